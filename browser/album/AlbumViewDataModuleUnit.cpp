@@ -606,3 +606,11 @@ int TAlbumViewDataModule::GetAverageRating(TAdoConnection &Connection, int Album
 {
   return Connection.ExecuteScalar(QStringLiteral("SELECT AvgRating FROM tblAlbums WHERE Album_ID = ?"), {AlbumID}).toInt();
 }
+
+QString TAlbumViewDataModule::AlbumDetailsQuery(const QStringList &Ids, bool UseSortOrder)
+{
+  return QStringLiteral("SELECT tblAlbums.Album_ID, tblAlbums.AlbumPicturePath, %1, tblAlbums.Releasetype, "
+                        "tblAlbums.AvgRating, tblAlbums.ReleaseYear, tblAlbums.AlbumLabel, tblAlbums.TotalCDs "
+                        "FROM tblAlbums WHERE album_id IN (%2) ORDER BY album_id ASC")
+    .arg(UseSortOrder ? QStringLiteral("tblAlbums.ArtistSortOrder") : QStringLiteral("tblAlbums.AlbumArtist"), Ids.join(QLatin1Char(',')));
+}

@@ -72,6 +72,10 @@ public:
   // Every album that has tracks, by name: id, name, album artist, tracks, length.
   static void OpenAlbumsWithTracks(TAdoDataSet &Data);
   static int GetAverageRating(TAdoConnection &Connection, int AlbumID);
+  // The details of the albums of Ids (integers, never outside text) the thumbnail file list
+  // shows, by id: id, picture path, album artist (its sort order with UseSortOrder), release type,
+  // average rating, year, label, discs.
+  static QString AlbumDetailsQuery(const QStringList &Ids, bool UseSortOrder);
   // Whether an oversize picture is reported as an error message (else only logged).
   void SetPictureMessages(bool Allow) { FPictureMessages = Allow; }
   void SetShowMessages(bool Allow) { FPictureMessages = Allow; }

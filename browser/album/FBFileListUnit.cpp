@@ -306,11 +306,8 @@ void TFBFileList::readKnownFiles(bool Recursive)
   const QString folder = withoutDelimiter(FFolder);
   try {
     TAdoDataSet rows(FServices.Collection->DBEConnection());
-    if (Recursive)
-      rows.Open(QStringLiteral("SELECT detail_id, path, filename FROM tblDetail WHERE path = ? OR path LIKE ? ESCAPE '!'"),
-                {folder, EscapeLikeLiteral(folder + QLatin1Char('/')) + QLatin1Char('%')});
-    else
-      rows.Open(QStringLiteral("SELECT detail_id, path, filename FROM tblDetail WHERE path = ?"), {folder});
+    const TSqlCondition query = TLumoraDataModule::FolderTracksQuery(folder, Recursive);
+    rows.Open(query.Text(), query.Values());
     for (; !rows.Eof(); rows.Next())
       FKnownFiles.insert(rows.Field(1).toString() + QLatin1Char('/') + rows.Field(2).toString(), rows.Field(0).toInt());
   } catch (const std::exception &Error) {

@@ -322,13 +322,8 @@ int TThumbnailBrowserFileList::ReadAlbumDetails(TLumoraDataModule &Collection, c
     ids << QString::number(album->AlbumID);
   }
   // The ids are the container's integers, never outside text.
-  const QString sql = QStringLiteral("SELECT tblAlbums.Album_ID, tblAlbums.AlbumPicturePath, %1, tblAlbums.Releasetype, "
-                                     "tblAlbums.AvgRating, tblAlbums.ReleaseYear, tblAlbums.AlbumLabel, tblAlbums.TotalCDs "
-                                     "FROM tblAlbums WHERE album_id IN (%2) ORDER BY album_id ASC")
-                        .arg(UseSortOrder ? QStringLiteral("tblAlbums.ArtistSortOrder") : QStringLiteral("tblAlbums.AlbumArtist"),
-                             ids.join(QLatin1Char(',')));
   TAdoDataSet rows(Collection.DBEConnection());
-  rows.Open(sql);
+  rows.Open(TAlbumViewDataModule::AlbumDetailsQuery(ids, UseSortOrder));
   int count = 0;
   for (; !rows.Eof(); rows.Next()) {
     TAlbumTrackListItem *album = byId.value(rows.Field(0).toInt());

@@ -600,3 +600,10 @@ TSqlCondition TCustomBrowserViewHelper::BuildLibraryVolumesQuery(int LibraryId)
 {
   return TSqlCondition(QStringLiteral("SELECT Volume_ID FROM tblVolumes WHERE Library_ID=? ORDER BY Volume_ID"), {LibraryId});
 }
+
+QString TCustomBrowserViewHelper::BuildLibraryVolumeListQuery()
+{
+  return QStringLiteral("SELECT   tblLibraries.LibraryName,   tblVolumes.VolumeName,   tblVolumes.IconIndex,   tblLibraries.Library_ID,   "
+                        "tblVolumes.Volume_ID,   tblLibraries.IconIndex FROM tblLibraries INNER JOIN tblVolumes ON tblLibraries.Library_ID = "
+                        "tblVolumes.Library_ID ORDER BY tblLibraries.LibraryName, tblVolumes.VolumeName");
+}

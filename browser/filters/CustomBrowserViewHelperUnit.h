@@ -77,6 +77,9 @@ public:
   static TSqlCondition BuildLibraryTracksQuery(const QString &Columns, int Code, int Id);
   // The volumes of a library in id order.
   static TSqlCondition BuildLibraryVolumesQuery(int LibraryId);
+  // Every volume of every library by library and volume name: library name, volume name, volume
+  // icon, library id, volume id, library icon.
+  static QString BuildLibraryVolumeListQuery();
 
   static bool IsSpecialNodeCode(int Code) { return Code >= 69 && Code <= 93; }
   static bool IsCustomizableNodeCode(int Code);

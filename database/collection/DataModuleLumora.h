@@ -24,6 +24,7 @@ class TAdoConnection;
 class TIntegerList;
 class TFileVolumeList;
 class TToolFileList;
+class TSqlCondition;
 
 // Appends the connection's error collection: "#<number> <source>\r\r<description>\r<state>\r" each.
 void AppendADOErrors(const TAdoConnection &Connection, QString &Text);
@@ -86,6 +87,9 @@ public:
   // On the main connection: one column (a name the program writes, never outside text) of a
   // track's row as text; empty when the track is missing.
   QString GetTrackColumnText(int DetailId, const QString &Column);
+  // The stored tracks in Folder (no trailing "/"), with Recursive those below it too: id, folder,
+  // file name.
+  static TSqlCondition FolderTracksQuery(const QString &Folder, bool Recursive);
   int GetTrackCount();
   void RenameFileInDatabase(const QString &OldFileName, const QString &NewFileName);
   void SetTrackFileName(const QString &FileName, int DetailId);

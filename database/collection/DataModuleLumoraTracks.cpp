@@ -69,6 +69,14 @@ QString TLumoraDataModule::GetTrackColumnText(int DetailId, const QString &Colum
   return data.Eof() ? QString() : data.Field(0).toString();
 }
 
+TSqlCondition TLumoraDataModule::FolderTracksQuery(const QString &Folder, bool Recursive)
+{
+  if (Recursive)
+    return TSqlCondition(QStringLiteral("SELECT detail_id, path, filename FROM tblDetail WHERE path = ? OR path LIKE ? ESCAPE '!'"),
+                         {Folder, EscapeLikeLiteral(Folder + QLatin1Char('/')) + QLatin1Char('%')});
+  return TSqlCondition(QStringLiteral("SELECT detail_id, path, filename FROM tblDetail WHERE path = ?"), {Folder});
+}
+
 int TLumoraDataModule::GetTrackCount()
 {
   const QVariant count = DBEConnection().ExecuteScalar(QStringLiteral("SELECT count(detail_id) FROM tblDetail"));
