@@ -3,7 +3,7 @@
 #include "core/VXAClassHelperUnit.h"
 #include "database/connection/DatabaseCommandHelperUnit.h"
 #include "database/connection/DatabaseConnectionUnit.h"
-#include "infobrowser/MIBHtmlSanitizerUnit.h"
+#include "infobrowser/pages/MIBHtmlSanitizerUnit.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoDataSet.h"
 

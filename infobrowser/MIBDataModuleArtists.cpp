@@ -8,7 +8,7 @@
 #include "database/connection/DatabaseCommandHelperUnit.h"
 #include "database/connection/DatabaseConnectionUnit.h"
 #include "infobrowser/AbstractRenderClassUnit.h"
-#include "infobrowser/ArtistRenderClassUnit.h"
+#include "infobrowser/pages/ArtistRenderClassUnit.h"
 #include "platform/AdoDataSet.h"
 
 #include <QBuffer>

@@ -5,7 +5,7 @@
 #include "database/DatabaseEnvironment.h"
 #include "database/connection/DatabaseCommandHelperUnit.h"
 #include "infobrowser/EARRenderClassUnit.h"
-#include "infobrowser/TrackRenderClassUnit.h"
+#include "infobrowser/pages/TrackRenderClassUnit.h"
 
 #include <QDir>
 #include <QFileInfo>

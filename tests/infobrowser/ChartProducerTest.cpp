@@ -6,7 +6,7 @@
 #include "NativeTexts.h"
 
 #include "core/FormatUnit.h"
-#include "infobrowser/ChartProducerFormUnit.h"
+#include "infobrowser/charts/ChartProducerFormUnit.h"
 
 #include <QDir>
 #include <QFileInfo>

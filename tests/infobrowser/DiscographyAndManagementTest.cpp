@@ -7,8 +7,8 @@
 #include "ModalDialogs.h"
 #include "NativeTexts.h"
 
-#include "infobrowser/ArtistManagementFormUnit.h"
-#include "infobrowser/DiscographyFormUnit.h"
+#include "infobrowser/editing/ArtistManagementFormUnit.h"
+#include "infobrowser/editing/DiscographyFormUnit.h"
 #include "ui/VXAHeaderPanelUnit.h"
 #include "ui/VXASpinEx.h"
 

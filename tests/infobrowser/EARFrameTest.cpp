@@ -6,7 +6,7 @@
 #include "RecordingPlaylistFakes.h"
 
 #include "core/LumoraEventManagersUnit.h"
-#include "infobrowser/EARFrameUnit.h"
+#include "infobrowser/nowplaying/EARFrameUnit.h"
 #include "playlists/NowPlayingListUnit.h"
 #include "ui/LumoraHtmlViewUnit.h"
 

@@ -11,9 +11,9 @@
 #include "core/L2GlobalUnit.h"
 
 #include "infobrowser/AbstractHTMLEditFormUnit.h"
-#include "infobrowser/EditArtistInfoFormUnit.h"
-#include "infobrowser/MIBHtmlSanitizerUnit.h"
-#include "infobrowser/RelationEditFormUnit.h"
+#include "infobrowser/editing/EditArtistInfoFormUnit.h"
+#include "infobrowser/pages/MIBHtmlSanitizerUnit.h"
+#include "infobrowser/editing/RelationEditFormUnit.h"
 #include "ui/VXASpinEx.h"
 
 #include <QAction>

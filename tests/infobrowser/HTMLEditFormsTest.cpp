@@ -10,8 +10,8 @@
 
 #include "core/RegLumoraUnit.h"
 #include "infobrowser/AbstractHTMLEditFormUnit.h"
-#include "infobrowser/MIBHtmlSanitizerUnit.h"
-#include "infobrowser/RelationEditFormUnit.h"
+#include "infobrowser/pages/MIBHtmlSanitizerUnit.h"
+#include "infobrowser/editing/RelationEditFormUnit.h"
 #include "ui/LumoraHtmlViewUnit.h"
 #include "ui/VXAHeaderPanelUnit.h"
 #include "EventWait.h"

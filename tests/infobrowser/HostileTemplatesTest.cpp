@@ -10,7 +10,7 @@
 
 #include "audiofile/mp3tools/MPEGReportProducerUnit.h"
 #include "infobrowser/EARRenderClassUnit.h"
-#include "infobrowser/MIBRenderWorkerThreadUnit.h"
+#include "infobrowser/pages/MIBRenderWorkerThreadUnit.h"
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XslTransform.h"
 #include "playlists/LumoraPlaylistFileUnit.h"

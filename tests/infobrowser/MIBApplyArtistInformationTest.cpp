@@ -5,7 +5,7 @@
 #include "TaggedCollection.h"
 
 #include "core/FormatUnit.h"
-#include "infobrowser/MIBApplyArtistInformationUnit.h"
+#include "infobrowser/editing/MIBApplyArtistInformationUnit.h"
 
 #include <QBuffer>
 #include <QFile>

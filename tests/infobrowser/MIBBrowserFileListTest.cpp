@@ -6,7 +6,7 @@
 #include "NativeTexts.h"
 
 #include "core/LumoraEventManagersUnit.h"
-#include "infobrowser/MIBBrowserFileListUnit.h"
+#include "infobrowser/view/MIBBrowserFileListUnit.h"
 #include "ui/LumoraHtmlViewUnit.h"
 #include "EventWait.h"
 

@@ -6,8 +6,8 @@
 
 #include "core/L2DataTypesUnit.h"
 #include "core/LumoraEventManagersUnit.h"
-#include "infobrowser/MIBFrameUnit.h"
-#include "infobrowser/MIBHistoryUnit.h"
+#include "infobrowser/view/MIBFrameUnit.h"
+#include "infobrowser/view/MIBHistoryUnit.h"
 
 #include "TestEnvironment.h"
 

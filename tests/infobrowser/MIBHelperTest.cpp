@@ -3,8 +3,8 @@
 #include "InfoBrowserFixture.h"
 
 #include "core/VXAClassHelperUnit.h"
-#include "infobrowser/ArtistRenderClassUnit.h"
-#include "infobrowser/MIBBrowserServicesUnit.h"
+#include "infobrowser/pages/ArtistRenderClassUnit.h"
+#include "infobrowser/view/MIBBrowserServicesUnit.h"
 
 #include <QJSEngine>
 

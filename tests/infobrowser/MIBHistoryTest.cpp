@@ -5,7 +5,7 @@
 #include "NativeTexts.h"
 
 #include "core/L2GlobalUnit.h"
-#include "infobrowser/MIBHistoryUnit.h"
+#include "infobrowser/view/MIBHistoryUnit.h"
 
 namespace {
 

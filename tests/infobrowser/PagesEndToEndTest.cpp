@@ -7,7 +7,7 @@
 
 #include "core/LumoraSessionUnit.h"
 #include "database/history/AddToHistoryThreadUnit.h"
-#include "infobrowser/MIBRenderWorkerThreadUnit.h"
+#include "infobrowser/pages/MIBRenderWorkerThreadUnit.h"
 
 #include <QEventLoop>
 #include <QProcess>

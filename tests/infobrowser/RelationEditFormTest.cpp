@@ -3,7 +3,7 @@
 #include "InfoBrowserFixture.h"
 #include "NativeTexts.h"
 
-#include "infobrowser/RelationEditFormUnit.h"
+#include "infobrowser/editing/RelationEditFormUnit.h"
 #include "ui/VXAHeaderPanelUnit.h"
 
 #include <QApplication>

@@ -7,7 +7,7 @@
 
 #include "core/LumoraSessionUnit.h"
 #include "infobrowser/AbstractRenderClassUnit.h"
-#include "infobrowser/MIBRenderWorkerThreadUnit.h"
+#include "infobrowser/pages/MIBRenderWorkerThreadUnit.h"
 
 #include <QDir>
 #include <QLocale>

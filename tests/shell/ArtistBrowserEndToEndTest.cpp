@@ -19,7 +19,7 @@
 #include "browser/tracklist/DBEContainerUnit.h"
 
 #include "core/RegLumoraUnit.h"
-#include "infobrowser/EditArtistInfoFormUnit.h"
+#include "infobrowser/editing/EditArtistInfoFormUnit.h"
 #include "ui/VXASpinEx.h"
 #include "browser/artist/ArtistFilterFrameUnit.h"
 #include "ui/FeCapPnl.h"

@@ -11,9 +11,9 @@
 
 #include "browser/LumoraBrowserViewFrameUnit.h"
 #include "infobrowser/AbstractHTMLEditFormUnit.h"
-#include "infobrowser/EditArtistInfoFormUnit.h"
-#include "infobrowser/RelationEditFormUnit.h"
-#include "infobrowser/MIBBrowserFileListUnit.h"
+#include "infobrowser/editing/EditArtistInfoFormUnit.h"
+#include "infobrowser/editing/RelationEditFormUnit.h"
+#include "infobrowser/view/MIBBrowserFileListUnit.h"
 #include "ui/LumoraHtmlViewUnit.h"
 #include "shell/LumoraMainFormUnit.h"
 #include "tageditor/ComboContentManagerUnit.h"

@@ -16,7 +16,7 @@
 #include "browser/album/AlbumViewDataModuleUnit.h"
 #include "browser/album/DBAlbumItemUnit.h"
 #include "core/L2GlobalUnit.h"
-#include "infobrowser/EARFrameUnit.h"
+#include "infobrowser/nowplaying/EARFrameUnit.h"
 #include "database/collection/DataModuleLumora.h"
 #include "platform/AdoConnection.h"
 #include "shell/LumoraCompositionRootUnit.h"

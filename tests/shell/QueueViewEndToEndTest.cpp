@@ -9,7 +9,7 @@
 #include "WavPlayerFactory.h"
 
 #include "core/IntegerListUnit.h"
-#include "infobrowser/MIBBrowserFileListUnit.h"
+#include "infobrowser/view/MIBBrowserFileListUnit.h"
 #include "ui/LumoraHtmlViewUnit.h"
 #include "core/LumoraSessionUnit.h"
 #include "core/RegLumoraUnit.h"
