@@ -1,7 +1,7 @@
 #include "playlists/ActivePlaylistColumnManagerUnit.h"
 
 #include "platform/FileOps.h"
-#include "playlists/LumoraPlaylistFileUnit.h"
+#include "playlists/files/LumoraPlaylistFileUnit.h"
 #include "ui/SimpleXMLUnit.h"
 #include "ui/VXADragTree.h"
 #include "ui/VXAHeaderPanelUnit.h"

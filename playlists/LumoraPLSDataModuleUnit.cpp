@@ -1,6 +1,6 @@
 #include "playlists/LumoraPLSDataModuleUnit.h"
 
-#include "playlists/QueryLimiterUnit.h"
+#include "playlists/query/QueryLimiterUnit.h"
 
 #include "audiofile/AbstractPlayerUnit.h"
 #include "core/IntegerListUnit.h"
@@ -14,7 +14,7 @@
 #include "database/history/AddToHistoryThreadUnit.h"
 #include "platform/AdoDataSet.h"
 #include "platform/MessageBoxService.h"
-#include "playlists/LumoraPlaylistFileUnit.h"
+#include "playlists/files/LumoraPlaylistFileUnit.h"
 #include "ui/DSAMsgUnit.h"
 
 #include <QDateTime>

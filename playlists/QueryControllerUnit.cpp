@@ -3,7 +3,7 @@
 #include "core/FormatUnit.h"
 #include "core/VXAClassHelperUnit.h"
 #include "platform/FileOps.h"
-#include "playlists/QueryPanelUnit.h"
+#include "playlists/query/QueryPanelUnit.h"
 
 #include <QFile>
 #include <QPushButton>

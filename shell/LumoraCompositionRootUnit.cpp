@@ -47,7 +47,7 @@
 #include "platform/Registry.h"
 #include "player/NowPlayingMetaDataUnit.h"
 #include "playlists/LumoraPLSDataModuleUnit.h"
-#include "playlists/PlaylistAutoEnqueueFormUnit.h"
+#include "playlists/dialogs/PlaylistAutoEnqueueFormUnit.h"
 #include "plugins/AbstractPluginUnit.h"
 #include "browser/album/AlbumOperationsUnit.h"
 #include "plugins/CoverManagerFormUnit.h"

@@ -14,7 +14,7 @@
 #include "database/schema/DatabaseCreatorUnit.h"
 #include "platform/AdoDataSet.h"
 #include "playlists/LumoraPLSDataModuleUnit.h"
-#include "playlists/LumoraPlaylistFileUnit.h"
+#include "playlists/files/LumoraPlaylistFileUnit.h"
 
 #include <QCoreApplication>
 #include <QDir>

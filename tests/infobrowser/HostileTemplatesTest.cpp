@@ -13,7 +13,7 @@
 #include "infobrowser/pages/MIBRenderWorkerThreadUnit.h"
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XslTransform.h"
-#include "playlists/LumoraPlaylistFileUnit.h"
+#include "playlists/files/LumoraPlaylistFileUnit.h"
 
 #include <QDir>
 #include <QFileInfo>

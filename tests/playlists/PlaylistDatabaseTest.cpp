@@ -4,8 +4,8 @@
 #include "core/IntegerListUnit.h"
 #include "core/LumoraSessionUnit.h"
 #include "database/collection/DataModuleLumora.h"
-#include "playlists/EnqueueSimiliarFormUnit.h"
-#include "playlists/ImportPlaylistsFormUnit.h"
+#include "playlists/dialogs/EnqueueSimiliarFormUnit.h"
+#include "playlists/dialogs/ImportPlaylistsFormUnit.h"
 #include "playlists/LumoraPLSDataModuleUnit.h"
 #include "playlists/NowPlayingListUnit.h"
 

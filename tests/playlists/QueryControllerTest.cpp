@@ -1,5 +1,5 @@
 #include "playlists/QueryControllerUnit.h"
-#include "playlists/QueryPanelUnit.h"
+#include "playlists/query/QueryPanelUnit.h"
 
 #include "QueryTestSupport.h"
 #include "TestEnvironment.h"

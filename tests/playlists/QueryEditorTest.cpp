@@ -1,6 +1,6 @@
 #include "core/L2GlobalUnit.h"
 #include "playlists/QueryBuilderDialogUnit.h"
-#include "playlists/QueryPanelUnit.h"
+#include "playlists/query/QueryPanelUnit.h"
 #include "playlists/SmartPlaylistManagerUnit.h"
 #include "tagtools/FilePropertiesFormUnit.h"
 #include "tagtools/SaveWizardTemplateDialogUnit.h"

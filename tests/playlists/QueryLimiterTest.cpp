@@ -1,4 +1,4 @@
-#include "playlists/QueryLimiterUnit.h"
+#include "playlists/query/QueryLimiterUnit.h"
 
 #include <gtest/gtest.h>
 

@@ -24,7 +24,7 @@
 #include "player/engine/PlayerClockUnit.h"
 #include "playlists/ActivePlaylistColumnManagerUnit.h"
 #include "playlists/AddURLFormUnit.h"
-#include "playlists/EnqueueSimiliarFormUnit.h"
+#include "playlists/dialogs/EnqueueSimiliarFormUnit.h"
 #include "tagtools/MPEGAnalyzeFormUnit.h"
 #include "playlists/NowPlayingListUnit.h"
 #include "playlists/PLSDataModuleUnit.h"

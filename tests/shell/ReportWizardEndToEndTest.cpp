@@ -8,7 +8,7 @@
 #include "management/ReportWizardUnit.h"
 #include "playlists/QueryBuilderFrameUnit.h"
 #include "playlists/QueryControllerUnit.h"
-#include "playlists/QueryPanelUnit.h"
+#include "playlists/query/QueryPanelUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 
 #include <QAction>

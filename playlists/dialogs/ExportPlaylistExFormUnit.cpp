@@ -1,4 +1,4 @@
-#include "playlists/ExportPlaylistExFormUnit.h"
+#include "playlists/dialogs/ExportPlaylistExFormUnit.h"
 
 #include "core/L2TranslationUnit.h"
 #include "ui/VXAHeaderPanelUnit.h"

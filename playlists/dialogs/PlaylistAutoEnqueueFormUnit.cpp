@@ -1,4 +1,4 @@
-#include "playlists/PlaylistAutoEnqueueFormUnit.h"
+#include "playlists/dialogs/PlaylistAutoEnqueueFormUnit.h"
 
 #include "browser/filters/VXADropDownTreeUnit.h"
 #include "browser/filters/VXAFilterControlUnit.h"
@@ -6,10 +6,10 @@
 #include "core/L2TranslationUnit.h"
 #include "core/LumoraSessionUnit.h"
 #include "core/RegLumoraUnit.h"
-#include "playlists/PlaylistDialogPartsUnit.h"
+#include "playlists/dialogs/PlaylistDialogPartsUnit.h"
 #include "playlists/QueryControllerUnit.h"
 #include "playlists/QueryFieldClassesUnit.h"
-#include "playlists/RandomSongSelectionFormUnit.h"
+#include "playlists/dialogs/RandomSongSelectionFormUnit.h"
 #include "tagtools/SaveWizardTemplateDialogUnit.h"
 #include "ui/VXAHeaderPanelUnit.h"
 #include "ui/VXASpinEx.h"

@@ -1,4 +1,4 @@
-#include "playlists/PlaylistDialogPartsUnit.h"
+#include "playlists/dialogs/PlaylistDialogPartsUnit.h"
 
 #include "ui/VXASpinEx.h"
 

@@ -1,4 +1,4 @@
-#include "playlists/ImportPlaylistsFormUnit.h"
+#include "playlists/dialogs/ImportPlaylistsFormUnit.h"
 
 #include "core/L2GlobalUnit.h"
 #include "core/LumoraEventManagersUnit.h"
@@ -6,7 +6,7 @@
 #include "core/RegLumoraUnit.h"
 #include "platform/MessageBoxService.h"
 #include "playlists/PLSDataModuleUnit.h"
-#include "playlists/PlaylistDialogPartsUnit.h"
+#include "playlists/dialogs/PlaylistDialogPartsUnit.h"
 #include "playlists/PlaylistIOUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 #include "ui/ProgressFormsUnit.h"

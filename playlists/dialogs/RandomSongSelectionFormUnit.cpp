@@ -1,10 +1,10 @@
-#include "playlists/RandomSongSelectionFormUnit.h"
+#include "playlists/dialogs/RandomSongSelectionFormUnit.h"
 
 #include "browser/filters/VXADropDownTreeUnit.h"
 #include "browser/filters/VXAFilterControlUnit.h"
 #include "core/VXAClassHelperUnit.h"
 #include "platform/MessageBoxService.h"
-#include "playlists/PlaylistDialogPartsUnit.h"
+#include "playlists/dialogs/PlaylistDialogPartsUnit.h"
 #include "playlists/QueryControllerUnit.h"
 #include "playlists/QueryFieldClassesUnit.h"
 #include "ui/ResourceDataModuleUnit.h"

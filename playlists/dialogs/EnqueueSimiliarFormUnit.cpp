@@ -1,7 +1,7 @@
-#include "playlists/EnqueueSimiliarFormUnit.h"
+#include "playlists/dialogs/EnqueueSimiliarFormUnit.h"
 
 #include "playlists/PLSDataModuleUnit.h"
-#include "playlists/PlaylistDialogPartsUnit.h"
+#include "playlists/dialogs/PlaylistDialogPartsUnit.h"
 #include "ui/VXAHeaderPanelUnit.h"
 #include "ui/VXASpinEx.h"
 

@@ -1,4 +1,4 @@
-#include "playlists/QueryPanelUnit.h"
+#include "playlists/query/QueryPanelUnit.h"
 
 #include "core/L2ValueListsUnit.h"
 #include "ui/VXASpinEx.h"

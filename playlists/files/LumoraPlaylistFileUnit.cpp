@@ -1,4 +1,4 @@
-#include "playlists/LumoraPlaylistFileUnit.h"
+#include "playlists/files/LumoraPlaylistFileUnit.h"
 
 #include "core/LoggerUnit.h"
 #include "platform/AnsiCodec.h"
