@@ -1,9 +1,9 @@
 #include "browser/BrowserFrameSidebarsUnit.h"
 
 #include "browser/LumoraBrowserViewFrameUnit.h"
-#include "core/L2GlobalUnit.h"
-#include "core/LumoraSessionUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/app/LumoraSessionUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "database/tagjobs/PendingJobListUnit.h"
 #include "platform/FileOps.h"
 #include "platform/MessageBoxService.h"

@@ -3,9 +3,9 @@
 #include "core/EventCodes.h"
 #include "browser/search/FindSameQueryUnit.h"
 #include "browser/search/SimpleSearchBrowserViewFrameUnit.h"
-#include "core/L2DataTypesUnit.h"
-#include "core/LumoraEventManagersUnit.h"
-#include "core/LumoraSessionUnit.h"
+#include "core/types/L2DataTypesUnit.h"
+#include "core/events/LumoraEventManagersUnit.h"
+#include "core/app/LumoraSessionUnit.h"
 #include "platform/MessageBoxService.h"
 #include "ui/ThemeIconsUnit.h"
 

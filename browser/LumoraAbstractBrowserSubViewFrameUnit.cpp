@@ -1,7 +1,7 @@
 #include "browser/LumoraAbstractBrowserSubViewFrameUnit.h"
 
-#include "core/L2GlobalUnit.h"
-#include "core/LumoraEventManagersUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/events/LumoraEventManagersUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 #include "ui/VXAStyleManagerClassUnit.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/HookSetUnit.h"
+#include "core/seams/HookSetUnit.h"
 #include "browser/LumoraAbstractBrowserSubViewFrameUnit.h"
-#include "core/LumoraBaseEventManagerClassUnit.h"
+#include "core/events/LumoraBaseEventManagerClassUnit.h"
 #include "ui/ViewManagerUnit.h"
 
 #include <QWidget>

@@ -2,9 +2,9 @@
 
 #include "cd/cddb/CDInfoUnit.h"
 #include "cd/cddb/CddbUnit.h"
-#include "core/L2GlobalUnit.h"
-#include "core/LoggerUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/journal/LoggerUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "database/collection/DataModuleLumora.h"
 #include "management/AddFilesModelUnit.h"
 #include "management/SelectVolumeDialogFormUnit.h"

@@ -2,9 +2,9 @@
 
 #include "cd/EncodeSettingsFrameUnit.h"
 #include "cd/TranscodeProgressFormUnit.h"
-#include "core/L2GlobalUnit.h"
-#include "core/LoggerUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/journal/LoggerUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "database/tagjobs/EncodeThreadUnit.h"
 #include "platform/MessageBoxService.h"
 #include "ui/DialogButtonsUnit.h"

@@ -1,7 +1,7 @@
 #include "discquery/DiscqueryPluginFormUnit.h"
 
-#include "core/LoggerUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/journal/LoggerUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "platform/Registry.h"
 #include "ui/VXAHeaderPanelUnit.h"
 #include "ui/VXASpinEx.h"

@@ -1,9 +1,9 @@
 #include "infobrowser/AbstractHTMLEditFormUnit.h"
 
-#include "core/L2GlobalUnit.h"
-#include "core/L2TranslationUnit.h"
-#include "core/RegLumoraUnit.h"
-#include "core/VXAClassHelperUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/text/L2TranslationUnit.h"
+#include "core/settings/RegLumoraUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "infobrowser/MIBDataModuleUnit.h"
 #include "infobrowser/pages/MIBHtmlSanitizerUnit.h"
 #include "infobrowser/editing/RelationEditFormUnit.h"

@@ -1,6 +1,6 @@
 #include "infobrowser/AbstractRenderClassUnit.h"
 
-#include "core/VXAClassHelperUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "database/connection/DatabaseCommandHelperUnit.h"
 #include "database/connection/DatabaseConnectionUnit.h"
 #include "infobrowser/pages/MIBHtmlSanitizerUnit.h"

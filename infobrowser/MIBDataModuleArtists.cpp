@@ -2,7 +2,7 @@
 
 #include "infobrowser/MIBDataModuleUnit.h"
 
-#include "core/VXAClassHelperUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "coregui/VXAClassHelperGuiUnit.h"
 #include "database/SQLHelperManagerUnit.h"
 #include "database/connection/DatabaseCommandHelperUnit.h"

@@ -6,7 +6,7 @@
 // unless a connection is handed in (the page worker passes its own). Every outside value is a
 // bound parameter; operations of more than one statement run in one transaction.
 
-#include "core/HookSetUnit.h"
+#include "core/seams/HookSetUnit.h"
 #include "database/DatabaseEnvironment.h"
 
 #include <QByteArray>

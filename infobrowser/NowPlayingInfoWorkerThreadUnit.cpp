@@ -1,7 +1,7 @@
 #include "infobrowser/NowPlayingInfoWorkerThreadUnit.h"
 
-#include "core/LoggerUnit.h"
-#include "core/VXAClassHelperUnit.h"
+#include "core/journal/LoggerUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "database/DatabaseEnvironment.h"
 #include "database/connection/DatabaseCommandHelperUnit.h"
 #include "infobrowser/EARRenderClassUnit.h"

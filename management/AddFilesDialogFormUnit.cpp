@@ -1,7 +1,7 @@
 #include "management/AddFilesDialogFormUnit.h"
 
-#include "core/L2DataTypesUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/types/L2DataTypesUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "database/FolderSqlUnit.h"
 #include "database/collection/DataModuleLumora.h"
 #include "management/ManagementFormsUnit.h"

@@ -1,7 +1,7 @@
 #include "management/AddFilesStarterUnit.h"
 
-#include "core/LoggerUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/journal/LoggerUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "database/adding/FileAddThreadUnit.h"
 #include "management/AddFilesDialogFormUnit.h"
 #include "management/ManagementFormsUnit.h"

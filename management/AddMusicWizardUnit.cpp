@@ -1,6 +1,6 @@
 #include "management/AddMusicWizardUnit.h"
 
-#include "core/RegLumoraUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "management/ManagementFormsUnit.h"
 #include "platform/MessageBoxService.h"
 #include "ui/LumoraStyleManagerUnit.h"

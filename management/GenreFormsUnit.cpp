@@ -2,7 +2,7 @@
 
 #include "management/ManagementFormsUnit.h"
 
-#include "core/L2GlobalUnit.h"
+#include "core/app/L2GlobalUnit.h"
 #include "infobrowser/AbstractHTMLEditFormUnit.h"
 #include "infobrowser/MIBDataModuleUnit.h"
 #include "platform/AdoConnection.h"

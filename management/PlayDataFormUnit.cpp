@@ -1,7 +1,7 @@
 #include "management/PlayDataFormUnit.h"
 
-#include "core/ToolFileListUnit.h"
-#include "core/VXAClassHelperUnit.h"
+#include "core/files/ToolFileListUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "database/FolderSqlUnit.h"
 #include "database/collection/DataModuleLumora.h"
 #include "management/SelectDBTrackFormUnit.h"

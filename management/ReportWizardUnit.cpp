@@ -2,9 +2,9 @@
 
 #include "browser/tracklist/TrackListModelUnit.h"
 #include "browser/tracklist/VXAContainerUnit.h"
-#include "core/L2GlobalUnit.h"
-#include "core/LoggerUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/journal/LoggerUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "management/ReportDataSetParserUnit.h"
 #include "platform/FileOps.h"
 #include "platform/MessageBoxService.h"

@@ -1,8 +1,8 @@
 #include "management/SelectPlaylistFormsUnit.h"
 
-#include "core/L2GlobalUnit.h"
-#include "core/L2TranslationUnit.h"
-#include "core/VXAClassHelperUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/text/L2TranslationUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "management/ManagementFormsUnit.h"
 #include "platform/AdoDataSet.h"
 #include "platform/MessageBoxService.h"

@@ -2,8 +2,8 @@
 
 #include "management/ManagementFormsUnit.h"
 
-#include "core/L2DataTypesUnit.h"
-#include "core/LumoraEventManagersUnit.h"
+#include "core/types/L2DataTypesUnit.h"
+#include "core/events/LumoraEventManagersUnit.h"
 #include "database/collection/DataModuleLumora.h"
 #include "platform/MessageBoxService.h"
 #include "ui/IWizardInterfaceUnit.h"

@@ -1,6 +1,6 @@
 #include "player/CUEPointsHandlerUnit.h"
 
-#include "core/VXAClassHelperUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "ui/SimpleXMLUnit.h"
 
 #include <cmath>

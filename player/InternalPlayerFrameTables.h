@@ -3,10 +3,10 @@
 // What the player strip's units share: the event and message numbers it uses, its layout
 // measures, the colour themes and the value menus' tables, and the small helpers around them.
 
-#include "core/L2GlobalUnit.h"
-#include "core/LumoraEventManagersUnit.h"
-#include "core/LumoraSessionUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/events/LumoraEventManagersUnit.h"
+#include "core/app/LumoraSessionUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 
 #include <QPainter>

@@ -3,7 +3,7 @@
 // What the queue view's units share: the default columns and their file, and how a line of the
 // queue is told to be a playlist file or a stream.
 
-#include "core/RegLumoraUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "playlists/ActivePlaylistColumnManagerUnit.h"
 
 #include <QFileInfo>

@@ -5,8 +5,8 @@
 
 #include "player/NowPlayingMetaDataUnit.h"
 
-#include "core/L2ValueListsUnit.h"
-#include "core/VXAClassHelperUnit.h"
+#include "core/text/L2ValueListsUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "tags/VXAAudioFileAbstractTagTypesUnit.h"
 
 #include <QFile>

@@ -4,9 +4,9 @@
 #include "playlists/PlaylistFrameUnit.h"
 
 #include "browser/tracklist/VXAContainerUnit.h"
-#include "core/IntegerListUnit.h"
-#include "core/LumoraEventManagersUnit.h"
-#include "core/LumoraSessionUnit.h"
+#include "core/types/IntegerListUnit.h"
+#include "core/events/LumoraEventManagersUnit.h"
+#include "core/app/LumoraSessionUnit.h"
 #include "platform/AdoConnection.h"
 #include "platform/FileOps.h"
 #include "ui/EnumFormatUnit.h"

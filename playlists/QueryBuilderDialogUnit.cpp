@@ -1,7 +1,7 @@
 #include "playlists/QueryBuilderDialogUnit.h"
 
-#include "core/FormatUnit.h"
-#include "core/L2GlobalUnit.h"
+#include "core/text/FormatUnit.h"
+#include "core/app/L2GlobalUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 #include "ui/VXAHeaderPanelUnit.h"
 

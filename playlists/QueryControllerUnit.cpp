@@ -1,7 +1,7 @@
 #include "playlists/QueryControllerUnit.h"
 
-#include "core/FormatUnit.h"
-#include "core/VXAClassHelperUnit.h"
+#include "core/text/FormatUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "platform/FileOps.h"
 #include "playlists/query/QueryPanelUnit.h"
 

@@ -1,8 +1,8 @@
 #include "playlists/QueryFieldClassesUnit.h"
 
-#include "core/FormatUnit.h"
-#include "core/L2ValueListsUnit.h"
-#include "core/VXAClassHelperUnit.h"
+#include "core/text/FormatUnit.h"
+#include "core/text/L2ValueListsUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 
 #include <QLocale>

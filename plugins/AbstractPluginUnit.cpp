@@ -1,6 +1,6 @@
 #include "plugins/AbstractPluginUnit.h"
 
-#include "core/LoggerUnit.h"
+#include "core/journal/LoggerUnit.h"
 #include "platform/MessageBoxService.h"
 #include "plugins/PluginTypesHelperUnit.h"
 #include "ui/ProgressFormsUnit.h"

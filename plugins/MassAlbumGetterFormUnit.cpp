@@ -1,6 +1,6 @@
 #include "plugins/MassAlbumGetterFormUnit.h"
 
-#include "core/LumoraEventManagersUnit.h"
+#include "core/events/LumoraEventManagersUnit.h"
 #include "ui/VXAHeaderPanelUnit.h"
 
 #include <QApplication>

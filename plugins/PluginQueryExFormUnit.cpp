@@ -1,9 +1,9 @@
 #include "plugins/PluginQueryExFormUnit.h"
 
 #include "browser/album/AlbumOperationsUnit.h"
-#include "core/L2GlobalUnit.h"
-#include "core/L2TranslationUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/text/L2TranslationUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "platform/MessageBoxService.h"
 #include "plugins/AdvancedPluginOptionsFormUnit.h"
 #include "plugins/MassAlbumGetterFormUnit.h"

@@ -2,11 +2,11 @@
 
 #include "shell/AutoPlayUnit.h"
 
-#include "core/L2EditionUnit.h"
-#include "core/L2GlobalUnit.h"
-#include "core/L2SelectionServicesUnit.h"
-#include "core/L2TranslationUnit.h"
-#include "core/VersionInfoUnit.h"
+#include "core/app/L2EditionUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/app/L2SelectionServicesUnit.h"
+#include "core/text/L2TranslationUnit.h"
+#include "core/app/VersionInfoUnit.h"
 #include "database/tagjobs/PendingJobListUnit.h"
 #include "platform/CommandLine.h"
 #include "platform/FileOps.h"
@@ -25,7 +25,7 @@
 #include "ui/LumoraTranslationEngineUnit.h"
 #include "ui/XPSortingUnit.h"
 #include "platform/PlatformSeams.h"
-#include "core/CoreSeams.h"
+#include "core/seams/CoreSeams.h"
 
 #include <QApplication>
 #include <QThread>

@@ -1,7 +1,7 @@
 #include "tageditor/AutoTrackNumberFormUnit.h"
 
-#include "core/L2GlobalUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "tageditor/DialogButtonsUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 #include "ui/VXASpinEx.h"

@@ -1,8 +1,8 @@
 #include "tageditor/DTEControlCreatorUnit.h"
 
-#include "core/L2ValueListsUnit.h"
-#include "core/LoggerUnit.h"
-#include "core/LumoraSessionUnit.h"
+#include "core/text/L2ValueListsUnit.h"
+#include "core/journal/LoggerUnit.h"
+#include "core/app/LumoraSessionUnit.h"
 #include "tageditor/ComboContentManagerUnit.h"
 #include "tageditor/FieldContainersUnit.h"
 #include "tageditor/VXAComboButtonUnit.h"

@@ -5,8 +5,8 @@
 
 #include "audiofile/VXAAudioFileUnit.h"
 #include "cd/cddb/CddbUnit.h"
-#include "core/RegLumoraUnit.h"
-#include "core/ToolFileListUnit.h"
+#include "core/settings/RegLumoraUnit.h"
+#include "core/files/ToolFileListUnit.h"
 #include "database/management/MultipleArtistsUnit.h"
 #include "database/management/SubtrackManagerUnit.h"
 #include "plugins/PluginXMLParserUnit.h"

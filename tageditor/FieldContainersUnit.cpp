@@ -1,6 +1,6 @@
 #include "tageditor/FieldContainersUnit.h"
 
-#include "core/L2GlobalUnit.h"
+#include "core/app/L2GlobalUnit.h"
 #include "tageditor/VXAButtonEditUnit.h"
 #include "tageditor/VXACombo.h"
 #include "tageditor/VXAComboButtonUnit.h"

@@ -1,7 +1,7 @@
 #include "tageditor/IPLMCLEditFormUnit.h"
 
-#include "core/L2GlobalUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "platform/AnsiCodec.h"
 #include "platform/MessageBoxService.h"
 #include "tageditor/ComboContentManagerUnit.h"

@@ -1,7 +1,7 @@
 #include "tageditor/SelectEditFieldsFormUnit.h"
 
-#include "core/FormatUnit.h"
-#include "core/LoggerUnit.h"
+#include "core/text/FormatUnit.h"
+#include "core/journal/LoggerUnit.h"
 #include "tagtools/SaveWizardTemplateDialogUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 #include "ui/VXAHeaderPanelUnit.h"

@@ -1,6 +1,6 @@
 #include "tageditor/SyncComboThreadUnit.h"
 
-#include "core/LoggerUnit.h"
+#include "core/journal/LoggerUnit.h"
 #include "database/system/StandardDatabaseDataModuleUnit.h"
 #include "platform/MessageBoxService.h"
 #include "tageditor/ComboContentManagerUnit.h"

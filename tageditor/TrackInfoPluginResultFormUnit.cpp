@@ -1,9 +1,9 @@
 #include "tageditor/TrackInfoPluginResultFormUnit.h"
 
-#include "core/L2GlobalUnit.h"
-#include "core/LumoraSessionUnit.h"
-#include "core/RegLumoraUnit.h"
-#include "core/ToolFileListUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/app/LumoraSessionUnit.h"
+#include "core/settings/RegLumoraUnit.h"
+#include "core/files/ToolFileListUnit.h"
 #include "platform/MessageBoxService.h"
 #include "tageditor/FieldEditorTemplateManagerUnit.h"
 #include "ui/EllipsLabelUnit.h"

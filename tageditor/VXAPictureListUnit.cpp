@@ -1,7 +1,7 @@
 #include "tageditor/VXAPictureListUnit.h"
 
-#include "core/L2GlobalUnit.h"
-#include "core/L2ValueListsUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/text/L2ValueListsUnit.h"
 #include "platform/MessageBoxService.h"
 #include "platform/Paths.h"
 #include "tageditor/APICEditFormUnit.h"

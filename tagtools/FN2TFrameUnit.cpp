@@ -1,7 +1,7 @@
 #include "tagtools/FN2TFrameUnit.h"
 
-#include "core/L2GlobalUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "tageditor/TagEditorInterfaceUnit.h"
 #include "tagtools/FilenameToTagUnit.h"
 #include "tagtools/TemplateSelectionUnit.h"

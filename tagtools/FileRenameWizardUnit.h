@@ -4,7 +4,7 @@
 // the new names of the files handed to the wizard, and Finish renames, moves or copies them with
 // the collection database, the playing track, the play queue and the album pictures following.
 
-#include "core/ToolFileListUnit.h"
+#include "core/files/ToolFileListUnit.h"
 #include "tagtools/FRWTemplateUnit.h"
 #include "ui/AbstractWizardDialogUnit.h"
 #include "ui/AbstractWizardPageFrameUnit.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/HookSetUnit.h"
-#include "core/ToolFileListUnit.h"
+#include "core/seams/HookSetUnit.h"
+#include "core/files/ToolFileListUnit.h"
 #include "ui/DialogBaseFormUnit.h"
 
 #include <QStringList>

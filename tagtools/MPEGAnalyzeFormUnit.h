@@ -1,8 +1,8 @@
 #pragma once
 
 #include "audiofile/mp3tools/MPEGCheckerUnit.h"
-#include "core/HookSetUnit.h"
-#include "core/L2DataTypesUnit.h"
+#include "core/seams/HookSetUnit.h"
+#include "core/types/L2DataTypesUnit.h"
 #include "ui/DialogBaseFormUnit.h"
 
 #include <QColor>

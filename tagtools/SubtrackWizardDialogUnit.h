@@ -4,7 +4,7 @@
 // imported from a cue sheet or a text file, edited in the grid with the player at hand to find
 // their boundaries, and stored in the collection and in the file's tag.
 
-#include "core/HookSetUnit.h"
+#include "core/seams/HookSetUnit.h"
 #include "platform/AdoConnection.h"
 #include "ui/AbstractWizardDialogUnit.h"
 #include "ui/AbstractWizardPageFrameUnit.h"

@@ -1,6 +1,6 @@
 #include "tagtools/TagAdjustFormUnit.h"
 
-#include "core/L2GlobalUnit.h"
+#include "core/app/L2GlobalUnit.h"
 #include "platform/MessageBoxService.h"
 #include "tagtools/SaveWizardTemplateDialogUnit.h"
 #include "ui/VXAHeaderPanelUnit.h"

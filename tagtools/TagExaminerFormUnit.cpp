@@ -1,9 +1,9 @@
 #include "tagtools/TagExaminerFormUnit.h"
 
 #include "audiofile/VXAAudioFileUnit.h"
-#include "core/FormatUnit.h"
-#include "core/L2TranslationUnit.h"
-#include "core/VXAClassHelperUnit.h"
+#include "core/text/FormatUnit.h"
+#include "core/text/L2TranslationUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "platform/MessageBoxService.h"
 #include "tags/asf/DurvanelManagedUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"

@@ -1,6 +1,6 @@
 #include "tagtools/TemplateSelectionUnit.h"
 
-#include "core/L2TranslationUnit.h"
+#include "core/text/L2TranslationUnit.h"
 #include "platform/MessageBoxService.h"
 #include "tagtools/FN2TFrameUnit.h"
 #include "tagtools/FilenameToTagSubUnit.h"

@@ -1,6 +1,6 @@
 #include "ui/AbstractWizardDialogUnit.h"
 
-#include "core/LoggerUnit.h"
+#include "core/journal/LoggerUnit.h"
 #include "platform/MessageBoxService.h"
 #include "ui/AbstractWizardPageFrameUnit.h"
 #include "ui/DialogBaseFormUnit.h"

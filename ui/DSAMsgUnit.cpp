@@ -1,6 +1,6 @@
 #include "ui/DSAMsgUnit.h"
 
-#include "core/LoggerUnit.h"
+#include "core/journal/LoggerUnit.h"
 #include "platform/AnsiCodec.h"
 #include "platform/Registry.h"
 

@@ -1,7 +1,7 @@
 #include "ui/FormSettingsUnit.h"
 
-#include "core/L2GlobalUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "ui/LanguageManagerUnit.h"
 
-#include "core/RegLumoraUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "ui/SimpleXMLUnit.h"
 
 #include <QDir>

@@ -17,7 +17,7 @@
 
 #include "ui/LumoraTranslationEngineUnit.h"
 
-#include "core/LoggerUnit.h"
+#include "core/journal/LoggerUnit.h"
 #include "ui/clRTTI.h"
 
 #include <QAbstractItemModel>

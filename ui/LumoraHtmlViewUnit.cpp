@@ -1,6 +1,6 @@
 #include "ui/LumoraHtmlViewUnit.h"
 
-#include "core/L2GlobalUnit.h"
+#include "core/app/L2GlobalUnit.h"
 #include "platform/Paths.h"
 
 #include <QApplication>

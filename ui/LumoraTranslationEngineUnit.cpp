@@ -1,6 +1,6 @@
 #include "ui/LumoraTranslationEngineUnit.h"
 
-#include "core/LoggerUnit.h"
+#include "core/journal/LoggerUnit.h"
 #include "platform/Locale.h"
 
 #include <QDateTime>

@@ -1,9 +1,9 @@
 #include "ui/ProgressFormsUnit.h"
 
-#include "core/FormatUnit.h"
-#include "core/L2GlobalUnit.h"
-#include "core/LumoraSessionUnit.h"
-#include "core/LumoraEventManagersUnit.h"
+#include "core/text/FormatUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/app/LumoraSessionUnit.h"
+#include "core/events/LumoraEventManagersUnit.h"
 #include "ui/EllipsLabelUnit.h"
 #include "ui/LumoraStyleManagerUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"

@@ -1,6 +1,6 @@
 #include "ui/RTTranslationManagerUnit.h"
 
-#include "core/LoggerUnit.h"
+#include "core/journal/LoggerUnit.h"
 #include "ui/SimpleXMLUnit.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "ui/ResourceDataModuleUnit.h"
 
-#include "core/LoggerUnit.h"
+#include "core/journal/LoggerUnit.h"
 #include "platform/CommandLine.h"
 #include "ui/ThemeIconsUnit.h"
 

@@ -1,7 +1,7 @@
 #include "ui/VXADragVirtualStringTree.h"
 
-#include "core/LoggerUnit.h"
-#include "core/LumoraSessionUnit.h"
+#include "core/journal/LoggerUnit.h"
+#include "core/app/LumoraSessionUnit.h"
 #include "ui/DropListenerInterfaceUnit.h"
 #include "ui/EnumFormatUnit.h"
 #include "ui/LumoraStyleManagerUnit.h"

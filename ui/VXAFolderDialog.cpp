@@ -1,6 +1,6 @@
 #include "ui/VXAFolderDialog.h"
 
-#include "core/L2TranslationUnit.h"
+#include "core/text/L2TranslationUnit.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "ui/VXAHeaderPanelUnit.h"
 
-#include "core/LoggerUnit.h"
+#include "core/journal/LoggerUnit.h"
 #include "ui/ProgramPicturesUnit.h"
 #include "ui/VXAGradientPanelUnit.h"
 

@@ -1,7 +1,7 @@
 #include "ui/XPSortingUnit.h"
 
-#include "core/DateClass.h"
-#include "core/LoggerUnit.h"
+#include "core/text/DateClass.h"
+#include "core/journal/LoggerUnit.h"
 #include "platform/Locale.h"
 
 #include <QStringList>

@@ -2,8 +2,8 @@
 
 #include "browser/album/AlbumBrowserHelperUnit.h"
 #include "browser/tracklist/ColumnTranslatorUnit.h"
-#include "core/L2GlobalUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "platform/MessageBoxService.h"
 #include "ui/VXAHeaderPanelUnit.h"
 

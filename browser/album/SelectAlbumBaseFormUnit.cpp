@@ -3,8 +3,8 @@
 #include "browser/album/AlbumViewDataModuleUnit.h"
 #include "browser/album/ViewAlbumContentsFormUnit.h"
 
-#include "core/L2TranslationUnit.h"
-#include "core/VXAClassHelperUnit.h"
+#include "core/text/L2TranslationUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoDataSet.h"
 #include "ui/VXAHeaderPanelUnit.h"

@@ -2,8 +2,8 @@
 
 #include "browser/album/AlbumBrowserHelperUnit.h"
 #include "browser/album/AlbumViewDataModuleUnit.h"
-#include "core/L2GlobalUnit.h"
-#include "core/VXAClassHelperUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoDataSet.h"
 #include "ui/VXAHeaderPanelUnit.h"

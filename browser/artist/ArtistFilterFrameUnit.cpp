@@ -1,8 +1,8 @@
 #include "browser/artist/ArtistFilterFrameUnit.h"
 
 #include "browser/filters/VXADropDownTreeUnit.h"
-#include "core/L2GlobalUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "ui/FeCapPnl.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 #include "browser/dialogs/RemoveItemsFormUnit.h"
 
-#include "core/FormatUnit.h"
+#include "core/text/FormatUnit.h"
 #include "database/management/ManagementDataModuleUnit.h"
 #include "platform/MessageBoxService.h"
 #include "ui/LumoraTranslationEngineUnit.h"

@@ -2,7 +2,7 @@
 
 #include "browser/tracklist/ColumnTemplatesUnit.h"
 #include "browser/tracklist/ColumnTranslatorUnit.h"
-#include "core/LoggerUnit.h"
+#include "core/journal/LoggerUnit.h"
 #include "platform/MessageBoxService.h"
 #include "tagtools/SaveWizardTemplateDialogUnit.h"
 #include "ui/DialogButtonsUnit.h"

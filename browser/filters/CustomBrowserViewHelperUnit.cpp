@@ -2,8 +2,8 @@
 
 #include "browser/tracklist/ColumnTranslatorUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
-#include "core/LumoraSessionUnit.h"
-#include "core/VXAClassHelperUnit.h"
+#include "core/app/LumoraSessionUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "database/FolderSqlUnit.h"
 #include "platform/drives/Drives.h"
 #include "playlists/QueryFieldDataControllerUnit.h"

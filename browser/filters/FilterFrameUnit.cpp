@@ -2,9 +2,9 @@
 
 #include "browser/filters/VXADropDownTreeUnit.h"
 #include "browser/filters/VXAFilterControlUnit.h"
-#include "core/L2GlobalUnit.h"
-#include "core/L2TranslationUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/text/L2TranslationUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "playlists/QueryBuilderDialogUnit.h"
 #include "playlists/QueryControllerUnit.h"
 #include "tagtools/SaveWizardTemplateDialogUnit.h"

@@ -2,7 +2,7 @@
 
 #include "core/EventCodes.h"
 #include "browser/filters/VXAFilterControlUnit.h"
-#include "core/LumoraEventManagersUnit.h"
+#include "core/events/LumoraEventManagersUnit.h"
 #include "playlists/QuerySqlDialectUnit.h"
 #include "ui/FeCapPnl.h"
 #include "ui/ResourceDataModuleUnit.h"

@@ -1,7 +1,7 @@
 #include "browser/filters/VXADropDownTreeUnit.h"
 
 #include "browser/filters/CustomBrowserViewHelperUnit.h"
-#include "core/L2TranslationUnit.h"
+#include "core/text/L2TranslationUnit.h"
 #include "platform/AdoDataSet.h"
 
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/IntegerListUnit.h"
+#include "core/types/IntegerListUnit.h"
 #include "ui/DropDownForm.h"
 
 #include <QList>

@@ -1,6 +1,6 @@
 #include "browser/filters/VXAFilterControlUnit.h"
 
-#include "core/L2ValueListsUnit.h"
+#include "core/text/L2ValueListsUnit.h"
 #include "platform/xml/XmlDocument.h"
 #include "playlists/QueryFieldDataControllerUnit.h"
 #include "ui/VXASpinEx.h"

@@ -2,7 +2,7 @@
 
 #include "browser/filters/CustomBrowserViewHelperUnit.h"
 #include "browser/tracklist/ColumnTranslatorUnit.h"
-#include "core/LumoraSessionUnit.h"
+#include "core/app/LumoraSessionUnit.h"
 #include "database/FolderSqlUnit.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoDataSet.h"

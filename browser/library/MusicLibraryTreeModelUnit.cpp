@@ -1,6 +1,6 @@
 #include "browser/library/MusicLibraryTreeModelUnit.h"
 
-#include "core/FormatUnit.h"
+#include "core/text/FormatUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 #include "ui/ResourceDataModuleUnit.h"
 

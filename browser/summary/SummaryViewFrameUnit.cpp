@@ -1,7 +1,7 @@
 #include "browser/summary/SummaryViewFrameUnit.h"
 
 #include "core/EventCodes.h"
-#include "core/VXAClassHelperUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "infobrowser/AbstractRenderClassUnit.h"
 #include "infobrowser/EARRenderClassUnit.h"
 #include "ui/LumoraHtmlViewUnit.h"

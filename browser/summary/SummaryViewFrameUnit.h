@@ -4,9 +4,9 @@
 // tracks, an album, an artist, nothing, or a file that is not in the database), made by the XSL
 // templates of the active summary template into a page of the temporary folder.
 
-#include "core/HookSetUnit.h"
+#include "core/seams/HookSetUnit.h"
 #include "browser/LumoraAbstractBrowserSubViewFrameUnit.h"
-#include "core/L2TrackRecordUnit.h"
+#include "core/types/L2TrackRecordUnit.h"
 
 #include <functional>
 

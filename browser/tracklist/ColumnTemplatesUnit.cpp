@@ -2,7 +2,7 @@
 
 #include "browser/tracklist/ColumnTranslatorUnit.h"
 #include "browser/tracklist/TrackListModelUnit.h"
-#include "core/BuiltinTemplatesUnit.h"
+#include "core/files/BuiltinTemplatesUnit.h"
 #include "platform/FileOps.h"
 #include "ui/VXADragVirtualStringTree.h"
 #include "ui/VXATreeHelperUnit.h"

@@ -1,7 +1,7 @@
 #include "browser/tracklist/ColumnTranslatorUnit.h"
 
-#include "core/L2GlobalUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 
 #include <iterator>

@@ -1,6 +1,6 @@
 #include "browser/tracklist/TrackListModelUnit.h"
 
-#include "core/LumoraSessionUnit.h"
+#include "core/app/LumoraSessionUnit.h"
 #include "ui/ResourceDataModuleUnit.h"
 #include "ui/VXATreeHelperUnit.h"
 

@@ -9,7 +9,7 @@
 // holds for this run only: the user's database settings are not rewritten, and the file that
 // failed is left as it is. For a file database the user may choose or create another one instead.
 
-#include "core/HookSetUnit.h"
+#include "core/seams/HookSetUnit.h"
 #include "database/DatabaseEnvironment.h"
 
 #include <QHash>

@@ -1,11 +1,11 @@
 // Track rows of the collection database: finding them by id or file, renaming, moving, deleting,
 // single values and the setters of the browsers and actions.
 
-#include "core/IntegerListUnit.h"
-#include "core/L2DataTypesUnit.h"
-#include "core/LoggerUnit.h"
-#include "core/ToolFileListUnit.h"
-#include "core/VXAClassHelperUnit.h"
+#include "core/types/IntegerListUnit.h"
+#include "core/types/L2DataTypesUnit.h"
+#include "core/journal/LoggerUnit.h"
+#include "core/files/ToolFileListUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "database/collection/DataModuleLumora.h"
 #include "database/connection/DatabaseCommandHelperUnit.h"
 #include "database/DatabaseSqlHelpers.h"

@@ -1,8 +1,8 @@
 #include "infobrowser/charts/ChartRenderClassUnit.h"
 
-#include "core/FormatUnit.h"
-#include "core/L2TranslationUnit.h"
-#include "core/VXAClassHelperUnit.h"
+#include "core/text/FormatUnit.h"
+#include "core/text/L2TranslationUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "database/collection/DataModuleLumora.h"
 #include "infobrowser/MIBDataModuleUnit.h"
 #include "platform/AdoDataSet.h"

@@ -1,6 +1,6 @@
 #include "infobrowser/editing/ArtistManagementFormUnit.h"
 
-#include "core/L2TranslationUnit.h"
+#include "core/text/L2TranslationUnit.h"
 #include "infobrowser/MIBDataModuleUnit.h"
 #include "ui/VXAHeaderPanelUnit.h"
 

@@ -1,8 +1,8 @@
 #include "infobrowser/editing/DiscographyFormUnit.h"
 
-#include "core/L2GlobalUnit.h"
-#include "core/L2ValueListsUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/text/L2ValueListsUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "infobrowser/AbstractHTMLEditFormUnit.h"
 #include "infobrowser/MIBDataModuleUnit.h"
 #include "ui/DialogButtonsUnit.h"

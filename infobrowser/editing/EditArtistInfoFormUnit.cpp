@@ -1,8 +1,8 @@
 #include "infobrowser/editing/EditArtistInfoFormUnit.h"
 
-#include "core/L2GlobalUnit.h"
-#include "core/L2TranslationUnit.h"
-#include "core/VXAClassHelperUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/text/L2TranslationUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "infobrowser/AbstractHTMLEditFormUnit.h"
 #include "infobrowser/editing/MIBApplyArtistInformationUnit.h"
 #include "infobrowser/editing/RelationEditFormUnit.h"

@@ -1,9 +1,9 @@
 #include "infobrowser/editing/MIBApplyArtistInformationUnit.h"
 
 #include "audiofile/VXAAudioFileUnit.h"
-#include "core/FormatUnit.h"
-#include "core/L2GlobalUnit.h"
-#include "core/L2TranslationUnit.h"
+#include "core/text/FormatUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/text/L2TranslationUnit.h"
 #include "database/tagjobs/ThrededTagUpdateManagerUnit.h"
 #include "infobrowser/AbstractRenderClassUnit.h"
 #include "infobrowser/MIBDataModuleUnit.h"

@@ -1,6 +1,6 @@
 #include "infobrowser/editing/RelationEditFormUnit.h"
 
-#include "core/L2TranslationUnit.h"
+#include "core/text/L2TranslationUnit.h"
 #include "infobrowser/MIBDataModuleUnit.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoDataSet.h"

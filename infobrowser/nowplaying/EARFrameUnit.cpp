@@ -1,8 +1,8 @@
 #include "infobrowser/nowplaying/EARFrameUnit.h"
 
 #include "core/EventCodes.h"
-#include "core/L2TranslationUnit.h"
-#include "core/LoggerUnit.h"
+#include "core/text/L2TranslationUnit.h"
+#include "core/journal/LoggerUnit.h"
 #include "playlists/NowPlayingListUnit.h"
 #include "playlists/PLSDataModuleUnit.h"
 #include "ui/LumoraHtmlViewUnit.h"

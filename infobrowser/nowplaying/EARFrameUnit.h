@@ -4,7 +4,7 @@
 // worker made, in the program's HTML view, and a menu that plays or enqueues the tracks the page
 // suggests or the artist's favourites.
 
-#include "core/HookSetUnit.h"
+#include "core/seams/HookSetUnit.h"
 #include "browser/LumoraAbstractBrowserSubViewFrameUnit.h"
 #include "infobrowser/nowplaying/ExternalDataExtractorUnit.h"
 #include "ui/LumoraPageExternalUnit.h"

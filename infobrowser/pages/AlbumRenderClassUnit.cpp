@@ -1,6 +1,6 @@
 #include "infobrowser/pages/AlbumRenderClassUnit.h"
 
-#include "core/VXAClassHelperUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "database/collection/DataModuleLumora.h"
 #include "platform/AdoDataSet.h"
 

@@ -1,6 +1,6 @@
 #include "infobrowser/pages/MIBPageSectionsUnit.h"
 
-#include "core/VXAClassHelperUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "database/DatabaseSqlHelpers.h"
 #include "infobrowser/AbstractRenderClassUnit.h"
 #include "platform/AdoDataSet.h"

@@ -1,6 +1,6 @@
 #include "infobrowser/pages/SearchRenderClassUnit.h"
 
-#include "core/LumoraSessionUnit.h"
+#include "core/app/LumoraSessionUnit.h"
 #include "database/DatabaseEnvironment.h"
 #include "platform/AdoDataSet.h"
 

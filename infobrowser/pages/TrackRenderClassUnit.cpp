@@ -1,8 +1,8 @@
 #include "infobrowser/pages/TrackRenderClassUnit.h"
 
-#include "core/L2TranslationUnit.h"
-#include "core/L2ValueListsUnit.h"
-#include "core/VXAClassHelperUnit.h"
+#include "core/text/L2TranslationUnit.h"
+#include "core/text/L2ValueListsUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "database/collection/DataModuleLumora.h"
 #include "infobrowser/nowplaying/ExternalDataExtractorUnit.h"
 #include "platform/AdoDataSet.h"

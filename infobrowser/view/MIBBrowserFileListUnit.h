@@ -5,7 +5,7 @@
 // the program's HTML view, kept as the active page and recorded in the history. A new request
 // cancels the one running. The commands work on the shown page's subject.
 
-#include "core/HookSetUnit.h"
+#include "core/seams/HookSetUnit.h"
 #include "browser/LumoraAbstractBrowserSubViewFrameUnit.h"
 #include "infobrowser/view/MIBHistoryUnit.h"
 #include "infobrowser/pages/MIBRenderWorkerThreadUnit.h"

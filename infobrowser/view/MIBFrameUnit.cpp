@@ -1,8 +1,8 @@
 #include "infobrowser/view/MIBFrameUnit.h"
 
 #include "core/EventCodes.h"
-#include "core/L2DataTypesUnit.h"
-#include "core/L2TranslationUnit.h"
+#include "core/types/L2DataTypesUnit.h"
+#include "core/text/L2TranslationUnit.h"
 #include "infobrowser/view/MIBHistoryUnit.h"
 #include "platform/AdoConnection.h"
 #include "ui/DSAMsgUnit.h"

@@ -1,8 +1,8 @@
 #include "infobrowser/view/MIBHistoryUnit.h"
 
-#include "core/FormatUnit.h"
-#include "core/L2GlobalUnit.h"
-#include "core/L2TranslationUnit.h"
+#include "core/text/FormatUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/text/L2TranslationUnit.h"
 #include "infobrowser/MIBDataModuleUnit.h"
 
 namespace MIBHistoryUnit {

@@ -4,7 +4,7 @@
 // and keys, so that going back renders the page again from the database. One history per process,
 // made at start and handed to the application object; used on the main thread only.
 
-#include "core/LumoraBaseEventManagerClassUnit.h"
+#include "core/events/LumoraBaseEventManagerClassUnit.h"
 
 #include <QString>
 

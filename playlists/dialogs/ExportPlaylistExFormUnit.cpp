@@ -1,6 +1,6 @@
 #include "playlists/dialogs/ExportPlaylistExFormUnit.h"
 
-#include "core/L2TranslationUnit.h"
+#include "core/text/L2TranslationUnit.h"
 #include "ui/VXAHeaderPanelUnit.h"
 
 #include <QCheckBox>

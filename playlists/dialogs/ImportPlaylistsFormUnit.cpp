@@ -1,9 +1,9 @@
 #include "playlists/dialogs/ImportPlaylistsFormUnit.h"
 
-#include "core/L2GlobalUnit.h"
-#include "core/LumoraEventManagersUnit.h"
-#include "core/RecursiveScanUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/events/LumoraEventManagersUnit.h"
+#include "core/files/RecursiveScanUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "platform/MessageBoxService.h"
 #include "playlists/PLSDataModuleUnit.h"
 #include "playlists/dialogs/PlaylistDialogPartsUnit.h"

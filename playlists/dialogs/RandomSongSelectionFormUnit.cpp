@@ -2,7 +2,7 @@
 
 #include "browser/filters/VXADropDownTreeUnit.h"
 #include "browser/filters/VXAFilterControlUnit.h"
-#include "core/VXAClassHelperUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "platform/MessageBoxService.h"
 #include "playlists/dialogs/PlaylistDialogPartsUnit.h"
 #include "playlists/QueryControllerUnit.h"

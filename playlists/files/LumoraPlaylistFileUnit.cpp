@@ -1,6 +1,6 @@
 #include "playlists/files/LumoraPlaylistFileUnit.h"
 
-#include "core/LoggerUnit.h"
+#include "core/journal/LoggerUnit.h"
 #include "platform/AnsiCodec.h"
 #include "platform/FileOps.h"
 #include "ui/SimpleXMLUnit.h"

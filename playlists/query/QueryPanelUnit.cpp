@@ -1,6 +1,6 @@
 #include "playlists/query/QueryPanelUnit.h"
 
-#include "core/L2ValueListsUnit.h"
+#include "core/text/L2ValueListsUnit.h"
 #include "ui/VXASpinEx.h"
 
 #include <QComboBox>

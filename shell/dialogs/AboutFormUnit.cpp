@@ -1,9 +1,9 @@
 #include "shell/dialogs/AboutFormUnit.h"
 
-#include "core/FormatUnit.h"
-#include "core/L2EditionUnit.h"
-#include "core/RegLumoraUnit.h"
-#include "core/VersionInfoUnit.h"
+#include "core/text/FormatUnit.h"
+#include "core/app/L2EditionUnit.h"
+#include "core/settings/RegLumoraUnit.h"
+#include "core/app/VersionInfoUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "browser/tracklist/AFEContainerUnit.h"
-#include "core/L2GlobalUnit.h"
-#include "core/LumoraSessionUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/app/LumoraSessionUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 
 #include "TestEnvironment.h"

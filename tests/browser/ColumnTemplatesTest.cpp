@@ -1,6 +1,6 @@
 #include "browser/tracklist/ColumnTemplatesUnit.h"
 #include "browser/tracklist/TrackListModelUnit.h"
-#include "core/BuiltinTemplatesUnit.h"
+#include "core/files/BuiltinTemplatesUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 #include "ui/VXADragVirtualStringTree.h"
 

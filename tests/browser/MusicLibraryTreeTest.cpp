@@ -1,6 +1,6 @@
 #include "MusicLibraryFixture.h"
 
-#include "core/IntegerListUnit.h"
+#include "core/types/IntegerListUnit.h"
 #include "platform/drives/Drives.h"
 #include "ui/DSAMsgUnit.h"
 #include "ui/ResourceDataModuleUnit.h"

@@ -7,7 +7,7 @@
 #include "EncodeTestSupport.h"
 
 #include "cd/AddAudioCDWizardUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "tageditor/DataEnterFrameUnit.h"
 #include "ui/DSAMsgUnit.h"
 

@@ -12,7 +12,7 @@
 #include "cd/CDRipSettingsFormUnit.h"
 #include "cd/TranscodeProgressFormUnit.h"
 #include "cd/cddb/CddbUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
 #include "plugins/PluginControllerUnit.h"

@@ -3,7 +3,7 @@
 // The program's application object, texts and a scripted message box for the encoder windows,
 // and the small audio files they convert.
 
-#include "core/L2GlobalUnit.h"
+#include "core/app/L2GlobalUnit.h"
 #include "platform/MessageBoxService.h"
 #include "platform/PlatformSeams.h"
 #include "ui/LumoraTranslationEngineUnit.h"

@@ -7,7 +7,7 @@
 #include "cd/EncodeSettingsFrameUnit.h"
 #include "cd/TranscodeFormUnit.h"
 #include "cd/TranscodeProgressFormUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "ui/VXAFolderDialog.h"
 
 #include <QCheckBox>

@@ -5,7 +5,7 @@
 #include "InfoBrowserFixture.h"
 #include "NativeTexts.h"
 
-#include "core/FormatUnit.h"
+#include "core/text/FormatUnit.h"
 #include "infobrowser/charts/ChartProducerFormUnit.h"
 
 #include <QDir>

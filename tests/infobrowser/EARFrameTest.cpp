@@ -5,7 +5,7 @@
 #include "NativeTexts.h"
 #include "RecordingPlaylistFakes.h"
 
-#include "core/LumoraEventManagersUnit.h"
+#include "core/events/LumoraEventManagersUnit.h"
 #include "infobrowser/nowplaying/EARFrameUnit.h"
 #include "playlists/NowPlayingListUnit.h"
 #include "ui/LumoraHtmlViewUnit.h"

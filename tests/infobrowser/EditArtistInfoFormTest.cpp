@@ -7,8 +7,8 @@
 
 #include "NativeTexts.h"
 
-#include "core/CoreSeams.h"
-#include "core/L2GlobalUnit.h"
+#include "core/seams/CoreSeams.h"
+#include "core/app/L2GlobalUnit.h"
 
 #include "infobrowser/AbstractHTMLEditFormUnit.h"
 #include "infobrowser/editing/EditArtistInfoFormUnit.h"

@@ -8,7 +8,7 @@
 #include "ModalDialogs.h"
 #include "NativeTexts.h"
 
-#include "core/RegLumoraUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "infobrowser/AbstractHTMLEditFormUnit.h"
 #include "infobrowser/pages/MIBHtmlSanitizerUnit.h"
 #include "infobrowser/editing/RelationEditFormUnit.h"

@@ -4,7 +4,7 @@
 #include "NativeTexts.h"
 #include "TaggedCollection.h"
 
-#include "core/FormatUnit.h"
+#include "core/text/FormatUnit.h"
 #include "infobrowser/editing/MIBApplyArtistInformationUnit.h"
 
 #include <QBuffer>

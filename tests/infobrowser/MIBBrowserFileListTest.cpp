@@ -5,7 +5,7 @@
 #include "InfoBrowserFixture.h"
 #include "NativeTexts.h"
 
-#include "core/LumoraEventManagersUnit.h"
+#include "core/events/LumoraEventManagersUnit.h"
 #include "infobrowser/view/MIBBrowserFileListUnit.h"
 #include "ui/LumoraHtmlViewUnit.h"
 #include "EventWait.h"

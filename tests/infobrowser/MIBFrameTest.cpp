@@ -4,8 +4,8 @@
 
 #include "EventRecorder.h"
 
-#include "core/L2DataTypesUnit.h"
-#include "core/LumoraEventManagersUnit.h"
+#include "core/types/L2DataTypesUnit.h"
+#include "core/events/LumoraEventManagersUnit.h"
 #include "infobrowser/view/MIBFrameUnit.h"
 #include "infobrowser/view/MIBHistoryUnit.h"
 

@@ -2,7 +2,7 @@
 
 #include "InfoBrowserFixture.h"
 
-#include "core/VXAClassHelperUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "infobrowser/pages/ArtistRenderClassUnit.h"
 #include "infobrowser/view/MIBBrowserServicesUnit.h"
 

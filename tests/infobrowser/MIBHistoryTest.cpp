@@ -4,7 +4,7 @@
 #include "InfoBrowserFixture.h"
 #include "NativeTexts.h"
 
-#include "core/L2GlobalUnit.h"
+#include "core/app/L2GlobalUnit.h"
 #include "infobrowser/view/MIBHistoryUnit.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "TaggedCollection.h"
 
-#include "core/LumoraSessionUnit.h"
+#include "core/app/LumoraSessionUnit.h"
 #include "database/history/AddToHistoryThreadUnit.h"
 #include "infobrowser/pages/MIBRenderWorkerThreadUnit.h"
 

@@ -5,7 +5,7 @@
 #include "InfoBrowserFixture.h"
 #include "NativeTexts.h"
 
-#include "core/LumoraSessionUnit.h"
+#include "core/app/LumoraSessionUnit.h"
 #include "infobrowser/AbstractRenderClassUnit.h"
 #include "infobrowser/pages/MIBRenderWorkerThreadUnit.h"
 

@@ -1,8 +1,8 @@
 #include "ManagementUiFixture.h"
 
-#include "core/L2DataTypesUnit.h"
-#include "core/LumoraEventManagersUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/types/L2DataTypesUnit.h"
+#include "core/events/LumoraEventManagersUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "management/AddCustomItemsFormUnit.h"
 #include "management/AddMusicWizardUnit.h"
 #include "management/ManagementFormsUnit.h"

@@ -3,7 +3,7 @@
 
 #include "ManagementUiFixture.h"
 
-#include "core/LoggerUnit.h"
+#include "core/journal/LoggerUnit.h"
 #include "database/schema/DBCreatorSQL.h"
 #include "management/ConvertDatabaseThreadUnit.h"
 #include "management/DatabaseManagementDataModuleUnit.h"

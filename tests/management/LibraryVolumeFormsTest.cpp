@@ -1,8 +1,8 @@
 #include "ManagementUiFixture.h"
 #include "tests/infobrowser/ModalDialogs.h"
 
-#include "core/L2DataTypesUnit.h"
-#include "core/LumoraEventManagersUnit.h"
+#include "core/types/L2DataTypesUnit.h"
+#include "core/events/LumoraEventManagersUnit.h"
 #include "management/LibraryVolumeFormsUnit.h"
 #include "management/ManagementFormsUnit.h"
 #include "management/TrackCategoryFormsUnit.h"

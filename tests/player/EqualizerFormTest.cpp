@@ -1,9 +1,9 @@
 #include "PlayerTestSupport.h"
 #include "TestEnvironment.h"
 
-#include "core/L2GlobalUnit.h"
-#include "core/LumoraSessionUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/app/LumoraSessionUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "player/BassPlayerUnit.h"
 #include "player/EqualizerFormUnit.h"
 #include "player/engine/PlayerClockUnit.h"

@@ -1,4 +1,4 @@
-#include "core/LoggerUnit.h"
+#include "core/journal/LoggerUnit.h"
 #include "playlists/files/LumoraPlaylistFileUnit.h"
 
 #include "TestEnvironment.h"

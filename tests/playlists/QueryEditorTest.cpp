@@ -1,4 +1,4 @@
-#include "core/L2GlobalUnit.h"
+#include "core/app/L2GlobalUnit.h"
 #include "playlists/QueryBuilderDialogUnit.h"
 #include "playlists/query/QueryPanelUnit.h"
 #include "playlists/SmartPlaylistManagerUnit.h"

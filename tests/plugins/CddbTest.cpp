@@ -4,7 +4,7 @@
 
 #include "cd/cddb/CddbUnit.h"
 #include "cd/cddb/LocalCDDBUnit.h"
-#include "core/VXAClassHelperUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 
 #include <QEventLoop>
 #include <QRegularExpression>

@@ -8,7 +8,7 @@
 #include "PluginTestSupport.h"
 
 #include "browser/album/AlbumViewDataModuleUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "infobrowser/AbstractHTMLEditFormUnit.h"
 #include "infobrowser/editing/DiscographyFormUnit.h"
 #include "infobrowser/editing/EditArtistInfoFormUnit.h"

@@ -9,8 +9,8 @@
 #include "WavPlayerFactory.h"
 
 #include "cd/AddAudioCDWizardUnit.h"
-#include "core/L2GlobalUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "shell/LumoraCompositionRootUnit.h"
 #include "shell/PlayerHostUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"

@@ -18,8 +18,8 @@
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "tageditor/TagEditorWizardDialogUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
-#include "core/LumoraSessionUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/app/LumoraSessionUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "playlists/NowPlayingListUnit.h"
 #include "playlists/PLSDataModuleUnit.h"
 

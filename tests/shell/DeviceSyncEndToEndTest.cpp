@@ -6,8 +6,8 @@
 #include "JobActionsTestSupport.h"
 
 #include "cd/DeviceSyncFormUnit.h"
-#include "core/L2GlobalUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "management/SelectPlaylistFormsUnit.h"
 #include "platform/drives/Drives.h"
 #include "shell/LumoraCompositionRootUnit.h"

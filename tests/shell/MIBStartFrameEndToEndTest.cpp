@@ -8,9 +8,9 @@
 #include "PlayerTestSupport.h"
 
 #include "browser/LumoraBrowserViewFrameUnit.h"
-#include "core/L2DataTypesUnit.h"
-#include "core/LumoraEventManagersUnit.h"
-#include "core/L2GlobalUnit.h"
+#include "core/types/L2DataTypesUnit.h"
+#include "core/events/LumoraEventManagersUnit.h"
+#include "core/app/L2GlobalUnit.h"
 #include "infobrowser/view/MIBBrowserFileListUnit.h"
 #include "infobrowser/view/MIBFrameUnit.h"
 #include "infobrowser/view/MIBHistoryUnit.h"

@@ -3,7 +3,7 @@
 
 #include "OptionsPageTestSupport.h"
 
-#include "core/AutoCorrectManagerUnit.h"
+#include "core/text/AutoCorrectManagerUnit.h"
 #include "shell/LumoraShellServicesUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 #include "shell/dialogs/options/AddFilesPageUnit.h"

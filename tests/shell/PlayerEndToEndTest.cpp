@@ -9,7 +9,7 @@
 #include "PlayerTestSupport.h"
 #include "WavPlayerFactory.h"
 
-#include "core/L2GlobalUnit.h"
+#include "core/app/L2GlobalUnit.h"
 #include "player/BassPlayerUnit.h"
 #include "player/EqualizerFormUnit.h"
 #include "player/InternalPlayerFrameUnit.h"

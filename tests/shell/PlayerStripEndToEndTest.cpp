@@ -11,9 +11,9 @@
 
 #include "PrivateSessionBus.h"
 
-#include "core/L2GlobalUnit.h"
-#include "core/LumoraEventManagersUnit.h"
-#include "core/LumoraSessionUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/events/LumoraEventManagersUnit.h"
+#include "core/app/LumoraSessionUnit.h"
 #include "platform/MessageBoxService.h"
 #include "database/tagjobs/PendingJobListUnit.h"
 #include "player/MSNDetectUnit.h"

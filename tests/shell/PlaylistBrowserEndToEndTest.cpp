@@ -9,7 +9,7 @@
 #include "browser/DatabaseBrowserFileListViewUnit.h"
 #include "browser/LumoraBrowserViewFrameUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
-#include "core/L2GlobalUnit.h"
+#include "core/app/L2GlobalUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "playlists/AddURLFormUnit.h"
 #include "playlists/dialogs/ExportPlaylistExFormUnit.h"
@@ -21,7 +21,7 @@
 #include "playlists/QueryFieldDataControllerUnit.h"
 #include "playlists/dialogs/RandomSongSelectionFormUnit.h"
 #include "browser/filters/VXAFilterControlUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "shell/LumoraCompositionRootUnit.h"
 #include "ui/VXASpinEx.h"
 #include <QApplication>

@@ -21,7 +21,7 @@
 #include "browser/summary/SummaryViewFrameUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
 #include "cd/CDRipFormUnit.h"
-#include "core/LumoraEventManagersUnit.h"
+#include "core/events/LumoraEventManagersUnit.h"
 #include "management/AddMusicWizardUnit.h"
 #include "management/SynchronizeFilesFormUnit.h"
 #include "playlists/PlaylistFrameUnit.h"

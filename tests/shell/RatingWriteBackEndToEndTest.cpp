@@ -5,7 +5,7 @@
 
 #include "JobActionsTestSupport.h"
 
-#include "core/L2GlobalUnit.h"
+#include "core/app/L2GlobalUnit.h"
 #include "database/tagjobs/PendingJobListUnit.h"
 #include "platform/MessageBoxService.h"
 #include "shell/actions/ActionDataModuleUnit.h"

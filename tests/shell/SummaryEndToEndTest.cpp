@@ -9,7 +9,7 @@
 #include "browser/LumoraBrowserViewFrameUnit.h"
 #include "browser/summary/SummaryViewFrameUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
-#include "core/LumoraEventManagersUnit.h"
+#include "core/events/LumoraEventManagersUnit.h"
 #include "EventWait.h"
 
 #include <QDockWidget>

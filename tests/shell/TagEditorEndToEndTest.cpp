@@ -6,9 +6,9 @@
 #include "JobActionsTestSupport.h"
 #include "PluginTestSupport.h"
 #include "tests/tageditor/GridTemplateFixture.h"
-#include "core/L2GlobalUnit.h"
-#include "core/PluginResultFileUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/files/PluginResultFileUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "plugins/PluginQueryExFormUnit.h"
 #include "tageditor/TrackInfoPluginResultFormUnit.h"
 
@@ -29,7 +29,7 @@
 #include "tagtools/EditMultipleArtistsFormUnit.h"
 #include "tagtools/BPMCounterToolBaseFormUnit.h"
 #include "ui/VXABitButtonUnit.h"
-#include "core/VXAClassHelperUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "ui/ProgressFormsUnit.h"
 #include "ui/FormSettingsUnit.h"
 

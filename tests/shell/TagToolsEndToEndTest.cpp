@@ -10,8 +10,8 @@
 
 #include "PluginTestSupport.h"
 
-#include "core/L2GlobalUnit.h"
-#include "core/PluginResultFileUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/files/PluginResultFileUnit.h"
 #include "plugins/PluginQueryExFormUnit.h"
 #include "shell/LumoraCompositionRootUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"

@@ -19,7 +19,7 @@
 #include "browser/tracklist/DBEContainerUnit.h"
 #include "infobrowser/nowplaying/EARFrameUnit.h"
 #include "infobrowser/view/MIBBrowserFileListUnit.h"
-#include "core/L2TrackRecordUnit.h"
+#include "core/types/L2TrackRecordUnit.h"
 #include "management/AddFilesDialogFormUnit.h"
 #include "management/TrackCategoryFormsUnit.h"
 #include "platform/MessageBoxService.h"

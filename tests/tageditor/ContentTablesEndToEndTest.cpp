@@ -1,6 +1,6 @@
 #include "tests/database/ManagementFixture.h"
 
-#include "core/RegLumoraUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "database/adding/AddFilesThreadManagerUnit.h"
 #include "database/adding/FileAddThreadUnit.h"
 #include "database/system/StandardDatabaseDataModuleUnit.h"

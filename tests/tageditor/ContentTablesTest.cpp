@@ -1,6 +1,6 @@
 #include "ContentTablesFixture.h"
 
-#include "core/LumoraSessionUnit.h"
+#include "core/app/LumoraSessionUnit.h"
 #include "tageditor/DataEnterFrameUnit.h"
 #include "ui/ProgressFormsUnit.h"
 #include "ui/VirtualButtonTree.h"

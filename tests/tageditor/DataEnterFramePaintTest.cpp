@@ -1,4 +1,4 @@
-#include "core/ToolFileListUnit.h"
+#include "core/files/ToolFileListUnit.h"
 #include "tageditor/DataEnterFrameUnit.h"
 #include "tageditor/FieldEditorTemplateManagerUnit.h"
 #include "tagtools/EditMultipleArtistsFormUnit.h"

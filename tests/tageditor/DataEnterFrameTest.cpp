@@ -1,6 +1,6 @@
 #include "audiofile/VXAAudioFileUnit.h"
-#include "core/L2GlobalUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "platform/MessageBoxService.h"
 #include "tageditor/CopySelectFormUnit.h"
 #include "tageditor/DataEnterFrameUnit.h"

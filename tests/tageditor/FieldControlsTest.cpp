@@ -1,4 +1,4 @@
-#include "core/L2ValueListsUnit.h"
+#include "core/text/L2ValueListsUnit.h"
 #include "tageditor/VXAButtonEditUnit.h"
 #include "tageditor/VXACombo.h"
 #include "tageditor/VXAComboButtonUnit.h"

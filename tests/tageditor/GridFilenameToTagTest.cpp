@@ -4,9 +4,9 @@
 
 #include "GridTemplateFixture.h"
 
-#include "core/CoreSeams.h"
-#include "core/L2GlobalUnit.h"
-#include "core/ToolFileListUnit.h"
+#include "core/seams/CoreSeams.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/files/ToolFileListUnit.h"
 #include "platform/MessageBoxService.h"
 #include "tageditor/DataEnterFrameUnit.h"
 #include "tagtools/FilenameToTagSubUnit.h"

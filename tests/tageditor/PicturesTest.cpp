@@ -1,4 +1,4 @@
-#include "core/L2GlobalUnit.h"
+#include "core/app/L2GlobalUnit.h"
 #include "platform/PlatformSeams.h"
 #include "tageditor/APICEditFormUnit.h"
 #include "tageditor/VXAPictureListUnit.h"

@@ -1,4 +1,4 @@
-#include "core/RegLumoraUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "tageditor/AutoTrackNumberFormUnit.h"
 #include "tageditor/QuickTagEditorCacheUnit.h"
 #include "ui/VXASpinEx.h"

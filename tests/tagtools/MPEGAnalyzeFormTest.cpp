@@ -5,8 +5,8 @@
 
 #include "ui/LumoraHtmlViewUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
-#include "core/L2GlobalUnit.h"
-#include "core/LumoraSessionUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/app/LumoraSessionUnit.h"
 #include "EventWait.h"
 #include "TagToolFixture.h"
 

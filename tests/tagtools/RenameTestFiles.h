@@ -3,7 +3,7 @@
 // Audio files for the rename tests: made by sox, lame and flac, tagged by mutagen (an outside
 // writer), so that the program reads what another program wrote.
 
-#include "core/L2GlobalUnit.h"
+#include "core/app/L2GlobalUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 
 #include "TestEnvironment.h"

@@ -4,7 +4,7 @@
 #include "TagToolFixture.h"
 
 #include "audiofile/VXAAudioFileUnit.h"
-#include "core/ToolFileListUnit.h"
+#include "core/files/ToolFileListUnit.h"
 #include "database/management/SubtrackManagerUnit.h"
 #include "database/tagjobs/ThrededTagUpdateManagerUnit.h"
 #include "tageditor/DataEnterFrameUnit.h"

@@ -1,5 +1,5 @@
-#include "core/CoreSeams.h"
-#include "core/VXAClassHelperUnit.h"
+#include "core/seams/CoreSeams.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "tagtools/TagAdjustTasksUnit.h"
 #include "ui/ProgressFormsUnit.h"
 

@@ -1,4 +1,4 @@
-#include "core/LumoraSessionUnit.h"
+#include "core/app/LumoraSessionUnit.h"
 #include "tagtools/TagDeleteManagerUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 #include "ui/EllipsLabelUnit.h"

@@ -1,4 +1,4 @@
-#include "core/VXAClassHelperUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "platform/FileOps.h"
 #include "tags/id3v2/VXAAudioFileID3v2FramesUnit.h"
 #include "tagtools/FilePropertiesFormUnit.h"

@@ -1,4 +1,4 @@
-#include "core/RegLumoraUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "ui/LanguageManagerUnit.h"
 #include "ui/TranslationClassUnit.h"
 #include "ui/VXATreeHelperUnit.h"

@@ -1,4 +1,4 @@
-#include "core/RegLumoraUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "ui/EllipsLabelUnit.h"
 #include "ui/LumoraStyleManagerUnit.h"
 #include "ui/MarqueeBarUnit.h"

@@ -1,6 +1,6 @@
 #include "shell/dialogs/options/FileBrowserPageUnit.h"
 
-#include "core/RegLumoraUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "ui/VXAFolderDialog.h"
 
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "shell/dialogs/options/GeneralPageUnit.h"
 
-#include "core/RegLumoraUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "platform/MessageBoxService.h"
 #include "platform/Paths.h"
 #include "tagtools/SaveWizardTemplateDialogUnit.h"

@@ -1,6 +1,6 @@
 #include "shell/dialogs/options/InternalPlayerPageUnit.h"
 
-#include "core/RegLumoraUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "player/engine/AudioEngineUnit.h"
 #include "ui/VXASpinEx.h"
 

@@ -1,7 +1,7 @@
 #include "shell/dialogs/options/OptionsBindingUnit.h"
 
-#include "core/L2GlobalUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "shell/dialogs/options/OptionsPromptsUnit.h"
 #include "ui/EllipsLabelUnit.h"
 #include "ui/VXAHTMLColorEditExUnit.h"

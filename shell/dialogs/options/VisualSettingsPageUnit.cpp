@@ -1,6 +1,6 @@
 #include "shell/dialogs/options/VisualSettingsPageUnit.h"
 
-#include "core/RegLumoraUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "player/DesktopAlertUnit.h"
 #include "ui/VXAHTMLColorEditExUnit.h"
 
