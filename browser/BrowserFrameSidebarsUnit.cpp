@@ -7,9 +7,9 @@
 #include "database/tagjobs/PendingJobListUnit.h"
 #include "platform/FileOps.h"
 #include "platform/MessageBoxService.h"
-#include "ui/JobListUnit.h"
-#include "ui/JzNavBar.h"
-#include "ui/ViewManagerUnit.h"
+#include "ui/progress/JobListUnit.h"
+#include "ui/controls/JzNavBar.h"
+#include "ui/views/ViewManagerUnit.h"
 
 #include <QAction>
 #include <QDir>

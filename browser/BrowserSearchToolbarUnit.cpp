@@ -7,7 +7,7 @@
 #include "core/events/LumoraEventManagersUnit.h"
 #include "core/app/LumoraSessionUnit.h"
 #include "platform/MessageBoxService.h"
-#include "ui/ThemeIconsUnit.h"
+#include "ui/look/ThemeIconsUnit.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -25,8 +25,8 @@
 #include "playlists/PlaylistFrameUnit.h"
 #include "browser/tracklist/ColumnTemplateMenuUnit.h"
 #include "tagtools/SaveWizardTemplateDialogUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
-#include "ui/ThemeIconsUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/look/ThemeIconsUnit.h"
 
 #include <QAction>
 #include <QApplication>

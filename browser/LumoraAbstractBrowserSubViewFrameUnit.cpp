@@ -2,8 +2,8 @@
 
 #include "core/app/L2GlobalUnit.h"
 #include "core/events/LumoraEventManagersUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
-#include "ui/VXAStyleManagerClassUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/look/VXAStyleManagerClassUnit.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

@@ -14,13 +14,13 @@
 #include "core/app/LumoraSessionUnit.h"
 #include "core/settings/RegLumoraUnit.h"
 #include "platform/MessageBoxService.h"
-#include "ui/FeCapPnl.h"
-#include "ui/DSAMsgUnit.h"
-#include "ui/IECheckerUnit.h"
-#include "ui/JzNavBar.h"
-#include "ui/LumoraStyleManagerUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
-#include "ui/ThemeIconsUnit.h"
+#include "ui/controls/FeCapPnl.h"
+#include "ui/dialogs/DSAMsgUnit.h"
+#include "ui/html/IECheckerUnit.h"
+#include "ui/controls/JzNavBar.h"
+#include "ui/look/LumoraStyleManagerUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/look/ThemeIconsUnit.h"
 
 #include <QAction>
 #include <QDockWidget>

@@ -3,7 +3,7 @@
 #include "core/seams/HookSetUnit.h"
 #include "browser/LumoraAbstractBrowserSubViewFrameUnit.h"
 #include "core/events/LumoraBaseEventManagerClassUnit.h"
-#include "ui/ViewManagerUnit.h"
+#include "ui/views/ViewManagerUnit.h"
 
 #include <QWidget>
 

@@ -12,9 +12,9 @@
 #include "platform/MessageBoxService.h"
 #include "platform/cdio/CDAudioReader.h"
 #include "tageditor/DataEnterFrameUnit.h"
-#include "ui/DSAMsgUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
-#include "ui/ScreenPlacementUnit.h"
+#include "ui/dialogs/DSAMsgUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/dialogs/ScreenPlacementUnit.h"
 
 #include <QComboBox>
 #include <QFileDialog>

@@ -18,9 +18,9 @@
 #include "tageditor/FieldEditorTemplateManagerUnit.h"
 #include "audiofile/VXAAudioFileUnit.h"
 #include "tagtools/FRWTemplateUnit.h"
-#include "ui/DialogButtonsUnit.h"
-#include "ui/EllipsLabelUnit.h"
-#include "ui/VXAHeaderPanelUnit.h"
+#include "ui/dialogs/DialogButtonsUnit.h"
+#include "ui/controls/EllipsLabelUnit.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -3,7 +3,7 @@
 #include "core/seams/HookSetUnit.h"
 #include "core/files/ToolFileListUnit.h"
 #include "platform/cdio/CDAudioReader.h"
-#include "ui/DialogBaseFormUnit.h"
+#include "ui/dialogs/DialogBaseFormUnit.h"
 
 #include <QStringList>
 

@@ -8,10 +8,10 @@
 #include "management/SelectVolumeDialogFormUnit.h"
 #include "platform/MessageBoxService.h"
 #include "tagtools/SaveWizardTemplateDialogUnit.h"
-#include "ui/DialogButtonsUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
-#include "ui/VXAFolderDialog.h"
-#include "ui/VXAHeaderPanelUnit.h"
+#include "ui/dialogs/DialogButtonsUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/dialogs/VXAFolderDialog.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -7,10 +7,10 @@
 #include "core/settings/RegLumoraUnit.h"
 #include "database/tagjobs/EncodeThreadUnit.h"
 #include "platform/MessageBoxService.h"
-#include "ui/DialogButtonsUnit.h"
-#include "ui/EllipsLabelUnit.h"
-#include "ui/VXAFolderDialog.h"
-#include "ui/VXAHeaderPanelUnit.h"
+#include "ui/dialogs/DialogButtonsUnit.h"
+#include "ui/controls/EllipsLabelUnit.h"
+#include "ui/dialogs/VXAFolderDialog.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

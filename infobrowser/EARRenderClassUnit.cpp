@@ -6,8 +6,8 @@
 #include "core/files/VXAClassHelperUnit.h"
 #include "infobrowser/AbstractRenderClassUnit.h"
 #include "platform/xml/XslTransform.h"
-#include "ui/LumoraPageExternalUnit.h"
-#include "ui/LumoraStyleManagerUnit.h"
+#include "ui/html/LumoraPageExternalUnit.h"
+#include "ui/look/LumoraStyleManagerUnit.h"
 
 #include <QDir>
 #include <QFile>

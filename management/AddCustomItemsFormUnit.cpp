@@ -9,13 +9,13 @@
 #include "management/SelectVolumeDialogFormUnit.h"
 #include "platform/MessageBoxService.h"
 #include "tageditor/DataEnterFrameUnit.h"
-#include "ui/ScreenPlacementUnit.h"
-#include "ui/DSAMsgUnit.h"
-#include "ui/JobListUnit.h"
-#include "ui/LumoraStyleManagerUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
-#include "ui/VXAHeaderPanelUnit.h"
-#include "ui/XPThemeColorsUnit.h"
+#include "ui/dialogs/ScreenPlacementUnit.h"
+#include "ui/dialogs/DSAMsgUnit.h"
+#include "ui/progress/JobListUnit.h"
+#include "ui/look/LumoraStyleManagerUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
+#include "ui/look/XPThemeColorsUnit.h"
 
 #include <QAction>
 #include <QDialogButtonBox>

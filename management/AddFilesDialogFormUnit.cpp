@@ -9,8 +9,8 @@
 #include "management/SynchronizeFilesFormUnit.h"
 #include "platform/MessageBoxService.h"
 #include "platform/drives/Drives.h"
-#include "ui/LumoraTranslationEngineUnit.h"
-#include "ui/VXAHeaderPanelUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
 
 #include <QApplication>
 #include <QComboBox>

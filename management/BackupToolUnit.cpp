@@ -13,7 +13,7 @@
 #include "platform/FileOps.h"
 #include "platform/MessageBoxService.h"
 #include "platform/RegistryFile.h"
-#include "ui/VXAHeaderPanelUnit.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
 
 #include <QApplication>
 #include <QDateTime>

@@ -10,8 +10,8 @@
 #include "browser/album/ViewAlbumContentsFormUnit.h"
 #include "platform/AdoDataSet.h"
 #include "platform/MessageBoxService.h"
-#include "ui/EllipsLabelUnit.h"
-#include "ui/VXAHeaderPanelUnit.h"
+#include "ui/controls/EllipsLabelUnit.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
 
 #include <QAction>
 #include <QApplication>

@@ -22,8 +22,8 @@
 #include "management/ManagementFormsUnit.h"
 #include "management/ServerDatabaseFormsUnit.h"
 #include "platform/MessageBoxService.h"
-#include "ui/ProgressFormsUnit.h"
-#include "ui/VXAHeaderPanelUnit.h"
+#include "ui/progress/ProgressFormsUnit.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
 
 #include <QAction>
 #include <QApplication>

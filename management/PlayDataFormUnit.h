@@ -6,7 +6,7 @@
 
 #include "core/seams/HookSetUnit.h"
 #include "management/PlayDataExchangeUnit.h"
-#include "ui/DialogBaseFormUnit.h"
+#include "ui/dialogs/DialogBaseFormUnit.h"
 
 #include <QAbstractTableModel>
 

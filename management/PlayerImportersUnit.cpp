@@ -15,7 +15,7 @@
 #include "platform/AdoDataSet.h"
 #include "platform/MessageBoxService.h"
 #include "platform/Paths.h"
-#include "ui/ProgressFormsUnit.h"
+#include "ui/progress/ProgressFormsUnit.h"
 
 #include <QAction>
 #include <QApplication>

@@ -11,9 +11,9 @@
 #include "platform/Paths.h"
 #include "playlists/QueryBuilderFrameUnit.h"
 #include "playlists/SmartPlaylistManagerUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
-#include "ui/ProgressFormsUnit.h"
-#include "ui/VXAHeaderPanelUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/progress/ProgressFormsUnit.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
 
 #include <QDir>
 #include <QFile>

@@ -14,7 +14,7 @@
 #include "management/ManagementFormsUnit.h"
 #include "platform/MessageBoxService.h"
 #include "platform/RegistryFile.h"
-#include "ui/VXAHeaderPanelUnit.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

@@ -7,7 +7,7 @@
 
 #include "database/DatabaseSqlHelpers.h"
 #include "playlists/QueryControllerUnit.h"
-#include "ui/DialogBaseFormUnit.h"
+#include "ui/dialogs/DialogBaseFormUnit.h"
 
 #include <functional>
 

@@ -6,8 +6,8 @@
 #include "core/events/LumoraEventManagersUnit.h"
 #include "database/collection/DataModuleLumora.h"
 #include "platform/MessageBoxService.h"
-#include "ui/IWizardInterfaceUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
+#include "ui/dialogs/IWizardInterfaceUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
 
 #include <QAction>
 #include <QDialogButtonBox>

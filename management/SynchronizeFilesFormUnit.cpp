@@ -8,8 +8,8 @@
 #include "database/collection/DataModuleLumora.h"
 #include "management/FolderTreeBinding.h"
 #include "management/ManagementFormsUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
-#include "ui/VXAHeaderPanelUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

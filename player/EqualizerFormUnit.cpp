@@ -5,9 +5,9 @@
 #include "core/files/VXAClassHelperUnit.h"
 #include "player/BassPlayerUnit.h"
 #include "player/InternalPlayerFrameUnit.h"
-#include "ui/BlendBitmapHelperUnit.h"
-#include "ui/VXABitmapButtonUnit.h"
-#include "ui/VXAGraphicSliderVertUnit.h"
+#include "ui/look/BlendBitmapHelperUnit.h"
+#include "ui/controls/VXABitmapButtonUnit.h"
+#include "ui/controls/VXAGraphicSliderVertUnit.h"
 
 #include <QAction>
 #include <QCursor>

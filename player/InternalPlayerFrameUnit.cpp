@@ -13,13 +13,13 @@
 #include "player/LyricsBridgeUnit.h"
 #include "player/NowPlayingTextsUnit.h"
 #include "plugins/ThumbnailHintImageUnit.h"
-#include "ui/BlendBitmapHelperUnit.h"
-#include "ui/EllipsLabelUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
-#include "ui/VXABitmapButtonUnit.h"
-#include "ui/VXAGraphicPanelUnit.h"
-#include "ui/VXAGraphicSlider.h"
-#include "ui/VXARatingControlUnit.h"
+#include "ui/look/BlendBitmapHelperUnit.h"
+#include "ui/controls/EllipsLabelUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/controls/VXABitmapButtonUnit.h"
+#include "ui/controls/VXAGraphicPanelUnit.h"
+#include "ui/controls/VXAGraphicSlider.h"
+#include "ui/controls/VXARatingControlUnit.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -11,7 +11,7 @@
 #include "playlists/AutoEnqueueWorkerThreadUnit.h"
 #include "playlists/NowPlayingListUnit.h"
 #include "playlists/PLSDataModuleUnit.h"
-#include "ui/VXADragVirtualStringTree.h"
+#include "ui/trees/VXADragVirtualStringTree.h"
 
 #include <QFileInfo>
 #include <QScrollBar>

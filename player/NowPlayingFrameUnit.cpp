@@ -17,12 +17,12 @@
 #include "playlists/NowPlayingListUnit.h"
 #include "playlists/PLSDataModuleUnit.h"
 #include "playlists/PlaylistIOUnit.h"
-#include "ui/DSAMsgUnit.h"
-#include "ui/LumoraStyleManagerUnit.h"
-#include "ui/ResourceDataModuleUnit.h"
-#include "ui/ThemeIconsUnit.h"
-#include "ui/VXADragVirtualStringTree.h"
-#include "ui/XPThemeColorsUnit.h"
+#include "ui/dialogs/DSAMsgUnit.h"
+#include "ui/look/LumoraStyleManagerUnit.h"
+#include "ui/look/ResourceDataModuleUnit.h"
+#include "ui/look/ThemeIconsUnit.h"
+#include "ui/trees/VXADragVirtualStringTree.h"
+#include "ui/look/XPThemeColorsUnit.h"
 
 #include <QAction>
 #include <QApplication>

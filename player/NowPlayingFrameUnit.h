@@ -8,7 +8,7 @@
 #include "core/seams/HookSetUnit.h"
 #include "browser/LumoraAbstractBrowserSubViewFrameUnit.h"
 #include "playlists/ActivePlaylistColumnManagerUnit.h"
-#include "ui/DropListenerInterfaceUnit.h"
+#include "ui/dragdrop/DropListenerInterfaceUnit.h"
 
 #include <QAbstractTableModel>
 #include <QPointer>

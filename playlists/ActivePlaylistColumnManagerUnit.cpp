@@ -2,10 +2,10 @@
 
 #include "platform/FileOps.h"
 #include "playlists/files/LumoraPlaylistFileUnit.h"
-#include "ui/SimpleXMLUnit.h"
-#include "ui/VXADragTree.h"
-#include "ui/VXAHeaderPanelUnit.h"
-#include "ui/VXASpinEx.h"
+#include "ui/translation/SimpleXMLUnit.h"
+#include "ui/trees/VXADragTree.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
+#include "ui/controls/VXASpinEx.h"
 
 #include <QAction>
 #include <QDialogButtonBox>

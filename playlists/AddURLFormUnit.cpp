@@ -3,7 +3,7 @@
 #include "platform/BoundedRequest.h"
 #include "platform/MessageBoxService.h"
 #include "playlists/PlaylistIOUnit.h"
-#include "ui/VXAHeaderPanelUnit.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
 
 #include <QApplication>
 #include <QFileDialog>

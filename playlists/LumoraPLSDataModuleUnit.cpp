@@ -15,7 +15,7 @@
 #include "platform/AdoDataSet.h"
 #include "platform/MessageBoxService.h"
 #include "playlists/files/LumoraPlaylistFileUnit.h"
-#include "ui/DSAMsgUnit.h"
+#include "ui/dialogs/DSAMsgUnit.h"
 
 #include <QDateTime>
 #include <QFileInfo>

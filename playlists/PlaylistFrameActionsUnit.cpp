@@ -13,8 +13,8 @@
 #include "platform/AdoDataSet.h"
 #include "playlists/PlaylistNameDialogsUnit.h"
 #include "playlists/SmartPlaylistManagerUnit.h"
-#include "ui/ResourceDataModuleUnit.h"
-#include "ui/ThemeIconsUnit.h"
+#include "ui/look/ResourceDataModuleUnit.h"
+#include "ui/look/ThemeIconsUnit.h"
 
 #include <QAction>
 #include <QIcon>

@@ -9,7 +9,7 @@
 #include "core/app/LumoraSessionUnit.h"
 #include "platform/AdoConnection.h"
 #include "platform/FileOps.h"
-#include "ui/EnumFormatUnit.h"
+#include "ui/dragdrop/EnumFormatUnit.h"
 
 #include <QDir>
 #include <QDrag>

@@ -14,8 +14,8 @@
 #include "core/app/LumoraSessionUnit.h"
 #include "core/files/RecursiveScanUnit.h"
 #include "playlists/SmartPlaylistManagerUnit.h"
-#include "ui/ResourceDataModuleUnit.h"
-#include "ui/TreeLinesStyleUnit.h"
+#include "ui/look/ResourceDataModuleUnit.h"
+#include "ui/trees/TreeLinesStyleUnit.h"
 
 #include <QAction>
 #include <QCollator>

@@ -2,8 +2,8 @@
 
 #include "core/text/FormatUnit.h"
 #include "core/app/L2GlobalUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
-#include "ui/VXAHeaderPanelUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
 
 #include <QFileInfo>
 #include <QPushButton>

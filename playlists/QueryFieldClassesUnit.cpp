@@ -3,7 +3,7 @@
 #include "core/text/FormatUnit.h"
 #include "core/text/L2ValueListsUnit.h"
 #include "core/files/VXAClassHelperUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
 
 #include <QLocale>
 

@@ -3,7 +3,7 @@
 #include "core/journal/LoggerUnit.h"
 #include "platform/MessageBoxService.h"
 #include "plugins/PluginTypesHelperUnit.h"
-#include "ui/ProgressFormsUnit.h"
+#include "ui/progress/ProgressFormsUnit.h"
 
 #include <QFileInfo>
 

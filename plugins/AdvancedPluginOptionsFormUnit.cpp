@@ -4,8 +4,8 @@
 #include "core/text/L2TranslationUnit.h"
 #include "core/settings/RegLumoraUnit.h"
 #include "plugins/PluginQueryExFormUnit.h"
-#include "ui/DialogButtonsUnit.h"
-#include "ui/VXAHeaderPanelUnit.h"
+#include "ui/dialogs/DialogButtonsUnit.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
 
 #include <QAction>
 #include <QDesktopServices>

@@ -10,15 +10,15 @@
 #include "core/app/L2GlobalUnit.h"
 #include "core/events/LumoraEventManagersUnit.h"
 #include "core/settings/RegLumoraUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
 #include "core/app/LumoraSessionUnit.h"
 #include "core/files/VXAClassHelperUnit.h"
 #include "database/collection/DataModuleLumora.h"
 #include "platform/AdoDataSet.h"
-#include "ui/DSAMsgUnit.h"
-#include "ui/ProgressFormsUnit.h"
-#include "ui/ResourceDataModuleUnit.h"
-#include "ui/VXAHeaderPanelUnit.h"
+#include "ui/dialogs/DSAMsgUnit.h"
+#include "ui/progress/ProgressFormsUnit.h"
+#include "ui/look/ResourceDataModuleUnit.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
 
 #include <QAbstractListModel>
 #include <QApplication>

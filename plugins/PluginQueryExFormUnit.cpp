@@ -9,9 +9,9 @@
 #include "plugins/MassAlbumGetterFormUnit.h"
 #include "plugins/PluginControllerUnit.h"
 #include "plugins/SelectAlbumPictureFormUnit.h"
-#include "ui/ProgressFormsUnit.h"
-#include "ui/DialogButtonsUnit.h"
-#include "ui/VXAHeaderPanelUnit.h"
+#include "ui/progress/ProgressFormsUnit.h"
+#include "ui/dialogs/DialogButtonsUnit.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
 
 #include <QApplication>
 #include <QButtonGroup>

@@ -78,9 +78,9 @@
 #include "database/tagjobs/ThrededTagUpdateManagerUnit.h"
 #include "audiofile/CacheHandlerUnit.h"
 #include "core/events/LumoraEventManagersUnit.h"
-#include "ui/DSAMsgUnit.h"
-#include "ui/JobListUnit.h"
-#include "ui/ProgressFormsUnit.h"
+#include "ui/dialogs/DSAMsgUnit.h"
+#include "ui/progress/JobListUnit.h"
+#include "ui/progress/ProgressFormsUnit.h"
 
 #include <QAction>
 #include <QApplication>

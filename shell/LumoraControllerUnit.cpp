@@ -1,7 +1,7 @@
 #include "shell/LumoraControllerUnit.h"
 
 #include "core/EventCodes.h"
-#include "ui/LumoraPageExternalUnit.h"
+#include "ui/html/LumoraPageExternalUnit.h"
 
 #include "core/app/L2GlobalUnit.h"
 #include "core/types/L2TrackRecordUnit.h"
@@ -20,8 +20,8 @@
 #include "shell/actions/TagEditorActionsUnit.h"
 #include "tagtools/MPEGAnalyzeFormUnit.h"
 #include "tagtools/TagExaminerFormUnit.h"
-#include "ui/DSAMsgUnit.h"
-#include "ui/ViewManagerUnit.h"
+#include "ui/dialogs/DSAMsgUnit.h"
+#include "ui/views/ViewManagerUnit.h"
 
 #include <QAction>
 #include <QDBusConnectionInterface>

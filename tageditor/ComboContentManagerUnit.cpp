@@ -6,7 +6,7 @@
 #include "platform/AdoDataSet.h"
 #include "tageditor/SyncComboThreadUnit.h"
 #include "tags/GenreObjectUnit.h"
-#include "ui/ProgressFormsUnit.h"
+#include "ui/progress/ProgressFormsUnit.h"
 
 #include <QApplication>
 #include <QCursor>

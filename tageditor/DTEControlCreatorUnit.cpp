@@ -9,7 +9,7 @@
 #include "tageditor/VXAIPLEditUnit.h"
 #include "tageditor/VXAImageComboUnit.h"
 #include "tageditor/VXATXXXListUnit.h"
-#include "ui/EllipsLabelUnit.h"
+#include "ui/controls/EllipsLabelUnit.h"
 #include "tags/GenreObjectUnit.h"
 #include "tageditor/VXAButtonEditUnit.h"
 #include "tageditor/VXACombo.h"
@@ -20,8 +20,8 @@
 #include "tageditor/VXASpeedButtonMaskEdit.h"
 #include "tageditor/VXASpeedButtonSpin.h"
 #include "tageditor/VXATrack.h"
-#include "ui/LumoraTranslationEngineUnit.h"
-#include "ui/VXABitButtonUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/controls/VXABitButtonUnit.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -20,11 +20,11 @@
 #include "tageditor/TagApplyGuardsUnit.h"
 #include "tags/KeyedPropertyGetter.h"
 #include "tags/TagLibrarySettings.h"
-#include "ui/FormSettingsUnit.h"
-#include "ui/JobListUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
-#include "ui/ProgressFormsUnit.h"
-#include "ui/VirtualButtonTree.h"
+#include "ui/dialogs/FormSettingsUnit.h"
+#include "ui/progress/JobListUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/progress/ProgressFormsUnit.h"
+#include "ui/trees/VirtualButtonTree.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

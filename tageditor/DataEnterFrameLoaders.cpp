@@ -11,7 +11,7 @@
 #include "database/management/SubtrackManagerUnit.h"
 #include "plugins/PluginXMLParserUnit.h"
 #include "tagtools/SubtrackImportUnit.h"
-#include "ui/VirtualButtonTree.h"
+#include "ui/trees/VirtualButtonTree.h"
 
 #include <QFile>
 #include <QFileInfo>

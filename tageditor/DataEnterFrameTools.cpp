@@ -13,10 +13,10 @@
 #include "core/settings/RegLumoraUnit.h"
 #include "core/files/VXAClassHelperUnit.h"
 #include "tagtools/FilenameToTagUnit.h"
-#include "ui/FormSettingsUnit.h"
-#include "ui/ProgressFormsUnit.h"
-#include "ui/VXATreeHelperUnit.h"
-#include "ui/VirtualButtonTree.h"
+#include "ui/dialogs/FormSettingsUnit.h"
+#include "ui/progress/ProgressFormsUnit.h"
+#include "ui/trees/VXATreeHelperUnit.h"
+#include "ui/trees/VirtualButtonTree.h"
 
 #include <QFileInfo>
 #include <QAction>

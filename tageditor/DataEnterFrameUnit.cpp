@@ -10,7 +10,7 @@
 #include "audiofile/VXAAudioFileUnit.h"
 #include "core/app/L2GlobalUnit.h"
 #include "core/files/ToolFileListUnit.h"
-#include "ui/ResourceDataModuleUnit.h"
+#include "ui/look/ResourceDataModuleUnit.h"
 #include "database/management/MultipleArtistsUnit.h"
 #include "tagtools/EditMultipleArtistsFormUnit.h"
 #include "core/text/L2ValueListsUnit.h"
@@ -24,12 +24,12 @@
 #include "database/management/MultipleArtistsUnit.h"
 #include "platform/MessageBoxService.h"
 #include "platform/Paths.h"
-#include "ui/FormSettingsUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
-#include "ui/LumoraStyleManagerUnit.h"
-#include "ui/XPThemeColorsUnit.h"
-#include "ui/VXATreeHelperUnit.h"
-#include "ui/VirtualButtonTree.h"
+#include "ui/dialogs/FormSettingsUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/look/LumoraStyleManagerUnit.h"
+#include "ui/look/XPThemeColorsUnit.h"
+#include "ui/trees/VXATreeHelperUnit.h"
+#include "ui/trees/VirtualButtonTree.h"
 
 #include <QAction>
 #include <QAbstractItemView>

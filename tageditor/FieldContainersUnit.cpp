@@ -11,7 +11,7 @@
 #include "tageditor/VXAGenre.h"
 #include "tageditor/VXAMemoUnit.h"
 #include "tageditor/VXAPictureListUnit.h"
-#include "ui/VXABitButtonUnit.h"
+#include "ui/controls/VXABitButtonUnit.h"
 #include "tageditor/VXASpeedButtonMaskEdit.h"
 #include "tageditor/VXASpeedButtonSpin.h"
 #include "tageditor/VXATrack.h"

@@ -10,14 +10,14 @@
 #include "tageditor/DataEnterFrameUnit.h"
 #include "tageditor/FieldEditorTemplateManagerUnit.h"
 #include "tageditor/TagEditorWizardDialogUnit.h"
-#include "ui/DSAMsgUnit.h"
-#include "ui/FormSettingsUnit.h"
-#include "ui/LumoraStyleManagerUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
-#include "ui/ScreenPlacementUnit.h"
-#include "ui/VXAHeaderPanelUnit.h"
-#include "ui/VirtualButtonTree.h"
-#include "ui/XPThemeColorsUnit.h"
+#include "ui/dialogs/DSAMsgUnit.h"
+#include "ui/dialogs/FormSettingsUnit.h"
+#include "ui/look/LumoraStyleManagerUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/dialogs/ScreenPlacementUnit.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
+#include "ui/trees/VirtualButtonTree.h"
+#include "ui/look/XPThemeColorsUnit.h"
 
 #include <QAction>
 #include <QApplication>

@@ -5,7 +5,7 @@
 
 #include "core/files/ToolFileListUnit.h"
 #include "plugins/PluginTypesHelperUnit.h"
-#include "ui/DialogBaseFormUnit.h"
+#include "ui/dialogs/DialogBaseFormUnit.h"
 
 #include <QList>
 #include <QRect>

@@ -19,7 +19,7 @@
 #include "tageditor/ComboContentManagerUnit.h"
 #include "tageditor/QuickTagEditorCacheUnit.h"
 #include "tags/TagLibrarySettings.h"
-#include "ui/FormSettingsUnit.h"
+#include "ui/dialogs/FormSettingsUnit.h"
 
 #include <QAction>
 #include <QDateTime>

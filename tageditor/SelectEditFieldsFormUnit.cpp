@@ -3,8 +3,8 @@
 #include "core/text/FormatUnit.h"
 #include "core/journal/LoggerUnit.h"
 #include "tagtools/SaveWizardTemplateDialogUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
-#include "ui/VXAHeaderPanelUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
 
 #include <QAction>
 #include <QDialogButtonBox>

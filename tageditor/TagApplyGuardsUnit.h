@@ -5,7 +5,7 @@
 // modal progress window. Each piece is let go once, at End/Close or when it goes out of scope.
 
 #include "core/app/LumoraSessionUnit.h"
-#include "ui/ProgressFormsUnit.h"
+#include "ui/progress/ProgressFormsUnit.h"
 
 #include <QApplication>
 #include <QWidget>

@@ -9,8 +9,8 @@
 #include "tageditor/DTETemplateManagerUnit.h"
 #include "tageditor/DTETemplateUnit.h"
 #include "tagtools/SaveWizardTemplateDialogUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
-#include "ui/VXAHeaderPanelUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
 
 #include <QAction>
 #include <QComboBox>

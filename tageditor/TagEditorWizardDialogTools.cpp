@@ -30,8 +30,8 @@
 #include "tagtools/MPEGAnalyzeFormUnit.h"
 #include "tagtools/SubtrackWizardDialogUnit.h"
 #include "tagtools/TagExaminerFormUnit.h"
-#include "ui/FeCapPnl.h"
-#include "ui/LumoraTranslationEngineUnit.h"
+#include "ui/controls/FeCapPnl.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -5,9 +5,9 @@
 #include "platform/MessageBoxService.h"
 #include "platform/Paths.h"
 #include "tageditor/APICEditFormUnit.h"
-#include "ui/EnumFormatUnit.h"
-#include "ui/LumoraStyleManagerUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
+#include "ui/dragdrop/EnumFormatUnit.h"
+#include "ui/look/LumoraStyleManagerUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
 
 #include <QDropEvent>
 #include <QFileInfo>

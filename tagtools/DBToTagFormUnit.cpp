@@ -11,9 +11,9 @@
 #include "platform/AdoConnection.h"
 #include "platform/AdoDataSet.h"
 #include "tags/TagLibrarySettings.h"
-#include "ui/LumoraTranslationEngineUnit.h"
-#include "ui/ProgressFormsUnit.h"
-#include "ui/VXAHeaderPanelUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/progress/ProgressFormsUnit.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

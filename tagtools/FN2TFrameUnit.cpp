@@ -5,9 +5,9 @@
 #include "tageditor/TagEditorInterfaceUnit.h"
 #include "tagtools/FilenameToTagUnit.h"
 #include "tagtools/TemplateSelectionUnit.h"
-#include "ui/FeCapPnl.h"
-#include "ui/LumoraTranslationEngineUnit.h"
-#include "ui/VXAStyleManagerClassUnit.h"
+#include "ui/controls/FeCapPnl.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/look/VXAStyleManagerClassUnit.h"
 
 #include <QAction>
 #include <QBoxLayout>

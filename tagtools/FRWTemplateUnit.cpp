@@ -8,7 +8,7 @@
 #include "core/files/VXAClassHelperUnit.h"
 #include "platform/FileOps.h"
 #include "tagtools/TagToolTextHelpersUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
 
 #include <QDir>
 #include <QFile>

@@ -10,7 +10,7 @@
 #include "platform/FileOps.h"
 #include "platform/MessageBoxService.h"
 #include "tagtools/TagExaminerFormUnit.h"
-#include "ui/VXAHeaderPanelUnit.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -6,9 +6,9 @@
 
 #include "core/files/ToolFileListUnit.h"
 #include "tagtools/FRWTemplateUnit.h"
-#include "ui/AbstractWizardDialogUnit.h"
-#include "ui/AbstractWizardPageFrameUnit.h"
-#include "ui/DialogBaseFormUnit.h"
+#include "ui/dialogs/AbstractWizardDialogUnit.h"
+#include "ui/dialogs/AbstractWizardPageFrameUnit.h"
+#include "ui/dialogs/DialogBaseFormUnit.h"
 
 #include <QList>
 #include <QRegularExpression>

@@ -2,7 +2,7 @@
 
 #include "core/seams/HookSetUnit.h"
 #include "core/files/ToolFileListUnit.h"
-#include "ui/DialogBaseFormUnit.h"
+#include "ui/dialogs/DialogBaseFormUnit.h"
 
 #include <QStringList>
 

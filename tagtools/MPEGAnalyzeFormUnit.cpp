@@ -14,10 +14,10 @@
 #include "platform/MessageBoxService.h"
 #include "platform/Paths.h"
 #include "tagtools/TagDeleteManagerUnit.h"
-#include "ui/LumoraHtmlViewUnit.h"
+#include "ui/html/LumoraHtmlViewUnit.h"
 #include "tags/VXAAudioFileHelperUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
-#include "ui/ProgressFormsUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/progress/ProgressFormsUnit.h"
 
 #include <QAction>
 #include <QCheckBox>

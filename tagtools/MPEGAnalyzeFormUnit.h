@@ -3,7 +3,7 @@
 #include "audiofile/mp3tools/MPEGCheckerUnit.h"
 #include "core/seams/HookSetUnit.h"
 #include "core/types/L2DataTypesUnit.h"
-#include "ui/DialogBaseFormUnit.h"
+#include "ui/dialogs/DialogBaseFormUnit.h"
 
 #include <QColor>
 #include <QDateTime>

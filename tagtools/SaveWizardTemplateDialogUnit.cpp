@@ -7,9 +7,9 @@
 #include "core/files/TemplateParserUnit.h"
 #include "core/files/VXAClassHelperUnit.h"
 #include "platform/MessageBoxService.h"
-#include "ui/LanguageManagerUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
-#include "ui/VXAHeaderPanelUnit.h"
+#include "ui/translation/LanguageManagerUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
 
 #include <QAction>
 #include <QDir>

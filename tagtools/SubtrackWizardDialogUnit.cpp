@@ -17,11 +17,11 @@
 #include "tageditor/FieldEditorTemplateManagerUnit.h"
 #include "tagtools/SubtrackImportUnit.h"
 #include "tagtools/SubtrackSaveWorkerThreadUnit.h"
-#include "ui/DSAMsgUnit.h"
-#include "ui/JobListUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
-#include "ui/ProgressFormsUnit.h"
-#include "ui/VXAHeaderPanelUnit.h"
+#include "ui/dialogs/DSAMsgUnit.h"
+#include "ui/progress/JobListUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/progress/ProgressFormsUnit.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
 
 #include <QAction>
 #include <QApplication>

@@ -6,8 +6,8 @@
 
 #include "core/seams/HookSetUnit.h"
 #include "platform/AdoConnection.h"
-#include "ui/AbstractWizardDialogUnit.h"
-#include "ui/AbstractWizardPageFrameUnit.h"
+#include "ui/dialogs/AbstractWizardDialogUnit.h"
+#include "ui/dialogs/AbstractWizardPageFrameUnit.h"
 
 #include <QList>
 #include <QString>

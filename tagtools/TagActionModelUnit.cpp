@@ -4,7 +4,7 @@
 #include "core/text/FormatUnit.h"
 #include "core/files/VXAClassHelperUnit.h"
 #include "platform/FileOps.h"
-#include "ui/LumoraTranslationEngineUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
 
 #include <QFile>
 #include <QXmlStreamReader>

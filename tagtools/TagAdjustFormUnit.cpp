@@ -3,7 +3,7 @@
 #include "core/app/L2GlobalUnit.h"
 #include "platform/MessageBoxService.h"
 #include "tagtools/SaveWizardTemplateDialogUnit.h"
-#include "ui/VXAHeaderPanelUnit.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
 
 #include <QAction>
 #include <QComboBox>

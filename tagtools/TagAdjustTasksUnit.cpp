@@ -12,7 +12,7 @@
 #include "database/tagjobs/ThrededTagUpdateManagerUnit.h"
 #include "platform/FileOps.h"
 #include "tagtools/TagDeleteManagerUnit.h"
-#include "ui/ProgressFormsUnit.h"
+#include "ui/progress/ProgressFormsUnit.h"
 
 #include <QDateTime>
 #include <QFile>

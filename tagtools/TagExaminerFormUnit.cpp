@@ -6,10 +6,10 @@
 #include "core/files/VXAClassHelperUnit.h"
 #include "platform/MessageBoxService.h"
 #include "tags/asf/DurvanelManagedUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
-#include "ui/ThemeIconsUnit.h"
-#include "ui/VXAFolderDialog.h"
-#include "ui/VXAHeaderPanelUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/look/ThemeIconsUnit.h"
+#include "ui/dialogs/VXAFolderDialog.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
 
 #include <QCollator>
 #include <QFileDialog>

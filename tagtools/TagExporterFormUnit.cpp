@@ -15,8 +15,8 @@
 #include "database/tagjobs/ThrededTagUpdateManagerUnit.h"
 #include "platform/MessageBoxService.h"
 #include "tags/VXAAudioFileHelperUnit.h"
-#include "ui/ProgressFormsUnit.h"
-#include "ui/VXAHeaderPanelUnit.h"
+#include "ui/progress/ProgressFormsUnit.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
 
 #include <QAction>
 #include <QApplication>

@@ -10,7 +10,7 @@
 #include "database/connection/DatabaseConnectionUnit.h"
 #include "platform/MessageBoxService.h"
 #include "platform/Paths.h"
-#include "ui/VXAHeaderPanelUnit.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
 
 #include <QApplication>
 #include <QDateTime>

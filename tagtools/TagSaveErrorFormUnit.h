@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/types/L2DataTypesUnit.h"
-#include "ui/DialogBaseFormUnit.h"
+#include "ui/dialogs/DialogBaseFormUnit.h"
 
 #include <QList>
 #include <QPair>

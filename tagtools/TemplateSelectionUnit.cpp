@@ -4,7 +4,7 @@
 #include "platform/MessageBoxService.h"
 #include "tagtools/FN2TFrameUnit.h"
 #include "tagtools/FilenameToTagSubUnit.h"
-#include "ui/VXAHeaderPanelUnit.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
 
 #include <QCheckBox>
 #include <QFormLayout>

@@ -42,7 +42,7 @@
 #include "infobrowser/pages/YearRenderClassUnit.h"
 #include "platform/AdoDataSet.h"
 #include "platform/Paths.h"
-#include "ui/LumoraHtmlViewUnit.h"
+#include "ui/html/LumoraHtmlViewUnit.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -24,7 +24,7 @@
 #include "shell/LumoraCompositionRootUnit.h"
 #include "shell/dialogs/SettingsFormUnit.h"
 #include "shell/dialogs/options/DatabasePageUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
 
 #include <gst/gst.h>
 

@@ -21,7 +21,7 @@
 #include "database/schema/DatabaseCreatorUnit.h"
 #include "platform/AdoConnection.h"
 #include "tagtools/FileRenameWizardUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
 
 #include <QApplication>
 #include <QDir>

@@ -21,7 +21,7 @@
 #include "tageditor/FieldContainersUnit.h"
 #include "tageditor/TagEditorWizardDialogUnit.h"
 #include "tageditor/VXACombo.h"
-#include "ui/DSAMsgUnit.h"
+#include "ui/dialogs/DSAMsgUnit.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -19,7 +19,7 @@
 #include "database/PlannerStatistics.h"
 #include "database/collection/DataModuleLumora.h"
 #include "platform/AdoConnection.h"
-#include "ui/XPSortingUnit.h"
+#include "ui/translation/XPSortingUnit.h"
 
 #include <QApplication>
 #include <QBuffer>

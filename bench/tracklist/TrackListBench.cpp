@@ -8,7 +8,7 @@
 #include "core/files/BuiltinTemplatesUnit.h"
 #include "core/types/IntegerListUnit.h"
 #include "core/files/VXAClassHelperUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

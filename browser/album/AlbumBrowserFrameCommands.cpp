@@ -24,7 +24,7 @@
 #include "database/tagjobs/TagUpdateManagerUnit.h"
 #include "platform/MessageBoxService.h"
 #include "playlists/PLSDataModuleUnit.h"
-#include "ui/DSAMsgUnit.h"
+#include "ui/dialogs/DSAMsgUnit.h"
 
 #include <QAction>
 #include <QApplication>

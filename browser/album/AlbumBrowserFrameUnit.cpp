@@ -14,7 +14,7 @@
 #include "core/settings/RegLumoraUnit.h"
 #include "coregui/VXAClassHelperGuiUnit.h"
 #include "database/collection/DataModuleLumora.h"
-#include "ui/FeCapPnl.h"
+#include "ui/controls/FeCapPnl.h"
 
 #include <QAction>
 #include <QApplication>

@@ -5,9 +5,9 @@
 #include "core/text/L2TranslationUnit.h"
 #include "core/files/VXAClassHelperUnit.h"
 #include "coregui/VXAClassHelperGuiUnit.h"
-#include "ui/LumoraStyleManagerUnit.h"
-#include "ui/ResourceDataModuleUnit.h"
-#include "ui/XPThemeColorsUnit.h"
+#include "ui/look/LumoraStyleManagerUnit.h"
+#include "ui/look/ResourceDataModuleUnit.h"
+#include "ui/look/XPThemeColorsUnit.h"
 
 #include <QApplication>
 #include <QFontMetrics>

@@ -5,7 +5,7 @@
 #include "core/app/L2GlobalUnit.h"
 #include "core/settings/RegLumoraUnit.h"
 #include "platform/MessageBoxService.h"
-#include "ui/VXAHeaderPanelUnit.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

@@ -4,7 +4,7 @@
 #include "core/settings/RegLumoraUnit.h"
 #include "core/files/VXAClassHelperUnit.h"
 #include "browser/filters/VXADropDownTreeUnit.h"
-#include "ui/FeCapPnl.h"
+#include "ui/controls/FeCapPnl.h"
 
 #include <QGridLayout>
 #include <QMenu>

@@ -3,7 +3,7 @@
 #include "browser/filters/VXADropDownTreeUnit.h"
 #include "core/app/L2GlobalUnit.h"
 #include "core/settings/RegLumoraUnit.h"
-#include "ui/FeCapPnl.h"
+#include "ui/controls/FeCapPnl.h"
 
 #include <QAction>
 #include <QGridLayout>

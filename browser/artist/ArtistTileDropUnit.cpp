@@ -8,7 +8,7 @@
 #include "core/files/VXAClassHelperUnit.h"
 #include "coregui/VXAClassHelperGuiUnit.h"
 #include "platform/Paths.h"
-#include "ui/EnumFormatUnit.h"
+#include "ui/dragdrop/EnumFormatUnit.h"
 
 #include <QDropEvent>
 #include <QFile>

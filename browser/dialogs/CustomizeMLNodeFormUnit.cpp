@@ -4,7 +4,7 @@
 #include "core/types/IntegerListUnit.h"
 #include "core/app/L2GlobalUnit.h"
 #include "core/settings/RegLumoraUnit.h"
-#include "ui/VXAHeaderPanelUnit.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
 
 #include <QAction>
 #include <QGridLayout>

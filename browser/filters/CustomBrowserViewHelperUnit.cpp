@@ -7,8 +7,8 @@
 #include "database/FolderSqlUnit.h"
 #include "platform/drives/Drives.h"
 #include "playlists/QueryFieldDataControllerUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
-#include "ui/ResourceDataModuleUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/look/ResourceDataModuleUnit.h"
 
 #include <QDateTime>
 #include <QStorageInfo>

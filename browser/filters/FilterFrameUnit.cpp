@@ -8,8 +8,8 @@
 #include "playlists/QueryBuilderDialogUnit.h"
 #include "playlists/QueryControllerUnit.h"
 #include "tagtools/SaveWizardTemplateDialogUnit.h"
-#include "ui/FeCapPnl.h"
-#include "ui/ResourceDataModuleUnit.h"
+#include "ui/controls/FeCapPnl.h"
+#include "ui/look/ResourceDataModuleUnit.h"
 
 #include <QAction>
 #include <QDir>

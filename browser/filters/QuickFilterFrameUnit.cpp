@@ -4,8 +4,8 @@
 #include "browser/filters/VXAFilterControlUnit.h"
 #include "core/events/LumoraEventManagersUnit.h"
 #include "playlists/QuerySqlDialectUnit.h"
-#include "ui/FeCapPnl.h"
-#include "ui/ResourceDataModuleUnit.h"
+#include "ui/controls/FeCapPnl.h"
+#include "ui/look/ResourceDataModuleUnit.h"
 
 #include <QGridLayout>
 #include <QLabel>

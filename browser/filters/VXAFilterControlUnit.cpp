@@ -3,7 +3,7 @@
 #include "core/text/L2ValueListsUnit.h"
 #include "platform/xml/XmlDocument.h"
 #include "playlists/QueryFieldDataControllerUnit.h"
-#include "ui/VXASpinEx.h"
+#include "ui/controls/VXASpinEx.h"
 
 #include <QComboBox>
 #include <QEvent>

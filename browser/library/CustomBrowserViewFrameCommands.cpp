@@ -21,7 +21,7 @@
 #include "platform/MessageBoxService.h"
 #include "platform/drives/Drives.h"
 #include "playlists/PLSDataModuleUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
 
 #include <QAction>
 #include <QApplication>

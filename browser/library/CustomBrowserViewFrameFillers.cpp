@@ -15,8 +15,8 @@
 #include "platform/AdoDataSet.h"
 #include "platform/drives/Drives.h"
 #include "playlists/QueryFieldDataControllerUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
-#include "ui/ResourceDataModuleUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/look/ResourceDataModuleUnit.h"
 
 #include <QDir>
 #include <QRegularExpression>

@@ -6,7 +6,7 @@
 #include "core/app/L2GlobalUnit.h"
 #include "core/settings/RegLumoraUnit.h"
 #include "database/collection/DataModuleLumora.h"
-#include "ui/FeCapPnl.h"
+#include "ui/controls/FeCapPnl.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>

@@ -15,8 +15,8 @@
 #include "platform/MessageBoxService.h"
 #include "playlists/PLSDataModuleUnit.h"
 #include "playlists/QueryFieldDataControllerUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
-#include "ui/ResourceDataModuleUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/look/ResourceDataModuleUnit.h"
 
 #include <QAction>
 #include <QApplication>

@@ -10,7 +10,7 @@
 
 #include <functional>
 
-#include "ui/LumoraPageExternalUnit.h"
+#include "ui/html/LumoraPageExternalUnit.h"
 
 class TLumoraHtmlView;
 

@@ -5,7 +5,7 @@
 #include "browser/tracklist/TrackListColumnFileUnit.h"
 #include "core/app/LumoraSessionUnit.h"
 #include "core/files/VXAClassHelperUnit.h"
-#include "ui/ProgressFormsUnit.h"
+#include "ui/progress/ProgressFormsUnit.h"
 
 #include <QEventLoop>
 #include <QFileInfo>

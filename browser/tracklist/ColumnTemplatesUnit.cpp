@@ -4,8 +4,8 @@
 #include "browser/tracklist/TrackListModelUnit.h"
 #include "core/files/BuiltinTemplatesUnit.h"
 #include "platform/FileOps.h"
-#include "ui/VXADragVirtualStringTree.h"
-#include "ui/VXATreeHelperUnit.h"
+#include "ui/trees/VXADragVirtualStringTree.h"
+#include "ui/trees/VXATreeHelperUnit.h"
 
 #include <QAction>
 #include <QHeaderView>

@@ -6,7 +6,7 @@
 #include "core/text/L2ValueListsUnit.h"
 #include "core/files/VXAClassHelperUnit.h"
 #include "platform/AdoConnection.h"
-#include "ui/ResourceDataModuleUnit.h"
+#include "ui/look/ResourceDataModuleUnit.h"
 
 #include <QHash>
 #include <QLocale>

@@ -16,7 +16,7 @@
 #include "playlists/PlaylistIOUnit.h"
 #include "core/text/FormatUnit.h"
 #include "core/text/L2TranslationUnit.h"
-#include "ui/ProgressFormsUnit.h"
+#include "ui/progress/ProgressFormsUnit.h"
 
 #include <QFileInfo>
 #include <QHeaderView>

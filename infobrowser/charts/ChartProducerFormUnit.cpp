@@ -7,8 +7,8 @@
 #include "core/files/VXAClassHelperUnit.h"
 #include "infobrowser/MIBDataModuleUnit.h"
 #include "platform/AdoDataSet.h"
-#include "ui/LumoraStyleManagerUnit.h"
-#include "ui/XPThemeColorsUnit.h"
+#include "ui/look/LumoraStyleManagerUnit.h"
+#include "ui/look/XPThemeColorsUnit.h"
 
 #include <QFontMetrics>
 #include <QImage>

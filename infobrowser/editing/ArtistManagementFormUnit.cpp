@@ -2,7 +2,7 @@
 
 #include "core/text/L2TranslationUnit.h"
 #include "infobrowser/MIBDataModuleUnit.h"
-#include "ui/VXAHeaderPanelUnit.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
 
 #include <QCollator>
 #include <QHBoxLayout>

@@ -6,7 +6,7 @@
 // (countries) are listed in gray and cannot be deleted. A new name that another entry of the kind
 // has is refused.
 
-#include "ui/DialogBaseFormUnit.h"
+#include "ui/dialogs/DialogBaseFormUnit.h"
 
 #include <QList>
 #include <QString>

@@ -5,7 +5,7 @@
 // edited and removed here. Changes stay in the list until OK; only rows added or edited in the
 // dialog are written, and the rows removed deleted.
 
-#include "ui/DialogBaseFormUnit.h"
+#include "ui/dialogs/DialogBaseFormUnit.h"
 
 #include <QByteArray>
 #include <QList>

@@ -7,8 +7,8 @@
 #include "infobrowser/editing/MIBApplyArtistInformationUnit.h"
 #include "infobrowser/editing/RelationEditFormUnit.h"
 #include "platform/AdoConnection.h"
-#include "ui/VXAHeaderPanelUnit.h"
-#include "ui/VXASpinEx.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
+#include "ui/controls/VXASpinEx.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -10,7 +10,7 @@
 #include "platform/AdoConnection.h"
 #include "platform/AdoDataSet.h"
 #include "tags/TagLibrarySettings.h"
-#include "ui/ProgressFormsUnit.h"
+#include "ui/progress/ProgressFormsUnit.h"
 
 #include <QApplication>
 #include <QDir>

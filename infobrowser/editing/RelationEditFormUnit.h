@@ -1,7 +1,7 @@
 #pragma once
 
 #include "infobrowser/MIBDataModuleUnit.h"
-#include "ui/DialogBaseFormUnit.h"
+#include "ui/dialogs/DialogBaseFormUnit.h"
 
 #include <QStringList>
 

@@ -5,7 +5,7 @@
 #include "core/journal/LoggerUnit.h"
 #include "playlists/NowPlayingListUnit.h"
 #include "playlists/PLSDataModuleUnit.h"
-#include "ui/LumoraHtmlViewUnit.h"
+#include "ui/html/LumoraHtmlViewUnit.h"
 
 #include <QFileInfo>
 #include <QMenu>

@@ -7,7 +7,7 @@
 #include "core/seams/HookSetUnit.h"
 #include "browser/LumoraAbstractBrowserSubViewFrameUnit.h"
 #include "infobrowser/nowplaying/ExternalDataExtractorUnit.h"
-#include "ui/LumoraPageExternalUnit.h"
+#include "ui/html/LumoraPageExternalUnit.h"
 
 #include <QList>
 #include <QString>

@@ -10,8 +10,8 @@
 #include "core/events/LumoraEventManagersUnit.h"
 #include "core/app/LumoraSessionUnit.h"
 #include "infobrowser/MIBDataModuleUnit.h"
-#include "ui/LumoraHtmlViewUnit.h"
-#include "ui/LumoraStyleManagerUnit.h"
+#include "ui/html/LumoraHtmlViewUnit.h"
+#include "ui/look/LumoraStyleManagerUnit.h"
 
 #include <QAction>
 #include <QApplication>

@@ -9,7 +9,7 @@
 #include "browser/LumoraAbstractBrowserSubViewFrameUnit.h"
 #include "infobrowser/view/MIBHistoryUnit.h"
 #include "infobrowser/pages/MIBRenderWorkerThreadUnit.h"
-#include "ui/LumoraPageExternalUnit.h"
+#include "ui/html/LumoraPageExternalUnit.h"
 
 #include <QHash>
 #include <QPointer>

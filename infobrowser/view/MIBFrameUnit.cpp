@@ -5,10 +5,10 @@
 #include "core/text/L2TranslationUnit.h"
 #include "infobrowser/view/MIBHistoryUnit.h"
 #include "platform/AdoConnection.h"
-#include "ui/DSAMsgUnit.h"
-#include "ui/LumoraStyleManagerUnit.h"
-#include "ui/VXAGradientPanelUnit.h"
-#include "ui/XPThemeColorsUnit.h"
+#include "ui/dialogs/DSAMsgUnit.h"
+#include "ui/look/LumoraStyleManagerUnit.h"
+#include "ui/controls/VXAGradientPanelUnit.h"
+#include "ui/look/XPThemeColorsUnit.h"
 
 #include <QAction>
 #include <QCalendarWidget>

@@ -2,8 +2,8 @@
 
 #include "playlists/PLSDataModuleUnit.h"
 #include "playlists/dialogs/PlaylistDialogPartsUnit.h"
-#include "ui/VXAHeaderPanelUnit.h"
-#include "ui/VXASpinEx.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
+#include "ui/controls/VXASpinEx.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -3,7 +3,7 @@
 // "Enqueue Similar Tracks": how many tracks of the artists related to a track to enqueue.
 
 #include "database/DatabaseSqlHelpers.h"
-#include "ui/DialogBaseFormUnit.h"
+#include "ui/dialogs/DialogBaseFormUnit.h"
 
 class QPushButton;
 class TVXASpinEditXP;

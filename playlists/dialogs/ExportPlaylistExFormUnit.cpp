@@ -1,7 +1,7 @@
 #include "playlists/dialogs/ExportPlaylistExFormUnit.h"
 
 #include "core/text/L2TranslationUnit.h"
-#include "ui/VXAHeaderPanelUnit.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
 
 #include <QCheckBox>
 #include <QComboBox>

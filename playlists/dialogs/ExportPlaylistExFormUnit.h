@@ -3,7 +3,7 @@
 // Where and how a playlist file is exported: folder, file name, type, relative paths, extended
 // information.
 
-#include "ui/DialogBaseFormUnit.h"
+#include "ui/dialogs/DialogBaseFormUnit.h"
 
 class QCheckBox;
 class QComboBox;

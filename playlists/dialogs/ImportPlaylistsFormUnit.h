@@ -3,7 +3,7 @@
 // Collects M3U and PLS files and turns each into a playlist of the collection, first adding to the
 // library the files it does not hold.
 
-#include "ui/DialogBaseFormUnit.h"
+#include "ui/dialogs/DialogBaseFormUnit.h"
 
 #include <QStringList>
 

@@ -11,8 +11,8 @@
 #include "playlists/QueryFieldClassesUnit.h"
 #include "playlists/dialogs/RandomSongSelectionFormUnit.h"
 #include "tagtools/SaveWizardTemplateDialogUnit.h"
-#include "ui/VXAHeaderPanelUnit.h"
-#include "ui/VXASpinEx.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
+#include "ui/controls/VXASpinEx.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -4,7 +4,7 @@
 // settings the auto-enqueue worker reads (and the filter of "Add random tracks" in
 // "autoenqueue.xml" of the user's data folder).
 
-#include "ui/DialogBaseFormUnit.h"
+#include "ui/dialogs/DialogBaseFormUnit.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
 #include "playlists/dialogs/PlaylistDialogPartsUnit.h"
 
-#include "ui/VXASpinEx.h"
+#include "ui/controls/VXASpinEx.h"
 
 #include <QBoxLayout>
 #include <QDialog>

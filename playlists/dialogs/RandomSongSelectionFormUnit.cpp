@@ -7,9 +7,9 @@
 #include "playlists/dialogs/PlaylistDialogPartsUnit.h"
 #include "playlists/QueryControllerUnit.h"
 #include "playlists/QueryFieldClassesUnit.h"
-#include "ui/ResourceDataModuleUnit.h"
-#include "ui/VXAHeaderPanelUnit.h"
-#include "ui/VXASpinEx.h"
+#include "ui/look/ResourceDataModuleUnit.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
+#include "ui/controls/VXASpinEx.h"
 
 #include <QComboBox>
 #include <QGridLayout>

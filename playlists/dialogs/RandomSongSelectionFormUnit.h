@@ -3,7 +3,7 @@
 // "Enqueue Random Tracks": a library/volume choice, a filter condition, a rating floor and a count,
 // turned into the condition of the tracks to pick at random.
 
-#include "ui/DialogBaseFormUnit.h"
+#include "ui/dialogs/DialogBaseFormUnit.h"
 
 class QComboBox;
 class QPushButton;

@@ -3,7 +3,7 @@
 #include "core/journal/LoggerUnit.h"
 #include "platform/AnsiCodec.h"
 #include "platform/FileOps.h"
-#include "ui/SimpleXMLUnit.h"
+#include "ui/translation/SimpleXMLUnit.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -1,7 +1,7 @@
 #include "playlists/query/QueryPanelUnit.h"
 
 #include "core/text/L2ValueListsUnit.h"
-#include "ui/VXASpinEx.h"
+#include "ui/controls/VXASpinEx.h"
 
 #include <QComboBox>
 #include <QDateEdit>

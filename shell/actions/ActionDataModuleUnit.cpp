@@ -32,8 +32,8 @@
 #include "shell/actions/ToolLauncherActionsUnit.h"
 #include "shell/actions/TagWriteBackActionsUnit.h"
 #include "tagtools/SaveWizardTemplateDialogUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
-#include "ui/ThemeIconsUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/look/ThemeIconsUnit.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -24,7 +24,7 @@
 #include "shell/actions/TagWriteBackActionsUnit.h"
 #include "tageditor/AutoTrackNumberFormUnit.h"
 #include "tagtools/TagDeleteManagerUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
 
 #include <QAction>
 #include <QApplication>

@@ -24,8 +24,8 @@
 #include "tags/m4a/VXAM4ATypesUnit.h"
 #include "tags/vorbis/VXAAudioFileVorbisCommentTagTypesUnit.h"
 #include "tags/vorbis/VXAVorbisCommentIteratorUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
-#include "ui/VXAFolderDialog.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/dialogs/VXAFolderDialog.h"
 
 #include <QApplication>
 #include <QDir>

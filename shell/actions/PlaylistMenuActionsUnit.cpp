@@ -17,7 +17,7 @@
 #include "playlists/dialogs/ImportPlaylistsFormUnit.h"
 #include "playlists/LumoraPLSDataModuleUnit.h"
 #include "playlists/dialogs/RandomSongSelectionFormUnit.h"
-#include "ui/DSAMsgUnit.h"
+#include "ui/dialogs/DSAMsgUnit.h"
 #include "playlists/NowPlayingListUnit.h"
 #include "playlists/PLSDataModuleUnit.h"
 #include "playlists/PlaylistIOUnit.h"
@@ -27,8 +27,8 @@
 #include "shell/LumoraCompositionRootUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "shell/actions/ActionHelpersUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
-#include "ui/ThemeIconsUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/look/ThemeIconsUnit.h"
 
 #include <QAction>
 #include <QApplication>

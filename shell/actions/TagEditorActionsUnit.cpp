@@ -30,7 +30,7 @@
 #include "tagtools/TagAdjustFormUnit.h"
 #include "tagtools/TagExaminerFormUnit.h"
 #include "tagtools/TagExporterFormUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
 
 #include <QAction>
 #include <QApplication>

@@ -13,9 +13,9 @@
 #include "shell/actions/ActionHelpersUnit.h"
 #include "tagtools/TagSaveErrorFormUnit.h"
 #include "tags/TagLibrarySettings.h"
-#include "ui/JobListUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
-#include "ui/ProgressFormsUnit.h"
+#include "ui/progress/JobListUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/progress/ProgressFormsUnit.h"
 
 #include <QApplication>
 #include <QCoreApplication>

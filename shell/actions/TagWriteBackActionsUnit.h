@@ -3,7 +3,7 @@
 #include "core/files/ToolFileListUnit.h"
 #include "database/tagjobs/TagUpdateManagerUnit.h"
 
-#include "ui/ProgressFormsUnit.h"
+#include "ui/progress/ProgressFormsUnit.h"
 
 #include <QObject>
 #include <QPointer>

@@ -34,8 +34,8 @@
 #include <QFileInfo>
 #include "shell/actions/PendingJobActionsUnit.h"
 #include "shell/actions/TagWriteBackActionsUnit.h"
-#include "ui/JobListUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
+#include "ui/progress/JobListUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
 
 #include <QAction>
 #include <QApplication>

@@ -4,7 +4,7 @@
 #include "core/app/L2EditionUnit.h"
 #include "core/settings/RegLumoraUnit.h"
 #include "core/app/VersionInfoUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
 
 #include <QApplication>
 #include <QDir>

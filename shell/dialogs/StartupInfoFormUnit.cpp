@@ -8,8 +8,8 @@
 #include "database/collection/DataModuleLumora.h"
 #include "platform/AdoConnection.h"
 #include "shell/LumoraCompositionRootUnit.h"
-#include "ui/ResourceDataModuleUnit.h"
-#include "ui/VXAHeaderPanelUnit.h"
+#include "ui/look/ResourceDataModuleUnit.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/seams/HookSetUnit.h"
-#include "ui/DialogBaseFormUnit.h"
+#include "ui/dialogs/DialogBaseFormUnit.h"
 
 #include <QDateTime>
 #include <QList>

@@ -7,8 +7,8 @@
 #include "platform/AdoConnection.h"
 #include "platform/MessageBoxService.h"
 #include "shell/ServiceRequestUnit.h"
-#include "ui/DialogButtonsUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
+#include "ui/dialogs/DialogButtonsUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
 
 #include <QApplication>
 #include <QButtonGroup>

@@ -3,7 +3,7 @@
 #include "browser/album/SelectAlbumBaseFormUnit.h"
 #include "core/app/L2GlobalUnit.h"
 #include "core/text/L2TranslationUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -14,7 +14,7 @@
 #include "platform/Registry.h"
 #include "browser/artist/ArtistTileDelegateUnit.h"
 #include "browser/artist/ArtistTileDropUnit.h"
-#include "ui/EnumFormatUnit.h"
+#include "ui/dragdrop/EnumFormatUnit.h"
 #include "browser/artist/ArtistViewDataModuleUnit.h"
 #include "core/app/LumoraSessionUnit.h"
 #include "playlists/LumoraPLSDataModuleUnit.h"
@@ -44,7 +44,7 @@
 #include <QHelpEvent>
 #include <QElapsedTimer>
 #include <QToolTip>
-#include "ui/FeCapPnl.h"
+#include "ui/controls/FeCapPnl.h"
 #include "browser/filters/VXAFilterControlUnit.h"
 #include "playlists/QueryFieldDataControllerUnit.h"
 

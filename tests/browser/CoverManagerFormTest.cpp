@@ -4,7 +4,7 @@
 #include "core/seams/CoreSeams.h"
 #include "core/settings/DesktopGeometryUnit.h"
 #include "plugins/CoverManagerFormUnit.h"
-#include "ui/EnumFormatUnit.h"
+#include "ui/dragdrop/EnumFormatUnit.h"
 
 #include <QAction>
 #include <QDeadlineTimer>

@@ -4,7 +4,7 @@
 #include "core/app/L2GlobalUnit.h"
 #include "core/events/LumoraEventManagersUnit.h"
 #include "core/app/LumoraSessionUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
 
 #include "tests/database/ManagementFixture.h"
 

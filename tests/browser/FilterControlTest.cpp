@@ -8,8 +8,8 @@
 #include "core/app/LumoraSessionUnit.h"
 #include "playlists/QueryFieldDataControllerUnit.h"
 #include "playlists/QuerySqlDialectUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
-#include "ui/VXASpinEx.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/controls/VXASpinEx.h"
 
 #include "TestEnvironment.h"
 

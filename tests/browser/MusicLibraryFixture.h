@@ -20,8 +20,8 @@
 #include "platform/drives/Drives.h"
 #include "platform/MessageBoxService.h"
 #include "platform/PlatformSeams.h"
-#include "ui/LumoraTranslationEngineUnit.h"
-#include "ui/XPSortingUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/translation/XPSortingUnit.h"
 #include "tests/support/RecordingPlaylistFakes.h"
 
 #include <QTreeView>

@@ -13,8 +13,8 @@
 #include "core/settings/RegLumoraUnit.h"
 #include "core/files/ToolFileListUnit.h"
 #include "core/seams/CoreSeams.h"
-#include "ui/LumoraTranslationEngineUnit.h"
-#include "ui/XPSortingUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/translation/XPSortingUnit.h"
 
 #include <QBuffer>
 #include <QImage>

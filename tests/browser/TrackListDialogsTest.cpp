@@ -8,9 +8,9 @@
 #include "core/app/LumoraSessionUnit.h"
 #include "core/settings/RegLumoraUnit.h"
 #include "tagtools/SaveWizardTemplateDialogUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
-#include "ui/VXADragTree.h"
-#include "ui/VXASpinEx.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/trees/VXADragTree.h"
+#include "ui/controls/VXASpinEx.h"
 
 #include "TestEnvironment.h"
 

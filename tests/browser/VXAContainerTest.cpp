@@ -5,7 +5,7 @@
 #include "core/settings/RegLumoraUnit.h"
 #include "playlists/PlaylistIOUnit.h"
 #include "platform/MessageBoxService.h"
-#include "ui/LumoraTranslationEngineUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
 
 #include "TestEnvironment.h"
 

@@ -9,9 +9,9 @@
 #include "cd/AddAudioCDWizardUnit.h"
 #include "core/settings/RegLumoraUnit.h"
 #include "tageditor/DataEnterFrameUnit.h"
-#include "ui/DSAMsgUnit.h"
+#include "ui/dialogs/DSAMsgUnit.h"
 
-#include "ui/VirtualButtonTree.h"
+#include "ui/trees/VirtualButtonTree.h"
 
 #include <QClipboard>
 #include <QComboBox>

@@ -18,10 +18,10 @@
 #include "plugins/PluginControllerUnit.h"
 #include "tageditor/CopySelectFormUnit.h"
 #include "tageditor/DataEnterFrameUnit.h"
-#include "ui/VirtualButtonTree.h"
+#include "ui/trees/VirtualButtonTree.h"
 #include "tagtools/FRWTemplateUnit.h"
 #include "tagtools/SaveWizardTemplateDialogUnit.h"
-#include "ui/VXAHeaderPanelUnit.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
 
 #include "database/tagjobs/EncodeThreadUnit.h"
 

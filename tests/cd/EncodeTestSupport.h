@@ -6,7 +6,7 @@
 #include "core/app/L2GlobalUnit.h"
 #include "platform/MessageBoxService.h"
 #include "platform/PlatformSeams.h"
-#include "ui/LumoraTranslationEngineUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
 
 #include "ModalWindow.h"
 #include "TestEnvironment.h"

@@ -8,7 +8,7 @@
 #include "cd/TranscodeFormUnit.h"
 #include "cd/TranscodeProgressFormUnit.h"
 #include "core/settings/RegLumoraUnit.h"
-#include "ui/VXAFolderDialog.h"
+#include "ui/dialogs/VXAFolderDialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -9,8 +9,8 @@
 
 #include "infobrowser/editing/ArtistManagementFormUnit.h"
 #include "infobrowser/editing/DiscographyFormUnit.h"
-#include "ui/VXAHeaderPanelUnit.h"
-#include "ui/VXASpinEx.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
+#include "ui/controls/VXASpinEx.h"
 
 #include <QAction>
 #include <QApplication>

@@ -8,7 +8,7 @@
 #include "core/events/LumoraEventManagersUnit.h"
 #include "infobrowser/nowplaying/EARFrameUnit.h"
 #include "playlists/NowPlayingListUnit.h"
-#include "ui/LumoraHtmlViewUnit.h"
+#include "ui/html/LumoraHtmlViewUnit.h"
 
 #include "TestEnvironment.h"
 

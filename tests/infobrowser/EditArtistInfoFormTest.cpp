@@ -14,7 +14,7 @@
 #include "infobrowser/editing/EditArtistInfoFormUnit.h"
 #include "infobrowser/pages/MIBHtmlSanitizerUnit.h"
 #include "infobrowser/editing/RelationEditFormUnit.h"
-#include "ui/VXASpinEx.h"
+#include "ui/controls/VXASpinEx.h"
 
 #include <QAction>
 #include <QApplication>

@@ -12,8 +12,8 @@
 #include "infobrowser/AbstractHTMLEditFormUnit.h"
 #include "infobrowser/pages/MIBHtmlSanitizerUnit.h"
 #include "infobrowser/editing/RelationEditFormUnit.h"
-#include "ui/LumoraHtmlViewUnit.h"
-#include "ui/VXAHeaderPanelUnit.h"
+#include "ui/html/LumoraHtmlViewUnit.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
 #include "EventWait.h"
 
 #include <QApplication>

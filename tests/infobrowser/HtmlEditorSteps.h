@@ -4,7 +4,7 @@
 // body, typing into the view.
 
 #include "core/files/VXAClassHelperUnit.h"
-#include "ui/LumoraHtmlViewUnit.h"
+#include "ui/html/LumoraHtmlViewUnit.h"
 #include "EventWait.h"
 
 #include <QCoreApplication>

@@ -7,7 +7,7 @@
 
 #include "core/events/LumoraEventManagersUnit.h"
 #include "infobrowser/view/MIBBrowserFileListUnit.h"
-#include "ui/LumoraHtmlViewUnit.h"
+#include "ui/html/LumoraHtmlViewUnit.h"
 #include "EventWait.h"
 
 #include <QAction>

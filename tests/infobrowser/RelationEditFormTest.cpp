@@ -4,7 +4,7 @@
 #include "NativeTexts.h"
 
 #include "infobrowser/editing/RelationEditFormUnit.h"
-#include "ui/VXAHeaderPanelUnit.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>

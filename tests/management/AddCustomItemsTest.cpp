@@ -8,8 +8,8 @@
 #include "management/ManagementFormsUnit.h"
 #include "platform/MessageBoxService.h"
 #include "tageditor/DataEnterFrameUnit.h"
-#include "ui/DSAMsgUnit.h"
-#include "ui/JobListUnit.h"
+#include "ui/dialogs/DSAMsgUnit.h"
+#include "ui/progress/JobListUnit.h"
 
 #include <QAction>
 #include <QApplication>

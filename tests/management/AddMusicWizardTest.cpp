@@ -7,8 +7,8 @@
 #include "management/AddMusicWizardUnit.h"
 #include "management/ManagementFormsUnit.h"
 #include "platform/MessageBoxService.h"
-#include "ui/JobListUnit.h"
-#include "ui/ProgressFormsUnit.h"
+#include "ui/progress/JobListUnit.h"
+#include "ui/progress/ProgressFormsUnit.h"
 
 #include <QAction>
 #include <QApplication>

@@ -8,7 +8,7 @@
 #include "management/ConvertDatabaseThreadUnit.h"
 #include "management/DatabaseManagementDataModuleUnit.h"
 #include "platform/MessageBoxService.h"
-#include "ui/ProgressFormsUnit.h"
+#include "ui/progress/ProgressFormsUnit.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -8,7 +8,7 @@
 #include "platform/MessageBoxService.h"
 #include "core/seams/CoreSeams.h"
 #include "core/text/L2TranslationUnit.h"
-#include "ui/XPSortingUnit.h"
+#include "ui/translation/XPSortingUnit.h"
 
 #include <QAction>
 #include <QApplication>

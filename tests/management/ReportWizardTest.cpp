@@ -8,7 +8,7 @@
 #include "core/settings/RegLumoraUnit.h"
 #include "management/ReportWizardUnit.h"
 #include "platform/MessageBoxService.h"
-#include "ui/LumoraTranslationEngineUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

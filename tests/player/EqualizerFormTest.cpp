@@ -7,8 +7,8 @@
 #include "player/BassPlayerUnit.h"
 #include "player/EqualizerFormUnit.h"
 #include "player/engine/PlayerClockUnit.h"
-#include "ui/VXABitmapButtonUnit.h"
-#include "ui/VXAGraphicSliderVertUnit.h"
+#include "ui/controls/VXABitmapButtonUnit.h"
+#include "ui/controls/VXAGraphicSliderVertUnit.h"
 
 #include <QAction>
 #include <QApplication>

@@ -9,9 +9,9 @@
 #include "playlists/QueryFieldClassesUnit.h"
 #include "playlists/QueryFieldDataControllerUnit.h"
 #include "playlists/dialogs/RandomSongSelectionFormUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
-#include "ui/ResourceDataModuleUnit.h"
-#include "ui/VXASpinEx.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/look/ResourceDataModuleUnit.h"
+#include "ui/controls/VXASpinEx.h"
 
 #include "TestEnvironment.h"
 

@@ -9,8 +9,8 @@
 #include "database/collection/DataModuleLumora.h"
 #include "playlists/LumoraPLSDataModuleUnit.h"
 #include "playlists/PlaylistFrameUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
-#include "ui/ResourceDataModuleUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/look/ResourceDataModuleUnit.h"
 
 #include <QAction>
 #include <QApplication>

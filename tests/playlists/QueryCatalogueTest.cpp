@@ -1,5 +1,5 @@
 #include "playlists/QueryFieldDataControllerUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
 
 #include "QueryTestSupport.h"
 

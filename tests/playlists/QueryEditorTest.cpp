@@ -5,9 +5,9 @@
 #include "tagtools/FilePropertiesFormUnit.h"
 #include "tagtools/SaveWizardTemplateDialogUnit.h"
 #include "tagtools/TagExaminerFormUnit.h"
-#include "ui/ResourceDataModuleUnit.h"
-#include "ui/VXAHeaderPanelUnit.h"
-#include "ui/VXASpinEx.h"
+#include "ui/look/ResourceDataModuleUnit.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
+#include "ui/controls/VXASpinEx.h"
 
 #include "QueryTestSupport.h"
 #include "TestEnvironment.h"

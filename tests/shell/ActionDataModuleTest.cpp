@@ -13,7 +13,7 @@
 #include "platform/Registry.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "shell/actions/QueryActionsUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
 
 #include "TestEnvironment.h"
 #include "EventWait.h"

@@ -13,7 +13,7 @@
 #include "browser/album/DBAlbumItemUnit.h"
 #include "browser/album/ThumbnailBrowserFileListUnit.h"
 #include "player/NowPlayingFrameUnit.h"
-#include "ui/VXADragVirtualStringTree.h"
+#include "ui/trees/VXADragVirtualStringTree.h"
 #include "browser/album/ThumbnailGridViewUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "tageditor/TagEditorWizardDialogUnit.h"

@@ -26,8 +26,8 @@
 #include "platform/drives/Drives.h"
 #include "platform/drives/MountWatch.h"
 #include "shell/LumoraCompositionRootUnit.h"
-#include "ui/MarqueeBarUnit.h"
-#include "ui/ProgressFormsUnit.h"
+#include "ui/progress/MarqueeBarUnit.h"
+#include "ui/progress/ProgressFormsUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 
 #include <QAction>

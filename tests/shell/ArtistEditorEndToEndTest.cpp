@@ -14,7 +14,7 @@
 #include "infobrowser/editing/EditArtistInfoFormUnit.h"
 #include "infobrowser/editing/RelationEditFormUnit.h"
 #include "infobrowser/view/MIBBrowserFileListUnit.h"
-#include "ui/LumoraHtmlViewUnit.h"
+#include "ui/html/LumoraHtmlViewUnit.h"
 #include "shell/LumoraMainFormUnit.h"
 #include "tageditor/ComboContentManagerUnit.h"
 #include "EventWait.h"

@@ -13,8 +13,8 @@
 #include "platform/MessageBoxService.h"
 #include "core/seams/CoreSeams.h"
 #include "core/settings/DesktopGeometryUnit.h"
-#include "ui/JobListUnit.h"
-#include "ui/ViewManagerUnit.h"
+#include "ui/progress/JobListUnit.h"
+#include "ui/views/ViewManagerUnit.h"
 
 #include <QAction>
 #include <QDir>

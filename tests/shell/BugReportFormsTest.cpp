@@ -20,7 +20,7 @@
 #include "shell/actions/ToolLauncherActionsUnit.h"
 #include "shell/dialogs/BugReportFormsUnit.h"
 #include "shell/dialogs/StartupInfoFormUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
 
 #include <QApplication>
 #include <QDir>

@@ -30,8 +30,8 @@
 #include "tagtools/FRWTemplateUnit.h"
 #include "tagtools/FileRenameWizardUnit.h"
 #include "tagtools/SaveWizardTemplateDialogUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
-#include "ui/VXAFolderDialog.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/dialogs/VXAFolderDialog.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -18,7 +18,7 @@
 #include "platform/MessageBoxService.h"
 #include "shell/LumoraControllerUnit.h"
 #include "tagtools/MPEGAnalyzeFormUnit.h"
-#include "ui/LumoraHtmlViewUnit.h"
+#include "ui/html/LumoraHtmlViewUnit.h"
 #include "EventWait.h"
 #include "ModalWindow.h"
 #include "tageditor/TagEditorWizardDialogUnit.h"

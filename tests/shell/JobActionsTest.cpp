@@ -34,9 +34,9 @@
 #include "tagtools/TagActionModelUnit.h"
 #include "tagtools/TagAdjustFormUnit.h"
 #include "tagtools/TagExaminerFormUnit.h"
-#include "ui/JobListUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
-#include "ui/VXAFolderDialog.h"
+#include "ui/progress/JobListUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/dialogs/VXAFolderDialog.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

@@ -22,8 +22,8 @@
 #include "shell/LumoraCompositionRootUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "shell/actions/ToolLauncherActionsUnit.h"
-#include "ui/LumoraHtmlViewUnit.h"
-#include "ui/VXASpinEx.h"
+#include "ui/html/LumoraHtmlViewUnit.h"
+#include "ui/controls/VXASpinEx.h"
 #include "EventWait.h"
 
 #include <QAction>

@@ -14,7 +14,7 @@
 #include "infobrowser/view/MIBBrowserFileListUnit.h"
 #include "infobrowser/view/MIBFrameUnit.h"
 #include "infobrowser/view/MIBHistoryUnit.h"
-#include "ui/LumoraHtmlViewUnit.h"
+#include "ui/html/LumoraHtmlViewUnit.h"
 #include "shell/LumoraMainFormUnit.h"
 #include "EventWait.h"
 

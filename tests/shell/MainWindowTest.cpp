@@ -14,7 +14,7 @@
 #include "platform/MessageBoxService.h"
 #include "shell/MainFormPlacementUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
-#include "ui/JzNavBar.h"
+#include "ui/controls/JzNavBar.h"
 
 #include <QAbstractButton>
 #include <QAction>

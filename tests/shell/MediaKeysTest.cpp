@@ -9,7 +9,7 @@
 #include "core/app/LumoraSessionUnit.h"
 #include "platform/hotkeys/MediaKeys.h"
 #include "player/InternalPlayerFrameUnit.h"
-#include "ui/VXAGraphicSlider.h"
+#include "ui/controls/VXAGraphicSlider.h"
 #include "shell/TrayAndHotKeysUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "EventWait.h"

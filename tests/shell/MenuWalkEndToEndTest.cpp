@@ -19,7 +19,7 @@
 #include "playlists/PLSDataModuleUnit.h"
 #include "shell/LumoraCompositionRootUnit.h"
 #include "shell/PlayerHostUnit.h"
-#include "ui/ViewManagerUnit.h"
+#include "ui/views/ViewManagerUnit.h"
 
 #include <QActionGroup>
 #include <QApplication>

@@ -21,7 +21,7 @@
 #include "platform/AdoConnection.h"
 #include "shell/LumoraCompositionRootUnit.h"
 #include "platform/hotkeys/MediaKeys.h"
-#include "ui/LumoraHtmlViewUnit.h"
+#include "ui/html/LumoraHtmlViewUnit.h"
 #include "player/BassPlayerUnit.h"
 #include "player/NowPlayingMetaDataUnit.h"
 #include "player/engine/PlayerClockUnit.h"

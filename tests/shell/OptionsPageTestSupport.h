@@ -15,8 +15,8 @@
 #include "platform/PlatformSeams.h"
 #include "shell/dialogs/options/OptionsPageUnit.h"
 #include "shell/dialogs/options/OptionsPromptsUnit.h"
-#include "ui/VXAHTMLColorEditExUnit.h"
-#include "ui/VXASpinEx.h"
+#include "ui/controls/VXAHTMLColorEditExUnit.h"
+#include "ui/controls/VXASpinEx.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

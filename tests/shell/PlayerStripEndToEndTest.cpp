@@ -27,11 +27,11 @@
 #include "playlists/PLSDataModuleUnit.h"
 #include "shell/PlayerHostUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
-#include "ui/EllipsLabelUnit.h"
-#include "ui/VXABitmapButtonUnit.h"
-#include "ui/VXAGraphicPanelUnit.h"
-#include "ui/VXAGraphicSlider.h"
-#include "ui/VXARatingControlUnit.h"
+#include "ui/controls/EllipsLabelUnit.h"
+#include "ui/controls/VXABitmapButtonUnit.h"
+#include "ui/controls/VXAGraphicPanelUnit.h"
+#include "ui/controls/VXAGraphicSlider.h"
+#include "ui/controls/VXARatingControlUnit.h"
 
 #include <QDBusConnectionInterface>
 #include <QDialog>

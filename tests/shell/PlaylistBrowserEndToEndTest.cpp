@@ -23,14 +23,14 @@
 #include "browser/filters/VXAFilterControlUnit.h"
 #include "core/settings/RegLumoraUnit.h"
 #include "shell/LumoraCompositionRootUnit.h"
-#include "ui/VXASpinEx.h"
+#include "ui/controls/VXASpinEx.h"
 #include <QApplication>
 #include <QMenu>
 #include <QRadioButton>
 #include "playlists/PlaylistFrameUnit.h"
 #include "playlists/PlaylistNameDialogsUnit.h"
 #include "player/NowPlayingFrameUnit.h"
-#include "ui/VXADragVirtualStringTree.h"
+#include "ui/trees/VXADragVirtualStringTree.h"
 #include <QMimeData>
 
 #include <QAction>

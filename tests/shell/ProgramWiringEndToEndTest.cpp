@@ -31,7 +31,7 @@
 #include "shell/actions/AddSyncActionsUnit.h"
 #include "tageditor/DataEnterFrameUnit.h"
 #include "tageditor/TagEditorWizardDialogUnit.h"
-#include "ui/LumoraHtmlViewUnit.h"
+#include "ui/html/LumoraHtmlViewUnit.h"
 
 #include <QAction>
 #include <QDialog>

@@ -10,7 +10,7 @@
 
 #include "core/types/IntegerListUnit.h"
 #include "infobrowser/view/MIBBrowserFileListUnit.h"
-#include "ui/LumoraHtmlViewUnit.h"
+#include "ui/html/LumoraHtmlViewUnit.h"
 #include "core/app/LumoraSessionUnit.h"
 #include "core/settings/RegLumoraUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
@@ -30,9 +30,9 @@
 #include "playlists/PLSDataModuleUnit.h"
 #include "shell/PlayerHostUnit.h"
 #include "browser/LumoraBrowserViewFrameUnit.h"
-#include "ui/VXADragTree.h"
-#include "ui/VXADragVirtualStringTree.h"
-#include "ui/VXASpinEx.h"
+#include "ui/trees/VXADragTree.h"
+#include "ui/trees/VXADragVirtualStringTree.h"
+#include "ui/controls/VXASpinEx.h"
 
 #include <algorithm>
 

@@ -23,10 +23,10 @@
 #include "shell/dialogs/options/OptionsListUnit.h"
 #include "shell/dialogs/options/PathsPageUnit.h"
 #include "tagtools/FilenameToTagSubUnit.h"
-#include "ui/EllipsLabelUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
-#include "ui/VXAHTMLColorEditExUnit.h"
-#include "ui/VXASpinEx.h"
+#include "ui/controls/EllipsLabelUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/controls/VXAHTMLColorEditExUnit.h"
+#include "ui/controls/VXASpinEx.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -13,7 +13,7 @@
 #include "platform/AdoConnection.h"
 #include "shell/LumoraShellServicesUnit.h"
 #include "shell/dialogs/StartupInfoFormUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -20,7 +20,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
-#include "ui/LumoraHtmlViewUnit.h"
+#include "ui/html/LumoraHtmlViewUnit.h"
 
 #include <gtest/gtest.h>
 

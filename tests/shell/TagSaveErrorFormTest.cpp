@@ -15,7 +15,7 @@
 #include "platform/PlatformSeams.h"
 #include "shell/LumoraShellServicesUnit.h"
 #include "tagtools/TagSaveErrorFormUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
 
 #include <QApplication>
 #include <QDir>

@@ -23,7 +23,7 @@
 #include "shell/dialogs/options/OptionsPageUnit.h"
 #include "tageditor/TagEditorWizardDialogUnit.h"
 #include "tageditor/VXACombo.h"
-#include "ui/LumoraHtmlViewUnit.h"
+#include "ui/html/LumoraHtmlViewUnit.h"
 #include "tagtools/BPMCounterToolBaseFormUnit.h"
 #include "tagtools/DBToTagFormUnit.h"
 #include "tagtools/EditMultipleArtistsFormUnit.h"

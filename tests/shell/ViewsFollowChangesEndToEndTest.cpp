@@ -37,9 +37,9 @@
 #include "tageditor/VXACombo.h"
 #include "tagtools/FRWTemplateUnit.h"
 #include "tagtools/FileRenameWizardUnit.h"
-#include "ui/EllipsLabelUnit.h"
-#include "ui/LumoraHtmlViewUnit.h"
-#include "ui/VXADragVirtualStringTree.h"
+#include "ui/controls/EllipsLabelUnit.h"
+#include "ui/html/LumoraHtmlViewUnit.h"
+#include "ui/trees/VXADragVirtualStringTree.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

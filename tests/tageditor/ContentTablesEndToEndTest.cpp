@@ -7,9 +7,9 @@
 #include "platform/MessageBoxService.h"
 #include "tageditor/ComboContentManagerUnit.h"
 #include "tageditor/SyncComboThreadUnit.h"
-#include "ui/EllipsLabelUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
-#include "ui/ProgressFormsUnit.h"
+#include "ui/controls/EllipsLabelUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/progress/ProgressFormsUnit.h"
 
 #include <QApplication>
 #include <QEventLoop>

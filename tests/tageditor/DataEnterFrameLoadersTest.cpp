@@ -5,7 +5,7 @@
 #include "tageditor/DataEnterFrameUnit.h"
 #include "tagtools/SubtrackImportUnit.h"
 #include "tageditor/FieldEditorTemplateManagerUnit.h"
-#include "ui/VirtualButtonTree.h"
+#include "ui/trees/VirtualButtonTree.h"
 
 #include "GridTemplateFixture.h"
 #include "TestEnvironment.h"

@@ -2,8 +2,8 @@
 #include "tageditor/DataEnterFrameUnit.h"
 #include "tageditor/FieldEditorTemplateManagerUnit.h"
 #include "tagtools/EditMultipleArtistsFormUnit.h"
-#include "ui/ResourceDataModuleUnit.h"
-#include "ui/VirtualButtonTree.h"
+#include "ui/look/ResourceDataModuleUnit.h"
+#include "ui/trees/VirtualButtonTree.h"
 
 #include "GridTemplateFixture.h"
 #include "TestEnvironment.h"

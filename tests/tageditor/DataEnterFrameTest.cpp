@@ -7,10 +7,10 @@
 #include "tageditor/SelectEditFieldsFormUnit.h"
 #include "tageditor/VTEditorsUnit.h"
 #include "tageditor/FieldEditorTemplateManagerUnit.h"
-#include "ui/FormSettingsUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
-#include "ui/VirtualButtonTree.h"
-#include "ui/ProgressFormsUnit.h"
+#include "ui/dialogs/FormSettingsUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/trees/VirtualButtonTree.h"
+#include "ui/progress/ProgressFormsUnit.h"
 #include <QPushButton>
 
 #include "TestEnvironment.h"

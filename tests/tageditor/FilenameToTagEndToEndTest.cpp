@@ -11,8 +11,8 @@
 #include "tageditor/TagEditorWizardDialogUnit.h"
 #include "tageditor/VXATrack.h"
 #include "tagtools/FN2TFrameUnit.h"
-#include "ui/FeCapPnl.h"
-#include "ui/LumoraTranslationEngineUnit.h"
+#include "ui/controls/FeCapPnl.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
 #include "EventWait.h"
 #include "Typing.h"
 

@@ -11,8 +11,8 @@
 #include "tageditor/DataEnterFrameUnit.h"
 #include "tagtools/FilenameToTagSubUnit.h"
 #include "tagtools/TemplateSelectionUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
-#include "ui/VirtualButtonTree.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/trees/VirtualButtonTree.h"
 
 #include <QAction>
 #include <QApplication>

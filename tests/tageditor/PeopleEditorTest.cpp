@@ -5,7 +5,7 @@
 #include "platform/PlatformSeams.h"
 #include "tageditor/IPLMCLEditFormUnit.h"
 #include "tageditor/IPLVTEditorUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
 
 #include "ContentTablesFixture.h"
 #include "FieldTestSupport.h"

@@ -2,7 +2,7 @@
 #include "platform/PlatformSeams.h"
 #include "tageditor/APICEditFormUnit.h"
 #include "tageditor/VXAPictureListUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
 
 #include "FieldTestSupport.h"
 #include "TestEnvironment.h"

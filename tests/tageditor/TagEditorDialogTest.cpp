@@ -22,10 +22,10 @@
 #include "tageditor/VXATXXXListUnit.h"
 #include "tageditor/VXASpeedButtonMaskEdit.h"
 #include "tageditor/VXASpeedButtonSpin.h"
-#include "ui/VXASpinEx.h"
+#include "ui/controls/VXASpinEx.h"
 #include "tageditor/VXATrack.h"
-#include "ui/VXABitButtonUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
+#include "ui/controls/VXABitButtonUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
 
 #include <QMenu>
 

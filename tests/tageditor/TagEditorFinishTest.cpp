@@ -8,7 +8,7 @@
 #include "core/files/ToolFileListUnit.h"
 #include "tageditor/TagEditorWizardDialogUnit.h"
 #include "tageditor/VXACombo.h"
-#include "ui/JobListUnit.h"
+#include "ui/progress/JobListUnit.h"
 
 #include <QFile>
 

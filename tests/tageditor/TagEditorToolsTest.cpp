@@ -28,9 +28,9 @@
 #include "tagtools/EditMultipleArtistsFormUnit.h"
 #include "tagtools/BPMCounterToolBaseFormUnit.h"
 #include "tagtools/SubtrackWizardDialogUnit.h"
-#include "ui/JobListUnit.h"
-#include "ui/ProgressFormsUnit.h"
-#include "ui/VXASpinEx.h"
+#include "ui/progress/JobListUnit.h"
+#include "ui/progress/ProgressFormsUnit.h"
+#include "ui/controls/VXASpinEx.h"
 
 #include <QAction>
 #include <QApplication>

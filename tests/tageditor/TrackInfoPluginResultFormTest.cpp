@@ -8,7 +8,7 @@
 #include "platform/MessageBoxService.h"
 #include "tageditor/TrackInfoPluginResultFormUnit.h"
 #include "audiofile/VXAAudioFileUnit.h"
-#include "ui/EllipsLabelUnit.h"
+#include "ui/controls/EllipsLabelUnit.h"
 
 #include "GridTemplateFixture.h"
 #include "TestEnvironment.h"

@@ -7,7 +7,7 @@
 #include "tagtools/FN2TFrameUnit.h"
 #include "tagtools/FilenameToTagUnit.h"
 #include "tagtools/TemplateSelectionUnit.h"
-#include "ui/FeCapPnl.h"
+#include "ui/controls/FeCapPnl.h"
 
 #include "RenameTestFiles.h"
 #include "TestEnvironment.h"

@@ -8,7 +8,7 @@
 #include "tagtools/FileRenameWizardUnit.h"
 #include "tagtools/SaveWizardTemplateDialogUnit.h"
 #include "tests/database/DataModuleFixture.h"
-#include "ui/VXAFolderDialog.h"
+#include "ui/dialogs/VXAFolderDialog.h"
 
 #include "RenameTestFiles.h"
 

@@ -4,8 +4,8 @@
 
 #include "core/text/FormatUnit.h"
 #include "tagtools/Lyrics3ToolUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
-#include "ui/VXAHeaderPanelUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
 
 #include "TagToolFixture.h"
 

@@ -4,7 +4,7 @@
 // writer), so that the program reads what another program wrote.
 
 #include "core/app/L2GlobalUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
 
 #include "TestEnvironment.h"
 

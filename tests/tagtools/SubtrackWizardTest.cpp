@@ -11,9 +11,9 @@
 #include "tagtools/SubtrackImportUnit.h"
 #include "tests/tageditor/BoxAnswerer.h"
 #include "tagtools/SubtrackWizardDialogUnit.h"
-#include "ui/JobListUnit.h"
-#include "ui/VXAHeaderPanelUnit.h"
-#include "ui/VirtualButtonTree.h"
+#include "ui/progress/JobListUnit.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
+#include "ui/trees/VirtualButtonTree.h"
 
 #include <QApplication>
 #include <QLineEdit>

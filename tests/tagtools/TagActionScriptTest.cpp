@@ -2,7 +2,7 @@
 #include "core/files/TemplateParserUnit.h"
 #include "audiofile/VXAAudioFileUnit.h"
 #include "tagtools/TagActionModelUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
 
 #include "RenameTestFiles.h"
 #include "TestEnvironment.h"

@@ -3,7 +3,7 @@
 #include "tags/id3v2/VXAAudioFileID3v2FramesUnit.h"
 #include "tagtools/FilePropertiesFormUnit.h"
 #include "tagtools/TagExaminerFormUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
 
 #include "TagToolFixture.h"
 

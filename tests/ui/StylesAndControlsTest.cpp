@@ -1,11 +1,11 @@
 #include "core/settings/RegLumoraUnit.h"
-#include "ui/EllipsLabelUnit.h"
-#include "ui/LumoraStyleManagerUnit.h"
-#include "ui/MarqueeBarUnit.h"
-#include "ui/VXAGradientPanelUnit.h"
-#include "ui/VXAHTMLColorEditExUnit.h"
-#include "ui/VXAHeaderPanelUnit.h"
-#include "ui/XPThemeColorsUnit.h"
+#include "ui/controls/EllipsLabelUnit.h"
+#include "ui/look/LumoraStyleManagerUnit.h"
+#include "ui/progress/MarqueeBarUnit.h"
+#include "ui/controls/VXAGradientPanelUnit.h"
+#include "ui/controls/VXAHTMLColorEditExUnit.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
+#include "ui/look/XPThemeColorsUnit.h"
 
 #include "TestEnvironment.h"
 

@@ -1,4 +1,4 @@
-#include "ui/LumoraTranslationEngineUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
 
 #include "TestEnvironment.h"
 #include "core/journal/LoggerUnit.h"

@@ -4,8 +4,8 @@
 #include "platform/MessageBoxService.h"
 #include "platform/Paths.h"
 #include "tagtools/SaveWizardTemplateDialogUnit.h"
-#include "ui/LanguageManagerUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
+#include "ui/translation/LanguageManagerUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
 
 #include <QCoreApplication>
 #include <QDialog>

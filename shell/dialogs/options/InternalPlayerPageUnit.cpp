@@ -2,7 +2,7 @@
 
 #include "core/settings/RegLumoraUnit.h"
 #include "player/engine/AudioEngineUnit.h"
-#include "ui/VXASpinEx.h"
+#include "ui/controls/VXASpinEx.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>

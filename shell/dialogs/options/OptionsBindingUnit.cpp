@@ -3,9 +3,9 @@
 #include "core/app/L2GlobalUnit.h"
 #include "core/settings/RegLumoraUnit.h"
 #include "shell/dialogs/options/OptionsPromptsUnit.h"
-#include "ui/EllipsLabelUnit.h"
-#include "ui/VXAHTMLColorEditExUnit.h"
-#include "ui/VXASpinEx.h"
+#include "ui/controls/EllipsLabelUnit.h"
+#include "ui/controls/VXAHTMLColorEditExUnit.h"
+#include "ui/controls/VXASpinEx.h"
 
 #include <QAction>
 #include <QCheckBox>

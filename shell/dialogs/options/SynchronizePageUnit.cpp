@@ -5,7 +5,7 @@
 #include "core/settings/RegLumoraUnit.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoDataSet.h"
-#include "ui/ResourceDataModuleUnit.h"
+#include "ui/look/ResourceDataModuleUnit.h"
 
 #include <QBoxLayout>
 #include <QComboBox>

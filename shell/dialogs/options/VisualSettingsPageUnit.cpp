@@ -2,7 +2,7 @@
 
 #include "core/settings/RegLumoraUnit.h"
 #include "player/DesktopAlertUnit.h"
-#include "ui/VXAHTMLColorEditExUnit.h"
+#include "ui/controls/VXAHTMLColorEditExUnit.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
