@@ -114,7 +114,7 @@ public:
   // ---- Text helpers
   static QString ReplaceInvalidFileNameChars(const QString &Text, const QString &Replacement);
   // Typed texts pass the user's autocorrect rules, loaded from "AutoCorrection.xml" of the data
-  // folder when the application object is made; an installed corrector (core/CoreSeams.h) takes
+  // folder when the application object is made; an installed corrector (core/seams/CoreSeams.h) takes
   // their place.
   void ApplyAutoCorrect(bool Enabled, const QString &Text, QString &Result, bool ReplaceFirst) const;
   TAutoCorrectManager &AutoCorrectManager() const { return *FAutoCorrectManager; }

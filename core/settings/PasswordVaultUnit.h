@@ -5,7 +5,7 @@
 #include <memory>
 
 // Where the settings store keeps passwords when the desktop has a secret store. The user
-// interface installs the keyring at start-up (core/CoreSeams.h); without one, or when
+// interface installs the keyring at start-up (core/seams/CoreSeams.h); without one, or when
 // it does not answer, the store keeps a scrambled value in the settings instead.
 class TPasswordVault
 {
