@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/L2CurrentPlayerUnit.h"
+#include "core/app/L2CurrentPlayerUnit.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
 #include "audiofile/CacheHandlerUnit.h"
 
 #include "audiofile/AbstractPlayerUnit.h"
-#include "core/FormatUnit.h"
-#include "core/L2TranslationUnit.h"
-#include "core/VXAClassHelperUnit.h"
+#include "core/text/FormatUnit.h"
+#include "core/text/L2TranslationUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "platform/MessageBoxService.h"
 #include "tags/TagLibrarySettings.h"
 

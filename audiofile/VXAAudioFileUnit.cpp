@@ -2,7 +2,7 @@
 
 #include "audiofile/VXAAudioFilePropertySources.h"
 #include "audiofile/VXAFileStreamUnit.h"
-#include "core/L2TranslationUnit.h"
+#include "core/text/L2TranslationUnit.h"
 #include "tags/TagLibrarySettings.h"
 #include "tags/asf/WMASupport.h"
 

@@ -2,7 +2,7 @@
 
 #include "audiofile/CacheHandlerUnit.h"
 #include "audiofile/VXAAudioFileUnit.h"
-#include "core/LoggerUnit.h"
+#include "core/journal/LoggerUnit.h"
 #include "tags/TagLibrarySettings.h"
 
 #include <QFile>

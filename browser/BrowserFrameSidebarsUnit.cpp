@@ -1,15 +1,15 @@
 #include "browser/BrowserFrameSidebarsUnit.h"
 
 #include "browser/LumoraBrowserViewFrameUnit.h"
-#include "core/L2GlobalUnit.h"
-#include "core/LumoraSessionUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/app/LumoraSessionUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "database/tagjobs/PendingJobListUnit.h"
 #include "platform/FileOps.h"
 #include "platform/MessageBoxService.h"
-#include "ui/JobListUnit.h"
-#include "ui/JzNavBar.h"
-#include "ui/ViewManagerUnit.h"
+#include "ui/progress/JobListUnit.h"
+#include "ui/controls/JzNavBar.h"
+#include "ui/views/ViewManagerUnit.h"
 
 #include <QAction>
 #include <QDir>

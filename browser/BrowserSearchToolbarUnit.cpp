@@ -3,11 +3,11 @@
 #include "core/EventCodes.h"
 #include "viewkit/FindSameQueryUnit.h"
 #include "browser/search/SimpleSearchBrowserViewFrameUnit.h"
-#include "core/L2DataTypesUnit.h"
-#include "core/LumoraEventManagersUnit.h"
-#include "core/LumoraSessionUnit.h"
+#include "core/types/L2DataTypesUnit.h"
+#include "core/events/LumoraEventManagersUnit.h"
+#include "core/app/LumoraSessionUnit.h"
 #include "platform/MessageBoxService.h"
-#include "ui/ThemeIconsUnit.h"
+#include "ui/look/ThemeIconsUnit.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/HookSetUnit.h"
+#include "core/seams/HookSetUnit.h"
 #include "viewkit/LumoraAbstractBrowserSubViewFrameUnit.h"
-#include "core/L2TrackRecordUnit.h"
+#include "core/types/L2TrackRecordUnit.h"
 #include "database/DatabaseSqlHelpers.h"
 
 #include <QString>

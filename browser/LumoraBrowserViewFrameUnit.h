@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/HookSetUnit.h"
+#include "core/seams/HookSetUnit.h"
 #include "viewkit/LumoraAbstractBrowserSubViewFrameUnit.h"
-#include "core/LumoraBaseEventManagerClassUnit.h"
-#include "ui/ViewManagerUnit.h"
+#include "core/events/LumoraBaseEventManagerClassUnit.h"
+#include "ui/views/ViewManagerUnit.h"
 
 #include <QWidget>
 

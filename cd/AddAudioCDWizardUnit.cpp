@@ -2,9 +2,9 @@
 
 #include "cddb/CDInfoUnit.h"
 #include "cddb/CddbUnit.h"
-#include "core/L2GlobalUnit.h"
-#include "core/LoggerUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/journal/LoggerUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "database/collection/DataModuleLumora.h"
 #include "management/AddFilesModelUnit.h"
 #include "management/SelectVolumeDialogFormUnit.h"
@@ -12,9 +12,9 @@
 #include "platform/MessageBoxService.h"
 #include "platform/cdio/CDAudioReader.h"
 #include "tageditor/DataEnterFrameUnit.h"
-#include "ui/DSAMsgUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
-#include "ui/ScreenPlacementUnit.h"
+#include "ui/dialogs/DSAMsgUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/dialogs/ScreenPlacementUnit.h"
 
 #include <QComboBox>
 #include <QFileDialog>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/HookSetUnit.h"
-#include "ui/AbstractWizardDialogUnit.h"
-#include "ui/AbstractWizardPageFrameUnit.h"
+#include "core/seams/HookSetUnit.h"
+#include "ui/dialogs/AbstractWizardDialogUnit.h"
+#include "ui/dialogs/AbstractWizardPageFrameUnit.h"
 
 #include <QStringList>
 

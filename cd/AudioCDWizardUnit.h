@@ -1,11 +1,11 @@
 #pragma once
 
-#include "core/HookSetUnit.h"
+#include "core/seams/HookSetUnit.h"
 #include "cd/BurnEngineUnit.h"
 #include "platform/AdoConnection.h"
-#include "ui/AbstractWizardDialogUnit.h"
-#include "ui/AbstractWizardPageFrameUnit.h"
-#include "ui/IWizardInterfaceUnit.h"
+#include "ui/dialogs/AbstractWizardDialogUnit.h"
+#include "ui/dialogs/AbstractWizardPageFrameUnit.h"
+#include "ui/dialogs/IWizardInterfaceUnit.h"
 
 #include <QDateTime>
 #include <QList>

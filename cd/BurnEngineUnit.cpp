@@ -1,7 +1,7 @@
 #include "cd/BurnEngineUnit.h"
 
-#include "core/LoggerUnit.h"
-#include "core/VXAClassHelperUnit.h"
+#include "core/journal/LoggerUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "platform/FileOps.h"
 
 #include <QCoreApplication>

@@ -5,10 +5,10 @@
 #include "cd/TranscodeProgressFormUnit.h"
 #include "cddb/CDInfoUnit.h"
 #include "cddb/CddbUnit.h"
-#include "core/L2GlobalUnit.h"
-#include "core/LoggerUnit.h"
-#include "core/RegLumoraUnit.h"
-#include "core/VXAClassHelperUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/journal/LoggerUnit.h"
+#include "core/settings/RegLumoraUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "database/collection/DataModuleLumora.h"
 #include "database/tagjobs/EncodeThreadUnit.h"
 #include "platform/FileOps.h"
@@ -18,9 +18,9 @@
 #include "tageditor/FieldEditorTemplateManagerUnit.h"
 #include "audiofile/VXAAudioFileUnit.h"
 #include "tagtools/FRWTemplateUnit.h"
-#include "ui/DialogButtonsUnit.h"
-#include "ui/EllipsLabelUnit.h"
-#include "ui/VXAHeaderPanelUnit.h"
+#include "ui/dialogs/DialogButtonsUnit.h"
+#include "ui/controls/EllipsLabelUnit.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/HookSetUnit.h"
-#include "core/ToolFileListUnit.h"
+#include "core/seams/HookSetUnit.h"
+#include "core/files/ToolFileListUnit.h"
 #include "platform/cdio/CDAudioReader.h"
-#include "ui/DialogBaseFormUnit.h"
+#include "ui/dialogs/DialogBaseFormUnit.h"
 
 #include <QStringList>
 

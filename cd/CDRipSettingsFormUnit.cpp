@@ -1,17 +1,17 @@
 #include "cd/CDRipSettingsFormUnit.h"
 
 #include "cd/EncodeSettingsFrameUnit.h"
-#include "core/L2GlobalUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "database/collection/DataModuleLumora.h"
 #include "management/AddFilesModelUnit.h"
 #include "management/SelectVolumeDialogFormUnit.h"
 #include "platform/MessageBoxService.h"
 #include "viewkit/SaveWizardTemplateDialogUnit.h"
-#include "ui/DialogButtonsUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
-#include "ui/VXAFolderDialog.h"
-#include "ui/VXAHeaderPanelUnit.h"
+#include "ui/dialogs/DialogButtonsUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/dialogs/VXAFolderDialog.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
 
 #include <QCheckBox>
 #include <QDir>

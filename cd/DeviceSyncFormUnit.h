@@ -7,7 +7,7 @@
 // kept as a device sync template.
 
 #include "cd/DeviceSyncTemplateUnit.h"
-#include "ui/DialogBaseFormUnit.h"
+#include "ui/dialogs/DialogBaseFormUnit.h"
 
 #include <QFile>
 #include <QHash>

@@ -1,7 +1,7 @@
 #include "cd/DeviceSyncTemplateUnit.h"
 
-#include "core/LumoraSessionUnit.h"
-#include "core/VXAClassHelperUnit.h"
+#include "core/app/LumoraSessionUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "platform/FileOps.h"
 #include "platform/xml/XmlDocument.h"
 

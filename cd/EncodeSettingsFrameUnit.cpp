@@ -1,6 +1,6 @@
 #include "cd/EncodeSettingsFrameUnit.h"
 
-#include "core/RegLumoraUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "platform/MessageBoxService.h"
 
 #include <QAction>

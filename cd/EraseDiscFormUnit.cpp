@@ -2,7 +2,7 @@
 
 #include "cd/BurnEngineUnit.h"
 #include "platform/MessageBoxService.h"
-#include "ui/VXAHeaderPanelUnit.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,15 +2,15 @@
 
 #include "cd/EncodeSettingsFrameUnit.h"
 #include "cd/TranscodeProgressFormUnit.h"
-#include "core/L2GlobalUnit.h"
-#include "core/LoggerUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/journal/LoggerUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "database/tagjobs/EncodeThreadUnit.h"
 #include "platform/MessageBoxService.h"
-#include "ui/DialogButtonsUnit.h"
-#include "ui/EllipsLabelUnit.h"
-#include "ui/VXAFolderDialog.h"
-#include "ui/VXAHeaderPanelUnit.h"
+#include "ui/dialogs/DialogButtonsUnit.h"
+#include "ui/controls/EllipsLabelUnit.h"
+#include "ui/dialogs/VXAFolderDialog.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/ToolFileListUnit.h"
-#include "ui/DialogBaseFormUnit.h"
+#include "core/files/ToolFileListUnit.h"
+#include "ui/dialogs/DialogBaseFormUnit.h"
 
 #include <functional>
 #include <memory>

@@ -1,9 +1,9 @@
 #include "cd/TranscodeProgressFormUnit.h"
 
-#include "ui/EllipsLabelUnit.h"
-#include "ui/LumoraStyleManagerUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
-#include "ui/VXAGradientPanelUnit.h"
+#include "ui/controls/EllipsLabelUnit.h"
+#include "ui/look/LumoraStyleManagerUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/controls/VXAGradientPanelUnit.h"
 
 #include <QLabel>
 #include <QProgressBar>

@@ -236,7 +236,7 @@ function(lumora_library)
   endforeach()
   add_library(${ARG_NAME} STATIC ${sources})
   lumora_target_defaults(${ARG_NAME})
-  # Headers are included by their subsystem folder: #include "core/RegLumoraUnit.h".
+  # Headers are included by their subsystem folder: #include "core/settings/RegLumoraUnit.h".
   target_include_directories(${ARG_NAME} PUBLIC "${CMAKE_SOURCE_DIR}")
   target_link_libraries(${ARG_NAME} PUBLIC Qt6::Core ${ARG_DEPS})
   if(ARG_WIDGETS)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/LumoraEventManagersUnit.h"
+#include "core/events/LumoraEventManagersUnit.h"
 
 #include <QtGlobal>
 #include <QVariant>

@@ -1,10 +1,10 @@
 #include "coregui/CoreGuiServicesUnit.h"
 
-#include "core/DesktopGeometryUnit.h"
+#include "core/settings/DesktopGeometryUnit.h"
 #include "coregui/KeychainVaultUnit.h"
 #include "platform/FileOps.h"
 #include "platform/PlatformSeams.h"
-#include "core/CoreSeams.h"
+#include "core/seams/CoreSeams.h"
 
 #include <QDesktopServices>
 #include <QGuiApplication>

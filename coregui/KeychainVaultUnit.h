@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/PasswordVaultUnit.h"
+#include "core/settings/PasswordVaultUnit.h"
 
 #include <QString>
 

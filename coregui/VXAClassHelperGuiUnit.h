@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/VXAClassHelperUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 
 #include <QFont>
 #include <QImage>

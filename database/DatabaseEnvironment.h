@@ -5,7 +5,7 @@
 // small in-memory implementations below. The program fills every one of them in
 // shell/LumoraCompositionRootUnit.h.
 
-#include "core/HookSetUnit.h"
+#include "core/seams/HookSetUnit.h"
 #include "platform/AdoConnection.h"
 
 #include <QByteArray>

@@ -1,6 +1,6 @@
 #include "database/PlannerStatistics.h"
 
-#include "core/LoggerUnit.h"
+#include "core/journal/LoggerUnit.h"
 #include "platform/AdoConnection.h"
 
 #include <exception>

@@ -1,6 +1,6 @@
 #include "database/SQLHelperManagerUnit.h"
 
-#include "core/FormatUnit.h"
+#include "core/text/FormatUnit.h"
 
 #include <QRegularExpression>
 

@@ -1,6 +1,6 @@
 #include "discquery/DiscqueryAnswerUnit.h"
 
-#include "core/VXAClassHelperUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 
 #include <QRegularExpression>
 #include <QStringList>

@@ -1,8 +1,8 @@
 // The exports of the CD-info plug-in. Each one catches everything: no exception may reach the
 // program that loaded the library.
 
-#include "core/CoreSeams.h"
-#include "core/PluginResultFileUnit.h"
+#include "core/seams/CoreSeams.h"
+#include "core/files/PluginResultFileUnit.h"
 #include "coregui/KeychainVaultUnit.h"
 #include "discquery/DiscqueryPluginFormUnit.h"
 #include "plugins/LumoraPluginApi.h"

@@ -1,10 +1,10 @@
 #include "discquery/DiscqueryPluginFormUnit.h"
 
-#include "core/LoggerUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/journal/LoggerUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "platform/Registry.h"
-#include "ui/VXAHeaderPanelUnit.h"
-#include "ui/VXASpinEx.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
+#include "ui/controls/VXASpinEx.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -5,7 +5,7 @@
 
 #include "cddb/CddbUnit.h"
 #include "discquery/DiscqueryAnswerUnit.h"
-#include "ui/DialogBaseFormUnit.h"
+#include "ui/dialogs/DialogBaseFormUnit.h"
 
 #include <QStringList>
 

@@ -1,17 +1,17 @@
 #include "infobrowser/AbstractHTMLEditFormUnit.h"
 
-#include "core/L2GlobalUnit.h"
-#include "core/L2TranslationUnit.h"
-#include "core/RegLumoraUnit.h"
-#include "core/VXAClassHelperUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/text/L2TranslationUnit.h"
+#include "core/settings/RegLumoraUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "infobrowser/MIBDataModuleUnit.h"
-#include "infobrowser/MIBHtmlSanitizerUnit.h"
-#include "infobrowser/RelationEditFormUnit.h"
+#include "infobrowser/pages/MIBHtmlSanitizerUnit.h"
+#include "infobrowser/editing/RelationEditFormUnit.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoDataSet.h"
-#include "ui/LumoraHtmlViewUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
-#include "ui/VXAHeaderPanelUnit.h"
+#include "ui/html/LumoraHtmlViewUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
 
 #include <QAction>
 #include <QApplication>

@@ -6,7 +6,7 @@
 // design mode; nothing in it runs. On OK the body's HTML is read back, its page links turned back
 // into the stored link form, and stored through the information data module.
 
-#include "ui/DialogBaseFormUnit.h"
+#include "ui/dialogs/DialogBaseFormUnit.h"
 
 #include <QString>
 #include <QStringList>

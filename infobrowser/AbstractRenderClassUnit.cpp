@@ -1,9 +1,9 @@
 #include "infobrowser/AbstractRenderClassUnit.h"
 
-#include "core/VXAClassHelperUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "database/connection/DatabaseCommandHelperUnit.h"
 #include "database/connection/DatabaseConnectionUnit.h"
-#include "infobrowser/MIBHtmlSanitizerUnit.h"
+#include "infobrowser/pages/MIBHtmlSanitizerUnit.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoDataSet.h"
 

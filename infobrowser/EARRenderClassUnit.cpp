@@ -1,13 +1,13 @@
 #include "infobrowser/EARRenderClassUnit.h"
 
-#include "core/FormatUnit.h"
-#include "core/L2GlobalUnit.h"
-#include "core/RegLumoraUnit.h"
-#include "core/VXAClassHelperUnit.h"
+#include "core/text/FormatUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/settings/RegLumoraUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "infobrowser/AbstractRenderClassUnit.h"
 #include "platform/xml/XslTransform.h"
-#include "ui/LumoraPageExternalUnit.h"
-#include "ui/LumoraStyleManagerUnit.h"
+#include "ui/html/LumoraPageExternalUnit.h"
+#include "ui/look/LumoraStyleManagerUnit.h"
 
 #include <QDir>
 #include <QFile>

@@ -227,3 +227,42 @@ void TMIBDataModule::CountHistoryTotals(TAdoConnection &c, const QString &Condit
                     .toInt();
   Totals.Plays = c.ExecuteScalar(QStringLiteral("SELECT COUNT(tblHistory.Detail_ID)") + from, Params).toInt();
 }
+
+// ---- The statements of the information windows
+
+void TMIBDataModule::OpenDiscography(TAdoDataSet &Data, const QString &AlbumArtist)
+{
+  Data.Open(QStringLiteral("SELECT Album_ID, albumName, ReleaseYear, ReleaseType, AlbumLabel, TotalItems, AlbumPicture, "
+                           "AlbumPicturePath, Hidden FROM tblAlbums WHERE AlbumArtist=? ORDER BY ReleaseYear DESC"),
+            {AlbumArtist});
+}
+
+void TMIBDataModule::OpenLinkableAlbums(TAdoDataSet &Data)
+{
+  Data.Open(QStringLiteral("SELECT a.AlbumName, a.AlbumArtist, a.Album_ID FROM tblAlbums a INNER JOIN tblDetail d ON d.Album_ID = a.Album_ID "
+                           "GROUP BY a.Album_ID, a.AlbumName, a.AlbumArtist, a.ReleaseYear, a.ReleaseType ORDER BY a.AlbumArtist, a.AlbumName"));
+}
+
+QString TMIBDataModule::YearChartQuery(bool Genre)
+{
+  const QString column = Genre ? QStringLiteral("genre") : QStringLiteral("publisher");
+  return QStringLiteral("SELECT tblDetail.relyear, Count(tblDetail.%1) AS Antal FROM tblDetail WHERE (((tblDetail.%1)=?) AND "
+                        "((tblDetail.relyear)>0)) GROUP BY tblDetail.relyear, tblDetail.%1")
+    .arg(column);
+}
+
+QString TMIBDataModule::BarChartQuery(bool StyleGenres, bool ByAlias)
+{
+  if (StyleGenres)
+    return QStringLiteral("SELECT tblGenres.GenreName, Count(tblGenres.Genre_ID) AS Antal FROM tblDetail INNER JOIN tblGenres ON "
+                          "tblDetail.genre = tblGenres.GenreName WHERE tblGenres.genre_style_id=? GROUP BY tblGenres.GenreName, "
+                          "tblGenres.genre_style_id ORDER BY %1 DESC, tblGenres.GenreName")
+      .arg(ByAlias ? QStringLiteral("Antal") : QStringLiteral("Count(tblGenres.Genre_ID)"));
+  return QStringLiteral("SELECT tblGenreStyles_1.genre_style_name, Count(tblGenreStyles_1.genre_style_name) AS Antal FROM "
+                        "((tblGenreStyles INNER JOIN tblGenreStyles AS tblGenreStyles_1 ON tblGenreStyles.genre_style_id = "
+                        "tblGenreStyles_1.genre_style_parent_id) INNER JOIN tblGenres ON tblGenreStyles_1.genre_style_id = "
+                        "tblGenres.genre_style_id) INNER JOIN tblDetail ON tblGenres.GenreName = tblDetail.genre WHERE "
+                        "tblGenreStyles.genre_style_id=? GROUP BY tblGenreStyles_1.genre_style_name, tblGenreStyles.genre_style_id "
+                        "ORDER BY %1 DESC, tblGenreStyles_1.genre_style_name")
+    .arg(ByAlias ? QStringLiteral("Antal") : QStringLiteral("Count(tblGenreStyles_1.genre_style_name)"));
+}

@@ -2,13 +2,13 @@
 
 #include "infobrowser/MIBDataModuleUnit.h"
 
-#include "core/VXAClassHelperUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "coregui/VXAClassHelperGuiUnit.h"
 #include "database/SQLHelperManagerUnit.h"
 #include "database/connection/DatabaseCommandHelperUnit.h"
 #include "database/connection/DatabaseConnectionUnit.h"
 #include "infobrowser/AbstractRenderClassUnit.h"
-#include "infobrowser/ArtistRenderClassUnit.h"
+#include "infobrowser/pages/ArtistRenderClassUnit.h"
 #include "platform/AdoDataSet.h"
 
 #include <QBuffer>
@@ -25,6 +25,23 @@ QVariant NullIf(bool Null, const QVariant &Value) { return Null ? QVariant(QMeta
 QVariant NullInt() { return QVariant(QMetaType::fromType<int>()); }
 
 void AppendLine(QString &Text, const QString &Line) { Text += Line + QLatin1Char('\n'); }
+
+// The management window's lists, one statement per kind: each entry once, in use as the kind
+// says. Artists: those no track names, in use while a relation names them; publishers: those that
+// no track or no album names, in use while a track names them (deleting would lose the profile and
+// logo of a publisher of the collection); countries: all, in use while an artist or a publisher
+// names them. Each sub-query looks up one indexed column (an OR over the relation's two columns
+// makes MariaDB read every relation for every artist).
+constexpr const char *kManagedEntryQueries[] = {
+  "SELECT a.Artist_ID, a.ArtistName, CASE WHEN EXISTS (SELECT 1 FROM tblArtistRelations r WHERE r.Artist_ID = a.Artist_ID) "
+  "OR EXISTS (SELECT 1 FROM tblArtistRelations r WHERE r.RelatedArtist_ID = a.Artist_ID) THEN 1 ELSE 0 END FROM tblArtists a "
+  "WHERE NOT EXISTS (SELECT 1 FROM tblDetail d WHERE d.artist = a.ArtistName)",
+  ("SELECT l.Label_ID, l.LabelName, CASE WHEN EXISTS (SELECT 1 FROM tblDetail d WHERE d.publisher = l.LabelName) THEN 1 ELSE 0 END "
+   "FROM tblLabels l WHERE NOT EXISTS (SELECT 1 FROM tblDetail d WHERE d.publisher = l.LabelName) "
+   "OR NOT EXISTS (SELECT 1 FROM tblAlbums b WHERE b.AlbumLabel = l.LabelName)"),
+  "SELECT c.Country_ID, c.CountryName, CASE WHEN EXISTS (SELECT 1 FROM tblArtists a WHERE a.Country_ID = c.Country_ID) "
+  "OR EXISTS (SELECT 1 FROM tblLabels l WHERE l.Country_ID = c.Country_ID) THEN 1 ELSE 0 END FROM tblCountries c",
+};
 
 } // namespace
 
@@ -278,6 +295,24 @@ void TMIBDataModule::RenameCountry(int CountryID, const QString &NewName)
   transaction.Commit();
 }
 
+bool TMIBDataModule::CountryNameTaken(const QString &Name, int OwnId)
+{
+  return FMain.ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM tblCountries WHERE CountryName=? AND Country_ID<>?"), {Name, OwnId})
+           .toInt() > 0;
+}
+
+QList<TMIBDataModule::TManagedEntry> TMIBDataModule::GetManagedEntries(int Kind)
+{
+  QList<TManagedEntry> entries;
+  if (Kind < 1 || Kind > int(std::size(kManagedEntryQueries)))
+    return entries;
+  TAdoDataSet data(FMain);
+  data.Open(QLatin1String(kManagedEntryQueries[Kind - 1]));
+  for (; !data.Eof(); data.Next())
+    entries.append({data.Field(0).toInt(), data.Field(1).toString(), data.Field(2).toInt() != 0});
+  return entries;
+}
+
 // ---- Labels
 
 int TMIBDataModule::GetLabelID(const QString &LabelName)
@@ -289,6 +324,12 @@ int TMIBDataModule::GetLabelID(const QString &LabelName)
   const int country = GetCountryID(QString());
   return int(FMain.InsertAndGetKey(QStringLiteral("INSERT INTO tblLabels (LabelName, Country_ID) VALUES (?, ?)"), {NotNull(LabelName), country},
                                    QStringLiteral("tblLabels")));
+}
+
+bool TMIBDataModule::LabelNameTaken(const QString &Name, int OwnId)
+{
+  return FMain.ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM tblLabels WHERE LabelName=? AND Label_ID<>?"), {Name, OwnId})
+           .toInt() > 0;
 }
 
 void TMIBDataModule::DeleteLabel(int LabelID) { FMain.Execute(QStringLiteral("DELETE FROM tblLabels WHERE Label_ID=?"), {LabelID}); }
@@ -460,4 +501,18 @@ void TMIBDataModule::GetValueList(int Kind, QString &Text)
   data.Open(QString::fromLatin1(kLists[Kind]));
   for (; !data.Eof(); data.Next())
     AppendLine(Text, data.Field(0).toString());
+}
+
+// ---- The statements of the information windows
+
+QByteArray TMIBDataModule::GetArtistPictureData(TAdoConnection &Connection, const QString &ArtistName)
+{
+  return Connection.ExecuteScalar(QStringLiteral("SELECT ArtistPicture FROM tblArtists WHERE ArtistName=?"), {ArtistName}).toByteArray();
+}
+
+void TMIBDataModule::OpenSoleArtistTracks(TAdoDataSet &Data, int ArtistID)
+{
+  Data.Open(QStringLiteral("SELECT d.Detail_ID, d.path, d.filename FROM tblDetail d INNER JOIN tblArtist_x_Detail x ON x.Detail_ID = d.Detail_ID "
+                           "WHERE x.Artist_ID=? AND x.OrderNumber=1 AND d.TotalArtists=1 ORDER BY d.Detail_ID"),
+            {ArtistID});
 }

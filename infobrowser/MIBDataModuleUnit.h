@@ -6,7 +6,7 @@
 // unless a connection is handed in (the page worker passes its own). Every outside value is a
 // bound parameter; operations of more than one statement run in one transaction.
 
-#include "core/HookSetUnit.h"
+#include "core/seams/HookSetUnit.h"
 #include "database/DatabaseEnvironment.h"
 
 #include <QByteArray>
@@ -19,6 +19,7 @@
 
 class QLabel;
 class TAdoConnection;
+class TAdoDataSet;
 
 // A refused change (an artist that tracks still use, a country in use, ...), with a message for the user.
 class EMIBDataError : public std::runtime_error
@@ -174,9 +175,23 @@ public:
   void DeleteCountry(int CountryID);
   // Raises EMIBDataError when another country has the name.
   void RenameCountry(int CountryID, const QString &NewName);
+  // Another country than OwnId has the name.
+  bool CountryNameTaken(const QString &Name, int OwnId);
+
+  // ---- The management window's lists
+  struct TManagedEntry
+  {
+    int Id = 0;
+    QString Name;
+    bool InUse = false;
+  };
+  // Kind 1 artists, 2 publishers, 3 countries, in the order the rows come.
+  QList<TManagedEntry> GetManagedEntries(int Kind);
 
   // ---- Labels
   int GetLabelID(const QString &LabelName);
+  // Another publisher than OwnId has the name.
+  bool LabelNameTaken(const QString &Name, int OwnId);
   void DeleteLabel(int LabelID);
   void RenameLabel(int LabelID, const QString &NewName);
   QString GetLabelUrl(int LabelID);
@@ -234,6 +249,24 @@ public:
   void DetachGenresFromStyle(int StyleID);
   void DeleteGenreStyle(int StyleID);
   void DeleteGenreCategory(int CategoryID);
+
+  // ---- The statements of the information windows, each on the connection of the data set
+  // The albums of an album artist for the discography window, latest first: id, name, year, type,
+  // label, tracks, picture, picture path, hidden.
+  static void OpenDiscography(TAdoDataSet &Data, const QString &AlbumArtist);
+  // The albums that have tracks, for linking one to an artist: name, album artist, id.
+  static void OpenLinkableAlbums(TAdoDataSet &Data);
+  // The stored picture of an artist (empty: none).
+  static QByteArray GetArtistPictureData(TAdoConnection &Connection, const QString &ArtistName);
+  // The tracks whose one artist is ArtistID: id, folder, file name.
+  static void OpenSoleArtistTracks(TAdoDataSet &Data, int ArtistID);
+  // The chart of a genre's (Genre) or a publisher's tracks by release year: year, count; the genre
+  // or publisher is bound as the one value.
+  static QString YearChartQuery(bool Genre);
+  // The chart of a style's genres (StyleGenres) or a category's styles by track count, largest
+  // first: name, count; the style or category id is bound as the one value. ByAlias: the order
+  // names the count's alias (SQL Server), else the count itself.
+  static QString BarChartQuery(bool StyleGenres, bool ByAlias);
 
   // ---- Play history
   // Condition: an SQL condition over tblHistory and tblDetail made by the chart renderers (never

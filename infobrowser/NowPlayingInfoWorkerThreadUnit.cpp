@@ -1,11 +1,11 @@
 #include "infobrowser/NowPlayingInfoWorkerThreadUnit.h"
 
-#include "core/LoggerUnit.h"
-#include "core/VXAClassHelperUnit.h"
+#include "core/journal/LoggerUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "database/DatabaseEnvironment.h"
 #include "database/connection/DatabaseCommandHelperUnit.h"
 #include "infobrowser/EARRenderClassUnit.h"
-#include "infobrowser/TrackRenderClassUnit.h"
+#include "infobrowser/pages/TrackRenderClassUnit.h"
 
 #include <QDir>
 #include <QFileInfo>

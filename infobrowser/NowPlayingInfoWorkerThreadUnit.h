@@ -6,7 +6,7 @@
 // rendered. Every value it needs is a copy made on the main thread; it queries the collection on
 // a connection of its own and deletes itself when it ends, after Done.
 
-#include "infobrowser/ExternalDataExtractorUnit.h"
+#include "infobrowser/nowplaying/ExternalDataExtractorUnit.h"
 
 #include <QMultiHash>
 #include <QString>

@@ -2,7 +2,7 @@
 // user configured (Preferences "Lyrics Program"), which looks the lyrics up and shows them itself.
 // The program is started by argument list, never through a shell, so no title can run a command.
 
-#include "core/RegLumoraUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -5,7 +5,7 @@
 // user picks.
 
 #include "management/AddFilesStarterUnit.h"
-#include "ui/DialogBaseFormUnit.h"
+#include "ui/dialogs/DialogBaseFormUnit.h"
 
 #include <QRect>
 

@@ -1,7 +1,7 @@
 #include "management/AddFilesDialogFormUnit.h"
 
-#include "core/L2DataTypesUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/types/L2DataTypesUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "database/FolderSqlUnit.h"
 #include "database/collection/DataModuleLumora.h"
 #include "management/ManagementFormsUnit.h"
@@ -9,8 +9,8 @@
 #include "management/SynchronizeFilesFormUnit.h"
 #include "platform/MessageBoxService.h"
 #include "platform/drives/Drives.h"
-#include "ui/LumoraTranslationEngineUnit.h"
-#include "ui/VXAHeaderPanelUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
 
 #include <QApplication>
 #include <QComboBox>

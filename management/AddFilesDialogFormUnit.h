@@ -4,7 +4,7 @@
 // and the volume that receives the files, and gets back the folder list for the new-file scan.
 
 #include "management/AddFilesModelUnit.h"
-#include "ui/DialogBaseFormUnit.h"
+#include "ui/dialogs/DialogBaseFormUnit.h"
 
 #include <QIdentityProxyModel>
 

@@ -1,6 +1,6 @@
 #include "management/AddFilesModelUnit.h"
 
-#include "core/L2DataTypesUnit.h"
+#include "core/types/L2DataTypesUnit.h"
 #include "database/FolderSqlUnit.h"
 #include "database/collection/DataModuleLumora.h"
 

@@ -1,14 +1,14 @@
 #include "management/AddFilesStarterUnit.h"
 
-#include "core/LoggerUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/journal/LoggerUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "database/adding/FileAddThreadUnit.h"
 #include "management/AddFilesDialogFormUnit.h"
 #include "management/ManagementFormsUnit.h"
 #include "platform/AdoConnection.h"
 #include "platform/MessageBoxService.h"
-#include "ui/JobListUnit.h"
-#include "ui/ProgressFormsUnit.h"
+#include "ui/progress/JobListUnit.h"
+#include "ui/progress/ProgressFormsUnit.h"
 
 #include <QEventLoop>
 #include <QPushButton>

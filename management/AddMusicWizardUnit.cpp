@@ -1,12 +1,12 @@
 #include "management/AddMusicWizardUnit.h"
 
-#include "core/RegLumoraUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "management/ManagementFormsUnit.h"
 #include "platform/MessageBoxService.h"
-#include "ui/LumoraStyleManagerUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
-#include "ui/VXAHeaderPanelUnit.h"
-#include "ui/XPThemeColorsUnit.h"
+#include "ui/look/LumoraStyleManagerUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
+#include "ui/look/XPThemeColorsUnit.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 // "Add Music Wizard": a start page whose large buttons run the application's actions for adding
 // files, audio CDs and custom items, ripping a CD and importing other players' libraries.
 
-#include "ui/DialogBaseFormUnit.h"
+#include "ui/dialogs/DialogBaseFormUnit.h"
 
 #include <functional>
 

@@ -1,7 +1,7 @@
 #include "management/BackupArchiveUnit.h"
 
-#include "core/RegLumoraUnit.h"
-#include "core/VXAClassHelperUnit.h"
+#include "core/settings/RegLumoraUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "platform/AdoConnection.h"
 #include "platform/FileOps.h"
 #include "platform/Paths.h"
@@ -134,7 +134,7 @@ bool IsSecretValueName(const QString &ValueName)
 #define LUMORA_SETTING_SPECIAL(Type, Key, Name, Placeholder, Getter, Setter)
 #define LUMORA_SETTING_SPECIAL_GET(Type, Key, Name, Placeholder, Getter)
 #define LUMORA_SETTING_PASSWORD(Key, Name, Getter, Setter) names << QStringLiteral(Name);
-#include "core/RegLumoraCatalogue.def"
+#include "core/settings/RegLumoraCatalogue.def"
     names << QStringLiteral("Password Key");
     return names;
   }();

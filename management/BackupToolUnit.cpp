@@ -1,10 +1,10 @@
 #include "management/BackupToolUnit.h"
 
-#include "core/FormatUnit.h"
-#include "core/L2TranslationUnit.h"
-#include "core/RegLumoraUnit.h"
-#include "core/UserFolderNames.h"
-#include "core/VXAClassHelperUnit.h"
+#include "core/text/FormatUnit.h"
+#include "core/text/L2TranslationUnit.h"
+#include "core/settings/RegLumoraUnit.h"
+#include "core/settings/UserFolderNames.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "database/collection/DataModuleLumora.h"
 #include "database/system/StandardDatabaseDataModuleUnit.h"
 #include "management/BackupArchiveUnit.h"
@@ -13,7 +13,7 @@
 #include "platform/FileOps.h"
 #include "platform/MessageBoxService.h"
 #include "platform/RegistryFile.h"
-#include "ui/VXAHeaderPanelUnit.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
 
 #include <QApplication>
 #include <QDateTime>

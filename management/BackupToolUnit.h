@@ -3,7 +3,7 @@
 // "Backup": the user's settings, databases and templates packed into one zip archive in a folder
 // the user picks, with the index "index.lrf" that the restore reads.
 
-#include "ui/DialogBaseFormUnit.h"
+#include "ui/dialogs/DialogBaseFormUnit.h"
 
 #include <QString>
 #include <QStringList>

@@ -2,16 +2,16 @@
 
 #include "browser/album/AlbumBrowserHelperUnit.h"
 #include "browser/album/CoverManagerDataModuleUnit.h"
-#include "core/L2TranslationUnit.h"
-#include "core/LoggerUnit.h"
-#include "core/LumoraSessionUnit.h"
-#include "core/VXAClassHelperUnit.h"
+#include "core/text/L2TranslationUnit.h"
+#include "core/journal/LoggerUnit.h"
+#include "core/app/LumoraSessionUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "management/ServerDatabaseFormsUnit.h"
 #include "browser/album/ViewAlbumContentsFormUnit.h"
 #include "platform/AdoDataSet.h"
 #include "platform/MessageBoxService.h"
-#include "ui/EllipsLabelUnit.h"
-#include "ui/VXAHeaderPanelUnit.h"
+#include "ui/controls/EllipsLabelUnit.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
 
 #include <QAction>
 #include <QApplication>

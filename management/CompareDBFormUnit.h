@@ -5,7 +5,7 @@
 // be viewed and its files copied into a folder.
 
 #include "platform/AdoConnection.h"
-#include "ui/DialogBaseFormUnit.h"
+#include "ui/dialogs/DialogBaseFormUnit.h"
 
 #include <QAbstractListModel>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "management/DatabaseManagementDataModuleUnit.h"
 
-#include "core/LoggerUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/journal/LoggerUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "database/DatabaseEnvironment.h"
 #include "database/ManagementSqlUnit.h"
 #include "database/management/ManagementDataModuleUnit.h"

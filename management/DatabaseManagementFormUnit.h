@@ -5,7 +5,7 @@
 // cleaning them. The dialog never reconnects the program: with OK it stores the chosen database in
 // the settings and marks it active, and the action that opened it tells the views.
 
-#include "ui/DialogBaseFormUnit.h"
+#include "ui/dialogs/DialogBaseFormUnit.h"
 
 #include <QString>
 #include <QStringList>

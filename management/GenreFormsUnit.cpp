@@ -2,13 +2,13 @@
 
 #include "management/ManagementFormsUnit.h"
 
-#include "core/L2GlobalUnit.h"
+#include "core/app/L2GlobalUnit.h"
 #include "infobrowser/AbstractHTMLEditFormUnit.h"
 #include "infobrowser/MIBDataModuleUnit.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoDataSet.h"
 #include "platform/MessageBoxService.h"
-#include "ui/VXAHeaderPanelUnit.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
 
 #include <QAction>
 #include <QComboBox>

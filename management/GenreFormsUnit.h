@@ -3,7 +3,7 @@
 // "Manage Genres": genres filed under genre styles, and styles under genre categories; with the
 // two choosers "Select Category" and "Select Category/Style" it uses.
 
-#include "ui/DialogBaseFormUnit.h"
+#include "ui/dialogs/DialogBaseFormUnit.h"
 
 #include <QList>
 

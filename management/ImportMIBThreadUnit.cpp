@@ -1,7 +1,7 @@
 #include "management/ImportMIBThreadUnit.h"
 
 #include "platform/MessageBoxService.h"
-#include "ui/ProgressFormsUnit.h"
+#include "ui/progress/ProgressFormsUnit.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

@@ -7,7 +7,7 @@
 // splits and the change of library are kept in the dialog and written in one transaction on OK,
 // so that Cancel leaves the database as it was.
 
-#include "ui/DialogBaseFormUnit.h"
+#include "ui/dialogs/DialogBaseFormUnit.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "management/MIBExportDataUnit.h"
 
-#include "core/VXAClassHelperUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -1,7 +1,7 @@
 #include "management/MIBImportDialogFormUnit.h"
 
 #include "management/ManagementFormsUnit.h"
-#include "ui/VXAHeaderPanelUnit.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>

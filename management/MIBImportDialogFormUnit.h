@@ -3,7 +3,7 @@
 // "Import Music Information Browser data": the information data file and the kinds to import.
 
 #include "management/MIBExportDataUnit.h"
-#include "ui/DialogBaseFormUnit.h"
+#include "ui/dialogs/DialogBaseFormUnit.h"
 
 class QLineEdit;
 class QListWidget;

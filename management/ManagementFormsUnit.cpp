@@ -1,8 +1,8 @@
 #include "management/ManagementFormsUnit.h"
 
 #include "management/AddFilesModelUnit.h"
-#include "ui/FormSettingsUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
+#include "ui/dialogs/FormSettingsUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
 
 #include "platform/AdoConnection.h"
 

@@ -1,16 +1,16 @@
 #include "management/PlayDataFormUnit.h"
 
-#include "core/ToolFileListUnit.h"
-#include "core/VXAClassHelperUnit.h"
+#include "core/files/ToolFileListUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "database/FolderSqlUnit.h"
 #include "database/collection/DataModuleLumora.h"
 #include "management/SelectDBTrackFormUnit.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoDataSet.h"
 #include "platform/MessageBoxService.h"
-#include "ui/ProgressFormsUnit.h"
-#include "ui/ResourceDataModuleUnit.h"
-#include "ui/VXAHeaderPanelUnit.h"
+#include "ui/progress/ProgressFormsUnit.h"
+#include "ui/look/ResourceDataModuleUnit.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
 
 #include <QAction>
 #include <QApplication>

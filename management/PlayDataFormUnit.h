@@ -4,9 +4,9 @@
 // such a file, matches its items to the collection's tracks, lets the user correct the proposal
 // and writes the accepted values into the collection and the files' tags.
 
-#include "core/HookSetUnit.h"
+#include "core/seams/HookSetUnit.h"
 #include "management/PlayDataExchangeUnit.h"
-#include "ui/DialogBaseFormUnit.h"
+#include "ui/dialogs/DialogBaseFormUnit.h"
 
 #include <QAbstractTableModel>
 

@@ -1,10 +1,10 @@
 #include "management/PlayerImportersUnit.h"
 
 #include "audiofile/VXAAudioFileUnit.h"
-#include "core/L2GlobalUnit.h"
-#include "core/L2TranslationUnit.h"
-#include "core/LoggerUnit.h"
-#include "core/VXAClassHelperUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/text/L2TranslationUnit.h"
+#include "core/journal/LoggerUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "database/adding/AddFilesThreadManagerUnit.h"
 #include "database/management/ManagementDataModuleUnit.h"
 #include "management/AddFilesStarterUnit.h"
@@ -15,7 +15,7 @@
 #include "platform/AdoDataSet.h"
 #include "platform/MessageBoxService.h"
 #include "platform/Paths.h"
-#include "ui/ProgressFormsUnit.h"
+#include "ui/progress/ProgressFormsUnit.h"
 
 #include <QAction>
 #include <QApplication>

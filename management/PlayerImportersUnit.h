@@ -11,7 +11,7 @@
 #include <functional>
 #include <vector>
 
-#include "core/L2DataTypesUnit.h"
+#include "core/types/L2DataTypesUnit.h"
 
 class QWidget;
 class QXmlStreamReader;

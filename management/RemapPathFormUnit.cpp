@@ -3,15 +3,15 @@
 #include "management/ManagementFormsUnit.h"
 #include "management/SynchronizeFilesFormUnit.h"
 
-#include "core/L2DataTypesUnit.h"
-#include "core/LumoraEventManagersUnit.h"
+#include "core/types/L2DataTypesUnit.h"
+#include "core/events/LumoraEventManagersUnit.h"
 #include "database/FolderSqlUnit.h"
 #include "database/collection/DataModuleLumora.h"
 #include "platform/AdoConnection.h"
 #include "platform/MessageBoxService.h"
-#include "ui/LumoraTranslationEngineUnit.h"
-#include "ui/VXAFolderDialog.h"
-#include "ui/VXAHeaderPanelUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/dialogs/VXAFolderDialog.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
 
 #include <QDialogButtonBox>
 #include <QFileInfo>

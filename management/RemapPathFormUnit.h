@@ -5,7 +5,7 @@
 // to the volume that covers the destination (else the source's), and the destination becomes one
 // of that volume's root folders. Letter case counts, as it does in Linux file names.
 
-#include "ui/DialogBaseFormUnit.h"
+#include "ui/dialogs/DialogBaseFormUnit.h"
 
 #include <functional>
 

@@ -1,7 +1,7 @@
 #include "management/ReportDataSetParserUnit.h"
 
 #include "viewkit/ColumnTranslatorUnit.h"
-#include "core/VXAClassHelperUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoDataSet.h"
 #include "platform/FileOps.h"

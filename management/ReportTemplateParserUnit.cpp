@@ -1,8 +1,8 @@
 #include "management/ReportTemplateParserUnit.h"
 
 #include "audiofile/VXAAudioFileUnit.h"
-#include "core/L2GlobalUnit.h"
-#include "core/VXAClassHelperUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "platform/AnsiCodec.h"
 #include "platform/FileOps.h"
 #include "platform/Paths.h"

@@ -6,7 +6,7 @@
 // holds what every renderer shares: value modes, pictures, lyrics and the resource files copied
 // beside a written report.
 
-#include "core/L2ValueListsUnit.h"
+#include "core/text/L2ValueListsUnit.h"
 
 #include <QLocale>
 #include <QSet>

@@ -2,18 +2,18 @@
 
 #include "browser/tracklist/TrackListModelUnit.h"
 #include "browser/tracklist/VXAContainerUnit.h"
-#include "core/L2GlobalUnit.h"
-#include "core/LoggerUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/journal/LoggerUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "management/ReportDataSetParserUnit.h"
 #include "platform/FileOps.h"
 #include "platform/MessageBoxService.h"
 #include "platform/Paths.h"
 #include "viewkit/QueryBuilderFrameUnit.h"
 #include "playlists/SmartPlaylistManagerUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
-#include "ui/ProgressFormsUnit.h"
-#include "ui/VXAHeaderPanelUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/progress/ProgressFormsUnit.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,8 +4,8 @@
 // with the query builder), a template, a preview, and the report saved as a file with its pictures
 // and resources beside it.
 
-#include "ui/AbstractWizardDialogUnit.h"
-#include "ui/AbstractWizardPageFrameUnit.h"
+#include "ui/dialogs/AbstractWizardDialogUnit.h"
+#include "ui/dialogs/AbstractWizardPageFrameUnit.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,11 +1,11 @@
 #include "management/RestoreToolUnit.h"
 
-#include "core/FormatUnit.h"
-#include "core/L2TranslationUnit.h"
-#include "core/LumoraSessionUnit.h"
-#include "core/RegLumoraUnit.h"
-#include "core/UserFolderNames.h"
-#include "core/VXAClassHelperUnit.h"
+#include "core/text/FormatUnit.h"
+#include "core/text/L2TranslationUnit.h"
+#include "core/app/LumoraSessionUnit.h"
+#include "core/settings/RegLumoraUnit.h"
+#include "core/settings/UserFolderNames.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "database/SQLServerToolsUnit.h"
 #include "database/collection/DataModuleLumora.h"
 #include "database/connection/DatabaseConnectionUnit.h"
@@ -14,7 +14,7 @@
 #include "management/ManagementFormsUnit.h"
 #include "platform/MessageBoxService.h"
 #include "platform/RegistryFile.h"
-#include "ui/VXAHeaderPanelUnit.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

@@ -4,7 +4,7 @@
 // the other file databases, the autocorrection list, templates, a native SQL Server backup) and
 // then ends the program, so that the next start works with the restored data.
 
-#include "ui/DialogBaseFormUnit.h"
+#include "ui/dialogs/DialogBaseFormUnit.h"
 
 #include <QString>
 

@@ -5,7 +5,7 @@
 // selected branch on the right; OK hands back the chosen tracks' ids.
 
 #include "browser/library/CustomBrowserViewFrameUnit.h"
-#include "ui/DialogBaseFormUnit.h"
+#include "ui/dialogs/DialogBaseFormUnit.h"
 
 #include <memory>
 

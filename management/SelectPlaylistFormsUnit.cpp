@@ -1,16 +1,16 @@
 #include "management/SelectPlaylistFormsUnit.h"
 
-#include "core/L2GlobalUnit.h"
-#include "core/L2TranslationUnit.h"
-#include "core/VXAClassHelperUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/text/L2TranslationUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "management/ManagementFormsUnit.h"
 #include "platform/AdoDataSet.h"
 #include "platform/MessageBoxService.h"
 #include "playlists/LumoraPLSDataModuleUnit.h"
 #include "playlists/SmartPlaylistManagerUnit.h"
-#include "ui/ResourceDataModuleUnit.h"
-#include "ui/VXAFolderDialog.h"
-#include "ui/VXAHeaderPanelUnit.h"
+#include "ui/look/ResourceDataModuleUnit.h"
+#include "ui/dialogs/VXAFolderDialog.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -7,7 +7,7 @@
 
 #include "database/DatabaseSqlHelpers.h"
 #include "viewkit/query/QueryControllerUnit.h"
-#include "ui/DialogBaseFormUnit.h"
+#include "ui/dialogs/DialogBaseFormUnit.h"
 
 #include <functional>
 

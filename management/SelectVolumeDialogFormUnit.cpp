@@ -2,12 +2,12 @@
 
 #include "management/ManagementFormsUnit.h"
 
-#include "core/L2DataTypesUnit.h"
-#include "core/LumoraEventManagersUnit.h"
+#include "core/types/L2DataTypesUnit.h"
+#include "core/events/LumoraEventManagersUnit.h"
 #include "database/collection/DataModuleLumora.h"
 #include "platform/MessageBoxService.h"
-#include "ui/IWizardInterfaceUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
+#include "ui/dialogs/IWizardInterfaceUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
 
 #include <QAction>
 #include <QDialogButtonBox>

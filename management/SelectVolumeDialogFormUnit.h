@@ -4,8 +4,8 @@
 // creates and removes libraries and volumes and reports the chosen pair; the dialog wraps it for
 // callers that need one volume.
 
-#include "ui/AbstractWizardPageFrameUnit.h"
-#include "ui/DialogBaseFormUnit.h"
+#include "ui/dialogs/AbstractWizardPageFrameUnit.h"
+#include "ui/dialogs/DialogBaseFormUnit.h"
 
 #include <functional>
 

@@ -1,7 +1,7 @@
 #include "management/ServerDatabaseFormsUnit.h"
 
-#include "core/L2TranslationUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/text/L2TranslationUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "database/SQLServerToolsUnit.h"
 #include "database/connection/DatabaseConnectionUnit.h"
 #include "database/schema/DBCreatorSQL.h"
@@ -9,7 +9,7 @@
 #include "management/ManagementFormsUnit.h"
 #include "platform/AdoDataSet.h"
 #include "platform/MessageBoxService.h"
-#include "ui/VXAHeaderPanelUnit.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -5,7 +5,7 @@
 // names cannot be bound: a name reaches a statement only when it passes IsServerDatabaseName and
 // is quoted by QuoteServerDatabaseName; every value is a bound parameter.
 
-#include "ui/DialogBaseFormUnit.h"
+#include "ui/dialogs/DialogBaseFormUnit.h"
 
 #include "platform/AdoConnection.h"
 

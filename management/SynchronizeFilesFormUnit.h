@@ -4,7 +4,7 @@
 // a synchronisation. The options dialog uses it to pick several folders (FolderOnly) and path
 // remapping to pick one (PickOne).
 
-#include "ui/DialogBaseFormUnit.h"
+#include "ui/dialogs/DialogBaseFormUnit.h"
 
 class QCheckBox;
 class QDialogButtonBox;

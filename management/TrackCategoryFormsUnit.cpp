@@ -4,9 +4,9 @@
 
 #include "platform/AdoConnection.h"
 #include "platform/AdoDataSet.h"
-#include "ui/LumoraTranslationEngineUnit.h"
-#include "ui/ResourceDataModuleUnit.h"
-#include "ui/VXAHeaderPanelUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/look/ResourceDataModuleUnit.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

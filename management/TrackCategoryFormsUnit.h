@@ -3,7 +3,7 @@
 // The user's track categories: the name-and-icon dialog of a new or edited category, and "Add To
 // Category", which picks the category that tracks are filed under.
 
-#include "ui/DialogBaseFormUnit.h"
+#include "ui/dialogs/DialogBaseFormUnit.h"
 
 class QComboBox;
 class QLineEdit;

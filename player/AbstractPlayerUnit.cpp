@@ -1,6 +1,6 @@
 #include "player/AbstractPlayerUnit.h"
 
-#include "core/LumoraSessionUnit.h"
+#include "core/app/LumoraSessionUnit.h"
 #include "player/engine/PlayerClockUnit.h"
 
 #include <QProcess>

@@ -1,7 +1,7 @@
 #include "player/CUEPointsHandlerUnit.h"
 
-#include "core/VXAClassHelperUnit.h"
-#include "ui/SimpleXMLUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
+#include "ui/translation/SimpleXMLUnit.h"
 
 #include <cmath>
 

@@ -1,14 +1,14 @@
 #include "player/DesktopAlertUnit.h"
 
 #include "audiofile/AbstractPlayerUnit.h"
-#include "core/L2GlobalUnit.h"
-#include "core/L2TranslationUnit.h"
-#include "core/LumoraSessionUnit.h"
-#include "core/RegLumoraUnit.h"
-#include "core/VXAClassHelperUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/text/L2TranslationUnit.h"
+#include "core/app/LumoraSessionUnit.h"
+#include "core/settings/RegLumoraUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "player/NowPlayingMetaDataUnit.h"
-#include "ui/ResourceDataModuleUnit.h"
-#include "ui/VXAHeaderPanelUnit.h"
+#include "ui/look/ResourceDataModuleUnit.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
 
 #include <QCloseEvent>
 #include <QDBusArgument>

@@ -5,7 +5,7 @@
 // out after some seconds or when clicked. Its content is drawn onto an image, so what it shows
 // can be checked without a screen.
 
-#include "ui/DialogBaseFormUnit.h"
+#include "ui/dialogs/DialogBaseFormUnit.h"
 
 #include <QImage>
 #include <QObject>

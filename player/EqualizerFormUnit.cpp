@@ -1,13 +1,13 @@
 #include "player/EqualizerFormUnit.h"
 
-#include "core/L2GlobalUnit.h"
-#include "core/RegLumoraUnit.h"
-#include "core/VXAClassHelperUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/settings/RegLumoraUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "player/BassPlayerUnit.h"
 #include "player/InternalPlayerFrameUnit.h"
-#include "ui/BlendBitmapHelperUnit.h"
-#include "ui/VXABitmapButtonUnit.h"
-#include "ui/VXAGraphicSliderVertUnit.h"
+#include "ui/look/BlendBitmapHelperUnit.h"
+#include "ui/controls/VXABitmapButtonUnit.h"
+#include "ui/controls/VXAGraphicSliderVertUnit.h"
 
 #include <QAction>
 #include <QCursor>

@@ -8,9 +8,9 @@ ILastFMController *GetLastFMController() { return GController; }
 
 void SetLastFMController(ILastFMController *Controller) { GController = Controller; }
 
-#include "core/L2GlobalUnit.h"
-#include "core/LumoraSessionUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/app/LumoraSessionUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "platform/CommandLine.h"
 #include "player/AbstractPlayerUnit.h"
 #include "player/lastfm/AudioScrobblerCacheUnit.h"

@@ -4,14 +4,14 @@
 #include "player/NowPlayingFrameUnit.h"
 
 #include "audiofile/AbstractPlayerUnit.h"
-#include "core/LoggerUnit.h"
-#include "core/LumoraSessionUnit.h"
-#include "core/RegLumoraUnit.h"
-#include "core/VXAClassHelperUnit.h"
+#include "core/journal/LoggerUnit.h"
+#include "core/app/LumoraSessionUnit.h"
+#include "core/settings/RegLumoraUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "playlists/AutoEnqueueWorkerThreadUnit.h"
 #include "viewkit/NowPlayingListUnit.h"
 #include "viewkit/PLSDataModuleUnit.h"
-#include "ui/VXADragVirtualStringTree.h"
+#include "ui/trees/VXADragVirtualStringTree.h"
 
 #include <QFileInfo>
 #include <QScrollBar>

@@ -4,25 +4,24 @@
 #include "player/NowPlayingFrameUnit.h"
 
 #include "viewkit/FindSameQueryUnit.h"
-#include "core/L2DataTypesUnit.h"
-#include "core/L2GlobalUnit.h"
-#include "core/L2TranslationUnit.h"
-#include "core/ToolFileListUnit.h"
-#include "core/LoggerUnit.h"
-#include "core/LumoraSessionUnit.h"
-#include "core/RegLumoraUnit.h"
-#include "core/VXAClassHelperUnit.h"
+#include "core/types/L2DataTypesUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/text/L2TranslationUnit.h"
+#include "core/files/ToolFileListUnit.h"
+#include "core/journal/LoggerUnit.h"
+#include "core/app/LumoraSessionUnit.h"
+#include "core/settings/RegLumoraUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "database/collection/DataModuleLumora.h"
 #include "database/tagjobs/TagUpdateManagerUnit.h"
 #include "viewkit/NowPlayingListUnit.h"
 #include "viewkit/PLSDataModuleUnit.h"
 #include "viewkit/PlaylistIOUnit.h"
 #include "playlists/PlaylistNameDialogsUnit.h"
-#include "platform/AdoDataSet.h"
 #include "platform/MessageBoxService.h"
 #include "tagtools/FilePropertiesFormUnit.h"
 #include "tagtools/TagExaminerFormUnit.h"
-#include "ui/VXADragVirtualStringTree.h"
+#include "ui/trees/VXADragVirtualStringTree.h"
 
 #include <QAction>
 #include <QDate>
@@ -332,9 +331,7 @@ QString TNowPlayingFrame::collectionText(const TPLSEntryItem &Entry, const char 
   TLumoraDataModule *collection = FHooks.Collection ? FHooks.Collection() : nullptr;
   if (!collection || Entry.DetailId <= 0)
     return {};
-  TAdoDataSet data(collection->DBEConnection());
-  data.Open(QStringLiteral("SELECT %1 FROM tblDetail WHERE detail_id = ?").arg(QLatin1String(Column)), {Entry.DetailId});
-  const QString value = data.Eof() ? QString() : data.Field(0).toString();
+  const QString value = collection->GetTrackColumnText(Entry.DetailId, QLatin1String(Column));
   return value == QLatin1String("0") ? QString() : value;
 }
 
@@ -645,9 +642,7 @@ int TNowPlayingFrame::collectionDetailId(const TPLSEntryItem &Entry) const
   if (TNowPlayingList::IsStreamAddress(Entry.FileName))
     return -1;
   const QFileInfo file(Entry.FileName);
-  TAdoDataSet data(collection->DBEConnection());
-  data.Open(QStringLiteral("SELECT detail_id FROM tblDetail WHERE path = ? AND filename = ?"), {file.path(), file.fileName()});
-  return data.Eof() ? -1 : data.Field(0).toInt();
+  return collection->FindDetailId(file.path(), file.fileName());
 }
 
 void TNowPlayingFrame::BrowseTitleInMIBActionExecute()

@@ -5,10 +5,10 @@
 // track lists' rows dropped on it. The queue stays the playlist data module's; a row holds only the
 // entry's queue index at the time the rows were filled and its entry id.
 
-#include "core/HookSetUnit.h"
+#include "core/seams/HookSetUnit.h"
 #include "viewkit/LumoraAbstractBrowserSubViewFrameUnit.h"
 #include "playlists/ActivePlaylistColumnManagerUnit.h"
-#include "ui/DropListenerInterfaceUnit.h"
+#include "ui/dragdrop/DropListenerInterfaceUnit.h"
 
 #include <QAbstractTableModel>
 #include <QPointer>

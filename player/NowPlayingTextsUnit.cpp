@@ -1,7 +1,7 @@
 #include "player/NowPlayingTextsUnit.h"
 
-#include "core/L2GlobalUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "player/NowPlayingMetaDataUnit.h"
 
 namespace nowplayingtexts {

@@ -1,9 +1,9 @@
 #include "player/PlayerManagerUnit.h"
 
-#include "core/L2GlobalUnit.h"
-#include "core/LoggerUnit.h"
-#include "core/LumoraEventManagersUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/journal/LoggerUnit.h"
+#include "core/events/LumoraEventManagersUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "player/BassPlayerUnit.h"
 #include "player/outside/ITunesPlayerUnit.h"
 #include "player/outside/WMP9PlayerUnit.h"

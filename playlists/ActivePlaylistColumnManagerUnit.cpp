@@ -1,11 +1,11 @@
 #include "playlists/ActivePlaylistColumnManagerUnit.h"
 
 #include "platform/FileOps.h"
-#include "playlists/LumoraPlaylistFileUnit.h"
-#include "ui/SimpleXMLUnit.h"
-#include "ui/VXADragTree.h"
-#include "ui/VXAHeaderPanelUnit.h"
-#include "ui/VXASpinEx.h"
+#include "playlists/files/LumoraPlaylistFileUnit.h"
+#include "ui/translation/SimpleXMLUnit.h"
+#include "ui/trees/VXADragTree.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
+#include "ui/controls/VXASpinEx.h"
 
 #include <QAction>
 #include <QDialogButtonBox>

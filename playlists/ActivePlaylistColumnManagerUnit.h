@@ -3,7 +3,7 @@
 // The columns of the play-queue view: which are shown, in what order and how wide, kept in
 // "apcolumns.xml" in the user's data folder; and the "Select Columns" dialog that edits them.
 
-#include "ui/DialogBaseFormUnit.h"
+#include "ui/dialogs/DialogBaseFormUnit.h"
 
 #include <QString>
 

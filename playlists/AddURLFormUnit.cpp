@@ -3,7 +3,7 @@
 #include "platform/BoundedRequest.h"
 #include "platform/MessageBoxService.h"
 #include "viewkit/PlaylistIOUnit.h"
-#include "ui/VXAHeaderPanelUnit.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -3,7 +3,7 @@
 // The address and title of an internet radio stream; PLS and ASX addresses are followed to the
 // stream they name.
 
-#include "ui/DialogBaseFormUnit.h"
+#include "ui/dialogs/DialogBaseFormUnit.h"
 
 class QLineEdit;
 class QPushButton;

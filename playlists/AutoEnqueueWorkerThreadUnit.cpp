@@ -1,8 +1,8 @@
 #include "playlists/AutoEnqueueWorkerThreadUnit.h"
 
 #include "viewkit/ColumnTranslatorUnit.h"
-#include "core/LoggerUnit.h"
-#include "core/VXAClassHelperUnit.h"
+#include "core/journal/LoggerUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "platform/AdoDataSet.h"
 #include "viewkit/query/QueryControllerUnit.h"
 

@@ -3,19 +3,19 @@
 #include "viewkit/query/QueryLimiterUnit.h"
 
 #include "audiofile/AbstractPlayerUnit.h"
-#include "core/IntegerListUnit.h"
-#include "core/L2DataTypesUnit.h"
-#include "core/L2TrackRecordUnit.h"
-#include "core/LoggerUnit.h"
-#include "core/LumoraEventManagersUnit.h"
-#include "core/LumoraSessionUnit.h"
-#include "core/VXAClassHelperUnit.h"
+#include "core/types/IntegerListUnit.h"
+#include "core/types/L2DataTypesUnit.h"
+#include "core/types/L2TrackRecordUnit.h"
+#include "core/journal/LoggerUnit.h"
+#include "core/events/LumoraEventManagersUnit.h"
+#include "core/app/LumoraSessionUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "database/collection/DataModuleLumora.h"
 #include "database/history/AddToHistoryThreadUnit.h"
 #include "platform/AdoDataSet.h"
 #include "platform/MessageBoxService.h"
-#include "playlists/LumoraPlaylistFileUnit.h"
-#include "ui/DSAMsgUnit.h"
+#include "playlists/files/LumoraPlaylistFileUnit.h"
+#include "ui/dialogs/DSAMsgUnit.h"
 
 #include <QDateTime>
 #include <QFileInfo>

@@ -5,7 +5,7 @@
 // and holds the playlists, folders and web-radio channels of the collection database. One
 // instance, made by the main window once the collection database is open; main thread only.
 
-#include "core/HookSetUnit.h"
+#include "core/seams/HookSetUnit.h"
 #include "viewkit/PLSDataModuleUnit.h"
 
 #include <QObject>

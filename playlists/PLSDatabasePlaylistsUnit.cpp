@@ -3,11 +3,11 @@
 
 #include "playlists/LumoraPLSDataModuleUnit.h"
 
-#include "core/IntegerListUnit.h"
-#include "core/L2TrackRecordUnit.h"
-#include "core/LumoraSessionUnit.h"
-#include "core/RecursiveScanUnit.h"
-#include "core/VXAClassHelperUnit.h"
+#include "core/types/IntegerListUnit.h"
+#include "core/types/L2TrackRecordUnit.h"
+#include "core/app/LumoraSessionUnit.h"
+#include "core/files/RecursiveScanUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "database/collection/DataModuleLumora.h"
 #include "platform/AdoDataSet.h"
 #include "viewkit/PlaylistIOUnit.h"

@@ -3,8 +3,8 @@
 
 #include "playlists/LumoraPLSDataModuleUnit.h"
 
-#include "core/L2DataTypesUnit.h"
-#include "core/VXAClassHelperUnit.h"
+#include "core/types/L2DataTypesUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoDataSet.h"
 #include "viewkit/NowPlayingListUnit.h"

@@ -5,16 +5,16 @@
 #include "playlists/LumoraPLSDataModuleUnit.h"
 
 #include "core/EventCodes.h"
-#include "core/FormatUnit.h"
-#include "core/L2GlobalUnit.h"
-#include "core/L2TranslationUnit.h"
-#include "core/LumoraEventManagersUnit.h"
+#include "core/text/FormatUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/text/L2TranslationUnit.h"
+#include "core/events/LumoraEventManagersUnit.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoDataSet.h"
 #include "playlists/PlaylistNameDialogsUnit.h"
 #include "playlists/SmartPlaylistManagerUnit.h"
-#include "ui/ResourceDataModuleUnit.h"
-#include "ui/ThemeIconsUnit.h"
+#include "ui/look/ResourceDataModuleUnit.h"
+#include "ui/look/ThemeIconsUnit.h"
 
 #include <QAction>
 #include <QIcon>
@@ -36,44 +36,7 @@ void NotifyApplication(quint8 Code, int Value)
   NotifyLumoraEvent<TLumoraApplicationEventManager>(Code, Value, nullptr);
 }
 
-struct TFolderTables
-{
-  const char *Folders;
-  const char *Items;
-  const char *TopNames;
-  const char *Names;
-  const char *Insert;
-  const char *Rename;
-  const char *DeleteItem;
-  const char *DeleteFolder;
-  const char *Table;
-};
-const TFolderTables kPlaylistFolders = {
-  "tblPlaylistFolders",
-  "SELECT Playlist_ID FROM tblPlaylists WHERE (folder_id = ?) AND (system=0)",
-  "SELECT folder_name FROM tblPlaylistFolders WHERE folder_parent_id IS NULL ORDER BY folder_name",
-  "SELECT folder_name FROM tblPlaylistFolders WHERE folder_parent_id = ? ORDER BY folder_name",
-  "INSERT INTO tblPlaylistFolders (folder_name, folder_parent_id) VALUES (?, ?)",
-  "UPDATE tblPlaylistFolders SET folder_name = ? WHERE folder_id = ?",
-  "DELETE FROM tblPlaylists WHERE playlist_id = ?",
-  "DELETE FROM tblPlaylistFolders WHERE folder_id = ?",
-  "tblPlaylistFolders",
-};
-const TFolderTables kWebradioFolders = {
-  "tblWebradioFolders",
-  "SELECT webradio_ID FROM tblWebradio WHERE (folder_id = ?)",
-  "SELECT folder_name FROM tblWebradioFolders WHERE (folder_parent_id IS NULL) ORDER BY folder_name",
-  "SELECT folder_name FROM tblWebradioFolders WHERE (folder_parent_id = ?) ORDER BY folder_name",
-  "INSERT INTO tblWebradioFolders (folder_name, folder_parent_id) VALUES (?, ?)",
-  "UPDATE tblWebradioFolders SET folder_name = ? WHERE folder_id = ?",
-  "DELETE FROM tblWebradio WHERE webradio_id = ?",
-  "DELETE FROM tblWebradioFolders WHERE folder_id = ?",
-  "tblWebradioFolders",
-};
-const TFolderTables &FolderTablesOf(quint8 TreeKind)
-{
-  return TreeKind == tkWebradio ? kWebradioFolders : kPlaylistFolders;
-}
+const TPlaylistFolderStatements &FolderTablesOf(quint8 TreeKind) { return PlaylistFolderStatements(TreeKind == tkWebradio); }
 
 QStringList ReadNames(TAdoConnection &Connection, const QString &Sql, const QVariantList &Params)
 {
@@ -563,7 +526,7 @@ void TPlaylistFrame::EnqueueWebradio(int Mode)
 
 QStringList TPlaylistFrame::folderNames(quint8 TreeKind, int ParentId) const
 {
-  const TFolderTables &tables = FolderTablesOf(TreeKind);
+  const TPlaylistFolderStatements &tables = FolderTablesOf(TreeKind);
   return ParentId < 0 ? ReadNames(*FServices.Connection, QLatin1String(tables.TopNames), {})
                       : ReadNames(*FServices.Connection, QLatin1String(tables.Names), {ParentId});
 }
@@ -596,7 +559,7 @@ void TPlaylistFrame::NewFolder(quint8 TreeKind)
   const QString name = askFolderName(pbText(7), folderNames(TreeKind, parentId));
   if (name.isEmpty())
     return;
-  const TFolderTables &tables = FolderTablesOf(TreeKind);
+  const TPlaylistFolderStatements &tables = FolderTablesOf(TreeKind);
   FServices.Connection->InsertAndGetKey(QLatin1String(tables.Insert),
                                         {name, parentId < 0 ? QVariant() : QVariant(parentId)},
                                         QLatin1String(tables.Table));
@@ -636,14 +599,14 @@ void TPlaylistFrame::RemoveFolder()
     return;
   if (FServices.Confirm && !FServices.Confirm(Format(pbText(10), {node->Name})))
     return;
-  const TFolderTables &tables = FolderTablesOf(node->TreeKind);
+  const TPlaylistFolderStatements &tables = FolderTablesOf(node->TreeKind);
   TAdoConnection &connection = *FServices.Connection;
   QList<int> items, folders;
   const std::function<void(int)> collect = [&](int Folder) {
     folders << Folder;
     items << ReadIds(connection, QLatin1String(tables.Items), Folder);
     for (int child : ReadIds(connection,
-                             QStringLiteral("SELECT folder_id FROM %1 WHERE folder_parent_id = ?").arg(QLatin1String(tables.Folders)),
+                             QLatin1String(tables.ChildFolders),
                              Folder))
       collect(child);
   };

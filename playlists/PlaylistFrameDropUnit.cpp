@@ -4,12 +4,12 @@
 #include "playlists/PlaylistFrameUnit.h"
 
 #include "browser/tracklist/VXAContainerUnit.h"
-#include "core/IntegerListUnit.h"
-#include "core/LumoraEventManagersUnit.h"
-#include "core/LumoraSessionUnit.h"
+#include "core/types/IntegerListUnit.h"
+#include "core/events/LumoraEventManagersUnit.h"
+#include "core/app/LumoraSessionUnit.h"
 #include "platform/AdoConnection.h"
 #include "platform/FileOps.h"
-#include "ui/EnumFormatUnit.h"
+#include "ui/dragdrop/EnumFormatUnit.h"
 
 #include <QDir>
 #include <QDrag>
@@ -38,27 +38,6 @@ bool IsAncestorOrSelf(const TPlaylistNode *Ancestor, const TPlaylistNode *Node)
       return true;
   return false;
 }
-
-struct TMoveTables
-{
-  const char *FolderToTop, *ItemToTop, *FolderInto, *ItemInto, *FolderNames, *TopFolderNames;
-};
-const TMoveTables kPlaylistMoves = {
-  "UPDATE tblPlaylistFolders SET folder_parent_id = NULL WHERE folder_id = ?",
-  "UPDATE tblPlaylists SET folder_id = NULL WHERE playlist_id = ?",
-  "UPDATE tblPlaylistFolders SET folder_parent_id = ? WHERE folder_id = ?",
-  "UPDATE tblPlaylists SET folder_id = ? WHERE playlist_id = ?",
-  "SELECT COUNT(*) FROM tblPlaylistFolders WHERE folder_parent_id = ? AND folder_name = ?",
-  "SELECT COUNT(*) FROM tblPlaylistFolders WHERE folder_parent_id IS NULL AND folder_name = ?",
-};
-const TMoveTables kWebradioMoves = {
-  "UPDATE tblWebradioFolders SET folder_parent_id = NULL WHERE folder_id = ?",
-  "UPDATE tblWebradio SET folder_id = NULL WHERE webradio_id = ?",
-  "UPDATE tblWebradioFolders SET folder_parent_id = ? WHERE folder_id = ?",
-  "UPDATE tblWebradio SET folder_id = ? WHERE webradio_id = ?",
-  "SELECT COUNT(*) FROM tblWebradioFolders WHERE folder_parent_id = ? AND folder_name = ?",
-  "SELECT COUNT(*) FROM tblWebradioFolders WHERE folder_parent_id IS NULL AND folder_name = ?",
-};
 
 } // namespace PlaylistFrameDropUnit
 
@@ -131,7 +110,7 @@ bool TPlaylistFrame::DropOn(TPlaylistNode *Target, const QMimeData *Data, Qt::Ke
 
 bool TPlaylistFrame::moveDatabaseNode(TPlaylistNode *Source, TPlaylistNode *Target)
 {
-  const TMoveTables &tables = Source->TreeKind == tkWebradio ? kWebradioMoves : kPlaylistMoves;
+  const TPlaylistTreeMoves &tables = PlaylistTreeMoves(Source->TreeKind == tkWebradio);
   TAdoConnection &connection = *FServices.Connection;
   const bool toTop = Target->NodeKind == nkRoot;
   if (Source->NodeKind == nkFolder) {

@@ -1,21 +1,21 @@
 #include "playlists/PlaylistFrameUnit.h"
 
-#include "core/RegLumoraUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 
 #include "core/EventCodes.h"
-#include "core/FormatUnit.h"
-#include "core/L2TranslationUnit.h"
+#include "core/text/FormatUnit.h"
+#include "core/text/L2TranslationUnit.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoDataSet.h"
 #include "platform/MessageBoxService.h"
 #include "playlists/AddURLFormUnit.h"
 #include "playlists/PlaylistNameDialogsUnit.h"
 #include "viewkit/QueryBuilderDialogUnit.h"
-#include "core/LumoraSessionUnit.h"
-#include "core/RecursiveScanUnit.h"
+#include "core/app/LumoraSessionUnit.h"
+#include "core/files/RecursiveScanUnit.h"
 #include "playlists/SmartPlaylistManagerUnit.h"
-#include "ui/ResourceDataModuleUnit.h"
-#include "ui/TreeLinesStyleUnit.h"
+#include "ui/look/ResourceDataModuleUnit.h"
+#include "ui/trees/TreeLinesStyleUnit.h"
 
 #include <QAction>
 #include <QCollator>
@@ -39,27 +39,7 @@ namespace PlaylistFrameUnit {
 
 using namespace PlaylistTree;
 
-// The statements of the two database trees: folders, then items, at the top level or in a folder.
-struct TTreeTables
-{
-  const char *TopFolders;
-  const char *Folders;
-  const char *TopItems;
-  const char *Items;
-};
-const TTreeTables kPlaylistTables = {
-  "SELECT folder_id, folder_name FROM tblPlaylistFolders WHERE folder_parent_id IS NULL ORDER BY folder_name",
-  "SELECT folder_id, folder_name FROM tblPlaylistFolders WHERE folder_parent_id = ? ORDER BY folder_name",
-  "SELECT Playlist_ID, Name, Comment FROM tblPlaylists WHERE (folder_id IS NULL) AND (system=0) ORDER BY Name",
-  "SELECT Playlist_ID, Name, Comment FROM tblPlaylists WHERE (folder_id = ?) AND (system=0) ORDER BY Name",
-};
-const TTreeTables kWebradioTables = {
-  "SELECT folder_id, folder_name FROM tblWebradioFolders WHERE (folder_parent_id IS NULL) ORDER BY folder_name",
-  "SELECT folder_id, folder_name FROM tblWebradioFolders WHERE (folder_parent_id = ?) ORDER BY folder_name",
-  "SELECT webradio_ID, address, title FROM tblWebradio WHERE (folder_id IS NULL) ORDER BY title",
-  "SELECT webradio_ID, address, title FROM tblWebradio WHERE (folder_id = ?) ORDER BY title",
-};
-const TTreeTables &TablesOf(quint8 TreeKind) { return TreeKind == tkWebradio ? kWebradioTables : kPlaylistTables; }
+const TPlaylistTreeReads &TablesOf(quint8 TreeKind) { return PlaylistTreeReads(TreeKind == tkWebradio); }
 
 // Limit texts of a smart playlist's hint, by limit kind and by selection order.
 const char *const kLimitTexts[] = {"",
@@ -489,7 +469,7 @@ void TPlaylistFrame::loadChildren(TPlaylistNode &Parent, std::vector<std::unique
   }
   if (!FServices.Connection)
     return;
-  const TTreeTables &tables = TablesOf(Parent.TreeKind);
+  const TPlaylistTreeReads &tables = TablesOf(Parent.TreeKind);
   const bool top = Parent.NodeKind == nkRoot;
   const QVariantList params = top ? QVariantList() : QVariantList{Parent.Id};
   {

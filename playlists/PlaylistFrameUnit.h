@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/HookSetUnit.h"
+#include "core/seams/HookSetUnit.h"
 #include "database/DatabaseSqlHelpers.h"
 
 // The "Playlists" view of the browser: one tree of the smart playlists (query files below the

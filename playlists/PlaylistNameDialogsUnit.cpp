@@ -1,8 +1,8 @@
 #include "playlists/PlaylistNameDialogsUnit.h"
 
 #include "viewkit/PLSDataModuleUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
-#include "ui/VXAHeaderPanelUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

@@ -3,7 +3,7 @@
 // The two small dialogs that ask for a name and refuse one that exists already: the name and
 // comment of a database playlist, and the name of a folder or smart playlist.
 
-#include "ui/DialogBaseFormUnit.h"
+#include "ui/dialogs/DialogBaseFormUnit.h"
 
 #include <QDialog>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "playlists/SmartPlaylistManagerUnit.h"
 
-#include "core/VXAClassHelperUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "platform/FileOps.h"
 
 #include <QDir>

@@ -1,9 +1,9 @@
 #include "plugins/AbstractPluginUnit.h"
 
-#include "core/LoggerUnit.h"
+#include "core/journal/LoggerUnit.h"
 #include "platform/MessageBoxService.h"
 #include "plugins/PluginTypesHelperUnit.h"
-#include "ui/ProgressFormsUnit.h"
+#include "ui/progress/ProgressFormsUnit.h"
 
 #include <QFileInfo>
 

@@ -1,11 +1,11 @@
 #include "plugins/AdvancedPluginOptionsFormUnit.h"
 
-#include "core/L2GlobalUnit.h"
-#include "core/L2TranslationUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/text/L2TranslationUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "plugins/PluginQueryExFormUnit.h"
-#include "ui/DialogButtonsUnit.h"
-#include "ui/VXAHeaderPanelUnit.h"
+#include "ui/dialogs/DialogButtonsUnit.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
 
 #include <QAction>
 #include <QDesktopServices>

@@ -3,7 +3,7 @@
 // "Advanced Download Options": for one kind of query, which plug-ins are asked and in which order,
 // and which details of album and artist answers are applied.
 
-#include "ui/DialogBaseFormUnit.h"
+#include "ui/dialogs/DialogBaseFormUnit.h"
 
 class QAction;
 class QTreeWidget;

@@ -4,7 +4,7 @@
 // pictures added, replaced, removed, downloaded, matched from a folder or dropped on them.
 
 #include "plugins/CoverPictureMatchingUnit.h"
-#include "ui/DialogBaseFormUnit.h"
+#include "ui/dialogs/DialogBaseFormUnit.h"
 
 #include <QImage>
 #include <QList>

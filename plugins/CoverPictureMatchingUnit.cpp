@@ -3,11 +3,11 @@
 #include "browser/album/AlbumOperationsUnit.h"
 #include "browser/album/AlbumViewDataModuleUnit.h"
 #include "browser/album/CoverManagerDataModuleUnit.h"
-#include "core/L2DataTypesUnit.h"
-#include "core/LoggerUnit.h"
-#include "core/LumoraEventManagersUnit.h"
-#include "core/LumoraSessionUnit.h"
-#include "core/RecursiveScanUnit.h"
+#include "core/types/L2DataTypesUnit.h"
+#include "core/journal/LoggerUnit.h"
+#include "core/events/LumoraEventManagersUnit.h"
+#include "core/app/LumoraSessionUnit.h"
+#include "core/files/RecursiveScanUnit.h"
 #include "platform/AdoDataSet.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "plugins/MassAlbumGetterFormUnit.h"
 
-#include "core/LumoraEventManagersUnit.h"
-#include "ui/VXAHeaderPanelUnit.h"
+#include "core/events/LumoraEventManagersUnit.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

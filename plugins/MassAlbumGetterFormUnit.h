@@ -4,7 +4,7 @@
 // Callers set the labels and the bar directly and poll Cancelled(); while the download runs the
 // window asks the main window to bring it back whenever another window takes the focus.
 
-#include "ui/DialogBaseFormUnit.h"
+#include "ui/dialogs/DialogBaseFormUnit.h"
 
 #include <QPointer>
 

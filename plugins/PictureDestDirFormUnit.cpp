@@ -1,6 +1,6 @@
 #include "plugins/PictureDestDirFormUnit.h"
 
-#include "ui/LumoraTranslationEngineUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
 
 #include <QFileDialog>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "plugins/PluginControllerUnit.h"
 
-#include "core/L2GlobalUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "platform/CommandLine.h"
 #include "platform/Paths.h"
 

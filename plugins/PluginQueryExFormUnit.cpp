@@ -1,17 +1,17 @@
 #include "plugins/PluginQueryExFormUnit.h"
 
 #include "browser/album/AlbumOperationsUnit.h"
-#include "core/L2GlobalUnit.h"
-#include "core/L2TranslationUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/text/L2TranslationUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "platform/MessageBoxService.h"
 #include "plugins/AdvancedPluginOptionsFormUnit.h"
 #include "plugins/MassAlbumGetterFormUnit.h"
 #include "plugins/PluginControllerUnit.h"
 #include "plugins/SelectAlbumPictureFormUnit.h"
-#include "ui/ProgressFormsUnit.h"
-#include "ui/DialogButtonsUnit.h"
-#include "ui/VXAHeaderPanelUnit.h"
+#include "ui/progress/ProgressFormsUnit.h"
+#include "ui/dialogs/DialogButtonsUnit.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
 
 #include <QApplication>
 #include <QButtonGroup>

@@ -7,7 +7,7 @@
 
 #include "plugins/AbstractPluginUnit.h"
 #include "plugins/PluginTypesHelperUnit.h"
-#include "ui/DialogBaseFormUnit.h"
+#include "ui/dialogs/DialogBaseFormUnit.h"
 
 #include <QList>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "plugins/PluginTypesHelperUnit.h"
 
-#include "core/L2GlobalUnit.h"
-#include "core/PluginResultFileUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/files/PluginResultFileUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 
 #include <QStringList>
 

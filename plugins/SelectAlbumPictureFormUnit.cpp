@@ -1,7 +1,7 @@
 #include "plugins/SelectAlbumPictureFormUnit.h"
 
-#include "ui/DialogButtonsUnit.h"
-#include "ui/VXAHeaderPanelUnit.h"
+#include "ui/dialogs/DialogButtonsUnit.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>

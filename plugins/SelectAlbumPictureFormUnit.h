@@ -3,7 +3,7 @@
 // "Select Picture": whether an album's original picture file or the browser's thumbnail is applied
 // to files or saved to a folder.
 
-#include "ui/DialogBaseFormUnit.h"
+#include "ui/dialogs/DialogBaseFormUnit.h"
 
 class QLabel;
 class QRadioButton;

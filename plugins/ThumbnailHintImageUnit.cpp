@@ -1,7 +1,7 @@
 #include "plugins/ThumbnailHintImageUnit.h"
 
 #include "platform/FileOps.h"
-#include "ui/LumoraTranslationEngineUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
 
 #include <QEvent>
 #include <QFileInfo>

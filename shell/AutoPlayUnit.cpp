@@ -1,8 +1,8 @@
 #include "shell/AutoPlayUnit.h"
 
-#include "core/LoggerUnit.h"
-#include "core/LumoraEventManagersUnit.h"
-#include "core/LumoraSessionUnit.h"
+#include "core/journal/LoggerUnit.h"
+#include "core/events/LumoraEventManagersUnit.h"
+#include "core/app/LumoraSessionUnit.h"
 
 #include <QUrl>
 

@@ -1,6 +1,6 @@
 #include "shell/LogModeCommands.h"
 
-#include "core/LumoraSessionUnit.h"
+#include "core/app/LumoraSessionUnit.h"
 
 void ActivateLogMode() { TLumoraSession::GetSession()->SetLogStartup(true); }
 

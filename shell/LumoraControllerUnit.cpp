@@ -1,15 +1,15 @@
 #include "shell/LumoraControllerUnit.h"
 
 #include "core/EventCodes.h"
-#include "ui/LumoraPageExternalUnit.h"
+#include "ui/html/LumoraPageExternalUnit.h"
 
-#include "core/L2GlobalUnit.h"
-#include "core/L2TrackRecordUnit.h"
-#include "core/LoggerUnit.h"
-#include "core/LumoraEventManagersUnit.h"
-#include "core/LumoraSessionUnit.h"
-#include "core/RegLumoraUnit.h"
-#include "core/VXAClassHelperUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/types/L2TrackRecordUnit.h"
+#include "core/journal/LoggerUnit.h"
+#include "core/events/LumoraEventManagersUnit.h"
+#include "core/app/LumoraSessionUnit.h"
+#include "core/settings/RegLumoraUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "database/collection/DataModuleLumora.h"
 #include "platform/MessageBoxService.h"
 #include "player/AbstractPlayerUnit.h"
@@ -20,8 +20,8 @@
 #include "shell/actions/TagEditorActionsUnit.h"
 #include "tagtools/MPEGAnalyzeFormUnit.h"
 #include "tagtools/TagExaminerFormUnit.h"
-#include "ui/DSAMsgUnit.h"
-#include "ui/ViewManagerUnit.h"
+#include "ui/dialogs/DSAMsgUnit.h"
+#include "ui/views/ViewManagerUnit.h"
 
 #include <QAction>
 #include <QDBusConnectionInterface>

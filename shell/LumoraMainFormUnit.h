@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/HookSetUnit.h"
+#include "core/seams/HookSetUnit.h"
 #include "browser/LumoraBrowserViewFrameUnit.h"
-#include "core/L2SelectionServicesUnit.h"
-#include "core/LumoraBaseEventManagerClassUnit.h"
+#include "core/app/L2SelectionServicesUnit.h"
+#include "core/events/LumoraBaseEventManagerClassUnit.h"
 #include "platform/MessageBoxService.h"
 #include "shell/MainFormPlacementUnit.h"
 #include "shell/QuickBrowseUnit.h"

@@ -2,11 +2,11 @@
 
 #include "shell/AutoPlayUnit.h"
 
-#include "core/L2EditionUnit.h"
-#include "core/L2GlobalUnit.h"
-#include "core/L2SelectionServicesUnit.h"
-#include "core/L2TranslationUnit.h"
-#include "core/VersionInfoUnit.h"
+#include "core/app/L2EditionUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/app/L2SelectionServicesUnit.h"
+#include "core/text/L2TranslationUnit.h"
+#include "core/app/VersionInfoUnit.h"
 #include "database/tagjobs/PendingJobListUnit.h"
 #include "platform/CommandLine.h"
 #include "platform/FileOps.h"
@@ -19,13 +19,13 @@
 #include "shell/StartupErrorFormUnit.h"
 #include "shell/dialogs/SettingsFormUnit.h"
 #include "tagtools/TagSaveErrorFormUnit.h"
-#include "ui/DSAMsgUnit.h"
-#include "ui/JobListUnit.h"
-#include "ui/LanguageManagerUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
-#include "ui/XPSortingUnit.h"
+#include "ui/dialogs/DSAMsgUnit.h"
+#include "ui/progress/JobListUnit.h"
+#include "ui/translation/LanguageManagerUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/translation/XPSortingUnit.h"
 #include "platform/PlatformSeams.h"
-#include "core/CoreSeams.h"
+#include "core/seams/CoreSeams.h"
 
 #include <QApplication>
 #include <QThread>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/StartupManagerUnit.h"
+#include "core/app/StartupManagerUnit.h"
 
 #include <memory>
 

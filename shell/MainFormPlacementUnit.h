@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/XPThemeColorsUnit.h"
+#include "ui/look/XPThemeColorsUnit.h"
 
 #include <QRect>
 #include <QString>

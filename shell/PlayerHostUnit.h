@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "core/LumoraBaseEventManagerClassUnit.h"
+#include "core/events/LumoraBaseEventManagerClassUnit.h"
 #include "player/PlayerManagerUnit.h"
 
 #include <QString>

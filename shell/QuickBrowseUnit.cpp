@@ -1,11 +1,11 @@
 #include "shell/QuickBrowseUnit.h"
 
-#include "core/L2TranslationUnit.h"
-#include "core/LoggerUnit.h"
+#include "core/text/L2TranslationUnit.h"
+#include "core/journal/LoggerUnit.h"
 #include "database/DatabaseSqlHelpers.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoDataSet.h"
-#include "ui/ResourceDataModuleUnit.h"
+#include "ui/look/ResourceDataModuleUnit.h"
 
 #include <QAction>
 #include <QApplication>

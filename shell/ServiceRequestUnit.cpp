@@ -1,8 +1,8 @@
 #include "shell/ServiceRequestUnit.h"
 
-#include "core/L2GlobalUnit.h"
-#include "core/LoggerUnit.h"
-#include "core/LumoraSessionUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/journal/LoggerUnit.h"
+#include "core/app/LumoraSessionUnit.h"
 #include "platform/BoundedRequest.h"
 
 #include <QEventLoop>

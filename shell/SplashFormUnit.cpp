@@ -1,8 +1,8 @@
 #include "shell/SplashFormUnit.h"
 
-#include "core/LoggerUnit.h"
-#include "core/RegLumoraUnit.h"
-#include "core/VersionInfoUnit.h"
+#include "core/journal/LoggerUnit.h"
+#include "core/settings/RegLumoraUnit.h"
+#include "core/app/VersionInfoUnit.h"
 
 #include <QCoreApplication>
 #include <QDir>

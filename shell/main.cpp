@@ -1,7 +1,7 @@
 #include "shell/LumoraApplicationUnit.h"
 #include "shell/LumoraShellServicesUnit.h"
-#include "ui/LumoraHtmlViewUnit.h"
-#include "ui/WebEngineSanitizerOptions.h"
+#include "ui/html/LumoraHtmlViewUnit.h"
+#include "ui/html/WebEngineSanitizerOptions.h"
 
 #include <cstdio>
 

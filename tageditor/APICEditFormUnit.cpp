@@ -1,11 +1,11 @@
 #include "tageditor/APICEditFormUnit.h"
 
-#include "core/L2GlobalUnit.h"
-#include "core/L2ValueListsUnit.h"
-#include "core/LumoraSessionUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/text/L2ValueListsUnit.h"
+#include "core/app/LumoraSessionUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "tageditor/DialogButtonsUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
 
 #include <QComboBox>
 #include <QEvent>

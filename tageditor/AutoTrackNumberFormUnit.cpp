@@ -1,10 +1,10 @@
 #include "tageditor/AutoTrackNumberFormUnit.h"
 
-#include "core/L2GlobalUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "tageditor/DialogButtonsUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
-#include "ui/VXASpinEx.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/controls/VXASpinEx.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

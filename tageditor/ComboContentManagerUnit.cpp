@@ -1,12 +1,12 @@
 #include "tageditor/ComboContentManagerUnit.h"
 
-#include "core/LoggerUnit.h"
+#include "core/journal/LoggerUnit.h"
 #include "database/system/StandardDatabaseDataModuleUnit.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoDataSet.h"
 #include "tageditor/SyncComboThreadUnit.h"
 #include "tags/GenreObjectUnit.h"
-#include "ui/ProgressFormsUnit.h"
+#include "ui/progress/ProgressFormsUnit.h"
 
 #include <QApplication>
 #include <QCursor>

@@ -1,15 +1,15 @@
 #include "tageditor/DTEControlCreatorUnit.h"
 
-#include "core/L2ValueListsUnit.h"
-#include "core/LoggerUnit.h"
-#include "core/LumoraSessionUnit.h"
+#include "core/text/L2ValueListsUnit.h"
+#include "core/journal/LoggerUnit.h"
+#include "core/app/LumoraSessionUnit.h"
 #include "tageditor/ComboContentManagerUnit.h"
 #include "tageditor/FieldContainersUnit.h"
 #include "tageditor/VXAComboButtonUnit.h"
 #include "tageditor/VXAIPLEditUnit.h"
 #include "tageditor/VXAImageComboUnit.h"
 #include "tageditor/VXATXXXListUnit.h"
-#include "ui/EllipsLabelUnit.h"
+#include "ui/controls/EllipsLabelUnit.h"
 #include "tags/GenreObjectUnit.h"
 #include "tageditor/VXAButtonEditUnit.h"
 #include "tageditor/VXACombo.h"
@@ -20,8 +20,8 @@
 #include "tageditor/VXASpeedButtonMaskEdit.h"
 #include "tageditor/VXASpeedButtonSpin.h"
 #include "tageditor/VXATrack.h"
-#include "ui/LumoraTranslationEngineUnit.h"
-#include "ui/VXABitButtonUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/controls/VXABitButtonUnit.h"
 
 #include <QAction>
 #include <QComboBox>

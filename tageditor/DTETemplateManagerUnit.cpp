@@ -1,7 +1,7 @@
 #include "tageditor/DTETemplateManagerUnit.h"
 
-#include "core/BuiltinTemplatesUnit.h"
-#include "core/LoggerUnit.h"
+#include "core/files/BuiltinTemplatesUnit.h"
+#include "core/journal/LoggerUnit.h"
 #include "platform/FileOps.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "tageditor/DTETemplateUnit.h"
 
-#include "core/VXAClassHelperUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 
 using LumoraXml::TXmlElement;
 

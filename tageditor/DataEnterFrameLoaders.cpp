@@ -5,13 +5,13 @@
 
 #include "audiofile/VXAAudioFileUnit.h"
 #include "cddb/CddbUnit.h"
-#include "core/RegLumoraUnit.h"
-#include "core/ToolFileListUnit.h"
+#include "core/settings/RegLumoraUnit.h"
+#include "core/files/ToolFileListUnit.h"
 #include "database/management/MultipleArtistsUnit.h"
 #include "database/management/SubtrackManagerUnit.h"
 #include "plugins/PluginXMLParserUnit.h"
 #include "tagtools/SubtrackImportUnit.h"
-#include "ui/VirtualButtonTree.h"
+#include "ui/trees/VirtualButtonTree.h"
 
 #include <QFile>
 #include <QFileInfo>

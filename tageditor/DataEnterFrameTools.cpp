@@ -7,16 +7,16 @@
 
 #include "tageditor/SubtrackWizardDialogUnit.h"
 #include "audiofile/mp3tools/BPMDetectUnit.h"
-#include "core/L2GlobalUnit.h"
-#include "core/ToolFileListUnit.h"
-#include "core/L2ValueListsUnit.h"
-#include "core/RegLumoraUnit.h"
-#include "core/VXAClassHelperUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/files/ToolFileListUnit.h"
+#include "core/text/L2ValueListsUnit.h"
+#include "core/settings/RegLumoraUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "tagtools/FilenameToTagUnit.h"
-#include "ui/FormSettingsUnit.h"
-#include "ui/ProgressFormsUnit.h"
-#include "ui/VXATreeHelperUnit.h"
-#include "ui/VirtualButtonTree.h"
+#include "ui/dialogs/FormSettingsUnit.h"
+#include "ui/progress/ProgressFormsUnit.h"
+#include "ui/trees/VXATreeHelperUnit.h"
+#include "ui/trees/VirtualButtonTree.h"
 
 #include <QFileInfo>
 #include <QAction>

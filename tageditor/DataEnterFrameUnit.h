@@ -4,7 +4,7 @@
 // tag field, the columns taken from a column template. Hosts embed it, choose its usage mode and
 // hand its rows on: into the collection as new items, or into tags.
 
-#include "core/L2DataTypesUnit.h"
+#include "core/types/L2DataTypesUnit.h"
 #include "database/adding/AddFilesThreadManagerUnit.h"
 #include "tageditor/FieldEditorTemplateManagerUnit.h"
 

@@ -1,3 +1,3 @@
 #pragma once
 
-#include "ui/DialogButtonsUnit.h"
+#include "ui/dialogs/DialogButtonsUnit.h"

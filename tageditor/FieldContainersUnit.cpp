@@ -1,6 +1,6 @@
 #include "tageditor/FieldContainersUnit.h"
 
-#include "core/L2GlobalUnit.h"
+#include "core/app/L2GlobalUnit.h"
 #include "tageditor/VXAButtonEditUnit.h"
 #include "tageditor/VXACombo.h"
 #include "tageditor/VXAComboButtonUnit.h"
@@ -11,7 +11,7 @@
 #include "tageditor/VXAGenre.h"
 #include "tageditor/VXAMemoUnit.h"
 #include "tageditor/VXAPictureListUnit.h"
-#include "ui/VXABitButtonUnit.h"
+#include "ui/controls/VXABitButtonUnit.h"
 #include "tageditor/VXASpeedButtonMaskEdit.h"
 #include "tageditor/VXASpeedButtonSpin.h"
 #include "tageditor/VXATrack.h"

@@ -1,11 +1,11 @@
 #include "tageditor/FieldEditorTemplateManagerUnit.h"
 
-#include "core/BuiltinTemplatesUnit.h"
-#include "core/L2GlobalUnit.h"
-#include "core/LoggerUnit.h"
-#include "core/VXAClassHelperUnit.h"
+#include "core/files/BuiltinTemplatesUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/journal/LoggerUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "platform/FileOps.h"
-#include "ui/ResourceDataModuleUnit.h"
+#include "ui/look/ResourceDataModuleUnit.h"
 
 #include <QDir>
 #include <QFile>

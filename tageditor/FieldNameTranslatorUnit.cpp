@@ -1,6 +1,6 @@
 #include "tageditor/FieldNameTranslatorUnit.h"
 
-#include "ui/LumoraTranslationEngineUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 // "Tag Editor (Spreadsheet Mode)": one grid row per selected file. The caller adds the files,
 // loads them, shows the window and, after OK, has the rows written back with ApplyTags.
 
-#include "core/ToolFileListUnit.h"
+#include "core/files/ToolFileListUnit.h"
 #include "plugins/PluginTypesHelperUnit.h"
-#include "ui/DialogBaseFormUnit.h"
+#include "ui/dialogs/DialogBaseFormUnit.h"
 
 #include <QList>
 #include <QRect>

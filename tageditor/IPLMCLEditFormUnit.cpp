@@ -1,17 +1,17 @@
 #include "tageditor/IPLMCLEditFormUnit.h"
 
-#include "core/L2GlobalUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "platform/AnsiCodec.h"
 #include "platform/MessageBoxService.h"
 #include "tageditor/ComboContentManagerUnit.h"
 #include "tageditor/DialogButtonsUnit.h"
 #include "tageditor/IPLVTEditorUnit.h"
 #include "tags/VXAAudioFileHelperUnit.h"
-#include "ui/LumoraStyleManagerUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
-#include "ui/ResourceDataModuleUnit.h"
-#include "ui/VXAHeaderPanelUnit.h"
+#include "ui/look/LumoraStyleManagerUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/look/ResourceDataModuleUnit.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
 
 #include <QAction>
 #include <QApplication>

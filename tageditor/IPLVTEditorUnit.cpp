@@ -1,7 +1,7 @@
 #include "tageditor/IPLVTEditorUnit.h"
 
-#include "core/L2GlobalUnit.h"
-#include "core/LumoraSessionUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/app/LumoraSessionUnit.h"
 #include "tageditor/ComboContentManagerUnit.h"
 
 #include <QApplication>

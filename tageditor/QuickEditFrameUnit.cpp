@@ -3,12 +3,12 @@
 #include "audiofile/VXAAudioFileUnit.h"
 #include "audiofile/VXATagWriteBackUnit.h"
 #include "core/EventCodes.h"
-#include "core/L2GlobalUnit.h"
-#include "core/L2ValueListsUnit.h"
-#include "core/LoggerUnit.h"
-#include "core/LumoraSessionUnit.h"
-#include "core/RegLumoraUnit.h"
-#include "core/VXAClassHelperUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/text/L2ValueListsUnit.h"
+#include "core/journal/LoggerUnit.h"
+#include "core/app/LumoraSessionUnit.h"
+#include "core/settings/RegLumoraUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "database/collection/DataModuleLumora.h"
 #include "database/management/ManagementDataModuleUnit.h"
 #include "database/management/MultipleArtistsUnit.h"
@@ -19,7 +19,7 @@
 #include "tageditor/ComboContentManagerUnit.h"
 #include "tageditor/QuickTagEditorCacheUnit.h"
 #include "tags/TagLibrarySettings.h"
-#include "ui/FormSettingsUnit.h"
+#include "ui/dialogs/FormSettingsUnit.h"
 
 #include <QAction>
 #include <QDateTime>

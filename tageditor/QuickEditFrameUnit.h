@@ -3,7 +3,7 @@
 // The browser's "Quick Edit" side bar: the main tags of the focused file, written back with
 // "Apply" (the file's tags, its collection row and, when its name box was changed, its name).
 
-#include "core/HookSetUnit.h"
+#include "core/seams/HookSetUnit.h"
 #include "viewkit/LumoraAbstractBrowserSubViewFrameUnit.h"
 
 #include <QComboBox>

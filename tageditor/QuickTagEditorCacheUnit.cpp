@@ -1,6 +1,6 @@
 #include "tageditor/QuickTagEditorCacheUnit.h"
 
-#include "core/LoggerUnit.h"
+#include "core/journal/LoggerUnit.h"
 #include "database/management/AlbumDetailUpdateDataModuleUnit.h"
 
 #include <memory>

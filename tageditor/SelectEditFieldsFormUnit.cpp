@@ -1,10 +1,10 @@
 #include "tageditor/SelectEditFieldsFormUnit.h"
 
-#include "core/FormatUnit.h"
-#include "core/LoggerUnit.h"
+#include "core/text/FormatUnit.h"
+#include "core/journal/LoggerUnit.h"
 #include "viewkit/SaveWizardTemplateDialogUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
-#include "ui/VXAHeaderPanelUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
 
 #include <QAction>
 #include <QDialogButtonBox>

@@ -4,7 +4,7 @@
 // as named column templates of the grid's kind.
 
 #include "tageditor/FieldEditorTemplateManagerUnit.h"
-#include "ui/DialogBaseFormUnit.h"
+#include "ui/dialogs/DialogBaseFormUnit.h"
 
 class QAction;
 class QSpinBox;

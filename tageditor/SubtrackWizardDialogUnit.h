@@ -4,10 +4,10 @@
 // imported from a cue sheet or a text file, edited in the grid with the player at hand to find
 // their boundaries, and stored in the collection and in the file's tag.
 
-#include "core/HookSetUnit.h"
+#include "core/seams/HookSetUnit.h"
 #include "platform/AdoConnection.h"
-#include "ui/AbstractWizardDialogUnit.h"
-#include "ui/AbstractWizardPageFrameUnit.h"
+#include "ui/dialogs/AbstractWizardDialogUnit.h"
+#include "ui/dialogs/AbstractWizardPageFrameUnit.h"
 
 #include <QList>
 #include <QString>

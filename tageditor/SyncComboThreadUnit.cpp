@@ -1,11 +1,11 @@
 #include "tageditor/SyncComboThreadUnit.h"
 
-#include "core/LoggerUnit.h"
+#include "core/journal/LoggerUnit.h"
 #include "database/system/StandardDatabaseDataModuleUnit.h"
 #include "platform/MessageBoxService.h"
 #include "tageditor/ComboContentManagerUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
-#include "ui/ProgressFormsUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/progress/ProgressFormsUnit.h"
 
 #include <QEventLoop>
 

@@ -4,8 +4,8 @@
 // session marked busy and applying, a running tag writer paused between two files, and the
 // modal progress window. Each piece is let go once, at End/Close or when it goes out of scope.
 
-#include "core/LumoraSessionUnit.h"
-#include "ui/ProgressFormsUnit.h"
+#include "core/app/LumoraSessionUnit.h"
+#include "ui/progress/ProgressFormsUnit.h"
 
 #include <QApplication>
 #include <QWidget>

@@ -1,16 +1,16 @@
 #include "tageditor/TagEditorAdjustTemplateFormUnit.h"
 
-#include "core/BuiltinTemplatesUnit.h"
-#include "core/L2GlobalUnit.h"
-#include "core/LoggerUnit.h"
-#include "core/LumoraSessionUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/files/BuiltinTemplatesUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/journal/LoggerUnit.h"
+#include "core/app/LumoraSessionUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "platform/MessageBoxService.h"
 #include "tageditor/DTETemplateManagerUnit.h"
 #include "tageditor/DTETemplateUnit.h"
 #include "viewkit/SaveWizardTemplateDialogUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
-#include "ui/VXAHeaderPanelUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -5,8 +5,8 @@
 // every tab, the unused fields) and writes it back as a layout template file.
 
 #include "tageditor/FieldNameTranslatorUnit.h"
-#include "ui/AbstractWizardPageFrameUnit.h"
-#include "ui/DialogBaseFormUnit.h"
+#include "ui/dialogs/AbstractWizardPageFrameUnit.h"
+#include "ui/dialogs/DialogBaseFormUnit.h"
 
 #include <QList>
 #include <QStringList>

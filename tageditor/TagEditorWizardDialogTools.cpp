@@ -5,11 +5,11 @@
 
 #include "audiofile/AbstractPlayerUnit.h"
 #include "audiofile/VXAAudioFileUnit.h"
-#include "core/L2GlobalUnit.h"
-#include "core/LoggerUnit.h"
-#include "core/LumoraSessionUnit.h"
-#include "core/RegLumoraUnit.h"
-#include "core/VXAClassHelperUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/journal/LoggerUnit.h"
+#include "core/app/LumoraSessionUnit.h"
+#include "core/settings/RegLumoraUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "database/collection/DataModuleLumora.h"
 #include "infobrowser/MIBDataModuleUnit.h"
 #include "tageditor/TrackInfoPluginResultFormUnit.h"
@@ -30,8 +30,8 @@
 #include "tagtools/MPEGAnalyzeFormUnit.h"
 #include "tageditor/SubtrackWizardDialogUnit.h"
 #include "tagtools/TagExaminerFormUnit.h"
-#include "ui/FeCapPnl.h"
-#include "ui/LumoraTranslationEngineUnit.h"
+#include "ui/controls/FeCapPnl.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
 
 #include <QAction>
 #include <QActionGroup>

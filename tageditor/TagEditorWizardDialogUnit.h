@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ToolFileListUnit.h"
+#include "core/files/ToolFileListUnit.h"
 #include "database/management/MultipleArtistsUnit.h"
 #include "plugins/PluginTypesHelperUnit.h"
 #include "tageditor/DTEControlCreatorUnit.h"

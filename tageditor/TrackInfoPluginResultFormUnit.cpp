@@ -1,16 +1,16 @@
 #include "tageditor/TrackInfoPluginResultFormUnit.h"
 
-#include "core/L2GlobalUnit.h"
-#include "core/LumoraSessionUnit.h"
-#include "core/RegLumoraUnit.h"
-#include "core/ToolFileListUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/app/LumoraSessionUnit.h"
+#include "core/settings/RegLumoraUnit.h"
+#include "core/files/ToolFileListUnit.h"
 #include "platform/MessageBoxService.h"
 #include "tageditor/FieldEditorTemplateManagerUnit.h"
-#include "ui/EllipsLabelUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
-#include "ui/ScreenPlacementUnit.h"
-#include "ui/DialogButtonsUnit.h"
-#include "ui/VXAHeaderPanelUnit.h"
+#include "ui/controls/EllipsLabelUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/dialogs/ScreenPlacementUnit.h"
+#include "ui/dialogs/DialogButtonsUnit.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
 
 #include <QDialogButtonBox>
 #include <QCoreApplication>

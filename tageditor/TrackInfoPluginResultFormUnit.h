@@ -4,7 +4,7 @@
 // for the user to accept into the files' pending tags.
 
 #include "tageditor/DataEnterFrameUnit.h"
-#include "ui/DialogBaseFormUnit.h"
+#include "ui/dialogs/DialogBaseFormUnit.h"
 
 #include <QList>
 #include <QRect>

@@ -1,7 +1,7 @@
 #include "tageditor/VTEditorsUnit.h"
 
-#include "core/LoggerUnit.h"
-#include "core/VXAClassHelperUnit.h"
+#include "core/journal/LoggerUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "tageditor/ComboContentManagerUnit.h"
 
 #include <QAbstractItemView>

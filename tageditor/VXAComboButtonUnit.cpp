@@ -1,6 +1,6 @@
 #include "tageditor/VXAComboButtonUnit.h"
 
-#include "ui/VXABitButtonUnit.h"
+#include "ui/controls/VXABitButtonUnit.h"
 
 #include <QMenu>
 

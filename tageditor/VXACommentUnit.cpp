@@ -2,7 +2,7 @@
 
 #include "tageditor/DialogButtonsUnit.h"
 #include "tags/VXAAudioFileHelperUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
 
 #include <QCheckBox>
 #include <QFormLayout>

@@ -1,7 +1,7 @@
 #include "tageditor/VXAFieldControlUnit.h"
 
-#include "ui/VXABitButtonUnit.h"
-#include "ui/VXASpinEx.h"
+#include "ui/controls/VXABitButtonUnit.h"
+#include "ui/controls/VXASpinEx.h"
 
 #include <QCheckBox>
 #include <QComboBox>

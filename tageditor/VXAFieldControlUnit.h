@@ -4,7 +4,7 @@
 // label, an editor right of it, a reference value the shown value is measured against, and the
 // field's condition shown by the editor's background.
 
-#include "ui/XPThemeColorsUnit.h"
+#include "ui/look/XPThemeColorsUnit.h"
 
 #include <QList>
 #include <QPixmap>

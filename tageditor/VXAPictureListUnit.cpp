@@ -1,13 +1,13 @@
 #include "tageditor/VXAPictureListUnit.h"
 
-#include "core/L2GlobalUnit.h"
-#include "core/L2ValueListsUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/text/L2ValueListsUnit.h"
 #include "platform/MessageBoxService.h"
 #include "platform/Paths.h"
 #include "tageditor/APICEditFormUnit.h"
-#include "ui/EnumFormatUnit.h"
-#include "ui/LumoraStyleManagerUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
+#include "ui/dragdrop/EnumFormatUnit.h"
+#include "ui/look/LumoraStyleManagerUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
 
 #include <QDropEvent>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "tageditor/VXASpeedButtonSpin.h"
 
-#include "ui/VXASpinEx.h"
+#include "ui/controls/VXASpinEx.h"
 
 #include <QCheckBox>
 

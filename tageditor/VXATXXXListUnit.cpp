@@ -1,7 +1,7 @@
 #include "tageditor/VXATXXXListUnit.h"
 
 #include "tageditor/DialogButtonsUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

@@ -1,6 +1,6 @@
 #include "tageditor/VXATrack.h"
 
-#include "ui/VXASpinEx.h"
+#include "ui/controls/VXASpinEx.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

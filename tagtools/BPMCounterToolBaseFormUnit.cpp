@@ -1,6 +1,6 @@
 #include "tagtools/BPMCounterToolBaseFormUnit.h"
 
-#include "ui/VXAHeaderPanelUnit.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
 
 #include <QAction>
 #include <QGridLayout>

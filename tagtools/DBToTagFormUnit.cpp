@@ -1,19 +1,19 @@
 #include "tagtools/DBToTagFormUnit.h"
 
 #include "audiofile/VXAAudioFileUnit.h"
-#include "core/FormatUnit.h"
-#include "core/L2GlobalUnit.h"
-#include "core/RegLumoraUnit.h"
-#include "core/ToolFileListUnit.h"
-#include "core/VXAClassHelperUnit.h"
+#include "core/text/FormatUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/settings/RegLumoraUnit.h"
+#include "core/files/ToolFileListUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "database/FolderSqlUnit.h"
 #include "database/management/ManagementDataModuleUnit.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoDataSet.h"
 #include "tags/TagLibrarySettings.h"
-#include "ui/LumoraTranslationEngineUnit.h"
-#include "ui/ProgressFormsUnit.h"
-#include "ui/VXAHeaderPanelUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/progress/ProgressFormsUnit.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

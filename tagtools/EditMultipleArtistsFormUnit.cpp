@@ -1,7 +1,7 @@
 #include "tagtools/EditMultipleArtistsFormUnit.h"
 
-#include "core/HookSetUnit.h"
-#include "core/VXAClassHelperUnit.h"
+#include "core/seams/HookSetUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "database/management/MultipleArtistsUnit.h"
 
 #include <QApplication>

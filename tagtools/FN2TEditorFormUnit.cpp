@@ -2,8 +2,8 @@
 
 #include "platform/MessageBoxService.h"
 #include "tagtools/FN2TFrameUnit.h"
-#include "ui/DialogButtonsUnit.h"
-#include "ui/VXAHeaderPanelUnit.h"
+#include "ui/dialogs/DialogButtonsUnit.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
 
 #include <QAction>
 #include <QBoxLayout>

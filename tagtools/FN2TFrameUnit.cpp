@@ -1,13 +1,13 @@
 #include "tagtools/FN2TFrameUnit.h"
 
-#include "core/L2GlobalUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "tagtools/TagEditorInterfaceUnit.h"
 #include "tagtools/FilenameToTagUnit.h"
 #include "tagtools/TemplateSelectionUnit.h"
-#include "ui/FeCapPnl.h"
-#include "ui/LumoraTranslationEngineUnit.h"
-#include "ui/VXAStyleManagerClassUnit.h"
+#include "ui/controls/FeCapPnl.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/look/VXAStyleManagerClassUnit.h"
 
 #include <QAction>
 #include <QBoxLayout>

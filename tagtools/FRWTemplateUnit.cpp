@@ -1,14 +1,14 @@
 #include "tagtools/FRWTemplateUnit.h"
 
 #include "audiofile/VXAAudioFileUnit.h"
-#include "core/DateClass.h"
-#include "core/L2GlobalUnit.h"
-#include "core/L2ValueListsUnit.h"
-#include "core/RegLumoraUnit.h"
-#include "core/VXAClassHelperUnit.h"
+#include "core/text/DateClass.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/text/L2ValueListsUnit.h"
+#include "core/settings/RegLumoraUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "platform/FileOps.h"
 #include "tagtools/TagToolTextHelpersUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
 
 #include <QDir>
 #include <QFile>

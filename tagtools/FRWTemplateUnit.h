@@ -3,7 +3,7 @@
 // Rename templates: how a new file name and a chain of folders are built from the tags and stream
 // properties of an audio file, their file format, and the placeholder parser that applies them.
 
-#include "core/L2ValueListsUnit.h"
+#include "core/text/L2ValueListsUnit.h"
 
 #include <QList>
 #include <QString>

@@ -2,15 +2,15 @@
 
 #include "audiofile/VXAAudioFileUnit.h"
 #include "coregui/VXAClassHelperGuiUnit.h"
-#include "core/FormatUnit.h"
-#include "core/L2GlobalUnit.h"
-#include "core/VXAClassHelperUnit.h"
+#include "core/text/FormatUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "database/collection/DataModuleLumora.h"
 #include "platform/AdoDataSet.h"
 #include "platform/FileOps.h"
 #include "platform/MessageBoxService.h"
 #include "tagtools/TagExaminerFormUnit.h"
-#include "ui/VXAHeaderPanelUnit.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 // "Properties" of one audio file: where it lies, its file-system data and stream properties, its
 // tags, play statistics and the playlists and categories holding it, and the full tag listing.
 
-#include "ui/DialogBaseFormUnit.h"
+#include "ui/dialogs/DialogBaseFormUnit.h"
 
 #include <QTreeWidget>
 

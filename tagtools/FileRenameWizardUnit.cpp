@@ -2,11 +2,11 @@
 
 #include "audiofile/AbstractPlayerUnit.h"
 #include "audiofile/VXAAudioFileUnit.h"
-#include "core/FormatUnit.h"
-#include "core/L2GlobalUnit.h"
-#include "core/LoggerUnit.h"
-#include "core/LumoraSessionUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/text/FormatUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/journal/LoggerUnit.h"
+#include "core/app/LumoraSessionUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "database/collection/DataModuleLumora.h"
 #include "database/management/AlbumDetailUpdateDataModuleUnit.h"
 #include "database/management/ManagementDataModuleUnit.h"
@@ -14,11 +14,11 @@
 #include "platform/FileOps.h"
 #include "platform/MessageBoxService.h"
 #include "viewkit/SaveWizardTemplateDialogUnit.h"
-#include "ui/LumoraStyleManagerUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
-#include "ui/ProgressFormsUnit.h"
-#include "ui/VXAFolderDialog.h"
-#include "ui/VXAHeaderPanelUnit.h"
+#include "ui/look/LumoraStyleManagerUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/progress/ProgressFormsUnit.h"
+#include "ui/dialogs/VXAFolderDialog.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
 
 #include <QAction>
 #include <QApplication>

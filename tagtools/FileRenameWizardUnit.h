@@ -4,11 +4,11 @@
 // the new names of the files handed to the wizard, and Finish renames, moves or copies them with
 // the collection database, the playing track, the play queue and the album pictures following.
 
-#include "core/ToolFileListUnit.h"
+#include "core/files/ToolFileListUnit.h"
 #include "tagtools/FRWTemplateUnit.h"
-#include "ui/AbstractWizardDialogUnit.h"
-#include "ui/AbstractWizardPageFrameUnit.h"
-#include "ui/DialogBaseFormUnit.h"
+#include "ui/dialogs/AbstractWizardDialogUnit.h"
+#include "ui/dialogs/AbstractWizardPageFrameUnit.h"
+#include "ui/dialogs/DialogBaseFormUnit.h"
 
 #include <QList>
 #include <QRegularExpression>

@@ -1,8 +1,8 @@
 #include "tagtools/FilenameToTagSubUnit.h"
 
-#include "core/L2GlobalUnit.h"
-#include "core/LoggerUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/journal/LoggerUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "platform/MessageBoxService.h"
 #include "tagtools/FN2TConstantsUnit.h"
 #include "tagtools/GenericToolAccessorUnit.h"

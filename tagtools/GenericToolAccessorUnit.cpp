@@ -1,6 +1,6 @@
 #include "tagtools/GenericToolAccessorUnit.h"
 
-#include "core/VXAClassHelperUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -1,18 +1,18 @@
 #include "tagtools/Lyrics3ToolUnit.h"
 
-#include "core/HookSetUnit.h"
+#include "core/seams/HookSetUnit.h"
 #include "audiofile/CacheHandlerUnit.h"
 #include "audiofile/VXAAudioFileUnit.h"
-#include "core/FormatUnit.h"
-#include "core/L2GlobalUnit.h"
-#include "core/LoggerUnit.h"
-#include "core/RegLumoraUnit.h"
-#include "core/VXAClassHelperUnit.h"
+#include "core/text/FormatUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/journal/LoggerUnit.h"
+#include "core/settings/RegLumoraUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "platform/AdoConnection.h"
 #include "platform/MessageBoxService.h"
-#include "ui/LumoraTranslationEngineUnit.h"
-#include "ui/ProgressFormsUnit.h"
-#include "ui/VXAHeaderPanelUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/progress/ProgressFormsUnit.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/HookSetUnit.h"
-#include "core/ToolFileListUnit.h"
-#include "ui/DialogBaseFormUnit.h"
+#include "core/seams/HookSetUnit.h"
+#include "core/files/ToolFileListUnit.h"
+#include "ui/dialogs/DialogBaseFormUnit.h"
 
 #include <QStringList>
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "audiofile/mp3tools/MPEGCheckerUnit.h"
-#include "core/HookSetUnit.h"
-#include "core/L2DataTypesUnit.h"
-#include "ui/DialogBaseFormUnit.h"
+#include "core/seams/HookSetUnit.h"
+#include "core/types/L2DataTypesUnit.h"
+#include "ui/dialogs/DialogBaseFormUnit.h"
 
 #include <QColor>
 #include <QDateTime>

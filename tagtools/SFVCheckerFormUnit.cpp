@@ -1,7 +1,7 @@
 #include "tagtools/SFVCheckerFormUnit.h"
 
-#include "core/FormatUnit.h"
-#include "core/RecursiveScanUnit.h"
+#include "core/text/FormatUnit.h"
+#include "core/files/RecursiveScanUnit.h"
 #include "platform/MessageBoxService.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "audiofile/mp3tools/SFVCheckerUnit.h"
-#include "ui/DialogBaseFormUnit.h"
+#include "ui/dialogs/DialogBaseFormUnit.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #include "tagtools/SubtrackImportUnit.h"
 
-#include "core/L2GlobalUnit.h"
+#include "core/app/L2GlobalUnit.h"
 #include "platform/AnsiCodec.h"
 #include "tagtools/FilenameToTagUnit.h"
 

@@ -1,6 +1,6 @@
 #include "tagtools/SubtrackSaveWorkerThreadUnit.h"
 
-#include "core/LoggerUnit.h"
+#include "core/journal/LoggerUnit.h"
 #include "database/tagjobs/ThrededTagUpdateManagerUnit.h"
 
 #include <memory>

@@ -1,10 +1,10 @@
 #include "tagtools/TagActionModelUnit.h"
 
 #include "audiofile/VXAAudioFileUnit.h"
-#include "core/FormatUnit.h"
-#include "core/VXAClassHelperUnit.h"
+#include "core/text/FormatUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "platform/FileOps.h"
-#include "ui/LumoraTranslationEngineUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
 
 #include <QFile>
 #include <QXmlStreamReader>

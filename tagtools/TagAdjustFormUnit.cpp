@@ -1,9 +1,9 @@
 #include "tagtools/TagAdjustFormUnit.h"
 
-#include "core/L2GlobalUnit.h"
+#include "core/app/L2GlobalUnit.h"
 #include "platform/MessageBoxService.h"
 #include "viewkit/SaveWizardTemplateDialogUnit.h"
-#include "ui/VXAHeaderPanelUnit.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -4,7 +4,7 @@
 // Action" with its option forms; and the list of the user's saved scripts behind the script menu.
 
 #include "tagtools/TagActionModelUnit.h"
-#include "ui/DialogBaseFormUnit.h"
+#include "ui/dialogs/DialogBaseFormUnit.h"
 
 #include <QWidget>
 

@@ -2,15 +2,15 @@
 
 #include "audiofile/CacheHandlerUnit.h"
 #include "audiofile/VXAAudioFileUnit.h"
-#include "core/FormatUnit.h"
-#include "core/L2GlobalUnit.h"
-#include "core/LoggerUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/text/FormatUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/journal/LoggerUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "database/management/AlbumDetailUpdateDataModuleUnit.h"
 #include "database/management/ManagementDataModuleUnit.h"
 #include "platform/MessageBoxService.h"
-#include "ui/LumoraTranslationEngineUnit.h"
-#include "ui/ProgressFormsUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/progress/ProgressFormsUnit.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ToolFileListUnit.h"
+#include "core/files/ToolFileListUnit.h"
 
 #include <QString>
 

@@ -1,15 +1,15 @@
 #include "tagtools/TagExaminerFormUnit.h"
 
 #include "audiofile/VXAAudioFileUnit.h"
-#include "core/FormatUnit.h"
-#include "core/L2TranslationUnit.h"
-#include "core/VXAClassHelperUnit.h"
+#include "core/text/FormatUnit.h"
+#include "core/text/L2TranslationUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "platform/MessageBoxService.h"
 #include "tags/asf/DurvanelManagedUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
-#include "ui/ThemeIconsUnit.h"
-#include "ui/VXAFolderDialog.h"
-#include "ui/VXAHeaderPanelUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/look/ThemeIconsUnit.h"
+#include "ui/dialogs/VXAFolderDialog.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
 
 #include <QCollator>
 #include <QFileDialog>

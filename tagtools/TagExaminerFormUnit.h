@@ -3,7 +3,7 @@
 // The tag examiner: every frame, field and attribute the tag reader finds in a file, tag by tag,
 // for one file or two side by side; and the export of a file's tags as tag files.
 
-#include "ui/DialogBaseFormUnit.h"
+#include "ui/dialogs/DialogBaseFormUnit.h"
 
 #include <QStandardItemModel>
 #include <QWidget>

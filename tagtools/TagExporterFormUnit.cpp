@@ -3,20 +3,20 @@
 #include "tagtools/TagDeleteManagerUnit.h"
 
 #include "audiofile/VXAAudioFileUnit.h"
-#include "core/L2GlobalUnit.h"
-#include "core/LoggerUnit.h"
-#include "core/LumoraEventManagersUnit.h"
-#include "core/LumoraSessionUnit.h"
-#include "core/RecursiveScanUnit.h"
-#include "core/VXAClassHelperUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/journal/LoggerUnit.h"
+#include "core/events/LumoraEventManagersUnit.h"
+#include "core/app/LumoraSessionUnit.h"
+#include "core/files/RecursiveScanUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "database/collection/DataModuleLumora.h"
 #include "database/management/AlbumDetailUpdateDataModuleUnit.h"
 #include "database/management/ManagementDataModuleUnit.h"
 #include "database/tagjobs/ThrededTagUpdateManagerUnit.h"
 #include "platform/MessageBoxService.h"
 #include "tags/VXAAudioFileHelperUnit.h"
-#include "ui/ProgressFormsUnit.h"
-#include "ui/VXAHeaderPanelUnit.h"
+#include "ui/progress/ProgressFormsUnit.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
 
 #include <QAction>
 #include <QApplication>

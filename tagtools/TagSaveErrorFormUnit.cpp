@@ -1,16 +1,16 @@
 #include "tagtools/TagSaveErrorFormUnit.h"
 
-#include "core/L2GlobalUnit.h"
-#include "core/L2TranslationUnit.h"
-#include "core/LoggerUnit.h"
-#include "core/LumoraSessionUnit.h"
-#include "core/RegLumoraUnit.h"
-#include "core/VXAClassHelperUnit.h"
-#include "core/VersionInfoUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/text/L2TranslationUnit.h"
+#include "core/journal/LoggerUnit.h"
+#include "core/app/LumoraSessionUnit.h"
+#include "core/settings/RegLumoraUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
+#include "core/app/VersionInfoUnit.h"
 #include "database/connection/DatabaseConnectionUnit.h"
 #include "platform/MessageBoxService.h"
 #include "platform/Paths.h"
-#include "ui/VXAHeaderPanelUnit.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
 
 #include <QApplication>
 #include <QDateTime>

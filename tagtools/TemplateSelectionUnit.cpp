@@ -1,10 +1,10 @@
 #include "tagtools/TemplateSelectionUnit.h"
 
-#include "core/L2TranslationUnit.h"
+#include "core/text/L2TranslationUnit.h"
 #include "platform/MessageBoxService.h"
 #include "tagtools/FN2TFrameUnit.h"
 #include "tagtools/FilenameToTagSubUnit.h"
-#include "ui/VXAHeaderPanelUnit.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
 
 #include <QCheckBox>
 #include <QFormLayout>

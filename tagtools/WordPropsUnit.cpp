@@ -1,6 +1,6 @@
 #include "tagtools/WordPropsUnit.h"
 
-#include "ui/VXAHeaderPanelUnit.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
 
 #include <QCheckBox>
 #include <QEvent>

@@ -1,8 +1,8 @@
 #include "viewkit/ColumnTranslatorUnit.h"
 
-#include "core/L2GlobalUnit.h"
-#include "core/RegLumoraUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/settings/RegLumoraUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
 
 #include <iterator>
 

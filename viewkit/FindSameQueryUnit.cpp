@@ -1,9 +1,9 @@
 #include "viewkit/FindSameQueryUnit.h"
 
 #include "core/EventCodes.h"
-#include "core/L2DataTypesUnit.h"
-#include "core/LumoraEventManagersUnit.h"
-#include "core/LumoraSessionUnit.h"
+#include "core/types/L2DataTypesUnit.h"
+#include "core/events/LumoraEventManagersUnit.h"
+#include "core/app/LumoraSessionUnit.h"
 #include "database/collection/DataModuleLumora.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoDataSet.h"

@@ -1,9 +1,9 @@
 #include "viewkit/LumoraAbstractBrowserSubViewFrameUnit.h"
 
-#include "core/L2GlobalUnit.h"
-#include "core/LumoraEventManagersUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
-#include "ui/VXAStyleManagerClassUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/events/LumoraEventManagersUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/look/VXAStyleManagerClassUnit.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

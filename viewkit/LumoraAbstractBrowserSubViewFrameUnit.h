@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/LumoraBaseEventManagerClassUnit.h"
+#include "core/events/LumoraBaseEventManagerClassUnit.h"
 
 #include <QWidget>
 

@@ -1,8 +1,8 @@
 #include "viewkit/NowPlayingListUnit.h"
 
-#include "core/IntegerListUnit.h"
-#include "core/LumoraSessionUnit.h"
-#include "core/VXAClassHelperUnit.h"
+#include "core/types/IntegerListUnit.h"
+#include "core/app/LumoraSessionUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 
 #include <QDateTime>
 #include <QDir>

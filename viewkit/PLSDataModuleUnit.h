@@ -71,6 +71,10 @@ class TPLSDataModule
 public:
   virtual ~TPLSDataModule() = default;
 
+  // The tracks of the artists related to the artists of a track (similar, influences, members and
+  // the like), as the random enqueue reads them.
+  static TSqlCondition SimilarTracksQuery(int DetailId);
+
   // Points the module at the main connection.
   virtual void AssignConnection(TAdoConnection &MainConnection) = 0;
   virtual TNowPlayingList &GetNowPlayingList() = 0;
@@ -133,4 +137,39 @@ public:
 
 // The module of the process (not owned): installed by the composition root, nullptr before.
 TPLSDataModule *GetPLSDataModule();
+
+// The statements of the playlist view's two database trees, the playlists' (Webradio false) and
+// the web-radio channels': reading folders, then items, at the top level or in a folder.
+struct TPlaylistTreeReads
+{
+  const char *TopFolders;
+  const char *Folders;
+  const char *TopItems;
+  const char *Items;
+};
+const TPlaylistTreeReads &PlaylistTreeReads(bool Webradio);
+
+// Moving a folder or an item to the top or into a folder, and the count of the folder names
+// that a move would clash with.
+struct TPlaylistTreeMoves
+{
+  const char *FolderToTop, *ItemToTop, *FolderInto, *ItemInto, *FolderNames, *TopFolderNames;
+};
+const TPlaylistTreeMoves &PlaylistTreeMoves(bool Webradio);
+
+// Making, renaming and removing folders: the items and child folders of a folder, the folder
+// names at the top or in a folder, and the folders' table (for its new keys).
+struct TPlaylistFolderStatements
+{
+  const char *ChildFolders;
+  const char *Items;
+  const char *TopNames;
+  const char *Names;
+  const char *Insert;
+  const char *Rename;
+  const char *DeleteItem;
+  const char *DeleteFolder;
+  const char *Table;
+};
+const TPlaylistFolderStatements &PlaylistFolderStatements(bool Webradio);
 void SetPLSDataModule(TPLSDataModule *Module);

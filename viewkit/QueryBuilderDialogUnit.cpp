@@ -1,9 +1,9 @@
 #include "viewkit/QueryBuilderDialogUnit.h"
 
-#include "core/FormatUnit.h"
-#include "core/L2GlobalUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
-#include "ui/VXAHeaderPanelUnit.h"
+#include "core/text/FormatUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
 
 #include <QFileInfo>
 #include <QPushButton>

@@ -4,7 +4,7 @@
 // searches and the browsers' filter queries.
 
 #include "viewkit/QueryBuilderFrameUnit.h"
-#include "ui/DialogBaseFormUnit.h"
+#include "ui/dialogs/DialogBaseFormUnit.h"
 
 class QPushButton;
 

@@ -1,9 +1,9 @@
 #include "viewkit/QueryBuilderFrameUnit.h"
 
 #include "viewkit/SaveWizardTemplateDialogUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
-#include "ui/ResourceDataModuleUnit.h"
-#include "ui/VXASpinEx.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/look/ResourceDataModuleUnit.h"
+#include "ui/controls/VXASpinEx.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,15 +1,15 @@
 #include "viewkit/SaveWizardTemplateDialogUnit.h"
 
-#include "core/FormatUnit.h"
-#include "core/L2GlobalUnit.h"
-#include "core/RecursiveScanUnit.h"
-#include "core/RegLumoraUnit.h"
-#include "core/TemplateParserUnit.h"
-#include "core/VXAClassHelperUnit.h"
+#include "core/text/FormatUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/files/RecursiveScanUnit.h"
+#include "core/settings/RegLumoraUnit.h"
+#include "core/files/TemplateParserUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "platform/MessageBoxService.h"
-#include "ui/LanguageManagerUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
-#include "ui/VXAHeaderPanelUnit.h"
+#include "ui/translation/LanguageManagerUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
 
 #include <QAction>
 #include <QDir>

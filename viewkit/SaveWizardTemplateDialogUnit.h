@@ -4,7 +4,7 @@
 // the caller names the kind, the dialog lists that kind's templates and returns a file path and a
 // description. Reading and writing the file is the caller's business.
 
-#include "ui/DialogBaseFormUnit.h"
+#include "ui/dialogs/DialogBaseFormUnit.h"
 
 #include <QStringList>
 

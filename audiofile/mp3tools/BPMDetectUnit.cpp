@@ -1,6 +1,6 @@
 #include "audiofile/mp3tools/BPMDetectUnit.h"
 
-#include "core/LoggerUnit.h"
+#include "core/journal/LoggerUnit.h"
 #include "platform/gst/GstDecoderUnit.h"
 
 #include <BPMDetect.h>

@@ -1,6 +1,6 @@
 #include "audiofile/mp3tools/MP3AnalyzeThreadUnit.h"
 
-#include "core/LoggerUnit.h"
+#include "core/journal/LoggerUnit.h"
 
 #include <exception>
 

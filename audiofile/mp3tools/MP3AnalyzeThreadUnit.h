@@ -1,7 +1,7 @@
 #pragma once
 
 #include "audiofile/mp3tools/MPEGCheckerUnit.h"
-#include "core/L2DataTypesUnit.h"
+#include "core/types/L2DataTypesUnit.h"
 
 #include <QList>
 #include <QMutex>

@@ -4,9 +4,9 @@
 #include "audiofile/mp3tools/MP3TagLayout.h"
 #include "audiofile/mpeg/ReaderRounding.h"
 #include "audiofile/mpeg/VXAAudioFileMPEGFileUnit.h"
-#include "core/FormatUnit.h"
-#include "core/L2TranslationUnit.h"
-#include "core/VXAClassHelperUnit.h"
+#include "core/text/FormatUnit.h"
+#include "core/text/L2TranslationUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "tags/VXAAudioFileHelperUnit.h"
 
 #include <QFile>

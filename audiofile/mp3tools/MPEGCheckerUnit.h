@@ -1,7 +1,7 @@
 #pragma once
 
 #include "audiofile/mp3tools/MPEGInfoClassUnit.h"
-#include "core/IntegerListUnit.h"
+#include "core/types/IntegerListUnit.h"
 
 #include <QList>
 #include <QString>

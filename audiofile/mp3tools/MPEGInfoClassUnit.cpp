@@ -2,8 +2,8 @@
 
 #include "audiofile/mpeg/ReaderRounding.h"
 #include "audiofile/mpeg/VXAAudioFileMPEGFileUnit.h"
-#include "core/FormatUnit.h"
-#include "core/VXAClassHelperUnit.h"
+#include "core/text/FormatUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "tags/ByteOrder.h"
 
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "audiofile/mp3tools/MPEGReportProducerUnit.h"
 
-#include "core/L2GlobalUnit.h"
-#include "core/StartupManagerUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/app/StartupManagerUnit.h"
 #include "platform/FileOps.h"
 #include "platform/xml/XslTransform.h"
 

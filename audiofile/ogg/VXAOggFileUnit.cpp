@@ -1,6 +1,6 @@
 #include "audiofile/ogg/VXAOggFileUnit.h"
 
-#include "core/LoggerUnit.h"
+#include "core/journal/LoggerUnit.h"
 #include "tags/ByteOrder.h"
 #include "tags/vorbis/OggCommentRewriter.h"
 #include "tags/vorbis/VXAAudioFileVorbisCommentTagUnit.h"

@@ -6,7 +6,7 @@
 #include "bench/BenchHome.h"
 #include "bench/BenchTiming.h"
 
-#include "core/RegLumoraUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "database/system/StandardDatabaseDataModuleUnit.h"
 #include "management/BackupArchiveUnit.h"
 #include "management/BackupToolUnit.h"

@@ -11,7 +11,7 @@
 #include "bench/BenchMp3Corpus.h"
 #include "bench/BenchTiming.h"
 
-#include "core/ToolFileListUnit.h"
+#include "core/files/ToolFileListUnit.h"
 #include "database/management/ManagementDataModuleUnit.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoDataSet.h"

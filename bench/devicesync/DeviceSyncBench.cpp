@@ -11,7 +11,7 @@
 
 #include "bench/BenchTiming.h"
 #include "cd/DeviceSyncFormUnit.h"
-#include "core/L2GlobalUnit.h"
+#include "core/app/L2GlobalUnit.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -9,8 +9,8 @@
 #include "bench/BenchHome.h"
 #include "browser/tracklist/AFEContainerUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
-#include "core/BuiltinTemplatesUnit.h"
-#include "core/L2GlobalUnit.h"
+#include "core/files/BuiltinTemplatesUnit.h"
+#include "core/app/L2GlobalUnit.h"
 #include "database/schema/DatabaseCreatorUnit.h"
 #include "platform/AdoConnection.h"
 

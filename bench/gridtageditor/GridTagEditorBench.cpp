@@ -17,13 +17,13 @@
 #include "bench/BenchCollection.h"
 #include "bench/BenchMp3Corpus.h"
 #include "bench/BenchTiming.h"
-#include "core/L2GlobalUnit.h"
-#include "core/ToolFileListUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/files/ToolFileListUnit.h"
 #include "database/management/ManagementDataModuleUnit.h"
 #include "platform/AdoConnection.h"
 #include "tageditor/DataEnterFrameUnit.h"
 #include "tageditor/FieldEditorTemplateManagerUnit.h"
-#include "ui/VirtualButtonTree.h"
+#include "ui/trees/VirtualButtonTree.h"
 
 #include <QApplication>
 #include <QFile>

@@ -13,9 +13,9 @@
 
 #include "bench/BenchHome.h"
 #include "bench/BenchTiming.h"
-#include "core/L2GlobalUnit.h"
-#include "core/LumoraEventManagersUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/events/LumoraEventManagersUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "database/collection/DataModuleLumora.h"
 #include "database/schema/DatabaseCreatorUnit.h"
 #include "database/system/StandardDatabaseDataModuleUnit.h"
@@ -24,7 +24,7 @@
 #include "shell/LumoraCompositionRootUnit.h"
 #include "shell/dialogs/SettingsFormUnit.h"
 #include "shell/dialogs/options/DatabasePageUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
 
 #include <gst/gst.h>
 

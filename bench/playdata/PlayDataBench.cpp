@@ -6,9 +6,9 @@
 
 #include "bench/BenchHome.h"
 #include "bench/BenchTiming.h"
-#include "core/L2GlobalUnit.h"
-#include "core/LumoraEventManagersUnit.h"
-#include "core/LumoraSessionUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/events/LumoraEventManagersUnit.h"
+#include "core/app/LumoraSessionUnit.h"
 #include "database/DatabaseEnvironment.h"
 #include "database/PlannerStatistics.h"
 #include "database/collection/DataModuleLumora.h"

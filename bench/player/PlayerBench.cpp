@@ -10,9 +10,9 @@
 // it: the player's own timers and render steps included), beside gst-launch doing the same.
 // Measure with a Release build (-DCMAKE_BUILD_TYPE=Release -DLUMORA_SANITIZE=OFF).
 
-#include "core/L2GlobalUnit.h"
-#include "core/LumoraSessionUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/app/LumoraSessionUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "player/BassPlayerUnit.h"
 #include "player/engine/PlayerClockUnit.h"
 

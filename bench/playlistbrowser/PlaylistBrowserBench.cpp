@@ -10,8 +10,8 @@
 #include "bench/BenchPlayQueue.h"
 
 #include "audiofile/AbstractPlayerUnit.h"
-#include "core/LumoraEventManagersUnit.h"
-#include "core/LumoraSessionUnit.h"
+#include "core/events/LumoraEventManagersUnit.h"
+#include "core/app/LumoraSessionUnit.h"
 #include "database/DatabaseEnvironment.h"
 #include "database/collection/DataModuleLumora.h"
 #include "database/schema/DatabaseCreatorUnit.h"

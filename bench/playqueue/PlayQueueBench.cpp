@@ -7,14 +7,14 @@
 #include "bench/BenchPlayQueue.h"
 
 #include "audiofile/AbstractPlayerUnit.h"
-#include "core/IntegerListUnit.h"
-#include "core/LumoraSessionUnit.h"
+#include "core/types/IntegerListUnit.h"
+#include "core/app/LumoraSessionUnit.h"
 #include "database/DatabaseEnvironment.h"
 #include "database/collection/DataModuleLumora.h"
 #include "database/schema/DatabaseCreatorUnit.h"
 #include "platform/AdoDataSet.h"
 #include "playlists/LumoraPLSDataModuleUnit.h"
-#include "playlists/LumoraPlaylistFileUnit.h"
+#include "playlists/files/LumoraPlaylistFileUnit.h"
 
 #include <QCoreApplication>
 #include <QDir>

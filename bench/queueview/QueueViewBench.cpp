@@ -9,8 +9,8 @@
 #include "bench/BenchPlayQueue.h"
 
 #include "audiofile/AbstractPlayerUnit.h"
-#include "core/LumoraSessionUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/app/LumoraSessionUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "database/DatabaseEnvironment.h"
 #include "database/collection/DataModuleLumora.h"
 #include "database/schema/DatabaseCreatorUnit.h"
@@ -19,7 +19,7 @@
 #include "playlists/AutoEnqueueWorkerThreadUnit.h"
 #include "playlists/LumoraPLSDataModuleUnit.h"
 #include "viewkit/NowPlayingListUnit.h"
-#include "ui/VXADragVirtualStringTree.h"
+#include "ui/trees/VXADragVirtualStringTree.h"
 
 #include <QApplication>
 #include <QDir>

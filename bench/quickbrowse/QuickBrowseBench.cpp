@@ -6,7 +6,7 @@
 #include "bench/BenchCollection.h"
 #include "bench/BenchHome.h"
 #include "bench/BenchScratchServer.h"
-#include "core/L2GlobalUnit.h"
+#include "core/app/L2GlobalUnit.h"
 #include "database/PlannerStatistics.h"
 #include "database/schema/DBCreatorSQL.h"
 #include "platform/AdoConnection.h"

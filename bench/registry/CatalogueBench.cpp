@@ -1,4 +1,4 @@
-#include "core/RegLumoraUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "platform/Registry.h"
 
 #include <benchmark/benchmark.h>
@@ -17,7 +17,7 @@ namespace {
 #define LUMORA_SETTING_SPECIAL_GET(Type, Key, Name, Placeholder, Getter) LUMORA_CATALOGUE_GETTER(Getter)
 #define LUMORA_SETTING_PASSWORD(Key, Name, Getter, Setter) LUMORA_CATALOGUE_GETTER(Getter)
 void (*const kGetters[])(TRegLumora &) = {
-#include "core/RegLumoraCatalogue.def"
+#include "core/settings/RegLumoraCatalogue.def"
 };
 #undef LUMORA_CATALOGUE_GETTER
 

@@ -1,4 +1,4 @@
-#include "core/RegLumoraUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 
 #include <benchmark/benchmark.h>
 

@@ -13,15 +13,15 @@
 // Measure with a Release build (-DCMAKE_BUILD_TYPE=Release -DLUMORA_SANITIZE=OFF).
 
 #include "audiofile/VXAAudioFileUnit.h"
-#include "core/L2GlobalUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "database/DatabaseEnvironment.h"
 #include "database/collection/DataModuleLumora.h"
 #include "database/management/ManagementDataModuleUnit.h"
 #include "database/schema/DatabaseCreatorUnit.h"
 #include "platform/AdoConnection.h"
 #include "tagtools/FileRenameWizardUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
 
 #include <QApplication>
 #include <QDir>

@@ -8,7 +8,7 @@
 // Measure with a Release build. Each start runs offscreen in a child process of this program.
 
 #include "bench/BenchHome.h"
-#include "core/RegLumoraUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "database/schema/DatabaseCreatorUnit.h"
 #include "platform/Registry.h"
 #include "shell/LumoraCompositionRootUnit.h"

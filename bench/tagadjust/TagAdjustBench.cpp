@@ -8,7 +8,7 @@
 // Measure with a Release build; the library rows are left out (no database), as in bench_facade.
 
 #include "bench/BenchMp3Corpus.h"
-#include "core/L2GlobalUnit.h"
+#include "core/app/L2GlobalUnit.h"
 #include "tagtools/TagActionModelUnit.h"
 #include "tagtools/TagDeleteManagerUnit.h"
 

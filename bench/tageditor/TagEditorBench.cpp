@@ -12,16 +12,16 @@
 
 #include "bench/BenchCollection.h"
 #include "bench/BenchMp3Corpus.h"
-#include "core/L2GlobalUnit.h"
-#include "core/RegLumoraUnit.h"
-#include "core/ToolFileListUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/settings/RegLumoraUnit.h"
+#include "core/files/ToolFileListUnit.h"
 #include "database/management/AlbumDetailUpdateDataModuleUnit.h"
 #include "database/management/ManagementDataModuleUnit.h"
 #include "platform/AdoConnection.h"
 #include "tageditor/FieldContainersUnit.h"
 #include "tageditor/TagEditorWizardDialogUnit.h"
 #include "tageditor/VXACombo.h"
-#include "ui/DSAMsgUnit.h"
+#include "ui/dialogs/DSAMsgUnit.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

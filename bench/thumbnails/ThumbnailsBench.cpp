@@ -10,16 +10,16 @@
 #include "browser/album/ThumbnailBrowserFileListUnit.h"
 #include "browser/album/ThumbnailGridViewUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
-#include "core/CoreSeams.h"
-#include "core/L2DataTypesUnit.h"
-#include "core/L2GlobalUnit.h"
-#include "core/LumoraEventManagersUnit.h"
-#include "core/LumoraSessionUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/seams/CoreSeams.h"
+#include "core/types/L2DataTypesUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/events/LumoraEventManagersUnit.h"
+#include "core/app/LumoraSessionUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "database/PlannerStatistics.h"
 #include "database/collection/DataModuleLumora.h"
 #include "platform/AdoConnection.h"
-#include "ui/XPSortingUnit.h"
+#include "ui/translation/XPSortingUnit.h"
 
 #include <QApplication>
 #include <QBuffer>

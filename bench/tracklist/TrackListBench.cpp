@@ -5,10 +5,10 @@
 
 #include "bench/BenchHome.h"
 #include "browser/tracklist/VXAContainerUnit.h"
-#include "core/BuiltinTemplatesUnit.h"
-#include "core/IntegerListUnit.h"
-#include "core/VXAClassHelperUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
+#include "core/files/BuiltinTemplatesUnit.h"
+#include "core/types/IntegerListUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -9,7 +9,7 @@
 // Needs sox, lame, ffmpeg and oggenc. Measure with a Release build.
 
 #include "bench/BenchTiming.h"
-#include "core/L2GlobalUnit.h"
+#include "core/app/L2GlobalUnit.h"
 #include "database/tagjobs/EncodeThreadUnit.h"
 
 #include <QCoreApplication>

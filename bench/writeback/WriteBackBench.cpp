@@ -13,8 +13,8 @@
 
 #include "bench/BenchCollection.h"
 #include "bench/BenchMp3Corpus.h"
-#include "core/L2GlobalUnit.h"
-#include "core/ToolFileListUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/files/ToolFileListUnit.h"
 #include "database/DatabaseEnvironment.h"
 #include "database/collection/DataModuleLumora.h"
 #include "database/schema/DatabaseCreatorUnit.h"

@@ -6,15 +6,15 @@
 #include "browser/album/AlbumFindFormUnit.h"
 #include "browser/album/AlbumViewDataModuleUnit.h"
 #include "browser/album/DBAlbumItemUnit.h"
-#include "core/L2DataTypesUnit.h"
-#include "core/L2GlobalUnit.h"
-#include "core/L2TranslationUnit.h"
-#include "core/LoggerUnit.h"
-#include "core/LumoraSessionUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/types/L2DataTypesUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/text/L2TranslationUnit.h"
+#include "core/journal/LoggerUnit.h"
+#include "core/app/LumoraSessionUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "coregui/VXAClassHelperGuiUnit.h"
 #include "database/collection/DataModuleLumora.h"
-#include "ui/FeCapPnl.h"
+#include "ui/controls/FeCapPnl.h"
 
 #include <QAction>
 #include <QApplication>
@@ -572,9 +572,7 @@ void TAlbumBrowserViewFrame::HandleEvent(quint8 Code, const QVariant &Value, TLu
     break;
   case 135:
     if (TDBAlbumItem *item = GetFocusedAlbum(); item && FServices.Collection) {
-      item->AvgRating = quint8(FServices.Collection->DBEConnection()
-                                 .ExecuteScalar(QStringLiteral("SELECT AvgRating FROM tblAlbums WHERE Album_ID = ?"), {item->AlbumID})
-                                 .toInt());
+      item->AvgRating = quint8(TAlbumViewDataModule::GetAverageRating(FServices.Collection->DBEConnection(), item->AlbumID));
       FTree->viewport()->update();
     }
     break;

@@ -2,12 +2,12 @@
 
 #include "browser/album/AlbumViewDataModuleUnit.h"
 #include "browser/album/DBAlbumItemUnit.h"
-#include "core/L2TranslationUnit.h"
-#include "core/VXAClassHelperUnit.h"
+#include "core/text/L2TranslationUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "coregui/VXAClassHelperGuiUnit.h"
-#include "ui/LumoraStyleManagerUnit.h"
-#include "ui/ResourceDataModuleUnit.h"
-#include "ui/XPThemeColorsUnit.h"
+#include "ui/look/LumoraStyleManagerUnit.h"
+#include "ui/look/ResourceDataModuleUnit.h"
+#include "ui/look/XPThemeColorsUnit.h"
 
 #include <QApplication>
 #include <QFontMetrics>

@@ -2,10 +2,10 @@
 
 #include "browser/album/AlbumBrowserHelperUnit.h"
 #include "viewkit/ColumnTranslatorUnit.h"
-#include "core/L2GlobalUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "platform/MessageBoxService.h"
-#include "ui/VXAHeaderPanelUnit.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "browser/album/AlbumBrowserTemplateUnit.h"
-#include "ui/DialogBaseFormUnit.h"
+#include "ui/dialogs/DialogBaseFormUnit.h"
 
 #include <functional>
 

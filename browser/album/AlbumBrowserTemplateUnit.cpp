@@ -1,10 +1,10 @@
 #include "browser/album/AlbumBrowserTemplateUnit.h"
 
-#include "core/L2GlobalUnit.h"
-#include "core/LoggerUnit.h"
-#include "core/LumoraSessionUnit.h"
-#include "core/TemplateParserUnit.h"
-#include "core/VXAClassHelperUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/journal/LoggerUnit.h"
+#include "core/app/LumoraSessionUnit.h"
+#include "core/files/TemplateParserUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "platform/FileOps.h"
 #include "platform/xml/XmlDocument.h"
 

@@ -1,10 +1,10 @@
 #include "browser/album/AlbumFilterFrameUnit.h"
 
-#include "core/L2GlobalUnit.h"
-#include "core/RegLumoraUnit.h"
-#include "core/VXAClassHelperUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/settings/RegLumoraUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "browser/filters/VXADropDownTreeUnit.h"
-#include "ui/FeCapPnl.h"
+#include "ui/controls/FeCapPnl.h"
 
 #include <QGridLayout>
 #include <QMenu>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/HookSetUnit.h"
+#include "core/seams/HookSetUnit.h"
 
 // The album commands that the album browser and the thumbnail browser share: whole albums into
 // the play queue, their rating, popularity, release type, publisher, name and loan, their pictures

@@ -1,7 +1,7 @@
 #include "browser/album/AlbumThumbnailCacheUnit.h"
 
-#include "core/DesktopGeometryUnit.h"
-#include "core/LoggerUnit.h"
+#include "core/settings/DesktopGeometryUnit.h"
+#include "core/journal/LoggerUnit.h"
 #include "coregui/VXAClassHelperGuiUnit.h"
 
 #include <algorithm>

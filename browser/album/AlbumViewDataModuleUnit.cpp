@@ -2,10 +2,10 @@
 
 #include "browser/album/AlbumBrowserTemplateUnit.h"
 #include "viewkit/ColumnTranslatorUnit.h"
-#include "core/L2GlobalUnit.h"
-#include "core/L2TranslationUnit.h"
-#include "core/LoggerUnit.h"
-#include "core/VXAClassHelperUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/text/L2TranslationUnit.h"
+#include "core/journal/LoggerUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "coregui/VXAClassHelperGuiUnit.h"
 #include "database/collection/DataModuleLumora.h"
 #include "platform/AdoConnection.h"
@@ -577,4 +577,40 @@ void TAlbumViewDataModule::LendOutAlbum(int AlbumID, const QString &LendTo)
 void TAlbumViewDataModule::ClearLoan(int AlbumID)
 {
   connection().Execute(QStringLiteral("UPDATE tblAlbums SET LendOutDate = NULL, LendOutTo = '' WHERE album_id = ?"), {AlbumID});
+}
+
+// ---- The statements of the album windows
+
+void TAlbumViewDataModule::OpenAlbumSummary(TAdoDataSet &Data, int AlbumID)
+{
+  Data.Open(QStringLiteral("SELECT albumName, AlbumArtist, TotalLength, AlbumPicture, TotalItems, AlbumSubtitle, ReleaseYear, "
+                           "TotalCDs FROM tblAlbums WHERE album_ID = ?"),
+            {AlbumID});
+}
+
+void TAlbumViewDataModule::OpenAlbumTracks(TAdoDataSet &Data, int AlbumID)
+{
+  Data.Open(QStringLiteral("SELECT path, filename, current_track, artist, title FROM tblDetail WHERE album_ID = ? "
+                           "ORDER BY current_track"),
+            {AlbumID});
+}
+
+void TAlbumViewDataModule::OpenAlbumsWithTracks(TAdoDataSet &Data)
+{
+  Data.Open(QStringLiteral("SELECT DISTINCT tblAlbums.album_ID, tblAlbums.albumName, tblAlbums.AlbumArtist, tblAlbums.TotalItems, "
+                           "tblAlbums.TotalLength FROM tblAlbums INNER JOIN tblDetail ON tblAlbums.album_ID = tblDetail.album_id "
+                           "ORDER BY tblAlbums.albumName"));
+}
+
+int TAlbumViewDataModule::GetAverageRating(TAdoConnection &Connection, int AlbumID)
+{
+  return Connection.ExecuteScalar(QStringLiteral("SELECT AvgRating FROM tblAlbums WHERE Album_ID = ?"), {AlbumID}).toInt();
+}
+
+QString TAlbumViewDataModule::AlbumDetailsQuery(const QStringList &Ids, bool UseSortOrder)
+{
+  return QStringLiteral("SELECT tblAlbums.Album_ID, tblAlbums.AlbumPicturePath, %1, tblAlbums.Releasetype, "
+                        "tblAlbums.AvgRating, tblAlbums.ReleaseYear, tblAlbums.AlbumLabel, tblAlbums.TotalCDs "
+                        "FROM tblAlbums WHERE album_id IN (%2) ORDER BY album_id ASC")
+    .arg(UseSortOrder ? QStringLiteral("tblAlbums.ArtistSortOrder") : QStringLiteral("tblAlbums.AlbumArtist"), Ids.join(QLatin1Char(',')));
 }

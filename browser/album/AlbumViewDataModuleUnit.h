@@ -62,6 +62,20 @@ public:
   // with Overwrite off an album that has a picture keeps it. False when nothing was stored. The
   // album's cached thumbnail goes in every case but an ignored or refused picture.
   bool SetAlbumPictureFromFile(TAdoConnection &Connection, const QString &PictureFile, int AlbumID, bool Overwrite);
+
+  // ---- The statements of the album windows, each on the connection of the data set
+  // One album for its contents window: name, album artist, length, picture, tracks, subtitle,
+  // year, discs.
+  static void OpenAlbumSummary(TAdoDataSet &Data, int AlbumID);
+  // The tracks of an album in track order: folder, file name, track number, artist, title.
+  static void OpenAlbumTracks(TAdoDataSet &Data, int AlbumID);
+  // Every album that has tracks, by name: id, name, album artist, tracks, length.
+  static void OpenAlbumsWithTracks(TAdoDataSet &Data);
+  static int GetAverageRating(TAdoConnection &Connection, int AlbumID);
+  // The details of the albums of Ids (integers, never outside text) the thumbnail file list
+  // shows, by id: id, picture path, album artist (its sort order with UseSortOrder), release type,
+  // average rating, year, label, discs.
+  static QString AlbumDetailsQuery(const QStringList &Ids, bool UseSortOrder);
   // Whether an oversize picture is reported as an error message (else only logged).
   void SetPictureMessages(bool Allow) { FPictureMessages = Allow; }
   void SetShowMessages(bool Allow) { FPictureMessages = Allow; }

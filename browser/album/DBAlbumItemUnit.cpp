@@ -1,12 +1,12 @@
 #include "browser/album/DBAlbumItemUnit.h"
 
 #include "browser/album/AlbumViewDataModuleUnit.h"
-#include "core/FormatUnit.h"
-#include "core/L2GlobalUnit.h"
-#include "core/L2TranslationUnit.h"
-#include "core/L2ValueListsUnit.h"
-#include "core/LumoraSessionUnit.h"
-#include "core/VXAClassHelperUnit.h"
+#include "core/text/FormatUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/text/L2TranslationUnit.h"
+#include "core/text/L2ValueListsUnit.h"
+#include "core/app/LumoraSessionUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "platform/Locale.h"
 
 #include <QDir>

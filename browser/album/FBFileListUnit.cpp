@@ -5,15 +5,15 @@
 #include "browser/dialogs/SelectColumnsDialogBaseFormUnit.h"
 #include "browser/tracklist/AFEContainerUnit.h"
 #include "browser/tracklist/ColumnTemplateMenuUnit.h"
-#include "core/FormatUnit.h"
-#include "core/L2DataTypesUnit.h"
-#include "core/L2GlobalUnit.h"
-#include "core/L2TranslationUnit.h"
-#include "core/LoggerUnit.h"
-#include "core/LumoraSessionUnit.h"
-#include "core/RegLumoraUnit.h"
-#include "core/ToolFileListUnit.h"
-#include "core/VXAClassHelperUnit.h"
+#include "core/text/FormatUnit.h"
+#include "core/types/L2DataTypesUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/text/L2TranslationUnit.h"
+#include "core/journal/LoggerUnit.h"
+#include "core/app/LumoraSessionUnit.h"
+#include "core/settings/RegLumoraUnit.h"
+#include "core/files/ToolFileListUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "database/DatabaseSqlHelpers.h"
 #include "database/collection/DataModuleLumora.h"
 #include "platform/AdoDataSet.h"
@@ -306,11 +306,8 @@ void TFBFileList::readKnownFiles(bool Recursive)
   const QString folder = withoutDelimiter(FFolder);
   try {
     TAdoDataSet rows(FServices.Collection->DBEConnection());
-    if (Recursive)
-      rows.Open(QStringLiteral("SELECT detail_id, path, filename FROM tblDetail WHERE path = ? OR path LIKE ? ESCAPE '!'"),
-                {folder, EscapeLikeLiteral(folder + QLatin1Char('/')) + QLatin1Char('%')});
-    else
-      rows.Open(QStringLiteral("SELECT detail_id, path, filename FROM tblDetail WHERE path = ?"), {folder});
+    const TSqlCondition query = TLumoraDataModule::FolderTracksQuery(folder, Recursive);
+    rows.Open(query.Text(), query.Values());
     for (; !rows.Eof(); rows.Next())
       FKnownFiles.insert(rows.Field(1).toString() + QLatin1Char('/') + rows.Field(2).toString(), rows.Field(0).toInt());
   } catch (const std::exception &Error) {

@@ -4,7 +4,7 @@
 // them, with the tag tools, the play queue, copy, move and delete on them. The folder tree of the
 // music library's file-system view chooses the folder.
 
-#include "core/HookSetUnit.h"
+#include "core/seams/HookSetUnit.h"
 #include "viewkit/LumoraAbstractBrowserSubViewFrameUnit.h"
 
 #include <QHash>

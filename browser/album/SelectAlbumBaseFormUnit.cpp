@@ -1,12 +1,13 @@
 #include "browser/album/SelectAlbumBaseFormUnit.h"
 
+#include "browser/album/AlbumViewDataModuleUnit.h"
 #include "browser/album/ViewAlbumContentsFormUnit.h"
 
-#include "core/L2TranslationUnit.h"
-#include "core/VXAClassHelperUnit.h"
+#include "core/text/L2TranslationUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoDataSet.h"
-#include "ui/VXAHeaderPanelUnit.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -108,9 +109,7 @@ void TSelectAlbumBaseForm::ApplyFilter()
   // "%" and "_" are letters here, not patterns.
   const QString filter = FFilter->text();
   TAdoDataSet data(FConnection);
-  data.Open(QStringLiteral("SELECT DISTINCT tblAlbums.album_ID, tblAlbums.albumName, tblAlbums.AlbumArtist, tblAlbums.TotalItems, "
-                           "tblAlbums.TotalLength FROM tblAlbums INNER JOIN tblDetail ON tblAlbums.album_ID = tblDetail.album_id "
-                           "ORDER BY tblAlbums.albumName"));
+  TAlbumViewDataModule::OpenAlbumsWithTracks(data);
   QList<QTreeWidgetItem *> rows;
   for (; !data.Eof(); data.Next()) {
     if (!filter.isEmpty() && !data.Field(1).toString().contains(filter, Qt::CaseInsensitive))

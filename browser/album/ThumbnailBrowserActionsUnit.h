@@ -5,7 +5,7 @@
 // tools on the albums' files, and drops of pictures onto cells. The album work is the album
 // commands' (TAlbumOperations), shared with the album browser.
 
-#include "core/HookSetUnit.h"
+#include "core/seams/HookSetUnit.h"
 #include "browser/album/AlbumOperationsUnit.h"
 
 #include <QObject>

@@ -6,19 +6,19 @@
 #include "browser/album/DBAlbumItemUnit.h"
 #include "browser/album/ThumbnailGridViewUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
-#include "core/IntegerListUnit.h"
-#include "core/L2DataTypesUnit.h"
-#include "core/L2GlobalUnit.h"
-#include "core/L2TranslationUnit.h"
-#include "core/LoggerUnit.h"
-#include "core/LumoraSessionUnit.h"
-#include "core/RegLumoraUnit.h"
-#include "core/ToolFileListUnit.h"
-#include "core/FormatUnit.h"
-#include "core/VXAClassHelperUnit.h"
+#include "core/types/IntegerListUnit.h"
+#include "core/types/L2DataTypesUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/text/L2TranslationUnit.h"
+#include "core/journal/LoggerUnit.h"
+#include "core/app/LumoraSessionUnit.h"
+#include "core/settings/RegLumoraUnit.h"
+#include "core/files/ToolFileListUnit.h"
+#include "core/text/FormatUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "database/collection/DataModuleLumora.h"
 #include "platform/AdoDataSet.h"
-#include "ui/DSAMsgUnit.h"
+#include "ui/dialogs/DSAMsgUnit.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -322,13 +322,8 @@ int TThumbnailBrowserFileList::ReadAlbumDetails(TLumoraDataModule &Collection, c
     ids << QString::number(album->AlbumID);
   }
   // The ids are the container's integers, never outside text.
-  const QString sql = QStringLiteral("SELECT tblAlbums.Album_ID, tblAlbums.AlbumPicturePath, %1, tblAlbums.Releasetype, "
-                                     "tblAlbums.AvgRating, tblAlbums.ReleaseYear, tblAlbums.AlbumLabel, tblAlbums.TotalCDs "
-                                     "FROM tblAlbums WHERE album_id IN (%2) ORDER BY album_id ASC")
-                        .arg(UseSortOrder ? QStringLiteral("tblAlbums.ArtistSortOrder") : QStringLiteral("tblAlbums.AlbumArtist"),
-                             ids.join(QLatin1Char(',')));
   TAdoDataSet rows(Collection.DBEConnection());
-  rows.Open(sql);
+  rows.Open(TAlbumViewDataModule::AlbumDetailsQuery(ids, UseSortOrder));
   int count = 0;
   for (; !rows.Eof(); rows.Next()) {
     TAlbumTrackListItem *album = byId.value(rows.Field(0).toInt());

@@ -4,7 +4,7 @@
 // one cell per album, optionally grouped by a value of the album. Its albums come from the track
 // list's container; the pictures come from a cover data module of its own.
 
-#include "core/HookSetUnit.h"
+#include "core/seams/HookSetUnit.h"
 #include "viewkit/LumoraAbstractBrowserSubViewFrameUnit.h"
 #include "browser/album/CoverManagerDataModuleUnit.h"
 

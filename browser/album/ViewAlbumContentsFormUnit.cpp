@@ -1,11 +1,12 @@
 #include "browser/album/ViewAlbumContentsFormUnit.h"
 
 #include "browser/album/AlbumBrowserHelperUnit.h"
-#include "core/L2GlobalUnit.h"
-#include "core/VXAClassHelperUnit.h"
+#include "browser/album/AlbumViewDataModuleUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoDataSet.h"
-#include "ui/VXAHeaderPanelUnit.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
 
 #include <QDialogButtonBox>
 #include <QFile>
@@ -106,9 +107,7 @@ void TViewAlbumContentsForm::load(TAdoConnection &Connection, int AlbumId, const
   using namespace ViewAlbumContentsForm;
   {
     TAdoDataSet album(Connection);
-    album.Open(QStringLiteral("SELECT albumName, AlbumArtist, TotalLength, AlbumPicture, TotalItems, AlbumSubtitle, ReleaseYear, "
-                              "TotalCDs FROM tblAlbums WHERE album_ID = ?"),
-               {AlbumId});
+    TAlbumViewDataModule::OpenAlbumSummary(album, AlbumId);
     if (!album.Eof()) {
       FAlbum->setText(OrNotAvailable(album.Field(0).toString()));
       FArtist->setText(OrNotAvailable(album.Field(1).toString()));
@@ -123,9 +122,7 @@ void TViewAlbumContentsForm::load(TAdoConnection &Connection, int AlbumId, const
     }
   }
   TAdoDataSet tracks(Connection);
-  tracks.Open(QStringLiteral("SELECT path, filename, current_track, artist, title FROM tblDetail WHERE album_ID = ? "
-                             "ORDER BY current_track"),
-              {AlbumId});
+  TAlbumViewDataModule::OpenAlbumTracks(tracks, AlbumId);
   QList<QTreeWidgetItem *> rows;
   for (; !tracks.Eof(); tracks.Next()) {
     const QString track = tracks.Field(2).toString();

@@ -8,16 +8,16 @@
 #include "browser/album/DBAlbumItemUnit.h"
 #include "browser/artist/ArtistFilterFrameUnit.h"
 #include "browser/artist/ArtistViewDataModuleUnit.h"
-#include "core/IntegerListUnit.h"
-#include "core/L2DataTypesUnit.h"
-#include "core/L2GlobalUnit.h"
-#include "core/LumoraSessionUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/types/IntegerListUnit.h"
+#include "core/types/L2DataTypesUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/app/LumoraSessionUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "database/collection/DataModuleLumora.h"
 #include "viewkit/NowPlayingListUnit.h"
 #include "viewkit/PLSDataModuleUnit.h"
 #include "platform/MessageBoxService.h"
-#include "ui/DSAMsgUnit.h"
+#include "ui/dialogs/DSAMsgUnit.h"
 
 #include <QAction>
 #include <QFileDialog>
@@ -499,20 +499,10 @@ void TArtistBrowserFrame::EnqueueFocused(bool PlayNow)
     if (node->Kind == TArtistNode::nkArtist)
       FServices.Collection->GetArtistTrackIds(tracks, artist->ArtistID);
     else if (node->Kind == TArtistNode::nkGroup)
-      FServices.Collection->GetIdsFromQuery(
-        tracks, QStringLiteral("SELECT tblDetail.Detail_ID FROM tblDetail INNER JOIN tblArtist_x_Detail ON tblDetail.Detail_ID = "
-                               "tblArtist_x_Detail.Detail_ID WHERE (((tblArtist_x_Detail.Artist_ID)=%1) AND ((tblDetail.releasetype)=%2)) "
-                               "ORDER BY tblDetail.current_cd, tblDetail.current_track")
-                  .arg(artist->ArtistID)
-                  .arg(node->Value));
+      FServices.Collection->GetIdsFromQuery(tracks, TArtistViewDataModule::GroupTrackIdsQuery(artist->ArtistID, node->Value));
     else
       FServices.Collection->GetIdsFromQuery(
-        tracks, QStringLiteral("SELECT tblDetail.Detail_ID FROM tblDetail INNER JOIN tblArtist_x_Detail ON tblDetail.Detail_ID = "
-                               "tblArtist_x_Detail.Detail_ID WHERE (((tblArtist_x_Detail.Artist_ID)=%1) AND ((tblDetail.Album_ID)=%2) AND "
-                               "((tblDetail.releasetype)=%3)) ORDER BY tblDetail.current_cd, tblDetail.current_track")
-                  .arg(artist->ArtistID)
-                  .arg(node->Value)
-                  .arg(node->Parent->Value));
+        tracks, TArtistViewDataModule::AlbumTrackIdsQuery(artist->ArtistID, node->Value, node->Parent->Value));
     QList<int> ids;
     for (int i = 0; i < tracks.GetCount(); ++i)
       ids << tracks.Get(i);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/HookSetUnit.h"
+#include "core/seams/HookSetUnit.h"
 #include "viewkit/LumoraAbstractBrowserSubViewFrameUnit.h"
 #include "browser/artist/ArtistTreeModelUnit.h"
 

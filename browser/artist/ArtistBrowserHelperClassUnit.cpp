@@ -3,12 +3,12 @@
 #include "browser/album/AlbumBrowserHelperUnit.h"
 #include "browser/artist/ArtistDBItemClassUnit.h"
 #include "browser/artist/ArtistViewDataModuleUnit.h"
-#include "core/DateClass.h"
-#include "core/L2GlobalUnit.h"
-#include "core/L2TranslationUnit.h"
-#include "core/VXAClassHelperUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
-#include "ui/ResourceDataModuleUnit.h"
+#include "core/text/DateClass.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/text/L2TranslationUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/look/ResourceDataModuleUnit.h"
 
 #include <QApplication>
 #include <QPainter>

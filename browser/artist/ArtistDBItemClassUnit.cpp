@@ -1,8 +1,8 @@
 #include "browser/artist/ArtistDBItemClassUnit.h"
 
-#include "core/DateClass.h"
-#include "core/LumoraSessionUnit.h"
-#include "core/VXAClassHelperUnit.h"
+#include "core/text/DateClass.h"
+#include "core/app/LumoraSessionUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "database/collection/DataModuleLumora.h"
 
 #include <QStringList>

@@ -1,9 +1,9 @@
 #include "browser/artist/ArtistFilterFrameUnit.h"
 
 #include "browser/filters/VXADropDownTreeUnit.h"
-#include "core/L2GlobalUnit.h"
-#include "core/RegLumoraUnit.h"
-#include "ui/FeCapPnl.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/settings/RegLumoraUnit.h"
+#include "ui/controls/FeCapPnl.h"
 
 #include <QAction>
 #include <QGridLayout>

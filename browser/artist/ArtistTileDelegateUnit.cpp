@@ -3,9 +3,9 @@
 #include "browser/album/AlbumBrowserHelperUnit.h"
 #include "browser/artist/ArtistBrowserFrameUnit.h"
 #include "browser/artist/ArtistViewDataModuleUnit.h"
-#include "core/L2GlobalUnit.h"
-#include "core/LumoraSessionUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/app/LumoraSessionUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 
 #include <QApplication>
 #include <QHelpEvent>

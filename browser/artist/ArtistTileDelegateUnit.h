@@ -1,7 +1,7 @@
 #pragma once
 
 #include "browser/artist/ArtistBrowserHelperClassUnit.h"
-#include "core/DateClass.h"
+#include "core/text/DateClass.h"
 
 #include <QStyledItemDelegate>
 

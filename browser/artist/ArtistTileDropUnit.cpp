@@ -2,13 +2,13 @@
 
 #include "browser/artist/ArtistBrowserFrameUnit.h"
 #include "browser/artist/ArtistViewDataModuleUnit.h"
-#include "core/L2GlobalUnit.h"
-#include "core/LoggerUnit.h"
-#include "core/LumoraSessionUnit.h"
-#include "core/VXAClassHelperUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/journal/LoggerUnit.h"
+#include "core/app/LumoraSessionUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "coregui/VXAClassHelperGuiUnit.h"
 #include "platform/Paths.h"
-#include "ui/EnumFormatUnit.h"
+#include "ui/dragdrop/EnumFormatUnit.h"
 
 #include <QDropEvent>
 #include <QFile>

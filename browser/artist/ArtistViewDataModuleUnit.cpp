@@ -2,9 +2,9 @@
 
 #include "browser/album/AlbumViewDataModuleUnit.h"
 #include "viewkit/ColumnTranslatorUnit.h"
-#include "core/L2GlobalUnit.h"
-#include "core/LoggerUnit.h"
-#include "core/LumoraSessionUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/journal/LoggerUnit.h"
+#include "core/app/LumoraSessionUnit.h"
 #include "database/collection/DataModuleLumora.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoDataSet.h"
@@ -332,6 +332,25 @@ TSqlCondition TArtistViewDataModule::GroupTracksCondition(int ArtistID, int Rele
 {
   return andFilter(QStringLiteral("(((tblArtist_x_Detail.Artist_ID)=%1) AND ((tblDetail.Releasetype)=%2))").arg(ArtistID).arg(ReleaseType),
                    Filter);
+}
+
+QString TArtistViewDataModule::GroupTrackIdsQuery(int ArtistID, int ReleaseType)
+{
+  return QStringLiteral("SELECT tblDetail.Detail_ID FROM tblDetail INNER JOIN tblArtist_x_Detail ON tblDetail.Detail_ID = "
+                        "tblArtist_x_Detail.Detail_ID WHERE (((tblArtist_x_Detail.Artist_ID)=%1) AND ((tblDetail.releasetype)=%2)) "
+                        "ORDER BY tblDetail.current_cd, tblDetail.current_track")
+    .arg(ArtistID)
+    .arg(ReleaseType);
+}
+
+QString TArtistViewDataModule::AlbumTrackIdsQuery(int ArtistID, int AlbumID, int ReleaseType)
+{
+  return QStringLiteral("SELECT tblDetail.Detail_ID FROM tblDetail INNER JOIN tblArtist_x_Detail ON tblDetail.Detail_ID = "
+                        "tblArtist_x_Detail.Detail_ID WHERE (((tblArtist_x_Detail.Artist_ID)=%1) AND ((tblDetail.Album_ID)=%2) AND "
+                        "((tblDetail.releasetype)=%3)) ORDER BY tblDetail.current_cd, tblDetail.current_track")
+    .arg(ArtistID)
+    .arg(AlbumID)
+    .arg(ReleaseType);
 }
 
 TSqlCondition TArtistViewDataModule::AlbumTracksCondition(int ArtistID, int ReleaseType, int AlbumID, const TSqlCondition &Filter)

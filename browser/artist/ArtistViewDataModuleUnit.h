@@ -85,6 +85,9 @@ public:
   static TSqlCondition ArtistTracksCondition(int ArtistID, const TSqlCondition &Filter);
   static TSqlCondition GroupTracksCondition(int ArtistID, int ReleaseType, const TSqlCondition &Filter);
   static TSqlCondition AlbumTracksCondition(int ArtistID, int ReleaseType, int AlbumID, const TSqlCondition &Filter);
+  // The track ids of a focused group and album in disc and track order, for playing them.
+  static QString GroupTrackIdsQuery(int ArtistID, int ReleaseType);
+  static QString AlbumTrackIdsQuery(int ArtistID, int AlbumID, int ReleaseType);
 
   // ---- thumbnails
   // nullptr while busy, for an artist without picture, or on a miss (which starts a load when

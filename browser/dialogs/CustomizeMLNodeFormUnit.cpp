@@ -1,10 +1,10 @@
 #include "browser/dialogs/CustomizeMLNodeFormUnit.h"
 
 #include "browser/filters/CustomBrowserViewHelperUnit.h"
-#include "core/IntegerListUnit.h"
-#include "core/L2GlobalUnit.h"
-#include "core/RegLumoraUnit.h"
-#include "ui/VXAHeaderPanelUnit.h"
+#include "core/types/IntegerListUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/settings/RegLumoraUnit.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
 
 #include <QAction>
 #include <QGridLayout>

@@ -2,11 +2,11 @@
 
 #include "viewkit/ColumnTranslatorUnit.h"
 #include "browser/tracklist/VXAContainerUnit.h"
-#include "core/L2GlobalUnit.h"
-#include "core/LumoraSessionUnit.h"
-#include "core/RegLumoraUnit.h"
-#include "ui/DialogButtonsUnit.h"
-#include "ui/VXAHeaderPanelUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/app/LumoraSessionUnit.h"
+#include "core/settings/RegLumoraUnit.h"
+#include "ui/dialogs/DialogButtonsUnit.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

@@ -1,10 +1,10 @@
 #include "browser/dialogs/RemoveItemsFormUnit.h"
 
-#include "core/FormatUnit.h"
+#include "core/text/FormatUnit.h"
 #include "database/management/ManagementDataModuleUnit.h"
 #include "platform/MessageBoxService.h"
-#include "ui/LumoraTranslationEngineUnit.h"
-#include "ui/ThemeIconsUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/look/ThemeIconsUnit.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -2,13 +2,13 @@
 
 #include "browser/tracklist/ColumnTemplatesUnit.h"
 #include "viewkit/ColumnTranslatorUnit.h"
-#include "core/LoggerUnit.h"
+#include "core/journal/LoggerUnit.h"
 #include "platform/MessageBoxService.h"
 #include "viewkit/SaveWizardTemplateDialogUnit.h"
-#include "ui/DialogButtonsUnit.h"
-#include "ui/VXADragTree.h"
-#include "ui/VXAHeaderPanelUnit.h"
-#include "ui/VXASpinEx.h"
+#include "ui/dialogs/DialogButtonsUnit.h"
+#include "ui/trees/VXADragTree.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
+#include "ui/controls/VXASpinEx.h"
 
 #include <QAction>
 #include <QApplication>

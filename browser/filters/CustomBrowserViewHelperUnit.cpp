@@ -2,13 +2,13 @@
 
 #include "viewkit/ColumnTranslatorUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
-#include "core/LumoraSessionUnit.h"
-#include "core/VXAClassHelperUnit.h"
+#include "core/app/LumoraSessionUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "database/FolderSqlUnit.h"
 #include "platform/drives/Drives.h"
 #include "viewkit/query/QueryFieldDataControllerUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
-#include "ui/ResourceDataModuleUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/look/ResourceDataModuleUnit.h"
 
 #include <QDateTime>
 #include <QStorageInfo>
@@ -545,4 +545,65 @@ QString TCustomBrowserViewHelper::ExtractParenthesisText(const QString &Text)
   if (open < 0)
     return Text;
   return Text.mid(open + 1).remove(QLatin1Char(')'));
+}
+
+// ---- The statements of the tree's commands
+
+TSqlCondition TCustomBrowserViewHelper::BuildTrackCountQuery(const TSqlCondition &Where)
+{
+  return QStringLiteral("SELECT count(detail_id) FROM tblDetail WHERE ") + Where;
+}
+
+TSqlCondition TCustomBrowserViewHelper::BuildTrackFilesQuery(const TSqlCondition &Where)
+{
+  return QStringLiteral("SELECT path, filename, detail_id, album_id FROM tblDetail WHERE ") + Where;
+}
+
+TSqlCondition TCustomBrowserViewHelper::BuildTracksDelete(const TSqlCondition &Where)
+{
+  return QStringLiteral("DELETE FROM tblDetail WHERE ") + Where;
+}
+
+TSqlCondition TCustomBrowserViewHelper::BuildTracksVolumeUpdate(int VolumeId, const TSqlCondition &Where)
+{
+  return TSqlCondition(QStringLiteral("UPDATE tblDetail SET volume_id=? WHERE "), {VolumeId}) + Where;
+}
+
+TSqlCondition TCustomBrowserViewHelper::BuildTrackRatingUpdate(int Rating, int DetailId)
+{
+  return TSqlCondition(QStringLiteral("UPDATE tblDetail SET rating=? WHERE detail_id=?"), {Rating, DetailId});
+}
+
+TSqlCondition TCustomBrowserViewHelper::BuildTrackReleaseTypeUpdate(int ReleaseType, int DetailId)
+{
+  return TSqlCondition(QStringLiteral("UPDATE tblDetail SET releasetype=? WHERE detail_id=?"), {ReleaseType, DetailId});
+}
+
+TSqlCondition TCustomBrowserViewHelper::BuildLibraryTracksQuery(const QString &Columns, int Code, int Id)
+{
+  const QString base = QStringLiteral("SELECT ") + Columns +
+                       QStringLiteral(" FROM   (tblLibraries INNER JOIN tblVolumes   ON tblLibraries.library_id = tblVolumes.library_id) "
+                                      "INNER JOIN   tblDetail ON   tblVolumes.volume_id = tblDetail.volume_id");
+  switch (Code) {
+  case 45:
+    return TSqlCondition(base + QStringLiteral(" WHERE tblLibraries.library_id=? "), {Id});
+  case 46:
+    return TSqlCondition(base + QStringLiteral(" WHERE tblVolumes.volume_id=? "), {Id});
+  case 86:
+    return TSqlCondition(base);
+  default:
+    return {};
+  }
+}
+
+TSqlCondition TCustomBrowserViewHelper::BuildLibraryVolumesQuery(int LibraryId)
+{
+  return TSqlCondition(QStringLiteral("SELECT Volume_ID FROM tblVolumes WHERE Library_ID=? ORDER BY Volume_ID"), {LibraryId});
+}
+
+QString TCustomBrowserViewHelper::BuildLibraryVolumeListQuery()
+{
+  return QStringLiteral("SELECT   tblLibraries.LibraryName,   tblVolumes.VolumeName,   tblVolumes.IconIndex,   tblLibraries.Library_ID,   "
+                        "tblVolumes.Volume_ID,   tblLibraries.IconIndex FROM tblLibraries INNER JOIN tblVolumes ON tblLibraries.Library_ID = "
+                        "tblVolumes.Library_ID ORDER BY tblLibraries.LibraryName, tblVolumes.VolumeName");
 }

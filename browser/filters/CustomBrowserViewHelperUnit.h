@@ -63,6 +63,24 @@ public:
   // title, 4 title and length; any other kind gives an empty statement.
   static TSqlCondition BuildDuplicatesQuery(int Kind, const TSqlCondition &Filter);
 
+  // ---- The statements of the tree's commands on the tracks that Where (a folder or node
+  // condition) takes
+  static TSqlCondition BuildTrackCountQuery(const TSqlCondition &Where);
+  // Folder, file name, track id and album id.
+  static TSqlCondition BuildTrackFilesQuery(const TSqlCondition &Where);
+  static TSqlCondition BuildTracksDelete(const TSqlCondition &Where);
+  static TSqlCondition BuildTracksVolumeUpdate(int VolumeId, const TSqlCondition &Where);
+  static TSqlCondition BuildTrackRatingUpdate(int Rating, int DetailId);
+  static TSqlCondition BuildTrackReleaseTypeUpdate(int ReleaseType, int DetailId);
+  // The Columns of the tracks of a library (Code 45), a volume (46) or of every library (86);
+  // empty for another code.
+  static TSqlCondition BuildLibraryTracksQuery(const QString &Columns, int Code, int Id);
+  // The volumes of a library in id order.
+  static TSqlCondition BuildLibraryVolumesQuery(int LibraryId);
+  // Every volume of every library by library and volume name: library name, volume name, volume
+  // icon, library id, volume id, library icon.
+  static QString BuildLibraryVolumeListQuery();
+
   static bool IsSpecialNodeCode(int Code) { return Code >= 69 && Code <= 93; }
   static bool IsCustomizableNodeCode(int Code);
   static void AddUnusedFieldCodes(const QList<int> &Used, QList<int> &Target);

@@ -2,14 +2,14 @@
 
 #include "browser/filters/VXADropDownTreeUnit.h"
 #include "browser/filters/VXAFilterControlUnit.h"
-#include "core/L2GlobalUnit.h"
-#include "core/L2TranslationUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/text/L2TranslationUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "viewkit/QueryBuilderDialogUnit.h"
 #include "viewkit/query/QueryControllerUnit.h"
 #include "viewkit/SaveWizardTemplateDialogUnit.h"
-#include "ui/FeCapPnl.h"
-#include "ui/ResourceDataModuleUnit.h"
+#include "ui/controls/FeCapPnl.h"
+#include "ui/look/ResourceDataModuleUnit.h"
 
 #include <QAction>
 #include <QDir>

@@ -2,10 +2,10 @@
 
 #include "core/EventCodes.h"
 #include "browser/filters/VXAFilterControlUnit.h"
-#include "core/LumoraEventManagersUnit.h"
+#include "core/events/LumoraEventManagersUnit.h"
 #include "viewkit/query/QuerySqlDialectUnit.h"
-#include "ui/FeCapPnl.h"
-#include "ui/ResourceDataModuleUnit.h"
+#include "ui/controls/FeCapPnl.h"
+#include "ui/look/ResourceDataModuleUnit.h"
 
 #include <QGridLayout>
 #include <QLabel>

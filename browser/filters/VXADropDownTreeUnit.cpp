@@ -1,6 +1,7 @@
 #include "browser/filters/VXADropDownTreeUnit.h"
 
-#include "core/L2TranslationUnit.h"
+#include "browser/filters/CustomBrowserViewHelperUnit.h"
+#include "core/text/L2TranslationUnit.h"
 #include "platform/AdoDataSet.h"
 
 #include <QKeyEvent>
@@ -21,11 +22,6 @@ QString allVolumesText()
   const QString text = GetMiscString(kAllVolumesMisc);
   return text.isEmpty() ? QStringLiteral("All Libraries and Volumes") : text;
 }
-
-constexpr const char *kVolumeSql =
-  "SELECT   tblLibraries.LibraryName,   tblVolumes.VolumeName,   tblVolumes.IconIndex,   tblLibraries.Library_ID,   "
-  "tblVolumes.Volume_ID,   tblLibraries.IconIndex FROM tblLibraries INNER JOIN tblVolumes ON tblLibraries.Library_ID = "
-  "tblVolumes.Library_ID ORDER BY tblLibraries.LibraryName, tblVolumes.VolumeName";
 
 } // namespace VXADropDownTreeUnit
 
@@ -89,7 +85,7 @@ QStandardItem *TTreeDropDownForm::addEntry(QStandardItem *Parent, bool IsLibrary
 void TTreeDropDownForm::LoadVolumes(TAdoConnection &Connection)
 {
   TAdoDataSet rows(Connection);
-  rows.Open(QLatin1String(VXADropDownTreeUnit::kVolumeSql));
+  rows.Open(TCustomBrowserViewHelper::BuildLibraryVolumeListQuery());
   QList<QVariantList> list;
   for (; !rows.Eof(); rows.Next())
     list.append({rows.Field(0), rows.Field(1), rows.Field(2), rows.Field(3), rows.Field(4), rows.Field(5)});

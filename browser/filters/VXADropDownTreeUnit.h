@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/IntegerListUnit.h"
-#include "ui/DropDownForm.h"
+#include "core/types/IntegerListUnit.h"
+#include "ui/dialogs/DropDownForm.h"
 
 #include <QList>
 #include <QPixmap>

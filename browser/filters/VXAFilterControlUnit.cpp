@@ -1,9 +1,9 @@
 #include "browser/filters/VXAFilterControlUnit.h"
 
-#include "core/L2ValueListsUnit.h"
+#include "core/text/L2ValueListsUnit.h"
 #include "platform/xml/XmlDocument.h"
 #include "viewkit/query/QueryFieldDataControllerUnit.h"
-#include "ui/VXASpinEx.h"
+#include "ui/controls/VXASpinEx.h"
 
 #include <QComboBox>
 #include <QEvent>

@@ -5,12 +5,12 @@
 
 #include "browser/dialogs/RemoveItemsFormUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
-#include "core/L2GlobalUnit.h"
-#include "core/LumoraEventManagersUnit.h"
-#include "core/LumoraSessionUnit.h"
-#include "core/RegLumoraUnit.h"
-#include "core/ToolFileListUnit.h"
-#include "core/VXAClassHelperUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/events/LumoraEventManagersUnit.h"
+#include "core/app/LumoraSessionUnit.h"
+#include "core/settings/RegLumoraUnit.h"
+#include "core/files/ToolFileListUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "database/FolderSqlUnit.h"
 #include "database/collection/DataModuleLumora.h"
 #include "database/management/ManagementDataModuleUnit.h"
@@ -21,7 +21,7 @@
 #include "platform/MessageBoxService.h"
 #include "platform/drives/Drives.h"
 #include "viewkit/PLSDataModuleUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -163,8 +163,8 @@ void TCustomBrowserViewFrame::MoveFolderInDatabase(const QString &Source, const 
     connection.BeginTrans();
     FServices.Collection->ReplaceFolderInPaths(source, target);
     const TSqlCondition moved = TCustomBrowserViewHelper::BuildFolderFilter(target);
-    connection.Execute(QStringLiteral("UPDATE tblDetail SET volume_id=? WHERE ") + moved.Text(),
-                       QVariantList{volume} + moved.Values());
+    const TSqlCondition update = TCustomBrowserViewHelper::BuildTracksVolumeUpdate(volume, moved);
+    connection.Execute(update.Text(), update.Values());
     connection.CommitTrans();
   } catch (...) {
     // Nothing is left half done: the folder goes back where the database still has it.
@@ -207,7 +207,8 @@ void TCustomBrowserViewFrame::pathDelete()
   const QString path = GetFolderPath(node);
   const TSqlCondition below = TCustomBrowserViewHelper::BuildFolderFilter(path);
   TAdoConnection &connection = cmdConnection(FServices.Collection);
-  const int count = connection.ExecuteScalar(QStringLiteral("SELECT count(detail_id) FROM tblDetail WHERE ") + below.Text(), below.Values()).toInt();
+  const TSqlCondition counted = TCustomBrowserViewHelper::BuildTrackCountQuery(below);
+  const int count = connection.ExecuteScalar(counted.Text(), counted.Values()).toInt();
   if (count == 0)
     return;
   bool databaseOnly = true;
@@ -224,7 +225,8 @@ void TCustomBrowserViewFrame::pathDelete()
   QStringList files;
   {
     TAdoDataSet rows(connection);
-    rows.Open(QStringLiteral("SELECT path, filename, detail_id, album_id FROM tblDetail WHERE ") + below.Text(), below.Values());
+    const TSqlCondition query = TCustomBrowserViewHelper::BuildTrackFilesQuery(below);
+    rows.Open(query.Text(), query.Values());
     for (; !rows.Eof(); rows.Next()) {
       if (!rows.Field(3).isNull())
         albums.insert(rows.Field(3).toInt());
@@ -236,7 +238,8 @@ void TCustomBrowserViewFrame::pathDelete()
   }
   if (FServices.Management)
     FServices.Management->QueueArtistsOfTracks(ids.join(QLatin1Char(',')));
-  connection.Execute(QStringLiteral("DELETE FROM tblDetail WHERE ") + below.Text(), below.Values());
+  const TSqlCondition removal = TCustomBrowserViewHelper::BuildTracksDelete(below);
+  connection.Execute(removal.Text(), removal.Values());
   QStringList notTrashed;
   if (removeAll) {
     if (!LumoraFileOps::MoveToTrash(path))
@@ -308,23 +311,9 @@ void TCustomBrowserViewFrame::recurseLibVol()
   const TItem *node = ContextNode();
   if (!node)
     return;
-  const QString base = QStringLiteral("SELECT ") + TVXADBEContainer::TrackColumns() +
-                       QStringLiteral(" FROM   (tblLibraries INNER JOIN tblVolumes   ON tblLibraries.library_id = tblVolumes.library_id) "
-                                      "INNER JOIN   tblDetail ON   tblVolumes.volume_id = tblDetail.volume_id");
-  TSqlCondition sql;
-  switch (node->Data.Code) {
-  case 45:
-    sql = TSqlCondition(base + QStringLiteral(" WHERE tblLibraries.library_id=? "), {node->Data.Id});
-    break;
-  case 46:
-    sql = TSqlCondition(base + QStringLiteral(" WHERE tblVolumes.volume_id=? "), {node->Data.Id});
-    break;
-  case 86:
-    sql = TSqlCondition(base);
-    break;
-  default:
+  const TSqlCondition sql = TCustomBrowserViewHelper::BuildLibraryTracksQuery(TVXADBEContainer::TrackColumns(), node->Data.Code, node->Data.Id);
+  if (sql.IsEmpty())
     return;
-  }
   FSelectionItem.Code = node->Data.Code;
   FSelectionItem.Id = node->Data.Id;
   FSelectionItem.Options = TQueryLimiter();
@@ -371,7 +360,8 @@ void TCustomBrowserViewFrame::libVolSynchronize()
   } else if (node->Data.Code == 45) {
     // A library is synchronised volume by volume: its id is no volume id.
     TAdoDataSet rows(cmdConnection(FServices.Collection));
-    rows.Open(QStringLiteral("SELECT Volume_ID FROM tblVolumes WHERE Library_ID=? ORDER BY Volume_ID"), {node->Data.Id});
+    const TSqlCondition query = TCustomBrowserViewHelper::BuildLibraryVolumesQuery(node->Data.Id);
+    rows.Open(query.Text(), query.Values());
     QList<int> volumes;
     for (; !rows.Eof(); rows.Next())
       volumes << rows.Field(0).toInt();
@@ -515,8 +505,10 @@ void TCustomBrowserViewFrame::fbRemoveFolder()
     return;
   }
   const TSqlCondition below = TCustomBrowserViewHelper::BuildFolderFilter(path);
-  if (FServices.Collection)
-    cmdConnection(FServices.Collection).Execute(QStringLiteral("DELETE FROM tblDetail WHERE ") + below.Text(), below.Values());
+  if (FServices.Collection) {
+    const TSqlCondition removal = TCustomBrowserViewHelper::BuildTracksDelete(below);
+    cmdConnection(FServices.Collection).Execute(removal.Text(), removal.Values());
+  }
   if (node == FRightClickedNode)
     FRightClickedNode = nullptr;
   if (node == FLastShownNode)
@@ -836,8 +828,10 @@ void TCustomBrowserViewFrame::DropOnNode(TDragSource Source, TItem *From, TItem 
       const int rating = TVXAClassHelper::RatingToByteValue(Target->Data.Id);
       if (!TLumoraSession::GetSession()->OfflineMode())
         TTagUpdateManager::SetValueForFiles(files, rating, tvkRating, false, false, false);
-      for (int id : ids)
-        connection.Execute(QStringLiteral("UPDATE tblDetail SET rating=? WHERE detail_id=?"), {rating, id});
+      for (int id : ids) {
+        const TSqlCondition update = TCustomBrowserViewHelper::BuildTrackRatingUpdate(rating, id);
+        connection.Execute(update.Text(), update.Values());
+      }
       break;
     }
     case 2:
@@ -887,8 +881,10 @@ void TCustomBrowserViewFrame::DropOnNode(TDragSource Source, TItem *From, TItem 
     case 41:
       if (!TLumoraSession::GetSession()->OfflineMode())
         TTagUpdateManager::SetValueForFiles(files, Target->Data.Id, tvkReleaseType, false, false, false);
-      for (int id : ids)
-        connection.Execute(QStringLiteral("UPDATE tblDetail SET releasetype=? WHERE detail_id=?"), {Target->Data.Id, id});
+      for (int id : ids) {
+        const TSqlCondition update = TCustomBrowserViewHelper::BuildTrackReleaseTypeUpdate(Target->Data.Id, id);
+        connection.Execute(update.Text(), update.Values());
+      }
       break;
     case 58:
       for (int id : ids)

@@ -3,19 +3,20 @@
 #include "browser/library/CustomBrowserViewFrameUnit.h"
 
 #include "viewkit/ColumnTranslatorUnit.h"
-#include "core/IntegerListUnit.h"
-#include "core/L2GlobalUnit.h"
-#include "core/LumoraSessionUnit.h"
-#include "core/RegLumoraUnit.h"
-#include "core/VXAClassHelperUnit.h"
+#include "core/types/IntegerListUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/app/LumoraSessionUnit.h"
+#include "core/settings/RegLumoraUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
+#include "browser/library/MusicLibrarySqlUnit.h"
 #include "database/FolderSqlUnit.h"
 #include "database/collection/DataModuleLumora.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoDataSet.h"
 #include "platform/drives/Drives.h"
 #include "viewkit/query/QueryFieldDataControllerUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
-#include "ui/ResourceDataModuleUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/look/ResourceDataModuleUnit.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -61,154 +62,6 @@ TAdoConnection &connectionOf(TLumoraDataModule *Collection)
     throw EAdoError(QStringLiteral("No music database is open."));
   return Collection->DBEConnection();
 }
-
-QString fromClause(const QString &Text)
-{
-  QString from;
-  TDatabaseFromHelper::BuildFromClause(Text, true, from);
-  return from;
-}
-
-// Integer division in the engine's SQL.
-QString intDiv(const QString &Expression, int By)
-{
-  return TCustomBrowserViewHelper::DatabaseType() == 3 ? QStringLiteral("(%1 DIV %2)").arg(Expression).arg(By)
-                                                       : QStringLiteral("(%1 / %2)").arg(Expression).arg(By);
-}
-
-// Whether every track lies in a volume of a library, as the adding job keeps it: then the library
-// join of the tree's statements changes nothing, and the track table alone answers. One pass over
-// the volume index tells.
-bool everyTrackInALibrary(TAdoConnection &Connection)
-{
-  return Connection
-           .ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM tblDetail WHERE tblDetail.Volume_ID IS NULL OR tblDetail.Volume_ID "
-                                         "NOT IN (SELECT tblVolumes.Volume_ID FROM tblLibraries INNER JOIN tblVolumes ON "
-                                         "tblLibraries.Library_ID = tblVolumes.Library_ID) LIMIT 1) mlOutside"))
-           .toInt() == 0;
-}
-
-// The stored folders that PathCondition (on tblDetail.path alone) selects, in path order, each
-// once, that hold a track passing Filter. The folders are read distinct from the path index first
-// and each is then asked for one such track: a collection has ten or more tracks per folder, and
-// joining every track to its volume and library before the distinct costs most of the time.
-//
-// On the file database with no filter, when every track lies in a volume of a library (as the
-// adding job keeps it; one pass over the volume index tells), the path index alone answers.
-TSqlCondition distinctFoldersSql(TAdoConnection &Connection, const TSqlCondition &PathCondition, const TSqlCondition &Filter, bool Exact)
-{
-  // Folder names differ by letter case on Linux: with Exact the file database's columns, which
-  // ignore it, are read distinct by their exact text (the path index, which ignores case too,
-  // then only finds the rows).
-  const bool fileDatabase = TCustomBrowserViewHelper::DatabaseType() == 1;
-  const QString exact = fileDatabase && Exact ? QStringLiteral(" COLLATE BINARY") : QString();
-  if (Filter.IsEmpty() && fileDatabase && everyTrackInALibrary(Connection))
-    return QStringLiteral("SELECT DISTINCT tblDetail.path%1 FROM tblDetail WHERE ").arg(exact) + PathCondition + QStringLiteral(" ORDER BY tblDetail.path");
-  const QString match = QStringLiteral("tblDetail.path = mlFolders.path") + exact;
-  TSqlCondition exists = QStringLiteral("EXISTS (SELECT 1 %1 WHERE %2").arg(fromClause(Filter.Text() + QLatin1Char(' ') + match), match);
-  if (!Filter.IsEmpty())
-    exists += QStringLiteral(" AND ") + Filter.Parenthesized();
-  return QStringLiteral("SELECT mlFolders.path FROM (SELECT DISTINCT tblDetail.path%1 AS path FROM tblDetail WHERE ").arg(exact) + PathCondition +
-         QStringLiteral(") mlFolders WHERE ") + exists + QStringLiteral(") ORDER BY mlFolders.path");
-}
-
-// The order of the path index: the file database folds the letters A to Z and compares the rest
-// by code point, as the server's case-insensitive collation does for the characters of folders.
-QByteArray indexOrderKey(const QString &Path) { return Path.toUtf8().toLower(); }
-
-bool inIndexOrder(const QString &A, const QString &B) { return indexOrderKey(A) < indexOrderKey(B); }
-
-// Folders at or below Folder fill two stretches of the path index: Folder itself, and
-// [Folder + "/", Folder + "0"), "0" following "/". In between lie its siblings ("Folder-2").
-QString belowStart(const QString &Folder) { return Folder == QLatin1String("/") ? Folder : Folder + QLatin1Char('/'); }
-QString belowEnd(const QString &Folder) { return Folder == QLatin1String("/") ? QStringLiteral("0") : Folder + QLatin1Char('0'); }
-
-// Finds the stored folders' mount points by index seeks. Each mount point of the machine is asked
-// for one folder on it: a folder at or below it and on none of the mount points inside it, looked
-// for in the stretches of the path index between those inner mount points. So the folders branch
-// costs a few look-ups per mount point, however many folders and tracks the collection holds.
-class TMountPointSeeker
-{
-public:
-  TMountPointSeeker(TAdoConnection &Connection, const TSqlCondition &Filter) : FConnection(Connection)
-  {
-    // A track counts when it lies in a volume of a library and passes the filter, as in the
-    // tree's other statements.
-    const QString match = QStringLiteral("tblDetail.Detail_ID = mlTrack.Detail_ID");
-    FExists = QStringLiteral("EXISTS (SELECT 1 %1 WHERE %2").arg(fromClause(Filter.Text() + QLatin1Char(' ') + match), match);
-    if (!Filter.IsEmpty())
-      FExists += QStringLiteral(" AND ") + Filter.Parenthesized();
-    FExists += QStringLiteral(")");
-    FMySql = TCustomBrowserViewHelper::DatabaseType() == 3;
-  }
-
-  QStringList Find()
-  {
-    QStringList mounts = LumoraDrives::MountPoints();
-    std::sort(mounts.begin(), mounts.end(), inIndexOrder);
-    QStringList found;
-    for (const QString &mount : mounts)
-      if (holdsFolder(mount, innerMounts(mount, mounts)))
-        found << mount;
-    return found;
-  }
-
-private:
-  // The outermost mount points inside Mount, in index order.
-  static QStringList innerMounts(const QString &Mount, const QStringList &All)
-  {
-    QStringList inner;
-    for (const QString &other : All)
-      if (other != Mount && LumoraDrives::IsPathAtOrBelow(other, Mount) &&
-          std::none_of(inner.begin(), inner.end(), [&](const QString &Outer) { return LumoraDrives::IsPathAtOrBelow(other, Outer); }))
-        inner << other;
-    return inner;
-  }
-
-  bool holdsFolder(const QString &Mount, const QStringList &Inner)
-  {
-    const bool root = Mount == QLatin1String("/");
-    // Letter case counts: "/Media/x" is no folder of the mount point "/media".
-    const QString exact = root ? QString() : Mount + QLatin1Char('/');
-    if (!root && seek(Mount, true, QString(), Mount))
-      return true;
-    QString from = belowStart(Mount);
-    bool inclusive = true;
-    for (const QString &inner : Inner) {
-      if (seek(from, inclusive, inner, exact) || seek(inner, false, belowStart(inner), exact))
-        return true;
-      from = belowEnd(inner);
-      inclusive = true;
-    }
-    return seek(from, inclusive, belowEnd(Mount), exact);
-  }
-
-  // Whether the stretch from From (inclusive or not) to To (exclusive; empty: From alone) holds a
-  // folder beginning with Exact (letter case included) with a track in view.
-  bool seek(const QString &From, bool Inclusive, const QString &To, const QString &Exact)
-  {
-    TSqlCondition sql(QStringLiteral("SELECT mlTrack.path FROM tblDetail mlTrack WHERE "));
-    if (To.isEmpty())
-      sql += TSqlCondition(QStringLiteral("mlTrack.path = ?"), {From});
-    else
-      sql += TSqlCondition(QStringLiteral("mlTrack.path %1 ? AND mlTrack.path < ?").arg(Inclusive ? QStringLiteral(">=") : QStringLiteral(">")),
-                           {From, To});
-    const QString prefix = To.isEmpty() ? From : Exact;
-    if (!prefix.isEmpty()) {
-      const qsizetype length = prefix.toUcs4().size();
-      sql += FMySql ? TSqlCondition(QStringLiteral(" AND CAST(LEFT(mlTrack.path, ?) AS BINARY) = CAST(? AS BINARY)"), {length, prefix})
-                    : TSqlCondition(QStringLiteral(" AND substr(mlTrack.path, 1, ?) = ? COLLATE BINARY"), {length, prefix});
-    }
-    sql += QStringLiteral(" AND ") + FExists + QStringLiteral(" ORDER BY mlTrack.path LIMIT 1");
-    TAdoDataSet row(FConnection);
-    row.Open(sql.Text(), sql.Values());
-    return !row.Eof();
-  }
-
-  TAdoConnection &FConnection;
-  TSqlCondition FExists;
-  bool FMySql = false;
-};
 
 bool lessForLists(const QString &A, const QString &B) { return L2Global()->CompareTextForLists(A, B) < 0; }
 
@@ -369,59 +222,8 @@ void TCustomBrowserViewFrame::fillFieldLevel(TItem &Node)
   const QString expression = H::GetGroupExpression(code, column);
   if (expression.isEmpty())
     return;
-  const QString order = (code == 1 || code == 44 || code == 49) ? expression + QStringLiteral(" DESC") : expression;
-  QString select = expression;
-  switch (code) {
-  case 4:
-    select += QStringLiteral(", tblArtists.artist_id");
-    break;
-  case 7:
-    select += QStringLiteral(", tblDetail.Album_ID");
-    break;
-  case 45:
-    select += QStringLiteral(", tblLibraries.library_id, tblLibraries.IconIndex");
-    break;
-  case 46:
-    select += QStringLiteral(", tblVolumes.volume_id, tblVolumes.IconIndex");
-    break;
-  default:
-    break;
-  }
   const TSqlCondition condition = k > 0 ? H::BuildNodePathFilter(levels, *FQueryFields, TMusicLibraryTreeModel::ChainOf(&Node), FFilter) : FFilter;
-  TSqlCondition where = QStringLiteral("WHERE (%1 IS NOT NULL) ").arg(expression);
-  if (!condition.IsEmpty())
-    where += QStringLiteral("AND ") + condition + QStringLiteral(" ");
-  static const int kNonZero[] = {12, 16, 17, 19, 41, 44, 64, 65};
-  if (std::find(std::begin(kNonZero), std::end(kNonZero), code) != std::end(kNonZero))
-    where += QStringLiteral(" AND %1 <> 0 AND %1 <> -1").arg(expression);
-  QString from = fromClause(where.Text() + QStringLiteral(" ") + select);
-  if (root == 86) {
-    // Empty libraries and volumes show too.
-    from.replace(QStringLiteral("(tblLibraries INNER JOIN tblVolumes ON tblLibraries.Library_ID = tblVolumes.Library_ID) INNER JOIN "
-                                "tblDetail ON tblVolumes.Volume_ID = tblDetail.Volume_ID"),
-                 QStringLiteral("(tblLibraries LEFT JOIN tblVolumes ON tblLibraries.Library_ID = tblVolumes.Library_ID) LEFT JOIN "
-                                "tblDetail ON tblVolumes.Volume_ID = tblDetail.Volume_ID"));
-  }
-  TSqlCondition sql;
-  if (const QString artist = QStringLiteral("tblArtists."); (code == 4 || code == 59) && root != 86 &&
-                                                          TCustomBrowserViewHelper::DatabaseType() == 1) {
-    // On the file database a level of the artists' own values reads the artist rows, each asked
-    // once whether it has a track that passes the condition, instead of every track of the
-    // collection: on 200,000 tracks the initials take milliseconds instead of a few hundred.
-    // (MariaDB reads the join faster than this form.) The outer row has a name of its own, so
-    // that a condition on the artists (the initial above an artist level) reads the joined row of
-    // the same artist.
-    const auto outer = [&](QString Text) { return Text.replace(artist, QStringLiteral("mlArtist."), Qt::CaseInsensitive); };
-    const QString link = QStringLiteral("tblArtist_x_Detail.Artist_ID = mlArtist.Artist_ID");
-    TSqlCondition exists = QStringLiteral("EXISTS (SELECT 1 %1 WHERE %2").arg(fromClause(condition.Text() + QLatin1Char(' ') + link), link);
-    if (!condition.IsEmpty())
-      exists += QStringLiteral(" AND ") + condition.Parenthesized();
-    exists += TSqlCondition(QStringLiteral(")"));
-    sql = QStringLiteral("SELECT DISTINCT %1 FROM tblArtists AS mlArtist WHERE (%2 IS NOT NULL) AND ").arg(outer(select), outer(expression)) + exists +
-          QStringLiteral(" ORDER BY ") + outer(order);
-  } else {
-    sql = QStringLiteral("SELECT DISTINCT %1 %2 ").arg(select, from) + where + QStringLiteral(" ORDER BY ") + order;
-  }
+  const TSqlCondition sql = MusicLibrarySql::FieldLevelQuery(code, root, expression, condition);
   const int fieldIndex = FQueryFields->IndexOfFieldName(column);
   const int fieldType = fieldIndex >= 0 ? int(FQueryFields->GetField(fieldIndex).FieldType) : int(qfkNone);
   const bool hasChildren = k + 1 < levels.size();
@@ -537,7 +339,7 @@ void TCustomBrowserViewFrame::fillDrives(TItem &Node, quint8 Code)
     // The server's word-sort collations order "Folder-2" among the folders below "Folder", so the
     // stretches of its path index are no guide: its folders are read whole.
     const TSqlCondition sql =
-      distinctFoldersSql(connectionOf(FServices.Collection), TSqlCondition(QStringLiteral("tblDetail.path <> ''")), FFilter, false);
+      MusicLibrarySql::DistinctFoldersQuery(connectionOf(FServices.Collection), TSqlCondition(QStringLiteral("tblDetail.path <> ''")), FFilter, false);
     TAdoDataSet rows(connectionOf(FServices.Collection));
     rows.Open(sql.Text(), sql.Values());
     // Paths of one mount point need not be neighbours in path order ("/home", "/mnt/usb", "/srv").
@@ -552,7 +354,7 @@ void TCustomBrowserViewFrame::fillDrives(TItem &Node, quint8 Code)
         mounts << mount;
     }
   } else {
-    mounts = TMountPointSeeker(connectionOf(FServices.Collection), FFilter).Find();
+    mounts = MusicLibrarySql::TMountPointSeeker(connectionOf(FServices.Collection), FFilter).Find();
   }
   for (const QString &mount : mounts) {
     const int icon = TCustomBrowserViewHelper::GetDriveImageIndex(mount);
@@ -585,7 +387,7 @@ void TCustomBrowserViewFrame::fillSubfolders(TItem &Node)
   const QString folder = GetFolderPath(&Node);
   if (folder.isEmpty())
     return;
-  const TSqlCondition sql = distinctFoldersSql(connectionOf(FServices.Collection), TCustomBrowserViewHelper::BuildFolderFilter(folder), FFilter, true);
+  const TSqlCondition sql = MusicLibrarySql::DistinctFoldersQuery(connectionOf(FServices.Collection), TCustomBrowserViewHelper::BuildFolderFilter(folder), FFilter, true);
   // A folder below another drive of the branch belongs to that drive.
   QStringList otherMounts;
   if (const TItem *root = Node.Root())
@@ -619,9 +421,8 @@ void TCustomBrowserViewFrame::fillSubfolders(TItem &Node)
 void TCustomBrowserViewFrame::fillCategories(TItem &Node)
 {
   TAdoDataSet rows(connectionOf(FServices.Collection));
-  rows.Open(QStringLiteral("SELECT category_name, category_icon, category_id FROM tblCategories WHERE category_parent_id = ? "
-                           "ORDER BY category_name"),
-            {Node.Level() == 0 ? -1 : Node.Data.Id});
+  const TSqlCondition sql = MusicLibrarySql::CategoriesQuery(Node.Level() == 0 ? -1 : Node.Data.Id);
+  rows.Open(sql.Text(), sql.Values());
   for (; !rows.Eof(); rows.Next()) {
     const int icon = rows.Field(1).toInt();
     AddNode(rows.Field(0).toString(), icon, true, rows.Field(2).toInt(), &Node, 58, icon);
@@ -630,39 +431,16 @@ void TCustomBrowserViewFrame::fillCategories(TItem &Node)
 
 void TCustomBrowserViewFrame::fillDateAddedLevel(TItem &Node, quint8 Code)
 {
-  // The parts of the DOS date in the high word: year (7 bits from 1980), month (4), day (5).
-  const QString stamp = QStringLiteral("tblDetail.file_timestamp");
-  const QString year = QStringLiteral("(%1 + 1980)").arg(intDiv(stamp, 1 << 25));
-  const QString month = QStringLiteral("(%1 % 16)").arg(intDiv(stamp, 1 << 21));
-  const QString day = QStringLiteral("(%1 % 32)").arg(intDiv(stamp, 1 << 16));
-  const bool file = TCustomBrowserViewHelper::DatabaseType() == 1;
   // The file database with the whole collection in view steps through the date index from year
   // to year (a few dozen look-ups instead of every track).
-  if (Code == 66 && file && FFilter.IsEmpty() && everyTrackInALibrary(connectionOf(FServices.Collection))) {
+  if (Code == 66 && TCustomBrowserViewHelper::DatabaseType() == 1 && FFilter.IsEmpty() &&
+      MusicLibrarySql::EveryTrackInALibrary(connectionOf(FServices.Collection))) {
     TAdoDataSet years(connectionOf(FServices.Collection));
-    years.Open(QStringLiteral("WITH RECURSIVE mlYears(y) AS (SELECT (SELECT MIN(tblDetail.file_timestamp) FROM tblDetail WHERE "
-                              "tblDetail.file_timestamp > 0) / %1 UNION ALL SELECT (SELECT MIN(tblDetail.file_timestamp) FROM tblDetail "
-                              "WHERE tblDetail.file_timestamp >= (mlYears.y + 1) * %1) / %1 FROM mlYears WHERE mlYears.y IS NOT NULL) "
-                              "SELECT y + 1980 FROM mlYears WHERE y IS NOT NULL")
-                 .arg(1 << 25));
+    years.Open(MusicLibrarySql::FileYearsQuery());
     addDateAddedNodes(Node, Code, years);
     return;
   }
-  // The range of a year or a month is read from the date index; "after 0" alone is not (the unary
-  // plus: through the index the file database would read every track in date order).
-  TSqlCondition where(QStringLiteral("(%1%2 > 0)").arg(file ? QStringLiteral("+") : QString(), stamp));
-  QString part = year;
-  if (Code == 67) {
-    where += TSqlCondition(QStringLiteral(" AND ")) + TCustomBrowserViewHelper::BuildFileYearFilter(Node.Data.Id);
-    part = month;
-  } else if (Code == 68 && Node.Parent) {
-    where += TSqlCondition(QStringLiteral(" AND ")) + TCustomBrowserViewHelper::BuildFileMonthFilter(Node.Parent->Data.Id, Node.Data.Id);
-    part = day;
-  }
-  if (!FFilter.IsEmpty())
-    where += QStringLiteral(" AND ") + FFilter.Parenthesized();
-  const TSqlCondition sql = QStringLiteral("SELECT DISTINCT %1 %2 WHERE ").arg(part, fromClause(where.Text())) + where +
-                            QStringLiteral(" ORDER BY 1");
+  const TSqlCondition sql = MusicLibrarySql::DateAddedQuery(Code, Node.Data.Id, Node.Parent ? Node.Parent->Data.Id : -1, FFilter);
   TAdoDataSet rows(connectionOf(FServices.Collection));
   rows.Open(sql.Text(), sql.Values());
   addDateAddedNodes(Node, Code, rows);
@@ -683,17 +461,7 @@ void TCustomBrowserViewFrame::addDateAddedNodes(TItem &Node, quint8 Code, TAdoDa
 
 void TCustomBrowserViewFrame::fillPlayHistoryLevel(TItem &Node, quint8 Code)
 {
-  using H = TCustomBrowserViewHelper;
-  const QString played = QStringLiteral("tblHistory.PlayedDate");
-  TSqlCondition sql;
-  if (Code == 115)
-    sql = QStringLiteral("SELECT DISTINCT %1 FROM tblHistory WHERE %2 IS NOT NULL ORDER BY 1").arg(H::DatePart("YEAR", played), played);
-  else if (Code == 116)
-    sql = QStringLiteral("SELECT DISTINCT %1 FROM tblHistory WHERE ").arg(H::DatePart("MONTH", played)) +
-          H::BuildHistoryYearFilter(Node.Data.Id) + QStringLiteral(" ORDER BY 1");
-  else if (Node.Parent)
-    sql = QStringLiteral("SELECT DISTINCT %1 FROM tblHistory WHERE ").arg(H::DatePart("DAY", played)) +
-          H::BuildHistoryMonthFilter(Node.Parent->Data.Id, Node.Data.Id) + QStringLiteral(" ORDER BY 1");
+  const TSqlCondition sql = MusicLibrarySql::PlayHistoryQuery(Code, Node.Data.Id, Node.Parent ? Node.Parent->Data.Id : -1);
   TAdoDataSet rows(connectionOf(FServices.Collection));
   rows.Open(sql.Text(), sql.Values());
   for (; !rows.Eof(); rows.Next()) {
@@ -718,58 +486,13 @@ void TCustomBrowserViewFrame::fillMissingInformationNodes(TItem &Node)
 
 void TCustomBrowserViewFrame::fillArtistRelationLevel(TItem &Node, quint8 Code)
 {
-  using H = TCustomBrowserViewHelper;
-  const QString name = TLumoraSession::GetSession()->UseSortOrder() ? QStringLiteral("tblArtists.ArtistSortorder")
-                                                                    : QStringLiteral("tblArtists.ArtistName");
-  // Artists count when a track of theirs passes the filter panel.
-  TSqlCondition withTracks;
-  if (!FFilter.IsEmpty())
-    withTracks = QStringLiteral(" AND tblArtists.Artist_ID IN (SELECT tblArtist_x_Detail.Artist_ID %1 WHERE ")
-                   .arg(fromClause(QStringLiteral("tblArtist_x_Detail ") + FFilter.Text())) +
-                 FFilter + QStringLiteral(")");
-  TSqlCondition sql;
-  int icon = 131;
-  switch (Code) {
-  case 109:
-    sql = QStringLiteral("SELECT DISTINCT %1 FROM tblArtists INNER JOIN tblArtistRelations ON tblArtists.Artist_ID = "
-                         "tblArtistRelations.Artist_ID WHERE %2 <> ''")
-            .arg(H::FirstLetter(name), name) +
-          withTracks + QStringLiteral(" ORDER BY 1");
-    break;
-  case 111:
-    sql = QStringLiteral("SELECT DISTINCT %1, tblArtists.Artist_ID FROM tblArtists INNER JOIN tblArtistRelations ON "
-                         "tblArtists.Artist_ID = tblArtistRelations.Artist_ID WHERE UPPER(%2) = ?")
-            .arg(name, H::FirstLetter(name)) +
-          TSqlCondition(QString(), {Node.Data.Caption.toUpper()}) + withTracks + QStringLiteral(" ORDER BY 1");
-    break;
-  case 112:
-    icon = 268;
-    sql = TSqlCondition(QStringLiteral("SELECT DISTINCT RelationType FROM tblArtistRelations WHERE Artist_ID = ? ORDER BY 1"), {Node.Data.Id});
-    break;
-  case 110:
-    if (!Node.Parent)
-      return;
-    sql = QStringLiteral("SELECT DISTINCT %1, tblArtists.Artist_ID FROM tblArtistRelations INNER JOIN tblArtists ON "
-                         "tblArtistRelations.RelatedArtist_ID = tblArtists.Artist_ID WHERE tblArtistRelations.Artist_ID = ? AND "
-                         "tblArtistRelations.RelationType = ?")
-            .arg(name) +
-          TSqlCondition(QString(), {Node.Parent->Data.Id, Node.Data.Id}) + withTracks + QStringLiteral(" ORDER BY 1");
-    break;
-  case 113: {
-    icon = 184;
-    TSqlCondition where(QStringLiteral("tblArtist_x_Detail.Artist_ID=?"), {Node.Data.Id});
-    if (!FFilter.IsEmpty())
-      where += QStringLiteral(" AND ") + FFilter.Parenthesized();
-    const QString album = TLumoraSession::GetSession()->UseSortOrder() ? QStringLiteral("tblAlbums.AlbumSortorder")
-                                                                       : QStringLiteral("tblAlbums.AlbumName");
-    sql = QStringLiteral("SELECT DISTINCT %1, tblAlbums.Album_ID %2 WHERE ")
-            .arg(album, fromClause(QStringLiteral("tblArtist_x_Detail, tblAlbums ") + where.Text())) +
-          where + QStringLiteral(" ORDER BY 1");
-    break;
-  }
-  default:
+  if (Code == 110 && !Node.Parent)
     return;
-  }
+  const TSqlCondition sql =
+    MusicLibrarySql::ArtistRelationQuery(Code, Node.Data.Caption, Node.Data.Id, Node.Parent ? Node.Parent->Data.Id : -1, FFilter);
+  if (sql.IsEmpty())
+    return;
+  const int icon = Code == 112 ? 268 : Code == 113 ? 184 : 131;
   static const int kRelationCaptions[][2] = {{1, 76}, {2, 77}, {3, 78}, {4, 79}, {5, 80}, {6, 81}, {7, 82}, {99, 83}};
   QSet<QString> seen;
   TAdoDataSet rows(connectionOf(FServices.Collection));
@@ -799,18 +522,10 @@ void TCustomBrowserViewFrame::fillArtistRelationLevel(TItem &Node, quint8 Code)
 
 // ============================================================================ genres without a category
 
-namespace {
-const QString kGenresWithoutCategory = QStringLiteral(
-  "SELECT tblGenres.GenreName, tblGenres.Genre_ID FROM (tblGenres LEFT JOIN tblGenreStyles ON tblGenreStyles.genre_style_id = "
-  "tblGenres.genre_style_id) LEFT JOIN tblGenreStyles AS tblGenreCategories ON tblGenreCategories.genre_style_id = "
-  "tblGenreStyles.genre_style_parent_id WHERE tblGenres.GenreName <> '' AND tblGenreCategories.genre_style_name IS NULL "
-  "ORDER BY tblGenres.GenreName");
-} // namespace
-
 void TCustomBrowserViewFrame::addGenresWithoutCategoryNode(TItem &Root)
 {
   TAdoDataSet rows(connectionOf(FServices.Collection));
-  rows.Open(kGenresWithoutCategory);
+  rows.Open(MusicLibrarySql::GenresWithoutCategoryQuery());
   if (!rows.Eof())
     AddNode(cvText(101), 29, true, 0, &Root, 118, 29);
 }
@@ -818,7 +533,7 @@ void TCustomBrowserViewFrame::addGenresWithoutCategoryNode(TItem &Root)
 void TCustomBrowserViewFrame::fillGenresWithoutCategory(TItem &Node)
 {
   TAdoDataSet rows(connectionOf(FServices.Collection));
-  rows.Open(kGenresWithoutCategory);
+  rows.Open(MusicLibrarySql::GenresWithoutCategoryQuery());
   for (; !rows.Eof(); rows.Next())
     AddNode(rows.Field(0).toString(), 29, false, rows.Field(1).toInt(), &Node, 119, 29);
 }

@@ -3,10 +3,10 @@
 #include "core/EventCodes.h"
 #include "browser/filters/FilterFrameUnit.h"
 #include "browser/library/CustomBrowserViewFrameUnit.h"
-#include "core/L2GlobalUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "database/collection/DataModuleLumora.h"
-#include "ui/FeCapPnl.h"
+#include "ui/controls/FeCapPnl.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>

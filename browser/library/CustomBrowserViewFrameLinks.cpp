@@ -5,7 +5,7 @@
 
 #include "browser/dialogs/CustomizeMLNodeFormUnit.h"
 #include "viewkit/FindSameQueryUnit.h"
-#include "core/LumoraSessionUnit.h"
+#include "core/app/LumoraSessionUnit.h"
 
 #include <QAction>
 

@@ -4,8 +4,8 @@
 
 #include "database/collection/DataModuleLumora.h"
 #include "platform/drives/Drives.h"
-#include "ui/DSAMsgUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
+#include "ui/dialogs/DSAMsgUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
 
 #include <QDir>
 #include <QTreeView>

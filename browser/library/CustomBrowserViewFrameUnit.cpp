@@ -4,18 +4,19 @@
 #include "browser/album/FBFileListUnit.h"
 #include "viewkit/FindSameQueryUnit.h"
 #include "viewkit/ColumnTranslatorUnit.h"
+#include "browser/library/MusicLibrarySqlUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
-#include "core/L2GlobalUnit.h"
-#include "core/LoggerUnit.h"
-#include "core/LumoraEventManagersUnit.h"
-#include "core/LumoraSessionUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/journal/LoggerUnit.h"
+#include "core/events/LumoraEventManagersUnit.h"
+#include "core/app/LumoraSessionUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "database/collection/DataModuleLumora.h"
 #include "platform/MessageBoxService.h"
 #include "viewkit/PLSDataModuleUnit.h"
 #include "viewkit/query/QueryFieldDataControllerUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
-#include "ui/ResourceDataModuleUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/look/ResourceDataModuleUnit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -812,16 +813,7 @@ TSqlCondition TCustomBrowserViewFrame::BuildTrackListSql(const TSqlCondition &Fi
 {
   if (IsCompleteSql)
     return Filter;
-  QString from;
-  TDatabaseFromHelper::BuildFromClause(Filter.Text(), true, from);
-  TSqlCondition sql(QStringLiteral("SELECT ") + TVXADBEContainer::TrackColumns() + QStringLiteral(" ") + from);
-  if (!Filter.IsEmpty())
-    sql += QStringLiteral(" WHERE ") + Filter;
-  QString order;
-  TDatabaseSortHelper::BuildOrderBy(order);
-  if (!order.trimmed().isEmpty())
-    sql += order;
-  return sql;
+  return MusicLibrarySql::TrackListQuery(TVXADBEContainer::TrackColumns(), Filter);
 }
 
 void TCustomBrowserViewFrame::NodeChanged(TItem *Node)

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "core/HookSetUnit.h"
+#include "core/seams/HookSetUnit.h"
 #include "viewkit/LumoraAbstractBrowserSubViewFrameUnit.h"
 #include "browser/filters/CustomBrowserViewHelperUnit.h"
 #include "browser/library/MusicLibraryItemUnit.h"
 #include "browser/library/MusicLibraryTreeModelUnit.h"
-#include "core/L2DataTypesUnit.h"
+#include "core/types/L2DataTypesUnit.h"
 
 #include <QHash>
 #include <QStringList>

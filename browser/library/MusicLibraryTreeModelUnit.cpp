@@ -1,8 +1,8 @@
 #include "browser/library/MusicLibraryTreeModelUnit.h"
 
-#include "core/FormatUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
-#include "ui/ResourceDataModuleUnit.h"
+#include "core/text/FormatUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/look/ResourceDataModuleUnit.h"
 
 #include <QIcon>
 

@@ -1,10 +1,10 @@
 #include "browser/summary/SummaryViewFrameUnit.h"
 
 #include "core/EventCodes.h"
-#include "core/VXAClassHelperUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "infobrowser/AbstractRenderClassUnit.h"
 #include "infobrowser/EARRenderClassUnit.h"
-#include "ui/LumoraHtmlViewUnit.h"
+#include "ui/html/LumoraHtmlViewUnit.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,13 +4,13 @@
 // tracks, an album, an artist, nothing, or a file that is not in the database), made by the XSL
 // templates of the active summary template into a page of the temporary folder.
 
-#include "core/HookSetUnit.h"
+#include "core/seams/HookSetUnit.h"
 #include "viewkit/LumoraAbstractBrowserSubViewFrameUnit.h"
-#include "core/L2TrackRecordUnit.h"
+#include "core/types/L2TrackRecordUnit.h"
 
 #include <functional>
 
-#include "ui/LumoraPageExternalUnit.h"
+#include "ui/html/LumoraPageExternalUnit.h"
 
 class TLumoraHtmlView;
 

@@ -3,9 +3,9 @@
 #include "audiofile/VXAAbstractFileUnit.h"
 #include "browser/tracklist/AFEReadThreadUnit.h"
 #include "browser/tracklist/TrackListColumnFileUnit.h"
-#include "core/LumoraSessionUnit.h"
-#include "core/VXAClassHelperUnit.h"
-#include "ui/ProgressFormsUnit.h"
+#include "core/app/LumoraSessionUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
+#include "ui/progress/ProgressFormsUnit.h"
 
 #include <QEventLoop>
 #include <QFileInfo>

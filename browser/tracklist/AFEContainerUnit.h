@@ -6,7 +6,7 @@
 // Cancel runs. Files the database does not hold are drawn in the not-in-database colour.
 
 #include "browser/tracklist/VXAContainerUnit.h"
-#include "core/RecursiveScanUnit.h"
+#include "core/files/RecursiveScanUnit.h"
 
 #include <QHash>
 #include <QPointer>

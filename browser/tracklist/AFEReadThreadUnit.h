@@ -3,7 +3,7 @@
 // The worker of the file browser's list: it reads the stream properties and tags of the listed
 // files with an audio-file object of its own and hands the records to the main thread in batches.
 
-#include "core/L2TrackRecordUnit.h"
+#include "core/types/L2TrackRecordUnit.h"
 
 #include <QHash>
 #include <QMetaType>

@@ -2,10 +2,10 @@
 
 #include "viewkit/ColumnTranslatorUnit.h"
 #include "browser/tracklist/TrackListModelUnit.h"
-#include "core/BuiltinTemplatesUnit.h"
+#include "core/files/BuiltinTemplatesUnit.h"
 #include "platform/FileOps.h"
-#include "ui/VXADragVirtualStringTree.h"
-#include "ui/VXATreeHelperUnit.h"
+#include "ui/trees/VXADragVirtualStringTree.h"
+#include "ui/trees/VXATreeHelperUnit.h"
 
 #include <QAction>
 #include <QHeaderView>

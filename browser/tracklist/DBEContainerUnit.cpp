@@ -1,16 +1,16 @@
 #include "browser/tracklist/DBEContainerUnit.h"
 
-#include "core/HookSetUnit.h"
+#include "core/seams/HookSetUnit.h"
 #include "browser/tracklist/DBEFillThreadUnit.h"
 #include "browser/tracklist/TrackListColumnFileUnit.h"
-#include "core/L2DataTypesUnit.h"
-#include "core/L2GlobalUnit.h"
-#include "core/L2TranslationUnit.h"
-#include "core/LoggerUnit.h"
-#include "core/LumoraEventManagersUnit.h"
-#include "core/LumoraSessionUnit.h"
+#include "core/types/L2DataTypesUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/text/L2TranslationUnit.h"
+#include "core/journal/LoggerUnit.h"
+#include "core/events/LumoraEventManagersUnit.h"
+#include "core/app/LumoraSessionUnit.h"
 #include "database/management/ManagementDataModuleUnit.h"
-#include "ui/ProgressFormsUnit.h"
+#include "ui/progress/ProgressFormsUnit.h"
 
 #include <QEventLoop>
 #include <QRandomGenerator>

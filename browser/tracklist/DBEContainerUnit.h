@@ -5,7 +5,7 @@
 // rows over in batches while a small modal progress window with Cancel runs on the main thread.
 // The same machinery re-reads the rows of one file and the sub-tracks of a file.
 
-#include "core/HookSetUnit.h"
+#include "core/seams/HookSetUnit.h"
 #include "browser/tracklist/VXAContainerUnit.h"
 #include "database/DatabaseSqlHelpers.h"
 #include "platform/AdoConnection.h"

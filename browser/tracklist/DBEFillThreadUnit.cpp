@@ -2,7 +2,7 @@
 
 #include "browser/tracklist/DBEContainerUnit.h"
 
-#include "core/VXAClassHelperUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "platform/AdoDataSet.h"
 
 #include <QFileInfo>

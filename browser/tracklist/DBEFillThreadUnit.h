@@ -5,7 +5,7 @@
 // hands them to the main thread in batches; the list's model appends them there. The worker
 // touches no widget and no model.
 
-#include "core/L2TrackRecordUnit.h"
+#include "core/types/L2TrackRecordUnit.h"
 #include "database/DatabaseSqlHelpers.h"
 #include "platform/AdoConnection.h"
 #include "viewkit/query/QueryControllerUnit.h"

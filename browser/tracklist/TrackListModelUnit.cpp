@@ -1,8 +1,8 @@
 #include "browser/tracklist/TrackListModelUnit.h"
 
-#include "core/LumoraSessionUnit.h"
-#include "ui/ResourceDataModuleUnit.h"
-#include "ui/VXATreeHelperUnit.h"
+#include "core/app/LumoraSessionUnit.h"
+#include "ui/look/ResourceDataModuleUnit.h"
+#include "ui/trees/VXATreeHelperUnit.h"
 
 #include <QCollator>
 #include <QFont>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "browser/tracklist/TrackListRenderUnit.h"
-#include "core/L2TrackRecordUnit.h"
+#include "core/types/L2TrackRecordUnit.h"
 
 #include <QAbstractItemModel>
 #include <QColor>

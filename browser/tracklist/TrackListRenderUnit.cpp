@@ -1,12 +1,12 @@
 #include "browser/tracklist/TrackListRenderUnit.h"
 
 #include "browser/tracklist/TrackListModelUnit.h"
-#include "core/DateClass.h"
-#include "core/FormatUnit.h"
-#include "core/L2ValueListsUnit.h"
-#include "core/VXAClassHelperUnit.h"
+#include "core/text/DateClass.h"
+#include "core/text/FormatUnit.h"
+#include "core/text/L2ValueListsUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "platform/AdoConnection.h"
-#include "ui/ResourceDataModuleUnit.h"
+#include "ui/look/ResourceDataModuleUnit.h"
 
 #include <QHash>
 #include <QLocale>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/L2TrackRecordUnit.h"
+#include "core/types/L2TrackRecordUnit.h"
 
 #include <QColor>
 #include <QHeaderView>

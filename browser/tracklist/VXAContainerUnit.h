@@ -2,8 +2,8 @@
 
 #include "browser/tracklist/TrackListModelUnit.h"
 #include "browser/tracklist/TrackListRenderUnit.h"
-#include "core/L2TrackRecordUnit.h"
-#include "core/L2SelectionServicesUnit.h"
+#include "core/types/L2TrackRecordUnit.h"
+#include "core/app/L2SelectionServicesUnit.h"
 #include "viewkit/PLSDataModuleUnit.h"
 
 #include <QFileIconProvider>

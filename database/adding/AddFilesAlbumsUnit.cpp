@@ -7,7 +7,7 @@
 #include "database/adding/AddFilesThreadManagerUnit.h"
 #include "database/adding/AddFilesThumbnails.h"
 
-#include "core/LoggerUnit.h"
+#include "core/journal/LoggerUnit.h"
 #include "database/FolderSqlUnit.h"
 #include "database/management/ManagementDataModuleUnit.h"
 #include "database/ManagementSqlUnit.h"

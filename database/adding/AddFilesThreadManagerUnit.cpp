@@ -2,7 +2,7 @@
 #include "database/adding/AddFilesThumbnails.h"
 
 #include "audiofile/VXAAudioFileUnit.h"
-#include "core/LoggerUnit.h"
+#include "core/journal/LoggerUnit.h"
 #include "database/FolderSqlUnit.h"
 #include "database/connection/DatabaseCommandHelperUnit.h"
 #include "database/connection/DatabaseConnectionUnit.h"

@@ -11,8 +11,8 @@
 // TAddFilesResult handed to it at the end: files that were
 // skipped and chunks that were rolled back are counted there, never only logged.
 
-#include "core/CooperativePauseUnit.h"
-#include "core/L2DataTypesUnit.h"
+#include "core/types/CooperativePauseUnit.h"
+#include "core/types/L2DataTypesUnit.h"
 #include "database/DatabaseEnvironment.h"
 #include "database/StepLogUnit.h"
 

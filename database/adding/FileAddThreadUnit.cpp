@@ -1,8 +1,8 @@
 #include "database/adding/FileAddThreadUnit.h"
 
-#include "core/LoggerUnit.h"
-#include "core/RecursiveScanUnit.h"
-#include "core/VXAClassHelperUnit.h"
+#include "core/journal/LoggerUnit.h"
+#include "core/files/RecursiveScanUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "database/FolderSqlUnit.h"
 #include "database/connection/DatabaseCommandHelperUnit.h"
 #include "database/ManagementSqlUnit.h"

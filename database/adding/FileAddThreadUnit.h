@@ -5,7 +5,7 @@
 // folders. Run it as a thread (start(); finished() tells the starter that Result and Pictures
 // are complete) or call Execute() on the calling thread. It opens its own connection.
 
-#include "core/L2DataTypesUnit.h"
+#include "core/types/L2DataTypesUnit.h"
 #include "database/DatabaseEnvironment.h"
 
 #include <QSet>

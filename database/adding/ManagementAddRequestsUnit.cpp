@@ -1,7 +1,7 @@
 // The add requests of TManagementDataModule: files chosen elsewhere (the playlists) and rows
 // entered in a grid go through the adding job as one chunk.
 
-#include "core/RecursiveScanUnit.h"
+#include "core/files/RecursiveScanUnit.h"
 #include "database/adding/AddFilesThreadManagerUnit.h"
 #include "database/adding/FileAddThreadUnit.h"
 #include "database/management/ManagementDataModuleUnit.h"

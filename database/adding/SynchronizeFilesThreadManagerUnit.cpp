@@ -1,9 +1,9 @@
 #include "database/adding/SynchronizeFilesThreadManagerUnit.h"
 
 #include "audiofile/VXAAbstractFileUnit.h"
-#include "core/LoggerUnit.h"
-#include "core/RecursiveScanUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/journal/LoggerUnit.h"
+#include "core/files/RecursiveScanUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "database/adding/AddFilesThreadManagerUnit.h"
 #include "database/adding/FileAddThreadUnit.h"
 #include "database/FolderSqlUnit.h"

@@ -15,8 +15,8 @@
 // summary, never shown from the worker. The one question it asks (before removing many rows)
 // is put to the message-box service on the starter's thread, whose event loop must run then.
 
-#include "core/CooperativePauseUnit.h"
-#include "core/L2DataTypesUnit.h"
+#include "core/types/CooperativePauseUnit.h"
+#include "core/types/L2DataTypesUnit.h"
 #include "database/adding/SynchronizeResutlListUnit.h"
 
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 #include "database/collection/DataModuleLumora.h"
 
-#include "core/FormatUnit.h"
-#include "core/LoggerUnit.h"
+#include "core/text/FormatUnit.h"
+#include "core/journal/LoggerUnit.h"
 #include "database/PlannerStatistics.h"
 #include "database/SQLServerToolsUnit.h"
 #include "database/connection/DatabaseConnectionUnit.h"

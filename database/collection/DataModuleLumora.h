@@ -9,7 +9,7 @@
 // holds for this run only: the user's database settings are not rewritten, and the file that
 // failed is left as it is. For a file database the user may choose or create another one instead.
 
-#include "core/HookSetUnit.h"
+#include "core/seams/HookSetUnit.h"
 #include "database/DatabaseEnvironment.h"
 
 #include <QHash>
@@ -24,6 +24,7 @@ class TAdoConnection;
 class TIntegerList;
 class TFileVolumeList;
 class TToolFileList;
+class TSqlCondition;
 
 // Appends the connection's error collection: "#<number> <source>\r\r<description>\r<state>\r" each.
 void AppendADOErrors(const TAdoConnection &Connection, QString &Text);
@@ -81,6 +82,14 @@ public:
   // ---- Tracks and files
   // On a connection of its own; -1 when missing, also when the query fails.
   int GetDetailIdByFileName(const QString &FileName);
+  // On the main connection: the track in Folder (no trailing "/") named Name; -1 when missing.
+  int FindDetailId(const QString &Folder, const QString &Name);
+  // On the main connection: one column (a name the program writes, never outside text) of a
+  // track's row as text; empty when the track is missing.
+  QString GetTrackColumnText(int DetailId, const QString &Column);
+  // The stored tracks in Folder (no trailing "/"), with Recursive those below it too: id, folder,
+  // file name.
+  static TSqlCondition FolderTracksQuery(const QString &Folder, bool Recursive);
   int GetTrackCount();
   void RenameFileInDatabase(const QString &OldFileName, const QString &NewFileName);
   void SetTrackFileName(const QString &FileName, int DetailId);

@@ -1,11 +1,11 @@
 // Album, artist and genre look-ups of the collection database, stored pictures as files, the
 // artists of a track as XML lines, summary counts and the purge of unused entries.
 
-#include "core/FormatUnit.h"
-#include "core/IntegerListUnit.h"
-#include "core/LoggerUnit.h"
-#include "core/ToolFileListUnit.h"
-#include "core/VXAClassHelperUnit.h"
+#include "core/text/FormatUnit.h"
+#include "core/types/IntegerListUnit.h"
+#include "core/journal/LoggerUnit.h"
+#include "core/files/ToolFileListUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "database/DatabaseSqlHelpers.h"
 #include "database/collection/DataModuleLumora.h"
 #include "database/connection/DatabaseCommandHelperUnit.h"

@@ -1,11 +1,11 @@
 // Track rows of the collection database: finding them by id or file, renaming, moving, deleting,
 // single values and the setters of the browsers and actions.
 
-#include "core/IntegerListUnit.h"
-#include "core/L2DataTypesUnit.h"
-#include "core/LoggerUnit.h"
-#include "core/ToolFileListUnit.h"
-#include "core/VXAClassHelperUnit.h"
+#include "core/types/IntegerListUnit.h"
+#include "core/types/L2DataTypesUnit.h"
+#include "core/journal/LoggerUnit.h"
+#include "core/files/ToolFileListUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "database/collection/DataModuleLumora.h"
 #include "database/connection/DatabaseCommandHelperUnit.h"
 #include "database/DatabaseSqlHelpers.h"
@@ -53,6 +53,28 @@ int TLumoraDataModule::GetDetailIdByFileName(const QString &FileName)
     LogMessage(QStringLiteral("GetDetailIdByFileName: ") + ExceptionMessage(e), llWarning);
     return -1;
   }
+}
+
+int TLumoraDataModule::FindDetailId(const QString &Folder, const QString &Name)
+{
+  TAdoDataSet data(DBEConnection());
+  data.Open(QStringLiteral("SELECT detail_id FROM tblDetail WHERE path = ? AND filename = ?"), {Folder, Name});
+  return data.Eof() ? -1 : data.Field(0).toInt();
+}
+
+QString TLumoraDataModule::GetTrackColumnText(int DetailId, const QString &Column)
+{
+  TAdoDataSet data(DBEConnection());
+  data.Open(QStringLiteral("SELECT %1 FROM tblDetail WHERE detail_id = ?").arg(Column), {DetailId});
+  return data.Eof() ? QString() : data.Field(0).toString();
+}
+
+TSqlCondition TLumoraDataModule::FolderTracksQuery(const QString &Folder, bool Recursive)
+{
+  if (Recursive)
+    return TSqlCondition(QStringLiteral("SELECT detail_id, path, filename FROM tblDetail WHERE path = ? OR path LIKE ? ESCAPE '!'"),
+                         {Folder, EscapeLikeLiteral(Folder + QLatin1Char('/')) + QLatin1Char('%')});
+  return TSqlCondition(QStringLiteral("SELECT detail_id, path, filename FROM tblDetail WHERE path = ?"), {Folder});
 }
 
 int TLumoraDataModule::GetTrackCount()

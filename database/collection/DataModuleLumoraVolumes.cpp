@@ -1,9 +1,9 @@
 // Libraries, volumes and their root paths: which volume a file belongs to, and the removal of
 // libraries and volumes with everything stored below them.
 
-#include "core/L2DataTypesUnit.h"
-#include "core/LoggerUnit.h"
-#include "core/VXAClassHelperUnit.h"
+#include "core/types/L2DataTypesUnit.h"
+#include "core/journal/LoggerUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "database/DatabaseSqlHelpers.h"
 #include "database/FolderSqlUnit.h"
 #include "database/collection/DataModuleLumora.h"

@@ -1,6 +1,6 @@
 #include "database/connection/DatabaseConnectionUnit.h"
 
-#include "core/FormatUnit.h"
+#include "core/text/FormatUnit.h"
 
 #include <QSysInfo>
 

@@ -1,7 +1,7 @@
 #include "database/connection/RegLumoraDatabaseSettings.h"
 
-#include "core/LumoraSessionUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/app/LumoraSessionUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "platform/Paths.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "database/history/AddToHistoryThreadUnit.h"
 
-#include "core/LoggerUnit.h"
+#include "core/journal/LoggerUnit.h"
 
 #include <exception>
 #include <stdexcept>

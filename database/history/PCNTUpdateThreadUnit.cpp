@@ -1,8 +1,8 @@
 #include "database/history/PCNTUpdateThreadUnit.h"
 
 #include "audiofile/VXAAudioFileUnit.h"
-#include "core/L2GlobalUnit.h"
-#include "core/LoggerUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/journal/LoggerUnit.h"
 #include "database/collection/DataModuleLumora.h"
 #include "database/tagjobs/ThrededTagUpdateManagerUnit.h"
 

@@ -1,7 +1,7 @@
 #include "database/management/AlbumDetailUpdateDataModuleUnit.h"
 
-#include "core/LoggerUnit.h"
-#include "core/VXAClassHelperUnit.h"
+#include "core/journal/LoggerUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "database/management/ManagementDataModuleUnit.h"
 #include "database/ManagementSqlUnit.h"
 #include "platform/AdoDataSet.h"

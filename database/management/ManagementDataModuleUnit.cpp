@@ -1,7 +1,7 @@
 #include "database/management/ManagementDataModuleUnit.h"
 
-#include "core/LoggerUnit.h"
-#include "core/VXAClassHelperUnit.h"
+#include "core/journal/LoggerUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "database/connection/DatabaseConnectionUnit.h"
 #include "database/ManagementSqlUnit.h"
 #include "database/SQLHelperManagerUnit.h"

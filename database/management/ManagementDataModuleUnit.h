@@ -10,8 +10,8 @@
 // elsewhere a connection of that thread's own, opened from the session's connection description.
 // A data set handed in by the caller is used with its own connection.
 
-#include "core/HookSetUnit.h"
-#include "core/L2DataTypesUnit.h"
+#include "core/seams/HookSetUnit.h"
+#include "core/types/L2DataTypesUnit.h"
 #include "database/DatabaseEnvironment.h"
 #include "database/DatabaseSqlHelpers.h"
 #include "database/management/ArtistBioPictureCacheUnit.h"

@@ -2,7 +2,7 @@
 // track rows rewritten from such a file.
 
 #include "audiofile/VXAAudioFileUnit.h"
-#include "core/LoggerUnit.h"
+#include "core/journal/LoggerUnit.h"
 #include "database/LyricsRowsUnit.h"
 #include "database/management/ManagementDataModuleUnit.h"
 #include "database/ManagementSqlUnit.h"

@@ -1,8 +1,8 @@
 // The track-row writer of TManagementDataModule: one loaded audio file onto one tblDetail row.
 
 #include "audiofile/VXAAudioFileUnit.h"
-#include "core/LoggerUnit.h"
-#include "core/VXAClassHelperUnit.h"
+#include "core/journal/LoggerUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "database/StepLogUnit.h"
 #include "database/LyricsRowsUnit.h"
 #include "database/management/ManagementDataModuleUnit.h"

@@ -1,6 +1,6 @@
 #include "database/schema/DatabaseCreatorUnit.h"
 
-#include "core/LoggerUnit.h"
+#include "core/journal/LoggerUnit.h"
 #include "database/DatabaseEnvironment.h"
 #include "database/schema/DBCreatorSQL.h"
 #include "database/schema/UpgradeDataModule.h"

@@ -1,6 +1,6 @@
 #include "database/schema/UpgradeDataModule.h"
 
-#include "core/LoggerUnit.h"
+#include "core/journal/LoggerUnit.h"
 #include "database/DatabaseEnvironment.h"
 #include "database/DatabaseSqlHelpers.h"
 #include "database/SQLServerToolsUnit.h"

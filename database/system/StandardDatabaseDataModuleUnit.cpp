@@ -1,9 +1,9 @@
 #include "database/system/StandardDatabaseDataModuleUnit.h"
 
-#include "core/FormatUnit.h"
-#include "core/LoggerUnit.h"
-#include "core/PasswordVaultUnit.h"
-#include "core/VXAClassHelperUnit.h"
+#include "core/text/FormatUnit.h"
+#include "core/journal/LoggerUnit.h"
+#include "core/settings/PasswordVaultUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "platform/AdoDataSet.h"
 #include "platform/DamagedFiles.h"
 #include "platform/FileOps.h"

@@ -2,9 +2,9 @@
 
 #include "audiofile/VXAAudioFileUnit.h"
 #include "audiofile/VXATagWriteBackUnit.h"
-#include "core/L2GlobalUnit.h"
-#include "core/LoggerUnit.h"
-#include "core/VXAClassHelperUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/journal/LoggerUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "platform/FileOps.h"
 #include "platform/cdio/CDAudioReader.h"
 #include "platform/Paths.h"

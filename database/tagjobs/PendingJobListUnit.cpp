@@ -1,7 +1,7 @@
 #include "database/tagjobs/PendingJobListUnit.h"
 
-#include "core/LoggerUnit.h"
-#include "core/VXAClassHelperUnit.h"
+#include "core/journal/LoggerUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "platform/FileOps.h"
 #include "platform/MessageBoxService.h"
 #include "platform/Paths.h"

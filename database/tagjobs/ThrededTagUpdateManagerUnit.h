@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/L2DataTypesUnit.h"
+#include "core/types/L2DataTypesUnit.h"
 #include "database/DatabaseEnvironment.h"
 #include "platform/AdoConnection.h"
 

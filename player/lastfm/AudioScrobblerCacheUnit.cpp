@@ -1,8 +1,8 @@
 #include "player/lastfm/AudioScrobblerCacheUnit.h"
 
-#include "core/LoggerUnit.h"
-#include "core/LumoraSessionUnit.h"
-#include "core/VXAClassHelperUnit.h"
+#include "core/journal/LoggerUnit.h"
+#include "core/app/LumoraSessionUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "platform/Paths.h"
 #include "platform/xml/XmlDocument.h"
 

@@ -1,6 +1,6 @@
 #include "player/outside/ITunesPlayerUnit.h"
 
-#include "core/LoggerUnit.h"
+#include "core/journal/LoggerUnit.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>

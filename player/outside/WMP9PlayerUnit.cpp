@@ -1,6 +1,6 @@
 #include "player/outside/WMP9PlayerUnit.h"
 
-#include "core/LoggerUnit.h"
+#include "core/journal/LoggerUnit.h"
 
 #include <QUrl>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/L2DataTypesUnit.h"
-#include "ui/ProgressFormsUnit.h"
+#include "core/types/L2DataTypesUnit.h"
+#include "ui/progress/ProgressFormsUnit.h"
 
 #include <QObject>
 #include <QPointer>

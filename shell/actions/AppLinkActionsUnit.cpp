@@ -2,8 +2,8 @@
 
 #include "audiofile/VXAAudioFileUnit.h"
 #include "browser/tracklist/VXAContainerUnit.h"
-#include "core/LoggerUnit.h"
-#include "core/VXAClassHelperUnit.h"
+#include "core/journal/LoggerUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "database/management/ManagementDataModuleUnit.h"
 #include "database/system/StandardDatabaseDataModuleUnit.h"
 #include "platform/AdoDataSet.h"

@@ -2,13 +2,13 @@
 
 #include "audiofile/VXAAudioFileUnit.h"
 #include "browser/tracklist/VXAContainerUnit.h"
-#include "core/L2GlobalUnit.h"
-#include "core/L2TranslationUnit.h"
-#include "core/LoggerUnit.h"
-#include "core/LumoraSessionUnit.h"
-#include "core/RegLumoraUnit.h"
-#include "core/ToolFileListUnit.h"
-#include "core/VXAClassHelperUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/text/L2TranslationUnit.h"
+#include "core/journal/LoggerUnit.h"
+#include "core/app/LumoraSessionUnit.h"
+#include "core/settings/RegLumoraUnit.h"
+#include "core/files/ToolFileListUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "database/collection/DataModuleLumora.h"
 #include "platform/FileOps.h"
 #include "platform/MessageBoxService.h"
@@ -24,8 +24,8 @@
 #include "tags/m4a/VXAM4ATypesUnit.h"
 #include "tags/vorbis/VXAAudioFileVorbisCommentTagTypesUnit.h"
 #include "tags/vorbis/VXAVorbisCommentIteratorUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
-#include "ui/VXAFolderDialog.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/dialogs/VXAFolderDialog.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,9 +2,9 @@
 
 #include "core/EventCodes.h"
 #include "viewkit/FindSameQueryUnit.h"
-#include "core/L2DataTypesUnit.h"
-#include "core/L2TrackRecordUnit.h"
-#include "core/LumoraEventManagersUnit.h"
+#include "core/types/L2DataTypesUnit.h"
+#include "core/types/L2TrackRecordUnit.h"
+#include "core/events/LumoraEventManagersUnit.h"
 #include "platform/MessageBoxService.h"
 #include "shell/LumoraCompositionRootUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"

@@ -1,7 +1,7 @@
 #include "shell/actions/HelpWebActionsUnit.h"
 
-#include "core/L2GlobalUnit.h"
-#include "core/LumoraSessionUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/app/LumoraSessionUnit.h"
 #include "platform/FileOps.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "shell/actions/ActionHelpersUnit.h"

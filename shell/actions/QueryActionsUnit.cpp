@@ -2,8 +2,8 @@
 
 #include "core/EventCodes.h"
 #include "browser/search/SimpleSearchBrowserViewFrameUnit.h"
-#include "core/L2DataTypesUnit.h"
-#include "core/LumoraEventManagersUnit.h"
+#include "core/types/L2DataTypesUnit.h"
+#include "core/events/LumoraEventManagersUnit.h"
 #include "platform/MessageBoxService.h"
 #include "viewkit/QueryBuilderDialogUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"

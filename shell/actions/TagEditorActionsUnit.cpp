@@ -2,12 +2,12 @@
 
 #include "browser/album/AlbumViewDataModuleUnit.h"
 #include "browser/tracklist/VXAContainerUnit.h"
-#include "core/L2GlobalUnit.h"
-#include "core/IntegerListUnit.h"
-#include "core/L2TrackRecordUnit.h"
-#include "core/LoggerUnit.h"
-#include "core/LumoraSessionUnit.h"
-#include "core/VXAClassHelperUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/types/IntegerListUnit.h"
+#include "core/types/L2TrackRecordUnit.h"
+#include "core/journal/LoggerUnit.h"
+#include "core/app/LumoraSessionUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "database/management/AlbumDetailUpdateDataModuleUnit.h"
 #include "database/management/ManagementDataModuleUnit.h"
 #include "platform/FileOps.h"
@@ -30,7 +30,7 @@
 #include "tagtools/TagAdjustFormUnit.h"
 #include "tagtools/TagExaminerFormUnit.h"
 #include "tagtools/TagExporterFormUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,11 +1,11 @@
 #include "shell/actions/TagWriteBackActionsUnit.h"
 
-#include "core/FormatUnit.h"
-#include "core/L2GlobalUnit.h"
-#include "core/LoggerUnit.h"
-#include "core/LumoraEventManagersUnit.h"
-#include "core/LumoraSessionUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/text/FormatUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/journal/LoggerUnit.h"
+#include "core/events/LumoraEventManagersUnit.h"
+#include "core/app/LumoraSessionUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "database/collection/DataModuleLumora.h"
 #include "database/tagjobs/PendingJobListUnit.h"
 #include "database/tagjobs/ThrededTagUpdateManagerUnit.h"
@@ -13,9 +13,9 @@
 #include "shell/actions/ActionHelpersUnit.h"
 #include "tagtools/TagSaveErrorFormUnit.h"
 #include "tags/TagLibrarySettings.h"
-#include "ui/JobListUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
-#include "ui/ProgressFormsUnit.h"
+#include "ui/progress/JobListUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/progress/ProgressFormsUnit.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/ToolFileListUnit.h"
+#include "core/files/ToolFileListUnit.h"
 #include "database/tagjobs/TagUpdateManagerUnit.h"
 
-#include "ui/ProgressFormsUnit.h"
+#include "ui/progress/ProgressFormsUnit.h"
 
 #include <QObject>
 #include <QPointer>

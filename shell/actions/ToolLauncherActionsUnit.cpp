@@ -1,18 +1,18 @@
 #include "shell/actions/ToolLauncherActionsUnit.h"
 
-#include "core/HookSetUnit.h"
+#include "core/seams/HookSetUnit.h"
 #include "tagtools/Lyrics3ToolUnit.h"
 
 #include "browser/tracklist/VXAContainerUnit.h"
 #include "cd/TranscodeFormUnit.h"
-#include "core/L2GlobalUnit.h"
-#include "core/L2TranslationUnit.h"
-#include "core/LumoraEventManagersUnit.h"
-#include "core/LumoraSessionUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/text/L2TranslationUnit.h"
+#include "core/events/LumoraEventManagersUnit.h"
+#include "core/app/LumoraSessionUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "database/collection/DataModuleLumora.h"
 #include "database/management/ManagementDataModuleUnit.h"
-#include "core/ToolFileListUnit.h"
+#include "core/files/ToolFileListUnit.h"
 #include "platform/MessageBoxService.h"
 #include "viewkit/NowPlayingListUnit.h"
 #include "viewkit/PLSDataModuleUnit.h"
@@ -30,12 +30,12 @@
 #include "tagtools/SFVCheckerFormUnit.h"
 #include "tagtools/SubtrackSplitterFormUnit.h"
 #include "tageditor/SubtrackWizardDialogUnit.h"
-#include "core/FormatUnit.h"
+#include "core/text/FormatUnit.h"
 #include <QFileInfo>
 #include "shell/actions/PendingJobActionsUnit.h"
 #include "shell/actions/TagWriteBackActionsUnit.h"
-#include "ui/JobListUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
+#include "ui/progress/JobListUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,10 +1,10 @@
 #include "shell/dialogs/AboutFormUnit.h"
 
-#include "core/FormatUnit.h"
-#include "core/L2EditionUnit.h"
-#include "core/RegLumoraUnit.h"
-#include "core/VersionInfoUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
+#include "core/text/FormatUnit.h"
+#include "core/app/L2EditionUnit.h"
+#include "core/settings/RegLumoraUnit.h"
+#include "core/app/VersionInfoUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
 
 #include <QApplication>
 #include <QDir>

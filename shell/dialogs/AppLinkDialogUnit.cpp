@@ -1,8 +1,8 @@
 #include "shell/dialogs/AppLinkDialogUnit.h"
 
 #include "tageditor/DialogButtonsUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
-#include "ui/VXAHeaderPanelUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
 
 #include <QFileDialog>
 #include <QFileInfo>

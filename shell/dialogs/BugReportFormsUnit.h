@@ -1,7 +1,7 @@
 #pragma once
 
 #include "shell/ExceptionNotifyUnit.h"
-#include "ui/DialogBaseFormUnit.h"
+#include "ui/dialogs/DialogBaseFormUnit.h"
 
 #include <QList>
 #include <QPair>

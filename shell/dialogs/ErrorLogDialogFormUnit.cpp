@@ -2,7 +2,7 @@
 
 #include "platform/FileOps.h"
 #include "platform/MessageBoxService.h"
-#include "ui/VXAHeaderPanelUnit.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
 
 #include <QFile>
 #include <QFileDialog>

@@ -1,10 +1,10 @@
 #include "shell/dialogs/SettingsFormUnit.h"
 
 #include "browser/library/CustomBrowserViewFrameUnit.h"
-#include "core/L2GlobalUnit.h"
-#include "core/LumoraEventManagersUnit.h"
-#include "core/LumoraSessionUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/events/LumoraEventManagersUnit.h"
+#include "core/app/LumoraSessionUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "management/AddFilesDialogFormUnit.h"
 #include "platform/MessageBoxService.h"
 #include "shell/LumoraCompositionRootUnit.h"
@@ -27,9 +27,9 @@
 #include "database/system/StandardDatabaseDataModuleUnit.h"
 #include "tageditor/ComboContentManagerUnit.h"
 #include "tageditor/DialogButtonsUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
-#include "ui/ResourceDataModuleUnit.h"
-#include "ui/VXAHeaderPanelUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/look/ResourceDataModuleUnit.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

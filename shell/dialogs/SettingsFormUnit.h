@@ -1,7 +1,7 @@
 #pragma once
 
 #include "shell/dialogs/options/OptionsPageUnit.h"
-#include "ui/DialogBaseFormUnit.h"
+#include "ui/dialogs/DialogBaseFormUnit.h"
 
 #include <array>
 

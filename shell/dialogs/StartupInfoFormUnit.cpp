@@ -1,15 +1,15 @@
 #include "shell/dialogs/StartupInfoFormUnit.h"
 
-#include "core/HookSetUnit.h"
-#include "core/L2GlobalUnit.h"
-#include "core/L2TranslationUnit.h"
-#include "core/LumoraSessionUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/seams/HookSetUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/text/L2TranslationUnit.h"
+#include "core/app/LumoraSessionUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "database/collection/DataModuleLumora.h"
 #include "platform/AdoConnection.h"
 #include "shell/LumoraCompositionRootUnit.h"
-#include "ui/ResourceDataModuleUnit.h"
-#include "ui/VXAHeaderPanelUnit.h"
+#include "ui/look/ResourceDataModuleUnit.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

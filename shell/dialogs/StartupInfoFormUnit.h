@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/HookSetUnit.h"
-#include "ui/DialogBaseFormUnit.h"
+#include "core/seams/HookSetUnit.h"
+#include "ui/dialogs/DialogBaseFormUnit.h"
 
 #include <QDateTime>
 #include <QList>

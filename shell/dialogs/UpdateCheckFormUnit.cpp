@@ -1,14 +1,14 @@
 #include "shell/dialogs/UpdateCheckFormUnit.h"
 
-#include "core/FormatUnit.h"
-#include "core/L2GlobalUnit.h"
-#include "core/RegLumoraUnit.h"
-#include "core/VersionInfoUnit.h"
+#include "core/text/FormatUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/settings/RegLumoraUnit.h"
+#include "core/app/VersionInfoUnit.h"
 #include "platform/AdoConnection.h"
 #include "platform/MessageBoxService.h"
 #include "shell/ServiceRequestUnit.h"
-#include "ui/DialogButtonsUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
+#include "ui/dialogs/DialogButtonsUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
 
 #include <QApplication>
 #include <QButtonGroup>

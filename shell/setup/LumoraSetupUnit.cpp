@@ -1,7 +1,7 @@
 #include "shell/setup/LumoraSetupUnit.h"
 
-#include "core/RegLumoraUnit.h"
-#include "core/RegistrationFilesUnit.h"
+#include "core/settings/RegLumoraUnit.h"
+#include "core/app/RegistrationFilesUnit.h"
 #include "database/system/StandardDatabaseDataModuleUnit.h"
 #include "platform/CommandLine.h"
 #include "platform/DamagedFiles.h"
@@ -52,7 +52,7 @@ const std::vector<TMachineValue> &machineValues()
 #define LUMORA_SETTING_SPECIAL_GET(Type, Key, Name, Placeholder, Getter)
 #define LUMORA_SETTING_PASSWORD(Key, Name, Getter, Setter)
 #define LUMORA_CREATED_VALUE(Type, Key, Name, Default) rows.emplace_back(#Key, Name, defaultValue##Type(Default));
-#include "core/RegLumoraCatalogue.def"
+#include "core/settings/RegLumoraCatalogue.def"
     std::vector<TMachineValue> list;
     for (const auto &[key, name, value] : rows) {
       QString path = keys.value(QString::fromLatin1(key));

@@ -4,7 +4,7 @@
 #include "tags/asf/ASFHeaderUnit.h"
 #include "tags/asf/WMASupport.h"
 
-#include "core/LoggerUnit.h"
+#include "core/journal/LoggerUnit.h"
 #include "platform/FileOps.h"
 #include "tags/LittleEndianStream.h"
 

@@ -1,6 +1,6 @@
 #include "tags/asf/WMASupport.h"
 
-#include "core/LoggerUnit.h"
+#include "core/journal/LoggerUnit.h"
 #include "tags/TagLibrarySettings.h"
 
 #include <atomic>

@@ -1,6 +1,6 @@
 #include "tags/m4a/VXAM4ATypesUnit.h"
 
-#include "core/VXAClassHelperUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "tags/VXAAudioFileHelperUnit.h"
 #include "tags/m4a/M4AHelperUnit.h"
 

@@ -1,6 +1,6 @@
 #include "tags/vorbis/VXAAudioFileDeleteOggVorbisTagsHelperUnit.h"
 
-#include "core/LoggerUnit.h"
+#include "core/journal/LoggerUnit.h"
 #include "tags/LittleEndianStream.h"
 #include "tags/VXAAudioFileHelperUnit.h"
 #include "tags/vorbis/OggCommentRewriter.h"

@@ -1,6 +1,6 @@
 #include "tags/vorbis/VXAAudioFileVorbisCommentTagTypesUnit.h"
 
-#include "core/VXAClassHelperUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "tags/ByteOrder.h"
 #include "tags/LittleEndianStream.h"
 #include "tags/VXAAudioFileHelperUnit.h"

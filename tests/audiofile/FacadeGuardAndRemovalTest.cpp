@@ -3,7 +3,7 @@
 #include "audiofile/AbstractPlayerUnit.h"
 #include "audiofile/CacheHandlerUnit.h"
 #include "audiofile/VXAAudioFileUnit.h"
-#include "core/LumoraSessionUnit.h"
+#include "core/app/LumoraSessionUnit.h"
 #include "tags/RegLumoraTagLibrarySettings.h"
 #include "platform/MessageBoxService.h"
 

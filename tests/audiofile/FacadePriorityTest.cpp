@@ -1,7 +1,7 @@
 #include "FacadeTestSupport.h"
 
 #include "audiofile/VXAAudioFileUnit.h"
-#include "core/LumoraSessionUnit.h"
+#include "core/app/LumoraSessionUnit.h"
 #include "tags/KeyedPropertyGetter.h"
 #include "tags/RegLumoraTagLibrarySettings.h"
 

@@ -10,7 +10,7 @@
 #include "browser/album/ThumbnailBrowserFileListUnit.h"
 #include "browser/album/ThumbnailGridViewUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
-#include "core/L2DataTypesUnit.h"
+#include "core/types/L2DataTypesUnit.h"
 #include "playlists/LumoraPLSDataModuleUnit.h"
 #include "viewkit/NowPlayingListUnit.h"
 #include "plugins/MassAlbumGetterFormUnit.h"

@@ -1,9 +1,9 @@
 #include "tests/database/DataModuleFixture.h"
 
 #include "browser/album/SelectAlbumBaseFormUnit.h"
-#include "core/L2GlobalUnit.h"
-#include "core/L2TranslationUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/text/L2TranslationUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -3,7 +3,7 @@
 #include "AlbumBrowserFixture.h"
 
 #include "TestEnvironment.h"
-#include "core/CoreSeams.h"
+#include "core/seams/CoreSeams.h"
 #include "platform/Locale.h"
 
 #include <QFile>

@@ -8,15 +8,15 @@
 #include "browser/album/AlbumViewDataModuleUnit.h"
 #include "browser/album/DBAlbumItemUnit.h"
 #include "browser/artist/ArtistFilterFrameUnit.h"
-#include "core/CoreSeams.h"
-#include "core/L2DataTypesUnit.h"
-#include "core/L2SelectionServicesUnit.h"
+#include "core/seams/CoreSeams.h"
+#include "core/types/L2DataTypesUnit.h"
+#include "core/app/L2SelectionServicesUnit.h"
 #include "platform/Registry.h"
 #include "browser/artist/ArtistTileDelegateUnit.h"
 #include "browser/artist/ArtistTileDropUnit.h"
-#include "ui/EnumFormatUnit.h"
+#include "ui/dragdrop/EnumFormatUnit.h"
 #include "browser/artist/ArtistViewDataModuleUnit.h"
-#include "core/LumoraSessionUnit.h"
+#include "core/app/LumoraSessionUnit.h"
 #include "playlists/LumoraPLSDataModuleUnit.h"
 #include "viewkit/NowPlayingListUnit.h"
 #include "EventWait.h"
@@ -44,7 +44,7 @@
 #include <QHelpEvent>
 #include <QElapsedTimer>
 #include <QToolTip>
-#include "ui/FeCapPnl.h"
+#include "ui/controls/FeCapPnl.h"
 #include "browser/filters/VXAFilterControlUnit.h"
 #include "viewkit/query/QueryFieldDataControllerUnit.h"
 

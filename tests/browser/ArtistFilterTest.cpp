@@ -6,7 +6,7 @@
 #include "browser/artist/ArtistFilterFrameUnit.h"
 #include "browser/artist/ArtistViewDataModuleUnit.h"
 #include "browser/filters/VXADropDownTreeUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 
 #include <QAction>
 #include <QPushButton>

@@ -4,7 +4,7 @@
 #include "browser/artist/ArtistBrowserHelperClassUnit.h"
 #include "browser/artist/ArtistDBItemClassUnit.h"
 #include "browser/artist/ArtistViewDataModuleUnit.h"
-#include "core/DateClass.h"
+#include "core/text/DateClass.h"
 
 #include <QPainter>
 

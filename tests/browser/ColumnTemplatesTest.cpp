@@ -1,8 +1,8 @@
 #include "browser/tracklist/ColumnTemplatesUnit.h"
 #include "browser/tracklist/TrackListModelUnit.h"
-#include "core/BuiltinTemplatesUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
-#include "ui/VXADragVirtualStringTree.h"
+#include "core/files/BuiltinTemplatesUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/trees/VXADragVirtualStringTree.h"
 
 #include "TestEnvironment.h"
 

@@ -1,7 +1,7 @@
 #include "viewkit/ColumnTranslatorUnit.h"
 #include "database/schema/DBCreatorSQL.h"
 #include "platform/AdoConnection.h"
-#include "ui/LumoraTranslationEngineUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
 
 #include "TestEnvironment.h"
 

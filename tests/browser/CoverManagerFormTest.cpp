@@ -1,10 +1,10 @@
 #include "AlbumBrowserFixture.h"
 #include "browser/album/AlbumOperationsUnit.h"
 #include "browser/album/CoverManagerDataModuleUnit.h"
-#include "core/CoreSeams.h"
-#include "core/DesktopGeometryUnit.h"
+#include "core/seams/CoreSeams.h"
+#include "core/settings/DesktopGeometryUnit.h"
 #include "plugins/CoverManagerFormUnit.h"
-#include "ui/EnumFormatUnit.h"
+#include "ui/dragdrop/EnumFormatUnit.h"
 
 #include <QAction>
 #include <QDeadlineTimer>

@@ -1,7 +1,7 @@
 #include "AlbumBrowserFixture.h"
 #include "browser/album/AlbumOperationsUnit.h"
 #include "browser/album/CoverManagerDataModuleUnit.h"
-#include "core/LoggerUnit.h"
+#include "core/journal/LoggerUnit.h"
 #include "plugins/CoverPictureMatchingUnit.h"
 
 #include <QDeadlineTimer>

@@ -1,7 +1,7 @@
 #include "AlbumBrowserFixture.h"
 #include "browser/album/CoverManagerDataModuleUnit.h"
-#include "core/CoreSeams.h"
-#include "core/DesktopGeometryUnit.h"
+#include "core/seams/CoreSeams.h"
+#include "core/settings/DesktopGeometryUnit.h"
 
 #include <QBuffer>
 #include <QDeadlineTimer>

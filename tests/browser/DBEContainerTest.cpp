@@ -1,10 +1,10 @@
 #include "browser/tracklist/DBEContainerUnit.h"
 #include "browser/tracklist/DBEFillThreadUnit.h"
-#include "core/L2DataTypesUnit.h"
-#include "core/L2GlobalUnit.h"
-#include "core/LumoraEventManagersUnit.h"
-#include "core/LumoraSessionUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
+#include "core/types/L2DataTypesUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/events/LumoraEventManagersUnit.h"
+#include "core/app/LumoraSessionUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
 
 #include "tests/database/ManagementFixture.h"
 

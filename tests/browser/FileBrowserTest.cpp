@@ -3,16 +3,16 @@
 
 #include "core/EventCodes.h"
 #include "browser/album/FBFileListUnit.h"
-#include "core/FormatUnit.h"
-#include "core/ToolFileListUnit.h"
-#include "core/L2TranslationUnit.h"
+#include "core/text/FormatUnit.h"
+#include "core/files/ToolFileListUnit.h"
+#include "core/text/L2TranslationUnit.h"
 #include "browser/tracklist/AFEContainerUnit.h"
-#include "core/L2DataTypesUnit.h"
-#include "core/L2GlobalUnit.h"
-#include "core/LumoraEventManagersUnit.h"
-#include "core/LumoraSessionUnit.h"
-#include "core/RegLumoraUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
+#include "core/types/L2DataTypesUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/events/LumoraEventManagersUnit.h"
+#include "core/app/LumoraSessionUnit.h"
+#include "core/settings/RegLumoraUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
 
 #include <QAction>
 #include <QDir>

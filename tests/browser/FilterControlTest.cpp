@@ -4,12 +4,12 @@
 #include "core/EventCodes.h"
 #include "browser/filters/QuickFilterFrameUnit.h"
 #include "browser/filters/VXAFilterControlUnit.h"
-#include "core/LumoraEventManagersUnit.h"
-#include "core/LumoraSessionUnit.h"
+#include "core/events/LumoraEventManagersUnit.h"
+#include "core/app/LumoraSessionUnit.h"
 #include "viewkit/query/QueryFieldDataControllerUnit.h"
 #include "viewkit/query/QuerySqlDialectUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
-#include "ui/VXASpinEx.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/controls/VXASpinEx.h"
 
 #include "TestEnvironment.h"
 

@@ -1,6 +1,6 @@
 #include "MusicLibraryFixture.h"
 
-#include "core/LumoraSessionUnit.h"
+#include "core/app/LumoraSessionUnit.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,9 +1,9 @@
 #include "MusicLibraryFixture.h"
 
-#include "core/IntegerListUnit.h"
+#include "core/types/IntegerListUnit.h"
 #include "platform/drives/Drives.h"
-#include "ui/DSAMsgUnit.h"
-#include "ui/ResourceDataModuleUnit.h"
+#include "ui/dialogs/DSAMsgUnit.h"
+#include "ui/look/ResourceDataModuleUnit.h"
 
 #include <QAction>
 #include <QApplication>

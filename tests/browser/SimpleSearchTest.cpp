@@ -9,7 +9,7 @@
 #include "viewkit/FindSameQueryUnit.h"
 #include "browser/search/SimpleSearchBrowserViewFrameUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
-#include "core/L2DataTypesUnit.h"
+#include "core/types/L2DataTypesUnit.h"
 
 #include <QAction>
 #include <QActionGroup>

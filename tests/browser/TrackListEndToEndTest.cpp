@@ -1,12 +1,12 @@
 #include "viewkit/ColumnTranslatorUnit.h"
 #include "browser/tracklist/VXAContainerUnit.h"
-#include "core/L2GlobalUnit.h"
-#include "core/VXAClassHelperUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "database/schema/DBCreatorSQL.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoDataSet.h"
-#include "ui/LumoraTranslationEngineUnit.h"
-#include "ui/ResourceDataModuleUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/look/ResourceDataModuleUnit.h"
 
 #include "TestEnvironment.h"
 

@@ -1,6 +1,6 @@
 #include "browser/tracklist/TrackListModelUnit.h"
 #include "browser/tracklist/TrackListRenderUnit.h"
-#include "core/LumoraSessionUnit.h"
+#include "core/app/LumoraSessionUnit.h"
 
 #include <QFont>
 

@@ -7,11 +7,11 @@
 #include "EncodeTestSupport.h"
 
 #include "cd/AddAudioCDWizardUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "tageditor/DataEnterFrameUnit.h"
-#include "ui/DSAMsgUnit.h"
+#include "ui/dialogs/DSAMsgUnit.h"
 
-#include "ui/VirtualButtonTree.h"
+#include "ui/trees/VirtualButtonTree.h"
 
 #include <QClipboard>
 #include <QComboBox>

@@ -7,8 +7,8 @@
 
 #include "cd/AudioCDWizardUnit.h"
 #include "cd/EraseDiscFormUnit.h"
-#include "core/FormatUnit.h"
-#include "core/ToolFileListUnit.h"
+#include "core/text/FormatUnit.h"
+#include "core/files/ToolFileListUnit.h"
 
 #include <QCheckBox>
 #include <QComboBox>

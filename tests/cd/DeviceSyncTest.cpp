@@ -6,7 +6,7 @@
 
 #include "EncodeTestSupport.h"
 
-#include "core/RegLumoraUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "platform/drives/Drives.h"
 #include "platform/drives/RemovableMounts.h"
 

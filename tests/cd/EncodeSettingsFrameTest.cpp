@@ -7,7 +7,7 @@
 
 #include "cd/EncodeSettingsFrameUnit.h"
 #include "cd/TranscodeFormUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "platform/Registry.h"
 
 #include <QCheckBox>

@@ -3,10 +3,10 @@
 // The program's application object, texts and a scripted message box for the encoder windows,
 // and the small audio files they convert.
 
-#include "core/L2GlobalUnit.h"
+#include "core/app/L2GlobalUnit.h"
 #include "platform/MessageBoxService.h"
 #include "platform/PlatformSeams.h"
-#include "ui/LumoraTranslationEngineUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
 
 #include "ModalWindow.h"
 #include "TestEnvironment.h"

@@ -7,8 +7,8 @@
 #include "cd/EncodeSettingsFrameUnit.h"
 #include "cd/TranscodeFormUnit.h"
 #include "cd/TranscodeProgressFormUnit.h"
-#include "core/RegLumoraUnit.h"
-#include "ui/VXAFolderDialog.h"
+#include "core/settings/RegLumoraUnit.h"
+#include "ui/dialogs/VXAFolderDialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>

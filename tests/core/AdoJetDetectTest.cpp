@@ -1,4 +1,4 @@
-#include "core/AdoJetDetectUnit.h"
+#include "core/app/AdoJetDetectUnit.h"
 #include "platform/MessageBoxService.h"
 
 #include <gtest/gtest.h>

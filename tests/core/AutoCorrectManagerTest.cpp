@@ -1,6 +1,6 @@
-#include "core/AutoCorrectManagerUnit.h"
-#include "core/L2GlobalUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/text/AutoCorrectManagerUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "TestEnvironment.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "core/BuiltinTemplatesUnit.h"
+#include "core/files/BuiltinTemplatesUnit.h"
 
 #include "TestEnvironment.h"
 

@@ -1,4 +1,4 @@
-#include "core/DateClass.h"
+#include "core/text/DateClass.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/LumoraEventManagersUnit.h"
+#include "core/events/LumoraEventManagersUnit.h"
 
 #include <gtest/gtest.h>
 

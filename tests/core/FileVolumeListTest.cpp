@@ -1,5 +1,5 @@
-#include "core/CoreSeams.h"
-#include "core/L2DataTypesUnit.h"
+#include "core/seams/CoreSeams.h"
+#include "core/types/L2DataTypesUnit.h"
 
 #include <gtest/gtest.h>
 

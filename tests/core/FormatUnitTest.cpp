@@ -1,5 +1,5 @@
-#include "core/FormatUnit.h"
-#include "core/VersionInfoUnit.h"
+#include "core/text/FormatUnit.h"
+#include "core/app/VersionInfoUnit.h"
 
 #include "LumoraVersion.h"
 

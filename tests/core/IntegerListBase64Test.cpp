@@ -1,5 +1,5 @@
-#include "core/Base64.h"
-#include "core/IntegerListUnit.h"
+#include "core/text/Base64.h"
+#include "core/types/IntegerListUnit.h"
 #include "TestEnvironment.h"
 
 #include <QBuffer>

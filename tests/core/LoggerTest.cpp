@@ -1,5 +1,5 @@
-#include "core/LoggerUnit.h"
-#include "core/LumoraJournalUnit.h"
+#include "core/journal/LoggerUnit.h"
+#include "core/journal/LumoraJournalUnit.h"
 #include "platform/MessageBoxService.h"
 #include "TestEnvironment.h"
 

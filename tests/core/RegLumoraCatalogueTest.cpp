@@ -2,7 +2,7 @@
 // with its type, the product's keys then export exactly as the catalogue table says, a second pass
 // changes nothing, and every setter writes what its getter reads.
 
-#include "core/RegLumoraUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "platform/Registry.h"
 #include "platform/RegistryFile.h"
 
@@ -89,7 +89,7 @@ struct TCatalogueRow
 #define LUMORA_SETTING_SPECIAL(Type, Key, Name, Placeholder, Getter, Setter)
 #define LUMORA_SETTING_SPECIAL_GET(Type, Key, Name, Placeholder, Getter)
 #define LUMORA_SETTING_PASSWORD(Key, Name, Getter, Setter)
-#include "core/RegLumoraCatalogue.def"
+#include "core/settings/RegLumoraCatalogue.def"
 
 #define CATALOGUE_DEFAULT_String(D) {D, 0, 0.0}
 #define CATALOGUE_DEFAULT_Integer(D) {nullptr, D, 0.0}
@@ -118,7 +118,7 @@ const TCatalogueRow CatalogueRows[] = {
 #define LUMORA_SETTING_PASSWORD(Key, Name, Getter, Setter)                                                  \
   CATALOGUE_ROW(Password, Binary, Key, Name, {}, +[](TRegLumora &S) { return TRegValue::String(S.Getter()); }, \
                 nullptr)
-#include "core/RegLumoraCatalogue.def"
+#include "core/settings/RegLumoraCatalogue.def"
 };
 
 #define LUMORA_CREATED_KEY(Key) &SettingsKey##Key,
@@ -129,7 +129,7 @@ const TCatalogueRow CatalogueRows[] = {
 #define LUMORA_SETTING_SPECIAL_GET(Type, Key, Name, Placeholder, Getter)
 #define LUMORA_SETTING_PASSWORD(Key, Name, Getter, Setter)
 const QString &(*const CreatedKeys[])() = {
-#include "core/RegLumoraCatalogue.def"
+#include "core/settings/RegLumoraCatalogue.def"
 };
 
 quint32 StoredType(TValueKind Kind)

@@ -1,5 +1,5 @@
-#include "core/IntegerListUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/types/IntegerListUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 
 #ifdef LUMORA_REG_SPECIAL_DECLARED
 using TStore = TRegLumora;
@@ -9,20 +9,20 @@ class TRegLumoraLocal : public TRegLumora
 {
 public:
   using TRegLumora::TRegLumora;
-#include "core/RegLumoraComputed.inc"
+#include "core/settings/RegLumoraComputed.inc"
 };
 #define LUMORA_REG_SPECIAL_CLASS TRegLumoraLocal
-#include "core/RegLumoraComputedUnit.cpp"
+#include "core/settings/RegLumoraComputedUnit.cpp"
 using TStore = TRegLumoraLocal;
 #endif
 
-#include "core/DesktopGeometryUnit.h"
-#include "core/PasswordVaultUnit.h"
-#include "core/VXAClassHelperUnit.h"
+#include "core/settings/DesktopGeometryUnit.h"
+#include "core/settings/PasswordVaultUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "platform/AdoConnection.h"
 #include "platform/Paths.h"
 #include "TestEnvironment.h"
-#include "core/CoreSeams.h"
+#include "core/seams/CoreSeams.h"
 
 #include <QDateTime>
 #include <QDir>

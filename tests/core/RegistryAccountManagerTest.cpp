@@ -1,5 +1,5 @@
-#include "core/RegLumoraUnit.h"
-#include "core/RegistryAccountManagerUnit.h"
+#include "core/settings/RegLumoraUnit.h"
+#include "core/settings/RegistryAccountManagerUnit.h"
 #include "platform/MessageBoxService.h"
 #include "platform/Registry.h"
 #include "TestEnvironment.h"

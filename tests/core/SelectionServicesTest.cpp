@@ -1,13 +1,13 @@
-#include "core/IntegerListUnit.h"
-#include "core/L2GlobalUnit.h"
-#include "core/L2SelectionServicesUnit.h"
-#include "core/LumoraSessionUnit.h"
-#include "core/RegLumoraUnit.h"
-#include "core/ToolFileListUnit.h"
+#include "core/types/IntegerListUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/app/L2SelectionServicesUnit.h"
+#include "core/app/LumoraSessionUnit.h"
+#include "core/settings/RegLumoraUnit.h"
+#include "core/files/ToolFileListUnit.h"
 #include "platform/MessageBoxService.h"
 #include "TestEnvironment.h"
 #include "platform/PlatformSeams.h"
-#include "core/CoreSeams.h"
+#include "core/seams/CoreSeams.h"
 
 #include <QFile>
 #include <QSet>

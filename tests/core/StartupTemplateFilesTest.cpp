@@ -1,7 +1,7 @@
 // The template files a start keeps up to date in the user's folder: the installed default templates
 // reach the user's copies once when they are newer, and what is up to date is not written again.
 
-#include "core/StartupManagerUnit.h"
+#include "core/app/StartupManagerUnit.h"
 #include "platform/FileOps.h"
 #include "TestEnvironment.h"
 

@@ -1,4 +1,4 @@
-#include "core/TemplateParserUnit.h"
+#include "core/files/TemplateParserUnit.h"
 #include "TestEnvironment.h"
 
 #include <gtest/gtest.h>

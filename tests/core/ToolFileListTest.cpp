@@ -1,4 +1,4 @@
-#include "core/ToolFileListUnit.h"
+#include "core/files/ToolFileListUnit.h"
 #include "TestEnvironment.h"
 
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "core/VXAClassHelperUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "TestEnvironment.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "core/L2TranslationUnit.h"
-#include "core/L2ValueListsUnit.h"
-#include "core/CoreSeams.h"
+#include "core/text/L2TranslationUnit.h"
+#include "core/text/L2ValueListsUnit.h"
+#include "core/seams/CoreSeams.h"
 
 #include <QHash>
 #include <gtest/gtest.h>

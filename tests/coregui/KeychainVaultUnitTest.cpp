@@ -1,7 +1,7 @@
 #include "coregui/KeychainVaultUnit.h"
-#include "core/DesktopGeometryUnit.h"
+#include "core/settings/DesktopGeometryUnit.h"
 #include "coregui/CoreGuiServicesUnit.h"
-#include "core/CoreSeams.h"
+#include "core/seams/CoreSeams.h"
 
 #include <QElapsedTimer>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "DataModuleFixture.h"
 
-#include "core/IntegerListUnit.h"
-#include "core/ToolFileListUnit.h"
+#include "core/types/IntegerListUnit.h"
+#include "core/files/ToolFileListUnit.h"
 #include "database/collection/DataModuleLumora.h"
 
 #include <QFile>

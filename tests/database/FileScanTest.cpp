@@ -1,7 +1,7 @@
 #include "ManagementFixture.h"
 
-#include "core/LoggerUnit.h"
-#include "core/RecursiveScanUnit.h"
+#include "core/journal/LoggerUnit.h"
+#include "core/files/RecursiveScanUnit.h"
 #include "database/adding/FileAddThreadUnit.h"
 #include "database/ManagementSqlUnit.h"
 #include "platform/drives/Drives.h"

@@ -1,11 +1,11 @@
-#include "core/PasswordVaultUnit.h"
+#include "core/settings/PasswordVaultUnit.h"
 #include "database/system/StandardDatabaseDataModuleUnit.h"
 #include "platform/AdoDataSet.h"
 #include "platform/MessageBoxService.h"
 
 #include "TestEnvironment.h"
 #include "platform/PlatformSeams.h"
-#include "core/CoreSeams.h"
+#include "core/seams/CoreSeams.h"
 
 #include <QDate>
 #include <QDir>

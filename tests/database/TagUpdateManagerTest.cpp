@@ -5,13 +5,13 @@
 #include "ManagementFixture.h"
 
 #include "audiofile/VXAAudioFileUnit.h"
-#include "core/L2TranslationUnit.h"
-#include "core/ToolFileListUnit.h"
+#include "core/text/L2TranslationUnit.h"
+#include "core/files/ToolFileListUnit.h"
 #include "database/tagjobs/PendingJobListUnit.h"
 #include "database/tagjobs/TagUpdateManagerUnit.h"
 #include "database/tagjobs/ThrededTagUpdateManagerUnit.h"
 #include "platform/MessageBoxService.h"
-#include "core/CoreSeams.h"
+#include "core/seams/CoreSeams.h"
 #include "tags/RegLumoraTagLibrarySettings.h"
 
 #include <QEventLoop>

@@ -1,6 +1,6 @@
 #include "DataModuleFixture.h"
 
-#include "core/L2DataTypesUnit.h"
+#include "core/types/L2DataTypesUnit.h"
 #include "database/collection/DataModuleLumora.h"
 #include "platform/drives/Drives.h"
 

@@ -2,8 +2,8 @@
 
 #include "InfoBrowserFixture.h"
 
-#include "infobrowser/ArtistRenderClassUnit.h"
-#include "infobrowser/MIBHtmlSanitizerUnit.h"
+#include "infobrowser/pages/ArtistRenderClassUnit.h"
+#include "infobrowser/pages/MIBHtmlSanitizerUnit.h"
 
 #include <QLocale>
 

@@ -5,8 +5,8 @@
 #include "InfoBrowserFixture.h"
 #include "NativeTexts.h"
 
-#include "core/FormatUnit.h"
-#include "infobrowser/ChartProducerFormUnit.h"
+#include "core/text/FormatUnit.h"
+#include "infobrowser/charts/ChartProducerFormUnit.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -4,12 +4,12 @@
 #include "InfoBrowserFixture.h"
 #include "NativeTexts.h"
 
-#include "infobrowser/AlbumChartRenderClassUnit.h"
-#include "infobrowser/ThreeMonthChartByArtistUnit.h"
-#include "infobrowser/TrackChartRenderClassUnit.h"
-#include "infobrowser/WeekChartByAlbumUnit.h"
-#include "infobrowser/WeekChartByArtistUnit.h"
-#include "infobrowser/WeekChartByTrackUnit.h"
+#include "infobrowser/charts/AlbumChartRenderClassUnit.h"
+#include "infobrowser/charts/ThreeMonthChartByArtistUnit.h"
+#include "infobrowser/charts/TrackChartRenderClassUnit.h"
+#include "infobrowser/charts/WeekChartByAlbumUnit.h"
+#include "infobrowser/charts/WeekChartByArtistUnit.h"
+#include "infobrowser/charts/WeekChartByTrackUnit.h"
 
 #include <QLocale>
 #include <QRegularExpression>

@@ -4,18 +4,18 @@
 
 #include "InfoBrowserFixture.h"
 
-#include "infobrowser/AlbumRenderClassUnit.h"
-#include "infobrowser/CountryRenderClassUnit.h"
-#include "infobrowser/GenreCategoryRenderUnit.h"
-#include "infobrowser/GenreOverviewRenderUnit.h"
-#include "infobrowser/GenreRenderClassUnit.h"
-#include "infobrowser/GenreStyleRenderClassUnit.h"
-#include "infobrowser/MIBPageSectionsUnit.h"
-#include "infobrowser/PublisherRenderClassUnit.h"
-#include "infobrowser/SearchRenderClassUnit.h"
-#include "infobrowser/StartRenderClassUnit.h"
-#include "infobrowser/StatisticsRenderUnit.h"
-#include "infobrowser/YearRenderClassUnit.h"
+#include "infobrowser/pages/AlbumRenderClassUnit.h"
+#include "infobrowser/pages/CountryRenderClassUnit.h"
+#include "infobrowser/pages/GenreCategoryRenderUnit.h"
+#include "infobrowser/pages/GenreOverviewRenderUnit.h"
+#include "infobrowser/pages/GenreRenderClassUnit.h"
+#include "infobrowser/pages/GenreStyleRenderClassUnit.h"
+#include "infobrowser/pages/MIBPageSectionsUnit.h"
+#include "infobrowser/pages/PublisherRenderClassUnit.h"
+#include "infobrowser/pages/SearchRenderClassUnit.h"
+#include "infobrowser/pages/StartRenderClassUnit.h"
+#include "infobrowser/pages/StatisticsRenderUnit.h"
+#include "infobrowser/pages/YearRenderClassUnit.h"
 
 #include <QLocale>
 #include <QRegularExpression>

@@ -7,10 +7,10 @@
 #include "ModalDialogs.h"
 #include "NativeTexts.h"
 
-#include "infobrowser/ArtistManagementFormUnit.h"
-#include "infobrowser/DiscographyFormUnit.h"
-#include "ui/VXAHeaderPanelUnit.h"
-#include "ui/VXASpinEx.h"
+#include "infobrowser/editing/ArtistManagementFormUnit.h"
+#include "infobrowser/editing/DiscographyFormUnit.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
+#include "ui/controls/VXASpinEx.h"
 
 #include <QAction>
 #include <QApplication>

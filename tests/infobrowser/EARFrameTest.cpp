@@ -5,10 +5,10 @@
 #include "NativeTexts.h"
 #include "RecordingPlaylistFakes.h"
 
-#include "core/LumoraEventManagersUnit.h"
-#include "infobrowser/EARFrameUnit.h"
+#include "core/events/LumoraEventManagersUnit.h"
+#include "infobrowser/nowplaying/EARFrameUnit.h"
 #include "viewkit/NowPlayingListUnit.h"
-#include "ui/LumoraHtmlViewUnit.h"
+#include "ui/html/LumoraHtmlViewUnit.h"
 
 #include "TestEnvironment.h"
 

@@ -2,7 +2,7 @@
 // the output folder, the parameters the stylesheet gets (template folder, section states, style),
 // and what is said when the document or the stylesheet cannot be loaded.
 
-#include "core/RegLumoraUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "infobrowser/EARRenderClassUnit.h"
 
 #include "TestEnvironment.h"

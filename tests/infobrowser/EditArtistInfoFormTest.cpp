@@ -7,14 +7,14 @@
 
 #include "NativeTexts.h"
 
-#include "core/CoreSeams.h"
-#include "core/L2GlobalUnit.h"
+#include "core/seams/CoreSeams.h"
+#include "core/app/L2GlobalUnit.h"
 
 #include "infobrowser/AbstractHTMLEditFormUnit.h"
-#include "infobrowser/EditArtistInfoFormUnit.h"
-#include "infobrowser/MIBHtmlSanitizerUnit.h"
-#include "infobrowser/RelationEditFormUnit.h"
-#include "ui/VXASpinEx.h"
+#include "infobrowser/editing/EditArtistInfoFormUnit.h"
+#include "infobrowser/pages/MIBHtmlSanitizerUnit.h"
+#include "infobrowser/editing/RelationEditFormUnit.h"
+#include "ui/controls/VXASpinEx.h"
 
 #include <QAction>
 #include <QApplication>

@@ -8,12 +8,12 @@
 #include "ModalDialogs.h"
 #include "NativeTexts.h"
 
-#include "core/RegLumoraUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "infobrowser/AbstractHTMLEditFormUnit.h"
-#include "infobrowser/MIBHtmlSanitizerUnit.h"
-#include "infobrowser/RelationEditFormUnit.h"
-#include "ui/LumoraHtmlViewUnit.h"
-#include "ui/VXAHeaderPanelUnit.h"
+#include "infobrowser/pages/MIBHtmlSanitizerUnit.h"
+#include "infobrowser/editing/RelationEditFormUnit.h"
+#include "ui/html/LumoraHtmlViewUnit.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
 #include "EventWait.h"
 
 #include <QApplication>

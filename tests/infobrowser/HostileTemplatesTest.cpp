@@ -10,10 +10,10 @@
 
 #include "audiofile/mp3tools/MPEGReportProducerUnit.h"
 #include "infobrowser/EARRenderClassUnit.h"
-#include "infobrowser/MIBRenderWorkerThreadUnit.h"
+#include "infobrowser/pages/MIBRenderWorkerThreadUnit.h"
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XslTransform.h"
-#include "playlists/LumoraPlaylistFileUnit.h"
+#include "playlists/files/LumoraPlaylistFileUnit.h"
 
 #include <QDir>
 #include <QFileInfo>

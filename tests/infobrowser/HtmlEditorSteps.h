@@ -3,8 +3,8 @@
 // Steps on the formatted-text editors' design-mode view: selecting a word of the body, replacing the
 // body, typing into the view.
 
-#include "core/VXAClassHelperUnit.h"
-#include "ui/LumoraHtmlViewUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
+#include "ui/html/LumoraHtmlViewUnit.h"
 #include "EventWait.h"
 
 #include <QCoreApplication>

@@ -7,8 +7,8 @@
 
 #include "ManagementFixture.h"
 
-#include "core/CoreSeams.h"
-#include "core/L2GlobalUnit.h"
+#include "core/seams/CoreSeams.h"
+#include "core/app/L2GlobalUnit.h"
 #include "infobrowser/MIBDataModuleUnit.h"
 
 #include <QFile>

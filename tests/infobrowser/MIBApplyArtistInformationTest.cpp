@@ -4,8 +4,8 @@
 #include "NativeTexts.h"
 #include "TaggedCollection.h"
 
-#include "core/FormatUnit.h"
-#include "infobrowser/MIBApplyArtistInformationUnit.h"
+#include "core/text/FormatUnit.h"
+#include "infobrowser/editing/MIBApplyArtistInformationUnit.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -5,9 +5,9 @@
 #include "InfoBrowserFixture.h"
 #include "NativeTexts.h"
 
-#include "core/LumoraEventManagersUnit.h"
-#include "infobrowser/MIBBrowserFileListUnit.h"
-#include "ui/LumoraHtmlViewUnit.h"
+#include "core/events/LumoraEventManagersUnit.h"
+#include "infobrowser/view/MIBBrowserFileListUnit.h"
+#include "ui/html/LumoraHtmlViewUnit.h"
 #include "EventWait.h"
 
 #include <QAction>

@@ -4,10 +4,10 @@
 
 #include "EventRecorder.h"
 
-#include "core/L2DataTypesUnit.h"
-#include "core/LumoraEventManagersUnit.h"
-#include "infobrowser/MIBFrameUnit.h"
-#include "infobrowser/MIBHistoryUnit.h"
+#include "core/types/L2DataTypesUnit.h"
+#include "core/events/LumoraEventManagersUnit.h"
+#include "infobrowser/view/MIBFrameUnit.h"
+#include "infobrowser/view/MIBHistoryUnit.h"
 
 #include "TestEnvironment.h"
 

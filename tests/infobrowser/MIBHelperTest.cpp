@@ -2,9 +2,9 @@
 
 #include "InfoBrowserFixture.h"
 
-#include "core/VXAClassHelperUnit.h"
-#include "infobrowser/ArtistRenderClassUnit.h"
-#include "infobrowser/MIBBrowserServicesUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
+#include "infobrowser/pages/ArtistRenderClassUnit.h"
+#include "infobrowser/view/MIBBrowserServicesUnit.h"
 
 #include <QJSEngine>
 

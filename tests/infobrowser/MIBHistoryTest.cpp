@@ -4,8 +4,8 @@
 #include "InfoBrowserFixture.h"
 #include "NativeTexts.h"
 
-#include "core/L2GlobalUnit.h"
-#include "infobrowser/MIBHistoryUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "infobrowser/view/MIBHistoryUnit.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // The texts of the built-in language file (resources/languages/native.xml) behind the core's text
 // lookups, as the program's translation engine gives them.
 
-#include "core/CoreSeams.h"
-#include "core/L2TranslationUnit.h"
+#include "core/seams/CoreSeams.h"
+#include "core/text/L2TranslationUnit.h"
 
 #include "TestEnvironment.h"
 

@@ -6,7 +6,7 @@
 #include "NativeTexts.h"
 
 #include "infobrowser/AbstractRenderClassUnit.h"
-#include "infobrowser/ExternalDataExtractorUnit.h"
+#include "infobrowser/nowplaying/ExternalDataExtractorUnit.h"
 
 #include <QElapsedTimer>
 #include <QLocale>

@@ -5,9 +5,9 @@
 
 #include "TaggedCollection.h"
 
-#include "core/LumoraSessionUnit.h"
+#include "core/app/LumoraSessionUnit.h"
 #include "database/history/AddToHistoryThreadUnit.h"
-#include "infobrowser/MIBRenderWorkerThreadUnit.h"
+#include "infobrowser/pages/MIBRenderWorkerThreadUnit.h"
 
 #include <QEventLoop>
 #include <QProcess>

@@ -3,8 +3,8 @@
 #include "InfoBrowserFixture.h"
 #include "NativeTexts.h"
 
-#include "infobrowser/RelationEditFormUnit.h"
-#include "ui/VXAHeaderPanelUnit.h"
+#include "infobrowser/editing/RelationEditFormUnit.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>

@@ -5,9 +5,9 @@
 #include "InfoBrowserFixture.h"
 #include "NativeTexts.h"
 
-#include "core/LumoraSessionUnit.h"
+#include "core/app/LumoraSessionUnit.h"
 #include "infobrowser/AbstractRenderClassUnit.h"
-#include "infobrowser/MIBRenderWorkerThreadUnit.h"
+#include "infobrowser/pages/MIBRenderWorkerThreadUnit.h"
 
 #include <QDir>
 #include <QLocale>

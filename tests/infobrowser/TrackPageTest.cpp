@@ -4,8 +4,8 @@
 #include "InfoBrowserFixture.h"
 #include "NativeTexts.h"
 
-#include "infobrowser/ExternalDataExtractorUnit.h"
-#include "infobrowser/TrackRenderClassUnit.h"
+#include "infobrowser/nowplaying/ExternalDataExtractorUnit.h"
+#include "infobrowser/pages/TrackRenderClassUnit.h"
 
 #include <QLocale>
 #include <QRegularExpression>

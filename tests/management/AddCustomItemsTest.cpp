@@ -1,15 +1,15 @@
 #include "ManagementUiFixture.h"
 
-#include "core/L2DataTypesUnit.h"
-#include "core/LumoraEventManagersUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/types/L2DataTypesUnit.h"
+#include "core/events/LumoraEventManagersUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "management/AddCustomItemsFormUnit.h"
 #include "management/AddMusicWizardUnit.h"
 #include "management/ManagementFormsUnit.h"
 #include "platform/MessageBoxService.h"
 #include "tageditor/DataEnterFrameUnit.h"
-#include "ui/DSAMsgUnit.h"
-#include "ui/JobListUnit.h"
+#include "ui/dialogs/DSAMsgUnit.h"
+#include "ui/progress/JobListUnit.h"
 
 #include <QAction>
 #include <QApplication>

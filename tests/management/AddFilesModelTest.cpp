@@ -1,6 +1,6 @@
 #include "ManagementUiFixture.h"
 
-#include "core/L2DataTypesUnit.h"
+#include "core/types/L2DataTypesUnit.h"
 #include "management/AddFilesModelUnit.h"
 
 #include <gtest/gtest.h>

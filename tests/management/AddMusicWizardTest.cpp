@@ -1,14 +1,14 @@
 #include "ManagementUiFixture.h"
 
-#include "core/L2DataTypesUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/types/L2DataTypesUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "management/AddFilesDialogFormUnit.h"
 #include "management/AddFilesStarterUnit.h"
 #include "management/AddMusicWizardUnit.h"
 #include "management/ManagementFormsUnit.h"
 #include "platform/MessageBoxService.h"
-#include "ui/JobListUnit.h"
-#include "ui/ProgressFormsUnit.h"
+#include "ui/progress/JobListUnit.h"
+#include "ui/progress/ProgressFormsUnit.h"
 
 #include <QAction>
 #include <QApplication>

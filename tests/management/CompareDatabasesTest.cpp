@@ -3,9 +3,9 @@
 
 #include "DataModuleFixture.h"
 
-#include "core/L2GlobalUnit.h"
-#include "core/LoggerUnit.h"
-#include "core/LumoraSessionUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/journal/LoggerUnit.h"
+#include "core/app/LumoraSessionUnit.h"
 #include "database/schema/DBCreatorSQL.h"
 #include "browser/album/CoverManagerDataModuleUnit.h"
 #include "management/CompareDBFormUnit.h"

@@ -3,12 +3,12 @@
 
 #include "ManagementUiFixture.h"
 
-#include "core/LoggerUnit.h"
+#include "core/journal/LoggerUnit.h"
 #include "database/schema/DBCreatorSQL.h"
 #include "management/ConvertDatabaseThreadUnit.h"
 #include "management/DatabaseManagementDataModuleUnit.h"
 #include "platform/MessageBoxService.h"
-#include "ui/ProgressFormsUnit.h"
+#include "ui/progress/ProgressFormsUnit.h"
 
 #include <QCoreApplication>
 #include <QFile>

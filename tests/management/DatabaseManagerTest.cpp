@@ -2,13 +2,13 @@
 #include "management/ManagementFormsUnit.h"
 #include "management/ServerDatabaseFormsUnit.h"
 
-#include "core/L2TranslationUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/text/L2TranslationUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "database/system/StandardDatabaseDataModuleUnit.h"
 #include "platform/AdoDataSet.h"
 #include "platform/MessageBoxService.h"
 #include "platform/PlatformSeams.h"
-#include "core/CoreSeams.h"
+#include "core/seams/CoreSeams.h"
 
 #include "ManagementUiFixture.h"
 #include "TestEnvironment.h"

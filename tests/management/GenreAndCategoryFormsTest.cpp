@@ -1,14 +1,14 @@
 #include "ManagementUiFixture.h"
 
-#include "core/L2GlobalUnit.h"
-#include "core/LumoraSessionUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/app/LumoraSessionUnit.h"
 #include "infobrowser/MIBDataModuleUnit.h"
 #include "management/GenreFormsUnit.h"
 #include "management/TrackCategoryFormsUnit.h"
 #include "platform/MessageBoxService.h"
-#include "core/CoreSeams.h"
-#include "core/L2TranslationUnit.h"
-#include "ui/XPSortingUnit.h"
+#include "core/seams/CoreSeams.h"
+#include "core/text/L2TranslationUnit.h"
+#include "ui/translation/XPSortingUnit.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,14 +1,14 @@
 #include "ManagementUiFixture.h"
 #include "tests/infobrowser/ModalDialogs.h"
 
-#include "core/L2DataTypesUnit.h"
-#include "core/LumoraEventManagersUnit.h"
+#include "core/types/L2DataTypesUnit.h"
+#include "core/events/LumoraEventManagersUnit.h"
 #include "management/LibraryVolumeFormsUnit.h"
 #include "management/ManagementFormsUnit.h"
 #include "management/TrackCategoryFormsUnit.h"
 #include "platform/MessageBoxService.h"
-#include "ui/LumoraTranslationEngineUnit.h"
-#include "ui/ProgressFormsUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/progress/ProgressFormsUnit.h"
 
 #include <QAction>
 #include <QApplication>

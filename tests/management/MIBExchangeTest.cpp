@@ -7,7 +7,7 @@
 #include "management/MIBImportDialogFormUnit.h"
 #include "platform/MessageBoxService.h"
 #include "platform/PlatformSeams.h"
-#include "ui/ProgressFormsUnit.h"
+#include "ui/progress/ProgressFormsUnit.h"
 
 #include <QLineEdit>
 #include <QListWidget>

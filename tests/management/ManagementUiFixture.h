@@ -4,7 +4,7 @@
 
 #include "tests/database/DataModuleFixture.h"
 
-#include "core/RegLumoraUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "platform/Registry.h"
 
 class ManagementUiFixture : public DataModuleFixture

@@ -1,7 +1,7 @@
 // New collection databases: the built one, the shipped copy standing in, and the GUID-named copy.
 
-#include "core/LoggerUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/journal/LoggerUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "management/DatabaseManagementDataModuleUnit.h"
 #include "management/ManagementFormsUnit.h"
 

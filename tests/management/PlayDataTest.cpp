@@ -4,7 +4,7 @@
 
 #include "ManagementUiFixture.h"
 
-#include "core/ToolFileListUnit.h"
+#include "core/files/ToolFileListUnit.h"
 #include "database/tagjobs/ThrededTagUpdateManagerUnit.h"
 #include "management/PlayDataExchangeUnit.h"
 #include "platform/AdoConnection.h"

@@ -3,7 +3,7 @@
 
 #include "ManagementUiFixture.h"
 
-#include "core/L2TranslationUnit.h"
+#include "core/text/L2TranslationUnit.h"
 #include "management/AddFilesStarterUnit.h"
 #include "management/PlayDataExchangeUnit.h"
 #include "management/PlayerImportersUnit.h"

@@ -1,6 +1,6 @@
 #include "ManagementUiFixture.h"
 
-#include "core/LumoraEventManagersUnit.h"
+#include "core/events/LumoraEventManagersUnit.h"
 #include "management/RemapPathFormUnit.h"
 
 #include <QDir>

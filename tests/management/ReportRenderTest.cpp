@@ -4,7 +4,7 @@
 
 #include "ReportFixture.h"
 
-#include "core/VXAClassHelperUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "platform/AdoDataSet.h"
 #include "platform/MessageBoxService.h"
 

@@ -3,8 +3,8 @@
 
 #include "ReportFixture.h"
 
-#include "core/L2ValueListsUnit.h"
-#include "core/VXAClassHelperUnit.h"
+#include "core/text/L2ValueListsUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 
 #include <QLocale>
 

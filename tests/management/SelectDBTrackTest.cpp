@@ -8,7 +8,7 @@
 #include "browser/tracklist/DBEContainerUnit.h"
 #include "management/SelectDBTrackFormUnit.h"
 #include "viewkit/query/QueryFieldDataControllerUnit.h"
-#include "ui/DSAMsgUnit.h"
+#include "ui/dialogs/DSAMsgUnit.h"
 #include "EventWait.h"
 
 #include <QApplication>

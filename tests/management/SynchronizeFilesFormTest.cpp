@@ -1,7 +1,7 @@
 #include "ManagementUiFixture.h"
 
-#include "core/L2DataTypesUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/types/L2DataTypesUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "management/FolderTreeBinding.h"
 #include "management/ManagementFormsUnit.h"
 #include "management/SynchronizeFilesFormUnit.h"

@@ -1,7 +1,7 @@
 #include "ManagementUiFixture.h"
 
-#include "core/L2DataTypesUnit.h"
-#include "core/LumoraEventManagersUnit.h"
+#include "core/types/L2DataTypesUnit.h"
+#include "core/events/LumoraEventManagersUnit.h"
 #include "management/SelectVolumeDialogFormUnit.h"
 #include "platform/MessageBoxService.h"
 

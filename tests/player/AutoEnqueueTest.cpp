@@ -5,8 +5,8 @@
 #include "DataModuleFixture.h"
 #include "PlayQueueTestSupport.h"
 
-#include "core/LumoraSessionUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/app/LumoraSessionUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "player/NowPlayingFrameUnit.h"
 #include "playlists/AutoEnqueueWorkerThreadUnit.h"
 #include "playlists/LumoraPLSDataModuleUnit.h"

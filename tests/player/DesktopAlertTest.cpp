@@ -2,7 +2,7 @@
 // closing, and the settings dialog.
 
 #include "audiofile/AbstractPlayerUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "player/DesktopAlertUnit.h"
 #include "TestEnvironment.h"
 

@@ -1,14 +1,14 @@
 #include "PlayerTestSupport.h"
 #include "TestEnvironment.h"
 
-#include "core/L2GlobalUnit.h"
-#include "core/LumoraSessionUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/app/LumoraSessionUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "player/BassPlayerUnit.h"
 #include "player/EqualizerFormUnit.h"
 #include "player/engine/PlayerClockUnit.h"
-#include "ui/VXABitmapButtonUnit.h"
-#include "ui/VXAGraphicSliderVertUnit.h"
+#include "ui/controls/VXABitmapButtonUnit.h"
+#include "ui/controls/VXAGraphicSliderVertUnit.h"
 
 #include <QAction>
 #include <QApplication>

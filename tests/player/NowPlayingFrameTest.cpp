@@ -6,16 +6,16 @@
 #include "PlayQueueTestSupport.h"
 
 #include "viewkit/FindSameQueryUnit.h"
-#include "core/L2DataTypesUnit.h"
-#include "core/ToolFileListUnit.h"
-#include "core/L2TranslationUnit.h"
-#include "core/L2GlobalUnit.h"
-#include "core/LumoraSessionUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/types/L2DataTypesUnit.h"
+#include "core/files/ToolFileListUnit.h"
+#include "core/text/L2TranslationUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/app/LumoraSessionUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "player/NowPlayingFrameUnit.h"
 #include "playlists/LumoraPLSDataModuleUnit.h"
 #include "viewkit/NowPlayingListUnit.h"
-#include "ui/VXADragVirtualStringTree.h"
+#include "ui/trees/VXADragVirtualStringTree.h"
 
 #include <QAction>
 #include <QDate>

@@ -1,4 +1,4 @@
-#include "core/L2GlobalUnit.h"
+#include "core/app/L2GlobalUnit.h"
 #include "database/ManagementSqlUnit.h"
 #include "platform/AdoConnection.h"
 #include "player/AbstractPlayerUnit.h"

@@ -6,9 +6,9 @@
 #include "TestEnvironment.h"
 
 #include "audiofile/VXAAudioFileUnit.h"
-#include "core/L2GlobalUnit.h"
-#include "core/LumoraEventManagersUnit.h"
-#include "core/LumoraSessionUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/events/LumoraEventManagersUnit.h"
+#include "core/app/LumoraSessionUnit.h"
 #include "player/AbstractPlayerUnit.h"
 #include "player/CUEPointsHandlerUnit.h"
 #include "player/PlayerTrackEditsUnit.h"

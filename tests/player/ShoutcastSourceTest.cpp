@@ -1,11 +1,11 @@
 #include "PlayerTestSupport.h"
 #include "TestEnvironment.h"
 
-#include "core/CoreSeams.h"
-#include "core/L2GlobalUnit.h"
-#include "core/LoggerUnit.h"
-#include "core/PasswordVaultUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/seams/CoreSeams.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/journal/LoggerUnit.h"
+#include "core/settings/PasswordVaultUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "player/BassPlayerUnit.h"
 #include "player/engine/PlayerClockUnit.h"
 

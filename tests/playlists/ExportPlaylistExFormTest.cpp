@@ -1,4 +1,4 @@
-#include "playlists/ExportPlaylistExFormUnit.h"
+#include "playlists/dialogs/ExportPlaylistExFormUnit.h"
 
 #include "viewkit/PlaylistIOUnit.h"
 

@@ -1,5 +1,5 @@
-#include "core/LoggerUnit.h"
-#include "playlists/LumoraPlaylistFileUnit.h"
+#include "core/journal/LoggerUnit.h"
+#include "playlists/files/LumoraPlaylistFileUnit.h"
 
 #include "TestEnvironment.h"
 

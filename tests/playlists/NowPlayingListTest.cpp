@@ -1,7 +1,7 @@
 #include "PlayQueueTestSupport.h"
 
-#include "core/IntegerListUnit.h"
-#include "core/LumoraSessionUnit.h"
+#include "core/types/IntegerListUnit.h"
+#include "core/app/LumoraSessionUnit.h"
 #include "viewkit/NowPlayingListUnit.h"
 
 #include "TestEnvironment.h"

@@ -1,8 +1,8 @@
 #include "DataModuleFixture.h"
 #include "PlayQueueTestSupport.h"
 
-#include "core/IntegerListUnit.h"
-#include "core/LumoraSessionUnit.h"
+#include "core/types/IntegerListUnit.h"
+#include "core/app/LumoraSessionUnit.h"
 #include "playlists/LumoraPLSDataModuleUnit.h"
 #include "viewkit/PlaylistIOUnit.h"
 

@@ -4,9 +4,9 @@
 // outside player's list, a file list's rows and a recorder of the browser events.
 
 #include "audiofile/AbstractPlayerUnit.h"
-#include "core/L2DataTypesUnit.h"
-#include "core/L2TrackRecordUnit.h"
-#include "core/LumoraEventManagersUnit.h"
+#include "core/types/L2DataTypesUnit.h"
+#include "core/types/L2TrackRecordUnit.h"
+#include "core/events/LumoraEventManagersUnit.h"
 #include "viewkit/PLSDataModuleUnit.h"
 
 #include <QFileInfo>

@@ -3,14 +3,14 @@
 #include "PlayQueueTestSupport.h"
 #include "QueryTestSupport.h"
 
-#include "core/CoreSeams.h"
-#include "core/L2TranslationUnit.h"
-#include "core/LumoraSessionUnit.h"
+#include "core/seams/CoreSeams.h"
+#include "core/text/L2TranslationUnit.h"
+#include "core/app/LumoraSessionUnit.h"
 #include "database/collection/DataModuleLumora.h"
 #include "playlists/LumoraPLSDataModuleUnit.h"
 #include "playlists/PlaylistFrameUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
-#include "ui/ResourceDataModuleUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/look/ResourceDataModuleUnit.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,11 +1,11 @@
 #include "CollectionSettingsSupport.h"
 #include "ManagementFixture.h"
 
-#include "core/IntegerListUnit.h"
-#include "core/LumoraSessionUnit.h"
+#include "core/types/IntegerListUnit.h"
+#include "core/app/LumoraSessionUnit.h"
 #include "database/collection/DataModuleLumora.h"
-#include "playlists/EnqueueSimiliarFormUnit.h"
-#include "playlists/ImportPlaylistsFormUnit.h"
+#include "playlists/dialogs/EnqueueSimiliarFormUnit.h"
+#include "playlists/dialogs/ImportPlaylistsFormUnit.h"
 #include "playlists/LumoraPLSDataModuleUnit.h"
 #include "viewkit/NowPlayingListUnit.h"
 

@@ -1,5 +1,5 @@
 #include "viewkit/query/QueryFieldDataControllerUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
 
 #include "QueryTestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "core/LumoraSessionUnit.h"
+#include "core/app/LumoraSessionUnit.h"
 #include "viewkit/query/QueryFieldClassesUnit.h"
 
 #include "QueryTestSupport.h"

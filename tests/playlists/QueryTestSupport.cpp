@@ -3,8 +3,8 @@
 #include "database/schema/DBCreatorSQL.h"
 #include "database/schema/DatabaseCreatorUnit.h"
 #include "viewkit/query/QueryFieldClassesUnit.h"
-#include "ui/LanguageManagerUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
+#include "ui/translation/LanguageManagerUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
 
 #include "TestEnvironment.h"
 

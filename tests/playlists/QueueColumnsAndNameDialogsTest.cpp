@@ -15,8 +15,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-#include "ui/VXADragTree.h"
-#include "ui/VXASpinEx.h"
+#include "ui/trees/VXADragTree.h"
+#include "ui/controls/VXASpinEx.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "cddb/CddbUnit.h"
 #include "cddb/LocalCDDBUnit.h"
-#include "core/VXAClassHelperUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 
 #include <QEventLoop>
 #include <QRegularExpression>

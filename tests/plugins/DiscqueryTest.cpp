@@ -2,7 +2,7 @@
 #include "PluginTestSupport.h"
 #include "ReplayServer.h"
 
-#include "core/RegLumoraUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "platform/Registry.h"
 #include "plugins/PluginControllerUnit.h"
 #include "plugins/PluginXMLParserUnit.h"

@@ -5,10 +5,10 @@
 #include "NativeTexts.h"
 #include "PluginTestSupport.h"
 
-#include "core/L2TranslationUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/text/L2TranslationUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "platform/MessageBoxService.h"
-#include "core/LumoraEventManagersUnit.h"
+#include "core/events/LumoraEventManagersUnit.h"
 #include "plugins/AdvancedPluginOptionsFormUnit.h"
 #include "plugins/MassAlbumGetterFormUnit.h"
 #include "plugins/PluginControllerUnit.h"

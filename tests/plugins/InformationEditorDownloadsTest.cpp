@@ -8,10 +8,10 @@
 #include "PluginTestSupport.h"
 
 #include "browser/album/AlbumViewDataModuleUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "infobrowser/AbstractHTMLEditFormUnit.h"
-#include "infobrowser/DiscographyFormUnit.h"
-#include "infobrowser/EditArtistInfoFormUnit.h"
+#include "infobrowser/editing/DiscographyFormUnit.h"
+#include "infobrowser/editing/EditArtistInfoFormUnit.h"
 #include "infobrowser/MIBDataModuleUnit.h"
 #include "plugins/PluginLibraryDataUnit.h"
 #include "plugins/PluginResultsUnit.h"

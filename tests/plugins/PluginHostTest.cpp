@@ -1,6 +1,6 @@
 #include "PluginTestSupport.h"
 
-#include "core/RegLumoraUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "platform/MessageBoxService.h"
 #include "plugins/PluginControllerUnit.h"
 

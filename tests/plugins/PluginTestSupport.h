@@ -2,9 +2,9 @@
 
 // Shared pieces of the plug-in tests: the application object, the journal, a plug-in folder.
 
-#include "core/L2GlobalUnit.h"
-#include "core/LoggerUnit.h"
-#include "core/PluginResultFileUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/journal/LoggerUnit.h"
+#include "core/files/PluginResultFileUnit.h"
 
 #include "TestEnvironment.h"
 

@@ -1,7 +1,7 @@
 #include "PluginTestSupport.h"
 
-#include "core/CoreSeams.h"
-#include "core/RegLumoraUnit.h"
+#include "core/seams/CoreSeams.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "plugins/PluginXMLParserUnit.h"
 
 #include "RecordingHttpServer.h"

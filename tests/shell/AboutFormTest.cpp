@@ -1,9 +1,9 @@
 // The about box: the animation's pure steps on known pixels, the version text, the credits page of
 // a partner build, and the window with and without the animation.
 
-#include "core/L2EditionUnit.h"
-#include "core/L2GlobalUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/app/L2EditionUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "shell/dialogs/AboutFormUnit.h"
 
 #include "TestEnvironment.h"

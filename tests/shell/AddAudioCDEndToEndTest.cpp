@@ -9,14 +9,14 @@
 #include "WavPlayerFactory.h"
 
 #include "cd/AddAudioCDWizardUnit.h"
-#include "core/L2GlobalUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "shell/LumoraCompositionRootUnit.h"
 #include "shell/PlayerHostUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "shell/actions/ToolLauncherActionsUnit.h"
 #include "tageditor/DataEnterFrameUnit.h"
-#include "ui/VirtualButtonTree.h"
+#include "ui/trees/VirtualButtonTree.h"
 
 #include <QAction>
 #include <QPushButton>

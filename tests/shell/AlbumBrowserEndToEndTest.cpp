@@ -13,7 +13,7 @@
 #include "browser/album/AlbumViewDataModuleUnit.h"
 #include "browser/album/DBAlbumItemUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "plugins/AdvancedPluginOptionsFormUnit.h"
 #include "plugins/PluginQueryExFormUnit.h"
 

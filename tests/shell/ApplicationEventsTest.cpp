@@ -8,10 +8,10 @@
 #include "RecordingPlayerStart.h"
 #include "StartupTestSupport.h"
 
-#include "core/LumoraSessionUnit.h"
-#include "core/L2DataTypesUnit.h"
-#include "core/L2GlobalUnit.h"
-#include "core/LumoraEventManagersUnit.h"
+#include "core/app/LumoraSessionUnit.h"
+#include "core/types/L2DataTypesUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/events/LumoraEventManagersUnit.h"
 #include "database/tagjobs/PendingJobListUnit.h"
 #include "player/LastFMControllerUnit.h"
 #include "player/engine/PlayerClockUnit.h"
@@ -26,8 +26,8 @@
 #include "platform/drives/Drives.h"
 #include "platform/drives/MountWatch.h"
 #include "shell/LumoraCompositionRootUnit.h"
-#include "ui/MarqueeBarUnit.h"
-#include "ui/ProgressFormsUnit.h"
+#include "ui/progress/MarqueeBarUnit.h"
+#include "ui/progress/ProgressFormsUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 
 #include <QAction>

@@ -5,7 +5,7 @@
 #include "EventRecorder.h"
 #include "JobActionsTestSupport.h"
 
-#include "core/LumoraEventManagersUnit.h"
+#include "core/events/LumoraEventManagersUnit.h"
 #include "shell/AutoPlayUnit.h"
 
 #include <QProcess>

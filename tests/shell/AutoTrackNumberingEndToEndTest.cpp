@@ -8,7 +8,7 @@
 #include "shell/LumoraCompositionRootUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "tageditor/AutoTrackNumberFormUnit.h"
-#include "ui/VXASpinEx.h"
+#include "ui/controls/VXASpinEx.h"
 
 #include <QCheckBox>
 #include <QPushButton>

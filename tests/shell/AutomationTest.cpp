@@ -7,9 +7,9 @@
 #include "PrivateSessionBus.h"
 #include "RemoteClientProcess.h"
 
-#include "core/LumoraEventManagersUnit.h"
-#include "core/RegLumoraUnit.h"
-#include "core/RegistrationFilesUnit.h"
+#include "core/events/LumoraEventManagersUnit.h"
+#include "core/settings/RegLumoraUnit.h"
+#include "core/app/RegistrationFilesUnit.h"
 #include "platform/MessageBoxService.h"
 #include "viewkit/NowPlayingListUnit.h"
 #include "viewkit/PLSDataModuleUnit.h"

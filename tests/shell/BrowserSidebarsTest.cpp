@@ -7,14 +7,14 @@
 
 #include "browser/BrowserFrameSidebarsUnit.h"
 #include "browser/LumoraBrowserViewFrameUnit.h"
-#include "core/L2GlobalUnit.h"
-#include "core/LumoraSessionUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/app/LumoraSessionUnit.h"
 #include "database/tagjobs/PendingJobListUnit.h"
 #include "platform/MessageBoxService.h"
-#include "core/CoreSeams.h"
-#include "core/DesktopGeometryUnit.h"
-#include "ui/JobListUnit.h"
-#include "ui/ViewManagerUnit.h"
+#include "core/seams/CoreSeams.h"
+#include "core/settings/DesktopGeometryUnit.h"
+#include "ui/progress/JobListUnit.h"
+#include "ui/views/ViewManagerUnit.h"
 
 #include <QAction>
 #include <QDir>

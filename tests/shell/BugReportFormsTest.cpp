@@ -5,13 +5,13 @@
 #include "ServiceServer.h"
 #include "StartupTestSupport.h"
 
-#include "core/CoreSeams.h"
-#include "core/DesktopGeometryUnit.h"
-#include "core/L2GlobalUnit.h"
-#include "core/L2TranslationUnit.h"
-#include "core/LumoraSessionUnit.h"
-#include "core/RegLumoraUnit.h"
-#include "core/VersionInfoUnit.h"
+#include "core/seams/CoreSeams.h"
+#include "core/settings/DesktopGeometryUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/text/L2TranslationUnit.h"
+#include "core/app/LumoraSessionUnit.h"
+#include "core/settings/RegLumoraUnit.h"
+#include "core/app/VersionInfoUnit.h"
 #include "database/connection/DatabaseConnectionUnit.h"
 #include "platform/MessageBoxService.h"
 #include "shell/LumoraCompositionRootUnit.h"
@@ -20,7 +20,7 @@
 #include "shell/actions/ToolLauncherActionsUnit.h"
 #include "shell/dialogs/BugReportFormsUnit.h"
 #include "shell/dialogs/StartupInfoFormUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
 
 #include <QApplication>
 #include <QDir>

@@ -10,7 +10,7 @@
 #include "browser/LumoraBrowserViewFrameUnit.h"
 #include "browser/library/CustomBrowserViewFrameUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
-#include "core/LumoraSessionUnit.h"
+#include "core/app/LumoraSessionUnit.h"
 #include "shell/LumoraMainFormUnit.h"
 #include "database/DatabaseEnvironment.h"
 #include "database/adding/AddFilesThreadManagerUnit.h"

@@ -3,10 +3,10 @@
 
 #include "RecordingPlayerStart.h"
 
-#include "core/DesktopGeometryUnit.h"
-#include "core/L2GlobalUnit.h"
-#include "core/LumoraEventManagersUnit.h"
-#include "core/LumoraSessionUnit.h"
+#include "core/settings/DesktopGeometryUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/events/LumoraEventManagersUnit.h"
+#include "core/app/LumoraSessionUnit.h"
 #include "shell/MainFormPlacementUnit.h"
 #include "shell/TrayAndHotKeysUnit.h"
 

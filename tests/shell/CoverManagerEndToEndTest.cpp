@@ -9,8 +9,8 @@
 #include "PluginTestSupport.h"
 
 #include "browser/album/CoverManagerDataModuleUnit.h"
-#include "core/RegLumoraUnit.h"
-#include "core/PluginResultFileUnit.h"
+#include "core/settings/RegLumoraUnit.h"
+#include "core/files/PluginResultFileUnit.h"
 #include "plugins/CoverManagerFormUnit.h"
 #include "plugins/MassAlbumGetterFormUnit.h"
 #include "plugins/PluginQueryExFormUnit.h"

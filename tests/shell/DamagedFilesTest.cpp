@@ -1,7 +1,7 @@
 #include "StartupTestSupport.h"
 #include "TestEnvironment.h"
 
-#include "core/VersionInfoUnit.h"
+#include "core/app/VersionInfoUnit.h"
 #include "database/schema/DatabaseCreatorUnit.h"
 #include "platform/AdoConnection.h"
 

@@ -8,8 +8,8 @@
 
 #include "browser/DatabaseBrowserFileListViewUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
-#include "core/LumoraEventManagersUnit.h"
-#include "core/StartupManagerUnit.h"
+#include "core/events/LumoraEventManagersUnit.h"
+#include "core/app/StartupManagerUnit.h"
 #include "database/DatabaseEnvironment.h"
 #include "database/adding/AddFilesThreadManagerUnit.h"
 #include "database/adding/FileAddThreadUnit.h"

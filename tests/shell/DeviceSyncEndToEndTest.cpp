@@ -6,15 +6,15 @@
 #include "JobActionsTestSupport.h"
 
 #include "cd/DeviceSyncFormUnit.h"
-#include "core/L2GlobalUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "management/SelectPlaylistFormsUnit.h"
 #include "platform/drives/Drives.h"
 #include "shell/LumoraCompositionRootUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "viewkit/SaveWizardTemplateDialogUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
-#include "ui/VXAFolderDialog.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/dialogs/VXAFolderDialog.h"
 
 #include "Typing.h"
 

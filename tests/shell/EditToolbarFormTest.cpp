@@ -7,9 +7,9 @@
 #include "browser/BrowserSearchToolbarUnit.h"
 #include "browser/LumoraBrowserViewFrameUnit.h"
 #include "browser/dialogs/EditToolbarFormUnit.h"
-#include "core/L2GlobalUnit.h"
-#include "core/LumoraSessionUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/app/LumoraSessionUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "shell/LumoraShellServicesUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 

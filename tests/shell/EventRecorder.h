@@ -2,7 +2,7 @@
 
 // Records the events of one event manager, for the tests that check what was fired.
 
-#include "core/LumoraBaseEventManagerClassUnit.h"
+#include "core/events/LumoraBaseEventManagerClassUnit.h"
 
 #include <QList>
 #include <QVariant>

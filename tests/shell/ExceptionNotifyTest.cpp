@@ -7,9 +7,9 @@
 #include "RecordingPlayer.h"
 #include "RemoteClientProcess.h"
 
-#include "core/LoggerUnit.h"
-#include "core/LumoraSessionUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/journal/LoggerUnit.h"
+#include "core/app/LumoraSessionUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "platform/MessageBoxService.h"
 #include "platform/PlatformSeams.h"
 #include "platform/Registry.h"

@@ -10,8 +10,8 @@
 #include "browser/library/CustomBrowserViewFrameUnit.h"
 #include "browser/library/MusicLibraryTreeModelUnit.h"
 #include "browser/tracklist/AFEContainerUnit.h"
-#include "core/LumoraSessionUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/app/LumoraSessionUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "shell/LumoraCompositionRootUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 

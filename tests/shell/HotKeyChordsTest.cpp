@@ -5,8 +5,8 @@
 #include "RecordingPlayerStart.h"
 #include "RemoteClientProcess.h"
 
-#include "core/L2GlobalUnit.h"
-#include "core/LumoraEventManagersUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/events/LumoraEventManagersUnit.h"
 #include "platform/hotkeys/MediaKeys.h"
 #include "platform/hotkeys/X11HotKeys.h"
 #include "shell/TrayAndHotKeysUnit.h"

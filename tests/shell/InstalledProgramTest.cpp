@@ -4,7 +4,7 @@
 
 #include "StartupTestSupport.h"
 #include "TestEnvironment.h"
-#include "core/RegistrationFilesUnit.h"
+#include "core/app/RegistrationFilesUnit.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

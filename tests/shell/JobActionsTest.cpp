@@ -7,8 +7,8 @@
 #include "audiofile/AbstractPlayerUnit.h"
 #include "browser/album/SelectAlbumBaseFormUnit.h"
 #include "browser/album/ViewAlbumContentsFormUnit.h"
-#include "core/L2GlobalUnit.h"
-#include "core/LumoraSessionUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/app/LumoraSessionUnit.h"
 #include "database/tagjobs/PendingJobListUnit.h"
 #include "database/tagjobs/TagUpdateManagerUnit.h"
 #include "database/tagjobs/ThrededTagUpdateManagerUnit.h"
@@ -34,9 +34,9 @@
 #include "tagtools/TagActionModelUnit.h"
 #include "tagtools/TagAdjustFormUnit.h"
 #include "tagtools/TagExaminerFormUnit.h"
-#include "ui/JobListUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
-#include "ui/VXAFolderDialog.h"
+#include "ui/progress/JobListUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/dialogs/VXAFolderDialog.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

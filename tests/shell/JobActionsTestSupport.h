@@ -7,8 +7,8 @@
 
 #include "browser/DatabaseBrowserFileListViewUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
-#include "core/LumoraEventManagersUnit.h"
-#include "core/StartupManagerUnit.h"
+#include "core/events/LumoraEventManagersUnit.h"
+#include "core/app/StartupManagerUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "EventWait.h"
 

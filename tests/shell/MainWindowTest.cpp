@@ -3,10 +3,10 @@
 #include "TestEnvironment.h"
 
 #include "browser/LumoraBrowserViewFrameUnit.h"
-#include "core/BuiltinTemplatesUnit.h"
-#include "core/CoreSeams.h"
-#include "core/L2GlobalUnit.h"
-#include "core/LumoraEventManagersUnit.h"
+#include "core/files/BuiltinTemplatesUnit.h"
+#include "core/seams/CoreSeams.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/events/LumoraEventManagersUnit.h"
 #include "database/connection/RegLumoraDatabaseSettings.h"
 #include "database/system/StandardDatabaseDataModuleUnit.h"
 #include "database/tagjobs/PendingJobListUnit.h"
@@ -14,7 +14,7 @@
 #include "platform/MessageBoxService.h"
 #include "shell/MainFormPlacementUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
-#include "ui/JzNavBar.h"
+#include "ui/controls/JzNavBar.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -2,14 +2,14 @@
 // repeat and busy guards, and the keys arriving over MPRIS from playerctl on the test's own bus.
 
 #include "PrivateSessionBus.h"
-#include "core/L2GlobalUnit.h"
+#include "core/app/L2GlobalUnit.h"
 #include "RecordingPlayerStart.h"
 #include "RemoteClientProcess.h"
 
-#include "core/LumoraSessionUnit.h"
+#include "core/app/LumoraSessionUnit.h"
 #include "platform/hotkeys/MediaKeys.h"
 #include "player/InternalPlayerFrameUnit.h"
-#include "ui/VXAGraphicSlider.h"
+#include "ui/controls/VXAGraphicSlider.h"
 #include "shell/TrayAndHotKeysUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "EventWait.h"

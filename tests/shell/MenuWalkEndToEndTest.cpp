@@ -8,9 +8,9 @@
 
 #include "browser/DatabaseBrowserFileListViewUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
-#include "core/L2GlobalUnit.h"
-#include "core/LumoraEventManagersUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/events/LumoraEventManagersUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "shell/actions/ActionTableUnit.h"
 #include "platform/MessageBoxService.h"
@@ -19,7 +19,7 @@
 #include "viewkit/PLSDataModuleUnit.h"
 #include "shell/LumoraCompositionRootUnit.h"
 #include "shell/PlayerHostUnit.h"
-#include "ui/ViewManagerUnit.h"
+#include "ui/views/ViewManagerUnit.h"
 
 #include <QActionGroup>
 #include <QApplication>

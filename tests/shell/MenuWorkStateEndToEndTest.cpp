@@ -7,7 +7,7 @@
 
 #include "browser/DatabaseBrowserFileListViewUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
-#include "core/LumoraEventManagersUnit.h"
+#include "core/events/LumoraEventManagersUnit.h"
 #include "shell/LumoraCompositionRootUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 

@@ -11,7 +11,7 @@
 #include "browser/filters/VXAFilterControlUnit.h"
 #include "browser/library/CustomBrowserViewFrameUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "viewkit/query/QueryFieldDataControllerUnit.h"
 
 #include <QAction>

@@ -3,8 +3,8 @@
 
 #include "OptionsPageTestSupport.h"
 
-#include "core/L2DataTypesUnit.h"
-#include "core/LumoraSessionUnit.h"
+#include "core/types/L2DataTypesUnit.h"
+#include "core/app/LumoraSessionUnit.h"
 #include "shell/dialogs/options/AddFilesPageUnit.h"
 #include "shell/dialogs/options/FileRenameWizardPageUnit.h"
 #include "shell/dialogs/options/OptionsListUnit.h"

@@ -3,9 +3,9 @@
 
 #include "OptionsPageTestSupport.h"
 
-#include "core/AutoCorrectManagerUnit.h"
+#include "core/text/AutoCorrectManagerUnit.h"
 #include "shell/LumoraShellServicesUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
 #include "shell/dialogs/options/AddFilesPageUnit.h"
 #include "shell/dialogs/options/AutoCorrectPageUnit.h"
 #include "shell/dialogs/options/CapitalizerPageUnit.h"

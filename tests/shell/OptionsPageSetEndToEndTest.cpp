@@ -4,8 +4,8 @@
 #include "CollectionTestSupport.h"
 #include "StartupTestSupport.h"
 
-#include "core/L2GlobalUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "database/collection/DataModuleLumora.h"
 #include "shell/LumoraCompositionRootUnit.h"
 #include "shell/LumoraShellServicesUnit.h"

@@ -6,8 +6,8 @@
 
 #include "TestEnvironment.h"
 
-#include "core/L2GlobalUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "database/system/StandardDatabaseDataModuleUnit.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoDataSet.h"
@@ -15,8 +15,8 @@
 #include "platform/PlatformSeams.h"
 #include "shell/dialogs/options/OptionsPageUnit.h"
 #include "shell/dialogs/options/OptionsPromptsUnit.h"
-#include "ui/VXAHTMLColorEditExUnit.h"
-#include "ui/VXASpinEx.h"
+#include "ui/controls/VXAHTMLColorEditExUnit.h"
+#include "ui/controls/VXASpinEx.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -5,7 +5,7 @@
 #include "FileDialogChoice.h"
 #include "JobActionsTestSupport.h"
 
-#include "core/RegLumoraUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "management/PlayDataFormUnit.h"
 #include "shell/LumoraCompositionRootUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"

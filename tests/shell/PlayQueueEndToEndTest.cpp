@@ -5,7 +5,7 @@
 #include "CollectionTestSupport.h"
 #include "PlayQueueTestSupport.h"
 
-#include "core/RegLumoraUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "viewkit/PLSDataModuleUnit.h"
 #include "shell/LumoraCompositionRootUnit.h"
 #include "shell/LumoraMainFormUnit.h"

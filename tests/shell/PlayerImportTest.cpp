@@ -5,9 +5,9 @@
 #include "StartupTestSupport.h"
 #include "TestEnvironment.h"
 
-#include "core/CoreSeams.h"
-#include "core/L2GlobalUnit.h"
-#include "core/StartupManagerUnit.h"
+#include "core/seams/CoreSeams.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/app/StartupManagerUnit.h"
 #include "database/collection/DataModuleLumora.h"
 #include "management/AddMusicWizardUnit.h"
 #include "management/SelectVolumeDialogFormUnit.h"

@@ -11,9 +11,9 @@
 
 #include "PrivateSessionBus.h"
 
-#include "core/L2GlobalUnit.h"
-#include "core/LumoraEventManagersUnit.h"
-#include "core/LumoraSessionUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/events/LumoraEventManagersUnit.h"
+#include "core/app/LumoraSessionUnit.h"
 #include "platform/MessageBoxService.h"
 #include "database/tagjobs/PendingJobListUnit.h"
 #include "player/MSNDetectUnit.h"
@@ -27,11 +27,11 @@
 #include "viewkit/PLSDataModuleUnit.h"
 #include "shell/PlayerHostUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
-#include "ui/EllipsLabelUnit.h"
-#include "ui/VXABitmapButtonUnit.h"
-#include "ui/VXAGraphicPanelUnit.h"
-#include "ui/VXAGraphicSlider.h"
-#include "ui/VXARatingControlUnit.h"
+#include "ui/controls/EllipsLabelUnit.h"
+#include "ui/controls/VXABitmapButtonUnit.h"
+#include "ui/controls/VXAGraphicPanelUnit.h"
+#include "ui/controls/VXAGraphicSlider.h"
+#include "ui/controls/VXARatingControlUnit.h"
 
 #include <QDBusConnectionInterface>
 #include <QDialog>

@@ -5,7 +5,7 @@
 #include "StartupTestSupport.h"
 #include "TestEnvironment.h"
 
-#include "core/HookSetUnit.h"
+#include "core/seams/HookSetUnit.h"
 #include "shell/LumoraCompositionRootUnit.h"
 #include "shell/LumoraMainFormUnit.h"
 

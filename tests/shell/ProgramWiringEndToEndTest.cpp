@@ -21,7 +21,7 @@
 #include "browser/summary/SummaryViewFrameUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
 #include "cd/CDRipFormUnit.h"
-#include "core/LumoraEventManagersUnit.h"
+#include "core/events/LumoraEventManagersUnit.h"
 #include "management/AddMusicWizardUnit.h"
 #include "management/SynchronizeFilesFormUnit.h"
 #include "playlists/PlaylistFrameUnit.h"
@@ -31,7 +31,7 @@
 #include "shell/actions/AddSyncActionsUnit.h"
 #include "tageditor/DataEnterFrameUnit.h"
 #include "tageditor/TagEditorWizardDialogUnit.h"
-#include "ui/LumoraHtmlViewUnit.h"
+#include "ui/html/LumoraHtmlViewUnit.h"
 
 #include <QAction>
 #include <QDialog>

@@ -5,8 +5,8 @@
 #include "CollectionTestSupport.h"
 #include "RecordingPlayerStart.h"
 
-#include "core/L2TranslationUnit.h"
-#include "core/LumoraSessionUnit.h"
+#include "core/text/L2TranslationUnit.h"
+#include "core/app/LumoraSessionUnit.h"
 #include "database/schema/DBCreatorSQL.h"
 #include "database/schema/DatabaseCreatorUnit.h"
 #include "platform/AdoConnection.h"

@@ -5,13 +5,13 @@
 
 #include "JobActionsTestSupport.h"
 
-#include "core/L2GlobalUnit.h"
+#include "core/app/L2GlobalUnit.h"
 #include "database/tagjobs/PendingJobListUnit.h"
 #include "platform/MessageBoxService.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "shell/actions/TagWriteBackActionsUnit.h"
-#include "ui/JobListUnit.h"
-#include "ui/ProgressFormsUnit.h"
+#include "ui/progress/JobListUnit.h"
+#include "ui/progress/ProgressFormsUnit.h"
 
 #include <QMenu>
 #include <QProgressBar>

@@ -7,9 +7,9 @@
 #include "RecordingPlayer.h"
 #include "RemoteClientProcess.h"
 
-#include "core/L2GlobalUnit.h"
-#include "core/LumoraEventManagersUnit.h"
-#include "core/VXAClassHelperUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/events/LumoraEventManagersUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "viewkit/NowPlayingListUnit.h"
 #include "viewkit/PLSDataModuleUnit.h"
 #include "shell/RemoteControlUnit.h"

@@ -4,7 +4,7 @@
 
 #include "CollectionTestSupport.h"
 
-#include "core/L2GlobalUnit.h"
+#include "core/app/L2GlobalUnit.h"
 #include "management/ReportWizardUnit.h"
 #include "viewkit/QueryBuilderFrameUnit.h"
 #include "viewkit/query/QueryControllerUnit.h"

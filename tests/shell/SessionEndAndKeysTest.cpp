@@ -5,7 +5,7 @@
 #include "JobActionsTestSupport.h"
 #include "RecordingPlayerStart.h"
 
-#include "core/LumoraEventManagersUnit.h"
+#include "core/events/LumoraEventManagersUnit.h"
 #include "viewkit/PLSDataModuleUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 

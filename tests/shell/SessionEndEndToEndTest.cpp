@@ -5,8 +5,8 @@
 #include "EventWait.h"
 #include "ModalWindow.h"
 
-#include "core/LumoraSessionUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/app/LumoraSessionUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 
 #include <QAction>

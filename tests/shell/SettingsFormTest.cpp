@@ -6,10 +6,10 @@
 #include "ModalWindow.h"
 #include "TestEnvironment.h"
 
-#include "core/L2GlobalUnit.h"
-#include "core/LumoraEventManagersUnit.h"
-#include "core/LumoraSessionUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/events/LumoraEventManagersUnit.h"
+#include "core/app/LumoraSessionUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "database/system/StandardDatabaseDataModuleUnit.h"
 #include "platform/AdoDataSet.h"
 #include "platform/MessageBoxService.h"
@@ -23,10 +23,10 @@
 #include "shell/dialogs/options/OptionsListUnit.h"
 #include "shell/dialogs/options/PathsPageUnit.h"
 #include "tagtools/FilenameToTagSubUnit.h"
-#include "ui/EllipsLabelUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
-#include "ui/VXAHTMLColorEditExUnit.h"
-#include "ui/VXASpinEx.h"
+#include "ui/controls/EllipsLabelUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/controls/VXAHTMLColorEditExUnit.h"
+#include "ui/controls/VXASpinEx.h"
 
 #include <QApplication>
 #include <QCheckBox>

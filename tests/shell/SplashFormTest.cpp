@@ -3,9 +3,9 @@
 
 #include "StartupTestSupport.h"
 
-#include "core/L2GlobalUnit.h"
-#include "core/RegLumoraUnit.h"
-#include "core/VersionInfoUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/settings/RegLumoraUnit.h"
+#include "core/app/VersionInfoUnit.h"
 #include "shell/SplashFormUnit.h"
 
 #include "TestEnvironment.h"

@@ -5,15 +5,15 @@
 #include "StartupTestSupport.h"
 #include "TestEnvironment.h"
 
-#include "core/CoreSeams.h"
-#include "core/DesktopGeometryUnit.h"
-#include "core/L2GlobalUnit.h"
-#include "core/L2TranslationUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/seams/CoreSeams.h"
+#include "core/settings/DesktopGeometryUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/text/L2TranslationUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "platform/AdoConnection.h"
 #include "shell/LumoraShellServicesUnit.h"
 #include "shell/dialogs/StartupInfoFormUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -1,8 +1,8 @@
 #include "StartupTestSupport.h"
 #include "TestEnvironment.h"
 
-#include "core/L2GlobalUnit.h"
-#include "core/LumoraJournalUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/journal/LumoraJournalUnit.h"
 #include "platform/MessageBoxService.h"
 
 #include <QFileInfo>

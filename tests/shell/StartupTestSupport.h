@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/CoreSeams.h"
-#include "core/LoggerUnit.h"
-#include "core/LumoraSessionUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/seams/CoreSeams.h"
+#include "core/journal/LoggerUnit.h"
+#include "core/app/LumoraSessionUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "database/system/StandardDatabaseDataModuleUnit.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"

@@ -9,7 +9,7 @@
 #include "browser/LumoraBrowserViewFrameUnit.h"
 #include "browser/summary/SummaryViewFrameUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
-#include "core/LumoraEventManagersUnit.h"
+#include "core/events/LumoraEventManagersUnit.h"
 #include "EventWait.h"
 
 #include <QDockWidget>
@@ -20,7 +20,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
-#include "ui/LumoraHtmlViewUnit.h"
+#include "ui/html/LumoraHtmlViewUnit.h"
 
 #include <gtest/gtest.h>
 

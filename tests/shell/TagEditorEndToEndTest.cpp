@@ -6,9 +6,9 @@
 #include "JobActionsTestSupport.h"
 #include "PluginTestSupport.h"
 #include "tests/tageditor/GridTemplateFixture.h"
-#include "core/L2GlobalUnit.h"
-#include "core/PluginResultFileUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/files/PluginResultFileUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "plugins/PluginQueryExFormUnit.h"
 #include "tageditor/TrackInfoPluginResultFormUnit.h"
 
@@ -20,7 +20,7 @@
 #include "tageditor/QuickEditFrameUnit.h"
 #include "core/EventCodes.h"
 #include "browser/LumoraBrowserViewFrameUnit.h"
-#include "ui/VirtualButtonTree.h"
+#include "ui/trees/VirtualButtonTree.h"
 #include "tageditor/TagEditorAdjustTemplateFormUnit.h"
 #include "tageditor/TagEditorWizardDialogUnit.h"
 #include "tageditor/VXACombo.h"
@@ -28,10 +28,10 @@
 #include "viewkit/SaveWizardTemplateDialogUnit.h"
 #include "tagtools/EditMultipleArtistsFormUnit.h"
 #include "tagtools/BPMCounterToolBaseFormUnit.h"
-#include "ui/VXABitButtonUnit.h"
-#include "core/VXAClassHelperUnit.h"
-#include "ui/ProgressFormsUnit.h"
-#include "ui/FormSettingsUnit.h"
+#include "ui/controls/VXABitButtonUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
+#include "ui/progress/ProgressFormsUnit.h"
+#include "ui/dialogs/FormSettingsUnit.h"
 
 #include <QApplication>
 #include <QFileInfo>

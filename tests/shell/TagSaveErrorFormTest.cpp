@@ -5,17 +5,17 @@
 #include "ServiceServer.h"
 #include "StartupTestSupport.h"
 
-#include "core/L2GlobalUnit.h"
-#include "core/L2TranslationUnit.h"
-#include "core/LumoraSessionUnit.h"
-#include "core/RegLumoraUnit.h"
-#include "core/VersionInfoUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/text/L2TranslationUnit.h"
+#include "core/app/LumoraSessionUnit.h"
+#include "core/settings/RegLumoraUnit.h"
+#include "core/app/VersionInfoUnit.h"
 #include "platform/MessageBoxService.h"
 #include "platform/Paths.h"
 #include "platform/PlatformSeams.h"
 #include "shell/LumoraShellServicesUnit.h"
 #include "tagtools/TagSaveErrorFormUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
 
 #include <QApplication>
 #include <QDir>

@@ -10,8 +10,8 @@
 
 #include "PluginTestSupport.h"
 
-#include "core/L2GlobalUnit.h"
-#include "core/PluginResultFileUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/files/PluginResultFileUnit.h"
 #include "plugins/PluginQueryExFormUnit.h"
 #include "shell/LumoraCompositionRootUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
@@ -23,7 +23,7 @@
 #include "shell/dialogs/options/OptionsPageUnit.h"
 #include "tageditor/TagEditorWizardDialogUnit.h"
 #include "tageditor/VXACombo.h"
-#include "ui/LumoraHtmlViewUnit.h"
+#include "ui/html/LumoraHtmlViewUnit.h"
 #include "tagtools/BPMCounterToolBaseFormUnit.h"
 #include "tagtools/DBToTagFormUnit.h"
 #include "tagtools/EditMultipleArtistsFormUnit.h"

@@ -14,8 +14,8 @@
 #include "browser/album/ThumbnailGridViewUnit.h"
 #include "browser/tracklist/AFEContainerUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
-#include "core/LumoraSessionUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/app/LumoraSessionUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 
 #include <QAction>

@@ -2,7 +2,7 @@
 
 #include "browser/DatabaseBrowserFileListViewUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
-#include "core/LumoraEventManagersUnit.h"
+#include "core/events/LumoraEventManagersUnit.h"
 #include "shell/LumoraMainFormUnit.h"
 
 #include <QCoreApplication>

@@ -3,10 +3,10 @@
 
 #include "ServiceServer.h"
 
-#include "core/L2GlobalUnit.h"
-#include "core/LumoraSessionUnit.h"
-#include "core/RegLumoraUnit.h"
-#include "core/VersionInfoUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/app/LumoraSessionUnit.h"
+#include "core/settings/RegLumoraUnit.h"
+#include "core/app/VersionInfoUnit.h"
 #include "platform/AdoConnection.h"
 #include "platform/MessageBoxService.h"
 #include "shell/dialogs/UpdateCheckFormUnit.h"

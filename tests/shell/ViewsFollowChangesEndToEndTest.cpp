@@ -17,9 +17,9 @@
 #include "browser/library/CustomBrowserViewFrameUnit.h"
 #include "browser/dialogs/RemoveItemsFormUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
-#include "infobrowser/EARFrameUnit.h"
-#include "infobrowser/MIBBrowserFileListUnit.h"
-#include "core/L2TrackRecordUnit.h"
+#include "infobrowser/nowplaying/EARFrameUnit.h"
+#include "infobrowser/view/MIBBrowserFileListUnit.h"
+#include "core/types/L2TrackRecordUnit.h"
 #include "management/AddFilesDialogFormUnit.h"
 #include "management/TrackCategoryFormsUnit.h"
 #include "platform/MessageBoxService.h"
@@ -37,9 +37,9 @@
 #include "tageditor/VXACombo.h"
 #include "tagtools/FRWTemplateUnit.h"
 #include "tagtools/FileRenameWizardUnit.h"
-#include "ui/EllipsLabelUnit.h"
-#include "ui/LumoraHtmlViewUnit.h"
-#include "ui/VXADragVirtualStringTree.h"
+#include "ui/controls/EllipsLabelUnit.h"
+#include "ui/html/LumoraHtmlViewUnit.h"
+#include "ui/trees/VXADragVirtualStringTree.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

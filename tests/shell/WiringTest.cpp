@@ -4,8 +4,8 @@
 #include "TestEnvironment.h"
 
 #include "audiofile/VXAAudioFileUnit.h"
-#include "core/CoreSeams.h"
-#include "core/L2GlobalUnit.h"
+#include "core/seams/CoreSeams.h"
+#include "core/app/L2GlobalUnit.h"
 #include "database/DatabaseEnvironment.h"
 #include "database/collection/DataModuleLumora.h"
 #include "platform/PlatformSeams.h"

@@ -6,7 +6,7 @@
 
 #include "core/EventCodes.h"
 #include "browser/summary/SummaryViewFrameUnit.h"
-#include "ui/LumoraHtmlViewUnit.h"
+#include "ui/html/LumoraHtmlViewUnit.h"
 #include "EventWait.h"
 
 #include <QDir>

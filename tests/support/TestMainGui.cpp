@@ -1,8 +1,8 @@
 #include "TestApplication.h"
 #include "TestEnvironment.h"
 
-#include "ui/LumoraHtmlViewUnit.h"
-#include "ui/WebEngineSanitizerOptions.h"
+#include "ui/html/LumoraHtmlViewUnit.h"
+#include "ui/html/WebEngineSanitizerOptions.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>

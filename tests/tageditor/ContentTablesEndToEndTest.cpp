@@ -1,15 +1,15 @@
 #include "tests/database/ManagementFixture.h"
 
-#include "core/RegLumoraUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "database/adding/AddFilesThreadManagerUnit.h"
 #include "database/adding/FileAddThreadUnit.h"
 #include "database/system/StandardDatabaseDataModuleUnit.h"
 #include "platform/MessageBoxService.h"
 #include "tageditor/ComboContentManagerUnit.h"
 #include "tageditor/SyncComboThreadUnit.h"
-#include "ui/EllipsLabelUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
-#include "ui/ProgressFormsUnit.h"
+#include "ui/controls/EllipsLabelUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/progress/ProgressFormsUnit.h"
 
 #include <QApplication>
 #include <QEventLoop>

@@ -1,9 +1,9 @@
 #include "ContentTablesFixture.h"
 
-#include "core/LumoraSessionUnit.h"
+#include "core/app/LumoraSessionUnit.h"
 #include "tageditor/DataEnterFrameUnit.h"
-#include "ui/ProgressFormsUnit.h"
-#include "ui/VirtualButtonTree.h"
+#include "ui/progress/ProgressFormsUnit.h"
+#include "ui/trees/VirtualButtonTree.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -1,5 +1,5 @@
 #include "audiofile/VXAAudioFileUnit.h"
-#include "core/ToolFileListUnit.h"
+#include "core/files/ToolFileListUnit.h"
 #include "tageditor/DataEnterFrameUnit.h"
 #include "tageditor/FieldEditorTemplateManagerUnit.h"
 

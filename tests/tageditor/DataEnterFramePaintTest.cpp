@@ -1,9 +1,9 @@
-#include "core/ToolFileListUnit.h"
+#include "core/files/ToolFileListUnit.h"
 #include "tageditor/DataEnterFrameUnit.h"
 #include "tageditor/FieldEditorTemplateManagerUnit.h"
 #include "tagtools/EditMultipleArtistsFormUnit.h"
-#include "ui/ResourceDataModuleUnit.h"
-#include "ui/VirtualButtonTree.h"
+#include "ui/look/ResourceDataModuleUnit.h"
+#include "ui/trees/VirtualButtonTree.h"
 
 #include "GridTemplateFixture.h"
 #include "TestEnvironment.h"

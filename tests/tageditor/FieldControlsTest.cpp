@@ -1,4 +1,4 @@
-#include "core/L2ValueListsUnit.h"
+#include "core/text/L2ValueListsUnit.h"
 #include "tageditor/VXAButtonEditUnit.h"
 #include "tageditor/VXACombo.h"
 #include "tageditor/VXAComboButtonUnit.h"
@@ -10,8 +10,8 @@
 #include "tageditor/VXASpeedButtonMaskEdit.h"
 #include "tageditor/VXASpeedButtonSpin.h"
 #include "tageditor/VXATrack.h"
-#include "ui/VXABitButtonUnit.h"
-#include "ui/VXASpinEx.h"
+#include "ui/controls/VXABitButtonUnit.h"
+#include "ui/controls/VXASpinEx.h"
 
 #include "FieldTestSupport.h"
 #include "TestEnvironment.h"

@@ -1,7 +1,7 @@
-#include "core/BuiltinTemplatesUnit.h"
+#include "core/files/BuiltinTemplatesUnit.h"
 #include "tageditor/DTETemplateUnit.h"
 #include "tageditor/FieldNameTranslatorUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
 
 #include "TestEnvironment.h"
 

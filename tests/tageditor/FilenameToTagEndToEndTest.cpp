@@ -3,16 +3,16 @@
 
 #include "tests/database/ManagementFixture.h"
 
-#include "core/L2GlobalUnit.h"
-#include "core/RegLumoraUnit.h"
-#include "core/ToolFileListUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/settings/RegLumoraUnit.h"
+#include "core/files/ToolFileListUnit.h"
 #include "platform/MessageBoxService.h"
 #include "platform/PlatformSeams.h"
 #include "tageditor/TagEditorWizardDialogUnit.h"
 #include "tageditor/VXATrack.h"
 #include "tagtools/FN2TFrameUnit.h"
-#include "ui/FeCapPnl.h"
-#include "ui/LumoraTranslationEngineUnit.h"
+#include "ui/controls/FeCapPnl.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
 #include "EventWait.h"
 #include "Typing.h"
 

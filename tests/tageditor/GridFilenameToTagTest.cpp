@@ -4,15 +4,15 @@
 
 #include "GridTemplateFixture.h"
 
-#include "core/CoreSeams.h"
-#include "core/L2GlobalUnit.h"
-#include "core/ToolFileListUnit.h"
+#include "core/seams/CoreSeams.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/files/ToolFileListUnit.h"
 #include "platform/MessageBoxService.h"
 #include "tageditor/DataEnterFrameUnit.h"
 #include "tagtools/FilenameToTagSubUnit.h"
 #include "tagtools/TemplateSelectionUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
-#include "ui/VirtualButtonTree.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/trees/VirtualButtonTree.h"
 
 #include <QAction>
 #include <QApplication>

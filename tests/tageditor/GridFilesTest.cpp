@@ -6,18 +6,18 @@
 
 #include "audiofile/VXAAudioFileUnit.h"
 #include "audiofile/VXATagWriteBackUnit.h"
-#include "core/L2GlobalUnit.h"
-#include "core/LumoraSessionUnit.h"
-#include "core/RegLumoraUnit.h"
-#include "core/ToolFileListUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/app/LumoraSessionUnit.h"
+#include "core/settings/RegLumoraUnit.h"
+#include "core/files/ToolFileListUnit.h"
 #include "database/management/AlbumDetailUpdateDataModuleUnit.h"
 #include "platform/PlatformSeams.h"
 #include "platform/MessageBoxService.h"
 #include "tags/VXAAudioFileAbstractTagTypesUnit.h"
 #include "tageditor/DataEnterFrameUnit.h"
 #include "tageditor/FieldEditorTemplateManagerUnit.h"
-#include "ui/FormSettingsUnit.h"
-#include "ui/VirtualButtonTree.h"
+#include "ui/dialogs/FormSettingsUnit.h"
+#include "ui/trees/VirtualButtonTree.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -319,11 +319,11 @@ TEST_F(GridFilesTest, CustomItemRowsBecomeOneRecordEachInRowOrder)
 } // namespace
 
 #include "tageditor/FileListTaggerFormUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
-#include "ui/VXAHeaderPanelUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
 
 #include "BoxAnswerer.h"
-#include "ui/DSAMsgUnit.h"
+#include "ui/dialogs/DSAMsgUnit.h"
 
 #include <QCheckBox>
 #include <QTimer>

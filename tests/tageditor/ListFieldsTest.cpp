@@ -1,6 +1,6 @@
 #include "tageditor/VXACommentUnit.h"
 #include "tageditor/VXATXXXListUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
 
 #include "FieldTestSupport.h"
 #include "TestEnvironment.h"

@@ -1,8 +1,8 @@
-#include "core/L2GlobalUnit.h"
+#include "core/app/L2GlobalUnit.h"
 #include "platform/PlatformSeams.h"
 #include "tageditor/APICEditFormUnit.h"
 #include "tageditor/VXAPictureListUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
 
 #include "FieldTestSupport.h"
 #include "TestEnvironment.h"

@@ -7,7 +7,7 @@
 #include "core/EventCodes.h"
 #include "platform/MessageBoxService.h"
 #include "tageditor/QuickEditFrameUnit.h"
-#include "ui/FormSettingsUnit.h"
+#include "ui/dialogs/FormSettingsUnit.h"
 
 #include <QAction>
 #include <QApplication>

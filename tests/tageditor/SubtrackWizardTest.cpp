@@ -4,16 +4,16 @@
 #include "tests/tagtools/TagToolFixture.h"
 
 #include "audiofile/VXAAudioFileUnit.h"
-#include "core/ToolFileListUnit.h"
+#include "core/files/ToolFileListUnit.h"
 #include "database/management/SubtrackManagerUnit.h"
 #include "database/tagjobs/ThrededTagUpdateManagerUnit.h"
 #include "tageditor/DataEnterFrameUnit.h"
 #include "tagtools/SubtrackImportUnit.h"
 #include "tests/tageditor/BoxAnswerer.h"
 #include "tageditor/SubtrackWizardDialogUnit.h"
-#include "ui/JobListUnit.h"
-#include "ui/VXAHeaderPanelUnit.h"
-#include "ui/VirtualButtonTree.h"
+#include "ui/progress/JobListUnit.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
+#include "ui/trees/VirtualButtonTree.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -3,11 +3,11 @@
 
 #include "tests/database/ManagementFixture.h"
 
-#include "core/ToolFileListUnit.h"
+#include "core/files/ToolFileListUnit.h"
 #include "tageditor/TagEditorWizardDialogUnit.h"
 #include "tageditor/VXACombo.h"
 #include "tageditor/VXAPictureListUnit.h"
-#include "ui/ProgressFormsUnit.h"
+#include "ui/progress/ProgressFormsUnit.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -4,11 +4,11 @@
 
 #include "tests/database/ManagementFixture.h"
 
-#include "core/LumoraSessionUnit.h"
-#include "core/ToolFileListUnit.h"
+#include "core/app/LumoraSessionUnit.h"
+#include "core/files/ToolFileListUnit.h"
 #include "tageditor/TagEditorWizardDialogUnit.h"
 #include "tageditor/VXACombo.h"
-#include "ui/JobListUnit.h"
+#include "ui/progress/JobListUnit.h"
 
 #include <QFile>
 

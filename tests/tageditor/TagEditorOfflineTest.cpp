@@ -4,7 +4,7 @@
 #include "tests/database/ManagementFixture.h"
 #include "BoxAnswerer.h"
 
-#include "core/ToolFileListUnit.h"
+#include "core/files/ToolFileListUnit.h"
 #include "tageditor/TagEditorWizardDialogUnit.h"
 #include "tageditor/VXACombo.h"
 

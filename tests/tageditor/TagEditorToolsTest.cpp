@@ -8,11 +8,11 @@
 #include "TestEnvironment.h"
 
 #include "audiofile/AbstractPlayerUnit.h"
-#include "core/CoreSeams.h"
-#include "core/L2GlobalUnit.h"
-#include "core/LumoraSessionUnit.h"
-#include "core/RegLumoraUnit.h"
-#include "core/ToolFileListUnit.h"
+#include "core/seams/CoreSeams.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/app/LumoraSessionUnit.h"
+#include "core/settings/RegLumoraUnit.h"
+#include "core/files/ToolFileListUnit.h"
 #include "infobrowser/MIBDataModuleUnit.h"
 #include "tageditor/DTETemplateUnit.h"
 #include "tageditor/TagEditorWizardDialogUnit.h"
@@ -28,9 +28,9 @@
 #include "tagtools/EditMultipleArtistsFormUnit.h"
 #include "tagtools/BPMCounterToolBaseFormUnit.h"
 #include "tageditor/SubtrackWizardDialogUnit.h"
-#include "ui/JobListUnit.h"
-#include "ui/ProgressFormsUnit.h"
-#include "ui/VXASpinEx.h"
+#include "ui/progress/JobListUnit.h"
+#include "ui/progress/ProgressFormsUnit.h"
+#include "ui/controls/VXASpinEx.h"
 
 #include <QAction>
 #include <QApplication>

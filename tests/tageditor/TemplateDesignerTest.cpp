@@ -1,13 +1,13 @@
-#include "core/BuiltinTemplatesUnit.h"
-#include "core/L2GlobalUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/files/BuiltinTemplatesUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "platform/MessageBoxService.h"
 #include "platform/PlatformSeams.h"
 #include "tageditor/DTETemplateUnit.h"
 #include "tageditor/TagEditorAdjustTemplateFormUnit.h"
 #include "tageditor/TagEditorWizardDialogUnit.h"
 #include "viewkit/SaveWizardTemplateDialogUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
 
 #include "TestEnvironment.h"
 

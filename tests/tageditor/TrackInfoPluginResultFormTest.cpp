@@ -1,14 +1,14 @@
 // "Retrieved Tracks": a track answer shown in the grid, accepted into the files' pending tags, and
 // the window's stored place.
 
-#include "core/L2GlobalUnit.h"
-#include "core/LumoraSessionUnit.h"
-#include "core/RegLumoraUnit.h"
-#include "core/ToolFileListUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/app/LumoraSessionUnit.h"
+#include "core/settings/RegLumoraUnit.h"
+#include "core/files/ToolFileListUnit.h"
 #include "platform/MessageBoxService.h"
 #include "tageditor/TrackInfoPluginResultFormUnit.h"
 #include "audiofile/VXAAudioFileUnit.h"
-#include "ui/EllipsLabelUnit.h"
+#include "ui/controls/EllipsLabelUnit.h"
 
 #include "GridTemplateFixture.h"
 #include "TestEnvironment.h"

@@ -1,7 +1,7 @@
-#include "core/RegLumoraUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "tageditor/AutoTrackNumberFormUnit.h"
 #include "tageditor/QuickTagEditorCacheUnit.h"
-#include "ui/VXASpinEx.h"
+#include "ui/controls/VXASpinEx.h"
 
 #include "tests/database/ManagementFixture.h"
 #include "TestEnvironment.h"

@@ -3,8 +3,8 @@
 
 #include "TagToolFixture.h"
 
-#include "core/ToolFileListUnit.h"
-#include "core/VXAClassHelperUnit.h"
+#include "core/files/ToolFileListUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "tagtools/DBToTagFormUnit.h"
 
 #include <QApplication>

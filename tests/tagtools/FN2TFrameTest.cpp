@@ -1,5 +1,5 @@
-#include "core/L2GlobalUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "platform/MessageBoxService.h"
 #include "platform/PlatformSeams.h"
 #include "tagtools/TagEditorInterfaceUnit.h"
@@ -7,7 +7,7 @@
 #include "tagtools/FN2TFrameUnit.h"
 #include "tagtools/FilenameToTagUnit.h"
 #include "tagtools/TemplateSelectionUnit.h"
-#include "ui/FeCapPnl.h"
+#include "ui/controls/FeCapPnl.h"
 
 #include "RenameTestFiles.h"
 #include "TestEnvironment.h"

@@ -1,6 +1,6 @@
 #include "audiofile/AbstractPlayerUnit.h"
-#include "core/L2GlobalUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "database/adding/AddFilesThreadManagerUnit.h"
 #include "database/adding/FileAddThreadUnit.h"
 #include "platform/MessageBoxService.h"
@@ -8,7 +8,7 @@
 #include "tagtools/FileRenameWizardUnit.h"
 #include "viewkit/SaveWizardTemplateDialogUnit.h"
 #include "tests/database/DataModuleFixture.h"
-#include "ui/VXAFolderDialog.h"
+#include "ui/dialogs/VXAFolderDialog.h"
 
 #include "RenameTestFiles.h"
 

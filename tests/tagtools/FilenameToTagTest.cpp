@@ -1,5 +1,5 @@
-#include "core/L2GlobalUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "platform/MessageBoxService.h"
 #include "platform/PlatformSeams.h"
 #include "tagtools/FN2TConstantsUnit.h"

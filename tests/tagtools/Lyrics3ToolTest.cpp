@@ -2,10 +2,10 @@
 // dialog, and the editor walking MP3 files with ID3v2, Lyrics3v2 and ID3v1 tags, its backups and
 // the final write (the other bytes of each file unchanged, the block read back field by field).
 
-#include "core/FormatUnit.h"
+#include "core/text/FormatUnit.h"
 #include "tagtools/Lyrics3ToolUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
-#include "ui/VXAHeaderPanelUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
 
 #include "TagToolFixture.h"
 

@@ -3,10 +3,10 @@
 #include "platform/MessageBoxService.h"
 #include "tests/audiofile/MP3TestTools.h"
 
-#include "ui/LumoraHtmlViewUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
-#include "core/L2GlobalUnit.h"
-#include "core/LumoraSessionUnit.h"
+#include "ui/html/LumoraHtmlViewUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/app/LumoraSessionUnit.h"
 #include "EventWait.h"
 #include "TagToolFixture.h"
 

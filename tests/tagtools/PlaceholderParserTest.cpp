@@ -1,5 +1,5 @@
 #include "audiofile/VXAAudioFileUnit.h"
-#include "core/L2GlobalUnit.h"
+#include "core/app/L2GlobalUnit.h"
 #include "tagtools/FRWTemplateUnit.h"
 
 #include "RenameTestFiles.h"

@@ -1,5 +1,5 @@
-#include "core/L2GlobalUnit.h"
-#include "core/VXAClassHelperUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "tagtools/FRWTemplateUnit.h"
 #include "tagtools/TagToolTextHelpersUnit.h"
 

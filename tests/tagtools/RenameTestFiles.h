@@ -3,8 +3,8 @@
 // Audio files for the rename tests: made by sox, lame and flac, tagged by mutagen (an outside
 // writer), so that the program reads what another program wrote.
 
-#include "core/L2GlobalUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
 
 #include "TestEnvironment.h"
 

@@ -1,8 +1,8 @@
-#include "core/L2GlobalUnit.h"
-#include "core/TemplateParserUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/files/TemplateParserUnit.h"
 #include "audiofile/VXAAudioFileUnit.h"
 #include "tagtools/TagActionModelUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
 
 #include "RenameTestFiles.h"
 #include "TestEnvironment.h"

@@ -1,7 +1,7 @@
-#include "core/CoreSeams.h"
-#include "core/VXAClassHelperUnit.h"
+#include "core/seams/CoreSeams.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "tagtools/TagAdjustTasksUnit.h"
-#include "ui/ProgressFormsUnit.h"
+#include "ui/progress/ProgressFormsUnit.h"
 
 #include "TagToolFixture.h"
 

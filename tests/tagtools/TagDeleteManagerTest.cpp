@@ -1,8 +1,8 @@
-#include "core/LumoraSessionUnit.h"
+#include "core/app/LumoraSessionUnit.h"
 #include "tagtools/TagDeleteManagerUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
-#include "ui/EllipsLabelUnit.h"
-#include "ui/ProgressFormsUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/controls/EllipsLabelUnit.h"
+#include "ui/progress/ProgressFormsUnit.h"
 
 #include "TagToolFixture.h"
 

@@ -1,9 +1,9 @@
-#include "core/VXAClassHelperUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "platform/FileOps.h"
 #include "tags/id3v2/VXAAudioFileID3v2FramesUnit.h"
 #include "tagtools/FilePropertiesFormUnit.h"
 #include "tagtools/TagExaminerFormUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
 
 #include "TagToolFixture.h"
 

@@ -1,10 +1,10 @@
 // "Export/Import Tags" on files of a collection: the pairs by position, the moves, a FLAC source's
 // pictures and values on an MP3 destination (read back by mutagen), a failed write, the rows.
 
-#include "core/CoreSeams.h"
-#include "core/L2SelectionServicesUnit.h"
-#include "core/LumoraEventManagersUnit.h"
-#include "core/VXAClassHelperUnit.h"
+#include "core/seams/CoreSeams.h"
+#include "core/app/L2SelectionServicesUnit.h"
+#include "core/events/LumoraEventManagersUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "tagtools/TagExporterFormUnit.h"
 
 #include "TagToolFixture.h"

@@ -3,8 +3,8 @@
 // A collection filled by the adding job from files the test made, with the program's texts and
 // settings in place, for the tag tools that change files and their rows.
 
-#include "core/L2GlobalUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "database/adding/AddFilesThreadManagerUnit.h"
 #include "database/adding/FileAddThreadUnit.h"
 #include "platform/MessageBoxService.h"

@@ -1,6 +1,6 @@
 #include "TestEnvironment.h"
 
-#include "core/RegistrationFilesUnit.h"
+#include "core/app/RegistrationFilesUnit.h"
 #include "platform/PlatformSeams.h"
 #include "platform/Registry.h"
 #include "tools/insertwatch/InsertwatchUnit.h"

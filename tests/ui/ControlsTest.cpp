@@ -1,10 +1,10 @@
-#include "ui/BlendBitmapHelperUnit.h"
-#include "ui/IECheckerUnit.h"
-#include "ui/VXABitmapButtonUnit.h"
-#include "ui/VXAGraphicSlider.h"
-#include "ui/VXAGraphicSliderVertUnit.h"
-#include "ui/VXARatingControlUnit.h"
-#include "ui/VXASpinEx.h"
+#include "ui/look/BlendBitmapHelperUnit.h"
+#include "ui/html/IECheckerUnit.h"
+#include "ui/controls/VXABitmapButtonUnit.h"
+#include "ui/controls/VXAGraphicSlider.h"
+#include "ui/controls/VXAGraphicSliderVertUnit.h"
+#include "ui/controls/VXARatingControlUnit.h"
+#include "ui/controls/VXASpinEx.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -4,8 +4,8 @@
 
 #include "TestEnvironment.h"
 
-#include "ui/LumoraHtmlViewUnit.h"
-#include "ui/LumoraPageExternalUnit.h"
+#include "ui/html/LumoraHtmlViewUnit.h"
+#include "ui/html/LumoraPageExternalUnit.h"
 #include "EventWait.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
-#include "core/RegLumoraUnit.h"
-#include "ui/LanguageManagerUnit.h"
-#include "ui/TranslationClassUnit.h"
-#include "ui/VXATreeHelperUnit.h"
+#include "core/settings/RegLumoraUnit.h"
+#include "ui/translation/LanguageManagerUnit.h"
+#include "ui/translation/TranslationClassUnit.h"
+#include "ui/trees/VXATreeHelperUnit.h"
 
 #include "TestEnvironment.h"
 

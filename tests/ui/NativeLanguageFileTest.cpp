@@ -1,5 +1,5 @@
-#include "ui/LanguageManagerUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
+#include "ui/translation/LanguageManagerUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
 
 #include "TestEnvironment.h"
 

@@ -1,4 +1,4 @@
-#include "ui/XPSortingUnit.h"
+#include "ui/translation/XPSortingUnit.h"
 
 #include <QCollator>
 

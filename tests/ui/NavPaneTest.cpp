@@ -1,5 +1,5 @@
-#include "ui/JzNavBar.h"
-#include "ui/VXARatingControlUnit.h"
+#include "ui/controls/JzNavBar.h"
+#include "ui/controls/VXARatingControlUnit.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,5 +1,5 @@
-#include "ui/SimpleXMLUnit.h"
-#include "ui/clRTTI.h"
+#include "ui/translation/SimpleXMLUnit.h"
+#include "ui/translation/clRTTI.h"
 
 #include <QLabel>
 #include <QLineEdit>

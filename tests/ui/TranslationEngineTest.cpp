@@ -1,7 +1,7 @@
-#include "ui/LumoraTranslationEngineUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
 
 #include "TestEnvironment.h"
-#include "core/LoggerUnit.h"
+#include "core/journal/LoggerUnit.h"
 
 #include <QAction>
 #include <QComboBox>

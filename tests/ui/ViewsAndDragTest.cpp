@@ -1,17 +1,17 @@
 #include "TestEnvironment.h"
 
-#include "ui/DropListenerInterfaceUnit.h"
-#include "ui/EnumFormatUnit.h"
-#include "ui/VXADragTree.h"
-#include "ui/VXADragVirtualStringTree.h"
-#include "ui/VXAFolderDialog.h"
-#include "ui/ViewManagerUnit.h"
-#include "ui/DropDownForm.h"
+#include "ui/dragdrop/DropListenerInterfaceUnit.h"
+#include "ui/dragdrop/EnumFormatUnit.h"
+#include "ui/trees/VXADragTree.h"
+#include "ui/trees/VXADragVirtualStringTree.h"
+#include "ui/dialogs/VXAFolderDialog.h"
+#include "ui/views/ViewManagerUnit.h"
+#include "ui/dialogs/DropDownForm.h"
 #include <QLabel>
 #include <QKeyEvent>
-#include "ui/ResourceDataModuleUnit.h"
-#include "ui/ThemeIconsUnit.h"
-#include "ui/VirtualButtonTree.h"
+#include "ui/look/ResourceDataModuleUnit.h"
+#include "ui/look/ThemeIconsUnit.h"
+#include "ui/trees/VirtualButtonTree.h"
 #include <QMouseEvent>
 
 #include <QBuffer>

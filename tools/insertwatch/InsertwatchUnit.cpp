@@ -1,6 +1,6 @@
 #include "tools/insertwatch/InsertwatchUnit.h"
 
-#include "core/RegistrationFilesUnit.h"
+#include "core/app/RegistrationFilesUnit.h"
 #include "platform/FileOps.h"
 #include "platform/Paths.h"
 #include "platform/Process.h"

@@ -1,7 +1,7 @@
 #include "tools/profilesweep/ProfilesweepUnit.h"
 
-#include "core/L2EditionUnit.h"
-#include "core/RegistrationFilesUnit.h"
+#include "core/app/L2EditionUnit.h"
+#include "core/app/RegistrationFilesUnit.h"
 #include "platform/FileOps.h"
 #include "platform/Paths.h"
 #include "platform/Process.h"

@@ -1,7 +1,7 @@
 #include "viewkit/query/QueryControllerUnit.h"
 
-#include "core/FormatUnit.h"
-#include "core/VXAClassHelperUnit.h"
+#include "core/text/FormatUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "platform/FileOps.h"
 #include "viewkit/query/QueryPanelUnit.h"
 

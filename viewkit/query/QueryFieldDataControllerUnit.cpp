@@ -1,9 +1,9 @@
 #include "viewkit/query/QueryFieldDataControllerUnit.h"
 
-#include "core/FormatUnit.h"
-#include "core/L2ValueListsUnit.h"
-#include "core/VXAClassHelperUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
+#include "core/text/FormatUnit.h"
+#include "core/text/L2ValueListsUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -1,6 +1,6 @@
 #include "viewkit/query/QuerySqlDialectUnit.h"
 
-#include "core/LumoraSessionUnit.h"
+#include "core/app/LumoraSessionUnit.h"
 #include "database/DatabaseSqlHelpers.h"
 
 #include <QMutex>

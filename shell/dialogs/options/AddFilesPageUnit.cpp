@@ -1,6 +1,6 @@
 #include "shell/dialogs/options/AddFilesPageUnit.h"
 
-#include "core/RegLumoraUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 
 #include <QBoxLayout>
 #include <QGroupBox>

@@ -1,6 +1,6 @@
 #include "shell/dialogs/options/AutoCorrectPageUnit.h"
 
-#include "core/RegLumoraUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "shell/dialogs/options/OptionsBindingUnit.h"
 
 #include <QBoxLayout>

@@ -1,6 +1,6 @@
 #include "shell/dialogs/options/CapitalizerPageUnit.h"
 
-#include "core/AutoCorrectManagerUnit.h"
+#include "core/text/AutoCorrectManagerUnit.h"
 
 #include <QBoxLayout>
 #include <QGroupBox>

@@ -1,6 +1,6 @@
 #include "shell/dialogs/options/DatabasePageUnit.h"
 
-#include "core/RegLumoraUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "database/system/StandardDatabaseDataModuleUnit.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoDataSet.h"

@@ -1,6 +1,6 @@
 #include "shell/dialogs/options/ExplorersGeneralPageUnit.h"
 
-#include "core/RegLumoraUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "shell/dialogs/options/FileBrowserPageUnit.h"
 
-#include "core/RegLumoraUnit.h"
-#include "ui/VXAFolderDialog.h"
+#include "core/settings/RegLumoraUnit.h"
+#include "ui/dialogs/VXAFolderDialog.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "shell/dialogs/options/FileRenameWizardPageUnit.h"
 
-#include "core/RegLumoraUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "shell/dialogs/options/CharacterReplacementFileUnit.h"
 #include "shell/dialogs/options/OptionsListUnit.h"
 #include "tagtools/FRWTemplateUnit.h"

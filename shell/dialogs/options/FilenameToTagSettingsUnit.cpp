@@ -1,6 +1,6 @@
 #include "shell/dialogs/options/FilenameToTagSettingsUnit.h"
 
-#include "core/L2GlobalUnit.h"
+#include "core/app/L2GlobalUnit.h"
 #include "platform/MessageBoxService.h"
 #include "tagtools/FN2TEditorFormUnit.h"
 #include "tagtools/FilenameToTagSubUnit.h"

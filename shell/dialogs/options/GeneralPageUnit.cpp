@@ -1,11 +1,11 @@
 #include "shell/dialogs/options/GeneralPageUnit.h"
 
-#include "core/RegLumoraUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "platform/MessageBoxService.h"
 #include "platform/Paths.h"
 #include "viewkit/SaveWizardTemplateDialogUnit.h"
-#include "ui/LanguageManagerUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
+#include "ui/translation/LanguageManagerUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
 
 #include <QCoreApplication>
 #include <QDialog>

@@ -1,8 +1,8 @@
 #include "shell/dialogs/options/InternalPlayerPageUnit.h"
 
-#include "core/RegLumoraUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "player/engine/AudioEngineUnit.h"
-#include "ui/VXASpinEx.h"
+#include "ui/controls/VXASpinEx.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>

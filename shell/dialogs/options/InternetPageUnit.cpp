@@ -1,6 +1,6 @@
 #include "shell/dialogs/options/InternetPageUnit.h"
 
-#include "core/RegLumoraUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "shell/actions/ToolLauncherActionsUnit.h"
 
 #include <QBoxLayout>

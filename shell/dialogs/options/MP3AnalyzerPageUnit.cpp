@@ -1,6 +1,6 @@
 #include "shell/dialogs/options/MP3AnalyzerPageUnit.h"
 
-#include "core/RegLumoraUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "shell/dialogs/options/OptionsBindingUnit.h"
 
 namespace MP3AnalyzerPageUnit_cpp {

@@ -1,7 +1,7 @@
 #include "shell/dialogs/options/MusicInformationBrowserPageUnit.h"
 
-#include "core/LumoraSessionUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/app/LumoraSessionUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 
 #include <QCheckBox>
 

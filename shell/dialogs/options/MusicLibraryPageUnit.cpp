@@ -2,7 +2,7 @@
 
 #include "browser/dialogs/CustomizeMLNodeFormUnit.h"
 #include "browser/filters/CustomBrowserViewHelperUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,11 +1,11 @@
 #include "shell/dialogs/options/OptionsBindingUnit.h"
 
-#include "core/L2GlobalUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "shell/dialogs/options/OptionsPromptsUnit.h"
-#include "ui/EllipsLabelUnit.h"
-#include "ui/VXAHTMLColorEditExUnit.h"
-#include "ui/VXASpinEx.h"
+#include "ui/controls/EllipsLabelUnit.h"
+#include "ui/controls/VXAHTMLColorEditExUnit.h"
+#include "ui/controls/VXASpinEx.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -6,7 +6,7 @@
 // and saved another. Beside them: radio groups that stand for numbers, and the builders of the
 // pages' controls.
 
-#include "core/VXAClassHelperUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "shell/dialogs/options/OptionsPageUnit.h"
 
 #include <QList>

@@ -1,7 +1,7 @@
 #include "shell/dialogs/options/OptionsPageSetUnit.h"
 
-#include "core/L2GlobalUnit.h"
-#include "core/LumoraSessionUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/app/LumoraSessionUnit.h"
 #include "database/SQLServerToolsUnit.h"
 #include "database/collection/DataModuleLumora.h"
 #include "database/system/StandardDatabaseDataModuleUnit.h"

@@ -1,7 +1,7 @@
 #include "shell/dialogs/options/PartyModePageUnit.h"
 
-#include "core/LumoraSessionUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/app/LumoraSessionUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "shell/dialogs/options/OptionsBindingUnit.h"
 
 #include <QCheckBox>

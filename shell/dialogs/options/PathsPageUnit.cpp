@@ -1,11 +1,11 @@
 #include "shell/dialogs/options/PathsPageUnit.h"
 
-#include "core/RegLumoraUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "database/system/StandardDatabaseDataModuleUnit.h"
 #include "platform/AdoDataSet.h"
 #include "shell/dialogs/AppLinkDialogUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
-#include "ui/VXAFolderDialog.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/dialogs/VXAFolderDialog.h"
 
 #include <QFileIconProvider>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "shell/dialogs/options/PicturesRootPageUnit.h"
 
-#include "core/L2TranslationUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/text/L2TranslationUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "database/system/StandardDatabaseDataModuleUnit.h"
 #include "shell/dialogs/options/OptionsBindingUnit.h"
 #include "shell/dialogs/options/OptionsListUnit.h"

@@ -1,6 +1,6 @@
 #include "shell/dialogs/options/PlayerPageUnit.h"
 
-#include "core/RegLumoraUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "platform/hotkeys/MediaKeys.h"
 
 #include <QBoxLayout>

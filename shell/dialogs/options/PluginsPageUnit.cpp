@@ -1,6 +1,6 @@
 #include "shell/dialogs/options/PluginsPageUnit.h"
 
-#include "core/L2GlobalUnit.h"
+#include "core/app/L2GlobalUnit.h"
 #include "shell/dialogs/options/OptionsBindingUnit.h"
 
 #include <QBoxLayout>

@@ -1,6 +1,6 @@
 #include "shell/dialogs/options/SortOrderPageUnit.h"
 
-#include "core/RegLumoraUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 
 TSortOrderPage::TSortOrderPage(TOptionsDialogState &State, QWidget *Parent)
   : TBoundOptionsPage(State, 22, Parent,

@@ -1,11 +1,11 @@
 #include "shell/dialogs/options/SynchronizePageUnit.h"
 
-#include "core/L2DataTypesUnit.h"
-#include "core/LumoraSessionUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "core/types/L2DataTypesUnit.h"
+#include "core/app/LumoraSessionUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoDataSet.h"
-#include "ui/ResourceDataModuleUnit.h"
+#include "ui/look/ResourceDataModuleUnit.h"
 
 #include <QBoxLayout>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "shell/dialogs/options/TagsPageUnit.h"
 
-#include "core/RegLumoraUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -1,8 +1,8 @@
 #include "shell/dialogs/options/VisualSettingsPageUnit.h"
 
-#include "core/RegLumoraUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "player/DesktopAlertUnit.h"
-#include "ui/VXAHTMLColorEditExUnit.h"
+#include "ui/controls/VXAHTMLColorEditExUnit.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #include "shell/dialogs/options/WordReplacerPageUnit.h"
 
-#include "core/AutoCorrectManagerUnit.h"
-#include "core/L2TranslationUnit.h"
+#include "core/text/AutoCorrectManagerUnit.h"
+#include "core/text/L2TranslationUnit.h"
 #include "platform/MessageBoxService.h"
 #include "shell/dialogs/options/OptionsBindingUnit.h"
 #include "shell/dialogs/options/OptionsListUnit.h"

@@ -1,0 +1,515 @@
+#include "core/app/L2GlobalUnit.h"
+
+#include "core/text/AutoCorrectManagerUnit.h"
+#include "core/seams/CoreSeams.h"
+#include "core/app/L2CurrentPlayerUnit.h"
+#include "core/types/L2DataTypesUnit.h"
+#include "core/app/L2EditionUnit.h"
+#include "core/journal/LoggerUnit.h"
+#include "core/events/LumoraEventManagersUnit.h"
+#include "core/app/LumoraSessionUnit.h"
+#include "core/settings/RegLumoraUnit.h"
+#include "core/settings/UserFolderNames.h"
+#include "core/files/VXAClassHelperUnit.h"
+#include "core/app/VersionInfoUnit.h"
+#include "platform/FileOps.h"
+#include "platform/MessageBoxService.h"
+#include "platform/Paths.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QMimeDatabase>
+#include <QRegularExpression>
+#include <QUrl>
+
+namespace {
+
+std::unique_ptr<TL2Global> gGlobal;
+
+constexpr int kPlaceholderFirst = 140;
+constexpr quint8 kStopAutoEnqueueEvent = 37;
+constexpr quint8 kStatusTextEvent = 12;
+constexpr quint8 kInfoPopupEvent = 25;
+
+} // namespace
+
+TL2Global *L2Global() { return gGlobal.get(); }
+
+void CreateL2Global(const QStringList &Arguments) { gGlobal = std::make_unique<TL2Global>(Arguments); }
+
+void FreeL2Global() { gGlobal.reset(); }
+
+TL2Global::TL2Global(const QStringList &Arguments)
+{
+  ResetPlayerLog();
+  FSettings = std::make_unique<TRegLumora>();
+  FTempFolder = FSettings->GetTemporaryPath();
+  if (FTempFolder.trimmed().isEmpty() || QDir::cleanPath(FTempFolder) == QDir::cleanPath(QDir::tempPath()))
+    FTempFolder = LumoraPaths::PrivateTempFolder();
+  FTempFolder = LumoraPaths::WithSlash(FTempFolder);
+  QDir().mkpath(FTempFolder);
+  FSession = TLumoraSession::GetSession();
+  FSession->CopySettings(*FSettings, Arguments);
+  FSession->SetDatabaseType(static_cast<quint8>(FSettings->GetDatabaseType()));
+
+  const TL2UiServices &services = InstalledL2UiServices();
+  if (services.CreateNaturalSorter)
+    FNaturalSorter = services.CreateNaturalSorter();
+  if (!FNaturalSorter) {
+    FSettings->SetTracklistUseXPSort(0);
+    FSettings->SetUseXPSorting(0);
+    FSettings->SetAlbumBrowserUseXPSorting(0);
+  }
+  FSession->SetAlbumBrowserUseXPSorting(FSettings->GetAlbumBrowserUseXPSorting() == 2);
+  FSession->SetTracklistUseXPSort(FSettings->GetTracklistUseXPSort() == 2);
+  FSession->SetUseXPSorting(FSettings->GetUseXPSorting() == 2);
+
+  FPluginFolder = LumoraPaths::PluginFolder();
+
+  FAutoCorrectManager = std::make_unique<TAutoCorrectManager>();
+  FAutoCorrectManager->LoadFromFile(TRegLumora::GetUserDataFolder() + QLatin1String(TAutoCorrectManager::kFileName));
+}
+
+TL2Global::~TL2Global() = default;
+
+void TL2Global::SetSplashStatus(const QString &Text) const
+{
+  if (FSplashStatus)
+    FSplashStatus(Text);
+}
+
+void TL2Global::CreateDataModules()
+{
+  SetSplashStatus(GetStartupString(9));
+  SetSplashStatus(GetStartupString(10));
+  for (int i = 0; i < 6; ++i)
+    FPlaceholders[i] = GetMiscString(kPlaceholderFirst + i);
+}
+
+// ============================================================================ folders
+
+QString TL2Global::GetTempID3v2BackupFile() const { return FTempFolder + NewGUIDString() + ".ID32"; }
+QString TL2Global::GetTempID3v1BackupFile() const { return FTempFolder + NewGUIDString() + ".ID31"; }
+QString TL2Global::GetTempLyrics3BackupFile() const { return FTempFolder + NewGUIDString() + ".L32"; }
+
+QString TL2Global::GetTempFileName(const QString &Extension, const QString &Prefix) const
+{
+  return FTempFolder + Prefix + NewGUIDString() + '.' + Extension;
+}
+
+QString TL2Global::GetMIBEditTempFile() const
+{
+  return FTempFolder + QStringLiteral("mibedit_") + NewGUIDString() + QStringLiteral(".html");
+}
+
+QString TL2Global::GetActiveQueryFile() const { return FTempFolder + QStringLiteral("ActiveQuery.xml"); }
+
+QString TL2Global::NewGUIDString() { return TVXAClassHelper::NewGUIDString(); }
+
+QString TL2Global::GetDesktopFolder() { return TVXAClassHelper::GetDesktopFolder(); }
+
+// The data shipped with the program (its help among them): installed, or the source tree's in a build.
+QString TL2Global::GetResourceFolder() { return LumoraPaths::InstalledDataFolder(); }
+
+QString TL2Global::GetTemplateRoot() const { return FSettings->GetTemplatesFolder(); }
+
+QString TL2Global::templateFolder(const QString &Name) const
+{
+  const QString root = FSettings->GetUserTemplatesFolder();
+  const QString folder = root + Name + '/';
+  if (!QFileInfo(folder).isDir())
+    FSettings->ForceTemplateFolders(root);
+  return folder;
+}
+
+#define LUMORA_DEFINE_TEMPLATE_FOLDER(Getter, Name) \
+  QString TL2Global::Getter() const { return templateFolder(QStringLiteral(Name)); }
+LUMORA_TEMPLATE_FOLDERS(LUMORA_DEFINE_TEMPLATE_FOLDER)
+#undef LUMORA_DEFINE_TEMPLATE_FOLDER
+
+QString TL2Global::GetReportWizardResourcesFolder() const
+{
+  return templateFolder(QStringLiteral("Report Wizard Resources")).chopped(1);
+}
+
+QString TL2Global::GetActiveMIBSkinFolder() const
+{
+  const QString skins = GetMIBSkinsTemplateFolder();
+  const QString skin = FSettings->GetMIBTemplate();
+  if (QFileInfo(skins).isDir() && !skin.isEmpty())
+    return skins + skin + '/';
+  return TRegLumora::GetCommonDataFolder() + LumoraFolders::InstalledTemplates + '/' + LumoraFolders::MiBSkins +
+         QStringLiteral("/Default/");
+}
+
+// ============================================================================ web addresses
+
+QString TL2Global::GetWebBaseURL()
+{
+  QString base = L2Edition::WebBaseURL;
+  if (base.endsWith('/'))
+    base.chop(1);
+  return base;
+}
+
+QString TL2Global::GetHomePageURL() { return GetWebBaseURL() + L2Edition::WebQuerySuffix; }
+QString TL2Global::GetDownloadURL() { return GetWebBaseURL() + "/download.php" + L2Edition::WebQuerySuffix; }
+QString TL2Global::GetHelpTOCURL() { return GetWebBaseURL() + "/help/toc.php" + L2Edition::WebQuerySuffix; }
+QString TL2Global::GetHelpLanguagesURL() { return GetWebBaseURL() + "/help_languages.php"; }
+QString TL2Global::GetUpdateServiceURL() { return GetWebBaseURL() + "/updateservice.php?%s"; }
+
+bool TL2Global::IsBrandedEdition() { return L2Edition::EditionNumber.toInt() > 0; }
+
+QString TL2Global::GetReportServiceURL(const QString &Path) const
+{
+  QString host = FSettings->GetReportService();
+  while (host.endsWith('/'))
+    host.chop(1);
+  return host + Path;
+}
+
+// ============================================================================ placeholders
+
+QString TL2Global::GetPlaceholderText(int Number) const
+{
+  const int index = Number - kPlaceholderFirst;
+  return index >= 0 && index < 6 ? FPlaceholders[index] : QString();
+}
+
+QString TL2Global::EmptyToUnknownAlbum(const QString &Text) const { return Text.isEmpty() ? FPlaceholders[0] : Text; }
+QString TL2Global::EmptyToUnknownArtist(const QString &Text) const { return Text.isEmpty() ? FPlaceholders[1] : Text; }
+QString TL2Global::ClearUnknownAlbumText(const QString &Text) const { return Text == FPlaceholders[0] ? QString() : Text; }
+QString TL2Global::ClearUnknownArtistText(const QString &Text) const { return Text == FPlaceholders[1] ? QString() : Text; }
+QString TL2Global::ClearThirdPlaceholderText(const QString &Text) const { return Text == FPlaceholders[2] ? QString() : Text; }
+
+// ============================================================================ text helpers
+
+QString TL2Global::ReplaceInvalidFileNameChars(const QString &Text, const QString &Replacement)
+{
+  return TVXAClassHelper::ReplaceInvalidFileNameChars(Text, Replacement);
+}
+
+namespace {
+std::function<QString(const QString &, bool)> GAutoCorrector;
+} // namespace
+
+void InstallAutoCorrector(std::function<QString(const QString &Text, bool ReplaceFirst)> Corrector)
+{
+  GAutoCorrector = std::move(Corrector);
+}
+bool AutoCorrectorInstalled() { return bool(GAutoCorrector); }
+
+void TL2Global::ApplyAutoCorrect(bool Enabled, const QString &Text, QString &Result, bool ReplaceFirst) const
+{
+  if (Text.isEmpty())
+    Result.clear();
+  else if (Enabled && GAutoCorrector)
+    Result = GAutoCorrector(Text, ReplaceFirst);
+  else if (Enabled)
+    FAutoCorrectManager->Correct(Text, true, Result, ReplaceFirst);
+  else
+    Result = Text;
+}
+
+int TL2Global::compareWithFlag(bool UseNatural, const QString &A, const QString &B) const
+{
+  if (UseNatural && FNaturalSorter)
+    return FNaturalSorter->Compare(A, B);
+  const int order = QString::localeAwareCompare(A, B);
+  return order < 0 ? -1 : (order > 0 ? 1 : 0);
+}
+
+int TL2Global::CompareTextForLists(const QString &A, const QString &B) const
+{
+  return compareWithFlag(FSession->UseXPSorting(), A, B);
+}
+
+int TL2Global::CompareTextForAlbumBrowser(const QString &A, const QString &B) const
+{
+  return compareWithFlag(FSession->AlbumBrowserUseXPSorting(), A, B);
+}
+
+int TL2Global::CompareTextForTrackList(const QString &A, const QString &B) const
+{
+  return compareWithFlag(FSession->TracklistUseXPSort(), A, B);
+}
+
+bool TL2Global::IsSameNameExceptNumber(const QString &A, const QString &B, bool Numeric)
+{
+  const QString a = A.toLower();
+  const QString b = B.toLower();
+  if (a == b)
+    return true;
+  const qsizetype shorter = std::min(a.size(), b.size());
+  qsizetype head = 0;
+  while (head < shorter && a.at(head) == b.at(head))
+    ++head;
+  qsizetype tail = 0;
+  while (tail < shorter - head && a.at(a.size() - 1 - tail) == b.at(b.size() - 1 - tail))
+    ++tail;
+  const QString middleA = a.mid(head, a.size() - head - tail);
+  const QString middleB = b.mid(head, b.size() - head - tail);
+  if (middleA.isEmpty() && middleB.isEmpty())
+    return true;
+  if (!Numeric)
+    return middleA.size() <= 2 && middleB.size() <= 2;
+  for (const QString &middle : {middleA, middleB}) {
+    if (middle.isEmpty())
+      continue;
+    bool ok = false;
+    const int number = middle.toInt(&ok);
+    if (!ok || number < 0 || number > 99)
+      return false;
+  }
+  return true;
+}
+
+int TL2Global::ValidateViewKind(int Kind) { return Kind >= 1 && Kind <= 12 ? Kind : 0; }
+
+// ============================================================================ shell calls
+
+namespace {
+
+// A web address, or an existing local document or folder that is not itself a program or a
+// desktop entry (which the desktop would start instead of opening).
+bool openSafely(const QString &Target)
+{
+  const QUrl url(Target, QUrl::StrictMode);
+  const QString scheme = url.scheme().toLower();
+  if (scheme == "http" || scheme == "https")
+    return LumoraFileOps::OpenUrl(url);
+  const QFileInfo file(scheme == "file" ? url.toLocalFile() : Target);
+  if (!file.isAbsolute() || !file.exists())
+    return false;
+  if (file.isFile() && (file.isExecutable() || file.suffix().compare("desktop", Qt::CaseInsensitive) == 0))
+    return false;
+  return LumoraFileOps::OpenDocument(file.absoluteFilePath());
+}
+
+} // namespace
+
+bool TL2Global::ShellOpen(const QString &File, const QString &) { return openSafely(File); }
+
+bool TL2Global::ShellEdit(const QString &File, const QString &) { return openSafely(File); }
+
+bool TL2Global::ShellExplore(const QString &Folder) { return QFileInfo(Folder).isDir() && openSafely(Folder); }
+
+bool TL2Global::OpenPictureFile(const QString &File)
+{
+  const QFileInfo info(File);
+  if (File.contains(QLatin1String("://")) || !info.isAbsolute() || !info.isFile() || !TVXAClassHelper::IsPictureFile(File))
+    return false;
+  if (!QMimeDatabase().mimeTypeForFile(info, QMimeDatabase::MatchContent).name().startsWith(QLatin1String("image/")))
+    return false;
+  return LumoraFileOps::OpenUrl(QUrl::fromLocalFile(info.absoluteFilePath()));
+}
+
+// ============================================================================ player log
+
+void TL2Global::SetPlayer(IL2Player *Player)
+{
+  SetL2CurrentPlayer(Player);
+  FSession->SetWinampPlayer(FSettings->GetPlayerType() == 4);
+}
+
+IL2Player *TL2Global::GetPlayer() const { return L2CurrentPlayer(); }
+
+bool TL2Global::EnsureWinampStarted() const
+{
+  IL2Player *player = L2CurrentPlayer();
+  return FSession->WinampPlayer() && player && player->EnsureStarted();
+}
+
+bool TL2Global::IsInternalPlayer() const
+{
+  if (IL2Player *player = L2CurrentPlayer())
+    return player->IsInternalPlayer();
+  return FSettings->GetPlayerType() == 1;
+}
+
+void TL2Global::SetReplayGain(double Factor) const
+{
+  IL2Player *player = L2CurrentPlayer();
+  if (player && player->IsInternalPlayer())
+    player->SetReplayGainFactor(Factor);
+}
+
+void TL2Global::SetQueueFileProviders(std::function<QString()> Next, std::function<QString()> Previous)
+{
+  FNextQueueFile = std::move(Next);
+  FPreviousQueueFile = std::move(Previous);
+}
+
+void TL2Global::GetNextQueueFile(QString &FileName) const
+{
+  FileName = FNextQueueFile ? FNextQueueFile() : QString();
+}
+
+void TL2Global::GetPreviousQueueFile(QString &FileName) const
+{
+  FileName = FPreviousQueueFile ? FPreviousQueueFile() : QString();
+}
+
+void TL2Global::SetQueueDockActions(QObject *InSidebar, QObject *InMainView)
+{
+  FDockQueueInSidebar = InSidebar;
+  FDockQueueInMainView = InMainView;
+}
+
+void TL2Global::AddPlayerLogLine(const QString &Text)
+{
+  FPlayerLog << QStringLiteral("[%1]%2").arg(QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat), Text);
+}
+
+void TL2Global::ResetPlayerLog()
+{
+  FPlayerLog.clear();
+  FPlayerLog << QStringLiteral("Ver: ") + GetAppBuildString();
+}
+
+void TL2Global::SavePlayerLog() const
+{
+  if (FPlayerLog.size() <= 2)
+    return;
+  LumoraFileOps::ReplaceFileContents(TRegLumora::GetUserAppDataFolder(false) + QStringLiteral("Playerlog.txt"),
+                                     (FPlayerLog.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+}
+
+// ============================================================================ other
+
+bool TL2Global::IsWMASupported() const { return FSession->WMASupport(); }
+
+void TL2Global::ShowDurvanelMissing() const
+{
+  // Asked at most once per suppression key: the answer is remembered under DSADialogs.
+  const QString key = REG_ROOT + QStringLiteral("DSADialogs");
+  const QString name = QStringLiteral("Durvanel not available");
+  if (FSettings->ReadBoolSetting(key, name, false))
+    return;
+  MessageDlg(GetMiscString(351), mtWarning, mbOK);
+}
+
+void TL2Global::StopAutoEnqueue() const
+{
+  if (!FSession->AutoEnqueueActive())
+    return;
+  FSession->SetAutoEnqueueActive(false);
+  NotifyLumoraEvent<TLumoraApplicationEventManager>(kStopAutoEnqueueEvent, QVariant(), nullptr);
+}
+
+void TL2Global::ProcessMessages() { QCoreApplication::processEvents(); }
+
+void TL2Global::ClearTempFolder() const
+{
+  static const QRegularExpression ownName(
+    R"(\{[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}\}|^ActiveQuery\.xml$|^lmm-pluginresult\.xml$)");
+  const bool privateFolder = QDir::cleanPath(FTempFolder) == QDir::cleanPath(LumoraPaths::PrivateTempFolder());
+  const QDir folder(FTempFolder);
+  const QFileInfoList files =
+    folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+  for (const QFileInfo &file : files)
+    if (privateFolder || ownName.match(file.fileName()).hasMatch())
+      QFile::remove(file.absoluteFilePath());
+}
+
+void TL2Global::DeleteLyricsTempFiles() const
+{
+  const QDir folder(FTempFolder);
+  for (const QFileInfo &file : folder.entryInfoList({QStringLiteral("~*.L3")}, QDir::Files | QDir::Hidden))
+    QFile::remove(file.absoluteFilePath());
+}
+
+// ============================================================================ pictures
+
+namespace {
+
+QString pictureName(const QString &Artist, const QString &Album)
+{
+  return TVXAClassHelper::ReplaceInvalidFileNameChars(Artist + " - " + Album, QStringLiteral("_"));
+}
+
+void movePicture(const QString &File, const QString &Target, QString &NewFile)
+{
+  NewFile = !Target.isEmpty() && LumoraFileOps::MoveNoReplace(File, Target) ? Target : File;
+}
+
+} // namespace
+
+void TL2Global::storeAlbumPicture(const QString &File, const QString &Artist, QString &NewFile,
+                                  const QString &AlbumFolder, const QString &Album, bool MakeRoom) const
+{
+  const QString extension = TVXAClassHelper::ExtractFileExtension(File);
+  if (FSettings->GetAVCopyToFolders() && !AlbumFolder.isEmpty()) {
+    const QString folder = LumoraPaths::WithSlash(AlbumFolder);
+    QDir().mkpath(folder);
+    const QString name = pictureName(Artist, Album);
+    if (QDir::cleanPath(folder + name + extension) == QDir::cleanPath(File)) {
+      NewFile = File;
+      return;
+    }
+    movePicture(File,
+                MakeRoom ? TVXAClassHelper::MakeRoomForFileName(folder, name, extension)
+                         : TVXAClassHelper::MakeUniqueFileName(folder, name, QString(), extension),
+                NewFile);
+    return;
+  }
+  const QString store = LumoraPaths::WithSlash(FSettings->GetDownloadedPicturesPaths());
+  QDir().mkpath(store);
+  const QString name = pictureName(QString(Artist).replace(':', '_'), QString(Album).replace(':', '_'));
+  if (QDir::cleanPath(store + name + extension) == QDir::cleanPath(File)) {
+    NewFile = File;
+    return;
+  }
+  movePicture(File, TVXAClassHelper::MakeUniqueFileName(store, name, QString(), extension), NewFile);
+}
+
+void TL2Global::MoveAlbumPictureToStore(const QString &File, const QString &Artist, QString &NewFile,
+                                        const QString &AlbumFolder, const QString &Album) const
+{
+  storeAlbumPicture(File, Artist, NewFile, AlbumFolder, Album, false);
+}
+
+void TL2Global::MoveAlbumPictureToStoreEx(const QString &File, const QString &Artist, QString &NewFile,
+                                          const QString &AlbumFolder, const QString &Album) const
+{
+  storeAlbumPicture(File, Artist, NewFile, AlbumFolder, Album, true);
+}
+
+void TL2Global::CopyAlbumPictureToFolder(const QString &File, const QString &Artist, QString &NewFile,
+                                         const QString &Folder, const QString &Album) const
+{
+  const QString folder = LumoraPaths::WithSlash(Folder);
+  QDir().mkpath(folder);
+  const QString artist = EmptyToUnknownArtist(Artist).replace(':', '_');
+  const QString album = EmptyToUnknownAlbum(Album).replace(':', '_');
+  const QString target = TVXAClassHelper::MakeUniqueFileName(folder, pictureName(artist, album), QString(),
+                                                             TVXAClassHelper::ExtractFileExtension(File));
+  NewFile = LumoraFileOps::CopyNoReplace(File, target) ? target : File;
+}
+
+void TL2Global::MoveToArtistPictureFolder(const QString &File, const QString &Name, QString &NewFile,
+                                          bool Replace) const
+{
+  const QString folder = LumoraPaths::WithSlash(FSettings->GetArtistBrowserPicPath());
+  QDir().mkpath(folder);
+  const QString name = TVXAClassHelper::ReplaceInvalidFileNameChars(Name, QStringLiteral("_"));
+  const QString extension = TVXAClassHelper::ExtractFileExtension(File);
+  if (Replace && QDir::cleanPath(folder + name + extension) != QDir::cleanPath(File))
+    QFile::remove(folder + name + extension);
+  movePicture(File, TVXAClassHelper::MakeUniqueFileName(folder, name, QString(), extension), NewFile);
+}
+
+void TL2Global::ShowStatusText(const QString &Text, int Panel, int ImageIndex)
+{
+  TStatusBarUpdater updater(Panel, QString(Text).replace('&', QStringLiteral("&&")), ImageIndex);
+  NotifyLumoraEvent<TLumoraApplicationEventManager>(kStatusTextEvent, -1, &updater);
+}
+
+void TL2Global::ShowInfoPopup(const QString &Caption, const QString &Text)
+{
+  TInfoPopupHelper popup(Caption, Text);
+  NotifyLumoraEvent<TLumoraApplicationEventManager>(kInfoPopupEvent, -1, &popup);
+}

@@ -1,0 +1,182 @@
+#include "core/files/RecursiveScanUnit.h"
+
+#include "platform/FolderEntries.h"
+#include "platform/Locale.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <algorithm>
+
+using namespace LumoraFolderEntries;
+
+namespace {
+
+bool IsPlainExtension(QStringView Text)
+{
+  return std::none_of(Text.begin(), Text.end(), [](QChar C) {
+    return C == QLatin1Char('*') || C == QLatin1Char('?') || C == QLatin1Char('[') || C == QLatin1Char('.');
+  });
+}
+
+class TMaskSet
+{
+public:
+  explicit TMaskSet(const QString &Masks)
+  {
+    if (!Masks.contains(QLatin1Char(';')))
+      return;
+    for (const QString &mask : Masks.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+      const QString upper = mask.trimmed().toUpper();
+      if (upper.isEmpty())
+        continue;
+      FAny = true;
+      if (upper == QLatin1String("*.*") || upper == QLatin1String("*"))
+        FEveryFile = true;
+      // A scan is made per folder, thousands of times for a large tree: no expression is built
+      // to tell a plain extension.
+      else if (upper.startsWith(QLatin1String("*.")) && IsPlainExtension(QStringView(upper).mid(2)))
+        FExtensions.insert(upper.mid(1));
+      else
+        FPatterns.append(QRegularExpression(QRegularExpression::wildcardToRegularExpression(upper),
+                                            QRegularExpression::CaseInsensitiveOption));
+    }
+  }
+  bool Empty() const { return !FAny; }
+  bool Matches(const QString &Name) const
+  {
+    if (FEveryFile)
+      return true;
+    const qsizetype dot = Name.lastIndexOf(QLatin1Char('.'));
+    if (dot >= 0 && FExtensions.contains(Name.mid(dot).toUpper()))
+      return true;
+    return std::any_of(FPatterns.cbegin(), FPatterns.cend(), [&](const QRegularExpression &p) { return p.match(Name).hasMatch(); });
+  }
+
+private:
+  bool FAny = false;
+  bool FEveryFile = false;
+  QSet<QString> FExtensions;
+  QList<QRegularExpression> FPatterns;
+};
+
+bool NaturalLess(const QString &A, const QString &B)
+{
+  const int c = LumoraLocale::CompareNatural(A, B);
+  return c != 0 ? c < 0 : A < B;
+}
+
+QString WithSlash(const QString &Folder)
+{
+  return Folder.endsWith(QLatin1Char('/')) ? Folder : Folder + QLatin1Char('/');
+}
+
+// A scan of a large collection keeps every name for as long as its files are added: each takes
+// only its own length (an appended text reserves room to grow, nearly twice the name).
+QString Joined(const QString &Folder, const QString &Name)
+{
+  QString full;
+  full.reserve(Folder.size() + Name.size());
+  full.append(Folder).append(Name);
+  return full;
+}
+
+struct TWalk
+{
+  const TMaskSet &Masks;
+  bool Recursive;
+  const std::function<bool(const QString &)> &Skip;
+  QStringList &Files;
+  bool &Skipped;
+  QStringList &SkippedNames;
+  bool TakeEmpty;
+  QSet<QPair<quint64, quint64>> Entered;
+
+  void Folder(const QString &Path)
+  {
+    quint64 device = 0, inode = 0;
+    if (!FolderIdentity(Path, device, inode) || Entered.contains({device, inode}))
+      return;
+    Entered.insert({device, inode});
+    QList<TFolderEntry> entries;
+    const QString prefix = WithSlash(Path);
+    // Files that no mask takes, or that the caller knows, need not be looked at.
+    const auto leaveOut = [&](const QString &Name) { return !Masks.Matches(Name) || (Skip && Skip(prefix + Name)); };
+    if (!ReadFolderEntries(Path, entries, leaveOut))
+      return;
+    QList<std::pair<QString, QString>> files; // name, full name
+    QStringList folders;
+    for (const TFolderEntry &e : entries) {
+      if (e.Kind == TEntryKind::Other)
+        continue;
+      if (!e.Representable) {
+        Skipped = true;
+        if (e.Kind == TEntryKind::File && e.Size > 0 && Masks.Matches(e.Name))
+          SkippedNames << prefix + e.Shown;
+        else if (e.Kind == TEntryKind::Folder && Recursive && !e.Name.startsWith(QLatin1Char('.')))
+          SkippedNames << prefix + e.Shown + QLatin1Char('/');
+        continue;
+      }
+      if (e.Kind == TEntryKind::File) {
+        if ((e.Size > 0 || TakeEmpty) && Masks.Matches(e.Name))
+          if (QString full = Joined(prefix, e.Name); !Skip || !Skip(full))
+            files.append({e.Name, std::move(full)});
+      } else if (Recursive && !e.Name.startsWith(QLatin1Char('.'))) {
+        folders << e.Name;
+      }
+    }
+    std::sort(files.begin(), files.end(), [](const auto &A, const auto &B) { return NaturalLess(A.first, B.first); });
+    std::sort(folders.begin(), folders.end(), NaturalLess);
+    for (auto &f : files)
+      Files << std::move(f.second);
+    for (const QString &f : folders)
+      Folder(prefix + f);
+  }
+};
+
+} // namespace
+
+void TRecursiveScan::Scan(const QString &Folder, const QString &Masks, bool Recursive)
+{
+  Files.clear();
+  const TMaskSet masks(Masks);
+  if (masks.Empty() || Folder.isEmpty())
+    return;
+  QString root = QDir::cleanPath(Folder);
+  // A list of files to add names the files themselves: a file the masks take is its own result.
+  if (const QFileInfo single(root); single.isFile()) {
+    if ((single.size() > 0 || TakeEmptyFiles) && masks.Matches(single.fileName()) && (!Skip || !Skip(root)) &&
+        IsRepresentableName(root))
+      Files << root;
+    return;
+  }
+  TWalk walk{masks, Recursive, Skip, Files, HasSkippedNames, SkippedNames, TakeEmptyFiles, {}};
+  walk.Folder(root);
+}
+
+void TRecursiveScan::ScanFolder(const QString &Folder, const QString &Masks) { Scan(Folder, Masks, true); }
+
+void TRecursiveScan::ScanFolderFlat(const QString &Folder, const QString &Masks) { Scan(Folder, Masks, false); }
+
+void TRecursiveScan::CollectFiles(const QString &Masks, const QStringList &Folders, QStringList &Files)
+{
+  Files.clear();
+  TRecursiveScan scan;
+  for (const QString &folder : Folders) {
+    scan.ScanFolder(folder, Masks);
+    Files << scan.Files;
+  }
+}
+
+bool TRecursiveScan::IsRepresentableName(const QString &Name)
+{
+  const bool representable = !Name.contains(QChar::ReplacementCharacter) && QFile::decodeName(QFile::encodeName(Name)) == Name;
+  if (!representable) {
+    HasSkippedNames = true;
+    SkippedNames << Name;
+  }
+  return representable;
+}

@@ -1,0 +1,411 @@
+#include "infobrowser/pages/ArtistRenderClassUnit.h"
+
+#include "core/text/DateClass.h"
+#include "core/app/LumoraSessionUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
+#include "database/DatabaseSqlHelpers.h"
+#include "database/SQLHelperManagerUnit.h"
+#include "database/collection/DataModuleLumora.h"
+#include "database/connection/DatabaseConnectionUnit.h"
+#include "platform/AdoDataSet.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+QString Esc(const QVariant &Value) { return TVXAClassHelper::XMLEncode(Value.toString()); }
+int Rating(const QVariant &Value) { return TVXAClassHelper::ByteToRatingValue(quint8(Value.toInt() & 0xFF)); }
+
+// Shown type of a relation stored on the other artist; 0 for relations that are not shown mirrored.
+int MirroredType(int Type)
+{
+  switch (Type) {
+  case rtSimilar: return rtSimilar;
+  case rtInfluencedBy: return rtFollowers;
+  case rtFollowers: return rtInfluencedBy;
+  case rtGroupMembers: return rtMemberOf;
+  case rtMemberOf: return rtGroupMembers;
+  default: return 0;
+  }
+}
+
+// The columns of both appearance queries: the track, then the subtrack through which the artist
+// was found (NULL when the track itself names the artist).
+constexpr const char *kAppearanceColumns =
+  "tblAlbums.AlbumName, tblAlbums.Album_ID, tblDetail.relyear, tblAlbums.AlbumLabel, tblDetail.rating, tblDetail.title, "
+  "tblDetail.Detail_ID, tblDetail.path, tblDetail.filename";
+
+} // namespace
+
+TArtistPageLists TArtistPageLists::FromSession()
+{
+  const TLumoraSession *session = TLumoraSession::GetSession();
+  return {session->MIBArtistDiscographyList(), session->MIBArtistRemixList(), session->MIBArtistAppearencesList(),
+          session->MIBArtistSecondaryArtistList(), session->MIBArtistRelatedArtistList()};
+}
+
+TArtistRenderClass::TArtistRenderClass(const QString &Charset, TAdoConnection *Connection, const IDatabaseSession *Session)
+  : TAbstractRenderClass(Charset, Connection, Session)
+{
+}
+
+bool TArtistRenderClass::IsRemixOf(const QString &Remix, const QString &Name)
+{
+  if (Name.isEmpty())
+    return false;
+  const qsizetype at = Remix.indexOf(Name, 0, Qt::CaseInsensitive);
+  if (at < 0)
+    return false;
+  const qsizetype end = at + Name.size();
+  if (at == 0)
+    return end < Remix.size() && Remix.at(end) == QLatin1Char(' ');
+  return Remix.at(at - 1) == QLatin1Char(' ') && (end == Remix.size() || Remix.at(end) == QLatin1Char(' '));
+}
+
+QString TArtistRenderClass::FileAvailable(const QVariant &Path, const QVariant &FileName) const
+{
+  return QFileInfo::exists(QDir(Path.toString()).filePath(FileName.toString())) ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+void TArtistRenderClass::AddGenres(const QString &Name)
+{
+  TAdoDataSet data(Connection());
+  Open(data, QStringLiteral("SELECT DISTINCT genre FROM tblDetail WHERE artist=? ORDER BY genre"), {Name});
+  if (data.Eof())
+    return;
+  FLines << QStringLiteral("<Genres>");
+  for (; !data.Eof(); data.Next())
+    if (!data.Field(0).toString().isEmpty())
+      FLines << QStringLiteral("<Genre name=\"%1\"/>").arg(Esc(data.Field(0)));
+  FLines << QStringLiteral("</Genres>");
+}
+
+void TArtistRenderClass::AddActiveYears(const QString &Name)
+{
+  TAdoDataSet data(Connection());
+  Open(data, QStringLiteral("SELECT MIN(CASE WHEN tblDetail.relyear NOT IN (0, -1) THEN tblDetail.relyear END), "
+                           "MAX(CASE WHEN tblDetail.relyear NOT IN (0, -1) THEN tblDetail.relyear END), "
+                           "MIN(CASE WHEN tblDetail.recyear NOT IN (0, -1) THEN tblDetail.recyear END), "
+                           "MAX(CASE WHEN tblDetail.recyear NOT IN (0, -1) THEN tblDetail.recyear END) "
+                           "FROM tblDetail INNER JOIN tblArtist_x_Detail ON tblDetail.Detail_ID = tblArtist_x_Detail.Detail_ID "
+                           "WHERE tblArtist_x_Detail.artist=?"),
+            {Name});
+  const auto value = [&data](int Column, int Default) {
+    return data.Eof() || data.Field(Column).isNull() ? Default : data.Field(Column).toInt();
+  };
+  const int start = TMIBHelper::MinInt(value(0, 99999), value(2, 99999));
+  const int end = TMIBHelper::MaxInt(value(1, -1), value(3, -1));
+  const auto text = [](int Year) {
+    return Year == 0 || Year == -1 || Year == 99999 ? QString() : QString::number(Year);
+  };
+  FLines << QStringLiteral("<ActiveYears start=\"%1\" end=\"%2\"/>").arg(text(start), start == end ? QString() : text(end));
+}
+
+void TArtistRenderClass::ReadArtistInfo(TAdoConnection &Connection, int ArtistID, TArtistInfoType &Info)
+{
+  Info = TArtistInfoType();
+  {
+    TAdoDataSet data(Connection);
+    data.Open(QStringLiteral("SELECT tblCountries.CountryName, tblArtists.Formed, tblArtists.Disbanded, tblArtists.FormedDate, "
+                             "tblArtists.DisbandedDate, tblArtists.Biography, tblArtists.ArtistURL, tblArtists.BornName, "
+                             "tblArtists.IsArtist, tblArtists.ArtistSortorder FROM tblArtists LEFT JOIN tblCountries ON "
+                             "tblCountries.Country_ID = tblArtists.Country_ID WHERE tblArtists.Artist_ID=?"),
+              {ArtistID});
+    if (data.Eof())
+      return;
+    Info.Country = data.Field(0).toString();
+    Info.Formed = data.Field(1).isNull() ? -1 : data.Field(1).toInt();
+    Info.Disbanded = data.Field(2).isNull() ? -1 : data.Field(2).toInt();
+    Info.FormedDate = data.Field(3).toString();
+    Info.DisbandedDate = data.Field(4).toString();
+    Info.Biography = data.Field(5).toString();
+    Info.URL = data.Field(6).toString();
+    Info.BornName = data.Field(7).toString();
+    Info.IsArtist = data.Field(8).toInt() == 1;
+    Info.SortOrder = data.Field(9).toString();
+  }
+  QString sql;
+  TSQLHelperManager::GetRelatedArtistsSQL(TDatabaseConnection::TypeOfEngine(Connection.Engine()), ArtistID, sql);
+  if (sql.isEmpty())
+    return;
+  TAdoDataSet akas(Connection);
+  akas.Open(sql);
+  for (; !akas.Eof(); akas.Next())
+    Info.Akas += akas.Field(0).toString() + QLatin1Char('\n');
+}
+
+void TArtistRenderClass::GetArtistInfo(const IDatabaseSession &Session, int ArtistID, const QString &Charset, TArtistInfoType &Info)
+{
+  TArtistRenderClass renderer(Charset, nullptr, &Session);
+  ReadArtistInfo(renderer.Connection(), ArtistID, Info);
+}
+
+void TArtistRenderClass::AddArtistInfo(const QString &Name, const QString &Statistics)
+{
+  int artistId = 0;
+  {
+    TAdoDataSet data(Connection());
+    Open(data, QStringLiteral("SELECT tblArtists.Artist_ID, tblArtists.Biography, tblCountries.CountryName, tblArtists.ArtistPicture, "
+                             "tblArtists.ArtistURL, tblArtists.Formed, tblArtists.Disbanded, tblArtists.FormedDate, "
+                             "tblArtists.DisbandedDate, tblArtists.BornName, tblArtists.IsArtist FROM tblArtists LEFT JOIN "
+                             "tblCountries ON tblCountries.Country_ID = tblArtists.Country_ID WHERE tblArtists.ArtistName=? "
+                             "ORDER BY tblArtists.Artist_ID"),
+              {Name});
+    if (data.Eof()) {
+      FLines << QStringLiteral("<ArtistInfo country=\"\">") << QStringLiteral("<Picture location=\"\"/>")
+             << QStringLiteral("<Biography>") + TMIBHelper::CData(QString()) + QStringLiteral("</Biography>");
+    } else {
+      artistId = data.Field(0).toInt();
+      const TDateClass dates;
+      QString picture;
+      const QByteArray bytes = data.Field(3).toByteArray();
+      if (!data.Field(3).isNull() && !bytes.isEmpty())
+        picture = TMIBHelper::WritePictureFile(FPictureFolder, QStringLiteral("mib_%1_artist_mib_pic.jpg").arg(artistId), bytes);
+      QString biography = data.Field(1).toString();
+      while (!biography.isEmpty() && biography.back().isSpace())
+        biography.chop(1);
+      FLines << QStringLiteral("<ArtistInfo country=\"%1\">").arg(Esc(data.Field(2)))
+             << QStringLiteral("<ArtistID id=\"%1\"/>").arg(artistId)
+             << QStringLiteral("<BornName name=\"%1\"/>").arg(Esc(data.Field(9)))
+             << QStringLiteral("<ArtistWebPage url=\"%1\"/>").arg(Esc(data.Field(4)))
+             << QStringLiteral("<ActiveArtistYears formedyear=\"%1\" formeddate=\"%2\" disbandedyear=\"%3\" disbandeddate=\"%4\" "
+                               "isartist=\"%5\"/>")
+                  .arg(TDateClass::VariantToText(data.Field(5)), Esc(dates.VariantToDayMonthText(data.Field(7))),
+                       TDateClass::VariantToText(data.Field(6)), Esc(dates.VariantToDayMonthText(data.Field(8))))
+                  .arg(data.Field(10).toInt())
+             << QStringLiteral("<Picture location=\"%1\"/>").arg(TVXAClassHelper::XMLEncode(picture))
+             << QStringLiteral("<Biography>") + TMIBHelper::HtmlCData(biography) + QStringLiteral("</Biography>")
+             << QStringLiteral("<Statistics value=\"%1\"/>").arg(TVXAClassHelper::XMLEncode(Statistics));
+    }
+  }
+  FLines << QStringLiteral("<Labels>");
+  {
+    TAdoDataSet data(Connection());
+    Open(data, QStringLiteral("SELECT DISTINCT publisher FROM tblDetail WHERE artist=? ORDER BY publisher"), {Name});
+    for (; !data.Eof(); data.Next())
+      if (!data.Field(0).toString().isEmpty())
+        FLines << QStringLiteral("  <Label name=\"%1\"/>").arg(Esc(data.Field(0)));
+  }
+  FLines << QStringLiteral("</Labels>");
+  QString sql;
+  TSQLHelperManager::GetRelatedArtistsSQL(DatabaseType(), artistId, sql);
+  if (!sql.isEmpty()) {
+    TAdoDataSet data(Connection());
+    Open(data, sql);
+    if (!data.Eof()) {
+      FLines << QStringLiteral("<Akas>");
+      for (; !data.Eof(); data.Next())
+        FLines << QStringLiteral("<Aka name=\"%1\" available=\"%2\"/>").arg(Esc(data.Field(0)), TMIBHelper::FlagText(!data.Field(3).isNull()));
+      FLines << QStringLiteral("</Akas>");
+    }
+  }
+  FLines << QStringLiteral("</ArtistInfo>");
+}
+
+void TArtistRenderClass::AddDiscography(const QString &Name)
+{
+  FLines << QStringLiteral("<Discography>");
+  TAdoDataSet data(Connection());
+  // Whether a track carries the album's label is asked per album, instead of joining every track
+  // of the label to every album.
+  Open(data, QStringLiteral("SELECT tblAlbums.Album_ID, tblAlbums.AlbumName, tblAlbums.ReleaseYear, tblAlbums.Releasetype, "
+                           "tblAlbums.AlbumLabel, tblAlbums.TotalItems, tblAlbums.AvgRating, CASE WHEN EXISTS (SELECT 1 FROM "
+                           "tblDetail WHERE tblDetail.publisher = tblAlbums.AlbumLabel) THEN 1 ELSE 0 END FROM tblAlbums WHERE "
+                           "tblAlbums.AlbumArtist=? ORDER BY tblAlbums.ReleaseYear DESC, tblAlbums.AlbumName"),
+            {Name});
+  for (; !data.Eof(); data.Next())
+    FLines << QStringLiteral("<DiscographyItem type=\"%1\">").arg(data.Field(3).toInt() & 0xFF)
+           << QStringLiteral("  <Name dblink=\"%1\">%2</Name>").arg(data.Field(0).toInt()).arg(Esc(data.Field(1)))
+           << QStringLiteral("  <Year>%1</Year>").arg(TMIBHelper::YearText(data.Field(2)))
+           << QStringLiteral("  <Label>%1</Label>").arg(Esc(data.Field(4)))
+           << QStringLiteral("  <AvailableLabel>%1</AvailableLabel>").arg(TMIBHelper::FlagText(data.Field(7).toInt() != 0))
+           << QStringLiteral("  <TotalItems>%1</TotalItems>").arg(data.Field(5).toInt())
+           << QStringLiteral("  <Rating>%1</Rating>").arg(Rating(data.Field(6))) << QStringLiteral("</DiscographyItem>");
+  FLines << QStringLiteral("</Discography>");
+}
+
+void TArtistRenderClass::AddRemixes(const QString &Name)
+{
+  // Only rows whose track's own remix text names the artist are written, so the search asks for
+  // those alone, one pass over the tracks; the subtracks only give their ids.
+  FLines << QStringLiteral("<Remixes>");
+  const QString pattern = QStringLiteral("%") + EscapeLikeLiteral(Name) + QStringLiteral("%");
+  // SQLite reads the track links first unless the matching tracks are asked for apart; MariaDB
+  // plans the plain condition better than the sub-query.
+  const QString like = QStringLiteral("remix LIKE ?") + QLatin1String(kLikeEscapeClause);
+  const QString match = DatabaseType() == dtFile ? QStringLiteral("tblDetail.Detail_ID IN (SELECT tblRemixes.Detail_ID FROM tblDetail "
+                                                                  "AS tblRemixes WHERE tblRemixes.") + like + QLatin1Char(')')
+                                                 : QStringLiteral("tblDetail.") + like;
+  TAdoDataSet data(Connection());
+  Open(data, QStringLiteral("SELECT tblAlbums.AlbumName, tblAlbums.Album_ID, tblDetail.relyear, tblAlbums.AlbumLabel, tblDetail.rating, "
+                           "tblDetail.title, tblArtist_x_Detail.artist, tblArtist_x_Detail.Artist_ID, tblArtist_x_Detail.Detail_ID, "
+                           "tblDetail.path, tblDetail.filename, tblDetail.current_track, tblDetail.remix, tblSubtracks.Detail_ID "
+                           "FROM ((tblDetail INNER JOIN tblArtist_x_Detail ON tblDetail.Detail_ID = tblArtist_x_Detail.Detail_ID) "
+                           "INNER JOIN tblAlbums ON tblAlbums.Album_ID = tblDetail.Album_ID) LEFT JOIN tblDetail AS tblSubtracks ON "
+                           "tblSubtracks.Parent_Detail_ID = tblDetail.Detail_ID WHERE %1 ORDER BY "
+                           "tblDetail.relyear DESC, tblAlbums.AlbumName, tblDetail.Detail_ID, tblArtist_x_Detail.OrderNumber")
+              .arg(match),
+            {pattern});
+  for (; !data.Eof(); data.Next()) {
+    if (!IsRemixOf(data.Field(12).toString(), Name))
+      continue;
+    FLines << QStringLiteral("  <Remix album=\"%1\" dblink=\"%2\" year=\"%3\" label=\"%4\" rating=\"%5\" title=\"%6\" artist=\"%7\" "
+                             "artist-id=\"%8\" dbid=\"%9\" available=\"%10\" remix=\"%11\" subtrackid=\"%12\"/>")
+                .arg(Esc(data.Field(0)))
+                .arg(data.Field(1).toInt())
+                .arg(TMIBHelper::YearText(data.Field(2)), Esc(data.Field(3)))
+                .arg(Rating(data.Field(4)))
+                .arg(Esc(data.Field(5)), Esc(data.Field(6)))
+                .arg(data.Field(7).toInt())
+                .arg(data.Field(8).toInt())
+                .arg(FileAvailable(data.Field(9), data.Field(10)), Esc(data.Field(12)))
+                .arg(data.Field(13).toInt());
+  }
+  FLines << QStringLiteral("</Remixes>");
+}
+
+void TArtistRenderClass::AddAppearances(const QString &Name, bool Secondary)
+{
+  // The artist found on a subtrack (the parent track listed with the subtrack's title and number)
+  // or on a track itself; appearances are on other artists' albums, further-artist appearances
+  // anywhere. Tracks are listed once, however many artists or subtracks they have.
+  const QString order = Secondary ? QStringLiteral(">1") : QStringLiteral("=1");
+  const QString albumFilter = Secondary ? QString() : QStringLiteral(" AND tblAlbums.AlbumArtist<>?");
+  const QString columns = QLatin1String(kAppearanceColumns);
+  const QString sql =
+    QStringLiteral("SELECT DISTINCT %1, tblArtist_x_Subtracks.artist, tblSubtracks.title, tblSubtracks.current_track, "
+                   "tblSubtracks.Detail_ID FROM ((tblArtist_x_Detail AS tblArtist_x_Subtracks INNER JOIN tblDetail AS tblSubtracks "
+                   "ON tblSubtracks.Detail_ID = tblArtist_x_Subtracks.Detail_ID) INNER JOIN tblDetail ON tblDetail.Detail_ID = "
+                   "tblSubtracks.Parent_Detail_ID) INNER JOIN tblAlbums ON tblAlbums.Album_ID = tblDetail.Album_ID WHERE "
+                   "tblArtist_x_Subtracks.artist=? AND tblArtist_x_Subtracks.OrderNumber%2%3%4 "
+                   "UNION SELECT DISTINCT %1, NULL, NULL, NULL, NULL FROM (tblArtist_x_Detail INNER JOIN tblDetail ON "
+                   "tblDetail.Detail_ID = tblArtist_x_Detail.Detail_ID) INNER JOIN tblAlbums ON tblAlbums.Album_ID = "
+                   "tblDetail.Album_ID WHERE tblArtist_x_Detail.artist=? AND tblArtist_x_Detail.OrderNumber%2 AND "
+                   "tblDetail.Parent_Detail_ID IS NULL%3 ORDER BY 3 DESC, 1, 7, 12")
+      .arg(columns, order, albumFilter,
+           Secondary ? QString()
+                     : QStringLiteral(" AND EXISTS (SELECT 1 FROM tblArtist_x_Detail WHERE tblArtist_x_Detail.Detail_ID = "
+                                      "tblDetail.Detail_ID AND tblArtist_x_Detail.OrderNumber=1)"));
+  const QVariantList params = Secondary ? QVariantList{Name, Name} : QVariantList{Name, Name, Name, Name};
+  const QString element = Secondary ? QStringLiteral("Secondary") : QStringLiteral("Apperance");
+  FLines << (Secondary ? QStringLiteral("<Secondaries>") : QStringLiteral("<Apperances>"));
+  struct TRow
+  {
+    QString Head;
+    int ArtistsOf;
+  };
+  QList<TRow> rows;
+  {
+    TAdoDataSet data(Connection());
+    Open(data, sql, params);
+    for (; !data.Eof(); data.Next()) {
+      const bool onSubtrack = data.Field(9).toString().compare(Name, Qt::CaseInsensitive) == 0;
+      rows.append({QStringLiteral("  <%1 album=\"%2\" dblink=\"%3\" year=\"%4\" label=\"%5\" rating=\"%6\" title=\"%7\" dbid=\"%8\" "
+                                  "available=\"%9\" subtrackid=\"%10\">")
+                     .arg(element, Esc(data.Field(0)))
+                     .arg(data.Field(1).toInt())
+                     .arg(TMIBHelper::YearText(data.Field(2)), Esc(data.Field(3)))
+                     .arg(Rating(data.Field(4)))
+                     .arg(Esc(onSubtrack ? data.Field(10) : data.Field(5)))
+                     .arg(data.Field(6).toInt())
+                     .arg(FileAvailable(data.Field(7), data.Field(8)))
+                     .arg(onSubtrack ? data.Field(11).toInt() : 0),
+                   onSubtrack ? data.Field(12).toInt() : data.Field(6).toInt()});
+    }
+  }
+  for (const TRow &row : rows) {
+    FLines << row.Head;
+    TLumoraDataModule::AddTrackArtistsXml(row.ArtistsOf, Connection(), FLines);
+    FLines << QStringLiteral("  </%1>").arg(element);
+  }
+  FLines << (Secondary ? QStringLiteral("</Secondaries>") : QStringLiteral("</Apperances>"));
+}
+
+void TArtistRenderClass::AddRelations(const QString &Name)
+{
+  FLines << QStringLiteral("<Relations>");
+  const auto relation = [this](const TAdoDataSet &Row, int Type) {
+    FLines << QStringLiteral("  <Relation artist=\"%1\" artistid=\"%2\" type=\"%3\" available=\"%4\"/> ")
+                .arg(Esc(Row.Field(0)), Row.Field(2).toString())
+                .arg(Type)
+                .arg(TMIBHelper::FlagText(Row.Field(3).toInt() != 0));
+  };
+  const QString sql = QStringLiteral(
+    "SELECT DISTINCT %1.ArtistName, tblArtistRelations.RelationType, %1.Artist_ID, CASE WHEN EXISTS (SELECT 1 FROM "
+    "tblArtist_x_Detail WHERE tblArtist_x_Detail.Artist_ID = %1.Artist_ID) THEN 1 ELSE 0 END FROM (tblArtists INNER JOIN "
+    "tblArtistRelations ON tblArtists.Artist_ID = tblArtistRelations.Artist_ID) INNER JOIN tblArtists AS tblRelatedArtists ON "
+    "tblRelatedArtists.Artist_ID = tblArtistRelations.RelatedArtist_ID WHERE %2.ArtistName=? AND tblArtistRelations.RelationType<99 "
+    "ORDER BY 1, 2");
+  {
+    TAdoDataSet data(Connection());
+    Open(data, sql.arg(QStringLiteral("tblRelatedArtists"), QStringLiteral("tblArtists")), {Name});
+    for (; !data.Eof(); data.Next()) {
+      const int type = data.Field(1).toInt();
+      relation(data, type);
+      if (MirroredType(type) != 0)
+        FRelated[type] << data.Field(0).toString();
+    }
+  }
+  TAdoDataSet data(Connection());
+  Open(data, sql.arg(QStringLiteral("tblArtists"), QStringLiteral("tblRelatedArtists")), {Name});
+  for (; !data.Eof(); data.Next()) {
+    const int shown = MirroredType(data.Field(1).toInt());
+    if (shown != 0 && !FRelated[shown].contains(data.Field(0).toString(), Qt::CaseInsensitive))
+      relation(data, shown);
+  }
+  FLines << QStringLiteral("</Relations>");
+}
+
+void TArtistRenderClass::AddAlbumPictures(const QString &Name)
+{
+  TAdoDataSet data(Connection());
+  Open(data, AdaptSelectTop(DatabaseType(), QStringLiteral("SELECT TOP 5 tblAlbums.Album_ID, tblAlbums.AlbumName, tblAlbums.AlbumPicture "
+                                                          "FROM tblAlbums WHERE tblAlbums.AlbumArtist=? AND tblAlbums.AlbumPicture IS "
+                                                          "NOT NULL ORDER BY tblAlbums.ReleaseYear DESC, tblAlbums.Album_ID")),
+            {Name});
+  QStringList lines;
+  for (; !data.Eof(); data.Next()) {
+    const QString file = TMIBHelper::WritePictureFile(FPictureFolder, QStringLiteral("mib_%1_album_mib_pic.jpg").arg(data.Field(0).toInt()),
+                                                      data.Field(2).toByteArray());
+    lines << QStringLiteral("<Albumpicture albumname=\"%1\" albumid=\"%2\" url=\"%3\">")
+               .arg(Esc(data.Field(1)), data.Field(0).toString(), TVXAClassHelper::XMLEncode(file))
+          << QStringLiteral("</Albumpicture>");
+  }
+  if (lines.isEmpty())
+    return;
+  FLines << QStringLiteral("<Albumpictures>") << lines << QStringLiteral("</Albumpictures>");
+}
+
+void TArtistRenderClass::WriteArtistXML(const QString &ArtistName, const QString &Statistics, QString &Xml)
+{
+  FLines.clear();
+  for (QStringList &list : FRelated)
+    list.clear();
+  FLines << Header() << QStringLiteral("<Artist name=\"%1\">").arg(TVXAClassHelper::XMLEncode(ArtistName));
+  AddGenres(ArtistName);
+  AddActiveYears(ArtistName);
+  AddArtistInfo(ArtistName, Statistics);
+  if (Lists.Discography)
+    AddDiscography(ArtistName);
+  if (Lists.Remixes && ArtistName.size() > 2)
+    AddRemixes(ArtistName);
+  if (Lists.Appearances)
+    AddAppearances(ArtistName, false);
+  if (Lists.Secondaries)
+    AddAppearances(ArtistName, true);
+  if (Lists.Relations)
+    AddRelations(ArtistName);
+  AddAlbumPictures(ArtistName);
+  FLines << QStringLiteral("</Artist>");
+  Xml = TMIBHelper::JoinLines(FLines);
+}
+
+void TArtistRenderClass::GetArtistXML(const IDatabaseSession &Session, const QString &ArtistName, const QString &PictureFolder,
+                                      QString &Xml, const QString &Charset, const QString &Statistics)
+{
+  TArtistRenderClass renderer(Charset, nullptr, &Session);
+  renderer.Lists = TArtistPageLists::FromSession();
+  renderer.SetPictureFolder(PictureFolder);
+  renderer.WriteArtistXML(ArtistName, Statistics, Xml);
+}
