@@ -1,10 +1,4 @@
-<<<<<<<< HEAD:viewkit/query/QueryLimiterUnit.cpp
 #include "viewkit/query/QueryLimiterUnit.h"
-|||||||| c80c742:playlists/QueryLimiterUnit.cpp
-#include "viewkit/query/QueryLimiterUnit.h"
-========
-#include "viewkit/query/QueryLimiterUnit.h"
->>>>>>>> splitc:playlists/query/QueryLimiterUnit.cpp
 
 #include <QCollator>
 #include <QHash>

@@ -1,10 +1,4 @@
-<<<<<<<< HEAD:viewkit/query/QueryPanelUnit.cpp
 #include "viewkit/query/QueryPanelUnit.h"
-|||||||| c80c742:playlists/QueryPanelUnit.cpp
-#include "viewkit/query/QueryPanelUnit.h"
-========
-#include "viewkit/query/QueryPanelUnit.h"
->>>>>>>> splitc:playlists/query/QueryPanelUnit.cpp
 
 #include "core/text/L2ValueListsUnit.h"
 #include "ui/controls/VXASpinEx.h"
