@@ -1,6 +1,7 @@
 #include "tags/id3v2/VXAAudioFileID3v2FramesUnit.h"
 
 #include "tags/VXAAudioFileHelperUnit.h"
+#include "tags/id3v2/ID3v2FrameTable.h"
 
 #include <QDir>
 #include <QFile>
@@ -234,16 +235,13 @@ void TVXAID3v2TextField::ReadData(const QByteArray &Data)
 
 QString TVXAID3v2TextField::WriteKey(TID3v2Options Options) const
 {
-  if (Options & id3WriteV24) {
-    if (Key == QLatin1String("TYER"))
-      return QStringLiteral("TDRC");
-    if (Key == QLatin1String("TORY"))
-      return QStringLiteral("TDOR");
-    if (Key == QLatin1String("IPLS"))
-      return QStringLiteral("TIPL");
-  } else if (!(Options & id3KeepV24Frames) && Key == QLatin1String("TIPL")) {
-    return QStringLiteral("IPLS");
-  }
+  if (Options & id3WriteV24)
+    return ID3v2Frames::V24Id(Key);
+  // The frames the tag renames before a 2.3 write keep their key; the others are only written
+  // under their 2.3 id.
+  if (const TID3v2FrameKind *K = ID3v2Frames::FindKey(Key);
+      K && !(Options & id3KeepV24Frames) && !K->Has(ID3v2FrameFlag::RenamedForV23))
+    return ID3v2Frames::V23Id(Key);
   return Key;
 }
 
@@ -256,7 +254,8 @@ QByteArray TVXAID3v2TextField::BuildData(TID3v2Options Options) const
   if (K == QLatin1String("TBPM") && (Options & id3CompatibleMode))
     Text += QStringLiteral("00");
   QStringList Values = Text.split(QChar(0));
-  const bool PairList = K == QLatin1String("TIPL") || K == QLatin1String("TMCL") || K == QLatin1String("IPLS");
+  const TID3v2FrameKind *Kind = ID3v2Frames::Find(K);
+  const bool PairList = Kind && Kind->Has(ID3v2FrameFlag::ValuePairs);
   if (!(Options & id3WriteV24) && !PairList && Values.size() > 1) {
     Values = QStringList{Values.join(QLatin1Char('/'))};
   }
@@ -286,7 +285,7 @@ QString TVXAID3v2TextField::GetXMLLine() const
     Value = XMLEncode(TID3v2TagHelper::GenreText(QString(Content).replace(QChar(0), QLatin1Char('/'))));
   } else if (Key == QLatin1String("TMED")) {
     Value = XMLEncode(TID3v2TagHelper::MediaText(Content));
-  } else if (Key == QLatin1String("TMCL") || Key == QLatin1String("TIPL")) {
+  } else if (const TID3v2FrameKind *K = ID3v2Frames::FindKey(Key); K && K->Has(ID3v2FrameFlag::ValuePairs)) {
     Value = XMLEncode(H::ZeroSeparatedToLines(Content)).replace(QLatin1String("\r\n"), QLatin1String("<br/>"));
   } else if (Key == QLatin1String("TRCK")) {
     const TTagNumberPair P = H::SplitNumberPair(Content);

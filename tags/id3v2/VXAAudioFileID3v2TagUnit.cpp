@@ -2,6 +2,8 @@
 
 #include "tags/TagLibrarySettings.h"
 #include "tags/VXAAudioFileHelperUnit.h"
+#include "tags/id3v2/ID3v2FrameFactory.h"
+#include "tags/id3v2/ID3v2FrameTable.h"
 #include "tags/id3v2/VXAAudioFileID3v2PropertyGetterUnit.h"
 
 #include <QBuffer>
@@ -266,8 +268,7 @@ void TVXAAudioFileID3v2TagClass::ReadFramesV23(QIODevice &Buf, qint64 End)
       Buf.seek(std::min(End, DataStart + 2));
       TID3v2FrameHeader Probe;
       Probe.Read(Buf, Options, VersionMajor);
-      if (TID3v2TagHelper::IsKnownFrameId(Probe.Id) || IdIs(Probe.Id, "TCMP") || IdIs(Probe.Id, "IPLS") ||
-          IdIs(Probe.Id, "TORY") || IdIs(Probe.Id, "TYER")) {
+      if (TID3v2TagHelper::IsReadFrameId(Probe.Id)) {
         Buf.seek(Buf.pos() - 10);
         Hd.Read(Buf, Options, VersionMajor);
         DataStart = Buf.pos();
@@ -316,10 +317,58 @@ void TVXAAudioFileID3v2TagClass::ReadFramesV23(QIODevice &Buf, qint64 End)
     };
 
     const QString &Id = Hd.Id;
-    // Most frames are text frames: they are told apart first.
-    if (Id.startsWith(QLatin1Char('T')) && TID3v2TagHelper::IsTextFrame(Id)) {
-      Fields << Load(new TVXAID3v2TextField(Hd, QString()));
-    } else if (IdIs(Id, "APIC")) {
+    // A frame of an id the table does not know is kept as its bytes, unless its size shows it to
+    // be no frame at all.
+    auto LoadUnknown = [&] {
+      if (Hd.Size <= 0x20000)
+        Fields << Load(new TVXAID3v2UndefinedField(Hd, QString()));
+      else
+        Buf.seek(std::max(HeaderStart, DataStart - 10) + 1); // a false header: go on one byte past its start
+    };
+    const TID3v2FrameKind *Kind = ID3v2Frames::Find(Id);
+    if (!Kind) {
+      if (TID3v2TagHelper::IsExperimentalFrame(Id))
+        Fields << Load(new TVXAID3v2UndefinedField(Hd, QString()));
+      else if (Hd.IsEmpty())
+        Stop = true;
+      else
+        LoadUnknown();
+      continue;
+    }
+    using F = TID3v2FrameFamily;
+    switch (Kind->Family) {
+    case F::Text:
+      if (Kind->Has(ID3v2FrameFlag::DatePart)) {
+        // Day and time of a version 2.3 date: joined into the recording date below.
+        TVXAID3v2TextField T(Hd, QString());
+        Load(&T);
+        (Kind->Key() == QLatin1String("TDAT") ? DateDDMM : TimeHHMM) = T.Content;
+      } else if (Kind->Has(ID3v2FrameFlag::FeaturedArtist)) {
+        if (!It->FindTXXX(QStringLiteral("#Lumora Featured Artist"))) {
+          TVXAID3v2TextField T(Hd, QString());
+          Load(&T);
+          AddTXXXFrame(QStringLiteral("#Lumora Featured Artist"), T.Content);
+        } else {
+          SkipData();
+        }
+      } else if (Id != Kind->Key()) {
+        // A version 2.3 frame that 2.4 spells otherwise is held under the 2.4 id, unless the tag
+        // holds that frame as well.
+        It->SetConvertedV23Frames(true);
+        const QString V24(Kind->Key());
+        if (FindField(V24)) {
+          SkipData();
+        } else {
+          auto *T = new TVXAID3v2TextField(Hd, V24);
+          Fields << Load(T);
+          if (V24 == QLatin1String("TDRC"))
+            YearFrame = T;
+        }
+      } else {
+        Fields << Load(new TVXAID3v2TextField(Hd, QString()));
+      }
+      break;
+    case F::Picture: {
       if (Hd.Size <= 32) {
         SkipData();
         continue;
@@ -344,20 +393,22 @@ void TVXAAudioFileID3v2TagClass::ReadFramesV23(QIODevice &Buf, qint64 End)
       P->Size = Hd.Size;
       if (P->Exists()) {
         Fields << P;
-        It->AddPicture(P);
+        It->AddFrame(P);
       } else {
         delete P;
       }
-    } else if (IdIs(Id, "COMM")) {
-      auto *C = new TVXAID3v2CommentField(Hd, QString());
-      Load(C);
+      break;
+    }
+    case F::Comment: {
+      auto C = ID3v2FrameFactory::Create(*Kind);
+      Load(C.get());
       if (C->Exists()) {
-        Fields << C;
-        It->AddComment(C);
-      } else {
-        delete C;
+        It->AddFrame(C.get());
+        Fields << C.release();
       }
-    } else if (IdIs(Id, "TXXX")) {
+      break;
+    }
+    case F::UserText: {
       auto *U = new TVXAID3v2TXXXWXXXField(Hd, QString());
       Load(U);
       const QString &D = U->Description;
@@ -381,63 +432,23 @@ void TVXAAudioFileID3v2TagClass::ReadFramesV23(QIODevice &Buf, qint64 End)
         Fields << U;
         It->AddTXXX(U);
       }
-    } else if (IdIs(Id, "WXXX")) {
-      auto *U = new TVXAID3v2TXXXWXXXField(Hd, QString());
-      Fields << Load(U);
-      It->AddWXXX(U);
-    } else if (IdIs(Id, "USLT")) {
-      auto *L = new TVXAID3v2USLTField(Hd, QString());
-      Fields << Load(L);
-      It->AddUSLT(L);
-    } else if (IdIs(Id, "AENC") || IdIs(Id, "ASPI") || IdIs(Id, "COMR") || IdIs(Id, "ENCR") || IdIs(Id, "EQU2") ||
-               IdIs(Id, "GEOB") || IdIs(Id, "GRID") || IdIs(Id, "LINK") || IdIs(Id, "PRIV") || IdIs(Id, "SEEK") ||
-               IdIs(Id, "SIGN") || IdIs(Id, "SYLT") || IdIs(Id, "UFID") || IdIs(Id, "USER")) {
-      Fields << Load(new TVXAID3v2UndefinedField(Hd, QString()));
-    } else if (IdIs(Id, "POPM")) {
-      auto *P = new TVXAID3v2POPMField(Hd, QString());
-      Fields << Load(P);
-      It->AddPOPM(P);
-    } else if (IdIs(Id, "PCNT")) {
-      Fields << Load(new TVXAID3v2PCNTField(Hd, QString()));
-    } else if (TID3v2TagHelper::IsTextFrame(Id)) {
-      Fields << Load(new TVXAID3v2TextField(Hd, QString()));
-    } else if (TID3v2TagHelper::IsWebFrame(Id)) {
-      Fields << Load(new TVXAID3v2WebField(Hd, QString()));
-    } else if (TID3v2TagHelper::IsExperimentalFrame(Id)) {
-      Fields << Load(new TVXAID3v2UndefinedField(Hd, QString()));
-    } else if (Hd.IsEmpty()) {
-      Stop = true;
-    } else if (IdIs(Id, "TFEA")) {
-      if (!It->FindTXXX(QStringLiteral("#Lumora Featured Artist"))) {
-        TVXAID3v2TextField T(Hd, QString());
-        Load(&T);
-        AddTXXXFrame(QStringLiteral("#Lumora Featured Artist"), T.Content);
-      } else {
-        SkipData();
-      }
-    } else if (IdIs(Id, "TYER") || IdIs(Id, "TORY") || IdIs(Id, "IPLS")) {
-      It->SetConvertedV23Frames(true);
-      const QString V24 = IdIs(Id, "TYER") ? QStringLiteral("TDRC") : IdIs(Id, "TORY") ? QStringLiteral("TDOR")
-                                                                                        : QStringLiteral("TIPL");
-      if (FindField(V24)) {
-        SkipData();
-      } else {
-        auto *T = new TVXAID3v2TextField(Hd, V24);
-        Fields << Load(T);
-        if (V24 == QLatin1String("TDRC"))
-          YearFrame = T;
-      }
-    } else if (IdIs(Id, "TDAT") || IdIs(Id, "TIME")) {
-      // Day and time of a version 2.3 date: joined into the recording date below.
-      TVXAID3v2TextField T(Hd, QString());
-      Load(&T);
-      (IdIs(Id, "TDAT") ? DateDDMM : TimeHHMM) = T.Content;
-    } else {
-      if (Hd.Size <= 0x20000) {
-        Fields << Load(new TVXAID3v2UndefinedField(Hd, QString()));
-      } else {
-        Buf.seek(std::max(HeaderStart, DataStart - 10) + 1); // a false header: go on one byte past its start
-      }
+      break;
+    }
+    case F::Unparsed:
+      LoadUnknown();
+      break;
+    case F::Url:
+    case F::UserUrl:
+    case F::Lyrics:
+    case F::Popularimeter:
+    case F::PlayCounter:
+    case F::Binary: {
+      auto Frame = ID3v2FrameFactory::Create(*Kind);
+      Load(Frame.get());
+      It->AddFrame(Frame.get());
+      Fields << Frame.release();
+      break;
+    }
     }
   }
 
@@ -472,49 +483,28 @@ void TVXAAudioFileID3v2TagClass::ReadFramesV22(QIODevice &Buf, qint64 End)
       F->Size = Hd.Size;
       return F;
     };
-    const QString &Id = Hd.Id;
-    if (TID3v2TagHelper::IsV22TextFrame(Id) && !IdIs(Id, "TCP")) {
-      Fields << Load(new TVXAID3v2TextField(Hd, QString()));
-    } else if (IdIs(Id, "TCP")) {
+    const TID3v2FrameKind *Kind = ID3v2Frames::FindV22(Hd.Id);
+    if (!Kind) {
+      Payload();
+      continue;
+    }
+    auto Frame = ID3v2FrameFactory::Create(*Kind);
+    if (Kind->Family == TID3v2FrameFamily::Picture) {
+      auto *P = static_cast<TVXAID3v2AttachedPictureField *>(Frame.get());
+      P->Position = DataStart;
+      P->ReadDataV22(Payload());
+      P->Size = Hd.Size;
+    } else {
+      Load(Frame.get());
+    }
+    It->AddFrame(Frame.get());
+    Fields << Frame.release();
+    if (Kind->Has(ID3v2FrameFlag::Compilation)) {
       // The compilation flag stays a frame of its own beside the release type it implies.
-      Fields << Load(new TVXAID3v2TextField(Hd, QString()));
       if (auto *R = It->FindTXXX(QStringLiteral("#Lumora2 ReleaseType")))
         R->Content = QStringLiteral("3");
       else
         AddTXXXFrame(QStringLiteral("#Lumora2 ReleaseType"), QStringLiteral("8"));
-    } else if (IdIs(Id, "COM")) {
-      auto *C = new TVXAID3v2CommentField(Hd, QString());
-      Fields << Load(C);
-      It->AddComment(C);
-    } else if (IdIs(Id, "PIC")) {
-      auto *P = new TVXAID3v2AttachedPictureField(Hd, QString());
-      P->Position = DataStart;
-      P->ReadDataV22(Payload());
-      P->Size = Hd.Size;
-      Fields << P;
-      It->AddPicture(P);
-    } else if (IdIs(Id, "TXX")) {
-      auto *U = new TVXAID3v2TXXXWXXXField(Hd, QString());
-      Fields << Load(U);
-      It->AddTXXX(U);
-    } else if (IdIs(Id, "WXX")) {
-      auto *U = new TVXAID3v2TXXXWXXXField(Hd, QString());
-      Fields << Load(U);
-      It->AddWXXX(U);
-    } else if (IdIs(Id, "ULT")) {
-      auto *L = new TVXAID3v2USLTField(Hd, QString());
-      Fields << Load(L);
-      It->AddUSLT(L);
-    } else if (IdIs(Id, "POP")) {
-      auto *P = new TVXAID3v2POPMField(Hd, QString());
-      Fields << Load(P);
-      It->AddPOPM(P);
-    } else if (IdIs(Id, "CNT")) {
-      Fields << Load(new TVXAID3v2PCNTField(Hd, QString()));
-    } else if (TID3v2TagHelper::IsWebFrame(TID3v2TagHelper::V22ToV24Id(Id))) {
-      Fields << Load(new TVXAID3v2WebField(Hd, QString()));
-    } else {
-      Payload();
     }
   }
   SituationToComment();
@@ -551,12 +541,9 @@ void TVXAAudioFileID3v2TagClass::SaveToStream(QIODevice &Stream)
   WriteCompilationFlag();
   const bool V24 = Options & id3WriteV24;
   if (!(Options & id3KeepV24Frames) && !V24) {
-    for (TVXAAbstractTagField *F : Fields) {
-      if (F->Key == QLatin1String("TDRC"))
-        F->Key = QStringLiteral("TYER");
-      else if (F->Key == QLatin1String("TDOR"))
-        F->Key = QStringLiteral("TORY");
-    }
+    for (TVXAAbstractTagField *F : Fields)
+      if (const TID3v2FrameKind *K = ID3v2Frames::FindKey(F->Key); K && K->Has(ID3v2FrameFlag::RenamedForV23))
+        F->Key = QString(K->V23);
   }
   OnlyHeaderWritten = false;
   if (Fields.isEmpty())
