@@ -88,15 +88,18 @@ enum class TLoadMode {
 
 // Setters that write a frame of the ID3v2 frame table (tags/id3v2/ID3v2FrameTable.def): a row
 // whose property takes the frame's value as Value says becomes Text(Property, Id) for a text,
-// Lines(Property, Id) for a list of values one a line, Url(Property, Id) for an address. A
-// consumer defines LUMORA_ID3V2_FRAME as LUMORA_FACADE_FRAME_SETTER and includes the table.
-#define LUMORA_FACADE_FRAME_SETTER(Value, Property, Id, Text, Lines, Url)                           \
-  LUMORA_FACADE_FRAME_SETTER_##Value(Property, Id, Text, Lines, Url)
-#define LUMORA_FACADE_FRAME_SETTER_Plain(Property, Id, Text, Lines, Url) Text(Property, Id)
-#define LUMORA_FACADE_FRAME_SETTER_Converted(Property, Id, Text, Lines, Url) Text(Property, Id)
-#define LUMORA_FACADE_FRAME_SETTER_Lines(Property, Id, Text, Lines, Url) Lines(Property, Id)
-#define LUMORA_FACADE_FRAME_SETTER_Url(Property, Id, Text, Lines, Url) Url(Property, Id)
-#define LUMORA_FACADE_FRAME_SETTER_None(Property, Id, Text, Lines, Url)
+// Lines(Property, Id) for a list of values one a line, Url(Property, Id) for an address,
+// Date(Property, Id) for a date. A consumer defines LUMORA_ID3V2_FRAME as LUMORA_FACADE_FRAME_SETTER
+// and includes the table.
+#define LUMORA_FACADE_FRAME_SETTER(Value, Property, Id, Text, Lines, Url, Date)                     \
+  LUMORA_FACADE_FRAME_SETTER_##Value(Property, Id, Text, Lines, Url, Date)
+#define LUMORA_FACADE_FRAME_SETTER_Plain(Property, Id, Text, Lines, Url, Date) Text(Property, Id)
+#define LUMORA_FACADE_FRAME_SETTER_Converted(Property, Id, Text, Lines, Url, Date) Text(Property, Id)
+#define LUMORA_FACADE_FRAME_SETTER_Lines(Property, Id, Text, Lines, Url, Date) Lines(Property, Id)
+#define LUMORA_FACADE_FRAME_SETTER_Url(Property, Id, Text, Lines, Url, Date) Url(Property, Id)
+#define LUMORA_FACADE_FRAME_SETTER_Date(Property, Id, Text, Lines, Url, Date) Date(Property, Id)
+#define LUMORA_FACADE_FRAME_SETTER_ConvertedDate(Property, Id, Text, Lines, Url, Date) Date(Property, Id)
+#define LUMORA_FACADE_FRAME_SETTER_None(Property, Id, Text, Lines, Url, Date)
 // User-defined text frames: property and description.
 #define LUMORA_FACADE_USER_TEXT_SETTERS(X)                                                         \
   X(Comment, "#Lumora Comment") X(MultipleArtists, "#Lumora Multiple Artists")                     \
@@ -257,10 +260,13 @@ public:
 
   // ---- Property setters: every one edits the in-memory ID3v2 tag only
 #define LUMORA_FACADE_DECLARE_TEXT_SETTER(Name, Key) void Set##Name(const QString &Value);
+#define LUMORA_FACADE_DECLARE_DATE_SETTER(Name, Key) void Set##Name(const TTagDateTime &Date);
 #define LUMORA_ID3V2_FRAME(V22, V23, V24, Family, Flags, Property, Value)                                            \
   LUMORA_FACADE_FRAME_SETTER(Value, Property, V24, LUMORA_FACADE_DECLARE_TEXT_SETTER,                              \
-                             LUMORA_FACADE_DECLARE_TEXT_SETTER, LUMORA_FACADE_DECLARE_TEXT_SETTER)
+                             LUMORA_FACADE_DECLARE_TEXT_SETTER, LUMORA_FACADE_DECLARE_TEXT_SETTER,                 \
+                             LUMORA_FACADE_DECLARE_DATE_SETTER)
 #include "tags/id3v2/ID3v2FrameTable.def"
+#undef LUMORA_FACADE_DECLARE_DATE_SETTER
   LUMORA_FACADE_USER_TEXT_SETTERS(LUMORA_FACADE_DECLARE_TEXT_SETTER)
   LUMORA_FACADE_COMMENT_SETTERS(LUMORA_FACADE_DECLARE_TEXT_SETTER)
 #undef LUMORA_FACADE_DECLARE_TEXT_SETTER
@@ -278,10 +284,6 @@ public:
   void SetTrackCount(int Count);
   void SetDiscNumber(int Number);
   void SetDiscCount(int Count);
-  void SetTaggingTime(const TTagDateTime &Date);
-  void SetRecordingYear(const TTagDateTime &Date);
-  void SetReleaseYear(const TTagDateTime &Date);
-  void SetOriginalReleaseYear(const TTagDateTime &Date);
   // -1 adds one play; any other value sets the counter.
   void SetPlayCounter(qint64 Count);
   void ResetPlayCounter();

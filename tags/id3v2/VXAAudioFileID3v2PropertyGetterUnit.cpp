@@ -63,19 +63,24 @@ LUMORA_USER_GETTER(CustomField5, "#Lumora Custom Field 5")
 LUMORA_COMMENT_GETTER(CatalogNumber, "Catalog Number")
 LUMORA_USER_GETTER(MultipleArtists, "#Lumora Multiple Artists")
 
-// The frames of the table whose property reads their text as it stands.
+// The frames of the table whose property reads their text as it stands, or as a date.
 #define LUMORA_ID3V2_FRAME(V22, V23, V24, Family, Flags, Property, Value) LUMORA_ID3V2_GETTER_##Value(Property, V24)
 #define LUMORA_ID3V2_GETTER_Plain LUMORA_FRAME_GETTER
 #define LUMORA_ID3V2_GETTER_Url LUMORA_FRAME_GETTER
 #define LUMORA_ID3V2_GETTER_Converted(Name, Id)
 #define LUMORA_ID3V2_GETTER_Lines(Name, Id)
 #define LUMORA_ID3V2_GETTER_None(Name, Id)
+#define LUMORA_ID3V2_GETTER_Date(Name, Id) \
+  TTagDateTime Getter::Get##Name() { return H::TextToDate(FrameText(Id)); }
+#define LUMORA_ID3V2_GETTER_ConvertedDate(Name, Id)
 #include "tags/id3v2/ID3v2FrameTable.def"
 #undef LUMORA_ID3V2_GETTER_Plain
 #undef LUMORA_ID3V2_GETTER_Url
 #undef LUMORA_ID3V2_GETTER_Converted
 #undef LUMORA_ID3V2_GETTER_Lines
 #undef LUMORA_ID3V2_GETTER_None
+#undef LUMORA_ID3V2_GETTER_Date
+#undef LUMORA_ID3V2_GETTER_ConvertedDate
 
 #undef LUMORA_FRAME_GETTER
 #undef LUMORA_USER_GETTER
@@ -136,13 +141,9 @@ QString Getter::GetMedia()
 QString Getter::GetInvolvedPeople() { return H::ZeroSeparatedToLines(RawFrameText("TIPL")); }
 QString Getter::GetMusicianCredits() { return H::ZeroSeparatedToLines(RawFrameText("TMCL")); }
 
-TTagDateTime Getter::GetOriginalReleaseYear() { return H::TextToDate(FrameText("TDOR")); }
-
 TTagDateTime Getter::GetRecordingYear()
 {
   const QString T = FrameText("TDRC");
   return H::TextToDate(T.isEmpty() ? FrameText("TYER") : T);
 }
 
-TTagDateTime Getter::GetTaggingTime() { return H::TextToDate(FrameText("TDTG")); }
-TTagDateTime Getter::GetReleaseYear() { return H::TextToDate(FrameText("TDRL")); }

@@ -23,12 +23,31 @@ const std::map<QString, TProperty> &Properties()
 #define LUMORA_TABLE_SETTER(Name, Id)                                                                                 \
   {QStringLiteral(#Name), {[](TVXAAudioFile &F, const QString &V) { F.Set##Name(V); },                                 \
                            [](const TVXAAudioFile &F) { return F.Get##Name(); }}},
+// Dates go both ways as their ISO text.
+#define LUMORA_TABLE_DATE_SETTER(Name, Id)                                                                            \
+  {QStringLiteral(#Name),                                                                                              \
+   {[](TVXAAudioFile &F, const QString &V) { F.Set##Name(TVXAAudioFileHelper::TextToDate(V)); },                      \
+    [](const TVXAAudioFile &F) { return TVXAAudioFileHelper::DateToISOText(F.Get##Name()); }}},
 #define LUMORA_ID3V2_FRAME(V22, V23, V24, Family, Flags, Property, Value)                                            \
-  LUMORA_FACADE_FRAME_SETTER(Value, Property, V24, LUMORA_TABLE_SETTER, LUMORA_TABLE_SETTER, LUMORA_TABLE_SETTER)
+  LUMORA_FACADE_FRAME_SETTER(Value, Property, V24, LUMORA_TABLE_SETTER, LUMORA_TABLE_SETTER, LUMORA_TABLE_SETTER,      \
+                             LUMORA_TABLE_DATE_SETTER)
 #include "tags/id3v2/ID3v2FrameTable.def"
 #undef LUMORA_TABLE_SETTER
+#undef LUMORA_TABLE_DATE_SETTER
   };
   return M;
+}
+
+// A value each row's frame keeps as it is.
+QString SampleOf(const TID3v2FrameKind &K)
+{
+  if (K.Family == TID3v2FrameFamily::Url)
+    return QStringLiteral("http://example.org/p");
+  if (K.Key() == QLatin1String("TBPM"))
+    return QStringLiteral("120"); // a number, which the tempo frame keeps
+  if (K.Key().startsWith(QLatin1String("TD")))
+    return QStringLiteral("2004-03-07");
+  return QStringLiteral("Sample"); // not a number, which the genre frame would take for a reference
 }
 
 } // namespace
@@ -45,10 +64,7 @@ TEST(FacadeFrameTable, EveryPropertyOfAFrameWritesThatFrameAndReadsItBack)
     const auto P = Properties().find(K.Property);
     ASSERT_NE(P, Properties().end());
     const bool Url = K.Family == TID3v2FrameFamily::Url;
-    // A number, so that the tempo frame keeps it; not one the genre frame takes for a reference.
-    const QString Sample = Url ? QStringLiteral("http://example.org/p")
-                           : Key == QLatin1String("TBPM") ? QStringLiteral("120")
-                                                          : QStringLiteral("Sample");
+    const QString Sample = SampleOf(K);
     TVXAAudioFile File;
     File.FileType = aftMPEG;
     P->second.Set(File, Sample);

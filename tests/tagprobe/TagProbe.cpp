@@ -78,7 +78,8 @@ std::map<QString, TSetter> Setters()
   m[QStringLiteral(#Name)] = [](TVXAAudioFile &F, const QString &V) { F.Set##Name(V); };
 #define LUMORA_ID3V2_FRAME(V22, V23, V24, Family, Flags, Property, Value)                                            \
   LUMORA_FACADE_FRAME_SETTER(Value, Property, V24, LUMORA_PROBE_TEXT_SETTER, LUMORA_PROBE_TEXT_SETTER,             \
-                             LUMORA_PROBE_TEXT_SETTER)
+                             LUMORA_PROBE_TEXT_SETTER, LUMORA_PROBE_NO_SETTER)
+#define LUMORA_PROBE_NO_SETTER(Name, Key)
 #include "tags/id3v2/ID3v2FrameTable.def"
   LUMORA_FACADE_USER_TEXT_SETTERS(LUMORA_PROBE_TEXT_SETTER)
   LUMORA_FACADE_COMMENT_SETTERS(LUMORA_PROBE_TEXT_SETTER)

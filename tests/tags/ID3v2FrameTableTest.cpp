@@ -1,5 +1,6 @@
 #include "ID3v2TestSupport.h"
 
+#include "tags/VXAAudioFileHelperUnit.h"
 #include "tags/id3v2/ID3v2FrameFactory.h"
 #include "tags/id3v2/ID3v2FrameTable.h"
 #include "tags/id3v2/VXAAudioFileID3v2PropertyGetterUnit.h"
@@ -310,7 +311,8 @@ TEST(ID3v2FrameTable, PropertiesReadTheirFrames)
 #define LUMORA_TABLE_GETTER(Name, Kind) LUMORA_TABLE_GETTER_##Kind(Name)
 #define LUMORA_TABLE_GETTER_Text(Name) {QStringLiteral(#Name), [&Tag] { return Tag.PropertyGetter->Get##Name(); }},
 #define LUMORA_TABLE_GETTER_Int(Name)
-#define LUMORA_TABLE_GETTER_Date(Name)
+#define LUMORA_TABLE_GETTER_Date(Name)                                                                                \
+  {QStringLiteral(#Name), [&Tag] { return TVXAAudioFileHelper::DateToISOText(Tag.PropertyGetter->Get##Name()); }},
       LUMORA_TAG_PROPERTIES(LUMORA_TABLE_GETTER)
 #undef LUMORA_TABLE_GETTER
 #undef LUMORA_TABLE_GETTER_Text
@@ -326,13 +328,17 @@ TEST(ID3v2FrameTable, PropertiesReadTheirFrames)
       continue;
     SCOPED_TRACE(QString(K.Key()).toStdString());
     const auto Getter = Getters.find(K.Property);
-    ASSERT_NE(Getter, Getters.end()) << "no text property of that name";
+    ASSERT_NE(Getter, Getters.end()) << "no text or date property of that name";
     const bool Url = K.Family == F::Url;
-    // A number, so that the tempo frame keeps it; not one the genre frame takes for a reference.
-    const QByteArray Sample = Url ? "http://example.org/p" : K.Key() == QLatin1String("TBPM") ? "120" : "Sample";
+    // A number, which the tempo frame keeps; a date for the dates; else not a number, which the
+    // genre frame would take for a reference.
+    const QByteArray Sample = Url                                     ? "http://example.org/p"
+                              : K.Key() == QLatin1String("TBPM")      ? "120"
+                              : K.Key().startsWith(QLatin1String("TD")) ? "2004-03-07"
+                                                                      : "Sample";
     id3test::Load(Tag, id3test::Tag(Url ? id3test::Frame(K.V24.data(), Sample, 4) : id3test::Text(K.V24.data(), Sample, 4), 4));
     const QString Value = ValueOf.at(K.Key());
-    if (Value == QLatin1String("Plain") || Value == QLatin1String("Url"))
+    if (Value == QLatin1String("Plain") || Value == QLatin1String("Url") || Value.endsWith(QLatin1String("Date")))
       EXPECT_EQ(Getter->second(), QString::fromLatin1(Sample));
     else
       EXPECT_FALSE(Getter->second().isEmpty()) << "the property does not read the frame";
