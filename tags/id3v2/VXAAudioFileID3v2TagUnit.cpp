@@ -326,6 +326,13 @@ void TVXAAudioFileID3v2TagClass::ReadFramesV23(QIODevice &Buf, qint64 End)
         Buf.seek(std::max(HeaderStart, DataStart - 10) + 1); // a false header: go on one byte past its start
     };
     const TID3v2FrameKind *Kind = ID3v2Frames::Find(Id);
+    // Most frames are read by the class the factory makes for them, and that is all.
+    auto LoadAsItself = [&] {
+      auto Frame = ID3v2FrameFactory::Create(*Kind);
+      Load(Frame.get());
+      It->AddFrame(Frame.get());
+      Fields << Frame.release();
+    };
     if (!Kind) {
       if (TID3v2TagHelper::IsExperimentalFrame(Id))
         Fields << Load(new TVXAID3v2UndefinedField(Hd, QString()));
@@ -365,7 +372,7 @@ void TVXAAudioFileID3v2TagClass::ReadFramesV23(QIODevice &Buf, qint64 End)
             YearFrame = T;
         }
       } else {
-        Fields << Load(new TVXAID3v2TextField(Hd, QString()));
+        LoadAsItself();
       }
       break;
     case F::Picture: {
@@ -442,13 +449,9 @@ void TVXAAudioFileID3v2TagClass::ReadFramesV23(QIODevice &Buf, qint64 End)
     case F::Lyrics:
     case F::Popularimeter:
     case F::PlayCounter:
-    case F::Binary: {
-      auto Frame = ID3v2FrameFactory::Create(*Kind);
-      Load(Frame.get());
-      It->AddFrame(Frame.get());
-      Fields << Frame.release();
+    case F::Binary:
+      LoadAsItself();
       break;
-    }
     }
   }
 
