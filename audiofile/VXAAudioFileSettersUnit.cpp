@@ -69,8 +69,6 @@ void TVXAAudioFile::SetCommentByDescription(const QString &Description, const QS
 
 #define LUMORA_FACADE_TEXT_SETTER(Name, Key) \
   void TVXAAudioFile::Set##Name(const QString &Value) { SetTextFrame(Value, QStringLiteral(Key)); }
-LUMORA_FACADE_TEXT_FRAME_SETTERS(LUMORA_FACADE_TEXT_SETTER)
-#undef LUMORA_FACADE_TEXT_SETTER
 
 #define LUMORA_FACADE_LIST_SETTER(Name, Key)                                                       \
   void TVXAAudioFile::Set##Name(const QString &Value)                                              \
@@ -79,13 +77,19 @@ LUMORA_FACADE_TEXT_FRAME_SETTERS(LUMORA_FACADE_TEXT_SETTER)
     items.replace(QStringLiteral("\r\n"), QString(QChar(0)));                                      \
     SetTextFrame(items, QStringLiteral(Key));                                                      \
   }
-LUMORA_FACADE_LIST_FRAME_SETTERS(LUMORA_FACADE_LIST_SETTER)
-#undef LUMORA_FACADE_LIST_SETTER
 
 #define LUMORA_FACADE_URL_SETTER(Name, Key) \
   void TVXAAudioFile::Set##Name(const QString &Value) { SetURLFrame(Value, QStringLiteral(Key)); }
-LUMORA_FACADE_URL_FRAME_SETTERS(LUMORA_FACADE_URL_SETTER)
+#define LUMORA_FACADE_DATE_SETTER(Name, Key)                                                       \
+  void TVXAAudioFile::Set##Name(const TTagDateTime &Date) { SetTextFrame(H::DateToISOText(Date), QStringLiteral(Key)); }
+#define LUMORA_ID3V2_FRAME(V22, V23, V24, Family, Flags, Property, Value)                                            \
+  LUMORA_FACADE_FRAME_SETTER(Value, Property, V24, LUMORA_FACADE_TEXT_SETTER, LUMORA_FACADE_LIST_SETTER,           \
+                             LUMORA_FACADE_URL_SETTER, LUMORA_FACADE_DATE_SETTER)
+#include "tags/id3v2/ID3v2FrameTable.def"
+#undef LUMORA_FACADE_TEXT_SETTER
+#undef LUMORA_FACADE_LIST_SETTER
 #undef LUMORA_FACADE_URL_SETTER
+#undef LUMORA_FACADE_DATE_SETTER
 
 #define LUMORA_FACADE_USER_TEXT_SETTER(Name, Key) \
   void TVXAAudioFile::Set##Name(const QString &Value) { SetUserText(QStringLiteral(Key), Value); }
@@ -162,13 +166,6 @@ void TVXAAudioFile::SetTrackCount(int Count) { SetNumberPairPart(QStringLiteral(
 void TVXAAudioFile::SetDiscNumber(int Number) { SetNumberPairPart(QStringLiteral("TPOS"), Number, false); }
 void TVXAAudioFile::SetDiscCount(int Count) { SetNumberPairPart(QStringLiteral("TPOS"), Count, true); }
 
-void TVXAAudioFile::SetTaggingTime(const TTagDateTime &Date) { SetTextFrame(H::DateToISOText(Date), QStringLiteral("TDTG")); }
-void TVXAAudioFile::SetRecordingYear(const TTagDateTime &Date) { SetTextFrame(H::DateToISOText(Date), QStringLiteral("TDRC")); }
-void TVXAAudioFile::SetReleaseYear(const TTagDateTime &Date) { SetTextFrame(H::DateToISOText(Date), QStringLiteral("TDRL")); }
-void TVXAAudioFile::SetOriginalReleaseYear(const TTagDateTime &Date)
-{
-  SetTextFrame(H::DateToISOText(Date), QStringLiteral("TDOR"));
-}
 
 void TVXAAudioFile::SetPlayCounter(qint64 Count)
 {

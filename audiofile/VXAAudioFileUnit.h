@@ -86,21 +86,20 @@ enum class TLoadMode {
 #define LUMORA_FACADE_DATE_PROPERTIES(X)                                                           \
   X(OriginalReleaseYear) X(RecordingYear) X(TaggingTime) X(ReleaseYear)
 
-// Setters that write a text frame: property and frame id.
-#define LUMORA_FACADE_TEXT_FRAME_SETTERS(X)                                                        \
-  X(Artist, "TPE1") X(Title, "TIT2") X(Album, "TALB") X(Genre, "TCON") X(ISRC, "TSRC")              \
-  X(Subtitle, "TIT3") X(Remixer, "TPE4") X(AlbumSortOrder, "TSOA") X(ArtistSortOrder, "TSOP")      \
-  X(TitleSortOrder, "TSOT") X(BandOrchestra, "TPE2") X(BPM, "TBPM") X(SetSubtitle, "TSST")         \
-  X(Media, "TMED") X(EncoderSettings, "TSSE") X(ProducedNotice, "TPRO") X(Composer, "TCOM")        \
-  X(Conductor, "TPE3") X(Copyright, "TCOP") X(EncodedBy, "TENC") X(Lyricist, "TEXT")              \
-  X(Mood, "TMOO") X(OriginalFilename, "TOFN") X(Publisher, "TPUB") X(Studio, "TSTU")               \
-  X(OriginalAlbum, "TOAL") X(OriginalArtist, "TOPE") X(Language, "TLAN")                           \
-  X(OriginalLyricist, "TOLY") X(ContentGroup, "TIT1") X(FileOwner, "TOWN")
-// Text frames whose lines (CR LF) become list items separated by a zero character.
-#define LUMORA_FACADE_LIST_FRAME_SETTERS(X) X(MusicianCredits, "TMCL") X(InvolvedPeople, "TIPL")
-#define LUMORA_FACADE_URL_FRAME_SETTERS(X)                                                         \
-  X(ArtistURL, "WOAR") X(AudioFileURL, "WOAF") X(CommercialURL, "WCOM") X(PublisherURL, "WPUB")    \
-  X(RadioStationURL, "WORS")
+// Setters that write a frame of the ID3v2 frame table (tags/id3v2/ID3v2FrameTable.def): a row
+// whose property takes the frame's value as Value says becomes Text(Property, Id) for a text,
+// Lines(Property, Id) for a list of values one a line, Url(Property, Id) for an address,
+// Date(Property, Id) for a date. A consumer defines LUMORA_ID3V2_FRAME as LUMORA_FACADE_FRAME_SETTER
+// and includes the table.
+#define LUMORA_FACADE_FRAME_SETTER(Value, Property, Id, Text, Lines, Url, Date)                     \
+  LUMORA_FACADE_FRAME_SETTER_##Value(Property, Id, Text, Lines, Url, Date)
+#define LUMORA_FACADE_FRAME_SETTER_Plain(Property, Id, Text, Lines, Url, Date) Text(Property, Id)
+#define LUMORA_FACADE_FRAME_SETTER_Converted(Property, Id, Text, Lines, Url, Date) Text(Property, Id)
+#define LUMORA_FACADE_FRAME_SETTER_Lines(Property, Id, Text, Lines, Url, Date) Lines(Property, Id)
+#define LUMORA_FACADE_FRAME_SETTER_Url(Property, Id, Text, Lines, Url, Date) Url(Property, Id)
+#define LUMORA_FACADE_FRAME_SETTER_Date(Property, Id, Text, Lines, Url, Date) Date(Property, Id)
+#define LUMORA_FACADE_FRAME_SETTER_ConvertedDate(Property, Id, Text, Lines, Url, Date) Date(Property, Id)
+#define LUMORA_FACADE_FRAME_SETTER_None(Property, Id, Text, Lines, Url, Date)
 // User-defined text frames: property and description.
 #define LUMORA_FACADE_USER_TEXT_SETTERS(X)                                                         \
   X(Comment, "#Lumora Comment") X(MultipleArtists, "#Lumora Multiple Artists")                     \
@@ -261,9 +260,13 @@ public:
 
   // ---- Property setters: every one edits the in-memory ID3v2 tag only
 #define LUMORA_FACADE_DECLARE_TEXT_SETTER(Name, Key) void Set##Name(const QString &Value);
-  LUMORA_FACADE_TEXT_FRAME_SETTERS(LUMORA_FACADE_DECLARE_TEXT_SETTER)
-  LUMORA_FACADE_LIST_FRAME_SETTERS(LUMORA_FACADE_DECLARE_TEXT_SETTER)
-  LUMORA_FACADE_URL_FRAME_SETTERS(LUMORA_FACADE_DECLARE_TEXT_SETTER)
+#define LUMORA_FACADE_DECLARE_DATE_SETTER(Name, Key) void Set##Name(const TTagDateTime &Date);
+#define LUMORA_ID3V2_FRAME(V22, V23, V24, Family, Flags, Property, Value)                                            \
+  LUMORA_FACADE_FRAME_SETTER(Value, Property, V24, LUMORA_FACADE_DECLARE_TEXT_SETTER,                              \
+                             LUMORA_FACADE_DECLARE_TEXT_SETTER, LUMORA_FACADE_DECLARE_TEXT_SETTER,                 \
+                             LUMORA_FACADE_DECLARE_DATE_SETTER)
+#include "tags/id3v2/ID3v2FrameTable.def"
+#undef LUMORA_FACADE_DECLARE_DATE_SETTER
   LUMORA_FACADE_USER_TEXT_SETTERS(LUMORA_FACADE_DECLARE_TEXT_SETTER)
   LUMORA_FACADE_COMMENT_SETTERS(LUMORA_FACADE_DECLARE_TEXT_SETTER)
 #undef LUMORA_FACADE_DECLARE_TEXT_SETTER
@@ -281,10 +284,6 @@ public:
   void SetTrackCount(int Count);
   void SetDiscNumber(int Number);
   void SetDiscCount(int Count);
-  void SetTaggingTime(const TTagDateTime &Date);
-  void SetRecordingYear(const TTagDateTime &Date);
-  void SetReleaseYear(const TTagDateTime &Date);
-  void SetOriginalReleaseYear(const TTagDateTime &Date);
   // -1 adds one play; any other value sets the counter.
   void SetPlayCounter(qint64 Count);
   void ResetPlayCounter();

@@ -10,6 +10,7 @@
 #include "ui/look/ThemeIconsUnit.h"
 #include "ui/dialogs/VXAFolderDialog.h"
 #include "ui/controls/VXAHeaderPanelUnit.h"
+#include "tags/id3v2/ID3v2FrameTable.h"
 
 #include <QCollator>
 #include <QFileDialog>
@@ -73,13 +74,7 @@ void addID3v2Frames(TTagExaminerFrame &Frame, QStandardItem *Group, TID3v2TagIte
   const auto storedId = [It, Version23](const QString &Key) {
     if (!It->ConvertedV23Frames && !Version23)
       return Key;
-    if (Key == QLatin1String("TDRC"))
-      return QStringLiteral("TYER");
-    if (Key == QLatin1String("TDOR"))
-      return QStringLiteral("TORY");
-    if (Key == QLatin1String("TIPL"))
-      return QStringLiteral("IPLS");
-    return Key;
+    return ID3v2Frames::V23Id(Key);
   };
   It->First();
   while (It->HasNext()) {

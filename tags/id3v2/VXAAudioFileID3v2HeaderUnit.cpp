@@ -1,10 +1,10 @@
 #include "tags/id3v2/VXAAudioFileID3v2HeaderUnit.h"
 
 #include <algorithm>
-#include <array>
 
 #include "tags/GenreObjectUnit.h"
 #include "tags/VXAAudioFileHelperUnit.h"
+#include "tags/id3v2/ID3v2FrameTable.h"
 
 #include <QSet>
 
@@ -146,68 +146,7 @@ void TVXAID3v2BaseTagField::SaveToStream(QIODevice &Stream, TID3v2Options Option
 
 namespace {
 
-struct TV22Map
-{
-  const char *V22;
-  const char *V24;
-};
-
-// The version 2.2 frames read as text frames (up to "TCP") and the others this reader takes.
-const TV22Map GV22Map[] = {
-    {"TT1", "TIT1"}, {"TT2", "TIT2"}, {"TT3", "TIT3"}, {"TP1", "TPE1"}, {"TP2", "TPE2"}, {"TP3", "TPE3"},
-    {"TP4", "TPE4"}, {"TCM", "TCOM"}, {"TXT", "TEXT"}, {"TCO", "TCON"}, {"TAL", "TALB"}, {"TYE", "TDRC"},
-    {"TPA", "TPOS"}, {"TRK", "TRCK"}, {"TMT", "TMED"}, {"TBP", "TBPM"}, {"TCR", "TCOP"}, {"TPB", "TPUB"},
-    {"TEN", "TENC"}, {"TSS", "TSSE"}, {"TOF", "TOFN"}, {"TOT", "TOAL"}, {"TOA", "TOPE"}, {"TOL", "TOLY"},
-    {"TOR", "TDOR"}, {"TS2", "TSO2"}, {"TSA", "TSOA"}, {"TSC", "TSOC"}, {"TSP", "TSOP"}, {"TST", "TSOT"},
-    {"TDA", "TDAT"}, {"TCP", "TCMP"}, {"PIC", "APIC"}, {"COM", "COMM"}, {"TXX", "TXXX"}, {"ULT", "USLT"},
-    {"POP", "POPM"}, {"CNT", "PCNT"}, {"WXX", "WXXX"}, {"WAR", "WOAR"}, {"WAF", "WOAF"}, {"WCM", "WCOM"},
-    {"WCP", "WCOP"}, {"WAS", "WOAS"}, {"WPB", "WPUB"},
-};
-constexpr int GV22TextCount = 32; // "TT1" to "TCP"
-
-const char *const GTextFrames[] = {
-    "TALB", "TBPM", "TCOM", "TCON", "TCOP", "TCMP", "TDEN", "TDLY", "TDOR", "TDRC", "TDRL", "TDTG",
-    "TENC", "TEXT", "TFLT", "TIPL", "TIT1", "TIT2", "TIT3", "TKEY", "TLAN", "TLEN", "TMCL", "TMED",
-    "TMOO", "TOAL", "TOFN", "TOLY", "TOPE", "TOWN", "TPE1", "TPE2", "TPE3", "TPE4", "TPOS", "TPRO",
-    "TPUB", "TRCK", "TRSN", "TRSO", "TSOA", "TSOP", "TSOT", "TSRC", "TSSE", "TSST", "TSTU"};
-const char *const GWebFrames[] = {"WCOM", "WCOP", "WOAF", "WOAR", "WOAS", "WORS", "WPAY", "WPUB"};
-const char *const GDroppable[] = {"AENC", "ASPI", "COMR", "ENCR", "EQU2", "ETCO", "GEOB", "GRID", "LINK",
-                                  "MCDI", "MLLT", "OWNE", "PRIV", "PCNT", "POSS", "RBUF", "RVA2", "RVRB",
-                                  "SEEK", "SIGN", "SYLT", "SYTC", "UFID", "USLT", "USER"};
-const char *const GKnownHead[] = {"AENC", "ASPI", "APIC", "COMM", "COMR", "ENCR", "EQU2", "ETCO", "GEOB",
-                                  "GRID", "LINK", "MCDI", "MLLT", "OWNE", "PRIV", "PCNT", "POPM", "POSS",
-                                  "RBUF", "RVA2", "RVRB", "SEEK", "SIGN", "SYLT", "SYTC"};
-const char *const GKnownTail[] = {"TXXX", "TYER", "UFID", "USER", "USLT"};
-
-// The lists hold four-letter ids: a frame id of another length is in none of them.
-// An id packed into one number, so that a list is searched by halving rather than text by text.
-constexpr quint32 PackedFrameId(const char *S)
-{
-  return quint32(uchar(S[0])) << 24 | quint32(uchar(S[1])) << 16 | quint32(uchar(S[2])) << 8 | quint32(uchar(S[3]));
-}
-
-template <size_t N> std::array<quint32, N> SortedPackedIds(const char *const (&List)[N])
-{
-  std::array<quint32, N> Packed{};
-  for (size_t i = 0; i < N; ++i)
-    Packed[i] = PackedFrameId(List[i]);
-  std::sort(Packed.begin(), Packed.end());
-  return Packed;
-}
-
-template <size_t N> bool InList(const std::array<quint32, N> &Sorted, const QString &Id)
-{
-  if (Id.size() != 4)
-    return false;
-  char Bytes[4];
-  for (int i = 0; i < 4; ++i) {
-    const char16_t C = Id[i].unicode();
-    if (C > 0x7F)
-      return false;
-    Bytes[i] = char(C);
-  }
-  return std::binary_search(Sorted.begin(), Sorted.end(), PackedFrameId(Bytes));
-}
+using namespace ID3v2FrameFlag;
 
 const QSet<QString> &KnownSet()
 {
@@ -226,36 +165,33 @@ const QSet<QString> &KnownSet()
 
 QString TID3v2TagHelper::V22ToV24Id(const QString &Id)
 {
-  for (const TV22Map &M : GV22Map)
-    if (Id == QLatin1String(M.V22))
-      return QString::fromLatin1(M.V24);
-  return {};
+  const TID3v2FrameKind *K = ID3v2Frames::FindV22(Id);
+  return K ? QString(K->Key()) : QString();
 }
 
 bool TID3v2TagHelper::IsV22TextFrame(const QString &Id)
 {
-  for (int i = 0; i < GV22TextCount; ++i)
-    if (Id == QLatin1String(GV22Map[i].V22))
-      return true;
-  return false;
+  const TID3v2FrameKind *K = ID3v2Frames::FindV22(Id);
+  return K && K->Family == TID3v2FrameFamily::Text;
 }
 
 bool TID3v2TagHelper::IsTextFrame(const QString &Id)
 {
-  static const auto Sorted = SortedPackedIds(GTextFrames);
-  return InList(Sorted, Id);
+  // A 2.3 spelling ("TYER") is read into its 2.4 frame, not as a text frame of its own.
+  const TID3v2FrameKind *K = ID3v2Frames::Find(Id);
+  return K && K->Family == TID3v2FrameFamily::Text && K->V24 == Id && K->ReadAsItself();
 }
 
 bool TID3v2TagHelper::IsWebFrame(const QString &Id)
 {
-  static const auto Sorted = SortedPackedIds(GWebFrames);
-  return InList(Sorted, Id);
+  const TID3v2FrameKind *K = ID3v2Frames::Find(Id);
+  return K && K->Family == TID3v2FrameFamily::Url;
 }
 
 bool TID3v2TagHelper::IsDroppableFrame(const QString &Id)
 {
-  static const auto Sorted = SortedPackedIds(GDroppable);
-  return InList(Sorted, Id);
+  const TID3v2FrameKind *K = ID3v2Frames::Find(Id);
+  return K && K->Has(Droppable);
 }
 
 bool TID3v2TagHelper::IsExperimentalFrame(const QString &Id)
@@ -266,16 +202,20 @@ bool TID3v2TagHelper::IsExperimentalFrame(const QString &Id)
 void TID3v2TagHelper::GetKnownFrameIds(QStringList &List)
 {
   List.clear();
-  for (const char *S : GKnownHead)
-    List << QString::fromLatin1(S);
-  for (const char *S : GTextFrames)
-    if (qstrcmp(S, "TCMP") != 0)
-      List << QString::fromLatin1(S);
-  for (const char *S : GKnownTail)
-    List << QString::fromLatin1(S);
-  for (const char *S : GWebFrames)
-    List << QString::fromLatin1(S);
-  List << QStringLiteral("WXXX");
+  for (const TID3v2FrameKind &K : ID3v2Frames::All()) {
+    if (K.Has(Known))
+      List << QString(K.Key());
+    if (K.Has(KnownV23))
+      List << QString(K.V23);
+  }
+}
+
+bool TID3v2TagHelper::IsReadFrameId(const QString &Id)
+{
+  if (IsKnownFrameId(Id))
+    return true;
+  const TID3v2FrameKind *K = ID3v2Frames::Find(Id);
+  return K && K->ReadAsItself();
 }
 
 bool TID3v2TagHelper::IsStoredFrameId(const char *Id)

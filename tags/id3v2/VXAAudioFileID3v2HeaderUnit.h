@@ -118,7 +118,7 @@ public:
   qint64 Size = 0;
 };
 
-// The frame-id vocabularies of ID3v2.
+// The frame-id vocabularies of ID3v2, asked of the frame table (tags/id3v2/ID3v2FrameTable.def).
 class TID3v2TagHelper
 {
 public:
@@ -131,6 +131,9 @@ public:
   static void GetKnownFrameIds(QStringList &List);
   // Known ids, letter case ignored.
   static bool IsKnownFrameId(const QString &Id);
+  // An id that, after a two-byte comment frame, shows the comment to be a damaged header: a
+  // known id, or one of a frame the reader takes as it stands.
+  static bool IsReadFrameId(const QString &Id);
   // Four bytes that spell a known id as stored: in capitals and digits only.
   static bool IsStoredFrameId(const char *Id);
   // Display text of a "TCON" value.

@@ -44,56 +44,43 @@ QString Getter::CommentText(QLatin1StringView Description) const
 #define LUMORA_COMMENT_GETTER(Name, Desc) \
   QString Getter::Get##Name() { return CommentText(Desc); }
 
-LUMORA_FRAME_GETTER(Artist, "TPE1")
-LUMORA_FRAME_GETTER(Title, "TIT2")
-LUMORA_FRAME_GETTER(ISRC, "TSRC")
-LUMORA_FRAME_GETTER(Album, "TALB")
 LUMORA_USER_GETTER(Comment, "#Lumora Comment")
 LUMORA_USER_GETTER(FeaturedArtist, "#Lumora Featured Artist")
-LUMORA_FRAME_GETTER(Subtitle, "TIT3")
 LUMORA_USER_GETTER(AlbumArtist, "#Lumora2 AlbumArtist")
-LUMORA_FRAME_GETTER(Remixer, "TPE4")
-LUMORA_FRAME_GETTER(ArtistSortOrder, "TSOP")
-LUMORA_FRAME_GETTER(AlbumSortOrder, "TSOA")
-LUMORA_FRAME_GETTER(TitleSortOrder, "TSOT")
-LUMORA_FRAME_GETTER(BandOrchestra, "TPE2")
 LUMORA_COMMENT_GETTER(Biography, "MusicMatch_Bio")
-LUMORA_FRAME_GETTER(Composer, "TCOM")
-LUMORA_FRAME_GETTER(Conductor, "TPE3")
-LUMORA_FRAME_GETTER(Copyright, "TCOP")
-LUMORA_FRAME_GETTER(EncodedBy, "TENC")
-LUMORA_FRAME_GETTER(Lyricist, "TEXT")
-LUMORA_FRAME_GETTER(OriginalFilename, "TOFN")
 LUMORA_COMMENT_GETTER(Preference, "MusicMatch_Preference")
-LUMORA_FRAME_GETTER(Publisher, "TPUB")
 LUMORA_COMMENT_GETTER(Situation, "MusicMatch_Situation")
-LUMORA_FRAME_GETTER(Studio, "TSTU")
 LUMORA_COMMENT_GETTER(Tempo, "MusicMatch_Tempo")
-LUMORA_FRAME_GETTER(OriginalAlbum, "TOAL")
-LUMORA_FRAME_GETTER(OriginalArtist, "TOPE")
-LUMORA_FRAME_GETTER(ArtistURL, "WOAR")
-LUMORA_FRAME_GETTER(AudioFileURL, "WOAF")
-LUMORA_FRAME_GETTER(OriginalLyricist, "TOLY")
-LUMORA_FRAME_GETTER(Language, "TLAN")
 LUMORA_USER_GETTER(PartOfSeries, "#Lumora2 PartOfSeries")
 LUMORA_USER_GETTER(Subtracks, "#Lumora2 MixTag")
-LUMORA_FRAME_GETTER(SetSubtitle, "TSST")
 LUMORA_USER_GETTER(AlbumGUID, "#Lumora AlbumID")
-LUMORA_FRAME_GETTER(EncoderSettings, "TSSE")
 LUMORA_USER_GETTER(AlbumArtistSortOrder, "#Lumora Album Artist Sort Order")
 LUMORA_USER_GETTER(CustomField1, "#Lumora Custom Field 1")
 LUMORA_USER_GETTER(CustomField2, "#Lumora Custom Field 2")
 LUMORA_USER_GETTER(CustomField3, "#Lumora Custom Field 3")
 LUMORA_USER_GETTER(CustomField4, "#Lumora Custom Field 4")
 LUMORA_USER_GETTER(CustomField5, "#Lumora Custom Field 5")
-LUMORA_FRAME_GETTER(ContentGroup, "TIT1")
-LUMORA_FRAME_GETTER(CommercialURL, "WCOM")
-LUMORA_FRAME_GETTER(RadioStationURL, "WORS")
-LUMORA_FRAME_GETTER(PublisherURL, "WPUB")
-LUMORA_FRAME_GETTER(FileOwner, "TOWN")
-LUMORA_FRAME_GETTER(ProducedNotice, "TPRO")
 LUMORA_COMMENT_GETTER(CatalogNumber, "Catalog Number")
 LUMORA_USER_GETTER(MultipleArtists, "#Lumora Multiple Artists")
+
+// The frames of the table whose property reads their text as it stands, or as a date.
+#define LUMORA_ID3V2_FRAME(V22, V23, V24, Family, Flags, Property, Value) LUMORA_ID3V2_GETTER_##Value(Property, V24)
+#define LUMORA_ID3V2_GETTER_Plain LUMORA_FRAME_GETTER
+#define LUMORA_ID3V2_GETTER_Url LUMORA_FRAME_GETTER
+#define LUMORA_ID3V2_GETTER_Converted(Name, Id)
+#define LUMORA_ID3V2_GETTER_Lines(Name, Id)
+#define LUMORA_ID3V2_GETTER_None(Name, Id)
+#define LUMORA_ID3V2_GETTER_Date(Name, Id) \
+  TTagDateTime Getter::Get##Name() { return H::TextToDate(FrameText(Id)); }
+#define LUMORA_ID3V2_GETTER_ConvertedDate(Name, Id)
+#include "tags/id3v2/ID3v2FrameTable.def"
+#undef LUMORA_ID3V2_GETTER_Plain
+#undef LUMORA_ID3V2_GETTER_Url
+#undef LUMORA_ID3V2_GETTER_Converted
+#undef LUMORA_ID3V2_GETTER_Lines
+#undef LUMORA_ID3V2_GETTER_None
+#undef LUMORA_ID3V2_GETTER_Date
+#undef LUMORA_ID3V2_GETTER_ConvertedDate
 
 #undef LUMORA_FRAME_GETTER
 #undef LUMORA_USER_GETTER
@@ -154,13 +141,9 @@ QString Getter::GetMedia()
 QString Getter::GetInvolvedPeople() { return H::ZeroSeparatedToLines(RawFrameText("TIPL")); }
 QString Getter::GetMusicianCredits() { return H::ZeroSeparatedToLines(RawFrameText("TMCL")); }
 
-TTagDateTime Getter::GetOriginalReleaseYear() { return H::TextToDate(FrameText("TDOR")); }
-
 TTagDateTime Getter::GetRecordingYear()
 {
   const QString T = FrameText("TDRC");
   return H::TextToDate(T.isEmpty() ? FrameText("TYER") : T);
 }
 
-TTagDateTime Getter::GetTaggingTime() { return H::TextToDate(FrameText("TDTG")); }
-TTagDateTime Getter::GetReleaseYear() { return H::TextToDate(FrameText("TDRL")); }

@@ -13,21 +13,25 @@ void TID3v2TagIterator::ClearLists()
 void TID3v2TagIterator::RebuildFrameLists()
 {
   ClearLists();
-  for (TVXAAbstractTagField *F : *Fields) {
-    if (auto *P = dynamic_cast<TVXAID3v2AttachedPictureField *>(F))
-      Pictures << P;
-    else if (auto *R = dynamic_cast<TVXAID3v2POPMField *>(F))
-      POPMFrames << R;
-    else if (auto *C = dynamic_cast<TVXAID3v2CommentField *>(F))
-      Comments << C;
-    else if (auto *L = dynamic_cast<TVXAID3v2USLTField *>(F))
-      USLTFrames << L;
-    else if (auto *U = dynamic_cast<TVXAID3v2TXXXWXXXField *>(F)) {
-      if (U->Key == QLatin1String("TXXX"))
-        TXXXFrames << U;
-      else if (U->Key == QLatin1String("WXXX"))
-        WXXXFrames << U;
-    }
+  for (TVXAAbstractTagField *F : *Fields)
+    AddFrame(F);
+}
+
+void TID3v2TagIterator::AddFrame(TVXAAbstractTagField *F)
+{
+  if (auto *P = dynamic_cast<TVXAID3v2AttachedPictureField *>(F))
+    Pictures << P;
+  else if (auto *R = dynamic_cast<TVXAID3v2POPMField *>(F))
+    POPMFrames << R;
+  else if (auto *C = dynamic_cast<TVXAID3v2CommentField *>(F))
+    Comments << C;
+  else if (auto *L = dynamic_cast<TVXAID3v2USLTField *>(F))
+    USLTFrames << L;
+  else if (auto *U = dynamic_cast<TVXAID3v2TXXXWXXXField *>(F)) {
+    if (U->Key == QLatin1String("TXXX"))
+      TXXXFrames << U;
+    else if (U->Key == QLatin1String("WXXX"))
+      WXXXFrames << U;
   }
 }
 

@@ -14,6 +14,8 @@ public:
 
   void ClearLists();
   void RebuildFrameLists();
+  // Puts one frame of the tag's list, added after the others, into the list of its kind.
+  void AddFrame(TVXAAbstractTagField *F);
 
   // A frame id written in the code: its text and, made when compiled, its four characters as one
   // number, upper case, a byte each.

@@ -2,6 +2,8 @@
 
 #include "tags/TagLibrarySettings.h"
 #include "tags/VXAAudioFileHelperUnit.h"
+#include "tags/id3v2/ID3v2FrameFactory.h"
+#include "tags/id3v2/ID3v2FrameTable.h"
 #include "tags/id3v2/VXAAudioFileID3v2PropertyGetterUnit.h"
 
 #include <QBuffer>
@@ -219,13 +221,29 @@ qint64 TVXAAudioFileID3v2TagClass::ReadWithoutImages(QIODevice &Stream, QByteArr
   return Known - 10;
 }
 
+// One frame of a version 2.3/2.4 tag as the reader meets it: where it lies in the tag's bytes.
+struct TVXAAudioFileID3v2TagClass::TFrameRead
+{
+  QIODevice &Buf;
+  const TID3v2FrameHeader &Hd;
+  qint64 HeaderStart, DataStart, End;
+
+  void SkipData() const { Buf.seek(std::min(End, DataStart + Hd.Size)); }
+};
+
+// The parts of a version 2.3 date, joined once the tag is read.
+struct TVXAAudioFileID3v2TagClass::TV23Date
+{
+  QString DDMM, HHMM;
+  TVXAID3v2TextField *Year = nullptr;
+};
+
 void TVXAAudioFileID3v2TagClass::ReadFramesV23(QIODevice &Buf, qint64 End)
 {
   auto *It = GetID3v2Iterator();
   It->SetConvertedV23Frames(false);
   bool Stop = false;
-  QString DateDDMM, TimeHHMM;
-  TVXAID3v2TextField *YearFrame = nullptr;
+  TV23Date Date;
 
   // Every step below moves forward from HeaderStart, so damaged tags cannot make the reader loop.
   while (Buf.pos() < End && !Stop) {
@@ -266,8 +284,7 @@ void TVXAAudioFileID3v2TagClass::ReadFramesV23(QIODevice &Buf, qint64 End)
       Buf.seek(std::min(End, DataStart + 2));
       TID3v2FrameHeader Probe;
       Probe.Read(Buf, Options, VersionMajor);
-      if (TID3v2TagHelper::IsKnownFrameId(Probe.Id) || IdIs(Probe.Id, "TCMP") || IdIs(Probe.Id, "IPLS") ||
-          IdIs(Probe.Id, "TORY") || IdIs(Probe.Id, "TYER")) {
+      if (TID3v2TagHelper::IsReadFrameId(Probe.Id)) {
         Buf.seek(Buf.pos() - 10);
         Hd.Read(Buf, Options, VersionMajor);
         DataStart = Buf.pos();
@@ -293,163 +310,191 @@ void TVXAAudioFileID3v2TagClass::ReadFramesV23(QIODevice &Buf, qint64 End)
       continue;
     }
 
-    // The frame's data, bounded by the tag, with the per-frame flags of version 2.4 undone.
-    auto Payload = [&]() {
-      QByteArray D = H::ReadBytes(Buf, std::min(Hd.Size, End - DataStart));
-      qsizetype Skip = 0;
-      if (Hd.Grouped)
-        Skip += 1;
-      if (Hd.DataLengthIndicator)
-        Skip += 4;
-      if (Skip)
-        D = D.mid(Skip);
-      if (VersionMajor >= 4 && (Hd.Unsynchronised || Header.Unsynchronisation))
-        D = ID3v2Deunsynchronise(D);
-      SkipData();
-      return D;
-    };
-    auto Load = [&](TVXAID3v2BaseTagField *F) {
-      F->Position = DataStart;
-      F->ReadData(Payload());
-      F->Size = Hd.Size;
-      return F;
-    };
-
-    const QString &Id = Hd.Id;
-    // Most frames are text frames: they are told apart first.
-    if (Id.startsWith(QLatin1Char('T')) && TID3v2TagHelper::IsTextFrame(Id)) {
-      Fields << Load(new TVXAID3v2TextField(Hd, QString()));
-    } else if (IdIs(Id, "APIC")) {
-      if (Hd.Size <= 32) {
-        SkipData();
-        continue;
-      }
-      auto *P = new TVXAID3v2AttachedPictureField(Hd, QString());
-      // The picture takes over the frame's bytes instead of copying the image out of them.
-      P->Position = DataStart;
-      if (const auto unread = FUnreadImages.find(DataStart); unread != FUnreadImages.end()) {
-        const qint64 head = unread->second;
-        bool repaired = false;
-        P->TakeData(Buf.read(head), &repaired);
-        SkipData();
-        // The head must hold the picture's description and the start of its image, as it stands.
-        if (repaired || P->Data.isEmpty()) {
-          delete P;
-          throw TWholeTagNeeded();
-        }
-        P->SetUnreadImage(FLoadedFile, FTagStart + DataStart + head, Hd.Size - head);
-      } else {
-        P->TakeData(Payload());
-      }
-      P->Size = Hd.Size;
-      if (P->Exists()) {
-        Fields << P;
-        It->AddPicture(P);
-      } else {
-        delete P;
-      }
-    } else if (IdIs(Id, "COMM")) {
-      auto *C = new TVXAID3v2CommentField(Hd, QString());
-      Load(C);
-      if (C->Exists()) {
-        Fields << C;
-        It->AddComment(C);
-      } else {
-        delete C;
-      }
-    } else if (IdIs(Id, "TXXX")) {
-      auto *U = new TVXAID3v2TXXXWXXXField(Hd, QString());
-      Load(U);
-      const QString &D = U->Description;
-      if (D == QLatin1String("#Lumora2 Rating")) {
-        U->Description = QStringLiteral("#Lumora Rating");
-        U->Content = H::RatingTextToByteText(U->Content);
-        Fields << U;
-        It->AddTXXX(U);
-      } else if (D == QLatin1String("SITUATION") || D == QLatin1String("MOOD") || D == QLatin1String("TEMPO")) {
-        const QString Desc = D == QLatin1String("SITUATION") ? QStringLiteral("MusicMatch_Situation")
-                             : D == QLatin1String("MOOD")    ? QStringLiteral("MusicMatch_Mood")
-                                                             : QStringLiteral("MusicMatch_Tempo");
-        if (!It->FindComment(Desc)) {
-          AddCommentFrame(Desc, U->Content);
-          delete U;
-        } else {
-          Fields << U;
-          It->AddTXXX(U);
-        }
-      } else {
-        Fields << U;
-        It->AddTXXX(U);
-      }
-    } else if (IdIs(Id, "WXXX")) {
-      auto *U = new TVXAID3v2TXXXWXXXField(Hd, QString());
-      Fields << Load(U);
-      It->AddWXXX(U);
-    } else if (IdIs(Id, "USLT")) {
-      auto *L = new TVXAID3v2USLTField(Hd, QString());
-      Fields << Load(L);
-      It->AddUSLT(L);
-    } else if (IdIs(Id, "AENC") || IdIs(Id, "ASPI") || IdIs(Id, "COMR") || IdIs(Id, "ENCR") || IdIs(Id, "EQU2") ||
-               IdIs(Id, "GEOB") || IdIs(Id, "GRID") || IdIs(Id, "LINK") || IdIs(Id, "PRIV") || IdIs(Id, "SEEK") ||
-               IdIs(Id, "SIGN") || IdIs(Id, "SYLT") || IdIs(Id, "UFID") || IdIs(Id, "USER")) {
-      Fields << Load(new TVXAID3v2UndefinedField(Hd, QString()));
-    } else if (IdIs(Id, "POPM")) {
-      auto *P = new TVXAID3v2POPMField(Hd, QString());
-      Fields << Load(P);
-      It->AddPOPM(P);
-    } else if (IdIs(Id, "PCNT")) {
-      Fields << Load(new TVXAID3v2PCNTField(Hd, QString()));
-    } else if (TID3v2TagHelper::IsTextFrame(Id)) {
-      Fields << Load(new TVXAID3v2TextField(Hd, QString()));
-    } else if (TID3v2TagHelper::IsWebFrame(Id)) {
-      Fields << Load(new TVXAID3v2WebField(Hd, QString()));
-    } else if (TID3v2TagHelper::IsExperimentalFrame(Id)) {
-      Fields << Load(new TVXAID3v2UndefinedField(Hd, QString()));
-    } else if (Hd.IsEmpty()) {
+    TFrameRead R{Buf, Hd, HeaderStart, DataStart, End};
+    const TID3v2FrameKind *Kind = ID3v2Frames::Find(Hd.Id);
+    if (Kind)
+      ReadFrameV23(R, *Kind, Date);
+    else if (TID3v2TagHelper::IsExperimentalFrame(Hd.Id))
+      Fields << Load(R, new TVXAID3v2UndefinedField(Hd, QString()));
+    else if (Hd.IsEmpty())
       Stop = true;
-    } else if (IdIs(Id, "TFEA")) {
-      if (!It->FindTXXX(QStringLiteral("#Lumora Featured Artist"))) {
-        TVXAID3v2TextField T(Hd, QString());
-        Load(&T);
-        AddTXXXFrame(QStringLiteral("#Lumora Featured Artist"), T.Content);
-      } else {
-        SkipData();
-      }
-    } else if (IdIs(Id, "TYER") || IdIs(Id, "TORY") || IdIs(Id, "IPLS")) {
-      It->SetConvertedV23Frames(true);
-      const QString V24 = IdIs(Id, "TYER") ? QStringLiteral("TDRC") : IdIs(Id, "TORY") ? QStringLiteral("TDOR")
-                                                                                        : QStringLiteral("TIPL");
-      if (FindField(V24)) {
-        SkipData();
-      } else {
-        auto *T = new TVXAID3v2TextField(Hd, V24);
-        Fields << Load(T);
-        if (V24 == QLatin1String("TDRC"))
-          YearFrame = T;
-      }
-    } else if (IdIs(Id, "TDAT") || IdIs(Id, "TIME")) {
-      // Day and time of a version 2.3 date: joined into the recording date below.
-      TVXAID3v2TextField T(Hd, QString());
-      Load(&T);
-      (IdIs(Id, "TDAT") ? DateDDMM : TimeHHMM) = T.Content;
-    } else {
-      if (Hd.Size <= 0x20000) {
-        Fields << Load(new TVXAID3v2UndefinedField(Hd, QString()));
-      } else {
-        Buf.seek(std::max(HeaderStart, DataStart - 10) + 1); // a false header: go on one byte past its start
-      }
-    }
+    else
+      ReadUnknownFrame(R);
   }
 
-  if (YearFrame && YearFrame->Content.size() == 4) {
+  if (Date.Year && Date.Year->Content.size() == 4) {
     static const QRegularExpression Four(QStringLiteral("^\\d{4}$"));
-    if (Four.match(DateDDMM).hasMatch()) {
-      YearFrame->Content += QStringLiteral("-%1-%2").arg(DateDDMM.mid(2, 2), DateDDMM.left(2));
-      if (Four.match(TimeHHMM).hasMatch())
-        YearFrame->Content += QStringLiteral("T%1:%2").arg(TimeHHMM.left(2), TimeHHMM.mid(2, 2));
+    if (Four.match(Date.DDMM).hasMatch()) {
+      Date.Year->Content += QStringLiteral("-%1-%2").arg(Date.DDMM.mid(2, 2), Date.DDMM.left(2));
+      if (Four.match(Date.HHMM).hasMatch())
+        Date.Year->Content += QStringLiteral("T%1:%2").arg(Date.HHMM.left(2), Date.HHMM.mid(2, 2));
     }
   }
   SituationToComment();
+}
+
+QByteArray TVXAAudioFileID3v2TagClass::Payload(const TFrameRead &R) const
+{
+  // The frame's data, bounded by the tag, with the per-frame flags of version 2.4 undone.
+  const TID3v2FrameHeader &Hd = R.Hd;
+  QByteArray D = H::ReadBytes(R.Buf, std::min(Hd.Size, R.End - R.DataStart));
+  qsizetype Skip = 0;
+  if (Hd.Grouped)
+    Skip += 1;
+  if (Hd.DataLengthIndicator)
+    Skip += 4;
+  if (Skip)
+    D = D.mid(Skip);
+  if (VersionMajor >= 4 && (Hd.Unsynchronised || Header.Unsynchronisation))
+    D = ID3v2Deunsynchronise(D);
+  R.SkipData();
+  return D;
+}
+
+TVXAID3v2BaseTagField *TVXAAudioFileID3v2TagClass::Load(const TFrameRead &R, TVXAID3v2BaseTagField *F) const
+{
+  F->Position = R.DataStart;
+  F->ReadData(Payload(R));
+  F->Size = R.Hd.Size;
+  return F;
+}
+
+void TVXAAudioFileID3v2TagClass::ReadUnknownFrame(const TFrameRead &R)
+{
+  // Kept as its bytes, unless its size shows it to be no frame at all.
+  if (R.Hd.Size <= 0x20000)
+    Fields << Load(R, new TVXAID3v2UndefinedField(R.Hd, QString()));
+  else
+    R.Buf.seek(std::max(R.HeaderStart, R.DataStart - 10) + 1); // a false header: go on one byte past its start
+}
+
+void TVXAAudioFileID3v2TagClass::ReadFrameV23(const TFrameRead &R, const TID3v2FrameKind &Kind, TV23Date &Date)
+{
+  auto *It = GetID3v2Iterator();
+  const TID3v2FrameHeader &Hd = R.Hd;
+  // Most frames are read by the class the factory makes for them, and that is all.
+  auto LoadAsItself = [&] {
+    auto Frame = ID3v2FrameFactory::Create(Kind);
+    Load(R, Frame.get());
+    It->AddFrame(Frame.get());
+    Fields << Frame.release();
+  };
+  using F = TID3v2FrameFamily;
+  switch (Kind.Family) {
+  case F::Text:
+    if (Kind.Has(ID3v2FrameFlag::DatePart)) {
+      // Day and time of a version 2.3 date: joined into the recording date once the tag is read.
+      TVXAID3v2TextField T(Hd, QString());
+      Load(R, &T);
+      (Kind.Key() == QLatin1String("TDAT") ? Date.DDMM : Date.HHMM) = T.Content;
+    } else if (Kind.Has(ID3v2FrameFlag::FeaturedArtist)) {
+      if (!It->FindTXXX(QStringLiteral("#Lumora Featured Artist"))) {
+        TVXAID3v2TextField T(Hd, QString());
+        Load(R, &T);
+        AddTXXXFrame(QStringLiteral("#Lumora Featured Artist"), T.Content);
+      } else {
+        R.SkipData();
+      }
+    } else if (Hd.Id != Kind.Key()) {
+      // A version 2.3 frame that 2.4 spells otherwise is held under the 2.4 id, unless the tag
+      // holds that frame as well.
+      It->SetConvertedV23Frames(true);
+      const QString V24(Kind.Key());
+      if (FindField(V24)) {
+        R.SkipData();
+      } else {
+        auto *T = new TVXAID3v2TextField(Hd, V24);
+        Fields << Load(R, T);
+        if (V24 == QLatin1String("TDRC"))
+          Date.Year = T;
+      }
+    } else {
+      LoadAsItself();
+    }
+    break;
+  case F::Picture:
+    ReadPictureFrame(R);
+    break;
+  case F::Comment: {
+    auto C = ID3v2FrameFactory::Create(Kind);
+    Load(R, C.get());
+    if (C->Exists()) {
+      It->AddFrame(C.get());
+      Fields << C.release();
+    }
+    break;
+  }
+  case F::UserText:
+    ReadUserTextFrame(R);
+    break;
+  case F::Unparsed:
+    ReadUnknownFrame(R);
+    break;
+  case F::Url:
+  case F::UserUrl:
+  case F::Lyrics:
+  case F::Popularimeter:
+  case F::PlayCounter:
+  case F::Binary:
+    LoadAsItself();
+    break;
+  }
+}
+
+void TVXAAudioFileID3v2TagClass::ReadPictureFrame(const TFrameRead &R)
+{
+  const TID3v2FrameHeader &Hd = R.Hd;
+  if (Hd.Size <= 32) {
+    R.SkipData();
+    return;
+  }
+  auto *P = new TVXAID3v2AttachedPictureField(Hd, QString());
+  // The picture takes over the frame's bytes instead of copying the image out of them.
+  P->Position = R.DataStart;
+  if (const auto unread = FUnreadImages.find(R.DataStart); unread != FUnreadImages.end()) {
+    const qint64 head = unread->second;
+    bool repaired = false;
+    P->TakeData(R.Buf.read(head), &repaired);
+    R.SkipData();
+    // The head must hold the picture's description and the start of its image, as it stands.
+    if (repaired || P->Data.isEmpty()) {
+      delete P;
+      throw TWholeTagNeeded();
+    }
+    P->SetUnreadImage(FLoadedFile, FTagStart + R.DataStart + head, Hd.Size - head);
+  } else {
+    P->TakeData(Payload(R));
+  }
+  P->Size = Hd.Size;
+  if (P->Exists()) {
+    Fields << P;
+    GetID3v2Iterator()->AddFrame(P);
+  } else {
+    delete P;
+  }
+}
+
+void TVXAAudioFileID3v2TagClass::ReadUserTextFrame(const TFrameRead &R)
+{
+  auto *It = GetID3v2Iterator();
+  auto *U = new TVXAID3v2TXXXWXXXField(R.Hd, QString());
+  Load(R, U);
+  const QString &D = U->Description;
+  if (D == QLatin1String("#Lumora2 Rating")) {
+    U->Description = QStringLiteral("#Lumora Rating");
+    U->Content = H::RatingTextToByteText(U->Content);
+  } else if (D == QLatin1String("SITUATION") || D == QLatin1String("MOOD") || D == QLatin1String("TEMPO")) {
+    const QString Desc = D == QLatin1String("SITUATION") ? QStringLiteral("MusicMatch_Situation")
+                         : D == QLatin1String("MOOD")    ? QStringLiteral("MusicMatch_Mood")
+                                                         : QStringLiteral("MusicMatch_Tempo");
+    if (!It->FindComment(Desc)) {
+      AddCommentFrame(Desc, U->Content);
+      delete U;
+      return;
+    }
+  }
+  Fields << U;
+  It->AddTXXX(U);
 }
 
 void TVXAAudioFileID3v2TagClass::ReadFramesV22(QIODevice &Buf, qint64 End)
@@ -472,49 +517,28 @@ void TVXAAudioFileID3v2TagClass::ReadFramesV22(QIODevice &Buf, qint64 End)
       F->Size = Hd.Size;
       return F;
     };
-    const QString &Id = Hd.Id;
-    if (TID3v2TagHelper::IsV22TextFrame(Id) && !IdIs(Id, "TCP")) {
-      Fields << Load(new TVXAID3v2TextField(Hd, QString()));
-    } else if (IdIs(Id, "TCP")) {
+    const TID3v2FrameKind *Kind = ID3v2Frames::FindV22(Hd.Id);
+    if (!Kind) {
+      Payload();
+      continue;
+    }
+    auto Frame = ID3v2FrameFactory::Create(*Kind);
+    if (Kind->Family == TID3v2FrameFamily::Picture) {
+      auto *P = static_cast<TVXAID3v2AttachedPictureField *>(Frame.get());
+      P->Position = DataStart;
+      P->ReadDataV22(Payload());
+      P->Size = Hd.Size;
+    } else {
+      Load(Frame.get());
+    }
+    It->AddFrame(Frame.get());
+    Fields << Frame.release();
+    if (Kind->Has(ID3v2FrameFlag::Compilation)) {
       // The compilation flag stays a frame of its own beside the release type it implies.
-      Fields << Load(new TVXAID3v2TextField(Hd, QString()));
       if (auto *R = It->FindTXXX(QStringLiteral("#Lumora2 ReleaseType")))
         R->Content = QStringLiteral("3");
       else
         AddTXXXFrame(QStringLiteral("#Lumora2 ReleaseType"), QStringLiteral("8"));
-    } else if (IdIs(Id, "COM")) {
-      auto *C = new TVXAID3v2CommentField(Hd, QString());
-      Fields << Load(C);
-      It->AddComment(C);
-    } else if (IdIs(Id, "PIC")) {
-      auto *P = new TVXAID3v2AttachedPictureField(Hd, QString());
-      P->Position = DataStart;
-      P->ReadDataV22(Payload());
-      P->Size = Hd.Size;
-      Fields << P;
-      It->AddPicture(P);
-    } else if (IdIs(Id, "TXX")) {
-      auto *U = new TVXAID3v2TXXXWXXXField(Hd, QString());
-      Fields << Load(U);
-      It->AddTXXX(U);
-    } else if (IdIs(Id, "WXX")) {
-      auto *U = new TVXAID3v2TXXXWXXXField(Hd, QString());
-      Fields << Load(U);
-      It->AddWXXX(U);
-    } else if (IdIs(Id, "ULT")) {
-      auto *L = new TVXAID3v2USLTField(Hd, QString());
-      Fields << Load(L);
-      It->AddUSLT(L);
-    } else if (IdIs(Id, "POP")) {
-      auto *P = new TVXAID3v2POPMField(Hd, QString());
-      Fields << Load(P);
-      It->AddPOPM(P);
-    } else if (IdIs(Id, "CNT")) {
-      Fields << Load(new TVXAID3v2PCNTField(Hd, QString()));
-    } else if (TID3v2TagHelper::IsWebFrame(TID3v2TagHelper::V22ToV24Id(Id))) {
-      Fields << Load(new TVXAID3v2WebField(Hd, QString()));
-    } else {
-      Payload();
     }
   }
   SituationToComment();
@@ -551,12 +575,9 @@ void TVXAAudioFileID3v2TagClass::SaveToStream(QIODevice &Stream)
   WriteCompilationFlag();
   const bool V24 = Options & id3WriteV24;
   if (!(Options & id3KeepV24Frames) && !V24) {
-    for (TVXAAbstractTagField *F : Fields) {
-      if (F->Key == QLatin1String("TDRC"))
-        F->Key = QStringLiteral("TYER");
-      else if (F->Key == QLatin1String("TDOR"))
-        F->Key = QStringLiteral("TORY");
-    }
+    for (TVXAAbstractTagField *F : Fields)
+      if (const TID3v2FrameKind *K = ID3v2Frames::FindKey(F->Key); K && K->Has(ID3v2FrameFlag::RenamedForV23))
+        F->Key = QString(K->V23);
   }
   OnlyHeaderWritten = false;
   if (Fields.isEmpty())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tags/VXAAudioFileAbstractTagTypesUnit.h"
+#include "tags/id3v2/ID3v2FrameTable.h"
 #include "tags/id3v2/VXAAudioFileID3v2FramesUnit.h"
 #include "tags/id3v2/VXAAudioFileID3v2HeaderUnit.h"
 #include "tags/id3v2/VXAAudioFileID3v2TagIteratorUnit.h"
@@ -86,6 +87,16 @@ private:
   qint64 ReadWithoutImages(QIODevice &Stream, QByteArray &TagBytes);
   void ReadFramesV23(QIODevice &Buf, qint64 End);
   void ReadFramesV22(QIODevice &Buf, qint64 End);
+  // A version 2.3/2.4 frame, once its header is known to be one: by the rule of its row of the
+  // frame table, else by the class of its family.
+  struct TFrameRead;
+  struct TV23Date;
+  void ReadFrameV23(const TFrameRead &R, const TID3v2FrameKind &Kind, TV23Date &Date);
+  void ReadPictureFrame(const TFrameRead &R);
+  void ReadUserTextFrame(const TFrameRead &R);
+  void ReadUnknownFrame(const TFrameRead &R);
+  QByteArray Payload(const TFrameRead &R) const;
+  TVXAID3v2BaseTagField *Load(const TFrameRead &R, TVXAID3v2BaseTagField *F) const;
   void DeleteWhere(const std::function<bool(TVXAAbstractTagField *)> &Match);
   void OrderPictures();
 

@@ -76,9 +76,11 @@ std::map<QString, TSetter> Setters()
   std::map<QString, TSetter> m;
 #define LUMORA_PROBE_TEXT_SETTER(Name, Key) \
   m[QStringLiteral(#Name)] = [](TVXAAudioFile &F, const QString &V) { F.Set##Name(V); };
-  LUMORA_FACADE_TEXT_FRAME_SETTERS(LUMORA_PROBE_TEXT_SETTER)
-  LUMORA_FACADE_LIST_FRAME_SETTERS(LUMORA_PROBE_TEXT_SETTER)
-  LUMORA_FACADE_URL_FRAME_SETTERS(LUMORA_PROBE_TEXT_SETTER)
+#define LUMORA_ID3V2_FRAME(V22, V23, V24, Family, Flags, Property, Value)                                            \
+  LUMORA_FACADE_FRAME_SETTER(Value, Property, V24, LUMORA_PROBE_TEXT_SETTER, LUMORA_PROBE_TEXT_SETTER,             \
+                             LUMORA_PROBE_TEXT_SETTER, LUMORA_PROBE_NO_SETTER)
+#define LUMORA_PROBE_NO_SETTER(Name, Key)
+#include "tags/id3v2/ID3v2FrameTable.def"
   LUMORA_FACADE_USER_TEXT_SETTERS(LUMORA_PROBE_TEXT_SETTER)
   LUMORA_FACADE_COMMENT_SETTERS(LUMORA_PROBE_TEXT_SETTER)
   m[QStringLiteral("Lyrics")] = [](TVXAAudioFile &F, const QString &V) { F.SetLyrics(V); };
