@@ -3,7 +3,10 @@
 // The heavy database jobs: new collection databases, the information data file (export and
 // import), the conversion of databases of the previous version, and the find-or-add and merge
 // routines both of those use. Every job makes its own module over a connection of its own thread.
+// The information data are in DatabaseManagementMIBDataUnit.cpp, the conversion in
+// DatabaseConversionUnit.cpp (its copy in ConversionCopyUnit).
 
+#include "management/AccessFileReaderUnit.h"
 #include "management/MIBExportDataUnit.h"
 
 #include <QByteArray>
@@ -105,6 +108,3 @@ private:
 // temporary SQLite file in Folder, which the caller deletes (TempFile).
 TAdoConnectionInfo ConversionSourceInfo(const TDatabaseManagementDataModule::TSource &Source, const QString &Folder,
                                         QString &TempFile);
-// Reads an Access file into a new SQLite file with "mdb-schema" and "mdb-export" (argument lists,
-// no shell); raises std::runtime_error naming the file and the tool's message.
-void ReadAccessFileIntoSqlite(const QString &AccessFile, const QString &SqliteFile, const QStringList &Tables = {});

@@ -8,6 +8,7 @@
 #include "database/adding/AddFilesThreadManagerUnit.h"
 #include "database/management/ManagementDataModuleUnit.h"
 #include "management/AddFilesStarterUnit.h"
+#include "management/AccessFileReaderUnit.h"
 #include "management/AddMusicWizardUnit.h"
 #include "management/DatabaseManagementDataModuleUnit.h"
 #include "management/SelectVolumeDialogFormUnit.h"
