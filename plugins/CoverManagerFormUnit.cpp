@@ -1,5 +1,8 @@
 #include "plugins/CoverManagerFormUnit.h"
 
+#include "plugins/CoverManagerListsUnit.h"
+#include "plugins/CoverManagerViewsUnit.h"
+
 #include "browser/album/AlbumBrowserHelperUnit.h"
 #include "browser/album/AlbumOperationsUnit.h"
 #include "browser/album/AlbumViewDataModuleUnit.h"
@@ -14,19 +17,15 @@
 #include "core/LumoraSessionUnit.h"
 #include "core/VXAClassHelperUnit.h"
 #include "database/collection/DataModuleLumora.h"
-#include "platform/AdoDataSet.h"
+#include "platform/AdoConnection.h"
 #include "ui/DSAMsgUnit.h"
 #include "ui/ProgressFormsUnit.h"
 #include "ui/ResourceDataModuleUnit.h"
 #include "ui/VXAHeaderPanelUnit.h"
 
-#include <QAbstractListModel>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
-#include <QDrag>
-#include <QElapsedTimer>
-#include <QDragMoveEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -38,13 +37,11 @@
 #include <QListView>
 #include <QMenu>
 #include <QMimeData>
-#include <QPainter>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStandardItemModel>
 #include <QStatusBar>
-#include <QStyledItemDelegate>
 #include <QToolBar>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -52,24 +49,7 @@
 
 namespace CoverManagerFormUnit_cpp {
 
-const char kJoins[] = "FROM (tblLibraries INNER JOIN tblVolumes ON tblLibraries.Library_ID = tblVolumes.Library_ID) INNER JOIN "
-                      "(tblAlbums INNER JOIN tblDetail ON tblAlbums.Album_ID = tblDetail.Album_ID) ON tblVolumes.Volume_ID = "
-                      "tblDetail.Volume_ID ";
-const int kCellWidth = 144, kCellHeight = 170, kThumbnail = 128;
 const int kAllArtistsRole = Qt::UserRole + 1;
-
-// A filter text as a LIKE pattern of its own letters: "%", "_" and the escape character match
-// themselves.
-QString likePatternOf(const QString &Text)
-{
-  QString pattern;
-  for (const QChar c : Text) {
-    if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('!'))
-      pattern += QLatin1Char('!');
-    pattern += c;
-  }
-  return pattern + QLatin1Char('%');
-}
 
 QString formatCount(const QString &Format, int Count, const QString &Text)
 {
@@ -86,161 +66,6 @@ QString MiscText(int Index) { return TLumoraTranslationEngine::GetInstance().Get
 } // namespace CoverManagerFormUnit_cpp
 using namespace CoverManagerFormUnit_cpp;
 
-namespace CoverManagerFormUnit_h {
-
-// Typing in the artist tree goes to the first node that agrees with the typed text, ignoring case,
-// over the shorter of the two; what is typed within half a second adds to the text.
-class TCoverArtistTree : public QTreeView
-{
-public:
-  using QTreeView::QTreeView;
-  void keyboardSearch(const QString &Search) override
-  {
-    if (Search.isEmpty())
-      return;
-    if (!FTyping.isValid() || FTyping.elapsed() > 500)
-      FTyped.clear();
-    FTyped += Search;
-    FTyping.start();
-    const auto matches = [this](const QModelIndex &Index) {
-      const QString text = Index.data().toString();
-      const qsizetype length = std::min(text.size(), FTyped.size());
-      return !text.isEmpty() && QStringView(text).left(length).compare(QStringView(FTyped).left(length), Qt::CaseInsensitive) == 0;
-    };
-    for (int top = 0; model() && top < model()->rowCount(); ++top) {
-      const QModelIndex root = model()->index(top, 0);
-      if (matches(root)) {
-        setCurrentIndex(root);
-        return;
-      }
-      for (int row = 0; row < model()->rowCount(root); ++row)
-        if (const QModelIndex child = model()->index(row, 0, root); matches(child)) {
-          setCurrentIndex(child);
-          return;
-        }
-    }
-  }
-
-private:
-  QString FTyped;
-  QElapsedTimer FTyping;
-};
-
-class TCoverAlbumModel : public QAbstractListModel
-{
-public:
-  explicit TCoverAlbumModel(TCoverManagerForm &Form) : QAbstractListModel(&Form), FForm(Form) {}
-  int rowCount(const QModelIndex &Parent = {}) const override { return Parent.isValid() ? 0 : int(FForm.FAlbums.size()); }
-  QVariant data(const QModelIndex &Index, int Role) const override
-  {
-    if (!Index.isValid() || Index.row() >= FForm.FAlbums.size())
-      return {};
-    if (Role == Qt::DisplayRole || Role == Qt::ToolTipRole)
-      return FForm.CellCaption(Index.row());
-    return {};
-  }
-  Qt::ItemFlags flags(const QModelIndex &Index) const override
-  {
-    return QAbstractListModel::flags(Index) | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
-  }
-  void Reset(const std::function<void()> &Change)
-  {
-    beginResetModel();
-    Change();
-    endResetModel();
-  }
-
-private:
-  TCoverManagerForm &FForm;
-};
-
-// The thumbnail of a cell at its top, the release type in its corner, the caption below.
-class TCoverAlbumDelegate : public QStyledItemDelegate
-{
-public:
-  TCoverAlbumDelegate(TCoverManagerForm &Form, QObject *Parent) : QStyledItemDelegate(Parent), FForm(Form) {}
-  QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override { return {kCellWidth, kCellHeight}; }
-  void paint(QPainter *Painter, const QStyleOptionViewItem &Option, const QModelIndex &Index) const override;
-
-private:
-  TCoverManagerForm &FForm;
-};
-
-class TCoverAlbumListView : public QListView
-{
-public:
-  explicit TCoverAlbumListView(TCoverManagerForm &Form) : QListView(&Form), FForm(Form) {}
-
-protected:
-  void startDrag(Qt::DropActions) override
-  {
-    QMimeData *data = FForm.StartCoverDrag();
-    if (!data)
-      return;
-    auto *drag = new QDrag(this);
-    drag->setMimeData(data);
-    drag->exec(Qt::CopyAction);
-    FForm.EndCoverDrag();
-  }
-  void dragEnterEvent(QDragEnterEvent *Event) override { Event->acceptProposedAction(); }
-  void dragMoveEvent(QDragMoveEvent *Event) override
-  {
-    const QModelIndex target = indexAt(Event->position().toPoint());
-    const bool refused = !target.isValid() || (FForm.FDragSource >= 0 && FForm.FAlbums.value(target.row()).AlbumID == FForm.FDragSource);
-    if (refused)
-      Event->ignore();
-    else
-      Event->acceptProposedAction();
-  }
-  void dropEvent(QDropEvent *Event) override
-  {
-    const QModelIndex target = indexAt(Event->position().toPoint());
-    if (target.isValid() && FForm.DropOnAlbum(target.row(), Event->mimeData()))
-      Event->acceptProposedAction();
-    else
-      Event->ignore();
-  }
-
-private:
-  TCoverManagerForm &FForm;
-};
-
-void TCoverAlbumDelegate::paint(QPainter *Painter, const QStyleOptionViewItem &Option, const QModelIndex &Index) const
-{
-  const int row = Index.row();
-  if (row < 0 || row >= FForm.FAlbums.size())
-    return;
-  const TCoverManagerForm::TAlbum &album = FForm.FAlbums.at(row);
-  const QRect cell = Option.rect;
-  const QRect picture(cell.left() + (kCellWidth - kThumbnail) / 2, cell.top() + 4, kThumbnail, kThumbnail);
-  Painter->save();
-  const TLumoraSession *session = TLumoraSession::GetSession();
-  if (!FForm.FLoading && !(session && session->Busy())) {
-    const TCoverManagerDataModule::TItem *thumbnail = FForm.FCovers->GetThumbnail(album.AlbumID);
-    if (thumbnail && !thumbnail->Failed)
-      Painter->drawImage(picture.topLeft(), thumbnail->Picture);
-    else
-      Painter->drawImage(picture.topLeft(), FForm.FEmptyAlbum);
-    if (album.ReleaseType >= 0 && album.ReleaseType < FForm.FReleaseTypes.size())
-      Painter->drawPixmap(picture.right() + 1 - 16, picture.bottom() + 1 - 16, FForm.FReleaseTypes.at(album.ReleaseType));
-  }
-  const bool selected = Option.state & QStyle::State_Selected;
-  const bool hot = Option.state & QStyle::State_MouseOver;
-  if (selected || hot) {
-    QColor highlight = Option.palette.color(FForm.AlbumList()->hasFocus() ? QPalette::Active : QPalette::Inactive, QPalette::Highlight);
-    highlight.setAlpha(128);
-    Painter->fillRect(picture, highlight);
-  }
-  if (!FForm.FLoading) {
-    const QRect caption(cell.left() + 2, picture.bottom() + 4, kCellWidth - 4, cell.bottom() - picture.bottom() - 4);
-    Painter->setPen(Option.palette.color(QPalette::Text));
-    Painter->drawText(caption, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
-                      Painter->fontMetrics().elidedText(FForm.CellCaption(row), Qt::ElideRight, caption.width() * 2 - 8));
-  }
-  Painter->restore();
-}
-
-} // namespace CoverManagerFormUnit_h
 using namespace CoverManagerFormUnit_h;
 
 const QString &TCoverManagerForm::CoverDragMimeType()
@@ -524,39 +349,17 @@ bool TCoverManagerForm::onlyWithoutPictures() const
 
 TCoverManagerForm::TClause TCoverManagerForm::BuildWhereClause(bool ForAlbums, const QString &Artist, bool NoArtist) const
 {
-  TClause clause;
-  QStringList conditions;
-  const QString volumes = FVolumes->GetVolumeFilterSQL();
-  if (!volumes.isEmpty())
-    conditions << volumes;
-  const QString artistColumn = useSortOrder() ? QStringLiteral("tblAlbums.ArtistSortOrder") : QStringLiteral("tblAlbums.AlbumArtist");
-  const QString filter = FFilterEdit->text().trimmed();
-  if (!filter.isEmpty()) {
-    // Bound, with the filter's own "%" and "_" matching themselves.
-    conditions << QStringLiteral("(%1 LIKE ? ESCAPE '!')").arg(artistColumn);
-    clause.Params << likePatternOf(filter);
-  }
-  if (ForAlbums) {
-    const bool with = Action(QStringLiteral("PicturesSpTBXItem"))->isChecked();
-    const bool without = Action(QStringLiteral("NoPicturesSpTBXItem"))->isChecked();
-    if (with && !without)
-      conditions << QStringLiteral("(tblAlbums.AlbumPicture IS NOT NULL)");
-    else if (without && !with)
-      conditions << QStringLiteral("(tblAlbums.AlbumPicture IS NULL)");
-  } else if (Action(QStringLiteral("FilterArtistsSpTBXItem"))->isChecked()) {
-    conditions << QStringLiteral("(tblAlbums.albumpicture IS NULL)");
-  }
-  if (NoArtist) {
-    // The unknown artist is the album artist that is empty, whatever the sort order holds.
-    conditions << QStringLiteral("((tblAlbums.AlbumArtist='') OR (tblAlbums.AlbumArtist IS NULL))");
-  } else if (!Artist.isEmpty()) {
-    conditions << QStringLiteral("(%1=?)").arg(artistColumn);
-    clause.Params << Artist;
-  }
-  if (!conditions.isEmpty())
-    clause.Text = QStringLiteral("WHERE ") + conditions.join(QStringLiteral(" AND ")) + QLatin1Char(' ');
-  clause.Text += ForAlbums ? QStringLiteral("ORDER BY tblAlbums.AlbumName") : QStringLiteral("ORDER BY ") + artistColumn;
-  return clause;
+  TCoverListFilter filter;
+  filter.ForAlbums = ForAlbums;
+  filter.UseSortOrder = useSortOrder();
+  filter.VolumesSql = FVolumes->GetVolumeFilterSQL();
+  filter.Text = FFilterEdit->text();
+  filter.WithPictures = Action(QStringLiteral("PicturesSpTBXItem"))->isChecked();
+  filter.WithoutPictures = Action(QStringLiteral("NoPicturesSpTBXItem"))->isChecked();
+  filter.ArtistsWithoutPictures = Action(QStringLiteral("FilterArtistsSpTBXItem"))->isChecked();
+  filter.Artist = Artist;
+  filter.NoArtist = NoArtist;
+  return CoverListClause(filter);
 }
 
 void TCoverManagerForm::LoadArtists()
@@ -573,13 +376,9 @@ void TCoverManagerForm::LoadArtists()
   const TResourceDataModule *resources = ResourceDataModule();
   const QIcon artistIcon = resources ? QIcon(resources->SmallPngImageList.value(siGroup)) : QIcon();
   all->setIcon(artistIcon);
-  TAdoDataSet rows(FContext.Services->Collection->DBEConnection());
-  rows.Open(QStringLiteral("SELECT DISTINCT   %1 %2").arg(useSortOrder() ? QStringLiteral("tblAlbums.ArtistSortOrder") : QStringLiteral("tblAlbums.AlbumArtist"),
-                                                        QLatin1String(kJoins) + clause.Text),
-            clause.Params);
   bool unknown = false;
-  for (; !rows.Eof(); rows.Next()) {
-    const QString name = rows.Field(0).toString().trimmed();
+  for (const QString &artist : ReadCoverListArtists(FContext.Services->Collection->DBEConnection(), useSortOrder(), clause)) {
+    const QString name = artist.trimmed();
     if (name.isEmpty()) {
       if (unknown)
         continue;
@@ -632,24 +431,7 @@ void TCoverManagerForm::LoadAlbums()
   FLoading = true;
   QList<TAlbum> albums;
   try {
-    TAdoDataSet rows(FContext.Services->Collection->DBEConnection());
-    rows.Open(QStringLiteral("SELECT DISTINCT tblAlbums.album_id, tblAlbums.albumname, tblAlbums.AlbumPicturePath, tblAlbums.Releasetype, "
-                             "tblAlbums.AlbumSubtitle, %1 %2")
-                .arg(useSortOrder() ? QStringLiteral("tblAlbums.ArtistSortOrder") : QStringLiteral("tblAlbums.AlbumArtist"),
-                     QLatin1String(kJoins) + clause.Text),
-              clause.Params);
-    for (; !rows.Eof(); rows.Next()) {
-      TAlbum album;
-      album.AlbumID = rows.Field(0).toInt();
-      album.AlbumName = rows.Field(1).toString();
-      const QString subtitle = rows.Field(4).toString();
-      if (!subtitle.isEmpty())
-        album.AlbumName += QStringLiteral(" (") + subtitle + QLatin1Char(')');
-      album.PicturePath = rows.Field(2).toString();
-      album.ReleaseType = rows.Field(3).toInt();
-      album.Artist = rows.Field(5).toString();
-      albums << album;
-    }
+    albums = ReadCoverListAlbums(FContext.Services->Collection->DBEConnection(), useSortOrder(), clause);
   } catch (...) {
     FLoading = false;
     QApplication::restoreOverrideCursor();
@@ -705,38 +487,30 @@ void TCoverManagerForm::showAlbumInfo(const TAlbum &Album)
   placeAlbumLabel(false);
   FAlbumLabel->setText(QStringLiteral("Album:"));
   TAdoConnection &connection = FContext.Services->Collection->DBEConnection();
-  TAdoDataSet row(connection);
-  row.Open(QStringLiteral("SELECT AlbumName, AlbumArtist, TotalLength, TotalItems, AlbumSubtitle, ReleaseYear, TotalCDs  FROM tblAlbums WHERE Album_ID=?"),
-           {Album.AlbumID});
+  const TCoverAlbumDetails details = ReadCoverAlbumDetails(connection, Album.AlbumID);
   const auto shown = [](const QVariant &Value) {
     const QString text = Value.toString();
     return text.isEmpty() ? QStringLiteral(" - ") : text;
   };
-  if (!row.Eof()) {
-    FValueLabels[0]->setText(shown(row.Field(0)));
-    FValueLabels[1]->setText(shown(row.Field(1)));
-    FValueLabels[2]->setText(TVXAClassHelper::FormatDuration(false, row.Field(2).toLongLong()));
-    FValueLabels[3]->setText(shown(row.Field(3)));
-    FValueLabels[4]->setText(shown(row.Field(4)));
+  if (details.Found) {
+    FValueLabels[0]->setText(shown(details.Name));
+    FValueLabels[1]->setText(shown(details.Artist));
+    FValueLabels[2]->setText(TVXAClassHelper::FormatDuration(false, details.TotalLength.toLongLong()));
+    FValueLabels[3]->setText(shown(details.TotalItems));
+    FValueLabels[4]->setText(shown(details.Subtitle));
     // -1 and 0 stand for no year.
-    const QString year = row.Field(5).toString();
-    FValueLabels[5]->setText(year == QLatin1String("-1") || year == QLatin1String("0") ? QString() : shown(row.Field(5)));
-    FValueLabels[6]->setText(shown(row.Field(6)));
+    const QString year = details.ReleaseYear.toString();
+    FValueLabels[5]->setText(year == QLatin1String("-1") || year == QLatin1String("0") ? QString() : shown(details.ReleaseYear));
+    FValueLabels[6]->setText(shown(details.TotalCDs));
   }
   FTracks->clear();
-  TAdoDataSet tracks(connection);
-  tracks.Open(QStringLiteral("SELECT path, filename, current_track, artist, title, current_cd FROM tblDetail WHERE album_ID=? ORDER BY current_cd, "
-                             "current_track"),
-              {Album.AlbumID});
-  for (; !tracks.Eof(); tracks.Next()) {
-    const QString track = tracks.Field(2).toString();
+  for (const TCoverAlbumTrack &track : ReadCoverAlbumTracks(connection, Album.AlbumID)) {
     auto *item = new QTreeWidgetItem(FTracks);
-    item->setText(0, QDir(tracks.Field(0).toString()).filePath(tracks.Field(1).toString()));
-    item->setText(1, tracks.Field(3).toString());
-    item->setText(2, tracks.Field(4).toString());
-    item->setText(3, track == QLatin1String("-1") ? QString() : track);
-    const QString disc = tracks.Field(5).toString();
-    item->setText(4, disc == QLatin1String("-1") ? QString() : disc);
+    item->setText(0, QDir(track.Path).filePath(track.FileName));
+    item->setText(1, track.Artist);
+    item->setText(2, track.Title);
+    item->setText(3, track.Track == QLatin1String("-1") ? QString() : track.Track);
+    item->setText(4, track.Disc == QLatin1String("-1") ? QString() : track.Disc);
   }
 }
 
@@ -912,9 +686,7 @@ void TCoverManagerForm::MatchPictures(const QStringList &Candidates)
     if (!matched.MatchedPicture.isEmpty())
       for (TAlbum &album : FAlbums)
         if (album.AlbumID == matched.AlbumID)
-          album.PicturePath = FContext.Services->Collection->DBEConnection()
-                                .ExecuteScalar(QStringLiteral("SELECT AlbumPicturePath FROM tblAlbums WHERE Album_ID=?"), {album.AlbumID})
-                                .toString();
+          album.PicturePath = ReadCoverAlbumPicturePath(FContext.Services->Collection->DBEConnection(), album.AlbumID);
   afterPictureChanges();
   if (!worker.ErrorText().isEmpty()) {
     // The matches made before the error are stored above; the user learns why the rest got none.

@@ -3,6 +3,7 @@
 // "Album Cover Manager": the albums of the collection artist by artist as thumbnails, with their
 // pictures added, replaced, removed, downloaded, matched from a folder or dropped on them.
 
+#include "plugins/CoverManagerListsUnit.h"
 #include "plugins/CoverPictureMatchingUnit.h"
 #include "ui/DialogBaseFormUnit.h"
 
@@ -56,21 +57,8 @@ class TCoverManagerForm : public TDialogBaseForm
   Q_OBJECT
 
 public:
-  // One album of the list.
-  struct TAlbum
-  {
-    int AlbumID = -1;
-    QString AlbumName; // with " (subtitle)"
-    QString PicturePath;
-    int ReleaseType = 0;
-    QString Artist;
-  };
-  // A WHERE clause (with its ORDER BY) and its bound values.
-  struct TClause
-  {
-    QString Text;
-    QVariantList Params;
-  };
+  using TAlbum = TCoverListAlbum;
+  using TClause = TCoverListClause;
   static const QString &CoverDragMimeType();
 
   TCoverManagerForm(const TCoverManagerContext &Context, QWidget *Parent = nullptr);
