@@ -10,8 +10,8 @@
 #include "core/VXAClassHelperUnit.h"
 #include "database/FolderSqlUnit.h"
 #include "database/collection/DataModuleLumora.h"
+#include "database/management/LibraryVolumeSqlUnit.h"
 #include "platform/AdoConnection.h"
-#include "platform/AdoDataSet.h"
 #include "platform/MessageBoxService.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 #include "ui/ProgressFormsUnit.h"
@@ -141,8 +141,7 @@ bool TNewCollectionToolBaseForm::Apply(int &IconIndex, QString &LibraryName)
     return false;
   }
   IconIndex = FIcon->currentIndex();
-  FModule.DBEConnection().Execute(QStringLiteral("INSERT INTO tblLibraries (LibraryName, LibraryType, IconIndex) VALUES (?, 0, ?)"),
-                                  {LibraryName, IconIndex});
+  LibraryVolumeSql::AddLibrary(FModule.DBEConnection(), LibraryName, IconIndex);
   TNewLibraryItem item(LibraryName, FModule.GetLibraryIdByName(LibraryName));
   item.IconIndex = IconIndex;
   Fire(89, &item);
@@ -205,11 +204,8 @@ TLibraryDialogBaseForm::TLibraryDialogBaseForm(TLumoraDataModule &Module, int Li
   TAdoConnection &db = FModule.DBEConnection();
   FOldName = FModule.GetLibraryName(LibraryId);
   FOldIcon = FModule.GetLibraryIconIndex(LibraryId);
-  const int volumes = db.ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM tblVolumes WHERE library_id = ?"), {LibraryId}).toInt();
-  const int tracks = db.ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM tblDetail INNER JOIN tblVolumes ON tblDetail.Volume_ID = "
-                                                     "tblVolumes.Volume_ID WHERE tblVolumes.library_id = ?"),
-                                      {LibraryId})
-                       .toInt();
+  const int volumes = LibraryVolumeSql::LibraryVolumeCount(db, LibraryId);
+  const int tracks = LibraryVolumeSql::LibraryTrackCount(db, LibraryId);
   TopHeaderPanel()->SetTitle(Texts().GetDBViewsString(18).replace(QStringLiteral("%s"), FOldName));
   QVBoxLayout *layout = ManagementForms::BodyLayout(this);
   auto *properties = new QGroupBox(QStringLiteral("Properties"), this);
@@ -243,7 +239,7 @@ bool TLibraryDialogBaseForm::Apply()
   const QString name = FName->text();
   const int icon = FIcon->currentIndex();
   if (name != FOldName)
-    FModule.DBEConnection().Execute(QStringLiteral("UPDATE tblLibraries SET LibraryName = ? WHERE library_id = ?"), {name, FLibraryId});
+    LibraryVolumeSql::RenameLibrary(FModule.DBEConnection(), FLibraryId, name);
   if (icon != FOldIcon)
     FModule.SetLibraryIconIndex(FLibraryId, icon);
   if (name == FOldName && icon == FOldIcon)
@@ -275,15 +271,12 @@ TSelectLibForm::TSelectLibForm(TLumoraDataModule &Module, int ExcludedLibraryId,
   FLibraries = new QComboBox(this);
   FLibraries->setObjectName(QStringLiteral("LibComboBoxEx"));
   const TResourceDataModule *resources = ResourceDataModule();
-  TAdoDataSet data(Module.DBEConnection());
-  data.Open(QStringLiteral("SELECT Library_ID, LibraryName, IconIndex FROM tblLibraries WHERE Library_ID <> ? ORDER BY LibraryName"),
-            {ExcludedLibraryId});
-  for (; !data.Eof(); data.Next()) {
-    const int icon = data.Field(2).toInt();
+  for (const LibraryVolumeSql::TLibraryRow &library : LibraryVolumeSql::LibrariesExcept(Module.DBEConnection(), ExcludedLibraryId)) {
+    const int icon = library.IconIndex;
     if (resources && icon >= 0 && icon < resources->VolumeCategoryPngImageList.size())
-      FLibraries->addItem(QIcon(resources->VolumeCategoryPngImageList.at(icon)), data.Field(1).toString(), data.Field(0).toInt());
+      FLibraries->addItem(QIcon(resources->VolumeCategoryPngImageList.at(icon)), library.Name, library.Id);
     else
-      FLibraries->addItem(data.Field(1).toString(), data.Field(0).toInt());
+      FLibraries->addItem(library.Name, library.Id);
   }
   FLibraries->setCurrentIndex(FLibraries->count() > 0 ? 0 : -1);
   layout->addWidget(FLibraries);
@@ -360,15 +353,9 @@ TSplitRootsForm::TSplitRootsForm(TLumoraDataModule &Module, const QString &RootP
   auto *top = new QTreeWidgetItem(FTree, {FRoot});
   top->setIcon(0, folderIcon);
   std::map<QString, QTreeWidgetItem *> nodes;
-  QVariantList values{VolumeId};
-  values << FolderSql::BelowFolderValues(FRoot);
-  TAdoDataSet data(Module.DBEConnection());
-  data.Open(QStringLiteral("SELECT DISTINCT path FROM tblDetail WHERE volume_id = ? AND ") + FolderSql::BelowFolderCondition() +
-              QStringLiteral(" ORDER BY path"),
-            values);
   QStringList paths;
-  for (; !data.Eof(); data.Next())
-    if (const QString path = RootText(data.Field(0).toString()); FolderSql::IsAtOrBelow(path, FRoot) && path != FRoot)
+  for (const QString &stored : LibraryVolumeSql::TrackFoldersBelow(Module.DBEConnection(), VolumeId, FRoot))
+    if (const QString path = RootText(stored); FolderSql::IsAtOrBelow(path, FRoot) && path != FRoot)
       paths << path.mid(FRoot.endsWith(QLatin1Char('/')) ? FRoot.size() : FRoot.size() + 1);
   TNewProgressForm::SetProgressFormMax(int(paths.size()));
   for (qsizetype i = 0; i < paths.size(); ++i) {
@@ -469,9 +456,9 @@ bool TSplitRootsForm::Execute(TLumoraDataModule &Module, const QString &RootPath
     return true;
   TAdoConnection &db = Module.DBEConnection();
   TAdoTransaction transaction(db);
-  db.Execute(QStringLiteral("DELETE FROM tblVolumePaths WHERE VolumePath_ID = ?"), {VolumePathId});
+  LibraryVolumeSql::DeleteVolumePath(db, VolumePathId);
   for (const QString &path : paths)
-    db.Execute(QStringLiteral("INSERT INTO tblVolumePaths (volume_id, path) VALUES (?, ?)"), {VolumeId, path});
+    LibraryVolumeSql::AddVolumePath(db, VolumeId, path);
   transaction.Commit();
   return true;
 }
@@ -485,9 +472,9 @@ TVolumeDialogBaseForm::TVolumeDialogBaseForm(TLumoraDataModule &Module, int Libr
   TopHeaderPanel()->SetResName(QStringLiteral("volume"));
   TAdoConnection &db = FModule.DBEConnection();
   FOldName = FModule.GetVolumeNameInLibrary(LibraryId, VolumeId);
-  FOldIcon = db.ExecuteScalar(QStringLiteral("SELECT IconIndex FROM tblVolumes WHERE volume_id = ?"), {VolumeId}).toInt();
-  const int tracks = db.ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM tblDetail WHERE volume_id = ?"), {VolumeId}).toInt();
-  const int created = db.ExecuteScalar(QStringLiteral("SELECT CreateDate FROM tblVolumes WHERE volume_id = ?"), {VolumeId}).toInt();
+  FOldIcon = LibraryVolumeSql::VolumeIconIndex(db, VolumeId);
+  const int tracks = LibraryVolumeSql::VolumeTrackCount(db, VolumeId);
+  const int created = LibraryVolumeSql::VolumeCreateDate(db, VolumeId);
   TopHeaderPanel()->SetTitle(Texts().GetDBViewsString(16).replace(QStringLiteral("%s"), FOldName));
 
   QVBoxLayout *layout = ManagementForms::BodyLayout(this);
@@ -580,11 +567,9 @@ TVolumeDialogBaseForm::TVolumeDialogBaseForm(TLumoraDataModule &Module, int Libr
   connect(FChangeLibrary, &QAction::triggered, this, [this] { changeLibrary(); });
   connect(FList, &QListWidget::currentRowChanged, this, [this] { updateActions(); });
 
-  TAdoDataSet data(db);
-  data.Open(QStringLiteral("SELECT VolumePath_ID, path FROM tblVolumePaths WHERE volume_id = ? ORDER BY path"), {VolumeId});
-  for (; !data.Eof(); data.Next()) {
-    const QString path = RootText(data.Field(1).toString());
-    FEntries.append({path, data.Field(0).toInt(), isRemovable(path)});
+  for (const LibraryVolumeSql::TVolumePathRow &row : LibraryVolumeSql::VolumePaths(db, VolumeId)) {
+    const QString path = RootText(row.Path);
+    FEntries.append({path, row.Id, isRemovable(path)});
   }
   fillList();
   resize(480, 560);
@@ -593,12 +578,7 @@ TVolumeDialogBaseForm::TVolumeDialogBaseForm(TLumoraDataModule &Module, int Libr
 
 bool TVolumeDialogBaseForm::isRemovable(const QString &Path) const
 {
-  QVariantList values{FVolumeId};
-  values << FolderSql::BelowFolderValues(Path);
-  return FModule.DBEConnection()
-           .ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM tblDetail WHERE volume_id = ? AND ") + FolderSql::BelowFolderCondition(),
-                          values)
-           .toInt() == 0;
+  return LibraryVolumeSql::TrackCountBelow(FModule.DBEConnection(), FVolumeId, Path) == 0;
 }
 
 void TVolumeDialogBaseForm::fillList()
@@ -727,22 +707,20 @@ bool TVolumeDialogBaseForm::Apply()
     TAdoTransaction transaction(db);
     for (const TMove &move : FMoves) {
       if (move.VolumePathId != -1)
-        db.Execute(QStringLiteral("UPDATE tblVolumePaths SET volume_id = ? WHERE VolumePath_ID = ?"), {move.Volume, move.VolumePathId});
+        LibraryVolumeSql::MoveVolumePath(db, move.VolumePathId, move.Volume);
       else
-        db.Execute(QStringLiteral("INSERT INTO tblVolumePaths (volume_id, path) VALUES (?, ?)"), {move.Volume, move.Path});
-      QVariantList values{move.Volume, FVolumeId};
-      values << FolderSql::BelowFolderValues(move.Path);
-      db.Execute(QStringLiteral("UPDATE tblDetail SET volume_id = ? WHERE volume_id = ? AND ") + FolderSql::BelowFolderCondition(), values);
+        LibraryVolumeSql::AddVolumePath(db, move.Volume, move.Path);
+      LibraryVolumeSql::MoveTracksBelow(db, FVolumeId, move.Volume, move.Path);
     }
     for (const int id : FDeleted)
-      db.Execute(QStringLiteral("DELETE FROM tblVolumePaths WHERE VolumePath_ID = ?"), {id});
+      LibraryVolumeSql::DeleteVolumePath(db, id);
     for (const TRootEntry &entry : FEntries)
       if (entry.VolumePathId == -1)
-        db.Execute(QStringLiteral("INSERT INTO tblVolumePaths (volume_id, path) VALUES (?, ?)"), {FVolumeId, entry.Path});
+        LibraryVolumeSql::AddVolumePath(db, FVolumeId, entry.Path);
     if (FNewLibraryId != -1)
-      db.Execute(QStringLiteral("UPDATE tblVolumes SET Library_ID = ? WHERE Volume_ID = ?"), {FNewLibraryId, FVolumeId});
+      LibraryVolumeSql::SetVolumeLibrary(db, FVolumeId, FNewLibraryId);
     if (name != FOldName || icon != FOldIcon)
-      db.Execute(QStringLiteral("UPDATE tblVolumes SET VolumeName = ?, IconIndex = ? WHERE volume_id = ?"), {name, icon, FVolumeId});
+      LibraryVolumeSql::SetVolumeNameAndIcon(db, FVolumeId, name, icon);
     transaction.Commit();
   }
   if (name != FOldName || icon != FOldIcon) {
