@@ -3,10 +3,10 @@
 #include "management/ManagementFormsUnit.h"
 
 #include "core/L2GlobalUnit.h"
+#include "database/management/GenreStyleSqlUnit.h"
 #include "infobrowser/AbstractHTMLEditFormUnit.h"
 #include "infobrowser/MIBDataModuleUnit.h"
 #include "platform/AdoConnection.h"
-#include "platform/AdoDataSet.h"
 #include "platform/MessageBoxService.h"
 #include "ui/VXAHeaderPanelUnit.h"
 
@@ -32,19 +32,12 @@ namespace GenreFormsUnit_cpp {
 
 enum { KindRole = Qt::UserRole, IdRole = Qt::UserRole + 1 };
 
-const char *const kCategoriesSql =
-  "SELECT genre_style_id, genre_style_name FROM tblGenreStyles WHERE genre_style_parent_id IS NULL ORDER BY genre_style_name";
-const char *const kStylesSql =
-  "SELECT genre_style_id, genre_style_name FROM tblGenreStyles WHERE genre_style_parent_id = ? ORDER BY genre_style_name";
-
-// (id, name) rows of a query into a combo box; the first one selected.
-void FillIdBox(QComboBox *Box, TAdoConnection &Connection, const char *Sql, const QVariantList &Values = {})
+// (id, name) rows into a combo box; the first one selected.
+void FillIdBox(QComboBox *Box, const QList<GenreStyleSql::TIdName> &Rows)
 {
   Box->clear();
-  TAdoDataSet data(Connection);
-  data.Open(QString::fromLatin1(Sql), Values);
-  for (; !data.Eof(); data.Next())
-    Box->addItem(data.Field(1).toString(), data.Field(0).toInt());
+  for (const GenreStyleSql::TIdName &row : Rows)
+    Box->addItem(row.Name, row.Id);
   Box->setCurrentIndex(Box->count() > 0 ? 0 : -1);
 }
 
@@ -58,12 +51,12 @@ QTreeWidgetItem *NewNode(const QString &Name, int Kind, int Id)
   return item;
 }
 
-// The nodes of a query in the order of the program's lists (natural order when the user chose it).
-QList<QTreeWidgetItem *> SortedNodes(TAdoDataSet &Rows, int Kind)
+// The nodes of rows in the order of the program's lists (natural order when the user chose it).
+QList<QTreeWidgetItem *> SortedNodes(const QList<GenreStyleSql::TIdName> &Rows, int Kind)
 {
   QList<QTreeWidgetItem *> nodes;
-  for (; !Rows.Eof(); Rows.Next())
-    nodes << NewNode(Rows.Field(1).toString(), Kind, Rows.Field(0).toInt());
+  for (const GenreStyleSql::TIdName &row : Rows)
+    nodes << NewNode(row.Name, Kind, row.Id);
   const TL2Global *global = L2Global();
   std::stable_sort(nodes.begin(), nodes.end(), [global](const QTreeWidgetItem *A, const QTreeWidgetItem *B) {
     return (global ? global->CompareTextForLists(A->text(0), B->text(0)) : QString::localeAwareCompare(A->text(0), B->text(0))) < 0;
@@ -89,7 +82,7 @@ TSelectCategoryForm::TSelectCategoryForm(TAdoConnection &Connection, QWidget *Pa
   FCategories->setObjectName(QStringLiteral("CategoryComboBox"));
   form->addRow(QStringLiteral("&Category:"), FCategories);
   layout->addLayout(form);
-  FillIdBox(FCategories, Connection, kCategoriesSql);
+  FillIdBox(FCategories, GenreStyleSql::Categories(Connection));
   ManagementForms::OkCancelButtons(this, layout);
   resize(360, 200);
   DialogCreated();
@@ -118,12 +111,12 @@ TSelectCategoryStyleForm::TSelectCategoryStyleForm(TAdoConnection &Connection, Q
   layout->addLayout(form);
   FOk = ManagementForms::OkCancelButtons(this, layout)->button(QDialogButtonBox::Ok);
   const auto styles = [this] {
-    FillIdBox(FStyles, FConnection, kStylesSql, {SelectedId(FCategories)});
+    FillIdBox(FStyles, GenreStyleSql::StylesOf(FConnection, SelectedId(FCategories)));
     FOk->setEnabled(FStyles->currentIndex() >= 0);
   };
   connect(FCategories, &QComboBox::currentIndexChanged, this, styles);
   connect(FStyles, &QComboBox::currentIndexChanged, this, [this] { FOk->setEnabled(FStyles->currentIndex() >= 0); });
-  FillIdBox(FCategories, FConnection, kCategoriesSql);
+  FillIdBox(FCategories, GenreStyleSql::Categories(FConnection));
   styles();
   resize(360, 230);
   DialogCreated();
@@ -263,9 +256,7 @@ void TManageGenresForm::Reload()
 {
   FLeft->clear();
   FLeft->addTopLevelItem(NewNode(QStringLiteral("[Uncategorized]"), gkUncategorized, -1));
-  TAdoDataSet data(FConnection);
-  data.Open(QString::fromLatin1(kCategoriesSql));
-  for (QTreeWidgetItem *category : SortedNodes(data, gkCategory)) {
+  for (QTreeWidgetItem *category : SortedNodes(GenreStyleSql::Categories(FConnection), gkCategory)) {
     category->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
     FLeft->addTopLevelItem(category);
   }
@@ -278,9 +269,7 @@ void TManageGenresForm::Reload()
 void TManageGenresForm::loadStyles(QTreeWidgetItem *Category)
 {
   qDeleteAll(Category->takeChildren());
-  TAdoDataSet data(FConnection);
-  data.Open(QString::fromLatin1(kStylesSql), {IdOf(Category)});
-  Category->addChildren(SortedNodes(data, gkStyle));
+  Category->addChildren(SortedNodes(GenreStyleSql::StylesOf(FConnection, IdOf(Category)), gkStyle));
 }
 
 QTreeWidgetItem *TManageGenresForm::CategoryNode(int CategoryId) const
@@ -308,29 +297,22 @@ QTreeWidgetItem *TManageGenresForm::focusedLeft() const { return FLeft->currentI
 void TManageGenresForm::fillGenres(const QTreeWidgetItem *Node)
 {
   FRight->clear();
-  TAdoDataSet data(FConnection);
+  QList<GenreStyleSql::TIdName> genres;
   switch (KindOf(Node)) {
   case gkUncategorized:
-    data.Open(QStringLiteral("SELECT tblGenres.Genre_ID, tblGenres.GenreName FROM tblGenres WHERE tblGenres.genre_style_id IS NULL "
-                             "ORDER BY tblGenres.GenreName"));
+    genres = GenreStyleSql::UncategorizedGenres(FConnection);
     break;
   case gkCategory:
-    data.Open(QStringLiteral("SELECT tblGenres.Genre_ID, tblGenres.GenreName FROM (tblGenreStyles AS category INNER JOIN tblGenreStyles "
-                             "AS style ON category.genre_style_id = style.genre_style_parent_id) INNER JOIN tblGenres ON "
-                             "style.genre_style_id = tblGenres.genre_style_id WHERE category.genre_style_id = ? ORDER BY "
-                             "tblGenres.GenreName"),
-              {IdOf(Node)});
+    genres = GenreStyleSql::GenresOfCategory(FConnection, IdOf(Node));
     break;
   case gkStyle:
-    data.Open(QStringLiteral("SELECT tblGenres.Genre_ID, tblGenres.GenreName FROM tblGenres WHERE tblGenres.genre_style_id = ? ORDER BY "
-                             "tblGenres.GenreName"),
-              {IdOf(Node)});
+    genres = GenreStyleSql::GenresOfStyle(FConnection, IdOf(Node));
     break;
   default:
     return;
   }
-  for (; !data.Eof(); data.Next())
-    FRight->addTopLevelItem(NewNode(data.Field(1).toString(), gkGenre, data.Field(0).toInt()));
+  for (const GenreStyleSql::TIdName &genre : genres)
+    FRight->addTopLevelItem(NewNode(genre.Name, gkGenre, genre.Id));
 }
 
 void TManageGenresForm::updateActions()
@@ -490,8 +472,7 @@ void TManageGenresForm::moveStyle(int CategoryId)
   QTreeWidgetItem *style = focusedLeft();
   if (KindOf(style) != gkStyle)
     return;
-  FConnection.Execute(QStringLiteral("UPDATE tblGenreStyles SET genre_style_parent_id = ? WHERE genre_style_id = ?"),
-                      {CategoryId, IdOf(style)});
+  GenreStyleSql::MoveStyle(FConnection, IdOf(style), CategoryId);
   const int styleId = IdOf(style);
   QTreeWidgetItem *target = CategoryNode(CategoryId);
   delete style;
@@ -511,7 +492,7 @@ void TManageGenresForm::moveGenres(int StyleId)
   {
     TAdoTransaction transaction(FConnection);
     for (const QTreeWidgetItem *genre : genres)
-      FConnection.Execute(QStringLiteral("UPDATE tblGenres SET genre_style_id = ? WHERE genre_id = ?"), {StyleId, IdOf(genre)});
+      GenreStyleSql::SetGenreStyle(FConnection, IdOf(genre), StyleId);
     transaction.Commit();
   }
   qDeleteAll(genres);
