@@ -2,13 +2,13 @@
 
 #include "browser/album/AlbumBrowserHelperUnit.h"
 #include "browser/album/CoverManagerDataModuleUnit.h"
+#include "browser/album/ViewAlbumContentsFormUnit.h"
 #include "core/L2TranslationUnit.h"
 #include "core/LoggerUnit.h"
 #include "core/LumoraSessionUnit.h"
 #include "core/VXAClassHelperUnit.h"
+#include "database/management/ManagementDialogSqlUnit.h"
 #include "management/ServerDatabaseFormsUnit.h"
-#include "browser/album/ViewAlbumContentsFormUnit.h"
-#include "platform/AdoDataSet.h"
 #include "platform/MessageBoxService.h"
 #include "ui/EllipsLabelUnit.h"
 #include "ui/VXAHeaderPanelUnit.h"
@@ -332,20 +332,17 @@ bool TCompareDBForm::loadAlbumLists()
   FConnection1 = std::make_unique<TAdoConnection>(FActiveInfo);
   FConnection2 = std::make_unique<TAdoConnection>(FOtherInfo);
   const auto read = [](TAdoConnection &Connection, std::vector<TCompareAlbumItem> &Albums) {
-    TAdoDataSet rows(Connection);
-    rows.Open(QStringLiteral("SELECT Album_ID, AlbumName, AlbumArtist, AlbumLabel, TotalItems, TotalLength, ReleaseType, ReleaseYear, "
-                             "TotalCDs FROM tblAlbums ORDER BY AlbumName"));
-    for (; !rows.Eof(); rows.Next()) {
+    for (const ManagementDialogSql::TCompareAlbumRow &row : ManagementDialogSql::CompareAlbums(Connection)) {
       TCompareAlbumItem album;
-      album.AlbumName = rows.AsString(QStringLiteral("AlbumName"));
-      album.AlbumArtist = rows.AsString(QStringLiteral("AlbumArtist"));
-      album.AlbumId = rows.AsInteger(QStringLiteral("Album_ID"));
-      album.Publisher = rows.AsString(QStringLiteral("AlbumLabel"));
-      album.TotalItems = rows.AsInteger(QStringLiteral("TotalItems"));
-      album.LengthText = TVXAClassHelper::FormatDuration(false, rows.FieldByName(QStringLiteral("TotalLength")).toLongLong());
-      album.ReleaseType = quint8(rows.AsInteger(QStringLiteral("ReleaseType")));
-      album.ReleaseYear = rows.FieldByName(QStringLiteral("ReleaseYear")).isNull() ? -1 : rows.AsInteger(QStringLiteral("ReleaseYear"));
-      album.TotalCDs = rows.AsInteger(QStringLiteral("TotalCDs"));
+      album.AlbumName = row.Name;
+      album.AlbumArtist = row.Artist;
+      album.AlbumId = row.Id;
+      album.Publisher = row.Label;
+      album.TotalItems = row.TotalItems;
+      album.LengthText = TVXAClassHelper::FormatDuration(false, row.TotalLength);
+      album.ReleaseType = quint8(row.ReleaseType);
+      album.ReleaseYear = row.ReleaseYear.isNull() ? -1 : row.ReleaseYear.toInt();
+      album.TotalCDs = row.TotalCDs;
       Albums.push_back(std::move(album));
     }
   };
@@ -425,13 +422,10 @@ bool TCompareDBForm::CopyAlbumFilesTo(const QString &Folder)
     return false;
   QStringList files;
   {
-    TAdoDataSet rows(listedConnection());
-    rows.Open(QStringLiteral("SELECT path, filename FROM tblDetail WHERE Album_ID = ?"), {album->AlbumId});
-    for (; !rows.Eof(); rows.Next()) {
-      QString path = rows.AsString(QStringLiteral("path"));
+    for (auto [path, fileName] : ManagementDialogSql::AlbumFiles(listedConnection(), album->AlbumId)) {
       if (!path.endsWith(QLatin1Char('/')))
         path += QLatin1Char('/');
-      const QString file = path + rows.AsString(QStringLiteral("filename"));
+      const QString file = path + fileName;
       if (QFileInfo(file).isFile())
         files << file;
     }

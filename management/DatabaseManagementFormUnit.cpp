@@ -2,24 +2,24 @@
 
 #include "browser/dialogs/RemoveItemsFormUnit.h"
 #include "core/L2TranslationUnit.h"
+#include "core/LumoraBaseEventManagerClassUnit.h"
+#include "core/LumoraEventManagersUnit.h"
 #include "core/LumoraSessionUnit.h"
 #include "core/RegLumoraUnit.h"
 #include "core/VXAClassHelperUnit.h"
-#include "database/SQLServerToolsUnit.h"
 #include "database/collection/DataModuleLumora.h"
 #include "database/connection/DatabaseConnectionUnit.h"
 #include "database/management/ManagementDataModuleUnit.h"
+#include "database/management/ManagementDialogSqlUnit.h"
+#include "database/SQLServerToolsUnit.h"
 #include "database/system/StandardDatabaseDataModuleUnit.h"
-#include "core/LumoraBaseEventManagerClassUnit.h"
-#include "core/LumoraEventManagersUnit.h"
-#include "core/VXAClassHelperUnit.h"
 #include "management/AddFilesStarterUnit.h"
 #include "management/ConvertDatabaseThreadUnit.h"
 #include "management/DatabaseManagementDataModuleUnit.h"
 #include "management/ImportMIBThreadUnit.h"
+#include "management/ManagementFormsUnit.h"
 #include "management/MIBImportDialogFormUnit.h"
 #include "management/PlayerImportersUnit.h"
-#include "management/ManagementFormsUnit.h"
 #include "management/ServerDatabaseFormsUnit.h"
 #include "platform/MessageBoxService.h"
 #include "ui/ProgressFormsUnit.h"
@@ -523,7 +523,7 @@ bool TDatabaseManagementForm::CheckDBVersionProceed(int Type, const QString &Fil
   try {
     TAdoConnection connection(TDatabaseConnection::BuildConnectionInfo(Type, FileName, DatabaseName, Server, User, Password, Port));
     connection.Open();
-    version = connection.ExecuteScalar(QStringLiteral("SELECT version FROM tblVersion")).toString();
+    version = ManagementDialogSql::SchemaVersion(connection);
     connection.Close();
   } catch (const std::exception &Error) {
     MessageDlg(QStringLiteral("%1\r\n%2").arg(FileName.isEmpty() ? DatabaseName : FileName, ErrorMessage(Error)), mtError, mbOK);
@@ -782,7 +782,7 @@ bool TDatabaseManagementForm::collectionEmptyOrAgreed()
 {
   int tracks = 0;
   try {
-    tracks = FContext.Collection->DBEConnection().ExecuteScalar(QStringLiteral("SELECT Count(Detail_ID) FROM tblDetail;")).toInt();
+    tracks = ManagementDialogSql::TrackCount(FContext.Collection->DBEConnection());
   } catch (const std::exception &Error) {
     MessageDlg(ErrorMessage(Error), mtError, mbOK);
     return false;

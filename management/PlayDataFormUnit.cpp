@@ -2,11 +2,11 @@
 
 #include "core/ToolFileListUnit.h"
 #include "core/VXAClassHelperUnit.h"
-#include "database/FolderSqlUnit.h"
 #include "database/collection/DataModuleLumora.h"
+#include "database/FolderSqlUnit.h"
+#include "database/management/ManagementDialogSqlUnit.h"
 #include "management/SelectDBTrackFormUnit.h"
 #include "platform/AdoConnection.h"
-#include "platform/AdoDataSet.h"
 #include "platform/MessageBoxService.h"
 #include "ui/ProgressFormsUnit.h"
 #include "ui/ResourceDataModuleUnit.h"
@@ -364,18 +364,16 @@ void TExportImportPlayDataForm::selectTrack()
   const int id = FHooks.SelectTrack ? FHooks.SelectTrack(node.Title) : TSelectDBTrackForm::SelectTrack(FCollection, node.Title, 72, this);
   if (id < 0)
     return;
-  TAdoDataSet track(FCollection.DBEConnection());
-  track.Open(QStringLiteral("SELECT rating, path, filename, playcounter, artist, title, album, filesize, songlength FROM tblDetail WHERE detail_id=?"),
-             {id});
-  if (track.Eof())
+  const ManagementDialogSql::TMatchedTrack track = ManagementDialogSql::ReadMatchedTrack(FCollection.DBEConnection(), id);
+  if (!track.Found)
     return;
   node.DetailId = id;
-  node.CurrentRating = quint8(track.Field(0).toInt() & 0xFF);
-  node.MatchedFileName = FolderSql::StoredFileName(track.Field(1).toString(), track.Field(2).toString());
-  node.CurrentPlayCounter = track.Field(3).toInt();
-  node.MatchedSongInfo = PlayDataExchange::SongInfo(track.Field(4).toString(), track.Field(5).toString(), track.Field(6).toString());
-  node.MatchedFileSize = track.Field(7).toLongLong();
-  node.MatchedSongLength = track.Field(8).toInt();
+  node.CurrentRating = quint8(track.Rating & 0xFF);
+  node.MatchedFileName = FolderSql::StoredFileName(track.Path, track.FileName);
+  node.CurrentPlayCounter = track.PlayCounter;
+  node.MatchedSongInfo = PlayDataExchange::SongInfo(track.Artist, track.Title, track.Album);
+  node.MatchedFileSize = track.FileSize;
+  node.MatchedSongLength = track.SongLength;
   node.Unmatched = false;
   node.Update = true;
   FModel->RowChanged(index);

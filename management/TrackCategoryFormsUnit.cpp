@@ -1,9 +1,8 @@
 #include "management/TrackCategoryFormsUnit.h"
 
+#include "database/management/ManagementDialogSqlUnit.h"
 #include "management/ManagementFormsUnit.h"
-
 #include "platform/AdoConnection.h"
-#include "platform/AdoDataSet.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 #include "ui/ResourceDataModuleUnit.h"
 #include "ui/VXAHeaderPanelUnit.h"
@@ -31,14 +30,10 @@ QIcon CategoryIcon(int Index)
 // The categories below a parent (-1: the top level) as nodes of Parent or of the tree.
 void AddCategories(TAdoConnection &Connection, QTreeWidget *Tree, QTreeWidgetItem *Parent, int ParentId)
 {
-  TAdoDataSet data(Connection);
-  data.Open(QStringLiteral("SELECT category_name, category_icon, category_id FROM tblCategories WHERE category_parent_id = ? "
-                           "ORDER BY category_name"),
-            {ParentId});
-  for (; !data.Eof(); data.Next()) {
-    auto *item = Parent ? new QTreeWidgetItem(Parent, {data.Field(0).toString()}) : new QTreeWidgetItem(Tree, {data.Field(0).toString()});
-    item->setIcon(0, CategoryIcon(data.Field(1).toInt()));
-    item->setData(0, kCategoryIdRole, data.Field(2).toInt());
+  for (const ManagementDialogSql::TCategoryRow &row : ManagementDialogSql::CategoriesBelow(Connection, ParentId)) {
+    auto *item = Parent ? new QTreeWidgetItem(Parent, {row.Name}) : new QTreeWidgetItem(Tree, {row.Name});
+    item->setIcon(0, CategoryIcon(row.Icon));
+    item->setData(0, kCategoryIdRole, row.Id);
     if (!Parent)
       item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
   }
