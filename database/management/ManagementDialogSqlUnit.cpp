@@ -7,15 +7,23 @@
 
 namespace ManagementDialogSql {
 
-QList<TIdNameRow> PlaylistFoldersIn(TAdoConnection &Db, const QVariant &FolderId)
+namespace {
+
+// The statement of the top level (FolderId invalid) or the one of a folder.
+void openInFolder(TAdoDataSet &Data, const QVariant &FolderId, const QString &TopSql, const QString &FolderSql)
 {
   const bool root = !FolderId.isValid();
+  Data.Open(root ? TopSql : FolderSql, root ? QVariantList() : QVariantList{FolderId});
+}
+
+} // namespace
+
+QList<TIdNameRow> PlaylistFoldersIn(TAdoConnection &Db, const QVariant &FolderId)
+{
   TAdoDataSet data(Db);
-  data.Open(root ? QStringLiteral("SELECT folder_id, folder_name FROM tblPlaylistFolders WHERE folder_parent_id IS NULL "
-                                  "ORDER BY folder_name")
-                 : QStringLiteral("SELECT folder_id, folder_name FROM tblPlaylistFolders WHERE folder_parent_id = ? "
-                                  "ORDER BY folder_name"),
-            root ? QVariantList() : QVariantList{FolderId});
+  openInFolder(data, FolderId,
+               QStringLiteral("SELECT folder_id, folder_name FROM tblPlaylistFolders WHERE folder_parent_id IS NULL ORDER BY folder_name"),
+               QStringLiteral("SELECT folder_id, folder_name FROM tblPlaylistFolders WHERE folder_parent_id = ? ORDER BY folder_name"));
   QList<TIdNameRow> rows;
   for (; !data.Eof(); data.Next())
     rows << TIdNameRow{data.AsInteger(QStringLiteral("folder_id")), data.AsString(QStringLiteral("folder_name")), QString()};
@@ -24,13 +32,10 @@ QList<TIdNameRow> PlaylistFoldersIn(TAdoConnection &Db, const QVariant &FolderId
 
 QList<TIdNameRow> PlaylistsIn(TAdoConnection &Db, const QVariant &FolderId)
 {
-  const bool root = !FolderId.isValid();
   TAdoDataSet data(Db);
-  data.Open(root ? QStringLiteral("SELECT Playlist_ID, Name, Comment FROM tblPlaylists WHERE (folder_id IS NULL) AND (system=0) "
-                                  "ORDER BY Name")
-                 : QStringLiteral("SELECT Playlist_ID, Name, Comment FROM tblPlaylists WHERE (folder_id = ?) AND (system=0) "
-                                  "ORDER BY Name"),
-            root ? QVariantList() : QVariantList{FolderId});
+  openInFolder(data, FolderId,
+               QStringLiteral("SELECT Playlist_ID, Name, Comment FROM tblPlaylists WHERE (folder_id IS NULL) AND (system=0) ORDER BY Name"),
+               QStringLiteral("SELECT Playlist_ID, Name, Comment FROM tblPlaylists WHERE (folder_id = ?) AND (system=0) ORDER BY Name"));
   QList<TIdNameRow> rows;
   for (; !data.Eof(); data.Next())
     rows << TIdNameRow{data.AsInteger(QStringLiteral("Playlist_ID")), data.AsString(QStringLiteral("Name")),
