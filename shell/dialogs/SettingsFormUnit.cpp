@@ -5,7 +5,7 @@
 #include "core/LumoraEventManagersUnit.h"
 #include "core/LumoraSessionUnit.h"
 #include "core/RegLumoraUnit.h"
-#include "management/AddFilesDialogFormUnit.h"
+#include "management/adding/AddFilesDialogFormUnit.h"
 #include "platform/MessageBoxService.h"
 #include "shell/LumoraCompositionRootUnit.h"
 #include "shell/actions/ToolLauncherActionsUnit.h"

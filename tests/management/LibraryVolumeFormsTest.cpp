@@ -3,9 +3,9 @@
 
 #include "core/L2DataTypesUnit.h"
 #include "core/LumoraEventManagersUnit.h"
-#include "management/LibraryVolumeFormsUnit.h"
+#include "management/collection/LibraryVolumeFormsUnit.h"
 #include "management/ManagementFormsUnit.h"
-#include "management/TrackCategoryFormsUnit.h"
+#include "management/collection/TrackCategoryFormsUnit.h"
 #include "platform/MessageBoxService.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 #include "ui/ProgressFormsUnit.h"

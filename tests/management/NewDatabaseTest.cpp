@@ -2,7 +2,7 @@
 
 #include "core/LoggerUnit.h"
 #include "core/RegLumoraUnit.h"
-#include "management/DatabaseManagementDataModuleUnit.h"
+#include "management/jobs/DatabaseManagementDataModuleUnit.h"
 #include "management/ManagementFormsUnit.h"
 
 #include "TestEnvironment.h"

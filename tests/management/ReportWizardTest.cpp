@@ -6,7 +6,7 @@
 
 #include "core/L2GlobalUnit.h"
 #include "core/RegLumoraUnit.h"
-#include "management/ReportWizardUnit.h"
+#include "management/reports/ReportWizardUnit.h"
 #include "platform/MessageBoxService.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 

@@ -14,7 +14,7 @@
 #include "core/LumoraSessionUnit.h"
 #include "core/RegLumoraUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
-#include "management/SelectDBTrackFormUnit.h"
+#include "management/collection/SelectDBTrackFormUnit.h"
 #include "shell/LumoraCompositionRootUnit.h"
 #include "core/LumoraEventManagersUnit.h"
 #include "player/BassPlayerUnit.h"

@@ -5,7 +5,7 @@
 #include "CollectionTestSupport.h"
 
 #include "core/L2GlobalUnit.h"
-#include "management/ReportWizardUnit.h"
+#include "management/reports/ReportWizardUnit.h"
 #include "playlists/QueryBuilderFrameUnit.h"
 #include "playlists/QueryControllerUnit.h"
 #include "playlists/QueryPanelUnit.h"

@@ -5,7 +5,7 @@
 #include "database/SQLServerToolsUnit.h"
 #include "database/collection/DataModuleLumora.h"
 #include "database/system/StandardDatabaseDataModuleUnit.h"
-#include "management/SynchronizeFilesFormUnit.h"
+#include "management/adding/SynchronizeFilesFormUnit.h"
 #include "plugins/PluginControllerUnit.h"
 #include "shell/LumoraCompositionRootUnit.h"
 #include "shell/dialogs/options/AddFilesPageUnit.h"
