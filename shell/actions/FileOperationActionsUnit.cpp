@@ -14,7 +14,7 @@
 #include "platform/MessageBoxService.h"
 #include "playlists/NowPlayingListUnit.h"
 #include "playlists/PLSDataModuleUnit.h"
-#include "plugins/PictureDestDirFormUnit.h"
+#include "plugins/covers/PictureDestDirFormUnit.h"
 #include "shell/LumoraCompositionRootUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "shell/actions/ActionHelpersUnit.h"

@@ -13,9 +13,9 @@
 #include "core/L2DataTypesUnit.h"
 #include "playlists/LumoraPLSDataModuleUnit.h"
 #include "playlists/NowPlayingListUnit.h"
-#include "plugins/MassAlbumGetterFormUnit.h"
-#include "plugins/PluginQueryExFormUnit.h"
-#include "plugins/SelectAlbumPictureFormUnit.h"
+#include "plugins/downloads/MassAlbumGetterFormUnit.h"
+#include "plugins/downloads/PluginQueryExFormUnit.h"
+#include "plugins/covers/SelectAlbumPictureFormUnit.h"
 
 #include <QApplication>
 #include <QBuffer>

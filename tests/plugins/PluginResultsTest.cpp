@@ -4,8 +4,8 @@
 #include "core/L2GlobalUnit.h"
 #include "core/LoggerUnit.h"
 #include "core/RegLumoraUnit.h"
-#include "plugins/PluginLibraryDataUnit.h"
-#include "plugins/PluginResultsUnit.h"
+#include "plugins/host/PluginLibraryDataUnit.h"
+#include "plugins/host/PluginResultsUnit.h"
 
 #include <QImage>
 

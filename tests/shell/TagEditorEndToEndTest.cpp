@@ -9,7 +9,7 @@
 #include "core/L2GlobalUnit.h"
 #include "core/PluginResultFileUnit.h"
 #include "core/RegLumoraUnit.h"
-#include "plugins/PluginQueryExFormUnit.h"
+#include "plugins/downloads/PluginQueryExFormUnit.h"
 #include "tageditor/TrackInfoPluginResultFormUnit.h"
 
 #include "shell/actions/ActionDataModuleUnit.h"

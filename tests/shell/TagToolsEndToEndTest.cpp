@@ -12,7 +12,7 @@
 
 #include "core/L2GlobalUnit.h"
 #include "core/PluginResultFileUnit.h"
-#include "plugins/PluginQueryExFormUnit.h"
+#include "plugins/downloads/PluginQueryExFormUnit.h"
 #include "shell/LumoraCompositionRootUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "shell/actions/TagWriteBackActionsUnit.h"

@@ -6,7 +6,7 @@
 #include "database/collection/DataModuleLumora.h"
 #include "database/system/StandardDatabaseDataModuleUnit.h"
 #include "management/adding/SynchronizeFilesFormUnit.h"
-#include "plugins/PluginControllerUnit.h"
+#include "plugins/host/PluginControllerUnit.h"
 #include "shell/LumoraCompositionRootUnit.h"
 #include "shell/dialogs/options/AddFilesPageUnit.h"
 #include "shell/dialogs/options/AutoCorrectPageUnit.h"

@@ -4,7 +4,7 @@
 // user's details and overwrite settings say. Picture files are only taken from the folder the
 // plug-in was given for them: an answer cannot make the program move or store any other file.
 
-#include "plugins/PluginControllerUnit.h"
+#include "plugins/host/PluginControllerUnit.h"
 
 class TAlbumViewDataModule;
 class TLumoraDataModule;

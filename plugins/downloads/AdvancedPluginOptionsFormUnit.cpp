@@ -1,9 +1,9 @@
-#include "plugins/AdvancedPluginOptionsFormUnit.h"
+#include "plugins/downloads/AdvancedPluginOptionsFormUnit.h"
 
 #include "core/L2GlobalUnit.h"
 #include "core/L2TranslationUnit.h"
 #include "core/RegLumoraUnit.h"
-#include "plugins/PluginQueryExFormUnit.h"
+#include "plugins/downloads/PluginQueryExFormUnit.h"
 #include "ui/DialogButtonsUnit.h"
 #include "ui/VXAHeaderPanelUnit.h"
 

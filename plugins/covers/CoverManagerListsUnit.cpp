@@ -1,4 +1,4 @@
-#include "plugins/CoverManagerListsUnit.h"
+#include "plugins/covers/CoverManagerListsUnit.h"
 
 #include "platform/AdoConnection.h"
 #include "platform/AdoDataSet.h"

@@ -3,8 +3,8 @@
 // "Album Cover Manager": the albums of the collection artist by artist as thumbnails, with their
 // pictures added, replaced, removed, downloaded, matched from a folder or dropped on them.
 
-#include "plugins/CoverManagerListsUnit.h"
-#include "plugins/CoverPictureMatchingUnit.h"
+#include "plugins/covers/CoverManagerListsUnit.h"
+#include "plugins/covers/CoverPictureMatchingUnit.h"
 #include "ui/DialogBaseFormUnit.h"
 
 #include <QImage>

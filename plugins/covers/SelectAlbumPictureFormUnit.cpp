@@ -1,4 +1,4 @@
-#include "plugins/SelectAlbumPictureFormUnit.h"
+#include "plugins/covers/SelectAlbumPictureFormUnit.h"
 
 #include "ui/DialogButtonsUnit.h"
 #include "ui/VXAHeaderPanelUnit.h"

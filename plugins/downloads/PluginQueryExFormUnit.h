@@ -5,7 +5,7 @@
 // and multiple-match options and sees which plug-ins will be asked; the query then runs through
 // the plug-in host.
 
-#include "plugins/AbstractPluginUnit.h"
+#include "plugins/host/AbstractPluginUnit.h"
 #include "plugins/PluginTypesHelperUnit.h"
 #include "ui/DialogBaseFormUnit.h"
 

@@ -1,4 +1,4 @@
-#include "plugins/PluginControllerUnit.h"
+#include "plugins/host/PluginControllerUnit.h"
 
 #include "core/L2GlobalUnit.h"
 #include "core/RegLumoraUnit.h"

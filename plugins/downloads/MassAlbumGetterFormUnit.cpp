@@ -1,4 +1,4 @@
-#include "plugins/MassAlbumGetterFormUnit.h"
+#include "plugins/downloads/MassAlbumGetterFormUnit.h"
 
 #include "core/LumoraEventManagersUnit.h"
 #include "ui/VXAHeaderPanelUnit.h"

@@ -4,7 +4,7 @@
 // through them, in the order the user keeps per kind. Everything runs on the GUI thread, one
 // lookup at a time (there is one result file).
 
-#include "plugins/AbstractPluginUnit.h"
+#include "plugins/host/AbstractPluginUnit.h"
 #include "plugins/PluginTypesHelperUnit.h"
 
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "plugins/AbstractPluginUnit.h"
+#include "plugins/host/AbstractPluginUnit.h"
 
 #include "core/LoggerUnit.h"
 #include "platform/MessageBoxService.h"

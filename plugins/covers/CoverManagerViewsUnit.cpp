@@ -1,8 +1,8 @@
-#include "plugins/CoverManagerViewsUnit.h"
+#include "plugins/covers/CoverManagerViewsUnit.h"
 
 #include "browser/album/CoverManagerDataModuleUnit.h"
 #include "core/LumoraSessionUnit.h"
-#include "plugins/CoverManagerFormUnit.h"
+#include "plugins/covers/CoverManagerFormUnit.h"
 
 #include <QDrag>
 #include <QDragMoveEvent>

@@ -1,4 +1,4 @@
-#include "plugins/PluginResultsUnit.h"
+#include "plugins/host/PluginResultsUnit.h"
 
 #include "browser/album/AlbumViewDataModuleUnit.h"
 #include "core/L2GlobalUnit.h"
@@ -8,7 +8,7 @@
 #include "database/SQLHelperManagerUnit.h"
 #include "database/collection/DataModuleLumora.h"
 #include "database/management/ManagementDataModuleUnit.h"
-#include "plugins/PluginLibraryDataUnit.h"
+#include "plugins/host/PluginLibraryDataUnit.h"
 #include "platform/AdoDataSet.h"
 #include "platform/Paths.h"
 #include "plugins/PluginXMLParserUnit.h"

@@ -1,4 +1,4 @@
-#include "plugins/PictureDestDirFormUnit.h"
+#include "plugins/covers/PictureDestDirFormUnit.h"
 
 #include "ui/LumoraTranslationEngineUnit.h"
 

@@ -1,4 +1,4 @@
-#include "plugins/PluginLibraryDataUnit.h"
+#include "plugins/host/PluginLibraryDataUnit.h"
 
 #include "database/management/ManagementDataModuleUnit.h"
 #include "platform/AdoConnection.h"

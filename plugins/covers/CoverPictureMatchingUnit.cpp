@@ -1,4 +1,4 @@
-#include "plugins/CoverPictureMatchingUnit.h"
+#include "plugins/covers/CoverPictureMatchingUnit.h"
 
 #include "browser/album/AlbumOperationsUnit.h"
 #include "browser/album/AlbumViewDataModuleUnit.h"

@@ -1,7 +1,7 @@
-#include "plugins/CoverManagerFormUnit.h"
+#include "plugins/covers/CoverManagerFormUnit.h"
 
-#include "plugins/CoverManagerListsUnit.h"
-#include "plugins/CoverManagerViewsUnit.h"
+#include "plugins/covers/CoverManagerListsUnit.h"
+#include "plugins/covers/CoverManagerViewsUnit.h"
 
 #include "browser/album/AlbumBrowserHelperUnit.h"
 #include "browser/album/AlbumOperationsUnit.h"
