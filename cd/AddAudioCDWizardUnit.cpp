@@ -6,11 +6,12 @@
 #include "core/journal/LoggerUnit.h"
 #include "core/settings/RegLumoraUnit.h"
 #include "database/collection/DataModuleLumora.h"
+#include "database/management/AudioCDSqlUnit.h"
 #include "management/AddFilesModelUnit.h"
 #include "management/SelectVolumeDialogFormUnit.h"
 #include "platform/AdoConnection.h"
-#include "platform/MessageBoxService.h"
 #include "platform/cdio/CDAudioReader.h"
+#include "platform/MessageBoxService.h"
 #include "tageditor/DataEnterFrameUnit.h"
 #include "ui/dialogs/DSAMsgUnit.h"
 #include "ui/translation/LumoraTranslationEngineUnit.h"
@@ -401,9 +402,7 @@ void TAddAudioCDWizardDialog::Finish()
                      volume = VolumeId](const TAddFilesResult &) {
     if (!collection || !setAlbumPicture || picture.isEmpty() || !QFileInfo(picture).isFile())
       return;
-    const QVariant album = collection->DBEConnection().ExecuteScalar(
-        QStringLiteral("SELECT album_id FROM tblDetail WHERE volume_id = ? AND filename = ? ORDER BY detail_id DESC"),
-        {volume, firstFile});
+    const QVariant album = AudioCDSql::NewestAlbumOfFile(collection->DBEConnection(), volume, firstFile);
     if (album.isValid() && !album.isNull() && album.toInt() > 0)
       setAlbumPicture(picture, album.toInt());
     else

@@ -9,8 +9,8 @@
 #include "core/files/ToolFileListUnit.h"
 #include "core/files/VXAClassHelperUnit.h"
 #include "database/connection/DatabaseCommandHelperUnit.h"
+#include "database/management/AudioCDSqlUnit.h"
 #include "database/tagjobs/EncodeThreadUnit.h"
-#include "platform/AdoDataSet.h"
 #include "platform/MessageBoxService.h"
 #include "ui/controls/EllipsLabelUnit.h"
 #include "ui/translation/LumoraTranslationEngineUnit.h"
@@ -347,33 +347,26 @@ void TAudioCDWizardFilesFrame::AddRandomActionExecute()
   qint64 remaining = device->TotalBlocks / kBlocksPerSecond - TotalSeconds();
   try {
     const std::unique_ptr<TAdoConnection> connection = TDatabaseCommandHelper::CreateConnectionFromInfo(*collection);
-    QList<qint32> candidates;
-    {
-      TAdoDataSet ids(*connection);
-      ids.Open(QStringLiteral("SELECT detail_id FROM tblDetail WHERE bitrate >= 128"));
-      for (; !ids.Eof(); ids.Next())
-        candidates << ids.Field(0).toInt();
-    }
+    QList<qint32> candidates = AudioCDSql::TrackIdsOfBitrate(*connection, 128);
     std::mt19937 random(QRandomGenerator::global()->bounded(12345678u));
-    TAdoDataSet track(*connection);
     // Every candidate is tried once, so the disc fills as far as the library allows.
     while (!candidates.isEmpty() && remaining > 0) {
       const int pick = int(std::uniform_int_distribution<qsizetype>(0, candidates.size() - 1)(random));
       const qint32 id = candidates.takeAt(pick);
-      track.Open(QStringLiteral("SELECT path, filename, filesize, songlength, artist, title, album FROM tblDetail WHERE detail_id = ?"), {id});
-      if (track.Eof())
+      AudioCDSql::TDiscTrack track;
+      if (!AudioCDSql::ReadDiscTrack(*connection, id, track))
         continue;
-      const int length = track.AsInteger(QStringLiteral("songlength"));
+      const int length = track.SongLength;
       if (length <= 0 || length >= remaining)
         continue;
       TAudioCDWizardRow row;
       row.Number = FRows.size() + 1;
-      row.Artist = track.AsString(QStringLiteral("artist"));
-      row.Title = track.AsString(QStringLiteral("title"));
-      row.Album = track.AsString(QStringLiteral("album"));
+      row.Artist = track.Artist;
+      row.Title = track.Title;
+      row.Album = track.Album;
       row.Length = length;
-      row.FileName = QDir(track.AsString(QStringLiteral("path"))).filePath(track.AsString(QStringLiteral("filename")));
-      row.Size = track.FieldByName(QStringLiteral("filesize")).toLongLong();
+      row.FileName = QDir(track.Path).filePath(track.FileName);
+      row.Size = track.FileSize;
       addRow(row);
       remaining -= length;
     }

@@ -3,8 +3,8 @@
 #include "core/app/L2GlobalUnit.h"
 #include "core/text/L2TranslationUnit.h"
 #include "core/files/VXAClassHelperUnit.h"
+#include "database/management/ManagementDialogSqlUnit.h"
 #include "management/ManagementFormsUnit.h"
-#include "platform/AdoDataSet.h"
 #include "platform/MessageBoxService.h"
 #include "playlists/LumoraPLSDataModuleUnit.h"
 #include "playlists/SmartPlaylistManagerUnit.h"
@@ -253,32 +253,18 @@ TSelectPlaylistForm::TSelectPlaylistForm(TAdoConnection &Connection, QWidget *Pa
 void TSelectPlaylistForm::LoadChildren(QTreeWidgetItem *Folder)
 {
   const bool root = Folder == nullptr;
-  const QVariantList folder = root ? QVariantList() : QVariantList{Folder->data(0, IdRole)};
-  {
-    TAdoDataSet data(FConnection);
-    data.Open(root ? QStringLiteral("SELECT folder_id, folder_name FROM tblPlaylistFolders WHERE folder_parent_id IS NULL "
-                                    "ORDER BY folder_name")
-                   : QStringLiteral("SELECT folder_id, folder_name FROM tblPlaylistFolders WHERE folder_parent_id = ? "
-                                    "ORDER BY folder_name"),
-              folder);
-    for (; !data.Eof(); data.Next()) {
-      QTreeWidgetItem *node = AddNode(Folder, nkFolder, data.AsString(QStringLiteral("folder_name")));
-      node->setData(0, IdRole, data.AsInteger(QStringLiteral("folder_id")));
-    }
+  const QVariant folder = root ? QVariant() : Folder->data(0, IdRole);
+  for (const ManagementDialogSql::TIdNameRow &row : ManagementDialogSql::PlaylistFoldersIn(FConnection, folder)) {
+    QTreeWidgetItem *node = AddNode(Folder, nkFolder, row.Name);
+    node->setData(0, IdRole, row.Id);
   }
-  TAdoDataSet data(FConnection);
-  data.Open(root ? QStringLiteral("SELECT Playlist_ID, Name, Comment FROM tblPlaylists WHERE (folder_id IS NULL) AND (system=0) "
-                                  "ORDER BY Name")
-                 : QStringLiteral("SELECT Playlist_ID, Name, Comment FROM tblPlaylists WHERE (folder_id = ?) AND (system=0) "
-                                  "ORDER BY Name"),
-            folder);
-  for (; !data.Eof(); data.Next()) {
-    const QString name = data.AsString(QStringLiteral("Name"));
+  for (const ManagementDialogSql::TIdNameRow &row : ManagementDialogSql::PlaylistsIn(FConnection, folder)) {
+    const QString name = row.Name;
     QTreeWidgetItem *node = AddNode(Folder, nkPlaylist, name);
     node->setIcon(0, SmallImageIcon(kPlaylistImage));
-    node->setData(0, IdRole, data.AsInteger(QStringLiteral("Playlist_ID")));
+    node->setData(0, IdRole, row.Id);
     node->setData(0, NameRole, name);
-    const QString comment = data.AsString(QStringLiteral("Comment"));
+    const QString comment = row.Comment;
     if (!comment.isEmpty()) {
       node->setText(1, QStringLiteral("(%1)").arg(comment));
       node->setForeground(1, palette().color(QPalette::Disabled, QPalette::Text));

@@ -8,8 +8,8 @@
 
 #include "core/settings/RegLumoraUnit.h"
 #include "database/system/StandardDatabaseDataModuleUnit.h"
-#include "management/BackupArchiveUnit.h"
-#include "management/BackupToolUnit.h"
+#include "management/backup/BackupArchiveUnit.h"
+#include "management/backup/BackupToolUnit.h"
 #include "management/ManagementFormsUnit.h"
 #include "platform/MessageBoxService.h"
 #include "platform/PlatformSeams.h"

@@ -12,8 +12,8 @@
 #include "core/events/LumoraEventManagersUnit.h"
 #include "database/PlannerStatistics.h"
 #include "database/collection/DataModuleLumora.h"
-#include "plugins/CoverManagerFormUnit.h"
-#include "plugins/CoverPictureMatchingUnit.h"
+#include "plugins/covers/CoverManagerFormUnit.h"
+#include "plugins/covers/CoverPictureMatchingUnit.h"
 
 #include <QAction>
 #include <QApplication>

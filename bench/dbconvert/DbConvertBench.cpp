@@ -5,7 +5,7 @@
 #include "database/connection/RegLumoraDatabaseSettings.h"
 #include "database/management/ManagementDataModuleUnit.h"
 #include "database/schema/DatabaseCreatorUnit.h"
-#include "management/DatabaseManagementDataModuleUnit.h"
+#include "management/jobs/DatabaseManagementDataModuleUnit.h"
 #include "platform/AdoConnection.h"
 
 #include <QCoreApplication>

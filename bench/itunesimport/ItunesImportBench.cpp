@@ -7,7 +7,7 @@
 #include "database/connection/RegLumoraDatabaseSettings.h"
 #include "database/management/ManagementDataModuleUnit.h"
 #include "database/schema/DatabaseCreatorUnit.h"
-#include "management/PlayerImportersUnit.h"
+#include "management/adding/PlayerImportersUnit.h"
 #include "platform/AdoConnection.h"
 
 #include <QCoreApplication>

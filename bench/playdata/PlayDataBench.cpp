@@ -13,9 +13,9 @@
 #include "database/PlannerStatistics.h"
 #include "database/collection/DataModuleLumora.h"
 #include "database/schema/DatabaseCreatorUnit.h"
-#include "management/PlayDataExchangeUnit.h"
-#include "management/PlayDataFormUnit.h"
-#include "management/SelectDBTrackFormUnit.h"
+#include "management/playdata/PlayDataExchangeUnit.h"
+#include "management/playdata/PlayDataFormUnit.h"
+#include "management/collection/SelectDBTrackFormUnit.h"
 #include "platform/AdoConnection.h"
 #include "platform/drives/Drives.h"
 

@@ -8,8 +8,8 @@
 // a child that only opens the collection ("--base").
 
 #include "database/schema/DatabaseCreatorUnit.h"
-#include "management/ReportDataSetParserUnit.h"
-#include "management/ReportWizardUnit.h"
+#include "management/reports/ReportDataSetParserUnit.h"
+#include "management/reports/ReportWizardUnit.h"
 #include "platform/AdoConnection.h"
 
 #include <QApplication>

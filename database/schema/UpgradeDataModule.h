@@ -6,6 +6,10 @@
 // Each step can run again without harm: every column, table, index and key is added or dropped only
 // when it is (not) there yet, data copies are guarded, and where the engine keeps DDL inside a
 // transaction (SQL Server, PostgreSQL) the whole step runs in one. The version is written last.
+//
+// UpgradeDataModule.cpp runs the chain and holds the table of steps; the larger steps are in
+// UpgradeSteps2To11.cpp, UpgradeSteps13To22.cpp and UpgradeSteps26To29.cpp, the idempotent changes
+// they are made of in UpgradeStatements.cpp, and the default genre styles in UpgradeGenreStyles.cpp.
 
 #include "database/schema/MapListUnit.h"
 

@@ -11,7 +11,7 @@
 #include "core/events/LumoraEventManagersUnit.h"
 #include "core/files/ToolFileListUnit.h"
 #include "database/collection/DataModuleLumora.h"
-#include "management/TrackCategoryFormsUnit.h"
+#include "management/collection/TrackCategoryFormsUnit.h"
 #include "platform/MessageBoxService.h"
 #include "platform/drives/Drives.h"
 #include "shell/LumoraCompositionRootUnit.h"

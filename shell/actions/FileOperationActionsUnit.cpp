@@ -14,7 +14,7 @@
 #include "platform/MessageBoxService.h"
 #include "viewkit/NowPlayingListUnit.h"
 #include "viewkit/PLSDataModuleUnit.h"
-#include "plugins/PictureDestDirFormUnit.h"
+#include "plugins/covers/PictureDestDirFormUnit.h"
 #include "shell/LumoraCompositionRootUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "shell/actions/ActionHelpersUnit.h"

@@ -5,7 +5,7 @@
 #include "core/events/LumoraEventManagersUnit.h"
 #include "core/app/LumoraSessionUnit.h"
 #include "core/settings/RegLumoraUnit.h"
-#include "management/AddFilesDialogFormUnit.h"
+#include "management/adding/AddFilesDialogFormUnit.h"
 #include "platform/MessageBoxService.h"
 #include "shell/LumoraCompositionRootUnit.h"
 #include "shell/actions/ToolLauncherActionsUnit.h"

@@ -13,9 +13,9 @@
 #include "core/types/L2DataTypesUnit.h"
 #include "playlists/LumoraPLSDataModuleUnit.h"
 #include "viewkit/NowPlayingListUnit.h"
-#include "plugins/MassAlbumGetterFormUnit.h"
-#include "plugins/PluginQueryExFormUnit.h"
-#include "plugins/SelectAlbumPictureFormUnit.h"
+#include "plugins/downloads/MassAlbumGetterFormUnit.h"
+#include "plugins/downloads/PluginQueryExFormUnit.h"
+#include "plugins/covers/SelectAlbumPictureFormUnit.h"
 
 #include <QApplication>
 #include <QBuffer>

@@ -3,7 +3,7 @@
 #include "browser/album/CoverManagerDataModuleUnit.h"
 #include "core/seams/CoreSeams.h"
 #include "core/settings/DesktopGeometryUnit.h"
-#include "plugins/CoverManagerFormUnit.h"
+#include "plugins/covers/CoverManagerFormUnit.h"
 #include "ui/dragdrop/EnumFormatUnit.h"
 
 #include <QAction>
@@ -354,7 +354,7 @@ INSTANTIATE_TEST_SUITE_P(Engines, CoverManager, ::testing::Values(TAdoEngine::SQ
 
 // ---- the destination folder of extracted pictures
 
-#include "plugins/PictureDestDirFormUnit.h"
+#include "plugins/covers/PictureDestDirFormUnit.h"
 
 #include <QPushButton>
 

@@ -2,7 +2,7 @@
 #include "browser/album/AlbumOperationsUnit.h"
 #include "browser/album/CoverManagerDataModuleUnit.h"
 #include "core/journal/LoggerUnit.h"
-#include "plugins/CoverPictureMatchingUnit.h"
+#include "plugins/covers/CoverPictureMatchingUnit.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

@@ -15,7 +15,7 @@
 #include "core/settings/RegLumoraUnit.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
-#include "plugins/PluginControllerUnit.h"
+#include "plugins/host/PluginControllerUnit.h"
 #include "tageditor/CopySelectFormUnit.h"
 #include "tageditor/DataEnterFrameUnit.h"
 #include "ui/trees/VirtualButtonTree.h"

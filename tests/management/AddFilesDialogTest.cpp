@@ -2,7 +2,7 @@
 
 #include "core/types/L2DataTypesUnit.h"
 #include "core/settings/RegLumoraUnit.h"
-#include "management/AddFilesDialogFormUnit.h"
+#include "management/adding/AddFilesDialogFormUnit.h"
 #include "management/ManagementFormsUnit.h"
 #include "platform/MessageBoxService.h"
 #include "TestEnvironment.h"

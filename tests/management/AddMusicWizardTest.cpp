@@ -2,9 +2,9 @@
 
 #include "core/types/L2DataTypesUnit.h"
 #include "core/settings/RegLumoraUnit.h"
-#include "management/AddFilesDialogFormUnit.h"
-#include "management/AddFilesStarterUnit.h"
-#include "management/AddMusicWizardUnit.h"
+#include "management/adding/AddFilesDialogFormUnit.h"
+#include "management/adding/AddFilesStarterUnit.h"
+#include "management/adding/AddMusicWizardUnit.h"
 #include "management/ManagementFormsUnit.h"
 #include "platform/MessageBoxService.h"
 #include "ui/progress/JobListUnit.h"

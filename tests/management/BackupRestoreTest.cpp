@@ -2,11 +2,11 @@
 // into another fresh home; crafted archives that the restore refuses or only partly takes.
 
 #include "audiofile/mp3tools/MPEGReportProducerUnit.h"
-#include "management/BackupArchiveUnit.h"
-#include "management/BackupToolUnit.h"
-#include "management/DatabaseManagementDataModuleUnit.h"
+#include "management/backup/BackupArchiveUnit.h"
+#include "management/backup/BackupToolUnit.h"
+#include "management/jobs/DatabaseManagementDataModuleUnit.h"
 #include "management/ManagementFormsUnit.h"
-#include "management/RestoreToolUnit.h"
+#include "management/backup/RestoreToolUnit.h"
 
 #include "core/seams/CoreSeams.h"
 #include "core/text/L2TranslationUnit.h"

@@ -8,7 +8,7 @@
 #include "core/app/LumoraSessionUnit.h"
 #include "database/schema/DBCreatorSQL.h"
 #include "browser/album/CoverManagerDataModuleUnit.h"
-#include "management/CompareDBFormUnit.h"
+#include "management/databases/CompareDBFormUnit.h"
 #include "browser/album/ViewAlbumContentsFormUnit.h"
 #include "platform/MessageBoxService.h"
 

@@ -5,8 +5,8 @@
 
 #include "core/journal/LoggerUnit.h"
 #include "database/schema/DBCreatorSQL.h"
-#include "management/ConvertDatabaseThreadUnit.h"
-#include "management/DatabaseManagementDataModuleUnit.h"
+#include "management/jobs/ConvertDatabaseThreadUnit.h"
+#include "management/jobs/DatabaseManagementDataModuleUnit.h"
 #include "platform/MessageBoxService.h"
 #include "ui/progress/ProgressFormsUnit.h"
 

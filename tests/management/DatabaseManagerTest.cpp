@@ -1,6 +1,6 @@
-#include "management/DatabaseManagementFormUnit.h"
+#include "management/manager/DatabaseManagementFormUnit.h"
 #include "management/ManagementFormsUnit.h"
-#include "management/ServerDatabaseFormsUnit.h"
+#include "management/databases/ServerDatabaseFormsUnit.h"
 
 #include "core/text/L2TranslationUnit.h"
 #include "core/settings/RegLumoraUnit.h"
@@ -13,7 +13,7 @@
 #include "ManagementUiFixture.h"
 #include "TestEnvironment.h"
 #include "browser/dialogs/RemoveItemsFormUnit.h"
-#include "management/DatabaseManagementDataModuleUnit.h"
+#include "management/jobs/DatabaseManagementDataModuleUnit.h"
 
 #include <QApplication>
 #include <QPushButton>

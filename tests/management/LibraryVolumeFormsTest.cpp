@@ -3,9 +3,9 @@
 
 #include "core/types/L2DataTypesUnit.h"
 #include "core/events/LumoraEventManagersUnit.h"
-#include "management/LibraryVolumeFormsUnit.h"
+#include "management/collection/LibraryVolumeFormsUnit.h"
 #include "management/ManagementFormsUnit.h"
-#include "management/TrackCategoryFormsUnit.h"
+#include "management/collection/TrackCategoryFormsUnit.h"
 #include "platform/MessageBoxService.h"
 #include "ui/translation/LumoraTranslationEngineUnit.h"
 #include "ui/progress/ProgressFormsUnit.h"

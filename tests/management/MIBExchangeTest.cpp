@@ -2,9 +2,9 @@
 
 #include "ManagementUiFixture.h"
 
-#include "management/DatabaseManagementDataModuleUnit.h"
-#include "management/ImportMIBThreadUnit.h"
-#include "management/MIBImportDialogFormUnit.h"
+#include "management/jobs/DatabaseManagementDataModuleUnit.h"
+#include "management/jobs/ImportMIBThreadUnit.h"
+#include "management/manager/MIBImportDialogFormUnit.h"
 #include "platform/MessageBoxService.h"
 #include "platform/PlatformSeams.h"
 #include "ui/progress/ProgressFormsUnit.h"

@@ -2,7 +2,7 @@
 
 #include "core/journal/LoggerUnit.h"
 #include "core/settings/RegLumoraUnit.h"
-#include "management/DatabaseManagementDataModuleUnit.h"
+#include "management/jobs/DatabaseManagementDataModuleUnit.h"
 #include "management/ManagementFormsUnit.h"
 
 #include "TestEnvironment.h"

@@ -6,7 +6,7 @@
 
 #include "core/files/ToolFileListUnit.h"
 #include "database/tagjobs/ThrededTagUpdateManagerUnit.h"
-#include "management/PlayDataExchangeUnit.h"
+#include "management/playdata/PlayDataExchangeUnit.h"
 #include "platform/AdoConnection.h"
 
 #include "TestEnvironment.h"
@@ -304,7 +304,7 @@ TEST_F(PlayData, AForeignOrBrokenFileGivesNoRows)
 
 } // namespace
 
-#include "management/PlayDataFormUnit.h"
+#include "management/playdata/PlayDataFormUnit.h"
 #include "platform/MessageBoxService.h"
 
 #include <QApplication>

@@ -4,9 +4,9 @@
 #include "ManagementUiFixture.h"
 
 #include "core/text/L2TranslationUnit.h"
-#include "management/AddFilesStarterUnit.h"
-#include "management/PlayDataExchangeUnit.h"
-#include "management/PlayerImportersUnit.h"
+#include "management/adding/AddFilesStarterUnit.h"
+#include "management/playdata/PlayDataExchangeUnit.h"
+#include "management/adding/PlayerImportersUnit.h"
 #include "platform/MessageBoxService.h"
 
 #include "RecordingHttpServer.h"

@@ -1,7 +1,7 @@
 #include "ManagementUiFixture.h"
 
 #include "core/events/LumoraEventManagersUnit.h"
-#include "management/RemapPathFormUnit.h"
+#include "management/collection/RemapPathFormUnit.h"
 
 #include <QDir>
 #include <QLabel>

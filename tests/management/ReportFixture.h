@@ -7,7 +7,7 @@
 
 #include "ManagementFixture.h"
 
-#include "management/ReportDataSetParserUnit.h"
+#include "management/reports/ReportDataSetParserUnit.h"
 
 #include <QDirIterator>
 #include <QFile>

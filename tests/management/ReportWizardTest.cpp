@@ -6,7 +6,7 @@
 
 #include "core/app/L2GlobalUnit.h"
 #include "core/settings/RegLumoraUnit.h"
-#include "management/ReportWizardUnit.h"
+#include "management/reports/ReportWizardUnit.h"
 #include "platform/MessageBoxService.h"
 #include "ui/translation/LumoraTranslationEngineUnit.h"
 

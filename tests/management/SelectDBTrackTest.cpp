@@ -6,7 +6,7 @@
 #include "browser/filters/FilterFrameUnit.h"
 #include "browser/filters/VXAFilterControlUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
-#include "management/SelectDBTrackFormUnit.h"
+#include "management/collection/SelectDBTrackFormUnit.h"
 #include "viewkit/query/QueryFieldDataControllerUnit.h"
 #include "ui/dialogs/DSAMsgUnit.h"
 #include "EventWait.h"

@@ -2,9 +2,9 @@
 
 #include "core/types/L2DataTypesUnit.h"
 #include "core/settings/RegLumoraUnit.h"
-#include "management/FolderTreeBinding.h"
+#include "management/adding/FolderTreeBinding.h"
 #include "management/ManagementFormsUnit.h"
-#include "management/SynchronizeFilesFormUnit.h"
+#include "management/adding/SynchronizeFilesFormUnit.h"
 
 #include <QApplication>
 #include <QGroupBox>

@@ -4,7 +4,7 @@
 
 #include "core/settings/RegLumoraUnit.h"
 #include "platform/Registry.h"
-#include "plugins/PluginControllerUnit.h"
+#include "plugins/host/PluginControllerUnit.h"
 #include "plugins/PluginXMLParserUnit.h"
 
 #include <QApplication>

@@ -9,11 +9,11 @@
 #include "core/settings/RegLumoraUnit.h"
 #include "platform/MessageBoxService.h"
 #include "core/events/LumoraEventManagersUnit.h"
-#include "plugins/AdvancedPluginOptionsFormUnit.h"
-#include "plugins/MassAlbumGetterFormUnit.h"
-#include "plugins/PluginControllerUnit.h"
-#include "plugins/PluginQueryExFormUnit.h"
-#include "plugins/SelectAlbumPictureFormUnit.h"
+#include "plugins/downloads/AdvancedPluginOptionsFormUnit.h"
+#include "plugins/downloads/MassAlbumGetterFormUnit.h"
+#include "plugins/host/PluginControllerUnit.h"
+#include "plugins/downloads/PluginQueryExFormUnit.h"
+#include "plugins/covers/SelectAlbumPictureFormUnit.h"
 #include "EventWait.h"
 
 #include <QAction>

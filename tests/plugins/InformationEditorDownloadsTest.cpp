@@ -13,8 +13,8 @@
 #include "infobrowser/editing/DiscographyFormUnit.h"
 #include "infobrowser/editing/EditArtistInfoFormUnit.h"
 #include "infobrowser/MIBDataModuleUnit.h"
-#include "plugins/PluginLibraryDataUnit.h"
-#include "plugins/PluginResultsUnit.h"
+#include "plugins/host/PluginLibraryDataUnit.h"
+#include "plugins/host/PluginResultsUnit.h"
 
 #include <QAction>
 #include <QComboBox>

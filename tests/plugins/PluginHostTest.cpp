@@ -2,7 +2,7 @@
 
 #include "core/settings/RegLumoraUnit.h"
 #include "platform/MessageBoxService.h"
-#include "plugins/PluginControllerUnit.h"
+#include "plugins/host/PluginControllerUnit.h"
 
 #include <QDir>
 

@@ -4,8 +4,8 @@
 #include "core/app/L2GlobalUnit.h"
 #include "core/journal/LoggerUnit.h"
 #include "core/settings/RegLumoraUnit.h"
-#include "plugins/PluginLibraryDataUnit.h"
-#include "plugins/PluginResultsUnit.h"
+#include "plugins/host/PluginLibraryDataUnit.h"
+#include "plugins/host/PluginResultsUnit.h"
 
 #include <QImage>
 

@@ -14,8 +14,8 @@
 #include "browser/album/DBAlbumItemUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
 #include "core/settings/RegLumoraUnit.h"
-#include "plugins/AdvancedPluginOptionsFormUnit.h"
-#include "plugins/PluginQueryExFormUnit.h"
+#include "plugins/downloads/AdvancedPluginOptionsFormUnit.h"
+#include "plugins/downloads/PluginQueryExFormUnit.h"
 
 #include <QApplication>
 #include <QComboBox>

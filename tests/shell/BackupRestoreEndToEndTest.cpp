@@ -4,8 +4,8 @@
 
 #include "CollectionTestSupport.h"
 
-#include "management/BackupToolUnit.h"
-#include "management/RestoreToolUnit.h"
+#include "management/backup/BackupToolUnit.h"
+#include "management/backup/RestoreToolUnit.h"
 #include "platform/PlatformSeams.h"
 #include "platform/Registry.h"
 #include "shell/LumoraShellServicesUnit.h"

@@ -5,7 +5,7 @@
 #include "CollectionTestSupport.h"
 
 #include "browser/album/ViewAlbumContentsFormUnit.h"
-#include "management/CompareDBFormUnit.h"
+#include "management/databases/CompareDBFormUnit.h"
 #include "shell/LumoraCompositionRootUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 

@@ -6,7 +6,7 @@
 #include "FileDialogChoice.h"
 
 #include "database/collection/DataModuleLumora.h"
-#include "management/DatabaseManagementFormUnit.h"
+#include "management/manager/DatabaseManagementFormUnit.h"
 #include "shell/LumoraCompositionRootUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 

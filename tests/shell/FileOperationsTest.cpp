@@ -11,7 +11,7 @@
 #include "platform/MessageBoxService.h"
 #include "viewkit/NowPlayingListUnit.h"
 #include "viewkit/PLSDataModuleUnit.h"
-#include "plugins/PictureDestDirFormUnit.h"
+#include "plugins/covers/PictureDestDirFormUnit.h"
 #include "shell/LumoraControllerUnit.h"
 #include "shell/LumoraCompositionRootUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"

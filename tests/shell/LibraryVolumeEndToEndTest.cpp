@@ -7,10 +7,10 @@
 
 #include "browser/LumoraBrowserViewFrameUnit.h"
 #include "browser/library/CustomBrowserViewFrameUnit.h"
-#include "management/GenreFormsUnit.h"
-#include "management/LibraryVolumeFormsUnit.h"
-#include "management/RemapPathFormUnit.h"
-#include "management/TrackCategoryFormsUnit.h"
+#include "management/collection/GenreFormsUnit.h"
+#include "management/collection/LibraryVolumeFormsUnit.h"
+#include "management/collection/RemapPathFormUnit.h"
+#include "management/collection/TrackCategoryFormsUnit.h"
 #include "shell/LumoraCompositionRootUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 

@@ -6,7 +6,7 @@
 #include "JobActionsTestSupport.h"
 
 #include "core/settings/RegLumoraUnit.h"
-#include "management/PlayDataFormUnit.h"
+#include "management/playdata/PlayDataFormUnit.h"
 #include "shell/LumoraCompositionRootUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "shell/actions/TagWriteBackActionsUnit.h"

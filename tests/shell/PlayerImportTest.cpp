@@ -9,7 +9,7 @@
 #include "core/app/L2GlobalUnit.h"
 #include "core/app/StartupManagerUnit.h"
 #include "database/collection/DataModuleLumora.h"
-#include "management/AddMusicWizardUnit.h"
+#include "management/adding/AddMusicWizardUnit.h"
 #include "management/SelectVolumeDialogFormUnit.h"
 #include "platform/AdoConnection.h"
 #include "platform/MessageBoxService.h"

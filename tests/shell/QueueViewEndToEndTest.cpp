@@ -14,7 +14,7 @@
 #include "core/app/LumoraSessionUnit.h"
 #include "core/settings/RegLumoraUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
-#include "management/SelectDBTrackFormUnit.h"
+#include "management/collection/SelectDBTrackFormUnit.h"
 #include "shell/LumoraCompositionRootUnit.h"
 #include "core/events/LumoraEventManagersUnit.h"
 #include "player/BassPlayerUnit.h"

@@ -5,7 +5,7 @@
 #include "CollectionTestSupport.h"
 
 #include "core/app/L2GlobalUnit.h"
-#include "management/ReportWizardUnit.h"
+#include "management/reports/ReportWizardUnit.h"
 #include "viewkit/QueryBuilderFrameUnit.h"
 #include "viewkit/query/QueryControllerUnit.h"
 #include "viewkit/query/QueryPanelUnit.h"

@@ -14,7 +14,7 @@
 #include "cd/CDRipSettingsFormUnit.h"
 #include "core/app/L2GlobalUnit.h"
 #include "core/settings/RegLumoraUnit.h"
-#include "management/AddMusicWizardUnit.h"
+#include "management/adding/AddMusicWizardUnit.h"
 #include "platform/Registry.h"
 #include "shell/LumoraCompositionRootUnit.h"
 #include "tageditor/DataEnterFrameUnit.h"

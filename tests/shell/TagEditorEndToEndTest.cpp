@@ -9,7 +9,7 @@
 #include "core/app/L2GlobalUnit.h"
 #include "core/files/PluginResultFileUnit.h"
 #include "core/settings/RegLumoraUnit.h"
-#include "plugins/PluginQueryExFormUnit.h"
+#include "plugins/downloads/PluginQueryExFormUnit.h"
 #include "tageditor/TrackInfoPluginResultFormUnit.h"
 
 #include "shell/actions/ActionDataModuleUnit.h"

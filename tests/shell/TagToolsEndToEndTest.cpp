@@ -12,7 +12,7 @@
 
 #include "core/app/L2GlobalUnit.h"
 #include "core/files/PluginResultFileUnit.h"
-#include "plugins/PluginQueryExFormUnit.h"
+#include "plugins/downloads/PluginQueryExFormUnit.h"
 #include "shell/LumoraCompositionRootUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "shell/actions/TagWriteBackActionsUnit.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plugins/AbstractPluginUnit.h"
+#include "plugins/host/AbstractPluginUnit.h"
 #include "shell/dialogs/options/OptionsPageUnit.h"
 
 #include <QUrl>
