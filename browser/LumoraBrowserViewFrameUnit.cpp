@@ -97,16 +97,16 @@ void SetOffByTable(QAction *Action, bool Off)
 }
 
 constexpr TBrowserNavigationView kNavigationViews[kBrowserNavigationViewCount] = {
-  {1, "AlbumBrowser", "TAlbumBrowserViewFrame", 2, "AlbumBrowserAction", "AlbumBrowser LSB Size", "AlbumBrowser", 154,
+  {1, TBrowserViewKind::AlbumBrowser, "AlbumBrowser", "TAlbumBrowserViewFrame", 2, "AlbumBrowserAction", "AlbumBrowser LSB Size", "AlbumBrowser", 154,
    "AlbumBrowserJzNavPage"},
-  {2, "CustomBrowser", "TCustomBrowserViewFrame", 0, "CustomBrowserViewAction", "MediaLibrary LSB Size", "MusicLibrary",
+  {2, TBrowserViewKind::MusicLibrary, "CustomBrowser", "TCustomBrowserViewFrame", 0, "CustomBrowserViewAction", "MediaLibrary LSB Size", "MusicLibrary",
    155, "MusicLibraryJzNavPage"},
-  {3, "SimpleSearch", "TSimpleSearchBrowserViewFrame", 5, "SimpleSearchAction", "Search LSB Size", "SimpleSearch", 158,
+  {3, TBrowserViewKind::SimpleSearch, "SimpleSearch", "TSimpleSearchBrowserViewFrame", 5, "SimpleSearchAction", "Search LSB Size", "SimpleSearch", 158,
    "SearchJzNavPage"},
-  {4, "Playlists", "TPlaylistFrame", 4, "PlaylistViewAction", "PlaylistBrowser LSB Size", "PlaylistBrowser", 156,
+  {4, TBrowserViewKind::Playlists, "Playlists", "TPlaylistFrame", 4, "PlaylistViewAction", "PlaylistBrowser LSB Size", "PlaylistBrowser", 156,
    "PlaylistBrowserJzNavPage"},
-  {5, "MIB", "TMIBFrame", 3, "MIBViewAction", "MIB LSB Size", "", 157, "MIBJzNavPage"},
-  {6, "ArtistBrowser", "TArtistBrowserFrame", 1, "ArtistBrowserAction", "ArtistBrowser LSB Size", "ArtistBrowser", 347,
+  {5, TBrowserViewKind::InformationStart, "MIB", "TMIBFrame", 3, "MIBViewAction", "MIB LSB Size", "", 157, "MIBJzNavPage"},
+  {6, TBrowserViewKind::ArtistBrowser, "ArtistBrowser", "TArtistBrowserFrame", 1, "ArtistBrowserAction", "ArtistBrowser LSB Size", "ArtistBrowser", 347,
    "ArtistBrowserJzNavPage"},
 };
 
@@ -493,35 +493,53 @@ void TLumoraBrowserViewFrame::buildLayout()
   FTrackFilterDock->setVisible(false);
 }
 
-TLumoraPlaceholderSubView *TLumoraBrowserViewFrame::addPlaceholder(TViewManager &Host, const QString &ViewName,
-                                                                   const QString &ClassName, const QString &Caption,
-                                                                   bool Register)
+TLumoraPlaceholderSubView *TLumoraBrowserViewFrame::addHost(TViewManager &Host, TBrowserViewKind Kind, const QString &ClassName,
+                                                            const QString &Caption, bool Register)
 {
-  auto *view = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TLumoraPlaceholderSubView>(Register, ViewName,
-                                                                                               ClassName, Caption);
+  const QString name = BrowserViewName(Kind);
+  auto *view = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TLumoraPlaceholderSubView>(Register, name, ClassName,
+                                                                                               Caption);
   // The frame frees its views itself; until a manager shows one it stays hidden inside the frame.
   view->setParent(this);
   view->hide();
-  Host.AddView(view, ViewName, 0);
+  Host.AddView(view, name, 0);
   FViews << view;
+  FHosts[int(Kind)] = view;
   return view;
+}
+
+void TLumoraBrowserViewFrame::CreateViews(IBrowserViewFactory &Factory)
+{
+  for (int kind = 0; kind < kBrowserViewKindCount; ++kind) {
+    TLumoraPlaceholderSubView *host = FHosts[kind];
+    if (!host)
+      continue;
+    TLumoraAbstractBrowserSubViewFrame *view = Factory.CreateView(TBrowserViewKind(kind), *host);
+    if (!view)
+      continue;
+    // A navigation view's tab and page say what the view itself calls it.
+    for (const TBrowserNavigationView &navigation : kNavigationViews)
+      if (navigation.Kind == TBrowserViewKind(kind))
+        host->SetCaption(view->GetViewCaption());
+    // The host frees its content with itself.
+    host->SetContent(view);
+  }
 }
 
 void TLumoraBrowserViewFrame::createViews()
 {
-  addPlaceholder(FTrackLists, QStringLiteral("DatabaseBrowserFileList"), QStringLiteral("TDatabaseBrowserFileListView"),
-                 QStringLiteral("Tracks"), true);
+  addHost(FTrackLists, TBrowserViewKind::DatabaseList, QStringLiteral("TDatabaseBrowserFileListView"), QStringLiteral("Tracks"),
+          true);
   LogMessage(QStringLiteral("DatabaseBrowserListView"), llInfo);
-  addPlaceholder(FTrackLists, QStringLiteral("ThumbnailsFileList"), QStringLiteral("TThumbnailBrowserFileList"),
-                 QStringLiteral("Thumbnails"), true);
+  addHost(FTrackLists, TBrowserViewKind::Thumbnails, QStringLiteral("TThumbnailBrowserFileList"), QStringLiteral("Thumbnails"),
+          true);
   LogMessage(QStringLiteral("FThumbnailBrowserFileList"), llInfo);
-  addPlaceholder(FTrackLists, QStringLiteral("FBFileList"), QStringLiteral("TFBFileList"), QStringLiteral("File Browser"),
-                 true);
+  addHost(FTrackLists, TBrowserViewKind::FileBrowser, QStringLiteral("TFBFileList"), QStringLiteral("File Browser"), true);
   LogMessage(QStringLiteral("FBBrowser"), llInfo);
   Splash(13);
   LogMessage(QStringLiteral("Before TMIBBrowserFileList.CreateAndRegister"), llInfo);
-  addPlaceholder(FTrackLists, QStringLiteral("MIBBrowserFileList"), QStringLiteral("TMIBBrowserFileList"),
-                 QStringLiteral("Music Information Browser"), true);
+  addHost(FTrackLists, TBrowserViewKind::InformationPages, QStringLiteral("TMIBBrowserFileList"),
+          QStringLiteral("Music Information Browser"), true);
   LogMessage(QStringLiteral("After TMIBBrowserFileList.CreateAndRegister"), llInfo);
   LogMessage(QStringLiteral("MIBBrowserFileList"), llInfo);
   Splash(14);
@@ -530,8 +548,7 @@ void TLumoraBrowserViewFrame::createViews()
 
   auto navigation = [this](int Number, bool Register) {
     const TBrowserNavigationView &info = *FindBrowserNavigationView(Number);
-    addPlaceholder(FNavigationViews, QLatin1String(info.ViewName), QLatin1String(info.ClassName),
-                   ViewAction(Number)->text(), Register);
+    addHost(FNavigationViews, info.Kind, QLatin1String(info.ClassName), ViewAction(Number)->text(), Register);
   };
   navigation(1, true);
   LogMessage(QStringLiteral("AlbumBrowser"), llInfo);
@@ -558,8 +575,8 @@ void TLumoraBrowserViewFrame::createViews()
   Splash(21);
 
   FBottomViews.SetHost(FSummaryContainerPanel);
-  TLumoraPlaceholderSubView *queue = addPlaceholder(FBottomViews, QStringLiteral("Now Playing"),
-                                                    QStringLiteral("TNowPlayingFrame"), QStringLiteral("Play Queue"), true);
+  TLumoraPlaceholderSubView *queue =
+    addHost(FBottomViews, TBrowserViewKind::Queue, QStringLiteral("TNowPlayingFrame"), QStringLiteral("Play Queue"), true);
   LogMessage(QStringLiteral("Summary View Manager"), llInfo);
   Splash(22);
 
@@ -567,18 +584,16 @@ void TLumoraBrowserViewFrame::createViews()
   FRightSidebarViews.SetHost(FQTEEmbedPanel);
   Splash(23);
   LogMessage(QStringLiteral("Will create Now Playing"), llInfo);
-  addPlaceholder(FRightSidebarViews, QStringLiteral("EAR"), QStringLiteral("TEARFrame"),
-                 QStringLiteral("Now Playing Page"), true);
+  addHost(FRightSidebarViews, TBrowserViewKind::NowPlayingPage, QStringLiteral("TEARFrame"), QStringLiteral("Now Playing Page"),
+          true);
   LogMessage(QStringLiteral("Created Now Playing"), llInfo);
   LogMessage(QStringLiteral("Registered Now Playing"), llInfo);
   FRightSidebarViews.ShowView(QStringLiteral("EAR"));
   Splash(24);
-  addPlaceholder(FRightSidebarViews, QStringLiteral("Quick Edit"), QStringLiteral("TQuickEditFrame"),
-                 QStringLiteral("Quick Edit"), true);
+  addHost(FRightSidebarViews, TBrowserViewKind::QuickEdit, QStringLiteral("TQuickEditFrame"), QStringLiteral("Quick Edit"), true);
   LogMessage(QStringLiteral("Created Quick Edit"), llInfo);
   Splash(25);
-  addPlaceholder(FRightSidebarViews, QStringLiteral("Summary"), QStringLiteral("TSummaryViewFrame"),
-                 QStringLiteral("Summary"), true);
+  addHost(FRightSidebarViews, TBrowserViewKind::Summary, QStringLiteral("TSummaryViewFrame"), QStringLiteral("Summary"), true);
   LogMessage(QStringLiteral("RSB Initiated"), llInfo);
 
   // The queue sits in the side bar as its fourth tab, or below the track list.
