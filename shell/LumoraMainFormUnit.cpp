@@ -352,7 +352,7 @@ TLumoraMainForm::TLumoraMainForm(QWidget *Parent) : QMainWindow(Parent)
   global->Session().SetMainFormBuilt(true);
 
   LogMessage(QStringLiteral("Setup hotkeys"), llInfo);
-  installOwners();
+  TMainWindowSeams::InstallSelectionOwners(*this);
   // Other programs steer the window from now on; until the first activation every message is
   // answered with 0.
   FRemoteControl = std::make_unique<TRemoteControl>(*this, *FActionModule);
@@ -367,16 +367,7 @@ TLumoraMainForm::TLumoraMainForm(QWidget *Parent) : QMainWindow(Parent)
       LogMessage(QStringLiteral("Session end: ") + QString::fromUtf8(error.what()), llError);
     }
   });
-  // An exception that reaches the top: the queue is kept before the bug report, and after a lost
-  // database server the window closes without questions, saving what still can be saved.
-  TExceptionNotifyHooks exceptionHooks;
-  exceptionHooks.SaveQueue = [this] { saveQueue(); };
-  exceptionHooks.ShowBugReport = [this](const TExceptionReport &Report) { TBugForm::Execute(Report, this); };
-  exceptionHooks.CloseMainWindow = [this] {
-    FCloseWithoutQuestions = true;
-    close();
-  };
-  SetExceptionNotifyHooks(std::move(exceptionHooks));
+  TMainWindowSeams::InstallExceptionHooks(*this);
   // Other programs of the user drive it over the session bus.
   FController = std::make_unique<TLumoraController>(*this, *FActionModule);
   FController->Register();
@@ -455,13 +446,7 @@ bool TLumoraMainForm::createDataModules()
     LogMessage(QStringLiteral("Playlists: ") + QString::fromUtf8(error.what()), llError);
   }
   RegisterActiveDatabase(FDataModules->System(), FDataModules->DatabaseSettings(), Session());
-  // The information browser's "Edit Artist Info..." opens the artist editor.
-  TToolWindows tools = TToolLauncherActions::ToolWindows();
-  if (!tools.EditArtistInfo) {
-    tools.EditArtistInfo = [this](int ArtistID, const QString &ArtistName, int Page) { return editArtistInfo(ArtistID, ArtistName, Page); };
-    TToolLauncherActions::SetToolWindows(tools);
-    FInstalledArtistEditor = true;
-  }
+  FInstalledArtistEditor = TMainWindowSeams::InstallArtistEditor(*this);
   FActionModule = new TActionDataModule(this);
   LogMessage(QStringLiteral("Create Data Modules"), llEnd);
   return true;
@@ -617,11 +602,8 @@ void TLumoraMainForm::buildMenus()
 TLumoraMainForm::~TLumoraMainForm()
 {
   LogMessage(QStringLiteral("MainFormDestroy"), llBegin);
-  if (FInstalledArtistEditor) {
-    TToolWindows tools = TToolLauncherActions::ToolWindows();
-    tools.EditArtistInfo = nullptr;
-    TToolLauncherActions::SetToolWindows(tools);
-  }
+  if (FInstalledArtistEditor)
+    TMainWindowSeams::RemoveArtistEditor();
   if (L2Global() && FActionModule && FQuickBrowse)
     Settings().SetQuickBrowseMode(QuickBrowseMode());
   FQuickGuideTimer.stop();
@@ -630,7 +612,7 @@ TLumoraMainForm::~TLumoraMainForm()
   FStreamEndGuardTimer.stop();
   FTitleScrollTimer.stop();
   FLiveHintTimer.stop();
-  SetExceptionNotifyHooks({});
+  TMainWindowSeams::RemoveExceptionHooks();
   // The strip tells the desktop that nothing plays while the services it tells are still there.
   delete FPlayerPanel;
   FPlayerPanel = nullptr;
@@ -640,23 +622,7 @@ TLumoraMainForm::~TLumoraMainForm()
   FController.reset();
   FMediaKeys.reset();
   FMountWatch.reset();
-  {
-    TL2SelectionOwners owners = L2SelectionOwners();
-    owners.StatusBars = nullptr;
-    owners.ActiveBrowserSubView = nullptr;
-    owners.BrowserSummaryShown = nullptr;
-    owners.BrowserNowPlayingPageShown = nullptr;
-    owners.InformationBrowserActive = nullptr;
-    owners.BrowserContainer = nullptr;
-    owners.BrowserFrameSelection = nullptr;
-    owners.ApplyPendingJobs = nullptr;
-    owners.FileBrowserContainer = nullptr;
-    owners.GetAlbumIdByFileName = nullptr;
-    owners.BrowserFocusedFile = nullptr;
-    owners.CurrentCategoryId = nullptr;
-    owners.UpdateStatusBarCounts = nullptr;
-    InstallL2SelectionOwners(owners);
-  }
+  TMainWindowSeams::RemoveSelectionOwners();
   FPlayerHost.reset();
   if (auto *events = TLumoraApplicationEventManager::Get())
     events->RemoveListener(GetListenerName());

@@ -225,6 +225,8 @@ protected:
   void resizeEvent(QResizeEvent *Event) override;
 
 private:
+  // The program's wiring installs what the window answers.
+  friend struct TMainWindowSeams;
   // The browser frame's views as this window makes them (shell/mainwindow/MainWindowViewsUnit.cpp).
   class TViewFactory;
   void createViews();
@@ -243,7 +245,6 @@ private:
   void restorePlacement();
   void saveWindowState();
   void showInformationBrowserBar(bool Shown);
-  void installOwners();
   void linkActionList();
   TLumoraAbstractBrowserSubViewFrame *createDatabaseList();
   TLumoraAbstractBrowserSubViewFrame *createThumbnailBrowser();

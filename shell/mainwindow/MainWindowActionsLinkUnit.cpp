@@ -255,46 +255,6 @@ void TLumoraMainForm::linkActionList()
   BuildMainMenus(*FBrowserFrame, *FActionModule);
 }
 
-void TLumoraMainForm::installOwners()
-{
-  TL2SelectionOwners owners = L2SelectionOwners();
-  owners.StatusBars = [this]() -> IL2StatusBars * { return this; };
-  // The frame answers while it is the shown top view.
-  auto frameShown = [this] {
-    return FBrowserFrame && GlobalViewManager().GetActiveViewName() == QLatin1String("LumoraBrowserViewFrame");
-  };
-  owners.ActiveBrowserSubView = [this, frameShown] { return frameShown() ? FBrowserFrame->GetActiveSubViewNumber() : 0; };
-  owners.BrowserSummaryShown = [this, frameShown] { return frameShown() && FBrowserFrame->IsSummaryShown(); };
-  owners.BrowserNowPlayingPageShown = [this, frameShown] {
-    return frameShown() && FBrowserFrame->IsNowPlayingPageShown();
-  };
-  owners.InformationBrowserActive = [this, frameShown] {
-    return frameShown() && FBrowserFrame->IsInformationBrowserActive();
-  };
-  owners.BrowserContainer = [this]() -> IL2FileContainer * { return databaseListShown() ? FDatabaseList->Container() : nullptr; };
-  // The queue view's selected entries while it has the focus (its menu's "Add to Playlist").
-  owners.BrowserFrameSelection = [this, frameShown] {
-    const QWidget *focus = QApplication::focusWidget();
-    if (!frameShown() || !FQueueView || !focus || !FQueueView->isAncestorOf(focus))
-      return QString();
-    return FQueueView->GetSelectedFileNames().join(QLatin1Char('\n'));
-  };
-  owners.ApplyPendingJobs = [this] {
-    if (FActionModule)
-      FActionModule->PendingJobs().RunPendingJobs();
-  };
-  owners.FileBrowserContainer = [this]() -> IL2FileContainer * { return FFileBrowser ? FFileBrowser->GetContainer() : nullptr; };
-  owners.GetAlbumIdByFileName = [this](const QString &FileName) { return FDataModules->Collection().GetAlbumIdByFileName(FileName); };
-  owners.BrowserFocusedFile = [this] { return databaseListShown() ? FDatabaseList->GetFocusedFileName() : QString(); };
-  // The category node selected in the music-library tree.
-  owners.CurrentCategoryId = [this, frameShown] {
-    return frameShown() && FMusicLibrary && FBrowserFrame->GetActiveSubViewNumber() == kMusicLibraryView ? FMusicLibrary->GetContextCategoryId()
-                                                                                                         : -1;
-  };
-  owners.UpdateStatusBarCounts = [this, frameShown] { updateStatusBarCounts(frameShown()); };
-  InstallL2SelectionOwners(owners);
-}
-
 void TLumoraMainForm::updateStatusBarCounts(bool FrameShown)
 {
   if (!FDataModules->Collection().DatabaseUsable())

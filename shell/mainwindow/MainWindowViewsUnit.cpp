@@ -444,10 +444,6 @@ TLumoraAbstractBrowserSubViewFrame *TLumoraMainForm::createAlbumBrowser()
     TPlayerGuardView *player = GetCurrentPlayer();
     return player ? player->GetFileName() : QString();
   };
-  TAlbumBrowserSortForm::SetTemplateDialog([](bool Saving, QString &FileName, QString &Description) {
-    return (Saving ? TSaveWizardTemplateDialogForm::ExecuteSave(12, FileName, QString(), Description)
-                   : TSaveWizardTemplateDialogForm::ExecuteLoad(12, FileName, QString(), Description)) == 1;
-  });
   FAlbumBrowser = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TAlbumBrowserViewFrame>(true, services);
   return FAlbumBrowser;
 }

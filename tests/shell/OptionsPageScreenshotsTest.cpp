@@ -4,6 +4,7 @@
 #include "OptionsPageTestSupport.h"
 
 #include "core/AutoCorrectManagerUnit.h"
+#include "shell/LumoraCompositionRootUnit.h"
 #include "shell/LumoraShellServicesUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 #include "shell/dialogs/options/AddFilesPageUnit.h"

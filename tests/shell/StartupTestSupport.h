@@ -10,6 +10,7 @@
 #include "player/BassPlayerUnit.h"
 #include "player/engine/PlayerClockUnit.h"
 #include "shell/LumoraMainFormUnit.h"
+#include "shell/LumoraCompositionRootUnit.h"
 #include "shell/LumoraShellServicesUnit.h"
 #include "shell/PlayerHostUnit.h"
 #include "shell/actions/ToolLauncherActionsUnit.h"
