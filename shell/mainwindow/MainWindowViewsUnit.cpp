@@ -225,14 +225,11 @@ bool DownloadArtistInformation(TPluginController &Plugins, const QString &Artist
 TLumoraPageExternal::TRowCheck PageRowCheck(TLumoraDataModule &Collection)
 {
   return [&Collection](TLumoraPageExternal::TRowKind Kind, int Id) {
-    static const QString kSql[] = {
-      QStringLiteral("SELECT COUNT(*) FROM tblAlbums WHERE album_id=?"),
-      QStringLiteral("SELECT COUNT(*) FROM tblDetail WHERE detail_id=?"),
-      QStringLiteral("SELECT COUNT(*) FROM tblGenreStyles WHERE genre_style_id=?"),
-      QStringLiteral("SELECT COUNT(*) FROM tblGenreStyles WHERE genre_style_id=?"),
-    };
+    // A genre category is looked up among the genre styles, by the id the pages give it.
+    using TKind = TLumoraDataModule::TItemKind;
+    static const TKind kKinds[] = {TKind::Album, TKind::Track, TKind::GenreStyle, TKind::GenreStyle};
     try {
-      return Collection.DBEConnection().ExecuteScalar(kSql[Kind], {Id}).toInt() > 0;
+      return Collection.ItemExists(kKinds[Kind], Id);
     } catch (const std::exception &) {
       return false;
     }
@@ -324,14 +321,9 @@ void TLumoraMainForm::runOnStatement(const QString &Command, const TSqlCondition
   // Renaming and analysing need the files themselves; the tag editors show a missing one as such.
   const bool existingOnly = Command == QLatin1String("FileRenameWizard") || Command == QLatin1String("AnalyzeFiles");
   TToolFileList files;
-  TAdoDataSet rows(FDataModules->Collection().DBEConnection());
-  rows.Open(Statement.Text(), Statement.Values());
-  for (; !rows.Eof(); rows.Next()) {
-    const QString file = QDir(rows.AsString(QStringLiteral("path"))).filePath(rows.AsString(QStringLiteral("filename")));
-    if (!existingOnly || QFileInfo::exists(file))
-      files.AddFile(file, rows.AsInteger(QStringLiteral("detail_id")), true);
-  }
-  rows.Close();
+  for (const TLumoraDataModule::TStatementTrack &track : FDataModules->Collection().GetStatementTracks(Statement))
+    if (!existingOnly || QFileInfo::exists(track.FileName))
+      files.AddFile(track.FileName, track.DetailId, true);
   if (files.GetCount() > 0)
     runFileTool(tool, files);
 }
