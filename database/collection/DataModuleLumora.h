@@ -171,6 +171,10 @@ public:
   // name), as (id, name) pairs.
   QList<std::pair<int, QString>> GetPlaylistFoldersIn(int FolderId);
   QList<std::pair<int, QString>> GetPlaylistsIn(int FolderId);
+  // The folders synchronised on their own, as (path, volume) pairs, on a connection to the
+  // collection (the options dialog edits them on its own): read, and replaced in one transaction.
+  static QList<std::pair<QString, int>> ReadAutoSyncPaths(TAdoConnection &Connection);
+  static void ReplaceAutoSyncPaths(TAdoConnection &Connection, const QList<std::pair<QString, int>> &Paths);
 
   // ---- Albums, artists, genres and stored pictures
   int GetAlbumIdOfDetail(int DetailId);

@@ -90,3 +90,22 @@ QList<std::pair<int, QString>> TLumoraDataModule::GetPlaylistsIn(int FolderId)
                           : QStringLiteral("SELECT Playlist_ID, Name, Comment FROM tblPlaylists WHERE (folder_id = ?) AND (system=0) ORDER BY Name"),
                      root ? QVariantList() : QVariantList{FolderId}, QStringLiteral("Playlist_ID"), QStringLiteral("Name"));
 }
+
+QList<std::pair<QString, int>> TLumoraDataModule::ReadAutoSyncPaths(TAdoConnection &Connection)
+{
+  TAdoDataSet data(Connection);
+  data.Open(QStringLiteral("SELECT path, volume_id FROM tblAutoSyncPaths"));
+  QList<std::pair<QString, int>> paths;
+  for (; !data.Eof(); data.Next())
+    paths.append({data.Field(0).toString(), data.Field(1).toInt()});
+  return paths;
+}
+
+void TLumoraDataModule::ReplaceAutoSyncPaths(TAdoConnection &Connection, const QList<std::pair<QString, int>> &Paths)
+{
+  TAdoTransaction transaction(Connection);
+  Connection.Execute(QStringLiteral("DELETE FROM tblAutoSyncPaths"));
+  for (const auto &[path, volume] : Paths)
+    Connection.Execute(QStringLiteral("INSERT INTO tblAutoSyncPaths (path, volume_id) VALUES (?, ?)"), {path, volume});
+  transaction.Commit();
+}

@@ -64,6 +64,8 @@ public:
   // failure of the insert, is silent.
   void AddValue(const QString &Table, const QString &Value);
   void GetValues(const QString &Table, QStringList &List);
+  // The list becomes Values, in one transaction: a failure half way keeps it as it was.
+  void ReplaceValues(const QString &Table, const QStringList &Values);
   // The table of a column identifier (case-insensitive); empty for a field without a list.
   static QString TableOfField(const QString &ColumnId);
   static const QStringList &ValueListTables();
