@@ -32,6 +32,7 @@
 #include "infobrowser/DiscographyFormUnit.h"
 #include "infobrowser/MIBDataModuleUnit.h"
 #include "infobrowser/MIBHistoryUnit.h"
+#include "management/AddFilesDialogFormUnit.h"
 #include "management/BackupToolUnit.h"
 #include "management/CompareDBFormUnit.h"
 #include "management/DatabaseManagementFormUnit.h"
@@ -100,6 +101,7 @@
 #include "ui/DSAMsgUnit.h"
 #include "ui/JobListUnit.h"
 #include "ui/ProgressFormsUnit.h"
+#include "ui/ResourceDataModuleUnit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -398,8 +400,17 @@ void installTagToolSeams()
   installTagSaveReportSeams();
 }
 
-// shell/dialogs/SettingsFormUnit.h
-void installOptionsDialogSeams() { InstallOptionsDialog(); }
+// shell/actions/ToolLauncherActionsUnit.h, management/AddFilesDialogFormUnit.h and
+// browser/library/CustomBrowserViewFrameUnit.h: every window that offers options opens the
+// options dialog (shell/dialogs/SettingsFormUnit.h).
+void installOptionsDialogSeams()
+{
+  TToolWindows windows = TToolLauncherActions::ToolWindows();
+  windows.ShowOptions = [](int Page) { return TSettingsForm::ShowOptions(Page) == QDialog::Accepted; };
+  TToolLauncherActions::SetToolWindows(std::move(windows));
+  TAddFilesDialogForm::ShowOptions = [](int Page) { TSettingsForm::ShowOptions(Page); };
+  TCustomBrowserViewFrame::ShowOptions = [](int Page) { TSettingsForm::ShowOptions(Page); };
+}
 
 // shell/LumoraMainFormUnit.h and shell/dialogs/StartupInfoFormUnit.h
 void installStartupWindows()
@@ -718,6 +729,14 @@ namespace {
 constexpr int kMusicLibraryNavigationView = 2;
 
 } // namespace
+
+void TMainWindowSeams::InstallResources(TLumoraMainForm &Window) { SetResourceDataModule(Window.FResources.get()); }
+
+void TMainWindowSeams::RemoveResources(TLumoraMainForm &Window)
+{
+  if (ResourceDataModule() == Window.FResources.get())
+    SetResourceDataModule(nullptr);
+}
 
 void TMainWindowSeams::InstallSelectionOwners(TLumoraMainForm &Window)
 {

@@ -415,7 +415,7 @@ bool TLumoraMainForm::createDataModules()
   LogMessage(QStringLiteral("Create Data Modules"), llBegin);
   FResources = std::make_unique<TResourceDataModule>();
   FResources->LoadShellIcons();
-  SetResourceDataModule(FResources.get());
+  TMainWindowSeams::InstallResources(*this);
   global.SetMainForm(this);
   LogMessage(QStringLiteral("Owner Set"), llInfo, true);
   LogMessage(QStringLiteral("LastKnownDB: ") + Settings().GetRecentDatabase(), llInfo, true);
@@ -651,8 +651,7 @@ TLumoraMainForm::~TLumoraMainForm()
   delete FActionModule;
   FActionModule = nullptr;
   LogMessage(QStringLiteral("Action Data Module Destroy"), llInfo, true);
-  if (ResourceDataModule() == FResources.get())
-    SetResourceDataModule(nullptr);
+  TMainWindowSeams::RemoveResources(*this);
   FResources.reset();
   LogMessage(QStringLiteral("Resource Data Module Destroy"), llInfo, true);
   if (TL2Global *global = L2Global())
