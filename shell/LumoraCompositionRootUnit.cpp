@@ -57,7 +57,7 @@
 #include "plugins/PluginLibraryDataUnit.h"
 #include "plugins/PluginResultsUnit.h"
 #include "shell/ExceptionNotifyUnit.h"
-#include "shell/LumoraMainFormUnit.h"
+#include "shell/mainwindow/LumoraMainFormUnit.h"
 #include "browser/album/AlbumBrowserSortFormUnit.h"
 #include "core/L2SelectionServicesUnit.h"
 #include "ui/ViewManagerUnit.h"

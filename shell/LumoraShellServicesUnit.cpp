@@ -11,7 +11,7 @@
 #include "platform/FileOps.h"
 #include "platform/Paths.h"
 #include "shell/LumoraCompositionRootUnit.h"
-#include "shell/LumoraMainFormUnit.h"
+#include "shell/mainwindow/LumoraMainFormUnit.h"
 #include "shell/SplashFormUnit.h"
 #include "shell/StartupErrorFormUnit.h"
 #include "ui/DSAMsgUnit.h"

@@ -1,4 +1,4 @@
-#include "shell/LumoraMainFormUnit.h"
+#include "shell/mainwindow/LumoraMainFormUnit.h"
 
 // The browser frame's views as the main window makes them, on the program's data modules and commands.
 
@@ -49,8 +49,8 @@
 #include "playlists/NowPlayingListUnit.h"
 #include "playlists/PLSDataModuleUnit.h"
 #include "shell/LumoraCompositionRootUnit.h"
-#include "shell/MainMenusUnit.h"
-#include "shell/MainFormPlacementUnit.h"
+#include "shell/mainwindow/MainMenusUnit.h"
+#include "shell/mainwindow/MainFormPlacementUnit.h"
 #include "shell/PlayerHostUnit.h"
 #include "shell/RemoteControlUnit.h"
 #include "shell/ExceptionNotifyUnit.h"
@@ -58,7 +58,7 @@
 #include "shell/IdleWorkUnit.h"
 #include "platform/ipc/TerminationSignal.h"
 #include "shell/LumoraControllerUnit.h"
-#include "shell/TrayAndHotKeysUnit.h"
+#include "shell/mainwindow/TrayAndHotKeysUnit.h"
 #include "shell/QuickBrowseUnit.h"
 #include "platform/drives/MountWatch.h"
 #include "platform/hotkeys/MediaKeys.h"

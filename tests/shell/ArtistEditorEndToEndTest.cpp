@@ -15,7 +15,7 @@
 #include "infobrowser/RelationEditFormUnit.h"
 #include "infobrowser/MIBBrowserFileListUnit.h"
 #include "ui/LumoraHtmlViewUnit.h"
-#include "shell/LumoraMainFormUnit.h"
+#include "shell/mainwindow/LumoraMainFormUnit.h"
 #include "tageditor/ComboContentManagerUnit.h"
 #include "EventWait.h"
 

@@ -7,8 +7,8 @@
 #include "core/L2GlobalUnit.h"
 #include "core/LumoraEventManagersUnit.h"
 #include "core/LumoraSessionUnit.h"
-#include "shell/MainFormPlacementUnit.h"
-#include "shell/TrayAndHotKeysUnit.h"
+#include "shell/mainwindow/MainFormPlacementUnit.h"
+#include "shell/mainwindow/TrayAndHotKeysUnit.h"
 
 #include <QAction>
 #include <QMenu>

@@ -15,7 +15,7 @@
 #include "infobrowser/MIBFrameUnit.h"
 #include "infobrowser/MIBHistoryUnit.h"
 #include "ui/LumoraHtmlViewUnit.h"
-#include "shell/LumoraMainFormUnit.h"
+#include "shell/mainwindow/LumoraMainFormUnit.h"
 #include "EventWait.h"
 
 #include <QAction>

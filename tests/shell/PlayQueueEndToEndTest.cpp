@@ -8,7 +8,7 @@
 #include "core/RegLumoraUnit.h"
 #include "playlists/PLSDataModuleUnit.h"
 #include "shell/LumoraCompositionRootUnit.h"
-#include "shell/LumoraMainFormUnit.h"
+#include "shell/mainwindow/LumoraMainFormUnit.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -12,7 +12,7 @@
 #include "platform/AdoConnection.h"
 #include "playlists/NowPlayingListUnit.h"
 #include "playlists/PLSDataModuleUnit.h"
-#include "shell/LumoraMainFormUnit.h"
+#include "shell/mainwindow/LumoraMainFormUnit.h"
 #include "shell/QuickBrowseUnit.h"
 
 #include <QAction>

@@ -9,7 +9,7 @@
 #include "platform/Registry.h"
 #include "player/BassPlayerUnit.h"
 #include "player/engine/PlayerClockUnit.h"
-#include "shell/LumoraMainFormUnit.h"
+#include "shell/mainwindow/LumoraMainFormUnit.h"
 #include "shell/LumoraCompositionRootUnit.h"
 #include "shell/LumoraShellServicesUnit.h"
 #include "shell/PlayerHostUnit.h"

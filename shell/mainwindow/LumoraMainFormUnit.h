@@ -5,7 +5,7 @@
 #include "core/L2SelectionServicesUnit.h"
 #include "core/LumoraBaseEventManagerClassUnit.h"
 #include "platform/MessageBoxService.h"
-#include "shell/MainFormPlacementUnit.h"
+#include "shell/mainwindow/MainFormPlacementUnit.h"
 #include "shell/QuickBrowseUnit.h"
 
 #include <QDateTime>
