@@ -4,6 +4,7 @@
 #include "viewkit/LumoraAbstractBrowserSubViewFrameUnit.h"
 #include "core/events/LumoraBaseEventManagerClassUnit.h"
 #include "ui/views/ViewManagerUnit.h"
+#include "browser/BrowserViewFactoryUnit.h"
 
 #include <QWidget>
 
@@ -26,8 +27,9 @@ class TLumoraDataModule;
 struct TBrowserNavigationView
 {
   int Number;              // the active-view number, 1..6
+  TBrowserViewKind Kind;   // the view the factory makes for it
   const char *ViewName;    // name in the navigation view manager
-  const char *ClassName;   // class of the real view, object name of its placeholder
+  const char *ClassName;   // class of the real view, object name of its host
   int Tab;                 // navigation tab and page of the navigation pane
   const char *ActionName;  // the view action's object name
   const char *LSBSetting;  // Preferences value of the left side bar width
@@ -95,6 +97,10 @@ public:
   bool IsSummaryShown() const;
   bool IsNowPlayingPageShown() const;
   bool IsInformationBrowserActive() const;
+
+  // The real views, from the factory, in the order of the kinds; a view the factory does not make
+  // leaves its host with a notice.
+  void CreateViews(IBrowserViewFactory &Factory);
 
   // First activation of the main window: the last view and the view options.
   void RestoreViewState();
@@ -164,8 +170,8 @@ private:
   void buildLayout();
   void buildActions();
   void createViews();
-  TLumoraPlaceholderSubView *addPlaceholder(TViewManager &Host, const QString &ViewName, const QString &ClassName,
-                                            const QString &Caption, bool Register);
+  TLumoraPlaceholderSubView *addHost(TViewManager &Host, TBrowserViewKind Kind, const QString &ClassName, const QString &Caption,
+                                     bool Register);
   void switchNavigationView(int Number);
   void viewChanging();
   void viewChanged();
@@ -191,6 +197,7 @@ private:
   TViewManager FRightSidebarViews;
   TViewManager FBottomViews;
   QList<TLumoraAbstractBrowserSubViewFrame *> FViews;
+  TLumoraPlaceholderSubView *FHosts[kBrowserViewKindCount] = {};
 
   QMainWindow *FInner = nullptr;
   QToolBar *FMainMenuToolbar = nullptr;

@@ -42,6 +42,7 @@
 #include "management/collection/LibraryVolumeFormsUnit.h"
 #include "management/collection/RemapPathFormUnit.h"
 #include "management/collection/TrackCategoryFormsUnit.h"
+#include "management/adding/AddFilesDialogFormUnit.h"
 #include "management/SelectVolumeDialogFormUnit.h"
 #include "platform/PlatformSeams.h"
 #include "platform/Registry.h"
@@ -55,8 +56,27 @@
 #include "plugins/downloads/PluginQueryExFormUnit.h"
 #include "plugins/host/PluginLibraryDataUnit.h"
 #include "plugins/host/PluginResultsUnit.h"
-#include "shell/LumoraMainFormUnit.h"
-#include "shell/LumoraShellServicesUnit.h"
+#include "shell/mainwindow/LumoraMainFormUnit.h"
+#include "shell/ExceptionNotifyUnit.h"
+#include "browser/album/AlbumBrowserSortFormUnit.h"
+#include "core/app/L2SelectionServicesUnit.h"
+#include "ui/views/ViewManagerUnit.h"
+#include "browser/LumoraBrowserViewFrameUnit.h"
+#include "browser/library/CustomBrowserViewFrameUnit.h"
+#include "browser/tracklist/VXAContainerUnit.h"
+#include "browser/album/FBFileListUnit.h"
+#include "browser/tracklist/AFEContainerUnit.h"
+#include "player/NowPlayingFrameUnit.h"
+#include "browser/DatabaseBrowserFileListViewUnit.h"
+#include "shell/dialogs/BugReportFormsUnit.h"
+#include "shell/actions/PendingJobActionsUnit.h"
+#include "platform/MessageBoxService.h"
+#include "shell/ServiceRequestUnit.h"
+#include "shell/dialogs/SettingsFormUnit.h"
+#include "viewkit/SaveWizardTemplateDialogUnit.h"
+#include "tagtools/TagSaveErrorFormUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/translation/XPSortingUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "shell/actions/AddSyncActionsUnit.h"
 #include "shell/actions/TagWriteBackActionsUnit.h"
@@ -81,6 +101,7 @@
 #include "ui/dialogs/DSAMsgUnit.h"
 #include "ui/progress/JobListUnit.h"
 #include "ui/progress/ProgressFormsUnit.h"
+#include "ui/look/ResourceDataModuleUnit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -88,6 +109,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QTimer>
+#include <QUrl>
 
 namespace {
 
@@ -109,30 +131,83 @@ void StopCurrentPlayer()
     player->Stop();
 }
 
+TAbstractPlayer *CurrentPlayer() { return dynamic_cast<TAbstractPlayer *>(GetCurrentPlayer()); }
+
+void PauseCurrentPlayer()
+{
+  if (TAbstractPlayer *player = CurrentPlayer())
+    player->TogglePause();
+}
+
+class TUiTranslationEngine : public IL2TranslationEngine
+{
+public:
+  void LoadTranslation(const QString &NativeFile, const QString &LanguageFile) override
+  {
+    TLumoraTranslationEngine::GetInstance().LoadTranslation(NativeFile, LanguageFile);
+  }
+  bool Loaded() const override { return TLumoraTranslationEngine::GetInstance().Loaded(); }
+  QString GetCategoryString(const QString &Category, int Index) const override
+  {
+    return TLumoraTranslationEngine::GetInstance().GetCategoryString(Category, Index);
+  }
+  int GetCategoryCount(const QString &Category) const override
+  {
+    return TLumoraTranslationEngine::GetInstance().GetCategoryCount(Category);
+  }
+  QString GetCategoryItem(const QString &Category, int Position) const override
+  {
+    return TLumoraTranslationEngine::GetInstance().GetCategoryItem(Category, Position);
+  }
+};
+
+class TUiNaturalSorter : public IL2NaturalSorter
+{
+public:
+  int Compare(const QString &A, const QString &B) const override { return FSorter.Compare(A, B); }
+
+private:
+  TXPSorter FSorter;
+};
+
 } // namespace
 
-void InstallProgramSeams(const QStringList &Arguments)
+namespace {
+
+// platform/PlatformSeams.h
+void installPlatformSeams()
 {
-  // The user interface's own services: message boxes, translation, natural sorting, the
-  // selection owners (shell/LumoraShellServicesUnit.h).
-  InstallShellServices();
   // Without a screen nobody could answer a message box: each question is then logged with the
   // answer of its default button.
   if (QGuiApplication::platformName() != QLatin1String("offscreen"))
     InstallWidgetMessageBoxService();
-  // The desktop: keyring, screens, the opener of documents and web addresses.
-  InstallCoreGuiServices();
+}
 
-  static TRegLumoraTagLibrarySettings tagSettings;
-  InstallTagLibrarySettings(&tagSettings);
-  WMASupport::ApplyCommandLine(Arguments);
-  WMASupport::InstallUnavailableNotice([] {
-    if (L2Global())
-      L2Global()->ShowDurvanelMissing();
-  });
+// The part of core/CoreSeams.h the user interface answers: translation, natural sorting and the
+// owners of the jobs.
+void installUserInterfaceServices()
+{
+  static TUiTranslationEngine engine;
+  TL2UiServices services;
+  services.TranslationEngine = &engine;
+  services.CreateNaturalSorter = []() -> std::unique_ptr<IL2NaturalSorter> {
+    if (!TXPSorter::IsAvailable())
+      return nullptr;
+    return std::make_unique<TUiNaturalSorter>();
+  };
+  InstallL2UiServices(services);
+  TL2SelectionOwners owners = L2SelectionOwners();
+  owners.HasJobs = [] { return GetJobList().HasJobs(); };
+  owners.HasJobOfKind = [](int Kind) { return GetJobList().IndexOfJob(quint8(Kind), QString()) >= 0; };
+  owners.IsFileInJobList = [](const QString &FileName) { return GetJobList().IsNameInJobs(FileName, false); };
+  owners.IsFileInPendingJobs = [](const QString &FileName) { return GetPendingJobList().ContainsFile(FileName); };
+  InstallL2SelectionOwners(owners);
+}
 
-  // Drag-enabled lists write their columns into their template files when they go.
-  InstallDragListColumnSaver();
+// core/CoreSeams.h
+void installCoreSeams()
+{
+  installUserInterfaceServices();
   InstallFindMoreActiveReceiver([](bool Active) { TLumoraSession::GetSession()->SetFindMoreActive(Active); });
   InstallDefaultAddVolumeID([] {
     TLumoraDataModules *modules = TLumoraDataModules::Get();
@@ -146,7 +221,34 @@ void InstallProgramSeams(const QStringList &Arguments)
     L2Global()->AutoCorrectManager().Correct(Text, true, result, ReplaceFirst);
     return result;
   });
+}
 
+// coregui/CoreGuiServicesUnit.h: the desktop (keyring, screens, the opener of documents and web
+// addresses).
+void installCoreGuiSeams() { InstallCoreGuiServices(); }
+
+// tags/TagLibrarySettings.h and tags/asf/WMASupport.h
+void installTagLibrarySeams(const QStringList &Arguments)
+{
+  static TRegLumoraTagLibrarySettings tagSettings;
+  InstallTagLibrarySettings(&tagSettings);
+  WMASupport::ApplyCommandLine(Arguments);
+  WMASupport::InstallUnavailableNotice([] {
+    if (L2Global())
+      L2Global()->ShowDurvanelMissing();
+  });
+}
+
+// audiofile/AbstractPlayerUnit.h
+void installAudioFileSeams()
+{
+  // The main window makes the player when it is first activated; until then the write guard finds none.
+  InstallCurrentPlayer(nullptr);
+}
+
+// database/DatabaseEnvironment.h
+void installDatabaseSeams()
+{
   TTagJobHooks tagJobs;
   tagJobs.IsAnyFileInRunningJobs = [](const QStringList &Files) { return GetJobList().AreNamesInJobs(Files, false); };
   // The subtrack wizard leaves its change sets as running jobs of kind 5.
@@ -163,6 +265,27 @@ void InstallProgramSeams(const QStringList &Arguments)
   tagJobs.ProgressStep = [](const QString &FileName) { TNewProgressForm::StepProgressForm(FileName); };
   tagJobs.ProgressClose = [] { TNewProgressForm::CloseProgressForm(); };
   InstallTagJobHooks(tagJobs);
+}
+
+// browser/tracklist/ColumnTemplatesUnit.h
+void installTrackListSeams()
+{
+  // Drag-enabled lists write their columns into their template files when they go.
+  InstallDragListColumnSaver();
+}
+
+// browser/album/AlbumBrowserSortFormUnit.h
+void installAlbumBrowserSeams()
+{
+  TAlbumBrowserSortForm::SetTemplateDialog([](bool Saving, QString &FileName, QString &Description) {
+    return (Saving ? TSaveWizardTemplateDialogForm::ExecuteSave(12, FileName, QString(), Description)
+                   : TSaveWizardTemplateDialogForm::ExecuteLoad(12, FileName, QString(), Description)) == 1;
+  });
+}
+
+// tagtools/EditMultipleArtistsFormUnit.h
+void installArtistValueSeams()
+{
   TArtistValueHooks artistValues;
   artistValues.Values = [](const QString &FieldId) {
     QStringList values;
@@ -171,14 +294,15 @@ void InstallProgramSeams(const QStringList &Arguments)
   };
   artistValues.AddValue = [](const QString &FieldId, const QString &Value) { GetContentCache().AddContent(FieldId, Value); };
   InstallArtistValueHooks(artistValues);
+}
+
+// tagtools/Lyrics3ToolUnit.h
+void installLyrics3Seams()
+{
   TLyrics3PlayerHooks lyricsPlayer;
-  const auto player = [] { return dynamic_cast<TAbstractPlayer *>(GetCurrentPlayer()); };
-  lyricsPlayer.PositionTimeStamp = [player] { return player() ? player()->GetPositionTimeStamp() : QStringLiteral("[00:00]"); };
+  lyricsPlayer.PositionTimeStamp = [] { return CurrentPlayer() ? CurrentPlayer()->GetPositionTimeStamp() : QStringLiteral("[00:00]"); };
   lyricsPlayer.Play = PlayOneFile;
-  lyricsPlayer.Pause = [player] {
-    if (player())
-      player()->TogglePause();
-  };
+  lyricsPlayer.Pause = PauseCurrentPlayer;
   lyricsPlayer.Stop = StopCurrentPlayer;
   InstallLyrics3PlayerHooks(lyricsPlayer);
   TLyrics3LyricsQuery lyricsQuery;
@@ -199,14 +323,19 @@ void InstallProgramSeams(const QStringList &Arguments)
     return results.Lyrics.Lyrics;
   };
   InstallLyrics3LyricsQuery(lyricsQuery);
+}
+
+// tagtools/SubtrackWizardDialogUnit.h (the data modules add theirs when they are built)
+void installSubtrackWizardSeams()
+{
   TSubtrackWizardServices subtracks = TSubtrackWizardDialog::Services();
-  subtracks.Play = lyricsPlayer.Play;
-  subtracks.Pause = lyricsPlayer.Pause;
-  subtracks.Stop = lyricsPlayer.Stop;
-  subtracks.Position = [player] { return player() ? player()->GetPosition() : 0; };
-  subtracks.SetPosition = [player](int Seconds) {
-    if (player())
-      player()->SetPosition(Seconds);
+  subtracks.Play = PlayOneFile;
+  subtracks.Pause = PauseCurrentPlayer;
+  subtracks.Stop = StopCurrentPlayer;
+  subtracks.Position = [] { return CurrentPlayer() ? CurrentPlayer()->GetPosition() : 0; };
+  subtracks.SetPosition = [](int Seconds) {
+    if (CurrentPlayer())
+      CurrentPlayer()->SetPosition(Seconds);
   };
   const auto runAction = [](const char *Name) {
     return [Name] {
@@ -222,14 +351,19 @@ void InstallProgramSeams(const QStringList &Arguments)
       show(Page);
   };
   TSubtrackWizardDialog::InstallServices(subtracks);
+}
+
+// tagtools/MPEGAnalyzeFormUnit.h
+void installMPEGAnalyzeSeams()
+{
   TMPEGAnalyzeServices analyzer;
-  analyzer.Play = [player](const QString &FileName, double Seconds) {
+  analyzer.Play = [](const QString &FileName, double Seconds) {
     PlayOneFile(FileName);
-    if (Seconds > 0 && player())
-      player()->SetPosition(int(Seconds));
+    if (Seconds > 0 && CurrentPlayer())
+      CurrentPlayer()->SetPosition(int(Seconds));
   };
-  analyzer.Pause = lyricsPlayer.Pause;
-  analyzer.Stop = lyricsPlayer.Stop;
+  analyzer.Pause = PauseCurrentPlayer;
+  analyzer.Stop = StopCurrentPlayer;
   analyzer.ShowOptions = [](int Page) {
     const auto &show = TToolLauncherActions::ToolWindows().ShowOptions;
     return show && show(Page);
@@ -244,9 +378,43 @@ void InstallProgramSeams(const QStringList &Arguments)
   };
   analyzer.Management = [] { return GModules ? &GModules->Management() : nullptr; };
   TMPEGAnalyzeForm::InstallServices(analyzer);
-  // The main window makes the player when it is first activated; until then the write guard finds none.
-  InstallCurrentPlayer(nullptr);
+}
 
+// tagtools/TagSaveErrorFormUnit.h
+void installTagSaveReportSeams()
+{
+  InstallTagSaveReportPoster([](const QString &Url, const QList<QPair<QString, QString>> &Fields) {
+    const TServiceReply reply = ServicePost(QUrl(Url), Fields);
+    return TTagSaveReportReply{reply.Ok, reply.Text()};
+  });
+}
+
+// tagtools/: the artist values, the lyrics tool, the subtrack wizard, the MPEG analyser and the
+// tag save report.
+void installTagToolSeams()
+{
+  installArtistValueSeams();
+  installLyrics3Seams();
+  installSubtrackWizardSeams();
+  installMPEGAnalyzeSeams();
+  installTagSaveReportSeams();
+}
+
+// shell/actions/ToolLauncherActionsUnit.h, management/AddFilesDialogFormUnit.h and
+// browser/library/CustomBrowserViewFrameUnit.h: every window that offers options opens the
+// options dialog (shell/dialogs/SettingsFormUnit.h).
+void installOptionsDialogSeams()
+{
+  TToolWindows windows = TToolLauncherActions::ToolWindows();
+  windows.ShowOptions = [](int Page) { return TSettingsForm::ShowOptions(Page) == QDialog::Accepted; };
+  TToolLauncherActions::SetToolWindows(std::move(windows));
+  TAddFilesDialogForm::ShowOptions = [](int Page) { TSettingsForm::ShowOptions(Page); };
+  TCustomBrowserViewFrame::ShowOptions = [](int Page) { TSettingsForm::ShowOptions(Page); };
+}
+
+// shell/LumoraMainFormUnit.h and shell/dialogs/StartupInfoFormUnit.h
+void installStartupWindows()
+{
   // The windows of the start and of the tools that ask the maker's web service.
   TLumoraMainForm::TStartupWindows startup;
   startup.RunUpdateCheck = [] { TUpdateCheckForm::Execute(QApplication::activeWindow()); };
@@ -263,6 +431,28 @@ void InstallProgramSeams(const QStringList &Arguments)
   };
   TStartupInfoForm::SetHooks(tips);
   TLumoraMainForm::SetStartupWindows(startup);
+}
+
+// management/RestoreToolUnit.h
+void installRestoreSeams()
+{
+  // After a restore the program ends through its closing work, which then stores no setting.
+  TRestoreToolBaseForm::SetEndProgramHook([] {
+    LumoraRegistry::SuspendUserSettingsWrites(true);
+    QTimer::singleShot(0, qApp, [] {
+      for (QWidget *widget : QApplication::topLevelWidgets())
+        if (auto *form = qobject_cast<TLumoraMainForm *>(widget)) {
+          form->EndSession();
+          return;
+        }
+      QCoreApplication::exit(0);
+    });
+  });
+}
+
+// shell/actions/ToolLauncherActionsUnit.h
+void installToolWindows()
+{
   TToolWindows tools = TToolLauncherActions::ToolWindows();
   tools.UpdateCheck = [] { TUpdateCheckForm::Execute(QApplication::activeWindow()); };
   tools.BugReport = [] { TBugReporterForm::Execute(QApplication::activeWindow()); };
@@ -291,18 +481,6 @@ void InstallProgramSeams(const QStringList &Arguments)
     TRestoreToolBaseForm::Execute({data ? &data->System() : nullptr, data ? &data->Collection() : nullptr, {}, {}},
                                   QApplication::activeWindow());
   };
-  // After a restore the program ends through its closing work, which then stores no setting.
-  TRestoreToolBaseForm::SetEndProgramHook([] {
-    LumoraRegistry::SuspendUserSettingsWrites(true);
-    QTimer::singleShot(0, qApp, [] {
-      for (QWidget *widget : QApplication::topLevelWidgets())
-        if (auto *form = qobject_cast<TLumoraMainForm *>(widget)) {
-          form->EndSession();
-          return;
-        }
-      QCoreApplication::exit(0);
-    });
-  });
   tools.CompareDatabases = [] {
     if (TLumoraDataModules *data = TLumoraDataModules::Get())
       TCompareDBForm::ShowCompareDatabases(data->Collection().DBEConnection().Info(), QApplication::activeWindow());
@@ -345,6 +523,40 @@ void InstallProgramSeams(const QStringList &Arguments)
   InstallInformationEditorWindows();
   InstallAudioCDWindows();
   InstallDeviceSyncWindow();
+}
+
+} // namespace
+
+// ============================================================================ the table of contents
+
+void InstallProgramSeams(const QStringList &Arguments)
+{
+  installPlatformSeams();
+  installCoreSeams();
+  installCoreGuiSeams();
+  installTagLibrarySeams(Arguments);
+  installAudioFileSeams();
+  installDatabaseSeams();
+  installTrackListSeams();
+  installAlbumBrowserSeams();
+  installTagToolSeams();
+  installOptionsDialogSeams();
+  installStartupWindows();
+  installRestoreSeams();
+  installToolWindows();
+}
+
+void InstallShellServices()
+{
+  installUserInterfaceServices();
+  installOptionsDialogSeams();
+  installTagSaveReportSeams();
+}
+
+void InstallWidgetMessageBoxService()
+{
+  static TLumoraMessageBoxService service;
+  InstallMessageBoxService(&service);
 }
 
 void InstallDeviceSyncWindow()
@@ -507,6 +719,121 @@ void InstallInformationEditorDownloads()
     TPluginQueryResults results;
     return TPluginQueryExForm::ExecuteOne(*host, qkArtist, input, results);
   });
+}
+
+// ============================================================================ the main window's seams
+
+namespace {
+
+// The music library's number among the browser's navigation views.
+constexpr int kMusicLibraryNavigationView = 2;
+
+} // namespace
+
+void TMainWindowSeams::InstallResources(TLumoraMainForm &Window) { SetResourceDataModule(Window.FResources.get()); }
+
+void TMainWindowSeams::RemoveResources(TLumoraMainForm &Window)
+{
+  if (ResourceDataModule() == Window.FResources.get())
+    SetResourceDataModule(nullptr);
+}
+
+void TMainWindowSeams::InstallSelectionOwners(TLumoraMainForm &Window)
+{
+  TLumoraMainForm *w = &Window;
+  TL2SelectionOwners owners = L2SelectionOwners();
+  owners.StatusBars = [w]() -> IL2StatusBars * { return w; };
+  // The frame answers while it is the shown top view.
+  auto frameShown = [w] {
+    return w->FBrowserFrame && GlobalViewManager().GetActiveViewName() == QLatin1String("LumoraBrowserViewFrame");
+  };
+  owners.ActiveBrowserSubView = [w, frameShown] { return frameShown() ? w->FBrowserFrame->GetActiveSubViewNumber() : 0; };
+  owners.BrowserSummaryShown = [w, frameShown] { return frameShown() && w->FBrowserFrame->IsSummaryShown(); };
+  owners.BrowserNowPlayingPageShown = [w, frameShown] {
+    return frameShown() && w->FBrowserFrame->IsNowPlayingPageShown();
+  };
+  owners.InformationBrowserActive = [w, frameShown] {
+    return frameShown() && w->FBrowserFrame->IsInformationBrowserActive();
+  };
+  owners.BrowserContainer = [w]() -> IL2FileContainer * { return w->databaseListShown() ? w->FDatabaseList->Container() : nullptr; };
+  // The queue view's selected entries while it has the focus (its menu's "Add to Playlist").
+  owners.BrowserFrameSelection = [w, frameShown] {
+    const QWidget *focus = QApplication::focusWidget();
+    if (!frameShown() || !w->FQueueView || !focus || !w->FQueueView->isAncestorOf(focus))
+      return QString();
+    return w->FQueueView->GetSelectedFileNames().join(QLatin1Char('\n'));
+  };
+  owners.ApplyPendingJobs = [w] {
+    if (w->FActionModule)
+      w->FActionModule->PendingJobs().RunPendingJobs();
+  };
+  owners.FileBrowserContainer = [w]() -> IL2FileContainer * { return w->FFileBrowser ? w->FFileBrowser->GetContainer() : nullptr; };
+  owners.GetAlbumIdByFileName = [w](const QString &FileName) { return w->FDataModules->Collection().GetAlbumIdByFileName(FileName); };
+  owners.BrowserFocusedFile = [w] { return w->databaseListShown() ? w->FDatabaseList->GetFocusedFileName() : QString(); };
+  // The category node selected in the music-library tree.
+  owners.CurrentCategoryId = [w, frameShown] {
+    return frameShown() && w->FMusicLibrary && w->FBrowserFrame->GetActiveSubViewNumber() == kMusicLibraryNavigationView
+             ? w->FMusicLibrary->GetContextCategoryId()
+             : -1;
+  };
+  owners.UpdateStatusBarCounts = [w, frameShown] { w->updateStatusBarCounts(frameShown()); };
+  InstallL2SelectionOwners(owners);
+}
+
+void TMainWindowSeams::RemoveSelectionOwners()
+{
+  TL2SelectionOwners owners = L2SelectionOwners();
+  owners.StatusBars = nullptr;
+  owners.ActiveBrowserSubView = nullptr;
+  owners.BrowserSummaryShown = nullptr;
+  owners.BrowserNowPlayingPageShown = nullptr;
+  owners.InformationBrowserActive = nullptr;
+  owners.BrowserContainer = nullptr;
+  owners.BrowserFrameSelection = nullptr;
+  owners.ApplyPendingJobs = nullptr;
+  owners.FileBrowserContainer = nullptr;
+  owners.GetAlbumIdByFileName = nullptr;
+  owners.BrowserFocusedFile = nullptr;
+  owners.CurrentCategoryId = nullptr;
+  owners.UpdateStatusBarCounts = nullptr;
+  InstallL2SelectionOwners(owners);
+}
+
+void TMainWindowSeams::InstallExceptionHooks(TLumoraMainForm &Window)
+{
+  // An exception that reaches the top: the queue is kept before the bug report, and after a lost
+  // database server the window closes without questions, saving what still can be saved.
+  TExceptionNotifyHooks exceptionHooks;
+  exceptionHooks.SaveQueue = [w = &Window] { w->saveQueue(); };
+  exceptionHooks.ShowBugReport = [w = &Window](const TExceptionReport &Report) { TBugForm::Execute(Report, w); };
+  exceptionHooks.CloseMainWindow = [w = &Window] {
+    w->FCloseWithoutQuestions = true;
+    w->close();
+  };
+  SetExceptionNotifyHooks(std::move(exceptionHooks));
+}
+
+void TMainWindowSeams::RemoveExceptionHooks() { SetExceptionNotifyHooks({}); }
+
+bool TMainWindowSeams::InstallArtistEditor(TLumoraMainForm &Window)
+{
+  // The information browser's "Edit Artist Info..." opens the artist editor.
+  TToolWindows tools = TToolLauncherActions::ToolWindows();
+  if (!tools.EditArtistInfo) {
+    tools.EditArtistInfo = [w = &Window](int ArtistID, const QString &ArtistName, int Page) {
+      return w->editArtistInfo(ArtistID, ArtistName, Page);
+    };
+    TToolLauncherActions::SetToolWindows(tools);
+    return true;
+  }
+  return false;
+}
+
+void TMainWindowSeams::RemoveArtistEditor()
+{
+  TToolWindows tools = TToolLauncherActions::ToolWindows();
+  tools.EditArtistInfo = nullptr;
+  TToolLauncherActions::SetToolWindows(tools);
 }
 
 // The settings and session views the database layer reads.

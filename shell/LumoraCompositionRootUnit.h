@@ -2,8 +2,9 @@
 
 // The one place that wires the program. Every lower layer declares in one header what it asks of
 // the layers above it (platform/PlatformSeams.h, core/CoreSeams.h, tags/TagLibrarySettings.h,
-// audiofile/AbstractPlayerUnit.h, database/DatabaseEnvironment.h); this unit answers all of them
-// and builds the data modules. Nothing else installs a seam.
+// audiofile/AbstractPlayerUnit.h, database/DatabaseEnvironment.h, and the hooks of the views and
+// tools); this unit answers all of them, one function per header called in order from
+// InstallProgramSeams, and builds the data modules. Nothing else installs a seam.
 
 #include <QStringList>
 
@@ -28,6 +29,12 @@ class TStandardDatabaseDataModule;
 // sorting, the desktop (keyring, screens, opener of documents), the tag library's settings, the
 // selection and job owners, the tag jobs' hooks. Arguments are the program's command line.
 void InstallProgramSeams(const QStringList &Arguments);
+// The part of the wiring the user interface answers for the layers below it: translation and
+// natural sorting, the owners of the jobs, the options dialog and the tag save report's poster;
+// part of InstallProgramSeams.
+void InstallShellServices();
+// Message boxes as dialogs of the user interface.
+void InstallWidgetMessageBoxService();
 // The information browser's editors (descriptions, discography, management) as the launchers'
 // windows, on the program's information data; part of InstallProgramSeams.
 void InstallInformationEditorWindows();
@@ -40,6 +47,26 @@ void InstallAudioCDWindows();
 // "Device Synchronization" as the launchers' window, on the program's playlists and collection;
 // part of InstallProgramSeams.
 void InstallDeviceSyncWindow();
+
+class TLumoraMainForm;
+
+// The seams the main window answers while it stands, each installed by the window once what it
+// answers with is built and removed as it goes: its icons and pictures (ui/ResourceDataModuleUnit.h),
+// the owners of the selection its views hold (core/CoreSeams.h), the last stop of an exception
+// (shell/ExceptionNotifyUnit.h) and the artist editor of the information browser
+// (shell/actions/ToolLauncherActionsUnit.h; false when another editor is installed already, which
+// then stays).
+struct TMainWindowSeams
+{
+  static void InstallResources(TLumoraMainForm &Window);
+  static void RemoveResources(TLumoraMainForm &Window);
+  static void InstallSelectionOwners(TLumoraMainForm &Window);
+  static void RemoveSelectionOwners();
+  static void InstallExceptionHooks(TLumoraMainForm &Window);
+  static void RemoveExceptionHooks();
+  static bool InstallArtistEditor(TLumoraMainForm &Window);
+  static void RemoveArtistEditor();
+};
 
 // The data modules of the running program, built once the application object exists (the main
 // window asks for them) and freed before it goes. The system database is opened at once; the

@@ -4,100 +4,24 @@
 
 #include "core/app/L2EditionUnit.h"
 #include "core/app/L2GlobalUnit.h"
-#include "core/app/L2SelectionServicesUnit.h"
 #include "core/text/L2TranslationUnit.h"
 #include "core/app/VersionInfoUnit.h"
 #include "database/tagjobs/PendingJobListUnit.h"
 #include "platform/CommandLine.h"
 #include "platform/FileOps.h"
-#include "platform/MessageBoxService.h"
 #include "platform/Paths.h"
 #include "shell/LumoraCompositionRootUnit.h"
-#include "shell/LumoraMainFormUnit.h"
+#include "shell/mainwindow/LumoraMainFormUnit.h"
 #include "shell/SplashFormUnit.h"
-#include "shell/ServiceRequestUnit.h"
 #include "shell/StartupErrorFormUnit.h"
-#include "shell/dialogs/SettingsFormUnit.h"
-#include "tagtools/TagSaveErrorFormUnit.h"
 #include "ui/dialogs/DSAMsgUnit.h"
-#include "ui/progress/JobListUnit.h"
 #include "ui/translation/LanguageManagerUnit.h"
-#include "ui/translation/LumoraTranslationEngineUnit.h"
-#include "ui/translation/XPSortingUnit.h"
-#include "platform/PlatformSeams.h"
-#include "core/seams/CoreSeams.h"
 
 #include <QApplication>
 #include <QThread>
 #include <QTextStream>
 #include <QTime>
 #include <QTimer>
-#include <QUrl>
-
-namespace {
-
-class TUiTranslationEngine : public IL2TranslationEngine
-{
-public:
-  void LoadTranslation(const QString &NativeFile, const QString &LanguageFile) override
-  {
-    TLumoraTranslationEngine::GetInstance().LoadTranslation(NativeFile, LanguageFile);
-  }
-  bool Loaded() const override { return TLumoraTranslationEngine::GetInstance().Loaded(); }
-  QString GetCategoryString(const QString &Category, int Index) const override
-  {
-    return TLumoraTranslationEngine::GetInstance().GetCategoryString(Category, Index);
-  }
-  int GetCategoryCount(const QString &Category) const override
-  {
-    return TLumoraTranslationEngine::GetInstance().GetCategoryCount(Category);
-  }
-  QString GetCategoryItem(const QString &Category, int Position) const override
-  {
-    return TLumoraTranslationEngine::GetInstance().GetCategoryItem(Category, Position);
-  }
-};
-
-class TUiNaturalSorter : public IL2NaturalSorter
-{
-public:
-  int Compare(const QString &A, const QString &B) const override { return FSorter.Compare(A, B); }
-
-private:
-  TXPSorter FSorter;
-};
-
-} // namespace
-
-void InstallWidgetMessageBoxService()
-{
-  static TLumoraMessageBoxService service;
-  InstallMessageBoxService(&service);
-}
-
-void InstallShellServices()
-{
-  static TUiTranslationEngine engine;
-  TL2UiServices services;
-  services.TranslationEngine = &engine;
-  services.CreateNaturalSorter = []() -> std::unique_ptr<IL2NaturalSorter> {
-    if (!TXPSorter::IsAvailable())
-      return nullptr;
-    return std::make_unique<TUiNaturalSorter>();
-  };
-  InstallL2UiServices(services);
-  TL2SelectionOwners owners = L2SelectionOwners();
-  owners.HasJobs = [] { return GetJobList().HasJobs(); };
-  owners.HasJobOfKind = [](int Kind) { return GetJobList().IndexOfJob(quint8(Kind), QString()) >= 0; };
-  owners.IsFileInJobList = [](const QString &FileName) { return GetJobList().IsNameInJobs(FileName, false); };
-  owners.IsFileInPendingJobs = [](const QString &FileName) { return GetPendingJobList().ContainsFile(FileName); };
-  InstallL2SelectionOwners(owners);
-  InstallOptionsDialog();
-  InstallTagSaveReportPoster([](const QString &Url, const QList<QPair<QString, QString>> &Fields) {
-    const TServiceReply reply = ServicePost(QUrl(Url), Fields);
-    return TTagSaveReportReply{reply.Ok, reply.Text()};
-  });
-}
 
 TLumoraStartupShell::TLumoraStartupShell(const QStringList &Arguments) : FArguments(Arguments) {}
 

@@ -7,14 +7,6 @@
 class TLumoraMainForm;
 class TSplashForm;
 
-// Installs the services of the user interface for the layers below it: the translation engine,
-// the natural sorter and the owners of the selection and the jobs for the core. Part of the
-// program's wiring (shell/LumoraCompositionRootUnit.h).
-void InstallShellServices();
-
-// Message boxes as dialogs of the user interface.
-void InstallWidgetMessageBoxService();
-
 // The windows of the start-up.
 class TLumoraStartupShell : public IStartupShell
 {
@@ -45,7 +37,8 @@ private:
   bool FMainWindowEndedAtOnce = false;
 };
 
-// The program: installs every seam and runs it with the start-up windows.
+// The program: installs every seam (shell/LumoraCompositionRootUnit.h) and runs it with the
+// start-up windows.
 int LumorastudioMain(const QStringList &Arguments);
 
 // The switches that only print something ("--help", "--version"): answers true when Arguments hold

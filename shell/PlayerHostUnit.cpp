@@ -16,7 +16,7 @@
 #include "platform/AdoConnection.h"
 #include "player/engine/PlayerClockUnit.h"
 #include "database/tagjobs/PendingJobListUnit.h"
-#include "shell/LumoraMainFormUnit.h"
+#include "shell/mainwindow/LumoraMainFormUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "viewkit/NowPlayingListUnit.h"
 #include "viewkit/PLSDataModuleUnit.h"

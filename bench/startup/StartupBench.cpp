@@ -12,7 +12,7 @@
 #include "database/schema/DatabaseCreatorUnit.h"
 #include "platform/Registry.h"
 #include "shell/LumoraCompositionRootUnit.h"
-#include "shell/LumoraMainFormUnit.h"
+#include "shell/mainwindow/LumoraMainFormUnit.h"
 #include "shell/LumoraShellServicesUnit.h"
 
 #include <QApplication>

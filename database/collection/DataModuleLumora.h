@@ -15,6 +15,8 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 
 #include <functional>
 #include <memory>
@@ -22,6 +24,7 @@
 
 class TAdoConnection;
 class TIntegerList;
+class TSqlCondition;
 class TFileVolumeList;
 class TToolFileList;
 class TSqlCondition;
@@ -153,6 +156,34 @@ public:
                              const QString &NamingMask, const QString &SQL, const QVariantList &Values = {});
   // The session's offline mode (tags edited in the database only).
   std::function<bool()> IsOffline;
+
+  // ---- What the program's commands read and change of the tracks and their folders
+  // The volumes' root folders as (volume, root) pairs, in the order they are stored.
+  QList<std::pair<int, QString>> GetVolumeRoots();
+  // The folders the volume's tracks are stored in.
+  QStringList GetTrackFoldersOfVolume(int VolumeId);
+  // A folder of the album's tracks; empty when it has none.
+  QString GetAlbumTrackFolder(int AlbumId);
+  // The volume of the tracks in Folder; invalid when no track is there.
+  QVariant GetVolumeOfTrackFolder(const QString &Folder);
+  // The track's row moves to Folder on the volume, or into the album.
+  void SetTrackFolder(int DetailId, const QString &Folder, const QVariant &VolumeId);
+  void SetTrackAlbum(int DetailId, int AlbumId);
+  // The tracks of a statement that selects their path, filename and detail_id.
+  struct TStatementTrack
+  {
+    QString FileName;
+    int DetailId = -1;
+  };
+  QList<TStatementTrack> GetStatementTracks(const TSqlCondition &Statement);
+  // The playlist folders in a folder (-1: at the top, by name) and the user's playlists there (by
+  // name), as (id, name) pairs.
+  QList<std::pair<int, QString>> GetPlaylistFoldersIn(int FolderId);
+  QList<std::pair<int, QString>> GetPlaylistsIn(int FolderId);
+  // The folders synchronised on their own, as (path, volume) pairs, on a connection to the
+  // collection (the options dialog edits them on its own): read, and replaced in one transaction.
+  static QList<std::pair<QString, int>> ReadAutoSyncPaths(TAdoConnection &Connection);
+  static void ReplaceAutoSyncPaths(TAdoConnection &Connection, const QList<std::pair<QString, int>> &Paths);
 
   // ---- Albums, artists, genres and stored pictures
   int GetAlbumIdOfDetail(int DetailId);

@@ -441,10 +441,8 @@ void TLumoraDataModule::GetVolumeFolders(int VolumeId, TFileVolumeList &List)
 void TLumoraDataModule::GetAutoSyncPaths(TFileVolumeList &List)
 {
   List.Clear();
-  TAdoDataSet data(DBEConnection());
-  data.Open(QStringLiteral("SELECT path, volume_id FROM tblAutoSyncPaths"));
-  for (; !data.Eof(); data.Next())
-    List.Add(data.Field(0).toString(), data.Field(1).toInt(), true);
+  for (const auto &[path, volume] : ReadAutoSyncPaths(DBEConnection()))
+    List.Add(path, volume, true);
 }
 
 // ---------------------------------------------------------------------------- window queries

@@ -334,6 +334,18 @@ void TStandardDatabaseDataModule::GetValues(const QString &Table, QStringList &L
     List << rows.Field(0).toString();
 }
 
+void TStandardDatabaseDataModule::ReplaceValues(const QString &Table, const QStringList &Values)
+{
+  const QString table = valueListTable(Table);
+  if (table.isEmpty())
+    throw EAdoError(QStringLiteral("%1 is no value list.").arg(Table));
+  TAdoTransaction transaction(*FConnection);
+  FConnection->Execute(QStringLiteral("DELETE FROM %1").arg(table));
+  for (const QString &value : Values)
+    FConnection->Execute(QStringLiteral("INSERT INTO %1 (content) VALUES (?)").arg(table), {value});
+  transaction.Commit();
+}
+
 QString TStandardDatabaseDataModule::GetGenresText()
 {
   QStringList genres;

@@ -64,6 +64,8 @@ public:
   // failure of the insert, is silent.
   void AddValue(const QString &Table, const QString &Value);
   void GetValues(const QString &Table, QStringList &List);
+  // The list becomes Values, in one transaction: a failure half way keeps it as it was.
+  void ReplaceValues(const QString &Table, const QStringList &Values);
   // The table of a column identifier (case-insensitive); empty for a field without a list.
   static QString TableOfField(const QString &ColumnId);
   static const QStringList &ValueListTables();
@@ -78,6 +80,22 @@ public:
   void GetPictureExcludeWords(QStringList &Words);
   QString GetPictureExcludeWordsText();
   void SetPictureExcludeWords(const QStringList &Words);
+
+  // ---- The programs the user opens files with ("Open with"), in the order they were stored; at
+  // most one is the default.
+  struct TAppLink
+  {
+    int Id = -1;
+    QString Name;
+    QString Path;
+    QString Parameters;
+    bool IsDefault = false;
+  };
+  QList<TAppLink> GetAppLinks();
+  // False when no program is the default.
+  bool GetDefaultAppLink(QString &Path, QString &Parameters);
+  // The list becomes Links (their ids are new), in one transaction: a failure leaves the old list whole.
+  void ReplaceAppLinks(const QList<TAppLink> &Links);
 
   // ---- Known databases. Types are the program's codes (1 file, 2 SQL Server, 3 MySQL,
   // 4 PostgreSQL). The password of a server database goes to the keyring, the row keeps only its

@@ -324,13 +324,7 @@ void TAddSyncActions::AddFoldersToDatabase(const TToolFileList &Files, const QSt
 void TAddSyncActions::collectFolderVolumes(const TToolFileList &Files, int VolumeMode, TFileVolumeList &Result)
 {
   Result.Clear();
-  QList<QPair<int, QString>> roots;
-  {
-    TAdoDataSet data(modules()->Collection().DBEConnection());
-    data.Open(QStringLiteral("SELECT volume_id, path FROM tblVolumePaths"));
-    for (; !data.Eof(); data.Next())
-      roots.append(qMakePair(data.Field(0).toInt(), data.Field(1).toString()));
-  }
+  const QList<std::pair<int, QString>> roots = modules()->Collection().GetVolumeRoots();
   QStringList ambiguous;
   for (int i = 0; i < Files.GetCount(); ++i) {
     const QString entry = Files.GetFileName(i);
@@ -533,12 +527,9 @@ void TAddSyncActions::SynchronizeVolume(int VolumeId)
   if (!FModule.CheckPartyModeAccess() || !modules() || anyJobRefused())
     return;
   TFileVolumeList folders;
-  TAdoDataSet rows(modules()->Collection().DBEConnection());
-  rows.Open(QStringLiteral("SELECT DISTINCT path FROM tblDetail WHERE volume_id=?"), {VolumeId});
   // Each stored folder is listed by itself.
-  for (; !rows.Eof(); rows.Next())
-    folders.Add(rows.Field(0).toString(), VolumeId, false);
-  rows.Close();
+  for (const QString &folder : modules()->Collection().GetTrackFoldersOfVolume(VolumeId))
+    folders.Add(folder, VolumeId, false);
   if (folders.GetCount() == 0)
     return;
   FSilentAdd = true;

@@ -6,7 +6,6 @@
 #include "core/files/VXAClassHelperUnit.h"
 #include "database/management/ManagementDataModuleUnit.h"
 #include "database/system/StandardDatabaseDataModuleUnit.h"
-#include "platform/AdoDataSet.h"
 #include "platform/Process.h"
 #include "shell/LumoraCompositionRootUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
@@ -241,13 +240,7 @@ bool TAppLinkActions::readDefaultApp(QString &Program, QString &Parameters) cons
 {
   if (!modules())
     return false;
-  TAdoDataSet data(modules()->System().Connection());
-  data.Open(QStringLiteral("SELECT apppath, appparams FROM tblAppLinks WHERE isdefault=1"));
-  if (data.Eof())
-    return false;
-  Program = data.FieldByName(QStringLiteral("apppath")).toString();
-  Parameters = data.FieldByName(QStringLiteral("appparams")).toString();
-  return true;
+  return modules()->System().GetDefaultAppLink(Program, Parameters);
 }
 
 void TAppLinkActions::LaunchDefaultApplication()
@@ -291,14 +284,12 @@ void TAppLinkActions::addAppItems(QMenu *Menu, bool WithIcons)
 {
   if (!modules())
     return;
-  TAdoDataSet data(modules()->System().Connection());
-  data.Open(QStringLiteral("SELECT appname, apppath, appparams, app_id, isdefault FROM tblAppLinks"));
   QFileIconProvider icons;
-  for (; !data.Eof(); data.Next()) {
-    const QString path = data.FieldByName(QStringLiteral("apppath")).toString();
-    const QString parameters = data.FieldByName(QStringLiteral("appparams")).toString();
+  for (const TStandardDatabaseDataModule::TAppLink &link : modules()->System().GetAppLinks()) {
+    const QString &path = link.Path;
+    const QString &parameters = link.Parameters;
     // An "&" of the name is shown, not taken for a shortcut mark.
-    QAction *item = Menu->addAction(data.FieldByName(QStringLiteral("appname")).toString().replace(QLatin1Char('&'), QStringLiteral("&&")));
+    QAction *item = Menu->addAction(QString(link.Name).replace(QLatin1Char('&'), QStringLiteral("&&")));
     item->setStatusTip(path + QLatin1Char('|') + parameters);
     item->setToolTip(item->statusTip());
     // Program and parameters apart: a "|" in a file name cannot confuse them.

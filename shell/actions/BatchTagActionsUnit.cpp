@@ -332,20 +332,17 @@ void TBatchTagActions::MoveFilesToAlbum(int AlbumId, const QStringList &Files, c
     return;
   TLumoraDataModule &collection = modules()->Collection();
   TManagementDataModule &management = modules()->Management();
-  TAdoConnection &db = collection.DBEConnection();
   QString album = management.GetAlbumName(AlbumId);
   if (album == GetMiscString(140))
     album.clear();
-  const QString albumFolder =
-    db.ExecuteScalar(QStringLiteral("SELECT DISTINCT path FROM tblDetail WHERE album_id=?"), {AlbumId}).toString();
+  const QString albumFolder = collection.GetAlbumTrackFolder(AlbumId);
   TToolFileList &jobs = FWriteBack.TagJobList();
   jobs.Clear();
   for (qsizetype i = 0; i < Files.size(); ++i) {
     const QString file = Files.at(i);
     const int detail = DetailIds.value(i, -1);
     if (!TL2Global::IsSameNameExceptNumber(folderOf(file), albumFolder, false)) {
-      const QVariant volume =
-        db.ExecuteScalar(QStringLiteral("SELECT DISTINCT tblDetail.Volume_ID FROM tblDetail WHERE (tblDetail.path=?)"), {albumFolder});
+      const QVariant volume = collection.GetVolumeOfTrackFolder(albumFolder);
       if (!volume.isValid()) {
         MessageDlg(TLumoraTranslationEngine::GetInstance().GetActionDMString(1), mtError, mbOK);
         continue;
@@ -356,12 +353,12 @@ void TBatchTagActions::MoveFilesToAlbum(int AlbumId, const QStringList &Files, c
         MessageDlg(QStringLiteral("The file could not be moved, try to change the filename and try again."), mtError, mbOK);
         continue;
       }
-      db.Execute(QStringLiteral("UPDATE tblDetail SET path=?, volume_id=? WHERE detail_id = ?"), {albumFolder, volume, detail});
+      collection.SetTrackFolder(detail, albumFolder, volume);
       jobs.AddItem(file, target, false, true, true, detail, TVXAClassHelper::NewGUIDString());
     } else {
       jobs.AddItem(QString(), file, false, true, true, detail, TVXAClassHelper::NewGUIDString());
     }
-    db.Execute(QStringLiteral("UPDATE tblDetail SET album_id=? WHERE detail_id=?"), {AlbumId, detail});
+    collection.SetTrackAlbum(detail, AlbumId);
   }
   TTagUpdateManagerEx::SetValueForFileList(jobs, album, tvkAlbum, true);
   fireBrowserEvent(evRefresh);

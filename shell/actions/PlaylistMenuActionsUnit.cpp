@@ -10,7 +10,6 @@
 #include "core/settings/RegLumoraUnit.h"
 #include "database/DatabaseSqlHelpers.h"
 #include "database/collection/DataModuleLumora.h"
-#include "platform/AdoDataSet.h"
 #include "management/SelectPlaylistFormsUnit.h"
 #include "playlists/dialogs/ExportPlaylistExFormUnit.h"
 #include "playlists/dialogs/EnqueueSimiliarFormUnit.h"
@@ -169,26 +168,9 @@ void TPlaylistMenuActions::FillAddToPlaylistMenu(QMenu *AddMenu, QMenu *PlayMenu
 
 void TPlaylistMenuActions::addFolderItems(int FolderId, QMenu *Target, TMode Mode, bool FromBrowserFrame, bool FromPlayer)
 {
-  TAdoConnection &db = modules()->Collection().DBEConnection();
-  const bool root = FolderId == -1;
-  const QVariantList folder = root ? QVariantList() : QVariantList{FolderId};
-  QList<std::pair<int, QString>> folders, playlists;
-  {
-    TAdoDataSet data(db);
-    data.Open(root ? QStringLiteral("SELECT folder_id, folder_name FROM tblPlaylistFolders WHERE folder_parent_id IS NULL ORDER BY folder_name")
-                   : QStringLiteral("SELECT folder_id, folder_name FROM tblPlaylistFolders WHERE folder_parent_id=?"),
-              folder);
-    for (; !data.Eof(); data.Next())
-      folders << std::pair(data.AsInteger(QStringLiteral("folder_id")), data.AsString(QStringLiteral("folder_name")));
-  }
-  {
-    TAdoDataSet data(db);
-    data.Open(root ? QStringLiteral("SELECT Playlist_ID, Name, Comment FROM tblPlaylists WHERE (folder_id IS NULL) AND (system=0) ORDER BY Name")
-                   : QStringLiteral("SELECT Playlist_ID, Name, Comment FROM tblPlaylists WHERE (folder_id = ?) AND (system=0) ORDER BY Name"),
-              folder);
-    for (; !data.Eof(); data.Next())
-      playlists << std::pair(data.AsInteger(QStringLiteral("Playlist_ID")), data.AsString(QStringLiteral("Name")));
-  }
+  TLumoraDataModule &collection = modules()->Collection();
+  const QList<std::pair<int, QString>> folders = collection.GetPlaylistFoldersIn(FolderId);
+  const QList<std::pair<int, QString>> playlists = collection.GetPlaylistsIn(FolderId);
   for (const auto &[id, name] : folders) {
     QMenu *submenu = Target->addMenu(ThemeIcon(QStringLiteral("folder")), QString(name).replace(QLatin1Char('&'), QStringLiteral("&&")));
     addFolderItems(id, submenu, Mode, FromBrowserFrame, FromPlayer);
@@ -204,7 +186,7 @@ void TPlaylistMenuActions::addFolderItems(int FolderId, QMenu *Target, TMode Mod
   }
   // The root menu keeps its "Add to New Playlist..." command; a folder without entries is shown
   // but cannot be opened.
-  if (!root)
+  if (FolderId != -1)
     Target->setEnabled(!Target->actions().isEmpty());
 }
 

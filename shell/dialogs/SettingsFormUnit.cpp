@@ -1,14 +1,11 @@
 #include "shell/dialogs/SettingsFormUnit.h"
 
-#include "browser/library/CustomBrowserViewFrameUnit.h"
 #include "core/app/L2GlobalUnit.h"
 #include "core/events/LumoraEventManagersUnit.h"
 #include "core/app/LumoraSessionUnit.h"
 #include "core/settings/RegLumoraUnit.h"
-#include "management/adding/AddFilesDialogFormUnit.h"
 #include "platform/MessageBoxService.h"
 #include "shell/LumoraCompositionRootUnit.h"
-#include "shell/actions/ToolLauncherActionsUnit.h"
 #include "shell/dialogs/options/AlbumBrowserPageUnit.h"
 #include "shell/dialogs/options/ArtistBrowserPageUnit.h"
 #include "shell/dialogs/options/ExplorersGeneralPageUnit.h"
@@ -298,13 +295,4 @@ int TSettingsForm::ShowOptions(int StartNodeId, QWidget *Parent)
   if (settings.GetAutostartCAD() && !autostartCAD)
     TL2Global::StartCDArtDisplay();
   return result;
-}
-
-void InstallOptionsDialog()
-{
-  TToolWindows windows = TToolLauncherActions::ToolWindows();
-  windows.ShowOptions = [](int Page) { return TSettingsForm::ShowOptions(Page) == QDialog::Accepted; };
-  TToolLauncherActions::SetToolWindows(std::move(windows));
-  TAddFilesDialogForm::ShowOptions = [](int Page) { TSettingsForm::ShowOptions(Page); };
-  TCustomBrowserViewFrame::ShowOptions = [](int Page) { TSettingsForm::ShowOptions(Page); };
 }

@@ -62,5 +62,3 @@ private:
   int FPlayerType = 0, FSoundDevice = 0, FBuffer = 0;
 };
 
-// Lets every window of the program that offers options open this dialog.
-void InstallOptionsDialog();

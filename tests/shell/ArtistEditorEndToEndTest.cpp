@@ -15,7 +15,7 @@
 #include "infobrowser/editing/RelationEditFormUnit.h"
 #include "infobrowser/view/MIBBrowserFileListUnit.h"
 #include "ui/html/LumoraHtmlViewUnit.h"
-#include "shell/LumoraMainFormUnit.h"
+#include "shell/mainwindow/LumoraMainFormUnit.h"
 #include "tageditor/ComboContentManagerUnit.h"
 #include "EventWait.h"
 

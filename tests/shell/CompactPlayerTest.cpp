@@ -7,8 +7,8 @@
 #include "core/app/L2GlobalUnit.h"
 #include "core/events/LumoraEventManagersUnit.h"
 #include "core/app/LumoraSessionUnit.h"
-#include "shell/MainFormPlacementUnit.h"
-#include "shell/TrayAndHotKeysUnit.h"
+#include "shell/mainwindow/MainFormPlacementUnit.h"
+#include "shell/mainwindow/TrayAndHotKeysUnit.h"
 
 #include <QAction>
 #include <QMenu>

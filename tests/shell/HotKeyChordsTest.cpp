@@ -9,7 +9,7 @@
 #include "core/events/LumoraEventManagersUnit.h"
 #include "platform/hotkeys/MediaKeys.h"
 #include "platform/hotkeys/X11HotKeys.h"
-#include "shell/TrayAndHotKeysUnit.h"
+#include "shell/mainwindow/TrayAndHotKeysUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "EventWait.h"
 

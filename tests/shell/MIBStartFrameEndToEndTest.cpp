@@ -15,7 +15,7 @@
 #include "infobrowser/view/MIBFrameUnit.h"
 #include "infobrowser/view/MIBHistoryUnit.h"
 #include "ui/html/LumoraHtmlViewUnit.h"
-#include "shell/LumoraMainFormUnit.h"
+#include "shell/mainwindow/LumoraMainFormUnit.h"
 #include "EventWait.h"
 
 #include <QAction>

@@ -12,7 +12,7 @@
 #include "database/tagjobs/PendingJobListUnit.h"
 #include "platform/AdoConnection.h"
 #include "platform/MessageBoxService.h"
-#include "shell/MainFormPlacementUnit.h"
+#include "shell/mainwindow/MainFormPlacementUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "ui/controls/JzNavBar.h"
 

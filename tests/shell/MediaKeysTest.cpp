@@ -10,7 +10,7 @@
 #include "platform/hotkeys/MediaKeys.h"
 #include "player/InternalPlayerFrameUnit.h"
 #include "ui/controls/VXAGraphicSlider.h"
-#include "shell/TrayAndHotKeysUnit.h"
+#include "shell/mainwindow/TrayAndHotKeysUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "EventWait.h"
 

@@ -16,7 +16,7 @@
 #include "core/settings/PasswordVaultUnit.h"
 #include "platform/RegistryFile.h"
 #include "shell/LumoraCompositionRootUnit.h"
-#include "shell/LumoraMainFormUnit.h"
+#include "shell/mainwindow/LumoraMainFormUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "shell/dialogs/SettingsFormUnit.h"
 

@@ -4,6 +4,7 @@
 #include "OptionsPageTestSupport.h"
 
 #include "core/text/AutoCorrectManagerUnit.h"
+#include "shell/LumoraCompositionRootUnit.h"
 #include "shell/LumoraShellServicesUnit.h"
 #include "ui/translation/LumoraTranslationEngineUnit.h"
 #include "shell/dialogs/options/AddFilesPageUnit.h"

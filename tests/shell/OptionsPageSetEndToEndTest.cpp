@@ -9,7 +9,7 @@
 #include "database/collection/DataModuleLumora.h"
 #include "shell/LumoraCompositionRootUnit.h"
 #include "shell/LumoraShellServicesUnit.h"
-#include "shell/LumoraMainFormUnit.h"
+#include "shell/mainwindow/LumoraMainFormUnit.h"
 #include "shell/dialogs/options/OptionsPageSetUnit.h"
 #include "shell/dialogs/options/OptionsPageUnit.h"
 #include "tagtools/FRWTemplateUnit.h"

@@ -8,7 +8,7 @@
 #include "core/settings/RegLumoraUnit.h"
 #include "viewkit/PLSDataModuleUnit.h"
 #include "shell/LumoraCompositionRootUnit.h"
-#include "shell/LumoraMainFormUnit.h"
+#include "shell/mainwindow/LumoraMainFormUnit.h"
 
 #include <QFile>
 #include <QFileInfo>

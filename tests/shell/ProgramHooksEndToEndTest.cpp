@@ -7,7 +7,7 @@
 
 #include "core/seams/HookSetUnit.h"
 #include "shell/LumoraCompositionRootUnit.h"
-#include "shell/LumoraMainFormUnit.h"
+#include "shell/mainwindow/LumoraMainFormUnit.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "platform/AdoConnection.h"
 #include "viewkit/NowPlayingListUnit.h"
 #include "viewkit/PLSDataModuleUnit.h"
-#include "shell/LumoraMainFormUnit.h"
+#include "shell/mainwindow/LumoraMainFormUnit.h"
 #include "shell/QuickBrowseUnit.h"
 
 #include <QAction>

@@ -11,6 +11,7 @@
 #include "core/text/L2TranslationUnit.h"
 #include "core/settings/RegLumoraUnit.h"
 #include "platform/AdoConnection.h"
+#include "shell/LumoraCompositionRootUnit.h"
 #include "shell/LumoraShellServicesUnit.h"
 #include "shell/dialogs/StartupInfoFormUnit.h"
 #include "ui/translation/LumoraTranslationEngineUnit.h"

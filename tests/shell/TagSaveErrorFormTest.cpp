@@ -13,6 +13,7 @@
 #include "platform/MessageBoxService.h"
 #include "platform/Paths.h"
 #include "platform/PlatformSeams.h"
+#include "shell/LumoraCompositionRootUnit.h"
 #include "shell/LumoraShellServicesUnit.h"
 #include "tagtools/TagSaveErrorFormUnit.h"
 #include "ui/translation/LumoraTranslationEngineUnit.h"

@@ -3,7 +3,7 @@
 #include "browser/DatabaseBrowserFileListViewUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
 #include "core/events/LumoraEventManagersUnit.h"
-#include "shell/LumoraMainFormUnit.h"
+#include "shell/mainwindow/LumoraMainFormUnit.h"
 
 #include <QCoreApplication>
 #include <QItemSelectionModel>

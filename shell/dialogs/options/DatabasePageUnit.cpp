@@ -2,8 +2,6 @@
 
 #include "core/settings/RegLumoraUnit.h"
 #include "database/system/StandardDatabaseDataModuleUnit.h"
-#include "platform/AdoConnection.h"
-#include "platform/AdoDataSet.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -138,10 +136,7 @@ void TDatabasePage::ShowTable()
   if (index <= 0)
     return;
   QStringList values;
-  TAdoDataSet data(FSystem.Connection());
-  data.Open(QStringLiteral("SELECT content FROM %1 ORDER BY content").arg(TableNames().at(index)));
-  for (; !data.Eof(); data.Next())
-    values << data.Field(0).toString();
+  FSystem.GetValues(TableNames().at(index), values);
   FContent->setPlainText(values.join(QLatin1Char('\n')));
 }
 
@@ -150,22 +145,18 @@ void TDatabasePage::ApplyToTable()
   const int index = FTables->currentIndex();
   if (index <= 0)
     return;
-  const QString table = TableNames().at(index);
-  TAdoConnection &connection = FSystem.Connection();
-  {
-    // One transaction: a failure half way keeps the table as it was.
-    TAdoTransaction transaction(connection);
-    connection.Execute(QStringLiteral("DELETE FROM %1").arg(table));
-    QSet<QString> inserted;
-    for (const QString &line : FContent->toPlainText().split(QLatin1Char('\n'))) {
-      const QString value = line.trimmed();
-      if (value.isEmpty() || inserted.contains(value.toUpper()))
-        continue;
-      connection.Execute(QStringLiteral("INSERT INTO %1 (content) VALUES (?)").arg(table), {value});
-      inserted.insert(value.toUpper());
-    }
-    transaction.Commit();
+  // Each value once, in the letter case it is first written in.
+  QStringList values;
+  QSet<QString> inserted;
+  for (const QString &line : FContent->toPlainText().split(QLatin1Char('\n'))) {
+    const QString value = line.trimmed();
+    if (value.isEmpty() || inserted.contains(value.toUpper()))
+      continue;
+    values << value;
+    inserted.insert(value.toUpper());
   }
+  // One transaction: a failure half way keeps the table as it was.
+  FSystem.ReplaceValues(TableNames().at(index), values);
   // Whatever the memo held the table changed, so the drop-down lists are read again on OK.
   State().TablesChanged = true;
 }

@@ -2,7 +2,6 @@
 
 #include "core/settings/RegLumoraUnit.h"
 #include "database/system/StandardDatabaseDataModuleUnit.h"
-#include "platform/AdoDataSet.h"
 #include "shell/dialogs/AppLinkDialogUnit.h"
 #include "ui/translation/LumoraTranslationEngineUnit.h"
 #include "ui/dialogs/VXAFolderDialog.h"
@@ -224,13 +223,10 @@ void TPathsPage::AfterLoad()
   FApps->clear();
   if (!State().System)
     return;
-  TAdoDataSet data(State().System->Connection());
-  data.Open(QStringLiteral("SELECT appname, apppath, appparams, app_id, isdefault FROM tblAppLinks"));
-  for (; !data.Eof(); data.Next()) {
+  for (const TStandardDatabaseDataModule::TAppLink &link : State().System->GetAppLinks()) {
     auto *item = new QTreeWidgetItem(FApps);
-    item->setData(0, kAppIdRole, data.AsInteger(QStringLiteral("app_id")));
-    setRow(item, data.AsString(QStringLiteral("appname")), data.AsString(QStringLiteral("apppath")),
-           data.AsString(QStringLiteral("appparams")), data.AsInteger(QStringLiteral("isdefault")) == 1);
+    item->setData(0, kAppIdRole, link.Id);
+    setRow(item, link.Name, link.Path, link.Parameters, link.IsDefault);
   }
   refreshIcons();
   updateActions();
@@ -240,15 +236,11 @@ void TPathsPage::AfterSave()
 {
   if (!State().System)
     return;
-  // One transaction: a failure half way leaves the old list whole.
-  TAdoConnection &connection = State().System->Connection();
-  TAdoTransaction transaction(connection);
-  connection.Execute(QStringLiteral("DELETE FROM tblAppLinks"));
+  QList<TStandardDatabaseDataModule::TAppLink> links;
   for (int i = 0; i < FApps->topLevelItemCount(); ++i) {
     const QTreeWidgetItem *item = FApps->topLevelItem(i);
-    connection.Execute(QStringLiteral("INSERT INTO tblAppLinks (appname, apppath, appparams, isdefault) VALUES (?, ?, ?, ?)"),
-                       {item->text(acDescription), item->text(acTarget), item->text(acParameters),
-                        item->data(0, kDefaultRole).toBool() ? 1 : 0});
+    links.append({-1, item->text(acDescription), item->text(acTarget), item->text(acParameters), item->data(0, kDefaultRole).toBool()});
   }
-  transaction.Commit();
+  // One transaction: a failure half way leaves the old list whole.
+  State().System->ReplaceAppLinks(links);
 }

@@ -4,8 +4,8 @@
 #include "core/app/LumoraSessionUnit.h"
 #include "core/settings/RegLumoraUnit.h"
 #include "platform/AdoConnection.h"
-#include "platform/AdoDataSet.h"
 #include "ui/look/ResourceDataModuleUnit.h"
+#include "database/collection/DataModuleLumora.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -89,10 +89,8 @@ void TSynchronizePage::AfterLoad()
 {
   FInterval->setCurrentIndex(FInterval->findText(QString::number(FSession.AutoSyncInterval())));
   FFolders->clear();
-  TAdoDataSet data(FCollection);
-  data.Open(QStringLiteral("SELECT path, volume_id FROM tblAutoSyncPaths"));
-  for (; !data.Eof(); data.Next())
-    addFolder(data.Field(0).toString(), data.Field(1).toInt());
+  for (const auto &[path, volume] : TLumoraDataModule::ReadAutoSyncPaths(FCollection))
+    addFolder(path, volume);
 }
 
 void TSynchronizePage::ChangeFolders()
@@ -119,13 +117,11 @@ void TSynchronizePage::AfterSave()
   bool number = false;
   const int interval = FInterval->currentText().toInt(&number);
   Store().SetAutoSyncInterval(number ? interval : 60);
-  // One transaction: a failure half way keeps the folders as they were.
-  TAdoTransaction transaction(FCollection);
-  FCollection.Execute(QStringLiteral("DELETE FROM tblAutoSyncPaths"));
+  QList<std::pair<QString, int>> paths;
   for (int i = 0; i < FFolders->topLevelItemCount(); ++i) {
     const QTreeWidgetItem *item = FFolders->topLevelItem(i);
-    FCollection.Execute(QStringLiteral("INSERT INTO tblAutoSyncPaths (path, volume_id) VALUES (?, ?)"),
-                        {item->text(0), item->data(0, kVolumeRole).toInt()});
+    paths.append({item->text(0), item->data(0, kVolumeRole).toInt()});
   }
-  transaction.Commit();
+  // One transaction: a failure half way keeps the folders as they were.
+  TLumoraDataModule::ReplaceAutoSyncPaths(FCollection, paths);
 }

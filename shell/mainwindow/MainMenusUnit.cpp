@@ -1,4 +1,4 @@
-#include "shell/MainMenusUnit.h"
+#include "shell/mainwindow/MainMenusUnit.h"
 
 #include "browser/LumoraBrowserViewFrameUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"

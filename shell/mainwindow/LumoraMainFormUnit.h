@@ -5,7 +5,7 @@
 #include "core/app/L2SelectionServicesUnit.h"
 #include "core/events/LumoraBaseEventManagerClassUnit.h"
 #include "platform/MessageBoxService.h"
-#include "shell/MainFormPlacementUnit.h"
+#include "shell/mainwindow/MainFormPlacementUnit.h"
 #include "shell/QuickBrowseUnit.h"
 
 #include <QDateTime>
@@ -225,6 +225,11 @@ protected:
   void resizeEvent(QResizeEvent *Event) override;
 
 private:
+  // The program's wiring installs what the window answers.
+  friend struct TMainWindowSeams;
+  // The browser frame's views as this window makes them (shell/mainwindow/MainWindowViewsUnit.cpp).
+  class TViewFactory;
+  void createViews();
   bool createDataModules();
   void housekeepDatabase();
   void buildStatusBars();
@@ -240,13 +245,12 @@ private:
   void restorePlacement();
   void saveWindowState();
   void showInformationBrowserBar(bool Shown);
-  void installOwners();
   void linkActionList();
-  void createDatabaseList();
-  void createThumbnailBrowser();
-  void createFileBrowser();
-  void createMusicLibrary();
-  void createAlbumBrowser();
+  TLumoraAbstractBrowserSubViewFrame *createDatabaseList();
+  TLumoraAbstractBrowserSubViewFrame *createThumbnailBrowser();
+  TLumoraAbstractBrowserSubViewFrame *createFileBrowser();
+  TLumoraAbstractBrowserSubViewFrame *createMusicLibrary();
+  TLumoraAbstractBrowserSubViewFrame *createAlbumBrowser();
   // What the album browser and the thumbnail browser's album commands share of the program.
   void fillAlbumCommandServices(TAlbumCommandServices &Services);
   // A file tool of the views ("TagEditor", "TagEditorSm", "FileRenameWizard", "MP3Analyzer",
@@ -260,18 +264,18 @@ private:
   void updateStatusBarCounts(bool FrameShown);
   // The picture into the front cover of the album's files' tags (-1: of the selected tracks).
   void applyFrontCover(const QString &PictureFile, int AlbumID);
-  void createArtistBrowser();
+  TLumoraAbstractBrowserSubViewFrame *createArtistBrowser();
   // The artist editor for the artist browser and the information browser; true when saved.
   bool editArtistInfo(int ArtistID, const QString &ArtistName, int Page);
   bool FInstalledArtistEditor = false;
-  void createSimpleSearch();
-  void createMIBFrame();
-  void createEARFrame();
-  void createQuickEdit();
-  void createSummary();
-  void createInformationBrowser();
-  void createPlaylistBrowser();
-  void createQueueView();
+  TLumoraAbstractBrowserSubViewFrame *createSimpleSearch();
+  TLumoraAbstractBrowserSubViewFrame *createMIBFrame();
+  TLumoraAbstractBrowserSubViewFrame *createEARFrame();
+  TLumoraAbstractBrowserSubViewFrame *createQuickEdit();
+  TLumoraAbstractBrowserSubViewFrame *createSummary();
+  TLumoraAbstractBrowserSubViewFrame *createInformationBrowser();
+  TLumoraAbstractBrowserSubViewFrame *createPlaylistBrowser();
+  TLumoraAbstractBrowserSubViewFrame *createQueueView(TLumoraPlaceholderSubView &Host);
   bool databaseListShown() const;
   void showStatusText(const TStatusBarUpdater &Item);
   bool spaceTogglesPlayback(QObject *Target);

@@ -1,4 +1,4 @@
-#include "shell/MainFormPlacementUnit.h"
+#include "shell/mainwindow/MainFormPlacementUnit.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "shell/TrayAndHotKeysUnit.h"
+#include "shell/mainwindow/TrayAndHotKeysUnit.h"
 
 #include "platform/hotkeys/MediaKeys.h"
 

@@ -1,0 +1,100 @@
+#include "browser/LumoraBrowserViewFrameUnit.h"
+
+// Which commands of the program suit the track list and the view the browser frame shows.
+
+#include "browser/BrowserFrameSidebarsUnit.h"
+#include "browser/dialogs/EditToolbarFormUnit.h"
+
+#include "core/EventCodes.h"
+#include "browser/BrowserSearchToolbarUnit.h"
+#include "browser/filters/QuickFilterFrameUnit.h"
+#include "core/files/BuiltinTemplatesUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/text/L2TranslationUnit.h"
+#include "core/journal/LoggerUnit.h"
+#include "core/events/LumoraEventManagersUnit.h"
+#include "core/app/LumoraSessionUnit.h"
+#include "core/settings/RegLumoraUnit.h"
+#include "platform/MessageBoxService.h"
+#include "ui/controls/FeCapPnl.h"
+#include "ui/dialogs/DSAMsgUnit.h"
+#include "ui/html/IECheckerUnit.h"
+#include "ui/controls/JzNavBar.h"
+#include "ui/look/LumoraStyleManagerUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/look/ThemeIconsUnit.h"
+
+#include <QAction>
+#include <QDockWidget>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QActionGroup>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSignalBlocker>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "browser/BrowserFrameInternals.h"
+
+void TLumoraBrowserViewFrame::SetTrackListKindActions(QAction *Details, QAction *Thumbnails)
+{
+  FViewDetailsAction = Details;
+  FViewThumbnailsAction = Thumbnails;
+}
+
+QAction *TLumoraBrowserViewFrame::listOrOwnAction(const char *Name) const
+{
+  QAction *action = FindAction(QLatin1String(Name));
+  if (!action && FListAction)
+    action = FListAction(QLatin1String(Name));
+  return action;
+}
+
+void TLumoraBrowserViewFrame::enableCommandsFor(int Kind)
+{
+  for (const TKindCommand &entry : kKindCommands)
+    if (QAction *action = listOrOwnAction(entry.Name); action && entry.State[Kind] >= 0)
+      SetOffByTable(action, entry.State[Kind] == 0);
+}
+
+void TLumoraBrowserViewFrame::enableInformationBrowserCommands(bool InformationBrowser)
+{
+  for (const char *name : kOffInInformationBrowser)
+    if (QAction *action = listOrOwnAction(name))
+      SetOffByTable(action, InformationBrowser);
+  for (const char *name : kHiddenInInformationBrowser)
+    if (QAction *action = listOrOwnAction(name))
+      action->setVisible(!InformationBrowser);
+  if (FPageCommandsSeparator)
+    FPageCommandsSeparator->setVisible(InformationBrowser);
+  for (const TPageCommand &command : kPageCommands)
+    if (QAction *action = FindAction(QLatin1String(command.Name)))
+      action->setVisible(InformationBrowser);
+  followInformationHistory();
+}
+
+QAction *TLumoraBrowserViewFrame::informationPageAction(const char *Name) const
+{
+  QWidget *pages = View(QStringLiteral("MIBBrowserFileList"));
+  return pages ? pages->findChild<QAction *>(QLatin1String(Name)) : nullptr;
+}
+
+void TLumoraBrowserViewFrame::followInformationHistory()
+{
+  // Back and Next follow the page view's, which follow its history; without a page view, off.
+  const std::pair<const char *, const char *> commands[] = {{"MIBBackAction", "BackAction"}, {"MIBNextAction", "NextAction"}};
+  for (const auto &[name, pageName] : commands) {
+    const QAction *page = informationPageAction(pageName);
+    if (QAction *action = FindAction(QLatin1String(name)))
+      action->setEnabled(page && page->isEnabled());
+  }
+}
+
+void TLumoraBrowserViewFrame::EnableDatabaseCommands() { enableCommandsFor(0); }
+void TLumoraBrowserViewFrame::EnableFileBrowserCommands() { enableCommandsFor(1); }
+void TLumoraBrowserViewFrame::EnableThumbnailCommands() { enableCommandsFor(2); }

@@ -1,0 +1,157 @@
+#include "browser/LumoraBrowserViewFrameUnit.h"
+
+// The browser frame's column files and the layout of its tool bars, kept per user.
+
+#include "browser/BrowserFrameSidebarsUnit.h"
+#include "browser/dialogs/EditToolbarFormUnit.h"
+
+#include "core/EventCodes.h"
+#include "browser/BrowserSearchToolbarUnit.h"
+#include "browser/filters/QuickFilterFrameUnit.h"
+#include "core/files/BuiltinTemplatesUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/text/L2TranslationUnit.h"
+#include "core/journal/LoggerUnit.h"
+#include "core/events/LumoraEventManagersUnit.h"
+#include "core/app/LumoraSessionUnit.h"
+#include "core/settings/RegLumoraUnit.h"
+#include "platform/MessageBoxService.h"
+#include "ui/controls/FeCapPnl.h"
+#include "ui/dialogs/DSAMsgUnit.h"
+#include "ui/html/IECheckerUnit.h"
+#include "ui/controls/JzNavBar.h"
+#include "ui/look/LumoraStyleManagerUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/look/ThemeIconsUnit.h"
+
+#include <QAction>
+#include <QDockWidget>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QActionGroup>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSignalBlocker>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "browser/BrowserFrameInternals.h"
+
+// ============================================================================ column files
+
+QString TLumoraBrowserViewFrame::ColumnsResourceFor(const QString &FileName)
+{
+  const QString name = QFileInfo(FileName).fileName();
+  for (const TColumnFile &file : kColumnFiles)
+    if (name.compare(QLatin1String(file.Name) + QStringLiteral(".xml"), Qt::CaseInsensitive) == 0)
+      return QStringLiteral("DBE/") + QLatin1String(file.Resource);
+  return QStringLiteral("DBE/AlbumBrowserColumns");
+}
+
+void TLumoraBrowserViewFrame::EnsureColumnsFile(const QString &FileName)
+{
+  if (FileName.isEmpty() || QFileInfo::exists(FileName))
+    return;
+  try {
+    const QByteArray text = BuiltinTemplateText(ColumnsResourceFor(FileName));
+    QFile file(FileName);
+    // The settings store made the folder; a file that appeared meanwhile is left as it is.
+    if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+      file.write(text);
+    else
+      LogMessage(QStringLiteral("Could not write the column file ") + FileName + QStringLiteral(": ") + file.errorString(),
+                 llError);
+  } catch (const std::exception &error) {
+    LogMessage(QStringLiteral("Column file ") + FileName + QStringLiteral(": ") + QString::fromUtf8(error.what()), llError);
+  }
+}
+
+// ============================================================================ tool-bar layout
+
+void TLumoraBrowserViewFrame::LoadToolbarLayout()
+{
+  const QByteArray state = Settings().ReadBinarySetting(FToolbarRegistryKey, kToolbarLayoutValue, QByteArray());
+  if (!state.isEmpty() && !FInner->restoreState(state))
+    LogMessage(QStringLiteral("The stored tool-bar layout could not be read; the default layout is used."), llWarning);
+  // The command buttons, by action name, separators as empty lines; names the frame does not know
+  // (yet) are passed over.
+  const QByteArray buttons = Settings().ReadBinarySetting(FToolbarRegistryKey, kToolbarButtonsValue, QByteArray());
+  if (buttons.isEmpty())
+    return;
+  const QList<QAction *> commands = ToolbarCommands();
+  FCommandToolbar->clear();
+  for (const QString &name : QString::fromUtf8(buttons).split(QLatin1Char('\n'))) {
+    if (name.isEmpty()) {
+      FCommandToolbar->addSeparator();
+      continue;
+    }
+    for (QAction *action : commands)
+      if (action->objectName() == name) {
+        FCommandToolbar->addAction(action);
+        break;
+      }
+  }
+}
+
+void TLumoraBrowserViewFrame::SaveToolbarLayout()
+{
+  if (FToolbarRegistryKey.isEmpty())
+    return;
+  Settings().WriteBinarySetting(FToolbarRegistryKey, kToolbarLayoutValue, FInner->saveState());
+  QStringList buttons;
+  for (QAction *action : FCommandToolbar->actions())
+    buttons << (action->isSeparator() ? QString() : action->objectName());
+  Settings().WriteBinarySetting(FToolbarRegistryKey, kToolbarButtonsValue, buttons.join(QLatin1Char('\n')).toUtf8());
+}
+
+QList<QAction *> TLumoraBrowserViewFrame::ToolbarCommands() const
+{
+  QList<QAction *> commands;
+  auto take = [&commands](QAction *Action) {
+    if (Action && !Action->isSeparator() && !Action->menu() && !Action->objectName().isEmpty() &&
+        !commands.contains(Action))
+      commands << Action;
+  };
+  for (QAction *action : actions())
+    take(action);
+  QList<QMenu *> menus = FMenus;
+  for (int i = 0; i < menus.size(); ++i)
+    for (QAction *action : menus.at(i)->actions()) {
+      if (action->menu())
+        menus << action->menu();
+      take(action);
+    }
+  for (QAction *action : FCommandToolbar->actions())
+    take(action);
+  if (FHooks.ListCommands)
+    for (QAction *action : FHooks.ListCommands())
+      take(action);
+  return commands;
+}
+
+void TLumoraBrowserViewFrame::ApplyToolbarLook()
+{
+  TEditToolbarForm::ApplyLook(FCommandToolbar, Settings().GetSmallIcons(), Settings().GetToolbarTextMode());
+}
+
+void TLumoraBrowserViewFrame::CustomizeToolbar()
+{
+  if (FHooks.MayCustomizeToolbar && !FHooks.MayCustomizeToolbar())
+    return;
+  Settings().SetSearchBar(!FSearchToolbar->isHidden());
+  Settings().SetMainBar(!FCommandToolbar->isHidden());
+  Settings().SetNavigationBar(!FViewsTabSet->isHidden());
+  {
+    TEditToolbarForm form(FCommandToolbar, ToolbarCommands(), this);
+    form.exec();
+  }
+  SaveToolbarLayout();
+  ApplyToolbarLook();
+  FCommandToolbar->setVisible(Settings().GetMainBar());
+  FViewsTabSet->setVisible(Settings().GetNavigationBar());
+  FSearchToolbar->setVisible(Settings().GetSearchBar());
+}

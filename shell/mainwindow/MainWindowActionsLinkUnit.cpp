@@ -1,0 +1,274 @@
+#include "shell/mainwindow/LumoraMainFormUnit.h"
+
+// The commands linked to the main window's views, and the owners of the selection the lower layers ask.
+
+
+#include "core/seams/HookSetUnit.h"
+#include "player/DesktopAlertUnit.h"
+#include "player/NowPlayingFrameUnit.h"
+#include "playlists/AutoEnqueueWorkerThreadUnit.h"
+#include "core/types/IntegerListUnit.h"
+#include "management/collection/SelectDBTrackFormUnit.h"
+
+#include "browser/LumoraBrowserViewFrameUnit.h"
+#include "browser/artist/ArtistBrowserFrameUnit.h"
+#include "infobrowser/editing/EditArtistInfoFormUnit.h"
+#include "infobrowser/charts/ChartProducerFormUnit.h"
+#include "infobrowser/nowplaying/EARFrameUnit.h"
+#include "infobrowser/view/MIBFrameUnit.h"
+#include "browser/artist/ArtistViewDataModuleUnit.h"
+#include "core/seams/CoreSeams.h"
+#include "core/settings/DesktopGeometryUnit.h"
+#include "core/types/L2DataTypesUnit.h"
+#include "core/app/L2EditionUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/journal/LoggerUnit.h"
+#include "core/events/LumoraEventManagersUnit.h"
+#include "core/app/LumoraSessionUnit.h"
+#include "core/settings/RegLumoraUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
+#include "database/DatabaseEnvironment.h"
+#include "database/collection/DataModuleLumora.h"
+#include "database/management/ManagementDataModuleUnit.h"
+#include "database/system/StandardDatabaseDataModuleUnit.h"
+#include "database/tagjobs/PendingJobListUnit.h"
+#include "management/adding/AddFilesStarterUnit.h"
+#include "management/adding/AddMusicWizardUnit.h"
+#include "management/adding/PlayerImportersUnit.h"
+#include "management/reports/ReportWizardUnit.h"
+#include "platform/AdoConnection.h"
+#include "platform/AdoDataSet.h"
+#include "platform/Paths.h"
+#include "player/AbstractPlayerUnit.h"
+#include "player/BassPlayerUnit.h"
+#include "player/InternalPlayerFrameUnit.h"
+#include "player/PlayerTrackEditsUnit.h"
+#include "playlists/LumoraPLSDataModuleUnit.h"
+#include "player/LastFMControllerUnit.h"
+#include "player/NowPlayingMetaDataUnit.h"
+#include "viewkit/NowPlayingListUnit.h"
+#include "viewkit/PLSDataModuleUnit.h"
+#include "shell/LumoraCompositionRootUnit.h"
+#include "shell/mainwindow/MainMenusUnit.h"
+#include "shell/mainwindow/MainFormPlacementUnit.h"
+#include "shell/PlayerHostUnit.h"
+#include "shell/RemoteControlUnit.h"
+#include "shell/ExceptionNotifyUnit.h"
+#include "shell/dialogs/BugReportFormsUnit.h"
+#include "shell/IdleWorkUnit.h"
+#include "platform/ipc/TerminationSignal.h"
+#include "shell/LumoraControllerUnit.h"
+#include "shell/mainwindow/TrayAndHotKeysUnit.h"
+#include "shell/QuickBrowseUnit.h"
+#include "platform/drives/MountWatch.h"
+#include "platform/hotkeys/MediaKeys.h"
+#include "platform/hotkeys/X11HotKeys.h"
+#include "shell/actions/ActionDataModuleUnit.h"
+#include "shell/actions/PlayerActionsUnit.h"
+#include "shell/actions/AppLinkActionsUnit.h"
+#include "shell/actions/CategoryActionsUnit.h"
+#include "shell/actions/FileOperationActionsUnit.h"
+#include "shell/actions/AddSyncActionsUnit.h"
+#include "shell/actions/PendingJobActionsUnit.h"
+#include "shell/actions/PlaylistMenuActionsUnit.h"
+#include "core/files/ToolFileListUnit.h"
+#include "shell/actions/TagEditorActionsUnit.h"
+#include "tageditor/ComboContentManagerUnit.h"
+#include "tageditor/QuickEditFrameUnit.h"
+#include "browser/summary/SummaryViewFrameUnit.h"
+#include "infobrowser/view/MIBBrowserFileListUnit.h"
+#include "infobrowser/pages/TrackRenderClassUnit.h"
+#include "shell/actions/TagWriteBackActionsUnit.h"
+#include "browser/DatabaseBrowserFileListViewUnit.h"
+#include "core/EventCodes.h"
+#include "browser/album/AlbumBrowserFrameUnit.h"
+#include "browser/album/AlbumBrowserSortFormUnit.h"
+#include "browser/album/AlbumViewDataModuleUnit.h"
+#include "infobrowser/MIBDataModuleUnit.h"
+#include "browser/artist/ArtistDBItemClassUnit.h"
+#include "browser/album/DBAlbumItemUnit.h"
+#include "browser/album/FBFileListUnit.h"
+#include "browser/album/ThumbnailBrowserActionsUnit.h"
+#include "browser/album/ThumbnailBrowserFileListUnit.h"
+#include "browser/library/CustomBrowserViewFrameUnit.h"
+#include "browser/search/SimpleSearchBrowserViewFrameUnit.h"
+#include "playlists/PlaylistFrameUnit.h"
+#include "browser/tracklist/AFEContainerUnit.h"
+#include "browser/tracklist/DBEContainerUnit.h"
+#include "browser/tracklist/VXAContainerUnit.h"
+#include "plugins/downloads/MassAlbumGetterFormUnit.h"
+#include "plugins/downloads/PluginQueryExFormUnit.h"
+#include "plugins/host/PluginControllerUnit.h"
+#include "shell/actions/BatchTagActionsUnit.h"
+#include "shell/actions/ToolLauncherActionsUnit.h"
+#include "viewkit/SaveWizardTemplateDialogUnit.h"
+#include "ui/dialogs/DSAMsgUnit.h"
+#include "ui/progress/JobListUnit.h"
+#include "ui/look/LumoraStyleManagerUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/progress/MarqueeBarUnit.h"
+#include "ui/progress/ProgressFormsUnit.h"
+#include "ui/look/ResourceDataModuleUnit.h"
+#include "ui/look/ThemeIconsUnit.h"
+#include "ui/controls/VXAGraphicSlider.h"
+#include "ui/views/ViewManagerUnit.h"
+
+#include <algorithm>
+
+#include <QPointer>
+#include <QCursor>
+#include <QSystemTrayIcon>
+#include <QAction>
+#include <QAbstractSpinBox>
+#include <QActionGroup>
+#include <QComboBox>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QDockWidget>
+#include <QLineEdit>
+#include <QHBoxLayout>
+#include <QWidgetAction>
+#include <QPlainTextEdit>
+#include <QSessionManager>
+#include <QTextEdit>
+#include <QApplication>
+#include <QDialog>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QDirIterator>
+#include <QEvent>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QToolTip>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QScreen>
+#include <QWindow>
+#include "shell/mainwindow/MainWindowInternals.h"
+
+namespace {
+
+// The special views whose subsystems are not built yet: no entries and no commands of their own.
+class TNoEntriesSubView : public IActionSubView
+{
+public:
+  int EntryCount() const override { return 0; }
+  QAction *OwnAction(const QString &) const override { return nullptr; }
+};
+
+} // namespace
+
+bool TLumoraMainForm::databaseListShown() const
+{
+  return FDatabaseList && FBrowserFrame && GlobalViewManager().GetActiveViewName() == QLatin1String("LumoraBrowserViewFrame") &&
+         FBrowserFrame->GetActiveFileListKind() == 1;
+}
+
+void TLumoraMainForm::linkActionList()
+{
+  static TNoEntriesSubView noEntries;
+  // The queue view as the commands see it: its entries and its own commands.
+  class TQueueViewCommands : public IActionSubView
+  {
+  public:
+    explicit TQueueViewCommands(TNowPlayingFrame *View) : FView(View) {}
+    int EntryCount() const override { return FView ? FView->EntryCount() : 0; }
+    QAction *OwnAction(const QString &Name) const override { return FView ? FView->FindAction(Name) : nullptr; }
+
+  private:
+    QPointer<TNowPlayingFrame> FView;
+  };
+  FQueueCommands = std::make_shared<TQueueViewCommands>(FQueueView);
+  // The file browser and the thumbnail view as the commands see them.
+  class TFileBrowserCommands : public IActionSubView
+  {
+  public:
+    explicit TFileBrowserCommands(TFBFileList *View) : FView(View) {}
+    int EntryCount() const override { return FView ? FView->GetContainer()->GetTotalCount() : 0; }
+    QAction *OwnAction(const QString &Name) const override
+    {
+      return FView ? FView->FindAction(Name == QLatin1String("RemoveAction") ? QStringLiteral("DeleteAction") : Name) : nullptr;
+    }
+    QStringList SelectedAudioFiles() const override { return FView ? FView->GetSelectedAudioFiles() : QStringList(); }
+    QString FocusedFile() const override { return FView ? FView->GetFocusedFileName() : QString(); }
+
+  private:
+    QPointer<TFBFileList> FView;
+  };
+  class TThumbnailCommands : public IActionSubView
+  {
+  public:
+    explicit TThumbnailCommands(TThumbnailBrowserFileList *View) : FView(View) {}
+    int EntryCount() const override { return FView ? FView->CellCount() : 0; }
+    QAction *OwnAction(const QString &Name) const override { return FView ? FView->FindAction(Name) : nullptr; }
+
+  private:
+    QPointer<TThumbnailBrowserFileList> FView;
+  };
+  if (FFileBrowser)
+    FFileBrowserCommands = std::make_shared<TFileBrowserCommands>(FFileBrowser);
+  if (FThumbnailBrowser)
+    FThumbnailCommands = std::make_shared<TThumbnailCommands>(FThumbnailBrowser);
+  TActionViews views;
+  views.NowPlayingFrame = [commands = FQueueCommands] { return commands.get(); };
+  views.FileBrowserFrame = [commands = FFileBrowserCommands]() -> IActionSubView * { return commands ? commands.get() : &noEntries; };
+  views.ThumbnailBrowserFileList = [commands = FThumbnailCommands]() -> IActionSubView * {
+    return commands ? commands.get() : &noEntries;
+  };
+  views.BrowserContainer = [this]() -> TVXAContainer * { return databaseListShown() ? FDatabaseList->Container() : nullptr; };
+  views.DatabaseListRemoveAction = [this]() -> QAction * { return databaseListShown() ? FDatabaseList->RemoveAction() : nullptr; };
+  views.ActiveSubView = [this]() -> TLumoraAbstractBrowserSubViewFrame * {
+    if (!FBrowserFrame || GlobalViewManager().GetActiveViewName() != QLatin1String("LumoraBrowserViewFrame"))
+      return nullptr;
+    TView *active = FBrowserFrame->NavigationViews().GetActiveView();
+    return active ? qobject_cast<TLumoraAbstractBrowserSubViewFrame *>(active->Control()) : nullptr;
+  };
+  FActionModule->SetViews(views);
+  // The report wizard: for a database search, or for the selected entries of the shown file list
+  // (one of the two file-list commands goes straight to the result page).
+  const auto reportWizard = [this](bool DatabaseMode, bool FileListMode) {
+    TVXAContainer *container = !DatabaseMode && databaseListShown() ? FDatabaseList->Container() : nullptr;
+    std::unique_ptr<TMLWDialog> wizard(TMLWDialog::CreateWithSelection(
+      this, FDataModules->Collection().DBEConnection(), DatabaseMode, FileListMode, container));
+    wizard->exec();
+  };
+  FActionModule->SetHandler(QStringLiteral("actMLWizardDB"), [reportWizard] { reportWizard(true, false); });
+  FActionModule->SetHandler(QStringLiteral("actMLWizard"), [reportWizard] { reportWizard(false, false); });
+  FActionModule->SetHandler(QStringLiteral("actMLWizardFilelist"), [reportWizard] { reportWizard(false, true); });
+  FActionModule->SetHandler(QStringLiteral("ExitAction"), [this] { close(); });
+  FActionModule->SetHandler(QStringLiteral("AddMusicWizardAction"), [this] {
+    if (FActionModule->CheckPartyModeAccess())
+      ShowAddMusicWizard();
+  });
+
+  // The caller names the file-browser command.
+  FActionModule->ViewFBAction()->setText(QStringLiteral("File Browser"));
+  // Every command's shortcut works anywhere in the window, also for commands no menu shows.
+  addActions(FActionModule->Actions());
+  BuildMainMenus(*FBrowserFrame, *FActionModule);
+}
+
+void TLumoraMainForm::updateStatusBarCounts(bool FrameShown)
+{
+  if (!FDataModules->Collection().DatabaseUsable())
+    return;
+  const int view = FBrowserFrame ? FBrowserFrame->GetActiveSubViewNumber() : 0;
+  QString count, items;
+  if (view == kArtistBrowserView)
+    FDataModules->Collection().GetArtistStatistics(count, items);
+  else
+    FDataModules->Collection().GetAlbumStatistics(count, items);
+  QString text = count + QStringLiteral(" - ") + items;
+  if (FrameShown && view == kAlbumBrowserView && FAlbumBrowser)
+    text += QStringLiteral(" (%1 shown)").arg(FAlbumBrowser->Model()->rowCount());
+  else if (FrameShown && view == kArtistBrowserView && FArtistBrowser)
+    text += QStringLiteral(" (%1 shown)").arg(FArtistBrowser->Model()->rowCount());
+  TL2Global::ShowStatusText(text, 0, -1);
+}

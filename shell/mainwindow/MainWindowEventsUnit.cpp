@@ -1,0 +1,486 @@
+#include "shell/mainwindow/LumoraMainFormUnit.h"
+
+// The application events the main window answers, the input it watches and the settings it follows.
+
+
+#include "core/seams/HookSetUnit.h"
+#include "player/DesktopAlertUnit.h"
+#include "player/NowPlayingFrameUnit.h"
+#include "playlists/AutoEnqueueWorkerThreadUnit.h"
+#include "core/types/IntegerListUnit.h"
+#include "management/collection/SelectDBTrackFormUnit.h"
+
+#include "browser/LumoraBrowserViewFrameUnit.h"
+#include "browser/artist/ArtistBrowserFrameUnit.h"
+#include "infobrowser/editing/EditArtistInfoFormUnit.h"
+#include "infobrowser/charts/ChartProducerFormUnit.h"
+#include "infobrowser/nowplaying/EARFrameUnit.h"
+#include "infobrowser/view/MIBFrameUnit.h"
+#include "browser/artist/ArtistViewDataModuleUnit.h"
+#include "core/seams/CoreSeams.h"
+#include "core/settings/DesktopGeometryUnit.h"
+#include "core/types/L2DataTypesUnit.h"
+#include "core/app/L2EditionUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/journal/LoggerUnit.h"
+#include "core/events/LumoraEventManagersUnit.h"
+#include "core/app/LumoraSessionUnit.h"
+#include "core/settings/RegLumoraUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
+#include "database/DatabaseEnvironment.h"
+#include "database/collection/DataModuleLumora.h"
+#include "database/management/ManagementDataModuleUnit.h"
+#include "database/system/StandardDatabaseDataModuleUnit.h"
+#include "database/tagjobs/PendingJobListUnit.h"
+#include "management/adding/AddFilesStarterUnit.h"
+#include "management/adding/AddMusicWizardUnit.h"
+#include "management/adding/PlayerImportersUnit.h"
+#include "management/reports/ReportWizardUnit.h"
+#include "platform/AdoConnection.h"
+#include "platform/AdoDataSet.h"
+#include "platform/Paths.h"
+#include "player/AbstractPlayerUnit.h"
+#include "player/BassPlayerUnit.h"
+#include "player/InternalPlayerFrameUnit.h"
+#include "player/PlayerTrackEditsUnit.h"
+#include "playlists/LumoraPLSDataModuleUnit.h"
+#include "player/LastFMControllerUnit.h"
+#include "player/NowPlayingMetaDataUnit.h"
+#include "viewkit/NowPlayingListUnit.h"
+#include "viewkit/PLSDataModuleUnit.h"
+#include "shell/LumoraCompositionRootUnit.h"
+#include "shell/mainwindow/MainMenusUnit.h"
+#include "shell/mainwindow/MainFormPlacementUnit.h"
+#include "shell/PlayerHostUnit.h"
+#include "shell/RemoteControlUnit.h"
+#include "shell/ExceptionNotifyUnit.h"
+#include "shell/dialogs/BugReportFormsUnit.h"
+#include "shell/IdleWorkUnit.h"
+#include "platform/ipc/TerminationSignal.h"
+#include "shell/LumoraControllerUnit.h"
+#include "shell/mainwindow/TrayAndHotKeysUnit.h"
+#include "shell/QuickBrowseUnit.h"
+#include "platform/drives/MountWatch.h"
+#include "platform/hotkeys/MediaKeys.h"
+#include "platform/hotkeys/X11HotKeys.h"
+#include "shell/actions/ActionDataModuleUnit.h"
+#include "shell/actions/PlayerActionsUnit.h"
+#include "shell/actions/AppLinkActionsUnit.h"
+#include "shell/actions/CategoryActionsUnit.h"
+#include "shell/actions/FileOperationActionsUnit.h"
+#include "shell/actions/AddSyncActionsUnit.h"
+#include "shell/actions/PendingJobActionsUnit.h"
+#include "shell/actions/PlaylistMenuActionsUnit.h"
+#include "core/files/ToolFileListUnit.h"
+#include "shell/actions/TagEditorActionsUnit.h"
+#include "tageditor/ComboContentManagerUnit.h"
+#include "tageditor/QuickEditFrameUnit.h"
+#include "browser/summary/SummaryViewFrameUnit.h"
+#include "infobrowser/view/MIBBrowserFileListUnit.h"
+#include "infobrowser/pages/TrackRenderClassUnit.h"
+#include "shell/actions/TagWriteBackActionsUnit.h"
+#include "browser/DatabaseBrowserFileListViewUnit.h"
+#include "core/EventCodes.h"
+#include "browser/album/AlbumBrowserFrameUnit.h"
+#include "browser/album/AlbumBrowserSortFormUnit.h"
+#include "browser/album/AlbumViewDataModuleUnit.h"
+#include "infobrowser/MIBDataModuleUnit.h"
+#include "browser/artist/ArtistDBItemClassUnit.h"
+#include "browser/album/DBAlbumItemUnit.h"
+#include "browser/album/FBFileListUnit.h"
+#include "browser/album/ThumbnailBrowserActionsUnit.h"
+#include "browser/album/ThumbnailBrowserFileListUnit.h"
+#include "browser/library/CustomBrowserViewFrameUnit.h"
+#include "browser/search/SimpleSearchBrowserViewFrameUnit.h"
+#include "playlists/PlaylistFrameUnit.h"
+#include "browser/tracklist/AFEContainerUnit.h"
+#include "browser/tracklist/DBEContainerUnit.h"
+#include "browser/tracklist/VXAContainerUnit.h"
+#include "plugins/downloads/MassAlbumGetterFormUnit.h"
+#include "plugins/downloads/PluginQueryExFormUnit.h"
+#include "plugins/host/PluginControllerUnit.h"
+#include "shell/actions/BatchTagActionsUnit.h"
+#include "shell/actions/ToolLauncherActionsUnit.h"
+#include "viewkit/SaveWizardTemplateDialogUnit.h"
+#include "ui/dialogs/DSAMsgUnit.h"
+#include "ui/progress/JobListUnit.h"
+#include "ui/look/LumoraStyleManagerUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/progress/MarqueeBarUnit.h"
+#include "ui/progress/ProgressFormsUnit.h"
+#include "ui/look/ResourceDataModuleUnit.h"
+#include "ui/look/ThemeIconsUnit.h"
+#include "ui/controls/VXAGraphicSlider.h"
+#include "ui/views/ViewManagerUnit.h"
+
+#include <algorithm>
+
+#include <QPointer>
+#include <QCursor>
+#include <QSystemTrayIcon>
+#include <QAction>
+#include <QAbstractSpinBox>
+#include <QActionGroup>
+#include <QComboBox>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QDockWidget>
+#include <QLineEdit>
+#include <QHBoxLayout>
+#include <QWidgetAction>
+#include <QPlainTextEdit>
+#include <QSessionManager>
+#include <QTextEdit>
+#include <QApplication>
+#include <QDialog>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QDirIterator>
+#include <QEvent>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QToolTip>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QScreen>
+#include <QWindow>
+#include "shell/mainwindow/MainWindowInternals.h"
+
+// ============================================================================ events
+
+void TLumoraMainForm::HandleLumoraEvent(quint8 Code, const QVariant &Value, TLumoraEventObject *Sender)
+{
+  switch (Code) {
+  case evStartPlay: playStartRequest(Value.toString()); break;
+  case evStartAdd: addStartRequest(Value.toString()); break;
+  case evStartRip:
+    Session().SetRipAudioCDPath(Value.toString());
+    LogMessage(QStringLiteral("Request: rip audio CD, ") + Value.toString(), llInfo, true);
+    if (QAction *rip = FActionModule ? FActionModule->FindAction(QStringLiteral("CDRipAction")) : nullptr)
+      rip->trigger();
+    break;
+  case evStatusText:
+    if (auto *updater = dynamic_cast<TStatusBarUpdater *>(Sender); updater && Session().MainFormActivated())
+      showStatusText(*updater);
+    break;
+  case evShowAlbumBrowser: showNavigationView(1); break;
+  case evShowArtistBrowser: showNavigationView(6); break;
+  case evShowMusicLibrary: showNavigationView(2); break;
+  case evShowPlaylists: showNavigationView(4); break;
+  case evShowInformationBrowser: showNavigationView(5); break;
+  case evEnterPlayerMode:
+    EnterPlayerMode();
+    if (FPlayerPanel)
+      FPlayerPanel->SetCompactMode(true);
+    break;
+  case evLeavePlayerMode:
+    LeavePlayerMode();
+    if (FPlayerPanel)
+      FPlayerPanel->SetCompactMode(false);
+    break;
+  case evShowNowPlayingAlert: ShowNowPlayingDesktopAlert(false); break;
+  case evInfoPopup:
+    if (auto *popup = dynamic_cast<TInfoPopupHelper *>(Sender))
+      ShowDesktopAlert(new TNowPlayingToasterForm(popup->Caption, popup->Message));
+    break;
+  case evRateQueueSelection:
+    if (FQueueView)
+      FQueueView->SetRatingByIndex(Value.toInt());
+    break;
+  case evNowPlayingInfoReady:
+    if (FQueueView)
+      FQueueView->CheckAutoEnqueue();
+    if (FBrowserFrame)
+      FBrowserFrame->HandleApplicationEvent(Code, Value, Sender);
+    break;
+  case evPlayerShown:
+  case evPlayerHidden:
+    if (FActionModule)
+      FActionModule->InternalPlayerAction()->setChecked(Code == evPlayerShown);
+    break;
+  case evDatabaseSwitched:
+    switchDatabase();
+    if (FThumbnailBrowser)
+      FThumbnailBrowser->ReconnectDataSets();
+    if (FBrowserFrame)
+      FBrowserFrame->HandleApplicationEvent(Code, Value, Sender);
+    break;
+  case evSettingsChanged:
+    ApplySettings();
+    if (FPlayerPanel) {
+      FPlayerPanel->UpdateSettings();
+      FPlayerPanel->SetEqualizerAvailable(L2Global()->IsInternalPlayer());
+      FPlayerPanel->UpdateLastFMState(Session().LastFMActive());
+    }
+    if (FBrowserFrame)
+      FBrowserFrame->HandleApplicationEvent(Code, Value, Sender);
+    break;
+  // The information browser's long operations, on its own status bar.
+  case evLongOperationStarts:
+    FMarqueeBar->show();
+    FMarqueeBar->SetActive(true);
+    SetPanel(1, 0, Value.toString(), kLongOperationImage);
+    break;
+  case evLongOperationEnds:
+    FMarqueeBar->SetActive(false);
+    FMarqueeBar->hide();
+    SetPanel(1, 0, QString(), -1);
+    break;
+  case evLongOperationProgress: SetPanel(1, 0, Value.toString(), -1); break;
+  // A click on the main window does not hide the shared progress window of a running job.
+  case evProgressFormDeactivated: TNewProgressForm::ReshowProgressForm(); break;
+  case TMassAlbumGetterForm::kLostActivationEvent: TMassAlbumGetterForm::ShowInstance(); break;
+  case evTrackChange:
+    takeScrollTitle();
+    playerPanelEvent(Code);
+    if (FBrowserFrame)
+      FBrowserFrame->HandleApplicationEvent(Code, Value, Sender);
+    break;
+  case evVolumeChanged:
+  case evPlayerTimer:
+  case evPlayEnd:
+  case evPlayerState:
+  case evPlayerOutsideChange:
+  case evNoTrack:
+  case evQueueRearranged:
+  case evTitlePublished:
+  case evPlayerTypeChanged:
+    playerPanelEvent(Code);
+    if (Code == evTitlePublished)
+      if (TBassPlayer *builtIn = TPlayerHost::Get() ? TPlayerHost::Get()->BuiltInPlayer() : nullptr)
+        builtIn->SetPluginSongTitle(Value.toString());
+    if (FBrowserFrame)
+      FBrowserFrame->HandleApplicationEvent(Code, Value, Sender);
+    break;
+  case evInformationBrowserShown:
+  case evNavigationViewShown: showInformationBrowserBar(Code == evInformationBrowserShown); break;
+  default:
+    if (FBrowserFrame)
+      FBrowserFrame->HandleApplicationEvent(Code, Value, Sender);
+    break;
+  }
+}
+
+void TLumoraMainForm::showStatusText(const TStatusBarUpdater &Item)
+{
+  if (FBrowserFrame && GlobalViewManager().GetActiveViewName() == QLatin1String("LumoraBrowserViewFrame") &&
+      FBrowserFrame->IsInformationBrowserActive()) {
+    SetPanel(1, 0, Item.Text, Item.ImageIndex);
+    FMIBStatusBar->repaint();
+    return;
+  }
+  if (Item.PanelIndex == 2) {
+    // The job panel: bold with its picture while it says something.
+    const bool shown = !Item.Text.isEmpty();
+    SetPanel(0, 2, Item.Text, shown ? kJobPanelImage : -1);
+    QFont font = FPanels[2]->font();
+    font.setBold(shown);
+    FPanels[2]->setFont(font);
+  } else {
+    SetPanel(0, Item.PanelIndex, Item.Text, Item.ImageIndex);
+  }
+  FMainStatusBar->repaint();
+}
+
+void TLumoraMainForm::DeviceChange()
+{
+  LogMessage(QStringLiteral("Device change"), llInfo, true);
+  if (Session().MainFormActivated() && FMusicLibrary)
+    FMusicLibrary->RefreshDrives();
+}
+
+
+void TLumoraMainForm::switchDatabase()
+{
+  // Another database was opened: the collection's connection (which the album view, the
+  // playlists and the management module share) moves to it, and the side bar shows its counts.
+  TLumoraDataModules *modules = FDataModules.get();
+  if (!modules)
+    return;
+  LogMessage(QStringLiteral("Switching database: ") + Settings().GetRecentDatabase(), llInfo, true);
+  if (!modules->Collection().ConnectDBE(QString()))
+    LogMessage(QStringLiteral("Switching database failed: ") + Settings().GetRecentDatabase(), llError);
+  if (FBrowserFrame)
+    FBrowserFrame->RefreshRightSidebar();
+}
+
+void TLumoraMainForm::showNavigationView(int Number)
+{
+  if (!FBrowserFrame)
+    return;
+  if (GlobalViewManager().GetActiveViewName() != QLatin1String("LumoraBrowserViewFrame"))
+    GlobalViewManager().ShowView(QStringLiteral("LumoraBrowserViewFrame"));
+  if (QAction *view = FBrowserFrame->ViewAction(Number); view && view->isEnabled() &&
+                                                        FBrowserFrame->GetActiveSubViewNumber() != Number)
+    view->trigger();
+}
+
+void TLumoraMainForm::playStartRequest(const QString &Folder)
+{
+  LogMessage(QStringLiteral("Request: play, ") + Folder, llInfo, true);
+  TPLSDataModule *queue = FDataModules ? FDataModules->Playlists() : nullptr;
+  if (!queue || Folder.isEmpty())
+    return;
+  QStringList files;
+  QDirIterator walk(Folder, QDir::Files | QDir::NoSymLinks, QDirIterator::Subdirectories);
+  while (walk.hasNext()) {
+    const QString file = walk.next();
+    if (TVXAClassHelper::IsSupportedAudioFile(file))
+      files << file;
+  }
+  std::sort(files.begin(), files.end());
+  int first = -1;
+  for (const QString &file : files) {
+    const int index = queue->AddFileEntry(file, QString(), false, true, QString(), QString(), QString(), 0, 0, 0,
+                                          QString(), QString(), QFileInfo(file).completeBaseName());
+    if (first == -1)
+      first = index;
+  }
+  if (first >= 0)
+    queue->PlayEntryAt(first);
+}
+
+void TLumoraMainForm::addStartRequest(const QString &Folder)
+{
+  LogMessage(QStringLiteral("Request: add to database, ") + Folder, llInfo, true);
+  if (FActionModule && !Folder.isEmpty())
+    FActionModule->AddSync().AddFilesFromList({Folder});
+}
+
+bool TLumoraMainForm::event(QEvent *Event)
+{
+  if (Event->type() == QEvent::WindowActivate && !FActivated) {
+    FActivated = true;
+    FormActivate();
+  } else if (Event->type() == QEvent::Show && FFirstActivatePending && !FActivationFallbackArmed) {
+    // The rest of the start waits for the window's first activation, which a desktop may never
+    // send: no window manager (a bare X server), or focus-stealing prevention when the user went
+    // on working elsewhere. The start then goes on without it.
+    FActivationFallbackArmed = true;
+    QTimer::singleShot(kActivationFallbackMs, this, [this] {
+      if (!FActivated) {
+        FActivated = true;
+        FormActivate();
+      }
+    });
+  }
+  return QMainWindow::event(Event);
+}
+
+
+bool TLumoraMainForm::eventFilter(QObject *Watched, QEvent *Event)
+{
+  if (Watched == FApplyJobsButton && Event->type() == QEvent::ToolTip) {
+    showApplyJobsHint();
+    return true;
+  }
+  switch (Event->type()) {
+  case QEvent::KeyPress:
+  case QEvent::MouseButtonPress:
+  case QEvent::Wheel: FLastUserInput = now(); break;
+  default: break;
+  }
+  if (Event->type() == QEvent::MouseButtonPress && playerModePress(Watched, Event))
+    return true;
+  if (Event->type() == QEvent::MouseButtonDblClick && FPlayerMode && qobject_cast<QWidget *>(Watched) &&
+      static_cast<QWidget *>(Watched)->window() == this)
+    PlayerModeDoubleClickHandler();
+  if (Event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(Event)->key() == Qt::Key_Space &&
+      static_cast<QKeyEvent *>(Event)->modifiers() == Qt::NoModifier && spaceTogglesPlayback(Watched))
+    return true;
+  return QMainWindow::eventFilter(Watched, Event);
+}
+
+bool TLumoraMainForm::spaceTogglesPlayback(QObject *Target)
+{
+  // Space belongs to the text and choice fields; elsewhere in the main window it plays and pauses.
+  if (!FActionModule || !L2Global() || !Session().MainFormActivated() || QApplication::activeWindow() != this)
+    return false;
+  QWidget *focus = QApplication::focusWidget();
+  auto *widget = qobject_cast<QWidget *>(Target);
+  if (!widget || (focus && widget != focus) || !isAncestorOf(widget))
+    return false;
+  if (qobject_cast<QLineEdit *>(widget) || qobject_cast<QComboBox *>(widget) || qobject_cast<QAbstractSpinBox *>(widget) ||
+      qobject_cast<QTextEdit *>(widget) || qobject_cast<QPlainTextEdit *>(widget))
+    return false;
+  auto *player = dynamic_cast<TAbstractPlayer *>(L2Global()->GetPlayer());
+  const char *command = player && player->IsPlaying() ? "PauseAction" : "PlayAction";
+  if (QAction *action = FActionModule->FindAction(QLatin1String(command)); action && action->isEnabled())
+    action->trigger();
+  return true;
+}
+
+
+void TLumoraMainForm::UpdatePlayerActions()
+{
+  // An outside player that owns its queue (type 4) has no player panel and no queue to fill.
+  const int type = Settings().GetPlayerType();
+  const bool ownQueue = type != 4;
+  if (FActionModule) {
+    FActionModule->InternalPlayerAction()->setVisible(ownQueue);
+    for (const char *name : {"PlayNextAction", "ConfigureAutoEnqueueAction"})
+      if (QAction *action = FActionModule->FindAction(QLatin1String(name)))
+        action->setVisible(ownQueue);
+    for (const char *name : {"EnqueueSimiliarAction", "EnqueueRandomAction"})
+      if (QAction *action = FActionModule->FindAction(QLatin1String(name)))
+        action->setEnabled(ownQueue);
+  }
+  if (TPlayerHost *host = TPlayerHost::Get())
+    host->ApplySettings();
+  Session().SetUseBassPlayer(type == 1);
+}
+
+int TLumoraMainForm::thumbnailCacheCapacity(int Setting)
+{
+  // At least as many pictures as fit on the desktop in the browsers' cells.
+  const QScreen *screen = QGuiApplication::primaryScreen();
+  const QSize desktop = screen ? screen->availableGeometry().size() : QSize();
+  return qMax(Setting, (desktop.width() / 170) * (desktop.height() / 144));
+}
+
+void TLumoraMainForm::ApplySettings()
+{
+  LogMessage(QStringLiteral("ApplySettings"), llInfo, true);
+  if (Settings().GetScrollPlayerTitle()) {
+    if (Session().MainFormActivated() && !FTitleScrollTimer.isActive())
+      FTitleScrollTimer.start();
+  } else {
+    FTitleScrollTimer.stop();
+    setWindowTitle(applicationTitle());
+  }
+  if (Settings().GetUseHotkeys())
+    RegisterHotKeys();
+  else
+    UnregisterHotKeys();
+  UpdatePlayerActions();
+  TRegLumora &settings = Settings();
+  TLumoraSession &session = Session();
+  session.SetOfflineMode(settings.GetDBBrowseMode() == 2);
+  session.SetAlbumBrowserShowMultiple(settings.GetAlbumBrowserShowMultiple());
+  session.SetArtistBrowserShowMultiple(settings.GetArtistBrowserShowMultiple());
+  session.SetAlbumBrowserShowMissingOriginalPictures(settings.GetAlbumBrowserShowMissingOriginalPictures());
+  session.SetBASSUseEvilLyrics(settings.GetBASSUseEvilLyrics());
+  session.SetDesktopAlertTransparency(settings.GetDesktopAlertTransparency());
+  session.SetDesktopAlertDuration(settings.GetDesktopAlertDuration());
+  if (FDataModules)
+    FDataModules->AlbumView().SetCacheCapacity(thumbnailCacheCapacity(settings.GetThumbnailCacheMaxAB()));
+  if (FArtistViewModule)
+    FArtistViewModule->SetThumbnailCacheMax(thumbnailCacheCapacity(settings.GetThumbnailCacheMaxARB()));
+  if (TVXAContainer *list = FDatabaseList ? FDatabaseList->Container() : nullptr) {
+    if (list->ColumnsChanged())
+      list->SaveColumns();
+    list->SetDisplayOptions(settings.GetItalicize(), settings.GetAutofitColumns());
+    if (list->GetTree())
+      TVXAContainer::SetGridLines(list->GetTree(), settings.GetFileListGrid());
+  }
+  ApplyTheme();
+  NotifyLumoraEvent<TLumoraApplicationEventManager>(evThemeChanged, -1, nullptr);
+  ApplyTrayMode();
+}

@@ -1,0 +1,352 @@
+#include "shell/mainwindow/LumoraMainFormUnit.h"
+
+// The built-in player's strip below the browser and the application title that follows the playing track.
+
+
+#include "core/seams/HookSetUnit.h"
+#include "player/DesktopAlertUnit.h"
+#include "player/NowPlayingFrameUnit.h"
+#include "playlists/AutoEnqueueWorkerThreadUnit.h"
+#include "core/types/IntegerListUnit.h"
+#include "management/collection/SelectDBTrackFormUnit.h"
+
+#include "browser/LumoraBrowserViewFrameUnit.h"
+#include "browser/artist/ArtistBrowserFrameUnit.h"
+#include "infobrowser/editing/EditArtistInfoFormUnit.h"
+#include "infobrowser/charts/ChartProducerFormUnit.h"
+#include "infobrowser/nowplaying/EARFrameUnit.h"
+#include "infobrowser/view/MIBFrameUnit.h"
+#include "browser/artist/ArtistViewDataModuleUnit.h"
+#include "core/seams/CoreSeams.h"
+#include "core/settings/DesktopGeometryUnit.h"
+#include "core/types/L2DataTypesUnit.h"
+#include "core/app/L2EditionUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/journal/LoggerUnit.h"
+#include "core/events/LumoraEventManagersUnit.h"
+#include "core/app/LumoraSessionUnit.h"
+#include "core/settings/RegLumoraUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
+#include "database/DatabaseEnvironment.h"
+#include "database/collection/DataModuleLumora.h"
+#include "database/management/ManagementDataModuleUnit.h"
+#include "database/system/StandardDatabaseDataModuleUnit.h"
+#include "database/tagjobs/PendingJobListUnit.h"
+#include "management/adding/AddFilesStarterUnit.h"
+#include "management/adding/AddMusicWizardUnit.h"
+#include "management/adding/PlayerImportersUnit.h"
+#include "management/reports/ReportWizardUnit.h"
+#include "platform/AdoConnection.h"
+#include "platform/AdoDataSet.h"
+#include "platform/Paths.h"
+#include "player/AbstractPlayerUnit.h"
+#include "player/BassPlayerUnit.h"
+#include "player/InternalPlayerFrameUnit.h"
+#include "player/PlayerTrackEditsUnit.h"
+#include "playlists/LumoraPLSDataModuleUnit.h"
+#include "player/LastFMControllerUnit.h"
+#include "player/NowPlayingMetaDataUnit.h"
+#include "viewkit/NowPlayingListUnit.h"
+#include "viewkit/PLSDataModuleUnit.h"
+#include "shell/LumoraCompositionRootUnit.h"
+#include "shell/mainwindow/MainMenusUnit.h"
+#include "shell/mainwindow/MainFormPlacementUnit.h"
+#include "shell/PlayerHostUnit.h"
+#include "shell/RemoteControlUnit.h"
+#include "shell/ExceptionNotifyUnit.h"
+#include "shell/dialogs/BugReportFormsUnit.h"
+#include "shell/IdleWorkUnit.h"
+#include "platform/ipc/TerminationSignal.h"
+#include "shell/LumoraControllerUnit.h"
+#include "shell/mainwindow/TrayAndHotKeysUnit.h"
+#include "shell/QuickBrowseUnit.h"
+#include "platform/drives/MountWatch.h"
+#include "platform/hotkeys/MediaKeys.h"
+#include "platform/hotkeys/X11HotKeys.h"
+#include "shell/actions/ActionDataModuleUnit.h"
+#include "shell/actions/PlayerActionsUnit.h"
+#include "shell/actions/AppLinkActionsUnit.h"
+#include "shell/actions/CategoryActionsUnit.h"
+#include "shell/actions/FileOperationActionsUnit.h"
+#include "shell/actions/AddSyncActionsUnit.h"
+#include "shell/actions/PendingJobActionsUnit.h"
+#include "shell/actions/PlaylistMenuActionsUnit.h"
+#include "core/files/ToolFileListUnit.h"
+#include "shell/actions/TagEditorActionsUnit.h"
+#include "tageditor/ComboContentManagerUnit.h"
+#include "tageditor/QuickEditFrameUnit.h"
+#include "browser/summary/SummaryViewFrameUnit.h"
+#include "infobrowser/view/MIBBrowserFileListUnit.h"
+#include "infobrowser/pages/TrackRenderClassUnit.h"
+#include "shell/actions/TagWriteBackActionsUnit.h"
+#include "browser/DatabaseBrowserFileListViewUnit.h"
+#include "core/EventCodes.h"
+#include "browser/album/AlbumBrowserFrameUnit.h"
+#include "browser/album/AlbumBrowserSortFormUnit.h"
+#include "browser/album/AlbumViewDataModuleUnit.h"
+#include "infobrowser/MIBDataModuleUnit.h"
+#include "browser/artist/ArtistDBItemClassUnit.h"
+#include "browser/album/DBAlbumItemUnit.h"
+#include "browser/album/FBFileListUnit.h"
+#include "browser/album/ThumbnailBrowserActionsUnit.h"
+#include "browser/album/ThumbnailBrowserFileListUnit.h"
+#include "browser/library/CustomBrowserViewFrameUnit.h"
+#include "browser/search/SimpleSearchBrowserViewFrameUnit.h"
+#include "playlists/PlaylistFrameUnit.h"
+#include "browser/tracklist/AFEContainerUnit.h"
+#include "browser/tracklist/DBEContainerUnit.h"
+#include "browser/tracklist/VXAContainerUnit.h"
+#include "plugins/downloads/MassAlbumGetterFormUnit.h"
+#include "plugins/downloads/PluginQueryExFormUnit.h"
+#include "plugins/host/PluginControllerUnit.h"
+#include "shell/actions/BatchTagActionsUnit.h"
+#include "shell/actions/ToolLauncherActionsUnit.h"
+#include "viewkit/SaveWizardTemplateDialogUnit.h"
+#include "ui/dialogs/DSAMsgUnit.h"
+#include "ui/progress/JobListUnit.h"
+#include "ui/look/LumoraStyleManagerUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/progress/MarqueeBarUnit.h"
+#include "ui/progress/ProgressFormsUnit.h"
+#include "ui/look/ResourceDataModuleUnit.h"
+#include "ui/look/ThemeIconsUnit.h"
+#include "ui/controls/VXAGraphicSlider.h"
+#include "ui/views/ViewManagerUnit.h"
+
+#include <algorithm>
+
+#include <QPointer>
+#include <QCursor>
+#include <QSystemTrayIcon>
+#include <QAction>
+#include <QAbstractSpinBox>
+#include <QActionGroup>
+#include <QComboBox>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QDockWidget>
+#include <QLineEdit>
+#include <QHBoxLayout>
+#include <QWidgetAction>
+#include <QPlainTextEdit>
+#include <QSessionManager>
+#include <QTextEdit>
+#include <QApplication>
+#include <QDialog>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QDirIterator>
+#include <QEvent>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QToolTip>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QScreen>
+#include <QWindow>
+#include "shell/mainwindow/MainWindowInternals.h"
+
+// ============================================================================ the player strip
+
+void TLumoraMainForm::createPlayerPanel()
+{
+  TInternalPlayerFrame::TServices services;
+  services.Action = [this](const QString &Name) { return FActionModule ? FActionModule->FindAction(Name) : nullptr; };
+  services.FillPlaylistMenus = [this](QMenu *Add, QMenu *Play, QMenu *Smart) {
+    if (!FActionModule)
+      return;
+    FActionModule->PlaylistMenus().FillAddToPlaylistMenu(Add, Play, false, true);
+    FActionModule->PlaylistMenus().FillSmartPlaylistMenu(Smart);
+  };
+  services.EditTags = [this](const QString &File, int DetailId, bool Spreadsheet) {
+    if (!FActionModule)
+      return;
+    if (Spreadsheet) {
+      TToolFileList files;
+      files.AddFile(File, DetailId, false);
+      FActionModule->TagEditors().EditFilesInSpreadsheet(files);
+      return;
+    }
+    FActionModule->TagEditors().EditFileInTagEditor(File, DetailId);
+  };
+  services.DetailIdByFileName = [this](const QString &File) {
+    return FDataModules ? FDataModules->Collection().GetDetailIdByFileName(File) : -1;
+  };
+  services.ShowEqualizer = [] {
+    if (TPlayerHost *host = TPlayerHost::Get())
+      host->ShowEqualizer();
+  };
+  // The hint of the last.fm button: the status of the player host's last.fm client.
+  services.LastFMStatusText = [] {
+    QString text;
+    if (TPlayerHost *host = TPlayerHost::Get(); host && host->LastFM())
+      host->LastFM()->GetStatusText(text);
+    return text;
+  };
+  services.SetStayOnTop = [this](bool OnTop) {
+    const bool shown = isVisible();
+    setWindowFlag(Qt::WindowStaysOnTopHint, OnTop);
+    if (shown)
+      show();
+  };
+  // Rating, genre, popularity and quality of the playing track, from the stars and the menus.
+  TPlayerTrackEdits::TServices edits;
+  if (FDataModules) {
+    edits.Collection = &FDataModules->Collection();
+    edits.Management = &FDataModules->Management();
+    edits.Queue = dynamic_cast<TLumoraPLSDataModule *>(FDataModules->Playlists());
+    edits.AlbumView = &FDataModules->AlbumView();
+  }
+  edits.PartyModeAccess = [this] { return !FActionModule || FActionModule->CheckPartyModeAccess(); };
+  edits.Refresh = [this](bool KeepCounters) {
+    if (FPlayerPanel)
+      FPlayerPanel->UpdatePosition(true, KeepCounters);
+  };
+  auto trackEdits = std::make_shared<TPlayerTrackEdits>(std::move(edits));
+  const auto playing = [] { return L2Global() ? dynamic_cast<TAbstractPlayer *>(L2Global()->GetPlayer()) : nullptr; };
+  services.RateTrack = [trackEdits, playing](int Rating) {
+    TAbstractPlayer *player = playing();
+    return player && trackEdits->Rate(*player, Rating);
+  };
+  services.SetGenre = [trackEdits, playing](const QString &Genre) {
+    TAbstractPlayer *player = playing();
+    return player && trackEdits->SetGenre(*player, Genre);
+  };
+  services.SetPopularity = [trackEdits, playing](int Popularity) {
+    TAbstractPlayer *player = playing();
+    return player && trackEdits->SetPopularity(*player, Popularity);
+  };
+  services.SetQuality = [trackEdits, playing](int Quality) {
+    TAbstractPlayer *player = playing();
+    return player && trackEdits->SetQuality(*player, Quality);
+  };
+  services.PlayingAlbumFolder = [trackEdits, playing] {
+    TAbstractPlayer *player = playing();
+    const int album = player ? trackEdits->PlayingAlbum(*player) : -1;
+    return album == -1 ? QString() : LumoraPaths::WithSlash(trackEdits->AlbumFolder(album));
+  };
+  services.SetPicture = [this, trackEdits, playing](const QString &File) {
+    TAbstractPlayer *player = playing();
+    const int album = player ? trackEdits->PlayingAlbum(*player) : -1;
+    const TNowPlayingData data = GetNowPlayingMetaDataManager().Data();
+    if (album == -1 || !trackEdits->SetAlbumPicture(album, File, true, data.Artist, data.Album))
+      return false;
+    // The strip shows the new picture at once.
+    QString stored;
+    FDataModules->Management().GetAlbumPictureOfTrack(trackEdits->DetailIdOf(*player), stored);
+    const QImage picture = FDataModules->AlbumView().LoadAlbumPictureImage(album);
+    if (FPlayerPanel && !picture.isNull())
+      FPlayerPanel->SetAlbumPicture(QPixmap::fromImage(picture), stored);
+    return true;
+  };
+  services.RemovePicture = [this, trackEdits, playing] {
+    TAbstractPlayer *player = playing();
+    const int album = player ? trackEdits->PlayingAlbum(*player) : -1;
+    if (album == -1 || MessageDlg(GetMiscString(162), mtConfirmation, mbYes | mbNo) != mrYes ||
+        !trackEdits->RemoveAlbumPicture(album))
+      return false;
+    if (FPlayerPanel)
+      FPlayerPanel->ShowNoPicture();
+    return true;
+  };
+  services.GenreRows = [this] {
+    return FDataModules ? TPlayerTrackEdits::ReadGenreMenuRows(FDataModules->DatabaseSession()) : TGenreMenuRows();
+  };
+  FPlayerPanel = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TInternalPlayerFrame>(true, services);
+  FPlayerPanel->SetColorTheme(Settings().GetPlayerTheme());
+  if (auto *copy = findChild<QAction *>(QStringLiteral("CopyNowPlayingInformationAction"), Qt::FindDirectChildrenOnly)) {
+    copy->setEnabled(true);
+    connect(copy, &QAction::triggered, FPlayerPanel, &TInternalPlayerFrame::CopyNowPlayingInformation);
+  }
+  // The compact player is one command of the Player menu away.
+  if (QMenu *menu = FBrowserFrame ? FBrowserFrame->MainMenu(QStringLiteral("PlayerMenu")) : nullptr) {
+    menu->addSeparator();
+    menu->addAction(FPlayerPanel->FindOwnAction(QStringLiteral("PlayerModeAction")));
+  }
+  TNowPlayingMetaDataManager &metadata = GetNowPlayingMetaDataManager();
+  connect(&metadata, &TNowPlayingMetaDataManager::TrackReady, this, &TLumoraMainForm::metaDataReady);
+}
+
+void TLumoraMainForm::hookStreamTitle()
+{
+  // The built-in player's stream titles (already in the session) reach the strip.
+  if (TBassPlayer *builtIn = TPlayerHost::Get() ? TPlayerHost::Get()->BuiltInPlayer() : nullptr)
+    builtIn->OnStreamTitle = [this](const QString &Title) {
+      if (FPlayerPanel)
+        FPlayerPanel->StreamTitleChanged(Title);
+    };
+}
+
+void TLumoraMainForm::metaDataReady(const TMetaDataCacheResult &Result)
+{
+  if (!FPlayerPanel)
+    return;
+  if (Result.IsStream) {
+    FPlayerPanel->StreamTitleChanged(Session().StreamTitle());
+    FPlayerPanel->ShowNoPicture();
+    return;
+  }
+  bool loaded = false;
+  if (Result.AlbumId >= 0 && FDataModules) {
+    const QImage picture = FDataModules->AlbumView().LoadAlbumPictureImage(Result.AlbumId);
+    if (!picture.isNull()) {
+      FPlayerPanel->SetAlbumPicture(QPixmap::fromImage(picture), Result.PictureFile);
+      loaded = true;
+    }
+  }
+  FPlayerPanel->TrackChanged(loaded, Result.PictureFile);
+}
+
+void TLumoraMainForm::playerPanelEvent(quint8 Code)
+{
+  TInternalPlayerFrame *strip = FPlayerPanel;
+  auto *player = L2Global() ? dynamic_cast<TAbstractPlayer *>(L2Global()->GetPlayer()) : nullptr;
+  if (!strip)
+    return;
+  switch (Code) {
+  case evTrackChange:
+    // The player host reads the new track's data; the strip shows it once it is ready.
+    strip->EnableSliders(true);
+    if (player && player->GetFileName().isEmpty())
+      strip->ShowNoTrack();
+    break;
+  case evPlayerTimer: strip->UpdatePosition(false, false); break;
+  case evVolumeChanged: strip->VolumeChanged(); break;
+  case evPlayerOutsideChange:
+    if (!strip->VolumeSlider()->IsTracking())
+      strip->VolumeChanged();
+    break;
+  case evPlayerState: strip->PlayerStateChanged(); break;
+  case evNoTrack: strip->ShowNoTrack(); break;
+  case evQueueRearranged: strip->RefreshQueuePlace(); break;
+  case evPlayEnd:
+    // Only an end for good: a track the player moves on from by itself goes on in the strip.
+    QTimer::singleShot(0, this, [this] {
+      auto *current = L2Global() ? dynamic_cast<TAbstractPlayer *>(L2Global()->GetPlayer()) : nullptr;
+      if (FPlayerPanel && current && PlayerEndedForGood(*current)) {
+        FPlayerPanel->PlaybackEnded();
+        setWindowTitle(applicationTitle());
+      }
+    });
+    break;
+  case evPlayerTypeChanged:
+    // After the player host has made the new player.
+    QTimer::singleShot(0, this, [this] {
+      if (!FPlayerPanel)
+        return;
+      hookStreamTitle();
+      FPlayerPanel->UpdateSettings();
+      FPlayerPanel->SetEqualizerAvailable(L2Global()->IsInternalPlayer());
+      FPlayerPanel->ShowNoTrack();
+    });
+    break;
+  default: break;
+  }
+}

@@ -1,0 +1,547 @@
+#include "shell/mainwindow/LumoraMainFormUnit.h"
+
+// The tray icon and its quick browser, the hot keys, the minimised state and the compact player mode.
+
+
+#include "core/seams/HookSetUnit.h"
+#include "player/DesktopAlertUnit.h"
+#include "player/NowPlayingFrameUnit.h"
+#include "playlists/AutoEnqueueWorkerThreadUnit.h"
+#include "core/types/IntegerListUnit.h"
+#include "management/collection/SelectDBTrackFormUnit.h"
+
+#include "browser/LumoraBrowserViewFrameUnit.h"
+#include "browser/artist/ArtistBrowserFrameUnit.h"
+#include "infobrowser/editing/EditArtistInfoFormUnit.h"
+#include "infobrowser/charts/ChartProducerFormUnit.h"
+#include "infobrowser/nowplaying/EARFrameUnit.h"
+#include "infobrowser/view/MIBFrameUnit.h"
+#include "browser/artist/ArtistViewDataModuleUnit.h"
+#include "core/seams/CoreSeams.h"
+#include "core/settings/DesktopGeometryUnit.h"
+#include "core/types/L2DataTypesUnit.h"
+#include "core/app/L2EditionUnit.h"
+#include "core/app/L2GlobalUnit.h"
+#include "core/journal/LoggerUnit.h"
+#include "core/events/LumoraEventManagersUnit.h"
+#include "core/app/LumoraSessionUnit.h"
+#include "core/settings/RegLumoraUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
+#include "database/DatabaseEnvironment.h"
+#include "database/collection/DataModuleLumora.h"
+#include "database/management/ManagementDataModuleUnit.h"
+#include "database/system/StandardDatabaseDataModuleUnit.h"
+#include "database/tagjobs/PendingJobListUnit.h"
+#include "management/adding/AddFilesStarterUnit.h"
+#include "management/adding/AddMusicWizardUnit.h"
+#include "management/adding/PlayerImportersUnit.h"
+#include "management/reports/ReportWizardUnit.h"
+#include "platform/AdoConnection.h"
+#include "platform/AdoDataSet.h"
+#include "platform/Paths.h"
+#include "player/AbstractPlayerUnit.h"
+#include "player/BassPlayerUnit.h"
+#include "player/InternalPlayerFrameUnit.h"
+#include "player/PlayerTrackEditsUnit.h"
+#include "playlists/LumoraPLSDataModuleUnit.h"
+#include "player/LastFMControllerUnit.h"
+#include "player/NowPlayingMetaDataUnit.h"
+#include "viewkit/NowPlayingListUnit.h"
+#include "viewkit/PLSDataModuleUnit.h"
+#include "shell/LumoraCompositionRootUnit.h"
+#include "shell/mainwindow/MainMenusUnit.h"
+#include "shell/mainwindow/MainFormPlacementUnit.h"
+#include "shell/PlayerHostUnit.h"
+#include "shell/RemoteControlUnit.h"
+#include "shell/ExceptionNotifyUnit.h"
+#include "shell/dialogs/BugReportFormsUnit.h"
+#include "shell/IdleWorkUnit.h"
+#include "platform/ipc/TerminationSignal.h"
+#include "shell/LumoraControllerUnit.h"
+#include "shell/mainwindow/TrayAndHotKeysUnit.h"
+#include "shell/QuickBrowseUnit.h"
+#include "platform/drives/MountWatch.h"
+#include "platform/hotkeys/MediaKeys.h"
+#include "platform/hotkeys/X11HotKeys.h"
+#include "shell/actions/ActionDataModuleUnit.h"
+#include "shell/actions/PlayerActionsUnit.h"
+#include "shell/actions/AppLinkActionsUnit.h"
+#include "shell/actions/CategoryActionsUnit.h"
+#include "shell/actions/FileOperationActionsUnit.h"
+#include "shell/actions/AddSyncActionsUnit.h"
+#include "shell/actions/PendingJobActionsUnit.h"
+#include "shell/actions/PlaylistMenuActionsUnit.h"
+#include "core/files/ToolFileListUnit.h"
+#include "shell/actions/TagEditorActionsUnit.h"
+#include "tageditor/ComboContentManagerUnit.h"
+#include "tageditor/QuickEditFrameUnit.h"
+#include "browser/summary/SummaryViewFrameUnit.h"
+#include "infobrowser/view/MIBBrowserFileListUnit.h"
+#include "infobrowser/pages/TrackRenderClassUnit.h"
+#include "shell/actions/TagWriteBackActionsUnit.h"
+#include "browser/DatabaseBrowserFileListViewUnit.h"
+#include "core/EventCodes.h"
+#include "browser/album/AlbumBrowserFrameUnit.h"
+#include "browser/album/AlbumBrowserSortFormUnit.h"
+#include "browser/album/AlbumViewDataModuleUnit.h"
+#include "infobrowser/MIBDataModuleUnit.h"
+#include "browser/artist/ArtistDBItemClassUnit.h"
+#include "browser/album/DBAlbumItemUnit.h"
+#include "browser/album/FBFileListUnit.h"
+#include "browser/album/ThumbnailBrowserActionsUnit.h"
+#include "browser/album/ThumbnailBrowserFileListUnit.h"
+#include "browser/library/CustomBrowserViewFrameUnit.h"
+#include "browser/search/SimpleSearchBrowserViewFrameUnit.h"
+#include "playlists/PlaylistFrameUnit.h"
+#include "browser/tracklist/AFEContainerUnit.h"
+#include "browser/tracklist/DBEContainerUnit.h"
+#include "browser/tracklist/VXAContainerUnit.h"
+#include "plugins/downloads/MassAlbumGetterFormUnit.h"
+#include "plugins/downloads/PluginQueryExFormUnit.h"
+#include "plugins/host/PluginControllerUnit.h"
+#include "shell/actions/BatchTagActionsUnit.h"
+#include "shell/actions/ToolLauncherActionsUnit.h"
+#include "viewkit/SaveWizardTemplateDialogUnit.h"
+#include "ui/dialogs/DSAMsgUnit.h"
+#include "ui/progress/JobListUnit.h"
+#include "ui/look/LumoraStyleManagerUnit.h"
+#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/progress/MarqueeBarUnit.h"
+#include "ui/progress/ProgressFormsUnit.h"
+#include "ui/look/ResourceDataModuleUnit.h"
+#include "ui/look/ThemeIconsUnit.h"
+#include "ui/controls/VXAGraphicSlider.h"
+#include "ui/views/ViewManagerUnit.h"
+
+#include <algorithm>
+
+#include <QPointer>
+#include <QCursor>
+#include <QSystemTrayIcon>
+#include <QAction>
+#include <QAbstractSpinBox>
+#include <QActionGroup>
+#include <QComboBox>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QDockWidget>
+#include <QLineEdit>
+#include <QHBoxLayout>
+#include <QWidgetAction>
+#include <QPlainTextEdit>
+#include <QSessionManager>
+#include <QTextEdit>
+#include <QApplication>
+#include <QDialog>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QDirIterator>
+#include <QEvent>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QToolTip>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QScreen>
+#include <QWindow>
+#include "shell/mainwindow/MainWindowInternals.h"
+
+namespace {
+
+std::function<void(int)> &playerPanelRating()
+{
+  static std::function<void(int)> rate;
+  return rate;
+}
+
+} // namespace
+
+void TLumoraMainForm::SetPlayerPanelRating(std::function<void(int Rating)> Rate) { playerPanelRating() = std::move(Rate); }
+
+namespace mainformtray {
+
+QString miscTextOr(int Index, const char *Fallback)
+{
+  const QString text = GetMiscString(Index);
+  return text.isEmpty() || text == QLatin1String("<not found>") ? QLatin1String(Fallback) : text;
+}
+
+// The tray menu's "Artist Filter": a caption and the text box, accepted with Enter.
+QWidgetAction *artistFilterItem(QMenu *Menu)
+{
+  auto *box = new QWidget(Menu);
+  auto *layout = new QHBoxLayout(box);
+  layout->setContentsMargins(28, 2, 6, 2);
+  layout->addWidget(new QLabel(QStringLiteral("Artist Filter"), box));
+  auto *edit = new QLineEdit(box);
+  edit->setObjectName(QStringLiteral("FilterTBXEditItem"));
+  edit->setClearButtonEnabled(true);
+  layout->addWidget(edit);
+  auto *item = new QWidgetAction(Menu);
+  item->setObjectName(QStringLiteral("FilterTBXEditItem"));
+  item->setText(QStringLiteral("Artist Filter"));
+  item->setDefaultWidget(box);
+  Menu->addAction(item);
+  return item;
+}
+
+} // namespace mainformtray
+
+TQuickBrowseMenu::TServices TLumoraMainForm::quickBrowseServices()
+{
+  TQuickBrowseMenu::TServices services;
+  services.Connection = [this]() -> TAdoConnection * {
+    return FDataModules ? &FDataModules->Collection().DBEConnection() : nullptr;
+  };
+  services.PlayTrack = [this](int DetailId) { PlayQuickBrowseTrack(DetailId); };
+  services.ShowArtist = [](const QString &Artist) {
+    NotifyLumoraEvent<TLumoraApplicationEventManager>(evShowArtistBrowser, -1, nullptr);
+    FireBrowserEvent(beShowArtistInBrowser, Artist);
+  };
+  services.ShowAlbum = [](int AlbumId) {
+    NotifyLumoraEvent<TLumoraApplicationEventManager>(evShowAlbumBrowser, -1, nullptr);
+    FireBrowserEvent(beShowAlbumInBrowser, AlbumId);
+  };
+  return services;
+}
+
+void TLumoraMainForm::PlayQuickBrowseTrack(int DetailId)
+{
+  TPLSDataModule *queue = GetPLSDataModule();
+  if (!queue)
+    return;
+  if (!Session().WinampPlayer()) {
+    if (FController)
+      FController->PlayItem(QString::number(DetailId));
+    return;
+  }
+  // The outside player owns the queue: it gets the file.
+  if (Session().ClearPlaylistOnPlay())
+    queue->ClearNowPlaying();
+  QString file;
+  auto *player = L2Global() ? dynamic_cast<TAbstractPlayer *>(L2Global()->GetPlayer()) : nullptr;
+  if (player && queue->GetDetailFileName(DetailId, file))
+    player->Play(file);
+}
+
+void TLumoraMainForm::buildTrayIcon()
+{
+  using mainformtray::miscTextOr;
+  FTrayMenu = new QMenu(this);
+  FTrayMenu->setObjectName(QStringLiteral("TrayTBXPopupMenu"));
+  QAction *heading = FTrayMenu->addAction(QStringLiteral("Quick Browse"));
+  heading->setEnabled(false);
+  QFont bold = heading->font();
+  bold.setBold(true);
+  heading->setFont(bold);
+  QMenu *browse = FTrayMenu->addMenu(QStringLiteral("Browse && Enqueue"));
+  browse->setObjectName(QStringLiteral("MusicBrowserTBXSubmenuItem"));
+  FQuickBrowse = new TQuickBrowseMenu(browse, mainformtray::artistFilterItem(FTrayMenu), quickBrowseServices(), this);
+  connect(FQuickBrowse, &TQuickBrowseMenu::ReadFailed, this, [this](const QString &Message) {
+    SetPanel(0, 0, Message, -1);
+  });
+  QMenu *options = FTrayMenu->addMenu(QStringLiteral("Quick Browse Options"));
+  options->setObjectName(QStringLiteral("QuickBrowseOptions"));
+  FQuickBrowseGroup = new QActionGroup(this);
+  const char *modes[] = {"Artist/Album/Track", "Genre/Artist/Album/Track", "Rel. Year/Artist/Album/Track"};
+  for (int i = 0; i < 3; ++i) {
+    QAction *action = options->addAction(QLatin1String(modes[i]));
+    action->setObjectName(QStringLiteral("QuickBrowseMode%1").arg(i + 1));
+    action->setCheckable(true);
+    FQuickBrowseGroup->addAction(action);
+    connect(action, &QAction::triggered, this, [this, i] { FQuickBrowse->ContextModeChange(i + 1); });
+  }
+  FTrayMenu->addSeparator();
+  for (const char *name : {"PreviousAction", "PlayAction", "PauseAction", "StopAction", "NextAction"})
+    if (QAction *action = FActionModule ? FActionModule->FindAction(QLatin1String(name)) : nullptr)
+      FTrayMenu->addAction(action);
+  if (FActionModule)
+    FActionModule->PlayerCommands().FollowMenu(*FTrayMenu);
+  FTrayMenu->addSeparator();
+  FTrayMinimizeItem = FTrayMenu->addAction(miscTextOr(msMinimize, "Minimize"));
+  FTrayMinimizeItem->setObjectName(QStringLiteral("MinimizeRestoreItem"));
+  connect(FTrayMinimizeItem, &QAction::triggered, this, &TLumoraMainForm::MinimizeRestoreTBXItemClick);
+  // Shown only in the compact player mode.
+  FTrayStandardModeItem = FTrayMenu->addAction(QStringLiteral("Standard Mode"));
+  FTrayStandardModeItem->setObjectName(QStringLiteral("PlayerModeRestoreItem"));
+  FTrayStandardModeItem->setVisible(false);
+  // The player panel's toggle leaves the compact player this way.
+  connect(FTrayStandardModeItem, &QAction::triggered, this,
+          [] { NotifyLumoraEvent<TLumoraApplicationEventManager>(evLeavePlayerMode, -1, nullptr); });
+  FTrayMenu->addSeparator();
+  for (const char *name : {"ShowNowPlayingTrayHintAction", "CopyNowPlayingInformationAction"})
+    if (auto *action = findChild<QAction *>(QLatin1String(name), Qt::FindDirectChildrenOnly))
+      FTrayMenu->addAction(action);
+  FTrayMenu->addSeparator();
+  QAction *exit = FTrayMenu->addAction(ThemeIcon(QStringLiteral("application-exit")), QStringLiteral("Exit"));
+  exit->setObjectName(QStringLiteral("ExitItem"));
+  connect(exit, &QAction::triggered, this, &QWidget::close);
+
+  FTrayIcon = new QSystemTrayIcon(windowIcon(), this);
+  FTrayIcon->setObjectName(QStringLiteral("TrayIcon"));
+  FTrayIcon->setContextMenu(FTrayMenu);
+  FTrayIcon->setToolTip(miscTextOr(msTrayHint, "Lumora Music Manager 2007"));
+  connect(FTrayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason Reason) {
+    if (Reason == QSystemTrayIcon::Trigger)
+      TrayIconClick(QCursor::pos());
+    else if (Reason == QSystemTrayIcon::DoubleClick)
+      TrayIconDblClick();
+  });
+  FTrayClickTimer.setSingleShot(true);
+  FTrayClickTimer.setInterval(kTrayClickInterval);
+  connect(&FTrayClickTimer, &QTimer::timeout, this, [this] { TrayClickTimerTimer(QCursor::pos()); });
+  ApplyTrayMode();
+}
+
+void TLumoraMainForm::TrayIconClick(QPoint Cursor)
+{
+  // The desktop reports the click, not the press: the stroke is measured from the click on.
+  FTrayMouseDown = Cursor;
+  FTraySingleClick = true;
+  FTrayClickTimer.start();
+}
+
+void TLumoraMainForm::TrayIconDblClick()
+{
+  FTrayDoubleClick = true;
+  if (!FTrayClickTimer.isActive())
+    FTrayClickTimer.start();
+}
+
+void TLumoraMainForm::TrayClickTimerTimer(QPoint Cursor)
+{
+  FTrayClickTimer.stop();
+  const bool single = FTraySingleClick, twice = FTrayDoubleClick;
+  FTraySingleClick = FTrayDoubleClick = false;
+  if (twice) {
+    if (FPlayerMode) {
+      PlayerModeDoubleClickHandler();
+    } else {
+      MinimizeRestoreTBXItemClick();
+    }
+    return;
+  }
+  if (!single || !FActionModule)
+    return;
+  const auto run = [this](const char *Name) {
+    if (QAction *action = FActionModule->FindAction(QLatin1String(Name)); action && action->isEnabled())
+      action->trigger();
+  };
+  auto *player = L2Global() ? dynamic_cast<TAbstractPlayer *>(L2Global()->GetPlayer()) : nullptr;
+  switch (ClassifyTrayGesture(Cursor - FTrayMouseDown)) {
+  case TTrayGesture::PlayPause: run(player && player->IsPlaying() ? "PauseAction" : "PlayAction"); break;
+  case TTrayGesture::PreviousTrack:
+    LogMessage(QStringLiteral("Previous track from tray"), llInfo);
+    run("PreviousAction");
+    break;
+  case TTrayGesture::NextTrack:
+    LogMessage(QStringLiteral("Next track from tray"), llInfo);
+    run("NextAction");
+    break;
+  case TTrayGesture::Rewind: run("RewindAction"); break;
+  case TTrayGesture::Forward: run("ForwardAction"); break;
+  case TTrayGesture::VolumeUp: run("TrayVolumeUpAction"); break;
+  case TTrayGesture::VolumeDown: run("TrayVolumeDownAction"); break;
+  }
+}
+
+void TLumoraMainForm::MinimizeRestoreTBXItemClick()
+{
+  if (FMinimized) {
+    showNormal();
+    raise();
+    activateWindow();
+  } else {
+    showMinimized();
+  }
+}
+
+void TLumoraMainForm::ApplyTrayMode()
+{
+  if (!FTrayIcon)
+    return;
+  const int mode = FMinimized ? Settings().GetSystrayModeMinimized() : Settings().GetSystrayMode();
+  // 0 the taskbar button only, 1 the tray icon only, 2 both.
+  FTrayIcon->setVisible(mode != 0);
+  // Minimising shows the window again after the state change: it leaves once that is done.
+  if (mode == 1 && FMinimized)
+    QMetaObject::invokeMethod(this, [this] {
+      if (FMinimized)
+        hide();
+    }, Qt::QueuedConnection);
+}
+
+void TLumoraMainForm::RegisterHotKeys()
+{
+  if (FMediaKeys && !FMediaKeys->Register())
+    LogMessage(QStringLiteral("Media keys: the session bus refused the player name"), llWarning);
+  // The chords need an X11 display: the program's own, or the one they were grabbed on before.
+  if (FX11HotKeys && (QGuiApplication::platformName() == QLatin1String("xcb") || !FX11HotKeys->Display().isEmpty()) &&
+      !FX11HotKeys->Register(ProgramHotKeyChords(), FX11HotKeys->Display()))
+    LogMessage(QStringLiteral("Hot keys: no X11 display answered"), llWarning);
+}
+
+void TLumoraMainForm::UnregisterHotKeys()
+{
+  if (FMediaKeys)
+    FMediaKeys->Unregister();
+  if (FX11HotKeys)
+    FX11HotKeys->Unregister();
+}
+
+
+void TLumoraMainForm::ApplicationEventsMinimize() { setTrayMinimized(true); }
+
+void TLumoraMainForm::ApplicationEventsRestore() { setTrayMinimized(false); }
+
+void TLumoraMainForm::setTrayMinimized(bool Minimized)
+{
+  using mainformtray::miscTextOr;
+  FMinimized = Minimized;
+  ApplyTrayMode();
+  if (FTrayMinimizeItem)
+    FTrayMinimizeItem->setText(Minimized ? miscTextOr(msRestore, "Restore") : miscTextOr(msMinimize, "Minimize"));
+  if (FTrayIcon)
+    FTrayIcon->setToolTip(miscTextOr(Minimized ? msTrayHintMinimized : msTrayHint, "Lumora Music Manager 2007"));
+}
+
+// ============================================================================ the compact player
+
+void TLumoraMainForm::EnterPlayerMode()
+{
+  if (FPlayerMode)
+    return;
+  FSavedBounds = CurrentWindowPlacement(*this);
+  FSavedGeometry = normalGeometry();
+  if (isMinimized() || isMaximized())
+    showNormal();
+  FPlayerMode = true;
+  Session().SetPlayerMode(true);
+  // No border and no taskbar button: the tray icon stands for the program.
+  setWindowFlags(windowFlags() | Qt::FramelessWindowHint | Qt::Tool);
+  FClientContainerPanel->hide();
+  FMainStatusBar->hide();
+  FMIBStatusBar->hide();
+  FInternalPlayerEmbedPanel->show();
+  const int height = FInternalPlayerEmbedPanel->height();
+  setMinimumSize(kPlayerModeMinimumWidth, height);
+  setMaximumSize(QWIDGETSIZE_MAX, height);
+  setGeometry(CompactPlayerBounds(Settings().GetPlayerPosition(), GetDesktopGeometry().PrimaryScreen, height,
+                                  kPlayerModeMinimumWidth));
+  show();
+  if (FTrayIcon) {
+    FTrayIcon->show();
+    FTrayIcon->setToolTip(mainformtray::miscTextOr(msTrayHintPlayerMode, "Lumora Music Manager 2007 - Compact Player"));
+  }
+  if (FTrayMinimizeItem) {
+    FTrayMinimizeItem->setVisible(false);
+    FTrayStandardModeItem->setVisible(true);
+  }
+}
+
+void TLumoraMainForm::savePlayerPosition()
+{
+  Settings().SetPlayerPosition(QString::asprintf("%d|%d|%d|%d", x(), y(), width(), height()));
+}
+
+void TLumoraMainForm::LeavePlayerMode()
+{
+  if (!FPlayerMode)
+    return;
+  savePlayerPosition();
+  setWindowFlags(windowFlags() & ~(Qt::FramelessWindowHint | Qt::Tool));
+  FClientContainerPanel->show();
+  showInformationBrowserBar(FBrowserFrame && FBrowserFrame->GetActiveSubViewNumber() == 5);
+  setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  setMinimumSize(kStandardMinimumWidth, kStandardMinimumHeight);
+  unsetCursor();
+  show();
+  // The window area itself: the frame of the restyled window is not known yet.
+  if (FSavedBounds.AppliesBounds()) {
+    setWindowState(Qt::WindowNoState);
+    setGeometry(FSavedGeometry);
+  } else {
+    ApplyWindowPlacement(*this, FSavedBounds);
+  }
+  FPlayerMode = false;
+  Session().SetPlayerMode(false);
+  if (FBrowserFrame) {
+    FBrowserFrame->RefreshRightSidebar();
+    if (QDockWidget *bottom = FBrowserFrame->BottomBar())
+      bottom->setWindowTitle(mainformtray::miscTextOr(msBottomBar, "Active Playlist"));
+  }
+  show();
+  ApplyTrayMode();
+  if (FTrayIcon)
+    FTrayIcon->setToolTip(mainformtray::miscTextOr(FMinimized ? msTrayHintMinimized : msTrayHint, "Lumora Music Manager 2007"));
+  if (FTrayMinimizeItem) {
+    FTrayMinimizeItem->setVisible(true);
+    FTrayStandardModeItem->setVisible(false);
+  }
+}
+
+void TLumoraMainForm::PlayerModeDoubleClickHandler()
+{
+  raise();
+  activateWindow();
+}
+
+bool TLumoraMainForm::playerModePress(QObject *Watched, QEvent *Event)
+{
+  auto *widget = qobject_cast<QWidget *>(Watched);
+  auto *press = static_cast<QMouseEvent *>(Event);
+  // The strip moves and resizes the compact window itself.
+  if (FPlayerPanel && widget && (widget == FPlayerPanel || FPlayerPanel->isAncestorOf(widget)))
+    return false;
+  if (!FPlayerMode || !widget || widget->window() != this || press->button() != Qt::LeftButton || !windowHandle())
+    return false;
+  switch (CompactPlayerHitTest(size(), mapFromGlobal(press->globalPosition().toPoint()))) {
+  case TCompactPlayerHit::Move: return windowHandle()->startSystemMove();
+  case TCompactPlayerHit::Resize: return windowHandle()->startSystemResize(Qt::BottomEdge | Qt::RightEdge);
+  case TCompactPlayerHit::None: break;
+  }
+  return false;
+}
+
+void TLumoraMainForm::changeEvent(QEvent *Event)
+{
+  if (Event->type() == QEvent::WindowStateChange) {
+    if (isMinimized() && !FMinimized)
+      ApplicationEventsMinimize();
+    else if (!isMinimized() && FMinimized)
+      ApplicationEventsRestore();
+  }
+  QMainWindow::changeEvent(Event);
+}
+
+void TLumoraMainForm::HotKeyManagerHotKeyPressed(int KeyId)
+{
+  if (!FActionModule || !L2Global())
+    return;
+  auto *player = dynamic_cast<TAbstractPlayer *>(L2Global()->GetPlayer());
+  if (const int rating = HotKeyRating(KeyId); rating >= 0) {
+    // The player panel rates the playing track, when its file is there.
+    const QString file = player ? player->GetFileName() : QString();
+    if (!file.isEmpty() && QFileInfo(file).isFile()) {
+      if (playerPanelRating())
+        playerPanelRating()(rating);
+      else if (FPlayerPanel)
+        FPlayerPanel->SetRating(rating);
+    }
+    return;
+  }
+  const QString command = MediaKeyCommand(KeyId, player && player->IsPlaying(), player && player->IsPaused());
+  if (command.isEmpty())
+    return;
+  if (KeyId == mkStop)
+    L2Global()->AddPlayerLogLine(QStringLiteral("_VK_MEDIA_STOP"));
+  if (QAction *action = FActionModule->FindAction(command); action && action->isEnabled())
+    action->trigger();
+}
