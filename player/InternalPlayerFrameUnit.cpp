@@ -1,5 +1,6 @@
 #include "player/InternalPlayerFrameUnit.h"
 
+#include "core/EventCodes.h"
 #include "core/FormatUnit.h"
 #include "core/L2DataTypesUnit.h"
 #include "core/L2GlobalUnit.h"
@@ -47,20 +48,7 @@ static void initPlayerSkin() { Q_INIT_RESOURCE(PlayerSkin); }
 
 namespace internalplayerframe {
 
-enum : quint8 {
-  aeVolumeChanged = 3,
-  aeEnterPlayerMode = 22,
-  aeLeavePlayerMode = 23,
-  aeTitlePublished = 29,
-  aeCuePointChanged = 43,
-  aeCueIndexChanged = 44,
-  aeStartVisualization = 62,
-  aeStopVisualization = 63,
-};
-// The browser event every change of the collection raises.
-constexpr quint8 kCollectionChanged = 83;
-// The browser event of an album picture set or removed by any view or tool.
-constexpr quint8 kAlbumPictureChanged = 113;
+using namespace LumoraEvent;
 
 enum : int {
   msPlayHint = 175,
@@ -394,8 +382,8 @@ void TInternalPlayerFrame::buildActions()
   });
   connect(FindOwnAction(QStringLiteral("EditFileTEAction")), &QAction::triggered, this, [this] { editFile(false); });
   connect(FindOwnAction(QStringLiteral("EditFileTEsmAction")), &QAction::triggered, this, [this] { editFile(true); });
-  connect(FindOwnAction(QStringLiteral("StartVisAction")), &QAction::triggered, this, [] { notify(aeStartVisualization, 0); });
-  connect(FindOwnAction(QStringLiteral("StopVisAction")), &QAction::triggered, this, [] { notify(aeStopVisualization); });
+  connect(FindOwnAction(QStringLiteral("StartVisAction")), &QAction::triggered, this, [] { notify(evStartVisualization, 0); });
+  connect(FindOwnAction(QStringLiteral("StopVisAction")), &QAction::triggered, this, [] { notify(evStopVisualization); });
   // The buttons are the actions' other face: a button flips its state before it reports the
   // click, so the action is flipped to the button's new state and run.
   const auto buttonRuns = [this](TVXABitmapButton *Button, const char *Name) {
@@ -803,13 +791,13 @@ void TInternalPlayerFrame::TogglePlayerMode()
   QAction *standardMode = FindOwnAction(QStringLiteral("StandardModeAction"));
   if (FPlayerMode) {
     FPlayerMode = false;
-    notify(aeLeavePlayerMode);
+    notify(evLeavePlayerMode);
     playerMode->setVisible(true);
     standardMode->setVisible(false);
     return;
   }
   FPlayerMode = true;
-  notify(aeEnterPlayerMode);
+  notify(evEnterPlayerMode);
   playerMode->setVisible(false);
   standardMode->setVisible(true);
   if (!FFormStyleApplied) {
@@ -1075,8 +1063,8 @@ void TInternalPlayerFrame::UpdatePosition(bool Force, bool KeepCounters)
   } catch (const std::exception &error) {
     LogMessage(QStringLiteral("PublishTitle: ") + QString::fromUtf8(error.what()), llInfo, true);
   }
-  notify(aeCuePointChanged);
-  notify(aeCueIndexChanged, index);
+  notify(evShowNowPlayingAlert);
+  notify(evCueIndexChanged, index);
   if (!KeepCounters)
     current->RestartCueCounting(0);
   sendLyricsRequest();
@@ -1157,13 +1145,13 @@ void TInternalPlayerFrame::StreamTitleChanged(const QString &Title)
 void TInternalPlayerFrame::HandleEvent(quint8 Code, const QVariant &Value, TLumoraEventObject *Sender)
 {
   Q_UNUSED(Sender);
-  if (Code == kAlbumPictureChanged) {
+  if (Code == evAlbumPictureChanged) {
     if (TAbstractPlayer *current = player(); current && !current->GetFileName().isEmpty() && !current->IsStream())
       NowPlayingTexts().AlbumPictureChanged(Value.toInt());
     return;
   }
   // The collection changed: what the strip says of the playing track may be out of date.
-  if (Code == kCollectionChanged)
+  if (Code == evRefresh)
     if (TAbstractPlayer *current = player(); current && !current->GetFileName().isEmpty() && !current->IsStream() &&
                                              NowPlayingTexts().Reload()) {
       RefreshTitle();
@@ -1241,7 +1229,7 @@ void TInternalPlayerFrame::PublishTitle()
     else
       text = current ? current->GetFileName() : QString();
     if (internalPlayerActive())
-      notify(aeTitlePublished, text);
+      notify(evTitlePublished, text);
     if (state)
       state->SetScrollTitle(QStringLiteral(" *** ") + text);
     qApp->setProperty("applicationHint", FTitleLabel->toolTip() + QLatin1Char('\r') + FInfoLabel->toolTip());
@@ -1249,7 +1237,7 @@ void TInternalPlayerFrame::PublishTitle()
     const QString hint = QStringLiteral("Lumora Music Manager 2007 - ") + QLatin1String(kNoTrackPlaying);
     qApp->setProperty("applicationHint", hint);
     if (internalPlayerActive())
-      notify(aeTitlePublished, label);
+      notify(evTitlePublished, label);
     if (state)
       state->SetScrollTitle(QStringLiteral(" *** ") + hint);
   }

@@ -2,6 +2,7 @@
 
 #include "audiofile/VXAAbstractFileUnit.h"
 #include "audiofile/VXAAudioFileUnit.h"
+#include "core/EventCodes.h"
 #include "core/L2GlobalUnit.h"
 #include "core/L2ValueListsUnit.h"
 #include "core/LoggerUnit.h"
@@ -34,8 +35,6 @@
 #include <unistd.h>
 
 namespace nowplayingmeta {
-
-enum : quint8 { aeNowPlayingInfoReady = 56 };
 
 const QString kUnknownArtist = QStringLiteral("Unknown Artist");
 const QString kUnknownTitle = QStringLiteral("Unknown Title");
@@ -188,7 +187,7 @@ public:
   const IDatabaseSession *DatabaseSession() override { return FSession.load(); }
   void NowPlayingInfoReady() override
   {
-    NotifyLumoraEvent<TLumoraApplicationEventManager>(aeNowPlayingInfoReady, -1, nullptr);
+    NotifyLumoraEvent<TLumoraApplicationEventManager>(ApplicationEvent::evNowPlayingInfoReady, -1, nullptr);
   }
 
   std::atomic<const IDatabaseSession *> FSession{nullptr};

@@ -1,5 +1,6 @@
 #include "playlists/ImportPlaylistsFormUnit.h"
 
+#include "core/EventCodes.h"
 #include "core/L2GlobalUnit.h"
 #include "core/LumoraEventManagersUnit.h"
 #include "core/RecursiveScanUnit.h"
@@ -28,7 +29,8 @@
 namespace ImportPlaylistsFormUnit_cpp {
 
 enum : int { kJobRunningText = 3, kPlaylistImage = 24, kMaxPlaylistName = 128 };
-enum : quint8 { kImportProgress = 22, evPlaylistMenusChanged = 46, evApplicationPlaylistCreated = 47 };
+enum : quint8 { kImportProgress = 22 };
+using namespace LumoraEvent;
 
 QString lastPathKey() { return REG_ROOT + QStringLiteral("DBE"); }
 

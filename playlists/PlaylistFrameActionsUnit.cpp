@@ -496,7 +496,7 @@ void TPlaylistFrame::RemovePlaylist()
   // The track list is emptied only when it showed the removed playlist.
   if (shown)
     FireBrowserEvent(BrowserEvent::evDatabaseClosed, -1);
-  FireBrowserEvent(53, -1);
+  FireBrowserEvent(BrowserEvent::evQueuePlaying, -1);
   NotifyApplication(52, id);
 }
 
@@ -604,7 +604,7 @@ void TPlaylistFrame::NewFolder(quint8 TreeKind)
     ReloadNode(parentNode, TreeKind);
   else
     ReloadNode(FModel->Root(TreeKind == tkWebradio ? 2 : 1), TreeKind);
-  FireBrowserEvent(46, -1);
+  FireBrowserEvent(BrowserEvent::evPlaylistMenusChanged, -1);
 }
 
 void TPlaylistFrame::RenameFolder()
@@ -668,7 +668,7 @@ void TPlaylistFrame::RemoveFolder()
   FContextNode = nullptr;
   FPendingParentNode = nullptr;
   FModel->Remove(node);
-  FireBrowserEvent(46, -1);
+  FireBrowserEvent(BrowserEvent::evPlaylistMenusChanged, -1);
 }
 
 // ---------------------------------------------------------------------------- smart folders
@@ -894,7 +894,7 @@ void TPlaylistFrame::RemoveChannel()
   FServices.Playlists->DeleteWebradio(id);
   FContextNode = nullptr;
   FModel->Remove(node);
-  FireBrowserEvent(53, -1);
+  FireBrowserEvent(BrowserEvent::evQueuePlaying, -1);
   NotifyApplication(50, id);
 }
 

@@ -6,6 +6,7 @@
 #include "browser/album/CoverManagerDataModuleUnit.h"
 #include "browser/filters/VXADropDownTreeUnit.h"
 #include "core/DesktopGeometryUnit.h"
+#include "core/EventCodes.h"
 #include "core/L2DataTypesUnit.h"
 #include "core/L2GlobalUnit.h"
 #include "core/LumoraEventManagersUnit.h"
@@ -764,7 +765,7 @@ void TCoverManagerForm::clearAlbumInfo(int Selected)
 void TCoverManagerForm::pictureChanged(int AlbumID)
 {
   TThumbnailUpdateEvent changed(nullptr, 0, 0, 0);
-  NotifyLumoraEvent<TLumoraBrowserEventManager>(113, AlbumID, &changed);
+  NotifyLumoraEvent<TLumoraBrowserEventManager>(BrowserEvent::evAlbumPictureChanged, AlbumID, &changed);
 }
 
 void TCoverManagerForm::afterPictureChanges()

@@ -3,6 +3,7 @@
 #include "browser/album/AlbumOperationsUnit.h"
 #include "browser/album/AlbumViewDataModuleUnit.h"
 #include "browser/album/CoverManagerDataModuleUnit.h"
+#include "core/EventCodes.h"
 #include "core/L2DataTypesUnit.h"
 #include "core/LoggerUnit.h"
 #include "core/LumoraEventManagersUnit.h"
@@ -207,7 +208,7 @@ int StoreMatchedCoverPictures(const QList<TCoverMatchAlbum> &Albums, TAlbumOpera
     ++stored;
     Covers.ReloadThumbnail(album.AlbumID);
     TThumbnailUpdateEvent changed(nullptr, 0, 0, 0);
-    NotifyLumoraEvent<TLumoraBrowserEventManager>(113, album.AlbumID, &changed);
+    NotifyLumoraEvent<TLumoraBrowserEventManager>(BrowserEvent::evAlbumPictureChanged, album.AlbumID, &changed);
   }
   if (session)
     session->SetBusy(false);

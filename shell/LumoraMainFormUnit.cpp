@@ -158,51 +158,8 @@ namespace {
 constexpr int kAlbumBrowserView = 1;
 constexpr int kMusicLibraryView = 2;
 constexpr int kArtistBrowserView = 6;
-// The requests the summary sends for the focused album's and music-library node's summaries.
-constexpr quint8 kAlbumSummaryRequest = 134;
-constexpr quint8 kNodeSummaryRequest = 154;
 
-enum : quint8 {
-  evStartPlay = 4,
-  evStartAdd = 5,
-  evStartRip = 6,
-  evDatabaseSwitched = 8,
-  evStatusText = 12,
-  evShowAlbumBrowser = 14,
-  evShowArtistBrowser = 15,
-  evShowMusicLibrary = 16,
-  evShowPlaylists = 18,
-  evShowInformationBrowser = 19,
-  evPlayerShown = 20,
-  evPlayerHidden = 21,
-  evEnterPlayerMode = 22,
-  evLeavePlayerMode = 23,
-  // Browser events: the artist browser shows an artist, the album browser an album.
-  beShowArtistInBrowser = 125,
-  beShowAlbumInBrowser = 132,
-  evThemeChanged = 27,
-  evInformationBrowserShown = 31,
-  evNavigationViewShown = 32,
-  evSettingsChanged = 24,
-  evInfoPopup = 25, // an information balloon: the desktop alert with its caption and text
-  evLongOperationStarts = 33,
-  evLongOperationEnds = 34,
-  evLongOperationProgress = 35,
-  evProgressFormDeactivated = 70,
-  evTrackChange = 37,
-  evVolumeChanged = 3,
-  evPlayerTypeChanged = 7,
-  evNoTrack = 26,
-  evQueueRearranged = 28,
-  evTitlePublished = 29,
-  evPlayerTimer = 36,
-  evPlayEnd = 38,
-  evPlayerState = 39,
-  evPlayerOutsideChange = 40,
-  evShowNowPlayingAlert = 43, // the playing track or cue point changed
-  evNowPlayingInfoReady = 56,
-  evRateQueueSelection = 65, // a rating position 0..10 for the queue view's selected entries
-};
+using namespace LumoraEvent;
 
 enum : int {
   msMinimize = 105,
@@ -1126,9 +1083,9 @@ void TLumoraMainForm::createSummary()
       return false;
     const int view = FBrowserFrame->GetActiveSubViewNumber();
     if (view == kAlbumBrowserView)
-      FireBrowserEvent(kAlbumSummaryRequest);
+      FireBrowserEvent(evAlbumSummaryRequest);
     else if (view == kMusicLibraryView && !Session().FileBrowserActive())
-      FireBrowserEvent(kNodeSummaryRequest);
+      FireBrowserEvent(evNodeSummaryRequest);
     else
       return false;
     return true;
@@ -1717,7 +1674,7 @@ void TLumoraMainForm::HandleLumoraEvent(quint8 Code, const QVariant &Value, TLum
   case evLongOperationProgress: SetPanel(1, 0, Value.toString(), -1); break;
   // A click on the main window does not hide the shared progress window of a running job.
   case evProgressFormDeactivated: TNewProgressForm::ReshowProgressForm(); break;
-  case TMassAlbumGetterForm::kLostActivationEvent: TMassAlbumGetterForm::ShowInstance(); break;
+  case evAlbumGetterDeactivated: TMassAlbumGetterForm::ShowInstance(); break;
   case evTrackChange:
     takeScrollTitle();
     playerPanelEvent(Code);
@@ -2076,11 +2033,11 @@ TQuickBrowseMenu::TServices TLumoraMainForm::quickBrowseServices()
   services.PlayTrack = [this](int DetailId) { PlayQuickBrowseTrack(DetailId); };
   services.ShowArtist = [](const QString &Artist) {
     NotifyLumoraEvent<TLumoraApplicationEventManager>(evShowArtistBrowser, -1, nullptr);
-    FireBrowserEvent(beShowArtistInBrowser, Artist);
+    FireBrowserEvent(beArtistInArtistBrowser, Artist);
   };
   services.ShowAlbum = [](int AlbumId) {
     NotifyLumoraEvent<TLumoraApplicationEventManager>(evShowAlbumBrowser, -1, nullptr);
-    FireBrowserEvent(beShowAlbumInBrowser, AlbumId);
+    FireBrowserEvent(evAlbumInAlbumBrowser, AlbumId);
   };
   return services;
 }

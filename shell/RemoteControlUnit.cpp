@@ -1,6 +1,7 @@
 #include "shell/RemoteControlUnit.h"
 
 #include "browser/album/AlbumViewDataModuleUnit.h"
+#include "core/EventCodes.h"
 #include "core/L2GlobalUnit.h"
 #include "core/LoggerUnit.h"
 #include "core/LumoraEventManagersUnit.h"
@@ -28,13 +29,7 @@
 namespace remotecontrolunit {
 
 // The application events the notifications follow.
-enum : quint8 {
-  aeTrackChange = 37,
-  aeStateChange = 39,
-  aePlayerInfoShown = 44,
-  aeRated = 66,
-  aeCoverChanged = 114,
-};
+using namespace LumoraEvent;
 
 constexpr int kPendingAPIInterval = 500;
 
@@ -147,7 +142,7 @@ qint32 TRemoteControl::HandleUserMessage(qint32 Code, qint32 WParam, QLocalSocke
     if (current)
       current->SetVolume(qRound(qBound(0, WParam, 100) * 2.55));
     // The player strip's volume slider follows.
-    NotifyLumoraEvent<TLumoraApplicationEventManager>(3, -1, nullptr);
+    NotifyLumoraEvent<TLumoraApplicationEventManager>(ApplicationEvent::evVolumeChanged, -1, nullptr);
     break;
   case rcSetRating:
     if (auto *form = dynamic_cast<TLumoraMainForm *>(&FMainWindow); form && form->PlayerPanel())
@@ -323,9 +318,9 @@ void TRemoteControl::HandleLumoraEvent(quint8 Code, const QVariant &Value, TLumo
   if (!FServer.RegisteredClient())
     return;
   switch (Code) {
-  case remotecontrolunit::aeTrackChange:
-  case remotecontrolunit::aePlayerInfoShown: notify(rcTrackChanged, 0); break;
-  case remotecontrolunit::aeStateChange:
+  case remotecontrolunit::evTrackChange:
+  case remotecontrolunit::evCueIndexChanged: notify(rcTrackChanged, 0); break;
+  case remotecontrolunit::evPlayerState:
     if (TAbstractPlayer *current = player()) {
       if (current->IsPlaying())
         notify(rcStateChanged, 1);
@@ -335,8 +330,8 @@ void TRemoteControl::HandleLumoraEvent(quint8 Code, const QVariant &Value, TLumo
         notify(rcStateChanged, 0);
     }
     break;
-  case remotecontrolunit::aeRated: notify(rcRated, TVXAClassHelper::ByteToRatingValue(quint8(Value.toInt()))); break;
-  case remotecontrolunit::aeCoverChanged: FServer.Notify({TRemoteFrame::fkCopyData, rcCover, 0, Value.toString()}); break;
+  case remotecontrolunit::evPlayingRating: notify(rcRated, TVXAClassHelper::ByteToRatingValue(quint8(Value.toInt()))); break;
+  case remotecontrolunit::evPictureSet: FServer.Notify({TRemoteFrame::fkCopyData, rcCover, 0, Value.toString()}); break;
   default: break;
   }
 }

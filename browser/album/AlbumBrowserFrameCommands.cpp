@@ -639,7 +639,7 @@ void TAlbumBrowserViewFrame::pictureStored(TDBAlbumItem &Item, const QString &Fi
 void TAlbumBrowserViewFrame::NotifyThumbnailChanged(int AlbumID, bool PictureRemoved)
 {
   TThumbnailUpdateEvent changed(nullptr, 1, 0, PictureRemoved ? 1 : 0);
-  FireBrowserEvent(113, AlbumID, &changed);
+  FireBrowserEvent(BrowserEvent::evAlbumPictureChanged, AlbumID, &changed);
 }
 
 void TAlbumBrowserViewFrame::UpdateNowPlayingPicture(const TDBAlbumItem &Item)
@@ -721,7 +721,7 @@ void TAlbumBrowserViewFrame::MassRemovePicturesActionExecute()
   SelectNone();
   fireFocused(nullptr);
   if (TLumoraSession::GetSession()->ThumbnailMode())
-    FireBrowserEvent(111);
+    FireBrowserEvent(BrowserEvent::evThumbnailsChanged);
   Refilter(false);
 }
 
@@ -856,7 +856,7 @@ TAlbumOperations::TCoverCounts TAlbumBrowserViewFrame::MassGetCovers()
   FTree->viewport()->update();
   Refilter(true);
   if (TLumoraSession::GetSession()->ThumbnailMode())
-    FireBrowserEvent(111);
+    FireBrowserEvent(BrowserEvent::evThumbnailsChanged);
   return counts;
 }
 

@@ -4,6 +4,7 @@
 // tracks, an album, an artist, nothing, or a file that is not in the database), made by the XSL
 // templates of the active summary template into a page of the temporary folder.
 
+#include "core/EventCodes.h"
 #include "core/HookSetUnit.h"
 #include "browser/LumoraAbstractBrowserSubViewFrameUnit.h"
 #include "core/L2TrackRecordUnit.h"
@@ -20,7 +21,7 @@ class TSummaryViewFrame : public TLumoraAbstractBrowserSubViewFrame
 
 public:
   // The file-not-in-database event; the others are the frame's selection events.
-  static constexpr quint8 evNotInDatabase = 73;
+  static constexpr quint8 evNotInDatabase = BrowserEvent::evNotInDatabase;
   // The value the music library sends to force a track summary.
   static inline const QString kForceTrackSummary = QStringLiteral("9999");
 

@@ -3,6 +3,7 @@
 #include "audiofile/VXAAudioFileUnit.h"
 #include "browser/album/AlbumViewDataModuleUnit.h"
 #include "browser/tracklist/VXAContainerUnit.h"
+#include "core/EventCodes.h"
 #include "core/IntegerListUnit.h"
 #include "core/L2GlobalUnit.h"
 #include "core/L2DataTypesUnit.h"
@@ -28,7 +29,7 @@
 using namespace ActionHelpers;
 
 namespace CategoryActionsUnit_cpp {
-enum : quint8 { evAlbumPictureChanged = 113 };
+using namespace LumoraEvent;
 }
 using namespace CategoryActionsUnit_cpp;
 

@@ -2,6 +2,7 @@
 
 #include "browser/tracklist/ColumnTranslatorUnit.h"
 #include "browser/tracklist/VXAContainerUnit.h"
+#include "core/EventCodes.h"
 #include "core/L2GlobalUnit.h"
 #include "core/L2TrackRecordUnit.h"
 #include "core/L2TranslationUnit.h"
@@ -40,8 +41,7 @@ using namespace ActionHelpers;
 
 namespace PlaylistMenuActionsUnit_cpp {
 
-enum : quint8 { evSmartPlaylistPlaying = 53, evPlaylistPlaying = 54, evApplicationPlaylistCreated = 47,
-              evApplicationPlaylistChanged = 51 };
+using namespace LumoraEvent;
 enum : int { kPlayPlaylistCaption = 3, kNothingSelected = 43, kNoSimilarTracks = 132 };
 
 const char kPlaylistIdProperty[] = "lumoraPlaylistId";
@@ -313,7 +313,7 @@ void TPlaylistMenuActions::PlaySmartPlaylistClick(QAction *Item)
     return;
   playlists.GetNowPlayingList().SetCurrentIndex(entry);
   playlists.PlayCurrentEntry(false);
-  fireBrowserEvent(evSmartPlaylistPlaying);
+  fireBrowserEvent(evQueuePlaying);
 }
 
 // ============================================================================ export

@@ -1,6 +1,7 @@
 #include "shell/dialogs/SettingsFormUnit.h"
 
 #include "browser/library/CustomBrowserViewFrameUnit.h"
+#include "core/EventCodes.h"
 #include "core/L2GlobalUnit.h"
 #include "core/LumoraEventManagersUnit.h"
 #include "core/LumoraSessionUnit.h"
@@ -45,7 +46,7 @@
 
 namespace SettingsFormUnit_cpp {
 
-enum : int { kMiscShoutcastWarning = 244, kEventPlayerChanged = 7 };
+enum : int { kMiscShoutcastWarning = 244, };
 
 constexpr int kNodeIdRole = Qt::UserRole;
 constexpr int kPageRole = Qt::UserRole + 1;
@@ -274,7 +275,7 @@ void TSettingsForm::SaveSettings()
   const int playerType = settings.GetPlayerType();
   if (settings.GetBASSBuffer() != FBuffer || playerType != FPlayerType ||
       (settings.GetBASSSoundDevice() != FSoundDevice && playerType == 1))
-    NotifyLumoraEvent<TLumoraApplicationEventManager>(kEventPlayerChanged, -1, nullptr);
+    NotifyLumoraEvent<TLumoraApplicationEventManager>(ApplicationEvent::evPlayerTypeChanged, -1, nullptr);
 }
 
 int TSettingsForm::ShowOptions(int StartNodeId, QWidget *Parent)
