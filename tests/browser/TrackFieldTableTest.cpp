@@ -14,8 +14,8 @@ struct TFieldRow
   const char *Column;
 };
 
-#define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock, Code, Search, SubSearch) TFieldRow{Id, Column},
-#define LUMORA_TRACK_FIELD(Id, Caption, Kind, Column, Lock, Code, Search, SubSearch) TFieldRow{Id, Column},
+#define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock, Code, Search, SubSearch, Remote) TFieldRow{Id, Column},
+#define LUMORA_TRACK_FIELD(Id, Caption, Kind, Column, Lock, Code, Search, SubSearch, Remote) TFieldRow{Id, Column},
 constexpr TFieldRow kFields[] = {
 #include "core/TrackFieldTable.def"
 };

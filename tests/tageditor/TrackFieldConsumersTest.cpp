@@ -20,8 +20,8 @@ struct TFieldRow
   const char *Code;
 };
 
-#define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock, Code, Search, SubSearch) TFieldRow{Id, Caption, Column, Code},
-#define LUMORA_TRACK_FIELD(Id, Caption, Kind, Column, Lock, Code, Search, SubSearch) TFieldRow{Id, Caption, Column, Code},
+#define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock, Code, Search, SubSearch, Remote) TFieldRow{Id, Caption, Column, Code},
+#define LUMORA_TRACK_FIELD(Id, Caption, Kind, Column, Lock, Code, Search, SubSearch, Remote) TFieldRow{Id, Caption, Column, Code},
 constexpr TFieldRow kFields[] = {
 #include "core/TrackFieldTable.def"
 };
