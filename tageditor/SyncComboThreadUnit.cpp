@@ -32,7 +32,7 @@ struct TSyncedList
   int Step;
 };
 constexpr TSyncedList kSyncedLists[] = {
-#define LUMORA_TRACK_VALUE_LIST(Id, Single, Plural, Table, Sync) {Id, Table, Sync},
+#define LUMORA_TRACK_VALUE_LIST(Id, Single, Plural, Table, Sync, Shown, Place) {Id, Table, Sync},
 #include "core/TrackFieldTable.def"
 };
 

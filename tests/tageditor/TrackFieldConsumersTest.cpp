@@ -33,7 +33,7 @@ struct TValueListRow
   int Sync;
 };
 
-#define LUMORA_TRACK_VALUE_LIST(Id, Single, Plural, Table, Sync) TValueListRow{Id, Table, Sync},
+#define LUMORA_TRACK_VALUE_LIST(Id, Single, Plural, Table, Sync, Shown, Place) TValueListRow{Id, Table, Sync},
 constexpr TValueListRow kValueLists[] = {
 #include "core/TrackFieldTable.def"
 };
