@@ -3,22 +3,14 @@
 #include "ui/LumoraTranslationEngineUnit.h"
 
 #include "TestEnvironment.h"
+#include "TrackFieldRows.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-struct TFieldRow
-{
-  const char *Id;
-  const char *Column;
-};
-
-#define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock, Code, Search, SubSearch, Remote) TFieldRow{Id, Column},
-#define LUMORA_TRACK_FIELD(Id, Caption, Kind, Column, Lock, Code, Search, SubSearch, Remote) TFieldRow{Id, Column},
-constexpr TFieldRow kFields[] = {
-#include "core/TrackFieldTable.def"
-};
+using TFieldRow = lumora::test::TTrackFieldRow;
+constexpr const auto &kFields = lumora::test::kTrackFields;
 
 class TrackFieldTable : public ::testing::Test
 {

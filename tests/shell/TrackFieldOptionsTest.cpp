@@ -1,20 +1,13 @@
 #include "shell/dialogs/options/DatabasePageUnit.h"
 
+#include "TrackFieldRows.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
-struct TValueListRow
-{
-  const char *Id;
-  const char *Table;
-  int Place;
-};
-
-#define LUMORA_TRACK_VALUE_LIST(Id, Single, Plural, Table, Sync, Shown, Place) TValueListRow{Id, Table, Place},
-constexpr TValueListRow kValueLists[] = {
-#include "core/TrackFieldTable.def"
-};
+using lumora::test::kValueLists;
+using lumora::test::TValueListRow;
 
 // The options offer every value list the track-field table places there, at its place, after a
 // blank entry, and nothing else.

@@ -2,6 +2,8 @@
 #include "tageditor/SyncComboThreadUnit.h"
 #include "tagtools/FN2TFrameUnit.h"
 
+#include "TrackFieldRows.h"
+
 #include <QAction>
 #include <QMenu>
 
@@ -12,31 +14,10 @@
 
 namespace {
 
-struct TFieldRow
-{
-  const char *Id;
-  const char *Caption;
-  const char *Column;
-  const char *Code;
-};
-
-#define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock, Code, Search, SubSearch, Remote) TFieldRow{Id, Caption, Column, Code},
-#define LUMORA_TRACK_FIELD(Id, Caption, Kind, Column, Lock, Code, Search, SubSearch, Remote) TFieldRow{Id, Caption, Column, Code},
-constexpr TFieldRow kFields[] = {
-#include "core/TrackFieldTable.def"
-};
-
-struct TValueListRow
-{
-  const char *Id;
-  const char *Table;
-  int Sync;
-};
-
-#define LUMORA_TRACK_VALUE_LIST(Id, Single, Plural, Table, Sync, Shown, Place) TValueListRow{Id, Table, Sync},
-constexpr TValueListRow kValueLists[] = {
-#include "core/TrackFieldTable.def"
-};
+using lumora::test::kValueLists;
+using lumora::test::TValueListRow;
+using TFieldRow = lumora::test::TTrackFieldRow;
+constexpr const auto &kFields = lumora::test::kTrackFields;
 
 const TFieldRow *fieldOf(const QString &Id)
 {
