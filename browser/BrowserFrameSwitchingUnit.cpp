@@ -77,7 +77,7 @@ void TLumoraBrowserViewFrame::switchNavigationView(int Number)
   FViewActivated = false;
   if (Number == 3 && FLeftDock->isHidden())
     FLeftDock->show();
-  NotifyLumoraEvent<TLumoraApplicationEventManager>(Number == 5 ? BrowserEvent::evInformationBrowserShown : BrowserEvent::evNavigationViewShown, -1,
+  NotifyLumoraEvent<TLumoraApplicationEventManager>(Number == 5 ? ApplicationEvent::evInformationBrowserShown : ApplicationEvent::evNavigationViewShown, -1,
                                                     nullptr);
   if (Number == 5) {
     FTrackLists.ShowView(QStringLiteral("MIBBrowserFileList"));

@@ -140,7 +140,7 @@ void TBrowserSearchToolbar::Go()
   TLumoraSession *session = TLumoraSession::GetSession();
   session->SetSearchRunning(true);
   try {
-    NotifyLumoraEvent<TLumoraApplicationEventManager>(BrowserEvent::evShowSearchPage, -1, nullptr);
+    NotifyLumoraEvent<TLumoraApplicationEventManager>(ApplicationEvent::evShowSearchPage, -1, nullptr);
     const int kind = DatabaseKind();
     const TSqlCondition condition =
       kind == fsAllFields

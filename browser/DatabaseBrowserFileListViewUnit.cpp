@@ -69,7 +69,6 @@ TLumoraSession &session() { return *TLumoraSession::GetSession(); }
 TRegLumora &settings() { return L2Global()->Settings(); }
 
 // A playlist's name, comment or entries changed.
-constexpr quint8 kEvPlaylistChanged = 153;
 
 void fireBrowserEvent(quint8 Code, const QVariant &Value = -1)
 {
@@ -309,8 +308,8 @@ void TDatabaseBrowserFileListView::HandleEvent(quint8 Code, const QVariant &Valu
     UpdateSelectionInfo();
     fireBrowserEvent(BrowserEvent::evThumbnailsFilled);
     break;
-  case BrowserEvent::evCountsChanged1:
-  case BrowserEvent::evCountsChanged2:
+  case BrowserEvent::evCountsChanged:
+  case BrowserEvent::evFindMoreFromSame:
     UpdateSelectionInfo();
     break;
   case BrowserEvent::evPlayData:
@@ -537,7 +536,7 @@ void TDatabaseBrowserFileListView::reread()
   FTree->verticalScrollBar()->setValue(y);
   UpdateSelectionInfo();
   if (FContainer->SelectedNodes().size() == 1)
-    fireBrowserEvent(BrowserEvent::evCountsChanged1);
+    fireBrowserEvent(BrowserEvent::evCountsChanged);
 }
 
 // ============================================================================ selection and status
@@ -706,7 +705,7 @@ void TDatabaseBrowserFileListView::removeExecute()
       FContainer->Model()->RemoveNodes(FContainer->SelectedNodes());
     }
     // The playlists tree counts the playlist's tracks and their length.
-    fireBrowserEvent(kEvPlaylistChanged, playlist);
+    fireBrowserEvent(BrowserEvent::evPlaylistChanged, playlist);
     UpdateSelectionInfo();
     if (L2Global())
       L2Global()->UpdateStatusBarCounts();

@@ -545,7 +545,7 @@ void TLumoraBrowserViewFrame::ApplyStyleChange()
 void TLumoraBrowserViewFrame::HandleEvent(quint8 Code, const QVariant &Value, TLumoraEventObject *)
 {
   switch (Code) {
-  case BrowserEvent::evThemeChanged:
+  case ApplicationEvent::evThemeChanged:
     ApplyStyleChange();
     break;
   case BrowserEvent::evRefresh:
@@ -555,7 +555,7 @@ void TLumoraBrowserViewFrame::HandleEvent(quint8 Code, const QVariant &Value, TL
     // The adding job's last rows reach the database just after it reports its end.
     QTimer::singleShot(250, this, [] { FireBrowserEvent(BrowserEvent::evRefresh); });
     break;
-  case MIBBrowserEvent::beActionsUpdated:
+  case BrowserEvent::beActionsUpdated:
     followInformationHistory();
     break;
   case BrowserEvent::evOpenInformationBrowser:
@@ -612,7 +612,7 @@ void TLumoraBrowserViewFrame::HandleApplicationEvent(quint8 Code, const QVariant
     FireBrowserEvent(147, Value, Sender);
     break;
   case 51:
-    FireBrowserEvent(153, Value, Sender);
+    FireBrowserEvent(BrowserEvent::evPlaylistChanged, Value, Sender);
     break;
   case 52:
     FireBrowserEvent(148, Value, Sender);
@@ -622,7 +622,7 @@ void TLumoraBrowserViewFrame::HandleApplicationEvent(quint8 Code, const QVariant
   case 132:
     FireBrowserEvent(Code, Value, Sender);
     break;
-  case BrowserEvent::evShowSearchPage:
+  case ApplicationEvent::evShowSearchPage:
     if (GetActiveSubViewNumber() != kSearchView && ViewAction(kSearchView)->isEnabled())
       ViewAction(kSearchView)->trigger();
     break;

@@ -1,5 +1,6 @@
 #include "management/SelectVolumeDialogFormUnit.h"
 
+#include "core/EventCodes.h"
 #include "management/ManagementFormsUnit.h"
 
 #include "core/types/L2DataTypesUnit.h"
@@ -194,7 +195,7 @@ void TSelectLibraryVolumePageFrame::remove()
     if (!FModule.DeleteLibrary(id))
       return;
     TNewLibraryItem carrier(name, id);
-    NotifyLumoraEvent<TLumoraBrowserEventManager>(81, -1, &carrier);
+    NotifyLumoraEvent<TLumoraBrowserEventManager>(BrowserEvent::evLibraryRemoved, -1, &carrier);
     FillTree();
     Select(nextLibrary, -1);
   } else {
@@ -209,7 +210,7 @@ void TSelectLibraryVolumePageFrame::remove()
     if (!FModule.DeleteVolume(id, true))
       return;
     TNewVolumeItem carrier(name, library->text(0), id, 0, libraryId);
-    NotifyLumoraEvent<TLumoraBrowserEventManager>(82, -1, &carrier);
+    NotifyLumoraEvent<TLumoraBrowserEventManager>(BrowserEvent::evVolumeRemoved, -1, &carrier);
     FillTree();
     Select(libraryId, nextVolume);
   }

@@ -183,13 +183,13 @@ void TInternalPlayerFrame::TogglePlayerMode()
   QAction *standardMode = FindOwnAction(QStringLiteral("StandardModeAction"));
   if (FPlayerMode) {
     FPlayerMode = false;
-    notify(aeLeavePlayerMode);
+    notify(evLeavePlayerMode);
     playerMode->setVisible(true);
     standardMode->setVisible(false);
     return;
   }
   FPlayerMode = true;
-  notify(aeEnterPlayerMode);
+  notify(evEnterPlayerMode);
   playerMode->setVisible(false);
   standardMode->setVisible(true);
   if (!FFormStyleApplied) {

@@ -3,6 +3,7 @@
 // What the player strip's units share: the event and message numbers it uses, its layout
 // measures, the colour themes and the value menus' tables, and the small helpers around them.
 
+#include "core/EventCodes.h"
 #include "core/app/L2GlobalUnit.h"
 #include "core/events/LumoraEventManagersUnit.h"
 #include "core/app/LumoraSessionUnit.h"
@@ -16,20 +17,7 @@
 
 namespace internalplayerframe {
 
-enum : quint8 {
-  aeVolumeChanged = 3,
-  aeEnterPlayerMode = 22,
-  aeLeavePlayerMode = 23,
-  aeTitlePublished = 29,
-  aeCuePointChanged = 43,
-  aeCueIndexChanged = 44,
-  aeStartVisualization = 62,
-  aeStopVisualization = 63,
-};
-// The browser event every change of the collection raises.
-constexpr quint8 kCollectionChanged = 83;
-// The browser event of an album picture set or removed by any view or tool.
-constexpr quint8 kAlbumPictureChanged = 113;
+using namespace LumoraEvent;
 
 enum : int {
   msPlayHint = 175,

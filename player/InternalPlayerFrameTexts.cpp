@@ -125,13 +125,13 @@ void TInternalPlayerFrame::StreamTitleChanged(const QString &Title)
 void TInternalPlayerFrame::HandleEvent(quint8 Code, const QVariant &Value, TLumoraEventObject *Sender)
 {
   Q_UNUSED(Sender);
-  if (Code == kAlbumPictureChanged) {
+  if (Code == evAlbumPictureChanged) {
     if (TAbstractPlayer *current = player(); current && !current->GetFileName().isEmpty() && !current->IsStream())
       NowPlayingTexts().AlbumPictureChanged(Value.toInt());
     return;
   }
   // The collection changed: what the strip says of the playing track may be out of date.
-  if (Code == kCollectionChanged)
+  if (Code == evRefresh)
     if (TAbstractPlayer *current = player(); current && !current->GetFileName().isEmpty() && !current->IsStream() &&
                                              NowPlayingTexts().Reload()) {
       RefreshTitle();
@@ -209,7 +209,7 @@ void TInternalPlayerFrame::PublishTitle()
     else
       text = current ? current->GetFileName() : QString();
     if (internalPlayerActive())
-      notify(aeTitlePublished, text);
+      notify(evTitlePublished, text);
     if (state)
       state->SetScrollTitle(QStringLiteral(" *** ") + text);
     qApp->setProperty("applicationHint", FTitleLabel->toolTip() + QLatin1Char('\r') + FInfoLabel->toolTip());
@@ -217,7 +217,7 @@ void TInternalPlayerFrame::PublishTitle()
     const QString hint = QStringLiteral("Lumora Music Manager 2007 - ") + QLatin1String(kNoTrackPlaying);
     qApp->setProperty("applicationHint", hint);
     if (internalPlayerActive())
-      notify(aeTitlePublished, label);
+      notify(evTitlePublished, label);
     if (state)
       state->SetScrollTitle(QStringLiteral(" *** ") + hint);
   }

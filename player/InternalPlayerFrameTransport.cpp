@@ -208,8 +208,8 @@ void TInternalPlayerFrame::UpdatePosition(bool Force, bool KeepCounters)
   } catch (const std::exception &error) {
     LogMessage(QStringLiteral("PublishTitle: ") + QString::fromUtf8(error.what()), llInfo, true);
   }
-  notify(aeCuePointChanged);
-  notify(aeCueIndexChanged, index);
+  notify(evShowNowPlayingAlert);
+  notify(evCueIndexChanged, index);
   if (!KeepCounters)
     current->RestartCueCounting(0);
   sendLyricsRequest();

@@ -8,6 +8,7 @@
 #include "core/app/LumoraSessionUnit.h"
 #include "core/settings/RegLumoraUnit.h"
 #include "core/files/VXAClassHelperUnit.h"
+#include "core/EventCodes.h"
 #include "player/AbstractPlayerUnit.h"
 #include "player/BassPlayerUnit.h"
 #include "player/LyricsBridgeUnit.h"
@@ -304,8 +305,8 @@ void TInternalPlayerFrame::buildActions()
   });
   connect(FindOwnAction(QStringLiteral("EditFileTEAction")), &QAction::triggered, this, [this] { editFile(false); });
   connect(FindOwnAction(QStringLiteral("EditFileTEsmAction")), &QAction::triggered, this, [this] { editFile(true); });
-  connect(FindOwnAction(QStringLiteral("StartVisAction")), &QAction::triggered, this, [] { notify(aeStartVisualization, 0); });
-  connect(FindOwnAction(QStringLiteral("StopVisAction")), &QAction::triggered, this, [] { notify(aeStopVisualization); });
+  connect(FindOwnAction(QStringLiteral("StartVisAction")), &QAction::triggered, this, [] { notify(evStartVisualization, 0); });
+  connect(FindOwnAction(QStringLiteral("StopVisAction")), &QAction::triggered, this, [] { notify(evStopVisualization); });
   // The buttons are the actions' other face: a button flips its state before it reports the
   // click, so the action is flipped to the button's new state and run.
   const auto buttonRuns = [this](TVXABitmapButton *Button, const char *Name) {

@@ -17,7 +17,6 @@
 
 namespace nowplayingmeta {
 
-enum : quint8 { aeNowPlayingInfoReady = 56 };
 
 inline const QString kUnknownArtist = QStringLiteral("Unknown Artist");
 inline const QString kUnknownTitle = QStringLiteral("Unknown Title");

@@ -9,6 +9,7 @@
 #include "core/app/LumoraSessionUnit.h"
 #include "core/settings/RegLumoraUnit.h"
 #include "core/files/VXAClassHelperUnit.h"
+#include "core/EventCodes.h"
 #include "database/DatabaseEnvironment.h"
 #include "database/ManagementSqlUnit.h"
 #include "database/collection/DataModuleLumora.h"
@@ -124,7 +125,7 @@ public:
   const IDatabaseSession *DatabaseSession() override { return FSession.load(); }
   void NowPlayingInfoReady() override
   {
-    NotifyLumoraEvent<TLumoraApplicationEventManager>(aeNowPlayingInfoReady, -1, nullptr);
+    NotifyLumoraEvent<TLumoraApplicationEventManager>(ApplicationEvent::evNowPlayingInfoReady, -1, nullptr);
   }
 
   std::atomic<const IDatabaseSession *> FSession{nullptr};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/EventCodes.h"
 #include "player/AbstractPlayerUnit.h"
 
 #include <functional>
@@ -14,8 +15,15 @@ class TPlayerManager
 {
 public:
   // Application event codes of the player's events.
-  enum : quint8 { aeTimer = 36, aeTrackChange, aePlayEnd, aeStateChange, aeExternalChange, aeSubmissionPoint,
-                  aePlayedPoint };
+  enum : quint8 {
+    aeTimer = ApplicationEvent::evPlayerTimer,
+    aeTrackChange = ApplicationEvent::evTrackChange,
+    aePlayEnd = ApplicationEvent::evPlayEnd,
+    aeStateChange = ApplicationEvent::evPlayerState,
+    aeExternalChange = ApplicationEvent::evPlayerOutsideChange,
+    aeSubmissionPoint = ApplicationEvent::evSubmissionPoint,
+    aePlayedPoint = ApplicationEvent::evPlayedPoint,
+  };
 
   // Makes the player of a type; nullptr leaves the type to the built-in choice.
   using TPlayerFactory = std::function<std::unique_ptr<TAbstractPlayer>(int PlayerType)>;

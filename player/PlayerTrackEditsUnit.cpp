@@ -30,11 +30,6 @@ namespace player_track_edits {
 
 enum : quint8 { vkGenre = 1, vkRating = 5, vkQuality = 9, vkObscure = 21 };
 constexpr quint8 kUpdateValueJob = 2;
-constexpr quint8 evBeforeRating = 57;
-constexpr quint8 evAfterRating = 58;
-constexpr quint8 evRatingRefresh = 135;
-constexpr quint8 evAlbumPictureChanged = 113;
-constexpr quint8 aePictureSet = 114;
 
 TLumoraSession &currentSession() { return *TLumoraSession::GetSession(); }
 
@@ -186,7 +181,7 @@ bool TPlayerTrackEdits::Rate(TAbstractPlayer &Player, int Rating)
   const QString file = Player.GetFileName();
   if (file.isEmpty() || !allowed())
     return false;
-  FireBrowserEvent(evBeforeRating);
+  FireBrowserEvent(BrowserEvent::evBeforeRating);
   const quint8 value = TVXAClassHelper::RatingToByte(qBound(0, Rating, 10));
   currentSession().SetPendingRating(value);
   int broadcast = value;
@@ -215,12 +210,12 @@ bool TPlayerTrackEdits::Rate(TAbstractPlayer &Player, int Rating)
   const bool ok = run(Player, steps);
   if (ok) {
     if (browserSubViewShown(1, 1))
-      FireBrowserEvent(evRatingRefresh);
+      FireBrowserEvent(BrowserEvent::evRatingRefresh);
     FireBrowserEvent(BrowserEvent::evPlayingRating, broadcast);
     NotifyLumoraEvent<TLumoraApplicationEventManager>(BrowserEvent::evPlayingRating, broadcast, nullptr);
   }
   currentSession().SetPendingRating(-1);
-  FireBrowserEvent(evAfterRating);
+  FireBrowserEvent(BrowserEvent::evAfterRating);
   return ok;
 }
 
@@ -318,9 +313,9 @@ bool TPlayerTrackEdits::SetAlbumPicture(int AlbumId, const QString &PictureFile,
   if (!ok)
     return false;
   TThumbnailUpdateEvent changed(nullptr, 0, 0, 0);
-  FireBrowserEvent(evAlbumPictureChanged, AlbumId, &changed);
+  FireBrowserEvent(BrowserEvent::evAlbumPictureChanged, AlbumId, &changed);
   if (Notify)
-    NotifyLumoraEvent<TLumoraApplicationEventManager>(aePictureSet, picture, nullptr);
+    NotifyLumoraEvent<TLumoraApplicationEventManager>(ApplicationEvent::evPictureSet, picture, nullptr);
   return true;
 }
 
@@ -339,8 +334,8 @@ bool TPlayerTrackEdits::RemoveAlbumPicture(int AlbumId)
     }
   }
   TThumbnailUpdateEvent changed(nullptr, 1, 0, 0);
-  FireBrowserEvent(evAlbumPictureChanged, AlbumId, &changed);
-  NotifyLumoraEvent<TLumoraApplicationEventManager>(aePictureSet, QString(), nullptr);
+  FireBrowserEvent(BrowserEvent::evAlbumPictureChanged, AlbumId, &changed);
+  NotifyLumoraEvent<TLumoraApplicationEventManager>(ApplicationEvent::evPictureSet, QString(), nullptr);
   return true;
 }
 

@@ -1,6 +1,7 @@
 #include "playlists/LumoraPLSDataModuleUnit.h"
 
 #include "viewkit/query/QueryLimiterUnit.h"
+#include "core/EventCodes.h"
 
 #include "audiofile/AbstractPlayerUnit.h"
 #include "core/types/IntegerListUnit.h"
@@ -789,7 +790,7 @@ void TLumoraPLSDataModule::historyFinished(QObject *Worker)
     const int whole = int(day);
     TPlaycounterChanger changer(worker->DetailId(), worker->PlayCounter(), whole,
                                 int(std::lround((day - whole) * 86400.0)));
-    NotifyLumoraEvent<TLumoraBrowserEventManager>(97, -1, &changer);
+    NotifyLumoraEvent<TLumoraBrowserEventManager>(BrowserEvent::evPlayData, -1, &changer);
   } else {
     FQueue.ForgetCurrentDetailId();
   }

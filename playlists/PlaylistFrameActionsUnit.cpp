@@ -459,7 +459,7 @@ void TPlaylistFrame::RemovePlaylist()
   // The track list is emptied only when it showed the removed playlist.
   if (shown)
     FireBrowserEvent(BrowserEvent::evDatabaseClosed, -1);
-  FireBrowserEvent(53, -1);
+  FireBrowserEvent(BrowserEvent::evQueuePlaying, -1);
   NotifyApplication(52, id);
 }
 
@@ -567,7 +567,7 @@ void TPlaylistFrame::NewFolder(quint8 TreeKind)
     ReloadNode(parentNode, TreeKind);
   else
     ReloadNode(FModel->Root(TreeKind == tkWebradio ? 2 : 1), TreeKind);
-  FireBrowserEvent(46, -1);
+  FireBrowserEvent(BrowserEvent::evPlaylistMenusChanged, -1);
 }
 
 void TPlaylistFrame::RenameFolder()
@@ -631,7 +631,7 @@ void TPlaylistFrame::RemoveFolder()
   FContextNode = nullptr;
   FPendingParentNode = nullptr;
   FModel->Remove(node);
-  FireBrowserEvent(46, -1);
+  FireBrowserEvent(BrowserEvent::evPlaylistMenusChanged, -1);
 }
 
 // ---------------------------------------------------------------------------- smart folders
@@ -857,7 +857,7 @@ void TPlaylistFrame::RemoveChannel()
   FServices.Playlists->DeleteWebradio(id);
   FContextNode = nullptr;
   FModel->Remove(node);
-  FireBrowserEvent(53, -1);
+  FireBrowserEvent(BrowserEvent::evQueuePlaying, -1);
   NotifyApplication(50, id);
 }
 

@@ -1,6 +1,7 @@
 #include "shell/LumoraCompositionRootUnit.h"
 
 #include "audiofile/AbstractPlayerUnit.h"
+#include "core/EventCodes.h"
 #include "player/AbstractPlayerUnit.h"
 #include "tagtools/MPEGAnalyzeFormUnit.h"
 #include "tageditor/SubtrackWizardDialogUnit.h"
@@ -935,7 +936,7 @@ TLumoraDataModules::TLumoraDataModules()
     return TArtistViewDataModule::MakeArtistThumbnail(File, Store() ? Store()->GetThumbnailQuality() : 40);
   };
   management.NotifyAlbumsChanged = [] {
-    OnMainThread([] { NotifyLumoraEvent<TLumoraBrowserEventManager>(83, -1, nullptr); });
+    OnMainThread([] { NotifyLumoraEvent<TLumoraBrowserEventManager>(BrowserEvent::evRefresh, -1, nullptr); });
   };
   FManagement = std::make_unique<TManagementDataModule>(FCollection->DBEConnection(), FAdapters->DatabaseSession,
                                                         std::move(management), &FCollection->AlbumRefreshList());

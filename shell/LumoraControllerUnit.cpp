@@ -35,12 +35,7 @@ namespace lumoracontrollerunit {
 
 // Application event 19 brings the information browser to the front; the browser events show its
 // pages and tell the views that the queue changed.
-enum : quint8 {
-  aeShowInformationBrowser = 19,
-  beQueueChanged = 53,
-};
-// The information browser's pages.
-using namespace MIBBrowserEvent;
+using namespace LumoraEvent;
 
 const QString kWinampMessage = QStringLiteral(
   "This function is not available for Winamp.\rThe Internal Player (BASS) must be enabled to use\rthis function.");
@@ -211,7 +206,7 @@ void TLumoraController::runAction(const char *Name)
 
 void TLumoraController::showInInformationBrowser(quint8 BrowserEvent, const QVariant &Value)
 {
-  NotifyLumoraEvent<TLumoraApplicationEventManager>(LC::aeShowInformationBrowser, -1, nullptr);
+  NotifyLumoraEvent<TLumoraApplicationEventManager>(LC::evShowInformationBrowser, -1, nullptr);
   LC::browserEvent(BrowserEvent, Value);
 }
 
@@ -496,7 +491,7 @@ void TLumoraController::PlayAlbum(const QString &AAlbumID)
     TAbstractPlayer *current = LC::player();
     if (index != LC::currentIndex() || !current || !current->IsPlaying())
       queue->PlayEntryAt(index);
-    LC::browserEvent(LC::beQueueChanged);
+    LC::browserEvent(LC::evQueuePlaying);
   });
 }
 
@@ -514,7 +509,7 @@ void TLumoraController::PlayItem(const QString &ADetailID)
     const int index = queue->InsertTrackAfter(detail, after);
     if (mode == 0 && index != -1) {
       queue->PlayEntryAt(index);
-      LC::browserEvent(LC::beQueueChanged);
+      LC::browserEvent(LC::evQueuePlaying);
     }
   });
 }
@@ -530,7 +525,7 @@ void TLumoraController::PlayFile(const QString &AFilename)
     if (index == -1)
       return;
     queue->PlayEntryAt(index);
-    LC::browserEvent(LC::beQueueChanged);
+    LC::browserEvent(LC::evQueuePlaying);
   });
 }
 
@@ -601,7 +596,7 @@ void TLumoraController::EnqueueAlbum(const QString &AAlbumID)
     if (!LC::queue())
       return;
     LC::queue()->EnqueueAlbum(album, -1);
-    LC::browserEvent(LC::beQueueChanged);
+    LC::browserEvent(LC::evQueuePlaying);
   });
 }
 
@@ -615,7 +610,7 @@ void TLumoraController::EnqueueFile(const QString &AFilename)
       LC::queue()->ClearNowPlaying();
     bool exists = false;
     const int index = LC::queue()->EnqueueTrack(detail, exists, true, false);
-    LC::browserEvent(LC::beQueueChanged);
+    LC::browserEvent(LC::evQueuePlaying);
     if (index == -1)
       throw LC::EBadArgument(QStringLiteral("No files were available."));
   });

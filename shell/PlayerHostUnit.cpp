@@ -5,6 +5,7 @@
 #include "core/events/LumoraEventManagersUnit.h"
 #include "core/app/LumoraSessionUnit.h"
 #include "core/settings/RegLumoraUnit.h"
+#include "core/EventCodes.h"
 #include "player/BassPlayerUnit.h"
 #include "player/EqualizerFormUnit.h"
 #include "player/LastFMControllerUnit.h"
@@ -27,7 +28,7 @@
 
 namespace {
 
-enum : quint8 { aePlayerTypeChanged = 7, aeDatabaseSwitched = 8, aeSettingsApplied = 24, beQueueChanged = 53 };
+using namespace LumoraEvent;
 
 constexpr qint64 kStreamEndGuardMs = 1000;
 // The value kind of the job that adds one play to the file's play counter.
@@ -198,7 +199,7 @@ void TPlayerHost::RecreatePlayer()
   ApplySettings();
   if (TL2Global *global = L2Global())
     global->SetPlayer(Player());
-  NotifyLumoraEvent<TLumoraBrowserEventManager>(beQueueChanged, -1, nullptr);
+  NotifyLumoraEvent<TLumoraBrowserEventManager>(evQueuePlaying, -1, nullptr);
 }
 
 void TPlayerHost::ShowEqualizer()
@@ -210,14 +211,14 @@ void TPlayerHost::ShowEqualizer()
 void TPlayerHost::HandleLumoraEvent(quint8 Code, const QVariant & /*Value*/, TLumoraEventObject * /*Sender*/)
 {
   switch (Code) {
-  case aePlayerTypeChanged:
+  case evPlayerTypeChanged:
     RecreatePlayer();
     GetNowPlayingMetaDataManager().RenderEmptyPage();
     break;
-  case aeDatabaseSwitched:
+  case evDatabaseSwitched:
     connectNowPlaying();
     break;
-  case aeSettingsApplied:
+  case evSettingsChanged:
     TLastFMController::ApplySettings();
     break;
   case TPlayerManager::aeTrackChange:
@@ -302,7 +303,7 @@ void TPlayerHost::trackEnded()
   } else {
     list.MoveNext();
   }
-  NotifyLumoraEvent<TLumoraBrowserEventManager>(beQueueChanged, list.GetCurrentIndex(), nullptr);
+  NotifyLumoraEvent<TLumoraBrowserEventManager>(evQueuePlaying, list.GetCurrentIndex(), nullptr);
 }
 
 bool TPlayerHost::collectionBusy() const

@@ -7,6 +7,7 @@
 #include "core/app/LumoraSessionUnit.h"
 #include "core/settings/RegLumoraUnit.h"
 #include "core/files/VXAClassHelperUnit.h"
+#include "core/EventCodes.h"
 #include "database/collection/DataModuleLumora.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoDataSet.h"
@@ -28,15 +29,35 @@
 namespace remotecontrolunit {
 
 // The application events the notifications follow.
-enum : quint8 {
-  aeTrackChange = 37,
-  aeStateChange = 39,
-  aePlayerInfoShown = 44,
-  aeRated = 66,
-  aeCoverChanged = 114,
-};
+using namespace LumoraEvent;
 
 constexpr int kPendingAPIInterval = 500;
+
+// The slots of the track information that carry a column's text as it stands.
+struct TTextSlot
+{
+  const char *Column;
+  int Slot;
+};
+constexpr TTextSlot kTextSlots[] = {
+#define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock, Code, Search, SubSearch, Remote) {Column, Remote},
+#define LUMORA_TRACK_FIELD(Id, Caption, Kind, Column, Lock, Code, Search, SubSearch, Remote) {Column, Remote},
+#include "core/TrackFieldTable.def"
+};
+
+// The numbers (year, track, length, path, rating, picture) have slots of their own.
+constexpr bool textSlotsAreFree()
+{
+  bool taken[17] = {false, false, false, false, true, false, true, true, true, true, true};
+  for (const TTextSlot &column : kTextSlots)
+    if (column.Slot >= 0) {
+      if (column.Slot >= 17 || taken[column.Slot])
+        return false;
+      taken[column.Slot] = true;
+    }
+  return true;
+}
+static_assert(textSlotsAreFree(), "two track columns share a slot of the remote control's track information");
 
 TLumoraSession &session() { return *TLumoraSession::GetSession(); }
 
@@ -147,7 +168,7 @@ qint32 TRemoteControl::HandleUserMessage(qint32 Code, qint32 WParam, QLocalSocke
     if (current)
       current->SetVolume(qRound(qBound(0, WParam, 100) * 2.55));
     // The player strip's volume slider follows.
-    NotifyLumoraEvent<TLumoraApplicationEventManager>(3, -1, nullptr);
+    NotifyLumoraEvent<TLumoraApplicationEventManager>(ApplicationEvent::evVolumeChanged, -1, nullptr);
     break;
   case rcSetRating:
     if (auto *form = dynamic_cast<TLumoraMainForm *>(&FMainWindow); form && form->PlayerPanel())
@@ -278,20 +299,20 @@ QString TRemoteControl::TrackInformation() const
   if (detail <= 0)
     return remotecontrolunit::joinFields(fields);
   TAdoDataSet row(collection.DBEConnection());
-  row.Open(QStringLiteral("SELECT title, artist, album, genre, relyear, comment, current_track, rating, composer, "
-                          "lyricist, publisher, conductor, produced, copyright, Album_ID FROM tblDetail WHERE Detail_ID = ?"),
-           {detail});
+  static const QString select = [] {
+    QStringList columns;
+    for (const auto &column : remotecontrolunit::kTextSlots)
+      if (column.Slot >= 0)
+        columns << QLatin1String(column.Column);
+    return QStringLiteral("SELECT %1, relyear, current_track, rating, Album_ID FROM tblDetail WHERE Detail_ID = ?")
+      .arg(columns.join(QStringLiteral(", ")));
+  }();
+  row.Open(select, {detail});
   if (row.Eof())
     return remotecontrolunit::joinFields(fields);
-  static constexpr struct
-  {
-    int Field;
-    const char *Column;
-  } kColumns[] = {{0, "title"},     {1, "artist"},     {2, "album"},      {3, "genre"},     {5, "comment"},
-                  {11, "composer"}, {12, "lyricist"},  {13, "publisher"}, {14, "conductor"}, {15, "produced"},
-                  {16, "copyright"}};
-  for (const auto &column : kColumns)
-    fields[column.Field] = row.AsString(QLatin1String(column.Column));
+  for (const auto &column : remotecontrolunit::kTextSlots)
+    if (column.Slot >= 0)
+      fields[column.Slot] = row.AsString(QLatin1String(column.Column));
   if (const int year = row.AsInteger(QStringLiteral("relyear")); year > 0)
     fields[4] = QString::number(year);
   if (const int track = row.AsInteger(QStringLiteral("current_track")); track > 0)
@@ -323,9 +344,9 @@ void TRemoteControl::HandleLumoraEvent(quint8 Code, const QVariant &Value, TLumo
   if (!FServer.RegisteredClient())
     return;
   switch (Code) {
-  case remotecontrolunit::aeTrackChange:
-  case remotecontrolunit::aePlayerInfoShown: notify(rcTrackChanged, 0); break;
-  case remotecontrolunit::aeStateChange:
+  case remotecontrolunit::evTrackChange:
+  case remotecontrolunit::evCueIndexChanged: notify(rcTrackChanged, 0); break;
+  case remotecontrolunit::evPlayerState:
     if (TAbstractPlayer *current = player()) {
       if (current->IsPlaying())
         notify(rcStateChanged, 1);
@@ -335,8 +356,8 @@ void TRemoteControl::HandleLumoraEvent(quint8 Code, const QVariant &Value, TLumo
         notify(rcStateChanged, 0);
     }
     break;
-  case remotecontrolunit::aeRated: notify(rcRated, TVXAClassHelper::ByteToRatingValue(quint8(Value.toInt()))); break;
-  case remotecontrolunit::aeCoverChanged: FServer.Notify({TRemoteFrame::fkCopyData, rcCover, 0, Value.toString()}); break;
+  case remotecontrolunit::evPlayingRating: notify(rcRated, TVXAClassHelper::ByteToRatingValue(quint8(Value.toInt()))); break;
+  case remotecontrolunit::evPictureSet: FServer.Notify({TRemoteFrame::fkCopyData, rcCover, 0, Value.toString()}); break;
   default: break;
   }
 }

@@ -26,8 +26,11 @@
 #include <QLabel>
 #include <QThread>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
+#include <string_view>
 
 namespace DataEnterFrameTools {
 
@@ -52,22 +55,25 @@ struct TFN2TCell
   bool Number;
 };
 
-constexpr TFN2TCell kFN2TCells[] = {
-  {"%art", "cn_artist", false},       {"%aar", "cn_albumartist", false},    {"%alb", "cn_album", false},
-  {"%ast", "cn_albumsubtitle", false}, {"%tit", "cn_title", false},         {"%sti", "cn_subtitle", false},
-  {"%rmx", "cn_remix", false},        {"%com", "cn_comment", false},        {"%ctr", "cn_currenttrack", true},
-  {"%ttr", "cn_totaltracks", true},   {"%ccd", "cn_currentcd", true},       {"%tcd", "cn_totalcds", true},
-  {"%rly", "cn_relyear", true},       {"%rcy", "cn_recyear", true},         {"%bpm", "cn_bpm", true},
-  {"%cmp", "cn_composer", false},     {"%lyr", "cn_lyricist", false},       {"%gen", "cn_genre", false},
-  {"%mod", "cn_mood", false},         {"%sit", "cn_situation", false},      {"%lan", "cn_language", false},
-  {"%tem", "cn_tempo", false},        {"%pre", "cn_preference", false},     {"%stu", "cn_studio", false},
-  {"%bor", "cn_bandorch", false},     {"%con", "cn_conductor", false},      {"%pos", "cn_partofseries", false},
-  {"%med", "cn_media", false},        {"%cat", "cn_CatalogID", false},      {"%pro", "cn_produced", false},
-  {"%pub", "cn_publisher", false},    {"%cop", "cn_copyright", false},      {"%gro", "cn_Grouping", false},
-  {"%fow", "cn_file_owner", false},   {"%oar", "cn_orgartist", false},      {"%oti", "cn_orgtitle", false},
-  {"%oyr", "cn_orgyear", true},       {"%olr", "cn_orglyricist", false},    {"%enc", "cn_encodedby", false},
-  {"%sse", "cn_softwaresettings", false}, {"%isr", "cn_ISRC", false},
+constexpr bool isNumberKind(std::string_view Kind) { return Kind == "Number"; }
+
+// Every field of the track-field table, with or without a code; the cells are those with one.
+constexpr TFN2TCell kFieldCodes[] = {
+#define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock, Code, Search, SubSearch, Remote) {Code, Id, false},
+#define LUMORA_TRACK_FIELD(Id, Caption, Kind, Column, Lock, Code, Search, SubSearch, Remote) {Code, Id, isNumberKind(#Kind)},
+#include "core/TrackFieldTable.def"
 };
+
+constexpr auto kFN2TCells = [] {
+  std::array<TFN2TCell, size_t(std::count_if(std::begin(kFieldCodes), std::end(kFieldCodes),
+                                             [](const TFN2TCell &Row) { return *Row.Code != 0; }))>
+    cells{};
+  size_t at = 0;
+  for (const TFN2TCell &row : kFieldCodes)
+    if (*row.Code)
+      cells[at++] = row;
+  return cells;
+}();
 
 } // namespace DataEnterFrameTools
 

@@ -11,33 +11,77 @@
 
 namespace {
 
-constexpr std::array<TContentRebuildStep, kContentRebuildStepCount> kRebuildSteps = {{
-  {"Synchronizing Album", "tblAlbums", "album"},
-  {"Synchronizing Album Sort Order", "tblAlbumSortNames", "albumsortorder"},
-  {"Synchronizing Artist", "tblArtists", "artist"},
-  {"Synchronizing Artist Sort Order", "tblArtistSortNames", "artistsortorder"},
-  {"Synchronizing Band/Orchestra", "tblBands", "band_orch"},
-  {"Synchronizing Comment", "tblComments", "comment"},
-  {"Synchronizing Composer", "tblComposers", "composer"},
-  {"Synchronizing Conductor", "tblConductors", "conductor"},
-  {"Synchronizing Copyright", "tblCopyrights", "copyright"},
-  {"Synchronizing Encoded By", "tblEncodedBy", "encoded_by"},
-  {"Synchronizing Genre", "tblGenres", "genre"},
-  {"Synchronizing Lyricist", "tblLyricists", "lyricist"},
-  {"Synchronizing Mood", "tblMoods", "mood"},
-  {"Synchronizing Preference", "tblPreferences", "preference"},
-  {"Synchronizing Produced", "tblProduced", "produced"},
-  {"Synchronizing Publisher", "tblPublishers", "publisher"},
-  {"Synchronizing Remix", "tblRemixes", "remix"},
-  {"Synchronizing Part Of Series", "tblSeries", "PartOfSeries"},
-  {"Synchronizing Album Subtitle", "tblSetSubtitles", "AlbumSubtitle"},
-  {"Synchronizing Situation", "tblSituations", "situation"},
-  {"Synchronizing Software Settings", "tblSoftwareSettings", "software_settings"},
-  {"Synchronizing Subtitle", "tblSubtitles", "subtitle"},
-  {"Synchronizing Tempo", "tblTempos", "tempo"},
-  {"Synchronizing Title", "tblTitles", "title"},
-  {"Synchronizing Title Sort Order", "tblTitleSortNames", "titlesortorder"},
-}};
+// The rebuild's steps are the value lists the track-field table gives a place in it, each with its
+// field's caption and column.
+struct TFieldText
+{
+  const char *Id;
+  const char *Caption;
+  const char *Column;
+};
+constexpr TFieldText kFieldTexts[] = {
+#define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock, Code, Search, SubSearch, Remote) {Id, Caption, Column},
+#define LUMORA_TRACK_FIELD(Id, Caption, Kind, Column, Lock, Code, Search, SubSearch, Remote) {Id, Caption, Column},
+#include "core/TrackFieldTable.def"
+};
+
+struct TSyncedList
+{
+  const char *Id;
+  const char *Table;
+  int Step;
+};
+constexpr TSyncedList kSyncedLists[] = {
+#define LUMORA_TRACK_VALUE_LIST(Id, Single, Plural, Table, Sync, Shown, Place) {Id, Table, Sync},
+#include "core/TrackFieldTable.def"
+};
+
+constexpr bool sameText(const char *A, const char *B)
+{
+  while (*A && *A == *B)
+    ++A, ++B;
+  return *A == *B;
+}
+
+constexpr const TFieldText &fieldOf(const char *Id)
+{
+  for (const TFieldText &field : kFieldTexts)
+    if (sameText(field.Id, Id))
+      return field;
+  throw "a synchronised value list names no field";
+}
+
+struct TStepText
+{
+  char Text[48] = {};
+};
+constexpr auto kStepTexts = [] {
+  std::array<TStepText, kContentRebuildStepCount> texts{};
+  for (const TSyncedList &list : kSyncedLists) {
+    if (list.Step < 0)
+      continue;
+    char *out = texts[size_t(list.Step)].Text;
+    for (const char *in = "Synchronizing "; *in;)
+      *out++ = *in++;
+    for (const char *in = fieldOf(list.Id).Caption; *in;)
+      *out++ = *in++;
+  }
+  return texts;
+}();
+
+constexpr auto kRebuildSteps = [] {
+  std::array<TContentRebuildStep, kContentRebuildStepCount> steps{};
+  for (const TSyncedList &list : kSyncedLists)
+    if (list.Step >= 0) {
+      if (steps[size_t(list.Step)].Table)
+        throw "two value lists share a rebuild step";
+      steps[size_t(list.Step)] = {kStepTexts[size_t(list.Step)].Text, list.Table, fieldOf(list.Id).Column};
+    }
+  for (const TContentRebuildStep &step : steps)
+    if (!step.Table)
+      throw "a rebuild step has no value list";
+  return steps;
+}();
 
 constexpr int kConfirmText = 250;
 constexpr int kProgressMax = 26;

@@ -1,5 +1,6 @@
 #include "tagtools/TagExporterFormUnit.h"
 
+#include "core/EventCodes.h"
 #include "tagtools/TagDeleteManagerUnit.h"
 
 #include "audiofile/VXAAudioFileUnit.h"
@@ -37,7 +38,6 @@ namespace tagexporterformunit {
 
 constexpr int kFileRole = Qt::UserRole + 1;
 constexpr int kPairRole = Qt::UserRole + 2;
-constexpr quint8 kTagsChangedEvent = 83;
 constexpr int kRowHeight = 22;
 
 QString fileDialogFilter()
@@ -395,7 +395,7 @@ QStringList TTagExporterForm::ExportTags()
       TAlbumDetailUpdateDataModule(*Form->FManagement).RegroupAlbums(Written, false, &error);
       if (!error.isEmpty())
         LogMessage(error);
-      NotifyLumoraEvent<TLumoraBrowserEventManager>(kTagsChangedEvent, -1, nullptr);
+      NotifyLumoraEvent<TLumoraBrowserEventManager>(BrowserEvent::evRefresh, -1, nullptr);
     }
   } finish{this, written};
   try {

@@ -85,7 +85,7 @@ void SendFindMoreFromSame(int Kind, const QString &Value, TLumoraDataModule *Col
   const TSqlCondition condition = BuildFindSameCondition(Kind, Value, fmEqual, Collection);
   TLumoraSession *session = TLumoraSession::GetSession();
   session->SetSearchRunning(true);
-  NotifyLumoraEvent<TLumoraApplicationEventManager>(17, -1, nullptr);
+  NotifyLumoraEvent<TLumoraApplicationEventManager>(ApplicationEvent::evShowSearchPage, -1, nullptr);
   TFindMoreFromSameHelper request(Kind, Value);
   NotifyLumoraEvent<TLumoraBrowserEventManager>(BrowserEvent::evFindMoreFromSame, QVariant::fromValue(condition), &request);
   session->SetSearchRunning(false);

@@ -82,7 +82,7 @@ void TAlbumBrowserViewFrame::pictureStored(TDBAlbumItem &Item, const QString &Fi
 void TAlbumBrowserViewFrame::NotifyThumbnailChanged(int AlbumID, bool PictureRemoved)
 {
   TThumbnailUpdateEvent changed(nullptr, 1, 0, PictureRemoved ? 1 : 0);
-  FireBrowserEvent(113, AlbumID, &changed);
+  FireBrowserEvent(BrowserEvent::evAlbumPictureChanged, AlbumID, &changed);
 }
 
 void TAlbumBrowserViewFrame::UpdateNowPlayingPicture(const TDBAlbumItem &Item)
@@ -164,7 +164,7 @@ void TAlbumBrowserViewFrame::MassRemovePicturesActionExecute()
   SelectNone();
   fireFocused(nullptr);
   if (TLumoraSession::GetSession()->ThumbnailMode())
-    FireBrowserEvent(111);
+    FireBrowserEvent(BrowserEvent::evThumbnailsChanged);
   Refilter(false);
 }
 
@@ -299,6 +299,6 @@ TAlbumOperations::TCoverCounts TAlbumBrowserViewFrame::MassGetCovers()
   FTree->viewport()->update();
   Refilter(true);
   if (TLumoraSession::GetSession()->ThumbnailMode())
-    FireBrowserEvent(111);
+    FireBrowserEvent(BrowserEvent::evThumbnailsChanged);
   return counts;
 }

@@ -251,7 +251,7 @@ void TAlbumOperations::SetAlbumValue(const QList<int> &AlbumIds, quint8 Kind, in
     // The views that show those files take the rating (a popularity is no rating: they keep theirs).
     TLumoraSession *session = TLumoraSession::GetSession();
     session->SetLastRating(Value);
-    FireBrowserEvent(60, names.join(QStringLiteral("\r\n")));
+    FireBrowserEvent(BrowserEvent::evSeveralRated, names.join(QStringLiteral("\r\n")));
     session->SetLastRating(-1);
   }
   if (FServices.Management && Kind != tvkObscure)
@@ -585,7 +585,7 @@ void TAlbumOperations::LocateInLibrary(int Kind, const QString &Value) const
 {
   if (Value.isEmpty())
     return;
-  NotifyLumoraEvent<TLumoraApplicationEventManager>(BrowserEvent::evShowMusicLibraryPage, -1, nullptr);
+  NotifyLumoraEvent<TLumoraApplicationEventManager>(ApplicationEvent::evShowMusicLibrary, -1, nullptr);
   TMusicLibraryFinder finder(Kind, Value);
   FireBrowserEvent(BrowserEvent::evLocateInLibrary, -1, &finder);
 }
@@ -594,8 +594,8 @@ void TAlbumOperations::BrowseArtistInArtistBrowser(const QString &Artist) const
 {
   if (Artist.isEmpty())
     return;
-  NotifyLumoraEvent<TLumoraApplicationEventManager>(15, -1, nullptr);
-  FireBrowserEvent(125, Artist);
+  NotifyLumoraEvent<TLumoraApplicationEventManager>(ApplicationEvent::evShowArtistBrowser, -1, nullptr);
+  FireBrowserEvent(BrowserEvent::beArtistInArtistBrowser, Artist);
 }
 
 void TAlbumOperations::RunShared(const QString &Name) const

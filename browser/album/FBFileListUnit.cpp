@@ -46,10 +46,6 @@ enum : int {
   kCopyCaption = 270,
   kMoveCaption = 271,
 };
-const int kEvRefresh = 83;
-const int kEvFileBrowserFilesMoved = 158;
-const int kEvShowFolder = 159;
-const int kEvFocusedNotInDatabase = 73;
 const int kFindFolder = 69;
 
 TRegLumora *fileListSettings() { return L2Global() ? &L2Global()->Settings() : nullptr; }
@@ -384,7 +380,7 @@ void TFBFileList::selectionChanged()
   if (focused.isEmpty() || FKnownFiles.contains(focused))
     FireBrowserEvent(BrowserEvent::evTrackSelectionChanged, focused);
   else
-    FireBrowserEvent(kEvFocusedNotInDatabase, focused);
+    FireBrowserEvent(BrowserEvent::evNotInDatabase, focused);
   UpdateSelectionSummary();
 }
 
@@ -623,7 +619,7 @@ void TFBFileList::BrowsePathInMusicLibrary()
 {
   if (FFolder.isEmpty())
     return;
-  NotifyLumoraEvent<TLumoraApplicationEventManager>(BrowserEvent::evShowMusicLibraryPage, -1, nullptr);
+  NotifyLumoraEvent<TLumoraApplicationEventManager>(ApplicationEvent::evShowMusicLibrary, -1, nullptr);
   TMusicLibraryFinder finder(kFindFolder, withoutDelimiter(FFolder));
   FireBrowserEvent(BrowserEvent::evLocateInLibrary, -1, &finder);
 }
@@ -675,11 +671,11 @@ void TFBFileList::HandleEvent(quint8 Code, const QVariant &Value, TLumoraEventOb
     FireBrowserEvent(BrowserEvent::evThumbnailsFilled);
     UpdateSelectionSummary();
     break;
-  case kEvFileBrowserFilesMoved:
+  case BrowserEvent::evFileBrowserFilesMoved:
     readKnownFiles(false);
     showFolderFiles(false);
     break;
-  case kEvShowFolder:
+  case BrowserEvent::evShowFolder:
     if (dynamic_cast<const TStoredFilesUnderRequest *>(Sender)) {
       ShowStoredFilesUnder(Value.toString());
       break;
@@ -700,7 +696,7 @@ bool TFBFileList::eventFilter(QObject *Watched, QEvent *Event)
   if (Watched == FTree && Event->type() == QEvent::KeyPress) {
     const auto *key = static_cast<QKeyEvent *>(Event);
     if (key->key() == Qt::Key_F5 && !FBusy && !FContainer->IsReading()) {
-      FireBrowserEvent(kEvRefresh);
+      FireBrowserEvent(BrowserEvent::evRefresh);
       return true;
     }
     if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && FContainer->GetSelectedCount() > 0) {

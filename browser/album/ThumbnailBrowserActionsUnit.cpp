@@ -223,7 +223,7 @@ void TThumbnailBrowserActions::pictureChanged(int AlbumID, bool Removed)
   } else {
     // Sent by the thumbnail browser: it does not read its own notice again.
     TThumbnailUpdateEvent changed(nullptr, 0, 1, 0);
-    FireBrowserEvent(113, AlbumID, &changed);
+    FireBrowserEvent(BrowserEvent::evAlbumPictureChanged, AlbumID, &changed);
   }
   FView.RepaintList();
 }

@@ -520,7 +520,7 @@ void TArtistBrowserFrame::FindArtistInMLActionExecute()
   const TArtistDBItem *artist = FocusedArtistNodeItem();
   if (!artist || artist->ArtistName.isEmpty())
     return;
-  fireApplicationEvent(BrowserEvent::evShowMusicLibraryPage);
+  fireApplicationEvent(ApplicationEvent::evShowMusicLibrary);
   TMusicLibraryFinder finder(70, artist->ArtistName);
   FireBrowserEvent(BrowserEvent::evLocateInLibrary, -1, &finder);
 }
@@ -530,7 +530,7 @@ void TArtistBrowserFrame::FindAlbumInMLActionExecute()
   const TArtistNode *node = FocusedNode();
   if (!node || node->Kind != TArtistNode::nkAlbum || node->Caption.isEmpty())
     return;
-  fireApplicationEvent(BrowserEvent::evShowMusicLibraryPage);
+  fireApplicationEvent(ApplicationEvent::evShowMusicLibrary);
   TMusicLibraryFinder finder(71, node->Caption);
   FireBrowserEvent(BrowserEvent::evLocateInLibrary, -1, &finder);
 }
@@ -541,7 +541,7 @@ void TArtistBrowserFrame::BrowseAlbumInAlbumBrowserActionExecute()
   const TArtistNode *node = FocusedNode();
   if (!node || node->Kind != TArtistNode::nkAlbum || node->Value == -1)
     return;
-  fireApplicationEvent(BrowserEvent::evShowAlbumBrowserPage);
+  fireApplicationEvent(ApplicationEvent::evShowAlbumBrowser);
   FireBrowserEvent(BrowserEvent::evAlbumInAlbumBrowser, node->Value);
 }
 

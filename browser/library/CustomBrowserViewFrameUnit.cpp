@@ -33,25 +33,7 @@
 
 namespace {
 
-enum : quint8 {
-  mlEvNodeEnqueued = 53,
-  mlEvNoArtistOrAlbum = 72,
-  mlEvFocusedAlbum = 74,
-  mlEvFocusedArtist = 75,
-  mlEvNoTracks = 79,
-  mlEvLibraryListChanged = 80,
-  mlEvLibraryRemoved = 81,
-  mlEvVolumeRemoved = 82,
-  mlEvTracksRemoved = 83,
-  mlEvLocate = 87,
-  mlEvLibraryAdded = 89,
-  mlEvVolumeAdded = 90,
-  mlEvLibraryChanged = 91,
-  mlEvVolumeChanged = 92,
-  mlEvFilterReset = 96,
-  mlEvShowNodeTracks = 144,
-  mlEvNotifyFocusedItem = 154,
-};
+using namespace LumoraEvent;
 
 TRegLumora &cbSettings() { return L2Global()->Settings(); }
 
@@ -321,13 +303,13 @@ void TCustomBrowserViewFrame::buildActions()
   });
   guarded("BrowseArtistInArtistBrowserAction", [this] {
     if (const TItem *node = ContextNode()) {
-      NotifyLumoraEvent<TLumoraApplicationEventManager>(15, -1, nullptr);
+      NotifyLumoraEvent<TLumoraApplicationEventManager>(ApplicationEvent::evShowArtistBrowser, -1, nullptr);
       fire(125, node->Data.Caption);
     }
   });
   guarded("BrowseAlbumInAlbumBrowserAction", [this] {
     if (const TItem *node = ContextNode()) {
-      NotifyLumoraEvent<TLumoraApplicationEventManager>(14, -1, nullptr);
+      NotifyLumoraEvent<TLumoraApplicationEventManager>(ApplicationEvent::evShowAlbumBrowser, -1, nullptr);
       fire(132, node->Data.Id);
     }
   });
@@ -527,7 +509,7 @@ void TCustomBrowserViewFrame::HandleEvent(quint8 Code, const QVariant &Value, TL
   try {
     handleFilterEvent(Code);
     switch (Code) {
-    case mlEvLibraryRemoved:
+    case evLibraryRemoved:
       if (const auto *library = dynamic_cast<const TNewLibraryItem *>(Sender))
         if (TItem *root = FindRoot(86))
           for (const auto &child : root->Children)
@@ -536,41 +518,41 @@ void TCustomBrowserViewFrame::HandleEvent(quint8 Code, const QVariant &Value, TL
               break;
             }
       break;
-    case mlEvVolumeRemoved:
-    case mlEvVolumeChanged:
+    case evVolumeRemoved:
+    case evLibraryVolumeChanged:
       if (const auto *volume = dynamic_cast<const TNewVolumeItem *>(Sender))
         if (TItem *root = FindRoot(86))
           for (const auto &library : root->Children)
             if (library->Data.Id == volume->LibraryID)
               for (const auto &child : library->Children)
                 if (child->Data.Code == 46 && child->Data.Id == volume->VolumeID) {
-                  if (Code == mlEvVolumeRemoved)
+                  if (Code == evVolumeRemoved)
                     FModel->RemoveNode(child.get());
                   else
                     FModel->SetCaption(*child, volume->VolumeName, volume->IconIndex);
                   return;
                 }
       break;
-    case mlEvLibraryAdded:
+    case evLibraryAdded:
       if (const auto *library = dynamic_cast<const TNewLibraryItem *>(Sender))
         if (TItem *root = FindRoot(86); root && root->Data.Loaded)
           AddNode(library->LibraryName, 0, true, library->LibraryID, root, 45, 0);
       break;
-    case mlEvVolumeAdded:
+    case evVolumeAdded:
       if (const auto *volume = dynamic_cast<const TNewVolumeItem *>(Sender))
         if (TItem *root = FindRoot(86))
           for (const auto &library : root->Children)
             if (library->Data.Id == volume->LibraryID && library->Data.Loaded)
               AddNode(volume->VolumeName, volume->IconIndex, true, volume->VolumeID, library.get(), 46, volume->IconIndex);
       break;
-    case mlEvLibraryChanged:
+    case evLibraryChanged:
       if (const auto *library = dynamic_cast<const TNewLibraryItem *>(Sender))
         if (TItem *root = FindRoot(86))
           for (const auto &child : root->Children)
             if (child->Data.Id == library->LibraryID)
               FModel->SetCaption(*child, library->LibraryName, -1);
       break;
-    case mlEvLocate:
+    case evLocateInLibrary:
       if (const auto *finder = dynamic_cast<const TMusicLibraryFinder *>(Sender)) {
         FFilter = TSqlCondition();
         RefreshAction();
@@ -596,10 +578,10 @@ void TCustomBrowserViewFrame::HandleEvent(quint8 Code, const QVariant &Value, TL
         }
       }
       break;
-    case mlEvFilterReset:
+    case evManagementFinished:
       FFilter = TSqlCondition();
       break;
-    case mlEvNotifyFocusedItem:
+    case evNodeSummaryRequest:
       notifyFocusedItem();
       break;
     default:
@@ -853,9 +835,9 @@ void TCustomBrowserViewFrame::NodeChanged(TItem *Node)
   FSelectionItem.QuietLoad = false;
   FSelectionItem.IsCompleteSql = complete;
   if (!filter.IsEmpty())
-    fire(mlEvShowNodeTracks, -1, &FSelectionItem);
+    fire(evShowNodeTracks, -1, &FSelectionItem);
   else
-    fire(mlEvNoTracks);
+    fire(evDatabaseClosed);
   notifyFocusedItem();
   FLastShownNode = Node;
   FSelectionShown = true;
@@ -869,7 +851,7 @@ void TCustomBrowserViewFrame::notifyFocusedItem()
   if (node && (std::find(std::begin(kArtistCodes), std::end(kArtistCodes), node->Data.Code) != std::end(kArtistCodes) ||
                node->Data.Code == 7 || node->Data.Code == 113))
     return;
-  fire(mlEvNoArtistOrAlbum, QStringLiteral("9999"));
+  fire(evTrackSelectionChanged, QStringLiteral("9999"));
 }
 
 void TCustomBrowserViewFrame::enqueueNode(const TItem *Node, bool Play, bool AfterCurrent, const TSqlCondition &Extra, bool Recurse)
@@ -891,7 +873,7 @@ void TCustomBrowserViewFrame::enqueueNode(const TItem *Node, bool Play, bool Aft
     FServices.Playlists->PlayCurrentEntry(false);
   }
   if (Play || !AfterCurrent)
-    fire(mlEvNodeEnqueued);
+    fire(evQueuePlaying);
 }
 
 void TCustomBrowserViewFrame::runOnNodeTracks(const QString &Command)

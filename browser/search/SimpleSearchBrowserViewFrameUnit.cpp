@@ -30,6 +30,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <array>
 #include <memory>
 
 namespace {
@@ -64,16 +66,35 @@ constexpr TFieldRow kFields[] = {
 };
 static_assert(std::size(kFields) == TSimpleSearchBrowserViewFrame::sfFieldCount);
 
-// The text columns an all-fields search compares, tracks and sub-tracks.
-constexpr const char *kAllTrackColumns[] = {
-  "path",          "filename",      "artist",    "title",          "subtitle",          "album",
-  "remix",         "genre",         "tempo",     "mood",           "preference",        "situation",
-  "artistsortorder", "titlesortorder", "albumsortorder", "comment", "composer",        "copyright",
-  "encoded_by",    "produced",      "publisher", "software_settings", "AlbumSubtitle", "lang",
-  "org_artist",    "org_title",     "org_lyricist", "band_orch",   "conductor",         "PartOfSeries",
-  "AlbumArtist",   "grouping",      "catalog_id"};
-constexpr const char *kAllSubtrackColumns[] = {"artist", "title",   "remix",    "subtitle", "genre",     "mood",     "preference",
-                                               "situation", "tempo", "lyricist", "composer", "band_orch", "conductor"};
+// The text columns an all-fields search compares, tracks and sub-tracks, each in the place the
+// track-field table gives it.
+struct TSearchedColumn
+{
+  const char *Column;
+  int Track, Subtrack;
+};
+constexpr TSearchedColumn kSearchedColumns[] = {
+#define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock, Code, Search, SubSearch, Remote) {Column, Search, SubSearch},
+#define LUMORA_TRACK_FIELD(Id, Caption, Kind, Column, Lock, Code, Search, SubSearch, Remote) {Column, Search, SubSearch},
+#include "core/TrackFieldTable.def"
+};
+
+template <int TSearchedColumn::*Place>
+constexpr auto searchedColumns()
+{
+  constexpr size_t count = size_t(std::count_if(std::begin(kSearchedColumns), std::end(kSearchedColumns),
+                                                [](const TSearchedColumn &Row) { return Row.*Place >= 0; }));
+  std::array<const char *, count> columns{};
+  for (const TSearchedColumn &row : kSearchedColumns)
+    if (row.*Place >= 0) {
+      if (size_t(row.*Place) >= count || columns[size_t(row.*Place)])
+        throw "the searched columns' places are not 0 to n-1";
+      columns[size_t(row.*Place)] = row.Column;
+    }
+  return columns;
+}
+constexpr auto kAllTrackColumns = searchedColumns<&TSearchedColumn::Track>();
+constexpr auto kAllSubtrackColumns = searchedColumns<&TSearchedColumn::Subtrack>();
 
 struct TRangeRow
 {
@@ -282,7 +303,7 @@ QString TSimpleSearchBrowserViewFrame::EngineLikePattern(const QString &Pattern)
 
 TSqlCondition TSimpleSearchBrowserViewFrame::BuildAllFieldsClause(const QString &Pattern)
 {
-  return LikeTerms("tblDetail", kAllTrackColumns, std::size(kAllTrackColumns), Pattern);
+  return LikeTerms("tblDetail", kAllTrackColumns.data(), kAllTrackColumns.size(), Pattern);
 }
 
 TSqlCondition TSimpleSearchBrowserViewFrame::BuildSearchClause()
@@ -323,7 +344,7 @@ TSqlCondition TSimpleSearchBrowserViewFrame::BuildSubtrackSearchClause() const
   const TFieldRow &row = kFields[field];
   TSqlCondition condition;
   if (field == sfAllFields)
-    condition = LikeTerms("tblSubtracks", kAllSubtrackColumns, std::size(kAllSubtrackColumns), pattern());
+    condition = LikeTerms("tblSubtracks", kAllSubtrackColumns.data(), kAllSubtrackColumns.size(), pattern());
   else if (!row.SubtrackColumn)
     return {};
   else if (row.Year)

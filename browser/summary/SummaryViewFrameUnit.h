@@ -7,6 +7,7 @@
 #include "core/seams/HookSetUnit.h"
 #include "viewkit/LumoraAbstractBrowserSubViewFrameUnit.h"
 #include "core/types/L2TrackRecordUnit.h"
+#include "core/EventCodes.h"
 
 #include <functional>
 
@@ -20,7 +21,7 @@ class TSummaryViewFrame : public TLumoraAbstractBrowserSubViewFrame
 
 public:
   // The file-not-in-database event; the others are the frame's selection events.
-  static constexpr quint8 evNotInDatabase = 73;
+  static constexpr quint8 evNotInDatabase = BrowserEvent::evNotInDatabase;
   // The value the music library sends to force a track summary.
   static inline const QString kForceTrackSummary = QStringLiteral("9999");
 

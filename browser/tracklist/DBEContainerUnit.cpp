@@ -1,6 +1,7 @@
 #include "browser/tracklist/DBEContainerUnit.h"
 
 #include "core/seams/HookSetUnit.h"
+#include "core/EventCodes.h"
 #include "browser/tracklist/DBEFillThreadUnit.h"
 #include "browser/tracklist/TrackListColumnFileUnit.h"
 #include "core/types/L2DataTypesUnit.h"
@@ -289,8 +290,8 @@ void TVXADBEContainer::fillEnded(bool Failed, const QString &Message)
   const bool wholeList = FMode == fmWhole || FMode == fmAll;
   if (wholeList && !Failed) {
     if (session && session->ThumbnailMode())
-      NotifyLumoraEvent<TLumoraBrowserEventManager>(106, -1, nullptr);
-    NotifyLumoraEvent<TLumoraBrowserEventManager>(107, -1, nullptr);
+      NotifyLumoraEvent<TLumoraBrowserEventManager>(BrowserEvent::evThumbnailsFilled, -1, nullptr);
+    NotifyLumoraEvent<TLumoraBrowserEventManager>(BrowserEvent::evTrackListFilled, -1, nullptr);
   }
 
   FRunning = false;

@@ -12,6 +12,7 @@
 #include "core/settings/UserFolderNames.h"
 #include "core/files/VXAClassHelperUnit.h"
 #include "core/app/VersionInfoUnit.h"
+#include "core/EventCodes.h"
 #include "platform/FileOps.h"
 #include "platform/MessageBoxService.h"
 #include "platform/Paths.h"
@@ -30,9 +31,6 @@ namespace {
 std::unique_ptr<TL2Global> gGlobal;
 
 constexpr int kPlaceholderFirst = 140;
-constexpr quint8 kStopAutoEnqueueEvent = 37;
-constexpr quint8 kStatusTextEvent = 12;
-constexpr quint8 kInfoPopupEvent = 25;
 
 } // namespace
 
@@ -397,7 +395,7 @@ void TL2Global::StopAutoEnqueue() const
   if (!FSession->AutoEnqueueActive())
     return;
   FSession->SetAutoEnqueueActive(false);
-  NotifyLumoraEvent<TLumoraApplicationEventManager>(kStopAutoEnqueueEvent, QVariant(), nullptr);
+  NotifyLumoraEvent<TLumoraApplicationEventManager>(ApplicationEvent::evTrackChange, QVariant(), nullptr);
 }
 
 void TL2Global::ProcessMessages() { QCoreApplication::processEvents(); }
@@ -505,11 +503,11 @@ void TL2Global::MoveToArtistPictureFolder(const QString &File, const QString &Na
 void TL2Global::ShowStatusText(const QString &Text, int Panel, int ImageIndex)
 {
   TStatusBarUpdater updater(Panel, QString(Text).replace('&', QStringLiteral("&&")), ImageIndex);
-  NotifyLumoraEvent<TLumoraApplicationEventManager>(kStatusTextEvent, -1, &updater);
+  NotifyLumoraEvent<TLumoraApplicationEventManager>(ApplicationEvent::evStatusText, -1, &updater);
 }
 
 void TL2Global::ShowInfoPopup(const QString &Caption, const QString &Text)
 {
   TInfoPopupHelper popup(Caption, Text);
-  NotifyLumoraEvent<TLumoraApplicationEventManager>(kInfoPopupEvent, -1, &popup);
+  NotifyLumoraEvent<TLumoraApplicationEventManager>(ApplicationEvent::evInfoPopup, -1, &popup);
 }

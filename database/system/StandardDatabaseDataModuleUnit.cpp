@@ -292,7 +292,7 @@ void TStandardDatabaseDataModule::CreateSystemDatabase(const QString &FileName)
 const QStringList &TStandardDatabaseDataModule::ValueListTables()
 {
   static const QStringList tables = {
-#define LUMORA_TRACK_VALUE_LIST(Id, Single, Plural, Table) QStringLiteral(Table),
+#define LUMORA_TRACK_VALUE_LIST(Id, Single, Plural, Table, Sync, Shown, Place) QStringLiteral(Table),
 #include "core/TrackFieldTable.def"
   };
   return tables;
@@ -301,7 +301,7 @@ const QStringList &TStandardDatabaseDataModule::ValueListTables()
 QString TStandardDatabaseDataModule::TableOfField(const QString &ColumnId)
 {
   static const std::pair<const char *, const char *> fields[] = {
-#define LUMORA_TRACK_VALUE_LIST(Id, Single, Plural, Table) {Id, Table},
+#define LUMORA_TRACK_VALUE_LIST(Id, Single, Plural, Table, Sync, Shown, Place) {Id, Table},
 #include "core/TrackFieldTable.def"
   };
   for (const auto &[field, table] : fields)

@@ -70,21 +70,9 @@ const TMIBBrowserFileList::TActionEntry TMIBBrowserFileList::kActionTable[] = {
 
 namespace MIBBrowserFileListUnit {
 
-using namespace MIBBrowserEvent;
+using namespace LumoraEvent;
 
-// The application events: the page starts, is shown, its caption; the main window's views.
-enum : quint8 {
-  aePageStarted = 33,
-  aePageShown = 34,
-  aePageCaption = 35,
-  aeAlbumBrowser = 14,
-  aeArtistBrowser = 15,
-  aeMusicLibrary = 16,
-  aeSearchResults = 17,
-  aePlaylists = 18,
-};
-
-void ApplicationEvent(quint8 Code, const QVariant &Value = -1)
+void fireApplicationEvent(quint8 Code, const QVariant &Value = -1)
 {
   NotifyLumoraEvent<TLumoraApplicationEventManager>(Code, Value, nullptr);
 }
@@ -302,7 +290,7 @@ void TMIBBrowserFileList::RequestPage(quint8 Kind, const QString &Value, qint32 
   deletePageFiles(settings.TempFolder);
   FView->SetPageFolder(settings.TempFolder);
   FView->SetTemplateFolders({settings.SkinFolder});
-  ApplicationEvent(aePageStarted, pageTitle(Kind));
+  fireApplicationEvent(evLongOperationStarts, pageTitle(Kind));
   const QString statistics = statisticsPicture(settings);
   if (!FCursorSet) {
     QApplication::setOverrideCursor(Qt::BusyCursor);
@@ -358,10 +346,10 @@ void TMIBBrowserFileList::renderDone(const TMIBRenderResult &Result)
     SetActivePage(request.Kind, request.Value, request.Second);
     FView->ShowPage(Result.ResultFile);
   }
-  ApplicationEvent(aePageShown);
+  fireApplicationEvent(evLongOperationEnds);
   QString caption;
   FActivePage.GetCaption(caption, FServices.Module);
-  ApplicationEvent(aePageCaption, caption);
+  fireApplicationEvent(evLongOperationProgress, caption);
   FRendering = false;
   restoreCursor();
 }
@@ -523,15 +511,15 @@ bool TMIBBrowserFileList::KeyReleased(int Key, Qt::KeyboardModifiers Modifiers)
   else if (alt && Key == Qt::Key_Right)
     next();
   else if (Key == Qt::Key_F10)
-    ApplicationEvent(aeAlbumBrowser);
+    fireApplicationEvent(evShowAlbumBrowser);
   else if (Key == Qt::Key_F9)
-    ApplicationEvent(aeArtistBrowser);
+    fireApplicationEvent(evShowArtistBrowser);
   else if (Key == Qt::Key_F8)
-    ApplicationEvent(aeMusicLibrary);
+    fireApplicationEvent(evShowMusicLibrary);
   else if (Key == Qt::Key_F3)
-    ApplicationEvent(aeSearchResults);
+    fireApplicationEvent(evShowSearchPage);
   else if (Key == Qt::Key_F12)
-    ApplicationEvent(aePlaylists);
+    fireApplicationEvent(evShowPlaylists);
   else if (Key == Qt::Key_F6)
     FireBrowserEvent(beKeyF6);
   else if (Key == Qt::Key_F1 && FServices.RunAction)
@@ -700,7 +688,7 @@ void TMIBBrowserFileList::searchForYear()
 
 void TMIBBrowserFileList::browseInLibrary(int Kind, const QString &Value)
 {
-  ApplicationEvent(aeMusicLibrary);
+  fireApplicationEvent(evShowMusicLibrary);
   TMusicLibraryFinder finder(Kind, Value);
   FireBrowserEvent(BrowserEvent::evLocateInLibrary, -1, &finder);
 }
@@ -736,7 +724,7 @@ void TMIBBrowserFileList::browseArtistInArtistBrowser()
   const QString name = artistName();
   if (name.isEmpty())
     return;
-  ApplicationEvent(aeArtistBrowser);
+  fireApplicationEvent(evShowArtistBrowser);
   FireBrowserEvent(beArtistInArtistBrowser, name);
 }
 
@@ -745,7 +733,7 @@ void TMIBBrowserFileList::browseInAlbumBrowser()
   const int id = albumId();
   if (id < 0)
     return;
-  ApplicationEvent(aeAlbumBrowser);
+  fireApplicationEvent(evShowAlbumBrowser);
   FireBrowserEvent(BrowserEvent::evAlbumInAlbumBrowser, id);
 }
 

@@ -31,15 +31,7 @@
 namespace MIBFrame {
 
 // The browser events the frame sends; the page view answers them.
-enum : quint8 {
-  evShowYear = 168,
-  evSearch = 175,
-  evShowChart = 176,
-  evShowStatistics = 179,
-  evShowGenresOverview = 180,
-  evShowCountriesOverview = 181,
-  evShowPublishersOverview = 182,
-};
+using namespace LumoraEvent;
 
 struct TFieldInfo
 {
@@ -61,10 +53,10 @@ struct TQuickLinkInfo
   quint8 Event;
 };
 constexpr TQuickLinkInfo kQuickLinks[] = {
-  {"ViewStatisticsAction", "View Statistics", evShowStatistics},
-  {"GenresOverviewAction", "Genres Overview", evShowGenresOverview},
-  {"CountriesOverviewAction", "Countries Overview", evShowCountriesOverview},
-  {"PublishersOverviewAction", "Publishers Overview", evShowPublishersOverview},
+  {"ViewStatisticsAction", "View Statistics", beShowStatistics},
+  {"GenresOverviewAction", "Genres Overview", beShowGenreOverview},
+  {"CountriesOverviewAction", "Countries Overview", beShowAllCountries},
+  {"PublishersOverviewAction", "Publishers Overview", beShowAllPublishers},
 };
 
 const char *const kChartKinds[] = {"Rolling 3 months charts", "Rolling 6 months charts", "Rolling yearly charts",
@@ -279,13 +271,13 @@ void TMIBFrame::SearchActionExecute()
     bool isNumber = false;
     const qlonglong year = text.trimmed().toLongLong(&isNumber);
     if (!text.isEmpty() && isNumber && year > 0) {
-      FireBrowserEvent(evShowYear, text);
+      FireBrowserEvent(beShowYear, text);
       return;
     }
   }
   const bool exact = FExactCheckBox->isChecked();
   TMIBSearchHelper request(exact ? text : QStringLiteral("%") + text + QStringLiteral("%"), kFields[field].Mask, exact);
-  FireBrowserEvent(evSearch, QVariant(), &request);
+  FireBrowserEvent(beShowSearch, QVariant(), &request);
 }
 
 int TMIBFrame::ChartPageKind() const
@@ -298,7 +290,7 @@ int TMIBFrame::ChartPageKind() const
 void TMIBFrame::ShowChartExecute()
 {
   TMIBRenderHelper request(quint8(ChartPageKind()), DayNumber(FDateTimePicker1->date()));
-  FireBrowserEvent(evShowChart, QVariant(), &request);
+  FireBrowserEvent(beShowChart, QVariant(), &request);
 }
 
 void TMIBFrame::chartKindChanged(int Index)

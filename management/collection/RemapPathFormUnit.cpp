@@ -1,5 +1,6 @@
 #include "management/collection/RemapPathFormUnit.h"
 
+#include "core/EventCodes.h"
 #include "management/ManagementFormsUnit.h"
 #include "management/adding/SynchronizeFilesFormUnit.h"
 
@@ -155,7 +156,7 @@ void TRemapPathForm::Apply()
     FModule.ReplaceFolderInPaths(FSource->text(), FDestination->text(), target);
     transaction.Commit();
   }
-  NotifyLumoraEvent<TLumoraBrowserEventManager>(83, -1, nullptr);
+  NotifyLumoraEvent<TLumoraBrowserEventManager>(BrowserEvent::evRefresh, -1, nullptr);
 }
 
 void TRemapPathForm::Execute(TLumoraDataModule &Module, QWidget *Parent)

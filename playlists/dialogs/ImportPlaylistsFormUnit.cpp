@@ -4,6 +4,7 @@
 #include "core/events/LumoraEventManagersUnit.h"
 #include "core/files/RecursiveScanUnit.h"
 #include "core/settings/RegLumoraUnit.h"
+#include "core/EventCodes.h"
 #include "platform/MessageBoxService.h"
 #include "viewkit/PLSDataModuleUnit.h"
 #include "playlists/dialogs/PlaylistDialogPartsUnit.h"
@@ -28,7 +29,8 @@
 namespace ImportPlaylistsFormUnit_cpp {
 
 enum : int { kJobRunningText = 3, kPlaylistImage = 24, kMaxPlaylistName = 128 };
-enum : quint8 { kImportProgress = 22, evPlaylistMenusChanged = 46, evApplicationPlaylistCreated = 47 };
+enum : quint8 { kImportProgress = 22 };
+using namespace LumoraEvent;
 
 QString lastPathKey() { return REG_ROOT + QStringLiteral("DBE"); }
 

@@ -16,6 +16,7 @@
 #include "ui/translation/LumoraTranslationEngineUnit.h"
 #include "core/app/LumoraSessionUnit.h"
 #include "core/files/VXAClassHelperUnit.h"
+#include "core/EventCodes.h"
 #include "database/collection/DataModuleLumora.h"
 #include "ui/dialogs/DSAMsgUnit.h"
 #include "ui/progress/ProgressFormsUnit.h"
@@ -538,7 +539,7 @@ void TCoverManagerForm::clearAlbumInfo(int Selected)
 void TCoverManagerForm::pictureChanged(int AlbumID)
 {
   TThumbnailUpdateEvent changed(nullptr, 0, 0, 0);
-  NotifyLumoraEvent<TLumoraBrowserEventManager>(113, AlbumID, &changed);
+  NotifyLumoraEvent<TLumoraBrowserEventManager>(BrowserEvent::evAlbumPictureChanged, AlbumID, &changed);
 }
 
 void TCoverManagerForm::afterPictureChanges()

@@ -8,6 +8,7 @@
 #include "core/events/LumoraEventManagersUnit.h"
 #include "core/app/LumoraSessionUnit.h"
 #include "core/files/RecursiveScanUnit.h"
+#include "core/EventCodes.h"
 #include "platform/AdoDataSet.h"
 
 #include <algorithm>
@@ -207,7 +208,7 @@ int StoreMatchedCoverPictures(const QList<TCoverMatchAlbum> &Albums, TAlbumOpera
     ++stored;
     Covers.ReloadThumbnail(album.AlbumID);
     TThumbnailUpdateEvent changed(nullptr, 0, 0, 0);
-    NotifyLumoraEvent<TLumoraBrowserEventManager>(113, album.AlbumID, &changed);
+    NotifyLumoraEvent<TLumoraBrowserEventManager>(BrowserEvent::evAlbumPictureChanged, album.AlbumID, &changed);
   }
   if (session)
     session->SetBusy(false);

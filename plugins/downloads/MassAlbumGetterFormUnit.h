@@ -5,6 +5,7 @@
 // window asks the main window to bring it back whenever another window takes the focus.
 
 #include "ui/dialogs/DialogBaseFormUnit.h"
+#include "core/EventCodes.h"
 
 #include <QPointer>
 
@@ -17,7 +18,7 @@ class TMassAlbumGetterForm : public TDialogBaseForm
 
 public:
   // The application event by which the window asks to be shown again.
-  static constexpr quint8 kLostActivationEvent = 71;
+  static constexpr quint8 kLostActivationEvent = ApplicationEvent::evAlbumGetterDeactivated;
 
   // The window, made on the first call.
   static TMassAlbumGetterForm &Instance(QWidget *Parent = nullptr);

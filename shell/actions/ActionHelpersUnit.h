@@ -3,6 +3,8 @@
 // What the command units of the action list share: the program-wide objects they reach, the
 // browser events they fire and the message they show most.
 
+#include "core/EventCodes.h"
+
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -19,18 +21,8 @@ class TRegLumora;
 
 namespace ActionHelpers {
 
-// Browser events the commands fire.
-enum : quint8 {
-  evSeveralRated = 60,
-  evRefresh = 83,
-  evFilesAdded = 84,
-  evScriptsChanged = 94,
-  evTagsWritten = 101,
-  evShowDetails = 108,
-  evShowThumbnails = 109,
-  evShowFileBrowser = 110,
-  evAlbumsChanged = 131,
-};
+// The commands fire the browser events by their names in the one table.
+using namespace LumoraEvent;
 
 TLumoraSession &session();
 TLumoraTranslationEngine &texts();

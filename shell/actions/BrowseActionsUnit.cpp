@@ -18,20 +18,7 @@
 namespace BrowseActionsUnit {
 
 // Application events: show a page of the browser.
-constexpr quint8 kShowAlbumBrowser = 14;
-constexpr quint8 kShowArtistBrowser = 15;
-constexpr quint8 kShowMusicLibrary = 16;
 // Browser events.
-constexpr quint8 kLocateInLibrary = 87;
-constexpr quint8 kOpenInformationBrowser = 100;
-constexpr quint8 kArtistInArtistBrowser = 125;
-constexpr quint8 kAlbumInAlbumBrowser = 132;
-constexpr quint8 kMIBAlbum = 165;
-constexpr quint8 kMIBArtist = 166;
-constexpr quint8 kMIBGenre = 167;
-constexpr quint8 kMIBYear = 168;
-constexpr quint8 kMIBLabel = 170;
-constexpr quint8 kMIBBrowse = 177;
 // Kinds of an information-browser request.
 enum : int { mkArtist = 1, mkAlbum = 2, mkGenre = 4, mkPublisher = 8, mkYear = 16, mkTitle = 64 };
 
@@ -106,9 +93,9 @@ void TBrowseActions::findInLibrary(int Kind, const QString &Value)
 {
   if (Value.isEmpty())
     return;
-  BA::applicationEvent(BA::kShowMusicLibrary);
+  BA::applicationEvent(ApplicationEvent::evShowMusicLibrary);
   TMusicLibraryFinder finder(Kind, Value);
-  ActionHelpers::fireBrowserEvent(BA::kLocateInLibrary, -1, &finder);
+  ActionHelpers::fireBrowserEvent(BrowserEvent::evLocateInLibrary, -1, &finder);
 }
 
 void TBrowseActions::BrowseAlbumById(int AlbumId)
@@ -118,7 +105,7 @@ void TBrowseActions::BrowseAlbumById(int AlbumId)
     AlbumId = track && track->AlbumID > 0 ? track->AlbumID : -1;
   }
   if (AlbumId != -1)
-    ActionHelpers::fireBrowserEvent(BA::kMIBAlbum, QString::number(AlbumId));
+    ActionHelpers::fireBrowserEvent(BrowserEvent::beShowAlbum, QString::number(AlbumId));
 }
 
 void TBrowseActions::BrowseArtistByName(const QString &Name)
@@ -130,7 +117,7 @@ void TBrowseActions::BrowseArtistByName(const QString &Name)
       return;
     name = track->Text(itArtist);
   }
-  ActionHelpers::fireBrowserEvent(BA::kMIBArtist, name);
+  ActionHelpers::fireBrowserEvent(BrowserEvent::beShowArtist, name);
 }
 
 void TBrowseActions::Connect()
@@ -151,15 +138,15 @@ void TBrowseActions::Connect()
     const int album = selectedAlbumId();
     if (album == -1)
       return;
-    BA::applicationEvent(BA::kShowAlbumBrowser);
-    ActionHelpers::fireBrowserEvent(BA::kAlbumInAlbumBrowser, album);
+    BA::applicationEvent(ApplicationEvent::evShowAlbumBrowser);
+    ActionHelpers::fireBrowserEvent(BrowserEvent::evAlbumInAlbumBrowser, album);
   });
   handle("BrowseArtistInArtistBrowserAction", [this] {
     const QString artist = selectedArtistName();
     if (artist.isEmpty())
       return;
-    BA::applicationEvent(BA::kShowArtistBrowser);
-    ActionHelpers::fireBrowserEvent(BA::kArtistInArtistBrowser, artist);
+    BA::applicationEvent(ApplicationEvent::evShowArtistBrowser);
+    ActionHelpers::fireBrowserEvent(BrowserEvent::beArtistInArtistBrowser, artist);
   });
 
   // The information browser: the session's value first, else the focused track's.
@@ -174,17 +161,17 @@ void TBrowseActions::Connect()
   };
   static const TInformationEntry kInformation[] = {
     {"BrowseThisArtistAction", &TLumoraSession::ActionArtistName, &TLumoraSession::SetActionArtistName,
-     &BA::firstArtistOf, BA::mkArtist, BA::kMIBBrowse},
+     &BA::firstArtistOf, BA::mkArtist, BrowserEvent::beShowBrowseSearch},
     {"BrowseThisGenreAction", &TLumoraSession::ActionGenreName, &TLumoraSession::SetActionGenreName,
-     [](const TInfoStruct &T) { return T.Text(itGenre); }, BA::mkGenre, BA::kMIBBrowse},
+     [](const TInfoStruct &T) { return T.Text(itGenre); }, BA::mkGenre, BrowserEvent::beShowBrowseSearch},
     {"BrowseThisTitleAction", &TLumoraSession::BrowseTitle, &TLumoraSession::SetBrowseTitle,
-     [](const TInfoStruct &T) { return T.Text(itTitle); }, BA::mkTitle, BA::kMIBBrowse},
+     [](const TInfoStruct &T) { return T.Text(itTitle); }, BA::mkTitle, BrowserEvent::beShowBrowseSearch},
     {"BrowseThisPublisherAction", &TLumoraSession::ActionLabelName, &TLumoraSession::SetActionLabelName,
-     [](const TInfoStruct &T) { return T.Text(itPublisher); }, BA::mkPublisher, BA::kMIBBrowse},
+     [](const TInfoStruct &T) { return T.Text(itPublisher); }, BA::mkPublisher, BrowserEvent::beShowBrowseSearch},
     {"BrowseThisYearAction", &TLumoraSession::ActionYear, &TLumoraSession::SetActionYear,
-     [](const TInfoStruct &T) { return BA::yearText(T.RelYear); }, BA::mkYear, BA::kMIBYear},
+     [](const TInfoStruct &T) { return BA::yearText(T.RelYear); }, BA::mkYear, BrowserEvent::beShowYear},
     {"BrowseThisRecYearAction", &TLumoraSession::ActionYear, &TLumoraSession::SetActionYear,
-     [](const TInfoStruct &T) { return BA::yearText(T.RecYear); }, BA::mkYear, BA::kMIBBrowse},
+     [](const TInfoStruct &T) { return BA::yearText(T.RecYear); }, BA::mkYear, BrowserEvent::beShowBrowseSearch},
   };
   for (const TInformationEntry &entry : kInformation)
     handle(entry.Action, [this, &entry, &s] {
@@ -196,9 +183,9 @@ void TBrowseActions::Connect()
         value = entry.TrackValue(*track);
         (s.*entry.Set)(value);
       }
-      ActionHelpers::fireBrowserEvent(BA::kOpenInformationBrowser);
+      ActionHelpers::fireBrowserEvent(BrowserEvent::evOpenInformationBrowser);
       TBrowseMIBType request(value, entry.Kind);
-      ActionHelpers::fireBrowserEvent(entry.Event, entry.Event == BA::kMIBYear ? QVariant(value) : QVariant(-1), &request);
+      ActionHelpers::fireBrowserEvent(entry.Event, entry.Event == BrowserEvent::beShowYear ? QVariant(value) : QVariant(-1), &request);
       (s.*entry.Set)(QString());
     });
   handle("BrowseThisAlbumAction", [this, &s] {
@@ -210,12 +197,12 @@ void TBrowseActions::Connect()
       id = QString::number(track->AlbumID > 0 ? track->AlbumID : -1);
       s.SetActionAlbumID(id);
     }
-    ActionHelpers::fireBrowserEvent(BA::kOpenInformationBrowser);
+    ActionHelpers::fireBrowserEvent(BrowserEvent::evOpenInformationBrowser);
     if (id != QLatin1String("-1")) {
-      ActionHelpers::fireBrowserEvent(BA::kMIBAlbum, id);
+      ActionHelpers::fireBrowserEvent(BrowserEvent::beShowAlbum, id);
     } else {
       TBrowseMIBType request(id, BA::mkAlbum);
-      ActionHelpers::fireBrowserEvent(BA::kMIBBrowse, -1, &request);
+      ActionHelpers::fireBrowserEvent(BrowserEvent::beShowBrowseSearch, -1, &request);
     }
     s.SetActionAlbumID(QString());
   });
@@ -226,16 +213,16 @@ void TBrowseActions::Connect()
     QVariant (*Value)(const TInfoStruct &);
   };
   static const TShowEntry kShow[] = {
-    {"MIBShowArtistAction", BA::kMIBArtist, [](const TInfoStruct &T) { return QVariant(T.Text(itArtist)); }},
-    {"MIBShowAlbumAction", BA::kMIBAlbum, [](const TInfoStruct &T) { return QVariant(QString::number(T.AlbumID > 0 ? T.AlbumID : -1)); }},
-    {"MIBShowYearAction", BA::kMIBYear, [](const TInfoStruct &T) { return QVariant(T.RelYear); }},
-    {"MIBShowGenreAction", BA::kMIBGenre, [](const TInfoStruct &T) { return QVariant(T.Text(itGenre)); }},
-    {"MIBShowLabelAction", BA::kMIBLabel, [](const TInfoStruct &T) { return QVariant(T.Text(itPublisher)); }},
+    {"MIBShowArtistAction", BrowserEvent::beShowArtist, [](const TInfoStruct &T) { return QVariant(T.Text(itArtist)); }},
+    {"MIBShowAlbumAction", BrowserEvent::beShowAlbum, [](const TInfoStruct &T) { return QVariant(QString::number(T.AlbumID > 0 ? T.AlbumID : -1)); }},
+    {"MIBShowYearAction", BrowserEvent::beShowYear, [](const TInfoStruct &T) { return QVariant(T.RelYear); }},
+    {"MIBShowGenreAction", BrowserEvent::beShowGenre, [](const TInfoStruct &T) { return QVariant(T.Text(itGenre)); }},
+    {"MIBShowLabelAction", BrowserEvent::beShowLabel, [](const TInfoStruct &T) { return QVariant(T.Text(itPublisher)); }},
   };
   for (const TShowEntry &entry : kShow)
     handle(entry.Action, [this, &entry] {
       if (const TInfoStruct *track = focusedTrack()) {
-        ActionHelpers::fireBrowserEvent(BA::kOpenInformationBrowser);
+        ActionHelpers::fireBrowserEvent(BrowserEvent::evOpenInformationBrowser);
         ActionHelpers::fireBrowserEvent(entry.Event, entry.Value(*track));
       }
     });

@@ -10,6 +10,7 @@
 #include "core/journal/LoggerUnit.h"
 #include "core/events/LumoraEventManagersUnit.h"
 #include "core/files/ToolFileListUnit.h"
+#include "core/EventCodes.h"
 #include "database/collection/DataModuleLumora.h"
 #include "management/collection/TrackCategoryFormsUnit.h"
 #include "platform/MessageBoxService.h"
@@ -28,7 +29,7 @@
 using namespace ActionHelpers;
 
 namespace CategoryActionsUnit_cpp {
-enum : quint8 { evAlbumPictureChanged = 113 };
+using namespace LumoraEvent;
 }
 using namespace CategoryActionsUnit_cpp;
 

@@ -40,7 +40,6 @@ using namespace ActionHelpers;
 
 namespace FileOperationActionsUnit_cpp {
 
-enum : quint8 { kQueueChanged = 45, evFileBrowserFilesMoved = 158 };
 enum : int { kMiscCopyFailed = 14, kMiscMoveFailed = 15, kMiscNoPictures = 56, kActionNoVolume = 1 };
 
 // The hourglass while files are copied or moved, restored however the command ends.
@@ -204,7 +203,7 @@ void TFileOperationActions::MoveFilesToFolder(const QStringList &Files, const QS
           followed = true;
         }
     if (followed)
-      fireBrowserEvent(kQueueChanged);
+      fireBrowserEvent(evQueueChanged);
   }
   showFailures(transfers, kMiscMoveFailed, "MoveError");
 }

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr quint8 kShowSearchPage = 17;
 
 struct TFindSameEntry
 {
@@ -90,6 +89,6 @@ void TFindSameActions::FindSame(int Kind)
   TLumoraDataModules *modules = TLumoraDataModules::Get();
   const TSqlCondition condition = BuildFindSameCondition(Kind, value, fmEqual, modules ? &modules->Collection() : nullptr);
   TFindMoreFromSameHelper request(Kind, value);
-  NotifyLumoraEvent<TLumoraApplicationEventManager>(kShowSearchPage, -1, nullptr);
+  NotifyLumoraEvent<TLumoraApplicationEventManager>(ApplicationEvent::evShowSearchPage, -1, nullptr);
   NotifyLumoraEvent<TLumoraBrowserEventManager>(BrowserEvent::evFindMoreFromSame, QVariant::fromValue(condition), &request);
 }

@@ -5,6 +5,7 @@
 #include "core/events/LumoraEventManagersUnit.h"
 #include "core/app/LumoraSessionUnit.h"
 #include "core/settings/RegLumoraUnit.h"
+#include "core/EventCodes.h"
 #include "player/BassPlayerUnit.h"
 #include "viewkit/NowPlayingListUnit.h"
 #include "viewkit/PLSDataModuleUnit.h"
@@ -16,11 +17,11 @@
 
 namespace {
 
-enum : quint8 { aeVolumeChanged = 3, aePlayEnd = 38, beActionsQueueChanged = 53 };
+using namespace LumoraEvent;
 
 void queueChanged(int Index = -1)
 {
-  NotifyLumoraEvent<TLumoraBrowserEventManager>(beActionsQueueChanged, Index, nullptr);
+  NotifyLumoraEvent<TLumoraBrowserEventManager>(evQueuePlaying, Index, nullptr);
 }
 
 TPLSDataModule *queue() { return GetPLSDataModule(); }
@@ -95,7 +96,7 @@ void TPlayerActions::Connect()
       if (TAbstractPlayer *current = player())
         step.Apply(*current);
       if (step.TellsPanel)
-        NotifyLumoraEvent<TLumoraApplicationEventManager>(aeVolumeChanged, -1, nullptr);
+        NotifyLumoraEvent<TLumoraApplicationEventManager>(evVolumeChanged, -1, nullptr);
     });
 
   FModule.SetHandler(QStringLiteral("EnqueueAction"), [this] {
@@ -181,7 +182,7 @@ void TPlayerActions::Stop()
     current->Stop();
   }
   queueChanged();
-  NotifyLumoraEvent<TLumoraApplicationEventManager>(aePlayEnd, -1, nullptr);
+  NotifyLumoraEvent<TLumoraApplicationEventManager>(evPlayEnd, -1, nullptr);
 }
 
 void TPlayerActions::Next()

@@ -8,6 +8,7 @@
 #include "core/events/LumoraEventManagersUnit.h"
 #include "core/app/LumoraSessionUnit.h"
 #include "core/settings/RegLumoraUnit.h"
+#include "core/EventCodes.h"
 #include "database/DatabaseSqlHelpers.h"
 #include "database/collection/DataModuleLumora.h"
 #include "management/SelectPlaylistFormsUnit.h"
@@ -39,8 +40,7 @@ using namespace ActionHelpers;
 
 namespace PlaylistMenuActionsUnit_cpp {
 
-enum : quint8 { evSmartPlaylistPlaying = 53, evPlaylistPlaying = 54, evApplicationPlaylistCreated = 47,
-              evApplicationPlaylistChanged = 51 };
+using namespace LumoraEvent;
 enum : int { kPlayPlaylistCaption = 3, kNothingSelected = 43, kNoSimilarTracks = 132 };
 
 const char kPlaylistIdProperty[] = "lumoraPlaylistId";
@@ -295,7 +295,7 @@ void TPlaylistMenuActions::PlaySmartPlaylistClick(QAction *Item)
     return;
   playlists.GetNowPlayingList().SetCurrentIndex(entry);
   playlists.PlayCurrentEntry(false);
-  fireBrowserEvent(evSmartPlaylistPlaying);
+  fireBrowserEvent(evQueuePlaying);
 }
 
 // ============================================================================ export

@@ -11,7 +11,6 @@
 
 namespace QueryActionsUnit {
 
-constexpr quint8 kShowSearchPage = 17;
 constexpr int kAdvancedSearchTemplates = 13;
 
 TQueryActions::TRunEditor &runEditorHook()
@@ -64,7 +63,7 @@ void TQueryActions::RunEditor(bool LoadActive)
   query.Limiter[0] = limiter.Kind;
   query.Limiter[1] = limiter.Value;
   query.Limiter[2] = limiter.SelectBy;
-  NotifyLumoraEvent<TLumoraApplicationEventManager>(QA::kShowSearchPage, -1, nullptr);
+  NotifyLumoraEvent<TLumoraApplicationEventManager>(ApplicationEvent::evShowSearchPage, -1, nullptr);
   FireBrowserEvent(BrowserEvent::evRunQuery, -1, &query);
 }
 

@@ -1,6 +1,7 @@
 #include "shell/actions/ToolLauncherActionsUnit.h"
 
 #include "core/seams/HookSetUnit.h"
+#include "core/EventCodes.h"
 #include "tagtools/Lyrics3ToolUnit.h"
 
 #include "browser/tracklist/VXAContainerUnit.h"
@@ -49,12 +50,7 @@ namespace ToolLauncherActionsUnit_cpp {
 enum : int { kActionNoTracks = 34, kActionNoTrackSelected = 35, kMiscNoMPEGFiles = 309, kActionJobRunning = 3, kActionAdding = 4, kActionSynchronising = 48,
              kActionRenamedCaption = 8, kActionRenamedText = 9, kActionBurnedCaption = 10, kActionBurnedText = 11,
              kActionRenamedWithErrorsText = 14 };
-enum : quint8 {
-  evApplicationDatabaseSwitched = 8,
-  evApplicationSettingsChanged = 24,
-  evThumbnailsChanged = 111,
-  evInformationPageChanged = 163,
-};
+using namespace LumoraEvent;
 
 TToolWindows &windows()
 {
@@ -131,7 +127,7 @@ void TToolLauncherActions::Connect()
     }
     form.exec();
     if (form.HasChanges())
-      NotifyLumoraEvent<TLumoraBrowserEventManager>(83, -1, nullptr);
+      NotifyLumoraEvent<TLumoraBrowserEventManager>(BrowserEvent::evRefresh, -1, nullptr);
   });
   FModule.SetHandler(QStringLiteral("TranscodeAction"), [this] {
     if (!L2Global() || !L2Global()->EnsureFilesSelected(true, true, true, true))
@@ -322,7 +318,7 @@ void TToolLauncherActions::connectSimpleLaunchers()
 void TToolLauncherActions::settingsAction(int Page)
 {
   if (FModule.CheckPartyModeAccess() && windows().ShowOptions && windows().ShowOptions(Page))
-    fireApplicationEvent(evApplicationSettingsChanged);
+    fireApplicationEvent(evSettingsChanged);
 }
 
 // ============================================================================ tools on the selection
@@ -416,7 +412,7 @@ void TToolLauncherActions::DatabaseManagementAction()
     switched = store.GetDatabaseName() != name || store.GetDatabaseServerName() != server;
   if (!switched)
     return;
-  fireApplicationEvent(evApplicationDatabaseSwitched);
+  fireApplicationEvent(evDatabaseSwitched);
   for (quint8 code : {96, 80, 79, 83, 103})
     fireBrowserEvent(code);
 }
@@ -428,7 +424,7 @@ void TToolLauncherActions::connectInformationEditors()
   const TToolWindows &tools = windows();
   const auto edited = [](bool Saved) {
     if (Saved)
-      fireBrowserEvent(evInformationPageChanged);
+      fireBrowserEvent(beInformationEdited);
   };
   if (tools.EditGenreDefinition)
     FModule.SetHandler(QStringLiteral("MIBEditGenreDefinitionAction"), [this, edited] {
@@ -463,7 +459,7 @@ void TToolLauncherActions::connectInformationEditors()
       if (!FModule.CheckPartyModeAccess())
         return;
       windows().ManageGenres();
-      fireBrowserEvent(evInformationPageChanged);
+      fireBrowserEvent(beInformationEdited);
     });
   if (!tools.ManageInformation)
     return;
@@ -474,7 +470,7 @@ void TToolLauncherActions::connectInformationEditors()
       if (!FModule.CheckPartyModeAccess())
         return;
       windows().ManageInformation(mode);
-      fireBrowserEvent(evInformationPageChanged);
+      fireBrowserEvent(beInformationEdited);
     });
 }
 
@@ -497,7 +493,7 @@ void TToolLauncherActions::EditBiographyAction()
   const bool relations = session().EditRelationsPage() != 0;
   session().SetEditRelationsPage(0);
   if (artist > 0 && windows().EditArtistInfo(artist, name, relations ? 1 : 0))
-    fireBrowserEvent(evInformationPageChanged);
+    fireBrowserEvent(beInformationEdited);
 }
 
 void TToolLauncherActions::EditDiscographyAction()
@@ -507,5 +503,5 @@ void TToolLauncherActions::EditDiscographyAction()
   QString name;
   const int artist = ActionArtistId(name);
   if (artist > 0 && windows().EditDiscography(artist))
-    fireBrowserEvent(evInformationPageChanged);
+    fireBrowserEvent(beInformationEdited);
 }

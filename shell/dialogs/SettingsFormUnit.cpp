@@ -4,6 +4,7 @@
 #include "core/events/LumoraEventManagersUnit.h"
 #include "core/app/LumoraSessionUnit.h"
 #include "core/settings/RegLumoraUnit.h"
+#include "core/EventCodes.h"
 #include "platform/MessageBoxService.h"
 #include "shell/LumoraCompositionRootUnit.h"
 #include "shell/dialogs/options/AlbumBrowserPageUnit.h"
@@ -42,7 +43,7 @@
 
 namespace SettingsFormUnit_cpp {
 
-enum : int { kMiscShoutcastWarning = 244, kEventPlayerChanged = 7 };
+enum : int { kMiscShoutcastWarning = 244, };
 
 constexpr int kNodeIdRole = Qt::UserRole;
 constexpr int kPageRole = Qt::UserRole + 1;
@@ -271,7 +272,7 @@ void TSettingsForm::SaveSettings()
   const int playerType = settings.GetPlayerType();
   if (settings.GetBASSBuffer() != FBuffer || playerType != FPlayerType ||
       (settings.GetBASSSoundDevice() != FSoundDevice && playerType == 1))
-    NotifyLumoraEvent<TLumoraApplicationEventManager>(kEventPlayerChanged, -1, nullptr);
+    NotifyLumoraEvent<TLumoraApplicationEventManager>(ApplicationEvent::evPlayerTypeChanged, -1, nullptr);
 }
 
 int TSettingsForm::ShowOptions(int StartNodeId, QWidget *Parent)

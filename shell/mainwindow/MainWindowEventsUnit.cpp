@@ -236,7 +236,7 @@ void TLumoraMainForm::HandleLumoraEvent(quint8 Code, const QVariant &Value, TLum
   case evLongOperationProgress: SetPanel(1, 0, Value.toString(), -1); break;
   // A click on the main window does not hide the shared progress window of a running job.
   case evProgressFormDeactivated: TNewProgressForm::ReshowProgressForm(); break;
-  case TMassAlbumGetterForm::kLostActivationEvent: TMassAlbumGetterForm::ShowInstance(); break;
+  case evAlbumGetterDeactivated: TMassAlbumGetterForm::ShowInstance(); break;
   case evTrackChange:
     takeScrollTitle();
     playerPanelEvent(Code);

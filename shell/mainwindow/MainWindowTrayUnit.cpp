@@ -203,11 +203,11 @@ TQuickBrowseMenu::TServices TLumoraMainForm::quickBrowseServices()
   services.PlayTrack = [this](int DetailId) { PlayQuickBrowseTrack(DetailId); };
   services.ShowArtist = [](const QString &Artist) {
     NotifyLumoraEvent<TLumoraApplicationEventManager>(evShowArtistBrowser, -1, nullptr);
-    FireBrowserEvent(beShowArtistInBrowser, Artist);
+    FireBrowserEvent(beArtistInArtistBrowser, Artist);
   };
   services.ShowAlbum = [](int AlbumId) {
     NotifyLumoraEvent<TLumoraApplicationEventManager>(evShowAlbumBrowser, -1, nullptr);
-    FireBrowserEvent(beShowAlbumInBrowser, AlbumId);
+    FireBrowserEvent(evAlbumInAlbumBrowser, AlbumId);
   };
   return services;
 }

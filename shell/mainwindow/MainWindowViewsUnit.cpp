@@ -565,9 +565,9 @@ TLumoraAbstractBrowserSubViewFrame *TLumoraMainForm::createSummary()
       return false;
     const int view = FBrowserFrame->GetActiveSubViewNumber();
     if (view == kAlbumBrowserView)
-      FireBrowserEvent(kAlbumSummaryRequest);
+      FireBrowserEvent(evAlbumSummaryRequest);
     else if (view == kMusicLibraryView && !Session().FileBrowserActive())
-      FireBrowserEvent(kNodeSummaryRequest);
+      FireBrowserEvent(evNodeSummaryRequest);
     else
       return false;
     return true;

@@ -10,6 +10,7 @@
 #include "ui/progress/MarqueeBarUnit.h"
 #include "ui/look/ProgramPicturesUnit.h"
 #include "ui/controls/VXAGradientPanelUnit.h"
+#include "core/EventCodes.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -23,7 +24,6 @@
 
 namespace {
 
-constexpr quint8 kProgressFormLostActivation = 70;
 
 // The picture of each progress kind 0 to 33.
 constexpr const char *kKindPictures[34] = {
@@ -296,7 +296,7 @@ void TNewProgressForm::FormDeactivate()
   // it (a question, a message) keeps the front.
   QWidget *main = mainWindow();
   if (main && QApplication::activeWindow() == main)
-    NotifyLumoraEvent<TLumoraApplicationEventManager>(kProgressFormLostActivation, -1, nullptr);
+    NotifyLumoraEvent<TLumoraApplicationEventManager>(ApplicationEvent::evProgressFormDeactivated, -1, nullptr);
 }
 
 void TNewProgressForm::closeEvent(QCloseEvent *Event) { Event->ignore(); }

@@ -12,6 +12,9 @@
 #include <QRadioButton>
 #include <QSet>
 
+#include <algorithm>
+#include <array>
+
 namespace DatabasePageUnit_cpp {
 
 const std::vector<TOptionBinding> &databaseBindings()
@@ -28,36 +31,31 @@ struct TDropDownTable
   const char *Caption, *Table;
 };
 
-// The table names reach SQL only from this list.
-const TDropDownTable kTables[] = {
-  {"", ""},
-  {"Albums", "tblAlbums"},
-  {"Album Artists", "tblAlbumArtist"},
-  {"Album Sort Orders", "tblAlbumSortNames"},
-  {"Album Subtitles", "tblSetSubtitles"},
-  {"Artists", "tblArtists"},
-  {"Artist Sort Orders", "tblArtistSortNames"},
-  {"Bands", "tblBands"},
-  {"Comments", "tblComments"},
-  {"Composers", "tblComposers"},
-  {"Conductors", "tblConductors"},
-  {"Copyrights", "tblCopyrights"},
-  {"Encoded By", "tblEncodedBy"},
-  {"Genres", "tblGenres"},
-  {"Lyricists", "tblLyricists"},
-  {"Moods", "tblMoods"},
-  {"Produced", "tblProduced"},
-  {"Publishers", "tblPublishers"},
-  {"Remixes", "tblRemixes"},
-  {"Series", "tblSeries"},
-  {"Situations", "tblSituations"},
-  {"Software Settings", "tblSoftwareSettings"},
-  {"Studios", "tblStudios"},
-  {"Subtitles", "tblSubtitles"},
-  {"Tempos", "tblTempos"},
-  {"Titles", "tblTitles"},
-  {"Title Sort Orders", "tblTitleSortNames"},
+struct TOfferedList
+{
+  TDropDownTable Entry;
+  int Place;
 };
+constexpr TOfferedList kValueLists[] = {
+#define LUMORA_TRACK_VALUE_LIST(Id, Single, Plural, Table, Sync, Shown, Place) {{Shown, Table}, Place},
+#include "core/TrackFieldTable.def"
+};
+
+// The table names reach SQL only from this list: a blank entry, then the value lists of the
+// track-field table in the places it gives them.
+constexpr auto kTables = [] {
+  constexpr size_t count =
+    1 + size_t(std::count_if(std::begin(kValueLists), std::end(kValueLists), [](const TOfferedList &List) { return List.Place >= 0; }));
+  std::array<TDropDownTable, count> tables{};
+  tables[0] = {"", ""};
+  for (const TOfferedList &list : kValueLists)
+    if (list.Place >= 0) {
+      if (list.Place == 0 || size_t(list.Place) >= count || tables[size_t(list.Place)].Table)
+        throw "the offered value lists' places are not 1 to n";
+      tables[size_t(list.Place)] = list.Entry;
+    }
+  return tables;
+}();
 
 } // namespace DatabasePageUnit_cpp
 

@@ -1,0 +1,39 @@
+#pragma once
+
+// Every row of the track-field table with the columns its consumers read, for the tests that walk
+// the table and ask each consumer about each row.
+
+namespace lumora::test {
+
+struct TTrackFieldRow
+{
+  const char *Id;
+  const char *Caption;
+  const char *Column; // of tblDetail; "" for none
+  const char *Code;   // filename-to-tag
+  int Search, SubSearch, Remote;
+};
+
+inline constexpr TTrackFieldRow kTrackFields[] = {
+#define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock, Code, Search, SubSearch, Remote) \
+  TTrackFieldRow{Id, Caption, Column, Code, Search, SubSearch, Remote},
+#define LUMORA_TRACK_FIELD(Id, Caption, Kind, Column, Lock, Code, Search, SubSearch, Remote) \
+  TTrackFieldRow{Id, Caption, Column, Code, Search, SubSearch, Remote},
+#include "core/TrackFieldTable.def"
+};
+
+struct TValueListRow
+{
+  const char *Id;
+  const char *Table;
+  int Sync;
+  const char *Shown;
+  int Place;
+};
+
+inline constexpr TValueListRow kValueLists[] = {
+#define LUMORA_TRACK_VALUE_LIST(Id, Single, Plural, Table, Sync, Shown, Place) TValueListRow{Id, Table, Sync, Shown, Place},
+#include "core/TrackFieldTable.def"
+};
+
+} // namespace lumora::test
