@@ -371,6 +371,9 @@ private:
   // Builds the page from the layout in use again (the current page saved before): the locked
   // fields of the new layout keep their locks and values.
   void rebuildKeepingLocks();
+  // The program's layout template, repaired and brought up to date by the template manager; without
+  // one the built-in template is written as "dtegenerated.xml" and becomes the one in use.
+  static std::unique_ptr<TXMLDTETemplateType> loadLayoutTemplate();
   // The stored size and position, kept inside the desktop; a missing position centres the window.
   void applyStoredBounds();
   // The page's text fields: leave handlers; the sort order handlers while they are on.
