@@ -1,7 +1,8 @@
 #include "tageditor/TagEditorFieldValuesUnit.h"
 
-
 #include "audiofile/VXAAudioFileUnit.h"
+#include "tageditor/DTEControlCreatorUnit.h"
+#include "tageditor/FieldContainersUnit.h"
 #include "core/BuiltinTemplatesUnit.h"
 #include "core/L2GlobalUnit.h"
 #include "core/LoggerUnit.h"

@@ -97,7 +97,6 @@ using namespace TagEditorDialog;
 
 namespace TagEditorDialog {
 
-
 struct TTemplateField
 {
   QString DisplayName, Code;

@@ -415,7 +415,6 @@ void TTagEditorWizardDialog::EditPeopleList(const QString &Code)
     field->People()->SetEditText(text);
 }
 
-
 void TTagEditorWizardDialog::ExtractPicture()
 {
   auto *field = dynamic_cast<TPictureContainer *>(FFields.Find(QStringLiteral("TPIC")));

@@ -1,6 +1,7 @@
 #include "tagtools/FileRenameWizardPatternPageUnit.h"
 
 #include "tagtools/FileRenameWizardContextUnit.h"
+#include "tagtools/FileRenameWizardEditFormsUnit.h"
 #include "audiofile/AbstractPlayerUnit.h"
 #include "audiofile/VXAAudioFileUnit.h"
 #include "core/FormatUnit.h"
@@ -68,7 +69,6 @@ int depthOf(QTreeWidgetItem *Item)
 }
 
 } // namespace
-
 
 TFileRenameWizardCustomFolderFrame::TFileRenameWizardCustomFolderFrame(QWidget *Wizard)
   : TAbstractWizardPageFrame(Wizard, QStringLiteral("FileRenameWizardCustomFolderFrame"))

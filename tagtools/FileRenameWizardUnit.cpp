@@ -1,6 +1,5 @@
 #include "tagtools/FileRenameWizardUnit.h"
 
-
 #include "audiofile/AbstractPlayerUnit.h"
 #include "audiofile/VXAAudioFileUnit.h"
 #include "core/FormatUnit.h"
