@@ -1,6 +1,5 @@
 #include "tagtools/FileRenameWizardPreviewPageUnit.h"
 
-
 #include "audiofile/AbstractPlayerUnit.h"
 #include "audiofile/VXAAudioFileUnit.h"
 #include "core/FormatUnit.h"
@@ -79,7 +78,6 @@ const QRegularExpression &discFolderPattern()
 }
 
 } // namespace
-
 
 TFilerenameWizardPreviewFrame::TFilerenameWizardPreviewFrame(QWidget *Wizard, TToolFileList &FileList,
                                                              const TFileRenameWizardContext &Context)
@@ -439,7 +437,7 @@ void TFilerenameWizardPreviewFrame::ApplyRename()
     try {
       if (connection)
         for (const auto &[oldPath, newPath] : FCompanions)
-          connection->Execute(QStringLiteral("UPDATE tblAlbums SET AlbumPicturePath=? WHERE AlbumPicturePath=?"), {newPath, oldPath});
+          TLumoraDataModule::ReplaceAlbumPicturePath(*connection, oldPath, newPath);
       if (FContext.Queue)
         for (int e = 0; e < FContext.Queue->GetCount(); ++e) {
           const int item = FFileList.IndexOfOldFileName(FContext.Queue->GetEntryFileName(e));
