@@ -5,10 +5,7 @@
 #include "tageditor/CopySelectFormUnit.h"
 #include "tageditor/SelectEditFieldsFormUnit.h"
 #include "tageditor/ComboContentManagerUnit.h"
-#include "tageditor/VTEditorsUnit.h"
 
-#include "audiofile/VXAAudioFileUnit.h"
-#include "core/L2GlobalUnit.h"
 #include "core/ToolFileListUnit.h"
 #include "ui/ResourceDataModuleUnit.h"
 #include "database/management/MultipleArtistsUnit.h"
@@ -17,37 +14,25 @@
 #include "core/LoggerUnit.h"
 #include "core/RegLumoraUnit.h"
 #include "core/LumoraSessionUnit.h"
-#include "core/VXAClassHelperUnit.h"
-#include "database/management/ManagementDataModuleUnit.h"
 #include "database/system/StandardDatabaseDataModuleUnit.h"
-#include "platform/AdoConnection.h"
-#include "database/management/MultipleArtistsUnit.h"
 #include "platform/MessageBoxService.h"
-#include "platform/Paths.h"
 #include "ui/FormSettingsUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 #include "ui/LumoraStyleManagerUnit.h"
-#include "ui/XPThemeColorsUnit.h"
 #include "ui/VXATreeHelperUnit.h"
 #include "ui/VirtualButtonTree.h"
 
-#include <QAction>
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QComboBox>
-#include <QCompleter>
-#include <QFile>
 #include <QHeaderView>
 #include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
 #include <QPainter>
 #include <QPixmap>
-#include <QLabel>
-#include <QKeyEvent>
-#include <QLineEdit>
-#include <QMenu>
-#include <QRegularExpression>
-#include <QSpinBox>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -954,7 +939,6 @@ void TDataEnterFrame::CustomizeColumns()
     FModel->SetAllChecked(true);
   TakeSnapshot();
 }
-
 
 bool TDataEnterFrame::isFormatLocked(int Row, int Column) const
 {

@@ -10,15 +10,9 @@
 #include "database/collection/DataModuleLumora.h"
 #include "database/management/AlbumDetailUpdateDataModuleUnit.h"
 #include "database/management/ManagementDataModuleUnit.h"
-#include "platform/AdoConnection.h"
 #include "platform/FileOps.h"
 #include "platform/MessageBoxService.h"
-#include "tagtools/SaveWizardTemplateDialogUnit.h"
-#include "ui/LumoraStyleManagerUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
 #include "ui/ProgressFormsUnit.h"
-#include "ui/VXAFolderDialog.h"
-#include "ui/VXAHeaderPanelUnit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,19 +21,13 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHash>
 #include <QIcon>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QSpinBox>
 #include <QTabWidget>
 #include <QTextBrowser>
-#include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 

@@ -1,49 +1,12 @@
 #include "tagtools/FileRenameWizardUnit.h"
 
-#include "audiofile/AbstractPlayerUnit.h"
-#include "audiofile/VXAAudioFileUnit.h"
-#include "core/FormatUnit.h"
 #include "core/L2GlobalUnit.h"
-#include "core/LoggerUnit.h"
-#include "core/LumoraSessionUnit.h"
 #include "core/RegLumoraUnit.h"
-#include "database/collection/DataModuleLumora.h"
-#include "database/management/AlbumDetailUpdateDataModuleUnit.h"
-#include "database/management/ManagementDataModuleUnit.h"
-#include "platform/AdoConnection.h"
-#include "platform/FileOps.h"
 #include "platform/MessageBoxService.h"
-#include "tagtools/SaveWizardTemplateDialogUnit.h"
-#include "ui/LumoraStyleManagerUnit.h"
-#include "ui/LumoraTranslationEngineUnit.h"
-#include "ui/ProgressFormsUnit.h"
-#include "ui/VXAFolderDialog.h"
 #include "ui/VXAHeaderPanelUnit.h"
 
-#include <QAction>
-#include <QApplication>
-#include <QComboBox>
-#include <QDialogButtonBox>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFileInfo>
-#include <QGroupBox>
-#include <QHash>
-#include <QIcon>
-#include <QHBoxLayout>
-#include <QHeaderView>
-#include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSpinBox>
-#include <QTabWidget>
-#include <QTextBrowser>
-#include <QToolBar>
-#include <QTreeWidget>
-#include <QVBoxLayout>
-
-#include <climits>
 
 using namespace FileRenameWizard;
 
