@@ -4,7 +4,7 @@
 #include "core/LumoraSessionUnit.h"
 #include "core/VXAClassHelperUnit.h"
 #include "tageditor/DataEnterFrameUnit.h"
-#include "tageditor/VTEditorsUnit.h"
+#include "tageditor/grid/VTEditorsUnit.h"
 #include "ui/VXATreeHelperUnit.h"
 #include "ui/VirtualButtonTree.h"
 

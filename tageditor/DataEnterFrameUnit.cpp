@@ -2,9 +2,9 @@
 
 #include "cd/cddb/CddbUnit.h"
 
-#include "tageditor/CopySelectFormUnit.h"
-#include "tageditor/SelectEditFieldsFormUnit.h"
-#include "tageditor/ComboContentManagerUnit.h"
+#include "tageditor/grid/CopySelectFormUnit.h"
+#include "tageditor/grid/SelectEditFieldsFormUnit.h"
+#include "tageditor/fields/ComboContentManagerUnit.h"
 
 #include "core/ToolFileListUnit.h"
 #include "ui/ResourceDataModuleUnit.h"

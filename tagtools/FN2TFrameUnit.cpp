@@ -4,7 +4,7 @@
 #include "core/RegLumoraUnit.h"
 #include "tageditor/TagEditorInterfaceUnit.h"
 #include "tagtools/FilenameToTagUnit.h"
-#include "tagtools/TemplateSelectionUnit.h"
+#include "tagtools/filename/TemplateSelectionUnit.h"
 #include "ui/FeCapPnl.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 #include "ui/VXAStyleManagerClassUnit.h"

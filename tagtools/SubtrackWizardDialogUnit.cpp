@@ -16,7 +16,7 @@
 #include "tageditor/DataEnterFrameUnit.h"
 #include "tageditor/FieldEditorTemplateManagerUnit.h"
 #include "tagtools/SubtrackImportUnit.h"
-#include "tagtools/SubtrackSaveWorkerThreadUnit.h"
+#include "tagtools/subtracks/SubtrackSaveWorkerThreadUnit.h"
 #include "ui/DSAMsgUnit.h"
 #include "ui/JobListUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"

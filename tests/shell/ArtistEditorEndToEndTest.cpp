@@ -16,7 +16,7 @@
 #include "infobrowser/MIBBrowserFileListUnit.h"
 #include "ui/LumoraHtmlViewUnit.h"
 #include "shell/LumoraMainFormUnit.h"
-#include "tageditor/ComboContentManagerUnit.h"
+#include "tageditor/fields/ComboContentManagerUnit.h"
 #include "EventWait.h"
 
 #include <QAction>

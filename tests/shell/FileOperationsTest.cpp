@@ -28,7 +28,7 @@
 #include "playlists/PlaylistIOUnit.h"
 #include "playlists/PlaylistNameDialogsUnit.h"
 #include "tagtools/FRWTemplateUnit.h"
-#include "tagtools/FileRenameWizardUnit.h"
+#include "tagtools/rename/FileRenameWizardUnit.h"
 #include "tagtools/SaveWizardTemplateDialogUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 #include "ui/VXAFolderDialog.h"

@@ -1,6 +1,6 @@
 #include "core/BuiltinTemplatesUnit.h"
-#include "tageditor/DTETemplateUnit.h"
-#include "tageditor/FieldNameTranslatorUnit.h"
+#include "tageditor/templates/DTETemplateUnit.h"
+#include "tageditor/templates/FieldNameTranslatorUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 
 #include "TestEnvironment.h"

@@ -318,7 +318,7 @@ TEST_F(GridFilesTest, CustomItemRowsBecomeOneRecordEachInRowOrder)
 
 } // namespace
 
-#include "tageditor/FileListTaggerFormUnit.h"
+#include "tageditor/grid/FileListTaggerFormUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 #include "ui/VXAHeaderPanelUnit.h"
 

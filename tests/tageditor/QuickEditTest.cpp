@@ -6,7 +6,7 @@
 
 #include "core/EventCodes.h"
 #include "platform/MessageBoxService.h"
-#include "tageditor/QuickEditFrameUnit.h"
+#include "tageditor/quick/QuickEditFrameUnit.h"
 #include "ui/FormSettingsUnit.h"
 
 #include <QAction>

@@ -6,8 +6,8 @@
 
 #include "core/LumoraSessionUnit.h"
 #include "core/ToolFileListUnit.h"
-#include "tageditor/TagEditorWizardDialogUnit.h"
-#include "tageditor/VXACombo.h"
+#include "tageditor/wizard/TagEditorWizardDialogUnit.h"
+#include "tageditor/fields/VXACombo.h"
 #include "ui/JobListUnit.h"
 
 #include <QFile>

@@ -6,7 +6,7 @@
 #include "core/RegLumoraUnit.h"
 #include "core/ToolFileListUnit.h"
 #include "platform/MessageBoxService.h"
-#include "tageditor/TrackInfoPluginResultFormUnit.h"
+#include "tageditor/grid/TrackInfoPluginResultFormUnit.h"
 #include "audiofile/VXAAudioFileUnit.h"
 #include "ui/EllipsLabelUnit.h"
 

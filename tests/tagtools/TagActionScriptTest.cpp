@@ -1,7 +1,7 @@
 #include "core/L2GlobalUnit.h"
 #include "core/TemplateParserUnit.h"
 #include "audiofile/VXAAudioFileUnit.h"
-#include "tagtools/TagActionModelUnit.h"
+#include "tagtools/adjust/TagActionModelUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 
 #include "RenameTestFiles.h"

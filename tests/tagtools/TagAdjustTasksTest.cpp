@@ -1,6 +1,6 @@
 #include "core/CoreSeams.h"
 #include "core/VXAClassHelperUnit.h"
-#include "tagtools/TagAdjustTasksUnit.h"
+#include "tagtools/adjust/TagAdjustTasksUnit.h"
 #include "ui/ProgressFormsUnit.h"
 
 #include "TagToolFixture.h"
