@@ -17,7 +17,7 @@
 #include "database/management/MultipleArtistsUnit.h"
 #include "platform/MessageBoxService.h"
 #include "platform/Paths.h"
-#include "tageditor/TagApplyGuardsUnit.h"
+#include "tageditor/wizard/TagApplyGuardsUnit.h"
 #include "tags/KeyedPropertyGetter.h"
 #include "tags/TagLibrarySettings.h"
 #include "ui/dialogs/FormSettingsUnit.h"

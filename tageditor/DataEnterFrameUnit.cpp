@@ -2,13 +2,10 @@
 
 #include "cddb/CddbUnit.h"
 
-#include "tageditor/CopySelectFormUnit.h"
-#include "tageditor/SelectEditFieldsFormUnit.h"
-#include "tageditor/ComboContentManagerUnit.h"
-#include "tageditor/VTEditorsUnit.h"
+#include "tageditor/grid/CopySelectFormUnit.h"
+#include "tageditor/grid/SelectEditFieldsFormUnit.h"
+#include "tageditor/fields/ComboContentManagerUnit.h"
 
-#include "audiofile/VXAAudioFileUnit.h"
-#include "core/app/L2GlobalUnit.h"
 #include "core/files/ToolFileListUnit.h"
 #include "ui/look/ResourceDataModuleUnit.h"
 #include "database/management/MultipleArtistsUnit.h"
@@ -17,37 +14,25 @@
 #include "core/journal/LoggerUnit.h"
 #include "core/settings/RegLumoraUnit.h"
 #include "core/app/LumoraSessionUnit.h"
-#include "core/files/VXAClassHelperUnit.h"
-#include "database/management/ManagementDataModuleUnit.h"
 #include "database/system/StandardDatabaseDataModuleUnit.h"
-#include "platform/AdoConnection.h"
-#include "database/management/MultipleArtistsUnit.h"
 #include "platform/MessageBoxService.h"
-#include "platform/Paths.h"
 #include "ui/dialogs/FormSettingsUnit.h"
 #include "ui/translation/LumoraTranslationEngineUnit.h"
 #include "ui/look/LumoraStyleManagerUnit.h"
-#include "ui/look/XPThemeColorsUnit.h"
 #include "ui/trees/VXATreeHelperUnit.h"
 #include "ui/trees/VirtualButtonTree.h"
 
-#include <QAction>
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QComboBox>
-#include <QCompleter>
-#include <QFile>
 #include <QHeaderView>
 #include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
 #include <QPainter>
 #include <QPixmap>
-#include <QLabel>
-#include <QKeyEvent>
-#include <QLineEdit>
-#include <QMenu>
-#include <QRegularExpression>
-#include <QSpinBox>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -74,13 +59,6 @@ constexpr TSortOrderPair kSortOrderPairs[] = {
 };
 
 QString SortName(const QString &Text) { return H::MakeSortName(Text, FormSettings().GetAutoSortWordList()); }
-
-QString StarsText(int Steps)
-{
-  if (Steps <= 0)
-    return QString();
-  return QString(Steps / 2, QChar(0x2605)) + (Steps % 2 ? QStringLiteral("\u00BD") : QString());
-}
 
 // The toolbars of the hosts show the row actions as "+" and "-", as the hosts' hints say.
 QIcon GlyphIcon(const QString &Glyph)
@@ -161,21 +139,6 @@ QList<QStringList> ParseTable(const QString &Text)
   return lines;
 }
 
-// A cell editor's request to its grid frame, posted so that it runs after the editor's own key
-// handling: end the edit and move (0 stay, 1 down, 2 up) or, with -1, cancel it.
-class TDataEnterEditEvent : public QEvent
-{
-public:
-  static inline const QEvent::Type Type = static_cast<QEvent::Type>(QEvent::registerEventType(QEvent::User + 0x6E0));
-  explicit TDataEnterEditEvent(int MoveTo) : QEvent(Type), Move(MoveTo) {}
-  int Move;
-};
-
-bool IsComboKind(quint8 Kind)
-{
-  return Kind == ckRating || Kind == ckQuality || Kind == ckReleaseType || Kind == ckObscure;
-}
-
 } // namespace
 
 QWidget *MakeGridHostPanel(QWidget *Parent)
@@ -201,429 +164,6 @@ QToolButton *AddGridSplitButton(QToolBar *Bar, QAction *Main, const QList<QActio
   button->setToolButtonStyle(Bar->toolButtonStyle());
   Bar->addWidget(button);
   return button;
-}
-
-// ============================================================================ model
-
-TDataEnterModel::TDataEnterModel(QObject *Parent)
-  : QAbstractTableModel(Parent), FReleaseTypes(std::make_unique<TReleaseTypeFields>()),
-    FQualities(std::make_unique<TQualityTypeFields>()), FObscureLevels(std::make_unique<TObscureTypeFields>())
-{
-}
-
-TDataEnterModel::~TDataEnterModel() = default;
-
-void TDataEnterModel::SetColumns(const QList<TGridColumn> &Columns)
-{
-  beginResetModel();
-  FColumns = Columns.mid(0, kGridMaxColumns);
-  FKinds.clear();
-  FFieldIndex.clear();
-  for (int i = 0; i < FColumns.size(); ++i) {
-    FKinds << TVXATreeHelper::GetColumnKind(FColumns.at(i).FieldId);
-    if (!FFieldIndex.contains(FColumns.at(i).FieldId))
-      FFieldIndex.insert(FColumns.at(i).FieldId, i);
-  }
-  FRows.clear();
-  endResetModel();
-}
-
-quint8 TDataEnterModel::ColumnKind(int Column) const
-{
-  return Column >= 0 && Column < FKinds.size() ? FKinds.at(Column) : quint8(ckOther);
-}
-
-int TDataEnterModel::slotOf(int Index) const
-{
-  // A row keeps a cell per column, then the three row cells: columns a template lacks take no room.
-  if (Index >= 0 && Index < FColumns.size())
-    return Index;
-  if (Index >= kArtistsCell && Index < kGridCellCount)
-    return static_cast<int>(FColumns.size()) + (Index - kArtistsCell);
-  return -1;
-}
-
-QList<QVariant> TDataEnterModel::newRow() const { return QList<QVariant>(FColumns.size() + (kGridCellCount - kArtistsCell)); }
-
-QVariant TDataEnterModel::Cell(int Row, int Index) const
-{
-  const int slot = slotOf(Index);
-  if (Row < 0 || Row >= FRows.size() || slot < 0)
-    return {};
-  return FRows.at(Row).at(slot);
-}
-
-void TDataEnterModel::SetCell(int Row, int Index, QVariant Value)
-{
-  const int slot = slotOf(Index);
-  if (Row < 0 || Row >= FRows.size() || slot < 0)
-    return;
-  FRows[Row][slot] = std::move(Value);
-  if (Index < FColumns.size() && !signalsBlocked())
-    emit dataChanged(index(Row, Index), index(Row, Index));
-}
-
-void TDataEnterModel::AppendRow()
-{
-  const int row = static_cast<int>(FRows.size());
-  beginInsertRows({}, row, row);
-  FRows.append(newRow());
-  FChecks.append(true);
-  endInsertRows();
-}
-
-void TDataEnterModel::AppendRows(int Count)
-{
-  if (Count <= 0)
-    return;
-  const int row = static_cast<int>(FRows.size());
-  beginInsertRows({}, row, row + Count - 1);
-  FRows.reserve(row + Count);
-  for (int i = 0; i < Count; ++i) {
-    FRows.append(newRow());
-    FChecks.append(true);
-  }
-  endInsertRows();
-}
-
-void TDataEnterModel::AllCellsChanged()
-{
-  if (!FRows.isEmpty() && !FColumns.isEmpty())
-    emit dataChanged(index(0, 0), index(static_cast<int>(FRows.size()) - 1, static_cast<int>(FColumns.size()) - 1));
-}
-
-void TDataEnterModel::SetCheckable(bool On)
-{
-  beginResetModel();
-  FCheckable = On;
-  FChecks = QList<bool>(FRows.size(), true);
-  endResetModel();
-}
-
-void TDataEnterModel::SetAllChecked(bool On)
-{
-  FChecks = QList<bool>(FRows.size(), On);
-  if (!FRows.isEmpty() && !FColumns.isEmpty())
-    emit dataChanged(index(0, 0), index(static_cast<int>(FRows.size()) - 1, 0), {Qt::CheckStateRole});
-}
-
-void TDataEnterModel::SetRows(const QList<QList<QVariant>> &Rows)
-{
-  beginResetModel();
-  FRows = Rows;
-  FChecks.resize(FRows.size(), true);
-  endResetModel();
-}
-
-void TDataEnterModel::RemoveRowAt(int Row)
-{
-  if (Row < 0 || Row >= FRows.size())
-    return;
-  beginRemoveRows({}, Row, Row);
-  FRows.removeAt(Row);
-  FChecks.removeAt(Row);
-  endRemoveRows();
-}
-
-void TDataEnterModel::ClearRows()
-{
-  beginResetModel();
-  FRows.clear();
-  FChecks.clear();
-  endResetModel();
-}
-
-int TDataEnterModel::rowCount(const QModelIndex &Parent) const { return Parent.isValid() ? 0 : static_cast<int>(FRows.size()); }
-
-int TDataEnterModel::columnCount(const QModelIndex &Parent) const
-{
-  return Parent.isValid() ? 0 : static_cast<int>(FColumns.size());
-}
-
-QString TDataEnterModel::DisplayText(int Row, int Column) const
-{
-  const QVariant cell = Cell(Row, Column);
-  switch (ColumnKind(Column)) {
-  case ckText: return cell.toString();
-  case ckNumber: return cell.toInt() >= 1 ? QString::number(cell.toInt()) : QString();
-  case ckRating: return StarsText(H::ByteToRatingValue(static_cast<quint8>(cell.toInt())));
-  case ckQuality: {
-    const int code = cell.toInt();
-    return code >= 1 && code < FQualities->Count() ? FQualities->GetText(code) : QString();
-  }
-  case ckReleaseType: {
-    const int code = cell.toInt();
-    return code >= 1 && code < FReleaseTypes->Count() ? FReleaseTypes->GetText(code) : QString();
-  }
-  case ckLength: {
-    const int seconds = cell.toInt();
-    return seconds >= 1 ? H::FormatDuration(seconds >= 3600, seconds) : QString();
-  }
-  case ckObscure: {
-    const int level = H::ByteToRatingValue(static_cast<quint8>(cell.toInt()));
-    return level >= 1 && level < FObscureLevels->Count() ? FObscureLevels->GetText(level) : QString();
-  }
-  default: return QString();
-  }
-}
-
-QVariant TDataEnterModel::data(const QModelIndex &Index, int Role) const
-{
-  if (!Index.isValid())
-    return {};
-  switch (Role) {
-  case Qt::DisplayRole:
-    // A rating is its picture alone.
-    return ColumnKind(Index.column()) == ckRating ? QString() : DisplayText(Index.row(), Index.column());
-  case Qt::EditRole: return Cell(Index.row(), Index.column());
-  case Qt::CheckStateRole:
-    if (FCheckable && Index.column() == 0)
-      return IsChecked(Index.row()) ? Qt::Checked : Qt::Unchecked;
-    return {};
-  case Qt::DecorationRole: {
-    const QPixmap picture = CellPicture(Index.row(), Index.column());
-    return picture.isNull() ? QVariant() : QVariant(picture);
-  }
-  case Qt::BackgroundRole:
-    if (IsCellLocked(Index.row(), Index.column()))
-      return QColor(255, 239, 239);
-    return {};
-  case Qt::ForegroundRole:
-    // Several artists show their display form greyed: they are edited as a list.
-    if (Index.column() == IndexOfField(QStringLiteral("cn_artist")) && Cell(Index.row(), kMultipleArtistsCell).toBool())
-      return QApplication::palette().color(QPalette::Disabled, QPalette::Text);
-    return {};
-  case Qt::TextAlignmentRole:
-    if (ColumnKind(Index.column()) == ckNumber)
-      return QVariant(Qt::AlignRight | Qt::AlignVCenter);
-    return {};
-  default: return {};
-  }
-}
-
-bool TDataEnterModel::setData(const QModelIndex &Index, const QVariant &Value, int Role)
-{
-  if (Index.isValid() && Role == Qt::CheckStateRole && FCheckable && Index.column() == 0) {
-    FChecks[Index.row()] = Value.toInt() == Qt::Checked;
-    emit dataChanged(Index, Index, {Qt::CheckStateRole});
-    return true;
-  }
-  if (!Index.isValid() || Role != Qt::EditRole || ColumnKind(Index.column()) == ckOther)
-    return false;
-  SetCell(Index.row(), Index.column(), Value);
-  emit CellEdited(Index.row(), Index.column());
-  return true;
-}
-
-QPixmap TDataEnterModel::CellPicture(int Row, int Column) const
-{
-  const TResourceDataModule *resources = ResourceDataModule();
-  if (!resources)
-    return {};
-  const int value = Cell(Row, Column).toInt();
-  const auto pick = [](const QList<QPixmap> &List, int Index, int Lowest, int Highest) {
-    return Index >= Lowest && Index <= Highest && Index < List.size() ? List.at(Index) : QPixmap();
-  };
-  switch (ColumnKind(Column)) {
-  case ckRating: return pick(resources->RatingPngImageList, H::ByteToRatingValue(quint8(value)), 1, 10);
-  case ckQuality: return pick(resources->QualityPngImageList, value, 1, 5);
-  case ckReleaseType: return pick(resources->ReleaseTypePngImageList, value, 1, 12);
-  case ckObscure: return pick(resources->PopularityPngImageList, H::ByteToRatingValue(quint8(value)), 1, 10);
-  default: return {};
-  }
-}
-
-Qt::ItemFlags TDataEnterModel::flags(const QModelIndex &Index) const
-{
-  Qt::ItemFlags f = QAbstractTableModel::flags(Index);
-  if (Index.isValid() && ColumnKind(Index.column()) != ckOther && !IsCellLocked(Index.row(), Index.column()))
-    f |= Qt::ItemIsEditable;
-  if (Index.isValid() && FCheckable && Index.column() == 0)
-    f |= Qt::ItemIsUserCheckable;
-  return f;
-}
-
-QVariant TDataEnterModel::headerData(int Section, Qt::Orientation Orientation, int Role) const
-{
-  if (Orientation == Qt::Horizontal && Section >= 0 && Section < FColumns.size()) {
-    if (Role == Qt::DisplayRole)
-      return TFieldEditorTemplateManager::ColumnCaption(FColumns.at(Section).FieldId);
-    if (Role == Qt::DecorationRole)
-      if (const QPixmap icon = TFieldEditorTemplateManager::ColumnIcon(FColumns.at(Section).FieldId); !icon.isNull())
-        return icon;
-  }
-  return QAbstractTableModel::headerData(Section, Orientation, Role);
-}
-
-// ============================================================================ cell editors
-
-QWidget *TDataEnterDelegate::createEditor(QWidget *Parent, const QStyleOptionViewItem &, const QModelIndex &Index) const
-{
-  const auto *model = qobject_cast<const TDataEnterModel *>(Index.model());
-  const quint8 kind = model ? model->ColumnKind(Index.column()) : quint8(ckOther);
-  QWidget *editor = nullptr;
-  if (IsComboKind(kind)) {
-    auto *combo = new QComboBox(Parent);
-    QStringList captions;
-    switch (kind) {
-    case ckRating:
-      for (int step = 0; step <= 10; ++step)
-        captions << (step == 0 ? QString() : StarsText(step));
-      break;
-    case ckQuality:
-      for (int code = 0; code <= 5; ++code)
-        captions << TQualityTypeFields::GetQualityText(code, code == 0);
-      break;
-    case ckReleaseType: {
-      const TReleaseTypeFields types;
-      for (int code = 0; code < types.Count(); ++code)
-        captions << types.GetText(code);
-      break;
-    }
-    default: {
-      const TObscureTypeFields levels;
-      for (int level = 0; level < levels.Count(); ++level)
-        captions << (level == 0 ? QString() : levels.GetText(level));
-      break;
-    }
-    }
-    combo->addItems(captions);
-    editor = combo;
-  } else if (kind == ckNumber) {
-    auto *spin = new QSpinBox(Parent);
-    spin->setRange(0, std::numeric_limits<int>::max());
-    spin->setSpecialValueText(QStringLiteral(" "));
-    editor = spin;
-  } else if (kind == ckText) {
-    TLumoraSession *session = TLumoraSession::GetSession();
-    editor = new VTEditors::TStringEditLink(model->Columns().at(Index.column()).FieldId, session && session->UsePreviousData(), Parent);
-  } else if (kind == ckLength) {
-    editor = new VTEditors::TTimeEditLink(Parent);
-  }
-  FEditor = editor;
-  if (editor)
-    emit EditorOpened(editor);
-  return editor;
-}
-
-void TDataEnterDelegate::destroyEditor(QWidget *Editor, const QModelIndex &Index) const
-{
-  if (Editor == FEditor) {
-    FEditor = nullptr;
-    emit EditorClosed();
-  }
-  QStyledItemDelegate::destroyEditor(Editor, Index);
-}
-
-void TDataEnterDelegate::setEditorData(QWidget *Editor, const QModelIndex &Index) const
-{
-  const auto *model = qobject_cast<const TDataEnterModel *>(Index.model());
-  const quint8 kind = model ? model->ColumnKind(Index.column()) : quint8(ckOther);
-  const QVariant cell = Index.data(Qt::EditRole);
-  if (auto *text = qobject_cast<VTEditors::TStringEditLink *>(Editor)) {
-    text->setEditText(cell.toString());
-  } else if (auto *combo = qobject_cast<QComboBox *>(Editor)) {
-    int position = cell.toInt();
-    if (kind == ckRating || kind == ckObscure)
-      position = H::ByteToRatingValue(static_cast<quint8>(position));
-    combo->setCurrentIndex(position >= 0 && position < combo->count() ? position : 0);
-  } else if (auto *spin = qobject_cast<QSpinBox *>(Editor)) {
-    spin->setValue(std::max(0, cell.toInt()));
-  } else if (auto *length = qobject_cast<VTEditors::TTimeEditLink *>(Editor)) {
-    length->SetSeconds(cell.toInt());
-  }
-}
-
-void TDataEnterDelegate::setModelData(QWidget *Editor, QAbstractItemModel *Model, const QModelIndex &Index) const
-{
-  const auto *model = qobject_cast<const TDataEnterModel *>(Index.model());
-  const quint8 kind = model ? model->ColumnKind(Index.column()) : quint8(ckOther);
-  if (auto *text = qobject_cast<VTEditors::TStringEditLink *>(Editor)) {
-    // What the user typed passes the capitalizer when it is on; a text confirmed as it was loaded
-    // stays as it is.
-    const QString typed = text->currentText();
-    if (typed == Index.data(Qt::EditRole).toString())
-      return;
-    const auto *frame = qobject_cast<const TDataEnterFrame *>(parent());
-    Model->setData(Index, frame ? frame->CorrectedText(typed) : typed, Qt::EditRole);
-  } else if (auto *combo = qobject_cast<QComboBox *>(Editor)) {
-    const int position = combo->currentIndex();
-    const int value = kind == ckRating || kind == ckObscure ? H::RatingToByteValue(position) : position;
-    Model->setData(Index, value, Qt::EditRole);
-  } else if (auto *spin = qobject_cast<QSpinBox *>(Editor)) {
-    Model->setData(Index, spin->value(), Qt::EditRole);
-  } else if (auto *length = qobject_cast<VTEditors::TTimeEditLink *>(Editor)) {
-    // A length the mask cannot show whole (99 hours or more) stays unless the user changed it.
-    if (length->isModified())
-      Model->setData(Index, length->Seconds(), Qt::EditRole);
-  }
-}
-
-bool TDataEnterDelegate::eventFilter(QObject *Editor, QEvent *Event)
-{
-  if (Event->type() == QEvent::KeyPress) {
-    const auto *key = static_cast<QKeyEvent *>(Event);
-    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-    // The grid frame ends the edit once this key's handling is over.
-    QObject *frame = Editor;
-    while (frame && frame->objectName() != QLatin1String("DataEnterFrame"))
-      frame = frame->parent();
-    auto *combo = qobject_cast<QComboBox *>(Editor);
-    if (frame && (enter || key->key() == Qt::Key_Escape)) {
-      // An open list takes Enter and Escape for itself.
-      if (combo && combo->view()->isVisible())
-        return QStyledItemDelegate::eventFilter(Editor, Event);
-      const int move = !enter ? -1 : (key->modifiers() & Qt::ControlModifier) ? 0 : (key->modifiers() & Qt::ShiftModifier) ? 2 : 1;
-      QCoreApplication::postEvent(frame, new TDataEnterEditEvent(move));
-      return true;
-    }
-    // Up and Down in the length editor end the edit and move to the row above or below; lists
-    // and spin editors keep them to change their value.
-    if (frame && qobject_cast<VTEditors::TTimeEditLink *>(Editor) && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) &&
-        !(key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
-      QCoreApplication::postEvent(frame, new TDataEnterEditEvent(key->key() == Qt::Key_Down ? 1 : 2));
-      return true;
-    }
-    // Delete in a picture list picks its empty first entry.
-    if (combo && !combo->isEditable() && key->key() == Qt::Key_Delete)
-      combo->setCurrentIndex(0);
-  }
-  return QStyledItemDelegate::eventFilter(Editor, Event);
-}
-
-void TDataEnterDelegate::paint(QPainter *Painter, const QStyleOptionViewItem &Option, const QModelIndex &Index) const
-{
-  // The text of a cell with a button stops short of it.
-  const auto *frame = qobject_cast<const TDataEnterFrame *>(parent());
-  QStyleOptionViewItem text = Option;
-  if (frame && frame->HasArtistsButton(Index))
-    text.rect.setRight(Option.rect.right() - 23);
-  QStyledItemDelegate::paint(Painter, text, Index);
-  if (auto *tree = qobject_cast<const TVirtualButtonTree *>(Option.widget))
-    tree->PaintButton(*Painter, Index, Option.rect);
-}
-
-void TDataEnterDelegate::initStyleOption(QStyleOptionViewItem *Option, const QModelIndex &Index) const
-{
-  QStyledItemDelegate::initStyleOption(Option, Index);
-  if (const QVariant picture = Index.data(Qt::DecorationRole); picture.canConvert<QPixmap>())
-    if (const QPixmap pixmap = picture.value<QPixmap>(); !pixmap.isNull())
-      Option->decorationSize = pixmap.deviceIndependentSize().toSize();
-}
-
-void TDataEnterDelegate::CancelEdit()
-{
-  if (QWidget *editor = FEditor)
-    emit closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
-}
-
-void TDataEnterDelegate::EndEdit()
-{
-  if (QWidget *editor = FEditor) {
-    emit commitData(editor);
-    emit closeEditor(editor, QAbstractItemDelegate::NoHint);
-    FEditor = nullptr;
-  }
 }
 
 // ============================================================================ frame
@@ -1399,7 +939,6 @@ void TDataEnterFrame::CustomizeColumns()
     FModel->SetAllChecked(true);
   TakeSnapshot();
 }
-
 
 bool TDataEnterFrame::isFormatLocked(int Row, int Column) const
 {

@@ -6,12 +6,10 @@
 
 #include "core/types/L2DataTypesUnit.h"
 #include "database/adding/AddFilesThreadManagerUnit.h"
+#include "tageditor/DataEnterDelegateUnit.h"
+#include "tageditor/DataEnterModelUnit.h"
 #include "tageditor/FieldEditorTemplateManagerUnit.h"
 
-#include <QAbstractTableModel>
-#include <QHash>
-#include <QPixmap>
-#include <QStyledItemDelegate>
 #include <QWidget>
 
 #include <array>
@@ -29,9 +27,6 @@ class TSubtrackManager;
 struct TSubtrack;
 class TManagementDataModule;
 class TToolFileList;
-class TObscureTypeFields;
-class TQualityTypeFields;
-class TReleaseTypeFields;
 class TVirtualButtonTree;
 class TVXAAudioFile;
 
@@ -43,123 +38,10 @@ enum TDataEnterMode : quint8 {
   demCDRip = 5,
 };
 
-// A row's cells are addressed 0 to 99: one per column (at most 97), then the row's artists in
-// their stored form, whether it has several artists, and its id. Only the columns the template
-// has take room.
-inline constexpr int kGridCellCount = 100;
-inline constexpr int kGridMaxColumns = 97;
-inline constexpr int kArtistsCell = 97;
-inline constexpr int kMultipleArtistsCell = 98;
-inline constexpr int kRowIdCell = 99;
-
 // The fields a tag editor keeps from the file when it writes in keep mode: 0 comment list,
 // 1 track number, 2 recording date, 3 title, 4 title sort order, 5 language, 6 genre, 7 BPM,
 // 8 lyrics, 9 remixer, 10 subtitle, 11 artist, 12 album, 13 publisher.
 using TLockedFields = std::array<bool, 14>;
-
-class TDataEnterModel : public QAbstractTableModel
-{
-  Q_OBJECT
-
-public:
-  explicit TDataEnterModel(QObject *Parent = nullptr);
-  ~TDataEnterModel() override;
-
-  void SetColumns(const QList<TGridColumn> &Columns);
-  const QList<TGridColumn> &Columns() const { return FColumns; }
-  // The first column of that field id, -1 when none.
-  int IndexOfField(const QString &FieldId) const { return FFieldIndex.value(FieldId, -1); }
-  quint8 ColumnKind(int Column) const;
-
-  QVariant Cell(int Row, int Index) const;
-  void SetCell(int Row, int Index, QVariant Value);
-  void AppendRow();
-  // Appends Count empty rows at once.
-  void AppendRows(int Count);
-  // Tells the views that any cell may have changed.
-  void AllCellsChanged();
-  void RemoveRowAt(int Row);
-  void ClearRows();
-
-  int rowCount(const QModelIndex &Parent = {}) const override;
-  int columnCount(const QModelIndex &Parent = {}) const override;
-  QVariant data(const QModelIndex &Index, int Role) const override;
-  bool setData(const QModelIndex &Index, const QVariant &Value, int Role) override;
-  Qt::ItemFlags flags(const QModelIndex &Index) const override;
-  QVariant headerData(int Section, Qt::Orientation Orientation, int Role) const override;
-
-  // Rows with a check box (CD ripping): new rows are checked.
-  void SetCheckable(bool On);
-  bool Checkable() const { return FCheckable; }
-  bool IsChecked(int Row) const { return Row >= 0 && Row < FChecks.size() && FChecks.at(Row); }
-  void SetAllChecked(bool On);
-
-  // Every cell of every row, and putting such a copy back (the undo snapshot).
-  QList<QList<QVariant>> Rows() const { return FRows; }
-  void SetRows(const QList<QList<QVariant>> &Rows);
-
-  // The text a cell shows.
-  QString DisplayText(int Row, int Column) const;
-  // The picture a rating, quality, release-type or obscure cell shows; null when none.
-  QPixmap CellPicture(int Row, int Column) const;
-  // Cells the row's file cannot hold: they take no edit and are tinted.
-  void SetCellLockTest(std::function<bool(int Row, int Column)> Test) { FLockTest = std::move(Test); }
-  bool IsCellLocked(int Row, int Column) const { return FLockTest && FLockTest(Row, Column); }
-
-signals:
-  // A cell editor stored a value.
-  void CellEdited(int Row, int Column);
-
-private:
-  QList<TGridColumn> FColumns;
-  QList<quint8> FKinds;
-  QHash<QString, int> FFieldIndex;
-  QList<QList<QVariant>> FRows;
-  QList<bool> FChecks;
-  bool FCheckable = false;
-  std::function<bool(int, int)> FLockTest;
-  int slotOf(int Index) const;
-  QList<QVariant> newRow() const;
-  std::unique_ptr<TReleaseTypeFields> FReleaseTypes;
-  std::unique_ptr<TQualityTypeFields> FQualities;
-  std::unique_ptr<TObscureTypeFields> FObscureLevels;
-};
-
-// Opens the editor that suits a column's kind and remembers it, so that an edit can be ended
-// from outside.
-class TDataEnterDelegate : public QStyledItemDelegate
-{
-  Q_OBJECT
-
-public:
-  using QStyledItemDelegate::QStyledItemDelegate;
-
-  QWidget *createEditor(QWidget *Parent, const QStyleOptionViewItem &Option, const QModelIndex &Index) const override;
-  void destroyEditor(QWidget *Editor, const QModelIndex &Index) const override;
-  void setEditorData(QWidget *Editor, const QModelIndex &Index) const override;
-  void setModelData(QWidget *Editor, QAbstractItemModel *Model, const QModelIndex &Index) const override;
-
-  QWidget *OpenEditor() const { return FEditor; }
-  // Stores the open editor's value and closes it.
-  void EndEdit();
-  // Closes the open editor; the cell keeps its value.
-  void CancelEdit();
-  // Cells paint as styled items, then the grid's cell button where it has one.
-  void paint(QPainter *Painter, const QStyleOptionViewItem &Option, const QModelIndex &Index) const override;
-  // Pictures take their own size (the rating strip is wider than an icon).
-  void initStyleOption(QStyleOptionViewItem *Option, const QModelIndex &Index) const override;
-
-signals:
-  void EditorOpened(QWidget *Editor) const;
-  void EditorClosed() const;
-
-protected:
-  // Enter, Shift+Enter and Ctrl+Enter end the edit and move down, up or nowhere; Escape cancels.
-  bool eventFilter(QObject *Editor, QEvent *Event) override;
-
-private:
-  mutable QWidget *FEditor = nullptr;
-};
 
 class QToolBar;
 class QToolButton;

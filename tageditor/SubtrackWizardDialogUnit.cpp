@@ -16,7 +16,7 @@
 #include "tageditor/DataEnterFrameUnit.h"
 #include "tageditor/FieldEditorTemplateManagerUnit.h"
 #include "tagtools/SubtrackImportUnit.h"
-#include "tagtools/SubtrackSaveWorkerThreadUnit.h"
+#include "tagtools/subtracks/SubtrackSaveWorkerThreadUnit.h"
 #include "ui/dialogs/DSAMsgUnit.h"
 #include "ui/progress/JobListUnit.h"
 #include "ui/translation/LumoraTranslationEngineUnit.h"

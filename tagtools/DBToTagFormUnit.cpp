@@ -7,9 +7,9 @@
 #include "core/files/ToolFileListUnit.h"
 #include "core/files/VXAClassHelperUnit.h"
 #include "database/FolderSqlUnit.h"
+#include "database/collection/DataModuleLumora.h"
 #include "database/management/ManagementDataModuleUnit.h"
 #include "platform/AdoConnection.h"
-#include "platform/AdoDataSet.h"
 #include "tags/TagLibrarySettings.h"
 #include "ui/translation/LumoraTranslationEngineUnit.h"
 #include "ui/progress/ProgressFormsUnit.h"
@@ -127,14 +127,12 @@ bool TDBToTagForm::Execute(TManagementDataModule &Management, TAdoConnection &Co
 void TDBToTagForm::loadVolumePaths()
 {
   QStringList added;
-  TAdoDataSet data(FConnection);
-  data.Open(QStringLiteral("SELECT DISTINCT path, volume_id FROM tblVolumePaths ORDER BY path"));
-  for (; !data.Eof(); data.Next()) {
-    const QString path = FolderSql::StoredFolder(data.Field(0).toString());
+  for (const auto &[stored, volumeId] : TLumoraDataModule::GetVolumeRootFolders(FConnection)) {
+    const QString path = FolderSql::StoredFolder(stored);
     if (path.isEmpty() || added.contains(path, Qt::CaseInsensitive))
       continue;
     added << path;
-    FTree->addTopLevelItem(newNode(path, data.Field(1).toInt(), true, Qt::Unchecked));
+    FTree->addTopLevelItem(newNode(path, volumeId, true, Qt::Unchecked));
   }
 }
 
@@ -157,21 +155,17 @@ void TDBToTagForm::ExpandNode(QTreeWidgetItem *Node)
   QApplication::setOverrideCursor(Qt::WaitCursor);
   QList<QTreeWidgetItem *> children;
   try {
-    TAdoDataSet data(FConnection);
     // Every stored folder below the node; the name one level down is its sub-folder.
-    data.Open(QStringLiteral("SELECT DISTINCT path, MIN(volume_id) FROM tblDetail WHERE %1 GROUP BY path ORDER BY path")
-                .arg(FolderSql::BelowFolderCondition()),
-              FolderSql::BelowFolderValues(folder));
     QString previous;
     const Qt::CheckState state = Node->checkState(0) == Qt::Checked ? Qt::Checked : Qt::Unchecked;
-    for (; !data.Eof(); data.Next()) {
-      const QStringList parts = data.Field(0).toString().split(QLatin1Char('/'));
+    for (const auto &[path, volumeId] : TLumoraDataModule::GetTrackFoldersBelow(FConnection, folder)) {
+      const QStringList parts = path.split(QLatin1Char('/'));
       // parts[0] is the empty text before the leading "/".
       const QString name = parts.value(depth + 1);
       if (name.isEmpty() || name == previous)
         continue;
       previous = name;
-      children << newNode(name, data.Field(1).toInt(), false, state);
+      children << newNode(name, volumeId, false, state);
     }
   } catch (...) {
     QApplication::restoreOverrideCursor();
@@ -203,23 +197,19 @@ void TDBToTagForm::Apply(TToolFileList &Files)
 
 void TDBToTagForm::collectFiles(const QString &Folder, TToolFileList &Files, QSet<QString> &Taken)
 {
-  TAdoDataSet data(FConnection);
-  data.Open(QStringLiteral("SELECT filename, file_timestamp, path, detail_id FROM tblDetail WHERE %1 ORDER BY path, filename")
-              .arg(FolderSql::BelowFolderCondition()),
-            FolderSql::BelowFolderValues(Folder));
-  for (; !data.Eof(); data.Next()) {
-    const QString path = data.Field(2).toString();
+  for (const TLumoraDataModule::TStoredTrackFile &row : TLumoraDataModule::GetTrackFilesBelow(FConnection, Folder)) {
+    const QString &path = row.Path;
     if (!FolderSql::IsAtOrBelow(path, Folder))
       continue;
-    const QString file = FolderSql::StoredFileName(path, data.Field(0).toString());
-    const qint32 stored = data.Field(1).toInt();
+    const QString file = FolderSql::StoredFileName(path, row.FileName);
+    const qint32 stored = row.FileDate;
     if (FTimestamp->isChecked() && stored != 0) {
       const QFileInfo info(file);
       if (info.exists() && TVXAClassHelper::DateTimeToFileDate(info.lastModified()) >= stored)
         continue;
     }
     // Each file once, without the list's own test against every item before it.
-    const int id = data.Field(3).toInt();
+    const int id = row.DetailId;
     const QString key = file + QLatin1Char('\n') + QString::number(id);
     if (Taken.contains(key))
       continue;

@@ -4,7 +4,7 @@
 #include "core/settings/RegLumoraUnit.h"
 #include "tagtools/TagEditorInterfaceUnit.h"
 #include "tagtools/FilenameToTagUnit.h"
-#include "tagtools/TemplateSelectionUnit.h"
+#include "tagtools/filename/TemplateSelectionUnit.h"
 #include "ui/controls/FeCapPnl.h"
 #include "ui/translation/LumoraTranslationEngineUnit.h"
 #include "ui/look/VXAStyleManagerClassUnit.h"

@@ -6,7 +6,6 @@
 #include "core/app/L2GlobalUnit.h"
 #include "core/files/VXAClassHelperUnit.h"
 #include "database/collection/DataModuleLumora.h"
-#include "platform/AdoDataSet.h"
 #include "platform/FileOps.h"
 #include "platform/MessageBoxService.h"
 #include "tagtools/TagExaminerFormUnit.h"
@@ -129,25 +128,13 @@ bool TFilePropertiesFrame::LoadFile(const QString &FileName, TLumoraDataModule *
   DetailId = Collection ? Collection->GetDetailIdByFileName(FileName) : -1;
   if (DetailId == -1)
     return false;
-  TAdoDataSet data(Collection->DBEConnection());
-  data.Open(QStringLiteral("SELECT tblPlaylists.Name, tblPlaylistFolders.folder_name FROM tblEntries "
-                           "INNER JOIN tblPlaylists ON tblPlaylists.Playlist_ID = tblEntries.Playlist_ID "
-                           "LEFT JOIN tblPlaylistFolders ON tblPlaylistFolders.folder_id = tblPlaylists.folder_id "
-                           "WHERE tblEntries.Detail_ID = ?"),
-            {DetailId});
-  for (; !data.Eof(); data.Next()) {
-    auto *row = new QTreeWidgetItem({data.Field(0).toString(), data.Field(1).toString()});
+  for (const auto &[name, folder] : Collection->GetPlaylistsOfTrack(DetailId)) {
+    auto *row = new QTreeWidgetItem({name, folder});
     row->setIcon(0, style()->standardIcon(QStyle::SP_FileIcon));
     FPlaylists->addTopLevelItem(row);
   }
-  data.Close();
-  data.Open(QStringLiteral("SELECT tblCategories.Category_name, tblCategories.Category_icon FROM tblCategory_x_Detail "
-                           "INNER JOIN tblCategories ON tblCategories.Category_ID = tblCategory_x_Detail.Category_ID "
-                           "WHERE tblCategory_x_Detail.Detail_ID = ?"),
-            {DetailId});
-  for (; !data.Eof(); data.Next())
-    FCategories->addTopLevelItem(new QTreeWidgetItem({data.Field(0).toString()}));
-  data.Close();
+  for (const QString &category : Collection->GetCategoriesOfTrack(DetailId))
+    FCategories->addTopLevelItem(new QTreeWidgetItem({category}));
   return true;
 }
 
@@ -272,21 +259,16 @@ void TFilePropertiesForm::LoadFile(const QString &FileName)
       SetValue(name, QStringLiteral("-"));
     FHidden->setChecked(false);
     if (inLibrary) {
-      TAdoDataSet data(FCollection->DBEConnection());
-      data.Open(QStringLiteral("SELECT songlength, bitrate, frequency, filesize, vbr_cbr, ItemType, track_gain, album_gain "
-                               "FROM tblDetail WHERE Detail_ID = ?"),
-                {id});
-      if (!data.Eof()) {
-        SetValue("SongLengthLabel", lengthText(data.Field(0).toLongLong()));
-        SetValue("BitrateLabel", Format(QStringLiteral("%d kbps"), {data.Field(1).toInt()}));
-        SetValue("FRequencyLabel", Format(QStringLiteral("%d Hz"), {data.Field(2).toInt()}));
-        SetValue("FilesizeLabel", TVXAClassHelper::FormatSize(data.Field(3).toLongLong(), true));
-        SetValue("VBRLabel", yesNo(data.Field(4).toInt() == 1));
+      if (TLumoraDataModule::TStoredStream stored; FCollection->GetStoredStream(id, stored)) {
+        SetValue("SongLengthLabel", lengthText(stored.SongLength));
+        SetValue("BitrateLabel", Format(QStringLiteral("%d kbps"), {stored.Bitrate}));
+        SetValue("FRequencyLabel", Format(QStringLiteral("%d Hz"), {stored.Frequency}));
+        SetValue("FilesizeLabel", TVXAClassHelper::FormatSize(stored.FileSize, true));
+        SetValue("VBRLabel", yesNo(stored.VbrCbr == 1));
         SetValue("FormatLabel", TVXAClassHelper::GetAudioFormatName(FileName));
-        SetValue("TrackGainLabel", Format(QStringLiteral("%g dB"), {data.Field(6).toDouble()}));
-        SetValue("AlbumGaniLabel", Format(QStringLiteral("%g dB"), {data.Field(7).toDouble()}));
+        SetValue("TrackGainLabel", Format(QStringLiteral("%g dB"), {stored.TrackGain}));
+        SetValue("AlbumGaniLabel", Format(QStringLiteral("%g dB"), {stored.AlbumGain}));
       }
-      data.Close();
     }
   }
   if (inLibrary) {

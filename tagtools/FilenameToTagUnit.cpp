@@ -1,7 +1,7 @@
 #include "tagtools/FilenameToTagUnit.h"
 
 #include "platform/MessageBoxService.h"
-#include "tagtools/TemplateSelectionUnit.h"
+#include "tagtools/filename/TemplateSelectionUnit.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tagtools/FilenameToTagSubUnit.h"
+#include "tagtools/filename/FilenameToTagSubUnit.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -8,6 +8,7 @@
 #include "core/journal/LoggerUnit.h"
 #include "core/settings/RegLumoraUnit.h"
 #include "core/files/VXAClassHelperUnit.h"
+#include "database/collection/DataModuleLumora.h"
 #include "platform/AdoConnection.h"
 #include "platform/MessageBoxService.h"
 #include "ui/translation/LumoraTranslationEngineUnit.h"
@@ -867,9 +868,8 @@ void TLyrics3ToolBaseForm::writeFiles()
             TVXAAudioFile written;
             written.LoadFromFile(name);
             const QFileInfo info(name);
-            FCommand->Execute(QStringLiteral("UPDATE tblDetail SET filesize = ?, file_timestamp = ?, tags = ? WHERE detail_id = ?"),
-                              {TVXAClassHelper::GetFileSize(name), TVXAClassHelper::DateTimeToFileDate(info.lastModified()),
-                               int(written.GetTagFlags()), id});
+            TLumoraDataModule::SetTrackFileState(*FCommand, id, TVXAClassHelper::GetFileSize(name),
+                                                 TVXAClassHelper::DateTimeToFileDate(info.lastModified()), int(written.GetTagFlags()));
           }
         }
       } catch (const std::exception &error) {

@@ -7,8 +7,8 @@
 #include "core/text/AutoCorrectManagerUnit.h"
 #include "database/system/StandardDatabaseDataModuleUnit.h"
 #include "platform/AdoConnection.h"
-#include "tageditor/ComboContentManagerUnit.h"
-#include "tageditor/SyncComboThreadUnit.h"
+#include "tageditor/fields/ComboContentManagerUnit.h"
+#include "tageditor/fields/SyncComboThreadUnit.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

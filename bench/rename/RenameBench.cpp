@@ -20,7 +20,7 @@
 #include "database/management/ManagementDataModuleUnit.h"
 #include "database/schema/DatabaseCreatorUnit.h"
 #include "platform/AdoConnection.h"
-#include "tagtools/FileRenameWizardUnit.h"
+#include "tagtools/rename/FileRenameWizardUnit.h"
 #include "ui/translation/LumoraTranslationEngineUnit.h"
 
 #include <QApplication>

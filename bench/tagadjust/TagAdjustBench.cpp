@@ -9,7 +9,7 @@
 
 #include "bench/BenchMp3Corpus.h"
 #include "core/app/L2GlobalUnit.h"
-#include "tagtools/TagActionModelUnit.h"
+#include "tagtools/adjust/TagActionModelUnit.h"
 #include "tagtools/TagDeleteManagerUnit.h"
 
 #include <QApplication>

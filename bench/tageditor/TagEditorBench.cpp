@@ -18,9 +18,9 @@
 #include "database/management/AlbumDetailUpdateDataModuleUnit.h"
 #include "database/management/ManagementDataModuleUnit.h"
 #include "platform/AdoConnection.h"
-#include "tageditor/FieldContainersUnit.h"
-#include "tageditor/TagEditorWizardDialogUnit.h"
-#include "tageditor/VXACombo.h"
+#include "tageditor/wizard/FieldContainersUnit.h"
+#include "tageditor/wizard/TagEditorWizardDialogUnit.h"
+#include "tageditor/fields/VXACombo.h"
 #include "ui/dialogs/DSAMsgUnit.h"
 
 #include <QApplication>

@@ -109,6 +109,35 @@ public:
   // Every stored folder at or below OldFolder moves below NewFolder (its tracks into VolumeId
   // unless that is -1). Callers that need all rows or none run it in their transaction.
   void ReplaceFolderInPaths(const QString &OldFolder, const QString &NewFolder, int VolumeId = -1);
+  // ---- What the tag tools read and write
+  // Each stored root folder of a volume with its volume, in path order.
+  static QList<std::pair<QString, int>> GetVolumeRootFolders(TAdoConnection &Connection);
+  // Every folder of stored tracks at or below Folder with the lowest volume id among its tracks,
+  // in path order.
+  static QList<std::pair<QString, int>> GetTrackFoldersBelow(TAdoConnection &Connection, const QString &Folder);
+  struct TStoredTrackFile
+  {
+    QString FileName, Path;
+    qint32 FileDate = 0;
+    int DetailId = -1;
+  };
+  // The stored tracks at or below Folder, in path and file name order.
+  static QList<TStoredTrackFile> GetTrackFilesBelow(TAdoConnection &Connection, const QString &Folder);
+  // The playlists that hold the track (name, folder name) and its categories' names.
+  QList<std::pair<QString, QString>> GetPlaylistsOfTrack(int DetailId);
+  QStringList GetCategoriesOfTrack(int DetailId);
+  struct TStoredStream
+  {
+    qint64 SongLength = 0, FileSize = 0;
+    int Bitrate = 0, Frequency = 0, VbrCbr = 0;
+    double TrackGain = 0, AlbumGain = 0;
+  };
+  // The stream properties stored for the track; false when it has no row.
+  bool GetStoredStream(int DetailId, TStoredStream &Stream);
+  // The albums whose picture was OldPath show it from NewPath.
+  static void ReplaceAlbumPicturePath(TAdoConnection &Connection, const QString &OldPath, const QString &NewPath);
+  // What the collection keeps of a track's file after its tags were rewritten.
+  static void SetTrackFileState(TAdoConnection &Connection, int DetailId, qint64 FileSize, qint32 FileDate, int TagFlags);
   // The mount point of the listed tracks changed from OldMount to NewMount.
   void ChangeDriveLetter(const QString &OldMount, const QString &NewMount, const QString &IdList);
   // Runs the caller's query and collects the first column.

@@ -459,3 +459,59 @@ void TLumoraDataModule::SetRecordingYearForFileNames(const QStringList &FileName
 {
   ForOfflineNames(IsOffline && IsOffline(), FileNames, DBEConnection(), QStringLiteral("recyear"), Year);
 }
+
+QList<std::pair<QString, QString>> TLumoraDataModule::GetPlaylistsOfTrack(int DetailId)
+{
+  QList<std::pair<QString, QString>> playlists;
+  TAdoDataSet data(DBEConnection());
+  data.Open(QStringLiteral("SELECT tblPlaylists.Name, tblPlaylistFolders.folder_name FROM tblEntries "
+                           "INNER JOIN tblPlaylists ON tblPlaylists.Playlist_ID = tblEntries.Playlist_ID "
+                           "LEFT JOIN tblPlaylistFolders ON tblPlaylistFolders.folder_id = tblPlaylists.folder_id "
+                           "WHERE tblEntries.Detail_ID = ?"),
+            {DetailId});
+  for (; !data.Eof(); data.Next())
+    playlists.append({data.Field(0).toString(), data.Field(1).toString()});
+  return playlists;
+}
+
+QStringList TLumoraDataModule::GetCategoriesOfTrack(int DetailId)
+{
+  QStringList categories;
+  TAdoDataSet data(DBEConnection());
+  data.Open(QStringLiteral("SELECT tblCategories.Category_name, tblCategories.Category_icon FROM tblCategory_x_Detail "
+                           "INNER JOIN tblCategories ON tblCategories.Category_ID = tblCategory_x_Detail.Category_ID "
+                           "WHERE tblCategory_x_Detail.Detail_ID = ?"),
+            {DetailId});
+  for (; !data.Eof(); data.Next())
+    categories.append(data.Field(0).toString());
+  return categories;
+}
+
+bool TLumoraDataModule::GetStoredStream(int DetailId, TStoredStream &Stream)
+{
+  TAdoDataSet data(DBEConnection());
+  data.Open(QStringLiteral("SELECT songlength, bitrate, frequency, filesize, vbr_cbr, track_gain, album_gain "
+                           "FROM tblDetail WHERE Detail_ID = ?"),
+            {DetailId});
+  if (data.Eof())
+    return false;
+  Stream.SongLength = data.Field(0).toLongLong();
+  Stream.Bitrate = data.Field(1).toInt();
+  Stream.Frequency = data.Field(2).toInt();
+  Stream.FileSize = data.Field(3).toLongLong();
+  Stream.VbrCbr = data.Field(4).toInt();
+  Stream.TrackGain = data.Field(5).toDouble();
+  Stream.AlbumGain = data.Field(6).toDouble();
+  return true;
+}
+
+void TLumoraDataModule::ReplaceAlbumPicturePath(TAdoConnection &Connection, const QString &OldPath, const QString &NewPath)
+{
+  Connection.Execute(QStringLiteral("UPDATE tblAlbums SET AlbumPicturePath=? WHERE AlbumPicturePath=?"), {NewPath, OldPath});
+}
+
+void TLumoraDataModule::SetTrackFileState(TAdoConnection &Connection, int DetailId, qint64 FileSize, qint32 FileDate, int TagFlags)
+{
+  Connection.Execute(QStringLiteral("UPDATE tblDetail SET filesize = ?, file_timestamp = ?, tags = ? WHERE detail_id = ?"),
+                     {FileSize, FileDate, TagFlags, DetailId});
+}

@@ -513,3 +513,37 @@ void TLumoraDataModule::MoveRootPathToVolume(const QString &Path, int VolumeId)
   DBEConnection().Execute(QStringLiteral("UPDATE tblVolumePaths SET volume_id = ? WHERE path = ? OR path = ?"),
                           {VolumeId, Path, Path + QLatin1Char('/')});
 }
+
+QList<std::pair<QString, int>> TLumoraDataModule::GetVolumeRootFolders(TAdoConnection &Connection)
+{
+  QList<std::pair<QString, int>> folders;
+  TAdoDataSet data(Connection);
+  data.Open(QStringLiteral("SELECT DISTINCT path, volume_id FROM tblVolumePaths ORDER BY path"));
+  for (; !data.Eof(); data.Next())
+    folders.append({data.Field(0).toString(), data.Field(1).toInt()});
+  return folders;
+}
+
+QList<std::pair<QString, int>> TLumoraDataModule::GetTrackFoldersBelow(TAdoConnection &Connection, const QString &Folder)
+{
+  QList<std::pair<QString, int>> folders;
+  TAdoDataSet data(Connection);
+  data.Open(QStringLiteral("SELECT DISTINCT path, MIN(volume_id) FROM tblDetail WHERE %1 GROUP BY path ORDER BY path")
+              .arg(FolderSql::BelowFolderCondition()),
+            FolderSql::BelowFolderValues(Folder));
+  for (; !data.Eof(); data.Next())
+    folders.append({data.Field(0).toString(), data.Field(1).toInt()});
+  return folders;
+}
+
+QList<TLumoraDataModule::TStoredTrackFile> TLumoraDataModule::GetTrackFilesBelow(TAdoConnection &Connection, const QString &Folder)
+{
+  QList<TStoredTrackFile> files;
+  TAdoDataSet data(Connection);
+  data.Open(QStringLiteral("SELECT filename, file_timestamp, path, detail_id FROM tblDetail WHERE %1 ORDER BY path, filename")
+              .arg(FolderSql::BelowFolderCondition()),
+            FolderSql::BelowFolderValues(Folder));
+  for (; !data.Eof(); data.Next())
+    files.append({data.Field(0).toString(), data.Field(2).toString(), data.Field(1).toInt(), data.Field(3).toInt()});
+  return files;
+}

@@ -22,7 +22,7 @@
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "shell/actions/ActionHelpersUnit.h"
 #include "shell/actions/TagWriteBackActionsUnit.h"
-#include "tageditor/AutoTrackNumberFormUnit.h"
+#include "tageditor/wizard/AutoTrackNumberFormUnit.h"
 #include "tagtools/TagDeleteManagerUnit.h"
 #include "ui/translation/LumoraTranslationEngineUnit.h"
 

@@ -26,10 +26,10 @@
 #include "shell/actions/ActionHelpersUnit.h"
 #include "shell/actions/AddSyncActionsUnit.h"
 #include "shell/dialogs/ErrorLogDialogFormUnit.h"
-#include "tagtools/FileRenameWizardUnit.h"
+#include "tagtools/rename/FileRenameWizardUnit.h"
 #include "tagtools/MPEGAnalyzeFormUnit.h"
 #include "tagtools/SFVCheckerFormUnit.h"
-#include "tagtools/SubtrackSplitterFormUnit.h"
+#include "tagtools/subtracks/SubtrackSplitterFormUnit.h"
 #include "tageditor/SubtrackWizardDialogUnit.h"
 #include "core/text/FormatUnit.h"
 #include <QFileInfo>

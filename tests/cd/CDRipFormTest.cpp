@@ -16,7 +16,7 @@
 #include "platform/Paths.h"
 #include "platform/Registry.h"
 #include "plugins/host/PluginControllerUnit.h"
-#include "tageditor/CopySelectFormUnit.h"
+#include "tageditor/grid/CopySelectFormUnit.h"
 #include "tageditor/DataEnterFrameUnit.h"
 #include "ui/trees/VirtualButtonTree.h"
 #include "tagtools/FRWTemplateUnit.h"

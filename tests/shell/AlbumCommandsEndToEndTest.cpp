@@ -16,7 +16,7 @@
 #include "ui/trees/VXADragVirtualStringTree.h"
 #include "browser/album/ThumbnailGridViewUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
-#include "tageditor/TagEditorWizardDialogUnit.h"
+#include "tageditor/wizard/TagEditorWizardDialogUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
 #include "core/app/LumoraSessionUnit.h"
 #include "core/settings/RegLumoraUnit.h"

@@ -16,7 +16,7 @@
 #include "infobrowser/view/MIBBrowserFileListUnit.h"
 #include "ui/html/LumoraHtmlViewUnit.h"
 #include "shell/mainwindow/LumoraMainFormUnit.h"
-#include "tageditor/ComboContentManagerUnit.h"
+#include "tageditor/fields/ComboContentManagerUnit.h"
 #include "EventWait.h"
 
 #include <QAction>

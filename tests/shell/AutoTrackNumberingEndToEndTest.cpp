@@ -7,7 +7,7 @@
 #include "browser/tracklist/DBEContainerUnit.h"
 #include "shell/LumoraCompositionRootUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
-#include "tageditor/AutoTrackNumberFormUnit.h"
+#include "tageditor/wizard/AutoTrackNumberFormUnit.h"
 #include "ui/controls/VXASpinEx.h"
 
 #include <QCheckBox>

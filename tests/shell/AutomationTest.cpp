@@ -16,7 +16,7 @@
 #include "shell/LumoraControllerUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "shell/actions/ToolLauncherActionsUnit.h"
-#include "tageditor/TagEditorWizardDialogUnit.h"
+#include "tageditor/wizard/TagEditorWizardDialogUnit.h"
 #include "tagtools/TagExaminerFormUnit.h"
 #include "EventWait.h"
 

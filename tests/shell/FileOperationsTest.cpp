@@ -28,7 +28,7 @@
 #include "viewkit/PlaylistIOUnit.h"
 #include "playlists/PlaylistNameDialogsUnit.h"
 #include "tagtools/FRWTemplateUnit.h"
-#include "tagtools/FileRenameWizardUnit.h"
+#include "tagtools/rename/FileRenameWizardUnit.h"
 #include "viewkit/SaveWizardTemplateDialogUnit.h"
 #include "ui/translation/LumoraTranslationEngineUnit.h"
 #include "ui/dialogs/VXAFolderDialog.h"

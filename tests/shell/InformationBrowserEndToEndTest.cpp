@@ -21,7 +21,7 @@
 #include "ui/html/LumoraHtmlViewUnit.h"
 #include "EventWait.h"
 #include "ModalWindow.h"
-#include "tageditor/TagEditorWizardDialogUnit.h"
+#include "tageditor/wizard/TagEditorWizardDialogUnit.h"
 
 #include <QAction>
 #include <QRadioButton>

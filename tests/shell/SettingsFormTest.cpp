@@ -22,7 +22,7 @@
 #include "shell/dialogs/options/MusicLibraryPageUnit.h"
 #include "shell/dialogs/options/OptionsListUnit.h"
 #include "shell/dialogs/options/PathsPageUnit.h"
-#include "tagtools/FilenameToTagSubUnit.h"
+#include "tagtools/filename/FilenameToTagSubUnit.h"
 #include "ui/controls/EllipsLabelUnit.h"
 #include "ui/translation/LumoraTranslationEngineUnit.h"
 #include "ui/controls/VXAHTMLColorEditExUnit.h"

@@ -5,8 +5,8 @@
 
 #include "database/system/StandardDatabaseDataModuleUnit.h"
 #include "platform/AdoConnection.h"
-#include "tageditor/ComboContentManagerUnit.h"
-#include "tageditor/SyncComboThreadUnit.h"
+#include "tageditor/fields/ComboContentManagerUnit.h"
+#include "tageditor/fields/SyncComboThreadUnit.h"
 
 #include "TestEnvironment.h"
 

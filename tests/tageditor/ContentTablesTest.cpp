@@ -9,7 +9,7 @@
 #include <QApplication>
 #include <QCompleter>
 #include <QLineEdit>
-#include "tageditor/VTEditorsUnit.h"
+#include "tageditor/grid/VTEditorsUnit.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "core/files/BuiltinTemplatesUnit.h"
-#include "tageditor/DTETemplateManagerUnit.h"
-#include "tageditor/DTETemplateUnit.h"
+#include "tageditor/templates/DTETemplateManagerUnit.h"
+#include "tageditor/templates/DTETemplateUnit.h"
 
 #include "TestEnvironment.h"
 

@@ -1,6 +1,6 @@
 #include "core/files/BuiltinTemplatesUnit.h"
-#include "tageditor/DTETemplateUnit.h"
-#include "tageditor/FieldNameTranslatorUnit.h"
+#include "tageditor/templates/DTETemplateUnit.h"
+#include "tageditor/templates/FieldNameTranslatorUnit.h"
 #include "ui/translation/LumoraTranslationEngineUnit.h"
 
 #include "TestEnvironment.h"

@@ -9,8 +9,8 @@
 #include "core/files/ToolFileListUnit.h"
 #include "platform/MessageBoxService.h"
 #include "tageditor/DataEnterFrameUnit.h"
-#include "tagtools/FilenameToTagSubUnit.h"
-#include "tagtools/TemplateSelectionUnit.h"
+#include "tagtools/filename/FilenameToTagSubUnit.h"
+#include "tagtools/filename/TemplateSelectionUnit.h"
 #include "ui/translation/LumoraTranslationEngineUnit.h"
 #include "ui/trees/VirtualButtonTree.h"
 

@@ -318,7 +318,7 @@ TEST_F(GridFilesTest, CustomItemRowsBecomeOneRecordEachInRowOrder)
 
 } // namespace
 
-#include "tageditor/FileListTaggerFormUnit.h"
+#include "tageditor/grid/FileListTaggerFormUnit.h"
 #include "ui/translation/LumoraTranslationEngineUnit.h"
 #include "ui/controls/VXAHeaderPanelUnit.h"
 

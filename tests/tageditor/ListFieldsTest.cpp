@@ -1,5 +1,5 @@
-#include "tageditor/VXACommentUnit.h"
-#include "tageditor/VXATXXXListUnit.h"
+#include "tageditor/fields/VXACommentUnit.h"
+#include "tageditor/fields/VXATXXXListUnit.h"
 #include "ui/translation/LumoraTranslationEngineUnit.h"
 
 #include "FieldTestSupport.h"

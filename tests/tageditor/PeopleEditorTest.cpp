@@ -3,8 +3,8 @@
 #include "core/app/LumoraSessionUnit.h"
 #include "core/settings/RegLumoraUnit.h"
 #include "platform/PlatformSeams.h"
-#include "tageditor/IPLMCLEditFormUnit.h"
-#include "tageditor/IPLVTEditorUnit.h"
+#include "tageditor/fields/IPLMCLEditFormUnit.h"
+#include "tageditor/fields/IPLVTEditorUnit.h"
 #include "ui/translation/LumoraTranslationEngineUnit.h"
 
 #include "ContentTablesFixture.h"

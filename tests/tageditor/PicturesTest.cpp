@@ -1,7 +1,7 @@
 #include "core/app/L2GlobalUnit.h"
 #include "platform/PlatformSeams.h"
-#include "tageditor/APICEditFormUnit.h"
-#include "tageditor/VXAPictureListUnit.h"
+#include "tageditor/fields/APICEditFormUnit.h"
+#include "tageditor/fields/VXAPictureListUnit.h"
 #include "ui/translation/LumoraTranslationEngineUnit.h"
 
 #include "FieldTestSupport.h"

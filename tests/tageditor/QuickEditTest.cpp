@@ -6,7 +6,7 @@
 
 #include "core/EventCodes.h"
 #include "platform/MessageBoxService.h"
-#include "tageditor/QuickEditFrameUnit.h"
+#include "tageditor/quick/QuickEditFrameUnit.h"
 #include "ui/dialogs/FormSettingsUnit.h"
 
 #include <QAction>

@@ -4,9 +4,9 @@
 #include "tests/database/ManagementFixture.h"
 
 #include "core/files/ToolFileListUnit.h"
-#include "tageditor/TagEditorWizardDialogUnit.h"
-#include "tageditor/VXACombo.h"
-#include "tageditor/VXAPictureListUnit.h"
+#include "tageditor/wizard/TagEditorWizardDialogUnit.h"
+#include "tageditor/fields/VXACombo.h"
+#include "tageditor/fields/VXAPictureListUnit.h"
 #include "ui/progress/ProgressFormsUnit.h"
 
 #include <QBuffer>

@@ -6,8 +6,8 @@
 
 #include "core/app/LumoraSessionUnit.h"
 #include "core/files/ToolFileListUnit.h"
-#include "tageditor/TagEditorWizardDialogUnit.h"
-#include "tageditor/VXACombo.h"
+#include "tageditor/wizard/TagEditorWizardDialogUnit.h"
+#include "tageditor/fields/VXACombo.h"
 #include "ui/progress/JobListUnit.h"
 
 #include <QFile>

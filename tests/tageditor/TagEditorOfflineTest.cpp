@@ -5,8 +5,8 @@
 #include "BoxAnswerer.h"
 
 #include "core/files/ToolFileListUnit.h"
-#include "tageditor/TagEditorWizardDialogUnit.h"
-#include "tageditor/VXACombo.h"
+#include "tageditor/wizard/TagEditorWizardDialogUnit.h"
+#include "tageditor/fields/VXACombo.h"
 
 #include <QFile>
 #include <QPushButton>

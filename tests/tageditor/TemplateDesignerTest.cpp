@@ -3,9 +3,9 @@
 #include "core/settings/RegLumoraUnit.h"
 #include "platform/MessageBoxService.h"
 #include "platform/PlatformSeams.h"
-#include "tageditor/DTETemplateUnit.h"
-#include "tageditor/TagEditorAdjustTemplateFormUnit.h"
-#include "tageditor/TagEditorWizardDialogUnit.h"
+#include "tageditor/templates/DTETemplateUnit.h"
+#include "tageditor/templates/TagEditorAdjustTemplateFormUnit.h"
+#include "tageditor/wizard/TagEditorWizardDialogUnit.h"
 #include "viewkit/SaveWizardTemplateDialogUnit.h"
 #include "ui/translation/LumoraTranslationEngineUnit.h"
 

@@ -1,5 +1,5 @@
 #include "database/system/StandardDatabaseDataModuleUnit.h"
-#include "tageditor/SyncComboThreadUnit.h"
+#include "tageditor/fields/SyncComboThreadUnit.h"
 #include "tagtools/FN2TFrameUnit.h"
 
 #include "TrackFieldRows.h"

@@ -6,7 +6,7 @@
 #include "core/settings/RegLumoraUnit.h"
 #include "core/files/ToolFileListUnit.h"
 #include "platform/MessageBoxService.h"
-#include "tageditor/TrackInfoPluginResultFormUnit.h"
+#include "tageditor/grid/TrackInfoPluginResultFormUnit.h"
 #include "audiofile/VXAAudioFileUnit.h"
 #include "ui/controls/EllipsLabelUnit.h"
 

@@ -1,6 +1,6 @@
 #include "core/settings/RegLumoraUnit.h"
-#include "tageditor/AutoTrackNumberFormUnit.h"
-#include "tageditor/QuickTagEditorCacheUnit.h"
+#include "tageditor/wizard/AutoTrackNumberFormUnit.h"
+#include "tageditor/quick/QuickTagEditorCacheUnit.h"
 #include "ui/controls/VXASpinEx.h"
 
 #include "tests/database/ManagementFixture.h"

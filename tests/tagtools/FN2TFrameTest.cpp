@@ -3,10 +3,10 @@
 #include "platform/MessageBoxService.h"
 #include "platform/PlatformSeams.h"
 #include "tagtools/TagEditorInterfaceUnit.h"
-#include "tagtools/FN2TEditorFormUnit.h"
+#include "tagtools/filename/FN2TEditorFormUnit.h"
 #include "tagtools/FN2TFrameUnit.h"
 #include "tagtools/FilenameToTagUnit.h"
-#include "tagtools/TemplateSelectionUnit.h"
+#include "tagtools/filename/TemplateSelectionUnit.h"
 #include "ui/controls/FeCapPnl.h"
 
 #include "RenameTestFiles.h"

@@ -5,7 +5,7 @@
 #include "database/adding/FileAddThreadUnit.h"
 #include "platform/MessageBoxService.h"
 #include "platform/PlatformSeams.h"
-#include "tagtools/FileRenameWizardUnit.h"
+#include "tagtools/rename/FileRenameWizardUnit.h"
 #include "viewkit/SaveWizardTemplateDialogUnit.h"
 #include "tests/database/DataModuleFixture.h"
 #include "ui/dialogs/VXAFolderDialog.h"

@@ -2,9 +2,9 @@
 #include "core/settings/RegLumoraUnit.h"
 #include "platform/MessageBoxService.h"
 #include "platform/PlatformSeams.h"
-#include "tagtools/FN2TConstantsUnit.h"
+#include "tagtools/filename/FN2TConstantsUnit.h"
 #include "tagtools/FilenameToTagUnit.h"
-#include "tagtools/GenericToolAccessorUnit.h"
+#include "tagtools/filename/GenericToolAccessorUnit.h"
 
 #include "RenameTestFiles.h"
 #include "TestEnvironment.h"

@@ -1,9 +1,9 @@
-#include "tagtools/MPEGSplitterUnit.h"
+#include "tagtools/subtracks/MPEGSplitterUnit.h"
 
 #include "audiofile/VXAAudioFileUnit.h"
 #include "platform/MessageBoxService.h"
 #include "platform/Paths.h"
-#include "tagtools/SubtrackSplitterFormUnit.h"
+#include "tagtools/subtracks/SubtrackSplitterFormUnit.h"
 #include "tests/audiofile/MP3TestTools.h"
 
 using namespace mp3test;

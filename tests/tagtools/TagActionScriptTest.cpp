@@ -1,7 +1,7 @@
 #include "core/app/L2GlobalUnit.h"
 #include "core/files/TemplateParserUnit.h"
 #include "audiofile/VXAAudioFileUnit.h"
-#include "tagtools/TagActionModelUnit.h"
+#include "tagtools/adjust/TagActionModelUnit.h"
 #include "ui/translation/LumoraTranslationEngineUnit.h"
 
 #include "RenameTestFiles.h"

@@ -1,7 +1,7 @@
 #include "tagtools/FilePropertiesFormUnit.h"
 #include "viewkit/SaveWizardTemplateDialogUnit.h"
-#include "tagtools/TagAdjustFormUnit.h"
-#include "tagtools/TagAdjustTasksUnit.h"
+#include "tagtools/adjust/TagAdjustFormUnit.h"
+#include "tagtools/adjust/TagAdjustTasksUnit.h"
 #include "tagtools/TagExaminerFormUnit.h"
 
 #include "TagToolFixture.h"

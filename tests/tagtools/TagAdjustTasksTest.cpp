@@ -1,6 +1,6 @@
 #include "core/seams/CoreSeams.h"
 #include "core/files/VXAClassHelperUnit.h"
-#include "tagtools/TagAdjustTasksUnit.h"
+#include "tagtools/adjust/TagAdjustTasksUnit.h"
 #include "ui/progress/ProgressFormsUnit.h"
 
 #include "TagToolFixture.h"

@@ -4,7 +4,7 @@
 #include "platform/MessageBoxService.h"
 #include "platform/PlatformSeams.h"
 #include "tagtools/FilenameToTagUnit.h"
-#include "tagtools/TemplateSelectionUnit.h"
+#include "tagtools/filename/TemplateSelectionUnit.h"
 
 #include "RenameTestFiles.h"
 #include "TestEnvironment.h"

@@ -2,8 +2,8 @@
 
 #include "core/app/L2GlobalUnit.h"
 #include "platform/MessageBoxService.h"
-#include "tagtools/FN2TEditorFormUnit.h"
-#include "tagtools/FilenameToTagSubUnit.h"
+#include "tagtools/filename/FN2TEditorFormUnit.h"
+#include "tagtools/filename/FilenameToTagSubUnit.h"
 
 namespace FilenameToTagSettingsUnit_cpp {
 

@@ -25,7 +25,7 @@
 #include "shell/dialogs/options/SynchronizePageUnit.h"
 #include "shell/dialogs/options/TagEditorPageUnit.h"
 #include "shell/dialogs/options/WordReplacerPageUnit.h"
-#include "tageditor/SyncComboThreadUnit.h"
+#include "tageditor/fields/SyncComboThreadUnit.h"
 
 #include <QFileInfo>
 
