@@ -139,6 +139,7 @@ public:
     std::unique_ptr<TPreparedTrackRow> Row; // the row's columns, when the reading thread read them
     QString RowError; // why they could not be read; the file is skipped as a failed row
     TAddFilesSavedCover Cover; // the file's cover in a temporary file, when it is the first of its folder
+    bool Empty = false; // the file holds no byte
   };
   // Reads a loaded file's row on a reading thread; it touches nothing the writing thread changes.
   using TPrepare = std::function<void(int Index, TLoaded &Loaded)>;
@@ -232,8 +233,11 @@ private:
         // A row needs the number of pictures, not their images: only the cover an album takes is
         // read, when it is saved.
         file->SkipPictureData = true;
-        if (!file->LoadFromFile(FFiles.GetItem(i).Path))
+        const QString &path = FFiles.GetItem(i).Path;
+        if (!file->LoadFromFile(path))
           throw EVXAAudioFile(QStringLiteral("The file cannot be opened for reading."));
+        // Looked at here, so that the writing thread asks the file system nothing per file.
+        loaded.Empty = QFileInfo(path).size() == 0;
       } catch (const std::exception &e) {
         loaded.Error = ErrorText(e);
         loaded.Reason = ExceptionMessage(e);
@@ -641,7 +645,7 @@ bool TAddFilesManager::AddOneFile(int Index)
     return false;
   }
   Log(QStringLiteral("File loaded"));
-  const bool empty = FOptions.AddMode == amAudioFiles && QFileInfo(file).size() == 0;
+  const bool empty = FOptions.AddMode == amAudioFiles && loaded.Empty;
   if (FAudioFile->IsUnknownFileValid() || FAudioFile->FileType == aftUnknown || empty) {
     SkipUnreadable(file, QStringLiteral("AddFileErr: Gen: (%1): ").arg(file) + (empty ? QStringLiteral("empty file") : QStringLiteral("no known audio format")),
                    empty ? QStringLiteral("is empty (0 bytes)")
@@ -723,10 +727,10 @@ void TAddFilesManager::CompleteRow(TTrackColumns &Row, int Index, const TFileVol
 
   // Texts that hold a NUL are stored up to it (rare: a copy of the few columns concerned).
   std::vector<std::pair<QLatin1String, QString>> cut;
-  for (const auto &[column, value] : Row.Items())
-    if (value.typeId() == QMetaType::QString)
+  for (qsizetype i = 0; i < Row.Count(); ++i)
+    if (const QVariant &value = Row.Value(i); value.typeId() == QMetaType::QString)
       if (const QString text = value.toString(); text.contains(QChar(0)))
-        cut.emplace_back(column, CutAtNul(text));
+        cut.emplace_back(Row.Column(i), CutAtNul(text));
   for (const auto &[column, text] : cut)
     Row.Set(column, text);
 
