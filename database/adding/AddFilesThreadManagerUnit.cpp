@@ -160,6 +160,7 @@ public:
     FForReaders.notify_all();
     for (std::thread &thread : FThreads)
       thread.join();
+    RemoveFiles(FSpentCovers);
   }
   TAddFilesReadAhead(const TAddFilesReadAhead &) = delete;
   TAddFilesReadAhead &operator=(const TAddFilesReadAhead &) = delete;
@@ -201,13 +202,28 @@ public:
       FSpentRows.push_back(std::move(Row));
   }
 
+  // Gives back the temporary covers that a chunk's albums have taken: the reading threads remove
+  // them, so that the job does not wait on the file system for each album.
+  void GiveBackCovers(const QStringList &Covers)
+  {
+    const std::lock_guard<std::mutex> lock(FMutex);
+    FSpentCovers << Covers;
+  }
+
 private:
+  static void RemoveFiles(const QStringList &Files)
+  {
+    for (const QString &file : Files)
+      QFile::remove(file);
+  }
+
   void Run()
   {
     const int count = FFiles.GetCount();
     for (;;) {
       std::unique_ptr<TVXAAudioFile> file;
       std::vector<std::unique_ptr<TPreparedTrackRow>> spent;
+      QStringList covers;
       int i = 0;
       {
         std::unique_lock<std::mutex> lock(FMutex);
@@ -224,8 +240,10 @@ private:
           FSpare.pop_back();
         }
         spent.swap(FSpentRows);
+        covers.swap(FSpentCovers);
       }
       spent.clear();
+      RemoveFiles(covers);
       TLoaded loaded;
       try {
         if (!file)
@@ -266,6 +284,7 @@ private:
   std::map<int, TLoaded> FReady;
   std::vector<std::unique_ptr<TVXAAudioFile>> FSpare;
   std::vector<std::unique_ptr<TPreparedTrackRow>> FSpentRows;
+  QStringList FSpentCovers;
   int FNext = 0;   // the next file a reading thread takes up
   int FWanted = 0; // the next file the job asks for
   int FReadersWaiting = 0;
@@ -834,8 +853,11 @@ void TAddFilesManager::RemoveTempCovers()
 {
   if (FThumbnails)
     FThumbnails->Forget();
-  for (const QString &cover : std::as_const(FTempCovers))
-    QFile::remove(cover);
+  if (FReadAhead)
+    FReadAhead->GiveBackCovers(FTempCovers);
+  else
+    for (const QString &cover : std::as_const(FTempCovers))
+      QFile::remove(cover);
   FTempCovers.clear();
   FTagPictureKeys.clear();
 }
