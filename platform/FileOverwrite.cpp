@@ -1,6 +1,7 @@
 #include "platform/FileOverwrite.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cerrno>
@@ -53,6 +54,8 @@ TOverwrite OverwriteAtomically(const QString &Target, qint64 Size, const QList<T
     if (first >= 0 && first / sector != last / sector)
       return TOverwrite::NotAtomic;
   }
+  const QFileInfo info(Target);
+  RemoveInterruptedReplacementsOnce(info.isSymLink() ? QFileInfo(info.canonicalFilePath()).absolutePath() : info.absolutePath());
   if (first < 0)
     return TOverwrite::Done;
   QByteArray span(last + 1 - first, Qt::Uninitialized);

@@ -24,6 +24,12 @@ enum class TOverwrite {
 // short by a kill (the kernel looks for a fatal signal only between pages) and reaches the disk
 // whole or not at all when the power goes (a sector is the disk's smallest write). The file keeps
 // its modification time, as a replacement does.
+// A file written in place still takes up what killed replacements left beside it, as a
+// replacement does.
 TOverwrite OverwriteAtomically(const QString &Target, qint64 Size, const QList<TFilePatch> &Patches, QString *Error = nullptr);
+
+// Removes the temporary files that killed replacements left in Folder, the first time a folder is
+// named in the run (TFileReplacement::Open does the same).
+void RemoveInterruptedReplacementsOnce(const QString &Folder);
 
 } // namespace LumoraFileOps

@@ -230,6 +230,26 @@ TEST(FacadeSafety, AKilledSaveLeavesTheOriginalAndTheNextSaveCleansUp)
   EXPECT_TRUE(NoTemporaryFileBeside(name));
 }
 
+// A save written in place clears what a killed save left beside the file, as a replacement does.
+TEST(FacadeSafety, ASaveInPlaceClearsWhatAKilledSaveLeftBeside)
+{
+  const QString name = CopyOfFixture(QStringLiteral("id3v2.mp3"));
+  const QString probe = lumora::test::BinaryDir() + QStringLiteral("/bin/lumora-tagprobe");
+  ASSERT_EQ(lumora::test::RunProgram(probe, {name, QStringLiteral("--set"), QStringLiteral("Title=In place 1"), QStringLiteral("--save")}), 0);
+  const qint64 size = QFileInfo(name).size();
+  lumora::test::RunProgram(QStringLiteral("prlimit"), {QStringLiteral("--fsize=%1").arg(size / 2), probe, name, QStringLiteral("--set"),
+                                                       QStringLiteral("Lyrics=") + LongLyrics(), QStringLiteral("--save")});
+  ASSERT_FALSE(NoTemporaryFileBeside(name)) << "the killed save left nothing to clear";
+  const ino_t inode = InodeOf(name);
+  TVXAAudioFile file;
+  ASSERT_TRUE(file.LoadFromFile(name));
+  file.SetTitle(QStringLiteral("In place 2"));
+  QString error;
+  ASSERT_TRUE(file.SaveToFile(&error)) << qPrintable(error);
+  EXPECT_EQ(InodeOf(name), inode);
+  EXPECT_TRUE(NoTemporaryFileBeside(name));
+}
+
 // A save takes the layout of the file its facade loaded; a file that another save changed since
 // (here its tag grew, so the audio moved) is loaded again, and the audio comes through whole.
 TEST(FacadeSafety, ASaveAfterTheFileChangedBeneathItKeepsTheAudioWhole)
