@@ -86,9 +86,10 @@ struct TLayout {
 };
 
 // The whole file is written beside the original and renamed over it, even when every region
-// keeps its size: an overwrite in place that is cut short leaves a damaged tag. When the audio
-// data stays where it is, the new file starts as a copy of the old one (a clone where the file
-// system has them) with the tags written over it.
+// keeps its size: an overwrite in place that is cut short leaves a damaged tag. Only a change
+// whose bytes all share one sector of the disk, which no kill or power cut splits, is written in
+// place. When the audio data stays where it is, the new file starts as a copy of the old one (a
+// clone where the file system has them) with the tags written over it.
 void WriteLayout(const QString &FileName, qint64 AudioStart, qint64 AudioEnd, const TLayout &Layout)
 {
   if (!EnoughSpace(FileName, (AudioEnd - AudioStart) + Layout.Leading.size() + Layout.Trailing.size()))

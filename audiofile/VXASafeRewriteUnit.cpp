@@ -47,6 +47,15 @@ void Patch(const QString &FileName, qint64 Size, const QList<TPatch> &Patches)
   // A clone shares the old file's blocks until they are written: only the blocks whose bytes
   // change are written, so that the new file takes no more room and time than they need.
   constexpr qint64 block = 4096;
+  QString failure;
+  switch (LumoraFileOps::OverwriteAtomically(FileName, Size, Patches, &failure)) {
+  case LumoraFileOps::TOverwrite::Done:
+    return;
+  case LumoraFileOps::TOverwrite::Failed:
+    throw EVXAAudioFile(failure);
+  case LumoraFileOps::TOverwrite::NotAtomic:
+    break;
+  }
   Rewrite(FileName, [&](QFile &Source, QFile &Target) {
     QString error;
     if (!LumoraFileOps::CloneContents(Source, Target, &error))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FileOverwrite.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QList>
@@ -16,14 +18,13 @@ namespace VXASafeRewrite {
 void Rewrite(const QString &FileName, const std::function<void(QFile &Source, QFile &Target)> &Fill);
 
 // Bytes that take the place of the old ones at Offset.
-struct TPatch {
-  qint64 Offset = 0;
-  QByteArray Bytes;
-};
+using TPatch = LumoraFileOps::TFilePatch;
 
 // The same for a change that keeps the audio data where it is: the new file is the old one cut to
 // (or grown to) Size with the Patches written over it, so that where the file system clones files
-// only the changed blocks are written. Raises EVXAAudioFile when it cannot.
+// only the changed blocks are written. A change whose differing bytes share one sector of the disk
+// is written over the old ones instead, which is as safe and spares the copy and the rename.
+// Raises EVXAAudioFile when it cannot.
 void Patch(const QString &FileName, qint64 Size, const QList<TPatch> &Patches);
 
 // Raises EVXAAudioFile unless every byte was written.

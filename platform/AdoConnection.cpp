@@ -11,6 +11,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStringEncoder>
 #include <QThread>
 #include <QTimeZone>
 
@@ -607,8 +608,18 @@ void TAdoConnection::BindSqlite(sqlite3_stmt *Statement, const QString &Sql, con
   sqlite3_clear_bindings(Statement);
   if (sqlite3_bind_parameter_count(Statement) != Params.size())
     RaiseError(QSqlError(QStringLiteral("Parameter count mismatch"), QString(), QSqlError::StatementError), Sql.left(200));
+  // The buffer each text is encoded into for SQLite, which copies it: one allocation per thread
+  // instead of one per value (a track row binds some sixty texts).
+  thread_local QByteArray utf8;
   for (qsizetype i = 0; i < Params.size(); ++i) {
-    const QVariant value = BindValue(Params.at(i));
+    // Only dates and empty values change for the database; any other value is bound as it is,
+    // without a copy.
+    const QVariant &param = Params.at(i);
+    const int type = param.typeId();
+    const bool converted = !param.isValid() || type == QMetaType::QDateTime || type == QMetaType::QDate ||
+                           (type == QMetaType::QString && static_cast<const QString *>(param.constData())->isNull());
+    const QVariant conversion = converted ? BindValue(param) : QVariant();
+    const QVariant &value = converted ? conversion : param;
     const int index = int(i + 1);
     int rc = SQLITE_OK;
     if (value.isNull()) {
@@ -639,12 +650,18 @@ void TAdoConnection::BindSqlite(sqlite3_stmt *Statement, const QString &Sql, con
         rc = sqlite3_bind_double(Statement, index, value.toDouble());
         break;
       default: {
-        const QString text = value.toString();
+        const QString text = value.typeId() == QMetaType::QString ? *static_cast<const QString *>(value.constData()) : value.toString();
         // The files hold UTF-8, and Qt's conversion is the quicker one; text with a lone surrogate
         // keeps SQLite's own, so that it is stored as it always was.
         if (QStringView(text).isValidUtf16()) {
-          const QByteArray utf8 = text.toUtf8();
-          rc = sqlite3_bind_text64(Statement, index, utf8.constData(), sqlite3_uint64(utf8.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+          QStringEncoder encoder(QStringEncoder::Utf8);
+          if (utf8.size() < encoder.requiredSpace(text.size()))
+            utf8.resize(encoder.requiredSpace(text.size()));
+          const qsizetype size = encoder.appendToBuffer(utf8.data(), text) - utf8.constData();
+          rc = sqlite3_bind_text64(Statement, index, utf8.constData(), sqlite3_uint64(size), SQLITE_TRANSIENT, SQLITE_UTF8);
+          // A long text once (a book of lyrics) leaves no megabytes behind.
+          if (utf8.size() > 1024 * 1024)
+            utf8 = QByteArray();
         } else {
           rc = sqlite3_bind_text16(Statement, index, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);
         }

@@ -1,5 +1,6 @@
 #include "platform/FileOps.h"
 
+#include "platform/FileOverwrite.h"
 #include "platform/PlatformSeams.h"
 
 #include <QDir>
@@ -338,6 +339,8 @@ void removeStaleReplacementsOnce(const QString &Folder)
 }
 
 } // namespace
+
+void RemoveInterruptedReplacementsOnce(const QString &Folder) { removeStaleReplacementsOnce(Folder); }
 
 TFileReplacement::TFileReplacement(const QString &Target) : FTarget(Target)
 {

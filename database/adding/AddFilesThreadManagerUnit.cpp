@@ -139,6 +139,7 @@ public:
     std::unique_ptr<TPreparedTrackRow> Row; // the row's columns, when the reading thread read them
     QString RowError; // why they could not be read; the file is skipped as a failed row
     TAddFilesSavedCover Cover; // the file's cover in a temporary file, when it is the first of its folder
+    bool Empty = false; // the file holds no byte
   };
   // Reads a loaded file's row on a reading thread; it touches nothing the writing thread changes.
   using TPrepare = std::function<void(int Index, TLoaded &Loaded)>;
@@ -159,6 +160,7 @@ public:
     FForReaders.notify_all();
     for (std::thread &thread : FThreads)
       thread.join();
+    RemoveFiles(FSpentCovers);
   }
   TAddFilesReadAhead(const TAddFilesReadAhead &) = delete;
   TAddFilesReadAhead &operator=(const TAddFilesReadAhead &) = delete;
@@ -200,13 +202,28 @@ public:
       FSpentRows.push_back(std::move(Row));
   }
 
+  // Gives back the temporary covers that a chunk's albums have taken: the reading threads remove
+  // them, so that the job does not wait on the file system for each album.
+  void GiveBackCovers(const QStringList &Covers)
+  {
+    const std::lock_guard<std::mutex> lock(FMutex);
+    FSpentCovers << Covers;
+  }
+
 private:
+  static void RemoveFiles(const QStringList &Files)
+  {
+    for (const QString &file : Files)
+      QFile::remove(file);
+  }
+
   void Run()
   {
     const int count = FFiles.GetCount();
     for (;;) {
       std::unique_ptr<TVXAAudioFile> file;
       std::vector<std::unique_ptr<TPreparedTrackRow>> spent;
+      QStringList covers;
       int i = 0;
       {
         std::unique_lock<std::mutex> lock(FMutex);
@@ -223,8 +240,10 @@ private:
           FSpare.pop_back();
         }
         spent.swap(FSpentRows);
+        covers.swap(FSpentCovers);
       }
       spent.clear();
+      RemoveFiles(covers);
       TLoaded loaded;
       try {
         if (!file)
@@ -232,8 +251,11 @@ private:
         // A row needs the number of pictures, not their images: only the cover an album takes is
         // read, when it is saved.
         file->SkipPictureData = true;
-        if (!file->LoadFromFile(FFiles.GetItem(i).Path))
+        const QString &path = FFiles.GetItem(i).Path;
+        if (!file->LoadFromFile(path))
           throw EVXAAudioFile(QStringLiteral("The file cannot be opened for reading."));
+        // Looked at here, so that the writing thread asks the file system nothing per file.
+        loaded.Empty = QFileInfo(path).size() == 0;
       } catch (const std::exception &e) {
         loaded.Error = ErrorText(e);
         loaded.Reason = ExceptionMessage(e);
@@ -262,6 +284,7 @@ private:
   std::map<int, TLoaded> FReady;
   std::vector<std::unique_ptr<TVXAAudioFile>> FSpare;
   std::vector<std::unique_ptr<TPreparedTrackRow>> FSpentRows;
+  QStringList FSpentCovers;
   int FNext = 0;   // the next file a reading thread takes up
   int FWanted = 0; // the next file the job asks for
   int FReadersWaiting = 0;
@@ -641,7 +664,7 @@ bool TAddFilesManager::AddOneFile(int Index)
     return false;
   }
   Log(QStringLiteral("File loaded"));
-  const bool empty = FOptions.AddMode == amAudioFiles && QFileInfo(file).size() == 0;
+  const bool empty = FOptions.AddMode == amAudioFiles && loaded.Empty;
   if (FAudioFile->IsUnknownFileValid() || FAudioFile->FileType == aftUnknown || empty) {
     SkipUnreadable(file, QStringLiteral("AddFileErr: Gen: (%1): ").arg(file) + (empty ? QStringLiteral("empty file") : QStringLiteral("no known audio format")),
                    empty ? QStringLiteral("is empty (0 bytes)")
@@ -723,10 +746,10 @@ void TAddFilesManager::CompleteRow(TTrackColumns &Row, int Index, const TFileVol
 
   // Texts that hold a NUL are stored up to it (rare: a copy of the few columns concerned).
   std::vector<std::pair<QLatin1String, QString>> cut;
-  for (const auto &[column, value] : Row.Items())
-    if (value.typeId() == QMetaType::QString)
+  for (qsizetype i = 0; i < Row.Count(); ++i)
+    if (const QVariant &value = Row.Value(i); value.typeId() == QMetaType::QString)
       if (const QString text = value.toString(); text.contains(QChar(0)))
-        cut.emplace_back(column, CutAtNul(text));
+        cut.emplace_back(Row.Column(i), CutAtNul(text));
   for (const auto &[column, text] : cut)
     Row.Set(column, text);
 
@@ -830,8 +853,11 @@ void TAddFilesManager::RemoveTempCovers()
 {
   if (FThumbnails)
     FThumbnails->Forget();
-  for (const QString &cover : std::as_const(FTempCovers))
-    QFile::remove(cover);
+  if (FReadAhead)
+    FReadAhead->GiveBackCovers(FTempCovers);
+  else
+    for (const QString &cover : std::as_const(FTempCovers))
+      QFile::remove(cover);
   FTempCovers.clear();
   FTagPictureKeys.clear();
 }

@@ -48,17 +48,25 @@ public:
   void Set(QLatin1String Column, const QVariant &Value);
   void Set(const char *Column, const QVariant &Value) { Set(QLatin1String(Column), Value); }
   // A column not set before.
-  void Append(const char *Column, const QVariant &Value) { FItems.emplace_back(QLatin1String(Column), Value); }
-  const std::vector<std::pair<QLatin1String, QVariant>> &Items() const { return FItems; }
+  void Append(const char *Column, const QVariant &Value)
+  {
+    FNames.emplace_back(Column);
+    FValues.append(Value);
+  }
+  qsizetype Count() const { return FValues.size(); }
+  QLatin1String Column(qsizetype Index) const { return FNames[size_t(Index)]; }
+  const QVariant &Value(qsizetype Index) const { return FValues.at(Index); }
   // "INSERT INTO Table (columns) VALUES (?, ...)", and the values in the same order.
   QString InsertStatement(const QString &Table) const;
-  QVariantList Values() const;
+  // Shared, not copied one by one: a row has some eighty of them.
+  const QVariantList &Values() const { return FValues; }
   // The columns are Names, in that order.
   bool HasColumns(const QList<QByteArray> &Names) const;
   QList<QByteArray> Columns() const;
 
 private:
-  std::vector<std::pair<QLatin1String, QVariant>> FItems;
+  std::vector<QLatin1String> FNames;
+  QVariantList FValues;
 };
 
 // A new track row read from its audio file before it is written: its columns and its artists.

@@ -56,24 +56,25 @@ int PictureCount(const TVXAAudioFile &File)
 
 void TTrackColumns::Set(QLatin1String Column, const QVariant &Value)
 {
-  for (auto &[name, value] : FItems)
-    if (name == Column) {
-      value = Value;
+  for (size_t i = 0; i < FNames.size(); ++i)
+    if (FNames[i] == Column) {
+      FValues[qsizetype(i)] = Value;
       return;
     }
-  FItems.emplace_back(Column, Value);
+  FNames.push_back(Column);
+  FValues.append(Value);
 }
 
 QString TTrackColumns::InsertStatement(const QString &Table) const
 {
   QString names;
   QString marks;
-  for (const auto &item : FItems) {
+  for (const QLatin1String &name : FNames) {
     if (!names.isEmpty()) {
       names += QStringLiteral(", ");
       marks += QStringLiteral(", ");
     }
-    names += item.first;
+    names += name;
     marks += QLatin1Char('?');
   }
   return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(Table, names, marks);
@@ -81,10 +82,10 @@ QString TTrackColumns::InsertStatement(const QString &Table) const
 
 bool TTrackColumns::HasColumns(const QList<QByteArray> &Names) const
 {
-  if (static_cast<size_t>(Names.size()) != FItems.size())
+  if (static_cast<size_t>(Names.size()) != FNames.size())
     return false;
-  for (size_t i = 0; i < FItems.size(); ++i)
-    if (QLatin1String(Names[qsizetype(i)]) != FItems[i].first)
+  for (size_t i = 0; i < FNames.size(); ++i)
+    if (QLatin1String(Names[qsizetype(i)]) != FNames[i])
       return false;
   return true;
 }
@@ -92,19 +93,10 @@ bool TTrackColumns::HasColumns(const QList<QByteArray> &Names) const
 QList<QByteArray> TTrackColumns::Columns() const
 {
   QList<QByteArray> names;
-  names.reserve(static_cast<qsizetype>(FItems.size()));
-  for (const auto &item : FItems)
-    names << QByteArray(item.first.data(), item.first.size());
+  names.reserve(static_cast<qsizetype>(FNames.size()));
+  for (const QLatin1String &name : FNames)
+    names << QByteArray(name.data(), name.size());
   return names;
-}
-
-QVariantList TTrackColumns::Values() const
-{
-  QVariantList values;
-  values.reserve(static_cast<qsizetype>(FItems.size()));
-  for (const auto &item : FItems)
-    values << item.second;
-  return values;
 }
 
 QString TManagementDataModule::StepLogFile(const char *Name) const
@@ -128,8 +120,8 @@ void TManagementDataModule::SetDatabaseData(TAdoDataSet &DataSet, TVXAAudioFile 
   TTrackColumns columns;
   FillTrackColumns(columns, AudioFile, FileTimestamp, WriteTagFlags, FileName, mixmaster, log);
   WriteTrackSideRows(DataSet.Connection(), AudioFile, FileName, DetailId, mixmaster, false, log);
-  for (const auto &[column, value] : columns.Items())
-    DataSet.SetField(column, value);
+  for (qsizetype i = 0; i < columns.Count(); ++i)
+    DataSet.SetField(columns.Column(i), columns.Value(i));
 }
 
 int TManagementDataModule::InsertTrackRow(TAdoConnection &Connection, TVXAAudioFile &AudioFile, const QString &FileName,

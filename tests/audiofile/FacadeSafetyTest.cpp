@@ -1,6 +1,6 @@
-// A file is never left damaged: every change is written beside the file and renamed over it (a
-// same-size change touching only the tag's bytes), and any failure or kill leaves the original
-// byte for byte.
+// A file is never left damaged: every change is written beside the file and renamed over it, but
+// for a same-size change within one sector of the disk, which is written in place with one write,
+// and any failure or kill leaves the original byte for byte.
 #include "FacadeTestSupport.h"
 
 #include "TestEnvironment.h"
@@ -78,32 +78,86 @@ private:
   void (*FOldHandler)(int) = nullptr;
 };
 
+// The bytes of an ID3v2 tag, or of a FLAC file's meta-blocks, from the file's start.
+qint64 TagRoomOf(const QByteArray &File)
+{
+  const auto byteAt = [&](qint64 At) { return qint64(quint8(File.at(At))); };
+  if (File.startsWith("ID3"))
+    return 10 + (byteAt(6) << 21 | byteAt(7) << 14 | byteAt(8) << 7 | byteAt(9));
+  qint64 at = 4;
+  for (bool last = false; !last && at + 4 <= File.size(); at += 4 + (byteAt(at + 1) << 16 | byteAt(at + 2) << 8 | byteAt(at + 3)))
+    last = (byteAt(at) & 0x80) != 0;
+  return at;
+}
+
 const char *const AllFormats[] = {"full.mp3", "tagged.flac", "tagged.ogg", "tagged.m4a", "tagged.wav", "save.mpc"};
 
 } // namespace
 
-TEST(FacadeSafety, SameSizeChangeTouchesOnlyTheTagBytes)
+// A same-size change whose bytes all share one 512-byte sector is written over the old ones (the
+// file keeps its inode); one reaching into a second sector, or a file with a second name, is written
+// beside and renamed over. Either way only the tag's bytes change and the file keeps its date.
+TEST(FacadeSafety, ASameSizeChangeIsWrittenInPlaceOnlyWithinOneSector)
 {
-  const QString name = CopyOfFixture(QStringLiteral("id3v2.mp3"));
-  const QByteArray before = ReadAll(name);
-  const ino_t inode = InodeOf(name);
-  // Even then the file is written beside and renamed over: an overwrite cut short damages it.
-  TVXAAudioFile file;
-  ASSERT_TRUE(file.LoadFromFile(name));
-  const qint64 tagSize = file.GetID3v2TagSize();
-  file.SetTitle(QStringLiteral("A changed title"));
-  QString error;
-  ASSERT_TRUE(file.SaveToFile(&error)) << qPrintable(error);
+  struct TCase {
+    const char *Fixture;
+    const char *Before; // the title an earlier save of ours gave the file, if any
+    const char *Title;
+    bool SecondName;
+    bool InPlace;
+  };
+  const TCase cases[] = {
+    // Bytes 3..308 of the tag change, all in the first sector.
+    {"id3v2.mp3", nullptr, "A changed title", false, true},
+    // The first save lays out the comment block anew: bytes 42..596.
+    {"tagged.flac", nullptr, "A changed title", false, false},
+    // One byte of the title.
+    {"tagged.flac", "A changed title", "A changed titlf", false, true},
+    // The other name keeps the old content, as it does when the file is replaced.
+    {"id3v2.mp3", nullptr, "A changed title", true, false},
+  };
+  const QDateTime old = QDateTime::fromSecsSinceEpoch(1100000000);
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(std::string(c.Fixture) + " -> " + c.Title);
+    const QString name = CopyOfFixture(QString::fromLatin1(c.Fixture));
+    if (c.Before) {
+      TVXAAudioFile earlier;
+      ASSERT_TRUE(earlier.LoadFromFile(name));
+      earlier.SetTitle(QString::fromLatin1(c.Before));
+      ASSERT_TRUE(earlier.SaveToFile());
+    }
+    {
+      QFile f(name);
+      ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+      ASSERT_TRUE(f.setFileTime(old, QFileDevice::FileModificationTime));
+    }
+    const QString link = name + QStringLiteral(".link");
+    if (c.SecondName) {
+      ASSERT_EQ(::link(QFile::encodeName(name).constData(), QFile::encodeName(link).constData()), 0);
+    }
+    const QByteArray before = ReadAll(name);
+    const ino_t inode = InodeOf(name);
+    TVXAAudioFile file;
+    ASSERT_TRUE(file.LoadFromFile(name));
+    const qint64 tagRoom = TagRoomOf(before);
+    file.SetTitle(QString::fromLatin1(c.Title));
+    QString error;
+    ASSERT_TRUE(file.SaveToFile(&error)) << qPrintable(error);
 
-  const QByteArray after = ReadAll(name);
-  EXPECT_NE(InodeOf(name), inode);
-  ASSERT_EQ(after.size(), before.size());
-  EXPECT_EQ(after.mid(tagSize), before.mid(tagSize));
-  EXPECT_NE(after.left(tagSize), before.left(tagSize));
-  TVXAAudioFile reread;
-  ASSERT_TRUE(reread.LoadFromFile(name));
-  EXPECT_EQ(reread.GetTitle(), QStringLiteral("A changed title"));
-  EXPECT_EQ(reread.GetArtist(), QStringLiteral("ID3 Artist"));
+    const QByteArray after = ReadAll(name);
+    EXPECT_EQ(InodeOf(name) == inode, c.InPlace);
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_EQ(after.mid(tagRoom), before.mid(tagRoom));
+    EXPECT_NE(after.left(tagRoom), before.left(tagRoom));
+    EXPECT_EQ(QFileInfo(name).lastModified(), old);
+    if (c.SecondName) {
+      EXPECT_EQ(ReadAll(link), before);
+    }
+    TVXAAudioFile reread;
+    ASSERT_TRUE(reread.LoadFromFile(name));
+    EXPECT_EQ(reread.GetTitle(), QString::fromLatin1(c.Title));
+    EXPECT_TRUE(DecodesCleanly(name));
+  }
 }
 
 TEST(FacadeSafety, AGrowingTagIsWrittenBesideAndKeepsTheModificationTime)
@@ -176,6 +230,26 @@ TEST(FacadeSafety, AKilledSaveLeavesTheOriginalAndTheNextSaveCleansUp)
   EXPECT_TRUE(NoTemporaryFileBeside(name));
 }
 
+// A save written in place clears what a killed save left beside the file, as a replacement does.
+TEST(FacadeSafety, ASaveInPlaceClearsWhatAKilledSaveLeftBeside)
+{
+  const QString name = CopyOfFixture(QStringLiteral("id3v2.mp3"));
+  const QString probe = lumora::test::BinaryDir() + QStringLiteral("/bin/lumora-tagprobe");
+  ASSERT_EQ(lumora::test::RunProgram(probe, {name, QStringLiteral("--set"), QStringLiteral("Title=In place 1"), QStringLiteral("--save")}), 0);
+  const qint64 size = QFileInfo(name).size();
+  lumora::test::RunProgram(QStringLiteral("prlimit"), {QStringLiteral("--fsize=%1").arg(size / 2), probe, name, QStringLiteral("--set"),
+                                                       QStringLiteral("Lyrics=") + LongLyrics(), QStringLiteral("--save")});
+  ASSERT_FALSE(NoTemporaryFileBeside(name)) << "the killed save left nothing to clear";
+  const ino_t inode = InodeOf(name);
+  TVXAAudioFile file;
+  ASSERT_TRUE(file.LoadFromFile(name));
+  file.SetTitle(QStringLiteral("In place 2"));
+  QString error;
+  ASSERT_TRUE(file.SaveToFile(&error)) << qPrintable(error);
+  EXPECT_EQ(InodeOf(name), inode);
+  EXPECT_TRUE(NoTemporaryFileBeside(name));
+}
+
 // A save takes the layout of the file its facade loaded; a file that another save changed since
 // (here its tag grew, so the audio moved) is loaded again, and the audio comes through whole.
 TEST(FacadeSafety, ASaveAfterTheFileChangedBeneathItKeepsTheAudioWhole)
@@ -210,29 +284,53 @@ TEST(FacadeSafety, ASaveAfterTheFileChangedBeneathItKeepsTheAudioWhole)
   }
 }
 
-// A fixture, and whether the save makes its tag grow (else the new tag fits the old one's room and
-// the audio data stays where it is).
-class FacadeKill : public ::testing::TestWithParam<std::tuple<const char *, bool>> {};
+// How the killed save changes the file: its tag grows (written beside), or keeps its room with
+// changed bytes in more than one sector (written beside as well) or in one (written in place).
+enum class TKilledChange { Grows, FitsBeside, FitsInPlace };
+
+// A fixture, and how the save changes it.
+class FacadeKill : public ::testing::TestWithParam<std::tuple<const char *, TKilledChange>> {};
 
 TEST_P(FacadeKill, AKillAtAnyPointOfASaveLeavesTheOldOrTheCompleteNewFile)
 {
   const QString probe = lumora::test::BinaryDir() + QStringLiteral("/bin/lumora-tagprobe");
   const QString title = QStringLiteral("Killed \u00E9t\u00E9 \U0001D11E");
   {
-    const auto [fixture, grows] = GetParam();
+    const auto [fixture, change] = GetParam();
     const QString name = CopyOfFixture(QString::fromLatin1(fixture));
-    const QString lyrics = grows ? LongLyrics() : QStringLiteral("short");
-    const QByteArray original = ReadAll(name);
+    const QString lyrics = change == TKilledChange::Grows ? LongLyrics() : QStringLiteral("short");
     const QStringList save = {name, QStringLiteral("--set"), QStringLiteral("Title=") + title,
                               QStringLiteral("--set"), QStringLiteral("Lyrics=") + lyrics, QStringLiteral("--save")};
+    // An earlier save of ours left the same lyrics and a shorter title, which the new one moves the
+    // bytes behind, or a title one byte away from the new one.
+    if (change != TKilledChange::Grows) {
+      const QString before = change == TKilledChange::FitsInPlace ? QStringLiteral("Killed \u00E9t\u00E9 \U0001D11F") : QStringLiteral("Before");
+      ASSERT_EQ(lumora::test::RunProgram(probe, {name, QStringLiteral("--set"), QStringLiteral("Title=") + before, QStringLiteral("--set"),
+                                                 QStringLiteral("Lyrics=") + lyrics, QStringLiteral("--save")}),
+                0);
+    }
+    const QByteArray original = ReadAll(name);
+    const ino_t inode = InodeOf(name);
+    // The complete new file, saved in a copy, where the tag keeps its room (a grown tag may take
+    // another padding each time).
+    QByteArray complete;
+    if (change != TKilledChange::Grows) {
+      const QString twin = CopyToTemp(name);
+      ASSERT_EQ(lumora::test::RunProgram(probe, QStringList{twin} + save.mid(1)), 0);
+      complete = ReadAll(twin);
+    }
     // Killed by the size limit while it writes (at a quarter, half, ... of the file), or by
     // SIGKILL after a while.
     const qint64 limits[] = {original.size() / 4, original.size() / 2, original.size() - 1};
     const int delays[] = {10, 80};
     auto check = [&](const QString &How) {
       SCOPED_TRACE(qPrintable(How));
-      if (ReadAll(name) == original)
+      const QByteArray now = ReadAll(name);
+      if (now == original)
         return;
+      if (!complete.isEmpty()) {
+        EXPECT_EQ(now, complete) << "neither the old nor the complete new file";
+      }
       EXPECT_EQ(RunProbe({name}).value("Properties").toObject().value("Title").toString(), title);
       // mutagen reads no RIFF INFO list, only an ID3 chunk the file may lack.
       const QJsonObject peer = Mutagen({name}).value(name).toObject();
@@ -258,21 +356,29 @@ TEST_P(FacadeKill, AKillAtAnyPointOfASaveLeavesTheOldOrTheCompleteNewFile)
     EXPECT_EQ(lumora::test::RunProgram(probe, save), 0);
     check(QStringLiteral("complete save"));
     EXPECT_NE(ReadAll(name), original);
-    if (!grows) {
+    if (change != TKilledChange::Grows) {
       EXPECT_EQ(QFileInfo(name).size(), original.size()) << "the new tag must fit the old one's room";
+      EXPECT_EQ(InodeOf(name) == inode, change == TKilledChange::FitsInPlace);
     }
     EXPECT_TRUE(NoTemporaryFileBeside(name));
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, FacadeKill,
-                         ::testing::Values(std::tuple{"tagged.wma", true}, std::tuple{"tagged.wav", true},
-                                           std::tuple{"tagged.m4a", true}, std::tuple{"tagged.flac", true},
-                                           std::tuple{"tagged.ogg", true}, std::tuple{"full.mp3", true},
-                                           std::tuple{"tagged.flac", false}, std::tuple{"id3v2.mp3", false}),
+                         ::testing::Values(std::tuple{"tagged.wma", TKilledChange::Grows}, std::tuple{"tagged.wav", TKilledChange::Grows},
+                                           std::tuple{"tagged.m4a", TKilledChange::Grows}, std::tuple{"tagged.flac", TKilledChange::Grows},
+                                           std::tuple{"tagged.ogg", TKilledChange::Grows}, std::tuple{"full.mp3", TKilledChange::Grows},
+                                           // Bytes 343..598 change, in two sectors.
+                                           std::tuple{"tagged.flac", TKilledChange::FitsBeside},
+                                           // One byte of the title in each.
+                                           std::tuple{"tagged.flac", TKilledChange::FitsInPlace},
+                                           std::tuple{"id3v2.mp3", TKilledChange::FitsInPlace}),
                          [](const auto &Info) {
+                           const TKilledChange change = std::get<1>(Info.param);
                            QString name = QString::fromLatin1(std::get<0>(Info.param)) +
-                                          (std::get<1>(Info.param) ? QStringLiteral("_grows") : QStringLiteral("_fits"));
+                                          (change == TKilledChange::Grows        ? QStringLiteral("_grows")
+                                           : change == TKilledChange::FitsBeside ? QStringLiteral("_fits")
+                                                                                 : QStringLiteral("_fits_in_place"));
                            return name.replace(QLatin1Char('.'), QLatin1Char('_')).toStdString();
                          });
 

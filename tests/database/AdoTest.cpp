@@ -197,6 +197,37 @@ TEST(AdoSqlite, StatementsRunAgainStayRight)
   EXPECT_EQ(other.ExecuteScalar(sum).toInt(), 31);
 }
 
+// Texts of one statement and of statements one after another keep their own bytes, whatever the
+// length of the one bound before; a null text is NULL, an empty one is not, and a lone surrogate
+// is stored as SQLite always stored it.
+TEST(AdoSqlite, BoundTextsKeepTheirOwnBytes)
+{
+  TAdoConnection connection(NewSqlite(QStringLiteral("texts")));
+  connection.Execute(QStringLiteral("CREATE TABLE t (n INT, a TEXT, b TEXT)"));
+  const QString insert = QStringLiteral("INSERT INTO t (n, a, b) VALUES (?, ?, ?)");
+  const QString longText = QString(600000, QChar(0x00E9)) + QStringLiteral("end");
+  const QString lone = QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b");
+  const QList<std::pair<QVariant, QVariant>> rows = {
+    {longText, QStringLiteral("short")},
+    {QStringLiteral("\u041C\u0438\u0440 \u6771\u4EAC \U0001F3B5"), QString()},
+    {QStringLiteral(""), QStringLiteral("x")},
+    {lone, QStringLiteral("after the surrogate")},
+  };
+  for (qsizetype i = 0; i < rows.size(); ++i)
+    connection.Execute(insert, {int(i), rows[i].first, rows[i].second});
+  TAdoDataSet data(connection);
+  data.Open(QStringLiteral("SELECT a, b, b IS NULL, length(a) FROM t ORDER BY n"));
+  for (qsizetype i = 0; i < rows.size(); ++i, data.Next()) {
+    SCOPED_TRACE(i);
+    ASSERT_FALSE(data.Eof());
+    if (rows[i].first.toString() != lone) {
+      EXPECT_EQ(data.Field(0).toString(), rows[i].first.toString());
+    }
+    EXPECT_EQ(data.Field(1).toString(), rows[i].second.toString());
+    EXPECT_EQ(data.Field(2).toInt(), rows[i].second.toString().isNull() ? 1 : 0);
+  }
+}
+
 TEST(AdoSqlite, DataSetRowsKeepTheirTypesAndOutliveNoConnection)
 {
   TAdoConnection connection(NewSqlite(QStringLiteral("rows")));

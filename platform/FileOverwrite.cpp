@@ -1,0 +1,88 @@
+#include "platform/FileOverwrite.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace LumoraFileOps {
+
+namespace {
+
+struct TDescriptor {
+  int fd;
+  ~TDescriptor()
+  {
+    if (fd >= 0)
+      ::close(fd);
+  }
+};
+
+} // namespace
+
+TOverwrite OverwriteAtomically(const QString &Target, qint64 Size, const QList<TFilePatch> &Patches, QString *Error)
+{
+  constexpr qint64 sector = 512;
+  const TDescriptor fd{::open(QFile::encodeName(Target).constData(), O_RDWR | O_CLOEXEC)};
+  struct stat old {};
+  // A second name of the file keeps the old content, as it does when the file is replaced.
+  if (fd.fd < 0 || ::fstat(fd.fd, &old) != 0 || !S_ISREG(old.st_mode) || old.st_nlink != 1 || old.st_size != Size)
+    return TOverwrite::NotAtomic;
+  qint64 first = -1;
+  qint64 last = -1;
+  for (const TFilePatch &patch : Patches) {
+    if (patch.Offset < 0 || patch.Offset + patch.Bytes.size() > Size)
+      return TOverwrite::NotAtomic;
+    QByteArray was(patch.Bytes.size(), Qt::Uninitialized);
+    if (::pread(fd.fd, was.data(), size_t(was.size()), patch.Offset) != was.size())
+      return TOverwrite::NotAtomic;
+    for (qsizetype i = 0; i < was.size(); ++i)
+      if (was[i] != patch.Bytes[i]) {
+        first = first < 0 ? patch.Offset + i : std::min(first, patch.Offset + i);
+        break;
+      }
+    for (qsizetype i = was.size() - 1; i >= 0; --i)
+      if (was[i] != patch.Bytes[i]) {
+        last = std::max(last, patch.Offset + i);
+        break;
+      }
+    if (first >= 0 && first / sector != last / sector)
+      return TOverwrite::NotAtomic;
+  }
+  const QFileInfo info(Target);
+  RemoveInterruptedReplacementsOnce(info.isSymLink() ? QFileInfo(info.canonicalFilePath()).absolutePath() : info.absolutePath());
+  if (first < 0)
+    return TOverwrite::Done;
+  QByteArray span(last + 1 - first, Qt::Uninitialized);
+  if (::pread(fd.fd, span.data(), size_t(span.size()), first) != span.size())
+    return TOverwrite::NotAtomic;
+  for (const TFilePatch &patch : Patches) {
+    const qint64 from = std::max(first, patch.Offset);
+    const qint64 to = std::min(last + 1, patch.Offset + qint64(patch.Bytes.size()));
+    if (from < to)
+      std::memcpy(span.data() + (from - first), patch.Bytes.constData() + (from - patch.Offset), size_t(to - from));
+  }
+  ssize_t written;
+  do
+    written = ::pwrite(fd.fd, span.constData(), size_t(span.size()), first);
+  while (written < 0 && errno == EINTR);
+  // A write refused whole leaves the old file, which a replacement may still change.
+  if (written < 0)
+    return TOverwrite::NotAtomic;
+  const struct timespec times[2] = {old.st_atim, old.st_mtim};
+  ::futimens(fd.fd, times);
+  if (written != span.size() || ::fdatasync(fd.fd) != 0) {
+    if (Error)
+      *Error = QStringLiteral("Could not write %1: %2")
+                   .arg(Target, written != span.size() ? QStringLiteral("it was cut short") : QString::fromLocal8Bit(std::strerror(errno)));
+    return TOverwrite::Failed;
+  }
+  return TOverwrite::Done;
+}
+
+} // namespace LumoraFileOps
