@@ -39,10 +39,12 @@ TEST_F(TrackFieldTable, EveryRowIsKnownToTheColumnsAndTheQueries)
       continue;
     const QString stored = QStringLiteral("tblDetail.") + column;
     const QString field = list.GetDatabaseField(id);
-    if (!field.isEmpty())
+    if (!field.isEmpty()) {
       EXPECT_EQ(field.compare(stored, Qt::CaseInsensitive), 0) << qPrintable(field) << " is not " << qPrintable(stored);
-    if (!notQueried.contains(column))
+    }
+    if (!notQueried.contains(column)) {
       EXPECT_GE(query.IndexOfFieldName(stored), 0) << "no query field " << qPrintable(stored);
+    }
   }
 }
 

@@ -35,9 +35,11 @@ TEST(TrackFieldConsumers, EveryFieldCodeIsOfferedInTheCodesMenu)
   QStringList offered;
   for (const QAction *action : menu->actions())
     offered << action->data().toString();
-  for (const TFieldRow &row : kFields)
-    if (*row.Code)
+  for (const TFieldRow &row : kFields) {
+    if (*row.Code) {
       EXPECT_TRUE(offered.contains(QLatin1String(row.Code))) << row.Id << ": " << row.Code << " is not in the codes menu";
+    }
+  }
 }
 
 // Each value list is the drop-down list of a field, and the rebuild from the collection reads it

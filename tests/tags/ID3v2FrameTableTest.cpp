@@ -208,8 +208,9 @@ TEST(ID3v2FrameTable, ConversionsBetweenVersionsFollowTheRows)
       EXPECT_EQ(ID3v2Frames::Find(K.V23), &K);
       EXPECT_EQ(ID3v2Frames::V24Id(K.V23), Key);
     }
-    if (K.Has(V22Only))
+    if (K.Has(V22Only)) {
       EXPECT_EQ(ID3v2Frames::Find(Key), nullptr) << "a version 2.2 frame alone is unknown in the later versions";
+    }
     // The lists that other code asks by id.
     EXPECT_EQ(TID3v2TagHelper::IsDroppableFrame(Key), K.Has(Droppable) && !K.Has(V22Only));
     EXPECT_EQ(TID3v2TagHelper::IsWebFrame(Key), K.Family == F::Url);
@@ -299,8 +300,9 @@ TEST(ID3v2FrameTable, EveryRowReadsAndWritesInEachOfItsVersions)
       if (V.toObject().value("id").toString() == W.Id)
         Frame = V.toObject();
     EXPECT_FALSE(Frame.isEmpty()) << "mutagen reads no " << W.Id.toStdString() << " frame";
-    if (Frame.contains("value"))
+    if (Frame.contains("value")) {
       EXPECT_EQ(Frame.value("value").toString(), W.Value);
+    }
   }
 }
 
