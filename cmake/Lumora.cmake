@@ -54,12 +54,23 @@ set(LUMORA_TEST_COMPILE_OPTIONS "" CACHE STRING "Compile options of the tests' a
 
 # Precompiled Qt headers. They are listed as system headers, not through a header of the tree, so that
 # the generated precompiled header names no absolute path and ccache can share it between clones.
+# Besides the headers nearly every source reads, the Qt and standard headers that the libraries'
+# sources read most and that cost most to parse (a tenth of a second to half a second each): a batch
+# parses them once anyway, but the check that each source compiles alone (scripts/compile-alone)
+# parsed them once per source, 90 of its 790 processor seconds; the larger headers cost the build
+# about as much more as their batches save.
 set(LUMORA_PCH_CORE
   <QtCore/QByteArray> <QtCore/QDateTime> <QtCore/QDir> <QtCore/QFile> <QtCore/QFileInfo>
   <QtCore/QHash> <QtCore/QList> <QtCore/QMap> <QtCore/QMutex> <QtCore/QObject> <QtCore/QString>
-  <QtCore/QStringList> <QtCore/QVariant> <memory> <stdexcept> <string> <vector>)
+  <QtCore/QStringList> <QtCore/QVariant> <memory> <stdexcept> <string> <vector>
+  <QtCore/QAbstractItemModel> <QtCore/QAbstractTableModel> <QtCore/QCoreApplication>
+  <QtCore/QPointer> <QtCore/QRegularExpression> <QtCore/QThread> <QtCore/QTimer> <QtCore/QUrl>
+  <QtCore/QVariantList> <condition_variable> <mutex> <random> <span> <thread> <unordered_set>)
 set(LUMORA_PCH_WIDGETS ${LUMORA_PCH_CORE}
-  <QtGui/QColor> <QtGui/QPainter> <QtWidgets/QDialog> <QtWidgets/QLabel> <QtWidgets/QWidget>)
+  <QtGui/QColor> <QtGui/QKeyEvent> <QtGui/QMouseEvent> <QtGui/QPainter> <QtWidgets/QApplication>
+  <QtWidgets/QComboBox> <QtWidgets/QDialog> <QtWidgets/QHeaderView> <QtWidgets/QLabel>
+  <QtWidgets/QLineEdit> <QtWidgets/QListWidget> <QtWidgets/QMainWindow> <QtWidgets/QPlainTextEdit>
+  <QtWidgets/QStyledItemDelegate> <QtWidgets/QTreeView> <QtWidgets/QTreeWidget> <QtWidgets/QWidget>)
 # Every test source includes GoogleTest, the heaviest header it reads. The tests' batches also share
 # the Qt and standard headers that at least a third of them read: parsed once, these take a tenth
 # off the compile of a test batch (the libraries' batches gained nothing measurable from the same).
