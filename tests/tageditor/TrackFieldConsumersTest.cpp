@@ -1,7 +1,11 @@
+#include "audiofile/VXAAudioFileUnit.h"
 #include "database/system/StandardDatabaseDataModuleUnit.h"
 #include "tageditor/fields/SyncComboThreadUnit.h"
+#include "tageditor/wizard/TagEditorFieldValuesUnit.h"
 #include "tagtools/FN2TFrameUnit.h"
+#include "tagtools/FRWTemplateUnit.h"
 
+#include "SampleAudioFiles.h"
 #include "TrackFieldRows.h"
 
 #include <QAction>
@@ -61,6 +65,83 @@ TEST(TrackFieldConsumers, EveryValueListIsItsFieldsDropDownAndRebuiltFromItsColu
     EXPECT_EQ(QLatin1String(step.Text), QStringLiteral("Synchronizing ") + QLatin1String(field->Caption));
   }
   EXPECT_EQ(int(bySync.size()), kContentRebuildStepCount) << "a rebuild step without a value list";
+}
+
+// Filename-to-tag hands every code's value to the tag editor's field of the same track field; the
+// pairs are those the tag editor has always been handed (the original file name has no column).
+TEST(TrackFieldConsumers, EveryFieldCodeIsHandedToItsTagEditorField)
+{
+  for (const TFieldRow &row : kFields)
+    if (*row.Code) {
+      EXPECT_STRNE(row.TagCode, "") << row.Id << ": filename-to-tag reads " << row.Code << " for no tag editor field";
+      EXPECT_EQ(FN2THandOverField(QLatin1String(row.Code)), QLatin1String(row.TagCode)) << row.Id;
+    }
+  const std::map<QString, QString> handedOver = {
+    {"%art", "TMART"}, {"%alb", "TALB"},   {"%aar", "TALBART"}, {"%tit", "TITL"},  {"%sti", "TSUB"},  {"%rmx", "TREM"},
+    {"%com", "TGENCOM"}, {"%cmp", "TCOM"}, {"%lyr", "TLYR"},    {"%gen", "TGEN"},  {"%mod", "TMOO"},  {"%sit", "TSIT"},
+    {"%lan", "TLAN"},  {"%tem", "TEMP"},   {"%pre", "TPREF"},   {"%stu", "TSTU"},  {"%bor", "TBAND"}, {"%con", "TCONDU"},
+    {"%pos", "TPARTOF"}, {"%med", "TMED"}, {"%cat", "TCAT"},    {"%pro", "TPRO"},  {"%pub", "TPUB"},  {"%cop", "TCOP"},
+    {"%gro", "TIT1"},  {"%enc", "TENC"},   {"%sse", "TSST"},    {"%fow", "TOWN"},  {"%oar", "TOAR"},  {"%oti", "TOALB"},
+    {"%oyr", "TORGY"}, {"%olr", "TOLY"},   {"%ofn", "TOFN"},    {"%isr", "TISRC"}, {"%ctr", "TRCK"},  {"%ttr", "TRCK"},
+    {"%ccd", "TCD"},   {"%tcd", "TCD"},    {"%rly", "TRELY"},   {"%rcy", "TRECY"}, {"%bpm", "TBPM"},  {"%ast", "TALBS"},
+  };
+  std::unique_ptr<QMenu> menu(CreateFN2TCodesMenu(nullptr, true));
+  for (const QAction *action : menu->actions()) {
+    const QString code = action->data().toString();
+    if (code.startsWith(QLatin1Char('%'))) {
+      const auto pair = handedOver.find(code);
+      EXPECT_EQ(FN2THandOverField(code), pair == handedOver.end() ? QString() : pair->second) << qPrintable(code);
+    }
+  }
+}
+
+// The tag editor reads and writes each track text it has a field for through the property the
+// collection's row is written from, under each of the field's codes.
+TEST(TrackFieldConsumers, EveryTrackTextOfTheTagEditorIsTheFacadesProperty)
+{
+  struct TTextRow
+  {
+    const char *Id, *TagCode;
+    QString (TVXAAudioFile::*Get)() const;
+  };
+  const TTextRow texts[] = {
+#define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock, Code, Search, SubSearch, Remote, TagCode, ...) \
+  {Id, TagCode, &TVXAAudioFile::Get##Property},
+#include "core/TrackFieldTable.def"
+  };
+  QString mp3, flac;
+  MakeMp3AndFlac(lumora::test::MakeTempDir(QStringLiteral("track-field-texts")), mp3, flac);
+  for (const TTextRow &row : texts) {
+    if (!*row.TagCode)
+      continue;
+    SCOPED_TRACE(row.Id);
+    TVXAAudioFile audio;
+    ASSERT_TRUE(audio.LoadFromFile(mp3));
+    const QString value = QStringLiteral("value of ") + QLatin1String(row.Id);
+    TagEditorDialog::applyValue(audio, QLatin1String(row.TagCode), value);
+    EXPECT_EQ((audio.*row.Get)(), value);
+    EXPECT_EQ(TagEditorDialog::storedValue(audio, QLatin1String(row.TagCode)), value);
+  }
+  for (const TFieldRow &row : kFields)
+    for (const char *code : {row.TagCode, row.TagCode2})
+      if (*code)
+        EXPECT_TRUE(TagEditorDialog::isEditableCode(QLatin1String(code))) << row.Id << ": the tag editor has no field " << code;
+}
+
+// Every field a rename template can name holds its own value in the template parser.
+TEST(TrackFieldConsumers, EveryFieldPlaceholderIsOneOfTheRenameTemplates)
+{
+  TFRWParserObject parser;
+  std::map<QString, const char *> owners;
+  for (const TFieldRow &row : kFields) {
+    if (!*row.Placeholder)
+      continue;
+    const QString placeholder = QLatin1String(row.Placeholder);
+    EXPECT_TRUE(owners.emplace(placeholder, row.Id).second) << row.Id << " and " << owners[placeholder] << " share " << row.Placeholder;
+    const QString value = QStringLiteral("value of ") + QLatin1String(row.Id);
+    parser.SetFieldValue(placeholder, value);
+    EXPECT_EQ(parser.GetFieldText(placeholder), value) << row.Id << ": the rename templates know no " << row.Placeholder;
+  }
 }
 
 } // namespace
