@@ -1,6 +1,7 @@
 #include "audiofile/VXAAudioFileUnit.h"
 #include "database/system/StandardDatabaseDataModuleUnit.h"
 #include "tageditor/fields/SyncComboThreadUnit.h"
+#include "tageditor/templates/FieldNameTranslatorUnit.h"
 #include "tageditor/wizard/TagEditorFieldValuesUnit.h"
 #include "tagtools/FN2TFrameUnit.h"
 #include "tagtools/FRWTemplateUnit.h"
@@ -29,6 +30,36 @@ const TFieldRow *fieldOf(const QString &Id)
     if (Id == QLatin1String(row.Id))
       return &row;
   return nullptr;
+}
+
+// The track texts with the facade property the track row is written from.
+struct TTextRow
+{
+  const char *Id, *TagCode, *Placeholder;
+  QString (TVXAAudioFile::*Get)() const;
+  void (TVXAAudioFile::*Set)(const QString &);
+};
+const TTextRow kTexts[] = {
+#define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock, Code, Search, SubSearch, Remote, TagCode, TagCode2, \
+                          Placeholder, ...)                                                                    \
+  {Id, TagCode, Placeholder, &TVXAAudioFile::Get##Property, &TVXAAudioFile::Set##Property},
+#include "core/TrackFieldTable.def"
+};
+
+// Check gets an untagged mp3 loaded afresh for every track text that has the column Member, and
+// a value of the text's own.
+template <typename TCheck> void forEachTextOnAFile(const char *TTextRow::*Member, TCheck Check)
+{
+  QString mp3, flac;
+  MakeMp3AndFlac(lumora::test::MakeTempDir(QStringLiteral("track-field-texts")), mp3, flac);
+  for (const TTextRow &row : kTexts) {
+    if (!*(row.*Member))
+      continue;
+    SCOPED_TRACE(row.Id);
+    TVXAAudioFile audio;
+    ASSERT_TRUE(audio.LoadFromFile(mp3));
+    Check(row, audio, mp3, QStringLiteral("value of ") + QLatin1String(row.Id));
+  }
 }
 
 // Every field with a filename-to-tag code is offered in the full codes menu of the template
@@ -99,33 +130,33 @@ TEST(TrackFieldConsumers, EveryFieldCodeIsHandedToItsTagEditorField)
 // collection's row is written from, under each of the field's codes.
 TEST(TrackFieldConsumers, EveryTrackTextOfTheTagEditorIsTheFacadesProperty)
 {
-  struct TTextRow
-  {
-    const char *Id, *TagCode;
-    QString (TVXAAudioFile::*Get)() const;
-  };
-  const TTextRow texts[] = {
-#define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock, Code, Search, SubSearch, Remote, TagCode, ...) \
-  {Id, TagCode, &TVXAAudioFile::Get##Property},
-#include "core/TrackFieldTable.def"
-  };
-  QString mp3, flac;
-  MakeMp3AndFlac(lumora::test::MakeTempDir(QStringLiteral("track-field-texts")), mp3, flac);
-  for (const TTextRow &row : texts) {
-    if (!*row.TagCode)
-      continue;
-    SCOPED_TRACE(row.Id);
-    TVXAAudioFile audio;
-    ASSERT_TRUE(audio.LoadFromFile(mp3));
-    const QString value = QStringLiteral("value of ") + QLatin1String(row.Id);
-    TagEditorDialog::applyValue(audio, QLatin1String(row.TagCode), value);
-    EXPECT_EQ((audio.*row.Get)(), value);
-    EXPECT_EQ(TagEditorDialog::storedValue(audio, QLatin1String(row.TagCode)), value);
-  }
-  for (const TFieldRow &row : kFields)
+  forEachTextOnAFile(&TTextRow::TagCode, [](const TTextRow &Row, TVXAAudioFile &Audio, const QString &, const QString &Value) {
+    TagEditorDialog::applyValue(Audio, QLatin1String(Row.TagCode), Value);
+    EXPECT_EQ((Audio.*Row.Get)(), Value);
+    EXPECT_EQ(TagEditorDialog::storedValue(Audio, QLatin1String(Row.TagCode)), Value);
+  });
+  // Each code has an editor on the page; the layout templates name the field by its first code.
+  const TTEFieldNameTranslator names;
+  for (const TFieldRow &row : kFields) {
     for (const char *code : {row.TagCode, row.TagCode2})
       if (*code)
         EXPECT_TRUE(TagEditorDialog::isEditableCode(QLatin1String(code))) << row.Id << ": the tag editor has no field " << code;
+    if (*row.TagCode)
+      EXPECT_TRUE(names.GetTagSupport(QLatin1String(row.TagCode)).ID3v2) << row.Id << ": the layout templates know no " << row.TagCode;
+  }
+}
+
+// A rename template names each track text by its placeholder and gets the file's value of it.
+TEST(TrackFieldConsumers, EveryTrackTextIsFilledIntoItsRenamePlaceholder)
+{
+  forEachTextOnAFile(&TTextRow::Placeholder, [](const TTextRow &Row, TVXAAudioFile &Audio, const QString &File, const QString &Value) {
+    (Audio.*Row.Set)(Value);
+    TParseObject parse;
+    // The album artist may come from the collection instead; it knows the same one here.
+    parse.AlbumArtistOfFile = [&Value](const QString &) { return Value; };
+    parse.SetFieldValues(Audio, File, 1);
+    EXPECT_EQ(parse.Parser().GetFieldText(QLatin1String(Row.Placeholder)), Value) << Row.Placeholder;
+  });
 }
 
 // Every field a rename template can name holds its own value in the template parser.
