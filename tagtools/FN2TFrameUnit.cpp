@@ -64,10 +64,10 @@ struct THandOverTarget
 // and the original file name, which the collection keeps no column for.
 constexpr THandOverTarget kTrackFieldTargets[] = {
 #define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock, Code, Search, SubSearch, Remote, TagCode, TagCode2, \
-                          Placeholder, FillAs)                                                                 \
+                          Placeholder, FillAs, ...)                                                               \
   {Code, TagCode, THandOver::FillAs},
 #define LUMORA_TRACK_FIELD(Id, Caption, Kind, Column, Lock, Code, Search, SubSearch, Remote, TagCode, TagCode2, \
-                           Placeholder, FillAs)                                                             \
+                           Placeholder, FillAs, ...)                                                           \
   {Code, TagCode, THandOver::FillAs},
 #include "core/TrackFieldTable.def"
   {"%ofn", "TOFN", THandOver::Text},

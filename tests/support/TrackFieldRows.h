@@ -14,15 +14,16 @@ struct TTrackFieldRow
   int Search, SubSearch, Remote;
   const char *TagCode, *TagCode2; // of the tag editor
   const char *Placeholder;        // of the rename templates
+  int Action;                     // the tag actions' field code, 0 none
 };
 
 inline constexpr TTrackFieldRow kTrackFields[] = {
 #define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock, Code, Search, SubSearch, Remote, TagCode, TagCode2, \
-                          Placeholder, ...)                                                                    \
-  TTrackFieldRow{Id, Caption, Column, Code, Search, SubSearch, Remote, TagCode, TagCode2, Placeholder},
+                          Placeholder, FillAs, Action, ...)                                                    \
+  TTrackFieldRow{Id, Caption, Column, Code, Search, SubSearch, Remote, TagCode, TagCode2, Placeholder, Action},
 #define LUMORA_TRACK_FIELD(Id, Caption, Kind, Column, Lock, Code, Search, SubSearch, Remote, TagCode, TagCode2, \
-                           Placeholder, ...)                                                                \
-  TTrackFieldRow{Id, Caption, Column, Code, Search, SubSearch, Remote, TagCode, TagCode2, Placeholder},
+                           Placeholder, FillAs, Action, ...)                                                \
+  TTrackFieldRow{Id, Caption, Column, Code, Search, SubSearch, Remote, TagCode, TagCode2, Placeholder, Action},
 #include "core/TrackFieldTable.def"
 };
 

@@ -5,6 +5,7 @@
 #include "tageditor/wizard/TagEditorFieldValuesUnit.h"
 #include "tagtools/FN2TFrameUnit.h"
 #include "tagtools/FRWTemplateUnit.h"
+#include "tagtools/adjust/TagActionModelUnit.h"
 
 #include "SampleAudioFiles.h"
 #include "TrackFieldRows.h"
@@ -36,13 +37,14 @@ const TFieldRow *fieldOf(const QString &Id)
 struct TTextRow
 {
   const char *Id, *TagCode, *Placeholder;
+  int Action;
   QString (TVXAAudioFile::*Get)() const;
   void (TVXAAudioFile::*Set)(const QString &);
 };
 const TTextRow kTexts[] = {
 #define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock, Code, Search, SubSearch, Remote, TagCode, TagCode2, \
-                          Placeholder, ...)                                                                    \
-  {Id, TagCode, Placeholder, &TVXAAudioFile::Get##Property, &TVXAAudioFile::Set##Property},
+                          Placeholder, FillAs, Action, ...)                                                    \
+  {Id, TagCode, Placeholder, Action, &TVXAAudioFile::Get##Property, &TVXAAudioFile::Set##Property},
 #include "core/TrackFieldTable.def"
 };
 
@@ -157,6 +159,25 @@ TEST(TrackFieldConsumers, EveryTrackTextIsFilledIntoItsRenamePlaceholder)
     parse.SetFieldValues(Audio, File, 1);
     EXPECT_EQ(parse.Parser().GetFieldText(QLatin1String(Row.Placeholder)), Value) << Row.Placeholder;
   });
+}
+
+// The tag actions offer each track text they can write under the code the row names, and the row
+// names none where they offer no field reading its property.
+TEST(TrackFieldConsumers, EveryTrackTextHasItsTagActionCode)
+{
+  for (const TTextRow &row : kTexts) {
+    int offered = 0;
+    for (int code = 1; code <= kTagFieldCount; ++code)
+      if (const TTagFieldEntry *entry = TagFieldEntry(code); entry && entry->Get == row.Get)
+        offered = code;
+    EXPECT_EQ(row.Action, offered) << row.Id;
+  }
+  std::map<int, const char *> owners;
+  for (const TFieldRow &row : kFields)
+    if (row.Action) {
+      EXPECT_NE(TagFieldEntry(row.Action), nullptr) << row.Id;
+      EXPECT_TRUE(owners.emplace(row.Action, row.Id).second) << row.Id << " and " << owners[row.Action] << " share " << row.Action;
+    }
 }
 
 // Every field a rename template can name holds its own value in the template parser.
