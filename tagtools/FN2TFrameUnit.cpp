@@ -54,33 +54,23 @@ const struct
 
 enum class THandOver { Text, Artist, TrackCurrent, TrackTotal, Year, BPM };
 
-// Where each value goes, in the order the values are handed over.
-const struct
+struct THandOverTarget
 {
   const char *Code, *Field;
   THandOver Kind;
-} kHandOver[] = {
-  {"%art", "TMART", THandOver::Artist},        {"%alb", "TALB", THandOver::Text},
-  {"%aar", "TALBART", THandOver::Text},        {"%tit", "TITL", THandOver::Text},
-  {"%sti", "TSUB", THandOver::Text},           {"%rmx", "TREM", THandOver::Text},
-  {"%com", "TGENCOM", THandOver::Text},        {"%cmp", "TCOM", THandOver::Text},
-  {"%lyr", "TLYR", THandOver::Text},           {"%gen", "TGEN", THandOver::Text},
-  {"%mod", "TMOO", THandOver::Text},           {"%sit", "TSIT", THandOver::Text},
-  {"%lan", "TLAN", THandOver::Text},           {"%tem", "TEMP", THandOver::Text},
-  {"%pre", "TPREF", THandOver::Text},          {"%stu", "TSTU", THandOver::Text},
-  {"%bor", "TBAND", THandOver::Text},          {"%con", "TCONDU", THandOver::Text},
-  {"%pos", "TPARTOF", THandOver::Text},        {"%med", "TMED", THandOver::Text},
-  {"%cat", "TCAT", THandOver::Text},           {"%pro", "TPRO", THandOver::Text},
-  {"%pub", "TPUB", THandOver::Text},           {"%cop", "TCOP", THandOver::Text},
-  {"%gro", "TIT1", THandOver::Text},           {"%enc", "TENC", THandOver::Text},
-  {"%sse", "TSST", THandOver::Text},           {"%fow", "TOWN", THandOver::Text},
-  {"%oar", "TOAR", THandOver::Text},           {"%oti", "TOALB", THandOver::Text},
-  {"%oyr", "TORGY", THandOver::Text},          {"%olr", "TOLY", THandOver::Text},
-  {"%ofn", "TOFN", THandOver::Text},           {"%isr", "TISRC", THandOver::Text},
-  {"%ctr", "TRCK", THandOver::TrackCurrent},   {"%ttr", "TRCK", THandOver::TrackTotal},
-  {"%ccd", "TCD", THandOver::TrackCurrent},    {"%tcd", "TCD", THandOver::TrackTotal},
-  {"%rly", "TRELY", THandOver::Year},          {"%rcy", "TRECY", THandOver::Year},
-  {"%bpm", "TBPM", THandOver::BPM},            {"%ast", "TALBS", THandOver::Text},
+};
+
+// Where each value goes: every track field with both a code here and a field in the tag editor,
+// and the original file name, which the collection keeps no column for.
+constexpr THandOverTarget kTrackFieldTargets[] = {
+#define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock, Code, Search, SubSearch, Remote, TagCode, TagCode2, \
+                          Placeholder, FillAs, ...)                                                               \
+  {Code, TagCode, THandOver::FillAs},
+#define LUMORA_TRACK_FIELD(Id, Caption, Kind, Column, Lock, Code, Search, SubSearch, Remote, TagCode, TagCode2, \
+                           Placeholder, FillAs, ...)                                                           \
+  {Code, TagCode, THandOver::FillAs},
+#include "core/TrackFieldTable.def"
+  {"%ofn", "TOFN", THandOver::Text},
 };
 
 QAction *addInsertItem(QMenu *Menu, const QString &Caption, const QString &Text)
@@ -97,6 +87,14 @@ TRegLumora *settings() { return L2Global() ? &L2Global()->Settings() : nullptr; 
 } // namespace FN2TFrameUnit_cpp
 
 using namespace FN2TFrameUnit_cpp;
+
+QString FN2THandOverField(const QString &Code)
+{
+  for (const THandOverTarget &target : kTrackFieldTargets)
+    if (*target.Code && *target.Field && Code == QLatin1String(target.Code))
+      return QString::fromLatin1(target.Field);
+  return {};
+}
 
 QMenu *CreateFN2TCodesMenu(QWidget *Parent, bool Full)
 {
@@ -326,7 +324,9 @@ void TFN2TFrame::Apply()
 void TFN2TFrame::handOver()
 {
   const bool overwrite = FOverwrite->isChecked();
-  for (const auto &target : kHandOver) {
+  for (const THandOverTarget &target : kTrackFieldTargets) {
+    if (!*target.Code || !*target.Field)
+      continue;
     const QString code = QString::fromLatin1(target.Code), field = QString::fromLatin1(target.Field);
     const QString value = FMatcher->Value(code);
     switch (target.Kind) {

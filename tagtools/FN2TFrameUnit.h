@@ -18,6 +18,9 @@ class TFilenameToTag;
 // text it inserts as its data (and shows it beside the caption). Full: every code; else the
 // shorter list of the template editor.
 QMenu *CreateFN2TCodesMenu(QWidget *Parent, bool Full);
+// The tag editor's field that filename-to-tag hands the value of a code to ("TCOM" for "%cmp"),
+// empty for a code it hands to none.
+QString FN2THandOverField(const QString &Code);
 // "Codes" with that menu dropping down.
 QToolButton *CreateFN2TCodesButton(QWidget *Parent, bool Full);
 // Puts Text into the edit at Caret (in front at 0), the caret behind it and nothing selected;

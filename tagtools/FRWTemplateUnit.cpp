@@ -119,6 +119,19 @@ enum TPlaceholderSlot {
 };
 static_assert(psRatingSecond == kPlaceholders.size() - 1);
 
+// The placeholders of the track texts and the facade properties that fill them.
+struct TTrackText
+{
+  const char *Placeholder;
+  QString (TVXAAudioFile::*Get)() const;
+};
+constexpr TTrackText kTrackTexts[] = {
+#define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock, Code, Search, SubSearch, Remote, TagCode, TagCode2, \
+                          Placeholder, ...)                                                                    \
+  {Placeholder, &TVXAAudioFile::Get##Property},
+#include "core/TrackFieldTable.def"
+};
+
 const QString kFieldPrefix = QStringLiteral("FIELD_");
 
 QString yearText(const TTagDateTime &Date) { return TVXAAudioFile::NumberText(Date.Year); }
@@ -626,64 +639,40 @@ void TParseObject::SetFieldValues(const TVXAAudioFile &File, const QString &File
   FParser.ResetValues();
   const TVXAAbstractFile &stream = File.GetStreamInfo();
   const auto set = [this](TPlaceholderSlot Slot, const QString &Value) { FParser.SetValueAt(Slot, Value); };
-  set(psRemix, File.GetRemixer());
+  // The track texts as the file's tag holds them; the numbers, years, sorted names and what the
+  // stream or the collection tells follow.
+  for (const TTrackText &text : kTrackTexts)
+    if (*text.Placeholder)
+      FParser.SetFieldValue(QLatin1String(text.Placeholder), (File.*text.Get)());
   set(psBitrate, QString::number(stream.Bitrate));
-  set(psBand, File.GetBandOrchestra());
   set(psEncodingType, stream.IsVBR() ? QStringLiteral("VBR") : QStringLiteral("CBR"));
   set(psFileName, QFileInfo(FileName).completeBaseName());
   set(psFrequency, QString::number(stream.Frequency));
   set(psSongLength, FormatSongLength(stream.SongLength, false));
   set(psArtist, File.GetArtist());
   set(psArtistSort, File.GetArtistSortOrderOrArtist());
-  set(psTitle, File.GetTitle());
   set(psTitleSort, File.GetTitleSortOrderOrTitle());
-  set(psSubtitle, File.GetSubtitle());
-  set(psLyricist, File.GetLyricist());
-  set(psComposer, File.GetComposer());
   set(psComment, File.GetComment());
-  set(psCopyright, File.GetCopyright());
-  set(psPublisher, File.GetPublisher());
-  set(psOriginalTitle, File.GetOriginalAlbum());
-  set(psOriginalArtist, File.GetOriginalArtist());
-  set(psOriginalLyricist, File.GetOriginalLyricist());
   set(psOriginalYear, yearText(File.GetOriginalReleaseYear()));
-  set(psAlbum, File.GetAlbum());
   set(psAlbumSort, File.GetAlbumSortOrderOrAlbum());
-  set(psAlbumSubtitle, File.GetSetSubtitle());
-  set(psMedia, File.GetMedia());
   set(psTrack, TVXAAudioFile::NumberText(File.GetTrackNumber()));
   set(psTotalTracks, TVXAAudioFile::NumberText(File.GetTrackCount()));
   set(psDisc, TVXAAudioFile::NumberText(File.GetDiscNumber()));
   set(psTotalDiscs, TVXAAudioFile::NumberText(File.GetDiscCount()));
-  set(psLanguage, File.GetLanguage());
-  set(psGenre, File.GetGenre());
-  set(psMood, File.GetMood());
-  set(psProducedNote, File.GetProducedNotice());
   set(psRecordingYear, yearText(File.GetRecordingYear()));
   set(psReleaseYear, yearText(File.GetReleaseYear()));
   set(psBPM, File.GetBPM());
-  set(psTempo, File.GetTempo());
-  set(psSituation, File.GetSituation());
-  set(psPreference, File.GetPreference());
-  set(psEncodedBy, File.GetEncodedBy());
   const int rating = TVXAClassHelper::ByteToRatingValue(quint8(std::clamp(File.GetRating(), 0, 255)));
   set(psRatingText, rating < FRatings.Count() ? FRatings.GetText(rating) : QString());
-  set(psPartOfSeries, File.GetPartOfSeries());
   set(psIterator, TVXAAudioFile::NumberText(Iterator));
   const int releaseType = File.GetReleaseType();
   set(psReleaseType, releaseType < FReleaseTypes.Count() ? FReleaseTypes.GetText(releaseType) : QString());
   set(psQualityText, TQualityTypeFields::GetQualityText(File.GetQuality(), true));
   set(psRatingValue, QLocale().toString(rating / 2.0, 'g', 15));
-  set(psConductor, File.GetConductor());
   set(psOriginalFileName, File.GetOriginalFilename());
-  set(psFileOwner, File.GetFileOwner());
-  set(psStudio, File.GetStudio());
-  set(psCatalogNumber, File.GetCatalogNumber());
-  set(psISRC, File.GetISRC());
   set(psEncoder, stream.Encoder);
   set(psChannels, channelModeName(File.GetFileTypeFromExtension(FileName), stream.Channels));
   set(psFormat, stream.GetFormatName());
-  set(psGrouping, File.GetContentGroup());
   if (FNeedsFileDate)
     set(psFileDate, FormatFileDate(FileName, FDateOrder));
   set(psFileSize, QString::number(stream.Size));
@@ -695,7 +684,6 @@ void TParseObject::SetFieldValues(const TVXAAudioFile &File, const QString &File
     set(psAlbumArtist, File.GetAlbumArtist());
     set(psOptimalAlbumArtist, File.GetAlbumArtistOrArtist());
   }
-  set(psAlbumArtistSort, File.GetAlbumArtistSortOrder());
   set(psTrackPlain, TVXAAudioFile::NumberText(File.GetTrackNumber()));
 }
 

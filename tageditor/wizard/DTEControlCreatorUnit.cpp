@@ -26,6 +26,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QHash>
+#include <QSet>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -122,18 +123,32 @@ QString translated(const char *Category, int Index)
   return TLumoraTranslationEngine::GetInstance().GetCategoryString(QString::fromLatin1(Category), Index);
 }
 
-// The drop-down column of a field code ("cn_album" for TALB), empty for a code without one.
+// The drop-down column of a field code ("cn_album" for TALB), empty for a code without one: the
+// fields whose values the system database lists, under each of their codes. The genre and the
+// comment have controls of their own that list no values used before; the album artist's sort
+// order offers the artists' sort orders, having no list of its own.
 QString contentColumnOf(const QString &Code)
 {
-  static const QHash<QString, QString> columns = {
-    {"TALB", "cn_album"}, {"TALBART", "cn_albumartist"}, {"TALBS", "cn_albumsubtitle"}, {"TASO", "cn_albumsortorder"},
-    {"TART", "cn_artist"}, {"TARSO", "cn_artistsortorder"}, {"TAASO", "cn_artistsortorder"}, {"TBAND", "cn_bandorch"},
-    {"TCOM", "cn_composer"}, {"TCONDU", "cn_conductor"}, {"TCOP", "cn_copyright"}, {"TENC", "cn_encodedby"},
-    {"TPARTOF", "cn_partofseries"}, {"TLYR", "cn_lyricist"}, {"TMOO", "cn_mood"}, {"TPREF", "cn_preference"},
-    {"TPRO", "cn_produced"}, {"TPUB", "cn_publisher"}, {"TREM", "cn_remix"}, {"TSIT", "cn_situation"},
-    {"TSST", "cn_softwaresettings"}, {"TSTU", "cn_studio"}, {"TSUB", "cn_subtitle"}, {"TEMP", "cn_tempo"},
-    {"TITL", "cn_title"}, {"TTSO", "cn_titlesortorder"}, {"TMART", "cn_artist"},
-  };
+  static const QHash<QString, QString> columns = [] {
+    QHash<QString, QString> codes;
+    QHash<QString, QString> result{{QStringLiteral("TAASO"), QStringLiteral("cn_artistsortorder")}};
+    const auto addCodes = [&codes](const char *Id, const char *TagCode, const char *TagCode2) {
+      for (const char *code : {TagCode, TagCode2})
+        if (*code && qstrcmp(Id, "cn_genre") != 0 && qstrcmp(Id, "cn_comment") != 0)
+          codes.insert(QLatin1String(code), QLatin1String(Id));
+    };
+#define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock, Code, Search, SubSearch, Remote, TagCode, TagCode2, ...) \
+  addCodes(Id, TagCode, TagCode2);
+#define LUMORA_TRACK_FIELD(Id, Caption, Kind, Column, Lock, Code, Search, SubSearch, Remote, TagCode, TagCode2, ...) \
+  addCodes(Id, TagCode, TagCode2);
+#define LUMORA_TRACK_VALUE_LIST(Id, Single, Plural, Table, Sync, Shown, Place) lists.insert(QLatin1String(Id));
+    QSet<QString> lists;
+#include "core/TrackFieldTable.def"
+    for (auto code = codes.cbegin(); code != codes.cend(); ++code)
+      if (lists.contains(code.value()))
+        result.insert(code.key(), code.value());
+    return result;
+  }();
   return columns.value(Code);
 }
 

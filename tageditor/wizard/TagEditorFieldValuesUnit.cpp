@@ -42,50 +42,23 @@ struct TFieldAccess
 };
 
 #define LUMORA_TE_FIELD(Code, Name) {Code, &TVXAAudioFile::Get##Name, &TVXAAudioFile::Set##Name}
-// The text fields of the layout templates and the facade properties they read and write.
+// The text fields of the layout templates and the facade properties they read and write: the
+// track texts the tag editor has a field for, and the texts the collection derives or keeps no
+// column for.
 const TFieldAccess kFieldAccess[] = {
+#define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock, Code, Search, SubSearch, Remote, TagCode, ...) \
+  LUMORA_TE_FIELD(TagCode, Property),
+#include "core/TrackFieldTable.def"
   LUMORA_TE_FIELD("TMART", Artist),
   LUMORA_TE_FIELD("TART", Artist),
-  LUMORA_TE_FIELD("TITL", Title),
-  LUMORA_TE_FIELD("TALB", Album),
-  LUMORA_TE_FIELD("TGEN", Genre),
-  LUMORA_TE_FIELD("TISRC", ISRC),
-  LUMORA_TE_FIELD("TSUB", Subtitle),
-  LUMORA_TE_FIELD("TREM", Remixer),
   LUMORA_TE_FIELD("TASO", AlbumSortOrder),
   LUMORA_TE_FIELD("TARSO", ArtistSortOrder),
   LUMORA_TE_FIELD("TTSO", TitleSortOrder),
-  LUMORA_TE_FIELD("TAASO", AlbumArtistSortOrder),
-  LUMORA_TE_FIELD("TBAND", BandOrchestra),
-  LUMORA_TE_FIELD("TALBS", SetSubtitle),
-  LUMORA_TE_FIELD("TMED", Media),
-  LUMORA_TE_FIELD("TSST", EncoderSettings),
-  LUMORA_TE_FIELD("TPRO", ProducedNotice),
-  LUMORA_TE_FIELD("TCOM", Composer),
-  LUMORA_TE_FIELD("TCONDU", Conductor),
-  LUMORA_TE_FIELD("TCOP", Copyright),
-  LUMORA_TE_FIELD("TENC", EncodedBy),
-  LUMORA_TE_FIELD("TLYR", Lyricist),
-  LUMORA_TE_FIELD("TMOO", Mood),
-  LUMORA_TE_FIELD("TPUB", Publisher),
-  LUMORA_TE_FIELD("TSTU", Studio),
-  LUMORA_TE_FIELD("TLAN", Language),
-  LUMORA_TE_FIELD("TIT1", ContentGroup),
-  LUMORA_TE_FIELD("TALBART", AlbumArtist),
-  LUMORA_TE_FIELD("TPARTOF", PartOfSeries),
-  LUMORA_TE_FIELD("TPREF", Preference),
-  LUMORA_TE_FIELD("TSIT", Situation),
-  LUMORA_TE_FIELD("TEMP", Tempo),
-  LUMORA_TE_FIELD("TCAT", CatalogNumber),
+  LUMORA_TE_FIELD("TGENCOM", Comment),
+  LUMORA_TE_FIELD("TBPM", BPM),
   LUMORA_TE_FIELD("TLYRI", Lyrics),
   LUMORA_TE_FIELD("TBIO", Biography),
-  LUMORA_TE_FIELD("TGENCOM", Comment),
-  LUMORA_TE_FIELD("TOAR", OriginalArtist),
-  LUMORA_TE_FIELD("TOALB", OriginalAlbum),
-  LUMORA_TE_FIELD("TOLY", OriginalLyricist),
   LUMORA_TE_FIELD("TOFN", OriginalFilename),
-  LUMORA_TE_FIELD("TOWN", FileOwner),
-  LUMORA_TE_FIELD("TBPM", BPM),
   LUMORA_TE_FIELD("TIPL", InvolvedPeople),
   LUMORA_TE_FIELD("TMCL", MusicianCredits),
   LUMORA_TE_FIELD("WOAR", ArtistURL),
@@ -99,7 +72,7 @@ const TFieldAccess kFieldAccess[] = {
 const TFieldAccess *accessOf(const QString &Code)
 {
   for (const TFieldAccess &access : kFieldAccess)
-    if (Code == QLatin1String(access.Code))
+    if (*access.Code && Code == QLatin1String(access.Code))
       return &access;
   return nullptr;
 }

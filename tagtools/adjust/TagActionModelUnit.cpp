@@ -67,6 +67,18 @@ constexpr std::array<TTagFieldEntry, kTagFieldCount> kTagFields{{
 #undef LUMORA_TEXT_FIELD
 #undef LUMORA_DATE_FIELD
 
+// Each track text names the field of the tag actions that reads and writes its property; a code
+// is what saved actions store, so a field moves here only with the codes it keeps.
+constexpr bool actionCodeReads(int Code, QString (F::*Get)() const, void (F::*Set)(const QString &))
+{
+  return Code == 0 || (Code <= kTagFieldCount && kTagFields[std::size_t(Code - 1)].Get == Get &&
+                       kTagFields[std::size_t(Code - 1)].Set == Set);
+}
+#define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock, Code, Search, SubSearch, Remote, TagCode, TagCode2, \
+                          Placeholder, FillAs, Action, ...)                                                    \
+  static_assert(actionCodeReads(Action, &F::Get##Property, &F::Set##Property), Id " has another tag action code");
+#include "core/TrackFieldTable.def"
+
 // A removed date is a year of -1 with the other parts 0.
 constexpr TTagDateTime kNoDate{-1, 0, 0, 0, 0, 0};
 

@@ -12,13 +12,18 @@ struct TTrackFieldRow
   const char *Column; // of tblDetail; "" for none
   const char *Code;   // filename-to-tag
   int Search, SubSearch, Remote;
+  const char *TagCode, *TagCode2; // of the tag editor
+  const char *Placeholder;        // of the rename templates
+  int Action;                     // the tag actions' field code, 0 none
 };
 
 inline constexpr TTrackFieldRow kTrackFields[] = {
-#define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock, Code, Search, SubSearch, Remote) \
-  TTrackFieldRow{Id, Caption, Column, Code, Search, SubSearch, Remote},
-#define LUMORA_TRACK_FIELD(Id, Caption, Kind, Column, Lock, Code, Search, SubSearch, Remote) \
-  TTrackFieldRow{Id, Caption, Column, Code, Search, SubSearch, Remote},
+#define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock, Code, Search, SubSearch, Remote, TagCode, TagCode2, \
+                          Placeholder, FillAs, Action, ...)                                                    \
+  TTrackFieldRow{Id, Caption, Column, Code, Search, SubSearch, Remote, TagCode, TagCode2, Placeholder, Action},
+#define LUMORA_TRACK_FIELD(Id, Caption, Kind, Column, Lock, Code, Search, SubSearch, Remote, TagCode, TagCode2, \
+                           Placeholder, FillAs, Action, ...)                                                \
+  TTrackFieldRow{Id, Caption, Column, Code, Search, SubSearch, Remote, TagCode, TagCode2, Placeholder, Action},
 #include "core/TrackFieldTable.def"
 };
 
