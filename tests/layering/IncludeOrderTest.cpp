@@ -49,8 +49,10 @@ using SubSteps = std::vector<QStringList>;
 const QHash<QString, SubSteps> kSubSteps = {
   {"database",
    {{"", "connection", "system"}, {"schema"}, {"collection"}, {"management"}, {"adding", "tagjobs"}, {"history"}}},
-  // One sub-folder per tag format: a format reads its own frames and the shared tag types only.
-  {"tags", {{""}, {"ape", "asf", "id3v1", "id3v2", "lyrics3", "m4a", "riff", "vorbis"}}},
+  // One sub-folder per tag format: a format reads its own frames and the shared tag types only. The
+  // ID3v2 frame classes stand below the formats, since an ASF tag keeps its pictures and user texts
+  // as ID3v2 picture and user-text frames.
+  {"tags", {{""}, {"id3v2frames"}, {"ape", "asf", "id3v1", "id3v2", "lyrics3", "m4a", "riff", "vorbis"}}},
   {"platform", {{""}, {"cdio", "drives", "hotkeys", "ipc", "xml"}, {"gst"}}},
   {"viewkit", {{"query"}, {""}}},
 };
