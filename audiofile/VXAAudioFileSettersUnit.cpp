@@ -85,7 +85,7 @@ void TVXAAudioFile::SetCommentByDescription(const QString &Description, const QS
 #define LUMORA_ID3V2_FRAME(V22, V23, V24, Family, Flags, Property, Value)                                            \
   LUMORA_FACADE_FRAME_SETTER(Value, Property, V24, LUMORA_FACADE_TEXT_SETTER, LUMORA_FACADE_LIST_SETTER,           \
                              LUMORA_FACADE_URL_SETTER, LUMORA_FACADE_DATE_SETTER)
-#include "tags/id3v2/ID3v2FrameTable.def"
+#include "tags/id3v2frames/ID3v2FrameTable.def"
 #undef LUMORA_FACADE_TEXT_SETTER
 #undef LUMORA_FACADE_LIST_SETTER
 #undef LUMORA_FACADE_URL_SETTER

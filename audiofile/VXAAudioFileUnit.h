@@ -86,7 +86,7 @@ enum class TLoadMode {
 #define LUMORA_FACADE_DATE_PROPERTIES(X)                                                           \
   X(OriginalReleaseYear) X(RecordingYear) X(TaggingTime) X(ReleaseYear)
 
-// Setters that write a frame of the ID3v2 frame table (tags/id3v2/ID3v2FrameTable.def): a row
+// Setters that write a frame of the ID3v2 frame table (tags/id3v2frames/ID3v2FrameTable.def): a row
 // whose property takes the frame's value as Value says becomes Text(Property, Id) for a text,
 // Lines(Property, Id) for a list of values one a line, Url(Property, Id) for an address,
 // Date(Property, Id) for a date. A consumer defines LUMORA_ID3V2_FRAME as LUMORA_FACADE_FRAME_SETTER
@@ -265,7 +265,7 @@ public:
   LUMORA_FACADE_FRAME_SETTER(Value, Property, V24, LUMORA_FACADE_DECLARE_TEXT_SETTER,                              \
                              LUMORA_FACADE_DECLARE_TEXT_SETTER, LUMORA_FACADE_DECLARE_TEXT_SETTER,                 \
                              LUMORA_FACADE_DECLARE_DATE_SETTER)
-#include "tags/id3v2/ID3v2FrameTable.def"
+#include "tags/id3v2frames/ID3v2FrameTable.def"
 #undef LUMORA_FACADE_DECLARE_DATE_SETTER
   LUMORA_FACADE_USER_TEXT_SETTERS(LUMORA_FACADE_DECLARE_TEXT_SETTER)
   LUMORA_FACADE_COMMENT_SETTERS(LUMORA_FACADE_DECLARE_TEXT_SETTER)

@@ -7,37 +7,19 @@
 
 #include "core/EventCodes.h"
 #include "browser/BrowserSearchToolbarUnit.h"
-#include "browser/filters/QuickFilterFrameUnit.h"
-#include "core/files/BuiltinTemplatesUnit.h"
 #include "core/app/L2GlobalUnit.h"
 #include "core/text/L2TranslationUnit.h"
-#include "core/journal/LoggerUnit.h"
 #include "core/events/LumoraEventManagersUnit.h"
 #include "core/app/LumoraSessionUnit.h"
-#include "core/settings/RegLumoraUnit.h"
 #include "platform/MessageBoxService.h"
-#include "ui/controls/FeCapPnl.h"
 #include "ui/dialogs/DSAMsgUnit.h"
-#include "ui/html/IECheckerUnit.h"
 #include "ui/controls/JzNavBar.h"
-#include "ui/look/LumoraStyleManagerUnit.h"
-#include "ui/translation/LumoraTranslationEngineUnit.h"
-#include "ui/look/ThemeIconsUnit.h"
 
 #include <QAction>
 #include <QDockWidget>
-#include <QFile>
-#include <QFileInfo>
-#include <QLineEdit>
-#include <QActionGroup>
 #include <QMainWindow>
-#include <QMenu>
-#include <QMenuBar>
 #include <QSignalBlocker>
 #include <QTabBar>
-#include <QTimer>
-#include <QToolBar>
-#include <QVBoxLayout>
 
 #include "browser/BrowserFrameInternals.h"
 

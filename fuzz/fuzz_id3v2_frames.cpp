@@ -2,8 +2,8 @@
 // family's class reads the rest under the row's id (one more value: the version 2.2 picture layout).
 #include "FuzzSupport.h"
 
-#include "tags/id3v2/ID3v2FrameFactory.h"
-#include "tags/id3v2/ID3v2FrameTable.h"
+#include "tags/id3v2frames/ID3v2FrameFactory.h"
+#include "tags/id3v2frames/ID3v2FrameTable.h"
 
 #include <memory>
 

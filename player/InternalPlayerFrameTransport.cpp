@@ -4,44 +4,22 @@
 #include "player/InternalPlayerFrameUnit.h"
 
 #include "core/text/FormatUnit.h"
-#include "core/types/L2DataTypesUnit.h"
 #include "core/app/L2GlobalUnit.h"
 #include "core/journal/LoggerUnit.h"
-#include "core/events/LumoraEventManagersUnit.h"
 #include "core/app/LumoraSessionUnit.h"
 #include "core/settings/RegLumoraUnit.h"
 #include "core/files/VXAClassHelperUnit.h"
 #include "player/AbstractPlayerUnit.h"
 #include "player/BassPlayerUnit.h"
-#include "player/LyricsBridgeUnit.h"
 #include "player/NowPlayingTextsUnit.h"
-#include "plugins/ThumbnailHintImageUnit.h"
-#include "ui/look/BlendBitmapHelperUnit.h"
 #include "ui/controls/EllipsLabelUnit.h"
-#include "ui/translation/LumoraTranslationEngineUnit.h"
 #include "ui/controls/VXABitmapButtonUnit.h"
 #include "ui/controls/VXAGraphicPanelUnit.h"
 #include "ui/controls/VXAGraphicSlider.h"
 #include "ui/controls/VXARatingControlUnit.h"
 
 #include <QAction>
-#include <QActionGroup>
-#include <QApplication>
-#include <QClipboard>
-#include <QContextMenuEvent>
-#include <QCursor>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QGuiApplication>
-#include <QLabel>
-#include <QMenu>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QRegularExpression>
-#include <QTimer>
-#include <QToolTip>
-#include <QUrl>
-#include <QWindow>
 
 #include <cmath>
 #include <stdexcept>

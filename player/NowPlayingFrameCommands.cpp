@@ -8,7 +8,6 @@
 #include "core/app/L2GlobalUnit.h"
 #include "core/text/L2TranslationUnit.h"
 #include "core/files/ToolFileListUnit.h"
-#include "core/journal/LoggerUnit.h"
 #include "core/app/LumoraSessionUnit.h"
 #include "core/settings/RegLumoraUnit.h"
 #include "core/files/VXAClassHelperUnit.h"

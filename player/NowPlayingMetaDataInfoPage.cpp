@@ -2,33 +2,14 @@
 // track plays.
 
 #include "player/NowPlayingMetaDataUnit.h"
-
-#include "audiofile/VXAAbstractFileUnit.h"
-#include "audiofile/VXAAudioFileUnit.h"
-#include "core/app/L2GlobalUnit.h"
-#include "core/text/L2ValueListsUnit.h"
 #include "core/journal/LoggerUnit.h"
-#include "core/events/LumoraEventManagersUnit.h"
-#include "core/app/LumoraSessionUnit.h"
-#include "core/settings/RegLumoraUnit.h"
 #include "core/files/VXAClassHelperUnit.h"
-#include "database/DatabaseEnvironment.h"
-#include "database/ManagementSqlUnit.h"
-#include "database/collection/DataModuleLumora.h"
-#include "database/connection/DatabaseCommandHelperUnit.h"
 #include "database/management/ManagementDataModuleUnit.h"
 #include "infobrowser/EARRenderClassUnit.h"
 #include "infobrowser/NowPlayingInfoWorkerThreadUnit.h"
 #include "platform/AdoConnection.h"
-#include "platform/AdoDataSet.h"
 #include "player/AbstractPlayerUnit.h"
-#include "viewkit/NowPlayingListUnit.h"
-#include "viewkit/PLSDataModuleUnit.h"
-
-#include <QFile>
 #include <QFileInfo>
-#include <QStringList>
-#include <QUrl>
 
 #include <atomic>
 

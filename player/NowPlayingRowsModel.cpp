@@ -2,42 +2,17 @@
 // paints the playing row and the rating pictures.
 
 #include "player/NowPlayingFrameUnit.h"
-
-#include "platform/MessageBoxService.h"
-
-#include "audiofile/AbstractPlayerUnit.h"
 #include "core/app/L2GlobalUnit.h"
-#include "core/types/IntegerListUnit.h"
 #include "core/text/L2TranslationUnit.h"
-#include "core/journal/LoggerUnit.h"
-#include "core/events/LumoraEventManagersUnit.h"
-#include "core/app/LumoraSessionUnit.h"
-#include "core/files/RecursiveScanUnit.h"
 #include "core/settings/RegLumoraUnit.h"
 #include "playlists/ActivePlaylistColumnManagerUnit.h"
-#include "playlists/AddURLFormUnit.h"
 #include "core/files/VXAClassHelperUnit.h"
 #include "viewkit/NowPlayingListUnit.h"
-#include "viewkit/PLSDataModuleUnit.h"
-#include "viewkit/PlaylistIOUnit.h"
-#include "ui/dialogs/DSAMsgUnit.h"
 #include "ui/look/LumoraStyleManagerUnit.h"
 #include "ui/look/ResourceDataModuleUnit.h"
-#include "ui/look/ThemeIconsUnit.h"
-#include "ui/trees/VXADragVirtualStringTree.h"
 #include "ui/look/XPThemeColorsUnit.h"
-
-#include <QAction>
 #include <QApplication>
-#include <QFileDialog>
-#include <QFileInfo>
-#include <QHeaderView>
-#include <QKeyEvent>
-#include <QMenu>
 #include <QPainter>
-#include <QScrollBar>
-#include <QToolBar>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <set>

@@ -10,7 +10,7 @@
 #include "ui/look/ThemeIconsUnit.h"
 #include "ui/dialogs/VXAFolderDialog.h"
 #include "ui/controls/VXAHeaderPanelUnit.h"
-#include "tags/id3v2/ID3v2FrameTable.h"
+#include "tags/id3v2frames/ID3v2FrameTable.h"
 
 #include <QCollator>
 #include <QFileDialog>

@@ -8,37 +8,13 @@
 #include "browser/album/AlbumViewDataModuleUnit.h"
 #include "browser/album/DBAlbumItemUnit.h"
 #include "browser/album/ThumbnailBrowserFileListUnit.h"
-#include "browser/dialogs/RemoveItemsFormUnit.h"
-#include "viewkit/FindSameQueryUnit.h"
-#include "core/text/FormatUnit.h"
 #include "core/types/L2DataTypesUnit.h"
 #include "core/app/L2GlobalUnit.h"
-#include "core/text/L2TranslationUnit.h"
-#include "core/journal/LoggerUnit.h"
 #include "core/app/LumoraSessionUnit.h"
-#include "core/settings/RegLumoraUnit.h"
-#include "core/files/VXAClassHelperUnit.h"
 #include "database/collection/DataModuleLumora.h"
-#include "database/management/ManagementDataModuleUnit.h"
-#include "database/tagjobs/TagUpdateManagerUnit.h"
-#include "platform/MessageBoxService.h"
-#include "viewkit/PLSDataModuleUnit.h"
-#include "ui/dialogs/DSAMsgUnit.h"
-
-#include <QAction>
-#include <QApplication>
-#include <QDrag>
-#include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QMenu>
-#include <QMimeData>
-#include <QMouseEvent>
-#include <QProgressDialog>
 #include <QPushButton>
-#include <QToolBar>
-#include <QToolButton>
-#include <QUrl>
 
 // ============================================================================ pictures
 

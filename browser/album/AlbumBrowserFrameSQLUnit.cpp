@@ -2,14 +2,12 @@
 // order, and the flat or grouped tree over it.
 
 #include "browser/album/AlbumBrowserFrameUnit.h"
-#include "browser/album/AlbumFilterFrameUnit.h"
 #include "browser/album/AlbumViewDataModuleUnit.h"
 #include "browser/album/DBAlbumItemUnit.h"
 #include "core/app/L2GlobalUnit.h"
 #include "core/app/LumoraSessionUnit.h"
 #include "core/settings/RegLumoraUnit.h"
 #include "database/collection/DataModuleLumora.h"
-#include "platform/AdoDataSet.h"
 #include "platform/Locale.h"
 
 #include <QHash>

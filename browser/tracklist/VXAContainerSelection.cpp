@@ -2,29 +2,14 @@
 // its albums' files, its playlist export, and the rows it hands to the play queue.
 
 #include "browser/tracklist/VXAContainerUnit.h"
-
-#include "browser/tracklist/ColumnTemplatesUnit.h"
 #include "core/types/L2DataTypesUnit.h"
 #include "core/types/IntegerListUnit.h"
 #include "core/app/L2GlobalUnit.h"
-#include "core/text/L2ValueListsUnit.h"
-#include "core/journal/LoggerUnit.h"
 #include "core/app/LumoraSessionUnit.h"
 #include "core/settings/RegLumoraUnit.h"
 #include "core/files/ToolFileListUnit.h"
 #include "core/files/VXAClassHelperUnit.h"
 #include "viewkit/PlaylistIOUnit.h"
-#include "core/text/FormatUnit.h"
-#include "core/text/L2TranslationUnit.h"
-#include "ui/progress/ProgressFormsUnit.h"
-
-#include <QFileInfo>
-#include <QHeaderView>
-#include <QItemSelectionModel>
-#include <QDragMoveEvent>
-#include <QDropEvent>
-#include <QMouseEvent>
-#include <QPushButton>
 
 #include <algorithm>
 #include <cmath>

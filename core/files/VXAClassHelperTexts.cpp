@@ -2,23 +2,8 @@
 // word makes of several.
 
 #include "core/files/VXAClassHelperUnit.h"
-
-#include "core/journal/LoggerUnit.h"
-#include "platform/cdio/CDDriveAccess.h"
 #include "platform/AnsiCodec.h"
 #include "platform/FileOps.h"
-#include "platform/Paths.h"
-#include "platform/Process.h"
-
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QLocale>
-#include <QStandardPaths>
-#include <QSysInfo>
-#include <QTextStream>
-#include <QUuid>
 
 #include <algorithm>
 #include <cmath>

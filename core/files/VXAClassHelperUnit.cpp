@@ -2,7 +2,6 @@
 
 #include "core/journal/LoggerUnit.h"
 #include "platform/cdio/CDDriveAccess.h"
-#include "platform/AnsiCodec.h"
 #include "platform/FileOps.h"
 #include "platform/Paths.h"
 #include "platform/Process.h"
@@ -15,7 +14,6 @@
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <QTextStream>
-#include <QUuid>
 
 #include <algorithm>
 #include <cmath>

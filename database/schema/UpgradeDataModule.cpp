@@ -2,8 +2,6 @@
 
 #include "core/journal/LoggerUnit.h"
 #include "database/DatabaseEnvironment.h"
-#include "database/DatabaseSqlHelpers.h"
-#include "database/SQLServerToolsUnit.h"
 #include "database/SQLHelperManagerUnit.h"
 #include "database/schema/DBCreatorSQL.h"
 #include "platform/AdoDataSet.h"

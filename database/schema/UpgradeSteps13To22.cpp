@@ -1,6 +1,4 @@
 #include "database/schema/UpgradeDataModule.h"
-
-#include "core/journal/LoggerUnit.h"
 #include "database/DatabaseEnvironment.h"
 #include "database/DatabaseSqlHelpers.h"
 #include "database/SQLServerToolsUnit.h"

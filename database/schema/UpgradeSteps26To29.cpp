@@ -1,10 +1,5 @@
 #include "database/schema/UpgradeDataModule.h"
-
-#include "core/journal/LoggerUnit.h"
 #include "database/DatabaseEnvironment.h"
-#include "database/DatabaseSqlHelpers.h"
-#include "database/SQLServerToolsUnit.h"
-#include "database/SQLHelperManagerUnit.h"
 #include "database/schema/DBCreatorSQL.h"
 #include "platform/AdoDataSet.h"
 

@@ -2,11 +2,9 @@
 
 #include "core/journal/LoggerUnit.h"
 #include "core/settings/RegLumoraUnit.h"
-#include "database/DatabaseEnvironment.h"
 #include "database/ManagementSqlUnit.h"
 #include "database/management/ManagementDataModuleUnit.h"
 #include "database/management/MultipleArtistsUnit.h"
-#include "database/connection/DatabaseConnectionUnit.h"
 #include "database/schema/DatabaseCreatorUnit.h"
 #include "management/ManagementFormsUnit.h"
 #include "platform/AdoConnection.h"
@@ -17,13 +15,10 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QSet>
 #include <QUuid>
 
 #include <exception>
 #include <optional>
-
 
 namespace {
 
@@ -86,7 +81,6 @@ QString TodayNumber(const QDateTime &Now, bool Time)
 {
   return Time ? Now.toString(QStringLiteral("HHmmss")) : Now.toString(QStringLiteral("yyyyMMdd"));
 }
-
 
 } // namespace
 

@@ -5,7 +5,6 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QLabel>
 #include <QPushButton>
 
 TDatabaseJobThread::TDatabaseJobThread(const TAdoConnectionInfo &Target, TManagementDataModule *Management, TJob Job,

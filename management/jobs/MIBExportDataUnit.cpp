@@ -1,8 +1,6 @@
 #include "management/jobs/MIBExportDataUnit.h"
 
 #include "core/files/VXAClassHelperUnit.h"
-
-#include <QFile>
 #include <QSaveFile>
 
 #include <stdexcept>

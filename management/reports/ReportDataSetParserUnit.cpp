@@ -1,7 +1,5 @@
 #include "management/reports/ReportDataSetParserUnit.h"
 
-#include <QIODevice>
-
 #include <algorithm>
 #include <memory>
 #include <vector>

@@ -6,13 +6,12 @@
 #include "platform/AnsiCodec.h"
 #include "platform/FileOps.h"
 #include "platform/Paths.h"
-#include "tags/id3v2/VXAAudioFileID3v2FramesUnit.h"
+#include "tags/id3v2frames/VXAAudioFileID3v2FramesUnit.h"
 #include "tags/id3v2/VXAAudioFileID3v2TagIteratorUnit.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 #include <QStringDecoder>
 
 #include <array>

@@ -4,14 +4,11 @@
 #include "core/seams/HookSetUnit.h"
 #include "player/DesktopAlertUnit.h"
 #include "player/NowPlayingFrameUnit.h"
-#include "playlists/AutoEnqueueWorkerThreadUnit.h"
-#include "core/types/IntegerListUnit.h"
 #include "management/collection/SelectDBTrackFormUnit.h"
 
 #include "browser/LumoraBrowserViewFrameUnit.h"
 #include "browser/artist/ArtistBrowserFrameUnit.h"
 #include "infobrowser/editing/EditArtistInfoFormUnit.h"
-#include "infobrowser/charts/ChartProducerFormUnit.h"
 #include "infobrowser/nowplaying/EARFrameUnit.h"
 #include "infobrowser/view/MIBFrameUnit.h"
 #include "browser/artist/ArtistViewDataModuleUnit.h"
@@ -35,8 +32,6 @@
 #include "management/adding/PlayerImportersUnit.h"
 #include "management/reports/ReportWizardUnit.h"
 #include "platform/AdoConnection.h"
-#include "platform/AdoDataSet.h"
-#include "platform/Paths.h"
 #include "player/AbstractPlayerUnit.h"
 #include "player/BassPlayerUnit.h"
 #include "player/InternalPlayerFrameUnit.h"
@@ -56,7 +51,6 @@
 #include "shell/IdleWorkUnit.h"
 #include "platform/ipc/TerminationSignal.h"
 #include "shell/LumoraControllerUnit.h"
-#include "shell/mainwindow/TrayAndHotKeysUnit.h"
 #include "shell/QuickBrowseUnit.h"
 #include "platform/drives/MountWatch.h"
 #include "platform/hotkeys/MediaKeys.h"
@@ -69,18 +63,15 @@
 #include "shell/actions/AddSyncActionsUnit.h"
 #include "shell/actions/PendingJobActionsUnit.h"
 #include "shell/actions/PlaylistMenuActionsUnit.h"
-#include "core/files/ToolFileListUnit.h"
 #include "shell/actions/TagEditorActionsUnit.h"
 #include "tageditor/fields/ComboContentManagerUnit.h"
 #include "tageditor/quick/QuickEditFrameUnit.h"
 #include "browser/summary/SummaryViewFrameUnit.h"
 #include "infobrowser/view/MIBBrowserFileListUnit.h"
-#include "infobrowser/pages/TrackRenderClassUnit.h"
 #include "shell/actions/TagWriteBackActionsUnit.h"
 #include "browser/DatabaseBrowserFileListViewUnit.h"
 #include "core/EventCodes.h"
 #include "browser/album/AlbumBrowserFrameUnit.h"
-#include "browser/album/AlbumBrowserSortFormUnit.h"
 #include "browser/album/AlbumViewDataModuleUnit.h"
 #include "infobrowser/MIBDataModuleUnit.h"
 #include "browser/artist/ArtistDBItemClassUnit.h"
@@ -91,12 +82,10 @@
 #include "browser/library/CustomBrowserViewFrameUnit.h"
 #include "browser/search/SimpleSearchBrowserViewFrameUnit.h"
 #include "playlists/PlaylistFrameUnit.h"
-#include "browser/tracklist/AFEContainerUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
 #include "browser/tracklist/VXAContainerUnit.h"
 #include "plugins/downloads/MassAlbumGetterFormUnit.h"
 #include "plugins/downloads/PluginQueryExFormUnit.h"
-#include "plugins/host/PluginControllerUnit.h"
 #include "shell/actions/BatchTagActionsUnit.h"
 #include "shell/actions/ToolLauncherActionsUnit.h"
 #include "viewkit/SaveWizardTemplateDialogUnit.h"
@@ -112,42 +101,24 @@
 #include "ui/views/ViewManagerUnit.h"
 
 #include <algorithm>
-
-#include <QPointer>
 #include <QCursor>
-#include <QSystemTrayIcon>
 #include <QAction>
-#include <QAbstractSpinBox>
 #include <QActionGroup>
-#include <QComboBox>
 #include <QInputDialog>
-#include <QKeyEvent>
-#include <QMouseEvent>
-#include <QDockWidget>
 #include <QLineEdit>
-#include <QHBoxLayout>
-#include <QWidgetAction>
-#include <QPlainTextEdit>
 #include <QSessionManager>
-#include <QTextEdit>
 #include <QApplication>
 #include <QDialog>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QDir>
-#include <QDirIterator>
-#include <QEvent>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QMenu>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QToolTip>
-#include <QUrl>
 #include <QVBoxLayout>
-#include <QScreen>
 #include <QWindow>
 
 // The built-in copy of the program's icon (a resource of this static library).
@@ -908,7 +879,6 @@ void TLumoraMainForm::takeScrollTitle()
   Session().SetScrollTitle(text.isEmpty() ? QString() : QStringLiteral(" *** ") + text);
   Session().SetTitleScrollPos(0);
 }
-
 
 void TLumoraMainForm::EndSession()
 {

@@ -1,13 +1,8 @@
 #include "shell/mainwindow/LumoraMainFormUnit.h"
 
 // The tray icon and its quick browser, the hot keys, the minimised state and the compact player mode.
-
-
-#include "core/seams/HookSetUnit.h"
 #include "player/DesktopAlertUnit.h"
 #include "player/NowPlayingFrameUnit.h"
-#include "playlists/AutoEnqueueWorkerThreadUnit.h"
-#include "core/types/IntegerListUnit.h"
 #include "management/collection/SelectDBTrackFormUnit.h"
 
 #include "browser/LumoraBrowserViewFrameUnit.h"
@@ -19,26 +14,17 @@
 #include "browser/artist/ArtistViewDataModuleUnit.h"
 #include "core/seams/CoreSeams.h"
 #include "core/settings/DesktopGeometryUnit.h"
-#include "core/types/L2DataTypesUnit.h"
 #include "core/app/L2EditionUnit.h"
 #include "core/app/L2GlobalUnit.h"
 #include "core/journal/LoggerUnit.h"
 #include "core/events/LumoraEventManagersUnit.h"
-#include "core/app/LumoraSessionUnit.h"
 #include "core/settings/RegLumoraUnit.h"
-#include "core/files/VXAClassHelperUnit.h"
-#include "database/DatabaseEnvironment.h"
 #include "database/collection/DataModuleLumora.h"
-#include "database/management/ManagementDataModuleUnit.h"
-#include "database/system/StandardDatabaseDataModuleUnit.h"
-#include "database/tagjobs/PendingJobListUnit.h"
 #include "management/adding/AddFilesStarterUnit.h"
 #include "management/adding/AddMusicWizardUnit.h"
 #include "management/adding/PlayerImportersUnit.h"
 #include "management/reports/ReportWizardUnit.h"
 #include "platform/AdoConnection.h"
-#include "platform/AdoDataSet.h"
-#include "platform/Paths.h"
 #include "player/AbstractPlayerUnit.h"
 #include "player/BassPlayerUnit.h"
 #include "player/InternalPlayerFrameUnit.h"
@@ -46,16 +32,13 @@
 #include "playlists/LumoraPLSDataModuleUnit.h"
 #include "player/LastFMControllerUnit.h"
 #include "player/NowPlayingMetaDataUnit.h"
-#include "viewkit/NowPlayingListUnit.h"
 #include "viewkit/PLSDataModuleUnit.h"
 #include "shell/LumoraCompositionRootUnit.h"
 #include "shell/mainwindow/MainMenusUnit.h"
 #include "shell/mainwindow/MainFormPlacementUnit.h"
 #include "shell/PlayerHostUnit.h"
 #include "shell/RemoteControlUnit.h"
-#include "shell/ExceptionNotifyUnit.h"
 #include "shell/dialogs/BugReportFormsUnit.h"
-#include "shell/IdleWorkUnit.h"
 #include "platform/ipc/TerminationSignal.h"
 #include "shell/LumoraControllerUnit.h"
 #include "shell/mainwindow/TrayAndHotKeysUnit.h"
@@ -66,90 +49,52 @@
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "shell/actions/PlayerActionsUnit.h"
 #include "shell/actions/AppLinkActionsUnit.h"
-#include "shell/actions/CategoryActionsUnit.h"
-#include "shell/actions/FileOperationActionsUnit.h"
 #include "shell/actions/AddSyncActionsUnit.h"
-#include "shell/actions/PendingJobActionsUnit.h"
 #include "shell/actions/PlaylistMenuActionsUnit.h"
-#include "core/files/ToolFileListUnit.h"
 #include "shell/actions/TagEditorActionsUnit.h"
 #include "tageditor/fields/ComboContentManagerUnit.h"
 #include "tageditor/quick/QuickEditFrameUnit.h"
 #include "browser/summary/SummaryViewFrameUnit.h"
 #include "infobrowser/view/MIBBrowserFileListUnit.h"
-#include "infobrowser/pages/TrackRenderClassUnit.h"
 #include "shell/actions/TagWriteBackActionsUnit.h"
 #include "browser/DatabaseBrowserFileListViewUnit.h"
 #include "core/EventCodes.h"
 #include "browser/album/AlbumBrowserFrameUnit.h"
-#include "browser/album/AlbumBrowserSortFormUnit.h"
 #include "browser/album/AlbumViewDataModuleUnit.h"
 #include "infobrowser/MIBDataModuleUnit.h"
-#include "browser/artist/ArtistDBItemClassUnit.h"
-#include "browser/album/DBAlbumItemUnit.h"
 #include "browser/album/FBFileListUnit.h"
 #include "browser/album/ThumbnailBrowserActionsUnit.h"
 #include "browser/album/ThumbnailBrowserFileListUnit.h"
 #include "browser/library/CustomBrowserViewFrameUnit.h"
 #include "browser/search/SimpleSearchBrowserViewFrameUnit.h"
 #include "playlists/PlaylistFrameUnit.h"
-#include "browser/tracklist/AFEContainerUnit.h"
-#include "browser/tracklist/DBEContainerUnit.h"
 #include "browser/tracklist/VXAContainerUnit.h"
 #include "plugins/downloads/MassAlbumGetterFormUnit.h"
 #include "plugins/downloads/PluginQueryExFormUnit.h"
-#include "plugins/host/PluginControllerUnit.h"
-#include "shell/actions/BatchTagActionsUnit.h"
-#include "shell/actions/ToolLauncherActionsUnit.h"
 #include "viewkit/SaveWizardTemplateDialogUnit.h"
-#include "ui/dialogs/DSAMsgUnit.h"
-#include "ui/progress/JobListUnit.h"
-#include "ui/look/LumoraStyleManagerUnit.h"
 #include "ui/translation/LumoraTranslationEngineUnit.h"
 #include "ui/progress/MarqueeBarUnit.h"
 #include "ui/progress/ProgressFormsUnit.h"
 #include "ui/look/ResourceDataModuleUnit.h"
 #include "ui/look/ThemeIconsUnit.h"
 #include "ui/controls/VXAGraphicSlider.h"
-#include "ui/views/ViewManagerUnit.h"
 
 #include <algorithm>
-
-#include <QPointer>
 #include <QCursor>
 #include <QSystemTrayIcon>
 #include <QAction>
-#include <QAbstractSpinBox>
 #include <QActionGroup>
-#include <QComboBox>
-#include <QInputDialog>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QDockWidget>
 #include <QLineEdit>
 #include <QHBoxLayout>
 #include <QWidgetAction>
-#include <QPlainTextEdit>
-#include <QSessionManager>
-#include <QTextEdit>
 #include <QApplication>
-#include <QDialog>
-#include <QCloseEvent>
-#include <QDesktopServices>
-#include <QDir>
-#include <QDirIterator>
 #include <QEvent>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QLabel>
 #include <QMenu>
-#include <QMenuBar>
-#include <QPushButton>
 #include <QStatusBar>
-#include <QToolTip>
-#include <QUrl>
-#include <QVBoxLayout>
-#include <QScreen>
 #include <QWindow>
 #include "shell/mainwindow/MainWindowInternals.h"
 
@@ -395,7 +340,6 @@ void TLumoraMainForm::UnregisterHotKeys()
   if (FX11HotKeys)
     FX11HotKeys->Unregister();
 }
-
 
 void TLumoraMainForm::ApplicationEventsMinimize() { setTrayMinimized(true); }
 

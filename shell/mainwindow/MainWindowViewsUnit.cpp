@@ -1,9 +1,6 @@
 #include "shell/mainwindow/LumoraMainFormUnit.h"
 
 // The browser frame's views as the main window makes them, on the program's data modules and commands.
-
-
-#include "core/seams/HookSetUnit.h"
 #include "player/DesktopAlertUnit.h"
 #include "player/NowPlayingFrameUnit.h"
 #include "playlists/AutoEnqueueWorkerThreadUnit.h"
@@ -18,47 +15,30 @@
 #include "infobrowser/view/MIBFrameUnit.h"
 #include "browser/artist/ArtistViewDataModuleUnit.h"
 #include "core/seams/CoreSeams.h"
-#include "core/settings/DesktopGeometryUnit.h"
 #include "core/types/L2DataTypesUnit.h"
 #include "core/app/L2EditionUnit.h"
 #include "core/app/L2GlobalUnit.h"
 #include "core/journal/LoggerUnit.h"
-#include "core/events/LumoraEventManagersUnit.h"
 #include "core/app/LumoraSessionUnit.h"
 #include "core/settings/RegLumoraUnit.h"
-#include "core/files/VXAClassHelperUnit.h"
-#include "database/DatabaseEnvironment.h"
 #include "database/collection/DataModuleLumora.h"
 #include "database/management/ManagementDataModuleUnit.h"
-#include "database/system/StandardDatabaseDataModuleUnit.h"
-#include "database/tagjobs/PendingJobListUnit.h"
 #include "management/adding/AddFilesStarterUnit.h"
 #include "management/adding/AddMusicWizardUnit.h"
 #include "management/adding/PlayerImportersUnit.h"
 #include "management/reports/ReportWizardUnit.h"
-#include "platform/AdoConnection.h"
-#include "platform/AdoDataSet.h"
-#include "platform/Paths.h"
 #include "player/AbstractPlayerUnit.h"
-#include "player/BassPlayerUnit.h"
 #include "player/InternalPlayerFrameUnit.h"
 #include "player/PlayerTrackEditsUnit.h"
 #include "playlists/LumoraPLSDataModuleUnit.h"
-#include "player/LastFMControllerUnit.h"
 #include "player/NowPlayingMetaDataUnit.h"
 #include "viewkit/NowPlayingListUnit.h"
 #include "viewkit/PLSDataModuleUnit.h"
 #include "shell/LumoraCompositionRootUnit.h"
 #include "shell/mainwindow/MainMenusUnit.h"
-#include "shell/mainwindow/MainFormPlacementUnit.h"
 #include "shell/PlayerHostUnit.h"
-#include "shell/RemoteControlUnit.h"
-#include "shell/ExceptionNotifyUnit.h"
-#include "shell/dialogs/BugReportFormsUnit.h"
-#include "shell/IdleWorkUnit.h"
 #include "platform/ipc/TerminationSignal.h"
 #include "shell/LumoraControllerUnit.h"
-#include "shell/mainwindow/TrayAndHotKeysUnit.h"
 #include "shell/QuickBrowseUnit.h"
 #include "platform/drives/MountWatch.h"
 #include "platform/hotkeys/MediaKeys.h"
@@ -82,7 +62,6 @@
 #include "browser/DatabaseBrowserFileListViewUnit.h"
 #include "core/EventCodes.h"
 #include "browser/album/AlbumBrowserFrameUnit.h"
-#include "browser/album/AlbumBrowserSortFormUnit.h"
 #include "browser/album/AlbumViewDataModuleUnit.h"
 #include "infobrowser/MIBDataModuleUnit.h"
 #include "browser/artist/ArtistDBItemClassUnit.h"
@@ -96,61 +75,20 @@
 #include "browser/tracklist/AFEContainerUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
 #include "browser/tracklist/VXAContainerUnit.h"
-#include "plugins/downloads/MassAlbumGetterFormUnit.h"
 #include "plugins/downloads/PluginQueryExFormUnit.h"
 #include "plugins/host/PluginControllerUnit.h"
 #include "shell/actions/BatchTagActionsUnit.h"
 #include "shell/actions/ToolLauncherActionsUnit.h"
 #include "viewkit/SaveWizardTemplateDialogUnit.h"
-#include "ui/dialogs/DSAMsgUnit.h"
-#include "ui/progress/JobListUnit.h"
-#include "ui/look/LumoraStyleManagerUnit.h"
 #include "ui/translation/LumoraTranslationEngineUnit.h"
-#include "ui/progress/MarqueeBarUnit.h"
-#include "ui/progress/ProgressFormsUnit.h"
 #include "ui/look/ResourceDataModuleUnit.h"
-#include "ui/look/ThemeIconsUnit.h"
-#include "ui/controls/VXAGraphicSlider.h"
-#include "ui/views/ViewManagerUnit.h"
 
 #include <algorithm>
-
-#include <QPointer>
-#include <QCursor>
-#include <QSystemTrayIcon>
 #include <QAction>
-#include <QAbstractSpinBox>
-#include <QActionGroup>
-#include <QComboBox>
-#include <QInputDialog>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QDockWidget>
-#include <QLineEdit>
-#include <QHBoxLayout>
-#include <QWidgetAction>
-#include <QPlainTextEdit>
-#include <QSessionManager>
-#include <QTextEdit>
-#include <QApplication>
-#include <QDialog>
-#include <QCloseEvent>
-#include <QDesktopServices>
-#include <QDir>
-#include <QDirIterator>
-#include <QEvent>
 #include <QFileInfo>
-#include <QFontDatabase>
-#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPushButton>
-#include <QStatusBar>
-#include <QToolTip>
-#include <QUrl>
-#include <QVBoxLayout>
-#include <QScreen>
-#include <QWindow>
 #include "shell/mainwindow/MainWindowInternals.h"
 
 class TLumoraMainForm::TViewFactory : public IBrowserViewFactory

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tags/id3v2/VXAAudioFileID3v2FramesUnit.h"
+#include "tags/id3v2frames/VXAAudioFileID3v2FramesUnit.h"
 
 #include <QIODevice>
 #include <QList>

@@ -73,7 +73,7 @@ LUMORA_USER_GETTER(MultipleArtists, "#Lumora Multiple Artists")
 #define LUMORA_ID3V2_GETTER_Date(Name, Id) \
   TTagDateTime Getter::Get##Name() { return H::TextToDate(FrameText(Id)); }
 #define LUMORA_ID3V2_GETTER_ConvertedDate(Name, Id)
-#include "tags/id3v2/ID3v2FrameTable.def"
+#include "tags/id3v2frames/ID3v2FrameTable.def"
 #undef LUMORA_ID3V2_GETTER_Plain
 #undef LUMORA_ID3V2_GETTER_Url
 #undef LUMORA_ID3V2_GETTER_Converted

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "tags/VXAAudioFileAbstractTagTypesUnit.h"
-#include "tags/id3v2/VXAAudioFileID3v2FramesUnit.h"
+#include "tags/id3v2frames/VXAAudioFileID3v2FramesUnit.h"
 
 #include <QVarLengthArray>
 

@@ -2,8 +2,8 @@
 
 #include "tags/TagLibrarySettings.h"
 #include "tags/VXAAudioFileHelperUnit.h"
-#include "tags/id3v2/ID3v2FrameFactory.h"
-#include "tags/id3v2/ID3v2FrameTable.h"
+#include "tags/id3v2frames/ID3v2FrameFactory.h"
+#include "tags/id3v2frames/ID3v2FrameTable.h"
 #include "tags/id3v2/VXAAudioFileID3v2PropertyGetterUnit.h"
 
 #include <QBuffer>

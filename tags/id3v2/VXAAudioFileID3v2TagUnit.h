@@ -1,9 +1,9 @@
 #pragma once
 
 #include "tags/VXAAudioFileAbstractTagTypesUnit.h"
-#include "tags/id3v2/ID3v2FrameTable.h"
-#include "tags/id3v2/VXAAudioFileID3v2FramesUnit.h"
-#include "tags/id3v2/VXAAudioFileID3v2HeaderUnit.h"
+#include "tags/id3v2frames/ID3v2FrameTable.h"
+#include "tags/id3v2frames/VXAAudioFileID3v2FramesUnit.h"
+#include "tags/id3v2frames/VXAAudioFileID3v2HeaderUnit.h"
 #include "tags/id3v2/VXAAudioFileID3v2TagIteratorUnit.h"
 
 #include <functional>

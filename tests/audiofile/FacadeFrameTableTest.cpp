@@ -1,5 +1,5 @@
 #include "audiofile/VXAAudioFileUnit.h"
-#include "tags/id3v2/ID3v2FrameTable.h"
+#include "tags/id3v2frames/ID3v2FrameTable.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,7 @@ const std::map<QString, TProperty> &Properties()
 #define LUMORA_ID3V2_FRAME(V22, V23, V24, Family, Flags, Property, Value)                                            \
   LUMORA_FACADE_FRAME_SETTER(Value, Property, V24, LUMORA_TABLE_SETTER, LUMORA_TABLE_SETTER, LUMORA_TABLE_SETTER,      \
                              LUMORA_TABLE_DATE_SETTER)
-#include "tags/id3v2/ID3v2FrameTable.def"
+#include "tags/id3v2frames/ID3v2FrameTable.def"
 #undef LUMORA_TABLE_SETTER
 #undef LUMORA_TABLE_DATE_SETTER
   };

@@ -4,7 +4,6 @@
 
 #include "core/files/VXAClassHelperUnit.h"
 #include "infobrowser/pages/ArtistRenderClassUnit.h"
-#include "infobrowser/view/MIBBrowserServicesUnit.h"
 
 #include <QJSEngine>
 
@@ -66,21 +65,3 @@ TEST_F(RenderBaseTest, AHandedInConnectionStaysOpen)
 }
 
 } // namespace
-
-TEST(MIBBrowserServicesTest, TheNullServicesAnswerUntilTheBrowsersAreInstalled)
-{
-  MIBBrowserServices().RefreshArtist(5);
-  EXPECT_EQ(MIBBrowserServices().GetSelectedAudioFiles(), QString());
-  struct TBrowsers : IMIBBrowserServices
-  {
-    int Refreshed = -1;
-    void RefreshArtist(int ArtistID) override { Refreshed = ArtistID; }
-    QString GetSelectedAudioFiles() override { return QStringLiteral("/a.mp3\r\n/b.mp3"); }
-  } browsers;
-  InstallMIBBrowserServices(&browsers);
-  MIBBrowserServices().RefreshArtist(7);
-  EXPECT_EQ(browsers.Refreshed, 7);
-  EXPECT_EQ(MIBBrowserServices().GetSelectedAudioFiles(), QStringLiteral("/a.mp3\r\n/b.mp3"));
-  InstallMIBBrowserServices(nullptr);
-  EXPECT_EQ(MIBBrowserServices().GetSelectedAudioFiles(), QString());
-}

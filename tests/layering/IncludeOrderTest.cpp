@@ -49,15 +49,13 @@ using SubSteps = std::vector<QStringList>;
 const QHash<QString, SubSteps> kSubSteps = {
   {"database",
    {{"", "connection", "system"}, {"schema"}, {"collection"}, {"management"}, {"adding", "tagjobs"}, {"history"}}},
-  // One sub-folder per tag format: a format reads its own frames and the shared tag types only.
-  {"tags", {{""}, {"ape", "asf", "id3v1", "id3v2", "lyrics3", "m4a", "riff", "vorbis"}}},
+  // One sub-folder per tag format: a format reads its own frames and the shared tag types only. The
+  // ID3v2 frame classes stand below the formats, since an ASF tag keeps its pictures and user texts
+  // as ID3v2 picture and user-text frames.
+  {"tags", {{""}, {"id3v2frames"}, {"ape", "asf", "id3v1", "id3v2", "lyrics3", "m4a", "riff", "vorbis"}}},
   {"platform", {{""}, {"cdio", "drives", "hotkeys", "ipc", "xml"}, {"gst"}}},
   {"viewkit", {{"query"}, {""}}},
 };
-
-// The one include across tag formats that stands: an ASF tag keeps its pictures and user texts as
-// the ID3v2 picture and TXXX frames, which the facade hands on as they are.
-const QStringList kAcrossFormats = {"tags/id3v2/VXAAudioFileID3v2FramesUnit.h"};
 
 std::optional<int> StepOf(const QString &Folder)
 {
@@ -104,8 +102,6 @@ bool Allowed(const QString &Path, const QString &Include)
   const std::optional<int> b = SubStepOf(*steps, toSub);
   if (!a || !b)
     return false; // a new sub-folder takes its place in the order first
-  if (from.first() == QLatin1String("tags") && kAcrossFormats.contains(Include))
-    return true;
   // The database's bottom step is one layer; elsewhere the folders of a step stay apart.
   return *b < *a || (from.first() == QLatin1String("database") && *a == 0 && *b == 0);
 }
@@ -123,7 +119,11 @@ TEST(IncludeOrder, TheRuleItself)
     {"tags/id3v2/A.cpp", "tags/id3v2/B.h", true},
     {"tags/id3v2/A.cpp", "tags/riff/B.h", false},
     {"tags/B.cpp", "tags/riff/B.h", false},
-    {"tags/asf/A.cpp", "tags/id3v2/VXAAudioFileID3v2FramesUnit.h", true},
+    {"tags/asf/A.cpp", "tags/id3v2frames/B.h", true},
+    {"tags/id3v2/A.cpp", "tags/id3v2frames/B.h", true},
+    {"tags/id3v2frames/A.cpp", "tags/B.h", true},
+    {"tags/id3v2frames/A.cpp", "tags/id3v2/B.h", false},
+    {"tags/B.cpp", "tags/id3v2frames/B.h", false},
     {"tags/asf/A.cpp", "tags/id3v2/VXAAudioFileID3v2TagUnit.h", false},
     {"tags/newformat/A.cpp", "tags/B.h", false},
     {"tags/A.cpp", "coregui/B.h", false},

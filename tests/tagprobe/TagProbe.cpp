@@ -80,7 +80,7 @@ std::map<QString, TSetter> Setters()
   LUMORA_FACADE_FRAME_SETTER(Value, Property, V24, LUMORA_PROBE_TEXT_SETTER, LUMORA_PROBE_TEXT_SETTER,             \
                              LUMORA_PROBE_TEXT_SETTER, LUMORA_PROBE_NO_SETTER)
 #define LUMORA_PROBE_NO_SETTER(Name, Key)
-#include "tags/id3v2/ID3v2FrameTable.def"
+#include "tags/id3v2frames/ID3v2FrameTable.def"
   LUMORA_FACADE_USER_TEXT_SETTERS(LUMORA_PROBE_TEXT_SETTER)
   LUMORA_FACADE_COMMENT_SETTERS(LUMORA_PROBE_TEXT_SETTER)
   m[QStringLiteral("Lyrics")] = [](TVXAAudioFile &F, const QString &V) { F.SetLyrics(V); };

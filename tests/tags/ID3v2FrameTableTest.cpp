@@ -1,8 +1,8 @@
 #include "ID3v2TestSupport.h"
 
 #include "tags/VXAAudioFileHelperUnit.h"
-#include "tags/id3v2/ID3v2FrameFactory.h"
-#include "tags/id3v2/ID3v2FrameTable.h"
+#include "tags/id3v2frames/ID3v2FrameFactory.h"
+#include "tags/id3v2frames/ID3v2FrameTable.h"
 #include "tags/id3v2/VXAAudioFileID3v2PropertyGetterUnit.h"
 
 #include "TestEnvironment.h"
@@ -323,7 +323,7 @@ TEST(ID3v2FrameTable, PropertiesReadTheirFrames)
   };
   const std::map<QString, QString> ValueOf = {
 #define LUMORA_ID3V2_FRAME(V22, V23, V24, Family, Flags, Property, Value) {QStringLiteral(V24), QStringLiteral(#Value)},
-#include "tags/id3v2/ID3v2FrameTable.def"
+#include "tags/id3v2frames/ID3v2FrameTable.def"
   };
   for (const TID3v2FrameKind &K : ID3v2Frames::All()) {
     if (K.Property == QLatin1String("None"))

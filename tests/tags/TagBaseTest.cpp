@@ -1,6 +1,6 @@
 #include "tags/GenreObjectUnit.h"
 #include "tags/VXAAudioFileAbstractTagTypesUnit.h"
-#include "tags/id3v2/VXAAudioFileID3v2HeaderUnit.h"
+#include "tags/id3v2frames/VXAAudioFileID3v2HeaderUnit.h"
 
 #include <gtest/gtest.h>
 

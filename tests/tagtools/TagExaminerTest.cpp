@@ -1,6 +1,6 @@
 #include "core/files/VXAClassHelperUnit.h"
 #include "platform/FileOps.h"
-#include "tags/id3v2/VXAAudioFileID3v2FramesUnit.h"
+#include "tags/id3v2frames/VXAAudioFileID3v2FramesUnit.h"
 #include "tagtools/FilePropertiesFormUnit.h"
 #include "tagtools/TagExaminerFormUnit.h"
 #include "ui/translation/LumoraTranslationEngineUnit.h"

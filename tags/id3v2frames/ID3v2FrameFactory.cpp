@@ -1,4 +1,4 @@
-#include "tags/id3v2/ID3v2FrameFactory.h"
+#include "tags/id3v2frames/ID3v2FrameFactory.h"
 
 namespace ID3v2FrameFactory {
 

@@ -118,7 +118,7 @@ public:
   qint64 Size = 0;
 };
 
-// The frame-id vocabularies of ID3v2, asked of the frame table (tags/id3v2/ID3v2FrameTable.def).
+// The frame-id vocabularies of ID3v2, asked of the frame table (tags/id3v2frames/ID3v2FrameTable.def).
 class TID3v2TagHelper
 {
 public:

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tags/id3v2/VXAAudioFileID3v2HeaderUnit.h"
+#include "tags/id3v2frames/VXAAudioFileID3v2HeaderUnit.h"
 
 // A frame kept as the bytes it holds: frames of a layout this library does not parse, and of ids
 // it does not know.

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "tags/id3v2/ID3v2FrameTable.h"
-#include "tags/id3v2/VXAAudioFileID3v2FramesUnit.h"
+#include "tags/id3v2frames/ID3v2FrameTable.h"
+#include "tags/id3v2frames/VXAAudioFileID3v2FramesUnit.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tags/id3v2/ID3v2TextEncoding.h"
+#include "tags/id3v2frames/ID3v2TextEncoding.h"
 
 // The attached picture ("APIC", version 2.2 "PIC").
 class TVXAID3v2AttachedPictureField : public TVXAID3v2BaseTagField

@@ -1,10 +1,10 @@
-#include "tags/id3v2/VXAAudioFileID3v2HeaderUnit.h"
+#include "tags/id3v2frames/VXAAudioFileID3v2HeaderUnit.h"
 
 #include <algorithm>
 
 #include "tags/GenreObjectUnit.h"
 #include "tags/VXAAudioFileHelperUnit.h"
-#include "tags/id3v2/ID3v2FrameTable.h"
+#include "tags/id3v2frames/ID3v2FrameTable.h"
 
 #include <QSet>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tags/id3v2/ID3v2TextEncoding.h"
+#include "tags/id3v2frames/ID3v2TextEncoding.h"
 
 // The text frames ("T..."): zero-separated values in one encoding; and the URL frames ("W..."), an
 // ISO-8859-1 address each.

@@ -1,4 +1,4 @@
-#include "tags/id3v2/ID3v2FrameTable.h"
+#include "tags/id3v2frames/ID3v2FrameTable.h"
 
 #include <algorithm>
 #include <vector>
@@ -11,7 +11,7 @@ constexpr TID3v2FrameKind GFrameKinds[] = {
 #define LUMORA_ID3V2_FRAME(V22, V23, V24, Family, Flags, Property, Value)                                            \
   {QLatin1StringView(V22), QLatin1StringView(V23), QLatin1StringView(V24), TID3v2FrameFamily::Family, quint16(Flags), \
    QLatin1StringView(#Property)},
-#include "tags/id3v2/ID3v2FrameTable.def"
+#include "tags/id3v2frames/ID3v2FrameTable.def"
 };
 
 // Every frame is looked up by its id as it is read: ids are packed into one number (a byte a

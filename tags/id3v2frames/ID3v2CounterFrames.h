@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tags/id3v2/ID3v2TextEncoding.h"
+#include "tags/id3v2frames/ID3v2TextEncoding.h"
 
 // The play counter ("PCNT") and the popularimeter ("POPM").
 class TVXAID3v2PCNTField : public TVXAID3v2BaseTagField

@@ -1,7 +1,7 @@
-#include "tags/id3v2/ID3v2TextFrames.h"
+#include "tags/id3v2frames/ID3v2TextFrames.h"
 
 #include "tags/VXAAudioFileHelperUnit.h"
-#include "tags/id3v2/ID3v2FrameTable.h"
+#include "tags/id3v2frames/ID3v2FrameTable.h"
 
 using H = TVXAAudioFileHelper;
 using TagText::BoolText;

@@ -44,7 +44,7 @@ enum TFlag : quint16 {
 };
 } // namespace ID3v2FrameFlag
 
-// One row of tags/id3v2/ID3v2FrameTable.def.
+// One row of tags/id3v2frames/ID3v2FrameTable.def.
 struct TID3v2FrameKind
 {
   QLatin1StringView V22, V23, V24;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tags/id3v2/ID3v2TextEncoding.h"
+#include "tags/id3v2frames/ID3v2TextEncoding.h"
 
 // The comment ("COMM") and unsynchronised lyrics ("USLT") frames: language, description, text.
 class TVXAID3v2CommentField : public TVXAID3v2BaseTagField

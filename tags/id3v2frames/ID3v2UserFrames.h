@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tags/id3v2/ID3v2TextEncoding.h"
+#include "tags/id3v2frames/ID3v2TextEncoding.h"
 
 // The user-defined text ("TXXX") and URL ("WXXX") frames: a description and a value, told apart by
 // the key.
