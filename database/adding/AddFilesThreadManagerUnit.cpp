@@ -12,6 +12,7 @@
 #include "database/management/SubtrackManagerUnit.h"
 #include "platform/AdoDataSet.h"
 #include "platform/Paths.h"
+#include "platform/ProcessMemory.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -437,6 +438,9 @@ int TAddFilesManager::NextChunkEnd(const QStringList &Folders, int Index)
 
 void TAddFilesManager::Execute()
 {
+  // The scan that found the files built and dropped lists of every path: what they leave free in
+  // the heap is returned before the job's own caches and rows take their place.
+  LumoraProcessMemory::ReturnFreePages();
   FResult = TAddFilesResult();
   FResult.FileCount = FFiles.GetCount();
   FProgress = TAddFilesProgress();
@@ -448,12 +452,12 @@ void TAddFilesManager::Execute()
     FConnection->Open();
     FDatabaseType = TDatabaseConnection::TypeOfEngine(FConnection->Engine());
     // Thousands of rows in a row: the file database folds its log back less often meanwhile. The
-    // rows go to the ends of the tables and to scattered places in the indexes, so a quarter of
-    // the usual page cache writes them as fast (measured at 100,000 files, beside twice as much)
-    // and keeps the job within its memory.
+    // rows go to the ends of the tables and to scattered places in the indexes, so an eighth of
+    // the usual page cache writes them as fast (measured at 100,000 files, beside two and four
+    // times as much) and keeps the job within its memory.
     if (FConnection->Engine() == TAdoEngine::SQLite) {
       FConnection->ExecuteScalar(QStringLiteral("PRAGMA wal_autocheckpoint = 10000"));
-      FConnection->ExecuteScalar(QStringLiteral("PRAGMA cache_size = -8192"));
+      FConnection->ExecuteScalar(QStringLiteral("PRAGMA cache_size = -4096"));
     }
     FAudioFile = std::make_unique<TVXAAudioFile>();
     // The rows' columns are read on the reading thread too, unless a step log is kept for each row
