@@ -142,11 +142,14 @@ TEST(TrackFieldConsumers, EveryTrackTextOfTheTagEditorIsTheFacadesProperty)
   // Each code has an editor on the page; the layout templates name the field by its first code.
   const TTEFieldNameTranslator names;
   for (const TFieldRow &row : kFields) {
-    for (const char *code : {row.TagCode, row.TagCode2})
-      if (*code)
+    for (const char *code : {row.TagCode, row.TagCode2}) {
+      if (*code) {
         EXPECT_TRUE(TagEditorDialog::isEditableCode(QLatin1String(code))) << row.Id << ": the tag editor has no field " << code;
-    if (*row.TagCode)
+      }
+    }
+    if (*row.TagCode) {
       EXPECT_TRUE(names.GetTagSupport(QLatin1String(row.TagCode)).ID3v2) << row.Id << ": the layout templates know no " << row.TagCode;
+    }
   }
 }
 
