@@ -155,7 +155,7 @@ struct TTextSource
 };
 
 constexpr TTextSource kTextSources[] = {
-#define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock, Code, Search, SubSearch, Remote) {Id, ps##Property},
+#define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock, Code, Search, SubSearch, Remote, ...) {Id, ps##Property},
 #include "core/TrackFieldTable.def"
   {"cn_comment", psComment},
   {"cn_albumsortorder", psAlbumSortOrder},
@@ -437,7 +437,7 @@ void TDataEnterFrame::WriteRowToAudioFile(int Row, TVXAAudioFile &AudioFile, boo
     void (TVXAAudioFile::*Set)(const QString &);
   };
   static const TTextField texts[] = {
-#define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock, Code, Search, SubSearch, Remote) {Id, Lock, &TVXAAudioFile::Set##Property},
+#define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock, Code, Search, SubSearch, Remote, ...) {Id, Lock, &TVXAAudioFile::Set##Property},
 #include "core/TrackFieldTable.def"
     {"cn_artist", 11, &TVXAAudioFile::SetArtist},
     {"cn_comment", 0, &TVXAAudioFile::SetComment},

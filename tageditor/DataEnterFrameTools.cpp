@@ -59,8 +59,8 @@ constexpr bool isNumberKind(std::string_view Kind) { return Kind == "Number"; }
 
 // Every field of the track-field table, with or without a code; the cells are those with one.
 constexpr TFN2TCell kFieldCodes[] = {
-#define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock, Code, Search, SubSearch, Remote) {Code, Id, false},
-#define LUMORA_TRACK_FIELD(Id, Caption, Kind, Column, Lock, Code, Search, SubSearch, Remote) {Code, Id, isNumberKind(#Kind)},
+#define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock, Code, Search, SubSearch, Remote, ...) {Code, Id, false},
+#define LUMORA_TRACK_FIELD(Id, Caption, Kind, Column, Lock, Code, Search, SubSearch, Remote, ...) {Code, Id, isNumberKind(#Kind)},
 #include "core/TrackFieldTable.def"
 };
 

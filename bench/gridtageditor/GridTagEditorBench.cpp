@@ -82,7 +82,7 @@ int main(int argc, char **argv)
   const auto valuesPass = [&] {
     using TGetter = QString (TVXAAudioFile::*)() const;
     static const TGetter texts[] = {
-#define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock, Code, Search, SubSearch, Remote) &TVXAAudioFile::Get##Property,
+#define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock, Code, Search, SubSearch, Remote, ...) &TVXAAudioFile::Get##Property,
 #include "core/TrackFieldTable.def"
       &TVXAAudioFile::GetArtist, &TVXAAudioFile::GetComment, &TVXAAudioFile::GetArtistSortOrder,
       &TVXAAudioFile::GetAlbumSortOrder, &TVXAAudioFile::GetTitleSortOrder, &TVXAAudioFile::GetMultipleArtists,

@@ -74,8 +74,8 @@ struct TSearchedColumn
   int Track, Subtrack;
 };
 constexpr TSearchedColumn kSearchedColumns[] = {
-#define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock, Code, Search, SubSearch, Remote) {Column, Search, SubSearch},
-#define LUMORA_TRACK_FIELD(Id, Caption, Kind, Column, Lock, Code, Search, SubSearch, Remote) {Column, Search, SubSearch},
+#define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock, Code, Search, SubSearch, Remote, ...) {Column, Search, SubSearch},
+#define LUMORA_TRACK_FIELD(Id, Caption, Kind, Column, Lock, Code, Search, SubSearch, Remote, ...) {Column, Search, SubSearch},
 #include "core/TrackFieldTable.def"
 };
 

@@ -248,7 +248,7 @@ void TManagementDataModule::ReadTrackColumns(TTrackColumns &Columns, TMultipleAr
   Log.Add(QStringLiteral("U4"));
 
   // The texts that the row holds as the tags give them.
-#define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock, Code, Search, SubSearch, Remote)                                                        \
+#define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock, Code, Search, SubSearch, Remote, ...)                                                        \
   if constexpr (sizeof(Column) > 1)                                                                                   \
     set(Column, AudioFile.Get##Property());
 #include "core/TrackFieldTable.def"

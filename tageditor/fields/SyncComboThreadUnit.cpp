@@ -20,8 +20,8 @@ struct TFieldText
   const char *Column;
 };
 constexpr TFieldText kFieldTexts[] = {
-#define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock, Code, Search, SubSearch, Remote) {Id, Caption, Column},
-#define LUMORA_TRACK_FIELD(Id, Caption, Kind, Column, Lock, Code, Search, SubSearch, Remote) {Id, Caption, Column},
+#define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock, Code, Search, SubSearch, Remote, ...) {Id, Caption, Column},
+#define LUMORA_TRACK_FIELD(Id, Caption, Kind, Column, Lock, Code, Search, SubSearch, Remote, ...) {Id, Caption, Column},
 #include "core/TrackFieldTable.def"
 };
 
