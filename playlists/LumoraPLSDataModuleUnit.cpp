@@ -53,9 +53,23 @@ QString DisplayAlbum(const QString &Album, const QString &AlbumSubtitle)
 
 // Positions in the full track query of the columns an entry is made of.
 enum TFullTrackColumn : int {
-  fcRating = 2, fcPath = 3, fcFileName = 4, fcArtist = 5, fcTitle = 6, fcSubtitle = 7, fcAlbum = 8, fcRemix = 9,
-  fcSongLength = 11, fcFileSize = 12, fcBpm = 13, fcGenre = 14, fcAlbumSubtitle = 41, fcDetailId = 56,
-  fcAddedDate = 62, fcLastPlayed = 64, fcPlayCounter = 65,
+  fcRating = LumoraTrackQuery::PlaceOf("rating"),
+  fcPath = LumoraTrackQuery::PlaceOf("path"),
+  fcFileName = LumoraTrackQuery::PlaceOf("filename"),
+  fcArtist = LumoraTrackQuery::PlaceOf("artist"),
+  fcTitle = LumoraTrackQuery::PlaceOf("title"),
+  fcSubtitle = LumoraTrackQuery::PlaceOf("subtitle"),
+  fcAlbum = LumoraTrackQuery::PlaceOf("album"),
+  fcRemix = LumoraTrackQuery::PlaceOf("remix"),
+  fcSongLength = LumoraTrackQuery::PlaceOf("songlength"),
+  fcFileSize = LumoraTrackQuery::PlaceOf("filesize"),
+  fcBpm = LumoraTrackQuery::PlaceOf("bpm"),
+  fcGenre = LumoraTrackQuery::PlaceOf("genre"),
+  fcAlbumSubtitle = LumoraTrackQuery::PlaceOf("AlbumSubtitle"),
+  fcDetailId = LumoraTrackQuery::PlaceOf("detail_id"),
+  fcAddedDate = LumoraTrackQuery::PlaceOf("AddedDate"),
+  fcLastPlayed = LumoraTrackQuery::PlaceOf("LastPlayed"),
+  fcPlayCounter = LumoraTrackQuery::PlaceOf("PlayCounter"),
 };
 
 } // namespace
