@@ -2,6 +2,7 @@
 
 #include "viewkit/query/QueryLimiterUnit.h"
 #include "core/EventCodes.h"
+#include "core/TrackQueryColumns.h"
 
 #include "audiofile/AbstractPlayerUnit.h"
 #include "core/types/IntegerListUnit.h"
@@ -50,32 +51,25 @@ QString DisplayAlbum(const QString &Album, const QString &AlbumSubtitle)
   return TVXAClassHelper::AppendBracketed(Album, AlbumSubtitle);
 }
 
-// The columns of the full track query, by position.
-constexpr const char *kFullTrackColumns[] = {
-  "tblLibraries.LibraryName", "tblVolumes.VolumeName", "tblDetail.rating", "tblDetail.path", "tblDetail.filename",
-  "tblDetail.artist", "tblDetail.title", "tblDetail.subtitle", "tblDetail.album", "tblDetail.remix",
-  "tblDetail.recyear", "tblDetail.songlength", "tblDetail.filesize", "tblDetail.bpm", "tblDetail.genre",
-  "tblDetail.tags", "tblDetail.current_track", "tblDetail.total_tracks", "tblDetail.current_cd",
-  "tblDetail.total_cds", "tblDetail.vbr_cbr", "tblDetail.bitrate", "tblDetail.frequency", "tblDetail.tempo",
-  "tblDetail.mood", "tblDetail.preference", "tblDetail.situation", "tblDetail.artistsortorder",
-  "tblDetail.titlesortorder", "tblDetail.albumsortorder", "tblDetail.ItemType", "tblDetail.comment",
-  "tblDetail.composer", "tblDetail.copyright", "tblDetail.encoded_by", "tblDetail.media", "tblDetail.produced",
-  "tblDetail.publisher", "tblDetail.relyear", "tblDetail.software_settings", "tblDetail.lyricist",
-  "tblDetail.AlbumSubtitle", "tblDetail.lang", "tblDetail.org_artist", "tblDetail.org_title",
-  "tblDetail.org_lyricist", "tblDetail.orgyear", "tblDetail.pics", "tblDetail.band_orch", "tblDetail.conductor",
-  "tblDetail.file_timestamp", "tblDetail.mixmaster", "tblDetail.releasetype", "tblDetail.Quality",
-  "tblDetail.PartOfSeries", "tblDetail.AlbumArtist", "tblDetail.detail_id", "tblDetail.volume_id",
-  "tblDetail.album_id", "tblDetail.HasMultipleComments", "tblDetail.grouping", "tblDetail.catalog_id",
-  "tblDetail.AddedDate", "tblDetail.isrc", "tblDetail.LastPlayed", "tblDetail.PlayCounter",
-  "tblDetail.TotalArtists", "tblDetail.FileOwner", "tblDetail.Obscure", "tblDetail.AlbumArtistSortOrder",
-  "tblDetail.track_gain", "tblDetail.album_gain"};
-static_assert(std::size(kFullTrackColumns) == 72);
-
 // Positions in the full track query of the columns an entry is made of.
 enum TFullTrackColumn : int {
-  fcRating = 2, fcPath = 3, fcFileName = 4, fcArtist = 5, fcTitle = 6, fcSubtitle = 7, fcAlbum = 8, fcRemix = 9,
-  fcSongLength = 11, fcFileSize = 12, fcBpm = 13, fcGenre = 14, fcAlbumSubtitle = 41, fcDetailId = 56,
-  fcAddedDate = 62, fcLastPlayed = 64, fcPlayCounter = 65,
+  fcRating = LumoraTrackQuery::PlaceOf("rating"),
+  fcPath = LumoraTrackQuery::PlaceOf("path"),
+  fcFileName = LumoraTrackQuery::PlaceOf("filename"),
+  fcArtist = LumoraTrackQuery::PlaceOf("artist"),
+  fcTitle = LumoraTrackQuery::PlaceOf("title"),
+  fcSubtitle = LumoraTrackQuery::PlaceOf("subtitle"),
+  fcAlbum = LumoraTrackQuery::PlaceOf("album"),
+  fcRemix = LumoraTrackQuery::PlaceOf("remix"),
+  fcSongLength = LumoraTrackQuery::PlaceOf("songlength"),
+  fcFileSize = LumoraTrackQuery::PlaceOf("filesize"),
+  fcBpm = LumoraTrackQuery::PlaceOf("bpm"),
+  fcGenre = LumoraTrackQuery::PlaceOf("genre"),
+  fcAlbumSubtitle = LumoraTrackQuery::PlaceOf("AlbumSubtitle"),
+  fcDetailId = LumoraTrackQuery::PlaceOf("detail_id"),
+  fcAddedDate = LumoraTrackQuery::PlaceOf("AddedDate"),
+  fcLastPlayed = LumoraTrackQuery::PlaceOf("LastPlayed"),
+  fcPlayCounter = LumoraTrackQuery::PlaceOf("PlayCounter"),
 };
 
 } // namespace
@@ -128,15 +122,7 @@ QString TLumoraPLSDataModule::TrackFileName(const QString &Path, const QString &
 
 const QString &TLumoraPLSDataModule::FullTrackColumns()
 {
-  static const QString columns = [] {
-    QString text;
-    for (const char *column : kFullTrackColumns) {
-      if (!text.isEmpty())
-        text += QLatin1String(", ");
-      text += QLatin1String(column);
-    }
-    return text + QLatin1Char(' ');
-  }();
+  static const QString columns = TrackQueryColumns() + QLatin1Char(' ');
   return columns;
 }
 

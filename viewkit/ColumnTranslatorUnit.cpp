@@ -2,123 +2,71 @@
 
 #include "core/app/L2GlobalUnit.h"
 #include "core/settings/RegLumoraUnit.h"
+#include "core/types/RowsByPlace.h"
 #include "ui/translation/LumoraTranslationEngineUnit.h"
 
+#include <array>
 #include <iterator>
 
 namespace {
 
 const QString kColumnCategory = QStringLiteral("AFEDBEColumns");
 
-// One entry of "AFEDBEColumns" by number: the id of each mode (nullptr: excluded there) and the
-// database field of mode 2 ("" when the id has none). Ids are written in the track lists'
+// One entry of "AFEDBEColumns" by number: its id, the track lists that offer it (1 file browser,
+// 2 database list), the database field the database list sorts it by ("" when the id has none),
+// and whether the field-editor grid knows the id (it keeps every caption). Ids are written in the track lists'
 // spelling, so that an id that comes back from a caption finds its column.
 struct TColumnEntry
 {
-  const char *Id3;
-  const char *Id1;
-  const char *Id2;
+  int Place;
+  const char *Id;
+  int Lists;
   const char *Field;
+  bool InGrid = true;
 };
 
-#define ALL(Id, Field) {Id, Id, Id, Field}
-constexpr TColumnEntry kColumns[] = {
-  ALL("cn_path", "tblDetail.Path"),
-  ALL("cn_filename", "tblDetail.filename"),
-  ALL("cn_artist", "tblDetail.artist"),
-  ALL("cn_album", "tblDetail.album"),
-  ALL("cn_title", "tblDetail.title"),
-  ALL("cn_genre", "tblDetail.genre"),
-  ALL("cn_recyear", "tblDetail.recyear"),
-  ALL("cn_track", "tblDetail.current_track"),
-  ALL("cn_comment", "tblDetail.comment"),
-  ALL("cn_bandorch", "tblDetail.band_orch"),
-  ALL("cn_bitrate", "tblDetail.bitrate"),
-  ALL("cn_bpm", "tblDetail.bpm"),
-  ALL("cn_cd", "tblDetail.current_cd"),
-  {"cn_channels", "cn_channels", nullptr, ""},
-  ALL("cn_composer", "tblDetail.composer"),
-  ALL("cn_conductor", "tblDetail.conductor"),
-  ALL("cn_copyright", "tblDetail.copyright"),
-  ALL("cn_enctype", "tblDetail.vbr_cbr"),
-  ALL("cn_encodedby", "tblDetail.encoded_by"),
-  ALL("cn_encoder", ""),
-  ALL("cn_featuredartist", ""),
-  ALL("cn_filedate", "tblDetail.file_timestamp"),
-  ALL("cn_format", "tblDetail.itemtype"),
-  ALL("cn_frequency", "tblDetail.frequency"),
-  ALL("cn_language", "tblDetail.lang"),
-  ALL("cn_length", "tblDetail.songlength"),
-  ALL("cn_lyricist", "tblDetail.lyricist"),
-  ALL("cn_media", "tblDetail.media"),
-  {"cn_mixedcd", nullptr, "cn_mixedcd", ""},
-  ALL("cn_mood", "tblDetail.mood"),
-  ALL("cn_orgartist", "tblDetail.org_artist"),
-  ALL("cn_orglyricist", "tblDetail.org_lyricist"),
-  ALL("cn_orgtitle", "tblDetail.org_title"),
-  ALL("cn_orgyear", "tblDetail.orgyear"),
-  ALL("cn_numpics", "tblDetail.pics"),
-  ALL("cn_preference", "tblDetail.preference"),
-  ALL("cn_produced", "tblDetail.produced"),
-  ALL("cn_publisher", "tblDetail.publisher"),
-  ALL("cn_rating", "tblDetail.rating"),
-  ALL("cn_relyear", "tblDetail.relyear"),
-  ALL("cn_remix", "tblDetail.remix"),
-  ALL("cn_albumsubtitle", "tblDetail.albumsubtitle"),
-  ALL("cn_situation", "tblDetail.situation"),
-  ALL("cn_size", "tblDetail.filesize"),
-  ALL("cn_softwaresettings", "tblDetail.software_settings"),
-  ALL("cn_subtitle", "tblDetail.subtitle"),
-  ALL("cn_tags", "tblDetail.tags"),
-  ALL("cn_tempo", "tblDetail.tempo"),
-  ALL("cn_studio", ""),
-  {"cn_volume", nullptr, "cn_volume", "tblVolumes.VolumeName"},
-  {"cn_library", nullptr, "cn_library", "tblLibraries.LibraryName"},
-  ALL("Encoding Date", ""),
-  ALL("cn_file_owner", "tblDetail.FileOwner"),
-  ALL("Org. Filename", ""),
-  ALL("cn_releasetype", "tblDetail.releasetype"),
-  {"cn_albumid", nullptr, nullptr, ""},
-  ALL("cn_quality", "tblDetail.quality"),
-  {"cn_tagtime", "cn_tagtime", nullptr, ""},
-  ALL("cn_enctime", ""),
-  ALL("cn_partofseries", "tblDetail.partofseries"),
-  {"cn_playlist_id", nullptr, nullptr, ""},
-  {"cn_order_id", nullptr, nullptr, ""},
-  {"cn_playcounter", nullptr, "cn_playcounter", "tblDetail.playcounter"},
-  {"cn_LastPlayed", nullptr, "cn_LastPlayed", "tblDetail.lastplayed"},
-  ALL("cn_albumartist", "tblDetail.albumartist"),
-  ALL("cn_albumsortorder", "tblDetail.albumsortorder"),
-  ALL("cn_artistsortorder", "tblDetail.artistsortorder"),
-  ALL("cn_titlesortorder", "tblDetail.titlesortorder"),
-  ALL("cn_isCover", ""),
-  {"cn_indexedInDatabase", nullptr, nullptr, ""},
-  ALL("cn_Grouping", "tblDetail.Grouping"),
-  ALL("cn_CatalogID", "tblDetail.catalog_id"),
-  ALL("cn_ISRC", "tblDetail.ISRC"),
-  {"cn_currenttrack", nullptr, nullptr, ""},
-  {"cn_totaltracks", nullptr, nullptr, ""},
-  {"cn_currentcd", nullptr, nullptr, ""},
-  {"cn_totalcds", nullptr, nullptr, ""},
-  ALL("cn_obscure", "tblDetail.Obscure"),
-  {"cn_albumartistsortorder", nullptr, nullptr, ""},
-  {nullptr, nullptr, "cn_addeddate", "tblDetail.AddedDate"},
-  {nullptr, "cn_trackgain", "cn_trackgain", "tblDetail.track_gain"},
-  {nullptr, "cn_albumgain", "cn_albumgain", "tblDetail.album_gain"},
+constexpr int kFileBrowser = 1;
+constexpr int kDatabaseList = 2;
+constexpr int kBothLists = kFileBrowser | kDatabaseList;
+
+// The columns that are no field of the track-field table, at their stored numbers.
+constexpr TColumnEntry kOtherColumns[] = {
+  {17, "cn_enctype", kBothLists, "tblDetail.vbr_cbr"},
+  {20, "cn_featuredartist", kBothLists, ""},
+  {21, "cn_filedate", kBothLists, "tblDetail.file_timestamp"},
+  {22, "cn_format", kBothLists, "tblDetail.itemtype"},
+  {28, "cn_mixedcd", kDatabaseList, ""},
+  {34, "cn_numpics", kBothLists, "tblDetail.pics"},
+  {46, "cn_tags", kBothLists, "tblDetail.tags"},
+  {49, "cn_volume", kDatabaseList, "tblVolumes.VolumeName"},
+  {50, "cn_library", kDatabaseList, "tblLibraries.LibraryName"},
+  {51, "Encoding Date", kBothLists, ""},
+  {53, "Org. Filename", kBothLists, ""},
+  {55, "cn_albumid", 0, ""},
+  {58, "cn_enctime", kBothLists, ""},
+  {68, "cn_isCover", kBothLists, ""},
+  {69, "cn_indexedInDatabase", 0, ""},
+  {79, "cn_addeddate", kDatabaseList, "tblDetail.AddedDate", false},
+  {80, "cn_trackgain", kBothLists, "tblDetail.track_gain", false},
+  {81, "cn_albumgain", kBothLists, "tblDetail.album_gain", false},
 };
-#undef ALL
-static_assert(std::size(kColumns) == 82);
+
+constexpr TColumnEntry kFieldColumns[] = {
+#define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock, Code, Search, SubSearch, Remote, TagCode_, TagCode2_, Placeholder_, FillAs_, Action_, Place, Lists, Sort, ...) \
+  {Place, Id, Lists, Sort},
+#define LUMORA_TRACK_FIELD(Id, Caption, Kind, Column, Lock, Code, Search, SubSearch, Remote, TagCode_, TagCode2_, Placeholder_, FillAs_, Action_, Place, Lists, Sort, ...) \
+  {Place, Id, Lists, Sort},
+#include "core/TrackFieldTable.def"
+};
+
+// A stored column layout names the columns by number.
+constexpr std::array<TColumnEntry, 82> kColumns = RowsByPlace<TColumnEntry, 82>(kOtherColumns, kFieldColumns);
 
 const char *IdOfMode(const TColumnEntry &Entry, int Mode)
 {
-  switch (Mode) {
-  case 1:
-    return Entry.Id1;
-  case 2:
-    return Entry.Id2;
-  default:
-    return Entry.Id3;
-  }
+  if (Mode == 1 || Mode == 2)
+    return Entry.Lists & Mode ? Entry.Id : nullptr;
+  return Entry.InGrid ? Entry.Id : nullptr;
 }
 
 bool Excluded(int Position, int Mode) { return IdOfMode(kColumns[Position], Mode) == nullptr; }

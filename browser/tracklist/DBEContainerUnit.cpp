@@ -2,6 +2,7 @@
 
 #include "core/seams/HookSetUnit.h"
 #include "core/EventCodes.h"
+#include "core/TrackQueryColumns.h"
 #include "browser/tracklist/DBEFillThreadUnit.h"
 #include "browser/tracklist/TrackListColumnFileUnit.h"
 #include "core/types/L2DataTypesUnit.h"
@@ -61,25 +62,7 @@ TVXADBEContainer::~TVXADBEContainer()
 
 void TVXADBEContainer::InstallServices(TDBEContainerServices Value) { Services() = std::move(Value); }
 
-QString TVXADBEContainer::TrackColumns()
-{
-  return QStringLiteral(
-    "tblLibraries.LibraryName, tblVolumes.VolumeName, tblDetail.rating, tblDetail.path, tblDetail.filename, "
-    "tblDetail.artist, tblDetail.title, tblDetail.subtitle, tblDetail.album, tblDetail.remix, tblDetail.recyear, "
-    "tblDetail.songlength, tblDetail.filesize, tblDetail.bpm, tblDetail.genre, tblDetail.tags, "
-    "tblDetail.current_track, tblDetail.total_tracks, tblDetail.current_cd, tblDetail.total_cds, tblDetail.vbr_cbr, "
-    "tblDetail.bitrate, tblDetail.frequency, tblDetail.tempo, tblDetail.mood, tblDetail.preference, "
-    "tblDetail.situation, tblDetail.artistsortorder, tblDetail.titlesortorder, tblDetail.albumsortorder, "
-    "tblDetail.ItemType, tblDetail.comment, tblDetail.composer, tblDetail.copyright, tblDetail.encoded_by, "
-    "tblDetail.media, tblDetail.produced, tblDetail.publisher, tblDetail.relyear, tblDetail.software_settings, "
-    "tblDetail.lyricist, tblDetail.AlbumSubtitle, tblDetail.lang, tblDetail.org_artist, tblDetail.org_title, "
-    "tblDetail.org_lyricist, tblDetail.orgyear, tblDetail.pics, tblDetail.band_orch, tblDetail.conductor, "
-    "tblDetail.file_timestamp, tblDetail.mixmaster, tblDetail.releasetype, tblDetail.Quality, "
-    "tblDetail.PartOfSeries, tblDetail.AlbumArtist, tblDetail.detail_id, tblDetail.volume_id, tblDetail.album_id, "
-    "tblDetail.HasMultipleComments, tblDetail.grouping, tblDetail.catalog_id, tblDetail.AddedDate, tblDetail.isrc, "
-    "tblDetail.LastPlayed, tblDetail.PlayCounter, tblDetail.TotalArtists, tblDetail.FileOwner, tblDetail.Obscure, "
-    "tblDetail.AlbumArtistSortOrder, tblDetail.track_gain, tblDetail.album_gain");
-}
+QString TVXADBEContainer::TrackColumns() { return TrackQueryColumns(); }
 
 QString TVXADBEContainer::TrackFromClause()
 {

@@ -1,6 +1,7 @@
 #include "browser/tracklist/DBEFillThreadUnit.h"
 
 #include "browser/tracklist/DBEContainerUnit.h"
+#include "core/TrackQueryColumns.h"
 
 #include "core/files/VXAClassHelperUnit.h"
 #include "platform/AdoDataSet.h"
@@ -18,17 +19,80 @@ namespace {
 
 // Positions of the fill statement's columns.
 enum TTrackColumn : int {
-  tcLibrary, tcVolume, tcRating, tcPath, tcFileName, tcArtist, tcTitle, tcSubtitle, tcAlbum, tcRemix, tcRecYear,
-  tcLength, tcSize, tcBPM, tcGenre, tcTags, tcTrack, tcTrackCount, tcDisc, tcDiscCount, tcVbr, tcBitrate,
-  tcFrequency, tcTempo, tcMood, tcPreference, tcSituation, tcArtistSort, tcTitleSort, tcAlbumSort, tcItemType,
-  tcComment, tcComposer, tcCopyright, tcEncodedBy, tcMedia, tcProduced, tcPublisher, tcRelYear, tcSoftware,
-  tcLyricist, tcAlbumSubtitle, tcLanguage, tcOrgArtist, tcOrgTitle, tcOrgLyricist, tcOrgYear, tcPictures,
-  tcBandOrch, tcConductor, tcFileDate, tcMixMaster, tcReleaseType, tcQuality, tcPartOfSeries, tcAlbumArtist,
-  tcDetailID, tcVolumeID, tcAlbumID, tcMultipleComments, tcGrouping, tcCatalog, tcAddedDate, tcISRC, tcLastPlayed,
-  tcPlayCounter, tcTotalArtists, tcFileOwner, tcObscure, tcAlbumArtistSort, tcTrackGain, tcAlbumGain,
-  tcColumnCount
+  tcLibrary = LumoraTrackQuery::PlaceOf("LibraryName"),
+  tcVolume = LumoraTrackQuery::PlaceOf("VolumeName"),
+  tcRating = LumoraTrackQuery::PlaceOf("rating"),
+  tcPath = LumoraTrackQuery::PlaceOf("path"),
+  tcFileName = LumoraTrackQuery::PlaceOf("filename"),
+  tcArtist = LumoraTrackQuery::PlaceOf("artist"),
+  tcTitle = LumoraTrackQuery::PlaceOf("title"),
+  tcSubtitle = LumoraTrackQuery::PlaceOf("subtitle"),
+  tcAlbum = LumoraTrackQuery::PlaceOf("album"),
+  tcRemix = LumoraTrackQuery::PlaceOf("remix"),
+  tcRecYear = LumoraTrackQuery::PlaceOf("recyear"),
+  tcLength = LumoraTrackQuery::PlaceOf("songlength"),
+  tcSize = LumoraTrackQuery::PlaceOf("filesize"),
+  tcBPM = LumoraTrackQuery::PlaceOf("bpm"),
+  tcGenre = LumoraTrackQuery::PlaceOf("genre"),
+  tcTags = LumoraTrackQuery::PlaceOf("tags"),
+  tcTrack = LumoraTrackQuery::PlaceOf("current_track"),
+  tcTrackCount = LumoraTrackQuery::PlaceOf("total_tracks"),
+  tcDisc = LumoraTrackQuery::PlaceOf("current_cd"),
+  tcDiscCount = LumoraTrackQuery::PlaceOf("total_cds"),
+  tcVbr = LumoraTrackQuery::PlaceOf("vbr_cbr"),
+  tcBitrate = LumoraTrackQuery::PlaceOf("bitrate"),
+  tcFrequency = LumoraTrackQuery::PlaceOf("frequency"),
+  tcTempo = LumoraTrackQuery::PlaceOf("tempo"),
+  tcMood = LumoraTrackQuery::PlaceOf("mood"),
+  tcPreference = LumoraTrackQuery::PlaceOf("preference"),
+  tcSituation = LumoraTrackQuery::PlaceOf("situation"),
+  tcArtistSort = LumoraTrackQuery::PlaceOf("artistsortorder"),
+  tcTitleSort = LumoraTrackQuery::PlaceOf("titlesortorder"),
+  tcAlbumSort = LumoraTrackQuery::PlaceOf("albumsortorder"),
+  tcItemType = LumoraTrackQuery::PlaceOf("ItemType"),
+  tcComment = LumoraTrackQuery::PlaceOf("comment"),
+  tcComposer = LumoraTrackQuery::PlaceOf("composer"),
+  tcCopyright = LumoraTrackQuery::PlaceOf("copyright"),
+  tcEncodedBy = LumoraTrackQuery::PlaceOf("encoded_by"),
+  tcMedia = LumoraTrackQuery::PlaceOf("media"),
+  tcProduced = LumoraTrackQuery::PlaceOf("produced"),
+  tcPublisher = LumoraTrackQuery::PlaceOf("publisher"),
+  tcRelYear = LumoraTrackQuery::PlaceOf("relyear"),
+  tcSoftware = LumoraTrackQuery::PlaceOf("software_settings"),
+  tcLyricist = LumoraTrackQuery::PlaceOf("lyricist"),
+  tcAlbumSubtitle = LumoraTrackQuery::PlaceOf("AlbumSubtitle"),
+  tcLanguage = LumoraTrackQuery::PlaceOf("lang"),
+  tcOrgArtist = LumoraTrackQuery::PlaceOf("org_artist"),
+  tcOrgTitle = LumoraTrackQuery::PlaceOf("org_title"),
+  tcOrgLyricist = LumoraTrackQuery::PlaceOf("org_lyricist"),
+  tcOrgYear = LumoraTrackQuery::PlaceOf("orgyear"),
+  tcPictures = LumoraTrackQuery::PlaceOf("pics"),
+  tcBandOrch = LumoraTrackQuery::PlaceOf("band_orch"),
+  tcConductor = LumoraTrackQuery::PlaceOf("conductor"),
+  tcFileDate = LumoraTrackQuery::PlaceOf("file_timestamp"),
+  tcMixMaster = LumoraTrackQuery::PlaceOf("mixmaster"),
+  tcReleaseType = LumoraTrackQuery::PlaceOf("releasetype"),
+  tcQuality = LumoraTrackQuery::PlaceOf("Quality"),
+  tcPartOfSeries = LumoraTrackQuery::PlaceOf("PartOfSeries"),
+  tcAlbumArtist = LumoraTrackQuery::PlaceOf("AlbumArtist"),
+  tcDetailID = LumoraTrackQuery::PlaceOf("detail_id"),
+  tcVolumeID = LumoraTrackQuery::PlaceOf("volume_id"),
+  tcAlbumID = LumoraTrackQuery::PlaceOf("album_id"),
+  tcMultipleComments = LumoraTrackQuery::PlaceOf("HasMultipleComments"),
+  tcGrouping = LumoraTrackQuery::PlaceOf("grouping"),
+  tcCatalog = LumoraTrackQuery::PlaceOf("catalog_id"),
+  tcAddedDate = LumoraTrackQuery::PlaceOf("AddedDate"),
+  tcISRC = LumoraTrackQuery::PlaceOf("isrc"),
+  tcLastPlayed = LumoraTrackQuery::PlaceOf("LastPlayed"),
+  tcPlayCounter = LumoraTrackQuery::PlaceOf("PlayCounter"),
+  tcTotalArtists = LumoraTrackQuery::PlaceOf("TotalArtists"),
+  tcFileOwner = LumoraTrackQuery::PlaceOf("FileOwner"),
+  tcObscure = LumoraTrackQuery::PlaceOf("Obscure"),
+  tcAlbumArtistSort = LumoraTrackQuery::PlaceOf("AlbumArtistSortOrder"),
+  tcTrackGain = LumoraTrackQuery::PlaceOf("track_gain"),
+  tcAlbumGain = LumoraTrackQuery::PlaceOf("album_gain"),
+  tcColumnCount = LumoraTrackQuery::kColumnCount
 };
-static_assert(tcColumnCount == 72);
 
 struct TRow
 {

@@ -9,6 +9,7 @@
 #include "core/app/LumoraSessionUnit.h"
 #include "core/settings/RegLumoraUnit.h"
 #include "core/EventCodes.h"
+#include "core/TrackQueryColumns.h"
 #include "database/DatabaseSqlHelpers.h"
 #include "database/collection/DataModuleLumora.h"
 #include "management/SelectPlaylistFormsUnit.h"
@@ -60,24 +61,6 @@ TPlaylistMenuActions::TExportDialog &exportDialog()
   static TPlaylistMenuActions::TExportDialog dialog = programExportDialog;
   return dialog;
 }
-
-// The columns a smart playlist's tracks are queued with.
-const char kSmartPlaylistColumns[] =
-  "tblLibraries.LibraryName, tblVolumes.VolumeName, tblDetail.rating, tblDetail.path, tblDetail.filename, "
-  "tblDetail.artist, tblDetail.title, tblDetail.subtitle, tblDetail.album, tblDetail.remix, tblDetail.recyear, "
-  "tblDetail.songlength, tblDetail.filesize, tblDetail.bpm, tblDetail.genre, tblDetail.tags, tblDetail.current_track, "
-  "tblDetail.total_tracks, tblDetail.current_cd, tblDetail.total_cds, tblDetail.vbr_cbr, tblDetail.bitrate, "
-  "tblDetail.frequency, tblDetail.tempo, tblDetail.mood, tblDetail.preference, tblDetail.situation, "
-  "tblDetail.artistsortorder, tblDetail.titlesortorder, tblDetail.albumsortorder, tblDetail.ItemType, "
-  "tblDetail.comment, tblDetail.composer, tblDetail.copyright, tblDetail.encoded_by, tblDetail.media, "
-  "tblDetail.produced, tblDetail.publisher, tblDetail.relyear, tblDetail.software_settings, tblDetail.lyricist, "
-  "tblDetail.AlbumSubtitle, tblDetail.lang, tblDetail.org_artist, tblDetail.org_title, tblDetail.org_lyricist, "
-  "tblDetail.orgyear, tblDetail.pics, tblDetail.band_orch, tblDetail.conductor, tblDetail.file_timestamp, "
-  "tblDetail.mixmaster, tblDetail.releasetype, tblDetail.Quality, tblDetail.PartOfSeries, tblDetail.AlbumArtist, "
-  "tblDetail.detail_id, tblDetail.volume_id, tblDetail.album_id, tblDetail.HasMultipleComments, tblDetail.grouping, "
-  "tblDetail.catalog_id, tblDetail.AddedDate, tblDetail.isrc, tblDetail.LastPlayed, tblDetail.PlayCounter, "
-  "tblDetail.TotalArtists, tblDetail.FileOwner, tblDetail.Obscure, tblDetail.AlbumArtistSortOrder, "
-  "tblDetail.track_gain, tblDetail.album_gain";
 
 // Random picks from the rows a query gives: the full module's uniform pick, else the first rows.
 int enqueueRandomRows(TPLSDataModule &Playlists, const TSqlCondition &Query, int Count, bool IsFullQuery)
@@ -288,7 +271,7 @@ void TPlaylistMenuActions::PlaySmartPlaylistClick(QAction *Item)
   if (session().ClearPlaylistOnPlay())
     playlists.ClearNowPlaying();
   const int entry = playlists.EnqueueQueryResult(
-    TSqlCondition(QStringLiteral("SELECT ") + QLatin1String(kSmartPlaylistColumns) + QLatin1Char(' ') + from +
+    TSqlCondition(QStringLiteral("SELECT ") + TrackQueryColumns() + QLatin1Char(' ') + from +
                   QStringLiteral(" WHERE ") + condition),
     limiter, false);
   if (entry < 0)

@@ -27,6 +27,30 @@ inline constexpr TTrackFieldRow kTrackFields[] = {
 #include "core/TrackFieldTable.def"
 };
 
+// The same rows with what the track lists, the queries and the track queries' SELECT read.
+struct TTrackListRow
+{
+  const char *Id;
+  const char *Column; // of tblDetail; "" for none
+  int Place;          // among the views' columns
+  int Lists;          // 1 file browser, 2 database list
+  const char *Sort;   // the database list's sort field
+  int Select;         // in the track queries' SELECT; -1 none
+  int Query;          // the query field's text; -1 none
+  const char *QueryField;
+  bool QuerySub;
+};
+
+inline constexpr TTrackListRow kTrackListFields[] = {
+#define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock, Code, Search, SubSearch, Remote, TagCode, TagCode2, Placeholder, FillAs, Action, Place, Lists, Sort, Select, \
+                          Query, QueryField, QueryKind, QuerySub, ...)                                                    \
+  TTrackListRow{Id, Column, Place, Lists, Sort, Select, Query, QueryField, QuerySub},
+#define LUMORA_TRACK_FIELD(Id, Caption, Kind, Column, Lock, Code, Search, SubSearch, Remote, TagCode, TagCode2, Placeholder, FillAs, Action, Place, Lists, Sort, Select, \
+                           Query, QueryField, QueryKind, QuerySub, ...)                                                  \
+  TTrackListRow{Id, Column, Place, Lists, Sort, Select, Query, QueryField, QuerySub},
+#include "core/TrackFieldTable.def"
+};
+
 struct TValueListRow
 {
   const char *Id;

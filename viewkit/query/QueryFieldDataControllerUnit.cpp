@@ -20,74 +20,22 @@ struct TCatalogueEntry
   bool FullOnly;
 };
 
-constexpr TCatalogueEntry kCatalogue[] = {
+// The fields a query tests that are no field of the track-field table.
+constexpr TCatalogueEntry kOtherFields[] = {
   {0, "", qfkNone, false, true, false},
-  {1, "tblDetail.rating", qfkRating, true, true, false},
-  {2, "tblDetail.path", qfkText, false, true, false},
-  {3, "tblDetail.filename", qfkText, false, true, false},
-  {4, "tblDetail.artist", qfkText, true, true, false},
-  {5, "tblDetail.title", qfkText, true, true, false},
-  {6, "tblDetail.subtitle", qfkText, true, true, false},
-  {7, "tblDetail.album", qfkText, false, true, false},
-  {8, "tblDetail.remix", qfkText, true, true, false},
-  {9, "tblDetail.recyear", qfkValue, false, true, false},
-  {10, "tblDetail.songlength", qfkTime, true, true, false},
-  {11, "tblDetail.filesize", qfkSize, false, true, false},
-  {12, "tblDetail.bpm", qfkValue, true, true, false},
-  {13, "tblDetail.genre", qfkText, true, true, false},
-  {14, "tblDetail.current_track", qfkValue, true, true, false},
-  {15, "tblDetail.total_tracks", qfkValue, true, true, false},
-  {16, "tblDetail.current_cd", qfkValue, false, true, false},
-  {17, "tblDetail.total_cds", qfkValue, false, true, false},
   {18, "tblDetail.vbr_cbr", qfkBoolean, false, true, false},
-  {19, "tblDetail.bitrate", qfkValue, false, true, false},
-  {20, "tblDetail.frequency", qfkValue, false, true, false},
-  {21, "tblDetail.tempo", qfkText, true, true, false},
-  {22, "tblDetail.mood", qfkText, true, true, false},
-  {23, "tblDetail.preference", qfkText, true, true, false},
-  {24, "tblDetail.situation", qfkText, true, true, false},
-  {26, "tblDetail.comment", qfkText, false, true, false},
-  {27, "tblDetail.composer", qfkText, true, true, false},
-  {28, "tblDetail.copyright", qfkText, false, true, false},
-  {29, "tblDetail.encoded_by", qfkText, false, true, false},
-  {30, "tblDetail.produced", qfkText, false, true, false},
-  {31, "tblDetail.publisher", qfkText, false, true, false},
-  {32, "tblDetail.relyear", qfkValue, true, true, false},
-  {33, "tblDetail.lyricist", qfkText, true, true, false},
-  {34, "tblDetail.AlbumSubtitle", qfkText, false, true, false},
-  {35, "tblDetail.lang", qfkText, false, true, false},
-  {36, "tblDetail.org_artist", qfkText, false, true, false},
-  {37, "tblDetail.org_title", qfkText, false, true, false},
-  {38, "tblDetail.org_lyricist", qfkText, false, true, false},
-  {39, "tblDetail.orgyear", qfkValue, false, true, false},
-  {40, "tblDetail.band_orch", qfkText, false, true, false},
-  {41, "tblDetail.conductor", qfkText, true, true, false},
-  {42, "tblDetail.releasetype", qfkRelType, false, true, false},
-  {43, "tblDetail.partofseries", qfkText, false, true, false},
   {44, "tblAlbums.AlbumArtist", qfkText, false, true, false},
-  {45, "tblDetail.quality", qfkQuality, false, true, false},
   {46, "tblLibraries.LibraryName", qfkText, true, true, false},
   {47, "tblVolumes.VolumeName", qfkText, true, true, false},
   {48, "tblDetail.mixmaster", qfkBoolean, false, true, true},
   {49, "tblDetail.HasMultipleComments", qfkBoolean, false, true, true},
-  {50, "tblDetail.grouping", qfkText, false, true, false},
-  {51, "tblDetail.catalog_id", qfkText, false, true, false},
   {52, "tblAlbums.AvgRating", qfkRating, false, true, false},
-  {53, "tblDetail.ISRC", qfkText, false, true, false},
-  {54, "tblDetail.ArtistSortOrder", qfkText, false, true, false},
-  {55, "tblDetail.AlbumSortOrder", qfkText, false, true, false},
-  {56, "tblDetail.TitleSortOrder", qfkText, false, true, false},
-  {57, "tblDetail.Media", qfkText, false, true, false},
-  {58, "tblDetail.Software_Settings", qfkText, false, true, false},
   {59, "tblDetail.ItemType", qfkFormat, false, true, false},
-  {60, "tblDetail.PlayCounter", qfkValue, false, true, false},
   {61, "tblDetail.AddedDate", qfkDate, false, false, false},
   {62, "tblDetail.LastPlayed", qfkDate, false, true, false},
   {64, "tblGenreCategories.genre_style_name", qfkText, false, true, false},
   {65, "tblGenreStyles.genre_style_name", qfkText, false, true, false},
   {66, "tblCountries.CountryName", qfkText, false, true, false},
-  {67, "tblDetail.FileOwner", qfkText, false, true, false},
-  {74, "tblDetail.Obscure", qfkObscure, true, true, false},
   {75, "tblAlbums.ArtistSortOrder", qfkText, false, true, false},
   {78, "tblDetail.Pics", qfkValue, false, true, false},
   {79, "tblDetail.track_gain", qfkValue, false, true, false},
@@ -103,6 +51,20 @@ constexpr TCatalogueEntry kCatalogue[] = {
   {73, "tblArtists.AvgRating", qfkRating, false, true, true},
   {76, "tblLyrics.Lyrics", qfkText, false, false, true},
   {77, "tblAlbums.LendOutTo", qfkText, false, false, true},
+};
+
+// A row of the track-field table that is no query field has a negative text.
+constexpr TCatalogueEntry kTrackFields[] = {
+#define LUMORA_QUERY_FIELD(Query, QueryField, QueryKind, QuerySub) \
+  {Query, "tblDetail." QueryField, qfk##QueryKind, QuerySub, true, false},
+#define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock, Code, Search, SubSearch, Remote, TagCode_, TagCode2_, Placeholder_, FillAs_, Action_, Place, Lists, Sort, \
+                          Select, Query, QueryField, QueryKind, QuerySub, ...)                                 \
+  LUMORA_QUERY_FIELD(Query, QueryField, QueryKind, QuerySub)
+#define LUMORA_TRACK_FIELD(Id, Caption, Kind, Column, Lock, Code, Search, SubSearch, Remote, TagCode_, TagCode2_, Placeholder_, FillAs_, Action_, Place, Lists, Sort, \
+                           Select, Query, QueryField, QueryKind, QuerySub, ...)                               \
+  LUMORA_QUERY_FIELD(Query, QueryField, QueryKind, QuerySub)
+#include "core/TrackFieldTable.def"
+#undef LUMORA_QUERY_FIELD
 };
 
 // The "Formats" texts that GetFormats lists, and the item-type code each line stands for.
@@ -130,16 +92,21 @@ QString QueryBuilderString(int Index) { return TLumoraTranslationEngine::GetInst
 TQueryFieldDataController::TQueryFieldDataController(quint8 ListKind)
 {
   const auto &engine = TLumoraTranslationEngine::GetInstance();
-  for (const TCatalogueEntry &e : kCatalogue) {
+  const auto add = [&](const TCatalogueEntry &e) {
     if (e.FullOnly && ListKind != 1)
-      continue;
+      return;
     QString caption;
     if (e.TextIndex > 0)
       caption = engine.GetQueryBuilderListFieldsString(e.TextIndex);
     else if (e.TextIndex < 0)
       caption = QLatin1String(e.FieldName);
     AddField(e.Kind, caption, QLatin1String(e.FieldName), e.ForSubtracks, e.InFilterList);
-  }
+  };
+  for (const TCatalogueEntry &e : kOtherFields)
+    add(e);
+  for (const TCatalogueEntry &e : kTrackFields)
+    if (e.TextIndex > 0)
+      add(e);
   std::sort(FFields.begin(), FFields.end(), [](const TQueryField &A, const TQueryField &B) {
     if (A.Caption.isEmpty() || B.Caption.isEmpty())
       return A.Caption.isEmpty() && !B.Caption.isEmpty();
