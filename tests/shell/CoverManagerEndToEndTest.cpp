@@ -33,8 +33,26 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 
 namespace CoverManagerEndToEndTest_cpp {
+
+// Calls its function with each window of the mass album getter as it is shown.
+class TGetterShownWatch : public QObject
+{
+public:
+  explicit TGetterShownWatch(std::function<void(TMassAlbumGetterForm &)> Shown) : FShown(std::move(Shown)) {}
+  bool eventFilter(QObject *Watched, QEvent *Event) override
+  {
+    if (Event->type() == QEvent::Show)
+      if (auto *getter = dynamic_cast<TMassAlbumGetterForm *>(Watched))
+        FShown(*getter);
+    return false;
+  }
+
+private:
+  std::function<void(TMassAlbumGetterForm &)> FShown;
+};
 
 using namespace lumora::test;
 
@@ -196,18 +214,19 @@ TEST(CoverManagerEndToEnd, DownloadStoresThePicturesAnAlbumPluginReturnsForOneAl
           EXPECT_FALSE(Query.ArtistEdit()->isEnabled()) << "each album is asked with its own texts";
           Query.OkButton()->click();
         });
-        QTimer watch;
-        watch.setInterval(5);
-        QObject::connect(&watch, &QTimer::timeout, [&] {
-          TMassAlbumGetterForm *getter = TMassAlbumGetterForm::Current();
-          if (searching || !getter || !getter->isVisible() || !getter->StatusLabel1->text().startsWith("Processing album 2"))
-            return;
-          searching = true;
-          EXPECT_TRUE(getter->grab().save(BinaryDir() + "/cover-manager-searching-for-pictures.png"));
+        // The window shows its status as each album is asked, with its progress bar's step, in an
+        // optimised build faster than any timer could look: the test looks at each step.
+        TGetterShownWatch watch([&](TMassAlbumGetterForm &Getter) {
+          QObject::connect(Getter.ProgressBar, &QProgressBar::valueChanged, &Getter, [&searching, &Getter] {
+            if (searching || !Getter.isVisible() || !Getter.StatusLabel1->text().startsWith("Processing album 2"))
+              return;
+            searching = true;
+            EXPECT_TRUE(Getter.grab().save(BinaryDir() + "/cover-manager-searching-for-pictures.png"));
+          });
         });
-        watch.start();
+        qApp->installEventFilter(&watch);
         Form.Action(QStringLiteral("DownloadPictureAction"))->trigger();
-        watch.stop();
+        qApp->removeEventFilter(&watch);
         EXPECT_EQ(TMassAlbumGetterForm::Current(), nullptr) << "the window goes at the end";
         // The next paints read the new pictures.
         EXPECT_TRUE(WaitUntil([&] {
