@@ -10,7 +10,6 @@
 class TPlayerGuardView : public IL2Player
 {
 public:
-
   // The file of the current item; empty when there is none.
   virtual QString GetFileName() const = 0;
   // Playing, not paused and not stopped.

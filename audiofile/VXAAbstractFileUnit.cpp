@@ -26,7 +26,7 @@ void TVXAAbstractFile::LoadFromStream(QIODevice &Stream, const QString &AFileNam
 
 qint32 TVXAAbstractFile::FileDateOf(const QString &AFileName)
 {
-  struct stat st {};
+  struct stat st = {};
   if (AFileName.isEmpty() || ::stat(QFile::encodeName(AFileName).constData(), &st) != 0)
     return -1;
   return DosDateTimeOfSeconds(qint64(st.st_mtim.tv_sec));
@@ -35,7 +35,7 @@ qint32 TVXAAbstractFile::FileDateOf(const QString &AFileName)
 qint32 TVXAAbstractFile::DosDateTimeOfSeconds(qint64 Seconds)
 {
   const time_t moment = time_t(Seconds);
-  struct tm local {};
+  struct tm local = {};
   if (::localtime_r(&moment, &local) == nullptr)
     return DosDateTimeOf(QDateTime::fromSecsSinceEpoch(Seconds));
   const quint32 Date = quint32(std::clamp(local.tm_year + 1900 - 1980, 0, 127)) << 9 | quint32(local.tm_mon + 1) << 5 |
@@ -48,7 +48,7 @@ QDateTime TVXAAbstractFile::CurrentLocalTime()
 {
   const QDateTime utc = QDateTime::currentDateTimeUtc();
   const time_t moment = time_t(utc.toSecsSinceEpoch());
-  struct tm local {};
+  struct tm local = {};
   if (::localtime_r(&moment, &local) == nullptr)
     return QDateTime::currentDateTime();
   return utc.toOffsetFromUtc(int(local.tm_gmtoff));

@@ -45,25 +45,16 @@ TOrder TextOrder(TAudioFileType Type, bool PreferAPEv2)
   static constexpr TSource riff[] = {srcRIFF};
   switch (Type) {
   case aftMPEG:
-  case aftMonkey:
-    return PreferAPEv2 ? TOrder(mpegAPE) : TOrder(mpeg);
+  case aftMonkey: return PreferAPEv2 ? TOrder(mpegAPE) : TOrder(mpeg);
   case aftOggVorbis:
-  case aftFLAC:
-    return vorbis;
-  case aftMusepack:
-    return musepack;
-  case aftWMA:
-    return asf;
-  case aftID3v2TagFile:
-    return PreferAPEv2 ? TOrder(tagFileAPE) : TOrder(tagFile);
-  case aftMP4:
-    return m4a;
-  case aftLyrics3TagFile:
-    return lyrics3;
-  case aftWAV:
-    return riff;
-  default:
-    return {};
+  case aftFLAC: return vorbis;
+  case aftMusepack: return musepack;
+  case aftWMA: return asf;
+  case aftID3v2TagFile: return PreferAPEv2 ? TOrder(tagFileAPE) : TOrder(tagFile);
+  case aftMP4: return m4a;
+  case aftLyrics3TagFile: return lyrics3;
+  case aftWAV: return riff;
+  default: return {};
   }
 }
 
@@ -78,18 +69,12 @@ TOrder FieldOrder(TAudioFileType Type, bool PreferAPEv2)
   static constexpr TSource riff[] = {srcRIFF};
   switch (Type) {
   case aftOggVorbis:
-  case aftFLAC:
-    return vorbis;
-  case aftWMA:
-    return asf;
-  case aftID3v2TagFile:
-    return tagFile;
-  case aftMP4:
-    return m4a;
-  case aftWAV:
-    return riff;
-  default:
-    return PreferAPEv2 ? TOrder(pairAPE) : TOrder(pair);
+  case aftFLAC: return vorbis;
+  case aftWMA: return asf;
+  case aftID3v2TagFile: return tagFile;
+  case aftMP4: return m4a;
+  case aftWAV: return riff;
+  default: return PreferAPEv2 ? TOrder(pairAPE) : TOrder(pair);
   }
 }
 
@@ -109,10 +94,8 @@ bool UsesLastGroupOrder(TAudioFileType Type)
   case aftWMA:
   case aftID3v2TagFile:
   case aftMP4:
-  case aftWAV:
-    return false;
-  default:
-    return true;
+  case aftWAV: return false;
+  default: return true;
   }
 }
 

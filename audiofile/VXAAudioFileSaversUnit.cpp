@@ -18,7 +18,8 @@ namespace {
 
 enum TForm { fText, fCustom, fFeatured, fTrack, fDisc, fNumber, fDate, fBPM };
 
-struct TKeyRow {
+struct TKeyRow
+{
   int Slot;
   TForm Form;
   const char *ASF;
@@ -28,6 +29,7 @@ struct TKeyRow {
   const char *RIFF;
 };
 
+// clang-format off
 // The key under which each property is saved, per format; nullptr where a format has none.
 #define R(Name, Form, ASF, APE, M4A, Vorbis, RIFF) {ps##Name, Form, ASF, APE, M4A, Vorbis, RIFF},
 const TKeyRow KeyTable[] = {
@@ -102,6 +104,7 @@ const TKeyRow KeyTable[] = {
     R(ReleaseYear, fDate, "WM/Year", "L2_ReleaseYear", u"rely", "L2_RELEASE_YEAR", "ICRD")
 };
 #undef R
+// clang-format on
 
 bool SaveTaggingTime() { return TagLibrarySettings().SaveTaggingTime(); }
 
@@ -136,10 +139,8 @@ static QString PropertyText(const TVXAAudioFile &S, const TKeyRow &Row)
     const TVXAFeaturedArtistRecord rec = S.GetFeaturedArtist();
     return rec.Artists.isEmpty() ? QString() : H::JoinFeaturedArtist(rec);
   }
-  case fTrack:
-    return H::NumberPairToText({S.GetTrackNumber(), S.GetTrackCount()});
-  case fDisc:
-    return H::NumberPairToText({S.GetDiscNumber(), S.GetDiscCount()});
+  case fTrack: return H::NumberPairToText({S.GetTrackNumber(), S.GetTrackCount()});
+  case fDisc: return H::NumberPairToText({S.GetDiscNumber(), S.GetDiscCount()});
   case fNumber:
     switch (Row.Slot) {
     case psRating: return QString::number(S.GetRating());
@@ -162,8 +163,7 @@ static QString PropertyText(const TVXAAudioFile &S, const TKeyRow &Row)
     case psCustomField4: return S.GetCustomField4();
     default: return S.GetCustomField5();
     }
-  default:
-    break;
+  default: break;
   }
   // Every other row is a trimmed text property, answered by the priority of the source.
   return S.GetTextBySlot(Row.Slot);
@@ -272,7 +272,8 @@ static bool BuildVorbisComments(const QString &Target, const QByteArray &ID3v2Im
   else
     source.LoadFromFile(Target);
   if (!(IsFLAC ? source.FLACFile->Valid : source.OggFile->Valid))
-    throw EVXAAudioFile(QStringLiteral("%1 is no %2 file").arg(Target, IsFLAC ? QStringLiteral("FLAC") : QStringLiteral("Ogg Vorbis")));
+    throw EVXAAudioFile(
+        QStringLiteral("%1 is no %2 file").arg(Target, IsFLAC ? QStringLiteral("FLAC") : QStringLiteral("Ogg Vorbis")));
   const bool hasID3v1 = source.ID3v1Tag->Present;
   // Every value of a field that holds several, and the one the reader shows, by key.
   QMap<QString, QStringList> oldValues;
@@ -358,7 +359,8 @@ void TVXAAudioFile::SaveWAVFileFromImage(const QString &Target, const QByteArray
   source.LoadFromFile(Target);
   if (source.GetExistingTags().RIFFInfo)
     for (TVXAAbstractTagField *field : source.WavTag->Fields)
-      if (auto *chunk = dynamic_cast<TVXAWAVCommentField *>(field); chunk && (WriteSubtracks || chunk->IsForeignChunk()))
+      if (auto *chunk = dynamic_cast<TVXAWAVCommentField *>(field);
+          chunk && (WriteSubtracks || chunk->IsForeignChunk()))
         newTag.SetFieldText(chunk->Key, chunk->Text);
   source.OverlayID3v2Image(ID3v2Image, Target + QStringLiteral(".ID32"));
   if (TNumericValueUpdate::Active())
@@ -453,5 +455,6 @@ void TVXAAudioFile::SaveM4AFileFromImage(const QString &Target, const QByteArray
   MapPropertiesToM4A(tag, source, WriteSubtracks);
   QString error;
   if (!TM4AFile::WriteMetaAtom(Target, tag, &error))
-    throw EVXAAudioFile(error.isEmpty() ? QStringLiteral("Error writing M4A file") : QStringLiteral("Error writing M4A file: %1").arg(error));
+    throw EVXAAudioFile(error.isEmpty() ? QStringLiteral("Error writing M4A file")
+                                        : QStringLiteral("Error writing M4A file: %1").arg(error));
 }

@@ -67,23 +67,23 @@ void TVXAAudioFile::SetCommentByDescription(const QString &Description, const QS
 
 // ---- Setters from the tables
 
-#define LUMORA_FACADE_TEXT_SETTER(Name, Key) \
+#define LUMORA_FACADE_TEXT_SETTER(Name, Key)                                                                           \
   void TVXAAudioFile::Set##Name(const QString &Value) { SetTextFrame(Value, QStringLiteral(Key)); }
 
-#define LUMORA_FACADE_LIST_SETTER(Name, Key)                                                       \
-  void TVXAAudioFile::Set##Name(const QString &Value)                                              \
-  {                                                                                                \
-    QString items = Value;                                                                         \
-    items.replace(QStringLiteral("\r\n"), QString(QChar(0)));                                      \
-    SetTextFrame(items, QStringLiteral(Key));                                                      \
+#define LUMORA_FACADE_LIST_SETTER(Name, Key)                                                                           \
+  void TVXAAudioFile::Set##Name(const QString &Value)                                                                  \
+  {                                                                                                                    \
+    QString items = Value;                                                                                             \
+    items.replace(QStringLiteral("\r\n"), QString(QChar(0)));                                                          \
+    SetTextFrame(items, QStringLiteral(Key));                                                                          \
   }
 
-#define LUMORA_FACADE_URL_SETTER(Name, Key) \
+#define LUMORA_FACADE_URL_SETTER(Name, Key)                                                                            \
   void TVXAAudioFile::Set##Name(const QString &Value) { SetURLFrame(Value, QStringLiteral(Key)); }
-#define LUMORA_FACADE_DATE_SETTER(Name, Key)                                                       \
+#define LUMORA_FACADE_DATE_SETTER(Name, Key)                                                                           \
   void TVXAAudioFile::Set##Name(const TTagDateTime &Date) { SetTextFrame(H::DateToISOText(Date), QStringLiteral(Key)); }
-#define LUMORA_ID3V2_FRAME(V22, V23, V24, Family, Flags, Property, Value)                                            \
-  LUMORA_FACADE_FRAME_SETTER(Value, Property, V24, LUMORA_FACADE_TEXT_SETTER, LUMORA_FACADE_LIST_SETTER,           \
+#define LUMORA_ID3V2_FRAME(V22, V23, V24, Family, Flags, Property, Value)                                              \
+  LUMORA_FACADE_FRAME_SETTER(Value, Property, V24, LUMORA_FACADE_TEXT_SETTER, LUMORA_FACADE_LIST_SETTER,               \
                              LUMORA_FACADE_URL_SETTER, LUMORA_FACADE_DATE_SETTER)
 #include "tags/id3v2frames/ID3v2FrameTable.def"
 #undef LUMORA_FACADE_TEXT_SETTER
@@ -91,17 +91,17 @@ void TVXAAudioFile::SetCommentByDescription(const QString &Description, const QS
 #undef LUMORA_FACADE_URL_SETTER
 #undef LUMORA_FACADE_DATE_SETTER
 
-#define LUMORA_FACADE_USER_TEXT_SETTER(Name, Key) \
+#define LUMORA_FACADE_USER_TEXT_SETTER(Name, Key)                                                                      \
   void TVXAAudioFile::Set##Name(const QString &Value) { SetUserText(QStringLiteral(Key), Value); }
 LUMORA_FACADE_USER_TEXT_SETTERS(LUMORA_FACADE_USER_TEXT_SETTER)
 #undef LUMORA_FACADE_USER_TEXT_SETTER
 
-#define LUMORA_FACADE_USER_NUMBER_SETTER(Name, Key) \
+#define LUMORA_FACADE_USER_NUMBER_SETTER(Name, Key)                                                                    \
   void TVXAAudioFile::Set##Name(int Value) { SetUserNumber(QStringLiteral(Key), Value); }
 LUMORA_FACADE_USER_NUMBER_SETTERS(LUMORA_FACADE_USER_NUMBER_SETTER)
 #undef LUMORA_FACADE_USER_NUMBER_SETTER
 
-#define LUMORA_FACADE_COMMENT_SETTER(Name, Key) \
+#define LUMORA_FACADE_COMMENT_SETTER(Name, Key)                                                                        \
   void TVXAAudioFile::Set##Name(const QString &Value) { SetCommentByDescription(QStringLiteral(Key), Value); }
 LUMORA_FACADE_COMMENT_SETTERS(LUMORA_FACADE_COMMENT_SETTER)
 #undef LUMORA_FACADE_COMMENT_SETTER
@@ -166,7 +166,6 @@ void TVXAAudioFile::SetTrackCount(int Count) { SetNumberPairPart(QStringLiteral(
 void TVXAAudioFile::SetDiscNumber(int Number) { SetNumberPairPart(QStringLiteral("TPOS"), Number, false); }
 void TVXAAudioFile::SetDiscCount(int Count) { SetNumberPairPart(QStringLiteral("TPOS"), Count, true); }
 
-
 void TVXAAudioFile::SetPlayCounter(qint64 Count)
 {
   if (!GetExistingTags().ID3v2)
@@ -199,8 +198,7 @@ void TVXAAudioFile::SetID3v2Picture(quint8 PictureType, const QString &Descripti
   it->RebuildFrameLists();
 }
 
-void TVXAAudioFile::SetID3v2PictureFromFile(quint8 PictureType, const QString &Description,
-                                            const QString &PictureFile)
+void TVXAAudioFile::SetID3v2PictureFromFile(quint8 PictureType, const QString &Description, const QString &PictureFile)
 {
   TVXAID3v2AttachedPictureField loaded(QStringLiteral("APIC"));
   loaded.LoadFromFile(PictureFile);
@@ -337,7 +335,8 @@ void TVXAAudioFile::CopyAllPropertiesToID3v2()
 void TVXAAudioFile::CopyID3v1ToID3v2(bool Overwrite)
 {
   TVXAAudioFileAbstractPropertyGetter &own = *ID3v2Tag->PropertyGetter;
-  const struct {
+  const struct
+  {
     const char *Field;
     void (TVXAAudioFile::*Set)(const QString &);
     QString (TVXAAudioFileAbstractPropertyGetter::*Get)();
@@ -367,8 +366,8 @@ void TVXAAudioFile::CopyID3v1ToID3v2(bool Overwrite)
 void TVXAAudioFile::FillID3v1FromProperties(bool Overwrite)
 {
   const std::pair<const char *, QString> texts[] = {
-      {"Title", GetTitle()}, {"Artist", GetArtist()}, {"Album", GetAlbum()}, {"Comment", GetComment()},
-      {"Genre", GetGenre()},
+      {"Title", GetTitle()},     {"Artist", GetArtist()}, {"Album", GetAlbum()},
+      {"Comment", GetComment()}, {"Genre", GetGenre()},
   };
   for (const auto &[field, value] : texts) {
     const QString key = QString::fromLatin1(field);
@@ -391,7 +390,8 @@ void TVXAAudioFile::MergeID3v1FromFile(const QString &TagFile)
   buffer.open(QIODevice::ReadOnly);
   TVXAID3v1Tag tag;
   tag.LoadFromStream(buffer);
-  const struct {
+  const struct
+  {
     const char *Field;
     QString (TVXAAudioFile::*Get)() const;
     void (TVXAAudioFile::*Set)(const QString &);

@@ -106,14 +106,15 @@ TAudioFileType TVXAAudioFile::FileTypeOfName(const QString &FileName)
   if (dot < 0 || dot < separator)
     return aftUnknown;
   const QString ext = FileName.mid(dot).toUpper();
-  static const struct {
+  static const struct
+  {
     const char *Extension;
     TAudioFileType Type;
   } table[] = {
-      {".MP3", aftMPEG},       {".MP2", aftMPEG},    {".OGG", aftOggVorbis}, {".FLAC", aftFLAC},
-      {".FLA", aftFLAC},       {".MPC", aftMusepack}, {".MP+", aftMusepack}, {".WMA", aftWMA},
-      {".APE", aftMonkey},     {".ID32", aftID3v2TagFile}, {".M4A", aftMP4}, {".MP4", aftMP4},
-      {".M4P", aftMP4},        {".M4B", aftMP4},     {".L3", aftLyrics3TagFile}, {".WAV", aftWAV},
+      {".MP3", aftMPEG},   {".MP2", aftMPEG},          {".OGG", aftOggVorbis},     {".FLAC", aftFLAC},
+      {".FLA", aftFLAC},   {".MPC", aftMusepack},      {".MP+", aftMusepack},      {".WMA", aftWMA},
+      {".APE", aftMonkey}, {".ID32", aftID3v2TagFile}, {".M4A", aftMP4},           {".MP4", aftMP4},
+      {".M4P", aftMP4},    {".M4B", aftMP4},           {".L3", aftLyrics3TagFile}, {".WAV", aftWAV},
       {".WAVE", aftWAV},
   };
   for (const auto &entry : table)
@@ -298,9 +299,7 @@ bool TVXAAudioFile::LoadFromDevice(QIODevice &stream, const QString &AFileName, 
       WavTag->ClearFields();
     }
     break;
-  default:
-    tryUnknown = false;
-    break;
+  default: tryUnknown = false; break;
   }
   if (FileType == aftWMA && !reader)
     tryUnknown = true;
@@ -335,7 +334,7 @@ bool TVXAAudioFile::LoadFromDevice(QIODevice &stream, const QString &AFileName, 
 
 TVXAAbstractFile &TVXAAudioFile::GetStreamInfo() const
 {
-  TVXAAbstractFile *const readers[] = {MonkeyFile.get(), M4AFile.get(), WAVFile.get(), FLACFile.get(),
+  TVXAAbstractFile *const readers[] = {MonkeyFile.get(), M4AFile.get(), WAVFile.get(),  FLACFile.get(),
                                        OggFile.get(),    MPCFile.get(), MPEGFile.get(), WMAFile.get()};
   for (TVXAAbstractFile *reader : readers)
     if (reader->Valid)
@@ -371,12 +370,9 @@ quint8 TVXAAudioFile::GetTagFlags() const
 {
   switch (FileType) {
   case aftOggVorbis:
-  case aftFLAC:
-    return quint8((VorbisCommentTag->Fields.isEmpty() ? 0 : 1) + (ID3v1Tag->Present ? 2 : 0));
-  case aftWMA:
-    return WMAFile->HasAttributes() ? 1 : 0;
-  case aftMP4:
-    return M4ATag->IsEmpty() ? 0 : 1;
+  case aftFLAC: return quint8((VorbisCommentTag->Fields.isEmpty() ? 0 : 1) + (ID3v1Tag->Present ? 2 : 0));
+  case aftWMA: return WMAFile->HasAttributes() ? 1 : 0;
+  case aftMP4: return M4ATag->IsEmpty() ? 0 : 1;
   default:
     return quint8((ID3v1Tag->Present ? 1 : 0) + (ID3v2Tag->Present ? 2 : 0) + (Lyrics3Tag->Present ? 4 : 0) +
                   (APEv2Tag->Present ? 8 : 0));
@@ -531,19 +527,19 @@ TTagDateTime TVXAAudioFile::DateProperty(int Slot) const
   return result;
 }
 
-#define LUMORA_FACADE_TEXT_GETTER(Name) \
+#define LUMORA_FACADE_TEXT_GETTER(Name)                                                                                \
   QString TVXAAudioFile::Get##Name() const { return TextProperty(ps##Name); }
 LUMORA_FACADE_TEXT_PROPERTIES(LUMORA_FACADE_TEXT_GETTER)
 #undef LUMORA_FACADE_TEXT_GETTER
-#define LUMORA_FACADE_CUSTOM_GETTER(Name) \
+#define LUMORA_FACADE_CUSTOM_GETTER(Name)                                                                              \
   QString TVXAAudioFile::Get##Name() const { return CustomProperty(ps##Name); }
 LUMORA_FACADE_CUSTOM_PROPERTIES(LUMORA_FACADE_CUSTOM_GETTER)
 #undef LUMORA_FACADE_CUSTOM_GETTER
-#define LUMORA_FACADE_NUMBER_GETTER(Name) \
+#define LUMORA_FACADE_NUMBER_GETTER(Name)                                                                              \
   int TVXAAudioFile::Get##Name() const { return NumberProperty(ps##Name); }
 LUMORA_FACADE_NUMBER_PROPERTIES(LUMORA_FACADE_NUMBER_GETTER)
 #undef LUMORA_FACADE_NUMBER_GETTER
-#define LUMORA_FACADE_RATING_GETTER(Name) \
+#define LUMORA_FACADE_RATING_GETTER(Name)                                                                              \
   int TVXAAudioFile::Get##Name() const { return RatingProperty(ps##Name); }
 LUMORA_FACADE_RATING_PROPERTIES(LUMORA_FACADE_RATING_GETTER)
 #undef LUMORA_FACADE_RATING_GETTER
@@ -679,8 +675,14 @@ static double GainOf(const QString &Text)
   return *gain;
 }
 
-double TVXAAudioFile::GetTrackReplayGain() const { return GainOf(ReplayGainText(QStringLiteral("REPLAYGAIN_TRACK_GAIN"))); }
-double TVXAAudioFile::GetAlbumReplayGain() const { return GainOf(ReplayGainText(QStringLiteral("REPLAYGAIN_ALBUM_GAIN"))); }
+double TVXAAudioFile::GetTrackReplayGain() const
+{
+  return GainOf(ReplayGainText(QStringLiteral("REPLAYGAIN_TRACK_GAIN")));
+}
+double TVXAAudioFile::GetAlbumReplayGain() const
+{
+  return GainOf(ReplayGainText(QStringLiteral("REPLAYGAIN_ALBUM_GAIN")));
+}
 
 double TVXAAudioFile::GetReplayGainFactor() const
 {

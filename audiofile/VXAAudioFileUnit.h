@@ -31,20 +31,21 @@
 // The code of a file's format, by which the facade, the lists and the tools branch.
 enum TAudioFileType : quint8 {
   aftUnknown = 0,
-  aftMPEG = 1,        // .MP3 .MP2
-  aftOggVorbis = 2,   // .OGG
-  aftFLAC = 3,        // .FLAC .FLA
-  aftMusepack = 4,    // .MPC .MP+
-  aftWMA = 5,         // .WMA
-  aftMonkey = 6,      // .APE
-  aftID3v2TagFile = 8, // .ID32: an ID3v2 tag stored alone
-  aftMP4 = 9,         // .M4A .MP4 .M4P .M4B
+  aftMPEG = 1,            // .MP3 .MP2
+  aftOggVorbis = 2,       // .OGG
+  aftFLAC = 3,            // .FLAC .FLA
+  aftMusepack = 4,        // .MPC .MP+
+  aftWMA = 5,             // .WMA
+  aftMonkey = 6,          // .APE
+  aftID3v2TagFile = 8,    // .ID32: an ID3v2 tag stored alone
+  aftMP4 = 9,             // .M4A .MP4 .M4P .M4B
   aftLyrics3TagFile = 11, // .L3
-  aftWAV = 13,        // .WAV .WAVE
+  aftWAV = 13,            // .WAV .WAVE
 };
 
 // Which tag types a loaded file holds.
-struct TTagPresence {
+struct TTagPresence
+{
   bool ID3v2 = false;
   bool ID3v1 = false;
   bool VorbisComment = false;
@@ -65,6 +66,7 @@ enum class TLoadMode {
   Overlay,
 };
 
+// clang-format off
 // Facade properties by the kind of value the getter returns. Text properties are trimmed and
 // take part in the Lyrics3v2 and ID3v1 fallbacks; custom fields use their own order, untrimmed.
 #define LUMORA_FACADE_TEXT_PROPERTIES(X)                                                           \
@@ -212,6 +214,7 @@ public:
   LUMORA_FACADE_TEXT_PROPERTIES(LUMORA_FACADE_DECLARE_TEXT_GETTER)
   LUMORA_FACADE_CUSTOM_PROPERTIES(LUMORA_FACADE_DECLARE_TEXT_GETTER)
 #undef LUMORA_FACADE_DECLARE_TEXT_GETTER
+  // clang-format on
   // Many text properties at once, Texts[i] as the getter of Slots[i] returns it (a slot of
   // TPropertySlot, "tags/KeyedPropertyGetter.h", of one of the trimmed text properties above, not
   // a custom field): the tags to ask are found once for all of them.
@@ -261,9 +264,9 @@ public:
   // ---- Property setters: every one edits the in-memory ID3v2 tag only
 #define LUMORA_FACADE_DECLARE_TEXT_SETTER(Name, Key) void Set##Name(const QString &Value);
 #define LUMORA_FACADE_DECLARE_DATE_SETTER(Name, Key) void Set##Name(const TTagDateTime &Date);
-#define LUMORA_ID3V2_FRAME(V22, V23, V24, Family, Flags, Property, Value)                                            \
-  LUMORA_FACADE_FRAME_SETTER(Value, Property, V24, LUMORA_FACADE_DECLARE_TEXT_SETTER,                              \
-                             LUMORA_FACADE_DECLARE_TEXT_SETTER, LUMORA_FACADE_DECLARE_TEXT_SETTER,                 \
+#define LUMORA_ID3V2_FRAME(V22, V23, V24, Family, Flags, Property, Value)                                              \
+  LUMORA_FACADE_FRAME_SETTER(Value, Property, V24, LUMORA_FACADE_DECLARE_TEXT_SETTER,                                  \
+                             LUMORA_FACADE_DECLARE_TEXT_SETTER, LUMORA_FACADE_DECLARE_TEXT_SETTER,                     \
                              LUMORA_FACADE_DECLARE_DATE_SETTER)
 #include "tags/id3v2frames/ID3v2FrameTable.def"
 #undef LUMORA_FACADE_DECLARE_DATE_SETTER
@@ -289,8 +292,7 @@ public:
   void ResetPlayCounter();
   // The picture with that type and description, or a new one, takes the file's picture.
   void SetID3v2PictureFromFile(quint8 PictureType, const QString &Description, const QString &FileName);
-  void SetID3v2Picture(quint8 PictureType, const QString &Description, const QString &MIMEType,
-                       const QByteArray &Data);
+  void SetID3v2Picture(quint8 PictureType, const QString &Description, const QString &MIMEType, const QByteArray &Data);
 
   // The find-or-create steps the setters are made of.
   void SetTextFrame(const QString &Value, const QString &FrameId);
@@ -389,11 +391,10 @@ public:
 
   // ---- Tag removal
   // The last two flags are accepted for the callers' sake and have no effect.
-  static void RemoveTagsFromFile(const QString &FileName, bool RemoveID3v2, bool RemoveID3v1,
-                                 bool RemoveLyrics3, bool RemoveAPEv2, bool RemoveVorbisComments,
-                                 bool Unused1 = false, bool Unused2 = false);
-  void RewriteWithoutTags(const QString &FileName, bool DropID3v1, bool DropID3v2, bool DropLyrics3,
-                          bool DropAPEv2);
+  static void RemoveTagsFromFile(const QString &FileName, bool RemoveID3v2, bool RemoveID3v1, bool RemoveLyrics3,
+                                 bool RemoveAPEv2, bool RemoveVorbisComments, bool Unused1 = false,
+                                 bool Unused2 = false);
+  void RewriteWithoutTags(const QString &FileName, bool DropID3v1, bool DropID3v2, bool DropLyrics3, bool DropAPEv2);
   void RemoveVorbisComments(const QString &FileName);
   static void RemoveWMAAttributes(const QString &FileName);
   static void RemoveM4AMetadata(const QString &FileName);

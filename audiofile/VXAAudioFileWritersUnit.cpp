@@ -79,7 +79,8 @@ bool EnoughSpace(const QString &FileName, qint64 Required)
 
 // The new layout of a file: the leading block (the old one kept as it is, or a new one, possibly
 // empty) and the trailing tags as they go behind the audio data.
-struct TLayout {
+struct TLayout
+{
   bool KeepLeading = false;
   QByteArray Leading;
   QByteArray Trailing;
@@ -234,7 +235,9 @@ void TVXAAudioFile::WriteTagImagesIntoFile(const QString &Target, const TTagImag
   else if (ID3v2Tag->Present)
     layout.Leading = TagBytes(*ID3v2Tag);
 
-  const QByteArray lyrics3 = Images.Lyrics3 ? *Images.Lyrics3 : Lyrics3Tag->Present ? Lyrics3Tag->ToBytes() : QByteArray();
+  const QByteArray lyrics3 = Images.Lyrics3        ? *Images.Lyrics3
+                             : Lyrics3Tag->Present ? Lyrics3Tag->ToBytes()
+                                                   : QByteArray();
 
   QByteArray id3v1;
   if (Images.ID3v1) {
@@ -362,7 +365,6 @@ void TVXAAudioFile::RemoveTagsFromFile(const QString &Target, bool RemoveID3v2, 
     if (nativeTag)
       RemoveM4AMetadata(Target);
     break;
-  default:
-    break;
+  default: break;
   }
 }

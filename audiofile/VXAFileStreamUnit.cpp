@@ -13,14 +13,15 @@ namespace {
 
 TFileIdentity IdentityOf(const struct stat &St)
 {
-  return {quint64(St.st_dev), quint64(St.st_ino), qint64(St.st_size), qint64(St.st_ctim.tv_sec) * 1000000000 + St.st_ctim.tv_nsec};
+  return {quint64(St.st_dev), quint64(St.st_ino), qint64(St.st_size),
+          qint64(St.st_ctim.tv_sec) * 1000000000 + St.st_ctim.tv_nsec};
 }
 
 } // namespace
 
 TFileIdentity TFileIdentity::Of(const QString &FileName)
 {
-  struct stat st {};
+  struct stat st = {};
   if (::stat(QFile::encodeName(FileName).constData(), &st) != 0 || !S_ISREG(st.st_mode))
     return {};
   return IdentityOf(st);
@@ -34,7 +35,7 @@ bool TVXAFileStream::OpenFile(const QString &FileName)
   FHandle = ::open(QFile::encodeName(FileName).constData(), O_RDONLY | O_CLOEXEC);
   if (FHandle < 0)
     return false;
-  struct stat st {};
+  struct stat st = {};
   if (::fstat(FHandle, &st) != 0) {
     const int error = errno;
     close();

@@ -6,7 +6,8 @@
 
 // What tells one content of a file from a later one: a replaced file is another inode, and every
 // write moves the change time, which no program can set back (a save keeps the modification time).
-struct TFileIdentity {
+struct TFileIdentity
+{
   quint64 Device = 0;
   quint64 Inode = 0;
   qint64 Size = -1;

@@ -49,12 +49,9 @@ void Patch(const QString &FileName, qint64 Size, const QList<TPatch> &Patches)
   constexpr qint64 block = 4096;
   QString failure;
   switch (LumoraFileOps::OverwriteAtomically(FileName, Size, Patches, &failure)) {
-  case LumoraFileOps::TOverwrite::Done:
-    return;
-  case LumoraFileOps::TOverwrite::Failed:
-    throw EVXAAudioFile(failure);
-  case LumoraFileOps::TOverwrite::NotAtomic:
-    break;
+  case LumoraFileOps::TOverwrite::Done: return;
+  case LumoraFileOps::TOverwrite::Failed: throw EVXAAudioFile(failure);
+  case LumoraFileOps::TOverwrite::NotAtomic: break;
   }
   Rewrite(FileName, [&](QFile &Source, QFile &Target) {
     QString error;
@@ -73,7 +70,8 @@ void Patch(const QString &FileName, qint64 Size, const QList<TPatch> &Patches)
         const qint64 to = std::min(end, (from / block + 1) * block);
         const qsizetype at = qsizetype(from - patch.Offset);
         const qsizetype count = qsizetype(to - from);
-        if (at + count > old.size() || std::memcmp(old.constData() + at, patch.Bytes.constData() + at, size_t(count)) != 0) {
+        if (at + count > old.size() ||
+            std::memcmp(old.constData() + at, patch.Bytes.constData() + at, size_t(count)) != 0) {
           if (!Target.seek(from))
             throw EVXAAudioFile(QStringLiteral("Could not write %1 at %2").arg(FileName).arg(from));
           WriteAll(Target, patch.Bytes.mid(at, count));

@@ -27,25 +27,16 @@ void WriteImages(const TTagWriteBackRequest &R)
   const QByteArray id3v2 = R.Images->ID3v2.value_or(QByteArray());
   // The facade that made the images, while the file is still the one it loaded.
   TVXAAudioFile *const loaded = R.Loaded && R.Loaded->FileName == R.FileName &&
-                                        R.Loaded->OverrideReadOnly == R.OverrideReadOnly && R.Loaded->DescribesFileOnDisk()
+                                        R.Loaded->OverrideReadOnly == R.OverrideReadOnly &&
+                                        R.Loaded->DescribesFileOnDisk()
                                     ? R.Loaded
                                     : nullptr;
   switch (TVXAAudioFile::FileTypeOfName(R.FileName)) {
-  case aftFLAC:
-    file.SaveFLACFileFromImage(R.FileName, id3v2, R.WriteSubtracks, loaded);
-    return;
-  case aftOggVorbis:
-    file.SaveOggFileFromImage(R.FileName, id3v2, R.WriteSubtracks, loaded);
-    return;
-  case aftWAV:
-    file.SaveWAVFileFromImage(R.FileName, id3v2, R.WriteSubtracks);
-    return;
-  case aftWMA:
-    file.SaveWMAFileFromImage(R.FileName, id3v2);
-    return;
-  case aftMP4:
-    file.SaveM4AFileFromImage(R.FileName, id3v2, R.WriteSubtracks);
-    return;
+  case aftFLAC: file.SaveFLACFileFromImage(R.FileName, id3v2, R.WriteSubtracks, loaded); return;
+  case aftOggVorbis: file.SaveOggFileFromImage(R.FileName, id3v2, R.WriteSubtracks, loaded); return;
+  case aftWAV: file.SaveWAVFileFromImage(R.FileName, id3v2, R.WriteSubtracks); return;
+  case aftWMA: file.SaveWMAFileFromImage(R.FileName, id3v2); return;
+  case aftMP4: file.SaveM4AFileFromImage(R.FileName, id3v2, R.WriteSubtracks); return;
   case aftMPEG: {
     TVXAAudioFile *writer = loaded ? loaded : &file;
     if (!loaded)
@@ -70,25 +61,13 @@ void WriteByFormat(const TTagWriteBackRequest &R)
   TVXAAudioFile file(false, false);
   file.OverrideReadOnly = R.OverrideReadOnly;
   switch (TVXAAudioFile::FileTypeOfName(R.FileName)) {
-  case aftOggVorbis:
-    file.SaveOggFile(R.FileName, R.ID3v2File, R.WriteSubtracks);
-    return;
-  case aftMP4:
-    file.SaveM4AFile(R.FileName, R.ID3v2File, R.WriteSubtracks);
-    return;
-  case aftWAV:
-    file.SaveWAVFile(R.FileName, R.ID3v2File, R.WriteSubtracks);
-    return;
-  case aftFLAC:
-    file.SaveFLACFile(R.FileName, R.ID3v2File, R.WriteSubtracks);
-    return;
+  case aftOggVorbis: file.SaveOggFile(R.FileName, R.ID3v2File, R.WriteSubtracks); return;
+  case aftMP4: file.SaveM4AFile(R.FileName, R.ID3v2File, R.WriteSubtracks); return;
+  case aftWAV: file.SaveWAVFile(R.FileName, R.ID3v2File, R.WriteSubtracks); return;
+  case aftFLAC: file.SaveFLACFile(R.FileName, R.ID3v2File, R.WriteSubtracks); return;
   case aftMonkey:
-  case aftMusepack:
-    SaveAsAPEv2(file, R);
-    return;
-  case aftWMA:
-    file.SaveWMAFile(R.FileName, R.ID3v2File);
-    return;
+  case aftMusepack: SaveAsAPEv2(file, R); return;
+  case aftWMA: file.SaveWMAFile(R.FileName, R.ID3v2File); return;
   case aftMPEG:
     if (TagLibrarySettings().UseAPE2()) {
       SaveAsAPEv2(file, R);
@@ -119,12 +98,9 @@ bool TTagWriteBack::TakesTagImages(const QString &FileName)
   case aftOggVorbis:
   case aftWAV:
   case aftWMA:
-  case aftMP4:
-    return true;
-  case aftMPEG:
-    return !TagLibrarySettings().UseAPE2();
-  default:
-    return false;
+  case aftMP4: return true;
+  case aftMPEG: return !TagLibrarySettings().UseAPE2();
+  default: return false;
   }
 }
 
@@ -136,9 +112,10 @@ bool TTagWriteBack::ApplyTagsToFile(const TTagWriteBackRequest &Request, QString
       *Error = QStringLiteral("The file cannot be written");
     if (ErrorClass)
       *ErrorClass = QStringLiteral("TCacheHandler");
-    LogMessage(QStringLiteral("Could not apply tags to file: %1. Message: %2, Class: %3")
-                   .arg(Request.FileName, QStringLiteral("The file cannot be written"), QStringLiteral("TCacheHandler")),
-               llError);
+    LogMessage(
+        QStringLiteral("Could not apply tags to file: %1. Message: %2, Class: %3")
+            .arg(Request.FileName, QStringLiteral("The file cannot be written"), QStringLiteral("TCacheHandler")),
+        llError);
     return false;
   }
   try {

@@ -7,7 +7,8 @@ struct TTagImages;
 
 // The write-back of temporary tag files into one audio file: the dispatch by format behind the
 // tag write-back jobs of the library, which add their own bookkeeping (the library row) on top.
-struct TTagWriteBackRequest {
+struct TTagWriteBackRequest
+{
   QString FileName;
   QString ID3v2File;
   QString ID3v1File;

@@ -42,13 +42,23 @@ inline QStringList TaggedCorpus(const QString &Folder, const QString &Sub, const
   QDir().mkpath(Folder + QLatin1Char('/') + Sub);
   const QString wav = Folder + QStringLiteral("/base.wav");
   const QString seed = Folder + QStringLiteral("/seed.") + Kind;
-  const QStringList encoder = Kind == QLatin1String("mp3")
-                                  ? QStringList{QStringLiteral("lame"), QStringLiteral("--quiet"), QStringLiteral("-b"), QStringLiteral("128"), wav, seed}
-                                  : QStringList{QStringLiteral("flac"), QStringLiteral("--silent"), QStringLiteral("-f"), QStringLiteral("-o"), seed, wav};
+  const QStringList encoder = Kind == QLatin1String("mp3") ? QStringList{QStringLiteral("lame"),
+                                                                         QStringLiteral("--quiet"),
+                                                                         QStringLiteral("-b"),
+                                                                         QStringLiteral("128"),
+                                                                         wav,
+                                                                         seed}
+                                                           : QStringList{QStringLiteral("flac"),
+                                                                         QStringLiteral("--silent"),
+                                                                         QStringLiteral("-f"),
+                                                                         QStringLiteral("-o"),
+                                                                         seed,
+                                                                         wav};
   if (!QFile::exists(seed) &&
-      !((QFile::exists(wav) || Run(QStringLiteral("sox"), {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"),
-                                                            QStringLiteral("-c"), QStringLiteral("2"), wav, QStringLiteral("synth"),
-                                                            QStringLiteral("17"), QStringLiteral("sine"), QStringLiteral("440")})) &&
+      !((QFile::exists(wav) ||
+         Run(QStringLiteral("sox"), {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"),
+                                     QStringLiteral("-c"), QStringLiteral("2"), wav, QStringLiteral("synth"),
+                                     QStringLiteral("17"), QStringLiteral("sine"), QStringLiteral("440")})) &&
         Run(encoder.first(), encoder.mid(1))))
     qFatal("sox or the encoder failed");
   const QByteArray cover = Cover();

@@ -50,16 +50,25 @@ inline void Fill(TAdoConnection &C, int Tracks, const QString &Music, const std:
   }
   const int firstAlbum = C.ExecuteScalar(QStringLiteral("SELECT MIN(Album_ID) FROM tblAlbums")).toInt();
   TAdoCommand insert(C);
-  insert.CommandText = QStringLiteral("INSERT INTO tblDetail (Volume_ID, Album_ID, path, filename, artist, title, album, "
-                                      "genre, songlength, filesize, rating, bpm) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+  insert.CommandText =
+      QStringLiteral("INSERT INTO tblDetail (Volume_ID, Album_ID, path, filename, artist, title, album, "
+                     "genre, songlength, filesize, rating, bpm) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
   for (int start = 0; start < Tracks; start += 1000) {
     TAdoTransaction transaction(C);
     for (int i = start; i < std::min(Tracks, start + 1000); ++i) {
       const QString folder = Music + QStringLiteral("/%1").arg(i / 30);
-      insert.Parameters = {volume, firstAlbum + i / 30, folder, QStringLiteral("%1.mp3").arg(i),
-                           QStringLiteral("Artist %1").arg(i % 4000), QStringLiteral("Track %1 & more").arg(i),
-                           QStringLiteral("Album %1").arg(i / 30), QStringLiteral("Jazz"), 120 + i % 300,
-                           qint64(3000000) + i, (i % 11) * 25, 120};
+      insert.Parameters = {volume,
+                           firstAlbum + i / 30,
+                           folder,
+                           QStringLiteral("%1.mp3").arg(i),
+                           QStringLiteral("Artist %1").arg(i % 4000),
+                           QStringLiteral("Track %1 & more").arg(i),
+                           QStringLiteral("Album %1").arg(i / 30),
+                           QStringLiteral("Jazz"),
+                           120 + i % 300,
+                           qint64(3000000) + i,
+                           (i % 11) * 25,
+                           120};
       insert.Execute();
       if (HasFile(i)) {
         QDir().mkpath(folder);

@@ -22,7 +22,8 @@ inline std::optional<TAdoConnectionInfo> FreshScratchServerDatabase(const QStrin
   {
     TAdoConnection admin(server);
     admin.Execute(QStringLiteral("DROP DATABASE IF EXISTS ") + Name);
-    admin.Execute(QStringLiteral("CREATE DATABASE ") + Name + QStringLiteral(" CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci"));
+    admin.Execute(QStringLiteral("CREATE DATABASE ") + Name +
+                  QStringLiteral(" CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci"));
   }
   server.DatabaseName = Name;
   return server;

@@ -17,7 +17,8 @@
 namespace benchtiming {
 
 // This process's read system calls and bytes read so far (/proc/self/io).
-struct TIo {
+struct TIo
+{
   qint64 ReadCalls = 0;
   qint64 BytesRead = 0;
 };

@@ -61,7 +61,8 @@ QAction *TLumoraBrowserViewFrame::informationPageAction(const char *Name) const
 void TLumoraBrowserViewFrame::followInformationHistory()
 {
   // Back and Next follow the page view's, which follow its history; without a page view, off.
-  const std::pair<const char *, const char *> commands[] = {{"MIBBackAction", "BackAction"}, {"MIBNextAction", "NextAction"}};
+  const std::pair<const char *, const char *> commands[] = {{"MIBBackAction", "BackAction"},
+                                                            {"MIBNextAction", "NextAction"}};
   for (const auto &[name, pageName] : commands) {
     const QAction *page = informationPageAction(pageName);
     if (QAction *action = FindAction(QLatin1String(name)))

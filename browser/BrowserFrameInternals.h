@@ -22,20 +22,41 @@ struct TKindCommand
   signed char State[3];
 };
 constexpr TKindCommand kKindCommands[] = {
-  {"actProperties", {1, 1, 0}},        {"SortingAction", {1, 1, 0}},        {"AutoTrackAction", {1, 1, 0}},
-  {"MoveUpAction", {1, 0, 0}},         {"MoveDownAction", {1, 0, 0}},       {"ToggleQuickFilterAction", {1, 0, 0}},
-  {"ViewDetailsAction", {1, 0, 1}},    {"ViewThumbnailsAction", {1, 0, 1}}, {"actNewSTE", {1, 1, 0}},
-  {"LocalSTEAction", {1, 1, 0}},       {"actLyrics3TagEditor", {1, 0, 0}},  {"SetRatingAction", {1, 0, 1}},
-  {"SetReleaseTypeAction", {1, 0, 0}}, {"actSetQuality", {1, 0, 0}},        {"SetObscureAction", {1, 0, 0}},
-  {"LocalDeleteTagsAction", {1, 0, 0}}, {"LocalBrowseAlbumInMIBAction", {1, 0, 0}},
-  {"LocalBrowseArtistInMIBAction", {1, 0, 0}}, {"actFRWizard", {1, 1, -1}}, {"actCDBWizard", {1, 0, 1}},
-  {"actMLWizard", {1, 0, 0}},          {"ChangeDriveLetterAction", {1, 0, 0}},
+    {"actProperties", {1, 1, 0}},
+    {"SortingAction", {1, 1, 0}},
+    {"AutoTrackAction", {1, 1, 0}},
+    {"MoveUpAction", {1, 0, 0}},
+    {"MoveDownAction", {1, 0, 0}},
+    {"ToggleQuickFilterAction", {1, 0, 0}},
+    {"ViewDetailsAction", {1, 0, 1}},
+    {"ViewThumbnailsAction", {1, 0, 1}},
+    {"actNewSTE", {1, 1, 0}},
+    {"LocalSTEAction", {1, 1, 0}},
+    {"actLyrics3TagEditor", {1, 0, 0}},
+    {"SetRatingAction", {1, 0, 1}},
+    {"SetReleaseTypeAction", {1, 0, 0}},
+    {"actSetQuality", {1, 0, 0}},
+    {"SetObscureAction", {1, 0, 0}},
+    {"LocalDeleteTagsAction", {1, 0, 0}},
+    {"LocalBrowseAlbumInMIBAction", {1, 0, 0}},
+    {"LocalBrowseArtistInMIBAction", {1, 0, 0}},
+    {"actFRWizard", {1, 1, -1}},
+    {"actCDBWizard", {1, 0, 1}},
+    {"actMLWizard", {1, 0, 0}},
+    {"ChangeDriveLetterAction", {1, 0, 0}},
 };
 
 // Off while the information browser is shown: it has its own commands for these.
 constexpr const char *kOffInInformationBrowser[] = {
-  "LocalBrowseAlbumInMIBAction", "LocalBrowseArtistInMIBAction", "LocalCoverManagerAction", "AddAlbumPicturesWizardAction",
-  "TagEditorAction", "actFRWizard", "ImportPlaylistsAction", "actExportPlaylist", "FileListTaggerAction",
+    "LocalBrowseAlbumInMIBAction",
+    "LocalBrowseArtistInMIBAction",
+    "LocalCoverManagerAction",
+    "AddAlbumPicturesWizardAction",
+    "TagEditorAction",
+    "actFRWizard",
+    "ImportPlaylistsAction",
+    "actExportPlaylist",
+    "FileListTaggerAction",
 };
 // Hidden there: the track-list kinds.
 constexpr const char *kHiddenInInformationBrowser[] = {"ViewDetailsAction", "ViewThumbnailsAction"};
@@ -50,10 +71,10 @@ struct TPageCommand
   const char *PageAction;
 };
 constexpr TPageCommand kPageCommands[] = {
-  {"MIBBackAction", "Back", "go-previous", "BackAction"},
-  {"MIBNextAction", "Next", "go-next", "NextAction"},
-  {"MIBHomeAction", "Home", "go-home", "HomeAction"},
-  {"MIBStatisticsAction", "Statistics", "x-office-spreadsheet", "StatisticsAction"},
+    {"MIBBackAction", "Back", "go-previous", "BackAction"},
+    {"MIBNextAction", "Next", "go-next", "NextAction"},
+    {"MIBHomeAction", "Home", "go-home", "HomeAction"},
+    {"MIBStatisticsAction", "Statistics", "x-office-spreadsheet", "StatisticsAction"},
 };
 
 // A command the tables turned off carries this mark, so that turning it on again never enables a
@@ -72,17 +93,18 @@ inline void SetOffByTable(QAction *Action, bool Off)
 }
 
 constexpr TBrowserNavigationView kNavigationViews[kBrowserNavigationViewCount] = {
-  {1, TBrowserViewKind::AlbumBrowser, "AlbumBrowser", "TAlbumBrowserViewFrame", 2, "AlbumBrowserAction", "AlbumBrowser LSB Size", "AlbumBrowser", 154,
-   "AlbumBrowserJzNavPage"},
-  {2, TBrowserViewKind::MusicLibrary, "CustomBrowser", "TCustomBrowserViewFrame", 0, "CustomBrowserViewAction", "MediaLibrary LSB Size", "MusicLibrary",
-   155, "MusicLibraryJzNavPage"},
-  {3, TBrowserViewKind::SimpleSearch, "SimpleSearch", "TSimpleSearchBrowserViewFrame", 5, "SimpleSearchAction", "Search LSB Size", "SimpleSearch", 158,
-   "SearchJzNavPage"},
-  {4, TBrowserViewKind::Playlists, "Playlists", "TPlaylistFrame", 4, "PlaylistViewAction", "PlaylistBrowser LSB Size", "PlaylistBrowser", 156,
-   "PlaylistBrowserJzNavPage"},
-  {5, TBrowserViewKind::InformationStart, "MIB", "TMIBFrame", 3, "MIBViewAction", "MIB LSB Size", "", 157, "MIBJzNavPage"},
-  {6, TBrowserViewKind::ArtistBrowser, "ArtistBrowser", "TArtistBrowserFrame", 1, "ArtistBrowserAction", "ArtistBrowser LSB Size", "ArtistBrowser", 347,
-   "ArtistBrowserJzNavPage"},
+    {1, TBrowserViewKind::AlbumBrowser, "AlbumBrowser", "TAlbumBrowserViewFrame", 2, "AlbumBrowserAction",
+     "AlbumBrowser LSB Size", "AlbumBrowser", 154, "AlbumBrowserJzNavPage"},
+    {2, TBrowserViewKind::MusicLibrary, "CustomBrowser", "TCustomBrowserViewFrame", 0, "CustomBrowserViewAction",
+     "MediaLibrary LSB Size", "MusicLibrary", 155, "MusicLibraryJzNavPage"},
+    {3, TBrowserViewKind::SimpleSearch, "SimpleSearch", "TSimpleSearchBrowserViewFrame", 5, "SimpleSearchAction",
+     "Search LSB Size", "SimpleSearch", 158, "SearchJzNavPage"},
+    {4, TBrowserViewKind::Playlists, "Playlists", "TPlaylistFrame", 4, "PlaylistViewAction", "PlaylistBrowser LSB Size",
+     "PlaylistBrowser", 156, "PlaylistBrowserJzNavPage"},
+    {5, TBrowserViewKind::InformationStart, "MIB", "TMIBFrame", 3, "MIBViewAction", "MIB LSB Size", "", 157,
+     "MIBJzNavPage"},
+    {6, TBrowserViewKind::ArtistBrowser, "ArtistBrowser", "TArtistBrowserFrame", 1, "ArtistBrowserAction",
+     "ArtistBrowser LSB Size", "ArtistBrowser", 347, "ArtistBrowserJzNavPage"},
 };
 
 // The navigation pane's pages and tabs, in tab order: the active-view number of each.
@@ -109,12 +131,12 @@ struct TColumnFile
   QString (TRegLumora::*Getter)();
 };
 const TColumnFile kColumnFiles[] = {
-  {"FileBrowser", "FileBrowserColumns", &TRegLumora::GetFileBrowserColumnsFile},
-  {"MusicLibrary", "MusicLibraryColumns", &TRegLumora::GetMusicLibraryColumnsFile},
-  {"ArtistBrowser", "ArtistBrowserColumns", &TRegLumora::GetArtistBrowserColumnsFile},
-  {"AlbumBrowser", "AlbumBrowserColumns", &TRegLumora::GetAlbumBrowserColumnsFile},
-  {"PlaylistBrowser", "PlaylistBrowserColumns", &TRegLumora::GetPlaylistBrowserColumnsFile},
-  {"SimpleSearch", "SimpleSearchColumns", &TRegLumora::GetSimpleSearchColumnsFile},
+    {"FileBrowser", "FileBrowserColumns", &TRegLumora::GetFileBrowserColumnsFile},
+    {"MusicLibrary", "MusicLibraryColumns", &TRegLumora::GetMusicLibraryColumnsFile},
+    {"ArtistBrowser", "ArtistBrowserColumns", &TRegLumora::GetArtistBrowserColumnsFile},
+    {"AlbumBrowser", "AlbumBrowserColumns", &TRegLumora::GetAlbumBrowserColumnsFile},
+    {"PlaylistBrowser", "PlaylistBrowserColumns", &TRegLumora::GetPlaylistBrowserColumnsFile},
+    {"SimpleSearch", "SimpleSearchColumns", &TRegLumora::GetSimpleSearchColumnsFile},
 };
 
 const QString kPreferences = REG_ROOT + QStringLiteral("Preferences");

@@ -83,8 +83,8 @@ QString JobReportText()
     if (job->Kind == 1)
       text += QStringLiteral("Apply tag pending: ") + job->FileName + QLatin1Char('\r');
     else if (job->Kind == pjkUpdateValue)
-      text += QStringLiteral("Pending update: ") + job->FileName + QStringLiteral(" type: ") + QString::number(job->ValueKind) +
-              QLatin1Char('\r');
+      text += QStringLiteral("Pending update: ") + job->FileName + QStringLiteral(" type: ") +
+              QString::number(job->ValueKind) + QLatin1Char('\r');
   }
   return text;
 }
@@ -109,7 +109,8 @@ void UpdateMinWidths(TLumoraBrowserViewFrame &Frame)
           LeftSidebarMinWidth(Frame.GetActiveSubViewNumber(), frameAction(Frame, "AlbumViewFilterAction")->isChecked(),
                               frameAction(Frame, "CustomViewFilterAction")->isChecked(),
                               frameAction(Frame, "ArtistBrowserFilterAction")->isChecked()));
-  fitDock(Frame, Frame.RightSidebar(), RightSidebarMinWidth(Frame.RightTabSet()->currentIndex(), Frame.IsInformationBrowserActive()));
+  fitDock(Frame, Frame.RightSidebar(),
+          RightSidebarMinWidth(Frame.RightTabSet()->currentIndex(), Frame.IsInformationBrowserActive()));
 }
 
 void DockQueueInSidebar(TLumoraBrowserViewFrame &Frame)
@@ -198,12 +199,15 @@ void Install(TLumoraBrowserViewFrame &Frame)
       frame->RefreshRightSidebar();
   });
   // Closing a panel by its own button is switching it off.
-  for (const std::pair<QDockWidget *, QAction *> &panel : {std::pair{Frame.LeftSidebar(), left}, std::pair{Frame.RightSidebar(), right}})
-    QObject::connect(panel.first, &QDockWidget::visibilityChanged, panel.second, [dock = panel.first, action = panel.second](bool) {
-      if (dock->isHidden() && action->isChecked() && dock->parentWidget() && dock->parentWidget()->isVisible())
-        action->setChecked(false);
-    });
-  QObject::connect(frameAction(Frame, "BottomBarAction"), &QAction::toggled, &Frame, [](bool On) { sidebarSettings().SetBottomBar(On); });
+  for (const std::pair<QDockWidget *, QAction *> &panel :
+       {std::pair{Frame.LeftSidebar(), left}, std::pair{Frame.RightSidebar(), right}})
+    QObject::connect(
+        panel.first, &QDockWidget::visibilityChanged, panel.second, [dock = panel.first, action = panel.second](bool) {
+          if (dock->isHidden() && action->isChecked() && dock->parentWidget() && dock->parentWidget()->isVisible())
+            action->setChecked(false);
+        });
+  QObject::connect(frameAction(Frame, "BottomBarAction"), &QAction::toggled, &Frame,
+                   [](bool On) { sidebarSettings().SetBottomBar(On); });
 
   QAction *inSidebar = add("DockAPInRSBAction", QStringLiteral("Dock Active Playlist in Right Sidebar"));
   QAction *inMainView = add("DockAPInMainViewAction", QStringLiteral("Dock Active Playlist in below the Track List"));
@@ -223,10 +227,10 @@ void Install(TLumoraBrowserViewFrame &Frame)
 
   QAction *more = add("MoreButtonsAction", QStringLiteral("Show more buttons"));
   QAction *less = add("LessButtonsAction", QStringLiteral("Show less buttons"));
-  QObject::connect(more, &QAction::triggered, &Frame, [frame] { frame->NavPane()->SetToolsInBar(frame->NavPane()->ToolsInBar() + 1); });
-  QObject::connect(less, &QAction::triggered, &Frame, [frame] {
-    frame->NavPane()->SetToolsInBar(std::max(0, frame->NavPane()->ToolsInBar() - 1));
-  });
+  QObject::connect(more, &QAction::triggered, &Frame,
+                   [frame] { frame->NavPane()->SetToolsInBar(frame->NavPane()->ToolsInBar() + 1); });
+  QObject::connect(less, &QAction::triggered, &Frame,
+                   [frame] { frame->NavPane()->SetToolsInBar(std::max(0, frame->NavPane()->ToolsInBar() - 1)); });
 
   QObject::connect(frameAction(Frame, "DebugJobsAction"), &QAction::triggered, &Frame, [] {
     try {
@@ -237,7 +241,8 @@ void Install(TLumoraBrowserViewFrame &Frame)
   });
 
   QObject::connect(Frame.RightTabSet(), &QTabBar::currentChanged, &Frame, [frame](int) { UpdateMinWidths(*frame); });
-  QObject::connect(&Frame, &TLumoraBrowserViewFrame::NavigationViewChanged, &Frame, [frame](int) { UpdateMinWidths(*frame); });
+  QObject::connect(&Frame, &TLumoraBrowserViewFrame::NavigationViewChanged, &Frame,
+                   [frame](int) { UpdateMinWidths(*frame); });
   for (const char *filter : {"AlbumViewFilterAction", "CustomViewFilterAction", "ArtistBrowserFilterAction"})
     QObject::connect(frameAction(Frame, filter), &QAction::toggled, &Frame, [frame](bool) { UpdateMinWidths(*frame); });
 }

@@ -59,15 +59,15 @@ void TLumoraBrowserViewFrame::switchNavigationView(int Number)
   FViewActivated = false;
   if (Number == 3 && FLeftDock->isHidden())
     FLeftDock->show();
-  NotifyLumoraEvent<TLumoraApplicationEventManager>(Number == 5 ? ApplicationEvent::evInformationBrowserShown : ApplicationEvent::evNavigationViewShown, -1,
-                                                    nullptr);
+  NotifyLumoraEvent<TLumoraApplicationEventManager>(
+      Number == 5 ? ApplicationEvent::evInformationBrowserShown : ApplicationEvent::evNavigationViewShown, -1, nullptr);
   if (Number == 5) {
     FTrackLists.ShowView(QStringLiteral("MIBBrowserFileList"));
     if (auto *list = View(QStringLiteral("MIBBrowserFileList")))
       list->Activate();
   } else {
-    const QString list = Session().ThumbnailMode() ? QStringLiteral("ThumbnailsFileList")
-                                                   : QStringLiteral("DatabaseBrowserFileList");
+    const QString list =
+        Session().ThumbnailMode() ? QStringLiteral("ThumbnailsFileList") : QStringLiteral("DatabaseBrowserFileList");
     FTrackLists.ShowView(list);
     if (Number != 2)
       Session().SetActiveFileListName(list);
@@ -121,7 +121,8 @@ void TLumoraBrowserViewFrame::viewChanged()
     ViewAction(info.Number)->setChecked(name == QLatin1String(info.ViewName));
 
   if (name == QLatin1String("AlbumBrowser"))
-    FireBrowserEvent(BrowserEvent::evAlbumFocusChanged, -1, FHooks.FocusedAlbumItem ? FHooks.FocusedAlbumItem() : nullptr);
+    FireBrowserEvent(BrowserEvent::evAlbumFocusChanged, -1,
+                     FHooks.FocusedAlbumItem ? FHooks.FocusedAlbumItem() : nullptr);
   else if (!mib)
     FireBrowserEvent(BrowserEvent::evTrackSelectionChanged);
 

@@ -40,10 +40,12 @@ void TLumoraBrowserViewFrame::EnsureColumnsFile(const QString &FileName)
     if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
       file.write(text);
     else
-      LogMessage(QStringLiteral("Could not write the column file ") + FileName + QStringLiteral(": ") + file.errorString(),
+      LogMessage(QStringLiteral("Could not write the column file ") + FileName + QStringLiteral(": ") +
+                     file.errorString(),
                  llError);
   } catch (const std::exception &error) {
-    LogMessage(QStringLiteral("Column file ") + FileName + QStringLiteral(": ") + QString::fromUtf8(error.what()), llError);
+    LogMessage(QStringLiteral("Column file ") + FileName + QStringLiteral(": ") + QString::fromUtf8(error.what()),
+               llError);
   }
 }
 

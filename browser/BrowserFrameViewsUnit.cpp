@@ -11,12 +11,13 @@
 
 #include "browser/BrowserFrameInternals.h"
 
-TLumoraPlaceholderSubView *TLumoraBrowserViewFrame::addHost(TViewManager &Host, TBrowserViewKind Kind, const QString &ClassName,
-                                                            const QString &Caption, bool Register)
+TLumoraPlaceholderSubView *TLumoraBrowserViewFrame::addHost(TViewManager &Host, TBrowserViewKind Kind,
+                                                            const QString &ClassName, const QString &Caption,
+                                                            bool Register)
 {
   const QString name = BrowserViewName(Kind);
-  auto *view = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TLumoraPlaceholderSubView>(Register, name, ClassName,
-                                                                                               Caption);
+  auto *view = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TLumoraPlaceholderSubView>(Register, name,
+                                                                                                ClassName, Caption);
   // The frame frees its views itself; until a manager shows one it stays hidden inside the frame.
   view->setParent(this);
   view->hide();
@@ -46,13 +47,14 @@ void TLumoraBrowserViewFrame::CreateViews(IBrowserViewFactory &Factory)
 
 void TLumoraBrowserViewFrame::createViews()
 {
-  addHost(FTrackLists, TBrowserViewKind::DatabaseList, QStringLiteral("TDatabaseBrowserFileListView"), QStringLiteral("Tracks"),
-          true);
+  addHost(FTrackLists, TBrowserViewKind::DatabaseList, QStringLiteral("TDatabaseBrowserFileListView"),
+          QStringLiteral("Tracks"), true);
   LogMessage(QStringLiteral("DatabaseBrowserListView"), llInfo);
-  addHost(FTrackLists, TBrowserViewKind::Thumbnails, QStringLiteral("TThumbnailBrowserFileList"), QStringLiteral("Thumbnails"),
-          true);
+  addHost(FTrackLists, TBrowserViewKind::Thumbnails, QStringLiteral("TThumbnailBrowserFileList"),
+          QStringLiteral("Thumbnails"), true);
   LogMessage(QStringLiteral("FThumbnailBrowserFileList"), llInfo);
-  addHost(FTrackLists, TBrowserViewKind::FileBrowser, QStringLiteral("TFBFileList"), QStringLiteral("File Browser"), true);
+  addHost(FTrackLists, TBrowserViewKind::FileBrowser, QStringLiteral("TFBFileList"), QStringLiteral("File Browser"),
+          true);
   LogMessage(QStringLiteral("FBBrowser"), llInfo);
   Splash(13);
   LogMessage(QStringLiteral("Before TMIBBrowserFileList.CreateAndRegister"), llInfo);
@@ -93,8 +95,8 @@ void TLumoraBrowserViewFrame::createViews()
   Splash(21);
 
   FBottomViews.SetHost(FSummaryContainerPanel);
-  TLumoraPlaceholderSubView *queue =
-    addHost(FBottomViews, TBrowserViewKind::Queue, QStringLiteral("TNowPlayingFrame"), QStringLiteral("Play Queue"), true);
+  TLumoraPlaceholderSubView *queue = addHost(FBottomViews, TBrowserViewKind::Queue, QStringLiteral("TNowPlayingFrame"),
+                                             QStringLiteral("Play Queue"), true);
   LogMessage(QStringLiteral("Summary View Manager"), llInfo);
   Splash(22);
 
@@ -102,16 +104,18 @@ void TLumoraBrowserViewFrame::createViews()
   FRightSidebarViews.SetHost(FQTEEmbedPanel);
   Splash(23);
   LogMessage(QStringLiteral("Will create Now Playing"), llInfo);
-  addHost(FRightSidebarViews, TBrowserViewKind::NowPlayingPage, QStringLiteral("TEARFrame"), QStringLiteral("Now Playing Page"),
-          true);
+  addHost(FRightSidebarViews, TBrowserViewKind::NowPlayingPage, QStringLiteral("TEARFrame"),
+          QStringLiteral("Now Playing Page"), true);
   LogMessage(QStringLiteral("Created Now Playing"), llInfo);
   LogMessage(QStringLiteral("Registered Now Playing"), llInfo);
   FRightSidebarViews.ShowView(QStringLiteral("EAR"));
   Splash(24);
-  addHost(FRightSidebarViews, TBrowserViewKind::QuickEdit, QStringLiteral("TQuickEditFrame"), QStringLiteral("Quick Edit"), true);
+  addHost(FRightSidebarViews, TBrowserViewKind::QuickEdit, QStringLiteral("TQuickEditFrame"),
+          QStringLiteral("Quick Edit"), true);
   LogMessage(QStringLiteral("Created Quick Edit"), llInfo);
   Splash(25);
-  addHost(FRightSidebarViews, TBrowserViewKind::Summary, QStringLiteral("TSummaryViewFrame"), QStringLiteral("Summary"), true);
+  addHost(FRightSidebarViews, TBrowserViewKind::Summary, QStringLiteral("TSummaryViewFrame"), QStringLiteral("Summary"),
+          true);
   LogMessage(QStringLiteral("RSB Initiated"), llInfo);
 
   // The queue sits in the side bar as its fourth tab, or below the track list.

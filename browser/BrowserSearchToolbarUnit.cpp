@@ -29,22 +29,25 @@ struct TKindItem
 
 // In the order the checked item is looked for.
 constexpr TKindItem kDatabaseKinds[] = {
-  {"TBSAllTBXItem", "All Fields", fsAllFields},
-  {"TBSAlbumTBXItem", "Album", fsAlbum},
-  {"TBSArtistTBXItem", "Artist", fsArtist},
-  {"TBSTitleTBXItem", "Title", fsTitle},
-  {"TBSGenreTBXItem", "Genre", fsGenre},
-  {"TBSFolderTBXItem", "Folder", fsFolder},
-  {"TBSRecordingYearTBXItem", "Recording Year", fsRecordingYear},
-  {"TBSReleaseYearTBXItem", "Release Year", fsReleaseYear},
-  {"TBSPublisherTBXItem", "Publisher", fsPublisher},
-  {"TBSSimiliarArtistsTBXItem", "Similiar Artists", fsSimilarArtists},
+    {"TBSAllTBXItem", "All Fields", fsAllFields},
+    {"TBSAlbumTBXItem", "Album", fsAlbum},
+    {"TBSArtistTBXItem", "Artist", fsArtist},
+    {"TBSTitleTBXItem", "Title", fsTitle},
+    {"TBSGenreTBXItem", "Genre", fsGenre},
+    {"TBSFolderTBXItem", "Folder", fsFolder},
+    {"TBSRecordingYearTBXItem", "Recording Year", fsRecordingYear},
+    {"TBSReleaseYearTBXItem", "Release Year", fsReleaseYear},
+    {"TBSPublisherTBXItem", "Publisher", fsPublisher},
+    {"TBSSimiliarArtistsTBXItem", "Similiar Artists", fsSimilarArtists},
 };
 constexpr TKindItem kInformationBrowserKinds[] = {
-  {"MIBSAllTBXItem", "All Fields", fsAllFields},   {"MIBSArtistTBXItem", "Artist", fsArtist},
-  {"MIBSAlbumTBXItem", "Album", fsAlbum},          {"MIBSGenreTBXItem", "Genre", fsGenre},
-  {"MIBSPublisherTBXItem", "Publisher", fsPublisher}, {"MIBSYearTBXItem", "Release Year", fsReleaseYear},
-  {"MIBSCountryTBXItem", "Country", fsCountry},
+    {"MIBSAllTBXItem", "All Fields", fsAllFields},
+    {"MIBSArtistTBXItem", "Artist", fsArtist},
+    {"MIBSAlbumTBXItem", "Album", fsAlbum},
+    {"MIBSGenreTBXItem", "Genre", fsGenre},
+    {"MIBSPublisherTBXItem", "Publisher", fsPublisher},
+    {"MIBSYearTBXItem", "Release Year", fsReleaseYear},
+    {"MIBSCountryTBXItem", "Country", fsCountry},
 };
 constexpr int kInformationBrowserView = 5;
 
@@ -119,8 +122,7 @@ TBrowserSearchToolbar::TBrowserSearchToolbar(QWidget *Parent) : QToolBar(QString
   FGoAction = addAction(QStringLiteral("Go"));
   FGoAction->setObjectName(QStringLiteral("SearchTBGoAction"));
   connect(FGoAction, &QAction::triggered, this, &TBrowserSearchToolbar::Go);
-  connect(FPasteAction, &QAction::triggered, this,
-          [this] { FSearchEdit->setText(QApplication::clipboard()->text()); });
+  connect(FPasteAction, &QAction::triggered, this, [this] { FSearchEdit->setText(QApplication::clipboard()->text()); });
 }
 
 int TBrowserSearchToolbar::DatabaseKind() const { return CheckedKind(FDatabaseGroup); }
@@ -143,10 +145,10 @@ void TBrowserSearchToolbar::Go()
     NotifyLumoraEvent<TLumoraApplicationEventManager>(ApplicationEvent::evShowSearchPage, -1, nullptr);
     const int kind = DatabaseKind();
     const TSqlCondition condition =
-      kind == fsAllFields
-        ? TSimpleSearchBrowserViewFrame::BuildAllFieldsClause(
-            TSimpleSearchBrowserViewFrame::EngineLikePattern(QStringLiteral("%") + text + QStringLiteral("%")))
-        : BuildFindSameCondition(kind, text, fmPrefix, FHooks.Collection);
+        kind == fsAllFields
+            ? TSimpleSearchBrowserViewFrame::BuildAllFieldsClause(
+                  TSimpleSearchBrowserViewFrame::EngineLikePattern(QStringLiteral("%") + text + QStringLiteral("%")))
+            : BuildFindSameCondition(kind, text, fmPrefix, FHooks.Collection);
     TFindMoreFromSameHelper request(kind, text);
     NotifyLumoraEvent<TLumoraBrowserEventManager>(BrowserEvent::evFindMoreFromSame, QVariant::fromValue(condition),
                                                   &request);

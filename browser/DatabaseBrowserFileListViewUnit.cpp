@@ -61,9 +61,9 @@ enum : int {
 };
 
 const QString kDiscAndTrackOrder =
-  QStringLiteral(" ORDER BY tblDetail.current_cd, tblDetail.current_track, tblDetail.path, tblDetail.filename");
+    QStringLiteral(" ORDER BY tblDetail.current_cd, tblDetail.current_track, tblDetail.path, tblDetail.filename");
 const QString kArtistOrder = QStringLiteral(
-  " ORDER BY tblDetail.Artist, tblDetail.current_cd, tblDetail.current_track, tblDetail.path, tblDetail.filename");
+    " ORDER BY tblDetail.Artist, tblDetail.current_cd, tblDetail.current_track, tblDetail.path, tblDetail.filename");
 
 TLumoraSession &session() { return *TLumoraSession::GetSession(); }
 TRegLumora &settings() { return L2Global()->Settings(); }
@@ -97,7 +97,8 @@ TDatabaseBrowserFileListView::TDatabaseBrowserFileListView(TServices Services) :
   FTree->setObjectName(QStringLiteral("VSTDBE"));
   layout->addWidget(FTree);
   FContainer = std::make_unique<TVXADBEContainer>(FTree);
-  FContainer->CreateWithParamsFile(settings().GetAutofitColumns(), settings().GetItalicize(), settings().GetColumnFile());
+  FContainer->CreateWithParamsFile(settings().GetAutofitColumns(), settings().GetItalicize(),
+                                   settings().GetColumnFile());
   FTree->setIndentation(18);
   FTree->setRootIsDecorated(true);
   FTree->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -138,8 +139,8 @@ void TDatabaseBrowserFileListView::buildActions()
   FRenameFileAction = add("RenameFileAction", QStringLiteral("Rename File..."));
   connect(FRenameFileAction, &QAction::triggered, this, &TDatabaseBrowserFileListView::renameExecute);
   // Commands of the form without code of their own.
-  for (const char *name : {"AlbumThumbnailViewAction", "DetailViewAction", "ATVTagEditorAction", "ATVTEsmAction",
-                           "PlayAlbumAction"})
+  for (const char *name :
+       {"AlbumThumbnailViewAction", "DetailViewAction", "ATVTagEditorAction", "ATVTEsmAction", "PlayAlbumAction"})
     add(name, QString::fromLatin1(name).chopped(6))->setEnabled(false);
 }
 
@@ -158,8 +159,8 @@ void TDatabaseBrowserFileListView::buildMenus()
   addList(FContextMenu, {"AddFilesWizardAction"});
   QMenu *tags = FContextMenu->addMenu(QStringLiteral("Tags"));
   addList(tags, {"TagEditorAction", "FileListTaggerAction", "actNewSTE", "actLyrics3TagEditor", "AutoTrackAction",
-                 "TagExporterAction", "TagExaminerAction", "SetRatingAction", "SetReleaseTypeAction",
-                 "actSetQuality", "SetObscureAction", "ResetPlayCounterAction", "ActionScriptMenuAction"});
+                 "TagExporterAction", "TagExaminerAction", "SetRatingAction", "SetReleaseTypeAction", "actSetQuality",
+                 "SetObscureAction", "ResetPlayCounterAction", "ActionScriptMenuAction"});
   const auto addSubmenu = [&](QMenu *Parent, const QString &Caption, std::initializer_list<const char *> Names) {
     QMenu *submenu = Parent->addMenu(Caption);
     submenu->setObjectName(QString(Caption).remove(QLatin1Char(' ')) + QStringLiteral("Menu"));
@@ -173,9 +174,9 @@ void TDatabaseBrowserFileListView::buildMenus()
              {"actDeleteID31", "actDeleteID32", "actDeleteL3", "actDeleteAPE2", "actDeleteOgg", "actDeleteWMA",
               "actDeleteAllTags"});
   addSubmenu(tags, QStringLiteral("Switch Fields"),
-             {"SwitchArtistTitleAction", "SwitchArtistAlbumAction", "SwitchTitleAlbumAction", "SwitchTitleSubtitleAction",
-              "SwitchTitleRemixAction", "SwitchCommentTitleAction", "SwitchCommentRemixAction",
-              "SwitchAlbumAlbumsubtitleAction", "SwitchRecYearRelYearAction"});
+             {"SwitchArtistTitleAction", "SwitchArtistAlbumAction", "SwitchTitleAlbumAction",
+              "SwitchTitleSubtitleAction", "SwitchTitleRemixAction", "SwitchCommentTitleAction",
+              "SwitchCommentRemixAction", "SwitchAlbumAlbumsubtitleAction", "SwitchRecYearRelYearAction"});
   addSubmenu(tags, QStringLiteral("Copy Tags"), {"CopyID3v1ToID3v2Action", "CopyID3v2ToID3v1Action"});
   QMenu *tools = FContextMenu->addMenu(QStringLiteral("Tools"));
   addList(tools, {"actMPEGAnalyzer", "actFRWizard", "actCDBWizard", "TranscodeAction", "actMLWizardFilelist",
@@ -241,11 +242,12 @@ void TDatabaseBrowserFileListView::fillColumnsMenu()
       FColumnsMenu->addAction(configure);
   FColumnsMenu->addSeparator();
   AddColumnTemplateItems(FColumnsMenu, wtkColumnsDBE, FContainer->ColumnFile(), [this](const QString &File) {
-    static const char *const kColumnsValues[] = {"AlbumBrowser", "MusicLibrary", "SimpleSearch",
-                                                 "PlaylistBrowser", nullptr, "ArtistBrowser"};
+    static const char *const kColumnsValues[] = {"AlbumBrowser",    "MusicLibrary", "SimpleSearch",
+                                                 "PlaylistBrowser", nullptr,        "ArtistBrowser"};
     const int number = FServices.ActiveSubViewNumber ? FServices.ActiveSubViewNumber() : 0;
     if (number >= 1 && number <= 6 && kColumnsValues[number - 1])
-      settings().WriteStringSetting(REG_ROOT + QStringLiteral("Columns"), QLatin1String(kColumnsValues[number - 1]), File);
+      settings().WriteStringSetting(REG_ROOT + QStringLiteral("Columns"), QLatin1String(kColumnsValues[number - 1]),
+                                    File);
     FContainer->CreateColumnsFromFile(File);
   });
 }
@@ -262,7 +264,7 @@ void TDatabaseBrowserFileListView::HandleEvent(quint8 Code, const QVariant &Valu
   // Loads for an album or an artist: an empty condition empties the list instead of listing all.
   // A condition with bound values (a filter's) arrives as a TSqlCondition, a plain one as text.
   const TSqlCondition condition = Value.typeId() == QMetaType::QString ? TSqlCondition(value)
-                                  : Value.canConvert<TSqlCondition>() ? Value.value<TSqlCondition>()
+                                  : Value.canConvert<TSqlCondition>()  ? Value.value<TSqlCondition>()
                                                                        : TSqlCondition();
   const auto loadOrEmpty = [&](bool Progress, const QString &Order, bool NodeLoaded) {
     ShowProgress = Progress;
@@ -282,18 +284,14 @@ void TDatabaseBrowserFileListView::HandleEvent(quint8 Code, const QVariant &Valu
     ShowProgress = false;
   };
   switch (Code) {
-  case BrowserEvent::evPlayingRating:
-    updatePlayingRating();
-    break;
+  case BrowserEvent::evPlayingRating: updatePlayingRating(); break;
   case BrowserEvent::evFileChanged:
     if (!value.isEmpty())
       FContainer->RefreshFile(value);
     if (FServices.FlushQuickTagEditorCache)
       FServices.FlushQuickTagEditorCache();
     break;
-  case BrowserEvent::evFilesAdded:
-    FFilesAdded = true;
-    break;
+  case BrowserEvent::evFilesAdded: FFilesAdded = true; break;
   case BrowserEvent::evRefresh:
     // The navigation view refilled the list already when a fill is running now.
     if (FContainer->IsFilling())
@@ -309,16 +307,12 @@ void TDatabaseBrowserFileListView::HandleEvent(quint8 Code, const QVariant &Valu
     fireBrowserEvent(BrowserEvent::evThumbnailsFilled);
     break;
   case BrowserEvent::evCountsChanged:
-  case BrowserEvent::evFindMoreFromSame:
-    UpdateSelectionInfo();
-    break;
+  case BrowserEvent::evFindMoreFromSame: UpdateSelectionInfo(); break;
   case BrowserEvent::evPlayData:
     if (const auto *changer = dynamic_cast<const TPlaycounterChanger *>(Sender))
       FContainer->UpdatePlayData(*changer);
     break;
-  case BrowserEvent::evTrackListFilled:
-    ShowSelectionStatus();
-    break;
+  case BrowserEvent::evTrackListFilled: ShowSelectionStatus(); break;
   case BrowserEvent::evClearList:
     emptyList();
     UpdateSelectionInfo();
@@ -337,21 +331,11 @@ void TDatabaseBrowserFileListView::HandleEvent(quint8 Code, const QVariant &Valu
     LoadTracks(TSqlCondition(), true);
     ShowSelectionStatus();
     break;
-  case BrowserEvent::evLoadAlbum:
-    loadOrEmpty(false, kDiscAndTrackOrder, false);
-    break;
-  case BrowserEvent::evLoadArtist:
-    loadOrEmpty(true, kArtistOrder, false);
-    break;
-  case BrowserEvent::evLoadNode:
-    loadOrEmpty(false, kDiscAndTrackOrder, true);
-    break;
-  case BrowserEvent::evLoadArtistAlbum:
-    loadOrEmpty(true, kDiscAndTrackOrder, true);
-    break;
-  case BrowserEvent::evLoadRerun:
-    LoadTracks(TSqlCondition(), true);
-    break;
+  case BrowserEvent::evLoadAlbum: loadOrEmpty(false, kDiscAndTrackOrder, false); break;
+  case BrowserEvent::evLoadArtist: loadOrEmpty(true, kArtistOrder, false); break;
+  case BrowserEvent::evLoadNode: loadOrEmpty(false, kDiscAndTrackOrder, true); break;
+  case BrowserEvent::evLoadArtistAlbum: loadOrEmpty(true, kDiscAndTrackOrder, true); break;
+  case BrowserEvent::evLoadRerun: LoadTracks(TSqlCondition(), true); break;
   case BrowserEvent::evLoadCondition:
     LoadTracks(Value.typeId() == QMetaType::QString ? TSqlCondition(value) : Value.value<TSqlCondition>());
     UpdateSelectionInfo();
@@ -395,8 +379,7 @@ void TDatabaseBrowserFileListView::HandleEvent(quint8 Code, const QVariant &Valu
     LoadTracksWhere(Value.typeId() == QMetaType::QString ? TSqlCondition(value) : Value.value<TSqlCondition>());
     UpdateSelectionInfo();
     break;
-  default:
-    break;
+  default: break;
   }
 }
 
@@ -586,9 +569,9 @@ void TDatabaseBrowserFileListView::ShowSelectionStatus()
     else
       showStatus(Format(GetMiscString(kNoSelection), {visible}));
   } else if (FSelectedCount == 1) {
-    showStatus(Format(GetMiscString(kOneSelected),
-                      {visible, FSelectedTrack.Text(itFileName), TVXAClassHelper::FormatSize(FSelectedTrack.FileSize, true),
-                       FSelectedTrack.Text(itLengthText), FSelectedTrack.Bitrate}));
+    showStatus(Format(GetMiscString(kOneSelected), {visible, FSelectedTrack.Text(itFileName),
+                                                    TVXAClassHelper::FormatSize(FSelectedTrack.FileSize, true),
+                                                    FSelectedTrack.Text(itLengthText), FSelectedTrack.Bitrate}));
   } else {
     TSelectionStruct summary;
     FContainer->GetSelectionSummary(summary);
@@ -627,21 +610,14 @@ bool TDatabaseBrowserFileListView::eventFilter(QObject *Watched, QEvent *Event)
     auto *key = static_cast<QKeyEvent *>(Event);
     switch (key->key()) {
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-      FDoubleClickAction->trigger();
-      return true;
+    case Qt::Key_Enter: FDoubleClickAction->trigger(); return true;
     case Qt::Key_Delete:
       FilesToo = key->modifiers().testFlag(Qt::ShiftModifier);
       FRemoveAction->trigger();
       return true;
-    case Qt::Key_F2:
-      FRenameFileAction->trigger();
-      return true;
-    case Qt::Key_F5:
-      fireBrowserEvent(BrowserEvent::evRefresh);
-      return true;
-    default:
-      break;
+    case Qt::Key_F2: FRenameFileAction->trigger(); return true;
+    case Qt::Key_F5: fireBrowserEvent(BrowserEvent::evRefresh); return true;
+    default: break;
     }
   }
   return TLumoraAbstractBrowserSubViewFrame::eventFilter(Watched, Event);
@@ -665,7 +641,8 @@ void TDatabaseBrowserFileListView::doubleClickExecute()
     session().SetActivatedFileNode(QString());
   }
   static const char *const kDoubleClickActions[] = {"actMPEGAnalyzer", "TagEditorAction", "PlayFileListAction",
-                                                    "PlayNextAction", "EnqueueAction", nullptr, "actFRWizard"};
+                                                    "PlayNextAction",  "EnqueueAction",   nullptr,
+                                                    "actFRWizard"};
   if (action == 5) {
     if (FServices.LaunchDefaultApplication)
       FServices.LaunchDefaultApplication();

@@ -49,8 +49,9 @@ public:
     // Fills the context menu's playlist submenus: add to a playlist, play a playlist, play a smart
     // playlist.
     std::function<void(QMenu *Add, QMenu *Play, QMenu *Smart)> FillPlaylistMenus;
-    LUMORA_HOOKS(TServices, Collection, Management, ListAction, AskRemove, AskNewName, ForgetDetailIds, FocusedPlaylistId,
-                 FlushQuickTagEditorCache, ActiveSubViewNumber, PlaySubtrack, LaunchDefaultApplication, FillPlaylistMenus)
+    LUMORA_HOOKS(TServices, Collection, Management, ListAction, AskRemove, AskNewName, ForgetDetailIds,
+                 FocusedPlaylistId, FlushQuickTagEditorCache, ActiveSubViewNumber, PlaySubtrack,
+                 LaunchDefaultApplication, FillPlaylistMenus)
   };
 
   explicit TDatabaseBrowserFileListView(TServices Services);

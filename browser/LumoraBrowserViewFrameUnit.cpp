@@ -39,7 +39,6 @@
 
 #include "browser/BrowserFrameInternals.h"
 
-
 const TBrowserNavigationView *BrowserNavigationViews() { return kNavigationViews; }
 
 const TBrowserNavigationView *FindBrowserNavigationView(int Number)
@@ -127,8 +126,8 @@ void TLumoraBrowserViewFrame::buildActions()
     addAction(action);
     return action;
   };
-  const char *viewIcons[] = {"media-optical", "folder-music", "edit-find", "audio-x-generic", "help-browser",
-                             "avatar-default"};
+  const char *viewIcons[] = {"media-optical",   "folder-music", "edit-find",
+                             "audio-x-generic", "help-browser", "avatar-default"};
   const char *viewTexts[] = {"Album Browser", "Music Library", "Search", "Playlists", "Music Information Browser",
                              "Artist Browser"};
   // One view is shown at a time: choosing the shown one again keeps its check mark.
@@ -140,7 +139,8 @@ void TLumoraBrowserViewFrame::buildActions()
     connect(action, &QAction::triggered, this, [this, number] { switchNavigationView(number); });
   }
   for (const auto &keys : kViewShortcuts)
-    FindAction(QLatin1String(FindBrowserNavigationView(keys.Number)->ActionName))->setShortcut(QKeySequence(QLatin1String(keys.Keys)));
+    FindAction(QLatin1String(FindBrowserNavigationView(keys.Number)->ActionName))
+        ->setShortcut(QKeySequence(QLatin1String(keys.Keys)));
   for (const TPageCommand &command : kPageCommands) {
     QAction *action = add(command.Name, QLatin1String(command.Caption), command.Icon);
     action->setVisible(false);
@@ -242,7 +242,8 @@ void TLumoraBrowserViewFrame::buildLayout()
   FInner->addToolBar(Qt::TopToolBarArea, FCommandToolbar);
 
   FSearchToolbar = new TBrowserSearchToolbar(FInner);
-  FSearchToolbar->SetHooks({FHooks.Collection, [this] { return GetActiveSubViewNumber(); }, FHooks.SearchInformationBrowser});
+  FSearchToolbar->SetHooks(
+      {FHooks.Collection, [this] { return GetActiveSubViewNumber(); }, FHooks.SearchInformationBrowser});
   FInner->addToolBar(Qt::TopToolBarArea, FSearchToolbar);
 
   // ---- the centre: navigation tabs, quick filter, track-list tabs and the track list
@@ -370,8 +371,8 @@ void TLumoraBrowserViewFrame::buildLayout()
 
   auto *trackFilter = new QWidget;
   trackFilter->setObjectName(QStringLiteral("TrackFilterPanel"));
-  FTrackFilterDock = dock("TrackFilterTBXDockablePanel", QStringLiteral("Track Filter"), Qt::BottomDockWidgetArea,
-                          trackFilter);
+  FTrackFilterDock =
+      dock("TrackFilterTBXDockablePanel", QStringLiteral("Track Filter"), Qt::BottomDockWidgetArea, trackFilter);
   FTrackFilterDock->setVisible(false);
 }
 
@@ -391,8 +392,7 @@ TLumoraBrowserViewFrame::~TLumoraBrowserViewFrame()
     Settings().SetNavigationBar(!FViewsTabSet->isHidden());
     Settings().SetRightSidebarWidth(FRightDock->width());
     Settings().SetBottomBarHeight(FBottomDock->height());
-  } catch (...) {
-  }
+  } catch (...) {}
   if (auto *events = TLumoraBrowserEventManager::Get())
     events->RemoveListener(FListenerID);
   FNavigationViews.SetOnBeforeChange(nullptr);
@@ -545,34 +545,22 @@ void TLumoraBrowserViewFrame::ApplyStyleChange()
 void TLumoraBrowserViewFrame::HandleEvent(quint8 Code, const QVariant &Value, TLumoraEventObject *)
 {
   switch (Code) {
-  case ApplicationEvent::evThemeChanged:
-    ApplyStyleChange();
-    break;
-  case BrowserEvent::evRefresh:
-    FindAction(QStringLiteral("RefreshAction"))->trigger();
-    break;
+  case ApplicationEvent::evThemeChanged: ApplyStyleChange(); break;
+  case BrowserEvent::evRefresh: FindAction(QStringLiteral("RefreshAction"))->trigger(); break;
   case BrowserEvent::evFilesAdded:
     // The adding job's last rows reach the database just after it reports its end.
     QTimer::singleShot(250, this, [] { FireBrowserEvent(BrowserEvent::evRefresh); });
     break;
-  case BrowserEvent::beActionsUpdated:
-    followInformationHistory();
-    break;
+  case BrowserEvent::beActionsUpdated: followInformationHistory(); break;
   case BrowserEvent::evOpenInformationBrowser:
     FSwitchingToMIB = true;
     if (ViewAction(5)->isEnabled())
       ViewAction(5)->trigger();
     FSwitchingToMIB = false;
     break;
-  case BrowserEvent::evShowDetails:
-    showDetails();
-    break;
-  case BrowserEvent::evShowThumbnails:
-    showThumbnails();
-    break;
-  case BrowserEvent::evShowFileBrowser:
-    showFileBrowser();
-    break;
+  case BrowserEvent::evShowDetails: showDetails(); break;
+  case BrowserEvent::evShowThumbnails: showThumbnails(); break;
+  case BrowserEvent::evShowFileBrowser: showFileBrowser(); break;
   case BrowserEvent::evQuickFilterCollapsed:
     Settings().SetTrackFilterCollapsed(Value.toBool());
     FFileFilterPanel->setFixedHeight(Value.toBool() ? 23 : 89);
@@ -595,8 +583,7 @@ void TLumoraBrowserViewFrame::HandleEvent(quint8 Code, const QVariant &Value, TL
     FindAction(QStringLiteral("CustomViewFilterAction"))->setChecked(Code == BrowserEvent::evLibraryFilterShown);
     Settings().SetCVFilter(Code == BrowserEvent::evLibraryFilterShown);
     break;
-  default:
-    break;
+  default: break;
   }
 }
 
@@ -605,28 +592,17 @@ void TLumoraBrowserViewFrame::HandleApplicationEvent(quint8 Code, const QVariant
   switch (Code) {
   case 48:
   case 49:
-  case 50:
-    FireBrowserEvent(quint8(Code + 102), Value, Sender);
-    break;
-  case 47:
-    FireBrowserEvent(147, Value, Sender);
-    break;
-  case 51:
-    FireBrowserEvent(BrowserEvent::evPlaylistChanged, Value, Sender);
-    break;
-  case 52:
-    FireBrowserEvent(148, Value, Sender);
-    break;
+  case 50: FireBrowserEvent(quint8(Code + 102), Value, Sender); break;
+  case 47: FireBrowserEvent(147, Value, Sender); break;
+  case 51: FireBrowserEvent(BrowserEvent::evPlaylistChanged, Value, Sender); break;
+  case 52: FireBrowserEvent(148, Value, Sender); break;
   case BrowserEvent::evDatabaseSwitched:
   case 125:
-  case 132:
-    FireBrowserEvent(Code, Value, Sender);
-    break;
+  case 132: FireBrowserEvent(Code, Value, Sender); break;
   case ApplicationEvent::evShowSearchPage:
     if (GetActiveSubViewNumber() != kSearchView && ViewAction(kSearchView)->isEnabled())
       ViewAction(kSearchView)->trigger();
     break;
-  default:
-    break;
+  default: break;
   }
 }

@@ -170,8 +170,8 @@ private:
   void buildLayout();
   void buildActions();
   void createViews();
-  TLumoraPlaceholderSubView *addHost(TViewManager &Host, TBrowserViewKind Kind, const QString &ClassName, const QString &Caption,
-                                     bool Register);
+  TLumoraPlaceholderSubView *addHost(TViewManager &Host, TBrowserViewKind Kind, const QString &ClassName,
+                                     const QString &Caption, bool Register);
   void switchNavigationView(int Number);
   void viewChanging();
   void viewChanged();

@@ -48,13 +48,14 @@ using namespace AddAudioCDWizardUnit_cpp;
 // ============================================================================ selection page
 
 TAddAudioCDSelectPluginPage::TAddAudioCDSelectPluginPage(QWidget *Wizard, const TAddAudioCDHost &Host)
-  : TAbstractWizardPageFrame(Wizard, QStringLiteral("AddAudioCDSelectPluginPage")), FHost(Host)
+    : TAbstractWizardPageFrame(Wizard, QStringLiteral("AddAudioCDSelectPluginPage")), FHost(Host)
 {
   auto *layout = new QVBoxLayout(this);
   AddUsingPluginRadioButton = new QRadioButton(QStringLiteral("Add Audio-CD using a download plug-in"), this);
   AddUsingPluginRadioButton->setObjectName(QStringLiteral("AddUsingPluginRadioButton"));
   layout->addWidget(AddUsingPluginRadioButton);
-  layout->addWidget(new QLabel(QStringLiteral("Select the plug-in you would like to use to download the Audio-CD information:"), this));
+  layout->addWidget(new QLabel(
+      QStringLiteral("Select the plug-in you would like to use to download the Audio-CD information:"), this));
   PluginsListBox = new QListWidget(this);
   PluginsListBox->setObjectName(QStringLiteral("PluginsListBox"));
   PluginsListBox->addItems(Host.AudioCDPlugins);
@@ -73,9 +74,10 @@ TAddAudioCDSelectPluginPage::TAddAudioCDSelectPluginPage(QWidget *Wizard, const 
   AudioCDComboBox->setObjectName(QStringLiteral("AudioCDComboBox"));
   drive->addWidget(AudioCDComboBox, 1);
   layout->addLayout(drive);
-  auto *hint = new QLabel(QStringLiteral("Select the Audio-CD drive in the list above to automatically add the number of "
-                                         "tracks and their lengths for manual data entry."),
-                          this);
+  auto *hint =
+      new QLabel(QStringLiteral("Select the Audio-CD drive in the list above to automatically add the number of "
+                                "tracks and their lengths for manual data entry."),
+                 this);
   hint->setObjectName(QStringLiteral("PLSSaveHelperLabel"));
   hint->setWordWrap(true);
   layout->addWidget(hint);
@@ -91,9 +93,10 @@ TAddAudioCDSelectPluginPage::TAddAudioCDSelectPluginPage(QWidget *Wizard, const 
   volume->addWidget(SelectLibVolButton, 0, 2);
   volume->setColumnStretch(1, 1);
   layout->addLayout(volume);
-  auto *advice = new QLabel(QStringLiteral("It is strongly recommended that you keep your all Audio CDs in your Lumora Music "
-                                           "Manager database in a separate Volume. "),
-                            this);
+  auto *advice =
+      new QLabel(QStringLiteral("It is strongly recommended that you keep your all Audio CDs in your Lumora Music "
+                                "Manager database in a separate Volume. "),
+                 this);
   advice->setWordWrap(true);
   layout->addWidget(advice);
   layout->addStretch(1);
@@ -132,9 +135,10 @@ void TAddAudioCDSelectPluginPage::CheckVolume()
   if (FHost.Collection)
     VolumeId = AddFilesModel::ResolveTargetVolume(*FHost.Collection, VolumeId);
   SelectedLibVolLabel->setText(FHost.Collection && VolumeId != -1
-                                 ? AddFilesModel::VolumeLabel(*FHost.Collection, VolumeId, texts().GetAddToDBWizardString(15),
-                                                              texts().GetAddToDBWizardString(16))
-                                 : QString());
+                                   ? AddFilesModel::VolumeLabel(*FHost.Collection, VolumeId,
+                                                                texts().GetAddToDBWizardString(15),
+                                                                texts().GetAddToDBWizardString(16))
+                                   : QString());
   if (IWizardMainForm *wizard = GetWizardMainForm(); wizard && wizard->GetPageIndex() == 0)
     wizard->SetNextEnabled(VolumeId != -1);
 }
@@ -155,7 +159,7 @@ void TAddAudioCDSelectPluginPage::SelectLibVolActionExecute()
 // ============================================================================ transit page
 
 TAddAudioCDCDDBWizardPageFrame::TAddAudioCDCDDBWizardPageFrame(QWidget *Wizard)
-  : TAbstractWizardPageFrame(Wizard, QStringLiteral("AddAudioCDCDDBWizardPageFrame"))
+    : TAbstractWizardPageFrame(Wizard, QStringLiteral("AddAudioCDCDDBWizardPageFrame"))
 {
   auto *layout = new QVBoxLayout(this);
   auto *label = new QLabel(QStringLiteral("Please wait. Downloading information..."), this);
@@ -167,7 +171,7 @@ TAddAudioCDCDDBWizardPageFrame::TAddAudioCDCDDBWizardPageFrame(QWidget *Wizard)
 // ============================================================================ grid pages
 
 TAddAudioCDGridPage::TAddAudioCDGridPage(QWidget *Wizard, const QString &Name, bool Manual, const TAddAudioCDHost &Host)
-  : TAbstractWizardPageFrame(Wizard, Name), FHost(Host), FManual(Manual)
+    : TAbstractWizardPageFrame(Wizard, Name), FHost(Host), FManual(Manual)
 {
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(4, 4, 4, 4);
@@ -207,8 +211,8 @@ TAddAudioCDGridPage::TAddAudioCDGridPage(QWidget *Wizard, const QString &Name, b
   switches->setText(QStringLiteral("Toggles"));
   switches->setPopupMode(QToolButton::InstantPopup);
   auto *menu = new QMenu(switches);
-  menu->addActions({DataEnterFrame->SaveID3v1Action, DataEnterFrame->SaveLyrics3Action, DataEnterFrame->AutoSortOrderAction,
-                    DataEnterFrame->UseCapitalizerAction});
+  menu->addActions({DataEnterFrame->SaveID3v1Action, DataEnterFrame->SaveLyrics3Action,
+                    DataEnterFrame->AutoSortOrderAction, DataEnterFrame->UseCapitalizerAction});
   switches->setMenu(menu);
   GridToolBar->addWidget(switches);
   rows->addWidget(GridToolBar);
@@ -238,8 +242,9 @@ TAddAudioCDGridPage::TAddAudioCDGridPage(QWidget *Wizard, const QString &Name, b
 
 void TAddAudioCDGridPage::SelectPictureActionExecute()
 {
-  const QString file = QFileDialog::getOpenFileName(this, QString(), QFileInfo(PictureEdit->text()).absolutePath(),
-                                                    QStringLiteral("*.jpg;*.jpe;*.jpeg;*.png;*.gif;*.bmp (*.jpg *.jpe *.jpeg *.png *.gif *.bmp)"));
+  const QString file = QFileDialog::getOpenFileName(
+      this, QString(), QFileInfo(PictureEdit->text()).absolutePath(),
+      QStringLiteral("*.jpg;*.jpe;*.jpeg;*.png;*.gif;*.bmp (*.jpg *.jpe *.jpeg *.png *.gif *.bmp)"));
   if (!file.isEmpty())
     PictureEdit->setText(file);
 }
@@ -267,7 +272,7 @@ void TAddAudioCDGridPage::StopCDATrackActionExecute()
 // ============================================================================ the wizard
 
 TAddAudioCDWizardDialog::TAddAudioCDWizardDialog(QWidget *Parent, const TAddAudioCDHost &Host)
-  : TAbstractWizardDialog(Parent, false, QStringLiteral("AddAudioCDWizardDialog")), FHost(Host)
+    : TAbstractWizardDialog(Parent, false, QStringLiteral("AddAudioCDWizardDialog")), FHost(Host)
 {
   setWindowTitle(QStringLiteral("Add Audio-CD Wizard"));
   resize(kDefaultWidth, kDefaultHeight);
@@ -293,7 +298,8 @@ TAddAudioCDWizardDialog::~TAddAudioCDWizardDialog()
 {
   if (TRegLumora *settings = wizardSettings(); settings && windowState() == Qt::WindowNoState && FPlaced) {
     const QRect place(pos(), size());
-    settings->SetAddCDSize(QStringLiteral("%1|%2|%3|%4|").arg(place.x()).arg(place.y()).arg(place.width()).arg(place.height()));
+    settings->SetAddCDSize(
+        QStringLiteral("%1|%2|%3|%4|").arg(place.x()).arg(place.y()).arg(place.width()).arg(place.height()));
   }
 }
 
@@ -367,8 +373,7 @@ void TAddAudioCDWizardDialog::ShowCurrentPage()
     ManualPage->DataEnterFrame->LoadAudioCDTracks(SelectPage->AudioCDComboBox->currentIndex(), false);
     DisableDefaultButtons();
     break;
-  default:
-    break;
+  default: break;
   }
 }
 
@@ -418,9 +423,8 @@ void TAddAudioCDWizardDialog::Finish()
 
 void TAddAudioCDWizardDialog::done(int Result)
 {
-  if (Result != QDialog::Accepted &&
-      DSAMessageDlgEx(texts().GetMiscString(305), mtConfirmation, mbYes | mbNo, 0, QString(),
-                      QStringLiteral("Add Audio CD Close"), mrYes) != mrYes)
+  if (Result != QDialog::Accepted && DSAMessageDlgEx(texts().GetMiscString(305), mtConfirmation, mbYes | mbNo, 0,
+                                                     QString(), QStringLiteral("Add Audio CD Close"), mrYes) != mrYes)
     return;
   TAbstractWizardDialog::done(Result);
 }

@@ -71,15 +71,16 @@ QString megabytes(qint64 Bytes) { return Format(QStringLiteral("%f MB"), {double
 
 QString deviceText(const TBurnerDevice &Device)
 {
-  QString caption = Format(QStringLiteral("(%s) %s %s"),
-                           {Device.DriveLetter.isEmpty() ? Device.Address : Device.DriveLetter, Device.Description,
-                            BurnMedia::MediaTypeText(Device.MediaType)});
+  QString caption =
+      Format(QStringLiteral("(%s) %s %s"), {Device.DriveLetter.isEmpty() ? Device.Address : Device.DriveLetter,
+                                            Device.Description, BurnMedia::MediaTypeText(Device.MediaType)});
   // A writer without a disc has nothing free; it is not blank.
   if (Device.MediaType == bmEmpty)
     return caption;
   if (Device.FreeBlocks == Device.TotalBlocks)
     return caption + QLatin1Char(' ') + text(kBlankDisc);
-  return caption + Format(QStringLiteral(" (%s %s)"), {megabytes(Device.FreeBlocks * kDataBlockBytes), text(kFreeWord)});
+  return caption +
+         Format(QStringLiteral(" (%s %s)"), {megabytes(Device.FreeBlocks * kDataBlockBytes), text(kFreeWord)});
 }
 
 bool isBlank(const TBurnerDevice &Device) { return Device.DiscUsable && Device.FreeBlocks == Device.TotalBlocks; }
@@ -161,7 +162,7 @@ void TAudioCDSizeGauge::paintEvent(QPaintEvent *)
 // ============================================================================ files page
 
 TAudioCDWizardFilesFrame::TAudioCDWizardFilesFrame(TAudioCDWizardForm *Wizard)
-  : TAbstractWizardPageFrame(Wizard, QStringLiteral("AudioCDWizardFilesFrame")), FWizard(Wizard)
+    : TAbstractWizardPageFrame(Wizard, QStringLiteral("AudioCDWizardFilesFrame")), FWizard(Wizard)
 {
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(8, 6, 8, 4);
@@ -177,7 +178,8 @@ TAudioCDWizardFilesFrame::TAudioCDWizardFilesFrame(TAudioCDWizardForm *Wizard)
 
   FilesTree = new QTreeWidget(this);
   FilesTree->setObjectName(QStringLiteral("FilesTree"));
-  FilesTree->setHeaderLabels({QStringLiteral("Track"), QStringLiteral("Artist"), QStringLiteral("Title"), QStringLiteral("Song Length")});
+  FilesTree->setHeaderLabels(
+      {QStringLiteral("Track"), QStringLiteral("Artist"), QStringLiteral("Title"), QStringLiteral("Song Length")});
   FilesTree->setRootIsDecorated(false);
   FilesTree->setSelectionMode(QAbstractItemView::ExtendedSelection);
   FilesTree->header()->setStretchLastSection(false);
@@ -263,7 +265,8 @@ QString TAudioCDWizardFilesFrame::CheckPage() const
     return text(kNoBurner);
   if (!device->DiscUsable)
     return text(kNotUsable);
-  if (device->FreeBlocks != device->TotalBlocks || !BurnMedia::IsWritable(device->MediaType) || BurnMedia::IsDVD(device->MediaType))
+  if (device->FreeBlocks != device->TotalBlocks || !BurnMedia::IsWritable(device->MediaType) ||
+      BurnMedia::IsDVD(device->MediaType))
     return text(kNotBlank);
   return QString();
 }
@@ -318,8 +321,8 @@ bool TAudioCDWizardFilesFrame::AddFile(const QString &FileName)
 
 void TAudioCDWizardFilesFrame::AddFilesActionExecute()
 {
-  const QStringList files = QFileDialog::getOpenFileNames(this, QStringLiteral("Add Files"), QString(),
-                                                          QStringLiteral("Music files (*.mp3 *.ogg *.wma);;All files (*)"));
+  const QStringList files = QFileDialog::getOpenFileNames(
+      this, QStringLiteral("Add Files"), QString(), QStringLiteral("Music files (*.mp3 *.ogg *.wma);;All files (*)"));
   for (const QString &file : files)
     AddFile(file);
 }
@@ -439,14 +442,15 @@ void TAudioCDWizardFilesFrame::UpdateSizeDisplay()
     SizeGauge->SetState(fraction, true);
     CDInfoLabel->setText(text(kNotUsable));
   }
-  TotalTimeLabel->setText(Format(text(kTotalTime), {TVXAClassHelper::FormatDuration(true, seconds),
-                                                    TVXAClassHelper::FormatDuration(true, discBytes / kBytesPerSecond)}));
+  TotalTimeLabel->setText(
+      Format(text(kTotalTime), {TVXAClassHelper::FormatDuration(true, seconds),
+                                TVXAClassHelper::FormatDuration(true, discBytes / kBytesPerSecond)}));
 }
 
 // ============================================================================ options page
 
 TAudioCDWizardOptionsFrame::TAudioCDWizardOptionsFrame(QWidget *Wizard)
-  : TAbstractWizardPageFrame(Wizard, QStringLiteral("AudioCDWizardOptionsFrame"))
+    : TAbstractWizardPageFrame(Wizard, QStringLiteral("AudioCDWizardOptionsFrame"))
 {
   auto *layout = new QGridLayout(this);
   layout->setContentsMargins(12, 10, 12, 8);
@@ -497,10 +501,10 @@ void TAudioCDWizardOptionsFrame::Fill(const TBurnerDevice &Device, const QList<T
     const char *Name;
     int Code;
   } modes[] = {
-    {cd && Device.DiscAtOnceRawPW, "Disc-At-Once raw P-W", bwmDiscAtOnceRawPW},
-    {cd && Device.DiscAtOncePQ, "Disc-At-Once PQ", bwmDiscAtOncePQ},
-    {cd && Device.SessionAtOnce, "Session-At-Once", bwmSessionAtOnce},
-    {Device.TrackAtOnce, "Track-At-Once", bwmTrackAtOnce},
+      {cd && Device.DiscAtOnceRawPW, "Disc-At-Once raw P-W", bwmDiscAtOnceRawPW},
+      {cd && Device.DiscAtOncePQ, "Disc-At-Once PQ", bwmDiscAtOncePQ},
+      {cd && Device.SessionAtOnce, "Session-At-Once", bwmSessionAtOnce},
+      {Device.TrackAtOnce, "Track-At-Once", bwmTrackAtOnce},
   };
   for (const auto &mode : modes)
     if (mode.Offered)
@@ -536,7 +540,7 @@ TBurnSpeed TAudioCDWizardOptionsFrame::SelectedSpeed() const
 // ============================================================================ progress page
 
 TAudioCDWizardProgressFrame::TAudioCDWizardProgressFrame(TAudioCDWizardForm *Wizard)
-  : TAbstractWizardPageFrame(Wizard, QStringLiteral("AudioCDWizardProgressFrame")), FWizard(Wizard)
+    : TAbstractWizardPageFrame(Wizard, QStringLiteral("AudioCDWizardProgressFrame")), FWizard(Wizard)
 {
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(8, 6, 8, 4);
@@ -548,9 +552,9 @@ TAudioCDWizardProgressFrame::TAudioCDWizardProgressFrame(TAudioCDWizardForm *Wiz
   BufferProgressBar = bar(this, "BufferProgressBar");
   BufferLabel = percentLabel(this, "BufferLabel");
   const std::tuple<const char *, QProgressBar *, QLabel *> rows[] = {
-    {"Overall progress:", OverallProgressBar, OverallLabel},
-    {"Current track:", CurrentProgressBar, CurrentLabel},
-    {"Buffer:", BufferProgressBar, BufferLabel},
+      {"Overall progress:", OverallProgressBar, OverallLabel},
+      {"Current track:", CurrentProgressBar, CurrentLabel},
+      {"Buffer:", BufferProgressBar, BufferLabel},
   };
   int line = 0;
   for (const auto &[caption, progress, label] : rows) {
@@ -597,7 +601,7 @@ void TAudioCDWizardProgressFrame::progress(int Percent)
   if (Percent < CurrentProgressBar->value() && OverallProgressBar->value() < OverallProgressBar->maximum()) {
     OverallProgressBar->setValue(OverallProgressBar->value() + 1);
     OverallLabel->setText(
-      Format(QStringLiteral("%d %%"), {qRound(double(OverallProgressBar->value()) / qMax(1, FFileCount) * 100)}));
+        Format(QStringLiteral("%d %%"), {qRound(double(OverallProgressBar->value()) / qMax(1, FFileCount) * 100)}));
   }
   CurrentProgressBar->setValue(Percent);
   CurrentLabel->setText(QStringLiteral("%1 %").arg(Percent));
@@ -731,7 +735,9 @@ bool TAudioCDWizardProgressFrame::SaveLog(const QString &FileName) const
   if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
     return false;
   for (const TLogLine &line : FLog)
-    file.write(((line.Time.isEmpty() ? QString(8, QLatin1Char(' ')) : line.Time) + QLatin1Char(' ') + line.Text + QLatin1Char('\n')).toUtf8());
+    file.write(((line.Time.isEmpty() ? QString(8, QLatin1Char(' ')) : line.Time) + QLatin1Char(' ') + line.Text +
+                QLatin1Char('\n'))
+                   .toUtf8());
   return file.commit();
 }
 
@@ -748,7 +754,7 @@ void TAudioCDWizardProgressFrame::btnSaveLogClick()
 // ============================================================================ wizard
 
 TAudioCDWizardForm::TAudioCDWizardForm(QWidget *Parent, TAudioCDWizardHost Host)
-  : TAbstractWizardDialog(Parent, false, QStringLiteral("AudioCDWizardForm")), FHost(std::move(Host))
+    : TAbstractWizardDialog(Parent, false, QStringLiteral("AudioCDWizardForm")), FHost(std::move(Host))
 {
   setWindowTitle(QStringLiteral("Burn Audio CD Wizard"));
   resize(640, 520);

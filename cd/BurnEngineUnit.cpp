@@ -35,21 +35,21 @@ struct TMediaEntry
 };
 // By code 0 to 14.
 constexpr TMediaEntry kMedia[] = {
-  {"Unknown", true, false, false},
-  {"CD-ROM", false, false, false},
-  {"CD-R", true, false, false},
-  {"CD-RW", true, true, false},
-  {"DVD-ROM", false, false, true},
-  {"DVD-R", true, false, true},
-  {"DVD-RAM", true, true, true},
-  {"DVD-RW RO (Restricted Overwrite)", true, true, true},
-  {"DVD-RW SR (Sequential Recording)", true, true, true},
-  {"DVD+RW", true, true, true},
-  {"DD (Double Density) CD-ROM", false, false, false},
-  {"DD (Double Density) CD-R", true, false, false},
-  {"DD (Double Density) CD-RW", true, true, false},
-  {"DVD+R", true, false, true},
-  {"Empty", true, false, false},
+    {"Unknown", true, false, false},
+    {"CD-ROM", false, false, false},
+    {"CD-R", true, false, false},
+    {"CD-RW", true, true, false},
+    {"DVD-ROM", false, false, true},
+    {"DVD-R", true, false, true},
+    {"DVD-RAM", true, true, true},
+    {"DVD-RW RO (Restricted Overwrite)", true, true, true},
+    {"DVD-RW SR (Sequential Recording)", true, true, true},
+    {"DVD+RW", true, true, true},
+    {"DD (Double Density) CD-ROM", false, false, false},
+    {"DD (Double Density) CD-R", true, false, false},
+    {"DD (Double Density) CD-RW", true, true, false},
+    {"DVD+R", true, false, true},
+    {"Empty", true, false, false},
 };
 constexpr int kMediaCount = int(std::size(kMedia));
 
@@ -68,15 +68,9 @@ QString withoutControls(QString Text)
   return Text;
 }
 
-QString speedText(int Factor, int KBps)
-{
-  return QStringLiteral("%1x (%2 KB/s)").arg(Factor).arg(KBps);
-}
+QString speedText(int Factor, int KBps) { return QStringLiteral("%1x (%2 KB/s)").arg(Factor).arg(KBps); }
 
-TBurnSpeed bestSpeed()
-{
-  return {0, 0, QStringLiteral("Maximum")};
-}
+TBurnSpeed bestSpeed() { return {0, 0, QStringLiteral("Maximum")}; }
 
 // Runs the work, then passes its failure on as an engine error.
 template <typename TWork> void translatingErrors(TWork &&Work)
@@ -287,9 +281,9 @@ TBurnerDevice describeDrive(const QString &Address, const burn_drive_info &Info)
   TBurnerDevice device;
   device.Address = Address;
   device.Description = QStringLiteral("%1 %2 %3")
-                         .arg(QString::fromLatin1(Info.vendor).trimmed(), QString::fromLatin1(Info.product).trimmed(),
-                              QString::fromLatin1(Info.revision).trimmed())
-                         .simplified();
+                           .arg(QString::fromLatin1(Info.vendor).trimmed(), QString::fromLatin1(Info.product).trimmed(),
+                                QString::fromLatin1(Info.revision).trimmed())
+                           .simplified();
   const int role = burn_drive_get_drive_role(drive);
   device.CanWrite = roleCanWrite(Info, role);
   const enum burn_disc_status status = settledStatus(drive);
@@ -326,7 +320,10 @@ QString BurnMedia::MediaTypeText(int Code)
 }
 
 bool BurnMedia::IsWritable(int Code) { return Code >= kMediaCount || (Code >= 0 && kMedia[Code].Writable); }
-bool BurnMedia::IsRewritable(int Code) { return Code == 18 || (Code >= 0 && Code < kMediaCount && kMedia[Code].Rewritable); }
+bool BurnMedia::IsRewritable(int Code)
+{
+  return Code == 18 || (Code >= 0 && Code < kMediaCount && kMedia[Code].Rewritable);
+}
 bool BurnMedia::IsDVD(int Code) { return Code == 15 || (Code >= 0 && Code < kMediaCount && kMedia[Code].DVD); }
 
 int BurnMedia::CodeOfProfile(int Profile, bool NoMedium)
@@ -334,8 +331,8 @@ int BurnMedia::CodeOfProfile(int Profile, bool NoMedium)
   if (NoMedium)
     return bmEmpty;
   static constexpr std::pair<int, int> profiles[] = {
-    {0x08, bmCDROM},  {0x09, bmCDR},      {0x0a, bmCDRW},      {0x10, bmDVDROM},      {0x11, bmDVDR},
-    {0x12, bmDVDRAM}, {0x13, bmDVDRWRO}, {0x14, bmDVDRWSR}, {0x1a, bmDVDPlusRW}, {0x1b, bmDVDPlusR},
+      {0x08, bmCDROM},  {0x09, bmCDR},     {0x0a, bmCDRW},    {0x10, bmDVDROM},    {0x11, bmDVDR},
+      {0x12, bmDVDRAM}, {0x13, bmDVDRWRO}, {0x14, bmDVDRWSR}, {0x1a, bmDVDPlusRW}, {0x1b, bmDVDPlusR},
   };
   for (const auto &[profile, code] : profiles)
     if (profile == Profile)
@@ -475,7 +472,10 @@ struct TLibburnEngine::TState
   burn_drive *Drive() const { return Infos ? Infos[0].drive : nullptr; }
 };
 
-TLibburnEngine::TLibburnEngine(QStringList Addresses) : F(std::make_unique<TState>()) { F->Addresses = std::move(Addresses); }
+TLibburnEngine::TLibburnEngine(QStringList Addresses) : F(std::make_unique<TState>())
+{
+  F->Addresses = std::move(Addresses);
+}
 
 TLibburnEngine::~TLibburnEngine() { Release(false); }
 
@@ -529,7 +529,7 @@ void TLibburnEngine::Open(const TBurnerDevice &Device)
       burn_drive_info_free(infos);
     const QString reason = drainMessages(nullptr);
     throw EBurnEngine(QStringLiteral("The drive %1 could not be opened.%2")
-                        .arg(Device.Address, reason.isEmpty() ? QString() : QStringLiteral(" ") + reason));
+                          .arg(Device.Address, reason.isEmpty() ? QString() : QStringLiteral(" ") + reason));
   }
   // The drive stays grabbed, and so its tray locked, until it is released.
   F->Infos = infos;
@@ -666,16 +666,19 @@ void TLibburnEngine::Write(const TBurnJob &Job, const TBurnCallbacks &Callbacks)
     QString why = QString::fromLocal8Bit(reasons).trimmed();
     while (why.endsWith(QLatin1Char(',')))
       why.chop(1);
-    throw EBurnEngine(QStringLiteral("The drive refused the write: %1").arg(why.isEmpty() ? QStringLiteral("no reason given") : why));
+    throw EBurnEngine(
+        QStringLiteral("The drive refused the write: %1").arg(why.isEmpty() ? QStringLiteral("no reason given") : why));
   }
-  log(Callbacks, blkInformation, Job.TestWrite ? QStringLiteral("Test writing %1 tracks").arg(Job.Tracks.size())
-                                               : QStringLiteral("Writing %1 tracks").arg(Job.Tracks.size()));
+  log(Callbacks, blkInformation,
+      Job.TestWrite ? QStringLiteral("Test writing %1 tracks").arg(Job.Tracks.size())
+                    : QStringLiteral("Writing %1 tracks").arg(Job.Tracks.size()));
   burn_disc_write(options.Opts, disc.Disc());
   followDrive(drive, Callbacks, sectors);
   const bool wroteWell = burn_drive_wrote_well(drive) != 0;
   const QString lastError = drainMessages(&Callbacks);
   if (!wroteWell)
-    throw EBurnEngine(QStringLiteral("Writing the disc failed.%1").arg(lastError.isEmpty() ? QString() : QStringLiteral(" ") + lastError));
+    throw EBurnEngine(QStringLiteral("Writing the disc failed.%1")
+                          .arg(lastError.isEmpty() ? QString() : QStringLiteral(" ") + lastError));
   log(Callbacks, blkInformation, QStringLiteral("The disc was written"));
   Release(true);
 }
@@ -726,7 +729,7 @@ struct TImageKind
   int MediaType;
 };
 constexpr TImageKind kImageKinds[] = {
-  {"image-cdrw:", bmCDRW}, {"image-dvd:", bmDVDR}, {"image-empty:", bmEmpty}, {"image:", bmCDR}};
+    {"image-cdrw:", bmCDRW}, {"image-dvd:", bmDVDR}, {"image-empty:", bmEmpty}, {"image:", bmCDR}};
 
 QString msf(qint64 Blocks)
 {
@@ -735,10 +738,7 @@ QString msf(qint64 Blocks)
 }
 
 // Cue sheets have no escapes: a quote in a title becomes an apostrophe.
-QString cueText(const QString &Text)
-{
-  return withoutControls(Text).replace(QLatin1Char('"'), QLatin1Char('\''));
-}
+QString cueText(const QString &Text) { return withoutControls(Text).replace(QLatin1Char('"'), QLatin1Char('\'')); }
 
 qint64 imageBlocks(const QString &Bin) { return (QFileInfo(Bin).size() + kAudioBlockBytes - 1) / kAudioBlockBytes; }
 
@@ -830,7 +830,7 @@ QString TImageBurnEngine::CueSheet(const TBurnJob &Job, const QString &BinName, 
     cue += QStringLiteral("  TRACK %1 AUDIO\n").arg(i + 1, 2, 10, QLatin1Char('0'));
     if (Job.CDText())
       cue += QStringLiteral("    TITLE \"%1\"\n    PERFORMER \"%2\"\n")
-               .arg(cueText(Job.Tracks.at(i).Title), cueText(Job.Tracks.at(i).Performer));
+                 .arg(cueText(Job.Tracks.at(i).Title), cueText(Job.Tracks.at(i).Performer));
     cue += QStringLiteral("    INDEX 01 %1\n").arg(msf(start));
     start += TrackBlocks.at(i);
   }
@@ -864,15 +864,17 @@ void TImageBurnEngine::Write(const TBurnJob &Job, const TBurnCallbacks &Callback
   if (total > device.TotalBlocks)
     throw EBurnEngine(QStringLiteral("The tracks do not fit on the disc."));
   FOperations << QStringLiteral("write %1 mode %2 test %3 tracks %4")
-                   .arg(writer.Base)
-                   .arg(Job.WriteMode)
-                   .arg(Job.TestWrite ? 1 : 0)
-                   .arg(Job.Tracks.size());
-  log(Callbacks, blkInformation, Job.TestWrite ? QStringLiteral("Test writing %1 tracks").arg(Job.Tracks.size())
-                                               : QStringLiteral("Writing %1 tracks").arg(Job.Tracks.size()));
+                     .arg(writer.Base)
+                     .arg(Job.WriteMode)
+                     .arg(Job.TestWrite ? 1 : 0)
+                     .arg(Job.Tracks.size());
+  log(Callbacks, blkInformation,
+      Job.TestWrite ? QStringLiteral("Test writing %1 tracks").arg(Job.Tracks.size())
+                    : QStringLiteral("Writing %1 tracks").arg(Job.Tracks.size()));
   const QString binName = writer.Base + QStringLiteral(".bin"), cueName = writer.Base + QStringLiteral(".cue");
   // Written beside the disc's names and renamed at the end: a failure leaves no disc behind.
-  const QString partName = writer.Base + QStringLiteral(".") + TVXAClassHelper::NewGUIDString() + QStringLiteral(".part");
+  const QString partName =
+      writer.Base + QStringLiteral(".") + TVXAClassHelper::NewGUIDString() + QStringLiteral(".part");
   QFile bin(partName);
   if (!Job.TestWrite && !bin.open(QIODevice::WriteOnly | QIODevice::NewOnly))
     throw EBurnEngine(QStringLiteral("The image %1 could not be created.").arg(partName));
@@ -922,8 +924,9 @@ void TImageBurnEngine::Write(const TBurnJob &Job, const TBurnCallbacks &Callback
     }
   });
   report(Callbacks.Buffer, 0);
-  log(Callbacks, blkInformation, Job.TestWrite ? QStringLiteral("The test write ended; nothing was written")
-                                               : QStringLiteral("The disc was written"));
+  log(Callbacks, blkInformation,
+      Job.TestWrite ? QStringLiteral("The test write ended; nothing was written")
+                    : QStringLiteral("The disc was written"));
   Release(true);
 }
 
@@ -934,7 +937,8 @@ void TImageBurnEngine::Blank(const TBlankJob &Job, const TBurnCallbacks &Callbac
   const TWriter writer = FWriters.at(FOpen);
   if (!BurnMedia::IsRewritable(writer.MediaType))
     throw EBurnEngine(QStringLiteral("The disc in the writer cannot be erased."));
-  FOperations << QStringLiteral("blank %1 %2").arg(writer.Base, Job.FullErase ? QStringLiteral("full") : QStringLiteral("fast"));
+  FOperations << QStringLiteral("blank %1 %2")
+                     .arg(writer.Base, Job.FullErase ? QStringLiteral("full") : QStringLiteral("fast"));
   log(Callbacks, blkInformation, Job.FullErase ? QStringLiteral("Full erase") : QStringLiteral("Fast erase"));
   report(Callbacks.Progress, 0);
   // Only the disc's own two files: the image is the disc.

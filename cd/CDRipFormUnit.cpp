@@ -68,7 +68,7 @@ struct TCDRipTemplateNaming
 using namespace CDRipFormUnit_cpp;
 
 TCDRipForm::TCDRipForm(QWidget *Parent, const THost &Host)
-  : TDialogBaseForm(Parent, QStringLiteral("CDRipForm")), FHost(Host)
+    : TDialogBaseForm(Parent, QStringLiteral("CDRipForm")), FHost(Host)
 {
   setWindowTitle(QStringLiteral("CD Ripper"));
   TopHeaderPanel()->SetTitle(QStringLiteral("CD Ripper"));
@@ -118,8 +118,8 @@ TCDRipForm::TCDRipForm(QWidget *Parent, const THost &Host)
   BottomToolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   AddGridSplitButton(BottomToolBar, DataEnterFrame->ApplyAction, {DataEnterFrame->ApplyDownAction});
   AddGridSplitButton(BottomToolBar, DataEnterFrame->AutoTrackAction, {DataEnterFrame->AutoTrackDownAction});
-  BottomToolBar->addActions({DataEnterFrame->CopyAction, DataEnterFrame->PasteAction, DataEnterFrame->CutAction,
-                             DataEnterFrame->UndoAction});
+  BottomToolBar->addActions(
+      {DataEnterFrame->CopyAction, DataEnterFrame->PasteAction, DataEnterFrame->CutAction, DataEnterFrame->UndoAction});
   BottomToolBar->addSeparator();
   OptionsAction = BottomToolBar->addAction(QStringLiteral("Options"));
   OptionsAction->setObjectName(QStringLiteral("OptionsAction"));
@@ -280,8 +280,9 @@ void TCDRipForm::UpdateSelectionCaption()
   const int rows = DataEnterFrame->RowCount();
   for (int row = 0; row < rows; ++row)
     checked += DataEnterFrame->Model()->IsChecked(row) ? 1 : 0;
-  TopHeaderPanel()->SetExtraCaption(checked == 0 ? QStringLiteral("No tracks selected for ripping")
-                                                 : QStringLiteral("%1 of %2 tracks selected for ripping").arg(checked).arg(rows));
+  TopHeaderPanel()->SetExtraCaption(
+      checked == 0 ? QStringLiteral("No tracks selected for ripping")
+                   : QStringLiteral("%1 of %2 tracks selected for ripping").arg(checked).arg(rows));
 }
 
 void TCDRipForm::OptionsActionExecute() { TCDRipSettingsForm::Execute(this, FHost.Module); }
@@ -315,8 +316,9 @@ bool TCDRipForm::FormCloseQuery()
   if (!mayClose)
     return false;
   if (!TargetsAreFree() &&
-      MessageDlg(QStringLiteral("One or more of the selected tracks already exists. \r\nWould you like to replace them?"),
-                 mtConfirmation, mbYes | mbNo, mrNo) != mrYes)
+      MessageDlg(
+          QStringLiteral("One or more of the selected tracks already exists. \r\nWould you like to replace them?"),
+          mtConfirmation, mbYes | mbNo, mrNo) != mrYes)
     return false;
   return true;
 }
@@ -342,8 +344,9 @@ QString TCDRipForm::GetAlbumFolder(int Row, const QString &Root, bool VariousArt
       artist = DataEnterFrame->GetCellText(QStringLiteral("cn_artist"), Row).trimmed();
   }
   const QString album = DataEnterFrame->GetCellText(QStringLiteral("cn_album"), Row).trimmed();
-  return QStringLiteral("%1%2/%3/").arg(Root, TVXAClassHelper::MakeFileNameComponent(artist, QStringLiteral("Unknown Artist")),
-                                        TVXAClassHelper::MakeFileNameComponent(album, QStringLiteral("Unknown Album")));
+  return QStringLiteral("%1%2/%3/")
+      .arg(Root, TVXAClassHelper::MakeFileNameComponent(artist, QStringLiteral("Unknown Artist")),
+           TVXAClassHelper::MakeFileNameComponent(album, QStringLiteral("Unknown Album")));
 }
 
 void TCDRipForm::PrepareNaming()
@@ -360,7 +363,7 @@ void TCDRipForm::PrepareNaming()
     naming->Template.LoadFromFile(file);
   } catch (const EFRWTemplate &Error) {
     LogMessage(QStringLiteral("Ripping: the rename template %1 cannot be used (%2); the default names apply")
-                 .arg(file, QString::fromUtf8(Error.what())),
+                   .arg(file, QString::fromUtf8(Error.what())),
                llWarning);
     return;
   }
@@ -370,7 +373,8 @@ void TCDRipForm::PrepareNaming()
   FNaming = std::move(naming);
 }
 
-QString TCDRipForm::templateTargetName(int Row, const QString &Root, const QString &Extension, bool VariousArtists) const
+QString TCDRipForm::templateTargetName(int Row, const QString &Root, const QString &Extension,
+                                       bool VariousArtists) const
 {
   // The values are the row's, which are the tags the ripped file gets; the running number counts
   // the checked rows, as the file list does. The row is
@@ -389,8 +393,8 @@ QString TCDRipForm::templateTargetName(int Row, const QString &Root, const QStri
   const QString name = parse.BuildFileName(FNaming->Template.Template);
   if (name.isEmpty())
     return QString();
-  const QString folder =
-    FNaming->Template.HasDirFields() ? Root + parse.BuildFolderPath(FNaming->Template.Template) : GetAlbumFolder(Row, Root, VariousArtists);
+  const QString folder = FNaming->Template.HasDirFields() ? Root + parse.BuildFolderPath(FNaming->Template.Template)
+                                                          : GetAlbumFolder(Row, Root, VariousArtists);
   return folder + name + Extension;
 }
 
@@ -407,10 +411,12 @@ QString TCDRipForm::TargetName(int Row, const QString &Root, const QString &Exte
     int number = DataEnterFrame->GetCellInteger(QStringLiteral("cn_currenttrack"), Row);
     if (number < 1)
       number = Row + 1;
-    const QString file = TVXAClassHelper::MakeFileNameComponent(QString::asprintf("%.2d. ", number) + (artist.isEmpty() ? QStringLiteral("Unknown Artist") : artist) +
-                                         QStringLiteral(" - ") + (title.isEmpty() ? QStringLiteral("Unknown Title") : title),
-                                       QString()) +
-                         Extension;
+    const QString file =
+        TVXAClassHelper::MakeFileNameComponent(
+            QString::asprintf("%.2d. ", number) + (artist.isEmpty() ? QStringLiteral("Unknown Artist") : artist) +
+                QStringLiteral(" - ") + (title.isEmpty() ? QStringLiteral("Unknown Title") : title),
+            QString()) +
+        Extension;
     target = GetAlbumFolder(Row, Root, VariousArtists) + file;
   }
   if (target.isEmpty())
@@ -531,7 +537,8 @@ void TCDRipForm::handleProgress(const TEncodeProgress &Progress)
   if (Progress.Stage != FLastStage) {
     FLastStage = Progress.Stage;
     if (Progress.Stage == esReplayGain) {
-      for (QWidget *widget : std::initializer_list<QWidget *>{form->ProgressBar2, form->CurrentFileLabel, form->Label4, form->Label5})
+      for (QWidget *widget :
+           std::initializer_list<QWidget *>{form->ProgressBar2, form->CurrentFileLabel, form->Label4, form->Label5})
         widget->hide();
       form->Label2->setText(QStringLiteral("Normalizing files"));
     } else if (Progress.Stage == esApplyingTagFiles) {
@@ -541,14 +548,15 @@ void TCDRipForm::handleProgress(const TEncodeProgress &Progress)
     }
   }
   const QString track = Progress.CurrentItem >= 1 && Progress.CurrentItem <= FFileList.GetCount()
-                          ? FFileList.GetFileName(Progress.CurrentItem - 1)
-                          : QString();
+                            ? FFileList.GetFileName(Progress.CurrentItem - 1)
+                            : QString();
   if (Progress.Stage == esEncoding) {
     form->ProgressBar1->setValue(Progress.CurrentItem);
     form->Label2->setText(QStringLiteral("Ripping file %1 of %2").arg(Progress.CurrentItem).arg(FFileCount));
     form->ProgressBar2->setValue(Progress.Percent);
     form->Label5->setText(track);
-    form->Label4->setText(QStringLiteral("%1 of %2, %3% done").arg(Progress.PositionTime, Progress.TotalTime).arg(Progress.Percent));
+    form->Label4->setText(
+        QStringLiteral("%1 of %2, %3% done").arg(Progress.PositionTime, Progress.TotalTime).arg(Progress.Percent));
   } else if (Progress.Stage == esApplyingTagFiles) {
     form->ProgressBar2->setValue(Progress.CurrentItem);
     form->Label5->setText(track);
@@ -583,9 +591,9 @@ void TCDRipForm::renameRippedFiles(bool VariousArtists)
     if (!target.isEmpty() && QDir().mkpath(QFileInfo(target).absolutePath())) {
       // The user agreed to replacing an existing file when the window closed: one rename, so that
       // the name holds the old or the new file at every moment.
-      const bool moved = QFileInfo::exists(target)
-                           ? ::rename(QFile::encodeName(ripped).constData(), QFile::encodeName(target).constData()) == 0
-                           : LumoraFileOps::MoveNoReplace(ripped, target);
+      const bool moved = QFileInfo::exists(target) ? ::rename(QFile::encodeName(ripped).constData(),
+                                                              QFile::encodeName(target).constData()) == 0
+                                                   : LumoraFileOps::MoveNoReplace(ripped, target);
       if (moved)
         final = target;
       else

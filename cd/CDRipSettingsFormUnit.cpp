@@ -37,7 +37,7 @@ TRegLumora *ripSettings() { return L2Global() ? &L2Global()->Settings() : nullpt
 using namespace CDRipSettingsFormUnit_cpp;
 
 TCDRipSettingsForm::TCDRipSettingsForm(QWidget *Parent, TLumoraDataModule *Module)
-  : TDialogBaseForm(Parent, QStringLiteral("CDRipSettingsForm")), FModule(Module)
+    : TDialogBaseForm(Parent, QStringLiteral("CDRipSettingsForm")), FModule(Module)
 {
   setWindowTitle(QStringLiteral("CD Ripper Options"));
   TopHeaderPanel()->SetTitle(QStringLiteral("CD Ripper Options"));
@@ -184,8 +184,8 @@ void TCDRipSettingsForm::ShowSelectedVolume()
     return;
   }
   const TLumoraTranslationEngine &texts = TLumoraTranslationEngine::GetInstance();
-  SelectedLibVolLabel->setText(
-      AddFilesModel::VolumeLabel(*FModule, FVolumeId, texts.GetAddToDBWizardString(15), texts.GetAddToDBWizardString(16)));
+  SelectedLibVolLabel->setText(AddFilesModel::VolumeLabel(*FModule, FVolumeId, texts.GetAddToDBWizardString(15),
+                                                          texts.GetAddToDBWizardString(16)));
 }
 
 void TCDRipSettingsForm::BrowseOutputFolderActionExecute()
@@ -212,7 +212,7 @@ void TCDRipSettingsForm::SelectLibVolActionExecute()
 void TCDRipSettingsForm::showFRWTemplate()
 {
   const QString description =
-    FFRWTemplateFile.isEmpty() ? QString() : TSaveWizardTemplateDialogForm::GetTemplateDescription(FFRWTemplateFile);
+      FFRWTemplateFile.isEmpty() ? QString() : TSaveWizardTemplateDialogForm::GetTemplateDescription(FFRWTemplateFile);
   ActiveFRWTemplateLabel->setText(description.isEmpty() ? QStringLiteral("<No template selected>") : description);
 }
 

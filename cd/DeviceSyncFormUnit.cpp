@@ -92,7 +92,10 @@ bool lessIgnoringCase(const QString &A, const QString &B)
   return c != 0 ? c < 0 : A < B;
 }
 
-qint32 dosFileDate(const QString &FileName) { return TVXAClassHelper::DateTimeToFileDate(QFileInfo(FileName).lastModified()); }
+qint32 dosFileDate(const QString &FileName)
+{
+  return TVXAClassHelper::DateTimeToFileDate(QFileInfo(FileName).lastModified());
+}
 
 // Whether a file of any kind lies anywhere below Folder.
 bool holdsAnyFile(const QString &Folder)
@@ -103,7 +106,8 @@ bool holdsAnyFile(const QString &Folder)
 
 // Runs Work for the indices 0 .. Count - 1 on up to Threads threads of its own (Work must not
 // raise), and Progress with the number done on this thread meanwhile, last with Count.
-void runShared(int Count, int Threads, const std::function<void(int Index)> &Work, const std::function<void(int Done)> &Progress)
+void runShared(int Count, int Threads, const std::function<void(int Index)> &Work,
+               const std::function<void(int Done)> &Progress)
 {
   std::atomic<int> next{0}, finished{0};
   const auto worker = [&] {
@@ -150,7 +154,7 @@ using namespace DeviceSyncFormUnit_cpp;
 // ============================================================================ the run
 
 TDeviceSynchronizer::TDeviceSynchronizer(TDeviceSyncSources Sources, TDeviceSyncProgress Progress)
-  : FSources(std::move(Sources)), FProgress(std::move(Progress))
+    : FSources(std::move(Sources)), FProgress(std::move(Progress))
 {
   FMask = TLumoraSession::GetSession()->GetSupportedFileMask();
 }
@@ -209,14 +213,15 @@ QString TDeviceSynchronizer::OverlappingFolder(const QString &DeviceFolder, cons
 
 QString TDeviceSynchronizer::RefusalText(const QString &DeviceFolder, const QString &Folder)
 {
-  return QStringLiteral("The device folder %1 lies inside the folder %2 of your music collection, or holds it. The "
-                        "synchronization deletes the audio files of the device folder that are not part of the selection, so "
-                        "it must be a folder of its own on the device.")
-    .arg(QDir::toNativeSeparators(cleanDeviceFolder(DeviceFolder)), QDir::toNativeSeparators(Folder));
+  return QStringLiteral(
+             "The device folder %1 lies inside the folder %2 of your music collection, or holds it. The "
+             "synchronization deletes the audio files of the device folder that are not part of the selection, so "
+             "it must be a folder of its own on the device.")
+      .arg(QDir::toNativeSeparators(cleanDeviceFolder(DeviceFolder)), QDir::toNativeSeparators(Folder));
 }
 
 TDeviceSyncResult TDeviceSynchronizer::Synchronize(const QList<TDeviceItem> &Items, const QString &DeviceFolder,
-                                                  const QString &LogFile)
+                                                   const QString &LogFile)
 {
   TDeviceSyncResult result;
   FLog.clear();
@@ -265,14 +270,18 @@ TDeviceSyncResult TDeviceSynchronizer::Synchronize(const QList<TDeviceItem> &Ite
   const int failedCopies = CopyFiles(result);
   if (failedCopies > 0 || FListingFailed) {
     result.DeletionSkipped = true;
-    AddLog(failedCopies > 0 ? QStringLiteral("Nothing was deleted from the device: %1 files could not be copied.").arg(failedCopies)
-                            : QStringLiteral("Nothing was deleted from the device: an item of the selection could not be read."));
+    AddLog(failedCopies > 0
+               ? QStringLiteral("Nothing was deleted from the device: %1 files could not be copied.").arg(failedCopies)
+               : QStringLiteral("Nothing was deleted from the device: an item of the selection could not be read."));
   } else {
     DeleteFiles(result);
   }
   update(syncText(kFinishing), 1, 1, QString());
   RemoveEmptyFolders(device, result);
-  AddLog(QStringLiteral("Files copied: %1, files deleted: %2, problems: %3").arg(result.Copied).arg(result.Deleted).arg(result.Problems.size()));
+  AddLog(QStringLiteral("Files copied: %1, files deleted: %2, problems: %3")
+             .arg(result.Copied)
+             .arg(result.Deleted)
+             .arg(result.Problems.size()));
   FLogFile.close();
   return result;
 }
@@ -346,7 +355,8 @@ void TDeviceSynchronizer::CollectSources(const QList<TDeviceItem> &Items, TDevic
     } catch (const std::exception &Error) {
       // Without the item's files the set is incomplete: their device copies must not be deleted.
       FListingFailed = true;
-      const QString line = QStringLiteral("Error reading item: %1: %2").arg(item.FileName, QString::fromUtf8(Error.what()));
+      const QString line =
+          QStringLiteral("Error reading item: %1: %2").arg(item.FileName, QString::fromUtf8(Error.what()));
       AddLog(line);
       Result.Problems << line;
     }
@@ -371,23 +381,25 @@ void TDeviceSynchronizer::PlanTargets(const QString &Device, TDeviceSyncResult &
   };
   std::vector<TTags> tags(static_cast<size_t>(count));
   runShared(
-    count, std::clamp(QThread::idealThreadCount(), 1, kTagReaders),
-    [&](int Index) {
-      thread_local TVXAAudioFile audio;
-      TTags &t = tags[size_t(Index)];
-      try {
-        t.Read = audio.LoadFromFile(FSourceFiles.at(Index));
-      } catch (const std::exception &) {
-        t.Read = false;
-      }
-      if (t.Read) {
-        t.Album = audio.GetAlbum();
-        t.Artist = audio.GetAlbumArtist();
-        if (t.Artist.isEmpty())
-          t.Artist = audio.GetArtist();
-      }
-    },
-    [&](int Done) { update(FSourceFiles.value(std::max(0, Done - 1)), Done, count, Format(counterText, {Done, count})); });
+      count, std::clamp(QThread::idealThreadCount(), 1, kTagReaders),
+      [&](int Index) {
+        thread_local TVXAAudioFile audio;
+        TTags &t = tags[size_t(Index)];
+        try {
+          t.Read = audio.LoadFromFile(FSourceFiles.at(Index));
+        } catch (const std::exception &) {
+          t.Read = false;
+        }
+        if (t.Read) {
+          t.Album = audio.GetAlbum();
+          t.Artist = audio.GetAlbumArtist();
+          if (t.Artist.isEmpty())
+            t.Artist = audio.GetArtist();
+        }
+      },
+      [&](int Done) {
+        update(FSourceFiles.value(std::max(0, Done - 1)), Done, count, Format(counterText, {Done, count}));
+      });
 
   QHash<QString, qsizetype> byTarget;
   for (int i = 0; i < count; ++i) {
@@ -402,7 +414,8 @@ void TDeviceSynchronizer::PlanTargets(const QString &Device, TDeviceSyncResult &
     const QString album = t.Album.trimmed().isEmpty() ? QStringLiteral("Unknown Album") : t.Album;
     const QString artist = t.Artist.trimmed().isEmpty() ? QStringLiteral("Unknown Artist") : t.Artist;
     QString target = Device + TVXAClassHelper::MakeFileNameComponent(artist, QString()) + QLatin1Char('/') +
-                     TVXAClassHelper::MakeFileNameComponent(album, QString()) + QLatin1Char('/') + QFileInfo(source).fileName();
+                     TVXAClassHelper::MakeFileNameComponent(album, QString()) + QLatin1Char('/') +
+                     QFileInfo(source).fileName();
     if (!LumoraDrives::IsPathAtOrBelow(QDir::cleanPath(target), deviceRoot) || QDir::cleanPath(target) == deviceRoot) {
       const QString line = QStringLiteral("Not copied, its name leads out of the device folder: ") + source;
       AddLog(line);
@@ -444,45 +457,47 @@ int TDeviceSynchronizer::CopyFiles(TDeviceSyncResult &Result)
   std::mutex folderLock;
   QSet<QString> folders;
   runShared(
-    count, kCopiers,
-    [&](int Index) {
-      const TSyncFilenameItem &item = FSyncItems.at(Index);
-      if (!item.IsNew && dosFileDate(item.TargetFile) >= dosFileDate(item.SourceFile))
-        return;
-      TCopy &copy = copies[size_t(Index)];
-      copy.Attempted = true;
-      const QString folder = QFileInfo(item.TargetFile).path();
-      {
-        const std::lock_guard<std::mutex> guard(folderLock);
-        if (!folders.contains(folder)) {
-          if (!insideDevice(folder)) {
-            copy.Error = QStringLiteral("the folder %1 links out of the device folder").arg(folder);
-            return;
+      count, kCopiers,
+      [&](int Index) {
+        const TSyncFilenameItem &item = FSyncItems.at(Index);
+        if (!item.IsNew && dosFileDate(item.TargetFile) >= dosFileDate(item.SourceFile))
+          return;
+        TCopy &copy = copies[size_t(Index)];
+        copy.Attempted = true;
+        const QString folder = QFileInfo(item.TargetFile).path();
+        {
+          const std::lock_guard<std::mutex> guard(folderLock);
+          if (!folders.contains(folder)) {
+            if (!insideDevice(folder)) {
+              copy.Error = QStringLiteral("the folder %1 links out of the device folder").arg(folder);
+              return;
+            }
+            if (!QDir().mkpath(folder)) {
+              copy.Error = QStringLiteral("the folder %1 cannot be created").arg(folder);
+              return;
+            }
+            folders.insert(folder);
           }
-          if (!QDir().mkpath(folder)) {
-            copy.Error = QStringLiteral("the folder %1 cannot be created").arg(folder);
-            return;
-          }
-          folders.insert(folder);
         }
-      }
-      // The copy gets its name only when it is complete: a full device leaves no cut file behind
-      // under the real name, and an older copy stays until the new one is there.
-      const QString part = item.TargetFile + QStringLiteral(".part");
-      bool copied = LumoraFileOps::CopyNoReplace(item.SourceFile, part, false, &copy.Error);
-      // What an interrupted run left under that name goes.
-      if (!copied && QFileInfo(part).isFile() && QFile::remove(part)) {
-        copy.Error.clear();
-        copied = LumoraFileOps::CopyNoReplace(item.SourceFile, part, false, &copy.Error);
-      }
-      if (copied && std::rename(QFile::encodeName(part).constData(), QFile::encodeName(item.TargetFile).constData()) != 0) {
-        copy.Error = QStringLiteral("the copy cannot take its name: ") + QString::fromLocal8Bit(std::strerror(errno));
-        QFile::remove(part);
-      }
-    },
-    [&](int Done) {
-      update(Done > 0 ? FSyncItems.at(Done - 1).SourceFile : QString(), Done, count, Format(counterText, {Done, count}));
-    });
+        // The copy gets its name only when it is complete: a full device leaves no cut file behind
+        // under the real name, and an older copy stays until the new one is there.
+        const QString part = item.TargetFile + QStringLiteral(".part");
+        bool copied = LumoraFileOps::CopyNoReplace(item.SourceFile, part, false, &copy.Error);
+        // What an interrupted run left under that name goes.
+        if (!copied && QFileInfo(part).isFile() && QFile::remove(part)) {
+          copy.Error.clear();
+          copied = LumoraFileOps::CopyNoReplace(item.SourceFile, part, false, &copy.Error);
+        }
+        if (copied &&
+            std::rename(QFile::encodeName(part).constData(), QFile::encodeName(item.TargetFile).constData()) != 0) {
+          copy.Error = QStringLiteral("the copy cannot take its name: ") + QString::fromLocal8Bit(std::strerror(errno));
+          QFile::remove(part);
+        }
+      },
+      [&](int Done) {
+        update(Done > 0 ? FSyncItems.at(Done - 1).SourceFile : QString(), Done, count,
+               Format(counterText, {Done, count}));
+      });
 
   int failed = 0;
   for (int i = 0; i < count; ++i) {
@@ -544,12 +559,12 @@ void TDeviceSynchronizer::RemoveEmptyFolders(const QString &Device, TDeviceSyncR
 // ============================================================================ the dialog
 
 TDeviceSyncForm::TDeviceSyncForm(QWidget *Parent, THost Host)
-  : TDialogBaseForm(Parent, QStringLiteral("DeviceSyncForm")), FHost(std::move(Host))
+    : TDialogBaseForm(Parent, QStringLiteral("DeviceSyncForm")), FHost(std::move(Host))
 {
   setWindowTitle(QStringLiteral("Device Synchronization"));
   TopHeaderPanel()->SetTitle(QStringLiteral("Device Synchronization"));
-  TopHeaderPanel()->SetInfoCaption(
-    QStringLiteral("Select the Playlists, Smart Playlists and Folders that you would like to synchronize with your device"));
+  TopHeaderPanel()->SetInfoCaption(QStringLiteral(
+      "Select the Playlists, Smart Playlists and Folders that you would like to synchronize with your device"));
   resize(680, 520);
   QVBoxLayout *layout = ManagementForms::BodyLayout(this);
 
@@ -794,10 +809,13 @@ void TDeviceSyncForm::BrowseButtonClick()
   QMenu menu(this);
   menu.setObjectName(QStringLiteral("DeviceMenu"));
   for (const LumoraDrives::TRemovableMount &mount : mounts) {
-    const QString caption = mount.Label.isEmpty() ? QDir::toNativeSeparators(mount.MountPoint)
-                                                  : QStringLiteral("%1 (%2)").arg(mount.Label, QDir::toNativeSeparators(mount.MountPoint));
-    QAction *entry = menu.addAction(ThemeIcon(QStringLiteral("drive-removable-media")), QString(caption).replace(QLatin1Char('&'), QStringLiteral("&&")));
-    connect(entry, &QAction::triggered, this, [this, mount] { SetDeviceFolder(mount.MountPoint, mount.Label, mount.Serial); });
+    const QString caption =
+        mount.Label.isEmpty() ? QDir::toNativeSeparators(mount.MountPoint)
+                              : QStringLiteral("%1 (%2)").arg(mount.Label, QDir::toNativeSeparators(mount.MountPoint));
+    QAction *entry = menu.addAction(ThemeIcon(QStringLiteral("drive-removable-media")),
+                                    QString(caption).replace(QLatin1Char('&'), QStringLiteral("&&")));
+    connect(entry, &QAction::triggered, this,
+            [this, mount] { SetDeviceFolder(mount.MountPoint, mount.Label, mount.Serial); });
   }
   menu.addSeparator();
   QAction *other = menu.addAction(QStringLiteral("Other Folder..."));
@@ -875,9 +893,9 @@ TDeviceSyncResult TDeviceSyncForm::Synchronize()
     if (result.Problems.size() > kShownProblems)
       shownProblems << QStringLiteral("... and %1 more.").arg(result.Problems.size() - kShownProblems);
     QString text = QStringLiteral("The device was synchronized with problems (%1 files copied, %2 deleted):\n\n%3")
-                     .arg(result.Copied)
-                     .arg(result.Deleted)
-                     .arg(shownProblems.join(QLatin1Char('\n')));
+                       .arg(result.Copied)
+                       .arg(result.Deleted)
+                       .arg(shownProblems.join(QLatin1Char('\n')));
     if (result.DeletionSkipped)
       text += QStringLiteral("\n\nNothing was deleted from the device.");
     text += QStringLiteral("\n\nThe log %1 holds every step.").arg(QDir::toNativeSeparators(LogFileName()));

@@ -27,19 +27,19 @@ struct TTranscodingValue
 };
 
 const TTranscodingValue kTranscoding[] = {
-  {"encodingmode", &TDeviceSyncTemplate::EncodingMode, 1, 0},
-  {"lame-preset", &TDeviceSyncTemplate::LamePreset, 2, 2},
-  {"lame-custom", &TDeviceSyncTemplate::LameCustom, 0, 0},
-  {"ogg-quality", &TDeviceSyncTemplate::OggQuality, 3, 3},
-  {"flac-compression", &TDeviceSyncTemplate::FlacCompression, 4, 4},
-  {"use-mp3gain", &TDeviceSyncTemplate::UseMP3Gain, 0, 0},
-  {"use-ogggain", &TDeviceSyncTemplate::UseOggGain, 0, 0},
-  {"use-flacgain", &TDeviceSyncTemplate::UseFlacGain, 0, 0},
-  {"mp3gain-trackgain", &TDeviceSyncTemplate::MP3GainTrackGain, 0, 0},
-  {"ogggain-trackgain", &TDeviceSyncTemplate::OggGainTrackGain, 0, 0},
-  {"mp3gain-verbose", &TDeviceSyncTemplate::MP3GainVerbose, 0, 0},
-  {"ogggain-verbose", &TDeviceSyncTemplate::OggGainVerbose, 0, 0},
-  {"flacgain-verbose", &TDeviceSyncTemplate::FlacGainVerbose, 0, 0},
+    {"encodingmode", &TDeviceSyncTemplate::EncodingMode, 1, 0},
+    {"lame-preset", &TDeviceSyncTemplate::LamePreset, 2, 2},
+    {"lame-custom", &TDeviceSyncTemplate::LameCustom, 0, 0},
+    {"ogg-quality", &TDeviceSyncTemplate::OggQuality, 3, 3},
+    {"flac-compression", &TDeviceSyncTemplate::FlacCompression, 4, 4},
+    {"use-mp3gain", &TDeviceSyncTemplate::UseMP3Gain, 0, 0},
+    {"use-ogggain", &TDeviceSyncTemplate::UseOggGain, 0, 0},
+    {"use-flacgain", &TDeviceSyncTemplate::UseFlacGain, 0, 0},
+    {"mp3gain-trackgain", &TDeviceSyncTemplate::MP3GainTrackGain, 0, 0},
+    {"ogggain-trackgain", &TDeviceSyncTemplate::OggGainTrackGain, 0, 0},
+    {"mp3gain-verbose", &TDeviceSyncTemplate::MP3GainVerbose, 0, 0},
+    {"ogggain-verbose", &TDeviceSyncTemplate::OggGainVerbose, 0, 0},
+    {"flacgain-verbose", &TDeviceSyncTemplate::FlacGainVerbose, 0, 0},
 };
 
 int templateInteger(const QString &Text, int WhenNotANumber)
@@ -57,16 +57,18 @@ QString requiredAttribute(const TXmlElement &Element, const char *Name, const QS
 {
   const QString name = QLatin1String(Name);
   if (!Element.HasAttribute(name))
-    throw EDeviceSyncTemplate(QStringLiteral("The device sync template %1 is damaged: the element \"%2\" has no \"%3\" attribute.")
-                                .arg(FileName, Element.Name(), name)
-                                .toStdString());
+    throw EDeviceSyncTemplate(
+        QStringLiteral("The device sync template %1 is damaged: the element \"%2\" has no \"%3\" attribute.")
+            .arg(FileName, Element.Name(), name)
+            .toStdString());
   return Element.Attribute(name);
 }
 
 // The "dirfields" element in the form the rename templates' reader takes.
 TFRWXmlElement toDirFieldsElement(const TXmlElement &Element)
 {
-  static const char *const kFieldAttributes[] = {"name", "prefix", "suffix", "emptytext", "limitlength", "paddinglength"};
+  static const char *const kFieldAttributes[] = {"name",      "prefix",      "suffix",
+                                                 "emptytext", "limitlength", "paddinglength"};
   TFRWXmlElement result;
   result.Name = Element.Name();
   for (const char *attribute : kFieldAttributes)
@@ -153,7 +155,8 @@ void TDeviceSyncTemplate::LoadFromFile(const QString &FileName)
     return;
   const TXmlElement root = document.Root();
   const QString id = root.Attribute(QStringLiteral("id"));
-  Version = root.HasAttribute(QStringLiteral("version")) ? root.Attribute(QStringLiteral("version")) : QStringLiteral("1");
+  Version =
+      root.HasAttribute(QStringLiteral("version")) ? root.Attribute(QStringLiteral("version")) : QStringLiteral("1");
   if (id != kTemplateId) {
     Reset();
     return;
@@ -164,9 +167,13 @@ void TDeviceSyncTemplate::LoadFromFile(const QString &FileName)
   if (!device.IsNull()) {
     DeviceName = requiredAttribute(device, "name", FileName);
     DevicePath = requiredAttribute(device, "path", FileName);
-    SyncMode = Version == QLatin1String("1") ? 1 : quint8(templateInteger(requiredAttribute(device, "sync-mode", FileName), 1));
+    SyncMode = Version == QLatin1String("1")
+                   ? 1
+                   : quint8(templateInteger(requiredAttribute(device, "sync-mode", FileName), 1));
     Serial = device.Attribute(QStringLiteral("serial"));
-    const auto flagOf = [&device](const char *Name) { return device.Attribute(QLatin1String(Name)) != QLatin1String("0"); };
+    const auto flagOf = [&device](const char *Name) {
+      return device.Attribute(QLatin1String(Name)) != QLatin1String("0");
+    };
     DeleteItems = flagOf("delete-items");
     UseTranscoding = flagOf("use-transcoding");
     TransferImages = flagOf("transfer-images");
@@ -179,17 +186,20 @@ void TDeviceSyncTemplate::LoadFromFile(const QString &FileName)
     const quint8 type = quint8(templateInteger(requiredAttribute(item, "type", FileName), 0));
     const qint32 itemId = templateInteger(requiredAttribute(item, "id", FileName), 0);
     const QString file = requiredAttribute(item, "filename", FileName);
-    const QString description = item.HasAttribute(QStringLiteral("description")) ? item.Attribute(QStringLiteral("description"))
-                                                                                 : QFileInfo(QDir::cleanPath(file)).fileName();
+    const QString description = item.HasAttribute(QStringLiteral("description"))
+                                    ? item.Attribute(QStringLiteral("description"))
+                                    : QFileInfo(QDir::cleanPath(file)).fileName();
     AddItem(type, itemId, file, description);
   }
 
   const bool isTemplate = root.Name() == QLatin1String("template");
   DirFields.Clear();
-  if (const TXmlElement dirFields = root.FirstChildElement(QStringLiteral("dirfields")); isTemplate && !dirFields.IsNull())
+  if (const TXmlElement dirFields = root.FirstChildElement(QStringLiteral("dirfields"));
+      isTemplate && !dirFields.IsNull())
     DirFields.ReadDirFieldsWithPadding(toDirFieldsElement(dirFields));
   SetTranscodingDefaults();
-  if (const TXmlElement transcoding = root.FirstChildElement(QStringLiteral("transcoding")); isTemplate && !transcoding.IsNull())
+  if (const TXmlElement transcoding = root.FirstChildElement(QStringLiteral("transcoding"));
+      isTemplate && !transcoding.IsNull())
     readTranscoding(*this, transcoding);
   Saved = true;
 }
@@ -200,16 +210,20 @@ QByteArray TDeviceSyncTemplate::FileBytes(const QString &Description) const
   const QString charSet = session && !session->CharSet().isEmpty() ? session->CharSet() : QStringLiteral("ISO-8859-1");
   QStringList lines;
   lines << TVXAClassHelper::GetXMLHeader(charSet)
-        << QStringLiteral("<template id=\"%1\" description=\"%2\" version=\"2\">").arg(templateText(kTemplateId), templateText(Description))
-        << QStringLiteral("<device name=\"%1\" path=\"%2\" sync-mode=\"%3\" serial=\"%4\" delete-items=\"%5\" use-transcoding=\"%6\" "
+        << QStringLiteral("<template id=\"%1\" description=\"%2\" version=\"2\">")
+               .arg(templateText(kTemplateId), templateText(Description))
+        << QStringLiteral("<device name=\"%1\" path=\"%2\" sync-mode=\"%3\" serial=\"%4\" delete-items=\"%5\" "
+                          "use-transcoding=\"%6\" "
                           "transfer-images=\"%7\" transfer-thumbs=\"%8\" destname=\"%9\" destobjid=\"%10\"/>")
-             .arg(templateText(DeviceName), templateText(DevicePath), templateNumber(SyncMode), templateText(Serial), templateFlag(DeleteItems), templateFlag(UseTranscoding),
-                  templateFlag(TransferImages), templateFlag(TransferThumbs), templateText(DestName))
-             .arg(templateText(DestObjectID))
+               .arg(templateText(DeviceName), templateText(DevicePath), templateNumber(SyncMode), templateText(Serial),
+                    templateFlag(DeleteItems), templateFlag(UseTranscoding), templateFlag(TransferImages),
+                    templateFlag(TransferThumbs), templateText(DestName))
+               .arg(templateText(DestObjectID))
         << QStringLiteral("<sync-items>");
   for (const TDeviceItem &item : FItems)
     lines << QStringLiteral("<sync-item type=\"%1\" id=\"%2\" filename=\"%3\" description=\"%4\"/>")
-               .arg(templateNumber(item.Type), templateNumber(item.ID), templateText(item.FileName), templateText(item.Description));
+                 .arg(templateNumber(item.Type), templateNumber(item.ID), templateText(item.FileName),
+                      templateText(item.Description));
   lines << QStringLiteral("</sync-items>");
   QString dirFields;
   DirFields.GetDirFieldsXML(-1, dirFields);
@@ -222,6 +236,7 @@ QByteArray TDeviceSyncTemplate::FileBytes(const QString &Description) const
 void TDeviceSyncTemplate::SaveToFile(const QString &FileName, const QString &Description)
 {
   if (!LumoraFileOps::ReplaceFileContents(FileName, FileBytes(Description)))
-    throw EDeviceSyncTemplate(QStringLiteral("The device sync template %1 could not be written.").arg(FileName).toStdString());
+    throw EDeviceSyncTemplate(
+        QStringLiteral("The device sync template %1 could not be written.").arg(FileName).toStdString());
   Saved = true;
 }

@@ -24,9 +24,9 @@ enum TDeviceItemType : quint8 { ditPlaylist = 1, ditSmartPlaylist = 2, ditFolder
 struct TDeviceItem
 {
   quint8 Type = 0;
-  qint32 ID = 0;        // the playlist's database id for a playlist, else 0
-  QString FileName;     // playlist name, smart-playlist template file or folder
-  QString Description;  // the shown name; a smart playlist's name without ".xml"
+  qint32 ID = 0;       // the playlist's database id for a playlist, else 0
+  QString FileName;    // playlist name, smart-playlist template file or folder
+  QString Description; // the shown name; a smart playlist's name without ".xml"
 };
 
 class TDeviceSyncTemplate

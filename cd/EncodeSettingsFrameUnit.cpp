@@ -21,22 +21,18 @@
 namespace EncodeSettingsFrameUnit_cpp {
 
 const char *const kPresetItems[] = {
-  "Constant Bitrate (CBR) Low Quality (96 kbit/s)",
-  "Constant Bitrate (CBR) Good Quality (128 kbit/s)",
-  "Constant Bitrate (CBR) High Quality (160 kbit/s)",
-  "Constant Bitrate (CBR) Higher Quality (192 kbit/s)",
-  "Constant Bitrate (CBR) Extreme Quality (256 kbit/s)",
-  "Constant Bitrate (CBR) Insane Quality (320 kbit/s)",
-  "Variable Bitrate (VBR) High Quality (145-185 kbit/s)",
-  "Variable Bitrate (VBR) Higher Quality (170-210 kbit/s)",
-  "Variable Bitrate (VBR) Extreme Quality (220-260 kbit/s)",
+    "Constant Bitrate (CBR) Low Quality (96 kbit/s)",          "Constant Bitrate (CBR) Good Quality (128 kbit/s)",
+    "Constant Bitrate (CBR) High Quality (160 kbit/s)",        "Constant Bitrate (CBR) Higher Quality (192 kbit/s)",
+    "Constant Bitrate (CBR) Extreme Quality (256 kbit/s)",     "Constant Bitrate (CBR) Insane Quality (320 kbit/s)",
+    "Variable Bitrate (VBR) High Quality (145-185 kbit/s)",    "Variable Bitrate (VBR) Higher Quality (170-210 kbit/s)",
+    "Variable Bitrate (VBR) Extreme Quality (220-260 kbit/s)",
 };
 
 const char *const kOggQualityItems[] = {
-  "0 (~64 kBps (64-80 kBps))",     "1 (~80 kBps (80-96 kBps))",     "2 (~96 kBps (96-112 kBps))",
-  "3 (~112 kBps (112-128 kBps))",  "4 (~128 kBps (128-160 kBps))",  "5 (~160 kBps (160-192 kBps))",
-  "6 (~192 kBps (192-224 kBps))",  "7 (~224 kBps (224-256 kBps))",  "8 (~256 kBps (256-320 kBps))",
-  "9 (~320 kBps (320-500 kBps))",  "10 (~500 kBps (500-1000 kBps))",
+    "0 (~64 kBps (64-80 kBps))",    "1 (~80 kBps (80-96 kBps))",      "2 (~96 kBps (96-112 kBps))",
+    "3 (~112 kBps (112-128 kBps))", "4 (~128 kBps (128-160 kBps))",   "5 (~160 kBps (160-192 kBps))",
+    "6 (~192 kBps (192-224 kBps))", "7 (~224 kBps (224-256 kBps))",   "8 (~256 kBps (256-320 kBps))",
+    "9 (~320 kBps (320-500 kBps))", "10 (~500 kBps (500-1000 kBps))",
 };
 
 const char *const kFlacLevelItems[] = {"0 (Low)", "1", "2", "3", "4 (Medium)", "5", "6", "7", "8 (High)"};
@@ -104,19 +100,22 @@ TEncodeSettingsFrame::TEncodeSettingsFrame(QWidget *Parent) : QFrame(Parent)
   // WAVE
   WAVEPanel = named(new QWidget(optionsGroup), "WAVEPanel");
   auto *waveLayout = new QVBoxLayout(WAVEPanel);
-  waveLayout->addWidget(named(new QLabel(QStringLiteral("There are no options available for this format"), WAVEPanel), "WAVELabel"));
+  waveLayout->addWidget(
+      named(new QLabel(QStringLiteral("There are no options available for this format"), WAVEPanel), "WAVELabel"));
   waveLayout->addStretch();
 
   // MP3
   MP3Panel = named(new QWidget(optionsGroup), "MP3Panel");
   auto *mp3 = new QGridLayout(MP3Panel);
   mp3->addWidget(named(new QLabel(QStringLiteral("Location of lame"), MP3Panel), "LameLocationLabel"), 0, 0);
-  mp3->addWidget(makeLocationRow(MP3Panel, LameLocationEdit, "LameLocationEdit", QStringLiteral("lame"), BrowseLameAction,
-                                 "BrowseLameAction", {QStringLiteral("lame")}),
+  mp3->addWidget(makeLocationRow(MP3Panel, LameLocationEdit, "LameLocationEdit", QStringLiteral("lame"),
+                                 BrowseLameAction, "BrowseLameAction", {QStringLiteral("lame")}),
                  0, 1);
-  LAMEUsePresetRadioButton = named(new QRadioButton(QStringLiteral("Use Preset"), MP3Panel), "LAMEUsePresetRadioButton");
+  LAMEUsePresetRadioButton =
+      named(new QRadioButton(QStringLiteral("Use Preset"), MP3Panel), "LAMEUsePresetRadioButton");
   LAMEPresetComboBox = comboOf(MP3Panel, "LAMEPresetComboBox", kPresetItems);
-  CustomLAMERadioButton = named(new QRadioButton(QStringLiteral("Use custom settings"), MP3Panel), "CustomLAMERadioButton");
+  CustomLAMERadioButton =
+      named(new QRadioButton(QStringLiteral("Use custom settings"), MP3Panel), "CustomLAMERadioButton");
   CustomLAMEEdit = named(new QLineEdit(MP3Panel), "CustomLAMEEdit");
   CustomLAMEEdit->setPlaceholderText(QStringLiteral("for example: -V 2 --noreplaygain"));
   groupRadios(this, {LAMEUsePresetRadioButton, CustomLAMERadioButton});
@@ -124,38 +123,40 @@ TEncodeSettingsFrame::TEncodeSettingsFrame(QWidget *Parent) : QFrame(Parent)
   mp3->addWidget(LAMEPresetComboBox, 1, 1);
   mp3->addWidget(CustomLAMERadioButton, 2, 0);
   mp3->addWidget(CustomLAMEEdit, 2, 1);
-  addGainRows(MP3Panel, mp3, 3, QStringLiteral("mp3gain"), "MP3", UseMP3GainCheckBox, MP3GainPathEdit, "MP3GainPathEdit",
-              BrowseMP3GainAction, "BrowseMP3GainAction", &MP3GainTrackGainRadioButton, &MP3GainAlbumGainRadioButton,
-              MP3GainVerboseCheckBox);
+  addGainRows(MP3Panel, mp3, 3, QStringLiteral("mp3gain"), "MP3", UseMP3GainCheckBox, MP3GainPathEdit,
+              "MP3GainPathEdit", BrowseMP3GainAction, "BrowseMP3GainAction", &MP3GainTrackGainRadioButton,
+              &MP3GainAlbumGainRadioButton, MP3GainVerboseCheckBox);
   mp3->setRowStretch(6, 1);
 
   // FLAC
   FLACPanel = named(new QWidget(optionsGroup), "FLACPanel");
   auto *flac = new QGridLayout(FLACPanel);
   flac->addWidget(named(new QLabel(QStringLiteral("Location of flac"), FLACPanel), "FlacLocationLabel"), 0, 0);
-  flac->addWidget(makeLocationRow(FLACPanel, FlacLocationEdit, "FlacLocationEdit", QStringLiteral("flac"), BrowseFLACAction,
-                                  "BrowseFLACAction", {QStringLiteral("flac")}),
+  flac->addWidget(makeLocationRow(FLACPanel, FlacLocationEdit, "FlacLocationEdit", QStringLiteral("flac"),
+                                  BrowseFLACAction, "BrowseFLACAction", {QStringLiteral("flac")}),
                   0, 1);
   flac->addWidget(named(new QLabel(QStringLiteral("Compression"), FLACPanel), "FLACQualityLabel"), 1, 0);
   FLACQualityComboBox = comboOf(FLACPanel, "FLACQualityComboBox", kFlacLevelItems);
   flac->addWidget(FLACQualityComboBox, 1, 1);
   addGainRows(FLACPanel, flac, 2, QStringLiteral("metaflac"), "FLAC", UseFLACGainCheckBox, MetaFlacLocationEdit,
-              "MetaFlacLocationEdit", BrowseMetaFlacAction, "BrowseMetaFlacAction", nullptr, nullptr, FLACGainVerboseCheckBox);
+              "MetaFlacLocationEdit", BrowseMetaFlacAction, "BrowseMetaFlacAction", nullptr, nullptr,
+              FLACGainVerboseCheckBox);
   flac->setRowStretch(5, 1);
 
   // Ogg Vorbis
   OggPanel = named(new QWidget(optionsGroup), "OggPanel");
   auto *ogg = new QGridLayout(OggPanel);
   ogg->addWidget(named(new QLabel(QStringLiteral("Location of oggenc"), OggPanel), "OggEncLocationLabel"), 0, 0);
-  ogg->addWidget(makeLocationRow(OggPanel, OggEncLocationEdit, "OggEncLocationEdit", QStringLiteral("oggenc"), BrowseOggAction,
-                                 "BrowseOggAction", {QStringLiteral("oggenc"), QStringLiteral("oggenc?")}),
+  ogg->addWidget(makeLocationRow(OggPanel, OggEncLocationEdit, "OggEncLocationEdit", QStringLiteral("oggenc"),
+                                 BrowseOggAction, "BrowseOggAction",
+                                 {QStringLiteral("oggenc"), QStringLiteral("oggenc?")}),
                  0, 1);
   ogg->addWidget(named(new QLabel(QStringLiteral("Quality"), OggPanel), "OggQualityLabel"), 1, 0);
   OggQualityComboBox = comboOf(OggPanel, "OggQualityComboBox", kOggQualityItems);
   ogg->addWidget(OggQualityComboBox, 1, 1);
   addGainRows(OggPanel, ogg, 2, QStringLiteral("vorbisgain"), "Vorbis", UseVorbisGainCheckBox, VorbisGainLocationEdit,
-              "VorbisGainLocationEdit", BrowseVorbisGainAction, "BrowseVorbisGainAction", &VorbisGainTrackGainRadioButton,
-              &VorbisGainAlbumGainRadioButton, VorbisGainVerboseCheckBox);
+              "VorbisGainLocationEdit", BrowseVorbisGainAction, "BrowseVorbisGainAction",
+              &VorbisGainTrackGainRadioButton, &VorbisGainAlbumGainRadioButton, VorbisGainVerboseCheckBox);
   ogg->setRowStretch(5, 1);
 
   for (QWidget *panel : {WAVEPanel, MP3Panel, FLACPanel, OggPanel})
@@ -171,8 +172,9 @@ TEncodeSettingsFrame::TEncodeSettingsFrame(QWidget *Parent) : QFrame(Parent)
   LAMERadioHandler();
 }
 
-QWidget *TEncodeSettingsFrame::makeLocationRow(QWidget *Panel, QLineEdit *&Edit, const char *EditName, const QString &Program,
-                                               QAction *&Action, const char *ActionName, const QStringList &Patterns)
+QWidget *TEncodeSettingsFrame::makeLocationRow(QWidget *Panel, QLineEdit *&Edit, const char *EditName,
+                                               const QString &Program, QAction *&Action, const char *ActionName,
+                                               const QStringList &Patterns)
 {
   auto *row = new QWidget(Panel);
   auto *layout = new QHBoxLayout(row);
@@ -191,9 +193,10 @@ QWidget *TEncodeSettingsFrame::makeLocationRow(QWidget *Panel, QLineEdit *&Edit,
   return row;
 }
 
-void TEncodeSettingsFrame::addGainRows(QWidget *Panel, QGridLayout *Grid, int Row, const QString &Program, const char *Prefix,
-                                       QCheckBox *&Use, QLineEdit *&Edit, const char *EditName, QAction *&Action,
-                                       const char *ActionName, QRadioButton **Track, QRadioButton **Album, QCheckBox *&Verbose)
+void TEncodeSettingsFrame::addGainRows(QWidget *Panel, QGridLayout *Grid, int Row, const QString &Program,
+                                       const char *Prefix, QCheckBox *&Use, QLineEdit *&Edit, const char *EditName,
+                                       QAction *&Action, const char *ActionName, QRadioButton **Track,
+                                       QRadioButton **Album, QCheckBox *&Verbose)
 {
   const QString prefix = QLatin1String(Prefix);
   Use = new QCheckBox(QStringLiteral("Normalize volume (Specify the path to %1 below)").arg(Program), Panel);
@@ -225,8 +228,9 @@ void TEncodeSettingsFrame::browse(QLineEdit *Edit, const QString &Program, const
 {
   OpenDialog->setNameFilter(QStringLiteral("%1 (%2)").arg(Program, Patterns.join(QLatin1Char(' '))));
   const QFileInfo current(Edit->text().trimmed());
-  OpenDialog->setDirectory(!Edit->text().trimmed().isEmpty() && current.absoluteDir().exists() ? current.absolutePath()
-                                                                                                : QStringLiteral("/usr/bin"));
+  OpenDialog->setDirectory(!Edit->text().trimmed().isEmpty() && current.absoluteDir().exists()
+                               ? current.absolutePath()
+                               : QStringLiteral("/usr/bin"));
   if (OpenDialog->exec() == QDialog::Accepted && !OpenDialog->selectedFiles().isEmpty())
     Edit->setText(OpenDialog->selectedFiles().constFirst());
 }
@@ -303,8 +307,7 @@ bool TEncodeSettingsFrame::ValidateTools(bool ShowMessages) const
     if (UseVorbisGainCheckBox->isChecked())
       tools << TTool{VorbisGainLocationEdit, "vorbisgain"};
     break;
-  default:
-    return true;
+  default: return true;
   }
   for (const TTool &tool : tools) {
     const QString program = QLatin1String(tool.Program);

@@ -106,8 +106,8 @@ public:
 private:
   QWidget *makeLocationRow(QWidget *Panel, QLineEdit *&Edit, const char *EditName, const QString &Program,
                            QAction *&Action, const char *ActionName, const QStringList &Patterns);
-  void addGainRows(QWidget *Panel, QGridLayout *Grid, int Row, const QString &Program, const char *Prefix, QCheckBox *&Use,
-                   QLineEdit *&Edit, const char *EditName, QAction *&Action, const char *ActionName, QRadioButton **Track,
-                   QRadioButton **Album, QCheckBox *&Verbose);
+  void addGainRows(QWidget *Panel, QGridLayout *Grid, int Row, const QString &Program, const char *Prefix,
+                   QCheckBox *&Use, QLineEdit *&Edit, const char *EditName, QAction *&Action, const char *ActionName,
+                   QRadioButton **Track, QRadioButton **Album, QCheckBox *&Verbose);
   void browse(QLineEdit *Edit, const QString &Program, const QStringList &Patterns);
 };

@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 
 TEraseDiscForm::TEraseDiscForm(IBurnEngine &Burner, QWidget *Parent)
-  : TDialogBaseForm(Parent, QStringLiteral("EraseDiscForm")), FBurner(Burner)
+    : TDialogBaseForm(Parent, QStringLiteral("EraseDiscForm")), FBurner(Burner)
 {
   setWindowTitle(QStringLiteral("Erase CD-RW Disc"));
   TopHeaderPanel()->SetTitle(QStringLiteral("Erase CD-RW Disc"));
@@ -26,9 +26,10 @@ TEraseDiscForm::TEraseDiscForm(IBurnEngine &Burner, QWidget *Parent)
   body->setGeometry(12, 70, 436, 240);
   auto *layout = new QVBoxLayout(body);
   layout->setContentsMargins(0, 0, 0, 0);
-  auto *intro = new QLabel(QStringLiteral("Select erase type. Full erase takes much longer than fast erase. Fast erase is "
-                                          "preferred in most situations."),
-                           body);
+  auto *intro =
+      new QLabel(QStringLiteral("Select erase type. Full erase takes much longer than fast erase. Fast erase is "
+                                "preferred in most situations."),
+                 body);
   intro->setWordWrap(true);
   layout->addWidget(intro);
   rbFastErase = new QRadioButton(QStringLiteral("Fast erase (only TOC will be erased)"), body);

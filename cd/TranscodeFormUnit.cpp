@@ -289,7 +289,8 @@ void TTranscodeForm::progressHandler(const TEncodeProgress &Progress)
   if (stage != FLastStage) {
     FLastStage = stage;
     if (stage == esReplayGain) {
-      for (QWidget *widget : std::initializer_list<QWidget *>{form->ProgressBar2, form->CurrentFileLabel, form->Label4, form->Label5})
+      for (QWidget *widget :
+           std::initializer_list<QWidget *>{form->ProgressBar2, form->CurrentFileLabel, form->Label4, form->Label5})
         widget->hide();
       form->Label2->setText(QStringLiteral("Normalizing files"));
     } else if (stage == esCopyingTags) {
@@ -299,8 +300,8 @@ void TTranscodeForm::progressHandler(const TEncodeProgress &Progress)
     }
   }
   const QString source = Progress.CurrentItem >= 1 && Progress.CurrentItem <= FFileList.GetCount()
-                           ? FFileList.GetFileName(Progress.CurrentItem - 1)
-                           : QString();
+                             ? FFileList.GetFileName(Progress.CurrentItem - 1)
+                             : QString();
   switch (stage) {
   case esEncoding:
     form->ProgressBar1->setValue(Progress.CurrentItem);
@@ -308,9 +309,9 @@ void TTranscodeForm::progressHandler(const TEncodeProgress &Progress)
     form->ProgressBar2->setValue(Progress.Percent);
     form->Label5->setText(source);
     form->Label4->setText(QStringLiteral("%1 of %2, %3% done")
-                            .arg(Progress.PositionTime.isEmpty() ? QStringLiteral("0:00") : Progress.PositionTime,
-                                 Progress.TotalTime.isEmpty() ? QStringLiteral("0:00") : Progress.TotalTime)
-                            .arg(Progress.Percent));
+                              .arg(Progress.PositionTime.isEmpty() ? QStringLiteral("0:00") : Progress.PositionTime,
+                                   Progress.TotalTime.isEmpty() ? QStringLiteral("0:00") : Progress.TotalTime)
+                              .arg(Progress.Percent));
     break;
   case esCopyingTags:
     form->ProgressBar2->setValue(Progress.CurrentItem);
@@ -321,8 +322,7 @@ void TTranscodeForm::progressHandler(const TEncodeProgress &Progress)
     if (!Progress.StatusText.isEmpty())
       form->Label2->setText(QStringLiteral("Normalizing files: ") + Progress.StatusText);
     break;
-  default:
-    break;
+  default: break;
   }
   emit ProgressShown();
 }

@@ -11,7 +11,7 @@ struct TCDInfo
 
   QString DiscId; // 8 lower-case hexadecimal digits
   QString Artist, Title, Year, Genre, ExtendedData;
-  QString TrackTitles[kMaxTracks];       // index 0 = track 1
+  QString TrackTitles[kMaxTracks]; // index 0 = track 1
   QString TrackExtendedData[kMaxTracks];
   QString Category;
   qint32 Revision = 0;

@@ -14,7 +14,8 @@ namespace {
 
 int StartSeconds(const TTOCEntry &Entry) { return Entry.Minute * 60 + Entry.Second; }
 
-const QString kRequestError = QStringLiteral("CDDB Component Internal Error: THttpCli.GetAsync failed because of error \"%1\"");
+const QString kRequestError =
+    QStringLiteral("CDDB Component Internal Error: THttpCli.GetAsync failed because of error \"%1\"");
 
 // Replies are asked for as UTF-8; a server that still sends something else is read in the code page.
 QString DecodeReply(const QByteArray &Body)
@@ -81,16 +82,11 @@ QString CddbReplyText(int Code, bool *SetsIdle)
   if (SetsIdle)
     *SetsIdle = false;
   switch (Code) {
-  case 402:
-    return QStringLiteral("Server error");
-  case 408:
-    return QStringLiteral("CGI environment error");
-  case 500:
-    return QStringLiteral("Command syntax error, command unknown, command unimplemented");
-  case 530:
-    return QStringLiteral("Server error, server timeout");
-  default:
-    break;
+  case 402: return QStringLiteral("Server error");
+  case 408: return QStringLiteral("CGI environment error");
+  case 500: return QStringLiteral("Command syntax error, command unknown, command unimplemented");
+  case 530: return QStringLiteral("Server error, server timeout");
+  default: break;
   }
   static const char *const first[] = {"",
                                       "Informative message",
@@ -265,7 +261,8 @@ int TCddb::QueryCD()
     status(QStringLiteral("Selected server not an HTTP server"));
     return -1;
   }
-  const QString url = baseUrl() + QStringLiteral("?cmd=%1&").arg(CddbUrlEncode(BuildQueryCommand(FCDInfo.TOC))) + helloPart();
+  const QString url =
+      baseUrl() + QStringLiteral("?cmd=%1&").arg(CddbUrlEncode(BuildQueryCommand(FCDInfo.TOC))) + helloPart();
   return startRequest(url, rsQuerying, QStringLiteral("Querying CD"));
 }
 
@@ -281,8 +278,8 @@ int TCddb::ReadCDInfo()
   }
   // Category and disc id come from a server's reply: only their safe characters go into the URL.
   const QString url = baseUrl() +
-                      QStringLiteral("?cmd=cddb+read+%1+%2&").arg(CddbUrlEncode(FCDInfo.Category.trimmed()),
-                                                                  CddbUrlEncode(FCDInfo.DiscId.trimmed())) +
+                      QStringLiteral("?cmd=cddb+read+%1+%2&")
+                          .arg(CddbUrlEncode(FCDInfo.Category.trimmed()), CddbUrlEncode(FCDInfo.DiscId.trimmed())) +
                       helloPart();
   return startRequest(url, rsReading, QStringLiteral("Reading CD info"));
 }
@@ -343,7 +340,8 @@ void TCddb::queryLine(const QString &Line)
     FState = rsQueryFailed;
     status(QStringLiteral("No match found"));
   } else if (code == QLatin1String("210") || code == QLatin1String("211")) {
-    status(code == QLatin1String("210") ? QStringLiteral("Found exact matches") : QStringLiteral("Found inexact matches"));
+    status(code == QLatin1String("210") ? QStringLiteral("Found exact matches")
+                                        : QStringLiteral("Found inexact matches"));
     Matches.clear();
     status(QStringLiteral("OK, receiving matches"));
   } else if (code == QLatin1String("403")) {

@@ -6,7 +6,19 @@ QString CDDriveCaption(const TCDDrive &Drive) { return QStringLiteral("(%1) %2")
 
 namespace {
 
-enum TRecordKind { rkOffset = 1, rkDiscLength, rkRevision, rkDiscId, rkTitle, rkYear, rkGenre, rkTrackTitle, rkExtd, rkExtt, rkPlayOrder };
+enum TRecordKind {
+  rkOffset = 1,
+  rkDiscLength,
+  rkRevision,
+  rkDiscId,
+  rkTitle,
+  rkYear,
+  rkGenre,
+  rkTrackTitle,
+  rkExtd,
+  rkExtt,
+  rkPlayOrder
+};
 
 struct TRecord
 {
@@ -119,7 +131,7 @@ qint8 TLocalCDDB::ParseEntry(TCDInfo &Info, const QStringList &Lines)
       TRecordKind Kind;
       bool *Flag;
     } plain[] = {{"DISCID=", rkDiscId, &discId}, {"DTITLE=", rkTitle, &title}, {"DYEAR=", rkYear, nullptr},
-                 {"DGENRE=", rkGenre, nullptr},  {"EXTD=", rkExtd, &extd},    {"PLAYORDER=", rkPlayOrder, &playOrder}};
+                 {"DGENRE=", rkGenre, nullptr},  {"EXTD=", rkExtd, &extd},     {"PLAYORDER=", rkPlayOrder, &playOrder}};
     bool done = false;
     for (const auto &p : plain) {
       const QLatin1String key(p.Key);
@@ -168,12 +180,8 @@ qint8 TLocalCDDB::ParseEntry(TCDInfo &Info, const QStringList &Lines)
         Info.TOC.LeadOut = CDDriveAccess::FramesToEntry(seconds * 75, false);
       break;
     }
-    case rkRevision:
-      Info.Revision = record.Value.toInt(&ok);
-      break;
-    case rkDiscId:
-      appendBounded(Info.DiscId, record.Value, kMaxTextChars);
-      break;
+    case rkRevision: Info.Revision = record.Value.toInt(&ok); break;
+    case rkDiscId: appendBounded(Info.DiscId, record.Value, kMaxTextChars); break;
     case rkTitle: {
       const qsizetype split = record.Value.indexOf(QLatin1String(" / "));
       if (titleSplit) {
@@ -187,25 +195,18 @@ qint8 TLocalCDDB::ParseEntry(TCDInfo &Info, const QStringList &Lines)
       }
       break;
     }
-    case rkYear:
-      appendBounded(Info.Year, record.Value, 16);
-      break;
-    case rkGenre:
-      appendBounded(Info.Genre, record.Value, kMaxTextChars);
-      break;
+    case rkYear: appendBounded(Info.Year, record.Value, 16); break;
+    case rkGenre: appendBounded(Info.Genre, record.Value, kMaxTextChars); break;
     case rkTrackTitle:
       if (record.Index < TCDInfo::kMaxTracks)
         appendBounded(Info.TrackTitles[record.Index], record.Value, kMaxTextChars);
       break;
-    case rkExtd:
-      appendBounded(Info.ExtendedData, record.Value, kMaxExtendedChars);
-      break;
+    case rkExtd: appendBounded(Info.ExtendedData, record.Value, kMaxExtendedChars); break;
     case rkExtt:
       if (record.Index < TCDInfo::kMaxTracks)
         appendBounded(Info.TrackExtendedData[record.Index], record.Value, kMaxTrackExtendedChars);
       break;
-    case rkPlayOrder:
-      break;
+    case rkPlayOrder: break;
     }
     if (!ok)
       return -4;
@@ -214,5 +215,6 @@ qint8 TLocalCDDB::ParseEntry(TCDInfo &Info, const QStringList &Lines)
   const int year = Info.Year.trimmed().toInt(&isYear);
   if (!isYear || year < 1 || year > 9999)
     Info.Year.clear();
-  return signature && header && length && revision && discId && title && trackTitle && extd && extt && playOrder ? 0 : -4;
+  return signature && header && length && revision && discId && title && trackTitle && extd && extt && playOrder ? 0
+                                                                                                                 : -4;
 }

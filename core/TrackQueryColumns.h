@@ -22,26 +22,27 @@ struct TColumn
 
 // The selected columns that are no field of the table.
 inline constexpr TColumn kOtherColumns[] = {
-  {0, "tblLibraries", "LibraryName"}, {1, "tblVolumes", "VolumeName"}, {15, "tblDetail", "tags"},
-  {20, "tblDetail", "vbr_cbr"}, {30, "tblDetail", "ItemType"}, {47, "tblDetail", "pics"},
-  {50, "tblDetail", "file_timestamp"}, {51, "tblDetail", "mixmaster"}, {56, "tblDetail", "detail_id"},
-  {57, "tblDetail", "volume_id"}, {58, "tblDetail", "album_id"}, {59, "tblDetail", "HasMultipleComments"},
-  {62, "tblDetail", "AddedDate"}, {64, "tblDetail", "LastPlayed"}, {66, "tblDetail", "TotalArtists"},
-  {70, "tblDetail", "track_gain"}, {71, "tblDetail", "album_gain"},
+    {0, "tblLibraries", "LibraryName"},  {1, "tblVolumes", "VolumeName"}, {15, "tblDetail", "tags"},
+    {20, "tblDetail", "vbr_cbr"},        {30, "tblDetail", "ItemType"},   {47, "tblDetail", "pics"},
+    {50, "tblDetail", "file_timestamp"}, {51, "tblDetail", "mixmaster"},  {56, "tblDetail", "detail_id"},
+    {57, "tblDetail", "volume_id"},      {58, "tblDetail", "album_id"},   {59, "tblDetail", "HasMultipleComments"},
+    {62, "tblDetail", "AddedDate"},      {64, "tblDetail", "LastPlayed"}, {66, "tblDetail", "TotalArtists"},
+    {70, "tblDetail", "track_gain"},     {71, "tblDetail", "album_gain"},
 };
 
 inline constexpr TColumn kFieldColumns[] = {
-#define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock, Code, Search, SubSearch, Remote, TagCode_, TagCode2_, Placeholder_, FillAs_, Action_, Place, Lists, Sort, \
-                          Select, ...)                                                                          \
+#define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock, Code, Search, SubSearch, Remote, TagCode_, TagCode2_,   \
+                          Placeholder_, FillAs_, Action_, Place, Lists, Sort, Select, ...)                             \
   {Select, "tblDetail", Column},
-#define LUMORA_TRACK_FIELD(Id, Caption, Kind, Column, Lock, Code, Search, SubSearch, Remote, TagCode_, TagCode2_, Placeholder_, FillAs_, Action_, Place, Lists, Sort, \
-                           Select, ...)                                                                        \
+#define LUMORA_TRACK_FIELD(Id, Caption, Kind, Column, Lock, Code, Search, SubSearch, Remote, TagCode_, TagCode2_,      \
+                           Placeholder_, FillAs_, Action_, Place, Lists, Sort, Select, ...)                            \
   {Select, "tblDetail", Column},
 #include "core/TrackFieldTable.def"
 };
 
 inline constexpr int kColumnCount = 72;
-inline constexpr std::array<TColumn, kColumnCount> kColumns = RowsByPlace<TColumn, kColumnCount>(kOtherColumns, kFieldColumns);
+inline constexpr std::array<TColumn, kColumnCount> kColumns =
+    RowsByPlace<TColumn, kColumnCount>(kOtherColumns, kFieldColumns);
 
 constexpr bool SameName(const char *A, const char *B)
 {

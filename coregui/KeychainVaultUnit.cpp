@@ -37,19 +37,14 @@ TResult runJob(QKeychain::Job *job, int timeoutMs, QString *password = nullptr)
     if (password)
       *password = static_cast<QKeychain::ReadPasswordJob *>(job)->textData();
     return TResult::Ok;
-  case QKeychain::EntryNotFound:
-    return TResult::NotFound;
-  default:
-    return TResult::Unavailable;
+  case QKeychain::EntryNotFound: return TResult::NotFound;
+  default: return TResult::Unavailable;
   }
 }
 
 } // namespace
 
-TKeychainVault::TKeychainVault(const QString &Service, int TimeoutMs)
-  : FService(Service), FTimeoutMs(TimeoutMs)
-{
-}
+TKeychainVault::TKeychainVault(const QString &Service, int TimeoutMs) : FService(Service), FTimeoutMs(TimeoutMs) {}
 
 namespace {
 template <typename TJob> TJob *makeJob(const QString &service, const QString &key)

@@ -34,8 +34,7 @@ QColor windowColor()
   return QColor::fromRgb(g_stretchWindowColour.load(std::memory_order_relaxed));
 }
 
-void paintRows(QPainter &painter, const QRect &rect, int firstRow, int half, const QColor &from,
-               const QColor &to)
+void paintRows(QPainter &painter, const QRect &rect, int firstRow, int half, const QColor &from, const QColor &to)
 {
   for (int i = 0; i <= half; ++i) {
     const int y = rect.top() + firstRow + i;
@@ -43,9 +42,9 @@ void paintRows(QPainter &painter, const QRect &rect, int firstRow, int half, con
       break;
     // With one row there is no second row to run to: the start colour alone.
     auto channel = [&](int a, int b) { return half == 0 ? a : a + (b - a) * i / half; };
-    painter.fillRect(QRect(rect.left(), y, rect.width(), 1),
-                     QColor(channel(from.red(), to.red()), channel(from.green(), to.green()),
-                            channel(from.blue(), to.blue())));
+    painter.fillRect(
+        QRect(rect.left(), y, rect.width(), 1),
+        QColor(channel(from.red(), to.red()), channel(from.green(), to.green()), channel(from.blue(), to.blue())));
   }
 }
 
@@ -80,8 +79,8 @@ void TVXAClassHelperGui::DrawThemedPushButton(QPainter &Painter, const QRect &Re
   Q_UNUSED(Pressed)
 }
 
-void TVXAClassHelperGui::StretchGraphicToBitmap(const QImage &Picture, QImage &Target, bool UseGDIStretching,
-                                                int Width, int Height, bool Centre, bool Force)
+void TVXAClassHelperGui::StretchGraphicToBitmap(const QImage &Picture, QImage &Target, bool UseGDIStretching, int Width,
+                                                int Height, bool Centre, bool Force)
 {
   if (Picture.isNull() || Width <= 0 || Height <= 0)
     return;
@@ -100,8 +99,8 @@ void TVXAClassHelperGui::StretchGraphicToBitmap(const QImage &Picture, QImage &T
   newWidth = std::max(newWidth, 1);
   newHeight = std::max(newHeight, 1);
   const QImage scaled = Picture.convertToFormat(QImage::Format_RGB888)
-                          .scaled(newWidth, newHeight, Qt::IgnoreAspectRatio,
-                                  UseGDIStretching ? Qt::FastTransformation : Qt::SmoothTransformation);
+                            .scaled(newWidth, newHeight, Qt::IgnoreAspectRatio,
+                                    UseGDIStretching ? Qt::FastTransformation : Qt::SmoothTransformation);
   if (!Centre) {
     Target = scaled;
     return;
@@ -112,8 +111,8 @@ void TVXAClassHelperGui::StretchGraphicToBitmap(const QImage &Picture, QImage &T
   painter.drawImage((Width - newWidth) / 2, (Height - newHeight) / 2, scaled);
 }
 
-QString TVXAClassHelperGui::FitTextWithEllipsis(const QFontMetrics &Metrics, const QString &Text,
-                                                int EllipsisWidth, int MaxWidth)
+QString TVXAClassHelperGui::FitTextWithEllipsis(const QFontMetrics &Metrics, const QString &Text, int EllipsisWidth,
+                                                int MaxWidth)
 {
   if (Text.isEmpty() || MaxWidth <= 0)
     return QString();
@@ -162,8 +161,7 @@ QImage TVXAClassHelperGui::MakeTreeMessageImage(const QSize &Size, const QFont &
   painter.setFont(Font);
   painter.drawText(QRect(0, Top + 20, width, 20), Qt::AlignHCenter | Qt::AlignVCenter, FirstLine);
   if (!SecondLine.isEmpty())
-    painter.drawText(QRect(0, Top + 40, width, 40), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
-                     SecondLine);
+    painter.drawText(QRect(0, Top + 40, width, 40), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, SecondLine);
   return image;
 }
 
@@ -172,17 +170,16 @@ QString TVXAClassHelperGui::ConvertPictureToJPEG(const QString &FileName)
   QImageReader reader(FileName);
   const QImage picture = reader.read();
   if (picture.isNull())
-    throw std::runtime_error(QStringLiteral("Cannot load picture \"%1\". %2")
-                               .arg(FileName, reader.errorString()).toStdString());
-  const QString result =
-    TVXAClassHelper::MakeUniqueFileName(LumoraPaths::PrivateTempFolder(), QStringLiteral("ab_d_d"),
-                                        QString(), QStringLiteral(".jpg"));
+    throw std::runtime_error(
+        QStringLiteral("Cannot load picture \"%1\". %2").arg(FileName, reader.errorString()).toStdString());
+  const QString result = TVXAClassHelper::MakeUniqueFileName(LumoraPaths::PrivateTempFolder(), QStringLiteral("ab_d_d"),
+                                                             QString(), QStringLiteral(".jpg"));
   QImageWriter writer(result, "jpeg");
   writer.setProgressiveScanWrite(true);
   writer.setOptimizedWrite(true);
   if (!writer.write(picture.convertToFormat(QImage::Format_RGB888)))
-    throw std::runtime_error(QStringLiteral("Cannot save picture \"%1\". %2")
-                               .arg(result, writer.errorString()).toStdString());
+    throw std::runtime_error(
+        QStringLiteral("Cannot save picture \"%1\". %2").arg(result, writer.errorString()).toStdString());
   return result;
 }
 

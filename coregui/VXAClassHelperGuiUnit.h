@@ -26,12 +26,11 @@ public:
   static void DrawThemedPushButton(QPainter &Painter, const QRect &Rect, bool Hot, bool Pressed);
   // Fits Picture into a Width x Height box keeping its aspect ratio (unless the box already holds
   // it and Force is off); Centre pads it on a canvas of the window colour.
-  static void StretchGraphicToBitmap(const QImage &Picture, QImage &Target, bool UseGDIStretching,
-                                     int Width, int Height, bool Centre, bool Force);
+  static void StretchGraphicToBitmap(const QImage &Picture, QImage &Target, bool UseGDIStretching, int Width,
+                                     int Height, bool Centre, bool Force);
   // The longest start of Text that fits into MaxWidth with "..." behind it; EllipsisWidth 0
   // measures "...".
-  static QString FitTextWithEllipsis(const QFontMetrics &Metrics, const QString &Text,
-                                     int EllipsisWidth, int MaxWidth);
+  static QString FitTextWithEllipsis(const QFontMetrics &Metrics, const QString &Text, int EllipsisWidth, int MaxWidth);
   static void DrawTextEllipsis(QPainter &Painter, const QString &Text, const QRect &Rect);
   // The background picture of a tree that shows a message instead of items: the caption in bold
   // in the band Top..Top+20, the first line below it, the second line (when given) below that.

@@ -20,7 +20,7 @@
 // database, is a SQLite file.
 enum TDatabaseType : quint8 {
   dtUnknown = 0,
-  dtFile = 1,      // SQLite (the file database)
+  dtFile = 1, // SQLite (the file database)
   dtSQLServer = 2,
   dtMySQL = 3,
   dtPostgreSQL = 4,
@@ -107,20 +107,76 @@ class TMemoryDatabaseSession : public IDatabaseSession
 {
 public:
   using TGuard = std::lock_guard<std::mutex>;
-  void SetDatabaseType(int Value) override { TGuard g(FLock); FDatabaseType = Value; }
-  int GetDatabaseType() const override { TGuard g(FLock); return FDatabaseType; }
-  void SetConnectionInfo(const TAdoConnectionInfo &Info) override { TGuard g(FLock); FInfo = Info; }
-  TAdoConnectionInfo GetConnectionInfo() const override { TGuard g(FLock); return FInfo; }
-  void SetConnectionString(const QString &Text) override { TGuard g(FLock); FConnectionString = Text; }
-  QString GetConnectionString() const { TGuard g(FLock); return FConnectionString; }
-  void SetSQLServerDatabase(bool Value) override { TGuard g(FLock); FSQLServer = Value; }
-  bool GetSQLServerDatabase() const override { TGuard g(FLock); return FSQLServer; }
-  void SetDatabaseReplaced(bool Value) override { TGuard g(FLock); FReplaced = Value; }
-  bool GetDatabaseReplaced() const { TGuard g(FLock); return FReplaced; }
-  void SetNewDatabaseCreated(bool Value) override { TGuard g(FLock); FNewCreated = Value; }
-  bool GetNewDatabaseCreated() const { TGuard g(FLock); return FNewCreated; }
-  void SetDateOffset(int Days) override { TGuard g(FLock); FDateOffset = Days; }
-  int GetDateOffset() const override { TGuard g(FLock); return FDateOffset; }
+  void SetDatabaseType(int Value) override
+  {
+    TGuard g(FLock);
+    FDatabaseType = Value;
+  }
+  int GetDatabaseType() const override
+  {
+    TGuard g(FLock);
+    return FDatabaseType;
+  }
+  void SetConnectionInfo(const TAdoConnectionInfo &Info) override
+  {
+    TGuard g(FLock);
+    FInfo = Info;
+  }
+  TAdoConnectionInfo GetConnectionInfo() const override
+  {
+    TGuard g(FLock);
+    return FInfo;
+  }
+  void SetConnectionString(const QString &Text) override
+  {
+    TGuard g(FLock);
+    FConnectionString = Text;
+  }
+  QString GetConnectionString() const
+  {
+    TGuard g(FLock);
+    return FConnectionString;
+  }
+  void SetSQLServerDatabase(bool Value) override
+  {
+    TGuard g(FLock);
+    FSQLServer = Value;
+  }
+  bool GetSQLServerDatabase() const override
+  {
+    TGuard g(FLock);
+    return FSQLServer;
+  }
+  void SetDatabaseReplaced(bool Value) override
+  {
+    TGuard g(FLock);
+    FReplaced = Value;
+  }
+  bool GetDatabaseReplaced() const
+  {
+    TGuard g(FLock);
+    return FReplaced;
+  }
+  void SetNewDatabaseCreated(bool Value) override
+  {
+    TGuard g(FLock);
+    FNewCreated = Value;
+  }
+  bool GetNewDatabaseCreated() const
+  {
+    TGuard g(FLock);
+    return FNewCreated;
+  }
+  void SetDateOffset(int Days) override
+  {
+    TGuard g(FLock);
+    FDateOffset = Days;
+  }
+  int GetDateOffset() const override
+  {
+    TGuard g(FLock);
+    return FDateOffset;
+  }
   bool GetMainWindowActivated() const override { return false; }
 
 private:
@@ -151,15 +207,15 @@ struct TDatabaseUiHooks
 // Unset members give the defaults named beside them.
 struct TManagementHooks
 {
-  std::function<QString(int Index)> MiscString;    // "Misc Strings" 140, 141, 145; built-in English
-  std::function<bool()> IsAdding;                  // the session's adding flag; false
-  std::function<bool()> IsOffline;                 // tags are edited in the database only; false
-  std::function<bool()> StartupLogging;            // Preferences "LogStartup"; false
-  std::function<bool()> AutoSetSortOrder;          // Wizards\Dynamic "Auto Set Sort Order"; false
-  std::function<bool()> CompatibleMode;            // Preferences "Compatible Mode"; false
-  std::function<QString()> AutoSortWordList;       // the words MakeSortName moves to the end; "The"
-  QString TempFolder;                              // ends with "/"; QDir::tempPath()
-  QString LogFolder;                               // the user's data folder for the step logs
+  std::function<QString(int Index)> MiscString; // "Misc Strings" 140, 141, 145; built-in English
+  std::function<bool()> IsAdding;               // the session's adding flag; false
+  std::function<bool()> IsOffline;              // tags are edited in the database only; false
+  std::function<bool()> StartupLogging;         // Preferences "LogStartup"; false
+  std::function<bool()> AutoSetSortOrder;       // Wizards\Dynamic "Auto Set Sort Order"; false
+  std::function<bool()> CompatibleMode;         // Preferences "Compatible Mode"; false
+  std::function<QString()> AutoSortWordList;    // the words MakeSortName moves to the end; "The"
+  QString TempFolder;                           // ends with "/"; QDir::tempPath()
+  QString LogFolder;                            // the user's data folder for the step logs
   // Moves an artist picture into the artist-picture folder and returns where it is now (its old
   // name when the move failed); unset: the picture stays where it is.
   std::function<QString(const QString &File, const QString &ArtistName)> MoveArtistPicture;
@@ -175,7 +231,8 @@ struct TSubtrackChangeSet;
 
 // What the tag jobs need of the user interface, which lies above the library and fills these in;
 // unset members do nothing (headless).
-struct TTagJobHooks {
+struct TTagJobHooks
+{
   // Removes the subtrack wizard's change sets from the running-job list and returns them in list
   // order.
   std::function<QList<TSubtrackChangeSet>()> TakeSubtrackChangeSets;

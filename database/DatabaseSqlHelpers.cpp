@@ -11,7 +11,8 @@ QString AdaptSelectTop(int DatabaseType, const QString &SQL)
   if (DatabaseType != 1 && DatabaseType != 3)
     return SQL;
   static const QRegularExpression top(QStringLiteral("^SELECT\\s+(DISTINCT\\s+)?TOP\\s+(\\d+)\\s(.*)$"),
-                                      QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+                                      QRegularExpression::CaseInsensitiveOption |
+                                          QRegularExpression::DotMatchesEverythingOption);
   const QRegularExpressionMatch m = top.match(SQL);
   if (!m.hasMatch())
     return SQL;
@@ -24,7 +25,7 @@ QString AdaptSelectTop(int DatabaseType, const QString &SQL)
     tail = QStringLiteral(";");
   }
   return QStringLiteral("SELECT %1%2 LIMIT %3%4")
-    .arg(m.captured(1).isEmpty() ? QString() : QStringLiteral("DISTINCT "), rest, m.captured(2), tail);
+      .arg(m.captured(1).isEmpty() ? QString() : QStringLiteral("DISTINCT "), rest, m.captured(2), tail);
 }
 
 QString EscapeLikePattern(int DatabaseType, const QString &Pattern)

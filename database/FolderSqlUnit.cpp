@@ -18,10 +18,14 @@ QString BelowFolderCondition(const QString &Column)
 QVariantList BelowFolderValues(const QString &Folder)
 {
   const QString folder = StoredFolder(Folder);
-  return {folder, EscapeLikeLiteral(folder == QLatin1String("/") ? folder : folder + QLatin1Char('/')) + QLatin1Char('%')};
+  return {folder,
+          EscapeLikeLiteral(folder == QLatin1String("/") ? folder : folder + QLatin1Char('/')) + QLatin1Char('%')};
 }
 
-bool IsAtOrBelow(const QString &Path, const QString &Folder) { return LumoraDrives::IsPathAtOrBelow(Path, StoredFolder(Folder)); }
+bool IsAtOrBelow(const QString &Path, const QString &Folder)
+{
+  return LumoraDrives::IsPathAtOrBelow(Path, StoredFolder(Folder));
+}
 
 QString StoredFolder(const QString &Folder)
 {

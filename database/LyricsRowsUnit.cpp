@@ -10,7 +10,8 @@ QString GetLyricsOn(TAdoConnection &Connection, int DetailId)
   return data.Eof() ? QString() : data.Field(1).toString();
 }
 
-void UpdateLyricsOn(TAdoConnection &Connection, int DetailId, const QString &Lyrics, const QString &TraceFile, bool NewRow)
+void UpdateLyricsOn(TAdoConnection &Connection, int DetailId, const QString &Lyrics, const QString &TraceFile,
+                    bool NewRow)
 {
   TStepLog trace(TraceFile, !TraceFile.isEmpty());
   trace.Add(QStringLiteral("C2"));

@@ -10,5 +10,5 @@ class TAdoConnection;
 QString GetLyricsOn(TAdoConnection &Connection, int DetailId);
 // Replaces the row; lyrics that are empty once trimmed leave none. TraceFile empty: no trace file.
 // A new track (NewRow) has no lyrics row to delete.
-void UpdateLyricsOn(TAdoConnection &Connection, int DetailId, const QString &Lyrics, const QString &TraceFile = QString(),
-                    bool NewRow = false);
+void UpdateLyricsOn(TAdoConnection &Connection, int DetailId, const QString &Lyrics,
+                    const QString &TraceFile = QString(), bool NewRow = false);

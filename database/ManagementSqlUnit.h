@@ -36,10 +36,7 @@ inline QStringList Column(TAdoConnection &Connection, const QString &Sql, const 
 }
 
 // Qt binds a null QString as NULL; stored texts are never NULL.
-inline QString NotNullText(const QString &Text)
-{
-  return Text.isNull() ? QStringLiteral("") : Text;
-}
+inline QString NotNullText(const QString &Text) { return Text.isNull() ? QStringLiteral("") : Text; }
 
 // The stored folder (no trailing "/") and the name of a file.
 inline std::pair<QString, QString> SplitFileName(const QString &FileName)
@@ -81,7 +78,8 @@ inline QString ExceptionClassName(const std::exception &E)
 {
   int status = 0;
   char *name = abi::__cxa_demangle(typeid(E).name(), nullptr, nullptr, &status);
-  const QString result = status == 0 && name != nullptr ? QString::fromLatin1(name) : QString::fromLatin1(typeid(E).name());
+  const QString result =
+      status == 0 && name != nullptr ? QString::fromLatin1(name) : QString::fromLatin1(typeid(E).name());
   std::free(name);
   return result;
 }

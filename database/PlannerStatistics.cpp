@@ -16,8 +16,10 @@ void KeepPlannerStatistics(TAdoConnection &Connection) noexcept
     // A database without statistics (new, or analysed while it was empty) is analysed whole:
     // "PRAGMA optimize" of older SQLite versions looks only at the tables this connection has read.
     const bool known =
-      Connection.ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'sqlite_stat1'")).toInt() > 0 &&
-      Connection.ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM sqlite_stat1 LIMIT 1)")).toInt() > 0;
+        Connection.ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'sqlite_stat1'"))
+                .toInt() > 0 &&
+        Connection.ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM sqlite_stat1 LIMIT 1)")).toInt() >
+            0;
     Connection.ExecuteScalar(known ? QStringLiteral("PRAGMA optimize") : QStringLiteral("ANALYZE"));
     // A bounded analysis counts the rows of each value among the first few hundred: for the
     // indexes of a few values (the volumes, the rows that are no sub-track) it takes each value
@@ -26,9 +28,10 @@ void KeepPlannerStatistics(TAdoConnection &Connection) noexcept
     // counted whole, in a few milliseconds per 100,000 tracks.
     Connection.ExecuteScalar(QStringLiteral("PRAGMA analysis_limit = 0"));
     for (const char *index : {"idx_FK_tblDetail_tblVolumes", "idx_tbldetail_parent_detail_id"})
-      if (Connection.ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = ?"),
-                                   {QLatin1String(index)})
-            .toInt() > 0)
+      if (Connection
+              .ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = ?"),
+                             {QLatin1String(index)})
+              .toInt() > 0)
         Connection.ExecuteScalar(QStringLiteral("ANALYZE %1").arg(QLatin1String(index)));
   } catch (const std::exception &e) {
     LogMessage(QStringLiteral("Planner statistics not updated: %1").arg(QString::fromUtf8(e.what())), llWarning);

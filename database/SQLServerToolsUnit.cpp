@@ -55,7 +55,7 @@ void EnableReadCommittedSnapshot(TAdoConnection &Connection, const QString &Data
       name = Connection.ExecuteScalar(QStringLiteral("SELECT DB_NAME()")).toString();
     if (!name.isEmpty())
       Connection.Execute(QStringLiteral("ALTER DATABASE %1 SET READ_COMMITTED_SNAPSHOT on")
-                           .arg(QuoteIdentifier(TAdoEngine::SqlServer, name)));
+                             .arg(QuoteIdentifier(TAdoEngine::SqlServer, name)));
   } catch (const std::exception &e) {
     MessageDlg(ServerErrorText(e), mtError, mbOK);
   }
@@ -69,15 +69,16 @@ QString SqlServerUnicodeLiteral(const QString &Text)
 
 QString GetBackupSQL(const QString &DatabaseName, const QString &ServerFile)
 {
-  return QStringLiteral("BACKUP DATABASE %1 TO DISK = %2 WITH NOFORMAT, INIT,  NAME = %3, SKIP, NOREWIND, NOUNLOAD,  STATS = 10")
-    .arg(QuoteIdentifier(TAdoEngine::SqlServer, DatabaseName), SqlServerUnicodeLiteral(ServerFile),
-         SqlServerUnicodeLiteral(QStringLiteral("mssqlbackup")));
+  return QStringLiteral(
+             "BACKUP DATABASE %1 TO DISK = %2 WITH NOFORMAT, INIT,  NAME = %3, SKIP, NOREWIND, NOUNLOAD,  STATS = 10")
+      .arg(QuoteIdentifier(TAdoEngine::SqlServer, DatabaseName), SqlServerUnicodeLiteral(ServerFile),
+           SqlServerUnicodeLiteral(QStringLiteral("mssqlbackup")));
 }
 
 QString GetRestoreSQL(const QString &DatabaseName, const QString &BackupFile)
 {
   return QStringLiteral("RESTORE DATABASE %1 FROM DISK = %2 WITH FILE = 1,  NOUNLOAD,  REPLACE,  STATS = 10")
-    .arg(QuoteIdentifier(TAdoEngine::SqlServer, DatabaseName), SqlServerUnicodeLiteral(BackupFile));
+      .arg(QuoteIdentifier(TAdoEngine::SqlServer, DatabaseName), SqlServerUnicodeLiteral(BackupFile));
 }
 
 void BackupSQLServerDatabase(const TAdoConnectionInfo &Database, const QString &ServerFolder,
@@ -92,7 +93,8 @@ void BackupSQLServerDatabase(const TAdoConnectionInfo &Database, const QString &
     const QString target = QDir(TargetFolder).filePath(QStringLiteral("mssqlbackup.bak"));
     const QString source = QString(serverFile).replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (!QFile::exists(source))
-      throw EAdoError(QStringLiteral("The server wrote the backup to %1, which this computer cannot reach.").arg(serverFile));
+      throw EAdoError(
+          QStringLiteral("The server wrote the backup to %1, which this computer cannot reach.").arg(serverFile));
     QFile::remove(target + QStringLiteral(".part"));
     if (!QFile::copy(source, target + QStringLiteral(".part")))
       throw EAdoError(QStringLiteral("Could not copy the backup file to %1.").arg(target));
@@ -130,8 +132,9 @@ void RestoreSQLServerDatabase(const TAdoConnectionInfo &Login, const QString &Da
   }
   bool singleUser = false;
   if (WasConnected) {
-    if (MessageDlg(QStringLiteral("Restoring ends every other connection to the database %1. Continue?").arg(DatabaseName),
-                   mtConfirmation, mbYes | mbNo, mrNo) != mrYes) {
+    if (MessageDlg(
+            QStringLiteral("Restoring ends every other connection to the database %1. Continue?").arg(DatabaseName),
+            mtConfirmation, mbYes | mbNo, mrNo) != mrYes) {
       ErrorText = QStringLiteral("The restore was cancelled.");
       return;
     }

@@ -17,7 +17,8 @@ bool IsServerDatabaseName(const QString &Name)
 QString QuoteServerDatabaseName(TAdoEngine Engine, const QString &Name)
 {
   if (!IsServerDatabaseName(Name))
-    throw EAdoError(QStringLiteral("The database name \"%1\" may hold only letters, digits, \"_\", \"$\" and \"-\".").arg(Name));
+    throw EAdoError(
+        QStringLiteral("The database name \"%1\" may hold only letters, digits, \"_\", \"$\" and \"-\".").arg(Name));
   QString inner = Name;
   if (Engine == TAdoEngine::SqlServer)
     return QLatin1Char('[') + inner.replace(QLatin1Char(']'), QStringLiteral("]]")) + QLatin1Char(']');
@@ -41,7 +42,8 @@ QString SqlServerFindDatabaseSql(const QString &VersionText)
 
 QString SqlServerUserTablesSql(const QString &Name)
 {
-  return QStringLiteral("SELECT name from %1..sysobjects WHERE type = 'U'").arg(QuoteServerDatabaseName(TAdoEngine::SqlServer, Name));
+  return QStringLiteral("SELECT name from %1..sysobjects WHERE type = 'U'")
+      .arg(QuoteServerDatabaseName(TAdoEngine::SqlServer, Name));
 }
 
 QString SqlServerHasVersionTableSql(const QString &Name)
@@ -66,8 +68,8 @@ QString MySqlTablesSql(const QString &Name)
 
 QStringList SqlServerOptimizedTables()
 {
-  return {QStringLiteral("tblAlbums"), QStringLiteral("tblArtist_x_Detail"), QStringLiteral("tblArtists"), QStringLiteral("tblComments"),
-          QStringLiteral("tblDetail")};
+  return {QStringLiteral("tblAlbums"), QStringLiteral("tblArtist_x_Detail"), QStringLiteral("tblArtists"),
+          QStringLiteral("tblComments"), QStringLiteral("tblDetail")};
 }
 
 QStringList SqlServerOptimizeStatements(const QString &Name)
@@ -109,8 +111,8 @@ QString versionText(TAdoConnection &Server)
 QStringList ListServerDatabases(TAdoConnection &Server, bool WithoutSystemDatabases)
 {
   const QStringList all = Server.Engine() == TAdoEngine::SqlServer
-                            ? firstColumn(Server, SqlServerListDatabasesSql(versionText(Server)))
-                            : firstColumn(Server, QStringLiteral("SHOW DATABASES"));
+                              ? firstColumn(Server, SqlServerListDatabasesSql(versionText(Server)))
+                              : firstColumn(Server, QStringLiteral("SHOW DATABASES"));
   QStringList offered;
   for (const QString &name : all)
     if (IsServerDatabaseName(name) && !(WithoutSystemDatabases && IsSystemDatabase(Server.Engine(), name)))
@@ -128,7 +130,9 @@ bool ServerDatabaseExists(TAdoConnection &Server, const QString &Name)
 
 bool ServerDatabaseHasTables(TAdoConnection &Server, const QString &Name)
 {
-  return !firstColumn(Server, Server.Engine() == TAdoEngine::SqlServer ? SqlServerUserTablesSql(Name) : MySqlTablesSql(Name)).isEmpty();
+  return !firstColumn(Server,
+                      Server.Engine() == TAdoEngine::SqlServer ? SqlServerUserTablesSql(Name) : MySqlTablesSql(Name))
+              .isEmpty();
 }
 
 bool ServerDatabaseHasVersionTable(TAdoConnection &Server, const QString &Name)

@@ -74,7 +74,8 @@ QString Build(const TCDInfo &Info, TMode Mode, const QString &Device)
     lines << QStringLiteral("<track number=\"%1\">").arg(i + 1);
     if (Mode == mdAudioCD) {
       const TTOCEntry &next = i + 1 < count ? Info.TOC.Tracks[i + 1] : Info.TOC.LeadOut;
-      lines << QStringLiteral("<field name=\"length\" content=\"%1\"/>").arg(Seconds(next) - Seconds(Info.TOC.Tracks[i]));
+      lines
+          << QStringLiteral("<field name=\"length\" content=\"%1\"/>").arg(Seconds(next) - Seconds(Info.TOC.Tracks[i]));
     }
     lines << QStringLiteral("<field name=\"genre\" content=\"%1\"/>").arg(E(Info.Genre));
     QString title = Info.TrackTitles[i];

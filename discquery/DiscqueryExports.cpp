@@ -43,8 +43,7 @@ template <typename Lookup> int32_t Answer(Lookup &&Run)
     }
     if (answer.isEmpty() ? PluginResultFile::WriteEmpty() : PluginResultFile::Write(answer))
       return 0;
-  } catch (...) {
-  }
+  } catch (...) {}
   PluginResultFile::WriteEmpty();
   return 2;
 }

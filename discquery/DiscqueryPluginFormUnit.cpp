@@ -25,13 +25,18 @@ const QString kDiscqueryKey = QStringLiteral("\\Software\\Tessolvane Design\\Dis
 
 namespace {
 
-const char *const kDefaultServers[] = {
-    "gnudb.gnudb.org (Main server)",       "gnudb.org (Main server, second address)",
-    "freedb.dbpoweramp.com (dBpoweramp)",  "freedb.freedb.org (Random server)",
-    "us.freedb.org (United States)",       "ca.freedb.org (Canada)",
-    "de.freedb.org (Germany)",             "at.freedb.org (Austria)",
-    "uk.freedb.org (United Kingdom)",      "ru.freedb.org (Russia)",
-    "au.freedb.org (Australia)",           "jp.freedb.org (Japan)"};
+const char *const kDefaultServers[] = {"gnudb.gnudb.org (Main server)",
+                                       "gnudb.org (Main server, second address)",
+                                       "freedb.dbpoweramp.com (dBpoweramp)",
+                                       "freedb.freedb.org (Random server)",
+                                       "us.freedb.org (United States)",
+                                       "ca.freedb.org (Canada)",
+                                       "de.freedb.org (Germany)",
+                                       "at.freedb.org (Austria)",
+                                       "uk.freedb.org (United Kingdom)",
+                                       "ru.freedb.org (Russia)",
+                                       "au.freedb.org (Australia)",
+                                       "jp.freedb.org (Japan)"};
 
 constexpr int kDefaultTimeout = 30;
 
@@ -51,8 +56,7 @@ int LookupTimeoutSeconds()
       const int value = registry.ReadInteger(QStringLiteral("Timeout"));
       if (value > 0)
         return value;
-    } catch (const ERegistryException &) {
-    }
+    } catch (const ERegistryException &) {}
   }
   return kDefaultTimeout;
 }
@@ -69,8 +73,7 @@ QStringList TDiscqueryPluginForm::ServerList()
       servers.removeAll(QString());
       if (!servers.isEmpty())
         return servers;
-    } catch (const ERegistryException &) {
-    }
+    } catch (const ERegistryException &) {}
   }
   QStringList servers;
   for (const char *server : kDefaultServers)
@@ -87,7 +90,7 @@ void TDiscqueryPluginForm::SplitServerEntry(const QString &Entry, QString &Host,
 }
 
 TDiscqueryPluginForm::TDiscqueryPluginForm(QWidget *Parent)
-  : TDialogBaseForm(Parent, QStringLiteral("DiscqueryPluginForm")), FCddb(new TCddb(this))
+    : TDialogBaseForm(Parent, QStringLiteral("DiscqueryPluginForm")), FCddb(new TCddb(this))
 {
   setWindowTitle(QStringLiteral("Discquery"));
   TopHeaderPanel()->SetTitle(QStringLiteral("Discquery"));
@@ -114,7 +117,8 @@ TDiscqueryPluginForm::TDiscqueryPluginForm(QWidget *Parent)
   auto *hintIcon = new QLabel(serverGroup);
   hintIcon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(16, 16));
   auto *hint = new QLabel(
-      QStringLiteral("When matches fail repeatedly, the active server may be unavailable for a while: try again later."),
+      QStringLiteral(
+          "When matches fail repeatedly, the active server may be unavailable for a while: try again later."),
       serverGroup);
   hint->setWordWrap(true);
   hintRow->addWidget(hintIcon, 0, Qt::AlignTop);
@@ -182,8 +186,7 @@ void TDiscqueryPluginForm::loadSettings()
     try {
       if (registry.ValueExists(QStringLiteral("Audio CD Drive")))
         drive = registry.ReadInteger(QStringLiteral("Audio CD Drive"));
-    } catch (const ERegistryException &) {
-    }
+    } catch (const ERegistryException &) {}
   }
   if (drive >= 0 && drive < FCddb->DriveList.Count) {
     FDrives->setCurrentIndex(drive);
@@ -304,8 +307,7 @@ void TDiscqueryPluginForm::cddbMatch(const QStringList &Matches, int &RightOne)
     RightOne = -1;
   else if (matches.size() == 1)
     RightOne = 0;
-  else
-  {
+  else {
     // The time the user takes to choose is not the server's.
     if (FTimeout)
       FTimeout->stop();
@@ -340,7 +342,7 @@ void TDiscqueryPluginForm::readDone()
 }
 
 TDiscqueryMatchForm::TDiscqueryMatchForm(const QStringList &Matches, QWidget *Parent)
-  : TDialogBaseForm(Parent, QStringLiteral("DiscqueryMatchForm"))
+    : TDialogBaseForm(Parent, QStringLiteral("DiscqueryMatchForm"))
 {
   setWindowTitle(QStringLiteral("Multiple Album Matches Found"));
   TopHeaderPanel()->SetTitle(QStringLiteral("Multiple Album Matches Found"));

@@ -39,7 +39,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
     sink += qint64(facade.GetTrackReplayGain()) + facade.GetFeaturedArtist().Artists.size();
     if (sink == 42)
       facade.MergeTagsIntoID3v2();
-  } catch (const std::exception &) {
-  }
+  } catch (const std::exception &) {}
   return 0;
 }

@@ -39,7 +39,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
     if (!again.LoadFromFile(name))
       std::abort();
     (void)again.GetTitle();
-  } catch (const std::exception &) {
-  }
+  } catch (const std::exception &) {}
   return 0;
 }

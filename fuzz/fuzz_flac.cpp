@@ -16,6 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
     Tag.LoadFromStream(In.Buffer, QString(), Reader.CommentPosition);
   Tag.LoadPictures(In.Buffer, Reader.PictureBlockPositions);
   Tag.SetFLACMode(true);
-  (void)WriteTo([&](QIODevice &S) { Tag.SaveToStream(S); Tag.SavePictures(S); });
+  (void)WriteTo([&](QIODevice &S) {
+    Tag.SaveToStream(S);
+    Tag.SavePictures(S);
+  });
   return 0;
 }

@@ -45,15 +45,20 @@
 namespace AbstractHTMLEditFormUnit_cpp {
 
 enum : int {
-  kMiscGenreCaption = 207, kMiscGenreText = 208,
-  kMiscStyleLabel = 209, kMiscStyleCaption = 210, kMiscStyleText = 211,
-  kMiscCategoryLabel = 212, kMiscCategoryCaption = 213, kMiscCategoryText = 214,
+  kMiscGenreCaption = 207,
+  kMiscGenreText = 208,
+  kMiscStyleLabel = 209,
+  kMiscStyleCaption = 210,
+  kMiscStyleText = 211,
+  kMiscCategoryLabel = 212,
+  kMiscCategoryCaption = 213,
+  kMiscCategoryText = 214,
 };
 
 constexpr const char *kLinkFormats[] = {
-  "JavaScript: window.external.ShowArtist(%s);", "JavaScript: window.external.ShowAlbumLink(%s);",
-  "JavaScript: window.external.ShowGenre(%s);", "JavaScript: window.external.ShowLabel(%s);",
-  "JavaScript: window.external.ShowYear(%s);",
+    "JavaScript: window.external.ShowArtist(%s);", "JavaScript: window.external.ShowAlbumLink(%s);",
+    "JavaScript: window.external.ShowGenre(%s);",  "JavaScript: window.external.ShowLabel(%s);",
+    "JavaScript: window.external.ShowYear(%s);",
 };
 
 // Data leaving the editor is plain text alone: copy, cut and drag put only the selection's text on
@@ -123,8 +128,8 @@ bool isEmptyBody(const QString &Text)
 {
   const QString t = Text.trimmed();
   return t.isEmpty() || t.compare(QLatin1String("&nbsp"), Qt::CaseInsensitive) == 0 ||
-         t.compare(QLatin1String("&nbsp;"), Qt::CaseInsensitive) == 0 || t.compare(QLatin1String("<br>"), Qt::CaseInsensitive) == 0 ||
-         t == QString(QChar(0xA0));
+         t.compare(QLatin1String("&nbsp;"), Qt::CaseInsensitive) == 0 ||
+         t.compare(QLatin1String("<br>"), Qt::CaseInsensitive) == 0 || t == QString(QChar(0xA0));
 }
 
 QString settingsTempFolder(TMIBDataModule &Data)
@@ -165,9 +170,11 @@ QString MIBEditHtml::MakeStoredLink(const QString &Format, const QString &Value)
 
 QString MIBEditHtml::RestoreStoredLinks(const QString &Html)
 {
-  static const QRegularExpression link(QStringLiteral("href=\"%1:([A-Za-z]+)/([^\"]*)\"").arg(QLatin1String(TMIBHtmlSanitizer::kLinkScheme)));
-  static const QStringList calls = {QStringLiteral("ShowArtist"), QStringLiteral("ShowAlbumLink"), QStringLiteral("ShowGenre"),
-                                    QStringLiteral("ShowLabel"), QStringLiteral("ShowYear")};
+  static const QRegularExpression link(
+      QStringLiteral("href=\"%1:([A-Za-z]+)/([^\"]*)\"").arg(QLatin1String(TMIBHtmlSanitizer::kLinkScheme)));
+  static const QStringList calls = {QStringLiteral("ShowArtist"), QStringLiteral("ShowAlbumLink"),
+                                    QStringLiteral("ShowGenre"), QStringLiteral("ShowLabel"),
+                                    QStringLiteral("ShowYear")};
   QString out;
   qsizetype last = 0;
   for (auto it = link.globalMatch(Html); it.hasNext();) {
@@ -176,7 +183,8 @@ QString MIBEditHtml::RestoreStoredLinks(const QString &Html)
     if (kind < 0)
       continue;
     out += Html.mid(last, m.capturedStart() - last);
-    const QString argument = QUrl::fromPercentEncoding(m.captured(2).replace(QLatin1String("&amp;"), QLatin1String("&")).toUtf8());
+    const QString argument =
+        QUrl::fromPercentEncoding(m.captured(2).replace(QLatin1String("&amp;"), QLatin1String("&")).toUtf8());
     QString stored = MakeStoredLink(QLatin1String(kLinkFormats[kind]), argument);
     stored.replace(QLatin1Char('&'), QLatin1String("&amp;")).replace(QLatin1Char('"'), QLatin1String("&quot;"));
     out += QStringLiteral("href=\"") + stored + QLatin1Char('"');
@@ -194,7 +202,7 @@ void TAbstractHTMLEditForm::SetLoadFileChooser(std::function<QString(QWidget *)>
 }
 
 TAbstractHTMLEditForm::TAbstractHTMLEditForm(TMIBDataModule &Data, QWidget *Parent, const QString &Name)
-  : TDialogBaseForm(Parent, Name), FData(Data)
+    : TDialogBaseForm(Parent, Name), FData(Data)
 {
   resize(560, 480);
   auto *layout = new QVBoxLayout;
@@ -233,9 +241,15 @@ void TAbstractHTMLEditForm::ShowLines(const QStringList &Lines) { FEditFrame->Sh
 void TAbstractHTMLEditForm::EnterDesignMode() { FEditFrame->EnterDesignMode(); }
 void TAbstractHTMLEditForm::GetBodyHTML(QString &Text) { FEditFrame->GetBodyHTML(Text); }
 QString TAbstractHTMLEditForm::BodyHTML() { return FEditFrame->BodyHTML(); }
-void TAbstractHTMLEditForm::InsertLink(const QString &Value, const QString &ScriptFormat) { FEditFrame->InsertLink(Value, ScriptFormat); }
+void TAbstractHTMLEditForm::InsertLink(const QString &Value, const QString &ScriptFormat)
+{
+  FEditFrame->InsertLink(Value, ScriptFormat);
+}
 void TAbstractHTMLEditForm::GetSelectedText(QString &Text) const { FEditFrame->GetSelectedText(Text); }
-void TAbstractHTMLEditForm::ExecCommand(const QString &Command, const QString &Value) { FEditFrame->ExecCommand(Command, Value); }
+void TAbstractHTMLEditForm::ExecCommand(const QString &Command, const QString &Value)
+{
+  FEditFrame->ExecCommand(Command, Value);
+}
 void TAbstractHTMLEditForm::CreateLinkOfKind(int Kind) { FEditFrame->CreateLinkOfKind(Kind); }
 void TAbstractHTMLEditForm::PasteAsText() { FEditFrame->PasteAsText(); }
 void TAbstractHTMLEditForm::LoadFromFile() { FEditFrame->LoadFromFile(); }
@@ -251,7 +265,7 @@ THTMLEditFrame::THTMLEditFrame(TMIBDataModule &Data, QWidget *Parent) : QWidget(
   setObjectName(QStringLiteral("HTMLEditFrame"));
   FEditFile = L2Global() ? L2Global()->GetMIBEditTempFile()
                          : settingsTempFolder(Data) + QStringLiteral("mibedit_") + TVXAClassHelper::NewGUIDString() +
-                             QStringLiteral(".html");
+                               QStringLiteral(".html");
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   FEditor = new TLumoraHtmlView(this);
@@ -284,12 +298,18 @@ void THTMLEditFrame::buildActions()
   bold->setToolTip(QStringLiteral("Make selected text Bold"));
   QAction *italic = make("actItalic", QStringLiteral("Italic"), [this] { ExecCommand(QStringLiteral("Italic")); });
   italic->setToolTip(QStringLiteral("Change selected text to Italics"));
-  QAction *plain = make("actRemoveFormatting", QStringLiteral("Remove Formatting"), [this] { ExecCommand(QStringLiteral("RemoveFormat")); });
-  QAction *artist = make("actArtistLink", QStringLiteral("Create Artist link..."), [this] { CreateLinkOfKind(TAbstractHTMLEditForm::lkArtist); });
-  QAction *album = make("actAlbumLink", QStringLiteral("Create Album link..."), [this] { CreateLinkOfKind(TAbstractHTMLEditForm::lkAlbum); });
-  QAction *genre = make("actGenreLink", QStringLiteral("Create Genre link..."), [this] { CreateLinkOfKind(TAbstractHTMLEditForm::lkGenre); });
-  QAction *year = make("actYearLink", QStringLiteral("Create Year link..."), [this] { CreateLinkOfKind(TAbstractHTMLEditForm::lkYear); });
-  QAction *label = make("actLabelLink", QStringLiteral("Create Publisher link..."), [this] { CreateLinkOfKind(TAbstractHTMLEditForm::lkPublisher); });
+  QAction *plain = make("actRemoveFormatting", QStringLiteral("Remove Formatting"),
+                        [this] { ExecCommand(QStringLiteral("RemoveFormat")); });
+  QAction *artist = make("actArtistLink", QStringLiteral("Create Artist link..."),
+                         [this] { CreateLinkOfKind(TAbstractHTMLEditForm::lkArtist); });
+  QAction *album = make("actAlbumLink", QStringLiteral("Create Album link..."),
+                        [this] { CreateLinkOfKind(TAbstractHTMLEditForm::lkAlbum); });
+  QAction *genre = make("actGenreLink", QStringLiteral("Create Genre link..."),
+                        [this] { CreateLinkOfKind(TAbstractHTMLEditForm::lkGenre); });
+  QAction *year = make("actYearLink", QStringLiteral("Create Year link..."),
+                       [this] { CreateLinkOfKind(TAbstractHTMLEditForm::lkYear); });
+  QAction *label = make("actLabelLink", QStringLiteral("Create Publisher link..."),
+                        [this] { CreateLinkOfKind(TAbstractHTMLEditForm::lkPublisher); });
   QAction *unlink = make("actUnlink", QStringLiteral("Remove Link"), [this] { ExecCommand(QStringLiteral("Unlink")); });
   // The page's own commands act on the focused frame.
   const auto page = [this](QWebEnginePage::WebAction Action) {
@@ -374,8 +394,8 @@ void THTMLEditFrame::EnterDesignMode()
 void THTMLEditFrame::GetBodyHTML(QString &Text)
 {
   Text.clear();
-  const QVariant html =
-    FEditor->RunScript(QStringLiteral("(function(){var b=document.getElementById('bodyElement');return b?b.innerHTML:'';})()"));
+  const QVariant html = FEditor->RunScript(
+      QStringLiteral("(function(){var b=document.getElementById('bodyElement');return b?b.innerHTML:'';})()"));
   Text = MIBEditHtml::CleanBodyHTML(MIBEditHtml::RestoreStoredLinks(html.toString()));
 }
 
@@ -388,8 +408,8 @@ void THTMLEditFrame::GetSelectedText(QString &Text) const
 void THTMLEditFrame::ExecCommand(const QString &Command, const QString &Value)
 {
   FEditor->RunScript(QStringLiteral("document.execCommand(%1, false, %2);")
-                       .arg(TVXAClassHelper::QuoteJavaScriptString(Command),
-                            Value.isNull() ? QStringLiteral("null") : TVXAClassHelper::QuoteJavaScriptString(Value)));
+                         .arg(TVXAClassHelper::QuoteJavaScriptString(Command),
+                              Value.isNull() ? QStringLiteral("null") : TVXAClassHelper::QuoteJavaScriptString(Value)));
 }
 
 void THTMLEditFrame::InsertLink(const QString &Value, const QString &ScriptFormat)
@@ -403,11 +423,13 @@ void THTMLEditFrame::CreateLinkOfKind(int Kind)
 {
   if (Kind < TAbstractHTMLEditForm::lkArtist || Kind > TAbstractHTMLEditForm::lkYear)
     return;
-  const QStringList values = Kind == TAbstractHTMLEditForm::lkAlbum ? QStringList() : MIBEditHtml::ValueLines(FData, Kind);
+  const QStringList values =
+      Kind == TAbstractHTMLEditForm::lkAlbum ? QStringList() : MIBEditHtml::ValueLines(FData, Kind);
   QString selected;
   GetSelectedText(selected);
   const TAbstractHTMLEditForm::TLinkChooser &chooser = linkChooser();
-  const QString value = chooser ? chooser(FData, Kind, values, selected, this) : builtInLinkChooser(FData, Kind, values, selected, this);
+  const QString value =
+      chooser ? chooser(FData, Kind, values, selected, this) : builtInLinkChooser(FData, Kind, values, selected, this);
   InsertLink(value, QLatin1String(kLinkFormats[Kind]));
 }
 
@@ -421,9 +443,9 @@ void THTMLEditFrame::PasteAsText()
 
 void THTMLEditFrame::LoadFromFile()
 {
-  const QString file = loadFileChooser()
-                         ? loadFileChooser()(this)
-                         : QFileDialog::getOpenFileName(this, QString(), QString(), QStringLiteral("Text Files (*.txt)"));
+  const QString file = loadFileChooser() ? loadFileChooser()(this)
+                                         : QFileDialog::getOpenFileName(this, QString(), QString(),
+                                                                        QStringLiteral("Text Files (*.txt)"));
   if (file.isEmpty())
     return;
   QFile input(file);
@@ -435,7 +457,7 @@ void THTMLEditFrame::LoadFromFile()
 // ============================================================================ genre definitions
 
 TGenreHTMLEditForm::TGenreHTMLEditForm(TMIBDataModule &Data, TMode Mode, QWidget *Parent)
-  : TAbstractHTMLEditForm(Data, Parent, QStringLiteral("GenreHTMLEditForm"))
+    : TAbstractHTMLEditForm(Data, Parent, QStringLiteral("GenreHTMLEditForm"))
 {
   auto *fields = new QHBoxLayout(FFieldsPanel);
   fields->setContentsMargins(0, 0, 0, 0);
@@ -504,8 +526,8 @@ bool TGenreHTMLEditForm::EditGenreCategoryDefinition(TMIBDataModule &Data, int C
 // ============================================================================ publisher profiles
 
 TLabelHTMLEditForm::TLabelHTMLEditForm(TMIBDataModule &Data, const QString &LabelName, QWidget *Parent)
-  : TAbstractHTMLEditForm(Data, Parent, QStringLiteral("LabelHTMLEditForm")), FLabelName(LabelName),
-    FLabelID(Data.GetLabelID(LabelName))
+    : TAbstractHTMLEditForm(Data, Parent, QStringLiteral("LabelHTMLEditForm")), FLabelName(LabelName),
+      FLabelID(Data.GetLabelID(LabelName))
 {
   // Wide enough for a whole web address beside the logo.
   resize(680, 520);
@@ -664,7 +686,7 @@ void TLabelHTMLEditForm::LaunchLink()
 // ============================================================================ album reviews
 
 TAlbumReviewHTMLEditForm::TAlbumReviewHTMLEditForm(TMIBDataModule &Data, int AlbumID, QWidget *Parent)
-  : TAbstractHTMLEditForm(Data, Parent, QStringLiteral("AlbumReviewHTMLEditForm")), FAlbumID(AlbumID)
+    : TAbstractHTMLEditForm(Data, Parent, QStringLiteral("AlbumReviewHTMLEditForm")), FAlbumID(AlbumID)
 {
   FFieldsPanel->hide();
   FDownload = new QAction(QStringLiteral("Download Album Information"), this);

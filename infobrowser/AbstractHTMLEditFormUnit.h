@@ -222,7 +222,8 @@ public:
 
   // "Download Album Information": asks the information plug-ins about the album (its album artist
   // and name) and gives the review they found; true when they were asked. Unset: the action is off.
-  using TAlbumLookup = std::function<bool(int AlbumID, const QString &AlbumArtist, const QString &AlbumName, QString &Review)>;
+  using TAlbumLookup =
+      std::function<bool(int AlbumID, const QString &AlbumArtist, const QString &AlbumName, QString &Review)>;
   static void SetAlbumInformationLookup(TAlbumLookup Lookup);
   // A downloaded review (its line breaks as "<BR>") replaces the document; nothing is stored until OK.
   void DownloadAlbumInformation();

@@ -38,10 +38,11 @@ void TMIBHelper::FormatDuration(bool ShowHours, bool ShowDays, QString &Text, qi
   if (ShowDays && Seconds > 86400) {
     const qint64 rest = Seconds % 86400;
     Text = QStringLiteral("%1 days %2:%3:%4")
-             .arg(Seconds / 86400)
-             .arg(TwoDigits(rest / 3600), TwoDigits(rest % 3600 / 60), TwoDigits(rest % 60));
+               .arg(Seconds / 86400)
+               .arg(TwoDigits(rest / 3600), TwoDigits(rest % 3600 / 60), TwoDigits(rest % 60));
   } else if (ShowHours) {
-    Text = QStringLiteral("%1:%2:%3").arg(TwoDigits(Seconds / 3600), TwoDigits(Seconds % 3600 / 60), TwoDigits(Seconds % 60));
+    Text = QStringLiteral("%1:%2:%3")
+               .arg(TwoDigits(Seconds / 3600), TwoDigits(Seconds % 3600 / 60), TwoDigits(Seconds % 60));
   } else {
     Text = QStringLiteral("%1:%2").arg(TwoDigits(Seconds / 60), TwoDigits(Seconds % 60));
   }
@@ -123,7 +124,7 @@ QByteArray TMIBHelper::EncodeDeclared(QString &Text)
 
 TAbstractRenderClass::TAbstractRenderClass(const QString &Charset, TAdoConnection *Connection,
                                            const IDatabaseSession *Session)
-  : FCharset(Charset)
+    : FCharset(Charset)
 {
   if (Connection) {
     FConnection = Connection;

@@ -16,16 +16,16 @@
 
 #include <memory>
 
-
 TEARRenderClass::TEARRenderClass(const QString &XSLFile, const QString &Charset, const QString &OutputFolder)
-  : TEARRenderClass(XSLFile, Charset, OutputFolder, CurrentParameters(QFileInfo(XSLFile).absolutePath() + QLatin1Char('/')))
-{
-}
+    : TEARRenderClass(XSLFile, Charset, OutputFolder,
+                      CurrentParameters(QFileInfo(XSLFile).absolutePath() + QLatin1Char('/')))
+{}
 
 TEARRenderClass::TEARRenderClass(const QString &XSLFile, const QString &Charset, const QString &OutputFolder,
                                  TParameters Parameters)
-  : FXSLFile(XSLFile), FCharset(Charset.isEmpty() ? QStringLiteral("ISO-8859-1") : Charset), FOutputFolder(OutputFolder),
-    FTemplatePath(QFileInfo(XSLFile).absolutePath() + QLatin1Char('/')), FParameters(std::move(Parameters))
+    : FXSLFile(XSLFile), FCharset(Charset.isEmpty() ? QStringLiteral("ISO-8859-1") : Charset),
+      FOutputFolder(OutputFolder), FTemplatePath(QFileInfo(XSLFile).absolutePath() + QLatin1Char('/')),
+      FParameters(std::move(Parameters))
 {
   if (!FOutputFolder.isEmpty() && !FOutputFolder.endsWith(QLatin1Char('/')))
     FOutputFolder += QLatin1Char('/');
@@ -41,8 +41,9 @@ QString TEARRenderClass::EscapeTemplatePath(const QString &Path)
 
 void TEARRenderClass::AddStyleParameters(TParameters &Parameters)
 {
-  GetLumoraStyleManager().AddThemeParameters(
-    [&Parameters](const QString &Name, const QString &Value) { Parameters.append({Name, Value}); });
+  GetLumoraStyleManager().AddThemeParameters([&Parameters](const QString &Name, const QString &Value) {
+    Parameters.append({Name, Value});
+  });
 }
 
 TEARRenderClass::TParameters TEARRenderClass::CurrentParameters(const QString &TemplatePath)
@@ -65,12 +66,14 @@ TEARRenderClass::TParameters TEARRenderClass::CurrentParameters(const QString &T
 QString TEARRenderClass::LoadErrorText(const QString &Document, int Number, const QString &Reason, int Line, int Column,
                                        const QString &Caption)
 {
-  QString text = Format(QStringLiteral("Error loading XML document.\r\n\r\n<b>Document:</b> %s\r\n<b>Error number:</b> %d\r\n"
-                                       "<b>Reason:</b> %s\r\n<b>Line:</b> %d\r\n<b>Column:</b> %d\r\n<b>Message:</b> %s"),
-                        {Document.toHtmlEscaped(), Number, Reason.toHtmlEscaped(), Line, Column, Caption});
+  QString text =
+      Format(QStringLiteral("Error loading XML document.\r\n\r\n<b>Document:</b> %s\r\n<b>Error number:</b> %d\r\n"
+                            "<b>Reason:</b> %s\r\n<b>Line:</b> %d\r\n<b>Column:</b> %d\r\n<b>Message:</b> %s"),
+             {Document.toHtmlEscaped(), Number, Reason.toHtmlEscaped(), Line, Column, Caption});
   if (Number == kFileNotFoundError)
-    text += QStringLiteral("\r\n\r\n<b>Possible solution</b>\r\nCheck that you have a valid template and or language file set "
-                           "in the preferences.");
+    text += QStringLiteral(
+        "\r\n\r\n<b>Possible solution</b>\r\nCheck that you have a valid template and or language file set "
+        "in the preferences.");
   return text;
 }
 
@@ -78,8 +81,8 @@ bool TEARRenderClass::RenderFileToTempHTML(const QString &XmlFile, QString &Page
                                            QString *ErrorText) const
 {
   PageFile.clear();
-  const QString file = FOutputFolder + (Prefix.isEmpty() ? QStringLiteral("ear_") : Prefix) + TVXAClassHelper::NewGUIDString() +
-                       QStringLiteral(".html");
+  const QString file = FOutputFolder + (Prefix.isEmpty() ? QStringLiteral("ear_") : Prefix) +
+                       TVXAClassHelper::NewGUIDString() + QStringLiteral(".html");
   if (!RenderFile(XmlFile, file, ErrorText))
     return false;
   PageFile = file;
@@ -117,20 +120,24 @@ bool TEARRenderClass::render(const QByteArray &Document, const QString &Document
   LumoraXml::TXslError error;
   if (!LumoraXml::TransformWithFile(Document, FXSLFile, FParameters, output, error)) {
     if (error.FileNotFound)
-      return fail(LoadErrorText(FXSLFile, kFileNotFoundError, QStringLiteral("The system cannot locate the object specified."), 0,
-                                0, QStringLiteral("XSLT Document")));
+      return fail(LoadErrorText(FXSLFile, kFileNotFoundError,
+                                QStringLiteral("The system cannot locate the object specified."), 0, 0,
+                                QStringLiteral("XSLT Document")));
     if (error.InputInvalid)
       return fail(LoadErrorText(DocumentName, error.Number, error.Reason, error.Line, error.Column, Caption));
     // The stylesheet was read but does not compile or run.
     return fail(QStringLiteral("The template %1 failed: %2%3")
-                  .arg(FXSLFile.toHtmlEscaped(), error.Reason.toHtmlEscaped(),
-                       error.Line > 0 ? QStringLiteral(" (line %1)").arg(error.Line) : QString()));
+                    .arg(FXSLFile.toHtmlEscaped(), error.Reason.toHtmlEscaped(),
+                         error.Line > 0 ? QStringLiteral(" (line %1)").arg(error.Line) : QString()));
   }
-  QString html = QStringLiteral("<META http-equiv=\"Content-Type\" content=\"text/html; charset=%1\"/>\r\n").arg(FCharset) + output;
+  QString html =
+      QStringLiteral("<META http-equiv=\"Content-Type\" content=\"text/html; charset=%1\"/>\r\n").arg(FCharset) +
+      output;
   const QByteArray bytes = TMIBHelper::EncodeDeclared(html);
   QDir().mkpath(QFileInfo(PageFile).absolutePath());
   QSaveFile out(PageFile);
   if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-    return fail(QStringLiteral("The page %1 could not be written: %2").arg(PageFile.toHtmlEscaped(), out.errorString()));
+    return fail(
+        QStringLiteral("The page %1 could not be written: %2").arg(PageFile.toHtmlEscaped(), out.errorString()));
   return true;
 }

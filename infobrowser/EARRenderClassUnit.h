@@ -9,7 +9,6 @@
 #include <QPair>
 #include <QString>
 
-
 class TEARRenderClass
 {
 public:

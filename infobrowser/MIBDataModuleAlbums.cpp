@@ -14,9 +14,9 @@ QVariant NullBytes() { return QVariant(QMetaType::fromType<QByteArray>()); }
 
 // ---- Albums
 
-void TMIBDataModule::AddAlbum(const QString &AlbumArtist, int ReleaseYear, const QString &AlbumName, const QString &AlbumLabel,
-                              quint8 ReleaseType, bool Hidden, const QByteArray *Picture, const QString &PicturePath,
-                              bool SetPicture)
+void TMIBDataModule::AddAlbum(const QString &AlbumArtist, int ReleaseYear, const QString &AlbumName,
+                              const QString &AlbumLabel, quint8 ReleaseType, bool Hidden, const QByteArray *Picture,
+                              const QString &PicturePath, bool SetPicture)
 {
   const QString name = NotNull(AlbumName.left(128));
   const QString label = NotNull(AlbumLabel.left(64));
@@ -24,10 +24,11 @@ void TMIBDataModule::AddAlbum(const QString &AlbumArtist, int ReleaseYear, const
   TOperation operation(FMain);
   GetLabelID(label);
   const bool picture = SetPicture && Picture;
-  FMain.Execute(QStringLiteral("INSERT INTO tblAlbums (AlbumName, AlbumLabel, ReleaseYear, Releasetype, Hidden, AlbumArtist, "
-                               "Downloaded, AlbumPicturePath, AlbumPicture) VALUES (?, ?, ?, ?, ?, ?, 1, ?, ?)"),
-                {name, label, ReleaseYear, int(ReleaseType), Hidden ? 1 : 0, artist, picture ? QVariant(PicturePath) : NullText(),
-                 picture ? QVariant(*Picture) : NullBytes()});
+  FMain.Execute(
+      QStringLiteral("INSERT INTO tblAlbums (AlbumName, AlbumLabel, ReleaseYear, Releasetype, Hidden, AlbumArtist, "
+                     "Downloaded, AlbumPicturePath, AlbumPicture) VALUES (?, ?, ?, ?, ?, ?, 1, ?, ?)"),
+      {name, label, ReleaseYear, int(ReleaseType), Hidden ? 1 : 0, artist, picture ? QVariant(PicturePath) : NullText(),
+       picture ? QVariant(*Picture) : NullBytes()});
   operation.Commit();
 }
 
@@ -39,8 +40,10 @@ void TMIBDataModule::UpdateAlbum(int AlbumID, int ReleaseYear, const QString &Al
   const QString label = NotNull(AlbumLabel.left(64));
   TOperation operation(FMain);
   GetLabelID(label);
-  FMain.Execute(QStringLiteral("UPDATE tblAlbums SET AlbumName=?, AlbumLabel=?, ReleaseYear=?, Releasetype=?, Hidden=? WHERE Album_ID=?"),
-                {name, label, ReleaseYear, int(ReleaseType), Hidden ? 1 : 0, AlbumID});
+  FMain.Execute(
+      QStringLiteral(
+          "UPDATE tblAlbums SET AlbumName=?, AlbumLabel=?, ReleaseYear=?, Releasetype=?, Hidden=? WHERE Album_ID=?"),
+      {name, label, ReleaseYear, int(ReleaseType), Hidden ? 1 : 0, AlbumID});
   if (SetPicture)
     FMain.Execute(QStringLiteral("UPDATE tblAlbums SET AlbumPicturePath=?, AlbumPicture=? WHERE Album_ID=?"),
                   {Picture ? PicturePath : QString(), Picture ? QVariant(*Picture) : NullBytes(), AlbumID});
@@ -50,9 +53,11 @@ void TMIBDataModule::UpdateAlbum(int AlbumID, int ReleaseYear, const QString &Al
 void TMIBDataModule::DeleteAlbum(int AlbumID)
 {
   TOperation operation(FMain);
-  const int tracks = FMain.ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM tblDetail WHERE Album_ID=?"), {AlbumID}).toInt();
+  const int tracks =
+      FMain.ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM tblDetail WHERE Album_ID=?"), {AlbumID}).toInt();
   if (tracks > 0)
-    throw EMIBDataError(QStringLiteral("The album is not deleted: %1 tracks in the database belong to it.").arg(tracks));
+    throw EMIBDataError(
+        QStringLiteral("The album is not deleted: %1 tracks in the database belong to it.").arg(tracks));
   FMain.Execute(QStringLiteral("DELETE FROM tblAlbumReview WHERE Album_ID=?"), {AlbumID});
   FMain.Execute(QStringLiteral("DELETE FROM tblAlbums WHERE Album_ID=?"), {AlbumID});
   operation.Commit();
@@ -70,8 +75,8 @@ void TMIBDataModule::GetAlbumArtistAndName(int AlbumID, QString &AlbumArtist, QS
   AlbumName = data.Field(1).toString();
 }
 
-bool TMIBDataModule::FindAlbumNode(const QList<TDiscographyItem> &Nodes, TDiscographyItem &NodeData, const QString &AlbumName,
-                                   quint8 ReleaseType, const QString &LabelName)
+bool TMIBDataModule::FindAlbumNode(const QList<TDiscographyItem> &Nodes, TDiscographyItem &NodeData,
+                                   const QString &AlbumName, quint8 ReleaseType, const QString &LabelName)
 {
   const auto same = [](const QString &A, const QString &B) {
     return QString::localeAwareCompare(A.toCaseFolded(), B.toCaseFolded()) == 0;
@@ -88,20 +93,23 @@ bool TMIBDataModule::FindAlbumNode(const QList<TDiscographyItem> &Nodes, TDiscog
 
 QString TMIBDataModule::GetAlbumReview(int AlbumID)
 {
-  return FMain.ExecuteScalar(QStringLiteral("SELECT AlbumReview FROM tblAlbumReview WHERE Album_ID=?"), {AlbumID}).toString();
+  return FMain.ExecuteScalar(QStringLiteral("SELECT AlbumReview FROM tblAlbumReview WHERE Album_ID=?"), {AlbumID})
+      .toString();
 }
 
 void TMIBDataModule::SetAlbumReview(int AlbumID, const QString &Review, bool Overwrite)
 {
   TOperation operation(FMain);
   const bool exists =
-    FMain.ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM tblAlbumReview WHERE Album_ID=?"), {AlbumID}).toInt() > 0;
+      FMain.ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM tblAlbumReview WHERE Album_ID=?"), {AlbumID}).toInt() >
+      0;
   if (exists && !Overwrite)
     return;
   if (exists)
     FMain.Execute(QStringLiteral("UPDATE tblAlbumReview SET AlbumReview=? WHERE Album_ID=?"), {Review, AlbumID});
   else
-    FMain.Execute(QStringLiteral("INSERT INTO tblAlbumReview (Album_ID, AlbumReview) VALUES (?, ?)"), {AlbumID, Review});
+    FMain.Execute(QStringLiteral("INSERT INTO tblAlbumReview (Album_ID, AlbumReview) VALUES (?, ?)"),
+                  {AlbumID, Review});
   operation.Commit();
 }
 
@@ -109,16 +117,18 @@ void TMIBDataModule::SetAlbumReview(int AlbumID, const QString &Review, bool Ove
 
 int TMIBDataModule::GetGenreID(const QString &GenreName)
 {
-  const QVariant id =
-    FMain.ExecuteScalar(QStringLiteral("SELECT Genre_ID FROM tblGenres WHERE GenreName=? ORDER BY Genre_ID"), {NotNull(GenreName)});
+  const QVariant id = FMain.ExecuteScalar(
+      QStringLiteral("SELECT Genre_ID FROM tblGenres WHERE GenreName=? ORDER BY Genre_ID"), {NotNull(GenreName)});
   if (id.isValid() && !id.isNull())
     return id.toInt();
-  return int(FMain.InsertAndGetKey(QStringLiteral("INSERT INTO tblGenres (GenreName) VALUES (?)"), {NotNull(GenreName)}, QStringLiteral("tblGenres")));
+  return int(FMain.InsertAndGetKey(QStringLiteral("INSERT INTO tblGenres (GenreName) VALUES (?)"), {NotNull(GenreName)},
+                                   QStringLiteral("tblGenres")));
 }
 
 QString TMIBDataModule::GetGenreDefinition(int GenreID)
 {
-  return FMain.ExecuteScalar(QStringLiteral("SELECT GenreDefinition FROM tblGenres WHERE Genre_ID=?"), {GenreID}).toString();
+  return FMain.ExecuteScalar(QStringLiteral("SELECT GenreDefinition FROM tblGenres WHERE Genre_ID=?"), {GenreID})
+      .toString();
 }
 
 void TMIBDataModule::SetGenreDefinition(int GenreID, const QString &Text)
@@ -131,10 +141,11 @@ void TMIBDataModule::GetGenreStyleAndCategory(const QString &GenreName, QString 
   Style.clear();
   Category.clear();
   TAdoDataSet data(FMain);
-  data.Open(QStringLiteral("SELECT tblGenreStyles.genre_style_name, tblCategories.genre_style_name FROM (tblGenres INNER JOIN "
-                           "tblGenreStyles ON tblGenreStyles.genre_style_id = tblGenres.genre_style_id) INNER JOIN tblGenreStyles "
-                           "AS tblCategories ON tblCategories.genre_style_id = tblGenreStyles.genre_style_parent_id WHERE "
-                           "tblGenres.GenreName=?"),
+  data.Open(QStringLiteral(
+                "SELECT tblGenreStyles.genre_style_name, tblCategories.genre_style_name FROM (tblGenres INNER JOIN "
+                "tblGenreStyles ON tblGenreStyles.genre_style_id = tblGenres.genre_style_id) INNER JOIN tblGenreStyles "
+                "AS tblCategories ON tblCategories.genre_style_id = tblGenreStyles.genre_style_parent_id WHERE "
+                "tblGenres.GenreName=?"),
             {GenreName});
   if (data.Eof())
     return;
@@ -144,14 +155,16 @@ void TMIBDataModule::GetGenreStyleAndCategory(const QString &GenreName, QString 
 
 int TMIBDataModule::AddGenreCategory(const QString &Name)
 {
-  return int(FMain.InsertAndGetKey(QStringLiteral("INSERT INTO tblGenreStyles (genre_style_name, genre_style_parent_id) VALUES (?, NULL)"),
-                                   {Name}, QStringLiteral("tblGenreStyles")));
+  return int(FMain.InsertAndGetKey(
+      QStringLiteral("INSERT INTO tblGenreStyles (genre_style_name, genre_style_parent_id) VALUES (?, NULL)"), {Name},
+      QStringLiteral("tblGenreStyles")));
 }
 
 int TMIBDataModule::AddGenreStyle(int CategoryID, const QString &Name)
 {
-  return int(FMain.InsertAndGetKey(QStringLiteral("INSERT INTO tblGenreStyles (genre_style_name, genre_style_parent_id) VALUES (?, ?)"),
-                                   {Name, CategoryID}, QStringLiteral("tblGenreStyles")));
+  return int(FMain.InsertAndGetKey(
+      QStringLiteral("INSERT INTO tblGenreStyles (genre_style_name, genre_style_parent_id) VALUES (?, ?)"),
+      {Name, CategoryID}, QStringLiteral("tblGenreStyles")));
 }
 
 void TMIBDataModule::RenameGenreCategory(const QString &Name, int CategoryID) { RenameGenreStyle(Name, CategoryID); }
@@ -165,18 +178,23 @@ QString TMIBDataModule::GetGenreCategoryName(int CategoryID) { return GetGenreSt
 
 QString TMIBDataModule::GetGenreStyleName(int StyleID)
 {
-  return FMain.ExecuteScalar(QStringLiteral("SELECT genre_style_name FROM tblGenreStyles WHERE genre_style_id=?"), {StyleID}).toString();
+  return FMain
+      .ExecuteScalar(QStringLiteral("SELECT genre_style_name FROM tblGenreStyles WHERE genre_style_id=?"), {StyleID})
+      .toString();
 }
 
 QString TMIBDataModule::GetGenreStyleDefinition(int StyleID)
 {
-  return FMain.ExecuteScalar(QStringLiteral("SELECT genre_style_definition FROM tblGenreStyles WHERE genre_style_id=?"), {StyleID})
-    .toString();
+  return FMain
+      .ExecuteScalar(QStringLiteral("SELECT genre_style_definition FROM tblGenreStyles WHERE genre_style_id=?"),
+                     {StyleID})
+      .toString();
 }
 
 void TMIBDataModule::SetGenreStyleDefinition(int StyleID, const QString &Text)
 {
-  FMain.Execute(QStringLiteral("UPDATE tblGenreStyles SET genre_style_definition=? WHERE genre_style_id=?"), {Text, StyleID});
+  FMain.Execute(QStringLiteral("UPDATE tblGenreStyles SET genre_style_definition=? WHERE genre_style_id=?"),
+                {Text, StyleID});
 }
 
 void TMIBDataModule::DetachGenresFromStyle(int StyleID)
@@ -215,16 +233,17 @@ void TMIBDataModule::GetHistoryTotals(const QString &Condition, const QVariantLi
 void TMIBDataModule::CountHistoryTotals(TAdoConnection &c, const QString &Condition, const QVariantList &Params,
                                         THistoryTotals &Totals)
 {
-  const QString from = QStringLiteral(" FROM tblHistory INNER JOIN tblDetail ON tblDetail.Detail_ID = tblHistory.Detail_ID") +
-                       (Condition.trimmed().isEmpty() ? QString() : QStringLiteral(" WHERE ") + Condition);
+  const QString from =
+      QStringLiteral(" FROM tblHistory INNER JOIN tblDetail ON tblDetail.Detail_ID = tblHistory.Detail_ID") +
+      (Condition.trimmed().isEmpty() ? QString() : QStringLiteral(" WHERE ") + Condition);
   Totals.Artists = c.ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT tblDetail.artist") + from +
-                                     QStringLiteral(") AS tblDistinctArtists"),
+                                       QStringLiteral(") AS tblDistinctArtists"),
                                    Params)
-                     .toInt();
+                       .toInt();
   Totals.Tracks = c.ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT tblDetail.Detail_ID") + from +
-                                    QStringLiteral(") AS tblDistinctTracks"),
+                                      QStringLiteral(") AS tblDistinctTracks"),
                                   Params)
-                    .toInt();
+                      .toInt();
   Totals.Plays = c.ExecuteScalar(QStringLiteral("SELECT COUNT(tblHistory.Detail_ID)") + from, Params).toInt();
 }
 
@@ -232,37 +251,44 @@ void TMIBDataModule::CountHistoryTotals(TAdoConnection &c, const QString &Condit
 
 void TMIBDataModule::OpenDiscography(TAdoDataSet &Data, const QString &AlbumArtist)
 {
-  Data.Open(QStringLiteral("SELECT Album_ID, albumName, ReleaseYear, ReleaseType, AlbumLabel, TotalItems, AlbumPicture, "
-                           "AlbumPicturePath, Hidden FROM tblAlbums WHERE AlbumArtist=? ORDER BY ReleaseYear DESC"),
-            {AlbumArtist});
+  Data.Open(
+      QStringLiteral("SELECT Album_ID, albumName, ReleaseYear, ReleaseType, AlbumLabel, TotalItems, AlbumPicture, "
+                     "AlbumPicturePath, Hidden FROM tblAlbums WHERE AlbumArtist=? ORDER BY ReleaseYear DESC"),
+      {AlbumArtist});
 }
 
 void TMIBDataModule::OpenLinkableAlbums(TAdoDataSet &Data)
 {
-  Data.Open(QStringLiteral("SELECT a.AlbumName, a.AlbumArtist, a.Album_ID FROM tblAlbums a INNER JOIN tblDetail d ON d.Album_ID = a.Album_ID "
-                           "GROUP BY a.Album_ID, a.AlbumName, a.AlbumArtist, a.ReleaseYear, a.ReleaseType ORDER BY a.AlbumArtist, a.AlbumName"));
+  Data.Open(QStringLiteral("SELECT a.AlbumName, a.AlbumArtist, a.Album_ID FROM tblAlbums a INNER JOIN tblDetail d ON "
+                           "d.Album_ID = a.Album_ID "
+                           "GROUP BY a.Album_ID, a.AlbumName, a.AlbumArtist, a.ReleaseYear, a.ReleaseType ORDER BY "
+                           "a.AlbumArtist, a.AlbumName"));
 }
 
 QString TMIBDataModule::YearChartQuery(bool Genre)
 {
   const QString column = Genre ? QStringLiteral("genre") : QStringLiteral("publisher");
-  return QStringLiteral("SELECT tblDetail.relyear, Count(tblDetail.%1) AS Antal FROM tblDetail WHERE (((tblDetail.%1)=?) AND "
-                        "((tblDetail.relyear)>0)) GROUP BY tblDetail.relyear, tblDetail.%1")
-    .arg(column);
+  return QStringLiteral(
+             "SELECT tblDetail.relyear, Count(tblDetail.%1) AS Antal FROM tblDetail WHERE (((tblDetail.%1)=?) AND "
+             "((tblDetail.relyear)>0)) GROUP BY tblDetail.relyear, tblDetail.%1")
+      .arg(column);
 }
 
 QString TMIBDataModule::BarChartQuery(bool StyleGenres, bool ByAlias)
 {
   if (StyleGenres)
-    return QStringLiteral("SELECT tblGenres.GenreName, Count(tblGenres.Genre_ID) AS Antal FROM tblDetail INNER JOIN tblGenres ON "
-                          "tblDetail.genre = tblGenres.GenreName WHERE tblGenres.genre_style_id=? GROUP BY tblGenres.GenreName, "
-                          "tblGenres.genre_style_id ORDER BY %1 DESC, tblGenres.GenreName")
-      .arg(ByAlias ? QStringLiteral("Antal") : QStringLiteral("Count(tblGenres.Genre_ID)"));
-  return QStringLiteral("SELECT tblGenreStyles_1.genre_style_name, Count(tblGenreStyles_1.genre_style_name) AS Antal FROM "
-                        "((tblGenreStyles INNER JOIN tblGenreStyles AS tblGenreStyles_1 ON tblGenreStyles.genre_style_id = "
-                        "tblGenreStyles_1.genre_style_parent_id) INNER JOIN tblGenres ON tblGenreStyles_1.genre_style_id = "
-                        "tblGenres.genre_style_id) INNER JOIN tblDetail ON tblGenres.GenreName = tblDetail.genre WHERE "
-                        "tblGenreStyles.genre_style_id=? GROUP BY tblGenreStyles_1.genre_style_name, tblGenreStyles.genre_style_id "
-                        "ORDER BY %1 DESC, tblGenreStyles_1.genre_style_name")
-    .arg(ByAlias ? QStringLiteral("Antal") : QStringLiteral("Count(tblGenreStyles_1.genre_style_name)"));
+    return QStringLiteral(
+               "SELECT tblGenres.GenreName, Count(tblGenres.Genre_ID) AS Antal FROM tblDetail INNER JOIN tblGenres ON "
+               "tblDetail.genre = tblGenres.GenreName WHERE tblGenres.genre_style_id=? GROUP BY tblGenres.GenreName, "
+               "tblGenres.genre_style_id ORDER BY %1 DESC, tblGenres.GenreName")
+        .arg(ByAlias ? QStringLiteral("Antal") : QStringLiteral("Count(tblGenres.Genre_ID)"));
+  return QStringLiteral(
+             "SELECT tblGenreStyles_1.genre_style_name, Count(tblGenreStyles_1.genre_style_name) AS Antal FROM "
+             "((tblGenreStyles INNER JOIN tblGenreStyles AS tblGenreStyles_1 ON tblGenreStyles.genre_style_id = "
+             "tblGenreStyles_1.genre_style_parent_id) INNER JOIN tblGenres ON tblGenreStyles_1.genre_style_id = "
+             "tblGenres.genre_style_id) INNER JOIN tblDetail ON tblGenres.GenreName = tblDetail.genre WHERE "
+             "tblGenreStyles.genre_style_id=? GROUP BY tblGenreStyles_1.genre_style_name, "
+             "tblGenreStyles.genre_style_id "
+             "ORDER BY %1 DESC, tblGenreStyles_1.genre_style_name")
+      .arg(ByAlias ? QStringLiteral("Antal") : QStringLiteral("Count(tblGenreStyles_1.genre_style_name)"));
 }

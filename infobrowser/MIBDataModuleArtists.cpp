@@ -33,27 +33,31 @@ void AppendLine(QString &Text, const QString &Line) { Text += Line + QLatin1Char
 // names them. Each sub-query looks up one indexed column (an OR over the relation's two columns
 // makes MariaDB read every relation for every artist).
 constexpr const char *kManagedEntryQueries[] = {
-  "SELECT a.Artist_ID, a.ArtistName, CASE WHEN EXISTS (SELECT 1 FROM tblArtistRelations r WHERE r.Artist_ID = a.Artist_ID) "
-  "OR EXISTS (SELECT 1 FROM tblArtistRelations r WHERE r.RelatedArtist_ID = a.Artist_ID) THEN 1 ELSE 0 END FROM tblArtists a "
-  "WHERE NOT EXISTS (SELECT 1 FROM tblDetail d WHERE d.artist = a.ArtistName)",
-  ("SELECT l.Label_ID, l.LabelName, CASE WHEN EXISTS (SELECT 1 FROM tblDetail d WHERE d.publisher = l.LabelName) THEN 1 ELSE 0 END "
-   "FROM tblLabels l WHERE NOT EXISTS (SELECT 1 FROM tblDetail d WHERE d.publisher = l.LabelName) "
-   "OR NOT EXISTS (SELECT 1 FROM tblAlbums b WHERE b.AlbumLabel = l.LabelName)"),
-  "SELECT c.Country_ID, c.CountryName, CASE WHEN EXISTS (SELECT 1 FROM tblArtists a WHERE a.Country_ID = c.Country_ID) "
-  "OR EXISTS (SELECT 1 FROM tblLabels l WHERE l.Country_ID = c.Country_ID) THEN 1 ELSE 0 END FROM tblCountries c",
+    "SELECT a.Artist_ID, a.ArtistName, CASE WHEN EXISTS (SELECT 1 FROM tblArtistRelations r WHERE r.Artist_ID = "
+    "a.Artist_ID) "
+    "OR EXISTS (SELECT 1 FROM tblArtistRelations r WHERE r.RelatedArtist_ID = a.Artist_ID) THEN 1 ELSE 0 END FROM "
+    "tblArtists a "
+    "WHERE NOT EXISTS (SELECT 1 FROM tblDetail d WHERE d.artist = a.ArtistName)",
+    ("SELECT l.Label_ID, l.LabelName, CASE WHEN EXISTS (SELECT 1 FROM tblDetail d WHERE d.publisher = l.LabelName) "
+     "THEN 1 ELSE 0 END "
+     "FROM tblLabels l WHERE NOT EXISTS (SELECT 1 FROM tblDetail d WHERE d.publisher = l.LabelName) "
+     "OR NOT EXISTS (SELECT 1 FROM tblAlbums b WHERE b.AlbumLabel = l.LabelName)"),
+    "SELECT c.Country_ID, c.CountryName, CASE WHEN EXISTS (SELECT 1 FROM tblArtists a WHERE a.Country_ID = "
+    "c.Country_ID) "
+    "OR EXISTS (SELECT 1 FROM tblLabels l WHERE l.Country_ID = c.Country_ID) THEN 1 ELSE 0 END FROM tblCountries c",
 };
 
 } // namespace
 
 TMIBDataModule::TMIBDataModule(TAdoConnection &Main, IDatabaseSession &Session, TMIBDataModuleHooks Hooks)
-  : FMain(Main), FSession(Session), FHooks(std::move(Hooks))
+    : FMain(Main), FSession(Session), FHooks(std::move(Hooks))
 {
   if (FHooks.TempFolder.isEmpty())
     FHooks.TempFolder = QDir::tempPath() + QLatin1Char('/');
 }
 
 TMIBDataModule::TOperation::TOperation(TAdoConnection &Connection)
-  : FConnection(Connection), FOwn(!Connection.InTransaction())
+    : FConnection(Connection), FOwn(!Connection.InTransaction())
 {
   if (FOwn)
     FConnection.BeginTrans();
@@ -84,21 +88,23 @@ int TMIBDataModule::DatabaseType() const { return TDatabaseConnection::TypeOfEng
 int TMIBDataModule::GetArtistID(const QString &ArtistName, bool CreateIfMissing, TAdoConnection *Connection)
 {
   TAdoConnection &c = Use(Connection);
-  const QVariant id =
-    c.ExecuteScalar(QStringLiteral("SELECT Artist_ID FROM tblArtists WHERE ArtistName=? ORDER BY Artist_ID"), {NotNull(ArtistName)});
+  const QVariant id = c.ExecuteScalar(
+      QStringLiteral("SELECT Artist_ID FROM tblArtists WHERE ArtistName=? ORDER BY Artist_ID"), {NotNull(ArtistName)});
   if (id.isValid() && !id.isNull())
     return id.toInt();
   if (!CreateIfMissing)
     return -1;
   const int country = GetCountryID(QString(), &c);
-  return int(c.InsertAndGetKey(QStringLiteral("INSERT INTO tblArtists (ArtistName, ArtistSortorder, Country_ID) VALUES (?, ?, ?)"),
-                               {NotNull(ArtistName), NotNull(ArtistName), country}, QStringLiteral("tblArtists")));
+  return int(c.InsertAndGetKey(
+      QStringLiteral("INSERT INTO tblArtists (ArtistName, ArtistSortorder, Country_ID) VALUES (?, ?, ?)"),
+      {NotNull(ArtistName), NotNull(ArtistName), country}, QStringLiteral("tblArtists")));
 }
 
 QString TMIBDataModule::GetArtistName(int ArtistID)
 {
   std::unique_ptr<TAdoConnection> own = TDatabaseCommandHelper::CreateConnectionFromInfo(FMain.Info(), ilReadCommitted);
-  return own->ExecuteScalar(QStringLiteral("SELECT ArtistName FROM tblArtists WHERE Artist_ID=?"), {ArtistID}).toString();
+  return own->ExecuteScalar(QStringLiteral("SELECT ArtistName FROM tblArtists WHERE Artist_ID=?"), {ArtistID})
+      .toString();
 }
 
 QString TMIBDataModule::ResolveArtistReference(const QString &Text)
@@ -120,15 +126,18 @@ void TMIBDataModule::SetArtistInfo(int ArtistID, const TArtistInfoType &Info)
 {
   TOperation transaction(FMain);
   if (FMain.ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM tblArtists WHERE Artist_ID=?"), {ArtistID}).toInt() == 0)
-    throw EMIBDataError(QStringLiteral("The artist with the id %1 is not in the database; its information was not saved.").arg(ArtistID));
+    throw EMIBDataError(
+        QStringLiteral("The artist with the id %1 is not in the database; its information was not saved.")
+            .arg(ArtistID));
   const int country = GetCountryID(Info.Country);
-  FMain.Execute(QStringLiteral("UPDATE tblArtists SET Biography=?, Country_ID=?, Formed=?, Disbanded=?, FormedDate=?, "
-                               "DisbandedDate=?, ArtistURL=?, BornName=?, IsArtist=?, HasBiography=?, ArtistSortorder=? "
-                               "WHERE Artist_ID=?"),
-                {Info.Biography, country, Info.Formed == -1 ? NullInt() : QVariant(Info.Formed),
-                 Info.Disbanded == -1 ? NullInt() : QVariant(Info.Disbanded), NullIf(Info.FormedDate.isEmpty(), Info.FormedDate),
-                 NullIf(Info.DisbandedDate.isEmpty(), Info.DisbandedDate), Info.URL, Info.BornName, Info.IsArtist ? 1 : 0,
-                 Info.Biography.isEmpty() ? 0 : 1, Info.SortOrder, ArtistID});
+  FMain.Execute(
+      QStringLiteral("UPDATE tblArtists SET Biography=?, Country_ID=?, Formed=?, Disbanded=?, FormedDate=?, "
+                     "DisbandedDate=?, ArtistURL=?, BornName=?, IsArtist=?, HasBiography=?, ArtistSortorder=? "
+                     "WHERE Artist_ID=?"),
+      {Info.Biography, country, Info.Formed == -1 ? NullInt() : QVariant(Info.Formed),
+       Info.Disbanded == -1 ? NullInt() : QVariant(Info.Disbanded), NullIf(Info.FormedDate.isEmpty(), Info.FormedDate),
+       NullIf(Info.DisbandedDate.isEmpty(), Info.DisbandedDate), Info.URL, Info.BornName, Info.IsArtist ? 1 : 0,
+       Info.Biography.isEmpty() ? 0 : 1, Info.SortOrder, ArtistID});
   transaction.Commit();
 }
 
@@ -136,12 +145,14 @@ void TMIBDataModule::DeleteArtist(int ArtistID)
 {
   TOperation transaction(FMain);
   const int tracks =
-    FMain.ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM tblArtist_x_Detail WHERE Artist_ID=?"), {ArtistID}).toInt();
+      FMain.ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM tblArtist_x_Detail WHERE Artist_ID=?"), {ArtistID})
+          .toInt();
   if (tracks > 0)
     throw EMIBDataError(QStringLiteral("The artist \"%1\" is not deleted: %2 tracks in the database still name it.")
-                          .arg(GetArtistName(ArtistID))
-                          .arg(tracks));
-  FMain.Execute(QStringLiteral("DELETE FROM tblArtistRelations WHERE Artist_ID=? OR RelatedArtist_ID=?"), {ArtistID, ArtistID});
+                            .arg(GetArtistName(ArtistID))
+                            .arg(tracks));
+  FMain.Execute(QStringLiteral("DELETE FROM tblArtistRelations WHERE Artist_ID=? OR RelatedArtist_ID=?"),
+                {ArtistID, ArtistID});
   FMain.Execute(QStringLiteral("DELETE FROM tblArtists WHERE Artist_ID=?"), {ArtistID});
   transaction.Commit();
 }
@@ -153,9 +164,10 @@ void TMIBDataModule::RenameArtist(int ArtistID, const QString &NewName)
 
 void TMIBDataModule::SetFilesArtistSortOrder(int ArtistID, const QString &SortOrder)
 {
-  FMain.Execute(QStringLiteral("UPDATE tblDetail SET artistsortorder=?, file_timestamp=? WHERE TotalArtists=1 AND Detail_ID IN "
-                               "(SELECT Detail_ID FROM tblArtist_x_Detail WHERE Artist_ID=? AND OrderNumber=1)"),
-                {SortOrder, TVXAClassHelper::DateTimeToFileDate(QDateTime::currentDateTime()), ArtistID});
+  FMain.Execute(
+      QStringLiteral("UPDATE tblDetail SET artistsortorder=?, file_timestamp=? WHERE TotalArtists=1 AND Detail_ID IN "
+                     "(SELECT Detail_ID FROM tblArtist_x_Detail WHERE Artist_ID=? AND OrderNumber=1)"),
+      {SortOrder, TVXAClassHelper::DateTimeToFileDate(QDateTime::currentDateTime()), ArtistID});
 }
 
 // ---- Relations
@@ -168,11 +180,15 @@ void TMIBDataModule::AddRelation(int ArtistID, const QString &RelatedArtistName,
   const int related = GetArtistID(RelatedArtistName, true);
   const auto insert = [this](int From, int To, int Type) {
     const QVariantList key = {From, To, Type};
-    if (FMain.ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM tblArtistRelations WHERE Artist_ID=? AND RelatedArtist_ID=? "
-                                           "AND RelationType=?"),
-                            key)
-          .toInt() == 0)
-      FMain.Execute(QStringLiteral("INSERT INTO tblArtistRelations (Artist_ID, RelatedArtist_ID, RelationType) VALUES (?, ?, ?)"), key);
+    if (FMain
+            .ExecuteScalar(
+                QStringLiteral("SELECT COUNT(*) FROM tblArtistRelations WHERE Artist_ID=? AND RelatedArtist_ID=? "
+                               "AND RelationType=?"),
+                key)
+            .toInt() == 0)
+      FMain.Execute(
+          QStringLiteral("INSERT INTO tblArtistRelations (Artist_ID, RelatedArtist_ID, RelationType) VALUES (?, ?, ?)"),
+          key);
   };
   insert(ArtistID, related, RelationType);
   if (ReverseType != -1)
@@ -183,7 +199,8 @@ void TMIBDataModule::AddRelation(int ArtistID, const QString &RelatedArtistName,
 void TMIBDataModule::DeleteRelations(int ArtistID, int RelationType, int ReverseType)
 {
   if (ReverseType == -1)
-    FMain.Execute(QStringLiteral("DELETE FROM tblArtistRelations WHERE Artist_ID=? AND RelationType=?"), {ArtistID, RelationType});
+    FMain.Execute(QStringLiteral("DELETE FROM tblArtistRelations WHERE Artist_ID=? AND RelationType=?"),
+                  {ArtistID, RelationType});
   else
     FMain.Execute(QStringLiteral("DELETE FROM tblArtistRelations WHERE (Artist_ID=? AND RelationType=?) OR "
                                  "(RelatedArtist_ID=? AND RelationType=?)"),
@@ -194,9 +211,10 @@ void TMIBDataModule::GetRelatedArtistNames(int ArtistID, int RelationType, QStri
 {
   Strings.clear();
   TAdoDataSet data(FMain);
-  data.Open(QStringLiteral("SELECT tblArtists.ArtistName FROM tblArtistRelations INNER JOIN tblArtists ON tblArtists.Artist_ID = "
-                           "tblArtistRelations.RelatedArtist_ID WHERE tblArtistRelations.Artist_ID=? AND "
-                           "tblArtistRelations.RelationType=? ORDER BY tblArtistRelations.ArtistRelation_ID"),
+  data.Open(QStringLiteral(
+                "SELECT tblArtists.ArtistName FROM tblArtistRelations INNER JOIN tblArtists ON tblArtists.Artist_ID = "
+                "tblArtistRelations.RelatedArtist_ID WHERE tblArtistRelations.Artist_ID=? AND "
+                "tblArtistRelations.RelationType=? ORDER BY tblArtistRelations.ArtistRelation_ID"),
             {ArtistID, RelationType});
   for (; !data.Eof(); data.Next())
     if (!Strings.contains(data.Field(0).toString()))
@@ -207,9 +225,10 @@ void TMIBDataModule::NamesOfRelation(int ArtistID, int RelationType, QString &Te
 {
   Text.clear();
   TAdoDataSet data(FMain);
-  data.Open(QStringLiteral("SELECT DISTINCT tblArtists.ArtistName FROM tblArtistRelations INNER JOIN tblArtists ON "
-                           "tblArtists.Artist_ID = tblArtistRelations.RelatedArtist_ID WHERE tblArtistRelations.Artist_ID=? AND "
-                           "tblArtistRelations.RelationType=? ORDER BY tblArtists.ArtistName"),
+  data.Open(QStringLiteral(
+                "SELECT DISTINCT tblArtists.ArtistName FROM tblArtistRelations INNER JOIN tblArtists ON "
+                "tblArtists.Artist_ID = tblArtistRelations.RelatedArtist_ID WHERE tblArtistRelations.Artist_ID=? AND "
+                "tblArtistRelations.RelationType=? ORDER BY tblArtists.ArtistName"),
             {ArtistID, RelationType});
   for (; !data.Eof(); data.Next())
     AppendLine(Text, data.Field(0).toString());
@@ -242,20 +261,28 @@ void TMIBDataModule::RelationXML(int ArtistID, int RelationType, const char *Lis
     if (!sql.isEmpty())
       data.Open(sql);
   } else {
-    data.Open(QStringLiteral("SELECT DISTINCT tblArtists.ArtistName, 0, tblArtists.Artist_ID FROM tblArtistRelations INNER JOIN "
-                             "tblArtists ON tblArtists.Artist_ID = tblArtistRelations.RelatedArtist_ID WHERE "
-                             "tblArtistRelations.Artist_ID=? AND tblArtistRelations.RelationType=? ORDER BY tblArtists.ArtistName"),
-              {ArtistID, RelationType});
+    data.Open(
+        QStringLiteral(
+            "SELECT DISTINCT tblArtists.ArtistName, 0, tblArtists.Artist_ID FROM tblArtistRelations INNER JOIN "
+            "tblArtists ON tblArtists.Artist_ID = tblArtistRelations.RelatedArtist_ID WHERE "
+            "tblArtistRelations.Artist_ID=? AND tblArtistRelations.RelationType=? ORDER BY tblArtists.ArtistName"),
+        {ArtistID, RelationType});
   }
   for (; !data.Eof(); data.Next())
     AppendLine(XML, QStringLiteral("<%1 name=\"%2\" id=\"%3\"/>")
-                      .arg(QLatin1String(Item), TVXAClassHelper::XMLEncode(data.Field(0).toString()))
-                      .arg(data.Field(2).toInt()));
+                        .arg(QLatin1String(Item), TVXAClassHelper::XMLEncode(data.Field(0).toString()))
+                        .arg(data.Field(2).toInt()));
   AppendLine(XML, QStringLiteral("</%1>").arg(QLatin1String(List)));
 }
 
-void TMIBDataModule::GetMemberXML(int ArtistID, QString &XML) { RelationXML(ArtistID, rtGroupMembers, "member-list", "member", XML); }
-void TMIBDataModule::GetMemberOfXML(int ArtistID, QString &XML) { RelationXML(ArtistID, rtMemberOf, "member-of-list", "member-of", XML); }
+void TMIBDataModule::GetMemberXML(int ArtistID, QString &XML)
+{
+  RelationXML(ArtistID, rtGroupMembers, "member-list", "member", XML);
+}
+void TMIBDataModule::GetMemberOfXML(int ArtistID, QString &XML)
+{
+  RelationXML(ArtistID, rtMemberOf, "member-of-list", "member-of", XML);
+}
 void TMIBDataModule::GetAKAXML(int ArtistID, QString &XML) { RelationXML(ArtistID, rtAKA, "aka-list", "aka", XML); }
 
 // ---- Countries
@@ -264,22 +291,25 @@ int TMIBDataModule::GetCountryID(const QString &CountryName, TAdoConnection *Con
 {
   TAdoConnection &c = Use(Connection);
   const QVariant id =
-    c.ExecuteScalar(QStringLiteral("SELECT Country_ID FROM tblCountries WHERE CountryName=? ORDER BY Country_ID"), {NotNull(CountryName)});
+      c.ExecuteScalar(QStringLiteral("SELECT Country_ID FROM tblCountries WHERE CountryName=? ORDER BY Country_ID"),
+                      {NotNull(CountryName)});
   if (id.isValid() && !id.isNull())
     return id.toInt();
-  return int(c.InsertAndGetKey(QStringLiteral("INSERT INTO tblCountries (CountryName) VALUES (?)"), {NotNull(CountryName)},
-                               QStringLiteral("tblCountries")));
+  return int(c.InsertAndGetKey(QStringLiteral("INSERT INTO tblCountries (CountryName) VALUES (?)"),
+                               {NotNull(CountryName)}, QStringLiteral("tblCountries")));
 }
 
 void TMIBDataModule::DeleteCountry(int CountryID)
 {
   TOperation transaction(FMain);
-  const int users = FMain.ExecuteScalar(QStringLiteral("SELECT (SELECT COUNT(*) FROM tblArtists WHERE Country_ID=?) + "
-                                                       "(SELECT COUNT(*) FROM tblLabels WHERE Country_ID=?)"),
-                                        {CountryID, CountryID})
-                      .toInt();
+  const int users = FMain
+                        .ExecuteScalar(QStringLiteral("SELECT (SELECT COUNT(*) FROM tblArtists WHERE Country_ID=?) + "
+                                                      "(SELECT COUNT(*) FROM tblLabels WHERE Country_ID=?)"),
+                                       {CountryID, CountryID})
+                        .toInt();
   if (users > 0)
-    throw EMIBDataError(QStringLiteral("The country is not deleted: %1 artists or labels still name it as their country.").arg(users));
+    throw EMIBDataError(
+        QStringLiteral("The country is not deleted: %1 artists or labels still name it as their country.").arg(users));
   FMain.Execute(QStringLiteral("DELETE FROM tblCountries WHERE Country_ID=?"), {CountryID});
   transaction.Commit();
 }
@@ -287,18 +317,23 @@ void TMIBDataModule::DeleteCountry(int CountryID)
 void TMIBDataModule::RenameCountry(int CountryID, const QString &NewName)
 {
   TOperation transaction(FMain);
-  if (FMain.ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM tblCountries WHERE CountryName=? AND Country_ID<>?"),
-                          {NotNull(NewName), CountryID})
-        .toInt() > 0)
-    throw EMIBDataError(QStringLiteral("The country is not renamed: a country named \"%1\" exists already.").arg(NewName));
-  FMain.Execute(QStringLiteral("UPDATE tblCountries SET CountryName=? WHERE Country_ID=?"), {NotNull(NewName), CountryID});
+  if (FMain
+          .ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM tblCountries WHERE CountryName=? AND Country_ID<>?"),
+                         {NotNull(NewName), CountryID})
+          .toInt() > 0)
+    throw EMIBDataError(
+        QStringLiteral("The country is not renamed: a country named \"%1\" exists already.").arg(NewName));
+  FMain.Execute(QStringLiteral("UPDATE tblCountries SET CountryName=? WHERE Country_ID=?"),
+                {NotNull(NewName), CountryID});
   transaction.Commit();
 }
 
 bool TMIBDataModule::CountryNameTaken(const QString &Name, int OwnId)
 {
-  return FMain.ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM tblCountries WHERE CountryName=? AND Country_ID<>?"), {Name, OwnId})
-           .toInt() > 0;
+  return FMain
+             .ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM tblCountries WHERE CountryName=? AND Country_ID<>?"),
+                            {Name, OwnId})
+             .toInt() > 0;
 }
 
 QList<TMIBDataModule::TManagedEntry> TMIBDataModule::GetManagedEntries(int Kind)
@@ -317,22 +352,27 @@ QList<TMIBDataModule::TManagedEntry> TMIBDataModule::GetManagedEntries(int Kind)
 
 int TMIBDataModule::GetLabelID(const QString &LabelName)
 {
-  const QVariant id =
-    FMain.ExecuteScalar(QStringLiteral("SELECT Label_ID FROM tblLabels WHERE LabelName=? ORDER BY Label_ID"), {NotNull(LabelName)});
+  const QVariant id = FMain.ExecuteScalar(
+      QStringLiteral("SELECT Label_ID FROM tblLabels WHERE LabelName=? ORDER BY Label_ID"), {NotNull(LabelName)});
   if (id.isValid() && !id.isNull())
     return id.toInt();
   const int country = GetCountryID(QString());
-  return int(FMain.InsertAndGetKey(QStringLiteral("INSERT INTO tblLabels (LabelName, Country_ID) VALUES (?, ?)"), {NotNull(LabelName), country},
-                                   QStringLiteral("tblLabels")));
+  return int(FMain.InsertAndGetKey(QStringLiteral("INSERT INTO tblLabels (LabelName, Country_ID) VALUES (?, ?)"),
+                                   {NotNull(LabelName), country}, QStringLiteral("tblLabels")));
 }
 
 bool TMIBDataModule::LabelNameTaken(const QString &Name, int OwnId)
 {
-  return FMain.ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM tblLabels WHERE LabelName=? AND Label_ID<>?"), {Name, OwnId})
-           .toInt() > 0;
+  return FMain
+             .ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM tblLabels WHERE LabelName=? AND Label_ID<>?"),
+                            {Name, OwnId})
+             .toInt() > 0;
 }
 
-void TMIBDataModule::DeleteLabel(int LabelID) { FMain.Execute(QStringLiteral("DELETE FROM tblLabels WHERE Label_ID=?"), {LabelID}); }
+void TMIBDataModule::DeleteLabel(int LabelID)
+{
+  FMain.Execute(QStringLiteral("DELETE FROM tblLabels WHERE Label_ID=?"), {LabelID});
+}
 
 void TMIBDataModule::RenameLabel(int LabelID, const QString &NewName)
 {
@@ -347,10 +387,12 @@ QString TMIBDataModule::GetLabelUrl(int LabelID)
 QString TMIBDataModule::GetLabelCountry(int LabelID)
 {
   return FMain
-    .ExecuteScalar(QStringLiteral("SELECT tblCountries.CountryName FROM tblCountries INNER JOIN tblLabels ON tblCountries.Country_ID = "
-                                  "tblLabels.Country_ID WHERE tblLabels.Label_ID=?"),
-                   {LabelID})
-    .toString();
+      .ExecuteScalar(
+          QStringLiteral(
+              "SELECT tblCountries.CountryName FROM tblCountries INNER JOIN tblLabels ON tblCountries.Country_ID = "
+              "tblLabels.Country_ID WHERE tblLabels.Label_ID=?"),
+          {LabelID})
+      .toString();
 }
 
 QString TMIBDataModule::GetLabelProfile(int LabelID)
@@ -388,7 +430,8 @@ QByteArray TMIBDataModule::MakePictureThumbnail(const QString &FileName) const
 
 QString TMIBDataModule::ChoosePicture(const QString &InitialFolder)
 {
-  const QString filter = QStringLiteral("Pictures (%1)").arg(QString::fromLatin1(kPictureFilter).replace(QLatin1Char(';'), QLatin1Char(' ')));
+  const QString filter = QStringLiteral("Pictures (%1)")
+                             .arg(QString::fromLatin1(kPictureFilter).replace(QLatin1Char(';'), QLatin1Char(' ')));
   const QString folder = InitialFolder.isEmpty() ? FLastPictureFolder : InitialFolder;
   const QString file = FHooks.ChoosePictureFile ? FHooks.ChoosePictureFile(folder, filter)
                                                 : QFileDialog::getOpenFileName(nullptr, QString(), folder, filter);
@@ -421,12 +464,12 @@ void TMIBDataModule::SetLabelPictureFromFile(const QString &LabelName, const QSt
     StoreLabelPicture(picture, LabelName);
 }
 
-void TMIBDataModule::StorePicture(const char *Table, const char *PictureField, const char *NameField, const QByteArray &Picture,
-                                  const QString &Name, bool SetHasPicture)
+void TMIBDataModule::StorePicture(const char *Table, const char *PictureField, const char *NameField,
+                                  const QByteArray &Picture, const QString &Name, bool SetHasPicture)
 {
   FMain.Execute(QStringLiteral("UPDATE %1 SET %2=?%3 WHERE %4=?")
-                  .arg(QLatin1String(Table), QLatin1String(PictureField),
-                       SetHasPicture ? QStringLiteral(", HasPicture=1") : QString(), QLatin1String(NameField)),
+                    .arg(QLatin1String(Table), QLatin1String(PictureField),
+                         SetHasPicture ? QStringLiteral(", HasPicture=1") : QString(), QLatin1String(NameField)),
                 {Picture, Name});
 }
 
@@ -443,11 +486,12 @@ void TMIBDataModule::StoreLabelPicture(const QByteArray &Picture, const QString 
 void TMIBDataModule::ShowPicture(QLabel *Image, const char *Table, const char *PictureField, const char *NameField,
                                  const QString &Name, const char *FileName)
 {
-  const QByteArray picture = FMain
-                               .ExecuteScalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3=?")
-                                                .arg(QLatin1String(PictureField), QLatin1String(Table), QLatin1String(NameField)),
-                                              {Name})
-                               .toByteArray();
+  const QByteArray picture =
+      FMain
+          .ExecuteScalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3=?")
+                             .arg(QLatin1String(PictureField), QLatin1String(Table), QLatin1String(NameField)),
+                         {Name})
+          .toByteArray();
   if (Image)
     Image->clear();
   if (picture.isEmpty())
@@ -472,8 +516,10 @@ void TMIBDataModule::LoadLabelPicture(QLabel *Image, const QString &LabelName)
 void TMIBDataModule::RemoveArtistPicture(const QString &ArtistName)
 {
   const int id = GetArtistID(ArtistName, true);
-  FMain.Execute(QStringLiteral("UPDATE tblArtists SET ArtistPicture=NULL, ArtistPicturePath=NULL, HasPicture=NULL WHERE Artist_ID=?"),
-                {id});
+  FMain.Execute(
+      QStringLiteral(
+          "UPDATE tblArtists SET ArtistPicture=NULL, ArtistPicturePath=NULL, HasPicture=NULL WHERE Artist_ID=?"),
+      {id});
 }
 
 void TMIBDataModule::RemoveLabelPicture(const QString &LabelName)
@@ -486,14 +532,15 @@ void TMIBDataModule::RemoveLabelPicture(const QString &LabelName)
 
 void TMIBDataModule::GetValueList(int Kind, QString &Text)
 {
-  static const char *const kLists[] = {
-    "SELECT DISTINCT artist FROM tblDetail WHERE artist IS NOT NULL ORDER BY artist",
-    "SELECT DISTINCT AlbumName FROM tblAlbums ORDER BY AlbumName",
-    "SELECT DISTINCT genre FROM tblDetail WHERE genre IS NOT NULL",
-    ("SELECT LabelName AS Name FROM tblLabels WHERE LabelName IS NOT NULL UNION SELECT publisher FROM tblDetail WHERE publisher "
-     "IS NOT NULL ORDER BY 1"),
-    "SELECT relyear AS Y FROM tblDetail WHERE relyear > 0 UNION SELECT recyear FROM tblDetail WHERE recyear > 0 ORDER BY 1",
-    "SELECT DISTINCT CountryName FROM tblCountries"};
+  static const char *const kLists[] = {"SELECT DISTINCT artist FROM tblDetail WHERE artist IS NOT NULL ORDER BY artist",
+                                       "SELECT DISTINCT AlbumName FROM tblAlbums ORDER BY AlbumName",
+                                       "SELECT DISTINCT genre FROM tblDetail WHERE genre IS NOT NULL",
+                                       ("SELECT LabelName AS Name FROM tblLabels WHERE LabelName IS NOT NULL UNION "
+                                        "SELECT publisher FROM tblDetail WHERE publisher "
+                                        "IS NOT NULL ORDER BY 1"),
+                                       "SELECT relyear AS Y FROM tblDetail WHERE relyear > 0 UNION SELECT recyear FROM "
+                                       "tblDetail WHERE recyear > 0 ORDER BY 1",
+                                       "SELECT DISTINCT CountryName FROM tblCountries"};
   Text.clear();
   if (Kind < 0 || Kind > 5)
     return;
@@ -507,12 +554,15 @@ void TMIBDataModule::GetValueList(int Kind, QString &Text)
 
 QByteArray TMIBDataModule::GetArtistPictureData(TAdoConnection &Connection, const QString &ArtistName)
 {
-  return Connection.ExecuteScalar(QStringLiteral("SELECT ArtistPicture FROM tblArtists WHERE ArtistName=?"), {ArtistName}).toByteArray();
+  return Connection
+      .ExecuteScalar(QStringLiteral("SELECT ArtistPicture FROM tblArtists WHERE ArtistName=?"), {ArtistName})
+      .toByteArray();
 }
 
 void TMIBDataModule::OpenSoleArtistTracks(TAdoDataSet &Data, int ArtistID)
 {
-  Data.Open(QStringLiteral("SELECT d.Detail_ID, d.path, d.filename FROM tblDetail d INNER JOIN tblArtist_x_Detail x ON x.Detail_ID = d.Detail_ID "
+  Data.Open(QStringLiteral("SELECT d.Detail_ID, d.path, d.filename FROM tblDetail d INNER JOIN tblArtist_x_Detail x ON "
+                           "x.Detail_ID = d.Detail_ID "
                            "WHERE x.Artist_ID=? AND x.OrderNumber=1 AND d.TotalArtists=1 ORDER BY d.Detail_ID"),
             {ArtistID});
 }

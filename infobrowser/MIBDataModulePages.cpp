@@ -63,7 +63,8 @@ void TMIBDataModule::RenderLabelPage(const QString &LabelName, const QString &St
 int TMIBDataModule::FindCountryID(TAdoConnection &Connection, const QString &CountryName)
 {
   const QVariant id = Connection.ExecuteScalar(
-    QStringLiteral("SELECT Country_ID FROM tblCountries WHERE CountryName=? ORDER BY Country_ID"), {NotNull(CountryName)});
+      QStringLiteral("SELECT Country_ID FROM tblCountries WHERE CountryName=? ORDER BY Country_ID"),
+      {NotNull(CountryName)});
   return id.isNull() ? -1 : id.toInt();
 }
 
@@ -82,7 +83,10 @@ void TMIBDataModule::RenderSearchPage(const QString &SearchText, int Flags, QStr
   TSearchRenderClass::RenderXML(FSession, SearchText, Flags, XML, FHooks.Charset);
 }
 
-void TMIBDataModule::RenderStartPage(QString &XML) { TStartRenderClass::RenderXML(FSession, FHooks.TempFolder, FHooks.Charset, XML); }
+void TMIBDataModule::RenderStartPage(QString &XML)
+{
+  TStartRenderClass::RenderXML(FSession, FHooks.TempFolder, FHooks.Charset, XML);
+}
 
 void TMIBDataModule::RenderStatisticsPage(QString &XML)
 {
@@ -91,7 +95,8 @@ void TMIBDataModule::RenderStatisticsPage(QString &XML)
 
 void TMIBDataModule::RenderGenreStylePage(const QString &StyleID, const QString &StatisticsPicture, QString &XML)
 {
-  TGenreStyleRenderClass::RenderXML(FSession, StyleID, FHooks.TempFolder, XML, FHooks.Charset, StatisticsPicture, IdOrNone(StyleID));
+  TGenreStyleRenderClass::RenderXML(FSession, StyleID, FHooks.TempFolder, XML, FHooks.Charset, StatisticsPicture,
+                                    IdOrNone(StyleID));
 }
 
 void TMIBDataModule::RenderGenreCategoryPage(const QString &CategoryID, const QString &StatisticsPicture, QString &XML)
@@ -100,22 +105,25 @@ void TMIBDataModule::RenderGenreCategoryPage(const QString &CategoryID, const QS
                                        IdOrNone(CategoryID));
 }
 
-void TMIBDataModule::RenderGenreOverviewPage(QString &XML) { TGenreOverviewRenderClass::RenderXML(FSession, FHooks.Charset, XML); }
+void TMIBDataModule::RenderGenreOverviewPage(QString &XML)
+{
+  TGenreOverviewRenderClass::RenderXML(FSession, FHooks.Charset, XML);
+}
 
 void TMIBDataModule::RenderTrackPage(int DetailID, QString &XML)
 {
   TTrackRenderClass::RenderXML(FSession, DetailID, FHooks.TempFolder, XML, FHooks.Charset);
 }
 
-#define LUMORA_DEFINE_DAYS_CHART(Name, Class, Days) \
+#define LUMORA_DEFINE_DAYS_CHART(Name, Class, Days)                                                                    \
   void TMIBDataModule::Name(QString &XML) { Class::RenderXML(FSession, Days, FHooks.TempFolder, XML, FHooks.Charset); }
 LUMORA_MIB_DAYS_CHARTS(LUMORA_DEFINE_DAYS_CHART)
 #undef LUMORA_DEFINE_DAYS_CHART
 
-#define LUMORA_DEFINE_PERIOD_CHART(Name, Class, Period)                                      \
-  void TMIBDataModule::Name(int Date, QString &XML)                                          \
-  {                                                                                          \
-    Class::RenderXML(FSession, Date, FHooks.TempFolder, XML, Period, FHooks.Charset);        \
+#define LUMORA_DEFINE_PERIOD_CHART(Name, Class, Period)                                                                \
+  void TMIBDataModule::Name(int Date, QString &XML)                                                                    \
+  {                                                                                                                    \
+    Class::RenderXML(FSession, Date, FHooks.TempFolder, XML, Period, FHooks.Charset);                                  \
   }
 LUMORA_MIB_PERIOD_CHARTS(LUMORA_DEFINE_PERIOD_CHART)
 #undef LUMORA_DEFINE_PERIOD_CHART

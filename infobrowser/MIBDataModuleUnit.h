@@ -84,41 +84,41 @@ struct THistoryTotals
 
 struct TMIBDataModuleHooks
 {
-  QString TempFolder;                         // the private temporary folder, ends with "/"
+  QString TempFolder;                             // the private temporary folder, ends with "/"
   QString Charset = QStringLiteral("ISO-8859-1"); // the session's "CharSet": the pages' declared encoding
-  std::function<int()> ThumbnailQuality;      // DBE "Thumbnail Quality"; 40
-  std::function<QString()> ArtistPicturePath; // Paths "ArtistBrowser PicPath"; empty
+  std::function<int()> ThumbnailQuality;          // DBE "Thumbnail Quality"; 40
+  std::function<QString()> ArtistPicturePath;     // Paths "ArtistBrowser PicPath"; empty
   // The picture file dialog: the chosen file, or an empty text when cancelled. Unset: a file dialog.
   TOptionalHook<QString(const QString &InitialFolder, const QString &Filter)> ChoosePictureFile;
   LUMORA_HOOKS(TMIBDataModuleHooks, TempFolder, Charset, ThumbnailQuality, ArtistPicturePath, ChoosePictureFile)
 };
 
 // The chart entry points: name, render class, fixed argument (days, or the period of a date).
-#define LUMORA_MIB_DAYS_CHARTS(X)                                  \
-  X(RenderArtistChart90Days, TThreeMonthChartByArtist, 90)         \
-  X(RenderArtistChart180Days, TThreeMonthChartByArtist, 180)       \
-  X(RenderArtistChart360Days, TThreeMonthChartByArtist, 360)       \
-  X(RenderArtistChartAllTime, TThreeMonthChartByArtist, -1)        \
-  X(RenderAlbumChart90Days, TAlbumChartByArtist, 90)               \
-  X(RenderAlbumChart180Days, TAlbumChartByArtist, 180)             \
-  X(RenderAlbumChart360Days, TAlbumChartByArtist, 360)             \
-  X(RenderAlbumChartAllTime, TAlbumChartByArtist, -1)              \
-  X(RenderTrackChart90Days, TTrackChartClass, 90)                  \
-  X(RenderTrackChart180Days, TTrackChartClass, 180)                \
-  X(RenderTrackChart360Days, TTrackChartClass, 360)                \
+#define LUMORA_MIB_DAYS_CHARTS(X)                                                                                      \
+  X(RenderArtistChart90Days, TThreeMonthChartByArtist, 90)                                                             \
+  X(RenderArtistChart180Days, TThreeMonthChartByArtist, 180)                                                           \
+  X(RenderArtistChart360Days, TThreeMonthChartByArtist, 360)                                                           \
+  X(RenderArtistChartAllTime, TThreeMonthChartByArtist, -1)                                                            \
+  X(RenderAlbumChart90Days, TAlbumChartByArtist, 90)                                                                   \
+  X(RenderAlbumChart180Days, TAlbumChartByArtist, 180)                                                                 \
+  X(RenderAlbumChart360Days, TAlbumChartByArtist, 360)                                                                 \
+  X(RenderAlbumChartAllTime, TAlbumChartByArtist, -1)                                                                  \
+  X(RenderTrackChart90Days, TTrackChartClass, 90)                                                                      \
+  X(RenderTrackChart180Days, TTrackChartClass, 180)                                                                    \
+  X(RenderTrackChart360Days, TTrackChartClass, 360)                                                                    \
   X(RenderTrackChartAllTime, TTrackChartClass, -1)
-#define LUMORA_MIB_PERIOD_CHARTS(X)                 \
-  X(RenderDayArtistChart, TWeekChartByArtist, 1)    \
-  X(RenderDayAlbumChart, TWeekChartByAlbum, 1)      \
-  X(RenderDayTrackChart, TWeekChartByTrack, 1)      \
-  X(RenderWeekArtistChart, TWeekChartByArtist, 2)   \
-  X(RenderWeekAlbumChart, TWeekChartByAlbum, 2)     \
-  X(RenderWeekTrackChart, TWeekChartByTrack, 2)     \
-  X(RenderMonthArtistChart, TWeekChartByArtist, 3)  \
-  X(RenderMonthAlbumChart, TWeekChartByAlbum, 3)    \
-  X(RenderMonthTrackChart, TWeekChartByTrack, 3)    \
-  X(RenderYearArtistChart, TWeekChartByArtist, 4)   \
-  X(RenderYearAlbumChart, TWeekChartByAlbum, 4)     \
+#define LUMORA_MIB_PERIOD_CHARTS(X)                                                                                    \
+  X(RenderDayArtistChart, TWeekChartByArtist, 1)                                                                       \
+  X(RenderDayAlbumChart, TWeekChartByAlbum, 1)                                                                         \
+  X(RenderDayTrackChart, TWeekChartByTrack, 1)                                                                         \
+  X(RenderWeekArtistChart, TWeekChartByArtist, 2)                                                                      \
+  X(RenderWeekAlbumChart, TWeekChartByAlbum, 2)                                                                        \
+  X(RenderWeekTrackChart, TWeekChartByTrack, 2)                                                                        \
+  X(RenderMonthArtistChart, TWeekChartByArtist, 3)                                                                     \
+  X(RenderMonthAlbumChart, TWeekChartByAlbum, 3)                                                                       \
+  X(RenderMonthTrackChart, TWeekChartByTrack, 3)                                                                       \
+  X(RenderYearArtistChart, TWeekChartByArtist, 4)                                                                      \
+  X(RenderYearAlbumChart, TWeekChartByAlbum, 4)                                                                        \
   X(RenderYearTrackChart, TWeekChartByTrack, 4)
 
 class TMIBDataModule
@@ -160,7 +160,10 @@ public:
   void GetInfluencedBy(int ArtistID, QStringList &Strings) { GetRelatedArtistNames(ArtistID, rtInfluencedBy, Strings); }
   void GetFollowers(int ArtistID, QStringList &Strings) { GetRelatedArtistNames(ArtistID, rtFollowers, Strings); }
   void GetSeeAlso(int ArtistID, QStringList &Strings) { GetRelatedArtistNames(ArtistID, rtSeeAlso, Strings); }
-  void GetPerformedSongsBy(int ArtistID, QStringList &Strings) { GetRelatedArtistNames(ArtistID, rtPerformedSongsBy, Strings); }
+  void GetPerformedSongsBy(int ArtistID, QStringList &Strings)
+  {
+    GetRelatedArtistNames(ArtistID, rtPerformedSongsBy, Strings);
+  }
   void GetMemberList(int ArtistID, QString &Text);
   void GetMemberOfList(int ArtistID, QString &Text);
   void GetAKAList(int ArtistID, QString &Text);
@@ -220,9 +223,11 @@ public:
   // ---- Albums
   // Picture: the stored picture bytes, or nullptr for none.
   void AddAlbum(const QString &AlbumArtist, int ReleaseYear, const QString &AlbumName, const QString &AlbumLabel,
-                quint8 ReleaseType, bool Hidden, const QByteArray *Picture, const QString &PicturePath, bool SetPicture);
-  void UpdateAlbum(int AlbumID, int ReleaseYear, const QString &AlbumName, const QString &AlbumLabel, quint8 ReleaseType,
-                   bool Hidden, const QByteArray *Picture, const QString &PicturePath, bool SetPicture);
+                quint8 ReleaseType, bool Hidden, const QByteArray *Picture, const QString &PicturePath,
+                bool SetPicture);
+  void UpdateAlbum(int AlbumID, int ReleaseYear, const QString &AlbumName, const QString &AlbumLabel,
+                   quint8 ReleaseType, bool Hidden, const QByteArray *Picture, const QString &PicturePath,
+                   bool SetPicture);
   // Raises EMIBDataError while tracks belong to the album; its review goes with it.
   void DeleteAlbum(int AlbumID);
   void GetAlbumArtistAndName(int AlbumID, QString &AlbumArtist, QString &AlbumName);
@@ -328,8 +333,8 @@ private:
   void NamesOfRelation(int ArtistID, int RelationType, QString &Text);
   void StorePicture(const char *Table, const char *PictureField, const char *NameField, const QByteArray &Picture,
                     const QString &Name, bool SetHasPicture);
-  void ShowPicture(QLabel *Image, const char *Table, const char *PictureField, const char *NameField, const QString &Name,
-                   const char *FileName);
+  void ShowPicture(QLabel *Image, const char *Table, const char *PictureField, const char *NameField,
+                   const QString &Name, const char *FileName);
   QString ChoosePicture(const QString &InitialFolder);
 
   TAdoConnection &FMain;

@@ -72,15 +72,16 @@ void TEARPageFiles::DeleteUnusedFiles(const QString &Folder)
 
 // ---- The worker
 
-TNowPlayingInfoWorkerThread::TNowPlayingInfoWorkerThread(const QString &Artist, int CueIndex, bool IsCuePoint, bool FileMissing,
-                                                         const QString &DocumentFile, const QString &XSLFile,
-                                                         const QString &PageFile, int DetailId, const QString &FileName,
-                                                         const QString &Genre, const IDatabaseSession *Session,
-                                                         const QString &Charset, const QString &TempFolder,
-                                                         const TNowPlayingCue &Cue, QObject *Parent)
-  : QThread(Parent), FArtist(Artist), FCueIndex(CueIndex), FIsCuePoint(IsCuePoint), FFileMissing(FileMissing),
-    FDocumentFile(DocumentFile), FXSLFile(XSLFile), FPageFile(PageFile), FDetailId(DetailId), FFileName(FileName),
-    FGenre(Genre), FSession(Session), FCharset(Charset), FTempFolder(TempFolder), FCue(Cue)
+TNowPlayingInfoWorkerThread::TNowPlayingInfoWorkerThread(const QString &Artist, int CueIndex, bool IsCuePoint,
+                                                         bool FileMissing, const QString &DocumentFile,
+                                                         const QString &XSLFile, const QString &PageFile, int DetailId,
+                                                         const QString &FileName, const QString &Genre,
+                                                         const IDatabaseSession *Session, const QString &Charset,
+                                                         const QString &TempFolder, const TNowPlayingCue &Cue,
+                                                         QObject *Parent)
+    : QThread(Parent), FArtist(Artist), FCueIndex(CueIndex), FIsCuePoint(IsCuePoint), FFileMissing(FileMissing),
+      FDocumentFile(DocumentFile), FXSLFile(XSLFile), FPageFile(PageFile), FDetailId(DetailId), FFileName(FileName),
+      FGenre(Genre), FSession(Session), FCharset(Charset), FTempFolder(TempFolder), FCue(Cue)
 {
   // The page and its pictures are one batch, kept while the page is made.
   FBatch = TEARPageFiles::BatchOf(FPageFile);
@@ -107,8 +108,9 @@ void TNowPlayingInfoWorkerThread::Render()
 {
   try {
     // A track of the collection gets the full document; otherwise the empty one stays.
-    const bool fullDocument = !FFileMissing && FDetailId >= 0 && FSession &&
-                              QFileInfo(FXSLFile).fileName().compare(QLatin1String("ear.xsl"), Qt::CaseInsensitive) == 0;
+    const bool fullDocument =
+        !FFileMissing && FDetailId >= 0 && FSession &&
+        QFileInfo(FXSLFile).fileName().compare(QLatin1String("ear.xsl"), Qt::CaseInsensitive) == 0;
     if (fullDocument && !FStop.load()) {
       std::unique_ptr<TAdoConnection> connection = TDatabaseCommandHelper::CreateConnection(*FSession);
       QString external;
@@ -117,31 +119,35 @@ void TNowPlayingInfoWorkerThread::Render()
       cue.CueIndex = FIsCuePoint ? FCueIndex : -1;
       const QString picturePrefix = QStringLiteral("ear_") + FBatch + QLatin1Char('_');
       try {
-        TExternalDataExtractor::ExtractNowPlayingData(*connection, external, FIsCuePoint, plays, FDetailId, FGenre, FArtist,
-                                                      cue, FTempFolder, &ExternalDataHolder(), picturePrefix);
+        TExternalDataExtractor::ExtractNowPlayingData(*connection, external, FIsCuePoint, plays, FDetailId, FGenre,
+                                                      FArtist, cue, FTempFolder, &ExternalDataHolder(), picturePrefix);
         FPlayCount = plays;
       } catch (const std::exception &e) {
         // The page goes on without the data around the track.
         external.clear();
-        LogMessage(QStringLiteral("The data around %1 could not be read: %2").arg(FFileName, QString::fromUtf8(e.what())), llWarning);
+        LogMessage(
+            QStringLiteral("The data around %1 could not be read: %2").arg(FFileName, QString::fromUtf8(e.what())),
+            llWarning);
       }
       connection.reset();
       QString xml;
-      TTrackRenderClass::RenderNowPlayingXML(*FSession, FDetailId, FCharset, FIsCuePoint ? FCueIndex : -1, picturePrefix,
-                                             FTempFolder, FDocumentFile, external, xml);
+      TTrackRenderClass::RenderNowPlayingXML(*FSession, FDetailId, FCharset, FIsCuePoint ? FCueIndex : -1,
+                                             picturePrefix, FTempFolder, FDocumentFile, external, xml);
     }
     if (FStop.load())
       return;
     TEARRenderClass renderer(FXSLFile, FCharset, FTempFolder, FParameters);
     QString page = FPageFile;
-    const bool rendered = page.isEmpty() ? renderer.RenderFileToTempHTML(FDocumentFile, page, QStringLiteral("ear_"), &FErrorText)
-                                         : renderer.RenderFile(FDocumentFile, page, &FErrorText);
+    const bool rendered = page.isEmpty()
+                              ? renderer.RenderFileToTempHTML(FDocumentFile, page, QStringLiteral("ear_"), &FErrorText)
+                              : renderer.RenderFile(FDocumentFile, page, &FErrorText);
     if (rendered)
       FResultPage = page;
     else
       LogMessage(FErrorText, llWarning);
   } catch (const std::exception &e) {
-    FErrorText = QStringLiteral("The now-playing page of %1 could not be made: %2").arg(FFileName, QString::fromUtf8(e.what()));
+    FErrorText =
+        QStringLiteral("The now-playing page of %1 could not be made: %2").arg(FFileName, QString::fromUtf8(e.what()));
     LogMessage(FErrorText, llWarning);
   }
 }

@@ -53,10 +53,10 @@ public:
   // main thread, which also removes the files of earlier pages that are neither shown nor being
   // made, and takes the section states and colours the page is rendered with.
   TNowPlayingInfoWorkerThread(const QString &Artist, int CueIndex, bool IsCuePoint, bool FileMissing,
-                              const QString &DocumentFile, const QString &XSLFile, const QString &PageFile, int DetailId,
-                              const QString &FileName, const QString &Genre, const IDatabaseSession *Session,
-                              const QString &Charset, const QString &TempFolder, const TNowPlayingCue &Cue = {},
-                              QObject *Parent = nullptr);
+                              const QString &DocumentFile, const QString &XSLFile, const QString &PageFile,
+                              int DetailId, const QString &FileName, const QString &Genre,
+                              const IDatabaseSession *Session, const QString &Charset, const QString &TempFolder,
+                              const TNowPlayingCue &Cue = {}, QObject *Parent = nullptr);
   ~TNowPlayingInfoWorkerThread() override;
 
   // The file the worker worked for, and the page it rendered (empty when none was).

@@ -136,11 +136,13 @@ int ResolveTargetVolume(TLumoraDataModule &Module, int StoredVolumeId)
   return Module.GetDefaultVolumeId();
 }
 
-QString VolumeLabel(TLumoraDataModule &Module, int VolumeId, const QString &UnnamedLibrary, const QString &UnnamedVolume)
+QString VolumeLabel(TLumoraDataModule &Module, int VolumeId, const QString &UnnamedLibrary,
+                    const QString &UnnamedVolume)
 {
   QString library, volume;
   Module.GetLibraryAndVolumeName(VolumeId, library, volume);
-  return (library.isEmpty() ? UnnamedLibrary : library) + QLatin1String(", ") + (volume.isEmpty() ? UnnamedVolume : volume);
+  return (library.isEmpty() ? UnnamedLibrary : library) + QLatin1String(", ") +
+         (volume.isEmpty() ? UnnamedVolume : volume);
 }
 
 QList<TVolumeConflict> CheckFolders(TLumoraDataModule &Module, const QStringList &Folders, int TargetVolume,

@@ -60,9 +60,9 @@ struct TAddFileType
 };
 
 inline constexpr TAddFileType AddFileTypes[] = {
-  {1, "*.MP3;*.MP2", 231},   {2, "*.FLAC;*.FLA", 234}, {3, "*.M4A;*.M4P;*.MP4;*.M4B", 235},
-  {6, "*.MPC;*.MP+", 232},   {7, "*.OGG", 114},        {8, "*.WMA", 117},
-  {10, "*.APE", 115},        {12, "*.WAV;*.WAVE", 306},
+    {1, "*.MP3;*.MP2", 231}, {2, "*.FLAC;*.FLA", 234},  {3, "*.M4A;*.M4P;*.MP4;*.M4B", 235},
+    {6, "*.MPC;*.MP+", 232}, {7, "*.OGG", 114},         {8, "*.WMA", 117},
+    {10, "*.APE", 115},      {12, "*.WAV;*.WAVE", 306},
 };
 inline constexpr int WMAFileTypeIndex = 5;
 

@@ -52,7 +52,8 @@ QString VolumeCaption(TLumoraDataModule &Module, int VolumeId)
   if (VolumeId == -1)
     return QString();
   const TLumoraTranslationEngine &texts = TLumoraTranslationEngine::GetInstance();
-  return AddFilesModel::VolumeLabel(Module, VolumeId, texts.GetAddToDBWizardString(15), texts.GetAddToDBWizardString(16));
+  return AddFilesModel::VolumeLabel(Module, VolumeId, texts.GetAddToDBWizardString(15),
+                                    texts.GetAddToDBWizardString(16));
 }
 
 } // namespace ManagementForms

@@ -45,7 +45,8 @@ QString smartPlaylistShownName(const QString &FileName) { return FileName.left(F
 void showExportProblems(const QStringList &Problems)
 {
   if (!Problems.isEmpty())
-    MessageDlg(QStringLiteral("These playlists could not be exported:\n\n") + Problems.join(QLatin1Char('\n')), mtError, mbOK);
+    MessageDlg(QStringLiteral("These playlists could not be exported:\n\n") + Problems.join(QLatin1Char('\n')), mtError,
+               mbOK);
 }
 
 } // namespace SelectPlaylistFormsUnit_cpp
@@ -241,7 +242,7 @@ void TSelectPlaylistBaseForm::accept()
 // ============================================================================ playlists
 
 TSelectPlaylistForm::TSelectPlaylistForm(TAdoConnection &Connection, QWidget *Parent)
-  : TSelectPlaylistBaseForm(Parent, QStringLiteral("SelectPlaylistForm")), FConnection(Connection)
+    : TSelectPlaylistBaseForm(Parent, QStringLiteral("SelectPlaylistForm")), FConnection(Connection)
 {
   setWindowTitle(QStringLiteral("Select Playlist"));
   TopHeaderPanel()->SetTitle(QStringLiteral("Select Playlist"));
@@ -281,8 +282,9 @@ QStringList TSelectPlaylistForm::ExportChecked()
     const QString target = TVXAClassHelper::MakeUniqueFileName(DestinationFolder(), name, QString(), extension);
     try {
       if (Writers.ExportQueryToPlaylistFile)
-        Writers.ExportQueryToPlaylistFile(TLumoraPLSDataModule::GetPlaylistExportSQL(node->data(0, IdRole).toInt()), target,
-                                          ExtendedInfoCheckBox->isChecked(), RelativePathCheckbox->isChecked(), Kind());
+        Writers.ExportQueryToPlaylistFile(TLumoraPLSDataModule::GetPlaylistExportSQL(node->data(0, IdRole).toInt()),
+                                          target, ExtendedInfoCheckBox->isChecked(), RelativePathCheckbox->isChecked(),
+                                          Kind());
     } catch (const std::exception &Error) {
       problems << QStringLiteral("%1: %2").arg(name, QString::fromUtf8(Error.what()));
     }
@@ -301,18 +303,20 @@ bool TSelectPlaylistForm::Choose(TAdoConnection &Connection, QString &Name, int 
   return true;
 }
 
-void TSelectPlaylistForm::ExportPlaylists(TAdoConnection &Connection, const TPlaylistExportWriters &Writers, QWidget *Parent)
+void TSelectPlaylistForm::ExportPlaylists(TAdoConnection &Connection, const TPlaylistExportWriters &Writers,
+                                          QWidget *Parent)
 {
   TSelectPlaylistForm form(Connection, Parent);
   form.Writers = Writers;
-  form.SetExportMode(GetMiscString(kExportPlaylistsCaption), GetMiscString(kExportPlaylistsInfo), GetMiscString(kExportExtra));
+  form.SetExportMode(GetMiscString(kExportPlaylistsCaption), GetMiscString(kExportPlaylistsInfo),
+                     GetMiscString(kExportExtra));
   form.exec();
 }
 
 // ============================================================================ smart playlists
 
 TSelectSMPForm::TSelectSMPForm(QWidget *Parent, const QString &RootFolder)
-  : TSelectPlaylistBaseForm(Parent, QStringLiteral("SelectSMPForm"))
+    : TSelectPlaylistBaseForm(Parent, QStringLiteral("SelectSMPForm"))
 {
   FRoot = RootFolder.isEmpty() && L2Global() ? L2Global()->GetSmartPlaylistsTemplateFolder() : RootFolder;
   if (!FRoot.isEmpty() && !FRoot.endsWith(QLatin1Char('/')))
@@ -370,7 +374,8 @@ QStringList TSelectSMPForm::ExportChecked()
       TSmartPlaylistManager::GetWhereClauses(file, subtracks, condition, limiter);
       if (condition.trimmed().isEmpty())
         throw std::runtime_error("the smart playlist has no conditions");
-      const QString target = TVXAClassHelper::MakeUniqueFileName(DestinationFolder(), smartPlaylistShownName(name), QString(), extension);
+      const QString target =
+          TVXAClassHelper::MakeUniqueFileName(DestinationFolder(), smartPlaylistShownName(name), QString(), extension);
       if (Writers.ExportSmartPlaylistToFile)
         Writers.ExportSmartPlaylistToFile(TSqlCondition(condition), limiter, ExtendedInfoCheckBox->isChecked(),
                                           RelativePathCheckbox->isChecked(), Kind(), target);

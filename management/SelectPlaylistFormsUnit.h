@@ -25,11 +25,12 @@ class TAdoConnection;
 // std::exception when the file cannot be written.
 struct TPlaylistExportWriters
 {
-  std::function<void(const TSqlCondition &Query, const QString &TargetFile, bool ExtendedInfo, bool RelativePaths, int Kind)>
-    ExportQueryToPlaylistFile;
-  std::function<void(const TSqlCondition &Condition, const TQueryLimiter &Limiter, bool ExtendedInfo, bool RelativePaths,
-                     int Kind, const QString &TargetFile)>
-    ExportSmartPlaylistToFile;
+  std::function<void(const TSqlCondition &Query, const QString &TargetFile, bool ExtendedInfo, bool RelativePaths,
+                     int Kind)>
+      ExportQueryToPlaylistFile;
+  std::function<void(const TSqlCondition &Condition, const TQueryLimiter &Limiter, bool ExtendedInfo,
+                     bool RelativePaths, int Kind, const QString &TargetFile)>
+      ExportSmartPlaylistToFile;
 };
 
 // What the two pickers share: the tree, the export panel and the OK rule of each mode.
@@ -94,7 +95,8 @@ public:
   // True on OK with the focused playlist's name and id; else false with the name emptied.
   static bool Choose(TAdoConnection &Connection, QString &Name, int &PlaylistID, QWidget *Parent = nullptr);
   // The checked playlists written into the chosen folder on OK.
-  static void ExportPlaylists(TAdoConnection &Connection, const TPlaylistExportWriters &Writers, QWidget *Parent = nullptr);
+  static void ExportPlaylists(TAdoConnection &Connection, const TPlaylistExportWriters &Writers,
+                              QWidget *Parent = nullptr);
 
   TPlaylistExportWriters Writers;
 

@@ -38,7 +38,7 @@ QTreeWidgetItem *ItemOf(QTreeWidget *Tree, int LibraryId, int VolumeId)
 } // namespace
 
 TSelectLibraryVolumePageFrame::TSelectLibraryVolumePageFrame(QWidget *Owner, TLumoraDataModule &Module)
-  : TAbstractWizardPageFrame(Owner, QStringLiteral("SelectLibraryVolumePageFrame")), FModule(Module)
+    : TAbstractWizardPageFrame(Owner, QStringLiteral("SelectLibraryVolumePageFrame")), FModule(Module)
 {
   auto *layout = new QVBoxLayout(this);
   auto *bar = new QToolBar(this);
@@ -218,7 +218,7 @@ void TSelectLibraryVolumePageFrame::remove()
 
 TSelectVolumeDialogForm::TSelectVolumeDialogForm(QWidget *Parent, TLumoraDataModule &Module, bool AllowEdit,
                                                  bool LibraryOnly)
-  : TDialogBaseForm(Parent, QStringLiteral("SelectVolumeDialogForm"))
+    : TDialogBaseForm(Parent, QStringLiteral("SelectVolumeDialogForm"))
 {
   setWindowTitle(QStringLiteral("Select Volume"));
   FPage = new TSelectLibraryVolumePageFrame(this, Module);

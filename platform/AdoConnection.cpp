@@ -75,9 +75,8 @@ QString TAdoConnectionInfo::Describe() const
 // ---- EAdoError --------------------------------------------------------------------------------
 
 EAdoError::EAdoError(const QString &Message, QList<TAdoError> Errors)
-  : std::runtime_error(Message.toStdString()), FMessage(Message), FErrors(std::move(Errors))
-{
-}
+    : std::runtime_error(Message.toStdString()), FMessage(Message), FErrors(std::move(Errors))
+{}
 
 // ---- helpers ----------------------------------------------------------------------------------
 
@@ -201,7 +200,7 @@ QDateTime AdoValueToDateTime(const QVariant &Value)
 // ---- TAdoConnection ---------------------------------------------------------------------------
 
 TAdoConnection::TAdoConnection(const TAdoConnectionInfo &Info, TIsolationLevel IsolationLevel)
-  : FInfo(Info), FIsolationLevel(IsolationLevel), FOwner(QThread::currentThread())
+    : FInfo(Info), FIsolationLevel(IsolationLevel), FOwner(QThread::currentThread())
 {
   FName = QStringLiteral("lumora-ado-%1").arg(++g_connectionCounter);
 }
@@ -297,10 +296,12 @@ void TAdoConnection::Open()
       break;
     case TAdoEngine::None: break;
     }
-    const bool making = FInfo.Engine == TAdoEngine::SQLite && FInfo.CreateIfMissing && !QFileInfo(FInfo.FileName).exists() &&
-                        !QFileInfo(FInfo.FileName).isSymLink();
+    const bool making = FInfo.Engine == TAdoEngine::SQLite && FInfo.CreateIfMissing &&
+                        !QFileInfo(FInfo.FileName).exists() && !QFileInfo(FInfo.FileName).isSymLink();
     if (!db.open())
-      RaiseError(db.lastError(), QStringLiteral("connecting to %1").arg(FInfo.Engine == TAdoEngine::SQLite ? FInfo.FileName : FInfo.HostName));
+      RaiseError(
+          db.lastError(),
+          QStringLiteral("connecting to %1").arg(FInfo.Engine == TAdoEngine::SQLite ? FInfo.FileName : FInfo.HostName));
     // A database made here is the user's own. SQLite makes it readable by everyone; its side
     // files, made by the first write, take the rights the file has then.
     if (making && QFileInfo(FInfo.FileName).isFile())
@@ -445,7 +446,8 @@ QVariant TAdoConnection::BindValue(const QVariant &Value) const
   if (!Value.isValid())
     return QVariant(QMetaType::fromType<QString>());
   if (Value.typeId() == QMetaType::QDateTime || Value.typeId() == QMetaType::QDate) {
-    const QDateTime moment = Value.typeId() == QMetaType::QDate ? QDateTime(Value.toDate(), QTime(0, 0)) : Value.toDateTime();
+    const QDateTime moment =
+        Value.typeId() == QMetaType::QDate ? QDateTime(Value.toDate(), QTime(0, 0)) : Value.toDateTime();
     if (Value.isNull() || !moment.isValid())
       return QVariant(QMetaType::fromType<double>());
     if (FInfo.Engine == TAdoEngine::SQLite)
@@ -512,7 +514,8 @@ sqlite3_stmt *TAdoConnection::PrepareSqlite(const QString &Sql)
   const QString rest = QString::fromUtf16(static_cast<const char16_t *>(tail)).trimmed();
   if (!rest.isEmpty() && rest != QLatin1String(";")) {
     sqlite3_finalize(statement);
-    RaiseError(QSqlError(QStringLiteral("Unable to execute multiple statements at a time"), QString(), QSqlError::StatementError),
+    RaiseError(QSqlError(QStringLiteral("Unable to execute multiple statements at a time"), QString(),
+                         QSqlError::StatementError),
                Sql.left(200));
   }
   return statement;
@@ -594,7 +597,8 @@ QVariant TAdoConnection::SqliteColumn(sqlite3_stmt *Statement, int Column)
   case SQLITE_INTEGER: return qint64(sqlite3_column_int64(Statement, Column));
   case SQLITE_FLOAT: return sqlite3_column_double(Statement, Column);
   case SQLITE_BLOB:
-    return QByteArray(static_cast<const char *>(sqlite3_column_blob(Statement, Column)), sqlite3_column_bytes(Statement, Column));
+    return QByteArray(static_cast<const char *>(sqlite3_column_blob(Statement, Column)),
+                      sqlite3_column_bytes(Statement, Column));
   case SQLITE_NULL: return QVariant(QMetaType::fromType<QString>());
   default:
     // The stored UTF-8 as it is: asking SQLite for UTF-16 converts into a copy of its own first.
@@ -607,7 +611,8 @@ void TAdoConnection::BindSqlite(sqlite3_stmt *Statement, const QString &Sql, con
 {
   sqlite3_clear_bindings(Statement);
   if (sqlite3_bind_parameter_count(Statement) != Params.size())
-    RaiseError(QSqlError(QStringLiteral("Parameter count mismatch"), QString(), QSqlError::StatementError), Sql.left(200));
+    RaiseError(QSqlError(QStringLiteral("Parameter count mismatch"), QString(), QSqlError::StatementError),
+               Sql.left(200));
   // The buffer each text is encoded into for SQLite, which copies it: one allocation per thread
   // instead of one per value (a track row binds some sixty texts).
   thread_local QByteArray utf8;
@@ -642,15 +647,12 @@ void TAdoConnection::BindSqlite(sqlite3_stmt *Statement, const QString &Sql, con
       case QMetaType::Long:
       case QMetaType::ULong:
       case QMetaType::LongLong:
-      case QMetaType::ULongLong:
-        rc = sqlite3_bind_int64(Statement, index, value.toLongLong());
-        break;
+      case QMetaType::ULongLong: rc = sqlite3_bind_int64(Statement, index, value.toLongLong()); break;
       case QMetaType::Double:
-      case QMetaType::Float:
-        rc = sqlite3_bind_double(Statement, index, value.toDouble());
-        break;
+      case QMetaType::Float: rc = sqlite3_bind_double(Statement, index, value.toDouble()); break;
       default: {
-        const QString text = value.typeId() == QMetaType::QString ? *static_cast<const QString *>(value.constData()) : value.toString();
+        const QString text =
+            value.typeId() == QMetaType::QString ? *static_cast<const QString *>(value.constData()) : value.toString();
         // The files hold UTF-8, and Qt's conversion is the quicker one; text with a lone surrogate
         // keeps SQLite's own, so that it is stored as it always was.
         if (QStringView(text).isValidUtf16()) {
@@ -658,7 +660,8 @@ void TAdoConnection::BindSqlite(sqlite3_stmt *Statement, const QString &Sql, con
           if (utf8.size() < encoder.requiredSpace(text.size()))
             utf8.resize(encoder.requiredSpace(text.size()));
           const qsizetype size = encoder.appendToBuffer(utf8.data(), text) - utf8.constData();
-          rc = sqlite3_bind_text64(Statement, index, utf8.constData(), sqlite3_uint64(size), SQLITE_TRANSIENT, SQLITE_UTF8);
+          rc = sqlite3_bind_text64(Statement, index, utf8.constData(), sqlite3_uint64(size), SQLITE_TRANSIENT,
+                                   SQLITE_UTF8);
           // A long text once (a book of lyrics) leaves no megabytes behind.
           if (utf8.size() > 1024 * 1024)
             utf8 = QByteArray();
@@ -690,8 +693,9 @@ void TAdoConnection::RaiseSqliteError(int Code, const QString &Context, sqlite3_
                                           : QString::fromUtf8(sqlite3_errstr(Code));
   if (Statement != nullptr)
     sqlite3_reset(Statement);
-  RaiseError(QSqlError(QStringLiteral("Unable to execute statement"), text, QSqlError::StatementError, QString::number(Code)),
-             Context);
+  RaiseError(
+      QSqlError(QStringLiteral("Unable to execute statement"), text, QSqlError::StatementError, QString::number(Code)),
+      Context);
 }
 
 std::unique_ptr<QSqlQuery> TAdoConnection::TakeStatement(const QString &Sql, bool Cached)
@@ -803,7 +807,8 @@ QStringList TAdoConnection::GetTableNames()
   QStringList names;
   if (FInfo.Engine == TAdoEngine::SQLite) {
     QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name")))
+    if (!query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite\\_%' "
+                                   "ESCAPE '\\' ORDER BY name")))
       RaiseError(query.lastError(), QStringLiteral("table names"));
     while (query.next())
       names << query.value(0).toString();

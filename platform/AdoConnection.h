@@ -42,7 +42,7 @@ struct TAdoConnectionInfo
   int Port = 0;         // 0: the engine's default
   QString DatabaseName; // servers: the database (catalog)
   QString UserName;
-  QString Password;     // never logged; Describe() leaves it out
+  QString Password; // never logged; Describe() leaves it out
   QString OdbcDriver = QStringLiteral("FreeTDS");
   bool ReadOnly = false;        // SQLite: PRAGMA query_only; servers: a read-only transaction mode
   bool CreateIfMissing = false; // SQLite: create the file when it does not exist

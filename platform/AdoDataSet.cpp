@@ -7,10 +7,7 @@
 
 TAdoDataSet::TAdoDataSet(TAdoConnection &Connection) : FConnection(Connection) {}
 
-TAdoDataSet::~TAdoDataSet()
-{
-  Close();
-}
+TAdoDataSet::~TAdoDataSet() { Close(); }
 
 void TAdoDataSet::Open(const QString &Sql, const QVariantList &Params)
 {
@@ -23,7 +20,8 @@ void TAdoDataSet::Open(const QString &Sql, const QVariantList &Params)
     // Named as Qt's driver names them.
     const int count = sqlite3_column_count(FSqlite);
     for (int i = 0; i < count; ++i)
-      FNames << QString::fromUtf16(static_cast<const char16_t *>(sqlite3_column_name16(FSqlite, i))).remove(QLatin1Char('"'));
+      FNames << QString::fromUtf16(static_cast<const char16_t *>(sqlite3_column_name16(FSqlite, i)))
+                    .remove(QLatin1Char('"'));
     FActive = true;
     FState = TState::Browse;
     FChanges.clear();
@@ -130,15 +128,9 @@ void TAdoDataSet::Next()
   ReadRow();
 }
 
-int TAdoDataSet::FieldCount() const
-{
-  return static_cast<int>(FNames.size());
-}
+int TAdoDataSet::FieldCount() const { return static_cast<int>(FNames.size()); }
 
-QString TAdoDataSet::FieldName(int Index) const
-{
-  return FNames.value(Index);
-}
+QString TAdoDataSet::FieldName(int Index) const { return FNames.value(Index); }
 
 int TAdoDataSet::FieldIndex(const QString &Name) const
 {
@@ -224,7 +216,7 @@ void TAdoDataSet::Post()
         sets << name + QStringLiteral(" = ?");
       values << FieldByName(FKeyField);
       FConnection.Execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-                            .arg(table, sets.join(QStringLiteral(", ")), QuoteIdentifier(engine, FKeyField)),
+                              .arg(table, sets.join(QStringLiteral(", ")), QuoteIdentifier(engine, FKeyField)),
                           values);
       for (const auto &change : FChanges) {
         const int index = FieldIndex(change.first);
@@ -242,7 +234,8 @@ void TAdoDataSet::Post()
       QStringList marks;
       for (qsizetype i = 0; i < names.size(); ++i)
         marks << QStringLiteral("?");
-      sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+      sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                .arg(table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
     }
     FConnection.SetLastInsertId({});
     FConnection.Execute(sql, values);
@@ -262,7 +255,4 @@ void TAdoDataSet::Cancel()
 
 TAdoCommand::~TAdoCommand() = default;
 
-int TAdoCommand::Execute()
-{
-  return FConnection.Execute(CommandText, Parameters);
-}
+int TAdoCommand::Execute() { return FConnection.Execute(CommandText, Parameters); }

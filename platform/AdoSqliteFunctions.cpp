@@ -153,9 +153,10 @@ void LikeFunction(sqlite3_context *Context, int Count, sqlite3_value **Args)
   }
   const QString folded = QString::fromUtf8(text, textSize).toCaseFolded();
   const QString foldedEscape = escape.isNull() ? QString() : QString(escape).toCaseFolded();
-  const bool matched = WildcardMatch<QChar>([pattern](qsizetype i) { return pattern->Folded.at(i); }, pattern->Folded.size(),
-                                            [&folded](qsizetype i) { return folded.at(i); }, folded.size(),
-                                            foldedEscape.isEmpty() ? QChar() : foldedEscape.at(0), !escape.isNull());
+  const bool matched =
+      WildcardMatch<QChar>([pattern](qsizetype i) { return pattern->Folded.at(i); }, pattern->Folded.size(),
+                           [&folded](qsizetype i) { return folded.at(i); }, folded.size(),
+                           foldedEscape.isEmpty() ? QChar() : foldedEscape.at(0), !escape.isNull());
   sqlite3_result_int(Context, matched ? 1 : 0);
 }
 
@@ -189,5 +190,6 @@ void RegisterAdoSqliteFunctions(QSqlDatabase &Database)
   if (rc == SQLITE_OK)
     rc = sqlite3_create_function_v2(db, "like", 3, flags, nullptr, LikeFunction, nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK)
-    throw EAdoError(QStringLiteral("Could not register the text functions: %1").arg(QString::fromUtf8(sqlite3_errmsg(db))));
+    throw EAdoError(
+        QStringLiteral("Could not register the text functions: %1").arg(QString::fromUtf8(sqlite3_errmsg(db))));
 }

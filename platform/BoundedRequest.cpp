@@ -38,8 +38,8 @@ TBoundedRequest::TBoundedRequest(QNetworkAccessManager &Manager, QNetworkRequest
   FDeadline.setSingleShot(true);
   connect(&FDeadline, &QTimer::timeout, this, [this] {
     fail(fTimedOut, QStringLiteral("The server %1 did not finish its answer within %2 seconds.")
-                      .arg(ServerOf(FUrl))
-                      .arg(qMax(1, FLimits.TimeoutMs / 1000)));
+                        .arg(ServerOf(FUrl))
+                        .arg(qMax(1, FLimits.TimeoutMs / 1000)));
   });
   FDeadline.start(FLimits.TimeoutMs);
   send(Request, Send);
@@ -100,7 +100,10 @@ void TBoundedRequest::Wait(QEventLoop::ProcessEventsFlags Flags)
   loop.exec(Flags);
 }
 
-void TBoundedRequest::Abort() { fail(fAborted, QStringLiteral("The request to %1 was cancelled.").arg(ServerOf(FUrl))); }
+void TBoundedRequest::Abort()
+{
+  fail(fAborted, QStringLiteral("The request to %1 was cancelled.").arg(ServerOf(FUrl)));
+}
 
 void TBoundedRequest::Stop()
 {
@@ -108,14 +111,14 @@ void TBoundedRequest::Stop()
     return;
   FStopping = true;
   QMetaObject::invokeMethod(
-    this,
-    [this] {
-      if (FReply)
-        FReply->abort(); // finishes the reply, and with it the request
-      else
-        done();
-    },
-    Qt::QueuedConnection);
+      this,
+      [this] {
+        if (FReply)
+          FReply->abort(); // finishes the reply, and with it the request
+        else
+          done();
+      },
+      Qt::QueuedConnection);
 }
 
 void TBoundedRequest::metaData()
@@ -127,7 +130,7 @@ void TBoundedRequest::metaData()
   const qint64 announced = FReply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
   if (known && announced > FLimits.MaxBytes)
     fail(fTooLarge, QStringLiteral("The answer of the server %1 is larger than %2 and was not read.")
-                      .arg(ServerOf(FUrl), sizeText(FLimits.MaxBytes)));
+                        .arg(ServerOf(FUrl), sizeText(FLimits.MaxBytes)));
 }
 
 void TBoundedRequest::readPieces()
@@ -141,7 +144,7 @@ void TBoundedRequest::readPieces()
     const bool redirection = status >= 300 && status < 400;
     if (FReceived > FLimits.MaxBytes) {
       fail(fTooLarge, QStringLiteral("The answer of the server %1 is larger than %2 and was not read.")
-                        .arg(ServerOf(FUrl), sizeText(FLimits.MaxBytes)));
+                          .arg(ServerOf(FUrl), sizeText(FLimits.MaxBytes)));
       return;
     }
     if (redirection)
@@ -185,14 +188,14 @@ void TBoundedRequest::done()
       const QUrl target = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
       FFailure = fRedirected;
       FError = QStringLiteral("The server %1 sent a redirection to %2, which is not followed.")
-                 .arg(server, target.isEmpty() ? QStringLiteral("nowhere") : Shown(reply->url().resolved(target)));
+                   .arg(server, target.isEmpty() ? QStringLiteral("nowhere") : Shown(reply->url().resolved(target)));
     } else if (FFailure == fNone && FStatus >= 400) {
       FFailure = fHttpStatus;
       const QString reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString().left(200);
       FError = QStringLiteral("The server %1 answered %2 with the status %3%4.")
-                 .arg(server, Shown(reply->url()))
-                 .arg(FStatus)
-                 .arg(reason.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(reason));
+                   .arg(server, Shown(reply->url()))
+                   .arg(FStatus)
+                   .arg(reason.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(reason));
     } else if (FFailure == fNone && !FStopping && reply->error() != QNetworkReply::NoError) {
       FFailure = fNetwork;
       // Qt's text may hold the whole address, and with it a query that is nobody's business.

@@ -42,7 +42,8 @@ bool isSwitch(const QString &Argument)
 
 } // namespace
 
-std::optional<int> TakeProgramArguments(const QStringList &Arguments, const TProgramUsage &Usage, TProgramArguments &Result)
+std::optional<int> TakeProgramArguments(const QStringList &Arguments, const TProgramUsage &Usage,
+                                        TProgramArguments &Result)
 {
   Result = {};
   bool switchesEnd = false;
@@ -51,7 +52,8 @@ std::optional<int> TakeProgramArguments(const QStringList &Arguments, const TPro
     if (argument == QLatin1String("--"))
       break;
     if (argument == QLatin1String("--help") || argument == QLatin1String("-h")) {
-      std::fputs(qPrintable(Usage.Text.endsWith(QLatin1Char('\n')) ? Usage.Text : Usage.Text + QLatin1Char('\n')), stdout);
+      std::fputs(qPrintable(Usage.Text.endsWith(QLatin1Char('\n')) ? Usage.Text : Usage.Text + QLatin1Char('\n')),
+                 stdout);
       return 0;
     }
   }
@@ -73,6 +75,7 @@ std::optional<int> TakeProgramArguments(const QStringList &Arguments, const TPro
   }
   const qsizetype count = Result.Arguments.size();
   if (count < Usage.MinArguments || count > Usage.MaxArguments)
-    return refuse(Usage, count < Usage.MinArguments ? QStringLiteral("too few arguments") : QStringLiteral("too many arguments"));
+    return refuse(Usage, count < Usage.MinArguments ? QStringLiteral("too few arguments")
+                                                    : QStringLiteral("too many arguments"));
   return std::nullopt;
 }

@@ -15,17 +15,19 @@ bool FindCmdLineSwitch(const QStringList &Arguments, const QString &Switch);
 bool FindCmdLineSwitch(const QString &Switch);
 
 // What a command-line program takes, for TakeProgramArguments.
-struct TProgramUsage {
-  QString Program;              // the name its messages begin with
-  QString Text;                 // the usage "--help" prints; its first line is the synopsis
-  QStringList Switches;         // the switches it knows ("--machine")
-  QStringList ValueSwitches;    // the switches that take the next argument as their value ("--set")
-  int MinArguments = 0;         // how many other arguments it needs,
-  int MaxArguments = 0;         // and how many it takes at most
+struct TProgramUsage
+{
+  QString Program;           // the name its messages begin with
+  QString Text;              // the usage "--help" prints; its first line is the synopsis
+  QStringList Switches;      // the switches it knows ("--machine")
+  QStringList ValueSwitches; // the switches that take the next argument as their value ("--set")
+  int MinArguments = 0;      // how many other arguments it needs,
+  int MaxArguments = 0;      // and how many it takes at most
 };
 
 // The arguments of a command line, as TakeProgramArguments found them.
-struct TProgramArguments {
+struct TProgramArguments
+{
   QList<QPair<QString, QString>> Switches; // in their order, with the value of a value switch
   QStringList Arguments;                   // the others
   bool Has(const QString &Switch) const;
@@ -36,4 +38,5 @@ struct TProgramArguments {
 // other arguments prints one line on standard error and gives 2; the program ends with that status
 // without having touched a file. An argument that begins with "-" and a letter is a switch ("-5" is
 // a number); after "--" every argument counts as an argument. Empty: go on with Result.
-std::optional<int> TakeProgramArguments(const QStringList &Arguments, const TProgramUsage &Usage, TProgramArguments &Result);
+std::optional<int> TakeProgramArguments(const QStringList &Arguments, const TProgramUsage &Usage,
+                                        TProgramArguments &Result);

@@ -21,15 +21,9 @@ namespace LumoraDamagedFiles {
 
 namespace {
 
-bool mayWrite(const QString &Path)
-{
-  return ::access(QFile::encodeName(Path).constData(), W_OK) == 0;
-}
+bool mayWrite(const QString &Path) { return ::access(QFile::encodeName(Path).constData(), W_OK) == 0; }
 
-bool mayCreateIn(const QString &Folder)
-{
-  return ::access(QFile::encodeName(Folder).constData(), W_OK | X_OK) == 0;
-}
+bool mayCreateIn(const QString &Folder) { return ::access(QFile::encodeName(Folder).constData(), W_OK | X_OK) == 0; }
 
 QString systemError(int Error) { return QString::fromLocal8Bit(std::strerror(Error)); }
 
@@ -70,7 +64,8 @@ TFileCheck CheckDatabaseFile(const QString &FileName)
     if (rc != SQLITE_OK && result.State == TFileState::Sound) {
       const int code = sqlite3_extended_errcode(db) & 0xff;
       const QString message = QString::fromUtf8(sqlite3_errmsg(db));
-      result = {code == SQLITE_CORRUPT || code == SQLITE_NOTADB ? TFileState::Damaged : TFileState::Unreadable, message};
+      result = {code == SQLITE_CORRUPT || code == SQLITE_NOTADB ? TFileState::Damaged : TFileState::Unreadable,
+                message};
     }
     sqlite3_finalize(statement);
   } else {
@@ -163,7 +158,8 @@ TFileCheck CheckWritableFolder(const QString &Folder)
 
 QString AsideName(const QString &FileName)
 {
-  const QString stem = FileName + QStringLiteral(".damaged-") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+  const QString stem =
+      FileName + QStringLiteral(".damaged-") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
   for (int number = 1;; ++number) {
     const QString name = number == 1 ? stem : stem + '-' + QString::number(number);
     if (!QFileInfo::exists(name) && !QFileInfo(name).isSymLink())
@@ -195,7 +191,8 @@ QString DescribeProblem(const QString &What, const QString &FileName, const TFil
   switch (Check.State) {
   case TFileState::Sound: return QString();
   case TFileState::Missing:
-    problem = FileName.endsWith('/') ? QStringLiteral("does not exist and could not be created") : QStringLiteral("is missing");
+    problem = FileName.endsWith('/') ? QStringLiteral("does not exist and could not be created")
+                                     : QStringLiteral("is missing");
     break;
   case TFileState::Damaged: problem = QStringLiteral("is damaged and cannot be read"); break;
   case TFileState::ReadOnly: problem = QStringLiteral("is read-only"); break;

@@ -8,10 +8,10 @@
 namespace LumoraDamagedFiles {
 
 enum class TFileState {
-  Sound,    // there and usable (or a database file that is not there yet and can be made)
-  Missing,  // not there
-  Damaged,  // there, but not a readable SQLite database
-  ReadOnly, // there, but this account may not change it (or the folder that holds it)
+  Sound,      // there and usable (or a database file that is not there yet and can be made)
+  Missing,    // not there
+  Damaged,    // there, but not a readable SQLite database
+  ReadOnly,   // there, but this account may not change it (or the folder that holds it)
   Unreadable, // there, but it cannot be opened (no permission to read it, not a file)
 };
 

@@ -38,7 +38,8 @@ TUrlOpener &urlOpener()
   return opener;
 }
 
-struct FdCloser {
+struct FdCloser
+{
   int fd;
   ~FdCloser()
   {
@@ -105,15 +106,14 @@ bool copyFileExclusive(const QByteArray &src, const QByteArray &dst, bool Flush 
   const FdCloser in{::open(src.constData(), O_RDONLY | O_CLOEXEC)};
   if (in.fd < 0)
     return fail("cannot be read");
-  struct stat st {};
+  struct stat st = {};
   if (::fstat(in.fd, &st) != 0)
     return fail("cannot be read");
   if (!S_ISREG(st.st_mode)) {
     errno = EINVAL;
     return fail("is no regular file");
   }
-  const FdCloser out{::open(dst.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
-                            st.st_mode & 07777)};
+  const FdCloser out{::open(dst.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, st.st_mode & 07777)};
   if (out.fd < 0)
     return fail("the copy cannot be created");
   bool ok = copyContents(in.fd, out.fd);
@@ -135,7 +135,7 @@ bool copyTreeExclusive(const QString &src, const QString &dst)
 {
   const QByteArray from = native(src);
   const QByteArray to = native(dst);
-  struct stat st {};
+  struct stat st = {};
   if (::lstat(from.constData(), &st) != 0)
     return false;
   if (S_ISLNK(st.st_mode)) {
@@ -151,7 +151,7 @@ bool copyTreeExclusive(const QString &src, const QString &dst)
   if (::mkdir(to.constData(), 0700) != 0)
     return false;
   const QStringList entries =
-    QDir(src).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+      QDir(src).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
   for (const QString &entry : entries) {
     if (!copyTreeExclusive(src + '/' + entry, dst + '/' + entry)) {
       QDir(dst).removeRecursively();
@@ -174,7 +174,7 @@ bool removeTree(const QString &path)
 
 bool HasAttribute(const QString &Path, TFileAttribute Attribute, bool *Ok)
 {
-  struct stat st {};
+  struct stat st = {};
   const bool exists = ::stat(native(Path).constData(), &st) == 0;
   if (Ok)
     *Ok = exists;
@@ -185,7 +185,7 @@ bool HasAttribute(const QString &Path, TFileAttribute Attribute, bool *Ok)
 
 bool SetAttribute(const QString &Path, TFileAttribute Attribute, bool On)
 {
-  struct stat st {};
+  struct stat st = {};
   if (::stat(native(Path).constData(), &st) != 0)
     return false;
   if (Attribute != TFileAttribute::ReadOnly)
@@ -205,7 +205,7 @@ bool MoveNoReplace(const QString &Source, const QString &Target)
     return false;
   if (error == EINVAL || error == ENOSYS || error == ENOTSUP) {
     // File systems without RENAME_NOREPLACE: a hard link also never replaces.
-    struct stat st {};
+    struct stat st = {};
     if (::lstat(src.constData(), &st) != 0)
       return false;
     if (!S_ISDIR(st.st_mode)) {
@@ -239,10 +239,7 @@ bool CopyNoReplace(const QString &Source, const QString &Target, bool Flush, QSt
   return copyFileExclusive(native(Source), native(Target), Flush, Error);
 }
 
-bool CopyTreeNoReplace(const QString &Source, const QString &Target)
-{
-  return copyTreeExclusive(Source, Target);
-}
+bool CopyTreeNoReplace(const QString &Source, const QString &Target) { return copyTreeExclusive(Source, Target); }
 
 namespace {
 
@@ -308,7 +305,7 @@ bool removeIfUnlocked(const QByteArray &Path)
   const FdCloser fd{::open(Path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK)};
   if (fd.fd < 0)
     return errno == ENOENT;
-  struct stat st {};
+  struct stat st = {};
   if (::fstat(fd.fd, &st) != 0 || !S_ISREG(st.st_mode) || ::flock(fd.fd, LOCK_EX | LOCK_NB) != 0)
     return false;
   return ::unlink(Path.constData()) == 0 || errno == ENOENT;
@@ -403,7 +400,7 @@ bool TFileReplacement::Commit(QString *Error)
   const int fd = FFile.handle();
   const QByteArray target = native(FTarget);
   bool ok = FFile.flush();
-  struct stat old {};
+  struct stat old = {};
   if (ok && ::stat(target.constData(), &old) == 0) {
     ::fchmod(fd, old.st_mode & 07777);
     // The content date stays the old file's, not the time of the save.
@@ -424,7 +421,8 @@ bool TFileReplacement::Commit(QString *Error)
   }
   FTemporary.clear();
   // The rename itself reaches the disk with the folder.
-  const FdCloser folder{::open(native(QFileInfo(FTarget).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+  const FdCloser folder{
+      ::open(native(QFileInfo(FTarget).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
   if (folder.fd >= 0)
     ::fsync(folder.fd);
   return true;
@@ -445,7 +443,8 @@ bool CloneContents(QFile &Source, QFile &Target, QString *Error, bool *Cloned)
     *Cloned = true;
   // Nothing of a refused clone may stay before the copy.
   if (!ok)
-    ok = ::ftruncate(out, 0) == 0 && ::lseek(out, 0, SEEK_SET) == 0 && ::lseek(in, 0, SEEK_SET) == 0 && copyContents(in, out);
+    ok = ::ftruncate(out, 0) == 0 && ::lseek(out, 0, SEEK_SET) == 0 && ::lseek(in, 0, SEEK_SET) == 0 &&
+         copyContents(in, out);
   if (!ok) {
     setError(Error, QStringLiteral("Could not copy %1: %2").arg(Source.fileName(), errnoText()));
     return false;
@@ -469,7 +468,8 @@ bool MoveToTrash(const QString &Path)
   // The home trash must exist first: when Qt cannot make it, it moves the file into "files" and
   // "info" folders below the working folder instead of failing.
   const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-  if (data.isEmpty() || !QDir().mkpath(data + QStringLiteral("/Trash/files")) || !QDir().mkpath(data + QStringLiteral("/Trash/info")))
+  if (data.isEmpty() || !QDir().mkpath(data + QStringLiteral("/Trash/files")) ||
+      !QDir().mkpath(data + QStringLiteral("/Trash/info")))
     return false;
   return QFile::moveToTrash(Path);
 }
@@ -497,14 +497,14 @@ bool OpenDocument(const QString &Path)
 bool IsFileInUse(const QString &Path)
 {
   const QByteArray name = native(Path);
-  struct stat st {};
+  struct stat st = {};
   if (::stat(name.constData(), &st) != 0)
     return false;
   const FdCloser fd{::open(name.constData(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK)};
   if (fd.fd < 0)
     return true;
   // Record locks (fcntl) of other processes, then whole-file locks (flock).
-  struct flock probe {};
+  struct flock probe = {};
   probe.l_type = F_WRLCK;
   probe.l_whence = SEEK_SET;
   if (::fcntl(fd.fd, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK)
@@ -525,9 +525,8 @@ qint64 FreeSpace(const QString &Path)
 
 bool IsNetworkFileSystem(const QString &Path)
 {
-  static const QList<QByteArray> network = {"nfs", "nfs4", "cifs", "smb3", "smbfs", "9p",
-                                            "fuse.sshfs", "sshfs", "afs", "ncpfs", "davfs",
-                                            "fuse.davfs2", "glusterfs", "ceph"};
+  static const QList<QByteArray> network = {"nfs",   "nfs4", "cifs",  "smb3",  "smbfs",       "9p",        "fuse.sshfs",
+                                            "sshfs", "afs",  "ncpfs", "davfs", "fuse.davfs2", "glusterfs", "ceph"};
   const QStorageInfo storage(Path);
   return storage.isValid() && network.contains(storage.fileSystemType().toLower());
 }

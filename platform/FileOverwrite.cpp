@@ -14,7 +14,8 @@ namespace LumoraFileOps {
 
 namespace {
 
-struct TDescriptor {
+struct TDescriptor
+{
   int fd;
   ~TDescriptor()
   {
@@ -29,7 +30,7 @@ TOverwrite OverwriteAtomically(const QString &Target, qint64 Size, const QList<T
 {
   constexpr qint64 sector = 512;
   const TDescriptor fd{::open(QFile::encodeName(Target).constData(), O_RDWR | O_CLOEXEC)};
-  struct stat old {};
+  struct stat old = {};
   // A second name of the file keeps the old content, as it does when the file is replaced.
   if (fd.fd < 0 || ::fstat(fd.fd, &old) != 0 || !S_ISREG(old.st_mode) || old.st_nlink != 1 || old.st_size != Size)
     return TOverwrite::NotAtomic;
@@ -55,7 +56,8 @@ TOverwrite OverwriteAtomically(const QString &Target, qint64 Size, const QList<T
       return TOverwrite::NotAtomic;
   }
   const QFileInfo info(Target);
-  RemoveInterruptedReplacementsOnce(info.isSymLink() ? QFileInfo(info.canonicalFilePath()).absolutePath() : info.absolutePath());
+  RemoveInterruptedReplacementsOnce(info.isSymLink() ? QFileInfo(info.canonicalFilePath()).absolutePath()
+                                                     : info.absolutePath());
   if (first < 0)
     return TOverwrite::Done;
   QByteArray span(last + 1 - first, Qt::Uninitialized);
@@ -79,7 +81,8 @@ TOverwrite OverwriteAtomically(const QString &Target, qint64 Size, const QList<T
   if (written != span.size() || ::fdatasync(fd.fd) != 0) {
     if (Error)
       *Error = QStringLiteral("Could not write %1: %2")
-                   .arg(Target, written != span.size() ? QStringLiteral("it was cut short") : QString::fromLocal8Bit(std::strerror(errno)));
+                   .arg(Target, written != span.size() ? QStringLiteral("it was cut short")
+                                                       : QString::fromLocal8Bit(std::strerror(errno)));
     return TOverwrite::Failed;
   }
   return TOverwrite::Done;

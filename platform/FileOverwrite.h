@@ -7,7 +7,8 @@
 namespace LumoraFileOps {
 
 // Bytes that take the place of a file's bytes at Offset.
-struct TFilePatch {
+struct TFilePatch
+{
   qint64 Offset = 0;
   QByteArray Bytes;
 };
@@ -26,7 +27,8 @@ enum class TOverwrite {
 // its modification time, as a replacement does.
 // A file written in place still takes up what killed replacements left beside it, as a
 // replacement does.
-TOverwrite OverwriteAtomically(const QString &Target, qint64 Size, const QList<TFilePatch> &Patches, QString *Error = nullptr);
+TOverwrite OverwriteAtomically(const QString &Target, qint64 Size, const QList<TFilePatch> &Patches,
+                               QString *Error = nullptr);
 
 // Removes the temporary files that killed replacements left in Folder, the first time a folder is
 // named in the run (TFileReplacement::Open does the same).

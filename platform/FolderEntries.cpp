@@ -16,9 +16,11 @@ QString ShownName(QByteArrayView Raw)
   const auto byte = [&Raw](qsizetype I) { return static_cast<unsigned char>(Raw.at(I)); };
   for (qsizetype i = 0; i < Raw.size();) {
     const unsigned char lead = byte(i);
-    const int length = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
-                                                                     : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                                                                    : 0;
+    const int length = lead < 0x80                    ? 1
+                       : lead >= 0xC2 && lead <= 0xDF ? 2
+                       : lead >= 0xE0 && lead <= 0xEF ? 3
+                       : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                      : 0;
     bool valid = length > 0 && i + length <= Raw.size();
     for (int k = 1; valid && k < length; ++k)
       valid = (byte(i + k) & 0xC0) == 0x80;
@@ -38,7 +40,8 @@ QString ShownName(QByteArrayView Raw)
   return shown;
 }
 
-bool ReadFolderEntries(const QString &Folder, QList<TFolderEntry> &Entries, const std::function<bool(const QString &Name)> &LeaveOut)
+bool ReadFolderEntries(const QString &Folder, QList<TFolderEntry> &Entries,
+                       const std::function<bool(const QString &Name)> &LeaveOut)
 {
   Entries.clear();
   DIR *dir = opendir(QFile::encodeName(Folder).constData());

@@ -33,7 +33,7 @@ QString activationTokenOfThisStart()
 
 bool TSingleInstanceGuard::PeerIsSameUser(qintptr Descriptor)
 {
-  struct ucred cred {};
+  struct ucred cred = {};
   socklen_t length = sizeof(cred);
   return Descriptor >= 0 && ::getsockopt(int(Descriptor), SOL_SOCKET, SO_PEERCRED, &cred, &length) == 0 &&
          cred.uid == ::getuid();

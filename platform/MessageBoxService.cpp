@@ -12,7 +12,8 @@ std::function<void(const QString &)> g_logHook;
 
 int firstButtonResult(TMsgDlgButtons Buttons)
 {
-  static const TMsgDlgBtn order[] = {mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll, mbNoToAll, mbYesToAll};
+  static const TMsgDlgBtn order[] = {mbYes,   mbNo,     mbOK,  mbCancel,  mbAbort,
+                                     mbRetry, mbIgnore, mbAll, mbNoToAll, mbYesToAll};
   for (TMsgDlgBtn b : order)
     if (Buttons & b)
       return ModalResultOfButton(b);
@@ -73,14 +74,14 @@ int MessageDlg(const QString &Text, TMsgDlgType Type, TMsgDlgButtons Buttons, in
   const QString line = QStringLiteral("Message (no user interface): ") + Text;
   PlatformLog(line);
   // Also where no journal can be written (a data folder that cannot be made).
-  std::fprintf(stderr, "%s\n", qPrintable(QString(line).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace('\r', '\n')));
+  std::fprintf(stderr, "%s\n",
+               qPrintable(QString(line).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace('\r', '\n')));
   return fallback;
 }
 
 TScriptedMessageBoxService::TScriptedMessageBoxService(QList<int> Answers)
-  : FAnswers(std::move(Answers)), FPrevious(g_service.exchange(this))
-{
-}
+    : FAnswers(std::move(Answers)), FPrevious(g_service.exchange(this))
+{}
 
 TScriptedMessageBoxService::~TScriptedMessageBoxService()
 {

@@ -30,7 +30,7 @@ bool makePrivateFolder(const QString &path)
 {
   QDir().mkpath(path);
   const QByteArray native = QFile::encodeName(path);
-  struct stat st {};
+  struct stat st = {};
   if (::lstat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
     return false;
   if ((st.st_mode & 077) != 0)
@@ -62,10 +62,7 @@ QString MachineConfigFolder()
   return WithSlash(last) + kMakerFolder + '/';
 }
 
-QString CacheFolder()
-{
-  return envFolder("XDG_CACHE_HOME", ".cache/") + kMakerFolder + '/' + kProductFolder + '/';
-}
+QString CacheFolder() { return envFolder("XDG_CACHE_HOME", ".cache/") + kMakerFolder + '/' + kProductFolder + '/'; }
 
 QString PrivateTempFolder()
 {

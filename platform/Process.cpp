@@ -23,8 +23,7 @@ int RunAndWait(const QString &Program, const QStringList &Arguments, bool Wait)
   return process.exitCode();
 }
 
-bool RunWhileProcessingEvents(const QString &Program, const QStringList &Arguments,
-                              bool (*StopWaiting)())
+bool RunWhileProcessingEvents(const QString &Program, const QStringList &Arguments, bool (*StopWaiting)())
 {
   QProcess process;
   process.setProcessChannelMode(QProcess::ForwardedChannels);

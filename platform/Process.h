@@ -13,8 +13,7 @@ int RunAndWait(const QString &Program, const QStringList &Arguments, bool Wait);
 
 // Starts the program and keeps the caller's event loop running until it ends, or until
 // StopWaiting (when given) answers true. False when the program could not be started.
-bool RunWhileProcessingEvents(const QString &Program, const QStringList &Arguments,
-                              bool (*StopWaiting)() = nullptr);
+bool RunWhileProcessingEvents(const QString &Program, const QStringList &Arguments, bool (*StopWaiting)() = nullptr);
 
 // Splits a parameter text the user typed ("--preset standard -q 2") into arguments, honouring
 // double quotes as a shell would, without ever handing the text to a shell.

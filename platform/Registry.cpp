@@ -101,8 +101,7 @@ QByteArray TRegValue::RawBytes() const
 {
   switch (Type) {
   case REG_SZ:
-  case REG_EXPAND_SZ:
-    return utf16Bytes(Text);
+  case REG_EXPAND_SZ: return utf16Bytes(Text);
   case REG_MULTI_SZ: {
     QByteArray bytes;
     for (const QString &s : Strings)
@@ -115,8 +114,7 @@ QByteArray TRegValue::RawBytes() const
     qToLittleEndian<quint32>(Number, bytes.data());
     return bytes;
   }
-  default:
-    return Bytes;
+  default: return Bytes;
   }
 }
 
@@ -139,24 +137,18 @@ TRegValue TRegValue::FromRawBytes(quint32 Type, const QByteArray &Bytes)
     if (Bytes.size() == 4)
       return Dword(qFromLittleEndian<quint32>(Bytes.constData()));
     return Binary(Bytes, Type);
-  default:
-    return Binary(Bytes, Type);
+  default: return Binary(Bytes, Type);
   }
 }
 
 TRegDataType TRegValue::DataType() const
 {
   switch (Type) {
-  case REG_SZ:
-    return rdString;
-  case REG_EXPAND_SZ:
-    return rdExpandString;
-  case REG_DWORD:
-    return rdInteger;
-  case REG_BINARY:
-    return rdBinary;
-  default:
-    return rdUnknown;
+  case REG_SZ: return rdString;
+  case REG_EXPAND_SZ: return rdExpandString;
+  case REG_DWORD: return rdInteger;
+  case REG_BINARY: return rdBinary;
+  default: return rdUnknown;
   }
 }
 
@@ -164,18 +156,15 @@ int TRegValue::DataSize() const
 {
   switch (Type) {
   case REG_SZ:
-  case REG_EXPAND_SZ:
-    return int(Text.size() + 1) * 2;
+  case REG_EXPAND_SZ: return int(Text.size() + 1) * 2;
   case REG_MULTI_SZ: {
     int size = 2;
     for (const QString &s : Strings)
       size += int(s.size() + 1) * 2;
     return size;
   }
-  case REG_DWORD:
-    return 4;
-  default:
-    return int(Bytes.size());
+  case REG_DWORD: return 4;
+  default: return int(Bytes.size());
   }
 }
 
@@ -192,26 +181,19 @@ namespace LumoraRegistry {
 QString HiveFileName(HKEY Root)
 {
   switch (Root) {
-  case HKEY_CURRENT_USER:
-    return LumoraPaths::UserConfigFolder() + "HKEY_CURRENT_USER.sqlite";
-  case HKEY_LOCAL_MACHINE:
-    return LumoraPaths::MachineConfigFolder() + "HKEY_LOCAL_MACHINE.sqlite";
-  default:
-    return QString();
+  case HKEY_CURRENT_USER: return LumoraPaths::UserConfigFolder() + "HKEY_CURRENT_USER.sqlite";
+  case HKEY_LOCAL_MACHINE: return LumoraPaths::MachineConfigFolder() + "HKEY_LOCAL_MACHINE.sqlite";
+  default: return QString();
   }
 }
 
 QString RootName(HKEY Root)
 {
   switch (Root) {
-  case HKEY_CLASSES_ROOT:
-    return QStringLiteral("HKEY_CLASSES_ROOT");
-  case HKEY_CURRENT_USER:
-    return QStringLiteral("HKEY_CURRENT_USER");
-  case HKEY_LOCAL_MACHINE:
-    return QStringLiteral("HKEY_LOCAL_MACHINE");
-  default:
-    return QString();
+  case HKEY_CLASSES_ROOT: return QStringLiteral("HKEY_CLASSES_ROOT");
+  case HKEY_CURRENT_USER: return QStringLiteral("HKEY_CURRENT_USER");
+  case HKEY_LOCAL_MACHINE: return QStringLiteral("HKEY_LOCAL_MACHINE");
+  default: return QString();
   }
 }
 
@@ -229,10 +211,7 @@ bool UserSettingsWritesSuspended() { return userWritesSuspended; }
 // ---------------------------------------------------------------------------------------------
 // TRegistry
 
-TRegistry::TRegistry(quint32 Access) : FAccess(Access)
-{
-  FHiveFile = LumoraRegistry::HiveFileName(FRootKey);
-}
+TRegistry::TRegistry(quint32 Access) : FAccess(Access) { FHiveFile = LumoraRegistry::HiveFileName(FRootKey); }
 
 TRegistry::~TRegistry() = default;
 
@@ -247,7 +226,10 @@ bool TRegistry::readable() const { return (FAccess & KEY_READ & ~0x20000u) != 0;
 
 bool TRegistry::writable() const { return (FAccess & KEY_WRITE & ~0x20000u) != 0; }
 
-bool TRegistry::suspended() const { return FRootKey == HKEY_CURRENT_USER && LumoraRegistry::UserSettingsWritesSuspended(); }
+bool TRegistry::suspended() const
+{
+  return FRootKey == HKEY_CURRENT_USER && LumoraRegistry::UserSettingsWritesSuspended();
+}
 
 QString TRegistry::resolve(const QString &Key) const
 {
@@ -359,20 +341,11 @@ bool TRegistry::DeleteValue(const QString &Name)
   }
 }
 
-bool TRegistry::HasSubKeys()
-{
-  return FKeyOpen && Hive::HasSubKeys(FHiveFile, FCurrentPath);
-}
+bool TRegistry::HasSubKeys() { return FKeyOpen && Hive::HasSubKeys(FHiveFile, FCurrentPath); }
 
-QStringList TRegistry::GetKeyNames()
-{
-  return FKeyOpen ? Hive::SubKeyNames(FHiveFile, FCurrentPath) : QStringList();
-}
+QStringList TRegistry::GetKeyNames() { return FKeyOpen ? Hive::SubKeyNames(FHiveFile, FCurrentPath) : QStringList(); }
 
-QStringList TRegistry::GetValueNames()
-{
-  return FKeyOpen ? Hive::ValueNames(FHiveFile, FCurrentPath) : QStringList();
-}
+QStringList TRegistry::GetValueNames() { return FKeyOpen ? Hive::ValueNames(FHiveFile, FCurrentPath) : QStringList(); }
 
 bool TRegistry::GetDataInfo(const QString &Name, TRegDataInfo &Info)
 {
@@ -477,7 +450,10 @@ void TRegistry::WriteFloat(const QString &Name, double Value)
   WriteValue(Name, TRegValue::Binary(bytes));
 }
 
-void TRegistry::WriteBinaryData(const QString &Name, const QByteArray &Value) { WriteValue(Name, TRegValue::Binary(Value)); }
+void TRegistry::WriteBinaryData(const QString &Name, const QByteArray &Value)
+{
+  WriteValue(Name, TRegValue::Binary(Value));
+}
 
 void TRegistry::WriteMultiString(const QString &Name, const QStringList &Value)
 {

@@ -275,15 +275,12 @@ QString FormatRegValue(const QString &Name, const TRegValue &Value)
       return out;
     }
     break;
-  case REG_DWORD:
-    out += QString::asprintf("dword:%08x", Value.Number);
-    return out;
+  case REG_DWORD: out += QString::asprintf("dword:%08x", Value.Number); return out;
   case REG_BINARY:
     out += QStringLiteral("hex:");
     appendHexList(out, Value.Bytes);
     return out;
-  default:
-    break;
+  default: break;
   }
   out += QStringLiteral("hex(%1):").arg(Value.Type, 0, 16);
   appendHexList(out, Value.RawBytes());

@@ -25,11 +25,11 @@ namespace {
 // Keys and values are found by their upper-cased ("folded") full path, so that every look-up is
 // one indexed query; the stored spelling travels in the name columns.
 const char *const kSchema =
-  "CREATE TABLE IF NOT EXISTS keys(fpath TEXT NOT NULL PRIMARY KEY, fparent TEXT NOT NULL,"
-  " name TEXT NOT NULL) WITHOUT ROWID;"
-  "CREATE INDEX IF NOT EXISTS keys_by_parent ON keys(fparent, fpath);"
-  "CREATE TABLE IF NOT EXISTS vals(fpath TEXT NOT NULL, fname TEXT NOT NULL, name TEXT NOT NULL,"
-  " type INTEGER NOT NULL, data, PRIMARY KEY(fpath, fname)) WITHOUT ROWID;";
+    "CREATE TABLE IF NOT EXISTS keys(fpath TEXT NOT NULL PRIMARY KEY, fparent TEXT NOT NULL,"
+    " name TEXT NOT NULL) WITHOUT ROWID;"
+    "CREATE INDEX IF NOT EXISTS keys_by_parent ON keys(fparent, fpath);"
+    "CREATE TABLE IF NOT EXISTS vals(fpath TEXT NOT NULL, fname TEXT NOT NULL, name TEXT NOT NULL,"
+    " type INTEGER NOT NULL, data, PRIMARY KEY(fpath, fname)) WITHOUT ROWID;";
 
 enum TStatement {
   sKeyExists,
@@ -50,23 +50,23 @@ enum TStatement {
 };
 
 const char *const kSql[sStatementCount] = {
-  "SELECT 1 FROM keys WHERE fpath=?1",
-  "INSERT OR IGNORE INTO keys(fpath, fparent, name) VALUES(?1, ?2, ?3)",
-  "SELECT name FROM keys WHERE fpath=?1",
-  // Every path below P starts with "P\" and so sorts from "P\" up to, but not including, "P]".
-  "DELETE FROM keys WHERE fpath=?1 OR (fpath>=?2 AND fpath<?3)",
-  "DELETE FROM vals WHERE fpath=?1 OR (fpath>=?2 AND fpath<?3)",
-  "SELECT type, data FROM vals WHERE fpath=?1 AND fname=?2",
-  "INSERT INTO vals(fpath, fname, name, type, data) SELECT ?1, ?2, ?3, ?4, ?5"
-  " WHERE ?1='' OR EXISTS(SELECT 1 FROM keys WHERE fpath=?1)"
-  " ON CONFLICT(fpath, fname) DO UPDATE SET type=excluded.type, data=excluded.data",
-  "DELETE FROM vals WHERE fpath=?1 AND fname=?2",
-  "SELECT name FROM keys WHERE fparent=?1 ORDER BY fpath",
-  "SELECT 1 FROM keys WHERE fparent=?1 LIMIT 1",
-  "SELECT name FROM vals WHERE fpath=?1 ORDER BY fname",
-  "BEGIN IMMEDIATE",
-  "COMMIT",
-  "ROLLBACK",
+    "SELECT 1 FROM keys WHERE fpath=?1",
+    "INSERT OR IGNORE INTO keys(fpath, fparent, name) VALUES(?1, ?2, ?3)",
+    "SELECT name FROM keys WHERE fpath=?1",
+    // Every path below P starts with "P\" and so sorts from "P\" up to, but not including, "P]".
+    "DELETE FROM keys WHERE fpath=?1 OR (fpath>=?2 AND fpath<?3)",
+    "DELETE FROM vals WHERE fpath=?1 OR (fpath>=?2 AND fpath<?3)",
+    "SELECT type, data FROM vals WHERE fpath=?1 AND fname=?2",
+    "INSERT INTO vals(fpath, fname, name, type, data) SELECT ?1, ?2, ?3, ?4, ?5"
+    " WHERE ?1='' OR EXISTS(SELECT 1 FROM keys WHERE fpath=?1)"
+    " ON CONFLICT(fpath, fname) DO UPDATE SET type=excluded.type, data=excluded.data",
+    "DELETE FROM vals WHERE fpath=?1 AND fname=?2",
+    "SELECT name FROM keys WHERE fparent=?1 ORDER BY fpath",
+    "SELECT 1 FROM keys WHERE fparent=?1 LIMIT 1",
+    "SELECT name FROM vals WHERE fpath=?1 ORDER BY fname",
+    "BEGIN IMMEDIATE",
+    "COMMIT",
+    "ROLLBACK",
 };
 
 constexpr int kBusyTimeoutMs = 15000;
@@ -74,8 +74,8 @@ constexpr int kMaxConnectionsPerThread = 8;
 
 [[noreturn]] void fail(sqlite3 *Db, const char *What)
 {
-  throw ERegistryException(std::string("Registry storage failed (") + What + "): " +
-                           (Db ? sqlite3_errmsg(Db) : "cannot open"));
+  throw ERegistryException(std::string("Registry storage failed (") + What +
+                           "): " + (Db ? sqlite3_errmsg(Db) : "cannot open"));
 }
 
 // A change counter shared by every process that uses a hive: a small file beside it, mapped into
@@ -93,10 +93,11 @@ public:
     std::lock_guard<std::mutex> guard(lock);
     if (auto existing = open.value(HiveFile).lock())
       return existing;
-    const int fd = ::open(QFile::encodeName(HiveFile + QStringLiteral("-gen")).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    const int fd =
+        ::open(QFile::encodeName(HiveFile + QStringLiteral("-gen")).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0)
       return nullptr;
-    struct stat st {};
+    struct stat st = {};
     void *map = MAP_FAILED;
     if (::fstat(fd, &st) == 0 && (st.st_size >= off_t(sizeof(quint64)) || ::ftruncate(fd, sizeof(quint64)) == 0))
       map = ::mmap(nullptr, sizeof(quint64), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
@@ -125,7 +126,7 @@ class TConnection
 {
 public:
   TConnection(sqlite3 *Db, bool ReadOnly, std::shared_ptr<TGeneration> Generation)
-    : FDb(Db), FReadOnly(ReadOnly), FGeneration(std::move(Generation))
+      : FDb(Db), FReadOnly(ReadOnly), FGeneration(std::move(Generation))
   {
     // A read-only hive is opened as unchanging; a writable one can answer from memory only with
     // the shared change counter.
@@ -186,8 +187,8 @@ private:
   std::shared_ptr<TGeneration> FGeneration;
   bool FCaching = false;
   quint64 FCacheGeneration = 0;
-  QHash<QString, bool> FKeys;                        // by the path as asked
-  QHash<QString, std::optional<TRegValue>> FValues;  // by path, NUL, name as asked
+  QHash<QString, bool> FKeys;                       // by the path as asked
+  QHash<QString, std::optional<TRegValue>> FValues; // by path, NUL, name as asked
 };
 
 // Runs one prepared statement with its bound texts kept alive until it is reset.
@@ -231,8 +232,7 @@ public:
   }
   void Run()
   {
-    while (Step()) {
-    }
+    while (Step()) {}
   }
   int Changes() const { return sqlite3_changes(FDb); }
 
@@ -277,7 +277,7 @@ std::unique_ptr<TConnection> openConnection(const QString &File)
   // The machine-wide hive is read by every user; the others are their user's own.
   const bool shared = File == LumoraRegistry::HiveFileName(HKEY_LOCAL_MACHINE);
   const bool folderWritable =
-    (shared ? QDir().mkpath(folder) : LumoraFileOps::MakePrivatePath(folder)) && QFileInfo(folder).isWritable();
+      (shared ? QDir().mkpath(folder) : LumoraFileOps::MakePrivatePath(folder)) && QFileInfo(folder).isWritable();
   if (!folderWritable && !exists)
     return nullptr;
   if (!exists && !shared && !LumoraFileOps::CreatePrivateFile(File))
@@ -361,17 +361,13 @@ bool keyExists(TConnection &c, const QString &FoldedPath)
 class TWriteTransaction
 {
 public:
-  explicit TWriteTransaction(TConnection &Connection) : FConnection(Connection)
-  {
-    TQuery(FConnection, sBegin).Run();
-  }
+  explicit TWriteTransaction(TConnection &Connection) : FConnection(Connection) { TQuery(FConnection, sBegin).Run(); }
   ~TWriteTransaction()
   {
     if (!FDone) {
       try {
         TQuery(FConnection, sRollback).Run();
-      } catch (const ERegistryException &) {
-      }
+      } catch (const ERegistryException &) {}
     }
   }
   void Commit()
@@ -389,18 +385,10 @@ void bindValueData(TQuery &q, int Index, const TRegValue &Value)
 {
   switch (Value.Type) {
   case REG_SZ:
-  case REG_EXPAND_SZ:
-    q.BindText(Index, Value.Text);
-    break;
-  case REG_MULTI_SZ:
-    q.BindText(Index, Value.Strings.join(QChar(0)));
-    break;
-  case REG_DWORD:
-    q.BindInt(Index, Value.Number);
-    break;
-  default:
-    q.BindBlob(Index, Value.Bytes);
-    break;
+  case REG_EXPAND_SZ: q.BindText(Index, Value.Text); break;
+  case REG_MULTI_SZ: q.BindText(Index, Value.Strings.join(QChar(0))); break;
+  case REG_DWORD: q.BindInt(Index, Value.Number); break;
+  default: q.BindBlob(Index, Value.Bytes); break;
   }
 }
 
@@ -532,21 +520,15 @@ bool ReadValue(const QString &File, const QString &Path, const QString &Name, TR
   Value.Type = quint32(q.Int(0));
   switch (Value.Type) {
   case REG_SZ:
-  case REG_EXPAND_SZ:
-    Value.Text = q.Text(1);
-    break;
+  case REG_EXPAND_SZ: Value.Text = q.Text(1); break;
   case REG_MULTI_SZ: {
     const QString joined = q.Text(1);
     if (!joined.isEmpty())
       Value.Strings = joined.split(QChar(0));
     break;
   }
-  case REG_DWORD:
-    Value.Number = quint32(q.Int(1));
-    break;
-  default:
-    Value.Bytes = q.Blob(1);
-    break;
+  case REG_DWORD: Value.Number = quint32(q.Int(1)); break;
+  default: Value.Bytes = q.Blob(1); break;
   }
   if (caching)
     c->Values().insert(cacheKey, Value);

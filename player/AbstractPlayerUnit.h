@@ -125,7 +125,11 @@ public:
 
 protected:
   void FadeTimerTick();
-  void fire(const TPlayerEvent &Handler) { if (Handler) Handler(this); }
+  void fire(const TPlayerEvent &Handler)
+  {
+    if (Handler)
+      Handler(this);
+  }
   // The played time and the length the points are measured on (the cue point's, with cue points).
   void measure(int &Played, int &Length) const;
 

@@ -58,8 +58,7 @@ double ReplayGainOfFile(const QString &FileName)
     TVXAAudioFile file;
     if (file.LoadFromFile(FileName))
       return file.GetReplayGainFactor();
-  } catch (...) {
-  }
+  } catch (...) {}
   return 1.0;
 }
 
@@ -74,12 +73,19 @@ TBassPlayer::TBassPlayer(TPlayerClock *Clock, std::unique_ptr<TAudioOutput> Outp
   FExtensions = {"*.MP3", "*.MP2", "*.OGG", "*.FLA", "*.FLAC", "*.MPC", "*.MP+"};
   VersionOK = TAudioEngine::GStreamerAvailable();
   if (VersionOK && HasAACDecoder()) {
-    FExtensions << "*.M4A" << "*.MP4" << "*.M4P";
+    FExtensions << "*.M4A"
+                << "*.MP4"
+                << "*.M4P";
     LogMessage(QStringLiteral("BASS_AAC found - format registered"), llInfo);
   } else {
     LogMessage(QStringLiteral("BASS_AAC not found - format not registered"), llInfo);
   }
-  FExtensions << "*.WMA" << "*.WMF" << "*.APE" << "*.CDA" << "*.WAV" << "*.WAVE";
+  FExtensions << "*.WMA"
+              << "*.WMF"
+              << "*.APE"
+              << "*.CDA"
+              << "*.WAV"
+              << "*.WAVE";
   State = psStopped;
   TRegLumora *settings = Settings();
   Volume = settings ? qBound(0, settings->GetPlayerVolume(), 255) : 127;
@@ -93,23 +99,23 @@ TBassPlayer::TBassPlayer(TPlayerClock *Clock, std::unique_ptr<TAudioOutput> Outp
         settings ? settings->GetBASSBuffer() : 500);
   }
   FEngine = std::make_unique<TAudioEngine>(this->Clock(), std::move(Output));
-  FEngine->SetNotices(TAudioEngine::TNotices{
-      [this](int Deck) {
-        if (FadingOut && Deck == InactiveStream().Stream)
-          DropFadedOutTrack();
-        else if (Deck == ActiveStream().Stream || Deck == InactiveStream().Stream)
-          PlayEndSync();
-      },
-      [this](int Deck) {
-        if (FadingOut && Deck == ActiveStream().Stream)
-          DropFadedOutTrack();
-        else if (Deck == InactiveStream().Stream)
-          FadeInDoneSync();
-      },
-      [this](int Deck, const QString &Title) {
-        if (Deck == ActiveStream().Stream)
-          StreamTitleReceived(Title);
-      }});
+  FEngine->SetNotices(TAudioEngine::TNotices{[this](int Deck) {
+                                               if (FadingOut && Deck == InactiveStream().Stream)
+                                                 DropFadedOutTrack();
+                                               else if (Deck == ActiveStream().Stream ||
+                                                        Deck == InactiveStream().Stream)
+                                                 PlayEndSync();
+                                             },
+                                             [this](int Deck) {
+                                               if (FadingOut && Deck == ActiveStream().Stream)
+                                                 DropFadedOutTrack();
+                                               else if (Deck == InactiveStream().Stream)
+                                                 FadeInDoneSync();
+                                             },
+                                             [this](int Deck, const QString &Title) {
+                                               if (Deck == ActiveStream().Stream)
+                                                 StreamTitleReceived(Title);
+                                             }});
 }
 
 TBassPlayer::~TBassPlayer()
@@ -137,7 +143,8 @@ void TBassPlayer::Initialize(QObject *MainWindow)
     if (Initialized) {
       LogMessage(HasAACDecoder() ? QStringLiteral("BASS_AAC found and loaded") : QStringLiteral("BASS_AAC not found"),
                  llInfo);
-      LogMessage(HasALACDecoder() ? QStringLiteral("BASS_ALAC found and loaded") : QStringLiteral("BASS_ALAC not found"),
+      LogMessage(HasALACDecoder() ? QStringLiteral("BASS_ALAC found and loaded")
+                                  : QStringLiteral("BASS_ALAC not found"),
                  llInfo);
       TRegLumora *settings = Settings();
       if (settings && settings->GetBASSLoadSHOUTCast())

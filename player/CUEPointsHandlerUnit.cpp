@@ -92,7 +92,10 @@ int TCUEPointsHandler::GetLength(int Index) const
 
 int TCUEPointsHandler::GetTotalLength() const { return FRoot ? GetEnd(GetCount() - 1) : 0; }
 
-QString TCUEPointsHandler::GetLengthText(int Index) const { return TVXAClassHelper::FormatDuration(GetLength(Index) >= 3600, GetLength(Index)); }
+QString TCUEPointsHandler::GetLengthText(int Index) const
+{
+  return TVXAClassHelper::FormatDuration(GetLength(Index) >= 3600, GetLength(Index));
+}
 QString TCUEPointsHandler::GetArtist(int Index) const { return value(Index, QStringLiteral("Artist")); }
 QString TCUEPointsHandler::GetTitle(int Index) const { return value(Index, QStringLiteral("Title")); }
 QString TCUEPointsHandler::GetRemix(int Index) const { return value(Index, QStringLiteral("Remix")); }

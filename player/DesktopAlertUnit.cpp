@@ -268,17 +268,18 @@ void TLayeredForm::DisplayTimeout()
 // ============================================================================ window
 
 TNowPlayingToasterForm::TNowPlayingToasterForm(const TAlertTrack &Track, int Opacity, int Seconds)
-  : QWidget(nullptr, Qt::FramelessWindowHint | Qt::Tool | Qt::WindowStaysOnTopHint)
+    : QWidget(nullptr, Qt::FramelessWindowHint | Qt::Tool | Qt::WindowStaysOnTopHint)
 {
   setObjectName(QStringLiteral("NowPlayingToasterForm"));
   FBitmap = RenderAlertBitmap(AlertBackground(false), false, QString(), QString(), Track);
   Summary = Track.Title;
-  Body = Track.Artist.isEmpty() || Track.Album.isEmpty() ? Track.Artist + Track.Album : Track.Artist + QStringLiteral(" - ") + Track.Album;
+  Body = Track.Artist.isEmpty() || Track.Album.isEmpty() ? Track.Artist + Track.Album
+                                                         : Track.Artist + QStringLiteral(" - ") + Track.Album;
   setUp(Opacity, Seconds);
 }
 
 TNowPlayingToasterForm::TNowPlayingToasterForm(const QString &Title, const QString &Message, int Opacity, int Seconds)
-  : QWidget(nullptr, Qt::FramelessWindowHint | Qt::Tool | Qt::WindowStaysOnTopHint)
+    : QWidget(nullptr, Qt::FramelessWindowHint | Qt::Tool | Qt::WindowStaysOnTopHint)
 {
   setObjectName(QStringLiteral("NowPlayingToasterForm"));
   FBitmap = RenderAlertBitmap(AlertBackground(true), true, Title, Message);
@@ -433,10 +434,11 @@ void TDesktopAlertForm::Preview()
 {
   delete FPreview;
   FPreview = new TNowPlayingToasterForm(
-    QStringLiteral("Example Title Text"),
-    QStringLiteral("Example of a text that will be shown in a notifier window.\rHoover the mouse over the window to make "
-                   "it solid.\rClick the window to close it."),
-    PercentToAlpha(FTransparency->value()), FDuration->value());
+      QStringLiteral("Example Title Text"),
+      QStringLiteral(
+          "Example of a text that will be shown in a notifier window.\rHoover the mouse over the window to make "
+          "it solid.\rClick the window to close it."),
+      PercentToAlpha(FTransparency->value()), FDuration->value());
   FPreview->setParent(this, FPreview->windowFlags());
   FPreview->show();
 }
@@ -523,9 +525,9 @@ void ForceDesktopAlertNotifications(int Mode) { notificationMode() = Mode; }
 
 void SendAlertNotification(const TNowPlayingToasterForm &Alert, const QImage &Cover)
 {
-  QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.Notifications"),
-                                                     QStringLiteral("/org/freedesktop/Notifications"),
-                                                     QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
+  QDBusMessage call = QDBusMessage::createMethodCall(
+      QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/org/freedesktop/Notifications"),
+      QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
   QVariantMap hints;
   if (!Cover.isNull()) {
     const QImage image = Cover.convertToFormat(QImage::Format_RGBA8888);
@@ -537,7 +539,8 @@ void SendAlertNotification(const TNowPlayingToasterForm &Alert, const QImage &Co
     hints.insert(QStringLiteral("image-data"), QVariant::fromValue(data));
   }
   const int timeout = Alert.LayeredForm()->DisplayTimer().interval();
-  call << QStringLiteral("Lumora") << 0u << QString() << Alert.Summary << Alert.Body << QStringList() << hints << timeout;
+  call << QStringLiteral("Lumora") << 0u << QString() << Alert.Summary << Alert.Body << QStringList() << hints
+       << timeout;
   // Not waited for: the desktop answers when it can, and a missing service only costs the alert.
   QDBusConnection::sessionBus().asyncCall(call);
 }

@@ -136,8 +136,7 @@ TEqualizerForm::TEqualizerForm(TBassPlayer &Player, QWidget *Parent, const QByte
   FPresetsButton->SetPicture(tinted(ButtonPicture(QStringLiteral("PRESETS"), 52, 14)));
   FPresetsButton->setGeometry(S(120, 6, 52, 14));
   FPresetsButton->setToolTip(QStringLiteral("Click to select an existing Equalizer scheme"));
-  connect(FPresetsButton, &TVXABitmapButton::clicked, this,
-          [this] { FPresetsMenu->popup(QCursor::pos()); });
+  connect(FPresetsButton, &TVXABitmapButton::clicked, this, [this] { FPresetsMenu->popup(QCursor::pos()); });
 
   FCloseButton = new TVXABitmapButton(this);
   FCloseButton->SetPicture(tinted(ButtonPicture(QStringLiteral("x"), 14, 14)));

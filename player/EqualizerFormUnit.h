@@ -43,7 +43,8 @@ public:
   static constexpr int kHelpContext = 9;
 
   // Presets: a Winamp EQ library; the built-in presets unless given.
-  TEqualizerForm(TBassPlayer &Player, QWidget *Parent = nullptr, const QByteArray &Presets = EqualizerPresetsResource());
+  TEqualizerForm(TBassPlayer &Player, QWidget *Parent = nullptr,
+                 const QByteArray &Presets = EqualizerPresetsResource());
   ~TEqualizerForm() override;
   // The hue the window's pictures are tinted with (-1 none), from the player theme.
   int Hue() const { return FHue; }

@@ -110,7 +110,8 @@ void TInternalPlayerFrame::buildPopupMenu()
   lastFm->addAction(FindOwnAction(QStringLiteral("ViewLastFMProfileAction")));
   options->addAction(FindOwnAction(QStringLiteral("ToggleEvilLyricsAction")));
   options->addAction(FindOwnAction(QStringLiteral("ToggleCrossfadeAction")));
-  if (QAction *autoEnqueue = FServices.Action ? FServices.Action(QStringLiteral("ConfigureAutoEnqueueAction")) : nullptr)
+  if (QAction *autoEnqueue =
+          FServices.Action ? FServices.Action(QStringLiteral("ConfigureAutoEnqueueAction")) : nullptr)
     options->addAction(autoEnqueue);
 
   QMenu *visualization = FPopupMenu->addMenu(QStringLiteral("Visualization Plugins"));

@@ -117,7 +117,10 @@ void TInternalPlayerFrame::SetColorTheme(int Theme)
     ApplyHue(kThemes[Theme].Hue);
 }
 
-void TInternalPlayerFrame::SetColorThemeMenuVisible(bool Visible) { FColorThemesMenu->menuAction()->setVisible(Visible); }
+void TInternalPlayerFrame::SetColorThemeMenuVisible(bool Visible)
+{
+  FColorThemesMenu->menuAction()->setVisible(Visible);
+}
 
 void TInternalPlayerFrame::ShowNoPicture()
 {
@@ -153,8 +156,8 @@ void TInternalPlayerFrame::ShowEnlargedPicture()
   FEnlarged = new TThumbnailHintImage(this);
   FEnlarged->SetPictureFile(FPictureFile);
   FEnlarged->Image1()->setPixmap(picture.width() > 128 || picture.height() > 128
-                                   ? picture.scaled(128, 128, Qt::KeepAspectRatio, Qt::SmoothTransformation)
-                                   : picture);
+                                     ? picture.scaled(128, 128, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                                     : picture);
   FEnlarged->move(FMiniImage->mapToGlobal(QPoint(0, 0)) - QPoint(49, 70));
   FEnlarged->show();
 }
@@ -246,9 +249,7 @@ bool TInternalPlayerFrame::eventFilter(QObject *Watched, QEvent *Event)
         return true;
       break;
     }
-    case QEvent::MouseButtonDblClick:
-      TogglePlayerMode();
-      return true;
+    case QEvent::MouseButtonDblClick: TogglePlayerMode(); return true;
     case QEvent::MouseMove:
       if (Watched == FRightImage && FCompactWindow) {
         const int x = static_cast<QMouseEvent *>(Event)->position().toPoint().x();
@@ -275,10 +276,11 @@ void TInternalPlayerFrame::AddUpdatePicture()
   const QString folder = FServices.PlayingAlbumFolder();
   if (folder.isEmpty())
     return;
-  const QString file = FServices.AskPictureFile
-                         ? FServices.AskPictureFile(folder)
-                         : QFileDialog::getOpenFileName(this, QStringLiteral("Add/Update Picture"), folder,
-                                                        QStringLiteral("Pictures (*.jpg *.jpeg *.png *.gif *.bmp);;All files (*)"));
+  const QString file =
+      FServices.AskPictureFile
+          ? FServices.AskPictureFile(folder)
+          : QFileDialog::getOpenFileName(this, QStringLiteral("Add/Update Picture"), folder,
+                                         QStringLiteral("Pictures (*.jpg *.jpeg *.png *.gif *.bmp);;All files (*)"));
   if (!file.isEmpty())
     FServices.SetPicture(file);
 }

@@ -47,7 +47,10 @@ inline QString miscText(int Index, const char *Fallback)
 
 inline bool internalPlayerActive() { return L2Global() && L2Global()->IsInternalPlayer(); }
 
-inline void notify(quint8 Code, const QVariant &Value = -1) { NotifyLumoraEvent<TLumoraApplicationEventManager>(Code, Value, nullptr); }
+inline void notify(quint8 Code, const QVariant &Value = -1)
+{
+  NotifyLumoraEvent<TLumoraApplicationEventManager>(Code, Value, nullptr);
+}
 
 // A picture stretched to Width with its first and last Cap columns kept as they are.
 inline QPixmap stretched(const QPixmap &Picture, int Width, int Cap)
@@ -74,7 +77,7 @@ struct TThemeEntry
   const char *Caption;
   int Hue;
 };
-constexpr TThemeEntry kThemes[] = {{"Default", -1}, {"Red", 0},    {"Orange", 30}, {"Yellow", 44},
+constexpr TThemeEntry kThemes[] = {{"Default", -1}, {"Red", 0},    {"Orange", 30},  {"Yellow", 44},
                                    {"Green", 91},   {"Blue", 221}, {"Violet", 285}, {"Pink", 340}};
 
 struct TValueEntry
@@ -85,10 +88,9 @@ struct TValueEntry
 constexpr TValueEntry kRatings[] = {{"Awesome", 10}, {"Below Awesome", 9}, {"Very Good", 8}, {"Below Very Good", 7},
                                     {"Good", 6},     {"Below Good", 5},    {"Poor", 4},      {"Below Poor", 3},
                                     {"Bad", 2},      {"Terrible", 1},      {"No Rating", 0}};
-constexpr TValueEntry kPopularities[] = {{"Very Famous", 1}, {"Famous", 2},       {"Below Famous", 3},
-                                         {"Well Known", 4},  {"Below Well Known", 5}, {"Known", 6},
-                                         {"Below Known", 7}, {"Obscure", 8},      {"Below Obscure", 9},
-                                         {"Unknown", 10},    {"No Popularity", 0}};
+constexpr TValueEntry kPopularities[] = {
+    {"Very Famous", 1}, {"Famous", 2},  {"Below Famous", 3},  {"Well Known", 4}, {"Below Well Known", 5}, {"Known", 6},
+    {"Below Known", 7}, {"Obscure", 8}, {"Below Obscure", 9}, {"Unknown", 10},   {"No Popularity", 0}};
 constexpr TValueEntry kQualities[] = {{"Excellent", 5}, {"Very Good", 4}, {"Good", 3},
                                       {"Fair", 2},      {"Poor", 1},      {"No Quality", 0}};
 

@@ -65,7 +65,8 @@ void TInternalPlayerFrame::TrackChanged(bool PictureLoaded, const QString &Pictu
       FRating->setEnabled(false);
       setTimeToggle(false);
     } else {
-      FRating->SetRating(quint8(TVXAClassHelper::ByteToRatingValue(quint8(qBound(0, NowPlayingTexts().Values().Rating, 255)))));
+      FRating->SetRating(
+          quint8(TVXAClassHelper::ByteToRatingValue(quint8(qBound(0, NowPlayingTexts().Values().Rating, 255)))));
       FRating->setEnabled(true);
       setTimeToggle(true);
     }
@@ -112,8 +113,8 @@ void TInternalPlayerFrame::HandleEvent(quint8 Code, const QVariant &Value, TLumo
   }
   // The collection changed: what the strip says of the playing track may be out of date.
   if (Code == evRefresh)
-    if (TAbstractPlayer *current = player(); current && !current->GetFileName().isEmpty() && !current->IsStream() &&
-                                             NowPlayingTexts().Reload()) {
+    if (TAbstractPlayer *current = player();
+        current && !current->GetFileName().isEmpty() && !current->IsStream() && NowPlayingTexts().Reload()) {
       RefreshTitle();
       RefreshInfo();
       NowPlayingTexts().Publish(false);
@@ -124,8 +125,8 @@ void TInternalPlayerFrame::RefreshTitle()
 {
   TAbstractPlayer *current = player();
   const QString title = FHasCuePoints && current && current->CueHandler().Active()
-                          ? NowPlayingTexts().CuePointTitleText(current->GetCurrentCueIndex())
-                          : NowPlayingTexts().TitleText();
+                            ? NowPlayingTexts().CuePointTitleText(current->GetCurrentCueIndex())
+                            : NowPlayingTexts().TitleText();
   FTitleLabel->setText(title);
   FTitleLabel->setToolTip(title);
   PublishTitle();
@@ -184,7 +185,8 @@ void TInternalPlayerFrame::PublishTitle()
   const QString label = FTitleLabel->text();
   if (label != QLatin1String(kNoTrackPlaying)) {
     QString text;
-    if ((current && current->IsStream()) || NowPlayingTexts().ArtistTitleText() != NowPlayingTexts().UnknownArtistTitle())
+    if ((current && current->IsStream()) ||
+        NowPlayingTexts().ArtistTitleText() != NowPlayingTexts().UnknownArtistTitle())
       text = label;
     else
       text = current ? current->GetFileName() : QString();
@@ -231,8 +233,8 @@ QString TInternalPlayerFrame::NowPlayingInformation() const
   };
   const QString info = NowPlayingTexts().InfoText();
   if (FHasCuePoints && current->CueHandler().Active())
-    return text + NowPlayingTexts().CuePointTitleText(current->GetCurrentCueIndex()) + crlf + info + crlf + positionAndVolume() +
-           ratingLine();
+    return text + NowPlayingTexts().CuePointTitleText(current->GetCurrentCueIndex()) + crlf + info + crlf +
+           positionAndVolume() + ratingLine();
   if (current->IsStream())
     return text + NowPlayingTexts().TitleText() + crlf + info + crlf;
   text += NowPlayingTexts().TitleText() + crlf + info + crlf + positionAndVolume();
@@ -242,4 +244,7 @@ QString TInternalPlayerFrame::NowPlayingInformation() const
   return text + ratingLine();
 }
 
-void TInternalPlayerFrame::CopyNowPlayingInformation() { QGuiApplication::clipboard()->setText(NowPlayingInformation()); }
+void TInternalPlayerFrame::CopyNowPlayingInformation()
+{
+  QGuiApplication::clipboard()->setText(NowPlayingInformation());
+}

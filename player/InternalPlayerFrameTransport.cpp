@@ -44,10 +44,7 @@ bool TInternalPlayerFrame::shiftHeld() const
   return (FClickModifiers | QGuiApplication::keyboardModifiers()) & Qt::ShiftModifier;
 }
 
-void TInternalPlayerFrame::nextButtonClick()
-{
-  runAction(shiftHeld() ? "ForwardAction" : "NextAction");
-}
+void TInternalPlayerFrame::nextButtonClick() { runAction(shiftHeld() ? "ForwardAction" : "NextAction"); }
 
 void TInternalPlayerFrame::playButtonClick() { runAction(FPlayButton->Toggled() ? "PauseAction" : "PlayAction"); }
 
@@ -110,7 +107,7 @@ void TInternalPlayerFrame::volumeStartTracking()
 void TInternalPlayerFrame::volumeTracking()
 {
   FTimeDisplay->SetCaption(
-    Format(QStringLiteral("Volume: %d%%"), {roundedPercent(FVolSlider->Position() / 255.0 * 100.0)}));
+      Format(QStringLiteral("Volume: %d%%"), {roundedPercent(FVolSlider->Position() / 255.0 * 100.0)}));
 }
 
 void TInternalPlayerFrame::volumeEndTracking()

@@ -32,10 +32,7 @@ static void initPlayerSkin() { Q_INIT_RESOURCE(PlayerSkin); }
 
 using namespace internalplayerframe;
 
-int PlayerThemeHue(int Theme)
-{
-  return Theme >= 0 && Theme < int(std::size(kThemes)) ? kThemes[Theme].Hue : -1;
-}
+int PlayerThemeHue(int Theme) { return Theme >= 0 && Theme < int(std::size(kThemes)) ? kThemes[Theme].Hue : -1; }
 
 // ============================================================================ construction
 
@@ -253,20 +250,21 @@ void TInternalPlayerFrame::buildActions()
     void (TInternalPlayerFrame::*Execute)();
   };
   static constexpr TActionRow kRows[] = {
-    {"CopyNowPlayingInformationAction", "Copy Now Playing Information", false, &TInternalPlayerFrame::CopyNowPlayingInformation},
-    {"PlayerModeAction", "Player Mode", false, &TInternalPlayerFrame::TogglePlayerMode},
-    {"StandardModeAction", "Standard Mode", false, &TInternalPlayerFrame::TogglePlayerMode},
-    {"TogglePlayerModeAction", "TogglePlayerModeAction", false, &TInternalPlayerFrame::TogglePlayerMode},
-    {"EqualizerAction", "Configure Equalizer...", false, nullptr},
-    {"EqualizerActiveAction", "Enable Equalizer", true, &TInternalPlayerFrame::equalizerActiveExecute},
-    {"LastFMActiveAction", "Use Last.fm/Audioscrobbler", true, &TInternalPlayerFrame::lastFMActiveExecute},
-    {"ViewLastFMProfileAction", "View Last.fm Profile", false, &TInternalPlayerFrame::viewLastFMProfile},
-    {"EditFileTEAction", "Edit Tags", false, nullptr},
-    {"EditFileTEsmAction", "Edit Tags (Spreadsheet mode)...", false, nullptr},
-    {"ToggleCrossfadeAction", "Use Crossfading", true, &TInternalPlayerFrame::toggleCrossfadeExecute},
-    {"ToggleEvilLyricsAction", "Use Evil Lyrics", true, &TInternalPlayerFrame::toggleLyricsExecute},
-    {"StartVisAction", "Start Visualization", false, nullptr},
-    {"StopVisAction", "Stop Visualization", false, nullptr},
+      {"CopyNowPlayingInformationAction", "Copy Now Playing Information", false,
+       &TInternalPlayerFrame::CopyNowPlayingInformation},
+      {"PlayerModeAction", "Player Mode", false, &TInternalPlayerFrame::TogglePlayerMode},
+      {"StandardModeAction", "Standard Mode", false, &TInternalPlayerFrame::TogglePlayerMode},
+      {"TogglePlayerModeAction", "TogglePlayerModeAction", false, &TInternalPlayerFrame::TogglePlayerMode},
+      {"EqualizerAction", "Configure Equalizer...", false, nullptr},
+      {"EqualizerActiveAction", "Enable Equalizer", true, &TInternalPlayerFrame::equalizerActiveExecute},
+      {"LastFMActiveAction", "Use Last.fm/Audioscrobbler", true, &TInternalPlayerFrame::lastFMActiveExecute},
+      {"ViewLastFMProfileAction", "View Last.fm Profile", false, &TInternalPlayerFrame::viewLastFMProfile},
+      {"EditFileTEAction", "Edit Tags", false, nullptr},
+      {"EditFileTEsmAction", "Edit Tags (Spreadsheet mode)...", false, nullptr},
+      {"ToggleCrossfadeAction", "Use Crossfading", true, &TInternalPlayerFrame::toggleCrossfadeExecute},
+      {"ToggleEvilLyricsAction", "Use Evil Lyrics", true, &TInternalPlayerFrame::toggleLyricsExecute},
+      {"StartVisAction", "Start Visualization", false, nullptr},
+      {"StopVisAction", "Stop Visualization", false, nullptr},
   };
   for (const TActionRow &row : kRows) {
     auto *action = new QAction(QLatin1String(row.Caption), this);
@@ -287,8 +285,10 @@ void TInternalPlayerFrame::buildActions()
   });
   connect(FindOwnAction(QStringLiteral("EditFileTEAction")), &QAction::triggered, this, [this] { editFile(false); });
   connect(FindOwnAction(QStringLiteral("EditFileTEsmAction")), &QAction::triggered, this, [this] { editFile(true); });
-  connect(FindOwnAction(QStringLiteral("StartVisAction")), &QAction::triggered, this, [] { notify(evStartVisualization, 0); });
-  connect(FindOwnAction(QStringLiteral("StopVisAction")), &QAction::triggered, this, [] { notify(evStopVisualization); });
+  connect(FindOwnAction(QStringLiteral("StartVisAction")), &QAction::triggered, this,
+          [] { notify(evStartVisualization, 0); });
+  connect(FindOwnAction(QStringLiteral("StopVisAction")), &QAction::triggered, this,
+          [] { notify(evStopVisualization); });
   // The buttons are the actions' other face: a button flips its state before it reports the
   // click, so the action is flipped to the button's new state and run.
   const auto buttonRuns = [this](TVXABitmapButton *Button, const char *Name) {
@@ -342,11 +342,10 @@ void TInternalPlayerFrame::layoutControls()
   FXFadeActiveImage->setGeometry(right + 44, 33, 18, 14);
   FSubtracksButton->move(right + 64, 33);
   FMiniImage->raise();
-  for (QWidget *control : std::initializer_list<QWidget *>{FPreviousButton, FPlayButton, FStopButton, FNextButton,
-                                                           FTitleLabel, FInfoLabel, FPosSlider, FTimeDisplay,
-                                                           FMuteButton, FVolSlider, FRating, FLastFmButton,
-                                                           FEqualizerButton, FCrossfadeButton, FXFadeActiveImage,
-                                                           FSubtracksButton})
+  for (QWidget *control :
+       std::initializer_list<QWidget *>{FPreviousButton, FPlayButton, FStopButton, FNextButton, FTitleLabel, FInfoLabel,
+                                        FPosSlider, FTimeDisplay, FMuteButton, FVolSlider, FRating, FLastFmButton,
+                                        FEqualizerButton, FCrossfadeButton, FXFadeActiveImage, FSubtracksButton})
     control->raise();
 }
 
@@ -359,7 +358,7 @@ TAbstractPlayer *TInternalPlayerFrame::player() const
 
 void TInternalPlayerFrame::runAction(const char *Name)
 {
-  if (QAction *action = FServices.Action ? FServices.Action(QLatin1String(Name)) : nullptr; action && action->isEnabled())
+  if (QAction *action = FServices.Action ? FServices.Action(QLatin1String(Name)) : nullptr;
+      action && action->isEnabled())
     action->trigger();
 }
-

@@ -21,7 +21,7 @@ void SetLastFMController(ILastFMController *Controller) { GController = Controll
 #include <QLocale>
 
 TLastFMController::TLastFMController(TAudioScrobblerCache *Cache, QObject *Parent)
-  : QObject(Parent), FCache(Cache ? *Cache : GetAudioScrobblerCache())
+    : QObject(Parent), FCache(Cache ? *Cache : GetAudioScrobblerCache())
 {
   FTimer.setInterval(kRetryMs);
   connect(&FTimer, &QTimer::timeout, this, &TLastFMController::TimerTick);
@@ -120,8 +120,8 @@ void TLastFMController::Submit()
     return;
   FBusy = true;
   try {
-    auto *worker = new TAudioScrobblerSubmitThread(FChallenge, FCache.GetLogFileName(), FInterval, FSubmitURL, FLastHandshake,
-                                                   FCache);
+    auto *worker = new TAudioScrobblerSubmitThread(FChallenge, FCache.GetLogFileName(), FInterval, FSubmitURL,
+                                                   FLastHandshake, FCache);
     worker->SetUserName(account.UserName);
     worker->SetPassword(account.Password);
     worker->SetProxyAddress(account.ProxyAddress);
@@ -165,8 +165,7 @@ void TLastFMController::WorkerDone(TAudioScrobblerSubmitThread *Worker)
     FCache.RefuseFirst();
     break;
   }
-  default:
-    break;
+  default: break;
   }
   FStatusText = Worker->StatusText();
   if (FAuthRefused)

@@ -15,9 +15,8 @@ class TLoadedLyricsBridge : public IELAutoObject
 {
 public:
   TLoadedLyricsBridge(std::unique_ptr<QLibrary> Library, void *Object, TFind Find, TFree Free)
-    : FLibrary(std::move(Library)), FObject(Object), FFind(Find), FFree(Free)
-  {
-  }
+      : FLibrary(std::move(Library)), FObject(Object), FFind(Find), FFree(Free)
+  {}
   // The library stays loaded: an unload while another copy of it is in use would pull it from
   // under that one.
   ~TLoadedLyricsBridge() override { FFree(FObject); }

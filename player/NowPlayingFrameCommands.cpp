@@ -45,16 +45,11 @@ struct TRatingItem
   QKeyCombination Key = {};
 };
 // In menu order; SetRatingByIndex counts from the end.
-constexpr TRatingItem kRatingItems[] = {{"Awesome", 10, Qt::CTRL | Qt::SHIFT | Qt::Key_Z},
-                                        {"Below Awesome", 9},
-                                        {"Very Good", 8, Qt::CTRL | Qt::SHIFT | Qt::Key_X},
-                                        {"Below Very Good", 7},
-                                        {"Good", 6, Qt::CTRL | Qt::SHIFT | Qt::Key_C},
-                                        {"Below Good", 5},
-                                        {"Poor", 4, Qt::CTRL | Qt::SHIFT | Qt::Key_V},
-                                        {"Below Poor", 3},
-                                        {"Bad", 2, Qt::CTRL | Qt::SHIFT | Qt::Key_B},
-                                        {"Terrible", 1},
+constexpr TRatingItem kRatingItems[] = {{"Awesome", 10, Qt::CTRL | Qt::SHIFT | Qt::Key_Z},  {"Below Awesome", 9},
+                                        {"Very Good", 8, Qt::CTRL | Qt::SHIFT | Qt::Key_X}, {"Below Very Good", 7},
+                                        {"Good", 6, Qt::CTRL | Qt::SHIFT | Qt::Key_C},      {"Below Good", 5},
+                                        {"Poor", 4, Qt::CTRL | Qt::SHIFT | Qt::Key_V},      {"Below Poor", 3},
+                                        {"Bad", 2, Qt::CTRL | Qt::SHIFT | Qt::Key_B},       {"Terrible", 1},
                                         {"No Rating", 0, Qt::CTRL | Qt::SHIFT | Qt::Key_N}};
 
 // The information browser shows a year by one event; the recording year is told apart only here.
@@ -133,14 +128,15 @@ void TNowPlayingFrame::createCommands()
   {
     const char *Name, *Caption;
     void (TNowPlayingFrame::*Slot)();
-  } commands[] = {{"CreatePlaylistAction", "Create Playlist", &TNowPlayingFrame::CreatePlaylistActionExecute},
-                  {"SavePlaylistAction", "Save Active Playlist", &TNowPlayingFrame::SavePlaylistActionExecute},
-                  {"ExportPlaylistAction", "Export Playlist...", &TNowPlayingFrame::ExportPlaylistActionExecute},
-                  {"ExploreSourceFolderAction", "Explore Source Folder", &TNowPlayingFrame::ExploreSourceFolderActionExecute},
-                  {"BrowseMIBArtistAction", "Browse Artist in Music Information Browser",
-                   &TNowPlayingFrame::BrowseMIBArtistActionExecute},
-                  {"BrowseArtistInArtistBrowserAction", "Browse Artist in Artist Browser",
-                   &TNowPlayingFrame::BrowseArtistInArtistBrowserActionExecute}};
+  } commands[] = {
+      {"CreatePlaylistAction", "Create Playlist", &TNowPlayingFrame::CreatePlaylistActionExecute},
+      {"SavePlaylistAction", "Save Active Playlist", &TNowPlayingFrame::SavePlaylistActionExecute},
+      {"ExportPlaylistAction", "Export Playlist...", &TNowPlayingFrame::ExportPlaylistActionExecute},
+      {"ExploreSourceFolderAction", "Explore Source Folder", &TNowPlayingFrame::ExploreSourceFolderActionExecute},
+      {"BrowseMIBArtistAction", "Browse Artist in Music Information Browser",
+       &TNowPlayingFrame::BrowseMIBArtistActionExecute},
+      {"BrowseArtistInArtistBrowserAction", "Browse Artist in Artist Browser",
+       &TNowPlayingFrame::BrowseArtistInArtistBrowserActionExecute}};
   for (const auto &command : commands) {
     auto *action = new QAction(QString::fromLatin1(command.Caption), this);
     action->setObjectName(QString::fromLatin1(command.Name));
@@ -157,14 +153,15 @@ void TNowPlayingFrame::createCommands()
                                 {"BrowseRelYearInMLAction", "Browse Release Year in Music Library", 75},
                                 {"BrowseFolderInMLAction", "Browse Folder in Music Library", 69}},
                                [this](int Kind) { BrowseInMusicLibrary(Kind); })
-                     ->menuAction());
-  QMenu *information = commandMenu(this, QStringLiteral("Browse in Music Information Browser"), QStringLiteral("BrowseInMIBMenu"),
-                                    {{"BrowseAlbumInMIBAction", "Browse Album", 165},
-                                     {"BrowseGenreInMIBAction", "Browse Genre", 167},
-                                     {"BrowseYearInMIBAction", "Browse Release Year", 168},
-                                     {"BrowseRecYearInMIBAction", "Browse Recording Year", kRecordingYearEvent},
-                                     {"BrowsePublisherInMIBAction", "Browse Publisher", 170}},
-                                    [this](int Event) { BrowseInInformationBrowser(Event); });
+                       ->menuAction());
+  QMenu *information =
+      commandMenu(this, QStringLiteral("Browse in Music Information Browser"), QStringLiteral("BrowseInMIBMenu"),
+                  {{"BrowseAlbumInMIBAction", "Browse Album", 165},
+                   {"BrowseGenreInMIBAction", "Browse Genre", 167},
+                   {"BrowseYearInMIBAction", "Browse Release Year", 168},
+                   {"BrowseRecYearInMIBAction", "Browse Recording Year", kRecordingYearEvent},
+                   {"BrowsePublisherInMIBAction", "Browse Publisher", 170}},
+                  [this](int Event) { BrowseInInformationBrowser(Event); });
   addCommand(this, information, "BrowseTitleInMIBAction", "Browse Title", [this] { BrowseTitleInMIBActionExecute(); });
   FTree->addAction(information->menuAction());
   addCommand(this, FTree, "BrowseAlbumInAlbumBrowserAction", "Browse Album in Album Browser", [this] {
@@ -179,8 +176,8 @@ void TNowPlayingFrame::createCommands()
     notify(true, 14, -1);
     notify(false, 132, album);
   });
-  const QStringList toolNames{QStringLiteral("EditTagsAction"), QStringLiteral("TEsmAction"), QStringLiteral("RenameFilesAction"),
-                              QStringLiteral("AnalyzeFilesAction")};
+  const QStringList toolNames{QStringLiteral("EditTagsAction"), QStringLiteral("TEsmAction"),
+                              QStringLiteral("RenameFilesAction"), QStringLiteral("AnalyzeFilesAction")};
   QMenu *tools = commandMenu(this, QStringLiteral("Tools"), QStringLiteral("ToolsMenu"),
                              {{"EditTagsAction", "Edit Tags...", 0},
                               {"TEsmAction", "Tag Editor (Spreadsheet mode)...", 1},
@@ -211,7 +208,7 @@ void TNowPlayingFrame::createCommands()
                                 {"SearchForRecordingYearAction", "Search for Recording Year", 6},
                                 {"SearchForReleaseYearAction", "Search for Release Year", 7}},
                                [this](int Kind) { SearchFor(Kind); })
-                     ->menuAction());
+                       ->menuAction());
   addCommand(this, FTree, "EnqueueSimilarAction", "Enqueue Similar Tracks...", [this] {
     const TPLSEntryItem *entry = focusedEntry();
     if (entry && FHooks.EnqueueSimilar)
@@ -269,7 +266,8 @@ bool TNowPlayingFrame::CollectSelectionForTools(TToolFileList &Files)
     const TPLSEntryItem *entry = FRows->Entry(row);
     if (!entry || TNowPlayingList::IsStreamAddress(entry->FileName))
       continue;
-    if (global && (global->IsFileInJobList(entry->FileName, true) || global->IsFileInPendingJobs(entry->FileName, false))) {
+    if (global &&
+        (global->IsFileInJobList(entry->FileName, true) || global->IsFileInPendingJobs(entry->FileName, false))) {
       ++blocked;
       continue;
     }
@@ -371,7 +369,7 @@ void TNowPlayingFrame::SearchFor(int Kind)
   if (value.isEmpty() && Kind != 3)
     return;
   const TSqlCondition condition =
-    BuildFindSameCondition(Kind, value, fmEqual, FHooks.Collection ? FHooks.Collection() : nullptr);
+      BuildFindSameCondition(Kind, value, fmEqual, FHooks.Collection ? FHooks.Collection() : nullptr);
   TFindMoreFromSameHelper request(Kind, value);
   notify(true, 17, -1);
   notify(false, 86, QVariant::fromValue(condition), &request);
@@ -434,7 +432,7 @@ void TNowPlayingFrame::CreatePlaylistActionExecute()
   if (files.isEmpty())
     return;
   QString name = FModule.GetUniquePlaylistName(
-    QStringLiteral("Playlist created on %1").arg(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat)));
+      QStringLiteral("Playlist created on %1").arg(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat)));
   QString comment = QStringLiteral("Created From Active Playlist");
   const bool ok = FHooks.EditNewPlaylist ? FHooks.EditNewPlaylist(name, comment)
                                          : TNewPlaylistDialogBaseForm::Execute(name, comment, false, this) == mrOk;
@@ -548,33 +546,18 @@ void TNowPlayingFrame::BrowseInMusicLibrary(int Kind)
     return;
   QString value;
   switch (Kind) {
-  case 70:
-    value = entry->Artist;
-    break;
-  case 71:
-    value = entry->Album;
-    break;
-  case 73:
-    value = entry->Genre;
-    break;
-  case 72:
-    value = entry->Title;
-    break;
-  case 91:
-    value = collectionText(*entry, "publisher");
-    break;
-  case 74:
-    value = collectionText(*entry, "recyear");
-    break;
-  case 75:
-    value = collectionText(*entry, "relyear");
-    break;
+  case 70: value = entry->Artist; break;
+  case 71: value = entry->Album; break;
+  case 73: value = entry->Genre; break;
+  case 72: value = entry->Title; break;
+  case 91: value = collectionText(*entry, "publisher"); break;
+  case 74: value = collectionText(*entry, "recyear"); break;
+  case 75: value = collectionText(*entry, "relyear"); break;
   case 69:
     if (!TNowPlayingList::IsStreamAddress(entry->FileName))
       value = QFileInfo(entry->FileName).absolutePath() + QLatin1Char('/');
     break;
-  default:
-    return;
+  default: return;
   }
   if (value.isEmpty())
     return;
@@ -610,8 +593,7 @@ void TNowPlayingFrame::BrowseInInformationBrowser(int Event)
     if (const QString publisher = collectionText(*entry, "publisher"); !publisher.isEmpty())
       value = publisher;
     break;
-  default:
-    return;
+  default: return;
   }
   if (!value.isValid())
     return;

@@ -36,14 +36,16 @@ void TNowPlayingFrame::AddFilesActionExecute()
   QString patterns = masks;
   patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
   const QString filter = QStringLiteral("Supported files (%1)").arg(patterns.simplified());
-  EnqueueFiles(FHooks.ChooseFiles ? FHooks.ChooseFiles(filter)
-                                  : QFileDialog::getOpenFileNames(this, QStringLiteral("Enqueue Files"), QString(), filter));
+  EnqueueFiles(FHooks.ChooseFiles
+                   ? FHooks.ChooseFiles(filter)
+                   : QFileDialog::getOpenFileNames(this, QStringLiteral("Enqueue Files"), QString(), filter));
 }
 
 void TNowPlayingFrame::AddDirectoryActionExecute()
 {
-  const QString folder = FHooks.ChooseFolder ? FHooks.ChooseFolder()
-                                             : QFileDialog::getExistingDirectory(this, QStringLiteral("Enqueue Folders"));
+  const QString folder = FHooks.ChooseFolder
+                             ? FHooks.ChooseFolder()
+                             : QFileDialog::getExistingDirectory(this, QStringLiteral("Enqueue Folders"));
   if (!folder.isEmpty())
     EnqueueFolderAndPlay(folder, false);
 }

@@ -27,9 +27,9 @@ inline bool isStreamLine(const QString &FileName)
 
 inline std::vector<TAPColumn> defaultColumns()
 {
-  return {{QStringLiteral("Artist"), apcArtist, 136, true}, {QStringLiteral("Title"), apcTitle, 177, true},
-          {QStringLiteral("Rating"), apcRating, 80, true},  {QStringLiteral("Length"), apcLength, 59, true},
-          {QStringLiteral("Album"), apcAlbum, 235, true},   {QStringLiteral("Genre"), apcGenre, 89, true},
+  return {{QStringLiteral("Artist"), apcArtist, 136, true},      {QStringLiteral("Title"), apcTitle, 177, true},
+          {QStringLiteral("Rating"), apcRating, 80, true},       {QStringLiteral("Length"), apcLength, 59, true},
+          {QStringLiteral("Album"), apcAlbum, 235, true},        {QStringLiteral("Genre"), apcGenre, 89, true},
           {QStringLiteral("Filename"), apcFileName, 102, false}, {QStringLiteral("BPM"), apcBpm, 43, false}};
 }
 

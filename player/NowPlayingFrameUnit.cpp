@@ -40,8 +40,8 @@ public:
       return dkAlbum;
     // The queue's own rows being reordered are no track-list drag.
     return session && session->InternalDragActive() && !FFrame.Tree()->Reordering() && FFrame.AcceptsTrackListDrop()
-             ? dkTrackList
-             : dkNone;
+               ? dkTrackList
+               : dkNone;
   }
   int EnqueueContainerItems(int Index, bool SelectedOnly) override
   {
@@ -61,7 +61,7 @@ private:
 // ============================================================================ frame
 
 TNowPlayingFrame::TNowPlayingFrame(TPLSDataModule &Module, THooks Hooks)
-  : FModule(Module), FQueue(Module.GetNowPlayingList()), FHooks(std::move(Hooks))
+    : FModule(Module), FQueue(Module.GetNowPlayingList()), FHooks(std::move(Hooks))
 {
   setObjectName(QStringLiteral("NowPlayingFrame"));
   auto *layout = new QVBoxLayout(this);
@@ -94,20 +94,26 @@ TNowPlayingFrame::TNowPlayingFrame(TPLSDataModule &Module, THooks Hooks)
     ShowQueueStatus();
   });
 
-  addAction(QStringLiteral("PlayAction"), QStringLiteral("Play"), QKeySequence(Qt::Key_Return), &TNowPlayingFrame::PlayActionExecute);
+  addAction(QStringLiteral("PlayAction"), QStringLiteral("Play"), QKeySequence(Qt::Key_Return),
+            &TNowPlayingFrame::PlayActionExecute);
   addAction(QStringLiteral("RemoveSelectedAction"), QStringLiteral("Remove"), QKeySequence::Delete,
             &TNowPlayingFrame::RemoveSelectedActionExecute);
   addAction(QStringLiteral("ClearAction"), QStringLiteral("Clear"), QKeySequence(Qt::SHIFT | Qt::Key_Delete),
             &TNowPlayingFrame::ClearActionExecute);
-  addAction(QStringLiteral("MoveUpAction"), QStringLiteral("Move Up"), QKeySequence(), &TNowPlayingFrame::MoveUpActionExecute);
-  addAction(QStringLiteral("MoveDownAction"), QStringLiteral("Move Down"), QKeySequence(), &TNowPlayingFrame::MoveDownActionExecute);
+  addAction(QStringLiteral("MoveUpAction"), QStringLiteral("Move Up"), QKeySequence(),
+            &TNowPlayingFrame::MoveUpActionExecute);
+  addAction(QStringLiteral("MoveDownAction"), QStringLiteral("Move Down"), QKeySequence(),
+            &TNowPlayingFrame::MoveDownActionExecute);
   addAction(QStringLiteral("MoveNextAction"), QStringLiteral("Enqueue Next"), QKeySequence(),
             &TNowPlayingFrame::MoveNextActionExecute);
-  addAction(QStringLiteral("RandomizeAction"), QStringLiteral("Randomize"), QKeySequence(), &TNowPlayingFrame::RandomizeActionExecute);
-  addAction(QStringLiteral("RefreshAction"), QStringLiteral("Refresh"), QKeySequence(), &TNowPlayingFrame::RefreshActionExecute);
+  addAction(QStringLiteral("RandomizeAction"), QStringLiteral("Randomize"), QKeySequence(),
+            &TNowPlayingFrame::RandomizeActionExecute);
+  addAction(QStringLiteral("RefreshAction"), QStringLiteral("Refresh"), QKeySequence(),
+            &TNowPlayingFrame::RefreshActionExecute);
   // Ctrl+A is the window's Select All, which selects the queue's entries while the queue has the
   // focus: the same key here as well would leave Qt with two commands for it and run neither.
-  addAction(QStringLiteral("SelectAllAction"), QStringLiteral("Select All"), QKeySequence(), &TNowPlayingFrame::SelectAllActionExecute);
+  addAction(QStringLiteral("SelectAllAction"), QStringLiteral("Select All"), QKeySequence(),
+            &TNowPlayingFrame::SelectAllActionExecute);
   addAction(QStringLiteral("ClearSelectionAction"), QStringLiteral("Clear Selection"), QKeySequence(),
             &TNowPlayingFrame::ClearSelectionActionExecute);
   addAction(QStringLiteral("InvertSelectionAction"), QStringLiteral("Invert Selection"), QKeySequence(),
@@ -122,7 +128,7 @@ TNowPlayingFrame::TNowPlayingFrame(TPLSDataModule &Module, THooks Hooks)
             &TNowPlayingFrame::AddDBFilesActionExecute);
   addAction(QStringLiteral("AddURLAction"), QStringLiteral("Enqueue URL..."), QKeySequence(Qt::CTRL | Qt::Key_L),
             &TNowPlayingFrame::AddURLActionExecute)
-    ->setToolTip(QStringLiteral("Enqueue a SHOUTCast or ICECast stream"));
+      ->setToolTip(QStringLiteral("Enqueue a SHOUTCast or ICECast stream"));
   createCommands();
   createToolbar();
   for (QAction *action : FTree->actions())
@@ -185,11 +191,17 @@ struct TToolbarItem
   const char *Action; // nullptr: a separator
   const char *Icon;
 };
-constexpr TToolbarItem kToolbarItems[] = {
-  {"AddFilesAction", "list-add"},       {"AddDirectoryAction", "folder-new"}, {nullptr, nullptr},
-  {"MoveUpAction", "go-up"},            {"MoveDownAction", "go-down"},        {"MoveNextAction", "go-jump"},
-  {nullptr, nullptr},                   {"RemoveSelectedAction", "list-remove"}, {"ClearAction", "edit-clear"},
-  {"RandomizeAction", "media-playlist-shuffle"}, {"RefreshAction", "view-refresh"}};
+constexpr TToolbarItem kToolbarItems[] = {{"AddFilesAction", "list-add"},
+                                          {"AddDirectoryAction", "folder-new"},
+                                          {nullptr, nullptr},
+                                          {"MoveUpAction", "go-up"},
+                                          {"MoveDownAction", "go-down"},
+                                          {"MoveNextAction", "go-jump"},
+                                          {nullptr, nullptr},
+                                          {"RemoveSelectedAction", "list-remove"},
+                                          {"ClearAction", "edit-clear"},
+                                          {"RandomizeAction", "media-playlist-shuffle"},
+                                          {"RefreshAction", "view-refresh"}};
 
 struct TDockItem
 {
@@ -383,9 +395,7 @@ void TNowPlayingFrame::HandleEvent(quint8 Code, const QVariant &Value, TLumoraEv
 {
   Q_UNUSED(Sender);
   switch (Code) {
-  case 24:
-    UpdateSettings();
-    break;
+  case 24: UpdateSettings(); break;
   case 55:
     if (Value.toString() == GetListenerID())
       break;
@@ -410,12 +420,8 @@ void TNowPlayingFrame::HandleEvent(quint8 Code, const QVariant &Value, TLumoraEv
     UpdateActionStates();
     break;
   }
-  case 54:
-    FTree->viewport()->update();
-    break;
-  case 57:
-    FTree->setUpdatesEnabled(false);
-    break;
+  case 54: FTree->viewport()->update(); break;
+  case 57: FTree->setUpdatesEnabled(false); break;
   case 59: // the selected rows go to this playlist
     if (const QStringList files = GetSelectedFileNames(); !files.isEmpty())
       FModule.AddFilesToPlaylist(Value.toInt(), files);
@@ -429,11 +435,8 @@ void TNowPlayingFrame::HandleEvent(quint8 Code, const QVariant &Value, TLumoraEv
     FTree->viewport()->update();
     break;
   }
-  case 58:
-    FTree->setUpdatesEnabled(true);
-    break;
-  default:
-    break;
+  case 58: FTree->setUpdatesEnabled(true); break;
+  default: break;
   }
 }
 

@@ -37,7 +37,7 @@ class TNowPlayingRowsModel : public QAbstractTableModel
 public:
   struct TRow
   {
-    int Index = -1;  // queue index when the rows were filled
+    int Index = -1; // queue index when the rows were filled
     QString EntryId;
   };
 
@@ -169,7 +169,7 @@ public:
   ~TNowPlayingFrame() override;
 
   static inline const QString kUnsupportedFormat =
-    QStringLiteral("The selected music format is not supported.\rPress F1 for more information.");
+      QStringLiteral("The selected music format is not supported.\rPress F1 for more information.");
 
   TVXADragVirtualStringTree *Tree() const { return FTree; }
   TNowPlayingRowsModel *Rows() const { return FRows; }
@@ -284,7 +284,8 @@ public:
   void BeginDrop(int Mode, int Index) override;
 
 private:
-  QAction *addAction(const QString &Name, const QString &Text, const QKeySequence &Key, void (TNowPlayingFrame::*Slot)());
+  QAction *addAction(const QString &Name, const QString &Text, const QKeySequence &Key,
+                     void (TNowPlayingFrame::*Slot)());
   void notify(bool Application, int Code, const QVariant &Value, TLumoraEventObject *Sender = nullptr);
   void enqueueOne(const QString &FileName, int Index);
   QList<int> selectedRows() const;

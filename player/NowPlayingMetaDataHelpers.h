@@ -17,19 +17,23 @@
 
 namespace nowplayingmeta {
 
-
 inline const QString kUnknownArtist = QStringLiteral("Unknown Artist");
 inline const QString kUnknownTitle = QStringLiteral("Unknown Title");
 inline const QString kUnknownAlbum = QStringLiteral("Unknown Album");
 
 // The columns of a track's row, in the order the fields take them.
 inline const QString kRowColumns = QStringLiteral(
-  "SELECT tblDetail.artist, tblDetail.title, tblDetail.subtitle, tblDetail.remix, tblDetail.album, tblDetail.AlbumSubtitle, "
-  "tblDetail.relyear, tblDetail.recyear, tblDetail.rating, tblDetail.Quality, tblDetail.releasetype, tblDetail.total_cds, "
-  "tblDetail.publisher, tblDetail.total_tracks, tblDetail.current_track, tblDetail.songlength, tblDetail.genre, "
-  "tblDetail.Obscure, tblDetail.comment, tblDetail.bitrate, tblDetail.vbr_cbr FROM tblDetail ");
+    "SELECT tblDetail.artist, tblDetail.title, tblDetail.subtitle, tblDetail.remix, tblDetail.album, "
+    "tblDetail.AlbumSubtitle, "
+    "tblDetail.relyear, tblDetail.recyear, tblDetail.rating, tblDetail.Quality, tblDetail.releasetype, "
+    "tblDetail.total_cds, "
+    "tblDetail.publisher, tblDetail.total_tracks, tblDetail.current_track, tblDetail.songlength, tblDetail.genre, "
+    "tblDetail.Obscure, tblDetail.comment, tblDetail.bitrate, tblDetail.vbr_cbr FROM tblDetail ");
 
-inline QString obscureCaption(quint8 Obscure) { return TObscureTypeFields::GetObscureText(TVXAClassHelper::ByteToRating(Obscure)); }
+inline QString obscureCaption(quint8 Obscure)
+{
+  return TObscureTypeFields::GetObscureText(TVXAClassHelper::ByteToRating(Obscure));
+}
 
 inline int yearOf(const TTagDateTime &Date) { return Date.Year > 0 ? Date.Year : -1; }
 
@@ -83,4 +87,3 @@ inline bool writeUnlessLocked(const QString &FileName, const QByteArray &Text)
 }
 
 } // namespace nowplayingmeta
-

@@ -93,7 +93,8 @@ void TNowPlayingMetaDataManager::infoWorkerDone(TNowPlayingInfoWorkerThread *Wor
 
 void TNowPlayingMetaDataManager::WriteEmptyEarXML(const QString &FileName)
 {
-  const QString text = TVXAClassHelper::GetXMLHeader(FHost->Charset()) + QStringLiteral("\r\n<EARData>\r\n</EARData>\r\n");
+  const QString text =
+      TVXAClassHelper::GetXMLHeader(FHost->Charset()) + QStringLiteral("\r\n<EARData>\r\n</EARData>\r\n");
   const QByteArray bytes = text.toLatin1();
   if (writeUnlessLocked(FileName, bytes)) {
     QMutexLocker lock(&FLock);
@@ -116,7 +117,8 @@ void TNowPlayingMetaDataManager::WriteEmptyEarXML(const QString &FileName)
       return;
     }
   }
-  LogMessage(QStringLiteral("The now-playing document could not be written to %1 or beside it").arg(FileName), llWarning);
+  LogMessage(QStringLiteral("The now-playing document could not be written to %1 or beside it").arg(FileName),
+             llWarning);
 }
 
 void TNowPlayingMetaDataManager::RenderEmptyPage()

@@ -29,7 +29,8 @@ using namespace nowplayingmeta;
 
 // ---------------------------------------------------------------------------- filling
 
-void TNowPlayingMetaDataManager::fillFromAudioFile(TNowPlayingData &Data, TVXAAudioFile &AudioFile, bool WithStream) const
+void TNowPlayingMetaDataManager::fillFromAudioFile(TNowPlayingData &Data, TVXAAudioFile &AudioFile,
+                                                   bool WithStream) const
 {
   Data.Subtracks = AudioFile.GetSubtracks();
   Data.Artist = AudioFile.GetArtist();
@@ -64,8 +65,8 @@ void TNowPlayingMetaDataManager::fillFromAudioFile(TNowPlayingData &Data, TVXAAu
       // Most readers' texts already begin with the format's name ("MPEG 1 (Layer III)", "FLAC"):
       // the name is put in front only where it is not there.
       Data.FormatText = stream.Format.startsWith(Data.FormatName, Qt::CaseInsensitive)
-                          ? stream.Format.trimmed()
-                          : (Data.FormatName + QLatin1Char(' ') + stream.Format).trimmed();
+                            ? stream.Format.trimmed()
+                            : (Data.FormatName + QLatin1Char(' ') + stream.Format).trimmed();
       Data.VBR = stream.IsVBR();
       Data.Bitrate = stream.Bitrate;
       Data.Length = stream.SongLength;
@@ -128,8 +129,9 @@ TNowPlayingData TNowPlayingMetaDataManager::readDatabaseRow(const QString &FileN
   return data;
 }
 
-TNowPlayingData TNowPlayingMetaDataManager::ReadTrack(const QString &FileName, TVXAAudioFile *AudioFile, int QueueDetailId,
-                                                      bool WMASupported, const QString &TemplateFolder) const
+TNowPlayingData TNowPlayingMetaDataManager::ReadTrack(const QString &FileName, TVXAAudioFile *AudioFile,
+                                                      int QueueDetailId, bool WMASupported,
+                                                      const QString &TemplateFolder) const
 {
   TNowPlayingData data;
   data.FileName = FileName;
@@ -198,7 +200,8 @@ void TNowPlayingMetaDataManager::FinishTrack(const TNowPlayingData &Read)
 
 void TNowPlayingMetaDataManager::LoadTrack(const QString &FileName, TVXAAudioFile *AudioFile)
 {
-  FinishTrack(ReadTrack(FileName, AudioFile, FHost->QueueCurrentDetailId(), FHost->WMASupported(), FHost->TemplateFolder()));
+  FinishTrack(
+      ReadTrack(FileName, AudioFile, FHost->QueueCurrentDetailId(), FHost->WMASupported(), FHost->TemplateFolder()));
 }
 
 void TNowPlayingMetaDataManager::LoadFromFile(const QString &FileName)

@@ -159,7 +159,10 @@ void TNowPlayingMetaDataManager::GetArtistTitleText(QString &Text) const
     Text += QLatin1Char('[') + FData.Subtitle + QLatin1Char(']');
 }
 
-QString TNowPlayingMetaDataManager::GetUnknownArtistTitle() { return kUnknownArtist + QStringLiteral(" - ") + kUnknownTitle; }
+QString TNowPlayingMetaDataManager::GetUnknownArtistTitle()
+{
+  return kUnknownArtist + QStringLiteral(" - ") + kUnknownTitle;
+}
 
 void TNowPlayingMetaDataManager::GetInfoText(QString &Text) const
 {
@@ -170,11 +173,11 @@ void TNowPlayingMetaDataManager::GetInfoText(QString &Text) const
   }
   const TNowPlayingData data = Data();
   const QString format =
-    data.QualityCaption.isEmpty() ? data.FormatText : data.QualityCaption + QStringLiteral(", ") + data.FormatText;
+      data.QualityCaption.isEmpty() ? data.FormatText : data.QualityCaption + QStringLiteral(", ") + data.FormatText;
   Text = QStringLiteral("%1 - %2 kBps (%3), %4")
-           .arg(data.Genre)
-           .arg(data.Bitrate)
-           .arg(data.VBR ? QStringLiteral("VBR") : QStringLiteral("CBR"), format);
+             .arg(data.Genre)
+             .arg(data.Bitrate)
+             .arg(data.VBR ? QStringLiteral("VBR") : QStringLiteral("CBR"), format);
   if (data.PopularityCaption != obscureCaption(0))
     Text += QStringLiteral(" Popularity: ") + data.PopularityCaption;
 }
@@ -203,11 +206,11 @@ QString TNowPlayingMetaDataManager::PictureFile() const
   return FPictureFile;
 }
 
-#define LUMORA_NOWPLAYING_FIELD_GETTER(Type, Name, Field)                                          \
-  Type TNowPlayingMetaDataManager::Name() const                                                    \
-  {                                                                                                \
-    QMutexLocker lock(&FLock);                                                                     \
-    return FData.Field;                                                                            \
+#define LUMORA_NOWPLAYING_FIELD_GETTER(Type, Name, Field)                                                              \
+  Type TNowPlayingMetaDataManager::Name() const                                                                        \
+  {                                                                                                                    \
+    QMutexLocker lock(&FLock);                                                                                         \
+    return FData.Field;                                                                                                \
   }
 LUMORA_NOWPLAYING_FIELD_GETTER(int, GetDetailId, DetailId)
 LUMORA_NOWPLAYING_FIELD_GETTER(quint8, GetRating, Rating)

@@ -132,8 +132,8 @@ public:
 int detailIdOn(TAdoConnection &Connection, const QString &FileName)
 {
   const auto [folder, name] = ManagementSql::SplitFileName(FileName);
-  const QVariant id = Connection.ExecuteScalar(QStringLiteral("SELECT detail_id FROM tblDetail WHERE path=? AND filename=?"),
-                                               {folder, name});
+  const QVariant id = Connection.ExecuteScalar(
+      QStringLiteral("SELECT detail_id FROM tblDetail WHERE path=? AND filename=?"), {folder, name});
   return id.isValid() && !id.isNull() ? id.toInt() : -1;
 }
 
@@ -144,7 +144,7 @@ using namespace nowplayingmeta;
 // ============================================================================ the manager
 
 TNowPlayingMetaDataManager::TNowPlayingMetaDataManager()
-  : FAudioFile(std::make_unique<TVXAAudioFile>()), FOwnHost(std::make_unique<TProgramHost>())
+    : FAudioFile(std::make_unique<TVXAAudioFile>()), FOwnHost(std::make_unique<TProgramHost>())
 {
   qRegisterMetaType<TMetaDataCacheResult>();
   FHost = FOwnHost.get();
@@ -197,7 +197,8 @@ void TNowPlayingMetaDataManager::UpdateNowPlayingMetaData()
   FCacheThreads.removeAll(nullptr);
   // A track change told twice: the read that runs already serves both.
   for (const QPointer<QThread> &running : std::as_const(FCacheThreads))
-    if (auto *cache = qobject_cast<TMetaDataCacheThread *>(running.data()); cache && cache->FileName() == file && !cache->isFinished())
+    if (auto *cache = qobject_cast<TMetaDataCacheThread *>(running.data());
+        cache && cache->FileName() == file && !cache->isFinished())
       return;
   auto *thread = new TMetaDataCacheThread(*this, file, FHost->QueueCurrentDetailId(), FHost->WMASupported(),
                                           FHost->TemplateFolder());
@@ -308,12 +309,11 @@ TNowPlayingMetaDataManager &GetNowPlayingMetaDataManager()
 
 // ============================================================================ the background read
 
-TMetaDataCacheThread::TMetaDataCacheThread(TNowPlayingMetaDataManager &Manager, const QString &FileName, int QueueDetailId,
-                                           bool WMASupported, const QString &TemplateFolder)
-  : FManager(Manager), FFileName(FileName), FQueueDetailId(QueueDetailId), FWMASupported(WMASupported),
-    FTemplateFolder(TemplateFolder)
-{
-}
+TMetaDataCacheThread::TMetaDataCacheThread(TNowPlayingMetaDataManager &Manager, const QString &FileName,
+                                           int QueueDetailId, bool WMASupported, const QString &TemplateFolder)
+    : FManager(Manager), FFileName(FileName), FQueueDetailId(QueueDetailId), FWMASupported(WMASupported),
+      FTemplateFolder(TemplateFolder)
+{}
 
 TMetaDataCacheThread::~TMetaDataCacheThread() { wait(); }
 
@@ -331,7 +331,8 @@ void TMetaDataCacheThread::run()
     const bool exists = QFileInfo(FFileName).isFile();
     if (exists)
       audio.LoadFromFile(FFileName, TLoadMode::Replace);
-    result.Data = FManager.ReadTrack(FFileName, exists ? &audio : nullptr, FQueueDetailId, FWMASupported, FTemplateFolder);
+    result.Data =
+        FManager.ReadTrack(FFileName, exists ? &audio : nullptr, FQueueDetailId, FWMASupported, FTemplateFolder);
     if (std::unique_ptr<TAdoConnection> connection = FManager.Host().OpenConnection()) {
       const int detail = detailIdOn(*connection, FFileName);
       connection.reset();
@@ -342,7 +343,8 @@ void TMetaDataCacheThread::run()
     if (exists && (result.PictureFile.isEmpty() || !QFileInfo(result.PictureFile).isFile()))
       result.CoverFile = audio.SaveCoverToTempFile(QStringLiteral("nowplaying-"));
   } catch (const std::exception &e) {
-    LogMessage(QStringLiteral("The tags of %1 could not be read: %2").arg(FFileName, QString::fromUtf8(e.what())), llWarning);
+    LogMessage(QStringLiteral("The tags of %1 could not be read: %2").arg(FFileName, QString::fromUtf8(e.what())),
+               llWarning);
     if (result.Data.FileName.isEmpty()) {
       result.Data.FileName = FFileName;
       result.Data.XSLFile = FTemplateFolder + QStringLiteral("ear.xsl");

@@ -241,8 +241,8 @@ private:
   std::function<void(const QVariantMap &)> FPublisher;
   QPointer<TNowPlayingInfoWorkerThread> FWorker;
   QList<QPointer<QThread>> FCacheThreads;
-  QString FPictureFile; // the playing track's album picture
-  QString FCoverFile;   // the playing track's own cover saved aside (TMetaDataCacheResult)
+  QString FPictureFile;         // the playing track's album picture
+  QString FCoverFile;           // the playing track's own cover saved aside (TMetaDataCacheResult)
   qint64 FPublishedLength = -1; // what the desktop was last told, microseconds; -1: nothing told
 };
 

@@ -24,7 +24,7 @@ using namespace nowplayingframe;
 // ============================================================================ rows
 
 TNowPlayingRowsModel::TNowPlayingRowsModel(TNowPlayingList &Queue, QObject *Parent)
-  : QAbstractTableModel(Parent), FQueue(Queue)
+    : QAbstractTableModel(Parent), FQueue(Queue)
 {
   SetColumns(defaultColumns());
 }
@@ -109,22 +109,14 @@ QString TNowPlayingRowsModel::CellText(int Row, int ColumnId) const
     return QString();
   const bool stream = TVXAClassHelper::IsStreamURL(entry->FileName);
   switch (ColumnId) {
-  case apcArtist:
-    return stream ? GetMiscString(187) : entry->Artist;
-  case apcTitle:
-    return entry->Title;
-  case apcLength:
-    return stream ? QString() : TVXAClassHelper::FormatDuration(false, entry->SongLength);
-  case apcBpm:
-    return !stream && entry->Bpm > 0 ? QString::number(entry->Bpm) : QString();
-  case apcAlbum:
-    return entry->Album;
-  case apcGenre:
-    return entry->Genre;
-  case apcFileName:
-    return stream ? QString() : entry->FileName;
-  default:
-    return QString();
+  case apcArtist: return stream ? GetMiscString(187) : entry->Artist;
+  case apcTitle: return entry->Title;
+  case apcLength: return stream ? QString() : TVXAClassHelper::FormatDuration(false, entry->SongLength);
+  case apcBpm: return !stream && entry->Bpm > 0 ? QString::number(entry->Bpm) : QString();
+  case apcAlbum: return entry->Album;
+  case apcGenre: return entry->Genre;
+  case apcFileName: return stream ? QString() : entry->FileName;
+  default: return QString();
   }
 }
 
@@ -142,8 +134,7 @@ QVariant TNowPlayingRowsModel::data(const QModelIndex &Index, int Role) const
   const int id = ColumnId(Index.column());
   switch (Role) {
   case Qt::DisplayRole:
-  case Qt::ToolTipRole:
-    return CellText(Index.row(), id);
+  case Qt::ToolTipRole: return CellText(Index.row(), id);
   case Qt::FontRole: {
     const TPLSEntryItem *entry = Entry(Index.row());
     if (!entry)
@@ -162,8 +153,7 @@ QVariant TNowPlayingRowsModel::data(const QModelIndex &Index, int Role) const
     const TLumoraStyleManager &style = GetLumoraStyleManager();
     return QBrush(ToQColor(entry->Available ? style.TextColor : style.OfflineTextColor));
   }
-  default:
-    return {};
+  default: return {};
   }
 }
 
@@ -177,16 +167,17 @@ QVariant TNowPlayingRowsModel::headerData(int Section, Qt::Orientation Orientati
 Qt::ItemFlags TNowPlayingRowsModel::flags(const QModelIndex &Index) const
 {
   const Qt::ItemFlags base = Qt::ItemIsDropEnabled;
-  return Index.isValid() ? base | Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemNeverHasChildren
-                         : base;
+  return Index.isValid()
+             ? base | Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemNeverHasChildren
+             : base;
 }
 
 bool TNowPlayingRowsModel::moveRows(const QModelIndex &SourceParent, int SourceRow, int Count,
                                     const QModelIndex &DestinationParent, int DestinationChild)
 {
   const int rows = int(FRows.size());
-  if (SourceParent.isValid() || DestinationParent.isValid() || Count <= 0 || SourceRow < 0 || SourceRow + Count > rows ||
-      DestinationChild < 0 || DestinationChild > rows ||
+  if (SourceParent.isValid() || DestinationParent.isValid() || Count <= 0 || SourceRow < 0 ||
+      SourceRow + Count > rows || DestinationChild < 0 || DestinationChild > rows ||
       (DestinationChild >= SourceRow && DestinationChild <= SourceRow + Count))
     return false;
   beginMoveRows(QModelIndex(), SourceRow, SourceRow + Count - 1, QModelIndex(), DestinationChild);
@@ -203,9 +194,8 @@ QStringList TNowPlayingRowsModel::mimeTypes() const { return {QStringLiteral("te
 // ============================================================================ painting
 
 TNowPlayingRowDelegate::TNowPlayingRowDelegate(TNowPlayingRowsModel &Rows, QObject *Parent)
-  : QStyledItemDelegate(Parent), FRows(Rows)
-{
-}
+    : QStyledItemDelegate(Parent), FRows(Rows)
+{}
 
 int TNowPlayingRowDelegate::RatingImageIndex(quint8 Rating)
 {
@@ -214,7 +204,8 @@ int TNowPlayingRowDelegate::RatingImageIndex(quint8 Rating)
   return found == std::end(kBytes) ? -1 : int(found - std::begin(kBytes));
 }
 
-void TNowPlayingRowDelegate::paint(QPainter *Painter, const QStyleOptionViewItem &Option, const QModelIndex &Index) const
+void TNowPlayingRowDelegate::paint(QPainter *Painter, const QStyleOptionViewItem &Option,
+                                   const QModelIndex &Index) const
 {
   QStyleOptionViewItem option = Option;
   const QRect r = Option.rect;

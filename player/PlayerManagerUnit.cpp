@@ -48,7 +48,8 @@ void TPlayerManager::RecreatePlayer()
     FPlayer = std::make_unique<TNullPlayer>(FClock);
   }
   auto raise = [](quint8 Code) {
-    return [Code](TAbstractPlayer *) { NotifyLumoraEvent<TLumoraApplicationEventManager>(Code, QVariant(-1), nullptr); };
+    return
+        [Code](TAbstractPlayer *) { NotifyLumoraEvent<TLumoraApplicationEventManager>(Code, QVariant(-1), nullptr); };
   };
   FPlayer->SetOnTimer(raise(aeTimer));
   FPlayer->SetOnTrackChange(raise(aeTrackChange));

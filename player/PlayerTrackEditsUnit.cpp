@@ -67,8 +67,7 @@ TGenreMenuRows TPlayerTrackEdits::ReadGenreMenuRows(const IDatabaseSession &Sess
   for (; !rows.Eof(); rows.Next())
     result.Rows.append({rows.Field(0).toString(), rows.Field(1).toString(), rows.Field(2).toString()});
   TAdoDataSet loose(*connection);
-  loose.Open(QStringLiteral(
-      "SELECT GenreName FROM tblGenres WHERE genre_style_id IS NULL ORDER BY GenreName"));
+  loose.Open(QStringLiteral("SELECT GenreName FROM tblGenres WHERE genre_style_id IS NULL ORDER BY GenreName"));
   for (; !loose.Eof(); loose.Next())
     if (const QString name = loose.Field(0).toString(); !name.isEmpty())
       result.Uncategorized << name;
@@ -200,7 +199,9 @@ bool TPlayerTrackEdits::Rate(TAbstractPlayer &Player, int Rating)
     FServices.Collection->SetRating(Id, value);
     addJob(file, Id, int(value), vkRating);
   };
-  steps.Tags = [&](const QString &File) { return TTagUpdateManager::SetValueForFile(File, int(value), vkRating, false, true); };
+  steps.Tags = [&](const QString &File) {
+    return TTagUpdateManager::SetValueForFile(File, int(value), vkRating, false, true);
+  };
   steps.Succeeded = [&] {
     if (FServices.Queue)
       FServices.Queue->SetQueueRating(file, quint8(broadcast));
@@ -239,7 +240,9 @@ bool TPlayerTrackEdits::SetGenre(TAbstractPlayer &Player, const QString &Genre)
     addJob(file, Id, genre, vkGenre);
     GetNowPlayingMetaDataManager().SetGenre(genre);
   };
-  steps.Tags = [&](const QString &File) { return TTagUpdateManager::SetValueForFile(File, genre, vkGenre, false, true); };
+  steps.Tags = [&](const QString &File) {
+    return TTagUpdateManager::SetValueForFile(File, genre, vkGenre, false, true);
+  };
   steps.Succeeded = [&] {
     if (FServices.Queue)
       FServices.Queue->SetQueueGenre(file, genre);
@@ -267,7 +270,9 @@ bool TPlayerTrackEdits::SetPopularity(TAbstractPlayer &Player, int Popularity)
     addJob(file, Id, int(value), vkObscure);
     GetNowPlayingMetaDataManager().SetObscure(value);
   };
-  steps.Tags = [&](const QString &File) { return TTagUpdateManager::SetValueForFile(File, int(value), vkObscure, false, true); };
+  steps.Tags = [&](const QString &File) {
+    return TTagUpdateManager::SetValueForFile(File, int(value), vkObscure, false, true);
+  };
   return run(Player, steps);
 }
 
@@ -328,7 +333,9 @@ bool TPlayerTrackEdits::RemoveAlbumPicture(int AlbumId)
     try {
       FServices.AlbumView->RemoveAlbumPicture(AlbumId);
     } catch (const std::exception &error) {
-      LogMessage(QStringLiteral("Could not remove the picture of album %1: %2").arg(AlbumId).arg(QString::fromUtf8(error.what())),
+      LogMessage(QStringLiteral("Could not remove the picture of album %1: %2")
+                     .arg(AlbumId)
+                     .arg(QString::fromUtf8(error.what())),
                  llError);
       return false;
     }

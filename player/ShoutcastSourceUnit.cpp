@@ -26,9 +26,9 @@ bool TShoutcastSource::Start()
   if (!pipeline)
     return false;
   GstElement *shout = gst_bin_get_by_name(GST_BIN(pipeline), "shout");
-  g_object_set(shout, "ip", settings.GetSHOUTcastServer().toUtf8().constData(), "port",
-               settings.GetSHOUTcastPort(), "mount", settings.GetSHOUTcastMount().toUtf8().constData(), "password",
-               password.toUtf8().constData(), "protocol", 3 /* http (Icecast 2) */, nullptr);
+  g_object_set(shout, "ip", settings.GetSHOUTcastServer().toUtf8().constData(), "port", settings.GetSHOUTcastPort(),
+               "mount", settings.GetSHOUTcastMount().toUtf8().constData(), "password", password.toUtf8().constData(),
+               "protocol", 3 /* http (Icecast 2) */, nullptr);
   gst_object_unref(shout);
   FPipeline = pipeline;
   FSource = gst_bin_get_by_name(GST_BIN(pipeline), "src");
@@ -79,9 +79,8 @@ void TShoutcastSource::SetSongTitle(const QString &Title)
     return;
   // The server shows "artist - title": a title of that form is handed over in its two parts.
   const int dash = Title.indexOf(QStringLiteral(" - "));
-  GstTagList *tags =
-      dash > 0 ? gst_tag_list_new(GST_TAG_ARTIST, Title.left(dash).toUtf8().constData(), GST_TAG_TITLE,
-                                  Title.mid(dash + 3).toUtf8().constData(), nullptr)
-               : gst_tag_list_new(GST_TAG_TITLE, Title.toUtf8().constData(), nullptr);
+  GstTagList *tags = dash > 0 ? gst_tag_list_new(GST_TAG_ARTIST, Title.left(dash).toUtf8().constData(), GST_TAG_TITLE,
+                                                 Title.mid(dash + 3).toUtf8().constData(), nullptr)
+                              : gst_tag_list_new(GST_TAG_TITLE, Title.toUtf8().constData(), nullptr);
   gst_element_send_event(FSource, gst_event_new_tag(tags));
 }

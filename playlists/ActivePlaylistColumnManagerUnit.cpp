@@ -34,9 +34,9 @@ const struct
   int Id, Width;
   bool Visible;
 } kDefaultColumns[] = {
-  {"Artist", apcArtist, 136, true}, {"Title", apcTitle, 177, true},  {"Rating", apcRating, 80, true},
-  {"Length", apcLength, 59, true},  {"Album", apcAlbum, 235, true},  {"Genre", apcGenre, 89, true},
-  {"Filename", apcFileName, 102, false}, {"BPM", apcBpm, 43, false},
+    {"Artist", apcArtist, 136, true},      {"Title", apcTitle, 177, true}, {"Rating", apcRating, 80, true},
+    {"Length", apcLength, 59, true},       {"Album", apcAlbum, 235, true}, {"Genre", apcGenre, 89, true},
+    {"Filename", apcFileName, 102, false}, {"BPM", apcBpm, 43, false},
 };
 
 int NumberOr(const QString &Text, int Missing, int Invalid)
@@ -51,14 +51,16 @@ int NumberOr(const QString &Text, int Missing, int Invalid)
 QString WriteColumns(const std::vector<TAPColumn> &Columns)
 {
   const QString crlf = QStringLiteral("\r\n");
-  QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><xmldata id=\"Lumora Active Playlist Columns\">") + crlf;
+  QString text =
+      QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><xmldata id=\"Lumora Active Playlist Columns\">") +
+      crlf;
   text += QStringLiteral("<columns>") + crlf;
   for (const TAPColumn &column : Columns)
     text += QStringLiteral("<column name=\"%1\" id=\"%2\" width=\"%3\" visible=\"%4\"/>")
-              .arg(TLumoraPlaylistFile::EncodePlaylistText(column.Name))
-              .arg(column.Id)
-              .arg(column.Width)
-              .arg(column.Visible ? -1 : 0) +
+                .arg(TLumoraPlaylistFile::EncodePlaylistText(column.Name))
+                .arg(column.Id)
+                .arg(column.Width)
+                .arg(column.Visible ? -1 : 0) +
             crlf;
   text += QStringLiteral("</columns>") + crlf + QStringLiteral("</xmldata>") + crlf;
   return text;
@@ -159,13 +161,13 @@ void TActivePlaylistColumnManager::LoadOrCreate(const QString &FileName, QTreeWi
 // ============================================================================ dialog
 
 TSelectAPColumnsForm::TSelectAPColumnsForm(const QString &FileName, QWidget *Parent)
-  : TDialogBaseForm(Parent, QStringLiteral("SelectAPColumnsForm"))
+    : TDialogBaseForm(Parent, QStringLiteral("SelectAPColumnsForm"))
 {
   setWindowTitle(QStringLiteral("Select Columns"));
   TopHeaderPanel()->SetTitle(QStringLiteral("Select Columns"));
   TopHeaderPanel()->SetInfoCaption(QStringLiteral("Select the columns that should be visible in the Active Playlist."));
   TopHeaderPanel()->SetExtraCaption(
-    QStringLiteral("You can rearrange the order of the columns by using the move up/down buttons."));
+      QStringLiteral("You can rearrange the order of the columns by using the move up/down buttons."));
 
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(8, 72, 8, 8);

@@ -17,7 +17,14 @@ class TVXASpinEditXP;
 
 // The content codes of the queue view's columns.
 enum TAPColumnId : int {
-  apcArtist = 0, apcTitle = 1, apcRating = 2, apcLength = 3, apcBpm = 4, apcAlbum = 5, apcGenre = 6, apcFileName = 7,
+  apcArtist = 0,
+  apcTitle = 1,
+  apcRating = 2,
+  apcLength = 3,
+  apcBpm = 4,
+  apcAlbum = 5,
+  apcGenre = 6,
+  apcFileName = 7,
   apcNumber = 99, // the "#" column the manager adds by itself
 };
 

@@ -16,12 +16,13 @@ namespace autoenqueueworker {
 
 // The joins of every track with its album, volume and library.
 const QString kTrackJoins = QStringLiteral(
-  "FROM tblAlbums INNER JOIN ((tblLibraries INNER JOIN tblVolumes ON tblLibraries.Library_ID = tblVolumes.Library_ID) "
-  "INNER JOIN tblDetail ON tblVolumes.Volume_ID = tblDetail.Volume_ID) ON tblAlbums.Album_ID = tblDetail.Album_ID");
+    "FROM tblAlbums INNER JOIN ((tblLibraries INNER JOIN tblVolumes ON tblLibraries.Library_ID = "
+    "tblVolumes.Library_ID) "
+    "INNER JOIN tblDetail ON tblVolumes.Volume_ID = tblDetail.Volume_ID) ON tblAlbums.Album_ID = tblDetail.Album_ID");
 const QString kTrackColumns = QStringLiteral(
-  "SELECT tblDetail.detail_id, tblDetail.path, tblDetail.filename, tblDetail.artist, tblDetail.title, "
-  "tblDetail.songlength, tblDetail.subtitle, tblDetail.remix, tblDetail.rating, tblDetail.bpm, tblDetail.album, "
-  "tblDetail.AlbumSubtitle, tblDetail.genre ");
+    "SELECT tblDetail.detail_id, tblDetail.path, tblDetail.filename, tblDetail.artist, tblDetail.title, "
+    "tblDetail.songlength, tblDetail.subtitle, tblDetail.remix, tblDetail.rating, tblDetail.bpm, tblDetail.album, "
+    "tblDetail.AlbumSubtitle, tblDetail.genre ");
 
 QString joinPath(const QString &Path, const QString &Name)
 {
@@ -40,8 +41,9 @@ bool entryOfRow(const TAdoDataSet &Row, TPLSEntryItem &Entry)
   Entry.FileName = file;
   Entry.DetailId = Row.AsInteger(QStringLiteral("detail_id"));
   Entry.Artist = Row.AsString(QStringLiteral("artist"));
-  Entry.Title = TVXAClassHelper::AppendBracketedAndParenthesized(
-    Row.AsString(QStringLiteral("title")), Row.AsString(QStringLiteral("subtitle")), Row.AsString(QStringLiteral("remix")));
+  Entry.Title = TVXAClassHelper::AppendBracketedAndParenthesized(Row.AsString(QStringLiteral("title")),
+                                                                 Row.AsString(QStringLiteral("subtitle")),
+                                                                 Row.AsString(QStringLiteral("remix")));
   if (Entry.Title.isEmpty())
     Entry.Title = QFileInfo(file).fileName();
   Entry.Album = Row.AsString(QStringLiteral("album"));
@@ -154,7 +156,8 @@ void TAutoEnqueueThread::run()
       TDatabaseFromHelper::BuildFromClause(where, true, from);
       if (!volumes.isEmpty() && !from.contains(QStringLiteral("tblVolumes"), Qt::CaseInsensitive))
         from = kTrackJoins;
-      pickRandom(connection, kTrackColumns + from + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where), {});
+      pickRandom(connection, kTrackColumns + from + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where),
+                 {});
       break;
     }
     default: break;
@@ -166,7 +169,8 @@ void TAutoEnqueueThread::run()
   if (FCallback && FTarget) {
     std::vector<TPLSEntryItem> entries = std::move(FResult);
     QMetaObject::invokeMethod(
-      FTarget, [callback = FCallback, entries = std::move(entries)]() mutable { callback(entries); }, Qt::QueuedConnection);
+        FTarget, [callback = FCallback, entries = std::move(entries)]() mutable { callback(entries); },
+        Qt::QueuedConnection);
   }
 }
 

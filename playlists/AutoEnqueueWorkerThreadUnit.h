@@ -20,16 +20,16 @@ class TAdoDataSet;
 
 struct TAutoEnqueueRequest
 {
-  int Mode = 1;            // 3 album, 4 filter, 5 artist, 6 genre, 7 year, 8 smart playlist
-  int Count = 1;           // tracks wanted (mode 3 adds the whole album)
-  int MinimumRating = -1;  // a rating byte, -1 for none (modes 5 to 7)
-  QString Artist, Genre;   // of the playing track
+  int Mode = 1;           // 3 album, 4 filter, 5 artist, 6 genre, 7 year, 8 smart playlist
+  int Count = 1;          // tracks wanted (mode 3 adds the whole album)
+  int MinimumRating = -1; // a rating byte, -1 for none (modes 5 to 7)
+  QString Artist, Genre;  // of the playing track
   int Year = 0;
-  QString ConditionFile;   // mode 4: the filter's query template ("autoenqueue.xml")
-  QList<int> VolumeIds;    // mode 4
-  QString TemplateFile;    // mode 8: the smart playlist
+  QString ConditionFile; // mode 4: the filter's query template ("autoenqueue.xml")
+  QList<int> VolumeIds;  // mode 4
+  QString TemplateFile;  // mode 8: the smart playlist
   TAdoConnectionInfo Connection;
-  quint32 Seed = 0;        // 0: seeded from the clock
+  quint32 Seed = 0; // 0: seeded from the clock
 };
 
 class TAutoEnqueueThread : public QThread

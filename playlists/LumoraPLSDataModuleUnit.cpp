@@ -31,8 +31,7 @@
 namespace {
 
 const QString kUnsupported =
-  QStringLiteral("The selected music format is not supported.\rPress F1 for more information.");
-
+    QStringLiteral("The selected music format is not supported.\rPress F1 for more information.");
 
 int BpmOf(const QVariant &Value)
 {
@@ -140,9 +139,10 @@ TSqlCondition plsTrackQueryWith(const QString &Columns, const TSqlCondition &Con
 
 // What the limiter chooses by, in this order: the id, then the fields of TLimiterRow.
 const QString kPlsLimiterColumns = QStringLiteral(
-  "tblDetail.detail_id, tblDetail.path, tblDetail.filename, tblDetail.songlength, tblDetail.filesize, tblDetail.rating, "
-  "tblDetail.artist, tblDetail.album, tblDetail.title, tblDetail.genre, tblDetail.LastPlayed, tblDetail.AddedDate, "
-  "tblDetail.PlayCounter ");
+    "tblDetail.detail_id, tblDetail.path, tblDetail.filename, tblDetail.songlength, tblDetail.filesize, "
+    "tblDetail.rating, "
+    "tblDetail.artist, tblDetail.album, tblDetail.title, tblDetail.genre, tblDetail.LastPlayed, tblDetail.AddedDate, "
+    "tblDetail.PlayCounter ");
 // Ids of taken rows read whole in one statement.
 constexpr int kPlsRowsPerRead = 500;
 
@@ -178,7 +178,10 @@ void TLumoraPLSDataModule::refuse(const QString &FileName)
     DSAMessageDlg(kUnsupported, mtConfirmation, mbOK, 0, mrOk);
 }
 
-void TLumoraPLSDataModule::notify(int Code) { NotifyLumoraEvent<TLumoraBrowserEventManager>(quint8(Code), -1, nullptr); }
+void TLumoraPLSDataModule::notify(int Code)
+{
+  NotifyLumoraEvent<TLumoraBrowserEventManager>(quint8(Code), -1, nullptr);
+}
 
 void TLumoraPLSDataModule::putEntry(int Position, int DetailId, const QString &FileName, int SongLength,
                                     const QString &Artist, const QString &Title, quint8 Rating, int Bpm,
@@ -198,14 +201,13 @@ void TLumoraPLSDataModule::putRow(int Position, const TInfoStruct &Record, const
            Record.Text(itGenre));
 }
 
-int TLumoraPLSDataModule::putFullTrackRow(int Position, const std::function<QVariant(int)> &Field, const QString &FileName)
+int TLumoraPLSDataModule::putFullTrackRow(int Position, const std::function<QVariant(int)> &Field,
+                                          const QString &FileName)
 {
-  putEntry(Position, Field(fcDetailId).toInt(), FileName, Field(fcSongLength).toInt(),
-           Field(fcArtist).toString(),
+  putEntry(Position, Field(fcDetailId).toInt(), FileName, Field(fcSongLength).toInt(), Field(fcArtist).toString(),
            DisplayTitle(Field(fcTitle).toString(), Field(fcSubtitle).toString(), Field(fcRemix).toString()),
            quint8(Field(fcRating).toInt() & 0xFF), BpmOf(Field(fcBpm)),
-           DisplayAlbum(Field(fcAlbum).toString(), Field(fcAlbumSubtitle).toString()),
-           Field(fcGenre).toString());
+           DisplayAlbum(Field(fcAlbum).toString(), Field(fcAlbumSubtitle).toString()), Field(fcGenre).toString());
   return Position < 0 || Position >= FQueue.GetCount() - 1 ? FQueue.GetCount() - 1 : Position;
 }
 
@@ -251,7 +253,8 @@ std::vector<int> TLumoraPLSDataModule::readLimitedRows(const TSqlCondition &Cond
       values << ids[size_t(taken[i])];
     }
     TAdoDataSet data(connection());
-    const TSqlCondition query = FullTrackQuery(TSqlCondition(QStringLiteral("tblDetail.detail_id IN (%1)").arg(marks), values));
+    const TSqlCondition query =
+        FullTrackQuery(TSqlCondition(QStringLiteral("tblDetail.detail_id IN (%1)").arg(marks), values));
     data.Open(query.Text(), query.Values());
     const int columns = data.FieldCount();
     for (; !data.Eof(); data.Next()) {
@@ -265,7 +268,8 @@ std::vector<int> TLumoraPLSDataModule::readLimitedRows(const TSqlCondition &Cond
     }
   }
   // A track deleted between the two reads is left out.
-  taken.erase(std::remove_if(taken.begin(), taken.end(), [&Rows](int R) { return Rows[size_t(R)].isEmpty(); }), taken.end());
+  taken.erase(std::remove_if(taken.begin(), taken.end(), [&Rows](int R) { return Rows[size_t(R)].isEmpty(); }),
+              taken.end());
   return taken;
 }
 
@@ -375,14 +379,16 @@ void TLumoraPLSDataModule::RefreshQueueFromDatabase()
         values << id;
       }
       TAdoDataSet data(connection());
-      const TSqlCondition query = FullTrackQuery(TSqlCondition(QStringLiteral("tblDetail.detail_id IN (%1)").arg(marks), values));
+      const TSqlCondition query =
+          FullTrackQuery(TSqlCondition(QStringLiteral("tblDetail.detail_id IN (%1)").arg(marks), values));
       data.Open(query.Text(), query.Values());
       for (; !data.Eof(); data.Next()) {
         TPLSEntryItem::TTrackTexts &texts = read[data.Field(fcDetailId).toInt()];
         texts.FileName = TrackFileName(data.Field(fcPath).toString(), data.Field(fcFileName).toString());
         texts.SongLength = data.Field(fcSongLength).toInt();
         texts.Artist = data.Field(fcArtist).toString();
-        texts.Title = DisplayTitle(data.Field(fcTitle).toString(), data.Field(fcSubtitle).toString(), data.Field(fcRemix).toString());
+        texts.Title = DisplayTitle(data.Field(fcTitle).toString(), data.Field(fcSubtitle).toString(),
+                                   data.Field(fcRemix).toString());
         texts.Rating = quint8(data.Field(fcRating).toInt() & 0xFF);
         texts.Bpm = BpmOf(data.Field(fcBpm));
         texts.Album = DisplayAlbum(data.Field(fcAlbum).toString(), data.Field(fcAlbumSubtitle).toString());
@@ -619,7 +625,8 @@ int TLumoraPLSDataModule::EnqueueAlbum(int AlbumId, int InsertIndex)
     const QString file = TrackFileName(data.Field(fcPath).toString(), data.Field(fcFileName).toString());
     if (!QueueFileExists(file))
       continue;
-    const int index = putFullTrackRow(InsertIndex == -1 ? -1 : InsertIndex + k, [&data](int C) { return data.Field(C); }, file);
+    const int index = putFullTrackRow(
+        InsertIndex == -1 ? -1 : InsertIndex + k, [&data](int C) { return data.Field(C); }, file);
     if (start == -1)
       start = index;
     ++k;
@@ -689,7 +696,8 @@ int TLumoraPLSDataModule::EnqueueAudioFile(const QString &FileName, int InsertIn
     putEntry(InsertIndex, detailId, FileName, track.SongLength, track.Artist, track.Title, track.Rating, track.Bpm,
              track.Album, track.Genre);
   else
-    putEntry(InsertIndex, -1, FileName, 0, QString(), QFileInfo(FileName).completeBaseName(), 0, 0, QString(), QString());
+    putEntry(InsertIndex, -1, FileName, 0, QString(), QFileInfo(FileName).completeBaseName(), 0, 0, QString(),
+             QString());
   notify(45);
   return InsertIndex < 0 || InsertIndex >= FQueue.GetCount() ? FQueue.GetCount() - 1 : InsertIndex;
 }
@@ -711,7 +719,8 @@ int TLumoraPLSDataModule::EnqueueQueryResult(const TSqlCondition &Sql, const TQu
   for (const int r : taken) {
     const QVariantList &row = rows[size_t(r)];
     const QString file = TrackFileName(row[fcPath].toString(), row[fcFileName].toString());
-    const int index = putFullTrackRow(p == -1 ? -1 : p + k, [&row](int C) { return row.value(C); }, file);
+    const int index = putFullTrackRow(
+        p == -1 ? -1 : p + k, [&row](int C) { return row.value(C); }, file);
     if (start == -1)
       start = index;
     ++k;
@@ -787,7 +796,10 @@ void TLumoraPLSDataModule::historyFinished(QObject *Worker)
 
 // ============================================================================ recent.xml
 
-QString TLumoraPLSDataModule::GetRecentPlaylistFileName() const { return FHooks.UserDataFolder + QStringLiteral("recent.xml"); }
+QString TLumoraPLSDataModule::GetRecentPlaylistFileName() const
+{
+  return FHooks.UserDataFolder + QStringLiteral("recent.xml");
+}
 
 void TLumoraPLSDataModule::SaveRecentPlaylist()
 {

@@ -45,8 +45,8 @@ struct TPLSDataModuleHooks
   // The seed of the module's generator; the clock.
   TOptionalHook<std::mt19937::result_type()> Seed;
   LUMORA_HOOKS(TPLSDataModuleHooks, UserDataFolder, TaggedFileName, ClearPlaylistOnPlay, ShowUnsupported,
-               ShowInformation, MiscString, LastLibrary, LastVolume, SelectVolume, AddFilesToVolume,
-               NowPlayingTrackId, Seed)
+               ShowInformation, MiscString, LastLibrary, LastVolume, SelectVolume, AddFilesToVolume, NowPlayingTrackId,
+               Seed)
 };
 
 class TLumoraPLSDataModule : public QObject, public TPLSDataModule
@@ -82,11 +82,17 @@ public:
   std::unique_ptr<TPlaylistItem> GetWebradio(int Id) override;
   int GetNextOrderId(int PlaylistId);
   void AddPlaylistEntry(int PlaylistId, int DetailId, int OrderId);
-  void AppendPlaylistEntry(int PlaylistId, int DetailId, int OrderId) { AddPlaylistEntry(PlaylistId, DetailId, OrderId); }
+  void AppendPlaylistEntry(int PlaylistId, int DetailId, int OrderId)
+  {
+    AddPlaylistEntry(PlaylistId, DetailId, OrderId);
+  }
   void AddContainerSelectionToPlaylist(int PlaylistId, const IQueueRowSource &Container) override;
   void AddPlayingTrackToPlaylist(int PlaylistId) override;
   void RemovePlaylistEntries(const TIntegerList &DetailIds, int PlaylistId);
-  void RemoveEntries(const TIntegerList &DetailIds, int PlaylistId) override { RemovePlaylistEntries(DetailIds, PlaylistId); }
+  void RemoveEntries(const TIntegerList &DetailIds, int PlaylistId) override
+  {
+    RemovePlaylistEntries(DetailIds, PlaylistId);
+  }
   void AddFilesToPlaylist(int PlaylistId, const QStringList &FilesAndFolders) override;
   void ShufflePlaylist(int PlaylistId) override;
   TPLSStatistics GetPlaylistStatistics(int PlaylistId) override;

@@ -21,7 +21,10 @@
 
 namespace {
 
-QVariant FolderValue(int FolderId) { return FolderId == -1 ? QVariant(QMetaType::fromType<int>()) : QVariant(FolderId); }
+QVariant FolderValue(int FolderId)
+{
+  return FolderId == -1 ? QVariant(QMetaType::fromType<int>()) : QVariant(FolderId);
+}
 
 // A playlist or channel by its id: name (or address), comment (or title) and, when the query
 // has a third column, the picture; nullptr when there is no such row.
@@ -44,29 +47,31 @@ std::unique_ptr<TPlaylistItem> ReadItem(TAdoConnection &Connection, const QStrin
 
 void TLumoraPLSDataModule::EnsureNowPlayingPlaylist()
 {
-  const QVariant id = connection().ExecuteScalar(QStringLiteral("SELECT playlist_id FROM tblPlaylists WHERE system = 1"));
+  const QVariant id =
+      connection().ExecuteScalar(QStringLiteral("SELECT playlist_id FROM tblPlaylists WHERE system = 1"));
   if (id.isValid() && !id.isNull()) {
     FNowPlayingPlaylistId = id.toInt();
     return;
   }
   FNowPlayingPlaylistId = int(connection().InsertAndGetKey(
-    QStringLiteral("INSERT INTO tblPlaylists (Name, Comment, Picture, System) VALUES (?, ?, ?, 1)"),
-    {QStringLiteral("Now Playing"), QString(""), QString("")}, QStringLiteral("tblPlaylists")));
+      QStringLiteral("INSERT INTO tblPlaylists (Name, Comment, Picture, System) VALUES (?, ?, ?, 1)"),
+      {QStringLiteral("Now Playing"), QString(""), QString("")}, QStringLiteral("tblPlaylists")));
 }
 
 int TLumoraPLSDataModule::CreatePlaylist(const QString &Name, const QString &Comment, int FolderId,
                                          const QString &Picture)
 {
   const qint64 id = connection().InsertAndGetKey(
-    QStringLiteral("INSERT INTO tblPlaylists (Name, Comment, Picture, System, folder_id) VALUES (?, ?, ?, 0, ?)"),
-    {Name, Comment, Picture, FolderValue(FolderId)}, QStringLiteral("tblPlaylists"));
+      QStringLiteral("INSERT INTO tblPlaylists (Name, Comment, Picture, System, folder_id) VALUES (?, ?, ?, 0, ?)"),
+      {Name, Comment, Picture, FolderValue(FolderId)}, QStringLiteral("tblPlaylists"));
   return id > 0 ? int(id) : -1;
 }
 
 void TLumoraPLSDataModule::UpdatePlaylist(int Id, const QString &Name, const QString &Comment, const QString &Picture)
 {
-  connection().Execute(QStringLiteral("UPDATE tblPlaylists SET Name = ?, Comment = ?, Picture = ? WHERE Playlist_ID = ?"),
-                       {Name, Comment, Picture, Id});
+  connection().Execute(
+      QStringLiteral("UPDATE tblPlaylists SET Name = ?, Comment = ?, Picture = ? WHERE Playlist_ID = ?"),
+      {Name, Comment, Picture, Id});
 }
 
 void TLumoraPLSDataModule::DeletePlaylist(int Id)
@@ -76,17 +81,19 @@ void TLumoraPLSDataModule::DeletePlaylist(int Id)
 
 std::unique_ptr<TPlaylistItem> TLumoraPLSDataModule::GetPlaylist(int Id)
 {
-  return ReadItem(connection(), QStringLiteral("SELECT name, comment, picture FROM tblPlaylists WHERE playlist_id = ?"), Id);
+  return ReadItem(connection(), QStringLiteral("SELECT name, comment, picture FROM tblPlaylists WHERE playlist_id = ?"),
+                  Id);
 }
 
 void TLumoraPLSDataModule::LoadPlaylists()
 {
   FPlaylists.clear();
   TAdoDataSet data(connection());
-  data.Open(QStringLiteral("SELECT Playlist_ID, Name, Comment, Picture FROM tblPlaylists WHERE System = 0 ORDER BY Name"));
+  data.Open(
+      QStringLiteral("SELECT Playlist_ID, Name, Comment, Picture FROM tblPlaylists WHERE System = 0 ORDER BY Name"));
   for (; !data.Eof(); data.Next())
-    FPlaylists.push_back({data.Field(0).toInt(), data.Field(2).toString(), data.Field(1).toString(),
-                          data.Field(3).toString()});
+    FPlaylists.push_back(
+        {data.Field(0).toInt(), data.Field(2).toString(), data.Field(1).toString(), data.Field(3).toString()});
 }
 
 QString TLumoraPLSDataModule::GetPlaylistNames()
@@ -118,8 +125,8 @@ QString TLumoraPLSDataModule::GetUniquePlaylistName(const QString &Name)
 int TLumoraPLSDataModule::CreateWebradio(const QString &Address, const QString &Title, int FolderId)
 {
   const qint64 id = connection().InsertAndGetKey(
-    QStringLiteral("INSERT INTO tblWebradio (Address, Title, folder_id) VALUES (?, ?, ?)"),
-    {Address, Title, FolderValue(FolderId)}, QStringLiteral("tblWebradio"));
+      QStringLiteral("INSERT INTO tblWebradio (Address, Title, folder_id) VALUES (?, ?, ?)"),
+      {Address, Title, FolderValue(FolderId)}, QStringLiteral("tblWebradio"));
   return id > 0 ? int(id) : -1;
 }
 
@@ -142,9 +149,9 @@ std::unique_ptr<TPlaylistItem> TLumoraPLSDataModule::GetWebradio(int Id)
 int TLumoraPLSDataModule::GetNextOrderId(int PlaylistId)
 {
   return connection()
-    .ExecuteScalar(QStringLiteral("SELECT COALESCE(MAX(order_id) + 1, 0) FROM tblEntries WHERE playlist_id = ?"),
-                   {PlaylistId})
-    .toInt();
+      .ExecuteScalar(QStringLiteral("SELECT COALESCE(MAX(order_id) + 1, 0) FROM tblEntries WHERE playlist_id = ?"),
+                     {PlaylistId})
+      .toInt();
 }
 
 void TLumoraPLSDataModule::AddPlaylistEntry(int PlaylistId, int DetailId, int OrderId)
@@ -184,9 +191,9 @@ void TLumoraPLSDataModule::RemovePlaylistEntries(const TIntegerList &DetailIds, 
     values << DetailIds.Get(i);
   }
   values << PlaylistId;
-  connection().Execute(
-    QStringLiteral("DELETE FROM tblEntries WHERE detail_id IN (%1) AND playlist_id = ?").arg(marks.join(QLatin1Char(','))),
-    values);
+  connection().Execute(QStringLiteral("DELETE FROM tblEntries WHERE detail_id IN (%1) AND playlist_id = ?")
+                           .arg(marks.join(QLatin1Char(','))),
+                       values);
 }
 
 void TLumoraPLSDataModule::AddFilesToPlaylist(int PlaylistId, const QStringList &FilesAndFolders)
@@ -295,9 +302,11 @@ QStringList TLumoraPLSDataModule::GetPlaylistFiles(int PlaylistId)
 {
   QStringList files;
   TAdoDataSet data(connection());
-  data.Open(QStringLiteral("SELECT tblDetail.path, tblDetail.filename FROM tblDetail INNER JOIN tblEntries ON "
-                           "tblDetail.Detail_ID = tblEntries.Detail_ID WHERE tblEntries.Playlist_ID = ? ORDER BY tblEntries.order_id"),
-            {PlaylistId});
+  data.Open(
+      QStringLiteral(
+          "SELECT tblDetail.path, tblDetail.filename FROM tblDetail INNER JOIN tblEntries ON "
+          "tblDetail.Detail_ID = tblEntries.Detail_ID WHERE tblEntries.Playlist_ID = ? ORDER BY tblEntries.order_id"),
+      {PlaylistId});
   for (; !data.Eof(); data.Next())
     files << TrackFileName(data.Field(0).toString(), data.Field(1).toString());
   return files;
@@ -306,11 +315,12 @@ QStringList TLumoraPLSDataModule::GetPlaylistFiles(int PlaylistId)
 TSqlCondition TLumoraPLSDataModule::GetPlaylistExportSQL(int PlaylistId)
 {
   return TSqlCondition(
-    QStringLiteral("SELECT tblDetail.path, tblDetail.filename, tblDetail.artist, tblDetail.title, tblDetail.subtitle, "
-                   "tblDetail.album, tblDetail.remix, tblDetail.current_track, tblDetail.total_tracks, "
-                   "tblDetail.bitrate, tblDetail.songlength FROM tblDetail INNER JOIN tblEntries ON "
-                   "tblDetail.Detail_ID = tblEntries.Detail_ID WHERE tblEntries.Playlist_ID = ? ORDER BY tblEntries.order_id"),
-    {PlaylistId});
+      QStringLiteral(
+          "SELECT tblDetail.path, tblDetail.filename, tblDetail.artist, tblDetail.title, tblDetail.subtitle, "
+          "tblDetail.album, tblDetail.remix, tblDetail.current_track, tblDetail.total_tracks, "
+          "tblDetail.bitrate, tblDetail.songlength FROM tblDetail INNER JOIN tblEntries ON "
+          "tblDetail.Detail_ID = tblEntries.Detail_ID WHERE tblEntries.Playlist_ID = ? ORDER BY tblEntries.order_id"),
+      {PlaylistId});
 }
 
 QString TLumoraPLSDataModule::GetTrackFileName(int DetailId)
@@ -333,8 +343,8 @@ void TLumoraPLSDataModule::FillPlaylistFromSmartQuery(const TSqlCondition &Query
   for (const int r : readLimitedRows(Query, Limiter, rows)) {
     const QVariantList &row = rows[size_t(r)];
     const QString file = TrackFileName(row.value(3).toString(), row.value(4).toString());
-    const QString title = ExtendedFormat ? row.value(5).toString() + QStringLiteral(" - ") + row.value(6).toString()
-                                         : QString();
+    const QString title =
+        ExtendedFormat ? row.value(5).toString() + QStringLiteral(" - ") + row.value(6).toString() : QString();
     Writer.AddEntry(file, title, ExtendedFormat ? row.value(11).toInt() : 0);
   }
 }

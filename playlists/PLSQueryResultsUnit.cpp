@@ -19,8 +19,18 @@ namespace PLSQueryResultsUnit {
 
 // Positions in the full track query.
 enum : int {
-  qcPath = 3, qcFileName = 4, qcArtist = 5, qcTitle = 6, qcSubtitle = 7, qcAlbum = 8, qcRemix = 9, qcSongLength = 11,
-  qcCurrentTrack = 16, qcTotalTracks = 17, qcBitrate = 21, qcDetailId = 56,
+  qcPath = 3,
+  qcFileName = 4,
+  qcArtist = 5,
+  qcTitle = 6,
+  qcSubtitle = 7,
+  qcAlbum = 8,
+  qcRemix = 9,
+  qcSongLength = 11,
+  qcCurrentTrack = 16,
+  qcTotalTracks = 17,
+  qcBitrate = 21,
+  qcDetailId = 56,
 };
 
 } // namespace PLSQueryResultsUnit
@@ -51,7 +61,8 @@ void TLumoraPLSDataModule::ExportQueryResult(const TSqlCondition &Sql, const TQu
   }
 }
 
-void TLumoraPLSDataModule::GetQueryResultFiles(const TSqlCondition &Sql, const TQueryLimiter &Limiter, QStringList &List)
+void TLumoraPLSDataModule::GetQueryResultFiles(const TSqlCondition &Sql, const TQueryLimiter &Limiter,
+                                               QStringList &List)
 {
   std::vector<QVariantList> rows;
   for (const int r : readLimitedRows(Sql, Limiter, rows))
@@ -115,7 +126,8 @@ int TLumoraPLSDataModule::EnqueueRandomTracks(const TSqlCondition &Condition, in
     const QString file = TrackFileName(row.value(qcPath).toString(), row.value(qcFileName).toString());
     if (!QueueFileExists(file))
       continue;
-    putFullTrackRow(-1, [&row](int C) { return row.value(C); }, file);
+    putFullTrackRow(
+        -1, [&row](int C) { return row.value(C); }, file);
     ++added;
   }
   notify(53);
@@ -141,9 +153,9 @@ int RandomRowValue(TAdoConnection &Connection, const QString &Sql, const QVarian
 int TLumoraPLSDataModule::GetRandomAlbumId(int MinAverageRating)
 {
   return MinAverageRating == -1
-           ? RandomRowValue(connection(), QStringLiteral("SELECT album_id FROM tblAlbums"), {}, FRandom)
-           : RandomRowValue(connection(), QStringLiteral("SELECT album_id FROM tblAlbums WHERE AvgRating >= ?"),
-                            {MinAverageRating}, FRandom);
+             ? RandomRowValue(connection(), QStringLiteral("SELECT album_id FROM tblAlbums"), {}, FRandom)
+             : RandomRowValue(connection(), QStringLiteral("SELECT album_id FROM tblAlbums WHERE AvgRating >= ?"),
+                              {MinAverageRating}, FRandom);
 }
 
 int TLumoraPLSDataModule::GetRandomArtistId()

@@ -36,7 +36,10 @@ void NotifyApplication(quint8 Code, int Value)
   NotifyLumoraEvent<TLumoraApplicationEventManager>(Code, Value, nullptr);
 }
 
-const TPlaylistFolderStatements &FolderTablesOf(quint8 TreeKind) { return PlaylistFolderStatements(TreeKind == tkWebradio); }
+const TPlaylistFolderStatements &FolderTablesOf(quint8 TreeKind)
+{
+  return PlaylistFolderStatements(TreeKind == tkWebradio);
+}
 
 QStringList ReadNames(TAdoConnection &Connection, const QString &Sql, const QVariantList &Params)
 {
@@ -79,49 +82,49 @@ bool InsideFolder(const QString &Base, const QString &Path)
 struct TActionLook
 {
   const char *Name;
-  int Image; // -1: none
+  int Image;        // -1: none
   const char *Hint; // nullptr: none
   // The desktop theme's picture, where a small square of the image list would not say what the
   // command does (the tool bar shows pictures only).
   const char *Theme = nullptr;
 };
 constexpr TActionLook kActionLooks[] = {
-  {"NewPlaylistAction", 139, "Create new Playlist", "document-new"},
-  {"EditPlaylistAction", 140, "Edit Playlist"},
-  {"RemovePlaylistAction", 141, "Remove Playlist"},
-  {"ExportPlaylistAction", 142, "Export Playlist"},
-  {"PlayPlaylistAction", 61, "Enqueue and Play Now"},
-  {"EnqueuePLSNextAction", 291, nullptr},
-  {"EnqueuePlaylistAction", 247, "Enqueue Last"},
-  {"RandomizeAction", 237, "Randomize Playlist"},
-  {"AddFilesAction", 97, nullptr},
-  {"AddDirectoriesAction", 98, nullptr},
-  {"NewPLSFolderAction", 91, nullptr},
-  {"RenamePLSFolderAction", 92, "Rename Folder"},
-  {"RemovePLSFolderAction", 89, "Delete folder, subfolders and Playlists"},
-  {"NewSmartPlaylistAction", 216, "New Smart Playlist", "document-new"},
-  {"EditSmartPlaylistAction", 217, "Edit Smart Playlist"},
-  {"RenameSMPAction", 92, "Rename smart playlist"},
-  {"RemoveSmartPlaylistAction", 218, "Remove Smart Playlist"},
-  {"PlaySmartPlaylistAction", 61, "Enqueue and Play Now"},
-  {"EnqueueSMPNextAction", 291, nullptr},
-  {"EnqueueSMPAction", 247, "Enqueue last"},
-  {"NewSMPFolderAction", 91, "New folder"},
-  {"RenameSMPFolderAction", 92, nullptr},
-  {"DeleteSMPFolderAction", 89, "Delete Folder"},
-  {"EnqueueAndPlayNowWRAction", 61, nullptr},
-  {"EnqueueWRNextAction", 291, nullptr},
-  {"EnqueueWRAction", 247, "Enqueue Last"},
-  {"NewWRFolderAction", 91, nullptr},
-  {"RenameWRFolderAction", 92, nullptr},
-  {"RemoveWRFolderAction", 89, "Delete folder, subfolders and Webradio Channels"},
-  {"GenEditAction", 14, "Edit the selected item", "document-edit"},
-  {"GenDeleteAction", 41, "Delete the selected item", "edit-delete"},
-  {"GenEnqueueAndPlayAction", 61, "Enqueue and Play the selected item", "media-playback-start"},
-  {"GenEnqueueNextAction", 291, nullptr, "media-skip-forward"},
-  {"GenEnqueueAction", 247, "Enqueue the selected item", "list-add"},
-  {"GenNewFolderAction", 91, "New folder", "folder-new"},
-  {"ExpandCollapseAction", 200, "Expand/Collapse", "view-list"},
+    {"NewPlaylistAction", 139, "Create new Playlist", "document-new"},
+    {"EditPlaylistAction", 140, "Edit Playlist"},
+    {"RemovePlaylistAction", 141, "Remove Playlist"},
+    {"ExportPlaylistAction", 142, "Export Playlist"},
+    {"PlayPlaylistAction", 61, "Enqueue and Play Now"},
+    {"EnqueuePLSNextAction", 291, nullptr},
+    {"EnqueuePlaylistAction", 247, "Enqueue Last"},
+    {"RandomizeAction", 237, "Randomize Playlist"},
+    {"AddFilesAction", 97, nullptr},
+    {"AddDirectoriesAction", 98, nullptr},
+    {"NewPLSFolderAction", 91, nullptr},
+    {"RenamePLSFolderAction", 92, "Rename Folder"},
+    {"RemovePLSFolderAction", 89, "Delete folder, subfolders and Playlists"},
+    {"NewSmartPlaylistAction", 216, "New Smart Playlist", "document-new"},
+    {"EditSmartPlaylistAction", 217, "Edit Smart Playlist"},
+    {"RenameSMPAction", 92, "Rename smart playlist"},
+    {"RemoveSmartPlaylistAction", 218, "Remove Smart Playlist"},
+    {"PlaySmartPlaylistAction", 61, "Enqueue and Play Now"},
+    {"EnqueueSMPNextAction", 291, nullptr},
+    {"EnqueueSMPAction", 247, "Enqueue last"},
+    {"NewSMPFolderAction", 91, "New folder"},
+    {"RenameSMPFolderAction", 92, nullptr},
+    {"DeleteSMPFolderAction", 89, "Delete Folder"},
+    {"EnqueueAndPlayNowWRAction", 61, nullptr},
+    {"EnqueueWRNextAction", 291, nullptr},
+    {"EnqueueWRAction", 247, "Enqueue Last"},
+    {"NewWRFolderAction", 91, nullptr},
+    {"RenameWRFolderAction", 92, nullptr},
+    {"RemoveWRFolderAction", 89, "Delete folder, subfolders and Webradio Channels"},
+    {"GenEditAction", 14, "Edit the selected item", "document-edit"},
+    {"GenDeleteAction", 41, "Delete the selected item", "edit-delete"},
+    {"GenEnqueueAndPlayAction", 61, "Enqueue and Play the selected item", "media-playback-start"},
+    {"GenEnqueueNextAction", 291, nullptr, "media-skip-forward"},
+    {"GenEnqueueAction", 247, "Enqueue the selected item", "list-add"},
+    {"GenNewFolderAction", 91, "New folder", "folder-new"},
+    {"ExpandCollapseAction", 200, "Expand/Collapse", "view-list"},
 };
 
 QIcon actionImage(const TActionLook &Look);
@@ -168,8 +171,7 @@ void TPlaylistFrame::createActions()
   addAction(QStringLiteral("NewPlaylistAction"), QStringLiteral("New Playlist..."), &TPlaylistFrame::NewPlaylist);
   addAction(QStringLiteral("EditPlaylistAction"), QStringLiteral("Edit Playlist..."), &TPlaylistFrame::EditPlaylist);
   addAction(QStringLiteral("RemovePlaylistAction"), QStringLiteral("Remove Playlist"), &TPlaylistFrame::RemovePlaylist);
-  addAction(QStringLiteral("NewPLSFolderAction"), QStringLiteral("New Folder..."),
-            &TPlaylistFrame::NewPlaylistsFolder);
+  addAction(QStringLiteral("NewPLSFolderAction"), QStringLiteral("New Folder..."), &TPlaylistFrame::NewPlaylistsFolder);
   addAction(QStringLiteral("RenamePLSFolderAction"), QStringLiteral("Rename Folder..."), &TPlaylistFrame::RenameFolder);
   addAction(QStringLiteral("RemovePLSFolderAction"), QStringLiteral("Delete Folder"), &TPlaylistFrame::RemoveFolder);
   addAction(QStringLiteral("NewWRFolderAction"), QStringLiteral("New Folder..."), &TPlaylistFrame::NewWebradioFolder);
@@ -188,13 +190,15 @@ void TPlaylistFrame::createActions()
             &TPlaylistFrame::RenameSmartPlaylist);
   addAction(QStringLiteral("RemoveSmartPlaylistAction"), QStringLiteral("Remove Smart Playlist"),
             &TPlaylistFrame::RemoveSmartPlaylist);
-  addAction(QStringLiteral("RandomizeAction"), QStringLiteral("Randomize Playlist"), &TPlaylistFrame::RandomizePlaylist);
+  addAction(QStringLiteral("RandomizeAction"), QStringLiteral("Randomize Playlist"),
+            &TPlaylistFrame::RandomizePlaylist);
   addAction(QStringLiteral("ExportPlaylistAction"), QStringLiteral("Export Playlist"), &TPlaylistFrame::ExportPlaylist);
   addAction(QStringLiteral("AddFilesAction"), QStringLiteral("Add Files..."), &TPlaylistFrame::AddFilesToPlaylist);
   addAction(QStringLiteral("AddDirectoriesAction"), QStringLiteral("Add Directories..."),
             &TPlaylistFrame::AddDirectoriesToPlaylist);
   addAction(QStringLiteral("RemoveWRAction"), QStringLiteral("Remove"), &TPlaylistFrame::RemoveChannel);
-  addAction(QStringLiteral("NewWRChannelAction"), QStringLiteral("New Web radio channel..."), &TPlaylistFrame::NewChannel);
+  addAction(QStringLiteral("NewWRChannelAction"), QStringLiteral("New Web radio channel..."),
+            &TPlaylistFrame::NewChannel);
   addAction(QStringLiteral("EditWRAction"), QStringLiteral("Edit..."), &TPlaylistFrame::EditChannel);
   addAction(QStringLiteral("ExpandCollapseAction"), QStringLiteral("Expand/Collapse"), &TPlaylistFrame::ExpandCollapse);
   struct TGeneral
@@ -202,18 +206,18 @@ void TPlaylistFrame::createActions()
     const char *Name, *Caption, *Smart, *Playlists, *Webradio, *SmartFolder, *PlaylistFolder, *WebradioFolder;
   };
   const TGeneral generals[] = {
-    {"GenEditAction", "Edit", "EditSmartPlaylistAction", "EditPlaylistAction", "EditWRAction", "RenameSMPFolderAction",
-     "RenamePLSFolderAction", "RenameWRFolderAction"},
-    {"GenDeleteAction", "Remove", "RemoveSmartPlaylistAction", "RemovePlaylistAction", "RemoveWRAction",
-     "DeleteSMPFolderAction", "RemovePLSFolderAction", "RemoveWRFolderAction"},
-    {"GenEnqueueAndPlayAction", "Enqueue and Play", "PlaySmartPlaylistAction", "PlayPlaylistAction",
-     "EnqueueAndPlayNowWRAction", nullptr, nullptr, nullptr},
-    {"GenEnqueueNextAction", "Enqueue Next", "EnqueueSMPNextAction", "EnqueuePLSNextAction", "EnqueueWRNextAction",
-     nullptr, nullptr, nullptr},
-    {"GenEnqueueAction", "Enqueue Last", "EnqueueSMPAction", "EnqueuePlaylistAction", "EnqueueWRAction", nullptr,
-     nullptr, nullptr},
-    {"GenNewFolderAction", "New Folder...", "NewSMPFolderAction", "NewPLSFolderAction", "NewWRFolderAction",
-     "NewSMPFolderAction", "NewPLSFolderAction", "NewWRFolderAction"},
+      {"GenEditAction", "Edit", "EditSmartPlaylistAction", "EditPlaylistAction", "EditWRAction",
+       "RenameSMPFolderAction", "RenamePLSFolderAction", "RenameWRFolderAction"},
+      {"GenDeleteAction", "Remove", "RemoveSmartPlaylistAction", "RemovePlaylistAction", "RemoveWRAction",
+       "DeleteSMPFolderAction", "RemovePLSFolderAction", "RemoveWRFolderAction"},
+      {"GenEnqueueAndPlayAction", "Enqueue and Play", "PlaySmartPlaylistAction", "PlayPlaylistAction",
+       "EnqueueAndPlayNowWRAction", nullptr, nullptr, nullptr},
+      {"GenEnqueueNextAction", "Enqueue Next", "EnqueueSMPNextAction", "EnqueuePLSNextAction", "EnqueueWRNextAction",
+       nullptr, nullptr, nullptr},
+      {"GenEnqueueAction", "Enqueue Last", "EnqueueSMPAction", "EnqueuePlaylistAction", "EnqueueWRAction", nullptr,
+       nullptr, nullptr},
+      {"GenNewFolderAction", "New Folder...", "NewSMPFolderAction", "NewPLSFolderAction", "NewWRFolderAction",
+       "NewSMPFolderAction", "NewPLSFolderAction", "NewWRFolderAction"},
   };
   for (const TGeneral &general : generals) {
     auto *action = new QAction(QLatin1String(general.Caption), this);
@@ -225,15 +229,15 @@ void TPlaylistFrame::createActions()
     FActions << action;
   }
   const TEnqueue enqueues[] = {
-    {"PlayPlaylistAction", "Enqueue and Play", tkPlaylists, 2},
-    {"EnqueuePLSNextAction", "Enqueue Next", tkPlaylists, 1},
-    {"EnqueuePlaylistAction", "Enqueue Last", tkPlaylists, 0},
-    {"PlaySmartPlaylistAction", "Enqueue and Play", tkSmart, 2},
-    {"EnqueueSMPNextAction", "Enqueue Next", tkSmart, 1},
-    {"EnqueueSMPAction", "Enqueue Last", tkSmart, 0},
-    {"EnqueueAndPlayNowWRAction", "Enqueue and Play", tkWebradio, 2},
-    {"EnqueueWRNextAction", "Enqueue Next", tkWebradio, 1},
-    {"EnqueueWRAction", "Enqueue Last", tkWebradio, 0},
+      {"PlayPlaylistAction", "Enqueue and Play", tkPlaylists, 2},
+      {"EnqueuePLSNextAction", "Enqueue Next", tkPlaylists, 1},
+      {"EnqueuePlaylistAction", "Enqueue Last", tkPlaylists, 0},
+      {"PlaySmartPlaylistAction", "Enqueue and Play", tkSmart, 2},
+      {"EnqueueSMPNextAction", "Enqueue Next", tkSmart, 1},
+      {"EnqueueSMPAction", "Enqueue Last", tkSmart, 0},
+      {"EnqueueAndPlayNowWRAction", "Enqueue and Play", tkWebradio, 2},
+      {"EnqueueWRNextAction", "Enqueue Next", tkWebradio, 1},
+      {"EnqueueWRAction", "Enqueue Last", tkWebradio, 0},
   };
   for (const TEnqueue &entry : enqueues) {
     auto *action = new QAction(QLatin1String(entry.Caption), this);
@@ -254,20 +258,21 @@ void TPlaylistFrame::createActions()
 
   // The menus by tree and node kind.
   const QStringList menuItems[9] = {
-    {"NewSMPFolderAction", "NewSmartPlaylistAction", "|", "ExportSMPsAction"},
-    {"NewSMPFolderAction", "RenameSMPFolderAction", "DeleteSMPFolderAction", "|", "NewSmartPlaylistAction", "|",
-     "ExportSMPsAction"},
-    {"NewSmartPlaylistAction", "EditSmartPlaylistAction", "RenameSMPAction", "|", "RemoveSmartPlaylistAction", "|",
-     "PlaySmartPlaylistAction", "EnqueueSMPNextAction", "EnqueueSMPAction", "|", "ExportSMPsAction"},
-    {"NewPLSFolderAction", "NewPlaylistAction", "|", "ImportPlaylistsAction", "ExportPlaylistsAction"},
-    {"NewPLSFolderAction", "RenamePLSFolderAction", "RemovePLSFolderAction", "|", "NewPlaylistAction", "|",
-     "ImportPlaylistsAction", "ExportPlaylistsAction"},
-    {"NewPlaylistAction", "EditPlaylistAction", "|", "RemovePlaylistAction", "|", "PlayPlaylistAction",
-     "EnqueuePLSNextAction", "EnqueuePlaylistAction", "|", "RandomizeAction", "|", "AddFilesAction",
-     "AddDirectoriesAction", "|", "ImportPlaylistsAction", "ExportPlaylistAction"},
-    {"NewWRFolderAction", "|", "NewWRChannelAction"},
-    {"NewWRFolderAction", "RenameWRFolderAction", "RemoveWRFolderAction", "|", "NewWRChannelAction"},
-    {"NewWRChannelAction", "EditWRAction", "|", "RemoveWRAction", "|", "EnqueueAndPlayNowWRAction", "EnqueueWRNextAction", "EnqueueWRAction"},
+      {"NewSMPFolderAction", "NewSmartPlaylistAction", "|", "ExportSMPsAction"},
+      {"NewSMPFolderAction", "RenameSMPFolderAction", "DeleteSMPFolderAction", "|", "NewSmartPlaylistAction", "|",
+       "ExportSMPsAction"},
+      {"NewSmartPlaylistAction", "EditSmartPlaylistAction", "RenameSMPAction", "|", "RemoveSmartPlaylistAction", "|",
+       "PlaySmartPlaylistAction", "EnqueueSMPNextAction", "EnqueueSMPAction", "|", "ExportSMPsAction"},
+      {"NewPLSFolderAction", "NewPlaylistAction", "|", "ImportPlaylistsAction", "ExportPlaylistsAction"},
+      {"NewPLSFolderAction", "RenamePLSFolderAction", "RemovePLSFolderAction", "|", "NewPlaylistAction", "|",
+       "ImportPlaylistsAction", "ExportPlaylistsAction"},
+      {"NewPlaylistAction", "EditPlaylistAction", "|", "RemovePlaylistAction", "|", "PlayPlaylistAction",
+       "EnqueuePLSNextAction", "EnqueuePlaylistAction", "|", "RandomizeAction", "|", "AddFilesAction",
+       "AddDirectoriesAction", "|", "ImportPlaylistsAction", "ExportPlaylistAction"},
+      {"NewWRFolderAction", "|", "NewWRChannelAction"},
+      {"NewWRFolderAction", "RenameWRFolderAction", "RemoveWRFolderAction", "|", "NewWRChannelAction"},
+      {"NewWRChannelAction", "EditWRAction", "|", "RemoveWRAction", "|", "EnqueueAndPlayNowWRAction",
+       "EnqueueWRNextAction", "EnqueueWRAction"},
   };
   for (const QStringList &items : menuItems) {
     auto *menu = new QMenu(this);
@@ -332,7 +337,8 @@ void TPlaylistFrame::UpdateActions()
                                        "RenamePLSFolderAction", "RenameWRFolderAction"}));
   enable("GenDeleteAction", node && any({"RemoveSmartPlaylistAction", "RemovePlaylistAction", "RemoveWRAction",
                                          "DeleteSMPFolderAction", "RemovePLSFolderAction", "RemoveWRFolderAction"}));
-  enable("GenEnqueueAndPlayAction", node && any({"PlaySmartPlaylistAction", "PlayPlaylistAction", "EnqueueAndPlayNowWRAction"}));
+  enable("GenEnqueueAndPlayAction",
+         node && any({"PlaySmartPlaylistAction", "PlayPlaylistAction", "EnqueueAndPlayNowWRAction"}));
   enable("GenEnqueueAction", node && any({"EnqueueSMPAction", "EnqueuePlaylistAction", "EnqueueWRAction"}));
 }
 
@@ -553,9 +559,9 @@ void TPlaylistFrame::NewFolder(quint8 TreeKind)
   if (context && context->TreeKind != TreeKind)
     context = nullptr;
   const int parentId = folderParentId(context);
-  TPlaylistNode *parentNode = context && context->NodeKind == nkFolder                       ? context
-                              : context && context->Parent && parentId >= 0                 ? context->Parent
-                                                                                             : nullptr;
+  TPlaylistNode *parentNode = context && context->NodeKind == nkFolder      ? context
+                              : context && context->Parent && parentId >= 0 ? context->Parent
+                                                                            : nullptr;
   const QString name = askFolderName(pbText(7), folderNames(TreeKind, parentId));
   if (name.isEmpty())
     return;
@@ -605,9 +611,7 @@ void TPlaylistFrame::RemoveFolder()
   const std::function<void(int)> collect = [&](int Folder) {
     folders << Folder;
     items << ReadIds(connection, QLatin1String(tables.Items), Folder);
-    for (int child : ReadIds(connection,
-                             QLatin1String(tables.ChildFolders),
-                             Folder))
+    for (int child : ReadIds(connection, QLatin1String(tables.ChildFolders), Folder))
       collect(child);
   };
   collect(node->Id);
@@ -651,8 +655,8 @@ void TPlaylistFrame::NewSmartFolder()
     return;
   TPlaylistNode *context = GetContextNode();
   TPlaylistNode *target = context && context->TreeKind == tkSmart
-                            ? (context->NodeKind == nkItem ? context->Parent : context)
-                            : FModel->Root(0);
+                              ? (context->NodeKind == nkItem ? context->Parent : context)
+                              : FModel->Root(0);
   const QString path = smartTarget(context && context->TreeKind == tkSmart ? context : nullptr);
   const QString typed = askFolderName(pbText(7), QDir(path).entryList(QDir::Dirs | QDir::NoDotAndDotDot));
   if (typed.isEmpty())
@@ -893,7 +897,7 @@ void TPlaylistFrame::runGeneral(const char *Smart, const char *Playlists, const 
   const bool folder = node->NodeKind == nkFolder;
   if (!folder && node->NodeKind != nkItem && !FolderToo)
     return;
-  const char *name = node->TreeKind == tkSmart      ? (folder ? SmartFolder : Smart)
+  const char *name = node->TreeKind == tkSmart       ? (folder ? SmartFolder : Smart)
                      : node->TreeKind == tkPlaylists ? (folder ? PlaylistFolder : Playlists)
                                                      : (folder ? WebradioFolder : Webradio);
   if (QAction *action = name ? FindAction(QLatin1String(name)) : nullptr)
@@ -934,7 +938,8 @@ void TPlaylistFrame::createToolbar()
   FToolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
   auto *newMenu = new QMenu(FToolbar);
   newMenu->setObjectName(QStringLiteral("NewSubmenu"));
-  for (const char *name : {"NewSmartPlaylistAction", "NewPlaylistAction", "NewWRChannelAction", "|", "GenNewFolderAction"}) {
+  for (const char *name :
+       {"NewSmartPlaylistAction", "NewPlaylistAction", "NewWRChannelAction", "|", "GenNewFolderAction"}) {
     if (name[0] == '|')
       newMenu->addSeparator();
     else if (QAction *action = FindAction(QLatin1String(name)))

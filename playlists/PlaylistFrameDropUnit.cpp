@@ -114,8 +114,9 @@ bool TPlaylistFrame::moveDatabaseNode(TPlaylistNode *Source, TPlaylistNode *Targ
   TAdoConnection &connection = *FServices.Connection;
   const bool toTop = Target->NodeKind == nkRoot;
   if (Source->NodeKind == nkFolder) {
-    const int same = toTop ? connection.ExecuteScalar(QLatin1String(tables.TopFolderNames), {Source->Name}).toInt()
-                           : connection.ExecuteScalar(QLatin1String(tables.FolderNames), {Target->Id, Source->Name}).toInt();
+    const int same =
+        toTop ? connection.ExecuteScalar(QLatin1String(tables.TopFolderNames), {Source->Name}).toInt()
+              : connection.ExecuteScalar(QLatin1String(tables.FolderNames), {Target->Id, Source->Name}).toInt();
     if (same > 0) {
       if (FServices.ShowError)
         FServices.ShowError(pbText(20));

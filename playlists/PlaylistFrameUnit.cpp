@@ -50,9 +50,19 @@ const char *const kLimitTexts[] = {"",
                                    "Limit to %d hours",
                                    "Limit to %d Mb",
                                    "Limit to %d Gb"};
-const char *const kSelectByTexts[] = {"No special selection.", "Highest rating.", "Lowest rating.", "Artist.",
-                                      "Album.", "Title.", "Genre.", "Most recently played.", "Least recently played.",
-                                      "Most recently added.", "Least recently added.", "Most played.", "Least played.",
+const char *const kSelectByTexts[] = {"No special selection.",
+                                      "Highest rating.",
+                                      "Lowest rating.",
+                                      "Artist.",
+                                      "Album.",
+                                      "Title.",
+                                      "Genre.",
+                                      "Most recently played.",
+                                      "Least recently played.",
+                                      "Most recently added.",
+                                      "Least recently added.",
+                                      "Most played.",
+                                      "Least played.",
                                       "Random."};
 
 std::unique_ptr<TPlaylistNode> NewNode(quint8 TreeKind, quint8 NodeKind, qint32 Id, const QString &Name,
@@ -105,9 +115,8 @@ int TPlaylistNode::Level() const
 // ============================================================================ model
 
 TPlaylistTreeModel::TPlaylistTreeModel(TLoader Loader, QObject *Parent)
-  : QAbstractItemModel(Parent), FLoader(std::move(Loader))
-{
-}
+    : QAbstractItemModel(Parent), FLoader(std::move(Loader))
+{}
 
 TPlaylistTreeModel::~TPlaylistTreeModel() = default;
 
@@ -400,10 +409,10 @@ TPlaylistFrame::TPlaylistFrame(TServices Services) : FServices(std::move(Service
   FTree->setSelectionMode(QAbstractItemView::SingleSelection);
   FTree->setExpandsOnDoubleClick(true);
   FModel = new TPlaylistTreeModel(
-    [this](TPlaylistNode &Parent, std::vector<std::unique_ptr<TPlaylistNode>> &Children) {
-      loadChildren(Parent, Children);
-    },
-    this);
+      [this](TPlaylistNode &Parent, std::vector<std::unique_ptr<TPlaylistNode>> &Children) {
+        loadChildren(Parent, Children);
+      },
+      this);
   FModel->Hint = [this](const TPlaylistNode &Node) { return hintOf(Node); };
   FTree->setModel(FModel);
   layout->addWidget(FTree);
@@ -481,8 +490,8 @@ void TPlaylistFrame::loadChildren(TPlaylistNode &Parent, std::vector<std::unique
   TAdoDataSet data(*FServices.Connection);
   data.Open(QLatin1String(top ? tables.TopItems : tables.Items), params);
   for (; !data.Eof(); data.Next()) {
-    auto node = NewNode(Parent.TreeKind, nkItem, data.Field(0).toInt(), data.Field(1).toString(),
-                        data.Field(2).toString());
+    auto node =
+        NewNode(Parent.TreeKind, nkItem, data.Field(0).toInt(), data.Field(1).toString(), data.Field(2).toString());
     if (Parent.TreeKind == tkPlaylists && FServices.Playlists)
       node->Statistics = FServices.Playlists->GetPlaylistStatistics(node->Id);
     Children.push_back(std::move(node));
@@ -882,8 +891,7 @@ void TPlaylistFrame::HandleEvent(quint8 Code, const QVariant &Value, TLumoraEven
         refreshShown(node);
     }
     break;
-  default:
-    break;
+  default: break;
   }
 }
 

@@ -121,7 +121,7 @@ public:
     // The dialogs, replaced in tests. Name and Comment in, the typed values out; true on OK.
     std::function<bool(QString &Name, QString &Comment, bool IsEdit)> AskPlaylist;
     std::function<bool(const QString &Caption, QString &Name, const QString &Warning, const QStringList &Existing)>
-      AskFolderName;
+        AskFolderName;
     std::function<bool(const QString &Question)> Confirm;
     std::function<void(const QString &Message)> ShowError;
     // The browser's track list, whose dragged rows can be dropped on a playlist.
@@ -153,7 +153,10 @@ public:
   int GetContextNodeId() const;
   // The playlist whose entries the browser's track list shows; -1 while it shows none (a smart
   // playlist, a folder).
-  int FocusedPlaylistId() const { return FEventItem.IsPlaylist && !FEventItem.Where.isEmpty() ? FEventItem.PlaylistId : -1; }
+  int FocusedPlaylistId() const
+  {
+    return FEventItem.IsPlaylist && !FEventItem.Where.isEmpty() ? FEventItem.PlaylistId : -1;
+  }
   TPlaylistNode *GetContextNode() const;
   TPlaylistNode *FocusedNode() const;
   void RebuildTree();

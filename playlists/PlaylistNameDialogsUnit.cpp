@@ -24,10 +24,7 @@ QStringList NameLines(const QString &Text)
   return names;
 }
 
-bool HoldsName(const QStringList &Names, const QString &Name)
-{
-  return Names.contains(Name, Qt::CaseInsensitive);
-}
+bool HoldsName(const QStringList &Names, const QString &Name) { return Names.contains(Name, Qt::CaseInsensitive); }
 
 // The warning sign and its text, hidden until a name is taken.
 void MakeWarning(QWidget *Owner, QLabel *&Picture, QLabel *&Text, const QString &Caption)
@@ -61,7 +58,7 @@ QPushButton *AddButtons(QDialog *Dialog, QVBoxLayout *Layout)
 
 TNewPlaylistDialogBaseForm::TNewPlaylistDialogBaseForm(const QString &Names, const QString &Name,
                                                        const QString &Comment, bool IsEdit, QWidget *Parent)
-  : TDialogBaseForm(Parent, QStringLiteral("NewPlaylistDialogBaseForm")), FStartingName(Name), FEditing(IsEdit)
+    : TDialogBaseForm(Parent, QStringLiteral("NewPlaylistDialogBaseForm")), FStartingName(Name), FEditing(IsEdit)
 {
   setWindowTitle(QStringLiteral("Create new Playlist"));
   TopHeaderPanel()->SetTitle(QStringLiteral("Create new Playlist"));
@@ -136,7 +133,8 @@ void TNewPlaylistDialogBaseForm::showEvent(QShowEvent *Event)
 int TNewPlaylistDialogBaseForm::Execute(QString &Name, QString &Comment, bool IsEdit, QWidget *Parent)
 {
   TPLSDataModule *playlists = GetPLSDataModule();
-  TNewPlaylistDialogBaseForm dialog(playlists ? playlists->GetPlaylistNames() : QString(), Name, Comment, IsEdit, Parent);
+  TNewPlaylistDialogBaseForm dialog(playlists ? playlists->GetPlaylistNames() : QString(), Name, Comment, IsEdit,
+                                    Parent);
   const int result = dialog.exec();
   Name = dialog.NameText();
   Comment = dialog.CommentEdit()->text();

@@ -92,8 +92,8 @@ bool TSmartPlaylistManager::RenameSmartPlaylist(const QString &FileName, const Q
   if (!lines.isEmpty() && lines.last().isEmpty())
     lines.removeLast();
   const QByteArray header = QStringLiteral("<template id=\"%1\" description=\"%2\" version=\"1\">")
-                              .arg(QLatin1String(kSmartPlaylistTemplateId), TVXAClassHelper::XMLEncode(NewName))
-                              .toLatin1();
+                                .arg(QLatin1String(kSmartPlaylistTemplateId), TVXAClassHelper::XMLEncode(NewName))
+                                .toLatin1();
   for (QByteArray &line : lines)
     if (line.contains("<template id=\""))
       line = header;

@@ -20,7 +20,8 @@ extern "C" {
 #define LUMORA_PLUGIN_MAJOR_VERSION 2007
 
 /* Owned by the plug-in (static storage); valid for as long as the library stays loaded. */
-typedef struct TLumoraGeneralPluginImpl {
+typedef struct TLumoraGeneralPluginImpl
+{
   const char *Name;
   const char *Version;
   const char *Helper; /* free text, journalled only */
@@ -38,7 +39,8 @@ typedef int32_t (*TGetAlbumInfo)(const char *PicturePath, const char *Artist, co
 typedef int32_t (*TGetArtistInfo)(const char *PicturePath, const char *Artist);
 typedef int32_t (*TGetLyrics)(const char *Artist, const char *Title);
 /* TrackLengths: whole seconds joined with "|"; FileNames: the files joined with "|". */
-typedef int32_t (*TGetTrackInfo)(const char *TrackLengths, const char *FileNames, const char *Artist, const char *Album);
+typedef int32_t (*TGetTrackInfo)(const char *TrackLengths, const char *FileNames, const char *Artist,
+                                 const char *Album);
 /* Drive: a drive as the drive lists show it, or empty for the plug-in's own choice. */
 typedef int32_t (*TGetAudioCDInfo)(const char *Drive);
 /* 0 when the user confirmed the settings dialog. */

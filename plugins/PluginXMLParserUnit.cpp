@@ -67,22 +67,27 @@ Value *Field(const TFieldOf<Item, Value> (&Table)[N], Item &Target, const QStrin
   return nullptr;
 }
 
-const TFieldOf<TArtistItem, QString> kArtistTexts[] = {
-  {"sort-name", &TArtistItem::SortName},       {"formed-date", &TArtistItem::FormedDate},
-  {"disbanded-date", &TArtistItem::DisbandedDate}, {"born-name", &TArtistItem::BornName},
-  {"home-country", &TArtistItem::HomeCountry}};
+const TFieldOf<TArtistItem, QString> kArtistTexts[] = {{"sort-name", &TArtistItem::SortName},
+                                                       {"formed-date", &TArtistItem::FormedDate},
+                                                       {"disbanded-date", &TArtistItem::DisbandedDate},
+                                                       {"born-name", &TArtistItem::BornName},
+                                                       {"home-country", &TArtistItem::HomeCountry}};
 const TFieldOf<TArtistItem, int> kArtistNumbers[] = {{"formed-year", &TArtistItem::FormedYear},
                                                      {"disbanded-year", &TArtistItem::DisbandedYear}};
 const TFieldOf<TAlbumItem, QString> kAlbumTexts[] = {
-  {"artist", &TAlbumItem::Artist},   {"cd-drive", &TAlbumItem::CdDrive},       {"sort-name", &TAlbumItem::SortName},
-  {"release-date", &TAlbumItem::ReleaseDate}, {"label", &TAlbumItem::Label}, {"catalog-number", &TAlbumItem::CatalogNumber},
-  {"composer", &TAlbumItem::Composer}};
-const TFieldOf<TAlbumItem, int> kAlbumNumbers[] = {
-  {"current-cd", &TAlbumItem::CurrentCd}, {"total-cds", &TAlbumItem::TotalCds}, {"release-year", &TAlbumItem::ReleaseYear}};
+    {"artist", &TAlbumItem::Artist},      {"cd-drive", &TAlbumItem::CdDrive},
+    {"sort-name", &TAlbumItem::SortName}, {"release-date", &TAlbumItem::ReleaseDate},
+    {"label", &TAlbumItem::Label},        {"catalog-number", &TAlbumItem::CatalogNumber},
+    {"composer", &TAlbumItem::Composer}};
+const TFieldOf<TAlbumItem, int> kAlbumNumbers[] = {{"current-cd", &TAlbumItem::CurrentCd},
+                                                   {"total-cds", &TAlbumItem::TotalCds},
+                                                   {"release-year", &TAlbumItem::ReleaseYear}};
 const TFieldOf<TTrackItem, QString> kTrackTexts[] = {
-  {"title", &TTrackItem::Title},       {"sort-name", &TTrackItem::SortName}, {"language", &TTrackItem::Language},
-  {"genre", &TTrackItem::Genre},       {"bpm", &TTrackItem::Bpm},            {"remix", &TTrackItem::Remix},
-  {"subtitle", &TTrackItem::Subtitle}, {"artist", &TTrackItem::Artist},      {"media", &TTrackItem::Media}};
+    {"title", &TTrackItem::Title},       {"sort-name", &TTrackItem::SortName},
+    {"language", &TTrackItem::Language}, {"genre", &TTrackItem::Genre},
+    {"bpm", &TTrackItem::Bpm},           {"remix", &TTrackItem::Remix},
+    {"subtitle", &TTrackItem::Subtitle}, {"artist", &TTrackItem::Artist},
+    {"media", &TTrackItem::Media}};
 
 } // namespace
 
@@ -210,8 +215,9 @@ void TPluginXMLParser::parseTracks(TAlbumItem &Album, const TXmlElement &Tracks)
   for (const TXmlElement &element : Tracks.ChildElements()) {
     auto track = std::make_unique<TTrackItem>(FUseCapitalizer);
     ++position;
-    track->Number = element.HasAttribute(QStringLiteral("number")) ? ToInt(element.Attribute(QStringLiteral("number")), 0)
-                                                                   : position;
+    track->Number = element.HasAttribute(QStringLiteral("number"))
+                        ? ToInt(element.Attribute(QStringLiteral("number")), 0)
+                        : position;
     for (const TXmlElement &field : element.ChildElements()) {
       if (!field.HasAttribute(QStringLiteral("name")))
         continue;

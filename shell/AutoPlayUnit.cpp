@@ -16,9 +16,9 @@ struct THandler
 };
 
 constexpr THandler kHandlers[] = {
-  {"play", 4, &TLumoraSession::SetPlayMusicRequest},
-  {"add", 5, &TLumoraSession::SetAddToDatabaseRequest},
-  {"rip", 6, &TLumoraSession::SetRipAudioCDRequest},
+    {"play", 4, &TLumoraSession::SetPlayMusicRequest},
+    {"add", 5, &TLumoraSession::SetAddToDatabaseRequest},
+    {"rip", 6, &TLumoraSession::SetRipAudioCDRequest},
 };
 
 // The desktop may hand over a medium as a file URL; the program works with paths.

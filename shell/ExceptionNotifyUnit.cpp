@@ -24,9 +24,9 @@ namespace exceptionnotifyunit {
 
 const char *const kFileMovedHint = "The file could have been moved from outside Lumora.";
 const char *const kDatabaseGoneText =
-  "Your MySQL server cannot be contacted at the moment.\rIt is neccary to restart Lumora Music Manager to "
-  "reestablish \rcontact with the database.\r\rClick the OK button to close down Lumora Music Manager and \rensure "
-  "that the MySQL server is running before starting \rLumora Music Manager again.";
+    "Your MySQL server cannot be contacted at the moment.\rIt is neccary to restart Lumora Music Manager to "
+    "reestablish \rcontact with the database.\r\rClick the OK button to close down Lumora Music Manager and \rensure "
+    "that the MySQL server is running before starting \rLumora Music Manager again.";
 
 TExceptionNotifyHooks &hooks()
 {
@@ -129,12 +129,9 @@ TExceptionClass ClassOfException(const std::exception &Error)
     const char *Name;
     TExceptionClass Class;
   } kByName[] = {
-    {"EFOpenError", C::FileOpen},
-    {"EFCreateError", C::FileCreate},
-    {"EOutOfMemory", C::OutOfMemory},
-    {"EOutOfResources", C::OutOfResources},
-    {"EInvalidGraphic", C::InvalidGraphic},
-    {"EInvalidGraphicOperation", C::InvalidGraphicOperation},
+      {"EFOpenError", C::FileOpen},           {"EFCreateError", C::FileCreate},
+      {"EOutOfMemory", C::OutOfMemory},       {"EOutOfResources", C::OutOfResources},
+      {"EInvalidGraphic", C::InvalidGraphic}, {"EInvalidGraphicOperation", C::InvalidGraphicOperation},
   };
   const QString name = exceptionnotifyunit::lastNameComponent(ExceptionClassName(Error));
   for (const auto &entry : kByName)
@@ -211,10 +208,10 @@ TExceptionReport MakeExceptionReport(const std::exception &Error)
 QString ExceptionReportText(const TExceptionReport &Report)
 {
   const std::pair<const char *, const QString *> entries[] = {
-    {"Error Class:", &Report.ErrorClass},   {"Error Message:", &Report.ErrorMessage},
-    {"Active Form:", &Report.ActiveForm},   {"Active Form Class:", &Report.ActiveFormClass},
-    {"Lumora Version:", &Report.Version},   {"OS Version:", &Report.OSVersion},
-    {"Callstack:", &Report.CallStack},
+      {"Error Class:", &Report.ErrorClass}, {"Error Message:", &Report.ErrorMessage},
+      {"Active Form:", &Report.ActiveForm}, {"Active Form Class:", &Report.ActiveFormClass},
+      {"Lumora Version:", &Report.Version}, {"OS Version:", &Report.OSVersion},
+      {"Callstack:", &Report.CallStack},
   };
   QString text;
   for (const auto &[label, value] : entries)
@@ -252,7 +249,7 @@ void NotifyUnknownException()
   exceptionnotifyunit::notify([] {
     LogMessage(QStringLiteral("Handled Exception"), llInfo);
     const TExceptionReport report = exceptionnotifyunit::reportOfNow(
-      QStringLiteral("Unknown"), QStringLiteral("An error of an unknown kind occurred."), {});
+        QStringLiteral("Unknown"), QStringLiteral("An error of an unknown kind occurred."), {});
     exceptionnotifyunit::respond(TExceptionClass::Other, report.ErrorMessage, report);
   });
 }

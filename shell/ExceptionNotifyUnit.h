@@ -12,13 +12,13 @@
 // The classes of error the program tells apart when an exception reaches the top of an event.
 enum class TExceptionClass {
   Other,
-  AudioFile,       // an audio file's own error
-  FileOpen,        // a file that cannot be opened
-  FileCreate,      // a file that cannot be created
-  Registry,        // a settings store error
-  OutOfMemory,     // std::bad_alloc
+  AudioFile,   // an audio file's own error
+  FileOpen,    // a file that cannot be opened
+  FileCreate,  // a file that cannot be created
+  Registry,    // a settings store error
+  OutOfMemory, // std::bad_alloc
   OutOfResources,
-  InvalidGraphic,  // a picture that cannot be decoded
+  InvalidGraphic, // a picture that cannot be decoded
   InvalidGraphicOperation,
 };
 
@@ -55,7 +55,7 @@ struct TExceptionReport
   QString ActiveFormClass; // its class
   QString Version;         // "%d.%d.%d.%d"
   QString OSVersion;
-  QString CallStack;       // the call-stack XML
+  QString CallStack; // the call-stack XML
 };
 
 // The report of Error as it is now: the active window, the program's version, the recorded call

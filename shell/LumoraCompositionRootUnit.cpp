@@ -262,7 +262,9 @@ void installDatabaseSeams()
     jobs.DeleteKind(jkSubtrack);
     return sets;
   };
-  tagJobs.ProgressOpen = [](int Count, int Kind) { TNewProgressForm::ShowProgressForm(Count, quint8(Kind), false, {}); };
+  tagJobs.ProgressOpen = [](int Count, int Kind) {
+    TNewProgressForm::ShowProgressForm(Count, quint8(Kind), false, {});
+  };
   tagJobs.ProgressStep = [](const QString &FileName) { TNewProgressForm::StepProgressForm(FileName); };
   tagJobs.ProgressClose = [] { TNewProgressForm::CloseProgressForm(); };
   InstallTagJobHooks(tagJobs);
@@ -293,7 +295,9 @@ void installArtistValueSeams()
     GetContentCache().GetContent(FieldId, values);
     return values;
   };
-  artistValues.AddValue = [](const QString &FieldId, const QString &Value) { GetContentCache().AddContent(FieldId, Value); };
+  artistValues.AddValue = [](const QString &FieldId, const QString &Value) {
+    GetContentCache().AddContent(FieldId, Value);
+  };
   InstallArtistValueHooks(artistValues);
 }
 
@@ -301,15 +305,17 @@ void installArtistValueSeams()
 void installLyrics3Seams()
 {
   TLyrics3PlayerHooks lyricsPlayer;
-  lyricsPlayer.PositionTimeStamp = [] { return CurrentPlayer() ? CurrentPlayer()->GetPositionTimeStamp() : QStringLiteral("[00:00]"); };
+  lyricsPlayer.PositionTimeStamp = [] {
+    return CurrentPlayer() ? CurrentPlayer()->GetPositionTimeStamp() : QStringLiteral("[00:00]");
+  };
   lyricsPlayer.Play = PlayOneFile;
   lyricsPlayer.Pause = PauseCurrentPlayer;
   lyricsPlayer.Stop = StopCurrentPlayer;
   InstallLyrics3PlayerHooks(lyricsPlayer);
   TLyrics3LyricsQuery lyricsQuery;
   lyricsQuery.Available = [] { return GModules && GModules->Plugins().GetPluginCount() > 0; };
-  lyricsQuery.Ask = [](const QString &Artist, const QString &Title, const QString &Album, const QString &FileName, int DetailID,
-                       QWidget *Parent) {
+  lyricsQuery.Ask = [](const QString &Artist, const QString &Title, const QString &Album, const QString &FileName,
+                       int DetailID, QWidget *Parent) {
     if (!GModules)
       return QString();
     TPluginQueryInput input;
@@ -318,8 +324,8 @@ void installLyrics3Seams()
     input.Album = Album;
     input.DetailID = DetailID >= 0 ? DetailID : GModules->Collection().GetDetailIdByFileName(FileName);
     TPluginQueryResults results;
-    if (!TPluginQueryExForm::ExecuteQuery(TPluginQueryHost::Of(GModules->Plugins()), TPluginAllowedKinds::Only(qkLyrics), input,
-                                          results, Parent))
+    if (!TPluginQueryExForm::ExecuteQuery(TPluginQueryHost::Of(GModules->Plugins()),
+                                          TPluginAllowedKinds::Only(qkLyrics), input, results, Parent))
       return QString();
     return results.Lyrics.Lyrics;
   };
@@ -460,7 +466,8 @@ void installToolWindows()
   tools.About = [] { TAboutForm::Execute(QApplication::activeWindow()); };
   tools.AutoEnqueue = [] {
     TLumoraDataModules *data = TLumoraDataModules::Get();
-    TPlaylistAutoEnqueueForm::Execute(data ? &data->Collection().DBEConnection() : nullptr, QApplication::activeWindow());
+    TPlaylistAutoEnqueueForm::Execute(data ? &data->Collection().DBEConnection() : nullptr,
+                                      QApplication::activeWindow());
   };
   tools.DatabaseManagement = [] {
     TLumoraDataModules *data = TLumoraDataModules::Get();
@@ -475,7 +482,8 @@ void installToolWindows()
   };
   tools.Backup = [] {
     TLumoraDataModules *data = TLumoraDataModules::Get();
-    TBackupToolBaseForm::Execute({data ? &data->System() : nullptr, data ? &data->Collection() : nullptr, {}}, QApplication::activeWindow());
+    TBackupToolBaseForm::Execute({data ? &data->System() : nullptr, data ? &data->Collection() : nullptr, {}},
+                                 QApplication::activeWindow());
   };
   tools.Restore = [] {
     TLumoraDataModules *data = TLumoraDataModules::Get();
@@ -697,20 +705,20 @@ void InstallInformationEditorDownloads()
     return data ? &data->Plugins() : nullptr;
   };
   TAlbumReviewHTMLEditForm::SetAlbumInformationLookup(
-    [plugins](int AlbumID, const QString &Artist, const QString &Album, QString &Review) {
-      TPluginController *host = plugins();
-      if (!host)
-        return false;
-      TPluginQueryInput input;
-      input.Artist = Artist;
-      input.Album = Album;
-      input.AlbumID = AlbumID;
-      TPluginQueryResults results;
-      if (!TPluginQueryExForm::ExecuteOne(*host, qkAlbum, input, results))
-        return false;
-      Review = results.Album.Review;
-      return true;
-    });
+      [plugins](int AlbumID, const QString &Artist, const QString &Album, QString &Review) {
+        TPluginController *host = plugins();
+        if (!host)
+          return false;
+        TPluginQueryInput input;
+        input.Artist = Artist;
+        input.Album = Album;
+        input.AlbumID = AlbumID;
+        TPluginQueryResults results;
+        if (!TPluginQueryExForm::ExecuteOne(*host, qkAlbum, input, results))
+          return false;
+        Review = results.Album.Review;
+        return true;
+      });
   TDiscographyForm::SetArtistInformationLookup([plugins](const QString &Artist) {
     TPluginController *host = plugins();
     if (!host)
@@ -748,7 +756,9 @@ void TMainWindowSeams::InstallSelectionOwners(TLumoraMainForm &Window)
   auto frameShown = [w] {
     return w->FBrowserFrame && GlobalViewManager().GetActiveViewName() == QLatin1String("LumoraBrowserViewFrame");
   };
-  owners.ActiveBrowserSubView = [w, frameShown] { return frameShown() ? w->FBrowserFrame->GetActiveSubViewNumber() : 0; };
+  owners.ActiveBrowserSubView = [w, frameShown] {
+    return frameShown() ? w->FBrowserFrame->GetActiveSubViewNumber() : 0;
+  };
   owners.BrowserSummaryShown = [w, frameShown] { return frameShown() && w->FBrowserFrame->IsSummaryShown(); };
   owners.BrowserNowPlayingPageShown = [w, frameShown] {
     return frameShown() && w->FBrowserFrame->IsNowPlayingPageShown();
@@ -756,7 +766,9 @@ void TMainWindowSeams::InstallSelectionOwners(TLumoraMainForm &Window)
   owners.InformationBrowserActive = [w, frameShown] {
     return frameShown() && w->FBrowserFrame->IsInformationBrowserActive();
   };
-  owners.BrowserContainer = [w]() -> IL2FileContainer * { return w->databaseListShown() ? w->FDatabaseList->Container() : nullptr; };
+  owners.BrowserContainer = [w]() -> IL2FileContainer * {
+    return w->databaseListShown() ? w->FDatabaseList->Container() : nullptr;
+  };
   // The queue view's selected entries while it has the focus (its menu's "Add to Playlist").
   owners.BrowserFrameSelection = [w, frameShown] {
     const QWidget *focus = QApplication::focusWidget();
@@ -768,14 +780,20 @@ void TMainWindowSeams::InstallSelectionOwners(TLumoraMainForm &Window)
     if (w->FActionModule)
       w->FActionModule->PendingJobs().RunPendingJobs();
   };
-  owners.FileBrowserContainer = [w]() -> IL2FileContainer * { return w->FFileBrowser ? w->FFileBrowser->GetContainer() : nullptr; };
-  owners.GetAlbumIdByFileName = [w](const QString &FileName) { return w->FDataModules->Collection().GetAlbumIdByFileName(FileName); };
-  owners.BrowserFocusedFile = [w] { return w->databaseListShown() ? w->FDatabaseList->GetFocusedFileName() : QString(); };
+  owners.FileBrowserContainer = [w]() -> IL2FileContainer * {
+    return w->FFileBrowser ? w->FFileBrowser->GetContainer() : nullptr;
+  };
+  owners.GetAlbumIdByFileName = [w](const QString &FileName) {
+    return w->FDataModules->Collection().GetAlbumIdByFileName(FileName);
+  };
+  owners.BrowserFocusedFile = [w] {
+    return w->databaseListShown() ? w->FDatabaseList->GetFocusedFileName() : QString();
+  };
   // The category node selected in the music-library tree.
   owners.CurrentCategoryId = [w, frameShown] {
     return frameShown() && w->FMusicLibrary && w->FBrowserFrame->GetActiveSubViewNumber() == kMusicLibraryNavigationView
-             ? w->FMusicLibrary->GetContextCategoryId()
-             : -1;
+               ? w->FMusicLibrary->GetContextCategoryId()
+               : -1;
   };
   owners.UpdateStatusBarCounts = [w, frameShown] { w->updateStatusBarCounts(frameShown()); };
   InstallL2SelectionOwners(owners);
@@ -840,7 +858,9 @@ void TMainWindowSeams::RemoveArtistEditor()
 // The settings and session views the database layer reads.
 struct TLumoraDataModules::TAdapters
 {
-  explicit TAdapters(TRegLumora &Settings, TLumoraSession &Session) : DatabaseSettings(Settings), DatabaseSession(Session) {}
+  explicit TAdapters(TRegLumora &Settings, TLumoraSession &Session)
+      : DatabaseSettings(Settings), DatabaseSession(Session)
+  {}
   TRegLumoraDatabaseSettings DatabaseSettings;
   // The database type and the new-database flag go to the program's session; the rest is kept here.
   TLumoraDatabaseSession DatabaseSession;
@@ -870,7 +890,7 @@ TLumoraDataModules::TLumoraDataModules()
     dialog.setDefaultSuffix(QStringLiteral("sqlite"));
     dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Open"));
     return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
-                                                                                  : QString();
+                                                                                   : QString();
   };
 
   TSystemDatabaseOptions options;
@@ -897,16 +917,19 @@ TLumoraDataModules::TLumoraDataModules()
   FCollection->VolumeHooks.NewLibraryDialog = [this] {
     int icon = 0;
     QString name;
-    return TNewCollectionToolBaseForm::Execute(*FCollection, icon, name, QApplication::activeWindow()) ? name : QString();
+    return TNewCollectionToolBaseForm::Execute(*FCollection, icon, name, QApplication::activeWindow()) ? name
+                                                                                                       : QString();
   };
   FCollection->VolumeHooks.NewVolumeDialog = [this](int LibraryId, int &IconIndex) {
     QString name;
-    return TNewVolumeDialogForm::Execute(*FCollection, LibraryId, IconIndex, name, QApplication::activeWindow()) ? name : QString();
+    return TNewVolumeDialogForm::Execute(*FCollection, LibraryId, IconIndex, name, QApplication::activeWindow())
+               ? name
+               : QString();
   };
   TCustomBrowserViewFrame::CategoryDialog = [](bool New, QString &Name, int &IconIndex) {
     QWidget *parent = QApplication::activeWindow();
-    return (New ? TModifyCategoryForm::ExecuteNew(Name, IconIndex, parent) : TModifyCategoryForm::ExecuteEdit(Name, IconIndex, parent)) ==
-           QDialog::Accepted;
+    return (New ? TModifyCategoryForm::ExecuteNew(Name, IconIndex, parent)
+                : TModifyCategoryForm::ExecuteEdit(Name, IconIndex, parent)) == QDialog::Accepted;
   };
   TCustomBrowserViewFrame::ShowProperties = [this](int Code, int Id, int LibraryId) {
     if (Code == 45)
@@ -970,7 +993,9 @@ TLumoraDataModules::TLumoraDataModules()
   TSubtrackWizardServices subtracks = TSubtrackWizardDialog::Services();
   subtracks.Collection = FCollection.get();
   subtracks.Management = FManagement.get();
-  subtracks.ConnectionInfo = [this] { return std::optional<TAdoConnectionInfo>(FAdapters->DatabaseSession.GetConnectionInfo()); };
+  subtracks.ConnectionInfo = [this] {
+    return std::optional<TAdoConnectionInfo>(FAdapters->DatabaseSession.GetConnectionInfo());
+  };
   TSubtrackWizardDialog::InstallServices(std::move(subtracks));
   GModules = this;
 }
@@ -994,8 +1019,8 @@ void TLumoraDataModules::CreatePlaylists(bool LoadRecent, std::function<QString(
   hooks.ShowUnsupported = [](const QString &Text) { DSAMessageDlg(Text, mtInformation, mbOK, 0, mrOk); };
   hooks.ShowInformation = [](const QString &Text) { MessageDlg(Text, mtInformation, mbOK); };
   hooks.NowPlayingTrackId = [] { return GetNowPlayingMetaDataManager().GetDetailId(); };
-  FPlaylists = std::make_unique<TLumoraPLSDataModule>(*FCollection, *TLumoraSession::GetSession(), std::move(hooks),
-                                                      LoadRecent);
+  FPlaylists =
+      std::make_unique<TLumoraPLSDataModule>(*FCollection, *TLumoraSession::GetSession(), std::move(hooks), LoadRecent);
   SetPLSDataModule(FPlaylists.get());
 }
 

@@ -38,7 +38,7 @@ namespace lumoracontrollerunit {
 using namespace LumoraEvent;
 
 const QString kWinampMessage = QStringLiteral(
-  "This function is not available for Winamp.\rThe Internal Player (BASS) must be enabled to use\rthis function.");
+    "This function is not available for Winamp.\rThe Internal Player (BASS) must be enabled to use\rthis function.");
 
 TLumoraController::TOpener &opener()
 {
@@ -147,8 +147,7 @@ const QStringList &TLumoraController::CollapsiblePanelNames() { return TLumoraPa
 
 TLumoraController::TLumoraController(QWidget &MainWindow, TActionDataModule &Actions, QObject *Parent)
     : QObject(Parent), FMainWindow(MainWindow), FActions(Actions)
-{
-}
+{}
 
 TLumoraController::~TLumoraController() { unregister(); }
 
@@ -249,7 +248,8 @@ void TLumoraController::ShowCountry(const QString &ACountry)
 }
 void TLumoraController::ShowTrack(int ATrackID)
 {
-  guarded("ShowTrack", [&] { showInInformationBrowser(LC::beShowTrack, LC::existing(LC::TItemKind::Track, ATrackID)); });
+  guarded("ShowTrack",
+          [&] { showInInformationBrowser(LC::beShowTrack, LC::existing(LC::TItemKind::Track, ATrackID)); });
 }
 void TLumoraController::ShowGenreStyle(const QString &AStyle)
 {
@@ -262,11 +262,26 @@ void TLumoraController::ShowGenreCategory(const QString &ACategoryID)
     LC::browserEvent(LC::beShowGenreCategory, ACategoryID);
   });
 }
-void TLumoraController::ShowStatistics() { guarded("ShowStatistics", [] { LC::browserEvent(LC::beShowStatistics); }); }
-void TLumoraController::ShowGenreOverview() { guarded("ShowGenreOverview", [] { LC::browserEvent(LC::beShowGenreOverview); }); }
-void TLumoraController::ShowAllCountries() { guarded("ShowAllCountries", [] { LC::browserEvent(LC::beShowAllCountries); }); }
-void TLumoraController::ShowAllPublishers() { guarded("ShowAllPublishers", [] { LC::browserEvent(LC::beShowAllPublishers); }); }
-void TLumoraController::DownloadArtistInfo() { guarded("DownloadArtistInfo", [] { LC::browserEvent(LC::beDownloadArtistInfo); }); }
+void TLumoraController::ShowStatistics()
+{
+  guarded("ShowStatistics", [] { LC::browserEvent(LC::beShowStatistics); });
+}
+void TLumoraController::ShowGenreOverview()
+{
+  guarded("ShowGenreOverview", [] { LC::browserEvent(LC::beShowGenreOverview); });
+}
+void TLumoraController::ShowAllCountries()
+{
+  guarded("ShowAllCountries", [] { LC::browserEvent(LC::beShowAllCountries); });
+}
+void TLumoraController::ShowAllPublishers()
+{
+  guarded("ShowAllPublishers", [] { LC::browserEvent(LC::beShowAllPublishers); });
+}
+void TLumoraController::DownloadArtistInfo()
+{
+  guarded("DownloadArtistInfo", [] { LC::browserEvent(LC::beDownloadArtistInfo); });
+}
 
 QString TLumoraController::Search(const QString & /*ASearchString*/, int /*ASearchType*/)
 {
@@ -366,12 +381,12 @@ void TLumoraController::ExamineTags(const QString &AFilename)
     LC::existingFile(AFilename);
     // The examiner is a dialog of its own: the caller has its answer before it opens.
     QMetaObject::invokeMethod(
-      &FMainWindow,
-      [this, name = QString(AFilename)] {
-        if (!FActions.TagEditors().ExamineFile(name))
-          LogMessage(QStringLiteral("Automation ExamineTags: no audio file: ") + name, llInfo);
-      },
-      Qt::QueuedConnection);
+        &FMainWindow,
+        [this, name = QString(AFilename)] {
+          if (!FActions.TagEditors().ExamineFile(name))
+            LogMessage(QStringLiteral("Automation ExamineTags: no audio file: ") + name, llInfo);
+        },
+        Qt::QueuedConnection);
   });
 }
 void TLumoraController::TEEditFile(const QString &AFilename)
@@ -380,12 +395,12 @@ void TLumoraController::TEEditFile(const QString &AFilename)
     LC::existingFile(AFilename);
     // The editor is a dialog of its own: the caller has its answer before it opens.
     QMetaObject::invokeMethod(
-      &FMainWindow,
-      [this, name = QString(AFilename)] {
-        if (!FActions.TagEditors().EditFileInTagEditor(name, LC::detailOfFile(name)))
-          LogMessage(QStringLiteral("Automation TEEditFile: no audio file: ") + name, llInfo);
-      },
-      Qt::QueuedConnection);
+        &FMainWindow,
+        [this, name = QString(AFilename)] {
+          if (!FActions.TagEditors().EditFileInTagEditor(name, LC::detailOfFile(name)))
+            LogMessage(QStringLiteral("Automation TEEditFile: no audio file: ") + name, llInfo);
+        },
+        Qt::QueuedConnection);
   });
 }
 void TLumoraController::TESMEditFile(const QString &AFilename)
@@ -393,12 +408,12 @@ void TLumoraController::TESMEditFile(const QString &AFilename)
   guarded("TESMEditFile", [&] {
     LC::existingFile(AFilename);
     QMetaObject::invokeMethod(
-      &FMainWindow,
-      [this, name = QString(AFilename)] {
-        if (!FActions.TagEditors().EditFileInSpreadsheet(name, LC::detailOfFile(name)))
-          LogMessage(QStringLiteral("Automation TESMEditFile: no audio file: ") + name, llInfo);
-      },
-      Qt::QueuedConnection);
+        &FMainWindow,
+        [this, name = QString(AFilename)] {
+          if (!FActions.TagEditors().EditFileInSpreadsheet(name, LC::detailOfFile(name)))
+            LogMessage(QStringLiteral("Automation TESMEditFile: no audio file: ") + name, llInfo);
+        },
+        Qt::QueuedConnection);
   });
 }
 
@@ -415,8 +430,14 @@ void TLumoraController::AnalyzeFile(const QString &AFilename)
 
 // ============================================================================ wizards and the window
 
-void TLumoraController::AddFilesWizard() { guarded("AddFilesWizard", [&] { runAction("AddFilesWizardAction"); }); }
-void TLumoraController::AddCDWizard() { guarded("AddCDWizard", [&] { runAction("actAddAudioCD"); }); }
+void TLumoraController::AddFilesWizard()
+{
+  guarded("AddFilesWizard", [&] { runAction("AddFilesWizardAction"); });
+}
+void TLumoraController::AddCDWizard()
+{
+  guarded("AddCDWizard", [&] { runAction("actAddAudioCD"); });
+}
 
 void TLumoraController::RestoreLumora()
 {
@@ -458,7 +479,8 @@ void TLumoraController::ExploreSourcePath(const QString &APath)
     const QFileInfo info(APath.trimmed());
     const QString folder = info.isDir() ? info.absoluteFilePath() : info.absolutePath();
     if (!info.isAbsolute() || APath.contains(QLatin1String("://")) || !QFileInfo(folder).isDir())
-      throw LC::EBadArgument(QStringLiteral("\"%1\" is not the full name of a folder or file that is there.").arg(APath.left(1000)));
+      throw LC::EBadArgument(
+          QStringLiteral("\"%1\" is not the full name of a folder or file that is there.").arg(APath.left(1000)));
     LC::openWithDesktop(QUrl::fromLocalFile(folder + '/'));
   });
 }
@@ -469,7 +491,8 @@ void TLumoraController::ExploreAlbumFolder(int AAlbumID)
     const int album = LC::existing(LC::TItemKind::Album, AAlbumID);
     const QString folder = LC::collection()->GetAlbumFolder(album);
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
-      throw LC::EBadArgument(QStringLiteral("The folder \"%1\" of the album %2 is not there.").arg(folder).arg(AAlbumID));
+      throw LC::EBadArgument(
+          QStringLiteral("The folder \"%1\" of the album %2 is not there.").arg(folder).arg(AAlbumID));
     LC::openWithDesktop(QUrl::fromLocalFile(folder));
   });
 }

@@ -46,7 +46,10 @@ void TLumoraStartupShell::CreateSplash()
 
 void TLumoraStartupShell::ShowSplash() { FSplash->show(); }
 
-void TLumoraStartupShell::FadeInSplash() { FSplash->FadeIn(FindCmdLineSwitch(FArguments, QStringLiteral("NO_SPLASH_FADE"))); }
+void TLumoraStartupShell::FadeInSplash()
+{
+  FSplash->FadeIn(FindCmdLineSwitch(FArguments, QStringLiteral("NO_SPLASH_FADE")));
+}
 
 void TLumoraStartupShell::WaitAfterSplash()
 {

@@ -110,9 +110,11 @@ void TPlayerHost::connectNowPlaying()
       break;
     case TMprisCommand::Seek:
     case TMprisCommand::SetPosition: {
-      if (!form->ActionDataModule() || !form->ActionDataModule()->CheckPartyModeAccess() || player->GetFileName().isEmpty())
+      if (!form->ActionDataModule() || !form->ActionDataModule()->CheckPartyModeAccess() ||
+          player->GetFileName().isEmpty())
         return;
-      const qint64 seconds = Command == TMprisCommand::Seek ? player->GetPosition() + Argument / 1000000 : Argument / 1000000;
+      const qint64 seconds =
+          Command == TMprisCommand::Seek ? player->GetPosition() + Argument / 1000000 : Argument / 1000000;
       if (seconds >= player->GetLength() && Command == TMprisCommand::Seek)
         runAction("NextAction");
       else
@@ -215,44 +217,31 @@ void TPlayerHost::HandleLumoraEvent(quint8 Code, const QVariant & /*Value*/, TLu
     RecreatePlayer();
     GetNowPlayingMetaDataManager().RenderEmptyPage();
     break;
-  case evDatabaseSwitched:
-    connectNowPlaying();
-    break;
-  case evSettingsChanged:
-    TLastFMController::ApplySettings();
-    break;
-  case TPlayerManager::aeTrackChange:
-    trackChanged();
-    break;
+  case evDatabaseSwitched: connectNowPlaying(); break;
+  case evSettingsChanged: TLastFMController::ApplySettings(); break;
+  case TPlayerManager::aeTrackChange: trackChanged(); break;
   case TPlayerManager::aeTimer:
     // A read deferred while the collection was being written follows once it is done.
-    if (TLumoraSession *session = TLumoraSession::GetSession(); session && session->TrackChangeDeferred() && !collectionBusy()) {
+    if (TLumoraSession *session = TLumoraSession::GetSession();
+        session && session->TrackChangeDeferred() && !collectionBusy()) {
       session->SetTrackChangeDeferred(false);
       GetNowPlayingMetaDataManager().UpdateNowPlayingMetaData();
     }
     GetNowPlayingMetaDataManager().PublishLengthChange();
     break;
-  case TPlayerManager::aeStateChange:
-    stateChanged();
-    break;
-  case TPlayerManager::aePlayEnd:
-    trackEnded();
-    break;
-  case TPlayerManager::aeSubmissionPoint:
-    submissionPoint();
-    break;
-  case TPlayerManager::aePlayedPoint:
-    playedPoint();
-    break;
-  default:
-    break;
+  case TPlayerManager::aeStateChange: stateChanged(); break;
+  case TPlayerManager::aePlayEnd: trackEnded(); break;
+  case TPlayerManager::aeSubmissionPoint: submissionPoint(); break;
+  case TPlayerManager::aePlayedPoint: playedPoint(); break;
+  default: break;
   }
 }
 
 void TPlayerHost::runAction(const char *Name)
 {
   auto *form = dynamic_cast<TLumoraMainForm *>(FMainWindow);
-  if (QAction *action = form && form->ActionDataModule() ? form->ActionDataModule()->FindAction(QLatin1String(Name)) : nullptr;
+  if (QAction *action =
+          form && form->ActionDataModule() ? form->ActionDataModule()->FindAction(QLatin1String(Name)) : nullptr;
       action && action->isEnabled())
     action->trigger();
 }

@@ -124,7 +124,7 @@ QIcon QuickBrowseRatingIcon(int Rating)
 // ============================================================================ the menu
 
 TQuickBrowseMenu::TQuickBrowseMenu(QMenu *Root, QWidgetAction *FilterItem, TServices Services, QObject *Parent)
-  : QObject(Parent), FRoot(Root), FFilterItem(FilterItem), FServices(std::move(Services))
+    : QObject(Parent), FRoot(Root), FFilterItem(FilterItem), FServices(std::move(Services))
 {
   connect(FRoot, &QMenu::aboutToShow, this, &TQuickBrowseMenu::MusicBrowserTBXSubmenuItemPopup);
   if (FFilterItem) {
@@ -172,7 +172,8 @@ void TQuickBrowseMenu::readInto(QMenu *Menu, const std::function<void(TAdoConnec
   }
 }
 
-QMenu *TQuickBrowseMenu::addLevel(QMenu *Parent, const QString &Value, int Image, const std::function<void(QMenu *)> &Fill)
+QMenu *TQuickBrowseMenu::addLevel(QMenu *Parent, const QString &Value, int Image,
+                                  const std::function<void(QMenu *)> &Fill)
 {
   QMenu *menu = Parent->addMenu(quickbrowse::smallImage(Image), QuickBrowseMenuCaption(Value));
   menu->menuAction()->setToolTip(Value);
@@ -224,7 +225,8 @@ void TQuickBrowseMenu::FillAlbums(QMenu *Menu, const QString &Artist)
     return;
   }
   Menu->addSeparator();
-  QAction *show = Menu->addAction(quickbrowse::smallImage(quickbrowse::imShowArtist), quickbrowse::miscText(quickbrowse::msShowArtist));
+  QAction *show = Menu->addAction(quickbrowse::smallImage(quickbrowse::imShowArtist),
+                                  quickbrowse::miscText(quickbrowse::msShowArtist));
   show->setToolTip(Artist);
   connect(show, &QAction::triggered, this, [this, Artist] {
     if (FServices.ShowArtist)
@@ -248,7 +250,8 @@ void TQuickBrowseMenu::FillTracks(QMenu *Menu, int AlbumId, const QString &Artis
     }
   });
   Menu->addSeparator();
-  QAction *show = Menu->addAction(quickbrowse::smallImage(quickbrowse::imShowAlbum), quickbrowse::miscText(quickbrowse::msShowAlbum));
+  QAction *show = Menu->addAction(quickbrowse::smallImage(quickbrowse::imShowAlbum),
+                                  quickbrowse::miscText(quickbrowse::msShowAlbum));
   show->setData(AlbumId);
   connect(show, &QAction::triggered, this, [this, AlbumId] {
     if (FServices.ShowAlbum)

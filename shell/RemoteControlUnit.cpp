@@ -189,9 +189,7 @@ qint32 TRemoteControl::HandleUserMessage(qint32 Code, qint32 WParam, QLocalSocke
       GetPLSDataModule()->PlayEntryAt(WParam);
     break;
   case rcGetQueueEntry: reply(From, rcGetQueueEntry, QueueEntryRecord(WParam)); break;
-  case rcRegister:
-    FServer.SetRegisteredClient(From);
-    return 1;
+  case rcRegister: FServer.SetRegisteredClient(From); return 1;
   case rcCurrentQueueIndex: return queue ? queue->GetCurrentIndex() : -1;
   case rcGetPosition: return current ? current->GetPosition() : 0;
   case rcShowOrHide:
@@ -305,7 +303,7 @@ QString TRemoteControl::TrackInformation() const
       if (column.Slot >= 0)
         columns << QLatin1String(column.Column);
     return QStringLiteral("SELECT %1, relyear, current_track, rating, Album_ID FROM tblDetail WHERE Detail_ID = ?")
-      .arg(columns.join(QStringLiteral(", ")));
+        .arg(columns.join(QStringLiteral(", ")));
   }();
   row.Open(select, {detail});
   if (row.Eof())
@@ -335,8 +333,9 @@ QString TRemoteControl::QueueEntryRecord(int Index) const
   const bool inRange = queue && Index >= 0 && Index < queue->GetCount();
   const TPLSEntryItem empty;
   const TPLSEntryItem &entry = inRange ? queue->GetEntry(Index) : empty;
-  return remotecontrolunit::joinFields({entry.Artist, entry.Title, QString::number(entry.SongLength), remotecontrolunit::pathField(entry.FileName),
-                     QString::number(TVXAClassHelper::ByteToRatingValue(entry.Rating))});
+  return remotecontrolunit::joinFields({entry.Artist, entry.Title, QString::number(entry.SongLength),
+                                        remotecontrolunit::pathField(entry.FileName),
+                                        QString::number(TVXAClassHelper::ByteToRatingValue(entry.Rating))});
 }
 
 void TRemoteControl::HandleLumoraEvent(quint8 Code, const QVariant &Value, TLumoraEventObject * /*Sender*/)
@@ -356,7 +355,9 @@ void TRemoteControl::HandleLumoraEvent(quint8 Code, const QVariant &Value, TLumo
         notify(rcStateChanged, 0);
     }
     break;
-  case remotecontrolunit::evPlayingRating: notify(rcRated, TVXAClassHelper::ByteToRatingValue(quint8(Value.toInt()))); break;
+  case remotecontrolunit::evPlayingRating:
+    notify(rcRated, TVXAClassHelper::ByteToRatingValue(quint8(Value.toInt())));
+    break;
   case remotecontrolunit::evPictureSet: FServer.Notify({TRemoteFrame::fkCopyData, rcCover, 0, Value.toString()}); break;
   default: break;
   }

@@ -21,8 +21,9 @@ namespace {
 constexpr qint64 kServiceAnswerBytes = 1 << 20;
 constexpr qsizetype kShownAnswerChars = 4000;
 
-TServiceReply serviceRequest(const QUrl &Url, int TimeoutMs,
-                             const std::function<QNetworkReply *(QNetworkAccessManager &, const QNetworkRequest &)> &Send)
+TServiceReply
+serviceRequest(const QUrl &Url, int TimeoutMs,
+               const std::function<QNetworkReply *(QNetworkAccessManager &, const QNetworkRequest &)> &Send)
 {
   TServiceReply result;
   if (!Url.isValid() || !ServiceAddressAllowed(Url)) {
@@ -33,8 +34,9 @@ TServiceReply serviceRequest(const QUrl &Url, int TimeoutMs,
   if (TL2Global *global = L2Global()) {
     TLumoraSession &session = global->Session();
     if (!session.ProxyAddress().isEmpty())
-      manager.setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, session.ProxyAddress(), static_cast<quint16>(session.ProxyPort()),
-                                     session.ProxyUser(), session.ProxyPassword()));
+      manager.setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, session.ProxyAddress(),
+                                     static_cast<quint16>(session.ProxyPort()), session.ProxyUser(),
+                                     session.ProxyPassword()));
   }
   QNetworkRequest request(Url);
   TBoundedRequest bounded(manager, request, {kServiceAnswerBytes, TimeoutMs, 0}, Send);
@@ -71,7 +73,9 @@ bool ServiceAddressAllowed(const QUrl &Url)
 
 TServiceReply ServiceGet(const QUrl &Url, int TimeoutMs)
 {
-  return serviceRequest(Url, TimeoutMs, [](QNetworkAccessManager &Manager, const QNetworkRequest &Request) { return Manager.get(Request); });
+  return serviceRequest(Url, TimeoutMs, [](QNetworkAccessManager &Manager, const QNetworkRequest &Request) {
+    return Manager.get(Request);
+  });
 }
 
 TServiceReply ServicePost(const QUrl &Url, const QList<QPair<QString, QString>> &Fields, int TimeoutMs)

@@ -13,10 +13,10 @@ class QUrl;
 // only, never written anywhere.
 struct TServiceReply
 {
-  bool Ok = false;      // an answer with a status below 400 came
-  int Status = 0;       // the HTTP status, 0 without one
-  QByteArray Body;      // the answer's text when Ok
-  QString Error;        // what went wrong otherwise, naming the server
+  bool Ok = false; // an answer with a status below 400 came
+  int Status = 0;  // the HTTP status, 0 without one
+  QByteArray Body; // the answer's text when Ok
+  QString Error;   // what went wrong otherwise, naming the server
 
   // The answer as the text of a message: the start of it only, should a server send a book.
   QString Text() const;
@@ -32,4 +32,5 @@ constexpr int kServiceTimeoutMs = 60000;
 
 TServiceReply ServiceGet(const QUrl &Url, int TimeoutMs = kServiceTimeoutMs);
 // Posts the fields as an HTML form (multipart/form-data), in their order.
-TServiceReply ServicePost(const QUrl &Url, const QList<QPair<QString, QString>> &Fields, int TimeoutMs = kServiceTimeoutMs);
+TServiceReply ServicePost(const QUrl &Url, const QList<QPair<QString, QString>> &Fields,
+                          int TimeoutMs = kServiceTimeoutMs);

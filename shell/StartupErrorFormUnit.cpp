@@ -54,11 +54,12 @@ TStartupErrorForm::TStartupErrorForm(QWidget *Owner) : QDialog(Owner)
   layout->addWidget(AddInfoMemo, 1);
 
   Label2 = new QLabel(
-    QStringLiteral("Please attach any further details which may be useful when we investigate your problem."), this);
+      QStringLiteral("Please attach any further details which may be useful when we investigate your problem."), this);
   Label2->setObjectName(QStringLiteral("Label2"));
   Label2->setWordWrap(true);
   layout->addWidget(Label2);
-  Label3 = new QLabel(QStringLiteral("Solution to the most common errors can be found at the following location:"), this);
+  Label3 =
+      new QLabel(QStringLiteral("Solution to the most common errors can be found at the following location:"), this);
   Label3->setObjectName(QStringLiteral("Label3"));
   layout->addWidget(Label3);
 
@@ -109,11 +110,8 @@ bool TStartupErrorForm::eventFilter(QObject *Watched, QEvent *Event)
       font.setUnderline(false);
       Label4->setFont(font);
       break;
-    case QEvent::MouseButtonRelease:
-      TL2Global::ShellOpen(Label4->text());
-      break;
-    default:
-      break;
+    case QEvent::MouseButtonRelease: TL2Global::ShellOpen(Label4->text()); break;
+    default: break;
     }
   }
   return QDialog::eventFilter(Watched, Event);
@@ -127,7 +125,8 @@ void TStartupErrorForm::LoadJournal(const QString &FileName)
   QString text = QString::fromUtf8(file.readAll());
   QFile previous(TLumoraJournal::PreviousFileName(FileName));
   if (previous.open(QIODevice::ReadOnly))
-    text += QStringLiteral("\r\n--- The start before (%1) ---\r\n").arg(previous.fileName()) + QString::fromUtf8(previous.readAll());
+    text += QStringLiteral("\r\n--- The start before (%1) ---\r\n").arg(previous.fileName()) +
+            QString::fromUtf8(previous.readAll());
   ErrorMemo->setPlainText(text);
   FJournalFile = FileName;
   ViewJournalButton->setEnabled(true);
@@ -148,12 +147,12 @@ QList<QPair<QString, QString>> TStartupErrorForm::ReportFields() const
   TL2Global *global = L2Global();
   const int databaseType = global ? global->Session().DatabaseType() : 1;
   return {
-    {QStringLiteral("title"), QStringLiteral("Exception when starting Lumora (Sent from StartupErrorFormUnit)")},
-    {QStringLiteral("description"), description},
-    {QStringLiteral("l2_ver"), GetAppBuildString()},
-    {QStringLiteral("os_ver"), TVXAClassHelper::GetWindowsVersionText()},
-    {QStringLiteral("database_type"), TDatabaseConnection::GetDatabaseTypeName(databaseType)},
-    {QStringLiteral("custom_build_id"), QString::number(TRegLumora::ReadBuildType())},
+      {QStringLiteral("title"), QStringLiteral("Exception when starting Lumora (Sent from StartupErrorFormUnit)")},
+      {QStringLiteral("description"), description},
+      {QStringLiteral("l2_ver"), GetAppBuildString()},
+      {QStringLiteral("os_ver"), TVXAClassHelper::GetWindowsVersionText()},
+      {QStringLiteral("database_type"), TDatabaseConnection::GetDatabaseTypeName(databaseType)},
+      {QStringLiteral("custom_build_id"), QString::number(TRegLumora::ReadBuildType())},
   };
 }
 
@@ -178,9 +177,10 @@ void TStartupErrorForm::SendButtonClick()
   const QString answer = postReport();
   saveLocalCopy();
   if (answer.contains(kSentAnswer)) {
-    const QString thanks = L2TranslationEngine().Loaded()
-                             ? GetMiscString(302)
-                             : QStringLiteral("Your bug report has been sent!\r\nThank you for sending us your bug report.");
+    const QString thanks =
+        L2TranslationEngine().Loaded()
+            ? GetMiscString(302)
+            : QStringLiteral("Your bug report has been sent!\r\nThank you for sending us your bug report.");
     MessageDlg(thanks, mtInformation, mbOK);
     accept();
     return;

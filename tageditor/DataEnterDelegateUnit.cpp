@@ -61,7 +61,8 @@ QWidget *TDataEnterDelegate::createEditor(QWidget *Parent, const QStyleOptionVie
     editor = spin;
   } else if (kind == ckText) {
     TLumoraSession *session = TLumoraSession::GetSession();
-    editor = new VTEditors::TStringEditLink(model->Columns().at(Index.column()).FieldId, session && session->UsePreviousData(), Parent);
+    editor = new VTEditors::TStringEditLink(model->Columns().at(Index.column()).FieldId,
+                                            session && session->UsePreviousData(), Parent);
   } else if (kind == ckLength) {
     editor = new VTEditors::TTimeEditLink(Parent);
   }
@@ -138,13 +139,17 @@ bool TDataEnterDelegate::eventFilter(QObject *Editor, QEvent *Event)
       // An open list takes Enter and Escape for itself.
       if (combo && combo->view()->isVisible())
         return QStyledItemDelegate::eventFilter(Editor, Event);
-      const int move = !enter ? -1 : (key->modifiers() & Qt::ControlModifier) ? 0 : (key->modifiers() & Qt::ShiftModifier) ? 2 : 1;
+      const int move = !enter                                     ? -1
+                       : (key->modifiers() & Qt::ControlModifier) ? 0
+                       : (key->modifiers() & Qt::ShiftModifier)   ? 2
+                                                                  : 1;
       QCoreApplication::postEvent(frame, new TDataEnterEditEvent(move));
       return true;
     }
     // Up and Down in the length editor end the edit and move to the row above or below; lists
     // and spin editors keep them to change their value.
-    if (frame && qobject_cast<VTEditors::TTimeEditLink *>(Editor) && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) &&
+    if (frame && qobject_cast<VTEditors::TTimeEditLink *>(Editor) &&
+        (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) &&
         !(key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
       QCoreApplication::postEvent(frame, new TDataEnterEditEvent(key->key() == Qt::Key_Down ? 1 : 2));
       return true;

@@ -82,7 +82,8 @@ QString TDataEnterFrame::GetFocusedFileName() const
 bool TDataEnterFrame::isDatabaseItem(int Item) const
 {
   const TLumoraSession *session = TLumoraSession::GetSession();
-  return !FFileList->GetExists(Item) || H::IsCDTrackFile(FFileList->GetFileName(Item)) || (session && session->OfflineMode());
+  return !FFileList->GetExists(Item) || H::IsCDTrackFile(FFileList->GetFileName(Item)) ||
+         (session && session->OfflineMode());
 }
 
 // ---------------------------------------------------------------------------- loading
@@ -138,8 +139,8 @@ void TDataEnterFrame::LoadFilesIntoRows(TToolFileList &Files)
       progress.Shown = true;
       shown.restart();
       TNewProgressForm::UpdateProgressForm(
-        Files.GetFileName(item), i + 1, count,
-        Format(TLumoraTranslationEngine::GetInstance().GetMiscString(8), {i + 1, count}));
+          Files.GetFileName(item), i + 1, count,
+          Format(TLumoraTranslationEngine::GetInstance().GetMiscString(8), {i + 1, count}));
       QCoreApplication::processEvents();
     }
     LoadFileIntoRow(item, row);
@@ -157,9 +158,9 @@ struct TTextSource
 constexpr TTextSource kTextSources[] = {
 #define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock, Code, Search, SubSearch, Remote, ...) {Id, ps##Property},
 #include "core/TrackFieldTable.def"
-  {"cn_comment", psComment},
-  {"cn_albumsortorder", psAlbumSortOrder},
-  {"cn_titlesortorder", psTitleSortOrder},
+    {"cn_comment", psComment},
+    {"cn_albumsortorder", psAlbumSortOrder},
+    {"cn_titlesortorder", psTitleSortOrder},
 };
 
 // The facade reads these together only as trimmed texts (its custom fields follow other rules).
@@ -173,7 +174,8 @@ constexpr bool isFacadeText(int Slot)
       return true;
   return false;
 }
-static_assert(std::all_of(std::begin(kTextSources), std::end(kTextSources), [](const TTextSource &S) { return isFacadeText(S.Slot); }));
+static_assert(std::all_of(std::begin(kTextSources), std::end(kTextSources),
+                          [](const TTextSource &S) { return isFacadeText(S.Slot); }));
 // Read with the columns' texts, after them.
 constexpr int kRowTextSlots[] = {psArtist, psArtistSortOrder, psMultipleArtists};
 
@@ -184,23 +186,23 @@ struct TNumberSource
 };
 
 constexpr TNumberSource kNumberSources[] = {
-  {"cn_obscure", [](const TVXAAudioFile &A) { return int(A.GetObscure()); }},
-  {"cn_recyear", [](const TVXAAudioFile &A) { return int(A.GetRecordingYear().Year); }},
-  {"cn_relyear", [](const TVXAAudioFile &A) { return int(A.GetReleaseYear().Year); }},
-  {"cn_orgyear", [](const TVXAAudioFile &A) { return int(A.GetOriginalReleaseYear().Year); }},
-  {"cn_currenttrack", [](const TVXAAudioFile &A) { return A.GetTrackNumber(); }},
-  {"cn_totaltracks", [](const TVXAAudioFile &A) { return A.GetTrackCount(); }},
-  {"cn_currentcd", [](const TVXAAudioFile &A) { return A.GetDiscNumber(); }},
-  {"cn_totalcds", [](const TVXAAudioFile &A) { return A.GetDiscCount(); }},
-  {"cn_bpm",
-   [](const TVXAAudioFile &A) {
-     const QString bpm = A.GetBPM();
-     return bpm.isEmpty() ? 0 : bpm.trimmed().toInt();
-   }},
-  {"cn_rating", [](const TVXAAudioFile &A) { return int(A.GetRating()); }},
-  {"cn_releasetype", [](const TVXAAudioFile &A) { return int(A.GetReleaseType()); }},
-  {"cn_quality", [](const TVXAAudioFile &A) { return int(A.GetQuality()); }},
-  {"cn_length", [](const TVXAAudioFile &A) { return int(A.GetStreamInfo().SongLength); }},
+    {"cn_obscure", [](const TVXAAudioFile &A) { return int(A.GetObscure()); }},
+    {"cn_recyear", [](const TVXAAudioFile &A) { return int(A.GetRecordingYear().Year); }},
+    {"cn_relyear", [](const TVXAAudioFile &A) { return int(A.GetReleaseYear().Year); }},
+    {"cn_orgyear", [](const TVXAAudioFile &A) { return int(A.GetOriginalReleaseYear().Year); }},
+    {"cn_currenttrack", [](const TVXAAudioFile &A) { return A.GetTrackNumber(); }},
+    {"cn_totaltracks", [](const TVXAAudioFile &A) { return A.GetTrackCount(); }},
+    {"cn_currentcd", [](const TVXAAudioFile &A) { return A.GetDiscNumber(); }},
+    {"cn_totalcds", [](const TVXAAudioFile &A) { return A.GetDiscCount(); }},
+    {"cn_bpm",
+     [](const TVXAAudioFile &A) {
+       const QString bpm = A.GetBPM();
+       return bpm.isEmpty() ? 0 : bpm.trimmed().toInt();
+     }},
+    {"cn_rating", [](const TVXAAudioFile &A) { return int(A.GetRating()); }},
+    {"cn_releasetype", [](const TVXAAudioFile &A) { return int(A.GetReleaseType()); }},
+    {"cn_quality", [](const TVXAAudioFile &A) { return int(A.GetQuality()); }},
+    {"cn_length", [](const TVXAAudioFile &A) { return int(A.GetStreamInfo().SongLength); }},
 };
 
 } // namespace DataEnterFrameFiles
@@ -234,7 +236,8 @@ void TDataEnterFrame::LoadFileIntoRow(int Item, int Row)
   TVXAAudioFile audio;
   if (isDatabaseItem(Item)) {
     if (!FManagement || FFileList->GetDatabaseID(Item) < 0)
-      throw std::runtime_error(QStringLiteral("%1 is not available and the collection does not list it").arg(file).toStdString());
+      throw std::runtime_error(
+          QStringLiteral("%1 is not available and the collection does not list it").arg(file).toStdString());
     QFile::remove(FManagement->LoadDatabaseTagsIntoFile(audio, FFileList->GetDatabaseID(Item), false));
   } else if (!audio.LoadFromFile(file)) {
     throw std::runtime_error(QStringLiteral("%1 could not be read").arg(file).toStdString());
@@ -279,7 +282,8 @@ void TDataEnterFrame::applyRow(int Row, const QString &FileName)
   if (database) {
     // The collection's values first, so that what the grid has no column for is kept.
     if (!FManagement || id < 0)
-      throw std::runtime_error(QStringLiteral("%1 is not available and the collection does not list it").arg(FileName).toStdString());
+      throw std::runtime_error(
+          QStringLiteral("%1 is not available and the collection does not list it").arg(FileName).toStdString());
     QFile::remove(FManagement->LoadDatabaseTagsIntoFile(audio, id, true));
   } else if (!audio.LoadFromFile(FileName)) {
     throw std::runtime_error(QStringLiteral("%1 could not be read").arg(FileName).toStdString());
@@ -350,7 +354,8 @@ void TDataEnterFrame::SaveToTagBackupFiles(const TLockedFields &LockedFields, TT
       } else {
         const int id = list->GetDatabaseID(item);
         if (!FManagement || id < 0)
-          throw std::runtime_error(QStringLiteral("%1 is not available and the collection does not list it").arg(file).toStdString());
+          throw std::runtime_error(
+              QStringLiteral("%1 is not available and the collection does not list it").arg(file).toStdString());
         QFile::remove(FManagement->LoadDatabaseTagsIntoFile(audio, id, true));
       }
       audio.SetID3v2PaddedSize(TagLibrarySettings().PadSize());
@@ -437,10 +442,11 @@ void TDataEnterFrame::WriteRowToAudioFile(int Row, TVXAAudioFile &AudioFile, boo
     void (TVXAAudioFile::*Set)(const QString &);
   };
   static const TTextField texts[] = {
-#define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock, Code, Search, SubSearch, Remote, ...) {Id, Lock, &TVXAAudioFile::Set##Property},
+#define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock, Code, Search, SubSearch, Remote, ...)                   \
+  {Id, Lock, &TVXAAudioFile::Set##Property},
 #include "core/TrackFieldTable.def"
-    {"cn_artist", 11, &TVXAAudioFile::SetArtist},
-    {"cn_comment", 0, &TVXAAudioFile::SetComment},
+      {"cn_artist", 11, &TVXAAudioFile::SetArtist},
+      {"cn_comment", 0, &TVXAAudioFile::SetComment},
   };
   // A field whose column the grid lacks keeps the file's value.
   const auto has = [this](const char *Id) { return IndexOfColumn(QLatin1String(Id)) >= 0; };
@@ -465,10 +471,10 @@ void TDataEnterFrame::WriteRowToAudioFile(int Row, TVXAAudioFile &AudioFile, boo
     void (TVXAAudioFile::*Set)(const QString &);
   };
   static const TSortOrder sortOrders[] = {
-    {"cn_artistsortorder", &TVXAAudioFile::GetArtist, &TVXAAudioFile::SetArtistSortOrder},
-    {"cn_albumsortorder", &TVXAAudioFile::GetAlbum, &TVXAAudioFile::SetAlbumSortOrder},
-    {"cn_albumartistsortorder", &TVXAAudioFile::GetAlbumArtist, &TVXAAudioFile::SetAlbumArtistSortOrder},
-    {"cn_titlesortorder", &TVXAAudioFile::GetTitle, &TVXAAudioFile::SetTitleSortOrder},
+      {"cn_artistsortorder", &TVXAAudioFile::GetArtist, &TVXAAudioFile::SetArtistSortOrder},
+      {"cn_albumsortorder", &TVXAAudioFile::GetAlbum, &TVXAAudioFile::SetAlbumSortOrder},
+      {"cn_albumartistsortorder", &TVXAAudioFile::GetAlbumArtist, &TVXAAudioFile::SetAlbumArtistSortOrder},
+      {"cn_titlesortorder", &TVXAAudioFile::GetTitle, &TVXAAudioFile::SetTitleSortOrder},
   };
   for (const TSortOrder &field : sortOrders) {
     if (IndexOfColumn(QLatin1String(field.Id)) >= 0)
@@ -535,8 +541,9 @@ void TDataEnterFrame::WriteRowToAudioFile(int Row, TVXAAudioFile &AudioFile, boo
   }
 }
 
-std::optional<TAddFilesResult> TDataEnterFrame::AddRowsToDatabase(TManagementDataModule &Module, int VolumeId,
-                                                                  std::function<void(const TAddFilesResult &)> OnFinished)
+std::optional<TAddFilesResult>
+TDataEnterFrame::AddRowsToDatabase(TManagementDataModule &Module, int VolumeId,
+                                   std::function<void(const TAddFilesResult &)> OnFinished)
 {
   EndCellEdit();
   if (RowCount() == 0)
@@ -546,7 +553,8 @@ std::optional<TAddFilesResult> TDataEnterFrame::AddRowsToDatabase(TManagementDat
   const TLockedFields none{};
   QStringList tagFiles;
   TAddCustomItemList items;
-  const QString tempFolder = L2Global() ? L2Global()->GetTempFolder() : LumoraPaths::WithSlash(LumoraPaths::PrivateTempFolder());
+  const QString tempFolder =
+      L2Global() ? L2Global()->GetTempFolder() : LumoraPaths::WithSlash(LumoraPaths::PrivateTempFolder());
   try {
     for (int row = 0; row < RowCount(); ++row) {
       audioFile.ClearTags(true, true, true, true, true);

@@ -146,7 +146,8 @@ bool TDataEnterFrame::LoadPluginResult(const QString &ResultXml, TToolFileList *
         while (drive.size() > 1 && drive.endsWith(QLatin1Char('/')))
           drive.chop(1);
         SetCellText(QStringLiteral("cn_path"), drive, false, row);
-        SetCellText(QStringLiteral("cn_filename"), QStringLiteral("track%1.cda").arg(i + 1, 2, 10, QLatin1Char('0')), false, row);
+        SetCellText(QStringLiteral("cn_filename"), QStringLiteral("track%1.cda").arg(i + 1, 2, 10, QLatin1Char('0')),
+                    false, row);
       }
       const auto text = [&](const char *Id, const QString &Value) {
         return SetCellTextIfEmpty(QLatin1String(Id), Value, overwrite, row);
@@ -218,7 +219,8 @@ void TDataEnterFrame::LoadAudioCDTracks(int DriveIndex, bool WithCheckBoxes)
     SetCellInteger(QStringLiteral("cn_currenttrack"), t, false, row);
     SetCellInteger(QStringLiteral("cn_totaltracks"), count, false, row);
     SetCellText(QStringLiteral("cn_path"), FCDDrive, false, row);
-    SetCellText(QStringLiteral("cn_filename"), QStringLiteral("track%1.cda").arg(t, 2, 10, QLatin1Char('0')), false, row);
+    SetCellText(QStringLiteral("cn_filename"), QStringLiteral("track%1.cda").arg(t, 2, 10, QLatin1Char('0')), false,
+                row);
   }
   FModel->AllCellsChanged();
   updateEmptyHint();
@@ -298,7 +300,8 @@ void TDataEnterFrame::GetSubtracks(QList<TSubtrack> &List) const
     sub.SongLength = std::max(number("cn_length"), 0);
     // A missing rating column is no rating, not the low byte of -1.
     sub.Rating = quint8(std::max(number("cn_rating"), 0) & 0xFF);
-    sub.MultipleArtists = FModel->Cell(row, kMultipleArtistsCell).toBool() ? FModel->Cell(row, kArtistsCell).toString() : QString();
+    sub.MultipleArtists =
+        FModel->Cell(row, kMultipleArtistsCell).toBool() ? FModel->Cell(row, kArtistsCell).toString() : QString();
     sub.Tag = FModel->Cell(row, kRowIdCell).toInt();
     sub.Obscure = std::max(number("cn_obscure"), 0);
     List.append(sub);
@@ -318,8 +321,8 @@ int TDataEnterFrame::CueTimeSeconds(const QString &Time)
   return part(0) * 60 + part(1);
 }
 
-void TDataEnterFrame::LoadCueLists(const QStringList &IndexTimes, const QStringList &Performers, const QString &AudioFile,
-                                   const QStringList &Titles)
+void TDataEnterFrame::LoadCueLists(const QStringList &IndexTimes, const QStringList &Performers,
+                                   const QString &AudioFile, const QStringList &Titles)
 {
   EndCellEdit();
   FModel->ClearRows();
@@ -334,28 +337,31 @@ void TDataEnterFrame::LoadCueLists(const QStringList &IndexTimes, const QStringL
     if (row < Titles.size())
       SetCellText(QStringLiteral("cn_title"), Titles.at(row), false, row);
     if (row > 0)
-      SetCellInteger(QStringLiteral("cn_length"), CueTimeSeconds(IndexTimes.at(row)) - CueTimeSeconds(IndexTimes.at(row - 1)),
-                     false, row - 1);
+      SetCellInteger(QStringLiteral("cn_length"),
+                     CueTimeSeconds(IndexTimes.at(row)) - CueTimeSeconds(IndexTimes.at(row - 1)), false, row - 1);
   }
   FModel->AllCellsChanged();
   updateEmptyHint();
   TVXAAudioFile audio;
   if (!audio.LoadFromFile(AudioFile))
     throwLoadError(QStringLiteral("%1 could not be read").arg(AudioFile));
-  SetCellInteger(QStringLiteral("cn_length"), audio.GetStreamInfo().SongLength - CueTimeSeconds(IndexTimes.last()), false,
-                 RowCount() - 1);
+  SetCellInteger(QStringLiteral("cn_length"), audio.GetStreamInfo().SongLength - CueTimeSeconds(IndexTimes.last()),
+                 false, RowCount() - 1);
   FModel->AllCellsChanged();
 }
 
 void TDataEnterFrame::SaveCueSheet(const QString &CueFile, const QString &AudioFile) const
 {
-  QString text = QStringLiteral("FILE %1 %2\r\n").arg(cueQuoted(QFileInfo(AudioFile).fileName()), cueFileType(AudioFile));
+  QString text =
+      QStringLiteral("FILE %1 %2\r\n").arg(cueQuoted(QFileInfo(AudioFile).fileName()), cueFileType(AudioFile));
   for (int row = 0; row < RowCount(); ++row) {
     const int offset = GetStartOffset(row);
     text += QStringLiteral("  TRACK %1 AUDIO\r\n").arg(row + 1, 2, 10, QLatin1Char('0'));
     text += QStringLiteral("    TITLE %1\r\n").arg(cueQuoted(GetCellText(QStringLiteral("cn_title"), row)));
     text += QStringLiteral("    PERFORMER %1\r\n").arg(cueQuoted(GetCellText(QStringLiteral("cn_artist"), row)));
-    text += QStringLiteral("    INDEX 01 %1:%2:00\r\n").arg(offset / 60, 2, 10, QLatin1Char('0')).arg(offset % 60, 2, 10, QLatin1Char('0'));
+    text += QStringLiteral("    INDEX 01 %1:%2:00\r\n")
+                .arg(offset / 60, 2, 10, QLatin1Char('0'))
+                .arg(offset % 60, 2, 10, QLatin1Char('0'));
   }
   QSaveFile file(CueFile);
   if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit())

@@ -60,14 +60,15 @@ constexpr bool isNumberKind(std::string_view Kind) { return Kind == "Number"; }
 // Every field of the track-field table, with or without a code; the cells are those with one.
 constexpr TFN2TCell kFieldCodes[] = {
 #define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock, Code, Search, SubSearch, Remote, ...) {Code, Id, false},
-#define LUMORA_TRACK_FIELD(Id, Caption, Kind, Column, Lock, Code, Search, SubSearch, Remote, ...) {Code, Id, isNumberKind(#Kind)},
+#define LUMORA_TRACK_FIELD(Id, Caption, Kind, Column, Lock, Code, Search, SubSearch, Remote, ...)                      \
+  {Code, Id, isNumberKind(#Kind)},
 #include "core/TrackFieldTable.def"
 };
 
 constexpr auto kFN2TCells = [] {
   std::array<TFN2TCell, size_t(std::count_if(std::begin(kFieldCodes), std::end(kFieldCodes),
                                              [](const TFN2TCell &Row) { return *Row.Code != 0; }))>
-    cells{};
+      cells{};
   size_t at = 0;
   for (const TFN2TCell &row : kFieldCodes)
     if (*row.Code)
@@ -105,11 +106,16 @@ void TDataEnterFrame::createToolActions()
   connect(ExtractArtistsAction, &QAction::triggered, this, [this] { ExtractMultipleArtists(); });
   ExtractRemixAction->setEnabled(false);
   connect(ExtractRemixAction, &QAction::triggered, this, [this] { ExtractBracketedPart(QStringLiteral("cn_remix")); });
-  connect(ExtractSubtitleAction, &QAction::triggered, this, [this] { ExtractBracketedPart(QStringLiteral("cn_subtitle")); });
-  connect(ExtractArtistTitleAction, &QAction::triggered, this, [this] { ExtractArtistTitle(QStringLiteral("-"), false); });
-  connect(ExtractArtistTitleSlashAction, &QAction::triggered, this, [this] { ExtractArtistTitle(QStringLiteral("/"), false); });
-  connect(ExtractTitleArtistAction, &QAction::triggered, this, [this] { ExtractArtistTitle(QStringLiteral("-"), true); });
-  connect(ExtractTitleArtistSlashAction, &QAction::triggered, this, [this] { ExtractArtistTitle(QStringLiteral("/"), true); });
+  connect(ExtractSubtitleAction, &QAction::triggered, this,
+          [this] { ExtractBracketedPart(QStringLiteral("cn_subtitle")); });
+  connect(ExtractArtistTitleAction, &QAction::triggered, this,
+          [this] { ExtractArtistTitle(QStringLiteral("-"), false); });
+  connect(ExtractArtistTitleSlashAction, &QAction::triggered, this,
+          [this] { ExtractArtistTitle(QStringLiteral("/"), false); });
+  connect(ExtractTitleArtistAction, &QAction::triggered, this,
+          [this] { ExtractArtistTitle(QStringLiteral("-"), true); });
+  connect(ExtractTitleArtistSlashAction, &QAction::triggered, this,
+          [this] { ExtractArtistTitle(QStringLiteral("/"), true); });
   // The subtracks it saves wait as a subtrack job that the next apply writes with the file's tags.
   SubtrackEditorAction = makeAction("SubtrackEditorAction", QStringLiteral("Edit Subtracks"));
   connect(SubtrackEditorAction, &QAction::triggered, this, [this] {
@@ -244,7 +250,8 @@ void TDataEnterFrame::ExtractBracketedPart(const QString &TargetId)
     const QString text = FModel->Cell(row, column).toString();
     // The first complete pair, its opening before its closing bracket; the rest stays for a
     // second run, so that no text is lost.
-    for (const auto &[open, close] : {std::pair{QLatin1Char('('), QLatin1Char(')')}, std::pair{QLatin1Char('['), QLatin1Char(']')}}) {
+    for (const auto &[open, close] :
+         {std::pair{QLatin1Char('('), QLatin1Char(')')}, std::pair{QLatin1Char('['), QLatin1Char(']')}}) {
       const qsizetype a = text.indexOf(open);
       const qsizetype b = a < 0 ? -1 : text.indexOf(close, a + 1);
       if (b < 0)
@@ -302,8 +309,8 @@ void TDataEnterFrame::CalculateBPM()
     if (file.isEmpty())
       continue;
     double tempo = 0;
-    std::unique_ptr<QThread> worker(
-      QThread::create([&tempo, file, range, cancel = &progress.CancelRequested()] { tempo = DetectBPM(file, range, cancel); }));
+    std::unique_ptr<QThread> worker(QThread::create(
+        [&tempo, file, range, cancel = &progress.CancelRequested()] { tempo = DetectBPM(file, range, cancel); }));
     QEventLoop wait;
     connect(worker.get(), &QThread::finished, &wait, &QEventLoop::quit);
     worker->start();
@@ -345,7 +352,8 @@ void TDataEnterFrame::FilenameToTag(bool Verbose)
       const QString field = QLatin1String(cell.FieldId);
       if (cell.Number) {
         SetCellInteger(field, value.trimmed().toInt(), false, row);
-      } else if (!value.isEmpty() && SetCellText(field, CorrectedText(value), false, row) && field == QLatin1String("cn_artist")) {
+      } else if (!value.isEmpty() && SetCellText(field, CorrectedText(value), false, row) &&
+                 field == QLatin1String("cn_artist")) {
         // The name's artist replaces the row's artists: several stored ones would win over it when
         // the row is written.
         FModel->SetCell(row, kMultipleArtistsCell, false);

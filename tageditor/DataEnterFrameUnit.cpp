@@ -52,10 +52,10 @@ struct TSortOrderPair
 };
 
 constexpr TSortOrderPair kSortOrderPairs[] = {
-  {"cn_artist", "cn_artistsortorder"},
-  {"cn_album", "cn_albumsortorder"},
-  {"cn_albumartist", "cn_albumartistsortorder"},
-  {"cn_title", "cn_titlesortorder"},
+    {"cn_artist", "cn_artistsortorder"},
+    {"cn_album", "cn_albumsortorder"},
+    {"cn_albumartist", "cn_albumartistsortorder"},
+    {"cn_title", "cn_titlesortorder"},
 };
 
 QString SortName(const QString &Text) { return H::MakeSortName(Text, FormSettings().GetAutoSortWordList()); }
@@ -206,7 +206,8 @@ TDataEnterFrame::TDataEnterFrame(QWidget *Parent) : QWidget(Parent)
   if (const TResourceDataModule *resources = ResourceDataModule())
     FGrid->SetButtonImages(&resources->SmallPngImageList);
   FGrid->SetButtonImageIndex(14);
-  connect(FGrid, &TVirtualButtonTree::ButtonClick, this, [this](const QModelIndex &Index) { EditMultipleArtists(Index.row()); });
+  connect(FGrid, &TVirtualButtonTree::ButtonClick, this,
+          [this](const QModelIndex &Index) { EditMultipleArtists(Index.row()); });
   FGrid->header()->setSectionsClickable(false);
   FGrid->header()->setStretchLastSection(false);
   FGrid->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -215,7 +216,8 @@ TDataEnterFrame::TDataEnterFrame(QWidget *Parent) : QWidget(Parent)
   layout->addWidget(FGrid);
 
   ApplyAction = makeAction("ApplyAction", QStringLiteral("Apply"), QKeySequence(Qt::CTRL | Qt::Key_D));
-  ApplyDownAction = makeAction("ApplyDownAction", QStringLiteral("Apply Down"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D));
+  ApplyDownAction =
+      makeAction("ApplyDownAction", QStringLiteral("Apply Down"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D));
   AutoTrackAction = makeAction("AutoTrackAction", QStringLiteral("Auto Track"));
   AutoTrackDownAction = makeAction("AutoTrackDownAction", QStringLiteral("Auto Track Down"));
   GetBPMAction = makeAction("GetBPMAction", QStringLiteral("Calculate BPM"));
@@ -225,8 +227,8 @@ TDataEnterFrame::TDataEnterFrame(QWidget *Parent) : QWidget(Parent)
   RemoveTrackAction->setIcon(GlyphIcon(QString(QChar(0x2212))));
   PasteFromClipboardAction = makeAction("PasteFromClipboardAction", QStringLiteral("Paste from Excel"),
                                         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
-  CopyToExcelAction = makeAction("CopyToExcelAction", QStringLiteral("Copy to Excel"),
-                                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+  CopyToExcelAction =
+      makeAction("CopyToExcelAction", QStringLiteral("Copy to Excel"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
   AutoSortOrderAction = makeAction("AutoSortOrderAction", QStringLiteral("Auto set sort order"));
   AutoSortOrderAction->setCheckable(true);
   AutoSortOrderAction->setChecked(FormSettings().GetAutoSetSortOrder());
@@ -316,12 +318,11 @@ TDataEnterFrame::TDataEnterFrame(QWidget *Parent) : QWidget(Parent)
   FContextMenu->addAction(PasteAction);
   FContextMenu->addAction(CutAction);
   FContextMenu->addAction(UndoAction);
-  connect(FGrid, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint &Pos) {
-            // Filename-to-tag reads the names of the attached files: grids of items without files have none.
-            FN2TTBXSubmenuItem->setEnabled(FFileList != nullptr);
-            FContextMenu->popup(FGrid->viewport()->mapToGlobal(Pos));
-          });
+  connect(FGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint &Pos) {
+    // Filename-to-tag reads the names of the attached files: grids of items without files have none.
+    FN2TTBXSubmenuItem->setEnabled(FFileList != nullptr);
+    FContextMenu->popup(FGrid->viewport()->mapToGlobal(Pos));
+  });
 
   connect(FGrid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { focusChanged(); });
   connect(FGrid->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
@@ -357,7 +358,9 @@ TDataEnterFrame::~TDataEnterFrame()
   try {
     RememberTexts();
   } catch (const std::exception &e) {
-    LogMessage(QStringLiteral("The grid's values were not added to the drop-down lists: ") + QString::fromUtf8(e.what()), llError);
+    LogMessage(QStringLiteral("The grid's values were not added to the drop-down lists: ") +
+                   QString::fromUtf8(e.what()),
+               llError);
   }
   // The widget's own destructor still lays the grid out, after this frame's members are gone.
   FModel->SetCellLockTest({});
@@ -396,8 +399,8 @@ void TDataEnterFrame::LoadColumnTemplate(const QString &FileName, quint8 Kind)
     const TGridColumn &column = FModel->Columns().at(i);
     int width = column.Width;
     const QString &id = column.FieldId;
-    const bool fixed = id == QLatin1String("cn_rating") || id == QLatin1String("cn_releasetype") ||
-                       id == QLatin1String("cn_quality");
+    const bool fixed =
+        id == QLatin1String("cn_rating") || id == QLatin1String("cn_releasetype") || id == QLatin1String("cn_quality");
     if (id == QLatin1String("cn_rating"))
       width = 104;
     else if (id == QLatin1String("cn_releasetype"))
@@ -454,7 +457,8 @@ void TDataEnterFrame::updateEmptyHint()
   const bool rip = FMode == demCDRip;
   const TLumoraTranslationEngine &texts = TLumoraTranslationEngine::GetInstance();
   FEmptyHint->setText(QStringLiteral("<b>%1</b><br>%2")
-                        .arg(texts.GetMiscString(rip ? 361 : 149).toHtmlEscaped(), texts.GetMiscString(rip ? 362 : 150).toHtmlEscaped()));
+                          .arg(texts.GetMiscString(rip ? 361 : 149).toHtmlEscaped(),
+                               texts.GetMiscString(rip ? 362 : 150).toHtmlEscaped()));
   FEmptyHint->setGeometry(FGrid->viewport()->rect());
   FEmptyHint->setVisible(RowCount() == 0);
 }
@@ -546,10 +550,7 @@ bool TDataEnterFrame::eventFilter(QObject *Watched, QEvent *Event)
 
 // ---------------------------------------------------------------------------- cells
 
-int TDataEnterFrame::IndexOfColumn(const QString &FieldId) const
-{
-  return FModel->IndexOfField(FieldId);
-}
+int TDataEnterFrame::IndexOfColumn(const QString &FieldId) const { return FModel->IndexOfField(FieldId); }
 
 QString TDataEnterFrame::GetCellText(const QString &FieldId, int Row) const
 {
@@ -633,7 +634,8 @@ void TDataEnterFrame::focusChanged()
   AutoTrackAction->setEnabled(number);
   AutoTrackDownAction->setEnabled(number);
   ExtractRemixAction->setEnabled(focusedRow() >= 0 && FModel->ColumnKind(focusedColumn()) == ckText);
-  GetBPMAction->setEnabled(focusedRow() >= 0 && focusedColumn() >= 0 && focusedColumn() == IndexOfColumn(QStringLiteral("cn_bpm")));
+  GetBPMAction->setEnabled(focusedRow() >= 0 && focusedColumn() >= 0 &&
+                           focusedColumn() == IndexOfColumn(QStringLiteral("cn_bpm")));
   if (focusedRow() >= 0 && FOnSelectionChange)
     FOnSelectionChange();
 }
@@ -925,7 +927,8 @@ void TDataEnterFrame::CustomizeColumns()
     for (int column = 0; column < before.size(); ++column)
       values.insert(before.at(column).FieldId, FModel->Cell(row, column));
     cells << values;
-    rowCells.append({FModel->Cell(row, kArtistsCell), FModel->Cell(row, kMultipleArtistsCell), FModel->Cell(row, kRowIdCell)});
+    rowCells.append(
+        {FModel->Cell(row, kArtistsCell), FModel->Cell(row, kMultipleArtistsCell), FModel->Cell(row, kRowIdCell)});
   }
   LoadColumnTemplate(FTemplateFile, FTemplateKind);
   FModel->AppendRows(static_cast<int>(cells.size()));

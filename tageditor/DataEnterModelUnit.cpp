@@ -17,10 +17,9 @@ using H = TVXAClassHelper;
 using namespace DataEnterModel;
 
 TDataEnterModel::TDataEnterModel(QObject *Parent)
-  : QAbstractTableModel(Parent), FReleaseTypes(std::make_unique<TReleaseTypeFields>()),
-    FQualities(std::make_unique<TQualityTypeFields>()), FObscureLevels(std::make_unique<TObscureTypeFields>())
-{
-}
+    : QAbstractTableModel(Parent), FReleaseTypes(std::make_unique<TReleaseTypeFields>()),
+      FQualities(std::make_unique<TQualityTypeFields>()), FObscureLevels(std::make_unique<TObscureTypeFields>())
+{}
 
 TDataEnterModel::~TDataEnterModel() = default;
 
@@ -54,7 +53,10 @@ int TDataEnterModel::slotOf(int Index) const
   return -1;
 }
 
-QList<QVariant> TDataEnterModel::newRow() const { return QList<QVariant>(FColumns.size() + (kGridCellCount - kArtistsCell)); }
+QList<QVariant> TDataEnterModel::newRow() const
+{
+  return QList<QVariant>(FColumns.size() + (kGridCellCount - kArtistsCell));
+}
 
 QVariant TDataEnterModel::Cell(int Row, int Index) const
 {
@@ -144,7 +146,10 @@ void TDataEnterModel::ClearRows()
   endResetModel();
 }
 
-int TDataEnterModel::rowCount(const QModelIndex &Parent) const { return Parent.isValid() ? 0 : static_cast<int>(FRows.size()); }
+int TDataEnterModel::rowCount(const QModelIndex &Parent) const
+{
+  return Parent.isValid() ? 0 : static_cast<int>(FRows.size());
+}
 
 int TDataEnterModel::columnCount(const QModelIndex &Parent) const
 {

@@ -106,7 +106,8 @@ void TFieldEditorTemplateManager::EnsureTemplate(const QString &FileName, quint8
     const QString backup = FileName + QStringLiteral(".bak");
     QFile::remove(backup);
     if (!QFile::copy(FileName, backup))
-      LogMessage(QStringLiteral("The column template \"%1\" could not be kept as \"%2\".").arg(FileName, backup), llError);
+      LogMessage(QStringLiteral("The column template \"%1\" could not be kept as \"%2\".").arg(FileName, backup),
+                 llError);
   }
   // The default of another kind (custom items share the audio-CD columns) carries this kind's id,
   // so that the next load takes it as it is.
@@ -130,7 +131,8 @@ void TFieldEditorTemplateManager::UpgradeTemplate(const QString &FileName, quint
     return;
   const QXmlStreamAttributes attributes = root.attributes();
   // Each step feeds the next; "2.3", no version or an unknown one is left alone.
-  static const QStringList steps = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("2.1"), QStringLiteral("2.2")};
+  static const QStringList steps = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("2.1"),
+                                    QStringLiteral("2.2")};
   qsizetype step = steps.indexOf(attributes.value(QLatin1String("version")).toString());
   if (step < 0)
     return;
@@ -194,11 +196,12 @@ bool TFieldEditorTemplateManager::writeTemplate(const QString &FileName, const Q
 {
   const auto attribute = [](const QString &Text) { return TVXAClassHelper::XMLEncode(Text); };
   QString text = TVXAClassHelper::GetXMLHeader(QStringLiteral("UTF-8")) + QStringLiteral("\r\n");
-  text += QStringLiteral("<template id=\"%1\" description=\"%2\" version=\"2.3\">\r\n").arg(attribute(Id), attribute(Description));
+  text += QStringLiteral("<template id=\"%1\" description=\"%2\" version=\"2.3\">\r\n")
+              .arg(attribute(Id), attribute(Description));
   for (const TGridColumn &column : Columns)
     text += QStringLiteral("<column name=\"%1\" displayname=\"%2\" width=\"%3\" visible=\"%4\"/>\r\n")
-              .arg(attribute(column.FieldId), attribute(ColumnCaption(column.FieldId)), QString::number(column.Width),
-                   column.Shown ? QStringLiteral("1") : QStringLiteral("0"));
+                .arg(attribute(column.FieldId), attribute(ColumnCaption(column.FieldId)), QString::number(column.Width),
+                     column.Shown ? QStringLiteral("1") : QStringLiteral("0"));
   text += QStringLiteral("</template>\r\n");
   QDir().mkpath(QFileInfo(FileName).absolutePath());
   return LumoraFileOps::ReplaceFileContents(FileName, text.toUtf8());
@@ -213,12 +216,12 @@ struct TColumnIcon
 };
 
 constexpr TColumnIcon kColumnIcons[] = {
-  {"cn_artist", 0},       {"cn_album", 1},         {"cn_genre", 2},       {"cn_path", 3},           {"cn_relyear", 4},
-  {"cn_rating", 5},       {"cn_releasetype", 6},   {"cn_filename", 7},    {"cn_mood", 8},           {"cn_situation", 9},
-  {"cn_quality", 10},     {"cn_partofseries", 11}, {"cn_bpm", 12},        {"cn_length", 12},        {"cn_title", 13},
-  {"cn_cd", 14},          {"cn_library", 15},      {"cn_volume", 16},     {"cn_comment", 17},       {"cn_recyear", 18},
-  {"cn_numpics", 19},     {"cn_obscure", 20},      {"cn_currentcd", 21},  {"cn_totalcds", 22},      {"cn_currenttrack", 23},
-  {"cn_totaltracks", 24},
+    {"cn_artist", 0},       {"cn_album", 1},         {"cn_genre", 2},      {"cn_path", 3},      {"cn_relyear", 4},
+    {"cn_rating", 5},       {"cn_releasetype", 6},   {"cn_filename", 7},   {"cn_mood", 8},      {"cn_situation", 9},
+    {"cn_quality", 10},     {"cn_partofseries", 11}, {"cn_bpm", 12},       {"cn_length", 12},   {"cn_title", 13},
+    {"cn_cd", 14},          {"cn_library", 15},      {"cn_volume", 16},    {"cn_comment", 17},  {"cn_recyear", 18},
+    {"cn_numpics", 19},     {"cn_obscure", 20},      {"cn_currentcd", 21}, {"cn_totalcds", 22}, {"cn_currenttrack", 23},
+    {"cn_totaltracks", 24},
 };
 
 } // namespace FieldEditorTemplateManager

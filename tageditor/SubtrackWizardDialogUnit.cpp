@@ -106,7 +106,7 @@ using namespace SubtrackWizardDialogUnit_cpp;
 // ============================================================================ add page
 
 TSubtrackWizardAddPageFrame::TSubtrackWizardAddPageFrame(QWidget *Wizard, ISubtrackWizard &Owner)
-  : TAbstractWizardPageFrame(Wizard, QStringLiteral("SubtrackWizardAddPageFrame")), FOwner(Owner)
+    : TAbstractWizardPageFrame(Wizard, QStringLiteral("SubtrackWizardAddPageFrame")), FOwner(Owner)
 {
   auto *layout = new QGridLayout(this);
   layout->setContentsMargins(24, 16, 24, 16);
@@ -148,7 +148,8 @@ TSubtrackWizardAddPageFrame::TSubtrackWizardAddPageFrame(QWidget *Wizard, ISubtr
   fileRow("CUEFilenameEdit", "BrowseCUEButton", FCueLabel, CUEFilenameEdit, BrowseCUEButton,
           &TSubtrackWizardAddPageFrame::actSelectCUEFileExecute);
   layout->setRowMinimumHeight(row++, 8);
-  ImportFromTextFileRadioButton = choice("ImportFromTextFileRadioButton", QStringLiteral("Import subtracks from a text file"));
+  ImportFromTextFileRadioButton =
+      choice("ImportFromTextFileRadioButton", QStringLiteral("Import subtracks from a text file"));
   fileRow("TextFileEdit", "BrowseTextButton", FTextLabel, TextFileEdit, BrowseTextButton,
           &TSubtrackWizardAddPageFrame::SelectTextFileActionExecute);
   layout->setRowMinimumHeight(row++, 8);
@@ -173,7 +174,9 @@ void TSubtrackWizardAddPageFrame::UpdateGUI()
   IWizardMainForm *main = GetWizardMainForm();
   if (!main)
     return;
-  const auto isFile = [](const QString &Name) { return !Name.trimmed().isEmpty() && QFileInfo(Name.trimmed()).isFile(); };
+  const auto isFile = [](const QString &Name) {
+    return !Name.trimmed().isEmpty() && QFileInfo(Name.trimmed()).isFile();
+  };
   if (cue)
     main->SetNextEnabled(isFile(CUEFilenameEdit->text()));
   else if (text)
@@ -207,7 +210,7 @@ void TSubtrackWizardAddPageFrame::SelectTextFileActionExecute()
 // ============================================================================ edit page
 
 TSubtrackWizardEditPageFrame::TSubtrackWizardEditPageFrame(QWidget *Wizard, IWizardMainForm &Main)
-  : TAbstractWizardPageFrame(Wizard, QStringLiteral("SubtrackWizardEditPageFrame")), FMain(Main)
+    : TAbstractWizardPageFrame(Wizard, QStringLiteral("SubtrackWizardEditPageFrame")), FMain(Main)
 {
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(4, 4, 4, 4);
@@ -238,8 +241,10 @@ TSubtrackWizardEditPageFrame::TSubtrackWizardEditPageFrame(QWidget *Wizard, IWiz
       if (button)
         button->setFocusPolicy(Take ? Qt::StrongFocus : Qt::ClickFocus);
   };
-  connect(DataEnterFrame->Delegate(), &TDataEnterDelegate::EditorOpened, this, [buttonsTakeTab] { buttonsTakeTab(false); });
-  connect(DataEnterFrame->Delegate(), &TDataEnterDelegate::EditorClosed, this, [buttonsTakeTab] { buttonsTakeTab(true); });
+  connect(DataEnterFrame->Delegate(), &TDataEnterDelegate::EditorOpened, this,
+          [buttonsTakeTab] { buttonsTakeTab(false); });
+  connect(DataEnterFrame->Delegate(), &TDataEnterDelegate::EditorClosed, this,
+          [buttonsTakeTab] { buttonsTakeTab(true); });
 
   const TSubtrackWizardServices &tools = services();
   const auto player = [](const std::function<void()> &Run) {
@@ -253,9 +258,9 @@ TSubtrackWizardEditPageFrame::TSubtrackWizardEditPageFrame(QWidget *Wizard, IWiz
       services().ShowOptions(SubtrackWizardDialogUnit_cpp::kOptionsPage);
   });
   ToolBar->addSeparator();
-  for (QAction *action : {DataEnterFrame->AddTrackAction, DataEnterFrame->RemoveTrackAction,
-                          DataEnterFrame->ApplyDownAction, DataEnterFrame->AutoTrackAction,
-                          DataEnterFrame->CustomizeAction})
+  for (QAction *action :
+       {DataEnterFrame->AddTrackAction, DataEnterFrame->RemoveTrackAction, DataEnterFrame->ApplyDownAction,
+        DataEnterFrame->AutoTrackAction, DataEnterFrame->CustomizeAction})
     ToolBar->addAction(action);
   FBar = ListBar;
   DeleteAllAction = addAction("DeleteAllAction", QStringLiteral("Remove all Subtracks"), QString(), [this] {
@@ -277,18 +282,19 @@ TSubtrackWizardEditPageFrame::TSubtrackWizardEditPageFrame(QWidget *Wizard, IWiz
     if (const QString file = chooseImport(); !file.isEmpty())
       ImportTextFile(file);
   });
-  ExportCUEFileAction = addAction("ExportCUEFileAction", QStringLiteral("Export CUE file..."), QStringLiteral("Export as CUE file"), [this] {
-    const QString file =
-      QFileDialog::getSaveFileName(this, QStringLiteral("Select a name for the file that will be exported"),
-                                   QFileInfo(FFileName).path(), QStringLiteral("Cue files (*.cue *.txt);;All Files (*)"));
-    if (file.isEmpty())
-      return;
-    try {
-      DataEnterFrame->SaveCueSheet(file, FFileName);
-    } catch (const std::exception &E) {
-      MessageDlg(QString::fromUtf8(E.what()), mtError, mbOK, mrOk);
-    }
-  });
+  ExportCUEFileAction = addAction(
+      "ExportCUEFileAction", QStringLiteral("Export CUE file..."), QStringLiteral("Export as CUE file"), [this] {
+        const QString file = QFileDialog::getSaveFileName(
+            this, QStringLiteral("Select a name for the file that will be exported"), QFileInfo(FFileName).path(),
+            QStringLiteral("Cue files (*.cue *.txt);;All Files (*)"));
+        if (file.isEmpty())
+          return;
+        try {
+          DataEnterFrame->SaveCueSheet(file, FFileName);
+        } catch (const std::exception &E) {
+          MessageDlg(QString::fromUtf8(E.what()), mtError, mbOK, mrOk);
+        }
+      });
   FBar = PlayerBar;
   PlayAction = addAction("PlayAction", QStringLiteral("Play"), QString(), [this] {
     const TSubtrackWizardServices &s = services();
@@ -301,12 +307,13 @@ TSubtrackWizardEditPageFrame::TSubtrackWizardEditPageFrame(QWidget *Wizard, IWiz
   StopAction = addAction("StopAction", QStringLiteral("Stop"), QString(), player(tools.Stop));
   RewindAction = addAction("RewindAction", QStringLiteral("Rewind"), QString(), player(tools.Rewind));
   ForwardAction = addAction("ForwardAction", QStringLiteral("Forward"), QString(), player(tools.Forward));
-  MarkTimeAction = addAction("MarkTimeAction", QStringLiteral("Calculate length for selected Subtrack"), QString(), [this] {
-    const int row = DataEnterFrame->GetFocusedIndex();
-    if (row < 0 || !services().Position)
-      return;
-    DataEnterFrame->SetFocusedLength(services().Position() - DataEnterFrame->GetStartOffset(row));
-  });
+  MarkTimeAction =
+      addAction("MarkTimeAction", QStringLiteral("Calculate length for selected Subtrack"), QString(), [this] {
+        const int row = DataEnterFrame->GetFocusedIndex();
+        if (row < 0 || !services().Position)
+          return;
+        DataEnterFrame->SetFocusedLength(services().Position() - DataEnterFrame->GetStartOffset(row));
+      });
   CalculateLastLengthAction = addAction("CalculateLastLengthAction", QStringLiteral("Calculate Last Subtrack's Length"),
                                         QString(), [this] { DataEnterFrame->FixLastLength(); });
   PageCreated();
@@ -416,7 +423,7 @@ bool TSubtrackWizardDialog::Execute(const QString &FileList, QWidget *Parent)
 }
 
 TSubtrackWizardDialog::TSubtrackWizardDialog(QWidget *Owner, bool Flag)
-  : TAbstractWizardDialog(Owner, Flag, QStringLiteral("SubtrackWizardDialog"))
+    : TAbstractWizardDialog(Owner, Flag, QStringLiteral("SubtrackWizardDialog"))
 {
   setWindowTitle(QStringLiteral("Subtrack Editor"));
   resize(592, 442);
@@ -431,7 +438,8 @@ TSubtrackWizardDialog::~TSubtrackWizardDialog()
 {
   if (TRegLumora *store = subtrackSettings(); store && FPlaced && !isMinimized() && !isMaximized() && !isFullScreen()) {
     const QRect place = geometry();
-    store->SetSTESize(QStringLiteral("%1|%2|%3|%4|").arg(place.left()).arg(place.top()).arg(place.width()).arg(place.height()));
+    store->SetSTESize(
+        QStringLiteral("%1|%2|%3|%4|").arg(place.left()).arg(place.top()).arg(place.width()).arg(place.height()));
   }
   if (GActive == this)
     GActive = nullptr;
@@ -659,7 +667,8 @@ bool TSubtrackWizardDialog::SaveSubtracks()
   const QString text = BuildSubtracksXML(subtracks);
   TVXAAudioFile audio;
   if (!audio.LoadFromFile(FFileName)) {
-    MessageDlg(QStringLiteral("The subtracks could not be saved: %1 could not be read.").arg(FFileName), mtError, mbOK, mrOk);
+    MessageDlg(QStringLiteral("The subtracks could not be saved: %1 could not be read.").arg(FFileName), mtError, mbOK,
+               mrOk);
     return false;
   }
   audio.CopyAllPropertiesToID3v2();
@@ -691,7 +700,8 @@ bool TSubtrackWizardDialog::ClearSubtracks()
 
   TVXAAudioFile audio;
   if (!audio.LoadFromFile(FFileName)) {
-    MessageDlg(QStringLiteral("The subtracks could not be removed: %1 could not be read.").arg(FFileName), mtError, mbOK, mrOk);
+    MessageDlg(QStringLiteral("The subtracks could not be removed: %1 could not be read.").arg(FFileName), mtError,
+               mbOK, mrOk);
     return false;
   }
   audio.SetKeepID3v24Frames(compatibleMode());
@@ -713,7 +723,7 @@ bool TSubtrackWizardDialog::ClearSubtracks()
   TVoidProgressForm::ShowVoidProgressForm(kVoidProgressKind);
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   const std::optional<TAdoConnectionInfo> connection =
-    services().ConnectionInfo ? services().ConnectionInfo() : std::optional<TAdoConnectionInfo>();
+      services().ConnectionInfo ? services().ConnectionInfo() : std::optional<TAdoConnectionInfo>();
   TSubtrackSaveWorkerThread worker(FFileName, FTagFileName, parent, connection);
   QEventLoop loop;
   connect(&worker, &QThread::finished, &loop, &QEventLoop::quit);
@@ -724,8 +734,8 @@ bool TSubtrackWizardDialog::ClearSubtracks()
   QGuiApplication::restoreOverrideCursor();
   TVoidProgressForm::CloseVoidProgressForm();
   if (!worker.Succeeded()) {
-    MessageDlg(QStringLiteral("The subtracks could not be removed from %1: %2").arg(FFileName, worker.ErrorText()), mtError,
-               mbOK, mrOk);
+    MessageDlg(QStringLiteral("The subtracks could not be removed from %1: %2").arg(FFileName, worker.ErrorText()),
+               mtError, mbOK, mrOk);
     return false;
   }
   deleteStaleRows(parent, {});

@@ -113,8 +113,8 @@ public:
   // The list's commands, and play, pause and the length tools, on rows of their own.
   QToolBar *ListBar, *PlayerBar;
   QAction *OptionsAction, *DeleteAllAction, *RevertAction, *ImportCUEFileAction, *ImportTextFileAction,
-    *ExportCUEFileAction, *PlayAction, *PauseAction, *StopAction, *RewindAction, *ForwardAction, *MarkTimeAction,
-    *CalculateLastLengthAction;
+      *ExportCUEFileAction, *PlayAction, *PauseAction, *StopAction, *RewindAction, *ForwardAction, *MarkTimeAction,
+      *CalculateLastLengthAction;
 
 private:
   QAction *addAction(const char *Name, const QString &Caption, const QString &Hint, std::function<void()> Run);

@@ -14,28 +14,20 @@ QString TKeyedPropertyGetter::FieldText(const QString &Key) const
 QString TKeyedPropertyGetter::ConvertText(const QString &Text, TKeyConversion Conversion)
 {
   switch (Conversion) {
-  case TKeyConversion::BPM:
-    return TVXAAudioFileHelper::NormalizeBPM(Text);
-  case TKeyConversion::Lines:
-    return TVXAAudioFileHelper::ZeroSeparatedToLines(Text);
-  default:
-    return Text;
+  case TKeyConversion::BPM: return TVXAAudioFileHelper::NormalizeBPM(Text);
+  case TKeyConversion::Lines: return TVXAAudioFileHelper::ZeroSeparatedToLines(Text);
+  default: return Text;
   }
 }
 
 int TKeyedPropertyGetter::ConvertInt(const QString &Text, TKeyConversion Conversion)
 {
   switch (Conversion) {
-  case TKeyConversion::PairNumber:
-    return TVXAAudioFileHelper::SplitNumberPair(Text).Number;
-  case TKeyConversion::PairCount:
-    return TVXAAudioFileHelper::SplitNumberPair(Text).Count;
-  case TKeyConversion::DecimalOr0:
-    return TVXAAudioFileHelper::StrToIntDef(Text, 0);
-  case TKeyConversion::Byte:
-    return TVXAAudioFileHelper::StrToIntDef(Text, 0) & 0xFF;
-  default:
-    return TVXAAudioFileHelper::StrToIntDef(Text, -1);
+  case TKeyConversion::PairNumber: return TVXAAudioFileHelper::SplitNumberPair(Text).Number;
+  case TKeyConversion::PairCount: return TVXAAudioFileHelper::SplitNumberPair(Text).Count;
+  case TKeyConversion::DecimalOr0: return TVXAAudioFileHelper::StrToIntDef(Text, 0);
+  case TKeyConversion::Byte: return TVXAAudioFileHelper::StrToIntDef(Text, 0) & 0xFF;
+  default: return TVXAAudioFileHelper::StrToIntDef(Text, -1);
   }
 }
 

@@ -12,7 +12,7 @@ enum TPropertySlot {
 #define LUMORA_SLOT_ENUM(Name, Kind) ps##Name,
   LUMORA_TAG_PROPERTIES(LUMORA_SLOT_ENUM)
 #undef LUMORA_SLOT_ENUM
-  psCount
+      psCount
 };
 
 enum class TKeyConversion {
@@ -27,7 +27,8 @@ enum class TKeyConversion {
   Date,       // TextToDate
 };
 
-struct TKeyedProperty {
+struct TKeyedProperty
+{
   const char *Key;
   TKeyConversion Conversion;
 };
@@ -45,9 +46,10 @@ class TKeyedPropertyGetter : public TVXAAudioFileAbstractPropertyGetter
 {
 public:
   TKeyedPropertyGetter(TAbstractTagIterator *AIterator, const TKeyedPropertyTable &ATable)
-      : TVXAAudioFileAbstractPropertyGetter(AIterator), FTable(ATable) {}
+      : TVXAAudioFileAbstractPropertyGetter(AIterator), FTable(ATable)
+  {}
 
-#define LUMORA_KEYED_GETTER(Name, Kind) \
+#define LUMORA_KEYED_GETTER(Name, Kind)                                                                                \
   TTagProperty##Kind Get##Name() override { return Kind##Of(ps##Name); }
   LUMORA_TAG_PROPERTIES(LUMORA_KEYED_GETTER)
 #undef LUMORA_KEYED_GETTER

@@ -37,10 +37,7 @@ inline quint32 ToU32(const char *Data)
   return quint32(p[0]) | (quint32(p[1]) << 8) | (quint32(p[2]) << 16) | (quint32(p[3]) << 24);
 }
 
-inline quint64 ToU64(const char *Data)
-{
-  return quint64(ToU32(Data)) | (quint64(ToU32(Data + 4)) << 32);
-}
+inline quint64 ToU64(const char *Data) { return quint64(ToU32(Data)) | (quint64(ToU32(Data + 4)) << 32); }
 
 // Readers give false (and leave Value 0) when the stream ends first.
 inline bool ReadU16(QIODevice &Stream, quint16 &Value)

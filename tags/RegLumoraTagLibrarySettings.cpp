@@ -7,8 +7,7 @@
 namespace {
 
 // Before the application object exists (and after it is gone) the store's defaults apply.
-template <typename T>
-T FromStore(T (TRegLumora::*Getter)(), T Default)
+template <typename T> T FromStore(T (TRegLumora::*Getter)(), T Default)
 {
   TL2Global *global = L2Global();
   return global ? (global->Settings().*Getter)() : Default;

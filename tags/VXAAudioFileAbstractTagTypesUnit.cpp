@@ -71,16 +71,12 @@ void TVXAAbstractValueField::SetValueFromText(const QString &AText)
 
 namespace VXAAudioFileAbstractTagTypes {
 
-char16_t AsciiLower(char16_t C)
-{
-  return C >= u'A' && C <= u'Z' ? char16_t(C + (u'a' - u'A')) : C;
-}
+char16_t AsciiLower(char16_t C) { return C >= u'A' && C <= u'Z' ? char16_t(C + (u'a' - u'A')) : C; }
 
 // Keys are nearly always short ASCII (frame ids, field names): those compare here, character by
 // character, and only keys beyond ASCII take Qt's case folding. Folding keeps the length, so keys
 // of different lengths never match.
-template <typename TOther, typename TAt>
-bool SameKeyOf(const QString &A, const TOther &B, TAt At)
+template <typename TOther, typename TAt> bool SameKeyOf(const QString &A, const TOther &B, TAt At)
 {
   if (A.size() != B.size())
     return false;

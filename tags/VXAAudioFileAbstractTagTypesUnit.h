@@ -101,6 +101,7 @@ public:
   TTagFieldList *Fields;
 };
 
+// clang-format off
 // The program's 69 tag properties, in slot order: X(name, kind) with kind Text, Int or Date.
 #define LUMORA_TAG_PROPERTIES(X)                                                                   \
   X(Artist, Text) X(Title, Text) X(ISRC, Text) X(Album, Text) X(Comment, Text) X(Genre, Text)      \
@@ -133,6 +134,7 @@ public:
 #define LUMORA_DECLARE_GETTER(Name, Kind) virtual TTagProperty##Kind Get##Name() = 0;
   LUMORA_TAG_PROPERTIES(LUMORA_DECLARE_GETTER)
 #undef LUMORA_DECLARE_GETTER
+  // clang-format on
 
   TAbstractTagIterator *Iterator;
 };
@@ -148,8 +150,7 @@ public:
 
   virtual QString GetVersionText() const = 0;
   virtual qint64 GetSize() const = 0;
-  virtual void LoadFromStream(QIODevice &Stream, const QString &FileName, qint64 Offset,
-                              TSeekOrigin Origin) = 0;
+  virtual void LoadFromStream(QIODevice &Stream, const QString &FileName, qint64 Offset, TSeekOrigin Origin) = 0;
   virtual void SaveToStream(QIODevice &Stream) = 0;
   virtual int IndexOfField(const QString &Key) const;
   virtual TVXAAbstractTagField *FindField(const QString &Key) const;

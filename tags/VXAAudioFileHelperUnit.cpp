@@ -288,10 +288,7 @@ QString TVXAAudioFileHelper::NormalizeBPM(const QString &AText)
   }
 }
 
-int TVXAAudioFileHelper::RatingToByte(int Stars)
-{
-  return (Stars >= 1 && Stars <= 5) ? Stars * 51 : 0;
-}
+int TVXAAudioFileHelper::RatingToByte(int Stars) { return (Stars >= 1 && Stars <= 5) ? Stars * 51 : 0; }
 
 QString TVXAAudioFileHelper::RatingTextToByteText(const QString &Text)
 {
@@ -374,10 +371,7 @@ TTagDateTime TVXAAudioFileHelper::TextToDate(const QString &Text)
   return {Num(H.YearText), Num(H.MonthText), Num(H.DayText), Num(H.HourText), Num(H.MinuteText), Num(H.SecondText)};
 }
 
-bool TVXAAudioFileHelper::DateIsEmpty(const TTagDateTime &D)
-{
-  return !(D.Year > 0 || D.Month > 0 || D.Day > 0);
-}
+bool TVXAAudioFileHelper::DateIsEmpty(const TTagDateTime &D) { return !(D.Year > 0 || D.Month > 0 || D.Day > 0); }
 
 bool TVXAAudioFileHelper::DateHasMonthOrDay(const TTagDateTime &D) { return !(D.Month == -1 && D.Day == -1); }
 
@@ -415,7 +409,7 @@ QString TVXAAudioFileHelper::DateToISOText(const TTagDateTime &D)
 TTagDateTime TVXAAudioFileHelper::GetCurrentDateTime()
 {
   const QDateTime Now = QDateTime::currentDateTime();
-  return {Now.date().year(), Now.date().month(), Now.date().day(),
+  return {Now.date().year(), Now.date().month(),  Now.date().day(),
           Now.time().hour(), Now.time().minute(), Now.time().second()};
 }
 
@@ -450,8 +444,8 @@ bool TVXAAudioFileHelper::PrepareFileForWrite(const QString &FileName, bool &Was
 void TVXAAudioFileHelper::RestoreFileAttributes(const QString &FileName, bool /*Hidden*/)
 {
   const QFileDevice::Permissions P = QFile::permissions(FileName);
-  QFile::setPermissions(FileName, P & ~(QFileDevice::WriteOwner | QFileDevice::WriteUser |
-                                        QFileDevice::WriteGroup | QFileDevice::WriteOther));
+  QFile::setPermissions(FileName, P & ~(QFileDevice::WriteOwner | QFileDevice::WriteUser | QFileDevice::WriteGroup |
+                                        QFileDevice::WriteOther));
 }
 
 int TVXAAudioFileHelper::CheckFreeDiskSpace(const QString &FileName, qint64 RequiredBytes)
@@ -459,7 +453,7 @@ int TVXAAudioFileHelper::CheckFreeDiskSpace(const QString &FileName, qint64 Requ
   if (FileName.isEmpty())
     return mrOk;
   // One statvfs of the file's folder: the volume's mount point is looked up only for the message.
-  struct statvfs Volume {};
+  struct statvfs Volume = {};
   if (::statvfs(QFile::encodeName(QFileInfo(FileName).absolutePath()).constData(), &Volume) != 0)
     return mrOk;
   const qint64 Free = qint64(Volume.f_bavail) * qint64(Volume.f_frsize);
@@ -478,10 +472,11 @@ QString TVXAAudioFileHelper::GetTempFolder() { return TagLibrarySettings().TempF
 
 bool TVXAAudioFileHelper::IsOwnTXXXDescription(const QString &Description)
 {
-  static const char *const Own[] = {
-      "#Lumora2 ReleaseType", "#Lumora AlbumID",      "#Lumora Rating",           "#Lumora Comment",
-      "#Lumora2 PartOfSeries", "#Lumora2 MixTag",     "#Lumora2 AlbumArtist",     "#Lumora Multiple Artists",
-      "#Lumora Obscure",      "#Lumora Album Artist Sort Order"};
+  static const char *const Own[] = {"#Lumora2 ReleaseType",  "#Lumora AlbumID",
+                                    "#Lumora Rating",        "#Lumora Comment",
+                                    "#Lumora2 PartOfSeries", "#Lumora2 MixTag",
+                                    "#Lumora2 AlbumArtist",  "#Lumora Multiple Artists",
+                                    "#Lumora Obscure",       "#Lumora Album Artist Sort Order"};
   for (const char *D : Own)
     if (Description == QLatin1String(D))
       return true;

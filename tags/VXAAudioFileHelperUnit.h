@@ -13,8 +13,7 @@
 class EVXAAudioFile : public std::runtime_error
 {
 public:
-  explicit EVXAAudioFile(const QString &Message)
-      : std::runtime_error(Message.toStdString()), FMessage(Message) {}
+  explicit EVXAAudioFile(const QString &Message) : std::runtime_error(Message.toStdString()), FMessage(Message) {}
   QString Message() const { return FMessage; }
 
 private:

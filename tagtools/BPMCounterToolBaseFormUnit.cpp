@@ -12,7 +12,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-TBPMCounterToolBaseForm::TBPMCounterToolBaseForm(QWidget *Parent) : TDialogBaseForm(Parent, QStringLiteral("BPMCounterToolBaseForm"))
+TBPMCounterToolBaseForm::TBPMCounterToolBaseForm(QWidget *Parent)
+    : TDialogBaseForm(Parent, QStringLiteral("BPMCounterToolBaseForm"))
 {
   setWindowTitle(QStringLiteral("Beats Per Minute Counter"));
   TopHeaderPanel()->SetTitle(QStringLiteral("Beats Per Minute Counter"));
@@ -133,7 +134,9 @@ void TBPMCounterToolBaseForm::Tap(qint64 Milliseconds)
 void TBPMCounterToolBaseForm::TimerTimer()
 {
   const qint64 elapsed = std::max<qint64>(0, now() - FStartTime);
-  FTimeLabel->setText(QStringLiteral("%1:%2").arg(elapsed / 60000, 2, 10, QLatin1Char('0')).arg((elapsed / 1000) % 60, 2, 10, QLatin1Char('0')));
+  FTimeLabel->setText(QStringLiteral("%1:%2")
+                          .arg(elapsed / 60000, 2, 10, QLatin1Char('0'))
+                          .arg((elapsed / 1000) % 60, 2, 10, QLatin1Char('0')));
   FBeatsLabel->setText(QString::number(FBeats));
 }
 

@@ -63,7 +63,7 @@ QTreeWidgetItem *newNode(const QString &Name, int Volume, bool Root, Qt::CheckSt
 using namespace DBToTagForm;
 
 TDBToTagForm::TDBToTagForm(TManagementDataModule &Management, TAdoConnection &Connection, QWidget *Parent)
-  : TDialogBaseForm(Parent, QStringLiteral("DBToTagForm")), FManagement(Management), FConnection(Connection)
+    : TDialogBaseForm(Parent, QStringLiteral("DBToTagForm")), FManagement(Management), FConnection(Connection)
 {
   setWindowTitle(QStringLiteral("Synchronize Database Data To Files"));
   TopHeaderPanel()->SetTitle(QStringLiteral("Synchronize Database Data To Files"));
@@ -76,16 +76,19 @@ TDBToTagForm::TDBToTagForm(TManagementDataModule &Management, TAdoConnection &Co
   FTree->setObjectName(QStringLiteral("VST"));
   FTree->setHeaderHidden(true);
   layout->addWidget(FTree, 1);
-  FMerge = addOption(layout, this, QStringLiteral("Merge tag contents with Database data"),
-                     QStringLiteral("If selected, the database contents will be merged with the current tag contents. If not "
-                                    "selected, the current tag contents will be overwritten."));
+  FMerge = addOption(
+      layout, this, QStringLiteral("Merge tag contents with Database data"),
+      QStringLiteral("If selected, the database contents will be merged with the current tag contents. If not "
+                     "selected, the current tag contents will be overwritten."));
   FMerge->setObjectName(QStringLiteral("MergeContentsCheckBox"));
-  FID3v1 = addOption(layout, this, QStringLiteral("Store ID3 v1.1 tags"),
-                     QStringLiteral("If selected, ID3 v1.1 tags will be written (if the resuting file type supports it)."));
+  FID3v1 =
+      addOption(layout, this, QStringLiteral("Store ID3 v1.1 tags"),
+                QStringLiteral("If selected, ID3 v1.1 tags will be written (if the resuting file type supports it)."));
   FID3v1->setObjectName(QStringLiteral("SaveID3v1CheckBox"));
-  FTimestamp = addOption(layout, this, QStringLiteral("Synchronize only files with newer database timestamps"),
-                         QStringLiteral("Select this option to only synchronize files which database timestamps are newer "
-                                        "than the timestamp on the file itself."));
+  FTimestamp =
+      addOption(layout, this, QStringLiteral("Synchronize only files with newer database timestamps"),
+                QStringLiteral("Select this option to only synchronize files which database timestamps are newer "
+                               "than the timestamp on the file itself."));
   FTimestamp->setObjectName(QStringLiteral("CheckTimestampCheckBox"));
   auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -95,7 +98,8 @@ TDBToTagForm::TDBToTagForm(TManagementDataModule &Management, TAdoConnection &Co
   if (TL2Global *global = L2Global()) {
     TRegLumora &settings = global->Settings();
     FMerge->setChecked(settings.ReadBoolSetting(settingsKey(), QStringLiteral("DBToTag_Merge"), false));
-    FTimestamp->setChecked(settings.ReadBoolSetting(settingsKey(), QStringLiteral("DBToTag_DifferingTimeStamps"), true));
+    FTimestamp->setChecked(
+        settings.ReadBoolSetting(settingsKey(), QStringLiteral("DBToTag_DifferingTimeStamps"), true));
     FID3v1->setChecked(settings.ReadBoolSetting(settingsKey(), QStringLiteral("DBToTag_ID31"), true));
   }
   connect(FTree, &QTreeWidget::itemExpanded, this, &TDBToTagForm::ExpandNode);
@@ -225,7 +229,8 @@ void TDBToTagForm::writeTagFiles(TToolFileList &Files)
 {
   TNewProgressForm::ShowProgressForm(Files.GetCount(), 2, false, {});
   // The progress window closes on every way out, an exception included.
-  struct TCloser {
+  struct TCloser
+  {
     ~TCloser() { TNewProgressForm::CloseProgressForm(); }
   } closer;
   const bool merge = FMerge->isChecked(), id3v1 = FID3v1->isChecked();
@@ -236,8 +241,8 @@ void TDBToTagForm::writeTagFiles(TToolFileList &Files)
   for (int i = 0; i < count; ++i) {
     const QString file = Files.GetFileName(i);
     if (i == 0 || i == count - 1 || shown.elapsed() >= 50) {
-      TNewProgressForm::UpdateProgressForm(file, i + 1, count,
-                                           Format(TLumoraTranslationEngine::GetInstance().GetMiscString(8), {i + 1, count}));
+      TNewProgressForm::UpdateProgressForm(
+          file, i + 1, count, Format(TLumoraTranslationEngine::GetInstance().GetMiscString(8), {i + 1, count}));
       QCoreApplication::processEvents();
       shown.restart();
     }

@@ -95,17 +95,11 @@ protected:
       const auto *key = static_cast<QKeyEvent *>(Event);
       switch (key->key()) {
       case Qt::Key_Return:
-      case Qt::Key_Enter:
-        FForm->EndEdit(1);
-        return true;
-      case Qt::Key_Escape:
-        FForm->CancelEdit();
-        return true;
+      case Qt::Key_Enter: FForm->EndEdit(1); return true;
+      case Qt::Key_Escape: FForm->CancelEdit(); return true;
       case Qt::Key_Tab:
-      case Qt::Key_Backtab:
-        return true;
-      default:
-        break;
+      case Qt::Key_Backtab: return true;
+      default: break;
       }
     }
     if (Event->type() == QEvent::FocusOut)
@@ -145,10 +139,11 @@ TEditMultipleArtistsForm::TEditMultipleArtistsForm(QWidget *Parent) : QDialog(Pa
   action("AddAction", QStringLiteral("Add"), &TEditMultipleArtistsForm::AddRow);
   action("RemoveAction", QStringLiteral("Remove"), &TEditMultipleArtistsForm::RemoveSelected);
   action("ExtractArtistsAction", QStringLiteral("Extract Artists"), &TEditMultipleArtistsForm::ExtractArtists)
-    ->setToolTip(QStringLiteral("Extract artists"));
+      ->setToolTip(QStringLiteral("Extract artists"));
   tools->addSeparator();
   FCopyAction = action("CopyAction", QStringLiteral("Copy"), &TEditMultipleArtistsForm::CopyCell, QKeySequence::Copy);
-  FPasteAction = action("PasteAction", QStringLiteral("Paste"), &TEditMultipleArtistsForm::PasteCells, QKeySequence::Paste);
+  FPasteAction =
+      action("PasteAction", QStringLiteral("Paste"), &TEditMultipleArtistsForm::PasteCells, QKeySequence::Paste);
   FCutAction = action("CutAction", QStringLiteral("Cut"), &TEditMultipleArtistsForm::CutCell, QKeySequence::Cut);
   tools->addSeparator();
   FUpAction = action("UpAction", QStringLiteral("Move Up"), &TEditMultipleArtistsForm::MoveUp);
@@ -244,7 +239,8 @@ void TEditMultipleArtistsForm::ApplyToArtists(TMultipleArtists &Artists) const
 bool TEditMultipleArtistsForm::IsRowValid(int Row) const
 {
   const QTableWidgetItem *command = FGrid->item(Row, 0), *artist = FGrid->item(Row, 1);
-  return artist && !artist->text().trimmed().isEmpty() && (Row == 0 || (command && !command->text().trimmed().isEmpty()));
+  return artist && !artist->text().trimmed().isEmpty() &&
+         (Row == 0 || (command && !command->text().trimmed().isEmpty()));
 }
 
 void TEditMultipleArtistsForm::AddRow()
@@ -441,7 +437,9 @@ void TEditMultipleArtistsForm::updateState()
   for (int row = 0; row < FGrid->rowCount(); ++row) {
     const bool ok = IsRowValid(row);
     valid = valid && ok;
-    const QBrush background = !ok ? QBrush(kInvalidRowColour) : row % 2 == 0 ? palette().alternateBase() : palette().base();
+    const QBrush background = !ok            ? QBrush(kInvalidRowColour)
+                              : row % 2 == 0 ? palette().alternateBase()
+                                             : palette().base();
     for (int column = 0; column < 2; ++column)
       if (QTableWidgetItem *item = FGrid->item(row, column)) {
         item->setBackground(background);

@@ -29,28 +29,61 @@ struct TCodeItem
 };
 
 const TCodeItem kCodeItems[] = {
-  {"Artist", "%art", true},           {"Album Artist", "%aar", true},       {"Secondary Artist", "%far", true},
-  {"Title", "%tit", true},            {"Subtitle", "%sti", true},           {"Remix", "%rmx", true},
-  {"Comment", "%com", true},          {"Album", "%alb", true},              {"Album Subtitle", "%ast", true},
-  {"Current Track", "%ctr", true},    {"Total Tracks", "%ttr", true},       {"Current CD", "%ccd", true},
-  {"Total CDs", "%tcd", true},        {"Release Year", "%rly", true},       {"Recording Year", "%rcy", true},
-  {"Band/Orchestra", "%bor", false},  {"Conductor", "%con", false},         {"Genre", "%gen", false},
-  {"Mood", "%mod", false},            {"Situation", "%sit", false},         {"Language", "%lan", false},
-  {"Tempo", "%tem", false},           {"BPM", "%bpm", true},                {"Composer", "%cmp", true},
-  {"Lyricist", "%lyr", true},         {"Part Of Series", "%pos", false},    {"Catalog Number", "%cat", false},
-  {"Copyright", "%cop", false},       {"Preference", "%pre", false},        {"Studio", "%stu", false},
-  {"Media", "%med", false},           {"Produced", "%pro", false},          {"Publisher", "%pub", false},
-  {"Grouping", "%gro", false},        {"Encoded By", "%enc", false},        {"Software Settings", "%sse", false},
-  {"File Owner", "%fow", false},      {"Original Artist", "%oar", false},   {"Original Title", "%oti", false},
-  {"Original Year", "%oyr", false},   {"Original Lyricist", "%olr", false}, {"Original Filename", "%ofn", false},
-  {"ISRC", "%isr", false},            {"[Delete]", "%del", true},
+    {"Artist", "%art", true},
+    {"Album Artist", "%aar", true},
+    {"Secondary Artist", "%far", true},
+    {"Title", "%tit", true},
+    {"Subtitle", "%sti", true},
+    {"Remix", "%rmx", true},
+    {"Comment", "%com", true},
+    {"Album", "%alb", true},
+    {"Album Subtitle", "%ast", true},
+    {"Current Track", "%ctr", true},
+    {"Total Tracks", "%ttr", true},
+    {"Current CD", "%ccd", true},
+    {"Total CDs", "%tcd", true},
+    {"Release Year", "%rly", true},
+    {"Recording Year", "%rcy", true},
+    {"Band/Orchestra", "%bor", false},
+    {"Conductor", "%con", false},
+    {"Genre", "%gen", false},
+    {"Mood", "%mod", false},
+    {"Situation", "%sit", false},
+    {"Language", "%lan", false},
+    {"Tempo", "%tem", false},
+    {"BPM", "%bpm", true},
+    {"Composer", "%cmp", true},
+    {"Lyricist", "%lyr", true},
+    {"Part Of Series", "%pos", false},
+    {"Catalog Number", "%cat", false},
+    {"Copyright", "%cop", false},
+    {"Preference", "%pre", false},
+    {"Studio", "%stu", false},
+    {"Media", "%med", false},
+    {"Produced", "%pro", false},
+    {"Publisher", "%pub", false},
+    {"Grouping", "%gro", false},
+    {"Encoded By", "%enc", false},
+    {"Software Settings", "%sse", false},
+    {"File Owner", "%fow", false},
+    {"Original Artist", "%oar", false},
+    {"Original Title", "%oti", false},
+    {"Original Year", "%oyr", false},
+    {"Original Lyricist", "%olr", false},
+    {"Original Filename", "%ofn", false},
+    {"ISRC", "%isr", false},
+    {"[Delete]", "%del", true},
 };
 
 const struct
 {
   const char *Caption, *Text;
-} kSymbols[] = {{"BLANK", " "}, {"BLANK - BLANK", " - "}, {"(", "("}, {")", ")"}, {"[", "["}, {"]", "]"},
-                {"_", "_"},     {".", "."},               {"&", "&"}, {"vs", "vs"}, {"and", "and"}, {"feat", "feat"}};
+} kSymbols[] = {{"BLANK", " "}, {"BLANK - BLANK", " - "},
+                {"(", "("},     {")", ")"},
+                {"[", "["},     {"]", "]"},
+                {"_", "_"},     {".", "."},
+                {"&", "&"},     {"vs", "vs"},
+                {"and", "and"}, {"feat", "feat"}};
 
 enum class THandOver { Text, Artist, TrackCurrent, TrackTotal, Year, BPM };
 
@@ -63,14 +96,14 @@ struct THandOverTarget
 // Where each value goes: every track field with both a code here and a field in the tag editor,
 // and the original file name, which the collection keeps no column for.
 constexpr THandOverTarget kTrackFieldTargets[] = {
-#define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock, Code, Search, SubSearch, Remote, TagCode, TagCode2, \
-                          Placeholder, FillAs, ...)                                                               \
+#define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock, Code, Search, SubSearch, Remote, TagCode, TagCode2,     \
+                          Placeholder, FillAs, ...)                                                                    \
   {Code, TagCode, THandOver::FillAs},
-#define LUMORA_TRACK_FIELD(Id, Caption, Kind, Column, Lock, Code, Search, SubSearch, Remote, TagCode, TagCode2, \
-                           Placeholder, FillAs, ...)                                                           \
+#define LUMORA_TRACK_FIELD(Id, Caption, Kind, Column, Lock, Code, Search, SubSearch, Remote, TagCode, TagCode2,        \
+                           Placeholder, FillAs, ...)                                                                   \
   {Code, TagCode, THandOver::FillAs},
 #include "core/TrackFieldTable.def"
-  {"%ofn", "TOFN", THandOver::Text},
+    {"%ofn", "TOFN", THandOver::Text},
 };
 
 QAction *addInsertItem(QMenu *Menu, const QString &Caption, const QString &Text)
@@ -265,7 +298,8 @@ void TFN2TFrame::Reload(bool SettingsChanged)
   TRegLumora *store = settings();
   FUseFullPath = store && store->GetUseFullPath();
   FVerbose = store && store->GetVerboseMode();
-  FMatcher = std::make_unique<TFilenameToTag>(this, FUseFullPath, L2Global() ? L2Global()->GetFilenameToTagTemplateFolder() : QString());
+  FMatcher = std::make_unique<TFilenameToTag>(this, FUseFullPath,
+                                              L2Global() ? L2Global()->GetFilenameToTagTemplateFolder() : QString());
   FOverwrite->setChecked(store && store->GetOverwriteExistingTagData());
   FAutoSave = store && store->GetAutomaticTemplateSaving();
   FManual->setChecked(store && !store->GetAutomaticFilenameReading());
@@ -343,7 +377,8 @@ void TFN2TFrame::handOver()
 void TFN2TFrame::NextFile()
 {
   const QString text = FCombo->currentText();
-  if (manualMode() && !FGreen->isHidden() && FAutoSave && !text.isEmpty() && FCombo->findText(text, Qt::MatchExactly) < 0) {
+  if (manualMode() && !FGreen->isHidden() && FAutoSave && !text.isEmpty() &&
+      FCombo->findText(text, Qt::MatchExactly) < 0) {
     const QSignalBlocker blocker(FCombo);
     FCombo->addItem(text);
     FCombo->setEditText(text);

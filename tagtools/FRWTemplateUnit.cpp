@@ -36,86 +36,144 @@ struct TPlaceholderInfo
   bool Numeric;
 };
 constexpr std::array<TPlaceholderInfo, 67> kPlaceholders = {{
-  {"FIELD_REMIX", 33, nullptr, false},
-  {"FIELD_BITRATE", 1, nullptr, false},
-  {"FIELD_BAND_ORCHESTRA", 2, nullptr, false},
-  {"FIELD_ENCODING_TYPE", 3, nullptr, false},
-  {"FIELD_FILENAME", 4, nullptr, false},
-  {"FIELD_PATH", 5, nullptr, false},
-  {"FIELD_FREQUENCY", 6, nullptr, false},
-  {"FIELD_SONG_LENGTH", 7, nullptr, false},
-  {"FIELD_ARTIST_MAIN", 8, nullptr, false},
-  {"FIELD_ARTIST_SORT_ORDER", 9, nullptr, false},
-  {"FIELD_TITLE_MAIN", 11, nullptr, false},
-  {"FIELD_TITLE_SORT_ORDER", 12, nullptr, false},
-  {"FIELD_SUBTITLE", 13, nullptr, false},
-  {"FIELD_LYRICIST", 14, nullptr, false},
-  {"FIELD_COMPOSER", 15, nullptr, false},
-  {"FIELD_COMMENT", 16, nullptr, false},
-  {"FIELD_COPYRIGHT", 17, nullptr, false},
-  {"FIELD_PUBLISHER", 18, nullptr, false},
-  {"FIELD_ORIGINAL_TITLE", 19, nullptr, false},
-  {"FIELD_ORIGINAL_ARTIST", 20, nullptr, false},
-  {"FIELD_ORIGINAL_LYRICIST", 21, nullptr, false},
-  {"FIELD_ORIGINAL_RECORDING_YEAR", 22, nullptr, false},
-  {"FIELD_ALBUM_MAIN", 23, nullptr, false},
-  {"FIELD_ALBUM_SORT_ORDER", 24, nullptr, false},
-  {"FIELD_ALBUM_SUBTITLE", 25, nullptr, false},
-  {"FIELD_MEDIA", 26, nullptr, false},
-  {"FIELD_CURRENT_TRACK", 27, nullptr, true},
-  {"FIELD_TOTAL_TRACKS", 28, nullptr, true},
-  {"FIELD_CURRENT_CD", 30, nullptr, true},
-  {"FIELD_TOTAL_CDS", 31, nullptr, true},
-  {"FIELD_LANGUAGE", 34, nullptr, false},
-  {"FIELD_GENRE", 35, nullptr, false},
-  {"FIELD_MOOD", 36, nullptr, false},
-  {"FIELD_PRODUCED_NOTE", 37, nullptr, false},
-  {"FIELD_RECORDING_YEAR", 38, nullptr, false},
-  {"FIELD_RELEASE_YEAR", 39, nullptr, false},
-  {"FIELD_BPM", 40, nullptr, false},
-  {"FIELD_TEMPO", 41, nullptr, false},
-  {"FIELD_SITUATION", 42, nullptr, false},
-  {"FIELD_PREFERENCE", 43, nullptr, false},
-  {"FIELD_ENCODED_BY", 44, nullptr, false},
-  {"FIELD_SOFTWARE_SETTINGS", 45, nullptr, false},
-  {"FIELD_RATING_TEXT", 46, nullptr, false},
-  {"FIELD_PART_OF_SERIES", 48, nullptr, false},
-  {"FIELD_ALBUM_ARTIST", 49, nullptr, false},
-  {"FIELD_ITERATOR", 50, nullptr, true},
-  {"FIELD_RELEASE_TYPE", 52, nullptr, false},
-  {"FIELD_QUALITY_TEXT", 53, nullptr, false},
-  {"FIELD_QUALITY_VALUE", 54, nullptr, false},
-  {"FIELD_RATING_VALUE", 55, nullptr, false},
-  {"FIELD_CONDUCTOR", 56, nullptr, false},
-  {"FIELD_ORIGINAL_FILENAME", 57, nullptr, false},
-  {"FIELD_FILE_OWNER", 58, nullptr, false},
-  {"FIELD_STUDIO", 59, nullptr, false},
-  {"FIELD_CATALOG_NUMBER", 60, nullptr, false},
-  {"FIELD_ISRC", 61, nullptr, false},
-  {"FIELD_ENCODER", 62, nullptr, false},
-  {"FIELD_CHANNELS", 63, nullptr, false},
-  {"FIELD_FORMAT", 64, nullptr, false},
-  {"FIELD_GROUPING", 65, nullptr, false},
-  {"FIELD_FILE_DATE", 66, nullptr, false},
-  {"FIELD_FILE_SIZE", 67, nullptr, false},
-  {"FIELD_OPTIMAL_ALBUM_ARTIST", 68, nullptr, false},
-  {"FIELD_ALB_ART_SO", 69, nullptr, false},
-  {"FIELD_TRACK", 0, "Track", false},
-  {"FIELD_FEATURED_ARTIST", 0, "Featured Artist", false},
-  {"FIELD_RATING_TEXT", 0, "Rating", false},
+    {"FIELD_REMIX", 33, nullptr, false},
+    {"FIELD_BITRATE", 1, nullptr, false},
+    {"FIELD_BAND_ORCHESTRA", 2, nullptr, false},
+    {"FIELD_ENCODING_TYPE", 3, nullptr, false},
+    {"FIELD_FILENAME", 4, nullptr, false},
+    {"FIELD_PATH", 5, nullptr, false},
+    {"FIELD_FREQUENCY", 6, nullptr, false},
+    {"FIELD_SONG_LENGTH", 7, nullptr, false},
+    {"FIELD_ARTIST_MAIN", 8, nullptr, false},
+    {"FIELD_ARTIST_SORT_ORDER", 9, nullptr, false},
+    {"FIELD_TITLE_MAIN", 11, nullptr, false},
+    {"FIELD_TITLE_SORT_ORDER", 12, nullptr, false},
+    {"FIELD_SUBTITLE", 13, nullptr, false},
+    {"FIELD_LYRICIST", 14, nullptr, false},
+    {"FIELD_COMPOSER", 15, nullptr, false},
+    {"FIELD_COMMENT", 16, nullptr, false},
+    {"FIELD_COPYRIGHT", 17, nullptr, false},
+    {"FIELD_PUBLISHER", 18, nullptr, false},
+    {"FIELD_ORIGINAL_TITLE", 19, nullptr, false},
+    {"FIELD_ORIGINAL_ARTIST", 20, nullptr, false},
+    {"FIELD_ORIGINAL_LYRICIST", 21, nullptr, false},
+    {"FIELD_ORIGINAL_RECORDING_YEAR", 22, nullptr, false},
+    {"FIELD_ALBUM_MAIN", 23, nullptr, false},
+    {"FIELD_ALBUM_SORT_ORDER", 24, nullptr, false},
+    {"FIELD_ALBUM_SUBTITLE", 25, nullptr, false},
+    {"FIELD_MEDIA", 26, nullptr, false},
+    {"FIELD_CURRENT_TRACK", 27, nullptr, true},
+    {"FIELD_TOTAL_TRACKS", 28, nullptr, true},
+    {"FIELD_CURRENT_CD", 30, nullptr, true},
+    {"FIELD_TOTAL_CDS", 31, nullptr, true},
+    {"FIELD_LANGUAGE", 34, nullptr, false},
+    {"FIELD_GENRE", 35, nullptr, false},
+    {"FIELD_MOOD", 36, nullptr, false},
+    {"FIELD_PRODUCED_NOTE", 37, nullptr, false},
+    {"FIELD_RECORDING_YEAR", 38, nullptr, false},
+    {"FIELD_RELEASE_YEAR", 39, nullptr, false},
+    {"FIELD_BPM", 40, nullptr, false},
+    {"FIELD_TEMPO", 41, nullptr, false},
+    {"FIELD_SITUATION", 42, nullptr, false},
+    {"FIELD_PREFERENCE", 43, nullptr, false},
+    {"FIELD_ENCODED_BY", 44, nullptr, false},
+    {"FIELD_SOFTWARE_SETTINGS", 45, nullptr, false},
+    {"FIELD_RATING_TEXT", 46, nullptr, false},
+    {"FIELD_PART_OF_SERIES", 48, nullptr, false},
+    {"FIELD_ALBUM_ARTIST", 49, nullptr, false},
+    {"FIELD_ITERATOR", 50, nullptr, true},
+    {"FIELD_RELEASE_TYPE", 52, nullptr, false},
+    {"FIELD_QUALITY_TEXT", 53, nullptr, false},
+    {"FIELD_QUALITY_VALUE", 54, nullptr, false},
+    {"FIELD_RATING_VALUE", 55, nullptr, false},
+    {"FIELD_CONDUCTOR", 56, nullptr, false},
+    {"FIELD_ORIGINAL_FILENAME", 57, nullptr, false},
+    {"FIELD_FILE_OWNER", 58, nullptr, false},
+    {"FIELD_STUDIO", 59, nullptr, false},
+    {"FIELD_CATALOG_NUMBER", 60, nullptr, false},
+    {"FIELD_ISRC", 61, nullptr, false},
+    {"FIELD_ENCODER", 62, nullptr, false},
+    {"FIELD_CHANNELS", 63, nullptr, false},
+    {"FIELD_FORMAT", 64, nullptr, false},
+    {"FIELD_GROUPING", 65, nullptr, false},
+    {"FIELD_FILE_DATE", 66, nullptr, false},
+    {"FIELD_FILE_SIZE", 67, nullptr, false},
+    {"FIELD_OPTIMAL_ALBUM_ARTIST", 68, nullptr, false},
+    {"FIELD_ALB_ART_SO", 69, nullptr, false},
+    {"FIELD_TRACK", 0, "Track", false},
+    {"FIELD_FEATURED_ARTIST", 0, "Featured Artist", false},
+    {"FIELD_RATING_TEXT", 0, "Rating", false},
 }};
 
 // Positions in kPlaceholders of the values SetFieldValues fills.
 enum TPlaceholderSlot {
-  psRemix, psBitrate, psBand, psEncodingType, psFileName, psPath, psFrequency, psSongLength, psArtist,
-  psArtistSort, psTitle, psTitleSort, psSubtitle, psLyricist, psComposer, psComment, psCopyright, psPublisher,
-  psOriginalTitle, psOriginalArtist, psOriginalLyricist, psOriginalYear, psAlbum, psAlbumSort, psAlbumSubtitle,
-  psMedia, psTrack, psTotalTracks, psDisc, psTotalDiscs, psLanguage, psGenre, psMood, psProducedNote,
-  psRecordingYear, psReleaseYear, psBPM, psTempo, psSituation, psPreference, psEncodedBy, psSoftwareSettings,
-  psRatingText, psPartOfSeries, psAlbumArtist, psIterator, psReleaseType, psQualityText, psQualityValue,
-  psRatingValue, psConductor, psOriginalFileName, psFileOwner, psStudio, psCatalogNumber, psISRC, psEncoder,
-  psChannels, psFormat, psGrouping, psFileDate, psFileSize, psOptimalAlbumArtist, psAlbumArtistSort,
-  psTrackPlain, psFeaturedArtist, psRatingSecond,
+  psRemix,
+  psBitrate,
+  psBand,
+  psEncodingType,
+  psFileName,
+  psPath,
+  psFrequency,
+  psSongLength,
+  psArtist,
+  psArtistSort,
+  psTitle,
+  psTitleSort,
+  psSubtitle,
+  psLyricist,
+  psComposer,
+  psComment,
+  psCopyright,
+  psPublisher,
+  psOriginalTitle,
+  psOriginalArtist,
+  psOriginalLyricist,
+  psOriginalYear,
+  psAlbum,
+  psAlbumSort,
+  psAlbumSubtitle,
+  psMedia,
+  psTrack,
+  psTotalTracks,
+  psDisc,
+  psTotalDiscs,
+  psLanguage,
+  psGenre,
+  psMood,
+  psProducedNote,
+  psRecordingYear,
+  psReleaseYear,
+  psBPM,
+  psTempo,
+  psSituation,
+  psPreference,
+  psEncodedBy,
+  psSoftwareSettings,
+  psRatingText,
+  psPartOfSeries,
+  psAlbumArtist,
+  psIterator,
+  psReleaseType,
+  psQualityText,
+  psQualityValue,
+  psRatingValue,
+  psConductor,
+  psOriginalFileName,
+  psFileOwner,
+  psStudio,
+  psCatalogNumber,
+  psISRC,
+  psEncoder,
+  psChannels,
+  psFormat,
+  psGrouping,
+  psFileDate,
+  psFileSize,
+  psOptimalAlbumArtist,
+  psAlbumArtistSort,
+  psTrackPlain,
+  psFeaturedArtist,
+  psRatingSecond,
 };
 static_assert(psRatingSecond == kPlaceholders.size() - 1);
 
@@ -126,8 +184,8 @@ struct TTrackText
   QString (TVXAAudioFile::*Get)() const;
 };
 constexpr TTrackText kTrackTexts[] = {
-#define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock, Code, Search, SubSearch, Remote, TagCode, TagCode2, \
-                          Placeholder, ...)                                                                    \
+#define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock, Code, Search, SubSearch, Remote, TagCode, TagCode2,     \
+                          Placeholder, ...)                                                                            \
   {Placeholder, &TVXAAudioFile::Get##Property},
 #include "core/TrackFieldTable.def"
 };
@@ -151,8 +209,8 @@ QString attribute(const TFRWXmlElement &Element, const char *Name)
   const QString name = QLatin1String(Name);
   if (!Element.Attributes.hasAttribute(name))
     throw EFRWTemplate(QStringLiteral("The element \"%1\" of the template has no attribute \"%2\"")
-                         .arg(Element.Name, name)
-                         .toStdString());
+                           .arg(Element.Name, name)
+                           .toStdString());
   return Element.Attributes.value(name).toString();
 }
 
@@ -162,8 +220,8 @@ qint32 intAttribute(const TFRWXmlElement &Element, const char *Name)
   const qint32 value = attribute(Element, Name).trimmed().toInt(&ok);
   if (!ok)
     throw EFRWTemplate(QStringLiteral("The attribute \"%1\" of the element \"%2\" is not a whole number")
-                         .arg(QLatin1String(Name), Element.Name)
-                         .toStdString());
+                           .arg(QLatin1String(Name), Element.Name)
+                           .toStdString());
   return value;
 }
 
@@ -178,8 +236,8 @@ TFRW_NodeInfo readFields(const TFRWXmlElement &Pattern, bool FileField, const ch
       break;
     TFRW_Field field;
     field.Name = FileField && child.Attributes.hasAttribute(QStringLiteral("description"))
-                   ? child.Attributes.value(QStringLiteral("description")).toString()
-                   : attribute(child, "name");
+                     ? child.Attributes.value(QStringLiteral("description")).toString()
+                     : attribute(child, "name");
     field.Prefix = attribute(child, "prefix");
     field.Suffix = attribute(child, "suffix");
     field.EmptyText = attribute(child, "emptytext");
@@ -226,8 +284,8 @@ QString fieldLine(const TFRW_Field &Field)
   const auto enc = [](const QString &Text) { return TVXAClassHelper::XMLEncode(Text); };
   return QStringLiteral("<field name=\"%1\" prefix=\"%2\" suffix=\"%3\" emptytext=\"%4\" limitlength=\"%5\" "
                         "paddinglength=\"%6\"/>")
-    .arg(enc(Field.Name), enc(Field.Prefix), enc(Field.Suffix), enc(Field.EmptyText),
-         enc(QString::number(Field.LimitLength)), enc(QString::number(Field.PaddingLength)));
+      .arg(enc(Field.Name), enc(Field.Prefix), enc(Field.Suffix), enc(Field.EmptyText),
+           enc(QString::number(Field.LimitLength)), enc(QString::number(Field.PaddingLength)));
 }
 
 QString renameTemplateFolder()
@@ -285,8 +343,9 @@ TFRWXmlElement TFRWXmlElement::ReadFile(const QString &FileName)
     }
   }
   if (reader.hasError() || !haveRoot)
-    throw EFRWTemplate(
-      QStringLiteral("The file %1 is not a well-formed XML file: %2").arg(FileName, reader.errorString()).toStdString());
+    throw EFRWTemplate(QStringLiteral("The file %1 is not a well-formed XML file: %2")
+                           .arg(FileName, reader.errorString())
+                           .toStdString());
   return root;
 }
 
@@ -409,14 +468,18 @@ QByteArray TFRW_TemplateHandling::FileBytes(int SkipLevel) const
   };
   const bool latin1 = fitsLatin1(name) && fitsLatin1(destination);
   QStringList lines;
-  lines << QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?>").arg(latin1 ? QStringLiteral("ISO-8859-1") : QStringLiteral("UTF-8"))
-        << QStringLiteral("<template id=\"%1\" name=\"%2\" version=\"%3\">").arg(QLatin1String(kTemplateId), name, QStringLiteral("2.5"))
+  lines << QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?>")
+               .arg(latin1 ? QStringLiteral("ISO-8859-1") : QStringLiteral("UTF-8"))
+        << QStringLiteral("<template id=\"%1\" name=\"%2\" version=\"%3\">")
+               .arg(QLatin1String(kTemplateId), name, QStringLiteral("2.5"))
         << QStringLiteral("<filefields>");
   for (const TFRW_Field &field : Template.FileFields)
     lines << fieldLine(field);
   lines << QStringLiteral("</filefields>");
   lines << dirFieldLines(SkipLevel);
-  const QString mode = Template.RenameMode == 1 ? QStringLiteral("2") : Template.RenameMode == 2 ? QStringLiteral("1") : QStringLiteral("0");
+  const QString mode = Template.RenameMode == 1   ? QStringLiteral("2")
+                       : Template.RenameMode == 2 ? QStringLiteral("1")
+                                                  : QStringLiteral("0");
   lines << QStringLiteral("<options>")
         << QStringLiteral("<option name=\"%1\" value=\"%2\"/>").arg(QStringLiteral("destination_dir"), destination)
         << QStringLiteral("<option name=\"%1\" value=\"%2\"/>").arg(QStringLiteral("rename_mode"), mode)

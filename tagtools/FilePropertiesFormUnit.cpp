@@ -28,22 +28,22 @@ namespace {
 
 // The overview's value labels: caption and object name, in the order shown.
 constexpr std::array<std::pair<const char *, const char *>, 16> kOverviewLabels{{
-  {"Song length:", "SongLengthLabel"},
-  {"Bitrate:", "BitrateLabel"},
-  {"Frequency:", "FRequencyLabel"},
-  {"File size:", "FilesizeLabel"},
-  {"VBR:", "VBRLabel"},
-  {"Format:", "FormatLabel"},
-  {"Track gain:", "TrackGainLabel"},
-  {"Album gain:", "AlbumGaniLabel"},
-  {"Created:", "CreatedLabel"},
-  {"Modified:", "ModifiedLabel"},
-  {"Accessed:", "AccessedLabel"},
-  {"Available:", "AvailableLabel"},
-  {"Exists in database:", "ExistsInDBLabel"},
-  {"Play counter:", "PlaycounterLabel"},
-  {"Last played:", "LastPlayedLabel"},
-  {"Tags:", "TagsImage"},
+    {"Song length:", "SongLengthLabel"},
+    {"Bitrate:", "BitrateLabel"},
+    {"Frequency:", "FRequencyLabel"},
+    {"File size:", "FilesizeLabel"},
+    {"VBR:", "VBRLabel"},
+    {"Format:", "FormatLabel"},
+    {"Track gain:", "TrackGainLabel"},
+    {"Album gain:", "AlbumGaniLabel"},
+    {"Created:", "CreatedLabel"},
+    {"Modified:", "ModifiedLabel"},
+    {"Accessed:", "AccessedLabel"},
+    {"Available:", "AvailableLabel"},
+    {"Exists in database:", "ExistsInDBLabel"},
+    {"Play counter:", "PlaycounterLabel"},
+    {"Last played:", "LastPlayedLabel"},
+    {"Tags:", "TagsImage"},
 }};
 
 // The tags image: one 16-pixel place per tag in the order of the tag presence, each with a short
@@ -61,8 +61,8 @@ QString timeText(const QDateTime &Time)
 
 QPixmap tagsImage(const TTagPresence &Tags)
 {
-  const std::array<bool, 8> present{Tags.ID3v2, Tags.ID3v1, Tags.VorbisComment, Tags.APEv2,
-                                    Tags.Lyrics3, Tags.WMA, Tags.M4A, Tags.RIFFInfo};
+  const std::array<bool, 8> present{Tags.ID3v2,   Tags.ID3v1, Tags.VorbisComment, Tags.APEv2,
+                                    Tags.Lyrics3, Tags.WMA,   Tags.M4A,           Tags.RIFFInfo};
   QPixmap image(128, 16);
   image.fill(Qt::transparent);
   QPainter painter(&image);
@@ -86,7 +86,7 @@ QPixmap tagsImage(const TTagPresence &Tags)
 // ---- Lists with a message
 
 TFilePropertiesList::TFilePropertiesList(const QString &Caption, const QString &Text, QWidget *Parent)
-  : QTreeWidget(Parent), FCaption(Caption), FText(Text)
+    : QTreeWidget(Parent), FCaption(Caption), FText(Text)
 {
   setRootIsDecorated(false);
   setSelectionMode(QAbstractItemView::SingleSelection);
@@ -98,7 +98,8 @@ void TFilePropertiesList::paintEvent(QPaintEvent *Event)
   if (topLevelItemCount() > 0)
     return;
   QPainter painter(viewport());
-  painter.drawImage(0, 0, TVXAClassHelperGui::MakeTreeMessageImage(viewport()->size(), font(), FCaption, FText, QString(), 20));
+  painter.drawImage(
+      0, 0, TVXAClassHelperGui::MakeTreeMessageImage(viewport()->size(), font(), FCaption, FText, QString(), 20));
 }
 
 TFilePropertiesFrame::TFilePropertiesFrame(QWidget *Parent) : QWidget(Parent)
@@ -141,7 +142,7 @@ bool TFilePropertiesFrame::LoadFile(const QString &FileName, TLumoraDataModule *
 // ---- The dialog
 
 TFilePropertiesForm::TFilePropertiesForm(const QString &FileName, TLumoraDataModule *Collection, QWidget *Parent)
-  : TDialogBaseForm(Parent, QStringLiteral("FilePropertiesForm")), FCollection(Collection)
+    : TDialogBaseForm(Parent, QStringLiteral("FilePropertiesForm")), FCollection(Collection)
 {
   setWindowTitle(QStringLiteral("Properties"));
   TopHeaderPanel()->SetTitle(QStringLiteral("Properties"));
@@ -276,7 +277,8 @@ void TFilePropertiesForm::LoadFile(const QString &FileName)
     QString last = FCollection->GetLastPlayedText(id);
     if (last.isEmpty())
       last = QStringLiteral("N/A");
-    SetValue("PlaycounterLabel", count < 1 ? QStringLiteral("Track never played") : Format(QStringLiteral("Played %d times"), {count}));
+    SetValue("PlaycounterLabel",
+             count < 1 ? QStringLiteral("Track never played") : Format(QStringLiteral("Played %d times"), {count}));
     SetValue("LastPlayedLabel", count < 1 ? QStringLiteral("Track never played") : last);
   } else {
     SetValue("PlaycounterLabel", QStringLiteral("File not in the Database"));

@@ -50,7 +50,8 @@ class TFilePropertiesForm : public TDialogBaseForm
   Q_OBJECT
 public:
   // Without a collection the file counts as not in the library.
-  explicit TFilePropertiesForm(const QString &FileName, TLumoraDataModule *Collection = nullptr, QWidget *Parent = nullptr);
+  explicit TFilePropertiesForm(const QString &FileName, TLumoraDataModule *Collection = nullptr,
+                               QWidget *Parent = nullptr);
   static void Execute(const QString &FileName, TLumoraDataModule *Collection = nullptr);
 
   void LoadFile(const QString &FileName);

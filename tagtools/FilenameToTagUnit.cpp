@@ -25,7 +25,7 @@ QString signatureOf(const QString &Template)
 using namespace FilenameToTagUnit_cpp;
 
 TFilenameToTag::TFilenameToTag(QWidget *Owner, bool UseFullPath, const QString &SettingsFolder)
-  : TFilenameToTagSubClass(UseFullPath, SettingsFolder), FOwner(Owner)
+    : TFilenameToTagSubClass(UseFullPath, SettingsFolder), FOwner(Owner)
 {
   SetMatchMode(1);
 }
@@ -66,7 +66,8 @@ QString TFilenameToTag::FindTemplate(bool ShowDialog)
       signatures << signature;
       distinct << candidate;
     }
-    if (std::any_of(signatures.cbegin(), signatures.cend(), [](const QString &S) { return S.contains(QLatin1String("%ctr")); }))
+    if (std::any_of(signatures.cbegin(), signatures.cend(),
+                    [](const QString &S) { return S.contains(QLatin1String("%ctr")); }))
       distinct.removeIf([](const TCandidate &C) { return !C.Template.contains(QLatin1String("%ctr")); });
     candidates = distinct;
   }

@@ -55,7 +55,8 @@ TLyrics3LyricsQuery &lyricsQuery()
 
 bool readSetting(const char *Name, bool Default)
 {
-  return L2Global() ? L2Global()->Settings().ReadBoolSetting(kSettingsKey, QString::fromLatin1(Name), Default) : Default;
+  return L2Global() ? L2Global()->Settings().ReadBoolSetting(kSettingsKey, QString::fromLatin1(Name), Default)
+                    : Default;
 }
 
 void writeSetting(const char *Name, bool Value)
@@ -98,8 +99,8 @@ struct TOwnTagBytes
       return;
     const QByteArray head = file.read(10);
     if (head.size() == 10 && head.startsWith("ID3")) {
-      const qint64 size = (qint64(head[6] & 0x7f) << 21) | (qint64(head[7] & 0x7f) << 14) | (qint64(head[8] & 0x7f) << 7) |
-                          qint64(head[9] & 0x7f);
+      const qint64 size = (qint64(head[6] & 0x7f) << 21) | (qint64(head[7] & 0x7f) << 14) |
+                          (qint64(head[8] & 0x7f) << 7) | qint64(head[9] & 0x7f);
       const qint64 total = 10 + size + ((head[5] & 0x10) ? 10 : 0);
       file.seek(0);
       ID3v2 = save(file.read(total), QStringLiteral(".ID32"));
@@ -220,7 +221,8 @@ QString RemoveTimeStampAtCaret(const QString &Line, int Column)
 
 QString LinkedImageStamp(const QString &MaskText)
 {
-  return MaskText.isEmpty() || MaskText == QLatin1String("00:00") ? QString() : QLatin1Char('[') + MaskText + QLatin1Char(']');
+  return MaskText.isEmpty() || MaskText == QLatin1String("00:00") ? QString()
+                                                                  : QLatin1Char('[') + MaskText + QLatin1Char(']');
 }
 
 QString RelativePicturePath(const QString &BaseFile, const QString &Picture)
@@ -265,7 +267,7 @@ bool TLyrics3LockedEdit::Changed() const { return FEdit->text() != FLoaded; }
 // ============================================================================ linked picture
 
 TLinkedImageToolBaseForm::TLinkedImageToolBaseForm(const QString &BaseFile, QWidget *Parent)
-  : TDialogBaseForm(Parent, QStringLiteral("LinkedImageToolBaseForm")), FBaseFile(BaseFile)
+    : TDialogBaseForm(Parent, QStringLiteral("LinkedImageToolBaseForm")), FBaseFile(BaseFile)
 {
   setWindowTitle(QStringLiteral("Linked Picture"));
   TopHeaderPanel()->SetTitle(QStringLiteral("Linked Picture"));
@@ -315,9 +317,9 @@ TLinkedImageToolBaseForm::TLinkedImageToolBaseForm(const QString &BaseFile, QWid
   connect(editPicture, &QLineEdit::textChanged, this, &TLinkedImageToolBaseForm::ChangeHandler);
   connect(RelativePathCheckBox, &QCheckBox::toggled, this, &TLinkedImageToolBaseForm::SetRelative);
   connect(browse, &QToolButton::clicked, this, [this] {
-    const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Add Lyrics3v2 attached picture"),
-                                                      QFileInfo(FBaseFile).absolutePath(),
-                                                      QStringLiteral("Pictures (*.jpg *.jpeg *.png *.gif *.bmp);;All files (*)"));
+    const QString file = QFileDialog::getOpenFileName(
+        this, QStringLiteral("Add Lyrics3v2 attached picture"), QFileInfo(FBaseFile).absolutePath(),
+        QStringLiteral("Pictures (*.jpg *.jpeg *.png *.gif *.bmp);;All files (*)"));
     if (!file.isEmpty())
       TakePicture(file);
   });
@@ -346,7 +348,7 @@ void TLinkedImageToolBaseForm::TakePicture(const QString &FileName)
 // ============================================================================ the editor
 
 TLyrics3ToolBaseForm::TLyrics3ToolBaseForm(TAdoConnection *Command, QWidget *Parent)
-  : TDialogBaseForm(Parent, QStringLiteral("Lyrics3ToolBaseForm")), FCommand(Command)
+    : TDialogBaseForm(Parent, QStringLiteral("Lyrics3ToolBaseForm")), FCommand(Command)
 {
   setWindowTitle(QStringLiteral("Lyrics3 v2.0 Tag Editor"));
   TopHeaderPanel()->SetTitle(QStringLiteral("Lyrics3 v2.0 Tag Editor"));
@@ -366,14 +368,17 @@ TLyrics3ToolBaseForm::TLyrics3ToolBaseForm(TAdoConnection *Command, QWidget *Par
   action(actAddTS, "actAddTS", QStringLiteral("Add Timestamp"), QStringLiteral("Add a timestamp to the current line"),
          [this] { AddTimeStamp(); });
   actAddTS->setShortcut(QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Plus)));
-  action(actReplaceTS, "actReplaceTS", QStringLiteral("Replace Timestamp"), QStringLiteral("Replace the selected timestamp"),
-         [this] { ReplaceTimeStamp(); });
-  action(actDeleteTS, "actDeleteTS", QStringLiteral("Remove Timestamp"), QStringLiteral("Delete the selected timestamp"),
-         [this] { RemoveTimeStamp(); });
-  action(DownloadLyricsAction, "DownloadLyricsAction", QStringLiteral("Download Lyrics"), {}, [this] { DownloadLyrics(); });
+  action(actReplaceTS, "actReplaceTS", QStringLiteral("Replace Timestamp"),
+         QStringLiteral("Replace the selected timestamp"), [this] { ReplaceTimeStamp(); });
+  action(actDeleteTS, "actDeleteTS", QStringLiteral("Remove Timestamp"),
+         QStringLiteral("Delete the selected timestamp"), [this] { RemoveTimeStamp(); });
+  action(DownloadLyricsAction, "DownloadLyricsAction", QStringLiteral("Download Lyrics"), {},
+         [this] { DownloadLyrics(); });
   DownloadLyricsAction->setEnabled(lyricsQuery().Ask && lyricsQuery().Available && lyricsQuery().Available());
-  action(actAddPicture, "actAddPicture", QStringLiteral("Add"), QStringLiteral("Add a linked picture"), [this] { AddPicture(); });
-  action(actEditPicture, "actEditPicture", QStringLiteral("Edit"), QStringLiteral("Edit the linked picture"), [this] { EditPicture(); });
+  action(actAddPicture, "actAddPicture", QStringLiteral("Add"), QStringLiteral("Add a linked picture"),
+         [this] { AddPicture(); });
+  action(actEditPicture, "actEditPicture", QStringLiteral("Edit"), QStringLiteral("Edit the linked picture"),
+         [this] { EditPicture(); });
   action(actDeletePicture, "actDeletePicture", QStringLiteral("Remove"), QStringLiteral("Remove the linked pictures"),
          [this] { DeletePictures(); });
   action(actUp, "actUp", QStringLiteral("Up"), QStringLiteral("Move up"), [this] { MovePicture(-1); });
@@ -393,7 +398,8 @@ TLyrics3ToolBaseForm::TLyrics3ToolBaseForm(TAdoConnection *Command, QWidget *Par
   });
   action(actUseCapitalizer, "actUseCapitalizer", QStringLiteral("Use Auto Correction"), {},
          [this] { writeSetting("Use Capitalizer", actUseCapitalizer->isChecked()); });
-  action(actAutoPlay, "actAutoPlay", QStringLiteral("Auto Play"), {}, [this] { writeSetting("Auto Play", actAutoPlay->isChecked()); });
+  action(actAutoPlay, "actAutoPlay", QStringLiteral("Auto Play"), {},
+         [this] { writeSetting("Auto Play", actAutoPlay->isChecked()); });
   action(actAutoCopy, "actAutoCopy", QStringLiteral("Auto Copy ID3 Tag Data"), {},
          [this] { writeSetting("Auto Copy ID3", actAutoCopy->isChecked()); });
   for (QAction *toggle : {actUseCapitalizer, actAutoPlay, actAutoCopy})
@@ -500,7 +506,7 @@ void TLyrics3ToolBaseForm::DownloadLyrics()
     return;
   const int id = FIndex >= 0 && FIndex < FFiles.GetCount() ? FFiles.GetItem(FIndex).DatabaseID : -1;
   const QString lyrics =
-    lyricsQuery().Ask(ArtistVXAEdit->Value(), TitleVXAEdit->Value(), AlbumVXAEdit->Value(), FCurrentFile, id, this);
+      lyricsQuery().Ask(ArtistVXAEdit->Value(), TitleVXAEdit->Value(), AlbumVXAEdit->Value(), FCurrentFile, id, this);
   if (!lyrics.isEmpty())
     LyricsMemo->setPlainText(lyrics);
 }
@@ -531,7 +537,10 @@ bool TLyrics3ToolBaseForm::PrepareFiles()
   return true;
 }
 
-bool TLyrics3ToolBaseForm::HasChanges() const { return std::find(FChanged.begin(), FChanged.end(), true) != FChanged.end(); }
+bool TLyrics3ToolBaseForm::HasChanges() const
+{
+  return std::find(FChanged.begin(), FChanged.end(), true) != FChanged.end();
+}
 
 void TLyrics3ToolBaseForm::updateHeader()
 {
@@ -573,7 +582,8 @@ void TLyrics3ToolBaseForm::loadFile()
   TitleVXAEdit->LoadValue(file.GetTitle());
   AuthorVXAEdit->LoadValue(file.GetLyricist());
   ImagesListView->clear();
-  for (const QString &line : file.GetLyrics3ImageText().split(QRegularExpression(QStringLiteral("\r\n|\n")), Qt::SkipEmptyParts)) {
+  for (const QString &line :
+       file.GetLyrics3ImageText().split(QRegularExpression(QStringLiteral("\r\n|\n")), Qt::SkipEmptyParts)) {
     const QStringList parts = line.split(QStringLiteral("||"));
     addImageRow(parts.value(0), parts.value(1), parts.value(2));
   }
@@ -607,7 +617,8 @@ void TLyrics3ToolBaseForm::storeEditors(TVXAAudioFile &File)
   QString images;
   for (int i = 0; i < ImagesListView->topLevelItemCount(); ++i) {
     const QTreeWidgetItem *row = ImagesListView->topLevelItem(i);
-    images += row->text(0) + QStringLiteral("||") + row->text(1) + QStringLiteral("||") + row->text(2) + QStringLiteral("\r\n");
+    images += row->text(0) + QStringLiteral("||") + row->text(1) + QStringLiteral("||") + row->text(2) +
+              QStringLiteral("\r\n");
   }
   File.SetLyrics3ImageText(images.trimmed());
   File.GetID3v2Iterator()->RebuildFrameLists();
@@ -747,7 +758,8 @@ void TLyrics3ToolBaseForm::AddPicture()
   if (!runImageDialog(dialog))
     return;
   FChanged[size_t(FIndex)] = true;
-  addImageRow(dialog.editPicture->text(), dialog.ComboDescription->text(), LinkedImageStamp(dialog.maskeditTimeStamp->displayText()));
+  addImageRow(dialog.editPicture->text(), dialog.ComboDescription->text(),
+              LinkedImageStamp(dialog.maskeditTimeStamp->displayText()));
   writeSetting("Use Relative Paths", dialog.RelativePathCheckBox->isChecked());
 }
 
@@ -831,8 +843,8 @@ bool TLyrics3ToolBaseForm::CloseQuery()
     saveToBackup();
   if (!HasChanges())
     return true;
-  const int answer =
-    MessageDlg(miscString(263, "Write the changed Lyrics3 tags into the files?"), mtConfirmation, mbYes | mbNo | mbCancel, mrYes);
+  const int answer = MessageDlg(miscString(263, "Write the changed Lyrics3 tags into the files?"), mtConfirmation,
+                                mbYes | mbNo | mbCancel, mrYes);
   if (answer == mrCancel)
     return false;
   FClosing = true;
@@ -841,7 +853,8 @@ bool TLyrics3ToolBaseForm::CloseQuery()
   else
     deleteOwnBackups();
   if (!FFailed.isEmpty())
-    MessageDlg(QStringLiteral("The Lyrics3 tags of these files could not be written:\r\n") + FFailed.join(QStringLiteral("\r\n")),
+    MessageDlg(QStringLiteral("The Lyrics3 tags of these files could not be written:\r\n") +
+                   FFailed.join(QStringLiteral("\r\n")),
                mtWarning, mbOK);
   return true;
 }
@@ -869,11 +882,13 @@ void TLyrics3ToolBaseForm::writeFiles()
             written.LoadFromFile(name);
             const QFileInfo info(name);
             TLumoraDataModule::SetTrackFileState(*FCommand, id, TVXAClassHelper::GetFileSize(name),
-                                                 TVXAClassHelper::DateTimeToFileDate(info.lastModified()), int(written.GetTagFlags()));
+                                                 TVXAClassHelper::DateTimeToFileDate(info.lastModified()),
+                                                 int(written.GetTagFlags()));
           }
         }
       } catch (const std::exception &error) {
-        LogMessage(QStringLiteral("Lyrics3 tag not written: %1: %2").arg(name, QString::fromUtf8(error.what())), llError);
+        LogMessage(QStringLiteral("Lyrics3 tag not written: %1: %2").arg(name, QString::fromUtf8(error.what())),
+                   llError);
         FFailed << name;
       }
     }

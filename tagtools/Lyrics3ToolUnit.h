@@ -23,7 +23,8 @@ class TVXAAudioFile;
 
 // The stamp around the caret (Column, 0-based) of Line: Open and Close are the 1-based positions
 // of its "[" and "]", Stamp the five characters after the "[".
-bool FindTimeStampAtCaret(const QString &Line, int Column, int *Open = nullptr, int *Close = nullptr, QString *Stamp = nullptr);
+bool FindTimeStampAtCaret(const QString &Line, int Column, int *Open = nullptr, int *Close = nullptr,
+                          QString *Stamp = nullptr);
 bool LineHasBrackets(const QString &Line);
 // Stamp behind the stamps that already lead the line.
 QString InsertTimeStamp(const QString &Line, const QString &Stamp);
@@ -58,7 +59,7 @@ struct TLyrics3LyricsQuery
   std::function<bool()> Available;
   std::function<QString(const QString &Artist, const QString &Title, const QString &Album, const QString &FileName,
                         int DetailID, QWidget *Parent)>
-    Ask;
+      Ask;
 };
 void InstallLyrics3LyricsQuery(const TLyrics3LyricsQuery &Query);
 
@@ -149,8 +150,9 @@ public:
   QTreeWidget *ImagesListView;
   QPushButton *BackButton, *NextButton, *ExitButton;
   QTabWidget *Pages;
-  QAction *actAddTS, *actReplaceTS, *actDeleteTS, *DownloadLyricsAction, *actAddPicture, *actEditPicture, *actDeletePicture,
-    *actUp, *actDown, *actUndo, *actPlay, *actPause, *actStop, *actUseCapitalizer, *actAutoPlay, *actAutoCopy;
+  QAction *actAddTS, *actReplaceTS, *actDeleteTS, *DownloadLyricsAction, *actAddPicture, *actEditPicture,
+      *actDeletePicture, *actUp, *actDown, *actUndo, *actPlay, *actPause, *actStop, *actUseCapitalizer, *actAutoPlay,
+      *actAutoCopy;
   // The linked-picture dialog's work, for tests: runs on the dialog before it is shown modally.
   std::function<bool(TLinkedImageToolBaseForm &)> RunImageDialog;
 

@@ -71,7 +71,10 @@ TMPEGAnalyzeServices &analyzerServices()
   return installed;
 }
 
-TManagementDataModule *analyzerManagement() { return analyzerServices().Management ? analyzerServices().Management() : nullptr; }
+TManagementDataModule *analyzerManagement()
+{
+  return analyzerServices().Management ? analyzerServices().Management() : nullptr;
+}
 
 // Files cannot move while the adding job lists them: "ActionDM" text 4 says so.
 bool analyzerRefusesMove()
@@ -93,7 +96,6 @@ bool APEv2BackupCopy(const QString &FileName)
 } // namespace
 
 // ============================================================================ bridge
-
 
 bool TMPEGAReportBridge::PlayFileFromOffset(const QString &FileName, double Seconds)
 {
@@ -173,8 +175,8 @@ void TMPEGAnalyzeForm::BuildControls()
   FTree->setRootIsDecorated(false);
   FTree->setSelectionMode(QAbstractItemView::ExtendedSelection);
   FTree->setHeaderLabels({QString(), QStringLiteral("File"), QStringLiteral("Sync Errors"), QStringLiteral("Bad VBR"),
-                          QStringLiteral("Leading Data"), QStringLiteral("Incomplete"),
-                          QStringLiteral("Bad Picture"), QStringLiteral("Damaged APEv2"), QStringLiteral("Audio Size")});
+                          QStringLiteral("Leading Data"), QStringLiteral("Incomplete"), QStringLiteral("Bad Picture"),
+                          QStringLiteral("Damaged APEv2"), QStringLiteral("Audio Size")});
   FTree->header()->setSectionsClickable(true);
   connect(FTree->header(), &QHeaderView::sectionClicked, this, &TMPEGAnalyzeForm::SortByColumn);
   connect(FTree, &QTreeWidget::currentItemChanged, this, [this] { FocusChanged(); });
@@ -234,13 +236,17 @@ void TMPEGAnalyzeForm::BuildControls()
     addAction(action);
     return action;
   };
-  actRemoveStartBytes = makeAction("actRemoveStartBytes", "Remove Leading Bytes", [this] { RemoveLeadingBytes(SelectedRows()); });
+  actRemoveStartBytes =
+      makeAction("actRemoveStartBytes", "Remove Leading Bytes", [this] { RemoveLeadingBytes(SelectedRows()); });
   actVBRFix = makeAction("actVBRFix", "Correct VBR Header", [this] { FixVBRHeaders(SelectedRows()); });
-  actRemoveAPICTags = makeAction("actRemoveAPICTags", "Remove Attached Pictures", [this] { RemoveAttachedPictures(FocusedRow()); });
-  TaskDeleteAPETagAction = makeAction("TaskDeleteAPETagAction", "Remove APEv2 Tag", [this] { RemoveAPEv2Tag(FocusedRow()); });
-  actApplyQualityToFile =
-    makeAction("actApplyQualityToFile", "Apply Quality Result to Tags", [this] { ApplyQualityToFiles(SelectedRows()); });
-  actApplyToTags = makeAction("actApplyToTags", "Apply Quality Result to Tags (All Files)", [this] { ApplyQualityToAllFiles(); });
+  actRemoveAPICTags =
+      makeAction("actRemoveAPICTags", "Remove Attached Pictures", [this] { RemoveAttachedPictures(FocusedRow()); });
+  TaskDeleteAPETagAction =
+      makeAction("TaskDeleteAPETagAction", "Remove APEv2 Tag", [this] { RemoveAPEv2Tag(FocusedRow()); });
+  actApplyQualityToFile = makeAction("actApplyQualityToFile", "Apply Quality Result to Tags",
+                                     [this] { ApplyQualityToFiles(SelectedRows()); });
+  actApplyToTags =
+      makeAction("actApplyToTags", "Apply Quality Result to Tags (All Files)", [this] { ApplyQualityToAllFiles(); });
   repairs->addStretch();
   line = buttons;
   actSave = makeAction("actSave", "Save Report...", [this] {
@@ -307,7 +313,8 @@ void TMPEGAnalyzeForm::BuildControls()
   buttons->addWidget(close);
   layout->addLayout(repairs);
   layout->addLayout(buttons);
-  for (QAction *a : {actRemoveStartBytes, actVBRFix, actRemoveAPICTags, TaskDeleteAPETagAction, actSave, TaskDeleteFileAction})
+  for (QAction *a :
+       {actRemoveStartBytes, actVBRFix, actRemoveAPICTags, TaskDeleteAPETagAction, actSave, TaskDeleteFileAction})
     a->setEnabled(false);
   const TMPEGAnalyzeServices &services = Services();
   PlayAction->setEnabled(bool(services.Play));
@@ -447,7 +454,10 @@ QList<int> TMPEGAnalyzeForm::SelectedRows() const
   return rows;
 }
 
-int TMPEGAnalyzeForm::FocusedRow() const { return FTree->currentItem() ? FTree->indexOfTopLevelItem(FTree->currentItem()) : -1; }
+int TMPEGAnalyzeForm::FocusedRow() const
+{
+  return FTree->currentItem() ? FTree->indexOfTopLevelItem(FTree->currentItem()) : -1;
+}
 
 void TMPEGAnalyzeForm::FocusRow(int Row)
 {
@@ -485,9 +495,9 @@ void TMPEGAnalyzeForm::FocusChanged()
   FHintPanel->setVisible(n.DamagedAPEv2 || n.BadLeadingData || actVBRFix->isEnabled() || n.BadPicture);
 
   const TBitrateItem distribution =
-    n.BitrateDistributionIndex >= 0 && n.BitrateDistributionIndex < FDistributions.size()
-      ? FDistributions[n.BitrateDistributionIndex]
-      : TBitrateItem();
+      n.BitrateDistributionIndex >= 0 && n.BitrateDistributionIndex < FDistributions.size()
+          ? FDistributions[n.BitrateDistributionIndex]
+          : TBitrateItem();
   FChart->SetDistribution(distribution, Format(MPEGA(9), {n.CalculatedBitrate}));
 
   QString error;
@@ -530,8 +540,9 @@ void TMPEGAnalyzeForm::FixVBRHeaders(const QList<int> &Rows)
     if (readOnly)
       LumoraFileOps::SetAttribute(file, LumoraFileOps::TFileAttribute::ReadOnly, false);
     QString error;
-    const bool ok = FNodes[size_t(row)].BrokenXing ? TVBRFix::ReplaceBrokenHeader(file, FCreateBackup->isChecked(), &error)
-                                                   : TVBRFix::WriteNewHeader(file, FCreateBackup->isChecked(), &error);
+    const bool ok = FNodes[size_t(row)].BrokenXing
+                        ? TVBRFix::ReplaceBrokenHeader(file, FCreateBackup->isChecked(), &error)
+                        : TVBRFix::WriteNewHeader(file, FCreateBackup->isChecked(), &error);
     if (readOnly)
       LumoraFileOps::SetAttribute(file, LumoraFileOps::TFileAttribute::ReadOnly, true);
     if (!ok) {
@@ -567,7 +578,7 @@ bool TMPEGAnalyzeForm::SaveReport(int Row, const QString &FileName)
 {
   QString error;
   const QString produced =
-    TMPEGReportProducer(AnalyzerTemplateFolder()).Produce(FNodes[size_t(Row)].AnalysisXML, FileName, &error);
+      TMPEGReportProducer(AnalyzerTemplateFolder()).Produce(FNodes[size_t(Row)].AnalysisXML, FileName, &error);
   if (!error.isEmpty())
     LogMessage(QStringLiteral("MP3 report: ") + error);
   if (produced.isEmpty())
@@ -590,7 +601,8 @@ bool TMPEGAnalyzeForm::SaveBadFilesToTextFile(const QString &FileName)
   for (const TMPEGNode &n : FNodes)
     if (n.Quality == 4)
       bad << n.FileName;
-  return LumoraFileOps::ReplaceFileContents(FileName, bad.isEmpty() ? QByteArray() : (bad.join("\r\n") + "\r\n").toUtf8());
+  return LumoraFileOps::ReplaceFileContents(FileName,
+                                            bad.isEmpty() ? QByteArray() : (bad.join("\r\n") + "\r\n").toUtf8());
 }
 
 void TMPEGAnalyzeForm::DeleteFiles(const QList<int> &Rows)
@@ -632,8 +644,10 @@ bool TMPEGAnalyzeForm::RemoveAttachedPictures(int Row)
     LogMessage(e.Message());
   }
   if (!done) {
-    MessageDlg(QStringLiteral("The attached pictures of %1 could not be removed: the file cannot be read or written now.").arg(file),
-               mtError, mbOK);
+    MessageDlg(
+        QStringLiteral("The attached pictures of %1 could not be removed: the file cannot be read or written now.")
+            .arg(file),
+        mtError, mbOK);
     return false;
   }
   FTagsChanged = true;
@@ -648,7 +662,8 @@ bool TMPEGAnalyzeForm::RemoveAPEv2Tag(int Row)
     return false;
   const QString file = FNodes[size_t(Row)].FileName;
   if (FCreateBackup->isChecked() && !APEv2BackupCopy(file)) {
-    MessageDlg(QStringLiteral("No backup copy of %1 could be made: its APEv2 tag was left in place.").arg(file), mtError, mbOK);
+    MessageDlg(QStringLiteral("No backup copy of %1 could be made: its APEv2 tag was left in place.").arg(file),
+               mtError, mbOK);
     return false;
   }
   TTagDeleteChoices choices;
@@ -751,8 +766,9 @@ void TMPEGAnalyzeForm::SortByColumn(int Column)
     }
   };
   std::stable_sort(FNodes.begin(), FNodes.end(), [&](const TMPEGNode &a, const TMPEGNode &b) {
-    const int order = Column == 1 ? QString::localeAwareCompare(QFileInfo(a.FileName).fileName(), QFileInfo(b.FileName).fileName())
-                                  : TVXAClassHelper::CompareIntegers(key(a), key(b));
+    const int order =
+        Column == 1 ? QString::localeAwareCompare(QFileInfo(a.FileName).fileName(), QFileInfo(b.FileName).fileName())
+                    : TVXAClassHelper::CompareIntegers(key(a), key(b));
     return FSortAscending ? order < 0 : order > 0;
   });
   RebuildRows();

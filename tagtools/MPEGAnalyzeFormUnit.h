@@ -24,7 +24,6 @@ class TLumoraHtmlView;
 class QTreeWidget;
 class TMP3AnalyzeWaitThread;
 
-
 // The one object the report page may call: it plays an existing file from an offset and offers
 // nothing else.
 class TMPEGAReportBridge : public QObject
@@ -170,6 +169,6 @@ private:
   QCheckBox *FCreateBackup;
   TMPEGAReportBridge *FBridge;
   QAction *actRemoveStartBytes, *actVBRFix, *actRemoveAPICTags, *TaskDeleteAPETagAction, *actApplyQualityToFile,
-    *actApplyToTags, *actSave, *actSaveAll, *SaveAllRedToFileAction, *CopyAction, *MoveSelectedAction, *actDelete,
-    *TaskDeleteFileAction, *PlayAction, *PauseAction, *StopAction, *actSettings, *StopScanThreadAction;
+      *actApplyToTags, *actSave, *actSaveAll, *SaveAllRedToFileAction, *CopyAction, *MoveSelectedAction, *actDelete,
+      *TaskDeleteFileAction, *PlayAction, *PauseAction, *StopAction, *actSettings, *StopScanThreadAction;
 };

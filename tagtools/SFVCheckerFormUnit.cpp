@@ -16,7 +16,8 @@
 
 namespace {
 
-const char *const kLegendFormats[] = {"Unckecked (%d files)", "Good (%d files)", "Errors (%d files)", "Not Found (%d files)"};
+const char *const kLegendFormats[] = {"Unckecked (%d files)", "Good (%d files)", "Errors (%d files)",
+                                      "Not Found (%d files)"};
 
 } // namespace
 

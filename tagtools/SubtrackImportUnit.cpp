@@ -27,8 +27,7 @@ QString decodeSheet(const QByteArray &Bytes)
 
 bool startsWithWord(const QString &Line, QLatin1String Word)
 {
-  return Line.startsWith(Word, Qt::CaseInsensitive) &&
-         (Line.size() == Word.size() || Line.at(Word.size()).isSpace());
+  return Line.startsWith(Word, Qt::CaseInsensitive) && (Line.size() == Word.size() || Line.at(Word.size()).isSpace());
 }
 
 // The value of a TITLE or PERFORMER line: between its double quotes, or the rest of the line for
@@ -52,8 +51,8 @@ bool indexOf(const QString &Line, int &Number, QString &Time)
   return ok && Time.count(QLatin1Char(':')) == 2;
 }
 
-constexpr const char *kAudioExtensions[] = {"mp3", "mp2", "mp1", "ogg", "oga", "flac", "fla", "mpc", "mp+", "wma", "ape",
-                                            "m4a", "mp4", "aac", "wav", "aif", "aiff", "wv", "opus"};
+constexpr const char *kAudioExtensions[] = {"mp3", "mp2", "mp1", "ogg", "oga", "flac", "fla",  "mpc", "mp+", "wma",
+                                            "ape", "m4a", "mp4", "aac", "wav", "aif",  "aiff", "wv",  "opus"};
 
 } // namespace SubtrackImportUnit_cpp
 
@@ -63,7 +62,8 @@ QList<TCueSheetTrack> ReadCueSheetTracks(const QString &FileName)
 {
   QFile file(FileName);
   if (!file.open(QIODevice::ReadOnly))
-    throw std::runtime_error(QStringLiteral("%1 could not be read: %2").arg(FileName, file.errorString()).toStdString());
+    throw std::runtime_error(
+        QStringLiteral("%1 could not be read: %2").arg(FileName, file.errorString()).toStdString());
   const QString text = decodeSheet(file.readAll());
   struct TTrack
   {

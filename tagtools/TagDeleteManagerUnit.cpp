@@ -25,7 +25,8 @@ qint64 padSize() { return L2Global() ? L2Global()->Settings().GetPadSize() : 204
 QString extensionOf(const QString &FileName) { return QFileInfo(FileName).suffix().toLower(); }
 
 // The wait cursor of a run, restored however the run ends.
-struct TBusyCursor {
+struct TBusyCursor
+{
   TBusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
   ~TBusyCursor() { QApplication::restoreOverrideCursor(); }
 };
@@ -40,7 +41,7 @@ void TTagDeleteManager::ReportFailures(const QStringList &Files, const QStringLi
   for (int i = 0; i < Files.size(); ++i)
     lines << (Reasons.value(i).isEmpty() ? Files.at(i) : Files.at(i) + QStringLiteral(": ") + Reasons.at(i));
   MessageDlg(QStringLiteral("The tags of these files could not be changed; the files were left as they were:\n") +
-               lines.join(QLatin1Char('\n')),
+                 lines.join(QLatin1Char('\n')),
              mtWarning, mbOK);
 }
 
@@ -139,7 +140,8 @@ void TTagDeleteManager::DeleteTagsFromSelection(const QStringList &SelectedFiles
   TTagDeleteManager manager(Management);
   {
     TNewProgressForm::ShowProgressForm(int(files.size()), 3, false, {});
-    struct TClose {
+    struct TClose
+    {
       ~TClose() { TNewProgressForm::CloseProgressForm(); }
     } close;
     TBusyCursor cursor;
@@ -155,14 +157,16 @@ void TTagDeleteManager::DeleteTagsFromSelection(const QStringList &SelectedFiles
 }
 
 QStringList TTagDeleteManager::DeleteTagsFromList(const QStringList &Files, const TTagDeleteChoices &Choices,
-                                                  bool InProgressWindow, bool NotifyBrowser, TManagementDataModule *Management)
+                                                  bool InProgressWindow, bool NotifyBrowser,
+                                                  TManagementDataModule *Management)
 {
   if (Files.isEmpty())
     return {};
   TTagDeleteManager manager(Management);
   if (!InProgressWindow)
     TNewProgressForm::ShowProgressForm(int(Files.size()), 2, false, {});
-  struct TClose {
+  struct TClose
+  {
     bool Own;
     ~TClose()
     {
@@ -176,7 +180,8 @@ QStringList TTagDeleteManager::DeleteTagsFromList(const QStringList &Files, cons
     manager.DeleteFromFile(Files.at(i), Choices);
     manager.Refresh(Files.at(i));
     if (InProgressWindow)
-      TNewProgressForm::UpdateProgressForm(Format(QStringLiteral("Processing file %d/%d"), {i + 1, count}), i + 1, count, QString());
+      TNewProgressForm::UpdateProgressForm(Format(QStringLiteral("Processing file %d/%d"), {i + 1, count}), i + 1,
+                                           count, QString());
     else
       TNewProgressForm::StepProgressForm(Files.at(i));
     QApplication::processEvents();
@@ -187,8 +192,9 @@ QStringList TTagDeleteManager::DeleteTagsFromList(const QStringList &Files, cons
   return manager.FFailures;
 }
 
-TSavedTagFiles::TSavedTagFiles(TVXAAudioFile &File, const QString &ID3v2File, const QString &ID3v1File, const QString &Lyrics3File)
-  : ID3v2(ID3v2File), ID3v1(ID3v1File), Lyrics3(Lyrics3File)
+TSavedTagFiles::TSavedTagFiles(TVXAAudioFile &File, const QString &ID3v2File, const QString &ID3v1File,
+                               const QString &Lyrics3File)
+    : ID3v2(ID3v2File), ID3v1(ID3v1File), Lyrics3(Lyrics3File)
 {
   File.SaveID3v2TagToFile(ID3v2);
   if (!ID3v1.isEmpty())
@@ -224,8 +230,9 @@ bool TTagDeleteManager::rewriteLoadedTags(TVXAAudioFile &file, const QString &Fi
 {
   const TTagPresence tags = file.GetExistingTags();
   TL2Global *global = L2Global();
-  const TSavedTagFiles saved(file, global->GetTempID3v2BackupFile(), tags.ID3v1 ? global->GetTempID3v1BackupFile() : QString(),
-                              tags.Lyrics3 ? global->GetTempLyrics3BackupFile() : QString());
+  const TSavedTagFiles saved(file, global->GetTempID3v2BackupFile(),
+                             tags.ID3v1 ? global->GetTempID3v1BackupFile() : QString(),
+                             tags.Lyrics3 ? global->GetTempLyrics3BackupFile() : QString());
   TCacheHandler guard;
   if (!guard.PrepareFile(FileName, true))
     return false;

@@ -8,7 +8,8 @@
 class TManagementDataModule;
 
 // The six tags a deletion may name.
-struct TTagDeleteChoices {
+struct TTagDeleteChoices
+{
   bool ID3v2 = false;
   bool APEv2 = false;
   bool WMA = false;
@@ -44,8 +45,8 @@ public:
                                       TManagementDataModule *Management);
   // Returns the files that could not be changed. With InProgressWindow the caller's progress
   // window is driven, neither shown nor closed.
-  static QStringList DeleteTagsFromList(const QStringList &Files, const TTagDeleteChoices &Choices, bool InProgressWindow,
-                                        bool NotifyBrowser, TManagementDataModule *Management);
+  static QStringList DeleteTagsFromList(const QStringList &Files, const TTagDeleteChoices &Choices,
+                                        bool InProgressWindow, bool NotifyBrowser, TManagementDataModule *Management);
   // Writes a file's own tags out to side files in the private temporary folder and back into the
   // file; the side files are deleted afterwards.
   static bool RewriteTags(const QString &FileName);

@@ -45,8 +45,10 @@ public:
   // Values parsed from a file name. Nothing for an empty value, a field the page lacks or a
   // locked one; the text setters only fill an empty field unless Overwrite.
   virtual void SetComboFieldValue(const QString &Value, const QString &Code, bool Overwrite, const QString &Token) = 0;
-  virtual void SetComboButtonFieldValue(const QString &Value, const QString &Code, bool Overwrite, const QString &Token) = 0;
-  virtual void SetTrackFieldValue(const QString &Value, const QString &Code, bool CurrentPart, const QString &Token) = 0;
+  virtual void SetComboButtonFieldValue(const QString &Value, const QString &Code, bool Overwrite,
+                                        const QString &Token) = 0;
+  virtual void SetTrackFieldValue(const QString &Value, const QString &Code, bool CurrentPart,
+                                  const QString &Token) = 0;
   virtual void SetYearFieldValue(const QString &Value, const QString &Code, const QString &Token) = 0;
   virtual void SetMaskFieldValue(const QString &Value, const QString &Code, const QString &Token) = 0;
   virtual void SetSpinFieldValue(const QString &Value, const QString &Code, const QString &Token) = 0;

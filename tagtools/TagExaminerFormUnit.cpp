@@ -48,7 +48,8 @@ QString binarySize(qint64 Size) { return Format(QStringLiteral("[%d bytes binary
 
 QString pictureLine(const QString &Mime, int Type)
 {
-  return Format(QStringLiteral("Picture Format: %s, Picture Type: %s"), {Mime, TVXAID3v2AttachedPictureField::PictureTypeName(Type)});
+  return Format(QStringLiteral("Picture Format: %s, Picture Type: %s"),
+                {Mime, TVXAID3v2AttachedPictureField::PictureTypeName(Type)});
 }
 
 constexpr int kCaptionRole = Qt::UserRole + 1;
@@ -87,7 +88,8 @@ void addID3v2Frames(TTagExaminerFrame &Frame, QStandardItem *Group, TID3v2TagIte
     else if (auto *text = dynamic_cast<TVXAID3v2TextField *>(field))
       Frame.AddProperty(Group, storedId(key), QString(text->Content).replace(QChar(0), QLatin1Char('/')), tekText);
     else if (auto *popm = dynamic_cast<TVXAID3v2POPMField *>(field))
-      Frame.AddProperty(Group, Format(QStringLiteral("%s (email: %s)"), {key, popm->EMail}), QString::number(popm->Rating), tekValue);
+      Frame.AddProperty(Group, Format(QStringLiteral("%s (email: %s)"), {key, popm->EMail}),
+                        QString::number(popm->Rating), tekValue);
     else if (auto *counter = dynamic_cast<TVXAID3v2PCNTField *>(field))
       Frame.AddProperty(Group, key, QString::number(counter->Counter), tekOpaque);
     else if (auto *comment = dynamic_cast<TVXAID3v2CommentField *>(field))
@@ -100,9 +102,11 @@ void addID3v2Frames(TTagExaminerFrame &Frame, QStandardItem *Group, TID3v2TagIte
       Frame.AddProperty(Group, key, url->URL, tekText);
     else if (auto *picture = dynamic_cast<TVXAID3v2AttachedPictureField *>(field))
       Frame.AddProperty(Group, described(key, picture->Description), binarySize(picture->GetDataSize()), tekBinary,
-                        Format(QStringLiteral("Picture Format: %s, Picture Type: %s"), {picture->MIMEType, picture->GetPictureTypeName()}));
+                        Format(QStringLiteral("Picture Format: %s, Picture Type: %s"),
+                               {picture->MIMEType, picture->GetPictureTypeName()}));
     else if (auto *data = dynamic_cast<TVXAID3v2UndefinedField *>(field))
-      Frame.AddProperty(Group, key, Format(QStringLiteral("[%d bytes of data]"), {qint64(data->Data.size())}), tekOpaque);
+      Frame.AddProperty(Group, key, Format(QStringLiteral("[%d bytes of data]"), {qint64(data->Data.size())}),
+                        tekOpaque);
   }
 }
 
@@ -115,10 +119,11 @@ void addVorbisComments(TTagExaminerFrame &Frame, QStandardItem *Group, TAbstract
       continue;
     if (auto *picture = dynamic_cast<TFLACPicture *>(field))
       // The misspelt "Pictyre" is what this line has always said; readers of exported listings match it.
-      Frame.AddProperty(Group, described(field->Key, picture->Description), binarySize(qint64(picture->DataLength)), tekBinary,
-                        Format(QStringLiteral("Picture Format: %s, Pictyre Type: %s, Width: %d, Height: %d, BPP: %d"),
-                               {picture->MimeType, TVXAID3v2AttachedPictureField::PictureTypeName(int(picture->PictureType)),
-                                qint64(picture->Width), qint64(picture->Height), qint64(picture->ColorDepth)}));
+      Frame.AddProperty(
+          Group, described(field->Key, picture->Description), binarySize(qint64(picture->DataLength)), tekBinary,
+          Format(QStringLiteral("Picture Format: %s, Pictyre Type: %s, Width: %d, Height: %d, BPP: %d"),
+                 {picture->MimeType, TVXAID3v2AttachedPictureField::PictureTypeName(int(picture->PictureType)),
+                  qint64(picture->Width), qint64(picture->Height), qint64(picture->ColorDepth)}));
     else if (auto *text = dynamic_cast<TVXAAbstractTextField *>(field))
       Frame.AddProperty(Group, field->Key, text->Text, tekText);
   }
@@ -139,12 +144,14 @@ void addASFAttributes(TTagExaminerFrame &Frame, QStandardItem *Group, const QStr
       if (a.UserText)
         Frame.AddProperty(Group, described(a.Name, a.UserText->Description), a.UserText->Content, tekText);
       else if (a.Picture)
-        Frame.AddProperty(Group, described(a.Name, a.Picture->Description), binarySize(a.Picture->GetDataSize()), tekBinary,
-                          pictureLine(a.Picture->MIMEType, a.Picture->PictureType));
+        Frame.AddProperty(Group, described(a.Name, a.Picture->Description), binarySize(a.Picture->GetDataSize()),
+                          tekBinary, pictureLine(a.Picture->MIMEType, a.Picture->PictureType));
       else
         Frame.AddProperty(Group, a.Name, TLumoraTranslationEngine::GetInstance().GetMiscString(222), tekBinary);
       break;
-    case wdtBoolean: Frame.AddProperty(Group, a.Name, a.BoolValue ? QStringLiteral("Yes") : QStringLiteral("No"), tekValue); break;
+    case wdtBoolean:
+      Frame.AddProperty(Group, a.Name, a.BoolValue ? QStringLiteral("Yes") : QStringLiteral("No"), tekValue);
+      break;
     case wdtLarge: Frame.AddProperty(Group, a.Name, QString::number(quint64(a.LargeValue)), tekValue); break;
     default: Frame.AddProperty(Group, a.Name, QString(), tekOpaque); break;
     }
@@ -163,15 +170,17 @@ void addM4AAtoms(TTagExaminerFrame &Frame, QStandardItem *Group, TAbstractTagIte
     else if (auto *value = dynamic_cast<TVXAAbstractValueField *>(field))
       Frame.AddProperty(Group, field->Key, QString::number(value->Value), tekText);
     else if (auto *track = dynamic_cast<TVXAM4ATrackNumberField *>(field))
-      Frame.AddProperty(Group, field->Key, Format(QStringLiteral("%d/%d"), {int(track->Number), int(track->Count)}), tekValue);
+      Frame.AddProperty(Group, field->Key, Format(QStringLiteral("%d/%d"), {int(track->Number), int(track->Count)}),
+                        tekValue);
     else if (auto *flag = dynamic_cast<TVXAM4ABooleanField *>(field))
       Frame.AddProperty(Group, field->Key, flag->Value ? QStringLiteral("Yes") : QStringLiteral("No"), tekValue);
     else if (auto *pictures = dynamic_cast<TVXAM4APictureContainerAtom *>(field))
       for (const auto &picture : pictures->PictureAtoms)
-        Frame.AddProperty(Group, field->Key, binarySize(picture->GetDataLength()), tekBinary,
-                          Format(QStringLiteral("Picture Format: %s"),
-                                 {picture->DataClass == 13 ? QStringLiteral("JPEG")
-                                                           : picture->DataClass == 14 ? QStringLiteral("PNG") : QStringLiteral("Unknown")}));
+        Frame.AddProperty(
+            Group, field->Key, binarySize(picture->GetDataLength()), tekBinary,
+            Format(QStringLiteral("Picture Format: %s"), {picture->DataClass == 13   ? QStringLiteral("JPEG")
+                                                          : picture->DataClass == 14 ? QStringLiteral("PNG")
+                                                                                     : QStringLiteral("Unknown")}));
   }
 }
 
@@ -188,8 +197,9 @@ TTagExaminerFrame::TTagExaminerFrame(QWidget *Parent) : QWidget(Parent)
   FPanel = new QLabel(QStringLiteral("  No File Loaded"), this);
   FPanel->setObjectName(QStringLiteral("TopVXAGradientPanel"));
   FPanel->setMinimumHeight(22);
-  FPanel->setStyleSheet(QStringLiteral("QLabel { font-weight: bold; color: white; "
-                                       "background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #3a5f8f, stop:1 #9db7d8); }"));
+  FPanel->setStyleSheet(
+      QStringLiteral("QLabel { font-weight: bold; color: white; "
+                     "background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #3a5f8f, stop:1 #9db7d8); }"));
   layout->addWidget(FPanel);
   FTree = new QTreeView(this);
   FTree->setObjectName(QStringLiteral("VST"));
@@ -198,7 +208,8 @@ TTagExaminerFrame::TTagExaminerFrame(QWidget *Parent) : QWidget(Parent)
   FTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
   FTree->setUniformRowHeights(true);
   layout->addWidget(FTree);
-  FModel.setHorizontalHeaderLabels({QStringLiteral("Tag Frame"), QStringLiteral("Content"), QStringLiteral("Extended Properties")});
+  FModel.setHorizontalHeaderLabels(
+      {QStringLiteral("Tag Frame"), QStringLiteral("Content"), QStringLiteral("Extended Properties")});
   for (int column = 0; column < 3; ++column)
     FTree->header()->resizeSection(column, 250);
 }
@@ -239,7 +250,8 @@ void TTagExaminerFrame::FinishGroups()
     });
     for (const auto &row : rows)
       group->appendRow(row);
-    group->setText(group->data(kCaptionRole).toString() + Format(QStringLiteral(" (%d properties)"), {group->rowCount()}));
+    group->setText(group->data(kCaptionRole).toString() +
+                   Format(QStringLiteral(" (%d properties)"), {group->rowCount()}));
   }
   FTree->expandAll();
 }
@@ -260,7 +272,8 @@ void TTagExaminerFrame::LoadFile(const QString &FileName)
   AddProperty(audio, QStringLiteral("Location"), info.absolutePath(), tekStream);
   AddProperty(audio, QStringLiteral("Filename"), info.fileName(), tekStream);
   AddProperty(audio, QStringLiteral("Size"), TVXAClassHelper::FormatSize(info.size(), true), tekStream);
-  AddProperty(audio, QStringLiteral("Length (mm:ss)"), TVXAClassHelper::FormatDuration(false, stream.SongLength), tekStream);
+  AddProperty(audio, QStringLiteral("Length (mm:ss)"), TVXAClassHelper::FormatDuration(false, stream.SongLength),
+              tekStream);
   AddProperty(audio, QStringLiteral("Type"), stream.GetFormatName(), tekStream);
   AddProperty(audio, QStringLiteral("Bitrate"), Format(QStringLiteral("%d kbps"), {stream.Bitrate}), tekStream);
   AddProperty(audio, QStringLiteral("Bitrate Mode"),
@@ -306,7 +319,7 @@ QStringList TTagExaminerFrame::GroupRows(const QString &Caption) const
       continue;
     for (int r = 0; r < group->rowCount(); ++r)
       rows << group->child(r, 0)->text() + QStringLiteral(" | ") + group->child(r, 1)->text() + QStringLiteral(" | ") +
-                group->child(r, 2)->text();
+                  group->child(r, 2)->text();
   }
   return rows;
 }
@@ -314,13 +327,15 @@ QStringList TTagExaminerFrame::GroupRows(const QString &Caption) const
 // ---- The dialog
 
 TTagExaminerForm::TTagExaminerForm(const QString &FileName, const QString &SecondFileName, QWidget *Parent)
-  : TDialogBaseForm(Parent, QStringLiteral("TagExaminerForm"))
+    : TDialogBaseForm(Parent, QStringLiteral("TagExaminerForm"))
 {
   setWindowTitle(QStringLiteral("Tag Examiner"));
   TopHeaderPanel()->SetTitle(QStringLiteral("Tag Examiner"));
-  TopHeaderPanel()->SetInfoCaption(QStringLiteral("This tool helps you to inspect the tag contents stored in your music files."));
-  TopHeaderPanel()->SetExtraCaption(QStringLiteral("You can have two files open for examination at the same time. This is "
-                                                   "useful for comparing tag contents of the two files."));
+  TopHeaderPanel()->SetInfoCaption(
+      QStringLiteral("This tool helps you to inspect the tag contents stored in your music files."));
+  TopHeaderPanel()->SetExtraCaption(
+      QStringLiteral("You can have two files open for examination at the same time. This is "
+                     "useful for comparing tag contents of the two files."));
   resize(900, 600);
   FSplitter = new QSplitter(this);
   FSplitter->setObjectName(QStringLiteral("Splitter"));
@@ -407,7 +422,8 @@ void TTagExaminerForm::LoadFiles(const QString &First, const QString &Second)
 
 void TTagExaminerForm::OpenFile(TTagExaminerFrame *Frame)
 {
-  const QString file = QFileDialog::getOpenFileName(this, QString(), QFileInfo(Frame->FileName()).path(), TLumoraTranslationEngine::GetInstance().GetMiscString(98));
+  const QString file = QFileDialog::getOpenFileName(this, QString(), QFileInfo(Frame->FileName()).path(),
+                                                    TLumoraTranslationEngine::GetInstance().GetMiscString(98));
   if (file.isEmpty())
     return;
   try {

@@ -44,13 +44,16 @@ QString fileDialogFilter()
 {
   const QString mask = L2Global() ? L2Global()->Session().GetSupportedFileMask() : QString();
   return mask.isEmpty() ? QStringLiteral("All files (*)")
-                        : QStringLiteral("Audio files (%1);;All files (*)").arg(QString(mask).replace(QLatin1Char(';'), QLatin1Char(' ')).trimmed());
+                        : QStringLiteral("Audio files (%1);;All files (*)")
+                              .arg(QString(mask).replace(QLatin1Char(';'), QLatin1Char(' ')).trimmed());
 }
 
 QString scanMask()
 {
   const QString mask = L2Global() ? L2Global()->Session().GetSupportedFileMask() : QString();
-  return mask.isEmpty() ? QStringLiteral("*.mp3;*.ogg;*.flac;*.wma;") : mask.endsWith(QLatin1Char(';')) ? mask : mask + QLatin1Char(';');
+  return mask.isEmpty()                    ? QStringLiteral("*.mp3;*.ogg;*.flac;*.wma;")
+         : mask.endsWith(QLatin1Char(';')) ? mask
+                                           : mask + QLatin1Char(';');
 }
 
 QStringList scanFolder(QWidget *Parent)
@@ -68,12 +71,13 @@ QStringList scanFolder(QWidget *Parent)
 using namespace tagexporterformunit;
 
 TTagExporterForm::TTagExporterForm(TManagementDataModule *Management, TLumoraDataModule *Collection, QWidget *Parent)
-  : TDialogBaseForm(Parent, QStringLiteral("TagExporterForm")), FManagement(Management), FCollection(Collection)
+    : TDialogBaseForm(Parent, QStringLiteral("TagExporterForm")), FManagement(Management), FCollection(Collection)
 {
   setWindowTitle(QStringLiteral("Export/Import Tags"));
   TopHeaderPanel()->SetTitle(QStringLiteral("Export/Import Tags"));
   TopHeaderPanel()->SetInfoCaption(QStringLiteral("Select the source and destination files"));
-  TopHeaderPanel()->SetExtraCaption(QStringLiteral("The tag contents from the source  files will be transcoded to the destination files"));
+  TopHeaderPanel()->SetExtraCaption(
+      QStringLiteral("The tag contents from the source  files will be transcoded to the destination files"));
   resize(1000, 480);
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(8, 72, 8, 8);
@@ -109,48 +113,49 @@ TTagExporterForm::TTagExporterForm(TManagementDataModule *Management, TLumoraDat
   connect(FSources->verticalScrollBar(), &QScrollBar::valueChanged, this, follow(FDestinations));
   connect(FDestinations->verticalScrollBar(), &QScrollBar::valueChanged, this, follow(FSources));
 
-  const auto toolbar = [this](std::initializer_list<std::tuple<const char *, const char *, const char *, std::function<void()>>> Items) {
-    auto *bar = new QToolBar(this);
-    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    for (const auto &[name, caption, hint, run] : Items) {
-      QAction *a = bar->addAction(QString::fromLatin1(caption));
-      a->setObjectName(QString::fromLatin1(name));
-      if (*hint)
-        a->setToolTip(QString::fromLatin1(hint));
-      connect(a, &QAction::triggered, this, run);
-    }
-    return bar;
-  };
+  const auto toolbar =
+      [this](std::initializer_list<std::tuple<const char *, const char *, const char *, std::function<void()>>> Items) {
+        auto *bar = new QToolBar(this);
+        bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        for (const auto &[name, caption, hint, run] : Items) {
+          QAction *a = bar->addAction(QString::fromLatin1(caption));
+          a->setObjectName(QString::fromLatin1(name));
+          if (*hint)
+            a->setToolTip(QString::fromLatin1(hint));
+          connect(a, &QAction::triggered, this, run);
+        }
+        return bar;
+      };
   auto *left = new QVBoxLayout, *right = new QVBoxLayout;
   left->addWidget(toolbar({
-    {"AddFilesAction", "Add Source Files...", "Add one or more source files",
-     [this] {
-       for (const QString &file : QFileDialog::getOpenFileNames(this, QString(), QString(), fileDialogFilter()))
-         AddSourceFile(file);
-     }},
-    {"AddFolderAction", "Add Directory...", "Add a directory recursively",
-     [this] {
-       for (const QString &file : scanFolder(this))
-         AddSourceFile(file);
-     }},
-    {"DeleteAction", "Remove", "Remove Source Files", [this] { DeleteSelectedSources(); }},
-    {"SourceMoveUpAction", "Move Up", "", [this] { MoveRow(FSources, -1); }},
-    {"SourceMoveDownAction", "Move Down", "", [this] { MoveRow(FSources, 1); }},
+      {"AddFilesAction", "Add Source Files...", "Add one or more source files",
+       [this] {
+         for (const QString &file : QFileDialog::getOpenFileNames(this, QString(), QString(), fileDialogFilter()))
+           AddSourceFile(file);
+       }},
+      {"AddFolderAction", "Add Directory...", "Add a directory recursively",
+       [this] {
+         for (const QString &file : scanFolder(this))
+           AddSourceFile(file);
+       }},
+      {"DeleteAction", "Remove", "Remove Source Files", [this] { DeleteSelectedSources(); }},
+      {"SourceMoveUpAction", "Move Up", "", [this] { MoveRow(FSources, -1); }},
+      {"SourceMoveDownAction", "Move Down", "", [this] { MoveRow(FSources, 1); }},
   }));
   left->addWidget(FSources, 1);
   right->addWidget(toolbar({
-    {"AddDestinationFilesAction", "Add Destination Files", "Add destination files",
-     [this] { AddDestinationFiles(QFileDialog::getOpenFileNames(this, QString(), QString(), fileDialogFilter())); }},
-    {"AddDestFolderAction", "Add Directory...", "Add a directory with destination files recursively",
-     [this] { AddDestinationFiles(scanFolder(this)); }},
-    {"SelectDestFileAction", "Browse...", "Browse for destination file",
-     [this] {
-       if (QTreeWidgetItem *item = FDestinations->currentItem())
-         browseDestination(item);
-     }},
-    {"ClearDestItemsAction", "Clear Selected", "", [this] { ClearSelectedDestinations(); }},
-    {"DestMoveUpAction", "Move Up", "", [this] { MoveRow(FDestinations, -1); }},
-    {"DestMoveDownAction", "Move Down", "", [this] { MoveRow(FDestinations, 1); }},
+      {"AddDestinationFilesAction", "Add Destination Files", "Add destination files",
+       [this] { AddDestinationFiles(QFileDialog::getOpenFileNames(this, QString(), QString(), fileDialogFilter())); }},
+      {"AddDestFolderAction", "Add Directory...", "Add a directory with destination files recursively",
+       [this] { AddDestinationFiles(scanFolder(this)); }},
+      {"SelectDestFileAction", "Browse...", "Browse for destination file",
+       [this] {
+         if (QTreeWidgetItem *item = FDestinations->currentItem())
+           browseDestination(item);
+       }},
+      {"ClearDestItemsAction", "Clear Selected", "", [this] { ClearSelectedDestinations(); }},
+      {"DestMoveUpAction", "Move Up", "", [this] { MoveRow(FDestinations, -1); }},
+      {"DestMoveDownAction", "Move Down", "", [this] { MoveRow(FDestinations, 1); }},
   }));
   right->addWidget(FDestinations, 1);
   lists->addLayout(left, 1);
@@ -172,8 +177,8 @@ TTagExporterForm::TTagExporterForm(TManagementDataModule *Management, TLumoraDat
   DialogCreated();
 }
 
-void TTagExporterForm::Execute(const QStringList &InitialFiles, TManagementDataModule *Management, TLumoraDataModule *Collection,
-                               QWidget *Parent)
+void TTagExporterForm::Execute(const QStringList &InitialFiles, TManagementDataModule *Management,
+                               TLumoraDataModule *Collection, QWidget *Parent)
 {
   TTagExporterForm form(Management, Collection, Parent);
   form.AddSelectedFiles(InitialFiles);
@@ -352,14 +357,16 @@ bool TTagExporterForm::exportPair(const QString &Source, const QString &Destinat
     if (const QString lyrics = source.GetLyrics(); !lyrics.isEmpty())
       source.SetLyrics(lyrics);
   TL2Global *global = L2Global();
-  const TSavedTagFiles saved(source, global->GetTempID3v2BackupFile(), tags.ID3v1 ? global->GetTempID3v1BackupFile() : QString(),
+  const TSavedTagFiles saved(source, global->GetTempID3v2BackupFile(),
+                             tags.ID3v1 ? global->GetTempID3v1BackupFile() : QString(),
                              tags.Lyrics3 ? global->GetTempLyrics3BackupFile() : QString());
 
   // The destination's old tags are replaced by the one write below and only by it: a failed
   // write leaves them as they were.
   const int detailId = FCollection ? FCollection->GetDetailIdByFileName(Destination) : -1;
-  if (!TThrededTagUpdateManager::ApplyTagsToFile(Destination, saved.ID3v2, saved.ID3v1, saved.Lyrics3, detailId, global->Session().OverrideReadonly(),
-                                                 FManagement ? &FManagement->Connection() : nullptr, false, true, nullptr))
+  if (!TThrededTagUpdateManager::ApplyTagsToFile(
+          Destination, saved.ID3v2, saved.ID3v1, saved.Lyrics3, detailId, global->Session().OverrideReadonly(),
+          FManagement ? &FManagement->Connection() : nullptr, false, true, nullptr))
     return false;
   // What the source has none of goes from the destination only once its new tags are in.
   TVXAAudioFile written;
@@ -367,7 +374,8 @@ bool TTagExporterForm::exportPair(const QString &Source, const QString &Destinat
     return false;
   const TTagPresence left = written.GetExistingTags();
   if ((left.ID3v1 && !tags.ID3v1) || (left.Lyrics3 && !tags.Lyrics3))
-    TVXAAudioFile::RemoveTagsFromFile(Destination, false, left.ID3v1 && !tags.ID3v1, left.Lyrics3 && !tags.Lyrics3, false, false);
+    TVXAAudioFile::RemoveTagsFromFile(Destination, false, left.ID3v1 && !tags.ID3v1, left.Lyrics3 && !tags.Lyrics3,
+                                      false, false);
   if (FManagement) {
     QString error;
     FManagement->DBUpdateMP3DetailByFilename(Destination, error);
@@ -382,7 +390,8 @@ QStringList TTagExporterForm::ExportTags()
   const int count = FSources->topLevelItemCount();
   QStringList written;
   TNewProgressForm::ShowProgressForm(count, 2, false, {});
-  struct TFinish {
+  struct TFinish
+  {
     TTagExporterForm *Form;
     QStringList &Written;
     ~TFinish()

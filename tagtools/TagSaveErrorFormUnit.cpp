@@ -71,11 +71,11 @@ public:
     bold.setBold(true);
     Painter->setFont(bold);
     const int lineHeight = QFontMetrics(bold).height();
-    Painter->drawText(QRect(row.left() + 20, row.top() + 2, row.width() - 22, lineHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                      Index.data(erFileName).toString());
+    Painter->drawText(QRect(row.left() + 20, row.top() + 2, row.width() - 22, lineHeight),
+                      Qt::AlignLeft | Qt::AlignVCenter, Index.data(erFileName).toString());
     Painter->setFont(Option.font);
-    Painter->drawText(QRect(row.left() + 26, row.top() + 18, row.width() - 28, lineHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                      QStringLiteral("Info: ") + Index.data(erMessage).toString());
+    Painter->drawText(QRect(row.left() + 26, row.top() + 18, row.width() - 28, lineHeight),
+                      Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Info: ") + Index.data(erMessage).toString());
     Painter->restore();
   }
 };
@@ -85,18 +85,19 @@ public:
 QString saveReportFile(const QStringList &Lines)
 {
   const QString stamp = TVXAClassHelper::ReplaceInvalidFileNameChars(
-    QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat), QStringLiteral("_"));
+      QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat), QStringLiteral("_"));
   const QString folder = LumoraPaths::WithSlash(LumoraPaths::UserDataFolder());
   QDir().mkpath(folder);
   const QByteArray text = (Lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
   for (int attempt = 1; attempt < 1000; ++attempt) {
-    const QString name =
-      folder + QStringLiteral("exception %1%2.txt").arg(stamp, attempt == 1 ? QString() : QStringLiteral(" (%1)").arg(attempt));
+    const QString name = folder + QStringLiteral("exception %1%2.txt")
+                                      .arg(stamp, attempt == 1 ? QString() : QStringLiteral(" (%1)").arg(attempt));
     QFile file(name);
     if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
       if (file.write(text) == text.size() && file.flush())
         return name;
-      LogMessage(QStringLiteral("Could not write the tag error report %1: %2").arg(name, file.errorString()), llWarning);
+      LogMessage(QStringLiteral("Could not write the tag error report %1: %2").arg(name, file.errorString()),
+                 llWarning);
       return QString();
     }
     if (!QFileInfo::exists(name))
@@ -116,10 +117,10 @@ TTagSaveErrorForm::TTagSaveErrorForm(QWidget *Parent) : TDialogBaseForm(Parent, 
 {
   setWindowTitle(QStringLiteral("Error Saving Tags"));
   TopHeaderPanel()->SetTitle(QStringLiteral("Error Saving Tags"));
-  TopHeaderPanel()->SetInfoCaption(
-    QStringLiteral("One or more errors have occurred when applying tags to the selected files. These files can be seen below."));
+  TopHeaderPanel()->SetInfoCaption(QStringLiteral(
+      "One or more errors have occurred when applying tags to the selected files. These files can be seen below."));
   TopHeaderPanel()->SetExtraCaption(
-    QStringLiteral("Click the \"Send\" button to send this information to Tessolvane Design for further analysis."));
+      QStringLiteral("Click the \"Send\" button to send this information to Tessolvane Design for further analysis."));
   resize(720, 520);
   setMinimumSize(480, 420);
   auto *layout = new QVBoxLayout(this);
@@ -205,7 +206,8 @@ void TTagSaveErrorForm::LoadErrors(const std::vector<TSaveErrorItem> &Errors)
 
 QStringList TTagSaveErrorForm::AddErrorLines(const TSaveErrorItem &Error)
 {
-  QStringList lines{QStringLiteral("File: %1").arg(Error.FileName), QStringLiteral("Message: %1").arg(Error.ExceptionMessage),
+  QStringList lines{QStringLiteral("File: %1").arg(Error.FileName),
+                    QStringLiteral("Message: %1").arg(Error.ExceptionMessage),
                     QStringLiteral("ClassName: %1").arg(Error.ExceptionClass)};
   lines << Error.ErrorReport.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
   return lines;
@@ -224,14 +226,14 @@ QList<QPair<QString, QString>> TTagSaveErrorForm::ReportFields() const
   const QString notes = FNotes->toPlainText();
   const int databaseType = L2Global() ? L2Global()->Session().DatabaseType() : 1;
   return {
-    {QStringLiteral("title"), QStringLiteral("Exception when applying tags (Sent from TagSaveErrorFormUnit)")},
-    {QStringLiteral("description"),
-     notes.isEmpty() ? QStringLiteral("No additional information") : QStringLiteral("Additional info: \r\n") + notes},
-    {QStringLiteral("l2_ver"), GetAppVersionString()},
-    {QStringLiteral("os_ver"), TVXAClassHelper::GetWindowsVersionText()},
-    {QStringLiteral("database_type"), TDatabaseConnection::GetDatabaseTypeName(databaseType)},
-    {QStringLiteral("custom_build_id"), QString::number(TRegLumora::ReadBuildType())},
-    {QStringLiteral("callstack"), ReportLines().join(QStringLiteral("\r\n"))},
+      {QStringLiteral("title"), QStringLiteral("Exception when applying tags (Sent from TagSaveErrorFormUnit)")},
+      {QStringLiteral("description"),
+       notes.isEmpty() ? QStringLiteral("No additional information") : QStringLiteral("Additional info: \r\n") + notes},
+      {QStringLiteral("l2_ver"), GetAppVersionString()},
+      {QStringLiteral("os_ver"), TVXAClassHelper::GetWindowsVersionText()},
+      {QStringLiteral("database_type"), TDatabaseConnection::GetDatabaseTypeName(databaseType)},
+      {QStringLiteral("custom_build_id"), QString::number(TRegLumora::ReadBuildType())},
+      {QStringLiteral("callstack"), ReportLines().join(QStringLiteral("\r\n"))},
   };
 }
 

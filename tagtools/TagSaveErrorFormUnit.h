@@ -22,7 +22,8 @@ struct TTagSaveReportReply
 };
 // Posts the fields, in their order, as a form to the address (the shell's web-service client:
 // its proxy, time-out and address checks).
-using TTagSaveReportPoster = std::function<TTagSaveReportReply(const QString &Url, const QList<QPair<QString, QString>> &Fields)>;
+using TTagSaveReportPoster =
+    std::function<TTagSaveReportReply(const QString &Url, const QList<QPair<QString, QString>> &Fields)>;
 void InstallTagSaveReportPoster(TTagSaveReportPoster Poster);
 
 // "Error Saving Tags": the files whose tags the background writer could not save, each with the

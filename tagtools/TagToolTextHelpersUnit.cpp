@@ -16,12 +16,12 @@ QString EscapeXMLAttribute(const QString &Text)
 {
   QString result = Text;
   result.replace(QLatin1Char('<'), QLatin1String("&lt;"))
-    .replace(QLatin1Char('>'), QLatin1String("&gt;"))
-    .replace(QLatin1Char('&'), QLatin1String("&amp;"))
-    .replace(QLatin1Char('\''), QLatin1String("&apos;"))
-    .replace(QLatin1Char('"'), QLatin1String("&quot;"))
-    .replace(QLatin1Char(' '), QLatin1String("&#32;"))
-    .replace(QLatin1Char('@'), QLatin1String("&#64;"));
+      .replace(QLatin1Char('>'), QLatin1String("&gt;"))
+      .replace(QLatin1Char('&'), QLatin1String("&amp;"))
+      .replace(QLatin1Char('\''), QLatin1String("&apos;"))
+      .replace(QLatin1Char('"'), QLatin1String("&quot;"))
+      .replace(QLatin1Char(' '), QLatin1String("&#32;"))
+      .replace(QLatin1Char('@'), QLatin1String("&#64;"));
   return result;
 }
 
@@ -29,11 +29,11 @@ QString UnescapeXMLAttribute(const QString &Text)
 {
   QString result = Text;
   result.replace(QLatin1String("&lt;"), QLatin1String("<"))
-    .replace(QLatin1String("&gt;"), QLatin1String(">"))
-    .replace(QLatin1String("&amp;"), QLatin1String("&"))
-    .replace(QLatin1String("&#32;"), QLatin1String(" "))
-    .replace(QLatin1String("&#64;"), QLatin1String("@"))
-    .replace(QLatin1String("&apos;"), QLatin1String("'"))
-    .replace(QLatin1String("&quot;"), QLatin1String("\""));
+      .replace(QLatin1String("&gt;"), QLatin1String(">"))
+      .replace(QLatin1String("&amp;"), QLatin1String("&"))
+      .replace(QLatin1String("&#32;"), QLatin1String(" "))
+      .replace(QLatin1String("&#64;"), QLatin1String("@"))
+      .replace(QLatin1String("&apos;"), QLatin1String("'"))
+      .replace(QLatin1String("&quot;"), QLatin1String("\""));
   return result;
 }

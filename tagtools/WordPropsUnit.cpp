@@ -12,7 +12,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TWordPropsToolBaseForm::TWordPropsToolBaseForm(QWidget *Parent) : TDialogBaseForm(Parent, QStringLiteral("WordPropsToolBaseForm"))
+TWordPropsToolBaseForm::TWordPropsToolBaseForm(QWidget *Parent)
+    : TDialogBaseForm(Parent, QStringLiteral("WordPropsToolBaseForm"))
 {
   setWindowTitle(QStringLiteral("Word Properties"));
   TopHeaderPanel()->SetTitle(QStringLiteral("Word Properties"));
@@ -60,7 +61,8 @@ TWordPropsToolBaseForm::TWordPropsToolBaseForm(QWidget *Parent) : TDialogBaseFor
   DialogCreated();
 }
 
-void TWordPropsToolBaseForm::Prepare(const QString &Original, const QString &Replace, bool HideWholeWord, bool WholeWord)
+void TWordPropsToolBaseForm::Prepare(const QString &Original, const QString &Replace, bool HideWholeWord,
+                                     bool WholeWord)
 {
   FOriginal->setText(Original);
   FReplace->setText(Replace);
@@ -71,7 +73,8 @@ void TWordPropsToolBaseForm::Prepare(const QString &Original, const QString &Rep
   FInfo->setHidden(HideWholeWord);
 }
 
-int TWordPropsToolBaseForm::Execute(QString &Original, QString &Replace, bool HideWholeWord, bool &WholeWord, QWidget *Parent)
+int TWordPropsToolBaseForm::Execute(QString &Original, QString &Replace, bool HideWholeWord, bool &WholeWord,
+                                    QWidget *Parent)
 {
   TWordPropsToolBaseForm form(Parent);
   form.Prepare(Original, Replace, HideWholeWord, WholeWord);
@@ -86,7 +89,10 @@ int TWordPropsToolBaseForm::Execute(QString &Original, QString &Replace, bool Hi
   return result;
 }
 
-void TWordPropsToolBaseForm::ExitHandler() { FOK->setEnabled(!FOriginal->text().isEmpty() && !FReplace->text().isEmpty()); }
+void TWordPropsToolBaseForm::ExitHandler()
+{
+  FOK->setEnabled(!FOriginal->text().isEmpty() && !FReplace->text().isEmpty());
+}
 
 void TWordPropsToolBaseForm::OriginalEditExit()
 {

@@ -17,7 +17,8 @@ public:
   explicit TWordPropsToolBaseForm(QWidget *Parent = nullptr);
 
   // The modal result; only after OK are the words and the whole-word state handed back.
-  static int Execute(QString &Original, QString &Replace, bool HideWholeWord, bool &WholeWord, QWidget *Parent = nullptr);
+  static int Execute(QString &Original, QString &Replace, bool HideWholeWord, bool &WholeWord,
+                     QWidget *Parent = nullptr);
 
   // OK only with both words.
   void ExitHandler();

@@ -31,30 +31,32 @@ constexpr int kBothLists = kFileBrowser | kDatabaseList;
 
 // The columns that are no field of the track-field table, at their stored numbers.
 constexpr TColumnEntry kOtherColumns[] = {
-  {17, "cn_enctype", kBothLists, "tblDetail.vbr_cbr"},
-  {20, "cn_featuredartist", kBothLists, ""},
-  {21, "cn_filedate", kBothLists, "tblDetail.file_timestamp"},
-  {22, "cn_format", kBothLists, "tblDetail.itemtype"},
-  {28, "cn_mixedcd", kDatabaseList, ""},
-  {34, "cn_numpics", kBothLists, "tblDetail.pics"},
-  {46, "cn_tags", kBothLists, "tblDetail.tags"},
-  {49, "cn_volume", kDatabaseList, "tblVolumes.VolumeName"},
-  {50, "cn_library", kDatabaseList, "tblLibraries.LibraryName"},
-  {51, "Encoding Date", kBothLists, ""},
-  {53, "Org. Filename", kBothLists, ""},
-  {55, "cn_albumid", 0, ""},
-  {58, "cn_enctime", kBothLists, ""},
-  {68, "cn_isCover", kBothLists, ""},
-  {69, "cn_indexedInDatabase", 0, ""},
-  {79, "cn_addeddate", kDatabaseList, "tblDetail.AddedDate", false},
-  {80, "cn_trackgain", kBothLists, "tblDetail.track_gain", false},
-  {81, "cn_albumgain", kBothLists, "tblDetail.album_gain", false},
+    {17, "cn_enctype", kBothLists, "tblDetail.vbr_cbr"},
+    {20, "cn_featuredartist", kBothLists, ""},
+    {21, "cn_filedate", kBothLists, "tblDetail.file_timestamp"},
+    {22, "cn_format", kBothLists, "tblDetail.itemtype"},
+    {28, "cn_mixedcd", kDatabaseList, ""},
+    {34, "cn_numpics", kBothLists, "tblDetail.pics"},
+    {46, "cn_tags", kBothLists, "tblDetail.tags"},
+    {49, "cn_volume", kDatabaseList, "tblVolumes.VolumeName"},
+    {50, "cn_library", kDatabaseList, "tblLibraries.LibraryName"},
+    {51, "Encoding Date", kBothLists, ""},
+    {53, "Org. Filename", kBothLists, ""},
+    {55, "cn_albumid", 0, ""},
+    {58, "cn_enctime", kBothLists, ""},
+    {68, "cn_isCover", kBothLists, ""},
+    {69, "cn_indexedInDatabase", 0, ""},
+    {79, "cn_addeddate", kDatabaseList, "tblDetail.AddedDate", false},
+    {80, "cn_trackgain", kBothLists, "tblDetail.track_gain", false},
+    {81, "cn_albumgain", kBothLists, "tblDetail.album_gain", false},
 };
 
 constexpr TColumnEntry kFieldColumns[] = {
-#define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock, Code, Search, SubSearch, Remote, TagCode_, TagCode2_, Placeholder_, FillAs_, Action_, Place, Lists, Sort, ...) \
+#define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock, Code, Search, SubSearch, Remote, TagCode_, TagCode2_,   \
+                          Placeholder_, FillAs_, Action_, Place, Lists, Sort, ...)                                     \
   {Place, Id, Lists, Sort},
-#define LUMORA_TRACK_FIELD(Id, Caption, Kind, Column, Lock, Code, Search, SubSearch, Remote, TagCode_, TagCode2_, Placeholder_, FillAs_, Action_, Place, Lists, Sort, ...) \
+#define LUMORA_TRACK_FIELD(Id, Caption, Kind, Column, Lock, Code, Search, SubSearch, Remote, TagCode_, TagCode2_,      \
+                           Placeholder_, FillAs_, Action_, Place, Lists, Sort, ...)                                    \
   {Place, Id, Lists, Sort},
 #include "core/TrackFieldTable.def"
 };
@@ -79,7 +81,10 @@ int IndexOfText(const QStringList &List, const QString &Text)
   return -1;
 }
 
-QString At(const QStringList &List, int Index) { return Index >= 0 && Index < List.size() ? List.at(Index) : QString(); }
+QString At(const QStringList &List, int Index)
+{
+  return Index >= 0 && Index < List.size() ? List.at(Index) : QString();
+}
 
 } // namespace
 
@@ -102,13 +107,25 @@ TColumnTranslator::TColumnTranslator(int Mode) : FMode(Mode)
   }
 }
 
-QString TColumnTranslator::GetCaption(const QString &ColumnId) const { return At(FCaptions, IndexOfText(FIds, ColumnId)); }
+QString TColumnTranslator::GetCaption(const QString &ColumnId) const
+{
+  return At(FCaptions, IndexOfText(FIds, ColumnId));
+}
 
-QString TColumnTranslator::GetColumnId(const QString &Caption) const { return At(FIds, IndexOfText(FCaptions, Caption)); }
+QString TColumnTranslator::GetColumnId(const QString &Caption) const
+{
+  return At(FIds, IndexOfText(FCaptions, Caption));
+}
 
-QString TColumnTranslator::GetDatabaseField(const QString &ColumnId) const { return At(FFields, IndexOfText(FIds, ColumnId)); }
+QString TColumnTranslator::GetDatabaseField(const QString &ColumnId) const
+{
+  return At(FFields, IndexOfText(FIds, ColumnId));
+}
 
-QString TColumnTranslator::GetCaptionList(int Mode) { return TColumnTranslator(Mode).FCaptions.join(QLatin1Char('\n')); }
+QString TColumnTranslator::GetCaptionList(int Mode)
+{
+  return TColumnTranslator(Mode).FCaptions.join(QLatin1Char('\n'));
+}
 
 bool TColumnTranslator::IsExcludedInFileBrowser(int Position)
 {
@@ -186,12 +203,14 @@ void TDatabaseFromHelper::BuildFromClause(const QString &SqlText, bool AddFromKe
   const auto names = [&sql](const char *Name) { return sql.contains(QLatin1String(Name)); };
   QString c;
   if (names("tblsubtracks"))
-    c = QStringLiteral("tblLibraries INNER JOIN (tblVolumes INNER JOIN (tblDetail LEFT JOIN tblDetail as tblSubTracks ON "
-                       "tblDetail.Detail_ID = tblSubTracks.Parent_Detail_ID) ON tblVolumes.Volume_ID = tblDetail.Volume_ID) "
-                       "ON tblLibraries.Library_ID = tblVolumes.Library_ID ");
+    c = QStringLiteral(
+        "tblLibraries INNER JOIN (tblVolumes INNER JOIN (tblDetail LEFT JOIN tblDetail as tblSubTracks ON "
+        "tblDetail.Detail_ID = tblSubTracks.Parent_Detail_ID) ON tblVolumes.Volume_ID = tblDetail.Volume_ID) "
+        "ON tblLibraries.Library_ID = tblVolumes.Library_ID ");
   else
-    c = QStringLiteral("(tblLibraries INNER JOIN tblVolumes ON tblLibraries.Library_ID = tblVolumes.Library_ID) INNER JOIN "
-                       "tblDetail ON tblVolumes.Volume_ID = tblDetail.Volume_ID");
+    c = QStringLiteral(
+        "(tblLibraries INNER JOIN tblVolumes ON tblLibraries.Library_ID = tblVolumes.Library_ID) INNER JOIN "
+        "tblDetail ON tblVolumes.Volume_ID = tblDetail.Volume_ID");
   if (names("tblhistory"))
     c = Wrap("(%1) LEFT JOIN tblHistory ON tblDetail.Detail_ID = tblHistory.Detail_ID", c);
   if (names("tbllyrics"))
@@ -222,8 +241,8 @@ void TDatabaseFromHelper::BuildFromClause(const QString &SqlText, bool AddFromKe
     if (!artists)
       joinArtists();
     c = Wrap(names("relatedartist_id")
-               ? "tblArtistRelations INNER JOIN (%1) ON tblArtistRelations.RelatedArtist_ID = tblArtists.Artist_ID"
-               : "tblArtistRelations INNER JOIN (%1) ON tblArtistRelations.Artist_ID = tblArtists.Artist_ID",
+                 ? "tblArtistRelations INNER JOIN (%1) ON tblArtistRelations.RelatedArtist_ID = tblArtists.Artist_ID"
+                 : "tblArtistRelations INNER JOIN (%1) ON tblArtistRelations.Artist_ID = tblArtists.Artist_ID",
              c);
   }
   if (names("tblgenrestyles") || names("tblgenrecategories"))
@@ -246,40 +265,47 @@ TAlbumFieldTranslator::TAlbumFieldTranslator(const QString &Category, QStringLis
     FCaptions << engine.GetCategoryString(Category, index);
 }
 
-QString TAlbumFieldTranslator::GetField(const QString &Caption) const { return At(FFields, IndexOfText(FCaptions, Caption)); }
+QString TAlbumFieldTranslator::GetField(const QString &Caption) const
+{
+  return At(FFields, IndexOfText(FCaptions, Caption));
+}
 
-QString TAlbumFieldTranslator::GetCaption(const QString &Field) const { return At(FCaptions, IndexOfText(FFields, Field)); }
+QString TAlbumFieldTranslator::GetCaption(const QString &Field) const
+{
+  return At(FCaptions, IndexOfText(FFields, Field));
+}
 
 TAlbumColumnTranslator::TAlbumColumnTranslator()
-  : TAlbumFieldTranslator(QStringLiteral("AlbumViewSortFields"),
-                          {"tblAlbums.AlbumName", "tblAlbums.AlbumArtist", "tblAlbums.AlbumSubtitle", "tblAlbums.LendOutTo",
-                           "tblAlbums.PartOfSeries", "tblAlbums.AlbumLabel", "tblAlbums.AvgRating", "tblAlbums.ReleaseType",
-                           "tblAlbums.ReleaseYear", "tblAlbums.TotalCDs", "tblAlbums.TotalItems", "tblAlbums.TotalLength",
-                           "tblAlbums.TotalSize", "tblAlbums.AddedDate"})
-{
-}
+    : TAlbumFieldTranslator(QStringLiteral("AlbumViewSortFields"),
+                            {"tblAlbums.AlbumName", "tblAlbums.AlbumArtist", "tblAlbums.AlbumSubtitle",
+                             "tblAlbums.LendOutTo", "tblAlbums.PartOfSeries", "tblAlbums.AlbumLabel",
+                             "tblAlbums.AvgRating", "tblAlbums.ReleaseType", "tblAlbums.ReleaseYear",
+                             "tblAlbums.TotalCDs", "tblAlbums.TotalItems", "tblAlbums.TotalLength",
+                             "tblAlbums.TotalSize", "tblAlbums.AddedDate"})
+{}
 
 TAlbumTableTranslator::TAlbumTableTranslator()
-  : TAlbumFieldTranslator(QStringLiteral("AlbumViewGroupFields"),
-                          {"tblAlbums.AddedDate", "tblAlbums.AlbumName", "tblAlbums.AlbumArtist", "tblDetail.bitrate",
-                           "tblDetail.genre", "tblAlbums.LendOutTo", "tblLibraries.LibraryName + '/' + tblVolumes.VolumeName",
-                           "tblDetail.Path", "tblAlbums.PartOfSeries", "tblAlbums.AlbumLabel", "tblAlbums.Releasetype",
-                           "tblAlbums.ReleaseYear", "tblAlbums.TotalItems", "tblDetail.Artist"})
-{
-}
+    : TAlbumFieldTranslator(QStringLiteral("AlbumViewGroupFields"),
+                            {"tblAlbums.AddedDate", "tblAlbums.AlbumName", "tblAlbums.AlbumArtist", "tblDetail.bitrate",
+                             "tblDetail.genre", "tblAlbums.LendOutTo",
+                             "tblLibraries.LibraryName + '/' + tblVolumes.VolumeName", "tblDetail.Path",
+                             "tblAlbums.PartOfSeries", "tblAlbums.AlbumLabel", "tblAlbums.Releasetype",
+                             "tblAlbums.ReleaseYear", "tblAlbums.TotalItems", "tblDetail.Artist"})
+{}
 
 TAlbumActiveFieldTranslator::TAlbumActiveFieldTranslator()
-  : TAlbumFieldTranslator(QStringLiteral("AlbumActiveFields"),
-                          {"tblAlbums.AlbumArtist", "tblAlbums.AlbumName", "tblAlbums.PartOfSeries", "tblAlbums.LendOutTo",
-                           "tblAlbums.AlbumLabel"})
-{
-}
+    : TAlbumFieldTranslator(QStringLiteral("AlbumActiveFields"),
+                            {"tblAlbums.AlbumArtist", "tblAlbums.AlbumName", "tblAlbums.PartOfSeries",
+                             "tblAlbums.LendOutTo", "tblAlbums.AlbumLabel"})
+{}
 
 namespace {
 constexpr int kVisualFieldCodes[] = {1, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
 }
 
-TAlbumVisualFieldTranslator::TAlbumVisualFieldTranslator() : TAlbumFieldTranslator(QStringLiteral("AlbumVisualFields"), {}) {}
+TAlbumVisualFieldTranslator::TAlbumVisualFieldTranslator()
+    : TAlbumFieldTranslator(QStringLiteral("AlbumVisualFields"), {})
+{}
 
 int TAlbumVisualFieldTranslator::GetCode(const QString &Caption) const
 {

@@ -16,20 +16,13 @@ namespace {
 const char *TextColumn(int Kind)
 {
   switch (Kind) {
-  case fsArtist:
-    return "tblDetail.artist";
-  case fsAlbum:
-    return "tblDetail.album";
-  case fsTitle:
-    return "tblDetail.title";
-  case fsFolder:
-    return "tblDetail.path";
-  case fsGenre:
-    return "tblDetail.genre";
-  case fsPublisher:
-    return "tblDetail.publisher";
-  default:
-    return nullptr;
+  case fsArtist: return "tblDetail.artist";
+  case fsAlbum: return "tblDetail.album";
+  case fsTitle: return "tblDetail.title";
+  case fsFolder: return "tblDetail.path";
+  case fsGenre: return "tblDetail.genre";
+  case fsPublisher: return "tblDetail.publisher";
+  default: return nullptr;
   }
 }
 
@@ -55,7 +48,8 @@ TSqlCondition SimilarArtistsCondition(int ArtistId, TLumoraDataModule *Collectio
   return TSqlCondition(QStringLiteral("(tblArtist_x_Detail.Artist_ID IN (%1))").arg(marks.join(QLatin1Char(','))), ids);
 }
 
-TSqlCondition BuildFindSameCondition(int Kind, const QString &Value, TFindSameMatch Match, TLumoraDataModule *Collection)
+TSqlCondition BuildFindSameCondition(int Kind, const QString &Value, TFindSameMatch Match,
+                                     TLumoraDataModule *Collection)
 {
   if (Kind == fsRecordingYear || Kind == fsReleaseYear) {
     bool ok = false;
@@ -87,6 +81,7 @@ void SendFindMoreFromSame(int Kind, const QString &Value, TLumoraDataModule *Col
   session->SetSearchRunning(true);
   NotifyLumoraEvent<TLumoraApplicationEventManager>(ApplicationEvent::evShowSearchPage, -1, nullptr);
   TFindMoreFromSameHelper request(Kind, Value);
-  NotifyLumoraEvent<TLumoraBrowserEventManager>(BrowserEvent::evFindMoreFromSame, QVariant::fromValue(condition), &request);
+  NotifyLumoraEvent<TLumoraBrowserEventManager>(BrowserEvent::evFindMoreFromSame, QVariant::fromValue(condition),
+                                                &request);
   session->SetSearchRunning(false);
 }

@@ -29,7 +29,7 @@ void TLumoraAbstractBrowserSubViewFrame::registerView(bool Register)
 
 TLumoraPlaceholderSubView::TLumoraPlaceholderSubView(const QString &ViewName, const QString &ClassName,
                                                      const QString &Caption)
-  : FViewName(ViewName), FCaption(Caption)
+    : FViewName(ViewName), FCaption(Caption)
 {
   setObjectName(ClassName);
   auto *layout = new QVBoxLayout(this);
@@ -51,7 +51,8 @@ TLumoraPlaceholderSubView::TLumoraPlaceholderSubView(const QString &ViewName, co
 void TLumoraPlaceholderSubView::SetCaption(const QString &Caption)
 {
   FCaption = Caption;
-  FNotice->setText(QStringLiteral("<b>%1</b><br>This view is not available in this version.").arg(Caption.toHtmlEscaped()));
+  FNotice->setText(
+      QStringLiteral("<b>%1</b><br>This view is not available in this version.").arg(Caption.toHtmlEscaped()));
 }
 
 void TLumoraPlaceholderSubView::SetContent(QWidget *Control)

@@ -39,8 +39,7 @@ public:
 
   // Makes a view with no owner, gives it a new listener id, registers it with the browser event
   // manager when Register is set, then styles and translates it.
-  template <class TView, class... TArgs>
-  static TView *CreateAndRegister(bool Register, TArgs &&...Args)
+  template <class TView, class... TArgs> static TView *CreateAndRegister(bool Register, TArgs &&...Args)
   {
     auto *view = new TView(std::forward<TArgs>(Args)...);
     view->registerView(Register);

@@ -20,9 +20,10 @@ bool QueueFileExists(const QString &FileName) { return !FileName.isEmpty() && QF
 
 QString MissingQueueFileText(const QString &FileName)
 {
-  return QStringLiteral("The file \"%1\" cannot be played: it is not there (it was renamed, moved or deleted outside the "
-                        "program, or its drive is not mounted).")
-    .arg(QDir::toNativeSeparators(FileName));
+  return QStringLiteral(
+             "The file \"%1\" cannot be played: it is not there (it was renamed, moved or deleted outside the "
+             "program, or its drive is not mounted).")
+      .arg(QDir::toNativeSeparators(FileName));
 }
 
 IOutsidePlayerList *GetOutsidePlayerList() { return GOutsideList; }
@@ -103,7 +104,8 @@ void TNowPlayingList::InsertEntry(int Index, int DetailId, const QString &FileNa
                                   const QString &Album, const QString &Genre)
 {
   const int at = std::clamp(Index, 0, GetCount());
-  FEntries.insert(FEntries.begin() + at, makeEntry(DetailId, FileName, SongLength, Artist, Title, Rating, Bpm, Album, Genre));
+  FEntries.insert(FEntries.begin() + at,
+                  makeEntry(DetailId, FileName, SongLength, Artist, Title, Rating, Bpm, Album, Genre));
 }
 
 void TNowPlayingList::AddEntryCopy(const TPLSEntryItem &Entry)
@@ -304,7 +306,7 @@ QString TNowPlayingList::GetTotalLengthText() const
   for (const auto &entry : FEntries)
     total += entry->SongLength;
   return QStringLiteral("%1:%2:%3")
-    .arg(total / 3600, 2, 10, QLatin1Char('0'))
-    .arg(total / 60 % 60, 2, 10, QLatin1Char('0'))
-    .arg(total % 60, 2, 10, QLatin1Char('0'));
+      .arg(total / 3600, 2, 10, QLatin1Char('0'))
+      .arg(total / 60 % 60, 2, 10, QLatin1Char('0'))
+      .arg(total % 60, 2, 10, QLatin1Char('0'));
 }

@@ -44,8 +44,8 @@ public:
   using TTrackReader = std::function<bool(int DetailId, TTrackTexts &Texts)>;
   void Refresh(bool FromDatabase, const TTrackReader &Reader = {});
 
-  int DetailId = -1; // -1: a stream, a file outside the collection, a track removed since
-  QString FileName;  // full path or stream address
+  int DetailId = -1;  // -1: a stream, a file outside the collection, a track removed since
+  QString FileName;   // full path or stream address
   int SongLength = 0; // seconds
   QString Artist;
   QString Title;

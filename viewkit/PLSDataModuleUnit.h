@@ -37,7 +37,7 @@ struct TPlaylistItem
 // The summary of one playlist.
 struct TPLSStatistics
 {
-  int TrackCount = -1; // -1: no tracks, or the query failed
+  int TrackCount = -1;   // -1: no tracks, or the query failed
   int AverageRating = 0; // 0-255, rounded to half stars
   QString TotalLength;
   QString TotalSize;
@@ -48,7 +48,7 @@ struct TPLSStatistics
 struct TQueueRow
 {
   const TInfoStruct *Record = nullptr;
-  QString FileName; // folder + "/" + file name of Record
+  QString FileName;                          // folder + "/" + file name of Record
   const TInfoStruct *ParentRecord = nullptr; // nullptr for a top-level row
   QString ParentFileName;
   const void *Node = nullptr; // the row's identity in its list

@@ -44,14 +44,17 @@ void TPlaylistIOClass::GetFileNames(QStringList &List) const
 
 bool TPlaylistIOClass::IsSupportedExtension(const QString &Extension)
 {
-  static const QStringList supported = {".M4A", ".M4P", ".MP4", ".MP3", ".MPC", ".MP+",
+  static const QStringList supported = {".M4A", ".M4P",  ".MP4", ".MP3", ".MPC", ".MP+",
                                         ".OGG", ".FLAC", ".FLA", ".APE", ".WMA"};
   return supported.contains(Extension, Qt::CaseSensitive);
 }
 
 bool TPlaylistIOClass::IsUNCPath(const QString &Path) { return Path.startsWith(QLatin1String("\\\\")); }
 
-bool TPlaylistIOClass::IsRelativePath(const QString &Path) { return !Path.isEmpty() && !Path.startsWith(QLatin1Char('/')); }
+bool TPlaylistIOClass::IsRelativePath(const QString &Path)
+{
+  return !Path.isEmpty() && !Path.startsWith(QLatin1Char('/'));
+}
 
 bool TPlaylistIOClass::IsStreamAddress(const QString &Text)
 {
@@ -84,7 +87,8 @@ QByteArray TPlaylistIOClass::ReadPlaylistFile(const QString &FileName)
 {
   QFile file(FileName);
   if (!file.open(QIODevice::ReadOnly))
-    throw std::runtime_error(QStringLiteral("Cannot open file \"%1\". %2").arg(FileName, file.errorString()).toStdString());
+    throw std::runtime_error(
+        QStringLiteral("Cannot open file \"%1\". %2").arg(FileName, file.errorString()).toStdString());
   return file.readAll();
 }
 
@@ -163,9 +167,11 @@ QString TPlaylistIOClass::LeftOutMessage(const QString &FileName) const
     return {};
   QStringList names;
   for (QString name : LeftOut)
-    names << QDir::toNativeSeparators(name.replace(QLatin1Char('\r'), QLatin1String("\\r")).replace(QLatin1Char('\n'), QLatin1String("\\n")));
-  return QStringLiteral("These names were left out of the playlist %1, as a playlist line cannot hold a line break:\r\n%2")
-    .arg(QDir::toNativeSeparators(FileName), names.join(QLatin1String("\r\n")));
+    names << QDir::toNativeSeparators(
+        name.replace(QLatin1Char('\r'), QLatin1String("\\r")).replace(QLatin1Char('\n'), QLatin1String("\\n")));
+  return QStringLiteral(
+             "These names were left out of the playlist %1, as a playlist line cannot hold a line break:\r\n%2")
+      .arg(QDir::toNativeSeparators(FileName), names.join(QLatin1String("\r\n")));
 }
 
 // ---- M3U
@@ -177,7 +183,8 @@ void TM3UClass::loadLines(const QStringList &Lines, const QString &Folder)
     return;
   // Other players write the header with trailing blanks; a byte-order mark is gone already.
   const QString header = TrimLine(Lines.first());
-  const bool extended = header == QLatin1String("#EXTM3U") || header.startsWith(QLatin1String("#EXTM3U (L2_PIC_FILENAME="));
+  const bool extended =
+      header == QLatin1String("#EXTM3U") || header.startsWith(QLatin1String("#EXTM3U (L2_PIC_FILENAME="));
   for (const QString &raw : Lines) {
     const QString line = TrimLine(raw);
     if (!extended) {
@@ -233,7 +240,8 @@ void TM3UClass::SaveToFile(const QString &FileName)
   if (!PictureFileName.isEmpty() && !picture && ExtendedInfo)
     LeftOut << PictureFileName;
   if (ExtendedInfo)
-    lines << (picture ? QStringLiteral("#EXTM3U (L2_PIC_FILENAME=\"%1\")").arg(PictureFileName) : QStringLiteral("#EXTM3U"));
+    lines << (picture ? QStringLiteral("#EXTM3U (L2_PIC_FILENAME=\"%1\")").arg(PictureFileName)
+                      : QStringLiteral("#EXTM3U"));
   for (const TPlaylistIOEntry *e : entries) {
     if (ExtendedInfo)
       lines << QStringLiteral("#EXTINF:%1,%2").arg(e->Length).arg(OneLine(e->Title));
@@ -296,7 +304,8 @@ void TPLSClass::SaveToFile(const QString &FileName)
     ++number;
     lines << QStringLiteral("File%1=%2").arg(number).arg(PathLine(e->FileName, folder, RelativePaths));
     if (ExtendedInfo)
-      lines << QStringLiteral("Title%1=%2").arg(number).arg(OneLine(e->Title)) << QStringLiteral("Length%1=%2").arg(number).arg(e->Length);
+      lines << QStringLiteral("Title%1=%2").arg(number).arg(OneLine(e->Title))
+            << QStringLiteral("Length%1=%2").arg(number).arg(e->Length);
   }
   lines << QStringLiteral("NumberOfEntries=%1").arg(number)
         << (ExtendedInfo ? QStringLiteral("Version=2") : QStringLiteral("Version=1"));

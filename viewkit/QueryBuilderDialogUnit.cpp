@@ -9,7 +9,7 @@
 #include <QPushButton>
 
 TQueryBuilderDialogForm::TQueryBuilderDialogForm(QWidget *Parent)
-  : TDialogBaseForm(Parent, QStringLiteral("QueryBuilderDialogForm"))
+    : TDialogBaseForm(Parent, QStringLiteral("QueryBuilderDialogForm"))
 {
   setWindowTitle(QStringLiteral("Query Editor"));
   TopHeaderPanel()->SetTitle(QStringLiteral("Query Editor"));
@@ -88,7 +88,8 @@ bool TQueryBuilderDialogForm::EditSmartPlaylist(const QString &FileName)
 {
   TQueryBuilderDialogForm dialog;
   dialog.SetSmartPlaylistMode(true);
-  dialog.TopHeaderPanel()->SetExtraCaption(Format(TLumoraTranslationEngine::GetInstance().GetMiscString(339), {QFileInfo(FileName).fileName().chopped(4)}));
+  dialog.TopHeaderPanel()->SetExtraCaption(
+      Format(TLumoraTranslationEngine::GetInstance().GetMiscString(339), {QFileInfo(FileName).fileName().chopped(4)}));
   dialog.SetFolder(QFileInfo(FileName).absolutePath());
   dialog.FFrame->SetTargetFolder(dialog.FFolder);
   dialog.LoadFile(FileName);

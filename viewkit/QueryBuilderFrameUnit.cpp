@@ -96,8 +96,8 @@ TQueryBuilderFrame::TQueryBuilderFrame(QWidget *Parent) : QWidget(Parent)
   FLimitValue->setGeometry(86, 2, 70, 22);
   FLimitOperator = new QComboBox(FLimiterPanel);
   FLimitOperator->setObjectName(QStringLiteral("LimitOperatorComboBox"));
-  FLimitOperator->addItems({QStringLiteral("Minutes"), QStringLiteral("Hours"), QStringLiteral("MB"), QStringLiteral("GB"),
-                            QStringLiteral("Songs")});
+  FLimitOperator->addItems({QStringLiteral("Minutes"), QStringLiteral("Hours"), QStringLiteral("MB"),
+                            QStringLiteral("GB"), QStringLiteral("Songs")});
   FLimitOperator->setCurrentIndex(4);
   FLimitOperator->setGeometry(162, 2, 90, 22);
   auto *selectedByLabel = new QLabel(QStringLiteral("selected by"), FLimiterPanel);
@@ -145,9 +145,9 @@ TQueryBuilderFrame::TQueryBuilderFrame(QWidget *Parent) : QWidget(Parent)
   TLumoraTranslationEngine::GetInstance().TranslateForm(this);
 
   FController = std::make_unique<TQueryController>(
-    FScroller->RowsArea(), images(&TResourceDataModule::PopularityPngImageList),
-    images(&TResourceDataModule::QualityPngImageList), images(&TResourceDataModule::RatingPngImageList),
-    images(&TResourceDataModule::ReleaseTypePngImageList));
+      FScroller->RowsArea(), images(&TResourceDataModule::PopularityPngImageList),
+      images(&TResourceDataModule::QualityPngImageList), images(&TResourceDataModule::RatingPngImageList),
+      images(&TResourceDataModule::ReleaseTypePngImageList));
   FController->OnValidate = [this](const QString &Message) { showQueryError(Message); };
   FController->OnRowAdded = [this](TQueryController *) { updateRowsArea(); };
   FController->OnRowRemoved = [this](TQueryController *) { updateRowsArea(); };

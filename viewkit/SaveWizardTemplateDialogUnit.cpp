@@ -35,23 +35,23 @@ struct TKindInfo
   const char *Identifier;
 };
 constexpr std::array<TKindInfo, 17> kKinds = {{
-  {nullptr, nullptr},
-  {&TL2Global::GetFileRenameTemplateFolder, "#Lumora2_rename_template"},
-  {nullptr, nullptr},
-  {&TL2Global::GetColumnsTemplateFolder, "#l2_columns_afe"},
-  {&TL2Global::GetColumnsTemplateFolder, "#l2_columns_dbe"},
-  {&TL2Global::GetTagEditorTemplateFolder, "#l2dtetemplate"},
-  {nullptr, "#Lumora2_translation_file"}, // the active language file's folder
-  {&TL2Global::GetActionManagerTemplateFolder, "#Lumora2_action_file"},
-  {&TL2Global::GetSmartPlaylistsTemplateFolder, "#Lumora2_dbq"},
-  {&TL2Global::GetCustomItemsTemplateFolder, "#lumora_custom_items"},
-  {&TL2Global::GetAudioCDTemplateFolder, "#lumora_audio_cd_items"},
-  {&TL2Global::GetTracksEditorTemplateFolder, "#lumora_tesm"},
-  {&TL2Global::GetAlbumBrowserTemplateFolder, "#lumora_albumbrowser"},
-  {&TL2Global::GetAdvancedSearchesTemplateFolder, "#Lumora2_advsearch"},
-  {&TL2Global::GetSubtracksTemplateFolder, "#lumora_subtracks"},
-  {&TL2Global::GetDeviceSyncTemplateFolder, "#lumora_device_sync"},
-  {&TL2Global::GetTracksEditorTemplateFolder, "#lumora_tesm"},
+    {nullptr, nullptr},
+    {&TL2Global::GetFileRenameTemplateFolder, "#Lumora2_rename_template"},
+    {nullptr, nullptr},
+    {&TL2Global::GetColumnsTemplateFolder, "#l2_columns_afe"},
+    {&TL2Global::GetColumnsTemplateFolder, "#l2_columns_dbe"},
+    {&TL2Global::GetTagEditorTemplateFolder, "#l2dtetemplate"},
+    {nullptr, "#Lumora2_translation_file"}, // the active language file's folder
+    {&TL2Global::GetActionManagerTemplateFolder, "#Lumora2_action_file"},
+    {&TL2Global::GetSmartPlaylistsTemplateFolder, "#Lumora2_dbq"},
+    {&TL2Global::GetCustomItemsTemplateFolder, "#lumora_custom_items"},
+    {&TL2Global::GetAudioCDTemplateFolder, "#lumora_audio_cd_items"},
+    {&TL2Global::GetTracksEditorTemplateFolder, "#lumora_tesm"},
+    {&TL2Global::GetAlbumBrowserTemplateFolder, "#lumora_albumbrowser"},
+    {&TL2Global::GetAdvancedSearchesTemplateFolder, "#Lumora2_advsearch"},
+    {&TL2Global::GetSubtracksTemplateFolder, "#lumora_subtracks"},
+    {&TL2Global::GetDeviceSyncTemplateFolder, "#lumora_device_sync"},
+    {&TL2Global::GetTracksEditorTemplateFolder, "#lumora_tesm"},
 }};
 
 bool validKind(int Kind) { return Kind >= 0 && Kind < int(kKinds.size()); }
@@ -69,8 +69,9 @@ int run(int Kind, bool Saving, QString &FileName, const QString &Folder, QString
     Description = dialog.DescriptionEdit()->text();
     FileName = dialog.TargetFileName();
   } else {
-    FileName = QDir(QFileInfo(dialog.GetSelectedFileName()).path())
-                 .absoluteFilePath(QFileInfo(dialog.GetSelectedFileName()).completeBaseName() + QStringLiteral(".xml"));
+    FileName =
+        QDir(QFileInfo(dialog.GetSelectedFileName()).path())
+            .absoluteFilePath(QFileInfo(dialog.GetSelectedFileName()).completeBaseName() + QStringLiteral(".xml"));
     Description = dialog.TemplatesListView()->currentItem()->text(0);
   }
   return mrOk;
@@ -78,9 +79,10 @@ int run(int Kind, bool Saving, QString &FileName, const QString &Folder, QString
 
 } // namespace
 
-TSaveWizardTemplateDialogForm::TSaveWizardTemplateDialogForm(int Kind, bool Saving, const QString &Folder, QWidget *Parent)
-  : TDialogBaseForm(Parent, QStringLiteral("SaveWizardTemplateDialogForm")), FKind(Kind), FSaving(Saving),
-    FFolderArgument(Folder)
+TSaveWizardTemplateDialogForm::TSaveWizardTemplateDialogForm(int Kind, bool Saving, const QString &Folder,
+                                                             QWidget *Parent)
+    : TDialogBaseForm(Parent, QStringLiteral("SaveWizardTemplateDialogForm")), FKind(Kind), FSaving(Saving),
+      FFolderArgument(Folder)
 {
   resize(420, Saving ? 350 : 420);
   FList = new QTreeWidget(this);
@@ -106,7 +108,8 @@ TSaveWizardTemplateDialogForm::TSaveWizardTemplateDialogForm(int Kind, bool Savi
   FWarningImage->setObjectName(QStringLiteral("WarningImage"));
   FWarningImage->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(16, 16));
   FWarningImage->setGeometry(12, 274, 16, 16);
-  FWarningLabel = new QLabel(QStringLiteral("A template with that name already exists. It will be overwritten if you press OK"), this);
+  FWarningLabel = new QLabel(
+      QStringLiteral("A template with that name already exists. It will be overwritten if you press OK"), this);
   FWarningLabel->setObjectName(QStringLiteral("WarningLabel"));
   FWarningLabel->setWordWrap(true);
   FWarningLabel->setGeometry(32, 272, 376, 30);
@@ -176,8 +179,9 @@ QString TSaveWizardTemplateDialogForm::GetKindFolder(int Kind, const QString &Fo
 
 QString TSaveWizardTemplateDialogForm::GetKindIdentifier(int Kind)
 {
-  return validKind(Kind) && kKinds[std::size_t(Kind)].Identifier ? QString::fromLatin1(kKinds[std::size_t(Kind)].Identifier)
-                                                                  : QString();
+  return validKind(Kind) && kKinds[std::size_t(Kind)].Identifier
+             ? QString::fromLatin1(kKinds[std::size_t(Kind)].Identifier)
+             : QString();
 }
 
 void TSaveWizardTemplateDialogForm::GetTemplateList(int Kind, QStringList &Captions, QStringList &FileNames,
@@ -243,7 +247,8 @@ QString TSaveWizardTemplateDialogForm::TargetFileName() const
   const QString folder = GetKindFolder(FKind, FFolderArgument);
   if (folder.isEmpty())
     return {};
-  return folder + TL2Global::ReplaceInvalidFileNameChars(FDescription->text(), QStringLiteral("_")) + QStringLiteral(".xml");
+  return folder + TL2Global::ReplaceInvalidFileNameChars(FDescription->text(), QStringLiteral("_")) +
+         QStringLiteral(".xml");
 }
 
 void TSaveWizardTemplateDialogForm::FilenameEditChange()

@@ -48,7 +48,8 @@ public:
   static int ExecuteLoad(int Kind, QString &FileName, const QString &Folder, QString &Description);
   static int ExecuteSave(int Kind, QString &FileName, const QString &Folder, QString &Description);
   // Appends caption and full path of every template of the kind, in list order.
-  static void GetTemplateList(int Kind, QStringList &Captions, QStringList &FileNames, const QString &Folder = QString());
+  static void GetTemplateList(int Kind, QStringList &Captions, QStringList &FileNames,
+                              const QString &Folder = QString());
   static QString GetTemplateDescription(const QString &FileName);
   // With a trailing "/"; empty for the kinds without a folder.
   static QString GetKindFolder(int Kind, const QString &Folder = QString());

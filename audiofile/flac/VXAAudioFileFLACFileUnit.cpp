@@ -14,13 +14,15 @@ namespace {
 constexpr qint64 kMaxBlockLength = 0xFFFFFF;
 constexpr qint64 kPaddingLength = 2040;
 
-struct TBlockHeader {
+struct TBlockHeader
+{
   bool Last = false;
   quint8 Type = 0;
   qint64 Length = 0;
 };
 
-bool ReadBlockHeader(QIODevice &Stream, TBlockHeader &Header) {
+bool ReadBlockHeader(QIODevice &Stream, TBlockHeader &Header)
+{
   const QByteArray h = Stream.read(4);
   if (h.size() != 4)
     return false;
@@ -31,14 +33,16 @@ bool ReadBlockHeader(QIODevice &Stream, TBlockHeader &Header) {
 }
 
 // A block of the new file: its type and body.
-struct TNewBlock {
+struct TNewBlock
+{
   quint8 Type;
   QByteArray Body;
 };
 
 } // namespace
 
-void TVXAAudioFileFLACFile::LoadFromStream(QIODevice &Stream, const QString &AFileName, qint64 Offset) {
+void TVXAAudioFileFLACFile::LoadFromStream(QIODevice &Stream, const QString &AFileName, qint64 Offset)
+{
   TVXAAbstractFile::LoadFromStream(Stream, AFileName, Offset);
   PictureBlockPositions.clear();
   PictureBlockLengths.clear();
@@ -84,8 +88,8 @@ void TVXAAudioFileFLACFile::LoadFromStream(QIODevice &Stream, const QString &AFi
   Valid = true;
 }
 
-void TVXAAudioFileFLACFile::SaveComment(const QString &AFileName, TVXAAudioFileVorbisCommentTag &Comment,
-                                        bool HasID3v1) {
+void TVXAAudioFileFLACFile::SaveComment(const QString &AFileName, TVXAAudioFileVorbisCommentTag &Comment, bool HasID3v1)
+{
   Comment.SetFLACMode(true);
   QFile in(AFileName);
   // Unbuffered: each block header is a read of its own four bytes, not of a buffer's worth.
@@ -209,7 +213,8 @@ void TVXAAudioFileFLACFile::SaveComment(const QString &AFileName, TVXAAudioFileV
   ok = ok && copyRange(audioStart, end) && copyRange(end, size);
   in.close();
   if (!ok)
-    throw EVXAAudioFile(QStringLiteral("Error writing FLAC file: Could not write %1: %2").arg(AFileName, out.errorString()));
+    throw EVXAAudioFile(
+        QStringLiteral("Error writing FLAC file: Could not write %1: %2").arg(AFileName, out.errorString()));
   if (!replacement.Commit(&error))
     throw EVXAAudioFile(QStringLiteral("Error writing FLAC file: %1").arg(error));
 }

@@ -8,7 +8,8 @@ namespace {
 
 // The channel configuration in an "esds" body: ES descriptor, decoder configuration, then the
 // decoder-specific AudioSpecificConfig. 0 when it is not there.
-quint16 ChannelsOfEsds(const QByteArray &B) {
+quint16 ChannelsOfEsds(const QByteArray &B)
+{
   qsizetype p = 4; // version and flags
   auto descriptor = [&](quint8 &Tag, qsizetype &Length) {
     if (p >= B.size())
@@ -59,7 +60,8 @@ quint16 ChannelsOfEsds(const QByteArray &B) {
 
 QString TM4AAtom::GetDescription() const { return TM4AHelper::GetAtomDescription(Name); }
 
-bool TM4AAtom::LoadFromStream(QIODevice &Stream, qint64 Limit) {
+bool TM4AAtom::LoadFromStream(QIODevice &Stream, qint64 Limit)
+{
   Position = Stream.pos();
   if (Limit - Position < 8)
     return false;
@@ -84,7 +86,8 @@ bool TM4AAtom::LoadFromStream(QIODevice &Stream, qint64 Limit) {
   return true;
 }
 
-void TM4ASTCOAtom::LoadTable(QIODevice &Stream, qint64 TablePosition) {
+void TM4ASTCOAtom::LoadTable(QIODevice &Stream, qint64 TablePosition)
+{
   Entries.clear();
   Stream.seek(TablePosition);
   Version = quint8(TM4AHelper::ReadBigEndian(Stream, 1));
@@ -102,7 +105,8 @@ void TM4ASTCOAtom::LoadTable(QIODevice &Stream, qint64 TablePosition) {
   }
 }
 
-void TM4ASTSDAtom::LoadFromStream(QIODevice &Stream, qint64 Size) {
+void TM4ASTSDAtom::LoadFromStream(QIODevice &Stream, qint64 Size)
+{
   const qint64 start = Stream.pos();
   const qint64 end = start + Size;
   Version = quint8(TM4AHelper::ReadBigEndian(Stream, 1));
@@ -140,7 +144,8 @@ void TM4ASTSDAtom::LoadFromStream(QIODevice &Stream, qint64 Size) {
   }
 }
 
-void TM4AMVHDAtom::LoadFromStream(QIODevice &Stream) {
+void TM4AMVHDAtom::LoadFromStream(QIODevice &Stream)
+{
   Version = quint8(TM4AHelper::ReadBigEndian(Stream, 1));
   Flags = quint32(TM4AHelper::ReadBigEndian(Stream, 3));
   const int width = Version == 1 ? 8 : 4;

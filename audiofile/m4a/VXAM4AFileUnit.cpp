@@ -17,12 +17,14 @@ namespace {
 // exhausting the stack.
 constexpr int kMaxDepth = 32;
 
-void SetError(QString *Error, const QString &Text) {
+void SetError(QString *Error, const QString &Text)
+{
   if (Error)
     *Error = Text;
 }
 
-bool WriteBE(QIODevice &Stream, qint64 Position, quint64 Value, int Width) {
+bool WriteBE(QIODevice &Stream, qint64 Position, quint64 Value, int Width)
+{
   QByteArray bytes(Width, '\0');
   for (int i = 0; i < Width; ++i)
     bytes[Width - 1 - i] = char((Value >> (8 * i)) & 0xFF);
@@ -31,7 +33,8 @@ bool WriteBE(QIODevice &Stream, qint64 Position, quint64 Value, int Width) {
 
 } // namespace
 
-void TM4AFile::LoadFromStream(QIODevice &Stream, const QString &AFileName, qint64 Offset) {
+void TM4AFile::LoadFromStream(QIODevice &Stream, const QString &AFileName, qint64 Offset)
+{
   TVXAAbstractFile::LoadFromStream(Stream, AFileName, Offset);
   Atoms.clear();
   ChunkOffsetTables.clear();
@@ -65,7 +68,8 @@ void TM4AFile::LoadFromStream(QIODevice &Stream, const QString &AFileName, qint6
                : QStringLiteral("AAC");
 }
 
-void TM4AFile::AddAtom(QIODevice &Stream, std::unique_ptr<TM4AAtom> Atom, const TM4AAtom *Parent, int Depth) {
+void TM4AFile::AddAtom(QIODevice &Stream, std::unique_ptr<TM4AAtom> Atom, const TM4AAtom *Parent, int Depth)
+{
   if ((Atom->Name == QLatin1String("stco") || Atom->Name == QLatin1String("co64")) && ReadChunkOffsets) {
     auto table = std::make_unique<TM4ASTCOAtom>();
     static_cast<TM4AAtom &>(*table) = *Atom;
@@ -104,7 +108,8 @@ void TM4AFile::AddAtom(QIODevice &Stream, std::unique_ptr<TM4AAtom> Atom, const 
   atom->ChildrenEnd = position;
 }
 
-QString TM4AFile::TrackHandlerOf(QIODevice &Stream, const TM4AAtom *Atom) const {
+QString TM4AFile::TrackHandlerOf(QIODevice &Stream, const TM4AAtom *Atom) const
+{
   const TM4AAtom *track = Atom;
   while (track && track->Name != QLatin1String("trak"))
     track = GetParent(track);
@@ -122,7 +127,8 @@ QString TM4AFile::TrackHandlerOf(QIODevice &Stream, const TM4AAtom *Atom) const 
   return QString();
 }
 
-void TM4AFile::ReadStreamInfo(QIODevice &Stream) {
+void TM4AFile::ReadStreamInfo(QIODevice &Stream)
+{
   if (const TM4AAtom *atom = FindAtom(QStringLiteral("mvhd")); atom && Stream.seek(atom->Position + atom->HeaderSize)) {
     TM4AMVHDAtom header;
     header.LoadFromStream(Stream);
@@ -155,32 +161,38 @@ void TM4AFile::ReadStreamInfo(QIODevice &Stream) {
   }
 }
 
-bool TM4AFile::IsVBR() const {
-  static const int constant[] = {16, 20, 24, 28, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 388, 448};
+bool TM4AFile::IsVBR() const
+{
+  static const int constant[] = {16, 20,  24,  28,  32,  40,  48,  56,  64,  80,
+                                 96, 112, 128, 160, 192, 224, 256, 320, 388, 448};
   for (int rate : constant)
     if (Bitrate == rate)
       return false;
   return true;
 }
 
-TM4AAtom *TM4AFile::FindAtom(const QString &Name) const {
+TM4AAtom *TM4AFile::FindAtom(const QString &Name) const
+{
   for (const auto &atom : Atoms)
     if (atom->Name == Name)
       return atom.get();
   return nullptr;
 }
 
-TM4AAtom *TM4AFile::GetAtom(int Index) const {
+TM4AAtom *TM4AFile::GetAtom(int Index) const
+{
   return Index >= 0 && Index < int(Atoms.size()) ? Atoms[Index].get() : nullptr;
 }
 
-TM4AAtom *TM4AFile::GetParent(const TM4AAtom *Atom) const {
+TM4AAtom *TM4AFile::GetParent(const TM4AAtom *Atom) const
+{
   if (!Atom || Atom->ParentIndex < 0 || Atom->ParentIndex >= Atom->Index)
     return nullptr;
   return GetAtom(Atom->ParentIndex);
 }
 
-TM4AAtom *TM4AFile::FindFirstChild(const TM4AAtom *Atom) const {
+TM4AAtom *TM4AFile::FindFirstChild(const TM4AAtom *Atom) const
+{
   if (!Atom)
     return nullptr;
   for (const auto &atom : Atoms)
@@ -189,7 +201,8 @@ TM4AAtom *TM4AFile::FindFirstChild(const TM4AAtom *Atom) const {
   return nullptr;
 }
 
-TM4AAtom *TM4AFile::FindMetaAtom() const {
+TM4AAtom *TM4AFile::FindMetaAtom() const
+{
   TM4AAtom *first = nullptr;
   for (const auto &atom : Atoms) {
     if (atom->Name != QLatin1String("meta"))
@@ -206,7 +219,8 @@ TM4AAtom *TM4AFile::FindMetaAtom() const {
   return first;
 }
 
-TM4AAtom *TM4AFile::ReuseFreeMeta() {
+TM4AAtom *TM4AFile::ReuseFreeMeta()
+{
   TM4AAtom *udta = FindAtom(QStringLiteral("udta"));
   TM4AAtom *child = FindFirstChild(udta);
   if (!child || child->Name != QLatin1String("free"))
@@ -215,7 +229,8 @@ TM4AAtom *TM4AFile::ReuseFreeMeta() {
   return child;
 }
 
-bool TM4AFile::MakeFreeAtom(const TM4AAtom &Atom, QIODevice &Stream) const {
+bool TM4AFile::MakeFreeAtom(const TM4AAtom &Atom, QIODevice &Stream) const
+{
   if (!Stream.seek(Atom.Position + 4) || Stream.write("free", 4) != 4)
     return false;
   if (!Stream.seek(Atom.Position + Atom.HeaderSize))
@@ -227,7 +242,8 @@ bool TM4AFile::MakeFreeAtom(const TM4AAtom &Atom, QIODevice &Stream) const {
   return true;
 }
 
-bool TM4AFile::IsMediaDataBeforeMovie() const {
+bool TM4AFile::IsMediaDataBeforeMovie() const
+{
   int lastData = -1, lastMovie = -1;
   for (int i = 0; i < int(Atoms.size()); ++i) {
     if (Atoms[i]->Name == QLatin1String("mdat"))
@@ -238,7 +254,8 @@ bool TM4AFile::IsMediaDataBeforeMovie() const {
   return !Atoms.empty() && lastData < lastMovie;
 }
 
-bool TM4AFile::WriteMetaAtom(const QString &FileName, TM4ATag &Tag, QString *Error) {
+bool TM4AFile::WriteMetaAtom(const QString &FileName, TM4ATag &Tag, QString *Error)
+{
   QFile in(FileName);
   if (!in.open(QIODevice::ReadOnly)) {
     SetError(Error, QStringLiteral("Cannot open %1").arg(FileName));
@@ -345,7 +362,8 @@ bool TM4AFile::WriteMetaAtom(const QString &FileName, TM4ATag &Tag, QString *Err
   return replacement.Commit(Error);
 }
 
-bool TM4AFile::RemoveM4AMetadata(const QString &FileName) {
+bool TM4AFile::RemoveM4AMetadata(const QString &FileName)
+{
   QFile file(FileName);
   if (!file.open(QIODevice::ReadOnly))
     return false;

@@ -15,9 +15,18 @@ void TBASSBPMManager::RangeOf(int MinBPMSetting, int &Lowest, int &Highest)
 {
   Lowest = Highest = 0;
   switch (MinBPMSetting) {
-  case 50: Lowest = 45; Highest = 160; break;
-  case 80: Lowest = 45; Highest = 200; break;
-  case 120: Lowest = 45; Highest = 245; break;
+  case 50:
+    Lowest = 45;
+    Highest = 160;
+    break;
+  case 80:
+    Lowest = 45;
+    Highest = 200;
+    break;
+  case 120:
+    Lowest = 45;
+    Highest = 245;
+    break;
   default: break;
   }
 }
@@ -39,20 +48,22 @@ double TBASSBPMManager::Detect(const QString &FileName, const std::atomic_bool *
   std::unique_ptr<soundtouch::BPMDetect> detector;
   std::vector<float> block;
   const TGstDecodeResult result = TGstDecoder::DecodeFile(
-    FileName, [&](const TGstAudioFormat &Format, const float *Samples, std::int64_t Frames) {
-      if (!detector)
-        detector = std::make_unique<soundtouch::BPMDetect>(Format.Channels, Format.SampleRate);
-      // The detector may change the samples it is given.
-      block.assign(Samples, Samples + Frames * Format.Channels);
-      detector->inputSamples(block.data(), int(Frames));
-      return true;
-    },
-    Cancel);
+      FileName,
+      [&](const TGstAudioFormat &Format, const float *Samples, std::int64_t Frames) {
+        if (!detector)
+          detector = std::make_unique<soundtouch::BPMDetect>(Format.Channels, Format.SampleRate);
+        // The detector may change the samples it is given.
+        block.assign(Samples, Samples + Frames * Format.Channels);
+        detector->inputSamples(block.data(), int(Frames));
+        return true;
+      },
+      Cancel);
   if (Cancel && Cancel->load())
     return 0;
   if (!result.Ok() || !detector) {
     LogMessage(QStringLiteral("BPM detection: ") + FileName + QStringLiteral(": ") +
-               (result.Text.isEmpty() ? TGstDecoder::ErrorText(result.Code) : result.Text), llInfo, true);
+                   (result.Text.isEmpty() ? TGstDecoder::ErrorText(result.Code) : result.Text),
+               llInfo, true);
     return 0;
   }
   DetectedBPM = detector->getBpm();

@@ -7,8 +7,7 @@
 TMP3AnalyzeThread::TMP3AnalyzeThread(const QStringList &Files, QList<TMPEGAnalyzeItem> *Items,
                                      QList<TBitrateItem> *Distributions, QObject *Parent)
     : QThread(Parent), FFiles(Files), FItems(Items), FDistributions(Distributions)
-{
-}
+{}
 
 void TMP3AnalyzeThread::FillItem(const TMPEGCheckerObject &Checker, const TBitrateItem &Distribution,
                                  int DistributionIndex, TMPEGAnalyzeItem &Item)
@@ -54,11 +53,11 @@ void TMP3AnalyzeThread::run()
 
 TMP3AnalyzeWaitThread::TMP3AnalyzeWaitThread(const QStringList &Files, QList<TMPEGAnalyzeItem> *Items,
                                              QList<TBitrateItem> *Distributions, QObject *Parent)
-    : QThread(Parent), FFileCount(int(Files.size())), FWorker(std::make_unique<TMP3AnalyzeThread>(Files, Items, Distributions))
+    : QThread(Parent), FFileCount(int(Files.size())),
+      FWorker(std::make_unique<TMP3AnalyzeThread>(Files, Items, Distributions))
 {
-  FWorker->SetProgressCallback([this](int Index, const QString &FileName) {
-    emit Progress(Index + 1, FFileCount, FileName);
-  });
+  FWorker->SetProgressCallback(
+      [this](int Index, const QString &FileName) { emit Progress(Index + 1, FFileCount, FileName); });
 }
 
 TMP3AnalyzeWaitThread::~TMP3AnalyzeWaitThread()

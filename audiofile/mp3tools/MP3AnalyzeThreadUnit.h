@@ -49,8 +49,8 @@ class TMP3AnalyzeWaitThread : public QThread
 {
   Q_OBJECT
 public:
-  TMP3AnalyzeWaitThread(const QStringList &Files, QList<TMPEGAnalyzeItem> *Items,
-                        QList<TBitrateItem> *Distributions, QObject *Parent = nullptr);
+  TMP3AnalyzeWaitThread(const QStringList &Files, QList<TMPEGAnalyzeItem> *Items, QList<TBitrateItem> *Distributions,
+                        QObject *Parent = nullptr);
   ~TMP3AnalyzeWaitThread() override;
 
   int FileCount() const { return FFileCount; }

@@ -19,10 +19,7 @@ namespace {
 
 constexpr qint64 kFarLeadingData = 16384;
 
-QString TwoDigitTime(qint64 Seconds)
-{
-  return Format("%.2d:%.2d", {qint64(Seconds / 60), qint64(Seconds % 60)});
-}
+QString TwoDigitTime(qint64 Seconds) { return Format("%.2d:%.2d", {qint64(Seconds / 60), qint64(Seconds % 60)}); }
 
 QString Flag(bool Value) { return Value ? QStringLiteral("1") : QStringLiteral("0"); }
 
@@ -220,8 +217,7 @@ void TMPEGCheckerObject::WalkFrames(QIODevice &Stream, int SongLength)
         FLines << Format("  <MPEGSyncError score=\"%s\">", {score}) << Format("    <Position>%d</Position>", {after})
                << Format("    <SyncNo>%d</SyncNo>", {FNumberOfSyncs})
                << Format("    <Time>%s</Time>", {TwoDigitTime(whole)})
-               << Format("    <TimeInSeconds>%d</TimeInSeconds>", {whole < 3 ? 0 : whole - 2})
-               << "  </MPEGSyncError>";
+               << Format("    <TimeInSeconds>%d</TimeInSeconds>", {whole < 3 ? 0 : whole - 2}) << "  </MPEGSyncError>";
       }
       if (!Stream.atEnd() && after - frame.FilePosition == 4)
         Stream.seek(after - 3);
@@ -254,7 +250,8 @@ void TMPEGCheckerObject::WriteDistribution(TBitrateItem *Distribution)
       ++it->Count;
   }
   CalculatedBitrate = frames > 0 ? RoundHalfEven(double(sum) / frames) : 0;
-  std::stable_sort(items.begin(), items.end(), [](const TNumberItem &a, const TNumberItem &b) { return a.Count > b.Count; });
+  std::stable_sort(items.begin(), items.end(),
+                   [](const TNumberItem &a, const TNumberItem &b) { return a.Count > b.Count; });
   if (items.size() >= 2 && items.first().Count <= 0.99 * frames)
     BadVBR = !Info.VBRFound();
   else if (items.isEmpty())
@@ -265,12 +262,14 @@ void TMPEGCheckerObject::WriteDistribution(TBitrateItem *Distribution)
   QStringList block;
   block << Format("<BitrateDistribution CalculatedBitrate=\"%d\">", {CalculatedBitrate}) << "  <Items>";
   for (const TNumberItem &item : items) {
-    const QString percent = frames > 0 ? QString::number(double(item.Count) / frames * 100, 'f', 2) : QStringLiteral("0");
+    const QString percent =
+        frames > 0 ? QString::number(double(item.Count) / frames * 100, 'f', 2) : QStringLiteral("0");
     block << "    <Item>" << Format("      <Bitrate value=\"%d\"/>", {item.Number})
           << Format("      <Count value=\"%d\"/>", {item.Count}) << Format("      <Percent value=\"%s\"/>", {percent})
           << "    </Item>";
   }
-  block << "  </Items>" << "</BitrateDistribution>";
+  block << "  </Items>"
+        << "</BitrateDistribution>";
   FLines << block.join(QStringLiteral("\r\n"));
 }
 

@@ -19,10 +19,7 @@ QByteArray ReadExactly(QIODevice &Stream, qint64 Count)
 }
 
 // Reads a big-endian number of Count bytes; a short read gives 0 for the missing bytes.
-quint32 ReadBigEndian(QIODevice &Stream, int Count)
-{
-  return BigEndian::Field(Stream.read(Count), 0, Count);
-}
+quint32 ReadBigEndian(QIODevice &Stream, int Count) { return BigEndian::Field(Stream.read(Count), 0, Count); }
 
 const char *YesNo(bool Value) { return Value ? "yes" : "no"; }
 
@@ -179,8 +176,8 @@ void TMPEGFrame::ReadLAMETag(QIODevice &Stream)
   LAMEPaddedSamples = qint32(delays & 0xFFF);
   const quint8 misc = byte(24);
   LAMENoiseShaping = misc & 3;
-  static const char *const stereo[] = {"mono", "stereo", "dual", "joint", "force", "auto", "intensity",
-                                       "unidentified/different"};
+  static const char *const stereo[] = {"mono",  "stereo", "dual",      "joint",
+                                       "force", "auto",   "intensity", "unidentified/different"};
   LAMEStereoMode = stereo[(misc >> 2) & 7];
   LAMEUnwise = misc & 0x20;
   static const char *const frequencies[] = {"32kHz or smaller", "44.1 khz", "48 kHz", "higher than 48 kHz"};
@@ -359,10 +356,7 @@ QString TMPEGInfoClass::ChannelModeName() const
 
 QString TMPEGInfoClass::LayerName() const { return QLatin1String(MPEGFrameHeader::LayerName(FrameInfo.LayerID)); }
 
-QString TMPEGInfoClass::VersionName() const
-{
-  return QLatin1String(MPEGFrameHeader::VersionName(FrameInfo.VersionID));
-}
+QString TMPEGInfoClass::VersionName() const { return QLatin1String(MPEGFrameHeader::VersionName(FrameInfo.VersionID)); }
 
 int TMPEGInfoClass::EncoderCode() const
 {

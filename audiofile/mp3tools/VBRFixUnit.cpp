@@ -61,10 +61,11 @@ bool RunFix(const QString &FileName, bool CreateBackup, bool KeepQuality, QStrin
       *Error = QStringLiteral("Error reading MPEG data. To few bytes read.");
     return false;
   }
-  const qint32 xingQuality = KeepQuality && first.XingFound && first.XingHasQuality ? first.XingQuality : kUnknownQuality;
+  const qint32 xingQuality =
+      KeepQuality && first.XingFound && first.XingHasQuality ? first.XingQuality : kUnknownQuality;
   const QByteArray frame =
-    TVBRFix::BuildXingFrame(reinterpret_cast<const quint8 *>(header.constData()), xingQuality,
-                            checker.AudioEnd - firstAudio, qint32(checker.FramePositions.size()), positions);
+      TVBRFix::BuildXingFrame(reinterpret_cast<const quint8 *>(header.constData()), xingQuality,
+                              checker.AudioEnd - firstAudio, qint32(checker.FramePositions.size()), positions);
   if (frame.isEmpty()) {
     if (Error)
       *Error = QStringLiteral("No Xing frame fits this stream.");
@@ -127,8 +128,8 @@ QByteArray TVBRFix::BuildXingFrame(const quint8 *Header, qint32 Quality, qint64 
   for (int i = 0; i < 100; ++i) {
     const qint64 index = i * allFrames / 100;
     const qint64 position = index == 0 || FramePositions.isEmpty()
-                              ? 0
-                              : length + FramePositions.at(qMin<qint64>(index - 1, FramePositions.size() - 1));
+                                ? 0
+                                : length + FramePositions.at(qMin<qint64>(index - 1, FramePositions.size() - 1));
     const qint64 entry = total > 0 ? position * 256 / total : 0;
     frame[at + 16 + i] = char(std::clamp<qint64>(entry, 0, 255));
   }

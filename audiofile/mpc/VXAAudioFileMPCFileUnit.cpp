@@ -8,8 +8,8 @@
 namespace {
 
 constexpr int kSampleRates[4] = {44100, 48000, 37800, 32000};
-const char *const kProfiles[13] = {"Unknown", "Thumb", "Radio", "Standard", "Xtreme", "Insane",
-                                   "BrainDead", "--quality 9", "--quality 10", "--quality 0",
+const char *const kProfiles[13] = {"Unknown",     "Thumb",     "Radio",       "Standard",     "Xtreme",
+                                   "Insane",      "BrainDead", "--quality 9", "--quality 10", "--quality 0",
                                    "--quality 1", "Telephone", "Experimental"};
 // Profile codes by the high nibble of byte 10 of SV7 headers.
 constexpr quint8 kProfileByNibble[16] = {0, 12, 0, 0, 0, 9, 10, 11, 1, 2, 3, 4, 5, 6, 7, 8};

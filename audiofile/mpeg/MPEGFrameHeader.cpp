@@ -10,27 +10,27 @@ namespace {
 
 // [VersionID][LayerID][BitRateID]; MPEG 2 and 2.5 share one set.
 constexpr quint16 kBitrates[4][4][16] = {
-  // MPEG 2.5
-  {{0},
-   {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0},
-   {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0},
-   {0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256, 0}},
-  // reserved
-  {{0}, {0}, {0}, {0}},
-  // MPEG 2
-  {{0},
-   {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0},
-   {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0},
-   {0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256, 0}},
-  // MPEG 1
-  {{0},
-   {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 0},
-   {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384, 0},
-   {0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448, 0}},
+    // MPEG 2.5
+    {{0},
+     {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0},
+     {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0},
+     {0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256, 0}},
+    // reserved
+    {{0}, {0}, {0}, {0}},
+    // MPEG 2
+    {{0},
+     {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0},
+     {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0},
+     {0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256, 0}},
+    // MPEG 1
+    {{0},
+     {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 0},
+     {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384, 0},
+     {0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448, 0}},
 };
 
 constexpr int kSampleRates[4][4] = {
-  {11025, 12000, 8000, 0}, {0, 0, 0, 0}, {22050, 24000, 16000, 0}, {44100, 48000, 32000, 0}};
+    {11025, 12000, 8000, 0}, {0, 0, 0, 0}, {22050, 24000, 16000, 0}, {44100, 48000, 32000, 0}};
 
 bool HeaderAt(const QByteArray &Block, qint64 Index)
 {
@@ -78,8 +78,7 @@ bool IsFrameHeader(const uchar *b)
   const int bitrate = (b[2] >> 4) & 15;
   const int sampleRate = (b[2] >> 2) & 3;
   const int emphasis = b[3] & 3;
-  return version != 1 && layer != 0 && bitrate != 0 && bitrate != 15 && sampleRate != 3 &&
-         emphasis != 2;
+  return version != 1 && layer != 0 && bitrate != 0 && bitrate != 15 && sampleRate != 3 && emphasis != 2;
 }
 
 TMPEGFrameInfo Decode(const uchar *b)
@@ -101,10 +100,7 @@ TMPEGFrameInfo Decode(const uchar *b)
   return f;
 }
 
-int BitrateKbps(const TMPEGFrameInfo &f)
-{
-  return kBitrates[f.VersionID & 3][f.LayerID & 3][f.BitRateID & 15];
-}
+int BitrateKbps(const TMPEGFrameInfo &f) { return kBitrates[f.VersionID & 3][f.LayerID & 3][f.BitRateID & 15]; }
 
 int SampleRate(const TMPEGFrameInfo &f) { return kSampleRates[f.VersionID & 3][f.SampleRateID & 3]; }
 

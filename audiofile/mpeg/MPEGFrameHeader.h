@@ -5,14 +5,15 @@
 #include <QString>
 
 // One MPEG audio frame header, as the first-frame search of the MPEG reader decodes it.
-struct TMPEGFrameInfo {
+struct TMPEGFrameInfo
+{
   bool Found = false;
   qint32 Position = 0; // index of the header's first byte within the searched block
   quint16 Size = 0;    // frame length in bytes
   bool Xing = false;   // the six bytes after the header are all zero
   uchar Data[4] = {0, 0, 0, 0};
-  uchar VersionID = 0; // 0 MPEG 2.5, 1 reserved, 2 MPEG 2, 3 MPEG 1
-  uchar LayerID = 0;   // 0 reserved, 1 Layer III, 2 Layer II, 3 Layer I
+  uchar VersionID = 0;        // 0 MPEG 2.5, 1 reserved, 2 MPEG 2, 3 MPEG 1
+  uchar LayerID = 0;          // 0 reserved, 1 Layer III, 2 Layer II, 3 Layer I
   bool ProtectionBit = false; // a CRC follows the header
   quint16 BitRateID = 0;
   quint16 SampleRateID = 0;
@@ -26,7 +27,8 @@ struct TMPEGFrameInfo {
 };
 
 // The Xing or VBRI header of a variable-bitrate stream.
-struct TMPEGVBRData {
+struct TMPEGVBRData
+{
   bool Found = false;
   QByteArray ID; // "Xing" or "VBRI"
   qint32 Frames = 0;

@@ -100,9 +100,8 @@ void TVXAAudioFileMPEGFile::LoadFromStream(QIODevice &Stream, const QString &AFi
   Valid = FrameInfo.Found;
   if (!Valid)
     return;
-  Format = QStringLiteral("%1 (%2)")
-               .arg(QLatin1String(MPEGFrameHeader::VersionName(FrameInfo.VersionID)),
-                    QLatin1String(MPEGFrameHeader::LayerName(FrameInfo.LayerID)));
+  Format = QStringLiteral("%1 (%2)").arg(QLatin1String(MPEGFrameHeader::VersionName(FrameInfo.VersionID)),
+                                         QLatin1String(MPEGFrameHeader::LayerName(FrameInfo.LayerID)));
   Encoder = EncoderText();
   Bitrate = ComputeBitrate();
   SongLength = ComputeSongLength();

@@ -18,7 +18,8 @@ constexpr qint64 kMaxPageSize = 27 + 255 + 255 * 255;
 
 } // namespace
 
-void TVXAAudioFileOGGVorbisFile::LoadFromStream(QIODevice &Stream, const QString &AFileName, qint64 Offset) {
+void TVXAAudioFileOGGVorbisFile::LoadFromStream(QIODevice &Stream, const QString &AFileName, qint64 Offset)
+{
   TVXAAbstractFile::LoadFromStream(Stream, AFileName, Offset);
   Valid = false;
   CommentPacket.clear();
@@ -75,7 +76,8 @@ void TVXAAudioFileOGGVorbisFile::LoadFromStream(QIODevice &Stream, const QString
     SongLength = 0;
 }
 
-qint64 TVXAAudioFileOGGVorbisFile::GetSamples(QIODevice &Stream) const {
+qint64 TVXAAudioFileOGGVorbisFile::GetSamples(QIODevice &Stream) const
+{
   // The last page of this stream that completes a packet: found backwards from the end, within
   // the largest size a page can have, so junk after the stream does not hide it.
   const qint64 size = Stream.size();
@@ -96,7 +98,8 @@ qint64 TVXAAudioFileOGGVorbisFile::GetSamples(QIODevice &Stream) const {
   return 0;
 }
 
-bool TVXAAudioFileOGGVorbisFile::SaveComment(const QString &AFileName, TVXAAudioFileVorbisCommentTag &Comment) {
+bool TVXAAudioFileOGGVorbisFile::SaveComment(const QString &AFileName, TVXAAudioFileVorbisCommentTag &Comment)
+{
   const QFileInfo info(AFileName);
   if (!info.exists() || !info.isWritable())
     return false;

@@ -13,7 +13,8 @@
 
 namespace {
 
-struct TChunkHead {
+struct TChunkHead
+{
   QByteArray Id;
   quint32 Size = 0;
   qint64 DataStart = 0;

@@ -9,7 +9,8 @@ class TVXAWavTag;
 class TVXAWAVFile : public TVXAAbstractFile
 {
 public:
-  struct TFormatBlock {
+  struct TFormatBlock
+  {
     quint16 FormatTag = 0;
     quint16 Channels = 0;
     quint32 SampleRate = 0;

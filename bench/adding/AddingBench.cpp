@@ -66,10 +66,7 @@ QByteArray Frame(const char *Id, const QByteArray &Body)
 }
 
 // A text frame in UTF-8 (encoding 3).
-QByteArray Text(const char *Id, const QString &Value)
-{
-  return Frame(Id, '\x03' + Value.toUtf8());
-}
+QByteArray Text(const char *Id, const QString &Value) { return Frame(Id, '\x03' + Value.toUtf8()); }
 
 QByteArray Mp3(int Folder, int Track, const QByteArray &Cover)
 {
@@ -81,10 +78,21 @@ QByteArray Mp3(int Folder, int Track, const QByteArray &Cover)
   frames += Text("TDRC", QString::number(1970 + Folder % 50));
   frames += Text("TCON", QStringLiteral("Rock"));
   frames += Text("TCOM", QStringLiteral("Composer %1").arg(Folder % 100));
-  frames += Frame("COMM", QByteArray("\x03" "eng" "\0" "A comment", 14));
-  frames += Frame("APIC", QByteArray("\x00" "image/jpeg" "\0" "\x03" "\0", 14) + Cover);
+  frames += Frame("COMM", QByteArray("\x03"
+                                     "eng"
+                                     "\0"
+                                     "A comment",
+                                     14));
+  frames += Frame("APIC", QByteArray("\x00"
+                                     "image/jpeg"
+                                     "\0"
+                                     "\x03"
+                                     "\0",
+                                     14) +
+                              Cover);
   const QByteArray padding(1024, '\0');
-  QByteArray file = QByteArray("ID3\x04\x00\x00", 6) + SyncSafe(quint32(frames.size() + padding.size())) + frames + padding;
+  QByteArray file =
+      QByteArray("ID3\x04\x00\x00", 6) + SyncSafe(quint32(frames.size() + padding.size())) + frames + padding;
   // MPEG-1 layer III, 128 kbit/s, 44.1 kHz, joint stereo: 417-byte frames.
   QByteArray audioFrame(417, '\0');
   audioFrame[0] = char(0xff);
@@ -230,8 +238,9 @@ int main(int argc, char **argv)
   }
   QElapsedTimer timer;
   timer.start();
-  QProcess::execute(QStringLiteral("find"), {root, QStringLiteral("-type"), QStringLiteral("f"), QStringLiteral("-name"),
-                                             QStringLiteral("*.mp3"), QStringLiteral("-fprint"), QStringLiteral("/dev/null")});
+  QProcess::execute(QStringLiteral("find"),
+                    {root, QStringLiteral("-type"), QStringLiteral("f"), QStringLiteral("-name"),
+                     QStringLiteral("*.mp3"), QStringLiteral("-fprint"), QStringLiteral("/dev/null")});
   Report("find", timer.nsecsElapsed() / 1e6, files);
 
   // The disk's part of adding: a stat of every file and the bytes the reader takes from it (the
@@ -270,12 +279,15 @@ int main(int argc, char **argv)
   }
   const double ms = timer.nsecsElapsed() / 1e6;
   const double cpu = CpuSeconds() - cpuStart;
-  std::printf("adding end to end: %.0f files/s (%d files in %.2f s, %.2f s CPU, %.3f ms CPU a file, peak memory %.1f MB)"
-              " (aim: >= 10000 files/s, <= 100 MB at 100,000)\n",
-              files * 1000.0 / ms, files, ms / 1000.0, cpu, cpu * 1000.0 / files, benchtiming::PeakMegabytes());
-  std::printf("  beside the disk's part: %.1f x (stat and the bytes the reader needs: %.2f s)\n", ms / diskMs, diskMs / 1000.0);
+  std::printf(
+      "adding end to end: %.0f files/s (%d files in %.2f s, %.2f s CPU, %.3f ms CPU a file, peak memory %.1f MB)"
+      " (aim: >= 10000 files/s, <= 100 MB at 100,000)\n",
+      files * 1000.0 / ms, files, ms / 1000.0, cpu, cpu * 1000.0 / files, benchtiming::PeakMegabytes());
+  std::printf("  beside the disk's part: %.1f x (stat and the bytes the reader needs: %.2f s)\n", ms / diskMs,
+              diskMs / 1000.0);
   const int rows = main.ExecuteScalar(QStringLiteral("SELECT Count(*) FROM tblDetail")).toInt();
-  const int pictures = main.ExecuteScalar(QStringLiteral("SELECT Count(*) FROM tblAlbums WHERE AlbumPicture IS NOT NULL")).toInt();
+  const int pictures =
+      main.ExecuteScalar(QStringLiteral("SELECT Count(*) FROM tblAlbums WHERE AlbumPicture IS NOT NULL")).toInt();
   if (rows != files || pictures != folders || !result.Succeeded())
     std::printf("unexpected: %d rows, %d albums with pictures, %d skipped, %d chunks rolled back; %s\n", rows, pictures,
                 result.SkippedFiles, result.RolledBackChunks, qPrintable(result.Errors.value(0)));

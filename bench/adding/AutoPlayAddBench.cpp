@@ -26,7 +26,8 @@ namespace {
 // The collection the program made in its data folder.
 QString CollectionIn(const QString &Root)
 {
-  QDirIterator it(Root + QStringLiteral("/data"), {QStringLiteral("*.sqlite")}, QDir::Files, QDirIterator::Subdirectories);
+  QDirIterator it(Root + QStringLiteral("/data"), {QStringLiteral("*.sqlite")}, QDir::Files,
+                  QDirIterator::Subdirectories);
   while (it.hasNext()) {
     const QString file = it.next();
     if (!file.contains(QLatin1String("systemdb")))
@@ -68,7 +69,8 @@ int main(int argc, char **argv)
   QProcessEnvironment environment = benchhome::FreshProgramHome(root.path());
   // A user's media framework knows its plug-ins from the start before: its list is kept between
   // runs, so that the figure is not that of the first start on a machine.
-  environment.insert(QStringLiteral("GST_REGISTRY"), QDir::tempPath() + QStringLiteral("/lumora-bench-gst-registry.bin"));
+  environment.insert(QStringLiteral("GST_REGISTRY"),
+                     QDir::tempPath() + QStringLiteral("/lumora-bench-gst-registry.bin"));
   {
     QProcess setup;
     setup.setProcessEnvironment(environment);
@@ -83,7 +85,8 @@ int main(int argc, char **argv)
   program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   QElapsedTimer clock;
   clock.start();
-  program.start(bin + QStringLiteral("/lumorastudio"), {QStringLiteral("-NO_SPLASH_FADE"), QStringLiteral("--autoplay-add"), folder});
+  program.start(bin + QStringLiteral("/lumorastudio"),
+                {QStringLiteral("-NO_SPLASH_FADE"), QStringLiteral("--autoplay-add"), folder});
   if (!program.waitForStarted(10000)) {
     std::printf("the program did not start\n");
     return 1;

@@ -64,8 +64,10 @@ int main(int argc, char **argv)
           return 1;
         file.write(QByteArray(417, '\xff'));
         file.close();
-        main.Execute(QStringLiteral("INSERT INTO tblDetail (Volume_ID, path, filename, file_timestamp, filesize) VALUES (?, ?, ?, ?, ?)"),
-                     {volume, folder, name, TVXAAbstractFile::FileDateOf(file.fileName()), 417});
+        main.Execute(
+            QStringLiteral(
+                "INSERT INTO tblDetail (Volume_ID, path, filename, file_timestamp, filesize) VALUES (?, ?, ?, ?, ?)"),
+            {volume, folder, name, TVXAAbstractFile::FileDateOf(file.fileName()), 417});
       }
     }
     transaction.Commit();
@@ -74,8 +76,9 @@ int main(int argc, char **argv)
 
   QElapsedTimer timer;
   timer.start();
-  QProcess::execute(QStringLiteral("find"), {root, QStringLiteral("-type"), QStringLiteral("f"), QStringLiteral("-name"),
-                                             QStringLiteral("*.mp3"), QStringLiteral("-fprint"), QStringLiteral("/dev/null")});
+  QProcess::execute(QStringLiteral("find"),
+                    {root, QStringLiteral("-type"), QStringLiteral("f"), QStringLiteral("-name"),
+                     QStringLiteral("*.mp3"), QStringLiteral("-fprint"), QStringLiteral("/dev/null")});
   Report("find", timer.nsecsElapsed() / 1e6, files);
 
   TManagementDataModule module(main, session);
@@ -92,12 +95,16 @@ int main(int argc, char **argv)
   int reports = 0;
   QString shown;
   QObject::connect(
-    &worker, &TSynchronizeFilesManager::Progress, &app,
-    [&](const TSynchronizeProgress &Values) {
-      ++reports;
-      shown = QStringLiteral("Step %1 of %2: %3 of %4").arg(Values.Step).arg(Values.StepCount).arg(Values.Position).arg(Values.MaxPosition);
-    },
-    Qt::QueuedConnection);
+      &worker, &TSynchronizeFilesManager::Progress, &app,
+      [&](const TSynchronizeProgress &Values) {
+        ++reports;
+        shown = QStringLiteral("Step %1 of %2: %3 of %4")
+                    .arg(Values.Step)
+                    .arg(Values.StepCount)
+                    .arg(Values.Position)
+                    .arg(Values.MaxPosition);
+      },
+      Qt::QueuedConnection);
   QEventLoop loop;
   QObject::connect(&worker, &QThread::finished, &loop, &QEventLoop::quit);
   worker.start();

@@ -48,7 +48,8 @@ size_t HeapInUse() { return mallinfo2().uordblks; }
 void Generate(TAdoConnection &Connection, int Albums)
 {
   const int volume = Connection.ExecuteScalar(QStringLiteral("SELECT MIN(Volume_ID) FROM tblVolumes")).toInt();
-  static const char *const kGenres[] = {"Rock", "Pop", "Jazz", "Blues", "Folk", "Metal", "Soul", "Funk", "Reggae", "Ambient", "Punk", "House"};
+  static const char *const kGenres[] = {"Rock", "Pop",  "Jazz",   "Blues",   "Folk", "Metal",
+                                        "Soul", "Funk", "Reggae", "Ambient", "Punk", "House"};
   QImage picture(128, 128, QImage::Format_RGB32);
   picture.fill(QColor(90, 120, 200));
   QByteArray jpeg;
@@ -64,18 +65,21 @@ void Generate(TAdoConnection &Connection, int Albums)
   TAdoTransaction transaction(Connection);
   for (int b = 0; b < Albums; ++b) {
     const QString name = QStringLiteral("Album %1").arg(b);
-    Connection.Execute(QStringLiteral("INSERT INTO tblAlbums (Album_ID, AlbumName, AlbumSortorder, AlbumArtist, TotalItems, TotalLength, "
-                                      "TotalSize, ReleaseYear, AvgRating, AlbumPicture, AlbumPicturePath, AddedDate) "
-                                      "VALUES (?, ?, ?, ?, 10, 2400, 60, ?, ?, ?, '/pictures/cover.jpg', ?)"),
-                       {b + 1, name, name, QStringLiteral("Artist %1").arg(b / 8), 1960 + b % 60, (b * 51) % 256, jpeg,
-                        added(38000 + b % 3000)});
+    Connection.Execute(
+        QStringLiteral(
+            "INSERT INTO tblAlbums (Album_ID, AlbumName, AlbumSortorder, AlbumArtist, TotalItems, TotalLength, "
+            "TotalSize, ReleaseYear, AvgRating, AlbumPicture, AlbumPicturePath, AddedDate) "
+            "VALUES (?, ?, ?, ?, 10, 2400, 60, ?, ?, ?, '/pictures/cover.jpg', ?)"),
+        {b + 1, name, name, QStringLiteral("Artist %1").arg(b / 8), 1960 + b % 60, (b * 51) % 256, jpeg,
+         added(38000 + b % 3000)});
     for (int t = 0; t < 10; ++t) {
       const int id = b * 10 + t + 1;
-      Connection.Execute(QStringLiteral("INSERT INTO tblDetail (Detail_ID, Volume_ID, Album_ID, path, filename, artist, title, album, "
-                                        "genre, releasetype, ItemType, songlength) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 2, 0, 240)"),
-                         {id, volume, b + 1, QStringLiteral("/bench/%1").arg(b), QStringLiteral("%1.mp3").arg(t),
-                          QStringLiteral("Artist %1").arg(b / 8), QStringLiteral("Title %1").arg(id), name,
-                          QLatin1String(kGenres[(b + t % 3) % 12])});
+      Connection.Execute(
+          QStringLiteral("INSERT INTO tblDetail (Detail_ID, Volume_ID, Album_ID, path, filename, artist, title, album, "
+                         "genre, releasetype, ItemType, songlength) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 2, 0, 240)"),
+          {id, volume, b + 1, QStringLiteral("/bench/%1").arg(b), QStringLiteral("%1.mp3").arg(t),
+           QStringLiteral("Artist %1").arg(b / 8), QStringLiteral("Title %1").arg(id), name,
+           QLatin1String(kGenres[(b + t % 3) % 12])});
     }
   }
   transaction.Commit();
@@ -110,12 +114,14 @@ void RunOnScratchServer(int Albums)
   albumView.SetCollection(&collection);
   TAlbumBrowserTemplateRecord record = TAlbumBrowserTemplate::Defaults();
   const double flat = Best(3, [&] { albumView.LoadAlbums({}, TAlbumBrowserTemplate::BuildOrderBy(record)); });
-  Report(QStringLiteral("MariaDB: album query, %1 albums (LoadAlbums)").arg(albumView.Count()).toUtf8().constData(), flat, "ms", "-");
+  Report(QStringLiteral("MariaDB: album query, %1 albums (LoadAlbums)").arg(albumView.Count()).toUtf8().constData(),
+         flat, "ms", "-");
   record.Grouping = QStringLiteral("tblDetail.genre");
   record.GroupingAscending = true;
-  const double grouped = Best(3, [&] { albumView.LoadAlbums({}, TAlbumBrowserTemplate::BuildOrderBy(record), record.Grouping); });
-  Report(QStringLiteral("MariaDB: album query grouped by genre, %1 items").arg(albumView.Count()).toUtf8().constData(), grouped, "ms",
-         "-");
+  const double grouped =
+      Best(3, [&] { albumView.LoadAlbums({}, TAlbumBrowserTemplate::BuildOrderBy(record), record.Grouping); });
+  Report(QStringLiteral("MariaDB: album query grouped by genre, %1 items").arg(albumView.Count()).toUtf8().constData(),
+         grouped, "ms", "-");
   TLumoraSession::GetSession()->SetDatabaseType(1);
 }
 
@@ -167,10 +173,12 @@ int main(int argc, char **argv)
   const double query = Best(3, [&] { albumView.LoadAlbums({}, orderBy); });
   const QString statement = TAlbumViewDataModule::AlbumQuery(TAdoEngine::SQLite, {}, orderBy).Text();
   const double peer = Sqlite3Ms(3, info.FileName, statement);
-  Report(QStringLiteral("album query, %1 albums (LoadAlbums)").arg(albumView.Count()).toUtf8().constData(), query, "ms", "-");
+  Report(QStringLiteral("album query, %1 albums (LoadAlbums)").arg(albumView.Count()).toUtf8().constData(), query, "ms",
+         "-");
   Report("the same statement in sqlite3 (with its start)", peer, "ms", "-");
 
-  const double naturalSort = Best(3, [&] { TAlbumBrowserViewFrame::SortAlbumList(albumView.Albums(), browser->Template()); });
+  const double naturalSort =
+      Best(3, [&] { TAlbumBrowserViewFrame::SortAlbumList(albumView.Albums(), browser->Template()); });
   Report("natural sort of the album list", naturalSort, "ms", "-");
   // LUMORA_BENCH_KEEP names a file that gets a copy of the generated collection (for query plans).
   if (const QString keep = qEnvironmentVariable("LUMORA_BENCH_KEEP"); !keep.isEmpty())
@@ -202,10 +210,10 @@ int main(int argc, char **argv)
   browser->ApplyTemplate(groupFile);
   const double grouped = Best(3, [&] { browser->LoadAlbumList(); });
   Report(QStringLiteral("grouped build by genre (%1 headers, %2 items)")
-           .arg(browser->Model()->Roots().size())
-           .arg(albumView.Count())
-           .toUtf8()
-           .constData(),
+             .arg(browser->Model()->Roots().size())
+             .arg(albumView.Count())
+             .toUtf8()
+             .constData(),
          grouped, "ms", "< 1000");
 
   // A scroll through the whole flat list with a cold cache: a paint only starts a load on a miss.
@@ -219,8 +227,10 @@ int main(int argc, char **argv)
   Report(QStringLiteral("scroll, %1 screenfuls: slowest paint").arg(paints).toUtf8().constData(), scroll.Slowest, "ms",
          "no wait on the database");
   Report("scroll: mean paint", scroll.Mean, "ms", "-");
-  Report("scroll: loads started per paint", double(albumView.ThumbnailLoadsStarted() - loadsBefore) / std::max(paints, 1), "", "<= 1");
-  Report("thumbnail cache: items held / capacity", double(albumView.Cache().Count()) / albumView.Cache().Capacity(), "", "<= 1");
+  Report("scroll: loads started per paint",
+         double(albumView.ThumbnailLoadsStarted() - loadsBefore) / std::max(paints, 1), "", "<= 1");
+  Report("thumbnail cache: items held / capacity", double(albumView.Cache().Count()) / albumView.Cache().Capacity(), "",
+         "<= 1");
   delete browser;
   RunOnScratchServer(albums);
   TLumoraBrowserEventManager::Free();

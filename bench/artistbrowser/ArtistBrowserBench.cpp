@@ -40,29 +40,38 @@ void Generate(TAdoConnection &Connection, int Artists)
   const int volume = Connection.ExecuteScalar(QStringLiteral("SELECT MIN(Volume_ID) FROM tblVolumes")).toInt();
   TAdoTransaction transaction(Connection);
   for (int c = 1; c <= 40; ++c)
-    Connection.Execute(QStringLiteral("INSERT INTO tblCountries (Country_ID, CountryName) VALUES (?, ?)"), {c, QStringLiteral("Country %1").arg(c)});
+    Connection.Execute(QStringLiteral("INSERT INTO tblCountries (Country_ID, CountryName) VALUES (?, ?)"),
+                       {c, QStringLiteral("Country %1").arg(c)});
   int detail = 0;
   for (int a = 1; a <= Artists; ++a) {
     const QString name = (a % 3 == 0 ? QStringLiteral("The Band %1") : QStringLiteral("Artist %1")).arg(a);
     const QString sort = a % 3 == 0 ? QStringLiteral("Band %1, The").arg(a) : name;
-    Connection.Execute(QStringLiteral("INSERT INTO tblArtists (Artist_ID, Country_ID, ArtistName, ArtistSortorder, IsArtist, TotalItems, "
-                                      "AvgRating, Formed) VALUES (?, ?, ?, ?, ?, 4, ?, ?)"),
-                       {a, a % 7 == 0 ? QVariant() : QVariant(a % 40 + 1), name, sort, a % 2, (a * 51) % 256, 1950 + a % 60});
+    Connection.Execute(
+        QStringLiteral(
+            "INSERT INTO tblArtists (Artist_ID, Country_ID, ArtistName, ArtistSortorder, IsArtist, TotalItems, "
+            "AvgRating, Formed) VALUES (?, ?, ?, ?, ?, 4, ?, ?)"),
+        {a, a % 7 == 0 ? QVariant() : QVariant(a % 40 + 1), name, sort, a % 2, (a * 51) % 256, 1950 + a % 60});
     for (int b = 0; b < 2; ++b) {
       const int album = 2 * (a - 1) + b + 1;
       const int releaseType = b == 0 ? 1 : 3;
-      Connection.Execute(QStringLiteral("INSERT INTO tblAlbums (Album_ID, AlbumName, AlbumSortorder, AlbumArtist, TotalItems, Releasetype) "
-                                        "VALUES (?, ?, ?, ?, 2, ?)"),
-                         {album, QStringLiteral("Album %1").arg(album), QStringLiteral("Album %1").arg(album), name, releaseType});
+      Connection.Execute(
+          QStringLiteral(
+              "INSERT INTO tblAlbums (Album_ID, AlbumName, AlbumSortorder, AlbumArtist, TotalItems, Releasetype) "
+              "VALUES (?, ?, ?, ?, 2, ?)"),
+          {album, QStringLiteral("Album %1").arg(album), QStringLiteral("Album %1").arg(album), name, releaseType});
       for (int t = 1; t <= 2; ++t) {
         ++detail;
-        Connection.Execute(QStringLiteral("INSERT INTO tblDetail (Detail_ID, Volume_ID, Album_ID, path, filename, artist, title, album, "
-                                          "releasetype, current_cd, current_track, ItemType, songlength) "
-                                          "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, 0, 240)"),
-                           {detail, volume, album, QStringLiteral("/bench/%1").arg(album), QStringLiteral("%1.mp3").arg(t), name,
-                            QStringLiteral("Title %1").arg(detail), QStringLiteral("Album %1").arg(album), releaseType, t});
-        Connection.Execute(QStringLiteral("INSERT INTO tblArtist_x_Detail (Artist_ID, Detail_ID, artist, OrderNumber) VALUES (?, ?, ?, 0)"),
-                           {a, detail, name});
+        Connection.Execute(
+            QStringLiteral(
+                "INSERT INTO tblDetail (Detail_ID, Volume_ID, Album_ID, path, filename, artist, title, album, "
+                "releasetype, current_cd, current_track, ItemType, songlength) "
+                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, 0, 240)"),
+            {detail, volume, album, QStringLiteral("/bench/%1").arg(album), QStringLiteral("%1.mp3").arg(t), name,
+             QStringLiteral("Title %1").arg(detail), QStringLiteral("Album %1").arg(album), releaseType, t});
+        Connection.Execute(
+            QStringLiteral(
+                "INSERT INTO tblArtist_x_Detail (Artist_ID, Detail_ID, artist, OrderNumber) VALUES (?, ?, ?, 0)"),
+            {a, detail, name});
       }
     }
   }
@@ -115,8 +124,11 @@ int main(int argc, char **argv)
   const double query = Best(3, [&] { artistView.LoadArtists({}); });
   const QString statement = TArtistViewDataModule::ArtistQuery({}, true).Text();
   const double peer = Sqlite3Ms(3, info.FileName, statement);
-  Report(QStringLiteral("artist query + in-memory sort, %1 artists (LoadArtists)").arg(artistView.Count()).toUtf8().constData(), query, "ms",
-         "-");
+  Report(QStringLiteral("artist query + in-memory sort, %1 artists (LoadArtists)")
+             .arg(artistView.Count())
+             .toUtf8()
+             .constData(),
+         query, "ms", "-");
   Report("the same statement in sqlite3 (with its start)", peer, "ms", "-");
 
   // LUMORA_BENCH_KEEP names a file that gets a copy of the generated collection (for query plans).

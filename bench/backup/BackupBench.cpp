@@ -48,7 +48,8 @@ int main(int argc, char **argv)
   benchhome::UseThrowawayHome(home);
   qputenv("XDG_RUNTIME_DIR", (home.path() + QStringLiteral("/runtime")).toLocal8Bit());
   QDir().mkpath(home.path() + QStringLiteral("/runtime"));
-  QFile::setPermissions(home.path() + QStringLiteral("/runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  QFile::setPermissions(home.path() + QStringLiteral("/runtime"),
+                        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   QApplication app(argc, argv);
   TScriptedMessageBoxService boxes;
   InstallMessageBoxService(&boxes);
@@ -61,14 +62,15 @@ int main(int argc, char **argv)
   {
     TAdoConnection c(collection.Info);
     const int volume = c.ExecuteScalar(QStringLiteral("SELECT MIN(Volume_ID) FROM tblVolumes")).toInt();
-    benchcollection::InsertRows(c, QStringLiteral("INSERT INTO tblDetail (Volume_ID, path, filename, title, artist, genre)"), 200000,
-                                [volume](int i) {
-                                  return QStringLiteral("%1, '/music/artist %2/album %3/', 'track %4.mp3', 'Title %4', 'Artist %2', 'Rock'")
-                                    .arg(volume)
-                                    .arg(i / 200)
-                                    .arg(i / 12)
-                                    .arg(i);
-                                });
+    benchcollection::InsertRows(
+        c, QStringLiteral("INSERT INTO tblDetail (Volume_ID, path, filename, title, artist, genre)"), 200000,
+        [volume](int i) {
+          return QStringLiteral("%1, '/music/artist %2/album %3/', 'track %4.mp3', 'Title %4', 'Artist %2', 'Rock'")
+              .arg(volume)
+              .arg(i / 200)
+              .arg(i / 12)
+              .arg(i);
+        });
   }
   ManagementForms::Settings().SetRecentDatabase(collection.Info.FileName);
   const QString templates = TRegLumora::GetUserAppDataFolder(false) + QStringLiteral("Templates/");
@@ -100,7 +102,8 @@ int main(int argc, char **argv)
   const QString peerArchive = home.path() + QStringLiteral("/peer.zip");
   const double zip = benchtiming::Best(rounds, [&] {
     QFile::remove(peerArchive);
-    run(QStringLiteral("zip"), {QStringLiteral("-9"), QStringLiteral("-r"), QStringLiteral("-q"), peerArchive, QStringLiteral(".")}, working);
+    run(QStringLiteral("zip"),
+        {QStringLiteral("-9"), QStringLiteral("-r"), QStringLiteral("-q"), peerArchive, QStringLiteral(".")}, working);
   });
   benchtiming::Report("backup: 200,000 tracks, 5,000 template files", backup, "ms", "");
   benchtiming::Report("zip -9 -r of the same working folder", zip, "ms", "");

@@ -44,7 +44,8 @@ double ChildrenCpuMs()
 {
   rusage usage{};
   getrusage(RUSAGE_CHILDREN, &usage);
-  return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+  return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+         (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
 }
 
 QString Word(QRandomGenerator &Random, int Length)
@@ -58,7 +59,8 @@ QString Word(QRandomGenerator &Random, int Length)
 void FillLists(TStandardDatabaseDataModule &System, int Total, const QString &OnlyTable = {})
 {
   QRandomGenerator random(2007);
-  const QStringList tables = OnlyTable.isEmpty() ? TStandardDatabaseDataModule::ValueListTables() : QStringList{OnlyTable};
+  const QStringList tables =
+      OnlyTable.isEmpty() ? TStandardDatabaseDataModule::ValueListTables() : QStringList{OnlyTable};
   const int perTable = Total / int(tables.size());
   TAdoTransaction transaction(System.Connection());
   for (const QString &table : tables) {
@@ -95,7 +97,10 @@ void BenchCache(const QString &Folder)
     cache.AddContent(QStringLiteral("cn_artist"), value);
   const double ms = timer.nsecsElapsed() / 1e6;
   Report("AddContent, one new value into 50,000", ms / kAdds,
-         QStringLiteral("(%1 adds of %2 values: %3 ms; aim: under 1 ms each)").arg(kAdds).arg(artists.size()).arg(ms, 0, 'f', 1));
+         QStringLiteral("(%1 adds of %2 values: %3 ms; aim: under 1 ms each)")
+             .arg(kAdds)
+             .arg(artists.size())
+             .arg(ms, 0, 'f', 1));
 }
 
 void BenchRebuild(const QString &Folder, int Tracks)
@@ -117,17 +122,21 @@ void BenchRebuild(const QString &Folder, int Tracks)
       definitions << column + QStringLiteral(" VARCHAR(255)");
     collection.Execute(QStringLiteral("CREATE TABLE tblDetail (%1)").arg(definitions.join(QStringLiteral(", "))));
     const QString insert = QStringLiteral("INSERT INTO tblDetail (%1) VALUES (%2)")
-                             .arg(columns.join(QStringLiteral(", ")), QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+                               .arg(columns.join(QStringLiteral(", ")),
+                                    QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
     QRandomGenerator random(2007);
     // Distinct values per column: few genres and moods, many titles.
-    const int spread[] = {20000, 20000, 4000, 4000, 500, 2000, 3000, 500, 1000, 200, 16, 2000, 30, 30, 300,
-                          500,   1000,  300,  1000, 30,  100,  5000, 30,  Tracks, Tracks};
+    const int spread[] = {20000, 20000, 4000, 4000, 500, 2000, 3000, 500, 1000, 200, 16,     2000,  30,
+                          30,    300,   500,  1000, 300, 1000, 30,   100, 5000, 30,  Tracks, Tracks};
     for (int start = 0; start < Tracks; start += 1000) {
       TAdoTransaction transaction(collection);
       for (int i = start; i < std::min(Tracks, start + 1000); ++i) {
         QVariantList row;
         for (int c = 0; c < columns.size(); ++c)
-          row << QStringLiteral("%1 value %2%3").arg(columns.at(c)).arg(random.bounded(spread[c])).arg(i % 7 == 0 ? QStringLiteral("  ") : QString());
+          row << QStringLiteral("%1 value %2%3")
+                     .arg(columns.at(c))
+                     .arg(random.bounded(spread[c]))
+                     .arg(i % 7 == 0 ? QStringLiteral("  ") : QString());
         collection.Execute(insert, row);
       }
       transaction.Commit();
@@ -143,7 +152,8 @@ void BenchRebuild(const QString &Folder, int Tracks)
   sqlite.waitForFinished(-1);
   const double plain = timer.nsecsElapsed() / 1e6;
   const double plainCpu = ChildrenCpuMs() - childStart;
-  Report("sqlite3, the 25 SELECT DISTINCT alone", plain, QStringLiteral("(%1 tracks; CPU %2 ms)").arg(Tracks).arg(plainCpu, 0, 'f', 0));
+  Report("sqlite3, the 25 SELECT DISTINCT alone", plain,
+         QStringLiteral("(%1 tracks; CPU %2 ms)").arg(Tracks).arg(plainCpu, 0, 'f', 0));
 
   TSyncComboThread worker(info, Folder);
   QEventLoop loop;
@@ -157,10 +167,10 @@ void BenchRebuild(const QString &Folder, int Tracks)
   const double rebuildCpu = CpuMs() - cpuStart;
   Report("rebuild of the 25 tables", rebuild,
          QStringLiteral("(%1 x the plain selects; CPU %2 ms, %3 x; aim: within 2 x and under 10 s; %4 failures)")
-           .arg(rebuild / plain, 0, 'f', 2)
-           .arg(rebuildCpu, 0, 'f', 0)
-           .arg(rebuildCpu / plainCpu, 0, 'f', 2)
-           .arg(worker.Failures().size()));
+             .arg(rebuild / plain, 0, 'f', 2)
+             .arg(rebuildCpu, 0, 'f', 0)
+             .arg(rebuildCpu / plainCpu, 0, 'f', 2)
+             .arg(worker.Failures().size()));
 }
 
 void BenchCorrect()
@@ -195,8 +205,8 @@ void BenchCorrect()
   }
   Report("Correct, 100,000 texts of 40 characters", timer.nsecsElapsed() / 1e6,
          QStringLiteral("(CPU %1 ms; 100 rules, 20 fixed words; aim: under 500 ms; %2 characters out)")
-           .arg(CpuMs() - cpuStart, 0, 'f', 0)
-           .arg(total));
+             .arg(CpuMs() - cpuStart, 0, 'f', 0)
+             .arg(total));
 }
 
 } // namespace

@@ -44,15 +44,18 @@ TScene MakeScene()
   TScene scene;
   for (int a = 0; a < 5000; ++a) {
     const QString artist = QStringLiteral("/music/Artist %1/").arg(a / 5);
-    const QString album = artist + QStringLiteral("Album %1/").arg(a) + (a % 5 == 0 ? QStringLiteral("CD1/") : QString());
-    scene.Albums << TCoverMatchAlbum{a + 1, QStringLiteral("Album %1").arg(a), QStringLiteral("Artist %1").arg(a / 5), {}};
+    const QString album =
+        artist + QStringLiteral("Album %1/").arg(a) + (a % 5 == 0 ? QStringLiteral("CD1/") : QString());
+    scene.Albums << TCoverMatchAlbum{
+        a + 1, QStringLiteral("Album %1").arg(a), QStringLiteral("Artist %1").arg(a / 5), {}};
     scene.Folders.insert(a + 1, {album, QStringLiteral("artist %1 - album %2").arg(a / 5).arg(a)});
     if (a % 5 != 0) {
       scene.Candidates << album + "back.jpg" << album + "front.jpg";
     } else {
       scene.Candidates << album.chopped(4) + "Scans/x.jpg" << album.chopped(4) + "Scans/y.jpg";
     }
-    scene.Candidates << artist + QStringLiteral("photo %1.jpg").arg(a) << QStringLiteral("/pictures/misc/%1.jpg").arg(a);
+    scene.Candidates << artist + QStringLiteral("photo %1.jpg").arg(a)
+                     << QStringLiteral("/pictures/misc/%1.jpg").arg(a);
   }
   return scene;
 }
@@ -78,15 +81,18 @@ void GenerateCoverCollection(TAdoConnection &Connection, int Albums)
   for (int b = 0; b < Albums; ++b) {
     const QString name = QStringLiteral("Album %1").arg(b);
     const QString artist = QStringLiteral("Artist %1").arg(b / 8);
-    Connection.Execute(QStringLiteral("INSERT INTO tblAlbums (Album_ID, AlbumName, AlbumSortorder, AlbumArtist, ArtistSortOrder, TotalItems, "
-                                      "TotalLength, ReleaseYear, AlbumPicture) VALUES (?, ?, ?, ?, ?, 10, 2400, ?, ?)"),
-                       {b + 1, name, name, artist, artist, 1960 + b % 60, b % 2 ? QVariant(jpeg) : QVariant()});
+    Connection.Execute(
+        QStringLiteral(
+            "INSERT INTO tblAlbums (Album_ID, AlbumName, AlbumSortorder, AlbumArtist, ArtistSortOrder, TotalItems, "
+            "TotalLength, ReleaseYear, AlbumPicture) VALUES (?, ?, ?, ?, ?, 10, 2400, ?, ?)"),
+        {b + 1, name, name, artist, artist, 1960 + b % 60, b % 2 ? QVariant(jpeg) : QVariant()});
     for (int t = 0; t < 10; ++t) {
       const int id = b * 10 + t + 1;
-      Connection.Execute(QStringLiteral("INSERT INTO tblDetail (Detail_ID, Volume_ID, Album_ID, path, filename, artist, title, album, "
-                                        "releasetype, ItemType, songlength) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 2, 0, 240)"),
-                         {id, volume, b + 1, QStringLiteral("/bench/%1").arg(b), QStringLiteral("%1.mp3").arg(t), artist,
-                          QStringLiteral("Title %1").arg(id), name});
+      Connection.Execute(
+          QStringLiteral("INSERT INTO tblDetail (Detail_ID, Volume_ID, Album_ID, path, filename, artist, title, album, "
+                         "releasetype, ItemType, songlength) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 2, 0, 240)"),
+          {id, volume, b + 1, QStringLiteral("/bench/%1").arg(b), QStringLiteral("%1.mp3").arg(t), artist,
+           QStringLiteral("Title %1").arg(id), name});
     }
   }
   transaction.Commit();
@@ -134,7 +140,10 @@ void TimeCoverManagerList(const QString &Folder)
     form.AlbumList()->viewport()->repaint();
   });
   form.Covers().StopThumbnailLoad();
-  Report(QStringLiteral("All Artists: LoadAlbums of %1 albums + the first screen of tiles").arg(form.Albums().size()).toUtf8().constData(),
+  Report(QStringLiteral("All Artists: LoadAlbums of %1 albums + the first screen of tiles")
+             .arg(form.Albums().size())
+             .toUtf8()
+             .constData(),
          list, "ms", "under 500 ms");
 }
 
@@ -180,12 +189,15 @@ int main(int argc, char **argv)
   TimeCoverManagerList(folder.path());
 
   const TScene scene = MakeScene();
-  const auto lookup = [&](int AlbumID) -> std::optional<TCoverPictureMatching::TAlbumFolder> { return scene.Folders.value(AlbumID); };
+  const auto lookup = [&](int AlbumID) -> std::optional<TCoverPictureMatching::TAlbumFolder> {
+    return scene.Folders.value(AlbumID);
+  };
   int matched = 0;
   const double indexed = Best(5, [&] {
     QList<TCoverMatchAlbum> albums = scene.Albums;
     TCoverPictureMatching(scene.Candidates).MatchAll(albums, lookup);
-    matched = int(std::count_if(albums.begin(), albums.end(), [](const TCoverMatchAlbum &A) { return !A.MatchedPicture.isEmpty(); }));
+    matched = int(std::count_if(albums.begin(), albums.end(),
+                                [](const TCoverMatchAlbum &A) { return !A.MatchedPicture.isEmpty(); }));
   });
   Report("match 5,000 albums against 20,000 pictures (indexed by folder)", indexed, "ms", "under 2000 ms");
   std::printf("  albums matched: %d of %lld\n", matched, qlonglong(scene.Albums.size()));
@@ -208,6 +220,7 @@ int main(int argc, char **argv)
     if (const TLumoraImageCacheController::TItem *item = cache.Find(i))
       bytes += item->Picture.sizeInBytes();
   const double aim = double(capacity) * side * side * 3;
-  Report("thumbnail cache at capacity 200 (pixel bytes / capacity x S x S x 3)", 100.0 * double(bytes) / aim, "%", "within 10% of 100%");
+  Report("thumbnail cache at capacity 200 (pixel bytes / capacity x S x S x 3)", 100.0 * double(bytes) / aim, "%",
+         "within 10% of 100%");
   return 0;
 }

@@ -26,8 +26,9 @@ namespace {
 constexpr int kBatch = 200;
 constexpr int kArtists = 4000;
 constexpr int kAlbumsPerArtist = 5;
-const char *const kGenres[] = {"Deep House", "Trance", "Hard Rock", "Bebop", "Delta Blues", "Reggae", "Synthpop", "Ambient",
-                               "Country", "Classical", "Hip-Hop", "Soul", "Techno", "Punk", "Folk", "Salsa"};
+const char *const kGenres[] = {"Deep House", "Trance",  "Hard Rock", "Bebop",     "Delta Blues", "Reggae",
+                               "Synthpop",   "Ambient", "Country",   "Classical", "Hip-Hop",     "Soul",
+                               "Techno",     "Punk",    "Folk",      "Salsa"};
 
 void Report(const char *Engine, const char *What, double Ms, const QString &Extra = {})
 {
@@ -67,9 +68,10 @@ void Fill(TAdoConnection &C, const char *Engine, int Tracks)
   const qint64 volume = C.ExecuteScalar(QStringLiteral("SELECT MIN(Volume_ID) FROM tblVolumes")).toLongLong();
   const qint64 firstAlbum = C.ExecuteScalar(QStringLiteral("SELECT MIN(Album_ID) FROM tblAlbums")).toLongLong();
   TAdoCommand insert(C);
-  insert.CommandText = QStringLiteral(
-    "INSERT INTO tblDetail (Volume_ID, Album_ID, path, filename, artist, title, album, genre, recyear, songlength, filesize, "
-    "bitrate, current_track, rating, AddedDate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+  insert.CommandText =
+      QStringLiteral("INSERT INTO tblDetail (Volume_ID, Album_ID, path, filename, artist, title, album, genre, "
+                     "recyear, songlength, filesize, "
+                     "bitrate, current_track, rating, AddedDate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
   const QDateTime added = QDateTime::currentDateTime();
   timer.restart();
   const double cpuStart = CpuMs();
@@ -101,9 +103,9 @@ void Fill(TAdoConnection &C, const char *Engine, int Tracks)
   const double cpu = CpuMs() - cpuStart;
   Report(Engine, "tracks in batches of 200", ms,
          QStringLiteral("(%1 rows/s; this process's CPU %2 ms, %3 rows/s)")
-           .arg(qRound64(Tracks / (ms / 1000.0)))
-           .arg(qRound64(cpu))
-           .arg(qRound64(Tracks / (cpu / 1000.0))));
+             .arg(qRound64(Tracks / (ms / 1000.0)))
+             .arg(qRound64(cpu))
+             .arg(qRound64(Tracks / (cpu / 1000.0))));
 }
 
 template <typename F> double Best(F f)
@@ -131,18 +133,25 @@ int CountRows(TAdoConnection &C, const QString &Sql, const QVariantList &Params)
 void Query(TAdoConnection &C, const char *Engine)
 {
   int rows = 0;
-  double ms = Best([&] { rows = CountRows(C, QStringLiteral("SELECT Artist_ID, ArtistName FROM tblArtists ORDER BY ArtistName"), {}); });
+  double ms = Best([&] {
+    rows = CountRows(C, QStringLiteral("SELECT Artist_ID, ArtistName FROM tblArtists ORDER BY ArtistName"), {});
+  });
   Report(Engine, "artist list", ms, QStringLiteral("(%1 rows)").arg(rows));
   ms = Best([&] {
-    rows = CountRows(C, QStringLiteral("SELECT Detail_ID, path, filename, title, album FROM tblDetail WHERE artist = ? ORDER BY album, current_track"),
+    rows = CountRows(C,
+                     QStringLiteral("SELECT Detail_ID, path, filename, title, album FROM tblDetail WHERE artist = ? "
+                                    "ORDER BY album, current_track"),
                      {QStringLiteral("Artist 1234")});
   });
   Report(Engine, "one artist's tracks", ms, QStringLiteral("(%1 rows)").arg(rows));
   const QString random = C.Engine() == TAdoEngine::MySQL ? QStringLiteral("RAND()") : QStringLiteral("random()");
   ms = Best([&] {
-    rows = CountRows(C, QStringLiteral("SELECT Detail_ID, path, filename FROM tblDetail WHERE genre = ? AND recyear BETWEEN ? AND ? "
-                                       "ORDER BY %1 LIMIT 100").arg(random),
-                     {QStringLiteral("Trance"), 1980, 1995});
+    rows = CountRows(
+        C,
+        QStringLiteral("SELECT Detail_ID, path, filename FROM tblDetail WHERE genre = ? AND recyear BETWEEN ? AND ? "
+                       "ORDER BY %1 LIMIT 100")
+            .arg(random),
+        {QStringLiteral("Trance"), 1980, 1995});
   });
   Report(Engine, "smart playlist (genre, years, random)", ms, QStringLiteral("(%1 rows)").arg(rows));
 }

@@ -73,17 +73,22 @@ int main(int argc, char **argv)
          [](int i) { return QStringLiteral("('Artist %1', 'Artist %1')").arg(i); });
     Fill(source, QStringLiteral("INSERT INTO tblAlbums (AlbumName, AlbumArtist) VALUES "), items / 10,
          [](int i) { return QStringLiteral("('Album %1', 'Artist %2')").arg(i).arg(i / 2 + 1); });
-    Fill(source, QStringLiteral("INSERT INTO tblDetail (Volume_ID, Album_ID, Artist_ID, path, filename, artist, title, genre) VALUES "),
+    Fill(source,
+         QStringLiteral(
+             "INSERT INTO tblDetail (Volume_ID, Album_ID, Artist_ID, path, filename, artist, title, genre) VALUES "),
          items, [items](int i) {
            return QStringLiteral("(1, %1, %2, '/music/album %1/', 'track %3.mp3', 'Artist %2', 'Title %3', 'Pop')")
-             .arg(i % (items / 10) + 1)
-             .arg(i % (items / 20) + 1)
-             .arg(i);
+               .arg(i % (items / 10) + 1)
+               .arg(i % (items / 20) + 1)
+               .arg(i);
          });
     Fill(source,
-         QStringLiteral("INSERT INTO tblHistory (Detail_ID, history_year, history_month, history_day, history_hour, history_minute, "
+         QStringLiteral("INSERT INTO tblHistory (Detail_ID, history_year, history_month, history_day, history_hour, "
+                        "history_minute, "
                         "history_second) VALUES "),
-         items / 2, [](int i) { return QStringLiteral("(%1, 2006, %2, %3, 12, 0, 0)").arg(i * 2).arg(i % 12 + 1).arg(i % 28 + 1); });
+         items / 2, [](int i) {
+           return QStringLiteral("(%1, 2006, %2, %3, 12, 0, 0)").arg(i * 2).arg(i % 12 + 1).arg(i % 28 + 1);
+         });
   }
 
   TAdoConnectionInfo target;
@@ -132,11 +137,11 @@ int main(int argc, char **argv)
     QByteArray text;
     for (int i = 1; i <= items; ++i)
       text += QStringLiteral("%1,%2,/music/album %2/,track %3.mp3,Artist %4,Title %3,Pop\n")
-                .arg(1)
-                .arg(i % (items / 10) + 1)
-                .arg(i)
-                .arg(i % (items / 20) + 1)
-                .toUtf8();
+                  .arg(1)
+                  .arg(i % (items / 10) + 1)
+                  .arg(i)
+                  .arg(i % (items / 20) + 1)
+                  .toUtf8();
     out.write(text);
   }
   const QString peer = temp.path() + QStringLiteral("/peer.sqlite");
@@ -146,10 +151,11 @@ int main(int argc, char **argv)
   sqlite.waitForStarted();
   timer.start();
   sqlite.write(QStringLiteral("CREATE TEMP TABLE items (v, a, p, f, ar, t, g);\nBEGIN;\n.mode csv\n.import %1 items\n"
-                              "INSERT INTO tblDetail (Volume_ID, Album_ID, path, filename, artist, title, genre) SELECT v, a, p, f, ar, t, g "
+                              "INSERT INTO tblDetail (Volume_ID, Album_ID, path, filename, artist, title, genre) "
+                              "SELECT v, a, p, f, ar, t, g "
                               "FROM items;\nCOMMIT;\n.quit\n")
-                 .arg(csv)
-                 .toUtf8());
+                   .arg(csv)
+                   .toUtf8());
   sqlite.closeWriteChannel();
   sqlite.waitForFinished(-1);
   const double peerMs = timer.nsecsElapsed() / 1e6;

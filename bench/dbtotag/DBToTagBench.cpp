@@ -58,14 +58,23 @@ int main(int argc, char *argv[])
   volumes.Open(QStringLiteral("SELECT Volume_ID FROM tblVolumes"));
   const int volume = volumes.Eof() ? 1 : volumes.Field(0).toInt();
   volumes.Close();
-  c.Execute(QStringLiteral("INSERT INTO tblVolumePaths (volume_id, path) VALUES (?, ?)"), {volume, QStringLiteral("/bench")});
+  c.Execute(QStringLiteral("INSERT INTO tblVolumePaths (volume_id, path) VALUES (?, ?)"),
+            {volume, QStringLiteral("/bench")});
   constexpr int kSmall = 5000 * 36, kBig = 20000;
   const QString kHead = QStringLiteral("INSERT INTO tblDetail (Detail_ID, Volume_ID, path, filename, file_timestamp)");
   benchcollection::InsertRows(c, kHead, kSmall, [&](int i) {
-    return QStringLiteral("%1, %2, '/bench/folder%3', 'track%4.mp3', 0").arg(i + 1).arg(volume).arg(i / 36, 4, 10, QLatin1Char('0')).arg(i);
+    return QStringLiteral("%1, %2, '/bench/folder%3', 'track%4.mp3', 0")
+        .arg(i + 1)
+        .arg(volume)
+        .arg(i / 36, 4, 10, QLatin1Char('0'))
+        .arg(i);
   });
   benchcollection::InsertRows(c, kHead, kBig, [&](int i) {
-    return QStringLiteral("%1, %2, '/bench/zbig/part%3', 'track%4.mp3', 0").arg(kSmall + i + 1).arg(volume).arg(i / 200).arg(i);
+    return QStringLiteral("%1, %2, '/bench/zbig/part%3', 'track%4.mp3', 0")
+        .arg(kSmall + i + 1)
+        .arg(volume)
+        .arg(i / 200)
+        .arg(i);
   });
   c.Execute(QStringLiteral("ANALYZE"));
   TManagementHooks hooks;
@@ -100,17 +109,20 @@ int main(int argc, char *argv[])
   const QStringList copies = benchcorpus::FreshCopies(corpus, prepared);
   c.Execute(QStringLiteral("INSERT INTO tblVolumePaths (volume_id, path) VALUES (?, ?)"), {volume, prepared});
   benchcollection::InsertRows(
-    c, QStringLiteral("INSERT INTO tblDetail (Detail_ID, Volume_ID, path, filename, file_timestamp, artist, title, album, genre, "
-                      "recyear, current_track, comment)"),
-    int(copies.size()), [&](int i) {
-      return QStringLiteral("%1, %2, '%3', '%4', 0, 'Stored Artist %5', 'Stored Title %4', 'Stored Album %5', 'Jazz', 1999, %6, "
-                            "'From the database'")
-        .arg(kSmall + kBig + i + 1)
-        .arg(volume)
-        .arg(prepared, QFileInfo(copies[i]).fileName())
-        .arg(i % 300)
-        .arg(i % 20 + 1);
-    });
+      c,
+      QStringLiteral(
+          "INSERT INTO tblDetail (Detail_ID, Volume_ID, path, filename, file_timestamp, artist, title, album, genre, "
+          "recyear, current_track, comment)"),
+      int(copies.size()), [&](int i) {
+        return QStringLiteral(
+                   "%1, %2, '%3', '%4', 0, 'Stored Artist %5', 'Stored Title %4', 'Stored Album %5', 'Jazz', 1999, %6, "
+                   "'From the database'")
+            .arg(kSmall + kBig + i + 1)
+            .arg(volume)
+            .arg(prepared, QFileInfo(copies[i]).fileName())
+            .arg(i % 300)
+            .arg(i % 20 + 1);
+      });
   for (const bool merge : {false, true}) {
     TDBToTagForm prepare(management, c);
     QTreeWidgetItem *folder = rootOf(prepare.VST(), prepare, prepared);
@@ -141,7 +153,8 @@ int main(int argc, char *argv[])
     }
     std::printf("prepare the tag files of 2,000 files%s: %.0f files/s, facade read and save %.0f files/s\n",
                 merge ? " (merge)" : "", 2000 * 1000.0 / ms, 2000 * 1000.0 / facadeMs);
-    benchtiming::Report(merge ? "preparing (merge) / facade read and save, time ratio" : "preparing / facade read and save, time ratio",
+    benchtiming::Report(merge ? "preparing (merge) / facade read and save, time ratio"
+                              : "preparing / facade read and save, time ratio",
                         ms / facadeMs, "x", "<= 1.3");
   }
   return 0;

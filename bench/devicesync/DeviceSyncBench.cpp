@@ -61,9 +61,10 @@ bool makeLibrary(const QString &Folder, const QString &Library)
   QDir().mkpath(Folder);
   const QString wav = Folder + QStringLiteral("/tone.wav");
   const QString mp3 = Folder + QStringLiteral("/tone.mp3");
-  if (!benchtiming::RunQuietly(QStringLiteral("sox"), {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"),
-                                                       QStringLiteral("-c"), QStringLiteral("2"), wav, QStringLiteral("synth"),
-                                                       QStringLiteral("1"), QStringLiteral("sine"), QStringLiteral("440")}) ||
+  if (!benchtiming::RunQuietly(QStringLiteral("sox"),
+                               {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"),
+                                QStringLiteral("-c"), QStringLiteral("2"), wav, QStringLiteral("synth"),
+                                QStringLiteral("1"), QStringLiteral("sine"), QStringLiteral("440")}) ||
       !benchtiming::RunQuietly(QStringLiteral("lame"), {QStringLiteral("--quiet"), wav, mp3})) {
     std::printf("cannot make the audio (sox and lame are needed)\n");
     return false;
@@ -76,7 +77,8 @@ bool makeLibrary(const QString &Folder, const QString &Library)
     for (int b = 0; b < kAlbums; ++b) {
       const QByteArray artist = QByteArray("Artist ") + QByteArray::number(a);
       const QByteArray album = QByteArray("Album ") + QByteArray::number(b);
-      const QString folder = Library + QLatin1Char('/') + QString::fromLatin1(artist) + QLatin1Char('/') + QString::fromLatin1(album);
+      const QString folder =
+          Library + QLatin1Char('/') + QString::fromLatin1(artist) + QLatin1Char('/') + QString::fromLatin1(album);
       QDir().mkpath(folder);
       for (int t = 0; t < kTracks; ++t) {
         const QByteArray title = QByteArray("Track ") + QByteArray::number(t);
@@ -119,8 +121,9 @@ int main(int argc, char **argv)
     benchtiming::ClearFolder(device);
     benchtiming::RunQuietly(QStringLiteral("sync"), {});
     const auto copyRun = [&] {
-      return benchtiming::TimeMs(
-        [&] { failed = !benchtiming::RunQuietly(QStringLiteral("cp"), {QStringLiteral("-r"), library, copy}) || failed; });
+      return benchtiming::TimeMs([&] {
+        failed = !benchtiming::RunQuietly(QStringLiteral("cp"), {QStringLiteral("-r"), library, copy}) || failed;
+      });
     };
     const auto syncRun = [&] {
       TDeviceSyncResult result;
@@ -154,7 +157,8 @@ int main(int argc, char **argv)
     std::printf("a synchronisation failed\n");
     return 1;
   }
-  std::printf("%d files in %d folders; the log of the last run: %lld bytes\n", files, kArtists * kAlbums, QFileInfo(log).size());
+  std::printf("%d files in %d folders; the log of the last run: %lld bytes\n", files, kArtists * kAlbums,
+              QFileInfo(log).size());
   benchtiming::Report("first run into an empty device folder", syncMs / 1000, "s", "-");
   benchtiming::Report("cp -r of the same files", copyMs / 1000, "s", "-");
   benchtiming::Report("first run / cp -r", syncMs / copyMs, "x", "<= 1.2");

@@ -98,8 +98,9 @@ double MutagenMs(const QString &Folder, const QStringList &Files, const char *Ki
   list.write(Files.join(QLatin1Char('\n')).toUtf8());
   list.close();
   QProcess python;
-  python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(MutagenScript), QString::fromLatin1(Kind),
-                                                    Grows ? QStringLiteral("grows") : QStringLiteral("fits"), listing});
+  python.start(QStringLiteral("/usr/bin/python3"),
+               {QStringLiteral("-c"), QString::fromUtf8(MutagenScript), QString::fromLatin1(Kind),
+                Grows ? QStringLiteral("grows") : QStringLiteral("fits"), listing});
   if (!python.waitForFinished(600000) || python.exitCode() != 0)
     qFatal("mutagen failed: %s", python.readAllStandardError().constData());
   QFile::remove(listing);
@@ -131,7 +132,8 @@ QString FileSystemOf(const QString &Folder)
   QFile source(Folder + QStringLiteral("/.clone-probe"));
   QTemporaryFile target(Folder + QStringLiteral("/.clone-probe-XXXXXX"));
   bool cloned = false;
-  if (source.open(QIODevice::ReadWrite | QIODevice::Truncate) && source.write("probe") == 5 && source.flush() && target.open())
+  if (source.open(QIODevice::ReadWrite | QIODevice::Truncate) && source.write("probe") == 5 && source.flush() &&
+      target.open())
     LumoraFileOps::CloneContents(source, target, nullptr, &cloned);
   source.remove();
   return QStringLiteral("%1, %2").arg(QString::fromLatin1(QStorageInfo(Folder).fileSystemType()),
@@ -143,7 +145,8 @@ void Crowd(const QString &Folder, const QStringList &Corpus, int Entries)
 {
   QDir().mkpath(Folder);
   for (qsizetype i = Corpus.size() * 2; i < Entries; ++i) {
-    QFile filler(Folder + QStringLiteral("/filler-%1.%2").arg(i, 5, 10, QLatin1Char('0')).arg(QFileInfo(Corpus[0]).suffix()));
+    QFile filler(Folder +
+                 QStringLiteral("/filler-%1.%2").arg(i, 5, 10, QLatin1Char('0')).arg(QFileInfo(Corpus[0]).suffix()));
     if (!filler.exists() && !filler.open(QIODevice::WriteOnly))
       qFatal("cannot create %s", qPrintable(filler.fileName()));
   }
@@ -171,7 +174,8 @@ QStringList Copies(const QStringList &Corpus, const QString &Folder, const QStri
   return copies;
 }
 
-struct TFigures {
+struct TFigures
+{
   double Ours = 0;
   double Mutagen = 0;
 };
@@ -218,7 +222,8 @@ int main(int argc, char **argv)
   std::printf("%d files a case, %d rounds, mean ms per file\n", count, rounds);
   std::printf("%-22s %9s %9s %7s   %9s %9s %7s   %s\n", "case", "ours", "mutagen", "ratio", "ours", "mutagen", "ratio",
               "crowded/small (ours)");
-  std::printf("%-22s %27s   %27s\n", "", "folder of the saved files", qPrintable(QStringLiteral("folder of %1 entries").arg(crowd)));
+  std::printf("%-22s %27s   %27s\n", "", "folder of the saved files",
+              qPrintable(QStringLiteral("folder of %1 entries").arg(crowd)));
   for (const auto &[kind, corpus] : {std::pair{"mp3", mp3}, std::pair{"flac", flac}}) {
     for (const bool grows : {false, true}) {
       const QString base = folder + QStringLiteral("/save-") + QString::fromLatin1(kind);
@@ -229,9 +234,9 @@ int main(int argc, char **argv)
       Crowd(crowded, corpus, crowd);
       const TFigures alone = Measure(corpus, small, kind, grows, rounds);
       const TFigures many = Measure(corpus, crowded, kind, grows, rounds);
-      std::printf("save %-4s tag that %-5s %9.3f %9.3f %7.2f   %9.3f %9.3f %7.2f   %.2f\n", kind, grows ? "grows" : "fits",
-                  alone.Ours, alone.Mutagen, alone.Ours / alone.Mutagen, many.Ours, many.Mutagen, many.Ours / many.Mutagen,
-                  many.Ours / alone.Ours);
+      std::printf("save %-4s tag that %-5s %9.3f %9.3f %7.2f   %9.3f %9.3f %7.2f   %.2f\n", kind,
+                  grows ? "grows" : "fits", alone.Ours, alone.Mutagen, alone.Ours / alone.Mutagen, many.Ours,
+                  many.Mutagen, many.Ours / many.Mutagen, many.Ours / alone.Ours);
       std::fflush(stdout);
       QDir(small).removeRecursively();
     }

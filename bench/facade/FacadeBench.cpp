@@ -75,15 +75,18 @@ QStringList MakeCorpus(const QString &Folder, const QString &Kind, int Count)
   QDir().mkpath(Folder);
   const QString base = Folder + QStringLiteral("/base.wav");
   if (!QFile::exists(base) &&
-      !Run(QStringLiteral("sox"), {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"), QStringLiteral("-c"),
-                                   QStringLiteral("2"), QStringLiteral("-b"), QStringLiteral("16"), base,
-                                   QStringLiteral("synth"), QStringLiteral("17"), QStringLiteral("sine"), QStringLiteral("440")}))
+      !Run(QStringLiteral("sox"),
+           {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"), QStringLiteral("-c"),
+            QStringLiteral("2"), QStringLiteral("-b"), QStringLiteral("16"), base, QStringLiteral("synth"),
+            QStringLiteral("17"), QStringLiteral("sine"), QStringLiteral("440")}))
     qFatal("sox failed");
   const QString seed = Folder + QStringLiteral("/seed.") + Kind;
   if (!QFile::exists(seed)) {
     const bool ok = Kind == QLatin1String("mp3")
-                        ? Run(QStringLiteral("lame"), {QStringLiteral("--quiet"), QStringLiteral("-b"), QStringLiteral("128"), base, seed})
-                        : Run(QStringLiteral("flac"), {QStringLiteral("--silent"), QStringLiteral("-f"), QStringLiteral("-o"), seed, base});
+                        ? Run(QStringLiteral("lame"),
+                              {QStringLiteral("--quiet"), QStringLiteral("-b"), QStringLiteral("128"), base, seed})
+                        : Run(QStringLiteral("flac"),
+                              {QStringLiteral("--silent"), QStringLiteral("-f"), QStringLiteral("-o"), seed, base});
     if (!ok)
       qFatal("encoder failed");
   }
@@ -92,7 +95,8 @@ QStringList MakeCorpus(const QString &Folder, const QString &Kind, int Count)
   for (int i = 0; i < Count; ++i) {
     // Ten files a folder, as albums lie on a disk.
     const QString name =
-        Folder + QStringLiteral("/%1/%2/%3.%1").arg(Kind).arg(i / 10, 5, 10, QLatin1Char('0')).arg(i, 6, 10, QLatin1Char('0'));
+        Folder +
+        QStringLiteral("/%1/%2/%3.%1").arg(Kind).arg(i / 10, 5, 10, QLatin1Char('0')).arg(i, 6, 10, QLatin1Char('0'));
     files << name;
     if (QFile::exists(name))
       continue;
@@ -162,7 +166,8 @@ void ReadWithTagLib(const QString &Name)
     GSink += audio->lengthInSeconds() + audio->bitrate();
 }
 
-struct TRun {
+struct TRun
+{
   double FilesPerSecond = 0;
   double ReadCallsPerFile = 0;
   double BytesPerFile = 0;

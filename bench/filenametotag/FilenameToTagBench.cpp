@@ -25,14 +25,27 @@ namespace FilenameToTagBench_cpp {
 
 namespace {
 
-const char *const kArtists[] = {"Moby", "The Chemical Brothers", "Daft Punk", "Royksopp", "Air", "Groove Armada",
-                                "Leftfield", "Orbital", "Underworld", "Faithless", "Massive Attack", "Portishead"};
-const char *const kTitles[] = {"Porcelain", "Galvanize", "One More Time", "Eple", "Sexy Boy", "At The River",
-                               "Open Up", "Halcyon", "Born Slippy", "Insomnia", "Teardrop", "Glory Box"};
+const char *const kArtists[] = {"Moby",
+                                "The Chemical Brothers",
+                                "Daft Punk",
+                                "Royksopp",
+                                "Air",
+                                "Groove Armada",
+                                "Leftfield",
+                                "Orbital",
+                                "Underworld",
+                                "Faithless",
+                                "Massive Attack",
+                                "Portishead"};
+const char *const kTitles[] = {"Porcelain", "Galvanize", "One More Time", "Eple",     "Sexy Boy", "At The River",
+                               "Open Up",   "Halcyon",   "Born Slippy",   "Insomnia", "Teardrop", "Glory Box"};
 const char *const kAlbums[] = {"Play", "Push The Button", "Discovery", "Melody AM", "Moon Safari", "Vertigo"};
 const char *const kMixes[] = {"Radio Edit", "Club Mix", "Extended Version", "Live"};
 
-template <size_t N> QString pick(const char *const (&Words)[N], int Index) { return QString::fromLatin1(Words[size_t(Index) % N]); }
+template <size_t N> QString pick(const char *const (&Words)[N], int Index)
+{
+  return QString::fromLatin1(Words[size_t(Index) % N]);
+}
 
 QString fileNameOf(int I)
 {
@@ -42,10 +55,16 @@ QString fileNameOf(int I)
   case 0: return track + QStringLiteral(" - ") + artist + QStringLiteral(" - ") + title + QStringLiteral(".mp3");
   case 1: return artist + QStringLiteral(" - ") + title + QStringLiteral(" (") + mix + QStringLiteral(").mp3");
   case 2: return track + QStringLiteral(". ") + artist + QStringLiteral(" - ") + title + QStringLiteral(".flac");
-  case 3: return QString(artist + QStringLiteral("_-_") + title).replace(QLatin1Char(' '), QLatin1Char('_')) + QStringLiteral(".mp3");
-  case 4: return track + QStringLiteral("-") + artist + QStringLiteral("-") + title + QStringLiteral(" (") + mix + QStringLiteral(").mp3");
+  case 3:
+    return QString(artist + QStringLiteral("_-_") + title).replace(QLatin1Char(' '), QLatin1Char('_')) +
+           QStringLiteral(".mp3");
+  case 4:
+    return track + QStringLiteral("-") + artist + QStringLiteral("-") + title + QStringLiteral(" (") + mix +
+           QStringLiteral(").mp3");
   case 5: return track + QStringLiteral(" - ") + title + QStringLiteral(".ogg");
-  case 6: return artist + QStringLiteral(" feat. ") + pick(kArtists, I + 5) + QStringLiteral(" - ") + title + QStringLiteral(".mp3");
+  case 6:
+    return artist + QStringLiteral(" feat. ") + pick(kArtists, I + 5) + QStringLiteral(" - ") + title +
+           QStringLiteral(".mp3");
   default: return title + QStringLiteral(" [") + mix + QStringLiteral("].mp3");
   }
 }
@@ -57,9 +76,11 @@ QString pathOf(int I)
   const QString file = fileNameOf(I + 5);
   switch (I % 4) {
   case 0: return QStringLiteral("/home/user/Music/") + artist + QStringLiteral(" - ") + album + QLatin1Char('/') + file;
-  case 1: return QStringLiteral("/home/user/Music/") + album + QStringLiteral(" (") + year + QStringLiteral(")/") + file;
-  case 2: return QStringLiteral("/home/user/Music/") + artist + QStringLiteral(" - ") + year + QStringLiteral(" - ") + album +
-                 QLatin1Char('/') + file;
+  case 1:
+    return QStringLiteral("/home/user/Music/") + album + QStringLiteral(" (") + year + QStringLiteral(")/") + file;
+  case 2:
+    return QStringLiteral("/home/user/Music/") + artist + QStringLiteral(" - ") + year + QStringLiteral(" - ") + album +
+           QLatin1Char('/') + file;
   default: return QStringLiteral("/home/user/Music/") + album + QStringLiteral("/CD 2/") + file;
   }
 }
@@ -98,7 +119,8 @@ void measure(const char *What, const QString &Folder, bool FullPath, const QStri
       best = one;
   }
   const double perName = (best.TotalMs - best.CompileMs) / Names.size();
-  std::printf("%s: %lld names, %d templates, %d fitting\n", What, qlonglong(Names.size()), best.Templates, best.Fitting);
+  std::printf("%s: %lld names, %d templates, %d fitting\n", What, qlonglong(Names.size()), best.Templates,
+              best.Fitting);
   benchtiming::Report("  matching (FindTemplate + Match), per name", perName, "ms", Aim);
   benchtiming::Report("  compiling every template once (per run)", best.CompileMs, "ms", "apart");
   benchtiming::Report("  whole run, per name, compiling included", best.TotalMs / Names.size(), "ms", Aim);

@@ -42,16 +42,17 @@ void Generate(const TAdoConnectionInfo &Info, int Count)
   const QVariant volume = connection.ExecuteScalar(QStringLiteral("SELECT MIN(Volume_ID) FROM tblVolumes"));
   TAdoTransaction transaction(connection);
   const QString sql = QStringLiteral(
-    "INSERT INTO tblDetail (Volume_ID, rating, path, filename, artist, title, album, genre, songlength, filesize, "
-    "bitrate, frequency, current_track, total_tracks, recyear, AddedDate, PlayCounter, tags, ItemType) "
-    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 192, 44100, ?, 15, ?, ?, ?, 3, 0)");
+      "INSERT INTO tblDetail (Volume_ID, rating, path, filename, artist, title, album, genre, songlength, filesize, "
+      "bitrate, frequency, current_track, total_tracks, recyear, AddedDate, PlayCounter, tags, ItemType) "
+      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 192, 44100, ?, 15, ?, ?, ?, 3, 0)");
   for (int i = 0; i < Count; ++i) {
     const int album = i / 15;
-    connection.Execute(sql, {volume, (i * 53) % 256, QStringLiteral("/music/Artist %1/Album %2").arg(album / 8).arg(album),
-                             QStringLiteral("%1 Track.mp3").arg(i % 15 + 1, 2, 10, QLatin1Char('0')),
-                             QStringLiteral("Artist %1").arg(album / 8), QStringLiteral("Title %1").arg(i),
-                             QStringLiteral("Album %1").arg(album), QStringLiteral("Rock"), 180 + i % 120,
-                             qint64(4000000 + (i % 1000) * 1000), i % 15 + 1, 1990 + i % 30, 40000.0 + i / 100.0, i % 50});
+    connection.Execute(sql,
+                       {volume, (i * 53) % 256, QStringLiteral("/music/Artist %1/Album %2").arg(album / 8).arg(album),
+                        QStringLiteral("%1 Track.mp3").arg(i % 15 + 1, 2, 10, QLatin1Char('0')),
+                        QStringLiteral("Artist %1").arg(album / 8), QStringLiteral("Title %1").arg(i),
+                        QStringLiteral("Album %1").arg(album), QStringLiteral("Rock"), 180 + i % 120,
+                        qint64(4000000 + (i % 1000) * 1000), i % 15 + 1, 1990 + i % 30, 40000.0 + i / 100.0, i % 50});
   }
   transaction.Commit();
 }
@@ -73,9 +74,10 @@ TFillTimes TimeFill(TVXADBEContainer &Container, const TSqlCondition &Sql)
       times.FirstMs = double(timer.nsecsElapsed()) / 1e6;
     }
   });
-  const auto failed = QObject::connect(&Container, &TVXADBEContainer::FillFailed, &Container, [](const QString &Message) {
-    std::fprintf(stderr, "The fill failed: %s\n", qPrintable(Message));
-  });
+  const auto failed =
+      QObject::connect(&Container, &TVXADBEContainer::FillFailed, &Container, [](const QString &Message) {
+        std::fprintf(stderr, "The fill failed: %s\n", qPrintable(Message));
+      });
   timer.start();
   Container.FillFromQuery(Sql, true);
   Container.WaitForFill();
@@ -104,12 +106,12 @@ QStringList MakeMp3Folder(int Count)
   const QString seed = folder + QStringLiteral("/seed.mp3.tmp");
   if (!QFile::exists(seed)) {
     const QString wav = folder + QStringLiteral("/seed.wav");
-    QProcess::execute(QStringLiteral("sox"), {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"), QStringLiteral("-c"),
-                                              QStringLiteral("2"), wav, QStringLiteral("synth"), QStringLiteral("17"),
-                                              QStringLiteral("sine"), QStringLiteral("440")});
-    QProcess::execute(QStringLiteral("lame"), {QStringLiteral("--quiet"), QStringLiteral("--tt"), QStringLiteral("Song"),
-                                               QStringLiteral("--ta"), QStringLiteral("Artist"), QStringLiteral("--tl"),
-                                               QStringLiteral("Album"), wav, seed});
+    QProcess::execute(QStringLiteral("sox"), {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"),
+                                              QStringLiteral("-c"), QStringLiteral("2"), wav, QStringLiteral("synth"),
+                                              QStringLiteral("17"), QStringLiteral("sine"), QStringLiteral("440")});
+    QProcess::execute(QStringLiteral("lame"), {QStringLiteral("--quiet"), QStringLiteral("--tt"),
+                                               QStringLiteral("Song"), QStringLiteral("--ta"), QStringLiteral("Artist"),
+                                               QStringLiteral("--tl"), QStringLiteral("Album"), wav, seed});
     QFile::remove(wav);
   }
   QStringList files;

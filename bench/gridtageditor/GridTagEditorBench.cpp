@@ -82,10 +82,11 @@ int main(int argc, char **argv)
   const auto valuesPass = [&] {
     using TGetter = QString (TVXAAudioFile::*)() const;
     static const TGetter texts[] = {
-#define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock, Code, Search, SubSearch, Remote, ...) &TVXAAudioFile::Get##Property,
+#define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock, Code, Search, SubSearch, Remote, ...)                   \
+  &TVXAAudioFile::Get##Property,
 #include "core/TrackFieldTable.def"
-      &TVXAAudioFile::GetArtist, &TVXAAudioFile::GetComment, &TVXAAudioFile::GetArtistSortOrder,
-      &TVXAAudioFile::GetAlbumSortOrder, &TVXAAudioFile::GetTitleSortOrder, &TVXAAudioFile::GetMultipleArtists,
+        &TVXAAudioFile::GetArtist,         &TVXAAudioFile::GetComment,        &TVXAAudioFile::GetArtistSortOrder,
+        &TVXAAudioFile::GetAlbumSortOrder, &TVXAAudioFile::GetTitleSortOrder, &TVXAAudioFile::GetMultipleArtists,
     };
     qint64 sink = 0;
     for (const QString &file : files) {
@@ -119,9 +120,9 @@ int main(int argc, char **argv)
     perRowBytes = std::max<qint64>(0, (heapInUse() - before) / std::max(1, count));
     frame.resize(1000, 700);
     keepBest(paintMs, TimeMs([&] {
-      frame.show();
-      frame.grab();
-    }));
+               frame.show();
+               frame.grab();
+             }));
     keepBest(snapshotMs, TimeMs([&] { frame.TakeSnapshot(); }));
     frame.SetCellText(QStringLiteral("cn_genre"), QStringLiteral("Changed"), false, 0);
     keepBest(undoMs, TimeMs([&] { frame.Undo(); }));
@@ -156,21 +157,22 @@ int main(int argc, char **argv)
       frame.SetCellText(QStringLiteral("cn_genre"), QStringLiteral("Pass %1").arg(r), false, row);
     keepBest(applyMs, TimeMs([&] { frame.ApplyToFiles(); }));
     for (int i = 0; i < applied.GetCount(); ++i)
-      for (const QString &name : {applied.GetID3v2BackupFile(i), applied.GetID3v1BackupFile(i), applied.GetLyrics3BackupFile(i)})
+      for (const QString &name :
+           {applied.GetID3v2BackupFile(i), applied.GetID3v1BackupFile(i), applied.GetLyrics3BackupFile(i)})
         QFile::remove(name);
   }
-  const QString updated =
-    main.ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM tblDetail WHERE genre = ?"), {QStringLiteral("Pass %1").arg(repeats - 1)})
-      .toString();
+  const QString updated = main.ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM tblDetail WHERE genre = ?"),
+                                             {QStringLiteral("Pass %1").arg(repeats - 1)})
+                              .toString();
 
   const double facadeRate = count / (facadeMs / 1000.0), loadRate = count / (loadMs / 1000.0);
   Report(qPrintable(QStringLiteral("facade alone: %1 files").arg(count)), facadeRate, "f/s", "reference");
   const double valuesRate = count / (valuesMs / 1000.0);
   Report(qPrintable(QStringLiteral("facade reading every value: %1 files").arg(count)), valuesRate, "f/s", "reference");
   Report(qPrintable(QStringLiteral("LoadFilesIntoRows: %1 files (%2% of the facade, %3% of the reads)")
-                      .arg(count)
-                      .arg(100.0 * loadRate / facadeRate, 0, 'f', 1)
-                      .arg(100.0 * loadRate / valuesRate, 0, 'f', 1)),
+                        .arg(count)
+                        .arg(100.0 * loadRate / facadeRate, 0, 'f', 1)
+                        .arg(100.0 * loadRate / valuesRate, 0, 'f', 1)),
          loadRate, "f/s", ">= 80% of the facade");
   Report(qPrintable(QStringLiteral("first screen painted at %1 rows").arg(count)), paintMs, "ms", "< 150 ms");
   Report("memory per row", perRowBytes / 1024.0, "KB", "<= 4 KB");

@@ -64,7 +64,10 @@ namespace {
 const char *const kGenres[] = {"Jazz", "Rock", "Pop", "Blues", "Soul", "Techno", "Folk", "Classical"};
 const int kRelationTypes[] = {1, 2, 4, 6, 7, 99};
 
-QString Quote(const QString &Text) { return QLatin1Char('\'') + QString(Text).replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\''); }
+QString Quote(const QString &Text)
+{
+  return QLatin1Char('\'') + QString(Text).replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
+}
 
 // Rows go in as multi-row INSERTs of generated values (no outside text), 500 a statement.
 using benchcollection::InsertRows;
@@ -79,47 +82,66 @@ void Fill(TAdoConnection &C, int Tracks)
   const int volume = C.ExecuteScalar(QStringLiteral("SELECT MIN(Volume_ID) FROM tblVolumes")).toInt();
   C.Execute(QStringLiteral("INSERT INTO tblCountries (CountryName) VALUES ('')"));
   const int country = C.ExecuteScalar(QStringLiteral("SELECT MIN(Country_ID) FROM tblCountries")).toInt();
-  InsertRows(C, QStringLiteral("INSERT INTO tblArtists (Artist_ID, Country_ID, ArtistName, ArtistSortorder, Biography, IsArtist)"), 8000,
-             [&](int i) {
-               return QStringLiteral("%1, %2, 'Artist %3', 'Artist %3', '<p>About <b>artist %3</b></p>', 1").arg(i + 1).arg(country).arg(i);
+  InsertRows(C,
+             QStringLiteral(
+                 "INSERT INTO tblArtists (Artist_ID, Country_ID, ArtistName, ArtistSortorder, Biography, IsArtist)"),
+             8000, [&](int i) {
+               return QStringLiteral("%1, %2, 'Artist %3', 'Artist %3', '<p>About <b>artist %3</b></p>', 1")
+                   .arg(i + 1)
+                   .arg(country)
+                   .arg(i);
              });
-  InsertRows(C, QStringLiteral("INSERT INTO tblAlbums (Album_ID, AlbumName, AlbumArtist, AlbumLabel, ReleaseYear, Releasetype, TotalItems, AvgRating, AlbumPicture)"),
+  InsertRows(C,
+             QStringLiteral("INSERT INTO tblAlbums (Album_ID, AlbumName, AlbumArtist, AlbumLabel, ReleaseYear, "
+                            "Releasetype, TotalItems, AvgRating, AlbumPicture)"),
              albums, [&](int a) {
                return QStringLiteral("%1, 'Album %1', 'Artist %2', 'Label %3', %4, 1, 10, 127, %5")
-                 .arg(a + 1)
-                 .arg(AlbumArtist(a))
-                 .arg(a % 500)
-                 .arg(1960 + a % 60)
-                 .arg(a % 20 == 0 ? QStringLiteral("X'FFD8FFE000104A464946'") : QStringLiteral("NULL"));
+                   .arg(a + 1)
+                   .arg(AlbumArtist(a))
+                   .arg(a % 500)
+                   .arg(1960 + a % 60)
+                   .arg(a % 20 == 0 ? QStringLiteral("X'FFD8FFE000104A464946'") : QStringLiteral("NULL"));
              });
-  InsertRows(C, QStringLiteral("INSERT INTO tblDetail (Detail_ID, Volume_ID, Album_ID, path, filename, artist, title, genre, publisher, relyear, recyear, remix, rating, current_track, TotalArtists)"),
+  InsertRows(C,
+             QStringLiteral("INSERT INTO tblDetail (Detail_ID, Volume_ID, Album_ID, path, filename, artist, title, "
+                            "genre, publisher, relyear, recyear, remix, rating, current_track, TotalArtists)"),
              Tracks, [&](int t) {
                const int album = t / 10;
-               const QString remix = random.bounded(50) == 0 ? QStringLiteral("'Artist %1 Remix'").arg(random.bounded(8000))
-                                                             : QStringLiteral("NULL");
-               return QStringLiteral("%1, %2, %3, '/music/album%3', '%4.mp3', 'Artist %5', 'Track %1', '%6', 'Label %7', %8, %9, %10, %11, %12, 1")
-                 .arg(t + 1)
-                 .arg(volume)
-                 .arg(album + 1)
-                 .arg(t % 10 + 1)
-                 .arg(AlbumArtist(album))
-                 .arg(QLatin1String(kGenres[t % 8]))
-                 .arg(album % 500)
-                 .arg(1960 + album % 60)
-                 .arg(1959 + album % 60)
-                 .arg(remix)
-                 .arg(random.bounded(11) * 25)
-                 .arg(t % 10 + 1);
+               const QString remix = random.bounded(50) == 0
+                                         ? QStringLiteral("'Artist %1 Remix'").arg(random.bounded(8000))
+                                         : QStringLiteral("NULL");
+               return QStringLiteral("%1, %2, %3, '/music/album%3', '%4.mp3', 'Artist %5', 'Track %1', '%6', 'Label "
+                                     "%7', %8, %9, %10, %11, %12, 1")
+                   .arg(t + 1)
+                   .arg(volume)
+                   .arg(album + 1)
+                   .arg(t % 10 + 1)
+                   .arg(AlbumArtist(album))
+                   .arg(QLatin1String(kGenres[t % 8]))
+                   .arg(album % 500)
+                   .arg(1960 + album % 60)
+                   .arg(1959 + album % 60)
+                   .arg(remix)
+                   .arg(random.bounded(11) * 25)
+                   .arg(t % 10 + 1);
              });
-  InsertRows(C, QStringLiteral("INSERT INTO tblArtist_x_Detail (Artist_ID, Detail_ID, artist, OrderNumber)"), Tracks + Tracks / 10, [&](int i) {
-    if (i < Tracks)
-      return QStringLiteral("%1, %2, 'Artist %3', 1").arg(AlbumArtist(i / 10) + 1).arg(i + 1).arg(AlbumArtist(i / 10));
-    const int guest = random.bounded(8000);
-    return QStringLiteral("%1, %2, 'Artist %3', 2").arg(guest + 1).arg((i - Tracks) * 10 + 1).arg(guest);
-  });
-  InsertRows(C, QStringLiteral("INSERT INTO tblArtistRelations (Artist_ID, RelatedArtist_ID, RelationType)"), 50000, [&](int) {
-    return QStringLiteral("%1, %2, %3").arg(1 + random.bounded(8000)).arg(1 + random.bounded(8000)).arg(kRelationTypes[random.bounded(6)]);
-  });
+  InsertRows(C, QStringLiteral("INSERT INTO tblArtist_x_Detail (Artist_ID, Detail_ID, artist, OrderNumber)"),
+             Tracks + Tracks / 10, [&](int i) {
+               if (i < Tracks)
+                 return QStringLiteral("%1, %2, 'Artist %3', 1")
+                     .arg(AlbumArtist(i / 10) + 1)
+                     .arg(i + 1)
+                     .arg(AlbumArtist(i / 10));
+               const int guest = random.bounded(8000);
+               return QStringLiteral("%1, %2, 'Artist %3', 2").arg(guest + 1).arg((i - Tracks) * 10 + 1).arg(guest);
+             });
+  InsertRows(C, QStringLiteral("INSERT INTO tblArtistRelations (Artist_ID, RelatedArtist_ID, RelationType)"), 50000,
+             [&](int) {
+               return QStringLiteral("%1, %2, %3")
+                   .arg(1 + random.bounded(8000))
+                   .arg(1 + random.bounded(8000))
+                   .arg(kRelationTypes[random.bounded(6)]);
+             });
   InsertRows(C, QStringLiteral("INSERT INTO tblHistory (Detail_ID)"), 500000,
              [&](int) { return QString::number(1 + random.bounded(Tracks)); });
   // The genre tree (in place of the new database's own): two categories of two styles each, every
@@ -127,14 +149,21 @@ void Fill(TAdoConnection &C, int Tracks)
   C.Execute(QStringLiteral("DELETE FROM tblGenres"));
   C.Execute(QStringLiteral("UPDATE tblGenreStyles SET genre_style_parent_id = NULL"));
   C.Execute(QStringLiteral("DELETE FROM tblGenreStyles"));
-  C.Execute(QStringLiteral("INSERT INTO tblGenreStyles (genre_style_id, genre_style_name) VALUES (1, 'Popular'), (2, 'Art')"));
-  C.Execute(QStringLiteral("INSERT INTO tblGenreStyles (genre_style_id, genre_style_name, genre_style_parent_id) VALUES "
-                           "(3, 'Band', 1), (4, 'Dance', 1), (5, 'Roots', 2), (6, 'Concert', 2)"));
-  InsertRows(C, QStringLiteral("INSERT INTO tblGenres (Genre_ID, GenreName, GenreDefinition, genre_style_id)"), 8, [&](int g) {
-    return QStringLiteral("%1, '%2', '<p>About %2</p>', %3").arg(g + 1).arg(QLatin1String(kGenres[g])).arg(3 + g % 4);
+  C.Execute(QStringLiteral(
+      "INSERT INTO tblGenreStyles (genre_style_id, genre_style_name) VALUES (1, 'Popular'), (2, 'Art')"));
+  C.Execute(
+      QStringLiteral("INSERT INTO tblGenreStyles (genre_style_id, genre_style_name, genre_style_parent_id) VALUES "
+                     "(3, 'Band', 1), (4, 'Dance', 1), (5, 'Roots', 2), (6, 'Concert', 2)"));
+  InsertRows(C, QStringLiteral("INSERT INTO tblGenres (Genre_ID, GenreName, GenreDefinition, genre_style_id)"), 8,
+             [&](int g) {
+               return QStringLiteral("%1, '%2', '<p>About %2</p>', %3")
+                   .arg(g + 1)
+                   .arg(QLatin1String(kGenres[g]))
+                   .arg(3 + g % 4);
+             });
+  InsertRows(C, QStringLiteral("INSERT INTO tblLabels (Label_ID, Country_ID, LabelName, Profile)"), 500, [&](int l) {
+    return QStringLiteral("%1, %2, 'Label %3', '<p>Label %3</p>'").arg(l + 1).arg(country).arg(l);
   });
-  InsertRows(C, QStringLiteral("INSERT INTO tblLabels (Label_ID, Country_ID, LabelName, Profile)"), 500,
-             [&](int l) { return QStringLiteral("%1, %2, 'Label %3', '<p>Label %3</p>'").arg(l + 1).arg(country).arg(l); });
   C.Execute(QStringLiteral("UPDATE tblDetail SET PlayCounter = Detail_ID % 97"));
   C.Execute(QStringLiteral("UPDATE tblAlbums SET TotalLength = 2400"));
   C.Execute(QStringLiteral("UPDATE tblArtists SET TotalItems = 25"));
@@ -159,7 +188,8 @@ double BestOfFive(const std::function<void()> &Run)
   return best;
 }
 
-QString Render(TAdoConnection &C, const TPage &Page, const QString &Pictures, QList<QPair<QString, QVariantList>> *Log = nullptr)
+QString Render(TAdoConnection &C, const TPage &Page, const QString &Pictures,
+               QList<QPair<QString, QVariantList>> *Log = nullptr)
 {
   TArtistRenderClass renderer(QStringLiteral("ISO-8859-1"), &C);
   renderer.Lists = Page.Lists;
@@ -202,10 +232,11 @@ double ShellTime(const QString &File, const QString &Script)
 void Measure(const char *Engine, TAdoConnection &C, const QString &File, const QString &Pictures)
 {
   TArtistPageLists defaults;
-  const QList<TPage> pages = {{"largest artist, default lists", QStringLiteral("Artist 0"), defaults},
-                              {"largest artist, all five lists", QStringLiteral("Artist 0"), TArtistPageLists::All()},
-                              {"typical artist, default lists", QStringLiteral("Artist 4321"), defaults},
-                              {"typical artist, all five lists", QStringLiteral("Artist 4321"), TArtistPageLists::All()}};
+  const QList<TPage> pages = {
+      {"largest artist, default lists", QStringLiteral("Artist 0"), defaults},
+      {"largest artist, all five lists", QStringLiteral("Artist 0"), TArtistPageLists::All()},
+      {"typical artist, default lists", QStringLiteral("Artist 4321"), defaults},
+      {"typical artist, all five lists", QStringLiteral("Artist 4321"), TArtistPageLists::All()}};
   for (const TPage &page : pages) {
     const double ms = BestOfFive([&] { Render(C, page, Pictures); });
     if (File.isEmpty()) {
@@ -218,14 +249,15 @@ void Measure(const char *Engine, TAdoConnection &C, const QString &File, const Q
     for (const auto &[sql, params] : log)
       script += Literal(sql, params);
     const double shell = ShellTime(File, script);
-    std::printf("%-8s %-32s %8.1f ms   sqlite3 shell, %2lld statements: %8.1f ms   ratio %.2f\n", Engine, page.Label, ms,
-                static_cast<long long>(log.size()), shell, ms / shell);
+    std::printf("%-8s %-32s %8.1f ms   sqlite3 shell, %2lld statements: %8.1f ms   ratio %.2f\n", Engine, page.Label,
+                ms, static_cast<long long>(log.size()), shell, ms / shell);
   }
   if (File.isEmpty())
     return;
   QList<QPair<QString, QVariantList>> log;
   Render(C, pages.at(1), Pictures, &log);
-  std::printf("full scans in the query plans of the largest artist's page (tblRelatedArtists: the other names' sub-query):\n");
+  std::printf(
+      "full scans in the query plans of the largest artist's page (tblRelatedArtists: the other names' sub-query):\n");
   for (const auto &[sql, params] : log) {
     TAdoDataSet plan(C);
     plan.Open(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, params);
@@ -248,8 +280,7 @@ struct TCollectionPage
   std::function<QString(TAdoConnection &, TLog *)> Render;
 };
 
-template <typename Renderer>
-Renderer &Logged(Renderer &R, TLog *Log, const QString &Pictures)
+template <typename Renderer> Renderer &Logged(Renderer &R, TLog *Log, const QString &Pictures)
 {
   R.StatementLog = Log;
   R.SetTempFolder(Pictures);
@@ -261,14 +292,62 @@ QList<TCollectionPage> CollectionPages(const QString &Pictures)
   const QString charset = QStringLiteral("ISO-8859-1");
   // The largest genre, label and year of the generated collection.
   return {
-    {"statistics page", 1000, [=](TAdoConnection &C, TLog *Log) { TStatisticsRenderClass r(charset, &C); QString x; Logged(r, Log, Pictures).WriteXML(x); return x; }},
-    {"genre page, largest genre", 300, [=](TAdoConnection &C, TLog *Log) { TGenreRenderClass r(charset, &C); QString x; Logged(r, Log, Pictures).WriteXML(QStringLiteral("Jazz"), QString(), x); return x; }},
-    {"label page, largest label", 300, [=](TAdoConnection &C, TLog *Log) { TPublisherRenderClass r(charset, &C); QString x; Logged(r, Log, Pictures).WriteXML(QStringLiteral("Label 0"), QString(), x); return x; }},
-    {"year page, fullest year", 300, [=](TAdoConnection &C, TLog *Log) { TYearRenderClass r(charset, &C); QString x; Logged(r, Log, Pictures).WriteXML(QStringLiteral("1960"), x); return x; }},
-    {"genre overview", 300, [=](TAdoConnection &C, TLog *Log) { TGenreOverviewRenderClass r(charset, &C); QString x; Logged(r, Log, Pictures).WriteXML(x); return x; }},
-    {"search %love% flags 255", 700, [=](TAdoConnection &C, TLog *Log) { TSearchRenderClass r(charset, &C); QString x; Logged(r, Log, Pictures).WriteXML(QStringLiteral("%love%"), 255, x); return x; }},
-    {"search %% flags 32", 300, [=](TAdoConnection &C, TLog *Log) { TSearchRenderClass r(charset, &C); QString x; Logged(r, Log, Pictures).WriteXML(QStringLiteral("%%"), 32, x); return x; }},
-    {"start page", 300, [=](TAdoConnection &C, TLog *Log) { TStartRenderClass r(charset, &C); QString x; Logged(r, Log, Pictures).WriteXML(x); return x; }},
+      {"statistics page", 1000,
+       [=](TAdoConnection &C, TLog *Log) {
+         TStatisticsRenderClass r(charset, &C);
+         QString x;
+         Logged(r, Log, Pictures).WriteXML(x);
+         return x;
+       }},
+      {"genre page, largest genre", 300,
+       [=](TAdoConnection &C, TLog *Log) {
+         TGenreRenderClass r(charset, &C);
+         QString x;
+         Logged(r, Log, Pictures).WriteXML(QStringLiteral("Jazz"), QString(), x);
+         return x;
+       }},
+      {"label page, largest label", 300,
+       [=](TAdoConnection &C, TLog *Log) {
+         TPublisherRenderClass r(charset, &C);
+         QString x;
+         Logged(r, Log, Pictures).WriteXML(QStringLiteral("Label 0"), QString(), x);
+         return x;
+       }},
+      {"year page, fullest year", 300,
+       [=](TAdoConnection &C, TLog *Log) {
+         TYearRenderClass r(charset, &C);
+         QString x;
+         Logged(r, Log, Pictures).WriteXML(QStringLiteral("1960"), x);
+         return x;
+       }},
+      {"genre overview", 300,
+       [=](TAdoConnection &C, TLog *Log) {
+         TGenreOverviewRenderClass r(charset, &C);
+         QString x;
+         Logged(r, Log, Pictures).WriteXML(x);
+         return x;
+       }},
+      {"search %love% flags 255", 700,
+       [=](TAdoConnection &C, TLog *Log) {
+         TSearchRenderClass r(charset, &C);
+         QString x;
+         Logged(r, Log, Pictures).WriteXML(QStringLiteral("%love%"), 255, x);
+         return x;
+       }},
+      {"search %% flags 32", 300,
+       [=](TAdoConnection &C, TLog *Log) {
+         TSearchRenderClass r(charset, &C);
+         QString x;
+         Logged(r, Log, Pictures).WriteXML(QStringLiteral("%%"), 32, x);
+         return x;
+       }},
+      {"start page", 300,
+       [=](TAdoConnection &C, TLog *Log) {
+         TStartRenderClass r(charset, &C);
+         QString x;
+         Logged(r, Log, Pictures).WriteXML(x);
+         return x;
+       }},
   };
 }
 
@@ -328,9 +407,9 @@ struct TBenchMIB
 void MeasureRenderedPages(const char *Engine, TAdoConnection &C, const QString &Pictures)
 {
   C.Execute(C.Engine() == TAdoEngine::MySQL
-              ? QStringLiteral("UPDATE tblHistory SET PlayedDate = DATE_SUB(NOW(), INTERVAL (History_ID % 400) DAY)")
-              : QStringLiteral("UPDATE tblHistory SET PlayedDate = %1 - (History_ID % 400)")
-                  .arg(QDate(1899, 12, 30).daysTo(QDate::currentDate())));
+                ? QStringLiteral("UPDATE tblHistory SET PlayedDate = DATE_SUB(NOW(), INTERVAL (History_ID % 400) DAY)")
+                : QStringLiteral("UPDATE tblHistory SET PlayedDate = %1 - (History_ID % 400)")
+                      .arg(QDate(1899, 12, 30).daysTo(QDate::currentDate())));
   // A copy of the filled collection for a look at the statements' plans in the sqlite3 shell.
   const QString keep = qEnvironmentVariable("LUMORA_BENCH_KEEP");
   if (!keep.isEmpty() && C.Engine() == TAdoEngine::SQLite) {
@@ -351,10 +430,11 @@ void MeasureRenderedPages(const char *Engine, TAdoConnection &C, const QString &
     int Second;
     double AimMs;
   };
-  const TRendered pages[] = {{"start page", 9, QString(), -1, 500},         {"largest artist", 1, QStringLiteral("Artist 0"), -1, 500},
-                             {"album", 2, QStringLiteral("1"), -1, 500},     {"track", 14, QString(), 1, 500},
-                             {"statistics", 10, QString(), -1, 1000},       {"week artist chart", 30, QString(), today, 500},
-                             {"360-day track chart", 25, QString(), -1, 500}};
+  const TRendered pages[] = {
+      {"start page", 9, QString(), -1, 500},          {"largest artist", 1, QStringLiteral("Artist 0"), -1, 500},
+      {"album", 2, QStringLiteral("1"), -1, 500},     {"track", 14, QString(), 1, 500},
+      {"statistics", 10, QString(), -1, 1000},        {"week artist chart", 30, QString(), today, 500},
+      {"360-day track chart", 25, QString(), -1, 500}};
   for (const TRendered &page : pages) {
     const TMIBPageKind *kind = TMIBRenderWorkerThread::FindPageKind(page.Kind);
     QString xml;
@@ -385,14 +465,16 @@ void MeasureRenderedPages(const char *Engine, TAdoConnection &C, const QString &
     const QString timing = QString::fromUtf8(xsltproc.readAllStandardError());
     double xsltprocMs = 0;
     QRegularExpressionMatchIterator took =
-      QRegularExpression(QStringLiteral("(Parsing stylesheet|Parsing document|Applying stylesheet) .*took (\\d+) ms")).globalMatch(timing);
+        QRegularExpression(QStringLiteral("(Parsing stylesheet|Parsing document|Applying stylesheet) .*took (\\d+) ms"))
+            .globalMatch(timing);
     while (took.hasNext())
       xsltprocMs += took.next().captured(2).toDouble();
     const double wholeMs = BestOfFive([&] {
       TMIBRenderWorkerThread worker(module, settings, page.Kind, QString(), page.Second, page.Value);
       worker.Render();
     });
-    std::printf("%-8s %-22s whole %7.1f ms (aim %4.0f ms, %s)   XML %7.1f ms   transform %6.1f ms (aim 50 ms, %s)   xsltproc %5.1f ms\n",
+    std::printf("%-8s %-22s whole %7.1f ms (aim %4.0f ms, %s)   XML %7.1f ms   transform %6.1f ms (aim 50 ms, %s)   "
+                "xsltproc %5.1f ms\n",
                 Engine, page.Label, wholeMs, page.AimMs, wholeMs < page.AimMs ? "met" : "MISSED", xmlMs, transformMs,
                 transformMs < 50 ? "met" : "MISSED", xsltprocMs);
   }
@@ -440,8 +522,9 @@ void MeasureShownPages(const char *Engine, TAdoConnection &C, const QString &Pic
         renderMs = workerMs;
       }
     }
-    std::printf("%-8s %-22s worker + view %7.1f ms (aim %4.0f ms, %s)   of it the worker %7.1f ms%s\n", Engine, page.Label, ms,
-                page.AimMs, ms < page.AimMs ? "met" : "MISSED", renderMs, loaded ? "" : "   (a load FAILED)");
+    std::printf("%-8s %-22s worker + view %7.1f ms (aim %4.0f ms, %s)   of it the worker %7.1f ms%s\n", Engine,
+                page.Label, ms, page.AimMs, ms < page.AimMs ? "met" : "MISSED", renderMs,
+                loaded ? "" : "   (a load FAILED)");
   }
 
   // The same pages through the page view: from RequestPage to its view's load-finished, with the
@@ -451,7 +534,8 @@ void MeasureShownPages(const char *Engine, TAdoConnection &C, const QString &Pic
   services.Module = &module;
   services.History = &history;
   services.RenderSettings = [settings] { return settings; };
-  std::unique_ptr<TMIBBrowserFileList> pageView(TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TMIBBrowserFileList>(false, services));
+  std::unique_ptr<TMIBBrowserFileList> pageView(
+      TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TMIBBrowserFileList>(false, services));
   pageView->resize(1000, 800);
   pageView->show();
   for (const TShown &page : pages) {
@@ -475,7 +559,8 @@ void MeasureCharts(const char *Engine, TAdoConnection &C, const QString &Picture
 {
   TChartProducerForm producer(&C, Pictures);
   QString file;
-  const double genreMs = BestOfFive([&] { producer.ProduceChart(TChartProducerForm::cmGenreYears, QStringLiteral("Jazz"), file); });
+  const double genreMs =
+      BestOfFive([&] { producer.ProduceChart(TChartProducerForm::cmGenreYears, QStringLiteral("Jazz"), file); });
   const double queryMs = BestOfFive([&] {
     TAdoDataSet data(C);
     data.Open(TChartProducerForm::YearChartQuery(TChartProducerForm::cmGenreYears), {QStringLiteral("Jazz")});
@@ -483,14 +568,17 @@ void MeasureCharts(const char *Engine, TAdoConnection &C, const QString &Picture
       data.Next();
   });
   std::printf("%-8s %-34s %6.1f ms (aim 100 ms, %s)   %d years, of it the statement %.1f ms\n", Engine,
-              "chart picture, largest genre", genreMs, genreMs < 100 ? "met" : "MISSED", int(producer.Content().Entries.size()),
-              queryMs);
-  C.Execute(QStringLiteral("INSERT INTO tblGenreStyles (genre_style_id, genre_style_name, genre_style_parent_id) VALUES (7, 'Electronic', 1)"));
+              "chart picture, largest genre", genreMs, genreMs < 100 ? "met" : "MISSED",
+              int(producer.Content().Entries.size()), queryMs);
+  C.Execute(QStringLiteral("INSERT INTO tblGenreStyles (genre_style_id, genre_style_name, genre_style_parent_id) "
+                           "VALUES (7, 'Electronic', 1)"));
   InsertRows(C, QStringLiteral("INSERT INTO tblGenres (Genre_ID, GenreName, GenreDefinition, genre_style_id)"), 40,
              [&](int g) { return QStringLiteral("%1, 'Electro %2', '', 7").arg(100 + g).arg(g); });
-  C.Execute(C.Engine() == TAdoEngine::MySQL
-              ? QStringLiteral("UPDATE tblDetail SET genre = CONCAT('Electro ', (Detail_ID DIV 8) % 40) WHERE genre = 'Techno'")
-              : QStringLiteral("UPDATE tblDetail SET genre = 'Electro ' || ((Detail_ID / 8) % 40) WHERE genre = 'Techno'"));
+  C.Execute(
+      C.Engine() == TAdoEngine::MySQL
+          ? QStringLiteral(
+                "UPDATE tblDetail SET genre = CONCAT('Electro ', (Detail_ID DIV 8) % 40) WHERE genre = 'Techno'")
+          : QStringLiteral("UPDATE tblDetail SET genre = 'Electro ' || ((Detail_ID / 8) % 40) WHERE genre = 'Techno'"));
   const double styleMs = BestOfFive([&] {
     producer.ProduceChart(TChartProducerForm::cmStyleGenres, QStringLiteral("7"), file, QStringLiteral("Electronic"));
   });
@@ -504,26 +592,34 @@ void MeasureCharts(const char *Engine, TAdoConnection &C, const QString &Picture
 void FillListExtras(TAdoConnection &C)
 {
   QRandomGenerator random(13);
-  InsertRows(C, QStringLiteral("INSERT INTO tblCountries (CountryName)"), 199, [](int i) { return QStringLiteral("'Country %1'").arg(i); });
+  InsertRows(C, QStringLiteral("INSERT INTO tblCountries (CountryName)"), 199,
+             [](int i) { return QStringLiteral("'Country %1'").arg(i); });
   const int firstCountry = C.ExecuteScalar(QStringLiteral("SELECT MIN(Country_ID) FROM tblCountries")).toInt();
-  InsertRows(C, QStringLiteral("INSERT INTO tblArtists (Artist_ID, Country_ID, ArtistName, ArtistSortorder, IsArtist)"), 12000, [&](int i) {
-    return QStringLiteral("%1, %2, 'Kept Artist %3', 'Kept Artist %3', 1").arg(8001 + i).arg(firstCountry + random.bounded(180)).arg(i);
-  });
+  InsertRows(C, QStringLiteral("INSERT INTO tblArtists (Artist_ID, Country_ID, ArtistName, ArtistSortorder, IsArtist)"),
+             12000, [&](int i) {
+               return QStringLiteral("%1, %2, 'Kept Artist %3', 'Kept Artist %3', 1")
+                   .arg(8001 + i)
+                   .arg(firstCountry + random.bounded(180))
+                   .arg(i);
+             });
   InsertRows(C, QStringLiteral("INSERT INTO tblArtistRelations (Artist_ID, RelatedArtist_ID, RelationType)"), 4000,
              [&](int i) { return QStringLiteral("%1, %2, 99").arg(8001 + 3 * i).arg(1 + random.bounded(8000)); });
   InsertRows(C, QStringLiteral("INSERT INTO tblLabels (Label_ID, Country_ID, LabelName, Profile)"), 2500, [&](int i) {
     return QStringLiteral("%1, %2, 'Kept Label %3', ''").arg(501 + i).arg(firstCountry + random.bounded(190)).arg(i);
   });
   const int firstAlbum = C.ExecuteScalar(QStringLiteral("SELECT MAX(Album_ID) FROM tblAlbums")).toInt() + 1;
-  InsertRows(C, QStringLiteral("INSERT INTO tblAlbums (Album_ID, AlbumName, AlbumArtist, AlbumLabel, ReleaseYear, Releasetype, TotalItems, AlbumPicture)"),
+  InsertRows(C,
+             QStringLiteral("INSERT INTO tblAlbums (Album_ID, AlbumName, AlbumArtist, AlbumLabel, ReleaseYear, "
+                            "Releasetype, TotalItems, AlbumPicture)"),
              100, [&](int i) {
                return QStringLiteral("%1, 'Kept Album %2', 'Artist 0', 'Kept Label %2', %3, 2, 0, %4")
-                 .arg(firstAlbum + i)
-                 .arg(i)
-                 .arg(1950 + i % 70)
-                 .arg(i % 4 == 0 ? QStringLiteral("X'FFD8FFE000104A464946'") : QStringLiteral("NULL"));
+                   .arg(firstAlbum + i)
+                   .arg(i)
+                   .arg(1950 + i % 70)
+                   .arg(i % 4 == 0 ? QStringLiteral("X'FFD8FFE000104A464946'") : QStringLiteral("NULL"));
              });
-  C.Execute(QStringLiteral("UPDATE tblArtists SET Country_ID = %1 + (Artist_ID % 150) WHERE Artist_ID <= 8000").arg(firstCountry));
+  C.Execute(QStringLiteral("UPDATE tblArtists SET Country_ID = %1 + (Artist_ID % 150) WHERE Artist_ID <= 8000")
+                .arg(firstCountry));
 }
 
 // Runs until the window has painted what it shows.
@@ -540,9 +636,10 @@ void MeasureLists(const char *Engine, TAdoConnection &C, const QString &Pictures
   TBenchMIB mib(C, Pictures);
   TMIBDataModule &module = *mib.Module;
   const int mostAlbums =
-    C.ExecuteScalar(QStringLiteral("SELECT a.Artist_ID FROM tblArtists a INNER JOIN tblAlbums b ON b.AlbumArtist = a.ArtistName "
-                                   "GROUP BY a.Artist_ID ORDER BY COUNT(*) DESC LIMIT 1"))
-      .toInt();
+      C.ExecuteScalar(
+           QStringLiteral("SELECT a.Artist_ID FROM tblArtists a INNER JOIN tblAlbums b ON b.AlbumArtist = a.ArtistName "
+                          "GROUP BY a.Artist_ID ORDER BY COUNT(*) DESC LIMIT 1"))
+          .toInt();
   struct TList
   {
     const char *Label;
@@ -567,23 +664,23 @@ void MeasureLists(const char *Engine, TAdoConnection &C, const QString &Pictures
     };
   };
   const TList lists[] = {
-    {"management, artists", 1000, management(TArtistManagementForm::mmArtists)},
-    {"management, publishers", 1000, management(TArtistManagementForm::mmPublishers)},
-    {"management, countries", 1000, management(TArtistManagementForm::mmCountries)},
-    {"discography, most albums", 100,
-     [&] {
-       TDiscographyForm form(module, mostAlbums);
-       ShowAndPaint(form);
-       return int(form.List()->model()->rowCount());
-     }},
-    {"discography entry, name lists", 1000,
-     [&] {
-       TEditDiscographyItemForm form(false, MIBEditHtml::ValueLines(module, 1), MIBEditHtml::ValueLines(module, 3));
-       ShowAndPaint(form);
-       return int(form.AlbumComboBox()->count());
-     }},
-    {"link dialog, artists (list 0)", 1000, links(0)},
-    {"link dialog, publishers (list 3)", 1000, links(3)},
+      {"management, artists", 1000, management(TArtistManagementForm::mmArtists)},
+      {"management, publishers", 1000, management(TArtistManagementForm::mmPublishers)},
+      {"management, countries", 1000, management(TArtistManagementForm::mmCountries)},
+      {"discography, most albums", 100,
+       [&] {
+         TDiscographyForm form(module, mostAlbums);
+         ShowAndPaint(form);
+         return int(form.List()->model()->rowCount());
+       }},
+      {"discography entry, name lists", 1000,
+       [&] {
+         TEditDiscographyItemForm form(false, MIBEditHtml::ValueLines(module, 1), MIBEditHtml::ValueLines(module, 3));
+         ShowAndPaint(form);
+         return int(form.AlbumComboBox()->count());
+       }},
+      {"link dialog, artists (list 0)", 1000, links(0)},
+      {"link dialog, publishers (list 3)", 1000, links(3)},
   };
   for (const TList &list : lists) {
     int rows = 0;
@@ -638,7 +735,8 @@ int main(int argc, char *argv[])
       MeasureCharts("SQLite", c, pictures);
     }
   }
-  if (const std::optional<TAdoConnectionInfo> server = FreshScratchServerDatabase(QStringLiteral("lumora_bench_infobrowser"))) {
+  if (const std::optional<TAdoConnectionInfo> server =
+          FreshScratchServerDatabase(QStringLiteral("lumora_bench_infobrowser"))) {
     TAdoConnection c(*server);
     TDBCreatorSQL::CreateTables(3, c);
     TDBCreatorSQL::CreateIndexes(3, c, false);

@@ -27,10 +27,11 @@ bool WriteLibrary(const QString &File, int Tracks)
   QFile out(File);
   if (!out.open(QIODevice::WriteOnly))
     return false;
-  QByteArray text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE plist PUBLIC \"-//Apple Computer//DTD PLIST 1.0//EN\" "
-                    "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n<plist version=\"1.0\">\n<dict>\n"
-                    "\t<key>Major Version</key><integer>1</integer>\n\t<key>Application Version</key><string>4.5</string>\n"
-                    "\t<key>Tracks</key>\n\t<dict>\n";
+  QByteArray text =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE plist PUBLIC \"-//Apple Computer//DTD PLIST 1.0//EN\" "
+      "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n<plist version=\"1.0\">\n<dict>\n"
+      "\t<key>Major Version</key><integer>1</integer>\n\t<key>Application Version</key><string>4.5</string>\n"
+      "\t<key>Tracks</key>\n\t<dict>\n";
   for (int i = 1; i <= Tracks; ++i) {
     text += QStringLiteral("\t\t<key>%1</key>\n\t\t<dict>\n"
                            "\t\t\t<key>Track ID</key><integer>%1</integer>\n"
@@ -45,14 +46,15 @@ bool WriteLibrary(const QString &File, int Tracks)
                            "\t\t\t<key>Bit Rate</key><integer>192</integer>\n"
                            "\t\t\t<key>Sample Rate</key><integer>44100</integer>\n"
                            "\t\t\t<key>Rating</key><integer>80</integer>\n"
-                           "\t\t\t<key>Location</key><string>file://localhost/C:/Music/Artist%%20%2/Album%%20%3/%5%%20Song.mp3</string>\n"
+                           "\t\t\t<key>Location</key><string>file://localhost/C:/Music/Artist%%20%2/Album%%20%3/"
+                           "%5%%20Song.mp3</string>\n"
                            "\t\t</dict>\n")
-              .arg(i)
-              .arg(i / 120)
-              .arg(i / 12)
-              .arg(180000 + i % 60000)
-              .arg(i % 12 + 1)
-              .toUtf8();
+                .arg(i)
+                .arg(i / 120)
+                .arg(i / 12)
+                .arg(180000 + i % 60000)
+                .arg(i % 12 + 1)
+                .toUtf8();
     if (text.size() > (1 << 20)) {
       out.write(text);
       text.clear();
@@ -86,7 +88,8 @@ int main(int argc, char **argv)
   timer.start();
   auto importer = std::make_unique<TITunesImporter>(library);
   const double readMs = timer.nsecsElapsed() / 1e6;
-  const double perTrack = (static_cast<double>(HeapInUse()) - static_cast<double>(heapBefore)) / std::max(1, importer->Count());
+  const double perTrack =
+      (static_cast<double>(HeapInUse()) - static_cast<double>(heapBefore)) / std::max(1, importer->Count());
   std::printf("reading and cache files: %.2f s for %d tracks (aim: under 10 s)\n", readMs / 1000.0, importer->Count());
   std::printf("importer memory: %.0f bytes per track (aim: under 2048)\n", perTrack);
   const TImportedTracks list = importer->Tracks();
@@ -104,7 +107,8 @@ int main(int argc, char **argv)
   const TAddFilesResult result = module.AddITunesItems(list.CacheFiles, list.Items, volume);
   const double addMs = timer.nsecsElapsed() / 1e6;
   const int rows = main.ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM tblDetail")).toInt();
-  std::printf("adding job: %.0f tracks/s (%d rows in %.2f s; aim: at least 2,000/s)\n", rows * 1000.0 / addMs, rows, addMs / 1000.0);
+  std::printf("adding job: %.0f tracks/s (%d rows in %.2f s; aim: at least 2,000/s)\n", rows * 1000.0 / addMs, rows,
+              addMs / 1000.0);
   if (rows != tracks || !result.Succeeded())
     std::printf("unexpected: %d rows; %s\n", rows, qPrintable(result.Errors.value(0)));
   return 0;

@@ -57,29 +57,35 @@ void Generate(TAdoConnection &Connection, int Count)
   const int volume = Connection.ExecuteScalar(QStringLiteral("SELECT MIN(Volume_ID) FROM tblVolumes")).toInt();
   const int artists = 2000;
   const int albums = 15000;
-  static const char *const kSyllables[] = {"ka", "lo", "mi", "ne", "ru", "sa", "to", "vi", "be", "da", "fe", "go", "ha"};
+  static const char *const kSyllables[] = {"ka", "lo", "mi", "ne", "ru", "sa", "to",
+                                           "vi", "be", "da", "fe", "go", "ha"};
   TAdoTransaction transaction(Connection);
   for (int a = 0; a < artists; ++a) {
-    QString name = QString(QChar('A' + a % 26)) + QLatin1String(kSyllables[a % 13]) + QLatin1String(kSyllables[(a / 13) % 13]) +
-                   QStringLiteral(" %1").arg(a);
-    Connection.Execute(QStringLiteral("INSERT INTO tblArtists (Artist_ID, ArtistName, ArtistSortorder, IsArtist) VALUES (?, ?, ?, 1)"),
-                       {a + 1, name, name});
+    QString name = QString(QChar('A' + a % 26)) + QLatin1String(kSyllables[a % 13]) +
+                   QLatin1String(kSyllables[(a / 13) % 13]) + QStringLiteral(" %1").arg(a);
+    Connection.Execute(
+        QStringLiteral("INSERT INTO tblArtists (Artist_ID, ArtistName, ArtistSortorder, IsArtist) VALUES (?, ?, ?, 1)"),
+        {a + 1, name, name});
   }
   for (int b = 0; b < albums; ++b)
-    Connection.Execute(QStringLiteral("INSERT INTO tblAlbums (Album_ID, AlbumName) VALUES (?, ?)"), {b + 1, QStringLiteral("Album %1").arg(b)});
-  const QString insert = QStringLiteral(
-    "INSERT INTO tblDetail (Detail_ID, Volume_ID, Album_ID, rating, path, filename, artist, title, album, genre, recyear, "
-    "file_timestamp, ItemType, songlength) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 'Rock', ?, ?, 0, 200)");
-  const QString link = QStringLiteral("INSERT INTO tblArtist_x_Detail (Artist_ID, Detail_ID, artist, OrderNumber) VALUES (?, ?, '', 0)");
+    Connection.Execute(QStringLiteral("INSERT INTO tblAlbums (Album_ID, AlbumName) VALUES (?, ?)"),
+                       {b + 1, QStringLiteral("Album %1").arg(b)});
+  const QString insert =
+      QStringLiteral("INSERT INTO tblDetail (Detail_ID, Volume_ID, Album_ID, rating, path, filename, artist, title, "
+                     "album, genre, recyear, "
+                     "file_timestamp, ItemType, songlength) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 'Rock', ?, ?, 0, 200)");
+  const QString link =
+      QStringLiteral("INSERT INTO tblArtist_x_Detail (Artist_ID, Detail_ID, artist, OrderNumber) VALUES (?, ?, '', 0)");
   for (int i = 0; i < Count; ++i) {
     const int album = int(qint64(i) * albums / Count);
     const int artist = album * artists / albums;
     const int folder = album % 500;
-    const QString path = QStringLiteral("/bench/%1/Folder %2/Album %3").arg(folder < 250 ? "disk1" : "disk2").arg(folder).arg(album);
+    const QString path =
+        QStringLiteral("/bench/%1/Folder %2/Album %3").arg(folder < 250 ? "disk1" : "disk2").arg(folder).arg(album);
     const QDateTime stamp(QDate(2000 + i % 20, 1 + i % 12, 1 + i % 28), QTime(12, 0));
-    Connection.Execute(insert, {i + 1, volume, album + 1, (i * 51) % 256, path, QStringLiteral("%1.mp3").arg(i), QString(),
-                                QStringLiteral("Title %1").arg(i), QStringLiteral("Album %1").arg(album), 1970 + i % 50,
-                                TVXAClassHelper::DateTimeToFileDate(stamp)});
+    Connection.Execute(insert, {i + 1, volume, album + 1, (i * 51) % 256, path, QStringLiteral("%1.mp3").arg(i),
+                                QString(), QStringLiteral("Title %1").arg(i), QStringLiteral("Album %1").arg(album),
+                                1970 + i % 50, TVXAClassHelper::DateTimeToFileDate(stamp)});
     Connection.Execute(link, {artist + 1, i + 1});
   }
   transaction.Commit();
@@ -102,7 +108,8 @@ int Run(const char *Engine, const TAdoConnectionInfo &Info, int Count)
     // one initial.
     const bool statistics = qEnvironmentVariableIsEmpty("LUMORA_BENCH_NO_ANALYZE");
     if (statistics && Info.Engine == TAdoEngine::MySQL)
-      generate.Execute(QStringLiteral("ANALYZE TABLE tblDetail, tblArtists, tblArtist_x_Detail, tblAlbums, tblVolumes, tblLibraries"));
+      generate.Execute(QStringLiteral(
+          "ANALYZE TABLE tblDetail, tblArtists, tblArtist_x_Detail, tblAlbums, tblVolumes, tblLibraries"));
     else if (statistics)
       KeepPlannerStatistics(generate);
   }

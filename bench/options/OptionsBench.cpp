@@ -52,9 +52,10 @@ void fillSystemDatabase(TAdoConnection &System)
   TAdoTransaction transaction(System);
   System.Execute(QStringLiteral("DELETE FROM tblAppLinks"));
   for (int i = 0; i < kApplications; ++i)
-    System.Execute(QStringLiteral("INSERT INTO tblAppLinks (appname, apppath, appparams, isdefault) VALUES (?, ?, ?, ?)"),
-                   {QStringLiteral("Application %1").arg(i), QStringLiteral("/usr/bin/application-%1").arg(i),
-                    QStringLiteral("--open %1").arg(i), i == 0 ? 1 : 0});
+    System.Execute(
+        QStringLiteral("INSERT INTO tblAppLinks (appname, apppath, appparams, isdefault) VALUES (?, ?, ?, ?)"),
+        {QStringLiteral("Application %1").arg(i), QStringLiteral("/usr/bin/application-%1").arg(i),
+         QStringLiteral("--open %1").arg(i), i == 0 ? 1 : 0});
   for (const QString &table : TDatabasePage::TableNames()) {
     if (table.isEmpty())
       continue; // the list's "choose a table" entry
@@ -106,8 +107,8 @@ int main(int argc, char **argv)
   const int repeats = std::max(1, app.arguments().value(1, QStringLiteral("10")).toInt());
   InstallProgramSeams({QStringLiteral("lumorastudio")});
   CreateL2Global({QStringLiteral("lumorastudio")});
-  TLumoraTranslationEngine::GetInstance().LoadTranslation(QStringLiteral(LUMORA_SOURCE_DIR "/resources/languages/native.xml"),
-                                                          QString());
+  TLumoraTranslationEngine::GetInstance().LoadTranslation(
+      QStringLiteral(LUMORA_SOURCE_DIR "/resources/languages/native.xml"), QString());
   TLumoraApplicationEventManager::Create();
 
   const QString dataFolder = TRegLumora::GetUserDataFolder();

@@ -50,13 +50,16 @@ void Generate(TAdoConnection &Connection, int Count)
   TAdoTransaction transaction(Connection);
   for (int a = 0; a < artists; ++a) {
     const QString name = QString(QChar('A' + a % 26)) + QStringLiteral("rtist %1").arg(a);
-    Connection.Execute(QStringLiteral("INSERT INTO tblArtists (Artist_ID, ArtistName, ArtistSortorder, IsArtist) VALUES (?, ?, ?, 1)"),
-                       {a + 1, name, name});
+    Connection.Execute(
+        QStringLiteral("INSERT INTO tblArtists (Artist_ID, ArtistName, ArtistSortorder, IsArtist) VALUES (?, ?, ?, 1)"),
+        {a + 1, name, name});
   }
   const QString insert = QStringLiteral(
-    "INSERT INTO tblDetail (Detail_ID, Volume_ID, rating, path, filename, artist, title, album, songlength, filesize, vbr_cbr, bitrate, "
-    "frequency, playcounter, lastplayed, ItemType) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, 44100, ?, ?, 0)");
-  const QString link = QStringLiteral("INSERT INTO tblArtist_x_Detail (Artist_ID, Detail_ID, artist, OrderNumber) VALUES (?, ?, ?, 0)");
+      "INSERT INTO tblDetail (Detail_ID, Volume_ID, rating, path, filename, artist, title, album, songlength, "
+      "filesize, vbr_cbr, bitrate, "
+      "frequency, playcounter, lastplayed, ItemType) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, 44100, ?, ?, 0)");
+  const QString link =
+      QStringLiteral("INSERT INTO tblArtist_x_Detail (Artist_ID, Detail_ID, artist, OrderNumber) VALUES (?, ?, ?, 0)");
   const QString history = QStringLiteral("INSERT INTO tblHistory (detail_id, PlayedDate) VALUES (?, ?)");
   static const int kBitrates[] = {128, 192, 256, 320};
   for (int i = 0; i < Count; ++i) {
@@ -64,9 +67,9 @@ void Generate(TAdoConnection &Connection, int Count)
     const QString artistName = QString(QChar('A' + artist % 26)) + QStringLiteral("rtist %1").arg(artist);
     const QString path = QStringLiteral("/bench/disk%1/Folder %2/Album %3").arg(1 + i % 2).arg(i % 500).arg(i / 13);
     const int length = 120 + (i * 7) % 481;
-    Connection.Execute(insert, {i + 1, volume, (i * 51) % 256, path, QStringLiteral("%1 Song.mp3").arg(i % 20), artistName,
-                                QStringLiteral("Title %1").arg(i), QStringLiteral("Album %1").arg(i / 13), length, 3000000 + i,
-                                kBitrates[i % 4], i % 40, 45000.0 + (i % 700) + 0.5});
+    Connection.Execute(insert, {i + 1, volume, (i * 51) % 256, path, QStringLiteral("%1 Song.mp3").arg(i % 20),
+                                artistName, QStringLiteral("Title %1").arg(i), QStringLiteral("Album %1").arg(i / 13),
+                                length, 3000000 + i, kBitrates[i % 4], i % 40, 45000.0 + (i % 700) + 0.5});
     Connection.Execute(link, {artist + 1, i + 1, artistName});
     for (int h = 0; h < (i % 2 == 0 ? 3 : 2); ++h)
       Connection.Execute(history, {i + 1, 44000.0 + (i + h * 97) % 1500 + 0.25});
@@ -116,19 +119,23 @@ int main(int argc, char **argv)
   const QString exported = folder.filePath(QStringLiteral("all.xml"));
   QVariantList values;
   const QString filter = PlayDataExchange::BuildExportFilter(PlayDataExchange::etAllFiles, 1, 46000, 0, {}, values);
-  const double exportMs = benchtiming::Best(2, [&] { PlayDataExchange::ExportPlayData(connection, filter, values, exported); });
+  const double exportMs =
+      benchtiming::Best(2, [&] { PlayDataExchange::ExportPlayData(connection, filter, values, exported); });
   Report("export of \"All files\"", exportMs / 1000, "s", "under 5 s");
-  const double peerMs = benchtiming::Sqlite3Ms(
-    2, info.FileName,
-    QStringLiteral("SELECT d.rating, d.path, d.filename, d.artist, d.title, d.album, d.songlength, d.filesize, d.vbr_cbr, d.bitrate, "
-                   "d.frequency, d.playcounter, d.lastplayed, h.PlayedDate FROM tblDetail d LEFT JOIN tblHistory h ON h.detail_id = "
-                   "d.detail_id WHERE d.filename <> ''"));
+  const double peerMs =
+      benchtiming::Sqlite3Ms(2, info.FileName,
+                             QStringLiteral("SELECT d.rating, d.path, d.filename, d.artist, d.title, d.album, "
+                                            "d.songlength, d.filesize, d.vbr_cbr, d.bitrate, "
+                                            "d.frequency, d.playcounter, d.lastplayed, h.PlayedDate FROM tblDetail d "
+                                            "LEFT JOIN tblHistory h ON h.detail_id = "
+                                            "d.detail_id WHERE d.filename <> ''"));
   Report("  sqlite3 writing the same as CSV", peerMs / 1000, "s", "peer");
 
   // The import of a 50,000-item file until its list is filled.
   const QString file = folder.filePath(QStringLiteral("part.xml"));
   const int items = std::min(50000, count);
-  PlayDataExchange::ExportPlayData(connection, QStringLiteral("WHERE detail_id <= ? AND filename <> ''"), {items}, file);
+  PlayDataExchange::ExportPlayData(connection, QStringLiteral("WHERE detail_id <= ? AND filename <> ''"), {items},
+                                   file);
   const double importMs = BestMeasured(2, [&] {
     TExportImportPlayDataForm form(collection, {});
     form.ImportRadio()->setChecked(true);
@@ -141,7 +148,8 @@ int main(int argc, char **argv)
       std::printf("  the list holds %d rows, not %d\n", form.Rows()->rowCount(), items);
     return ms;
   });
-  Report("import of 50,000 items until the list is shown", items / (importMs / 1000), "items/s", "at least 2,000 items per second");
+  Report("import of 50,000 items until the list is shown", items / (importMs / 1000), "items/s",
+         "at least 2,000 items per second");
 
   // The track chooser: the first level of each root, and one initial's artists.
   for (int root : {69, 70, 71, 72}) {
@@ -156,7 +164,8 @@ int main(int argc, char **argv)
         std::printf("  the folders root lists %d mount points, not 2\n", int(node->Children.size()));
       return ms;
     });
-    Report(QStringLiteral("chooser: first level of root %1").arg(root).toLatin1().constData(), ms, "ms", "under 200 ms");
+    Report(QStringLiteral("chooser: first level of root %1").arg(root).toLatin1().constData(), ms, "ms",
+           "under 200 ms");
   }
   const double letterMs = BestMeasured(3, [&] {
     TSelectDBTrackForm form(collection);

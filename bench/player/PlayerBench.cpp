@@ -59,9 +59,19 @@ QString Make(const QString &Folder, const QString &Name, const QStringList &Enco
   const QString file = Folder + "/" + Name;
   if (QFileInfo::exists(file))
     return file;
-  QStringList args{"-q", "audiotestsrc", "wave=pink-noise", "volume=0.3", "samplesperbuffer=441", "num-buffers=18000",
-                   "!", "audio/x-raw,format=S16LE,rate=44100,channels=2", "!", "audioconvert", "!"};
-  args << Encoder << "!" << "filesink" << ("location=" + file);
+  QStringList args{"-q",
+                   "audiotestsrc",
+                   "wave=pink-noise",
+                   "volume=0.3",
+                   "samplesperbuffer=441",
+                   "num-buffers=18000",
+                   "!",
+                   "audio/x-raw,format=S16LE,rate=44100,channels=2",
+                   "!",
+                   "audioconvert",
+                   "!"};
+  args << Encoder << "!"
+       << "filesink" << ("location=" + file);
   if (!Run(args))
     std::fprintf(stderr, "could not make %s\n", qPrintable(file));
   return file;

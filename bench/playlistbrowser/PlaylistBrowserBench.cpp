@@ -49,8 +49,9 @@ void FillPlaylists(TAdoConnection &C, int Tracks)
 {
   TAdoTransaction transaction(C);
   const auto folder = [&](const QString &Name, const QVariant &Parent) {
-    return int(C.InsertAndGetKey(QStringLiteral("INSERT INTO tblPlaylistFolders (folder_name, folder_parent_id) VALUES (?, ?)"),
-                                 {Name, Parent}, QStringLiteral("tblPlaylistFolders")));
+    return int(C.InsertAndGetKey(
+        QStringLiteral("INSERT INTO tblPlaylistFolders (folder_name, folder_parent_id) VALUES (?, ?)"), {Name, Parent},
+        QStringLiteral("tblPlaylistFolders")));
   };
   TAdoCommand entry(C);
   entry.CommandText = QStringLiteral("INSERT INTO tblEntries (playlist_id, detail_id, order_id) VALUES (?, ?, ?)");
@@ -58,8 +59,8 @@ void FillPlaylists(TAdoConnection &C, int Tracks)
   const auto fillFolder = [&](int FolderId) {
     for (int p = 0; p < kPlaylistsPerFolder; ++p, ++playlists) {
       const int id = int(C.InsertAndGetKey(
-        QStringLiteral("INSERT INTO tblPlaylists (Name, Comment, folder_id, system) VALUES (?, '', ?, 0)"),
-        {QStringLiteral("Playlist %1").arg(playlists), FolderId}, QStringLiteral("tblPlaylists")));
+          QStringLiteral("INSERT INTO tblPlaylists (Name, Comment, folder_id, system) VALUES (?, '', ?, 0)"),
+          {QStringLiteral("Playlist %1").arg(playlists), FolderId}, QStringLiteral("tblPlaylists")));
       for (int e = 0; e < kEntriesPerPlaylist; ++e) {
         entry.Parameters = {id, 1 + (playlists * 97 + e * 13) % Tracks, e};
         entry.Execute();
@@ -84,13 +85,14 @@ void FillSmartPlaylists(const QString &Smart)
       QFile file(folder + QStringLiteral("Query %1.xml").arg(i));
       if (!file.open(QIODevice::WriteOnly))
         continue;
-      file.write(QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n"
-                                "<template id=\"#Lumora2_dbq\" description=\"Query %1\" version=\"1\">\r\n"
-                                "<helptext content=\"\"/>\r\n<combine value=\"0\"/>\r\n<subtracks value=\"0\"/>\r\n<fields>\r\n"
-                                "<field type=\"1\" name=\"tblDetail.title\" argument=\"0\" value=\"%1\" operator=\"AND\"/>\r\n"
-                                "</fields>\r\n<limiter type=\"1\" value=\"10\" select-by=\"13\" use=\"1\"/>\r\n</template>\r\n")
-                   .arg(i)
-                   .toLatin1());
+      file.write(QStringLiteral(
+                     "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n"
+                     "<template id=\"#Lumora2_dbq\" description=\"Query %1\" version=\"1\">\r\n"
+                     "<helptext content=\"\"/>\r\n<combine value=\"0\"/>\r\n<subtracks value=\"0\"/>\r\n<fields>\r\n"
+                     "<field type=\"1\" name=\"tblDetail.title\" argument=\"0\" value=\"%1\" operator=\"AND\"/>\r\n"
+                     "</fields>\r\n<limiter type=\"1\" value=\"10\" select-by=\"13\" use=\"1\"/>\r\n</template>\r\n")
+                     .arg(i)
+                     .toLatin1());
     }
   }
 }
@@ -113,7 +115,8 @@ int main(int argc, char **argv)
   TMemoryDatabaseSettings &settings = library.Settings;
   TLumoraDataModule &collection = *library.Collection;
   std::printf("filling %d tracks, 2,000 playlists and 500 smart playlists...\n", tracks);
-  benchplayqueue::Fill(collection.DBEConnection(), tracks, dir.filePath(QStringLiteral("music")), [](int) { return false; });
+  benchplayqueue::Fill(collection.DBEConnection(), tracks, dir.filePath(QStringLiteral("music")),
+                       [](int) { return false; });
   FillPlaylists(collection.DBEConnection(), tracks);
   const QString smart = dir.filePath(QStringLiteral("Smart Playlists/"));
   FillSmartPlaylists(smart);
@@ -132,7 +135,8 @@ int main(int argc, char **argv)
     services.Playlists = &plays;
     services.SmartPlaylistFolder = [&smart] { return smart; };
     services.ApplicationStarted = [] { return true; };
-    std::unique_ptr<TPlaylistFrame> frame(TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TPlaylistFrame>(true, services));
+    std::unique_ptr<TPlaylistFrame> frame(
+        TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TPlaylistFrame>(true, services));
     frame->resize(300, 700);
     frame->show();
     frame->Activate();
@@ -145,33 +149,45 @@ int main(int argc, char **argv)
       return true;
     });
     std::printf("    (%d nodes, %d of them open)\n", nodes, expanded);
-    Report("RebuildTree, every node open (statistics of each playlist)", BestMs([] {}, [&] {
-      frame->RebuildTree();
-      QApplication::processEvents();
-    }), 500);
+    Report("RebuildTree, every node open (statistics of each playlist)",
+           BestMs([] {},
+                  [&] {
+                    frame->RebuildTree();
+                    QApplication::processEvents();
+                  }),
+           500);
   }
 
   // Every row of the collection through the limiter, appended to the queue.
   TNowPlayingList &queue = plays.GetNowPlayingList();
   const TSqlCondition everything(QStringLiteral("tblDetail.detail_id > ?"), {0});
   int first = -1;
-  Report("EnqueueQueryResult, all rows, random order, 50 tracks", BestMs([&] { queue.Clear(); }, [&] {
-    first = plays.EnqueueQueryResult(everything, {1, 50, 13, true}, false);
-  }), 1000);
+  Report("EnqueueQueryResult, all rows, random order, 50 tracks",
+         BestMs([&] { queue.Clear(); },
+                [&] {
+                  first = plays.EnqueueQueryResult(everything, {1, 50, 13, true}, false);
+                }),
+         1000);
   std::printf("    (%d entries queued)\n", queue.GetCount() - std::max(first, 0));
-  Report("EnqueueQueryResult, all rows, by artist, 600 minutes", BestMs([&] { queue.Clear(); }, [&] {
-    first = plays.EnqueueQueryResult(everything, {4, 600, 3, true}, false);
-  }), 1000);
+  Report("EnqueueQueryResult, all rows, by artist, 600 minutes",
+         BestMs([&] { queue.Clear(); },
+                [&] {
+                  first = plays.EnqueueQueryResult(everything, {4, 600, 3, true}, false);
+                }),
+         1000);
   std::printf("    (%d entries queued)\n", queue.GetCount() - std::max(first, 0));
 
   const TSqlCondition some(QStringLiteral("tblDetail.detail_id <= ?"), {20000});
   int exported = 0;
-  Report("ExportQueryResult, 20,000 rows into an M3U writer", BestMs([] {}, [&] {
-    TM3UClass m3u;
-    m3u.ExtendedInfo = true;
-    plays.ExportQueryResult(some, TQueryLimiter(), QStringLiteral("%art - %tit"), m3u);
-    exported = m3u.GetCount();
-  }), 500);
+  Report("ExportQueryResult, 20,000 rows into an M3U writer",
+         BestMs([] {},
+                [&] {
+                  TM3UClass m3u;
+                  m3u.ExtendedInfo = true;
+                  plays.ExportQueryResult(some, TQueryLimiter(), QStringLiteral("%art - %tit"), m3u);
+                  exported = m3u.GetCount();
+                }),
+         500);
   std::printf("    (%d entries written)\n", exported);
   InstallCurrentPlayer(nullptr);
   TLumoraEventManagerInstance<TLumoraBrowserEventManager>::Free();

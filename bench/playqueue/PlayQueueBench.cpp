@@ -64,7 +64,8 @@ int main(int argc, char **argv)
   hooks.UserDataFolder = settings.UserDataFolder;
   TLumoraPLSDataModule plays(collection, state, hooks, false);
   TNowPlayingList &queue = plays.GetNowPlayingList();
-  const int firstId = collection.DBEConnection().ExecuteScalar(QStringLiteral("SELECT MIN(detail_id) FROM tblDetail")).toInt();
+  const int firstId =
+      collection.DBEConnection().ExecuteScalar(QStringLiteral("SELECT MIN(detail_id) FROM tblDetail")).toInt();
   std::printf("%d tracks on SQLite; best of five runs; the machine is shared, so figures are noisy\n\n", tracks);
 
   TIntegerList ids;
@@ -72,7 +73,8 @@ int main(int argc, char **argv)
     ids.Add(firstId + i);
   Report("InsertTracks, 10,000 ids", BestMs([&] { queue.Clear(); }, [&] { plays.InsertTracks(ids, -1); }), 500);
 
-  const int album = collection.DBEConnection().ExecuteScalar(QStringLiteral("SELECT MIN(Album_ID) FROM tblAlbums")).toInt() + 5;
+  const int album =
+      collection.DBEConnection().ExecuteScalar(QStringLiteral("SELECT MIN(Album_ID) FROM tblAlbums")).toInt() + 5;
   std::printf("%-44s %9.1f ms\n", "EnqueueAlbum, 30 tracks",
               BestMs([&] { queue.Clear(); }, [&] { plays.EnqueueAlbum(album, -1); }));
 
@@ -80,12 +82,18 @@ int main(int argc, char **argv)
   plays.InsertTracks(ids, -1);
   Report("SaveRecentPlaylist, 10,000 entries", BestMs([] {}, [&] { plays.SaveRecentPlaylist(); }), 100);
   const QString recent = plays.GetRecentPlaylistFileName();
-  Report("LoadRecentPlaylist, 10,000 entries", BestMs([&] { queue.Clear(); }, [&] { plays.LoadRecentPlaylist(); }), 150);
+  Report("LoadRecentPlaylist, 10,000 entries", BestMs([&] { queue.Clear(); }, [&] { plays.LoadRecentPlaylist(); }),
+         150);
   std::printf("%-44s %9.1f ms\n", "    of which reading the file",
-              BestMs([] {}, [&] { TLumoraPlaylistFile read; read.LoadFromFile(plays.GetRecentPlaylistFileName()); }));
-  const double xmllint = BestMs([] {}, [&] {
-    QProcess::execute(QStringLiteral("xmllint"), {QStringLiteral("--noout"), recent});
-  });
+              BestMs([] {},
+                     [&] {
+                       TLumoraPlaylistFile read;
+                       read.LoadFromFile(plays.GetRecentPlaylistFileName());
+                     }));
+  const double xmllint = BestMs([] {},
+                                [&] {
+                                  QProcess::execute(QStringLiteral("xmllint"), {QStringLiteral("--noout"), recent});
+                                });
   std::printf("%-44s %9.1f ms   (the peer, same file, process start included)\n", "xmllint --noout", xmllint);
 
   const int playlist = plays.CreatePlaylist(QStringLiteral("Big"), QString(), -1, QString());
@@ -103,7 +111,8 @@ int main(int argc, char **argv)
 
   queue.Clear();
   for (int i = 0; i < 100000; ++i)
-    queue.AddEntry(-1, QStringLiteral("http://radio.example/%1").arg(i), 0, QString(), QString(), 0, 0, QString(), QString());
+    queue.AddEntry(-1, QStringLiteral("http://radio.example/%1").arg(i), 0, QString(), QString(), 0, 0, QString(),
+                   QString());
   queue.SetCurrentIndex(500);
   Report("Shuffle, 100,000 entries", BestMs([] {}, [&] { queue.Shuffle(); }), 50);
   InstallCurrentPlayer(nullptr);

@@ -31,17 +31,23 @@ void Fill(TAdoConnection &C, int Tracks)
 {
   QRandomGenerator random(2007);
   TAdoCommand insert(C);
-  insert.CommandText = QStringLiteral("INSERT INTO tblDetail (path, filename, artist, title, album, genre, songlength, filesize, "
-                                      "rating, AddedDate, LastPlayed) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+  insert.CommandText =
+      QStringLiteral("INSERT INTO tblDetail (path, filename, artist, title, album, genre, songlength, filesize, "
+                     "rating, AddedDate, LastPlayed) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
   const QDateTime now = QDateTime::currentDateTime();
   for (int start = 0; start < Tracks; start += 500) {
     TAdoTransaction transaction(C);
     for (int i = start; i < std::min(Tracks, start + 500); ++i) {
-      insert.Parameters = {QStringLiteral("/music/%1/").arg(i % 4000), QStringLiteral("%1.mp3").arg(i),
-                           QStringLiteral("Artist %1").arg(i % 4000), QStringLiteral("Track %1 Miles").arg(i),
-                           QStringLiteral("Album %1").arg(i % 20000), QString::fromLatin1(kGenres[random.bounded(8)]),
-                           120 + random.bounded(300), qint64(1000000) + random.bounded(1 << 30),
-                           random.bounded(11) * 25, now.addDays(-random.bounded(2000)),
+      insert.Parameters = {QStringLiteral("/music/%1/").arg(i % 4000),
+                           QStringLiteral("%1.mp3").arg(i),
+                           QStringLiteral("Artist %1").arg(i % 4000),
+                           QStringLiteral("Track %1 Miles").arg(i),
+                           QStringLiteral("Album %1").arg(i % 20000),
+                           QString::fromLatin1(kGenres[random.bounded(8)]),
+                           120 + random.bounded(300),
+                           qint64(1000000) + random.bounded(1 << 30),
+                           random.bounded(11) * 25,
+                           now.addDays(-random.bounded(2000)),
                            now.addSecs(-qint64(random.bounded(400 * 24)) * 3600)};
       insert.Execute();
     }
@@ -54,43 +60,48 @@ using TMaker = std::function<std::unique_ptr<TAbstractQueryField>()>;
 std::vector<std::pair<const char *, TMaker>> Playlists()
 {
   return {
-    {"text contains", [] {
-       auto f = std::make_unique<TTextQueryField>();
-       f->FieldName = QStringLiteral("tblDetail.title");
-       f->Value = QStringLiteral("99 Miles");
-       return std::unique_ptr<TAbstractQueryField>(std::move(f));
-     }},
-    {"rating between", [] {
-       auto f = std::make_unique<TRatingQueryField>();
-       f->FieldName = QStringLiteral("tblDetail.rating");
-       f->Op = 4;
-       f->Value1 = 8;
-       f->Value2 = 10;
-       return std::unique_ptr<TAbstractQueryField>(std::move(f));
-     }},
-    {"last played in the last 90 days", [] {
-       auto f = std::make_unique<TDateQueryField>();
-       f->FieldName = QStringLiteral("tblDetail.LastPlayed");
-       f->Op = 9;
-       f->Period = 4;
-       f->PeriodComparison = 3;
-       return std::unique_ptr<TAbstractQueryField>(std::move(f));
-     }},
-    {"weekday", [] {
-       auto f = std::make_unique<TDateQueryField>();
-       f->FieldName = QStringLiteral("tblDetail.LastPlayed");
-       f->Op = 7;
-       f->Weekday = 0;
-       return std::unique_ptr<TAbstractQueryField>(std::move(f));
-     }},
-    {"size at least", [] {
-       auto f = std::make_unique<TSizeQueryField>();
-       f->FieldName = QStringLiteral("tblDetail.filesize");
-       f->Op = 2;
-       f->Value1 = 900;
-       f->Unit = 2;
-       return std::unique_ptr<TAbstractQueryField>(std::move(f));
-     }},
+      {"text contains",
+       [] {
+         auto f = std::make_unique<TTextQueryField>();
+         f->FieldName = QStringLiteral("tblDetail.title");
+         f->Value = QStringLiteral("99 Miles");
+         return std::unique_ptr<TAbstractQueryField>(std::move(f));
+       }},
+      {"rating between",
+       [] {
+         auto f = std::make_unique<TRatingQueryField>();
+         f->FieldName = QStringLiteral("tblDetail.rating");
+         f->Op = 4;
+         f->Value1 = 8;
+         f->Value2 = 10;
+         return std::unique_ptr<TAbstractQueryField>(std::move(f));
+       }},
+      {"last played in the last 90 days",
+       [] {
+         auto f = std::make_unique<TDateQueryField>();
+         f->FieldName = QStringLiteral("tblDetail.LastPlayed");
+         f->Op = 9;
+         f->Period = 4;
+         f->PeriodComparison = 3;
+         return std::unique_ptr<TAbstractQueryField>(std::move(f));
+       }},
+      {"weekday",
+       [] {
+         auto f = std::make_unique<TDateQueryField>();
+         f->FieldName = QStringLiteral("tblDetail.LastPlayed");
+         f->Op = 7;
+         f->Weekday = 0;
+         return std::unique_ptr<TAbstractQueryField>(std::move(f));
+       }},
+      {"size at least",
+       [] {
+         auto f = std::make_unique<TSizeQueryField>();
+         f->FieldName = QStringLiteral("tblDetail.filesize");
+         f->Op = 2;
+         f->Value1 = 900;
+         f->Unit = 2;
+         return std::unique_ptr<TAbstractQueryField>(std::move(f));
+       }},
   };
 }
 

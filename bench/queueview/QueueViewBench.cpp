@@ -76,19 +76,24 @@ int main(int argc, char **argv)
   TNowPlayingList &queue = plays.GetNowPlayingList();
   for (int i = 0; i < kQueueEntries; ++i)
     queue.AddEntry(-1, dir.filePath(QStringLiteral("q/%1.mp3").arg(i)), 200, QStringLiteral("Artist %1").arg(i % 300),
-                   QStringLiteral("Title %1").arg(i), quint8((i % 11) * 25), 120, QStringLiteral("Album"), QStringLiteral("Jazz"));
+                   QStringLiteral("Title %1").arg(i), quint8((i % 11) * 25), 120, QStringLiteral("Album"),
+                   QStringLiteral("Jazz"));
   queue.SetCurrentIndex(5);
-  std::printf("%d queue entries, %d tracks on SQLite; best of five runs; the machine is shared, so figures are noisy\n\n",
-              kQueueEntries, tracks);
+  std::printf(
+      "%d queue entries, %d tracks on SQLite; best of five runs; the machine is shared, so figures are noisy\n\n",
+      kQueueEntries, tracks);
 
   TNowPlayingFrame frame(plays);
   frame.resize(1000, 700);
   frame.show();
   QApplication::processEvents();
-  Report("FillRows, 10,000 entries, and the first paint", BestMs([&] { frame.FillRows(0); }, [&] {
-    frame.FillRows(queue.GetCount());
-    frame.Tree()->viewport()->repaint();
-  }), 100);
+  Report("FillRows, 10,000 entries, and the first paint",
+         BestMs([&] { frame.FillRows(0); },
+                [&] {
+                  frame.FillRows(queue.GetCount());
+                  frame.Tree()->viewport()->repaint();
+                }),
+         100);
 
   // Every tenth row selected, moved down one place and rewritten into the queue.
   const auto selectEveryTenth = [&] {
@@ -98,8 +103,8 @@ int main(int argc, char **argv)
       selection.select(frame.Rows()->index(row, 0), frame.Rows()->index(row, 0));
     frame.Tree()->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   };
-  Report("Move Down of 1,000 selected rows (VSTMoveItems)", BestMs(selectEveryTenth, [&] { frame.MoveDownActionExecute(); }),
-         200);
+  Report("Move Down of 1,000 selected rows (VSTMoveItems)",
+         BestMs(selectEveryTenth, [&] { frame.MoveDownActionExecute(); }), 200);
 
   // Mode 4 without a filter: every track's id, then rows drawn until 10 have files.
   TAutoEnqueueRequest request;
@@ -108,24 +113,28 @@ int main(int argc, char **argv)
   request.Connection = collection.DBEConnection().Info();
   request.Seed = 7;
   int picked = 0;
-  const double run = BestMs([] {}, [&] {
-    TAutoEnqueueThread thread(request);
-    QObject target;
-    thread.SetResultCallback([&picked](std::vector<TPLSEntryItem> &Entries) { picked = int(Entries.size()); }, &target);
-    thread.start();
-    thread.wait();
-    QApplication::processEvents();
-  });
+  const double run =
+      BestMs([] {},
+             [&] {
+               TAutoEnqueueThread thread(request);
+               QObject target;
+               thread.SetResultCallback(
+                   [&picked](std::vector<TPLSEntryItem> &Entries) { picked = int(Entries.size()); }, &target);
+               thread.start();
+               thread.wait();
+               QApplication::processEvents();
+             });
   Report("auto-enqueue, mode 4, 10 of all tracks", run, 500);
   std::printf("    (%d tracks picked)\n", picked);
   const QString ids = QStringLiteral(
-    "SELECT detail_id FROM (SELECT tblDetail.detail_id, tblDetail.path, tblDetail.filename FROM tblDetail) picked;");
-  const double peer = BestMs([] {}, [&] {
-    QProcess sqlite;
-    sqlite.setStandardOutputFile(QProcess::nullDevice());
-    sqlite.start(QStringLiteral("sqlite3"), {file, ids});
-    sqlite.waitForFinished(-1);
-  });
+      "SELECT detail_id FROM (SELECT tblDetail.detail_id, tblDetail.path, tblDetail.filename FROM tblDetail) picked;");
+  const double peer = BestMs([] {},
+                             [&] {
+                               QProcess sqlite;
+                               sqlite.setStandardOutputFile(QProcess::nullDevice());
+                               sqlite.start(QStringLiteral("sqlite3"), {file, ids});
+                               sqlite.waitForFinished(-1);
+                             });
   std::printf("%-48s %9.1f ms   (the peer, the same id query, process start included)\n", "sqlite3", peer);
   InstallCurrentPlayer(nullptr);
   return 0;

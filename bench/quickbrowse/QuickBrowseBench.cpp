@@ -26,9 +26,10 @@ namespace {
 
 constexpr int kTracksPerAlbum = 10;
 constexpr int kAlbumsPerArtist = 5;
-const char *const kGenres[] = {"Rock", "Pop", "Jazz", "Blues", "Folk", "Metal", "Soul", "Funk", "Reggae", "Ambient",
-                               "Punk", "House", "Techno", "Country", "Gospel", "Latin", "Ska", "Swing", "Trance", "Grunge",
-                               "Disco", "Opera", "Dub", "Garage", "Indie", "Lounge", "Rap", "Samba", "Tango", "Zydeco"};
+const char *const kGenres[] = {"Rock",   "Pop",     "Jazz",   "Blues",  "Folk",   "Metal",   "Soul",   "Funk",
+                               "Reggae", "Ambient", "Punk",   "House",  "Techno", "Country", "Gospel", "Latin",
+                               "Ska",    "Swing",   "Trance", "Grunge", "Disco",  "Opera",   "Dub",    "Garage",
+                               "Indie",  "Lounge",  "Rap",    "Samba",  "Tango",  "Zydeco"};
 
 // Artists spread over the letters as names are ("S" and "M" common, "X" rare), five albums each,
 // ten tracks an album, a genre and a release year an album.
@@ -41,17 +42,22 @@ void Generate(TAdoConnection &Connection, int Tracks)
   TAdoTransaction transaction(Connection);
   for (int b = 0; b < albums; ++b) {
     const int artistNumber = b / kAlbumsPerArtist;
-    const QString artist = QStringLiteral("%1 Artist %2").arg(QLatin1Char(kLetters[artistNumber % (sizeof kLetters - 1)])).arg(artistNumber);
+    const QString artist = QStringLiteral("%1 Artist %2")
+                               .arg(QLatin1Char(kLetters[artistNumber % (sizeof kLetters - 1)]))
+                               .arg(artistNumber);
     const QString album = QStringLiteral("Album %1").arg(b);
-    Connection.Execute(QStringLiteral("INSERT INTO tblAlbums (Album_ID, AlbumName, AlbumArtist) VALUES (?, ?, ?)"), {b + 1, album, artist});
+    Connection.Execute(QStringLiteral("INSERT INTO tblAlbums (Album_ID, AlbumName, AlbumArtist) VALUES (?, ?, ?)"),
+                       {b + 1, album, artist});
     for (int t = 0; t < kTracksPerAlbum && b * kTracksPerAlbum + t < Tracks; ++t) {
       const int id = b * kTracksPerAlbum + t + 1;
-      Connection.Execute(
-        QStringLiteral("INSERT INTO tblDetail (Detail_ID, Volume_ID, Album_ID, path, filename, artist, title, album, genre, relyear, "
-                       "current_cd, current_track, rating, songlength, ItemType) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, 240, 0)"),
-        {id, volume.isNull() ? QVariant(QMetaType::fromType<int>()) : volume, b + 1, QStringLiteral("/bench/%1/").arg(b), QStringLiteral("%1.mp3").arg(t + 1), artist,
-         QStringLiteral("Title %1").arg(id), album, QLatin1String(kGenres[(artistNumber * 7 + b) % 30]), 1960 + (b * 13) % 60, t + 1,
-         id % 11});
+      Connection.Execute(QStringLiteral("INSERT INTO tblDetail (Detail_ID, Volume_ID, Album_ID, path, filename, "
+                                        "artist, title, album, genre, relyear, "
+                                        "current_cd, current_track, rating, songlength, ItemType) VALUES (?, ?, ?, ?, "
+                                        "?, ?, ?, ?, ?, ?, 1, ?, ?, 240, 0)"),
+                         {id, volume.isNull() ? QVariant(QMetaType::fromType<int>()) : volume, b + 1,
+                          QStringLiteral("/bench/%1/").arg(b), QStringLiteral("%1.mp3").arg(t + 1), artist,
+                          QStringLiteral("Title %1").arg(id), album,
+                          QLatin1String(kGenres[(artistNumber * 7 + b) % 30]), 1960 + (b * 13) % 60, t + 1, id % 11});
     }
   }
   transaction.Commit();
@@ -77,7 +83,8 @@ void Report(const QString &Engine, const QString &What, int Items, double Ms, co
 {
   if (Engine != QLatin1String("SQLite"))
     Aim = "-";
-  std::printf("%-8s %-44s %6d items %9.2f ms  (aim: %s)\n", Engine.toUtf8().constData(), What.toUtf8().constData(), Items, Ms, Aim);
+  std::printf("%-8s %-44s %6d items %9.2f ms  (aim: %s)\n", Engine.toUtf8().constData(), What.toUtf8().constData(),
+              Items, Ms, Aim);
   std::fflush(stdout);
 }
 
@@ -115,11 +122,13 @@ void Measure(const QString &Engine, TAdoConnection &Connection)
   firstArtist = artists.actions().value(0) ? artists.actions().at(0)->data().toString() : QString();
   QMenu albums;
   const double albumMs = Best(5, [&] { browser.FillAlbums(&albums, firstArtist); });
-  Report(Engine, QStringLiteral("one artist's albums (%1)").arg(firstArtist), int(albums.actions().size()), albumMs, "< 50 ms");
+  Report(Engine, QStringLiteral("one artist's albums (%1)").arg(firstArtist), int(albums.actions().size()), albumMs,
+         "< 50 ms");
   const int albumId = albums.actions().value(0) ? albums.actions().at(0)->menu()->menuAction()->data().toInt() : 0;
   QMenu tracks;
   const double trackMs = Best(5, [&] { browser.FillTracks(&tracks, albumId, firstArtist); });
-  Report(Engine, QStringLiteral("one album's tracks (album %1)").arg(albumId), int(tracks.actions().size()), trackMs, "< 50 ms");
+  Report(Engine, QStringLiteral("one album's tracks (album %1)").arg(albumId), int(tracks.actions().size()), trackMs,
+         "< 50 ms");
 }
 
 } // namespace

@@ -51,9 +51,9 @@ QStringList MakeCorpus(const QString &Root, int Count)
   const QString base = Root + QStringLiteral("/base.mp3");
   if (!QFile::exists(base)) {
     const QString wav = Root + QStringLiteral("/base.wav");
-    if (!Run(QStringLiteral("sox"), {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"), QStringLiteral("-c"),
-                                     QStringLiteral("2"), wav, QStringLiteral("synth"), QStringLiteral("1"), QStringLiteral("sine"),
-                                     QStringLiteral("440")}) ||
+    if (!Run(QStringLiteral("sox"), {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"),
+                                     QStringLiteral("-c"), QStringLiteral("2"), wav, QStringLiteral("synth"),
+                                     QStringLiteral("1"), QStringLiteral("sine"), QStringLiteral("440")}) ||
         !Run(QStringLiteral("lame"), {QStringLiteral("--quiet"), wav, base}))
       qFatal("sox and lame are needed to make the corpus");
   }
@@ -115,7 +115,8 @@ int main(int argc, char **argv)
   QDir(root + QStringLiteral("/out")).removeRecursively();
   QDir().mkpath(root);
   CreateL2Global({QStringLiteral("lumorastudio")});
-  TLumoraTranslationEngine::GetInstance().LoadTranslation(QStringLiteral(LUMORA_SOURCE_DIR "/resources/languages/native.xml"), QString());
+  TLumoraTranslationEngine::GetInstance().LoadTranslation(
+      QStringLiteral(LUMORA_SOURCE_DIR "/resources/languages/native.xml"), QString());
   L2Global()->Settings().SetRemoveEmptyFolders(false);
   const QStringList files = MakeCorpus(root, count);
 
@@ -141,8 +142,9 @@ int main(int argc, char **argv)
   {
     TAdoTransaction transaction(main);
     for (const QString &file : files)
-      ids << int(main.InsertAndGetKey(QStringLiteral("INSERT INTO tblDetail (Volume_ID, path, filename) VALUES (?, ?, ?)"),
-                                      {volume, QFileInfo(file).path(), QFileInfo(file).fileName()}, QStringLiteral("tblDetail")));
+      ids << int(main.InsertAndGetKey(
+          QStringLiteral("INSERT INTO tblDetail (Volume_ID, path, filename) VALUES (?, ?, ?)"),
+          {volume, QFileInfo(file).path(), QFileInfo(file).fileName()}, QStringLiteral("tblDetail")));
     transaction.Commit();
   }
 
@@ -180,13 +182,15 @@ int main(int argc, char **argv)
   const double apply = timer.nsecsElapsed() / 1e9;
   const int moved = main.ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM tblDetail WHERE path LIKE ?"),
                                        {tpl.DestinationDir + QStringLiteral("%")})
-                      .toInt();
+                        .toInt();
 
   std::printf("files: %d in %d folders, %d errors logged\n", int(files.size()), int(files.size() + 9) / 10,
               int(page.Log().size()));
   std::printf("facade read:    %8.0f files/s\n", files.size() / read);
-  std::printf("preview:        %8.0f files/s  (%.2f x the read time; aim 1.3 or less)\n", files.size() / preview, preview / read);
-  std::printf("apply (move):   %8.0f files/s  (%d rows moved; aim 1000 files/s or more)\n", files.size() / apply, moved);
+  std::printf("preview:        %8.0f files/s  (%.2f x the read time; aim 1.3 or less)\n", files.size() / preview,
+              preview / read);
+  std::printf("apply (move):   %8.0f files/s  (%d rows moved; aim 1000 files/s or more)\n", files.size() / apply,
+              moved);
   // Put the corpus back for the next run.
   for (int i = 0; i < files.size(); ++i) {
     QDir().mkpath(QFileInfo(files.at(i)).path());

@@ -31,14 +31,15 @@ namespace ReportBench_cpp {
 namespace {
 
 constexpr char kLinear[] =
-  "<html><body>\n<!-- {repeat_begin(albums, album)} -->\n<h2>{counter(albums)}. {album} - {album_artist}</h2>\n"
-  "<table>\n<!-- {repeat_begin(tracks, track)} -->\n<tr><td>{track}</td><td>{title}</td><td>{artist}</td><td>{time}</td>"
-  "<td>{size}</td><td>{rating}</td><td>{genre}</td><td>{year}</td></tr>\n<!-- {repeat_end} -->\n</table>\n"
-  "<!-- {repeat_end} -->\n<p>{total(albums)} albums</p></body></html>\n";
+    "<html><body>\n<!-- {repeat_begin(albums, album)} -->\n<h2>{counter(albums)}. {album} - {album_artist}</h2>\n"
+    "<table>\n<!-- {repeat_begin(tracks, track)} "
+    "-->\n<tr><td>{track}</td><td>{title}</td><td>{artist}</td><td>{time}</td>"
+    "<td>{size}</td><td>{rating}</td><td>{genre}</td><td>{year}</td></tr>\n<!-- {repeat_end} -->\n</table>\n"
+    "<!-- {repeat_end} -->\n<p>{total(albums)} albums</p></body></html>\n";
 constexpr char kSiblings[] =
-  "<!-- {repeat_begin(albums, album)} -->{album}: <!-- {repeat_begin(t, track)} -->{title};<!-- {repeat_end} -->\n"
-  "<!-- {repeat_end} -->\n<!-- {repeat_begin(genres, genre)} -->{genre}: <!-- {repeat_begin(g, track)} -->{title};"
-  "<!-- {repeat_end} -->\n<!-- {repeat_end} -->\n";
+    "<!-- {repeat_begin(albums, album)} -->{album}: <!-- {repeat_begin(t, track)} -->{title};<!-- {repeat_end} -->\n"
+    "<!-- {repeat_end} -->\n<!-- {repeat_begin(genres, genre)} -->{genre}: <!-- {repeat_begin(g, track)} -->{title};"
+    "<!-- {repeat_end} -->\n<!-- {repeat_end} -->\n";
 
 void Report(const char *What, double Value, const char *Unit, const char *Aim)
 {
@@ -79,18 +80,22 @@ void Generate(const QString &File, int Count)
     connection.Execute(QStringLiteral("INSERT INTO tblArtists (Artist_ID, ArtistName) VALUES (?, ?)"),
                        {a + 1, QStringLiteral("Artist %1").arg(a)});
   const QString sql = QStringLiteral(
-    "INSERT INTO tblDetail (Detail_ID, Volume_ID, Album_ID, rating, path, filename, artist, title, album, genre, songlength, "
-    "filesize, current_track, total_tracks, recyear) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 15, ?)");
+      "INSERT INTO tblDetail (Detail_ID, Volume_ID, Album_ID, rating, path, filename, artist, title, album, genre, "
+      "songlength, "
+      "filesize, current_track, total_tracks, recyear) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 15, ?)");
   const char *genres[] = {"Rock", "Jazz", "Pop", "", "Blues"};
   for (int i = 0; i < Count; ++i) {
     const int album = i / 15;
-    connection.Execute(sql, {i + 1, volume, album + 1, (i * 53) % 256, QStringLiteral("/music/Artist %1/Album %2").arg(album / 8).arg(album),
+    connection.Execute(sql, {i + 1, volume, album + 1, (i * 53) % 256,
+                             QStringLiteral("/music/Artist %1/Album %2").arg(album / 8).arg(album),
                              QStringLiteral("%1 Track.mp3").arg(i % 15 + 1, 2, 10, QLatin1Char('0')),
                              QStringLiteral("Artist %1").arg(album / 8), QStringLiteral("Title %1").arg(i),
                              QStringLiteral("Album %1").arg(album), QLatin1String(genres[album % 5]), 180 + i % 120,
                              qint64(4000000 + (i % 1000) * 1000), i % 15 + 1, 1990 + i % 30});
-    connection.Execute(QStringLiteral("INSERT INTO tblArtist_x_Detail (Artist_ID, Detail_ID, artist, OrderNumber) VALUES (?, ?, ?, 1)"),
-                       {album / 8 + 1, i + 1, QStringLiteral("Artist %1").arg(album / 8)});
+    connection.Execute(
+        QStringLiteral(
+            "INSERT INTO tblArtist_x_Detail (Artist_ID, Detail_ID, artist, OrderNumber) VALUES (?, ?, ?, 1)"),
+        {album / 8 + 1, i + 1, QStringLiteral("Artist %1").arg(album / 8)});
   }
   transaction.Commit();
 }
@@ -115,7 +120,8 @@ int Child(const QStringList &Arguments)
   if (Arguments.at(1) == QLatin1String("--preview")) {
     QElapsedTimer timer;
     timer.start();
-    TMLWDBTemplateParser parser(Arguments.at(3), connection, nullptr, FoldersIn(QDir::tempPath() + QStringLiteral("/bench-report")));
+    TMLWDBTemplateParser parser(Arguments.at(3), connection, nullptr,
+                                FoldersIn(QDir::tempPath() + QStringLiteral("/bench-report")));
     QString text;
     parser.RenderReport(QString(), text);
     std::printf("preview of %lld characters made in %.1f ms\n", qint64(text.size()), timer.nsecsElapsed() / 1e6);
@@ -169,7 +175,8 @@ int main(int argc, char **argv)
     std::printf("reusing the collection in %s\n", qPrintable(db));
   } else {
     Generate(db, tracks);
-    std::printf("generated %d tracks in %.1f s (the machine is shared: figures are noisy)\n", tracks, timer.elapsed() / 1000.0);
+    std::printf("generated %d tracks in %.1f s (the machine is shared: figures are noisy)\n", tracks,
+                timer.elapsed() / 1000.0);
   }
 
   const QString linear = scratch.filePath(QStringLiteral("linear.html"));
@@ -206,7 +213,8 @@ int main(int argc, char **argv)
   }
   {
     const qint64 base = ChildPeak({QStringLiteral("--base"), db});
-    const qint64 written = ChildPeak({QStringLiteral("--write"), db, linear, scratch.filePath(QStringLiteral("child/linear.html"))});
+    const qint64 written =
+        ChildPeak({QStringLiteral("--write"), db, linear, scratch.filePath(QStringLiteral("child/linear.html"))});
     Report("peak memory of a written report above the base", (written - base) / 1024.0, "MB", "flat, under 50 MB");
   }
 

@@ -40,13 +40,26 @@ QString makeImage(const QString &Folder)
   QString sheet = QStringLiteral("FILE \"disc.bin\" BINARY\n");
   for (int t = 0; t < kTracks; ++t) {
     const QString part = Folder + QStringLiteral("/part.raw");
-    if (!benchtiming::RunQuietly(
-          QStringLiteral("sox"),
-          {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"), QStringLiteral("-c"), QStringLiteral("2"),
-           QStringLiteral("-b"), QStringLiteral("16"), QStringLiteral("-e"), QStringLiteral("signed"), QStringLiteral("-L"),
-           QStringLiteral("-t"), QStringLiteral("raw"), part, QStringLiteral("synth"), QString::number(kTrackSeconds),
-           QStringLiteral("pinknoise"), QStringLiteral("sine"), QString::number(220 + 30 * t), QStringLiteral("vol"),
-           QStringLiteral("0.4")})) {
+    if (!benchtiming::RunQuietly(QStringLiteral("sox"), {QStringLiteral("-n"),
+                                                         QStringLiteral("-r"),
+                                                         QStringLiteral("44100"),
+                                                         QStringLiteral("-c"),
+                                                         QStringLiteral("2"),
+                                                         QStringLiteral("-b"),
+                                                         QStringLiteral("16"),
+                                                         QStringLiteral("-e"),
+                                                         QStringLiteral("signed"),
+                                                         QStringLiteral("-L"),
+                                                         QStringLiteral("-t"),
+                                                         QStringLiteral("raw"),
+                                                         part,
+                                                         QStringLiteral("synth"),
+                                                         QString::number(kTrackSeconds),
+                                                         QStringLiteral("pinknoise"),
+                                                         QStringLiteral("sine"),
+                                                         QString::number(220 + 30 * t),
+                                                         QStringLiteral("vol"),
+                                                         QStringLiteral("0.4")})) {
       std::printf("cannot make the image (sox is needed)\n");
       return {};
     }
@@ -57,9 +70,9 @@ QString makeImage(const QString &Folder)
     QFile::remove(part);
     const int start = t * kTrackSeconds;
     sheet += QStringLiteral("  TRACK %1 AUDIO\n    INDEX 01 %2:%3:00\n")
-               .arg(t + 1, 2, 10, QLatin1Char('0'))
-               .arg(start / 60, 2, 10, QLatin1Char('0'))
-               .arg(start % 60, 2, 10, QLatin1Char('0'));
+                 .arg(t + 1, 2, 10, QLatin1Char('0'))
+                 .arg(start / 60, 2, 10, QLatin1Char('0'))
+                 .arg(start % 60, 2, 10, QLatin1Char('0'));
   }
   QFile file(cue);
   if (!file.open(QIODevice::WriteOnly) || file.write(sheet.toUtf8()) < 0)
@@ -102,11 +115,12 @@ int main(int argc, char **argv)
     benchtiming::ClearFolder(out);
     for (int t = 1; t <= kTracks; ++t) {
       const QString wav = out + QStringLiteral("/track%1.wav").arg(t, 2, 10, QLatin1Char('0'));
-      failed = !benchtiming::RunQuietly(QStringLiteral("cd-paranoia"), {QStringLiteral("-q"), QStringLiteral("-d"), cue,
-                                                                        QStringLiteral("-w"), QString::number(t), wav}) ||
-               !benchtiming::RunQuietly(QStringLiteral("flac"),
-                                        {QStringLiteral("-5"), QStringLiteral("-s"), QStringLiteral("-f"), wav}) ||
-               failed;
+      failed =
+          !benchtiming::RunQuietly(QStringLiteral("cd-paranoia"), {QStringLiteral("-q"), QStringLiteral("-d"), cue,
+                                                                   QStringLiteral("-w"), QString::number(t), wav}) ||
+          !benchtiming::RunQuietly(QStringLiteral("flac"),
+                                   {QStringLiteral("-5"), QStringLiteral("-s"), QStringLiteral("-f"), wav}) ||
+          failed;
     }
   });
   QDir(out).removeRecursively();

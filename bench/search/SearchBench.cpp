@@ -62,25 +62,29 @@ QList<int> Generate(TAdoConnection &Connection, int Count)
                        {library, QStringLiteral("Volume %1").arg(v)});
     volumes << Connection.ExecuteScalar(QStringLiteral("SELECT MAX(Volume_ID) FROM tblVolumes")).toInt();
   }
-  static const char *const kSyllables[] = {"ka", "lo", "mi", "ne", "ru", "sa", "to", "vi", "be", "da", "fe", "go", "ha"};
+  static const char *const kSyllables[] = {"ka", "lo", "mi", "ne", "ru", "sa", "to",
+                                           "vi", "be", "da", "fe", "go", "ha"};
   const int artists = 2000, albums = 15000;
   const QString insert = QStringLiteral(
-    "INSERT INTO tblDetail (Detail_ID, Volume_ID, Album_ID, rating, path, filename, artist, title, album, genre, recyear, "
-    "file_timestamp, ItemType, songlength, filesize) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 'Rock', ?, ?, 0, ?, ?)");
+      "INSERT INTO tblDetail (Detail_ID, Volume_ID, Album_ID, rating, path, filename, artist, title, album, genre, "
+      "recyear, "
+      "file_timestamp, ItemType, songlength, filesize) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 'Rock', ?, ?, 0, ?, ?)");
   for (int b = 0; b < albums; ++b)
-    Connection.Execute(QStringLiteral("INSERT INTO tblAlbums (Album_ID, AlbumName) VALUES (?, ?)"), {b + 1, QStringLiteral("Album %1").arg(b)});
+    Connection.Execute(QStringLiteral("INSERT INTO tblAlbums (Album_ID, AlbumName) VALUES (?, ?)"),
+                       {b + 1, QStringLiteral("Album %1").arg(b)});
   for (int i = 0; i < Count; ++i) {
     const int album = int(qint64(i) * albums / Count);
     const int artist = album * artists / albums;
-    const QString name = artist % 20 == 0 ? QStringLiteral("Beat %1").arg(artist)
-                                          : QString(QChar('A' + artist % 26)) + QLatin1String(kSyllables[artist % 13]) +
-                                              QLatin1String(kSyllables[(artist / 13) % 13]) + QStringLiteral(" %1").arg(artist);
+    const QString name = artist % 20 == 0
+                             ? QStringLiteral("Beat %1").arg(artist)
+                             : QString(QChar('A' + artist % 26)) + QLatin1String(kSyllables[artist % 13]) +
+                                   QLatin1String(kSyllables[(artist / 13) % 13]) + QStringLiteral(" %1").arg(artist);
     const QDateTime stamp(QDate(2000 + i % 20, 1 + i % 12, 1 + i % 28), QTime(12, 0));
     Connection.Execute(insert, {i + 1, volumes.at(album % 10), album + 1, (i * 51) % 256,
                                 QStringLiteral("/bench/Folder %1/Album %2").arg(album % 500).arg(album),
                                 QStringLiteral("%1.mp3").arg(i), name, QStringLiteral("Title %1").arg(i),
-                                QStringLiteral("Album %1").arg(album), 1970 + i % 50, TVXAClassHelper::DateTimeToFileDate(stamp),
-                                120 + i % 300, 3000000 + i % 5000000});
+                                QStringLiteral("Album %1").arg(album), 1970 + i % 50,
+                                TVXAClassHelper::DateTimeToFileDate(stamp), 120 + i % 300, 3000000 + i % 5000000});
   }
   transaction.Commit();
   return volumes;
@@ -98,8 +102,9 @@ QString Inlined(const TSqlCondition &Sql)
       quoted = !quoted;
     if (c == QLatin1Char('?') && !quoted && value < Sql.Values().size()) {
       const QVariant v = Sql.Values().at(value++);
-      out += v.typeId() == QMetaType::QString ? QLatin1Char('\'') + v.toString().replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'')
-                                              : v.toString();
+      out += v.typeId() == QMetaType::QString
+                 ? QLatin1Char('\'') + v.toString().replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'')
+                 : v.toString();
     } else {
       out += c;
     }
@@ -222,7 +227,8 @@ int Run(const char *Engine, const TAdoConnectionInfo &Info, int Count)
   list->show();
   TSimpleSearchBrowserViewFrame::TServices searchServices;
   searchServices.Collection = &collection;
-  auto *search = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TSimpleSearchBrowserViewFrame>(true, searchServices);
+  auto *search =
+      TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TSimpleSearchBrowserViewFrame>(true, searchServices);
   QApplication::processEvents();
 
   const auto form = [search](TSimpleSearchBrowserViewFrame::TField Field, const char *Word) {
@@ -242,17 +248,19 @@ int Run(const char *Engine, const TAdoConnectionInfo &Info, int Count)
     const char *What, *Aim;
     std::function<TSqlCondition()> Build;
   } cases[] = {
-    {"\"Artist\" search for \"Beat\"", sqlite ? "<= 50" : "-", form(TSimpleSearchBrowserViewFrame::sfArtist, "Beat")},
-    {"\"All Fields\" search for \"Beat\"", sqlite ? "<= 50" : "-", form(TSimpleSearchBrowserViewFrame::sfAllFields, "Beat")},
-    {"quick filter: rating at least 4 stars", "<= 50", [&] {
-       // The condition the filter control hands over for rating, "at least", four stars.
-       TRatingQueryField rating;
-       rating.FieldName = QStringLiteral("tblDetail.rating");
-       rating.Op = 2;
-       rating.Value1 = 8;
-       return TSqlCondition(rating.SQL(TQueryDialect::Current()));
-     }},
-    {"volume filter: 3 of 10 volumes", "<= 50", [&] { return TSqlCondition(drop.GetVolumeFilterSQL()); }},
+      {"\"Artist\" search for \"Beat\"", sqlite ? "<= 50" : "-", form(TSimpleSearchBrowserViewFrame::sfArtist, "Beat")},
+      {"\"All Fields\" search for \"Beat\"", sqlite ? "<= 50" : "-",
+       form(TSimpleSearchBrowserViewFrame::sfAllFields, "Beat")},
+      {"quick filter: rating at least 4 stars", "<= 50",
+       [&] {
+         // The condition the filter control hands over for rating, "at least", four stars.
+         TRatingQueryField rating;
+         rating.FieldName = QStringLiteral("tblDetail.rating");
+         rating.Op = 2;
+         rating.Value1 = 8;
+         return TSqlCondition(rating.SQL(TQueryDialect::Current()));
+       }},
+      {"volume filter: 3 of 10 volumes", "<= 50", [&] { return TSqlCondition(drop.GetVolumeFilterSQL()); }},
   };
   int result = 0;
   for (const auto &c : cases) {
@@ -260,7 +268,8 @@ int Run(const char *Engine, const TAdoConnectionInfo &Info, int Count)
     const double cli = sqlite ? SqliteMs(Info.FileName, list->LastQuery()) : -1;
     if (qEnvironmentVariableIsSet("LUMORA_BENCH_SHOW_SQL"))
       std::printf("%s\n", qPrintable(Inlined(list->LastQuery())));
-    Report(Engine, QStringLiteral("%1 (%2 rows), first rows").arg(QLatin1String(c.What)).arg(times.Rows).toUtf8().constData(),
+    Report(Engine,
+           QStringLiteral("%1 (%2 rows), first rows").arg(QLatin1String(c.What)).arg(times.Rows).toUtf8().constData(),
            times.FirstRows, cli, c.Aim);
     Report(Engine, "  all rows", times.AllRows, -1, "-");
     if (times.Rows == 0)

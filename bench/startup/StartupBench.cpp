@@ -83,23 +83,23 @@ QString generatedCollection(int Tracks)
   const QString building = file + ".building";
   QFile::remove(building);
   CreateNewDatabase(building);
-  const QString sql = QStringLiteral(
-                        "BEGIN;"
-                        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                        "INSERT INTO tblAlbums (AlbumName, AlbumArtist, Downloaded) "
-                        "SELECT 'Album ' || i, 'Artist ' || ((i - 1) / 10), 0 FROM n;"
-                        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %2) "
-                        "INSERT INTO tblArtists (ArtistName) SELECT 'Artist ' || (i - 1) FROM n;"
-                        "INSERT INTO tblGenres (GenreName) VALUES ('Rock'), ('Jazz'), ('Folk');"
-                        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %3) "
-                        "INSERT INTO tblDetail (Album_ID, path, filename, artist, title, genre) "
-                        "SELECT 1 + (i - 1) / 10, '/music/' || ((i - 1) / 10) || '/', 'track ' || i || '.mp3', "
-                        "'Artist ' || ((i - 1) / 100), 'Title ' || i, "
-                        "CASE i % 3 WHEN 0 THEN 'Rock' WHEN 1 THEN 'Jazz' ELSE 'Folk' END FROM n;"
-                        "COMMIT;")
-                        .arg((Tracks + 9) / 10)
-                        .arg((Tracks + 99) / 100)
-                        .arg(Tracks);
+  const QString sql =
+      QStringLiteral("BEGIN;"
+                     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                     "INSERT INTO tblAlbums (AlbumName, AlbumArtist, Downloaded) "
+                     "SELECT 'Album ' || i, 'Artist ' || ((i - 1) / 10), 0 FROM n;"
+                     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %2) "
+                     "INSERT INTO tblArtists (ArtistName) SELECT 'Artist ' || (i - 1) FROM n;"
+                     "INSERT INTO tblGenres (GenreName) VALUES ('Rock'), ('Jazz'), ('Folk');"
+                     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %3) "
+                     "INSERT INTO tblDetail (Album_ID, path, filename, artist, title, genre) "
+                     "SELECT 1 + (i - 1) / 10, '/music/' || ((i - 1) / 10) || '/', 'track ' || i || '.mp3', "
+                     "'Artist ' || ((i - 1) / 100), 'Title ' || i, "
+                     "CASE i % 3 WHEN 0 THEN 'Rock' WHEN 1 THEN 'Jazz' ELSE 'Folk' END FROM n;"
+                     "COMMIT;")
+          .arg((Tracks + 9) / 10)
+          .arg((Tracks + 99) / 100)
+          .arg(Tracks);
   if (!run("sqlite3", {building, sql}, QProcessEnvironment::systemEnvironment())) {
     std::fprintf(stderr, "could not fill %s\n", qPrintable(building));
     return QString();
@@ -137,7 +137,8 @@ double medianStart(const QString &Self, const QString &Setup, const QString &Col
     }
     child.waitForFinished(600000);
     if (ms < 0) {
-      std::fprintf(stderr, "the program did not reach its main window:\n%s\n", child.readAllStandardError().constData());
+      std::fprintf(stderr, "the program did not reach its main window:\n%s\n",
+                   child.readAllStandardError().constData());
       return -1;
     }
     times.push_back(ms);

@@ -158,7 +158,8 @@ int main(int argc, char **argv)
     }
     removePendingOf(list);
   }
-  const QString updated = main.ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM tblDetail WHERE album = 'Everywhere'")).toString();
+  const QString updated =
+      main.ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM tblDetail WHERE album = 'Everywhere'")).toString();
 
   std::printf("edit page from the built-in template  %8.1f ms           (aim < 150 ms)\n", pageMs);
   std::printf("&All >> over %d files, album locked  %8.1f ms  %5.1f ms/file (aim < 30 ms/file; %d processed)\n", count,

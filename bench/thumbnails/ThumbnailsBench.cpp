@@ -60,15 +60,17 @@ void GenerateAlbums(TAdoConnection &Connection, int Albums)
   const int volume = Connection.ExecuteScalar(QStringLiteral("SELECT MIN(Volume_ID) FROM tblVolumes")).toInt();
   TAdoTransaction transaction(Connection);
   for (int b = 0; b < Albums; ++b) {
-    Connection.Execute(QStringLiteral("INSERT INTO tblAlbums (Album_ID, AlbumName, AlbumSortorder, AlbumArtist, ArtistSortOrder, "
-                                      "Releasetype, AvgRating, ReleaseYear, AlbumLabel, TotalCDs, AlbumPicture, AlbumPicturePath) "
-                                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, '/pictures/cover.jpg')"),
-                       {b + 1, QStringLiteral("Album %1").arg(b), QStringLiteral("Album %1").arg(b), artistOf(b), artistOf(b), b % 11,
-                        (b * 51) % 256, 1960 + b % 60, QStringLiteral("Label %1").arg(b % 90), jpeg});
+    Connection.Execute(
+        QStringLiteral("INSERT INTO tblAlbums (Album_ID, AlbumName, AlbumSortorder, AlbumArtist, ArtistSortOrder, "
+                       "Releasetype, AvgRating, ReleaseYear, AlbumLabel, TotalCDs, AlbumPicture, AlbumPicturePath) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, '/pictures/cover.jpg')"),
+        {b + 1, QStringLiteral("Album %1").arg(b), QStringLiteral("Album %1").arg(b), artistOf(b), artistOf(b), b % 11,
+         (b * 51) % 256, 1960 + b % 60, QStringLiteral("Label %1").arg(b % 90), jpeg});
     // A collection keeps no album without a track.
-    Connection.Execute(QStringLiteral("INSERT INTO tblDetail (Detail_ID, Volume_ID, Album_ID, path, filename, album, ItemType) "
-                                      "VALUES (?, ?, ?, ?, '0.mp3', ?, 0)"),
-                       {b * 10 + 1, volume, b + 1, QStringLiteral("/bench/%1").arg(b), QStringLiteral("Album %1").arg(b)});
+    Connection.Execute(
+        QStringLiteral("INSERT INTO tblDetail (Detail_ID, Volume_ID, Album_ID, path, filename, album, ItemType) "
+                       "VALUES (?, ?, ?, ?, '0.mp3', ?, 0)"),
+        {b * 10 + 1, volume, b + 1, QStringLiteral("/bench/%1").arg(b), QStringLiteral("Album %1").arg(b)});
   }
   transaction.Commit();
   KeepPlannerStatistics(Connection);
@@ -104,7 +106,9 @@ int main(int argc, char **argv)
   benchhome::UseThrowawayHome(folder);
   QApplication app(argc, argv);
   TL2UiServices ui;
-  ui.CreateNaturalSorter = []() -> std::unique_ptr<IL2NaturalSorter> { return std::make_unique<TBenchNaturalSorter>(); };
+  ui.CreateNaturalSorter = []() -> std::unique_ptr<IL2NaturalSorter> {
+    return std::make_unique<TBenchNaturalSorter>();
+  };
   InstallL2UiServices(ui);
   CreateL2Global({QStringLiteral("lumorastudio")});
   TLumoraBrowserEventManager::Create();
@@ -143,14 +147,15 @@ int main(int argc, char **argv)
   // The whole rebuild as the view runs it, then its parts one by one.
   const double whole = Best(3, [&] { view->Refresh(true); });
   Report(QStringLiteral("%1 rows, %2 albums: album list + details + artist sort + layout")
-           .arg(container.GetTotalCount())
-           .arg(view->CellCount())
-           .toUtf8()
-           .constData(),
+             .arg(container.GetTotalCount())
+             .arg(view->CellCount())
+             .toUtf8()
+             .constData(),
          whole, "ms", "< 500");
   const double list = Best(3, [&] { container.BuildAlbumList(); });
   Report("BuildAlbumList (one item per album of the rows)", list, "ms", "-");
-  const double details = Best(3, [&] { TThumbnailBrowserFileList::ReadAlbumDetails(collection, container.AlbumList(), false); });
+  const double details =
+      Best(3, [&] { TThumbnailBrowserFileList::ReadAlbumDetails(collection, container.AlbumList(), false); });
   Report("album details, one query", details, "ms", "-");
   QList<TAlbumTrackListItem *> sorted = container.AlbumList();
   const double sort = Best(3, [&] {
@@ -167,10 +172,13 @@ int main(int argc, char **argv)
   session.SetTracklistUseXPSort(true);
   QStringList captions;
   std::vector<int> groups;
-  const double grouping = Best(3, [&] { groups = TThumbnailBrowserFileList::GroupAlbums(sorted, TThumbnailBrowserFileList::tgArtist, captions); });
+  const double grouping = Best(3, [&] {
+    groups = TThumbnailBrowserFileList::GroupAlbums(sorted, TThumbnailBrowserFileList::tgArtist, captions);
+  });
   TThumbnailGridLayout layout;
   const double place = Best(3, [&] { layout.Build(groups, true, view->ELV()->CellSize(), 22, 880); });
-  Report(QStringLiteral("grouping (%1 groups) and grid layout").arg(groups.size()).toUtf8().constData(), grouping + place, "ms", "-");
+  Report(QStringLiteral("grouping (%1 groups) and grid layout").arg(groups.size()).toUtf8().constData(),
+         grouping + place, "ms", "-");
 
   // A scroll through the whole grid with a cold cache: a paint only starts a load on a miss.
   view->Refresh(true);
@@ -182,10 +190,10 @@ int main(int argc, char **argv)
   Report(QStringLiteral("scroll, %1 screenfuls: slowest paint").arg(paints).toUtf8().constData(), scroll.Slowest, "ms",
          "no wait on the database");
   Report("scroll: mean paint", scroll.Mean, "ms", "-");
-  Report("scroll: loads started per paint", double(view->CoverManager().ThumbnailLoadsStarted() - loadsBefore) / std::max(paints, 1), "",
-         "<= 1");
-  Report("thumbnail cache: items held / capacity", double(view->CoverManager().Cache().Count()) / view->CoverManager().CacheCapacity(), "",
-         "<= 1");
+  Report("scroll: loads started per paint",
+         double(view->CoverManager().ThumbnailLoadsStarted() - loadsBefore) / std::max(paints, 1), "", "<= 1");
+  Report("thumbnail cache: items held / capacity",
+         double(view->CoverManager().Cache().Count()) / view->CoverManager().CacheCapacity(), "", "<= 1");
   delete view;
   TLumoraBrowserEventManager::Free();
   FreeL2Global();

@@ -56,7 +56,8 @@ std::vector<TInfoStruct> Generate(int Count)
   static const QStringList genres = {"Rock", "Pop", "Jazz", "Classical", "Electronic", "Folk", "Ambient", "Blues"};
   std::vector<TInfoStruct> records;
   records.reserve(size_t(Count));
-  const QString library = QStringLiteral("Music"), volume = QStringLiteral("Disk 1"), format = QStringLiteral("MPEG Layer 3");
+  const QString library = QStringLiteral("Music"), volume = QStringLiteral("Disk 1"),
+                format = QStringLiteral("MPEG Layer 3");
   QString artist, album, genre, path;
   for (int i = 0; i < Count; ++i) {
     const int track = i % 15 + 1;

@@ -42,11 +42,11 @@ QStringList makeCorpus(const QString &Folder, int Count)
     if (!QFileInfo::exists(mp3)) {
       const QString wav = Folder + QStringLiteral("/source.wav");
       // Noise under a tone whose pitch differs per file, so that no two files are the same.
-      if (!run(QStringLiteral("sox"), {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"),
-                                       QStringLiteral("-c"), QStringLiteral("2"), QStringLiteral("-b"), QStringLiteral("16"),
-                                       wav, QStringLiteral("synth"), QString::number(kSeconds), QStringLiteral("pinknoise"),
-                                       QStringLiteral("sine"), QString::number(220 + 20 * i), QStringLiteral("vol"),
-                                       QStringLiteral("0.4")}) ||
+      if (!run(QStringLiteral("sox"),
+               {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"), QStringLiteral("-c"),
+                QStringLiteral("2"), QStringLiteral("-b"), QStringLiteral("16"), wav, QStringLiteral("synth"),
+                QString::number(kSeconds), QStringLiteral("pinknoise"), QStringLiteral("sine"),
+                QString::number(220 + 20 * i), QStringLiteral("vol"), QStringLiteral("0.4")}) ||
           !run(QStringLiteral("lame"), {QStringLiteral("--quiet"), QStringLiteral("-b"), QStringLiteral("192"), wav,
                                         mp3 + QStringLiteral(".part")}) ||
           !QFile::rename(mp3 + QStringLiteral(".part"), mp3)) {
@@ -76,8 +76,9 @@ bool peerConvert(const QString &Source, const QString &Target)
   encoder.setStandardErrorFile(QProcess::nullDevice());
   decoder.start(QStringLiteral("ffmpeg"), {QStringLiteral("-v"), QStringLiteral("quiet"), QStringLiteral("-i"), Source,
                                            QStringLiteral("-f"), QStringLiteral("wav"), QStringLiteral("-")});
-  encoder.start(QStringLiteral("oggenc"), {QStringLiteral("-Q"), QStringLiteral("-q"), QStringLiteral("3"),
-                                           QStringLiteral("--ignorelength"), QStringLiteral("-o"), Target, QStringLiteral("-")});
+  encoder.start(QStringLiteral("oggenc"),
+                {QStringLiteral("-Q"), QStringLiteral("-q"), QStringLiteral("3"), QStringLiteral("--ignorelength"),
+                 QStringLiteral("-o"), Target, QStringLiteral("-")});
   const bool decoded = decoder.waitForFinished(-1) && decoder.exitCode() == 0;
   const bool encoded = encoder.waitForFinished(-1) && encoder.exitCode() == 0;
   return decoded && encoded;
@@ -118,7 +119,9 @@ int main(int argc, char **argv)
   const double peerMs = benchtiming::Best(rounds, [&] {
     clearFolder(out);
     for (const QString &file : corpus)
-      failed = !peerConvert(file, out + QLatin1Char('/') + QFileInfo(file).completeBaseName() + QStringLiteral(".ogg")) || failed;
+      failed =
+          !peerConvert(file, out + QLatin1Char('/') + QFileInfo(file).completeBaseName() + QStringLiteral(".ogg")) ||
+          failed;
   });
   QDir(out).removeRecursively();
   if (failed) {

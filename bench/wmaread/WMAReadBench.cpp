@@ -84,14 +84,16 @@ QStringList MakeCorpus(const QString &Folder, int Count)
   const QString seed = Folder + QStringLiteral("/seed.wma");
   if (!QFile::exists(seed)) {
     const QString raw = Folder + QStringLiteral("/raw.wma");
-    if (!Run(QStringLiteral("ffmpeg"), {"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=440:duration=10",
-                                        "-ac", "2", "-c:a", "wmav2", "-b:a", "128k", raw}) ||
+    if (!Run(QStringLiteral("ffmpeg"),
+             {"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=440:duration=10", "-ac", "2",
+              "-c:a", "wmav2", "-b:a", "128k", raw}) ||
         !Run(QString::fromLatin1(kPython), {"-c", QString::fromUtf8(kTagSeed), raw}) || !QFile::rename(raw, seed))
       qFatal("making the seed file failed (ffmpeg, python3-mutagen)");
   }
   QStringList files;
   for (int i = 0; i < Count; ++i) {
-    const QString name = Folder + QStringLiteral("/%1/%2.wma").arg(i / 10, 5, 10, QLatin1Char('0')).arg(i, 6, 10, QLatin1Char('0'));
+    const QString name =
+        Folder + QStringLiteral("/%1/%2.wma").arg(i / 10, 5, 10, QLatin1Char('0')).arg(i, 6, 10, QLatin1Char('0'));
     files << name;
     if (QFile::exists(name))
       continue;

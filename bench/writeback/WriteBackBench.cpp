@@ -80,9 +80,7 @@ int main(int argc, char **argv)
   int reported = 0;
   QTimer ticks;
   ticks.setInterval(1);
-  QObject::connect(&ticks, &QTimer::timeout, [&] {
-    longestStall = std::max(longestStall, sinceTick.restart());
-  });
+  QObject::connect(&ticks, &QTimer::timeout, [&] { longestStall = std::max(longestStall, sinceTick.restart()); });
   std::unique_ptr<TThrededTagUpdateManager> writer;
   QEventLoop loop;
   QTimer::singleShot(0, [&] {
@@ -103,17 +101,20 @@ int main(int argc, char **argv)
   const qint64 total = clock.elapsed();
   ticks.stop();
   const int failed = int(writer->ErrorList().size());
-  const QString rated = collection.DBEConnection()
-                          .ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM tblDetail WHERE rating = 204 AND filesize > 0"))
-                          .toString();
+  const QString rated =
+      collection.DBEConnection()
+          .ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM tblDetail WHERE rating = 204 AND filesize > 0"))
+          .toString();
   writer.reset();
 
   const double written = files.size() * 1000.0 / std::max<qint64>(1, total);
   std::printf("two-stage save        %7.0f files/s\n", save);
-  std::printf("rating write-back     %7.0f files/s  ratio to the save %.2f  (%d failed)\n", written, save / written, failed);
+  std::printf("rating write-back     %7.0f files/s  ratio to the save %.2f  (%d failed)\n", written, save / written,
+              failed);
   std::printf("  %d files reported to the main thread, %s rows rated and updated from their files\n", reported,
               qPrintable(rated));
-  std::printf("  rows set and writer started after %lld ms of %lld ms\n", static_cast<long long>(prepared), static_cast<long long>(total));
+  std::printf("  rows set and writer started after %lld ms of %lld ms\n", static_cast<long long>(prepared),
+              static_cast<long long>(total));
   std::printf("  longest main-thread stall %lld ms\n", static_cast<long long>(longestStall));
   QDir(work).removeRecursively();
   return 0;

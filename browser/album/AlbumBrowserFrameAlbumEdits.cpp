@@ -110,7 +110,8 @@ void TAlbumBrowserViewFrame::SetReleaseTypeActionExecute(int Code)
     progress.setCancelButton(nullptr);
     progress.setMinimumDuration(0);
     FOperations.SetAlbumValue(ids, tvkReleaseType, Code, [&](int Position, int Count) {
-      progress.setLabelText(Format(TAlbumOperations::AlbumViewText(11, "Processing album %d of %d"), {Position, Count}));
+      progress.setLabelText(
+          Format(TAlbumOperations::AlbumViewText(11, "Processing album %d of %d"), {Position, Count}));
       progress.setValue(Position);
     });
     progress.close();
@@ -232,8 +233,10 @@ void TAlbumBrowserViewFrame::albumsRemoved(const TAlbumOperations::TRemoveResult
 void TAlbumBrowserViewFrame::reportKeptFiles(const QStringList &Files)
 {
   if (!Files.isEmpty())
-    FOperations.Inform(TAlbumOperations::AlbumViewText(29, "Some track files could not be moved to the trash; they stay in the collection with their album:") +
-                       QStringLiteral("\n\n") + Files.join(QLatin1Char('\n')));
+    FOperations.Inform(
+        TAlbumOperations::AlbumViewText(
+            29, "Some track files could not be moved to the trash; they stay in the collection with their album:") +
+        QStringLiteral("\n\n") + Files.join(QLatin1Char('\n')));
 }
 
 void TAlbumBrowserViewFrame::DeleteAlbumActionExecute()
@@ -242,7 +245,9 @@ void TAlbumBrowserViewFrame::DeleteAlbumActionExecute()
     return;
   if (TLumoraSession::GetSession()->AddingFiles()) {
     const QString text = L2TranslationEngine().GetCategoryString(QStringLiteral("ActionDM"), 4);
-    FOperations.Inform(text.isEmpty() ? QStringLiteral("Files are being added to the database; try again when that has finished.") : text);
+    FOperations.Inform(text.isEmpty()
+                           ? QStringLiteral("Files are being added to the database; try again when that has finished.")
+                           : text);
     return;
   }
   if (AnyAlbumChecked()) {
@@ -255,7 +260,8 @@ void TAlbumBrowserViewFrame::DeleteAlbumActionExecute()
   const int id = item->AlbumID;
   bool databaseOnly = true, folderFiles = false;
   const bool confirmed = FServices.AskRemove ? FServices.AskRemove(id, 1, databaseOnly, folderFiles)
-                                             : TRemoveItemsForm::ExecuteForAlbum(FServices.Management, id, databaseOnly, folderFiles, this) == mrOk;
+                                             : TRemoveItemsForm::ExecuteForAlbum(FServices.Management, id, databaseOnly,
+                                                                                 folderFiles, this) == mrOk;
   if (!confirmed)
     return;
   RememberFocus();

@@ -30,7 +30,10 @@
 
 namespace AlbumBrowserFrameCommands_cpp {
 
-void fireAppEvent(quint8 Code, const QVariant &Value = -1) { NotifyLumoraEvent<TLumoraApplicationEventManager>(Code, Value, nullptr); }
+void fireAppEvent(quint8 Code, const QVariant &Value = -1)
+{
+  NotifyLumoraEvent<TLumoraApplicationEventManager>(Code, Value, nullptr);
+}
 
 QString albumText(int Index, const char *Fallback) { return TAlbumOperations::AlbumViewText(Index, Fallback); }
 QString misc(int Index, const char *Fallback) { return TAlbumOperations::MiscText(Index, Fallback); }
@@ -41,74 +44,138 @@ struct TAlbumActionDef
   const char *Name, *Caption, *Hint;
 };
 const TAlbumActionDef kActions[] = {
-  {"SelectAllAction", "Select All", ""},
-  {"SelectNoneAction", "Clear Selection", ""},
-  {"InvertSelectAction", "Invert Selection", ""},
-  {"SelectWithPicturesAction", "Select Albums with Pictures", ""},
-  {"SelectWithoutPicturesAction", "Select Albums without Pictures", ""},
-  {"SelectStartingWithAction", "Select Albums Starting with...", ""},
-  {"SelectContainingAction", "Select Albums Containing...", ""},
-  {"SelectArtistStartingWithAction", "Select Artists Starting With...", ""},
-  {"SelectArtistsContaining", "Select Artists Containing...", ""},
-  {"BrowseMultipleAlbumsAction", "Browse Selected Albums", ""},
-  {"ExpandCollapseAction", "Expand/Collapse", ""},
-  {"EditAlbumInformationAction", "Edit Album Information...", ""},
-  {"EditReviewAction", "Edit Album Review...", ""},
-  {"BrowseFolderAction", "Explore Source Folder...", ""},
-  {"BrowseArtistAction", "Browse Artist in Music Information Browser", ""},
-  {"BrowseAlbumAction", "Browse Album in Music Information Browser", ""},
-  {"BrowseYearAction", "Browse Release Year in Music Information Browser", ""},
-  {"BrowseGenreAction", "Browse Genre in Music Information Browser", ""},
-  {"BrowsePublisherAction", "Browse Publisher in Music Information Browser", ""},
-  {"BrowseArtistInArtistBrowserAction", "Browse Artist in Artist Browser", ""},
-  {"FindArtistInMLAction", "Browse Artist in Music Library", ""},
-  {"FindAlbumInMLAction", "Browse Album in Music Library", ""},
-  {"FindGenreInMLAction", "Browse Genre in Music Library", ""},
-  {"FindPublisherInMLAction", "Browse Publisher in Music Library", ""},
-  {"FindRelYearInMLAction", "Browse Release Year in Music Library", ""},
-  {"FindFolderInMLAction", "Browse Folder in Music Library", ""},
-  {"SearchForArtistAction", "Search for Artist", ""},
-  {"SearchForAlbumAction", "Search for Album", ""},
-  {"SearchForGenreAction", "Search for Genre", ""},
-  {"SearchForPublisherAction", "Search for Publisher", ""},
-  {"SearchForRelYearAction", "Search for Release Year", ""},
-  {"SearchForFolderAction", "Search for Folder", ""},
-  {"AddPictureAction", "Add/Update Picture...", "Add/Update picture"},
-  {"ReloadPictureAction", "Reload Picture", ""},
-  {"RemovePictureAction", "Remove Picture...", "Remove Picture"},
-  {"ViewOriginalAction", "View Original Picture", ""},
-  {"EditOriginalPictureAction", "Edit original picture...", ""},
-  {"ApplyPictureToTagsAction", "Save Album Picture to Tags", ""},
-  {"SavePicturesToFolderAction", "Save Album Picture to Album Folder", ""},
-  {"LoadPicturesFromFileAction", "Load Album Picture from Tags", ""},
-  {"DownloadPictureAction", "Download Album Information...", ""},
-  {"PlayAlbumAction", "Enqueue and Play", "Enqueue and Play Now"},
-  {"EnqueueNextAction", "Enqueue Next", ""},
-  {"EnqueueAlbumAction", "Enqueue Last", ""},
-  {"ChangePublisherAction", "Change Publisher...", ""},
-  {"ChangeAlbumNameAction", "Rename Album...", "Change the selected albums name"},
-  {"LoanedAction", "Lend Out...", ""},
-  {"ClearLoanedAction", "Not Lent Out", ""},
-  {"DeleteAlbumAction", "Remove....", "Remove selected albums"},
+    {"SelectAllAction", "Select All", ""},
+    {"SelectNoneAction", "Clear Selection", ""},
+    {"InvertSelectAction", "Invert Selection", ""},
+    {"SelectWithPicturesAction", "Select Albums with Pictures", ""},
+    {"SelectWithoutPicturesAction", "Select Albums without Pictures", ""},
+    {"SelectStartingWithAction", "Select Albums Starting with...", ""},
+    {"SelectContainingAction", "Select Albums Containing...", ""},
+    {"SelectArtistStartingWithAction", "Select Artists Starting With...", ""},
+    {"SelectArtistsContaining", "Select Artists Containing...", ""},
+    {"BrowseMultipleAlbumsAction", "Browse Selected Albums", ""},
+    {"ExpandCollapseAction", "Expand/Collapse", ""},
+    {"EditAlbumInformationAction", "Edit Album Information...", ""},
+    {"EditReviewAction", "Edit Album Review...", ""},
+    {"BrowseFolderAction", "Explore Source Folder...", ""},
+    {"BrowseArtistAction", "Browse Artist in Music Information Browser", ""},
+    {"BrowseAlbumAction", "Browse Album in Music Information Browser", ""},
+    {"BrowseYearAction", "Browse Release Year in Music Information Browser", ""},
+    {"BrowseGenreAction", "Browse Genre in Music Information Browser", ""},
+    {"BrowsePublisherAction", "Browse Publisher in Music Information Browser", ""},
+    {"BrowseArtistInArtistBrowserAction", "Browse Artist in Artist Browser", ""},
+    {"FindArtistInMLAction", "Browse Artist in Music Library", ""},
+    {"FindAlbumInMLAction", "Browse Album in Music Library", ""},
+    {"FindGenreInMLAction", "Browse Genre in Music Library", ""},
+    {"FindPublisherInMLAction", "Browse Publisher in Music Library", ""},
+    {"FindRelYearInMLAction", "Browse Release Year in Music Library", ""},
+    {"FindFolderInMLAction", "Browse Folder in Music Library", ""},
+    {"SearchForArtistAction", "Search for Artist", ""},
+    {"SearchForAlbumAction", "Search for Album", ""},
+    {"SearchForGenreAction", "Search for Genre", ""},
+    {"SearchForPublisherAction", "Search for Publisher", ""},
+    {"SearchForRelYearAction", "Search for Release Year", ""},
+    {"SearchForFolderAction", "Search for Folder", ""},
+    {"AddPictureAction", "Add/Update Picture...", "Add/Update picture"},
+    {"ReloadPictureAction", "Reload Picture", ""},
+    {"RemovePictureAction", "Remove Picture...", "Remove Picture"},
+    {"ViewOriginalAction", "View Original Picture", ""},
+    {"EditOriginalPictureAction", "Edit original picture...", ""},
+    {"ApplyPictureToTagsAction", "Save Album Picture to Tags", ""},
+    {"SavePicturesToFolderAction", "Save Album Picture to Album Folder", ""},
+    {"LoadPicturesFromFileAction", "Load Album Picture from Tags", ""},
+    {"DownloadPictureAction", "Download Album Information...", ""},
+    {"PlayAlbumAction", "Enqueue and Play", "Enqueue and Play Now"},
+    {"EnqueueNextAction", "Enqueue Next", ""},
+    {"EnqueueAlbumAction", "Enqueue Last", ""},
+    {"ChangePublisherAction", "Change Publisher...", ""},
+    {"ChangeAlbumNameAction", "Rename Album...", "Change the selected albums name"},
+    {"LoanedAction", "Lend Out...", ""},
+    {"ClearLoanedAction", "Not Lent Out", ""},
+    {"DeleteAlbumAction", "Remove....", "Remove selected albums"},
 };
 
 // The toolbar's and the popup menu's entries: an action name (one of the frame's, else of the
 // program's action list), "" a separator, "+Caption" a sub-menu up to "-", "=Caption" a sub-menu
 // inside it up to "=".
 const char *const kMenuLayout[] = {
-  "+Pictures", "AddAlbumPicturesWizardAction", "AddPictureAction", "EditOriginalPictureAction", "ReloadPictureAction",
-  "RemovePictureAction", "ViewOriginalAction", "", "LoadPicturesFromFileAction", "ApplyPictureToTagsAction", "",
-  "SavePicturesToFolderAction", "", "DownloadPictureAction", "-",
-  "+Enqueue and Play", "PlayAlbumAction", "EnqueueNextAction", "EnqueueAlbumAction", "-",
-  "+Tools", "TagEditorAction", "FileListTaggerAction", "", "ChangeAlbumNameAction", "ChangePublisherAction", "EditReviewAction", "",
-  "actCDBWizard", "", "actMPEGAnalyzer", "WriteTagsFromDatabaseAction", "-",
-  "+Select", "SelectAllAction", "SelectNoneAction", "InvertSelectAction", "", "SelectWithPicturesAction", "SelectWithoutPicturesAction",
-  "", "SelectStartingWithAction", "SelectContainingAction", "", "SelectArtistStartingWithAction", "SelectArtistsContaining", "-",
-  "+Browse & Search", "=Browse in Music Library", "FindArtistInMLAction", "FindAlbumInMLAction", "FindGenreInMLAction",
-  "FindPublisherInMLAction", "FindRelYearInMLAction", "FindFolderInMLAction", "=", "BrowseArtistInArtistBrowserAction",
-  "BrowseMultipleAlbumsAction", "=Browse in Music Information Browser", "BrowseArtistAction", "BrowseAlbumAction", "BrowseGenreAction",
-  "BrowsePublisherAction", "BrowseYearAction", "=", "=Search", "SearchForArtistAction", "SearchForAlbumAction", "SearchForGenreAction",
-  "SearchForPublisherAction", "SearchForRelYearAction", "SearchForFolderAction", "=", "FindAlbumAction", "", "BrowseFolderAction", "-",
+    "+Pictures",
+    "AddAlbumPicturesWizardAction",
+    "AddPictureAction",
+    "EditOriginalPictureAction",
+    "ReloadPictureAction",
+    "RemovePictureAction",
+    "ViewOriginalAction",
+    "",
+    "LoadPicturesFromFileAction",
+    "ApplyPictureToTagsAction",
+    "",
+    "SavePicturesToFolderAction",
+    "",
+    "DownloadPictureAction",
+    "-",
+    "+Enqueue and Play",
+    "PlayAlbumAction",
+    "EnqueueNextAction",
+    "EnqueueAlbumAction",
+    "-",
+    "+Tools",
+    "TagEditorAction",
+    "FileListTaggerAction",
+    "",
+    "ChangeAlbumNameAction",
+    "ChangePublisherAction",
+    "EditReviewAction",
+    "",
+    "actCDBWizard",
+    "",
+    "actMPEGAnalyzer",
+    "WriteTagsFromDatabaseAction",
+    "-",
+    "+Select",
+    "SelectAllAction",
+    "SelectNoneAction",
+    "InvertSelectAction",
+    "",
+    "SelectWithPicturesAction",
+    "SelectWithoutPicturesAction",
+    "",
+    "SelectStartingWithAction",
+    "SelectContainingAction",
+    "",
+    "SelectArtistStartingWithAction",
+    "SelectArtistsContaining",
+    "-",
+    "+Browse & Search",
+    "=Browse in Music Library",
+    "FindArtistInMLAction",
+    "FindAlbumInMLAction",
+    "FindGenreInMLAction",
+    "FindPublisherInMLAction",
+    "FindRelYearInMLAction",
+    "FindFolderInMLAction",
+    "=",
+    "BrowseArtistInArtistBrowserAction",
+    "BrowseMultipleAlbumsAction",
+    "=Browse in Music Information Browser",
+    "BrowseArtistAction",
+    "BrowseAlbumAction",
+    "BrowseGenreAction",
+    "BrowsePublisherAction",
+    "BrowseYearAction",
+    "=",
+    "=Search",
+    "SearchForArtistAction",
+    "SearchForAlbumAction",
+    "SearchForGenreAction",
+    "SearchForPublisherAction",
+    "SearchForRelYearAction",
+    "SearchForFolderAction",
+    "=",
+    "FindAlbumAction",
+    "",
+    "BrowseFolderAction",
+    "-",
 };
 
 } // namespace AlbumBrowserFrameCommands_cpp
@@ -120,34 +187,34 @@ using namespace AlbumBrowserFrameCommands_cpp;
 void TAlbumBrowserViewFrame::buildCommands()
 {
   const QHash<QString, std::function<void()>> runs = {
-    {"SelectAllAction", [this] { SelectAll(); }},
-    {"SelectNoneAction", [this] { SelectNone(); }},
-    {"InvertSelectAction", [this] { InvertSelection(); }},
-    {"SelectWithPicturesAction", [this] { SelectWithPictures(true); }},
-    {"SelectWithoutPicturesAction", [this] { SelectWithPictures(false); }},
-    {"SelectStartingWithAction", [this] { SelectMatching(false, true); }},
-    {"SelectContainingAction", [this] { SelectMatching(false, false); }},
-    {"SelectArtistStartingWithAction", [this] { SelectMatching(true, true); }},
-    {"SelectArtistsContaining", [this] { SelectMatching(true, false); }},
-    {"BrowseMultipleAlbumsAction", [this] { BrowseMultipleAlbumsActionExecute(false); }},
-    {"ExpandCollapseAction", [this] { ExpandCollapseActionExecute(); }},
-    {"AddPictureAction", [this] { AddPictureActionExecute(); }},
-    {"ReloadPictureAction", [this] { ReloadPictureActionExecute(); }},
-    {"RemovePictureAction", [this] { RemovePictureActionExecute(); }},
-    {"ViewOriginalAction", [this] { ViewOriginalActionExecute(false); }},
-    {"EditOriginalPictureAction", [this] { ViewOriginalActionExecute(true); }},
-    {"ApplyPictureToTagsAction", [this] { ApplyPictureToTagsActionExecute(); }},
-    {"SavePicturesToFolderAction", [this] { SavePicturesToFolderActionExecute(); }},
-    {"LoadPicturesFromFileAction", [this] { LoadPicturesFromTagsActionExecute(); }},
-    {"DownloadPictureAction", [this] { DownloadPictureActionExecute(); }},
-    {"PlayAlbumAction", [this] { EnqueueAlbumNext(true); }},
-    {"EnqueueNextAction", [this] { EnqueueAlbumNext(false); }},
-    {"EnqueueAlbumAction", [this] { EnqueueAlbumActionExecute(); }},
-    {"ChangePublisherAction", [this] { ChangePublisherActionExecute(); }},
-    {"ChangeAlbumNameAction", [this] { ChangeAlbumNameActionExecute(); }},
-    {"LoanedAction", [this] { LoanedActionExecute(); }},
-    {"ClearLoanedAction", [this] { ClearLoanedActionExecute(); }},
-    {"DeleteAlbumAction", [this] { DeleteAlbumActionExecute(); }},
+      {"SelectAllAction", [this] { SelectAll(); }},
+      {"SelectNoneAction", [this] { SelectNone(); }},
+      {"InvertSelectAction", [this] { InvertSelection(); }},
+      {"SelectWithPicturesAction", [this] { SelectWithPictures(true); }},
+      {"SelectWithoutPicturesAction", [this] { SelectWithPictures(false); }},
+      {"SelectStartingWithAction", [this] { SelectMatching(false, true); }},
+      {"SelectContainingAction", [this] { SelectMatching(false, false); }},
+      {"SelectArtistStartingWithAction", [this] { SelectMatching(true, true); }},
+      {"SelectArtistsContaining", [this] { SelectMatching(true, false); }},
+      {"BrowseMultipleAlbumsAction", [this] { BrowseMultipleAlbumsActionExecute(false); }},
+      {"ExpandCollapseAction", [this] { ExpandCollapseActionExecute(); }},
+      {"AddPictureAction", [this] { AddPictureActionExecute(); }},
+      {"ReloadPictureAction", [this] { ReloadPictureActionExecute(); }},
+      {"RemovePictureAction", [this] { RemovePictureActionExecute(); }},
+      {"ViewOriginalAction", [this] { ViewOriginalActionExecute(false); }},
+      {"EditOriginalPictureAction", [this] { ViewOriginalActionExecute(true); }},
+      {"ApplyPictureToTagsAction", [this] { ApplyPictureToTagsActionExecute(); }},
+      {"SavePicturesToFolderAction", [this] { SavePicturesToFolderActionExecute(); }},
+      {"LoadPicturesFromFileAction", [this] { LoadPicturesFromTagsActionExecute(); }},
+      {"DownloadPictureAction", [this] { DownloadPictureActionExecute(); }},
+      {"PlayAlbumAction", [this] { EnqueueAlbumNext(true); }},
+      {"EnqueueNextAction", [this] { EnqueueAlbumNext(false); }},
+      {"EnqueueAlbumAction", [this] { EnqueueAlbumActionExecute(); }},
+      {"ChangePublisherAction", [this] { ChangePublisherActionExecute(); }},
+      {"ChangeAlbumNameAction", [this] { ChangeAlbumNameActionExecute(); }},
+      {"LoanedAction", [this] { LoanedActionExecute(); }},
+      {"ClearLoanedAction", [this] { ClearLoanedActionExecute(); }},
+      {"DeleteAlbumAction", [this] { DeleteAlbumActionExecute(); }},
   };
   for (const TAlbumActionDef &def : kActions) {
     auto *action = new QAction(QString::fromUtf8(def.Caption), this);
@@ -190,7 +257,8 @@ void TAlbumBrowserViewFrame::buildCommands()
       menu->setObjectName(Entry.mid(1));
       return menu;
     };
-    TAlbumOperations::FillMenuLayout(QList<const char *>(std::begin(kMenuLayout), std::end(kMenuLayout)), newMenu, actionOf);
+    TAlbumOperations::FillMenuLayout(QList<const char *>(std::begin(kMenuLayout), std::end(kMenuLayout)), newMenu,
+                                     actionOf);
   };
   fill(nullptr);
   FPopupMenu->addSeparator();
@@ -200,11 +268,12 @@ void TAlbumBrowserViewFrame::buildCommands()
   FPopupMenu->addSeparator();
   FOperations.FillValueMenu(*FPopupMenu->addMenu(QStringLiteral("Set Rating")), TAlbumOperations::RatingSteps(), this,
                             [this](int Step) { SetRatingActionExecute(TVXAClassHelper::RatingToByteValue(Step)); });
-  FOperations.FillValueMenu(*FPopupMenu->addMenu(QStringLiteral("Set Release Type")), TAlbumOperations::ReleaseTypeSteps(), this,
+  FOperations.FillValueMenu(*FPopupMenu->addMenu(QStringLiteral("Set Release Type")),
+                            TAlbumOperations::ReleaseTypeSteps(), this,
                             [this](int Code) { SetReleaseTypeActionExecute(TL2Global::ValidateViewKind(Code)); });
   FPopupMenu->addSeparator();
-  FOperations.FillValueMenu(*FPopupMenu->addMenu(QStringLiteral("Set Popularity")), TAlbumOperations::PopularitySteps(), this,
-                            [this](int Step) { SetObscureActionExecute(TVXAClassHelper::RatingToByte(Step)); });
+  FOperations.FillValueMenu(*FPopupMenu->addMenu(QStringLiteral("Set Popularity")), TAlbumOperations::PopularitySteps(),
+                            this, [this](int Step) { SetObscureActionExecute(TVXAClassHelper::RatingToByte(Step)); });
   FPopupMenu->addSeparator();
   FPopupMenu->addAction(FindAction(QStringLiteral("LoanedAction")));
   FPopupMenu->addAction(FindAction(QStringLiteral("ClearLoanedAction")));
@@ -287,15 +356,11 @@ bool TAlbumBrowserViewFrame::viewportEvent(QObject *, QEvent *Event)
     }
     return true;
   }
-  default:
-    return false;
+  default: return false;
   }
 }
 
-void TAlbumTileTree::startDrag(Qt::DropActions)
-{
-  FFrame.startAlbumDrag();
-}
+void TAlbumTileTree::startDrag(Qt::DropActions) { FFrame.startAlbumDrag(); }
 
 void TAlbumBrowserViewFrame::startAlbumDrag()
 {
@@ -317,7 +382,8 @@ void TAlbumBrowserViewFrame::startAlbumDrag()
 
 bool TAlbumBrowserViewFrame::AnyAlbumChecked() const
 {
-  return FModel->Checkable() && FModel->FindNode([](const TAlbumNode &Node) { return Node.Check == Qt::Checked; }) != nullptr;
+  return FModel->Checkable() &&
+         FModel->FindNode([](const TAlbumNode &Node) { return Node.Check == Qt::Checked; }) != nullptr;
 }
 
 int TAlbumBrowserViewFrame::CheckedAlbumCount() const { return int(CheckedAlbumIds().size()); }
@@ -347,12 +413,13 @@ QList<int> TAlbumBrowserViewFrame::CheckedAlbumIdsOnce() const
 
 bool TAlbumBrowserViewFrame::ConfirmMultiAlbumOperation()
 {
-  const QString text =
-    Format(misc(387, "The selected command will be \rexecuted on the %d selected albums.\r\rWould you like to continue?"), {CheckedAlbumCount()});
+  const QString text = Format(
+      misc(387, "The selected command will be \rexecuted on the %d selected albums.\r\rWould you like to continue?"),
+      {CheckedAlbumCount()});
   if (FServices.Confirm)
     return FServices.Confirm(text);
-  return DSAMessageDlgEx(text, mtConfirmation, TMsgDlgButtons(mbYes | mbNo), 0, QString(), QStringLiteral("Album Browser Multi Mode Operation"),
-                         mrYes) == mrYes;
+  return DSAMessageDlgEx(text, mtConfirmation, TMsgDlgButtons(mbYes | mbNo), 0, QString(),
+                         QStringLiteral("Album Browser Multi Mode Operation"), mrYes) == mrYes;
 }
 
 void TAlbumBrowserViewFrame::EnableCheckBoxes()
@@ -362,7 +429,8 @@ void TAlbumBrowserViewFrame::EnableCheckBoxes()
     L2Global()->Settings().SetAlbumBrowserChecks(true);
 }
 
-void TAlbumBrowserViewFrame::setAlbumChecks(const std::function<Qt::CheckState(const TAlbumNode &, const TDBAlbumItem &)> &State)
+void TAlbumBrowserViewFrame::setAlbumChecks(
+    const std::function<Qt::CheckState(const TAlbumNode &, const TDBAlbumItem &)> &State)
 {
   for (const auto &root : FModel->Roots()) {
     const auto apply = [&](TAlbumNode &Node) {
@@ -406,14 +474,18 @@ void TAlbumBrowserViewFrame::SelectNone()
 void TAlbumBrowserViewFrame::InvertSelection()
 {
   EnableCheckBoxes();
-  setAlbumChecks([](const TAlbumNode &Node, const TDBAlbumItem &) { return Node.Check == Qt::Checked ? Qt::Unchecked : Qt::Checked; });
+  setAlbumChecks([](const TAlbumNode &Node, const TDBAlbumItem &) {
+    return Node.Check == Qt::Checked ? Qt::Unchecked : Qt::Checked;
+  });
   afterSelectionCommand();
 }
 
 void TAlbumBrowserViewFrame::SelectWithPictures(bool With)
 {
   EnableCheckBoxes();
-  setAlbumChecks([With](const TAlbumNode &, const TDBAlbumItem &Item) { return Item.NoPicture != With ? Qt::Checked : Qt::Unchecked; });
+  setAlbumChecks([With](const TAlbumNode &, const TDBAlbumItem &Item) {
+    return Item.NoPicture != With ? Qt::Checked : Qt::Unchecked;
+  });
   afterSelectionCommand();
 }
 
@@ -439,10 +511,13 @@ void TAlbumBrowserViewFrame::BrowseMultipleAlbumsActionExecute(bool Implicit)
       return;
     }
     const QString text =
-      Format(QStringLiteral("Browsing multiple albums can take long time.\r%d albums selected.\r\rWould you like to continue?"), {CheckedAlbumCount()});
-    const bool agreed = FServices.Confirm ? FServices.Confirm(text)
-                                          : DSAMessageDlgEx(text, mtConfirmation, TMsgDlgButtons(mbYes | mbNo), 0, QString(),
-                                                            QStringLiteral("Album Multi Browser Multi Mode Operation"), mrYes) == mrYes;
+        Format(QStringLiteral(
+                   "Browsing multiple albums can take long time.\r%d albums selected.\r\rWould you like to continue?"),
+               {CheckedAlbumCount()});
+    const bool agreed =
+        FServices.Confirm ? FServices.Confirm(text)
+                          : DSAMessageDlgEx(text, mtConfirmation, TMsgDlgButtons(mbYes | mbNo), 0, QString(),
+                                            QStringLiteral("Album Multi Browser Multi Mode Operation"), mrYes) == mrYes;
     if (!agreed)
       return;
   }
@@ -459,8 +534,9 @@ void TAlbumBrowserViewFrame::BrowseMultipleAlbumsActionExecute(bool Implicit)
     FireBrowserEvent(BrowserEvent::evLoadArtistAlbum, albums);
     return;
   }
-  const TSqlCondition condition = TSqlCondition(QStringLiteral("(tblDetail.album_id IN (%1)) AND ").arg(ids.join(QLatin1Char(',')))) + filter +
-                                  TSqlCondition(QStringLiteral(" "));
+  const TSqlCondition condition =
+      TSqlCondition(QStringLiteral("(tblDetail.album_id IN (%1)) AND ").arg(ids.join(QLatin1Char(',')))) + filter +
+      TSqlCondition(QStringLiteral(" "));
   FireBrowserEvent(BrowserEvent::evLoadArtistAlbum,
                    condition.Values().isEmpty() ? QVariant(condition.Text()) : QVariant::fromValue(condition));
 }
@@ -583,4 +659,3 @@ bool TAlbumBrowserViewFrame::DropOnAlbum(const QMimeData *Data, const QObject *S
   pictureStored(*item, stored);
   return true;
 }
-

@@ -79,10 +79,10 @@ void TAlbumBrowserViewFrame::AddPictureActionExecute()
   QString folder = item->PictureFileExists ? QFileInfo(item->PicturePath).absolutePath() : QString();
   if (folder.isEmpty() || !QFileInfo(folder).isDir())
     folder = FServices.Collection ? FServices.Collection->GetAlbumFolder(item->AlbumID) + QLatin1Char('/') : QString();
-  const QString file =
-    FServices.AskPictureFile
-      ? FServices.AskPictureFile(folder)
-      : QFileDialog::getOpenFileName(this, QStringLiteral("Add/Update Picture"), folder, TThumbnailBrowserFileList::PictureDialogFilter());
+  const QString file = FServices.AskPictureFile
+                           ? FServices.AskPictureFile(folder)
+                           : QFileDialog::getOpenFileName(this, QStringLiteral("Add/Update Picture"), folder,
+                                                          TThumbnailBrowserFileList::PictureDialogFilter());
   if (file.isEmpty())
     return;
   QString stored;
@@ -110,8 +110,9 @@ void TAlbumBrowserViewFrame::RemovePictureActionExecute()
   if (!item && !AnyAlbumChecked())
     return;
   // (Text 162 asks about the playing album: the album browser names the album it removes from.)
-  if (!FOperations.Confirm(AnyAlbumChecked() ? QStringLiteral("Remove the pictures of the checked albums?")
-                                             : QStringLiteral("Remove the picture of the album \"%1\"?").arg(item->AlbumName)))
+  if (!FOperations.Confirm(AnyAlbumChecked()
+                               ? QStringLiteral("Remove the pictures of the checked albums?")
+                               : QStringLiteral("Remove the picture of the album \"%1\"?").arg(item->AlbumName)))
     return;
   if (AnyAlbumChecked()) {
     MassRemovePicturesActionExecute();
@@ -151,7 +152,8 @@ void TAlbumBrowserViewFrame::ViewOriginalActionExecute(bool Edit)
   const TDBAlbumItem *item = GetFocusedAlbum();
   if (item && !item->PicturePath.isEmpty() && !FOperations.OpenOriginalPicture(refOf(*item), Edit))
     FOperations.ShowError(
-      QStringLiteral("The picture file \"%1\" cannot be opened: it does not exist or is no picture.").arg(QDir::toNativeSeparators(item->PicturePath)));
+        QStringLiteral("The picture file \"%1\" cannot be opened: it does not exist or is no picture.")
+            .arg(QDir::toNativeSeparators(item->PicturePath)));
 }
 
 void TAlbumBrowserViewFrame::saveToTagsOrFolder(bool Folder)
@@ -271,7 +273,8 @@ TAlbumOperations::TCoverCounts TAlbumBrowserViewFrame::MassGetCovers()
   QList<TAlbumRef> albums;
   for (TDBAlbumItem *item : itemsOf(CheckedAlbumIds()))
     albums << refOf(*item);
-  const TAlbumOperations::TCoverCounts counts = FOperations.MassGetCovers(albums, [this](int AlbumID) { AlbumView().InvalidateThumbnail(AlbumID); });
+  const TAlbumOperations::TCoverCounts counts =
+      FOperations.MassGetCovers(albums, [this](int AlbumID) { AlbumView().InvalidateThumbnail(AlbumID); });
   FTree->viewport()->update();
   Refilter(true);
   if (TLumoraSession::GetSession()->ThumbnailMode())

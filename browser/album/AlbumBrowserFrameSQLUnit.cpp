@@ -23,20 +23,45 @@ int compareTexts(const QString &A, const QString &B)
 }
 
 // The sort columns a natural sort knows, resolved once per sort instead of per comparison.
-enum class TSortColumn { None, Caption, AddedDay, AlbumSortOrder, ArtistSortOrder, Subtitle, LendOutTo, PartOfSeries, Label, Artist,
-                         Rating, ReleaseType, ReleaseYear, CDs, Items, Length, Size };
+enum class TSortColumn {
+  None,
+  Caption,
+  AddedDay,
+  AlbumSortOrder,
+  ArtistSortOrder,
+  Subtitle,
+  LendOutTo,
+  PartOfSeries,
+  Label,
+  Artist,
+  Rating,
+  ReleaseType,
+  ReleaseYear,
+  CDs,
+  Items,
+  Length,
+  Size
+};
 
 TSortColumn sortColumnOf(const QString &Column)
 {
   static const std::pair<const char *, TSortColumn> names[] = {
-    {"tblalbums.albumname", TSortColumn::Caption},         {"tblalbums.addeddate", TSortColumn::AddedDay},
-    {"tblalbums.albumsortorder", TSortColumn::AlbumSortOrder}, {"tblalbums.artistsortorder", TSortColumn::ArtistSortOrder},
-    {"tblalbums.albumsubtitle", TSortColumn::Subtitle},    {"tblalbums.lendoutto", TSortColumn::LendOutTo},
-    {"tblalbums.partofseries", TSortColumn::PartOfSeries}, {"tblalbums.albumlabel", TSortColumn::Label},
-    {"tblalbums.albumartist", TSortColumn::Artist},        {"tblalbums.avgrating", TSortColumn::Rating},
-    {"tblalbums.releasetype", TSortColumn::ReleaseType},   {"tblalbums.releaseyear", TSortColumn::ReleaseYear},
-    {"tblalbums.totalcds", TSortColumn::CDs},              {"tblalbums.totalitems", TSortColumn::Items},
-    {"tblalbums.totallength", TSortColumn::Length},        {"tblalbums.totalsize", TSortColumn::Size}};
+      {"tblalbums.albumname", TSortColumn::Caption},
+      {"tblalbums.addeddate", TSortColumn::AddedDay},
+      {"tblalbums.albumsortorder", TSortColumn::AlbumSortOrder},
+      {"tblalbums.artistsortorder", TSortColumn::ArtistSortOrder},
+      {"tblalbums.albumsubtitle", TSortColumn::Subtitle},
+      {"tblalbums.lendoutto", TSortColumn::LendOutTo},
+      {"tblalbums.partofseries", TSortColumn::PartOfSeries},
+      {"tblalbums.albumlabel", TSortColumn::Label},
+      {"tblalbums.albumartist", TSortColumn::Artist},
+      {"tblalbums.avgrating", TSortColumn::Rating},
+      {"tblalbums.releasetype", TSortColumn::ReleaseType},
+      {"tblalbums.releaseyear", TSortColumn::ReleaseYear},
+      {"tblalbums.totalcds", TSortColumn::CDs},
+      {"tblalbums.totalitems", TSortColumn::Items},
+      {"tblalbums.totallength", TSortColumn::Length},
+      {"tblalbums.totalsize", TSortColumn::Size}};
   const QString c = Column.toLower();
   for (const auto &[name, column] : names)
     if (c == QLatin1String(name))
@@ -48,47 +73,31 @@ qint64 numberOf(TSortColumn Column, const TDBAlbumItem &Item)
 {
   switch (Column) {
   case TSortColumn::AddedDay:
-    return std::llround(double(QDate(1899, 12, 30).daysTo(Item.AddedDate.date())) + Item.AddedDate.time().msecsSinceStartOfDay() / 86400000.0);
-  case TSortColumn::Rating:
-    return Item.AvgRating;
-  case TSortColumn::ReleaseType:
-    return Item.ReleaseType;
-  case TSortColumn::ReleaseYear:
-    return Item.ReleaseYear;
-  case TSortColumn::CDs:
-    return Item.TotalCDs;
-  case TSortColumn::Items:
-    return Item.TotalItems;
-  case TSortColumn::Length:
-    return Item.TotalLength;
-  case TSortColumn::Size:
-    return Item.TotalSize;
-  default:
-    return 0;
+    return std::llround(double(QDate(1899, 12, 30).daysTo(Item.AddedDate.date())) +
+                        Item.AddedDate.time().msecsSinceStartOfDay() / 86400000.0);
+  case TSortColumn::Rating: return Item.AvgRating;
+  case TSortColumn::ReleaseType: return Item.ReleaseType;
+  case TSortColumn::ReleaseYear: return Item.ReleaseYear;
+  case TSortColumn::CDs: return Item.TotalCDs;
+  case TSortColumn::Items: return Item.TotalItems;
+  case TSortColumn::Length: return Item.TotalLength;
+  case TSortColumn::Size: return Item.TotalSize;
+  default: return 0;
   }
 }
 
 QString textOf(TSortColumn Column, const TDBAlbumItem &Item, bool SortOrder)
 {
   switch (Column) {
-  case TSortColumn::Caption:
-    return SortOrder ? Item.AlbumSortOrder : Item.GetCaption();
-  case TSortColumn::AlbumSortOrder:
-    return Item.AlbumSortOrder;
-  case TSortColumn::ArtistSortOrder:
-    return Item.ArtistSortOrder;
-  case TSortColumn::Subtitle:
-    return Item.Subtitle;
-  case TSortColumn::LendOutTo:
-    return Item.LendOutTo;
-  case TSortColumn::PartOfSeries:
-    return Item.PartOfSeries;
-  case TSortColumn::Label:
-    return Item.AlbumLabel;
-  case TSortColumn::Artist:
-    return SortOrder ? Item.ArtistSortOrder : Item.AlbumArtist;
-  default:
-    return QString();
+  case TSortColumn::Caption: return SortOrder ? Item.AlbumSortOrder : Item.GetCaption();
+  case TSortColumn::AlbumSortOrder: return Item.AlbumSortOrder;
+  case TSortColumn::ArtistSortOrder: return Item.ArtistSortOrder;
+  case TSortColumn::Subtitle: return Item.Subtitle;
+  case TSortColumn::LendOutTo: return Item.LendOutTo;
+  case TSortColumn::PartOfSeries: return Item.PartOfSeries;
+  case TSortColumn::Label: return Item.AlbumLabel;
+  case TSortColumn::Artist: return SortOrder ? Item.ArtistSortOrder : Item.AlbumArtist;
+  default: return QString();
   }
 }
 
@@ -119,8 +128,9 @@ int compareLevels(const TDBAlbumItem &A, const TDBAlbumItem &B, const std::vecto
 std::vector<TSortLevel> levelsOf(const TAlbumBrowserTemplateRecord &Template)
 {
   std::vector<TSortLevel> levels;
-  const std::pair<const QString *, bool> columns[] = {
-    {&Template.Sort1, Template.Sort1Ascending}, {&Template.Sort2, Template.Sort2Ascending}, {&Template.Sort3, Template.Sort3Ascending}};
+  const std::pair<const QString *, bool> columns[] = {{&Template.Sort1, Template.Sort1Ascending},
+                                                      {&Template.Sort2, Template.Sort2Ascending},
+                                                      {&Template.Sort3, Template.Sort3Ascending}};
   for (const auto &[column, ascending] : columns)
     if (const TSortColumn kind = sortColumnOf(*column); kind != TSortColumn::None)
       levels.push_back({kind, ascending, TAlbumBrowserViewFrame::IsNumericSortColumn(*column)});
@@ -133,23 +143,28 @@ using namespace AlbumBrowserFrameSQLUnit_cpp;
 
 bool TAlbumBrowserViewFrame::IsNumericSortColumn(const QString &Column)
 {
-  static const char *const numeric[] = {"tblalbums.avgrating", "tblalbums.releasetype", "tblalbums.releaseyear", "tblalbums.totalcds",
-                                        "tblalbums.totalitems", "tblalbums.addeddate", "tblalbums.totallength", "tblalbums.totalsize"};
+  static const char *const numeric[] = {"tblalbums.avgrating",   "tblalbums.releasetype", "tblalbums.releaseyear",
+                                        "tblalbums.totalcds",    "tblalbums.totalitems",  "tblalbums.addeddate",
+                                        "tblalbums.totallength", "tblalbums.totalsize"};
   const QString c = Column.toLower();
-  return std::any_of(std::begin(numeric), std::end(numeric), [&](const char *Name) { return c == QLatin1String(Name); });
+  return std::any_of(std::begin(numeric), std::end(numeric),
+                     [&](const char *Name) { return c == QLatin1String(Name); });
 }
 
-int TAlbumBrowserViewFrame::CompareAlbumItems(const TDBAlbumItem &A, const TDBAlbumItem &B, const TAlbumBrowserTemplateRecord &Template)
+int TAlbumBrowserViewFrame::CompareAlbumItems(const TDBAlbumItem &A, const TDBAlbumItem &B,
+                                              const TAlbumBrowserTemplateRecord &Template)
 {
   return compareLevels(A, B, levelsOf(Template), TLumoraSession::GetSession()->UseSortOrder());
 }
 
-void TAlbumBrowserViewFrame::SortAlbumList(std::vector<std::unique_ptr<TDBAlbumItem>> &Albums, const TAlbumBrowserTemplateRecord &Template)
+void TAlbumBrowserViewFrame::SortAlbumList(std::vector<std::unique_ptr<TDBAlbumItem>> &Albums,
+                                           const TAlbumBrowserTemplateRecord &Template)
 {
   const std::vector<TSortLevel> levels = levelsOf(Template);
   const bool sortOrder = TLumoraSession::GetSession()->UseSortOrder();
   if (!levels.empty())
-    std::sort(Albums.begin(), Albums.end(), [&](const auto &A, const auto &B) { return compareLevels(*A, *B, levels, sortOrder) < 0; });
+    std::sort(Albums.begin(), Albums.end(),
+              [&](const auto &A, const auto &B) { return compareLevels(*A, *B, levels, sortOrder) < 0; });
   for (size_t i = 0; i < Albums.size(); ++i)
     Albums[i]->Index = int(i);
 }
@@ -245,13 +260,16 @@ void TAlbumBrowserViewFrame::buildGroupedTree(const std::vector<std::pair<QVaria
     album->AlbumIndex = index;
     header->Children.push_back(std::move(album));
   }
-  roots.erase(std::remove_if(roots.begin(), roots.end(), [](const auto &Node) { return Node->Children.empty(); }), roots.end());
+  roots.erase(std::remove_if(roots.begin(), roots.end(), [](const auto &Node) { return Node->Children.empty(); }),
+              roots.end());
   TRegLumora *settings = L2Global() ? &L2Global()->Settings() : nullptr;
   if (!settings || settings->GetUseXPSorting() == 2) {
     FGroupSortColumn = grouping;
     const bool ascending = FTemplate.GroupingAscending;
     std::stable_sort(roots.begin(), roots.end(), [&](const auto &A, const auto &B) {
-      const int result = byDate ? (A->GroupDate < B->GroupDate ? -1 : A->GroupDate > B->GroupDate ? 1 : 0)
+      const int result = byDate ? (A->GroupDate < B->GroupDate   ? -1
+                                   : A->GroupDate > B->GroupDate ? 1
+                                                                 : 0)
                                 : compareTexts(A->Caption, B->Caption);
       return ascending ? result < 0 : result > 0;
     });

@@ -62,19 +62,15 @@ public:
       initStyleOption(&check, Index);
       check.features = QStyleOptionViewItem::HasCheckIndicator;
       check.text.clear();
-      const QRect box = QApplication::style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &check, FFrame.Tree());
+      const QRect box =
+          QApplication::style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &check, FFrame.Tree());
       QStyleOptionViewItem indicator = check;
       indicator.rect = box;
       indicator.state = indicator.state & ~QStyle::State_HasFocus;
       switch (node->Check) {
-      case Qt::Checked:
-        indicator.state |= QStyle::State_On;
-        break;
-      case Qt::PartiallyChecked:
-        indicator.state |= QStyle::State_NoChange;
-        break;
-      default:
-        indicator.state |= QStyle::State_Off;
+      case Qt::Checked: indicator.state |= QStyle::State_On; break;
+      case Qt::PartiallyChecked: indicator.state |= QStyle::State_NoChange; break;
+      default: indicator.state |= QStyle::State_Off;
       }
       QApplication::style()->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &indicator, Painter, FFrame.Tree());
       content.setLeft(box.right() + 4);
@@ -86,17 +82,19 @@ public:
     TDBAlbumItem *item = FFrame.AlbumView().Album(node->AlbumIndex);
     if (!item || content.width() <= 0)
       return;
-    const QImage tile = TAlbumBrowserHelper::DrawAlbumTile(FFrame.TileSize(), *item, content.size(), FFrame.AlbumView(), FFrame.Pictures(),
-                                                           FFrame.Template(), FFrame.ShowMissing(), selected, focused);
+    const QImage tile = TAlbumBrowserHelper::DrawAlbumTile(FFrame.TileSize(), *item, content.size(), FFrame.AlbumView(),
+                                                           FFrame.Pictures(), FFrame.Template(), FFrame.ShowMissing(),
+                                                           selected, focused);
     Painter->drawImage(content.topLeft(), tile);
   }
 
-  bool helpEvent(QHelpEvent *Event, QAbstractItemView *View, const QStyleOptionViewItem &Option, const QModelIndex &Index) override
+  bool helpEvent(QHelpEvent *Event, QAbstractItemView *View, const QStyleOptionViewItem &Option,
+                 const QModelIndex &Index) override
   {
     const TAlbumNode *node = FFrame.Model()->Node(Index);
     TRegLumora *settings = abSettings();
-    if (Event->type() != QEvent::ToolTip || !node || node->Kind != TAlbumNode::nkAlbum || (settings && !settings->GetAVTooltips()) ||
-        FFrame.AlbumView().Busy()) {
+    if (Event->type() != QEvent::ToolTip || !node || node->Kind != TAlbumNode::nkAlbum ||
+        (settings && !settings->GetAVTooltips()) || FFrame.AlbumView().Busy()) {
       TAlbumBrowserHelper::HideHintCard();
       return QStyledItemDelegate::helpEvent(Event, View, Option, Index);
     }
@@ -104,7 +102,8 @@ public:
     if (!item)
       return false;
     const QImage picture = item->NoPicture ? QImage() : FFrame.AlbumView().LoadAlbumPictureImage(item->AlbumID);
-    TAlbumBrowserHelper::ShowHintCard(TAlbumBrowserHelper::DrawAlbumHint(*item, picture, FFrame.Pictures()), Event->globalPos());
+    TAlbumBrowserHelper::ShowHintCard(TAlbumBrowserHelper::DrawAlbumHint(*item, picture, FFrame.Pictures()),
+                                      Event->globalPos());
     return true;
   }
 
@@ -202,7 +201,8 @@ void TAlbumTileTree::paintEvent(QPaintEvent *Event)
   // No albums: the message says why, and what to do.
   const QStringList texts = FFrame.EmptyMessage();
   if (FEmptyMessage.size() != viewport()->size())
-    FEmptyMessage = TVXAClassHelperGui::MakeTreeMessageImage(viewport()->size(), font(), texts.value(0), texts.value(1), texts.value(2), 20);
+    FEmptyMessage = TVXAClassHelperGui::MakeTreeMessageImage(viewport()->size(), font(), texts.value(0), texts.value(1),
+                                                             texts.value(2), 20);
   QPainter painter(viewport());
   painter.drawImage(0, 0, FEmptyMessage);
 }
@@ -283,8 +283,7 @@ TAlbumBrowserViewFrame::~TAlbumBrowserViewFrame()
       settings->SetAVFilter(!FFilter->isHidden());
       settings->SetAVFilterCollapsed(FFilter->Collapsed());
     }
-  } catch (...) {
-  }
+  } catch (...) {}
   TAlbumBrowserHelper::HideHintCard();
 }
 
@@ -309,12 +308,13 @@ void TAlbumBrowserViewFrame::buildActions()
   find->setShortcut(QKeySequence::Find);
   find->setShortcutContext(Qt::WidgetWithChildrenShortcut);
   connect(find, &QAction::triggered, this, &TAlbumBrowserViewFrame::FindAlbumActionExecute);
-  QAction *sorting = add("SortingAction", QStringLiteral("Customize..."), QStringLiteral("Customize Sorting & Grouping"));
+  QAction *sorting =
+      add("SortingAction", QStringLiteral("Customize..."), QStringLiteral("Customize Sorting & Grouping"));
   connect(sorting, &QAction::triggered, this, &TAlbumBrowserViewFrame::SortingActionExecute);
   const int sizes[] = {32, 64, 96, 128};
   for (int size : sizes) {
-    QAction *action = add(QStringLiteral("Size%1x%1Action").arg(size).toLatin1().constData(), QStringLiteral("%1*%1 pixels").arg(size),
-                          QString());
+    QAction *action = add(QStringLiteral("Size%1x%1Action").arg(size).toLatin1().constData(),
+                          QStringLiteral("%1*%1 pixels").arg(size), QString());
     action->setCheckable(true);
     action->setData(size);
     connect(action, &QAction::triggered, this, [this, size] { SetTileSize(size); });
@@ -381,9 +381,10 @@ bool TAlbumBrowserViewFrame::ShowMissing() const { return abSession().AlbumBrows
 
 QStringList TAlbumBrowserViewFrame::EmptyMessage() const
 {
-  return {TAlbumBrowserHelper::AlbumViewText(26, "No albums to show"),
-          TAlbumBrowserHelper::AlbumViewText(27, "No album matches the album filter, or the collection has no albums yet."),
-          L2TranslationEngine().GetCategoryString(QStringLiteral("AlbumView"), 28)};
+  return {
+      TAlbumBrowserHelper::AlbumViewText(26, "No albums to show"),
+      TAlbumBrowserHelper::AlbumViewText(27, "No album matches the album filter, or the collection has no albums yet."),
+      L2TranslationEngine().GetCategoryString(QStringLiteral("AlbumView"), 28)};
 }
 
 // ============================================================================ settings
@@ -396,7 +397,8 @@ void TAlbumBrowserViewFrame::UpdateSettings()
   if (FTileSize <= 0)
     FTileSize = 96;
   for (QAction *action : FSizeActions)
-    if (action->data().toInt() == FTileSize || FTileSize == 32 || FTileSize == 64 || FTileSize == 96 || FTileSize == 128)
+    if (action->data().toInt() == FTileSize || FTileSize == 32 || FTileSize == 64 || FTileSize == 96 ||
+        FTileSize == 128)
       action->setChecked(action->data().toInt() == FTileSize);
   LogMessage(QStringLiteral("PicSize"), llInfo);
   AlbumView().SetTileSize(FTileSize);
@@ -519,9 +521,7 @@ void TAlbumBrowserViewFrame::HandleEvent(quint8 Code, const QVariant &Value, TLu
       Activate();
     break;
   case BrowserEvent::evAlbumFilterShown:
-  case BrowserEvent::evAlbumFilterHidden:
-    FFilter->setVisible(Code == BrowserEvent::evAlbumFilterShown);
-    break;
+  case BrowserEvent::evAlbumFilterHidden: FFilter->setVisible(Code == BrowserEvent::evAlbumFilterShown); break;
   case BrowserEvent::evRefresh:
     // Values of albums changed elsewhere (ratings, release types, totals): the tiles show them now,
     // or when the view is next shown.
@@ -552,9 +552,7 @@ void TAlbumBrowserViewFrame::HandleEvent(quint8 Code, const QVariant &Value, TLu
       FPopupMenu->popup(FPopupPoint);
     }
     break;
-  case 126:
-    FTree->viewport()->update();
-    break;
+  case 126: FTree->viewport()->update(); break;
   case 131:
     RememberFocus();
     AlbumView().ClearThumbnailCache();
@@ -565,12 +563,11 @@ void TAlbumBrowserViewFrame::HandleEvent(quint8 Code, const QVariant &Value, TLu
     ResetActionExecute();
     FocusAlbumById(Value.toInt(), true);
     break;
-  case 134:
-    fireFocused(GetFocusedAlbum());
-    break;
+  case 134: fireFocused(GetFocusedAlbum()); break;
   case 135:
     if (TDBAlbumItem *item = GetFocusedAlbum(); item && FServices.Collection) {
-      item->AvgRating = quint8(TAlbumViewDataModule::GetAverageRating(FServices.Collection->DBEConnection(), item->AlbumID));
+      item->AvgRating =
+          quint8(TAlbumViewDataModule::GetAverageRating(FServices.Collection->DBEConnection(), item->AlbumID));
       FTree->viewport()->update();
     }
     break;
@@ -582,8 +579,7 @@ void TAlbumBrowserViewFrame::HandleEvent(quint8 Code, const QVariant &Value, TLu
       }
     FTree->viewport()->update();
     break;
-  default:
-    break;
+  default: break;
   }
 }
 
@@ -651,12 +647,14 @@ void TAlbumBrowserViewFrame::VDTFocusChanged(TAlbumNode *Node)
   session.SetBusy(true);
   try {
     TRegLumora *settings = abSettings();
-    const TSqlCondition filter = settings && settings->GetUseABFilterOnFilelists() ? filterCondition() : TSqlCondition();
+    const TSqlCondition filter =
+        settings && settings->GetUseABFilterOnFilelists() ? filterCondition() : TSqlCondition();
     FForceAnnounce = false;
     FLastAlbumId = item->AlbumID;
     const TSqlCondition condition =
-      filter.IsEmpty() ? TSqlCondition(QStringLiteral("tblDetail.album_id=%1").arg(item->AlbumID))
-                       : QStringLiteral("tblDetail.album_id=%1 AND (").arg(item->AlbumID) + filter + QStringLiteral(") ");
+        filter.IsEmpty()
+            ? TSqlCondition(QStringLiteral("tblDetail.album_id=%1").arg(item->AlbumID))
+            : QStringLiteral("tblDetail.album_id=%1 AND (").arg(item->AlbumID) + filter + QStringLiteral(") ");
     // Text alone when no value is bound, so that every listener reads it.
     FireBrowserEvent(BrowserEvent::evLoadNode,
                      condition.Values().isEmpty() ? QVariant(condition.Text()) : QVariant::fromValue(condition));
@@ -676,7 +674,8 @@ void TAlbumBrowserViewFrame::RememberFocus()
   if (!node)
     return;
   const auto idOf = [this](const TAlbumNode *Sibling) {
-    const TDBAlbumItem *item = Sibling && Sibling->Kind == TAlbumNode::nkAlbum ? AlbumView().Album(Sibling->AlbumIndex) : nullptr;
+    const TDBAlbumItem *item =
+        Sibling && Sibling->Kind == TAlbumNode::nkAlbum ? AlbumView().Album(Sibling->AlbumIndex) : nullptr;
     return item ? item->AlbumID : -1;
   };
   FRememberedId = idOf(node);
@@ -749,7 +748,8 @@ void TAlbumBrowserViewFrame::FocusAlbumById(int AlbumID, bool Force)
 
 void TAlbumBrowserViewFrame::FocusAlbumByIndex(int Index)
 {
-  focusNode(FModel->FindNode([&](const TAlbumNode &Node) { return Node.Kind == TAlbumNode::nkAlbum && Node.AlbumIndex == Index; }));
+  focusNode(FModel->FindNode(
+      [&](const TAlbumNode &Node) { return Node.Kind == TAlbumNode::nkAlbum && Node.AlbumIndex == Index; }));
 }
 
 void TAlbumBrowserViewFrame::focusNode(TAlbumNode *Node)
@@ -851,8 +851,9 @@ void TAlbumBrowserViewFrame::FindAlbumActionExecute()
   QString text;
   bool fromStart = true, forward = true;
   const bool hasSelection = GetFocusedAlbum() != nullptr;
-  const bool confirmed = FServices.AskFind ? FServices.AskFind(hasSelection, text, fromStart, forward)
-                                           : TAlbumFindForm::ExecuteAlbumFind(this, hasSelection, text, fromStart, forward);
+  const bool confirmed = FServices.AskFind
+                             ? FServices.AskFind(hasSelection, text, fromStart, forward)
+                             : TAlbumFindForm::ExecuteAlbumFind(this, hasSelection, text, fromStart, forward);
   if (confirmed && !FindAlbum(text, fromStart, forward))
     QApplication::beep();
 }
@@ -872,7 +873,8 @@ bool TAlbumBrowserViewFrame::FindAlbum(const QString &Text, bool FromStart, bool
     if (const TAlbumNode *current = FModel->Node(FTree->currentIndex()))
       start = size_t(std::find(order.begin(), order.end(), current) - order.begin()) + 1;
   for (size_t i = start; i < order.size(); ++i) {
-    const TDBAlbumItem *item = order[i]->Kind == TAlbumNode::nkAlbum ? AlbumView().Album(order[i]->AlbumIndex) : nullptr;
+    const TDBAlbumItem *item =
+        order[i]->Kind == TAlbumNode::nkAlbum ? AlbumView().Album(order[i]->AlbumIndex) : nullptr;
     if (item && GetAlbumCaption(*item).contains(Text, Qt::CaseInsensitive)) {
       FocusAlbumByIndex(order[i]->AlbumIndex);
       return true;

@@ -115,8 +115,10 @@ public:
   void BuildFlatTree();
   void BuildGroupedTree();
   // The natural order of the album list over the template's sort columns.
-  static void SortAlbumList(std::vector<std::unique_ptr<TDBAlbumItem>> &Albums, const TAlbumBrowserTemplateRecord &Template);
-  static int CompareAlbumItems(const TDBAlbumItem &A, const TDBAlbumItem &B, const TAlbumBrowserTemplateRecord &Template);
+  static void SortAlbumList(std::vector<std::unique_ptr<TDBAlbumItem>> &Albums,
+                            const TAlbumBrowserTemplateRecord &Template);
+  static int CompareAlbumItems(const TDBAlbumItem &A, const TDBAlbumItem &B,
+                               const TAlbumBrowserTemplateRecord &Template);
   static bool IsNumericSortColumn(const QString &Column);
 
   // ---- focus

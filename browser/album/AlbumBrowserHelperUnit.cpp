@@ -32,7 +32,10 @@ QColor textColour(bool Selected)
 class THintCard : public QLabel
 {
 public:
-  THintCard() : QLabel(nullptr, Qt::ToolTip | Qt::FramelessWindowHint) { setObjectName(QStringLiteral("AlbumHintCard")); }
+  THintCard() : QLabel(nullptr, Qt::ToolTip | Qt::FramelessWindowHint)
+  {
+    setObjectName(QStringLiteral("AlbumHintCard"));
+  }
 };
 
 THintCard &hintCard()
@@ -159,7 +162,8 @@ TAlbumTileLayout TAlbumBrowserHelper::LayoutAlbumTile(int S, const TDBAlbumItem 
   layout.Cover = QPoint(0, 4);
   // A thumbnail smaller than the tile sits in the middle of the cover square.
   if (ThumbnailSize.isValid() && !ThumbnailSize.isEmpty() && (ThumbnailSize.width() < S || ThumbnailSize.height() < S))
-    layout.CoverPicture = QRect(QPoint((S - ThumbnailSize.width()) / 2, 4 + (S - ThumbnailSize.height()) / 2), ThumbnailSize);
+    layout.CoverPicture =
+        QRect(QPoint((S - ThumbnailSize.width()) / 2, 4 + (S - ThumbnailSize.height()) / 2), ThumbnailSize);
   else
     layout.CoverPicture = QRect(0, 4, S, S);
   layout.MissingMark = ShowMissing && !Item.PictureFileExists;
@@ -215,7 +219,8 @@ TAlbumTileLayout TAlbumBrowserHelper::LayoutAlbumTile(int S, const TDBAlbumItem 
   return layout;
 }
 
-void TAlbumBrowserHelper::PaintTileBackground(QPainter &Painter, const QRect &Rect, bool Selected, bool TreeFocused, bool CellMode)
+void TAlbumBrowserHelper::PaintTileBackground(QPainter &Painter, const QRect &Rect, bool Selected, bool TreeFocused,
+                                              bool CellMode)
 {
   if (!CellMode && Selected) {
     Painter.fillRect(Rect, highlightColour(TreeFocused));
@@ -241,7 +246,8 @@ void TAlbumBrowserHelper::DrawClippedText(QPainter &Painter, const QString &Text
   if (Text.isEmpty() || Rect.width() <= 0)
     return;
   const QFontMetrics metrics(Painter.font());
-  const QString shown = metrics.horizontalAdvance(Text) > Rect.width() ? metrics.elidedText(Text, Qt::ElideRight, Rect.width()) : Text;
+  const QString shown =
+      metrics.horizontalAdvance(Text) > Rect.width() ? metrics.elidedText(Text, Qt::ElideRight, Rect.width()) : Text;
   Painter.save();
   Painter.setClipRect(Rect);
   // Drawn as plain text: "&" shows as itself.
@@ -250,13 +256,14 @@ void TAlbumBrowserHelper::DrawClippedText(QPainter &Painter, const QString &Text
 }
 
 QImage TAlbumBrowserHelper::DrawAlbumTile(int S, TDBAlbumItem &Item, const QSize &Content, TAlbumViewDataModule &Module,
-                                          const TAlbumTilePictures &Pictures, const TAlbumBrowserTemplateRecord &Template,
-                                          bool ShowMissing, bool Selected, bool TreeFocused)
+                                          const TAlbumTilePictures &Pictures,
+                                          const TAlbumBrowserTemplateRecord &Template, bool ShowMissing, bool Selected,
+                                          bool TreeFocused)
 {
   const TLumoraImageCacheController::TItem *thumbnail = Module.GetCachedThumbnail(Item, true);
   const bool usable = thumbnail && !thumbnail->Failed && !thumbnail->Picture.isNull();
   const TAlbumTileLayout layout =
-    LayoutAlbumTile(S, Item, Content, Template, ShowMissing, usable ? thumbnail->Picture.size() : QSize());
+      LayoutAlbumTile(S, Item, Content, Template, ShowMissing, usable ? thumbnail->Picture.size() : QSize());
   QImage tile(Content, QImage::Format_ARGB32_Premultiplied);
   QPainter painter(&tile);
   const QRect all(QPoint(0, 0), Content);
@@ -291,7 +298,8 @@ QImage TAlbumBrowserHelper::DrawAlbumTile(int S, TDBAlbumItem &Item, const QSize
   return tile;
 }
 
-QImage TAlbumBrowserHelper::DrawAlbumHint(const TDBAlbumItem &Item, const QImage &Picture, const TAlbumTilePictures &Pictures)
+QImage TAlbumBrowserHelper::DrawAlbumHint(const TDBAlbumItem &Item, const QImage &Picture,
+                                          const TAlbumTilePictures &Pictures)
 {
   const int W = 408, H = 136;
   QImage card(W, H, QImage::Format_ARGB32_Premultiplied);
@@ -299,7 +307,9 @@ QImage TAlbumBrowserHelper::DrawAlbumHint(const TDBAlbumItem &Item, const QImage
   PaintTileBackground(painter, card.rect(), false, false, true);
   painter.setPen(Qt::gray);
   painter.drawRect(0, 0, W - 1, H - 1);
-  painter.drawImage(4, 4, Item.NoPicture || Picture.isNull() ? Pictures.EmptyAlbumLarge : Picture.scaled(128, 128, Qt::KeepAspectRatio));
+  painter.drawImage(4, 4,
+                    Item.NoPicture || Picture.isNull() ? Pictures.EmptyAlbumLarge
+                                                       : Picture.scaled(128, 128, Qt::KeepAspectRatio));
   if (!Item.LendOutTo.isEmpty())
     painter.drawPixmap(4, H - 20, Pictures.LentOut);
   if (Item.ReleaseType < 9)
@@ -311,20 +321,22 @@ QImage TAlbumBrowserHelper::DrawAlbumHint(const TDBAlbumItem &Item, const QImage
   painter.setFont(TileFont(true));
   DrawClippedText(painter, Item.GetCaption(), QRect(138, 4, W - 142, 14));
   painter.setFont(TileFont(false));
-  const QString lent = Item.LendOutTo.isEmpty() ? QStringLiteral("N/A") : Item.LendOutDateText + QStringLiteral(" (") + Item.LendOutTo + QLatin1Char(')');
+  const QString lent = Item.LendOutTo.isEmpty()
+                           ? QStringLiteral("N/A")
+                           : Item.LendOutDateText + QStringLiteral(" (") + Item.LendOutTo + QLatin1Char(')');
   const struct
   {
     int Top, Caption;
     const char *Fallback;
     QString Value;
   } rows[] = {
-    {18, 20, "Artist:", Item.AlbumArtist},
-    {31, 22, "Year:", Item.ReleaseYear > 0 ? QString::number(Item.ReleaseYear) : QStringLiteral("N/A")},
-    {44, 14, "Length:", TVXAClassHelper::FormatDuration(true, Item.TotalLength)},
-    {57, 12, "Tracks:", QString::number(Item.TotalItems)},
-    {70, 23, "Publisher:", Item.AlbumLabel.isEmpty() ? QStringLiteral("N/A") : Item.AlbumLabel},
-    {83, 13, "Size:", QString::number(Item.TotalSize) + QStringLiteral(" MB")},
-    {96, 24, "Lent out:", lent},
+      {18, 20, "Artist:", Item.AlbumArtist},
+      {31, 22, "Year:", Item.ReleaseYear > 0 ? QString::number(Item.ReleaseYear) : QStringLiteral("N/A")},
+      {44, 14, "Length:", TVXAClassHelper::FormatDuration(true, Item.TotalLength)},
+      {57, 12, "Tracks:", QString::number(Item.TotalItems)},
+      {70, 23, "Publisher:", Item.AlbumLabel.isEmpty() ? QStringLiteral("N/A") : Item.AlbumLabel},
+      {83, 13, "Size:", QString::number(Item.TotalSize) + QStringLiteral(" MB")},
+      {96, 24, "Lent out:", lent},
   };
   for (const auto &row : rows) {
     DrawClippedText(painter, AlbumViewText(row.Caption, row.Fallback), QRect(144, row.Top, 68, 13));

@@ -68,8 +68,8 @@ public:
   static int RatingStripX(quint8 Rating, bool RightAligned, const QRect &Rect);
   // The tile of an album: Selected / Focused as the tree shows it.
   static QImage DrawAlbumTile(int Size, TDBAlbumItem &Item, const QSize &Content, TAlbumViewDataModule &Module,
-                              const TAlbumTilePictures &Pictures, const TAlbumBrowserTemplateRecord &Template, bool ShowMissing,
-                              bool Selected, bool TreeFocused);
+                              const TAlbumTilePictures &Pictures, const TAlbumBrowserTemplateRecord &Template,
+                              bool ShowMissing, bool Selected, bool TreeFocused);
   static void PaintTileBackground(QPainter &Painter, const QRect &Rect, bool Selected, bool TreeFocused, bool CellMode);
   static void PaintSelectionOverlay(QPainter &Painter, const QRect &Rect, bool TreeFocused);
   static void DrawClippedText(QPainter &Painter, const QString &Text, const QRect &Rect);

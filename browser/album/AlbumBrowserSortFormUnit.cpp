@@ -29,7 +29,8 @@ TAlbumBrowserSortForm::TTemplateDialog &templateDialog()
 
 // The captions sorted once, with the entry for "no value" on top (named where a blank would leave
 // the user guessing what it means).
-QComboBox *captionList(QWidget *Parent, const QString &Name, const QString &List, const QString &EmptyCaption = QString())
+QComboBox *captionList(QWidget *Parent, const QString &Name, const QString &List,
+                       const QString &EmptyCaption = QString())
 {
   auto *box = new QComboBox(Parent);
   box->setObjectName(Name);
@@ -62,7 +63,8 @@ template <typename TTranslator> QString sortCaptionOf(const TTranslator &Transla
 
 // The value of a list: the value shown when the dialog opened while its caption is still chosen
 // (so that OK keeps a sort-order column), else the chosen caption's value.
-template <typename TTranslator> QString chosenValue(const TTranslator &Translator, const QComboBox *Box, const QString &Shown)
+template <typename TTranslator>
+QString chosenValue(const TTranslator &Translator, const QComboBox *Box, const QString &Shown)
 {
   const QString caption = chosenCaption(Box);
   if (!caption.isEmpty() && caption == sortCaptionOf(Translator, Shown))
@@ -84,7 +86,8 @@ using namespace AlbumBrowserSortFormUnit_cpp;
 
 void TAlbumBrowserSortForm::SetTemplateDialog(TTemplateDialog Dialog) { templateDialog() = std::move(Dialog); }
 
-TAlbumBrowserSortForm::TAlbumBrowserSortForm(QWidget *Parent) : TDialogBaseForm(Parent, QStringLiteral("AlbumBrowserSortForm"))
+TAlbumBrowserSortForm::TAlbumBrowserSortForm(QWidget *Parent)
+    : TDialogBaseForm(Parent, QStringLiteral("AlbumBrowserSortForm"))
 {
   setWindowTitle(QStringLiteral("Album Sorting and Grouping"));
   TopHeaderPanel()->SetTitle(QStringLiteral("Album Sorting and Grouping"));
@@ -123,8 +126,8 @@ TAlbumBrowserSortForm::TAlbumBrowserSortForm(QWidget *Parent) : TDialogBaseForm(
   auto *sortGrid = new QGridLayout(sortBox);
   const char *labels[] = {"Sort By:", "Then By:", "Then By:"};
   for (int i = 0; i < 3; ++i) {
-    FSorts[i] = captionList(sortBox, QStringLiteral("Sort%1ComboBox").arg(i + 1), TAlbumColumnTranslator::GetFieldList(),
-                            QStringLiteral("(None)"));
+    FSorts[i] = captionList(sortBox, QStringLiteral("Sort%1ComboBox").arg(i + 1),
+                            TAlbumColumnTranslator::GetFieldList(), QStringLiteral("(None)"));
     sortGrid->addWidget(new QLabel(QLatin1String(labels[i]), sortBox), i, 0);
     sortGrid->addWidget(FSorts[i], i, 1);
     direction(sortBox, sortGrid, i, i + 1);
@@ -136,12 +139,14 @@ TAlbumBrowserSortForm::TAlbumBrowserSortForm(QWidget *Parent) : TDialogBaseForm(
 
   auto *visual = new QWidget(FPages);
   auto *visualLayout = new QGridLayout(visual);
-  const char *notes[] = {"32*32, 64*64, 96*96 and 128*128 pixels", "64*64, 96*96 and 128*128 pixels", "96*96 and 128*128 pixels",
-                         "128*128 pixels"};
+  const char *notes[] = {"32*32, 64*64, 96*96 and 128*128 pixels", "64*64, 96*96 and 128*128 pixels",
+                         "96*96 and 128*128 pixels", "128*128 pixels"};
   const int noteOfField[] = {0, 0, 1, 1, 1, 2, 3, 3};
   for (int i = 0; i < 8; ++i) {
-    FFields[i] = captionList(visual, QStringLiteral("Field%1ComboBox").arg(i + 1), TAlbumVisualFieldTranslator::GetFieldList());
-    visualLayout->addWidget(new QLabel(i == 0 ? QStringLiteral("Field 1 (bold)") : QStringLiteral("Field %1").arg(i + 1), visual), i, 0);
+    FFields[i] =
+        captionList(visual, QStringLiteral("Field%1ComboBox").arg(i + 1), TAlbumVisualFieldTranslator::GetFieldList());
+    visualLayout->addWidget(
+        new QLabel(i == 0 ? QStringLiteral("Field 1 (bold)") : QStringLiteral("Field %1").arg(i + 1), visual), i, 0);
     visualLayout->addWidget(FFields[i], i, 1);
     auto *note = new QLabel(QLatin1String(notes[noteOfField[i]]), visual);
     note->setEnabled(false);
@@ -155,9 +160,10 @@ TAlbumBrowserSortForm::TAlbumBrowserSortForm(QWidget *Parent) : TDialogBaseForm(
   auto *activeLayout = new QFormLayout(activePage);
   FActive = captionList(activePage, QStringLiteral("ActiveFieldComboBox"), TAlbumActiveFieldTranslator::GetFieldList());
   activeLayout->addRow(QStringLiteral("Active Field:"), FActive);
-  auto *explanation =
-    new QLabel(QStringLiteral("The active field is used to match results when an incremental search is performed in the Album Browser."),
-               activePage);
+  auto *explanation = new QLabel(
+      QStringLiteral(
+          "The active field is used to match results when an incremental search is performed in the Album Browser."),
+      activePage);
   explanation->setWordWrap(true);
   activeLayout->addRow(explanation);
   FPages->addTab(activePage, QStringLiteral("Active Field"));
@@ -200,7 +206,7 @@ void TAlbumBrowserSortForm::LoadTemplate(const QString &File)
   FFileName = File.isEmpty() ? folder + QStringLiteral("default.xml") : File;
   FDescription = file.Description.isEmpty() ? QStringLiteral("Default") : file.Description;
   TopHeaderPanel()->SetExtraCaption(
-    QStringLiteral("%1: %2").arg(TAlbumBrowserHelper::AlbumViewText(25, "Template"), FDescription));
+      QStringLiteral("%1: %2").arg(TAlbumBrowserHelper::AlbumViewText(25, "Template"), FDescription));
   ShowRecord(file.GetTemplateRecord());
 }
 
@@ -209,7 +215,8 @@ void TAlbumBrowserSortForm::ShowRecord(const TAlbumBrowserTemplateRecord &Record
   FShownGrouping = Record.Grouping;
   selectCaption(FGrouping, sortCaptionOf(TAlbumTableTranslator(), Record.Grouping));
   const QString *sorts[] = {&Record.Sort1, &Record.Sort2, &Record.Sort3};
-  const bool directions[] = {Record.GroupingAscending, Record.Sort1Ascending, Record.Sort2Ascending, Record.Sort3Ascending};
+  const bool directions[] = {Record.GroupingAscending, Record.Sort1Ascending, Record.Sort2Ascending,
+                             Record.Sort3Ascending};
   const TAlbumColumnTranslator columns;
   for (int i = 0; i < 3; ++i) {
     FShownSorts[i] = *sorts[i];
@@ -270,7 +277,8 @@ void TAlbumBrowserSortForm::SaveTemplateActionExecute()
   }
   FFileName = file;
   FDescription = description;
-  TopHeaderPanel()->SetExtraCaption(QStringLiteral("%1: %2").arg(TAlbumBrowserHelper::AlbumViewText(25, "Template"), FDescription));
+  TopHeaderPanel()->SetExtraCaption(
+      QStringLiteral("%1: %2").arg(TAlbumBrowserHelper::AlbumViewText(25, "Template"), FDescription));
 }
 
 void TAlbumBrowserSortForm::Confirm()

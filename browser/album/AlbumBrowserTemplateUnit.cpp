@@ -18,22 +18,32 @@ namespace AlbumBrowserTemplateUnit_cpp {
 
 // The lists of the album field translators, plus the two sort-order columns that the defaults
 // and "Use Sort Order" put in place of the album and artist names.
-const char *const kSortValues[] = {"tblAlbums.AlbumName", "tblAlbums.AlbumArtist", "tblAlbums.AlbumSubtitle", "tblAlbums.LendOutTo",
-                                   "tblAlbums.PartOfSeries", "tblAlbums.AlbumLabel", "tblAlbums.AvgRating", "tblAlbums.ReleaseType",
-                                   "tblAlbums.ReleaseYear", "tblAlbums.TotalCDs", "tblAlbums.TotalItems", "tblAlbums.TotalLength",
-                                   "tblAlbums.TotalSize", "tblAlbums.AddedDate", "tblAlbums.AlbumSortOrder", "tblAlbums.ArtistSortOrder"};
-const char *const kGroupingValues[] = {"tblAlbums.AddedDate", "tblAlbums.AlbumName", "tblAlbums.AlbumArtist", "tblDetail.bitrate",
-                                       "tblDetail.genre", "tblAlbums.LendOutTo",
-                                       "tblLibraries.LibraryName + '/' + tblVolumes.VolumeName", "tblDetail.Path",
-                                       "tblAlbums.PartOfSeries", "tblAlbums.AlbumLabel", "tblAlbums.Releasetype",
-                                       "tblAlbums.ReleaseYear", "tblAlbums.TotalItems", "tblDetail.Artist",
-                                       "tblAlbums.AlbumSortOrder", "tblAlbums.ArtistSortOrder"};
-const char *const kActiveValues[] = {"tblAlbums.AlbumArtist",    "tblAlbums.AlbumName",    "tblAlbums.PartOfSeries",
-                                     "tblAlbums.LendOutTo",      "tblAlbums.AlbumLabel",   "tblAlbums.AlbumSortOrder",
+const char *const kSortValues[] = {
+    "tblAlbums.AlbumName",    "tblAlbums.AlbumArtist", "tblAlbums.AlbumSubtitle",  "tblAlbums.LendOutTo",
+    "tblAlbums.PartOfSeries", "tblAlbums.AlbumLabel",  "tblAlbums.AvgRating",      "tblAlbums.ReleaseType",
+    "tblAlbums.ReleaseYear",  "tblAlbums.TotalCDs",    "tblAlbums.TotalItems",     "tblAlbums.TotalLength",
+    "tblAlbums.TotalSize",    "tblAlbums.AddedDate",   "tblAlbums.AlbumSortOrder", "tblAlbums.ArtistSortOrder"};
+const char *const kGroupingValues[] = {"tblAlbums.AddedDate",
+                                       "tblAlbums.AlbumName",
+                                       "tblAlbums.AlbumArtist",
+                                       "tblDetail.bitrate",
+                                       "tblDetail.genre",
+                                       "tblAlbums.LendOutTo",
+                                       "tblLibraries.LibraryName + '/' + tblVolumes.VolumeName",
+                                       "tblDetail.Path",
+                                       "tblAlbums.PartOfSeries",
+                                       "tblAlbums.AlbumLabel",
+                                       "tblAlbums.Releasetype",
+                                       "tblAlbums.ReleaseYear",
+                                       "tblAlbums.TotalItems",
+                                       "tblDetail.Artist",
+                                       "tblAlbums.AlbumSortOrder",
+                                       "tblAlbums.ArtistSortOrder"};
+const char *const kActiveValues[] = {"tblAlbums.AlbumArtist",    "tblAlbums.AlbumName",  "tblAlbums.PartOfSeries",
+                                     "tblAlbums.LendOutTo",      "tblAlbums.AlbumLabel", "tblAlbums.AlbumSortOrder",
                                      "tblAlbums.ArtistSortOrder"};
 
-template <size_t N>
-QString checkedValue(const char *const (&List)[N], const QString &Value)
+template <size_t N> QString checkedValue(const char *const (&List)[N], const QString &Value)
 {
   for (const char *candidate : List)
     if (Value.compare(QLatin1String(candidate), Qt::CaseInsensitive) == 0)
@@ -43,8 +53,7 @@ QString checkedValue(const char *const (&List)[N], const QString &Value)
 
 // Raised inside the reader: the template falls back to the defaults.
 struct TBadTemplate
-{
-};
+{};
 
 QString required(const LumoraXml::TXmlElement &Element, const char *Name)
 {
@@ -60,7 +69,10 @@ bool ascending(const QString &Text) { return Text.trimmed().toInt() != 0; }
 using namespace AlbumBrowserTemplateUnit_cpp;
 
 QString TAlbumBrowserTemplate::CheckedSortValue(const QString &Value) { return checkedValue(kSortValues, Value); }
-QString TAlbumBrowserTemplate::CheckedGroupingValue(const QString &Value) { return checkedValue(kGroupingValues, Value); }
+QString TAlbumBrowserTemplate::CheckedGroupingValue(const QString &Value)
+{
+  return checkedValue(kGroupingValues, Value);
+}
 QString TAlbumBrowserTemplate::CheckedActiveField(const QString &Value) { return checkedValue(kActiveValues, Value); }
 
 TAlbumBrowserTemplateRecord TAlbumBrowserTemplate::Defaults()
@@ -113,8 +125,9 @@ void TAlbumBrowserTemplate::LoadFromFile(const QString &File, bool Raw)
     record.Grouping = groupingValue.isEmpty() ? QString() : CheckedGroupingValue(groupingValue);
     if (!groupingValue.isEmpty() && record.Grouping.isEmpty())
       throw TBadTemplate();
-    record.GroupingAscending =
-      grouping.HasAttribute(QStringLiteral("ascending")) ? ascending(grouping.Attribute(QStringLiteral("ascending"))) : true;
+    record.GroupingAscending = grouping.HasAttribute(QStringLiteral("ascending"))
+                                   ? ascending(grouping.Attribute(QStringLiteral("ascending")))
+                                   : true;
     const LumoraXml::TXmlElement sorts = root.ChildElement(1);
     if (sorts.IsNull() || sorts.ChildElementCount() < 3)
       throw TBadTemplate();
@@ -141,7 +154,8 @@ void TAlbumBrowserTemplate::LoadFromFile(const QString &File, bool Raw)
       throw TBadTemplate();
     FRecord = record;
   } catch (const TBadTemplate &) {
-    LogMessage(QStringLiteral("The album browser template \"%1\" is not usable; the defaults apply.").arg(File), llWarning);
+    LogMessage(QStringLiteral("The album browser template \"%1\" is not usable; the defaults apply.").arg(File),
+               llWarning);
     SetDefaults();
   }
   const TLumoraSession *session = TLumoraSession::GetSession();
@@ -154,29 +168,35 @@ void TAlbumBrowserTemplate::LoadFromFile(const QString &File, bool Raw)
   LogMessage(QStringLiteral("LoadABTemplate"), llInfo);
 }
 
-void TAlbumBrowserTemplate::SaveToFile(const QString &File, const QString &Description, const TAlbumBrowserTemplateRecord &Record)
+void TAlbumBrowserTemplate::SaveToFile(const QString &File, const QString &Description,
+                                       const TAlbumBrowserTemplateRecord &Record)
 {
   const auto e = [](const QString &Text) { return TVXAClassHelper::XMLEncode(Text); };
   const auto flag = [](bool Value) { return Value ? 1 : 0; };
   const TLumoraSession *session = TLumoraSession::GetSession();
   const QString charSet = session && !session->CharSet().isEmpty() ? session->CharSet() : QStringLiteral("ISO-8859-1");
   QStringList body;
-  body << QStringLiteral("<template id=\"%1\" description=\"%2\" version=\"1\">").arg(QLatin1String(TemplateId), e(Description))
-       << QStringLiteral("<grouping value=\"%1\" ascending=\"%2\"/>").arg(e(Record.Grouping)).arg(flag(Record.GroupingAscending))
+  body << QStringLiteral("<template id=\"%1\" description=\"%2\" version=\"1\">")
+              .arg(QLatin1String(TemplateId), e(Description))
+       << QStringLiteral("<grouping value=\"%1\" ascending=\"%2\"/>")
+              .arg(e(Record.Grouping))
+              .arg(flag(Record.GroupingAscending))
        << QStringLiteral("<sort-fields>");
-  const std::pair<const QString *, bool> sorts[] = {
-    {&Record.Sort1, Record.Sort1Ascending}, {&Record.Sort2, Record.Sort2Ascending}, {&Record.Sort3, Record.Sort3Ascending}};
+  const std::pair<const QString *, bool> sorts[] = {{&Record.Sort1, Record.Sort1Ascending},
+                                                    {&Record.Sort2, Record.Sort2Ascending},
+                                                    {&Record.Sort3, Record.Sort3Ascending}};
   for (const auto &[value, up] : sorts)
     body << QStringLiteral("<sort-field value=\"%1\" ascending=\"%2\"/>").arg(e(*value)).arg(flag(up));
   body << QStringLiteral("</sort-fields>") << QStringLiteral("<visual-fields>");
   for (quint8 code : Record.VisualFields)
     body << QStringLiteral("<visual-fields value=\"%1\"/>").arg(code);
-  body << QStringLiteral("</visual-fields>") << QStringLiteral("<active-field value=\"%1\"/>").arg(e(Record.ActiveField))
-       << QStringLiteral("</template>");
+  body << QStringLiteral("</visual-fields>")
+       << QStringLiteral("<active-field value=\"%1\"/>").arg(e(Record.ActiveField)) << QStringLiteral("</template>");
   const QString text = body.join(QStringLiteral("\r\n"));
   // Text the character set cannot hold is written as UTF-8 and declared so.
   const QString encoding = LumoraXml::WritableEncoding(charSet, text);
-  const QByteArray bytes = LumoraXml::EncodeText(TVXAClassHelper::GetXMLHeader(encoding) + QStringLiteral("\r\n") + text, encoding);
+  const QByteArray bytes =
+      LumoraXml::EncodeText(TVXAClassHelper::GetXMLHeader(encoding) + QStringLiteral("\r\n") + text, encoding);
   QDir().mkpath(QFileInfo(File).absolutePath());
   if (!LumoraFileOps::ReplaceFileContents(File, bytes))
     throw std::runtime_error(QStringLiteral("The template \"%1\" could not be written.").arg(File).toStdString());
@@ -194,7 +214,8 @@ QString TAlbumBrowserTemplate::BuildOrderBy(const TAlbumBrowserTemplateRecord &R
     items << directed(Record.Sort1, Record.Sort1Ascending);
   if (!Record.Sort2.isEmpty() && Record.Sort2 != Record.Grouping && Record.Sort2 != Record.Sort1)
     items << directed(Record.Sort2, Record.Sort2Ascending);
-  if (!Record.Sort3.isEmpty() && Record.Sort3 != Record.Grouping && Record.Sort3 != Record.Sort1 && Record.Sort3 != Record.Sort2)
+  if (!Record.Sort3.isEmpty() && Record.Sort3 != Record.Grouping && Record.Sort3 != Record.Sort1 &&
+      Record.Sort3 != Record.Sort2)
     items << directed(Record.Sort3, Record.Sort3Ascending);
   return items.isEmpty() ? QString() : QStringLiteral("ORDER BY ") + items.join(QLatin1Char(','));
 }
@@ -208,14 +229,17 @@ TAlbumBrowserTemplateManager &TAlbumBrowserTemplateManager::Instance()
 void TAlbumBrowserTemplateManager::Refresh(const QString &Folder)
 {
   FItems.clear();
-  const QString folder = !Folder.isEmpty() ? Folder : L2Global() ? L2Global()->GetAlbumBrowserTemplateFolder() : QString();
+  const QString folder = !Folder.isEmpty() ? Folder
+                         : L2Global()      ? L2Global()->GetAlbumBrowserTemplateFolder()
+                                           : QString();
   if (folder.isEmpty())
     return;
   const QDir dir(folder);
-  for (const QFileInfo &file : dir.entryInfoList({QStringLiteral("*.xml")}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
+  for (const QFileInfo &file :
+       dir.entryInfoList({QStringLiteral("*.xml")}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
     QString description, version;
-    if (!TTemplateParser::ReadTemplateHeader(file.absoluteFilePath(), QLatin1String(TAlbumBrowserTemplate::TemplateId), description,
-                                             version))
+    if (!TTemplateParser::ReadTemplateHeader(file.absoluteFilePath(), QLatin1String(TAlbumBrowserTemplate::TemplateId),
+                                             description, version))
       continue;
     const QString caption = TVXAClassHelper::XMLDecode(description);
     FItems.append({caption.isEmpty() ? file.fileName() : caption, file.absoluteFilePath()});

@@ -33,7 +33,8 @@ public:
   // Raw is set, album and artist names map to their sort orders under "Use Sort Order".
   void LoadFromFile(const QString &FileName, bool Raw);
   // Written through a temporary file beside it; raises std::runtime_error naming the file.
-  static void SaveToFile(const QString &FileName, const QString &Description, const TAlbumBrowserTemplateRecord &Record);
+  static void SaveToFile(const QString &FileName, const QString &Description,
+                         const TAlbumBrowserTemplateRecord &Record);
   TAlbumBrowserTemplateRecord GetTemplateRecord() const { return FRecord; }
   void SetDefaults();
   static TAlbumBrowserTemplateRecord Defaults();

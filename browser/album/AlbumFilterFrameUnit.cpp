@@ -21,19 +21,19 @@ const struct
   const char *Caption, *Hint;
   int Value;
 } kReleaseTypes[TAlbumFilterFrame::kReleaseTypeCount] = {
-  {"Albums", "Show Albums", 2},
-  {"Anthologies", "Show Anthologies", 3},
-  {"Audiobooks", "Show Audiobooks", 9},
-  {"Bootlegs", "Show Bootlegs", 4},
-  {"Compilations", "Show Compilations", 8},
-  {"DVD", "Show DVDs", 12},
-  {"Live Performances", "Show Live Performances", 7},
-  {"Samplers", "Show Samplers", 5},
-  {"Single/Maxi/EP's", "Show Single/Maxi/EP's", 1},
-  {"Sound Effects", "Show Sound Effects", 10},
-  {"Soundtracks", "Show Soundtracks", 6},
-  {"Video", "Show Videos", 11},
-  {"No Release Type", "Show albums with No Releasetype", 0},
+    {"Albums", "Show Albums", 2},
+    {"Anthologies", "Show Anthologies", 3},
+    {"Audiobooks", "Show Audiobooks", 9},
+    {"Bootlegs", "Show Bootlegs", 4},
+    {"Compilations", "Show Compilations", 8},
+    {"DVD", "Show DVDs", 12},
+    {"Live Performances", "Show Live Performances", 7},
+    {"Samplers", "Show Samplers", 5},
+    {"Single/Maxi/EP's", "Show Single/Maxi/EP's", 1},
+    {"Sound Effects", "Show Sound Effects", 10},
+    {"Soundtracks", "Show Soundtracks", 6},
+    {"Video", "Show Videos", 11},
+    {"No Release Type", "Show albums with No Releasetype", 0},
 };
 
 const struct
@@ -41,8 +41,9 @@ const struct
   const char *Caption;
   int Rating;
 } kRatings[TAlbumFilterFrame::kRatingCount] = {
-  {"Awesome", 10}, {"Below Awesome", 9}, {"Very Good", 8}, {"Below Very Good", 7}, {"Good", 6}, {"Below Good", 5},
-  {"Poor", 4},     {"Below Poor", 3},    {"Bad", 2},       {"Terrible", 1},        {"No Rating", 0},
+    {"Awesome", 10}, {"Below Awesome", 9}, {"Very Good", 8}, {"Below Very Good", 7},
+    {"Good", 6},     {"Below Good", 5},    {"Poor", 4},      {"Below Poor", 3},
+    {"Bad", 2},      {"Terrible", 1},      {"No Rating", 0},
 };
 
 TRegLumora *store() { return L2Global() ? &L2Global()->Settings() : nullptr; }
@@ -67,7 +68,10 @@ void applyStates(const QString &Text, const QList<QAction *> &Actions)
   }
 }
 
-QString joined(const QStringList &Parts) { return Parts.isEmpty() ? QString() : QLatin1Char('(') + Parts.join(QStringLiteral(" OR ")) + QLatin1Char(')'); }
+QString joined(const QStringList &Parts)
+{
+  return Parts.isEmpty() ? QString() : QLatin1Char('(') + Parts.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+}
 
 } // namespace AlbumFilterFrameUnit_cpp
 
@@ -110,10 +114,12 @@ TAlbumFilterFrame::TAlbumFilterFrame(QWidget *Parent) : TFilterFrame(Parent)
       apply();
     };
     Menu->addAction(QStringLiteral("Select All"), this, [setAll] { setAll(true); })->setToolTip(QLatin1String(AllHint));
-    Menu->addAction(QStringLiteral("Clear Selection"), this, [setAll] { setAll(false); })->setToolTip(QLatin1String(NoneHint));
+    Menu->addAction(QStringLiteral("Clear Selection"), this, [setAll] { setAll(false); })
+        ->setToolTip(QLatin1String(NoneHint));
   };
 
-  FReleaseTypeButton = submenu(QStringLiteral("Release Type"), QStringLiteral("Release type filters"), "ReleaseTypeTBXSubmenuItem");
+  FReleaseTypeButton =
+      submenu(QStringLiteral("Release Type"), QStringLiteral("Release type filters"), "ReleaseTypeTBXSubmenuItem");
   for (const auto &type : kReleaseTypes) {
     QAction *action = checkItem(FReleaseTypeButton->menu(), QLatin1String(type.Caption), QLatin1String(type.Hint));
     action->setData(type.Value);
@@ -125,7 +131,8 @@ TAlbumFilterFrame::TAlbumFilterFrame(QWidget *Parent) : TFilterFrame(Parent)
   }
   commands(FReleaseTypeButton->menu(), FReleaseTypes, "Select all Release Types", "Select no Release Types");
 
-  FRatingButton = submenu(QStringLiteral("Album Rating"), QStringLiteral("Album rating filters"), "RatingTBXSubmenuItem");
+  FRatingButton =
+      submenu(QStringLiteral("Album Rating"), QStringLiteral("Album rating filters"), "RatingTBXSubmenuItem");
   for (const auto &rating : kRatings) {
     QAction *action = checkItem(FRatingButton->menu(), QLatin1String(rating.Caption), QString());
     action->setData(rating.Rating);
@@ -214,8 +221,9 @@ TSqlCondition TAlbumFilterFrame::GetFilterSQL(bool SkipPictureCondition) const
   for (const QAction *item : FRatings)
     if (item->isChecked()) {
       const int rating = item->data().toInt();
-      ratings << (rating == 0 ? QStringLiteral("((tblAlbums.AvgRating IS NULL) or (tblAlbums.AvgRating = 0))")
-                              : QStringLiteral("(tblAlbums.AvgRating=%1)").arg(TVXAClassHelper::RatingToByteValue(rating)));
+      ratings << (rating == 0
+                      ? QStringLiteral("((tblAlbums.AvgRating IS NULL) or (tblAlbums.AvgRating = 0))")
+                      : QStringLiteral("(tblAlbums.AvgRating=%1)").arg(TVXAClassHelper::RatingToByteValue(rating)));
     }
   for (const QString &part : {joined(types), picture, loan, joined(ratings)}) {
     if (part.isEmpty())

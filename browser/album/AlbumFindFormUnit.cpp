@@ -30,9 +30,12 @@ using namespace AlbumFindFormUnit_cpp;
 TAlbumFindForm::TAlbumFindForm(bool Artist, bool HasSelection, QWidget *Parent) : QDialog(Parent), FArtist(Artist)
 {
   setObjectName(QStringLiteral("AlbumFindForm"));
-  setWindowTitle(Artist ? TAlbumBrowserHelper::AlbumViewText(31, "Find Artist") : TAlbumBrowserHelper::AlbumViewText(30, "Find Album"));
+  setWindowTitle(Artist ? TAlbumBrowserHelper::AlbumViewText(31, "Find Artist")
+                        : TAlbumBrowserHelper::AlbumViewText(30, "Find Album"));
   auto *outer = new QVBoxLayout(this);
-  FPrompt = new QLabel(Artist ? TAlbumBrowserHelper::AlbumViewText(20, "Artist:") : TAlbumBrowserHelper::AlbumViewText(21, "Album:"), this);
+  FPrompt = new QLabel(Artist ? TAlbumBrowserHelper::AlbumViewText(20, "Artist:")
+                              : TAlbumBrowserHelper::AlbumViewText(21, "Album:"),
+                       this);
   FPrompt->setObjectName(QStringLiteral("PromptLabel"));
   FSearch = new QLineEdit(this);
   FSearch->setObjectName(QStringLiteral("SearchEdit"));
@@ -101,7 +104,8 @@ void TAlbumFindForm::ResetRemembered()
   remembered(true) = {};
 }
 
-bool TAlbumFindForm::execute(bool Artist, QWidget *Parent, bool HasSelection, QString &SearchText, bool &FromStart, bool &Forward)
+bool TAlbumFindForm::execute(bool Artist, QWidget *Parent, bool HasSelection, QString &SearchText, bool &FromStart,
+                             bool &Forward)
 {
   SearchText.clear();
   TAlbumFindForm form(Artist, HasSelection, Parent);
@@ -111,12 +115,14 @@ bool TAlbumFindForm::execute(bool Artist, QWidget *Parent, bool HasSelection, QS
   return true;
 }
 
-bool TAlbumFindForm::ExecuteAlbumFind(QWidget *Parent, bool HasSelection, QString &SearchText, bool &FromStart, bool &Forward)
+bool TAlbumFindForm::ExecuteAlbumFind(QWidget *Parent, bool HasSelection, QString &SearchText, bool &FromStart,
+                                      bool &Forward)
 {
   return execute(false, Parent, HasSelection, SearchText, FromStart, Forward);
 }
 
-bool TAlbumFindForm::ExecuteArtistFind(QWidget *Parent, bool HasSelection, QString &SearchText, bool &FromStart, bool &Forward)
+bool TAlbumFindForm::ExecuteArtistFind(QWidget *Parent, bool HasSelection, QString &SearchText, bool &FromStart,
+                                       bool &Forward)
 {
   return execute(true, Parent, HasSelection, SearchText, FromStart, Forward);
 }

@@ -17,7 +17,8 @@ public:
   explicit TAlbumFindForm(bool Artist, bool HasSelection, QWidget *Parent = nullptr);
 
   static bool ExecuteAlbumFind(QWidget *Parent, bool HasSelection, QString &SearchText, bool &FromStart, bool &Forward);
-  static bool ExecuteArtistFind(QWidget *Parent, bool HasSelection, QString &SearchText, bool &FromStart, bool &Forward);
+  static bool ExecuteArtistFind(QWidget *Parent, bool HasSelection, QString &SearchText, bool &FromStart,
+                                bool &Forward);
   // The answer of a shown form after OK (remembers text and direction).
   void TakeResult(QString &SearchText, bool &FromStart, bool &Forward);
   // Forgets what the finds of this run remembered.
@@ -31,7 +32,8 @@ public:
   QRadioButton *FromSelectedRadioButton() const { return FFromSelected; }
 
 private:
-  static bool execute(bool Artist, QWidget *Parent, bool HasSelection, QString &SearchText, bool &FromStart, bool &Forward);
+  static bool execute(bool Artist, QWidget *Parent, bool HasSelection, QString &SearchText, bool &FromStart,
+                      bool &Forward);
 
   bool FArtist;
   QLabel *FPrompt;

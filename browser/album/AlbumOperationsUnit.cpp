@@ -80,7 +80,10 @@ QString withSlash(const QString &Folder)
 }
 
 // Whether Path lies strictly inside Root (both absolute folders).
-bool liesBelow(const QString &Path, const QString &Root) { return withSlash(Path).startsWith(withSlash(Root)) && withSlash(Path) != withSlash(Root); }
+bool liesBelow(const QString &Path, const QString &Root)
+{
+  return withSlash(Path).startsWith(withSlash(Root)) && withSlash(Path) != withSlash(Root);
+}
 
 } // namespace AlbumOperationsUnit_cpp
 
@@ -176,14 +179,16 @@ QMimeData *TAlbumOperations::AlbumDragData(int AlbumID) const
   if (!FServices.Collection)
     return data;
   QList<QUrl> urls;
-  const QStringList files = FServices.Collection->GetAlbumFileNames(AlbumID).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  const QStringList files =
+      FServices.Collection->GetAlbumFileNames(AlbumID).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
   for (const QString &file : files)
     urls << QUrl::fromLocalFile(file.trimmed());
   data->setUrls(urls);
   return data;
 }
 
-std::optional<int> TAlbumOperations::EnqueueAndPlay(const QList<int> &AlbumIds, bool Play, bool ClearForPlay, bool Notify)
+std::optional<int> TAlbumOperations::EnqueueAndPlay(const QList<int> &AlbumIds, bool Play, bool ClearForPlay,
+                                                    bool Notify)
 {
   TPLSDataModule *queue = FServices.Queue;
   if (!queue)
@@ -225,7 +230,8 @@ bool TAlbumOperations::writeTags(const QStringList &Files, const QVariant &Value
   return TTagUpdateManager::SetValueForFiles(Files, Value, Kind, Kind != tvkAlbum, true, false);
 }
 
-void TAlbumOperations::SetAlbumValue(const QList<int> &AlbumIds, quint8 Kind, int Value, const std::function<void(int, int)> &Progress)
+void TAlbumOperations::SetAlbumValue(const QList<int> &AlbumIds, quint8 Kind, int Value,
+                                     const std::function<void(int, int)> &Progress)
 {
   if (!FServices.Collection || AlbumIds.isEmpty())
     return;
@@ -270,7 +276,8 @@ bool TAlbumOperations::ChangePublisher(const QList<int> &AlbumIds, const QString
     FServices.AlbumView->GetAlbumFiles(files, album);
     writeTags(files, Answer, tvkPublisher);
     // The row as well: the tags of missing files cannot carry it back.
-    FServices.Collection->DBEConnection().Execute(QStringLiteral("UPDATE tblDetail SET publisher = ? WHERE album_id = ?"), {Answer, album});
+    FServices.Collection->DBEConnection().Execute(
+        QStringLiteral("UPDATE tblDetail SET publisher = ? WHERE album_id = ?"), {Answer, album});
     if (FServices.Management)
       FServices.Management->UpdateAlbumSummary(album, true);
   }
@@ -340,8 +347,9 @@ bool TAlbumOperations::storeThumbnail(const TAlbumRef &Album, const QString &Fil
     module.SetBusy(wasBusy);
   }
   if (!stored)
-    ShowError(QStringLiteral("The picture \"%1\" was not stored for the album \"%2\": it cannot be read as a picture, or it is too large.")
-                .arg(QDir::toNativeSeparators(Shown.isEmpty() ? File : Shown), Album.AlbumName));
+    ShowError(QStringLiteral("The picture \"%1\" was not stored for the album \"%2\": it cannot be read as a picture, "
+                             "or it is too large.")
+                  .arg(QDir::toNativeSeparators(Shown.isEmpty() ? File : Shown), Album.AlbumName));
   return stored;
 }
 
@@ -358,8 +366,8 @@ bool TAlbumOperations::StorePicture(const TAlbumRef &Album, const QString &File,
     QFile::remove(copy);
     if (QFile::copy(File, copy)) {
       QString moved;
-      L2Global()->MoveAlbumPictureToStore(copy, Album.AlbumArtist, moved, FServices.Collection->GetAlbumFolder(Album.AlbumID),
-                                          Album.AlbumName);
+      L2Global()->MoveAlbumPictureToStore(copy, Album.AlbumArtist, moved,
+                                          FServices.Collection->GetAlbumFolder(Album.AlbumID), Album.AlbumName);
       if (!moved.isEmpty() && moved != copy && QFileInfo(moved).isFile())
         picture = moved;
     }
@@ -401,7 +409,8 @@ bool TAlbumOperations::StoreDroppedImage(const TAlbumRef &Album, const QImage &I
   Stored.clear();
   const QString bitmap = dropTempFile(QStringLiteral("bmp"));
   if (Image.isNull() || !Image.save(bitmap, "BMP")) {
-    ShowError(QStringLiteral("The dropped picture could not be saved to \"%1\".").arg(QDir::toNativeSeparators(bitmap)));
+    ShowError(
+        QStringLiteral("The dropped picture could not be saved to \"%1\".").arg(QDir::toNativeSeparators(bitmap)));
     QFile::remove(bitmap);
     return false;
   }
@@ -415,8 +424,8 @@ QString TAlbumOperations::DroppedPictureFile(const QStringList &Files)
   // One picture for one album: two files, or a file that is no picture, leave it as it is.
   if (Files.size() != 1 || !QFileInfo(Files.first()).isFile())
     return QString();
-  static const QStringList extensions = {QStringLiteral("bmp"), QStringLiteral("jpg"), QStringLiteral("png"), QStringLiteral("gif"),
-                                         QStringLiteral("jpeg")};
+  static const QStringList extensions = {QStringLiteral("bmp"), QStringLiteral("jpg"), QStringLiteral("png"),
+                                         QStringLiteral("gif"), QStringLiteral("jpeg")};
   return extensions.contains(QFileInfo(Files.first()).suffix().toLower()) ? Files.first() : QString();
 }
 
@@ -462,8 +471,8 @@ QString TAlbumOperations::ThumbnailFile(const TAlbumRef &Album) const
 {
   if (!L2Global())
     return QString();
-  QString file = L2Global()->GetTempFolder() + TL2Global::ReplaceInvalidFileNameChars(Album.AlbumName, QStringLiteral("_")) +
-                 QStringLiteral(".bmp");
+  QString file = L2Global()->GetTempFolder() +
+                 TL2Global::ReplaceInvalidFileNameChars(Album.AlbumName, QStringLiteral("_")) + QStringLiteral(".bmp");
   // The file of an earlier save of this album goes first: the module never writes over a file.
   if (QFileInfo(file).isSymLink() || QFileInfo(file).isFile())
     QFile::remove(file);
@@ -499,31 +508,33 @@ QString TAlbumOperations::NowPlayingPicture(int AlbumID, const QString &Playing)
 
 const QList<TAlbumOperations::TMenuStep> &TAlbumOperations::RatingSteps()
 {
-  static const QList<TMenuStep> steps = {{"Awesome", 10}, {"Below Awesome", 9}, {"Very Good", 8}, {"Below Very Good", 7},
-                                         {"Good", 6},     {"Below Good", 5},    {"Poor", 4},      {"Below Poor", 3},
-                                         {"Bad", 2},      {"Terrible", 1},      {nullptr, 0},     {"No Rating", 0}};
+  static const QList<TMenuStep> steps = {
+      {"Awesome", 10}, {"Below Awesome", 9}, {"Very Good", 8}, {"Below Very Good", 7}, {"Good", 6},  {"Below Good", 5},
+      {"Poor", 4},     {"Below Poor", 3},    {"Bad", 2},       {"Terrible", 1},        {nullptr, 0}, {"No Rating", 0}};
   return steps;
 }
 
 const QList<TAlbumOperations::TMenuStep> &TAlbumOperations::PopularitySteps()
 {
-  static const QList<TMenuStep> steps = {{"Very Famous", 1}, {"Famous", 2},        {"Below Famous", 3}, {"Well Known", 4},
-                                         {"Below Well Known", 5}, {"Known", 6},    {"Below Known", 7},  {"Obscure", 8},
-                                         {"Below Obscure", 9},    {"Unknown", 10}, {nullptr, 0},        {"No Popularity", 0}};
+  static const QList<TMenuStep> steps = {
+      {"Very Famous", 1},      {"Famous", 2},   {"Below Famous", 3}, {"Well Known", 4},
+      {"Below Well Known", 5}, {"Known", 6},    {"Below Known", 7},  {"Obscure", 8},
+      {"Below Obscure", 9},    {"Unknown", 10}, {nullptr, 0},        {"No Popularity", 0}};
   return steps;
 }
 
 const QList<TAlbumOperations::TMenuStep> &TAlbumOperations::ReleaseTypeSteps()
 {
   // Alphabetical, as the menus list them.
-  static const QList<TMenuStep> steps = {{"Album", 2},          {"Anthology", 3},      {"Audio Book", 9}, {"Bootleg", 4},
-                                         {"Compilation", 8},    {"DVD", 12},           {"Live Performance", 7}, {"Sampler", 5},
-                                         {"Single/Maxi/EP", 1}, {"Sound Effects", 10}, {"Soundtrack", 6}, {"Video", 11},
-                                         {nullptr, 0},          {"No Releasetype", 0}};
+  static const QList<TMenuStep> steps = {
+      {"Album", 2},      {"Anthology", 3},        {"Audio Book", 9}, {"Bootleg", 4},        {"Compilation", 8},
+      {"DVD", 12},       {"Live Performance", 7}, {"Sampler", 5},    {"Single/Maxi/EP", 1}, {"Sound Effects", 10},
+      {"Soundtrack", 6}, {"Video", 11},           {nullptr, 0},      {"No Releasetype", 0}};
   return steps;
 }
 
-void TAlbumOperations::FillValueMenu(QMenu &Menu, const QList<TMenuStep> &Steps, QObject *Context, const std::function<void(int)> &Run) const
+void TAlbumOperations::FillValueMenu(QMenu &Menu, const QList<TMenuStep> &Steps, QObject *Context,
+                                     const std::function<void(int)> &Run) const
 {
   for (const TMenuStep &step : Steps) {
     if (!step.Caption) {
@@ -546,7 +557,8 @@ void TAlbumOperations::ConnectGuarded(QAction *Action, QObject *Context, std::fu
   });
 }
 
-void TAlbumOperations::FillMenuLayout(const QList<const char *> &Layout, const std::function<QMenu *(const QString &Entry)> &NewMenu,
+void TAlbumOperations::FillMenuLayout(const QList<const char *> &Layout,
+                                      const std::function<QMenu *(const QString &Entry)> &NewMenu,
                                       const std::function<QAction *(const QString &Name)> &ActionOf)
 {
   QMenu *menu = nullptr, *inner = nullptr;
@@ -575,11 +587,16 @@ QString TAlbumOperations::AlbumGenre(int AlbumID) const
   if (FServices.Management)
     return FServices.Management->GetAlbumGenre(AlbumID);
   return FServices.Collection
-           ? FServices.Collection->DBEConnection().ExecuteScalar(QStringLiteral("SELECT MAX(genre) FROM tblDetail WHERE album_id = ?"), {AlbumID}).toString()
-           : QString();
+             ? FServices.Collection->DBEConnection()
+                   .ExecuteScalar(QStringLiteral("SELECT MAX(genre) FROM tblDetail WHERE album_id = ?"), {AlbumID})
+                   .toString()
+             : QString();
 }
 
-QString TAlbumOperations::AlbumFolder(int AlbumID) const { return FServices.Collection ? FServices.Collection->GetAlbumFolder(AlbumID) : QString(); }
+QString TAlbumOperations::AlbumFolder(int AlbumID) const
+{
+  return FServices.Collection ? FServices.Collection->GetAlbumFolder(AlbumID) : QString();
+}
 
 void TAlbumOperations::LocateInLibrary(int Kind, const QString &Value) const
 {
@@ -621,7 +638,8 @@ std::optional<bool> TAlbumOperations::DownloadInformation(const TAlbumRef &Album
   }
   if (FServices.AskAlbumInformation)
     return FServices.AskAlbumInformation(Album.AlbumArtist, Album.AlbumID, Album.AlbumName);
-  const std::optional<bool> found = FServices.DownloadAlbumInformation(Album.AlbumArtist, Album.AlbumID, Album.AlbumName);
+  const std::optional<bool> found =
+      FServices.DownloadAlbumInformation(Album.AlbumArtist, Album.AlbumID, Album.AlbumName);
   if (!found)
     Inform(QStringLiteral("No information plug-in is available to download album information."));
   return found;
@@ -632,7 +650,8 @@ namespace AlbumOperationsUnit_cpp {
 // The progress dialog of a fetch when the program gives no window of its own.
 TAlbumCommandServices::TCoverSearchWindow OwnCoverSearchWindow(int Count, QWidget *Parent)
 {
-  auto progress = std::make_shared<QProgressDialog>(QStringLiteral("Searching For Pictures"), QStringLiteral("Cancel"), 0, Count, Parent);
+  auto progress = std::make_shared<QProgressDialog>(QStringLiteral("Searching For Pictures"), QStringLiteral("Cancel"),
+                                                    0, Count, Parent);
   progress->setWindowTitle(QStringLiteral("Searching For Pictures"));
   progress->setMinimumDuration(0);
   TAlbumCommandServices::TCoverSearchWindow window;
@@ -647,7 +666,8 @@ TAlbumCommandServices::TCoverSearchWindow OwnCoverSearchWindow(int Count, QWidge
 
 } // namespace AlbumOperationsUnit_cpp
 
-TAlbumOperations::TCoverCounts TAlbumOperations::MassGetCovers(const QList<TAlbumRef> &Albums, const std::function<void(int)> &Found)
+TAlbumOperations::TCoverCounts TAlbumOperations::MassGetCovers(const QList<TAlbumRef> &Albums,
+                                                               const std::function<void(int)> &Found)
 {
   TCoverCounts counts;
   if (!FServices.DownloadAlbumInformation) {
@@ -657,9 +677,9 @@ TAlbumOperations::TCoverCounts TAlbumOperations::MassGetCovers(const QList<TAlbu
   if (FServices.ConfirmCoverSearch && !FServices.ConfirmCoverSearch())
     return counts;
   counts.Maximum = int(Albums.size());
-  TAlbumCommandServices::TCoverSearchWindow window = FServices.OpenCoverSearch
-                                                       ? FServices.OpenCoverSearch(counts.Maximum)
-                                                       : AlbumOperationsUnit_cpp::OwnCoverSearchWindow(counts.Maximum, FServices.DialogParent);
+  TAlbumCommandServices::TCoverSearchWindow window =
+      FServices.OpenCoverSearch ? FServices.OpenCoverSearch(counts.Maximum)
+                                : AlbumOperationsUnit_cpp::OwnCoverSearchWindow(counts.Maximum, FServices.DialogParent);
   TAlbumViewDataModule *module = FServices.AlbumView;
   // No thumbnail is served or loaded meanwhile.
   const bool wasBusy = module && module->Busy();
@@ -683,7 +703,8 @@ TAlbumOperations::TCoverCounts TAlbumOperations::MassGetCovers(const QList<TAlbu
         break;
       counts.Position = std::min(counts.Position + 1, counts.Maximum);
       show();
-      const std::optional<bool> found = FServices.DownloadAlbumInformation(album.AlbumArtist, album.AlbumID, album.AlbumName);
+      const std::optional<bool> found =
+          FServices.DownloadAlbumInformation(album.AlbumArtist, album.AlbumID, album.AlbumName);
       QCoreApplication::processEvents();
       if (found && *found) {
         ++counts.Found;
@@ -707,7 +728,8 @@ TAlbumOperations::TCoverCounts TAlbumOperations::MassGetCovers(const QList<TAlbu
 
 QStringList TAlbumOperations::DeleteExtensions()
 {
-  const QString list = L2Global() ? L2Global()->Settings().GetAlbumBrowserDeleteExtensionList() : QStringLiteral("jpg,cue,db,sfv,par,gif,bmp,nfo");
+  const QString list = L2Global() ? L2Global()->Settings().GetAlbumBrowserDeleteExtensionList()
+                                  : QStringLiteral("jpg,cue,db,sfv,par,gif,bmp,nfo");
   QStringList extensions;
   for (const QString &part : list.toLower().split(QLatin1Char(','), Qt::SkipEmptyParts))
     if (const QString extension = part.trimmed(); !extension.isEmpty())
@@ -728,19 +750,24 @@ void TAlbumOperations::removeFolderExtras(int AlbumID, const QString &Folder, co
   const QString stored = QDir::cleanPath(Folder);
   // Another album's tracks in the folder keep the folder's extras (its cover, its cue sheet).
   const QVariant others = FServices.Collection->DBEConnection().ExecuteScalar(
-    QStringLiteral("SELECT COUNT(*) FROM tblDetail WHERE (path = ? OR path = ?) AND album_id <> ?"), {stored, stored + QLatin1Char('/'), AlbumID});
+      QStringLiteral("SELECT COUNT(*) FROM tblDetail WHERE (path = ? OR path = ?) AND album_id <> ?"),
+      {stored, stored + QLatin1Char('/'), AlbumID});
   if (others.toInt() == 0) {
     const QStringList extensions = DeleteExtensions();
-    const QFileInfoList entries = QDir(stored).entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    const QFileInfoList entries =
+        QDir(stored).entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
     for (const QFileInfo &entry : entries)
       if (extensions.contains(QLatin1Char('.') + entry.suffix().toLower()) && !trash(entry.absoluteFilePath()))
-        LogMessage(QStringLiteral("Album removal: \"%1\" could not be moved to the trash").arg(entry.absoluteFilePath()), llWarning);
+        LogMessage(
+            QStringLiteral("Album removal: \"%1\" could not be moved to the trash").arg(entry.absoluteFilePath()),
+            llWarning);
   }
   // Emptied folders go, up to the volume root and never past it.
   QString folder = stored;
   while (liesBelow(folder, VolumeRoot)) {
     const QDir dir(folder);
-    if (!dir.exists() || !dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty())
+    if (!dir.exists() ||
+        !dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty())
       break;
     if (!trash(folder))
       break;
@@ -748,7 +775,8 @@ void TAlbumOperations::removeFolderExtras(int AlbumID, const QString &Folder, co
   }
 }
 
-TAlbumOperations::TRemoveResult TAlbumOperations::RemoveAlbums(const QList<int> &AlbumIds, bool DatabaseOnly, bool FolderFiles)
+TAlbumOperations::TRemoveResult TAlbumOperations::RemoveAlbums(const QList<int> &AlbumIds, bool DatabaseOnly,
+                                                               bool FolderFiles)
 {
   TRemoveResult result;
   if (!FServices.Collection || !FServices.AlbumView)
@@ -763,7 +791,8 @@ TAlbumOperations::TRemoveResult TAlbumOperations::RemoveAlbums(const QList<int> 
     QList<int> kept;
     if (!DatabaseOnly) {
       TAdoDataSet data(connection);
-      data.Open(QStringLiteral("SELECT detail_id, path, filename, volume_id FROM tblDetail WHERE album_id = ? ORDER BY current_cd, current_track"),
+      data.Open(QStringLiteral("SELECT detail_id, path, filename, volume_id FROM tblDetail WHERE album_id = ? ORDER BY "
+                               "current_cd, current_track"),
                 {album});
       for (; !data.Eof(); data.Next()) {
         const QString path = data.Field(1).toString();
@@ -772,7 +801,10 @@ TAlbumOperations::TRemoveResult TAlbumOperations::RemoveAlbums(const QList<int> 
           continue;
         if (folder.isEmpty()) {
           folder = QFileInfo(file).absolutePath();
-          volumeRoot = connection.ExecuteScalar(QStringLiteral("SELECT Path FROM tblVolumePaths WHERE Volume_ID = ?"), {data.Field(3)}).toString();
+          volumeRoot =
+              connection
+                  .ExecuteScalar(QStringLiteral("SELECT Path FROM tblVolumePaths WHERE Volume_ID = ?"), {data.Field(3)})
+                  .toString();
         }
         if (!trash(file)) {
           kept << data.Field(0).toInt();

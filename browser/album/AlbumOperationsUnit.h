@@ -78,9 +78,9 @@ struct TAlbumCommandServices
   TOptionalHook<bool(const QString &Path)> MoveToTrash;
   // The parent of the dialogs.
   QWidget *DialogParent = nullptr;
-  LUMORA_HOOKS(TAlbumCommandServices, Collection, AlbumView, Management, Queue, PartyModeAccess, WriteTags, Confirm, Inform,
-               ShowError, AskText, OpenPicture, ListAction, DownloadAlbumInformation, AskAlbumInformation, ConfirmCoverSearch,
-               OpenCoverSearch, ChoosePicture, LoadPictureFromTags, MoveToTrash, DialogParent)
+  LUMORA_HOOKS(TAlbumCommandServices, Collection, AlbumView, Management, Queue, PartyModeAccess, WriteTags, Confirm,
+               Inform, ShowError, AskText, OpenPicture, ListAction, DownloadAlbumInformation, AskAlbumInformation,
+               ConfirmCoverSearch, OpenCoverSearch, ChoosePicture, LoadPictureFromTags, MoveToTrash, DialogParent)
 };
 
 // An album as the commands see it, from any view's item.
@@ -128,7 +128,8 @@ public:
   // Rating (tag kind 5), popularity (21) or release type (6): into the tags unless offline, into
   // the rows of files that were not written (all in offline mode), album totals recomputed.
   // Progress (when set) is told before each album's files are gathered.
-  void SetAlbumValue(const QList<int> &AlbumIds, quint8 Kind, int Value, const std::function<void(int Position, int Count)> &Progress = {});
+  void SetAlbumValue(const QList<int> &AlbumIds, quint8 Kind, int Value,
+                     const std::function<void(int Position, int Count)> &Progress = {});
   // "Change Publisher...": asks (Initial as the value); an empty answer clears it. False when
   // cancelled; Answer holds the new publisher.
   bool ChangePublisher(const QList<int> &AlbumIds, const QString &Initial, QString &Answer);
@@ -180,12 +181,14 @@ public:
   static const QList<TMenuStep> &PopularitySteps();
   static const QList<TMenuStep> &ReleaseTypeSteps();
   // One item per step; a click runs Run with the step's value (errors are shown).
-  void FillValueMenu(QMenu &Menu, const QList<TMenuStep> &Steps, QObject *Context, const std::function<void(int)> &Run) const;
+  void FillValueMenu(QMenu &Menu, const QList<TMenuStep> &Steps, QObject *Context,
+                     const std::function<void(int)> &Run) const;
   // The action runs Run; an error is shown instead of leaving the event loop.
   void ConnectGuarded(QAction *Action, QObject *Context, std::function<void()> Run) const;
   // Sub-menus from a layout: "+Caption" starts one (NewMenu makes it) up to "-", "=Caption" one
   // inside it up to "=", "" is a separator, other entries name commands (ActionOf finds them).
-  static void FillMenuLayout(const QList<const char *> &Layout, const std::function<QMenu *(const QString &Entry)> &NewMenu,
+  static void FillMenuLayout(const QList<const char *> &Layout,
+                             const std::function<QMenu *(const QString &Entry)> &NewMenu,
                              const std::function<QAction *(const QString &Name)> &ActionOf);
 
   // ---- other views
@@ -217,8 +220,8 @@ public:
   // ---- removal
   struct TRemoveResult
   {
-    int Removed = 0;         // albums whose rows went
-    QStringList KeptFiles;   // tracks that could not be deleted: they keep their rows
+    int Removed = 0;       // albums whose rows went
+    QStringList KeptFiles; // tracks that could not be deleted: they keep their rows
   };
   // Removes the albums (each once) from the database; unless DatabaseOnly their existing track
   // files go to the trash first, and a track that stays keeps its row (and its album). With

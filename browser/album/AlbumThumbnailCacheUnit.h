@@ -62,11 +62,11 @@ class TLumoraGetSingleThumbnailThread : public QThread
   Q_OBJECT
 
 public:
-  TLumoraGetSingleThumbnailThread(const TAdoConnectionInfo &Info, int AlbumID,
-                                  const QString &Statement = QStringLiteral("SELECT tblAlbums.AlbumPicture FROM tblAlbums WHERE album_id=?"))
-    : FInfo(Info), FAlbumID(AlbumID), FStatement(Statement)
-  {
-  }
+  TLumoraGetSingleThumbnailThread(
+      const TAdoConnectionInfo &Info, int AlbumID,
+      const QString &Statement = QStringLiteral("SELECT tblAlbums.AlbumPicture FROM tblAlbums WHERE album_id=?"))
+      : FInfo(Info), FAlbumID(AlbumID), FStatement(Statement)
+  {}
   int AlbumID() const { return FAlbumID; }
   // Valid after the thread has finished.
   const QByteArray &Stream() const { return FStream; }

@@ -108,8 +108,10 @@ bool TAlbumTreeModel::setData(const QModelIndex &Index, const QVariant &Value, i
   if (!node->Children.empty())
     emit dataChanged(IndexOf(node->Children.front().get()), IndexOf(node->Children.back().get()));
   if (TAlbumNode *header = node->Parent) {
-    const bool all = std::all_of(header->Children.begin(), header->Children.end(), [](const auto &C) { return C->Check == Qt::Checked; });
-    const bool any = std::any_of(header->Children.begin(), header->Children.end(), [](const auto &C) { return C->Check == Qt::Checked; });
+    const bool all = std::all_of(header->Children.begin(), header->Children.end(),
+                                 [](const auto &C) { return C->Check == Qt::Checked; });
+    const bool any = std::any_of(header->Children.begin(), header->Children.end(),
+                                 [](const auto &C) { return C->Check == Qt::Checked; });
     header->Check = all ? Qt::Checked : any ? Qt::PartiallyChecked : Qt::Unchecked;
     const QModelIndex headerIndex = IndexOf(header);
     emit dataChanged(headerIndex, headerIndex);

@@ -27,11 +27,12 @@
 namespace AlbumViewDataModuleUnit_cpp {
 
 const char kAlbumColumns[] =
-  "tblAlbums.Album_ID, tblAlbums.AlbumName, tblAlbums.AlbumArtist, tblAlbums.TotalItems, tblAlbums.TotalLength, "
-  "tblAlbums.TotalSize, tblAlbums.AlbumPicturePath, tblAlbums.AvgRating, tblAlbums.Releasetype, tblAlbums.TotalCDs, "
-  "tblAlbums.AlbumSortorder, tblAlbums.AlbumSubtitle, tblAlbums.ReleaseYear, tblAlbums.PartOfSeries, tblAlbums.LendOutDate, "
-  "tblAlbums.LendOutTo, tblAlbums.ThumbSize, tblAlbums.AlbumLabel, tblAlbums.ArtistSortOrder, tblAlbums.AddedDate, "
-  "CASE WHEN tblAlbums.AlbumPicture IS NULL THEN 0 ELSE 1 END";
+    "tblAlbums.Album_ID, tblAlbums.AlbumName, tblAlbums.AlbumArtist, tblAlbums.TotalItems, tblAlbums.TotalLength, "
+    "tblAlbums.TotalSize, tblAlbums.AlbumPicturePath, tblAlbums.AvgRating, tblAlbums.Releasetype, tblAlbums.TotalCDs, "
+    "tblAlbums.AlbumSortorder, tblAlbums.AlbumSubtitle, tblAlbums.ReleaseYear, tblAlbums.PartOfSeries, "
+    "tblAlbums.LendOutDate, "
+    "tblAlbums.LendOutTo, tblAlbums.ThumbSize, tblAlbums.AlbumLabel, tblAlbums.ArtistSortOrder, tblAlbums.AddedDate, "
+    "CASE WHEN tblAlbums.AlbumPicture IS NULL THEN 0 ELSE 1 END";
 // The album's columns above, in that order; the grouping value follows them.
 constexpr int kAlbumColumnCount = 21;
 
@@ -106,8 +107,8 @@ QByteArray TAlbumViewDataModule::ThumbnailOf(const QString &PictureFile, int Qua
   if (!reader.read(&image) || qint64(image.width()) * image.height() <= 24)
     return {};
   QImage thumbnail;
-  TVXAClassHelperGui::StretchGraphicToBitmap(image.convertToFormat(QImage::Format_RGB32), thumbnail, false, ThumbnailSize,
-                                             ThumbnailSize, true, false);
+  TVXAClassHelperGui::StretchGraphicToBitmap(image.convertToFormat(QImage::Format_RGB32), thumbnail, false,
+                                             ThumbnailSize, ThumbnailSize, true, false);
   QByteArray stream;
   QBuffer buffer(&stream);
   buffer.open(QIODevice::WriteOnly);
@@ -116,7 +117,8 @@ QByteArray TAlbumViewDataModule::ThumbnailOf(const QString &PictureFile, int Qua
   return stream;
 }
 
-void TAlbumViewDataModule::MakeThumbnail(const QString &PictureFile, QByteArray &PictureStream, int Quality, bool *Refused)
+void TAlbumViewDataModule::MakeThumbnail(const QString &PictureFile, QByteArray &PictureStream, int Quality,
+                                         bool *Refused)
 {
   QString problem;
   PictureStream = ThumbnailOf(PictureFile, Quality, &problem);
@@ -161,12 +163,16 @@ bool TAlbumViewDataModule::SetAlbumPictureFromFile(TAdoConnection &Connection, c
     return false;
   bool stored = false;
   try {
-    const QVariant old = Connection.ExecuteScalar(QStringLiteral("SELECT AlbumPicture FROM tblAlbums WHERE Album_ID = ?"), {AlbumID});
+    const QVariant old =
+        Connection.ExecuteScalar(QStringLiteral("SELECT AlbumPicture FROM tblAlbums WHERE Album_ID = ?"), {AlbumID});
     if (Overwrite || old.toByteArray().isEmpty())
-      stored = Connection.Execute(QStringLiteral("UPDATE tblAlbums SET AlbumPicture = ?, AlbumPicturePath = ? WHERE Album_ID = ?"),
-                                  {thumbnail, PictureFile, AlbumID}) > 0;
+      stored = Connection.Execute(
+                   QStringLiteral("UPDATE tblAlbums SET AlbumPicture = ?, AlbumPicturePath = ? WHERE Album_ID = ?"),
+                   {thumbnail, PictureFile, AlbumID}) > 0;
   } catch (const std::exception &Error) {
-    LogMessage(QStringLiteral("Album picture of %1 from \"%2\": %3").arg(AlbumID).arg(PictureFile, QString::fromLocal8Bit(Error.what())),
+    LogMessage(QStringLiteral("Album picture of %1 from \"%2\": %3")
+                   .arg(AlbumID)
+                   .arg(PictureFile, QString::fromLocal8Bit(Error.what())),
                llWarning);
     stored = false;
   }
@@ -195,11 +201,8 @@ QString TAlbumViewDataModule::EngineSql(TAdoEngine Engine, const QString &Text)
   case TAdoEngine::MySQL:
     joined = QStringLiteral("CONCAT(tblLibraries.LibraryName, '/', tblVolumes.VolumeName)");
     break;
-  case TAdoEngine::SqlServer:
-    return Text;
-  default:
-    joined = QStringLiteral("tblLibraries.LibraryName || '/' || tblVolumes.VolumeName");
-    break;
+  case TAdoEngine::SqlServer: return Text;
+  default: joined = QStringLiteral("tblLibraries.LibraryName || '/' || tblVolumes.VolumeName"); break;
   }
   return QString(Text).replace(QLatin1String(kLibraryVolume), joined, Qt::CaseInsensitive);
 }
@@ -243,7 +246,8 @@ TSqlCondition TAlbumViewDataModule::AlbumQuery(TAdoEngine Engine, const TSqlCond
   // them by key, instead of a DISTINCT over the album columns of every track. The derived table
   // takes the name of the tracks table, so that the ORDER BY names its column as it is. SQLite
   // only: MariaDB takes twice as long for the derived table as for its own DISTINCT.
-  static const QRegularExpression trackColumn(QStringLiteral("^, tblDetail\\.([a-z]+)$"), QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression trackColumn(QStringLiteral("^, tblDetail\\.([a-z]+)$"),
+                                              QRegularExpression::CaseInsensitiveOption);
   const QRegularExpressionMatch single = trackColumn.match(extra);
   static const QRegularExpression otherTables(QStringLiteral("tbldetail\\.|tblvolumes\\.|tbllibraries\\."));
   QString orderRest = order;
@@ -251,21 +255,24 @@ TSqlCondition TAlbumViewDataModule::AlbumQuery(TAdoEngine Engine, const TSqlCond
   if (Engine == TAdoEngine::SQLite && single.hasMatch() && !orderRest.contains(otherTables)) {
     QString inner;
     TDatabaseFromHelper::BuildFromClause(Where.Text() + QStringLiteral(" tblDetail.Album_ID"), true, inner);
-    TSqlCondition tracks = QStringLiteral("SELECT DISTINCT tblDetail.Album_ID, ") + extra.mid(2) + QStringLiteral(" AS ") +
-                           single.captured(1) + QLatin1Char(' ') + inner;
+    TSqlCondition tracks = QStringLiteral("SELECT DISTINCT tblDetail.Album_ID, ") + extra.mid(2) +
+                           QStringLiteral(" AS ") + single.captured(1) + QLatin1Char(' ') + inner;
     if (!Where.IsEmpty())
       tracks += QStringLiteral(" WHERE ") + Where.Parenthesized();
-    return QStringLiteral("SELECT ") + QLatin1String(kAlbumColumns) + extra + QStringLiteral(" FROM tblAlbums INNER JOIN (") + tracks +
+    return QStringLiteral("SELECT ") + QLatin1String(kAlbumColumns) + extra +
+           QStringLiteral(" FROM tblAlbums INNER JOIN (") + tracks +
            QStringLiteral(") tblDetail ON tblDetail.Album_ID = tblAlbums.Album_ID WHERE (tblAlbums.TotalItems > 0) ") +
            EngineSql(Engine, OrderBy);
   }
-  const TSqlCondition where = Where.IsEmpty() ? TSqlCondition(QStringLiteral("WHERE (tblAlbums.TotalItems > 0) "))
-                                              : QStringLiteral("WHERE (tblAlbums.TotalItems > 0) AND ") + Where.Parenthesized();
+  const TSqlCondition where = Where.IsEmpty()
+                                  ? TSqlCondition(QStringLiteral("WHERE (tblAlbums.TotalItems > 0) "))
+                                  : QStringLiteral("WHERE (tblAlbums.TotalItems > 0) AND ") + Where.Parenthesized();
   QString from;
-  TDatabaseFromHelper::BuildFromClause(where.Text() + QLatin1Char(' ') + OrderBy + QLatin1Char(' ') + extra + QStringLiteral(" tblAlbums"),
-                                       true, from);
-  return QStringLiteral("SELECT DISTINCT ") + QLatin1String(kAlbumColumns) + QLatin1Char(' ') + EngineSql(Engine, extra) +
-         QLatin1Char(' ') + from + QLatin1Char(' ') + where + QStringLiteral(" ") + EngineSql(Engine, OrderBy);
+  TDatabaseFromHelper::BuildFromClause(
+      where.Text() + QLatin1Char(' ') + OrderBy + QLatin1Char(' ') + extra + QStringLiteral(" tblAlbums"), true, from);
+  return QStringLiteral("SELECT DISTINCT ") + QLatin1String(kAlbumColumns) + QLatin1Char(' ') +
+         EngineSql(Engine, extra) + QLatin1Char(' ') + from + QLatin1Char(' ') + where + QStringLiteral(" ") +
+         EngineSql(Engine, OrderBy);
 }
 
 void TAlbumViewDataModule::LoadAlbums(const TSqlCondition &Where, const QString &OrderBy, const QString &Grouping)
@@ -330,7 +337,8 @@ void TAlbumViewDataModule::FillAlbumItem(const TAdoDataSet &Rows, TDBAlbumItem &
 void TAlbumViewDataModule::AppendAlbum(int AlbumID)
 {
   TAdoDataSet rows(connection());
-  rows.Open(QStringLiteral("SELECT ") + QLatin1String(kAlbumColumns) + QStringLiteral(" FROM tblAlbums WHERE tblAlbums.Album_ID = ?"),
+  rows.Open(QStringLiteral("SELECT ") + QLatin1String(kAlbumColumns) +
+                QStringLiteral(" FROM tblAlbums WHERE tblAlbums.Album_ID = ?"),
             {AlbumID});
   if (rows.Eof())
     return;
@@ -342,7 +350,8 @@ void TAlbumViewDataModule::AppendAlbum(int AlbumID)
 void TAlbumViewDataModule::LoadAlbumItem(TDBAlbumItem &Item)
 {
   TAdoDataSet rows(connection());
-  rows.Open(QStringLiteral("SELECT ") + QLatin1String(kAlbumColumns) + QStringLiteral(" FROM tblAlbums WHERE tblAlbums.Album_ID = ?"),
+  rows.Open(QStringLiteral("SELECT ") + QLatin1String(kAlbumColumns) +
+                QStringLiteral(" FROM tblAlbums WHERE tblAlbums.Album_ID = ?"),
             {Item.AlbumID});
   if (!rows.Eof())
     FillAlbumItem(rows, Item, 0);
@@ -384,7 +393,8 @@ void TAlbumViewDataModule::SetCacheCapacity(int Count) { FCache.SetDesktopCapaci
 
 void TAlbumViewDataModule::SetTileSize(int Size) { FCache.SetTileSize(Size); }
 
-const TLumoraImageCacheController::TItem *TAlbumViewDataModule::GetCachedThumbnail(TDBAlbumItem &Item, bool LoadIfMissing)
+const TLumoraImageCacheController::TItem *TAlbumViewDataModule::GetCachedThumbnail(TDBAlbumItem &Item,
+                                                                                   bool LoadIfMissing)
 {
   if (FBusy || Item.NoPicture)
     return nullptr;
@@ -438,8 +448,10 @@ void TAlbumViewDataModule::ReloadThumbnail(int AlbumID)
 {
   WaitForThumbnailLoad();
   InvalidateThumbnail(AlbumID);
-  FCache.Add(AlbumID, connection().ExecuteScalar(QStringLiteral("SELECT AlbumPicture FROM tblAlbums WHERE album_id=?"), {AlbumID})
-                        .toByteArray());
+  FCache.Add(AlbumID,
+             connection()
+                 .ExecuteScalar(QStringLiteral("SELECT AlbumPicture FROM tblAlbums WHERE album_id=?"), {AlbumID})
+                 .toByteArray());
 }
 
 // ============================================================================ pictures for others
@@ -449,9 +461,12 @@ void TAlbumViewDataModule::SaveAlbumPictureToFile(int AlbumID, QString &FileName
   try {
     WaitForThumbnailLoad();
     const QByteArray picture =
-      connection().ExecuteScalar(QStringLiteral("SELECT AlbumPicture FROM tblAlbums WHERE album_id=?"), {AlbumID}).toByteArray();
+        connection()
+            .ExecuteScalar(QStringLiteral("SELECT AlbumPicture FROM tblAlbums WHERE album_id=?"), {AlbumID})
+            .toByteArray();
     QFile file(FileName);
-    if (picture.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(picture) != picture.size()) {
+    if (picture.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::NewOnly) ||
+        file.write(picture) != picture.size()) {
       if (file.isOpen()) {
         file.close();
         file.remove();
@@ -468,7 +483,9 @@ QImage TAlbumViewDataModule::LoadAlbumPictureImage(int AlbumID)
   try {
     WaitForThumbnailLoad();
     return QImage::fromData(
-      connection().ExecuteScalar(QStringLiteral("SELECT AlbumPicture FROM tblAlbums WHERE album_id=?"), {AlbumID}).toByteArray());
+        connection()
+            .ExecuteScalar(QStringLiteral("SELECT AlbumPicture FROM tblAlbums WHERE album_id=?"), {AlbumID})
+            .toByteArray());
   } catch (const std::exception &) {
     return {};
   }
@@ -494,7 +511,10 @@ int TAlbumViewDataModule::GetReleaseYear(int AlbumID)
   return rows.Eof() ? -1 : rows.Field(0).toInt();
 }
 
-QString TAlbumViewDataModule::GetAlbumReview(int AlbumID) { return FCollection ? FCollection->GetAlbumReview(AlbumID) : QString(); }
+QString TAlbumViewDataModule::GetAlbumReview(int AlbumID)
+{
+  return FCollection ? FCollection->GetAlbumReview(AlbumID) : QString();
+}
 
 QStringList TAlbumViewDataModule::GetAlbumGenres(int AlbumID)
 {
@@ -511,9 +531,11 @@ void TAlbumViewDataModule::AppendAlbumTracks(int AlbumID, QStringList &Lines)
   }
   const auto e = [](const QVariant &Value) { return TVXAClassHelper::XMLEncode(Value.toString()); };
   TAdoDataSet rows(connection());
-  rows.Open(QStringLiteral("SELECT Detail_ID, path, filename, artist, title, songlength, genre, relyear, recyear, rating, Current_CD "
-                           "FROM tblDetail WHERE album_id=? ORDER BY Current_CD, Current_Track, filename"),
-            {AlbumID});
+  rows.Open(
+      QStringLiteral(
+          "SELECT Detail_ID, path, filename, artist, title, songlength, genre, relyear, recyear, rating, Current_CD "
+          "FROM tblDetail WHERE album_id=? ORDER BY Current_CD, Current_Track, filename"),
+      {AlbumID});
   QStringList cds, tracks;
   for (; !rows.Eof(); rows.Next()) {
     const QString cd = QString::number(rows.Field(10).toInt());
@@ -524,13 +546,18 @@ void TAlbumViewDataModule::AppendAlbumTracks(int AlbumID, QStringList &Lines)
       path += QLatin1Char('/');
     const QString file = path + rows.Field(2).toString();
     tracks << QStringLiteral("<Track value=\"%1\" cd=\"%2\">").arg(rows.Field(0).toInt()).arg(cd)
-           << QStringLiteral("  <DBID>%1</DBID>").arg(rows.Field(0).toInt()) << QStringLiteral("  <Filename>%1</Filename>").arg(e(file))
+           << QStringLiteral("  <DBID>%1</DBID>").arg(rows.Field(0).toInt())
+           << QStringLiteral("  <Filename>%1</Filename>").arg(e(file))
            << QStringLiteral("  <Available>%1</Available>").arg(QFile::exists(file) ? 1 : 0)
-           << QStringLiteral("  <Artist>%1</Artist>").arg(e(rows.Field(3))) << QStringLiteral("  <Title>%1</Title>").arg(e(rows.Field(4)))
-           << QStringLiteral("  <Songlength>%1</Songlength>").arg(e(TVXAClassHelper::FormatDuration(false, rows.Field(5).toLongLong())))
-           << QStringLiteral("  <Genre>%1</Genre>").arg(e(rows.Field(6))) << QStringLiteral("  <ReleaseYear>%1</ReleaseYear>").arg(rows.Field(7).toInt())
+           << QStringLiteral("  <Artist>%1</Artist>").arg(e(rows.Field(3)))
+           << QStringLiteral("  <Title>%1</Title>").arg(e(rows.Field(4)))
+           << QStringLiteral("  <Songlength>%1</Songlength>")
+                  .arg(e(TVXAClassHelper::FormatDuration(false, rows.Field(5).toLongLong())))
+           << QStringLiteral("  <Genre>%1</Genre>").arg(e(rows.Field(6)))
+           << QStringLiteral("  <ReleaseYear>%1</ReleaseYear>").arg(rows.Field(7).toInt())
            << QStringLiteral("  <RecordingYear>%1</RecordingYear>").arg(rows.Field(8).toInt())
-           << QStringLiteral("  <Rating>%1</Rating>").arg(TVXAClassHelper::ByteToRatingValue(quint8(rows.Field(9).toInt())))
+           << QStringLiteral("  <Rating>%1</Rating>")
+                  .arg(TVXAClassHelper::ByteToRatingValue(quint8(rows.Field(9).toInt())))
            << QStringLiteral("</Track>");
   }
   Lines << QStringLiteral("<CDS>");
@@ -544,8 +571,9 @@ void TAlbumViewDataModule::AppendAlbumTracks(int AlbumID, QStringList &Lines)
 void TAlbumViewDataModule::RemoveAlbumPicture(int AlbumID)
 {
   WaitForThumbnailLoad();
-  connection().Execute(QStringLiteral("UPDATE tblAlbums SET AlbumPicture = NULL, AlbumPicturePath = ? WHERE Album_ID=?"),
-                       {QString(QLatin1String("")), AlbumID});
+  connection().Execute(
+      QStringLiteral("UPDATE tblAlbums SET AlbumPicture = NULL, AlbumPicturePath = ? WHERE Album_ID=?"),
+      {QString(QLatin1String("")), AlbumID});
   InvalidateThumbnail(AlbumID);
 }
 
@@ -576,15 +604,17 @@ void TAlbumViewDataModule::LendOutAlbum(int AlbumID, const QString &LendTo)
 
 void TAlbumViewDataModule::ClearLoan(int AlbumID)
 {
-  connection().Execute(QStringLiteral("UPDATE tblAlbums SET LendOutDate = NULL, LendOutTo = '' WHERE album_id = ?"), {AlbumID});
+  connection().Execute(QStringLiteral("UPDATE tblAlbums SET LendOutDate = NULL, LendOutTo = '' WHERE album_id = ?"),
+                       {AlbumID});
 }
 
 // ---- The statements of the album windows
 
 void TAlbumViewDataModule::OpenAlbumSummary(TAdoDataSet &Data, int AlbumID)
 {
-  Data.Open(QStringLiteral("SELECT albumName, AlbumArtist, TotalLength, AlbumPicture, TotalItems, AlbumSubtitle, ReleaseYear, "
-                           "TotalCDs FROM tblAlbums WHERE album_ID = ?"),
+  Data.Open(QStringLiteral(
+                "SELECT albumName, AlbumArtist, TotalLength, AlbumPicture, TotalItems, AlbumSubtitle, ReleaseYear, "
+                "TotalCDs FROM tblAlbums WHERE album_ID = ?"),
             {AlbumID});
 }
 
@@ -597,14 +627,16 @@ void TAlbumViewDataModule::OpenAlbumTracks(TAdoDataSet &Data, int AlbumID)
 
 void TAlbumViewDataModule::OpenAlbumsWithTracks(TAdoDataSet &Data)
 {
-  Data.Open(QStringLiteral("SELECT DISTINCT tblAlbums.album_ID, tblAlbums.albumName, tblAlbums.AlbumArtist, tblAlbums.TotalItems, "
-                           "tblAlbums.TotalLength FROM tblAlbums INNER JOIN tblDetail ON tblAlbums.album_ID = tblDetail.album_id "
-                           "ORDER BY tblAlbums.albumName"));
+  Data.Open(QStringLiteral(
+      "SELECT DISTINCT tblAlbums.album_ID, tblAlbums.albumName, tblAlbums.AlbumArtist, tblAlbums.TotalItems, "
+      "tblAlbums.TotalLength FROM tblAlbums INNER JOIN tblDetail ON tblAlbums.album_ID = tblDetail.album_id "
+      "ORDER BY tblAlbums.albumName"));
 }
 
 int TAlbumViewDataModule::GetAverageRating(TAdoConnection &Connection, int AlbumID)
 {
-  return Connection.ExecuteScalar(QStringLiteral("SELECT AvgRating FROM tblAlbums WHERE Album_ID = ?"), {AlbumID}).toInt();
+  return Connection.ExecuteScalar(QStringLiteral("SELECT AvgRating FROM tblAlbums WHERE Album_ID = ?"), {AlbumID})
+      .toInt();
 }
 
 QString TAlbumViewDataModule::AlbumDetailsQuery(const QStringList &Ids, bool UseSortOrder)
@@ -612,5 +644,6 @@ QString TAlbumViewDataModule::AlbumDetailsQuery(const QStringList &Ids, bool Use
   return QStringLiteral("SELECT tblAlbums.Album_ID, tblAlbums.AlbumPicturePath, %1, tblAlbums.Releasetype, "
                         "tblAlbums.AvgRating, tblAlbums.ReleaseYear, tblAlbums.AlbumLabel, tblAlbums.TotalCDs "
                         "FROM tblAlbums WHERE album_id IN (%2) ORDER BY album_id ASC")
-    .arg(UseSortOrder ? QStringLiteral("tblAlbums.ArtistSortOrder") : QStringLiteral("tblAlbums.AlbumArtist"), Ids.join(QLatin1Char(',')));
+      .arg(UseSortOrder ? QStringLiteral("tblAlbums.ArtistSortOrder") : QStringLiteral("tblAlbums.AlbumArtist"),
+           Ids.join(QLatin1Char(',')));
 }

@@ -57,7 +57,8 @@ public:
   void ReportPictureProblem(const QString &Text);
   int Quality() const { return ThumbnailQuality ? std::clamp(ThumbnailQuality(), 0, 100) : 40; }
   // The same rules without reporting, for any thumbnail of 128 x 128 (artists too).
-  static void MakeThumbnail(const QString &PictureFile, QByteArray &PictureStream, int Quality, bool *Refused = nullptr);
+  static void MakeThumbnail(const QString &PictureFile, QByteArray &PictureStream, int Quality,
+                            bool *Refused = nullptr);
   // Stores the thumbnail of PictureFile as the album's picture and the file as its picture path;
   // with Overwrite off an album that has a picture keeps it. False when nothing was stored. The
   // album's cached thumbnail goes in every case but an ignored or refused picture.

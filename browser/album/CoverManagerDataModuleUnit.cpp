@@ -33,7 +33,10 @@ void TCoverManagerDataModule::SetCollection(TLumoraDataModule *Collection)
   ReconnectDataSets();
 }
 
-TAdoConnection *TCoverManagerDataModule::connection() const { return FCollection ? &FCollection->DBEConnection() : nullptr; }
+TAdoConnection *TCoverManagerDataModule::connection() const
+{
+  return FCollection ? &FCollection->DBEConnection() : nullptr;
+}
 
 void TCoverManagerDataModule::ReconnectDataSets()
 {

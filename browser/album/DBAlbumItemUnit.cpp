@@ -60,42 +60,33 @@ QString TDBAlbumItem::GetCaption() const
 QString TDBAlbumItem::GetFieldText(int Code) const
 {
   switch (Code) {
-  case 1:
-    return useSortOrder() ? AlbumSortOrder : AlbumName;
-  case 2:
-    return AlbumSortOrder;
-  case 3:
-    return useSortOrder() ? ArtistSortOrder : AlbumArtist;
-  case 4:
-    return ArtistSortOrder;
-  case 5:
-    return orNA(Subtitle);
+  case 1: return useSortOrder() ? AlbumSortOrder : AlbumName;
+  case 2: return AlbumSortOrder;
+  case 3: return useSortOrder() ? ArtistSortOrder : AlbumArtist;
+  case 4: return ArtistSortOrder;
+  case 5: return orNA(Subtitle);
   case 6:
-    return LendOutTo.isEmpty() ? QStringLiteral("N/A") : LendOutDateText + QStringLiteral(" (") + LendOutTo + QLatin1Char(')');
-  case 7:
-    return orNA(PartOfSeries);
-  case 8:
-    return orNA(AlbumLabel);
-  case 9:
-    return ReleaseYear > 0 ? QString::number(ReleaseYear) : QStringLiteral("N/A");
+    return LendOutTo.isEmpty() ? QStringLiteral("N/A")
+                               : LendOutDateText + QStringLiteral(" (") + LendOutTo + QLatin1Char(')');
+  case 7: return orNA(PartOfSeries);
+  case 8: return orNA(AlbumLabel);
+  case 9: return ReleaseYear > 0 ? QString::number(ReleaseYear) : QStringLiteral("N/A");
   case 10:
-    return QStringLiteral("%1:%2").arg(TotalLength / 60, 2, 10, QLatin1Char('0')).arg(TotalLength % 60, 2, 10, QLatin1Char('0'));
-  case 11:
-    return QString::number(TotalCDs);
-  case 12:
-    return QString::number(TotalItems);
-  case 13:
-    return QString::number(TotalSize) + QStringLiteral(" Mb");
-  case 14:
-    return AddedDate.isValid() ? AddedDate.date().toString(LumoraLocale::ShortDateFormat()) : QString();
-  default:
-    return QString();
+    return QStringLiteral("%1:%2")
+        .arg(TotalLength / 60, 2, 10, QLatin1Char('0'))
+        .arg(TotalLength % 60, 2, 10, QLatin1Char('0'));
+  case 11: return QString::number(TotalCDs);
+  case 12: return QString::number(TotalItems);
+  case 13: return QString::number(TotalSize) + QStringLiteral(" Mb");
+  case 14: return AddedDate.isValid() ? AddedDate.date().toString(LumoraLocale::ShortDateFormat()) : QString();
+  default: return QString();
   }
 }
 
 QString TDBAlbumItem::GetFieldCaption(int Code)
 {
-  return Code >= 1 && Code <= 14 ? L2TranslationEngine().GetCategoryString(QStringLiteral("AlbumBrowserNames"), Code) : QString();
+  return Code >= 1 && Code <= 14 ? L2TranslationEngine().GetCategoryString(QStringLiteral("AlbumBrowserNames"), Code)
+                                 : QString();
 }
 
 void TDBAlbumItem::GetAlbumXML(const QString &Prefix, QString &XML, TAlbumViewDataModule &Module) const
@@ -108,18 +99,23 @@ void TDBAlbumItem::GetAlbumXML(const QString &Prefix, QString &XML, TAlbumViewDa
 
   QStringList lines;
   lines << QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?>").arg(charSet)
-        << QStringLiteral("<album name=\"%1\" id=\"%2\">").arg(encoded(AlbumName)).arg(AlbumID) << QStringLiteral("<fields>");
-  lines << textField("artist", encodedOrNA(AlbumArtist)) << intField("items", TotalItems) << intField("size", TotalSize);
+        << QStringLiteral("<album name=\"%1\" id=\"%2\">").arg(encoded(AlbumName)).arg(AlbumID)
+        << QStringLiteral("<fields>");
+  lines << textField("artist", encodedOrNA(AlbumArtist)) << intField("items", TotalItems)
+        << intField("size", TotalSize);
   lines << textField("length", encoded(QStringLiteral("%1:%2:%3")
-                                         .arg(TotalLength / 3600, 2, 10, QLatin1Char('0'))
-                                         .arg(TotalLength / 60 % 60, 2, 10, QLatin1Char('0'))
-                                         .arg(TotalLength % 60, 2, 10, QLatin1Char('0'))));
+                                           .arg(TotalLength / 3600, 2, 10, QLatin1Char('0'))
+                                           .arg(TotalLength / 60 % 60, 2, 10, QLatin1Char('0'))
+                                           .arg(TotalLength % 60, 2, 10, QLatin1Char('0'))));
   QString picture = PicturePath;
   picture.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('\''), QStringLiteral("\\'"));
   lines << QStringLiteral("  <field name=\"picture\">%1</field>").arg(cdata(picture));
-  lines << (AvgRating != 0 ? textField("rating", encoded(QStringLiteral("rating%1").arg(TVXAClassHelper::ByteToRatingValue(AvgRating))))
-                           : intField("rating", -1));
-  lines << (ReleaseType != 0 ? textField("release-type", encoded(QStringLiteral("rt%1").arg(ReleaseType))) : intField("release-type", 0));
+  lines << (AvgRating != 0
+                ? textField("rating",
+                            encoded(QStringLiteral("rating%1").arg(TVXAClassHelper::ByteToRatingValue(AvgRating))))
+                : intField("rating", -1));
+  lines << (ReleaseType != 0 ? textField("release-type", encoded(QStringLiteral("rt%1").arg(ReleaseType)))
+                             : intField("release-type", 0));
   // A translated name may hold "&" or "<".
   lines << textField("release-type-text", encoded(TReleaseTypeFields::GetReleaseTypeText(ReleaseType)));
   lines << intField("total-cds", TotalCDs);
@@ -128,7 +124,8 @@ void TDBAlbumItem::GetAlbumXML(const QString &Prefix, QString &XML, TAlbumViewDa
         << textField("publisher", encodedOrNA(AlbumLabel)) << intField("thumb-size", ThumbSize)
         << textField("part-of-series", encodedOrNA(PartOfSeries));
   if (!pictureFile.isEmpty())
-    lines << textField("album-picture-filename", encoded(pictureFile).replace(QLatin1Char('\''), QStringLiteral("\\'")));
+    lines << textField("album-picture-filename",
+                       encoded(pictureFile).replace(QLatin1Char('\''), QStringLiteral("\\'")));
   if (!LendOutTo.isEmpty())
     lines << textField("lend-out-to", encoded(LendOutTo));
   if (!LendOutDateText.isEmpty())

@@ -68,7 +68,8 @@ QString withoutDelimiter(const QString &Folder)
 class TFBTreeView : public QTreeView
 {
 public:
-  TFBTreeView(QWidget *Parent, std::function<int()> SortColumn) : QTreeView(Parent), FSortColumn(std::move(SortColumn)) {}
+  TFBTreeView(QWidget *Parent, std::function<int()> SortColumn) : QTreeView(Parent), FSortColumn(std::move(SortColumn))
+  {}
 
   // While the list's files are dragged, a folder of the music library that they are dropped on
   // takes the list's selection (and moves it with the list's own rules) instead of plain files.
@@ -91,7 +92,8 @@ public:
     FClock.start();
     FTyped += Search;
     // From the last hit (the current row) down to the end, then from the top: the rows shown.
-    QModelIndex start = currentIndex().isValid() ? currentIndex().siblingAtColumn(0) : model()->index(0, 0, rootIndex());
+    QModelIndex start =
+        currentIndex().isValid() ? currentIndex().siblingAtColumn(0) : model()->index(0, 0, rootIndex());
     QModelIndex row = start;
     while (row.isValid()) {
       const QString text = row.siblingAtColumn(column).data(Qt::DisplayRole).toString();
@@ -176,10 +178,12 @@ void TFBFileList::buildActions()
   add("EnqueueAction", QStringLiteral("Enqueue and Play"), [this] { Enqueue(true, false); });
   add("EnqueueNextAction", QStringLiteral("Enqueue Next"), [this] { Enqueue(false, false); });
   add("EnqueueLastAction", QStringLiteral("Enqueue Last"), [this] { Enqueue(false, true); });
-  add("AddToDatabaseAction", QStringLiteral("Add to Database"), guarded([this] { RunTool(QStringLiteral("AddToDatabase")); }));
+  add("AddToDatabaseAction", QStringLiteral("Add to Database"),
+      guarded([this] { RunTool(QStringLiteral("AddToDatabase")); }));
   add("TagExaminerAction", QStringLiteral("Examine Tags..."), [this] { RunTool(QStringLiteral("TagExaminer")); });
   add("TagEditorAction", QStringLiteral("Edit Tags..."), guarded([this] { RunTool(QStringLiteral("TagEditor")); }));
-  add("TagEditorSmAction", QStringLiteral("Edit Tags (Spreadsheet mode)..."), guarded([this] { RunTool(QStringLiteral("TagEditorSm")); }));
+  add("TagEditorSmAction", QStringLiteral("Edit Tags (Spreadsheet mode)..."),
+      guarded([this] { RunTool(QStringLiteral("TagEditorSm")); }));
   add("FileRenameWizardAction", QStringLiteral("File Rename Wizard..."),
       guarded([this] { RunTool(QStringLiteral("FileRenameWizard")); }));
   add("MP3AnalyzerAction", QStringLiteral("MP3 Analyzer..."), [this] { RunTool(QStringLiteral("MP3Analyzer")); });
@@ -217,9 +221,8 @@ void TFBFileList::buildActions()
   enqueue->addAction(own("EnqueueAction"));
   enqueue->addAction(own("EnqueueNextAction"));
   enqueue->addAction(own("EnqueueLastAction"));
-  connect(enqueue, &QMenu::aboutToShow, this, [this] {
-    FindAction(QStringLiteral("EnqueueNextAction"))->setVisible(!fileListSession().WinampPlayer());
-  });
+  connect(enqueue, &QMenu::aboutToShow, this,
+          [this] { FindAction(QStringLiteral("EnqueueNextAction"))->setVisible(!fileListSession().WinampPlayer()); });
   QMenu *select = FPopupMenu->addMenu(QStringLiteral("Select"));
   select->addAction(own("SelectAllAction"));
   select->addAction(own("ClearSelectionAction"));
@@ -265,7 +268,8 @@ void TFBFileList::ensureColumns()
     TRegLumora *store = fileListSettings();
     FContainer->CreateWithParamsFile(store && store->GetAutofitColumns(), !store || store->GetItalicize(), columns);
   } catch (const std::exception &Error) {
-    LogMessage(QStringLiteral("The file browser's columns could not be read from %1: %2").arg(columns, QString::fromLocal8Bit(Error.what())),
+    LogMessage(QStringLiteral("The file browser's columns could not be read from %1: %2")
+                   .arg(columns, QString::fromLocal8Bit(Error.what())),
                llWarning);
   }
 }
@@ -287,7 +291,7 @@ void TFBFileList::UpdateSettings()
   FContainer->ClearIconCache();
   const TColor colour = fileListSettings() ? fileListSettings()->GetFBNotInDBColor() : 255;
   FContainer->SetNotInDatabaseColor(
-    QColor(TVXAClassHelper::RedOf(colour), TVXAClassHelper::GreenOf(colour), TVXAClassHelper::BlueOf(colour)));
+      QColor(TVXAClassHelper::RedOf(colour), TVXAClassHelper::GreenOf(colour), TVXAClassHelper::BlueOf(colour)));
   if (!FFolder.isEmpty())
     showFolderFiles(false);
 }
@@ -307,7 +311,8 @@ void TFBFileList::readKnownFiles(bool Recursive)
     for (; !rows.Eof(); rows.Next())
       FKnownFiles.insert(rows.Field(1).toString() + QLatin1Char('/') + rows.Field(2).toString(), rows.Field(0).toInt());
   } catch (const std::exception &Error) {
-    LogMessage(QStringLiteral("The stored files of %1 could not be read: %2").arg(folder, QString::fromLocal8Bit(Error.what())),
+    LogMessage(QStringLiteral("The stored files of %1 could not be read: %2")
+                   .arg(folder, QString::fromLocal8Bit(Error.what())),
                llWarning);
   }
 }
@@ -395,13 +400,15 @@ void TFBFileList::UpdateSelectionSummary()
     FSummary = Format(GetMiscString(kFileListNoSelection), {rows});
   } else if (selected == 1) {
     const TInfoStruct &info = first->Info;
-    FSummary = Format(GetMiscString(kFileListOneSelected), {rows, info.Text(itFileName), TVXAClassHelper::FormatSize(info.FileSize, true),
-                                                     info.Text(itLengthText), info.Bitrate});
+    FSummary = Format(GetMiscString(kFileListOneSelected),
+                      {rows, info.Text(itFileName), TVXAClassHelper::FormatSize(info.FileSize, true),
+                       info.Text(itLengthText), info.Bitrate});
   } else {
     TSelectionStruct summary;
     FContainer->GetSelectionSummary(summary);
-    FSummary = Format(GetMiscString(kFileListSeveralSelected), {rows, TVXAClassHelper::FormatSize(summary.TotalSize, true), summary.TotalLength,
-                                                         summary.AverageBitrate, TVXAClassHelper::FormatSize(summary.AverageSize, true)});
+    FSummary = Format(GetMiscString(kFileListSeveralSelected),
+                      {rows, TVXAClassHelper::FormatSize(summary.TotalSize, true), summary.TotalLength,
+                       summary.AverageBitrate, TVXAClassHelper::FormatSize(summary.AverageSize, true)});
   }
   TL2Global::ShowStatusText(FSummary, 3, -1);
 }
@@ -572,10 +579,11 @@ void TFBFileList::DeleteFiles()
   }
   if (files.isEmpty())
     return;
-  const bool confirmed = FServices.AskDelete
-                           ? FServices.AskDelete(files.size())
-                           : MessageDlg(QStringLiteral("Do you want to move the %1 selected files to the trash?").arg(files.size()),
-                                        mtConfirmation, mbYes | mbNo, mrYes) == mrYes;
+  const bool confirmed =
+      FServices.AskDelete
+          ? FServices.AskDelete(files.size())
+          : MessageDlg(QStringLiteral("Do you want to move the %1 selected files to the trash?").arg(files.size()),
+                       mtConfirmation, mbYes | mbNo, mrYes) == mrYes;
   if (!confirmed)
     return;
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
@@ -603,7 +611,8 @@ void TFBFileList::DeleteFiles()
   if (!kept.isEmpty()) {
     for (const QString &file : kept)
       LogMessage(QStringLiteral("Could not move to the trash: ") + file, llWarning);
-    MessageDlg(QStringLiteral("These files could not be moved to the trash and stay where they are:\n") + kept.join(QLatin1Char('\n')),
+    MessageDlg(QStringLiteral("These files could not be moved to the trash and stay where they are:\n") +
+                   kept.join(QLatin1Char('\n')),
                mtError, mbOK, mrOk);
   }
 }
@@ -684,8 +693,7 @@ void TFBFileList::HandleEvent(quint8 Code, const QVariant &Value, TLumoraEventOb
     readKnownFiles(false);
     showFolderFiles(false);
     break;
-  default:
-    break;
+  default: break;
   }
 }
 

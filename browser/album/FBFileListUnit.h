@@ -24,8 +24,7 @@ class TVXAAFEContainer;
 
 // The sender of the file browser's show-folder event when the folder's sub-folders are shown too.
 class TStoredFilesUnderRequest : public TLumoraEventObject
-{
-};
+{};
 
 class TFBFileList : public TLumoraAbstractBrowserSubViewFrame
 {

@@ -21,14 +21,14 @@
 
 TSelectAlbumBaseForm::TSelectAlbumBaseForm(TAdoConnection &Connection, const QList<int> &HighlightIds, QWidget *Parent,
                                            const TSelectAlbumOptions &Options)
-  : TDialogBaseForm(Parent, QStringLiteral("SelectAlbumBaseForm")), FConnection(Connection),
-    FHighlightIds(Options.SelectMode ? QList<int>() : HighlightIds)
+    : TDialogBaseForm(Parent, QStringLiteral("SelectAlbumBaseForm")), FConnection(Connection),
+      FHighlightIds(Options.SelectMode ? QList<int>() : HighlightIds)
 {
   const QString title = Options.SelectMode ? GetMiscString(99) : QStringLiteral("Move Tracks to Album");
   setWindowTitle(title);
   TopHeaderPanel()->SetTitle(title);
-  TopHeaderPanel()->SetInfoCaption(Options.SelectMode ? GetMiscString(100)
-                                                      : QStringLiteral("Select the album that the tracks should be moved to"));
+  TopHeaderPanel()->SetInfoCaption(
+      Options.SelectMode ? GetMiscString(100) : QStringLiteral("Select the album that the tracks should be moved to"));
   TopHeaderPanel()->SetExtraCaption(QStringLiteral("Select an album and click \"Details...\" to view its contents"));
   setMinimumSize(334, 302);
   resize(640, 460);
@@ -37,8 +37,9 @@ TSelectAlbumBaseForm::TSelectAlbumBaseForm(TAdoConnection &Connection, const QLi
   QWidget *body = this;
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(12, 72, 12, 12);
-  FHint = new QLabel(QStringLiteral("The background colored items highlight the albums that contain the tracks that you want to move"),
-                     body);
+  FHint = new QLabel(
+      QStringLiteral("The background colored items highlight the albums that contain the tracks that you want to move"),
+      body);
   FHint->setObjectName(QStringLiteral("HighlightHintLabel"));
   FHint->setWordWrap(true);
   FHint->setVisible(!Options.SelectMode);
@@ -56,7 +57,8 @@ TSelectAlbumBaseForm::TSelectAlbumBaseForm(TAdoConnection &Connection, const QLi
   layout->addLayout(filterRow);
   FList = new QTreeWidget(body);
   FList->setObjectName(QStringLiteral("VST"));
-  FList->setHeaderLabels({QStringLiteral("Artist"), QStringLiteral("Album"), QStringLiteral("Tracks"), QStringLiteral("Length")});
+  FList->setHeaderLabels(
+      {QStringLiteral("Artist"), QStringLiteral("Album"), QStringLiteral("Tracks"), QStringLiteral("Length")});
   FList->setRootIsDecorated(false);
   FList->setSelectionBehavior(QAbstractItemView::SelectRows);
   FList->header()->resizeSection(0, 214);
@@ -81,8 +83,9 @@ TSelectAlbumBaseForm::TSelectAlbumBaseForm(TAdoConnection &Connection, const QLi
   FNoCancel = Options.NoCancel;
   if (Options.NoCancel) {
     FCancel->setEnabled(false);
-    setWindowFlags((windowFlags() & ~(Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint | Qt::WindowContextHelpButtonHint)) |
-                   Qt::CustomizeWindowHint);
+    setWindowFlags(
+        (windowFlags() & ~(Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint | Qt::WindowContextHelpButtonHint)) |
+        Qt::CustomizeWindowHint);
   }
   bottom->addWidget(buttons, 1);
   layout->addLayout(bottom);
@@ -114,8 +117,9 @@ void TSelectAlbumBaseForm::ApplyFilter()
   for (; !data.Eof(); data.Next()) {
     if (!filter.isEmpty() && !data.Field(1).toString().contains(filter, Qt::CaseInsensitive))
       continue;
-    auto *row = new QTreeWidgetItem({data.Field(2).toString(), data.Field(1).toString(), QString::number(data.Field(3).toInt()),
-                                     TVXAClassHelper::FormatDuration(true, data.Field(4).toLongLong())});
+    auto *row =
+        new QTreeWidgetItem({data.Field(2).toString(), data.Field(1).toString(), QString::number(data.Field(3).toInt()),
+                             TVXAClassHelper::FormatDuration(true, data.Field(4).toLongLong())});
     const int id = data.Field(0).toInt();
     row->setData(0, Qt::UserRole, id);
     row->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
@@ -182,7 +186,8 @@ bool TSelectAlbumBaseForm::eventFilter(QObject *Watched, QEvent *Event)
   return TDialogBaseForm::eventFilter(Watched, Event);
 }
 
-bool TSelectAlbumBaseForm::Execute(TAdoConnection &Connection, int &AlbumId, const QList<int> &HighlightIds, QWidget *Parent)
+bool TSelectAlbumBaseForm::Execute(TAdoConnection &Connection, int &AlbumId, const QList<int> &HighlightIds,
+                                   QWidget *Parent)
 {
   return Execute(Connection, AlbumId, HighlightIds, TSelectAlbumOptions(), Parent);
 }

@@ -30,9 +30,10 @@ public:
   TSelectAlbumBaseForm(TAdoConnection &Connection, const QList<int> &HighlightIds, QWidget *Parent = nullptr,
                        const TSelectAlbumOptions &Options = {});
   // True on OK with an album chosen (AlbumId set); AlbumId is -1 otherwise.
-  static bool Execute(TAdoConnection &Connection, int &AlbumId, const QList<int> &HighlightIds, QWidget *Parent = nullptr);
-  static bool Execute(TAdoConnection &Connection, int &AlbumId, const QList<int> &HighlightIds, const TSelectAlbumOptions &Options,
+  static bool Execute(TAdoConnection &Connection, int &AlbumId, const QList<int> &HighlightIds,
                       QWidget *Parent = nullptr);
+  static bool Execute(TAdoConnection &Connection, int &AlbumId, const QList<int> &HighlightIds,
+                      const TSelectAlbumOptions &Options, QWidget *Parent = nullptr);
   // The typed text of the incremental search (it starts anew 600 ms after the last key): the
   // first row whose album name begins with it, without regard to case, becomes the selected row.
   // False when no row matches.
@@ -42,7 +43,6 @@ public:
 
   // Without Cancel (NoCancel) Escape and the window's close do not end the dialog either.
   void reject() override;
-
 
   QTreeWidget *VST() const { return FList; }
   QLineEdit *FilterEdit() const { return FFilter; }

@@ -31,59 +31,98 @@ struct TThumbActionDef
   const char *Name, *Caption;
 };
 const TThumbActionDef kThumbActions[] = {
-  {"AddPictureAction", "Add/Update Picture..."},
-  {"EditOrgPictureAction", "Edit Original Picture..."},
-  {"ReloadPictureAction", "Reload Picture"},
-  {"RemovePictureAction", "Remove Picture"},
-  {"ViewOrgPictureAction", "View Original Picture"},
-  {"LoadPicturesFromTagsAction", "Load Album Picture from Tags"},
-  {"SaveAlbumPictureToTagsAction", "Save Album Picture to Tags"},
-  {"SaveAlbumPictureToFolderAction", "Save Album Picture to Album Folder"},
-  {"EditReviewAction", "Edit Album Review..."},
-  {"RenameAlbumAction", "Rename Album..."},
-  {"BrowseArtistInMLAction", "Browse Artist in Music Library"},
-  {"BrowseAlbumInMLAction", "Browse Album in Music Library"},
-  {"BrowseGenreInMLAction", "Browse Genre in Music Library"},
-  {"BrowsePublisherInMLAction", "Browse Publisher in Music Library"},
-  {"BrowseReleaseYearInMLAction", "Browse Release Year in Music Library"},
-  {"BrowseFolderInMLAction", "Browse Folder in Music Library"},
-  {"BrowseArtistInArtistBrowserAction", "Browse Artist In Artist Browser"},
-  {"BrowseArtistInMIBAction", "Browse Artist in Music Information Browser"},
-  {"BrowseAlbumInMIBAction", "Browse Album in Music Information Browser"},
-  {"BrowseGenreInMIBAction", "Browse Genre in Music Information Browser"},
-  {"BrowsePublisherInMIBAction", "Browse Publisher in Music Information Browser"},
-  {"BrowseRelYearInMIBAction", "Browse Release Year in Music Information Browser"},
-  {"ExploreSourceFolderAction", "Explore Source Folder..."},
-  {"DownloadPictureAction", "Download..."},
-  {"PlayAlbumAction", "Enqueue and Play"},
-  {"EnqueueNextAction", "Enqueue Next"},
-  {"EnqueueAlbumAction", "Enqueue Last"},
-  {"SetRatingAction", "Set Rating"},
-  {"InternalTagEditorAction", "Edit Tags..."},
-  {"InternalTagEditorSmAction", "Edit Tags (Spreadsheet mode)..."},
-  {"InternalMP3AnalyzerAction", "MP3 Analyzer..."},
-  {"InternalFRWAction", "Rename Files..."},
-  {"InternalCDBurnWizardAction", "Burn Audio CD..."},
+    {"AddPictureAction", "Add/Update Picture..."},
+    {"EditOrgPictureAction", "Edit Original Picture..."},
+    {"ReloadPictureAction", "Reload Picture"},
+    {"RemovePictureAction", "Remove Picture"},
+    {"ViewOrgPictureAction", "View Original Picture"},
+    {"LoadPicturesFromTagsAction", "Load Album Picture from Tags"},
+    {"SaveAlbumPictureToTagsAction", "Save Album Picture to Tags"},
+    {"SaveAlbumPictureToFolderAction", "Save Album Picture to Album Folder"},
+    {"EditReviewAction", "Edit Album Review..."},
+    {"RenameAlbumAction", "Rename Album..."},
+    {"BrowseArtistInMLAction", "Browse Artist in Music Library"},
+    {"BrowseAlbumInMLAction", "Browse Album in Music Library"},
+    {"BrowseGenreInMLAction", "Browse Genre in Music Library"},
+    {"BrowsePublisherInMLAction", "Browse Publisher in Music Library"},
+    {"BrowseReleaseYearInMLAction", "Browse Release Year in Music Library"},
+    {"BrowseFolderInMLAction", "Browse Folder in Music Library"},
+    {"BrowseArtistInArtistBrowserAction", "Browse Artist In Artist Browser"},
+    {"BrowseArtistInMIBAction", "Browse Artist in Music Information Browser"},
+    {"BrowseAlbumInMIBAction", "Browse Album in Music Information Browser"},
+    {"BrowseGenreInMIBAction", "Browse Genre in Music Information Browser"},
+    {"BrowsePublisherInMIBAction", "Browse Publisher in Music Information Browser"},
+    {"BrowseRelYearInMIBAction", "Browse Release Year in Music Information Browser"},
+    {"ExploreSourceFolderAction", "Explore Source Folder..."},
+    {"DownloadPictureAction", "Download..."},
+    {"PlayAlbumAction", "Enqueue and Play"},
+    {"EnqueueNextAction", "Enqueue Next"},
+    {"EnqueueAlbumAction", "Enqueue Last"},
+    {"SetRatingAction", "Set Rating"},
+    {"InternalTagEditorAction", "Edit Tags..."},
+    {"InternalTagEditorSmAction", "Edit Tags (Spreadsheet mode)..."},
+    {"InternalMP3AnalyzerAction", "MP3 Analyzer..."},
+    {"InternalFRWAction", "Rename Files..."},
+    {"InternalCDBurnWizardAction", "Burn Audio CD..."},
 };
 
 // The file tools behind the internal actions.
 const std::pair<const char *, const char *> kTools[] = {
-  {"InternalTagEditorAction", "TagEditor"},       {"InternalTagEditorSmAction", "TagEditorSm"},
-  {"InternalMP3AnalyzerAction", "MP3Analyzer"},   {"InternalFRWAction", "FileRenameWizard"},
-  {"InternalCDBurnWizardAction", "CDBurnWizard"},
+    {"InternalTagEditorAction", "TagEditor"},       {"InternalTagEditorSmAction", "TagEditorSm"},
+    {"InternalMP3AnalyzerAction", "MP3Analyzer"},   {"InternalFRWAction", "FileRenameWizard"},
+    {"InternalCDBurnWizardAction", "CDBurnWizard"},
 };
 
 // The popup menu's sub-menus above "Grouping" (TAlbumOperations::FillMenuLayout); the entries
 // name the view's actions, else the shared ones.
 const char *const kThumbMenu[] = {
-  "+Pictures", "AddPictureAction", "EditOrgPictureAction", "ReloadPictureAction", "RemovePictureAction", "ViewOrgPictureAction", "",
-  "AddAlbumPicturesWizardAction", "", "LoadPicturesFromTagsAction", "SaveAlbumPictureToTagsAction", "", "SaveAlbumPictureToFolderAction", "-",
-  "+Tools", "FileListTaggerAction", "TagEditorAction", "", "actFRWizard", "actCDBWizard", "", "actMPEGAnalyzer", "", "EditReviewAction",
-  "RenameAlbumAction", "-",
-  "+Browse && Search", "=Browse in Music Library", "BrowseArtistInMLAction", "BrowseAlbumInMLAction", "BrowseGenreInMLAction",
-  "BrowsePublisherInMLAction", "BrowseReleaseYearInMLAction", "BrowseFolderInMLAction", "=", "BrowseArtistInArtistBrowserAction",
-  "BrowseAlbumInAlbumBrowserAction", "=Browse in Music Information Browser", "BrowseArtistInMIBAction", "BrowseAlbumInMIBAction",
-  "BrowseGenreInMIBAction", "BrowsePublisherInMIBAction", "BrowseRelYearInMIBAction", "=", "", "ExploreSourceFolderAction", "-",
+    "+Pictures",
+    "AddPictureAction",
+    "EditOrgPictureAction",
+    "ReloadPictureAction",
+    "RemovePictureAction",
+    "ViewOrgPictureAction",
+    "",
+    "AddAlbumPicturesWizardAction",
+    "",
+    "LoadPicturesFromTagsAction",
+    "SaveAlbumPictureToTagsAction",
+    "",
+    "SaveAlbumPictureToFolderAction",
+    "-",
+    "+Tools",
+    "FileListTaggerAction",
+    "TagEditorAction",
+    "",
+    "actFRWizard",
+    "actCDBWizard",
+    "",
+    "actMPEGAnalyzer",
+    "",
+    "EditReviewAction",
+    "RenameAlbumAction",
+    "-",
+    "+Browse && Search",
+    "=Browse in Music Library",
+    "BrowseArtistInMLAction",
+    "BrowseAlbumInMLAction",
+    "BrowseGenreInMLAction",
+    "BrowsePublisherInMLAction",
+    "BrowseReleaseYearInMLAction",
+    "BrowseFolderInMLAction",
+    "=",
+    "BrowseArtistInArtistBrowserAction",
+    "BrowseAlbumInAlbumBrowserAction",
+    "=Browse in Music Information Browser",
+    "BrowseArtistInMIBAction",
+    "BrowseAlbumInMIBAction",
+    "BrowseGenreInMIBAction",
+    "BrowsePublisherInMIBAction",
+    "BrowseRelYearInMIBAction",
+    "=",
+    "",
+    "ExploreSourceFolderAction",
+    "-",
 };
 
 } // namespace ThumbnailBrowserActionsUnit_cpp
@@ -91,7 +130,7 @@ const char *const kThumbMenu[] = {
 using namespace ThumbnailBrowserActionsUnit_cpp;
 
 TThumbnailBrowserActions::TThumbnailBrowserActions(TThumbnailBrowserFileList &View, TServices Services)
-  : QObject(&View), FView(View), FServices(std::move(Services))
+    : QObject(&View), FView(View), FServices(std::move(Services))
 {
   if (!FServices.DialogParent)
     FServices.DialogParent = &View;
@@ -112,21 +151,21 @@ TThumbnailBrowserActions::TThumbnailBrowserActions(TThumbnailBrowserFileList &Vi
 void TThumbnailBrowserActions::buildActions()
 {
   QHash<QString, std::function<void()>> runs = {
-    {"AddPictureAction", [this] { AddPictureActionExecute(); }},
-    {"EditOrgPictureAction", [this] { OpenOriginalPicture(true); }},
-    {"ReloadPictureAction", [this] { ReloadPictureActionExecute(); }},
-    {"RemovePictureAction", [this] { RemovePictureActionExecute(); }},
-    {"ViewOrgPictureAction", [this] { OpenOriginalPicture(false); }},
-    {"LoadPicturesFromTagsAction", [this] { LoadPicturesFromTagsActionExecute(); }},
-    {"SaveAlbumPictureToTagsAction", [this] { SaveAlbumPictureActionExecute(false); }},
-    {"SaveAlbumPictureToFolderAction", [this] { SaveAlbumPictureActionExecute(true); }},
-    {"EditReviewAction", [this] { EditReviewActionExecute(); }},
-    {"RenameAlbumAction", [this] { RenameAlbumActionExecute(); }},
-    {"DownloadPictureAction", [this] { DownloadPictureActionExecute(); }},
-    {"PlayAlbumAction", [this] { EnqueueSelectedAlbums(true); }},
-    {"EnqueueNextAction", [this] { EnqueueSelectedAlbums(false); }},
-    {"EnqueueAlbumAction", [this] { EnqueueAlbumActionExecute(); }},
-    {"SetRatingAction", [this] { SetRatingActionExecute(); }},
+      {"AddPictureAction", [this] { AddPictureActionExecute(); }},
+      {"EditOrgPictureAction", [this] { OpenOriginalPicture(true); }},
+      {"ReloadPictureAction", [this] { ReloadPictureActionExecute(); }},
+      {"RemovePictureAction", [this] { RemovePictureActionExecute(); }},
+      {"ViewOrgPictureAction", [this] { OpenOriginalPicture(false); }},
+      {"LoadPicturesFromTagsAction", [this] { LoadPicturesFromTagsActionExecute(); }},
+      {"SaveAlbumPictureToTagsAction", [this] { SaveAlbumPictureActionExecute(false); }},
+      {"SaveAlbumPictureToFolderAction", [this] { SaveAlbumPictureActionExecute(true); }},
+      {"EditReviewAction", [this] { EditReviewActionExecute(); }},
+      {"RenameAlbumAction", [this] { RenameAlbumActionExecute(); }},
+      {"DownloadPictureAction", [this] { DownloadPictureActionExecute(); }},
+      {"PlayAlbumAction", [this] { EnqueueSelectedAlbums(true); }},
+      {"EnqueueNextAction", [this] { EnqueueSelectedAlbums(false); }},
+      {"EnqueueAlbumAction", [this] { EnqueueAlbumActionExecute(); }},
+      {"SetRatingAction", [this] { SetRatingActionExecute(); }},
   };
   for (const auto &[action, tool] : kTools) {
     const QString name = QLatin1String(tool);
@@ -151,15 +190,15 @@ void TThumbnailBrowserActions::buildMenu()
     return FServices.ListAction ? FServices.ListAction(Name) : nullptr;
   };
   TAlbumOperations::FillMenuLayout(
-    QList<const char *>(std::begin(kThumbMenu), std::end(kThumbMenu)),
-    [&](const QString &Entry) {
-      auto *menu = new QMenu(Entry.mid(1), popup);
-      menu->setObjectName(Entry.mid(1));
-      popup->insertMenu(grouping, menu);
-      popup->insertSeparator(grouping);
-      return menu;
-    },
-    actionOf);
+      QList<const char *>(std::begin(kThumbMenu), std::end(kThumbMenu)),
+      [&](const QString &Entry) {
+        auto *menu = new QMenu(Entry.mid(1), popup);
+        menu->setObjectName(Entry.mid(1));
+        popup->insertMenu(grouping, menu);
+        popup->insertSeparator(grouping);
+        return menu;
+      },
+      actionOf);
   auto *rating = new QMenu(QStringLiteral("Set Rating"), popup);
   FOperations.FillValueMenu(*rating, TAlbumOperations::RatingSteps(), this, [this](int Step) {
     FView.RatingToApply = quint8(TVXAClassHelper::RatingToByteValue(Step));
@@ -206,7 +245,8 @@ bool TThumbnailBrowserActions::confirmMulti() const
   if (FView.SelectedCount() <= 1)
     return true;
   if (FServices.Confirm)
-    return FServices.Confirm(Format(TAlbumOperations::MiscText(387, "The command will act on all %d selected albums."), {FView.SelectedCount()}));
+    return FServices.Confirm(Format(TAlbumOperations::MiscText(387, "The command will act on all %d selected albums."),
+                                    {FView.SelectedCount()}));
   return FView.ConfirmMultiAlbumOperation();
 }
 
@@ -322,10 +362,10 @@ void TThumbnailBrowserActions::AddPictureActionExecute()
   QString folder = QFileInfo(album->PicturePath).isFile() ? QFileInfo(album->PicturePath).absolutePath() : QString();
   if (folder.isEmpty())
     folder = FOperations.AlbumFolder(album->AlbumID) + QLatin1Char('/');
-  const QString file =
-    FServices.AskPictureFile ? FServices.AskPictureFile(folder)
-                             : QFileDialog::getOpenFileName(&FView, QStringLiteral("Add/Update Picture"), folder,
-                                                            TThumbnailBrowserFileList::PictureDialogFilter());
+  const QString file = FServices.AskPictureFile
+                           ? FServices.AskPictureFile(folder)
+                           : QFileDialog::getOpenFileName(&FView, QStringLiteral("Add/Update Picture"), folder,
+                                                          TThumbnailBrowserFileList::PictureDialogFilter());
   if (file.isEmpty())
     return;
   QString stored;
@@ -390,7 +430,9 @@ void TThumbnailBrowserActions::SaveAlbumPictureActionExecute(bool ToFolder)
   }
   const bool original = QFileInfo(album->PicturePath).isFile();
   const int choice = FServices.ChoosePicture ? FServices.ChoosePicture(original, false, ToFolder) : (original ? 1 : 2);
-  const QString file = choice == 1 ? album->PicturePath : choice == 2 ? FOperations.ThumbnailFile(refOf(*album)) : QString();
+  const QString file = choice == 1   ? album->PicturePath
+                       : choice == 2 ? FOperations.ThumbnailFile(refOf(*album))
+                                     : QString();
   if (file.isEmpty())
     return;
   if (ToFolder)
@@ -486,7 +528,8 @@ void TThumbnailBrowserActions::RunToolActionExecute(const QString &Tool)
 bool TThumbnailBrowserActions::AcceptsDrop(const QMimeData *Data, int Cell) const
 {
   // A cell of this list, or a cover of the cover manager, is not dropped here.
-  return Data && Cell >= 0 && !TLumoraSession::GetSession()->CoverDragActive() && !TLumoraSession::GetSession()->CustomizingToolbar();
+  return Data && Cell >= 0 && !TLumoraSession::GetSession()->CoverDragActive() &&
+         !TLumoraSession::GetSession()->CustomizingToolbar();
 }
 
 bool TThumbnailBrowserActions::DropOnCell(const QMimeData *Data, int Cell)

@@ -49,9 +49,9 @@ struct TSizeRow
   const char *Caption;
 };
 const TSizeRow kSizes[] = {
-  {64, {96, 122}, 4, "ID_BKG64_NML", "ID_BKG64_HIL", "Size64x64Action", "64 x 64"},
-  {96, {128, 154}, 6, "ID_BKG96_NML", "ID_BKG96_HIL", "Size96x96Action", "96 x 96"},
-  {128, {160, 186}, 8, "ID_BKG128_NML", "ID_BKG128_HIL", "Size128x128Action", "128 x 128"},
+    {64, {96, 122}, 4, "ID_BKG64_NML", "ID_BKG64_HIL", "Size64x64Action", "64 x 64"},
+    {96, {128, 154}, 6, "ID_BKG96_NML", "ID_BKG96_HIL", "Size96x96Action", "96 x 96"},
+    {128, {160, 186}, 8, "ID_BKG128_NML", "ID_BKG128_HIL", "Size128x128Action", "128 x 128"},
 };
 
 const TSizeRow &sizeRow(int Size)
@@ -68,14 +68,14 @@ struct TGroupingRow
   const char *Caption;
 };
 const TGroupingRow kGroupings[] = {
-  {"UngroupedAction", "No Grouping"},
-  {"GroupByArtistAction", "Group by Artist"},
-  {"GroupByReleaseYearAction", "Group by Release Year"},
-  {"GroupByRatingAction", "Group by Rating"},
-  {"GroupByReleaseTypeAction", "Group by Release Type"},
-  {"GroupByAlbumAction", "Group by Album"},
-  {"GroupByTotalCDsAction", "Group by Total CDs"},
-  {"GroupByPublisherAction", "Group by Publisher"},
+    {"UngroupedAction", "No Grouping"},
+    {"GroupByArtistAction", "Group by Artist"},
+    {"GroupByReleaseYearAction", "Group by Release Year"},
+    {"GroupByRatingAction", "Group by Rating"},
+    {"GroupByReleaseTypeAction", "Group by Release Type"},
+    {"GroupByAlbumAction", "Group by Album"},
+    {"GroupByTotalCDsAction", "Group by Total CDs"},
+    {"GroupByPublisherAction", "Group by Publisher"},
 };
 
 // The cell backgrounds: the picture's frame, a light ground for the normal and a blue one for the
@@ -107,11 +107,13 @@ QChar firstChar(const QString &Text) { return Text.isEmpty() ? QChar(0) : Text.a
 QString groupKey(const TAlbumTrackListItem &Album, int Grouping)
 {
   switch (Grouping) {
-  case TThumbnailBrowserFileList::tgArtist: return firstChar(Album.AlbumArtist).isNull() ? QString() : QString(Album.AlbumArtist.at(0));
+  case TThumbnailBrowserFileList::tgArtist:
+    return firstChar(Album.AlbumArtist).isNull() ? QString() : QString(Album.AlbumArtist.at(0));
   case TThumbnailBrowserFileList::tgReleaseYear: return QString::number(Album.ReleaseYear);
   case TThumbnailBrowserFileList::tgRating: return QString::number(Album.AverageRating);
   case TThumbnailBrowserFileList::tgReleaseType: return QString::number(Album.ReleaseType);
-  case TThumbnailBrowserFileList::tgAlbum: return firstChar(Album.AlbumName).isNull() ? QString() : QString(Album.AlbumName.at(0));
+  case TThumbnailBrowserFileList::tgAlbum:
+    return firstChar(Album.AlbumName).isNull() ? QString() : QString(Album.AlbumName.at(0));
   case TThumbnailBrowserFileList::tgTotalCDs: return QString::number(Album.TotalCDs);
   case TThumbnailBrowserFileList::tgPublisher: return Album.Label;
   default: return QString();
@@ -123,7 +125,7 @@ QString groupKey(const TAlbumTrackListItem &Album, int Grouping)
 using namespace ThumbnailBrowserFileListUnit_cpp;
 
 TThumbnailBrowserFileList::TThumbnailBrowserFileList(TServices Services)
-  : FServices(std::move(Services)), FCovers(FServices.Collection)
+    : FServices(std::move(Services)), FCovers(FServices.Collection)
 {
   setObjectName(QStringLiteral("ThumbnailBrowserFileList"));
   auto *layout = new QVBoxLayout(this);
@@ -140,7 +142,8 @@ TThumbnailBrowserFileList::TThumbnailBrowserFileList(TServices Services)
   connect(FGrid, &TThumbnailGridView::CellDoubleClicked, this, &TThumbnailBrowserFileList::doubleClicked);
   connect(FGrid, &TThumbnailGridView::Entered, this,
           [] { TLumoraSession::GetSession()->SetActiveFileListName(QStringLiteral("ThumbnailsFileList")); });
-  connect(FGrid, &TThumbnailGridView::ContextMenuAt, this, [this](const QPoint &GlobalPos) { FPopupMenu->popup(GlobalPos); });
+  connect(FGrid, &TThumbnailGridView::ContextMenuAt, this,
+          [this](const QPoint &GlobalPos) { FPopupMenu->popup(GlobalPos); });
   FGrid->viewport()->installEventFilter(this);
 
   FCovers.SetOnThumbnailLoaded([this] { FGrid->viewport()->update(); });
@@ -150,7 +153,8 @@ TThumbnailBrowserFileList::TThumbnailBrowserFileList(TServices Services)
   TRegLumora *settings = L2Global() ? &L2Global()->Settings() : nullptr;
   const int size = settings ? settings->GetThumbnailModeSize() : session.ThumbnailModeSize();
   SetThumbnailSize(size == 64 || size == 96 ? size : 128);
-  FGrouping = settings ? std::clamp(settings->GetThumbnailGrouping(), 0, kGroupingCount - 1) : session.ThumbnailGrouping();
+  FGrouping =
+      settings ? std::clamp(settings->GetThumbnailGrouping(), 0, kGroupingCount - 1) : session.ThumbnailGrouping();
   session.SetThumbnailGrouping(quint8(FGrouping));
   FGroupingActions[FGrouping]->setChecked(true);
   FCovers.SetCacheCapacity(settings ? settings->GetThumbnailCacheMax() : 50);
@@ -207,8 +211,9 @@ QAction *TThumbnailBrowserFileList::FindAction(const QString &Name) const
 
 QString TThumbnailBrowserFileList::PictureDialogFilter()
 {
-  return QStringLiteral("All Picture Files (*.png *.gif *.jpg *.jpeg *.bmp *.ico);;PNG Images (*.png);;JPEG Images File (*.jpg);;"
-                        "JPEG Images File (*.jpeg);;GIF Images (*.gif);;Bitmaps (*.bmp);;Icons (*.ico)");
+  return QStringLiteral(
+      "All Picture Files (*.png *.gif *.jpg *.jpeg *.bmp *.ico);;PNG Images (*.png);;JPEG Images File (*.jpg);;"
+      "JPEG Images File (*.jpeg);;GIF Images (*.gif);;Bitmaps (*.bmp);;Icons (*.ico)");
 }
 
 QSize TThumbnailBrowserFileList::CellSizeFor(int Size) { return sizeRow(Size).Cell; }
@@ -308,8 +313,8 @@ std::vector<int> TThumbnailBrowserFileList::GroupAlbums(const QList<TAlbumTrackL
   return sizes;
 }
 
-int TThumbnailBrowserFileList::ReadAlbumDetails(TLumoraDataModule &Collection, const QList<TAlbumTrackListItem *> &Albums,
-                                                bool UseSortOrder)
+int TThumbnailBrowserFileList::ReadAlbumDetails(TLumoraDataModule &Collection,
+                                                const QList<TAlbumTrackListItem *> &Albums, bool UseSortOrder)
 {
   if (Albums.isEmpty())
     return 0;
@@ -358,7 +363,8 @@ void TThumbnailBrowserFileList::Refresh(bool Rebuild)
         try {
           ReadAlbumDetails(*FServices.Collection, container->AlbumList(), session.UseSortOrder());
         } catch (const std::exception &Error) {
-          LogMessage(QStringLiteral("The album details of the thumbnail view could not be read: ") + QString::fromLocal8Bit(Error.what()),
+          LogMessage(QStringLiteral("The album details of the thumbnail view could not be read: ") +
+                         QString::fromLocal8Bit(Error.what()),
                      llWarning);
         }
       }
@@ -440,8 +446,8 @@ void TThumbnailBrowserFileList::drawBand(QPainter &Painter, int Group, const QRe
   Painter.restore();
 }
 
-TThumbnailCellPaint TThumbnailBrowserFileList::DrawThumbnailCell(QPainter &Painter, int Index, const QRect &Rect, bool Selected,
-                                                                 bool Hot)
+TThumbnailCellPaint TThumbnailBrowserFileList::DrawThumbnailCell(QPainter &Painter, int Index, const QRect &Rect,
+                                                                 bool Selected, bool Hot)
 {
   TThumbnailCellPaint paint;
   TAlbumTrackListItem *album = CellAlbum(Index);
@@ -471,7 +477,9 @@ TThumbnailCellPaint TThumbnailBrowserFileList::DrawThumbnailCell(QPainter &Paint
     thumbnail = FCovers.GetThumbnail(album->AlbumID);
   if (thumbnail) {
     const QImage &image = thumbnail->Failed ? FEmptyAlbum : thumbnail->Picture;
-    Painter.drawImage(picture.topLeft(), image, QRect(0, 0, std::min(image.width(), picture.width()), std::min(image.height(), picture.height())));
+    Painter.drawImage(
+        picture.topLeft(), image,
+        QRect(0, 0, std::min(image.width(), picture.width()), std::min(image.height(), picture.height())));
     paint.Picture = thumbnail->Failed ? TThumbnailCellPaint::cpEmptyAlbum : TThumbnailCellPaint::cpThumbnail;
     paint.DefaultDrawing = false;
   } else {
@@ -559,7 +567,8 @@ void TThumbnailBrowserFileList::publishAlbum(TAlbumTrackListItem *Album)
   FLastSelectedAlbum = Album->AlbumID;
   TLumoraSession::GetSession()->SetThumbnailAlbumId(Album->AlbumID);
   TLumoraSession::GetSession()->SetThumbnailArtistName(Album->AlbumArtist);
-  const bool summary = FServices.SummaryShown ? FServices.SummaryShown() : (L2Global() && L2Global()->IsSubView3Active());
+  const bool summary =
+      FServices.SummaryShown ? FServices.SummaryShown() : (L2Global() && L2Global()->IsSubView3Active());
   if (summary && FServices.AlbumView) {
     TDBAlbumItem item;
     item.AlbumID = Album->AlbumID;
@@ -567,7 +576,9 @@ void TThumbnailBrowserFileList::publishAlbum(TAlbumTrackListItem *Album)
       FServices.AlbumView->LoadAlbumItem(item);
       FireBrowserEvent(BrowserEvent::evAlbumFocusChanged, -1, &item);
     } catch (const std::exception &Error) {
-      LogMessage(QStringLiteral("The album of the thumbnail view could not be read: ") + QString::fromLocal8Bit(Error.what()), llWarning);
+      LogMessage(QStringLiteral("The album of the thumbnail view could not be read: ") +
+                     QString::fromLocal8Bit(Error.what()),
+                 llWarning);
     }
   }
 }
@@ -640,8 +651,8 @@ bool TThumbnailBrowserFileList::ConfirmMultiAlbumOperation() const
 {
   if (SelectedCount() <= 1)
     return true;
-  return DSAMessageDlgEx(Format(GetMiscString(kMultiAlbumQuestion), {SelectedCount()}), mtConfirmation, mbYes | mbNo, 0, QString(),
-                         QStringLiteral("Album Browser Multi Mode Operation"), mrYes) == mrYes;
+  return DSAMessageDlgEx(Format(GetMiscString(kMultiAlbumQuestion), {SelectedCount()}), mtConfirmation, mbYes | mbNo, 0,
+                         QString(), QStringLiteral("Album Browser Multi Mode Operation"), mrYes) == mrYes;
 }
 
 // ============================================================================ events
@@ -689,7 +700,6 @@ void TThumbnailBrowserFileList::HandleEvent(quint8 Code, const QVariant &Value, 
       RepaintList();
     }
     break;
-  default:
-    break;
+  default: break;
   }
 }

@@ -47,7 +47,14 @@ class TThumbnailBrowserFileList : public TLumoraAbstractBrowserSubViewFrame
 public:
   // Groupings, as stored in the setting and the session.
   enum TGrouping : quint8 {
-    tgNone = 0, tgArtist, tgReleaseYear, tgRating, tgReleaseType, tgAlbum, tgTotalCDs, tgPublisher
+    tgNone = 0,
+    tgArtist,
+    tgReleaseYear,
+    tgRating,
+    tgReleaseType,
+    tgAlbum,
+    tgTotalCDs,
+    tgPublisher
   };
   static constexpr int kGroupingCount = 8;
 
@@ -141,7 +148,8 @@ public:
   static void SortAlbums(QList<TAlbumTrackListItem *> &Albums, int Grouping);
   static std::vector<int> GroupAlbums(const QList<TAlbumTrackListItem *> &Albums, int Grouping, QStringList &Captions);
   // The details of the albums, read in one query on Collection; returns the rows read.
-  static int ReadAlbumDetails(TLumoraDataModule &Collection, const QList<TAlbumTrackListItem *> &Albums, bool UseSortOrder);
+  static int ReadAlbumDetails(TLumoraDataModule &Collection, const QList<TAlbumTrackListItem *> &Albums,
+                              bool UseSortOrder);
 
 protected:
   bool eventFilter(QObject *Watched, QEvent *Event) override;

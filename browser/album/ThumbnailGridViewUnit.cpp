@@ -11,7 +11,8 @@
 
 // ============================================================================ layout
 
-void TThumbnailGridLayout::Build(const std::vector<int> &GroupSizes, bool Banded, const QSize &Cell, int BandHeight, int Width)
+void TThumbnailGridLayout::Build(const std::vector<int> &GroupSizes, bool Banded, const QSize &Cell, int BandHeight,
+                                 int Width)
 {
   FCell = Cell;
   FBanded = Banded;
@@ -52,7 +53,8 @@ QRect TThumbnailGridLayout::CellRect(int Index) const
     return {};
   const TGroup &group = FGroups[size_t(g)];
   const int n = Index - group.First;
-  return {(n % FColumns) * FCell.width(), group.Top + FBand + (n / FColumns) * FCell.height(), FCell.width(), FCell.height()};
+  return {(n % FColumns) * FCell.width(), group.Top + FBand + (n / FColumns) * FCell.height(), FCell.width(),
+          FCell.height()};
 }
 
 QRect TThumbnailGridLayout::BandRect(int Group) const
@@ -65,7 +67,8 @@ QRect TThumbnailGridLayout::BandRect(int Group) const
 std::pair<int, int> TThumbnailGridLayout::GroupsIn(int Top, int Bottom) const
 {
   const auto byTop = [](int Value, const TGroup &Group) { return Value < Group.Top; };
-  const int first = std::max(0, int(std::upper_bound(FGroups.begin(), FGroups.end(), Top, byTop) - FGroups.begin()) - 1);
+  const int first =
+      std::max(0, int(std::upper_bound(FGroups.begin(), FGroups.end(), Top, byTop) - FGroups.begin()) - 1);
   const int last = int(std::upper_bound(FGroups.begin(), FGroups.end(), Bottom, byTop) - FGroups.begin()) - 1;
   return {first, last};
 }
@@ -281,7 +284,8 @@ void TThumbnailGridView::mousePressEvent(QMouseEvent *Event)
 {
   const int cell = CellAt(Event->position().toPoint());
   FPressPos = Event->position().toPoint();
-  FPressed = Event->button() == Qt::LeftButton && cell >= 0 && IsSelected(cell) && !(Event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier));
+  FPressed = Event->button() == Qt::LeftButton && cell >= 0 && IsSelected(cell) &&
+             !(Event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier));
   if (FPressed)
     return; // a click without a drag selects on release; a drag takes the whole selection
   if (cell < 0) {
@@ -308,7 +312,8 @@ void TThumbnailGridView::mouseMoveEvent(QMouseEvent *Event)
     FHot = hot;
     viewport()->update();
   }
-  if (FPressed && (Event->buttons() & Qt::LeftButton) && (pos - FPressPos).manhattanLength() >= QApplication::startDragDistance()) {
+  if (FPressed && (Event->buttons() & Qt::LeftButton) &&
+      (pos - FPressPos).manhattanLength() >= QApplication::startDragDistance()) {
     FPressed = false;
     if (FSelectedCount > 0 && StartDrag)
       StartDrag();
@@ -349,7 +354,9 @@ void TThumbnailGridView::keyPressEvent(QKeyEvent *Event)
   case Qt::Key_Left: moveCurrent(current - 1, Event->modifiers()); break;
   case Qt::Key_Right: moveCurrent(FCurrent < 0 ? 0 : current + 1, Event->modifiers()); break;
   case Qt::Key_Up: moveCurrent(current - columns, Event->modifiers()); break;
-  case Qt::Key_Down: moveCurrent(FCurrent < 0 ? 0 : std::min(Count() - 1, current + columns), Event->modifiers()); break;
+  case Qt::Key_Down:
+    moveCurrent(FCurrent < 0 ? 0 : std::min(Count() - 1, current + columns), Event->modifiers());
+    break;
   case Qt::Key_Home: moveCurrent(0, Event->modifiers()); break;
   case Qt::Key_End: moveCurrent(Count() - 1, Event->modifiers()); break;
   case Qt::Key_Return:

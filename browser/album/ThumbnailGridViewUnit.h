@@ -22,7 +22,7 @@ public:
   {
     int First = 0; // index of the first cell
     int Count = 0;
-    int Top = 0;   // y of the band (of the first row without bands)
+    int Top = 0; // y of the band (of the first row without bands)
     int Rows = 0;
   };
 

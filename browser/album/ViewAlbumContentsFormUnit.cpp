@@ -26,8 +26,9 @@ QString OrNotAvailable(const QString &Text) { return Text.trimmed().isEmpty() ? 
 
 } // namespace ViewAlbumContentsForm
 
-TViewAlbumContentsForm::TViewAlbumContentsForm(TAdoConnection &Connection, int AlbumId, QWidget *Parent, const QString &PictureFile)
-  : TDialogBaseForm(Parent, QStringLiteral("ViewAlbumContentsForm"))
+TViewAlbumContentsForm::TViewAlbumContentsForm(TAdoConnection &Connection, int AlbumId, QWidget *Parent,
+                                               const QString &PictureFile)
+    : TDialogBaseForm(Parent, QStringLiteral("ViewAlbumContentsForm"))
 {
   setWindowTitle(QStringLiteral("View Album Contents"));
   TopHeaderPanel()->SetTitle(QStringLiteral("View Album Contents"));
@@ -62,7 +63,8 @@ TViewAlbumContentsForm::TViewAlbumContentsForm(TAdoConnection &Connection, int A
   layout->addLayout(top);
   FTracks = new QTreeWidget(this);
   FTracks->setObjectName(QStringLiteral("VST"));
-  FTracks->setHeaderLabels({QStringLiteral("Filename"), QStringLiteral("Track"), QStringLiteral("Artist"), QStringLiteral("Title")});
+  FTracks->setHeaderLabels(
+      {QStringLiteral("Filename"), QStringLiteral("Track"), QStringLiteral("Artist"), QStringLiteral("Title")});
   FTracks->setRootIsDecorated(false);
   FTracks->header()->resizeSection(0, 260);
   FTracks->header()->resizeSection(1, 50);
@@ -95,8 +97,8 @@ void TViewAlbumContentsForm::showPicture(const QByteArray &Stored, bool StoredIs
   if (!file.isEmpty() && picture.load(file)) {
     FShownFile = file;
     FPicture->setPixmap(picture.width() > FPicture->width() || picture.height() > FPicture->height()
-                          ? picture.scaled(FPicture->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)
-                          : picture);
+                            ? picture.scaled(FPicture->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                            : picture);
   } else {
     FPicture->setPixmap(QPixmap::fromImage(TAlbumTilePictures::Load(128).EmptyAlbumLarge));
   }
@@ -135,7 +137,8 @@ void TViewAlbumContentsForm::load(TAdoConnection &Connection, int AlbumId, const
   FTracks->addTopLevelItems(rows);
 }
 
-void TViewAlbumContentsForm::ShowAlbumContents(const QString &PictureFile, int AlbumId, TAdoConnection &Main, QWidget *Parent)
+void TViewAlbumContentsForm::ShowAlbumContents(const QString &PictureFile, int AlbumId, TAdoConnection &Main,
+                                               QWidget *Parent)
 {
   TViewAlbumContentsForm form(Main, AlbumId, Parent, PictureFile);
   form.exec();

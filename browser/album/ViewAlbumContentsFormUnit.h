@@ -15,10 +15,12 @@ class TViewAlbumContentsForm : public TDialogBaseForm
 public:
   // PictureFile: the picture to show; empty: the album's stored picture (through a file in the
   // private temporary folder, removed with the window), or the empty album when it has none.
-  TViewAlbumContentsForm(TAdoConnection &Connection, int AlbumId, QWidget *Parent = nullptr, const QString &PictureFile = QString());
+  TViewAlbumContentsForm(TAdoConnection &Connection, int AlbumId, QWidget *Parent = nullptr,
+                         const QString &PictureFile = QString());
   ~TViewAlbumContentsForm() override;
   // Shows an album of the collection modally; Main is the collection's connection.
-  static void ShowAlbumContents(const QString &PictureFile, int AlbumId, TAdoConnection &Main, QWidget *Parent = nullptr);
+  static void ShowAlbumContents(const QString &PictureFile, int AlbumId, TAdoConnection &Main,
+                                QWidget *Parent = nullptr);
   // Shows an album of any database modally, with its stored picture.
   static void ShowAlbumContentsOf(int AlbumId, TAdoConnection &Connection, QWidget *Parent = nullptr);
 

@@ -45,17 +45,57 @@ struct TArtistActionDef
 // The toolbar's and the popup menu's entries: an action name, "" for a separator, or "+Caption"
 // for a sub-menu whose entries follow up to the next "-".
 const char *const kToolbarLayout[] = {
-  "EditArtistInfoAction",
-  "+Thumbnail Size", "Size32x32Action", "Size64x64Action", "Size96x96Action", "Size128x128Action", "-",
-  "+Pictures", "DownloadArtistPictureAction", "AddPictureAction", "EditOriginalPictureAction", "ReloadPictureAction", "",
-  "RemovePictureAction", "-",
-  "+Enqueue and Play", "EnqueueAndPlayNowAction", "EnqueueNextAction", "EnqueueAction", "-",
-  "+Tools", "TagEditorAction", "FileListTaggerAction", "", "actMPEGAnalyzer", "-",
-  "+Browse & Search", "=Browse in Music Library", "FindArtistInMLAction", "FindAlbumInMLAction", "=", "BrowseMultipleArtistsAction",
-  "BrowseAlbumInAlbumBrowserAction", "=Browse in Music Information Browser", "BrowseArtistInMIBAction", "BrowseAlbumInMIBAction", "=",
-  "FindSimilarArtistsAction", "FindArtistAction", "-",
-  "+Select", "SelectAllAction", "SelectNoneAction", "InvertSelectionAction", "", "SelectArtistsWithPicturesAction",
-  "SelectArtistsWithoutPicturesAction", "", "SelectStartingWithAction", "SelectContainingAction", "-",
+    "EditArtistInfoAction",
+    "+Thumbnail Size",
+    "Size32x32Action",
+    "Size64x64Action",
+    "Size96x96Action",
+    "Size128x128Action",
+    "-",
+    "+Pictures",
+    "DownloadArtistPictureAction",
+    "AddPictureAction",
+    "EditOriginalPictureAction",
+    "ReloadPictureAction",
+    "",
+    "RemovePictureAction",
+    "-",
+    "+Enqueue and Play",
+    "EnqueueAndPlayNowAction",
+    "EnqueueNextAction",
+    "EnqueueAction",
+    "-",
+    "+Tools",
+    "TagEditorAction",
+    "FileListTaggerAction",
+    "",
+    "actMPEGAnalyzer",
+    "-",
+    "+Browse & Search",
+    "=Browse in Music Library",
+    "FindArtistInMLAction",
+    "FindAlbumInMLAction",
+    "=",
+    "BrowseMultipleArtistsAction",
+    "BrowseAlbumInAlbumBrowserAction",
+    "=Browse in Music Information Browser",
+    "BrowseArtistInMIBAction",
+    "BrowseAlbumInMIBAction",
+    "=",
+    "FindSimilarArtistsAction",
+    "FindArtistAction",
+    "-",
+    "+Select",
+    "SelectAllAction",
+    "SelectNoneAction",
+    "InvertSelectionAction",
+    "",
+    "SelectArtistsWithPicturesAction",
+    "SelectArtistsWithoutPicturesAction",
+    "",
+    "SelectStartingWithAction",
+    "SelectContainingAction",
+    "-",
 };
 
 } // namespace ArtistBrowserFrameCommands_cpp
@@ -79,23 +119,28 @@ void TArtistBrowserFrame::buildActions()
     });
     return action;
   };
-  QAction *edit = add("EditArtistInfoAction", QStringLiteral("Edit Artist Information..."), [this] { EditArtistInfoActionExecute(); });
+  QAction *edit = add("EditArtistInfoAction", QStringLiteral("Edit Artist Information..."),
+                      [this] { EditArtistInfoActionExecute(); });
   edit->setIconText(QStringLiteral("Edit")); // the toolbar's caption
   edit->setShortcut(QKeySequence(Qt::Key_F2));
   edit->setShortcutContext(Qt::WidgetWithChildrenShortcut);
   edit->setEnabled(bool(FServices.EditArtistInfo));
-  add("DownloadArtistPictureAction", QStringLiteral("Download Artist Information..."), [this] { DownloadArtistInformation(); });
+  add("DownloadArtistPictureAction", QStringLiteral("Download Artist Information..."),
+      [this] { DownloadArtistInformation(); });
   add("FindSimilarArtistsAction", QStringLiteral("Search for Similiar Artists"), [this] { FindSimilarArtists(); });
   add("GetPluginsAction", QStringLiteral("Download Plugins"), [this] { OpenDownloadPage(); });
-  add("AddPictureAction", QStringLiteral("Add/Update Picture"), [this] { AddPictureActionExecute(); })
-    ->setToolTip(QStringLiteral("Add/Update picture"));
-  add("EditOriginalPictureAction", QStringLiteral("Edit Original Picture"), [this] { EditOriginalPictureActionExecute(); });
+  add("AddPictureAction", QStringLiteral("Add/Update Picture"), [this] {
+    AddPictureActionExecute();
+  })->setToolTip(QStringLiteral("Add/Update picture"));
+  add("EditOriginalPictureAction", QStringLiteral("Edit Original Picture"),
+      [this] { EditOriginalPictureActionExecute(); });
   add("ReloadPictureAction", QStringLiteral("Reload Picture"), [this] { ReloadPictureActionExecute(); });
   add("RemovePictureAction", QStringLiteral("Remove Picture"), [this] { RemovePictureActionExecute(); });
-  add("MassRemovePicturesAction", QStringLiteral("MassRemovePicturesAction"), [this] { MassRemovePicturesActionExecute(); });
+  add("MassRemovePicturesAction", QStringLiteral("MassRemovePicturesAction"),
+      [this] { MassRemovePicturesActionExecute(); });
   for (const int size : {32, 64, 96, 128}) {
-    QAction *action = add(QStringLiteral("Size%1x%1Action").arg(size).toLatin1().constData(), QStringLiteral("%1*%1 pixels").arg(size),
-                          [this, size] { SizeActionExecute(size); });
+    QAction *action = add(QStringLiteral("Size%1x%1Action").arg(size).toLatin1().constData(),
+                          QStringLiteral("%1*%1 pixels").arg(size), [this, size] { SizeActionExecute(size); });
     action->setCheckable(true);
     action->setChecked(size == FTileSize);
     action->setData(size);
@@ -104,25 +149,30 @@ void TArtistBrowserFrame::buildActions()
   add("EnqueueAndPlayNowAction", QStringLiteral("Enqueue and Play"), [this] { EnqueueFocused(true); });
   add("EnqueueNextAction", QStringLiteral("Enqueue Next"), [this] { EnqueueFocused(false); });
   add("EnqueueAction", QStringLiteral("Enqueue Last"), [this] { EnqueueActionExecute(); });
-  add("MassEnqueueArtistsAction", QStringLiteral("MassEnqueueArtistsAction"), [this] { MassEnqueueArtistsActionExecute(); });
-  add("FindArtistInMLAction", QStringLiteral("Browse Artist in Music Library"), [this] { FindArtistInMLActionExecute(); });
+  add("MassEnqueueArtistsAction", QStringLiteral("MassEnqueueArtistsAction"),
+      [this] { MassEnqueueArtistsActionExecute(); });
+  add("FindArtistInMLAction", QStringLiteral("Browse Artist in Music Library"),
+      [this] { FindArtistInMLActionExecute(); });
   add("FindAlbumInMLAction", QStringLiteral("Browse Album in Music Library"), [this] { FindAlbumInMLActionExecute(); });
   add("BrowseMultipleArtistsAction", QStringLiteral("Browse Selected Artists"), [this] { BrowseMultipleArtists(); });
   add("BrowseAlbumInAlbumBrowserAction", QStringLiteral("Browse Album In Album Browser"),
       [this] { BrowseAlbumInAlbumBrowserActionExecute(); });
   add("BrowseArtistInMIBAction", QStringLiteral("Browse Artist in Music Information Browser"),
       [this] { BrowseArtistInMIBActionExecute(); });
-  add("BrowseAlbumInMIBAction", QStringLiteral("Browse Album In Music Information Browser"), [this] { BrowseAlbumInMIBActionExecute(); });
+  add("BrowseAlbumInMIBAction", QStringLiteral("Browse Album In Music Information Browser"),
+      [this] { BrowseAlbumInMIBActionExecute(); });
   QAction *find = add("FindArtistAction", QStringLiteral("Find Artist"), [this] { FindArtistActionExecute(); });
   find->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
   find->setShortcutContext(Qt::WidgetWithChildrenShortcut);
   add("SelectAllAction", QStringLiteral("Select All"), [this] { SelectAll(); });
   add("SelectNoneAction", QStringLiteral("Clear Selection"), [this] { SelectNone(); });
   add("InvertSelectionAction", QStringLiteral("Invert Selection"), [this] { InvertSelection(); });
-  add("SelectArtistsWithPicturesAction", QStringLiteral("Select Artists With Pictures"), [this] { SelectArtistsWithPictures(true); });
+  add("SelectArtistsWithPicturesAction", QStringLiteral("Select Artists With Pictures"),
+      [this] { SelectArtistsWithPictures(true); });
   add("SelectArtistsWithoutPicturesAction", QStringLiteral("Select Artists Without Pictures"),
       [this] { SelectArtistsWithPictures(false); });
-  add("SelectStartingWithAction", QStringLiteral("Select Artists Starting With"), [this] { SelectArtistsMatching(true); });
+  add("SelectStartingWithAction", QStringLiteral("Select Artists Starting With"),
+      [this] { SelectArtistsMatching(true); });
   add("SelectContainingAction", QStringLiteral("Select Artists Containing"), [this] { SelectArtistsMatching(false); });
   add("FilterAction", QStringLiteral("Apply"), [this] { FilterActionExecute(); });
   add("ResetAction", QStringLiteral("Reset"), [this] { ResetActionExecute(); });
@@ -258,7 +308,9 @@ void TArtistBrowserFrame::showError(const QString &Text) const
 bool TArtistBrowserFrame::ConfirmMultiOperation()
 {
   const QString question =
-    QStringLiteral("The selected command will be \rexecuted on the %1 selected artists.\r\rWould you like to continue?").arg(CheckedArtistCount());
+      QStringLiteral(
+          "The selected command will be \rexecuted on the %1 selected artists.\r\rWould you like to continue?")
+          .arg(CheckedArtistCount());
   if (FServices.Confirm)
     return FServices.Confirm(question);
   return DSAMessageDlgEx(question, mtConfirmation, TMsgDlgButtons(mbYes | mbNo), 0, QString(),
@@ -355,10 +407,11 @@ void TArtistBrowserFrame::AddPictureActionExecute()
   TArtistDBItem *artist = FocusedArtistNodeItem();
   if (!artist)
     return;
-  const QString file = FServices.AskPictureFile
-                         ? FServices.AskPictureFile()
-                         : QFileDialog::getOpenFileName(this, QStringLiteral("Add/Update Picture"), QString(),
-                                                        QStringLiteral("Pictures (*.jpg *.jpeg *.png *.gif *.bmp);;All files (*)"));
+  const QString file =
+      FServices.AskPictureFile
+          ? FServices.AskPictureFile()
+          : QFileDialog::getOpenFileName(this, QStringLiteral("Add/Update Picture"), QString(),
+                                         QStringLiteral("Pictures (*.jpg *.jpeg *.png *.gif *.bmp);;All files (*)"));
   if (file.isEmpty())
     return;
   storePictureFile(file, *artist);
@@ -374,7 +427,8 @@ void TArtistBrowserFrame::EditOriginalPictureActionExecute()
     return;
   // The path comes from the database (downloads, imports, tags): only a picture is handed on.
   if (!TL2Global::OpenPictureFile(artist->PicturePath))
-    showError(QStringLiteral("The picture file \"%1\" cannot be opened: it does not exist or is no picture.").arg(artist->PicturePath));
+    showError(QStringLiteral("The picture file \"%1\" cannot be opened: it does not exist or is no picture.")
+                  .arg(artist->PicturePath));
 }
 
 void TArtistBrowserFrame::ReloadPictureActionExecute()
@@ -499,10 +553,11 @@ void TArtistBrowserFrame::EnqueueFocused(bool PlayNow)
     if (node->Kind == TArtistNode::nkArtist)
       FServices.Collection->GetArtistTrackIds(tracks, artist->ArtistID);
     else if (node->Kind == TArtistNode::nkGroup)
-      FServices.Collection->GetIdsFromQuery(tracks, TArtistViewDataModule::GroupTrackIdsQuery(artist->ArtistID, node->Value));
+      FServices.Collection->GetIdsFromQuery(tracks,
+                                            TArtistViewDataModule::GroupTrackIdsQuery(artist->ArtistID, node->Value));
     else
       FServices.Collection->GetIdsFromQuery(
-        tracks, TArtistViewDataModule::AlbumTrackIdsQuery(artist->ArtistID, node->Value, node->Parent->Value));
+          tracks, TArtistViewDataModule::AlbumTrackIdsQuery(artist->ArtistID, node->Value, node->Parent->Value));
     QList<int> ids;
     for (int i = 0; i < tracks.GetCount(); ++i)
       ids << tracks.Get(i);

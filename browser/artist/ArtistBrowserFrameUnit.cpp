@@ -103,7 +103,9 @@ private:
 class TArtistSelectionModel : public QItemSelectionModel
 {
 public:
-  TArtistSelectionModel(QAbstractItemModel *Model, TArtistBrowserFrame &Frame) : QItemSelectionModel(Model, &Frame), FFrame(Frame) {}
+  TArtistSelectionModel(QAbstractItemModel *Model, TArtistBrowserFrame &Frame)
+      : QItemSelectionModel(Model, &Frame), FFrame(Frame)
+  {}
 
   void setCurrentIndex(const QModelIndex &Index, QItemSelectionModel::SelectionFlags Command) override
   {
@@ -217,8 +219,7 @@ TArtistBrowserFrame::~TArtistBrowserFrame()
       L2Global()->Settings().SetArtistBrowserFilterVisible(!FFilter->isHidden());
       L2Global()->Settings().SetArtistBrowserFilterCollapsed(FFilter->CaptionPanel()->Collapsed());
     }
-  } catch (...) {
-  }
+  } catch (...) {}
 }
 
 void TArtistBrowserFrame::applySettings()
@@ -346,7 +347,8 @@ void TArtistBrowserFrame::RefreshActionExecute()
     rememberFocus();
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const QString status = GetMiscString(359);
-  showStatus(status.isEmpty() || status == QLatin1String("<not found>") ? QStringLiteral("Reading the artists...") : status);
+  showStatus(status.isEmpty() || status == QLatin1String("<not found>") ? QStringLiteral("Reading the artists...")
+                                                                        : status);
   FForceFocusEvent = true;
   try {
     ArtistView().ClearThumbnailCache();
@@ -474,7 +476,8 @@ void TArtistBrowserFrame::focusChanged(const TArtistNode *Node)
     condition = TArtistViewDataModule::AlbumTracksCondition(artist->ArtistID, Node->Parent->Value, Node->Value, filter);
   }
   // Text alone when no value is bound, so that every listener reads it.
-  FireBrowserEvent(BrowserEvent::evLoadAlbum, condition.Values().isEmpty() ? QVariant(condition.Text()) : QVariant::fromValue(condition));
+  FireBrowserEvent(BrowserEvent::evLoadAlbum,
+                   condition.Values().isEmpty() ? QVariant(condition.Text()) : QVariant::fromValue(condition));
   // The summary view, when it is the right side bar's page: the artist, or the focused album.
   if (Node->Kind != TArtistNode::nkAlbum) {
     fireArtistShown(artist);
@@ -498,7 +501,8 @@ void TArtistBrowserFrame::focusIndex(const QModelIndex &Index, bool Centre)
     else
       FTree->setCurrentIndex(Index);
   }
-  FTree->scrollTo(FTree->currentIndex(), Centre ? QAbstractItemView::PositionAtCenter : QAbstractItemView::EnsureVisible);
+  FTree->scrollTo(FTree->currentIndex(),
+                  Centre ? QAbstractItemView::PositionAtCenter : QAbstractItemView::EnsureVisible);
 }
 
 bool TArtistBrowserFrame::FocusArtistByIndex(int Index)
@@ -511,9 +515,15 @@ bool TArtistBrowserFrame::FocusArtistByIndex(int Index)
   return true;
 }
 
-bool TArtistBrowserFrame::FocusArtistById(int ArtistID) { return FocusArtistByIndex(ArtistView().IndexOfArtist(ArtistID)); }
+bool TArtistBrowserFrame::FocusArtistById(int ArtistID)
+{
+  return FocusArtistByIndex(ArtistView().IndexOfArtist(ArtistID));
+}
 
-bool TArtistBrowserFrame::FocusArtistByName(const QString &Name) { return FocusArtistByIndex(ArtistView().IndexOfArtistName(Name)); }
+bool TArtistBrowserFrame::FocusArtistByName(const QString &Name)
+{
+  return FocusArtistByIndex(ArtistView().IndexOfArtistName(Name));
+}
 
 void TArtistBrowserFrame::HandleEvent(quint8 Code, const QVariant &Value, TLumoraEventObject *Sender)
 {
@@ -533,9 +543,7 @@ void TArtistBrowserFrame::HandleEvent(quint8 Code, const QVariant &Value, TLumor
     if (isVisible())
       Activate();
     break;
-  case BrowserEvent::evRepaintArtists:
-    FTree->viewport()->update();
-    break;
+  case BrowserEvent::evRepaintArtists: FTree->viewport()->update(); break;
   case BrowserEvent::evArtistFilterHidden:
   case BrowserEvent::evArtistFilterShown:
     // The browser view frame's "Artist Filter" command.
@@ -545,8 +553,7 @@ void TArtistBrowserFrame::HandleEvent(quint8 Code, const QVariant &Value, TLumor
     ResetActionExecute();
     FocusArtistByName(Value.toString());
     break;
-  default:
-    break;
+  default: break;
   }
 }
 
@@ -579,7 +586,8 @@ void TArtistBrowserFrame::DownloadArtistInformation()
     return;
   QString picture;
   if (!FServices.DownloadArtistInformation || !FServices.DownloadArtistInformation(artist->ArtistName, picture)) {
-    Inform(QStringLiteral("No information plug-in is installed. \"Download Plugins\" opens the page where you can get one."));
+    Inform(QStringLiteral(
+        "No information plug-in is installed. \"Download Plugins\" opens the page where you can get one."));
     return;
   }
   const int id = artist->ArtistID;
@@ -611,15 +619,15 @@ TArtistBrowserFrame::TDownloadCounts TArtistBrowserFrame::MassDownloadArtistInfo
     if (progress.wasCanceled())
       break;
     progress.setLabelText(QStringLiteral("Processing artist %1 of %2\nFound: %3 of %2\nNot found: %4 of %2")
-                            .arg(counts.Position)
-                            .arg(n)
-                            .arg(counts.Found)
-                            .arg(counts.Missed));
+                              .arg(counts.Position)
+                              .arg(n)
+                              .arg(counts.Found)
+                              .arg(counts.Missed));
     progress.setValue(counts.Position);
     const TArtistDBItem *artist = ArtistView().Artist(ArtistView().IndexOfArtist(id));
     QString picture;
-    if (artist && FServices.DownloadArtistInformation && FServices.DownloadArtistInformation(artist->ArtistName, picture) &&
-        !picture.isEmpty())
+    if (artist && FServices.DownloadArtistInformation &&
+        FServices.DownloadArtistInformation(artist->ArtistName, picture) && !picture.isEmpty())
       ++counts.Found;
     else
       ++counts.Missed;
@@ -636,7 +644,8 @@ TArtistBrowserFrame::TDownloadCounts TArtistBrowserFrame::MassDownloadArtistInfo
 void TArtistBrowserFrame::FindSimilarArtists()
 {
   const TArtistNode *node = FModel->Node(FTree->currentIndex());
-  const TArtistDBItem *artist = node && node->Kind == TArtistNode::nkArtist ? ArtistView().Artist(node->Index) : nullptr;
+  const TArtistDBItem *artist =
+      node && node->Kind == TArtistNode::nkArtist ? ArtistView().Artist(node->Index) : nullptr;
   if (artist && !artist->ArtistName.isEmpty())
     SendFindMoreFromSame(fsSimilarArtists, artist->ArtistName, FServices.Collection);
 }
@@ -665,7 +674,8 @@ QList<int> TArtistBrowserFrame::CheckedArtistIds() const
   return ids;
 }
 
-void TArtistBrowserFrame::setArtistChecks(const std::function<Qt::CheckState(const TArtistNode &, const TArtistDBItem &)> &State)
+void TArtistBrowserFrame::setArtistChecks(
+    const std::function<Qt::CheckState(const TArtistNode &, const TArtistDBItem &)> &State)
 {
   if (L2Global())
     L2Global()->Settings().SetArtistBrowserChecks(true);
@@ -674,7 +684,8 @@ void TArtistBrowserFrame::setArtistChecks(const std::function<Qt::CheckState(con
     if (const TArtistDBItem *artist = ArtistView().Artist(root->Index))
       root->Check = State(*root, *artist);
   if (!FModel->Roots().empty())
-    emit FModel->dataChanged(FModel->index(0, 0), FModel->index(int(FModel->Roots().size()) - 1, 0), {Qt::CheckStateRole});
+    emit FModel->dataChanged(FModel->index(0, 0), FModel->index(int(FModel->Roots().size()) - 1, 0),
+                             {Qt::CheckStateRole});
   FTree->viewport()->update();
   ArtistCheckClicked();
 }
@@ -701,12 +712,16 @@ void TArtistBrowserFrame::SelectNone()
 
 void TArtistBrowserFrame::InvertSelection()
 {
-  setArtistChecks([](const TArtistNode &Node, const TArtistDBItem &) { return Node.Check == Qt::Checked ? Qt::Unchecked : Qt::Checked; });
+  setArtistChecks([](const TArtistNode &Node, const TArtistDBItem &) {
+    return Node.Check == Qt::Checked ? Qt::Unchecked : Qt::Checked;
+  });
 }
 
 void TArtistBrowserFrame::SelectArtistsWithPictures(bool With)
 {
-  setArtistChecks([With](const TArtistNode &, const TArtistDBItem &Artist) { return Artist.HasPicture == With ? Qt::Checked : Qt::Unchecked; });
+  setArtistChecks([With](const TArtistNode &, const TArtistDBItem &Artist) {
+    return Artist.HasPicture == With ? Qt::Checked : Qt::Unchecked;
+  });
 }
 
 void TArtistBrowserFrame::SelectArtistsMatching(bool StartingWith)
@@ -720,7 +735,8 @@ void TArtistBrowserFrame::SelectArtistsMatching(bool StartingWith)
   if (!confirmed || text.isEmpty())
     return;
   setArtistChecks([&](const TArtistNode &, const TArtistDBItem &Artist) {
-    const bool match = StartingWith ? Artist.ArtistName.startsWith(text, Qt::CaseInsensitive) : Artist.ArtistName.contains(text, Qt::CaseInsensitive);
+    const bool match = StartingWith ? Artist.ArtistName.startsWith(text, Qt::CaseInsensitive)
+                                    : Artist.ArtistName.contains(text, Qt::CaseInsensitive);
     return match ? Qt::Checked : Qt::Unchecked;
   });
 }
@@ -732,8 +748,9 @@ void TArtistBrowserFrame::FindArtistActionExecute()
   QString text;
   bool fromStart = true, forward = true;
   const bool hasSelection = FTree->currentIndex().isValid();
-  const bool confirmed = FServices.AskFind ? FServices.AskFind(hasSelection, text, fromStart, forward)
-                                           : TAlbumFindForm::ExecuteArtistFind(this, hasSelection, text, fromStart, forward);
+  const bool confirmed = FServices.AskFind
+                             ? FServices.AskFind(hasSelection, text, fromStart, forward)
+                             : TAlbumFindForm::ExecuteArtistFind(this, hasSelection, text, fromStart, forward);
   if (confirmed && !FindArtist(text, fromStart, forward))
     QApplication::beep();
 }
@@ -777,10 +794,13 @@ void TArtistBrowserFrame::BrowseMultipleArtists()
       return;
     }
     const QString question =
-      QStringLiteral("Browsing multiple artists can take long time.\r%1 artists selected.\r\rWould you like to continue?").arg(ids.size());
-    const bool agreed = FServices.Confirm ? FServices.Confirm(question)
-                                          : DSAMessageDlgEx(question, mtConfirmation, TMsgDlgButtons(mbYes | mbNo), 0, QString(),
-                                                            QStringLiteral("ArtistBrowser Multi Mode Operation"), mrYes) == mrYes;
+        QStringLiteral(
+            "Browsing multiple artists can take long time.\r%1 artists selected.\r\rWould you like to continue?")
+            .arg(ids.size());
+    const bool agreed = FServices.Confirm
+                            ? FServices.Confirm(question)
+                            : DSAMessageDlgEx(question, mtConfirmation, TMsgDlgButtons(mbYes | mbNo), 0, QString(),
+                                              QStringLiteral("ArtistBrowser Multi Mode Operation"), mrYes) == mrYes;
     if (!agreed)
       return;
   }
@@ -795,6 +815,8 @@ void TArtistBrowserFrame::BrowseMultipleArtists()
   TSqlCondition condition(QStringLiteral("(tblArtist_x_Detail.artist_id IN (%1)) ").arg(list.join(QLatin1Char(','))));
   const TSqlCondition filter = FFilter->GetFilterSQL();
   if (!filter.Text().isEmpty())
-    condition = QStringLiteral("(tblArtist_x_Detail.artist_id IN (%1)) AND ").arg(list.join(QLatin1Char(','))) + filter + QStringLiteral(" ");
-  FireBrowserEvent(BrowserEvent::evLoadArtist, condition.Values().isEmpty() ? QVariant(condition.Text()) : QVariant::fromValue(condition));
+    condition = QStringLiteral("(tblArtist_x_Detail.artist_id IN (%1)) AND ").arg(list.join(QLatin1Char(','))) +
+                filter + QStringLiteral(" ");
+  FireBrowserEvent(BrowserEvent::evLoadArtist,
+                   condition.Values().isEmpty() ? QVariant(condition.Text()) : QVariant::fromValue(condition));
 }

@@ -83,8 +83,8 @@ public:
     // Whether the track list is being filled; while it is, the focus stays; unset: never.
     std::function<bool()> TrackListLoading;
     LUMORA_HOOKS(TServices, Collection, ArtistView, Queue, IsTrackListDrag, SetArtistOfSelectedTracks,
-                 DownloadArtistInformation, EditArtistInfo, OpenURL, PartyModeAccess, AskFind, AskText, Confirm,
-                 Inform, ShowError, AskPictureFile, AlbumView, TrackList, ListAction, TrackListLoading)
+                 DownloadArtistInformation, EditArtistInfo, OpenURL, PartyModeAccess, AskFind, AskText, Confirm, Inform,
+                 ShowError, AskPictureFile, AlbumView, TrackList, ListAction, TrackListLoading)
   };
 
   explicit TArtistBrowserFrame(TServices Services);

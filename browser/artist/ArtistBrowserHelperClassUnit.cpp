@@ -46,8 +46,8 @@ QImage emptyArtistPicture(int Size)
   return image;
 }
 
-void addLine(TArtistTileLayout &Layout, int CaptionLeft, int ValueLeft, int Top, int Right, int Bottom, const QString &Caption,
-             const QString &Value, bool Link = false)
+void addLine(TArtistTileLayout &Layout, int CaptionLeft, int ValueLeft, int Top, int Right, int Bottom,
+             const QString &Caption, const QString &Value, bool Link = false)
 {
   TArtistTileLayout::TLine line;
   if (!Caption.isNull()) {
@@ -226,7 +226,8 @@ TArtistTileLayout TArtistBrowserHelper::LayoutArtistHint(const TArtistDBItem &It
     addLine(layout, 144, 214, Top, W - 1, H - 1, QString::fromUtf8(Caption), Value);
   };
   line(18, "Country:", DashIfEmpty(Item.CountryName));
-  line(31, Item.IsArtist ? "Born:" : "Formed:", BornValue(Item, FormatHintDate(Item.Formed, Item.FormedDate, separator)));
+  line(31,
+       Item.IsArtist ? "Born:" : "Formed:", BornValue(Item, FormatHintDate(Item.Formed, Item.FormedDate, separator)));
   line(44, Item.IsArtist ? "Died:" : "Disbanded:", FormatHintDate(Item.Disbanded, Item.DisbandedDate, separator));
   line(57, "Tracks:", QString::number(Item.TotalItems));
   int top = 57;
@@ -237,9 +238,9 @@ TArtistTileLayout TArtistBrowserHelper::LayoutArtistHint(const TArtistDBItem &It
   return layout;
 }
 
-QImage TArtistBrowserHelper::DrawArtistTile(int S, const TArtistDBItem &Item, const QSize &Content, TArtistViewDataModule &Module,
-                                            const TArtistTilePictures &Pictures, const TDateClass &Dates, bool UseSortOrder,
-                                            bool Focused, bool TreeFocused)
+QImage TArtistBrowserHelper::DrawArtistTile(int S, const TArtistDBItem &Item, const QSize &Content,
+                                            TArtistViewDataModule &Module, const TArtistTilePictures &Pictures,
+                                            const TDateClass &Dates, bool UseSortOrder, bool Focused, bool TreeFocused)
 {
   const TArtistTileLayout layout = LayoutArtistTile(S, Item, Content, Dates, UseSortOrder);
   QImage tile(Content, QImage::Format_ARGB32_Premultiplied);
@@ -258,20 +259,23 @@ QImage TArtistBrowserHelper::DrawArtistTile(int S, const TArtistDBItem &Item, co
   if (layout.RatingStrip)
     painter.drawPixmap(layout.RatingStripAt, Pictures.RatingStrips.value(layout.RatingStripIndex));
   if (Focused)
-    TAlbumBrowserHelper::PaintSelectionOverlay(painter, QRect(0, 0, std::max(0, Content.width() - 16), Content.height()), TreeFocused);
+    TAlbumBrowserHelper::PaintSelectionOverlay(
+        painter, QRect(0, 0, std::max(0, Content.width() - 16), Content.height()), TreeFocused);
   paintLines(painter, layout, Focused);
   painter.end();
   return tile;
 }
 
-QImage TArtistBrowserHelper::DrawArtistHint(const TArtistDBItem &Item, const QImage &Picture, const TArtistTilePictures &Pictures,
-                                            bool UseSortOrder, bool Focused, bool TreeFocused)
+QImage TArtistBrowserHelper::DrawArtistHint(const TArtistDBItem &Item, const QImage &Picture,
+                                            const TArtistTilePictures &Pictures, bool UseSortOrder, bool Focused,
+                                            bool TreeFocused)
 {
   const TArtistTileLayout layout = LayoutArtistHint(Item, UseSortOrder);
   QImage card(kHintWidth, kHintHeight, QImage::Format_ARGB32_Premultiplied);
   QPainter painter(&card);
   TAlbumBrowserHelper::PaintTileBackground(painter, card.rect(), Focused, TreeFocused, false);
-  const QImage shown = Picture.isNull() ? Pictures.EmptyArtistLarge : Picture.scaled(128, 128, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  const QImage shown = Picture.isNull() ? Pictures.EmptyArtistLarge
+                                        : Picture.scaled(128, 128, Qt::KeepAspectRatio, Qt::SmoothTransformation);
   painter.drawImage(layout.Picture + QPoint((128 - shown.width()) / 2, (128 - shown.height()) / 2), shown);
   painter.drawPixmap(layout.Mark, layout.Person ? Pictures.PersonMark : Pictures.GroupMark);
   painter.drawPixmap(layout.RatingStripAt, Pictures.RatingStrips.value(layout.RatingStripIndex));
@@ -284,8 +288,8 @@ QImage TArtistBrowserHelper::DrawArtistHint(const TArtistDBItem &Item, const QIm
   return card;
 }
 
-void TArtistBrowserHelper::DrawGroupRow(QPainter &Painter, const QRect &Rect, const QString &Caption, int ReleaseType, int Count,
-                                        const TArtistTilePictures &Pictures, bool Focused)
+void TArtistBrowserHelper::DrawGroupRow(QPainter &Painter, const QRect &Rect, const QString &Caption, int ReleaseType,
+                                        int Count, const TArtistTilePictures &Pictures, bool Focused)
 {
   const QRect row = Rect.adjusted(0, 1, 0, 0);
   Painter.save();
@@ -303,14 +307,15 @@ void TArtistBrowserHelper::DrawGroupRow(QPainter &Painter, const QRect &Rect, co
   Painter.restore();
 }
 
-void TArtistBrowserHelper::DrawAlbumRow(QPainter &Painter, const QRect &Rect, const QString &Caption, const TArtistTilePictures &Pictures,
-                                        bool Focused)
+void TArtistBrowserHelper::DrawAlbumRow(QPainter &Painter, const QRect &Rect, const QString &Caption,
+                                        const TArtistTilePictures &Pictures, bool Focused)
 {
   const QRect row = Rect.adjusted(0, 1, 0, 0);
   Painter.save();
   Painter.drawPixmap(row.left(), row.top(), Pictures.AlbumMark);
   Painter.setFont(TAlbumBrowserHelper::TileFont(false));
   Painter.setPen(artistTextColour(Focused));
-  TAlbumBrowserHelper::DrawClippedText(Painter, AlbumCaption(Caption), QRect(QPoint(row.left() + 18, row.top()), row.bottomRight()));
+  TAlbumBrowserHelper::DrawClippedText(Painter, AlbumCaption(Caption),
+                                       QRect(QPoint(row.left() + 18, row.top()), row.bottomRight()));
   Painter.restore();
 }

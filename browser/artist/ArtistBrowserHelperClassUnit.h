@@ -59,13 +59,13 @@ class TArtistBrowserHelper
 public:
   TArtistBrowserHelper() = delete;
 
-  static TArtistTileLayout LayoutArtistTile(int Size, const TArtistDBItem &Item, const QSize &Content, const TDateClass &Dates,
-                                            bool UseSortOrder);
+  static TArtistTileLayout LayoutArtistTile(int Size, const TArtistDBItem &Item, const QSize &Content,
+                                            const TDateClass &Dates, bool UseSortOrder);
   static TArtistTileLayout LayoutArtistHint(const TArtistDBItem &Item, bool UseSortOrder);
   // Focused: the node is the tree's focused one; TreeFocused: the tree has the keyboard focus.
   static QImage DrawArtistTile(int Size, const TArtistDBItem &Item, const QSize &Content, TArtistViewDataModule &Module,
-                               const TArtistTilePictures &Pictures, const TDateClass &Dates, bool UseSortOrder, bool Focused,
-                               bool TreeFocused);
+                               const TArtistTilePictures &Pictures, const TDateClass &Dates, bool UseSortOrder,
+                               bool Focused, bool TreeFocused);
   // The hint card of 408 x 136; Picture is the stored picture, null for none.
   static QImage DrawArtistHint(const TArtistDBItem &Item, const QImage &Picture, const TArtistTilePictures &Pictures,
                                bool UseSortOrder, bool Focused, bool TreeFocused);
@@ -73,8 +73,8 @@ public:
   // mark and the caption.
   static void DrawGroupRow(QPainter &Painter, const QRect &Rect, const QString &Caption, int ReleaseType, int Count,
                            const TArtistTilePictures &Pictures, bool Focused);
-  static void DrawAlbumRow(QPainter &Painter, const QRect &Rect, const QString &Caption, const TArtistTilePictures &Pictures,
-                           bool Focused);
+  static void DrawAlbumRow(QPainter &Painter, const QRect &Rect, const QString &Caption,
+                           const TArtistTilePictures &Pictures, bool Focused);
 
   // The tile's date: the full date in the user's order, else the year, else "-".
   static QString FormatYearDate(int Year, const QString &DateText, const TDateClass &Dates);

@@ -36,7 +36,8 @@ using namespace ArtistDBItemClassUnit_cpp;
 
 QString DashIfEmpty(const QString &Text) { return Text.isEmpty() ? QStringLiteral("-") : Text; }
 
-void TArtistDBItem::GetArtistXML(const QString &Prefix, QString &XML, TLumoraDataModule &Collection, const TRelationsXML &Relations) const
+void TArtistDBItem::GetArtistXML(const QString &Prefix, QString &XML, TLumoraDataModule &Collection,
+                                 const TRelationsXML &Relations) const
 {
   QString biography;
   QString pictureFile;
@@ -47,13 +48,17 @@ void TArtistDBItem::GetArtistXML(const QString &Prefix, QString &XML, TLumoraDat
 
   QStringList lines;
   lines << QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?>").arg(charSet)
-        << QStringLiteral("<artist name=\"%1\" id=\"%2\">").arg(encodedText(ArtistName)).arg(ArtistID) << QStringLiteral("<fields>");
+        << QStringLiteral("<artist name=\"%1\" id=\"%2\">").arg(encodedText(ArtistName)).arg(ArtistID)
+        << QStringLiteral("<fields>");
   if (!pictureFile.isEmpty())
     lines << fieldLine("artist-picture-filename", encodedText(pictureFile));
-  lines << fieldLine("sort-order", DashIfEmpty(encodedText(ArtistSortOrder))) << fieldLine("url", DashIfEmpty(encodedText(ArtistURL)))
-        << fieldLine("born-name", DashIfEmpty(encodedText(BornName))) << fieldLine("is-artist", QString::number(IsArtist ? 1 : 0))
-        << fieldLine("country", DashIfEmpty(encodedText(CountryName))) << fieldLine("country-id", QString::number(CountryID))
-        << fieldLine("formed-year", QString::number(Formed)) << fieldLine("formed-date", encodedText(yearAndDay(Formed, FormedDate, dates)))
+  lines << fieldLine("sort-order", DashIfEmpty(encodedText(ArtistSortOrder)))
+        << fieldLine("url", DashIfEmpty(encodedText(ArtistURL)))
+        << fieldLine("born-name", DashIfEmpty(encodedText(BornName)))
+        << fieldLine("is-artist", QString::number(IsArtist ? 1 : 0))
+        << fieldLine("country", DashIfEmpty(encodedText(CountryName)))
+        << fieldLine("country-id", QString::number(CountryID)) << fieldLine("formed-year", QString::number(Formed))
+        << fieldLine("formed-date", encodedText(yearAndDay(Formed, FormedDate, dates)))
         << fieldLine("disbanded-year", QString::number(Disbanded))
         << fieldLine("disbanded-date", encodedText(yearAndDay(Disbanded, DisbandedDate, dates)))
         << fieldLine("tracks-from-artist", QString::number(TotalItems));
@@ -64,7 +69,8 @@ void TArtistDBItem::GetArtistXML(const QString &Prefix, QString &XML, TLumoraDat
       lines << relations.split(QLatin1Char('\n')).replaceInStrings(QStringLiteral("\r"), QString());
   } else {
     lines << QStringLiteral("<aka-list>") << QStringLiteral("</aka-list>") << QStringLiteral("<member-list>")
-          << QStringLiteral("</member-list>") << QStringLiteral("<member-of-list>") << QStringLiteral("</member-of-list>");
+          << QStringLiteral("</member-list>") << QStringLiteral("<member-of-list>")
+          << QStringLiteral("</member-of-list>");
   }
   lines << QStringLiteral("</fields>") << QStringLiteral("</artist>");
   XML = lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");

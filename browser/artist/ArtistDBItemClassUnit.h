@@ -41,5 +41,6 @@ public:
 
   // The artist card of the summary view. Its stored picture is written to the temporary folder as
   // Prefix + a new GUID + ".jpg" and named in the XML; none without a stored picture.
-  void GetArtistXML(const QString &Prefix, QString &XML, TLumoraDataModule &Collection, const TRelationsXML &Relations = {}) const;
+  void GetArtistXML(const QString &Prefix, QString &XML, TLumoraDataModule &Collection,
+                    const TRelationsXML &Relations = {}) const;
 };

@@ -38,10 +38,10 @@ TArtistFilterFrame::TArtistFilterFrame(QWidget *Parent) : TFilterFrame(Parent)
   {
     const char *Caption, *Hint, *Name;
   } items[] = {
-    {"Pictures", "Show artists with pictures", "PicsTBXItem"},
-    {"No Pictures", "Show artists without pictures", "NoPicsTBXItem"},
-    {"Biography", "Show artists with a biography", "BioTBXItem"},
-    {"No Biography", "Show artists without a biography", "NoBioTBXItem"},
+      {"Pictures", "Show artists with pictures", "PicsTBXItem"},
+      {"No Pictures", "Show artists without pictures", "NoPicsTBXItem"},
+      {"Biography", "Show artists with a biography", "BioTBXItem"},
+      {"No Biography", "Show artists without a biography", "NoBioTBXItem"},
   };
   for (const auto &item : items) {
     if (FItems.size() == 2)
@@ -61,9 +61,11 @@ TArtistFilterFrame::TArtistFilterFrame(QWidget *Parent) : TFilterFrame(Parent)
 TSqlCondition TArtistFilterFrame::GetFilterSQL(bool SkipPictureCondition) const
 {
   TSqlCondition condition = TFilterFrame::GetFilterSQL();
-  const QString picture =
-    SkipPictureCondition ? QString() : onlyOne(FItems[0], FItems[1], "(tblArtists.HasPicture = 1)", "(tblArtists.HasPicture is null)");
-  const QString biography = onlyOne(FItems[2], FItems[3], "(tblArtists.HasBiography = 1)", "(tblArtists.HasBiography is null)");
+  const QString picture = SkipPictureCondition ? QString()
+                                               : onlyOne(FItems[0], FItems[1], "(tblArtists.HasPicture = 1)",
+                                                         "(tblArtists.HasPicture is null)");
+  const QString biography =
+      onlyOne(FItems[2], FItems[3], "(tblArtists.HasBiography = 1)", "(tblArtists.HasBiography is null)");
   for (const QString &part : {picture, biography}) {
     if (part.isEmpty())
       continue;

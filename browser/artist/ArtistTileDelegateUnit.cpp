@@ -66,8 +66,8 @@ void TArtistTileDelegate::paint(QPainter *Painter, const QStyleOptionViewItem &O
     if (focused || node->Kind == TArtistNode::nkGroup)
       TAlbumBrowserHelper::PaintTileBackground(*Painter, content, focused, treeFocused, !focused);
     if (node->Kind == TArtistNode::nkGroup)
-      TArtistBrowserHelper::DrawGroupRow(*Painter, content.adjusted(2, 0, -2, 0), node->Caption, node->Value, node->Count, Pictures(),
-                                         focused);
+      TArtistBrowserHelper::DrawGroupRow(*Painter, content.adjusted(2, 0, -2, 0), node->Caption, node->Value,
+                                         node->Count, Pictures(), focused);
     else
       TArtistBrowserHelper::DrawAlbumRow(*Painter, content.adjusted(2, 0, -2, 0), node->Caption, Pictures(), focused);
     return;
@@ -76,23 +76,26 @@ void TArtistTileDelegate::paint(QPainter *Painter, const QStyleOptionViewItem &O
   if (!artist)
     return;
   if (const QRect box = CheckBoxRect(Option, Index); !box.isNull()) {
-    TAlbumBrowserHelper::PaintTileBackground(*Painter, QRect(content.topLeft(), QPoint(box.right() + 3, content.bottom())), false, treeFocused,
-                                             true);
+    TAlbumBrowserHelper::PaintTileBackground(
+        *Painter, QRect(content.topLeft(), QPoint(box.right() + 3, content.bottom())), false, treeFocused, true);
     QStyleOptionViewItem indicator = Option;
     initStyleOption(&indicator, Index);
     indicator.rect = box;
-    indicator.state = (indicator.state & ~QStyle::State_HasFocus) | (node->Check == Qt::Checked ? QStyle::State_On : QStyle::State_Off);
+    indicator.state = (indicator.state & ~QStyle::State_HasFocus) |
+                      (node->Check == Qt::Checked ? QStyle::State_On : QStyle::State_Off);
     QApplication::style()->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &indicator, Painter, FFrame.Tree());
     content.setLeft(box.right() + 4);
   }
   if (content.width() <= 0)
     return;
-  const QImage tile = TArtistBrowserHelper::DrawArtistTile(FFrame.TileSize(), *artist, content.size(), FFrame.ArtistView(), Pictures(),
-                                                           FDates, artistsBySortOrder(), focused, treeFocused);
+  const QImage tile =
+      TArtistBrowserHelper::DrawArtistTile(FFrame.TileSize(), *artist, content.size(), FFrame.ArtistView(), Pictures(),
+                                           FDates, artistsBySortOrder(), focused, treeFocused);
   Painter->drawImage(content.topLeft(), tile);
 }
 
-bool TArtistTileDelegate::editorEvent(QEvent *Event, QAbstractItemModel *Model, const QStyleOptionViewItem &Option, const QModelIndex &Index)
+bool TArtistTileDelegate::editorEvent(QEvent *Event, QAbstractItemModel *Model, const QStyleOptionViewItem &Option,
+                                      const QModelIndex &Index)
 {
   const TArtistNode *node = FFrame.Model()->Node(Index);
   const Qt::CheckState before = node ? node->Check : Qt::Unchecked;
@@ -102,11 +105,13 @@ bool TArtistTileDelegate::editorEvent(QEvent *Event, QAbstractItemModel *Model, 
   return handled;
 }
 
-bool TArtistTileDelegate::helpEvent(QHelpEvent *Event, QAbstractItemView *View, const QStyleOptionViewItem &Option, const QModelIndex &Index)
+bool TArtistTileDelegate::helpEvent(QHelpEvent *Event, QAbstractItemView *View, const QStyleOptionViewItem &Option,
+                                    const QModelIndex &Index)
 {
   const TArtistNode *node = FFrame.Model()->Node(Index);
   const bool tooltips = L2Global() && L2Global()->Settings().GetArtistBrowserShowTooltips();
-  const TArtistDBItem *artist = node && node->Kind == TArtistNode::nkArtist ? FFrame.ArtistView().Artist(node->Index) : nullptr;
+  const TArtistDBItem *artist =
+      node && node->Kind == TArtistNode::nkArtist ? FFrame.ArtistView().Artist(node->Index) : nullptr;
   if (Event->type() != QEvent::ToolTip || !artist || !tooltips || FFrame.ArtistView().Busy()) {
     TAlbumBrowserHelper::HideHintCard();
     return QStyledItemDelegate::helpEvent(Event, View, Option, Index);
@@ -114,8 +119,9 @@ bool TArtistTileDelegate::helpEvent(QHelpEvent *Event, QAbstractItemView *View, 
   // The stored picture is read for the card alone, at its own size.
   const QImage picture = artist->HasPicture ? FFrame.ArtistView().LoadArtistPictureImage(artist->ArtistID) : QImage();
   const bool focused = FFrame.Tree()->currentIndex() == Index;
-  TAlbumBrowserHelper::ShowHintCard(
-    TArtistBrowserHelper::DrawArtistHint(*artist, picture, Pictures(), artistsBySortOrder(), focused, FFrame.Tree()->hasFocus()),
-    Event->globalPos());
+  TAlbumBrowserHelper::ShowHintCard(TArtistBrowserHelper::DrawArtistHint(*artist, picture, Pictures(),
+                                                                         artistsBySortOrder(), focused,
+                                                                         FFrame.Tree()->hasFocus()),
+                                    Event->globalPos());
   return true;
 }

@@ -16,8 +16,10 @@ public:
 
   QSize sizeHint(const QStyleOptionViewItem &Option, const QModelIndex &Index) const override;
   void paint(QPainter *Painter, const QStyleOptionViewItem &Option, const QModelIndex &Index) const override;
-  bool editorEvent(QEvent *Event, QAbstractItemModel *Model, const QStyleOptionViewItem &Option, const QModelIndex &Index) override;
-  bool helpEvent(QHelpEvent *Event, QAbstractItemView *View, const QStyleOptionViewItem &Option, const QModelIndex &Index) override;
+  bool editorEvent(QEvent *Event, QAbstractItemModel *Model, const QStyleOptionViewItem &Option,
+                   const QModelIndex &Index) override;
+  bool helpEvent(QHelpEvent *Event, QAbstractItemView *View, const QStyleOptionViewItem &Option,
+                 const QModelIndex &Index) override;
 
   // The check box of a row, where a click toggles it; null without check boxes.
   QRect CheckBoxRect(const QStyleOptionViewItem &Option, const QModelIndex &Index) const;

@@ -64,8 +64,7 @@ bool TArtistTileDropTarget::eventFilter(QObject *Watched, QEvent *Event)
     Drop(drop->mimeData(), drop->source(), node->Index);
     return true;
   }
-  default:
-    return QObject::eventFilter(Watched, Event);
+  default: return QObject::eventFilter(Watched, Event);
   }
 }
 
@@ -118,7 +117,8 @@ bool TArtistTileDropTarget::storePicture(const QString &File, int ArtistIndex)
       return false;
     }
   }
-  const TArtistViewDataModule::TPictureResult result = FFrame.ArtistView().SetArtistPictureFromFile(file, artist->ArtistID, artist, true);
+  const TArtistViewDataModule::TPictureResult result =
+      FFrame.ArtistView().SetArtistPictureFromFile(file, artist->ArtistID, artist, true);
   if (result != TArtistViewDataModule::prStored) {
     FFrame.Inform(TArtistViewDataModule::PictureResultText(result, File));
     return false;

@@ -135,7 +135,8 @@ QVariant TArtistTreeModel::data(const QModelIndex &Index, int Role) const
       const TArtistDBItem *artist = FArtists.Artist(node->Index);
       return artist ? artist->ArtistName : QString();
     }
-    return node->Kind == TArtistNode::nkGroup ? QStringLiteral("%1 (%2)").arg(node->Caption).arg(node->Count) : node->Caption;
+    return node->Kind == TArtistNode::nkGroup ? QStringLiteral("%1 (%2)").arg(node->Caption).arg(node->Count)
+                                              : node->Caption;
   }
   if (Role == Qt::CheckStateRole && node->Kind == TArtistNode::nkArtist && FCheckable)
     return int(node->Check);
@@ -144,7 +145,8 @@ QVariant TArtistTreeModel::data(const QModelIndex &Index, int Role) const
     if (!artist)
       return {};
     return QStringLiteral("%1\nCountry: %2\nTracks: %3\nSort Order: %4")
-      .arg(artist->ArtistName, DashIfEmpty(artist->CountryName), QString::number(artist->TotalItems), DashIfEmpty(artist->ArtistSortOrder));
+        .arg(artist->ArtistName, DashIfEmpty(artist->CountryName), QString::number(artist->TotalItems),
+             DashIfEmpty(artist->ArtistSortOrder));
   }
   return {};
 }

@@ -37,7 +37,9 @@ class TArtistTreeModel : public QAbstractItemModel
   Q_OBJECT
 
 public:
-  explicit TArtistTreeModel(TArtistViewDataModule &Artists, QObject *Parent = nullptr) : QAbstractItemModel(Parent), FArtists(Artists) {}
+  explicit TArtistTreeModel(TArtistViewDataModule &Artists, QObject *Parent = nullptr)
+      : QAbstractItemModel(Parent), FArtists(Artists)
+  {}
 
   // The filter the groups and albums are read under; unset: none.
   std::function<TSqlCondition()> Filter;

@@ -20,10 +20,12 @@
 namespace ArtistViewDataModuleUnit_cpp {
 
 const char kArtistColumns[] =
-  "tblArtists.Artist_ID, tblArtists.Country_ID, tblCountries.CountryName, tblArtists.ArtistName, tblArtists.ArtistSortorder, "
-  "tblArtists.ArtistPicturePath, tblArtists.Formed, tblArtists.Disbanded, tblArtists.FormedDate, tblArtists.DisbandedDate, "
-  "tblArtists.ArtistURL, tblArtists.BornName, tblArtists.IsArtist, tblArtists.HasPicture, tblArtists.HasBiography, "
-  "tblArtists.TotalItems, tblArtists.AvgRating";
+    "tblArtists.Artist_ID, tblArtists.Country_ID, tblCountries.CountryName, tblArtists.ArtistName, "
+    "tblArtists.ArtistSortorder, "
+    "tblArtists.ArtistPicturePath, tblArtists.Formed, tblArtists.Disbanded, tblArtists.FormedDate, "
+    "tblArtists.DisbandedDate, "
+    "tblArtists.ArtistURL, tblArtists.BornName, tblArtists.IsArtist, tblArtists.HasPicture, tblArtists.HasBiography, "
+    "tblArtists.TotalItems, tblArtists.AvgRating";
 
 const char kPictureQuery[] = "SELECT tblArtists.ArtistPicture FROM tblArtists WHERE artist_id=?";
 
@@ -32,9 +34,9 @@ const struct
 {
   const char *Track, *Artist;
 } kArtistColumnMap[] = {
-  {"tblDetail.ReleaseType", "tblAlbums.ReleaseType"},
-  {"tblDetail.artistsortorder", "tblArtists.ArtistSortorder"},
-  {"tblDetail.artist", "tblArtists.ArtistName"},
+    {"tblDetail.ReleaseType", "tblAlbums.ReleaseType"},
+    {"tblDetail.artistsortorder", "tblArtists.ArtistSortorder"},
+    {"tblDetail.artist", "tblArtists.ArtistName"},
 };
 
 // No thumbnail is served or loaded while a picture is written.
@@ -171,14 +173,16 @@ TSqlCondition TArtistViewDataModule::ArtistQuery(const TSqlCondition &Condition,
   // meet the condition are chosen in a subquery over the tables the condition names, instead
   // of a DISTINCT over every track row of every artist.
   const QString tracks = QStringLiteral("tblArtist_x_Detail.Artist_ID tblDetail.Parent_Detail_ID ");
-  TSqlCondition sql(QStringLiteral("SELECT ") + QLatin1String(kArtistColumns) +
-                    QStringLiteral(" FROM tblArtists LEFT JOIN tblCountries ON tblCountries.Country_ID = tblArtists.Country_ID"
-                                   " WHERE tblArtists.Artist_ID IN (SELECT tblArtist_x_Detail.Artist_ID ") +
-                    artistFromClause(tracks + Condition.Text()) + QStringLiteral(" WHERE (((tblDetail.Parent_Detail_ID) Is Null)) "));
+  TSqlCondition sql(
+      QStringLiteral("SELECT ") + QLatin1String(kArtistColumns) +
+      QStringLiteral(" FROM tblArtists LEFT JOIN tblCountries ON tblCountries.Country_ID = tblArtists.Country_ID"
+                     " WHERE tblArtists.Artist_ID IN (SELECT tblArtist_x_Detail.Artist_ID ") +
+      artistFromClause(tracks + Condition.Text()) + QStringLiteral(" WHERE (((tblDetail.Parent_Detail_ID) Is Null)) "));
   if (!Condition.IsEmpty())
     sql += QStringLiteral("AND (") + Condition + QStringLiteral(") ");
   sql += QStringLiteral(")");
-  sql += UseSortOrder ? QStringLiteral(" ORDER BY tblArtists.ArtistSortorder") : QStringLiteral(" ORDER BY tblArtists.ArtistName");
+  sql += UseSortOrder ? QStringLiteral(" ORDER BY tblArtists.ArtistSortorder")
+                      : QStringLiteral(" ORDER BY tblArtists.ArtistName");
   return sql;
 }
 
@@ -235,10 +239,11 @@ void TArtistViewDataModule::FillArtistItem(const TAdoDataSet &Rows, TArtistDBIte
 std::unique_ptr<TArtistDBItem> TArtistViewDataModule::readArtist(int ArtistID)
 {
   TAdoDataSet rows(connection());
-  rows.Open(QStringLiteral("SELECT ") + QLatin1String(kArtistColumns) +
-              QStringLiteral(" FROM tblCountries RIGHT JOIN tblArtists ON tblCountries.Country_ID = tblArtists.Country_ID "
-                             "WHERE tblArtists.artist_id=?"),
-            {ArtistID});
+  rows.Open(
+      QStringLiteral("SELECT ") + QLatin1String(kArtistColumns) +
+          QStringLiteral(" FROM tblCountries RIGHT JOIN tblArtists ON tblCountries.Country_ID = tblArtists.Country_ID "
+                         "WHERE tblArtists.artist_id=?"),
+      {ArtistID});
   if (rows.Eof())
     return nullptr;
   auto item = std::make_unique<TArtistDBItem>();
@@ -284,11 +289,13 @@ TArtistDBItem *TArtistViewDataModule::itemOf(int ArtistID) const { return Artist
 
 // ============================================================================ groups and albums
 
-std::vector<TArtistViewDataModule::TReleaseGroup> TArtistViewDataModule::LoadReleaseGroups(int ArtistID, const TSqlCondition &Filter)
+std::vector<TArtistViewDataModule::TReleaseGroup> TArtistViewDataModule::LoadReleaseGroups(int ArtistID,
+                                                                                           const TSqlCondition &Filter)
 {
   const TSqlCondition filter = ArtistLevelCondition(Filter);
   const QString inner = QStringLiteral("SELECT DISTINCT tblDetail.Releasetype, tblDetail.Album_ID ");
-  const QString where = QStringLiteral(" WHERE (tblArtist_x_Detail.Artist_ID=%1) AND (tblDetail.Parent_Detail_ID Is Null)").arg(ArtistID);
+  const QString where =
+      QStringLiteral(" WHERE (tblArtist_x_Detail.Artist_ID=%1) AND (tblDetail.Parent_Detail_ID Is Null)").arg(ArtistID);
   TSqlCondition sql(QStringLiteral("SELECT tbl1.Releasetype, COUNT(tbl1.Album_ID) FROM (") + inner +
                     artistFromClause(inner + where + QLatin1Char(' ') + filter.Text()) + where);
   if (!filter.IsEmpty())
@@ -303,14 +310,15 @@ std::vector<TArtistViewDataModule::TReleaseGroup> TArtistViewDataModule::LoadRel
 }
 
 std::vector<TArtistViewDataModule::TGroupAlbum> TArtistViewDataModule::LoadGroupAlbums(int ArtistID, int ReleaseType,
-                                                                                      const TSqlCondition &Filter)
+                                                                                       const TSqlCondition &Filter)
 {
   const TSqlCondition filter = ArtistLevelCondition(Filter);
-  const QString select = QStringLiteral("SELECT DISTINCT tblAlbums.Album_ID, tblAlbums.AlbumName, tblAlbums.TotalItems ");
+  const QString select =
+      QStringLiteral("SELECT DISTINCT tblAlbums.Album_ID, tblAlbums.AlbumName, tblAlbums.TotalItems ");
   const QString where = QStringLiteral(" WHERE (tblArtist_x_Detail.Artist_ID=%1) AND (tblDetail.Releasetype=%2) AND "
                                        "(tblDetail.Parent_Detail_ID Is Null)")
-                          .arg(ArtistID)
-                          .arg(ReleaseType);
+                            .arg(ArtistID)
+                            .arg(ReleaseType);
   TSqlCondition sql(select + artistFromClause(select + where + QLatin1Char(' ') + filter.Text()) + where);
   if (!filter.IsEmpty())
     sql += QStringLiteral(" AND (") + filter + QStringLiteral(")");
@@ -330,41 +338,50 @@ TSqlCondition TArtistViewDataModule::ArtistTracksCondition(int ArtistID, const T
 
 TSqlCondition TArtistViewDataModule::GroupTracksCondition(int ArtistID, int ReleaseType, const TSqlCondition &Filter)
 {
-  return andFilter(QStringLiteral("(((tblArtist_x_Detail.Artist_ID)=%1) AND ((tblDetail.Releasetype)=%2))").arg(ArtistID).arg(ReleaseType),
+  return andFilter(QStringLiteral("(((tblArtist_x_Detail.Artist_ID)=%1) AND ((tblDetail.Releasetype)=%2))")
+                       .arg(ArtistID)
+                       .arg(ReleaseType),
                    Filter);
 }
 
 QString TArtistViewDataModule::GroupTrackIdsQuery(int ArtistID, int ReleaseType)
 {
-  return QStringLiteral("SELECT tblDetail.Detail_ID FROM tblDetail INNER JOIN tblArtist_x_Detail ON tblDetail.Detail_ID = "
-                        "tblArtist_x_Detail.Detail_ID WHERE (((tblArtist_x_Detail.Artist_ID)=%1) AND ((tblDetail.releasetype)=%2)) "
-                        "ORDER BY tblDetail.current_cd, tblDetail.current_track")
-    .arg(ArtistID)
-    .arg(ReleaseType);
+  return QStringLiteral(
+             "SELECT tblDetail.Detail_ID FROM tblDetail INNER JOIN tblArtist_x_Detail ON tblDetail.Detail_ID = "
+             "tblArtist_x_Detail.Detail_ID WHERE (((tblArtist_x_Detail.Artist_ID)=%1) AND "
+             "((tblDetail.releasetype)=%2)) "
+             "ORDER BY tblDetail.current_cd, tblDetail.current_track")
+      .arg(ArtistID)
+      .arg(ReleaseType);
 }
 
 QString TArtistViewDataModule::AlbumTrackIdsQuery(int ArtistID, int AlbumID, int ReleaseType)
 {
-  return QStringLiteral("SELECT tblDetail.Detail_ID FROM tblDetail INNER JOIN tblArtist_x_Detail ON tblDetail.Detail_ID = "
-                        "tblArtist_x_Detail.Detail_ID WHERE (((tblArtist_x_Detail.Artist_ID)=%1) AND ((tblDetail.Album_ID)=%2) AND "
-                        "((tblDetail.releasetype)=%3)) ORDER BY tblDetail.current_cd, tblDetail.current_track")
-    .arg(ArtistID)
-    .arg(AlbumID)
-    .arg(ReleaseType);
+  return QStringLiteral(
+             "SELECT tblDetail.Detail_ID FROM tblDetail INNER JOIN tblArtist_x_Detail ON tblDetail.Detail_ID = "
+             "tblArtist_x_Detail.Detail_ID WHERE (((tblArtist_x_Detail.Artist_ID)=%1) AND ((tblDetail.Album_ID)=%2) "
+             "AND "
+             "((tblDetail.releasetype)=%3)) ORDER BY tblDetail.current_cd, tblDetail.current_track")
+      .arg(ArtistID)
+      .arg(AlbumID)
+      .arg(ReleaseType);
 }
 
-TSqlCondition TArtistViewDataModule::AlbumTracksCondition(int ArtistID, int ReleaseType, int AlbumID, const TSqlCondition &Filter)
+TSqlCondition TArtistViewDataModule::AlbumTracksCondition(int ArtistID, int ReleaseType, int AlbumID,
+                                                          const TSqlCondition &Filter)
 {
-  return andFilter(QStringLiteral("(tblArtist_x_Detail.Artist_ID=%1) AND (tblDetail.Releasetype=%2) AND (tblDetail.Album_ID=%3)")
-                     .arg(ArtistID)
-                     .arg(ReleaseType)
-                     .arg(AlbumID),
-                   Filter);
+  return andFilter(
+      QStringLiteral("(tblArtist_x_Detail.Artist_ID=%1) AND (tblDetail.Releasetype=%2) AND (tblDetail.Album_ID=%3)")
+          .arg(ArtistID)
+          .arg(ReleaseType)
+          .arg(AlbumID),
+      Filter);
 }
 
 // ============================================================================ thumbnails
 
-const TLumoraImageCacheController::TItem *TArtistViewDataModule::GetCachedThumbnail(const TArtistDBItem &Item, bool LoadIfMissing)
+const TLumoraImageCacheController::TItem *TArtistViewDataModule::GetCachedThumbnail(const TArtistDBItem &Item,
+                                                                                    bool LoadIfMissing)
 {
   if (FBusy || !Item.HasPicture)
     return nullptr;
@@ -423,15 +440,17 @@ QImage TArtistViewDataModule::LoadArtistPictureImage(int ArtistID)
     if (!stored.isEmpty())
       image.loadFromData(stored);
   } catch (const std::exception &Error) {
-    LogMessage(QStringLiteral("Artist picture %1: %2").arg(ArtistID).arg(QString::fromLocal8Bit(Error.what())), llWarning);
+    LogMessage(QStringLiteral("Artist picture %1: %2").arg(ArtistID).arg(QString::fromLocal8Bit(Error.what())),
+               llWarning);
   }
   return image;
 }
 
 // ============================================================================ stored pictures
 
-TArtistViewDataModule::TPictureResult TArtistViewDataModule::SetArtistPictureFromFile(const QString &FileName, int ArtistID,
-                                                                                      TArtistDBItem *Item, bool Overwrite)
+TArtistViewDataModule::TPictureResult TArtistViewDataModule::SetArtistPictureFromFile(const QString &FileName,
+                                                                                      int ArtistID, TArtistDBItem *Item,
+                                                                                      bool Overwrite)
 {
   WaitForThumbnailLoad();
   const TBusyScope busy(FBusy);
@@ -446,14 +465,18 @@ TArtistViewDataModule::TPictureResult TArtistViewDataModule::SetArtistPictureFro
   try {
     TAdoConnection own(connection().Info());
     own.Open();
-    const QVariant old = own.ExecuteScalar(QStringLiteral("SELECT ArtistPicture FROM tblArtists WHERE Artist_ID = ?"), {ArtistID});
+    const QVariant old =
+        own.ExecuteScalar(QStringLiteral("SELECT ArtistPicture FROM tblArtists WHERE Artist_ID = ?"), {ArtistID});
     if (!Overwrite && !old.toByteArray().isEmpty())
       result = prKept;
-    else if (own.Execute(QStringLiteral("UPDATE tblArtists SET ArtistPicturePath = ?, ArtistPicture = ?, HasPicture = 1 WHERE Artist_ID = ?"),
+    else if (own.Execute(QStringLiteral("UPDATE tblArtists SET ArtistPicturePath = ?, ArtistPicture = ?, HasPicture = "
+                                        "1 WHERE Artist_ID = ?"),
                          {FileName, thumbnail, ArtistID}) > 0)
       result = prStored;
   } catch (const std::exception &Error) {
-    LogMessage(QStringLiteral("Artist picture of %1 from \"%2\": %3").arg(ArtistID).arg(FileName, QString::fromLocal8Bit(Error.what())),
+    LogMessage(QStringLiteral("Artist picture of %1 from \"%2\": %3")
+                   .arg(ArtistID)
+                   .arg(FileName, QString::fromLocal8Bit(Error.what())),
                llWarning);
     return prFailed;
   }
@@ -481,8 +504,10 @@ void TArtistViewDataModule::RemoveArtistPicture(int ArtistID, TArtistDBItem *Ite
   WaitForThumbnailLoad();
   const TBusyScope busy(FBusy);
   FCache.Remove(ArtistID);
-  connection().Execute(QStringLiteral("UPDATE tblArtists SET ArtistPicture = NULL, ArtistPicturePath = ?, HasPicture = NULL WHERE Artist_ID=?"),
-                       {QString(), ArtistID});
+  connection().Execute(
+      QStringLiteral(
+          "UPDATE tblArtists SET ArtistPicture = NULL, ArtistPicturePath = ?, HasPicture = NULL WHERE Artist_ID=?"),
+      {QString(), ArtistID});
   for (TArtistDBItem *item : {Item, itemOf(ArtistID)})
     if (item) {
       item->HasPicture = false;
@@ -503,12 +528,12 @@ QString TArtistViewDataModule::PictureResultText(TPictureResult Result, const QS
 {
   switch (Result) {
   case prRefused:
-    return QStringLiteral("The picture \"%1\" is too large.\nLumora can only handle pictures with a maximum of 2048*2048 pixels.").arg(FileName);
-  case prUnreadable:
-    return QStringLiteral("\"%1\" could not be read as a picture.").arg(FileName);
+    return QStringLiteral(
+               "The picture \"%1\" is too large.\nLumora can only handle pictures with a maximum of 2048*2048 pixels.")
+        .arg(FileName);
+  case prUnreadable: return QStringLiteral("\"%1\" could not be read as a picture.").arg(FileName);
   case prFailed:
     return QStringLiteral("The picture \"%1\" could not be stored in the collection database.").arg(FileName);
-  default:
-    return QString();
+  default: return QString();
   }
 }

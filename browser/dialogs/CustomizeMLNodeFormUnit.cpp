@@ -40,12 +40,12 @@ QTreeWidget *customizeList(const QString &Name, const QString &Header, QWidget *
 } // namespace
 
 TCustomizeMLNodeForm::TCustomizeMLNodeForm(int RootId, QWidget *Parent)
-  : TDialogBaseForm(Parent, QStringLiteral("CustomizeMLNodeForm")), FRootId(RootId)
+    : TDialogBaseForm(Parent, QStringLiteral("CustomizeMLNodeForm")), FRootId(RootId)
 {
   setWindowTitle(QStringLiteral("Customize The Selected Node"));
   TopHeaderPanel()->SetTitle(QStringLiteral("Customize The Selected Node"));
   TopHeaderPanel()->SetInfoCaption(
-    QStringLiteral("Select the child nodes and the order they should appear under the selected root node."));
+      QStringLiteral("Select the child nodes and the order they should appear under the selected root node."));
   resize(620, 440);
   auto *outer = new QVBoxLayout(this);
   outer->setContentsMargins(8, 72, 8, 8);
@@ -58,9 +58,9 @@ TCustomizeMLNodeForm::TCustomizeMLNodeForm(int RootId, QWidget *Parent)
     const char *Name;
     const char *Caption;
   };
-  static const TActionDef kActions[] = {{"AddAction", "< Add "},         {"AddAllAction", "<< Add All"},
-                                        {"RemoveAction", "Remove >"},     {"RemoveAllAction", "Remove All >>"},
-                                        {"MoveUpAction", "Move Up"},      {"MoveDownAction", "Move Down"}};
+  static const TActionDef kActions[] = {{"AddAction", "< Add "},      {"AddAllAction", "<< Add All"},
+                                        {"RemoveAction", "Remove >"}, {"RemoveAllAction", "Remove All >>"},
+                                        {"MoveUpAction", "Move Up"},  {"MoveDownAction", "Move Down"}};
   buttons->addStretch();
   for (const TActionDef &def : kActions) {
     auto *action = new QAction(QString::fromLatin1(def.Caption), this);
@@ -93,10 +93,14 @@ TCustomizeMLNodeForm::TCustomizeMLNodeForm(int RootId, QWidget *Parent)
   connect(FOK, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-  connect(FindAction(QStringLiteral("AddAction")), &QAction::triggered, this, [this] { moveFocused(FAvailable, FSelected); });
-  connect(FindAction(QStringLiteral("AddAllAction")), &QAction::triggered, this, [this] { moveAll(FAvailable, FSelected); });
-  connect(FindAction(QStringLiteral("RemoveAction")), &QAction::triggered, this, [this] { moveFocused(FSelected, FAvailable); });
-  connect(FindAction(QStringLiteral("RemoveAllAction")), &QAction::triggered, this, [this] { moveAll(FSelected, FAvailable); });
+  connect(FindAction(QStringLiteral("AddAction")), &QAction::triggered, this,
+          [this] { moveFocused(FAvailable, FSelected); });
+  connect(FindAction(QStringLiteral("AddAllAction")), &QAction::triggered, this,
+          [this] { moveAll(FAvailable, FSelected); });
+  connect(FindAction(QStringLiteral("RemoveAction")), &QAction::triggered, this,
+          [this] { moveFocused(FSelected, FAvailable); });
+  connect(FindAction(QStringLiteral("RemoveAllAction")), &QAction::triggered, this,
+          [this] { moveAll(FSelected, FAvailable); });
   connect(FindAction(QStringLiteral("MoveUpAction")), &QAction::triggered, this, [this] { shiftFocused(-1); });
   connect(FindAction(QStringLiteral("MoveDownAction")), &QAction::triggered, this, [this] { shiftFocused(1); });
   connect(FAvailable, &QTreeWidget::itemDoubleClicked, this, [this] { moveFocused(FAvailable, FSelected); });
@@ -115,7 +119,8 @@ TCustomizeMLNodeForm::TCustomizeMLNodeForm(int RootId, QWidget *Parent)
   QList<int> unused;
   TCustomBrowserViewHelper::AddUnusedFieldCodes(used, unused);
   std::stable_sort(unused.begin(), unused.end(), [](int A, int B) {
-    return customizeCompare(TCustomBrowserViewHelper::GetFieldCaption(A), TCustomBrowserViewHelper::GetFieldCaption(B)) < 0;
+    return customizeCompare(TCustomBrowserViewHelper::GetFieldCaption(A),
+                            TCustomBrowserViewHelper::GetFieldCaption(B)) < 0;
   });
   for (int code : unused)
     addRow(FAvailable, code);

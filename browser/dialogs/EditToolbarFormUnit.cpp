@@ -74,14 +74,15 @@ void TToolbarCommandList::dropEvent(QDropEvent *Event)
 // ============================================================================ the window
 
 TEditToolbarForm::TEditToolbarForm(QToolBar *Toolbar, const QList<QAction *> &Commands, QWidget *Parent)
-  : TDialogBaseForm(Parent, QStringLiteral("EditToolbarForm")), FToolbar(Toolbar)
+    : TDialogBaseForm(Parent, QStringLiteral("EditToolbarForm")), FToolbar(Toolbar)
 {
   TLumoraSession::GetSession()->SetCustomizingToolbar(true);
   setWindowTitle(QStringLiteral("Customize Main Toolbar"));
   TopHeaderPanel()->SetTitle(QStringLiteral("Customize Main Toolbar"));
-  TopHeaderPanel()->SetInfoCaption(QStringLiteral("To add command buttons, drag and drop commands onto the main toolbar."));
+  TopHeaderPanel()->SetInfoCaption(
+      QStringLiteral("To add command buttons, drag and drop commands onto the main toolbar."));
   TopHeaderPanel()->SetExtraCaption(
-    QStringLiteral("To remove command buttons, drag them off the toolbar and drop them on the commands list."));
+      QStringLiteral("To remove command buttons, drag them off the toolbar and drop them on the commands list."));
   setProperty("HelpContext", 58);
   resize(620, 480);
   auto *layout = new QVBoxLayout(this);
@@ -210,9 +211,8 @@ void TEditToolbarForm::ApplyLook(QToolBar *Toolbar, bool SmallIcons, int TextMod
     if (!button)
       continue;
     const QString name = CommandName(action);
-    button->setToolButtonStyle(TextMode == 0 && !name.isEmpty() && store.GetToolbarButtonVisible(name)
-                                 ? Qt::ToolButtonTextBesideIcon
-                                 : style);
+    button->setToolButtonStyle(
+        TextMode == 0 && !name.isEmpty() && store.GetToolbarButtonVisible(name) ? Qt::ToolButtonTextBesideIcon : style);
     button->adjustSize();
   }
   if (Toolbar->layout())
@@ -254,10 +254,7 @@ void TEditToolbarForm::showTextClicked(bool Checked)
   applyLive();
 }
 
-void TEditToolbarForm::applyLive()
-{
-  ApplyLook(FToolbar, FSmallIcons->isChecked(), FTextOptions->currentIndex());
-}
+void TEditToolbarForm::applyLive() { ApplyLook(FToolbar, FSmallIcons->isChecked(), FTextOptions->currentIndex()); }
 
 void TEditToolbarForm::InsertCommand(const QString &Name, const QPoint &Pos)
 {
@@ -321,8 +318,7 @@ bool TEditToolbarForm::eventFilter(QObject *Watched, QEvent *Event)
       InsertCommand(QString::fromUtf8(drop->mimeData()->data(QLatin1String(CommandMime))), drop->position().toPoint());
       return true;
     }
-    default:
-      return false;
+    default: return false;
     }
   }
   auto *button = qobject_cast<QToolButton *>(Watched);
@@ -353,10 +349,7 @@ bool TEditToolbarForm::eventFilter(QObject *Watched, QEvent *Event)
     return true;
   }
   case QEvent::MouseButtonRelease:
-  case QEvent::MouseButtonDblClick:
-    FPressed = nullptr;
-    return true;
-  default:
-    return false;
+  case QEvent::MouseButtonDblClick: FPressed = nullptr; return true;
+  default: return false;
   }
 }

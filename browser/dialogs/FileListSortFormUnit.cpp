@@ -33,17 +33,20 @@ struct TSortKeySettings
 };
 
 const TSortKeySettings kFileBrowserKeys[3] = {
-  {&TRegLumora::GetSortAFE1, &TRegLumora::GetAscAFE1, &TRegLumora::SetSortAFE1, &TRegLumora::SetAscAFE1},
-  {&TRegLumora::GetSortAFE2, &TRegLumora::GetAscAFE2, &TRegLumora::SetSortAFE2, &TRegLumora::SetAscAFE2},
-  {&TRegLumora::GetSortAFE3, &TRegLumora::GetAscAFE3, &TRegLumora::SetSortAFE3, &TRegLumora::SetAscAFE3},
+    {&TRegLumora::GetSortAFE1, &TRegLumora::GetAscAFE1, &TRegLumora::SetSortAFE1, &TRegLumora::SetAscAFE1},
+    {&TRegLumora::GetSortAFE2, &TRegLumora::GetAscAFE2, &TRegLumora::SetSortAFE2, &TRegLumora::SetAscAFE2},
+    {&TRegLumora::GetSortAFE3, &TRegLumora::GetAscAFE3, &TRegLumora::SetSortAFE3, &TRegLumora::SetAscAFE3},
 };
 const TSortKeySettings kDatabaseKeys[3] = {
-  {&TRegLumora::GetSort1, &TRegLumora::GetAsc1, &TRegLumora::SetSort1, &TRegLumora::SetAsc1},
-  {&TRegLumora::GetSort2, &TRegLumora::GetAsc2, &TRegLumora::SetSort2, &TRegLumora::SetAsc2},
-  {&TRegLumora::GetSort3, &TRegLumora::GetAsc3, &TRegLumora::SetSort3, &TRegLumora::SetAsc3},
+    {&TRegLumora::GetSort1, &TRegLumora::GetAsc1, &TRegLumora::SetSort1, &TRegLumora::SetAsc1},
+    {&TRegLumora::GetSort2, &TRegLumora::GetAsc2, &TRegLumora::SetSort2, &TRegLumora::SetAsc2},
+    {&TRegLumora::GetSort3, &TRegLumora::GetAsc3, &TRegLumora::SetSort3, &TRegLumora::SetAsc3},
 };
 
-const TSortKeySettings &sortKeySettings(int Mode, int Key) { return Mode == 1 ? kFileBrowserKeys[Key] : kDatabaseKeys[Key]; }
+const TSortKeySettings &sortKeySettings(int Mode, int Key)
+{
+  return Mode == 1 ? kFileBrowserKeys[Key] : kDatabaseKeys[Key];
+}
 
 TRegLumora *sortFormSettings(std::unique_ptr<TRegLumora> &Own)
 {
@@ -56,8 +59,8 @@ TRegLumora *sortFormSettings(std::unique_ptr<TRegLumora> &Own)
 } // namespace
 
 TFileListSortForm::TFileListSortForm(const TVXAContainer *Container, QWidget *Parent)
-  : TDialogBaseForm(Parent, QStringLiteral("FileListSortForm")),
-    FMode(TLumoraSession::GetSession()->FileBrowserActive() ? 1 : 2)
+    : TDialogBaseForm(Parent, QStringLiteral("FileListSortForm")),
+      FMode(TLumoraSession::GetSession()->FileBrowserActive() ? 1 : 2)
 {
   setWindowTitle(QStringLiteral("Track List Sorting"));
   TopHeaderPanel()->SetTitle(QStringLiteral("Track List Sorting"));
@@ -72,7 +75,8 @@ TFileListSortForm::TFileListSortForm(const TVXAContainer *Container, QWidget *Pa
   // The captions sorted once, then the empty entry on top; the lists do not keep sorting.
   const TColumnTranslator translator(FMode);
   QStringList captions = translator.Captions();
-  std::sort(captions.begin(), captions.end(), [](const QString &A, const QString &B) { return A.compare(B, Qt::CaseInsensitive) < 0; });
+  std::sort(captions.begin(), captions.end(),
+            [](const QString &A, const QString &B) { return A.compare(B, Qt::CaseInsensitive) < 0; });
   captions.prepend(QString());
   const char *const labels[3] = {"Sort By:", "Then By:", "Then By:"};
   for (int key = 0; key < 3; ++key) {

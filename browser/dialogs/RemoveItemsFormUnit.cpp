@@ -89,8 +89,8 @@ void TRemoveItemsForm::CheckHandler() { FOption->setEnabled(FFileAndDB->isChecke
 
 int TRemoveItemsForm::showModal() { return exec() == QDialog::Accepted ? mrOk : mrCancel; }
 
-int TRemoveItemsForm::askChoice(const QString &Question, const QString &First, const QString &Second, bool SecondPreselected,
-                                bool ShowChoices, bool &Flag, QWidget *Parent)
+int TRemoveItemsForm::askChoice(const QString &Question, const QString &First, const QString &Second,
+                                bool SecondPreselected, bool ShowChoices, bool &Flag, QWidget *Parent)
 {
   TRemoveItemsForm form(Parent);
   form.FQueryLabel->setText(Question);
@@ -113,8 +113,8 @@ int TRemoveItemsForm::ExecuteForTracks(int Count, bool &Flag, QWidget *Parent)
   return askChoice(Format(removeText(67), {Count}), QString(), QString(), Flag, true, Flag, Parent);
 }
 
-int TRemoveItemsForm::ExecuteForAlbum(TManagementDataModule *Management, int AlbumId, bool &DatabaseOnly, bool &AllFolderFiles,
-                                      QWidget *Parent)
+int TRemoveItemsForm::ExecuteForAlbum(TManagementDataModule *Management, int AlbumId, bool &DatabaseOnly,
+                                      bool &AllFolderFiles, QWidget *Parent)
 {
   TRemoveItemsForm form(Parent);
   const QString name = Management ? Management->GetAlbumName(AlbumId) : QString();

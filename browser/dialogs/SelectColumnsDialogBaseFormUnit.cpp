@@ -62,7 +62,7 @@ private:
 TSelectColumnsDialogBaseForm *TSelectColumnsDialogBaseForm::FOpenDialog = nullptr;
 
 TSelectColumnsDialogBaseForm::TSelectColumnsDialogBaseForm(QWidget *Owner, int Mode, const QString &FileName)
-  : TDialogBaseForm(Owner, QStringLiteral("SelectColumnsDialogBaseForm")), FMode(Mode), FFileName(FileName)
+    : TDialogBaseForm(Owner, QStringLiteral("SelectColumnsDialogBaseForm")), FMode(Mode), FFileName(FileName)
 {
   LogMessage(QStringLiteral("Init select columns"), llBegin, true);
   LogMessage(QStringLiteral("File: ") + FileName, llInfo, true);
@@ -70,7 +70,8 @@ TSelectColumnsDialogBaseForm::TSelectColumnsDialogBaseForm(QWidget *Owner, int M
   TopHeaderPanel()->SetResName(QStringLiteral("columns"));
   TopHeaderPanel()->SetTitle(QStringLiteral("Change Columns"));
   TopHeaderPanel()->SetInfoCaption(QStringLiteral("Select the columns that should be visible in the track list."));
-  TopHeaderPanel()->SetExtraCaption(QStringLiteral("You can rearrange the order of the columns by using the move up/down buttons."));
+  TopHeaderPanel()->SetExtraCaption(
+      QStringLiteral("You can rearrange the order of the columns by using the move up/down buttons."));
 
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(8, 72, 8, 8);

@@ -103,9 +103,8 @@ TFilterFrame::TFilterFrame(QWidget *Parent) : QWidget(Parent)
   connect(FSimpleModeAction, &QAction::triggered, this, &TFilterFrame::SimpleModeActionExecute);
   connect(FNewQueryAction, &QAction::triggered, this, &TFilterFrame::NewQueryActionExecute);
   connect(FEditQueryAction, &QAction::triggered, this, &TFilterFrame::EditQueryActionExecute);
-  connect(FAdvancedButton, &QPushButton::clicked, this, [this] {
-    (FAdvanced ? FEditQueryAction : FAdvancedModeAction)->trigger();
-  });
+  connect(FAdvancedButton, &QPushButton::clicked, this,
+          [this] { (FAdvanced ? FEditQueryAction : FAdvancedModeAction)->trigger(); });
   bindAdvancedButton();
 
   FPopupMenu = new QMenu(this);
@@ -175,7 +174,10 @@ TSqlCondition TFilterFrame::GetFilterSQL() const
   return result;
 }
 
-void TFilterFrame::showDescription() const { TL2Global::ShowStatusText(GetFilterDescription(), FF::kDescriptionPanel, -1); }
+void TFilterFrame::showDescription() const
+{
+  TL2Global::ShowStatusText(GetFilterDescription(), FF::kDescriptionPanel, -1);
+}
 
 void TFilterFrame::ResetFilter()
 {
@@ -210,23 +212,18 @@ void TFilterFrame::ReloadVolumes(bool ResetSelection)
 bool TFilterFrame::HandleLibraryEvent(quint8 Code, const QString &FilterFile)
 {
   switch (Code) {
-  case 80:
-    ReloadVolumes(true);
-    return true;
+  case 80: ReloadVolumes(true); return true;
   case 81:
   case 82:
   case 89:
   case 90:
   case 91:
-  case 92:
-    ReloadVolumes(false);
-    return true;
+  case 92: ReloadVolumes(false); return true;
   case 96:
     ResetFilter();
     SaveFilter(FilterFile);
     return true;
-  default:
-    return false;
+  default: return false;
   }
 }
 
@@ -397,7 +394,8 @@ void TFilterFrame::FillPopupMenu()
       try {
         LoadAdvancedTemplate(file);
       } catch (const std::exception &error) {
-        TL2Global::ShowStatusText(QStringLiteral("%1: %2").arg(file, QString::fromUtf8(error.what())), FF::kDescriptionPanel, -1);
+        TL2Global::ShowStatusText(QStringLiteral("%1: %2").arg(file, QString::fromUtf8(error.what())),
+                                  FF::kDescriptionPanel, -1);
       }
     });
   }

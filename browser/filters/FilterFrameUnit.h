@@ -28,7 +28,8 @@ class TFilterFrame : public QWidget
 public:
   // The query editor on a filter query: false when cancelled. LoadFile: the editor starts from
   // FileName (editing the query there); on OK the query is saved to FileName.
-  using TEditQuery = std::function<bool(QString &Condition, QString &QueryText, bool LoadFile, const QString &FileName)>;
+  using TEditQuery =
+      std::function<bool(QString &Condition, QString &QueryText, bool LoadFile, const QString &FileName)>;
 
   explicit TFilterFrame(QWidget *Parent = nullptr);
   ~TFilterFrame() override;

@@ -48,7 +48,8 @@ TQuickFilterFrame::TQuickFilterFrame(QWidget *Parent) : QWidget(Parent)
   connect(FResetButton, &QPushButton::clicked, this, &TQuickFilterFrame::Reset);
   connect(FCaptionPanel, &TFECustomCaptionPanel::CollapseBtnClick, this,
           [this] { FireBrowserEvent(BrowserEvent::evQuickFilterCollapsed, FCaptionPanel->Collapsed()); });
-  connect(FCaptionPanel, &TFECustomCaptionPanel::BtnClick, this, [] { FireBrowserEvent(BrowserEvent::evQuickFilterClosed, -1); });
+  connect(FCaptionPanel, &TFECustomCaptionPanel::BtnClick, this,
+          [] { FireBrowserEvent(BrowserEvent::evQuickFilterClosed, -1); });
 }
 
 TQuickFilterFrame::~TQuickFilterFrame() { setParent(nullptr); }

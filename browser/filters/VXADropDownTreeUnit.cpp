@@ -65,7 +65,8 @@ void TTreeDropDownForm::SetImages(const QList<QPixmap> &Images)
   }
 }
 
-QStandardItem *TTreeDropDownForm::addEntry(QStandardItem *Parent, bool IsLibrary, const QString &Name, int Image, int Id)
+QStandardItem *TTreeDropDownForm::addEntry(QStandardItem *Parent, bool IsLibrary, const QString &Name, int Image,
+                                           int Id)
 {
   auto *entry = new QStandardItem(Name);
   entry->setData(IsLibrary, roIsLibrary);
@@ -155,7 +156,9 @@ void TTreeDropDownForm::rebuildChecked()
     int ticked = 0;
     for (int j = 0; j < library->rowCount(); ++j)
       ticked += library->child(j)->checkState() == Qt::Checked ? 1 : 0;
-    library->setCheckState(ticked == 0 ? Qt::Unchecked : ticked == library->rowCount() ? Qt::Checked : Qt::PartiallyChecked);
+    library->setCheckState(ticked == 0                     ? Qt::Unchecked
+                           : ticked == library->rowCount() ? Qt::Checked
+                                                           : Qt::PartiallyChecked);
   }
   FUpdating = updating;
   FChecked.Clear();
@@ -317,7 +320,8 @@ bool TTreeDropDownForm::eventFilter(QObject *Watched, QEvent *Event)
     const QRect check = FTree->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, FTree);
     const bool onCheck = FModel->itemFromIndex(at)->isCheckable() && check.contains(mouse->position().toPoint());
     if (!onCheck && option.rect.contains(mouse->position().toPoint()))
-      QMetaObject::invokeMethod(this, [this] { hide(); }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          this, [this] { hide(); }, Qt::QueuedConnection);
   }
   if (Watched == FTree->viewport() && Event->type() == QEvent::MouseButtonDblClick) {
     if (FTree->currentIndex().isValid())

@@ -27,20 +27,20 @@ struct TOperatorListRow
 
 // In the order of TVXAFilterControl::TOperatorList.
 const TOperatorListRow kOperatorLists[] = {
-  {&TQueryTextOptionValues::GetTextOperators, false},
-  {&TQueryTextOptionValues::GetValueOperators, true},
-  {&TQueryTextOptionValues::GetFilterRatingOperators, true},
-  {&TQueryTextOptionValues::GetFilterRatingOperators, true},
-  {&TQueryTextOptionValues::GetFilterRatingOperators, true},
-  {&TQueryTextOptionValues::GetFilterReleaseTypeOperators, false},
-  {&TQueryTextOptionValues::GetFormatOperators, false},
-  {&TQueryTextOptionValues::GetFilterTimeOperators, true},
-  {&TQueryTextOptionValues::GetFilterSizeOperators, true},
+    {&TQueryTextOptionValues::GetTextOperators, false},
+    {&TQueryTextOptionValues::GetValueOperators, true},
+    {&TQueryTextOptionValues::GetFilterRatingOperators, true},
+    {&TQueryTextOptionValues::GetFilterRatingOperators, true},
+    {&TQueryTextOptionValues::GetFilterRatingOperators, true},
+    {&TQueryTextOptionValues::GetFilterReleaseTypeOperators, false},
+    {&TQueryTextOptionValues::GetFormatOperators, false},
+    {&TQueryTextOptionValues::GetFilterTimeOperators, true},
+    {&TQueryTextOptionValues::GetFilterSizeOperators, true},
 };
 
-const char *const kOperatorNames[] = {"TextOperators",        "NumberOperators",  "RatingOperators",
-                                      "QualityOperators",     "PopularityOperators", "ReleaseTypeOperators",
-                                      "FormatOperators",      "TimeOperators",    "SizeOperators"};
+const char *const kOperatorNames[] = {"TextOperators",    "NumberOperators",     "RatingOperators",
+                                      "QualityOperators", "PopularityOperators", "ReleaseTypeOperators",
+                                      "FormatOperators",  "TimeOperators",       "SizeOperators"};
 
 void Fill(QComboBox *Box, const QStringList &Lines, const QList<QPixmap> &Images = {})
 {
@@ -207,17 +207,13 @@ int TVXAFilterControl::GetFieldType() const
 int TVXAFilterControl::OperatorCode(TOperatorList List, int Entry)
 {
   switch (List) {
-  case olNumber:
-    return Entry >= 0 && Entry <= 3 ? Entry : Entry == 4 ? 5 : Entry == 5 ? 6 : 0;
+  case olNumber: return Entry >= 0 && Entry <= 3 ? Entry : Entry == 4 ? 5 : Entry == 5 ? 6 : 0;
   case olRating:
   case olQuality:
-  case olPopularity:
-    return Entry >= 0 && Entry <= 3 ? Entry : Entry == 5 ? 6 : 5;
+  case olPopularity: return Entry >= 0 && Entry <= 3 ? Entry : Entry == 5 ? 6 : 5;
   case olTime:
-  case olSize:
-    return Entry >= 0 && Entry <= 3 ? Entry : 0;
-  default:
-    return Entry;
+  case olSize: return Entry >= 0 && Entry <= 3 ? Entry : 0;
+  default: return Entry;
   }
 }
 
@@ -229,38 +225,29 @@ int TVXAFilterControl::OperatorEntry(TOperatorList List, int Code)
     return Code >= 0 && Code <= 3 ? Code : Code == 5 ? 4 : Code == 6 ? 5 : 0;
   case olRating:
   case olQuality:
-  case olPopularity:
-    return Code >= 1 && Code <= 3 ? Code : Code == 5 ? 4 : Code == 6 ? 5 : 0;
-  default:
-    return Code;
+  case olPopularity: return Code >= 1 && Code <= 3 ? Code : Code == 5 ? 4 : Code == 6 ? 5 : 0;
+  default: return Code;
   }
 }
 
-int TVXAFilterControl::chosenOperator(TOperatorList List) const { return OperatorCode(List, FOperators[List]->currentIndex()); }
+int TVXAFilterControl::chosenOperator(TOperatorList List) const
+{
+  return OperatorCode(List, FOperators[List]->currentIndex());
+}
 
 QWidget *TVXAFilterControl::valueEditor(TOperatorList List) const
 {
   switch (List) {
-  case olText:
-    return FText;
-  case olNumber:
-    return FNumber;
-  case olRating:
-    return FRating;
-  case olQuality:
-    return FQuality;
-  case olPopularity:
-    return FPopularity;
-  case olReleaseType:
-    return FReleaseType;
-  case olFormat:
-    return FFormat;
-  case olTime:
-    return FTime;
-  case olSize:
-    return FSize;
-  default:
-    return nullptr;
+  case olText: return FText;
+  case olNumber: return FNumber;
+  case olRating: return FRating;
+  case olQuality: return FQuality;
+  case olPopularity: return FPopularity;
+  case olReleaseType: return FReleaseType;
+  case olFormat: return FFormat;
+  case olTime: return FTime;
+  case olSize: return FSize;
+  default: return nullptr;
   }
 }
 
@@ -268,9 +255,8 @@ void TVXAFilterControl::hideEditors()
 {
   for (QComboBox *list : FOperators)
     list->hide();
-  for (QWidget *editor :
-       std::initializer_list<QWidget *>{FBoolean, FText, FNumber, FTime, FSize, FUnit, FRating, FQuality, FPopularity,
-                                        FReleaseType, FFormat})
+  for (QWidget *editor : std::initializer_list<QWidget *>{FBoolean, FText, FNumber, FTime, FSize, FUnit, FRating,
+                                                          FQuality, FPopularity, FReleaseType, FFormat})
     editor->hide();
 }
 
@@ -334,11 +320,8 @@ void TVXAFilterControl::fieldChanged()
     FOperators[olFormat]->show();
     FFormat->show();
     break;
-  case qfkNone:
-    hideEditors();
-    break;
-  default:
-    break; // kinds without editors here (dates) leave the row as it is
+  case qfkNone: hideEditors(); break;
+  default: break; // kinds without editors here (dates) leave the row as it is
   }
   if (FOnChange)
     FOnChange();
@@ -351,9 +334,7 @@ void TVXAFilterControl::operatorChanged(TOperatorList List)
   const int code = chosenOperator(List);
   QWidget *editor = valueEditor(List);
   switch (List) {
-  case olText:
-    editor->setVisible(code <= 5);
-    break;
+  case olText: editor->setVisible(code <= 5); break;
   case olNumber:
   case olRating:
   case olQuality:
@@ -383,8 +364,7 @@ void TVXAFilterControl::operatorChanged(TOperatorList List)
       FUnit->show();
     }
     break;
-  default:
-    break;
+  default: break;
   }
 }
 
@@ -470,8 +450,7 @@ std::unique_ptr<TAbstractQueryField> TVXAFilterControl::GetQueryField() const
     field = std::move(format);
     break;
   }
-  default:
-    return nullptr;
+  default: return nullptr;
   }
   const TQueryFieldDataController &catalogue = GetQueryFieldDataController();
   const int index = catalogue.IndexOfCaption(FFieldList->currentText());
@@ -555,21 +534,11 @@ void TVXAFilterControl::LoadFromQueryFile(const QString &FileName)
     field = std::move(text);
     break;
   }
-  case qfkValue:
-    twoValues(std::make_unique<TValueQueryField>());
-    break;
-  case qfkRating:
-    twoValues(std::make_unique<TRatingQueryField>());
-    break;
-  case qfkRelType:
-    twoValues(std::make_unique<TRelTypeQueryField>());
-    break;
-  case qfkQuality:
-    twoValues(std::make_unique<TQualityQueryField>());
-    break;
-  case qfkObscure:
-    twoValues(std::make_unique<TObscureQueryField>());
-    break;
+  case qfkValue: twoValues(std::make_unique<TValueQueryField>()); break;
+  case qfkRating: twoValues(std::make_unique<TRatingQueryField>()); break;
+  case qfkRelType: twoValues(std::make_unique<TRelTypeQueryField>()); break;
+  case qfkQuality: twoValues(std::make_unique<TQualityQueryField>()); break;
+  case qfkObscure: twoValues(std::make_unique<TObscureQueryField>()); break;
   case qfkBoolean: {
     auto flag = std::make_unique<TBooleanQueryField>();
     flag->Op = quint8(argument);
@@ -600,8 +569,7 @@ void TVXAFilterControl::LoadFromQueryFile(const QString &FileName)
     field = std::move(format);
     break;
   }
-  default:
-    return; // dates and other kinds have no editors here
+  default: return; // dates and other kinds have no editors here
   }
   field->FieldName = row.Attribute(QStringLiteral("name"));
   SetQueryField(*field);

@@ -24,7 +24,18 @@ class TVXAFilterControl : public QWidget
 
 public:
   // The operator lists of the editors.
-  enum TOperatorList { olText, olNumber, olRating, olQuality, olPopularity, olReleaseType, olFormat, olTime, olSize, olCount };
+  enum TOperatorList {
+    olText,
+    olNumber,
+    olRating,
+    olQuality,
+    olPopularity,
+    olReleaseType,
+    olFormat,
+    olTime,
+    olSize,
+    olCount
+  };
 
   explicit TVXAFilterControl(QWidget *Parent = nullptr);
   ~TVXAFilterControl() override;

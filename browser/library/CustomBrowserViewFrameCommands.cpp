@@ -75,7 +75,8 @@ QString childPath(const QString &Folder, const QString &Name)
 bool isPlainName(const QString &Name)
 {
   const QString name = Name.trimmed();
-  return !name.isEmpty() && !name.contains(QLatin1Char('/')) && name != QLatin1String(".") && name != QLatin1String("..");
+  return !name.isEmpty() && !name.contains(QLatin1Char('/')) && name != QLatin1String(".") &&
+         name != QLatin1String("..");
 }
 
 bool confirmed(const QString &Text) { return MessageDlg(Text, mtConfirmation, mbYes | mbNo, mrNo) == mrYes; }
@@ -311,7 +312,8 @@ void TCustomBrowserViewFrame::recurseLibVol()
   const TItem *node = ContextNode();
   if (!node)
     return;
-  const TSqlCondition sql = TCustomBrowserViewHelper::BuildLibraryTracksQuery(TVXADBEContainer::TrackColumns(), node->Data.Code, node->Data.Id);
+  const TSqlCondition sql = TCustomBrowserViewHelper::BuildLibraryTracksQuery(TVXADBEContainer::TrackColumns(),
+                                                                              node->Data.Code, node->Data.Id);
   if (sql.IsEmpty())
     return;
   FSelectionItem.Code = node->Data.Code;
@@ -456,7 +458,8 @@ void TCustomBrowserViewFrame::fbNewFolder()
   if (!node || node->Data.Code != 114)
     return;
   QString name;
-  if (!askText(cmdTexts().GetAudioBrowserString(5), cmdTexts().GetAudioBrowserString(6), name) || name.trimmed().isEmpty())
+  if (!askText(cmdTexts().GetAudioBrowserString(5), cmdTexts().GetAudioBrowserString(6), name) ||
+      name.trimmed().isEmpty())
     return;
   const QString folder = childPath(GetFileSystemPath(node), name.trimmed());
   if (!isPlainName(name) || QFileInfo::exists(folder)) {
@@ -539,14 +542,24 @@ QMenu *TCustomBrowserViewFrame::GetPopupMenuForKind(int Code) const
   switch (Code) {
   case 2: name = "DrivesTBXPopupMenu"; break;
   case 4: name = "ArtistTBXPopupMenu"; break;
-  case 7: case 113: name = "AlbumTBXPopupMenu"; break;
-  case 9: case 31: case 66: name = "YearTBXPopupMenu"; break;
-  case 13: case 62: case 63: case 119: name = "GenreTBXPopupMenu"; break;
+  case 7:
+  case 113: name = "AlbumTBXPopupMenu"; break;
+  case 9:
+  case 31:
+  case 66: name = "YearTBXPopupMenu"; break;
+  case 13:
+  case 62:
+  case 63:
+  case 119: name = "GenreTBXPopupMenu"; break;
   case 30: name = "PublisherTBXPopupMenu"; break;
-  case 45: case 46: case 86: name = "LibVolTBXPopupMenu"; break;
-  case 58: case 85: name = "CategoriesTBXPopupMenu"; break;
+  case 45:
+  case 46:
+  case 86: name = "LibVolTBXPopupMenu"; break;
+  case 58:
+  case 85: name = "CategoriesTBXPopupMenu"; break;
   case 84: name = "CustomTBXPopupMenu"; break;
-  case 110: case 111: name = "RelationArtistTBXPopupMenu"; break;
+  case 110:
+  case 111: name = "RelationArtistTBXPopupMenu"; break;
   case 114: name = "FBTBXPopupMenu"; break;
   case 73: name = "GenreRootTBXPopupMenu"; break;
   default:
@@ -576,14 +589,16 @@ void TCustomBrowserViewFrame::UpdateNodeActions()
   enable({"RenameFolderAction"}, false);
   if (QMenu *folders = FSubmenus.value(QStringLiteral("Folders")))
     folders->setEnabled(false);
-  enable({"PlayNodeAction", "EnqueueNextAction", "EnqueueAction", "ExportPlaylistNodeAction", "EditTagsNodeAction", "TEsmAction",
-          "RenameFilesNodeAction", "AnalyzeNodeAction"},
+  enable({"PlayNodeAction", "EnqueueNextAction", "EnqueueAction", "ExportPlaylistNodeAction", "EditTagsNodeAction",
+          "TEsmAction", "RenameFilesNodeAction", "AnalyzeNodeAction"},
          !root);
   enable({"CustomizeNodeAction"}, root && TCustomBrowserViewHelper::IsCustomizableNodeCode(code));
   switch (code) {
   case 2: {
     const bool folder = node->Level() >= 2;
-    enable({"RecurseFolderAction", "ExploreFolderAction", "PathDeleteAction", "SynchronizeFolderAction", "MyFolderCopyFolderAction"}, true);
+    enable({"RecurseFolderAction", "ExploreFolderAction", "PathDeleteAction", "SynchronizeFolderAction",
+            "MyFolderCopyFolderAction"},
+           true);
     enable({"RenameFolderAction", "MoveFolderAction"}, folder);
     if (QMenu *folders = FSubmenus.value(QStringLiteral("Folders")))
       folders->setEnabled(true);
@@ -591,8 +606,8 @@ void TCustomBrowserViewFrame::UpdateNodeActions()
   }
   case 45:
   case 46:
-    enable({"RecurseLibVolAction", "NewLibraryAction", "NewVolumeAction", "DeleteAction", "PropertiesAction", "LibVolSynchronizeAction",
-            "AddToDBLibVolAction"},
+    enable({"RecurseLibVolAction", "NewLibraryAction", "NewVolumeAction", "DeleteAction", "PropertiesAction",
+            "LibVolSynchronizeAction", "AddToDBLibVolAction"},
            true);
     break;
   case 58:
@@ -601,15 +616,15 @@ void TCustomBrowserViewFrame::UpdateNodeActions()
     enable({"RecurseCategoryAction", "NewCategoryAction"}, true);
     break;
   case 69:
-    enable({"RecurseFolderAction", "ExploreFolderAction", "RenameFolderAction", "MoveFolderAction", "PathDeleteAction"}, false);
+    enable({"RecurseFolderAction", "ExploreFolderAction", "RenameFolderAction", "MoveFolderAction", "PathDeleteAction"},
+           false);
     break;
   case 86:
     enable({"RecurseLibVolAction", "NewLibraryAction"}, true);
-    enable({"NewVolumeAction", "DeleteAction", "PropertiesAction", "LibVolSynchronizeAction", "AddToDBLibVolAction"}, false);
+    enable({"NewVolumeAction", "DeleteAction", "PropertiesAction", "LibVolSynchronizeAction", "AddToDBLibVolAction"},
+           false);
     break;
-  default:
-    enable({"RecurseLibVolAction", "NewLibraryAction", "NewVolumeAction"}, false);
-    break;
+  default: enable({"RecurseLibVolAction", "NewLibraryAction", "NewVolumeAction"}, false); break;
   }
 }
 
@@ -679,7 +694,8 @@ bool TCustomBrowserViewFrame::eventFilter(QObject *Watched, QEvent *Event)
       auto *drop = static_cast<QDropEvent *>(Event);
       TItem *target = FModel->ItemOf(FTree->indexAt(drop->position().toPoint()));
       const TDragSource source = dragSourceOf(*drop);
-      const Qt::DropAction effect = DragOverEffect(source, FocusedNode(), target, drop->modifiers().testFlag(Qt::ControlModifier));
+      const Qt::DropAction effect =
+          DragOverEffect(source, FocusedNode(), target, drop->modifiers().testFlag(Qt::ControlModifier));
       if (effect != Qt::IgnoreAction) {
         try {
           DropOnNode(source, FocusedNode(), target, effect);
@@ -694,8 +710,7 @@ bool TCustomBrowserViewFrame::eventFilter(QObject *Watched, QEvent *Event)
       }
       return true;
     }
-    default:
-      break;
+    default: break;
     }
   } else if (Watched == FTree && Event->type() == QEvent::KeyRelease) {
     auto *key = static_cast<QKeyEvent *>(Event);
@@ -706,9 +721,12 @@ bool TCustomBrowserViewFrame::eventFilter(QObject *Watched, QEvent *Event)
       if (key->key() == Qt::Key_Delete) {
         switch (node->Data.Code) {
         case 2: pathDelete(); break;
-        case 45: case 46: deleteLibVol(); break;
+        case 45:
+        case 46: deleteLibVol(); break;
         case 114: fbRemoveFolder(); break;
-        case 115: case 116: case 117: deleteHistory(node); break;
+        case 115:
+        case 116:
+        case 117: deleteHistory(node); break;
         default: break;
         }
       } else if (key->key() == Qt::Key_F2) {
@@ -726,7 +744,8 @@ bool TCustomBrowserViewFrame::eventFilter(QObject *Watched, QEvent *Event)
 
 // ============================================================================ drag and drop
 
-Qt::DropAction TCustomBrowserViewFrame::DragOverEffect(TDragSource Source, const TItem *From, const TItem *Target, bool Control) const
+Qt::DropAction TCustomBrowserViewFrame::DragOverEffect(TDragSource Source, const TItem *From, const TItem *Target,
+                                                       bool Control) const
 {
   if (TLumoraSession::GetSession()->CustomizingToolbar() || !Target)
     return Qt::IgnoreAction;
@@ -767,7 +786,8 @@ Qt::DropAction TCustomBrowserViewFrame::DragOverEffect(TDragSource Source, const
     if (From && From->Data.Code == 2)
       return (target == 2 && Target != From) || target == 58 ? Qt::MoveAction : Qt::IgnoreAction;
     static const int kTargets[] = {1, 4, 5, 7, 9, 13, 30, 31, 41, 58, 119};
-    return std::find(std::begin(kTargets), std::end(kTargets), target) != std::end(kTargets) ? Qt::CopyAction : Qt::IgnoreAction;
+    return std::find(std::begin(kTargets), std::end(kTargets), target) != std::end(kTargets) ? Qt::CopyAction
+                                                                                             : Qt::IgnoreAction;
   }
   }
   return Qt::IgnoreAction;
@@ -787,13 +807,17 @@ void TCustomBrowserViewFrame::DropOnNode(TDragSource Source, TItem *From, TItem 
       if (from == 119 || !From->Parent || !From->Parent->Parent)
         genre = FServices.Collection->GetGenreIdByName(From->Data.Caption);
       else
-        genre = FServices.Collection->GetGenreIdInStyle(From->Parent->Parent->Data.Caption, From->Parent->Data.Caption, From->Data.Caption);
-      const int style = Target->Parent ? FServices.Collection->GetGenreStyleId(Target->Parent->Data.Caption, Target->Data.Caption) : -1;
+        genre = FServices.Collection->GetGenreIdInStyle(From->Parent->Parent->Data.Caption, From->Parent->Data.Caption,
+                                                        From->Data.Caption);
+      const int style = Target->Parent
+                            ? FServices.Collection->GetGenreStyleId(Target->Parent->Data.Caption, Target->Data.Caption)
+                            : -1;
       if (genre != -1 && style != -1)
         FServices.Collection->SetGenreStyleOfGenre(style, genre);
     } else if (from == 63 && target == 62) {
       const int category = FServices.Collection->GetGenreCategoryId(Target->Data.Caption);
-      const int style = From->Parent ? FServices.Collection->GetGenreStyleId(From->Parent->Data.Caption, From->Data.Caption) : -1;
+      const int style =
+          From->Parent ? FServices.Collection->GetGenreStyleId(From->Parent->Data.Caption, From->Data.Caption) : -1;
       if (category != -1 && style != -1)
         FServices.Collection->SetGenreStyleParent(category, style);
     } else if (from == 114 && target == 114) {
@@ -802,7 +826,8 @@ void TCustomBrowserViewFrame::DropOnNode(TDragSource Source, TItem *From, TItem 
       if (Effect == Qt::CopyAction) {
         QString copy = childPath(destination, QFileInfo(source).fileName());
         if (QFileInfo::exists(copy))
-          copy = TVXAClassHelper::MakeUniqueFileName(destination, QFileInfo(source).fileName(), QStringLiteral("Copy of "), QString());
+          copy = TVXAClassHelper::MakeUniqueFileName(destination, QFileInfo(source).fileName(),
+                                                     QStringLiteral("Copy of "), QString());
         if (!LumoraFileOps::CopyTreeNoReplace(source, copy))
           failed(QStringLiteral("The folder \"%1\" could not be copied to \"%2\".").arg(source, copy));
       } else {
@@ -813,7 +838,8 @@ void TCustomBrowserViewFrame::DropOnNode(TDragSource Source, TItem *From, TItem 
     }
   } else if (Source == dsFileList && target == 114) {
     const QString folder = GetFileSystemPath(Target);
-    const auto &listTransfer = Effect == Qt::CopyAction ? FServices.CopyFileBrowserFilesTo : FServices.MoveFileBrowserFilesTo;
+    const auto &listTransfer =
+        Effect == Qt::CopyAction ? FServices.CopyFileBrowserFilesTo : FServices.MoveFileBrowserFilesTo;
     // The file-browser list hands over its selection; files from another program come as they are.
     if (TLumoraSession::GetSession()->FileBrowserDragging() && listTransfer)
       listTransfer(folder);
@@ -859,25 +885,13 @@ void TCustomBrowserViewFrame::DropOnNode(TDragSource Source, TItem *From, TItem 
           failed(QStringLiteral("These files could not be moved:\n") + notMoved.join(QLatin1Char('\n')));
       }
       break;
-    case 4:
-      assignValueToSelection(2, Target);
-      break;
-    case 5:
-      assignValueToSelection(10, Target);
-      break;
-    case 9:
-      assignValueToSelection(13, Target);
-      break;
+    case 4: assignValueToSelection(2, Target); break;
+    case 5: assignValueToSelection(10, Target); break;
+    case 9: assignValueToSelection(13, Target); break;
     case 13:
-    case 119:
-      assignValueToSelection(1, Target);
-      break;
-    case 30:
-      assignValueToSelection(17, Target);
-      break;
-    case 31:
-      assignValueToSelection(12, Target);
-      break;
+    case 119: assignValueToSelection(1, Target); break;
+    case 30: assignValueToSelection(17, Target); break;
+    case 31: assignValueToSelection(12, Target); break;
     case 41:
       if (!TLumoraSession::GetSession()->OfflineMode())
         TTagUpdateManager::SetValueForFiles(files, Target->Data.Id, tvkReleaseType, false, false, false);
@@ -890,8 +904,7 @@ void TCustomBrowserViewFrame::DropOnNode(TDragSource Source, TItem *From, TItem 
       for (int id : ids)
         FServices.Collection->AddTrackToCategory(Target->Data.Id, id);
       break;
-    default:
-      break;
+    default: break;
     }
   }
   FDropInProgress = false;
@@ -946,7 +959,7 @@ void TCustomBrowserViewFrame::dropFilesOnFolder(const QStringList &Files, const 
   }
   if (!failures.isEmpty())
     failed(QStringLiteral("These files could not be %1 \"%2\" (a file of that name may be there already):\n")
-             .arg(Effect == Qt::CopyAction ? QStringLiteral("copied to") : QStringLiteral("moved to"), Folder) +
+               .arg(Effect == Qt::CopyAction ? QStringLiteral("copied to") : QStringLiteral("moved to"), Folder) +
            failures.join(QLatin1Char('\n')));
 }
 

@@ -37,18 +37,21 @@ struct TRootDef
 
 // The icons of the roots 69 to 92; their captions are the helper's.
 constexpr TRootDef kRoots[] = {
-  {69, 244}, {70, 131}, {71, 184}, {72, 128}, {73, 29},  {74, 149}, {75, 149}, {76, 31},
-  {77, 156}, {78, 157}, {79, 155}, {80, 128}, {81, 119}, {82, 159}, {83, 11},  {84, 151},
-  {85, 208}, {86, 56},  {87, 264}, {88, 8},   {89, 188}, {90, 195}, {91, 223}, {92, 268},
+    {69, 244}, {70, 131}, {71, 184}, {72, 128}, {73, 29},  {74, 149}, {75, 149}, {76, 31},
+    {77, 156}, {78, 157}, {79, 155}, {80, 128}, {81, 119}, {82, 159}, {83, 11},  {84, 151},
+    {85, 208}, {86, 56},  {87, 264}, {88, 8},   {89, 188}, {90, 195}, {91, 223}, {92, 268},
 };
 
 // The missing-information nodes: code, caption (CV), icon.
 constexpr std::tuple<quint8, quint8, qint16> kMissingNodes[] = {
-  {95, 61, 128}, {96, 62, 131},  {97, 63, 184},  {98, 64, 29},   {99, 65, 31},   {100, 66, 156},
-  {102, 67, 157}, {103, 68, 190}, {104, 69, 155}, {105, 70, 149}, {106, 71, 149}, {107, 72, 119},
+    {95, 61, 128},  {96, 62, 131},  {97, 63, 184},  {98, 64, 29},   {99, 65, 31},   {100, 66, 156},
+    {102, 67, 157}, {103, 68, 190}, {104, 69, 155}, {105, 70, 149}, {106, 71, 149}, {107, 72, 119},
 };
 
-QString cvText(int Index) { return TLumoraTranslationEngine::GetInstance().GetCategoryString(QStringLiteral("Custom View"), Index); }
+QString cvText(int Index)
+{
+  return TLumoraTranslationEngine::GetInstance().GetCategoryString(QStringLiteral("Custom View"), Index);
+}
 
 QString monthName(int Month)
 {
@@ -125,67 +128,27 @@ void TCustomBrowserViewFrame::fillNode(TItem &Node)
 {
   const int code = Node.Data.Code;
   switch (code) {
-  case 2:
-    fillSubfolders(Node);
-    break;
+  case 2: fillSubfolders(Node); break;
   case 58:
-  case 85:
-    fillCategories(Node);
-    break;
-  case 69:
-    fillDrives(Node, 2);
-    break;
-  case 90:
-    fillDrives(Node, 108);
-    break;
-  case 80:
-    fillDateAddedLevel(Node, 66);
-    break;
-  case 66:
-    fillDateAddedLevel(Node, 67);
-    break;
-  case 67:
-    fillDateAddedLevel(Node, 68);
-    break;
-  case 87:
-    fillPlayHistoryLevel(Node, 115);
-    break;
-  case 115:
-    fillPlayHistoryLevel(Node, 116);
-    break;
-  case 116:
-    fillPlayHistoryLevel(Node, 117);
-    break;
-  case 88:
-    fillDuplicateFinders(Node);
-    break;
-  case 89:
-    fillMissingInformationNodes(Node);
-    break;
-  case 92:
-    fillArtistRelationLevel(Node, 109);
-    break;
-  case 109:
-    fillArtistRelationLevel(Node, 111);
-    break;
-  case 111:
-    fillArtistRelationLevel(Node, 112);
-    break;
-  case 112:
-    fillArtistRelationLevel(Node, 110);
-    break;
-  case 110:
-    fillArtistRelationLevel(Node, 113);
-    break;
-  case 93:
-    fillFileSystemRoots(Node);
-    break;
-  case 114:
-    fillFileSystemFolders(Node);
-    break;
-  case 118:
-    fillGenresWithoutCategory(Node);
-    break;
+  case 85: fillCategories(Node); break;
+  case 69: fillDrives(Node, 2); break;
+  case 90: fillDrives(Node, 108); break;
+  case 80: fillDateAddedLevel(Node, 66); break;
+  case 66: fillDateAddedLevel(Node, 67); break;
+  case 67: fillDateAddedLevel(Node, 68); break;
+  case 87: fillPlayHistoryLevel(Node, 115); break;
+  case 115: fillPlayHistoryLevel(Node, 116); break;
+  case 116: fillPlayHistoryLevel(Node, 117); break;
+  case 88: fillDuplicateFinders(Node); break;
+  case 89: fillMissingInformationNodes(Node); break;
+  case 92: fillArtistRelationLevel(Node, 109); break;
+  case 109: fillArtistRelationLevel(Node, 111); break;
+  case 111: fillArtistRelationLevel(Node, 112); break;
+  case 112: fillArtistRelationLevel(Node, 110); break;
+  case 110: fillArtistRelationLevel(Node, 113); break;
+  case 93: fillFileSystemRoots(Node); break;
+  case 114: fillFileSystemFolders(Node); break;
+  case 118: fillGenresWithoutCategory(Node); break;
   case 73:
     fillFieldLevel(Node);
     if (const QList<int> levels = GetRootLevels(73); !levels.isEmpty() && levels.first() == 62)
@@ -195,8 +158,7 @@ void TCustomBrowserViewFrame::fillNode(TItem &Node)
   case 68:
   case 113:
   case 117:
-  case 119:
-    break;
+  case 119: break;
   default:
     if ((code >= 94 && code <= 108) || code >= 121)
       break;
@@ -222,7 +184,8 @@ void TCustomBrowserViewFrame::fillFieldLevel(TItem &Node)
   const QString expression = H::GetGroupExpression(code, column);
   if (expression.isEmpty())
     return;
-  const TSqlCondition condition = k > 0 ? H::BuildNodePathFilter(levels, *FQueryFields, TMusicLibraryTreeModel::ChainOf(&Node), FFilter) : FFilter;
+  const TSqlCondition condition =
+      k > 0 ? H::BuildNodePathFilter(levels, *FQueryFields, TMusicLibraryTreeModel::ChainOf(&Node), FFilter) : FFilter;
   const TSqlCondition sql = MusicLibrarySql::FieldLevelQuery(code, root, expression, condition);
   const int fieldIndex = FQueryFields->IndexOfFieldName(column);
   const int fieldType = fieldIndex >= 0 ? int(FQueryFields->GetField(fieldIndex).FieldType) : int(qfkNone);
@@ -242,9 +205,7 @@ void TCustomBrowserViewFrame::fillFieldLevel(TItem &Node)
     int icon = H::GetNodeImageIndex(code, integer);
     switch (code) {
     case 4:
-    case 7:
-      id = rows.Field(1).toInt();
-      break;
+    case 7: id = rows.Field(1).toInt(); break;
     case 44:
       id = integer & 0xFF;
       if (id >= 1 && id <= 5)
@@ -262,9 +223,7 @@ void TCustomBrowserViewFrame::fillFieldLevel(TItem &Node)
       break;
     case 59:
     case 60:
-    case 61:
-      caption = caption.toUpper();
-      break;
+    case 61: caption = caption.toUpper(); break;
     case 64:
     case 65:
       // MySQL divides to decimals; the decade is the whole part.
@@ -312,11 +271,8 @@ void TCustomBrowserViewFrame::fillFieldLevel(TItem &Node)
             caption = texts.GetObscureString(i + 2);
         break;
       }
-      case qfkQuality:
-        id = integer;
-        break;
-      default:
-        break;
+      case qfkQuality: id = integer; break;
+      default: break;
       }
       break;
     }
@@ -338,8 +294,8 @@ void TCustomBrowserViewFrame::fillDrives(TItem &Node, quint8 Code)
   if (TCustomBrowserViewHelper::DatabaseType() == 2) {
     // The server's word-sort collations order "Folder-2" among the folders below "Folder", so the
     // stretches of its path index are no guide: its folders are read whole.
-    const TSqlCondition sql =
-      MusicLibrarySql::DistinctFoldersQuery(connectionOf(FServices.Collection), TSqlCondition(QStringLiteral("tblDetail.path <> ''")), FFilter, false);
+    const TSqlCondition sql = MusicLibrarySql::DistinctFoldersQuery(
+        connectionOf(FServices.Collection), TSqlCondition(QStringLiteral("tblDetail.path <> ''")), FFilter, false);
     TAdoDataSet rows(connectionOf(FServices.Collection));
     rows.Open(sql.Text(), sql.Values());
     // Paths of one mount point need not be neighbours in path order ("/home", "/mnt/usb", "/srv").
@@ -358,7 +314,8 @@ void TCustomBrowserViewFrame::fillDrives(TItem &Node, quint8 Code)
   }
   for (const QString &mount : mounts) {
     const int icon = TCustomBrowserViewHelper::GetDriveImageIndex(mount);
-    const QString caption = QStringLiteral("%1 (%2)").arg(TCustomBrowserViewHelper::GetVolumeLabel(mount), mount).trimmed();
+    const QString caption =
+        QStringLiteral("%1 (%2)").arg(TCustomBrowserViewHelper::GetVolumeLabel(mount), mount).trimmed();
     AddNode(caption, icon, Code == 2, -1, &Node, Code, icon);
   }
 }
@@ -387,7 +344,8 @@ void TCustomBrowserViewFrame::fillSubfolders(TItem &Node)
   const QString folder = GetFolderPath(&Node);
   if (folder.isEmpty())
     return;
-  const TSqlCondition sql = MusicLibrarySql::DistinctFoldersQuery(connectionOf(FServices.Collection), TCustomBrowserViewHelper::BuildFolderFilter(folder), FFilter, true);
+  const TSqlCondition sql = MusicLibrarySql::DistinctFoldersQuery(
+      connectionOf(FServices.Collection), TCustomBrowserViewHelper::BuildFolderFilter(folder), FFilter, true);
   // A folder below another drive of the branch belongs to that drive.
   QStringList otherMounts;
   if (const TItem *root = Node.Root())
@@ -404,7 +362,8 @@ void TCustomBrowserViewFrame::fillSubfolders(TItem &Node)
     const QString path = rows.Field(0).toString();
     if (path == folder || path.endsWith(QLatin1Char('/')) || !LumoraDrives::IsPathAtOrBelow(path, folder))
       continue;
-    if (std::any_of(otherMounts.begin(), otherMounts.end(), [&](const QString &Mount) { return LumoraDrives::IsPathAtOrBelow(path, Mount); }))
+    if (std::any_of(otherMounts.begin(), otherMounts.end(),
+                    [&](const QString &Mount) { return LumoraDrives::IsPathAtOrBelow(path, Mount); }))
       continue;
     const QString rest = path.mid(folder == QLatin1String("/") ? 1 : folder.size() + 1);
     const QString name = rest.section(QLatin1Char('/'), 0, 0);
@@ -440,7 +399,8 @@ void TCustomBrowserViewFrame::fillDateAddedLevel(TItem &Node, quint8 Code)
     addDateAddedNodes(Node, Code, years);
     return;
   }
-  const TSqlCondition sql = MusicLibrarySql::DateAddedQuery(Code, Node.Data.Id, Node.Parent ? Node.Parent->Data.Id : -1, FFilter);
+  const TSqlCondition sql =
+      MusicLibrarySql::DateAddedQuery(Code, Node.Data.Id, Node.Parent ? Node.Parent->Data.Id : -1, FFilter);
   TAdoDataSet rows(connectionOf(FServices.Collection));
   rows.Open(sql.Text(), sql.Values());
   addDateAddedNodes(Node, Code, rows);
@@ -454,14 +414,17 @@ void TCustomBrowserViewFrame::addDateAddedNodes(TItem &Node, quint8 Code, TAdoDa
     if (value <= 0 || seen.contains(value))
       continue;
     seen.insert(value);
-    const QString caption = Code == 66 ? QStringLiteral("%1").arg(value, 4, 10, QLatin1Char('0')) : Code == 67 ? monthName(value) : QString::number(value);
+    const QString caption = Code == 66   ? QStringLiteral("%1").arg(value, 4, 10, QLatin1Char('0'))
+                            : Code == 67 ? monthName(value)
+                                         : QString::number(value);
     AddNode(caption, 128, Code != 68, value, &Node, Code, 128);
   }
 }
 
 void TCustomBrowserViewFrame::fillPlayHistoryLevel(TItem &Node, quint8 Code)
 {
-  const TSqlCondition sql = MusicLibrarySql::PlayHistoryQuery(Code, Node.Data.Id, Node.Parent ? Node.Parent->Data.Id : -1);
+  const TSqlCondition sql =
+      MusicLibrarySql::PlayHistoryQuery(Code, Node.Data.Id, Node.Parent ? Node.Parent->Data.Id : -1);
   TAdoDataSet rows(connectionOf(FServices.Collection));
   rows.Open(sql.Text(), sql.Values());
   for (; !rows.Eof(); rows.Next()) {
@@ -488,8 +451,8 @@ void TCustomBrowserViewFrame::fillArtistRelationLevel(TItem &Node, quint8 Code)
 {
   if (Code == 110 && !Node.Parent)
     return;
-  const TSqlCondition sql =
-    MusicLibrarySql::ArtistRelationQuery(Code, Node.Data.Caption, Node.Data.Id, Node.Parent ? Node.Parent->Data.Id : -1, FFilter);
+  const TSqlCondition sql = MusicLibrarySql::ArtistRelationQuery(Code, Node.Data.Caption, Node.Data.Id,
+                                                                 Node.Parent ? Node.Parent->Data.Id : -1, FFilter);
   if (sql.IsEmpty())
     return;
   const int icon = Code == 112 ? 268 : Code == 113 ? 184 : 131;
@@ -574,11 +537,13 @@ void TCustomBrowserViewFrame::fillFileSystemRoots(TItem &Node)
   const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
   const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   add(QDir(desktop).dirName(), resources && resources->DesktopImage >= 0 ? resources->DesktopImage : 147, desktop);
-  add(QDir(documents).dirName(), resources && resources->DocumentsImage >= 0 ? resources->DocumentsImage : 147, documents);
+  add(QDir(documents).dirName(), resources && resources->DocumentsImage >= 0 ? resources->DocumentsImage : 147,
+      documents);
   for (const TDriveIconItem &drive : FDriveList)
     add(drive.Caption, drive.IconIndex, drive.Root);
   // Each line of the extra paths is an absolute folder; its caption is the path itself.
-  for (const QString &line : L2Global()->Settings().GetFBExtraPaths().split(QRegularExpression(QStringLiteral("[\r\n;]+")), Qt::SkipEmptyParts))
+  for (const QString &line : L2Global()->Settings().GetFBExtraPaths().split(
+           QRegularExpression(QStringLiteral("[\r\n;]+")), Qt::SkipEmptyParts))
     if (QDir::isAbsolutePath(line.trimmed()))
       add(line.trimmed(), 147, QDir::cleanPath(line.trimmed()));
 }

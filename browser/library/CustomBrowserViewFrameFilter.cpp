@@ -26,9 +26,8 @@ void TCustomBrowserViewFrame::buildFilterPanel()
   FFilterFrame = new TFilterFrame(this);
   if (auto *box = qobject_cast<QVBoxLayout *>(layout()))
     box->insertWidget(1, FFilterFrame);
-  FFilterFrame->SetConnection([this]() -> TAdoConnection * {
-    return FServices.Collection ? &FServices.Collection->DBEConnection() : nullptr;
-  });
+  FFilterFrame->SetConnection(
+      [this]() -> TAdoConnection * { return FServices.Collection ? &FServices.Collection->DBEConnection() : nullptr; });
   connect(FFilterFrame->ApplyButton(), &QPushButton::clicked, this, [this] {
     if (QAction *apply = FindAction(QStringLiteral("ApplyFilterAction")))
       apply->trigger();
@@ -98,17 +97,12 @@ void TCustomBrowserViewFrame::handleFilterEvent(quint8 Code)
   case 89:
   case 90:
   case 91:
-  case 92:
-    FFilterFrame->ReloadVolumes(false);
-    break;
+  case 92: FFilterFrame->ReloadVolumes(false); break;
   case BrowserEvent::evLibraryFilterShown:
     FFilterFrame->CaptionPanel()->setVisible(true);
     FFilterFrame->setVisible(true);
     break;
-  case BrowserEvent::evLibraryFilterHidden:
-    FFilterFrame->setVisible(false);
-    break;
-  default:
-    break;
+  case BrowserEvent::evLibraryFilterHidden: FFilterFrame->setVisible(false); break;
+  default: break;
   }
 }

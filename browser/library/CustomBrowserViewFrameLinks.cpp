@@ -23,11 +23,11 @@ void TCustomBrowserViewFrame::buildLinkActions()
     bool ById;
   };
   static const TBrowseDef kBrowse[] = {
-    {"BrowseArtistInMiBAction", "BrowseThisArtistAction", &TLumoraSession::SetActionArtistName, false},
-    {"BrowseAlbumInMiBAction", "BrowseThisAlbumAction", &TLumoraSession::SetActionAlbumID, true},
-    {"BrowseGenreInMiBAction", "BrowseThisGenreAction", &TLumoraSession::SetActionGenreName, false},
-    {"BrowsePublisherInMiBAction", "BrowseThisPublisherAction", &TLumoraSession::SetActionLabelName, false},
-    {"BrowseYearInMiBAction", "BrowseThisYearAction", &TLumoraSession::SetActionYear, false},
+      {"BrowseArtistInMiBAction", "BrowseThisArtistAction", &TLumoraSession::SetActionArtistName, false},
+      {"BrowseAlbumInMiBAction", "BrowseThisAlbumAction", &TLumoraSession::SetActionAlbumID, true},
+      {"BrowseGenreInMiBAction", "BrowseThisGenreAction", &TLumoraSession::SetActionGenreName, false},
+      {"BrowsePublisherInMiBAction", "BrowseThisPublisherAction", &TLumoraSession::SetActionLabelName, false},
+      {"BrowseYearInMiBAction", "BrowseThisYearAction", &TLumoraSession::SetActionYear, false},
   };
   const auto add = [this](const char *Name, const char *Caption, std::function<void()> Run) {
     auto *action = new QAction(QString::fromLatin1(Caption), this);
@@ -59,11 +59,11 @@ void TCustomBrowserViewFrame::buildLinkActions()
     int Kind;
   };
   static const TFindDef kFind[] = {
-    {"FindMoreFromSameArtistAction", "Search for Artist", fsArtist},
-    {"FindMoreFromSameAlbumAction", "Search for Album", fsAlbum},
-    {"FindMoreFromSameGenreAction", "Search for Genre", fsGenre},
-    {"FindMoreFromSamePublisherAction", "Search for Publisher", fsPublisher},
-    {"FindMoreFromSameYearAction", "Search for Release Year", fsReleaseYear},
+      {"FindMoreFromSameArtistAction", "Search for Artist", fsArtist},
+      {"FindMoreFromSameAlbumAction", "Search for Album", fsAlbum},
+      {"FindMoreFromSameGenreAction", "Search for Genre", fsGenre},
+      {"FindMoreFromSamePublisherAction", "Search for Publisher", fsPublisher},
+      {"FindMoreFromSameYearAction", "Search for Release Year", fsReleaseYear},
   };
   for (const TFindDef &def : kFind)
     add(def.Name, def.Caption, [this, def] { FindMoreFromSame(def.Kind); });

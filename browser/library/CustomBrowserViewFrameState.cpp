@@ -25,8 +25,8 @@ QString nodeKey(const TMusicLibraryNode &Node)
 // Shows the message that a branch cannot be searched, unless the user asked not to see it again.
 void cannotSearch(int Text, const char *Ident)
 {
-  DSAMessageDlgEx(TLumoraTranslationEngine::GetInstance().GetCategoryString(QStringLiteral("Custom View"), Text), mtInformation,
-                  mbOK, 0, QString(), QLatin1String(Ident), mrOk);
+  DSAMessageDlgEx(TLumoraTranslationEngine::GetInstance().GetCategoryString(QStringLiteral("Custom View"), Text),
+                  mtInformation, mbOK, 0, QString(), QLatin1String(Ident), mrOk);
 }
 
 } // namespace
@@ -73,13 +73,14 @@ void TCustomBrowserViewFrame::StoreTreeState()
   FStoredNodes.push_back(focus);
 }
 
-TCustomBrowserViewFrame::TItem *TCustomBrowserViewFrame::FindStoredNode(const TMusicLibraryNode &Node, const QString &ParentCaption) const
+TCustomBrowserViewFrame::TItem *TCustomBrowserViewFrame::FindStoredNode(const TMusicLibraryNode &Node,
+                                                                        const QString &ParentCaption) const
 {
   for (TItem *item = FModel->First(); item; item = FModel->Next(item)) {
     if (!sameNode(item->Data, Node))
       continue;
-    if (!ParentCaption.isEmpty() &&
-        (!item->Parent || item->Level() == 0 || item->Parent->Data.Caption.compare(ParentCaption, Qt::CaseInsensitive) != 0))
+    if (!ParentCaption.isEmpty() && (!item->Parent || item->Level() == 0 ||
+                                     item->Parent->Data.Caption.compare(ParentCaption, Qt::CaseInsensitive) != 0))
       continue;
     return item;
   }
@@ -158,7 +159,8 @@ void TCustomBrowserViewFrame::LocateText(int Code, const QString &Text)
   if (first == rule->Initial) {
     TItem *initial = nullptr;
     for (const auto &child : root->Children)
-      if (!child->Data.Caption.isEmpty() && !Text.isEmpty() && child->Data.Caption.at(0).toUpper() == Text.at(0).toUpper()) {
+      if (!child->Data.Caption.isEmpty() && !Text.isEmpty() &&
+          child->Data.Caption.at(0).toUpper() == Text.at(0).toUpper()) {
         initial = child.get();
         break;
       }
@@ -281,7 +283,8 @@ void TCustomBrowserViewFrame::LocateFileSystemPath(const QString &Path)
     TItem *next = nullptr;
     for (const auto &child : parent->Children) {
       const QString folder = GetFileSystemPath(child.get());
-      if (!folder.isEmpty() && LumoraDrives::IsPathAtOrBelow(wanted, folder) && (!next || GetFileSystemPath(next).size() < folder.size()))
+      if (!folder.isEmpty() && LumoraDrives::IsPathAtOrBelow(wanted, folder) &&
+          (!next || GetFileSystemPath(next).size() < folder.size()))
         next = child.get();
     }
     if (!next)

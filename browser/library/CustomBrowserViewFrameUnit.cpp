@@ -176,53 +176,53 @@ void TCustomBrowserViewFrame::buildActions()
     void (TCustomBrowserViewFrame::*Handler)();
   };
   static const TActionDef kActions[] = {
-    {"ApplyFilterAction", "Apply", &TCustomBrowserViewFrame::ApplyFilter},
-    {"ResetFilterAction", "Reset", nullptr},
-    {"RefreshAction", "Refresh", &TCustomBrowserViewFrame::RefreshAction},
-    {"CollapseAllAction", "Collapse All", &TCustomBrowserViewFrame::RebuildTree},
-    {"RecurseAction", "Recurse node", nullptr},
-    {"RecurseCategoryAction", "Recurse", nullptr},
-    {"RecurseFolderAction", "Recurse", &TCustomBrowserViewFrame::recurseFolder},
-    {"RecurseLibVolAction", "Recurse", &TCustomBrowserViewFrame::recurseLibVol},
-    {"PlayNodeAction", "Enqueue and Play", nullptr},
-    {"EnqueueNextAction", "Enqueue Next", nullptr},
-    {"EnqueueAction", "Enqueue Last", nullptr},
-    {"ExportPlaylistNodeAction", "Export Playlist...", nullptr},
-    {"EditTagsNodeAction", "Edit Tags...", nullptr},
-    {"TEsmAction", "Tag Editor (Spreadsheet Mode)...", nullptr},
-    {"RenameFilesNodeAction", "Rename Files...", nullptr},
-    {"AnalyzeNodeAction", "Analyze Files...", nullptr},
-    {"RenameFolderAction", "Rename", &TCustomBrowserViewFrame::renameFolder},
-    {"MoveFolderAction", "Move Folder...", &TCustomBrowserViewFrame::moveFolder},
-    {"PathDeleteAction", "Remove...", &TCustomBrowserViewFrame::pathDelete},
-    {"ExploreFolderAction", "Explore Source Folder", &TCustomBrowserViewFrame::exploreFolder},
-    {"SynchronizeFolderAction", "Synchronize Folder...", nullptr},
-    {"MyFolderCopyFolderAction", "Copy Folder...", nullptr},
-    {"NewLibraryAction", "New Library...", nullptr},
-    {"NewVolumeAction", "New Volume...", nullptr},
-    {"DeleteAction", "Remove...", &TCustomBrowserViewFrame::deleteLibVol},
-    {"PropertiesAction", "Properties...", nullptr},
-    {"LibVolSynchronizeAction", "Synchronize...", &TCustomBrowserViewFrame::libVolSynchronize},
-    {"AddToDBLibVolAction", "Add Files to Database...", &TCustomBrowserViewFrame::addToDatabaseLibVol},
-    {"NewCategoryAction", "New Category...", &TCustomBrowserViewFrame::newCategory},
-    {"EditCategoryAction", "Edit Category...", &TCustomBrowserViewFrame::editCategory},
-    {"DeleteCategoryAction", "Remove Category...", &TCustomBrowserViewFrame::deleteCategory},
-    {"FBNewFolderAction", "New Folder", &TCustomBrowserViewFrame::fbNewFolder},
-    {"FBCopyFolderAction", "Copy Folder", nullptr},
-    {"FBMoveFolderAction", "Move Folder", &TCustomBrowserViewFrame::fbMoveFolder},
-    {"FBRenameFolderAction", "Rename Folder", &TCustomBrowserViewFrame::fbRenameFolder},
-    {"FBRemoveFolderAction", "Remove Folder", &TCustomBrowserViewFrame::fbRemoveFolder},
-    {"FBExploreFolderAction", "Explore Folder", nullptr},
-    {"FBRecurseFolderAction", "Recurse Scan Folder", nullptr},
-    {"FBFolderPropertiesAction", "Properties", nullptr},
-    {"FBAddToDatabaseAction", "Add to Database...", nullptr},
-    {"FBBrowseInMLAction", "Browse Folder In Music Library", nullptr},
-    {"FBSynchronizeFolderAction", "Synchronize Folder", nullptr},
-    {"CustomizeNodeAction", "Customize...", nullptr},
-    {"MLOptionsAction", "Music Library Options...", nullptr},
-    {"BrowseArtistInArtistBrowserAction", "Browse Artist in Artist Browser", nullptr},
-    {"BrowseAlbumInAlbumBrowserAction", "Browse Album in Album Browser", nullptr},
-    {"SeachForSimilarArtistsAction", "Search for Similiar Artists", nullptr},
+      {"ApplyFilterAction", "Apply", &TCustomBrowserViewFrame::ApplyFilter},
+      {"ResetFilterAction", "Reset", nullptr},
+      {"RefreshAction", "Refresh", &TCustomBrowserViewFrame::RefreshAction},
+      {"CollapseAllAction", "Collapse All", &TCustomBrowserViewFrame::RebuildTree},
+      {"RecurseAction", "Recurse node", nullptr},
+      {"RecurseCategoryAction", "Recurse", nullptr},
+      {"RecurseFolderAction", "Recurse", &TCustomBrowserViewFrame::recurseFolder},
+      {"RecurseLibVolAction", "Recurse", &TCustomBrowserViewFrame::recurseLibVol},
+      {"PlayNodeAction", "Enqueue and Play", nullptr},
+      {"EnqueueNextAction", "Enqueue Next", nullptr},
+      {"EnqueueAction", "Enqueue Last", nullptr},
+      {"ExportPlaylistNodeAction", "Export Playlist...", nullptr},
+      {"EditTagsNodeAction", "Edit Tags...", nullptr},
+      {"TEsmAction", "Tag Editor (Spreadsheet Mode)...", nullptr},
+      {"RenameFilesNodeAction", "Rename Files...", nullptr},
+      {"AnalyzeNodeAction", "Analyze Files...", nullptr},
+      {"RenameFolderAction", "Rename", &TCustomBrowserViewFrame::renameFolder},
+      {"MoveFolderAction", "Move Folder...", &TCustomBrowserViewFrame::moveFolder},
+      {"PathDeleteAction", "Remove...", &TCustomBrowserViewFrame::pathDelete},
+      {"ExploreFolderAction", "Explore Source Folder", &TCustomBrowserViewFrame::exploreFolder},
+      {"SynchronizeFolderAction", "Synchronize Folder...", nullptr},
+      {"MyFolderCopyFolderAction", "Copy Folder...", nullptr},
+      {"NewLibraryAction", "New Library...", nullptr},
+      {"NewVolumeAction", "New Volume...", nullptr},
+      {"DeleteAction", "Remove...", &TCustomBrowserViewFrame::deleteLibVol},
+      {"PropertiesAction", "Properties...", nullptr},
+      {"LibVolSynchronizeAction", "Synchronize...", &TCustomBrowserViewFrame::libVolSynchronize},
+      {"AddToDBLibVolAction", "Add Files to Database...", &TCustomBrowserViewFrame::addToDatabaseLibVol},
+      {"NewCategoryAction", "New Category...", &TCustomBrowserViewFrame::newCategory},
+      {"EditCategoryAction", "Edit Category...", &TCustomBrowserViewFrame::editCategory},
+      {"DeleteCategoryAction", "Remove Category...", &TCustomBrowserViewFrame::deleteCategory},
+      {"FBNewFolderAction", "New Folder", &TCustomBrowserViewFrame::fbNewFolder},
+      {"FBCopyFolderAction", "Copy Folder", nullptr},
+      {"FBMoveFolderAction", "Move Folder", &TCustomBrowserViewFrame::fbMoveFolder},
+      {"FBRenameFolderAction", "Rename Folder", &TCustomBrowserViewFrame::fbRenameFolder},
+      {"FBRemoveFolderAction", "Remove Folder", &TCustomBrowserViewFrame::fbRemoveFolder},
+      {"FBExploreFolderAction", "Explore Folder", nullptr},
+      {"FBRecurseFolderAction", "Recurse Scan Folder", nullptr},
+      {"FBFolderPropertiesAction", "Properties", nullptr},
+      {"FBAddToDatabaseAction", "Add to Database...", nullptr},
+      {"FBBrowseInMLAction", "Browse Folder In Music Library", nullptr},
+      {"FBSynchronizeFolderAction", "Synchronize Folder", nullptr},
+      {"CustomizeNodeAction", "Customize...", nullptr},
+      {"MLOptionsAction", "Music Library Options...", nullptr},
+      {"BrowseArtistInArtistBrowserAction", "Browse Artist in Artist Browser", nullptr},
+      {"BrowseAlbumInAlbumBrowserAction", "Browse Album in Album Browser", nullptr},
+      {"SeachForSimilarArtistsAction", "Search for Similiar Artists", nullptr},
   };
   for (const TActionDef &def : kActions) {
     auto *action = new QAction(QString::fromLatin1(def.Caption), this);
@@ -350,27 +350,38 @@ void TCustomBrowserViewFrame::buildMenus()
     bool Tracks; // the enqueue and tools sub-menus follow
   };
   const TMenuDef menus[] = {
-    {"DrivesTBXPopupMenu", {"ExploreFolderAction", "", "RecurseFolderAction", "RenameFolderAction", "MyFolderCopyFolderAction",
-                            "MoveFolderAction", "SynchronizeFolderAction", "", "PathDeleteAction", ""}, true},
-    {"LibVolTBXPopupMenu", {"CustomizeNodeAction", "MLOptionsAction", "", "AddToDBLibVolAction", "", "NewLibraryAction",
-                            "NewVolumeAction", "DeleteAction", "", "RecurseLibVolAction", "LibVolSynchronizeAction",
-                            "PropertiesAction", ""}, true},
-    {"CategoriesTBXPopupMenu", {"MLOptionsAction", "", "NewCategoryAction", "EditCategoryAction", "DeleteCategoryAction", ""}, true},
-    {"CustomTBXPopupMenu", {"CustomizeNodeAction", "MLOptionsAction", ""}, true},
-    {"GenericTBXPopupMenu", {"CustomizeNodeAction", "MLOptionsAction", ""}, true},
-    {"ArtistTBXPopupMenu", {"BrowseArtistInArtistBrowserAction", "BrowseArtistInMiBAction", "SeachForSimilarArtistsAction",
-                            "FindMoreFromSameArtistAction", ""}, true},
-    {"AlbumTBXPopupMenu", {"BrowseAlbumInAlbumBrowserAction", "BrowseAlbumInMiBAction", "FindMoreFromSameAlbumAction", ""}, true},
-    {"GenreTBXPopupMenu", {"BrowseGenreInMiBAction", "FindMoreFromSameGenreAction", ""}, true},
-    {"PublisherTBXPopupMenu", {"BrowsePublisherInMiBAction", "FindMoreFromSamePublisherAction", ""}, true},
-    {"YearTBXPopupMenu", {"BrowseYearInMiBAction", "FindMoreFromSameYearAction", ""}, true},
-    {"RelationArtistTBXPopupMenu", {"BrowseArtistInMiBAction", "LocateArtistAction", ""}, true},
-    {"FBTBXPopupMenu", {"FBAddToDatabaseAction", "", "FBNewFolderAction", "FBRenameFolderAction", "FBRemoveFolderAction", "", "FBCopyFolderAction",
-                        "FBMoveFolderAction", "", "FBExploreFolderAction", "FBRecurseFolderAction", "", "FBBrowseInMLAction", "FBSynchronizeFolderAction", "",
-                        "FBFolderPropertiesAction"}, false},
-    {"GenericRootTBXPopupMenu", {"CustomizeNodeAction", "MLOptionsAction"}, false},
-    {"GenreRootTBXPopupMenu", {"CustomizeNodeAction", "MLOptionsAction"}, false},
-    {"BlankTBXPopupMenu", {"MLOptionsAction"}, false},
+      {"DrivesTBXPopupMenu",
+       {"ExploreFolderAction", "", "RecurseFolderAction", "RenameFolderAction", "MyFolderCopyFolderAction",
+        "MoveFolderAction", "SynchronizeFolderAction", "", "PathDeleteAction", ""},
+       true},
+      {"LibVolTBXPopupMenu",
+       {"CustomizeNodeAction", "MLOptionsAction", "", "AddToDBLibVolAction", "", "NewLibraryAction", "NewVolumeAction",
+        "DeleteAction", "", "RecurseLibVolAction", "LibVolSynchronizeAction", "PropertiesAction", ""},
+       true},
+      {"CategoriesTBXPopupMenu",
+       {"MLOptionsAction", "", "NewCategoryAction", "EditCategoryAction", "DeleteCategoryAction", ""},
+       true},
+      {"CustomTBXPopupMenu", {"CustomizeNodeAction", "MLOptionsAction", ""}, true},
+      {"GenericTBXPopupMenu", {"CustomizeNodeAction", "MLOptionsAction", ""}, true},
+      {"ArtistTBXPopupMenu",
+       {"BrowseArtistInArtistBrowserAction", "BrowseArtistInMiBAction", "SeachForSimilarArtistsAction",
+        "FindMoreFromSameArtistAction", ""},
+       true},
+      {"AlbumTBXPopupMenu",
+       {"BrowseAlbumInAlbumBrowserAction", "BrowseAlbumInMiBAction", "FindMoreFromSameAlbumAction", ""},
+       true},
+      {"GenreTBXPopupMenu", {"BrowseGenreInMiBAction", "FindMoreFromSameGenreAction", ""}, true},
+      {"PublisherTBXPopupMenu", {"BrowsePublisherInMiBAction", "FindMoreFromSamePublisherAction", ""}, true},
+      {"YearTBXPopupMenu", {"BrowseYearInMiBAction", "FindMoreFromSameYearAction", ""}, true},
+      {"RelationArtistTBXPopupMenu", {"BrowseArtistInMiBAction", "LocateArtistAction", ""}, true},
+      {"FBTBXPopupMenu",
+       {"FBAddToDatabaseAction", "", "FBNewFolderAction", "FBRenameFolderAction", "FBRemoveFolderAction", "",
+        "FBCopyFolderAction", "FBMoveFolderAction", "", "FBExploreFolderAction", "FBRecurseFolderAction", "",
+        "FBBrowseInMLAction", "FBSynchronizeFolderAction", "", "FBFolderPropertiesAction"},
+       false},
+      {"GenericRootTBXPopupMenu", {"CustomizeNodeAction", "MLOptionsAction"}, false},
+      {"GenreRootTBXPopupMenu", {"CustomizeNodeAction", "MLOptionsAction"}, false},
+      {"BlankTBXPopupMenu", {"MLOptionsAction"}, false},
   };
   for (const TMenuDef &def : menus) {
     auto *menu = new QMenu(this);
@@ -384,7 +395,8 @@ void TCustomBrowserViewFrame::buildMenus()
         FPopupPending = false;
         FSelectionShown = false;
         const TItem *context = ContextNode();
-        FActions.value(QStringLiteral("FBRenameFolderAction"))->setEnabled(context && context->Data.Code == 114 && context->Level() > 1);
+        FActions.value(QStringLiteral("FBRenameFolderAction"))
+            ->setEnabled(context && context->Data.Code == 114 && context->Level() > 1);
       });
   }
   // The toolbar: the options, the folder, library/volume and category commands, collapse all.
@@ -401,10 +413,12 @@ void TCustomBrowserViewFrame::buildMenus()
       button->setPopupMode(QToolButton::InstantPopup);
     FSubmenus.insert(QLatin1String(Name), menu);
   };
-  submenu("Folders", "Folder commands", {"ExploreFolderAction", "RecurseFolderAction", "RenameFolderAction",
-                                         "MyFolderCopyFolderAction", "MoveFolderAction", "SynchronizeFolderAction", "PathDeleteAction"});
-  submenu("Library/Volume", "Library/Volume commands", {"CustomizeNodeAction", "NewLibraryAction", "NewVolumeAction", "DeleteAction",
-                                                        "RecurseLibVolAction", "LibVolSynchronizeAction", "PropertiesAction"});
+  submenu("Folders", "Folder commands",
+          {"ExploreFolderAction", "RecurseFolderAction", "RenameFolderAction", "MyFolderCopyFolderAction",
+           "MoveFolderAction", "SynchronizeFolderAction", "PathDeleteAction"});
+  submenu("Library/Volume", "Library/Volume commands",
+          {"CustomizeNodeAction", "NewLibraryAction", "NewVolumeAction", "DeleteAction", "RecurseLibVolAction",
+           "LibVolSynchronizeAction", "PropertiesAction"});
   FToolbar->addAction(FActions.value(QStringLiteral("CustomizeNodeAction")));
   submenu("Categories", "Category commands", {"NewCategoryAction", "EditCategoryAction", "DeleteCategoryAction"});
   FToolbar->addAction(FActions.value(QStringLiteral("CollapseAllAction")));
@@ -543,7 +557,8 @@ void TCustomBrowserViewFrame::HandleEvent(quint8 Code, const QVariant &Value, TL
         if (TItem *root = FindRoot(86))
           for (const auto &library : root->Children)
             if (library->Data.Id == volume->LibraryID && library->Data.Loaded)
-              AddNode(volume->VolumeName, volume->IconIndex, true, volume->VolumeID, library.get(), 46, volume->IconIndex);
+              AddNode(volume->VolumeName, volume->IconIndex, true, volume->VolumeID, library.get(), 46,
+                      volume->IconIndex);
       break;
     case evLibraryChanged:
       if (const auto *library = dynamic_cast<const TNewLibraryItem *>(Sender))
@@ -557,35 +572,21 @@ void TCustomBrowserViewFrame::HandleEvent(quint8 Code, const QVariant &Value, TL
         FFilter = TSqlCondition();
         RefreshAction();
         switch (finder->Kind) {
-        case 69:
-          LocateFolder(finder->Value);
-          break;
+        case 69: LocateFolder(finder->Value); break;
         case 70:
         case 71:
         case 72:
-        case 91:
-          LocateText(finder->Kind, finder->Value);
-          break;
-        case 73:
-          LocateGenre(finder->Value);
-          break;
+        case 91: LocateText(finder->Kind, finder->Value); break;
+        case 73: LocateGenre(finder->Value); break;
         case 74:
-        case 75:
-          LocateYear(finder->Kind, finder->Value);
-          break;
-        default:
-          break;
+        case 75: LocateYear(finder->Kind, finder->Value); break;
+        default: break;
         }
       }
       break;
-    case evManagementFinished:
-      FFilter = TSqlCondition();
-      break;
-    case evNodeSummaryRequest:
-      notifyFocusedItem();
-      break;
-    default:
-      break;
+    case evManagementFinished: FFilter = TSqlCondition(); break;
+    case evNodeSummaryRequest: notifyFocusedItem(); break;
+    default: break;
     }
   } catch (const std::exception &error) {
     showError(error);
@@ -594,8 +595,9 @@ void TCustomBrowserViewFrame::HandleEvent(quint8 Code, const QVariant &Value, TL
 
 // ============================================================================ nodes
 
-TCustomBrowserViewFrame::TItem *TCustomBrowserViewFrame::AddNode(const QString &Caption, int SelectedImageIndex, bool HasChildren,
-                                                                 int Id, TItem *Parent, quint8 Code, int ImageIndex)
+TCustomBrowserViewFrame::TItem *TCustomBrowserViewFrame::AddNode(const QString &Caption, int SelectedImageIndex,
+                                                                 bool HasChildren, int Id, TItem *Parent, quint8 Code,
+                                                                 int ImageIndex)
 {
   return FModel->AddNode(Caption, SelectedImageIndex, HasChildren, Id, Parent, Code, ImageIndex);
 }
@@ -707,8 +709,8 @@ void TCustomBrowserViewFrame::EnqueueDraggedNode()
 
 // ============================================================================ from a click to the track list
 
-void TCustomBrowserViewFrame::BuildNodeFilter(const TItem *Node, TSqlCondition &Filter, TQueryLimiter &Options, bool Recurse,
-                                              bool &IsCompleteSql, const TSqlCondition &Extra) const
+void TCustomBrowserViewFrame::BuildNodeFilter(const TItem *Node, TSqlCondition &Filter, TQueryLimiter &Options,
+                                              bool Recurse, bool &IsCompleteSql, const TSqlCondition &Extra) const
 {
   Filter = TSqlCondition();
   Options.Use = false;
@@ -734,11 +736,10 @@ void TCustomBrowserViewFrame::BuildNodeFilter(const TItem *Node, TSqlCondition &
   }
   switch (code) {
   case 2:
-    Filter = Recurse ? H::BuildFolderFilter(GetFolderPath(Node), Extra) : H::BuildExactPathFilter(GetFolderPath(Node), Extra);
+    Filter = Recurse ? H::BuildFolderFilter(GetFolderPath(Node), Extra)
+                     : H::BuildExactPathFilter(GetFolderPath(Node), Extra);
     break;
-  case 58:
-    Filter = H::BuildCategoryFilter(data.Id, Extra);
-    break;
+  case 58: Filter = H::BuildCategoryFilter(data.Id, Extra); break;
   case 66:
     if (Recurse)
       Filter = H::BuildFileYearFilter(data.Id);
@@ -781,9 +782,7 @@ void TCustomBrowserViewFrame::BuildNodeFilter(const TItem *Node, TSqlCondition &
     if (parent && grandparent)
       Filter = H::BuildHistoryDayFilter(grandparent->Data.Id, parent->Data.Id, data.Id);
     break;
-  case 119:
-    Filter = TSqlCondition(QStringLiteral("tblDetail.genre = ?"), {data.Caption});
-    break;
+  case 119: Filter = TSqlCondition(QStringLiteral("tblDetail.genre = ?"), {data.Caption}); break;
   default:
     if (code >= 95 && code <= 107)
       Filter = H::BuildEmptyFieldFilter(code, Extra);
@@ -854,7 +853,8 @@ void TCustomBrowserViewFrame::notifyFocusedItem()
   fire(evTrackSelectionChanged, QStringLiteral("9999"));
 }
 
-void TCustomBrowserViewFrame::enqueueNode(const TItem *Node, bool Play, bool AfterCurrent, const TSqlCondition &Extra, bool Recurse)
+void TCustomBrowserViewFrame::enqueueNode(const TItem *Node, bool Play, bool AfterCurrent, const TSqlCondition &Extra,
+                                          bool Recurse)
 {
   if (!Node || !FServices.Playlists)
     return;

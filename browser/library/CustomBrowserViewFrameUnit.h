@@ -85,8 +85,8 @@ public:
     // that shows the tree in a window of its own); the program's own tree leaves it unset.
     TOptionalHook<void(TItem *Node)> NodeChanged;
     LUMORA_HOOKS(TServices, Collection, Management, Playlists, ListAction, AskRemoveFolder, AskText, AskFolder,
-                 SelectedFiles, SelectedDetailIds, RunOnTracks, SynchronizeVolume, SynchronizeFolder, CopyFileBrowserFilesTo,
-                 MoveFileBrowserFilesTo, NodeChanged)
+                 SelectedFiles, SelectedDetailIds, RunOnTracks, SynchronizeVolume, SynchronizeFolder,
+                 CopyFileBrowserFilesTo, MoveFileBrowserFilesTo, NodeChanged)
   };
 
   explicit TCustomBrowserViewFrame(TServices Services);
@@ -152,8 +152,8 @@ public:
   void BuildDriveList();
 
   // ---- from a node to the track list
-  void BuildNodeFilter(const TItem *Node, TSqlCondition &Filter, TQueryLimiter &Options, bool Recurse, bool &IsCompleteSql,
-                       const TSqlCondition &Extra) const;
+  void BuildNodeFilter(const TItem *Node, TSqlCondition &Filter, TQueryLimiter &Options, bool Recurse,
+                       bool &IsCompleteSql, const TSqlCondition &Extra) const;
   static TSqlCondition BuildTrackListSql(const TSqlCondition &Filter, bool IsCompleteSql);
   // The tree's change event: the node's tracks go to the track list.
   void NodeChanged(TItem *Node);

@@ -35,7 +35,10 @@ bool inIndexOrder(const QString &A, const QString &B) { return indexOrderKey(A) 
 // Folders at or below Folder fill two stretches of the path index: Folder itself, and
 // [Folder + "/", Folder + "0"), "0" following "/". In between lie its siblings ("Folder-2").
 QString belowStart(const QString &Folder) { return Folder == QLatin1String("/") ? Folder : Folder + QLatin1Char('/'); }
-QString belowEnd(const QString &Folder) { return Folder == QLatin1String("/") ? QStringLiteral("0") : Folder + QLatin1Char('0'); }
+QString belowEnd(const QString &Folder)
+{
+  return Folder == QLatin1String("/") ? QStringLiteral("0") : Folder + QLatin1Char('0');
+}
 
 } // namespace
 
@@ -45,10 +48,12 @@ QString belowEnd(const QString &Folder) { return Folder == QLatin1String("/") ? 
 bool MusicLibrarySql::EveryTrackInALibrary(TAdoConnection &Connection)
 {
   return Connection
-           .ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM tblDetail WHERE tblDetail.Volume_ID IS NULL OR tblDetail.Volume_ID "
-                                         "NOT IN (SELECT tblVolumes.Volume_ID FROM tblLibraries INNER JOIN tblVolumes ON "
-                                         "tblLibraries.Library_ID = tblVolumes.Library_ID) LIMIT 1) mlOutside"))
-           .toInt() == 0;
+             .ExecuteScalar(
+                 QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM tblDetail WHERE tblDetail.Volume_ID IS NULL OR "
+                                "tblDetail.Volume_ID "
+                                "NOT IN (SELECT tblVolumes.Volume_ID FROM tblLibraries INNER JOIN tblVolumes ON "
+                                "tblLibraries.Library_ID = tblVolumes.Library_ID) LIMIT 1) mlOutside"))
+             .toInt() == 0;
 }
 
 // The stored folders that PathCondition (on tblDetail.path alone) selects, in path order, each
@@ -58,8 +63,8 @@ bool MusicLibrarySql::EveryTrackInALibrary(TAdoConnection &Connection)
 //
 // On the file database with no filter, when every track lies in a volume of a library (as the
 // adding job keeps it; one pass over the volume index tells), the path index alone answers.
-TSqlCondition MusicLibrarySql::DistinctFoldersQuery(TAdoConnection &Connection, const TSqlCondition &PathCondition, const TSqlCondition &Filter,
-                                                   bool Exact)
+TSqlCondition MusicLibrarySql::DistinctFoldersQuery(TAdoConnection &Connection, const TSqlCondition &PathCondition,
+                                                    const TSqlCondition &Filter, bool Exact)
 {
   // Folder names differ by letter case on Linux: with Exact the file database's columns, which
   // ignore it, are read distinct by their exact text (the path index, which ignores case too,
@@ -67,21 +72,26 @@ TSqlCondition MusicLibrarySql::DistinctFoldersQuery(TAdoConnection &Connection, 
   const bool fileDatabase = TCustomBrowserViewHelper::DatabaseType() == 1;
   const QString exact = fileDatabase && Exact ? QStringLiteral(" COLLATE BINARY") : QString();
   if (Filter.IsEmpty() && fileDatabase && EveryTrackInALibrary(Connection))
-    return QStringLiteral("SELECT DISTINCT tblDetail.path%1 FROM tblDetail WHERE ").arg(exact) + PathCondition + QStringLiteral(" ORDER BY tblDetail.path");
+    return QStringLiteral("SELECT DISTINCT tblDetail.path%1 FROM tblDetail WHERE ").arg(exact) + PathCondition +
+           QStringLiteral(" ORDER BY tblDetail.path");
   const QString match = QStringLiteral("tblDetail.path = mlFolders.path") + exact;
-  TSqlCondition exists = QStringLiteral("EXISTS (SELECT 1 %1 WHERE %2").arg(fromClause(Filter.Text() + QLatin1Char(' ') + match), match);
+  TSqlCondition exists =
+      QStringLiteral("EXISTS (SELECT 1 %1 WHERE %2").arg(fromClause(Filter.Text() + QLatin1Char(' ') + match), match);
   if (!Filter.IsEmpty())
     exists += QStringLiteral(" AND ") + Filter.Parenthesized();
-  return QStringLiteral("SELECT mlFolders.path FROM (SELECT DISTINCT tblDetail.path%1 AS path FROM tblDetail WHERE ").arg(exact) + PathCondition +
-         QStringLiteral(") mlFolders WHERE ") + exists + QStringLiteral(") ORDER BY mlFolders.path");
+  return QStringLiteral("SELECT mlFolders.path FROM (SELECT DISTINCT tblDetail.path%1 AS path FROM tblDetail WHERE ")
+             .arg(exact) +
+         PathCondition + QStringLiteral(") mlFolders WHERE ") + exists + QStringLiteral(") ORDER BY mlFolders.path");
 }
 
-MusicLibrarySql::TMountPointSeeker::TMountPointSeeker(TAdoConnection &Connection, const TSqlCondition &Filter) : FConnection(Connection)
+MusicLibrarySql::TMountPointSeeker::TMountPointSeeker(TAdoConnection &Connection, const TSqlCondition &Filter)
+    : FConnection(Connection)
 {
   // A track counts when it lies in a volume of a library and passes the filter, as in the
   // tree's other statements.
   const QString match = QStringLiteral("tblDetail.Detail_ID = mlTrack.Detail_ID");
-  FExists = QStringLiteral("EXISTS (SELECT 1 %1 WHERE %2").arg(fromClause(Filter.Text() + QLatin1Char(' ') + match), match);
+  FExists =
+      QStringLiteral("EXISTS (SELECT 1 %1 WHERE %2").arg(fromClause(Filter.Text() + QLatin1Char(' ') + match), match);
   if (!Filter.IsEmpty())
     FExists += QStringLiteral(" AND ") + Filter.Parenthesized();
   FExists += QStringLiteral(")");
@@ -105,7 +115,8 @@ QStringList MusicLibrarySql::TMountPointSeeker::innerMounts(const QString &Mount
   QStringList inner;
   for (const QString &other : All)
     if (other != Mount && LumoraDrives::IsPathAtOrBelow(other, Mount) &&
-        std::none_of(inner.begin(), inner.end(), [&](const QString &Outer) { return LumoraDrives::IsPathAtOrBelow(other, Outer); }))
+        std::none_of(inner.begin(), inner.end(),
+                     [&](const QString &Outer) { return LumoraDrives::IsPathAtOrBelow(other, Outer); }))
       inner << other;
   return inner;
 }
@@ -130,19 +141,23 @@ bool MusicLibrarySql::TMountPointSeeker::holdsFolder(const QString &Mount, const
 
 // Whether the stretch from From (inclusive or not) to To (exclusive; empty: From alone) holds a
 // folder beginning with Exact (letter case included) with a track in view.
-bool MusicLibrarySql::TMountPointSeeker::seek(const QString &From, bool Inclusive, const QString &To, const QString &Exact)
+bool MusicLibrarySql::TMountPointSeeker::seek(const QString &From, bool Inclusive, const QString &To,
+                                              const QString &Exact)
 {
   TSqlCondition sql(QStringLiteral("SELECT mlTrack.path FROM tblDetail mlTrack WHERE "));
   if (To.isEmpty())
     sql += TSqlCondition(QStringLiteral("mlTrack.path = ?"), {From});
   else
-    sql += TSqlCondition(QStringLiteral("mlTrack.path %1 ? AND mlTrack.path < ?").arg(Inclusive ? QStringLiteral(">=") : QStringLiteral(">")),
+    sql += TSqlCondition(QStringLiteral("mlTrack.path %1 ? AND mlTrack.path < ?")
+                             .arg(Inclusive ? QStringLiteral(">=") : QStringLiteral(">")),
                          {From, To});
   const QString prefix = To.isEmpty() ? From : Exact;
   if (!prefix.isEmpty()) {
     const qsizetype length = prefix.toUcs4().size();
-    sql += FMySql ? TSqlCondition(QStringLiteral(" AND CAST(LEFT(mlTrack.path, ?) AS BINARY) = CAST(? AS BINARY)"), {length, prefix})
-                  : TSqlCondition(QStringLiteral(" AND substr(mlTrack.path, 1, ?) = ? COLLATE BINARY"), {length, prefix});
+    sql += FMySql
+               ? TSqlCondition(QStringLiteral(" AND CAST(LEFT(mlTrack.path, ?) AS BINARY) = CAST(? AS BINARY)"),
+                               {length, prefix})
+               : TSqlCondition(QStringLiteral(" AND substr(mlTrack.path, 1, ?) = ? COLLATE BINARY"), {length, prefix});
   }
   sql += QStringLiteral(" AND ") + FExists + QStringLiteral(" ORDER BY mlTrack.path LIMIT 1");
   TAdoDataSet row(FConnection);
@@ -150,25 +165,17 @@ bool MusicLibrarySql::TMountPointSeeker::seek(const QString &From, bool Inclusiv
   return !row.Eof();
 }
 
-TSqlCondition MusicLibrarySql::FieldLevelQuery(int Code, int Root, const QString &Expression, const TSqlCondition &Condition)
+TSqlCondition MusicLibrarySql::FieldLevelQuery(int Code, int Root, const QString &Expression,
+                                               const TSqlCondition &Condition)
 {
   const QString order = (Code == 1 || Code == 44 || Code == 49) ? Expression + QStringLiteral(" DESC") : Expression;
   QString select = Expression;
   switch (Code) {
-  case 4:
-    select += QStringLiteral(", tblArtists.artist_id");
-    break;
-  case 7:
-    select += QStringLiteral(", tblDetail.Album_ID");
-    break;
-  case 45:
-    select += QStringLiteral(", tblLibraries.library_id, tblLibraries.IconIndex");
-    break;
-  case 46:
-    select += QStringLiteral(", tblVolumes.volume_id, tblVolumes.IconIndex");
-    break;
-  default:
-    break;
+  case 4: select += QStringLiteral(", tblArtists.artist_id"); break;
+  case 7: select += QStringLiteral(", tblDetail.Album_ID"); break;
+  case 45: select += QStringLiteral(", tblLibraries.library_id, tblLibraries.IconIndex"); break;
+  case 46: select += QStringLiteral(", tblVolumes.volume_id, tblVolumes.IconIndex"); break;
+  default: break;
   }
   TSqlCondition where = QStringLiteral("WHERE (%1 IS NOT NULL) ").arg(Expression);
   if (!Condition.IsEmpty())
@@ -179,28 +186,35 @@ TSqlCondition MusicLibrarySql::FieldLevelQuery(int Code, int Root, const QString
   QString from = fromClause(where.Text() + QStringLiteral(" ") + select);
   if (Root == 86) {
     // Empty libraries and volumes show too.
-    from.replace(QStringLiteral("(tblLibraries INNER JOIN tblVolumes ON tblLibraries.Library_ID = tblVolumes.Library_ID) INNER JOIN "
-                                "tblDetail ON tblVolumes.Volume_ID = tblDetail.Volume_ID"),
-                 QStringLiteral("(tblLibraries LEFT JOIN tblVolumes ON tblLibraries.Library_ID = tblVolumes.Library_ID) LEFT JOIN "
-                                "tblDetail ON tblVolumes.Volume_ID = tblDetail.Volume_ID"));
+    from.replace(
+        QStringLiteral(
+            "(tblLibraries INNER JOIN tblVolumes ON tblLibraries.Library_ID = tblVolumes.Library_ID) INNER JOIN "
+            "tblDetail ON tblVolumes.Volume_ID = tblDetail.Volume_ID"),
+        QStringLiteral(
+            "(tblLibraries LEFT JOIN tblVolumes ON tblLibraries.Library_ID = tblVolumes.Library_ID) LEFT JOIN "
+            "tblDetail ON tblVolumes.Volume_ID = tblDetail.Volume_ID"));
   }
   TSqlCondition sql;
-  if (const QString artist = QStringLiteral("tblArtists."); (Code == 4 || Code == 59) && Root != 86 &&
-                                                          TCustomBrowserViewHelper::DatabaseType() == 1) {
+  if (const QString artist = QStringLiteral("tblArtists.");
+      (Code == 4 || Code == 59) && Root != 86 && TCustomBrowserViewHelper::DatabaseType() == 1) {
     // On the file database a level of the artists' own values reads the artist rows, each asked
     // once whether it has a track that passes the condition, instead of every track of the
     // collection: on 200,000 tracks the initials take milliseconds instead of a few hundred.
     // (MariaDB reads the join faster than this form.) The outer row has a name of its own, so
     // that a condition on the artists (the initial above an artist level) reads the joined row of
     // the same artist.
-    const auto outer = [&](QString Text) { return Text.replace(artist, QStringLiteral("mlArtist."), Qt::CaseInsensitive); };
+    const auto outer = [&](QString Text) {
+      return Text.replace(artist, QStringLiteral("mlArtist."), Qt::CaseInsensitive);
+    };
     const QString link = QStringLiteral("tblArtist_x_Detail.Artist_ID = mlArtist.Artist_ID");
-    TSqlCondition exists = QStringLiteral("EXISTS (SELECT 1 %1 WHERE %2").arg(fromClause(Condition.Text() + QLatin1Char(' ') + link), link);
+    TSqlCondition exists = QStringLiteral("EXISTS (SELECT 1 %1 WHERE %2")
+                               .arg(fromClause(Condition.Text() + QLatin1Char(' ') + link), link);
     if (!Condition.IsEmpty())
       exists += QStringLiteral(" AND ") + Condition.Parenthesized();
     exists += TSqlCondition(QStringLiteral(")"));
-    sql = QStringLiteral("SELECT DISTINCT %1 FROM tblArtists AS mlArtist WHERE (%2 IS NOT NULL) AND ").arg(outer(select), outer(Expression)) + exists +
-          QStringLiteral(" ORDER BY ") + outer(order);
+    sql = QStringLiteral("SELECT DISTINCT %1 FROM tblArtists AS mlArtist WHERE (%2 IS NOT NULL) AND ")
+              .arg(outer(select), outer(Expression)) +
+          exists + QStringLiteral(" ORDER BY ") + outer(order);
   } else {
     sql = QStringLiteral("SELECT DISTINCT %1 %2 ").arg(select, from) + where + QStringLiteral(" ORDER BY ") + order;
   }
@@ -209,21 +223,24 @@ TSqlCondition MusicLibrarySql::FieldLevelQuery(int Code, int Root, const QString
 
 TSqlCondition MusicLibrarySql::CategoriesQuery(int ParentId)
 {
-  return TSqlCondition(QStringLiteral("SELECT category_name, category_icon, category_id FROM tblCategories WHERE category_parent_id = ? "
-                                      "ORDER BY category_name"),
-                       {ParentId});
+  return TSqlCondition(
+      QStringLiteral("SELECT category_name, category_icon, category_id FROM tblCategories WHERE category_parent_id = ? "
+                     "ORDER BY category_name"),
+      {ParentId});
 }
 
 QString MusicLibrarySql::FileYearsQuery()
 {
-  return QStringLiteral("WITH RECURSIVE mlYears(y) AS (SELECT (SELECT MIN(tblDetail.file_timestamp) FROM tblDetail WHERE "
-                        "tblDetail.file_timestamp > 0) / %1 UNION ALL SELECT (SELECT MIN(tblDetail.file_timestamp) FROM tblDetail "
-                        "WHERE tblDetail.file_timestamp >= (mlYears.y + 1) * %1) / %1 FROM mlYears WHERE mlYears.y IS NOT NULL) "
-                        "SELECT y + 1980 FROM mlYears WHERE y IS NOT NULL")
-    .arg(1 << 25);
+  return QStringLiteral(
+             "WITH RECURSIVE mlYears(y) AS (SELECT (SELECT MIN(tblDetail.file_timestamp) FROM tblDetail WHERE "
+             "tblDetail.file_timestamp > 0) / %1 UNION ALL SELECT (SELECT MIN(tblDetail.file_timestamp) FROM tblDetail "
+             "WHERE tblDetail.file_timestamp >= (mlYears.y + 1) * %1) / %1 FROM mlYears WHERE mlYears.y IS NOT NULL) "
+             "SELECT y + 1980 FROM mlYears WHERE y IS NOT NULL")
+      .arg(1 << 25);
 }
 
-TSqlCondition MusicLibrarySql::DateAddedQuery(int Code, int NodeId, std::optional<int> ParentId, const TSqlCondition &Filter)
+TSqlCondition MusicLibrarySql::DateAddedQuery(int Code, int NodeId, std::optional<int> ParentId,
+                                              const TSqlCondition &Filter)
 {
   // The parts of the DOS date in the high word: year (7 bits from 1980), month (4), day (5).
   const QString stamp = QStringLiteral("tblDetail.file_timestamp");
@@ -244,7 +261,8 @@ TSqlCondition MusicLibrarySql::DateAddedQuery(int Code, int NodeId, std::optiona
   }
   if (!Filter.IsEmpty())
     where += QStringLiteral(" AND ") + Filter.Parenthesized();
-  return QStringLiteral("SELECT DISTINCT %1 %2 WHERE ").arg(part, fromClause(where.Text())) + where + QStringLiteral(" ORDER BY 1");
+  return QStringLiteral("SELECT DISTINCT %1 %2 WHERE ").arg(part, fromClause(where.Text())) + where +
+         QStringLiteral(" ORDER BY 1");
 }
 
 TSqlCondition MusicLibrarySql::PlayHistoryQuery(int Code, int NodeId, std::optional<int> ParentId)
@@ -253,7 +271,8 @@ TSqlCondition MusicLibrarySql::PlayHistoryQuery(int Code, int NodeId, std::optio
   const QString played = QStringLiteral("tblHistory.PlayedDate");
   TSqlCondition sql;
   if (Code == 115)
-    sql = QStringLiteral("SELECT DISTINCT %1 FROM tblHistory WHERE %2 IS NOT NULL ORDER BY 1").arg(H::DatePart("YEAR", played), played);
+    sql = QStringLiteral("SELECT DISTINCT %1 FROM tblHistory WHERE %2 IS NOT NULL ORDER BY 1")
+              .arg(H::DatePart("YEAR", played), played);
   else if (Code == 116)
     sql = QStringLiteral("SELECT DISTINCT %1 FROM tblHistory WHERE ").arg(H::DatePart("MONTH", played)) +
           H::BuildHistoryYearFilter(NodeId) + QStringLiteral(" ORDER BY 1");
@@ -263,8 +282,8 @@ TSqlCondition MusicLibrarySql::PlayHistoryQuery(int Code, int NodeId, std::optio
   return sql;
 }
 
-TSqlCondition MusicLibrarySql::ArtistRelationQuery(int Code, const QString &Caption, int NodeId, std::optional<int> ParentId,
-                                                   const TSqlCondition &Filter)
+TSqlCondition MusicLibrarySql::ArtistRelationQuery(int Code, const QString &Caption, int NodeId,
+                                                   std::optional<int> ParentId, const TSqlCondition &Filter)
 {
   using H = TCustomBrowserViewHelper;
   const QString name = TLumoraSession::GetSession()->UseSortOrder() ? QStringLiteral("tblArtists.ArtistSortorder")
@@ -273,32 +292,35 @@ TSqlCondition MusicLibrarySql::ArtistRelationQuery(int Code, const QString &Capt
   TSqlCondition withTracks;
   if (!Filter.IsEmpty())
     withTracks = QStringLiteral(" AND tblArtists.Artist_ID IN (SELECT tblArtist_x_Detail.Artist_ID %1 WHERE ")
-                   .arg(fromClause(QStringLiteral("tblArtist_x_Detail ") + Filter.Text())) +
+                     .arg(fromClause(QStringLiteral("tblArtist_x_Detail ") + Filter.Text())) +
                  Filter + QStringLiteral(")");
   TSqlCondition sql;
   switch (Code) {
   case 109:
     sql = QStringLiteral("SELECT DISTINCT %1 FROM tblArtists INNER JOIN tblArtistRelations ON tblArtists.Artist_ID = "
                          "tblArtistRelations.Artist_ID WHERE %2 <> ''")
-            .arg(H::FirstLetter(name), name) +
+              .arg(H::FirstLetter(name), name) +
           withTracks + QStringLiteral(" ORDER BY 1");
     break;
   case 111:
     sql = QStringLiteral("SELECT DISTINCT %1, tblArtists.Artist_ID FROM tblArtists INNER JOIN tblArtistRelations ON "
                          "tblArtists.Artist_ID = tblArtistRelations.Artist_ID WHERE UPPER(%2) = ?")
-            .arg(name, H::FirstLetter(name)) +
+              .arg(name, H::FirstLetter(name)) +
           TSqlCondition(QString(), {Caption.toUpper()}) + withTracks + QStringLiteral(" ORDER BY 1");
     break;
   case 112:
-    sql = TSqlCondition(QStringLiteral("SELECT DISTINCT RelationType FROM tblArtistRelations WHERE Artist_ID = ? ORDER BY 1"), {NodeId});
+    sql = TSqlCondition(
+        QStringLiteral("SELECT DISTINCT RelationType FROM tblArtistRelations WHERE Artist_ID = ? ORDER BY 1"),
+        {NodeId});
     break;
   case 110:
     if (!ParentId)
       return {};
-    sql = QStringLiteral("SELECT DISTINCT %1, tblArtists.Artist_ID FROM tblArtistRelations INNER JOIN tblArtists ON "
-                         "tblArtistRelations.RelatedArtist_ID = tblArtists.Artist_ID WHERE tblArtistRelations.Artist_ID = ? AND "
-                         "tblArtistRelations.RelationType = ?")
-            .arg(name) +
+    sql = QStringLiteral(
+              "SELECT DISTINCT %1, tblArtists.Artist_ID FROM tblArtistRelations INNER JOIN tblArtists ON "
+              "tblArtistRelations.RelatedArtist_ID = tblArtists.Artist_ID WHERE tblArtistRelations.Artist_ID = ? AND "
+              "tblArtistRelations.RelationType = ?")
+              .arg(name) +
           TSqlCondition(QString(), {*ParentId, NodeId}) + withTracks + QStringLiteral(" ORDER BY 1");
     break;
   case 113: {
@@ -308,12 +330,11 @@ TSqlCondition MusicLibrarySql::ArtistRelationQuery(int Code, const QString &Capt
     const QString album = TLumoraSession::GetSession()->UseSortOrder() ? QStringLiteral("tblAlbums.AlbumSortorder")
                                                                        : QStringLiteral("tblAlbums.AlbumName");
     sql = QStringLiteral("SELECT DISTINCT %1, tblAlbums.Album_ID %2 WHERE ")
-            .arg(album, fromClause(QStringLiteral("tblArtist_x_Detail, tblAlbums ") + where.Text())) +
+              .arg(album, fromClause(QStringLiteral("tblArtist_x_Detail, tblAlbums ") + where.Text())) +
           where + QStringLiteral(" ORDER BY 1");
     break;
   }
-  default:
-    return {};
+  default: return {};
   }
   return sql;
 }
@@ -321,10 +342,12 @@ TSqlCondition MusicLibrarySql::ArtistRelationQuery(int Code, const QString &Capt
 QString MusicLibrarySql::GenresWithoutCategoryQuery()
 {
   return QStringLiteral(
-                        "SELECT tblGenres.GenreName, tblGenres.Genre_ID FROM (tblGenres LEFT JOIN tblGenreStyles ON tblGenreStyles.genre_style_id = "
-                        "tblGenres.genre_style_id) LEFT JOIN tblGenreStyles AS tblGenreCategories ON tblGenreCategories.genre_style_id = "
-                        "tblGenreStyles.genre_style_parent_id WHERE tblGenres.GenreName <> '' AND tblGenreCategories.genre_style_name IS NULL "
-                        "ORDER BY tblGenres.GenreName");
+      "SELECT tblGenres.GenreName, tblGenres.Genre_ID FROM (tblGenres LEFT JOIN tblGenreStyles ON "
+      "tblGenreStyles.genre_style_id = "
+      "tblGenres.genre_style_id) LEFT JOIN tblGenreStyles AS tblGenreCategories ON tblGenreCategories.genre_style_id = "
+      "tblGenreStyles.genre_style_parent_id WHERE tblGenres.GenreName <> '' AND tblGenreCategories.genre_style_name IS "
+      "NULL "
+      "ORDER BY tblGenres.GenreName");
 }
 
 TSqlCondition MusicLibrarySql::TrackListQuery(const QString &Columns, const TSqlCondition &Filter)

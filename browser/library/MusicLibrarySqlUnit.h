@@ -23,7 +23,8 @@ bool EveryTrackInALibrary(TAdoConnection &Connection);
 
 // The stored folders that PathCondition (on tblDetail.path alone) selects, in path order, each
 // once, that hold a track passing Filter; Exact: told apart by letter case.
-TSqlCondition DistinctFoldersQuery(TAdoConnection &Connection, const TSqlCondition &PathCondition, const TSqlCondition &Filter, bool Exact);
+TSqlCondition DistinctFoldersQuery(TAdoConnection &Connection, const TSqlCondition &PathCondition,
+                                   const TSqlCondition &Filter, bool Exact);
 
 // Finds the mount points that hold a stored folder with a track passing Filter by index seeks.
 class TMountPointSeeker

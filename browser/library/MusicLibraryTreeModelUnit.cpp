@@ -48,8 +48,9 @@ void TMusicLibraryTreeModel::Clear()
   endResetModel();
 }
 
-TMusicLibraryTreeModel::TItem *TMusicLibraryTreeModel::AddNode(const QString &Caption, int SelectedImageIndex, bool HasChildren,
-                                                               int Id, TItem *Parent, quint8 Code, int ImageIndex)
+TMusicLibraryTreeModel::TItem *TMusicLibraryTreeModel::AddNode(const QString &Caption, int SelectedImageIndex,
+                                                               bool HasChildren, int Id, TItem *Parent, quint8 Code,
+                                                               int ImageIndex)
 {
   TItem *parent = Parent ? Parent : &FRoot;
   auto item = std::make_unique<TItem>();
@@ -128,7 +129,8 @@ void TMusicLibraryTreeModel::SetCaption(TItem &Node, const QString &Caption, int
   emit dataChanged(index, index);
 }
 
-void TMusicLibraryTreeModel::SortChildren(TItem &Node, const std::function<bool(const QString &, const QString &)> &Less)
+void TMusicLibraryTreeModel::SortChildren(TItem &Node,
+                                          const std::function<bool(const QString &, const QString &)> &Less)
 {
   const auto byCaption = [&Less](const std::unique_ptr<TItem> &A, const std::unique_ptr<TItem> &B) {
     return Less(A->Data.Caption, B->Data.Caption);
@@ -256,12 +258,12 @@ QVariant TMusicLibraryTreeModel::data(const QModelIndex &Index, int Role) const
     if (node.ImageIndex < 0 || node.ImageIndex >= list.size())
       return {};
     QIcon icon(list.at(node.ImageIndex));
-    if (node.SelectedImageIndex >= 0 && node.SelectedImageIndex < list.size() && node.SelectedImageIndex != node.ImageIndex)
+    if (node.SelectedImageIndex >= 0 && node.SelectedImageIndex < list.size() &&
+        node.SelectedImageIndex != node.ImageIndex)
       icon.addPixmap(list.at(node.SelectedImageIndex), QIcon::Selected);
     return icon;
   }
-  default:
-    return {};
+  default: return {};
   }
 }
 

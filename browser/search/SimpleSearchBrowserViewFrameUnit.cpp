@@ -53,16 +53,16 @@ struct TFieldRow
 
 // In the order of TSimpleSearchBrowserViewFrame::TField.
 constexpr TFieldRow kFields[] = {
-  {"AllFieldsRadioButton", "All Fields", nullptr, nullptr, false, fsAllFields},
-  {"AlbumRadioButton", "Album", "tblDetail.album", "tblSubtracks.album", false, fsAlbum},
-  {"ArtistFieldRadioButton", "Artist", "tblDetail.artist", "tblSubtracks.artist", false, fsArtist},
-  {"TitleFieldRadioButton", "Title", "tblDetail.title", "tblSubtracks.title", false, fsTitle},
-  {"GenreFieldRadioButton", "Genre", "tblDetail.genre", "tblSubtracks.genre", false, fsGenre},
-  {"FolderRadioButton", "Folder", "tblDetail.path", nullptr, false, fsFolder},
-  {"RecYearRadioButton", "Recording Year", "tblDetail.recyear", nullptr, true, fsRecordingYear},
-  {"RelYearRadioButton", "Release Year", "tblDetail.relyear", "tblSubtracks.relyear", true, fsReleaseYear},
-  {"PublisherRadioButton", "Publisher", "tblDetail.publisher", nullptr, false, fsPublisher},
-  {"SimiliarArtistRadioButton", "Similiar Artists", nullptr, nullptr, false, fsSimilarArtists},
+    {"AllFieldsRadioButton", "All Fields", nullptr, nullptr, false, fsAllFields},
+    {"AlbumRadioButton", "Album", "tblDetail.album", "tblSubtracks.album", false, fsAlbum},
+    {"ArtistFieldRadioButton", "Artist", "tblDetail.artist", "tblSubtracks.artist", false, fsArtist},
+    {"TitleFieldRadioButton", "Title", "tblDetail.title", "tblSubtracks.title", false, fsTitle},
+    {"GenreFieldRadioButton", "Genre", "tblDetail.genre", "tblSubtracks.genre", false, fsGenre},
+    {"FolderRadioButton", "Folder", "tblDetail.path", nullptr, false, fsFolder},
+    {"RecYearRadioButton", "Recording Year", "tblDetail.recyear", nullptr, true, fsRecordingYear},
+    {"RelYearRadioButton", "Release Year", "tblDetail.relyear", "tblSubtracks.relyear", true, fsReleaseYear},
+    {"PublisherRadioButton", "Publisher", "tblDetail.publisher", nullptr, false, fsPublisher},
+    {"SimiliarArtistRadioButton", "Similiar Artists", nullptr, nullptr, false, fsSimilarArtists},
 };
 static_assert(std::size(kFields) == TSimpleSearchBrowserViewFrame::sfFieldCount);
 
@@ -74,13 +74,14 @@ struct TSearchedColumn
   int Track, Subtrack;
 };
 constexpr TSearchedColumn kSearchedColumns[] = {
-#define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock, Code, Search, SubSearch, Remote, ...) {Column, Search, SubSearch},
-#define LUMORA_TRACK_FIELD(Id, Caption, Kind, Column, Lock, Code, Search, SubSearch, Remote, ...) {Column, Search, SubSearch},
+#define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock, Code, Search, SubSearch, Remote, ...)                   \
+  {Column, Search, SubSearch},
+#define LUMORA_TRACK_FIELD(Id, Caption, Kind, Column, Lock, Code, Search, SubSearch, Remote, ...)                      \
+  {Column, Search, SubSearch},
 #include "core/TrackFieldTable.def"
 };
 
-template <int TSearchedColumn::*Place>
-constexpr auto searchedColumns()
+template <int TSearchedColumn::*Place> constexpr auto searchedColumns()
 {
   constexpr size_t count = size_t(std::count_if(std::begin(kSearchedColumns), std::end(kSearchedColumns),
                                                 [](const TSearchedColumn &Row) { return Row.*Place >= 0; }));
@@ -107,13 +108,13 @@ struct TRangeRow
 };
 
 constexpr TRangeRow kRanges[] = {
-  {"SizeIgnoreRadioButton", "Don't remember", "", "LengthIgnoreRadioButton", "Don't remember", ""},
-  {"SizeSmallRadioButton", "Small (less than 3 MB)", " AND (tblDetail.filesize<3145728)", "LengthShortRadioButton",
-   "Short (less than 3 minutes)", " AND (tblDetail.songlength<180)"},
-  {"SizeMediumRadioButton", "Medium (between 3 and 6 MB)", " AND (tblDetail.filesize BETWEEN 3145728 AND 6291456)",
-   "LengthMediumRadioButton", "Medium (between 3 and 6 minutes)", " AND (tblDetail.songlength BETWEEN 180 AND 360)"},
-  {"SizeLargeRadioButton", "Large (more than 6 MB)", " AND (tblDetail.filesize>6291456)", "LengthLongRadioButton",
-   "Long (more than 6 minutes)", " AND (tblDetail.songlength>360)"},
+    {"SizeIgnoreRadioButton", "Don't remember", "", "LengthIgnoreRadioButton", "Don't remember", ""},
+    {"SizeSmallRadioButton", "Small (less than 3 MB)", " AND (tblDetail.filesize<3145728)", "LengthShortRadioButton",
+     "Short (less than 3 minutes)", " AND (tblDetail.songlength<180)"},
+    {"SizeMediumRadioButton", "Medium (between 3 and 6 MB)", " AND (tblDetail.filesize BETWEEN 3145728 AND 6291456)",
+     "LengthMediumRadioButton", "Medium (between 3 and 6 minutes)", " AND (tblDetail.songlength BETWEEN 180 AND 360)"},
+    {"SizeLargeRadioButton", "Large (more than 6 MB)", " AND (tblDetail.filesize>6291456)", "LengthLongRadioButton",
+     "Long (more than 6 minutes)", " AND (tblDetail.songlength>360)"},
 };
 static_assert(std::size(kRanges) == TSimpleSearchBrowserViewFrame::rgRangeCount);
 
@@ -323,7 +324,8 @@ TSqlCondition TSimpleSearchBrowserViewFrame::BuildSearchClause()
       return {};
     condition = SimilarArtistsCondition(artist, FServices.Collection);
   } else if (row.Year) {
-    condition = TSqlCondition(QStringLiteral("((%1 = ?))").arg(QLatin1String(row.TrackColumn)), {YearOf(FSearchWordEdit->text())});
+    condition = TSqlCondition(QStringLiteral("((%1 = ?))").arg(QLatin1String(row.TrackColumn)),
+                              {YearOf(FSearchWordEdit->text())});
   } else {
     condition = TSqlCondition(QStringLiteral("((%1 LIKE ?))").arg(QLatin1String(row.TrackColumn)), {pattern()});
   }
@@ -348,7 +350,8 @@ TSqlCondition TSimpleSearchBrowserViewFrame::BuildSubtrackSearchClause() const
   else if (!row.SubtrackColumn)
     return {};
   else if (row.Year)
-    condition = TSqlCondition(QStringLiteral("((%1 = ?))").arg(QLatin1String(row.SubtrackColumn)), {YearOf(FSearchWordEdit->text())});
+    condition = TSqlCondition(QStringLiteral("((%1 = ?))").arg(QLatin1String(row.SubtrackColumn)),
+                              {YearOf(FSearchWordEdit->text())});
   else
     condition = TSqlCondition(QStringLiteral("((%1 LIKE ?))").arg(QLatin1String(row.SubtrackColumn)), {pattern()});
   for (int i = 0; i < rgRangeCount; ++i)
@@ -468,8 +471,7 @@ void TSimpleSearchBrowserViewFrame::HandleEvent(quint8 Code, const QVariant &Val
       FSearchPanel->update();
     }
     break;
-  default:
-    break;
+  default: break;
   }
 }
 
@@ -493,7 +495,8 @@ void TSimpleSearchBrowserViewFrame::Deactivate()
   TLumoraAbstractBrowserSubViewFrame::Deactivate();
   if (FActiveSearchPanel->isVisible()) {
     if (FServices.ListAction)
-      if (QAction *action = FServices.ListAction(QStringLiteral("EditActiveQueryAction")); action && action->isEnabled())
+      if (QAction *action = FServices.ListAction(QStringLiteral("EditActiveQueryAction"));
+          action && action->isEnabled())
         action->trigger();
   } else if (!FRequestCondition.IsEmpty()) {
     FireBrowserEvent(BrowserEvent::evLoadCondition, ConditionValue(FRequestCondition));

@@ -57,9 +57,7 @@ void TSummaryViewFrame::HandleEvent(quint8 Code, const QVariant &Value, TLumoraE
     ShowTracks(value == kForceTrackSummary ? QString() : value);
     break;
   }
-  case evNotInDatabase:
-    ShowNotInDatabase();
-    break;
+  case evNotInDatabase: ShowNotInDatabase(); break;
   case BrowserEvent::evAlbumFocusChanged:
   case BrowserEvent::evArtistFocusChanged: {
     const bool album = Code == BrowserEvent::evAlbumFocusChanged;
@@ -81,8 +79,7 @@ void TSummaryViewFrame::HandleEvent(quint8 Code, const QVariant &Value, TLumoraE
     album ? ShowAlbum(xml) : ShowArtist(xml);
     break;
   }
-  default:
-    break;
+  default: break;
   }
 }
 
@@ -97,13 +94,13 @@ QString TSummaryViewFrame::MultiTrackXml(const TSelectionStruct &Summary, const 
 {
   const double rating = Summary.AverageRating / 51.0;
   const std::pair<const char *, QString> fields[] = {
-    {"NumberOfFiles", QString::number(Summary.SelectedCount)},
-    {"TotalSize", QString::number(Summary.TotalSize)},
-    {"TotalLength", Summary.TotalLength},
-    {"AvgBitrate", QString::number(Summary.AverageBitrate)},
-    {"AvgSize", QString::number(Summary.AverageSize)},
-    {"AvgLength", Summary.AverageLength},
-    {"AvgRating", QString::asprintf("%.2g", rating)},
+      {"NumberOfFiles", QString::number(Summary.SelectedCount)},
+      {"TotalSize", QString::number(Summary.TotalSize)},
+      {"TotalLength", Summary.TotalLength},
+      {"AvgBitrate", QString::number(Summary.AverageBitrate)},
+      {"AvgSize", QString::number(Summary.AverageSize)},
+      {"AvgLength", Summary.AverageLength},
+      {"AvgRating", QString::asprintf("%.2g", rating)},
   };
   QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?><fields>\n").arg(Charset);
   // Numbers and length texts only: written as they are.
@@ -180,11 +177,12 @@ void TSummaryViewFrame::ShowNotInDatabase()
 void TSummaryViewFrame::renderText(const QString &Template, const QString &Xml)
 {
   // The document goes beside the pages, so the next summary removes it with them.
-  const QString file = FServices.TempFolder + QStringLiteral("summary_") + TVXAClassHelper::NewGUIDString() +
-                       QStringLiteral(".xml");
+  const QString file =
+      FServices.TempFolder + QStringLiteral("summary_") + TVXAClassHelper::NewGUIDString() + QStringLiteral(".xml");
   QString error;
-  if (!writeDocument(file, Xml.startsWith(QLatin1String("<?xml")) ? Xml : TVXAClassHelper::GetXMLHeader(FServices.Charset) + Xml,
-                     error)) {
+  if (!writeDocument(
+          file, Xml.startsWith(QLatin1String("<?xml")) ? Xml : TVXAClassHelper::GetXMLHeader(FServices.Charset) + Xml,
+          error)) {
     showError(error);
     return;
   }

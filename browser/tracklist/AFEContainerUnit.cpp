@@ -87,7 +87,8 @@ void TVXAAFEContainer::FillFromScan(bool NoProgressWindow)
     info.SetText(itPath, file.path());
     info.FileDate = TVXAAbstractFile::FileDateOf(file.filePath());
     info.Available = 1;
-    info.DetailID = TVXAClassHelper::IsSupportedAudioFile(file.fileName()) ? FKnownFiles.value(file.filePath(), -1) : -2;
+    info.DetailID =
+        TVXAClassHelper::IsSupportedAudioFile(file.fileName()) ? FKnownFiles.value(file.filePath(), -1) : -2;
     rows.push_back(std::move(info));
     order << i;
   }
@@ -111,7 +112,8 @@ void TVXAAFEContainer::startReading(const QList<int> &Rows, bool Window)
   // folder in a fraction of one reader's time. Each takes every few blocks of rows, so that the
   // first rows of the list are read first.
   constexpr int kBlock = 16;
-  const int readers = std::clamp(std::min(QThread::idealThreadCount(), 4), 1, std::max(1, int((Rows.size() + kBlock - 1) / kBlock)));
+  const int readers =
+      std::clamp(std::min(QThread::idealThreadCount(), 4), 1, std::max(1, int((Rows.size() + kBlock - 1) / kBlock)));
   std::vector<QList<int>> shares(static_cast<size_t>(readers));
   for (qsizetype i = 0; i < Rows.size(); ++i)
     shares[size_t((i / kBlock) % readers)] << Rows.at(i);
@@ -119,7 +121,8 @@ void TVXAAFEContainer::startReading(const QList<int> &Rows, bool Window)
     auto *worker = new TAFEWorkerThread(FScan.Files, std::move(share), FKnownFiles);
     connect(worker, &TAFEWorkerThread::ItemsReady, this, &TVXAAFEContainer::batchArrived, Qt::QueuedConnection);
     connect(worker, &TAFEWorkerThread::Progress, this, &TVXAAFEContainer::readingProgress, Qt::QueuedConnection);
-    connect(worker, &TAFEWorkerThread::Ended, this, [this, worker] { readingEnded(worker); }, Qt::QueuedConnection);
+    connect(
+        worker, &TAFEWorkerThread::Ended, this, [this, worker] { readingEnded(worker); }, Qt::QueuedConnection);
     FWorkers.push_back(worker);
   }
   FRunning = true;

@@ -224,8 +224,9 @@ bool ReadAudioFileRecord(TVXAAudioFile &AudioFile, const QString &FullName, cons
   return true;
 }
 
-TAFEWorkerThread::TAFEWorkerThread(QStringList Files, QList<int> Rows, QHash<QString, qint32> KnownFiles, QObject *Parent)
-  : QThread(Parent), FFiles(std::move(Files)), FRows(std::move(Rows)), FKnownFiles(std::move(KnownFiles))
+TAFEWorkerThread::TAFEWorkerThread(QStringList Files, QList<int> Rows, QHash<QString, qint32> KnownFiles,
+                                   QObject *Parent)
+    : QThread(Parent), FFiles(std::move(Files)), FRows(std::move(Rows)), FKnownFiles(std::move(KnownFiles))
 {
   static const int registered = qRegisterMetaType<TAFEBatchPtr>();
   (void)registered;
@@ -263,7 +264,8 @@ void TAFEWorkerThread::run()
     try {
       item.Read = ReadAudioFileRecord(audioFile, name, FKnownFiles, item.Info, item.Subtracks);
     } catch (const std::exception &error) {
-      LogMessage(QStringLiteral("Reading ") + name + QStringLiteral(" failed: ") + QString::fromUtf8(error.what()), 6, false);
+      LogMessage(QStringLiteral("Reading ") + name + QStringLiteral(" failed: ") + QString::fromUtf8(error.what()), 6,
+                 false);
       item.Read = false;
     }
     batch->Items.push_back(std::move(item));

@@ -18,8 +18,8 @@ class TVXAAudioFile;
 
 struct TAFEItem
 {
-  int Row = -1;         // the top-level row of the file
-  bool Read = false;    // false: the file could not be read; the row keeps what it shows
+  int Row = -1;      // the top-level row of the file
+  bool Read = false; // false: the file could not be read; the row keeps what it shows
   TInfoStruct Info;
   std::vector<TInfoStruct> Subtracks;
 };

@@ -5,7 +5,8 @@
 #include <QAction>
 #include <QMenu>
 
-void AddColumnTemplateItems(QMenu *Menu, int Kind, const QString &Current, const std::function<void(const QString &File)> &Choose)
+void AddColumnTemplateItems(QMenu *Menu, int Kind, const QString &Current,
+                            const std::function<void(const QString &File)> &Choose)
 {
   QStringList captions, files;
   TSaveWizardTemplateDialogForm::GetTemplateList(Kind, captions, files);

@@ -30,8 +30,8 @@ int TXMLColumnType::integer(const QString &Attribute) const
   const int value = FElement.Attribute(Attribute).trimmed().toInt(&ok);
   if (!ok)
     throw EColumnTemplateError(QStringLiteral("The column \"%1\" has no whole number as its %2 (\"%3\")")
-                                 .arg(Name(), Attribute, FElement.Attribute(Attribute))
-                                 .toStdString());
+                                   .arg(Name(), Attribute, FElement.Attribute(Attribute))
+                                   .toStdString());
   return value;
 }
 
@@ -107,7 +107,8 @@ std::unique_ptr<TXMLColumnsTemplateType> LoadColumnsTemplate(const QString &File
   if (!result->Document().LoadFromFile(FileName, &error))
     throw EColumnTemplateError(error.toStdString());
   if (result->Document().Root().Name() != kRootTag)
-    throw EColumnTemplateError(QStringLiteral("%1: the root element is not \"%2\"").arg(FileName, kRootTag).toStdString());
+    throw EColumnTemplateError(
+        QStringLiteral("%1: the root element is not \"%2\"").arg(FileName, kRootTag).toStdString());
   return result;
 }
 
@@ -143,113 +144,113 @@ struct TChange
 
 // Consecutive rows with one "from" form one step.
 constexpr TChange kSteps[] = {
-  {"", "1.1", apAll, true, "cn_releasetype", "Release Type", 70, 1},
-  {"", "1.1", apFile, true, "cn_albumid", "Album ID", 70, 1},
-  {"1.1", "1.2", apAll, true, "cn_quality", "Quality", 70, 1},
-  // "Encoding Time" beside cn_enctype is how exchanged files have it; later steps rely on it.
-  {"1.2", "1.3", apFile, true, "cn_tagtime", "Tagging Time", 70, 1},
-  {"1.2", "1.3", apFile, true, "cn_enctype", "Encoding Time", 70, 1},
-  {"1.3", "1.4", apNotPlaylist, true, "cn_partofseries", "Part Of Series", 100, 1},
-  {"1.4", "1.5", apNotPlaylist, true, "cn_albumartist", "Album Artist", 100, 1},
-  {"1.4", "1.5", apNotPlaylist, true, "cn_albumsortorder", "Album Sort Order", 100, 1},
-  {"1.4", "1.5", apNotPlaylist, true, "cn_artistsortorder", "Artist Sort Order", 100, 1},
-  {"1.4", "1.5", apNotPlaylist, true, "cn_titlesortorder", "Title Sort Order", 100, 1},
-  {"1.5", "1.6", apNotPlaylist, true, "cn_isCover", "Is Cover", 70, 1},
-  {"1.6", "1.7", apFile, true, "cn_IndexedInDatabase", "Indexed In Database", 70, 1},
-  {"1.7", "1.8", apNotPlaylist, true, "cn_Grouping", "Grouping", 70, 1},
-  {"1.7", "1.8", apNotPlaylist, true, "cn_CatalogID", "Catalog Number", 70, 1},
-  {"1.8", "1.9", apNotPlaylist, true, "cn_ISRC", "ISRC", 90, 1},
-  {"1.9", "2.0", apDatabase, false, "cn_encoder", nullptr, 0, 0},
-  {"2.0", "2.1", apFile, false, "cn_enctime", nullptr, 0, 0},
-  {"2.1", "2.2", apDatabase, true, "cn_LastPlayed", "Last Played", 90, 1},
-  {"2.1", "2.2", apDatabase, true, "cn_playcounter", "Play Counter", 90, 1},
-  {"2.2", "2.3", apFile, false, "cn_IndexedInDatabase", nullptr, 0, 0},
-  {"2.3", "2.4", apAll, false, "cn_artistsortorder", nullptr, 0, 0},
-  {"2.3", "2.4", apAll, false, "cn_albumsortorder", nullptr, 0, 0},
-  {"2.3", "2.4", apAll, false, "cn_titlesortorder", nullptr, 0, 0},
-  {"2.4", "2.5", apFile, false, "cn_mixedcd", nullptr, 0, 0},
-  {"2.4", "2.5", apFile, false, "cn_albumid", nullptr, 0, 0},
-  {"2.4", "2.5", apFile, false, "cn_IndexedInDatabase", nullptr, 0, 0},
-  {"2.4", "2.5", apFile, false, "cn_indexedInDatabase", nullptr, 0, 0},
-  {"2.4", "2.5", apDatabase, false, "cn_channels", nullptr, 0, 0},
-  {"2.5", "3.0", apDatabase, false, "cn_featuredartist", nullptr, 0, 0},
-  {"3.0", "3.1", apDatabase, true, "cn_file_owner", "FileOwner", 150, 0},
-  {"3.1", "3.2", apDatabase, true, "cn_obscure", "Obscure", 100, 0},
-  {"3.2", "3.3", apDatabase, true, "cn_LastPlayed", "Last Played", 90, 1},
-  {"3.2", "3.3", apDatabase, true, "cn_playcounter", "Play Counter", 90, 1},
-  {"3.3", "3.4", apDatabase, true, "cn_addeddate", "Added Date", 90, 0},
-  {"3.4", "3.5", apAll, true, "cn_trackgain", "Track Gain", 90, 0},
-  {"3.4", "3.5", apAll, true, "cn_albumgain", "Album Gain", 90, 0},
+    {"", "1.1", apAll, true, "cn_releasetype", "Release Type", 70, 1},
+    {"", "1.1", apFile, true, "cn_albumid", "Album ID", 70, 1},
+    {"1.1", "1.2", apAll, true, "cn_quality", "Quality", 70, 1},
+    // "Encoding Time" beside cn_enctype is how exchanged files have it; later steps rely on it.
+    {"1.2", "1.3", apFile, true, "cn_tagtime", "Tagging Time", 70, 1},
+    {"1.2", "1.3", apFile, true, "cn_enctype", "Encoding Time", 70, 1},
+    {"1.3", "1.4", apNotPlaylist, true, "cn_partofseries", "Part Of Series", 100, 1},
+    {"1.4", "1.5", apNotPlaylist, true, "cn_albumartist", "Album Artist", 100, 1},
+    {"1.4", "1.5", apNotPlaylist, true, "cn_albumsortorder", "Album Sort Order", 100, 1},
+    {"1.4", "1.5", apNotPlaylist, true, "cn_artistsortorder", "Artist Sort Order", 100, 1},
+    {"1.4", "1.5", apNotPlaylist, true, "cn_titlesortorder", "Title Sort Order", 100, 1},
+    {"1.5", "1.6", apNotPlaylist, true, "cn_isCover", "Is Cover", 70, 1},
+    {"1.6", "1.7", apFile, true, "cn_IndexedInDatabase", "Indexed In Database", 70, 1},
+    {"1.7", "1.8", apNotPlaylist, true, "cn_Grouping", "Grouping", 70, 1},
+    {"1.7", "1.8", apNotPlaylist, true, "cn_CatalogID", "Catalog Number", 70, 1},
+    {"1.8", "1.9", apNotPlaylist, true, "cn_ISRC", "ISRC", 90, 1},
+    {"1.9", "2.0", apDatabase, false, "cn_encoder", nullptr, 0, 0},
+    {"2.0", "2.1", apFile, false, "cn_enctime", nullptr, 0, 0},
+    {"2.1", "2.2", apDatabase, true, "cn_LastPlayed", "Last Played", 90, 1},
+    {"2.1", "2.2", apDatabase, true, "cn_playcounter", "Play Counter", 90, 1},
+    {"2.2", "2.3", apFile, false, "cn_IndexedInDatabase", nullptr, 0, 0},
+    {"2.3", "2.4", apAll, false, "cn_artistsortorder", nullptr, 0, 0},
+    {"2.3", "2.4", apAll, false, "cn_albumsortorder", nullptr, 0, 0},
+    {"2.3", "2.4", apAll, false, "cn_titlesortorder", nullptr, 0, 0},
+    {"2.4", "2.5", apFile, false, "cn_mixedcd", nullptr, 0, 0},
+    {"2.4", "2.5", apFile, false, "cn_albumid", nullptr, 0, 0},
+    {"2.4", "2.5", apFile, false, "cn_IndexedInDatabase", nullptr, 0, 0},
+    {"2.4", "2.5", apFile, false, "cn_indexedInDatabase", nullptr, 0, 0},
+    {"2.4", "2.5", apDatabase, false, "cn_channels", nullptr, 0, 0},
+    {"2.5", "3.0", apDatabase, false, "cn_featuredartist", nullptr, 0, 0},
+    {"3.0", "3.1", apDatabase, true, "cn_file_owner", "FileOwner", 150, 0},
+    {"3.1", "3.2", apDatabase, true, "cn_obscure", "Obscure", 100, 0},
+    {"3.2", "3.3", apDatabase, true, "cn_LastPlayed", "Last Played", 90, 1},
+    {"3.2", "3.3", apDatabase, true, "cn_playcounter", "Play Counter", 90, 1},
+    {"3.3", "3.4", apDatabase, true, "cn_addeddate", "Added Date", 90, 0},
+    {"3.4", "3.5", apAll, true, "cn_trackgain", "Track Gain", 90, 0},
+    {"3.4", "3.5", apAll, true, "cn_albumgain", "Album Gain", 90, 0},
 };
 
 // The completion: "ensure" rows add a hidden column of width 150 when none of that name exists.
 constexpr TChange kCompletion[] = {
-  {"", "", apAll, false, "cn_artistsortorder", nullptr, 0, 0},
-  {"", "", apAll, false, "cn_albumsortorder", nullptr, 0, 0},
-  {"", "", apAll, false, "cn_titlesortorder", nullptr, 0, 0},
-  {"", "", apAll, false, "cn_Played", nullptr, 0, 0},
-  {"", "", apAll, true, "cn_path", "Path", 150, 0},
-  {"", "", apAll, true, "cn_filename", "Filename", 150, 0},
-  {"", "", apAll, true, "cn_artist", "Artist", 150, 0},
-  {"", "", apAll, true, "cn_album", "Album", 150, 0},
-  {"", "", apAll, true, "cn_title", "Title", 150, 0},
-  {"", "", apAll, true, "cn_genre", "Genre", 150, 0},
-  {"", "", apAll, true, "cn_recyear", "Rec. Year", 150, 0},
-  {"", "", apAll, true, "cn_comment", "Comment", 150, 0},
-  {"", "", apAll, true, "cn_bandorch", "Band_Orchestra", 150, 0},
-  {"", "", apAll, true, "cn_bitrate", "Bitrate", 150, 0},
-  {"", "", apAll, true, "cn_bpm", "BPM", 150, 0},
-  {"", "", apAll, true, "cn_cd", "CD", 150, 0},
-  {"", "", apDatabase, false, "cn_channels", nullptr, 0, 0},
-  {"", "", apFile, true, "cn_channels", "Channels", 150, 0},
-  {"", "", apFile, false, "cn_IndexedInDatabase", nullptr, 0, 0},
-  {"", "", apFile, false, "cn_indexedInDatabase", nullptr, 0, 0},
-  {"", "", apAll, true, "cn_composer", "Composer", 150, 0},
-  {"", "", apAll, true, "cn_conductor", "Conductor", 150, 0},
-  {"", "", apAll, true, "cn_copyright", "Copyright", 150, 0},
-  {"", "", apAll, true, "cn_enctype", "EncType", 150, 0},
-  {"", "", apAll, true, "cn_encodedby", "Encoded By", 150, 0},
-  {"", "", apFile, true, "cn_encoder", "Encoder", 150, 0},
-  {"", "", apAll, false, "cn_featuredartist", nullptr, 0, 0},
-  {"", "", apAll, true, "cn_filedate", "FileDate", 150, 0},
-  {"", "", apAll, true, "cn_format", "Format", 150, 0},
-  {"", "", apAll, true, "cn_frequency", "Frequency", 150, 0},
-  {"", "", apAll, true, "cn_language", "Language", 150, 0},
-  {"", "", apAll, true, "cn_length", "Length", 150, 0},
-  {"", "", apAll, true, "cn_lyricist", "Lyricist", 150, 0},
-  {"", "", apAll, true, "cn_media", "Media", 150, 0},
-  {"", "", apAll, true, "cn_mood", "Mood", 150, 0},
-  {"", "", apAll, true, "cn_orgartist", "OrgArtist", 150, 0},
-  {"", "", apAll, true, "cn_orglyricist", "OrgLyricist", 150, 0},
-  {"", "", apAll, true, "cn_orgtitle", "OrgTitle", 150, 0},
-  {"", "", apAll, true, "cn_orgyear", "OrgYear", 150, 0},
-  {"", "", apAll, true, "cn_numpics", "Pics", 150, 0},
-  {"", "", apAll, true, "cn_preference", "Preference", 150, 0},
-  {"", "", apAll, true, "cn_produced", "Produced", 150, 0},
-  {"", "", apAll, true, "cn_publisher", "Publisher", 150, 0},
-  {"", "", apAll, true, "cn_rating", "Rating", 150, 0},
-  {"", "", apAll, true, "cn_relyear", "RelYear", 150, 0},
-  {"", "", apAll, true, "cn_remix", "Remix", 150, 0},
-  {"", "", apAll, true, "cn_albumsubtitle", "SetSubtitle", 150, 0},
-  {"", "", apAll, true, "cn_situation", "Situation", 150, 0},
-  {"", "", apAll, true, "cn_size", "Size", 150, 0},
-  {"", "", apAll, true, "cn_softwaresettings", "SoftwareSettings", 150, 0},
-  {"", "", apAll, true, "cn_subtitle", "Subtitle", 150, 0},
-  {"", "", apAll, true, "cn_tags", "Tags", 150, 0},
-  {"", "", apAll, true, "cn_tempo", "Tempo", 150, 0},
-  {"", "", apFile, true, "cn_studio", "Studio", 150, 0},
-  {"", "", apDatabase, true, "cn_volume", "Volume", 150, 0},
-  {"", "", apDatabase, true, "cn_library", "Library", 150, 0},
-  {"", "", apAll, true, "cn_releasetype", "RelType", 150, 0},
-  {"", "", apDatabase, false, "TagTime", nullptr, 0, 0},
-  {"", "", apDatabase, false, "OrgFilename", nullptr, 0, 0},
-  {"", "", apFile, true, "cn_tagtime", "TagTime", 150, 0},
-  {"", "", apFile, true, "cn_file_owner", "FileOwner", 150, 0},
-  {"", "", apFile, false, "OrgFilename", nullptr, 0, 0},
-  {"", "", apFile, false, "Org. Filename", nullptr, 0, 0},
-  {"", "", apAll, true, "cn_quality", "Quality", 150, 0},
-  {"", "", apAll, true, "cn_partofseries", "Series", 150, 0},
-  {"", "", apAll, true, "cn_albumartist", "AlbumArtist", 150, 0},
+    {"", "", apAll, false, "cn_artistsortorder", nullptr, 0, 0},
+    {"", "", apAll, false, "cn_albumsortorder", nullptr, 0, 0},
+    {"", "", apAll, false, "cn_titlesortorder", nullptr, 0, 0},
+    {"", "", apAll, false, "cn_Played", nullptr, 0, 0},
+    {"", "", apAll, true, "cn_path", "Path", 150, 0},
+    {"", "", apAll, true, "cn_filename", "Filename", 150, 0},
+    {"", "", apAll, true, "cn_artist", "Artist", 150, 0},
+    {"", "", apAll, true, "cn_album", "Album", 150, 0},
+    {"", "", apAll, true, "cn_title", "Title", 150, 0},
+    {"", "", apAll, true, "cn_genre", "Genre", 150, 0},
+    {"", "", apAll, true, "cn_recyear", "Rec. Year", 150, 0},
+    {"", "", apAll, true, "cn_comment", "Comment", 150, 0},
+    {"", "", apAll, true, "cn_bandorch", "Band_Orchestra", 150, 0},
+    {"", "", apAll, true, "cn_bitrate", "Bitrate", 150, 0},
+    {"", "", apAll, true, "cn_bpm", "BPM", 150, 0},
+    {"", "", apAll, true, "cn_cd", "CD", 150, 0},
+    {"", "", apDatabase, false, "cn_channels", nullptr, 0, 0},
+    {"", "", apFile, true, "cn_channels", "Channels", 150, 0},
+    {"", "", apFile, false, "cn_IndexedInDatabase", nullptr, 0, 0},
+    {"", "", apFile, false, "cn_indexedInDatabase", nullptr, 0, 0},
+    {"", "", apAll, true, "cn_composer", "Composer", 150, 0},
+    {"", "", apAll, true, "cn_conductor", "Conductor", 150, 0},
+    {"", "", apAll, true, "cn_copyright", "Copyright", 150, 0},
+    {"", "", apAll, true, "cn_enctype", "EncType", 150, 0},
+    {"", "", apAll, true, "cn_encodedby", "Encoded By", 150, 0},
+    {"", "", apFile, true, "cn_encoder", "Encoder", 150, 0},
+    {"", "", apAll, false, "cn_featuredartist", nullptr, 0, 0},
+    {"", "", apAll, true, "cn_filedate", "FileDate", 150, 0},
+    {"", "", apAll, true, "cn_format", "Format", 150, 0},
+    {"", "", apAll, true, "cn_frequency", "Frequency", 150, 0},
+    {"", "", apAll, true, "cn_language", "Language", 150, 0},
+    {"", "", apAll, true, "cn_length", "Length", 150, 0},
+    {"", "", apAll, true, "cn_lyricist", "Lyricist", 150, 0},
+    {"", "", apAll, true, "cn_media", "Media", 150, 0},
+    {"", "", apAll, true, "cn_mood", "Mood", 150, 0},
+    {"", "", apAll, true, "cn_orgartist", "OrgArtist", 150, 0},
+    {"", "", apAll, true, "cn_orglyricist", "OrgLyricist", 150, 0},
+    {"", "", apAll, true, "cn_orgtitle", "OrgTitle", 150, 0},
+    {"", "", apAll, true, "cn_orgyear", "OrgYear", 150, 0},
+    {"", "", apAll, true, "cn_numpics", "Pics", 150, 0},
+    {"", "", apAll, true, "cn_preference", "Preference", 150, 0},
+    {"", "", apAll, true, "cn_produced", "Produced", 150, 0},
+    {"", "", apAll, true, "cn_publisher", "Publisher", 150, 0},
+    {"", "", apAll, true, "cn_rating", "Rating", 150, 0},
+    {"", "", apAll, true, "cn_relyear", "RelYear", 150, 0},
+    {"", "", apAll, true, "cn_remix", "Remix", 150, 0},
+    {"", "", apAll, true, "cn_albumsubtitle", "SetSubtitle", 150, 0},
+    {"", "", apAll, true, "cn_situation", "Situation", 150, 0},
+    {"", "", apAll, true, "cn_size", "Size", 150, 0},
+    {"", "", apAll, true, "cn_softwaresettings", "SoftwareSettings", 150, 0},
+    {"", "", apAll, true, "cn_subtitle", "Subtitle", 150, 0},
+    {"", "", apAll, true, "cn_tags", "Tags", 150, 0},
+    {"", "", apAll, true, "cn_tempo", "Tempo", 150, 0},
+    {"", "", apFile, true, "cn_studio", "Studio", 150, 0},
+    {"", "", apDatabase, true, "cn_volume", "Volume", 150, 0},
+    {"", "", apDatabase, true, "cn_library", "Library", 150, 0},
+    {"", "", apAll, true, "cn_releasetype", "RelType", 150, 0},
+    {"", "", apDatabase, false, "TagTime", nullptr, 0, 0},
+    {"", "", apDatabase, false, "OrgFilename", nullptr, 0, 0},
+    {"", "", apFile, true, "cn_tagtime", "TagTime", 150, 0},
+    {"", "", apFile, true, "cn_file_owner", "FileOwner", 150, 0},
+    {"", "", apFile, false, "OrgFilename", nullptr, 0, 0},
+    {"", "", apFile, false, "Org. Filename", nullptr, 0, 0},
+    {"", "", apAll, true, "cn_quality", "Quality", 150, 0},
+    {"", "", apAll, true, "cn_partofseries", "Series", 150, 0},
+    {"", "", apAll, true, "cn_albumartist", "AlbumArtist", 150, 0},
 };
 
 bool AppliesTo(TApplies Applies, const QString &Id)
@@ -272,8 +273,8 @@ TColumnTemplateManager::TColumnTemplateManager(const QString &FileName) : FFileN
   } catch (const EColumnTemplateError &) {
     // A missing or damaged file starts again from the built-in template of its view.
     const QString builtin = FileName.toLower().contains(QLatin1String("filebrowser.xml"))
-                              ? QStringLiteral("DBE/FileBrowserColumns")
-                              : QStringLiteral("DBE/AlbumBrowserColumns");
+                                ? QStringLiteral("DBE/FileBrowserColumns")
+                                : QStringLiteral("DBE/AlbumBrowserColumns");
     if (!LumoraFileOps::ReplaceFileContents(FileName, BuiltinTemplateText(builtin)))
       throw EColumnTemplateError(QStringLiteral("%1: the file could not be written").arg(FileName).toStdString());
     FTemplate = LoadColumnsTemplate(FileName);
@@ -372,7 +373,10 @@ namespace {
 class TUpdateBracket
 {
 public:
-  explicit TUpdateBracket(QTreeView *Tree) : FTree(Tree), FEnabled(Tree->updatesEnabled()) { FTree->setUpdatesEnabled(false); }
+  explicit TUpdateBracket(QTreeView *Tree) : FTree(Tree), FEnabled(Tree->updatesEnabled())
+  {
+    FTree->setUpdatesEnabled(false);
+  }
   ~TUpdateBracket() { FTree->setUpdatesEnabled(FEnabled); }
   TUpdateBracket(const TUpdateBracket &) = delete;
   TUpdateBracket &operator=(const TUpdateBracket &) = delete;
@@ -434,7 +438,8 @@ void LoadTreeColumnsFromTemplate(QTreeView *Tree, const QString &FileName, QMenu
     try {
       width = item.Width();
     } catch (const EColumnTemplateError &error) {
-      throw EColumnTemplateError(QStringLiteral("%1: %2").arg(FileName, QString::fromStdString(error.what())).toStdString());
+      throw EColumnTemplateError(
+          QStringLiteral("%1: %2").arg(FileName, QString::fromStdString(error.what())).toStdString());
     }
     bool hidden = false;
     try {
@@ -460,12 +465,15 @@ void LoadTreeColumnsFromTemplate(QTreeView *Tree, const QString &FileName, QMenu
   for (int section = 0; section < columns.size(); ++section) {
     header->resizeSection(section, layout.at(section).Width);
     header->setSectionHidden(section, layout.at(section).Hidden);
-    header->setSectionResizeMode(section, columns.at(section).Resizable ? QHeaderView::Interactive : QHeaderView::Fixed);
+    header->setSectionResizeMode(section,
+                                 columns.at(section).Resizable ? QHeaderView::Interactive : QHeaderView::Fixed);
     if (ColumnMenu && section > 0) {
-      QAction *action = ColumnMenu->addAction(columns.at(section).Caption.isEmpty() ? columns.at(section).Id : columns.at(section).Caption);
+      QAction *action = ColumnMenu->addAction(columns.at(section).Caption.isEmpty() ? columns.at(section).Id
+                                                                                    : columns.at(section).Caption);
       action->setCheckable(true);
       action->setChecked(!layout.at(section).Hidden);
-      QObject::connect(action, &QAction::toggled, header, [header, section](bool Shown) { header->setSectionHidden(section, !Shown); });
+      QObject::connect(action, &QAction::toggled, header,
+                       [header, section](bool Shown) { header->setSectionHidden(section, !Shown); });
     }
   }
 }

@@ -113,10 +113,13 @@ void TVXADBEContainer::startFill(TFillMode Mode, const TSqlCondition &Sql, bool 
 
   FWorker = new TDBEWorkerThread(std::move(request));
   // A whole list is emptied once its statement runs: one that fails leaves the rows shown.
-  connect(FWorker, &TDBEWorkerThread::Opened, this, [this] {
-    if (FMode == fmWhole && !FCancelled)
-      FModel->ClearForRefill();
-  }, Qt::QueuedConnection);
+  connect(
+      FWorker, &TDBEWorkerThread::Opened, this,
+      [this] {
+        if (FMode == fmWhole && !FCancelled)
+          FModel->ClearForRefill();
+      },
+      Qt::QueuedConnection);
   connect(FWorker, &TDBEWorkerThread::RowsReady, this, &TVXADBEContainer::batchArrived, Qt::QueuedConnection);
   connect(FWorker, &TDBEWorkerThread::Progress, this, &TVXADBEContainer::fillProgress, Qt::QueuedConnection);
   connect(FWorker, &TDBEWorkerThread::Ended, this, &TVXADBEContainer::fillEnded, Qt::QueuedConnection);
@@ -169,11 +172,13 @@ void TVXADBEContainer::FillSubtracks(TTrackNode *Node, qint32 ParentDetailID)
   QString columns = TrackColumns();
   columns.replace(QStringLiteral("tblLibraries.LibraryName, tblVolumes.VolumeName"), QStringLiteral("0, 0"));
   FSubtrackRecords.clear();
-  startFill(fmSubtracks,
-            TSqlCondition(QStringLiteral("SELECT ") + columns +
-                            QStringLiteral(" FROM tblDetail WHERE (tblDetail.Parent_Detail_ID=?) ORDER BY tblDetail.current_track"),
-                          {ParentDetailID}),
-            false, false);
+  startFill(
+      fmSubtracks,
+      TSqlCondition(
+          QStringLiteral("SELECT ") + columns +
+              QStringLiteral(" FROM tblDetail WHERE (tblDetail.Parent_Detail_ID=?) ORDER BY tblDetail.current_track"),
+          {ParentDetailID}),
+      false, false);
   WaitForFill();
 }
 
@@ -258,8 +263,8 @@ void TVXADBEContainer::fillEnded(bool Failed, const QString &Message)
       child.EncodingMode = parent.EncodingMode;
       child.Available = parent.Available;
       child.VolumeID = parent.VolumeID;
-      for (TInfoText field : {itEncoder, itFormatName, itAlbum, itAlbumSortOrder, itVolumeName, itLibraryName, itStudio,
-                              itEncodedBy})
+      for (TInfoText field :
+           {itEncoder, itFormatName, itAlbum, itAlbumSortOrder, itVolumeName, itLibraryName, itStudio, itEncodedBy})
         child.SetText(field, parent.Text(field));
     }
     FModel->ReplaceChildren(FSubtrackParent, std::move(FSubtrackRecords));
@@ -344,10 +349,11 @@ void TVXADBEContainer::BuildAlbumList()
       item->AlbumName = GetMiscString(140);
     FAlbumList << item;
   }
-  std::stable_sort(FAlbumList.begin(), FAlbumList.end(), [](const TAlbumTrackListItem *A, const TAlbumTrackListItem *B) {
-    return L2Global() ? L2Global()->CompareTextForTrackList(A->AlbumName, B->AlbumName) < 0
-                      : A->AlbumName.compare(B->AlbumName, Qt::CaseInsensitive) < 0;
-  });
+  std::stable_sort(FAlbumList.begin(), FAlbumList.end(),
+                   [](const TAlbumTrackListItem *A, const TAlbumTrackListItem *B) {
+                     return L2Global() ? L2Global()->CompareTextForTrackList(A->AlbumName, B->AlbumName) < 0
+                                       : A->AlbumName.compare(B->AlbumName, Qt::CaseInsensitive) < 0;
+                   });
 }
 
 void TVXADBEContainer::WritePlaylistOrder()

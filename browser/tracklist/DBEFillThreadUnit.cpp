@@ -146,7 +146,8 @@ qsizetype DroppableOrderBy(const QString &Text)
   qsizetype found = -1;
   int depth = 0;
   const auto wordAt = [&Text](qsizetype At, QLatin1String Word) {
-    if (At + Word.size() > Text.size() || QStringView(Text).mid(At, Word.size()).compare(Word, Qt::CaseInsensitive) != 0)
+    if (At + Word.size() > Text.size() ||
+        QStringView(Text).mid(At, Word.size()).compare(Word, Qt::CaseInsensitive) != 0)
       return false;
     const bool startOk = At == 0 || !(Text.at(At - 1).isLetterOrNumber() || Text.at(At - 1) == QLatin1Char('_'));
     const qsizetype end = At + Word.size();
@@ -239,18 +240,47 @@ void ReadTrackRecord(const TAdoDataSet &Data, int PlayedColumn, int RatingOverri
   const TRow row{Data};
   TTexts texts;
   ReadTexts(texts, row,
-           {{itLibraryName, tcLibrary}, {itVolumeName, tcVolume}, {itPath, tcPath}, {itFileName, tcFileName},
-            {itBandOrch, tcBandOrch}, {itConductor, tcConductor}, {itArtist, tcArtist}, {itTitle, tcTitle},
-            {itSubtitle, tcSubtitle}, {itAlbum, tcAlbum}, {itRemix, tcRemix}, {itBPM, tcBPM}, {itGenre, tcGenre},
-            {itTempo, tcTempo}, {itMood, tcMood}, {itPreference, tcPreference}, {itSituation, tcSituation},
-            {itAlbumSortOrder, tcAlbumSort}, {itArtistSortOrder, tcArtistSort}, {itTitleSortOrder, tcTitleSort},
-            {itComment, tcComment}, {itComposer, tcComposer}, {itCopyright, tcCopyright}, {itEncodedBy, tcEncodedBy},
-            {itMedia, tcMedia}, {itProduced, tcProduced}, {itPublisher, tcPublisher},
-            {itSoftwareSettings, tcSoftware}, {itLyricist, tcLyricist}, {itAlbumSubtitle, tcAlbumSubtitle},
-            {itLanguage, tcLanguage}, {itOrgArtist, tcOrgArtist}, {itOrgTitle, tcOrgTitle},
-            {itOrgLyricist, tcOrgLyricist}, {itGrouping, tcGrouping}, {itCatalogID, tcCatalog},
-            {itPartOfSeries, tcPartOfSeries}, {itAlbumArtist, tcAlbumArtist}, {itISRC, tcISRC},
-            {itFileOwner, tcFileOwner}, {itAddedDate, tcAddedDate}});
+            {{itLibraryName, tcLibrary},
+             {itVolumeName, tcVolume},
+             {itPath, tcPath},
+             {itFileName, tcFileName},
+             {itBandOrch, tcBandOrch},
+             {itConductor, tcConductor},
+             {itArtist, tcArtist},
+             {itTitle, tcTitle},
+             {itSubtitle, tcSubtitle},
+             {itAlbum, tcAlbum},
+             {itRemix, tcRemix},
+             {itBPM, tcBPM},
+             {itGenre, tcGenre},
+             {itTempo, tcTempo},
+             {itMood, tcMood},
+             {itPreference, tcPreference},
+             {itSituation, tcSituation},
+             {itAlbumSortOrder, tcAlbumSort},
+             {itArtistSortOrder, tcArtistSort},
+             {itTitleSortOrder, tcTitleSort},
+             {itComment, tcComment},
+             {itComposer, tcComposer},
+             {itCopyright, tcCopyright},
+             {itEncodedBy, tcEncodedBy},
+             {itMedia, tcMedia},
+             {itProduced, tcProduced},
+             {itPublisher, tcPublisher},
+             {itSoftwareSettings, tcSoftware},
+             {itLyricist, tcLyricist},
+             {itAlbumSubtitle, tcAlbumSubtitle},
+             {itLanguage, tcLanguage},
+             {itOrgArtist, tcOrgArtist},
+             {itOrgTitle, tcOrgTitle},
+             {itOrgLyricist, tcOrgLyricist},
+             {itGrouping, tcGrouping},
+             {itCatalogID, tcCatalog},
+             {itPartOfSeries, tcPartOfSeries},
+             {itAlbumArtist, tcAlbumArtist},
+             {itISRC, tcISRC},
+             {itFileOwner, tcFileOwner},
+             {itAddedDate, tcAddedDate}});
   Info.DetailID = row.Int(tcDetailID);
   Info.HasMultipleComments = row.Int(tcMultipleComments) != 0;
   const QString fileName = texts[itFileName];
@@ -299,18 +329,30 @@ void ReadSubtrackRecord(const TAdoDataSet &Data, int PlayedColumn, int RatingOve
   const TRow row{Data};
   TTexts texts;
   ReadTexts(texts, row,
-           {{itBandOrch, tcBandOrch}, {itConductor, tcConductor}, {itArtist, tcArtist}, {itArtistSortOrder, tcArtist},
-            {itTitle, tcTitle}, {itTitleSortOrder, tcTitle}, {itSubtitle, tcSubtitle}, {itRemix, tcRemix},
-            {itBPM, tcBPM}, {itGenre, tcGenre}, {itTempo, tcTempo}, {itMood, tcMood}, {itPreference, tcPreference},
-            {itSituation, tcSituation}, {itComposer, tcComposer}, {itLyricist, tcLyricist}});
+            {{itBandOrch, tcBandOrch},
+             {itConductor, tcConductor},
+             {itArtist, tcArtist},
+             {itArtistSortOrder, tcArtist},
+             {itTitle, tcTitle},
+             {itTitleSortOrder, tcTitle},
+             {itSubtitle, tcSubtitle},
+             {itRemix, tcRemix},
+             {itBPM, tcBPM},
+             {itGenre, tcGenre},
+             {itTempo, tcTempo},
+             {itMood, tcMood},
+             {itPreference, tcPreference},
+             {itSituation, tcSituation},
+             {itComposer, tcComposer},
+             {itLyricist, tcLyricist}});
   Info.DetailID = row.Int(tcDetailID);
   Info.Length = row.Int(tcLength);
   const int s = std::max(0, Info.Length);
   texts[itLengthText] = s > 3600 ? QStringLiteral("%1:%2:%3")
-                                          .arg(s / 3600, 2, 10, QLatin1Char('0'))
-                                          .arg(s / 60 % 60, 2, 10, QLatin1Char('0'))
-                                          .arg(s % 60, 2, 10, QLatin1Char('0'))
-                                    : FormatLengthWithoutHours(s);
+                                       .arg(s / 3600, 2, 10, QLatin1Char('0'))
+                                       .arg(s / 60 % 60, 2, 10, QLatin1Char('0'))
+                                       .arg(s % 60, 2, 10, QLatin1Char('0'))
+                                 : FormatLengthWithoutHours(s);
   Info.AssignTexts(texts.data());
   Info.TrackNumber = row.Int(tcTrack);
   Info.TrackCount = row.Int(tcTrackCount);
@@ -456,7 +498,8 @@ std::vector<size_t> ChooseLimitedRows(const std::vector<TLimitKey> &Keys, const 
     case 5:
     case 6:
     case 7: {
-      const double part = kind <= 5 ? double(key.Length) : double(key.FileSize) / (kind == 6 ? 1048576.0 : 1048576000.0);
+      const double part =
+          kind <= 5 ? double(key.Length) : double(key.FileSize) / (kind == 6 ? 1048576.0 : 1048576000.0);
       take = sum + part < amount;
       if (take)
         sum += part;
@@ -472,7 +515,8 @@ std::vector<size_t> ChooseLimitedRows(const std::vector<TLimitKey> &Keys, const 
   return taken;
 }
 
-TDBEWorkerThread::TDBEWorkerThread(TDBEFillRequest Request, QObject *Parent) : QThread(Parent), FRequest(std::move(Request))
+TDBEWorkerThread::TDBEWorkerThread(TDBEFillRequest Request, QObject *Parent)
+    : QThread(Parent), FRequest(std::move(Request))
 {
   static const int registered = qRegisterMetaType<TTrackBatchPtr>();
   (void)registered;
@@ -543,7 +587,9 @@ void TDBEWorkerThread::readAll(TAdoConnection &Connection)
     data.SetColumnsToRead(LimitKeyColumns(FRequest.Limit));
   data.Open(first.Text(), first.Values());
   if (data.FieldCount() < tcColumnCount)
-    throw EAdoError(QStringLiteral("The statement of the track list gives %1 columns, not %2.").arg(data.FieldCount()).arg(int(tcColumnCount)));
+    throw EAdoError(QStringLiteral("The statement of the track list gives %1 columns, not %2.")
+                        .arg(data.FieldCount())
+                        .arg(int(tcColumnCount)));
   emit Opened();
   if (!counted)
     counter = std::thread(countRows);
@@ -575,7 +621,8 @@ void TDBEWorkerThread::readLimited(TAdoConnection &Connection, TAdoDataSet &Data
   bool unique = true;
   const QString idName = Data.FieldName(tcDetailID);
   for (int i = 0; i < Data.FieldCount(); ++i)
-    unique = unique && !idName.isEmpty() && (i == tcDetailID || Data.FieldName(i).compare(idName, Qt::CaseInsensitive) != 0);
+    unique =
+        unique && !idName.isEmpty() && (i == tcDetailID || Data.FieldName(i).compare(idName, Qt::CaseInsensitive) != 0);
   for (; !Data.Eof() && !FStop; Data.Next()) {
     TLimitKey key;
     ReadLimitKey(Data, FRequest.Limit, FRequest.RatingOverride, key);
@@ -603,8 +650,9 @@ void TDBEWorkerThread::readLimited(TAdoConnection &Connection, TAdoDataSet &Data
   }
 }
 
-bool TDBEWorkerThread::readChosenById(TAdoConnection &Connection, const QString &IdName, const std::vector<TLimitKey> &Keys,
-                                      const std::vector<size_t> &Chosen, std::vector<TInfoStruct> &Records)
+bool TDBEWorkerThread::readChosenById(TAdoConnection &Connection, const QString &IdName,
+                                      const std::vector<TLimitKey> &Keys, const std::vector<size_t> &Chosen,
+                                      std::vector<TInfoStruct> &Records)
 {
   constexpr size_t kChunk = 500;
   QHash<int, size_t> place;
@@ -612,8 +660,9 @@ bool TDBEWorkerThread::readChosenById(TAdoConnection &Connection, const QString 
   for (size_t i = 0; i < Chosen.size(); ++i)
     place.insert(Keys[Chosen[i]].DetailID, i);
   std::vector<bool> done(Chosen.size(), false);
-  const QString head = QStringLiteral("SELECT * FROM (%1) lumora_fill WHERE lumora_fill.`%2` IN (")
-                         .arg(Subquery(FRequest.Sql), QString(IdName).replace(QLatin1Char('`'), QStringLiteral("``")));
+  const QString head =
+      QStringLiteral("SELECT * FROM (%1) lumora_fill WHERE lumora_fill.`%2` IN (")
+          .arg(Subquery(FRequest.Sql), QString(IdName).replace(QLatin1Char('`'), QStringLiteral("``")));
   try {
     for (size_t from = 0; from < Chosen.size() && !FStop; from += kChunk) {
       const size_t to = std::min(Chosen.size(), from + kChunk);

@@ -112,7 +112,8 @@ private:
   void readLimited(TAdoConnection &Connection, TAdoDataSet &Data, TTrackBatchPtr &Batch, int &Count);
   bool readChosenById(TAdoConnection &Connection, const QString &IdName, const std::vector<TLimitKey> &Keys,
                       const std::vector<size_t> &Chosen, std::vector<TInfoStruct> &Records);
-  void readChosenByPosition(TAdoConnection &Connection, const std::vector<size_t> &Chosen, std::vector<TInfoStruct> &Records);
+  void readChosenByPosition(TAdoConnection &Connection, const std::vector<size_t> &Chosen,
+                            std::vector<TInfoStruct> &Records);
   void hand(TTrackBatchPtr &Batch, int Count, int Total, bool Force);
 
   TDBEFillRequest FRequest;

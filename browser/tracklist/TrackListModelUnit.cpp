@@ -96,7 +96,8 @@ const TCellContext &TTrackListModel::context() const
 QVariant TTrackListModel::image(const TTrackListColumn &Column, const TInfoStruct &Info) const
 {
   const bool wantsIcon = Column.Code == ccFilename || (Column.Code == ccFormat && Info.NotAudio);
-  const TCellImage cell = CellImage(Column.Code, Info, context().FileBrowserActive, wantsIcon && IconIndex ? IconIndex(Info) : -1);
+  const TCellImage cell =
+      CellImage(Column.Code, Info, context().FileBrowserActive, wantsIcon && IconIndex ? IconIndex(Info) : -1);
   if (cell.List == ilNone || cell.Index < 0)
     return {};
   if (cell.List == ilIcons)
@@ -123,12 +124,9 @@ QVariant TTrackListModel::data(const QModelIndex &Index, int Role) const
   const TTrackListColumn &column = FColumns.at(Index.column());
   const TInfoStruct &info = node->Info;
   switch (Role) {
-  case Qt::DisplayRole:
-    return CellText(column.Code, info, context());
-  case Qt::DecorationRole:
-    return image(column, info);
-  case Qt::TextAlignmentRole:
-    return QVariant::fromValue(column.Alignment);
+  case Qt::DisplayRole: return CellText(column.Code, info, context());
+  case Qt::DecorationRole: return image(column, info);
+  case Qt::TextAlignmentRole: return QVariant::fromValue(column.Alignment);
   case Qt::BackgroundRole: {
     const bool untagged = info.TagFlags == 0 && info.MixMaster == 0;
     if (Index.column() == Look.SortColumn)
@@ -146,8 +144,7 @@ QVariant TTrackListModel::data(const QModelIndex &Index, int Role) const
       return font;
     }
     return {};
-  default:
-    return {};
+  default: return {};
   }
 }
 
@@ -157,14 +154,10 @@ QVariant TTrackListModel::headerData(int Section, Qt::Orientation Orientation, i
     return {};
   const TTrackListColumn &column = FColumns.at(Section);
   switch (Role) {
-  case Qt::DisplayRole:
-    return column.Caption;
-  case kColumnIdRole:
-    return column.Id;
-  case kColumnWidthRole:
-    return column.Width;
-  case Qt::TextAlignmentRole:
-    return QVariant::fromValue(column.Alignment);
+  case Qt::DisplayRole: return column.Caption;
+  case kColumnIdRole: return column.Id;
+  case kColumnWidthRole: return column.Width;
+  case Qt::TextAlignmentRole: return QVariant::fromValue(column.Alignment);
   case Qt::DecorationRole: {
     const int image = HeaderImageIndex(column.Code);
     const TResourceDataModule *resources = ResourceDataModule();
@@ -172,8 +165,7 @@ QVariant TTrackListModel::headerData(int Section, Qt::Orientation Orientation, i
       return {};
     return resources->HeaderPngImageList.at(image);
   }
-  default:
-    return {};
+  default: return {};
   }
 }
 
@@ -335,7 +327,8 @@ void TTrackListModel::ReleaseClearedRows()
   rows.swap(FCleared);
   if (rows.size() <= kFreedHere)
     return;
-  QThreadPool::globalInstance()->start([rows = std::make_shared<decltype(rows)>(std::move(rows))]() mutable { rows.reset(); });
+  QThreadPool::globalInstance()->start(
+      [rows = std::make_shared<decltype(rows)>(std::move(rows))]() mutable { rows.reset(); });
 }
 
 int TTrackListModel::TotalCount() const
@@ -433,15 +426,30 @@ TSortKey SortKeyOf(TColumnCode Code, bool UseSortOrder)
   case ccPlayed:
   case ccLastPlayed:
   case ccTrackGain:
-  case ccAlbumGain:
-    return {TSortKey::kReal};
-  case ccChannels: case ccFileDate: case ccOrderID: case ccPlayCounter: case ccReleaseType: case ccQuality:
-  case ccRecYear: case ccLength: case ccSize: case ccTrack: case ccCD: case ccEncType: case ccBitrate:
-  case ccFrequency: case ccOrgYear: case ccRelYear: case ccNumPics: case ccObscure: case ccRating:
-  case ccMixedCD: case ccIsCover: case ccTags:
-    return {TSortKey::kNumber};
-  default:
-    break;
+  case ccAlbumGain: return {TSortKey::kReal};
+  case ccChannels:
+  case ccFileDate:
+  case ccOrderID:
+  case ccPlayCounter:
+  case ccReleaseType:
+  case ccQuality:
+  case ccRecYear:
+  case ccLength:
+  case ccSize:
+  case ccTrack:
+  case ccCD:
+  case ccEncType:
+  case ccBitrate:
+  case ccFrequency:
+  case ccOrgYear:
+  case ccRelYear:
+  case ccNumPics:
+  case ccObscure:
+  case ccRating:
+  case ccMixedCD:
+  case ccIsCover:
+  case ccTags: return {TSortKey::kNumber};
+  default: break;
   }
   const TInfoText field = ColumnTextField(Code);
   return field == itTextCount ? TSortKey() : TSortKey{TSortKey::kText, field};
@@ -472,7 +480,8 @@ qint64 NumberKey(TColumnCode Code, const TInfoStruct &I)
   case ccMixedCD: return I.SubtrackRow;
   case ccIsCover: return I.IsCover;
   case ccTags: {
-    static const QHash<int, int> offsets = {{0, 0}, {5, 100}, {6, 200}, {7, 300}, {1, 400}, {2, 500}, {9, 600}, {11, 700}};
+    static const QHash<int, int> offsets = {{0, 0},   {5, 100}, {6, 200}, {7, 300},
+                                            {1, 400}, {2, 500}, {9, 600}, {11, 700}};
     const auto offset = offsets.constFind(I.ItemType);
     return offset == offsets.constEnd() ? 0 : I.TagFlags + offset.value();
   }
@@ -557,7 +566,8 @@ void TTrackListModel::SortByColumn(int ColumnIndex, Qt::SortOrder Order,
     std::vector<std::pair<qint64, TTrackNode *>> keyed;
     keyed.reserve(rows.size());
     for (auto &node : rows) {
-      const qint64 value = key.Kind == TSortKey::kText ? ranks.value(node->Info.Text(key.Field)) : NumberKey(code, node->Info);
+      const qint64 value =
+          key.Kind == TSortKey::kText ? ranks.value(node->Info.Text(key.Field)) : NumberKey(code, node->Info);
       keyed.emplace_back(value, node.release());
     }
     std::stable_sort(keyed.begin(), keyed.end(), [descending](const auto &A, const auto &B) {

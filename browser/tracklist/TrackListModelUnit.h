@@ -97,7 +97,11 @@ public:
   void ReplaceChildren(TTrackNode *Parent, std::vector<TInfoStruct> Records, bool Placeholder = false);
   // A node's record is replaced and its row repainted.
   void SetRecord(TTrackNode *Node, TInfoStruct Info);
-  TTrackNode *AppendRecord(TInfoStruct Info) { AppendRecords({std::move(Info)}); return FRows.back().get(); }
+  TTrackNode *AppendRecord(TInfoStruct Info)
+  {
+    AppendRecords({std::move(Info)});
+    return FRows.back().get();
+  }
   TTrackNode *AppendChild(TTrackNode *Parent, TInfoStruct Info);
   void Clear();
   // As Clear, but the rows are freed only at ReleaseClearedRows (or the next clear): freeing them
@@ -117,7 +121,8 @@ public:
   // The record of a node changed.
   void NodeChanged(const TTrackNode *Node);
   // Stable sort of all rows (children within their parent) by a column.
-  void SortByColumn(int Column, Qt::SortOrder Order, const std::function<int(const QString &, const QString &)> &CompareText);
+  void SortByColumn(int Column, Qt::SortOrder Order,
+                    const std::function<int(const QString &, const QString &)> &CompareText);
 
   // ---- What the roles depend on
   TTrackListLook Look;

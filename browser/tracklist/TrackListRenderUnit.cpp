@@ -24,10 +24,9 @@ struct TColumnRow
   TInfoText Field;
 };
 
-constexpr TColumnRow kRenderColumns[] = {
-  {"", itTextCount},
+constexpr TColumnRow kRenderColumns[] = {{"", itTextCount},
 #define LUMORA_COLUMN_ROW(Code, Id, Field) {Id, Field},
-  LUMORA_TRACKLIST_COLUMNS(LUMORA_COLUMN_ROW)
+                                         LUMORA_TRACKLIST_COLUMNS(LUMORA_COLUMN_ROW)
 #undef LUMORA_COLUMN_ROW
 };
 
@@ -52,23 +51,33 @@ bool IsWeb(const TInfoStruct &Info) { return Info.Text(itPath).contains(QLatin1S
 
 TColumnCode ColumnCodeOf(const QString &ColumnId) { return CodesByLowerId().value(ColumnId.toLower(), ccUnknown); }
 
-QString ColumnIdOf(TColumnCode Code) { return QString::fromLatin1(kRenderColumns[Code < std::size(kRenderColumns) ? Code : 0].Id); }
+QString ColumnIdOf(TColumnCode Code)
+{
+  return QString::fromLatin1(kRenderColumns[Code < std::size(kRenderColumns) ? Code : 0].Id);
+}
 
-TInfoText ColumnTextField(TColumnCode Code) { return kRenderColumns[Code < std::size(kRenderColumns) ? Code : 0].Field; }
+TInfoText ColumnTextField(TColumnCode Code)
+{
+  return kRenderColumns[Code < std::size(kRenderColumns) ? Code : 0].Field;
+}
 
 QString TrackNumberText(int Number, int Total, bool LeadingZeros)
 {
   if ((Number < 1 && Total < 1) || Number == 65535)
     return QString();
   const auto text = [LeadingZeros](int Value) {
-    return LeadingZeros && Value >= 0 && Value <= 9 ? QStringLiteral("0") + QString::number(Value) : QString::number(Value);
+    return LeadingZeros && Value >= 0 && Value <= 9 ? QStringLiteral("0") + QString::number(Value)
+                                                    : QString::number(Value);
   };
   if (Total < 1 || Total == 65535)
     return text(Number);
   return text(Number < 1 ? 0 : Number) + QLatin1Char('/') + text(Total);
 }
 
-QString FormatSizeMb(qint64 Bytes) { return QString::number(double(Bytes) / 1048576.0, 'f', 2) + QStringLiteral(" Mb"); }
+QString FormatSizeMb(qint64 Bytes)
+{
+  return QString::number(double(Bytes) / 1048576.0, 'f', 2) + QStringLiteral(" Mb");
+}
 
 QString FormatFileDate(qint32 FileDate, const QString &DatePattern)
 {
@@ -81,8 +90,8 @@ QString FormatFileDate(qint32 FileDate, const QString &DatePattern)
   text.replace(QLatin1Char('Y'), QStringLiteral("%1").arg(1980 + (date >> 9), 4, 10, QLatin1Char('0')));
   text.replace(QLatin1Char('M'), TwoDigits((date >> 5) & 15));
   text.replace(QLatin1Char('D'), TwoDigits(date & 31));
-  return text + QLatin1Char(' ') + TwoDigits(time >> 11) + QLatin1Char(':') + TwoDigits((time >> 5) & 63) + QLatin1Char(':') +
-         TwoDigits((time & 31) * 2);
+  return text + QLatin1Char(' ') + TwoDigits(time >> 11) + QLatin1Char(':') + TwoDigits((time >> 5) & 63) +
+         QLatin1Char(':') + TwoDigits((time & 31) * 2);
 }
 
 QString DatePatternOfLocale()
@@ -135,7 +144,9 @@ QString CellText(TColumnCode Code, const TInfoStruct &Info, const TCellContext &
   const bool subtrackRow = Context.DatabaseList && Info.MixMaster == 1 && Info.SubtrackRow == 1;
   const int type = Info.ItemType;
   const auto yesNo = [](bool Value) { return Value ? QStringLiteral("Yes") : QStringLiteral("No"); };
-  const auto sortOrdered = [&](TInfoText Plain, TInfoText Sort) { return Info.Text(Context.UseSortOrder ? Sort : Plain); };
+  const auto sortOrdered = [&](TInfoText Plain, TInfoText Sort) {
+    return Info.Text(Context.UseSortOrder ? Sort : Plain);
+  };
   const auto year = [](int Value) { return Value > 0 ? QString::number(Value) : QString(); };
   const auto streamNumber = [&](int Value) {
     if (notAudio)
@@ -145,27 +156,18 @@ QString CellText(TColumnCode Code, const TInfoStruct &Info, const TCellContext &
     return QString::number(Value);
   };
   switch (Code) {
-  case ccOrderID:
-    return QString::number(Info.OrderID);
-  case ccPlayCounter:
-    return QString::number(Info.PlayCounter);
-  case ccLastPlayed:
-    return Info.LastPlayed != 0 ? DayNumberText(Info.LastPlayed) : NotAvailable();
-  case ccPlayed:
-    return Info.Played != 0 ? DayNumberText(Info.Played) : QString();
+  case ccOrderID: return QString::number(Info.OrderID);
+  case ccPlayCounter: return QString::number(Info.PlayCounter);
+  case ccLastPlayed: return Info.LastPlayed != 0 ? DayNumberText(Info.LastPlayed) : NotAvailable();
+  case ccPlayed: return Info.Played != 0 ? DayNumberText(Info.Played) : QString();
   case ccMix:
   case ccTags:
   case ccRating:
-  case ccUnknown:
-    return QString();
-  case ccTrackGain:
-    return Format(QStringLiteral("%g dB"), {Info.TrackGain});
-  case ccAlbumGain:
-    return Format(QStringLiteral("%g dB"), {Info.AlbumGain});
-  case ccIsCover:
-    return notAudio ? QString() : yesNo(Info.IsCover != 0);
-  case ccChannels:
-    return notAudio ? QString() : ChannelName(Info.AudioFormat, Info.ChannelMode);
+  case ccUnknown: return QString();
+  case ccTrackGain: return Format(QStringLiteral("%g dB"), {Info.TrackGain});
+  case ccAlbumGain: return Format(QStringLiteral("%g dB"), {Info.AlbumGain});
+  case ccIsCover: return notAudio ? QString() : yesNo(Info.IsCover != 0);
+  case ccChannels: return notAudio ? QString() : ChannelName(Info.AudioFormat, Info.ChannelMode);
   case ccFilename:
     if (IsFilelessItemType(type))
       return NotAvailable();
@@ -178,16 +180,11 @@ QString CellText(TColumnCode Code, const TInfoStruct &Info, const TCellContext &
     if (!IsAudioItemType(type))
       return NotAvailable();
     return Info.FileDate != 0 ? FormatFileDate(Info.FileDate, Context.DatePattern) : QString();
-  case ccReleaseType:
-    return TReleaseTypeFields::GetReleaseTypeText(Info.ReleaseType);
-  case ccArtist:
-    return sortOrdered(itArtist, itArtistSortOrder);
-  case ccTitle:
-    return sortOrdered(itTitle, itTitleSortOrder);
-  case ccAlbum:
-    return sortOrdered(itAlbum, itAlbumSortOrder);
-  case ccAlbumArtist:
-    return sortOrdered(itAlbumArtist, itAlbumArtistSortOrder);
+  case ccReleaseType: return TReleaseTypeFields::GetReleaseTypeText(Info.ReleaseType);
+  case ccArtist: return sortOrdered(itArtist, itArtistSortOrder);
+  case ccTitle: return sortOrdered(itTitle, itTitleSortOrder);
+  case ccAlbum: return sortOrdered(itAlbum, itAlbumSortOrder);
+  case ccAlbumArtist: return sortOrdered(itAlbumArtist, itAlbumArtistSortOrder);
   case ccObscure: {
     const int level = TVXAClassHelper::ByteToRating(quint8(Info.Obscure));
     if (Context.ObscureNames && level < Context.ObscureNames->Count())
@@ -200,12 +197,9 @@ QString CellText(TColumnCode Code, const TInfoStruct &Info, const TCellContext &
     if (Context.QualityNames && Info.Quality < Context.QualityNames->Count())
       return Context.QualityNames->GetText(Info.Quality);
     return TQualityTypeFields::GetQualityText(Info.Quality, true);
-  case ccRecYear:
-    return year(Info.RecYear);
-  case ccOrgYear:
-    return year(Info.OrgYear);
-  case ccRelYear:
-    return year(Info.RelYear);
+  case ccRecYear: return year(Info.RecYear);
+  case ccOrgYear: return year(Info.OrgYear);
+  case ccRelYear: return year(Info.RelYear);
   case ccSize:
     if (subtrackRow || type == 3 || type == 4 || type == 10 || type >= 12 || (type == 8 && IsWeb(Info)))
       return NotAvailable();
@@ -216,30 +210,22 @@ QString CellText(TColumnCode Code, const TInfoStruct &Info, const TCellContext &
     if (subtrackRow || !IsAudioItemType(type))
       return NotAvailable();
     return Info.EncodingMode == 1 ? QStringLiteral("VBR") : QStringLiteral("CBR");
-  case ccBitrate:
-    return streamNumber(Info.Bitrate);
-  case ccFrequency:
-    return streamNumber(Info.Frequency);
-  case ccLength:
-    return type == 8 && IsWeb(Info) ? NotAvailable() : Info.Text(itLengthText);
+  case ccBitrate: return streamNumber(Info.Bitrate);
+  case ccFrequency: return streamNumber(Info.Frequency);
+  case ccLength: return type == 8 && IsWeb(Info) ? NotAvailable() : Info.Text(itLengthText);
   case ccNumPics:
     if (subtrackRow || !(type == 0 || type == 1 || type == 2 || type == 7))
       return NotAvailable();
     return Info.PictureCount < 1 ? QString() : Format(QStringLiteral("%d picture(s)."), {Info.PictureCount});
-  case ccTrack:
-    return TrackNumberText(Info.TrackNumber, Info.TrackCount, Context.LeadingZeros);
-  case ccCD:
-    return TrackNumberText(Info.DiscNumber, Info.DiscCount, Context.LeadingZeros);
+  case ccTrack: return TrackNumberText(Info.TrackNumber, Info.TrackCount, Context.LeadingZeros);
+  case ccCD: return TrackNumberText(Info.DiscNumber, Info.DiscCount, Context.LeadingZeros);
   case ccComment:
     return Info.HasMultipleComments ? Info.Text(itComment) + QStringLiteral(" (...)") : Info.Text(itComment);
-  case ccMixedCD:
-    return yesNo(Context.DatabaseList ? subtrackRow : Info.SubtrackRow != 0);
+  case ccMixedCD: return yesNo(Context.DatabaseList ? subtrackRow : Info.SubtrackRow != 0);
   case ccAlbumSortOrder:
   case ccArtistSortOrder:
-  case ccTitleSortOrder:
-    return QString();
-  default:
-    break;
+  case ccTitleSortOrder: return QString();
+  default: break;
   }
   const TInfoText field = kRenderColumns[Code].Field;
   return field == itTextCount ? QString() : Info.Text(field);
@@ -251,23 +237,19 @@ TCellImage CellImage(TColumnCode Code, const TInfoStruct &Info, bool FileBrowser
   case ccFormat: {
     if (Info.NotAudio)
       return {ilIcons, IconIndex};
-    static const QHash<int, int> byFormat = {{1, 231}, {2, 114}, {3, 234}, {4, 232}, {5, 117},
+    static const QHash<int, int> byFormat = {{1, 231}, {2, 114}, {3, 234},  {4, 232}, {5, 117},
                                              {6, 115}, {9, 235}, {10, 233}, {13, 306}};
     const int index = byFormat.value(Info.AudioFormat, -1);
     return index < 0 ? TCellImage() : TCellImage{ilTree, index};
   }
-  case ccFilename:
-    return FileBrowserActive ? TCellImage{ilIcons, IconIndex} : TCellImage();
-  case ccQuality:
-    return Info.Quality == 0 ? TCellImage() : TCellImage{ilQuality, Info.Quality};
-  case ccReleaseType:
-    return {ilReleaseType, Info.ReleaseType};
-  case ccRating:
-    return {ilRating, TVXAClassHelper::ByteToRatingValue(Info.Rating)};
+  case ccFilename: return FileBrowserActive ? TCellImage{ilIcons, IconIndex} : TCellImage();
+  case ccQuality: return Info.Quality == 0 ? TCellImage() : TCellImage{ilQuality, Info.Quality};
+  case ccReleaseType: return {ilReleaseType, Info.ReleaseType};
+  case ccRating: return {ilRating, TVXAClassHelper::ByteToRatingValue(Info.Rating)};
   case ccObscure:
-    return Info.Obscure == 0 ? TCellImage() : TCellImage{ilPopularity, TVXAClassHelper::ByteToRating(quint8(Info.Obscure))};
-  default:
-    return {};
+    return Info.Obscure == 0 ? TCellImage()
+                             : TCellImage{ilPopularity, TVXAClassHelper::ByteToRating(quint8(Info.Obscure))};
+  default: return {};
   }
 }
 
@@ -294,17 +276,10 @@ QList<QPair<int, int>> TagImages(const TInfoStruct &Info)
     if (flags & 2)
       images.append({112, 0});
     break;
-  case 5:
-    images.append({117, 80});
-    break;
-  case 9:
-    images.append({235, 96});
-    break;
-  case 13:
-    images.append({306, 96});
-    break;
-  default:
-    break;
+  case 5: images.append({117, 80}); break;
+  case 9: images.append({235, 96}); break;
+  case 13: images.append({306, 96}); break;
+  default: break;
   }
   return images;
 }
@@ -370,7 +345,8 @@ void TTrackListDelegate::paint(QPainter *Painter, const QStyleOptionViewItem &Op
     const int value = TVXAClassHelper::ByteToRatingValue(node->Info.Rating);
     if (value >= 0 && value < resources->RatingPngImageList.size()) {
       const QPixmap &stars = resources->RatingPngImageList.at(value);
-      Painter->drawPixmap(Option.rect.left() + 2, Option.rect.top() + (Option.rect.height() - stars.height()) / 2, stars);
+      Painter->drawPixmap(Option.rect.left() + 2, Option.rect.top() + (Option.rect.height() - stars.height()) / 2,
+                          stars);
     }
   }
   Painter->restore();
@@ -399,11 +375,12 @@ void TTrackListHeaderView::paintSection(QPainter *Painter, const QRect &Rect, in
   if (decoration.canConvert<QPixmap>())
     option.icon = QIcon(decoration.value<QPixmap>());
   const bool sorted = LogicalIndex == FSortColumn && isSortIndicatorShown() && sortIndicatorSection() == LogicalIndex;
-  option.sortIndicator = !sorted ? QStyleOptionHeader::None
+  option.sortIndicator = !sorted                                      ? QStyleOptionHeader::None
                          : sortIndicatorOrder() == Qt::AscendingOrder ? QStyleOptionHeader::SortUp
-                                                                    : QStyleOptionHeader::SortDown;
+                                                                      : QStyleOptionHeader::SortDown;
   const bool pressed = (option.state & QStyle::State_Sunken) != 0;
-  Painter->fillRect(Rect, LogicalIndex == FSortColumn && FSortColor.isValid() ? FSortColor : palette().color(QPalette::Button));
+  Painter->fillRect(Rect, LogicalIndex == FSortColumn && FSortColor.isValid() ? FSortColor
+                                                                              : palette().color(QPalette::Button));
   // Flat buttons: a raised inner edge left, top and bottom; pressed, a sunken outer one all round.
   Painter->save();
   const QColor light = palette().color(QPalette::Light);

@@ -11,79 +11,79 @@ class TQualityTypeFields;
 
 // Every column id the track lists know: code, id in its one spelling, the text field it shows
 // (itTextCount: none).
-#define LUMORA_TRACKLIST_COLUMNS(X)                              \
-  X(ccMix, "cn_mix", itTextCount)                                \
-  X(ccPlayed, "cn_Played", itTextCount)                          \
-  X(ccPlaylistID, "cn_playlist_id", itPlaylistID)                \
-  X(ccOrderID, "cn_order_id", itTextCount)                       \
-  X(ccPlayCounter, "cn_playcounter", itTextCount)                \
-  X(ccLastPlayed, "cn_LastPlayed", itTextCount)                  \
-  X(ccTags, "cn_tags", itTextCount)                              \
-  X(ccRating, "cn_rating", itTextCount)                          \
-  X(ccGrouping, "cn_Grouping", itGrouping)                       \
-  X(ccCatalogID, "cn_CatalogID", itCatalogID)                    \
-  X(ccAddedDate, "cn_addeddate", itAddedDate)                    \
-  X(ccTagTime, "cn_tagtime", itTaggingTime)                      \
-  X(ccISRC, "cn_ISRC", itISRC)                                   \
-  X(ccFileOwner, "cn_file_owner", itFileOwner)                   \
-  X(ccPartOfSeries, "cn_partofseries", itPartOfSeries)           \
-  X(ccStudio, "cn_studio", itStudio)                             \
-  X(ccEncoder, "cn_encoder", itEncoder)                          \
-  X(ccFormat, "cn_format", itFormatName)                         \
-  X(ccVolume, "cn_volume", itVolumeName)                         \
-  X(ccLibrary, "cn_library", itLibraryName)                      \
-  X(ccSubtitle, "cn_subtitle", itSubtitle)                       \
-  X(ccRemix, "cn_remix", itRemix)                                \
-  X(ccBandOrch, "cn_bandorch", itBandOrch)                       \
-  X(ccConductor, "cn_conductor", itConductor)                    \
-  X(ccBPM, "cn_bpm", itBPM)                                      \
-  X(ccGenre, "cn_genre", itGenre)                                \
-  X(ccTempo, "cn_tempo", itTempo)                                \
-  X(ccMood, "cn_mood", itMood)                                   \
-  X(ccPreference, "cn_preference", itPreference)                 \
-  X(ccSituation, "cn_situation", itSituation)                    \
-  X(ccComposer, "cn_composer", itComposer)                       \
-  X(ccCopyright, "cn_copyright", itCopyright)                    \
-  X(ccEncodedBy, "cn_encodedby", itEncodedBy)                    \
-  X(ccMedia, "cn_media", itMedia)                                \
-  X(ccProduced, "cn_produced", itProduced)                       \
-  X(ccPublisher, "cn_publisher", itPublisher)                    \
-  X(ccSoftwareSettings, "cn_softwaresettings", itSoftwareSettings) \
-  X(ccLyricist, "cn_lyricist", itLyricist)                       \
-  X(ccAlbumSubtitle, "cn_albumsubtitle", itAlbumSubtitle)        \
-  X(ccLanguage, "cn_language", itLanguage)                       \
-  X(ccOrgArtist, "cn_orgartist", itOrgArtist)                    \
-  X(ccOrgTitle, "cn_orgtitle", itOrgTitle)                       \
-  X(ccOrgLyricist, "cn_orglyricist", itOrgLyricist)              \
-  X(ccTrackGain, "cn_trackgain", itTextCount)                    \
-  X(ccAlbumGain, "cn_albumgain", itTextCount)                    \
-  X(ccIsCover, "cn_isCover", itTextCount)                        \
-  X(ccChannels, "cn_channels", itTextCount)                      \
-  X(ccFilename, "cn_filename", itFileName)                       \
-  X(ccPath, "cn_path", itPath)                                   \
-  X(ccFileDate, "cn_filedate", itTextCount)                      \
-  X(ccReleaseType, "cn_releasetype", itTextCount)                \
-  X(ccArtist, "cn_artist", itArtist)                             \
-  X(ccTitle, "cn_title", itTitle)                                \
-  X(ccAlbum, "cn_album", itAlbum)                                \
-  X(ccAlbumArtist, "cn_albumartist", itAlbumArtist)              \
-  X(ccObscure, "cn_obscure", itTextCount)                        \
-  X(ccQuality, "cn_quality", itTextCount)                        \
-  X(ccRecYear, "cn_recyear", itTextCount)                        \
-  X(ccOrgYear, "cn_orgyear", itTextCount)                        \
-  X(ccRelYear, "cn_relyear", itTextCount)                        \
-  X(ccSize, "cn_size", itTextCount)                              \
-  X(ccEncType, "cn_enctype", itTextCount)                        \
-  X(ccBitrate, "cn_bitrate", itTextCount)                        \
-  X(ccFrequency, "cn_frequency", itTextCount)                    \
-  X(ccLength, "cn_length", itTextCount)                          \
-  X(ccNumPics, "cn_numpics", itTextCount)                        \
-  X(ccTrack, "cn_track", itTextCount)                            \
-  X(ccCD, "cn_cd", itTextCount)                                  \
-  X(ccComment, "cn_comment", itComment)                          \
-  X(ccMixedCD, "cn_mixedcd", itTextCount)                        \
-  X(ccAlbumSortOrder, "cn_albumsortorder", itAlbumSortOrder)     \
-  X(ccArtistSortOrder, "cn_artistsortorder", itArtistSortOrder)  \
+#define LUMORA_TRACKLIST_COLUMNS(X)                                                                                    \
+  X(ccMix, "cn_mix", itTextCount)                                                                                      \
+  X(ccPlayed, "cn_Played", itTextCount)                                                                                \
+  X(ccPlaylistID, "cn_playlist_id", itPlaylistID)                                                                      \
+  X(ccOrderID, "cn_order_id", itTextCount)                                                                             \
+  X(ccPlayCounter, "cn_playcounter", itTextCount)                                                                      \
+  X(ccLastPlayed, "cn_LastPlayed", itTextCount)                                                                        \
+  X(ccTags, "cn_tags", itTextCount)                                                                                    \
+  X(ccRating, "cn_rating", itTextCount)                                                                                \
+  X(ccGrouping, "cn_Grouping", itGrouping)                                                                             \
+  X(ccCatalogID, "cn_CatalogID", itCatalogID)                                                                          \
+  X(ccAddedDate, "cn_addeddate", itAddedDate)                                                                          \
+  X(ccTagTime, "cn_tagtime", itTaggingTime)                                                                            \
+  X(ccISRC, "cn_ISRC", itISRC)                                                                                         \
+  X(ccFileOwner, "cn_file_owner", itFileOwner)                                                                         \
+  X(ccPartOfSeries, "cn_partofseries", itPartOfSeries)                                                                 \
+  X(ccStudio, "cn_studio", itStudio)                                                                                   \
+  X(ccEncoder, "cn_encoder", itEncoder)                                                                                \
+  X(ccFormat, "cn_format", itFormatName)                                                                               \
+  X(ccVolume, "cn_volume", itVolumeName)                                                                               \
+  X(ccLibrary, "cn_library", itLibraryName)                                                                            \
+  X(ccSubtitle, "cn_subtitle", itSubtitle)                                                                             \
+  X(ccRemix, "cn_remix", itRemix)                                                                                      \
+  X(ccBandOrch, "cn_bandorch", itBandOrch)                                                                             \
+  X(ccConductor, "cn_conductor", itConductor)                                                                          \
+  X(ccBPM, "cn_bpm", itBPM)                                                                                            \
+  X(ccGenre, "cn_genre", itGenre)                                                                                      \
+  X(ccTempo, "cn_tempo", itTempo)                                                                                      \
+  X(ccMood, "cn_mood", itMood)                                                                                         \
+  X(ccPreference, "cn_preference", itPreference)                                                                       \
+  X(ccSituation, "cn_situation", itSituation)                                                                          \
+  X(ccComposer, "cn_composer", itComposer)                                                                             \
+  X(ccCopyright, "cn_copyright", itCopyright)                                                                          \
+  X(ccEncodedBy, "cn_encodedby", itEncodedBy)                                                                          \
+  X(ccMedia, "cn_media", itMedia)                                                                                      \
+  X(ccProduced, "cn_produced", itProduced)                                                                             \
+  X(ccPublisher, "cn_publisher", itPublisher)                                                                          \
+  X(ccSoftwareSettings, "cn_softwaresettings", itSoftwareSettings)                                                     \
+  X(ccLyricist, "cn_lyricist", itLyricist)                                                                             \
+  X(ccAlbumSubtitle, "cn_albumsubtitle", itAlbumSubtitle)                                                              \
+  X(ccLanguage, "cn_language", itLanguage)                                                                             \
+  X(ccOrgArtist, "cn_orgartist", itOrgArtist)                                                                          \
+  X(ccOrgTitle, "cn_orgtitle", itOrgTitle)                                                                             \
+  X(ccOrgLyricist, "cn_orglyricist", itOrgLyricist)                                                                    \
+  X(ccTrackGain, "cn_trackgain", itTextCount)                                                                          \
+  X(ccAlbumGain, "cn_albumgain", itTextCount)                                                                          \
+  X(ccIsCover, "cn_isCover", itTextCount)                                                                              \
+  X(ccChannels, "cn_channels", itTextCount)                                                                            \
+  X(ccFilename, "cn_filename", itFileName)                                                                             \
+  X(ccPath, "cn_path", itPath)                                                                                         \
+  X(ccFileDate, "cn_filedate", itTextCount)                                                                            \
+  X(ccReleaseType, "cn_releasetype", itTextCount)                                                                      \
+  X(ccArtist, "cn_artist", itArtist)                                                                                   \
+  X(ccTitle, "cn_title", itTitle)                                                                                      \
+  X(ccAlbum, "cn_album", itAlbum)                                                                                      \
+  X(ccAlbumArtist, "cn_albumartist", itAlbumArtist)                                                                    \
+  X(ccObscure, "cn_obscure", itTextCount)                                                                              \
+  X(ccQuality, "cn_quality", itTextCount)                                                                              \
+  X(ccRecYear, "cn_recyear", itTextCount)                                                                              \
+  X(ccOrgYear, "cn_orgyear", itTextCount)                                                                              \
+  X(ccRelYear, "cn_relyear", itTextCount)                                                                              \
+  X(ccSize, "cn_size", itTextCount)                                                                                    \
+  X(ccEncType, "cn_enctype", itTextCount)                                                                              \
+  X(ccBitrate, "cn_bitrate", itTextCount)                                                                              \
+  X(ccFrequency, "cn_frequency", itTextCount)                                                                          \
+  X(ccLength, "cn_length", itTextCount)                                                                                \
+  X(ccNumPics, "cn_numpics", itTextCount)                                                                              \
+  X(ccTrack, "cn_track", itTextCount)                                                                                  \
+  X(ccCD, "cn_cd", itTextCount)                                                                                        \
+  X(ccComment, "cn_comment", itComment)                                                                                \
+  X(ccMixedCD, "cn_mixedcd", itTextCount)                                                                              \
+  X(ccAlbumSortOrder, "cn_albumsortorder", itAlbumSortOrder)                                                           \
+  X(ccArtistSortOrder, "cn_artistsortorder", itArtistSortOrder)                                                        \
   X(ccTitleSortOrder, "cn_titlesortorder", itTitleSortOrder)
 
 enum TColumnCode : quint8 {
@@ -160,8 +160,16 @@ class TTrackListHeaderView : public QHeaderView
 
 public:
   explicit TTrackListHeaderView(QWidget *Parent = nullptr);
-  void SetSortColumnColor(const QColor &Color) { FSortColor = Color; viewport()->update(); }
-  void SetSortColumn(int Column) { FSortColumn = Column; viewport()->update(); }
+  void SetSortColumnColor(const QColor &Color)
+  {
+    FSortColor = Color;
+    viewport()->update();
+  }
+  void SetSortColumn(int Column)
+  {
+    FSortColumn = Column;
+    viewport()->update();
+  }
 
 protected:
   void paintSection(QPainter *Painter, const QRect &Rect, int LogicalIndex) const override;

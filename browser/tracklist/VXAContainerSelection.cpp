@@ -144,14 +144,16 @@ void TVXAContainer::GetSelectionSummary(TSelectionStruct &Summary) const
   if (Summary.SelectedCount > 0) {
     Summary.AverageBitrate = qint32(bitrate / Summary.SelectedCount);
     Summary.AverageSize = size / Summary.SelectedCount;
-    Summary.AverageLength = TVXAClassHelper::FormatDuration(true, qint64(std::nearbyint(double(length) / Summary.SelectedCount)));
+    Summary.AverageLength =
+        TVXAClassHelper::FormatDuration(true, qint64(std::nearbyint(double(length) / Summary.SelectedCount)));
     Summary.AverageRating = double(rating) / Summary.SelectedCount;
   } else {
     Summary.AverageLength = QStringLiteral("N/A");
   }
 }
 
-void TVXAContainer::GetAlbumFiles(qint32 AlbumID, QStringList &Files, bool Clear, bool OnlyExisting, TIntegerList &IDs) const
+void TVXAContainer::GetAlbumFiles(qint32 AlbumID, QStringList &Files, bool Clear, bool OnlyExisting,
+                                  TIntegerList &IDs) const
 {
   if (Clear) {
     Files.clear();

@@ -239,9 +239,7 @@ bool TVXAContainer::eventFilter(QObject *Watched, QEvent *Event)
     }
     return true;
   }
-  case QEvent::DragLeave:
-    FDragging = false;
-    break;
+  case QEvent::DragLeave: FDragging = false; break;
   case QEvent::Drop: {
     auto *drop = static_cast<QDropEvent *>(Event);
     if (drop->source() != FTree)
@@ -253,8 +251,7 @@ bool TVXAContainer::eventFilter(QObject *Watched, QEvent *Event)
     TreeEndDrag();
     return true;
   }
-  default:
-    break;
+  default: break;
   }
   return QObject::eventFilter(Watched, Event);
 }

@@ -46,9 +46,9 @@ int TIconExtension::AddFile(const QString &FileName, const QString &Extension)
 }
 
 TVXAContainer::TVXAContainer(QTreeView *Tree, int TemplateKind, QObject *Parent)
-  : QObject(Parent), FTree(Tree), FModel(new TTrackListModel(this)), FHeader(new TTrackListHeaderView(Tree)),
-    FTemplateKind(TemplateKind), FObscureNames(std::make_unique<TObscureTypeFields>()),
-    FQualityNames(std::make_unique<TQualityTypeFields>())
+    : QObject(Parent), FTree(Tree), FModel(new TTrackListModel(this)), FHeader(new TTrackListHeaderView(Tree)),
+      FTemplateKind(TemplateKind), FObscureNames(std::make_unique<TObscureTypeFields>()),
+      FQualityNames(std::make_unique<TQualityTypeFields>())
 {
   FModel->Context.DatabaseList = TemplateKind == 2;
   FModel->Context.DatePattern = DatePatternOfLocale();
@@ -132,7 +132,8 @@ void TVXAContainer::InitTreeLook(QTreeView *Tree, bool MultiSelect, bool HeaderH
 
 void TVXAContainer::SetGridLines(QTreeView *Tree, bool Grid)
 {
-  Tree->setStyleSheet(Grid ? QStringLiteral("QTreeView::item { border-bottom: 1px solid palette(button); }") : QString());
+  Tree->setStyleSheet(Grid ? QStringLiteral("QTreeView::item { border-bottom: 1px solid palette(button); }")
+                           : QString());
 }
 
 void TVXAContainer::CreateWithParamsFile(bool AutoFitColumns, bool Italicize, const QString &ColumnFile)
@@ -191,9 +192,11 @@ void TVXAContainer::LoadColors()
   const QString colors = REG_ROOT + QStringLiteral("Preferences\\Colors");
   TTrackListLook &look = FModel->Look;
   look.TaggedBackground = ColorFromStored(settings->ReadIntegerSetting(colors, QStringLiteral("cTagsMP3"), 16777215));
-  look.UntaggedBackground = ColorFromStored(settings->ReadIntegerSetting(colors, QStringLiteral("cNoTagsMP3"), 13408767));
+  look.UntaggedBackground =
+      ColorFromStored(settings->ReadIntegerSetting(colors, QStringLiteral("cNoTagsMP3"), 13408767));
   look.TextColor = ColorFromStored(settings->ReadIntegerSetting(colors, QStringLiteral("cTextColor"), 0));
-  look.OfflineTextColor = ColorFromStored(settings->ReadIntegerSetting(colors, QStringLiteral("cOfflineTextColor"), 16751052));
+  look.OfflineTextColor =
+      ColorFromStored(settings->ReadIntegerSetting(colors, QStringLiteral("cOfflineTextColor"), 16751052));
   look.TaggedSortBackground = DarkenColor(look.TaggedBackground);
   look.UntaggedSortBackground = DarkenColor(look.UntaggedBackground);
   FSortHeaderColor = DarkenColor(FTree->palette().color(QPalette::Button));
@@ -376,12 +379,13 @@ void TVXAContainer::TreeHeaderClick(int Column)
 {
   if (Column < 0 || Column >= FModel->columnCount())
     return;
-  const bool natural = L2Global() && TLumoraSession::GetSession()->TracklistUseXPSort() && L2Global()->HasNaturalSorter();
+  const bool natural =
+      L2Global() && TLumoraSession::GetSession()->TracklistUseXPSort() && L2Global()->HasNaturalSorter();
   const auto sort = [&] {
     FTree->setUpdatesEnabled(false);
     FModel->SortByColumn(FSortColumn, FSortDirection,
                          natural ? std::function<int(const QString &, const QString &)>(
-                                     [this](const QString &A, const QString &B) { return compareSortText(A, B); })
+                                       [this](const QString &A, const QString &B) { return compareSortText(A, B); })
                                  : nullptr);
     FTree->setUpdatesEnabled(true);
     AfterSort();
@@ -466,4 +470,3 @@ void TVXAContainer::ReloadSortOrder()
 }
 
 void TVXAContainer::ClearSortColumn() { setSortColumn(-1); }
-

@@ -158,7 +158,10 @@ public:
   void ReloadSortOrder();
   void ClearSortColumn();
   const TColumnSortItem &SortLevel(int Level) const { return FSortLevels[Level]; }
-  void SetSortLevel(int Level, const QString &ColumnId, bool Ascending) { FSortLevels[Level] = {quint8(Ascending), ColumnId}; }
+  void SetSortLevel(int Level, const QString &ColumnId, bool Ascending)
+  {
+    FSortLevels[Level] = {quint8(Ascending), ColumnId};
+  }
   int SortColumn() const { return FSortColumn; }
   Qt::SortOrder SortDirection() const { return FSortDirection; }
   // A header click on a column (also the programmatic sorts).
@@ -192,14 +195,21 @@ public:
   bool IsDragging() const { return FDragging; }
 
   // ---- Internal move by dragging
-  void TreeMouseDown(int Row) { if (Row >= 0) FMouseDownIndex = Row; }
+  void TreeMouseDown(int Row)
+  {
+    if (Row >= 0)
+      FMouseDownIndex = Row;
+  }
   // Whether a drop on top-level row Target is accepted.
   bool AcceptsDrop(int Target) const;
   void DropOn(int Target);
 
   // ---- Text helpers
   QString FormatFileDate(qint32 FileDate) const { return ::FormatFileDate(FileDate, FModel->Context.DatePattern); }
-  QString TrackNumberText(int Number, int Total) const { return ::TrackNumberText(Number, Total, FModel->Context.LeadingZeros); }
+  QString TrackNumberText(int Number, int Total) const
+  {
+    return ::TrackNumberText(Number, Total, FModel->Context.LeadingZeros);
+  }
 
   // ---- IL2FileContainer
   int ItemCount() const override { return GetTotalCount(); }

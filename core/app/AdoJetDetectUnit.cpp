@@ -23,12 +23,9 @@ const QString kUndefined = QStringLiteral("UNDEFINED");
 TAdoEngine engineOfType(int DatabaseType)
 {
   switch (DatabaseType) {
-  case 2:
-    return TAdoEngine::SqlServer;
-  case 3:
-    return TAdoEngine::MySQL;
-  default:
-    return TAdoEngine::SQLite;
+  case 2: return TAdoEngine::SqlServer;
+  case 3: return TAdoEngine::MySQL;
+  default: return TAdoEngine::SQLite;
   }
 }
 
@@ -46,7 +43,7 @@ TAdoJetEnvironment TAdoJetEnvironment::Current()
 }
 
 TAdoJetDetector::TAdoJetDetector(int DatabaseType, TAdoJetEnvironment Environment)
-  : FDatabaseType(DatabaseType), FEnvironment(std::move(Environment))
+    : FDatabaseType(DatabaseType), FEnvironment(std::move(Environment))
 {
   HelpPageURL = [](const QString &Query) { return "/installation_error.php?" + Query; };
 }
@@ -78,7 +75,8 @@ bool TAdoJetDetector::ParseVersionText(const QString &Text, int &Major, int &Min
 bool TAdoJetDetector::DetectADO()
 {
   FADOVersion = kUndefined;
-  const bool drivers = FEnvironment.DriverAvailable && FEnvironment.DriverAvailable(AdoDriverName(TAdoEngine::SQLite)) &&
+  const bool drivers = FEnvironment.DriverAvailable &&
+                       FEnvironment.DriverAvailable(AdoDriverName(TAdoEngine::SQLite)) &&
                        FEnvironment.DriverAvailable(AdoDriverName(engineOfType(FDatabaseType)));
   if (drivers)
     FADOVersion = FEnvironment.QtVersion.section(' ', 0, 0);

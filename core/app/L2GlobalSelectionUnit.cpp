@@ -249,11 +249,7 @@ void TL2Global::RestoreStatusBarTexts(int Panel)
 
 namespace {
 
-template <class TResult, class THook>
-TResult askOwner(const THook &Hook, TResult None)
-{
-  return Hook ? Hook() : None;
-}
+template <class TResult, class THook> TResult askOwner(const THook &Hook, TResult None) { return Hook ? Hook() : None; }
 
 } // namespace
 

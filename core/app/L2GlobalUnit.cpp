@@ -123,7 +123,7 @@ QString TL2Global::templateFolder(const QString &Name) const
   return folder;
 }
 
-#define LUMORA_DEFINE_TEMPLATE_FOLDER(Getter, Name) \
+#define LUMORA_DEFINE_TEMPLATE_FOLDER(Getter, Name)                                                                    \
   QString TL2Global::Getter() const { return templateFolder(QStringLiteral(Name)); }
 LUMORA_TEMPLATE_FOLDERS(LUMORA_DEFINE_TEMPLATE_FOLDER)
 #undef LUMORA_DEFINE_TEMPLATE_FOLDER
@@ -179,9 +179,18 @@ QString TL2Global::GetPlaceholderText(int Number) const
 
 QString TL2Global::EmptyToUnknownAlbum(const QString &Text) const { return Text.isEmpty() ? FPlaceholders[0] : Text; }
 QString TL2Global::EmptyToUnknownArtist(const QString &Text) const { return Text.isEmpty() ? FPlaceholders[1] : Text; }
-QString TL2Global::ClearUnknownAlbumText(const QString &Text) const { return Text == FPlaceholders[0] ? QString() : Text; }
-QString TL2Global::ClearUnknownArtistText(const QString &Text) const { return Text == FPlaceholders[1] ? QString() : Text; }
-QString TL2Global::ClearThirdPlaceholderText(const QString &Text) const { return Text == FPlaceholders[2] ? QString() : Text; }
+QString TL2Global::ClearUnknownAlbumText(const QString &Text) const
+{
+  return Text == FPlaceholders[0] ? QString() : Text;
+}
+QString TL2Global::ClearUnknownArtistText(const QString &Text) const
+{
+  return Text == FPlaceholders[1] ? QString() : Text;
+}
+QString TL2Global::ClearThirdPlaceholderText(const QString &Text) const
+{
+  return Text == FPlaceholders[2] ? QString() : Text;
+}
 
 // ============================================================================ text helpers
 
@@ -298,7 +307,8 @@ bool TL2Global::ShellExplore(const QString &Folder) { return QFileInfo(Folder).i
 bool TL2Global::OpenPictureFile(const QString &File)
 {
   const QFileInfo info(File);
-  if (File.contains(QLatin1String("://")) || !info.isAbsolute() || !info.isFile() || !TVXAClassHelper::IsPictureFile(File))
+  if (File.contains(QLatin1String("://")) || !info.isAbsolute() || !info.isFile() ||
+      !TVXAClassHelper::IsPictureFile(File))
     return false;
   if (!QMimeDatabase().mimeTypeForFile(info, QMimeDatabase::MatchContent).name().startsWith(QLatin1String("image/")))
     return false;
@@ -341,10 +351,7 @@ void TL2Global::SetQueueFileProviders(std::function<QString()> Next, std::functi
   FPreviousQueueFile = std::move(Previous);
 }
 
-void TL2Global::GetNextQueueFile(QString &FileName) const
-{
-  FileName = FNextQueueFile ? FNextQueueFile() : QString();
-}
+void TL2Global::GetNextQueueFile(QString &FileName) const { FileName = FNextQueueFile ? FNextQueueFile() : QString(); }
 
 void TL2Global::GetPreviousQueueFile(QString &FileName) const
 {
@@ -359,7 +366,8 @@ void TL2Global::SetQueueDockActions(QObject *InSidebar, QObject *InMainView)
 
 void TL2Global::AddPlayerLogLine(const QString &Text)
 {
-  FPlayerLog << QStringLiteral("[%1]%2").arg(QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat), Text);
+  FPlayerLog << QStringLiteral("[%1]%2").arg(QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat),
+                                             Text);
 }
 
 void TL2Global::ResetPlayerLog()
@@ -403,11 +411,11 @@ void TL2Global::ProcessMessages() { QCoreApplication::processEvents(); }
 void TL2Global::ClearTempFolder() const
 {
   static const QRegularExpression ownName(
-    R"(\{[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}\}|^ActiveQuery\.xml$|^lmm-pluginresult\.xml$)");
+      R"(\{[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}\}|^ActiveQuery\.xml$|^lmm-pluginresult\.xml$)");
   const bool privateFolder = QDir::cleanPath(FTempFolder) == QDir::cleanPath(LumoraPaths::PrivateTempFolder());
   const QDir folder(FTempFolder);
   const QFileInfoList files =
-    folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+      folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot | QDir::NoSymLinks);
   for (const QFileInfo &file : files)
     if (privateFolder || ownName.match(file.fileName()).hasMatch())
       QFile::remove(file.absoluteFilePath());

@@ -22,24 +22,24 @@ class TRegLumora;
 class TToolFileList;
 
 // The template folders below the template root: getter and folder name.
-#define LUMORA_TEMPLATE_FOLDERS(X)                                  \
-  X(GetAlbumBrowserTemplateFolder, "Album Browser")                 \
-  X(GetSubtracksTemplateFolder, "Subtracks")                        \
-  X(GetTagEditorTemplateFolder, "Tag Editor")                       \
-  X(GetReportWizardTemplateFolder, "Report Wizard")                 \
-  X(GetSmartPlaylistsTemplateFolder, "Smart Playlists")             \
-  X(GetAdvancedSearchesTemplateFolder, "Advanced Searches")         \
-  X(GetColumnsTemplateFolder, "Columns")                            \
-  X(GetCustomItemsTemplateFolder, "Custom Items Wizard")            \
-  X(GetFileRenameTemplateFolder, "File Rename Wizard")              \
-  X(GetDeviceSyncTemplateFolder, "Device Sync")                     \
-  X(GetAudioCDTemplateFolder, "Audio CD")                           \
-  X(GetTracksEditorTemplateFolder, "Tracks Editor")                 \
-  X(GetActionManagerTemplateFolder, "Action Manager")               \
-  X(GetSummaryTemplateFolder, "Summary")                            \
-  X(GetNowPlayingTemplateFolder, "Now Playing")                     \
-  X(GetMIBSkinsTemplateFolder, "MiB Skins")                         \
-  X(GetMP3AnalyzerTemplateFolder, "MP3 Analyzer")                   \
+#define LUMORA_TEMPLATE_FOLDERS(X)                                                                                     \
+  X(GetAlbumBrowserTemplateFolder, "Album Browser")                                                                    \
+  X(GetSubtracksTemplateFolder, "Subtracks")                                                                           \
+  X(GetTagEditorTemplateFolder, "Tag Editor")                                                                          \
+  X(GetReportWizardTemplateFolder, "Report Wizard")                                                                    \
+  X(GetSmartPlaylistsTemplateFolder, "Smart Playlists")                                                                \
+  X(GetAdvancedSearchesTemplateFolder, "Advanced Searches")                                                            \
+  X(GetColumnsTemplateFolder, "Columns")                                                                               \
+  X(GetCustomItemsTemplateFolder, "Custom Items Wizard")                                                               \
+  X(GetFileRenameTemplateFolder, "File Rename Wizard")                                                                 \
+  X(GetDeviceSyncTemplateFolder, "Device Sync")                                                                        \
+  X(GetAudioCDTemplateFolder, "Audio CD")                                                                              \
+  X(GetTracksEditorTemplateFolder, "Tracks Editor")                                                                    \
+  X(GetActionManagerTemplateFolder, "Action Manager")                                                                  \
+  X(GetSummaryTemplateFolder, "Summary")                                                                               \
+  X(GetNowPlayingTemplateFolder, "Now Playing")                                                                        \
+  X(GetMIBSkinsTemplateFolder, "MiB Skins")                                                                            \
+  X(GetMP3AnalyzerTemplateFolder, "MP3 Analyzer")                                                                      \
   X(GetFilenameToTagTemplateFolder, "Filename To Tag")
 
 // The one application object of the program. It owns the settings store and the natural sorter,
@@ -64,7 +64,10 @@ public:
   void SetLanguageFile(const QString &FileName) { FLanguageFile = FileName; }
   QString GetLanguageFile() const { return FLanguageFile; }
   // The splash window's status line, while a splash window exists.
-  void InstallSplashStatusReceiver(std::function<void(const QString &)> Receiver) { FSplashStatus = std::move(Receiver); }
+  void InstallSplashStatusReceiver(std::function<void(const QString &)> Receiver)
+  {
+    FSplashStatus = std::move(Receiver);
+  }
   void SetSplashStatus(const QString &Text) const;
   // Called once the main window has created its data modules.
   void CreateDataModules();
@@ -184,13 +187,13 @@ public:
   // ---- Album and artist pictures. NewFile is where the picture is afterwards: its old path when
   // the move or copy failed. Existing files are never replaced, except by MoveToArtistPictureFolder
   // with Replace.
-  void MoveAlbumPictureToStore(const QString &File, const QString &Artist, QString &NewFile,
-                               const QString &AlbumFolder, const QString &Album) const;
+  void MoveAlbumPictureToStore(const QString &File, const QString &Artist, QString &NewFile, const QString &AlbumFolder,
+                               const QString &Album) const;
   // The same, but in an album folder the wanted name is freed by renaming the file that has it.
   void MoveAlbumPictureToStoreEx(const QString &File, const QString &Artist, QString &NewFile,
                                  const QString &AlbumFolder, const QString &Album) const;
-  void CopyAlbumPictureToFolder(const QString &File, const QString &Artist, QString &NewFile,
-                                const QString &Folder, const QString &Album) const;
+  void CopyAlbumPictureToFolder(const QString &File, const QString &Artist, QString &NewFile, const QString &Folder,
+                                const QString &Album) const;
   void MoveToArtistPictureFolder(const QString &File, const QString &Name, QString &NewFile, bool Replace) const;
 
   // ---- Status bar and information popup (application events 12 and 25)

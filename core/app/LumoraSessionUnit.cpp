@@ -108,26 +108,13 @@ bool GetSpecialFolderPath(int FolderId, QString &Path)
   QStandardPaths::StandardLocation location;
   switch (FolderId) {
   case CSIDL_DESKTOP:
-  case CSIDL_DESKTOPDIRECTORY:
-    location = QStandardPaths::DesktopLocation;
-    break;
-  case CSIDL_PERSONAL:
-    location = QStandardPaths::DocumentsLocation;
-    break;
-  case CSIDL_MYMUSIC:
-    location = QStandardPaths::MusicLocation;
-    break;
-  case CSIDL_MYPICTURES:
-    location = QStandardPaths::PicturesLocation;
-    break;
-  case CSIDL_APPDATA:
-    location = QStandardPaths::GenericDataLocation;
-    break;
-  case CSIDL_LOCAL_APPDATA:
-    location = QStandardPaths::GenericCacheLocation;
-    break;
-  default:
-    return false;
+  case CSIDL_DESKTOPDIRECTORY: location = QStandardPaths::DesktopLocation; break;
+  case CSIDL_PERSONAL: location = QStandardPaths::DocumentsLocation; break;
+  case CSIDL_MYMUSIC: location = QStandardPaths::MusicLocation; break;
+  case CSIDL_MYPICTURES: location = QStandardPaths::PicturesLocation; break;
+  case CSIDL_APPDATA: location = QStandardPaths::GenericDataLocation; break;
+  case CSIDL_LOCAL_APPDATA: location = QStandardPaths::GenericCacheLocation; break;
+  default: return false;
   }
   const QString folder = QStandardPaths::writableLocation(location);
   if (folder.isEmpty())

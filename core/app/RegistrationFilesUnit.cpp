@@ -11,10 +11,7 @@ namespace LumoraRegistration {
 
 namespace {
 
-QString dataHomeFolder()
-{
-  return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + '/';
-}
+QString dataHomeFolder() { return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + '/'; }
 
 // The first word of an Exec value, with double quotes and backslash escapes undone.
 QString registrationFirstExecWord(const QString &Exec)
@@ -42,7 +39,11 @@ QString registrationDesktopUnescape(const QString &Value)
       continue;
     }
     const QChar next = Value.at(++i);
-    text += next == 's' ? QChar(' ') : next == 'n' ? QChar('\n') : next == 't' ? QChar('\t') : next == 'r' ? QChar('\r') : next;
+    text += next == 's'   ? QChar(' ')
+            : next == 'n' ? QChar('\n')
+            : next == 't' ? QChar('\t')
+            : next == 'r' ? QChar('\r')
+                          : next;
   }
   return text;
 }

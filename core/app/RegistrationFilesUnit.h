@@ -12,7 +12,7 @@ namespace LumoraRegistration {
 
 // The machine-wide key the install step writes with the program folder in its value "path".
 inline const QString kAppPathsKey =
-  QStringLiteral("\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\lumorastudio.exe");
+    QStringLiteral("\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\lumorastudio.exe");
 inline const QString kAppPathsValue = QStringLiteral("path");
 inline const QString kProgramFileName = QStringLiteral("lumorastudio");
 inline const QString kAutomationServiceName = QStringLiteral("com.tessolvane.Lumorastudio");

@@ -161,8 +161,9 @@ bool TFileVerifier::VerifyFiles(const QString &LanguageFile, QString &Message)
   }
   Message = "The following errors was detected:\r\r";
   for (const QString &entry : errors)
-    Message += entry + " not found.\rThis file is required by Lumora.\rYou must restore this file to be able to "
-                       "start Lumora.\rThe simplest method to restore the file is to uninstall\rand reinstall Lumora\r\r";
+    Message += entry +
+               " not found.\rThis file is required by Lumora.\rYou must restore this file to be able to "
+               "start Lumora.\rThe simplest method to restore the file is to uninstall\rand reinstall Lumora\r\r";
   return false;
 }
 
@@ -174,7 +175,7 @@ QString TStartupManager::MakeXSLVariableText(const QString &Category)
   QStringList lines = {QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>)"),
                        QStringLiteral(R"(<xsl:stylesheet xmlns:xsl="http://www.w3.org/1999/XSL/Transform" )"
                                       R"(xmlns:color="%1" version="1.0">)")
-                         .arg(kColorNamespace)};
+                           .arg(kColorNamespace)};
   const int count = engine.GetCategoryCount(Category);
   for (int i = 0; i < count; ++i)
     lines << Format(R"(<xsl:variable name="T_%.3d">%s</xsl:variable>)",
@@ -183,8 +184,7 @@ QString TStartupManager::MakeXSLVariableText(const QString &Category)
   return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
 }
 
-void TStartupManager::WriteSkinLabels(const QString &TemplateFolder, const QString &MarkerFile,
-                                      const QString &Category)
+void TStartupManager::WriteSkinLabels(const QString &TemplateFolder, const QString &MarkerFile, const QString &Category)
 {
   const QByteArray text = MakeXSLVariableText(Category).toUtf8();
   const QDir folder(TemplateFolder);
@@ -198,7 +198,7 @@ void TStartupManager::WriteSkinLabels(const QString &TemplateFolder, const QStri
 void TStartupManager::UpdateDefaultTemplates(const QString &Kind)
 {
   UpdateDefaultTemplates(TRegLumora::GetCommonDataFolder() + LumoraFolders::InstalledTemplates + '/' + Kind +
-                           QStringLiteral("/Default/"),
+                             QStringLiteral("/Default/"),
                          L2Global()->GetTemplateRoot() + Kind + QStringLiteral("/Default/"));
 }
 
@@ -252,7 +252,8 @@ bool TStartupManager::StartupApplication(IStartupShell &Shell)
   }
   LogMessage("TFileVerifier.VerifyFiles", llInfo, true);
 
-  const QString nativeFile = LumoraPaths::InstalledDataFolder() + LumoraFolders::Languages + QStringLiteral("/native.xml");
+  const QString nativeFile =
+      LumoraPaths::InstalledDataFolder() + LumoraFolders::Languages + QStringLiteral("/native.xml");
   const bool isNative = QFileInfo(languageFile).fileName().toUpper() == QStringLiteral("NATIVE.XML");
   global.TranslationEngine().LoadTranslation(nativeFile, isNative ? QString() : languageFile);
   LogMessage("Read Translation File", llInfo, true);
@@ -261,7 +262,8 @@ bool TStartupManager::StartupApplication(IStartupShell &Shell)
   WriteSkinLabels(global.GetMIBSkinsTemplateFolder(), QStringLiteral("artist.xsl"), QStringLiteral("XSL"));
   WriteSkinLabels(global.GetNowPlayingTemplateFolder(), QStringLiteral("ear.xsl"), QStringLiteral("NowPlayingXSL"));
   WriteSkinLabels(global.GetSummaryTemplateFolder(), QStringLiteral("summary.xsl"), QStringLiteral("SummaryXSL"));
-  writeWhenChanged(global.GetMP3AnalyzerTemplateFolder() + kLabelingFile, MakeXSLVariableText(QStringLiteral("MP3AXSL")).toUtf8());
+  writeWhenChanged(global.GetMP3AnalyzerTemplateFolder() + kLabelingFile,
+                   MakeXSLVariableText(QStringLiteral("MP3AXSL")).toUtf8());
   for (const char *kind : {"MiB Skins", "Now Playing", "Summary"})
     UpdateDefaultTemplates(QString::fromLatin1(kind));
 
@@ -383,34 +385,37 @@ bool checkOwnFiles(QString &Note)
     const char *What;
     QString Folder;
   } folders[] = {
-    {"data folder", LumoraPaths::UserDataFolder()},
-    {"data folder", TRegLumora::GetUserDataFolder()},
-    {"settings folder", LumoraPaths::UserConfigFolder()},
+      {"data folder", LumoraPaths::UserDataFolder()},
+      {"data folder", TRegLumora::GetUserDataFolder()},
+      {"settings folder", LumoraPaths::UserConfigFolder()},
   };
   for (const auto &folder : folders) {
     const TFileCheck check = CheckWritableFolder(folder.Folder);
     if (check.Usable())
       continue;
-    const QString remedy = check.State == TFileState::ReadOnly
-                             ? QStringLiteral("Make the folder writable for your account and start Lumora 2007 again.")
-                             : QStringLiteral("Make sure the folder can be created for your account and start Lumora 2007 again.");
-    MessageDlg(DescribeProblem(QString::fromLatin1(folder.What), folder.Folder, check) +
-                 QStringLiteral("\r\nLumora 2007 keeps its settings, databases and journal there and cannot start without "
-                                "writing to it.\r\n") +
-                 remedy + DetailsText(check),
-               mtError, mbOK);
+    const QString remedy =
+        check.State == TFileState::ReadOnly
+            ? QStringLiteral("Make the folder writable for your account and start Lumora 2007 again.")
+            : QStringLiteral("Make sure the folder can be created for your account and start Lumora 2007 again.");
+    MessageDlg(
+        DescribeProblem(QString::fromLatin1(folder.What), folder.Folder, check) +
+            QStringLiteral("\r\nLumora 2007 keeps its settings, databases and journal there and cannot start without "
+                           "writing to it.\r\n") +
+            remedy + DetailsText(check),
+        mtError, mbOK);
     return false;
   }
 
   const QString machineHive = LumoraRegistry::HiveFileName(HKEY_LOCAL_MACHINE);
   const TFileCheck machine = CheckDatabaseFile(machineHive);
   if (machine.State == TFileState::Damaged || machine.State == TFileState::Unreadable) {
-    MessageDlg(DescribeProblem(QStringLiteral("machine-wide settings file"), machineHive, machine) +
-                 QStringLiteral("\r\nIt holds the default settings of every user. Run the install step again "
-                                "(\"lumora-setup --machine\", which scripts/run does): it keeps the damaged file aside "
-                                "and writes the default settings anew.") +
-                 DetailsText(machine),
-               mtError, mbOK);
+    MessageDlg(
+        DescribeProblem(QStringLiteral("machine-wide settings file"), machineHive, machine) +
+            QStringLiteral("\r\nIt holds the default settings of every user. Run the install step again "
+                           "(\"lumora-setup --machine\", which scripts/run does): it keeps the damaged file aside "
+                           "and writes the default settings anew.") +
+            DetailsText(machine),
+        mtError, mbOK);
     return false;
   }
 
@@ -422,21 +427,21 @@ bool checkOwnFiles(QString &Note)
     if (!aside.isEmpty()) {
       Note = QStringLiteral("Your settings file \"%1\" was damaged and could not be read, so Lumora 2007 starts with "
                             "the default settings.\r\nThe damaged file is kept as \"%2\".")
-               .arg(userHive, aside) +
+                 .arg(userHive, aside) +
              DetailsText(user);
       return true;
     }
     MessageDlg(DescribeProblem(QStringLiteral("settings file"), userHive, user) +
-                 QStringLiteral("\r\nIt could not be moved aside to make a new one; move it away yourself and start "
-                                "Lumora 2007 again.") +
-                 DetailsText(user),
+                   QStringLiteral("\r\nIt could not be moved aside to make a new one; move it away yourself and start "
+                                  "Lumora 2007 again.") +
+                   DetailsText(user),
                mtError, mbOK);
     return false;
   }
   if (user.State == TFileState::ReadOnly || user.State == TFileState::Unreadable) {
     MessageDlg(DescribeProblem(QStringLiteral("settings file"), userHive, user) +
-                 QStringLiteral("\r\nLumora 2007 keeps your settings there and cannot start without writing to it.") +
-                 DetailsText(user),
+                   QStringLiteral("\r\nLumora 2007 keeps your settings there and cannot start without writing to it.") +
+                   DetailsText(user),
                mtError, mbOK);
     return false;
   }
@@ -511,8 +516,7 @@ int RunLumorastudio(const QStringList &Arguments, IStartupShell &Shell)
           LogMessage("regserver: " + error, llError);
           exitCode = kFailedStart;
         }
-      }
-      else {
+      } else {
         // A start for AutoPlay keeps its request until the main window's start-up timer.
         if (autoPlay && !doNotStart)
           Shell.DeliverAutoPlayRequest(autoPlayKind, autoPlayNames);
@@ -521,7 +525,8 @@ int RunLumorastudio(const QStringList &Arguments, IStartupShell &Shell)
     } catch (const std::exception &e) {
       // What fails before the start-up sequence runs (the settings store, the first-run copy).
       LogMessage("General Error: " + QString::fromUtf8(e.what()) + ' ' + className(e), llError);
-      MessageDlg(QStringLiteral("Lumora 2007 could not start.\r\n\r\nDetails: ") + QString::fromUtf8(e.what()), mtError, mbOK);
+      MessageDlg(QStringLiteral("Lumora 2007 could not start.\r\n\r\nDetails: ") + QString::fromUtf8(e.what()), mtError,
+                 mbOK);
       exitCode = kFailedStart;
     }
   }

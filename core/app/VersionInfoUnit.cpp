@@ -24,8 +24,7 @@ void readAppVersion(quint16 &Major, quint16 &Minor, quint16 &Release, quint16 &B
 
 } // namespace
 
-void ReadFileVersionNumbers(const QString &FileName, quint16 &Major, quint16 &Minor, quint16 &Release,
-                            quint16 &Build)
+void ReadFileVersionNumbers(const QString &FileName, quint16 &Major, quint16 &Minor, quint16 &Release, quint16 &Build)
 {
   if (FileName.isEmpty())
     return;

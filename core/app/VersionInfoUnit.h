@@ -7,8 +7,7 @@
 // without a version resource does.
 
 // Leaves the four numbers unchanged when FileName has no version information.
-void ReadFileVersionNumbers(const QString &FileName, quint16 &Major, quint16 &Minor, quint16 &Release,
-                            quint16 &Build);
+void ReadFileVersionNumbers(const QString &FileName, quint16 &Major, quint16 &Minor, quint16 &Release, quint16 &Build);
 void GetFileVersion(const QString &FileName, quint16 &Major, quint16 &Minor, quint16 &Release, quint16 &Build);
 
 // "a.b.c.d" of the running program.

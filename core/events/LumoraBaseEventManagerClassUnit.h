@@ -65,8 +65,7 @@ private:
 
 // The one instance of a manager class, held for the process: created and freed by the program's
 // start-up sequence in its order; nullptr before and after.
-template <class TManager>
-class TLumoraEventManagerInstance
+template <class TManager> class TLumoraEventManagerInstance
 {
 public:
   static TManager *Get() { return FInstance.get(); }
@@ -78,8 +77,7 @@ private:
 };
 
 // Fires an event at the manager's instance, when it exists.
-template <class TManager>
-void NotifyLumoraEvent(quint8 Code, const QVariant &Value, TLumoraEventObject *Sender)
+template <class TManager> void NotifyLumoraEvent(quint8 Code, const QVariant &Value, TLumoraEventObject *Sender)
 {
   if (TManager *manager = TManager::Get())
     manager->Notify(Code, Value, Sender);

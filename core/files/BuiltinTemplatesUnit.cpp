@@ -24,7 +24,8 @@ QByteArray BuiltinTemplateText(const QString &Resource)
 void CopyBuiltinReportWizardFiles(const QString &TemplatesFolder, const QString &ResourcesFolder)
 {
   initReportWizardSamples();
-  const struct {
+  const struct
+  {
     const char *Resource;
     const QString &Target;
   } trees[] = {{":/builtin/ReportWizard", TemplatesFolder}, {":/builtin/ReportWizardResources", ResourcesFolder}};

@@ -87,7 +87,7 @@ QString Read()
   const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0)
     return {};
-  struct stat st {};
+  struct stat st = {};
   QByteArray data;
   if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_size <= kMaxAnswerSize) {
     data.resize(qsizetype(st.st_size));

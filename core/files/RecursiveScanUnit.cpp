@@ -53,7 +53,8 @@ public:
     const qsizetype dot = Name.lastIndexOf(QLatin1Char('.'));
     if (dot >= 0 && FExtensions.contains(Name.mid(dot).toUpper()))
       return true;
-    return std::any_of(FPatterns.cbegin(), FPatterns.cend(), [&](const QRegularExpression &p) { return p.match(Name).hasMatch(); });
+    return std::any_of(FPatterns.cbegin(), FPatterns.cend(),
+                       [&](const QRegularExpression &p) { return p.match(Name).hasMatch(); });
   }
 
 private:
@@ -173,7 +174,8 @@ void TRecursiveScan::CollectFiles(const QString &Masks, const QStringList &Folde
 
 bool TRecursiveScan::IsRepresentableName(const QString &Name)
 {
-  const bool representable = !Name.contains(QChar::ReplacementCharacter) && QFile::decodeName(QFile::encodeName(Name)) == Name;
+  const bool representable =
+      !Name.contains(QChar::ReplacementCharacter) && QFile::decodeName(QFile::encodeName(Name)) == Name;
   if (!representable) {
     HasSkippedNames = true;
     SkippedNames << Name;

@@ -6,7 +6,8 @@
 
 namespace {
 
-struct RootElement {
+struct RootElement
+{
   bool Loaded = false;
   QXmlStreamAttributes Attributes;
 };
@@ -51,8 +52,8 @@ QString TTemplateParser::GetTemplateDescription(const QString &FileName)
   return root.Loaded ? description(root.Attributes) : QString();
 }
 
-bool TTemplateParser::ReadTemplateHeader(const QString &FileName, const QString &ExpectedId,
-                                         QString &Description, QString &Version)
+bool TTemplateParser::ReadTemplateHeader(const QString &FileName, const QString &ExpectedId, QString &Description,
+                                         QString &Version)
 {
   Description.clear();
   Version.clear();

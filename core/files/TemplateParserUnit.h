@@ -15,6 +15,6 @@ public:
   // False when the root has no "id" or another one than ExpectedId (compared exactly). A file
   // that does not load (missing or not well formed) answers true with empty texts, so that the
   // callers list it under its file name.
-  static bool ReadTemplateHeader(const QString &FileName, const QString &ExpectedId,
-                                 QString &Description, QString &Version);
+  static bool ReadTemplateHeader(const QString &FileName, const QString &ExpectedId, QString &Description,
+                                 QString &Version);
 };

@@ -15,7 +15,7 @@ class TFileListItemEx
 public:
   QString OldFileName; // the name before a recorded rename or move
   QString FileName;
-  QString ID;          // braced GUID; names the item's tag backup files
+  QString ID; // braced GUID; names the item's tag backup files
   qint32 DatabaseID = -1;
   bool Processed = false;
   bool Exists = false;
@@ -85,7 +85,11 @@ private:
   // The item for a change that leaves its name and id alone.
   TFileListItemEx &itemAt(int Index) { return const_cast<TFileListItemEx &>(std::as_const(*this).GetItem(Index)); }
   void indexItem(const TFileListItemEx &Item);
-  void dropIndex() { FIndexValid = false; FIndex.clear(); }
+  void dropIndex()
+  {
+    FIndexValid = false;
+    FIndex.clear();
+  }
   void ensureIndex();
 
   std::vector<std::unique_ptr<TFileListItemEx>> FItems;

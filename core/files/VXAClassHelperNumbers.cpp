@@ -71,17 +71,10 @@ void TVXAClassHelper::ParseTimeText(const QString &Text, int &Hours, int &Minute
     return ok ? value : -1;
   };
   switch (parts.size()) {
-  case 1:
-    Hours = 0, Minutes = 0, Seconds = number(parts[0]);
-    break;
-  case 2:
-    Hours = 0, Minutes = number(parts[0]), Seconds = number(parts[1]);
-    break;
-  case 3:
-    Hours = number(parts[0]), Minutes = number(parts[1]), Seconds = number(parts[2]);
-    break;
-  default:
-    break;
+  case 1: Hours = 0, Minutes = 0, Seconds = number(parts[0]); break;
+  case 2: Hours = 0, Minutes = number(parts[0]), Seconds = number(parts[1]); break;
+  case 3: Hours = number(parts[0]), Minutes = number(parts[1]), Seconds = number(parts[2]); break;
+  default: break;
   }
 }
 
@@ -140,8 +133,7 @@ QString TVXAClassHelper::AppendBracketed(const QString &Text, const QString &Ext
   return Extra.isEmpty() ? Text : Text + '[' + Extra + ']';
 }
 
-QString TVXAClassHelper::AppendBracketedAndParenthesized(const QString &Text, const QString &A,
-                                                         const QString &B)
+QString TVXAClassHelper::AppendBracketedAndParenthesized(const QString &Text, const QString &A, const QString &B)
 {
   QString result = AppendBracketed(Text, A);
   if (!B.isEmpty())
@@ -151,8 +143,7 @@ QString TVXAClassHelper::AppendBracketedAndParenthesized(const QString &Text, co
 
 QString TVXAClassHelper::ApplyNamingMaskFields(const QString &Mask, const QStringList &Fields)
 {
-  static const char *const placeholders[] = {"%alb", "%art", "%bitrate", "%rmx",
-                                             "%sti", "%tit", "%ctr",     "%ttr"};
+  static const char *const placeholders[] = {"%alb", "%art", "%bitrate", "%rmx", "%sti", "%tit", "%ctr", "%ttr"};
   QString result = Mask.trimmed().isEmpty() ? QStringLiteral("%ctr - %art - %tit") : Mask;
   for (int i = 0; i < 8; ++i) {
     QString value = Fields.value(i);

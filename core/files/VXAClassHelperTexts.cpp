@@ -50,17 +50,23 @@ QString escapeXml(const QString &text, bool keepLineBreaks)
   return out;
 }
 
-struct JoinerWord {
+struct JoinerWord
+{
   const char *Word;
   const char *Canonical;
 };
 
 constexpr JoinerWord kJoiners[] = {
-  {"ft", "feat."},      {"ft.", "feat."},     {"feat", "feat."},   {"feat.", "feat."},
-  {"featuring", "feat."}, {"vs", "vs."},      {"vs.", "vs."},      {"pres", "presents"},
-  {"pres.", "presents"}, {"present", "presents"}, {"present.", "presents"},
-  {"presents", "presents"}, {"and", "and"},   {"&", "&"},          {"meets", "meets"},
-  {"joins", "joins"},   {"with", "with"},     {"mit", "mit"},      {"battles", "battles"},
+    {"ft", "feat."},          {"ft.", "feat."},
+    {"feat", "feat."},        {"feat.", "feat."},
+    {"featuring", "feat."},   {"vs", "vs."},
+    {"vs.", "vs."},           {"pres", "presents"},
+    {"pres.", "presents"},    {"present", "presents"},
+    {"present.", "presents"}, {"presents", "presents"},
+    {"and", "and"},           {"&", "&"},
+    {"meets", "meets"},       {"joins", "joins"},
+    {"with", "with"},         {"mit", "mit"},
+    {"battles", "battles"},
 };
 
 } // namespace
@@ -98,10 +104,10 @@ TColor TVXAClassHelper::ScaleColor(TColor Color, double Factor)
 QString TVXAClassHelper::ColorToHTML(TColor Color, bool WithAlpha)
 {
   const QString digits = QStringLiteral("%1%2%3")
-                           .arg(RedOf(Color), 2, 16, QLatin1Char('0'))
-                           .arg(GreenOf(Color), 2, 16, QLatin1Char('0'))
-                           .arg(BlueOf(Color), 2, 16, QLatin1Char('0'))
-                           .toUpper();
+                             .arg(RedOf(Color), 2, 16, QLatin1Char('0'))
+                             .arg(GreenOf(Color), 2, 16, QLatin1Char('0'))
+                             .arg(BlueOf(Color), 2, 16, QLatin1Char('0'))
+                             .toUpper();
   return (WithAlpha ? QStringLiteral("#FF") : QStringLiteral("#")) + digits;
 }
 
@@ -125,12 +131,12 @@ QString TVXAClassHelper::XMLEncodeKeepSpaces(const QString &Text)
 {
   QString result = Text;
   result.replace('&', QLatin1String("&amp;"))
-    .replace('<', QLatin1String("&lt;"))
-    .replace('>', QLatin1String("&gt;"))
-    .replace('\'', QLatin1String("&apos;"))
-    .replace('"', QLatin1String("&quot;"))
-    .replace(' ', QLatin1String("&#32;"))
-    .replace('@', QLatin1String("&#64;"));
+      .replace('<', QLatin1String("&lt;"))
+      .replace('>', QLatin1String("&gt;"))
+      .replace('\'', QLatin1String("&apos;"))
+      .replace('"', QLatin1String("&quot;"))
+      .replace(' ', QLatin1String("&#32;"))
+      .replace('@', QLatin1String("&#64;"));
   return result;
 }
 
@@ -138,10 +144,10 @@ QString TVXAClassHelper::XMLDecode(const QString &Text, bool HalveBackslashes)
 {
   QString result = Text;
   result.replace(QLatin1String("&lt;"), QLatin1String("<"))
-    .replace(QLatin1String("&gt;"), QLatin1String(">"))
-    .replace(QLatin1String("&apos;"), QLatin1String("'"))
-    .replace(QLatin1String("&quot;"), QLatin1String("\""))
-    .replace(QLatin1String("&#64;"), QLatin1String("@"));
+      .replace(QLatin1String("&gt;"), QLatin1String(">"))
+      .replace(QLatin1String("&apos;"), QLatin1String("'"))
+      .replace(QLatin1String("&quot;"), QLatin1String("\""))
+      .replace(QLatin1String("&#64;"), QLatin1String("@"));
   if (result.contains(QLatin1String("&#"))) {
     for (int code = 0; code < 32; ++code)
       if (code != 10 && code != 13)
@@ -176,8 +182,7 @@ QString TVXAClassHelper::URLEncode(const QString &Text, bool FormEncoding)
       result += QLatin1Char('+');
     else if (FormEncoding && b == '+')
       result += QLatin1Char('+');
-    else
-      {
+    else {
       result += QLatin1Char('%');
       result += QLatin1Char(hex[b >> 4]);
       result += QLatin1Char(hex[b & 15]);
@@ -196,8 +201,8 @@ void TVXAClassHelper::SaveListAsHTML(QStringList &List, const QString &FileName)
   // The page names no character set: Windows-1252 when it holds the text, else UTF-8 with a BOM.
   const QString content = List.join(QLatin1String("\r\n")) + QLatin1String("\r\n");
   LumoraFileOps::ReplaceFileContents(FileName, AnsiCodec::Fits(content)
-                                                 ? AnsiCodec::FromUnicode(content)
-                                                 : QByteArray("\xEF\xBB\xBF") + content.toUtf8());
+                                                   ? AnsiCodec::FromUnicode(content)
+                                                   : QByteArray("\xEF\xBB\xBF") + content.toUtf8());
 }
 
 void TVXAClassHelper::StripFormatTags(QStringList &List)
@@ -210,10 +215,7 @@ void TVXAClassHelper::StripFormatTags(QStringList &List)
 
 // ============================================================================ artists
 
-TExtractArtistsClass::TExtractArtistsClass(const QString &ArtistText) : FArtistText(ArtistText)
-{
-  Split();
-}
+TExtractArtistsClass::TExtractArtistsClass(const QString &ArtistText) : FArtistText(ArtistText) { Split(); }
 
 bool TExtractArtistsClass::HasSeveralArtists() const { return FArtists.size() > 1; }
 

@@ -40,7 +40,8 @@ bool extensionIn(const QString &fileName, std::initializer_list<const char *> ex
                      [&](const char *e) { return ext.compare(QLatin1String(e), Qt::CaseInsensitive) == 0; });
 }
 
-struct ExtensionCode {
+struct ExtensionCode
+{
   const char *Extension;
   quint8 Code;
   const char *Name;
@@ -48,15 +49,24 @@ struct ExtensionCode {
 
 // One table for the format code and the display name; the order is the order of the tests.
 constexpr ExtensionCode kFormats[] = {
-  {".MP3", 1, "MPEG Audio"},   {".MP2", 1, "MPEG Audio"},
-  {".MPC", 4, "MPEG Plus"},    {".MP+", 4, "MPEG Plus"},
-  {".APE", 6, "Monkey Audio"}, {".WMA", 5, "Windows Media Audio"},
-  {".AAC", 7, "AAC"},          {".FLAC", 3, "Flac"},
-  {".FLA", 3, "Flac"},         {".OGG", 2, "Vorbis"},
-  {".ID32", 8, ""},            {".M4A", 9, "AAC Audio File"},
-  {".MP4", 9, "AAC Audio File"}, {".M4P", 9, "Protected AAC Audio File"},
-  {".M4B", 9, "AAC Audio Book File"}, {".CDA", 10, "CD-Audio"},
-  {".WAV", 13, "WAVE File"},   {".WAVE", 13, "WAVE File"},
+    {".MP3", 1, "MPEG Audio"},
+    {".MP2", 1, "MPEG Audio"},
+    {".MPC", 4, "MPEG Plus"},
+    {".MP+", 4, "MPEG Plus"},
+    {".APE", 6, "Monkey Audio"},
+    {".WMA", 5, "Windows Media Audio"},
+    {".AAC", 7, "AAC"},
+    {".FLAC", 3, "Flac"},
+    {".FLA", 3, "Flac"},
+    {".OGG", 2, "Vorbis"},
+    {".ID32", 8, ""},
+    {".M4A", 9, "AAC Audio File"},
+    {".MP4", 9, "AAC Audio File"},
+    {".M4P", 9, "Protected AAC Audio File"},
+    {".M4B", 9, "AAC Audio Book File"},
+    {".CDA", 10, "CD-Audio"},
+    {".WAV", 13, "WAVE File"},
+    {".WAVE", 13, "WAVE File"},
 };
 
 const ExtensionCode *findFormat(const QString &fileName)
@@ -87,8 +97,8 @@ QString copyName(const QString &name, int retry)
 }
 
 // The first name of the "Copy of" sequence, starting at FirstRetry, that no file has yet.
-QString firstFreeName(const QString &folder, const QString &prefix, const QString &name,
-                      const QString &extension, int firstRetry)
+QString firstFreeName(const QString &folder, const QString &prefix, const QString &name, const QString &extension,
+                      int firstRetry)
 {
   for (int retry = firstRetry;; ++retry) {
     const QString candidate = withExtension(folder + prefix + copyName(name, retry), extension);
@@ -98,10 +108,7 @@ QString firstFreeName(const QString &folder, const QString &prefix, const QStrin
   }
 }
 
-QString normalisedFolder(const QString &folder)
-{
-  return QDir::cleanPath(QDir(folder).absolutePath()) + '/';
-}
+QString normalisedFolder(const QString &folder) { return QDir::cleanPath(QDir(folder).absolutePath()) + '/'; }
 
 // "*.*" takes every file, as it does on Windows, names without a dot included.
 bool fileNameMatches(const QString &name, const QString &mask)
@@ -166,12 +173,12 @@ QString TVXAClassHelper::GetAudioFormatName(const QString &FileName)
 quint8 TVXAClassHelper::GetImportFormatCode(const QString &FileName)
 {
   const QString ext = ExtractFileExtension(FileName).remove('.').toUpper();
-  static const struct {
+  static const struct
+  {
     const char *Extension;
     quint8 Code;
-  } codes[] = {{"MP3", 0}, {"FLAC", 1}, {"M4A", 2}, {"M4P", 2}, {"MP4", 2}, {"M4B", 2},
-               {"MPC", 5}, {"MP+", 5},  {"OGG", 6}, {"WMA", 7}, {"APE", 9}, {"WAV", 11},
-               {"WAVE", 11}};
+  } codes[] = {{"MP3", 0}, {"FLAC", 1}, {"M4A", 2}, {"M4P", 2}, {"MP4", 2},  {"M4B", 2},  {"MPC", 5},
+               {"MP+", 5}, {"OGG", 6},  {"WMA", 7}, {"APE", 9}, {"WAV", 11}, {"WAVE", 11}};
   for (const auto &c : codes)
     if (ext == QLatin1String(c.Extension))
       return c.Code;
@@ -184,8 +191,8 @@ bool TVXAClassHelper::IsAudioCD(const QString &Drive) { return CDDriveAccess::Is
 
 bool TVXAClassHelper::IsAudioCDFolder(const QString &Folder)
 {
-  const QStringList found = QDir(Folder).entryList({QStringLiteral("track01.cda")},
-                                                   QDir::Files | QDir::Hidden | QDir::System);
+  const QStringList found =
+      QDir(Folder).entryList({QStringLiteral("track01.cda")}, QDir::Files | QDir::Hidden | QDir::System);
   if (found.isEmpty())
     return false;
   QFile file(QDir(Folder).filePath(found.first()));
@@ -269,8 +276,8 @@ QString TVXAClassHelper::MakeFileNameComponent(const QString &Text, const QStrin
   return name.isEmpty() ? QStringLiteral("_") : name;
 }
 
-QString TVXAClassHelper::MakeUniqueFileName(const QString &Folder, const QString &Name,
-                                            const QString &Prefix, const QString &Extension)
+QString TVXAClassHelper::MakeUniqueFileName(const QString &Folder, const QString &Name, const QString &Prefix,
+                                            const QString &Extension)
 {
   const QString name = ReplaceInvalidFileNameChars(Name, QStringLiteral("_"));
   return firstFreeName(LumoraPaths::WithSlash(Folder), Prefix, name, Extension, 0);
@@ -278,8 +285,7 @@ QString TVXAClassHelper::MakeUniqueFileName(const QString &Folder, const QString
 
 QString TVXAClassHelper::CopyOfName(const QString &Name, int Retry) { return copyName(Name, Retry); }
 
-QString TVXAClassHelper::MakeRoomForFileName(const QString &Folder, const QString &Name,
-                                             const QString &Extension)
+QString TVXAClassHelper::MakeRoomForFileName(const QString &Folder, const QString &Name, const QString &Extension)
 {
   const QString folder = LumoraPaths::WithSlash(Folder);
   const QString name = ReplaceInvalidFileNameChars(Name, QStringLiteral("_"));
@@ -300,16 +306,12 @@ QString TVXAClassHelper::MakeRoomForFileName(const QString &Folder, const QStrin
   return QString();
 }
 
-QString TVXAClassHelper::NewGUIDString()
-{
-  return QUuid::createUuid().toString(QUuid::WithBraces).toUpper();
-}
+QString TVXAClassHelper::NewGUIDString() { return QUuid::createUuid().toString(QUuid::WithBraces).toUpper(); }
 
 // ============================================================================ file operations
 
-bool TVXAClassHelper::ShellFileOperation(const QString &Operation, bool RenameOnCollision,
-                                         bool NoConfirmation, bool Silent, bool SimpleProgress,
-                                         const QString &Source, const QString &Target)
+bool TVXAClassHelper::ShellFileOperation(const QString &Operation, bool RenameOnCollision, bool NoConfirmation,
+                                         bool Silent, bool SimpleProgress, const QString &Source, const QString &Target)
 {
   Q_UNUSED(NoConfirmation)
   Q_UNUSED(Silent)
@@ -348,8 +350,8 @@ void TVXAClassHelper::DeleteFilesToRecycleBin(const QStringList &Files)
     LumoraFileOps::MoveToTrash(file);
 }
 
-void TVXAClassHelper::CopyFilesByMask(const QString &SourceFolder, const QString &TargetFolder,
-                                      const QString &Mask, bool SkipExisting)
+void TVXAClassHelper::CopyFilesByMask(const QString &SourceFolder, const QString &TargetFolder, const QString &Mask,
+                                      bool SkipExisting)
 {
   QDir().mkpath(TargetFolder);
   const QString target = LumoraPaths::WithSlash(TargetFolder);
@@ -372,16 +374,15 @@ void TVXAClassHelper::RunAndWait(const QString &Program, const QStringList &Argu
 
 bool TVXAClassHelper::ShellExecuteAndWait(const QString &Program, const QStringList &Arguments)
 {
-  return LumoraProcess::RunWhileProcessingEvents(Program, Arguments,
-                                                 [] { return QCoreApplication::closingDown(); });
+  return LumoraProcess::RunWhileProcessingEvents(Program, Arguments, [] { return QCoreApplication::closingDown(); });
 }
 
 qint64 TVXAClassHelper::GetFileSize(const QString &FileName)
 {
   QFile file(FileName);
   if (!file.open(QIODevice::ReadOnly))
-    throw std::runtime_error(QStringLiteral("Cannot open file \"%1\". %2")
-                               .arg(FileName, file.errorString()).toStdString());
+    throw std::runtime_error(
+        QStringLiteral("Cannot open file \"%1\". %2").arg(FileName, file.errorString()).toStdString());
   return file.size();
 }
 
@@ -504,7 +505,10 @@ QString TVXAClassHelper::GetDefaultMusicFolder()
   return folder;
 }
 
-QString TVXAClassHelper::GetDesktopDisplayName() { return QStandardPaths::displayName(QStandardPaths::DesktopLocation); }
+QString TVXAClassHelper::GetDesktopDisplayName()
+{
+  return QStandardPaths::displayName(QStandardPaths::DesktopLocation);
+}
 
 QString TVXAClassHelper::GetMyDocumentsDisplayName()
 {
@@ -514,7 +518,10 @@ QString TVXAClassHelper::GetMyDocumentsDisplayName()
 // The file managers' name for the place that lists every disk.
 QString TVXAClassHelper::GetMyComputerDisplayName() { return QStringLiteral("Computer"); }
 
-QString TVXAClassHelper::GetSQLServerBackupFolder() { return GetSQLServerBackupFolder(QStringLiteral("/var/opt/mssql/mssql.conf")); }
+QString TVXAClassHelper::GetSQLServerBackupFolder()
+{
+  return GetSQLServerBackupFolder(QStringLiteral("/var/opt/mssql/mssql.conf"));
+}
 
 QString TVXAClassHelper::GetSQLServerBackupFolder(const QString &ConfigFile)
 {
@@ -575,4 +582,3 @@ bool TVXAClassHelper::IsComponentClassRegistered() { return true; }
 void TVXAClassHelper::RegisterLyrelink() {}
 void TVXAClassHelper::RegisterJetComponents() {}
 void TVXAClassHelper::RegisterADOComponents() {}
-

@@ -65,28 +65,26 @@ public:
   // and control characters become "_", trailing dots and blanks go (so "." and ".." cannot remain); never empty (an
   // empty Text takes Fallback, an empty result is "_").
   static QString MakeFileNameComponent(const QString &Text, const QString &Fallback);
-  static QString MakeUniqueFileName(const QString &Folder, const QString &Name,
-                                    const QString &Prefix, const QString &Extension);
+  static QString MakeUniqueFileName(const QString &Folder, const QString &Name, const QString &Prefix,
+                                    const QString &Extension);
   // The names a copy takes when its own is taken: Retry 0 the name itself, 1 "Copy of <name>",
   // then "Copy (1) of <name>" and on.
   static QString CopyOfName(const QString &Name, int Retry);
   // Moves an existing file of the wanted name aside (to the first free "Copy of" name) and returns
   // the wanted name; returns the empty text when the file could not be moved aside.
-  static QString MakeRoomForFileName(const QString &Folder, const QString &Name,
-                                     const QString &Extension);
+  static QString MakeRoomForFileName(const QString &Folder, const QString &Name, const QString &Extension);
   static QString NewGUIDString();
 
   // ---- File and folder operations
   // Operation "COPY", "MOVE", "RENAME" or "DELETE" (any case). Never replaces an existing target:
   // a collision fails unless RenameOnCollision asks for a "Copy of" name. A target that is an
   // existing folder receives the source under its own name; "DELETE" moves to the Trash.
-  static bool ShellFileOperation(const QString &Operation, bool RenameOnCollision,
-                                 bool NoConfirmation, bool Silent, bool SimpleProgress,
-                                 const QString &Source, const QString &Target);
+  static bool ShellFileOperation(const QString &Operation, bool RenameOnCollision, bool NoConfirmation, bool Silent,
+                                 bool SimpleProgress, const QString &Source, const QString &Target);
   static bool MoveFileWithUndo(const QString &Source, const QString &Target);
   static void DeleteFilesToRecycleBin(const QStringList &Files);
-  static void CopyFilesByMask(const QString &SourceFolder, const QString &TargetFolder,
-                              const QString &Mask, bool SkipExisting);
+  static void CopyFilesByMask(const QString &SourceFolder, const QString &TargetFolder, const QString &Mask,
+                              bool SkipExisting);
   // A program and its arguments, never a command line for a shell.
   static void RunAndWait(const QString &Program, const QStringList &Arguments, bool Wait);
   static bool ShellExecuteAndWait(const QString &Program, const QStringList &Arguments);
@@ -148,8 +146,7 @@ public:
   static QString ColorToHTML(TColor Color, bool WithAlpha);
 
   // ---- XML, UTF-8 and URLs
-  static QString XMLEncode(const QString &Text, bool DoubleBackslashes = false,
-                           bool DecodeUTF8First = false);
+  static QString XMLEncode(const QString &Text, bool DoubleBackslashes = false, bool DecodeUTF8First = false);
   static QString XMLEncodeMultiline(const QString &Text);
   static QString XMLEncodeKeepSpaces(const QString &Text);
   static QString EscapeXMLText(const QString &Text) { return XMLEncodeKeepSpaces(Text); }
@@ -183,16 +180,13 @@ public:
   // The argument of a stored page link ("JavaScript: window.external.ShowArtist(%s);").
   static QString QuoteJavaScriptString(const QString &Text) { return QuoteText(Text); }
   static QString AppendBracketed(const QString &Text, const QString &Extra);
-  static QString AppendBracketedAndParenthesized(const QString &Text, const QString &A,
-                                                 const QString &B);
+  static QString AppendBracketedAndParenthesized(const QString &Text, const QString &A, const QString &B);
   // Record: a playlist-export record with the text fields Album, Artist, Bitrate, Remix,
   // Subtitle, Title, CurrentTrack and TotalTracks.
-  template <typename Record>
-  static QString ApplyNamingMask(const Record &Data, const QString &Mask)
+  template <typename Record> static QString ApplyNamingMask(const Record &Data, const QString &Mask)
   {
-    return ApplyNamingMaskFields(Mask, {Data.Album, Data.Artist, Data.Bitrate, Data.Remix,
-                                        Data.Subtitle, Data.Title, Data.CurrentTrack,
-                                        Data.TotalTracks});
+    return ApplyNamingMaskFields(Mask, {Data.Album, Data.Artist, Data.Bitrate, Data.Remix, Data.Subtitle, Data.Title,
+                                        Data.CurrentTrack, Data.TotalTracks});
   }
   // The fields in the order of the placeholders %alb %art %bitrate %rmx %sti %tit %ctr %ttr.
   static QString ApplyNamingMaskFields(const QString &Mask, const QStringList &Fields);

@@ -140,7 +140,8 @@ void TLumoraJournal::Write(const QString &Text, quint8 Level)
   } else if (Level == 3 && !FSections.empty()) {
     const QString elapsed = elapsedText(FClock.elapsed() - FSections.back());
     FSections.pop_back();
-    text = text.isEmpty() ? QStringLiteral("Elapsed time: ") + elapsed : text + QStringLiteral(" - Elapsed time: ") + elapsed;
+    text = text.isEmpty() ? QStringLiteral("Elapsed time: ") + elapsed
+                          : text + QStringLiteral(" - Elapsed time: ") + elapsed;
   }
   const QString line = '[' + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) + "][" +
                        LevelLabel(Level) + "] " + text + "\r\n";

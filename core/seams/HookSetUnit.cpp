@@ -49,8 +49,9 @@ QList<THookSetMember> THookSets::Members()
   QList<THookSetMember> members;
   for (const auto &entry : sets) {
     const QString &set = entry.second.Name;
-    entry.second.Lister(
-      [&members, &set](const char *Name, THookState State) { members.append({set, QString::fromLatin1(Name), State}); });
+    entry.second.Lister([&members, &set](const char *Name, THookState State) {
+      members.append({set, QString::fromLatin1(Name), State});
+    });
   }
   return members;
 }

@@ -17,8 +17,7 @@
 
 // A hook that its owner may leave empty: the user of the struct has a behaviour of its own for
 // that case. Used exactly like the std::function it is.
-template <class Signature>
-struct TOptionalHook : std::function<Signature>
+template <class Signature> struct TOptionalHook : std::function<Signature>
 {
   using std::function<Signature>::function;
   using std::function<Signature>::operator=;
@@ -28,8 +27,7 @@ struct TOptionalHook : std::function<Signature>
 };
 
 // An owner or service the struct's user may go without, for the same reason.
-template <class T>
-class TOptionalOwner
+template <class T> class TOptionalOwner
 {
 public:
   TOptionalOwner() = default;
@@ -50,48 +48,28 @@ enum class THookState { Installed, Empty, Optional, NotAHook };
 
 namespace hookset {
 
-template <class Signature>
-THookState StateOf(const std::function<Signature> &Hook)
+template <class Signature> THookState StateOf(const std::function<Signature> &Hook)
 {
   return Hook ? THookState::Installed : THookState::Empty;
 }
-template <class Signature>
-THookState StateOf(const TOptionalHook<Signature> &)
-{
-  return THookState::Optional;
-}
-template <class T>
-THookState StateOf(const TOptionalOwner<T> &)
-{
-  return THookState::Optional;
-}
-template <class T>
-THookState StateOf(T *const &Owner)
-{
-  return Owner ? THookState::Installed : THookState::Empty;
-}
-template <class T>
-THookState StateOf(const T &)
-{
-  return THookState::NotAHook;
-}
+template <class Signature> THookState StateOf(const TOptionalHook<Signature> &) { return THookState::Optional; }
+template <class T> THookState StateOf(const TOptionalOwner<T> &) { return THookState::Optional; }
+template <class T> THookState StateOf(T *const &Owner) { return Owner ? THookState::Installed : THookState::Empty; }
+template <class T> THookState StateOf(const T &) { return THookState::NotAHook; }
 
 // Converts to any member type, in unevaluated aggregate initialisations only.
 struct TAnyMember
 {
-  template <class T>
-  operator T() const;
+  template <class T> operator T() const;
 };
 
-template <class T, std::size_t... Index>
-constexpr bool InitialisableWith(std::index_sequence<Index...>)
+template <class T, std::size_t... Index> constexpr bool InitialisableWith(std::index_sequence<Index...>)
 {
   return requires { T{(void(Index), TAnyMember{})...}; };
 }
 
 // The number of elements (bases and members) of an aggregate: the most initialisers it takes.
-template <class T, std::size_t Count = 0>
-constexpr std::size_t MemberCount()
+template <class T, std::size_t Count = 0> constexpr std::size_t MemberCount()
 {
   if constexpr (!InitialisableWith<T>(std::make_index_sequence<Count + 1>{}))
     return Count;
@@ -104,33 +82,38 @@ using TVisitor = std::function<void(const char *Name, THookState State)>;
 } // namespace hookset
 
 #define LUMORA_HOOKS_PARENS ()
-#define LUMORA_HOOKS_EXPAND(...) LUMORA_HOOKS_EXPAND3(LUMORA_HOOKS_EXPAND3(LUMORA_HOOKS_EXPAND3(LUMORA_HOOKS_EXPAND3(__VA_ARGS__))))
-#define LUMORA_HOOKS_EXPAND3(...) LUMORA_HOOKS_EXPAND2(LUMORA_HOOKS_EXPAND2(LUMORA_HOOKS_EXPAND2(LUMORA_HOOKS_EXPAND2(__VA_ARGS__))))
-#define LUMORA_HOOKS_EXPAND2(...) LUMORA_HOOKS_EXPAND1(LUMORA_HOOKS_EXPAND1(LUMORA_HOOKS_EXPAND1(LUMORA_HOOKS_EXPAND1(__VA_ARGS__))))
+#define LUMORA_HOOKS_EXPAND(...)                                                                                       \
+  LUMORA_HOOKS_EXPAND3(LUMORA_HOOKS_EXPAND3(LUMORA_HOOKS_EXPAND3(LUMORA_HOOKS_EXPAND3(__VA_ARGS__))))
+#define LUMORA_HOOKS_EXPAND3(...)                                                                                      \
+  LUMORA_HOOKS_EXPAND2(LUMORA_HOOKS_EXPAND2(LUMORA_HOOKS_EXPAND2(LUMORA_HOOKS_EXPAND2(__VA_ARGS__))))
+#define LUMORA_HOOKS_EXPAND2(...)                                                                                      \
+  LUMORA_HOOKS_EXPAND1(LUMORA_HOOKS_EXPAND1(LUMORA_HOOKS_EXPAND1(LUMORA_HOOKS_EXPAND1(__VA_ARGS__))))
 #define LUMORA_HOOKS_EXPAND1(...) __VA_ARGS__
-#define LUMORA_HOOKS_FOR_EACH(Macro, ...) __VA_OPT__(LUMORA_HOOKS_EXPAND(LUMORA_HOOKS_FOR_EACH_STEP(Macro, __VA_ARGS__)))
-#define LUMORA_HOOKS_FOR_EACH_STEP(Macro, First, ...) Macro(First) __VA_OPT__(LUMORA_HOOKS_FOR_EACH_AGAIN LUMORA_HOOKS_PARENS(Macro, __VA_ARGS__))
+#define LUMORA_HOOKS_FOR_EACH(Macro, ...)                                                                              \
+  __VA_OPT__(LUMORA_HOOKS_EXPAND(LUMORA_HOOKS_FOR_EACH_STEP(Macro, __VA_ARGS__)))
+#define LUMORA_HOOKS_FOR_EACH_STEP(Macro, First, ...)                                                                  \
+  Macro(First) __VA_OPT__(LUMORA_HOOKS_FOR_EACH_AGAIN LUMORA_HOOKS_PARENS(Macro, __VA_ARGS__))
 #define LUMORA_HOOKS_FOR_EACH_AGAIN() LUMORA_HOOKS_FOR_EACH_STEP
 #define LUMORA_HOOKS_VISIT(Member) Visit(#Member, hookset::StateOf(Member));
 #define LUMORA_HOOKS_ONE(Member) +1
 
 // Inside a hook struct, after its members: names every member, in order. A member added without
 // being named here (or a name left over) fails to compile.
-#define LUMORA_HOOKS(Type, ...)                                                                                      \
-  void ForEachMember(const hookset::TVisitor &Visit) const                                                          \
-  {                                                                                                                 \
-    static_assert(hookset::MemberCount<Type>() == 0 LUMORA_HOOKS_FOR_EACH(LUMORA_HOOKS_ONE, __VA_ARGS__),           \
-                  "LUMORA_HOOKS must name every member of " #Type);                                                 \
-    LUMORA_HOOKS_FOR_EACH(LUMORA_HOOKS_VISIT, __VA_ARGS__)                                                          \
+#define LUMORA_HOOKS(Type, ...)                                                                                        \
+  void ForEachMember(const hookset::TVisitor &Visit) const                                                             \
+  {                                                                                                                    \
+    static_assert(hookset::MemberCount<Type>() == 0 LUMORA_HOOKS_FOR_EACH(LUMORA_HOOKS_ONE, __VA_ARGS__),              \
+                  "LUMORA_HOOKS must name every member of " #Type);                                                    \
+    LUMORA_HOOKS_FOR_EACH(LUMORA_HOOKS_VISIT, __VA_ARGS__)                                                             \
   }
 // The same for a struct that extends another hook struct: its base's members come first.
-#define LUMORA_HOOKS_WITH_BASE(Type, Base, ...)                                                                     \
-  void ForEachMember(const hookset::TVisitor &Visit) const                                                          \
-  {                                                                                                                 \
-    static_assert(hookset::MemberCount<Type>() == 1 LUMORA_HOOKS_FOR_EACH(LUMORA_HOOKS_ONE, __VA_ARGS__),           \
-                  "LUMORA_HOOKS_WITH_BASE must name every member of " #Type);                                       \
-    Base::ForEachMember(Visit);                                                                                     \
-    LUMORA_HOOKS_FOR_EACH(LUMORA_HOOKS_VISIT, __VA_ARGS__)                                                          \
+#define LUMORA_HOOKS_WITH_BASE(Type, Base, ...)                                                                        \
+  void ForEachMember(const hookset::TVisitor &Visit) const                                                             \
+  {                                                                                                                    \
+    static_assert(hookset::MemberCount<Type>() == 1 LUMORA_HOOKS_FOR_EACH(LUMORA_HOOKS_ONE, __VA_ARGS__),              \
+                  "LUMORA_HOOKS_WITH_BASE must name every member of " #Type);                                          \
+    Base::ForEachMember(Visit);                                                                                        \
+    LUMORA_HOOKS_FOR_EACH(LUMORA_HOOKS_VISIT, __VA_ARGS__)                                                             \
   }
 
 // One hook struct the program holds, as the check finds it.
@@ -160,8 +143,7 @@ public:
 class THookSetRegistration
 {
 public:
-  template <class T>
-  THookSetRegistration(const QString &Name, const T &Set)
+  template <class T> THookSetRegistration(const QString &Name, const T &Set)
   {
     THookSets::Add(this, Name, [&Set](const hookset::TVisitor &Visit) { Set.ForEachMember(Visit); });
   }

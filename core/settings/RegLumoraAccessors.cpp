@@ -8,11 +8,11 @@
 namespace {
 
 // Built once per key: every getter goes to the registry, so the key text is not rebuilt per call.
-#define LUMORA_SETTINGS_KEY(Id, Base, Subkey)                              \
-  [[maybe_unused]] const QString &SettingsKey##Id()                        \
-  {                                                                        \
-    static const QString Key = QString(Base) + QStringLiteral(Subkey);     \
-    return Key;                                                            \
+#define LUMORA_SETTINGS_KEY(Id, Base, Subkey)                                                                          \
+  [[maybe_unused]] const QString &SettingsKey##Id()                                                                    \
+  {                                                                                                                    \
+    static const QString Key = QString(Base) + QStringLiteral(Subkey);                                                 \
+    return Key;                                                                                                        \
   }
 #define LUMORA_SETTING(Type, Key, Name, Default, Getter, Setter)
 #define LUMORA_SETTING_GET(Type, Key, Name, Default, Getter)
@@ -29,19 +29,19 @@ namespace {
 #define LUMORA_DEFAULT_Bool(Default) bool(Default)
 #define LUMORA_DEFAULT_Float(Default) double(Default)
 
-#define LUMORA_GETTER(Type, Key, Name, Default, Getter)                                          \
-  TRegLumora::TSetting##Type TRegLumora::Getter()                                                \
-  {                                                                                              \
-    return Read##Type##Setting(SettingsKey##Key(), QStringLiteral(Name), LUMORA_DEFAULT_##Type(Default)); \
+#define LUMORA_GETTER(Type, Key, Name, Default, Getter)                                                                \
+  TRegLumora::TSetting##Type TRegLumora::Getter()                                                                      \
+  {                                                                                                                    \
+    return Read##Type##Setting(SettingsKey##Key(), QStringLiteral(Name), LUMORA_DEFAULT_##Type(Default));              \
   }
-#define LUMORA_SETTER(Type, Key, Name, Setter)                                 \
-  void TRegLumora::Setter(TSettingArg##Type Value)                             \
-  {                                                                            \
-    Write##Type##Setting(SettingsKey##Key(), QStringLiteral(Name), Value);     \
+#define LUMORA_SETTER(Type, Key, Name, Setter)                                                                         \
+  void TRegLumora::Setter(TSettingArg##Type Value)                                                                     \
+  {                                                                                                                    \
+    Write##Type##Setting(SettingsKey##Key(), QStringLiteral(Name), Value);                                             \
   }
 
-#define LUMORA_SETTING(Type, Key, Name, Default, Getter, Setter) \
-  LUMORA_GETTER(Type, Key, Name, Default, Getter)                \
+#define LUMORA_SETTING(Type, Key, Name, Default, Getter, Setter)                                                       \
+  LUMORA_GETTER(Type, Key, Name, Default, Getter)                                                                      \
   LUMORA_SETTER(Type, Key, Name, Setter)
 #define LUMORA_SETTING_GET(Type, Key, Name, Default, Getter) LUMORA_GETTER(Type, Key, Name, Default, Getter)
 #define LUMORA_SETTING_SET(Type, Key, Name, Setter) LUMORA_SETTER(Type, Key, Name, Setter)
@@ -52,17 +52,17 @@ namespace {
 #define LUMORA_SETTING_PASSWORD(Key, Name, Getter, Setter)
 #else
 // Until their own bodies exist, the special getters are plain reads of their placeholders.
-#define LUMORA_SETTING_SPECIAL(Type, Key, Name, Placeholder, Getter, Setter) \
-  LUMORA_GETTER(Type, Key, Name, Placeholder, Getter)                        \
+#define LUMORA_SETTING_SPECIAL(Type, Key, Name, Placeholder, Getter, Setter)                                           \
+  LUMORA_GETTER(Type, Key, Name, Placeholder, Getter)                                                                  \
   LUMORA_SETTER(Type, Key, Name, Setter)
-#define LUMORA_SETTING_SPECIAL_GET(Type, Key, Name, Placeholder, Getter) \
+#define LUMORA_SETTING_SPECIAL_GET(Type, Key, Name, Placeholder, Getter)                                               \
   LUMORA_GETTER(Type, Key, Name, Placeholder, Getter)
 // The stored bytes are one character each. Until the password scrambler exists nothing writes
 // these values, so the getter only ever meets a missing value.
-#define LUMORA_SETTING_PASSWORD(Key, Name, Getter, Setter)                                        \
-  QString TRegLumora::Getter()                                                                    \
-  {                                                                                               \
-    return AnsiCodec::ToUnicode(ReadBinarySetting(SettingsKey##Key(), QStringLiteral(Name), {})); \
+#define LUMORA_SETTING_PASSWORD(Key, Name, Getter, Setter)                                                             \
+  QString TRegLumora::Getter()                                                                                         \
+  {                                                                                                                    \
+    return AnsiCodec::ToUnicode(ReadBinarySetting(SettingsKey##Key(), QStringLiteral(Name), {}));                      \
   }
 #endif
 #include "core/settings/RegLumoraCatalogue.def"

@@ -66,32 +66,46 @@ const QString &keyColumns()
 
 // The scrambler's key as a setting. The value is this program's own; older versions' values
 // cannot be read with another key.
-const char kDefaultPasswordKey[] =
-  "7C3A91F04E6B25D8A1F3C0968E2B47D55A0E9C13B7F2864D0C5E1A9B3F7D2608"
-  "E4B19A7C05D3F62E8A4C17B9D0E56F3A2C8B71E49D06A5F3B2C7E81D4A9F0635";
+const char kDefaultPasswordKey[] = "7C3A91F04E6B25D8A1F3C0968E2B47D55A0E9C13B7F2864D0C5E1A9B3F7D2608"
+                                   "E4B19A7C05D3F62E8A4C17B9D0E56F3A2C8B71E49D06A5F3B2C7E81D4A9F0635";
 
 const QStringList &templateSubfolders()
 {
   // "Subtracks" joins the list: the subtrack template's getter writes into it.
-  static const QStringList folders = {
-    "Tag Editor",     "File Rename Wizard", "Device Sync",     "Columns",
-    "Report Wizard",  "Report Wizard Resources", "Smart Playlists", "Album Browser",
-    "Custom Items Wizard", "Audio CD",   "Tracks Editor",   "CDRipper",
-    "Action Manager", "Summary",        "Now Playing",     LumoraFolders::MiBSkins,
-    "MP3 Analyzer",   "Filename To Tag", "Advanced Searches", "Reports",
-    LumoraFolders::Subtracks};
+  static const QStringList folders = {"Tag Editor",
+                                      "File Rename Wizard",
+                                      "Device Sync",
+                                      "Columns",
+                                      "Report Wizard",
+                                      "Report Wizard Resources",
+                                      "Smart Playlists",
+                                      "Album Browser",
+                                      "Custom Items Wizard",
+                                      "Audio CD",
+                                      "Tracks Editor",
+                                      "CDRipper",
+                                      "Action Manager",
+                                      "Summary",
+                                      "Now Playing",
+                                      LumoraFolders::MiBSkins,
+                                      "MP3 Analyzer",
+                                      "Filename To Tag",
+                                      "Advanced Searches",
+                                      "Reports",
+                                      LumoraFolders::Subtracks};
   return folders;
 }
 
 QString rootLevelDefault(quint8 root)
 {
-  static const struct {
+  static const struct
+  {
     quint8 Root;
     const char *Levels;
-  } defaults[] = {{70, "59;4;7"},  {71, "60;7;4"},   {72, "61;5;4"},    {73, "62;63;13;4;7"},
-                  {74, "64;9;4;7"}, {75, "65;31;4;7"}, {76, "1;13;4"},    {77, "22;13;4"},
-                  {78, "24;13;4"}, {79, "41;59;4;7"}, {81, "44"},        {82, "42;7"},
-                  {83, "47"},      {84, "13;4;7"},   {86, "45;46;7"},   {91, "30;4;7"}};
+  } defaults[] = {{70, "59;4;7"},   {71, "60;7;4"},    {72, "61;5;4"},  {73, "62;63;13;4;7"},
+                  {74, "64;9;4;7"}, {75, "65;31;4;7"}, {76, "1;13;4"},  {77, "22;13;4"},
+                  {78, "24;13;4"},  {79, "41;59;4;7"}, {81, "44"},      {82, "42;7"},
+                  {83, "47"},       {84, "13;4;7"},    {86, "45;46;7"}, {91, "30;4;7"}};
   for (const auto &d : defaults)
     if (d.Root == root)
       return QString::fromLatin1(d.Levels);
@@ -102,8 +116,7 @@ void logNoKeyringOnce()
 {
   static std::once_flag once;
   std::call_once(once, [] {
-    LogMessage(QStringLiteral("No keyring was found: passwords are kept scrambled in the settings."),
-               llWarning);
+    LogMessage(QStringLiteral("No keyring was found: passwords are kept scrambled in the settings."), llWarning);
   });
 }
 
@@ -151,8 +164,7 @@ void TRegLumoraClass::SetMusicLibraryRootLevels(quint8 Root, const TIntegerList 
   QStringList parts;
   for (int i = 0; i < Levels.GetCount(); ++i)
     parts.append(QString::number(Levels.Get(i)));
-  WriteStringSetting(REG_ROOT + QStringLiteral("MusicLibrary"), QStringLiteral("mlroot_%1").arg(Root),
-                     parts.join(';'));
+  WriteStringSetting(REG_ROOT + QStringLiteral("MusicLibrary"), QStringLiteral("mlroot_%1").arg(Root), parts.join(';'));
 }
 
 quint8 TRegLumoraClass::GetCollapsedState(const QString &Name)
@@ -165,8 +177,7 @@ quint8 TRegLumoraClass::GetCollapsedState(const QString &Name)
       TRegValue value;
       if (registry.ReadValue(Name, value) && value.Type == REG_DWORD)
         state = quint8(value.Number & 0xFF);
-    } catch (const std::exception &) {
-    }
+    } catch (const std::exception &) {}
   });
   return state;
 }
@@ -177,8 +188,7 @@ void TRegLumoraClass::SetCollapsedState(const QString &Name, quint8 State)
     try {
       if (registry.OpenKey(keyPreferences(), true))
         registry.WriteInteger(QStringLiteral("state_") + Name, State);
-    } catch (const std::exception &) {
-    }
+    } catch (const std::exception &) {}
   });
 }
 
@@ -216,13 +226,11 @@ void TRegLumoraClass::ForceTemplateFolders(const QString &Folder)
   for (const QString &name : templateSubfolders())
     QDir().mkpath(folder + name);
   if (newReportFolder)
-    CopyBuiltinReportWizardFiles(folder + QStringLiteral("Report Wizard"), folder + QStringLiteral("Report Wizard Resources"));
+    CopyBuiltinReportWizardFiles(folder + QStringLiteral("Report Wizard"),
+                                 folder + QStringLiteral("Report Wizard Resources"));
 }
 
-QString TRegLumoraClass::EnsureTrailingBackslash(const QString &Text)
-{
-  return Text.endsWith('/') ? Text : Text + '/';
-}
+QString TRegLumoraClass::EnsureTrailingBackslash(const QString &Text) { return Text.endsWith('/') ? Text : Text + '/'; }
 
 void TRegLumoraClass::CopyFirstRunData() { CopyFirstRunData(GetCommonDataFolder()); }
 
@@ -261,8 +269,7 @@ qint32 TRegLumoraClass::ReadBuildType()
     if (registry.OpenKeyReadOnly(QStringLiteral("\\SOFTWARE\\Tessolvane Design\\Lumora 2007\\Preferences")) &&
         registry.ValueExists(QStringLiteral("BuildType")))
       return registry.ReadInteger(QStringLiteral("BuildType"));
-  } catch (const std::exception &) {
-  }
+  } catch (const std::exception &) {}
   return 0;
 }
 
@@ -279,7 +286,7 @@ QString TRegLumoraClass::GetActiveLanguageFile()
 {
   return ReadStringSetting(keyPreferences(), QStringLiteral("Active Language File"),
                            LumoraPaths::InstalledDataFolder() + LumoraFolders::Languages +
-                             QStringLiteral("/native.xml"));
+                               QStringLiteral("/native.xml"));
 }
 
 QString TRegLumoraClass::GetWindowOptions()
@@ -287,7 +294,10 @@ QString TRegLumoraClass::GetWindowOptions()
   const QRect desktop = GetDesktopGeometry().VirtualDesktop;
   return ReadStringSetting(keyPreferences(), QStringLiteral("Window Options"),
                            QStringLiteral("2|%1|%2|%3|%4")
-                             .arg(desktop.left()).arg(desktop.top()).arg(desktop.width()).arg(desktop.height()));
+                               .arg(desktop.left())
+                               .arg(desktop.top())
+                               .arg(desktop.width())
+                               .arg(desktop.height()));
 }
 
 // The default is the program's private temporary folder: the system's is shared by all users, and
@@ -326,17 +336,33 @@ QString TRegLumoraClass::GetPlaylistExportLastPath()
 {
   return readFolderOrDefault(REG_ROOT + QStringLiteral("Tools\\Playlist Export"), QStringLiteral("Last Path"));
 }
-QString TRegLumoraClass::GetRecentBackupPath() { return readFolderOrDefault(keyPreferences(), QStringLiteral("Recent Backup Path")); }
-QString TRegLumoraClass::GetRecentRestorePath() { return readFolderOrDefault(keyPreferences(), QStringLiteral("Recent Restore Path")); }
-QString TRegLumoraClass::GetUserFolder() { return readFolderOrDefault(keyPreferences(), QStringLiteral("User Folder")); }
-QString TRegLumoraClass::GetLastSplitPath() { return readFolderOrDefault(keyPreferences(), QStringLiteral("Last Split Path")); }
-QString TRegLumoraClass::GetCDRipOutputFolder() { return readFolderOrDefault(keyPreferences(), QStringLiteral("CDRip_OutputFolder")); }
+QString TRegLumoraClass::GetRecentBackupPath()
+{
+  return readFolderOrDefault(keyPreferences(), QStringLiteral("Recent Backup Path"));
+}
+QString TRegLumoraClass::GetRecentRestorePath()
+{
+  return readFolderOrDefault(keyPreferences(), QStringLiteral("Recent Restore Path"));
+}
+QString TRegLumoraClass::GetUserFolder()
+{
+  return readFolderOrDefault(keyPreferences(), QStringLiteral("User Folder"));
+}
+QString TRegLumoraClass::GetLastSplitPath()
+{
+  return readFolderOrDefault(keyPreferences(), QStringLiteral("Last Split Path"));
+}
+QString TRegLumoraClass::GetCDRipOutputFolder()
+{
+  return readFolderOrDefault(keyPreferences(), QStringLiteral("CDRip_OutputFolder"));
+}
 
 QString TRegLumoraClass::readPicturesFolder(const QString &Name, const QString &Below)
 {
   const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-  const QString fallback = pictures.isEmpty() ? GetTemporaryPath()
-                                              : LumoraPaths::WithSlash(pictures) + QStringLiteral("Lumora Music Manager/") + Below;
+  const QString fallback = pictures.isEmpty()
+                               ? GetTemporaryPath()
+                               : LumoraPaths::WithSlash(pictures) + QStringLiteral("Lumora Music Manager/") + Below;
   const QString folder = ReadStringSetting(keyPaths(), Name, fallback);
   if (!folder.isEmpty() && !QFileInfo(folder).isDir())
     QDir().mkpath(folder);
@@ -449,7 +475,8 @@ QString TRegLumoraClass::GetActiveCustomFileTemplate()
 QString TRegLumoraClass::GetActiveSubtrackTemplate()
 {
   return readTemplateFile(keyPreferences(), QStringLiteral("Active Subtrack Template"),
-                          LumoraFolders::Subtracks + QStringLiteral("/default.xml"), QStringLiteral("SWT/subtracks"), false);
+                          LumoraFolders::Subtracks + QStringLiteral("/default.xml"), QStringLiteral("SWT/subtracks"),
+                          false);
 }
 QString TRegLumoraClass::GetActiveCDRipTemplate()
 {
@@ -457,11 +484,11 @@ QString TRegLumoraClass::GetActiveCDRipTemplate()
                           QStringLiteral("CDRipper/default.xml"), QStringLiteral("CCF/customfile"), false);
 }
 
-#define LUMORA_COLUMN_SET(Getter, Name)                                                        \
-  QString TRegLumoraClass::Getter()                                                            \
-  {                                                                                            \
-    return ReadStringSetting(keyColumns(), QStringLiteral(Name),                               \
-                             GetTemplatesFolder() + QStringLiteral("Columns/" Name ".xml"));   \
+#define LUMORA_COLUMN_SET(Getter, Name)                                                                                \
+  QString TRegLumoraClass::Getter()                                                                                    \
+  {                                                                                                                    \
+    return ReadStringSetting(keyColumns(), QStringLiteral(Name),                                                       \
+                             GetTemplatesFolder() + QStringLiteral("Columns/" Name ".xml"));                           \
   }
 LUMORA_COLUMN_SET(GetFileBrowserColumnsFile, "FileBrowser")
 LUMORA_COLUMN_SET(GetMusicLibraryColumnsFile, "MusicLibrary")
@@ -475,7 +502,8 @@ LUMORA_COLUMN_SET(GetSimpleSearchColumnsFile, "SimpleSearch")
 
 QByteArray TRegLumoraClass::passwordKey()
 {
-  return ReadStringSetting(keyPreferences(), QStringLiteral("Password Key"), QLatin1String(kDefaultPasswordKey)).toLatin1();
+  return ReadStringSetting(keyPreferences(), QStringLiteral("Password Key"), QLatin1String(kDefaultPasswordKey))
+      .toLatin1();
 }
 
 // A password kept in the settings themselves: an older version's text (for "pmp" Base64) or the
@@ -487,8 +515,7 @@ QString TRegLumoraClass::storedPassword(const QString &Name, const TRegValue &St
   if (Name == QLatin1String("pmp") && !Stored.Text.isEmpty()) {
     try {
       return AnsiCodec::ToUnicode(Base64ToStr(Stored.Text.toLatin1()));
-    } catch (const EBase64Error &) {
-    }
+    } catch (const EBase64Error &) {}
   }
   return Stored.Text;
 }
@@ -561,13 +588,22 @@ void TRegLumoraClass::writePassword(const QString &Name, const QString &Value)
 }
 
 QString TRegLumoraClass::GetLastFMPassword() { return readPassword(QStringLiteral("LastFMPassword")); }
-void TRegLumoraClass::SetLastFMPassword(const QString &Value) { writePassword(QStringLiteral("LastFMPassword"), Value); }
+void TRegLumoraClass::SetLastFMPassword(const QString &Value)
+{
+  writePassword(QStringLiteral("LastFMPassword"), Value);
+}
 QString TRegLumoraClass::GetDatabasePassword() { return readPassword(QStringLiteral("DatabasePassword")); }
-void TRegLumoraClass::SetDatabasePassword(const QString &Value) { writePassword(QStringLiteral("DatabasePassword"), Value); }
+void TRegLumoraClass::SetDatabasePassword(const QString &Value)
+{
+  writePassword(QStringLiteral("DatabasePassword"), Value);
+}
 QString TRegLumoraClass::GetProxyPassword() { return readPassword(QStringLiteral("Proxy PWD")); }
 void TRegLumoraClass::SetProxyPassword(const QString &Value) { writePassword(QStringLiteral("Proxy PWD"), Value); }
 QString TRegLumoraClass::GetSHOUTcastPassword() { return readPassword(QStringLiteral("SHOUTcast Password")); }
-void TRegLumoraClass::SetSHOUTcastPassword(const QString &Value) { writePassword(QStringLiteral("SHOUTcast Password"), Value); }
+void TRegLumoraClass::SetSHOUTcastPassword(const QString &Value)
+{
+  writePassword(QStringLiteral("SHOUTcast Password"), Value);
+}
 QString TRegLumoraClass::GetPartyModePassword()
 {
   const QString name = QStringLiteral("pmp");

@@ -29,18 +29,18 @@ TRegLumora::TRegLumora(QObject *Owner) : QObject(Owner)
 #define LUMORA_SETTING_SPECIAL(Type, Key, Name, Placeholder, Getter, Setter)
 #define LUMORA_SETTING_SPECIAL_GET(Type, Key, Name, Placeholder, Getter)
 #define LUMORA_SETTING_PASSWORD(Key, Name, Getter, Setter)
-#define LUMORA_CREATED_KEY(Key)                                                                    \
-  if (!FRegistry->KeyExists(key##Key))                                                             \
+#define LUMORA_CREATED_KEY(Key)                                                                                        \
+  if (!FRegistry->KeyExists(key##Key))                                                                                 \
     FRegistry->CreateKey(key##Key);
-#define LUMORA_CREATED_VALUE(Type, Key, Name, Default)                                             \
-  try {                                                                                            \
-    FRegistry->OpenKey(key##Key, true);                                                            \
-    if (!FRegistry->ValueExists(QStringLiteral(Name)))                                             \
-      FRegistry->Write##Type(QStringLiteral(Name), Default);                                       \
-  } catch (...) {                                                                                  \
-    FRegistry->CloseKey();                                                                         \
-    throw;                                                                                         \
-  }                                                                                                \
+#define LUMORA_CREATED_VALUE(Type, Key, Name, Default)                                                                 \
+  try {                                                                                                                \
+    FRegistry->OpenKey(key##Key, true);                                                                                \
+    if (!FRegistry->ValueExists(QStringLiteral(Name)))                                                                 \
+      FRegistry->Write##Type(QStringLiteral(Name), Default);                                                           \
+  } catch (...) {                                                                                                      \
+    FRegistry->CloseKey();                                                                                             \
+    throw;                                                                                                             \
+  }                                                                                                                    \
   FRegistry->CloseKey();
 #include "core/settings/RegLumoraCatalogue.def"
   } catch (const std::exception &e) {
@@ -61,8 +61,7 @@ void TRegLumora::resetRegistryLocked()
   try {
     if (FRegistry)
       FRegistry->CloseKey();
-  } catch (...) {
-  }
+  } catch (...) {}
   FRegistry = std::make_unique<TRegistry>(KEY_ALL_ACCESS);
   FRegistry->SetRootKey(HKEY_CURRENT_USER);
 }

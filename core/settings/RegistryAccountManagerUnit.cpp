@@ -67,7 +67,7 @@ const QHash<QString, QList<quint32>> &catalogueTypes()
     QHash<QString, QList<quint32>> map;
     for (const auto &[key, name, allowed] : rows)
       map.insert(("HKEY_CURRENT_USER" + withoutTrailingDelimiter(keys.value(QString::fromLatin1(key)))).toLower() +
-                   '\n' + QString::fromUtf8(name).toLower(),
+                     '\n' + QString::fromUtf8(name).toLower(),
                  allowed);
     return map;
   }();
@@ -234,6 +234,7 @@ bool TRegistryAccountManager::ConvertExport(const QString &ExportFile, const QSt
       converted << line;
   }
   QStringEncoder utf16(QStringEncoder::Utf16LE);
-  const QByteArray bytes = "\xFF\xFE" + QByteArray(utf16(converted.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+  const QByteArray bytes =
+      "\xFF\xFE" + QByteArray(utf16(converted.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
   return LumoraFileOps::ReplaceFileContents(LumoraPaths::WithSlash(TargetFolder) + QStringLiteral("usrimp.reg"), bytes);
 }

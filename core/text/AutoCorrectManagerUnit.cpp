@@ -18,8 +18,7 @@ const QLatin1String kLineEnd("\r\n");
 
 // Splits at every single space, so runs of spaces survive as empty words; joining puts a space
 // after every word, which the final trim removes again. Change appends a word's new text.
-template <typename F>
-QString ForEachWord(const QString &Text, F &&Change)
+template <typename F> QString ForEachWord(const QString &Text, F &&Change)
 {
   QString result;
   result.reserve(Text.size() + 8);
@@ -157,9 +156,10 @@ void TAutoCorrectManager::SortReplaceItems()
 {
   QCollator collator{QLocale()};
   collator.setCaseSensitivity(Qt::CaseSensitive);
-  std::stable_sort(FReplacements.begin(), FReplacements.end(), [&collator](const TReplaceItem &A, const TReplaceItem &B) {
-    return collator.compare(A.Original(), B.Original()) < 0;
-  });
+  std::stable_sort(FReplacements.begin(), FReplacements.end(),
+                   [&collator](const TReplaceItem &A, const TReplaceItem &B) {
+                     return collator.compare(A.Original(), B.Original()) < 0;
+                   });
   rulesChanged();
 }
 
@@ -226,7 +226,8 @@ QString TAutoCorrectManager::Capitalize(const QString &Text) const
   switch (FMode) {
   case acmSentence: return rules.FirstUpper(rules.Lower(Text));
   case acmWords:
-    return ForEachWord(rules.Lower(Text), [&rules](QStringView Word, QString &Out) { rules.AppendFirstUpper(Word, Out); });
+    return ForEachWord(rules.Lower(Text),
+                       [&rules](QStringView Word, QString &Out) { rules.AppendFirstUpper(Word, Out); });
   case acmUpperCase: return rules.Upper(Text);
   case acmLowerCase: return rules.Lower(Text);
   case acmCustom: {
@@ -336,20 +337,23 @@ void TAutoCorrectManager::SaveToFile(const QString &FileName, const QString &Enc
   SortReplaceItems();
   QString body;
   body += QStringLiteral("<field name=\"capitalization-mode\" content=\"%1\"/>").arg(int(FMode)) + kLineEnd;
-  body += QLatin1String("<field name=\"custom-capitalization\">") + CData(FCustomCapitalization) + QLatin1String("</field>") + kLineEnd;
+  body += QLatin1String("<field name=\"custom-capitalization\">") + CData(FCustomCapitalization) +
+          QLatin1String("</field>") + kLineEnd;
   body += QLatin1String("<words-capitalization>") + kLineEnd;
   for (const QString &word : FCapitalizedWords)
     body += QLatin1String("  <word>") + CData(word) + QLatin1String("</word>") + kLineEnd;
   body += QLatin1String("</words-capitalization>") + kLineEnd;
   body += QLatin1String("<replace-words>") + kLineEnd;
   for (const TReplaceItem &item : FReplacements)
-    body += QStringLiteral("<word TreatAsWord=\"%1\">  <original>").arg(item.TreatAsWord() ? 1 : 0) + CData(item.Original()) +
-            QLatin1String("</original>  <replace>") + CData(item.Replace()) + QLatin1String("</replace></word>") + kLineEnd;
+    body += QStringLiteral("<word TreatAsWord=\"%1\">  <original>").arg(item.TreatAsWord() ? 1 : 0) +
+            CData(item.Original()) + QLatin1String("</original>  <replace>") + CData(item.Replace()) +
+            QLatin1String("</replace></word>") + kLineEnd;
   body += QLatin1String("</replace-words>") + kLineEnd;
   body += QLatin1String("</xmldata>") + kLineEnd;
   const QString encoding = LumoraXml::WritableEncoding(Encoding, body);
-  const QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?><xmldata id=\"%2\">").arg(encoding, kRootId) +
-                       kLineEnd + body;
+  const QString text =
+      QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?><xmldata id=\"%2\">").arg(encoding, kRootId) + kLineEnd +
+      body;
   // The user's data folder may not be there yet (a first save before anything else was written).
   QDir().mkpath(QFileInfo(FileName).absolutePath());
   if (!LumoraFileOps::ReplaceFileContents(FileName, LumoraXml::EncodeText(text, encoding)))

@@ -18,9 +18,8 @@ class TReplaceItem
 public:
   TReplaceItem() = default;
   TReplaceItem(const QString &Original, const QString &Replace, bool TreatAsWord)
-    : FTreatAsWord(TreatAsWord), FOriginal(Original), FReplace(Replace)
-  {
-  }
+      : FTreatAsWord(TreatAsWord), FOriginal(Original), FReplace(Replace)
+  {}
   bool TreatAsWord() const { return FTreatAsWord; }
   QString Original() const { return FOriginal; }
   QString Replace() const { return FReplace; }
@@ -110,6 +109,6 @@ private:
   };
   mutable TWordIndex FWordIndex;
   mutable TWordIndex FReplacementIndex;
-  mutable std::vector<std::pair<int, QString>> FSubstrings; // replacement index, lower-cased Original
+  mutable std::vector<std::pair<int, QString>> FSubstrings;  // replacement index, lower-cased Original
   mutable QHash<QChar, std::vector<int>> FSubstringsByFirst; // positions in FSubstrings
 };

@@ -118,8 +118,7 @@ QString scientificText(double Value, int Precision)
   const QString text = QString::number(Value, 'e', Precision - 1);
   const qsizetype e = text.indexOf('e');
   const int exponent = text.mid(e + 1).toInt();
-  return text.left(e) + 'E' + (exponent < 0 ? '-' : '+') +
-         QString::number(std::abs(exponent)).rightJustified(3, '0');
+  return text.left(e) + 'E' + (exponent < 0 ? '-' : '+') + QString::number(std::abs(exponent)).rightJustified(3, '0');
 }
 
 QString grouped(double Value, int Precision)
@@ -188,8 +187,7 @@ std::optional<QString> render(const TPlaceholder &Placeholder, const QVariant &A
       return std::nullopt;
     return grouped(*d, Placeholder.Precision);
   }
-  default:
-    return std::nullopt;
+  default: return std::nullopt;
   }
 }
 
@@ -231,7 +229,8 @@ QString Format(const QString &Fmt, const QVariantList &Arguments)
     } else {
       QString piece = *text;
       if (placeholder.Width > piece.size())
-        piece = placeholder.LeftAlign ? piece.leftJustified(placeholder.Width) : piece.rightJustified(placeholder.Width);
+        piece =
+            placeholder.LeftAlign ? piece.leftJustified(placeholder.Width) : piece.rightJustified(placeholder.Width);
       out += piece;
     }
     i = *end;

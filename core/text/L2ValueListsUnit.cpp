@@ -6,16 +6,33 @@
 
 namespace {
 
-const QStringList kEnglishRatings = {"No Rating", "Terrible", "Bad", "Below Poor", "Poor", "Below Good",
-                                     "Good", "Below Very Good", "Very Good", "Below Awesome", "Awesome"};
-const QStringList kEnglishPopularity = {"No Popularity", "Very Famous", "Famous", "Below Famous",
-                                        "Well Known", "Below Well Known", "Known", "Below Known",
-                                        "Obscure", "Below Obscure", "Unknown"};
-const QStringList kEnglishPictureTypes = {
-  "Other", "File Icon (32x32)", "Other File Icon", "Cover (Front)", "Cover (Back)", "Leaflet Page",
-  "Media", "Lead Artist", "Artist", "Conductor", "Band/Orchestra", "Composer", "Lyricist",
-  "Recording Location", "During Recording", "During Performance", "Video Screen Capture",
-  "Bright Coloured Fish", "Illustration", "Band Logo", "Publisher Logo"};
+const QStringList kEnglishRatings = {"No Rating", "Terrible",      "Bad",    "Below Poor",
+                                     "Poor",      "Below Good",    "Good",   "Below Very Good",
+                                     "Very Good", "Below Awesome", "Awesome"};
+const QStringList kEnglishPopularity = {"No Popularity", "Very Famous",      "Famous", "Below Famous",
+                                        "Well Known",    "Below Well Known", "Known",  "Below Known",
+                                        "Obscure",       "Below Obscure",    "Unknown"};
+const QStringList kEnglishPictureTypes = {"Other",
+                                          "File Icon (32x32)",
+                                          "Other File Icon",
+                                          "Cover (Front)",
+                                          "Cover (Back)",
+                                          "Leaflet Page",
+                                          "Media",
+                                          "Lead Artist",
+                                          "Artist",
+                                          "Conductor",
+                                          "Band/Orchestra",
+                                          "Composer",
+                                          "Lyricist",
+                                          "Recording Location",
+                                          "During Recording",
+                                          "During Performance",
+                                          "Video Screen Capture",
+                                          "Bright Coloured Fish",
+                                          "Illustration",
+                                          "Band Logo",
+                                          "Publisher Logo"};
 
 // Texts addressed by their index attribute, First .. First + Count - 1.
 QStringList indexedTexts(const char *Category, int First, int Count)

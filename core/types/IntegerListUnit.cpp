@@ -51,14 +51,10 @@ quint8 readType(QIODevice &Stream) { return quint8(readExactly(Stream, 1).at(0))
 qint32 readIntegerOfType(QIODevice &Stream, quint8 Type)
 {
   switch (Type) {
-  case vaInt8:
-    return qint8(readExactly(Stream, 1).at(0));
-  case vaInt16:
-    return qFromLittleEndian<qint16>(readExactly(Stream, 2).constData());
-  case vaInt32:
-    return qFromLittleEndian<qint32>(readExactly(Stream, 4).constData());
-  default:
-    throw EListError("Invalid property value");
+  case vaInt8: return qint8(readExactly(Stream, 1).at(0));
+  case vaInt16: return qFromLittleEndian<qint16>(readExactly(Stream, 2).constData());
+  case vaInt32: return qFromLittleEndian<qint32>(readExactly(Stream, 4).constData());
+  default: throw EListError("Invalid property value");
   }
 }
 

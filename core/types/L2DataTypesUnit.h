@@ -27,7 +27,8 @@ class TStatusBarUpdater : public TLumoraEventObject
 {
 public:
   TStatusBarUpdater(int PanelIndex, const QString &Text, int ImageIndex)
-    : PanelIndex(PanelIndex), Text(Text), ImageIndex(ImageIndex) {}
+      : PanelIndex(PanelIndex), Text(Text), ImageIndex(ImageIndex)
+  {}
   int PanelIndex;
   QString Text;
   int ImageIndex;
@@ -61,7 +62,8 @@ class TMIBSearchHelper : public TLumoraEventObject
 {
 public:
   TMIBSearchHelper(const QString &SearchText, int Kind, bool Exact = false)
-    : SearchText(SearchText), Kind(Kind), Exact(Exact) {}
+      : SearchText(SearchText), Kind(Kind), Exact(Exact)
+  {}
   QString SearchText;
   int Kind;
   bool Exact;
@@ -92,7 +94,8 @@ class TNewVolumeItem : public TLumoraEventObject
 {
 public:
   TNewVolumeItem(const QString &VolumeName, const QString &LibraryName, int VolumeID, int IconIndex, int LibraryID)
-    : VolumeName(VolumeName), LibraryName(LibraryName), VolumeID(VolumeID), IconIndex(IconIndex), LibraryID(LibraryID) {}
+      : VolumeName(VolumeName), LibraryName(LibraryName), VolumeID(VolumeID), IconIndex(IconIndex), LibraryID(LibraryID)
+  {}
   QString VolumeName;
   QString LibraryName;
   int VolumeID;
@@ -114,7 +117,8 @@ class TThumbnailUpdateEvent : public TLumoraEventObject
 {
 public:
   TThumbnailUpdateEvent(TLumoraEventObject *Item, quint8 Flag1, quint8 Flag2, quint8 Flag3)
-    : Item(Item), Flags{Flag1, Flag2, Flag3} {}
+      : Item(Item), Flags{Flag1, Flag2, Flag3}
+  {}
   TLumoraEventObject *Item; // not owned
   quint8 Flags[3];
 };
@@ -267,7 +271,7 @@ private:
 // imported track) besides the tags of its tag file.
 struct TAddCustomDBItemHelper
 {
-  QString FileName; // path and name to store
+  QString FileName;   // path and name to store
   int SongLength = 0; // seconds
   int Bitrate = 0;
   int Frequency = 0;

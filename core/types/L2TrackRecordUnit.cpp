@@ -4,8 +4,7 @@
 #include <bit>
 #include <utility>
 
-TInfoStruct::TInfoStruct(const TInfoStruct &Other)
-  : TInfoNumbers(Other)
+TInfoStruct::TInfoStruct(const TInfoStruct &Other) : TInfoNumbers(Other)
 {
   FTextMask = Other.FTextMask;
   const int count = std::popcount(FTextMask);
@@ -15,8 +14,7 @@ TInfoStruct::TInfoStruct(const TInfoStruct &Other)
   }
 }
 
-TInfoStruct::TInfoStruct(TInfoStruct &&Other) noexcept
-  : TInfoNumbers(Other)
+TInfoStruct::TInfoStruct(TInfoStruct &&Other) noexcept : TInfoNumbers(Other)
 {
   FTextMask = std::exchange(Other.FTextMask, 0);
   FTexts = std::exchange(Other.FTexts, nullptr);
@@ -32,10 +30,7 @@ TInfoStruct &TInfoStruct::operator=(TInfoStruct Other) noexcept
 
 TInfoStruct::~TInfoStruct() { delete[] FTexts; }
 
-int TInfoStruct::slot(TInfoText Field) const
-{
-  return std::popcount(FTextMask & ((quint64(1) << Field) - 1));
-}
+int TInfoStruct::slot(TInfoText Field) const { return std::popcount(FTextMask & ((quint64(1) << Field) - 1)); }
 
 QString TInfoStruct::Text(TInfoText Field) const
 {

@@ -7,29 +7,71 @@
 
 // The texts of a track-list record, in the record's order.
 enum TInfoText : quint8 {
-  itLibraryName, itVolumeName, itFormatName, itEncoder, itFileName, itLengthText, itPlaylistID,
-  itAlbumArtist, itPartOfSeries, itTaggingTime, itStudio, itArtistSortOrder, itAlbumSortOrder,
-  itTitleSortOrder, itAlbum, itArtist, itBandOrch, itBPM, itComment, itComposer, itConductor,
-  itCopyright, itEncodedBy, itGenre, itLanguage, itLyricist, itMedia, itMood, itSpareText,
-  itOrgArtist, itOrgTitle, itOrgLyricist, itPath, itProduced, itPublisher, itPreference, itRemix,
-  itSituation, itAlbumSubtitle, itSoftwareSettings, itSubtitle, itTempo, itTitle, itGrouping,
-  itCatalogID, itISRC, itFileOwner, itAddedDate, itAlbumArtistSortOrder,
+  itLibraryName,
+  itVolumeName,
+  itFormatName,
+  itEncoder,
+  itFileName,
+  itLengthText,
+  itPlaylistID,
+  itAlbumArtist,
+  itPartOfSeries,
+  itTaggingTime,
+  itStudio,
+  itArtistSortOrder,
+  itAlbumSortOrder,
+  itTitleSortOrder,
+  itAlbum,
+  itArtist,
+  itBandOrch,
+  itBPM,
+  itComment,
+  itComposer,
+  itConductor,
+  itCopyright,
+  itEncodedBy,
+  itGenre,
+  itLanguage,
+  itLyricist,
+  itMedia,
+  itMood,
+  itSpareText,
+  itOrgArtist,
+  itOrgTitle,
+  itOrgLyricist,
+  itPath,
+  itProduced,
+  itPublisher,
+  itPreference,
+  itRemix,
+  itSituation,
+  itAlbumSubtitle,
+  itSoftwareSettings,
+  itSubtitle,
+  itTempo,
+  itTitle,
+  itGrouping,
+  itCatalogID,
+  itISRC,
+  itFileOwner,
+  itAddedDate,
+  itAlbumArtistSortOrder,
   itTextCount
 };
 
 // The numbers of a track-list record.
 struct TInfoNumbers
 {
-  double LastPlayed = 0;   // date-time, 0 none
-  double Played = 0;       // date-time of one history entry, 0 none
-  double TrackGain = 0;    // dB
-  double AlbumGain = 0;    // dB
-  qint64 FileSize = 0;     // bytes
+  double LastPlayed = 0; // date-time, 0 none
+  double Played = 0;     // date-time of one history entry, 0 none
+  double TrackGain = 0;  // dB
+  double AlbumGain = 0;  // dB
+  qint64 FileSize = 0;   // bytes
   qint32 VolumeID = 0;
-  qint32 Bitrate = 0;      // kbit/s
-  qint32 Frequency = 0;    // Hz
-  qint32 Length = 0;       // seconds
-  qint32 FileDate = 0;     // DOS date-time, 0 none, -1 unreadable
+  qint32 Bitrate = 0;   // kbit/s
+  qint32 Frequency = 0; // Hz
+  qint32 Length = 0;    // seconds
+  qint32 FileDate = 0;  // DOS date-time, 0 none, -1 unreadable
   qint32 OrderID = 0;
   qint32 PlayCounter = 0;
   qint32 OrgYear = 0;
@@ -40,11 +82,11 @@ struct TInfoNumbers
   qint32 DiscCount = 0;
   qint32 TrackNumber = 0;
   qint32 TrackCount = 0;
-  qint32 AlbumID = 0;      // -1 in the file browser
-  qint32 Obscure = 0;      // 0-255
-  qint32 DetailID = 0;     // file browser: -1 not in the database, -2 not an audio file
-  qint32 MixMaster = 0;    // 1 for a file with subtracks and for its subtrack rows
-  quint8 AudioFormat = 0;  // TAudioFileType
+  qint32 AlbumID = 0;     // -1 in the file browser
+  qint32 Obscure = 0;     // 0-255
+  qint32 DetailID = 0;    // file browser: -1 not in the database, -2 not an audio file
+  qint32 MixMaster = 0;   // 1 for a file with subtracks and for its subtrack rows
+  quint8 AudioFormat = 0; // TAudioFileType
   quint8 ChannelMode = 0;
   quint8 ItemType = 0;
   quint8 TagFlags = 0;
@@ -52,12 +94,11 @@ struct TInfoNumbers
   quint8 EncodingMode = 0; // 0 CBR, 1 VBR
   quint8 Quality = 0;
   quint8 ReleaseType = 0;
-  quint8 Rating = 0;       // 0-255
+  quint8 Rating = 0; // 0-255
   quint8 HasMultipleComments = 0;
   quint8 SubtrackRow = 0;
   quint8 IsCover = 0;
   quint8 NotAudio = 0;
-
 };
 
 // The record of one row of a track list. A list holds up to a few hundred thousand of them, and
@@ -96,7 +137,7 @@ struct TSelectionStruct
 {
   qint32 SelectedCount = 0;
   qint64 TotalSize = 0;
-  QString TotalLength;   // "%.2d:%.2d:%.2d"
+  QString TotalLength; // "%.2d:%.2d:%.2d"
   qint32 AverageBitrate = 0;
   qint64 AverageSize = 0;
   QString AverageLength; // "N/A" when nothing is selected

@@ -20,11 +20,11 @@ constexpr std::array<Row, Count> RowsByPlace(const Row (&...Lists)[Sizes])
     rows[static_cast<std::size_t>(Each.Place)] = Each;
   };
   (
-    [&] {
-      for (const Row &each : Lists)
-        put(each);
-    }(),
-    ...);
+      [&] {
+        for (const Row &each : Lists)
+          put(each);
+      }(),
+      ...);
   for (const bool each : taken)
     if (!each)
       throw "a place without a row";

@@ -29,13 +29,14 @@ QString WithoutAlbumCondition(int DatabaseType)
   return DatabaseType == dtFile ? QStringLiteral("+tblDetail.Parent_Detail_ID IS NULL AND tblDetail.Album_ID IS NULL")
                                 : QStringLiteral("tblDetail.Parent_Detail_ID IS NULL AND tblDetail.Album_ID IS NULL");
 }
-const QString kFolderAndNameJoin = QStringLiteral(
-  "tblDetail INNER JOIN tblAlbums ON (tblAlbums.AlbumPath = tblDetail.path) AND (tblDetail.album = tblAlbums.AlbumName)");
+const QString kFolderAndNameJoin = QStringLiteral("tblDetail INNER JOIN tblAlbums ON (tblAlbums.AlbumPath = "
+                                                  "tblDetail.path) AND (tblDetail.album = tblAlbums.AlbumName)");
 
 // The words that mark a front cover in a picture's name, the joined "artist - album" first.
 bool NamesFrontCover(const QString &LowerName, const QString &LowerArtistAlbum)
 {
-  static const QString words[] = {QStringLiteral("front"), QStringLiteral("f-"), QStringLiteral("cover"), QStringLiteral("_a")};
+  static const QString words[] = {QStringLiteral("front"), QStringLiteral("f-"), QStringLiteral("cover"),
+                                  QStringLiteral("_a")};
   if (LowerName.contains(LowerArtistAlbum))
     return true;
   for (const QString &w : words)
@@ -44,10 +45,7 @@ bool NamesFrontCover(const QString &LowerName, const QString &LowerArtistAlbum)
   return false;
 }
 
-QString FolderOf(const QString &File)
-{
-  return ManagementSql::SplitFileName(File).first;
-}
+QString FolderOf(const QString &File) { return ManagementSql::SplitFileName(File).first; }
 
 } // namespace
 
@@ -91,9 +89,9 @@ void TAddFilesManager::AddAlbumsFrom(const QString &Sql)
 void TAddFilesManager::AssignAlbumsByFolderAndName()
 {
   QString sql;
-  TSQLHelperManager::GetUpdateJoinSQL(FDatabaseType, QStringLiteral("tblDetail"),
-                                      QStringLiteral("WHERE ") + WithoutAlbumCondition(FDatabaseType),
-                                      QStringLiteral("SET tblDetail.Album_ID = tblAlbums.Album_ID"), kFolderAndNameJoin, sql);
+  TSQLHelperManager::GetUpdateJoinSQL(
+      FDatabaseType, QStringLiteral("tblDetail"), QStringLiteral("WHERE ") + WithoutAlbumCondition(FDatabaseType),
+      QStringLiteral("SET tblDetail.Album_ID = tblAlbums.Album_ID"), kFolderAndNameJoin, sql);
   FConnection->Execute(sql);
 }
 
@@ -102,10 +100,11 @@ void TAddFilesManager::AssignAlbumsByFolderAndName()
 void TAddFilesManager::JoinNumberedSiblingAlbums()
 {
   TAdoDataSet data(*FConnection);
-  data.Open(QStringLiteral("SELECT DISTINCT tblDetail.Detail_ID, tblDetail.path, tblAlbums.Album_ID, tblAlbums.AlbumName, "
-                           "tblDetail_1.path, tblAlbums.AlbumArtist, tblAlbums.AlbumPath FROM (tblDetail INNER JOIN tblAlbums "
-                           "ON tblDetail.album = tblAlbums.AlbumName) INNER JOIN tblDetail AS tblDetail_1 ON "
-                           "tblAlbums.Album_ID = tblDetail_1.Album_ID WHERE ") +
+  data.Open(QStringLiteral(
+                "SELECT DISTINCT tblDetail.Detail_ID, tblDetail.path, tblAlbums.Album_ID, tblAlbums.AlbumName, "
+                "tblDetail_1.path, tblAlbums.AlbumArtist, tblAlbums.AlbumPath FROM (tblDetail INNER JOIN tblAlbums "
+                "ON tblDetail.album = tblAlbums.AlbumName) INNER JOIN tblDetail AS tblDetail_1 ON "
+                "tblAlbums.Album_ID = tblDetail_1.Album_ID WHERE ") +
             WithoutAlbumCondition(FDatabaseType) + QStringLiteral(" ORDER BY tblDetail.Detail_ID, tblAlbums.Album_ID"));
   QSet<int> assigned;
   QSet<int> albums;
@@ -156,13 +155,15 @@ void TAddFilesManager::MergeNumberedAlbums()
   QList<TRow> rows;
   {
     TAdoDataSet data(*FConnection);
-    data.Open(QStringLiteral(
-      "SELECT tblAlbums.Album_ID, tblAlbums.AlbumName, tblAlbums.AlbumPath FROM (SELECT tblAlbums.AlbumName, "
-      "Count(tblAlbums.Album_ID) AS CountOfAlbum_ID FROM tblAlbums WHERE tblAlbums.AlbumName <> '' AND "
-      "tblAlbums.TotalItems = -1") + AlbumScope() + QStringLiteral(" GROUP BY ") + ScopedGroupColumn(QStringLiteral("tblAlbums.AlbumName")) +
-      QStringLiteral(" HAVING Count(tblAlbums.Album_ID) > 1) AS tbl1 INNER JOIN "
-      "tblAlbums ON tbl1.AlbumName = tblAlbums.AlbumName "
-      "ORDER BY tblAlbums.AlbumName, tblAlbums.AlbumPath"));
+    data.Open(
+        QStringLiteral(
+            "SELECT tblAlbums.Album_ID, tblAlbums.AlbumName, tblAlbums.AlbumPath FROM (SELECT tblAlbums.AlbumName, "
+            "Count(tblAlbums.Album_ID) AS CountOfAlbum_ID FROM tblAlbums WHERE tblAlbums.AlbumName <> '' AND "
+            "tblAlbums.TotalItems = -1") +
+        AlbumScope() + QStringLiteral(" GROUP BY ") + ScopedGroupColumn(QStringLiteral("tblAlbums.AlbumName")) +
+        QStringLiteral(" HAVING Count(tblAlbums.Album_ID) > 1) AS tbl1 INNER JOIN "
+                       "tblAlbums ON tbl1.AlbumName = tblAlbums.AlbumName "
+                       "ORDER BY tblAlbums.AlbumName, tblAlbums.AlbumPath"));
     for (; !data.Eof(); data.Next())
       rows.append({data.Field(0).toInt(), data.Field(1).toString(), data.Field(2).toString()});
   }
@@ -171,7 +172,8 @@ void TAddFilesManager::MergeNumberedAlbums()
   QString previousPath;
   for (TRow &row : rows) {
     if (previousId != -1 && row.Name == previousName && IsSameFolderExceptNumber(row.Path, previousPath)) {
-      FConnection->Execute(QStringLiteral("UPDATE tblDetail SET Album_ID = ? WHERE Album_ID = ?"), {previousId, row.Id});
+      FConnection->Execute(QStringLiteral("UPDATE tblDetail SET Album_ID = ? WHERE Album_ID = ?"),
+                           {previousId, row.Id});
       row.Id = previousId;
       FConnection->Execute(QStringLiteral("UPDATE tblAlbums SET AlbumPath = ? WHERE Album_ID = ?"),
                            {CommonAlbumPath(row.Path, previousPath), row.Id});
@@ -215,8 +217,9 @@ void TAddFilesManager::DeleteEmptyAlbums()
   QList<qint64> empty;
   {
     TAdoDataSet data(*FConnection);
-    data.Open(QStringLiteral("SELECT tblAlbums.Album_ID FROM tblAlbums WHERE tblAlbums.Downloaded = 0") + AlbumScope() +
-              QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM tblDetail WHERE tblDetail.album_id = tblAlbums.album_id)"));
+    data.Open(
+        QStringLiteral("SELECT tblAlbums.Album_ID FROM tblAlbums WHERE tblAlbums.Downloaded = 0") + AlbumScope() +
+        QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM tblDetail WHERE tblDetail.album_id = tblAlbums.album_id)"));
     for (; !data.Eof(); data.Next())
       empty << data.Field(0).toLongLong();
   }
@@ -229,7 +232,7 @@ void TAddFilesManager::NotePendingAlbums()
 {
   try {
     const QList<QVariant> ids = ManagementSql::Values(
-      *FConnection, QStringLiteral("SELECT tblAlbums.Album_ID FROM tblAlbums WHERE TotalItems = -1") + AlbumScope());
+        *FConnection, QStringLiteral("SELECT tblAlbums.Album_ID FROM tblAlbums WHERE TotalItems = -1") + AlbumScope());
     FPendingAlbums.clear();
     for (const QVariant &id : ids)
       FPendingAlbums << id.toLongLong();
@@ -274,10 +277,10 @@ void TAddFilesManager::HandleAlbums()
 
   // One album per (album name, folder): the artist of its tracks, or "Various Artists".
   static const QString insert = QStringLiteral(
-    "INSERT INTO tblAlbums (AlbumName, AlbumPath, TotalItems, AlbumArtist) SELECT tbl1.album, tbl1.path, -1, %1 FROM "
-    "(SELECT tblDetail.album, tblDetail.path, tblDetail.artist FROM tblDetail WHERE tblDetail.album IS NOT NULL AND "
-    "tblDetail.path IS NOT NULL AND %3 GROUP BY tblDetail.album, tblDetail.path, tblDetail.artist) AS tbl1 GROUP BY "
-    "tbl1.album, tbl1.path HAVING Count(tbl1.artist) %2");
+      "INSERT INTO tblAlbums (AlbumName, AlbumPath, TotalItems, AlbumArtist) SELECT tbl1.album, tbl1.path, -1, %1 FROM "
+      "(SELECT tblDetail.album, tblDetail.path, tblDetail.artist FROM tblDetail WHERE tblDetail.album IS NOT NULL AND "
+      "tblDetail.path IS NOT NULL AND %3 GROUP BY tblDetail.album, tblDetail.path, tblDetail.artist) AS tbl1 GROUP BY "
+      "tbl1.album, tbl1.path HAVING Count(tbl1.artist) %2");
   const QString newRows = WithoutAlbumCondition(FDatabaseType);
   FAlbumsBefore = c.ExecuteScalar(QStringLiteral("SELECT Max(Album_ID) FROM tblAlbums")).toLongLong();
   c.Execute(insert.arg(QStringLiteral("Max(tbl1.artist)"), QStringLiteral("= 1"), newRows));
@@ -291,8 +294,9 @@ void TAddFilesManager::HandleAlbums()
   if (!Stopped())
     DeleteEmptyAlbums();
   if (!Stopped()) {
-    AddAlbumsFrom(QStringLiteral("SELECT Album_ID, AlbumName, AlbumPath, AlbumArtist FROM tblAlbums WHERE TotalItems = -1") +
-                  AlbumScope());
+    AddAlbumsFrom(
+        QStringLiteral("SELECT Album_ID, AlbumName, AlbumPath, AlbumArtist FROM tblAlbums WHERE TotalItems = -1") +
+        AlbumScope());
     AttachTagPictures();
   }
 }
@@ -371,8 +375,8 @@ void TAddFilesManager::StoreAlbumPictures()
 {
   FProgress.Phase = TAddFilesProgress::phStoringPictures;
   FProgress.Position = 0;
-  FProgress.MaxPosition = static_cast<int>(
-    std::count_if(FAddedAlbums.cbegin(), FAddedAlbums.cend(), [](const TAddedAlbum &a) { return !a.PictureFile.isEmpty(); }));
+  FProgress.MaxPosition = static_cast<int>(std::count_if(
+      FAddedAlbums.cbegin(), FAddedAlbums.cend(), [](const TAddedAlbum &a) { return !a.PictureFile.isEmpty(); }));
   if (FProgress.MaxPosition == 0 || IsGridMode())
     return;
   // The thumbnails are made side by side; covers from the tags are under way since they were found.
@@ -405,8 +409,8 @@ void TAddFilesManager::StoreAlbumPictures()
         // A cover from the tags lives in a temporary file that goes when the job ends.
         if (!picture.isEmpty())
           FConnection->Execute(
-            QStringLiteral("UPDATE tblAlbums SET AlbumPicturePath = ?, AlbumPicture = ? WHERE Album_ID = ?"),
-            {album.PictureFromTag ? QStringLiteral("") : album.PictureFile, picture, album.AlbumId});
+              QStringLiteral("UPDATE tblAlbums SET AlbumPicturePath = ?, AlbumPicture = ? WHERE Album_ID = ?"),
+              {album.PictureFromTag ? QStringLiteral("") : album.PictureFile, picture, album.AlbumId});
       } catch (const std::exception &e) {
         Log(QStringLiteral("Err: StorePicture (%1): ").arg(album.PictureFile) + ManagementSql::ExceptionMessage(e));
       }

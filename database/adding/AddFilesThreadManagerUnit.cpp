@@ -62,7 +62,8 @@ struct TRowSavepoint
   bool Open = true;
   TRowSavepoint(TAdoConnection &Connection, int DatabaseType) : C(Connection), SqlServer(DatabaseType == dtSQLServer)
   {
-    C.Execute(SqlServer ? QStringLiteral("SAVE TRANSACTION lumora_add_row") : QStringLiteral("SAVEPOINT lumora_add_row"));
+    C.Execute(SqlServer ? QStringLiteral("SAVE TRANSACTION lumora_add_row")
+                        : QStringLiteral("SAVEPOINT lumora_add_row"));
   }
   void Release()
   {
@@ -87,11 +88,7 @@ struct TRowSavepoint
 
 std::atomic<int> GJobSerial{0};
 
-
-QString ErrorText(const std::exception &E)
-{
-  return ExceptionMessage(E) + QLatin1Char(' ') + ExceptionClassName(E);
-}
+QString ErrorText(const std::exception &E) { return ExceptionMessage(E) + QLatin1Char(' ') + ExceptionClassName(E); }
 
 } // namespace
 
@@ -135,19 +132,19 @@ public:
   struct TLoaded
   {
     std::unique_ptr<TVXAAudioFile> File;
-    QString Error; // why the file could not be loaded; empty: loaded
-    QString Reason; // the same for the user, without the exception's class
+    QString Error;                          // why the file could not be loaded; empty: loaded
+    QString Reason;                         // the same for the user, without the exception's class
     std::unique_ptr<TPreparedTrackRow> Row; // the row's columns, when the reading thread read them
-    QString RowError; // why they could not be read; the file is skipped as a failed row
-    TAddFilesSavedCover Cover; // the file's cover in a temporary file, when it is the first of its folder
-    bool Empty = false; // the file holds no byte
+    QString RowError;                       // why they could not be read; the file is skipped as a failed row
+    TAddFilesSavedCover Cover;              // the file's cover in a temporary file, when it is the first of its folder
+    bool Empty = false;                     // the file holds no byte
   };
   // Reads a loaded file's row on a reading thread; it touches nothing the writing thread changes.
   using TPrepare = std::function<void(int Index, TLoaded &Loaded)>;
 
   // Files must outlive the reading threads.
   TAddFilesReadAhead(const TFileVolumeList &Files, int Depth, int Threads, TPrepare Prepare)
-    : FFiles(Files), FDepth(Depth), FPrepare(std::move(Prepare))
+      : FFiles(Files), FDepth(Depth), FPrepare(std::move(Prepare))
   {
     for (int i = 0; i < Threads; ++i)
       FThreads.emplace_back([this] { Run(); });
@@ -230,7 +227,8 @@ private:
         std::unique_lock<std::mutex> lock(FMutex);
         if (!FStop && FNext < count && FNext >= FWanted + FDepth) {
           ++FReadersWaiting;
-          FForReaders.wait(lock, [this, count] { return FStop || FNext >= count || FNext + kRefill <= FWanted + FDepth; });
+          FForReaders.wait(lock,
+                           [this, count] { return FStop || FNext >= count || FNext + kRefill <= FWanted + FDepth; });
           --FReadersWaiting;
         }
         if (FStop || FNext >= count)
@@ -300,19 +298,20 @@ void THeadlessAddFilesProgress::Finished(const TAddFilesResult &Value)
   HasFinished = true;
   if (!Value.Succeeded())
     LogMessage(QStringLiteral("Adding files: %1 of %2 files added, %3 skipped, %4 chunks (%5 files) rolled back")
-                 .arg(Value.AddedFiles)
-                 .arg(Value.FileCount)
-                 .arg(Value.SkippedFiles)
-                 .arg(Value.RolledBackChunks)
-                 .arg(Value.RolledBackFiles),
+                   .arg(Value.AddedFiles)
+                   .arg(Value.FileCount)
+                   .arg(Value.SkippedFiles)
+                   .arg(Value.RolledBackChunks)
+                   .arg(Value.RolledBackFiles),
                llWarning);
 }
 
-TAddFilesManager::TAddFilesManager(TFileVolumeList Files, const IDatabaseSession &Session, TManagementDataModule &Module,
-                                   QStringList PictureFiles, TAddFilesOptions Options, IAddFilesProgress *Progress,
-                                   QObject *Parent)
-  : QThread(Parent), FFiles(std::move(Files)), FSession(Session), FModule(Module), FPictureFiles(std::move(PictureFiles)),
-    FOptions(std::move(Options)), FProgressReceiver(Progress), FJobSerial(++GJobSerial)
+TAddFilesManager::TAddFilesManager(TFileVolumeList Files, const IDatabaseSession &Session,
+                                   TManagementDataModule &Module, QStringList PictureFiles, TAddFilesOptions Options,
+                                   IAddFilesProgress *Progress, QObject *Parent)
+    : QThread(Parent), FFiles(std::move(Files)), FSession(Session), FModule(Module),
+      FPictureFiles(std::move(PictureFiles)), FOptions(std::move(Options)), FProgressReceiver(Progress),
+      FJobSerial(++GJobSerial)
 {
   // The files of a folder follow one another: they share one copy of its name.
   FFolders.reserve(FFiles.GetCount());
@@ -344,7 +343,8 @@ void TAddFilesManager::Log(const QString &Text)
 {
   if (!FLog->Enabled())
     return;
-  FLog->Add(QStringLiteral("[%1]%2").arg(QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")), Text));
+  FLog->Add(
+      QStringLiteral("[%1]%2").arg(QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")), Text));
 }
 
 void TAddFilesManager::Fail(const QString &Text)
@@ -409,17 +409,17 @@ void TAddFilesManager::ReportProgress()
     FProgressPosted = true;
   }
   QMetaObject::invokeMethod(
-    this,
-    [this] {
-      TAddFilesProgress values;
-      {
-        const std::lock_guard<std::mutex> lock(FProgressMutex);
-        values = FPostedProgress;
-        FProgressPosted = false;
-      }
-      FProgressReceiver->SetProgress(values);
-    },
-    Qt::QueuedConnection);
+      this,
+      [this] {
+        TAddFilesProgress values;
+        {
+          const std::lock_guard<std::mutex> lock(FProgressMutex);
+          values = FPostedProgress;
+          FProgressPosted = false;
+        }
+        FProgressReceiver->SetProgress(values);
+      },
+      Qt::QueuedConnection);
 }
 
 int TAddFilesManager::NextChunkEnd(const QStringList &Folders, int Index)
@@ -532,12 +532,11 @@ void TAddFilesManager::ProcessChunk(int First, int End)
       Log(QStringLiteral("perform album handling error"));
     else
       Log(QStringLiteral("active file: %1 index: %2")
-            .arg(FProgress.CurrentIndex < FFiles.GetCount() ? FFiles.GetItem(FProgress.CurrentIndex).Path : QString())
-            .arg(FProgress.CurrentIndex));
+              .arg(FProgress.CurrentIndex < FFiles.GetCount() ? FFiles.GetItem(FProgress.CurrentIndex).Path : QString())
+              .arg(FProgress.CurrentIndex));
     try {
       c.RollbackTrans();
-    } catch (const std::exception &) {
-    }
+    } catch (const std::exception &) {}
     // Rows written before the failure are gone with the transaction.
     ++FResult.RolledBackChunks;
     FResult.RolledBackFiles += rowsDone ? added : FProgress.CurrentIndex - First;
@@ -571,8 +570,7 @@ void TAddFilesManager::ProcessChunk(int First, int End)
     ++FResult.FailedPictureSteps;
     try {
       c.RollbackTrans();
-    } catch (const std::exception &) {
-    }
+    } catch (const std::exception &) {}
   }
   // The chunk's albums have taken their covers.
   RemoveTempCovers();
@@ -597,8 +595,7 @@ void TAddFilesManager::UpdateAlbumSummaries()
     try {
       if (c.InTransaction())
         c.RollbackTrans();
-    } catch (const std::exception &) {
-    }
+    } catch (const std::exception &) {}
     // One album at a time then, so that only the albums that fail keep their mark.
     QList<int> done;
     for (const int id : std::as_const(ids)) {
@@ -670,9 +667,12 @@ bool TAddFilesManager::AddOneFile(int Index)
   Log(QStringLiteral("File loaded"));
   const bool empty = FOptions.AddMode == amAudioFiles && loaded.Empty;
   if (FAudioFile->IsUnknownFileValid() || FAudioFile->FileType == aftUnknown || empty) {
-    SkipUnreadable(file, QStringLiteral("AddFileErr: Gen: (%1): ").arg(file) + (empty ? QStringLiteral("empty file") : QStringLiteral("no known audio format")),
-                   empty ? QStringLiteral("is empty (0 bytes)")
-                         : QStringLiteral("holds no audio in a format the program knows (it is damaged or not an audio file)"));
+    SkipUnreadable(
+        file,
+        QStringLiteral("AddFileErr: Gen: (%1): ").arg(file) +
+            (empty ? QStringLiteral("empty file") : QStringLiteral("no known audio format")),
+        empty ? QStringLiteral("is empty (0 bytes)")
+              : QStringLiteral("holds no audio in a format the program knows (it is damaged or not an audio file)"));
     return false;
   }
   // The file database undoes a failed statement by itself, and a savepoint there costs a copy of
@@ -694,8 +694,9 @@ bool TAddFilesManager::AddOneFile(int Index)
       FModule.InsertPreparedTrackRow(*FConnection, *FAudioFile, stored, *FRow, &detailId);
     else
       FModule.InsertTrackRow(
-        *FConnection, *FAudioFile, stored,
-        [this, Index, &item, &stored](TTrackColumns &Row) { CompleteRow(Row, Index, item, stored, *FAudioFile); }, &detailId);
+          *FConnection, *FAudioFile, stored,
+          [this, Index, &item, &stored](TTrackColumns &Row) { CompleteRow(Row, Index, item, stored, *FAudioFile); },
+          &detailId);
     if (detailId > 0 && (FFirstDetailId == 0 || detailId < FFirstDetailId))
       FFirstDetailId = detailId;
     CollectTagPicture(Index, FAudioFile->GetAlbum(), loaded.Cover);
@@ -730,8 +731,8 @@ void TAddFilesManager::PrepareRow(int Index, TVXAAudioFile &File, bool Offline, 
   }
 }
 
-void TAddFilesManager::CompleteRow(TTrackColumns &Row, int Index, const TFileVolumeItem &Item, const QString &StoredFile,
-                                   TVXAAudioFile &File) const
+void TAddFilesManager::CompleteRow(TTrackColumns &Row, int Index, const TFileVolumeItem &Item,
+                                   const QString &StoredFile, TVXAAudioFile &File) const
 {
   TVXAAudioFile &f = File;
   const auto [folder, name] = SplitFileName(StoredFile);
@@ -781,15 +782,9 @@ void TAddFilesManager::WriteCustomItemColumns(TTrackColumns &Row, int Index, TVX
   if (QFileInfo(item.FileName).isFile())
     Row.Set("file_timestamp", TVXAAbstractFile::FileDateOf(item.FileName));
   switch (FOptions.AddMode) {
-  case amAudioCDItems:
-    Row.Set("itemtype", 3);
-    break;
-  case amCustomItems:
-    Row.Set("itemtype", 10);
-    break;
-  default:
-    Row.Set("itemtype", item.ItemType);
-    break;
+  case amAudioCDItems: Row.Set("itemtype", 3); break;
+  case amCustomItems: Row.Set("itemtype", 10); break;
+  default: Row.Set("itemtype", item.ItemType); break;
   }
   // The size of the tag file the row was read from says nothing about the item.
   if (IsImportMode())
@@ -807,10 +802,7 @@ bool TAddFilesManager::SavesCoverAhead(int Index) const
 }
 
 // Each cover gets a name of its own at once: covers without a description all share one.
-QString TAddFilesManager::CoverPrefix(int Index) const
-{
-  return QStringLiteral("%1-%2 ").arg(FJobSerial).arg(Index);
-}
+QString TAddFilesManager::CoverPrefix(int Index) const { return QStringLiteral("%1-%2 ").arg(FJobSerial).arg(Index); }
 
 void TAddFilesManager::CollectTagPicture(int Index, const QString &Album, TAddFilesSavedCover &SavedAhead)
 {

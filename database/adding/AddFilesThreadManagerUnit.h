@@ -72,10 +72,10 @@ struct TAddFilesProgress
 struct TAddFilesResult
 {
   int FileCount = 0;
-  int AddedFiles = 0;       // rows committed
-  int SkippedFiles = 0;     // files that could not be loaded or written, or of no known format
-  int RolledBackChunks = 0; // chunks whose rows were all rolled back
-  int RolledBackFiles = 0;  // rows lost with those chunks
+  int AddedFiles = 0;         // rows committed
+  int SkippedFiles = 0;       // files that could not be loaded or written, or of no known format
+  int RolledBackChunks = 0;   // chunks whose rows were all rolled back
+  int RolledBackFiles = 0;    // rows lost with those chunks
   int FailedPictureSteps = 0; // second transactions (pictures, artists, genres) rolled back
   bool Terminated = false;
   QStringList Errors; // one line per failure, as logged
@@ -123,7 +123,7 @@ struct TAddFilesOptions
 {
   quint8 AddMode = amAudioFiles;
   TAddCustomItemList CustomItems; // item N belongs to file N (every mode but amAudioFiles)
-  bool ChunkMode = true;      // Preferences "Add To DB Chunk Mode"
+  bool ChunkMode = true;          // Preferences "Add To DB Chunk Mode"
   int ChunkSize = 200;
   bool LookForTagPictures = false; // DBE "ADBW Look For APIC"
   bool StartupLogging = false;     // the session's start-up logging flag: "add-log.txt" is written
@@ -187,7 +187,8 @@ private:
                    TVXAAudioFile &File) const;
   void WriteCustomItemColumns(TTrackColumns &Row, int Index, TVXAAudioFile &File) const;
   // On the reading thread: the columns of file Index's new row, or why they cannot be read.
-  void PrepareRow(int Index, TVXAAudioFile &File, bool Offline, std::unique_ptr<TPreparedTrackRow> &Row, QString &Error) const;
+  void PrepareRow(int Index, TVXAAudioFile &File, bool Offline, std::unique_ptr<TPreparedTrackRow> &Row,
+                  QString &Error) const;
   bool SavesCoverAhead(int Index) const;
   QString CoverPrefix(int Index) const;
   // SavedAhead: the cover the reading thread saved, when it saved this file's.
@@ -228,8 +229,8 @@ private:
   std::unique_ptr<TStepLog> FLog;
   std::unique_ptr<TAdoConnection> FConnection;
   std::unique_ptr<TVXAAudioFile> FAudioFile;
-  std::unique_ptr<TAddFilesReadAhead> FReadAhead; // loads the next files while the rows are written
-  std::unique_ptr<TPreparedTrackRow> FRow; // the columns of the row being written, when read ahead
+  std::unique_ptr<TAddFilesReadAhead> FReadAhead;   // loads the next files while the rows are written
+  std::unique_ptr<TPreparedTrackRow> FRow;          // the columns of the row being written, when read ahead
   std::unique_ptr<TAddFilesThumbnails> FThumbnails; // with OnThumbnail: makes them while the rows are written
   int FDatabaseType = 1;
   std::vector<TAddedAlbum> FAddedAlbums;
@@ -237,15 +238,15 @@ private:
   QStringList FTempCovers;
   QSet<QString> FTagPictureKeys; // folder and album of the chunk's tag covers
   int FJobSerial;
-  bool FAllAlbums = true;    // this chunk looks at every album
-  int FFirstDetailId = 0;    // the lowest track key the chunk wrote; 0: none yet
-  qint64 FAlbumsBefore = 0;  // the highest album key before the chunk made its albums
+  bool FAllAlbums = true;       // this chunk looks at every album
+  int FFirstDetailId = 0;       // the lowest track key the chunk wrote; 0: none yet
+  qint64 FAlbumsBefore = 0;     // the highest album key before the chunk made its albums
   QList<qint64> FPendingAlbums; // albums of earlier chunks or jobs still marked as new (TotalItems -1)
   TAddFilesProgress FProgress;
   std::mutex FProgressMutex;
-  TAddFilesProgress FPostedProgress; // the values the starter is to show next
-  bool FProgressPosted = false;      // a call to show them is on its way
-  int FShownPhase = -1;              // the phase the starter was last shown, from the job's side
+  TAddFilesProgress FPostedProgress;                       // the values the starter is to show next
+  bool FProgressPosted = false;                            // a call to show them is on its way
+  int FShownPhase = -1;                                    // the phase the starter was last shown, from the job's side
   std::chrono::steady_clock::time_point FLastProgressPost; // when the job last posted values of a phase
   TAddFilesResult FResult;
 };

@@ -16,8 +16,8 @@ const QString TFileAddThread::PictureMasks = QStringLiteral("*.jpg;*.jpe;*.jpeg;
 TFileAddThread::TFileAddThread(const TFileVolumeList &Folders, const IDatabaseSession &Session, TFileVolumeList &Result,
                                bool RestrictToFolders, QStringList *Pictures, const QStringList &PictureExclusions,
                                const QString &Masks, QObject *Parent)
-  : QThread(Parent), FSession(Session), FResult(Result), FRestrictToFolders(RestrictToFolders),
-    FPictures(Pictures), FPictureExclusions(PictureExclusions), FMasks(Masks)
+    : QThread(Parent), FSession(Session), FResult(Result), FRestrictToFolders(RestrictToFolders), FPictures(Pictures),
+      FPictureExclusions(PictureExclusions), FMasks(Masks)
 {
   FFolders.Assign(Folders);
   static const int registered = qRegisterMetaType<TFileAddProgress>();
@@ -104,7 +104,8 @@ void TFileAddThread::Execute()
     // The database and every reader hold names as text: a name whose bytes are not UTF-8 would
     // be stored as another name, which opens nothing. Each is named in the journal instead.
     for (; reported < scan.SkippedNames.size(); ++reported)
-      LogMessage(QStringLiteral("Not added, the name is not valid UTF-8: ") + scan.SkippedNames.at(reported), llWarning);
+      LogMessage(QStringLiteral("Not added, the name is not valid UTF-8: ") + scan.SkippedNames.at(reported),
+                 llWarning);
     FProgress.FoundIndex = 0;
     FProgress.FoundCount = static_cast<int>(scan.Files.size());
     emit Progress(FProgress);
@@ -114,7 +115,8 @@ void TFileAddThread::Execute()
       // A window shows a few values a second: a signal per file would queue a hundred thousand
       // calls for the starter to work through before it learns that the scan has ended. The last
       // file of each folder item is always reported.
-      if (const auto now = std::chrono::steady_clock::now(); n + 1 == scan.Files.size() || now - lastReport >= kReportEvery) {
+      if (const auto now = std::chrono::steady_clock::now();
+          n + 1 == scan.Files.size() || now - lastReport >= kReportEvery) {
         lastReport = now;
         emit Progress(FProgress);
       }

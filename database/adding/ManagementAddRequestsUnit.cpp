@@ -15,7 +15,8 @@
 
 #include <algorithm>
 
-TAddFilesResult TManagementDataModule::AddFilesWithProgress(const QStringList &Files, int VolumeId, IAddFilesProgress *Progress)
+TAddFilesResult TManagementDataModule::AddFilesWithProgress(const QStringList &Files, int VolumeId,
+                                                            IAddFilesProgress *Progress)
 {
   if (Files.isEmpty())
     return {};
@@ -70,10 +71,10 @@ struct TManagementDataModule::TBackgroundAdd : IAddFilesProgress
 
 TManagementDataModule::~TManagementDataModule() { WaitForBackgroundJobs(); }
 
-std::optional<TAddFilesResult> TManagementDataModule::AddGridRowsToDatabase(const QStringList &TagFiles,
-                                                                            const TAddCustomItemList &CustomItems,
-                                                                            bool IsCustomItems, int VolumeId,
-                                                                            std::function<void(const TAddFilesResult &)> OnFinished)
+std::optional<TAddFilesResult>
+TManagementDataModule::AddGridRowsToDatabase(const QStringList &TagFiles, const TAddCustomItemList &CustomItems,
+                                             bool IsCustomItems, int VolumeId,
+                                             std::function<void(const TAddFilesResult &)> OnFinished)
 {
   if (TagFiles.isEmpty())
     return std::nullopt;
@@ -107,7 +108,8 @@ std::optional<TAddFilesResult> TManagementDataModule::AddGridRowsToDatabase(cons
   TBackgroundAdd *key = entry.get();
   FBackgroundJobs.push_back(std::move(entry));
   // The entry is not freed here: the job is the sender of this very call.
-  QObject::connect(job, &QThread::finished, job, [key] { key->Ended = true; }, Qt::QueuedConnection);
+  QObject::connect(
+      job, &QThread::finished, job, [key] { key->Ended = true; }, Qt::QueuedConnection);
   job->start();
   return std::nullopt;
 }
@@ -132,8 +134,9 @@ bool TManagementDataModule::HasBackgroundJobs() const
                      [](const std::shared_ptr<TBackgroundAdd> &E) { return !E->Ended; });
 }
 
-TAddFilesResult TManagementDataModule::AddImportedItems(quint8 Mode, const QStringList &CacheFiles, const TAddCustomItemList &Items,
-                                                        int VolumeId, IAddFilesProgress *Progress)
+TAddFilesResult TManagementDataModule::AddImportedItems(quint8 Mode, const QStringList &CacheFiles,
+                                                        const TAddCustomItemList &Items, int VolumeId,
+                                                        IAddFilesProgress *Progress)
 {
   if (CacheFiles.isEmpty() || CacheFiles.size() != static_cast<qsizetype>(Items.size()))
     return {};
@@ -178,20 +181,21 @@ TAddFilesResult TManagementDataModule::AddImportedItems(quint8 Mode, const QStri
   return result;
 }
 
-TAddFilesResult TManagementDataModule::AddITunesItems(const QStringList &CacheFiles, const TAddCustomItemList &Items, int VolumeId,
-                                                      IAddFilesProgress *Progress)
+TAddFilesResult TManagementDataModule::AddITunesItems(const QStringList &CacheFiles, const TAddCustomItemList &Items,
+                                                      int VolumeId, IAddFilesProgress *Progress)
 {
   return AddImportedItems(amITunesItems, CacheFiles, Items, VolumeId, Progress);
 }
 
-TAddFilesResult TManagementDataModule::AddWMPItems(const QStringList &CacheFiles, const TAddCustomItemList &Items, int VolumeId,
-                                                   IAddFilesProgress *Progress)
+TAddFilesResult TManagementDataModule::AddWMPItems(const QStringList &CacheFiles, const TAddCustomItemList &Items,
+                                                   int VolumeId, IAddFilesProgress *Progress)
 {
   return AddImportedItems(amWMPItems, CacheFiles, Items, VolumeId, Progress);
 }
 
-TAddFilesResult TManagementDataModule::AddMediaMonkeyItems(const QStringList &CacheFiles, const TAddCustomItemList &Items,
-                                                           int VolumeId, IAddFilesProgress *Progress)
+TAddFilesResult TManagementDataModule::AddMediaMonkeyItems(const QStringList &CacheFiles,
+                                                           const TAddCustomItemList &Items, int VolumeId,
+                                                           IAddFilesProgress *Progress)
 {
   return AddImportedItems(amMediaMonkeyItems, CacheFiles, Items, VolumeId, Progress);
 }

@@ -50,7 +50,7 @@ TSynchronizeOptions TSynchronizeOptions::FromSettings(TRegLumora &Settings, bool
 
 TSynchronizeFilesManager::TSynchronizeFilesManager(const TFileVolumeList &Folders, TManagementDataModule &Module,
                                                    TSynchronizeOptions Options, QObject *Parent)
-  : QThread(Parent), FModule(Module), FOptions(std::move(Options))
+    : QThread(Parent), FModule(Module), FOptions(std::move(Options))
 {
   static const int registered = qRegisterMetaType<TSynchronizeProgress>();
   Q_UNUSED(registered);
@@ -70,7 +70,8 @@ TSynchronizeFilesManager::~TSynchronizeFilesManager()
 
 void TSynchronizeFilesManager::Log(const QString &Text)
 {
-  FLog << QStringLiteral("[%1]%2").arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")), Text);
+  FLog << QStringLiteral("[%1]%2").arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")),
+                                       Text);
 }
 
 void TSynchronizeFilesManager::Detail(const QString &Text)
@@ -155,15 +156,15 @@ void TSynchronizeFilesManager::Execute()
       const char *Title;
       void (TSynchronizeFilesManager::*Run)();
     } steps[] = {
-      {1, TSynchronizeProgress::phFindStored, "Step 1 - Find all existing and removed available files",
-       &TSynchronizeFilesManager::FindStoredFiles},
-      {2, TSynchronizeProgress::phReRead, "Step 2 - Update all files that needs to be updated",
-       &TSynchronizeFilesManager::ReReadChangedFiles},
-      {3, TSynchronizeProgress::phFindNew, "Step 3 - Find new files", &TSynchronizeFilesManager::FindNewFiles},
-      {4, TSynchronizeProgress::phMatchMoved, "Step 4 - Match new files with removed files",
-       &TSynchronizeFilesManager::MatchMovedFiles},
-      {5, TSynchronizeProgress::phRemoveMissing, "Step 5 - Remove files that no longer exists and are not matched",
-       &TSynchronizeFilesManager::RemoveMissingFiles},
+        {1, TSynchronizeProgress::phFindStored, "Step 1 - Find all existing and removed available files",
+         &TSynchronizeFilesManager::FindStoredFiles},
+        {2, TSynchronizeProgress::phReRead, "Step 2 - Update all files that needs to be updated",
+         &TSynchronizeFilesManager::ReReadChangedFiles},
+        {3, TSynchronizeProgress::phFindNew, "Step 3 - Find new files", &TSynchronizeFilesManager::FindNewFiles},
+        {4, TSynchronizeProgress::phMatchMoved, "Step 4 - Match new files with removed files",
+         &TSynchronizeFilesManager::MatchMovedFiles},
+        {5, TSynchronizeProgress::phRemoveMissing, "Step 5 - Remove files that no longer exists and are not matched",
+         &TSynchronizeFilesManager::RemoveMissingFiles},
     };
     for (const auto &step : steps) {
       if (Stopped())
@@ -278,10 +279,11 @@ void TSynchronizeFilesManager::FindStoredFiles()
     ReportProgress();
     const QString folder = FFolders.GetItem(i).Path;
     TAdoDataSet data(*FConnection);
-    data.Open(QStringLiteral("SELECT filename, file_timestamp, Volume_ID, filesize, path, detail_id, TotalArtists, Artist "
-                             "FROM tblDetail WHERE ") +
-                FolderSql::BelowFolderCondition(),
-              FolderSql::BelowFolderValues(folder));
+    data.Open(
+        QStringLiteral("SELECT filename, file_timestamp, Volume_ID, filesize, path, detail_id, TotalArtists, Artist "
+                       "FROM tblDetail WHERE ") +
+            FolderSql::BelowFolderCondition(),
+        FolderSql::BelowFolderValues(folder));
     for (; !data.Eof() && !Stopped(); data.Next()) {
       const QString path = data.Field(4).toString();
       const int detailId = data.Field(5).toInt();
@@ -298,7 +300,7 @@ void TSynchronizeFilesManager::FindStoredFiles()
       item.Artist = data.Field(7).toString();
       FKnownNames.insert(item.FileName);
       // One look at each file: whether it is there and its date.
-      struct stat st {};
+      struct stat st = {};
       const bool isFile = ::stat(QFile::encodeName(item.FileName).constData(), &st) == 0 && S_ISREG(st.st_mode);
       if (isFile)
         item.CurrentDate = TVXAAbstractFile::DosDateTimeOfSeconds(qint64(st.st_mtim.tv_sec));
@@ -423,7 +425,7 @@ void TSynchronizeFilesManager::RemoveMissingFiles()
   if (!FMissing.empty() && static_cast<int>(FMissing.size()) > FOptions.ConfirmRemovalAbove &&
       !AskInStarterThread(QStringLiteral("%1 files of the synchronised folders no longer exist.\n"
                                          "Remove them from the database?")
-                            .arg(FMissing.size()))) {
+                              .arg(FMissing.size()))) {
     FSummary.RemovalDeclined = true;
     Log(QStringLiteral("Removal of %1 missing files declined").arg(FMissing.size()));
     return;
@@ -460,8 +462,8 @@ void TSynchronizeFilesManager::GetNewFiles(TFileVolumeList &List) const
 }
 
 std::unique_ptr<TAddFilesManager> TSynchronizeFilesManager::CreateAddingJob(const IDatabaseSession &Session,
-                                                                           const TAddFilesOptions &Options,
-                                                                           IAddFilesProgress *Progress) const
+                                                                            const TAddFilesOptions &Options,
+                                                                            IAddFilesProgress *Progress) const
 {
   TFileVolumeList files;
   GetNewFiles(files);

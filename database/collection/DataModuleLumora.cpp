@@ -26,11 +26,33 @@
 namespace {
 
 const char *const kRequiredTables[] = {
-  "tblAlbumReview", "tblAlbums",          "tblArtist_x_Detail", "tblArtistRelations", "tblArtists",  "tblAutoSyncPaths",
-  "tblCategories",  "tblCategory_x_Detail", "tblComments",      "tblCountries",       "tblDetail",   "tblEntries",
-  "tblGenres",      "tblGenreStyleMap",   "tblGenreStyles",     "tblHistory",         "tblLabels",   "tblLibraries",
-  "tblLyrics",      "tblPlaylistFolders", "tblPlaylists",       "tblVersion",         "tblVolumePaths", "tblVolumes",
-  "tblWebradio",    "tblWebradioFolders", "tmp",
+    "tblAlbumReview",
+    "tblAlbums",
+    "tblArtist_x_Detail",
+    "tblArtistRelations",
+    "tblArtists",
+    "tblAutoSyncPaths",
+    "tblCategories",
+    "tblCategory_x_Detail",
+    "tblComments",
+    "tblCountries",
+    "tblDetail",
+    "tblEntries",
+    "tblGenres",
+    "tblGenreStyleMap",
+    "tblGenreStyles",
+    "tblHistory",
+    "tblLabels",
+    "tblLibraries",
+    "tblLyrics",
+    "tblPlaylistFolders",
+    "tblPlaylists",
+    "tblVersion",
+    "tblVolumePaths",
+    "tblVolumes",
+    "tblWebradio",
+    "tblWebradioFolders",
+    "tmp",
 };
 
 QString ExceptionText(const std::exception &E)
@@ -62,15 +84,15 @@ void AppendADOErrors(const TAdoConnection &Connection, QString &Text)
 }
 
 TLumoraDataModule::TLumoraDataModule(IDatabaseSettings &Settings, IDatabaseSession &Session, TDatabaseUiHooks Hooks)
-  : FSettings(Settings), FSession(Session), FHooks(std::move(Hooks)), FConnection(std::make_unique<TAdoConnection>(TAdoConnectionInfo{}))
+    : FSettings(Settings), FSession(Session), FHooks(std::move(Hooks)),
+      FConnection(std::make_unique<TAdoConnection>(TAdoConnectionInfo{}))
 {
-  CreateDatabaseFile = [](QString &FileName, const QString &FallbackFolder) { return ::CreateDatabaseFile(FileName, FallbackFolder); };
+  CreateDatabaseFile = [](QString &FileName, const QString &FallbackFolder) {
+    return ::CreateDatabaseFile(FileName, FallbackFolder);
+  };
 }
 
-TLumoraDataModule::~TLumoraDataModule()
-{
-  Shutdown();
-}
+TLumoraDataModule::~TLumoraDataModule() { Shutdown(); }
 
 QString TLumoraDataModule::Misc(int Index) const
 {
@@ -83,8 +105,10 @@ QString TLumoraDataModule::Misc(int Index) const
   case 118: return QStringLiteral("Opening the music database...");
   case 264: return QStringLiteral("The database could not be opened.%s\r\n%s");
   case 265: return QStringLiteral("The database could not be opened: %s");
-  case 267: return QStringLiteral("The SQL Server database could not be reached.\r\nThe database file will be used instead.");
-  case 268: return QStringLiteral("The MySQL database could not be reached.\r\nThe database file will be used instead.");
+  case 267:
+    return QStringLiteral("The SQL Server database could not be reached.\r\nThe database file will be used instead.");
+  case 268:
+    return QStringLiteral("The MySQL database could not be reached.\r\nThe database file will be used instead.");
   case 123: return QStringLiteral("%d albums");
   case 124: return QStringLiteral("%d items");
   case 136: return QStringLiteral("No albums");
@@ -118,10 +142,7 @@ void TLumoraDataModule::Splash(const QString &Text)
   }
 }
 
-void TLumoraDataModule::ErrorDialog(const QString &Text)
-{
-  MessageDlg(Text, mtError, mbOK);
-}
+void TLumoraDataModule::ErrorDialog(const QString &Text) { MessageDlg(Text, mtError, mbOK); }
 
 bool TLumoraDataModule::Startup()
 {
@@ -181,7 +202,7 @@ bool TLumoraDataModule::OpenFileFallback()
       FSession.SetNewDatabaseCreated(true);
     LogMessage(QStringLiteral("Try to reconnect: ") + name, llInfo);
     LogMessage(QStringLiteral("Corrected connection string: ") +
-                 TDatabaseConnection::BuildConnectionString(FSettings, dtFile, name, {}, {}, {}, {}, 0, true),
+                   TDatabaseConnection::BuildConnectionString(FSettings, dtFile, name, {}, {}, {}, {}, 0, true),
                llInfo);
     OpenConnection(TDatabaseConnection::BuildConnectionInfo(dtFile, name, {}, {}, {}, {}, 0));
     return true;
@@ -216,12 +237,14 @@ bool TLumoraDataModule::ConnectDBE(const QString &FileName)
   int type = TDatabaseConnection::GetDatabaseType(&FSettings);
   if (type == dtMySQL) {
     if (!IsMySQLConnectorSupported()) {
-      ErrorDialog(QStringLiteral("The MySQL database driver of this program (QMYSQL) could not be loaded.\r\n\r\nThe database "
-                                 "file will be used instead."));
+      ErrorDialog(
+          QStringLiteral("The MySQL database driver of this program (QMYSQL) could not be loaded.\r\n\r\nThe database "
+                         "file will be used instead."));
       type = dtFile;
     }
     if (TDatabaseConnection::GetDatabaseName(FSettings).contains(QLatin1Char('\''))) {
-      ErrorDialog(QStringLiteral("Apostrophe sign (') in database name not allowed.\r\nThe database file will be used instead."));
+      ErrorDialog(QStringLiteral(
+          "Apostrophe sign (') in database name not allowed.\r\nThe database file will be used instead."));
       type = dtFile;
     }
   }
@@ -252,17 +275,19 @@ bool TLumoraDataModule::ConnectDBE(const QString &FileName)
       check = {};
     const QString problem = LumoraDamagedFiles::DescribeProblem(QStringLiteral("music database"), file, check);
     QString lead = check.State == LumoraDamagedFiles::TFileState::Damaged
-                     ? problem
-                     : Message + (problem.isEmpty() ? QString() : QStringLiteral("\r\n") + problem);
-    chosen = OfferAnotherDatabase(lead, file, check.State == LumoraDamagedFiles::TFileState::Damaged ? check.Detail : Details);
+                       ? problem
+                       : Message + (problem.isEmpty() ? QString() : QStringLiteral("\r\n") + problem);
+    chosen = OfferAnotherDatabase(lead, file,
+                                  check.State == LumoraDamagedFiles::TFileState::Damaged ? check.Detail : Details);
     if (chosen.isEmpty())
       FDatabaseUsable = OpenFileFallback();
   };
   try {
     FConnection->Close();
     LogMessage(QStringLiteral("ConnectionString: ") +
-                 (typeChanged ? TDatabaseConnection::BuildConnectionString(FSettings, dtFile, name, {}, {}, {}, {}, 0, true)
-                              : TDatabaseConnection::GetConnectionString(FSettings, FileName, true)),
+                   (typeChanged
+                        ? TDatabaseConnection::BuildConnectionString(FSettings, dtFile, name, {}, {}, {}, {}, 0, true)
+                        : TDatabaseConnection::GetConnectionString(FSettings, FileName, true)),
                llInfo, true);
     if (!header.Usable())
       throw EAdoError(header.Detail);
@@ -328,10 +353,10 @@ bool TLumoraDataModule::ConnectDBE(const QString &FileName)
     if (FConnection->Connected() && FDatabaseUsable) {
       FSession.SetSQLServerDatabase(FDatabaseType == dtSQLServer);
       FSession.SetConnectionInfo(FConnection->Info());
-      FSession.SetConnectionString(FDatabaseType == TDatabaseConnection::GetDatabaseType(&FSettings)
-                                     ? TDatabaseConnection::GetConnectionString(FSettings, FCurrentFile, true)
-                                     : TDatabaseConnection::BuildConnectionString(FSettings, dtFile, FCurrentFile, {}, {}, {},
-                                                                                  {}, 0, true));
+      FSession.SetConnectionString(
+          FDatabaseType == TDatabaseConnection::GetDatabaseType(&FSettings)
+              ? TDatabaseConnection::GetConnectionString(FSettings, FCurrentFile, true)
+              : TDatabaseConnection::BuildConnectionString(FSettings, dtFile, FCurrentFile, {}, {}, {}, {}, 0, true));
       try {
         MeasureDateOffset();
       } catch (const std::exception &e) {
@@ -351,10 +376,12 @@ bool TLumoraDataModule::ConnectDBE(const QString &FileName)
 
 QString TLumoraDataModule::OfferAnotherDatabase(const QString &Lead, const QString &FileName, const QString &Details)
 {
-  QString text = Lead + QStringLiteral("\r\nA new empty database will be used.\r\nThat holds for this run only: \"%1\" is left as "
-                                       "it is, and the next start opens it again.")
-                          .arg(FileName);
-  const QString details = Details.trimmed().isEmpty() ? QString() : QStringLiteral("\r\n\r\nDetails: ") + Details.trimmed();
+  QString text =
+      Lead + QStringLiteral("\r\nA new empty database will be used.\r\nThat holds for this run only: \"%1\" is left as "
+                            "it is, and the next start opens it again.")
+                 .arg(FileName);
+  const QString details =
+      Details.trimmed().isEmpty() ? QString() : QStringLiteral("\r\n\r\nDetails: ") + Details.trimmed();
   if (!FHooks.ChooseDatabaseFile) {
     ErrorDialog(text + details);
     return QString();
@@ -369,8 +396,10 @@ QString TLumoraDataModule::OfferAnotherDatabase(const QString &Lead, const QStri
   const bool created = CreateDatabaseFile(chosen, FSettings.GetUserDataFolder());
   LogMessage(QStringLiteral("CreateNewDefaultDatabase"), llEnd);
   if (!created) {
-    ErrorDialog(QStringLiteral("The music database \"%1\" could not be created.\r\nA new empty database will be used for this run.")
-                  .arg(chosen));
+    ErrorDialog(
+        QStringLiteral(
+            "The music database \"%1\" could not be created.\r\nA new empty database will be used for this run.")
+            .arg(chosen));
     return QString();
   }
   FSession.SetNewDatabaseCreated(true);
@@ -395,13 +424,15 @@ bool TLumoraDataModule::TestWriteAccess(TAdoConnection &Connection, QString &Mes
     const qint64 id = Connection.InsertAndGetKey(QStringLiteral("INSERT INTO tblCountries (CountryName) values (?)"),
                                                  {QStringLiteral("TestCountry")}, QStringLiteral("tblCountries"));
     stepName = QStringLiteral("Before update");
-    Connection.Execute(QStringLiteral("UPDATE tblCountries SET CountryName = ? WHERE Country_ID = ?"), {QStringLiteral("TestCountry2"), id});
+    Connection.Execute(QStringLiteral("UPDATE tblCountries SET CountryName = ? WHERE Country_ID = ?"),
+                       {QStringLiteral("TestCountry2"), id});
     stepName = QStringLiteral("Before delete");
     Connection.Execute(QStringLiteral("DELETE FROM tblCountries WHERE Country_ID = ?"), {id});
     Connection.RollbackTrans();
     return true;
   } catch (const std::exception &e) {
-    Message = QStringLiteral("Unable to write to the database.\r\nPlease verify that you have writing permissions to the database.");
+    Message = QStringLiteral(
+        "Unable to write to the database.\r\nPlease verify that you have writing permissions to the database.");
     LogMessage(QStringLiteral("Unable to write to the database: ") + stepName, llError);
     LogMessage(QStringLiteral("ErrorMessage: ") + ExceptionText(e), llError);
     return false;
@@ -421,18 +452,19 @@ bool TLumoraDataModule::VerifyDatabase(TAdoConnection &Connection, QString &Mess
 {
   const QString version = GetDatabaseVersion(Connection);
   if (!IsSchemaVersionAccepted(version)) {
-    Message = !version.isEmpty()
-                ? QStringLiteral("Database could not be upgraded automatically.\r\nCreate a new database or send the old one to our "
-                                 "support so we can help you upgrade it manually.")
-                : QStringLiteral("The database you tried to open is not a valid Lumora Music Manager database.");
+    Message =
+        !version.isEmpty()
+            ? QStringLiteral(
+                  "Database could not be upgraded automatically.\r\nCreate a new database or send the old one to our "
+                  "support so we can help you upgrade it manually.")
+            : QStringLiteral("The database you tried to open is not a valid Lumora Music Manager database.");
     LogMessage(QStringLiteral("Wrong database version (Version=%1).").arg(version), llError);
     return false;
   }
   QStringList tables;
   try {
     tables = Connection.GetTableNames();
-  } catch (const std::exception &) {
-  }
+  } catch (const std::exception &) {}
   for (const char *table : kRequiredTables) {
     if (!tables.contains(QLatin1String(table), Qt::CaseInsensitive)) {
       Message = QStringLiteral("One or more tables are missing.\r\nMaybe you are trying to open a broken database.");
@@ -538,7 +570,8 @@ bool TLumoraDataModule::CompactDatabaseFile(const QString &Source)
     if (!SyncFile(target))
       throw EAdoError(QStringLiteral("The compacted copy could not be written to disk."));
     if (std::rename(QFile::encodeName(target).constData(), QFile::encodeName(Source).constData()) != 0)
-      throw EAdoError(QStringLiteral("The compacted copy could not replace the database (%1).").arg(QString::fromLocal8Bit(strerror(errno))));
+      throw EAdoError(QStringLiteral("The compacted copy could not replace the database (%1).")
+                          .arg(QString::fromLocal8Bit(strerror(errno))));
     SyncFile(QFileInfo(Source).absolutePath());
     return true;
   } catch (const std::exception &e) {
@@ -562,8 +595,7 @@ void TLumoraDataModule::Shutdown()
     bool compress = false;
     try {
       compress = FSettings.GetCompressDatabase();
-    } catch (...) {
-    }
+    } catch (...) {}
     if (compress)
       CompactDatabaseFile(FCurrentFile);
   }
@@ -572,14 +604,14 @@ void TLumoraDataModule::Shutdown()
 
 // ---- SQL Server tools -------------------------------------------------------------------------
 
-void TLumoraDataModule::BackupSQLServerDatabase(const QString &ServerFolder, const QString &TargetFolder, QString &ErrorText,
-                                                QString &BackupFile)
+void TLumoraDataModule::BackupSQLServerDatabase(const QString &ServerFolder, const QString &TargetFolder,
+                                                QString &ErrorText, QString &BackupFile)
 {
   ::BackupSQLServerDatabase(FSession.GetConnectionInfo(), ServerFolder, TargetFolder, ErrorText, BackupFile);
 }
 
-void TLumoraDataModule::RestoreSQLServerDatabase(const QString &ServerName, const QString &DatabaseName, const QString &BackupFile,
-                                                 QString &ErrorText, bool &ConnectFailed)
+void TLumoraDataModule::RestoreSQLServerDatabase(const QString &ServerName, const QString &DatabaseName,
+                                                 const QString &BackupFile, QString &ErrorText, bool &ConnectFailed)
 {
   const bool wasConnected = FSession.GetSQLServerDatabase() && FConnection->Connected();
   if (FSession.GetSQLServerDatabase()) {

@@ -137,7 +137,8 @@ public:
   // The albums whose picture was OldPath show it from NewPath.
   static void ReplaceAlbumPicturePath(TAdoConnection &Connection, const QString &OldPath, const QString &NewPath);
   // What the collection keeps of a track's file after its tags were rewritten.
-  static void SetTrackFileState(TAdoConnection &Connection, int DetailId, qint64 FileSize, qint32 FileDate, int TagFlags);
+  static void SetTrackFileState(TAdoConnection &Connection, int DetailId, qint64 FileSize, qint32 FileDate,
+                                int TagFlags);
   // The mount point of the listed tracks changed from OldMount to NewMount.
   void ChangeDriveLetter(const QString &OldMount, const QString &NewMount, const QString &IdList);
   // Runs the caller's query and collects the first column.
@@ -181,8 +182,9 @@ public:
   // Runs the caller's query and hands every track to the playlist as an entry (file name, title
   // made by the naming mask, length). The playlist itself belongs to the layer above; the caller
   // empties it first.
-  void FillPlaylistFromQuery(const std::function<void(const QString &FileName, const QString &Title, int Length)> &AddEntry,
-                             const QString &NamingMask, const QString &SQL, const QVariantList &Values = {});
+  void
+  FillPlaylistFromQuery(const std::function<void(const QString &FileName, const QString &Title, int Length)> &AddEntry,
+                        const QString &NamingMask, const QString &SQL, const QVariantList &Values = {});
   // The session's offline mode (tags edited in the database only).
   std::function<bool()> IsOffline;
 

@@ -28,18 +28,21 @@ QStringList TLumoraDataModule::GetTrackFoldersOfVolume(int VolumeId)
 
 QString TLumoraDataModule::GetAlbumTrackFolder(int AlbumId)
 {
-  return DBEConnection().ExecuteScalar(QStringLiteral("SELECT DISTINCT path FROM tblDetail WHERE album_id=?"), {AlbumId}).toString();
+  return DBEConnection()
+      .ExecuteScalar(QStringLiteral("SELECT DISTINCT path FROM tblDetail WHERE album_id=?"), {AlbumId})
+      .toString();
 }
 
 QVariant TLumoraDataModule::GetVolumeOfTrackFolder(const QString &Folder)
 {
-  return DBEConnection().ExecuteScalar(QStringLiteral("SELECT DISTINCT tblDetail.Volume_ID FROM tblDetail WHERE (tblDetail.path=?)"),
-                                       {Folder});
+  return DBEConnection().ExecuteScalar(
+      QStringLiteral("SELECT DISTINCT tblDetail.Volume_ID FROM tblDetail WHERE (tblDetail.path=?)"), {Folder});
 }
 
 void TLumoraDataModule::SetTrackFolder(int DetailId, const QString &Folder, const QVariant &VolumeId)
 {
-  DBEConnection().Execute(QStringLiteral("UPDATE tblDetail SET path=?, volume_id=? WHERE detail_id = ?"), {Folder, VolumeId, DetailId});
+  DBEConnection().Execute(QStringLiteral("UPDATE tblDetail SET path=?, volume_id=? WHERE detail_id = ?"),
+                          {Folder, VolumeId, DetailId});
 }
 
 void TLumoraDataModule::SetTrackAlbum(int DetailId, int AlbumId)
@@ -76,19 +79,24 @@ QList<std::pair<int, QString>> IdsAndNames(TAdoConnection &Connection, const QSt
 QList<std::pair<int, QString>> TLumoraDataModule::GetPlaylistFoldersIn(int FolderId)
 {
   const bool root = FolderId == -1;
-  return IdsAndNames(DBEConnection(),
-                     root ? QStringLiteral("SELECT folder_id, folder_name FROM tblPlaylistFolders WHERE folder_parent_id IS NULL ORDER BY folder_name")
-                          : QStringLiteral("SELECT folder_id, folder_name FROM tblPlaylistFolders WHERE folder_parent_id=?"),
-                     root ? QVariantList() : QVariantList{FolderId}, QStringLiteral("folder_id"), QStringLiteral("folder_name"));
+  return IdsAndNames(
+      DBEConnection(),
+      root ? QStringLiteral("SELECT folder_id, folder_name FROM tblPlaylistFolders WHERE folder_parent_id IS NULL "
+                            "ORDER BY folder_name")
+           : QStringLiteral("SELECT folder_id, folder_name FROM tblPlaylistFolders WHERE folder_parent_id=?"),
+      root ? QVariantList() : QVariantList{FolderId}, QStringLiteral("folder_id"), QStringLiteral("folder_name"));
 }
 
 QList<std::pair<int, QString>> TLumoraDataModule::GetPlaylistsIn(int FolderId)
 {
   const bool root = FolderId == -1;
   return IdsAndNames(DBEConnection(),
-                     root ? QStringLiteral("SELECT Playlist_ID, Name, Comment FROM tblPlaylists WHERE (folder_id IS NULL) AND (system=0) ORDER BY Name")
-                          : QStringLiteral("SELECT Playlist_ID, Name, Comment FROM tblPlaylists WHERE (folder_id = ?) AND (system=0) ORDER BY Name"),
-                     root ? QVariantList() : QVariantList{FolderId}, QStringLiteral("Playlist_ID"), QStringLiteral("Name"));
+                     root ? QStringLiteral("SELECT Playlist_ID, Name, Comment FROM tblPlaylists WHERE (folder_id IS "
+                                           "NULL) AND (system=0) ORDER BY Name")
+                          : QStringLiteral("SELECT Playlist_ID, Name, Comment FROM tblPlaylists WHERE (folder_id = ?) "
+                                           "AND (system=0) ORDER BY Name"),
+                     root ? QVariantList() : QVariantList{FolderId}, QStringLiteral("Playlist_ID"),
+                     QStringLiteral("Name"));
 }
 
 QList<std::pair<QString, int>> TLumoraDataModule::ReadAutoSyncPaths(TAdoConnection &Connection)

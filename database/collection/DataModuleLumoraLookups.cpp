@@ -22,10 +22,7 @@ using namespace ManagementSql;
 
 namespace {
 
-int IdOr(const QVariant &Value)
-{
-  return Value.isValid() && !Value.isNull() ? Value.toInt() : -1;
-}
+int IdOr(const QVariant &Value) { return Value.isValid() && !Value.isNull() ? Value.toInt() : -1; }
 
 QString LinesOf(const QStringList &Lines)
 {
@@ -38,7 +35,8 @@ QString LinesOf(const QStringList &Lines)
 // The blob as a new file: Folder + Prefix + braced GUID + ".jpg". Raises when it cannot be made.
 QString WritePictureFile(const QString &Folder, const QString &Prefix, const QByteArray &Data)
 {
-  const QString name = QDir(Folder).filePath(Prefix + QUuid::createUuid().toString(QUuid::WithBraces) + QStringLiteral(".jpg"));
+  const QString name =
+      QDir(Folder).filePath(Prefix + QUuid::createUuid().toString(QUuid::WithBraces) + QStringLiteral(".jpg"));
   QFile file(name);
   if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(Data) != Data.size())
     throw EAdoError(QStringLiteral("The picture file %1 could not be created.").arg(name));
@@ -58,13 +56,14 @@ int TLumoraDataModule::GetAlbumIdOfDetail(int DetailId)
 int TLumoraDataModule::GetAlbumIdByFileName(const QString &FileName)
 {
   const auto [folder, name] = SplitFileName(FileName);
-  return IdOr(DBEConnection().ExecuteScalar(QStringLiteral("SELECT album_id FROM tblDetail WHERE path=? AND filename=?"), {folder, name}));
+  return IdOr(DBEConnection().ExecuteScalar(
+      QStringLiteral("SELECT album_id FROM tblDetail WHERE path=? AND filename=?"), {folder, name}));
 }
 
 int TLumoraDataModule::GetAlbumIdByNameAndArtist(const QString &AlbumName, const QString &AlbumArtist)
 {
-  return IdOr(DBEConnection().ExecuteScalar(QStringLiteral("SELECT album_id FROM tblAlbums WHERE AlbumName=? AND AlbumArtist=?"),
-                                            {AlbumName, AlbumArtist}));
+  return IdOr(DBEConnection().ExecuteScalar(
+      QStringLiteral("SELECT album_id FROM tblAlbums WHERE AlbumName=? AND AlbumArtist=?"), {AlbumName, AlbumArtist}));
 }
 
 void TLumoraDataModule::GetAlbumNameAndArtist(int AlbumId, QString &AlbumName, QString &AlbumArtist)
@@ -86,18 +85,19 @@ void TLumoraDataModule::GetAlbumNameAndArtist(int AlbumId, QString &AlbumName, Q
 QString TLumoraDataModule::GetAlbumFolder(int AlbumId)
 {
   return DBEConnection()
-    .ExecuteScalar(QStringLiteral("SELECT DISTINCT tblDetail.path FROM tblAlbums INNER JOIN tblDetail ON tblAlbums.Album_ID = "
-                                  "tblDetail.Album_ID WHERE tblAlbums.Album_ID=?"),
-                   {AlbumId})
-    .toString();
+      .ExecuteScalar(
+          QStringLiteral("SELECT DISTINCT tblDetail.path FROM tblAlbums INNER JOIN tblDetail ON tblAlbums.Album_ID = "
+                         "tblDetail.Album_ID WHERE tblAlbums.Album_ID=?"),
+          {AlbumId})
+      .toString();
 }
 
 bool TLumoraDataModule::ItemExists(TItemKind Kind, int Id)
 {
   static const QString kQueries[] = {
-    QStringLiteral("SELECT COUNT(*) FROM tblAlbums WHERE Album_ID=?"),
-    QStringLiteral("SELECT COUNT(*) FROM tblDetail WHERE detail_id=?"),
-    QStringLiteral("SELECT COUNT(*) FROM tblGenreStyles WHERE genre_style_id=?"),
+      QStringLiteral("SELECT COUNT(*) FROM tblAlbums WHERE Album_ID=?"),
+      QStringLiteral("SELECT COUNT(*) FROM tblDetail WHERE detail_id=?"),
+      QStringLiteral("SELECT COUNT(*) FROM tblGenreStyles WHERE genre_style_id=?"),
   };
   return Id >= 0 && DBEConnection().ExecuteScalar(kQueries[int(Kind)], {Id}).toInt() > 0;
 }
@@ -106,17 +106,19 @@ void TLumoraDataModule::GetAlbumTrackIds(TIntegerList &Ids, int AlbumId, bool Cl
 {
   if (Clear)
     Ids.Clear();
-  for (const QVariant &id : Values(DBEConnection(),
-                                   QStringLiteral("SELECT detail_id FROM tblDetail WHERE album_id=? ORDER BY tblDetail.album, "
-                                                  "tblDetail.current_cd, tblDetail.current_track, tblDetail.filename"),
-                                   {AlbumId}))
+  for (const QVariant &id :
+       Values(DBEConnection(),
+              QStringLiteral("SELECT detail_id FROM tblDetail WHERE album_id=? ORDER BY tblDetail.album, "
+                             "tblDetail.current_cd, tblDetail.current_track, tblDetail.filename"),
+              {AlbumId}))
     Ids.Add(id.toInt());
 }
 
 QString TLumoraDataModule::GetAlbumTrackIdText(int AlbumId)
 {
   QString text;
-  for (const QString &id : Column(DBEConnection(), QStringLiteral("SELECT detail_id FROM tblDetail WHERE album_id = ?"), {AlbumId}))
+  for (const QString &id :
+       Column(DBEConnection(), QStringLiteral("SELECT detail_id FROM tblDetail WHERE album_id = ?"), {AlbumId}))
     text += id + QLatin1Char(',');
   return text;
 }
@@ -144,25 +146,29 @@ void TLumoraDataModule::GetAlbumFiles(int AlbumId, TToolFileList &Files, bool Cl
 
 QString TLumoraDataModule::GetAlbumGenres(int AlbumId)
 {
-  return LinesOf(Column(DBEConnection(),
-                        QStringLiteral("SELECT DISTINCT tblDetail.genre FROM tblDetail INNER JOIN tblAlbums ON tblAlbums.album_id = "
-                                       "tblDetail.album_id WHERE tblAlbums.album_id=? ORDER BY tblDetail.genre"),
-                        {AlbumId}));
+  return LinesOf(Column(
+      DBEConnection(),
+      QStringLiteral("SELECT DISTINCT tblDetail.genre FROM tblDetail INNER JOIN tblAlbums ON tblAlbums.album_id = "
+                     "tblDetail.album_id WHERE tblAlbums.album_id=? ORDER BY tblDetail.genre"),
+      {AlbumId}));
 }
 
 QString TLumoraDataModule::GetAlbumReview(int AlbumId)
 {
-  return DBEConnection().ExecuteScalar(QStringLiteral("SELECT AlbumReview FROM tblAlbumReview WHERE Album_id=?"), {AlbumId}).toString();
+  return DBEConnection()
+      .ExecuteScalar(QStringLiteral("SELECT AlbumReview FROM tblAlbumReview WHERE Album_id=?"), {AlbumId})
+      .toString();
 }
 
 QString TLumoraDataModule::GetAlbumArtistOfFile(const QString &FileName)
 {
   const auto [folder, name] = SplitFileName(FileName);
   return DBEConnection()
-    .ExecuteScalar(QStringLiteral("SELECT tblAlbums.AlbumArtist FROM tblAlbums INNER JOIN tblDetail ON tblAlbums.Album_ID = "
-                                  "tblDetail.Album_ID WHERE tblDetail.path=? AND tblDetail.filename=?"),
-                   {folder, name})
-    .toString();
+      .ExecuteScalar(
+          QStringLiteral("SELECT tblAlbums.AlbumArtist FROM tblAlbums INNER JOIN tblDetail ON tblAlbums.Album_ID = "
+                         "tblDetail.Album_ID WHERE tblDetail.path=? AND tblDetail.filename=?"),
+          {folder, name})
+      .toString();
 }
 
 // ---- pictures
@@ -171,12 +177,14 @@ QString TLumoraDataModule::ExtractArtistPicture(const QString &ArtistName)
 {
   std::unique_ptr<TAdoConnection> own = TDatabaseCommandHelper::CreateConnection(FSession);
   const QByteArray picture =
-    own->ExecuteScalar(QStringLiteral("SELECT ArtistPicture FROM tblArtists WHERE ArtistName=?"), {ArtistName}).toByteArray();
-  return picture.isEmpty() ? QString() : WritePictureFile(TempFolder.isEmpty() ? QDir::tempPath() : TempFolder, QString(), picture);
+      own->ExecuteScalar(QStringLiteral("SELECT ArtistPicture FROM tblArtists WHERE ArtistName=?"), {ArtistName})
+          .toByteArray();
+  return picture.isEmpty() ? QString()
+                           : WritePictureFile(TempFolder.isEmpty() ? QDir::tempPath() : TempFolder, QString(), picture);
 }
 
-void TLumoraDataModule::ExtractArtistPictureAndBiography(const QString &ArtistName, QString &Biography, const QString &Prefix,
-                                                         QString &PictureFile)
+void TLumoraDataModule::ExtractArtistPictureAndBiography(const QString &ArtistName, QString &Biography,
+                                                         const QString &Prefix, QString &PictureFile)
 {
   Biography.clear();
   PictureFile.clear();
@@ -195,7 +203,8 @@ void TLumoraDataModule::ExtractAlbumPicture(int AlbumId, const QString &Prefix, 
   PictureFile.clear();
   std::unique_ptr<TAdoConnection> own = TDatabaseCommandHelper::CreateConnection(FSession);
   const QByteArray picture =
-    own->ExecuteScalar(QStringLiteral("SELECT AlbumPicture FROM tblAlbums WHERE Album_id = ?"), {AlbumId}).toByteArray();
+      own->ExecuteScalar(QStringLiteral("SELECT AlbumPicture FROM tblAlbums WHERE Album_id = ?"), {AlbumId})
+          .toByteArray();
   if (!picture.isEmpty())
     PictureFile = WritePictureFile(TempFolder.isEmpty() ? QDir::tempPath() : TempFolder, Prefix, picture);
 }
@@ -204,50 +213,59 @@ QString TLumoraDataModule::GetTrackAlbumPicturePath(int DetailId)
 {
   std::unique_ptr<TAdoConnection> own = TDatabaseCommandHelper::CreateConnection(FSession);
   return own
-    ->ExecuteScalar(QStringLiteral("SELECT tblAlbums.AlbumPicturePath FROM tblAlbums INNER JOIN tblDetail ON tblAlbums.Album_ID = "
-                                   "tblDetail.Album_ID WHERE tblDetail.Detail_ID=?"),
-                    {DetailId})
-    .toString();
+      ->ExecuteScalar(
+          QStringLiteral(
+              "SELECT tblAlbums.AlbumPicturePath FROM tblAlbums INNER JOIN tblDetail ON tblAlbums.Album_ID = "
+              "tblDetail.Album_ID WHERE tblDetail.Detail_ID=?"),
+          {DetailId})
+      .toString();
 }
 
 QString TLumoraDataModule::GetAlbumPicturePath(int AlbumId)
 {
   std::unique_ptr<TAdoConnection> own = TDatabaseCommandHelper::CreateConnection(FSession);
-  return own->ExecuteScalar(QStringLiteral("SELECT AlbumPicturePath FROM tblAlbums WHERE album_id=?"), {AlbumId}).toString();
+  return own->ExecuteScalar(QStringLiteral("SELECT AlbumPicturePath FROM tblAlbums WHERE album_id=?"), {AlbumId})
+      .toString();
 }
 
 // ---- artists
 
 int TLumoraDataModule::GetArtistIdByName(const QString &ArtistName)
 {
-  return IdOr(DBEConnection().ExecuteScalar(QStringLiteral("SELECT artist_id FROM tblArtists WHERE ArtistName = ?"), {ArtistName}));
+  return IdOr(DBEConnection().ExecuteScalar(QStringLiteral("SELECT artist_id FROM tblArtists WHERE ArtistName = ?"),
+                                            {ArtistName}));
 }
 
 QString TLumoraDataModule::GetArtistName(int ArtistId)
 {
-  return DBEConnection().ExecuteScalar(QStringLiteral("SELECT ArtistName FROM tblArtists WHERE artist_id=?"), {ArtistId}).toString();
+  return DBEConnection()
+      .ExecuteScalar(QStringLiteral("SELECT ArtistName FROM tblArtists WHERE artist_id=?"), {ArtistId})
+      .toString();
 }
 
 QString TLumoraDataModule::GetFirstTrackArtist(int DetailId)
 {
   return DBEConnection()
-    .ExecuteScalar(QStringLiteral("SELECT artist FROM tblArtist_x_Detail WHERE Detail_ID = ? AND OrderNumber = 1"), {DetailId})
-    .toString();
+      .ExecuteScalar(QStringLiteral("SELECT artist FROM tblArtist_x_Detail WHERE Detail_ID = ? AND OrderNumber = 1"),
+                     {DetailId})
+      .toString();
 }
 
 int TLumoraDataModule::GetFirstArtistIdOfTrack(int DetailId)
 {
-  const QVariant id = DBEConnection().ExecuteScalar(QStringLiteral("SELECT artist_id FROM tblArtist_x_Detail WHERE detail_id = ?"), {DetailId});
+  const QVariant id = DBEConnection().ExecuteScalar(
+      QStringLiteral("SELECT artist_id FROM tblArtist_x_Detail WHERE detail_id = ?"), {DetailId});
   return !id.isValid() ? -1 : id.toInt(); // a NULL id reads as 0
 }
 
 void TLumoraDataModule::GetArtistTrackIds(TIntegerList &Ids, int ArtistId)
 {
   Ids.Clear();
-  for (const QVariant &id : Values(DBEConnection(),
-                                   QStringLiteral("SELECT tblDetail.Detail_ID FROM tblDetail INNER JOIN tblArtist_x_Detail ON "
-                                                  "tblDetail.Detail_ID = tblArtist_x_Detail.Detail_ID WHERE tblArtist_x_Detail.Artist_ID=?"),
-                                   {ArtistId}))
+  for (const QVariant &id :
+       Values(DBEConnection(),
+              QStringLiteral("SELECT tblDetail.Detail_ID FROM tblDetail INNER JOIN tblArtist_x_Detail ON "
+                             "tblDetail.Detail_ID = tblArtist_x_Detail.Detail_ID WHERE tblArtist_x_Detail.Artist_ID=?"),
+              {ArtistId}))
     Ids.Add(id.toInt());
 }
 
@@ -256,8 +274,9 @@ namespace {
 QString ArtistLine(const TAdoDataSet &Row, int IdColumn)
 {
   return QStringLiteral("<artist id=\"%1\" name=\"%2\" function=\"%3\"/>")
-    .arg(Row.Field(IdColumn).toInt())
-    .arg(TVXAClassHelper::XMLEncode(Row.Field(IdColumn + 1).toString()), TVXAClassHelper::XMLEncode(Row.Field(IdColumn + 2).toString()));
+      .arg(Row.Field(IdColumn).toInt())
+      .arg(TVXAClassHelper::XMLEncode(Row.Field(IdColumn + 1).toString()),
+           TVXAClassHelper::XMLEncode(Row.Field(IdColumn + 2).toString()));
 }
 
 } // namespace
@@ -266,23 +285,28 @@ void TLumoraDataModule::AddTrackArtistsXml(int DetailId, TAdoConnection &Connect
 {
   Lines << QStringLiteral("<artists>");
   TAdoDataSet data(Connection);
-  data.Open(QStringLiteral("SELECT Artist_ID, artist, ArtistFunction FROM tblArtist_x_Detail WHERE Detail_ID=? ORDER BY OrderNumber"),
-            {DetailId});
+  data.Open(
+      QStringLiteral(
+          "SELECT Artist_ID, artist, ArtistFunction FROM tblArtist_x_Detail WHERE Detail_ID=? ORDER BY OrderNumber"),
+      {DetailId});
   for (; !data.Eof(); data.Next())
     Lines << ArtistLine(data, 0);
   Lines << QStringLiteral("</artists>");
 }
 
-void TLumoraDataModule::AddArtistNameArtistsXml(const QString &ArtistName, TAdoConnection &Connection, QStringList &Lines)
+void TLumoraDataModule::AddArtistNameArtistsXml(const QString &ArtistName, TAdoConnection &Connection,
+                                                QStringList &Lines)
 {
   Lines << QStringLiteral("<artists>");
   TAdoDataSet data(Connection);
-  data.Open(AdaptSelectTop(TDatabaseConnection::TypeOfEngine(Connection.Engine()),
-                           QStringLiteral("SELECT TOP 20 tblDetail.Detail_ID, tblArtist_x_Detail.Artist_ID, tblArtist_x_Detail.artist, "
-                                          "tblArtist_x_Detail.ArtistFunction FROM tblArtist_x_Detail INNER JOIN tblDetail ON "
-                                          "tblDetail.detail_id = tblArtist_x_Detail.Detail_ID WHERE tblDetail.Artist=? "
-                                          "ORDER BY tblDetail.TotalArtists DESC, tblDetail.Detail_ID, tblArtist_x_Detail.OrderNumber")),
-            {ArtistName});
+  data.Open(
+      AdaptSelectTop(
+          TDatabaseConnection::TypeOfEngine(Connection.Engine()),
+          QStringLiteral("SELECT TOP 20 tblDetail.Detail_ID, tblArtist_x_Detail.Artist_ID, tblArtist_x_Detail.artist, "
+                         "tblArtist_x_Detail.ArtistFunction FROM tblArtist_x_Detail INNER JOIN tblDetail ON "
+                         "tblDetail.detail_id = tblArtist_x_Detail.Detail_ID WHERE tblDetail.Artist=? "
+                         "ORDER BY tblDetail.TotalArtists DESC, tblDetail.Detail_ID, tblArtist_x_Detail.OrderNumber")),
+      {ArtistName});
   const QVariant first = data.Eof() ? QVariant() : data.Field(0);
   for (; !data.Eof() && data.Field(0) == first; data.Next())
     Lines << ArtistLine(data, 1);
@@ -293,22 +317,26 @@ void TLumoraDataModule::AddArtistNameArtistsXml(const QString &ArtistName, TAdoC
 
 int TLumoraDataModule::GetGenreIdByName(const QString &GenreName)
 {
-  return IdOr(DBEConnection().ExecuteScalar(QStringLiteral("SELECT genre_id FROM tblGenres WHERE GenreName = ?"), {GenreName}));
+  return IdOr(
+      DBEConnection().ExecuteScalar(QStringLiteral("SELECT genre_id FROM tblGenres WHERE GenreName = ?"), {GenreName}));
 }
 
 int TLumoraDataModule::GetGenreCategoryId(const QString &CategoryName)
 {
   return IdOr(DBEConnection().ExecuteScalar(
-    QStringLiteral("SELECT genre_style_id FROM tblGenreStyles WHERE genre_style_name=? AND genre_style_parent_id IS NULL"), {CategoryName}));
+      QStringLiteral(
+          "SELECT genre_style_id FROM tblGenreStyles WHERE genre_style_name=? AND genre_style_parent_id IS NULL"),
+      {CategoryName}));
 }
 
 int TLumoraDataModule::GetGenreStyleId(const QString &CategoryName, const QString &StyleName)
 {
   return IdOr(DBEConnection().ExecuteScalar(
-    QStringLiteral("SELECT tblGenreStyles.genre_style_id FROM tblGenreStyles AS tblGenreCategory INNER JOIN tblGenreStyles ON "
-                   "tblGenreCategory.genre_style_id = tblGenreStyles.genre_style_parent_id WHERE "
-                   "tblGenreCategory.genre_style_name=? AND tblGenreStyles.genre_style_name=?"),
-    {CategoryName, StyleName}));
+      QStringLiteral(
+          "SELECT tblGenreStyles.genre_style_id FROM tblGenreStyles AS tblGenreCategory INNER JOIN tblGenreStyles ON "
+          "tblGenreCategory.genre_style_id = tblGenreStyles.genre_style_parent_id WHERE "
+          "tblGenreCategory.genre_style_name=? AND tblGenreStyles.genre_style_name=?"),
+      {CategoryName, StyleName}));
 }
 
 int TLumoraDataModule::GetGenreStyleCategory(const QString &StyleName, QString &CategoryName, int &CategoryId)
@@ -316,7 +344,8 @@ int TLumoraDataModule::GetGenreStyleCategory(const QString &StyleName, QString &
   CategoryName.clear();
   CategoryId = -1;
   TAdoDataSet data(DBEConnection());
-  data.Open(QStringLiteral("SELECT tblGenreCategories.genre_style_id, tblGenreCategories.genre_style_name, tblGenreStyles.genre_style_id "
+  data.Open(QStringLiteral("SELECT tblGenreCategories.genre_style_id, tblGenreCategories.genre_style_name, "
+                           "tblGenreStyles.genre_style_id "
                            "FROM tblGenreStyles INNER JOIN tblGenreStyles AS tblGenreCategories ON "
                            "tblGenreStyles.genre_style_parent_id = tblGenreCategories.genre_style_id WHERE "
                            "tblGenreStyles.genre_style_name=?"),
@@ -333,10 +362,11 @@ void TLumoraDataModule::GetGenreCategoryAndStyle(const QString &GenreName, QStri
   CategoryName.clear();
   StyleName.clear();
   TAdoDataSet data(DBEConnection());
-  data.Open(QStringLiteral("SELECT tblGenreCategories.genre_style_name, tblGenreStyles.genre_style_name FROM tblGenreStyles AS "
-                           "tblGenreCategories INNER JOIN (tblGenreStyles INNER JOIN tblGenres ON tblGenreStyles.genre_style_id = "
-                           "tblGenres.genre_style_id) ON tblGenreCategories.genre_style_id = tblGenreStyles.genre_style_parent_id "
-                           "WHERE tblGenres.GenreName=?"),
+  data.Open(QStringLiteral(
+                "SELECT tblGenreCategories.genre_style_name, tblGenreStyles.genre_style_name FROM tblGenreStyles AS "
+                "tblGenreCategories INNER JOIN (tblGenreStyles INNER JOIN tblGenres ON tblGenreStyles.genre_style_id = "
+                "tblGenres.genre_style_id) ON tblGenreCategories.genre_style_id = tblGenreStyles.genre_style_parent_id "
+                "WHERE tblGenres.GenreName=?"),
             {GenreName});
   if (!data.Eof()) {
     CategoryName = data.Field(0).toString();
@@ -344,25 +374,29 @@ void TLumoraDataModule::GetGenreCategoryAndStyle(const QString &GenreName, QStri
   }
 }
 
-int TLumoraDataModule::GetGenreIdInStyle(const QString &CategoryName, const QString &StyleName, const QString &GenreName)
+int TLumoraDataModule::GetGenreIdInStyle(const QString &CategoryName, const QString &StyleName,
+                                         const QString &GenreName)
 {
   return IdOr(DBEConnection().ExecuteScalar(
-    QStringLiteral("SELECT tblGenres.Genre_ID FROM (tblGenreStyles INNER JOIN tblGenres ON tblGenreStyles.genre_style_id = "
-                   "tblGenres.genre_style_id) INNER JOIN tblGenreStyles AS tblGenreCategories ON "
-                   "tblGenreStyles.genre_style_parent_id = tblGenreCategories.genre_style_id WHERE "
-                   "tblGenreCategories.genre_style_name=? AND tblGenreStyles.genre_style_name=? AND tblGenres.GenreName=?"),
-    {CategoryName, StyleName, GenreName}));
+      QStringLiteral(
+          "SELECT tblGenres.Genre_ID FROM (tblGenreStyles INNER JOIN tblGenres ON tblGenreStyles.genre_style_id = "
+          "tblGenres.genre_style_id) INNER JOIN tblGenreStyles AS tblGenreCategories ON "
+          "tblGenreStyles.genre_style_parent_id = tblGenreCategories.genre_style_id WHERE "
+          "tblGenreCategories.genre_style_name=? AND tblGenreStyles.genre_style_name=? AND tblGenres.GenreName=?"),
+      {CategoryName, StyleName, GenreName}));
 }
 
 void TLumoraDataModule::SetGenreStyleParent(int ParentId, int StyleId)
 {
-  DBEConnection().Execute(QStringLiteral("UPDATE tblGenreStyles SET genre_style_parent_id = ? WHERE genre_style_id = ?"),
-                          {ParentId, StyleId});
+  DBEConnection().Execute(
+      QStringLiteral("UPDATE tblGenreStyles SET genre_style_parent_id = ? WHERE genre_style_id = ?"),
+      {ParentId, StyleId});
 }
 
 void TLumoraDataModule::SetGenreStyleOfGenre(int StyleId, int GenreId)
 {
-  DBEConnection().Execute(QStringLiteral("UPDATE tblGenres SET genre_style_id = ? WHERE genre_id = ?"), {StyleId, GenreId});
+  DBEConnection().Execute(QStringLiteral("UPDATE tblGenres SET genre_style_id = ? WHERE genre_id = ?"),
+                          {StyleId, GenreId});
 }
 
 // ---- counts and housekeeping
@@ -371,11 +405,11 @@ void TLumoraDataModule::GetAlbumStatistics(QString &AlbumsText, QString &ItemsTe
 {
   try {
     std::unique_ptr<TAdoConnection> own = TDatabaseCommandHelper::CreateConnection(FSession);
-    const QVariant albums =
-      own->ExecuteScalar(QStringLiteral("SELECT Count(tblAlbums.album_id) FROM tblAlbums WHERE tblAlbums.Downloaded = 0"));
+    const QVariant albums = own->ExecuteScalar(
+        QStringLiteral("SELECT Count(tblAlbums.album_id) FROM tblAlbums WHERE tblAlbums.Downloaded = 0"));
     AlbumsText = albums.isValid() ? Format(Misc(123), {albums.toInt()}) : Misc(136);
-    const QVariant items =
-      own->ExecuteScalar(QStringLiteral("SELECT SUM(tblAlbums.TotalItems) FROM tblAlbums WHERE tblAlbums.TotalItems > 0"));
+    const QVariant items = own->ExecuteScalar(
+        QStringLiteral("SELECT SUM(tblAlbums.TotalItems) FROM tblAlbums WHERE tblAlbums.TotalItems > 0"));
     ItemsText = items.isValid() ? Format(Misc(124), {items.toInt()}) : Misc(137);
   } catch (const std::exception &e) {
     LogMessage(QStringLiteral("GetAlbumStatistics: ") + ExceptionMessage(e), llWarning);
@@ -388,11 +422,11 @@ void TLumoraDataModule::GetArtistStatistics(QString &ArtistsText, QString &Items
 {
   try {
     TAdoConnection &c = DBEConnection();
-    const QVariant artists =
-      c.ExecuteScalar(QStringLiteral("SELECT Count(tblArtists.artist_id) FROM tblArtists WHERE tblArtists.TotalItems > 0"));
+    const QVariant artists = c.ExecuteScalar(
+        QStringLiteral("SELECT Count(tblArtists.artist_id) FROM tblArtists WHERE tblArtists.TotalItems > 0"));
     ArtistsText = artists.isValid() ? Format(Misc(165), {artists.toInt()}) : Misc(166);
-    const QVariant items =
-      c.ExecuteScalar(QStringLiteral("SELECT SUM(tblAlbums.TotalItems) FROM tblAlbums WHERE tblAlbums.TotalItems > 0"));
+    const QVariant items = c.ExecuteScalar(
+        QStringLiteral("SELECT SUM(tblAlbums.TotalItems) FROM tblAlbums WHERE tblAlbums.TotalItems > 0"));
     ItemsText = items.isValid() ? Format(Misc(124), {items.toInt()}) : Misc(137);
   } catch (const std::exception &e) {
     LogMessage(QStringLiteral("GetArtistStatistics: ") + ExceptionMessage(e), llWarning);
@@ -410,10 +444,10 @@ void TLumoraDataModule::PurgeUnusedEntries()
     void (*Builder)(int, QString &);
     const char *Delete;
   } steps[] = {
-    {&TSQLHelperManager::GetMarkUnusedArtistsSQL, "DELETE FROM tblArtists WHERE ArtistName IS NULL"},
-    {&TSQLHelperManager::GetMarkUnusedGenresSQL, "DELETE FROM tblGenres WHERE GenreName IS NULL"},
-    {&TSQLHelperManager::GetMarkUnusedLabelsSQL, "DELETE FROM tblLabels WHERE LabelName IS NULL"},
-    {&TSQLHelperManager::GetDeleteUnusedCountriesSQL, nullptr},
+      {&TSQLHelperManager::GetMarkUnusedArtistsSQL, "DELETE FROM tblArtists WHERE ArtistName IS NULL"},
+      {&TSQLHelperManager::GetMarkUnusedGenresSQL, "DELETE FROM tblGenres WHERE GenreName IS NULL"},
+      {&TSQLHelperManager::GetMarkUnusedLabelsSQL, "DELETE FROM tblLabels WHERE LabelName IS NULL"},
+      {&TSQLHelperManager::GetDeleteUnusedCountriesSQL, nullptr},
   };
   for (const auto &step : steps) {
     QString sql;

@@ -7,28 +7,21 @@
 #include <QDir>
 #include <QLocale>
 
-
 namespace {
 
 // Bound as a date-time, so that every engine stores it in its own date form (the file database as
 // a day number again) and no decimal separator is involved.
-QVariant PlayedDateValue(double PlayedDate)
-{
-  return DayNumberToDateTime(PlayedDate);
-}
+QVariant PlayedDateValue(double PlayedDate) { return DayNumberToDateTime(PlayedDate); }
 
 } // namespace
 
-QString TLumoraDataModule::GetLyrics(int DetailId)
-{
-  return GetLyricsOn(DBEConnection(), DetailId);
-}
+QString TLumoraDataModule::GetLyrics(int DetailId) { return GetLyricsOn(DBEConnection(), DetailId); }
 
 void TLumoraDataModule::UpdateLyrics(int DetailId, const QString &Lyrics)
 {
   const QString trace = StartupLogging && StartupLogging()
-                          ? QDir(FSettings.GetUserDataFolder()).filePath(QStringLiteral("updatelyrics-log.txt"))
-                          : QString();
+                            ? QDir(FSettings.GetUserDataFolder()).filePath(QStringLiteral("updatelyrics-log.txt"))
+                            : QString();
   std::unique_ptr<TAdoConnection> connection = TDatabaseCommandHelper::CreateConnection(FSession);
   UpdateLyricsOn(*connection, DetailId, Lyrics, trace);
 }
@@ -36,14 +29,15 @@ void TLumoraDataModule::UpdateLyrics(int DetailId, const QString &Lyrics)
 void TLumoraDataModule::AddCategory(const QString &Name, int ParentId, int IconIndex)
 {
   DBEConnection().Execute(
-    QStringLiteral("INSERT INTO tblCategories (category_name, category_parent_id, category_icon) VALUES (?, ?, ?)"),
-    {Name, ParentId, IconIndex});
+      QStringLiteral("INSERT INTO tblCategories (category_name, category_parent_id, category_icon) VALUES (?, ?, ?)"),
+      {Name, ParentId, IconIndex});
 }
 
 void TLumoraDataModule::UpdateCategory(int CategoryId, const QString &Name, int IconIndex)
 {
-  DBEConnection().Execute(QStringLiteral("UPDATE tblCategories SET category_name=?, category_icon=? WHERE category_id=?"),
-                          {Name, IconIndex, CategoryId});
+  DBEConnection().Execute(
+      QStringLiteral("UPDATE tblCategories SET category_name=?, category_icon=? WHERE category_id=?"),
+      {Name, IconIndex, CategoryId});
 }
 
 void TLumoraDataModule::DeleteCategory(int CategoryId)
@@ -85,13 +79,15 @@ void TLumoraDataModule::RemoveTrackFromCategory(int CategoryId, int DetailId)
 
 int TLumoraDataModule::GetPlayCounter(int DetailId)
 {
-  return DBEConnection().ExecuteScalar(QStringLiteral("SELECT PlayCounter FROM tblDetail WHERE detail_id=?"), {DetailId}).toInt();
+  return DBEConnection()
+      .ExecuteScalar(QStringLiteral("SELECT PlayCounter FROM tblDetail WHERE detail_id=?"), {DetailId})
+      .toInt();
 }
 
 QString TLumoraDataModule::GetLastPlayedText(int DetailId)
 {
   const QVariant value =
-    DBEConnection().ExecuteScalar(QStringLiteral("SELECT LastPlayed FROM tblDetail WHERE detail_id=?"), {DetailId});
+      DBEConnection().ExecuteScalar(QStringLiteral("SELECT LastPlayed FROM tblDetail WHERE detail_id=?"), {DetailId});
   if (!value.isValid() || value.isNull())
     return QString();
   const QDateTime moment = AdoValueToDateTime(value);
@@ -106,16 +102,17 @@ QString TLumoraDataModule::GetLastPlayedText(int DetailId)
 
 void TLumoraDataModule::ResetPlayCounter(int DetailId)
 {
-  DBEConnection().Execute(QStringLiteral("UPDATE tblDetail SET PlayCounter = 0, LastPlayed = NULL WHERE detail_id = ?"), {DetailId});
+  DBEConnection().Execute(QStringLiteral("UPDATE tblDetail SET PlayCounter = 0, LastPlayed = NULL WHERE detail_id = ?"),
+                          {DetailId});
   DBEConnection().Execute(QStringLiteral("DELETE FROM tblHistory WHERE detail_ID = ?"), {DetailId});
 }
 
 bool TLumoraDataModule::HistoryEntryExists(int DetailId, double PlayedDate)
 {
   return DBEConnection()
-    .ExecuteScalar(QStringLiteral("SELECT detail_id FROM tblHistory WHERE detail_id=? AND PlayedDate=?"),
-                   {DetailId, PlayedDateValue(PlayedDate)})
-    .isValid();
+      .ExecuteScalar(QStringLiteral("SELECT detail_id FROM tblHistory WHERE detail_id=? AND PlayedDate=?"),
+                     {DetailId, PlayedDateValue(PlayedDate)})
+      .isValid();
 }
 
 void TLumoraDataModule::AddHistoryEntry(int DetailId, double PlayedDate)

@@ -46,8 +46,8 @@ int TLumoraDataModule::GetDetailIdByFileName(const QString &FileName)
   try {
     std::unique_ptr<TAdoConnection> connection = TDatabaseCommandHelper::CreateConnection(FSession);
     const auto [folder, name] = SplitFileName(FileName);
-    const QVariant id =
-      connection->ExecuteScalar(QStringLiteral("SELECT detail_id FROM tblDetail WHERE path=? AND filename=?"), {folder, name});
+    const QVariant id = connection->ExecuteScalar(
+        QStringLiteral("SELECT detail_id FROM tblDetail WHERE path=? AND filename=?"), {folder, name});
     return id.isValid() && !id.isNull() ? id.toInt() : -1;
   } catch (const std::exception &e) {
     LogMessage(QStringLiteral("GetDetailIdByFileName: ") + ExceptionMessage(e), llWarning);
@@ -72,8 +72,9 @@ QString TLumoraDataModule::GetTrackColumnText(int DetailId, const QString &Colum
 TSqlCondition TLumoraDataModule::FolderTracksQuery(const QString &Folder, bool Recursive)
 {
   if (Recursive)
-    return TSqlCondition(QStringLiteral("SELECT detail_id, path, filename FROM tblDetail WHERE path = ? OR path LIKE ? ESCAPE '!'"),
-                         {Folder, EscapeLikeLiteral(Folder + QLatin1Char('/')) + QLatin1Char('%')});
+    return TSqlCondition(
+        QStringLiteral("SELECT detail_id, path, filename FROM tblDetail WHERE path = ? OR path LIKE ? ESCAPE '!'"),
+        {Folder, EscapeLikeLiteral(Folder + QLatin1Char('/')) + QLatin1Char('%')});
   return TSqlCondition(QStringLiteral("SELECT detail_id, path, filename FROM tblDetail WHERE path = ?"), {Folder});
 }
 
@@ -94,7 +95,8 @@ void TLumoraDataModule::RenameFileInDatabase(const QString &OldFileName, const Q
 void TLumoraDataModule::SetTrackFileName(const QString &FileName, int DetailId)
 {
   const auto [folder, name] = SplitFileName(FileName);
-  DBEConnection().Execute(QStringLiteral("UPDATE tblDetail SET filename=?, path=? WHERE detail_id=?"), {name, folder, DetailId});
+  DBEConnection().Execute(QStringLiteral("UPDATE tblDetail SET filename=?, path=? WHERE detail_id=?"),
+                          {name, folder, DetailId});
 }
 
 void TLumoraDataModule::MoveTrackFiles(const QList<std::pair<QString, QString>> &Moves, int VolumeId)
@@ -103,8 +105,9 @@ void TLumoraDataModule::MoveTrackFiles(const QList<std::pair<QString, QString>> 
   for (const auto &[from, to] : Moves) {
     const auto [oldFolder, oldName] = SplitFileName(from);
     const auto [newFolder, newName] = SplitFileName(to);
-    DBEConnection().Execute(QStringLiteral("UPDATE tblDetail SET path=?, filename=?, volume_id=? WHERE path=? AND filename=?"),
-                            {newFolder, newName, VolumeId, oldFolder, oldName});
+    DBEConnection().Execute(
+        QStringLiteral("UPDATE tblDetail SET path=?, filename=?, volume_id=? WHERE path=? AND filename=?"),
+        {newFolder, newName, VolumeId, oldFolder, oldName});
   }
   transaction.Commit();
 }
@@ -132,7 +135,8 @@ void TLumoraDataModule::DeleteTracks(const QString &IdList)
 {
   for (const QString &piece : SplitIdList(IdList)) {
     try {
-      DBEConnection().Execute(QStringLiteral("DELETE FROM tblDetail WHERE detail_id IN (%1)").arg(CheckedIdList(piece)));
+      DBEConnection().Execute(
+          QStringLiteral("DELETE FROM tblDetail WHERE detail_id IN (%1)").arg(CheckedIdList(piece)));
     } catch (const std::exception &e) {
       LogMessage(QStringLiteral("DeleteTracks: ") + ExceptionMessage(e), llWarning);
     }
@@ -177,7 +181,8 @@ void TLumoraDataModule::ReplaceFolderInPaths(const QString &OldFolder, const QSt
     if (VolumeId == -1)
       update.Execute(QStringLiteral("UPDATE tblDetail SET path=? WHERE detail_id=?"), {path, id});
     else
-      update.Execute(QStringLiteral("UPDATE tblDetail SET path=?, volume_id=? WHERE detail_id=?"), {path, VolumeId, id});
+      update.Execute(QStringLiteral("UPDATE tblDetail SET path=?, volume_id=? WHERE detail_id=?"),
+                     {path, VolumeId, id});
 }
 
 void TLumoraDataModule::ChangeDriveLetter(const QString &OldMount, const QString &NewMount, const QString &IdList)
@@ -189,7 +194,8 @@ void TLumoraDataModule::ChangeDriveLetter(const QString &OldMount, const QString
     QList<QPair<int, QString>> moves;
     {
       TAdoDataSet data(DBEConnection());
-      data.Open(QStringLiteral("SELECT path, detail_id FROM tblDetail WHERE detail_id IN (%1)").arg(CheckedIdList(piece)));
+      data.Open(
+          QStringLiteral("SELECT path, detail_id FROM tblDetail WHERE detail_id IN (%1)").arg(CheckedIdList(piece)));
       for (; !data.Eof(); data.Next()) {
         const QString path = data.Field(0).toString();
         // What lies below the old mount point, from its "/" on; "/" holds every stored path.
@@ -219,8 +225,9 @@ void TLumoraDataModule::GetIdsFromQuery(TIntegerList &Ids, const QString &SQL)
     Ids.Add(data.Field(0).toInt());
 }
 
-void TLumoraDataModule::FillPlaylistFromQuery(const std::function<void(const QString &, const QString &, int)> &AddEntry,
-                                              const QString &NamingMask, const QString &SQL, const QVariantList &Values)
+void TLumoraDataModule::FillPlaylistFromQuery(
+    const std::function<void(const QString &, const QString &, int)> &AddEntry, const QString &NamingMask,
+    const QString &SQL, const QVariantList &Values)
 {
   TAdoDataSet data(DBEConnection());
   data.Open(SQL, Values);
@@ -237,7 +244,8 @@ void TLumoraDataModule::FillPlaylistFromQuery(const std::function<void(const QSt
     track.TotalTracks = data.AsString(QStringLiteral("total_tracks"));
     track.Bitrate = data.AsString(QStringLiteral("bitrate"));
     track.SongLength = data.AsInteger(QStringLiteral("songlength"));
-    AddEntry(track.Path + QLatin1Char('/') + track.FileName, TVXAClassHelper::ApplyNamingMask(track, NamingMask), track.SongLength);
+    AddEntry(track.Path + QLatin1Char('/') + track.FileName, TVXAClassHelper::ApplyNamingMask(track, NamingMask),
+             track.SongLength);
   }
 }
 
@@ -248,14 +256,15 @@ namespace {
 QString TextOf(TAdoConnection &Connection, const char *Column, int DetailId)
 {
   return Connection
-    .ExecuteScalar(QStringLiteral("SELECT %1 FROM tblDetail WHERE detail_id = ?").arg(QLatin1String(Column)), {DetailId})
-    .toString();
+      .ExecuteScalar(QStringLiteral("SELECT %1 FROM tblDetail WHERE detail_id = ?").arg(QLatin1String(Column)),
+                     {DetailId})
+      .toString();
 }
 
 int NumberOf(TAdoConnection &Connection, const char *Column, int DetailId)
 {
-  const QVariant value =
-    Connection.ExecuteScalar(QStringLiteral("SELECT %1 FROM tblDetail WHERE detail_id = ?").arg(QLatin1String(Column)), {DetailId});
+  const QVariant value = Connection.ExecuteScalar(
+      QStringLiteral("SELECT %1 FROM tblDetail WHERE detail_id = ?").arg(QLatin1String(Column)), {DetailId});
   return value.isValid() ? value.toInt() : -1;
 }
 
@@ -271,12 +280,13 @@ int TLumoraDataModule::GetTrackRecordingYear(int DetailId) { return NumberOf(DBE
 
 QString TLumoraDataModule::GetSongLength(int DetailId)
 {
-  const QVariant value = DBEConnection().ExecuteScalar(QStringLiteral("SELECT songlength FROM tblDetail WHERE detail_id = ?"), {DetailId});
+  const QVariant value =
+      DBEConnection().ExecuteScalar(QStringLiteral("SELECT songlength FROM tblDetail WHERE detail_id = ?"), {DetailId});
   return value.isValid() ? QString::number(value.toInt()) : QStringLiteral("0");
 }
 
-void TLumoraDataModule::GetTrackPlayInfo(int DetailId, QString &Artist, QString &TitleText, int &SongLength, int &Rating,
-                                         int &BPM, QString &AlbumText, QString &Genre, QString &FileName)
+void TLumoraDataModule::GetTrackPlayInfo(int DetailId, QString &Artist, QString &TitleText, int &SongLength,
+                                         int &Rating, int &BPM, QString &AlbumText, QString &Genre, QString &FileName)
 {
   Artist.clear();
   TitleText.clear();
@@ -295,7 +305,8 @@ void TLumoraDataModule::GetTrackPlayInfo(int DetailId, QString &Artist, QString 
   TitleText = TVXAClassHelper::AppendBracketedAndParenthesized(data.AsString(QStringLiteral("title")),
                                                                data.AsString(QStringLiteral("subtitle")),
                                                                data.AsString(QStringLiteral("remix")));
-  AlbumText = TVXAClassHelper::AppendBracketed(data.AsString(QStringLiteral("album")), data.AsString(QStringLiteral("AlbumSubtitle")));
+  AlbumText = TVXAClassHelper::AppendBracketed(data.AsString(QStringLiteral("album")),
+                                               data.AsString(QStringLiteral("AlbumSubtitle")));
   Genre = data.AsString(QStringLiteral("genre"));
   SongLength = data.AsInteger(QStringLiteral("songlength"));
   Rating = data.AsInteger(QStringLiteral("rating"));
@@ -307,8 +318,9 @@ void TLumoraDataModule::GetSubtrackParentFile(int DetailId, int &TrackNumber, QS
   TrackNumber = -1;
   FileName.clear();
   TAdoDataSet data(DBEConnection());
-  data.Open(QStringLiteral("SELECT parent.path, parent.filename, sub.current_track FROM tblDetail parent INNER JOIN tblDetail sub "
-                           "ON parent.detail_id = sub.parent_detail_id WHERE sub.detail_id = ?"),
+  data.Open(QStringLiteral(
+                "SELECT parent.path, parent.filename, sub.current_track FROM tblDetail parent INNER JOIN tblDetail sub "
+                "ON parent.detail_id = sub.parent_detail_id WHERE sub.detail_id = ?"),
             {DetailId});
   if (data.Eof())
     return;
@@ -319,15 +331,17 @@ void TLumoraDataModule::GetSubtrackParentFile(int DetailId, int &TrackNumber, QS
 int TLumoraDataModule::GetSubtrackDetailId(int ParentDetailId, int TrackNumber)
 {
   const QVariant id = DBEConnection().ExecuteScalar(
-    QStringLiteral("SELECT detail_id FROM tblDetail WHERE parent_detail_id = ? AND current_track = ?"), {ParentDetailId, TrackNumber});
+      QStringLiteral("SELECT detail_id FROM tblDetail WHERE parent_detail_id = ? AND current_track = ?"),
+      {ParentDetailId, TrackNumber});
   return id.isValid() ? id.toInt() : -1;
 }
 
 QList<int> TLumoraDataModule::GetSubtrackDetailIds(int ParentDetailId)
 {
   TAdoDataSet data(DBEConnection());
-  data.Open(QStringLiteral("SELECT detail_id FROM tblDetail WHERE parent_detail_id = ? ORDER BY current_track, detail_id"),
-            {ParentDetailId});
+  data.Open(
+      QStringLiteral("SELECT detail_id FROM tblDetail WHERE parent_detail_id = ? ORDER BY current_track, detail_id"),
+      {ParentDetailId});
   QList<int> ids;
   for (; !data.Eof(); data.Next())
     ids << data.Field(0).toInt();
@@ -353,7 +367,8 @@ void TLumoraDataModule::SetObscure(int DetailId, int Value)
 
 void TLumoraDataModule::SetGenre(int DetailId, const QString &Genre)
 {
-  DBEConnection().Execute(QStringLiteral("UPDATE tblDetail SET genre=? WHERE detail_id=?"), {NotNullText(Genre), DetailId});
+  DBEConnection().Execute(QStringLiteral("UPDATE tblDetail SET genre=? WHERE detail_id=?"),
+                          {NotNullText(Genre), DetailId});
 }
 
 void TLumoraDataModule::SetAlbumOfTrack(int DetailId, int AlbumId)
@@ -378,7 +393,8 @@ void ForOfflineNames(bool Offline, const QStringList &FileNames, TAdoConnection 
     if (!Offline && QFileInfo::exists(file))
       continue;
     const auto [folder, name] = SplitFileName(file);
-    update.Execute(QStringLiteral("UPDATE tblDetail SET %1=? WHERE path=? AND filename=?").arg(Column), {Value, folder, name});
+    update.Execute(QStringLiteral("UPDATE tblDetail SET %1=? WHERE path=? AND filename=?").arg(Column),
+                   {Value, folder, name});
   }
 }
 
@@ -424,7 +440,8 @@ void TLumoraDataModule::SetNumberOfTracks(const TToolFileList &Files, TTrackNumb
 void TLumoraDataModule::SetArtistForFiles(const TToolFileList &Files, const QString &ArtistName)
 {
   TAdoConnection &c = DBEConnection();
-  const QVariant stored = c.ExecuteScalar(QStringLiteral("SELECT ArtistSortorder FROM tblArtists WHERE ArtistName = ?"), {ArtistName});
+  const QVariant stored =
+      c.ExecuteScalar(QStringLiteral("SELECT ArtistSortorder FROM tblArtists WHERE ArtistName = ?"), {ArtistName});
   const QString sortName = stored.isValid() ? stored.toString() : ArtistName;
   const bool offline = IsOffline && IsOffline();
   for (int i = 0; i < Files.GetCount(); ++i) {
@@ -434,9 +451,10 @@ void TLumoraDataModule::SetArtistForFiles(const TToolFileList &Files, const QStr
     c.Execute(QStringLiteral("UPDATE tblDetail SET artist = ?, artistsortorder = ? WHERE detail_id = ?"),
               {NotNullText(ArtistName), NotNullText(sortName), id});
     c.Execute(QStringLiteral("DELETE FROM tblArtist_x_Detail WHERE detail_id = ?"), {id});
-    c.Execute(QStringLiteral("INSERT INTO tblArtist_x_Detail (Artist_ID, Detail_ID, Artist, ArtistSortOrder, ArtistFunction, "
-                             "OrderNumber) VALUES (NULL, ?, ?, ?, '', 1)"),
-              {id, NotNullText(ArtistName), NotNullText(sortName)});
+    c.Execute(
+        QStringLiteral("INSERT INTO tblArtist_x_Detail (Artist_ID, Detail_ID, Artist, ArtistSortOrder, ArtistFunction, "
+                       "OrderNumber) VALUES (NULL, ?, ?, ?, '', 1)"),
+        {id, NotNullText(ArtistName), NotNullText(sortName)});
   }
 }
 
@@ -505,13 +523,17 @@ bool TLumoraDataModule::GetStoredStream(int DetailId, TStoredStream &Stream)
   return true;
 }
 
-void TLumoraDataModule::ReplaceAlbumPicturePath(TAdoConnection &Connection, const QString &OldPath, const QString &NewPath)
+void TLumoraDataModule::ReplaceAlbumPicturePath(TAdoConnection &Connection, const QString &OldPath,
+                                                const QString &NewPath)
 {
-  Connection.Execute(QStringLiteral("UPDATE tblAlbums SET AlbumPicturePath=? WHERE AlbumPicturePath=?"), {NewPath, OldPath});
+  Connection.Execute(QStringLiteral("UPDATE tblAlbums SET AlbumPicturePath=? WHERE AlbumPicturePath=?"),
+                     {NewPath, OldPath});
 }
 
-void TLumoraDataModule::SetTrackFileState(TAdoConnection &Connection, int DetailId, qint64 FileSize, qint32 FileDate, int TagFlags)
+void TLumoraDataModule::SetTrackFileState(TAdoConnection &Connection, int DetailId, qint64 FileSize, qint32 FileDate,
+                                          int TagFlags)
 {
-  Connection.Execute(QStringLiteral("UPDATE tblDetail SET filesize = ?, file_timestamp = ?, tags = ? WHERE detail_id = ?"),
-                     {FileSize, FileDate, TagFlags, DetailId});
+  Connection.Execute(
+      QStringLiteral("UPDATE tblDetail SET filesize = ?, file_timestamp = ?, tags = ? WHERE detail_id = ?"),
+      {FileSize, FileDate, TagFlags, DetailId});
 }

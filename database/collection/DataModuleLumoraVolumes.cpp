@@ -54,39 +54,48 @@ void TLumoraDataModule::GetLibraryNames(QStringList &Lines)
 
 QString TLumoraDataModule::GetLibraryName(int LibraryId)
 {
-  return TextOr(DBEConnection().ExecuteScalar(QStringLiteral("SELECT LibraryName FROM tblLibraries WHERE library_id=?"), {LibraryId}));
+  return TextOr(DBEConnection().ExecuteScalar(QStringLiteral("SELECT LibraryName FROM tblLibraries WHERE library_id=?"),
+                                              {LibraryId}));
 }
 
 int TLumoraDataModule::GetLibraryIdByName(const QString &LibraryName)
 {
-  return IntOr(DBEConnection().ExecuteScalar(QStringLiteral("SELECT library_id FROM tblLibraries WHERE LibraryName=?"), {LibraryName}), 0);
+  return IntOr(DBEConnection().ExecuteScalar(QStringLiteral("SELECT library_id FROM tblLibraries WHERE LibraryName=?"),
+                                             {LibraryName}),
+               0);
 }
 
 int TLumoraDataModule::FindFileLibrary(const QString &LibraryName)
 {
   if (LibraryName.isEmpty())
     return -1;
-  return IntOr(DBEConnection().ExecuteScalar(
-                 QStringLiteral("SELECT tblLibraries.Library_ID FROM tblLibraries WHERE (tblLibraries.LibraryName=?) AND (tblLibraries.LibraryType=0)"),
-                 {LibraryName}),
-               -1);
+  return IntOr(
+      DBEConnection().ExecuteScalar(QStringLiteral("SELECT tblLibraries.Library_ID FROM tblLibraries WHERE "
+                                                   "(tblLibraries.LibraryName=?) AND (tblLibraries.LibraryType=0)"),
+                                    {LibraryName}),
+      -1);
 }
 
 int TLumoraDataModule::GetFirstLibraryId()
 {
-  return IntOr(DBEConnection().ExecuteScalar(AdaptSelectTop(
-                 FDatabaseType, QStringLiteral("SELECT TOP 1 tblLibraries.Library_ID FROM tblLibraries ORDER BY tblLibraries.Library_ID"))),
-               -1);
+  return IntOr(
+      DBEConnection().ExecuteScalar(AdaptSelectTop(
+          FDatabaseType,
+          QStringLiteral("SELECT TOP 1 tblLibraries.Library_ID FROM tblLibraries ORDER BY tblLibraries.Library_ID"))),
+      -1);
 }
 
 int TLumoraDataModule::GetLibraryIconIndex(int LibraryId)
 {
-  return IntOr(DBEConnection().ExecuteScalar(QStringLiteral("SELECT IconIndex FROM tblLibraries WHERE library_id=?"), {LibraryId}), 0);
+  return IntOr(DBEConnection().ExecuteScalar(QStringLiteral("SELECT IconIndex FROM tblLibraries WHERE library_id=?"),
+                                             {LibraryId}),
+               0);
 }
 
 void TLumoraDataModule::SetLibraryIconIndex(int LibraryId, int IconIndex)
 {
-  DBEConnection().Execute(QStringLiteral("UPDATE tblLibraries SET IconIndex=? WHERE library_id=?"), {IconIndex, LibraryId});
+  DBEConnection().Execute(QStringLiteral("UPDATE tblLibraries SET IconIndex=? WHERE library_id=?"),
+                          {IconIndex, LibraryId});
 }
 
 void TLumoraDataModule::GetLibraryVolumeNames(int LibraryId, QStringList &Lines, bool Clear)
@@ -101,9 +110,10 @@ void TLumoraDataModule::GetLibraryVolumeNames(int LibraryId, QStringList &Lines,
 
 int TLumoraDataModule::GetLibraryIdOfVolume(int VolumeId)
 {
-  return IntOr(DBEConnection().ExecuteScalar(QStringLiteral("SELECT tblLibraries.Library_ID FROM tblLibraries INNER JOIN tblVolumes ON "
-                                                            "tblLibraries.Library_ID = tblVolumes.Library_ID WHERE (tblVolumes.Volume_ID=?)"),
-                                             {VolumeId}),
+  return IntOr(DBEConnection().ExecuteScalar(
+                   QStringLiteral("SELECT tblLibraries.Library_ID FROM tblLibraries INNER JOIN tblVolumes ON "
+                                  "tblLibraries.Library_ID = tblVolumes.Library_ID WHERE (tblVolumes.Volume_ID=?)"),
+                   {VolumeId}),
                -1);
 }
 
@@ -142,33 +152,39 @@ bool TLumoraDataModule::TakeLibrariesChanged() { return std::exchange(FLibraries
 
 QString TLumoraDataModule::GetVolumeName(int VolumeId)
 {
-  return TextOr(DBEConnection().ExecuteScalar(QStringLiteral("SELECT VolumeName FROM tblVolumes WHERE volume_id=?"), {VolumeId}));
+  return TextOr(
+      DBEConnection().ExecuteScalar(QStringLiteral("SELECT VolumeName FROM tblVolumes WHERE volume_id=?"), {VolumeId}));
 }
 
 QString TLumoraDataModule::GetVolumeNameInLibrary(int LibraryId, int VolumeId)
 {
   return TextOr(DBEConnection().ExecuteScalar(
-    QStringLiteral("SELECT tblVolumes.VolumeName FROM tblVolumes WHERE (tblVolumes.Library_ID=?) AND (tblVolumes.Volume_ID=?)"),
-    {LibraryId, VolumeId}));
+      QStringLiteral(
+          "SELECT tblVolumes.VolumeName FROM tblVolumes WHERE (tblVolumes.Library_ID=?) AND (tblVolumes.Volume_ID=?)"),
+      {LibraryId, VolumeId}));
 }
 
 int TLumoraDataModule::GetVolumeIdByName(int LibraryId, const QString &VolumeName)
 {
   if (LibraryId == -1)
     return -1;
-  return IntOr(DBEConnection().ExecuteScalar(QStringLiteral("SELECT volume_id FROM tblVolumes WHERE library_id=? AND VolumeName=?"),
-                                             {LibraryId, VolumeName}),
+  return IntOr(DBEConnection().ExecuteScalar(
+                   QStringLiteral("SELECT volume_id FROM tblVolumes WHERE library_id=? AND VolumeName=?"),
+                   {LibraryId, VolumeName}),
                0);
 }
 
 bool TLumoraDataModule::VolumeExists(int VolumeId)
 {
-  return DBEConnection().ExecuteScalar(QStringLiteral("SELECT volume_id FROM tblVolumes WHERE volume_id = ?"), {VolumeId}).isValid();
+  return DBEConnection()
+      .ExecuteScalar(QStringLiteral("SELECT volume_id FROM tblVolumes WHERE volume_id = ?"), {VolumeId})
+      .isValid();
 }
 
 int TLumoraDataModule::GetVolumeIconIndex(int VolumeId)
 {
-  const QVariant icon = DBEConnection().ExecuteScalar(QStringLiteral("SELECT IconIndex FROM tblVolumes WHERE volume_id=?"), {VolumeId});
+  const QVariant icon =
+      DBEConnection().ExecuteScalar(QStringLiteral("SELECT IconIndex FROM tblVolumes WHERE volume_id=?"), {VolumeId});
   if (!icon.isValid())
     throw EAdoError(QStringLiteral("Volume %1 does not exist").arg(VolumeId));
   return icon.toInt();
@@ -198,9 +214,10 @@ QHash<int, std::pair<int, QString>> TLumoraDataModule::GetVolumesOfTracks(const 
     for (qsizetype i = start; i < std::min(DetailIds.size(), start + kChunk); ++i)
       ids << QString::number(DetailIds.at(i));
     TAdoDataSet data(DBEConnection());
-    data.Open(QStringLiteral("SELECT tblDetail.Detail_ID, tblVolumes.Volume_ID, tblVolumes.VolumeName FROM tblVolumes INNER JOIN "
-                             "tblDetail ON tblVolumes.Volume_ID = tblDetail.Volume_ID WHERE tblDetail.Detail_ID IN (%1)")
-                .arg(ids.join(QLatin1Char(','))));
+    data.Open(QStringLiteral(
+                  "SELECT tblDetail.Detail_ID, tblVolumes.Volume_ID, tblVolumes.VolumeName FROM tblVolumes INNER JOIN "
+                  "tblDetail ON tblVolumes.Volume_ID = tblDetail.Volume_ID WHERE tblDetail.Detail_ID IN (%1)")
+                  .arg(ids.join(QLatin1Char(','))));
     for (; !data.Eof(); data.Next())
       volumes.insert(data.Field(0).toInt(), {data.Field(1).toInt(), data.Field(2).toString()});
   }
@@ -209,8 +226,9 @@ QHash<int, std::pair<int, QString>> TLumoraDataModule::GetVolumesOfTracks(const 
 
 int TLumoraDataModule::GetVolumeIdOfFolder(const QString &Folder)
 {
-  return IntOr(DBEConnection().ExecuteScalar(QStringLiteral("SELECT DISTINCT tblDetail.Volume_ID FROM tblDetail WHERE (tblDetail.path=?)"),
-                                             {StoredRoot(Folder)}),
+  return IntOr(DBEConnection().ExecuteScalar(
+                   QStringLiteral("SELECT DISTINCT tblDetail.Volume_ID FROM tblDetail WHERE (tblDetail.path=?)"),
+                   {StoredRoot(Folder)}),
                -1);
 }
 
@@ -220,14 +238,16 @@ int TLumoraDataModule::AddVolume(int LibraryId, const QString &VolumeName, int I
   const int date = now.date().year() * 10000 + now.date().month() * 100 + now.date().day();
   const int time = now.time().hour() * 10000 + now.time().minute() * 100 + now.time().second();
   const qint64 id = DBEConnection().InsertAndGetKey(
-    QStringLiteral("INSERT INTO tblVolumes (library_id, VolumeName, IconIndex, CreateDate, CreateTime) VALUES (?, ?, ?, ?, ?)"),
-    {LibraryId, VolumeName, IconIndex, date, time}, QStringLiteral("tblVolumes"));
+      QStringLiteral(
+          "INSERT INTO tblVolumes (library_id, VolumeName, IconIndex, CreateDate, CreateTime) VALUES (?, ?, ?, ?, ?)"),
+      {LibraryId, VolumeName, IconIndex, date, time}, QStringLiteral("tblVolumes"));
   return id > 0 ? static_cast<int>(id) : -1;
 }
 
 void TLumoraDataModule::MoveVolumeToLibrary(int VolumeId, int LibraryId)
 {
-  DBEConnection().Execute(QStringLiteral("UPDATE tblVolumes SET Library_ID = ? WHERE Volume_ID = ?"), {LibraryId, VolumeId});
+  DBEConnection().Execute(QStringLiteral("UPDATE tblVolumes SET Library_ID = ? WHERE Volume_ID = ?"),
+                          {LibraryId, VolumeId});
 }
 
 bool TLumoraDataModule::DeleteVolume(int VolumeId, bool RefreshArtists)
@@ -237,16 +257,27 @@ bool TLumoraDataModule::DeleteVolume(int VolumeId, bool RefreshArtists)
   struct TBusy
   {
     const std::function<void(bool)> &Set;
-    explicit TBusy(const std::function<void(bool)> &S) : Set(S) { if (Set) Set(true); }
-    ~TBusy() { if (Set) Set(false); }
+    explicit TBusy(const std::function<void(bool)> &S) : Set(S)
+    {
+      if (Set)
+        Set(true);
+    }
+    ~TBusy()
+    {
+      if (Set)
+        Set(false);
+    }
   } busy(VolumeHooks.SetBusy);
   // Tracks go in steps, so that no single statement (with its cascades into comments, lyrics,
   // history and playlist entries) grows with the size of the volume.
-  const int max = IntOr(DBEConnection().ExecuteScalar(QStringLiteral("SELECT Max(Detail_ID) FROM tblDetail WHERE (tblDetail.volume_id=?)"),
-                                                      {VolumeId}),
-                        -1);
+  const int max =
+      IntOr(DBEConnection().ExecuteScalar(
+                QStringLiteral("SELECT Max(Detail_ID) FROM tblDetail WHERE (tblDetail.volume_id=?)"), {VolumeId}),
+            -1);
   for (int bound = 5000; max > 0 && bound - 5000 < max; bound += 5000)
-    DBEConnection().Execute(QStringLiteral("DELETE FROM tblDetail WHERE (tblDetail.volume_id=?) AND tblDetail.Detail_ID <= ?"), {VolumeId, bound});
+    DBEConnection().Execute(
+        QStringLiteral("DELETE FROM tblDetail WHERE (tblDetail.volume_id=?) AND tblDetail.Detail_ID <= ?"),
+        {VolumeId, bound});
   DBEConnection().Execute(QStringLiteral("DELETE FROM tblVolumes WHERE (tblVolumes.volume_id=?)"), {VolumeId});
   FLibrariesChanged = true;
   if (RefreshArtists && VolumeHooks.UpdateAllArtistTotals)
@@ -256,14 +287,16 @@ bool TLumoraDataModule::DeleteVolume(int VolumeId, bool RefreshArtists)
 
 int TLumoraDataModule::GetDefaultVolumeId()
 {
-  const QVariant first = DBEConnection().ExecuteScalar(
-    AdaptSelectTop(FDatabaseType, QStringLiteral("SELECT TOP 1 tblVolumes.Volume_ID FROM tblVolumes ORDER BY tblVolumes.Volume_ID")));
+  const QVariant first = DBEConnection().ExecuteScalar(AdaptSelectTop(
+      FDatabaseType,
+      QStringLiteral("SELECT TOP 1 tblVolumes.Volume_ID FROM tblVolumes ORDER BY tblVolumes.Volume_ID")));
   if (first.isValid() && !first.isNull())
     return first.toInt();
   int library = GetFirstLibraryId();
   if (library == -1) {
-    DBEConnection().Execute(QStringLiteral("INSERT INTO tblLibraries (LibraryName, LibraryType, IconIndex) VALUES (?, ?, ?)"),
-                            {QStringLiteral("Default Library"), 0, 0});
+    DBEConnection().Execute(
+        QStringLiteral("INSERT INTO tblLibraries (LibraryName, LibraryType, IconIndex) VALUES (?, ?, ?)"),
+        {QStringLiteral("Default Library"), 0, 0});
     library = GetFirstLibraryId();
   }
   return AddVolume(library, QStringLiteral("Default Volume"), 0);
@@ -281,7 +314,8 @@ int TLumoraDataModule::GetAddVolumeId()
 
 void TLumoraDataModule::AddVolumePath(int VolumeId, const QString &Path)
 {
-  DBEConnection().Execute(QStringLiteral("INSERT INTO tblVolumePaths (volume_id, path) VALUES (?, ?)"), {VolumeId, StoredRoot(Path)});
+  DBEConnection().Execute(QStringLiteral("INSERT INTO tblVolumePaths (volume_id, path) VALUES (?, ?)"),
+                          {VolumeId, StoredRoot(Path)});
 }
 
 void TLumoraDataModule::GetVolumePaths(QStringList &Lines, int VolumeId)
@@ -324,7 +358,8 @@ void TLumoraDataModule::SetVolumePaths(const QString &Paths, int VolumeId)
   TAdoTransaction transaction(DBEConnection());
   DBEConnection().Execute(QStringLiteral("DELETE FROM tblVolumePaths WHERE volume_id = ?"), {VolumeId});
   for (const QString &folder : kept)
-    DBEConnection().Execute(QStringLiteral("INSERT INTO tblVolumePaths (volume_id, path) VALUES (?, ?)"), {VolumeId, folder});
+    DBEConnection().Execute(QStringLiteral("INSERT INTO tblVolumePaths (volume_id, path) VALUES (?, ?)"),
+                            {VolumeId, folder});
   transaction.Commit();
 }
 
@@ -389,7 +424,8 @@ int TLumoraDataModule::GetVolumeIdForFile(const QString &FileName, bool &Unmatch
 void TLumoraDataModule::SetVolumeOfFile(const QString &FileName, int VolumeId)
 {
   const auto [folder, name] = SplitFileName(FileName);
-  DBEConnection().Execute(QStringLiteral("UPDATE tblDetail SET volume_id = ? WHERE path=? AND filename=?"), {VolumeId, folder, name});
+  DBEConnection().Execute(QStringLiteral("UPDATE tblDetail SET volume_id = ? WHERE path=? AND filename=?"),
+                          {VolumeId, folder, name});
 }
 
 void TLumoraDataModule::SetTrackFolderAndVolume(int DetailId, const QString &Folder, int VolumeId)
@@ -408,7 +444,8 @@ void TLumoraDataModule::MoveTracksToFolder(const QString &Condition, const QStri
     if (volume == -1)
       return;
     SetVolumePaths(folder, volume);
-    DBEConnection().Execute(QStringLiteral("UPDATE tblDetail SET path=?, volume_id=? WHERE %1").arg(Condition), {folder, volume});
+    DBEConnection().Execute(QStringLiteral("UPDATE tblDetail SET path=?, volume_id=? WHERE %1").arg(Condition),
+                            {folder, volume});
   } catch (const std::exception &e) {
     LogMessage(QStringLiteral("MoveTracksToFolder: ") + ExceptionMessage(e), llWarning);
   }
@@ -462,9 +499,10 @@ TLumoraDataModule::TNamedIds NamedIds(TAdoDataSet &Data)
 void TLumoraDataModule::GetLibraryAndVolumeName(int VolumeId, QString &LibraryName, QString &VolumeName)
 {
   TAdoDataSet data(DBEConnection());
-  data.Open(QStringLiteral("SELECT tblLibraries.LibraryName, tblVolumes.VolumeName FROM tblLibraries INNER JOIN tblVolumes "
-                           "ON tblLibraries.Library_ID = tblVolumes.Library_ID WHERE (tblVolumes.Volume_ID = ?)"),
-            {VolumeId});
+  data.Open(
+      QStringLiteral("SELECT tblLibraries.LibraryName, tblVolumes.VolumeName FROM tblLibraries INNER JOIN tblVolumes "
+                     "ON tblLibraries.Library_ID = tblVolumes.Library_ID WHERE (tblVolumes.Volume_ID = ?)"),
+      {VolumeId});
   LibraryName = data.Eof() ? QString() : data.Field(0).toString();
   VolumeName = data.Eof() ? QString() : data.Field(1).toString();
 }
@@ -479,8 +517,9 @@ TLumoraDataModule::TNamedIds TLumoraDataModule::GetLibrariesByName()
 TLumoraDataModule::TNamedIds TLumoraDataModule::GetVolumesOfLibraryByName(int LibraryId)
 {
   TAdoDataSet data(DBEConnection());
-  data.Open(QStringLiteral("SELECT DISTINCT VolumeName, volume_id FROM tblVolumes WHERE library_id = ? ORDER BY VolumeName"),
-            {LibraryId});
+  data.Open(
+      QStringLiteral("SELECT DISTINCT VolumeName, volume_id FROM tblVolumes WHERE library_id = ? ORDER BY VolumeName"),
+      {LibraryId});
   return NamedIds(data);
 }
 
@@ -494,8 +533,8 @@ TLumoraDataModule::TNamedIds TLumoraDataModule::GetRootPathsWithVolumes()
 TLumoraDataModule::TNamedIds TLumoraDataModule::GetTrackFoldersBelow(const QString &Folder)
 {
   TAdoDataSet data(DBEConnection());
-  data.Open(QStringLiteral("SELECT DISTINCT path, MIN(Volume_ID) FROM tblDetail WHERE ") + FolderSql::BelowFolderCondition() +
-              QStringLiteral(" GROUP BY path ORDER BY path"),
+  data.Open(QStringLiteral("SELECT DISTINCT path, MIN(Volume_ID) FROM tblDetail WHERE ") +
+                FolderSql::BelowFolderCondition() + QStringLiteral(" GROUP BY path ORDER BY path"),
             FolderSql::BelowFolderValues(Folder));
   return NamedIds(data);
 }
@@ -503,9 +542,9 @@ TLumoraDataModule::TNamedIds TLumoraDataModule::GetTrackFoldersBelow(const QStri
 int TLumoraDataModule::CountTracksBelowFolder(const QString &Folder)
 {
   return DBEConnection()
-    .ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM tblDetail WHERE ") + FolderSql::BelowFolderCondition(),
-                   FolderSql::BelowFolderValues(Folder))
-    .toInt();
+      .ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM tblDetail WHERE ") + FolderSql::BelowFolderCondition(),
+                     FolderSql::BelowFolderValues(Folder))
+      .toInt();
 }
 
 void TLumoraDataModule::MoveRootPathToVolume(const QString &Path, int VolumeId)
@@ -524,25 +563,28 @@ QList<std::pair<QString, int>> TLumoraDataModule::GetVolumeRootFolders(TAdoConne
   return folders;
 }
 
-QList<std::pair<QString, int>> TLumoraDataModule::GetTrackFoldersBelow(TAdoConnection &Connection, const QString &Folder)
+QList<std::pair<QString, int>> TLumoraDataModule::GetTrackFoldersBelow(TAdoConnection &Connection,
+                                                                       const QString &Folder)
 {
   QList<std::pair<QString, int>> folders;
   TAdoDataSet data(Connection);
   data.Open(QStringLiteral("SELECT DISTINCT path, MIN(volume_id) FROM tblDetail WHERE %1 GROUP BY path ORDER BY path")
-              .arg(FolderSql::BelowFolderCondition()),
+                .arg(FolderSql::BelowFolderCondition()),
             FolderSql::BelowFolderValues(Folder));
   for (; !data.Eof(); data.Next())
     folders.append({data.Field(0).toString(), data.Field(1).toInt()});
   return folders;
 }
 
-QList<TLumoraDataModule::TStoredTrackFile> TLumoraDataModule::GetTrackFilesBelow(TAdoConnection &Connection, const QString &Folder)
+QList<TLumoraDataModule::TStoredTrackFile> TLumoraDataModule::GetTrackFilesBelow(TAdoConnection &Connection,
+                                                                                 const QString &Folder)
 {
   QList<TStoredTrackFile> files;
   TAdoDataSet data(Connection);
-  data.Open(QStringLiteral("SELECT filename, file_timestamp, path, detail_id FROM tblDetail WHERE %1 ORDER BY path, filename")
-              .arg(FolderSql::BelowFolderCondition()),
-            FolderSql::BelowFolderValues(Folder));
+  data.Open(
+      QStringLiteral("SELECT filename, file_timestamp, path, detail_id FROM tblDetail WHERE %1 ORDER BY path, filename")
+          .arg(FolderSql::BelowFolderCondition()),
+      FolderSql::BelowFolderValues(Folder));
   for (; !data.Eof(); data.Next())
     files.append({data.Field(0).toString(), data.Field(2).toString(), data.Field(1).toInt(), data.Field(3).toInt()});
   return files;

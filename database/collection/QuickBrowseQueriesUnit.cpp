@@ -86,12 +86,15 @@ QStringList QuickBrowseFirstLevel(TAdoConnection &Connection, int Mode, const QS
   switch (Mode) {
   case qbmArtist:
     // Only SQLite lacks Left().
-    sql = Connection.Engine() == TAdoEngine::SQLite
-            ? QStringLiteral("SELECT DISTINCT substr(tblDetail.artist, 1, 1) FROM tblDetail WHERE Parent_Detail_ID IS NULL")
+    sql =
+        Connection.Engine() == TAdoEngine::SQLite
+            ? QStringLiteral(
+                  "SELECT DISTINCT substr(tblDetail.artist, 1, 1) FROM tblDetail WHERE Parent_Detail_ID IS NULL")
             : QStringLiteral("SELECT DISTINCT Left(tblDetail.artist, 1) FROM tblDetail WHERE Parent_Detail_ID IS NULL");
     break;
   case qbmYear:
-    sql = QStringLiteral("SELECT DISTINCT relyear FROM tblDetail WHERE (Parent_Detail_ID IS NULL) AND (relyear IS NOT NULL)");
+    sql = QStringLiteral(
+        "SELECT DISTINCT relyear FROM tblDetail WHERE (Parent_Detail_ID IS NULL) AND (relyear IS NOT NULL)");
     break;
   default: sql = QStringLiteral("SELECT DISTINCT genre FROM tblDetail WHERE Parent_Detail_ID IS NULL"); break;
   }
@@ -135,9 +138,11 @@ QList<TQuickBrowseAlbum> QuickBrowseAlbums(TAdoConnection &Connection, const QSt
 QList<TQuickBrowseTrack> QuickBrowseTracks(TAdoConnection &Connection, int AlbumId, const QString &Artist)
 {
   TAdoDataSet data(Connection);
-  data.Open(QStringLiteral("SELECT current_cd, current_track, title, subtitle, remix, detail_id, rating, songlength FROM tblDetail "
-                           "WHERE album_id = ? AND artist = ? ORDER BY current_cd, current_track"),
-            {AlbumId, Artist});
+  data.Open(
+      QStringLiteral(
+          "SELECT current_cd, current_track, title, subtitle, remix, detail_id, rating, songlength FROM tblDetail "
+          "WHERE album_id = ? AND artist = ? ORDER BY current_cd, current_track"),
+      {AlbumId, Artist});
   QList<TQuickBrowseTrack> tracks;
   for (; !data.Eof(); data.Next())
     tracks.append({data.Field(0).toInt(), data.Field(1).toInt(), data.Field(2).toString(), data.Field(3).toString(),

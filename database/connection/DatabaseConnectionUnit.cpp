@@ -10,16 +10,17 @@ QString SqlServerString(const QString &DatabaseName, const QString &ServerName, 
                         const QString &Password, bool OmitEmptyCatalog, bool HidePasswords)
 {
   const QString catalog = (OmitEmptyCatalog && DatabaseName.isEmpty())
-                            ? QString()
-                            : Format(QStringLiteral("Initial Catalog=%s; "), {DatabaseName});
+                              ? QString()
+                              : Format(QStringLiteral("Initial Catalog=%s; "), {DatabaseName});
   if (UserName.isEmpty())
-    return Format(QStringLiteral("Provider=SQLOLEDB.1;Integrated Security=SSPI;Persist Security Info=False;%sData Source=%s"),
-                {catalog, ServerName});
+    return Format(
+        QStringLiteral("Provider=SQLOLEDB.1;Integrated Security=SSPI;Persist Security Info=False;%sData Source=%s"),
+        {catalog, ServerName});
   QString user = UserName;
   if (!Password.isEmpty())
     user = Format(QStringLiteral("%s;Password=%s"), {UserName, HidePasswords ? QString() : Password});
   return Format(QStringLiteral("Provider=SQLOLEDB.1;Persist Security Info=True;User ID=%s;%sData Source=%s"),
-              {user, catalog, ServerName});
+                {user, catalog, ServerName});
 }
 
 QString MySqlString(const QString &DatabaseName, const QString &ServerName, const QString &UserName,
@@ -28,28 +29,30 @@ QString MySqlString(const QString &DatabaseName, const QString &ServerName, cons
   QString user = UserName;
   if (!Password.isEmpty())
     user = Format(Explicit ? QStringLiteral("%s;PASSWORD=%s") : QStringLiteral("%s; PASSWORD=%s"),
-                {UserName, HidePasswords ? QString() : Password});
+                  {UserName, HidePasswords ? QString() : Password});
   QString database;
   if (Explicit)
     database = DatabaseName.isEmpty() ? QString() : Format(QStringLiteral("DATABASE=%s; "), {DatabaseName});
   else
     database = Format(QStringLiteral("DATABASE=%s;"), {DatabaseName});
-  return Format(QStringLiteral("Provider=MSDASQL.1;DRIVER={MySQL ODBC 3.51 Driver}; SERVER=%s; %s USER=%s; PORT=%d; OPTION=35;"),
-              {ServerName, database, user, Port != 0 ? Port : 3306});
+  return Format(
+      QStringLiteral("Provider=MSDASQL.1;DRIVER={MySQL ODBC 3.51 Driver}; SERVER=%s; %s USER=%s; PORT=%d; OPTION=35;"),
+      {ServerName, database, user, Port != 0 ? Port : 3306});
 }
 
 QString PostgreSqlString(const QString &ServerName, const QString &DatabaseName, const QString &UserName,
                          const QString &Password, bool HidePasswords)
 {
   return Format(QStringLiteral("Provider=MSDASQL.1;DRIVER={PostgreSql ANSI}; SERVER=%s; PORT=5432; DATABASE=%s; "),
-              {ServerName, DatabaseName}) +
+                {ServerName, DatabaseName}) +
          QStringLiteral("USER=") + UserName + QStringLiteral("; PASSWORD=") + (HidePasswords ? QString() : Password) +
          QStringLiteral(";");
 }
 
 QString AccessString(const QString &FileName)
 {
-  return Format(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%s;Persist Security Info=False"), {FileName});
+  return Format(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%s;Persist Security Info=False"),
+                {FileName});
 }
 
 } // namespace
@@ -84,17 +87,17 @@ QString TDatabaseConnection::GetConnectionString(IDatabaseSettings &Settings, co
     return MySqlString(Settings.GetDatabaseName(), Settings.GetDatabaseServerName(), Settings.GetDatabaseUserName(),
                        Settings.GetDatabasePassword(), Settings.GetDatabasePort(), false, HidePasswords);
   case dtPostgreSQL:
-    return PostgreSqlString(Settings.GetDatabaseServerName(), Settings.GetDatabaseName(), Settings.GetPostgreSQLUserName(),
-                            Settings.GetPostgreSQLPassword(), HidePasswords);
+    return PostgreSqlString(Settings.GetDatabaseServerName(), Settings.GetDatabaseName(),
+                            Settings.GetPostgreSQLUserName(), Settings.GetPostgreSQLPassword(), HidePasswords);
   default: break;
   }
   return {};
 }
 
-QString TDatabaseConnection::BuildConnectionString(IDatabaseSettings &Settings, int DatabaseType, const QString &FileName,
-                                                   const QString &DatabaseName, const QString &ServerName,
-                                                   const QString &UserName, const QString &Password, int Port,
-                                                   bool HidePasswords)
+QString TDatabaseConnection::BuildConnectionString(IDatabaseSettings &Settings, int DatabaseType,
+                                                   const QString &FileName, const QString &DatabaseName,
+                                                   const QString &ServerName, const QString &UserName,
+                                                   const QString &Password, int Port, bool HidePasswords)
 {
   switch (DatabaseType) {
   case dtFile: return AccessString(FileName);
@@ -103,8 +106,8 @@ QString TDatabaseConnection::BuildConnectionString(IDatabaseSettings &Settings, 
   case dtPostgreSQL:
     // This form names the local machine and the program's own database; the login is the
     // configured one (there is no built-in user).
-    return PostgreSqlString(QSysInfo::machineHostName(), QStringLiteral("lumorastudio"), Settings.GetPostgreSQLUserName(),
-                            Settings.GetPostgreSQLPassword(), HidePasswords);
+    return PostgreSqlString(QSysInfo::machineHostName(), QStringLiteral("lumorastudio"),
+                            Settings.GetPostgreSQLUserName(), Settings.GetPostgreSQLPassword(), HidePasswords);
   default: break;
   }
   return {};
@@ -168,6 +171,7 @@ TAdoConnectionInfo TDatabaseConnection::GetConnectionInfo(IDatabaseSettings &Set
     return BuildConnectionInfo(type, {}, Settings.GetDatabaseName(), Settings.GetDatabaseServerName(),
                                Settings.GetPostgreSQLUserName(), Settings.GetPostgreSQLPassword(), 5432);
   return BuildConnectionInfo(type, AccessFileName.isEmpty() ? Settings.GetRecentDatabase() : AccessFileName,
-                             Settings.GetDatabaseName(), Settings.GetDatabaseServerName(), Settings.GetDatabaseUserName(),
-                             Settings.GetDatabasePassword(), Settings.GetDatabasePort());
+                             Settings.GetDatabaseName(), Settings.GetDatabaseServerName(),
+                             Settings.GetDatabaseUserName(), Settings.GetDatabasePassword(),
+                             Settings.GetDatabasePort());
 }

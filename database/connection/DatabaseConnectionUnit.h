@@ -19,7 +19,8 @@ public:
 
   // The connection text of the current settings; AccessFileName (type 1 only) overrides
   // "Recent Database". With HidePasswords the value of every password item is left empty.
-  static QString GetConnectionString(IDatabaseSettings &Settings, const QString &AccessFileName, bool HidePasswords = false);
+  static QString GetConnectionString(IDatabaseSettings &Settings, const QString &AccessFileName,
+                                     bool HidePasswords = false);
   // The same from explicit values (dialogs that test a database before saving the settings).
   static QString BuildConnectionString(IDatabaseSettings &Settings, int DatabaseType, const QString &FileName,
                                        const QString &DatabaseName, const QString &ServerName, const QString &UserName,

@@ -15,7 +15,8 @@ QString TRegLumoraDatabaseSettings::GetDatabasePassword() { return FStore.GetDat
 int TRegLumoraDatabaseSettings::GetDatabasePort() { return FStore.GetDatabasePort(); }
 QString TRegLumoraDatabaseSettings::GetPostgreSQLUserName()
 {
-  return FStore.ReadStringSetting(REG_ROOT + QStringLiteral("Preferences"), QStringLiteral("PostgreSQLUserName"), QString());
+  return FStore.ReadStringSetting(REG_ROOT + QStringLiteral("Preferences"), QStringLiteral("PostgreSQLUserName"),
+                                  QString());
 }
 QString TRegLumoraDatabaseSettings::GetPostgreSQLPassword() { return {}; }
 QString TRegLumoraDatabaseSettings::GetRecentDatabase() { return FStore.GetRecentDatabase(); }

@@ -8,8 +8,7 @@
 
 TAddToHistoryThread::TAddToHistoryThread(int DetailId, TAdoConnectionInfo Connection, QObject *Parent)
     : QThread(Parent), FDetailId(DetailId), FConnection(std::move(Connection))
-{
-}
+{}
 
 void TAddToHistoryThread::run()
 {
@@ -21,15 +20,17 @@ void TAddToHistoryThread::run()
     const QDateTime now = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch());
     connection.BeginTrans();
     try {
-      connection.Execute(QStringLiteral("INSERT INTO tblHistory (Detail_ID, PlayedDate) VALUES (?, ?)"), {FDetailId, now});
+      connection.Execute(QStringLiteral("INSERT INTO tblHistory (Detail_ID, PlayedDate) VALUES (?, ?)"),
+                         {FDetailId, now});
       const int rows = connection.Execute(
-          QStringLiteral("UPDATE tblDetail SET PlayCounter = COALESCE(PlayCounter, 0) + 1, LastPlayed = ? WHERE Detail_ID = ?"),
+          QStringLiteral(
+              "UPDATE tblDetail SET PlayCounter = COALESCE(PlayCounter, 0) + 1, LastPlayed = ? WHERE Detail_ID = ?"),
           {now, FDetailId});
       if (rows != 1)
         throw std::runtime_error("the track is no longer in the collection");
-      FPlayCounter = connection.ExecuteScalar(QStringLiteral("SELECT PlayCounter FROM tblDetail WHERE Detail_ID = ?"),
-                                              {FDetailId})
-                         .toInt();
+      FPlayCounter =
+          connection.ExecuteScalar(QStringLiteral("SELECT PlayCounter FROM tblDetail WHERE Detail_ID = ?"), {FDetailId})
+              .toInt();
       connection.CommitTrans();
       FLastPlayed = now;
     } catch (...) {

@@ -13,8 +13,7 @@ TPCNTUpdater::TPCNTUpdater(QString FileName, int DetailId, QString TempFolder, T
                            bool OverrideReadonly, QObject *Parent)
     : QThread(Parent), FFileName(std::move(FileName)), FDetailId(DetailId), FTempFolder(std::move(TempFolder)),
       FConnection(std::move(Connection)), FOverrideReadonly(OverrideReadonly)
-{
-}
+{}
 
 void TPCNTUpdater::run()
 {
@@ -37,8 +36,8 @@ void TPCNTUpdater::run()
   }
 }
 
-bool TPCNTUpdater::UpdateFile(const QString &FileName, TLumoraDataModule &Collection, const TAdoConnectionInfo &Connection,
-                              const QString &TempFolder, bool OverrideReadonly)
+bool TPCNTUpdater::UpdateFile(const QString &FileName, TLumoraDataModule &Collection,
+                              const TAdoConnectionInfo &Connection, const QString &TempFolder, bool OverrideReadonly)
 {
   const int detailId = Collection.GetDetailIdByFileName(FileName);
   if (detailId < 0) {

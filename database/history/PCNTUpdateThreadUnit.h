@@ -15,8 +15,8 @@ class TPCNTUpdater : public QThread
   Q_OBJECT
 public:
   // TempFolder ends with "/". OverrideReadonly is the session's setting at creation.
-  TPCNTUpdater(QString FileName, int DetailId, QString TempFolder, TAdoConnectionInfo Connection,
-               bool OverrideReadonly, QObject *Parent = nullptr);
+  TPCNTUpdater(QString FileName, int DetailId, QString TempFolder, TAdoConnectionInfo Connection, bool OverrideReadonly,
+               QObject *Parent = nullptr);
 
   // Valid once the thread has finished: the file got the counter.
   bool Written() const { return FWritten; }

@@ -21,9 +21,10 @@ QList<TGroupRow> CountPerAlbum(TAdoConnection &Connection, const char *Column, c
 {
   QList<TGroupRow> rows;
   TAdoDataSet data(Connection);
-  data.Open(QStringLiteral("SELECT tbl.album_id, Count(tbl.%1) FROM (SELECT tblDetail.album_id, tblDetail.%1 FROM tblDetail "
-                           "WHERE tblDetail.album_id IN (%2) GROUP BY tblDetail.album_id, tblDetail.%1) tbl GROUP BY tbl.album_id")
-              .arg(QLatin1String(Column), IdText));
+  data.Open(QStringLiteral(
+                "SELECT tbl.album_id, Count(tbl.%1) FROM (SELECT tblDetail.album_id, tblDetail.%1 FROM tblDetail "
+                "WHERE tblDetail.album_id IN (%2) GROUP BY tblDetail.album_id, tblDetail.%1) tbl GROUP BY tbl.album_id")
+                .arg(QLatin1String(Column), IdText));
   for (; !data.Eof(); data.Next())
     rows.append({data.Field(0).toInt(), data.Field(1).toInt()});
   return rows;
@@ -63,7 +64,8 @@ void TAlbumDetailUpdateDataModule::MoveTracksToAlbum(int OldAlbumId, int NewAlbu
   const QString text = AlbumName.compare(FManagement.Misc(140), Qt::CaseInsensitive) == 0 ? QString() : AlbumName;
   if (text.isEmpty())
     FManagement.Connection().Execute(
-      QStringLiteral("UPDATE tblDetail SET album_id=? WHERE (album='' OR album IS NULL) AND album_id=?"), {NewAlbumId, OldAlbumId});
+        QStringLiteral("UPDATE tblDetail SET album_id=? WHERE (album='' OR album IS NULL) AND album_id=?"),
+        {NewAlbumId, OldAlbumId});
   else
     FManagement.Connection().Execute(QStringLiteral("UPDATE tblDetail SET album_id=? WHERE album=? AND album_id=?"),
                                      {NewAlbumId, text, OldAlbumId});
@@ -94,17 +96,17 @@ void TAlbumDetailUpdateDataModule::RegroupAlbumTexts(const QString &IdText)
       const QString n = FManagement.GetAlbumName(a);
       if (t.isEmpty())
         t = n.compare(unknown, Qt::CaseInsensitive) != 0
-              ? TVXAClassHelper::ExtractAlbumFolderName(FManagement.GetFirstAlbumFolder(a))
-              : unknown;
+                ? TVXAClassHelper::ExtractAlbumFolderName(FManagement.GetFirstAlbumFolder(a))
+                : unknown;
       if (t.compare(n, Qt::CaseInsensitive) == 0) {
         FManagement.SetAlbumName(t, a);
       } else {
-        const QList<TTextPath> texts =
-          TextPathRows(c,
-                       QStringLiteral("SELECT tblDetail.album, Max(tblDetail.path) AS path FROM tblAlbums INNER JOIN tblDetail "
-                                      "ON tblAlbums.album_id = tblDetail.album_id WHERE tblDetail.album_id=? "
-                                      "GROUP BY tblDetail.album, tblDetail.Album_ID"),
-                       {a});
+        const QList<TTextPath> texts = TextPathRows(
+            c,
+            QStringLiteral("SELECT tblDetail.album, Max(tblDetail.path) AS path FROM tblAlbums INNER JOIN tblDetail "
+                           "ON tblAlbums.album_id = tblDetail.album_id WHERE tblDetail.album_id=? "
+                           "GROUP BY tblDetail.album, tblDetail.Album_ID"),
+            {a});
         if (!texts.isEmpty()) {
           const int g = FManagement.FindOrAddAlbum(texts.first().Text, texts.first().Path, false);
           if (g == -1)
@@ -117,12 +119,12 @@ void TAlbumDetailUpdateDataModule::RegroupAlbumTexts(const QString &IdText)
       QString n = FManagement.GetAlbumName(a);
       if (n.compare(unknown, Qt::CaseInsensitive) == 0)
         n.clear();
-      const QList<TTextPath> texts =
-        TextPathRows(c,
-                     QStringLiteral("SELECT tblDetail.album, Max(tblDetail.path) AS path FROM tblAlbums INNER JOIN tblDetail ON "
-                                    "tblAlbums.album_id = tblDetail.album_id WHERE tblDetail.album <> ? AND "
-                                    "tblDetail.album_id=? GROUP BY tblDetail.album, tblDetail.Album_ID"),
-                     {n, a});
+      const QList<TTextPath> texts = TextPathRows(
+          c,
+          QStringLiteral("SELECT tblDetail.album, Max(tblDetail.path) AS path FROM tblAlbums INNER JOIN tblDetail ON "
+                         "tblAlbums.album_id = tblDetail.album_id WHERE tblDetail.album <> ? AND "
+                         "tblDetail.album_id=? GROUP BY tblDetail.album, tblDetail.Album_ID"),
+          {n, a});
       for (const TTextPath &x : texts)
         MoveTracksToAlbum(a, FManagement.FindOrAddAlbum(x.Text, x.Path, true), x.Text);
     }
@@ -140,9 +142,11 @@ void TAlbumDetailUpdateDataModule::RegroupFolders(const QString &IdText)
     QString n = FManagement.GetAlbumName(row.AlbumId);
     if (n.compare(FManagement.Misc(140), Qt::CaseInsensitive) == 0)
       n.clear();
-    const QStringList folders = Column(
-      c, QStringLiteral("SELECT DISTINCT tblDetail.path FROM tblDetail WHERE tblDetail.album_id=? ORDER BY tblDetail.path"),
-      {row.AlbumId});
+    const QStringList folders =
+        Column(c,
+               QStringLiteral(
+                   "SELECT DISTINCT tblDetail.path FROM tblDetail WHERE tblDetail.album_id=? ORDER BY tblDetail.path"),
+               {row.AlbumId});
     QString previous;
     for (const QString &folder : folders) {
       if (!IsSameFolderExceptNumber(folder, previous))
@@ -157,7 +161,8 @@ void TAlbumDetailUpdateDataModule::MergeNumberedSiblings(const QString &IdText)
 {
   TAdoConnection &c = FManagement.Connection();
   const QStringList names =
-    Column(c, QStringLiteral("SELECT DISTINCT tblAlbums.AlbumName FROM tblAlbums WHERE tblAlbums.Album_ID IN (%1)").arg(IdText));
+      Column(c, QStringLiteral("SELECT DISTINCT tblAlbums.AlbumName FROM tblAlbums WHERE tblAlbums.Album_ID IN (%1)")
+                    .arg(IdText));
   for (const QString &name : names) {
     struct TAlbumRow
     {
@@ -168,12 +173,13 @@ void TAlbumDetailUpdateDataModule::MergeNumberedSiblings(const QString &IdText)
     QList<TAlbumRow> albums;
     {
       TAdoDataSet data(c);
-      data.Open(QStringLiteral("SELECT tblAlbums.Album_ID, tblAlbums.AlbumName, Max(tblDetail.path) AS MaxOfpath FROM (tblAlbums "
-                               "INNER JOIN tblDetail ON tblAlbums.Album_ID = tblDetail.Album_ID) INNER JOIN (SELECT "
-                               "tblAlbums.AlbumName, Count(tblAlbums.Album_ID) AS CountOfAlbum_ID FROM tblAlbums WHERE "
-                               "tblAlbums.AlbumName = ? GROUP BY tblAlbums.AlbumName HAVING Count(tblAlbums.Album_ID) > 1) tbl1 "
-                               "ON tbl1.AlbumName = tblAlbums.AlbumName GROUP BY tblAlbums.Album_ID, tblAlbums.AlbumName, "
-                               "tblAlbums.AlbumPath ORDER BY tblAlbums.AlbumName, tblAlbums.AlbumPath"),
+      data.Open(QStringLiteral(
+                    "SELECT tblAlbums.Album_ID, tblAlbums.AlbumName, Max(tblDetail.path) AS MaxOfpath FROM (tblAlbums "
+                    "INNER JOIN tblDetail ON tblAlbums.Album_ID = tblDetail.Album_ID) INNER JOIN (SELECT "
+                    "tblAlbums.AlbumName, Count(tblAlbums.Album_ID) AS CountOfAlbum_ID FROM tblAlbums WHERE "
+                    "tblAlbums.AlbumName = ? GROUP BY tblAlbums.AlbumName HAVING Count(tblAlbums.Album_ID) > 1) tbl1 "
+                    "ON tbl1.AlbumName = tblAlbums.AlbumName GROUP BY tblAlbums.Album_ID, tblAlbums.AlbumName, "
+                    "tblAlbums.AlbumPath ORDER BY tblAlbums.AlbumName, tblAlbums.AlbumPath"),
                 {name});
       for (; !data.Eof(); data.Next())
         albums.append({data.Field(0).toInt(), data.Field(1).toString(), data.Field(2).toString()});
@@ -202,7 +208,8 @@ bool TAlbumDetailUpdateDataModule::RegroupAlbums(const QStringList &Files, bool 
     for (const QString &file : Files) {
       const auto [folder, name] = SplitFileName(file);
       TAdoDataSet data(c);
-      data.Open(QStringLiteral("SELECT detail_id, album_id, album FROM tblDetail WHERE path=? AND filename=?"), {folder, name});
+      data.Open(QStringLiteral("SELECT detail_id, album_id, album FROM tblDetail WHERE path=? AND filename=?"),
+                {folder, name});
       for (; !data.Eof(); data.Next()) {
         FDetailIds << data.Field(0).toInt();
         if (!data.Field(1).isNull() && !FAlbumIds.contains(data.Field(1).toInt()))
@@ -222,7 +229,8 @@ bool TAlbumDetailUpdateDataModule::RegroupAlbums(const QStringList &Files, bool 
     FManagement.UpdateArtistsAndGenres();
     CommitOpenTransaction();
   } catch (const std::exception &e) {
-    const QString text = QStringLiteral("Album Upgrade Exception: ") + ExceptionMessage(e) + QLatin1Char(' ') + ExceptionClassName(e);
+    const QString text =
+        QStringLiteral("Album Upgrade Exception: ") + ExceptionMessage(e) + QLatin1Char(' ') + ExceptionClassName(e);
     LogMessage(text, llError);
     if (ErrorText != nullptr)
       *ErrorText = text;

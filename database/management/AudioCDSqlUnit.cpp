@@ -7,8 +7,9 @@ namespace AudioCDSql {
 
 QVariant NewestAlbumOfFile(TAdoConnection &Db, int VolumeId, const QString &FileName)
 {
-  return Db.ExecuteScalar(QStringLiteral("SELECT album_id FROM tblDetail WHERE volume_id = ? AND filename = ? ORDER BY detail_id DESC"),
-                          {VolumeId, FileName});
+  return Db.ExecuteScalar(
+      QStringLiteral("SELECT album_id FROM tblDetail WHERE volume_id = ? AND filename = ? ORDER BY detail_id DESC"),
+      {VolumeId, FileName});
 }
 
 QList<qint32> TrackIdsOfBitrate(TAdoConnection &Db, int MinimumBitrate)
@@ -24,7 +25,10 @@ QList<qint32> TrackIdsOfBitrate(TAdoConnection &Db, int MinimumBitrate)
 bool ReadDiscTrack(TAdoConnection &Db, qint32 DetailId, TDiscTrack &Track)
 {
   TAdoDataSet track(Db);
-  track.Open(QStringLiteral("SELECT path, filename, filesize, songlength, artist, title, album FROM tblDetail WHERE detail_id = ?"), {DetailId});
+  track.Open(
+      QStringLiteral(
+          "SELECT path, filename, filesize, songlength, artist, title, album FROM tblDetail WHERE detail_id = ?"),
+      {DetailId});
   if (track.Eof())
     return false;
   Track.Path = track.AsString(QStringLiteral("path"));

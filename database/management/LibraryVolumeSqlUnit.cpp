@@ -8,7 +8,8 @@ namespace LibraryVolumeSql {
 
 void AddLibrary(TAdoConnection &Db, const QString &Name, int IconIndex)
 {
-  Db.Execute(QStringLiteral("INSERT INTO tblLibraries (LibraryName, LibraryType, IconIndex) VALUES (?, 0, ?)"), {Name, IconIndex});
+  Db.Execute(QStringLiteral("INSERT INTO tblLibraries (LibraryName, LibraryType, IconIndex) VALUES (?, 0, ?)"),
+             {Name, IconIndex});
 }
 
 void RenameLibrary(TAdoConnection &Db, int LibraryId, const QString &Name)
@@ -24,17 +25,19 @@ int LibraryVolumeCount(TAdoConnection &Db, int LibraryId)
 int LibraryTrackCount(TAdoConnection &Db, int LibraryId)
 {
   return Db
-    .ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM tblDetail INNER JOIN tblVolumes ON tblDetail.Volume_ID = "
-                                  "tblVolumes.Volume_ID WHERE tblVolumes.library_id = ?"),
-                   {LibraryId})
-    .toInt();
+      .ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM tblDetail INNER JOIN tblVolumes ON tblDetail.Volume_ID = "
+                                    "tblVolumes.Volume_ID WHERE tblVolumes.library_id = ?"),
+                     {LibraryId})
+      .toInt();
 }
 
 QList<TLibraryRow> LibrariesExcept(TAdoConnection &Db, int ExcludedLibraryId)
 {
   TAdoDataSet data(Db);
-  data.Open(QStringLiteral("SELECT Library_ID, LibraryName, IconIndex FROM tblLibraries WHERE Library_ID <> ? ORDER BY LibraryName"),
-            {ExcludedLibraryId});
+  data.Open(
+      QStringLiteral(
+          "SELECT Library_ID, LibraryName, IconIndex FROM tblLibraries WHERE Library_ID <> ? ORDER BY LibraryName"),
+      {ExcludedLibraryId});
   QList<TLibraryRow> rows;
   for (; !data.Eof(); data.Next())
     rows << TLibraryRow{data.Field(0).toInt(), data.Field(1).toString(), data.Field(2).toInt()};
@@ -59,7 +62,8 @@ int VolumeCreateDate(TAdoConnection &Db, int VolumeId)
 QList<TVolumePathRow> VolumePaths(TAdoConnection &Db, int VolumeId)
 {
   TAdoDataSet data(Db);
-  data.Open(QStringLiteral("SELECT VolumePath_ID, path FROM tblVolumePaths WHERE volume_id = ? ORDER BY path"), {VolumeId});
+  data.Open(QStringLiteral("SELECT VolumePath_ID, path FROM tblVolumePaths WHERE volume_id = ? ORDER BY path"),
+            {VolumeId});
   QList<TVolumePathRow> rows;
   for (; !data.Eof(); data.Next())
     rows << TVolumePathRow{data.Field(0).toInt(), data.Field(1).toString()};
@@ -71,8 +75,8 @@ QStringList TrackFoldersBelow(TAdoConnection &Db, int VolumeId, const QString &F
   QVariantList values{VolumeId};
   values << FolderSql::BelowFolderValues(Folder);
   TAdoDataSet data(Db);
-  data.Open(QStringLiteral("SELECT DISTINCT path FROM tblDetail WHERE volume_id = ? AND ") + FolderSql::BelowFolderCondition() +
-              QStringLiteral(" ORDER BY path"),
+  data.Open(QStringLiteral("SELECT DISTINCT path FROM tblDetail WHERE volume_id = ? AND ") +
+                FolderSql::BelowFolderCondition() + QStringLiteral(" ORDER BY path"),
             values);
   QStringList paths;
   for (; !data.Eof(); data.Next())
@@ -84,8 +88,11 @@ int TrackCountBelow(TAdoConnection &Db, int VolumeId, const QString &Folder)
 {
   QVariantList values{VolumeId};
   values << FolderSql::BelowFolderValues(Folder);
-  return Db.ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM tblDetail WHERE volume_id = ? AND ") + FolderSql::BelowFolderCondition(), values)
-    .toInt();
+  return Db
+      .ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM tblDetail WHERE volume_id = ? AND ") +
+                         FolderSql::BelowFolderCondition(),
+                     values)
+      .toInt();
 }
 
 void AddVolumePath(TAdoConnection &Db, int VolumeId, const QString &Path)
@@ -95,7 +102,8 @@ void AddVolumePath(TAdoConnection &Db, int VolumeId, const QString &Path)
 
 void MoveVolumePath(TAdoConnection &Db, int VolumePathId, int VolumeId)
 {
-  Db.Execute(QStringLiteral("UPDATE tblVolumePaths SET volume_id = ? WHERE VolumePath_ID = ?"), {VolumeId, VolumePathId});
+  Db.Execute(QStringLiteral("UPDATE tblVolumePaths SET volume_id = ? WHERE VolumePath_ID = ?"),
+             {VolumeId, VolumePathId});
 }
 
 void DeleteVolumePath(TAdoConnection &Db, int VolumePathId)
@@ -107,7 +115,9 @@ void MoveTracksBelow(TAdoConnection &Db, int FromVolume, int ToVolume, const QSt
 {
   QVariantList values{ToVolume, FromVolume};
   values << FolderSql::BelowFolderValues(Folder);
-  Db.Execute(QStringLiteral("UPDATE tblDetail SET volume_id = ? WHERE volume_id = ? AND ") + FolderSql::BelowFolderCondition(), values);
+  Db.Execute(QStringLiteral("UPDATE tblDetail SET volume_id = ? WHERE volume_id = ? AND ") +
+                 FolderSql::BelowFolderCondition(),
+             values);
 }
 
 void SetVolumeLibrary(TAdoConnection &Db, int VolumeId, int LibraryId)
@@ -117,7 +127,8 @@ void SetVolumeLibrary(TAdoConnection &Db, int VolumeId, int LibraryId)
 
 void SetVolumeNameAndIcon(TAdoConnection &Db, int VolumeId, const QString &Name, int IconIndex)
 {
-  Db.Execute(QStringLiteral("UPDATE tblVolumes SET VolumeName = ?, IconIndex = ? WHERE volume_id = ?"), {Name, IconIndex, VolumeId});
+  Db.Execute(QStringLiteral("UPDATE tblVolumes SET VolumeName = ?, IconIndex = ? WHERE volume_id = ?"),
+             {Name, IconIndex, VolumeId});
 }
 
 } // namespace LibraryVolumeSql

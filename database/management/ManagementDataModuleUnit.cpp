@@ -71,7 +71,8 @@ bool IsSameFolderExceptNumber(const QString &A, const QString &B)
 
 TManagementDataModule::TManagementDataModule(TAdoConnection &MainConnection, IDatabaseSession &Session,
                                              TManagementHooks Hooks, QList<int> *AlbumRefreshList)
-  : FMainConnection(&MainConnection), FMainThread(QThread::currentThread()), FSession(Session), FHooks(std::move(Hooks))
+    : FMainConnection(&MainConnection), FMainThread(QThread::currentThread()), FSession(Session),
+      FHooks(std::move(Hooks))
 {
   if (FHooks.TempFolder.isEmpty())
     FHooks.TempFolder = QDir::tempPath() + QLatin1Char('/');
@@ -101,10 +102,7 @@ TAdoConnection &TManagementDataModule::Connection()
   return connection;
 }
 
-int TManagementDataModule::DatabaseType()
-{
-  return TDatabaseConnection::TypeOfEngine(Connection().Engine());
-}
+int TManagementDataModule::DatabaseType() { return TDatabaseConnection::TypeOfEngine(Connection().Engine()); }
 
 QString TManagementDataModule::Misc(int Index) const
 {
@@ -170,7 +168,8 @@ QHash<int, TAlbumColumnValues> AlbumColumnValues(TAdoConnection &C, const QStrin
   TAdoDataSet data(C);
   data.Open(Sql, Ids);
   for (; !data.Eof(); data.Next())
-    result.insert(data.Field(0).toInt(), {data.Field(1).toLongLong(), data.Field(2).toLongLong() > 0, data.Field(3).toString()});
+    result.insert(data.Field(0).toInt(),
+                  {data.Field(1).toLongLong(), data.Field(2).toLongLong() > 0, data.Field(3).toString()});
   return result;
 }
 
@@ -181,15 +180,17 @@ QHash<int, TAlbumColumnValues> AlbumColumnValues(TAdoConnection &C, const QStrin
 // artist links.
 QHash<int, QString> TManagementDataModule::AlbumValuesOfTracks(const QList<int> &AlbumIds, const QString &Marks,
                                                                const QVariantList &Ids, TAdoConnection &C,
-                                                               const char *TrackColumn, const char *LinkColumn, bool MakeSortName)
+                                                               const char *TrackColumn, const char *LinkColumn,
+                                                               bool MakeSortName)
 {
   const QString column = QLatin1String(TrackColumn);
   const QHash<int, TAlbumColumnValues> own = AlbumColumnValues(
-    C,
-    QStringLiteral("SELECT tblDetail.album_id, Count(DISTINCT tblDetail.%1), Count(*) - Count(tblDetail.%1), Max(tblDetail.%1) "
-                   "FROM tblDetail WHERE tblDetail.album_id IN (%2) GROUP BY tblDetail.album_id")
-      .arg(column, Marks),
-    Ids);
+      C,
+      QStringLiteral(
+          "SELECT tblDetail.album_id, Count(DISTINCT tblDetail.%1), Count(*) - Count(tblDetail.%1), Max(tblDetail.%1) "
+          "FROM tblDetail WHERE tblDetail.album_id IN (%2) GROUP BY tblDetail.album_id")
+          .arg(column, Marks),
+      Ids);
   QHash<int, QString> result;
   QList<int> linkedOnes;
   for (const int id : AlbumIds) {
@@ -211,13 +212,14 @@ QHash<int, QString> TManagementDataModule::AlbumValuesOfTracks(const QList<int> 
   if (linkedOnes.isEmpty())
     return result;
   const QHash<int, TAlbumColumnValues> linked = AlbumColumnValues(
-    C,
-    QStringLiteral("SELECT tblDetail.album_id, Count(DISTINCT tblArtist_x_Detail.%1), Count(*) - Count(tblArtist_x_Detail.%1), "
-                   "Max(tblArtist_x_Detail.%1) FROM tblDetail INNER JOIN tblArtist_x_Detail ON tblArtist_x_Detail.Detail_ID = "
-                   "tblDetail.Detail_ID WHERE tblDetail.album_id IN (%2) AND tblArtist_x_Detail.OrderNumber=1 "
-                   "GROUP BY tblDetail.album_id")
-      .arg(QLatin1String(LinkColumn), Marks),
-    Ids);
+      C,
+      QStringLiteral(
+          "SELECT tblDetail.album_id, Count(DISTINCT tblArtist_x_Detail.%1), Count(*) - Count(tblArtist_x_Detail.%1), "
+          "Max(tblArtist_x_Detail.%1) FROM tblDetail INNER JOIN tblArtist_x_Detail ON tblArtist_x_Detail.Detail_ID = "
+          "tblDetail.Detail_ID WHERE tblDetail.album_id IN (%2) AND tblArtist_x_Detail.OrderNumber=1 "
+          "GROUP BY tblDetail.album_id")
+          .arg(QLatin1String(LinkColumn), Marks),
+      Ids);
   for (const int id : std::as_const(linkedOnes)) {
     const auto it = linked.constFind(id);
     if (it == linked.cend() || it->Distinct + (it->HasNull ? 1 : 0) != 1) {
@@ -242,7 +244,7 @@ void TManagementDataModule::UpdateAlbumSummaryPiece(const QList<int> &AlbumIds, 
   const QString in = marks.join(QLatin1Char(','));
   const QHash<int, QString> albumArtists = AlbumValuesOfTracks(AlbumIds, in, ids, C, "AlbumArtist", "artist", false);
   const QHash<int, QString> artistSortOrders =
-    AlbumValuesOfTracks(AlbumIds, in, ids, C, "AlbumArtistSortOrder", "ArtistSortOrder", true);
+      AlbumValuesOfTracks(AlbumIds, in, ids, C, "AlbumArtistSortOrder", "ArtistSortOrder", true);
 
   struct TSummary
   {
@@ -260,16 +262,17 @@ void TManagementDataModule::UpdateAlbumSummaryPiece(const QList<int> &AlbumIds, 
   {
     TAdoDataSet data(C);
     data.Open(QStringLiteral(
-                "SELECT tblAlbums.Album_ID, Avg(tblDetail.rating * 1.0) AS AvgRating, Max(tblDetail.total_cds) AS total_cds, "
-                "Max(tblDetail.PartOfSeries) AS PartOfSeries, Max(tblDetail.relyear) AS relyear, "
-                "Max(tblDetail.releasetype) AS releasetype, Max(tblDetail.albumsortorder) AS albumsortorder, "
-                "Max(tblDetail.AlbumSubtitle) AS AlbumSubtitle, Count(tblDetail.Detail_ID) AS TotalItems, "
-                "Sum(tblDetail.songlength) AS TotalLength, Sum(tblDetail.filesize/1048576.0) AS TotalSize, "
-                "Max(tblDetail.publisher) AS publisher, tblAlbums.AlbumName, Max(tblDetail.mixmaster) AS mixmaster, "
-                "Max(tblDetail.path) AS AlbumPath "
-                "FROM tblAlbums INNER JOIN tblDetail ON tblAlbums.Album_ID = tblDetail.Album_ID "
-                "WHERE tblAlbums.Album_ID IN (%1) GROUP BY tblAlbums.Album_ID, tblAlbums.AlbumName")
-                .arg(in),
+                  "SELECT tblAlbums.Album_ID, Avg(tblDetail.rating * 1.0) AS AvgRating, Max(tblDetail.total_cds) AS "
+                  "total_cds, "
+                  "Max(tblDetail.PartOfSeries) AS PartOfSeries, Max(tblDetail.relyear) AS relyear, "
+                  "Max(tblDetail.releasetype) AS releasetype, Max(tblDetail.albumsortorder) AS albumsortorder, "
+                  "Max(tblDetail.AlbumSubtitle) AS AlbumSubtitle, Count(tblDetail.Detail_ID) AS TotalItems, "
+                  "Sum(tblDetail.songlength) AS TotalLength, Sum(tblDetail.filesize/1048576.0) AS TotalSize, "
+                  "Max(tblDetail.publisher) AS publisher, tblAlbums.AlbumName, Max(tblDetail.mixmaster) AS mixmaster, "
+                  "Max(tblDetail.path) AS AlbumPath "
+                  "FROM tblAlbums INNER JOIN tblDetail ON tblAlbums.Album_ID = tblDetail.Album_ID "
+                  "WHERE tblAlbums.Album_ID IN (%1) GROUP BY tblAlbums.Album_ID, tblAlbums.AlbumName")
+                  .arg(in),
               ids);
     for (; !data.Eof(); data.Next()) {
       TSummary s;
@@ -284,8 +287,8 @@ void TManagementDataModule::UpdateAlbumSummaryPiece(const QList<int> &AlbumIds, 
       s.TotalCDs = std::max(1, data.AsInteger(QStringLiteral("total_cds")));
       s.AlbumPath = data.AsString(QStringLiteral("AlbumPath"));
       s.Row = {data.AsInteger(QStringLiteral("TotalLength")), data.AsString(QStringLiteral("PartOfSeries")),
-               data.AsInteger(QStringLiteral("relyear")), data.AsString(QStringLiteral("AlbumSubtitle")),
-               data.AsString(QStringLiteral("publisher")), data.AsInteger(QStringLiteral("releasetype"))};
+               data.AsInteger(QStringLiteral("relyear")),     data.AsString(QStringLiteral("AlbumSubtitle")),
+               data.AsString(QStringLiteral("publisher")),    data.AsInteger(QStringLiteral("releasetype"))};
       summaries.append({data.Field(0).toInt(), s});
     }
   }
@@ -299,7 +302,7 @@ void TManagementDataModule::UpdateAlbumSummaryPiece(const QList<int> &AlbumIds, 
     data.Open(QStringLiteral("SELECT DISTINCT tblDetail.album_id, tblDetail.path FROM tblAlbums INNER JOIN tblDetail "
                              "ON tblAlbums.Album_ID = tblDetail.Album_ID WHERE tblAlbums.Album_ID IN (%1) "
                              "ORDER BY tblDetail.album_id, tblDetail.path")
-                .arg(in),
+                  .arg(in),
               ids);
     for (; !data.Eof(); data.Next()) {
       QStringList &list = paths[data.Field(0).toInt()];
@@ -322,20 +325,20 @@ void TManagementDataModule::UpdateAlbumSummaryPiece(const QList<int> &AlbumIds, 
         s.AlbumPath = cut >= 0 && p1.size() - cut - 1 <= 10 ? p1.left(cut) : p1;
       }
     }
-    C.Execute(QStringLiteral("UPDATE tblAlbums SET TotalItems=?, TotalSize=?, TotalLength=?, AlbumArtist=?, AvgRating=?, "
-                             "ReleaseType=?, TotalCDs=?, PartOfSeries=?, ReleaseYear=?, AlbumSortorder=?, AlbumSubtitle=?, "
-                             "AlbumLabel=?, ArtistSortOrder=?, AlbumPath=? WHERE album_id=?"),
-              {s.TotalItems, s.TotalSize, s.Row.at(0), albumArtists.value(albumId), s.AvgRating, s.Row.at(5), s.TotalCDs,
-               s.Row.at(1), s.Row.at(2), s.AlbumSortOrder, s.Row.at(3), s.Row.at(4), artistSortOrders.value(albumId),
-               s.AlbumPath, albumId});
+    C.Execute(
+        QStringLiteral("UPDATE tblAlbums SET TotalItems=?, TotalSize=?, TotalLength=?, AlbumArtist=?, AvgRating=?, "
+                       "ReleaseType=?, TotalCDs=?, PartOfSeries=?, ReleaseYear=?, AlbumSortorder=?, AlbumSubtitle=?, "
+                       "AlbumLabel=?, ArtistSortOrder=?, AlbumPath=? WHERE album_id=?"),
+        {s.TotalItems, s.TotalSize, s.Row.at(0), albumArtists.value(albumId), s.AvgRating, s.Row.at(5), s.TotalCDs,
+         s.Row.at(1), s.Row.at(2), s.AlbumSortOrder, s.Row.at(3), s.Row.at(4), artistSortOrders.value(albumId),
+         s.AlbumPath, albumId});
   }
 
   QString joined;
-  TSQLHelperManager::GetUpdateJoinSQL(DatabaseType(), QStringLiteral("tblAlbums"),
-                                      QStringLiteral("WHERE tblAlbums.Album_ID IN (%1)").arg(in),
-                                      QStringLiteral("SET tblAlbums.AddedDate = tblDetail.AddedDate"),
-                                      QStringLiteral("tblAlbums INNER JOIN tblDetail ON tblAlbums.Album_ID = tblDetail.Album_ID"),
-                                      joined);
+  TSQLHelperManager::GetUpdateJoinSQL(
+      DatabaseType(), QStringLiteral("tblAlbums"), QStringLiteral("WHERE tblAlbums.Album_ID IN (%1)").arg(in),
+      QStringLiteral("SET tblAlbums.AddedDate = tblDetail.AddedDate"),
+      QStringLiteral("tblAlbums INNER JOIN tblDetail ON tblAlbums.Album_ID = tblDetail.Album_ID"), joined);
   if (!joined.isEmpty())
     C.Execute(joined, ids);
 }
@@ -365,7 +368,8 @@ void TManagementDataModule::UpdateAlbumSummaryOfFile(const QString &FileName)
   const auto [folder, name] = SplitFileName(FileName);
   TAdoConnection &c = Connection();
   const QVariantList ids =
-    Values(c, QStringLiteral("SELECT DISTINCT tblDetail.Album_ID FROM tblDetail WHERE path=? AND filename=?"), {folder, name});
+      Values(c, QStringLiteral("SELECT DISTINCT tblDetail.Album_ID FROM tblDetail WHERE path=? AND filename=?"),
+             {folder, name});
   for (const QVariant &id : ids) {
     if (id.isNull())
       continue;
@@ -383,18 +387,21 @@ QString TManagementDataModule::AlbumValueOfTracks(int AlbumId, TAdoConnection &C
                                                   const char *LinkColumn, bool MakeSortName)
 {
   const QVariantList values =
-    Values(C, QStringLiteral("SELECT DISTINCT tblDetail.%1 FROM tblDetail WHERE tblDetail.album_id=?").arg(QLatin1String(TrackColumn)),
-           {AlbumId});
+      Values(C,
+             QStringLiteral("SELECT DISTINCT tblDetail.%1 FROM tblDetail WHERE tblDetail.album_id=?")
+                 .arg(QLatin1String(TrackColumn)),
+             {AlbumId});
   QString result;
   if (!values.isEmpty() && !values.first().isNull())
     result = values.size() == 1 ? values.first().toString() : Misc(145);
   if (result.isEmpty()) {
-    const QStringList linked = Column(C,
-                                      QStringLiteral("SELECT DISTINCT tblArtist_x_Detail.%1 FROM tblDetail INNER JOIN "
-                                                     "tblArtist_x_Detail ON tblArtist_x_Detail.Detail_ID = tblDetail.Detail_ID "
-                                                     "WHERE tblDetail.album_id=? AND tblArtist_x_Detail.OrderNumber=1")
-                                        .arg(QLatin1String(LinkColumn)),
-                                      {AlbumId});
+    const QStringList linked =
+        Column(C,
+               QStringLiteral("SELECT DISTINCT tblArtist_x_Detail.%1 FROM tblDetail INNER JOIN "
+                              "tblArtist_x_Detail ON tblArtist_x_Detail.Detail_ID = tblDetail.Detail_ID "
+                              "WHERE tblDetail.album_id=? AND tblArtist_x_Detail.OrderNumber=1")
+                   .arg(QLatin1String(LinkColumn)),
+               {AlbumId});
     if (linked.size() != 1)
       result = Misc(145);
     else
@@ -419,11 +426,11 @@ int TManagementDataModule::CountAlbumItemsWithSubtracks(int AlbumId, TAdoConnect
 {
   const TGuard guard(FLock);
   return Use(Connection)
-    .ExecuteScalar(QStringLiteral("SELECT Count(tblAlbums.Album_ID) FROM (tblAlbums INNER JOIN tblDetail ON "
-                                  "tblAlbums.Album_ID = tblDetail.Album_ID) LEFT JOIN tblDetail AS tblSubTracks ON "
-                                  "tblDetail.Detail_ID = tblSubTracks.Parent_Detail_ID WHERE tblAlbums.Album_ID=?"),
-                   {AlbumId})
-    .toInt();
+      .ExecuteScalar(QStringLiteral("SELECT Count(tblAlbums.Album_ID) FROM (tblAlbums INNER JOIN tblDetail ON "
+                                    "tblAlbums.Album_ID = tblDetail.Album_ID) LEFT JOIN tblDetail AS tblSubTracks ON "
+                                    "tblDetail.Detail_ID = tblSubTracks.Parent_Detail_ID WHERE tblAlbums.Album_ID=?"),
+                     {AlbumId})
+      .toInt();
 }
 
 void TManagementDataModule::DeleteEmptyAlbums(bool Force)
@@ -498,11 +505,12 @@ void TManagementDataModule::QueueArtistsOfTrack(int DetailId, const QString &Art
     return;
   }
   const QStringList names =
-    Column(Connection(),
-           QStringLiteral("SELECT tblArtists.ArtistName FROM tblDetail INNER JOIN (tblArtists INNER JOIN tblArtist_x_Detail ON "
-                          "tblArtists.Artist_ID = tblArtist_x_Detail.Artist_ID) ON tblDetail.Detail_ID = "
-                          "tblArtist_x_Detail.Detail_ID WHERE tblDetail.Detail_ID=?"),
-           {DetailId});
+      Column(Connection(),
+             QStringLiteral(
+                 "SELECT tblArtists.ArtistName FROM tblDetail INNER JOIN (tblArtists INNER JOIN tblArtist_x_Detail ON "
+                 "tblArtists.Artist_ID = tblArtist_x_Detail.Artist_ID) ON tblDetail.Detail_ID = "
+                 "tblArtist_x_Detail.Detail_ID WHERE tblDetail.Detail_ID=?"),
+             {DetailId});
   for (const QString &name : names)
     QueueOnce(name);
 }
@@ -511,11 +519,11 @@ void TManagementDataModule::QueueArtistsOfTracks(const QString &DetailIdList)
 {
   const TGuard guard(FLock);
   for (const QString &piece : SplitIdList(DetailIdList)) {
-    const QStringList names = Column(Connection(),
-                                     QStringLiteral("SELECT DISTINCT tblArtist_x_Detail.artist FROM tblDetail INNER JOIN "
-                                                    "tblArtist_x_Detail ON tblDetail.Detail_ID = tblArtist_x_Detail.Detail_ID "
-                                                    "WHERE tblDetail.detail_id IN (%1)")
-                                       .arg(CheckedIdList(piece)));
+    const QStringList names =
+        Column(Connection(), QStringLiteral("SELECT DISTINCT tblArtist_x_Detail.artist FROM tblDetail INNER JOIN "
+                                            "tblArtist_x_Detail ON tblDetail.Detail_ID = tblArtist_x_Detail.Detail_ID "
+                                            "WHERE tblDetail.detail_id IN (%1)")
+                                 .arg(CheckedIdList(piece)));
     FArtistQueue << names;
   }
 }
@@ -526,8 +534,8 @@ void TManagementDataModule::GetAlbumIdsOfTracks(const QString &DetailIdList, QLi
   AlbumIds.clear();
   for (const QString &piece : SplitIdList(DetailIdList)) {
     const QVariantList ids =
-      Values(Connection(),
-             QStringLiteral("SELECT DISTINCT album_id FROM tblDetail WHERE tblDetail.detail_id IN (%1)").arg(CheckedIdList(piece)));
+        Values(Connection(), QStringLiteral("SELECT DISTINCT album_id FROM tblDetail WHERE tblDetail.detail_id IN (%1)")
+                                 .arg(CheckedIdList(piece)));
     for (const QVariant &id : ids)
       if (!id.isNull() && !AlbumIds.contains(id.toInt()))
         AlbumIds << id.toInt();
@@ -573,18 +581,21 @@ void TManagementDataModule::UpdateArtistsAndGenres(bool Force, TAdoConnection *C
   TSQLHelperManager::GetLinkArtistIdsSQL(type, link);
   const bool scoped = FromDetailId > 0;
   const QString statements[] = {
-    // A NULL genre would never match its own row and be added again at every pass.
-    scoped ? QString()
-           : QStringLiteral("INSERT INTO tblGenres (GenreName) SELECT DISTINCT tblDetail.genre FROM tblDetail LEFT JOIN tblGenres "
-                            "ON tblDetail.genre = tblGenres.GenreName WHERE tblGenres.GenreName IS NULL AND tblDetail.genre IS NOT NULL"),
-    // One row per name, also when the tracks give it different sort orders. New tracks' links
-    // have no artist yet, and their key is indexed.
-    QStringLiteral("INSERT INTO tblArtists (ArtistName, ArtistSortorder) SELECT tblArtist_x_Detail.artist, "
-                   "Max(tblArtist_x_Detail.ArtistSortOrder) FROM tblArtist_x_Detail LEFT JOIN tblArtists ON "
-                   "tblArtist_x_Detail.artist = tblArtists.ArtistName WHERE tblArtists.ArtistName IS NULL ") +
-      (scoped ? QStringLiteral("AND tblArtist_x_Detail.Artist_ID IS NULL ") : QString()) +
-      QStringLiteral("GROUP BY tblArtist_x_Detail.artist"),
-    link,
+      // A NULL genre would never match its own row and be added again at every pass.
+      scoped
+          ? QString()
+          : QStringLiteral(
+                "INSERT INTO tblGenres (GenreName) SELECT DISTINCT tblDetail.genre FROM tblDetail LEFT JOIN tblGenres "
+                "ON tblDetail.genre = tblGenres.GenreName WHERE tblGenres.GenreName IS NULL AND tblDetail.genre IS NOT "
+                "NULL"),
+      // One row per name, also when the tracks give it different sort orders. New tracks' links
+      // have no artist yet, and their key is indexed.
+      QStringLiteral("INSERT INTO tblArtists (ArtistName, ArtistSortorder) SELECT tblArtist_x_Detail.artist, "
+                     "Max(tblArtist_x_Detail.ArtistSortOrder) FROM tblArtist_x_Detail LEFT JOIN tblArtists ON "
+                     "tblArtist_x_Detail.artist = tblArtists.ArtistName WHERE tblArtists.ArtistName IS NULL ") +
+          (scoped ? QStringLiteral("AND tblArtist_x_Detail.Artist_ID IS NULL ") : QString()) +
+          QStringLiteral("GROUP BY tblArtist_x_Detail.artist"),
+      link,
   };
   try {
     if (scoped)
@@ -641,12 +652,13 @@ void TManagementDataModule::UpdateArtistTotals(const QString &ArtistName, TAdoCo
   if (artistId == -1)
     return;
   TAdoDataSet data(c);
-  data.Open(QStringLiteral("SELECT Max(tblDetail.artistsortorder) AS maxartistsortorder, Min(tblDetail.TotalArtists) AS "
-                           "MinOfTotalArtists, Count(tblDetail.Detail_ID) AS Antal, Avg(tblDetail.rating * 1.0) AS AvgOfrating, "
-                           "Max(tblDetail.TotalArtists) AS MaxOfTotalArtists FROM tblDetail INNER JOIN (tblArtists INNER JOIN "
-                           "tblArtist_x_Detail ON tblArtists.Artist_ID = tblArtist_x_Detail.Artist_ID) ON tblDetail.Detail_ID = "
-                           "tblArtist_x_Detail.Detail_ID WHERE tblArtists.Artist_ID=? AND tblDetail.Parent_Detail_ID IS NULL "
-                           "GROUP BY tblArtists.Artist_ID"),
+  data.Open(QStringLiteral(
+                "SELECT Max(tblDetail.artistsortorder) AS maxartistsortorder, Min(tblDetail.TotalArtists) AS "
+                "MinOfTotalArtists, Count(tblDetail.Detail_ID) AS Antal, Avg(tblDetail.rating * 1.0) AS AvgOfrating, "
+                "Max(tblDetail.TotalArtists) AS MaxOfTotalArtists FROM tblDetail INNER JOIN (tblArtists INNER JOIN "
+                "tblArtist_x_Detail ON tblArtists.Artist_ID = tblArtist_x_Detail.Artist_ID) ON tblDetail.Detail_ID = "
+                "tblArtist_x_Detail.Detail_ID WHERE tblArtists.Artist_ID=? AND tblDetail.Parent_Detail_ID IS NULL "
+                "GROUP BY tblArtists.Artist_ID"),
             {artistId});
   QVariant avgRating = QVariant(QMetaType::fromType<int>());
   int totalItems = 0;
@@ -668,21 +680,24 @@ void TManagementDataModule::UpdateArtistTotals(const QString &ArtistName, TAdoCo
     sortOrder = trackSortOrder;
   if (sortOrder.isEmpty())
     sortOrder = ComputeArtistSortOrder(artistId, ArtistName, &c);
-  c.Execute(QStringLiteral("UPDATE tblArtists SET ArtistName=?, ArtistSortOrder=?, TotalItems=?, AvgRating=? WHERE artist_id=?"),
+  c.Execute(QStringLiteral(
+                "UPDATE tblArtists SET ArtistName=?, ArtistSortOrder=?, TotalItems=?, AvgRating=? WHERE artist_id=?"),
             {ArtistName.left(255), sortOrder.left(255), totalItems, avgRating, artistId});
 }
 
-QString TManagementDataModule::ComputeArtistSortOrder(int ArtistId, const QString &ArtistName, TAdoConnection *Connection)
+QString TManagementDataModule::ComputeArtistSortOrder(int ArtistId, const QString &ArtistName,
+                                                      TAdoConnection *Connection)
 {
   const TGuard guard(FLock);
-  QString result = Use(Connection)
-                     .ExecuteScalar(QStringLiteral("SELECT Max(tblDetail.artistsortorder) FROM tblDetail INNER JOIN (tblArtists "
-                                                   "INNER JOIN tblArtist_x_Detail ON tblArtists.Artist_ID = "
-                                                   "tblArtist_x_Detail.Artist_ID) ON tblDetail.Detail_ID = "
-                                                   "tblArtist_x_Detail.Detail_ID WHERE tblArtists.Artist_ID=? AND "
-                                                   "tblDetail.TotalArtists = 1 GROUP BY tblArtists.Artist_ID"),
-                                    {ArtistId})
-                     .toString();
+  QString result =
+      Use(Connection)
+          .ExecuteScalar(QStringLiteral("SELECT Max(tblDetail.artistsortorder) FROM tblDetail INNER JOIN (tblArtists "
+                                        "INNER JOIN tblArtist_x_Detail ON tblArtists.Artist_ID = "
+                                        "tblArtist_x_Detail.Artist_ID) ON tblDetail.Detail_ID = "
+                                        "tblArtist_x_Detail.Detail_ID WHERE tblArtists.Artist_ID=? AND "
+                                        "tblDetail.TotalArtists = 1 GROUP BY tblArtists.Artist_ID"),
+                         {ArtistId})
+          .toString();
   if (result.isEmpty())
     result = AutoSetSortOrder() ? TVXAClassHelper::MakeSortName(ArtistName, AutoSortWords()) : ArtistName;
   return result;
@@ -696,11 +711,13 @@ int TManagementDataModule::GetOrAddArtistId(const QString &ArtistName, TAdoConne
   // A retry looks the name up again first: the failed attempt may have added the row already.
   for (int attempt = 0; attempt < 2; ++attempt) {
     try {
-      const QVariant id = c.ExecuteScalar(QStringLiteral("SELECT Artist_ID FROM tblArtists WHERE ArtistName=?"), {name});
+      const QVariant id =
+          c.ExecuteScalar(QStringLiteral("SELECT Artist_ID FROM tblArtists WHERE ArtistName=?"), {name});
       if (id.isValid() && !id.isNull())
         return id.toInt();
-      return static_cast<int>(c.InsertAndGetKey(QStringLiteral("INSERT INTO tblArtists (ArtistName, ArtistSortorder) VALUES (?, ?)"),
-                                                {name, name}, QStringLiteral("tblArtists")));
+      return static_cast<int>(
+          c.InsertAndGetKey(QStringLiteral("INSERT INTO tblArtists (ArtistName, ArtistSortorder) VALUES (?, ?)"),
+                            {name, name}, QStringLiteral("tblArtists")));
     } catch (const std::exception &e) {
       LogMessage(QStringLiteral("GetOrAddArtistId: ") + ExceptionMessage(e), llWarning);
     }
@@ -713,17 +730,19 @@ void TManagementDataModule::UpdateAllArtistTotals(TAdoConnection *Connection)
   const TGuard guard(FLock);
   TAdoConnection &c = Use(Connection);
   if (TDatabaseConnection::TypeOfEngine(c.Engine()) != dtPostgreSQL)
-    c.Execute(QStringLiteral("UPDATE tblArtists SET TotalItems = (SELECT COUNT(tblArtist_x_Detail.Artist_ID) FROM "
-                             "tblArtist_x_Detail INNER JOIN tblDetail ON tblArtist_x_Detail.Detail_ID = tblDetail.Detail_ID "
-                             "WHERE tblDetail.Parent_Detail_ID IS NULL AND tblArtist_x_Detail.Artist_ID = tblArtists.Artist_ID)"));
+    c.Execute(QStringLiteral(
+        "UPDATE tblArtists SET TotalItems = (SELECT COUNT(tblArtist_x_Detail.Artist_ID) FROM "
+        "tblArtist_x_Detail INNER JOIN tblDetail ON tblArtist_x_Detail.Detail_ID = tblDetail.Detail_ID "
+        "WHERE tblDetail.Parent_Detail_ID IS NULL AND tblArtist_x_Detail.Artist_ID = tblArtists.Artist_ID)"));
   c.Execute(QStringLiteral("UPDATE tblArtists SET AvgRating = NULL"));
   QList<QPair<int, double>> averages;
   {
     TAdoDataSet data(c);
-    data.Open(QStringLiteral("SELECT tblArtists.Artist_ID, Avg(tblDetail.rating * 1.0) AS AvgOfrating FROM tblDetail INNER JOIN "
-                             "(tblArtists INNER JOIN tblArtist_x_Detail ON tblArtists.Artist_ID = tblArtist_x_Detail.Artist_ID) "
-                             "ON tblDetail.Detail_ID = tblArtist_x_Detail.Detail_ID GROUP BY tblArtists.Artist_ID "
-                             "HAVING Avg(tblDetail.rating * 1.0) IS NOT NULL"));
+    data.Open(QStringLiteral(
+        "SELECT tblArtists.Artist_ID, Avg(tblDetail.rating * 1.0) AS AvgOfrating FROM tblDetail INNER JOIN "
+        "(tblArtists INNER JOIN tblArtist_x_Detail ON tblArtists.Artist_ID = tblArtist_x_Detail.Artist_ID) "
+        "ON tblDetail.Detail_ID = tblArtist_x_Detail.Detail_ID GROUP BY tblArtists.Artist_ID "
+        "HAVING Avg(tblDetail.rating * 1.0) IS NOT NULL"));
     for (; !data.Eof(); data.Next())
       averages.append({data.Field(0).toInt(), data.Field(1).toDouble()});
   }
@@ -753,10 +772,12 @@ void TManagementDataModule::UpdateArtistFlags(TAdoConnection *Connection)
   // Rows whose flag is right already are left alone: every chunk of an adding job passes here.
   c.Execute(QStringLiteral("UPDATE tblArtists SET HasPicture = 1 WHERE ArtistPicture IS NOT NULL AND "
                            "(HasPicture IS NULL OR HasPicture <> 1)"));
-  c.Execute(QStringLiteral("UPDATE tblArtists SET HasPicture = NULL WHERE ArtistPicture IS NULL AND HasPicture IS NOT NULL"));
+  c.Execute(
+      QStringLiteral("UPDATE tblArtists SET HasPicture = NULL WHERE ArtistPicture IS NULL AND HasPicture IS NOT NULL"));
   c.Execute(QStringLiteral("UPDATE tblArtists SET HasBiography = 1 WHERE Biography IS NOT NULL AND "
                            "(HasBiography IS NULL OR HasBiography <> 1)"));
-  c.Execute(QStringLiteral("UPDATE tblArtists SET HasBiography = NULL WHERE Biography IS NULL AND HasBiography IS NOT NULL"));
+  c.Execute(
+      QStringLiteral("UPDATE tblArtists SET HasBiography = NULL WHERE Biography IS NULL AND HasBiography IS NOT NULL"));
 }
 
 void TManagementDataModule::SetArtistPicture(const QString &ArtistName, const QString &PictureFile)
@@ -781,8 +802,9 @@ void TManagementDataModule::SetArtistPicture(const QString &ArtistName, const QS
     if (picture.isEmpty())
       return;
     // The flag goes with the picture, so that the artist browser shows and filters it at once.
-    Connection().Execute(QStringLiteral("UPDATE tblArtists SET ArtistPicture=?, ArtistPicturePath=?, HasPicture=1 WHERE ArtistName=?"),
-                         {picture, file, ArtistName});
+    Connection().Execute(
+        QStringLiteral("UPDATE tblArtists SET ArtistPicture=?, ArtistPicturePath=?, HasPicture=1 WHERE ArtistName=?"),
+        {picture, file, ArtistName});
   } catch (const std::exception &e) {
     LogMessage(QStringLiteral("SetArtistPicture: ") + ExceptionMessage(e), llWarning);
   }
@@ -792,7 +814,8 @@ void TManagementDataModule::SetArtistBiography(const QString &ArtistName, const 
 {
   const TGuard guard(FLock);
   TAdoConnection &c = Connection();
-  const QVariant id = c.ExecuteScalar(QStringLiteral("SELECT Artist_ID FROM tblArtists WHERE ArtistName = ?"), {ArtistName});
+  const QVariant id =
+      c.ExecuteScalar(QStringLiteral("SELECT Artist_ID FROM tblArtists WHERE ArtistName = ?"), {ArtistName});
   if (id.isValid())
     c.Execute(QStringLiteral("UPDATE tblArtists SET Biography = ? WHERE Artist_ID = ?"), {Biography, id});
   else
@@ -805,13 +828,17 @@ void TManagementDataModule::SetArtistBiography(const QString &ArtistName, const 
 QString TManagementDataModule::GetAlbumName(int AlbumId)
 {
   const TGuard guard(FLock);
-  return Connection().ExecuteScalar(QStringLiteral("SELECT DISTINCT AlbumName FROM tblAlbums WHERE album_id=?"), {AlbumId}).toString();
+  return Connection()
+      .ExecuteScalar(QStringLiteral("SELECT DISTINCT AlbumName FROM tblAlbums WHERE album_id=?"), {AlbumId})
+      .toString();
 }
 
 QString TManagementDataModule::GetTrackAlbumText(int AlbumId)
 {
   const TGuard guard(FLock);
-  return Connection().ExecuteScalar(QStringLiteral("SELECT DISTINCT Album FROM tblDetail WHERE album_id=?"), {AlbumId}).toString();
+  return Connection()
+      .ExecuteScalar(QStringLiteral("SELECT DISTINCT Album FROM tblDetail WHERE album_id=?"), {AlbumId})
+      .toString();
 }
 
 QString TManagementDataModule::GetFirstAlbumFolder(int AlbumId)
@@ -823,7 +850,9 @@ QString TManagementDataModule::GetFirstAlbumFolder(int AlbumId)
 QString TManagementDataModule::GetAlbumTrackPath(int AlbumId)
 {
   const TGuard guard(FLock);
-  return Connection().ExecuteScalar(QStringLiteral("SELECT DISTINCT path FROM tblDetail WHERE album_id=?"), {AlbumId}).toString();
+  return Connection()
+      .ExecuteScalar(QStringLiteral("SELECT DISTINCT path FROM tblDetail WHERE album_id=?"), {AlbumId})
+      .toString();
 }
 
 void TManagementDataModule::SetAlbumName(const QString &AlbumName, int AlbumId)
@@ -841,9 +870,10 @@ int TManagementDataModule::FindOrAddAlbum(const QString &AlbumName, const QStrin
   int result = -1;
   {
     TAdoDataSet data(c);
-    data.Open(QStringLiteral("SELECT tblAlbums.Album_ID, tblAlbums.AlbumName, tblDetail.path FROM tblAlbums INNER JOIN tblDetail "
-                             "ON tblAlbums.Album_ID = tblDetail.Album_ID WHERE tblAlbums.AlbumName=? "
-                             "GROUP BY tblAlbums.Album_ID, tblAlbums.AlbumName, tblDetail.path"),
+    data.Open(QStringLiteral(
+                  "SELECT tblAlbums.Album_ID, tblAlbums.AlbumName, tblDetail.path FROM tblAlbums INNER JOIN tblDetail "
+                  "ON tblAlbums.Album_ID = tblDetail.Album_ID WHERE tblAlbums.AlbumName=? "
+                  "GROUP BY tblAlbums.Album_ID, tblAlbums.AlbumName, tblDetail.path"),
               {name});
     for (; !data.Eof(); data.Next()) {
       const QString folder = data.Field(2).toString();
@@ -855,8 +885,9 @@ int TManagementDataModule::FindOrAddAlbum(const QString &AlbumName, const QStrin
     }
   }
   if (result == -1 && Add)
-    result = static_cast<int>(c.InsertAndGetKey(QStringLiteral("INSERT INTO tblAlbums (AlbumName, AlbumPath) VALUES (?, ?)"),
-                                                {name.left(128), Path}, QStringLiteral("tblAlbums")));
+    result =
+        static_cast<int>(c.InsertAndGetKey(QStringLiteral("INSERT INTO tblAlbums (AlbumName, AlbumPath) VALUES (?, ?)"),
+                                           {name.left(128), Path}, QStringLiteral("tblAlbums")));
   return result;
 }
 
@@ -865,13 +896,13 @@ int TManagementDataModule::FindOrAddAlbum(const QString &AlbumName, const QStrin
 void TManagementDataModule::WriteSubtrackFields(TAdoDataSet &DataSet, const TSubtrackRecord &S, int ParentId)
 {
   const QPair<const char *, QVariant> fields[] = {
-    {"artist", S.Artist},         {"title", S.Title},           {"remix", S.Remix},
-    {"subtitle", S.Subtitle},     {"relyear", S.ReleaseYear},   {"bpm", BpmNumber(S.BPM)},
-    {"songlength", S.SongLength}, {"genre", S.Genre},           {"mood", S.Mood},
-    {"preference", S.Preference}, {"situation", S.Situation},   {"tempo", S.Tempo},
-    {"lyricist", S.Lyricist},     {"composer", S.Composer},     {"band_orch", S.Band},
-    {"conductor", S.Conductor},   {"current_cd", S.CurrentCD},  {"total_cds", S.TotalCD},
-    {"recyear", S.RecordingYear}, {"obscure", S.Obscure},
+      {"artist", S.Artist},         {"title", S.Title},          {"remix", S.Remix},
+      {"subtitle", S.Subtitle},     {"relyear", S.ReleaseYear},  {"bpm", BpmNumber(S.BPM)},
+      {"songlength", S.SongLength}, {"genre", S.Genre},          {"mood", S.Mood},
+      {"preference", S.Preference}, {"situation", S.Situation},  {"tempo", S.Tempo},
+      {"lyricist", S.Lyricist},     {"composer", S.Composer},    {"band_orch", S.Band},
+      {"conductor", S.Conductor},   {"current_cd", S.CurrentCD}, {"total_cds", S.TotalCD},
+      {"recyear", S.RecordingYear}, {"obscure", S.Obscure},
   };
   for (const auto &[name, value] : fields)
     DataSet.SetField(QLatin1String(name), value);
@@ -910,7 +941,8 @@ void TManagementDataModule::DeleteSubtrackRows(int DetailId, TAdoConnection *Con
 void TManagementDataModule::SetMixmaster(int DetailId, bool Value)
 {
   const TGuard guard(FLock);
-  Connection().Execute(QStringLiteral("UPDATE tblDetail SET mixmaster = ? WHERE detail_id = ?"), {Value ? 1 : 0, DetailId});
+  Connection().Execute(QStringLiteral("UPDATE tblDetail SET mixmaster = ? WHERE detail_id = ?"),
+                       {Value ? 1 : 0, DetailId});
 }
 
 void TManagementDataModule::UpdateSubtrackRow(const TSubtrackRecord &Subtrack, const TMultipleArtists &Artists)
@@ -930,7 +962,8 @@ void TManagementDataModule::UpdateSubtrackRow(const TSubtrackRecord &Subtrack, c
   WriteTrackArtists(Subtrack.DetailId, Artists, nullptr, true);
 }
 
-int TManagementDataModule::InsertSubtrackRow(const TSubtrackRecord &Subtrack, int ParentId, const TMultipleArtists &Artists)
+int TManagementDataModule::InsertSubtrackRow(const TSubtrackRecord &Subtrack, int ParentId,
+                                             const TMultipleArtists &Artists)
 {
   const TGuard guard(FLock);
   int detailId = -1;
@@ -954,11 +987,12 @@ void TManagementDataModule::SetSubtrackValue(const QString &FileName, int Subtra
   const TGuard guard(FLock);
   TAdoConnection &c = Connection();
   const auto [folder, name] = SplitFileName(FileName);
-  const QVariantList parents = Values(c, QStringLiteral("SELECT detail_id FROM tblDetail WHERE path=? AND filename=?"), {folder, name});
+  const QVariantList parents =
+      Values(c, QStringLiteral("SELECT detail_id FROM tblDetail WHERE path=? AND filename=?"), {folder, name});
   TAdoCommand update(c);
   for (const QVariant &parent : parents)
     update.Execute(QStringLiteral("UPDATE tblDetail SET %1 = ? WHERE parent_detail_id = ? AND current_track = ?")
-                     .arg(QuoteIdentifier(c.Engine(), Column)),
+                       .arg(QuoteIdentifier(c.Engine(), Column)),
                    {Value, parent, SubtrackIndex + 1});
 }
 

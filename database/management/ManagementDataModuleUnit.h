@@ -39,7 +39,6 @@ struct TSubtrackRecord;
 class TVXAAudioFile;
 class QThread;
 
-
 // The column values of one track row, in the order they were first set; setting a column again
 // replaces its value. Columns are named as the writer spells them.
 class TTrackColumns
@@ -229,8 +228,9 @@ public:
   // once; OnFinished runs on this thread when the job has ended, after the tag files are deleted.
   // A job that cannot start (the database cannot be reached) is not waited for: its result is
   // returned, the tag files are deleted and OnFinished is not called. Empty lists do nothing.
-  std::optional<TAddFilesResult> AddGridRowsToDatabase(const QStringList &TagFiles, const TAddCustomItemList &CustomItems,
-                                                       bool IsCustomItems, int VolumeId,
+  std::optional<TAddFilesResult> AddGridRowsToDatabase(const QStringList &TagFiles,
+                                                       const TAddCustomItemList &CustomItems, bool IsCustomItems,
+                                                       int VolumeId,
                                                        std::function<void(const TAddFilesResult &)> OnFinished = {});
   // Tracks of another player's library: CacheFiles are their prepared tag files (deleted
   // afterwards), Items the real files with their stream values, in the same order. The audio
@@ -248,8 +248,8 @@ public:
   void WaitForBackgroundJobs();
 
   QString Misc(int Index) const;
-  TAddFilesResult AddImportedItems(quint8 Mode, const QStringList &CacheFiles, const TAddCustomItemList &Items, int VolumeId,
-                                   IAddFilesProgress *Progress);
+  TAddFilesResult AddImportedItems(quint8 Mode, const QStringList &CacheFiles, const TAddCustomItemList &Items,
+                                   int VolumeId, IAddFilesProgress *Progress);
   void NotifyAlbumsChanged()
   {
     if (FHooks.NotifyAlbumsChanged)
@@ -262,9 +262,11 @@ private:
   struct TBackgroundAdd;
   TAdoConnection &Use(TAdoConnection *Connection) { return Connection != nullptr ? *Connection : this->Connection(); }
   void QueueOnce(const QString &ArtistName);
-  QString AlbumValueOfTracks(int AlbumId, TAdoConnection &C, const char *TrackColumn, const char *LinkColumn, bool MakeSortName);
+  QString AlbumValueOfTracks(int AlbumId, TAdoConnection &C, const char *TrackColumn, const char *LinkColumn,
+                             bool MakeSortName);
   QHash<int, QString> AlbumValuesOfTracks(const QList<int> &AlbumIds, const QString &Marks, const QVariantList &Ids,
-                                          TAdoConnection &C, const char *TrackColumn, const char *LinkColumn, bool MakeSortName);
+                                          TAdoConnection &C, const char *TrackColumn, const char *LinkColumn,
+                                          bool MakeSortName);
   void UpdateAlbumSummaryPiece(const QList<int> &AlbumIds, TAdoConnection &C);
   bool Adding() const { return FHooks.IsAdding && FHooks.IsAdding(); }
   bool AutoSetSortOrder() const { return FHooks.AutoSetSortOrder && FHooks.AutoSetSortOrder(); }
@@ -278,8 +280,9 @@ private:
   // totals later, its biography and picture) does.
   void FillTrackColumns(TTrackColumns &Columns, TVXAAudioFile &AudioFile, qint32 FileTimestamp, bool WriteTagFlags,
                         const QString &FileName, int OldMixmaster, TStepLog &Log);
-  void ReadTrackColumns(TTrackColumns &Columns, TMultipleArtists &Artists, TVXAAudioFile &AudioFile, qint32 FileTimestamp,
-                        bool WriteTagFlags, const QString &FileName, int OldMixmaster, bool Offline, TStepLog &Log) const;
+  void ReadTrackColumns(TTrackColumns &Columns, TMultipleArtists &Artists, TVXAAudioFile &AudioFile,
+                        qint32 FileTimestamp, bool WriteTagFlags, const QString &FileName, int OldMixmaster,
+                        bool Offline, TStepLog &Log) const;
   void TakeUpTrackArtist(const TMultipleArtists &Artists, TVXAAudioFile &AudioFile);
   int InsertTrackColumns(TAdoConnection &Connection, TVXAAudioFile &AudioFile, const QString &FileName,
                          const TTrackColumns &Columns, int *NewDetailId, TStepLog &Log);

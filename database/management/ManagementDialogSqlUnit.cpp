@@ -21,21 +21,28 @@ void openInFolder(TAdoDataSet &Data, const QVariant &FolderId, const QString &To
 QList<TIdNameRow> PlaylistFoldersIn(TAdoConnection &Db, const QVariant &FolderId)
 {
   TAdoDataSet data(Db);
-  openInFolder(data, FolderId,
-               QStringLiteral("SELECT folder_id, folder_name FROM tblPlaylistFolders WHERE folder_parent_id IS NULL ORDER BY folder_name"),
-               QStringLiteral("SELECT folder_id, folder_name FROM tblPlaylistFolders WHERE folder_parent_id = ? ORDER BY folder_name"));
+  openInFolder(
+      data, FolderId,
+      QStringLiteral(
+          "SELECT folder_id, folder_name FROM tblPlaylistFolders WHERE folder_parent_id IS NULL ORDER BY folder_name"),
+      QStringLiteral(
+          "SELECT folder_id, folder_name FROM tblPlaylistFolders WHERE folder_parent_id = ? ORDER BY folder_name"));
   QList<TIdNameRow> rows;
   for (; !data.Eof(); data.Next())
-    rows << TIdNameRow{data.AsInteger(QStringLiteral("folder_id")), data.AsString(QStringLiteral("folder_name")), QString()};
+    rows << TIdNameRow{data.AsInteger(QStringLiteral("folder_id")), data.AsString(QStringLiteral("folder_name")),
+                       QString()};
   return rows;
 }
 
 QList<TIdNameRow> PlaylistsIn(TAdoConnection &Db, const QVariant &FolderId)
 {
   TAdoDataSet data(Db);
-  openInFolder(data, FolderId,
-               QStringLiteral("SELECT Playlist_ID, Name, Comment FROM tblPlaylists WHERE (folder_id IS NULL) AND (system=0) ORDER BY Name"),
-               QStringLiteral("SELECT Playlist_ID, Name, Comment FROM tblPlaylists WHERE (folder_id = ?) AND (system=0) ORDER BY Name"));
+  openInFolder(
+      data, FolderId,
+      QStringLiteral(
+          "SELECT Playlist_ID, Name, Comment FROM tblPlaylists WHERE (folder_id IS NULL) AND (system=0) ORDER BY Name"),
+      QStringLiteral(
+          "SELECT Playlist_ID, Name, Comment FROM tblPlaylists WHERE (folder_id = ?) AND (system=0) ORDER BY Name"));
   QList<TIdNameRow> rows;
   for (; !data.Eof(); data.Next())
     rows << TIdNameRow{data.AsInteger(QStringLiteral("Playlist_ID")), data.AsString(QStringLiteral("Name")),
@@ -46,9 +53,10 @@ QList<TIdNameRow> PlaylistsIn(TAdoConnection &Db, const QVariant &FolderId)
 QList<TCategoryRow> CategoriesBelow(TAdoConnection &Db, int ParentId)
 {
   TAdoDataSet data(Db);
-  data.Open(QStringLiteral("SELECT category_name, category_icon, category_id FROM tblCategories WHERE category_parent_id = ? "
-                           "ORDER BY category_name"),
-            {ParentId});
+  data.Open(
+      QStringLiteral("SELECT category_name, category_icon, category_id FROM tblCategories WHERE category_parent_id = ? "
+                     "ORDER BY category_name"),
+      {ParentId});
   QList<TCategoryRow> rows;
   for (; !data.Eof(); data.Next())
     rows << TCategoryRow{data.Field(0).toString(), data.Field(1).toInt(), data.Field(2).toInt()};
@@ -58,7 +66,8 @@ QList<TCategoryRow> CategoriesBelow(TAdoConnection &Db, int ParentId)
 TMatchedTrack ReadMatchedTrack(TAdoConnection &Db, int DetailId)
 {
   TAdoDataSet track(Db);
-  track.Open(QStringLiteral("SELECT rating, path, filename, playcounter, artist, title, album, filesize, songlength FROM tblDetail WHERE detail_id=?"),
+  track.Open(QStringLiteral("SELECT rating, path, filename, playcounter, artist, title, album, filesize, songlength "
+                            "FROM tblDetail WHERE detail_id=?"),
              {DetailId});
   TMatchedTrack matched;
   if (track.Eof())
@@ -79,8 +88,9 @@ TMatchedTrack ReadMatchedTrack(TAdoConnection &Db, int DetailId)
 QList<TCompareAlbumRow> CompareAlbums(TAdoConnection &Db)
 {
   TAdoDataSet rows(Db);
-  rows.Open(QStringLiteral("SELECT Album_ID, AlbumName, AlbumArtist, AlbumLabel, TotalItems, TotalLength, ReleaseType, ReleaseYear, "
-                           "TotalCDs FROM tblAlbums ORDER BY AlbumName"));
+  rows.Open(QStringLiteral(
+      "SELECT Album_ID, AlbumName, AlbumArtist, AlbumLabel, TotalItems, TotalLength, ReleaseType, ReleaseYear, "
+      "TotalCDs FROM tblAlbums ORDER BY AlbumName"));
   QList<TCompareAlbumRow> albums;
   for (; !rows.Eof(); rows.Next()) {
     TCompareAlbumRow album;
@@ -109,8 +119,14 @@ QList<std::pair<QString, QString>> AlbumFiles(TAdoConnection &Db, int AlbumId)
   return files;
 }
 
-QString SchemaVersion(TAdoConnection &Db) { return Db.ExecuteScalar(QStringLiteral("SELECT version FROM tblVersion")).toString(); }
+QString SchemaVersion(TAdoConnection &Db)
+{
+  return Db.ExecuteScalar(QStringLiteral("SELECT version FROM tblVersion")).toString();
+}
 
-int TrackCount(TAdoConnection &Db) { return Db.ExecuteScalar(QStringLiteral("SELECT Count(Detail_ID) FROM tblDetail;")).toInt(); }
+int TrackCount(TAdoConnection &Db)
+{
+  return Db.ExecuteScalar(QStringLiteral("SELECT Count(Detail_ID) FROM tblDetail;")).toInt();
+}
 
 } // namespace ManagementDialogSql

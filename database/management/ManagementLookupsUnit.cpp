@@ -18,8 +18,8 @@ namespace {
 using TGuard = std::lock_guard<std::recursive_mutex>;
 
 const QString kAlbumOfTrack = QStringLiteral(
-  "SELECT tblAlbums.Album_ID, tblAlbums.AlbumPicturePath, tblAlbums.AlbumPicture FROM tblAlbums INNER JOIN tblDetail "
-  "ON tblAlbums.Album_ID = tblDetail.Album_ID WHERE tblDetail.Detail_ID = ?");
+    "SELECT tblAlbums.Album_ID, tblAlbums.AlbumPicturePath, tblAlbums.AlbumPicture FROM tblAlbums INNER JOIN tblDetail "
+    "ON tblAlbums.Album_ID = tblDetail.Album_ID WHERE tblDetail.Detail_ID = ?");
 
 // The first column of the first row; Missing when there is none.
 QVariant FirstValue(TAdoConnection &C, const QString &Sql, const QVariantList &Values, const QVariant &Missing)
@@ -72,15 +72,17 @@ void TManagementDataModule::GetAlbumIdTextOfTrack(int DetailId, QString &Text)
 int TManagementDataModule::GetAlbumIdOfTrack(int DetailId)
 {
   const TGuard guard(FLock);
-  return FirstValue(Connection(), QStringLiteral("SELECT Album_ID FROM tblDetail WHERE Detail_ID = ?"), {DetailId}, -1).toInt();
+  return FirstValue(Connection(), QStringLiteral("SELECT Album_ID FROM tblDetail WHERE Detail_ID = ?"), {DetailId}, -1)
+      .toInt();
 }
 
 int TManagementDataModule::GetAlbumIdByFileName(const QString &FileName)
 {
   const TGuard guard(FLock);
   const auto [folder, name] = SplitFileName(FileName);
-  const QVariant id = FirstValue(Connection(), QStringLiteral("SELECT Album_ID FROM tblDetail WHERE path = ? AND filename = ?"),
-                                 {folder, name}, -1);
+  const QVariant id =
+      FirstValue(Connection(), QStringLiteral("SELECT Album_ID FROM tblDetail WHERE path = ? AND filename = ?"),
+                 {folder, name}, -1);
   return id.isNull() ? -1 : id.toInt();
 }
 
@@ -94,8 +96,10 @@ void TManagementDataModule::GetAlbumIdsOfFiles(const QStringList &Files, QList<i
 void TManagementDataModule::GetAlbumIdByName(const QString &AlbumName, int &AlbumId, bool WithPictureOnly)
 {
   const TGuard guard(FLock);
-  const QString sql = WithPictureOnly ? QStringLiteral("SELECT Album_ID FROM tblAlbums WHERE AlbumName = ? AND AlbumPicture IS NOT NULL")
-                                      : QStringLiteral("SELECT Album_ID FROM tblAlbums WHERE AlbumName = ?");
+  const QString sql =
+      WithPictureOnly
+          ? QStringLiteral("SELECT Album_ID FROM tblAlbums WHERE AlbumName = ? AND AlbumPicture IS NOT NULL")
+          : QStringLiteral("SELECT Album_ID FROM tblAlbums WHERE AlbumName = ?");
   AlbumId = FirstValue(Connection(), sql, {NotNullText(AlbumName)}, -1).toInt();
 }
 
@@ -103,14 +107,18 @@ int TManagementDataModule::CountAlbumsByName(const QString &AlbumName)
 {
   const TGuard guard(FLock);
   const QString name = AlbumName.isEmpty() ? Misc(140) : AlbumName;
-  return FirstValue(Connection(), QStringLiteral("SELECT COUNT(Album_ID) FROM tblAlbums WHERE AlbumName = ?"), {name}, 0).toInt();
+  return FirstValue(Connection(), QStringLiteral("SELECT COUNT(Album_ID) FROM tblAlbums WHERE AlbumName = ?"), {name},
+                    0)
+      .toInt();
 }
 
 QString TManagementDataModule::GetAlbumArtist(int AlbumId)
 {
   const TGuard guard(FLock);
   const QString artist =
-    FirstValue(Connection(), QStringLiteral("SELECT AlbumArtist FROM tblAlbums WHERE Album_ID = ?"), {AlbumId}, QString()).toString();
+      FirstValue(Connection(), QStringLiteral("SELECT AlbumArtist FROM tblAlbums WHERE Album_ID = ?"), {AlbumId},
+                 QString())
+          .toString();
   return artist.isEmpty() ? Misc(141) : artist;
 }
 
@@ -121,8 +129,10 @@ void TManagementDataModule::GetAlbumTracks(int AlbumId, QStringList &Files, QLis
   if (DetailIds != nullptr)
     DetailIds->clear();
   TAdoDataSet data(Connection());
-  data.Open(QStringLiteral("SELECT path, filename, Detail_ID FROM tblDetail WHERE Album_ID = ? ORDER BY Current_CD, Current_Track"),
-            {AlbumId});
+  data.Open(
+      QStringLiteral(
+          "SELECT path, filename, Detail_ID FROM tblDetail WHERE Album_ID = ? ORDER BY Current_CD, Current_Track"),
+      {AlbumId});
   for (; !data.Eof(); data.Next()) {
     const QString file = FolderSql::StoredFileName(data.Field(0).toString(), data.Field(1).toString());
     if (ExistingOnly && !QFileInfo::exists(file))
@@ -137,33 +147,38 @@ void TManagementDataModule::GetAlbumDetailIds(int AlbumId, QList<int> &DetailIds
 {
   const TGuard guard(FLock);
   DetailIds.clear();
-  ReadIds(Connection(),
-          QStringLiteral("SELECT Detail_ID FROM tblDetail WHERE Album_ID = ? ORDER BY Current_CD, Current_Track, filename"), AlbumId,
-          DetailIds);
+  ReadIds(
+      Connection(),
+      QStringLiteral("SELECT Detail_ID FROM tblDetail WHERE Album_ID = ? ORDER BY Current_CD, Current_Track, filename"),
+      AlbumId, DetailIds);
 }
 
 QString TManagementDataModule::GetAlbumGenre(int AlbumId)
 {
   const TGuard guard(FLock);
-  return FirstValue(Connection(),
-                    QStringLiteral("SELECT Max(tblDetail.genre) FROM tblDetail WHERE tblDetail.Album_ID = ? GROUP BY tblDetail.Album_ID"),
-                    {AlbumId}, QString())
-    .toString();
+  return FirstValue(
+             Connection(),
+             QStringLiteral(
+                 "SELECT Max(tblDetail.genre) FROM tblDetail WHERE tblDetail.Album_ID = ? GROUP BY tblDetail.Album_ID"),
+             {AlbumId}, QString())
+      .toString();
 }
 
 quint8 TManagementDataModule::GetAlbumRating(int AlbumId)
 {
   const TGuard guard(FLock);
   const int rating =
-    FirstValue(Connection(), QStringLiteral("SELECT AvgRating FROM tblAlbums WHERE Album_ID = ?"), {AlbumId}, 0).toInt();
+      FirstValue(Connection(), QStringLiteral("SELECT AvgRating FROM tblAlbums WHERE Album_ID = ?"), {AlbumId}, 0)
+          .toInt();
   return static_cast<quint8>(std::clamp(rating, 0, 255));
 }
 
 QString TManagementDataModule::GetArtistName(int ArtistId)
 {
   const TGuard guard(FLock);
-  return FirstValue(Connection(), QStringLiteral("SELECT ArtistName FROM tblArtists WHERE Artist_ID = ?"), {ArtistId}, QString())
-    .toString();
+  return FirstValue(Connection(), QStringLiteral("SELECT ArtistName FROM tblArtists WHERE Artist_ID = ?"), {ArtistId},
+                    QString())
+      .toString();
 }
 
 QString TManagementDataModule::GetTitleBySortOrder(const QString &TitleSortOrder)
@@ -171,7 +186,7 @@ QString TManagementDataModule::GetTitleBySortOrder(const QString &TitleSortOrder
   const TGuard guard(FLock);
   return FirstValue(Connection(), QStringLiteral("SELECT Title FROM tblDetail WHERE TitleSortorder = ?"),
                     {NotNullText(TitleSortOrder)}, QString())
-    .toString();
+      .toString();
 }
 
 void TManagementDataModule::SetAlbumOfTracks(const QList<int> &DetailIds, const QString &AlbumName, int AlbumId)

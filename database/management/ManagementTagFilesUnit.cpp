@@ -20,9 +20,10 @@ using TGuard = std::lock_guard<std::recursive_mutex>;
 // One row with the names of its library and volume; a track whose volume or library row is
 // missing is not found.
 const char kTrackWithLibrary[] =
-  "SELECT tblLibraries.LibraryName, tblVolumes.VolumeName, tblDetail.* FROM (tblLibraries INNER JOIN tblVolumes ON "
-  "tblLibraries.library_id = tblVolumes.library_id) INNER JOIN tblDetail ON tblVolumes.volume_id = tblDetail.volume_id "
-  "WHERE tblDetail.detail_id=?";
+    "SELECT tblLibraries.LibraryName, tblVolumes.VolumeName, tblDetail.* FROM (tblLibraries INNER JOIN tblVolumes ON "
+    "tblLibraries.library_id = tblVolumes.library_id) INNER JOIN tblDetail ON tblVolumes.volume_id = "
+    "tblDetail.volume_id "
+    "WHERE tblDetail.detail_id=?";
 
 struct TTagColumn
 {
@@ -31,10 +32,7 @@ struct TTagColumn
   void (*Set)(TVXAAudioFile &, const QVariant &);
 };
 
-int NumberOrNone(const QVariant &Value)
-{
-  return Value.isNull() || Value.toInt() <= 0 ? -1 : Value.toInt();
-}
+int NumberOrNone(const QVariant &Value) { return Value.isNull() || Value.toInt() <= 0 ? -1 : Value.toInt(); }
 
 TTagDateTime YearDate(const QVariant &Value)
 {
@@ -46,73 +44,83 @@ TTagDateTime YearDate(const QVariant &Value)
   return date;
 }
 
-#define TAG_TEXT(Column, Name)                                                                                          \
-  {Column, [](const TVXAAudioFile &A) { return A.Get##Name().isEmpty(); },                                              \
-   [](TVXAAudioFile &A, const QVariant &V) { A.Set##Name(V.toString()); }}
-#define TAG_NUMBER(Column, Name)                                                                                        \
-  {Column, [](const TVXAAudioFile &A) { return A.Get##Name() < 1; },                                                    \
-   [](TVXAAudioFile &A, const QVariant &V) { A.Set##Name(NumberOrNone(V)); }}
-#define TAG_RATING(Column, Name)                                                                                        \
-  {Column, [](const TVXAAudioFile &A) { return A.Get##Name() < 1; },                                                    \
-   [](TVXAAudioFile &A, const QVariant &V) { A.Set##Name(V.toInt()); }}
-#define TAG_BYTE(Column, Name)                                                                                          \
-  {Column, [](const TVXAAudioFile &A) { return A.Get##Name() == 0; },                                                   \
-   [](TVXAAudioFile &A, const QVariant &V) { A.Set##Name(static_cast<quint8>(V.toInt())); }}
-#define TAG_YEAR(Column, Name)                                                                                          \
-  {Column, [](const TVXAAudioFile &A) { return A.Get##Name().Year < 1; },                                               \
-   [](TVXAAudioFile &A, const QVariant &V) { A.Set##Name(YearDate(V)); }}
+#define TAG_TEXT(Column, Name)                                                                                         \
+  {                                                                                                                    \
+    Column, [](const TVXAAudioFile &A) { return A.Get##Name().isEmpty(); },                                            \
+        [](TVXAAudioFile &A, const QVariant &V) { A.Set##Name(V.toString()); }                                         \
+  }
+#define TAG_NUMBER(Column, Name)                                                                                       \
+  {                                                                                                                    \
+    Column, [](const TVXAAudioFile &A) { return A.Get##Name() < 1; },                                                  \
+        [](TVXAAudioFile &A, const QVariant &V) { A.Set##Name(NumberOrNone(V)); }                                      \
+  }
+#define TAG_RATING(Column, Name)                                                                                       \
+  {                                                                                                                    \
+    Column, [](const TVXAAudioFile &A) { return A.Get##Name() < 1; },                                                  \
+        [](TVXAAudioFile &A, const QVariant &V) { A.Set##Name(V.toInt()); }                                            \
+  }
+#define TAG_BYTE(Column, Name)                                                                                         \
+  {                                                                                                                    \
+    Column, [](const TVXAAudioFile &A) { return A.Get##Name() == 0; },                                                 \
+        [](TVXAAudioFile &A, const QVariant &V) { A.Set##Name(static_cast<quint8>(V.toInt())); }                       \
+  }
+#define TAG_YEAR(Column, Name)                                                                                         \
+  {                                                                                                                    \
+    Column, [](const TVXAAudioFile &A) { return A.Get##Name().Year < 1; },                                             \
+        [](TVXAAudioFile &A, const QVariant &V) { A.Set##Name(YearDate(V)); }                                          \
+  }
 
 const TTagColumn kTagColumns[] = {
-  TAG_RATING("rating", Rating),
-  TAG_TEXT("artist", Artist),
-  TAG_TEXT("title", Title),
-  TAG_TEXT("subtitle", Subtitle),
-  TAG_TEXT("album", Album),
-  TAG_TEXT("remix", Remixer),
-  TAG_YEAR("recyear", RecordingYear),
-  {"bpm", [](const TVXAAudioFile &A) { return A.GetBPM().isEmpty(); },
-   [](TVXAAudioFile &A, const QVariant &V) { A.SetBPM(V.toInt() > 0 ? QString::number(V.toInt()) : QString()); }},
-  TAG_TEXT("genre", Genre),
-  TAG_NUMBER("current_track", TrackNumber),
-  TAG_NUMBER("total_tracks", TrackCount),
-  TAG_NUMBER("current_cd", DiscNumber),
-  TAG_NUMBER("total_cds", DiscCount),
-  TAG_TEXT("tempo", Tempo),
-  TAG_TEXT("mood", Mood),
-  TAG_TEXT("preference", Preference),
-  TAG_TEXT("situation", Situation),
-  TAG_TEXT("artistsortorder", ArtistSortOrder),
-  TAG_TEXT("titlesortorder", TitleSortOrder),
-  TAG_TEXT("albumsortorder", AlbumSortOrder),
-  TAG_TEXT("comment", Comment),
-  TAG_TEXT("composer", Composer),
-  TAG_TEXT("copyright", Copyright),
-  TAG_TEXT("encoded_by", EncodedBy),
-  TAG_TEXT("media", Media),
-  TAG_TEXT("produced", ProducedNotice),
-  TAG_TEXT("publisher", Publisher),
-  TAG_YEAR("relyear", ReleaseYear),
-  TAG_TEXT("software_settings", EncoderSettings),
-  TAG_TEXT("lyricist", Lyricist),
-  TAG_TEXT("AlbumSubtitle", SetSubtitle),
-  TAG_TEXT("lang", Language),
-  TAG_TEXT("org_artist", OriginalArtist),
-  TAG_TEXT("org_title", OriginalAlbum),
-  TAG_TEXT("org_lyricist", OriginalLyricist),
-  TAG_YEAR("orgyear", OriginalReleaseYear),
-  TAG_TEXT("band_orch", BandOrchestra),
-  TAG_TEXT("conductor", Conductor),
-  {"releasetype", [](const TVXAAudioFile &A) { return A.GetReleaseType() == 0; },
-   [](TVXAAudioFile &A, const QVariant &V) { A.SetReleaseType(V.toInt()); }},
-  TAG_BYTE("Quality", Quality),
-  TAG_TEXT("PartOfSeries", PartOfSeries),
-  TAG_TEXT("AlbumArtist", AlbumArtist),
-  TAG_TEXT("grouping", ContentGroup),
-  TAG_TEXT("catalog_id", CatalogNumber),
-  TAG_TEXT("isrc", ISRC),
-  TAG_TEXT("FileOwner", FileOwner),
-  TAG_RATING("Obscure", Obscure),
-  TAG_TEXT("AlbumArtistSortOrder", AlbumArtistSortOrder),
+    TAG_RATING("rating", Rating),
+    TAG_TEXT("artist", Artist),
+    TAG_TEXT("title", Title),
+    TAG_TEXT("subtitle", Subtitle),
+    TAG_TEXT("album", Album),
+    TAG_TEXT("remix", Remixer),
+    TAG_YEAR("recyear", RecordingYear),
+    {"bpm", [](const TVXAAudioFile &A) { return A.GetBPM().isEmpty(); },
+     [](TVXAAudioFile &A, const QVariant &V) { A.SetBPM(V.toInt() > 0 ? QString::number(V.toInt()) : QString()); }},
+    TAG_TEXT("genre", Genre),
+    TAG_NUMBER("current_track", TrackNumber),
+    TAG_NUMBER("total_tracks", TrackCount),
+    TAG_NUMBER("current_cd", DiscNumber),
+    TAG_NUMBER("total_cds", DiscCount),
+    TAG_TEXT("tempo", Tempo),
+    TAG_TEXT("mood", Mood),
+    TAG_TEXT("preference", Preference),
+    TAG_TEXT("situation", Situation),
+    TAG_TEXT("artistsortorder", ArtistSortOrder),
+    TAG_TEXT("titlesortorder", TitleSortOrder),
+    TAG_TEXT("albumsortorder", AlbumSortOrder),
+    TAG_TEXT("comment", Comment),
+    TAG_TEXT("composer", Composer),
+    TAG_TEXT("copyright", Copyright),
+    TAG_TEXT("encoded_by", EncodedBy),
+    TAG_TEXT("media", Media),
+    TAG_TEXT("produced", ProducedNotice),
+    TAG_TEXT("publisher", Publisher),
+    TAG_YEAR("relyear", ReleaseYear),
+    TAG_TEXT("software_settings", EncoderSettings),
+    TAG_TEXT("lyricist", Lyricist),
+    TAG_TEXT("AlbumSubtitle", SetSubtitle),
+    TAG_TEXT("lang", Language),
+    TAG_TEXT("org_artist", OriginalArtist),
+    TAG_TEXT("org_title", OriginalAlbum),
+    TAG_TEXT("org_lyricist", OriginalLyricist),
+    TAG_YEAR("orgyear", OriginalReleaseYear),
+    TAG_TEXT("band_orch", BandOrchestra),
+    TAG_TEXT("conductor", Conductor),
+    {"releasetype", [](const TVXAAudioFile &A) { return A.GetReleaseType() == 0; },
+     [](TVXAAudioFile &A, const QVariant &V) { A.SetReleaseType(V.toInt()); }},
+    TAG_BYTE("Quality", Quality),
+    TAG_TEXT("PartOfSeries", PartOfSeries),
+    TAG_TEXT("AlbumArtist", AlbumArtist),
+    TAG_TEXT("grouping", ContentGroup),
+    TAG_TEXT("catalog_id", CatalogNumber),
+    TAG_TEXT("isrc", ISRC),
+    TAG_TEXT("FileOwner", FileOwner),
+    TAG_RATING("Obscure", Obscure),
+    TAG_TEXT("AlbumArtistSortOrder", AlbumArtistSortOrder),
 };
 
 #undef TAG_TEXT
@@ -171,9 +179,9 @@ QString TManagementDataModule::LoadDatabaseTagsIntoFile(TVXAAudioFile &AudioFile
                                                         const QString &TagFileName)
 {
   const TGuard guard(FLock);
-  const QString tagFile = !TagFileName.isEmpty()
-                            ? TagFileName
-                            : FHooks.TempFolder + QUuid::createUuid().toString(QUuid::WithBraces) + QStringLiteral(".ID32");
+  const QString tagFile = !TagFileName.isEmpty() ? TagFileName
+                                                 : FHooks.TempFolder + QUuid::createUuid().toString(QUuid::WithBraces) +
+                                                       QStringLiteral(".ID32");
   WriteDatabaseTagFile(tagFile, DetailId, WithLyrics, AudioFile.FileName);
   AudioFile.LoadFromFile(tagFile, TLoadMode::Overlay);
   return tagFile;
@@ -231,13 +239,15 @@ bool TManagementDataModule::UpdateFileDetailsFromTagFile(const QString &FileName
           audioFile.LoadFromFile(TagFileName);
         SetDatabaseData(data, audioFile, fileDate, WriteTagFlags, FileName, detailId);
       } catch (const std::exception &e) {
-        ErrorText = QStringLiteral("SetDatabaseDataError: ") + ExceptionClassName(e) + QLatin1Char(' ') + ExceptionMessage(e);
+        ErrorText =
+            QStringLiteral("SetDatabaseDataError: ") + ExceptionClassName(e) + QLatin1Char(' ') + ExceptionMessage(e);
         LogMessage(ErrorText, llError);
       }
       data.Post();
     }
   } catch (const std::exception &e) {
-    ErrorText = QStringLiteral("UpdateFileDetailsFromTagFile: ") + ExceptionClassName(e) + QLatin1Char(' ') + ExceptionMessage(e);
+    ErrorText = QStringLiteral("UpdateFileDetailsFromTagFile: ") + ExceptionClassName(e) + QLatin1Char(' ') +
+                ExceptionMessage(e);
     LogMessage(ErrorText, llError);
   }
   return ErrorText.isEmpty();

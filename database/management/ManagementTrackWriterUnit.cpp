@@ -21,10 +21,7 @@ namespace {
 
 using TGuard = std::lock_guard<std::recursive_mutex>;
 
-int YearOf(const TTagDateTime &Date)
-{
-  return Date.Year > 0 ? Date.Year : 0;
-}
+int YearOf(const TTagDateTime &Date) { return Date.Year > 0 ? Date.Year : 0; }
 
 int PictureCount(const TVXAAudioFile &File)
 {
@@ -145,8 +142,8 @@ void TManagementDataModule::PrepareTrackRow(TPreparedTrackRow &Row, TVXAAudioFil
   ReadTrackColumns(Row.Columns, Row.Artists, AudioFile, 0, true, FileName, 0, Offline, none);
 }
 
-int TManagementDataModule::InsertPreparedTrackRow(TAdoConnection &Connection, TVXAAudioFile &AudioFile, const QString &FileName,
-                                                  TPreparedTrackRow &Row, int *NewDetailId)
+int TManagementDataModule::InsertPreparedTrackRow(TAdoConnection &Connection, TVXAAudioFile &AudioFile,
+                                                  const QString &FileName, TPreparedTrackRow &Row, int *NewDetailId)
 {
   const TGuard guard(FLock);
   TStepLog none(QString(), false);
@@ -155,8 +152,9 @@ int TManagementDataModule::InsertPreparedTrackRow(TAdoConnection &Connection, TV
   return InsertTrackColumns(Connection, AudioFile, FileName, Row.Columns, NewDetailId, none);
 }
 
-int TManagementDataModule::InsertTrackColumns(TAdoConnection &Connection, TVXAAudioFile &AudioFile, const QString &FileName,
-                                              const TTrackColumns &Columns, int *NewDetailId, TStepLog &Log)
+int TManagementDataModule::InsertTrackColumns(TAdoConnection &Connection, TVXAAudioFile &AudioFile,
+                                              const QString &FileName, const TTrackColumns &Columns, int *NewDetailId,
+                                              TStepLog &Log)
 {
   auto insert = std::find_if(FTrackInserts.cbegin(), FTrackInserts.cend(),
                              [&Columns](const auto &Known) { return Columns.HasColumns(Known.first); });
@@ -167,7 +165,7 @@ int TManagementDataModule::InsertTrackColumns(TAdoConnection &Connection, TVXAAu
     insert = std::prev(FTrackInserts.cend());
   }
   const int detailId =
-    static_cast<int>(Connection.InsertAndGetKey(insert->second, Columns.Values(), QStringLiteral("tblDetail")));
+      static_cast<int>(Connection.InsertAndGetKey(insert->second, Columns.Values(), QStringLiteral("tblDetail")));
   if (NewDetailId != nullptr)
     *NewDetailId = detailId;
   WriteTrackSideRows(Connection, AudioFile, FileName, detailId, 0, true, Log);
@@ -187,9 +185,11 @@ void TManagementDataModule::RemoveNewTrackRow(TAdoConnection &Connection, int De
 }
 
 void TManagementDataModule::FillTrackColumns(TTrackColumns &Columns, TVXAAudioFile &AudioFile, qint32 FileTimestamp,
-                                             bool WriteTagFlags, const QString &FileName, int OldMixmaster, TStepLog &Log)
+                                             bool WriteTagFlags, const QString &FileName, int OldMixmaster,
+                                             TStepLog &Log)
 {
-  ReadTrackColumns(Columns, FMultipleArtists, AudioFile, FileTimestamp, WriteTagFlags, FileName, OldMixmaster, IsOffline(), Log);
+  ReadTrackColumns(Columns, FMultipleArtists, AudioFile, FileTimestamp, WriteTagFlags, FileName, OldMixmaster,
+                   IsOffline(), Log);
   TakeUpTrackArtist(FMultipleArtists, AudioFile);
 }
 
@@ -209,9 +209,10 @@ void TManagementDataModule::TakeUpTrackArtist(const TMultipleArtists &Artists, T
   FBiographyCache.Remember(AudioFile.GetArtist(), pictureFile, biography);
 }
 
-void TManagementDataModule::ReadTrackColumns(TTrackColumns &Columns, TMultipleArtists &Artists, TVXAAudioFile &AudioFile,
-                                             qint32 FileTimestamp, bool WriteTagFlags, const QString &FileName,
-                                             int OldMixmaster, bool Offline, TStepLog &Log) const
+void TManagementDataModule::ReadTrackColumns(TTrackColumns &Columns, TMultipleArtists &Artists,
+                                             TVXAAudioFile &AudioFile, qint32 FileTimestamp, bool WriteTagFlags,
+                                             const QString &FileName, int OldMixmaster, bool Offline,
+                                             TStepLog &Log) const
 {
   // An empty text is stored as an empty text, not as NULL. Each column is set once here.
   auto set = [&Columns](const char *Column, const QVariant &Value) {
@@ -248,8 +249,8 @@ void TManagementDataModule::ReadTrackColumns(TTrackColumns &Columns, TMultipleAr
   Log.Add(QStringLiteral("U4"));
 
   // The texts that the row holds as the tags give them.
-#define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock, Code, Search, SubSearch, Remote, ...)                                                        \
-  if constexpr (sizeof(Column) > 1)                                                                                   \
+#define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock, Code, Search, SubSearch, Remote, ...)                   \
+  if constexpr (sizeof(Column) > 1)                                                                                    \
     set(Column, AudioFile.Get##Property());
 #include "core/TrackFieldTable.def"
 
@@ -309,8 +310,9 @@ void TManagementDataModule::ReadTrackColumns(TTrackColumns &Columns, TMultipleAr
   set("TotalArtists", Artists.GetCount());
 }
 
-void TManagementDataModule::WriteTrackSideRows(TAdoConnection &Connection, TVXAAudioFile &AudioFile, const QString &FileName,
-                                               int DetailId, int OldMixmaster, bool NewRow, TStepLog &Log)
+void TManagementDataModule::WriteTrackSideRows(TAdoConnection &Connection, TVXAAudioFile &AudioFile,
+                                               const QString &FileName, int DetailId, int OldMixmaster, bool NewRow,
+                                               TStepLog &Log)
 {
   TAdoConnection &c = Connection;
   if (!NewRow)
@@ -354,12 +356,13 @@ void TManagementDataModule::HandleMultipleComments(TVXAAudioFile &AudioFile, int
     if (field == nullptr || !field->IsNative())
       continue;
     try {
-      insert.Execute(QStringLiteral("INSERT INTO tblComments (CommentName, CommentContent, detail_id) VALUES (?, ?, ?)"),
-                     {field->Description.trimmed().left(128), field->Content.trimmed(), DetailId});
+      insert.Execute(
+          QStringLiteral("INSERT INTO tblComments (CommentName, CommentContent, detail_id) VALUES (?, ?, ?)"),
+          {field->Description.trimmed().left(128), field->Content.trimmed(), DetailId});
     } catch (const EAdoError &) {
       LogMessage(QStringLiteral("HandleMultipleComments: cnt: %1. desc: %2, cont: %3")
-                   .arg(it->GetCommentCount())
-                   .arg(field->Description, field->Content),
+                     .arg(it->GetCommentCount())
+                     .arg(field->Description, field->Content),
                  llInfo, true);
     }
   }

@@ -4,10 +4,7 @@
 
 namespace {
 
-QString StoredPart(QString Text)
-{
-  return Text.replace(QLatin1Char('|'), QChar(0x00A6));
-}
+QString StoredPart(QString Text) { return Text.replace(QLatin1Char('|'), QChar(0x00A6)); }
 
 } // namespace
 

@@ -21,15 +21,23 @@ void ReadField(TSubtrackRecord &S, const QString &Name, const QString &Text)
     QString TSubtrack::*Field;
   };
   static const TTextField kTexts[] = {
-    {"Artist", &TSubtrack::Artist},         {"Title", &TSubtrack::Title},
-    {"Remix", &TSubtrack::Remix},           {"FeaturedArtist", &TSubtrack::FeaturedArtist},
-    {"Subtitle", &TSubtrack::Subtitle},     {"BPM", &TSubtrack::BPM},
-    {"Genre", &TSubtrack::Genre},           {"Mood", &TSubtrack::Mood},
-    {"Preference", &TSubtrack::Preference}, {"Situation", &TSubtrack::Situation},
-    {"Tempo", &TSubtrack::Tempo},           {"Lyricist", &TSubtrack::Lyricist},
-    {"Composer", &TSubtrack::Composer},     {"Studio", &TSubtrack::Studio},
-    {"Band", &TSubtrack::Band},             {"Conductor", &TSubtrack::Conductor},
-    {"MultipleArtists", &TSubtrack::MultipleArtists},
+      {"Artist", &TSubtrack::Artist},
+      {"Title", &TSubtrack::Title},
+      {"Remix", &TSubtrack::Remix},
+      {"FeaturedArtist", &TSubtrack::FeaturedArtist},
+      {"Subtitle", &TSubtrack::Subtitle},
+      {"BPM", &TSubtrack::BPM},
+      {"Genre", &TSubtrack::Genre},
+      {"Mood", &TSubtrack::Mood},
+      {"Preference", &TSubtrack::Preference},
+      {"Situation", &TSubtrack::Situation},
+      {"Tempo", &TSubtrack::Tempo},
+      {"Lyricist", &TSubtrack::Lyricist},
+      {"Composer", &TSubtrack::Composer},
+      {"Studio", &TSubtrack::Studio},
+      {"Band", &TSubtrack::Band},
+      {"Conductor", &TSubtrack::Conductor},
+      {"MultipleArtists", &TSubtrack::MultipleArtists},
   };
   for (const TTextField &f : kTexts)
     if (Name == QLatin1String(f.Element)) {
@@ -65,8 +73,7 @@ bool ParseSubtracks(const QString &Text, QList<TSubtrackRecord> &Result)
   while (!xml.atEnd()) {
     switch (xml.readNext()) {
     case QXmlStreamReader::DTD:
-    case QXmlStreamReader::EntityReference:
-      return false;
+    case QXmlStreamReader::EntityReference: return false;
     case QXmlStreamReader::StartElement:
       ++depth;
       if (depth == 2) {
@@ -81,11 +88,8 @@ bool ParseSubtracks(const QString &Text, QList<TSubtrackRecord> &Result)
           ReadField(Result.last(), name, value);
       }
       break;
-    case QXmlStreamReader::EndElement:
-      --depth;
-      break;
-    default:
-      break;
+    case QXmlStreamReader::EndElement: --depth; break;
+    default: break;
     }
   }
   return !xml.hasError();

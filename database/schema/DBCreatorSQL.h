@@ -14,8 +14,8 @@ class TAdoConnection;
 inline constexpr const char *kCurrentSchemaVersion = "2.30";
 
 enum TColumnKind : quint8 {
-  ckKey,      // auto-numbered primary key
-  ckSmall,    // flags, codes, ratings
+  ckKey,   // auto-numbered primary key
+  ckSmall, // flags, codes, ratings
   ckLongText,
   ckPicture,
   ckDateTime,
@@ -23,15 +23,15 @@ enum TColumnKind : quint8 {
   ckSmallInt,
   ckBigInt,
   ckFloat,
-  ckVarchar,  // VARCHAR(Length)
-  ckPath,     // a folder path: wider than VARCHAR(255) on the servers
+  ckVarchar, // VARCHAR(Length)
+  ckPath,    // a folder path: wider than VARCHAR(255) on the servers
 };
 
 struct TColumnDef
 {
   const char *Name;
   TColumnKind Kind;
-  int Length; // ckVarchar only
+  int Length;        // ckVarchar only
   const char *Extra; // "NULL", "NOT NULL PRIMARY KEY", "NULL DEFAULT 0", ...
 };
 

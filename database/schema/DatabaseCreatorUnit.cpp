@@ -55,14 +55,16 @@ bool CreateDatabaseFile(QString &FileName, const QString &FallbackFolder)
     CreateNewDatabase(FileName);
     return true;
   } catch (const std::exception &e) {
-    LogMessage(QStringLiteral("Could not create the database %1: %2").arg(FileName, QString::fromUtf8(e.what())), llError);
+    LogMessage(QStringLiteral("Could not create the database %1: %2").arg(FileName, QString::fromUtf8(e.what())),
+               llError);
   }
   FileName = NewGuidDatabaseName(FallbackFolder);
   try {
     CreateNewDatabase(FileName);
     return true;
   } catch (const std::exception &e) {
-    LogMessage(QStringLiteral("Could not create the database %1: %2").arg(FileName, QString::fromUtf8(e.what())), llError);
+    LogMessage(QStringLiteral("Could not create the database %1: %2").arg(FileName, QString::fromUtf8(e.what())),
+               llError);
   }
   return false;
 }

@@ -48,9 +48,8 @@ bool IsSchemaVersionAccepted(const QString &Version)
 // ---- TUpgradeDataModule -----------------------------------------------------------------------
 
 TUpgradeDataModule::TUpgradeDataModule(TAdoConnection &Connection, int DatabaseType, TUpgradeContext Context)
-  : FConnection(Connection), FDatabaseType(DatabaseType), FContext(std::move(Context))
-{
-}
+    : FConnection(Connection), FDatabaseType(DatabaseType), FContext(std::move(Context))
+{}
 
 bool TUpgradeDataModule::UpgradeDatabase(TAdoConnection &Connection, int DatabaseType, const TUpgradeContext &Context,
                                          QString *LastError)
@@ -169,7 +168,8 @@ void TUpgradeDataModule::AddLaterIndexes()
   } catch (const std::exception &e) {
     // The collection works without them, only some pages take longer.
     const auto *ado = dynamic_cast<const EAdoError *>(&e);
-    LogMessage(QStringLiteral("Adding the later indexes: ") + (ado != nullptr ? ado->Message() : QString::fromUtf8(e.what())),
+    LogMessage(QStringLiteral("Adding the later indexes: ") +
+                   (ado != nullptr ? ado->Message() : QString::fromUtf8(e.what())),
                llWarning);
   }
 }
@@ -208,13 +208,12 @@ bool TUpgradeDataModule::RunVersionSteps()
     QString version;
     try {
       version = ReadVersion();
-    } catch (...) {
-    }
+    } catch (...) {}
     const auto *ado = dynamic_cast<const EAdoError *>(&e);
     FLastError = ado != nullptr ? ado->Message() : QString::fromUtf8(e.what());
     LogMessage(QStringLiteral("Upgrade exception: ") + FLastError + QStringLiteral(" Cls: ") +
-                 (ado != nullptr ? QStringLiteral("EAdoError") : QStringLiteral("Exception")) +
-                 QStringLiteral(" DBVersion: ") + version,
+                   (ado != nullptr ? QStringLiteral("EAdoError") : QStringLiteral("Exception")) +
+                   QStringLiteral(" DBVersion: ") + version,
                llError);
     return false;
   }
@@ -225,44 +224,56 @@ bool TUpgradeDataModule::RunVersionSteps()
 void TUpgradeDataModule::RunStep(int Step)
 {
   switch (Step) {
-  case 1: AddColumn(QStringLiteral("tblDetail"), QStringLiteral("album_guid"), QStringLiteral("VARCHAR(38) NULL")); break;
+  case 1:
+    AddColumn(QStringLiteral("tblDetail"), QStringLiteral("album_guid"), QStringLiteral("VARCHAR(38) NULL"));
+    break;
   case 2: Step2(); break;
   case 3: Step3(); break;
-  case 4: CreateTable(QStringLiteral("tblAlbumReview"), TDBCreatorSQL::GetCreateTableSQL(FDatabaseType, QStringLiteral("tblAlbumReview"))); break;
+  case 4:
+    CreateTable(QStringLiteral("tblAlbumReview"),
+                TDBCreatorSQL::GetCreateTableSQL(FDatabaseType, QStringLiteral("tblAlbumReview")));
+    break;
   case 5:
     DropForeignKey(QStringLiteral("tblAlbumReview"), QStringLiteral("FK_tblAlbums_tblAlbumReview"));
-    AddForeignKey(QStringLiteral("tblAlbumReview"), QStringLiteral("FK_tblAlbums_tblAlbumReview"),
-                  QStringLiteral("FOREIGN KEY (album_id) REFERENCES tblAlbums (album_id) ON UPDATE CASCADE ON DELETE CASCADE"));
+    AddForeignKey(
+        QStringLiteral("tblAlbumReview"), QStringLiteral("FK_tblAlbums_tblAlbumReview"),
+        QStringLiteral("FOREIGN KEY (album_id) REFERENCES tblAlbums (album_id) ON UPDATE CASCADE ON DELETE CASCADE"));
     break;
   case 6: Step6(); break;
   case 7: Step7(); break;
   case 8:
-    Exec(QStringLiteral("UPDATE tblAlbums SET AlbumSortOrder = AlbumName WHERE (AlbumSortOrder IS NULL) or (AlbumSortOrder = '')"));
-    Exec(QStringLiteral("UPDATE tblAlbums SET ArtistSortOrder = AlbumArtist WHERE (ArtistSortOrder IS NULL) or (ArtistSortOrder = '')"));
+    Exec(QStringLiteral(
+        "UPDATE tblAlbums SET AlbumSortOrder = AlbumName WHERE (AlbumSortOrder IS NULL) or (AlbumSortOrder = '')"));
+    Exec(QStringLiteral("UPDATE tblAlbums SET ArtistSortOrder = AlbumArtist WHERE (ArtistSortOrder IS NULL) or "
+                        "(ArtistSortOrder = '')"));
     break;
   case 9: Step9(); break;
   case 10: Step10(); break;
   case 11: Step11(); break;
   case 12: {
-    Exec(QStringLiteral("UPDATE tblArtists SET ArtistSortOrder = ArtistName WHERE ArtistSortOrder = '' OR ArtistSortOrder IS NULL;"));
-    Exec(QStringLiteral("UPDATE tblAlbums SET AlbumSortOrder = AlbumName WHERE AlbumSortOrder = '' OR AlbumSortOrder IS NULL;"));
+    Exec(QStringLiteral(
+        "UPDATE tblArtists SET ArtistSortOrder = ArtistName WHERE ArtistSortOrder = '' OR ArtistSortOrder IS NULL;"));
+    Exec(QStringLiteral(
+        "UPDATE tblAlbums SET AlbumSortOrder = AlbumName WHERE AlbumSortOrder = '' OR AlbumSortOrder IS NULL;"));
     if (FDatabaseType == dtMySQL) {
       // One pass over the tracks for their three sort orders: on this engine every rewrite of a
       // large track table costs seconds, most of it for rows that grow.
       Exec(QStringLiteral(
-        "UPDATE tblDetail LEFT JOIN tblAlbums ON tblAlbums.Album_ID = tblDetail.Album_ID LEFT JOIN tblArtists ON "
-        "tblArtists.Artist_ID = tblDetail.Artist_ID SET "
-        "tblDetail.TitleSortOrder = CASE WHEN tblDetail.TitleSortOrder = '' OR tblDetail.TitleSortOrder IS NULL THEN "
-        "tblDetail.Title ELSE tblDetail.TitleSortOrder END, "
-        "tblDetail.albumsortorder = CASE WHEN tblAlbums.Album_ID IS NOT NULL AND (tblDetail.albumsortorder = '' OR "
-        "tblDetail.albumsortorder IS NULL) THEN tblAlbums.AlbumSortOrder ELSE tblDetail.albumsortorder END, "
-        "tblDetail.artistsortorder = CASE WHEN tblArtists.Artist_ID IS NOT NULL AND (tblDetail.artistsortorder = '' OR "
-        "tblDetail.artistsortorder IS NULL) THEN tblArtists.ArtistSortOrder ELSE tblDetail.artistsortorder END "
-        "WHERE tblDetail.TitleSortOrder = '' OR tblDetail.TitleSortOrder IS NULL OR tblDetail.albumsortorder = '' OR "
-        "tblDetail.albumsortorder IS NULL OR tblDetail.artistsortorder = '' OR tblDetail.artistsortorder IS NULL"));
+          "UPDATE tblDetail LEFT JOIN tblAlbums ON tblAlbums.Album_ID = tblDetail.Album_ID LEFT JOIN tblArtists ON "
+          "tblArtists.Artist_ID = tblDetail.Artist_ID SET "
+          "tblDetail.TitleSortOrder = CASE WHEN tblDetail.TitleSortOrder = '' OR tblDetail.TitleSortOrder IS NULL THEN "
+          "tblDetail.Title ELSE tblDetail.TitleSortOrder END, "
+          "tblDetail.albumsortorder = CASE WHEN tblAlbums.Album_ID IS NOT NULL AND (tblDetail.albumsortorder = '' OR "
+          "tblDetail.albumsortorder IS NULL) THEN tblAlbums.AlbumSortOrder ELSE tblDetail.albumsortorder END, "
+          "tblDetail.artistsortorder = CASE WHEN tblArtists.Artist_ID IS NOT NULL AND (tblDetail.artistsortorder = '' "
+          "OR "
+          "tblDetail.artistsortorder IS NULL) THEN tblArtists.ArtistSortOrder ELSE tblDetail.artistsortorder END "
+          "WHERE tblDetail.TitleSortOrder = '' OR tblDetail.TitleSortOrder IS NULL OR tblDetail.albumsortorder = '' OR "
+          "tblDetail.albumsortorder IS NULL OR tblDetail.artistsortorder = '' OR tblDetail.artistsortorder IS NULL"));
       break;
     }
-    Exec(QStringLiteral("UPDATE tblDetail SET TitleSortOrder = Title WHERE TitleSortOrder = '' OR TitleSortOrder IS NULL;"));
+    Exec(QStringLiteral(
+        "UPDATE tblDetail SET TitleSortOrder = Title WHERE TitleSortOrder = '' OR TitleSortOrder IS NULL;"));
     QString sql;
     TSQLHelperManager::GetFillAlbumSortOrderSQL(FDatabaseType, sql);
     Exec(sql);
@@ -284,10 +295,12 @@ void TUpgradeDataModule::RunStep(int Step)
     break;
   case 16:
     AddColumn(QStringLiteral("tblPlaylists"), QStringLiteral("folder_id"), QStringLiteral("INT NULL"));
-    CreateTable(QStringLiteral("tblPlaylistFolders"),
-                QStringLiteral("CREATE TABLE tblPlaylistFolders (  folder_id %1 NOT NULL PRIMARY KEY,   folder_name VARCHAR(128) NOT "
-                               "NULL,   folder_parent_id INT NULL )%2")
-                  .arg(KeyType(), FDatabaseType == dtMySQL ? QStringLiteral(" ENGINE=InnoDB") : QString()));
+    CreateTable(
+        QStringLiteral("tblPlaylistFolders"),
+        QStringLiteral(
+            "CREATE TABLE tblPlaylistFolders (  folder_id %1 NOT NULL PRIMARY KEY,   folder_name VARCHAR(128) NOT "
+            "NULL,   folder_parent_id INT NULL )%2")
+            .arg(KeyType(), FDatabaseType == dtMySQL ? QStringLiteral(" ENGINE=InnoDB") : QString()));
     AddForeignKey(QStringLiteral("tblPlaylists"), QStringLiteral("FK_tblPlaylists_tblPlaylistsFolder"),
                   QStringLiteral("FOREIGN KEY (folder_id) REFERENCES tblPlaylistFolders (folder_id) "));
     break;
@@ -300,22 +313,27 @@ void TUpgradeDataModule::RunStep(int Step)
   case 23: AddColumn(QStringLiteral("tblDetail"), QStringLiteral("Obscure"), QStringLiteral("INT NULL")); break;
   case 24:
     AddColumn(QStringLiteral("tblDetail"), QStringLiteral("AlbumArtistSortOrder"), QStringLiteral("VARCHAR(128) NULL"));
-    AddColumn(QStringLiteral("tblArtist_x_Detail"), QStringLiteral("ArtistSortOrder"), QStringLiteral("VARCHAR(128) NULL"));
+    AddColumn(QStringLiteral("tblArtist_x_Detail"), QStringLiteral("ArtistSortOrder"),
+              QStringLiteral("VARCHAR(128) NULL"));
     break;
   case 25:
     if (FDatabaseType == dtMySQL)
-      ExecOverKeyRanges(QStringLiteral("tblDetail"), QStringLiteral("Detail_ID"),
-                        // The tracks of the range first: a statement that went through all links would wait for the
-                        // links another range locked.
-                        QStringLiteral("UPDATE tblDetail STRAIGHT_JOIN tblArtist_x_Detail ON tblDetail.Detail_ID = tblArtist_x_Detail.Detail_ID "
-                                       "SET tblArtist_x_Detail.ArtistSortOrder = tblDetail.artistsortorder WHERE "
-                                       "(((tblDetail.TotalArtists)=1)) AND %1"));
+      ExecOverKeyRanges(
+          QStringLiteral("tblDetail"), QStringLiteral("Detail_ID"),
+          // The tracks of the range first: a statement that went through all links would wait for the
+          // links another range locked.
+          QStringLiteral(
+              "UPDATE tblDetail STRAIGHT_JOIN tblArtist_x_Detail ON tblDetail.Detail_ID = tblArtist_x_Detail.Detail_ID "
+              "SET tblArtist_x_Detail.ArtistSortOrder = tblDetail.artistsortorder WHERE "
+              "(((tblDetail.TotalArtists)=1)) AND %1"));
     else
       JoinUpdate(QStringLiteral("tblArtist_x_Detail"),
-                 QStringLiteral("tblDetail INNER JOIN tblArtist_x_Detail ON tblDetail.Detail_ID = tblArtist_x_Detail.Detail_ID"),
+                 QStringLiteral(
+                     "tblDetail INNER JOIN tblArtist_x_Detail ON tblDetail.Detail_ID = tblArtist_x_Detail.Detail_ID"),
                  QStringLiteral("SET tblArtist_x_Detail.ArtistSortOrder = tblDetail.artistsortorder"),
                  QStringLiteral("WHERE (((tblDetail.TotalArtists)=1))"));
-    Exec(QStringLiteral("UPDATE tblArtist_x_Detail SET ArtistSortOrder = artist WHERE (ArtistSortOrder = '') OR (ArtistSortOrder IS NULL);"));
+    Exec(QStringLiteral("UPDATE tblArtist_x_Detail SET ArtistSortOrder = artist WHERE (ArtistSortOrder = '') OR "
+                        "(ArtistSortOrder IS NULL);"));
     break;
   case 26: Step26(); break;
   case 27: Step27(); break;

@@ -90,8 +90,8 @@ private:
   // every statement is a trip to the server, many rows go in one statement, and many such
   // statements of distinct keys outside a transaction of the caller's go to several connections at
   // once, a transaction each. With SkipFailures a row that cannot be written is passed over.
-  void UpdateRows(const QString &Table, const QString &KeyColumn, const QStringList &Columns, const QList<QVariantList> &Rows,
-                  bool SkipFailures = false);
+  void UpdateRows(const QString &Table, const QString &KeyColumn, const QStringList &Columns,
+                  const QList<QVariantList> &Rows, bool SkipFailures = false);
   QString AddWord() const;
   bool HasColumn(const QString &Table, const QString &Column);
   bool HasTable(const QString &Table);
@@ -127,7 +127,8 @@ private:
   // MySQL, when Allowed and outside a transaction: Aside on a connection of its own while Rest runs
   // here, for work that touches no row the other writes; else Aside, then Rest. Raises what either
   // raised once both are done.
-  void RunAlongside(const std::function<void(TAdoConnection &)> &Aside, const std::function<void()> &Rest, bool Allowed);
+  void RunAlongside(const std::function<void(TAdoConnection &)> &Aside, const std::function<void()> &Rest,
+                    bool Allowed);
   QString KeyType() const;
 
   void Step2();

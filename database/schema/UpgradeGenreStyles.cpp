@@ -12,10 +12,7 @@
 #include <memory>
 #include <optional>
 
-static void InitGenreStyleResources()
-{
-  Q_INIT_RESOURCE(GenreStyles);
-}
+static void InitGenreStyleResources() { Q_INIT_RESOURCE(GenreStyles); }
 
 namespace {
 
@@ -95,8 +92,9 @@ void TUpgradeDataModule::FillGenreStyles(TAdoConnection &Connection, int Databas
 qint64 TUpgradeDataModule::InsertGenreStyle(const QString &Name, qint64 ParentId)
 {
   return FConnection.InsertAndGetKey(
-    QStringLiteral("INSERT INTO tblGenreStyles(genre_style_name, genre_style_parent_id) VALUES (?, ?);"),
-    {Name, ParentId == -1 ? QVariant(QMetaType::fromType<int>()) : QVariant(ParentId)}, QStringLiteral("tblGenreStyles"));
+      QStringLiteral("INSERT INTO tblGenreStyles(genre_style_name, genre_style_parent_id) VALUES (?, ?);"),
+      {Name, ParentId == -1 ? QVariant(QMetaType::fromType<int>()) : QVariant(ParentId)},
+      QStringLiteral("tblGenreStyles"));
 }
 
 void TUpgradeDataModule::InsertGenreStyleMappings(const QList<QPair<QString, qint64>> &Rows)

@@ -12,10 +12,7 @@
 #include <thread>
 #include <vector>
 
-void TUpgradeDataModule::Exec(const QString &Sql, const QVariantList &Params)
-{
-  FConnection.Execute(Sql, Params);
-}
+void TUpgradeDataModule::Exec(const QString &Sql, const QVariantList &Params) { FConnection.Execute(Sql, Params); }
 
 void TUpgradeDataModule::UpdateRows(const QString &Table, const QString &KeyColumn, const QStringList &Columns,
                                     const QList<QVariantList> &Rows, bool SkipFailures)
@@ -26,7 +23,7 @@ void TUpgradeDataModule::UpdateRows(const QString &Table, const QString &KeyColu
   for (const QString &column : Columns)
     sets << column + QStringLiteral(" = ?");
   const QString single =
-    QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(Table, sets.join(QStringLiteral(", ")), KeyColumn);
+      QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(Table, sets.join(QStringLiteral(", ")), KeyColumn);
   const auto updateOne = [&](TAdoConnection &Connection, const QVariantList &Row) {
     try {
       Connection.Execute(single, Row);
@@ -54,9 +51,10 @@ void TUpgradeDataModule::UpdateRows(const QString &Table, const QString &KeyColu
       params << row.last();
     }
     try {
-      Connection.Execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3 IN (%4)")
-                           .arg(Table, columnSets.join(QStringLiteral(", ")), KeyColumn, marks.join(QStringLiteral(", "))),
-                         params);
+      Connection.Execute(
+          QStringLiteral("UPDATE %1 SET %2 WHERE %3 IN (%4)")
+              .arg(Table, columnSets.join(QStringLiteral(", ")), KeyColumn, marks.join(QStringLiteral(", "))),
+          params);
     } catch (const EAdoError &) {
       if (!SkipFailures)
         throw;
@@ -121,8 +119,8 @@ void TUpgradeDataModule::UpdateRows(const QString &Table, const QString &KeyColu
   });
 }
 
-void TUpgradeDataModule::RunAlongside(const std::function<void(TAdoConnection &)> &Aside, const std::function<void()> &Rest,
-                                      bool Allowed)
+void TUpgradeDataModule::RunAlongside(const std::function<void(TAdoConnection &)> &Aside,
+                                      const std::function<void()> &Rest, bool Allowed)
 {
   if (!Allowed || FDatabaseType != dtMySQL || FConnection.InTransaction()) {
     Aside(FConnection);
@@ -191,31 +189,34 @@ bool TUpgradeDataModule::HasColumn(const QString &Table, const QString &Column)
   return FConnection.ColumnExists(Table, Column);
 }
 
-bool TUpgradeDataModule::HasTable(const QString &Table)
-{
-  return FConnection.TableExists(Table);
-}
+bool TUpgradeDataModule::HasTable(const QString &Table) { return FConnection.TableExists(Table); }
 
 bool TUpgradeDataModule::HasIndex(const QString &Table, const QString &Index)
 {
   switch (FDatabaseType) {
   case dtMySQL:
     return FConnection
-             .ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = DATABASE() "
-                                           "AND TABLE_NAME = ? AND INDEX_NAME = ?"),
-                            {Table, Index})
-             .toInt() > 0;
+               .ExecuteScalar(
+                   QStringLiteral("SELECT COUNT(*) FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = DATABASE() "
+                                  "AND TABLE_NAME = ? AND INDEX_NAME = ?"),
+                   {Table, Index})
+               .toInt() > 0;
   case dtSQLServer:
     return FConnection
-             .ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM sys.indexes WHERE name = ? AND object_id = OBJECT_ID(?)"),
-                            {Index, Table})
-             .toInt() > 0;
+               .ExecuteScalar(
+                   QStringLiteral("SELECT COUNT(*) FROM sys.indexes WHERE name = ? AND object_id = OBJECT_ID(?)"),
+                   {Index, Table})
+               .toInt() > 0;
   case dtPostgreSQL:
-    return FConnection.ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE lower(indexname) = lower(?)"), {Index})
-             .toInt() > 0;
+    return FConnection
+               .ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE lower(indexname) = lower(?)"),
+                              {Index})
+               .toInt() > 0;
   default:
-    return FConnection.ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = ?"), {Index})
-             .toInt() > 0;
+    return FConnection
+               .ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = ?"),
+                              {Index})
+               .toInt() > 0;
   }
 }
 
@@ -224,21 +225,27 @@ bool TUpgradeDataModule::HasForeignKey(const QString &Table, const QString &Name
   switch (FDatabaseType) {
   case dtMySQL:
     return FConnection
-             .ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLE_CONSTRAINTS WHERE CONSTRAINT_SCHEMA = "
-                                           "DATABASE() AND TABLE_NAME = ? AND CONSTRAINT_NAME = ? AND CONSTRAINT_TYPE = 'FOREIGN KEY'"),
-                            {Table, Name})
-             .toInt() > 0;
+               .ExecuteScalar(
+                   QStringLiteral(
+                       "SELECT COUNT(*) FROM information_schema.TABLE_CONSTRAINTS WHERE CONSTRAINT_SCHEMA = "
+                       "DATABASE() AND TABLE_NAME = ? AND CONSTRAINT_NAME = ? AND CONSTRAINT_TYPE = 'FOREIGN KEY'"),
+                   {Table, Name})
+               .toInt() > 0;
   case dtSQLServer:
     return FConnection
-             .ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM sys.foreign_keys WHERE name = ? AND parent_object_id = OBJECT_ID(?)"),
-                            {Name, Table})
-             .toInt() > 0;
+               .ExecuteScalar(
+                   QStringLiteral(
+                       "SELECT COUNT(*) FROM sys.foreign_keys WHERE name = ? AND parent_object_id = OBJECT_ID(?)"),
+                   {Name, Table})
+               .toInt() > 0;
   case dtPostgreSQL:
     return FConnection
-             .ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.table_constraints WHERE lower(constraint_name) "
-                                           "= lower(?) AND constraint_type = 'FOREIGN KEY'"),
-                            {Name})
-             .toInt() > 0;
+               .ExecuteScalar(
+                   QStringLiteral(
+                       "SELECT COUNT(*) FROM information_schema.table_constraints WHERE lower(constraint_name) "
+                       "= lower(?) AND constraint_type = 'FOREIGN KEY'"),
+                   {Name})
+               .toInt() > 0;
   default: return false;
   }
 }
@@ -278,7 +285,8 @@ void TUpgradeDataModule::CreateIndexes(const QList<TNewIndex> &Indexes)
   for (const TNewIndex &index : Indexes) {
     if (HasIndex(index.Table, index.Name))
       continue;
-    auto table = std::find_if(perTable.begin(), perTable.end(), [&](const auto &entry) { return entry.first == index.Table; });
+    auto table =
+        std::find_if(perTable.begin(), perTable.end(), [&](const auto &entry) { return entry.first == index.Table; });
     if (table == perTable.end())
       table = perTable.insert(perTable.end(), {index.Table, {}});
     table->second << QStringLiteral("ADD INDEX %1 (%2)").arg(index.Name, index.Column);
@@ -314,13 +322,12 @@ void TUpgradeDataModule::DropForeignKey(const QString &Table, const QString &Nam
     Exec(QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT %2").arg(Table, Name));
 }
 
-void TUpgradeDataModule::RenameColumn(const QString &Table, const QString &From, const QString &To, const QString &Definition)
+void TUpgradeDataModule::RenameColumn(const QString &Table, const QString &From, const QString &To,
+                                      const QString &Definition)
 {
   switch (FDatabaseType) {
   case dtMySQL: Exec(QStringLiteral("ALTER TABLE %1 CHANGE %2 %3 %4").arg(Table, From, To, Definition)); break;
-  case dtSQLServer:
-    Exec(QStringLiteral("EXEC sp_rename ?, ?, 'COLUMN'"), {Table + QLatin1Char('.') + From, To});
-    break;
+  case dtSQLServer: Exec(QStringLiteral("EXEC sp_rename ?, ?, 'COLUMN'"), {Table + QLatin1Char('.') + From, To}); break;
   default: Exec(QStringLiteral("ALTER TABLE %1 RENAME COLUMN %2 TO %3").arg(Table, From, To)); break;
   }
 }

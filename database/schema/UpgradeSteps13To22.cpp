@@ -39,8 +39,9 @@ void TUpgradeDataModule::Step13()
   QList<TSplit> splits;
   {
     TAdoDataSet data(FConnection);
-    data.Open(QStringLiteral("SELECT detail_id, featured_artist, FeaturedArtistFunction FROM tblDetail WHERE (parent_detail_id IS "
-                             "NOT NULL) AND (featured_artist LIKE '%|%');"));
+    data.Open(QStringLiteral(
+        "SELECT detail_id, featured_artist, FeaturedArtistFunction FROM tblDetail WHERE (parent_detail_id IS "
+        "NOT NULL) AND (featured_artist LIKE '%|%');"));
     for (; !data.Eof(); data.Next()) {
       TSplit split{data.Field(0).toInt(), {}, {}};
       SplitFeaturedArtistText(data.Field(1).toString(), split.Joiner, split.Artists);
@@ -67,7 +68,8 @@ void TUpgradeDataModule::Step13()
     if (FContext.AlbumRefreshList != nullptr && !FContext.AlbumRefreshList->contains(parent.second))
       FContext.AlbumRefreshList->append(parent.second);
     const QVariant average = FConnection.ExecuteScalar(
-      QStringLiteral("SELECT AVG(rating) FROM tblDetail WHERE Parent_Detail_ID = ? AND rating IS NOT NULL"), {parent.first});
+        QStringLiteral("SELECT AVG(rating) FROM tblDetail WHERE Parent_Detail_ID = ? AND rating IS NOT NULL"),
+        {parent.first});
     // A track none of whose sub-tracks is rated stays unrated.
     if (average.isNull() || !average.isValid())
       continue;
@@ -88,13 +90,16 @@ void TUpgradeDataModule::Step17()
   const auto named = TDBCreatorSQL::NamedIndexes();
   QList<TNewIndex> indexes;
   if (FDatabaseType != dtMySQL) {
-    indexes.append({QStringLiteral("idx_FK_tblDetail_tblArtists"), QStringLiteral("tblDetail"), QStringLiteral("artist_id")});
+    indexes.append(
+        {QStringLiteral("idx_FK_tblDetail_tblArtists"), QStringLiteral("tblDetail"), QStringLiteral("artist_id")});
     for (int i = 0; i < 17; ++i)
-      indexes.append({QStringLiteral("idx_") + QLatin1String(fk[i].Name), QLatin1String(fk[i].Table), QLatin1String(fk[i].Column)});
+      indexes.append({QStringLiteral("idx_") + QLatin1String(fk[i].Name), QLatin1String(fk[i].Table),
+                      QLatin1String(fk[i].Column)});
   }
   for (int i = 0; i < 15; ++i)
     indexes.append({QLatin1String(named[i].Name), QLatin1String(named[i].Table), QLatin1String(named[i].Column)});
-  indexes.append({QStringLiteral("idx_tblDetail_featured_artist"), QStringLiteral("tblDetail"), QStringLiteral("featured_artist")});
+  indexes.append({QStringLiteral("idx_tblDetail_featured_artist"), QStringLiteral("tblDetail"),
+                  QStringLiteral("featured_artist")});
   for (int i = 15; i < 26; ++i)
     indexes.append({QLatin1String(named[i].Name), QLatin1String(named[i].Table), QLatin1String(named[i].Column)});
   // Tables the caller reads first are indexed after it read them.
@@ -108,17 +113,20 @@ void TUpgradeDataModule::Step18()
   AddColumn(QStringLiteral("tblDetail"), QStringLiteral("TotalArtists"), QStringLiteral("INT NULL DEFAULT 0"));
   AddColumn(QStringLiteral("tblArtists"), QStringLiteral("AvgRating"), QStringLiteral("SMALLINT NULL"));
   AddColumn(QStringLiteral("tblArtists"), QStringLiteral("TotalItems"), QStringLiteral("INT NULL DEFAULT 0"));
-  CreateTable(QStringLiteral("tblLyrics"), TDBCreatorSQL::GetCreateTableSQL(FDatabaseType, QStringLiteral("tblLyrics")));
-  CreateTable(QStringLiteral("tblAutoSyncPaths"), TDBCreatorSQL::GetCreateTableSQL(FDatabaseType, QStringLiteral("tblAutoSyncPaths")));
+  CreateTable(QStringLiteral("tblLyrics"),
+              TDBCreatorSQL::GetCreateTableSQL(FDatabaseType, QStringLiteral("tblLyrics")));
+  CreateTable(QStringLiteral("tblAutoSyncPaths"),
+              TDBCreatorSQL::GetCreateTableSQL(FDatabaseType, QStringLiteral("tblAutoSyncPaths")));
   QString albumPaths;
-  TSQLHelperManager::GetUpdateJoinSQL(FDatabaseType, QStringLiteral("tblAlbums"), QString(),
-                                      QStringLiteral("SET tblAlbums.AlbumPath = tblDetail.path"),
-                                      QStringLiteral("tblAlbums INNER JOIN tblDetail ON tblAlbums.Album_ID = tblDetail.Album_ID"), albumPaths);
+  TSQLHelperManager::GetUpdateJoinSQL(
+      FDatabaseType, QStringLiteral("tblAlbums"), QString(), QStringLiteral("SET tblAlbums.AlbumPath = tblDetail.path"),
+      QStringLiteral("tblAlbums INNER JOIN tblDetail ON tblAlbums.Album_ID = tblDetail.Album_ID"), albumPaths);
   if (albumPaths.isEmpty())
     throw EAdoError(QStringLiteral("No joined update for database type %1.").arg(FDatabaseType));
   // The albums' paths are written beside the links when nothing below writes the tracks (in a run
   // that goes on, the next step drops their artist column instead of emptying it).
-  RunAlongside([&](TAdoConnection &Connection) { Connection.Execute(albumPaths); }, [&] { Step18Links(); }, RunGoesOnTo(19));
+  RunAlongside([&](TAdoConnection &Connection) { Connection.Execute(albumPaths); }, [&] { Step18Links(); },
+               RunGoesOnTo(19));
 }
 
 void TUpgradeDataModule::Step18Links()
@@ -136,30 +144,35 @@ void TUpgradeDataModule::Step18Links()
         copy.Length = 128;
       columns.append(copy);
     }
-    const TTableDef old{table->Name, std::span<const TColumnDef>(columns.constData(), columns.size()), table->ForeignKeys};
+    const TTableDef old{table->Name, std::span<const TColumnDef>(columns.constData(), columns.size()),
+                        table->ForeignKeys};
     Exec(TDBCreatorSQL::GetCreateTableSQL(FDatabaseType, old));
     created = true;
   }
   // The links are filled when the table is new; a repeated step finds them there and leaves them.
   if (created || FConnection.ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM tblArtist_x_Detail")).toInt() == 0) {
     TAdoTransaction transaction(FConnection);
-    Exec(QStringLiteral("INSERT INTO tblArtist_x_Detail ( Artist_ID, Detail_ID, artist, OrderNumber ) SELECT tblDetail.Artist_ID, "
-                        "tblDetail.Detail_ID, tblDetail.artist, 1 FROM tblDetail WHERE (((tblDetail.artist)<>''));"));
+    Exec(QStringLiteral(
+        "INSERT INTO tblArtist_x_Detail ( Artist_ID, Detail_ID, artist, OrderNumber ) SELECT tblDetail.Artist_ID, "
+        "tblDetail.Detail_ID, tblDetail.artist, 1 FROM tblDetail WHERE (((tblDetail.artist)<>''));"));
     // The next step drops the column.
     if (!RunGoesOnTo(19))
       Exec(QStringLiteral("UPDATE tblDetail SET Artist_ID = NULL;"));
-    Exec(QStringLiteral("INSERT INTO tblArtist_x_Detail ( Detail_ID, artist, ArtistFunction, OrderNumber ) SELECT tblDetail.Detail_ID, "
-                        "tblDetail.featured_artist, tblDetail.FeaturedArtistFunction, 2 FROM tblDetail WHERE "
-                        "(((tblDetail.featured_artist)<>''));"));
+    Exec(QStringLiteral(
+        "INSERT INTO tblArtist_x_Detail ( Detail_ID, artist, ArtistFunction, OrderNumber ) SELECT tblDetail.Detail_ID, "
+        "tblDetail.featured_artist, tblDetail.FeaturedArtistFunction, 2 FROM tblDetail WHERE "
+        "(((tblDetail.featured_artist)<>''));"));
     transaction.Commit();
   }
-  Exec(QStringLiteral("INSERT INTO tblArtists ( ArtistName ) SELECT tblArtist_x_Detail.artist FROM tblArtist_x_Detail LEFT JOIN "
-                      "tblArtists ON tblArtist_x_Detail.artist = tblArtists.ArtistName WHERE (((tblArtist_x_Detail.Artist_ID) Is "
-                      "Null) AND ((tblArtists.ArtistName) Is Null)) GROUP BY tblArtist_x_Detail.artist;"));
-  JoinUpdate(QStringLiteral("tblArtist_x_Detail"),
-             QStringLiteral("tblArtist_x_Detail INNER JOIN tblArtists ON tblArtist_x_Detail.artist = tblArtists.ArtistName"),
-             QStringLiteral("SET tblArtist_x_Detail.Artist_ID = tblArtists.Artist_ID"),
-             QStringLiteral("WHERE (((tblArtist_x_Detail.Artist_ID) Is Null))"));
+  Exec(QStringLiteral(
+      "INSERT INTO tblArtists ( ArtistName ) SELECT tblArtist_x_Detail.artist FROM tblArtist_x_Detail LEFT JOIN "
+      "tblArtists ON tblArtist_x_Detail.artist = tblArtists.ArtistName WHERE (((tblArtist_x_Detail.Artist_ID) Is "
+      "Null) AND ((tblArtists.ArtistName) Is Null)) GROUP BY tblArtist_x_Detail.artist;"));
+  JoinUpdate(
+      QStringLiteral("tblArtist_x_Detail"),
+      QStringLiteral("tblArtist_x_Detail INNER JOIN tblArtists ON tblArtist_x_Detail.artist = tblArtists.ArtistName"),
+      QStringLiteral("SET tblArtist_x_Detail.Artist_ID = tblArtists.Artist_ID"),
+      QStringLiteral("WHERE (((tblArtist_x_Detail.Artist_ID) Is Null))"));
 }
 
 void TUpgradeDataModule::Step19()
@@ -180,15 +193,19 @@ void TUpgradeDataModule::Step19()
 void TUpgradeDataModule::Step20()
 {
   const QString ending = FDatabaseType == dtMySQL ? QStringLiteral(" ENGINE=InnoDB") : QString();
-  CreateTable(QStringLiteral("tblWebradioFolders"),
-              QStringLiteral("CREATE TABLE tblWebradioFolders ( folder_id %1 NOT NULL PRIMARY KEY, folder_name varchar(128) NOT NULL, "
-                             "folder_parent_id INT NULL )%2")
-                .arg(KeyType(), ending));
-  CreateTable(QStringLiteral("tblWebradio"),
-              QStringLiteral("CREATE TABLE tblWebradio (   webradio_id %1 NOT NULL PRIMARY KEY,   address VARCHAR(255) NOT NULL,   "
-                             "title VARCHAR(255) NOT NULL,   folder_id INT NULL,   CONSTRAINT FK_tblWebradio_tblWebradioFolders   "
-                             "FOREIGN KEY(folder_id)   REFERENCES tblWebradioFolders(folder_id) )%2")
-                .arg(KeyType(), ending));
+  CreateTable(
+      QStringLiteral("tblWebradioFolders"),
+      QStringLiteral(
+          "CREATE TABLE tblWebradioFolders ( folder_id %1 NOT NULL PRIMARY KEY, folder_name varchar(128) NOT NULL, "
+          "folder_parent_id INT NULL )%2")
+          .arg(KeyType(), ending));
+  CreateTable(
+      QStringLiteral("tblWebradio"),
+      QStringLiteral(
+          "CREATE TABLE tblWebradio (   webradio_id %1 NOT NULL PRIMARY KEY,   address VARCHAR(255) NOT NULL,   "
+          "title VARCHAR(255) NOT NULL,   folder_id INT NULL,   CONSTRAINT FK_tblWebradio_tblWebradioFolders   "
+          "FOREIGN KEY(folder_id)   REFERENCES tblWebradioFolders(folder_id) )%2")
+          .arg(KeyType(), ending));
 }
 
 void TUpgradeDataModule::Step21()
@@ -197,18 +214,19 @@ void TUpgradeDataModule::Step21()
   // The artists' average ratings are read beside the tracks' artist counts: the query writes
   // nothing and reads no count.
   RunAlongside(
-    [&](TAdoConnection &Connection) {
-      // Unrated tracks add nothing to an average: only the rated ones are joined.
-      TAdoDataSet data(Connection);
-      data.Open(QStringLiteral("SELECT tblArtists.Artist_ID, tblArtists.AvgRating, Avg(tblDetail.rating) AS AvgOfrating FROM tblDetail "
-                               "INNER JOIN (tblArtists INNER JOIN tblArtist_x_Detail ON tblArtists.Artist_ID = "
-                               "tblArtist_x_Detail.Artist_ID) ON tblDetail.Detail_ID = tblArtist_x_Detail.Detail_ID WHERE "
-                               "tblDetail.rating IS NOT NULL GROUP BY "
-                               "tblArtists.Artist_ID, tblArtists.AvgRating HAVING (((Avg(tblDetail.rating)) Is Not Null));"));
-      for (; !data.Eof(); data.Next())
-        averages.append({data.Field(0).toInt(), data.Field(2).toDouble()});
-    },
-    [&] { Step21Counts(); }, true);
+      [&](TAdoConnection &Connection) {
+        // Unrated tracks add nothing to an average: only the rated ones are joined.
+        TAdoDataSet data(Connection);
+        data.Open(QStringLiteral(
+            "SELECT tblArtists.Artist_ID, tblArtists.AvgRating, Avg(tblDetail.rating) AS AvgOfrating FROM tblDetail "
+            "INNER JOIN (tblArtists INNER JOIN tblArtist_x_Detail ON tblArtists.Artist_ID = "
+            "tblArtist_x_Detail.Artist_ID) ON tblDetail.Detail_ID = tblArtist_x_Detail.Detail_ID WHERE "
+            "tblDetail.rating IS NOT NULL GROUP BY "
+            "tblArtists.Artist_ID, tblArtists.AvgRating HAVING (((Avg(tblDetail.rating)) Is Not Null));"));
+        for (; !data.Eof(); data.Next())
+          averages.append({data.Field(0).toInt(), data.Field(2).toDouble()});
+      },
+      [&] { Step21Counts(); }, true);
   QList<QVariantList> updates;
   for (const auto &row : averages)
     updates.append({static_cast<int>(RoundRatingToHalfStars(row.second)), row.first});
@@ -217,16 +235,18 @@ void TUpgradeDataModule::Step21()
 
 void TUpgradeDataModule::Step21Counts()
 {
-  const QString totalArtists =
-    QStringLiteral("UPDATE tblDetail SET TotalArtists =   (SELECT COUNT(tblArtist_x_Detail.Detail_ID) FROM tblArtist_x_Detail WHERE "
-                   "tblArtist_x_Detail.Detail_ID = tblDetail.Detail_ID)");
+  const QString totalArtists = QStringLiteral(
+      "UPDATE tblDetail SET TotalArtists =   (SELECT COUNT(tblArtist_x_Detail.Detail_ID) FROM tblArtist_x_Detail WHERE "
+      "tblArtist_x_Detail.Detail_ID = tblDetail.Detail_ID)");
   if (FDatabaseType == dtMySQL)
-    ExecOverKeyRanges(QStringLiteral("tblDetail"), QStringLiteral("Detail_ID"), totalArtists + QStringLiteral(" WHERE %1"));
+    ExecOverKeyRanges(QStringLiteral("tblDetail"), QStringLiteral("Detail_ID"),
+                      totalArtists + QStringLiteral(" WHERE %1"));
   else
     Exec(totalArtists + QLatin1Char(';'));
   // Every artist's count is written again, without the sub-tracks, by a later step of the run.
   if (!RunGoesOnTo(27))
-    Exec(QStringLiteral("UPDATE tblArtists SET TotalItems =   (SELECT COUNT(tblArtist_x_Detail.Artist_ID) FROM tblArtist_x_Detail WHERE "
+    Exec(QStringLiteral("UPDATE tblArtists SET TotalItems =   (SELECT COUNT(tblArtist_x_Detail.Artist_ID) FROM "
+                        "tblArtist_x_Detail WHERE "
                         "tblArtist_x_Detail.Artist_ID = tblArtists.Artist_ID);"));
 }
 
@@ -234,14 +254,17 @@ void TUpgradeDataModule::Step22()
 {
   AddColumn(QStringLiteral("tblDetail"), QStringLiteral("FileOwner"), QStringLiteral("VARCHAR(64) NULL"));
   AddColumn(QStringLiteral("tblAlbums"), QStringLiteral("AddedDate"), QStringLiteral("DateTime NULL"));
-  JoinUpdate(QStringLiteral("tblAlbums"), QStringLiteral("tblAlbums INNER JOIN tblDetail ON tblAlbums.Album_ID = tblDetail.Album_ID"),
+  JoinUpdate(QStringLiteral("tblAlbums"),
+             QStringLiteral("tblAlbums INNER JOIN tblDetail ON tblAlbums.Album_ID = tblDetail.Album_ID"),
              QStringLiteral("SET tblAlbums.AddedDate = tblDetail.AddedDate"), QString());
-  Exec(QStringLiteral("UPDATE tblArtists SET ArtistSortorder = ArtistName WHERE (ArtistSortorder = '') OR ArtistSortorder Is NULL; "));
+  Exec(QStringLiteral(
+      "UPDATE tblArtists SET ArtistSortorder = ArtistName WHERE (ArtistSortorder = '') OR ArtistSortorder Is NULL; "));
   QList<int> redundant;
   {
     TAdoDataSet data(FConnection);
-    data.Open(QStringLiteral("SELECT tblVolumePaths.VolumePath_ID, tblVolumePaths.Volume_ID, tblVolumePaths.Path FROM tblVolumePaths "
-                             "ORDER BY tblVolumePaths.Volume_ID, tblVolumePaths.Path;"));
+    data.Open(QStringLiteral(
+        "SELECT tblVolumePaths.VolumePath_ID, tblVolumePaths.Volume_ID, tblVolumePaths.Path FROM tblVolumePaths "
+        "ORDER BY tblVolumePaths.Volume_ID, tblVolumePaths.Path;"));
     int volume = -1;
     QString base;
     for (; !data.Eof(); data.Next()) {

@@ -12,7 +12,8 @@ void TUpgradeDataModule::Step26()
   QList<TNewIndex> indexes;
   if (FDatabaseType != dtMySQL)
     for (int i = 17; i < 22; ++i)
-      indexes.append({QStringLiteral("idx_") + QLatin1String(fk[i].Name), QLatin1String(fk[i].Table), QLatin1String(fk[i].Column)});
+      indexes.append({QStringLiteral("idx_") + QLatin1String(fk[i].Name), QLatin1String(fk[i].Table),
+                      QLatin1String(fk[i].Column)});
   for (int i = 26; i < 33; ++i)
     indexes.append({QLatin1String(named[i].Name), QLatin1String(named[i].Table), QLatin1String(named[i].Column)});
   indexes.removeIf([this](const TNewIndex &Index) { return IndexLeftToCaller(Index.Table); });
@@ -21,24 +22,26 @@ void TUpgradeDataModule::Step26()
 
 void TUpgradeDataModule::Step27()
 {
-  Exec(QStringLiteral("UPDATE tblArtists SET TotalItems =   (SELECT COUNT(tblArtist_x_Detail.Artist_ID) FROM tblArtist_x_Detail INNER "
-                      "JOIN tblDetail ON tblArtist_x_Detail.Detail_ID = tblDetail.Detail_ID WHERE (tblDetail.Parent_Detail_ID is "
-                      "NULL) and (tblArtist_x_Detail.Artist_ID = tblArtists.Artist_ID));"));
+  Exec(QStringLiteral(
+      "UPDATE tblArtists SET TotalItems =   (SELECT COUNT(tblArtist_x_Detail.Artist_ID) FROM tblArtist_x_Detail INNER "
+      "JOIN tblDetail ON tblArtist_x_Detail.Detail_ID = tblDetail.Detail_ID WHERE (tblDetail.Parent_Detail_ID is "
+      "NULL) and (tblArtist_x_Detail.Artist_ID = tblArtists.Artist_ID));"));
 }
 
 void TUpgradeDataModule::Step28()
 {
   const QString word = FDatabaseType == dtMySQL ? QStringLiteral("MODIFY") : QStringLiteral("ALTER COLUMN");
   static const char *const columns[][2] = {
-    {"tblArtists", "ArtistName"},        {"tblArtists", "ArtistSortorder"},         {"tblDetail", "artist"},
-    {"tblDetail", "artistsortorder"},    {"tblArtist_x_Detail", "artist"},          {"tblArtist_x_Detail", "artistsortorder"},
-    {"tblAlbums", "AlbumArtist"},        {"tblAlbums", "ArtistSortOrder"},
+      {"tblArtists", "ArtistName"},     {"tblArtists", "ArtistSortorder"}, {"tblDetail", "artist"},
+      {"tblDetail", "artistsortorder"}, {"tblArtist_x_Detail", "artist"},  {"tblArtist_x_Detail", "artistsortorder"},
+      {"tblAlbums", "AlbumArtist"},     {"tblAlbums", "ArtistSortOrder"},
   };
   for (const auto &column : columns) {
     // The links' artist text stays NOT NULL.
     const bool notNull = qstrcmp(column[0], "tblArtist_x_Detail") == 0 && qstrcmp(column[1], "artist") == 0;
     Exec(QStringLiteral("ALTER TABLE %1 %2 %3 VARCHAR(255) %4;")
-           .arg(QLatin1String(column[0]), word, QLatin1String(column[1]), notNull ? QStringLiteral("NOT NULL") : QStringLiteral("NULL")));
+             .arg(QLatin1String(column[0]), word, QLatin1String(column[1]),
+                  notNull ? QStringLiteral("NOT NULL") : QStringLiteral("NULL")));
   }
 }
 
@@ -52,10 +55,11 @@ void TUpgradeDataModule::Step29()
   QList<TChange> changes;
   {
     TAdoDataSet data(FConnection);
-    data.Open(QStringLiteral("SELECT tblDetail.Detail_ID, tblDetail.artist, tblArtist_x_Detail.ArtistFunction, tblArtist_x_Detail.artist, "
-                             "tblDetail.artistsortorder FROM tblDetail INNER JOIN tblArtist_x_Detail ON tblDetail.Detail_ID = "
-                             "tblArtist_x_Detail.Detail_ID WHERE (((tblDetail.TotalArtists)=2)) ORDER BY tblDetail.Detail_ID, "
-                             "tblArtist_x_Detail.OrderNumber;"));
+    data.Open(QStringLiteral(
+        "SELECT tblDetail.Detail_ID, tblDetail.artist, tblArtist_x_Detail.ArtistFunction, tblArtist_x_Detail.artist, "
+        "tblDetail.artistsortorder FROM tblDetail INNER JOIN tblArtist_x_Detail ON tblDetail.Detail_ID = "
+        "tblArtist_x_Detail.Detail_ID WHERE (((tblDetail.TotalArtists)=2)) ORDER BY tblDetail.Detail_ID, "
+        "tblArtist_x_Detail.OrderNumber;"));
     int current = -1;
     QString trackArtist, trackSort, linked;
     for (; !data.Eof(); data.Next()) {

@@ -33,12 +33,14 @@ void TUpgradeDataModule::Step2()
   QList<TRow> rows;
   {
     TAdoDataSet data(FConnection);
-    data.Open(QStringLiteral("SELECT tblAlbums.Album_ID, tblAlbums.AlbumArtist, Max(tblDetail.artist) AS artist, "
-                             "Max(tblDetail.artistsortorder) AS artistsortorder, Max(tblDetail.AlbumArtist) AS TrackAlbumArtist "
-                             "FROM tblAlbums INNER JOIN tblDetail ON tblAlbums.Album_ID = tblDetail.Album_ID GROUP BY "
-                             "tblAlbums.Album_ID, tblAlbums.AlbumArtist;"));
+    data.Open(QStringLiteral(
+        "SELECT tblAlbums.Album_ID, tblAlbums.AlbumArtist, Max(tblDetail.artist) AS artist, "
+        "Max(tblDetail.artistsortorder) AS artistsortorder, Max(tblDetail.AlbumArtist) AS TrackAlbumArtist "
+        "FROM tblAlbums INNER JOIN tblDetail ON tblAlbums.Album_ID = tblDetail.Album_ID GROUP BY "
+        "tblAlbums.Album_ID, tblAlbums.AlbumArtist;"));
     for (; !data.Eof(); data.Next())
-      rows.append({data.Field(0).toInt(), data.Field(1).toString(), data.Field(3).toString(), data.Field(4).toString()});
+      rows.append(
+          {data.Field(0).toInt(), data.Field(1).toString(), data.Field(3).toString(), data.Field(4).toString()});
   }
   QList<QVariantList> updates;
   for (const TRow &row : rows) {
@@ -86,13 +88,16 @@ void TUpgradeDataModule::Step3()
 void TUpgradeDataModule::Step6()
 {
   AddColumn(QStringLiteral("tblSubtracks"), QStringLiteral("artist_id"), QStringLiteral("INT NULL"));
-  AddForeignKey(QStringLiteral("tblSubtracks"), QStringLiteral("FK_tblArtists_tblSubtracks"),
-                QStringLiteral("FOREIGN KEY (artist_id) REFERENCES tblArtists (artist_id) ON UPDATE CASCADE ON DELETE CASCADE"));
-  Exec(QStringLiteral("INSERT INTO tblGenres (GenreName) SELECT DISTINCT tblSubtracks.genre FROM tblSubtracks LEFT JOIN tblGenres "
-                      "ON tblSubtracks.genre = tblGenres.GenreName WHERE (((tblGenres.GenreName) Is Null));"));
-  Exec(QStringLiteral("INSERT INTO tblArtists (ArtistName) SELECT tblSubtracks.artist FROM tblSubtracks LEFT JOIN tblArtists ON "
-                      "tblSubtracks.artist = tblArtists.ArtistName WHERE (((tblArtists.ArtistName) Is Null)) GROUP BY "
-                      "tblSubtracks.artist;"));
+  AddForeignKey(
+      QStringLiteral("tblSubtracks"), QStringLiteral("FK_tblArtists_tblSubtracks"),
+      QStringLiteral("FOREIGN KEY (artist_id) REFERENCES tblArtists (artist_id) ON UPDATE CASCADE ON DELETE CASCADE"));
+  Exec(QStringLiteral(
+      "INSERT INTO tblGenres (GenreName) SELECT DISTINCT tblSubtracks.genre FROM tblSubtracks LEFT JOIN tblGenres "
+      "ON tblSubtracks.genre = tblGenres.GenreName WHERE (((tblGenres.GenreName) Is Null));"));
+  Exec(QStringLiteral(
+      "INSERT INTO tblArtists (ArtistName) SELECT tblSubtracks.artist FROM tblSubtracks LEFT JOIN tblArtists ON "
+      "tblSubtracks.artist = tblArtists.ArtistName WHERE (((tblArtists.ArtistName) Is Null)) GROUP BY "
+      "tblSubtracks.artist;"));
   QString sql;
   TSQLHelperManager::GetLinkSubtrackArtistIdsSQL(FDatabaseType, sql);
   Exec(sql);
@@ -102,7 +107,8 @@ void TUpgradeDataModule::Step7()
 {
   AddColumn(QStringLiteral("tblDetail"), QStringLiteral("LastPlayed"), QStringLiteral("DateTime NULL"));
   AddColumn(QStringLiteral("tblDetail"), QStringLiteral("PlayCounter"), QStringLiteral("INT NULL"));
-  if (FDatabaseType == dtMySQL && RunGoesOnTo(12) && HasColumn(QStringLiteral("tblHistory"), QStringLiteral("history_year")) &&
+  if (FDatabaseType == dtMySQL && RunGoesOnTo(12) &&
+      HasColumn(QStringLiteral("tblHistory"), QStringLiteral("history_year")) &&
       !HasColumn(QStringLiteral("tblHistory"), QStringLiteral("PlayedDate"))) {
     // On this engine each pass over a large track table costs seconds. When the run goes on
     // through the history dates and the sort orders, the history's dates are written now (the
@@ -113,36 +119,50 @@ void TUpgradeDataModule::Step7()
     AddColumn(QStringLiteral("tblHistory"), QStringLiteral("PlayedDate"), QStringLiteral("DateTime NULL"));
     WriteHistoryDates();
     FHistoryDatesWritten = true;
-    ExecOverKeyRanges(QStringLiteral("tblDetail"), QStringLiteral("Detail_ID"), QStringLiteral(
-      "UPDATE tblDetail LEFT JOIN (SELECT tblHistory.Detail_ID, Count(tblHistory.Detail_ID) AS Plays, MAX(tblHistory.History_ID) AS "
-      "LastPlay FROM tblHistory GROUP BY tblHistory.Detail_ID) AS counted ON counted.Detail_ID = tblDetail.Detail_ID LEFT JOIN "
-      "tblHistory AS played ON played.History_ID = counted.LastPlay LEFT JOIN tblAlbums ON tblAlbums.Album_ID = tblDetail.Album_ID "
-      "LEFT JOIN tblArtists ON tblArtists.Artist_ID = tblDetail.Artist_ID SET "
-      "tblDetail.PlayCounter = CASE WHEN counted.Detail_ID IS NOT NULL THEN counted.Plays ELSE tblDetail.PlayCounter END, "
-      "tblDetail.LastPlayed = CASE WHEN played.PlayedDate IS NOT NULL THEN played.PlayedDate ELSE tblDetail.LastPlayed END, "
-      "tblDetail.TitleSortOrder = CASE WHEN tblDetail.TitleSortOrder = '' OR tblDetail.TitleSortOrder IS NULL THEN "
-      "tblDetail.Title ELSE tblDetail.TitleSortOrder END, "
-      "tblDetail.albumsortorder = CASE WHEN tblAlbums.Album_ID IS NOT NULL AND (tblDetail.albumsortorder = '' OR "
-      "tblDetail.albumsortorder IS NULL) THEN CASE WHEN tblAlbums.AlbumSortOrder = '' OR tblAlbums.AlbumSortOrder IS NULL THEN "
-      "tblAlbums.AlbumName ELSE tblAlbums.AlbumSortOrder END ELSE tblDetail.albumsortorder END, "
-      "tblDetail.artistsortorder = CASE WHEN tblArtists.Artist_ID IS NOT NULL AND (tblDetail.artistsortorder = '' OR "
-      "tblDetail.artistsortorder IS NULL) THEN CASE WHEN tblArtists.ArtistSortOrder = '' OR tblArtists.ArtistSortOrder IS NULL "
-      "THEN tblArtists.ArtistName ELSE tblArtists.ArtistSortOrder END ELSE tblDetail.artistsortorder END "
-      "WHERE (counted.Detail_ID IS NOT NULL OR tblDetail.TitleSortOrder = '' OR tblDetail.TitleSortOrder IS NULL OR "
-      "tblDetail.albumsortorder = '' OR tblDetail.albumsortorder IS NULL OR tblDetail.artistsortorder = '' OR "
-      "tblDetail.artistsortorder IS NULL) AND %1"));
+    ExecOverKeyRanges(
+        QStringLiteral("tblDetail"), QStringLiteral("Detail_ID"),
+        QStringLiteral(
+            "UPDATE tblDetail LEFT JOIN (SELECT tblHistory.Detail_ID, Count(tblHistory.Detail_ID) AS Plays, "
+            "MAX(tblHistory.History_ID) AS "
+            "LastPlay FROM tblHistory GROUP BY tblHistory.Detail_ID) AS counted ON counted.Detail_ID = "
+            "tblDetail.Detail_ID LEFT JOIN "
+            "tblHistory AS played ON played.History_ID = counted.LastPlay LEFT JOIN tblAlbums ON tblAlbums.Album_ID = "
+            "tblDetail.Album_ID "
+            "LEFT JOIN tblArtists ON tblArtists.Artist_ID = tblDetail.Artist_ID SET "
+            "tblDetail.PlayCounter = CASE WHEN counted.Detail_ID IS NOT NULL THEN counted.Plays ELSE "
+            "tblDetail.PlayCounter END, "
+            "tblDetail.LastPlayed = CASE WHEN played.PlayedDate IS NOT NULL THEN played.PlayedDate ELSE "
+            "tblDetail.LastPlayed END, "
+            "tblDetail.TitleSortOrder = CASE WHEN tblDetail.TitleSortOrder = '' OR tblDetail.TitleSortOrder IS NULL "
+            "THEN "
+            "tblDetail.Title ELSE tblDetail.TitleSortOrder END, "
+            "tblDetail.albumsortorder = CASE WHEN tblAlbums.Album_ID IS NOT NULL AND (tblDetail.albumsortorder = '' OR "
+            "tblDetail.albumsortorder IS NULL) THEN CASE WHEN tblAlbums.AlbumSortOrder = '' OR "
+            "tblAlbums.AlbumSortOrder IS NULL THEN "
+            "tblAlbums.AlbumName ELSE tblAlbums.AlbumSortOrder END ELSE tblDetail.albumsortorder END, "
+            "tblDetail.artistsortorder = CASE WHEN tblArtists.Artist_ID IS NOT NULL AND (tblDetail.artistsortorder = "
+            "'' OR "
+            "tblDetail.artistsortorder IS NULL) THEN CASE WHEN tblArtists.ArtistSortOrder = '' OR "
+            "tblArtists.ArtistSortOrder IS NULL "
+            "THEN tblArtists.ArtistName ELSE tblArtists.ArtistSortOrder END ELSE tblDetail.artistsortorder END "
+            "WHERE (counted.Detail_ID IS NOT NULL OR tblDetail.TitleSortOrder = '' OR tblDetail.TitleSortOrder IS NULL "
+            "OR "
+            "tblDetail.albumsortorder = '' OR tblDetail.albumsortorder IS NULL OR tblDetail.artistsortorder = '' OR "
+            "tblDetail.artistsortorder IS NULL) AND %1"));
     return;
   }
   if (FDatabaseType == dtMySQL) {
     // Counted and written by the server in one pass, a third of the time the batches take.
-    Exec(QStringLiteral("UPDATE tblDetail INNER JOIN (SELECT tblHistory.Detail_ID, Count(tblHistory.Detail_ID) AS Plays FROM "
-                        "tblHistory GROUP BY tblHistory.Detail_ID) AS counted ON counted.Detail_ID = tblDetail.Detail_ID SET "
-                        "tblDetail.PlayCounter = counted.Plays"));
+    Exec(QStringLiteral(
+        "UPDATE tblDetail INNER JOIN (SELECT tblHistory.Detail_ID, Count(tblHistory.Detail_ID) AS Plays FROM "
+        "tblHistory GROUP BY tblHistory.Detail_ID) AS counted ON counted.Detail_ID = tblDetail.Detail_ID SET "
+        "tblDetail.PlayCounter = counted.Plays"));
   } else {
     QList<QVariantList> counts;
     {
       TAdoDataSet data(FConnection);
-      data.Open(QStringLiteral("SELECT tblHistory.Detail_ID, Count(tblHistory.Detail_ID) FROM tblHistory GROUP BY tblHistory.Detail_ID;"));
+      data.Open(QStringLiteral(
+          "SELECT tblHistory.Detail_ID, Count(tblHistory.Detail_ID) FROM tblHistory GROUP BY tblHistory.Detail_ID;"));
       for (; !data.Eof(); data.Next())
         counts.append({data.Field(1).toInt(), data.Field(0).toInt()});
     }
@@ -153,23 +173,27 @@ void TUpgradeDataModule::Step7()
   QList<QVariantList> lastPlayed;
   {
     TAdoDataSet data(FConnection);
-    data.Open(QStringLiteral("SELECT h.history_year, h.history_month, h.history_day, h.history_hour, h.history_minute, "
-                             "h.history_second, h.Detail_ID FROM tblHistory AS h WHERE h.history_id = (SELECT MAX(h2.history_id) "
-                             "FROM tblHistory AS h2 WHERE h2.Detail_ID = h.Detail_ID)"));
+    data.Open(QStringLiteral(
+        "SELECT h.history_year, h.history_month, h.history_day, h.history_hour, h.history_minute, "
+        "h.history_second, h.Detail_ID FROM tblHistory AS h WHERE h.history_id = (SELECT MAX(h2.history_id) "
+        "FROM tblHistory AS h2 WHERE h2.Detail_ID = h.Detail_ID)"));
     for (; !data.Eof(); data.Next()) {
-      const QDateTime moment = DateFromParts(data.Field(0), data.Field(1), data.Field(2), data.Field(3), data.Field(4), data.Field(5));
+      const QDateTime moment =
+          DateFromParts(data.Field(0), data.Field(1), data.Field(2), data.Field(3), data.Field(4), data.Field(5));
       if (moment.isValid())
         lastPlayed.append({moment, data.Field(6).toInt()});
     }
   }
   // The date-time goes in bound, in the engine's own form; a row that cannot be written is skipped.
-  UpdateRows(QStringLiteral("tblDetail"), QStringLiteral("detail_id"), {QStringLiteral("LastPlayed")}, lastPlayed, true);
+  UpdateRows(QStringLiteral("tblDetail"), QStringLiteral("detail_id"), {QStringLiteral("LastPlayed")}, lastPlayed,
+             true);
 }
 
 void TUpgradeDataModule::Step9()
 {
   AddColumn(QStringLiteral("tblHistory"), QStringLiteral("PlayedDate"), QStringLiteral("DateTime NULL"));
-  static const char *const parts[] = {"history_year", "history_month", "history_day", "history_hour", "history_minute", "history_second"};
+  static const char *const parts[] = {"history_year", "history_month",  "history_day",
+                                      "history_hour", "history_minute", "history_second"};
   if (!FHistoryDatesWritten && HasColumn(QStringLiteral("tblHistory"), QStringLiteral("history_year")))
     WriteHistoryDates();
   for (const char *part : parts)
@@ -186,7 +210,8 @@ void TUpgradeDataModule::WriteHistoryDates()
                                "tblHistory.history_hour, tblHistory.history_minute, tblHistory.history_second, "
                                "tblHistory.History_ID, tblHistory.PlayedDate FROM tblHistory;"));
       for (; !data.Eof(); data.Next()) {
-        const QDateTime moment = DateFromParts(data.Field(0), data.Field(1), data.Field(2), data.Field(3), data.Field(4), data.Field(5));
+        const QDateTime moment =
+            DateFromParts(data.Field(0), data.Field(1), data.Field(2), data.Field(3), data.Field(4), data.Field(5));
         if (moment.isValid())
           rows.append({moment, data.Field(6).toInt()});
       }
@@ -197,13 +222,15 @@ void TUpgradeDataModule::WriteHistoryDates()
 
 void TUpgradeDataModule::Step10()
 {
-  CreateTable(QStringLiteral("tblGenreStyles"), TDBCreatorSQL::GetCreateTableSQL(FDatabaseType, QStringLiteral("tblGenreStyles")));
+  CreateTable(QStringLiteral("tblGenreStyles"),
+              TDBCreatorSQL::GetCreateTableSQL(FDatabaseType, QStringLiteral("tblGenreStyles")));
   AddColumn(QStringLiteral("tblGenres"), QStringLiteral("genre_style_id"), QStringLiteral("INT NULL"));
   AddColumn(QStringLiteral("tblArtists"), QStringLiteral("IsArtist"), QStringLiteral("TINYINT NOT NULL DEFAULT 1"));
   Exec(QStringLiteral("UPDATE tblArtists SET IsArtist = 1 WHERE (((tblArtists.IsArtist) Is Null));"));
   AddForeignKey(QStringLiteral("tblGenres"), QStringLiteral("FK_tblGenres_tblGenreStyles"),
                 QStringLiteral("FOREIGN KEY (genre_style_id) REFERENCES tblGenreStyles (genre_style_id) "));
-  CreateTable(QStringLiteral("tblGenreStyleMap"), TDBCreatorSQL::GetCreateTableSQL(FDatabaseType, QStringLiteral("tblGenreStyleMap")));
+  CreateTable(QStringLiteral("tblGenreStyleMap"),
+              TDBCreatorSQL::GetCreateTableSQL(FDatabaseType, QStringLiteral("tblGenreStyleMap")));
   // Seeded once: a repeated step finds the styles already there.
   if (FConnection.ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM tblGenreStyles")).toInt() == 0) {
     ImportDefaultGenreStyles();
@@ -219,16 +246,17 @@ void TUpgradeDataModule::Step11()
                                                      : QStringLiteral("tblSubtracks.bpm");
     TAdoTransaction transaction(FConnection);
     // Sub-tracks of a track already copied by an interrupted run are not copied twice.
-    Exec(QStringLiteral("INSERT INTO tblDetail (Parent_Detail_ID, artist, title, remix, featured_artist, subtitle, relyear, bpm, "
-                        "songlength, genre, mood, preference, situation, tempo, lyricist, composer, band_orch, conductor, "
-                        "current_track, total_tracks, rating, Artist_ID) SELECT tblSubtracks.Detail_ID, tblSubtracks.artist, "
-                        "tblSubtracks.title, tblSubtracks.remix, tblSubtracks.featured_artist, tblSubtracks.subtitle, "
-                        "tblSubtracks.rel_year, %1, tblSubtracks.songlength, tblSubtracks.genre, tblSubtracks.mood, "
-                        "tblSubtracks.preference, tblSubtracks.situation, tblSubtracks.tempo, tblSubtracks.lyricist, "
-                        "tblSubtracks.composer, tblSubtracks.band_orch, tblSubtracks.conductor, tblSubtracks.current_track, "
-                        "tblSubtracks.total_tracks, tblSubtracks.rating, tblSubtracks.artist_id FROM tblSubtracks WHERE NOT "
-                        "EXISTS (SELECT 1 FROM tblDetail AS copied WHERE copied.Parent_Detail_ID = tblSubtracks.Detail_ID)")
-           .arg(bpm));
+    Exec(QStringLiteral(
+             "INSERT INTO tblDetail (Parent_Detail_ID, artist, title, remix, featured_artist, subtitle, relyear, bpm, "
+             "songlength, genre, mood, preference, situation, tempo, lyricist, composer, band_orch, conductor, "
+             "current_track, total_tracks, rating, Artist_ID) SELECT tblSubtracks.Detail_ID, tblSubtracks.artist, "
+             "tblSubtracks.title, tblSubtracks.remix, tblSubtracks.featured_artist, tblSubtracks.subtitle, "
+             "tblSubtracks.rel_year, %1, tblSubtracks.songlength, tblSubtracks.genre, tblSubtracks.mood, "
+             "tblSubtracks.preference, tblSubtracks.situation, tblSubtracks.tempo, tblSubtracks.lyricist, "
+             "tblSubtracks.composer, tblSubtracks.band_orch, tblSubtracks.conductor, tblSubtracks.current_track, "
+             "tblSubtracks.total_tracks, tblSubtracks.rating, tblSubtracks.artist_id FROM tblSubtracks WHERE NOT "
+             "EXISTS (SELECT 1 FROM tblDetail AS copied WHERE copied.Parent_Detail_ID = tblSubtracks.Detail_ID)")
+             .arg(bpm));
     Exec(QStringLiteral("UPDATE tblDetail set rating = NULL WHERE rating = 0;"));
     Exec(QStringLiteral("UPDATE tblDetail set bpm = NULL WHERE bpm = 0;"));
     transaction.Commit();

@@ -32,7 +32,8 @@ void TStandardDatabaseDataModule::ReplaceAppLinks(const QList<TAppLink> &Links)
   TAdoTransaction transaction(connection);
   connection.Execute(QStringLiteral("DELETE FROM tblAppLinks"));
   for (const TAppLink &link : Links)
-    connection.Execute(QStringLiteral("INSERT INTO tblAppLinks (appname, apppath, appparams, isdefault) VALUES (?, ?, ?, ?)"),
-                       {link.Name, link.Path, link.Parameters, link.IsDefault ? 1 : 0});
+    connection.Execute(
+        QStringLiteral("INSERT INTO tblAppLinks (appname, apppath, appparams, isdefault) VALUES (?, ?, ?, ?)"),
+        {link.Name, link.Path, link.Parameters, link.IsDefault ? 1 : 0});
   transaction.Commit();
 }

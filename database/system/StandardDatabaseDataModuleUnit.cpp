@@ -27,12 +27,11 @@ const QString kKeyringPrefix = QStringLiteral("keyring:");
 const QStringList &excludeWords()
 {
   static const QStringList words = {
-    "- back",    "- back_cover", "- backcover", "- backside", "- baksida",  "- inlay",      "- insida",
-    "- inside",  "(back)",       "(back_cover)", "(backcover)", "(backside)", "(baksida)",  "(inlay)",
-    "(insida)",  "(inside)",     "_back",       "_back_cover", "_backcover", "_backside",   "_baksida",
-    "_inlay",    "_insida",      "_inside",     "-back",       "-back-",     "-back_cover", "-back_cover-",
-    "-backcover", "-backcover-", "-backside",   "-backside-",  "-baksida",   "-baksida-",   "-inlay",
-    "-inlay-",   "-insida",      "-insida-",    "-inside",     "-inside-"};
+      "- back",   "- back_cover", "- backcover", "- backside",   "- baksida",  "- inlay",     "- insida",  "- inside",
+      "(back)",   "(back_cover)", "(backcover)", "(backside)",   "(baksida)",  "(inlay)",     "(insida)",  "(inside)",
+      "_back",    "_back_cover",  "_backcover",  "_backside",    "_baksida",   "_inlay",      "_insida",   "_inside",
+      "-back",    "-back-",       "-back_cover", "-back_cover-", "-backcover", "-backcover-", "-backside", "-backside-",
+      "-baksida", "-baksida-",    "-inlay",      "-inlay-",      "-insida",    "-insida-",    "-inside",   "-inside-"};
   return words;
 }
 
@@ -117,8 +116,7 @@ TStandardDatabaseDataModule *g_standardDataModule = nullptr;
 TStandardDatabaseDataModule *GetStandardDataModule() { return g_standardDataModule; }
 void SetStandardDataModule(TStandardDatabaseDataModule *Module) { g_standardDataModule = Module; }
 
-TStandardDatabaseDataModule::TStandardDatabaseDataModule(TSystemDatabaseOptions Options)
-  : FOptions(std::move(Options))
+TStandardDatabaseDataModule::TStandardDatabaseDataModule(TSystemDatabaseOptions Options) : FOptions(std::move(Options))
 {
   LogMessage(QStringLiteral("STDB - Entered."), llBegin);
   LogMessage(QStringLiteral("STDB - After inherited constructor."), llInfo, true);
@@ -171,7 +169,7 @@ void TStandardDatabaseDataModule::open()
   if (problem.isEmpty())
     problem = QStringLiteral("The system database \"%1\" cannot be opened.").arg(FFileName);
   MessageDlg(Format(misc(264), {QString(), problem + QStringLiteral("\r\nDetails: ") + error + QStringLiteral("\r\n") +
-                                              QStringLiteral("(System Database)")}),
+                                               QStringLiteral("(System Database)")}),
              mtError, mbOK);
   LogMessage(QStringLiteral("Connected to DB failed"), llError);
 }
@@ -197,13 +195,14 @@ bool TStandardDatabaseDataModule::replaceDamagedFile(const LumoraDamagedFiles::T
 {
   const QString aside = LumoraDamagedFiles::AsideName(FFileName);
   const QString question =
-    LumoraDamagedFiles::DescribeProblem(QStringLiteral("system database"), FFileName, Check) +
-    QStringLiteral("\r\nIt holds the lists of values offered in the tag fields and the list of known music "
-                   "databases; your music database is not in it.\r\n\r\nLumora 2007 can keep the damaged file as "
-                   "\"%1\" and start with a new system database, whose lists begin again from the defaults. "
-                   "Choose No to end Lumora 2007 and leave the file as it is.\r\n\r\nStart with a new system database?")
-      .arg(aside) +
-    LumoraDamagedFiles::DetailsText(Check);
+      LumoraDamagedFiles::DescribeProblem(QStringLiteral("system database"), FFileName, Check) +
+      QStringLiteral(
+          "\r\nIt holds the lists of values offered in the tag fields and the list of known music "
+          "databases; your music database is not in it.\r\n\r\nLumora 2007 can keep the damaged file as "
+          "\"%1\" and start with a new system database, whose lists begin again from the defaults. "
+          "Choose No to end Lumora 2007 and leave the file as it is.\r\n\r\nStart with a new system database?")
+          .arg(aside) +
+      LumoraDamagedFiles::DetailsText(Check);
   if (MessageDlg(question, mtConfirmation, mbYes | mbNo, mrYes) != mrYes)
     return false;
   const QString kept = LumoraDamagedFiles::SetAside(FFileName);
@@ -217,8 +216,9 @@ bool TStandardDatabaseDataModule::replaceDamagedFile(const LumoraDamagedFiles::T
     LogMessage(QStringLiteral("A new system database could not be made: ") + e.Message(), llError);
     return false;
   }
-  LogMessage(QStringLiteral("The system database was damaged (%1): kept as %2; a new one was made").arg(Check.Detail, kept),
-             llWarning);
+  LogMessage(
+      QStringLiteral("The system database was damaged (%1): kept as %2; a new one was made").arg(Check.Detail, kept),
+      llWarning);
   return true;
 }
 
@@ -268,17 +268,18 @@ void TStandardDatabaseDataModule::CreateSystemDatabase(const QString &FileName)
     // end up alike.
     TAdoTransaction transaction(connection);
     QStringList statements = {
-      QStringLiteral("CREATE TABLE tblVersion (version TEXT)"),
-      QStringLiteral("INSERT INTO tblVersion (version) VALUES ('2.0')"),
-      QStringLiteral("CREATE TABLE tblDBPicsExclude (ExcludeString TEXT)"),
-      QStringLiteral("CREATE TABLE tblDatabases (database_id INTEGER PRIMARY KEY AUTOINCREMENT, "
-                     "database_path TEXT, database_filename TEXT, database_is_active INTEGER DEFAULT 0, "
-                     "database_last_time REAL)"),
-      QStringLiteral("CREATE TABLE tblReplaceWords (Content TEXT COLLATE NOCASE NOT NULL PRIMARY KEY)")};
+        QStringLiteral("CREATE TABLE tblVersion (version TEXT)"),
+        QStringLiteral("INSERT INTO tblVersion (version) VALUES ('2.0')"),
+        QStringLiteral("CREATE TABLE tblDBPicsExclude (ExcludeString TEXT)"),
+        QStringLiteral("CREATE TABLE tblDatabases (database_id INTEGER PRIMARY KEY AUTOINCREMENT, "
+                       "database_path TEXT, database_filename TEXT, database_is_active INTEGER DEFAULT 0, "
+                       "database_last_time REAL)"),
+        QStringLiteral("CREATE TABLE tblReplaceWords (Content TEXT COLLATE NOCASE NOT NULL PRIMARY KEY)")};
     const QStringList upgraded = {"tblAlbumArtist", "tblArtistFunctions", "tblArtistCommands"};
     for (const QString &table : ValueListTables())
       if (!upgraded.contains(table))
-        statements << QStringLiteral("CREATE TABLE %1 (content VARCHAR(255) COLLATE NOCASE NOT NULL PRIMARY KEY)").arg(table);
+        statements
+            << QStringLiteral("CREATE TABLE %1 (content VARCHAR(255) COLLATE NOCASE NOT NULL PRIMARY KEY)").arg(table);
     execAll(connection, statements);
     transaction.Commit();
   }
@@ -363,7 +364,8 @@ QString TStandardDatabaseDataModule::GetGenresText()
 void TStandardDatabaseDataModule::GetPictureExcludeWords(QStringList &Words)
 {
   Words.clear();
-  const QString text = FConnection->ExecuteScalar(QStringLiteral("SELECT ExcludeString FROM tblDBPicsExclude")).toString();
+  const QString text =
+      FConnection->ExecuteScalar(QStringLiteral("SELECT ExcludeString FROM tblDBPicsExclude")).toString();
   Words = text.split(';', Qt::SkipEmptyParts);
 }
 
@@ -378,8 +380,7 @@ void TStandardDatabaseDataModule::SetPictureExcludeWords(const QStringList &Word
 {
   TAdoTransaction transaction(*FConnection);
   FConnection->Execute(QStringLiteral("DELETE FROM tblDBPicsExclude"));
-  FConnection->Execute(QStringLiteral("INSERT INTO tblDBPicsExclude (ExcludeString) VALUES (?)"),
-                       {joinWords(Words)});
+  FConnection->Execute(QStringLiteral("INSERT INTO tblDBPicsExclude (ExcludeString) VALUES (?)"), {joinWords(Words)});
   transaction.Commit();
 }
 
@@ -415,22 +416,25 @@ void TStandardDatabaseDataModule::RegisterActiveDatabase(const QString &Name, in
   QVariantList params;
   const QString condition = rowCondition(DatabaseType, path, file, port, params);
   const bool exists =
-    FConnection->ExecuteScalar(QStringLiteral("SELECT database_id FROM tblDatabases WHERE ") + condition, params).isValid();
+      FConnection->ExecuteScalar(QStringLiteral("SELECT database_id FROM tblDatabases WHERE ") + condition, params)
+          .isValid();
   if (exists) {
     params.prepend(now);
     FConnection->Execute(
-      QStringLiteral("UPDATE tblDatabases SET database_last_time = ?, database_is_active = 1 WHERE ") + condition, params);
+        QStringLiteral("UPDATE tblDatabases SET database_last_time = ?, database_is_active = 1 WHERE ") + condition,
+        params);
   } else if (DatabaseType == dtFile) {
-    FConnection->Execute(QStringLiteral("INSERT INTO tblDatabases (database_path, database_filename, database_is_active, "
-                                        "database_last_time, database_type) VALUES (?, ?, 1, ?, NULL)"),
-                         {path, file, now});
+    FConnection->Execute(
+        QStringLiteral("INSERT INTO tblDatabases (database_path, database_filename, database_is_active, "
+                       "database_last_time, database_type) VALUES (?, ?, 1, ?, NULL)"),
+        {path, file, now});
   } else {
     const QVariant password = storePassword(keyringName(DatabaseType, path, file, port), Password);
-    FConnection->Execute(QStringLiteral("INSERT INTO tblDatabases (database_path, database_filename, database_is_active, "
-                                        "database_last_time, database_type, database_user, database_password, "
-                                        "database_port) VALUES (?, ?, 1, ?, ?, ?, ?, ?)"),
-                         {path, file, now, type, User, password,
-                          hasPort(DatabaseType) ? QVariant(port) : QVariant()});
+    FConnection->Execute(
+        QStringLiteral("INSERT INTO tblDatabases (database_path, database_filename, database_is_active, "
+                       "database_last_time, database_type, database_user, database_password, "
+                       "database_port) VALUES (?, ?, 1, ?, ?, ?, ?, ?)"),
+        {path, file, now, type, User, password, hasPort(DatabaseType) ? QVariant(port) : QVariant()});
   }
   transaction.Commit();
 }
@@ -445,9 +449,9 @@ void TStandardDatabaseDataModule::MarkCurrentDatabaseActive(IDatabaseSettings &S
     QVariantList params = {DateTimeToDayNumber(QDateTime::currentDateTime())};
     const QString condition = rowCondition(type, path, file, Settings.GetDatabasePort(), params);
     FConnection->Execute(
-      QStringLiteral("UPDATE tblDatabases SET database_last_time = ?, database_is_active = 1 WHERE ") + condition, params);
-  } catch (const std::exception &) {
-  }
+        QStringLiteral("UPDATE tblDatabases SET database_last_time = ?, database_is_active = 1 WHERE ") + condition,
+        params);
+  } catch (const std::exception &) {}
 }
 
 void TStandardDatabaseDataModule::UnregisterDatabase(const QString &First, const QString &Second, int DatabaseType)
@@ -468,8 +472,8 @@ void TStandardDatabaseDataModule::UnregisterDatabase(const QString &First, const
   rows.Open(QStringLiteral("SELECT database_password FROM tblDatabases WHERE ") + condition, params);
   QStringList keys;
   for (; !rows.Eof(); rows.Next())
-    if (const QVariant stored = rows.Field(0); stored.typeId() == QMetaType::QString &&
-                                               stored.toString().startsWith(kKeyringPrefix))
+    if (const QVariant stored = rows.Field(0);
+        stored.typeId() == QMetaType::QString && stored.toString().startsWith(kKeyringPrefix))
       keys << stored.toString().mid(kKeyringPrefix.size());
   rows.Close();
   FConnection->Execute(QStringLiteral("DELETE FROM tblDatabases WHERE ") + condition, params);
@@ -531,7 +535,8 @@ QString TStandardDatabaseDataModule::GetKnownDatabasePassword(int DatabaseId)
       return password;
     return QString();
   }
-  const QString password = QString::fromUtf8(TVXAClassHelper::ScramblePassword(stored.toByteArray(), FOptions.PasswordKey));
+  const QString password =
+      QString::fromUtf8(TVXAClassHelper::ScramblePassword(stored.toByteArray(), FOptions.PasswordKey));
   const int storedCode = rows.Field(1).toInt();
   const int type = storedCode == 1 ? dtSQLServer : storedCode;
   const QString key = keyringName(type, rows.Field(2).toString(), rows.Field(3).toString(), rows.Field(4).toInt());
@@ -574,7 +579,9 @@ void TUpgradeStandardDataModule::addColumn(const QString &Table, const QString &
 void TUpgradeStandardDataModule::createValueTable(const QString &Table, int Length)
 {
   FConnection.Execute(
-    QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (Content VARCHAR(%2) COLLATE NOCASE NOT NULL PRIMARY KEY)").arg(Table).arg(Length));
+      QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (Content VARCHAR(%2) COLLATE NOCASE NOT NULL PRIMARY KEY)")
+          .arg(Table)
+          .arg(Length));
 }
 
 void TUpgradeStandardDataModule::insertArtistCommands(const QStringList &Words)
@@ -599,29 +606,37 @@ void TUpgradeStandardDataModule::RunSteps()
   };
   static const QStringList known = {"2.1", "2.2", "2.3", "2.4", "2.5", "2.6", "2.7", "2.8", "2.9", "3.0"};
   static const std::vector<TStep> steps = {
-    {nullptr, "2.1",
-     [](TUpgradeStandardDataModule &m) {
-       m.addColumn(QStringLiteral("tblDatabases"), QStringLiteral("database_type"), QStringLiteral("INT NULL"));
-       m.FConnection.Execute(QStringLiteral("DROP TABLE IF EXISTS tblReplaceWords"));
-     }},
-    {"2.1", "2.2", [](TUpgradeStandardDataModule &m) { m.createValueTable(QStringLiteral("tblAlbumArtist"), 64); }},
-    {"2.2", "2.3", [](TUpgradeStandardDataModule &m) { m.createValueTable(QStringLiteral("tblArtistFunctions"), 128); }},
-    {"2.3", "2.4",
-     [](TUpgradeStandardDataModule &m) {
-       m.addColumn(QStringLiteral("tblDatabases"), QStringLiteral("database_user"), QStringLiteral("VARCHAR(255) NULL"));
-       m.addColumn(QStringLiteral("tblDatabases"), QStringLiteral("database_password"), QStringLiteral("BLOB NULL"));
-       m.addColumn(QStringLiteral("tblDatabases"), QStringLiteral("database_port"), QStringLiteral("INT NULL"));
-     }},
-    {"2.4", "2.5",
-     [](TUpgradeStandardDataModule &m) {
-       m.createValueTable(QStringLiteral("tblArtistCommands"), 128);
-       m.insertArtistCommands({"feat.", "presents", "vs.", "meets", "battles", "joins"});
-     }},
-    {"2.5", "2.6", [](TUpgradeStandardDataModule &m) { m.insertArtistCommands({"&"}); }},
-    {"2.6", "2.7", [](TUpgradeStandardDataModule &m) { m.insertArtistCommands({"with"}); }},
-    {"2.7", "2.8", [](TUpgradeStandardDataModule &m) { m.setExcludeWords(joinWords(excludeWords())); }},
-    {"2.8", "2.9", [](TUpgradeStandardDataModule &m) { m.insertArtistCommands({",", "/"}); }},
-    {"2.9", "3.0", [](TUpgradeStandardDataModule &m) { m.insertArtistCommands({"mit", "and"}); }},
+      {nullptr, "2.1",
+       [](TUpgradeStandardDataModule &m) {
+         m.addColumn(QStringLiteral("tblDatabases"), QStringLiteral("database_type"), QStringLiteral("INT NULL"));
+         m.FConnection.Execute(QStringLiteral("DROP TABLE IF EXISTS tblReplaceWords"));
+       }},
+      {"2.1", "2.2", [](TUpgradeStandardDataModule &m) { m.createValueTable(QStringLiteral("tblAlbumArtist"), 64); }},
+      {"2.2", "2.3",
+       [](TUpgradeStandardDataModule &m) { m.createValueTable(QStringLiteral("tblArtistFunctions"), 128); }},
+      {"2.3", "2.4",
+       [](TUpgradeStandardDataModule &m) {
+         m.addColumn(QStringLiteral("tblDatabases"), QStringLiteral("database_user"),
+                     QStringLiteral("VARCHAR(255) NULL"));
+         m.addColumn(QStringLiteral("tblDatabases"), QStringLiteral("database_password"), QStringLiteral("BLOB NULL"));
+         m.addColumn(QStringLiteral("tblDatabases"), QStringLiteral("database_port"), QStringLiteral("INT NULL"));
+       }},
+      {"2.4", "2.5",
+       [](TUpgradeStandardDataModule &m) {
+         m.createValueTable(QStringLiteral("tblArtistCommands"), 128);
+         m.insertArtistCommands({"feat.", "presents", "vs.", "meets", "battles", "joins"});
+       }},
+      {"2.5", "2.6", [](TUpgradeStandardDataModule &m) { m.insertArtistCommands({"&"}); }},
+      {"2.6", "2.7", [](TUpgradeStandardDataModule &m) { m.insertArtistCommands({"with"}); }},
+      {"2.7", "2.8", [](TUpgradeStandardDataModule &m) { m.setExcludeWords(joinWords(excludeWords())); }},
+      {"2.8", "2.9",
+       [](TUpgradeStandardDataModule &m) {
+         m.insertArtistCommands({",", "/"});
+       }},
+      {"2.9", "3.0",
+       [](TUpgradeStandardDataModule &m) {
+         m.insertArtistCommands({"mit", "and"});
+       }},
   };
   // A file written by a newer program is left as it is: running the first step on it again would
   // reset what the later steps and the user put there.

@@ -70,8 +70,8 @@ public:
   static QString TableOfField(const QString &ColumnId);
   static const QStringList &ValueListTables();
   // An adder and a getter for each value list of the track-field table.
-#define LUMORA_TRACK_VALUE_LIST(Id, Single, Plural, Table, Sync, Shown, Place) \
-  void Add##Single(const QString &Value) { AddValue(QStringLiteral(Table), Value); } \
+#define LUMORA_TRACK_VALUE_LIST(Id, Single, Plural, Table, Sync, Shown, Place)                                         \
+  void Add##Single(const QString &Value) { AddValue(QStringLiteral(Table), Value); }                                   \
   void Get##Plural(QStringList &List) { GetValues(QStringLiteral(Table), List); }
 #include "core/TrackFieldTable.def"
   QString GetGenresText();

@@ -158,9 +158,15 @@ TEncodeParams &TEncodeParams::operator=(const TEncodeParams &Other)
 QString LamePresetToParams(int Preset)
 {
   // Preset 3 and every unknown preset give 192 kbit/s.
-  static const char *const KPresetParams[] = {"-b 96",  "-b 128", "-b 160",
-                                              "-b 192", "-b 256", "-b 320",
-                                              "--alt-preset medium", "--alt-preset standard", "--alt-preset extreme"};
+  static const char *const KPresetParams[] = {"-b 96",
+                                              "-b 128",
+                                              "-b 160",
+                                              "-b 192",
+                                              "-b 256",
+                                              "-b 320",
+                                              "--alt-preset medium",
+                                              "--alt-preset standard",
+                                              "--alt-preset extreme"};
   if (Preset < 0 || Preset >= static_cast<int>(std::size(KPresetParams)))
     Preset = 3;
   return QString::fromLatin1(KPresetParams[Preset]);
@@ -316,16 +322,12 @@ QString TEncodeThread::DecodeErrorText(TGstDecodeError Code)
 {
   switch (Code) {
   case TGstDecodeError::None:
-  case TGstDecodeError::Aborted:
-    return QString();
+  case TGstDecodeError::Aborted: return QString();
   case TGstDecodeError::SampleFormat:
     return QStringLiteral("The sample format is not supported by the device/drivers.");
-  case TGstDecodeError::InitFailed:
-    return QStringLiteral("BASS_Init has not been successfully called.");
-  case TGstDecodeError::Other:
-    return QStringLiteral("Some other mystery problem!");
-  default:
-    return TGstDecoder::ErrorText(Code);
+  case TGstDecodeError::InitFailed: return QStringLiteral("BASS_Init has not been successfully called.");
+  case TGstDecodeError::Other: return QStringLiteral("Some other mystery problem!");
+  default: return TGstDecoder::ErrorText(Code);
   }
 }
 
@@ -344,8 +346,8 @@ QString TEncodeThread::MakeOutputName(int Index, QString *Error) const
   const QString Extension = QString::fromLatin1(KExtensions[FParams.Format]);
   // The chosen output folder is a folder, whether or not its name ends with a delimiter. Outputs
   // are absolute, so that no output name can be taken for an option by the gain tools.
-  const QString Folder = FParams.OutputFolder.isEmpty() ? Source.absolutePath()
-                                                        : QDir(FParams.OutputFolder).absolutePath();
+  const QString Folder =
+      FParams.OutputFolder.isEmpty() ? Source.absolutePath() : QDir(FParams.OutputFolder).absolutePath();
   QString Output = LumoraPaths::WithSlash(Folder) + Source.completeBaseName() + Extension;
   if (IsSameFile(Output, Item.FileName)) {
     if (Error)
@@ -374,20 +376,27 @@ bool TEncodeThread::MakeEncoderCommand(const QString &OutputName, QString &Progr
   switch (FParams.Format) {
   case efMP3:
     Program = ResolveOutsideProgram(FParams.LamePath, QStringLiteral("lame"), &Reason);
-    Arguments = LumoraProcess::SplitArguments(FParams.LameCustomParams.trimmed().isEmpty()
-                                                  ? FParams.LamePresetParams
-                                                  : FParams.LameCustomParams);
+    Arguments = LumoraProcess::SplitArguments(FParams.LameCustomParams.trimmed().isEmpty() ? FParams.LamePresetParams
+                                                                                           : FParams.LameCustomParams);
     Arguments << QStringLiteral("-") << OutputName;
     break;
   case efFLAC:
     Program = ResolveOutsideProgram(FParams.FLACPath, QStringLiteral("flac"), &Reason);
-    Arguments = {QStringLiteral("-%1").arg(FParams.FLACCompression), QStringLiteral("--ignore-chunk-sizes"),
-                 QStringLiteral("-f"), QStringLiteral("-o"), OutputName, QStringLiteral("-")};
+    Arguments = {QStringLiteral("-%1").arg(FParams.FLACCompression),
+                 QStringLiteral("--ignore-chunk-sizes"),
+                 QStringLiteral("-f"),
+                 QStringLiteral("-o"),
+                 OutputName,
+                 QStringLiteral("-")};
     break;
   case efOgg:
     Program = ResolveOutsideProgram(FParams.OggEncPath, QStringLiteral("oggenc"), &Reason);
-    Arguments = {QStringLiteral("-q"), QString::number(FParams.OggQuality), QStringLiteral("--ignorelength"),
-                 QStringLiteral("-o"), OutputName, QStringLiteral("-")};
+    Arguments = {QStringLiteral("-q"),
+                 QString::number(FParams.OggQuality),
+                 QStringLiteral("--ignorelength"),
+                 QStringLiteral("-o"),
+                 OutputName,
+                 QStringLiteral("-")};
     break;
   default:
     Program.clear();
@@ -451,8 +460,8 @@ bool TEncodeThread::EncodeFile(int Index, const QString &Source, const QString &
         // The stream's length is not known in advance: "until the end" (flac: 0 with
         // --ignore-chunk-sizes, the others read to the end of the stream).
         const quint32 Size = KnownFrames >= 0 && KnownFrames * Format.Channels * 2 <= 0xFFFFFFFFLL - 36
-                               ? static_cast<quint32>(KnownFrames * Format.Channels * 2)
-                               : (FParams.Format == efFLAC ? 0u : 0xFFFFFFFFu);
+                                 ? static_cast<quint32>(KnownFrames * Format.Channels * 2)
+                                 : (FParams.Format == efFLAC ? 0u : 0xFFFFFFFFu);
         Encoder.write(WavHeader(Format.SampleRate, Format.Channels, Size));
       } else {
         WavFile.write(WavHeader(Format.SampleRate, Format.Channels, 0));
@@ -499,10 +508,10 @@ bool TEncodeThread::EncodeFile(int Index, const QString &Source, const QString &
   TGstAudioFormat CDFormat;
   CDFormat.SampleRate = 44100;
   CDFormat.Channels = 2;
-  const TGstDecodeResult Decoded = CDDriveAccess::ParseTrackLocator(Source, &CDDevice, &CDTrack)
-                                     ? EncodeReadCDTrack(CDDevice, CDTrack, KnownFrames, OnPcm, &FAbort)
-                                     : TGstDecoder::DecodeFile(Source, OnBlock, &FAbort,
-                                                               FParams.TempTrackFiles ? &CDFormat : nullptr);
+  const TGstDecodeResult Decoded =
+      CDDriveAccess::ParseTrackLocator(Source, &CDDevice, &CDTrack)
+          ? EncodeReadCDTrack(CDDevice, CDTrack, KnownFrames, OnPcm, &FAbort)
+          : TGstDecoder::DecodeFile(Source, OnBlock, &FAbort, FParams.TempTrackFiles ? &CDFormat : nullptr);
   bool Ok = Decoded.Ok() && Started && !EncoderFailed && !FAbort;
   if (!Decoded.Ok() && !EncoderFailed && Decoded.Code != TGstDecodeError::Aborted) {
     LogMessage(QStringLiteral("Decoder: %1 (%2)").arg(Decoded.Text, Source), llWarning);
@@ -542,7 +551,8 @@ bool TEncodeThread::EncodeFile(int Index, const QString &Source, const QString &
     // The sizes of the header, now that the length is known.
     const qint64 DataSize = WavFile.size() - 44;
     Ok = DataSize >= 0 && DataSize <= 0xFFFFFFFFLL - 36 && WavFile.seek(0) &&
-         WavFile.write(WavHeader(Decoded.Format.SampleRate, Decoded.Format.Channels, static_cast<quint32>(DataSize))) == 44;
+         WavFile.write(WavHeader(Decoded.Format.SampleRate, Decoded.Format.Channels, static_cast<quint32>(DataSize))) ==
+             44;
     if (!Ok)
       AddError(QStringLiteral("Could not write the output file. File: %1").arg(Output));
   }
@@ -687,8 +697,7 @@ void TEncodeThread::RunReplayGain()
     Arguments = {QStringLiteral("--add-replay-gain")};
     Verbose = FParams.VerboseFLACGain;
     break;
-  default:
-    return;
+  default: return;
   }
   const QStringList Outputs = GetOutputFiles();
   if (Outputs.isEmpty())
@@ -739,7 +748,8 @@ void TEncodeThread::RunReplayGain()
 void TEncodeThread::ShowToolLine(const QByteArray &Output, bool Force)
 {
   // The tools redraw their progress with carriage returns: the last line that holds text.
-  const QStringList Lines = QString::fromLocal8Bit(Output).split(QRegularExpression(QStringLiteral("[\\r\\n]")), Qt::SkipEmptyParts);
+  const QStringList Lines =
+      QString::fromLocal8Bit(Output).split(QRegularExpression(QStringLiteral("[\\r\\n]")), Qt::SkipEmptyParts);
   for (auto It = Lines.crbegin(); It != Lines.crend(); ++It) {
     const QString Line = It->trimmed();
     if (Line.isEmpty())
@@ -757,22 +767,27 @@ void TEncodeThread::ShowToolLine(const QByteArray &Output, bool Force)
 
 // ============================================================================ wait thread
 
-TEncodeWaitThread::TEncodeWaitThread(const TEncodeParams &Params, QObject *Parent)
-    : QObject(Parent), FWorker(Params)
+TEncodeWaitThread::TEncodeWaitThread(const TEncodeParams &Params, QObject *Parent) : QObject(Parent), FWorker(Params)
 {
   FWorker.SetProgressCallback([this](const TEncodeProgress &Progress) {
-    QMetaObject::invokeMethod(this, [this, Progress] {
-      if (FProgressEvent)
-        FProgressEvent(Progress);
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this, Progress] {
+          if (FProgressEvent)
+            FProgressEvent(Progress);
+        },
+        Qt::QueuedConnection);
   });
-  connect(&FWorker, &QThread::finished, this, [this] {
-    Errors = FWorker.GetErrors();
-    OutputFiles = FWorker.GetOutputFiles();
-    ItemOutputs = FWorker.GetItemOutputs();
-    if (FDoneEvent)
-      FDoneEvent();
-  }, Qt::QueuedConnection);
+  connect(
+      &FWorker, &QThread::finished, this,
+      [this] {
+        Errors = FWorker.GetErrors();
+        OutputFiles = FWorker.GetOutputFiles();
+        ItemOutputs = FWorker.GetItemOutputs();
+        if (FDoneEvent)
+          FDoneEvent();
+      },
+      Qt::QueuedConnection);
 }
 
 TEncodeWaitThread::~TEncodeWaitThread()

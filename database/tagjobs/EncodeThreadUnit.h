@@ -125,8 +125,7 @@ public:
   // the item cannot be encoded.
   QString MakeOutputName(int Index, QString *Error) const;
   // The encoder's program and arguments for writing OutputName from standard input.
-  bool MakeEncoderCommand(const QString &OutputName, QString &Program, QStringList &Arguments,
-                          QString *Error) const;
+  bool MakeEncoderCommand(const QString &OutputName, QString &Program, QStringList &Arguments, QString *Error) const;
   // The text that follows "Unable to create source stream" for a decoder error; empty for none.
   static QString DecodeErrorText(TGstDecodeError Code);
 

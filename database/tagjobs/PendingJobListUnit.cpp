@@ -93,9 +93,8 @@ void TPendingJobList::RemoveKeptFilesLocked(const TPendingJobItem &Item) const
 }
 
 void TPendingJobList::AddJob(quint8 Kind, const QString &FileName, const QString &ID3v2TagFile,
-                             const QString &ID3v1TagFile, const QString &Lyrics3TagFile,
-                             const QVariant &Value, quint8 ValueKind, const QString &ItemID,
-                             quint8 KeepExistingFields, qint32 DetailID)
+                             const QString &ID3v1TagFile, const QString &Lyrics3TagFile, const QVariant &Value,
+                             quint8 ValueKind, const QString &ItemID, quint8 KeepExistingFields, qint32 DetailID)
 {
   std::lock_guard Guard(FLock);
   TPendingJobItem Item;
@@ -158,7 +157,8 @@ void TPendingJobList::DeleteFirstJob()
 bool TPendingJobList::DeleteJob(quint64 Sequence)
 {
   std::lock_guard Guard(FLock);
-  const auto it = std::find_if(FItems.begin(), FItems.end(), [Sequence](const TPendingJobItem &Item) { return Item.Sequence == Sequence; });
+  const auto it = std::find_if(FItems.begin(), FItems.end(),
+                               [Sequence](const TPendingJobItem &Item) { return Item.Sequence == Sequence; });
   if (it == FItems.end())
     return false;
   RemoveKeptFilesLocked(*it);
@@ -192,9 +192,8 @@ bool TPendingJobList::ContainsFile(const QString &FileName) const
 bool TPendingJobList::ContainsAnyFile(const QStringList &Files) const
 {
   std::lock_guard Guard(FLock);
-  return std::any_of(FItems.begin(), FItems.end(), [&](const TPendingJobItem &Item) {
-    return Files.contains(Item.FileName, Qt::CaseInsensitive);
-  });
+  return std::any_of(FItems.begin(), FItems.end(),
+                     [&](const TPendingJobItem &Item) { return Files.contains(Item.FileName, Qt::CaseInsensitive); });
 }
 
 QString TPendingJobList::GetDescription() const
@@ -207,17 +206,10 @@ QString TPendingJobList::GetDescription() const
       continue;
     Previous = &Item.FileName;
     switch (Item.Kind) {
-    case pjkApplyTags:
-      Text += QStringLiteral("Apply Tags: %1\r\n").arg(Item.FileName);
-      break;
-    case pjkUpdateValue:
-      Text += QStringLiteral("Update Value: %1\r\n").arg(Item.FileName);
-      break;
-    case pjkUpdatePCNT:
-      Text += QStringLiteral("Update PCNT: %1\r\n").arg(Item.FileName);
-      break;
-    default:
-      break;
+    case pjkApplyTags: Text += QStringLiteral("Apply Tags: %1\r\n").arg(Item.FileName); break;
+    case pjkUpdateValue: Text += QStringLiteral("Update Value: %1\r\n").arg(Item.FileName); break;
+    case pjkUpdatePCNT: Text += QStringLiteral("Update PCNT: %1\r\n").arg(Item.FileName); break;
+    default: break;
     }
   }
   if (Text.isEmpty())
@@ -228,8 +220,8 @@ QString TPendingJobList::GetDescription() const
 int TPendingJobList::GetLastSessionCount() const
 {
   std::lock_guard Guard(FLock);
-  return static_cast<int>(std::count_if(FItems.begin(), FItems.end(),
-                                        [](const TPendingJobItem &Item) { return Item.FromLastSession; }));
+  return static_cast<int>(
+      std::count_if(FItems.begin(), FItems.end(), [](const TPendingJobItem &Item) { return Item.FromLastSession; }));
 }
 
 void TPendingJobList::ResolveLastSessionJobs(bool Keep)
@@ -293,8 +285,7 @@ void TPendingJobList::Load()
   QJsonParseError Error;
   const QJsonDocument Document = QJsonDocument::fromJson(File.readAll(), &Error);
   if (Error.error != QJsonParseError::NoError) {
-    LogMessage(QStringLiteral("Pending jobs: %1 is damaged (%2)").arg(File.fileName(), Error.errorString()),
-               llWarning);
+    LogMessage(QStringLiteral("Pending jobs: %1 is damaged (%2)").arg(File.fileName(), Error.errorString()), llWarning);
     return;
   }
   for (const QJsonValue &Value : Document.object().value(QStringLiteral("jobs")).toArray()) {
@@ -312,15 +303,13 @@ void TPendingJobList::Load()
     Item.ItemID = Job.value(QStringLiteral("ItemID")).toString();
     Item.KeepExistingFields = static_cast<quint8>(Job.value(QStringLiteral("KeepExistingFields")).toInt());
     Item.DetailID = Job.value(QStringLiteral("DetailID")).toInt(-1);
-    Item.TimeStamp =
-        QDateTime::fromString(Job.value(QStringLiteral("TimeStamp")).toString(), Qt::ISODateWithMs);
+    Item.TimeStamp = QDateTime::fromString(Job.value(QStringLiteral("TimeStamp")).toString(), Qt::ISODateWithMs);
     Item.Sequence = static_cast<quint64>(Job.value(QStringLiteral("Sequence")).toInteger());
     Item.FromLastSession = true;
     FItems.push_back(std::move(Item));
   }
-  std::stable_sort(FItems.begin(), FItems.end(), [](const TPendingJobItem &A, const TPendingJobItem &B) {
-    return A.Sequence < B.Sequence;
-  });
+  std::stable_sort(FItems.begin(), FItems.end(),
+                   [](const TPendingJobItem &A, const TPendingJobItem &B) { return A.Sequence < B.Sequence; });
   for (TPendingJobItem &Item : FItems)
     Item.Sequence = FNextSequence++;
 }

@@ -52,9 +52,9 @@ public:
   // Adds a job, or replaces the job of the same kind, exact file name and value kind; the job
   // then counts as the newest. Kind-1 tag files are copied into the list's own folder, and the job
   // refers to those copies.
-  void AddJob(quint8 Kind, const QString &FileName, const QString &ID3v2TagFile,
-              const QString &ID3v1TagFile, const QString &Lyrics3TagFile, const QVariant &Value,
-              quint8 ValueKind, const QString &ItemID, quint8 KeepExistingFields, qint32 DetailID);
+  void AddJob(quint8 Kind, const QString &FileName, const QString &ID3v2TagFile, const QString &ID3v1TagFile,
+              const QString &Lyrics3TagFile, const QVariant &Value, quint8 ValueKind, const QString &ItemID,
+              quint8 KeepExistingFields, qint32 DetailID);
 
   int GetCount() const;
   // Copies, so that a job stays whole while another thread changes the list.

@@ -29,7 +29,8 @@ namespace {
 std::atomic<TManagementDataModule *> GModule{nullptr};
 
 // The rules of the value writers; the tag preferences come from the tag library's settings.
-struct TValueSettings {
+struct TValueSettings
+{
   bool AutoSetSortOrder = true;
   bool WMASupport = false;
   QString SortWords;
@@ -201,9 +202,11 @@ bool WriteFile(TVXAAudioFile &File, const QString &FileName, quint8 Kind, const 
                                                           TagLibrarySettings().OverrideReadonly(), keep, true);
   const QString base = LumoraPaths::PrivateTempFolder() + TVXAClassHelper::NewGUIDString();
   const TTemporaryTagFiles files =
-    SaveChangeSet(File, Kind, Value, {base + QStringLiteral(".ID32"), base + QStringLiteral(".ID31"), base + QStringLiteral(".L32")});
-  const bool ok = TThrededTagUpdateManager::ApplyTagsToFile(FileName, files.ID3v2File, files.ID3v1File, files.Lyrics3File, -1,
-                                                            TagLibrarySettings().OverrideReadonly(), nullptr, keep, true, nullptr);
+      SaveChangeSet(File, Kind, Value,
+                    {base + QStringLiteral(".ID32"), base + QStringLiteral(".ID31"), base + QStringLiteral(".L32")});
+  const bool ok =
+      TThrededTagUpdateManager::ApplyTagsToFile(FileName, files.ID3v2File, files.ID3v1File, files.Lyrics3File, -1,
+                                                TagLibrarySettings().OverrideReadonly(), nullptr, keep, true, nullptr);
   // Nobody applies these later: a failed write leaves no change set behind.
   if (!ok)
     for (const QString &tagFile : {files.ID3v2File, files.ID3v1File, files.Lyrics3File})
@@ -277,12 +280,12 @@ bool RunValueWriter(const QStringList &Files, const QList<QVariant> &Values, qui
         try {
           TVXAAudioFile audio;
           audio.LoadFromFile(file);
-          PrepareValue(audio, value, Kind, false, settings, StartNumber + int(i),
-                       WithCount ? int(Files.size()) : -1);
+          PrepareValue(audio, value, Kind, false, settings, StartNumber + int(i), WithCount ? int(Files.size()) : -1);
           ok = WriteFile(audio, file, Kind, value);
         } catch (const std::exception &E) {
-          LogMessage(QStringLiteral("Could not apply tags to file: %1. Message: %2").arg(file, QString::fromUtf8(E.what())),
-                     llError);
+          LogMessage(
+              QStringLiteral("Could not apply tags to file: %1. Message: %2").arg(file, QString::fromUtf8(E.what())),
+              llError);
         }
         (ok ? written : failed) = true;
         if (ok && module && ReadBack != TReadBack::Off) {
@@ -353,8 +356,8 @@ bool TTagUpdateManager::ClearValueForFiles(const QStringList &Files, quint8 Valu
 {
   // Every numeric kind clears to 0: an empty text is no number.
   const QVariant value = IsNumericKind(ValueKind) && ValueKind != tvkClearTrack && ValueKind != tvkClearDisc
-                           ? QVariant(0)
-                           : QVariant(QString());
+                             ? QVariant(0)
+                             : QVariant(QString());
   return SetValueForFiles(Files, value, ValueKind, true, true, false);
 }
 
@@ -389,8 +392,9 @@ void TTagUpdateManagerEx::SetValueForFileList(TToolFileList &FileList, const QVa
           TVXAAudioFile audio;
           module->LoadDatabaseTagsIntoFile(audio, FileList.GetDatabaseID(i), false);
           PrepareValue(audio, Value, ValueKind, true, settings);
-          SaveChangeSet(audio, ValueKind, Value,
-                        {FileList.GetID3v2BackupFile(i), FileList.GetID3v1BackupFile(i), FileList.GetLyrics3BackupFile(i)});
+          SaveChangeSet(
+              audio, ValueKind, Value,
+              {FileList.GetID3v2BackupFile(i), FileList.GetID3v1BackupFile(i), FileList.GetLyrics3BackupFile(i)});
           FileList.SetKeepExistingFields(i, audio.FileType == aftFLAC && ValueKind == tvkRating);
         } else {
           PrepareListItem(FileList, i, value);
@@ -400,12 +404,14 @@ void TTagUpdateManagerEx::SetValueForFileList(TToolFileList &FileList, const QVa
             module->UpdateDetailFromTagFile(FileList.GetDatabaseID(i), FileList.GetID3v2BackupFile(i),
                                             TVXAClassHelper::DateTimeToFileDate(QFileInfo(file).lastModified()));
           } catch (const std::exception &E) {
-            LogMessage(QStringLiteral("Could not update the row of file: %1. Message: %2").arg(file, QString::fromUtf8(E.what())),
+            LogMessage(QStringLiteral("Could not update the row of file: %1. Message: %2")
+                           .arg(file, QString::fromUtf8(E.what())),
                        llWarning);
           }
         }
       } catch (const std::exception &E) {
-        LogMessage(QStringLiteral("Could not prepare the tags of file: %1. Message: %2").arg(file, QString::fromUtf8(E.what())),
+        LogMessage(QStringLiteral("Could not prepare the tags of file: %1. Message: %2")
+                       .arg(file, QString::fromUtf8(E.what())),
                    llError);
       }
     }
@@ -435,8 +441,9 @@ void TTagUpdateManagerEx::PrepareListItem(TToolFileList &FileList, int Index, co
   TVXAAudioFile audio;
   audio.LoadFromFile(FileList.GetFileName(Index));
   PrepareValue(audio, Value.Value, Value.Kind, true, settings);
-  SaveChangeSet(audio, Value.Kind, Value.Value,
-                {FileList.GetID3v2BackupFile(Index), FileList.GetID3v1BackupFile(Index), FileList.GetLyrics3BackupFile(Index)});
+  SaveChangeSet(
+      audio, Value.Kind, Value.Value,
+      {FileList.GetID3v2BackupFile(Index), FileList.GetID3v1BackupFile(Index), FileList.GetLyrics3BackupFile(Index)});
   FileList.SetKeepExistingFields(Index, audio.FileType == aftFLAC && Value.Kind == tvkRating);
 }
 

@@ -65,7 +65,8 @@ public:
 
 // One value for the files of a tool-file list, with the preferences it is prepared by, read on the
 // main thread so that the change sets can be prepared on another.
-struct TListValue {
+struct TListValue
+{
   QVariant Value;
   quint8 Kind = 0;
   bool AutoSetSortOrder = true;

@@ -56,8 +56,7 @@ bool CannotBeCreatedOrOpened(const QString &FileName)
   return !CanOpenForWriting(FileName) || !QFileInfo(QFileInfo(FileName).absolutePath()).isWritable();
 }
 
-void RecordFailure(const QString &FileName, const QString &Message, const QString &ClassName,
-                   TSaveErrorList *ErrorList)
+void RecordFailure(const QString &FileName, const QString &Message, const QString &ClassName, TSaveErrorList *ErrorList)
 {
   const QStringList report = TThrededTagUpdateManager::BuildErrorReport(FileName, Message, ClassName);
   if (ErrorList)
@@ -71,9 +70,9 @@ void UpdateDetailRow(const QString &FileName, qint32 DetailID, TAdoConnection &C
   TVXAAudioFile file;
   file.LoadFromFile(FileName);
   const QFileInfo info(FileName);
-  Command.Execute(QStringLiteral("UPDATE tblDetail SET filesize = ?, file_timestamp = ?, tags = ? WHERE detail_id = ?"),
-                  {info.size(), TVXAClassHelper::DateTimeToFileDate(info.lastModified()), int(file.GetTagFlags()),
-                   DetailID});
+  Command.Execute(
+      QStringLiteral("UPDATE tblDetail SET filesize = ?, file_timestamp = ?, tags = ? WHERE detail_id = ?"),
+      {info.size(), TVXAClassHelper::DateTimeToFileDate(info.lastModified()), int(file.GetTagFlags()), DetailID});
 }
 
 } // namespace
@@ -152,8 +151,8 @@ bool ApplyRequest(TTagWriteBackRequest Request, qint32 DetailID, TAdoConnection 
       const QString text = QString::fromUtf8(E.what());
       LogMessage(QStringLiteral("Could not update the row of file: %1. Message: %2").arg(FileName, text), llWarning);
       if (!ErrorList)
-        TThrededTagUpdateManager::SaveErrorReport(
-            TThrededTagUpdateManager::BuildErrorReport(FileName, text, Demangled(QString::fromLatin1(typeid(E).name()))));
+        TThrededTagUpdateManager::SaveErrorReport(TThrededTagUpdateManager::BuildErrorReport(
+            FileName, text, Demangled(QString::fromLatin1(typeid(E).name()))));
     }
   }
   return finish(true);
@@ -229,8 +228,7 @@ QString TThrededTagUpdateManager::SaveErrorReport(const QStringList &Report)
 
 // ============================================================================ background writer
 
-TThrededTagUpdateManager::TThrededTagUpdateManager(const TToolFileList &FileList, bool CopyList,
-                                                   bool OverrideReadOnly,
+TThrededTagUpdateManager::TThrededTagUpdateManager(const TToolFileList &FileList, bool CopyList, bool OverrideReadOnly,
                                                    const std::optional<TAdoConnectionInfo> &Connection)
     : FOverrideReadOnly(OverrideReadOnly), FConnectionInfo(Connection), FFileList(std::make_unique<TToolFileList>())
 {
@@ -397,8 +395,8 @@ void TNonThreadedTagManager::ApplyTagsFromFilelist(const TToolFileList &FileList
       hooks.ProgressStep(FileList.GetFileName(i));
     TThrededTagUpdateManager::ApplyTagsToFile(FileList.GetFileName(i), FileList.GetID3v2BackupFile(i),
                                               FileList.GetID3v1BackupFile(i), FileList.GetLyrics3BackupFile(i),
-                                              FileList.GetDatabaseID(i), TagLibrarySettings().OverrideReadonly(), nullptr,
-                                              FileList.GetKeepExistingFields(i), true, nullptr);
+                                              FileList.GetDatabaseID(i), TagLibrarySettings().OverrideReadonly(),
+                                              nullptr, FileList.GetKeepExistingFields(i), true, nullptr);
   }
   if (progress && hooks.ProgressClose)
     hooks.ProgressClose();

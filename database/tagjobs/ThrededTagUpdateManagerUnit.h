@@ -25,11 +25,11 @@ using TSaveErrorList = std::vector<TSaveErrorItem>;
 
 // A change set the subtrack wizard left among the running jobs: the audio file and its ID3v2 tag
 // file.
-struct TSubtrackChangeSet {
+struct TSubtrackChangeSet
+{
   QString FileName;
   QString ID3v2TagFile;
 };
-
 
 // Writes tag change sets into audio files and keeps their library rows in step. As a thread it
 // applies a whole tool-file list in the background, deferring busy and playing files as pending

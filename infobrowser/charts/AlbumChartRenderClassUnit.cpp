@@ -1,6 +1,8 @@
 #include "infobrowser/charts/AlbumChartRenderClassUnit.h"
 
-void TAlbumChartByArtist::RenderXML(const IDatabaseSession &Session, int Days, const QString &TempFolder, QString &Xml, const QString &Charset)
+void TAlbumChartByArtist::RenderXML(const IDatabaseSession &Session, int Days, const QString &TempFolder, QString &Xml,
+                                    const QString &Charset)
 {
-  RenderChartWith<TAlbumChartByArtist>(Session, TempFolder, Charset, [&](TAlbumChartByArtist &Renderer) { Renderer.WriteDaysXML(Days, Xml); });
+  RenderChartWith<TAlbumChartByArtist>(Session, TempFolder, Charset,
+                                       [&](TAlbumChartByArtist &Renderer) { Renderer.WriteDaysXML(Days, Xml); });
 }

@@ -8,9 +8,9 @@ class TAlbumChartByArtist : public TChartRenderClass
 {
 public:
   TAlbumChartByArtist(const QString &Charset, TAdoConnection *Connection, const IDatabaseSession *Session = nullptr)
-    : TChartRenderClass(TChartItem::Album, Charset, Connection, Session)
-  {
-  }
+      : TChartRenderClass(TChartItem::Album, Charset, Connection, Session)
+  {}
 
-  static void RenderXML(const IDatabaseSession &Session, int Days, const QString &TempFolder, QString &Xml, const QString &Charset);
+  static void RenderXML(const IDatabaseSession &Session, int Days, const QString &TempFolder, QString &Xml,
+                        const QString &Charset);
 };

@@ -70,7 +70,7 @@ using namespace ChartProducerForm;
 // ---- The producer
 
 TChartProducerForm::TChartProducerForm(TAdoConnection *Connection, const QString &TempFolder)
-  : FConnection(Connection), FTempFolder(TempFolder)
+    : FConnection(Connection), FTempFolder(TempFolder)
 {
   if (!FTempFolder.isEmpty() && !FTempFolder.endsWith(QLatin1Char('/')))
     FTempFolder += QLatin1Char('/');
@@ -119,8 +119,9 @@ bool TChartProducerForm::ProduceChart(quint8 Mode, const QString &Key, QString &
       FProduced = save(image);
     }
   } catch (const std::exception &e) {
-    LogMessage(QStringLiteral("The statistics picture of %1 could not be made: %2").arg(Key, QString::fromUtf8(e.what())),
-               llWarning);
+    LogMessage(
+        QStringLiteral("The statistics picture of %1 could not be made: %2").arg(Key, QString::fromUtf8(e.what())),
+        llWarning);
     FProduced = false;
   }
   if (!FProduced)
@@ -148,7 +149,8 @@ bool TChartProducerForm::produceYearChart(quint8 Mode, const QString &Key)
   std::vector<TChartYearItem> points;
   for (int i = 0; i < years.Count(); ++i)
     points.push_back(years.Items(i));
-  std::sort(points.begin(), points.end(), [](const TChartYearItem &A, const TChartYearItem &B) { return A.Year < B.Year; });
+  std::sort(points.begin(), points.end(),
+            [](const TChartYearItem &A, const TChartYearItem &B) { return A.Year < B.Year; });
   for (const TChartYearItem &point : points) {
     FContent.Entries.append({QString::number(point.Year), point.Count});
     FContent.Legend << ChartGetLegendText(point.Year, point.Count);
@@ -216,8 +218,8 @@ void TChartProducerForm::draw(QImage &Image) const
   legendWidth = std::min(legendWidth + 28, kWidth / 3);
   const int rowHeight = textMetrics.height() + 4;
   const int legendHeight = rowHeight * int(FContent.Legend.size()) + 6;
-  const QRect legend(kWidth - legendWidth - 10, std::max(titleRect.bottom() + 12, (kHeight - legendHeight) / 2), legendWidth,
-                     std::min(legendHeight, kHeight - titleRect.bottom() - 24));
+  const QRect legend(kWidth - legendWidth - 10, std::max(titleRect.bottom() + 12, (kHeight - legendHeight) / 2),
+                     legendWidth, std::min(legendHeight, kHeight - titleRect.bottom() - 24));
   painter.setPen(Qt::black);
   painter.setBrush(Qt::white);
   painter.drawRect(legend);
@@ -257,31 +259,36 @@ void TChartProducerForm::draw(QImage &Image) const
   painter.drawRect(plot);
 
   painter.setFont(axisTitleFont);
-  painter.drawText(QRect(plot.left(), kHeight - axisMetrics.height() - 6, plot.width(), axisMetrics.height()), Qt::AlignCenter,
-                   FContent.BottomAxisTitle);
+  painter.drawText(QRect(plot.left(), kHeight - axisMetrics.height() - 6, plot.width(), axisMetrics.height()),
+                   Qt::AlignCenter, FContent.BottomAxisTitle);
   painter.save();
   painter.translate(6, plot.center().y());
   painter.rotate(-90);
-  painter.drawText(QRect(-plot.height() / 2, 0, plot.height(), axisMetrics.height()), Qt::AlignCenter, FContent.LeftAxisTitle);
+  painter.drawText(QRect(-plot.height() / 2, 0, plot.height(), axisMetrics.height()), Qt::AlignCenter,
+                   FContent.LeftAxisTitle);
   painter.restore();
   painter.setFont(textFont);
 
   const auto valueToX = [&](qint64 Value) { return plot.left() + double(plot.width()) * double(Value) / double(top); };
-  const auto valueToY = [&](qint64 Value) { return plot.bottom() - double(plot.height()) * double(Value) / double(top); };
+  const auto valueToY = [&](qint64 Value) {
+    return plot.bottom() - double(plot.height()) * double(Value) / double(top);
+  };
   if (FContent.BarChart) {
     // Values along the bottom, names along the left, the first entry at the top.
     for (qint64 v = 0; v <= top; v += step) {
       const int x = int(valueToX(v));
       painter.setPen(Qt::black);
       painter.drawLine(x, plot.bottom(), x, plot.bottom() + 4);
-      painter.drawText(QRect(x - 40, plot.bottom() + 5, 80, textMetrics.height()), Qt::AlignHCenter, QString::number(v));
+      painter.drawText(QRect(x - 40, plot.bottom() + 5, 80, textMetrics.height()), Qt::AlignHCenter,
+                       QString::number(v));
     }
     const int count = int(FContent.Entries.size());
     const double slot = double(plot.height()) / count;
     const qint64 total = std::max<qint64>(1, FContent.Total);
     for (int i = 0; i < count; ++i) {
       const TChartContent::TEntry &entry = FContent.Entries.at(i);
-      const QRectF bar(plot.left(), plot.top() + i * slot + slot * 0.15, valueToX(entry.Value) - plot.left(), slot * 0.7);
+      const QRectF bar(plot.left(), plot.top() + i * slot + slot * 0.15, valueToX(entry.Value) - plot.left(),
+                       slot * 0.7);
       const QColor colour = kBarColors[i % std::size(kBarColors)];
       QLinearGradient fill(bar.topLeft(), bar.bottomLeft());
       fill.setColorAt(0, colour.lighter(160));
@@ -290,7 +297,8 @@ void TChartProducerForm::draw(QImage &Image) const
       painter.setBrush(fill);
       painter.drawRect(bar);
       painter.drawText(QRectF(plot.left() - labelWidth - 8, bar.top() - 4, labelWidth + 4, bar.height() + 8),
-                       Qt::AlignRight | Qt::AlignVCenter, textMetrics.elidedText(entry.Label, Qt::ElideRight, labelWidth));
+                       Qt::AlignRight | Qt::AlignVCenter,
+                       textMetrics.elidedText(entry.Label, Qt::ElideRight, labelWidth));
       // The mark: the bar's share of all tracks of the style or category, drawn or not.
       const QString mark = percentText(entry.Value, total);
       const int markWidth = textMetrics.horizontalAdvance(mark) + 6;
@@ -304,13 +312,16 @@ void TChartProducerForm::draw(QImage &Image) const
   } else {
     const int first = FContent.Entries.first().Label.toInt();
     const int last = FContent.Entries.last().Label.toInt();
-    const auto yearToX = [&](int Year) { return plot.left() + 10 + double(plot.width() - 20) * (Year - first) / double(last - first); };
+    const auto yearToX = [&](int Year) {
+      return plot.left() + 10 + double(plot.width() - 20) * (Year - first) / double(last - first);
+    };
     for (qint64 v = 0; v <= top; v += step) {
       const int y = int(valueToY(v));
       painter.setPen(Qt::black);
       painter.drawLine(plot.left() - 4, y, plot.left(), y);
-      painter.drawText(QRect(plot.left() - labelWidth - 8, y - textMetrics.height() / 2, labelWidth + 2, textMetrics.height()),
-                       Qt::AlignRight | Qt::AlignVCenter, QString::number(v));
+      painter.drawText(
+          QRect(plot.left() - labelWidth - 8, y - textMetrics.height() / 2, labelWidth + 2, textMetrics.height()),
+          Qt::AlignRight | Qt::AlignVCenter, QString::number(v));
     }
     const qint64 yearStep = niceStep(std::max(1, last - first));
     for (qint64 year = (first / yearStep) * yearStep; year <= last; year += yearStep) {
@@ -318,7 +329,8 @@ void TChartProducerForm::draw(QImage &Image) const
         continue;
       const int x = int(yearToX(int(year)));
       painter.drawLine(x, plot.bottom(), x, plot.bottom() + 4);
-      painter.drawText(QRect(x - 40, plot.bottom() + 5, 80, textMetrics.height()), Qt::AlignHCenter, QString::number(year));
+      painter.drawText(QRect(x - 40, plot.bottom() + 5, 80, textMetrics.height()), Qt::AlignHCenter,
+                       QString::number(year));
     }
     QPainterPath line;
     for (int i = 0; i < FContent.Entries.size(); ++i) {
@@ -347,7 +359,8 @@ bool TChartProducerForm::save(const QImage &Image)
   QImageWriter writer(&out, "jpeg");
   writer.setQuality(100);
   if (!writer.write(Image) || !out.commit())
-    throw std::runtime_error(QStringLiteral("%1 could not be written: %2").arg(file, writer.errorString()).toStdString());
+    throw std::runtime_error(
+        QStringLiteral("%1 could not be written: %2").arg(file, writer.errorString()).toStdString());
   FPictureFile = file;
   return true;
 }

@@ -30,8 +30,7 @@ struct TNameValueItem
 };
 
 // Counts by key in the order of the first addition; keys compare exactly (names with case).
-template <class TItem, auto KeyField, auto CountField>
-class TChartCountList
+template <class TItem, auto KeyField, auto CountField> class TChartCountList
 {
 public:
   using TKey = std::remove_cvref_t<decltype(std::declval<TItem>().*KeyField)>;

@@ -37,9 +37,8 @@ QString ChartPlaceholders(int Count)
 
 TChartRenderClass::TChartRenderClass(TChartItem Item, const QString &Charset, TAdoConnection *Connection,
                                      const IDatabaseSession *Session)
-  : TMIBPageRenderClass(Charset, Connection, Session), Today(QDate::currentDate()), FItem(Item)
-{
-}
+    : TMIBPageRenderClass(Charset, Connection, Session), Today(QDate::currentDate()), FItem(Item)
+{}
 
 QString TChartRenderClass::DayExpr() const
 {
@@ -79,9 +78,10 @@ QString TChartRenderClass::CountOrder(const QString &Count) const
 // indexes hold both columns, and the join then reads each played track once, not once a play.
 QString TChartRenderClass::TrackPlaysSql(const QString &Where, const QString &IndexHint)
 {
-  return QStringLiteral("(SELECT tblHistory.detail_id, COUNT(tblHistory.detail_id) AS antal FROM tblHistory%1%2 GROUP BY "
-                        "tblHistory.detail_id) tblPlays")
-    .arg(IndexHint, Where);
+  return QStringLiteral(
+             "(SELECT tblHistory.detail_id, COUNT(tblHistory.detail_id) AS antal FROM tblHistory%1%2 GROUP BY "
+             "tblHistory.detail_id) tblPlays")
+      .arg(IndexHint, Where);
 }
 
 namespace {
@@ -94,8 +94,9 @@ bool TChartRenderClass::HistoryMostlyFrom(int FirstDay)
     return false;
   TAdoDataSet data(Connection());
   Open(data,
-       QStringLiteral("SELECT datediff(MIN(PlayedDate), '1899-12-30'), (SELECT COUNT(*) FROM information_schema.STATISTICS WHERE "
-                      "TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'tblHistory' AND INDEX_NAME = ?) FROM tblHistory"),
+       QStringLiteral(
+           "SELECT datediff(MIN(PlayedDate), '1899-12-30'), (SELECT COUNT(*) FROM information_schema.STATISTICS WHERE "
+           "TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'tblHistory' AND INDEX_NAME = ?) FROM tblHistory"),
        {QLatin1String(kHistoryTrackIndex)});
   if (data.Eof() || data.Field(0).isNull() || data.Field(1).toInt() == 0)
     return false;
@@ -118,7 +119,7 @@ TChartPeriod TChartRenderClass::PeriodOf(int Date, int Period) const
     start = day.addDays(1 - day.dayOfWeek());
     end = start.addDays(6);
     result.Title = Format(ChartMibText(texts.WeekText), {day.weekNumber(), locale.toString(start, QLocale::ShortFormat),
-                                                    locale.toString(end, QLocale::ShortFormat)});
+                                                         locale.toString(end, QLocale::ShortFormat)});
     break;
   case 3:
     start = QDate(day.year(), day.month(), 1);
@@ -130,9 +131,7 @@ TChartPeriod TChartRenderClass::PeriodOf(int Date, int Period) const
     end = QDate(day.year(), 12, 31);
     result.Title = Format(ChartMibText(texts.PeriodText), {locale.toString(start, QStringLiteral("yyyy"))});
     break;
-  default:
-    result.Title = Format(ChartMibText(texts.PeriodText), {locale.toString(day, QLocale::ShortFormat)});
-    break;
+  default: result.Title = Format(ChartMibText(texts.PeriodText), {locale.toString(day, QLocale::ShortFormat)}); break;
   }
   if (!end.isValid())
     end = start;
@@ -159,44 +158,58 @@ QString TChartRenderClass::ListSql(const TChartPeriod &Period, bool StoredCounte
   QStringList where;
   if (!Period.Condition.isEmpty())
     where << Period.Condition;
-  auto whereText = [&where] { return where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")); };
+  auto whereText = [&where] {
+    return where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+  };
   const QString top = QString::number(ListCount);
   switch (FItem) {
   case TChartItem::Artist:
     where << QStringLiteral("(tblDetail.artist <> '')");
-    return Top(QStringLiteral("SELECT DISTINCT TOP %1 tblDetail.artist, COUNT(tblHistory.detail_id) AS antal FROM tblDetail INNER JOIN "
-                              "tblHistory ON tblDetail.detail_id = tblHistory.detail_id%2 GROUP BY tblDetail.artist ORDER BY %3 DESC, "
-                              "tblDetail.artist")
-                 .arg(top, whereText(), CountOrder(QStringLiteral("COUNT(tblHistory.detail_id)"))));
+    return Top(
+        QStringLiteral(
+            "SELECT DISTINCT TOP %1 tblDetail.artist, COUNT(tblHistory.detail_id) AS antal FROM tblDetail INNER JOIN "
+            "tblHistory ON tblDetail.detail_id = tblHistory.detail_id%2 GROUP BY tblDetail.artist ORDER BY %3 DESC, "
+            "tblDetail.artist")
+            .arg(top, whereText(), CountOrder(QStringLiteral("COUNT(tblHistory.detail_id)"))));
   case TChartItem::Album:
-    return Top(QStringLiteral("SELECT TOP %1 tblAlbums.album_id, tblAlbums.AlbumName, SUM(tblPlays.antal) AS antal FROM (%2 INNER JOIN "
-                              "tblDetail ON tblDetail.detail_id = tblPlays.detail_id) INNER JOIN tblAlbums ON tblDetail.album_id = "
-                              "tblAlbums.album_id WHERE (tblAlbums.AlbumName <> '') GROUP BY tblAlbums.album_id, tblAlbums.AlbumName "
-                              "ORDER BY %3 DESC, tblAlbums.AlbumName, tblAlbums.album_id")
-                 .arg(top, TrackPlaysSql(whereText()), CountOrder(QStringLiteral("SUM(tblPlays.antal)"))));
+    return Top(
+        QStringLiteral(
+            "SELECT TOP %1 tblAlbums.album_id, tblAlbums.AlbumName, SUM(tblPlays.antal) AS antal FROM (%2 INNER JOIN "
+            "tblDetail ON tblDetail.detail_id = tblPlays.detail_id) INNER JOIN tblAlbums ON tblDetail.album_id = "
+            "tblAlbums.album_id WHERE (tblAlbums.AlbumName <> '') GROUP BY tblAlbums.album_id, tblAlbums.AlbumName "
+            "ORDER BY %3 DESC, tblAlbums.AlbumName, tblAlbums.album_id")
+            .arg(top, TrackPlaysSql(whereText()), CountOrder(QStringLiteral("SUM(tblPlays.antal)"))));
   case TChartItem::Track:
     if (StoredCounter)
       // The tracks played at least once.
-      return Top(QStringLiteral("SELECT TOP %1 tblDetail.detail_id, tblDetail.artist, tblDetail.title, tblDetail.subtitle, "
-                                "tblDetail.remix, tblDetail.PlayCounter FROM tblDetail WHERE EXISTS (SELECT 1 FROM tblHistory WHERE "
-                                "tblHistory.detail_id = tblDetail.detail_id) ORDER BY tblDetail.PlayCounter DESC, tblDetail.artist, "
-                                "tblDetail.detail_id")
-                   .arg(top));
+      return Top(
+          QStringLiteral(
+              "SELECT TOP %1 tblDetail.detail_id, tblDetail.artist, tblDetail.title, tblDetail.subtitle, "
+              "tblDetail.remix, tblDetail.PlayCounter FROM tblDetail WHERE EXISTS (SELECT 1 FROM tblHistory WHERE "
+              "tblHistory.detail_id = tblDetail.detail_id) ORDER BY tblDetail.PlayCounter DESC, tblDetail.artist, "
+              "tblDetail.detail_id")
+              .arg(top));
     if (DatabaseType() == 3)
       // MySQL reads a track's row slowly next to counting: only the tracks whose count reaches
       // the last place shown (ties included) read theirs, for the artist that orders equal
       // counts, the leading ones first. A long period has a count for most tracks.
-      return Top(QStringLiteral("SELECT TOP %1 tblDetail.detail_id, tblDetail.artist, tblDetail.title, tblDetail.subtitle, "
-                                "tblDetail.remix, tblLeading.antal FROM (SELECT tblRanked.detail_id, tblRanked.antal FROM (SELECT "
-                                "tblPlays.detail_id, tblPlays.antal, RANK() OVER (ORDER BY tblPlays.antal DESC) AS place FROM %2) "
-                                "tblRanked WHERE tblRanked.place <= %1) tblLeading STRAIGHT_JOIN tblDetail ON tblDetail.detail_id = "
-                                "tblLeading.detail_id ORDER BY tblLeading.antal DESC, tblDetail.artist, tblDetail.detail_id")
-                   .arg(top, TrackPlaysSql(whereText(), ByTrackIndex ? QStringLiteral(" FORCE INDEX (%1)").arg(QLatin1String(kHistoryTrackIndex))
-                                                                     : QString())));
-    return Top(QStringLiteral("SELECT TOP %1 tblDetail.detail_id, tblDetail.artist, tblDetail.title, tblDetail.subtitle, tblDetail.remix, "
-                              "tblPlays.antal FROM %2 INNER JOIN tblDetail ON tblDetail.detail_id = tblPlays.detail_id ORDER BY "
-                              "tblPlays.antal DESC, tblDetail.artist, tblDetail.detail_id")
-                 .arg(top, TrackPlaysSql(whereText())));
+      return Top(
+          QStringLiteral(
+              "SELECT TOP %1 tblDetail.detail_id, tblDetail.artist, tblDetail.title, tblDetail.subtitle, "
+              "tblDetail.remix, tblLeading.antal FROM (SELECT tblRanked.detail_id, tblRanked.antal FROM (SELECT "
+              "tblPlays.detail_id, tblPlays.antal, RANK() OVER (ORDER BY tblPlays.antal DESC) AS place FROM %2) "
+              "tblRanked WHERE tblRanked.place <= %1) tblLeading STRAIGHT_JOIN tblDetail ON tblDetail.detail_id = "
+              "tblLeading.detail_id ORDER BY tblLeading.antal DESC, tblDetail.artist, tblDetail.detail_id")
+              .arg(top, TrackPlaysSql(whereText(),
+                                      ByTrackIndex
+                                          ? QStringLiteral(" FORCE INDEX (%1)").arg(QLatin1String(kHistoryTrackIndex))
+                                          : QString())));
+    return Top(QStringLiteral(
+                   "SELECT TOP %1 tblDetail.detail_id, tblDetail.artist, tblDetail.title, tblDetail.subtitle, "
+                   "tblDetail.remix, "
+                   "tblPlays.antal FROM %2 INNER JOIN tblDetail ON tblDetail.detail_id = tblPlays.detail_id ORDER BY "
+                   "tblPlays.antal DESC, tblDetail.artist, tblDetail.detail_id")
+                   .arg(top, TrackPlaysSql(whereText())));
   }
   return QString();
 }
@@ -239,18 +252,22 @@ void TChartRenderClass::WriteChart(const TChartPeriod &Period, bool WithCount)
   QList<TRow> rows;
   {
     // A chart of the last days over most of the history (days periods have their first day alone).
-    const bool byTrackIndex = FItem == TChartItem::Track && !storedCounter && !Period.Weekly && Period.Params.size() == 1 &&
-                              HistoryMostlyFrom(Period.Params.first().toInt());
+    const bool byTrackIndex = FItem == TChartItem::Track && !storedCounter && !Period.Weekly &&
+                              Period.Params.size() == 1 && HistoryMostlyFrom(Period.Params.first().toInt());
     TAdoDataSet data(Connection());
     Open(data, ListSql(Period, storedCounter, byTrackIndex), Period.Params);
     for (; !data.Eof(); data.Next()) {
       switch (FItem) {
-      case TChartItem::Artist: rows.append({data.Field(1).toLongLong(), QVariant(), data.Field(0).toString(), QString()}); break;
-      case TChartItem::Album: rows.append({data.Field(2).toLongLong(), data.Field(0), data.Field(1).toString(), QString()}); break;
+      case TChartItem::Artist:
+        rows.append({data.Field(1).toLongLong(), QVariant(), data.Field(0).toString(), QString()});
+        break;
+      case TChartItem::Album:
+        rows.append({data.Field(2).toLongLong(), data.Field(0), data.Field(1).toString(), QString()});
+        break;
       case TChartItem::Track:
         rows.append({data.Field(5).toLongLong(), data.Field(0), data.Field(1).toString(),
-                     TVXAClassHelper::AppendBracketedAndParenthesized(data.Field(2).toString(), data.Field(3).toString(),
-                                                                      data.Field(4).toString())});
+                     TVXAClassHelper::AppendBracketedAndParenthesized(
+                         data.Field(2).toString(), data.Field(3).toString(), data.Field(4).toString())});
         break;
       }
     }
@@ -270,28 +287,29 @@ void TChartRenderClass::WriteChart(const TChartPeriod &Period, bool WithCount)
     switch (FItem) {
     case TChartItem::Artist:
       FLines << QStringLiteral("<track playcounter=\"%1\" artist=\"%2\" rank=\"%3\" width=\"%4\">")
-                  .arg(row.Count)
-                  .arg(Esc(row.Name))
-                  .arg(ranks[i])
-                  .arg(widths[i]);
+                    .arg(row.Count)
+                    .arg(Esc(row.Name))
+                    .arg(ranks[i])
+                    .arg(widths[i]);
       TLumoraDataModule::AddArtistNameArtistsXml(row.Name, Connection(), FLines);
       FLines << QStringLiteral("</track>");
       break;
     case TChartItem::Album:
       FLines << QStringLiteral("<track playcounter=\"%1\" album=\"%2\" album-id=\"%3\" rank=\"%4\" width=\"%5\"/>")
-                  .arg(row.Count)
-                  .arg(Esc(row.Name))
-                  .arg(row.Id.toLongLong())
-                  .arg(ranks[i])
-                  .arg(widths[i]);
+                    .arg(row.Count)
+                    .arg(Esc(row.Name))
+                    .arg(row.Id.toLongLong())
+                    .arg(ranks[i])
+                    .arg(widths[i]);
       break;
     case TChartItem::Track:
-      FLines << QStringLiteral("<track playcounter=\"%1\" artist=\"%2\" title=\"%3\" id=\"%4\" rank=\"%5\" width=\"%6\">")
-                  .arg(row.Count)
-                  .arg(Esc(row.Name), Esc(row.Title))
-                  .arg(row.Id.toLongLong())
-                  .arg(ranks[i])
-                  .arg(widths[i]);
+      FLines << QStringLiteral(
+                    "<track playcounter=\"%1\" artist=\"%2\" title=\"%3\" id=\"%4\" rank=\"%5\" width=\"%6\">")
+                    .arg(row.Count)
+                    .arg(Esc(row.Name), Esc(row.Title))
+                    .arg(row.Id.toLongLong())
+                    .arg(ranks[i])
+                    .arg(widths[i]);
       TLumoraDataModule::AddTrackArtistsXml(row.Id.toInt(), Connection(), FLines);
       FLines << QStringLiteral("</track>");
       break;
@@ -308,9 +326,9 @@ void TChartRenderClass::WriteChart(const TChartPeriod &Period, bool WithCount)
     THistoryTotals totals;
     TMIBDataModule::CountHistoryTotals(Connection(), Period.Condition, Period.Params, totals);
     FLines << QStringLiteral("<weekly-data unique-artists=\"%1\" total-tracks=\"%2\" total-plays=\"%3\"/>")
-                .arg(totals.Artists)
-                .arg(totals.Tracks)
-                .arg(totals.Plays);
+                  .arg(totals.Artists)
+                  .arg(totals.Tracks)
+                  .arg(totals.Plays);
   }
   WriteImages(keys);
   FLines << QStringLiteral("</chart>");
@@ -326,24 +344,28 @@ void TChartRenderClass::WriteImages(const QStringList &Keys)
       params << (albums ? QVariant(key.toLongLong()) : QVariant(key));
     TAdoDataSet data(Connection());
     Open(data,
-         albums ? QStringLiteral("SELECT AlbumPicturePath, AlbumPicture, AlbumName, album_id FROM tblAlbums WHERE album_id IN (%1) "
-                                 "ORDER BY album_id")
-                    .arg(ChartPlaceholders(int(Keys.size())))
-                : QStringLiteral("SELECT ArtistPicturePath, ArtistPicture, ArtistName FROM tblArtists WHERE ArtistName IN (%1) "
-                                 "ORDER BY Artist_ID")
-                    .arg(ChartPlaceholders(int(Keys.size()))),
+         albums
+             ? QStringLiteral(
+                   "SELECT AlbumPicturePath, AlbumPicture, AlbumName, album_id FROM tblAlbums WHERE album_id IN (%1) "
+                   "ORDER BY album_id")
+                   .arg(ChartPlaceholders(int(Keys.size())))
+             : QStringLiteral(
+                   "SELECT ArtistPicturePath, ArtistPicture, ArtistName FROM tblArtists WHERE ArtistName IN (%1) "
+                   "ORDER BY Artist_ID")
+                   .arg(ChartPlaceholders(int(Keys.size()))),
          params);
     for (; !data.Eof(); data.Next()) {
       const QByteArray picture = data.Field(1).toByteArray();
-      const QString file = picture.isEmpty() ? QString()
-                                             : TMIBHelper::WritePictureFile(FTempFolder, QStringLiteral("mib_") +
-                                                                                           TVXAClassHelper::NewGUIDString() +
-                                                                                           QStringLiteral(".jpg"),
-                                                                            picture);
+      const QString file =
+          picture.isEmpty()
+              ? QString()
+              : TMIBHelper::WritePictureFile(
+                    FTempFolder, QStringLiteral("mib_") + TVXAClassHelper::NewGUIDString() + QStringLiteral(".jpg"),
+                    picture);
       if (albums)
         FLines << QStringLiteral("<image filename=\"%1\" album=\"%2\" album-id=\"%3\"/>")
-                    .arg(Esc(file), Esc(data.Field(2)))
-                    .arg(data.Field(3).toLongLong());
+                      .arg(Esc(file), Esc(data.Field(2)))
+                      .arg(data.Field(3).toLongLong());
       else
         FLines << QStringLiteral("<image filename=\"%1\" artist=\"%2\"/>").arg(Esc(file), Esc(data.Field(2)));
     }

@@ -28,7 +28,8 @@ public:
   static constexpr int ImageCount = 30;
   static constexpr int FullWidth = 120;
 
-  TChartRenderClass(TChartItem Item, const QString &Charset, TAdoConnection *Connection, const IDatabaseSession *Session);
+  TChartRenderClass(TChartItem Item, const QString &Charset, TAdoConnection *Connection,
+                    const IDatabaseSession *Session);
 
   // Today's date of the fixed-period charts (the clock unless a caller sets another).
   QDate Today;

@@ -7,10 +7,11 @@
 class TThreeMonthChartByArtist : public TChartRenderClass
 {
 public:
-  TThreeMonthChartByArtist(const QString &Charset, TAdoConnection *Connection, const IDatabaseSession *Session = nullptr)
-    : TChartRenderClass(TChartItem::Artist, Charset, Connection, Session)
-  {
-  }
+  TThreeMonthChartByArtist(const QString &Charset, TAdoConnection *Connection,
+                           const IDatabaseSession *Session = nullptr)
+      : TChartRenderClass(TChartItem::Artist, Charset, Connection, Session)
+  {}
 
-  static void RenderXML(const IDatabaseSession &Session, int Days, const QString &TempFolder, QString &Xml, const QString &Charset);
+  static void RenderXML(const IDatabaseSession &Session, int Days, const QString &TempFolder, QString &Xml,
+                        const QString &Charset);
 };

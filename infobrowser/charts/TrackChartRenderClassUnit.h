@@ -8,9 +8,9 @@ class TTrackChartClass : public TChartRenderClass
 {
 public:
   TTrackChartClass(const QString &Charset, TAdoConnection *Connection, const IDatabaseSession *Session = nullptr)
-    : TChartRenderClass(TChartItem::Track, Charset, Connection, Session)
-  {
-  }
+      : TChartRenderClass(TChartItem::Track, Charset, Connection, Session)
+  {}
 
-  static void RenderXML(const IDatabaseSession &Session, int Days, const QString &TempFolder, QString &Xml, const QString &Charset);
+  static void RenderXML(const IDatabaseSession &Session, int Days, const QString &TempFolder, QString &Xml,
+                        const QString &Charset);
 };

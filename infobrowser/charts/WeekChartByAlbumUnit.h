@@ -8,9 +8,8 @@ class TWeekChartByAlbum : public TChartRenderClass
 {
 public:
   TWeekChartByAlbum(const QString &Charset, TAdoConnection *Connection, const IDatabaseSession *Session = nullptr)
-    : TChartRenderClass(TChartItem::Album, Charset, Connection, Session)
-  {
-  }
+      : TChartRenderClass(TChartItem::Album, Charset, Connection, Session)
+  {}
 
   static void RenderXML(const IDatabaseSession &Session, int Date, const QString &TempFolder, QString &Xml, int Period,
                         const QString &Charset);

@@ -8,9 +8,8 @@ class TWeekChartByArtist : public TChartRenderClass
 {
 public:
   TWeekChartByArtist(const QString &Charset, TAdoConnection *Connection, const IDatabaseSession *Session = nullptr)
-    : TChartRenderClass(TChartItem::Artist, Charset, Connection, Session)
-  {
-  }
+      : TChartRenderClass(TChartItem::Artist, Charset, Connection, Session)
+  {}
 
   static void RenderXML(const IDatabaseSession &Session, int Date, const QString &TempFolder, QString &Xml, int Period,
                         const QString &Charset);

@@ -8,9 +8,8 @@ class TWeekChartByTrack : public TChartRenderClass
 {
 public:
   TWeekChartByTrack(const QString &Charset, TAdoConnection *Connection, const IDatabaseSession *Session = nullptr)
-    : TChartRenderClass(TChartItem::Track, Charset, Connection, Session)
-  {
-  }
+      : TChartRenderClass(TChartItem::Track, Charset, Connection, Session)
+  {}
 
   static void RenderXML(const IDatabaseSession &Session, int Date, const QString &TempFolder, QString &Xml, int Period,
                         const QString &Charset);

@@ -35,10 +35,12 @@ struct TKindTexts
   const char *TakenText;
 };
 constexpr TKindTexts kKindTexts[] = {
-  {"Enter new artist name", "Artist:", "Artistname already exist", "An artist with that name already exist, choose a different name."},
-  {"Enter new publisher name", "Publisher:", "Publishername already exist",
-   "A publisher with that name already exist, choose a different name."},
-  {"Enter new country name", "Country:", "Countryname already exist", "A country with that name already exist, choose a different name."},
+    {"Enter new artist name", "Artist:", "Artistname already exist",
+     "An artist with that name already exist, choose a different name."},
+    {"Enter new publisher name", "Publisher:", "Publishername already exist",
+     "A publisher with that name already exist, choose a different name."},
+    {"Enter new country name", "Country:", "Countryname already exist",
+     "A country with that name already exist, choose a different name."},
 };
 
 } // namespace ArtistManagementFormUnit_cpp
@@ -48,7 +50,7 @@ using namespace ArtistManagementFormUnit_cpp;
 void TArtistManagementForm::SetNameInput(TNameInput Input) { nameInput() = std::move(Input); }
 
 TArtistManagementForm::TArtistManagementForm(TMIBDataModule &Data, TMode Mode, QWidget *Parent)
-  : TDialogBaseForm(Parent, QStringLiteral("ArtistManagementForm")), FData(Data), FMode(Mode)
+    : TDialogBaseForm(Parent, QStringLiteral("ArtistManagementForm")), FData(Data), FMode(Mode)
 {
   resize(420, 460);
   auto *layout = new QVBoxLayout(this);
@@ -88,8 +90,14 @@ void TArtistManagementForm::Manage(TMIBDataModule &Data, int Mode, QWidget *Pare
   form.exec();
 }
 void TArtistManagementForm::ManageArtists(TMIBDataModule &Data, QWidget *Parent) { Manage(Data, mmArtists, Parent); }
-void TArtistManagementForm::ManagePublishers(TMIBDataModule &Data, QWidget *Parent) { Manage(Data, mmPublishers, Parent); }
-void TArtistManagementForm::ManageCountries(TMIBDataModule &Data, QWidget *Parent) { Manage(Data, mmCountries, Parent); }
+void TArtistManagementForm::ManagePublishers(TMIBDataModule &Data, QWidget *Parent)
+{
+  Manage(Data, mmPublishers, Parent);
+}
+void TArtistManagementForm::ManageCountries(TMIBDataModule &Data, QWidget *Parent)
+{
+  Manage(Data, mmCountries, Parent);
+}
 
 void TArtistManagementForm::LoadList()
 {
@@ -103,7 +111,8 @@ void TArtistManagementForm::LoadList()
     FRows.append({entry.Id, entry.Name, entry.InUse});
   QCollator collator;
   collator.setCaseSensitivity(Qt::CaseSensitive);
-  std::stable_sort(FRows.begin(), FRows.end(), [&](const TRow &A, const TRow &B) { return collator.compare(A.Name, B.Name) < 0; });
+  std::stable_sort(FRows.begin(), FRows.end(),
+                   [&](const TRow &A, const TRow &B) { return collator.compare(A.Name, B.Name) < 0; });
   showRows();
 }
 
@@ -140,10 +149,8 @@ bool TArtistManagementForm::nameTaken(const QString &Name, int OwnId)
     const int id = FData.GetArtistID(Name, false);
     return id > 0 && id != OwnId;
   }
-  case mmPublishers:
-    return FData.LabelNameTaken(Name, OwnId);
-  case mmCountries:
-    return FData.CountryNameTaken(Name, OwnId);
+  case mmPublishers: return FData.LabelNameTaken(Name, OwnId);
+  case mmCountries: return FData.CountryNameTaken(Name, OwnId);
   }
   return false;
 }
@@ -155,9 +162,10 @@ void TArtistManagementForm::RenameActionExecute()
     return;
   const TKindTexts &texts = kKindTexts[int(FMode) - 1];
   TRow &entry = FRows[row];
-  const QString name =
-    nameInput() ? nameInput()(QLatin1String(texts.InputTitle), QLatin1String(texts.Prompt), entry.Name, this)
-                : QInputDialog::getText(this, QLatin1String(texts.InputTitle), QLatin1String(texts.Prompt), QLineEdit::Normal, entry.Name);
+  const QString name = nameInput()
+                           ? nameInput()(QLatin1String(texts.InputTitle), QLatin1String(texts.Prompt), entry.Name, this)
+                           : QInputDialog::getText(this, QLatin1String(texts.InputTitle), QLatin1String(texts.Prompt),
+                                                   QLineEdit::Normal, entry.Name);
   if (name.isEmpty())
     return;
   if (nameTaken(name, entry.Id)) {

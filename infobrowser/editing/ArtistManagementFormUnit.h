@@ -31,7 +31,8 @@ public:
     bool InUse = false;
   };
   // The new name asked for: empty when cancelled. Unset: an input box.
-  using TNameInput = std::function<QString(const QString &Title, const QString &Prompt, const QString &Current, QWidget *Parent)>;
+  using TNameInput =
+      std::function<QString(const QString &Title, const QString &Prompt, const QString &Current, QWidget *Parent)>;
   static void SetNameInput(TNameInput Input);
 
   TArtistManagementForm(TMIBDataModule &Data, TMode Mode, QWidget *Parent = nullptr);

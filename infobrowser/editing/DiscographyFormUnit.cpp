@@ -79,9 +79,9 @@ void TEditDiscographyItemForm::SetPictureChooser(std::function<QString(QWidget *
   pictureChooser() = std::move(Chooser);
 }
 
-TEditDiscographyItemForm::TEditDiscographyItemForm(bool Edit, const QStringList &AlbumNames, const QStringList &PublisherNames,
-                                                   QWidget *Parent)
-  : TDialogBaseForm(Parent, QStringLiteral("EditDiscographyItemForm"))
+TEditDiscographyItemForm::TEditDiscographyItemForm(bool Edit, const QStringList &AlbumNames,
+                                                   const QStringList &PublisherNames, QWidget *Parent)
+    : TDialogBaseForm(Parent, QStringLiteral("EditDiscographyItemForm"))
 {
   resize(470, 330);
   auto *layout = new QVBoxLayout(this);
@@ -147,11 +147,13 @@ TEditDiscographyItemForm::TEditDiscographyItemForm(bool Edit, const QStringList 
   connect(FLabelComboBox->lineEdit(), &QLineEdit::editingFinished, this, [this] { autoCorrect(FLabelComboBox); });
   FillReleaseTypes();
   DialogCreated();
-  const QString title = QStringLiteral("zzz Discography").replace(QLatin1String("zzz"), Edit ? QStringLiteral("Edit") : QStringLiteral("Add"));
+  const QString title = QStringLiteral("zzz Discography")
+                            .replace(QLatin1String("zzz"), Edit ? QStringLiteral("Edit") : QStringLiteral("Add"));
   setWindowTitle(title);
   TopHeaderPanel()->SetTitle(title);
   TopHeaderPanel()->SetInfoCaption(QStringLiteral("Enter the properties for the discography item"));
-  TopHeaderPanel()->SetExtraCaption(QStringLiteral("You can add or update a picture by clicking the \"Add/Update\" button"));
+  TopHeaderPanel()->SetExtraCaption(
+      QStringLiteral("You can add or update a picture by clicking the \"Add/Update\" button"));
   resize(520, 330);
 }
 
@@ -199,9 +201,10 @@ void TEditDiscographyItemForm::TakeEntry(TDiscographyEntry &Entry) const
 
 void TEditDiscographyItemForm::AddUpdatePicture()
 {
-  const QString file = pictureChooser() ? pictureChooser()(this)
-                                        : QFileDialog::getOpenFileName(this, QString(), QString(),
-                                                                       QStringLiteral("All Pictures (*.bmp *.png *.jpg *.jpeg *.gif)"));
+  const QString file =
+      pictureChooser() ? pictureChooser()(this)
+                       : QFileDialog::getOpenFileName(this, QString(), QString(),
+                                                      QStringLiteral("All Pictures (*.bmp *.png *.jpg *.jpeg *.gif)"));
   if (file.isEmpty())
     return;
   QImageReader reader(file);
@@ -211,7 +214,7 @@ void TEditDiscographyItemForm::AddUpdatePicture()
     return;
   }
   const QImage fitted =
-    image.convertToFormat(QImage::Format_RGB888).scaled(128, 128, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+      image.convertToFormat(QImage::Format_RGB888).scaled(128, 128, Qt::KeepAspectRatio, Qt::SmoothTransformation);
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
@@ -250,8 +253,8 @@ void TEditDiscographyItemForm::autoCorrect(QComboBox *Box)
     Box->setCurrentText(text);
 }
 
-int TEditDiscographyItemForm::AddItem(TDiscographyEntry &Entry, const QStringList &AlbumNames, const QStringList &PublisherNames,
-                                      QWidget *Parent)
+int TEditDiscographyItemForm::AddItem(TDiscographyEntry &Entry, const QStringList &AlbumNames,
+                                      const QStringList &PublisherNames, QWidget *Parent)
 {
   TEditDiscographyItemForm form(false, AlbumNames, PublisherNames, Parent);
   const int result = form.exec();
@@ -260,8 +263,8 @@ int TEditDiscographyItemForm::AddItem(TDiscographyEntry &Entry, const QStringLis
   return result;
 }
 
-int TEditDiscographyItemForm::EditItem(TDiscographyEntry &Entry, const QStringList &AlbumNames, const QStringList &PublisherNames,
-                                       QWidget *Parent)
+int TEditDiscographyItemForm::EditItem(TDiscographyEntry &Entry, const QStringList &AlbumNames,
+                                       const QStringList &PublisherNames, QWidget *Parent)
 {
   TEditDiscographyItemForm form(true, AlbumNames, PublisherNames, Parent);
   form.SetEntry(Entry);
@@ -274,7 +277,7 @@ int TEditDiscographyItemForm::EditItem(TDiscographyEntry &Entry, const QStringLi
 // ============================================================================ the discography
 
 TDiscographyForm::TDiscographyForm(TMIBDataModule &Data, int ArtistID, QWidget *Parent)
-  : TDialogBaseForm(Parent, QStringLiteral("DiscographyForm")), FData(Data), FArtistID(ArtistID)
+    : TDialogBaseForm(Parent, QStringLiteral("DiscographyForm")), FData(Data), FArtistID(ArtistID)
 {
   resize(720, 460);
   FArtistName = Data.GetArtistName(ArtistID);
@@ -296,8 +299,8 @@ TDiscographyForm::TDiscographyForm(TMIBDataModule &Data, int ArtistID, QWidget *
   FDownload->setEnabled(bool(discographyLookup()));
   layout->addWidget(toolbar);
   FModel = new QStandardItemModel(0, 5, this);
-  FModel->setHorizontalHeaderLabels({QStringLiteral("Year"), QStringLiteral("Name"), QStringLiteral("Label"), QStringLiteral("Type"),
-                                     QStringLiteral("Picture")});
+  FModel->setHorizontalHeaderLabels({QStringLiteral("Year"), QStringLiteral("Name"), QStringLiteral("Label"),
+                                     QStringLiteral("Type"), QStringLiteral("Picture")});
   FProxy = new TDiscographySortProxy(this);
   FProxy->setSourceModel(FModel);
   FList = new QTreeView(this);
@@ -326,9 +329,10 @@ TDiscographyForm::TDiscographyForm(TMIBDataModule &Data, int ArtistID, QWidget *
   DialogCreated();
   setWindowTitle(QStringLiteral("Discography"));
   TopHeaderPanel()->SetTitle(QStringLiteral("Discography"));
-  TopHeaderPanel()->SetInfoCaption(QStringLiteral("Edit the Discography for albums that don't exist in your collection."));
-  TopHeaderPanel()->SetExtraCaption(
-    QStringLiteral("Note: Discography editing for albums in your collection (shown colored gray) is handled by the Tag Editors."));
+  TopHeaderPanel()->SetInfoCaption(
+      QStringLiteral("Edit the Discography for albums that don't exist in your collection."));
+  TopHeaderPanel()->SetExtraCaption(QStringLiteral(
+      "Note: Discography editing for albums in your collection (shown colored gray) is handled by the Tag Editors."));
   LoadAlbums();
   updateActions();
 }
@@ -411,10 +415,12 @@ void TDiscographyForm::addRow(const std::shared_ptr<TDiscographyEntry> &Entry)
 void TDiscographyForm::updateRow(int SourceRow)
 {
   const TDiscographyEntry &entry = *FEntries.at(SourceRow);
-  const QString texts[] = {entry.ReleaseYear > 0 ? QString::number(entry.ReleaseYear) : QString(), entry.AlbumName, entry.Label,
+  const QString texts[] = {entry.ReleaseYear > 0 ? QString::number(entry.ReleaseYear) : QString(), entry.AlbumName,
+                           entry.Label,
                            entry.ReleaseType ? TReleaseTypeFields::GetReleaseTypeText(entry.ReleaseType) : QString(),
                            entry.HasPicture ? QStringLiteral("yes") : QString()};
-  const QVariant sorts[] = {entry.ReleaseYear, entry.AlbumName, entry.Label, int(entry.ReleaseType), entry.HasPicture ? 1 : 0};
+  const QVariant sorts[] = {entry.ReleaseYear, entry.AlbumName, entry.Label, int(entry.ReleaseType),
+                            entry.HasPicture ? 1 : 0};
   for (int column = 0; column < 5; ++column) {
     QStandardItem *item = FModel->item(SourceRow, column);
     item->setText(texts[column]);
@@ -448,7 +454,8 @@ void TDiscographyForm::SelectRows(const QList<int> &Rows)
 void TDiscographyForm::updateActions()
 {
   const int source = sourceRow(FList->currentIndex());
-  const bool editable = source >= 0 && FList->selectionModel()->isRowSelected(FList->currentIndex().row(), QModelIndex()) &&
+  const bool editable = source >= 0 &&
+                        FList->selectionModel()->isRowSelected(FList->currentIndex().row(), QModelIndex()) &&
                         FEntries.at(source)->Tracks == 0;
   FEdit->setEnabled(editable);
   FDelete->setEnabled(editable);
@@ -520,18 +527,18 @@ void TDiscographyForm::SaveDiscography()
     try {
       const QByteArray *picture = entry.HasPicture ? &entry.Picture : nullptr;
       if (entry.AlbumId != 0)
-        FData.UpdateAlbum(entry.AlbumId, entry.ReleaseYear, entry.AlbumName, entry.Label, entry.ReleaseType, entry.Hidden, picture,
-                          entry.PicturePath, true);
+        FData.UpdateAlbum(entry.AlbumId, entry.ReleaseYear, entry.AlbumName, entry.Label, entry.ReleaseType,
+                          entry.Hidden, picture, entry.PicturePath, true);
       else
         FData.AddAlbum(FArtistName, entry.ReleaseYear, entry.AlbumName, entry.Label, entry.ReleaseType, false, picture,
                        entry.PicturePath, true);
     } catch (const std::exception &error) {
       QMessageBox::warning(this, windowTitle(),
                            QStringLiteral("Message: %1. Class: %2 - AlbumID: %3, AlbumName: %4. I: %5")
-                             .arg(QString::fromUtf8(error.what()), QStringLiteral("std::exception"))
-                             .arg(entry.AlbumId)
-                             .arg(entry.AlbumName)
-                             .arg(i));
+                               .arg(QString::fromUtf8(error.what()), QStringLiteral("std::exception"))
+                               .arg(entry.AlbumId)
+                               .arg(entry.AlbumName)
+                               .arg(i));
     }
   }
   for (int id : FRemoved)

@@ -49,11 +49,11 @@ struct TRelationPage
 
 // In the order of the pages 1 to 5 and of the save.
 const TRelationPage kRelationPages[5] = {
-  {"SimilarArtistsMemo", "Similar Artists", rtSimilar, rtSimilar, &TMIBDataModule::GetSimilarArtists},
-  {"InfluencedByMemo", "Influenced By", rtInfluencedBy, rtFollowers, &TMIBDataModule::GetInfluencedBy},
-  {"FollowersMemo", "Followers", rtFollowers, rtInfluencedBy, &TMIBDataModule::GetFollowers},
-  {"SeeAlsoMemo", "See Also", rtSeeAlso, rtSeeAlso, &TMIBDataModule::GetSeeAlso},
-  {"PerformedSongsByMemo", "Performed Songs By", rtPerformedSongsBy, -1, &TMIBDataModule::GetPerformedSongsBy},
+    {"SimilarArtistsMemo", "Similar Artists", rtSimilar, rtSimilar, &TMIBDataModule::GetSimilarArtists},
+    {"InfluencedByMemo", "Influenced By", rtInfluencedBy, rtFollowers, &TMIBDataModule::GetInfluencedBy},
+    {"FollowersMemo", "Followers", rtFollowers, rtInfluencedBy, &TMIBDataModule::GetFollowers},
+    {"SeeAlsoMemo", "See Also", rtSeeAlso, rtSeeAlso, &TMIBDataModule::GetSeeAlso},
+    {"PerformedSongsByMemo", "Performed Songs By", rtPerformedSongsBy, -1, &TMIBDataModule::GetPerformedSongsBy},
 };
 
 TVXASpinEditXP *makeYearBox(QWidget *Parent, const char *Name)
@@ -102,7 +102,10 @@ QString joinedLines(const QString &Text)
 }
 
 // Stored month and day ("MMDD") as shown ("MM-DD"); none as "00-00".
-QString shownMonthDay(const QString &Stored) { return Stored.size() == 4 ? Stored.left(2) + QLatin1Char('-') + Stored.right(2) : QStringLiteral("00-00"); }
+QString shownMonthDay(const QString &Stored)
+{
+  return Stored.size() == 4 ? Stored.left(2) + QLatin1Char('-') + Stored.right(2) : QStringLiteral("00-00");
+}
 
 // The shown "MM-DD" as stored; "0000" (nothing typed) as none.
 QString storedMonthDay(const QString &Shown)
@@ -133,8 +136,8 @@ using namespace EditArtistInfoFormUnit_cpp;
 
 TEditArtistInfoForm::TEditArtistInfoForm(TMIBDataModule &Data, int ArtistID, const QString &ArtistName, QWidget *Parent,
                                          TEditArtistInfoHooks Hooks)
-  : TDialogBaseForm(Parent, QStringLiteral("EditArtistInfoForm")), FData(Data), FArtistID(ArtistID), FArtistName(ArtistName),
-    FHooks(std::move(Hooks))
+    : TDialogBaseForm(Parent, QStringLiteral("EditArtistInfoForm")), FData(Data), FArtistID(ArtistID),
+      FArtistName(ArtistName), FHooks(std::move(Hooks))
 {
   setWindowTitle(QStringLiteral("Edit Artist/Group Information"));
   setAcceptDrops(true);
@@ -367,8 +370,8 @@ bool TEditArtistInfoForm::Execute(TMIBDataModule &Data, int ArtistID, const QStr
   return Execute(Data, ArtistID, ArtistName, PageIndex, std::move(hooks), Parent);
 }
 
-bool TEditArtistInfoForm::Execute(TMIBDataModule &Data, int ArtistID, const QString &ArtistName, int PageIndex, TEditArtistInfoHooks Hooks,
-                                  QWidget *Parent)
+bool TEditArtistInfoForm::Execute(TMIBDataModule &Data, int ArtistID, const QString &ArtistName, int PageIndex,
+                                  TEditArtistInfoHooks Hooks, QWidget *Parent)
 {
   const auto refresh = Hooks.RefreshArtist;
   TEditArtistInfoForm form(Data, ArtistID, ArtistName, Parent, std::move(Hooks));
@@ -381,7 +384,10 @@ bool TEditArtistInfoForm::Execute(TMIBDataModule &Data, int ArtistID, const QStr
   return true;
 }
 
-QPlainTextEdit *TEditArtistInfoForm::RelationMemo(int Page) const { return Page >= 1 && Page <= 5 ? FMemos[Page - 1] : nullptr; }
+QPlainTextEdit *TEditArtistInfoForm::RelationMemo(int Page) const
+{
+  return Page >= 1 && Page <= 5 ? FMemos[Page - 1] : nullptr;
+}
 
 QString TEditArtistInfoForm::InfoLine() const { return TopHeaderPanel()->InfoCaption(); }
 
@@ -488,7 +494,10 @@ QString TEditArtistInfoForm::GetSelectedText()
   return text.trimmed();
 }
 
-void TEditArtistInfoForm::InsertLink(const QString &Value, const QString &ScriptFormat) { FBiography->InsertLink(Value, ScriptFormat); }
+void TEditArtistInfoForm::InsertLink(const QString &Value, const QString &ScriptFormat)
+{
+  FBiography->InsertLink(Value, ScriptFormat);
+}
 
 void TEditArtistInfoForm::DownloadInformation()
 {
@@ -527,7 +536,8 @@ void TEditArtistInfoForm::installFieldMenu()
   // The whole text of an edit or a combo box; the memos and the biography keep their own menus.
   for (QLineEdit *field : {FAka, FBorn, FUrl, FMembers, FMemberOf, FCountry->lineEdit(), FSortOrder->lineEdit()}) {
     field->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(field, &QWidget::customContextMenuRequested, this, [this, field](const QPoint &Point) { PopupFieldMenu(field, Point); });
+    connect(field, &QWidget::customContextMenuRequested, this,
+            [this, field](const QPoint &Point) { PopupFieldMenu(field, Point); });
   }
 }
 
@@ -539,7 +549,8 @@ void TEditArtistInfoForm::PopupFieldMenu(QWidget *Field, const QPoint &Point)
   const QList<QAction *> actions = FFieldMenu->actions();
   actions[0]->setEnabled(writable && !edit->text().isEmpty());
   actions[1]->setEnabled(edit && !edit->text().isEmpty());
-  actions[2]->setEnabled(writable && QApplication::clipboard()->mimeData() && QApplication::clipboard()->mimeData()->hasText());
+  actions[2]->setEnabled(writable && QApplication::clipboard()->mimeData() &&
+                         QApplication::clipboard()->mimeData()->hasText());
   FFieldMenu->popup(Field->mapToGlobal(Point));
 }
 
@@ -555,7 +566,8 @@ void TEditArtistInfoForm::ApplyToFiles()
   hooks.Inform = FHooks.InformApply;
   hooks.RefreshRow = FHooks.RefreshFileRow;
   hooks.Parent = this;
-  TMIBApplyArtistInformationManager manager(FData.MainConnection(), FArtistID, record, FData.TempFolder(), std::move(hooks));
+  TMIBApplyArtistInformationManager manager(FData.MainConnection(), FArtistID, record, FData.TempFolder(),
+                                            std::move(hooks));
   manager.Execute();
 }
 

@@ -59,8 +59,8 @@ public:
   // on OK saves it and hands the id to RefreshArtist. True when saved.
   static bool Execute(TMIBDataModule &Data, int ArtistID, const QString &ArtistName, int PageIndex,
                       const std::function<void(int ArtistID)> &RefreshArtist, QWidget *Parent = nullptr);
-  static bool Execute(TMIBDataModule &Data, int ArtistID, const QString &ArtistName, int PageIndex, TEditArtistInfoHooks Hooks,
-                      QWidget *Parent = nullptr);
+  static bool Execute(TMIBDataModule &Data, int ArtistID, const QString &ArtistName, int PageIndex,
+                      TEditArtistInfoHooks Hooks, QWidget *Parent = nullptr);
 
   void LoadArtist();
   // One transaction: a failure leaves the artist as it was. Raises EMIBDataError when its row is gone.

@@ -31,25 +31,28 @@ QString joinedFileName(const QString &Path, const QString &Name)
 
 using namespace MIBApplyArtistInformationUnit_cpp;
 
-TMIBApplyArtistInformationManager::TMIBApplyArtistInformationManager(TAdoConnection &Connection, int ArtistID, const TMIBArtistInfoRecord &Info,
+TMIBApplyArtistInformationManager::TMIBApplyArtistInformationManager(TAdoConnection &Connection, int ArtistID,
+                                                                     const TMIBArtistInfoRecord &Info,
                                                                      const QString &TempFolder, THooks Hooks)
-  : FConnection(Connection), FArtistID(ArtistID), FInfo(Info), FTempFolder(TempFolder), FHooks(std::move(Hooks))
+    : FConnection(Connection), FArtistID(ArtistID), FInfo(Info), FTempFolder(TempFolder), FHooks(std::move(Hooks))
 {
   QDir().mkpath(FTempFolder);
   if (!FTempFolder.isEmpty() && !FTempFolder.endsWith(QLatin1Char('/')))
     FTempFolder += QLatin1Char('/');
-  const QByteArray picture =
-    TMIBDataModule::GetArtistPictureData(FConnection, FInfo.ArtistName);
-  FInfo.PictureFile = picture.isEmpty()
-                        ? QString()
-                        : TMIBHelper::WritePictureFile(FTempFolder, TL2Global::NewGUIDString() + QStringLiteral(".jpg"), picture);
+  const QByteArray picture = TMIBDataModule::GetArtistPictureData(FConnection, FInfo.ArtistName);
+  FInfo.PictureFile =
+      picture.isEmpty()
+          ? QString()
+          : TMIBHelper::WritePictureFile(FTempFolder, TL2Global::NewGUIDString() + QStringLiteral(".jpg"), picture);
   if (!FHooks.Confirm)
     FHooks.Confirm = [this](const QString &Text) -> bool {
-      return QMessageBox::question(FHooks.Parent, QApplication::applicationDisplayName(), Text, QMessageBox::Yes | QMessageBox::No) ==
-             QMessageBox::Yes;
+      return QMessageBox::question(FHooks.Parent, QApplication::applicationDisplayName(), Text,
+                                   QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
     };
   if (!FHooks.Inform)
-    FHooks.Inform = [this](const QString &Text) { QMessageBox::information(FHooks.Parent, QApplication::applicationDisplayName(), Text); };
+    FHooks.Inform = [this](const QString &Text) {
+      QMessageBox::information(FHooks.Parent, QApplication::applicationDisplayName(), Text);
+    };
 }
 
 TMIBApplyArtistInformationManager::~TMIBApplyArtistInformationManager()
@@ -138,8 +141,8 @@ void TMIBApplyArtistInformationManager::writeFile(const QString &FileName) const
       file.SaveLyrics3TagToFile(lyrics3);
     }
   }
-  const bool written = TThrededTagUpdateManager::ApplyTagsToFile(FileName, id3v2, id3v1, lyrics3, -1, TagLibrarySettings().OverrideReadonly(),
-                                                                 nullptr, true, true, nullptr);
+  const bool written = TThrededTagUpdateManager::ApplyTagsToFile(
+      FileName, id3v2, id3v1, lyrics3, -1, TagLibrarySettings().OverrideReadonly(), nullptr, true, true, nullptr);
   for (const QString &tagFile : {id3v2, id3v1, lyrics3})
     if (!tagFile.isEmpty())
       QFile::remove(tagFile);

@@ -32,9 +32,9 @@ struct TRelationMode
 };
 
 constexpr TRelationMode kRelationModes[] = {
-  {TRelationEditForm::rmAKA, 188, rtAKA, rtAKA},
-  {TRelationEditForm::rmMembers, 191, rtGroupMembers, rtMemberOf},
-  {TRelationEditForm::rmMemberOf, 194, rtMemberOf, rtGroupMembers},
+    {TRelationEditForm::rmAKA, 188, rtAKA, rtAKA},
+    {TRelationEditForm::rmMembers, 191, rtGroupMembers, rtMemberOf},
+    {TRelationEditForm::rmMemberOf, 194, rtMemberOf, rtGroupMembers},
 };
 
 const TRelationMode &relationMode(int Mode)
@@ -87,7 +87,8 @@ public:
     for (int row = 0; row < Model.rowCount(); ++row) {
       const QString text = Model.index(row, 0).data().toString();
       const qsizetype length = std::min(text.size(), Typed.size());
-      if (!text.isEmpty() && QStringView(text).left(length).compare(QStringView(Typed).left(length), Qt::CaseInsensitive) == 0)
+      if (!text.isEmpty() &&
+          QStringView(text).left(length).compare(QStringView(Typed).left(length), Qt::CaseInsensitive) == 0)
         return row;
     }
     return -1;
@@ -119,7 +120,7 @@ void RunMIBEditTransaction(TAdoConnection &Connection, const std::function<void(
 }
 
 TRelationEditForm::TRelationEditForm(TMIBDataModule &Data, int ArtistID, int Mode, QWidget *Parent)
-  : TDialogBaseForm(Parent, QStringLiteral("RelationEditForm")), FData(Data), FArtistID(ArtistID), FMode(Mode)
+    : TDialogBaseForm(Parent, QStringLiteral("RelationEditForm")), FData(Data), FArtistID(ArtistID), FMode(Mode)
 {
   auto *layout = new QVBoxLayout(this);
   // Below the header panel, which spans the dialog's top.
@@ -151,9 +152,18 @@ int TRelationEditForm::EditRelations(TMIBDataModule &Data, int ArtistID, int Mod
   return result;
 }
 
-int TRelationEditForm::EditAKAs(TMIBDataModule &Data, int ArtistID, QWidget *Parent) { return EditRelations(Data, ArtistID, rmAKA, Parent); }
-int TRelationEditForm::EditMembers(TMIBDataModule &Data, int ArtistID, QWidget *Parent) { return EditRelations(Data, ArtistID, rmMembers, Parent); }
-int TRelationEditForm::EditMemberOf(TMIBDataModule &Data, int ArtistID, QWidget *Parent) { return EditRelations(Data, ArtistID, rmMemberOf, Parent); }
+int TRelationEditForm::EditAKAs(TMIBDataModule &Data, int ArtistID, QWidget *Parent)
+{
+  return EditRelations(Data, ArtistID, rmAKA, Parent);
+}
+int TRelationEditForm::EditMembers(TMIBDataModule &Data, int ArtistID, QWidget *Parent)
+{
+  return EditRelations(Data, ArtistID, rmMembers, Parent);
+}
+int TRelationEditForm::EditMemberOf(TMIBDataModule &Data, int ArtistID, QWidget *Parent)
+{
+  return EditRelations(Data, ArtistID, rmMemberOf, Parent);
+}
 
 void TRelationEditForm::LoadRelations()
 {
@@ -278,7 +288,7 @@ QString TLinkSelectForm::FocusedText(int Column) const
 }
 
 TLinkAlbumSelectForm::TLinkAlbumSelectForm(TAdoConnection &Connection, QWidget *Parent)
-  : TLinkSelectForm(Parent, QStringLiteral("LinkAlbumSelectForm")), FConnection(Connection)
+    : TLinkSelectForm(Parent, QStringLiteral("LinkAlbumSelectForm")), FConnection(Connection)
 {
   setWindowTitle(QStringLiteral("Select Album"));
   static_cast<TLinkSearchTree *>(FTree)->SearchEnabled = false;
@@ -288,8 +298,8 @@ TLinkAlbumSelectForm::TLinkAlbumSelectForm(TAdoConnection &Connection, QWidget *
   resize(520, 420);
 }
 
-bool TLinkAlbumSelectForm::SelectAlbum(TAdoConnection &Connection, const QString &ItemsText, const QString &Preselect, QString &AlbumID,
-                                       QWidget *Parent)
+bool TLinkAlbumSelectForm::SelectAlbum(TAdoConnection &Connection, const QString &ItemsText, const QString &Preselect,
+                                       QString &AlbumID, QWidget *Parent)
 {
   AlbumID.clear();
   TLinkAlbumSelectForm form(Connection, Parent);
@@ -312,7 +322,8 @@ void TLinkAlbumSelectForm::LoadAlbums(const QString &, const QString &Preselect)
   int preselected = -1;
   for (; !data.Eof(); data.Next()) {
     const QString name = data.Field(0).toString();
-    FModel->appendRow({new QStandardItem(name), new QStandardItem(data.Field(1).toString()), new QStandardItem(data.Field(2).toString())});
+    FModel->appendRow({new QStandardItem(name), new QStandardItem(data.Field(1).toString()),
+                       new QStandardItem(data.Field(2).toString())});
     if (preselected < 0 && !Preselect.isEmpty() && collator.compare(name, Preselect) == 0)
       preselected = FModel->rowCount() - 1;
   }

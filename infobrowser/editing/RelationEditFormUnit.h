@@ -24,12 +24,7 @@ class TRelationEditForm : public TDialogBaseForm
   Q_OBJECT
 
 public:
-  enum TMode
-  {
-    rmAKA = 1,
-    rmMembers = 2,
-    rmMemberOf = 4
-  };
+  enum TMode { rmAKA = 1, rmMembers = 2, rmMemberOf = 4 };
 
   TRelationEditForm(TMIBDataModule &Data, int ArtistID, int Mode, QWidget *Parent = nullptr);
 
@@ -63,7 +58,8 @@ public:
   explicit TLinkSelectForm(QWidget *Parent = nullptr, const QString &Name = QStringLiteral("LinkSelectForm"));
 
   // Selected is '' unless the user confirms a value.
-  static bool SelectLink(const QString &ItemsText, const QString &Preselect, QString &Selected, QWidget *Parent = nullptr);
+  static bool SelectLink(const QString &ItemsText, const QString &Preselect, QString &Selected,
+                         QWidget *Parent = nullptr);
 
   void LoadItems(const QString &ItemsText, const QString &Preselect);
   QTreeView *VST() const { return FTree; }
@@ -89,8 +85,8 @@ public:
   TLinkAlbumSelectForm(TAdoConnection &Connection, QWidget *Parent = nullptr);
 
   // ItemsText is not used: the dialog lists the albums itself. AlbumID is the album's id as text.
-  static bool SelectAlbum(TAdoConnection &Connection, const QString &ItemsText, const QString &Preselect, QString &AlbumID,
-                          QWidget *Parent = nullptr);
+  static bool SelectAlbum(TAdoConnection &Connection, const QString &ItemsText, const QString &Preselect,
+                          QString &AlbumID, QWidget *Parent = nullptr);
 
   void LoadAlbums(const QString &Ignored, const QString &Preselect);
 

@@ -13,7 +13,10 @@
 
 namespace EARFrame {
 
-QString nowPlayingText(int Index) { return L2TranslationEngine().GetCategoryString(QStringLiteral("NowPlaying"), Index); }
+QString nowPlayingText(int Index)
+{
+  return L2TranslationEngine().GetCategoryString(QStringLiteral("NowPlaying"), Index);
+}
 
 } // namespace EARFrame
 
@@ -48,7 +51,10 @@ TEARFrame::TEARFrame(TServices Services) : FServices(std::move(Services))
 
 TEARFrame::~TEARFrame() = default;
 
-TPLSDataModule *TEARFrame::playlists() const { return FServices.Playlists ? FServices.Playlists() : GetPLSDataModule(); }
+TPLSDataModule *TEARFrame::playlists() const
+{
+  return FServices.Playlists ? FServices.Playlists() : GetPLSDataModule();
+}
 
 TExternalDataHolder &TEARFrame::holder() const { return FServices.Holder ? *FServices.Holder : ExternalDataHolder(); }
 

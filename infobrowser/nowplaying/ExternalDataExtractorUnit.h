@@ -75,9 +75,10 @@ public:
   // Every query runs on Connection. Pictures of the artist's albums go to TempFolder as
   // PicturePrefix + GUID files. Holder receives the suggested and favourite tracks (none when
   // nullptr).
-  static void ExtractNowPlayingData(TAdoConnection &Connection, QString &Xml, bool IsCueTrack, int &PlayCount, int DetailId,
-                                    const QString &Genre, const QString &Artist, const TNowPlayingCue &Cue,
-                                    const QString &TempFolder, TExternalDataHolder *Holder = &ExternalDataHolder(),
+  static void ExtractNowPlayingData(TAdoConnection &Connection, QString &Xml, bool IsCueTrack, int &PlayCount,
+                                    int DetailId, const QString &Genre, const QString &Artist,
+                                    const TNowPlayingCue &Cue, const QString &TempFolder,
+                                    TExternalDataHolder *Holder = &ExternalDataHolder(),
                                     const QString &PicturePrefix = QStringLiteral("ear_"));
   // Tracks of related artists and well-rated tracks of the genre, at most ten drawn at random;
   // nothing when there are none. Suggested receives the tracks written when not nullptr.

@@ -14,35 +14,38 @@ QString DiscText(const QVariant &Disc)
 
 QString RatingText(const QVariant &Rating)
 {
-  return Rating.isNull() ? QString() : QString::number(TVXAClassHelper::ByteToRatingValue(quint8(Rating.toInt() & 0xFF)));
+  return Rating.isNull() ? QString()
+                         : QString::number(TVXAClassHelper::ByteToRatingValue(quint8(Rating.toInt() & 0xFF)));
 }
 
 } // namespace
 
-TAlbumRenderClass::TAlbumRenderClass(const QString &Charset, TAdoConnection *Connection, const IDatabaseSession *Session)
-  : TMIBPageRenderClass(Charset, Connection, Session)
-{
-}
+TAlbumRenderClass::TAlbumRenderClass(const QString &Charset, TAdoConnection *Connection,
+                                     const IDatabaseSession *Session)
+    : TMIBPageRenderClass(Charset, Connection, Session)
+{}
 
 void TAlbumRenderClass::WriteTrackListXML(int AlbumId, QStringList &Lines, TAdoConnection &Connection)
 {
   struct TTrack
   {
-    QVariant Disc, Path, FileName, Number, Artist, Title, Subtitle, Remix, Length, Genre, Release, Recording, Publisher, Rating, Id,
-      Mix, DiscSubtitle;
+    QVariant Disc, Path, FileName, Number, Artist, Title, Subtitle, Remix, Length, Genre, Release, Recording, Publisher,
+        Rating, Id, Mix, DiscSubtitle;
   };
   QList<TTrack> tracks;
   {
     // Subtracks are read under their tracks, so the album's list holds the top-level tracks only.
     TAdoDataSet data(Connection);
-    data.Open(QStringLiteral("SELECT current_cd, path, filename, current_track, artist, title, subtitle, remix, songlength, genre, "
-                             "relyear, recyear, publisher, rating, Detail_ID, mixmaster, AlbumSubtitle FROM tblDetail WHERE "
-                             "tblDetail.Album_ID=? AND tblDetail.Parent_Detail_ID IS NULL ORDER BY current_cd, current_track, filename"),
-              {AlbumId});
+    data.Open(
+        QStringLiteral(
+            "SELECT current_cd, path, filename, current_track, artist, title, subtitle, remix, songlength, genre, "
+            "relyear, recyear, publisher, rating, Detail_ID, mixmaster, AlbumSubtitle FROM tblDetail WHERE "
+            "tblDetail.Album_ID=? AND tblDetail.Parent_Detail_ID IS NULL ORDER BY current_cd, current_track, filename"),
+        {AlbumId});
     for (; !data.Eof(); data.Next())
-      tracks.append({data.Field(0), data.Field(1), data.Field(2), data.Field(3), data.Field(4), data.Field(5), data.Field(6),
-                     data.Field(7), data.Field(8), data.Field(9), data.Field(10), data.Field(11), data.Field(12), data.Field(13),
-                     data.Field(14), data.Field(15), data.Field(16)});
+      tracks.append({data.Field(0), data.Field(1), data.Field(2), data.Field(3), data.Field(4), data.Field(5),
+                     data.Field(6), data.Field(7), data.Field(8), data.Field(9), data.Field(10), data.Field(11),
+                     data.Field(12), data.Field(13), data.Field(14), data.Field(15), data.Field(16)});
   }
   // Each disc once, in the order met; an unknown disc is disc 1.
   Lines << QStringLiteral("<CDS>");
@@ -64,11 +67,12 @@ void TAlbumRenderClass::WriteTrackListXML(int AlbumId, QStringList &Lines, TAdoC
     Lines << QStringLiteral("<Track value=\"%1\" cd=\"%2\">").arg(Esc(Number), Esc(DiscText(Disc)))
           << QStringLiteral("  <DBID value=\"%1\"/>").arg(Track.Id.toLongLong())
           << QStringLiteral("  <Filename value=\"%1\"/>").arg(Esc(TrackFile(Track.Path, Track.FileName)))
-          << QStringLiteral("  <Available value=\"%1\"/>").arg(TMIBHelper::FlagText(TrackExists(Track.Path, Track.FileName)))
+          << QStringLiteral("  <Available value=\"%1\"/>")
+                 .arg(TMIBHelper::FlagText(TrackExists(Track.Path, Track.FileName)))
           << QStringLiteral("  <Artist value=\"%1\"/>").arg(Esc(Track.Artist))
           << QStringLiteral("  <Title value=\"%1\"/>")
-               .arg(Esc(TVXAClassHelper::AppendBracketedAndParenthesized(Track.Title.toString(), Track.Subtitle.toString(),
-                                                                         Track.Remix.toString())))
+                 .arg(Esc(TVXAClassHelper::AppendBracketedAndParenthesized(
+                     Track.Title.toString(), Track.Subtitle.toString(), Track.Remix.toString())))
           << QStringLiteral("  <Songlength value=\"%1\"/>").arg(TMIBHelper::DurationText(Track.Length))
           << QStringLiteral("  <Genre value=\"%1\"/>").arg(Esc(genre))
           << QStringLiteral("  <ReleaseYear value=\"%1\"/>").arg(TMIBHelper::YearText(Track.Release))
@@ -90,10 +94,11 @@ void TAlbumRenderClass::WriteTrackListXML(int AlbumId, QStringList &Lines, TAdoC
     if (track.Mix.toInt() != 1)
       continue;
     TAdoDataSet data(Connection);
-    data.Open(QStringLiteral("SELECT tblSubTracks.current_track, tblSubTracks.artist, tblSubTracks.title, tblSubTracks.subtitle, "
-                             "tblSubTracks.remix, tblSubTracks.songlength, tblSubTracks.genre, tblSubTracks.relyear, "
-                             "tblSubTracks.rating, tblSubTracks.Detail_ID FROM tblDetail AS tblSubTracks WHERE "
-                             "tblSubTracks.Parent_Detail_ID=? ORDER BY tblSubTracks.current_track, tblSubTracks.Detail_ID"),
+    data.Open(QStringLiteral(
+                  "SELECT tblSubTracks.current_track, tblSubTracks.artist, tblSubTracks.title, tblSubTracks.subtitle, "
+                  "tblSubTracks.remix, tblSubTracks.songlength, tblSubTracks.genre, tblSubTracks.relyear, "
+                  "tblSubTracks.rating, tblSubTracks.Detail_ID FROM tblDetail AS tblSubTracks WHERE "
+                  "tblSubTracks.Parent_Detail_ID=? ORDER BY tblSubTracks.current_track, tblSubTracks.Detail_ID"),
               {track.Id});
     for (; !data.Eof(); data.Next()) {
       TTrack sub = track;
@@ -114,7 +119,8 @@ void TAlbumRenderClass::WriteTrackListXML(int AlbumId, QStringList &Lines, TAdoC
     return;
   Lines << QStringLiteral("<Genres>");
   for (const QString &genre : genres)
-    Lines << QStringLiteral("<Genre value=\"%1\">").arg(TVXAClassHelper::XMLEncode(genre)) << QStringLiteral("</Genre>");
+    Lines << QStringLiteral("<Genre value=\"%1\">").arg(TVXAClassHelper::XMLEncode(genre))
+          << QStringLiteral("</Genre>");
   Lines << QStringLiteral("</Genres>");
 }
 
@@ -124,25 +130,33 @@ void TAlbumRenderClass::WriteAlbumXML(int AlbumId, QString &Xml)
   FLines << Header();
   {
     TAdoDataSet data(Connection());
-    Open(data, QStringLiteral("SELECT tblAlbums.AlbumName, tblAlbums.AlbumArtist, CASE WHEN EXISTS (SELECT 1 FROM tblDetail WHERE "
-                             "tblDetail.artist = tblAlbums.AlbumArtist) THEN 1 ELSE 0 END, tblAlbums.AlbumPicture, "
-                             "tblAlbums.AlbumPicturePath FROM tblAlbums WHERE tblAlbums.Album_ID=?"),
+    Open(data,
+         QStringLiteral(
+             "SELECT tblAlbums.AlbumName, tblAlbums.AlbumArtist, CASE WHEN EXISTS (SELECT 1 FROM tblDetail WHERE "
+             "tblDetail.artist = tblAlbums.AlbumArtist) THEN 1 ELSE 0 END, tblAlbums.AlbumPicture, "
+             "tblAlbums.AlbumPicturePath FROM tblAlbums WHERE tblAlbums.Album_ID=?"),
          {AlbumId});
     QString picture;
     if (!data.Eof() && !Cell(data, 3).toByteArray().isEmpty())
-      picture = TMIBHelper::WritePictureFile(FTempFolder, QStringLiteral("mib_%1_album_mib_pic.jpg").arg(AlbumId), Cell(data, 3).toByteArray());
+      picture = TMIBHelper::WritePictureFile(FTempFolder, QStringLiteral("mib_%1_album_mib_pic.jpg").arg(AlbumId),
+                                             Cell(data, 3).toByteArray());
     FLines << QStringLiteral("<Album id=\"%1\" name=\"%2\" artist=\"%3\" availableartist=\"%4\">")
-                .arg(AlbumId)
-                .arg(Esc(Cell(data, 0)), Esc(Cell(data, 1)), TMIBHelper::FlagText(!data.Eof() && Cell(data, 2).toInt() != 0))
+                  .arg(AlbumId)
+                  .arg(Esc(Cell(data, 0)), Esc(Cell(data, 1)),
+                       TMIBHelper::FlagText(!data.Eof() && Cell(data, 2).toInt() != 0))
            << QStringLiteral("<Picture filename=\"%1\">").arg(Esc(picture))
-           << QStringLiteral("  <OriginalLocation value=\"%1\"/>").arg(Esc(Cell(data, 4))) << QStringLiteral("</Picture>");
+           << QStringLiteral("  <OriginalLocation value=\"%1\"/>").arg(Esc(Cell(data, 4)))
+           << QStringLiteral("</Picture>");
   }
   {
     TAdoDataSet data(Connection());
-    Open(data, QStringLiteral("SELECT tblAlbums.ReleaseYear, tblAlbums.AlbumLabel, tblAlbums.TotalLength, tblAlbums.AvgRating, "
-                             "tblAlbums.Releasetype, Max(tblDetail.catalog_id) FROM tblAlbums INNER JOIN tblDetail ON "
-                             "tblDetail.Album_ID = tblAlbums.Album_ID WHERE tblAlbums.Album_ID=? GROUP BY tblAlbums.Album_ID, "
-                             "tblAlbums.ReleaseYear, tblAlbums.AlbumLabel, tblAlbums.TotalLength, tblAlbums.AvgRating, tblAlbums.Releasetype"),
+    Open(data,
+         QStringLiteral(
+             "SELECT tblAlbums.ReleaseYear, tblAlbums.AlbumLabel, tblAlbums.TotalLength, tblAlbums.AvgRating, "
+             "tblAlbums.Releasetype, Max(tblDetail.catalog_id) FROM tblAlbums INNER JOIN tblDetail ON "
+             "tblDetail.Album_ID = tblAlbums.Album_ID WHERE tblAlbums.Album_ID=? GROUP BY tblAlbums.Album_ID, "
+             "tblAlbums.ReleaseYear, tblAlbums.AlbumLabel, tblAlbums.TotalLength, tblAlbums.AvgRating, "
+             "tblAlbums.Releasetype"),
          {AlbumId});
     if (!data.Eof())
       FLines << QStringLiteral("  <ReleaseYear value=\"%1\"/>").arg(TMIBHelper::YearText(data.Field(0)))
@@ -153,15 +167,17 @@ void TAlbumRenderClass::WriteAlbumXML(int AlbumId, QString &Xml)
              << QStringLiteral("  <Releasetype value=\"%1\"/>").arg(data.Field(4).toInt());
   }
   FLines << QStringLiteral("<Review>") +
-              TMIBHelper::HtmlCData(Scalar(QStringLiteral("SELECT AlbumReview FROM tblAlbumReview WHERE Album_ID=?"), {AlbumId}).toString()) +
-              QStringLiteral("</Review>");
+                TMIBHelper::HtmlCData(
+                    Scalar(QStringLiteral("SELECT AlbumReview FROM tblAlbumReview WHERE Album_ID=?"), {AlbumId})
+                        .toString()) +
+                QStringLiteral("</Review>");
   WriteTrackListXML(AlbumId, FLines, Connection());
   FLines << QStringLiteral("</Album>");
   Xml = Page();
 }
 
-void TAlbumRenderClass::GetAlbumXML(const IDatabaseSession &Session, const QString &AlbumIdText, const QString &PictureFolder,
-                                    QString &Xml, const QString &Charset)
+void TAlbumRenderClass::GetAlbumXML(const IDatabaseSession &Session, const QString &AlbumIdText,
+                                    const QString &PictureFolder, QString &Xml, const QString &Charset)
 {
   bool ok = false;
   const int id = AlbumIdText.trimmed().toInt(&ok);

@@ -14,8 +14,8 @@ public:
   void WriteAlbumXML(int AlbumId, QString &Xml);
 
   // The page over a connection of its own; AlbumIdText that is not a number is the id -1.
-  static void GetAlbumXML(const IDatabaseSession &Session, const QString &AlbumIdText, const QString &PictureFolder, QString &Xml,
-                          const QString &Charset);
+  static void GetAlbumXML(const IDatabaseSession &Session, const QString &AlbumIdText, const QString &PictureFolder,
+                          QString &Xml, const QString &Charset);
   // The CDS, Tracks and Genres blocks of an album, read on Connection.
   static void WriteTrackListXML(int AlbumId, QStringList &Lines, TAdoConnection &Connection);
 };

@@ -32,9 +32,9 @@ int MirroredType(int Type)
 
 // The columns of both appearance queries: the track, then the subtrack through which the artist
 // was found (NULL when the track itself names the artist).
-constexpr const char *kAppearanceColumns =
-  "tblAlbums.AlbumName, tblAlbums.Album_ID, tblDetail.relyear, tblAlbums.AlbumLabel, tblDetail.rating, tblDetail.title, "
-  "tblDetail.Detail_ID, tblDetail.path, tblDetail.filename";
+constexpr const char *kAppearanceColumns = "tblAlbums.AlbumName, tblAlbums.Album_ID, tblDetail.relyear, "
+                                           "tblAlbums.AlbumLabel, tblDetail.rating, tblDetail.title, "
+                                           "tblDetail.Detail_ID, tblDetail.path, tblDetail.filename";
 
 } // namespace
 
@@ -45,10 +45,10 @@ TArtistPageLists TArtistPageLists::FromSession()
           session->MIBArtistSecondaryArtistList(), session->MIBArtistRelatedArtistList()};
 }
 
-TArtistRenderClass::TArtistRenderClass(const QString &Charset, TAdoConnection *Connection, const IDatabaseSession *Session)
-  : TAbstractRenderClass(Charset, Connection, Session)
-{
-}
+TArtistRenderClass::TArtistRenderClass(const QString &Charset, TAdoConnection *Connection,
+                                       const IDatabaseSession *Session)
+    : TAbstractRenderClass(Charset, Connection, Session)
+{}
 
 bool TArtistRenderClass::IsRemixOf(const QString &Remix, const QString &Name)
 {
@@ -65,7 +65,8 @@ bool TArtistRenderClass::IsRemixOf(const QString &Remix, const QString &Name)
 
 QString TArtistRenderClass::FileAvailable(const QVariant &Path, const QVariant &FileName) const
 {
-  return QFileInfo::exists(QDir(Path.toString()).filePath(FileName.toString())) ? QStringLiteral("1") : QStringLiteral("0");
+  return QFileInfo::exists(QDir(Path.toString()).filePath(FileName.toString())) ? QStringLiteral("1")
+                                                                                : QStringLiteral("0");
 }
 
 void TArtistRenderClass::AddGenres(const QString &Name)
@@ -84,13 +85,15 @@ void TArtistRenderClass::AddGenres(const QString &Name)
 void TArtistRenderClass::AddActiveYears(const QString &Name)
 {
   TAdoDataSet data(Connection());
-  Open(data, QStringLiteral("SELECT MIN(CASE WHEN tblDetail.relyear NOT IN (0, -1) THEN tblDetail.relyear END), "
-                           "MAX(CASE WHEN tblDetail.relyear NOT IN (0, -1) THEN tblDetail.relyear END), "
-                           "MIN(CASE WHEN tblDetail.recyear NOT IN (0, -1) THEN tblDetail.recyear END), "
-                           "MAX(CASE WHEN tblDetail.recyear NOT IN (0, -1) THEN tblDetail.recyear END) "
-                           "FROM tblDetail INNER JOIN tblArtist_x_Detail ON tblDetail.Detail_ID = tblArtist_x_Detail.Detail_ID "
-                           "WHERE tblArtist_x_Detail.artist=?"),
-            {Name});
+  Open(data,
+       QStringLiteral(
+           "SELECT MIN(CASE WHEN tblDetail.relyear NOT IN (0, -1) THEN tblDetail.relyear END), "
+           "MAX(CASE WHEN tblDetail.relyear NOT IN (0, -1) THEN tblDetail.relyear END), "
+           "MIN(CASE WHEN tblDetail.recyear NOT IN (0, -1) THEN tblDetail.recyear END), "
+           "MAX(CASE WHEN tblDetail.recyear NOT IN (0, -1) THEN tblDetail.recyear END) "
+           "FROM tblDetail INNER JOIN tblArtist_x_Detail ON tblDetail.Detail_ID = tblArtist_x_Detail.Detail_ID "
+           "WHERE tblArtist_x_Detail.artist=?"),
+       {Name});
   const auto value = [&data](int Column, int Default) {
     return data.Eof() || data.Field(Column).isNull() ? Default : data.Field(Column).toInt();
   };
@@ -99,7 +102,8 @@ void TArtistRenderClass::AddActiveYears(const QString &Name)
   const auto text = [](int Year) {
     return Year == 0 || Year == -1 || Year == 99999 ? QString() : QString::number(Year);
   };
-  FLines << QStringLiteral("<ActiveYears start=\"%1\" end=\"%2\"/>").arg(text(start), start == end ? QString() : text(end));
+  FLines << QStringLiteral("<ActiveYears start=\"%1\" end=\"%2\"/>")
+                .arg(text(start), start == end ? QString() : text(end));
 }
 
 void TArtistRenderClass::ReadArtistInfo(TAdoConnection &Connection, int ArtistID, TArtistInfoType &Info)
@@ -107,10 +111,11 @@ void TArtistRenderClass::ReadArtistInfo(TAdoConnection &Connection, int ArtistID
   Info = TArtistInfoType();
   {
     TAdoDataSet data(Connection);
-    data.Open(QStringLiteral("SELECT tblCountries.CountryName, tblArtists.Formed, tblArtists.Disbanded, tblArtists.FormedDate, "
-                             "tblArtists.DisbandedDate, tblArtists.Biography, tblArtists.ArtistURL, tblArtists.BornName, "
-                             "tblArtists.IsArtist, tblArtists.ArtistSortorder FROM tblArtists LEFT JOIN tblCountries ON "
-                             "tblCountries.Country_ID = tblArtists.Country_ID WHERE tblArtists.Artist_ID=?"),
+    data.Open(QStringLiteral(
+                  "SELECT tblCountries.CountryName, tblArtists.Formed, tblArtists.Disbanded, tblArtists.FormedDate, "
+                  "tblArtists.DisbandedDate, tblArtists.Biography, tblArtists.ArtistURL, tblArtists.BornName, "
+                  "tblArtists.IsArtist, tblArtists.ArtistSortorder FROM tblArtists LEFT JOIN tblCountries ON "
+                  "tblCountries.Country_ID = tblArtists.Country_ID WHERE tblArtists.Artist_ID=?"),
               {ArtistID});
     if (data.Eof())
       return;
@@ -135,7 +140,8 @@ void TArtistRenderClass::ReadArtistInfo(TAdoConnection &Connection, int ArtistID
     Info.Akas += akas.Field(0).toString() + QLatin1Char('\n');
 }
 
-void TArtistRenderClass::GetArtistInfo(const IDatabaseSession &Session, int ArtistID, const QString &Charset, TArtistInfoType &Info)
+void TArtistRenderClass::GetArtistInfo(const IDatabaseSession &Session, int ArtistID, const QString &Charset,
+                                       TArtistInfoType &Info)
 {
   TArtistRenderClass renderer(Charset, nullptr, &Session);
   ReadArtistInfo(renderer.Connection(), ArtistID, Info);
@@ -146,12 +152,14 @@ void TArtistRenderClass::AddArtistInfo(const QString &Name, const QString &Stati
   int artistId = 0;
   {
     TAdoDataSet data(Connection());
-    Open(data, QStringLiteral("SELECT tblArtists.Artist_ID, tblArtists.Biography, tblCountries.CountryName, tblArtists.ArtistPicture, "
-                             "tblArtists.ArtistURL, tblArtists.Formed, tblArtists.Disbanded, tblArtists.FormedDate, "
-                             "tblArtists.DisbandedDate, tblArtists.BornName, tblArtists.IsArtist FROM tblArtists LEFT JOIN "
-                             "tblCountries ON tblCountries.Country_ID = tblArtists.Country_ID WHERE tblArtists.ArtistName=? "
-                             "ORDER BY tblArtists.Artist_ID"),
-              {Name});
+    Open(data,
+         QStringLiteral(
+             "SELECT tblArtists.Artist_ID, tblArtists.Biography, tblCountries.CountryName, tblArtists.ArtistPicture, "
+             "tblArtists.ArtistURL, tblArtists.Formed, tblArtists.Disbanded, tblArtists.FormedDate, "
+             "tblArtists.DisbandedDate, tblArtists.BornName, tblArtists.IsArtist FROM tblArtists LEFT JOIN "
+             "tblCountries ON tblCountries.Country_ID = tblArtists.Country_ID WHERE tblArtists.ArtistName=? "
+             "ORDER BY tblArtists.Artist_ID"),
+         {Name});
     if (data.Eof()) {
       FLines << QStringLiteral("<ArtistInfo country=\"\">") << QStringLiteral("<Picture location=\"\"/>")
              << QStringLiteral("<Biography>") + TMIBHelper::CData(QString()) + QStringLiteral("</Biography>");
@@ -161,7 +169,8 @@ void TArtistRenderClass::AddArtistInfo(const QString &Name, const QString &Stati
       QString picture;
       const QByteArray bytes = data.Field(3).toByteArray();
       if (!data.Field(3).isNull() && !bytes.isEmpty())
-        picture = TMIBHelper::WritePictureFile(FPictureFolder, QStringLiteral("mib_%1_artist_mib_pic.jpg").arg(artistId), bytes);
+        picture = TMIBHelper::WritePictureFile(FPictureFolder,
+                                               QStringLiteral("mib_%1_artist_mib_pic.jpg").arg(artistId), bytes);
       QString biography = data.Field(1).toString();
       while (!biography.isEmpty() && biography.back().isSpace())
         biography.chop(1);
@@ -169,11 +178,12 @@ void TArtistRenderClass::AddArtistInfo(const QString &Name, const QString &Stati
              << QStringLiteral("<ArtistID id=\"%1\"/>").arg(artistId)
              << QStringLiteral("<BornName name=\"%1\"/>").arg(Esc(data.Field(9)))
              << QStringLiteral("<ArtistWebPage url=\"%1\"/>").arg(Esc(data.Field(4)))
-             << QStringLiteral("<ActiveArtistYears formedyear=\"%1\" formeddate=\"%2\" disbandedyear=\"%3\" disbandeddate=\"%4\" "
-                               "isartist=\"%5\"/>")
-                  .arg(TDateClass::VariantToText(data.Field(5)), Esc(dates.VariantToDayMonthText(data.Field(7))),
-                       TDateClass::VariantToText(data.Field(6)), Esc(dates.VariantToDayMonthText(data.Field(8))))
-                  .arg(data.Field(10).toInt())
+             << QStringLiteral(
+                    "<ActiveArtistYears formedyear=\"%1\" formeddate=\"%2\" disbandedyear=\"%3\" disbandeddate=\"%4\" "
+                    "isartist=\"%5\"/>")
+                    .arg(TDateClass::VariantToText(data.Field(5)), Esc(dates.VariantToDayMonthText(data.Field(7))),
+                         TDateClass::VariantToText(data.Field(6)), Esc(dates.VariantToDayMonthText(data.Field(8))))
+                    .arg(data.Field(10).toInt())
              << QStringLiteral("<Picture location=\"%1\"/>").arg(TVXAClassHelper::XMLEncode(picture))
              << QStringLiteral("<Biography>") + TMIBHelper::HtmlCData(biography) + QStringLiteral("</Biography>")
              << QStringLiteral("<Statistics value=\"%1\"/>").arg(TVXAClassHelper::XMLEncode(Statistics));
@@ -196,7 +206,8 @@ void TArtistRenderClass::AddArtistInfo(const QString &Name, const QString &Stati
     if (!data.Eof()) {
       FLines << QStringLiteral("<Akas>");
       for (; !data.Eof(); data.Next())
-        FLines << QStringLiteral("<Aka name=\"%1\" available=\"%2\"/>").arg(Esc(data.Field(0)), TMIBHelper::FlagText(!data.Field(3).isNull()));
+        FLines << QStringLiteral("<Aka name=\"%1\" available=\"%2\"/>")
+                      .arg(Esc(data.Field(0)), TMIBHelper::FlagText(!data.Field(3).isNull()));
       FLines << QStringLiteral("</Akas>");
     }
   }
@@ -209,19 +220,22 @@ void TArtistRenderClass::AddDiscography(const QString &Name)
   TAdoDataSet data(Connection());
   // Whether a track carries the album's label is asked per album, instead of joining every track
   // of the label to every album.
-  Open(data, QStringLiteral("SELECT tblAlbums.Album_ID, tblAlbums.AlbumName, tblAlbums.ReleaseYear, tblAlbums.Releasetype, "
-                           "tblAlbums.AlbumLabel, tblAlbums.TotalItems, tblAlbums.AvgRating, CASE WHEN EXISTS (SELECT 1 FROM "
-                           "tblDetail WHERE tblDetail.publisher = tblAlbums.AlbumLabel) THEN 1 ELSE 0 END FROM tblAlbums WHERE "
-                           "tblAlbums.AlbumArtist=? ORDER BY tblAlbums.ReleaseYear DESC, tblAlbums.AlbumName"),
-            {Name});
+  Open(data,
+       QStringLiteral(
+           "SELECT tblAlbums.Album_ID, tblAlbums.AlbumName, tblAlbums.ReleaseYear, tblAlbums.Releasetype, "
+           "tblAlbums.AlbumLabel, tblAlbums.TotalItems, tblAlbums.AvgRating, CASE WHEN EXISTS (SELECT 1 FROM "
+           "tblDetail WHERE tblDetail.publisher = tblAlbums.AlbumLabel) THEN 1 ELSE 0 END FROM tblAlbums WHERE "
+           "tblAlbums.AlbumArtist=? ORDER BY tblAlbums.ReleaseYear DESC, tblAlbums.AlbumName"),
+       {Name});
   for (; !data.Eof(); data.Next())
-    FLines << QStringLiteral("<DiscographyItem type=\"%1\">").arg(data.Field(3).toInt() & 0xFF)
-           << QStringLiteral("  <Name dblink=\"%1\">%2</Name>").arg(data.Field(0).toInt()).arg(Esc(data.Field(1)))
-           << QStringLiteral("  <Year>%1</Year>").arg(TMIBHelper::YearText(data.Field(2)))
-           << QStringLiteral("  <Label>%1</Label>").arg(Esc(data.Field(4)))
-           << QStringLiteral("  <AvailableLabel>%1</AvailableLabel>").arg(TMIBHelper::FlagText(data.Field(7).toInt() != 0))
-           << QStringLiteral("  <TotalItems>%1</TotalItems>").arg(data.Field(5).toInt())
-           << QStringLiteral("  <Rating>%1</Rating>").arg(Rating(data.Field(6))) << QStringLiteral("</DiscographyItem>");
+    FLines
+        << QStringLiteral("<DiscographyItem type=\"%1\">").arg(data.Field(3).toInt() & 0xFF)
+        << QStringLiteral("  <Name dblink=\"%1\">%2</Name>").arg(data.Field(0).toInt()).arg(Esc(data.Field(1)))
+        << QStringLiteral("  <Year>%1</Year>").arg(TMIBHelper::YearText(data.Field(2)))
+        << QStringLiteral("  <Label>%1</Label>").arg(Esc(data.Field(4)))
+        << QStringLiteral("  <AvailableLabel>%1</AvailableLabel>").arg(TMIBHelper::FlagText(data.Field(7).toInt() != 0))
+        << QStringLiteral("  <TotalItems>%1</TotalItems>").arg(data.Field(5).toInt())
+        << QStringLiteral("  <Rating>%1</Rating>").arg(Rating(data.Field(6))) << QStringLiteral("</DiscographyItem>");
   FLines << QStringLiteral("</Discography>");
 }
 
@@ -234,33 +248,39 @@ void TArtistRenderClass::AddRemixes(const QString &Name)
   // SQLite reads the track links first unless the matching tracks are asked for apart; MariaDB
   // plans the plain condition better than the sub-query.
   const QString like = QStringLiteral("remix LIKE ?") + QLatin1String(kLikeEscapeClause);
-  const QString match = DatabaseType() == dtFile ? QStringLiteral("tblDetail.Detail_ID IN (SELECT tblRemixes.Detail_ID FROM tblDetail "
-                                                                  "AS tblRemixes WHERE tblRemixes.") + like + QLatin1Char(')')
-                                                 : QStringLiteral("tblDetail.") + like;
+  const QString match = DatabaseType() == dtFile
+                            ? QStringLiteral("tblDetail.Detail_ID IN (SELECT tblRemixes.Detail_ID FROM tblDetail "
+                                             "AS tblRemixes WHERE tblRemixes.") +
+                                  like + QLatin1Char(')')
+                            : QStringLiteral("tblDetail.") + like;
   TAdoDataSet data(Connection());
-  Open(data, QStringLiteral("SELECT tblAlbums.AlbumName, tblAlbums.Album_ID, tblDetail.relyear, tblAlbums.AlbumLabel, tblDetail.rating, "
-                           "tblDetail.title, tblArtist_x_Detail.artist, tblArtist_x_Detail.Artist_ID, tblArtist_x_Detail.Detail_ID, "
-                           "tblDetail.path, tblDetail.filename, tblDetail.current_track, tblDetail.remix, tblSubtracks.Detail_ID "
-                           "FROM ((tblDetail INNER JOIN tblArtist_x_Detail ON tblDetail.Detail_ID = tblArtist_x_Detail.Detail_ID) "
-                           "INNER JOIN tblAlbums ON tblAlbums.Album_ID = tblDetail.Album_ID) LEFT JOIN tblDetail AS tblSubtracks ON "
-                           "tblSubtracks.Parent_Detail_ID = tblDetail.Detail_ID WHERE %1 ORDER BY "
-                           "tblDetail.relyear DESC, tblAlbums.AlbumName, tblDetail.Detail_ID, tblArtist_x_Detail.OrderNumber")
-              .arg(match),
-            {pattern});
+  Open(data,
+       QStringLiteral(
+           "SELECT tblAlbums.AlbumName, tblAlbums.Album_ID, tblDetail.relyear, tblAlbums.AlbumLabel, tblDetail.rating, "
+           "tblDetail.title, tblArtist_x_Detail.artist, tblArtist_x_Detail.Artist_ID, tblArtist_x_Detail.Detail_ID, "
+           "tblDetail.path, tblDetail.filename, tblDetail.current_track, tblDetail.remix, tblSubtracks.Detail_ID "
+           "FROM ((tblDetail INNER JOIN tblArtist_x_Detail ON tblDetail.Detail_ID = tblArtist_x_Detail.Detail_ID) "
+           "INNER JOIN tblAlbums ON tblAlbums.Album_ID = tblDetail.Album_ID) LEFT JOIN tblDetail AS tblSubtracks ON "
+           "tblSubtracks.Parent_Detail_ID = tblDetail.Detail_ID WHERE %1 ORDER BY "
+           "tblDetail.relyear DESC, tblAlbums.AlbumName, tblDetail.Detail_ID, tblArtist_x_Detail.OrderNumber")
+           .arg(match),
+       {pattern});
   for (; !data.Eof(); data.Next()) {
     if (!IsRemixOf(data.Field(12).toString(), Name))
       continue;
-    FLines << QStringLiteral("  <Remix album=\"%1\" dblink=\"%2\" year=\"%3\" label=\"%4\" rating=\"%5\" title=\"%6\" artist=\"%7\" "
-                             "artist-id=\"%8\" dbid=\"%9\" available=\"%10\" remix=\"%11\" subtrackid=\"%12\"/>")
-                .arg(Esc(data.Field(0)))
-                .arg(data.Field(1).toInt())
-                .arg(TMIBHelper::YearText(data.Field(2)), Esc(data.Field(3)))
-                .arg(Rating(data.Field(4)))
-                .arg(Esc(data.Field(5)), Esc(data.Field(6)))
-                .arg(data.Field(7).toInt())
-                .arg(data.Field(8).toInt())
-                .arg(FileAvailable(data.Field(9), data.Field(10)), Esc(data.Field(12)))
-                .arg(data.Field(13).toInt());
+    FLines
+        << QStringLiteral(
+               "  <Remix album=\"%1\" dblink=\"%2\" year=\"%3\" label=\"%4\" rating=\"%5\" title=\"%6\" artist=\"%7\" "
+               "artist-id=\"%8\" dbid=\"%9\" available=\"%10\" remix=\"%11\" subtrackid=\"%12\"/>")
+               .arg(Esc(data.Field(0)))
+               .arg(data.Field(1).toInt())
+               .arg(TMIBHelper::YearText(data.Field(2)), Esc(data.Field(3)))
+               .arg(Rating(data.Field(4)))
+               .arg(Esc(data.Field(5)), Esc(data.Field(6)))
+               .arg(data.Field(7).toInt())
+               .arg(data.Field(8).toInt())
+               .arg(FileAvailable(data.Field(9), data.Field(10)), Esc(data.Field(12)))
+               .arg(data.Field(13).toInt());
   }
   FLines << QStringLiteral("</Remixes>");
 }
@@ -274,19 +294,22 @@ void TArtistRenderClass::AddAppearances(const QString &Name, bool Secondary)
   const QString albumFilter = Secondary ? QString() : QStringLiteral(" AND tblAlbums.AlbumArtist<>?");
   const QString columns = QLatin1String(kAppearanceColumns);
   const QString sql =
-    QStringLiteral("SELECT DISTINCT %1, tblArtist_x_Subtracks.artist, tblSubtracks.title, tblSubtracks.current_track, "
-                   "tblSubtracks.Detail_ID FROM ((tblArtist_x_Detail AS tblArtist_x_Subtracks INNER JOIN tblDetail AS tblSubtracks "
-                   "ON tblSubtracks.Detail_ID = tblArtist_x_Subtracks.Detail_ID) INNER JOIN tblDetail ON tblDetail.Detail_ID = "
-                   "tblSubtracks.Parent_Detail_ID) INNER JOIN tblAlbums ON tblAlbums.Album_ID = tblDetail.Album_ID WHERE "
-                   "tblArtist_x_Subtracks.artist=? AND tblArtist_x_Subtracks.OrderNumber%2%3%4 "
-                   "UNION SELECT DISTINCT %1, NULL, NULL, NULL, NULL FROM (tblArtist_x_Detail INNER JOIN tblDetail ON "
-                   "tblDetail.Detail_ID = tblArtist_x_Detail.Detail_ID) INNER JOIN tblAlbums ON tblAlbums.Album_ID = "
-                   "tblDetail.Album_ID WHERE tblArtist_x_Detail.artist=? AND tblArtist_x_Detail.OrderNumber%2 AND "
-                   "tblDetail.Parent_Detail_ID IS NULL%3 ORDER BY 3 DESC, 1, 7, 12")
-      .arg(columns, order, albumFilter,
-           Secondary ? QString()
-                     : QStringLiteral(" AND EXISTS (SELECT 1 FROM tblArtist_x_Detail WHERE tblArtist_x_Detail.Detail_ID = "
-                                      "tblDetail.Detail_ID AND tblArtist_x_Detail.OrderNumber=1)"));
+      QStringLiteral(
+          "SELECT DISTINCT %1, tblArtist_x_Subtracks.artist, tblSubtracks.title, tblSubtracks.current_track, "
+          "tblSubtracks.Detail_ID FROM ((tblArtist_x_Detail AS tblArtist_x_Subtracks INNER JOIN tblDetail AS "
+          "tblSubtracks "
+          "ON tblSubtracks.Detail_ID = tblArtist_x_Subtracks.Detail_ID) INNER JOIN tblDetail ON tblDetail.Detail_ID = "
+          "tblSubtracks.Parent_Detail_ID) INNER JOIN tblAlbums ON tblAlbums.Album_ID = tblDetail.Album_ID WHERE "
+          "tblArtist_x_Subtracks.artist=? AND tblArtist_x_Subtracks.OrderNumber%2%3%4 "
+          "UNION SELECT DISTINCT %1, NULL, NULL, NULL, NULL FROM (tblArtist_x_Detail INNER JOIN tblDetail ON "
+          "tblDetail.Detail_ID = tblArtist_x_Detail.Detail_ID) INNER JOIN tblAlbums ON tblAlbums.Album_ID = "
+          "tblDetail.Album_ID WHERE tblArtist_x_Detail.artist=? AND tblArtist_x_Detail.OrderNumber%2 AND "
+          "tblDetail.Parent_Detail_ID IS NULL%3 ORDER BY 3 DESC, 1, 7, 12")
+          .arg(columns, order, albumFilter,
+               Secondary ? QString()
+                         : QStringLiteral(
+                               " AND EXISTS (SELECT 1 FROM tblArtist_x_Detail WHERE tblArtist_x_Detail.Detail_ID = "
+                               "tblDetail.Detail_ID AND tblArtist_x_Detail.OrderNumber=1)"));
   const QVariantList params = Secondary ? QVariantList{Name, Name} : QVariantList{Name, Name, Name, Name};
   const QString element = Secondary ? QStringLiteral("Secondary") : QStringLiteral("Apperance");
   FLines << (Secondary ? QStringLiteral("<Secondaries>") : QStringLiteral("<Apperances>"));
@@ -301,17 +324,19 @@ void TArtistRenderClass::AddAppearances(const QString &Name, bool Secondary)
     Open(data, sql, params);
     for (; !data.Eof(); data.Next()) {
       const bool onSubtrack = data.Field(9).toString().compare(Name, Qt::CaseInsensitive) == 0;
-      rows.append({QStringLiteral("  <%1 album=\"%2\" dblink=\"%3\" year=\"%4\" label=\"%5\" rating=\"%6\" title=\"%7\" dbid=\"%8\" "
-                                  "available=\"%9\" subtrackid=\"%10\">")
-                     .arg(element, Esc(data.Field(0)))
-                     .arg(data.Field(1).toInt())
-                     .arg(TMIBHelper::YearText(data.Field(2)), Esc(data.Field(3)))
-                     .arg(Rating(data.Field(4)))
-                     .arg(Esc(onSubtrack ? data.Field(10) : data.Field(5)))
-                     .arg(data.Field(6).toInt())
-                     .arg(FileAvailable(data.Field(7), data.Field(8)))
-                     .arg(onSubtrack ? data.Field(11).toInt() : 0),
-                   onSubtrack ? data.Field(12).toInt() : data.Field(6).toInt()});
+      rows.append(
+          {QStringLiteral(
+               "  <%1 album=\"%2\" dblink=\"%3\" year=\"%4\" label=\"%5\" rating=\"%6\" title=\"%7\" dbid=\"%8\" "
+               "available=\"%9\" subtrackid=\"%10\">")
+               .arg(element, Esc(data.Field(0)))
+               .arg(data.Field(1).toInt())
+               .arg(TMIBHelper::YearText(data.Field(2)), Esc(data.Field(3)))
+               .arg(Rating(data.Field(4)))
+               .arg(Esc(onSubtrack ? data.Field(10) : data.Field(5)))
+               .arg(data.Field(6).toInt())
+               .arg(FileAvailable(data.Field(7), data.Field(8)))
+               .arg(onSubtrack ? data.Field(11).toInt() : 0),
+           onSubtrack ? data.Field(12).toInt() : data.Field(6).toInt()});
     }
   }
   for (const TRow &row : rows) {
@@ -327,16 +352,19 @@ void TArtistRenderClass::AddRelations(const QString &Name)
   FLines << QStringLiteral("<Relations>");
   const auto relation = [this](const TAdoDataSet &Row, int Type) {
     FLines << QStringLiteral("  <Relation artist=\"%1\" artistid=\"%2\" type=\"%3\" available=\"%4\"/> ")
-                .arg(Esc(Row.Field(0)), Row.Field(2).toString())
-                .arg(Type)
-                .arg(TMIBHelper::FlagText(Row.Field(3).toInt() != 0));
+                  .arg(Esc(Row.Field(0)), Row.Field(2).toString())
+                  .arg(Type)
+                  .arg(TMIBHelper::FlagText(Row.Field(3).toInt() != 0));
   };
   const QString sql = QStringLiteral(
-    "SELECT DISTINCT %1.ArtistName, tblArtistRelations.RelationType, %1.Artist_ID, CASE WHEN EXISTS (SELECT 1 FROM "
-    "tblArtist_x_Detail WHERE tblArtist_x_Detail.Artist_ID = %1.Artist_ID) THEN 1 ELSE 0 END FROM (tblArtists INNER JOIN "
-    "tblArtistRelations ON tblArtists.Artist_ID = tblArtistRelations.Artist_ID) INNER JOIN tblArtists AS tblRelatedArtists ON "
-    "tblRelatedArtists.Artist_ID = tblArtistRelations.RelatedArtist_ID WHERE %2.ArtistName=? AND tblArtistRelations.RelationType<99 "
-    "ORDER BY 1, 2");
+      "SELECT DISTINCT %1.ArtistName, tblArtistRelations.RelationType, %1.Artist_ID, CASE WHEN EXISTS (SELECT 1 FROM "
+      "tblArtist_x_Detail WHERE tblArtist_x_Detail.Artist_ID = %1.Artist_ID) THEN 1 ELSE 0 END FROM (tblArtists INNER "
+      "JOIN "
+      "tblArtistRelations ON tblArtists.Artist_ID = tblArtistRelations.Artist_ID) INNER JOIN tblArtists AS "
+      "tblRelatedArtists ON "
+      "tblRelatedArtists.Artist_ID = tblArtistRelations.RelatedArtist_ID WHERE %2.ArtistName=? AND "
+      "tblArtistRelations.RelationType<99 "
+      "ORDER BY 1, 2");
   {
     TAdoDataSet data(Connection());
     Open(data, sql.arg(QStringLiteral("tblRelatedArtists"), QStringLiteral("tblArtists")), {Name});
@@ -360,16 +388,19 @@ void TArtistRenderClass::AddRelations(const QString &Name)
 void TArtistRenderClass::AddAlbumPictures(const QString &Name)
 {
   TAdoDataSet data(Connection());
-  Open(data, AdaptSelectTop(DatabaseType(), QStringLiteral("SELECT TOP 5 tblAlbums.Album_ID, tblAlbums.AlbumName, tblAlbums.AlbumPicture "
-                                                          "FROM tblAlbums WHERE tblAlbums.AlbumArtist=? AND tblAlbums.AlbumPicture IS "
-                                                          "NOT NULL ORDER BY tblAlbums.ReleaseYear DESC, tblAlbums.Album_ID")),
-            {Name});
+  Open(data,
+       AdaptSelectTop(DatabaseType(),
+                      QStringLiteral("SELECT TOP 5 tblAlbums.Album_ID, tblAlbums.AlbumName, tblAlbums.AlbumPicture "
+                                     "FROM tblAlbums WHERE tblAlbums.AlbumArtist=? AND tblAlbums.AlbumPicture IS "
+                                     "NOT NULL ORDER BY tblAlbums.ReleaseYear DESC, tblAlbums.Album_ID")),
+       {Name});
   QStringList lines;
   for (; !data.Eof(); data.Next()) {
-    const QString file = TMIBHelper::WritePictureFile(FPictureFolder, QStringLiteral("mib_%1_album_mib_pic.jpg").arg(data.Field(0).toInt()),
-                                                      data.Field(2).toByteArray());
+    const QString file = TMIBHelper::WritePictureFile(
+        FPictureFolder, QStringLiteral("mib_%1_album_mib_pic.jpg").arg(data.Field(0).toInt()),
+        data.Field(2).toByteArray());
     lines << QStringLiteral("<Albumpicture albumname=\"%1\" albumid=\"%2\" url=\"%3\">")
-               .arg(Esc(data.Field(1)), data.Field(0).toString(), TVXAClassHelper::XMLEncode(file))
+                 .arg(Esc(data.Field(1)), data.Field(0).toString(), TVXAClassHelper::XMLEncode(file))
           << QStringLiteral("</Albumpicture>");
   }
   if (lines.isEmpty())
@@ -401,8 +432,9 @@ void TArtistRenderClass::WriteArtistXML(const QString &ArtistName, const QString
   Xml = TMIBHelper::JoinLines(FLines);
 }
 
-void TArtistRenderClass::GetArtistXML(const IDatabaseSession &Session, const QString &ArtistName, const QString &PictureFolder,
-                                      QString &Xml, const QString &Charset, const QString &Statistics)
+void TArtistRenderClass::GetArtistXML(const IDatabaseSession &Session, const QString &ArtistName,
+                                      const QString &PictureFolder, QString &Xml, const QString &Charset,
+                                      const QString &Statistics)
 {
   TArtistRenderClass renderer(Charset, nullptr, &Session);
   renderer.Lists = TArtistPageLists::FromSession();

@@ -38,7 +38,8 @@ public:
   // The page over a connection of its own, with the session's lists.
   static void GetArtistXML(const IDatabaseSession &Session, const QString &ArtistName, const QString &PictureFolder,
                            QString &Xml, const QString &Charset, const QString &Statistics);
-  static void GetArtistInfo(const IDatabaseSession &Session, int ArtistID, const QString &Charset, TArtistInfoType &Info);
+  static void GetArtistInfo(const IDatabaseSession &Session, int ArtistID, const QString &Charset,
+                            TArtistInfoType &Info);
   // The same on a given connection (the information data module's main one).
   static void ReadArtistInfo(TAdoConnection &Connection, int ArtistID, TArtistInfoType &Info);
 

@@ -11,6 +11,6 @@ public:
   TCountryRenderClass(const QString &Charset, TAdoConnection *Connection, const IDatabaseSession *Session = nullptr);
 
   void WriteXML(const QString &CountryName, qint64 CountryId, QString &Xml);
-  static void RenderXML(const IDatabaseSession &Session, const QString &CountryName, const QString &TempFolder, QString &Xml,
-                        const QString &Charset, qint64 CountryId);
+  static void RenderXML(const IDatabaseSession &Session, const QString &CountryName, const QString &TempFolder,
+                        QString &Xml, const QString &Charset, qint64 CountryId);
 };

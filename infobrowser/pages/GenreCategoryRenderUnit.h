@@ -8,9 +8,10 @@
 class TGenreCategoryRenderClass : public TGenreTreeRenderClass
 {
 public:
-  TGenreCategoryRenderClass(const QString &Charset, TAdoConnection *Connection, const IDatabaseSession *Session = nullptr);
+  TGenreCategoryRenderClass(const QString &Charset, TAdoConnection *Connection,
+                            const IDatabaseSession *Session = nullptr);
 
   void WriteXML(qint64 CategoryId, const QString &StatisticsPicture, QString &Xml);
-  static void RenderXML(const IDatabaseSession &Session, const QString &CategoryKey, const QString &TempFolder, QString &Xml,
-                        const QString &Charset, const QString &StatisticsPicture, qint64 CategoryId);
+  static void RenderXML(const IDatabaseSession &Session, const QString &CategoryKey, const QString &TempFolder,
+                        QString &Xml, const QString &Charset, const QString &StatisticsPicture, qint64 CategoryId);
 };

@@ -8,7 +8,8 @@
 class TGenreOverviewRenderClass : public TMIBPageRenderClass
 {
 public:
-  TGenreOverviewRenderClass(const QString &Charset, TAdoConnection *Connection, const IDatabaseSession *Session = nullptr);
+  TGenreOverviewRenderClass(const QString &Charset, TAdoConnection *Connection,
+                            const IDatabaseSession *Session = nullptr);
 
   void WriteXML(QString &Xml);
   static void RenderXML(const IDatabaseSession &Session, const QString &Charset, QString &Xml);

@@ -35,6 +35,6 @@ public:
 
   void WriteXML(qint64 StyleId, const QString &StatisticsPicture, QString &Xml);
   // StyleKey is the page's key as text; StyleId decides the page.
-  static void RenderXML(const IDatabaseSession &Session, const QString &StyleKey, const QString &TempFolder, QString &Xml,
-                        const QString &Charset, const QString &StatisticsPicture, qint64 StyleId);
+  static void RenderXML(const IDatabaseSession &Session, const QString &StyleKey, const QString &TempFolder,
+                        QString &Xml, const QString &Charset, const QString &StatisticsPicture, qint64 StyleId);
 };

@@ -16,35 +16,41 @@ namespace {
 const QSet<QString> &KeptElements()
 {
   static const QSet<QString> kept = {
-    "a", "abbr", "b", "big", "blockquote", "br", "center", "cite", "code", "dd", "div", "dl", "dt", "em", "font",
-    "h1", "h2", "h3", "h4", "h5", "h6", "hr", "i", "img", "li", "ol", "p", "pre", "q", "s", "small", "span",
-    "strike", "strong", "sub", "sup", "table", "tbody", "td", "tfoot", "th", "thead", "tr", "tt", "u", "ul"};
+      "a",     "abbr",  "b",    "big",   "blockquote", "br",    "center", "cite", "code",   "dd",     "div", "dl",
+      "dt",    "em",    "font", "h1",    "h2",         "h3",    "h4",     "h5",   "h6",     "hr",     "i",   "img",
+      "li",    "ol",    "p",    "pre",   "q",          "s",     "small",  "span", "strike", "strong", "sub", "sup",
+      "table", "tbody", "td",   "tfoot", "th",         "thead", "tr",     "tt",   "u",      "ul"};
   return kept;
 }
 
 // Elements whose content goes with them; any other element not kept is dropped but its content stays.
 const QSet<QString> &DroppedWithContent()
 {
-  static const QSet<QString> dropped = {
-    "applet", "base", "button", "embed", "form", "frame", "frameset", "head", "iframe", "input", "link", "math",
-    "meta", "noembed", "noframes", "noscript", "object", "option", "param", "script", "select", "style", "svg",
-    "template", "textarea", "title", "xml"};
+  static const QSet<QString> dropped = {"applet",   "base",     "button",   "embed",    "form",  "frame",  "frameset",
+                                        "head",     "iframe",   "input",    "link",     "math",  "meta",   "noembed",
+                                        "noframes", "noscript", "object",   "option",   "param", "script", "select",
+                                        "style",    "svg",      "template", "textarea", "title", "xml"};
   return dropped;
 }
 
 const QSet<QString> &KeptAttributes()
 {
-  static const QSet<QString> kept = {"align", "alt", "border", "cellpadding", "cellspacing", "color", "colspan",
-                                     "face", "height", "href", "rowspan", "size", "src", "title", "valign", "width"};
+  static const QSet<QString> kept = {"align",   "alt",   "border", "cellpadding", "cellspacing", "color",
+                                     "colspan", "face",  "height", "href",        "rowspan",     "size",
+                                     "src",     "title", "valign", "width"};
   return kept;
 }
 
-bool IsVoid(const QString &Name) { return Name == QLatin1String("br") || Name == QLatin1String("hr") || Name == QLatin1String("img"); }
+bool IsVoid(const QString &Name)
+{
+  return Name == QLatin1String("br") || Name == QLatin1String("hr") || Name == QLatin1String("img");
+}
 
 bool IsWebAddress(const QString &Text)
 {
   const QString t = Text.trimmed();
-  return t.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) || t.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
+  return t.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
+         t.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
 }
 
 void AppendEscaped(QString &Out, const QString &Text, bool Attribute)
@@ -78,7 +84,10 @@ void AppendEscaped(QString &Out, const QString &Text, bool Attribute)
   }
 }
 
-QString FromXml(const xmlChar *Text) { return Text ? QString::fromUtf8(reinterpret_cast<const char *>(Text)) : QString(); }
+QString FromXml(const xmlChar *Text)
+{
+  return Text ? QString::fromUtf8(reinterpret_cast<const char *>(Text)) : QString();
+}
 
 void WriteNode(QString &Out, xmlNode *Node);
 
@@ -203,17 +212,18 @@ QString TMIBHtmlSanitizer::RewriteLink(const QString &Href)
   if (IsWebAddress(Href))
     return Href.trimmed();
   static const QRegularExpression stored(
-    QStringLiteral("^\\s*javascript:\\s*window\\.external\\.(ShowArtist|ShowAlbumLink|ShowGenre|ShowYear|ShowLabel)"
-                   "\\((.*)\\)\\s*;?\\s*$"),
-    QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+      QStringLiteral("^\\s*javascript:\\s*window\\.external\\.(ShowArtist|ShowAlbumLink|ShowGenre|ShowYear|ShowLabel)"
+                     "\\((.*)\\)\\s*;?\\s*$"),
+      QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
   const QRegularExpressionMatch match = stored.match(Href);
   if (!match.hasMatch())
     return QString();
   QString argument;
   if (!ReadStringLiteral(match.captured(2).trimmed(), argument))
     return QString();
-  static const QStringList calls = {QStringLiteral("ShowArtist"), QStringLiteral("ShowAlbumLink"), QStringLiteral("ShowGenre"),
-                                    QStringLiteral("ShowYear"), QStringLiteral("ShowLabel")};
+  static const QStringList calls = {QStringLiteral("ShowArtist"), QStringLiteral("ShowAlbumLink"),
+                                    QStringLiteral("ShowGenre"), QStringLiteral("ShowYear"),
+                                    QStringLiteral("ShowLabel")};
   QString call;
   for (const QString &c : calls)
     if (c.compare(match.captured(1), Qt::CaseInsensitive) == 0)
@@ -228,15 +238,16 @@ QString TMIBHtmlSanitizer::Sanitize(const QString &Html)
   LumoraXml::InitializeParser();
   const QByteArray bytes = QByteArrayLiteral("<html><body>") + Html.toUtf8() + QByteArrayLiteral("</body></html>");
   std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> doc(
-    htmlReadMemory(bytes.constData(), int(bytes.size()), nullptr, "UTF-8",
-                   HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET | HTML_PARSE_NOIMPLIED),
-    xmlFreeDoc);
+      htmlReadMemory(bytes.constData(), int(bytes.size()), nullptr, "UTF-8",
+                     HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET | HTML_PARSE_NOIMPLIED),
+      xmlFreeDoc);
   if (!doc)
     return QString();
   xmlNode *body = nullptr;
   for (xmlNode *html = xmlDocGetRootElement(doc.get()); html && !body; html = html->next)
     for (xmlNode *child = html->children; child; child = child->next)
-      if (child->type == XML_ELEMENT_NODE && FromXml(child->name).compare(QLatin1String("body"), Qt::CaseInsensitive) == 0) {
+      if (child->type == XML_ELEMENT_NODE &&
+          FromXml(child->name).compare(QLatin1String("body"), Qt::CaseInsensitive) == 0) {
         body = child;
         break;
       }

@@ -26,9 +26,9 @@ void TMIBPageSections::WriteArtistList(QStringList &Lines, TAdoDataSet &Rows)
       overflow = true;
     }
     Lines << QStringLiteral("  <Artist name=\"%1\" id=\"%2\" num=\"%3\"/>")
-               .arg(TVXAClassHelper::XMLEncode(Rows.Field(1).toString()))
-               .arg(Rows.Field(2).toLongLong())
-               .arg(Rows.Field(0).toLongLong());
+                 .arg(TVXAClassHelper::XMLEncode(Rows.Field(1).toString()))
+                 .arg(Rows.Field(2).toLongLong())
+                 .arg(Rows.Field(0).toLongLong());
     ++written;
   }
   Lines << (overflow ? QStringLiteral("</AdditionalArtists>") : QStringLiteral("</Artists>"));
@@ -40,9 +40,11 @@ void TMIBPageSections::WriteSampleList(QStringList &Lines, const QString &Elemen
   Lines << QLatin1Char('<') + Element + QLatin1Char('>');
   for (qsizetype i = 0; i < Rows.size() && i < 5; ++i) {
     const TMIBSampleRow &row = Rows.at(i);
-    const QString picture = row.Picture.isEmpty() ? QString() : TMIBHelper::WritePictureFile(Folder, row.FileName, row.Picture);
+    const QString picture =
+        row.Picture.isEmpty() ? QString() : TMIBHelper::WritePictureFile(Folder, row.FileName, row.Picture);
     Lines << QStringLiteral("  <%1 name=\"%2\" id=\"%3\" picture=\"%4\"/>")
-               .arg(Child, TVXAClassHelper::XMLEncode(row.Name), TVXAClassHelper::XMLEncode(row.Id), TVXAClassHelper::XMLEncode(picture));
+                 .arg(Child, TVXAClassHelper::XMLEncode(row.Name), TVXAClassHelper::XMLEncode(row.Id),
+                      TVXAClassHelper::XMLEncode(picture));
   }
   Lines << QStringLiteral("</") + Element + QLatin1Char('>');
 }
@@ -76,25 +78,26 @@ QString TMIBPageSections::PercentText(qint64 PageCount, qint64 AllCount)
   }
 }
 
-QPair<QString, QString> TMIBPageSections::ActiveYears(int MinRelease, int MaxRelease, int MinRecording, int MaxRecording)
+QPair<QString, QString> TMIBPageSections::ActiveYears(int MinRelease, int MaxRelease, int MinRecording,
+                                                      int MaxRecording)
 {
   const QString start = QString::number(TMIBHelper::MinInt(MinRelease, MinRecording));
   QString end = QString::number(TMIBHelper::MaxInt(MaxRelease, MaxRecording));
   if (start == end)
     end.clear();
   const auto shown = [](const QString &Text) {
-    return Text == QLatin1String("0") || Text == QLatin1String("-1") || Text == QLatin1String("99999") ? QString() : Text;
+    return Text == QLatin1String("0") || Text == QLatin1String("-1") || Text == QLatin1String("99999") ? QString()
+                                                                                                       : Text;
   };
   return {shown(start), shown(end)};
 }
 
 // ---- TMIBPageRenderClass
 
-
-TMIBPageRenderClass::TMIBPageRenderClass(const QString &Charset, TAdoConnection *Connection, const IDatabaseSession *Session)
-  : TAbstractRenderClass(Charset, Connection, Session)
-{
-}
+TMIBPageRenderClass::TMIBPageRenderClass(const QString &Charset, TAdoConnection *Connection,
+                                         const IDatabaseSession *Session)
+    : TAbstractRenderClass(Charset, Connection, Session)
+{}
 
 QString TMIBPageRenderClass::Esc(const QVariant &Value)
 {
@@ -106,20 +109,24 @@ QString TMIBPageRenderClass::Top(const QString &Sql) const { return AdaptSelectT
 
 QString TMIBPageRenderClass::Percent(const QString &CountSql, const QVariantList &Params)
 {
-  const qint64 all = Scalar(QStringLiteral("SELECT Count(tblDetail.Detail_ID) AS AntalförDetail_ID FROM tblDetail"), {}, 0).toLongLong();
+  const qint64 all =
+      Scalar(QStringLiteral("SELECT Count(tblDetail.Detail_ID) AS AntalförDetail_ID FROM tblDetail"), {}, 0)
+          .toLongLong();
   const qint64 own = all > 0 ? Scalar(CountSql, Params, 0).toLongLong() : 0;
   return TMIBPageSections::PercentText(own, all);
 }
 
-QPair<QString, QString> TMIBPageRenderClass::ActiveYears(const QString &From, const QString &Where, const QVariantList &Params)
+QPair<QString, QString> TMIBPageRenderClass::ActiveYears(const QString &From, const QString &Where,
+                                                         const QVariantList &Params)
 {
   // Both years' smallest and largest values in one pass, 0 and -1 left out.
   TAdoDataSet data(Connection());
-  Open(data, QStringLiteral("SELECT MIN(CASE WHEN tblDetail.relyear NOT IN (0, -1) THEN tblDetail.relyear END), "
-                           "MAX(CASE WHEN tblDetail.relyear NOT IN (0, -1) THEN tblDetail.relyear END), "
-                           "MIN(CASE WHEN tblDetail.recyear NOT IN (0, -1) THEN tblDetail.recyear END), "
-                           "MAX(CASE WHEN tblDetail.recyear NOT IN (0, -1) THEN tblDetail.recyear END) FROM %1 WHERE %2")
-                .arg(From, Where),
+  Open(data,
+       QStringLiteral("SELECT MIN(CASE WHEN tblDetail.relyear NOT IN (0, -1) THEN tblDetail.relyear END), "
+                      "MAX(CASE WHEN tblDetail.relyear NOT IN (0, -1) THEN tblDetail.relyear END), "
+                      "MIN(CASE WHEN tblDetail.recyear NOT IN (0, -1) THEN tblDetail.recyear END), "
+                      "MAX(CASE WHEN tblDetail.recyear NOT IN (0, -1) THEN tblDetail.recyear END) FROM %1 WHERE %2")
+           .arg(From, Where),
        Params);
   const auto value = [&data](int Column, int Default) {
     return data.Eof() || data.Field(Column).isNull() ? Default : data.Field(Column).toInt();
@@ -157,32 +164,41 @@ int TMIBPageRenderClass::RatingValue(const QVariant &Value)
 TGenrePlace TMIBPageRenderClass::ReadGenrePlace(const QString &Genre)
 {
   TAdoDataSet data(Connection());
-  Open(data, QStringLiteral("SELECT tblGenreStyles.genre_style_name, tblGenreStyles_1.genre_style_name, tblGenreStyles.genre_style_id, "
-                           "tblGenreStyles_1.genre_style_id FROM (tblGenreStyles INNER JOIN tblGenres ON tblGenreStyles.genre_style_id = "
-                           "tblGenres.genre_style_id) INNER JOIN tblGenreStyles AS tblGenreStyles_1 ON tblGenreStyles.genre_style_parent_id "
-                           "= tblGenreStyles_1.genre_style_id WHERE tblGenres.GenreName=? ORDER BY tblGenres.Genre_ID"),
+  Open(data,
+       QStringLiteral(
+           "SELECT tblGenreStyles.genre_style_name, tblGenreStyles_1.genre_style_name, tblGenreStyles.genre_style_id, "
+           "tblGenreStyles_1.genre_style_id FROM (tblGenreStyles INNER JOIN tblGenres ON tblGenreStyles.genre_style_id "
+           "= "
+           "tblGenres.genre_style_id) INNER JOIN tblGenreStyles AS tblGenreStyles_1 ON "
+           "tblGenreStyles.genre_style_parent_id "
+           "= tblGenreStyles_1.genre_style_id WHERE tblGenres.GenreName=? ORDER BY tblGenres.Genre_ID"),
        {Genre});
   if (data.Eof())
     return {};
   return {data.Field(0).toString(), data.Field(1).toString(), data.Field(2).toLongLong(), data.Field(3).toLongLong()};
 }
 
-QVariant TMIBPageRenderClass::Cell(const TAdoDataSet &Data, int Column) { return Data.Eof() ? QVariant() : Data.Field(Column); }
+QVariant TMIBPageRenderClass::Cell(const TAdoDataSet &Data, int Column)
+{
+  return Data.Eof() ? QVariant() : Data.Field(Column);
+}
 
-QList<TMIBSampleRow> TMIBPageRenderClass::SampleRows(TAdoDataSet &Data, int IdColumn, int NameColumn, int PictureColumn, int ArtistColumn,
-                                                     const QString &Part)
+QList<TMIBSampleRow> TMIBPageRenderClass::SampleRows(TAdoDataSet &Data, int IdColumn, int NameColumn, int PictureColumn,
+                                                     int ArtistColumn, const QString &Part)
 {
   QList<TMIBSampleRow> rows;
   for (; !Data.Eof() && rows.size() < 5; Data.Next())
-    rows.append({ArtistColumn < 0 ? Data.Field(NameColumn).toString()
-                                  : Data.Field(ArtistColumn).toString() + QStringLiteral(" - ") + Data.Field(NameColumn).toString(),
+    rows.append({ArtistColumn < 0
+                     ? Data.Field(NameColumn).toString()
+                     : Data.Field(ArtistColumn).toString() + QStringLiteral(" - ") + Data.Field(NameColumn).toString(),
                  Data.Field(IdColumn).toString(), Data.Field(PictureColumn).toByteArray(),
                  TMIBPageSections::PictureName(QString::number(rows.size()), Part)});
   return rows;
 }
 
-QString TMIBPageRenderClass::JoinSideBySide(std::vector<std::thread> &Threads, std::span<const std::exception_ptr> Failures,
-                                            const QString &Header, const QString &Root, std::span<const QStringList> Sections)
+QString TMIBPageRenderClass::JoinSideBySide(std::vector<std::thread> &Threads,
+                                            std::span<const std::exception_ptr> Failures, const QString &Header,
+                                            const QString &Root, std::span<const QStringList> Sections)
 {
   for (std::thread &thread : Threads)
     thread.join();

@@ -46,8 +46,8 @@ public:
 
   // C: the list element with one empty Child element (name, id, picture) per row, pictures
   // written into Folder; at most five rows.
-  static void WriteSampleList(QStringList &Lines, const QString &Element, const QString &Child, const QList<TMIBSampleRow> &Rows,
-                              const QString &Folder);
+  static void WriteSampleList(QStringList &Lines, const QString &Element, const QString &Child,
+                              const QList<TMIBSampleRow> &Rows, const QString &Folder);
 
   // D: the share of PageCount in AllCount as the percent attribute's text.
   static QString PercentText(qint64 PageCount, qint64 AllCount);
@@ -94,8 +94,8 @@ protected:
   QPair<QString, QString> ActiveYears(const QString &From, const QString &Where, const QVariantList &Params);
   // Section C rows of a list whose pictures are named by position with Part; an album's name is
   // its artist (ArtistColumn), " - " and its name, an artist's its name (ArtistColumn -1).
-  static QList<TMIBSampleRow> SampleRows(TAdoDataSet &Data, int IdColumn, int NameColumn, int PictureColumn, int ArtistColumn,
-                                         const QString &Part);
+  static QList<TMIBSampleRow> SampleRows(TAdoDataSet &Data, int IdColumn, int NameColumn, int PictureColumn,
+                                         int ArtistColumn, const QString &Part);
   // Section B from a statement of (count, name, id) rows.
   void ArtistList(const QString &Sql, const QVariantList &Params);
   TGenrePlace ReadGenrePlace(const QString &Genre);
@@ -103,8 +103,8 @@ protected:
   QString Page() const { return TMIBHelper::JoinLines(FLines); }
   // A page whose sections were written side by side: waits for the threads, raises the first
   // failure, then puts the header and the root element Root around the sections in order.
-  static QString JoinSideBySide(std::vector<std::thread> &Threads, std::span<const std::exception_ptr> Failures, const QString &Header,
-                                const QString &Root, std::span<const QStringList> Sections);
+  static QString JoinSideBySide(std::vector<std::thread> &Threads, std::span<const std::exception_ptr> Failures,
+                                const QString &Header, const QString &Root, std::span<const QStringList> Sections);
   // A track's file as a "/" path, and whether it exists on disk.
   static QString TrackFile(const QVariant &Path, const QVariant &FileName);
   static bool TrackExists(const QVariant &Path, const QVariant &FileName);

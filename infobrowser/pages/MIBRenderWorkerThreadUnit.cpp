@@ -15,9 +15,9 @@
 
 namespace {
 
-#define LUMORA_PAGE_DAYS_ENTRY(Name, Class, Days) \
+#define LUMORA_PAGE_DAYS_ENTRY(Name, Class, Days)                                                                      \
   [](TMIBDataModule &M, const QString &, int, const QString &, QString &Xml) { M.Name(Xml); },
-#define LUMORA_PAGE_PERIOD_ENTRY(Name, Class, Period) \
+#define LUMORA_PAGE_PERIOD_ENTRY(Name, Class, Period)                                                                  \
   [](TMIBDataModule &M, const QString &, int Second, const QString &, QString &Xml) { M.Name(Second, Xml); },
 
 using TRenderEntry = void (*)(TMIBDataModule &, const QString &, int, const QString &, QString &);
@@ -31,45 +31,58 @@ constexpr const char *kPeriodSheets[] = {"weekartistchart.xsl", "weekalbumchart.
 constexpr const char *kDaysSheets[] = {"artistchart.xsl", "albumchart.xsl", "trackchart.xsl"};
 
 constexpr TMIBPageKind kPageKinds[] = {
-  {1, "artist.xsl", pkValue, [](TMIBDataModule &M, const QString &V, int, const QString &S, QString &X) { M.RenderArtistPage(V, S, X); }},
-  {2, "album.xsl", pkValue, [](TMIBDataModule &M, const QString &V, int, const QString &, QString &X) { M.RenderAlbumPage(V, X); }},
-  {3, "genre.xsl", pkValue, [](TMIBDataModule &M, const QString &V, int, const QString &S, QString &X) { M.RenderGenrePage(V, S, X); }},
-  {4, "year.xsl", pkValue, [](TMIBDataModule &M, const QString &V, int, const QString &, QString &X) { M.RenderYearPage(V, X); }},
-  {5, "label.xsl", pkValue, [](TMIBDataModule &M, const QString &V, int, const QString &S, QString &X) { M.RenderLabelPage(V, S, X); }},
-  {6, "country.xsl", pkValue, [](TMIBDataModule &M, const QString &V, int, const QString &, QString &X) { M.RenderCountryPage(V, X); }},
-  {7, "search.xsl", pkValue, [](TMIBDataModule &M, const QString &V, int N, const QString &, QString &X) { M.RenderSearchPage(V, N, X); }},
-  {9, "start.xsl", pkNone, [](TMIBDataModule &M, const QString &, int, const QString &, QString &X) { M.RenderStartPage(X); }},
-  {10, "statistics.xsl", pkNone, [](TMIBDataModule &M, const QString &, int, const QString &, QString &X) { M.RenderStatisticsPage(X); }},
-  {11, "genrestyle.xsl", pkValue,
-   [](TMIBDataModule &M, const QString &V, int, const QString &S, QString &X) { M.RenderGenreStylePage(V, S, X); }},
-  {12, "genrecategory.xsl", pkValue,
-   [](TMIBDataModule &M, const QString &V, int, const QString &S, QString &X) { M.RenderGenreCategoryPage(V, S, X); }},
-  {13, "genreoverview.xsl", pkNone, [](TMIBDataModule &M, const QString &, int, const QString &, QString &X) { M.RenderGenreOverviewPage(X); }},
-  {14, "track.xsl", pkSecond, [](TMIBDataModule &M, const QString &, int N, const QString &, QString &X) { M.RenderTrackPage(N, X); }},
-  {15, kDaysSheets[0], pkNone, kDaysEntries[0]},
-  {16, kDaysSheets[0], pkNone, kDaysEntries[1]},
-  {17, kDaysSheets[0], pkNone, kDaysEntries[2]},
-  {18, kDaysSheets[0], pkNone, kDaysEntries[3]},
-  {19, kDaysSheets[1], pkNone, kDaysEntries[4]},
-  {20, kDaysSheets[1], pkNone, kDaysEntries[5]},
-  {21, kDaysSheets[1], pkNone, kDaysEntries[6]},
-  {22, kDaysSheets[1], pkNone, kDaysEntries[7]},
-  {23, kDaysSheets[2], pkNone, kDaysEntries[8]},
-  {24, kDaysSheets[2], pkNone, kDaysEntries[9]},
-  {25, kDaysSheets[2], pkNone, kDaysEntries[10]},
-  {26, kDaysSheets[2], pkNone, kDaysEntries[11]},
-  {27, kPeriodSheets[0], pkSecond, kPeriodEntries[0]},
-  {28, kPeriodSheets[1], pkSecond, kPeriodEntries[1]},
-  {29, kPeriodSheets[2], pkSecond, kPeriodEntries[2]},
-  {30, kPeriodSheets[0], pkSecond, kPeriodEntries[3]},
-  {31, kPeriodSheets[1], pkSecond, kPeriodEntries[4]},
-  {32, kPeriodSheets[2], pkSecond, kPeriodEntries[5]},
-  {33, kPeriodSheets[0], pkSecond, kPeriodEntries[6]},
-  {34, kPeriodSheets[1], pkSecond, kPeriodEntries[7]},
-  {35, kPeriodSheets[2], pkSecond, kPeriodEntries[8]},
-  {36, kPeriodSheets[0], pkSecond, kPeriodEntries[9]},
-  {37, kPeriodSheets[1], pkSecond, kPeriodEntries[10]},
-  {38, kPeriodSheets[2], pkSecond, kPeriodEntries[11]},
+    {1, "artist.xsl", pkValue,
+     [](TMIBDataModule &M, const QString &V, int, const QString &S, QString &X) { M.RenderArtistPage(V, S, X); }},
+    {2, "album.xsl", pkValue,
+     [](TMIBDataModule &M, const QString &V, int, const QString &, QString &X) { M.RenderAlbumPage(V, X); }},
+    {3, "genre.xsl", pkValue,
+     [](TMIBDataModule &M, const QString &V, int, const QString &S, QString &X) { M.RenderGenrePage(V, S, X); }},
+    {4, "year.xsl", pkValue,
+     [](TMIBDataModule &M, const QString &V, int, const QString &, QString &X) { M.RenderYearPage(V, X); }},
+    {5, "label.xsl", pkValue,
+     [](TMIBDataModule &M, const QString &V, int, const QString &S, QString &X) { M.RenderLabelPage(V, S, X); }},
+    {6, "country.xsl", pkValue,
+     [](TMIBDataModule &M, const QString &V, int, const QString &, QString &X) { M.RenderCountryPage(V, X); }},
+    {7, "search.xsl", pkValue,
+     [](TMIBDataModule &M, const QString &V, int N, const QString &, QString &X) { M.RenderSearchPage(V, N, X); }},
+    {9, "start.xsl", pkNone,
+     [](TMIBDataModule &M, const QString &, int, const QString &, QString &X) { M.RenderStartPage(X); }},
+    {10, "statistics.xsl", pkNone,
+     [](TMIBDataModule &M, const QString &, int, const QString &, QString &X) { M.RenderStatisticsPage(X); }},
+    {11, "genrestyle.xsl", pkValue,
+     [](TMIBDataModule &M, const QString &V, int, const QString &S, QString &X) { M.RenderGenreStylePage(V, S, X); }},
+    {12, "genrecategory.xsl", pkValue,
+     [](TMIBDataModule &M, const QString &V, int, const QString &S, QString &X) {
+       M.RenderGenreCategoryPage(V, S, X);
+     }},
+    {13, "genreoverview.xsl", pkNone,
+     [](TMIBDataModule &M, const QString &, int, const QString &, QString &X) { M.RenderGenreOverviewPage(X); }},
+    {14, "track.xsl", pkSecond,
+     [](TMIBDataModule &M, const QString &, int N, const QString &, QString &X) { M.RenderTrackPage(N, X); }},
+    {15, kDaysSheets[0], pkNone, kDaysEntries[0]},
+    {16, kDaysSheets[0], pkNone, kDaysEntries[1]},
+    {17, kDaysSheets[0], pkNone, kDaysEntries[2]},
+    {18, kDaysSheets[0], pkNone, kDaysEntries[3]},
+    {19, kDaysSheets[1], pkNone, kDaysEntries[4]},
+    {20, kDaysSheets[1], pkNone, kDaysEntries[5]},
+    {21, kDaysSheets[1], pkNone, kDaysEntries[6]},
+    {22, kDaysSheets[1], pkNone, kDaysEntries[7]},
+    {23, kDaysSheets[2], pkNone, kDaysEntries[8]},
+    {24, kDaysSheets[2], pkNone, kDaysEntries[9]},
+    {25, kDaysSheets[2], pkNone, kDaysEntries[10]},
+    {26, kDaysSheets[2], pkNone, kDaysEntries[11]},
+    {27, kPeriodSheets[0], pkSecond, kPeriodEntries[0]},
+    {28, kPeriodSheets[1], pkSecond, kPeriodEntries[1]},
+    {29, kPeriodSheets[2], pkSecond, kPeriodEntries[2]},
+    {30, kPeriodSheets[0], pkSecond, kPeriodEntries[3]},
+    {31, kPeriodSheets[1], pkSecond, kPeriodEntries[4]},
+    {32, kPeriodSheets[2], pkSecond, kPeriodEntries[5]},
+    {33, kPeriodSheets[0], pkSecond, kPeriodEntries[6]},
+    {34, kPeriodSheets[1], pkSecond, kPeriodEntries[7]},
+    {35, kPeriodSheets[2], pkSecond, kPeriodEntries[8]},
+    {36, kPeriodSheets[0], pkSecond, kPeriodEntries[9]},
+    {37, kPeriodSheets[1], pkSecond, kPeriodEntries[10]},
+    {38, kPeriodSheets[2], pkSecond, kPeriodEntries[11]},
 };
 
 QString HtmlText(const QString &Text) { return Text.toHtmlEscaped(); }
@@ -92,8 +105,10 @@ TMIBRenderSettings TMIBRenderSettings::FromProgram(const QList<QPair<QString, QS
 }
 
 TMIBRenderWorkerThread::TMIBRenderWorkerThread(TMIBDataModule &Module, const TMIBRenderSettings &Settings, int PageKind,
-                                               const QString &Statistics, int Second, const QString &Value, QObject *Parent)
-  : QThread(Parent), FModule(Module), FSettings(Settings), FPageKind(PageKind), FStatistics(Statistics), FSecond(Second), FValue(Value)
+                                               const QString &Statistics, int Second, const QString &Value,
+                                               QObject *Parent)
+    : QThread(Parent), FModule(Module), FSettings(Settings), FPageKind(PageKind), FStatistics(Statistics),
+      FSecond(Second), FValue(Value)
 {
   qRegisterMetaType<TMIBRenderResult>();
   static const bool parserReady = (LumoraXml::InitializeParser(), true);
@@ -118,27 +133,31 @@ const TMIBPageKind *TMIBRenderWorkerThread::FindPageKind(int Kind)
 LumoraXml::TXslParameters TMIBRenderWorkerThread::SkinParameters(const TMIBRenderSettings &Settings)
 {
   LumoraXml::TXslParameters parameters = {
-    {QStringLiteral("template_path"), Settings.SkinFolder},
-    {QStringLiteral("link_unavail_items"), TMIBHelper::FlagText(Settings.LinkUnavailable)},
-    {QStringLiteral("show_statistics"), TMIBHelper::FlagText(Settings.ShowStatistics)},
+      {QStringLiteral("template_path"), Settings.SkinFolder},
+      {QStringLiteral("link_unavail_items"), TMIBHelper::FlagText(Settings.LinkUnavailable)},
+      {QStringLiteral("show_statistics"), TMIBHelper::FlagText(Settings.ShowStatistics)},
   };
   parameters << Settings.ThemeParameters;
   return parameters;
 }
 
-QString TMIBRenderWorkerThread::LoadErrorText(const QString &Document, const LumoraXml::TXslError &Error, const QString &Caption)
+QString TMIBRenderWorkerThread::LoadErrorText(const QString &Document, const LumoraXml::TXslError &Error,
+                                              const QString &Caption)
 {
-  QString text = QStringLiteral("Error loading XML document.\r\n\r\n<b>Document:</b> %1\r\n<b>Error number:</b> %2\r\n<b>Reason:</b> "
-                                "%3\r\n<b>Line:</b> %4\r\n<b>Column:</b> %5\r\n<b>Message:</b> %6")
-                   .arg(HtmlText(Document))
-                   .arg(Error.Number)
-                   .arg(HtmlText(Error.Reason))
-                   .arg(Error.Line)
-                   .arg(Error.Column)
-                   .arg(HtmlText(Caption));
+  QString text =
+      QStringLiteral(
+          "Error loading XML document.\r\n\r\n<b>Document:</b> %1\r\n<b>Error number:</b> %2\r\n<b>Reason:</b> "
+          "%3\r\n<b>Line:</b> %4\r\n<b>Column:</b> %5\r\n<b>Message:</b> %6")
+          .arg(HtmlText(Document))
+          .arg(Error.Number)
+          .arg(HtmlText(Error.Reason))
+          .arg(Error.Line)
+          .arg(Error.Column)
+          .arg(HtmlText(Caption));
   if (Error.FileNotFound)
-    text += QStringLiteral("\r\n\r\n<b>Possible solution</b>\r\nCheck that you have a valid template and or language file set in the "
-                           "preferences.");
+    text += QStringLiteral(
+        "\r\n\r\n<b>Possible solution</b>\r\nCheck that you have a valid template and or language file set in the "
+        "preferences.");
   return text;
 }
 
@@ -184,8 +203,11 @@ int TMIBRenderWorkerThread::SingleHit(const QString &Xml, QString &HitValue)
     const char *Attribute;
     const char *Prefix;
   };
-  static constexpr THit kHits[] = {
-    {"Artist", 1, "id", "id_"}, {"Album", 2, "id", ""}, {"Genre", 3, "name", ""}, {"Label", 5, "name", ""}, {"Country", 6, "name", ""}};
+  static constexpr THit kHits[] = {{"Artist", 1, "id", "id_"},
+                                   {"Album", 2, "id", ""},
+                                   {"Genre", 3, "name", ""},
+                                   {"Label", 5, "name", ""},
+                                   {"Country", 6, "name", ""}};
   for (const THit &hit : kHits)
     if (hitName == QLatin1String(hit.Name)) {
       HitValue = QLatin1String(hit.Prefix) + hitAttributes.value(QLatin1String(hit.Attribute)).toString();
@@ -203,21 +225,27 @@ bool TMIBRenderWorkerThread::Transform(const QString &Xml, const char *Styleshee
   const QString sheet = FSettings.SkinFolder + QLatin1String(Stylesheet);
   QString output;
   LumoraXml::TXslError error;
-  if (!LumoraXml::TransformWithFile(input, sheet, SkinParameters(FSettings), output, error, [this] { return FStop.load(); })) {
+  if (!LumoraXml::TransformWithFile(input, sheet, SkinParameters(FSettings), output, error,
+                                    [this] { return FStop.load(); })) {
     if (!error.Stopped)
-      Result.ErrorText = error.InputInvalid ? LoadErrorText(QStringLiteral("page %1").arg(FPageKind), error, QStringLiteral("XML Document"))
+      Result.ErrorText = error.InputInvalid ? LoadErrorText(QStringLiteral("page %1").arg(FPageKind), error,
+                                                            QStringLiteral("XML Document"))
                                             : LoadErrorText(sheet, error, QStringLiteral("XSLT Document"));
     return false;
   }
   if (FStop.load())
     return false;
-  QString html = QStringLiteral("<META http-equiv=\"Content-Type\" content=\"text/html; charset=%1\"/>\r\n").arg(FSettings.Charset) + output;
+  QString html = QStringLiteral("<META http-equiv=\"Content-Type\" content=\"text/html; charset=%1\"/>\r\n")
+                     .arg(FSettings.Charset) +
+                 output;
   const QByteArray bytes = TMIBHelper::EncodeDeclared(html);
-  const QString file = FSettings.TempFolder + QStringLiteral("mib_") + TVXAClassHelper::NewGUIDString() + QStringLiteral(".html");
+  const QString file =
+      FSettings.TempFolder + QStringLiteral("mib_") + TVXAClassHelper::NewGUIDString() + QStringLiteral(".html");
   QSaveFile out(file);
   if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || FStop.load() || !out.commit()) {
     if (!FStop.load())
-      Result.ErrorText = QStringLiteral("The page could not be written to %1: %2").arg(HtmlText(file), HtmlText(out.errorString()));
+      Result.ErrorText =
+          QStringLiteral("The page could not be written to %1: %2").arg(HtmlText(file), HtmlText(out.errorString()));
     return false;
   }
   Result.ResultFile = file;

@@ -58,8 +58,8 @@ class TMIBRenderWorkerThread : public QThread
   Q_OBJECT
 
 public:
-  TMIBRenderWorkerThread(TMIBDataModule &Module, const TMIBRenderSettings &Settings, int PageKind, const QString &Statistics,
-                         int Second, const QString &Value, QObject *Parent = nullptr);
+  TMIBRenderWorkerThread(TMIBDataModule &Module, const TMIBRenderSettings &Settings, int PageKind,
+                         const QString &Statistics, int Second, const QString &Value, QObject *Parent = nullptr);
 
   // The result goes nowhere from now on, and the worker stops at its next step. Main thread only,
   // on a worker that has not ended (hold it in a QPointer).

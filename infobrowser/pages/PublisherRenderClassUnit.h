@@ -11,6 +11,6 @@ public:
   TPublisherRenderClass(const QString &Charset, TAdoConnection *Connection, const IDatabaseSession *Session = nullptr);
 
   void WriteXML(const QString &LabelName, const QString &StatisticsPicture, QString &Xml);
-  static void RenderXML(const IDatabaseSession &Session, const QString &LabelName, const QString &TempFolder, QString &Xml,
-                        const QString &Charset, const QString &StatisticsPicture);
+  static void RenderXML(const IDatabaseSession &Session, const QString &LabelName, const QString &TempFolder,
+                        QString &Xml, const QString &Charset, const QString &StatisticsPicture);
 };

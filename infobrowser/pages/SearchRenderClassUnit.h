@@ -5,8 +5,7 @@
 
 #include "infobrowser/pages/MIBPageSectionsUnit.h"
 
-enum TSearchFlag : int
-{
+enum TSearchFlag : int {
   sfArtists = 1,
   sfAlbums = 2,
   sfGenres = 4,
@@ -22,7 +21,8 @@ public:
   TSearchRenderClass(const QString &Charset, TAdoConnection *Connection, const IDatabaseSession *Session = nullptr);
 
   void WriteXML(const QString &SearchText, int Flags, QString &Xml);
-  static void RenderXML(const IDatabaseSession &Session, const QString &SearchText, int Flags, QString &Xml, const QString &Charset);
+  static void RenderXML(const IDatabaseSession &Session, const QString &SearchText, int Flags, QString &Xml,
+                        const QString &Charset);
 
 private:
   // "LIKE ?" with the engine's escape clause, and the bound pattern: "%" and "_" keep their

@@ -11,7 +11,8 @@ public:
   TStartRenderClass(const QString &Charset, TAdoConnection *Connection, const IDatabaseSession *Session = nullptr);
 
   void WriteXML(QString &Xml);
-  static void RenderXML(const IDatabaseSession &Session, const QString &TempFolder, const QString &Charset, QString &Xml);
+  static void RenderXML(const IDatabaseSession &Session, const QString &TempFolder, const QString &Charset,
+                        QString &Xml);
 
 private:
   // The sections in page order: the artist, the album and the genre of today.

@@ -17,7 +17,8 @@ public:
   void WriteXML(QString &Xml);
   // TempFolder is accepted for the common form of the page entries; the page writes no files.
   // The sections run side by side on connections of their own from the session.
-  static void RenderXML(const IDatabaseSession &Session, const QString &TempFolder, const QString &Charset, QString &Xml);
+  static void RenderXML(const IDatabaseSession &Session, const QString &TempFolder, const QString &Charset,
+                        QString &Xml);
 
 private:
   // The page's sections in page order (0 the most played tracks ... 9 the countries).

@@ -45,79 +45,99 @@ struct TTrackField
 
 // The fields of the page, in the order written, with their display texts.
 constexpr TTrackField kTrackFields[] = {
-  {"rating", kQBLF, 1, tfRating},
-  {"path", kQBLF, 2, tfPath},
-  {"filename", kQBLF, 3, tfFile},
-  {"artist", kQBLF, 4, tfArtist},
-  {"fileowner", kQBLF, 67, tfText},
-  {"title", kQBLF, 5, tfText},
-  {"subtitle", kQBLF, 6, tfText},
-  {"album", kQBLF, 7, tfText},
-  {"remix", kQBLF, 8, tfText},
-  {"recyear", kQBLF, 9, tfPositive},
-  {"songlength", kQBLF, 10, tfLength},
-  {"filesize", kQBLF, 11, tfSize},
-  {"bpm", kQBLF, 12, tfText},
-  {"genre", kQBLF, 13, tfText},
-  {"tags", "AFEDBEColumns", 47, tfText},
-  {"current_track", kQBLF, 14, tfPositive},
-  {"total_tracks", kQBLF, 15, tfPositive},
-  {"current_cd", kQBLF, 16, tfPositive},
-  {"total_cds", kQBLF, 17, tfPositive},
-  {"vbr_cbr", kQBLF, 18, tfYesNo},
-  {"bitrate", kQBLF, 19, tfText},
-  {"frequency", kQBLF, 20, tfText},
-  {"tempo", kQBLF, 21, tfText},
-  {"mood", kQBLF, 22, tfText},
-  {"preference", kQBLF, 23, tfText},
-  {"situation", kQBLF, 24, tfText},
-  {"artistsortorder", kQBLF, 54, tfText},
-  {"titlesortorder", kQBLF, 56, tfText},
-  {"itemtype", kQBLF, 59, tfFormat},
-  {"comment", kQBLF, 26, tfText},
-  {"composer", kQBLF, 27, tfText},
-  {"copyright", kQBLF, 28, tfText},
-  {"encoded_by", kQBLF, 29, tfText},
-  {"media", kQBLF, 57, tfText},
-  {"produced", kQBLF, 30, tfText},
-  {"publisher", kQBLF, 31, tfText},
-  {"relyear", kQBLF, 32, tfPositive},
-  {"software_settings", kQBLF, 58, tfText},
-  {"lyricist", kQBLF, 33, tfText},
-  {"AlbumSubtitle", kQBLF, 34, tfText},
-  {"lang", kQBLF, 35, tfText},
-  {"org_artist", kQBLF, 36, tfText},
-  {"org_title", kQBLF, 37, tfText},
-  {"org_lyricist", kQBLF, 38, tfText},
-  {"orgyear", kQBLF, 39, tfPositive},
-  {"pics", "Tag Editor Field Names", 15, tfPositive},
-  {"band_orch", kQBLF, 40, tfText},
-  {"conductor", kQBLF, 41, tfText},
-  {"releasetype", kQBLF, 42, tfText},
-  {"obscure", kQBLF, 74, tfObscure},
-  {"quality", kQBLF, 45, tfQuality},
-  {"PartOfSeries", kQBLF, 43, tfText},
-  {"AlbumArtist", kQBLF, 44, tfText},
-  {"grouping", kQBLF, 50, tfText},
-  {"catalog_id", kQBLF, 51, tfText},
-  {"AddedDate", kQBLF, 61, tfDate},
-  {"isrc", kQBLF, 53, tfText},
-  {"PlayCounter", kQBLF, 60, tfText},
-  {"LastPlayed", kQBLF, 62, tfDate},
-  {"file_timestamp", kMiscStrings, 255, tfFileTime},
+    {"rating", kQBLF, 1, tfRating},
+    {"path", kQBLF, 2, tfPath},
+    {"filename", kQBLF, 3, tfFile},
+    {"artist", kQBLF, 4, tfArtist},
+    {"fileowner", kQBLF, 67, tfText},
+    {"title", kQBLF, 5, tfText},
+    {"subtitle", kQBLF, 6, tfText},
+    {"album", kQBLF, 7, tfText},
+    {"remix", kQBLF, 8, tfText},
+    {"recyear", kQBLF, 9, tfPositive},
+    {"songlength", kQBLF, 10, tfLength},
+    {"filesize", kQBLF, 11, tfSize},
+    {"bpm", kQBLF, 12, tfText},
+    {"genre", kQBLF, 13, tfText},
+    {"tags", "AFEDBEColumns", 47, tfText},
+    {"current_track", kQBLF, 14, tfPositive},
+    {"total_tracks", kQBLF, 15, tfPositive},
+    {"current_cd", kQBLF, 16, tfPositive},
+    {"total_cds", kQBLF, 17, tfPositive},
+    {"vbr_cbr", kQBLF, 18, tfYesNo},
+    {"bitrate", kQBLF, 19, tfText},
+    {"frequency", kQBLF, 20, tfText},
+    {"tempo", kQBLF, 21, tfText},
+    {"mood", kQBLF, 22, tfText},
+    {"preference", kQBLF, 23, tfText},
+    {"situation", kQBLF, 24, tfText},
+    {"artistsortorder", kQBLF, 54, tfText},
+    {"titlesortorder", kQBLF, 56, tfText},
+    {"itemtype", kQBLF, 59, tfFormat},
+    {"comment", kQBLF, 26, tfText},
+    {"composer", kQBLF, 27, tfText},
+    {"copyright", kQBLF, 28, tfText},
+    {"encoded_by", kQBLF, 29, tfText},
+    {"media", kQBLF, 57, tfText},
+    {"produced", kQBLF, 30, tfText},
+    {"publisher", kQBLF, 31, tfText},
+    {"relyear", kQBLF, 32, tfPositive},
+    {"software_settings", kQBLF, 58, tfText},
+    {"lyricist", kQBLF, 33, tfText},
+    {"AlbumSubtitle", kQBLF, 34, tfText},
+    {"lang", kQBLF, 35, tfText},
+    {"org_artist", kQBLF, 36, tfText},
+    {"org_title", kQBLF, 37, tfText},
+    {"org_lyricist", kQBLF, 38, tfText},
+    {"orgyear", kQBLF, 39, tfPositive},
+    {"pics", "Tag Editor Field Names", 15, tfPositive},
+    {"band_orch", kQBLF, 40, tfText},
+    {"conductor", kQBLF, 41, tfText},
+    {"releasetype", kQBLF, 42, tfText},
+    {"obscure", kQBLF, 74, tfObscure},
+    {"quality", kQBLF, 45, tfQuality},
+    {"PartOfSeries", kQBLF, 43, tfText},
+    {"AlbumArtist", kQBLF, 44, tfText},
+    {"grouping", kQBLF, 50, tfText},
+    {"catalog_id", kQBLF, 51, tfText},
+    {"AddedDate", kQBLF, 61, tfDate},
+    {"isrc", kQBLF, 53, tfText},
+    {"PlayCounter", kQBLF, 60, tfText},
+    {"LastPlayed", kQBLF, 62, tfDate},
+    {"file_timestamp", kMiscStrings, 255, tfFileTime},
 };
 
 // A sub-track shows its own texts and numbers and the file-level values of the file it lies in.
-constexpr const char *kParentColumns[] = {"Parent_Detail_ID", "album", "tags", "vbr_cbr", "bitrate", "frequency", "ItemType",
-                                          "encoded_by", "software_settings", "pics", "file_timestamp", "releasetype", "Quality",
-                                          "AddedDate"};
-constexpr const char *kSubtrackColumns[] = {
-  "Detail_ID", "Volume_ID", "Album_ID", "rating", "path", "filename", "artist", "title", "subtitle", "remix", "recyear", "songlength",
-  "filesize", "bpm", "genre", "current_track", "total_tracks", "current_cd", "total_cds", "tempo", "mood", "preference", "situation",
-  "artistsortorder", "titlesortorder", "albumsortorder", "comment", "composer", "copyright", "media", "produced", "publisher",
-  "relyear", "lyricist", "AlbumSubtitle", "lang", "org_artist", "org_title", "org_lyricist", "orgyear", "band_orch", "conductor",
-  "mixmaster", "HasMultipleComments", "PartOfSeries", "AlbumArtist", "grouping", "catalog_id", "isrc", "PlayCounter", "LastPlayed",
-  "TotalArtists", "FileOwner", "obscure"};
+constexpr const char *kParentColumns[] = {
+    "Parent_Detail_ID",  "album", "tags",           "vbr_cbr",     "bitrate", "frequency", "ItemType", "encoded_by",
+    "software_settings", "pics",  "file_timestamp", "releasetype", "Quality", "AddedDate"};
+constexpr const char *kSubtrackColumns[] = {"Detail_ID",      "Volume_ID",
+                                            "Album_ID",       "rating",
+                                            "path",           "filename",
+                                            "artist",         "title",
+                                            "subtitle",       "remix",
+                                            "recyear",        "songlength",
+                                            "filesize",       "bpm",
+                                            "genre",          "current_track",
+                                            "total_tracks",   "current_cd",
+                                            "total_cds",      "tempo",
+                                            "mood",           "preference",
+                                            "situation",      "artistsortorder",
+                                            "titlesortorder", "albumsortorder",
+                                            "comment",        "composer",
+                                            "copyright",      "media",
+                                            "produced",       "publisher",
+                                            "relyear",        "lyricist",
+                                            "AlbumSubtitle",  "lang",
+                                            "org_artist",     "org_title",
+                                            "org_lyricist",   "orgyear",
+                                            "band_orch",      "conductor",
+                                            "mixmaster",      "HasMultipleComments",
+                                            "PartOfSeries",   "AlbumArtist",
+                                            "grouping",       "catalog_id",
+                                            "isrc",           "PlayCounter",
+                                            "LastPlayed",     "TotalArtists",
+                                            "FileOwner",      "obscure"};
 
 QString SubtrackSql()
 {
@@ -126,9 +146,10 @@ QString SubtrackSql()
     columns << QStringLiteral("tblDetail.%1 AS %1").arg(QLatin1String(c));
   for (const char *c : kSubtrackColumns)
     columns << QStringLiteral("tblSubtracks.%1 AS %1").arg(QLatin1String(c));
-  return QStringLiteral("SELECT %1 FROM tblDetail AS tblSubtracks INNER JOIN tblDetail ON tblSubtracks.Parent_Detail_ID = "
-                        "tblDetail.Detail_ID WHERE tblDetail.Parent_Detail_ID IS NULL AND tblSubtracks.Detail_ID = ?")
-    .arg(columns.join(QStringLiteral(", ")));
+  return QStringLiteral(
+             "SELECT %1 FROM tblDetail AS tblSubtracks INNER JOIN tblDetail ON tblSubtracks.Parent_Detail_ID = "
+             "tblDetail.Detail_ID WHERE tblDetail.Parent_Detail_ID IS NULL AND tblSubtracks.Detail_ID = ?")
+      .arg(columns.join(QStringLiteral(", ")));
 }
 
 QString TrackNumberText(int Value, int Total)
@@ -151,10 +172,10 @@ QString JoinFile(const QVariant &Path, const QVariant &FileName)
 
 } // namespace
 
-TTrackRenderClass::TTrackRenderClass(const QString &Charset, TAdoConnection *Connection, const IDatabaseSession *Session)
-  : TMIBPageRenderClass(Charset, Connection, Session)
-{
-}
+TTrackRenderClass::TTrackRenderClass(const QString &Charset, TAdoConnection *Connection,
+                                     const IDatabaseSession *Session)
+    : TMIBPageRenderClass(Charset, Connection, Session)
+{}
 
 QString TTrackRenderClass::SizeText(qint64 Bytes) { return TVXAClassHelper::FormatSize(Bytes, true); }
 
@@ -179,8 +200,10 @@ void TTrackRenderClass::WriteFields(int Id, bool CueMode)
   FTrackName = TVXAClassHelper::AppendBracketedAndParenthesized(FTitle, text("subtitle"), text("remix"));
   if (CueMode) {
     TAdoDataSet parent(Connection());
-    Open(parent, QStringLiteral("SELECT parent.path, parent.filename, parent.album_id FROM tblDetail parent INNER JOIN tblDetail sub ON "
-                                "parent.detail_id = sub.parent_detail_id WHERE sub.detail_id = ?"),
+    Open(parent,
+         QStringLiteral(
+             "SELECT parent.path, parent.filename, parent.album_id FROM tblDetail parent INNER JOIN tblDetail sub ON "
+             "parent.detail_id = sub.parent_detail_id WHERE sub.detail_id = ?"),
          {Id});
     if (!parent.Eof()) {
       FFileName = JoinFile(parent.Field(0), parent.Field(1));
@@ -198,7 +221,8 @@ void TTrackRenderClass::WriteFields(int Id, bool CueMode)
   const QFileInfo file(FFileName);
   for (const TTrackField &field : kTrackFields) {
     const QString name = QLatin1String(field.Name);
-    const QString display = TrackEsc(L2TranslationEngine().GetCategoryString(QLatin1String(field.Category), field.Index));
+    const QString display =
+        TrackEsc(L2TranslationEngine().GetCategoryString(QLatin1String(field.Category), field.Index));
     QString value;
     bool write = true;
     switch (field.Kind) {
@@ -252,30 +276,35 @@ void TTrackRenderClass::WriteFields(int Id, bool CueMode)
     }
     if (write)
       FLines << QStringLiteral("<field name=\"%1\" displayname=\"%2\" id=\"%3\">%4</field>")
-                  .arg(name, display)
-                  .arg(name == QLatin1String("album") ? number("album_id") : -1)
-                  .arg(TrackEsc(value));
+                    .arg(name, display)
+                    .arg(name == QLatin1String("album") ? number("album_id") : -1)
+                    .arg(TrackEsc(value));
   }
   FLines << QStringLiteral("</fields>");
 }
 
 QString TTrackRenderClass::RootElement(bool DoubleBackslashes) const
 {
-  return QStringLiteral("<track id=\"%1\" name=\"%2\" album=\"%3\" available=\"%4\" filename=\"%5\" album-id=\"%6\" track=\"%7\" cd=\"%8\">")
-    .arg(FDetailId)
-    .arg(TrackEsc(FTrackName), TrackEsc(FAlbumText), TMIBHelper::FlagText(!FFileName.isEmpty() && QFileInfo(FFileName).isFile()),
-         TVXAClassHelper::XMLEncode(FFileName, DoubleBackslashes))
-    .arg(FAlbumId)
-    .arg(TrackEsc(FTrackText), TrackEsc(FCdText));
+  return QStringLiteral("<track id=\"%1\" name=\"%2\" album=\"%3\" available=\"%4\" filename=\"%5\" album-id=\"%6\" "
+                        "track=\"%7\" cd=\"%8\">")
+      .arg(FDetailId)
+      .arg(TrackEsc(FTrackName), TrackEsc(FAlbumText),
+           TMIBHelper::FlagText(!FFileName.isEmpty() && QFileInfo(FFileName).isFile()),
+           TVXAClassHelper::XMLEncode(FFileName, DoubleBackslashes))
+      .arg(FAlbumId)
+      .arg(TrackEsc(FTrackText), TrackEsc(FCdText));
 }
 
 void TTrackRenderClass::WriteComments(int Id)
 {
   FLines << QStringLiteral("<comments>");
   TAdoDataSet data(Connection());
-  Open(data, QStringLiteral("SELECT CommentName, CommentContent FROM tblComments WHERE Detail_ID=? ORDER BY Comment_ID"), {Id});
+  Open(data,
+       QStringLiteral("SELECT CommentName, CommentContent FROM tblComments WHERE Detail_ID=? ORDER BY Comment_ID"),
+       {Id});
   for (; !data.Eof(); data.Next())
-    FLines << QStringLiteral("<comment description=\"%1\">%2</comment>").arg(Esc(data.Field(0)), TMIBHelper::CData(data.Field(1).toString()));
+    FLines << QStringLiteral("<comment description=\"%1\">%2</comment>")
+                  .arg(Esc(data.Field(0)), TMIBHelper::CData(data.Field(1).toString()));
   FLines << QStringLiteral("</comments>");
 }
 
@@ -283,15 +312,17 @@ void TTrackRenderClass::WriteAppearsOn()
 {
   FLines << QStringLiteral("<appears-on>");
   TAdoDataSet data(Connection());
-  Open(data, QStringLiteral("SELECT album_id, album, AlbumSubtitle, ReleaseType FROM tblDetail WHERE title=? AND artist=? ORDER BY detail_id"),
+  Open(data,
+       QStringLiteral("SELECT album_id, album, AlbumSubtitle, ReleaseType FROM tblDetail WHERE title=? AND artist=? "
+                      "ORDER BY detail_id"),
        {FTitle, FArtist});
   for (; !data.Eof(); data.Next()) {
     if (data.Field(0).toInt() == 0)
       continue;
     FLines << QStringLiteral("<album id=\"%1\" name=\"%2\" release-type=\"%3\"/>")
-                .arg(data.Field(0).toInt())
-                .arg(TrackEsc(TVXAClassHelper::AppendBracketed(data.Field(1).toString(), data.Field(2).toString())))
-                .arg(data.Field(3).toInt());
+                  .arg(data.Field(0).toInt())
+                  .arg(TrackEsc(TVXAClassHelper::AppendBracketed(data.Field(1).toString(), data.Field(2).toString())))
+                  .arg(data.Field(3).toInt());
   }
   FLines << QStringLiteral("</appears-on>");
 }
@@ -320,28 +351,32 @@ void TTrackRenderClass::WriteLyrics(int Id)
   TAdoDataSet data(Connection());
   Open(data, QStringLiteral("SELECT lyrics FROM tblLyrics WHERE Detail_ID=? ORDER BY Lyrics_ID"), {Id});
   if (!data.Eof())
-    FLines << QStringLiteral("<lyrics-content>%1</lyrics-content>").arg(TVXAClassHelper::XMLEncodeMultiline(data.Field(0).toString()));
+    FLines << QStringLiteral("<lyrics-content>%1</lyrics-content>")
+                  .arg(TVXAClassHelper::XMLEncodeMultiline(data.Field(0).toString()));
   FLines << QStringLiteral("</lyrics>");
 }
 
 void TTrackRenderClass::WriteSubtracks(int Id)
 {
   TAdoDataSet data(Connection());
-  Open(data, QStringLiteral("SELECT title, subtitle, remix, songlength, rating, genre, Detail_ID FROM tblDetail WHERE Parent_Detail_ID=? "
-                            "ORDER BY current_track, Detail_ID"),
-       {Id});
+  Open(
+      data,
+      QStringLiteral(
+          "SELECT title, subtitle, remix, songlength, rating, genre, Detail_ID FROM tblDetail WHERE Parent_Detail_ID=? "
+          "ORDER BY current_track, Detail_ID"),
+      {Id});
   if (data.Eof())
     return;
   FLines << QStringLiteral("<subtracks>");
   for (int index = 0; !data.Eof(); data.Next(), ++index) {
     FLines << QStringLiteral("<track id=\"%1\" title=\"%2\" length=\"%3\" rating=\"%4\" genre=\"%5\" index=\"%6\">")
-                .arg(data.Field(6).toInt())
-                .arg(TrackEsc(TVXAClassHelper::AppendBracketedAndParenthesized(data.Field(0).toString(), data.Field(1).toString(),
-                                                                               data.Field(2).toString())),
-                     TrackEsc(TVXAClassHelper::FormatDuration(false, data.Field(3).toInt())))
-                .arg(data.Field(4).toInt())
-                .arg(TrackEsc(data.Field(5).toString()))
-                .arg(index);
+                  .arg(data.Field(6).toInt())
+                  .arg(TrackEsc(TVXAClassHelper::AppendBracketedAndParenthesized(
+                           data.Field(0).toString(), data.Field(1).toString(), data.Field(2).toString())),
+                       TrackEsc(TVXAClassHelper::FormatDuration(false, data.Field(3).toInt())))
+                  .arg(data.Field(4).toInt())
+                  .arg(TrackEsc(data.Field(5).toString()))
+                  .arg(index);
     TLumoraDataModule::AddTrackArtistsXml(data.Field(6).toInt(), Connection(), FLines);
     FLines << QStringLiteral("</track>");
   }
@@ -352,8 +387,8 @@ QString TTrackRenderClass::SavedPicture(const QByteArray &Picture, const QString
 {
   if (Picture.isEmpty())
     return QString();
-  const QString file =
-    TMIBHelper::WritePictureFile(FTempFolder, Prefix + TVXAClassHelper::NewGUIDString() + QStringLiteral(".jpg"), Picture);
+  const QString file = TMIBHelper::WritePictureFile(
+      FTempFolder, Prefix + TVXAClassHelper::NewGUIDString() + QStringLiteral(".jpg"), Picture);
   if (file.isEmpty())
     throw std::runtime_error(QStringLiteral("The picture could not be written into %1").arg(FTempFolder).toStdString());
   return file;
@@ -361,25 +396,27 @@ QString TTrackRenderClass::SavedPicture(const QByteArray &Picture, const QString
 
 void TTrackRenderClass::WriteBiographyAndPictures(int TrackId, int SubtrackId, const QString &PicturePrefix)
 {
-  const QString artist =
-    Scalar(QStringLiteral("SELECT artist FROM tblDetail WHERE detail_id=?"), {SubtrackId != -1 ? SubtrackId : TrackId}).toString();
+  const QString artist = Scalar(QStringLiteral("SELECT artist FROM tblDetail WHERE detail_id=?"),
+                                {SubtrackId != -1 ? SubtrackId : TrackId})
+                             .toString();
   QString biography, artistPicture;
   {
     TAdoDataSet data(Connection());
-    Open(data, QStringLiteral("SELECT ArtistPicture, Biography FROM tblArtists WHERE ArtistName=? ORDER BY Artist_ID"), {artist});
+    Open(data, QStringLiteral("SELECT ArtistPicture, Biography FROM tblArtists WHERE ArtistName=? ORDER BY Artist_ID"),
+         {artist});
     if (!data.Eof()) {
       biography = data.Field(1).toString();
       artistPicture = SavedPicture(data.Field(0).toByteArray(), PicturePrefix);
     }
   }
-  const QByteArray albumPicture =
-    Scalar(QStringLiteral("SELECT tblAlbums.AlbumPicture FROM tblAlbums INNER JOIN tblDetail ON tblAlbums.Album_ID = tblDetail.Album_ID "
-                          "WHERE tblDetail.Detail_ID=?"),
-           {TrackId})
-      .toByteArray();
+  const QByteArray albumPicture = Scalar(QStringLiteral("SELECT tblAlbums.AlbumPicture FROM tblAlbums INNER JOIN "
+                                                        "tblDetail ON tblAlbums.Album_ID = tblDetail.Album_ID "
+                                                        "WHERE tblDetail.Detail_ID=?"),
+                                         {TrackId})
+                                      .toByteArray();
   FLines << QStringLiteral("<biography>%1</biography>").arg(TMIBHelper::HtmlCData(biography));
   FLines << QStringLiteral("<pictures original-file=\"\" artist-picture=\"%1\">%2</pictures>")
-              .arg(TrackEsc(artistPicture), TMIBHelper::CData(SavedPicture(albumPicture, PicturePrefix)));
+                .arg(TrackEsc(artistPicture), TMIBHelper::CData(SavedPicture(albumPicture, PicturePrefix)));
 }
 
 void TTrackRenderClass::WriteTrackXML(int DetailId, QString &Xml)
@@ -398,15 +435,16 @@ void TTrackRenderClass::WriteTrackXML(int DetailId, QString &Xml)
   Xml = Page();
 }
 
-void TTrackRenderClass::WriteNowPlayingXML(int DetailId, int CueIndex, const QString &PicturePrefix, const QString &XmlFileName,
-                                           const QString &ExternalXml, QString &Xml)
+void TTrackRenderClass::WriteNowPlayingXML(int DetailId, int CueIndex, const QString &PicturePrefix,
+                                           const QString &XmlFileName, const QString &ExternalXml, QString &Xml)
 {
   FLines.clear();
   const bool cue = CueIndex != -1;
   FDetailId = DetailId;
   if (cue) {
-    const QVariant sub = Scalar(QStringLiteral("SELECT detail_id FROM tblDetail WHERE parent_detail_id = ? AND current_track = ?"),
-                                {DetailId, CueIndex + 1});
+    const QVariant sub =
+        Scalar(QStringLiteral("SELECT detail_id FROM tblDetail WHERE parent_detail_id = ? AND current_track = ?"),
+               {DetailId, CueIndex + 1});
     FDetailId = sub.isValid() ? sub.toInt() : -1;
   }
   FLines << Header();
@@ -425,22 +463,22 @@ void TTrackRenderClass::WriteNowPlayingXML(int DetailId, int CueIndex, const QSt
   QSaveFile file(XmlFileName);
   if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
     throw std::runtime_error(QStringLiteral("%1: the now-playing document could not be written (%2)")
-                               .arg(XmlFileName, file.errorString())
-                               .toStdString());
+                                 .arg(XmlFileName, file.errorString())
+                                 .toStdString());
   Xml = text;
 }
 
-void TTrackRenderClass::RenderXML(const IDatabaseSession &Session, int DetailId, const QString &TempFolder, QString &Xml,
-                                  const QString &Charset)
+void TTrackRenderClass::RenderXML(const IDatabaseSession &Session, int DetailId, const QString &TempFolder,
+                                  QString &Xml, const QString &Charset)
 {
   TTrackRenderClass renderer(Charset, nullptr, &Session);
   renderer.SetTempFolder(TempFolder);
   renderer.WriteTrackXML(DetailId, Xml);
 }
 
-void TTrackRenderClass::RenderNowPlayingXML(const IDatabaseSession &Session, int DetailId, const QString &Charset, int CueIndex,
-                                            const QString &PicturePrefix, const QString &TempFolder, const QString &XmlFileName,
-                                            const QString &ExternalXml, QString &Xml)
+void TTrackRenderClass::RenderNowPlayingXML(const IDatabaseSession &Session, int DetailId, const QString &Charset,
+                                            int CueIndex, const QString &PicturePrefix, const QString &TempFolder,
+                                            const QString &XmlFileName, const QString &ExternalXml, QString &Xml)
 {
   TTrackRenderClass renderer(Charset, nullptr, &Session);
   renderer.SetTempFolder(TempFolder);

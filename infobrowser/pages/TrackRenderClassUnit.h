@@ -18,7 +18,8 @@ public:
   void WriteNowPlayingXML(int DetailId, int CueIndex, const QString &PicturePrefix, const QString &XmlFileName,
                           const QString &ExternalXml, QString &Xml);
 
-  static void RenderXML(const IDatabaseSession &Session, int DetailId, const QString &TempFolder, QString &Xml, const QString &Charset);
+  static void RenderXML(const IDatabaseSession &Session, int DetailId, const QString &TempFolder, QString &Xml,
+                        const QString &Charset);
   static void RenderNowPlayingXML(const IDatabaseSession &Session, int DetailId, const QString &Charset, int CueIndex,
                                   const QString &PicturePrefix, const QString &TempFolder, const QString &XmlFileName,
                                   const QString &ExternalXml, QString &Xml);

@@ -36,13 +36,17 @@ int main(int argc, char *argv[])
   QCoreApplication app(argc, argv);
   QCommandLineParser parser;
   parser.addHelpOption();
-  parser.addOption({QStringLiteral("db"), QStringLiteral("The collection database (a SQLite file)."), QStringLiteral("FILE")});
-  parser.addOption({QStringLiteral("mysql-socket"), QStringLiteral("A MariaDB server's socket; --db names its database."),
-                    QStringLiteral("SOCKET")});
-  parser.addOption({QStringLiteral("all-lists"), QStringLiteral("Every list of the page, not only the settings' defaults.")});
-  parser.addOption({QStringLiteral("pictures"), QStringLiteral("Where picture files go (default: the temporary folder)."),
+  parser.addOption(
+      {QStringLiteral("db"), QStringLiteral("The collection database (a SQLite file)."), QStringLiteral("FILE")});
+  parser.addOption({QStringLiteral("mysql-socket"),
+                    QStringLiteral("A MariaDB server's socket; --db names its database."), QStringLiteral("SOCKET")});
+  parser.addOption(
+      {QStringLiteral("all-lists"), QStringLiteral("Every list of the page, not only the settings' defaults.")});
+  parser.addOption({QStringLiteral("pictures"),
+                    QStringLiteral("Where picture files go (default: the temporary folder)."),
                     QStringLiteral("FOLDER")});
-  parser.addOption({QStringLiteral("flags"), QStringLiteral("The search page's kinds (default 255)."), QStringLiteral("N"), QStringLiteral("255")});
+  parser.addOption({QStringLiteral("flags"), QStringLiteral("The search page's kinds (default 255)."),
+                    QStringLiteral("N"), QStringLiteral("255")});
   parser.addOption({QStringLiteral("seed"), QStringLiteral("Makes the random picks repeatable."), QStringLiteral("N")});
   parser.addOption({QStringLiteral("sort-names"), QStringLiteral("The search page reads sort names.")});
   parser.addOption({QStringLiteral("html"), QStringLiteral("Renders the page into an HTML file and prints its name.")});
@@ -52,7 +56,8 @@ int main(int argc, char *argv[])
   parser.process(app);
   const QStringList args = parser.positionalArguments();
   if (!parser.isSet(QStringLiteral("db")) || args.size() != 2) {
-    std::fprintf(stderr, "lumora-mibpage: --db, a page kind and a key are needed (usage: lumora-mibpage --db FILE [options] KIND KEY)\n");
+    std::fprintf(stderr, "lumora-mibpage: --db, a page kind and a key are needed (usage: lumora-mibpage --db FILE "
+                         "[options] KIND KEY)\n");
     return 2;
   }
   TAdoConnectionInfo info;
@@ -71,7 +76,8 @@ int main(int argc, char *argv[])
   }
   TMemoryDatabaseSession session;
   session.SetConnectionInfo(info);
-  const QString pictures = parser.value(QStringLiteral("pictures")).isEmpty() ? QDir::tempPath() : parser.value(QStringLiteral("pictures"));
+  const QString pictures =
+      parser.value(QStringLiteral("pictures")).isEmpty() ? QDir::tempPath() : parser.value(QStringLiteral("pictures"));
   try {
     QString xml;
     const QString charset = QStringLiteral("ISO-8859-1");
@@ -91,9 +97,10 @@ int main(int argc, char *argv[])
       settings.TempFolder = hooks.TempFolder;
       settings.Charset = charset;
       settings.SkinFolder = parser.isSet(QStringLiteral("skin"))
-                              ? QDir(parser.value(QStringLiteral("skin"))).absolutePath() + QLatin1Char('/')
-                              : LumoraPaths::InstalledDataFolder() + QStringLiteral("templates/MiB Skins/Default/");
-      TMIBRenderWorkerThread *worker = new TMIBRenderWorkerThread(module, settings, kind, QString(), isId ? int(id) : -1, key);
+                                ? QDir(parser.value(QStringLiteral("skin"))).absolutePath() + QLatin1Char('/')
+                                : LumoraPaths::InstalledDataFolder() + QStringLiteral("templates/MiB Skins/Default/");
+      TMIBRenderWorkerThread *worker =
+          new TMIBRenderWorkerThread(module, settings, kind, QString(), isId ? int(id) : -1, key);
       const TMIBRenderResult result = worker->Render();
       delete worker;
       if (!result.ErrorText.isEmpty()) {
@@ -141,7 +148,9 @@ int main(int argc, char *argv[])
     case 9: TStartRenderClass::RenderXML(session, pictures, charset, xml); break;
     case 10: TStatisticsRenderClass::RenderXML(session, pictures, charset, xml); break;
     case 11: TGenreStyleRenderClass::RenderXML(session, key, pictures, xml, charset, QString(), isId ? id : -1); break;
-    case 12: TGenreCategoryRenderClass::RenderXML(session, key, pictures, xml, charset, QString(), isId ? id : -1); break;
+    case 12:
+      TGenreCategoryRenderClass::RenderXML(session, key, pictures, xml, charset, QString(), isId ? id : -1);
+      break;
     case 13: TGenreOverviewRenderClass::RenderXML(session, charset, xml); break;
     default:
       if (const TMIBPageKind *page = TMIBRenderWorkerThread::FindPageKind(kind)) {

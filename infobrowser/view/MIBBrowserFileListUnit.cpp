@@ -32,40 +32,41 @@ enum : quint8 { kAnyPage = 0, kArtistPage = 1, kAlbumPage = 2, kGenrePage = 3, k
 using namespace MIBBrowserFileListUnit;
 
 const TMIBBrowserFileList::TActionEntry TMIBBrowserFileList::kActionTable[] = {
-  {"BackAction", "Back", kAnyPage, &TView::back},
-  {"NextAction", "Forward", kAnyPage, &TView::next},
-  {"HomeAction", "Home", kAnyPage, &TView::home},
-  {"RefreshAction", "Refresh", kAnyPage, &TView::Refresh},
-  {"StatisticsAction", "Statistics", kAnyPage, &TView::ShowStatistics},
-  {"GenreOverviewAction", "Genres Overview", kAnyPage, &TView::genreOverview},
-  {"CountriesOverviewAction", "Countries Overview", kAnyPage, &TView::countriesOverview},
-  {"PublishersOverviewAction", "Publishers Overview", kAnyPage, &TView::publishersOverview},
-  {"PageSetupAction", "Page Setup...", kAnyPage, &TView::pageSetup},
-  {"PrintAction", "Print", kAnyPage, &TView::print},
-  {"GetPluginsAction", "Download Plugins...", kAnyPage, &TView::getPlugins},
-  {"SuggestArtistAction", "Suggest a Artist", kAnyPage, &TView::suggestArtist},
-  {"SuggestAlbumAction", "Suggest a Album", kAnyPage, &TView::suggestAlbum},
-  {"EditArtistInfoAction", "Edit Artist Information...", kArtistPage, &TView::editArtistInfo},
-  {"EditDiscographyAction", "Edit Discography...", kArtistPage, &TView::editDiscography},
-  {"SearchForArtistAction", "Search for Artist", kArtistPage, &TView::searchForArtist},
-  {"DownloadArtistAction", "Download Artist Information...", kArtistPage, &TView::downloadArtist},
-  {"BrowseArtistInArtistBrowserAction", "Browse Artist in Artist Browser", kArtistPage, &TView::browseArtistInArtistBrowser},
-  {"BrowseArtistInMLAction", "Browse Artist in Music Library", kArtistPage, &TView::browseArtistInML},
-  {"EditAlbumReviewAction", "Edit Album Review...", kAlbumPage, &TView::editAlbumReview},
-  {"EditAlbumTagsAction", "Edit Album Tags...", kAlbumPage, &TView::editAlbumTags},
-  {"TEsmAction", "Edit Tags (Spreadsheet Mode)...", kAlbumPage, &TView::editAlbumTagsSpreadsheet},
-  {"BrowseInAlbumBrowserAction", "Browse Album in Album Browser", kAlbumPage, &TView::browseInAlbumBrowser},
-  {"SearchForAlbumAction", "Search for Album", kAlbumPage, &TView::searchForAlbum},
-  {"ExploreSourceFolderAction", "Explore Source Folder...", kAlbumPage, &TView::exploreSourceFolder},
-  {"BrowseAlbumInMLAction", "Browse Album in Music Library", kAlbumPage, &TView::browseAlbumInML},
-  {"EditGenreDefinitionAction", "Edit Genre Definition...", kGenrePage, &TView::editGenreDefinition},
-  {"SearchForGenreAction", "Search for Genre", kGenrePage, &TView::searchForGenre},
-  {"BrowseGenreInMLAction", "Browse Genre in Music Library", kGenrePage, &TView::browseGenreInML},
-  {"EditPublisherProfileAction", "Edit Publisher Profile..", kPublisherPage, &TView::editPublisherProfile},
-  {"SearchForPublisherAction", "Search for Publisher", kPublisherPage, &TView::searchForPublisher},
-  {"FindPublisherInMLAction", "Browse Publisher in Music Library", kPublisherPage, &TView::findPublisherInML},
-  {"SearchForYearAction", "Search for Release Year", kYearPage, &TView::searchForYear},
-  {"FindRelYearInMLAction", "Browse Release Year in Music Library", kYearPage, &TView::findRelYearInML},
+    {"BackAction", "Back", kAnyPage, &TView::back},
+    {"NextAction", "Forward", kAnyPage, &TView::next},
+    {"HomeAction", "Home", kAnyPage, &TView::home},
+    {"RefreshAction", "Refresh", kAnyPage, &TView::Refresh},
+    {"StatisticsAction", "Statistics", kAnyPage, &TView::ShowStatistics},
+    {"GenreOverviewAction", "Genres Overview", kAnyPage, &TView::genreOverview},
+    {"CountriesOverviewAction", "Countries Overview", kAnyPage, &TView::countriesOverview},
+    {"PublishersOverviewAction", "Publishers Overview", kAnyPage, &TView::publishersOverview},
+    {"PageSetupAction", "Page Setup...", kAnyPage, &TView::pageSetup},
+    {"PrintAction", "Print", kAnyPage, &TView::print},
+    {"GetPluginsAction", "Download Plugins...", kAnyPage, &TView::getPlugins},
+    {"SuggestArtistAction", "Suggest a Artist", kAnyPage, &TView::suggestArtist},
+    {"SuggestAlbumAction", "Suggest a Album", kAnyPage, &TView::suggestAlbum},
+    {"EditArtistInfoAction", "Edit Artist Information...", kArtistPage, &TView::editArtistInfo},
+    {"EditDiscographyAction", "Edit Discography...", kArtistPage, &TView::editDiscography},
+    {"SearchForArtistAction", "Search for Artist", kArtistPage, &TView::searchForArtist},
+    {"DownloadArtistAction", "Download Artist Information...", kArtistPage, &TView::downloadArtist},
+    {"BrowseArtistInArtistBrowserAction", "Browse Artist in Artist Browser", kArtistPage,
+     &TView::browseArtistInArtistBrowser},
+    {"BrowseArtistInMLAction", "Browse Artist in Music Library", kArtistPage, &TView::browseArtistInML},
+    {"EditAlbumReviewAction", "Edit Album Review...", kAlbumPage, &TView::editAlbumReview},
+    {"EditAlbumTagsAction", "Edit Album Tags...", kAlbumPage, &TView::editAlbumTags},
+    {"TEsmAction", "Edit Tags (Spreadsheet Mode)...", kAlbumPage, &TView::editAlbumTagsSpreadsheet},
+    {"BrowseInAlbumBrowserAction", "Browse Album in Album Browser", kAlbumPage, &TView::browseInAlbumBrowser},
+    {"SearchForAlbumAction", "Search for Album", kAlbumPage, &TView::searchForAlbum},
+    {"ExploreSourceFolderAction", "Explore Source Folder...", kAlbumPage, &TView::exploreSourceFolder},
+    {"BrowseAlbumInMLAction", "Browse Album in Music Library", kAlbumPage, &TView::browseAlbumInML},
+    {"EditGenreDefinitionAction", "Edit Genre Definition...", kGenrePage, &TView::editGenreDefinition},
+    {"SearchForGenreAction", "Search for Genre", kGenrePage, &TView::searchForGenre},
+    {"BrowseGenreInMLAction", "Browse Genre in Music Library", kGenrePage, &TView::browseGenreInML},
+    {"EditPublisherProfileAction", "Edit Publisher Profile..", kPublisherPage, &TView::editPublisherProfile},
+    {"SearchForPublisherAction", "Search for Publisher", kPublisherPage, &TView::searchForPublisher},
+    {"FindPublisherInMLAction", "Browse Publisher in Music Library", kPublisherPage, &TView::findPublisherInML},
+    {"SearchForYearAction", "Search for Release Year", kYearPage, &TView::searchForYear},
+    {"FindRelYearInMLAction", "Browse Release Year in Music Library", kYearPage, &TView::findRelYearInML},
 };
 
 namespace MIBBrowserFileListUnit {
@@ -193,20 +194,21 @@ void TMIBBrowserFileList::buildMenus()
   FFileMenu = new QMenu(QStringLiteral("&File"), this);
   add(FFileMenu, {"PageSetupAction", "PrintAction", "", "actBackup", "actRestore", "", "ExitAction"});
   FEditMenu = new QMenu(QStringLiteral("Edit"), this);
-  add(FEditMenu, {"EditArtistInfoAction", "EditDiscographyAction", "", "EditAlbumReviewAction", "EditAlbumTagsAction", "",
-                  "EditPublisherProfileAction", "EditGenreDefinitionAction"});
+  add(FEditMenu, {"EditArtistInfoAction", "EditDiscographyAction", "", "EditAlbumReviewAction", "EditAlbumTagsAction",
+                  "", "EditPublisherProfileAction", "EditGenreDefinitionAction"});
   FToolsMenu = new QMenu(QStringLiteral("&Tools"), this);
   add(FToolsMenu->addMenu(QStringLiteral("&Database")), {"DatabaseManagementAction"});
   add(FToolsMenu, {"AddFilesWizardAction", "actAddAudioCD", "AddCustomItemsAction", "", "SynchronizeWizardAction", "",
-                   "MIBManageArtistsAction", "MIBManageCountriesAction", "MIBManagePublishersAction", "MIBManageGenresAction",
-                   "", "DownloadArtistAction", "", "TagExporterAction", "", "actSettings"});
+                   "MIBManageArtistsAction", "MIBManageCountriesAction", "MIBManagePublishersAction",
+                   "MIBManageGenresAction", "", "DownloadArtistAction", "", "TagExporterAction", "", "actSettings"});
   FSearchMenu = new QMenu(QStringLiteral("Browse && Search"), this);
   add(FSearchMenu->addMenu(QStringLiteral("Browse in Music Library")),
       {"BrowseArtistInMLAction", "BrowseAlbumInMLAction", "BrowseGenreInMLAction", "FindPublisherInMLAction",
        "FindRelYearInMLAction"});
   add(FSearchMenu, {"BrowseArtistInArtistBrowserAction", "BrowseInAlbumBrowserAction"});
-  const std::initializer_list<const char *> searches = {"SearchForArtistAction", "SearchForAlbumAction", "SearchForGenreAction",
-                                                        "SearchForPublisherAction", "SearchForYearAction"};
+  const std::initializer_list<const char *> searches = {"SearchForArtistAction", "SearchForAlbumAction",
+                                                        "SearchForGenreAction", "SearchForPublisherAction",
+                                                        "SearchForYearAction"};
   add(FSearchMenu->addMenu(QStringLiteral("Search")), searches);
   add(FSearchMenu, {"", "SuggestArtistAction", "SuggestAlbumAction", "", "ExploreSourceFolderAction"});
   // The pages of the selected track.
@@ -221,9 +223,9 @@ void TMIBBrowserFileList::buildMenus()
   add(browse, {"BrowseInAlbumBrowserAction"});
   add(browse, searches);
   add(browse, {"SuggestArtistAction", "SuggestAlbumAction", "ExploreSourceFolderAction"});
-  add(FPopupMenu->addMenu(QStringLiteral("Edit")), {"EditArtistInfoAction", "EditDiscographyAction", "EditAlbumReviewAction",
-                                                    "EditAlbumTagsAction", "EditPublisherProfileAction",
-                                                    "EditGenreDefinitionAction"});
+  add(FPopupMenu->addMenu(QStringLiteral("Edit")),
+      {"EditArtistInfoAction", "EditDiscographyAction", "EditAlbumReviewAction", "EditAlbumTagsAction",
+       "EditPublisherProfileAction", "EditGenreDefinitionAction"});
   add(FPopupMenu, {"", "PrintAction", "RefreshAction"});
 }
 
@@ -285,8 +287,8 @@ void TMIBBrowserFileList::RequestPage(quint8 Kind, const QString &Value, qint32 
   // A replay belongs to this request only: one that replaces it records its own page.
   FHistory->SetReplaying(false);
   const TMIBRenderSettings settings = FServices.RenderSettings
-                                        ? FServices.RenderSettings()
-                                        : TMIBRenderSettings::FromProgram(GetLumoraStyleManager().ThemeParameters());
+                                          ? FServices.RenderSettings()
+                                          : TMIBRenderSettings::FromProgram(GetLumoraStyleManager().ThemeParameters());
   deletePageFiles(settings.TempFolder);
   FView->SetPageFolder(settings.TempFolder);
   FView->SetTemplateFolders({settings.SkinFolder});
@@ -315,8 +317,8 @@ void TMIBBrowserFileList::renderDone(const TMIBRenderResult &Result)
 {
   FWorker = nullptr;
   const TRequest request = FRequest;
-  const bool hit = request.Kind == 7 && Result.ResultFile.isEmpty() && Result.ErrorText.isEmpty() && Result.HitKind != 7 &&
-                   Result.HitKind != 0;
+  const bool hit = request.Kind == 7 && Result.ResultFile.isEmpty() && Result.ErrorText.isEmpty() &&
+                   Result.HitKind != 7 && Result.HitKind != 0;
   if (hit) {
     // The single hit's page is recorded when it is shown; the search is not.
     FHistory->SetReplaying(request.Replaying);
@@ -332,8 +334,8 @@ void TMIBBrowserFileList::renderDone(const TMIBRenderResult &Result)
   if (Result.ResultFile.isEmpty()) {
     // No page: the reason is shown instead, and neither the history nor the active page change.
     const QString reason = Result.ErrorText.isEmpty() ? QStringLiteral("The page could not be made (kind %1, \"%2\").")
-                                                          .arg(request.Kind)
-                                                          .arg(request.Value.toHtmlEscaped())
+                                                            .arg(request.Kind)
+                                                            .arg(request.Value.toHtmlEscaped())
                                                       : Result.ErrorText;
     LogMessage(QStringLiteral("Information page %1 \"%2\" not shown").arg(request.Kind).arg(request.Value), llError);
     FView->ShowHtml(reason);

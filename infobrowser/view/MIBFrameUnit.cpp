@@ -41,9 +41,10 @@ struct TFieldInfo
 };
 // In the order the search looks at them.
 constexpr TFieldInfo kFields[TMIBFrame::sfFieldCount] = {
-  {"ArtistRadioButton", "Artist", 1},   {"AlbumRadioButton", "Album", 2},          {"GenreRadioButton", "Genre", 4},
-  {"LabelRadioButton", "Publisher", 8}, {"YearRadioButton", "Release Year", 16},   {"CountryRadioButton", "Country", 32},
-  {"TrackRadioButton", "Title", 64},    {"AllRadioButton", "All", 255},
+    {"ArtistRadioButton", "Artist", 1},      {"AlbumRadioButton", "Album", 2},
+    {"GenreRadioButton", "Genre", 4},        {"LabelRadioButton", "Publisher", 8},
+    {"YearRadioButton", "Release Year", 16}, {"CountryRadioButton", "Country", 32},
+    {"TrackRadioButton", "Title", 64},       {"AllRadioButton", "All", 255},
 };
 
 struct TQuickLinkInfo
@@ -53,15 +54,15 @@ struct TQuickLinkInfo
   quint8 Event;
 };
 constexpr TQuickLinkInfo kQuickLinks[] = {
-  {"ViewStatisticsAction", "View Statistics", beShowStatistics},
-  {"GenresOverviewAction", "Genres Overview", beShowGenreOverview},
-  {"CountriesOverviewAction", "Countries Overview", beShowAllCountries},
-  {"PublishersOverviewAction", "Publishers Overview", beShowAllPublishers},
+    {"ViewStatisticsAction", "View Statistics", beShowStatistics},
+    {"GenresOverviewAction", "Genres Overview", beShowGenreOverview},
+    {"CountriesOverviewAction", "Countries Overview", beShowAllCountries},
+    {"PublishersOverviewAction", "Publishers Overview", beShowAllPublishers},
 };
 
-const char *const kChartKinds[] = {"Rolling 3 months charts", "Rolling 6 months charts", "Rolling yearly charts",
-                                   "Overall charts",          "Daily charts",            "Weekly charts",
-                                   "Monthly charts",          "Yearly charts"};
+const char *const kChartKinds[] = {
+    "Rolling 3 months charts", "Rolling 6 months charts", "Rolling yearly charts", "Overall charts", "Daily charts",
+    "Weekly charts",           "Monthly charts",          "Yearly charts"};
 const char *const kChartItems[] = {"Artists", "Albums", "Tracks"};
 // The page kind of each chart choice (first box) and item (second box).
 constexpr int kChartPageKinds[8][3] = {{15, 19, 23}, {16, 20, 24}, {17, 21, 25}, {18, 22, 26},
@@ -179,7 +180,8 @@ void TMIBFrame::buildForm()
     connect(action, &QAction::triggered, this, [code] { FireBrowserEvent(code, QVariant()); });
     addAction(action);
     FQuickLinks << action;
-    auto *label = new QLabel(QStringLiteral("<a href=\"#\">%1</a>").arg(action->text().toHtmlEscaped()), FQuickLinksPanel);
+    auto *label =
+        new QLabel(QStringLiteral("<a href=\"#\">%1</a>").arg(action->text().toHtmlEscaped()), FQuickLinksPanel);
     label->setObjectName(QLatin1String(info.Name) + QStringLiteral("Label"));
     label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     connect(label, &QLabel::linkActivated, action, &QAction::trigger);
@@ -201,7 +203,8 @@ void TMIBFrame::buildForm()
   calendar->setVerticalHeaderFormat(QCalendarWidget::ISOWeekNumbers);
   calendar->setGridVisible(true);
   // Wide enough for the week numbers beside the seven days.
-  calendar->setMinimumWidth(calendar->sizeHint().width() + QFontMetrics(calendar->font()).horizontalAdvance(QStringLiteral("00 ")));
+  calendar->setMinimumWidth(calendar->sizeHint().width() +
+                            QFontMetrics(calendar->font()).horizontalAdvance(QStringLiteral("00 ")));
   FDateTimePicker1->setCalendarWidget(calendar);
   charts->addWidget(FDateTimePicker1);
   auto *row = new QHBoxLayout();
@@ -232,9 +235,10 @@ void TMIBFrame::UpdateSettings()
   const QString frame = ColorToHtml(styles.FrameColor);
   const QString interior = ColorToHtml(styles.LightRowColor);
   for (QFrame *panel : {FSearchPanel, FQuickLinksPanel, FChartsPanel}) {
-    const QString sheet = QStringLiteral("QFrame#%1 { border: 1px solid %2; background: %3; } QLabel, QCheckBox, QRadioButton "
-                                         "{ background: %3; }")
-                            .arg(panel->objectName(), frame, interior);
+    const QString sheet =
+        QStringLiteral("QFrame#%1 { border: 1px solid %2; background: %3; } QLabel, QCheckBox, QRadioButton "
+                       "{ background: %3; }")
+            .arg(panel->objectName(), frame, interior);
     // A style sheet set again restyles the panel and all its controls: the settings are applied at
     // each change of the theme and of the colours, most often unchanged for this view.
     if (panel->styleSheet() != sheet)
@@ -250,16 +254,20 @@ QAction *TMIBFrame::QuickLink(const QString &Name) const
   return nullptr;
 }
 
-int TMIBFrame::DayNumber(const QDate &Date) { return int(std::floor(DateTimeToDayNumber(QDateTime(Date, QTime(0, 0))))); }
+int TMIBFrame::DayNumber(const QDate &Date)
+{
+  return int(std::floor(DateTimeToDayNumber(QDateTime(Date, QTime(0, 0)))));
+}
 
 void TMIBFrame::SearchActionExecute()
 {
   const QString text = FTextEdit->text();
   if (text.size() <= 2 &&
-      DSAMessageDlgEx(QStringLiteral("Searching for short expressions when using large \rdatabase can take a while to complete.\r\r"
-                                     "Would you like to continue?"),
-                      mtConfirmation, TMsgDlgButtons(mbYes | mbNo), 0, QString(), QStringLiteral("MIB Short Search"),
-                      mrYes) == mrNo)
+      DSAMessageDlgEx(
+          QStringLiteral("Searching for short expressions when using large \rdatabase can take a while to complete.\r\r"
+                         "Would you like to continue?"),
+          mtConfirmation, TMsgDlgButtons(mbYes | mbNo), 0, QString(), QStringLiteral("MIB Short Search"),
+          mrYes) == mrNo)
     return;
   int field = -1;
   for (int i = 0; i < sfFieldCount && field < 0; ++i)

@@ -15,8 +15,8 @@ struct TKindCaption
   bool WithValue;
 };
 constexpr TKindCaption kCaptions[] = {
-  {1, 1, true},  {2, 2, true},  {3, 3, true},   {4, 4, true},   {5, 5, true},  {6, 6, true}, {7, 7, false},
-  {9, 8, false}, {10, 9, false}, {11, 10, true}, {12, 11, true}, {13, 12, false}, {14, 13, false},
+    {1, 1, true},  {2, 2, true},   {3, 3, true},   {4, 4, true},   {5, 5, true},    {6, 6, true},    {7, 7, false},
+    {9, 8, false}, {10, 9, false}, {11, 10, true}, {12, 11, true}, {13, 12, false}, {14, 13, false},
 };
 
 const TKindCaption *FindCaption(quint8 Kind)

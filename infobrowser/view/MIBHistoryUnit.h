@@ -17,7 +17,9 @@ class TMIBHistoryItem
 {
 public:
   TMIBHistoryItem() = default;
-  TMIBHistoryItem(quint8 PageKind, const QString &Value, qint32 Second) : FPageKind(PageKind), FValue(Value), FSecond(Second) {}
+  TMIBHistoryItem(quint8 PageKind, const QString &Value, qint32 Second)
+      : FPageKind(PageKind), FValue(Value), FSecond(Second)
+  {}
 
   quint8 PageKind() const { return FPageKind; }
   const QString &Value() const { return FValue; }

@@ -44,9 +44,8 @@ void ReportAddingEnd(const TAddFilesResult &Result)
                              QStringLiteral("Lumora Music Manager has added the Custom Media to the database."));
     return;
   }
-  QString text = QStringLiteral("%1 of %2 custom items were added to the database.")
-                   .arg(Result.AddedFiles)
-                   .arg(Result.FileCount);
+  QString text =
+      QStringLiteral("%1 of %2 custom items were added to the database.").arg(Result.AddedFiles).arg(Result.FileCount);
   if (!Result.Errors.isEmpty())
     text += QStringLiteral("\r\n\r\n") + Result.Errors.mid(0, 5).join(QStringLiteral("\r\n"));
   MessageDlg(text, mtError, mbOK);
@@ -55,15 +54,15 @@ void ReportAddingEnd(const TAddFilesResult &Result)
 } // namespace
 
 TAddCustomItemsForm::TAddCustomItemsForm(QWidget *Parent, const TAddFilesContext &Context)
-  : TDialogBaseForm(Parent, QStringLiteral("AddCustomItemsForm")), FContext(Context)
+    : TDialogBaseForm(Parent, QStringLiteral("AddCustomItemsForm")), FContext(Context)
 {
   setWindowTitle(QStringLiteral("Add Vinyl/Cassette etc."));
   // Roomier than the stored default, for the header's long line in the desktop's fonts.
   resize(700, 480);
   TopHeaderPanel()->SetTitle(
-    QStringLiteral("Add custom items such as Vinyl records, Cassettes and similiar media to your database."));
+      QStringLiteral("Add custom items such as Vinyl records, Cassettes and similiar media to your database."));
   TopHeaderPanel()->SetExtraCaption(QStringLiteral(
-    "Press the \"+\" button to add a new track and modify the track by selecting a field and pressing F2."));
+      "Press the \"+\" button to add a new track and modify the track by selecting a field and pressing F2."));
   QVBoxLayout *layout = ManagementForms::BodyLayout(this);
   TRegLumora &settings = ManagementForms::Settings();
 
@@ -121,13 +120,14 @@ TAddCustomItemsForm::~TAddCustomItemsForm()
     settings.SetADBWLastLibrary(FLibraryId == -1 ? QString() : FContext.Collection.GetLibraryName(FLibraryId));
     settings.SetADBWLastVolume(FVolumeId == -1 ? QString() : FContext.Collection.GetVolumeName(FVolumeId));
   } catch (const std::exception &e) {
-    LogMessage(QStringLiteral("The last custom-items volume was not stored: ") + QString::fromUtf8(e.what()), llWarning);
+    LogMessage(QStringLiteral("The last custom-items volume was not stored: ") + QString::fromUtf8(e.what()),
+               llWarning);
   }
   if (!FShown)
     return;
   const QRect place = geometry();
   settings.SetAddCustSize(
-    QStringLiteral("%1|%2|%3|%4|").arg(place.left()).arg(place.top()).arg(place.width()).arg(place.height()));
+      QStringLiteral("%1|%2|%3|%4|").arg(place.left()).arg(place.top()).arg(place.width()).arg(place.height()));
 }
 
 std::optional<QRect> TAddCustomItemsForm::StoredPlace(const QString &Stored, const QList<QRect> &Screens)
@@ -202,12 +202,13 @@ void TAddCustomItemsForm::accept()
   std::optional<TAddFilesResult> atOnce;
   try {
     // The dialog is gone when the job ends: the end handler keeps nothing of it.
-    atOnce = FFrame->AddRowsToDatabase(FContext.Management, FVolumeId, [job, onFinished](const TAddFilesResult &Result) {
-      GetJobList().RemoveJob(jkAddingFiles, job);
-      ReportAddingEnd(Result);
-      if (onFinished)
-        onFinished(Result);
-    });
+    atOnce =
+        FFrame->AddRowsToDatabase(FContext.Management, FVolumeId, [job, onFinished](const TAddFilesResult &Result) {
+          GetJobList().RemoveJob(jkAddingFiles, job);
+          ReportAddingEnd(Result);
+          if (onFinished)
+            onFinished(Result);
+        });
   } catch (const std::exception &e) {
     GetJobList().RemoveJob(jkAddingFiles, job);
     MessageDlg(QString::fromUtf8(e.what()), mtError, mbOK);

@@ -99,12 +99,13 @@ Qt::ItemFlags TCheckableFolderModel::flags(const QModelIndex &Index) const
 }
 
 TAddFilesDialogForm::TAddFilesDialogForm(QWidget *Parent, TLumoraDataModule &Module)
-  : TDialogBaseForm(Parent, QStringLiteral("AddFilesDialogForm")), FModule(Module)
+    : TDialogBaseForm(Parent, QStringLiteral("AddFilesDialogForm")), FModule(Module)
 {
   setWindowTitle(QStringLiteral("Add Files To Database"));
   resize(560, 640);
   TopHeaderPanel()->SetTitle(QStringLiteral("Add Files To Database"));
-  TopHeaderPanel()->SetInfoCaption(QStringLiteral("Check the folders to add, the types of files and the volume that receives them."));
+  TopHeaderPanel()->SetInfoCaption(
+      QStringLiteral("Check the folders to add, the types of files and the volume that receives them."));
   IsRemovable = [](const QString &Folder) { return LumoraDrives::IsRemovableOrOptical(Folder); };
   TRegLumora &settings = ManagementForms::Settings();
   QVBoxLayout *layout = ManagementForms::BodyLayout(this);
@@ -268,10 +269,11 @@ bool TAddFilesDialogForm::Validate(TFileVolumeList &Folders)
   TFileVolumeList known;
   FModule.GetAllVolumePaths(known);
   const QList<AddFilesModel::TVolumeConflict> conflicts =
-    AddFilesModel::CheckFolders(FModule, states.MarkedFolders(), FVolumeId, known, IsRemovable);
+      AddFilesModel::CheckFolders(FModule, states.MarkedFolders(), FVolumeId, known, IsRemovable);
   if (!conflicts.isEmpty()) {
     const TLumoraTranslationEngine &texts = TLumoraTranslationEngine::GetInstance();
-    MessageDlg(AddFilesModel::ConflictText(conflicts, texts.GetMiscString(331), texts.GetMiscString(332)), mtError, mbOK);
+    MessageDlg(AddFilesModel::ConflictText(conflicts, texts.GetMiscString(331), texts.GetMiscString(332)), mtError,
+               mbOK);
     return false;
   }
   ManagementForms::Settings().SetAddFiletypeList(CheckedFileTypes(FTypes));

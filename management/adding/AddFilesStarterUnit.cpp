@@ -19,7 +19,10 @@ class TWindowProgress : public IAddFilesProgress
 {
 public:
   explicit TWindowProgress(TAddToDBProgressForm &Form) : FForm(Form) {}
-  void SetProgress(const TAddFilesProgress &Values) override { FForm.SetProgress(Values.CurrentIndex, Values.FileCount); }
+  void SetProgress(const TAddFilesProgress &Values) override
+  {
+    FForm.SetProgress(Values.CurrentIndex, Values.FileCount);
+  }
   void Finished(const TAddFilesResult &Result) override
   {
     FHeadless.Finished(Result);
@@ -45,8 +48,8 @@ void RunToEnd(QThread &Thread)
 
 namespace AddFilesStarter {
 
-std::optional<TAddFilesResult> AddFolders(const TAddFilesContext &Context, const TFileVolumeList &Folders, QWidget *Parent,
-                                          const std::function<void(TAddToDBProgressForm *)> &Window)
+std::optional<TAddFilesResult> AddFolders(const TAddFilesContext &Context, const TFileVolumeList &Folders,
+                                          QWidget *Parent, const std::function<void(TAddToDBProgressForm *)> &Window)
 {
   TRegLumora &settings = ManagementForms::Settings();
   TFileVolumeList files;
@@ -59,8 +62,9 @@ std::optional<TAddFilesResult> AddFolders(const TAddFilesContext &Context, const
     scanning.StartMarquee(false);
     scanning.SetProgress(0, -1, QStringLiteral("Looking for new files..."));
     QObject::connect(&scan, &TFileAddThread::Progress, &scanning, [&scanning](TFileAddProgress Values) {
-      scanning.SetProgress(Values.FoundIndex, -1,
-                           QStringLiteral("Looking for new files... %1 of %2").arg(Values.FoundIndex).arg(Values.FoundCount));
+      scanning.SetProgress(
+          Values.FoundIndex, -1,
+          QStringLiteral("Looking for new files... %1 of %2").arg(Values.FoundIndex).arg(Values.FoundCount));
     });
     scanning.show();
     RunToEnd(scan);

@@ -28,11 +28,11 @@ struct TWizardButton
 };
 
 constexpr TWizardButton WizardButtons[5] = {
-  {"AddFilesButton", "Add files to Database...", 284},
-  {"AddAudioCDButton", "Add Audio CD's to Database...", 285},
-  {"AddCustomItemsButton", "Add Vinyl/Cassette etc. to Database...", 286},
-  {"RipCDButton", "Rip an Audio CD", 368},
-  {"ImportDatabaseButton", "Import Database", 369},
+    {"AddFilesButton", "Add files to Database...", 284},
+    {"AddAudioCDButton", "Add Audio CD's to Database...", 285},
+    {"AddCustomItemsButton", "Add Vinyl/Cassette etc. to Database...", 286},
+    {"RipCDButton", "Rip an Audio CD", 368},
+    {"ImportDatabaseButton", "Import Database", 369},
 };
 
 } // namespace
@@ -49,11 +49,12 @@ QAction *TAddMusicWizardForm::orPlaceholder(QAction *Action, const QString &Name
 }
 
 TAddMusicWizardForm::TAddMusicWizardForm(QWidget *Parent, const TAddMusicWizardActions &Actions)
-  : TDialogBaseForm(Parent, QStringLiteral("AddMusicWizardForm")), FActions(Actions)
+    : TDialogBaseForm(Parent, QStringLiteral("AddMusicWizardForm")), FActions(Actions)
 {
   setWindowTitle(QStringLiteral("Add Music Wizard"));
   resize(460, 420);
-  TopHeaderPanel()->SetTitle(QStringLiteral("The Add Music Wizard will help you to quickly add your music to your database"));
+  TopHeaderPanel()->SetTitle(
+      QStringLiteral("The Add Music Wizard will help you to quickly add your music to your database"));
   QVBoxLayout *layout = ManagementForms::BodyLayout(this);
 
   FActions.AddFiles = orPlaceholder(FActions.AddFiles, QStringLiteral("Add files"));
@@ -70,9 +71,8 @@ TAddMusicWizardForm::TAddMusicWizardForm(QWidget *Parent, const TAddMusicWizardA
   FImportMenu->addAction(FActions.ImportItunes);
   FImportMenu->addAction(FActions.ImportWMP);
   FImportMenu->addAction(FActions.ImportMM);
-  connect(FImportMenu, &QMenu::aboutToShow, this, [this] {
-    FActions.ImportMM->setEnabled(FActions.MediaMonkeyAvailable && FActions.MediaMonkeyAvailable());
-  });
+  connect(FImportMenu, &QMenu::aboutToShow, this,
+          [this] { FActions.ImportMM->setEnabled(FActions.MediaMonkeyAvailable && FActions.MediaMonkeyAvailable()); });
 
   for (int i = 0; i < 5; ++i) {
     auto *button = new QToolButton(this);

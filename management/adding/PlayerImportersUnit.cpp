@@ -30,7 +30,6 @@
 
 namespace {
 
-
 QString NewCacheFileName()
 {
   if (L2Global())
@@ -156,7 +155,8 @@ void TITunesImporter::ReadLibrary(const QString &FileName)
   // loads no outside definitions.
   QFile file(FileName);
   if (!file.open(QIODevice::ReadOnly)) {
-    LogMessage(QStringLiteral("The iTunes library \"%1\" could not be read: %2").arg(FileName, file.errorString()), llError);
+    LogMessage(QStringLiteral("The iTunes library \"%1\" could not be read: %2").arg(FileName, file.errorString()),
+               llError);
     return;
   }
   QXmlStreamReader xml(&file);
@@ -204,9 +204,9 @@ void TITunesImporter::ReadLibrary(const QString &FileName)
   }
   if (xml.hasError())
     LogMessage(QStringLiteral("The iTunes library \"%1\" is damaged at line %2: %3")
-                 .arg(FileName)
-                 .arg(xml.lineNumber())
-                 .arg(xml.errorString()),
+                   .arg(FileName)
+                   .arg(xml.lineNumber())
+                   .arg(xml.errorString()),
                llError);
 }
 
@@ -226,13 +226,17 @@ void TITunesImporter::ReadTrack(QXmlStreamReader &Xml)
     const char *Key;
     int TITunesItem::*Field;
   };
-  static const TNumberKey numbers[] = {
-    {"Size", &TITunesItem::Size},           {"Total Time", &TITunesItem::TotalTime},
-    {"Disc Number", &TITunesItem::DiscNumber}, {"Disc Count", &TITunesItem::DiscCount},
-    {"Track Number", &TITunesItem::TrackNumber}, {"Track Count", &TITunesItem::TrackCount},
-    {"Year", &TITunesItem::Year},           {"BPM", &TITunesItem::BPM},
-    {"Bit Rate", &TITunesItem::BitRate},    {"Sample Rate", &TITunesItem::SampleRate},
-    {"Rating", &TITunesItem::Rating}};
+  static const TNumberKey numbers[] = {{"Size", &TITunesItem::Size},
+                                       {"Total Time", &TITunesItem::TotalTime},
+                                       {"Disc Number", &TITunesItem::DiscNumber},
+                                       {"Disc Count", &TITunesItem::DiscCount},
+                                       {"Track Number", &TITunesItem::TrackNumber},
+                                       {"Track Count", &TITunesItem::TrackCount},
+                                       {"Year", &TITunesItem::Year},
+                                       {"BPM", &TITunesItem::BPM},
+                                       {"Bit Rate", &TITunesItem::BitRate},
+                                       {"Sample Rate", &TITunesItem::SampleRate},
+                                       {"Rating", &TITunesItem::Rating}};
   TITunesItem item;
   QString key;
   while (!Xml.atEnd()) {
@@ -336,7 +340,8 @@ int TMMImporter::MapRating(int Rating)
 
 void TMMImporter::ReadDatabase(const QString &FileName)
 {
-  const QString temp = LumoraPaths::PrivateTempFolder() + QUuid::createUuid().toString(QUuid::WithBraces) + QStringLiteral(".sqlite");
+  const QString temp =
+      LumoraPaths::PrivateTempFolder() + QUuid::createUuid().toString(QUuid::WithBraces) + QStringLiteral(".sqlite");
   const auto cleanup = [&temp] {
     for (const char *suffix : {"", "-wal", "-shm"})
       QFile::remove(temp + QLatin1String(suffix));
@@ -351,12 +356,15 @@ void TMMImporter::ReadDatabase(const QString &FileName)
     info.ReadOnly = true;
     TAdoConnection connection(info);
     TAdoDataSet q(connection);
-    q.Open(QStringLiteral(
-      "SELECT Artists.Artist, Albums.Album, Songs.SongTitle, Songs.SongPath, Songs.Year, Genres.GenreName, Songs.FileLength, "
-      "Songs.SongLength, Songs.Rating, Songs.Bitrate, Songs.SamplingFrequency, Songs.VBR, Songs.BPM, Songs.PlayCounter, "
-      "Songs.LastTimePlayed, Medias.DriveLetter FROM (((Medias INNER JOIN Songs ON Medias.IDMedia = Songs.IDMedia) INNER JOIN "
-      "Genres ON Songs.Genre = Genres.IDGenre) INNER JOIN Artists ON Songs.IDArtist = Artists.ID) INNER JOIN Albums ON "
-      "Songs.IDAlbum = Albums.ID;"));
+    q.Open(QStringLiteral("SELECT Artists.Artist, Albums.Album, Songs.SongTitle, Songs.SongPath, Songs.Year, "
+                          "Genres.GenreName, Songs.FileLength, "
+                          "Songs.SongLength, Songs.Rating, Songs.Bitrate, Songs.SamplingFrequency, Songs.VBR, "
+                          "Songs.BPM, Songs.PlayCounter, "
+                          "Songs.LastTimePlayed, Medias.DriveLetter FROM (((Medias INNER JOIN Songs ON Medias.IDMedia "
+                          "= Songs.IDMedia) INNER JOIN "
+                          "Genres ON Songs.Genre = Genres.IDGenre) INNER JOIN Artists ON Songs.IDArtist = Artists.ID) "
+                          "INNER JOIN Albums ON "
+                          "Songs.IDAlbum = Albums.ID;"));
     for (; !q.Eof(); q.Next()) {
       TMMImportItem item;
       item.Artist = q.AsString(QStringLiteral("Artist"));
@@ -364,7 +372,8 @@ void TMMImporter::ReadDatabase(const QString &FileName)
       item.Title = q.AsString(QStringLiteral("SongTitle"));
       // The drive number counts from "A"; the path stays a Windows path, with "/".
       const int drive = q.AsInteger(QStringLiteral("DriveLetter"));
-      item.Path = (drive >= 0 && drive < 26 ? QString(QChar('A' + drive)) : QString()) + q.AsString(QStringLiteral("SongPath"));
+      item.Path =
+          (drive >= 0 && drive < 26 ? QString(QChar('A' + drive)) : QString()) + q.AsString(QStringLiteral("SongPath"));
       item.Path.replace(QLatin1Char('\\'), QLatin1Char('/'));
       item.Year = q.AsInteger(QStringLiteral("Year"));
       item.Genre = q.AsString(QStringLiteral("GenreName"));
@@ -457,7 +466,8 @@ private:
 
 } // namespace
 
-void AddImportedTracks(const TAddFilesContext &Context, quint8 Mode, const TImportedTracks &Tracks, int VolumeId, QWidget *Parent)
+void AddImportedTracks(const TAddFilesContext &Context, quint8 Mode, const TImportedTracks &Tracks, int VolumeId,
+                       QWidget *Parent)
 {
   if (Tracks.CacheFiles.isEmpty())
     return;
@@ -467,7 +477,10 @@ void AddImportedTracks(const TAddFilesContext &Context, quint8 Mode, const TImpo
   {
   public:
     explicit TProgress(TAddToDBProgressForm &Form) : FForm(Form) {}
-    void SetProgress(const TAddFilesProgress &Values) override { FForm.SetProgress(Values.CurrentIndex, Values.FileCount); }
+    void SetProgress(const TAddFilesProgress &Values) override
+    {
+      FForm.SetProgress(Values.CurrentIndex, Values.FileCount);
+    }
     void Finished(const TAddFilesResult &Result) override { THeadlessAddFilesProgress().Finished(Result); }
 
   private:
@@ -500,19 +513,20 @@ void TItunesImportManager::Import(const TAddFilesContext &Context, const QString
     tracks = importer.Tracks();
     QApplication::restoreOverrideCursor();
     if (!importer.Unhandled().isEmpty())
-      MessageDlg(QStringLiteral("%1 values of the library were of a type that is not read (the journal lists them); the "
-                                "rest was read.")
-                   .arg(importer.Unhandled().size()),
-                 mtInformation, mbOK);
+      MessageDlg(
+          QStringLiteral("%1 values of the library were of a type that is not read (the journal lists them); the "
+                         "rest was read.")
+              .arg(importer.Unhandled().size()),
+          mtInformation, mbOK);
   }
   AddImportedTracks(Context, amITunesItems, tracks, volume, Parent);
 }
 
 void TItunesImportManager::ChooseAndImport(const TAddFilesContext &Context, QWidget *Parent)
 {
-  const QString file = QFileDialog::getOpenFileName(Parent, QStringLiteral("Import iTunes library"),
-                                                    TITunesImporter::GetDefaultFolder(),
-                                                    QStringLiteral("iTunes Databases (*.xml)"));
+  const QString file =
+      QFileDialog::getOpenFileName(Parent, QStringLiteral("Import iTunes library"), TITunesImporter::GetDefaultFolder(),
+                                   QStringLiteral("iTunes Databases (*.xml)"));
   if (!file.isEmpty())
     Import(Context, file, Parent);
 }
@@ -547,7 +561,8 @@ void TMMImportManager::Import(const TAddFilesContext &Context, QWidget *Parent)
   AddImportedTracks(Context, amMediaMonkeyItems, tracks, volume, Parent);
 }
 
-void AddPlayerImportActions(TAddMusicWizardActions &Actions, const TAddFilesContext &Context, QObject *Owner, QWidget *Parent)
+void AddPlayerImportActions(TAddMusicWizardActions &Actions, const TAddFilesContext &Context, QObject *Owner,
+                            QWidget *Parent)
 {
   Actions.ImportItunes = new QAction(QStringLiteral("Import iTunes library"), Owner);
   Actions.ImportItunes->setObjectName(QStringLiteral("ImportItunesAction"));
@@ -555,9 +570,11 @@ void AddPlayerImportActions(TAddMusicWizardActions &Actions, const TAddFilesCont
                    [Context, Parent] { TItunesImportManager::ChooseAndImport(Context, Parent); });
   Actions.ImportWMP = new QAction(QStringLiteral("Import Windows Media Player library"), Owner);
   Actions.ImportWMP->setObjectName(QStringLiteral("ImportWMPAction"));
-  QObject::connect(Actions.ImportWMP, &QAction::triggered, Owner, [Context, Parent] { TWMPImportManager::Import(Context, Parent); });
+  QObject::connect(Actions.ImportWMP, &QAction::triggered, Owner,
+                   [Context, Parent] { TWMPImportManager::Import(Context, Parent); });
   Actions.ImportMM = new QAction(QStringLiteral("Import MediaMonkey library"), Owner);
   Actions.ImportMM->setObjectName(QStringLiteral("ImportMMAction"));
-  QObject::connect(Actions.ImportMM, &QAction::triggered, Owner, [Context, Parent] { TMMImportManager::Import(Context, Parent); });
+  QObject::connect(Actions.ImportMM, &QAction::triggered, Owner,
+                   [Context, Parent] { TMMImportManager::Import(Context, Parent); });
   Actions.MediaMonkeyAvailable = [] { return TMMImportManager::IsAvailable(); };
 }

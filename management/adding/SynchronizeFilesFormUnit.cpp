@@ -31,7 +31,8 @@ void FillFileTypeList(QTreeWidget *Types, const QString &FiletypeList)
   Types->clear();
   const TLumoraTranslationEngine &texts = TLumoraTranslationEngine::GetInstance();
   for (int i = 0; i < static_cast<int>(std::size(AddFileTypes)); ++i) {
-    auto *item = new QTreeWidgetItem(Types, {AddFilesModel::TypeCaption(texts.GetFormatsString(AddFileTypes[i].FormatString), i)});
+    auto *item = new QTreeWidgetItem(
+        Types, {AddFilesModel::TypeCaption(texts.GetFormatsString(AddFileTypes[i].FormatString), i)});
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(0, AddFilesModel::IsTypeChecked(FiletypeList, i) ? Qt::Checked : Qt::Unchecked);
   }
@@ -73,7 +74,7 @@ QHBoxLayout *FileTypeButtons(QTreeWidget *Types, QWidget *Owner)
 }
 
 TSynchronizeFilesForm::TSynchronizeFilesForm(QWidget *Parent, TLumoraDataModule &Module, bool FolderOnly, bool PickOne)
-  : TDialogBaseForm(Parent, QStringLiteral("SynchronizeFilesForm")), FModule(Module), FPickOne(PickOne)
+    : TDialogBaseForm(Parent, QStringLiteral("SynchronizeFilesForm")), FModule(Module), FPickOne(PickOne)
 {
   setWindowTitle(QStringLiteral("Synchronize Folders"));
   resize(520, 600);

@@ -90,12 +90,12 @@ using namespace BackupArchiveUnit_cpp;
 const QList<TBranch> &ProgramBranches()
 {
   static const QList<TBranch> branches = {
-    {"dbe", "\\Software\\Tessolvane Design\\Lumora 2007\\DBE"},
-    {"mp3e", "\\Software\\Tessolvane Design\\Lumora 2007\\MP3E"},
-    {"Preferences", "\\Software\\Tessolvane Design\\Lumora 2007\\Preferences"},
-    {"TagEditors", "\\Software\\Tessolvane Design\\Lumora 2007\\Tag Editors"},
-    {"Tools", "\\Software\\Tessolvane Design\\Lumora 2007\\Tools"},
-    {"Wizards", "\\Software\\Tessolvane Design\\Lumora 2007\\Wizards"},
+      {"dbe", "\\Software\\Tessolvane Design\\Lumora 2007\\DBE"},
+      {"mp3e", "\\Software\\Tessolvane Design\\Lumora 2007\\MP3E"},
+      {"Preferences", "\\Software\\Tessolvane Design\\Lumora 2007\\Preferences"},
+      {"TagEditors", "\\Software\\Tessolvane Design\\Lumora 2007\\Tag Editors"},
+      {"Tools", "\\Software\\Tessolvane Design\\Lumora 2007\\Tools"},
+      {"Wizards", "\\Software\\Tessolvane Design\\Lumora 2007\\Wizards"},
   };
   return branches;
 }
@@ -186,7 +186,8 @@ QString FilterRegistryText(const QString &Text, const std::function<bool(const Q
   return out;
 }
 
-bool WriteIndexFile(const QString &FileName, const QList<std::pair<QString, QList<std::pair<QString, QString>>>> &Sections)
+bool WriteIndexFile(const QString &FileName,
+                    const QList<std::pair<QString, QList<std::pair<QString, QString>>>> &Sections)
 {
   QString text;
   for (const auto &[section, values] : Sections) {
@@ -303,8 +304,9 @@ bool ClearStoredPasswords(const QString &SystemDatabase, QString *Error)
     info.FileName = SystemDatabase;
     TAdoConnection copy(info);
     copy.Execute(QStringLiteral("PRAGMA secure_delete = ON"));
-    copy.Execute(QStringLiteral("UPDATE tblDatabases SET database_password = NULL WHERE database_password IS NOT NULL AND "
-                                "NOT (typeof(database_password) = 'text' AND database_password LIKE 'keyring:%')"));
+    copy.Execute(
+        QStringLiteral("UPDATE tblDatabases SET database_password = NULL WHERE database_password IS NOT NULL AND "
+                       "NOT (typeof(database_password) = 'text' AND database_password LIKE 'keyring:%')"));
     copy.Execute(QStringLiteral("VACUUM"));
     return true;
   } catch (const std::exception &e) {
@@ -354,7 +356,8 @@ bool ZipFolder(const QString &Folder, const QString &Archive, const TProgress &P
 {
   const QDir root(Folder);
   QStringList folders, files;
-  QDirIterator it(Folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+  QDirIterator it(Folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                  QDirIterator::Subdirectories);
   while (it.hasNext()) {
     const QFileInfo info(it.next());
     if (info.isSymLink())
@@ -397,12 +400,12 @@ bool ZipFolder(const QString &Folder, const QString &Archive, const TProgress &P
   } state{&Progress};
   if (Progress)
     zip_register_progress_callback_with_state(
-      zip, 0.01,
-      [](zip_t *, double Done, void *Data) {
-        const auto *s = static_cast<TState *>(Data);
-        (*s->Progress)(qint64(Done * 1000), 1000);
-      },
-      nullptr, &state);
+        zip, 0.01,
+        [](zip_t *, double Done, void *Data) {
+          const auto *s = static_cast<TState *>(Data);
+          (*s->Progress)(qint64(Done * 1000), 1000);
+        },
+        nullptr, &state);
   if (zip_close(zip) < 0)
     return fail(zipError(zip));
   return true;
@@ -535,8 +538,8 @@ bool TZipReader::hasRoomFor(const QList<qint64> &Indexes, const QString &Folder,
   if (!storage.isValid() || storage.bytesAvailable() < 0 || needed + slack <= quint64(storage.bytesAvailable()))
     return true;
   setError(Error, QStringLiteral("its entries take %1 when unpacked, but only %2 are free in %3")
-                    .arg(QLocale::c().formattedDataSize(qint64(needed)),
-                         QLocale::c().formattedDataSize(storage.bytesAvailable()), QDir::toNativeSeparators(Folder)));
+                      .arg(QLocale::c().formattedDataSize(qint64(needed)),
+                           QLocale::c().formattedDataSize(storage.bytesAvailable()), QDir::toNativeSeparators(Folder)));
   return false;
 }
 
@@ -574,7 +577,7 @@ bool TZipReader::ExtractAll(const QString &Folder, const TProgress &Progress, QS
 // ============================================================================ status panel
 
 TStatusPanel::TStatusPanel(QWidget *Parent, QVBoxLayout *Layout, int Steps, int LongShare)
-  : FMemo(new QPlainTextEdit(Parent)), FBar(new QProgressBar(Parent)), FSteps(Steps), FLongShare(LongShare)
+    : FMemo(new QPlainTextEdit(Parent)), FBar(new QProgressBar(Parent)), FSteps(Steps), FLongShare(LongShare)
 {
   FMemo->setObjectName(QStringLiteral("StatusMemo"));
   FMemo->setReadOnly(true);

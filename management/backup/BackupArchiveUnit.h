@@ -40,7 +40,8 @@ bool IsSecretValueName(const QString &ValueName);
 
 // The index file: an initialisation file, sections in brackets, "key=value" lines, CR LF.
 using TIndex = QMap<QString, QMap<QString, QString>>; // section, key (both upper case) -> value
-bool WriteIndexFile(const QString &FileName, const QList<std::pair<QString, QList<std::pair<QString, QString>>>> &Sections);
+bool WriteIndexFile(const QString &FileName,
+                    const QList<std::pair<QString, QList<std::pair<QString, QString>>>> &Sections);
 TIndex ReadIndexFile(const QString &FileName);
 QString IndexValue(const TIndex &Index, const QString &Section, const QString &Key, const QString &Default = QString());
 // The file name of an index path written with "/" or "\".

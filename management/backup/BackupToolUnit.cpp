@@ -40,7 +40,7 @@ enum : int { kMiscBackupMade = 94, kMiscNoNativeFolder = 352, kMiscMySQLNotInBac
 enum : int { kStepCount = 8, kZipShare = 4 };
 
 const QString kPreferencesSection =
-  QStringLiteral("HKEY_CURRENT_USER\\Software\\Tessolvane Design\\Lumora 2007\\Preferences");
+    QStringLiteral("HKEY_CURRENT_USER\\Software\\Tessolvane Design\\Lumora 2007\\Preferences");
 
 // The machine-bound parts of the Preferences export: cached values, stored paths, the CD drive and
 // the window layout.
@@ -48,7 +48,8 @@ bool keepPreferencesSection(const QString &Section)
 {
   for (const char *dropped : {"\\Cache", "\\Paths"}) {
     const QString below = kPreferencesSection + QLatin1String(dropped);
-    if (Section.compare(below, Qt::CaseInsensitive) == 0 || Section.startsWith(below + QLatin1Char('\\'), Qt::CaseInsensitive))
+    if (Section.compare(below, Qt::CaseInsensitive) == 0 ||
+        Section.startsWith(below + QLatin1Char('\\'), Qt::CaseInsensitive))
       return false;
   }
   return true;
@@ -71,7 +72,7 @@ bool keepValue(const QString &Section, const QString &Name)
 using namespace BackupToolUnit_cpp;
 
 TBackupToolBaseForm::TBackupToolBaseForm(TBackupContext Context, QWidget *Parent)
-  : TDialogBaseForm(Parent, QStringLiteral("BackupToolBaseForm")), FContext(std::move(Context))
+    : TDialogBaseForm(Parent, QStringLiteral("BackupToolBaseForm")), FContext(std::move(Context))
 {
   setWindowTitle(QStringLiteral("Backup"));
   TopHeaderPanel()->SetTitle(QStringLiteral("Backup"));
@@ -93,8 +94,10 @@ TBackupToolBaseForm::TBackupToolBaseForm(TBackupContext Context, QWidget *Parent
     QLineEdit *edit = Edit;
     connect(browse, &QPushButton::clicked, this, [this, edit, Caption] {
       const QString start = edit->text();
-      const QString folder = FContext.AskFolder ? FContext.AskFolder(start)
-                                                : QFileDialog::getExistingDirectory(this, QString(Caption).remove(QLatin1Char('&')), start);
+      const QString folder =
+          FContext.AskFolder
+              ? FContext.AskFolder(start)
+              : QFileDialog::getExistingDirectory(this, QString(Caption).remove(QLatin1Char('&')), start);
       if (!folder.isEmpty())
         edit->setText(QDir::toNativeSeparators(folder));
     });
@@ -193,7 +196,8 @@ void TBackupToolBaseForm::OKButtonClick()
   if (made) {
     QString text = Format(GetMiscString(kMiscBackupMade), {QDir::toNativeSeparators(FArchiveName)});
     if (!FFailed.isEmpty())
-      text += QStringLiteral("\r\n\r\nThese files could not be copied into the backup:\r\n") + FFailed.join(QStringLiteral("\r\n"));
+      text += QStringLiteral("\r\n\r\nThese files could not be copied into the backup:\r\n") +
+              FFailed.join(QStringLiteral("\r\n"));
     if (ManagementForms::Settings().GetDatabaseType() == 3)
       text += QStringLiteral("\r\n") + GetMiscString(kMiscMySQLNotInBackup);
     MessageDlg(text, FFailed.isEmpty() ? mtInformation : mtWarning, mbOK);
@@ -215,7 +219,8 @@ bool TBackupToolBaseForm::copyDatabase(const QString &Source, const QString &Tar
     AddStatusLine(QStringLiteral("  Copied file %1 to %2").arg(QuotedPath(Source), QuotedPath(Target)));
     return true;
   }
-  AddStatusLine(QStringLiteral("  Failed to copy file %1 to %2: %3").arg(QuotedPath(Source), QuotedPath(Target), error));
+  AddStatusLine(
+      QStringLiteral("  Failed to copy file %1 to %2: %3").arg(QuotedPath(Source), QuotedPath(Target), error));
   // Without an active file database (a server database in use) there is nothing to miss.
   if (!Source.isEmpty())
     FFailed << QDir::toNativeSeparators(Source);
@@ -231,13 +236,16 @@ bool TBackupToolBaseForm::exportBranches(const QString &Folder)
     // A branch that holds nothing yet is exported as such.
     if (text.isEmpty())
       text = QStringLiteral("Windows Registry Editor Version 5.00\r\n\r\n");
-    text = FilterRegistryText(text, [preferences](const QString &Section) { return !preferences || keepPreferencesSection(Section); },
-                              keepValue);
+    text = FilterRegistryText(
+        text, [preferences](const QString &Section) { return !preferences || keepPreferencesSection(Section); },
+        keepValue);
     QSaveFile file(Folder + QLatin1String(branch.FileBase) + QStringLiteral(".reg"));
     QStringEncoder encoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
     const bool written = file.open(QIODevice::WriteOnly) && file.write(encoder(text)) >= 0 && file.commit();
-    AddStatusLine(written ? QStringLiteral("  Exported ") + QLatin1Char('"') + QLatin1String(branch.KeyPath) + QLatin1Char('"')
-                          : QStringLiteral("Error: ") + QLatin1String(branch.KeyPath) + QStringLiteral(": ") + file.errorString());
+    AddStatusLine(
+        written
+            ? QStringLiteral("  Exported ") + QLatin1Char('"') + QLatin1String(branch.KeyPath) + QLatin1Char('"')
+            : QStringLiteral("Error: ") + QLatin1String(branch.KeyPath) + QStringLiteral(": ") + file.errorString());
     if (!written)
       FFailed << QLatin1String(branch.FileBase) + QStringLiteral(".reg");
     if (preferences && written)
@@ -281,7 +289,8 @@ bool TBackupToolBaseForm::RunBackup()
   FArchiveName.clear();
   const QString destination = QDir::fromNativeSeparators(FDestEdit->text().trimmed());
   if (destination.isEmpty() || !QDir().mkpath(destination)) {
-    MessageDlg(QStringLiteral("Could not create destination folder") + QStringLiteral("\r\n") + QDir::toNativeSeparators(destination),
+    MessageDlg(QStringLiteral("Could not create destination folder") + QStringLiteral("\r\n") +
+                   QDir::toNativeSeparators(destination),
                mtError, mbOK);
     return false;
   }
@@ -295,7 +304,8 @@ bool TBackupToolBaseForm::RunBackup()
   FStatusMemo->clear();
   AddStatusLine(QStringLiteral("Locating installed software"));
   AddStatusLine(QStringLiteral("Initiated - Creating directories"));
-  for (const QString &sub : {QStringLiteral("Registry"), QStringLiteral("DB"), QString(), QStringLiteral("Databases"), QStringLiteral("MSSQL")}) {
+  for (const QString &sub : {QStringLiteral("Registry"), QStringLiteral("DB"), QString(), QStringLiteral("Databases"),
+                             QStringLiteral("MSSQL")}) {
     const QString folder = work + sub;
     if (QDir().mkpath(folder))
       AddStatusLine(QStringLiteral("  Created dir ") + QuotedPath(folder));
@@ -351,24 +361,28 @@ bool TBackupToolBaseForm::RunBackup()
 
   AddStatusLine(QStringLiteral("Preparing backup data"));
   QList<std::pair<QString, QList<std::pair<QString, QString>>>> index = {
-    {QStringLiteral("Version"), {{QStringLiteral("BackupVersion"), QStringLiteral("2007")}}},
-    {QStringLiteral("DB"),
-     {{QStringLiteral("ActiveDB"), QStringLiteral("DB/") + activeName},
-      {QStringLiteral("LumoraDB"), QStringLiteral("DB/") + QFileInfo(system).fileName()},
-      {QStringLiteral("AutoCorrect"), QStringLiteral("DB/AutoCorrection.xml")}}}};
+      {QStringLiteral("Version"), {{QStringLiteral("BackupVersion"), QStringLiteral("2007")}}},
+      {QStringLiteral("DB"),
+       {{QStringLiteral("ActiveDB"), QStringLiteral("DB/") + activeName},
+        {QStringLiteral("LumoraDB"), QStringLiteral("DB/") + QFileInfo(system).fileName()},
+        {QStringLiteral("AutoCorrect"), QStringLiteral("DB/AutoCorrection.xml")}}}};
   if (!mssql.isEmpty())
     index.append({QStringLiteral("MSSQL"), mssql});
   if (!WriteIndexFile(work + QStringLiteral("index.lrf"), index))
-    throw std::runtime_error(QStringLiteral("The index file %1 could not be written.").arg(work + QStringLiteral("index.lrf")).toStdString());
+    throw std::runtime_error(QStringLiteral("The index file %1 could not be written.")
+                                 .arg(work + QStringLiteral("index.lrf"))
+                                 .toStdString());
   progress(8);
 
   AddStatusLine(QStringLiteral("Compressing backup"));
   const QString archive = NewArchiveName(destination, QDateTime::currentDateTime());
   QString error;
-  if (!ZipFolder(work, archive, [this](qint64 Done, qint64 Total) { progress(8, Done, Total); }, &error)) {
+  if (!ZipFolder(
+          work, archive, [this](qint64 Done, qint64 Total) { progress(8, Done, Total); }, &error)) {
     AddStatusLine(QStringLiteral("  Could not write ") + QuotedPath(archive) + QStringLiteral(": ") + error);
-    MessageDlg(QStringLiteral("The backup archive %1 could not be written:\r\n%2").arg(QDir::toNativeSeparators(archive), error), mtError,
-               mbOK);
+    MessageDlg(QStringLiteral("The backup archive %1 could not be written:\r\n%2")
+                   .arg(QDir::toNativeSeparators(archive), error),
+               mtError, mbOK);
     return false;
   }
   FArchiveName = archive;

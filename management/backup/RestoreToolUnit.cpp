@@ -77,17 +77,18 @@ using namespace RestoreToolUnit_cpp;
 void TRestoreToolBaseForm::SetEndProgramHook(std::function<void()> Hook) { endProgramHook() = std::move(Hook); }
 
 TRestoreToolBaseForm::TRestoreToolBaseForm(TRestoreContext Context, QWidget *Parent)
-  : TDialogBaseForm(Parent, QStringLiteral("RestoreToolBaseForm")), FContext(std::move(Context))
+    : TDialogBaseForm(Parent, QStringLiteral("RestoreToolBaseForm")), FContext(std::move(Context))
 {
   setWindowTitle(QStringLiteral("Restore"));
   TopHeaderPanel()->SetTitle(QStringLiteral("Restore"));
   TopHeaderPanel()->SetInfoCaption(QStringLiteral("Restore databases, options and templates"));
   resize(600, 500);
   QVBoxLayout *layout = ManagementForms::BodyLayout(this);
-  auto *info = new QLabel(QStringLiteral("After the restore is completed, Lumora Music Manager will show information about the restore. "
-                                         "Clicking OK on this information window will close Lumora Music Manager in order to complete "
-                                         "the restore. When you restart Lumora Music Manager, it will use the restored data."),
-                          this);
+  auto *info = new QLabel(
+      QStringLiteral("After the restore is completed, Lumora Music Manager will show information about the restore. "
+                     "Clicking OK on this information window will close Lumora Music Manager in order to complete "
+                     "the restore. When you restart Lumora Music Manager, it will use the restored data."),
+      this);
   info->setWordWrap(true);
   layout->addWidget(info);
   auto *grid = new QGridLayout;
@@ -113,14 +114,16 @@ TRestoreToolBaseForm::TRestoreToolBaseForm(TRestoreContext Context, QWidget *Par
                                   : QFileDialog::getOpenFileName(this, QStringLiteral("Select Backup File"), start,
                                                                  QStringLiteral("Backup Files (lumora\\ backup*.zip)"));
       } else
-        chosen = FContext.AskFolder ? FContext.AskFolder(current) : QFileDialog::getExistingDirectory(this, QString(), current);
+        chosen = FContext.AskFolder ? FContext.AskFolder(current)
+                                    : QFileDialog::getExistingDirectory(this, QString(), current);
       if (!chosen.isEmpty())
         edit->setText(QDir::toNativeSeparators(chosen));
     });
     return std::pair{edit, QList<QWidget *>{label, edit, browse}};
   };
   FRestoreEdit = row(0, QStringLiteral("Restore File:"), "RestoreEdit", false, true).first;
-  const auto [native, nativeControls] = row(1, QStringLiteral("Native MS SQL Backup folder:"), "MSSQLEdit", true, false);
+  const auto [native, nativeControls] =
+      row(1, QStringLiteral("Native MS SQL Backup folder:"), "MSSQLEdit", true, false);
   FMSSQLEdit = native;
   // Only an SQL Server setup takes the native backup an archive may carry.
   if (settings.GetDatabaseType() != 2)
@@ -198,7 +201,9 @@ bool TRestoreToolBaseForm::extractBackup(const QString &Work, int &Version)
   QString error;
   if (!reader.Open(archive, &error)) {
     AddStatusLine(QStringLiteral("  ") + error);
-    MessageDlg(QStringLiteral("The backup file %1 cannot be restored:\r\n%2").arg(QDir::toNativeSeparators(archive), error), mtError, mbOK);
+    MessageDlg(
+        QStringLiteral("The backup file %1 cannot be restored:\r\n%2").arg(QDir::toNativeSeparators(archive), error),
+        mtError, mbOK);
     return false;
   }
   if (!reader.HasEntry(QStringLiteral("index.lrf"))) {
@@ -206,21 +211,25 @@ bool TRestoreToolBaseForm::extractBackup(const QString &Work, int &Version)
     return false;
   }
   if (!reader.ExtractEntry(QStringLiteral("index.lrf"), Work, &error)) {
-    MessageDlg(QStringLiteral("The backup file %1 cannot be read:\r\n%2").arg(QDir::toNativeSeparators(archive), error), mtError, mbOK);
+    MessageDlg(QStringLiteral("The backup file %1 cannot be read:\r\n%2").arg(QDir::toNativeSeparators(archive), error),
+               mtError, mbOK);
     return false;
   }
   const TIndex index = ReadIndexFile(findEntry(Work, QStringLiteral("index.lrf")));
   bool ok = false;
-  Version = IndexValue(index, QStringLiteral("Version"), QStringLiteral("BackupVersion"), QStringLiteral("18")).toInt(&ok);
+  Version =
+      IndexValue(index, QStringLiteral("Version"), QStringLiteral("BackupVersion"), QStringLiteral("18")).toInt(&ok);
   if (!ok || Version <= 2005) {
     MessageDlg(GetMiscString(kMiscTooOld), mtError, mbOK);
     return false;
   }
   AddStatusLine(QStringLiteral("  Backup version: ") + QString::number(Version));
   AddStatusLine(QStringLiteral("Decompressing backup file."));
-  if (!reader.ExtractAll(Work, [this](qint64 Done, qint64 Total) { progress(1, Done, Total); }, &error)) {
+  if (!reader.ExtractAll(
+          Work, [this](qint64 Done, qint64 Total) { progress(1, Done, Total); }, &error)) {
     AddStatusLine(QStringLiteral("  ") + error);
-    MessageDlg(QStringLiteral("The backup file %1 cannot be read; nothing was restored:\r\n%2").arg(QDir::toNativeSeparators(archive), error),
+    MessageDlg(QStringLiteral("The backup file %1 cannot be read; nothing was restored:\r\n%2")
+                   .arg(QDir::toNativeSeparators(archive), error),
                mtError, mbOK);
     return false;
   }
@@ -246,26 +255,31 @@ void TRestoreToolBaseForm::restoreMSSQL(const QString &Work, const QString &Data
   TRegLumora &settings = ManagementForms::Settings();
   const QString server = settings.GetDatabaseServerName(), database = settings.GetDatabaseName();
   if (settings.GetDatabaseType() != 2 || database.isEmpty()) {
-    AddStatusLine(QStringLiteral("  The archive's SQL Server backup of %1 is left alone: no SQL Server database is set up.")
-                    .arg(QLatin1Char('"') + Database + QLatin1Char('"')));
+    AddStatusLine(
+        QStringLiteral("  The archive's SQL Server backup of %1 is left alone: no SQL Server database is set up.")
+            .arg(QLatin1Char('"') + Database + QLatin1Char('"')));
     return;
   }
-  if (MessageDlg(QStringLiteral("The archive holds an SQL Server backup of the database \"%1\" on \"%2\".\r\n\r\nReplace the database "
-                                "\"%3\" on the server \"%4\" with it? Everything in that database is replaced.")
-                   .arg(Database, Server, database, server),
-                 mtConfirmation, mbYes | mbNo) != mrYes) {
+  if (MessageDlg(
+          QStringLiteral(
+              "The archive holds an SQL Server backup of the database \"%1\" on \"%2\".\r\n\r\nReplace the database "
+              "\"%3\" on the server \"%4\" with it? Everything in that database is replaced.")
+              .arg(Database, Server, database, server),
+          mtConfirmation, mbYes | mbNo) != mrYes) {
     AddStatusLine(QStringLiteral("  The SQL Server database was left alone."));
     return;
   }
   const QString target = QDir(native).filePath(QFileInfo(backup).fileName());
   QString error;
   if (!ReplaceFileFrom(backup, target, &error)) {
-    AddStatusLine(QStringLiteral("  Failed to restore file %1 to %2: %3").arg(QuotedPath(backup), QuotedPath(target), error));
+    AddStatusLine(
+        QStringLiteral("  Failed to restore file %1 to %2: %3").arg(QuotedPath(backup), QuotedPath(target), error));
     return;
   }
   AddStatusLine(QStringLiteral("Restoring MS SQL database \"%1\"").arg(database));
-  TAdoConnectionInfo login = TDatabaseConnection::BuildConnectionInfo(2, QString(), QStringLiteral("master"), server,
-                                                                      settings.GetDatabaseUserName(), settings.GetDatabasePassword(), 0);
+  TAdoConnectionInfo login =
+      TDatabaseConnection::BuildConnectionInfo(2, QString(), QStringLiteral("master"), server,
+                                               settings.GetDatabaseUserName(), settings.GetDatabasePassword(), 0);
   bool connectFailed = false;
   RestoreSQLServerDatabase(login, database, target, true, error, connectFailed);
   if (!error.isEmpty()) {
@@ -284,8 +298,8 @@ void TRestoreToolBaseForm::mergeRegistryFile(const QString &FileName)
   }
   // Only the program's own settings branches are taken from the archive.
   const QString text = FilterRegistryText(
-    decodeRegistryFile(file.readAll()), [](const QString &Section) { return IsProgramSection(Section); },
-    [](const QString &, const QString &) { return true; });
+      decodeRegistryFile(file.readAll()), [](const QString &Section) { return IsProgramSection(Section); },
+      [](const QString &, const QString &) { return true; });
   QString error;
   if (LumoraRegistry::ImportRegistryText(text, &error))
     AddStatusLine(QStringLiteral("  Merged file: %1").arg(shown));
@@ -298,7 +312,8 @@ bool TRestoreToolBaseForm::restoreFile(const QString &Source, const QString &Tar
   QString error;
   // A damaged database of the archive never takes the place of a sound one.
   if (Database && !SoundDatabase(Source, &error)) {
-    AddStatusLine(QStringLiteral("  Failed to restore file %1 to %2: %3").arg(QuotedPath(Source), QuotedPath(Target), error));
+    AddStatusLine(
+        QStringLiteral("  Failed to restore file %1 to %2: %3").arg(QuotedPath(Source), QuotedPath(Target), error));
     return false;
   }
   // A database file's log beside it belongs to the file being replaced.
@@ -308,7 +323,8 @@ bool TRestoreToolBaseForm::restoreFile(const QString &Source, const QString &Tar
     AddStatusLine(QStringLiteral("  Restored file %1 to %2").arg(QuotedPath(Source), QuotedPath(Target)));
     return true;
   }
-  AddStatusLine(QStringLiteral("  Failed to restore file %1 to %2: %3").arg(QuotedPath(Source), QuotedPath(Target), error));
+  AddStatusLine(
+      QStringLiteral("  Failed to restore file %1 to %2: %3").arg(QuotedPath(Source), QuotedPath(Target), error));
   return false;
 }
 
@@ -323,7 +339,8 @@ void TRestoreToolBaseForm::restoreTemplates(const QString &Source, const QString
     const QString target = QDir(Target).filePath(root.relativeFilePath(file.filePath()));
     QString error;
     if (!QDir().mkpath(QFileInfo(target).path()) || !ReplaceFileFrom(file.filePath(), target, &error))
-      AddStatusLine(QStringLiteral("  Failed to restore file %1 to %2: %3").arg(QuotedPath(file.filePath()), QuotedPath(target), error));
+      AddStatusLine(QStringLiteral("  Failed to restore file %1 to %2: %3")
+                        .arg(QuotedPath(file.filePath()), QuotedPath(target), error));
   }
 }
 
@@ -375,7 +392,9 @@ bool TRestoreToolBaseForm::RunRestore()
   if (version == 2007) {
     AddStatusLine(QStringLiteral("Restoring Registry Settings"));
     for (const TBranch &branch : ProgramBranches())
-      mergeRegistryFile(registry.isEmpty() ? QString() : findEntry(registry, QLatin1String(branch.FileBase) + QStringLiteral(".reg")));
+      mergeRegistryFile(registry.isEmpty()
+                            ? QString()
+                            : findEntry(registry, QLatin1String(branch.FileBase) + QStringLiteral(".reg")));
     saveLog();
   }
   progress(kRestoreExtractShare + 3);
@@ -390,9 +409,11 @@ bool TRestoreToolBaseForm::RunRestore()
     restoreFile(system, data + systemName, true);
   progress(kRestoreExtractShare + 4);
 
-  const QString activeName = IndexFileName(IndexValue(index, QStringLiteral("DB"), QStringLiteral("ActiveDB"), QStringLiteral("DB/default.sqlite")));
+  const QString activeName = IndexFileName(
+      IndexValue(index, QStringLiteral("DB"), QStringLiteral("ActiveDB"), QStringLiteral("DB/default.sqlite")));
   QString restoredActive;
-  if (const QString source = db.isEmpty() || activeName.isEmpty() ? QString() : findEntry(db, activeName); QFileInfo(source).isFile()) {
+  if (const QString source = db.isEmpty() || activeName.isEmpty() ? QString() : findEntry(db, activeName);
+      QFileInfo(source).isFile()) {
     const QString target = data + FreeFileName(data, activeName);
     if (restoreFile(source, target, true)) {
       restoredActive = target;
@@ -403,13 +424,15 @@ bool TRestoreToolBaseForm::RunRestore()
         TStandardDatabaseDataModule system(options);
         system.RegisterActiveDatabase(target, 1, QString(), QString(), QString(), 0);
       } catch (const std::exception &Error) {
-        AddStatusLine(QStringLiteral("  The restored database could not be registered: ") + QString::fromUtf8(Error.what()));
+        AddStatusLine(QStringLiteral("  The restored database could not be registered: ") +
+                      QString::fromUtf8(Error.what()));
       }
     }
   }
-  const QString autoCorrectName =
-    IndexFileName(IndexValue(index, QStringLiteral("DB"), QStringLiteral("AutoCorrect"), QStringLiteral("DB/AutoCorrection.xml")));
-  if (const QString source = db.isEmpty() || autoCorrectName.isEmpty() ? QString() : findEntry(db, autoCorrectName); !source.isEmpty())
+  const QString autoCorrectName = IndexFileName(
+      IndexValue(index, QStringLiteral("DB"), QStringLiteral("AutoCorrect"), QStringLiteral("DB/AutoCorrection.xml")));
+  if (const QString source = db.isEmpty() || autoCorrectName.isEmpty() ? QString() : findEntry(db, autoCorrectName);
+      !source.isEmpty())
     restoreFile(source, data + autoCorrectName, false);
   saveLog();
   progress(kRestoreExtractShare + 5);
@@ -436,6 +459,7 @@ bool TRestoreToolBaseForm::RunRestore()
     session->SetDatabaseType(quint8(settings.GetDatabaseType()));
   FStatus->Finish();
   FRunning = false;
-  MessageDlg(Format(GetMiscString(kMiscDone), {QDir::toNativeSeparators(data), QDir::toNativeSeparators(data)}), mtInformation, mbOK);
+  MessageDlg(Format(GetMiscString(kMiscDone), {QDir::toNativeSeparators(data), QDir::toNativeSeparators(data)}),
+             mtInformation, mbOK);
   return true;
 }

@@ -59,11 +59,11 @@ QList<QTreeWidgetItem *> SortedNodes(const QList<GenreStyleSql::TIdName> &Rows, 
     nodes << NewNode(row.Name, Kind, row.Id);
   const TL2Global *global = L2Global();
   std::stable_sort(nodes.begin(), nodes.end(), [global](const QTreeWidgetItem *A, const QTreeWidgetItem *B) {
-    return (global ? global->CompareTextForLists(A->text(0), B->text(0)) : QString::localeAwareCompare(A->text(0), B->text(0))) < 0;
+    return (global ? global->CompareTextForLists(A->text(0), B->text(0))
+                   : QString::localeAwareCompare(A->text(0), B->text(0))) < 0;
   });
   return nodes;
 }
-
 
 } // namespace GenreFormsUnit_cpp
 using namespace GenreFormsUnit_cpp;
@@ -71,7 +71,7 @@ using namespace GenreFormsUnit_cpp;
 // ============================================================================= the choosers
 
 TSelectCategoryForm::TSelectCategoryForm(TAdoConnection &Connection, QWidget *Parent)
-  : TDialogBaseForm(Parent, QStringLiteral("SelectCategoryForm"))
+    : TDialogBaseForm(Parent, QStringLiteral("SelectCategoryForm"))
 {
   setWindowTitle(QStringLiteral("Select Category"));
   TopHeaderPanel()->SetTitle(QStringLiteral("Select Category"));
@@ -95,7 +95,7 @@ int TSelectCategoryForm::Execute(TAdoConnection &Connection, QWidget *Parent)
 }
 
 TSelectCategoryStyleForm::TSelectCategoryStyleForm(TAdoConnection &Connection, QWidget *Parent)
-  : TDialogBaseForm(Parent, QStringLiteral("SelectCategoryStyleForm")), FConnection(Connection)
+    : TDialogBaseForm(Parent, QStringLiteral("SelectCategoryStyleForm")), FConnection(Connection)
 {
   setWindowTitle(QStringLiteral("Select Category/Style"));
   TopHeaderPanel()->SetTitle(QStringLiteral("Select Category/Style"));
@@ -131,7 +131,7 @@ int TSelectCategoryStyleForm::Execute(TAdoConnection &Connection, QWidget *Paren
 // ============================================================================ Manage Genres
 
 TManageGenresForm::TManageGenresForm(TMIBDataModule &Data, QWidget *Parent)
-  : TDialogBaseForm(Parent, QStringLiteral("ManageGenresForm")), FData(Data), FConnection(Data.MainConnection())
+    : TDialogBaseForm(Parent, QStringLiteral("ManageGenresForm")), FData(Data), FConnection(Data.MainConnection())
 {
   setWindowTitle(QStringLiteral("Manage Genres"));
   TopHeaderPanel()->SetTitle(QStringLiteral("Manage Genres"));
@@ -143,24 +143,24 @@ TManageGenresForm::TManageGenresForm(TMIBDataModule &Data, QWidget *Parent)
     const char *Name, *Caption, *Hint;
     std::function<void()> Run;
   } actions[] = {
-    {"NewCategoryAction", "New Genre Category...", "Create new genre category", [this] { newCategory(); }},
-    {"EditCategoryAction", "Edit Genre Category...", "Edit genre category", [this] { edit(); }},
-    {"DeleteCategoryAction", "Delete Genre Category", "Delete genre category", [this] { remove(); }},
-    {"NewStyleAction", "New Genre Style...", "Create new genre style", [this] { newStyle(); }},
-    {"EditStyleAction", "Edit Genre Style...", "Edit genre style", [this] { edit(); }},
-    {"DeleteStyleAction", "Delete Genre Style", "Delete genre style", [this] { remove(); }},
-    {"GenEditAction", "Edit...", "", [this] { edit(); }},
-    {"GenDeleteAction", "Delete", "", [this] { remove(); }},
-    {"ChangeCategoryAction", "Move Genre Style to Genre Category...", "Move genre style to another genre category",
-     [this] {
-       if (const int category = PickCategory ? PickCategory() : -1; category != -1)
-         moveStyle(category);
-     }},
-    {"MoveGenreToGenreStyleAction", "Move Genres to Genre Style...", "Move selected genres to genre style",
-     [this] {
-       if (const int style = PickStyle ? PickStyle() : -1; style != -1)
-         moveGenres(style);
-     }},
+      {"NewCategoryAction", "New Genre Category...", "Create new genre category", [this] { newCategory(); }},
+      {"EditCategoryAction", "Edit Genre Category...", "Edit genre category", [this] { edit(); }},
+      {"DeleteCategoryAction", "Delete Genre Category", "Delete genre category", [this] { remove(); }},
+      {"NewStyleAction", "New Genre Style...", "Create new genre style", [this] { newStyle(); }},
+      {"EditStyleAction", "Edit Genre Style...", "Edit genre style", [this] { edit(); }},
+      {"DeleteStyleAction", "Delete Genre Style", "Delete genre style", [this] { remove(); }},
+      {"GenEditAction", "Edit...", "", [this] { edit(); }},
+      {"GenDeleteAction", "Delete", "", [this] { remove(); }},
+      {"ChangeCategoryAction", "Move Genre Style to Genre Category...", "Move genre style to another genre category",
+       [this] {
+         if (const int category = PickCategory ? PickCategory() : -1; category != -1)
+           moveStyle(category);
+       }},
+      {"MoveGenreToGenreStyleAction", "Move Genres to Genre Style...", "Move selected genres to genre style",
+       [this] {
+         if (const int style = PickStyle ? PickStyle() : -1; style != -1)
+           moveGenres(style);
+       }},
   };
   for (const auto &entry : actions) {
     auto *action = new QAction(QString::fromLatin1(entry.Caption), this);
@@ -193,7 +193,8 @@ TManageGenresForm::TManageGenresForm(TMIBDataModule &Data, QWidget *Parent)
   FLeft->setDragDropMode(QAbstractItemView::DragDrop);
   FLeft->viewport()->installEventFilter(this);
   FLeft->setContextMenuPolicy(Qt::ActionsContextMenu);
-  for (const char *name : {"NewCategoryAction", "NewStyleAction", "GenEditAction", "GenDeleteAction", "ChangeCategoryAction"})
+  for (const char *name :
+       {"NewCategoryAction", "NewStyleAction", "GenEditAction", "GenDeleteAction", "ChangeCategoryAction"})
     FLeft->addAction(Action(QString::fromLatin1(name)));
   FRight = new QTreeWidget(split);
   FRight->setObjectName(QStringLiteral("VSTRight"));
@@ -235,7 +236,9 @@ TManageGenresForm::TManageGenresForm(TMIBDataModule &Data, QWidget *Parent)
   PickStyle = [this] { return TSelectCategoryStyleForm::Execute(FConnection, this); };
   EditGenre = [this](const QString &Genre) { return TGenreHTMLEditForm::EditGenre(FData, Genre, this); };
   EditStyle = [this](int Style) { return TGenreHTMLEditForm::EditGenreStyleDefinition(FData, Style, this); };
-  EditCategory = [this](int Category) { return TGenreHTMLEditForm::EditGenreCategoryDefinition(FData, Category, this); };
+  EditCategory = [this](int Category) {
+    return TGenreHTMLEditForm::EditGenreCategoryDefinition(FData, Category, this);
+  };
   Reload();
   resize(640, 480);
   DialogCreated();
@@ -299,17 +302,10 @@ void TManageGenresForm::fillGenres(const QTreeWidgetItem *Node)
   FRight->clear();
   QList<GenreStyleSql::TIdName> genres;
   switch (KindOf(Node)) {
-  case gkUncategorized:
-    genres = GenreStyleSql::UncategorizedGenres(FConnection);
-    break;
-  case gkCategory:
-    genres = GenreStyleSql::GenresOfCategory(FConnection, IdOf(Node));
-    break;
-  case gkStyle:
-    genres = GenreStyleSql::GenresOfStyle(FConnection, IdOf(Node));
-    break;
-  default:
-    return;
+  case gkUncategorized: genres = GenreStyleSql::UncategorizedGenres(FConnection); break;
+  case gkCategory: genres = GenreStyleSql::GenresOfCategory(FConnection, IdOf(Node)); break;
+  case gkStyle: genres = GenreStyleSql::GenresOfStyle(FConnection, IdOf(Node)); break;
+  default: return;
   }
   for (const GenreStyleSql::TIdName &genre : genres)
     FRight->addTopLevelItem(NewNode(genre.Name, gkGenre, genre.Id));
@@ -333,7 +329,8 @@ void TManageGenresForm::updateActions()
   if (kind == gkCategory)
     enable({"GenEditAction", "GenDeleteAction", "EditCategoryAction", "DeleteCategoryAction", "NewStyleAction"});
   else if (kind == gkStyle)
-    enable({"GenEditAction", "GenDeleteAction", "EditStyleAction", "DeleteStyleAction", "NewStyleAction", "ChangeCategoryAction"});
+    enable({"GenEditAction", "GenDeleteAction", "EditStyleAction", "DeleteStyleAction", "NewStyleAction",
+            "ChangeCategoryAction"});
 }
 
 void TManageGenresForm::FocusLeft(QTreeWidgetItem *Item)
@@ -432,7 +429,8 @@ void TManageGenresForm::edit()
 {
   bool saved = false;
   if (FRightActive) {
-    if (QTreeWidgetItem *genre = FRight->currentItem() ? FRight->currentItem() : FRight->topLevelItem(0); genre && EditGenre)
+    if (QTreeWidgetItem *genre = FRight->currentItem() ? FRight->currentItem() : FRight->topLevelItem(0);
+        genre && EditGenre)
       saved = EditGenre(genre->text(0));
   } else if (const QTreeWidgetItem *node = focusedLeft()) {
     if (KindOf(node) == gkCategory && EditCategory)
@@ -451,12 +449,13 @@ void TManageGenresForm::remove()
     return;
   const int id = IdOf(node);
   if (KindOf(node) == gkCategory) {
-    if (MessageDlg(QStringLiteral("Delete the selected Genre Category?\rAll related styles will be deleted."), mtConfirmation,
-                   mbYes | mbNo) != mrYes)
+    if (MessageDlg(QStringLiteral("Delete the selected Genre Category?\rAll related styles will be deleted."),
+                   mtConfirmation, mbYes | mbNo) != mrYes)
       return;
     FData.DeleteGenreCategory(id);
   } else if (KindOf(node) == gkStyle) {
-    if (MessageDlg(QStringLiteral("Delete the selected Genre Style?\r\nAll genres that belongs to this style will \r\nbecome uncategorized."),
+    if (MessageDlg(QStringLiteral("Delete the selected Genre Style?\r\nAll genres that belongs to this style will "
+                                  "\r\nbecome uncategorized."),
                    mtConfirmation, mbYes | mbNo) != mrYes)
       return;
     FData.DetachGenresFromStyle(id);

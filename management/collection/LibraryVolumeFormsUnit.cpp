@@ -71,8 +71,8 @@ struct TNewNameTexts
 
 // The body of the new-library and new-volume dialogs: the name box over the listed names, the
 // icon box, and OK, which follows the name (Listed lives as long as the dialog).
-QPushButton *NewNameBody(TDialogBaseForm *Dialog, const TNewNameTexts &Texts, const QStringList &Listed, QComboBox *&Name,
-                         QComboBox *&Icon)
+QPushButton *NewNameBody(TDialogBaseForm *Dialog, const TNewNameTexts &Texts, const QStringList &Listed,
+                         QComboBox *&Name, QComboBox *&Icon)
 {
   Dialog->setWindowTitle(QString::fromLatin1(Texts.Title));
   Dialog->TopHeaderPanel()->SetTitle(QString::fromLatin1(Texts.Title));
@@ -101,8 +101,9 @@ using namespace LibraryVolumeFormsUnit_cpp;
 
 void LibraryVolumeForms::FillIconBox(QComboBox *Box)
 {
-  static const char *const captions[] = {"Library", "Hard Disc", "Compact Disc", "Removable Media", "Audio CD", "Cassette", "DAT",
-                                         "MiniDisc", "Vinyl", "DVD", "Server", "Network Drive"};
+  static const char *const captions[] = {"Library",  "Hard Disc", "Compact Disc", "Removable Media",
+                                         "Audio CD", "Cassette",  "DAT",          "MiniDisc",
+                                         "Vinyl",    "DVD",       "Server",       "Network Drive"};
   const TResourceDataModule *resources = ResourceDataModule();
   for (int i = 0; i < 20; ++i) {
     const QString caption = i < 12 ? QString::fromLatin1(captions[i]) : QStringLiteral("Custom Item");
@@ -124,11 +125,12 @@ bool LibraryVolumeForms::IsNewName(const QString &Name, const QStringList &Liste
 // =============================================================================== New Library
 
 TNewCollectionToolBaseForm::TNewCollectionToolBaseForm(TLumoraDataModule &Module, QWidget *Parent)
-  : TDialogBaseForm(Parent, QStringLiteral("NewCollectionToolBaseForm")), FModule(Module)
+    : TDialogBaseForm(Parent, QStringLiteral("NewCollectionToolBaseForm")), FModule(Module)
 {
   FModule.GetLibraryNames(FListed);
-  FOk = NewNameBody(this, {"New Library", "Please enter a name for the new Library", "library", "CollectionComboBox", 64}, FListed,
-                    FName, FIcon);
+  FOk =
+      NewNameBody(this, {"New Library", "Please enter a name for the new Library", "library", "CollectionComboBox", 64},
+                  FListed, FName, FIcon);
   FIcon->setCurrentIndex(0);
   DialogCreated();
 }
@@ -148,7 +150,8 @@ bool TNewCollectionToolBaseForm::Apply(int &IconIndex, QString &LibraryName)
   return true;
 }
 
-bool TNewCollectionToolBaseForm::Execute(TLumoraDataModule &Module, int &IconIndex, QString &LibraryName, QWidget *Parent)
+bool TNewCollectionToolBaseForm::Execute(TLumoraDataModule &Module, int &IconIndex, QString &LibraryName,
+                                         QWidget *Parent)
 {
   IconIndex = 0;
   LibraryName.clear();
@@ -159,11 +162,11 @@ bool TNewCollectionToolBaseForm::Execute(TLumoraDataModule &Module, int &IconInd
 // =============================================================================== New Volume
 
 TNewVolumeDialogForm::TNewVolumeDialogForm(TLumoraDataModule &Module, int LibraryId, QWidget *Parent)
-  : TDialogBaseForm(Parent, QStringLiteral("NewVolumeDialogForm")), FModule(Module), FLibraryId(LibraryId)
+    : TDialogBaseForm(Parent, QStringLiteral("NewVolumeDialogForm")), FModule(Module), FLibraryId(LibraryId)
 {
   FModule.GetLibraryVolumeNames(LibraryId, FListed, true);
-  FOk = NewNameBody(this, {"New Volume", "Please enter a name for the new Volume", "volume", "NameComboBox", 48}, FListed, FName,
-                    FIcon);
+  FOk = NewNameBody(this, {"New Volume", "Please enter a name for the new Volume", "volume", "NameComboBox", 48},
+                    FListed, FName, FIcon);
   const int last = ManagementForms::Settings().GetDBELastIcon();
   FIcon->setCurrentIndex(last <= 0 || last >= FIcon->count() ? 1 : last);
   DialogCreated();
@@ -182,7 +185,8 @@ int TNewVolumeDialogForm::Apply(int &IconIndex, QString &VolumeName)
 
 void TNewVolumeDialogForm::StoreLastIcon() { ManagementForms::Settings().SetDBELastIcon(FIcon->currentIndex()); }
 
-bool TNewVolumeDialogForm::Execute(TLumoraDataModule &Module, int LibraryId, int &IconIndex, QString &VolumeName, QWidget *Parent)
+bool TNewVolumeDialogForm::Execute(TLumoraDataModule &Module, int LibraryId, int &IconIndex, QString &VolumeName,
+                                   QWidget *Parent)
 {
   VolumeName.clear();
   TNewVolumeDialogForm form(Module, LibraryId, Parent);
@@ -197,7 +201,7 @@ bool TNewVolumeDialogForm::Execute(TLumoraDataModule &Module, int LibraryId, int
 // ========================================================================= Library Properties
 
 TLibraryDialogBaseForm::TLibraryDialogBaseForm(TLumoraDataModule &Module, int LibraryId, QWidget *Parent)
-  : TDialogBaseForm(Parent, QStringLiteral("LibraryDialogBaseForm")), FModule(Module), FLibraryId(LibraryId)
+    : TDialogBaseForm(Parent, QStringLiteral("LibraryDialogBaseForm")), FModule(Module), FLibraryId(LibraryId)
 {
   setWindowTitle(QStringLiteral("Library Properties"));
   TopHeaderPanel()->SetResName(QStringLiteral("library"));
@@ -261,7 +265,7 @@ void TLibraryDialogBaseForm::Execute(TLumoraDataModule &Module, int LibraryId, Q
 // ============================================================================ Select Library
 
 TSelectLibForm::TSelectLibForm(TLumoraDataModule &Module, int ExcludedLibraryId, QWidget *Parent)
-  : TDialogBaseForm(Parent, QStringLiteral("SelectLibForm"))
+    : TDialogBaseForm(Parent, QStringLiteral("SelectLibForm"))
 {
   setWindowTitle(QStringLiteral("Select Library"));
   TopHeaderPanel()->SetTitle(QStringLiteral("Select Library"));
@@ -271,7 +275,8 @@ TSelectLibForm::TSelectLibForm(TLumoraDataModule &Module, int ExcludedLibraryId,
   FLibraries = new QComboBox(this);
   FLibraries->setObjectName(QStringLiteral("LibComboBoxEx"));
   const TResourceDataModule *resources = ResourceDataModule();
-  for (const LibraryVolumeSql::TLibraryRow &library : LibraryVolumeSql::LibrariesExcept(Module.DBEConnection(), ExcludedLibraryId)) {
+  for (const LibraryVolumeSql::TLibraryRow &library :
+       LibraryVolumeSql::LibrariesExcept(Module.DBEConnection(), ExcludedLibraryId)) {
     const int icon = library.IconIndex;
     if (resources && icon >= 0 && icon < resources->VolumeCategoryPngImageList.size())
       FLibraries->addItem(QIcon(resources->VolumeCategoryPngImageList.at(icon)), library.Name, library.Id);
@@ -300,21 +305,23 @@ bool TSelectLibForm::Execute(TLumoraDataModule &Module, int ExcludedLibraryId, i
 // ========================================================================= Split Volume Root
 
 TSplitRootsForm::TSplitRootsForm(TLumoraDataModule &Module, const QString &RootPath, int VolumeId, QWidget *Parent)
-  : TDialogBaseForm(Parent, QStringLiteral("SplitRootsForm")), FRoot(RootText(RootPath))
+    : TDialogBaseForm(Parent, QStringLiteral("SplitRootsForm")), FRoot(RootText(RootPath))
 {
   setWindowTitle(QStringLiteral("Split Volume Root"));
   TopHeaderPanel()->SetTitle(QStringLiteral("Split Volume Root"));
   TopHeaderPanel()->SetInfoCaption(
-    QStringLiteral("This tool enables you to replace a Volume Root by splitting it into multiple Volume Roots"));
-  TopHeaderPanel()->SetExtraCaption(QStringLiteral("Splitting a Volume Root is required if you wish to move subfolders into different Volumes."));
+      QStringLiteral("This tool enables you to replace a Volume Root by splitting it into multiple Volume Roots"));
+  TopHeaderPanel()->SetExtraCaption(
+      QStringLiteral("Splitting a Volume Root is required if you wish to move subfolders into different Volumes."));
   QVBoxLayout *layout = ManagementForms::BodyLayout(this);
   auto *panels = new QHBoxLayout;
   auto panel = [this, panels](const QString &Caption, QWidget *Body) {
     auto *box = new QVBoxLayout;
     auto *header = new QLabel(Caption, this);
     header->setAutoFillBackground(true);
-    header->setStyleSheet(QStringLiteral("QLabel { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 palette(highlight), "
-                                         "stop:1 palette(window)); color: palette(highlighted-text); padding: 3px; }"));
+    header->setStyleSheet(
+        QStringLiteral("QLabel { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 palette(highlight), "
+                       "stop:1 palette(window)); color: palette(highlighted-text); padding: 3px; }"));
     box->addWidget(header);
     box->addWidget(Body);
     panels->addLayout(box);
@@ -446,7 +453,8 @@ QStringList TSplitRootsForm::NewRootPaths() const
   return paths.size() >= 2 ? paths : QStringList();
 }
 
-bool TSplitRootsForm::Execute(TLumoraDataModule &Module, const QString &RootPath, int VolumeId, int VolumePathId, QWidget *Parent)
+bool TSplitRootsForm::Execute(TLumoraDataModule &Module, const QString &RootPath, int VolumeId, int VolumePathId,
+                              QWidget *Parent)
 {
   TSplitRootsForm form(Module, RootPath, VolumeId, Parent);
   if (form.exec() != QDialog::Accepted)
@@ -466,7 +474,8 @@ bool TSplitRootsForm::Execute(TLumoraDataModule &Module, const QString &RootPath
 // ========================================================================= Volume Properties
 
 TVolumeDialogBaseForm::TVolumeDialogBaseForm(TLumoraDataModule &Module, int LibraryId, int VolumeId, QWidget *Parent)
-  : TDialogBaseForm(Parent, QStringLiteral("VolumeDialogBaseForm")), FModule(Module), FLibraryId(LibraryId), FVolumeId(VolumeId)
+    : TDialogBaseForm(Parent, QStringLiteral("VolumeDialogBaseForm")), FModule(Module), FLibraryId(LibraryId),
+      FVolumeId(VolumeId)
 {
   setWindowTitle(QStringLiteral("Volume Properties"));
   TopHeaderPanel()->SetResName(QStringLiteral("volume"));
@@ -508,7 +517,8 @@ TVolumeDialogBaseForm::TVolumeDialogBaseForm(TLumoraDataModule &Module, int Libr
     bar->addAction(a);
     return a;
   };
-  FMove = action("MoveAction", QStringLiteral("Move to Volume"), QStringLiteral("Move the selected path to another Volume"));
+  FMove = action("MoveAction", QStringLiteral("Move to Volume"),
+                 QStringLiteral("Move the selected path to another Volume"));
   FAddPath = action("AddPathAction", QStringLiteral("Add Path"), QStringLiteral("Add sync path"));
   FSplit = action("SplitRootAction", QStringLiteral("Split Root"), QString());
   FRemove = action("RemoveAction", QStringLiteral("Remove"), QStringLiteral("Remove the selected path"));
@@ -636,7 +646,8 @@ void TVolumeDialogBaseForm::addPath()
   bool unmatched = false;
   const int covering = FModule.GetVolumeIdForFolder(folder, unmatched);
   // A root moved away in this dialog still covers its folder for the other volume.
-  const bool movedAway = std::any_of(FMoves.cbegin(), FMoves.cend(), [&](const TMove &M) { return FolderSql::IsAtOrBelow(folder, M.Path); });
+  const bool movedAway = std::any_of(FMoves.cbegin(), FMoves.cend(),
+                                     [&](const TMove &M) { return FolderSql::IsAtOrBelow(folder, M.Path); });
   if (!(unmatched && !movedAway) && covering != FVolumeId) {
     MessageDlg(QStringLiteral("You cannot add the selected path to this \r\nvolume because that would cause a \r\n"
                               "violation of the data integrity."),
@@ -656,7 +667,8 @@ void TVolumeDialogBaseForm::addPath()
       entries << entry;
     else if (entry.VolumePathId != -1)
       FDeleted << entry.VolumePathId;
-  if (kept.contains(folder) && std::none_of(FEntries.cbegin(), FEntries.cend(), [&](const TRootEntry &E) { return E.Path == folder; }))
+  if (kept.contains(folder) &&
+      std::none_of(FEntries.cbegin(), FEntries.cend(), [&](const TRootEntry &E) { return E.Path == folder; }))
     entries.append({folder, -1, isRemovable(folder)});
   std::sort(entries.begin(), entries.end(), [](const TRootEntry &A, const TRootEntry &B) { return A.Path < B.Path; });
   FEntries = entries;

@@ -66,7 +66,8 @@ public:
   TNewVolumeDialogForm(TLumoraDataModule &Module, int LibraryId, QWidget *Parent = nullptr);
   // True when a volume was added (browser event 90 sent); the chosen icon is kept as "Last Icon"
   // whichever way the dialog closes.
-  static bool Execute(TLumoraDataModule &Module, int LibraryId, int &IconIndex, QString &VolumeName, QWidget *Parent = nullptr);
+  static bool Execute(TLumoraDataModule &Module, int LibraryId, int &IconIndex, QString &VolumeName,
+                      QWidget *Parent = nullptr);
   int Apply(int &IconIndex, QString &VolumeName); // the new volume's id
   void StoreLastIcon();
 
@@ -134,7 +135,8 @@ class TSplitRootsForm : public TDialogBaseForm
 public:
   TSplitRootsForm(TLumoraDataModule &Module, const QString &RootPath, int VolumeId, QWidget *Parent = nullptr);
   // True on OK; the root row is replaced when two or more paths are listed.
-  static bool Execute(TLumoraDataModule &Module, const QString &RootPath, int VolumeId, int VolumePathId, QWidget *Parent = nullptr);
+  static bool Execute(TLumoraDataModule &Module, const QString &RootPath, int VolumeId, int VolumePathId,
+                      QWidget *Parent = nullptr);
   // What OK would write: the listed paths when there are two or more, else nothing.
   QStringList NewRootPaths() const;
 

@@ -30,7 +30,7 @@ QString ShownFolder(const QString &Folder) { return FolderSql::StoredFolder(Fold
 using namespace RemapPathFormUnit_cpp;
 
 TRemapPathForm::TRemapPathForm(TLumoraDataModule &Module, QWidget *Parent)
-  : TDialogBaseForm(Parent, QStringLiteral("RemapPathForm")), FModule(Module)
+    : TDialogBaseForm(Parent, QStringLiteral("RemapPathForm")), FModule(Module)
 {
   setWindowTitle(QStringLiteral("Remap Path"));
   TopHeaderPanel()->SetTitle(QStringLiteral("Remap Path"));

@@ -29,7 +29,7 @@ constexpr int kRoots[][3] = {{69, 100, 244}, {70, 1, 131}, {71, 2, 184}, {72, 52
 } // namespace selectdbtrack
 
 TSelectDBTrackForm::TSelectDBTrackForm(TLumoraDataModule &Collection, QWidget *Parent)
-  : TDialogBaseForm(Parent, QStringLiteral("SelectDBTrackForm")), FCollection(Collection)
+    : TDialogBaseForm(Parent, QStringLiteral("SelectDBTrackForm")), FCollection(Collection)
 {
   setWindowTitle(QStringLiteral("Select Track"));
   TopHeaderPanel()->SetTitle(QStringLiteral("Select Track"));
@@ -68,12 +68,16 @@ TSelectDBTrackForm::TSelectDBTrackForm(TLumoraDataModule &Collection, QWidget *P
   FSplitter->setSizes({240, 600});
   FContainer = std::make_unique<TVXADBEContainer>(FTrackList);
   TRegLumora settings;
-  FContainer->CreateWithParamsFile(settings.GetAutofitColumns(), settings.GetItalicize(), settings.GetMusicLibraryColumnsFile());
+  FContainer->CreateWithParamsFile(settings.GetAutofitColumns(), settings.GetItalicize(),
+                                   settings.GetMusicLibraryColumnsFile());
   FTrackList->setIndentation(18);
-  connect(FContainer.get(), &TVXADBEContainer::FillEnded, this, [this] {
-    if (FPendingList)
-      loadList();
-  }, Qt::QueuedConnection);
+  connect(
+      FContainer.get(), &TVXADBEContainer::FillEnded, this,
+      [this] {
+        if (FPendingList)
+          loadList();
+      },
+      Qt::QueuedConnection);
   FTrackList->setSelectionBehavior(QAbstractItemView::SelectRows);
   FTrackList->setSelectionMode(QAbstractItemView::ExtendedSelection);
 
@@ -114,7 +118,8 @@ bool TSelectDBTrackForm::eventFilter(QObject *Watched, QEvent *Event)
   if (Watched == FTree && Event->type() == QEvent::KeyPress) {
     const auto *key = static_cast<const QKeyEvent *>(Event);
     const QString text = key->text();
-    const bool typed = !text.isEmpty() && text.at(0).isPrint() && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    const bool typed = !text.isEmpty() && text.at(0).isPrint() &&
+                       !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     // A blank begins no search (it is the tree's own key) but may be part of the typed text.
     if (typed && (InIncrementalSearch() || !text.at(0).isSpace())) {
       incrementalSearch(text);
@@ -168,7 +173,8 @@ void TSelectDBTrackForm::nodeChanged(TItem *Node)
     return;
   // The tree is the music library's, narrowed by its filter panel; so are its lists when the
   // panel applies to track lists.
-  const TSqlCondition panel = L2Global()->Settings().GetUseFilterOnFilelists() ? FLibrary->GetFilterSql() : TSqlCondition();
+  const TSqlCondition panel =
+      L2Global()->Settings().GetUseFilterOnFilelists() ? FLibrary->GetFilterSql() : TSqlCondition();
   TSqlCondition filter;
   TQueryLimiter options;
   bool complete = false;
@@ -186,7 +192,9 @@ void TSelectDBTrackForm::nodeChanged(TItem *Node)
   // The joins the conditions name (an artist node's tblArtists, a filter's tables).
   QString from;
   TDatabaseFromHelper::BuildFromClause(where.Text(), true, from);
-  FLastStatement = TSqlCondition(QStringLiteral("SELECT ") + TVXADBEContainer::TrackColumns() + QLatin1Char(' ') + from + QStringLiteral(" WHERE ")) + where;
+  FLastStatement = TSqlCondition(QStringLiteral("SELECT ") + TVXADBEContainer::TrackColumns() + QLatin1Char(' ') +
+                                 from + QStringLiteral(" WHERE ")) +
+                   where;
   loadList();
 }
 
@@ -223,7 +231,8 @@ int TSelectDBTrackForm::FirstSelectedId() const
   return id > 0 ? id : -1;
 }
 
-int TSelectDBTrackForm::SelectTrack(TLumoraDataModule &Collection, const QString &SearchText, int RootKind, QWidget *Parent)
+int TSelectDBTrackForm::SelectTrack(TLumoraDataModule &Collection, const QString &SearchText, int RootKind,
+                                    QWidget *Parent)
 {
   TSelectDBTrackForm form(Collection, Parent);
   if (!SearchText.isEmpty())

@@ -29,7 +29,8 @@ public:
 
   // Locates SearchText below the root of RootKind first (when not empty); the id of the first
   // selected track after OK, -1 after Cancel or with no track selected.
-  static int SelectTrack(TLumoraDataModule &Collection, const QString &SearchText, int RootKind, QWidget *Parent = nullptr);
+  static int SelectTrack(TLumoraDataModule &Collection, const QString &SearchText, int RootKind,
+                         QWidget *Parent = nullptr);
   // Empties DetailIds and, after OK, fills it with every selected track's id; true on OK.
   static bool SelectTracks(TLumoraDataModule &Collection, TIntegerList &DetailIds, QWidget *Parent = nullptr);
 

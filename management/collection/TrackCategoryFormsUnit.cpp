@@ -23,8 +23,8 @@ QIcon CategoryIcon(int Index)
 {
   const TResourceDataModule *resources = ResourceDataModule();
   return resources && Index >= 0 && Index < resources->VolumeCategoryPngImageList.size()
-           ? QIcon(resources->VolumeCategoryPngImageList.at(Index))
-           : QIcon();
+             ? QIcon(resources->VolumeCategoryPngImageList.at(Index))
+             : QIcon();
 }
 
 // The categories below a parent (-1: the top level) as nodes of Parent or of the tree.
@@ -45,7 +45,7 @@ using namespace TrackCategoryFormsUnit_cpp;
 // ================================================================= the track-category dialog
 
 TModifyCategoryForm::TModifyCategoryForm(bool NewCategory, const QString &Name, int IconIndex, QWidget *Parent)
-  : TDialogBaseForm(Parent, QStringLiteral("ModifyCategoryForm"))
+    : TDialogBaseForm(Parent, QStringLiteral("ModifyCategoryForm"))
 {
   const TLumoraTranslationEngine &texts = TLumoraTranslationEngine::GetInstance();
   const QString title = texts.GetCustomViewString(NewCategory ? 57 : 59);
@@ -103,7 +103,7 @@ int TModifyCategoryForm::ExecuteEdit(QString &Name, int &IconIndex, QWidget *Par
 // ========================================================================== Add To Category
 
 TAddToCategoryForm::TAddToCategoryForm(TAdoConnection &Connection, QWidget *Parent)
-  : TDialogBaseForm(Parent, QStringLiteral("AddToCategoryForm")), FConnection(Connection)
+    : TDialogBaseForm(Parent, QStringLiteral("AddToCategoryForm")), FConnection(Connection)
 {
   setWindowTitle(QStringLiteral("Add To Category"));
   TopHeaderPanel()->SetTitle(QStringLiteral("Add To Category"));
@@ -125,7 +125,8 @@ TAddToCategoryForm::TAddToCategoryForm(TAdoConnection &Connection, QWidget *Pare
     if (Item->childCount() == 0)
       Item->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicator);
   });
-  connect(FTree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *Current) { FOk->setEnabled(Current != nullptr); });
+  connect(FTree, &QTreeWidget::currentItemChanged, this,
+          [this](QTreeWidgetItem *Current) { FOk->setEnabled(Current != nullptr); });
   connect(FTree, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *Item) {
     if (Item && Item->childCount() == 0)
       accept();

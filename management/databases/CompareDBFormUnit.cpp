@@ -36,7 +36,10 @@ namespace CompareDBFormUnit_cpp {
 const QString kNoValidDatabase = QStringLiteral("No valid database selected");
 
 // The key albums are matched by: name and artist, ignoring letter case.
-QString matchKey(const TCompareAlbumItem &Album) { return Album.AlbumName.toCaseFolded() + QChar(0x1F) + Album.AlbumArtist.toCaseFolded(); }
+QString matchKey(const TCompareAlbumItem &Album)
+{
+  return Album.AlbumName.toCaseFolded() + QChar(0x1F) + Album.AlbumArtist.toCaseFolded();
+}
 
 // One album a cell: the picture at the left, from 100 pixels on its name and artist in bold and
 // four lines of details, the release type at the bottom right and a mark per disc along the top.
@@ -44,9 +47,8 @@ class TCompareAlbumDelegate : public QStyledItemDelegate
 {
 public:
   TCompareAlbumDelegate(const TCompareAlbumModel &Model, TCoverManagerDataModule &Thumbnails, QObject *Parent)
-    : QStyledItemDelegate(Parent), FModel(Model), FThumbnails(Thumbnails), FPictures(TAlbumTilePictures::Load(96))
-  {
-  }
+      : QStyledItemDelegate(Parent), FModel(Model), FThumbnails(Thumbnails), FPictures(TAlbumTilePictures::Load(96))
+  {}
 
   QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override { return {400, 100}; }
 
@@ -127,32 +129,31 @@ QVariant TCompareAlbumModel::data(const QModelIndex &Index, int Role) const
   switch (Role) {
   case Qt::DisplayRole:
     return QStringLiteral("%1 - %2\nRelease Year: %3\nPublisher: %4\nTotal Tracks: %5\nLength: %6")
-      .arg(album->AlbumName, album->AlbumArtist)
-      .arg(album->ReleaseYear)
-      .arg(album->Publisher)
-      .arg(album->TotalItems)
-      .arg(album->LengthText);
+        .arg(album->AlbumName, album->AlbumArtist)
+        .arg(album->ReleaseYear)
+        .arg(album->Publisher)
+        .arg(album->TotalItems)
+        .arg(album->LengthText);
   case Qt::BackgroundRole:
     // Albums the other database lacks stand out in a light red.
     return FNodes[size_t(Index.row())].Matched ? QVariant() : QVariant(QColor(0xFF, 0xEF, 0xEF));
-  case Qt::UserRole:
-    return FNodes[size_t(Index.row())].Matched;
-  default:
-    return {};
+  case Qt::UserRole: return FNodes[size_t(Index.row())].Matched;
+  default: return {};
   }
 }
 
 // ============================================================================ the dialog
 
 TCompareDBForm::TCompareDBForm(const TAdoConnectionInfo &Active, QWidget *Parent)
-  : TDialogBaseForm(Parent, QStringLiteral("CompareDBForm")), FActiveInfo(Active)
+    : TDialogBaseForm(Parent, QStringLiteral("CompareDBForm")), FActiveInfo(Active)
 {
   setWindowTitle(QStringLiteral("Compare Databases"));
   TopHeaderPanel()->SetTitle(windowTitle());
   setSizeGripEnabled(true);
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(8, 72, 8, 8);
-  layout->addWidget(new QLabel(QStringLiteral("Select which database you would like to compare the active database with"), this));
+  layout->addWidget(
+      new QLabel(QStringLiteral("Select which database you would like to compare the active database with"), this));
   auto *choices = new QGridLayout;
   FFileRadio = new QRadioButton(QStringLiteral("Database File"), this);
   FMSSQLRadio = new QRadioButton(QStringLiteral("MS SQL Database"), this);
@@ -191,9 +192,11 @@ TCompareDBForm::TCompareDBForm(const TAdoConnectionInfo &Active, QWidget *Parent
   FShowMatched = toolbar->addAction(QStringLiteral("Show matched albums"));
   FShowMatched->setToolTip(QStringLiteral("Show albums that exist in both databases"));
   FShowUnmatched = toolbar->addAction(QStringLiteral("Show unmatched albums"));
-  FShowUnmatched->setToolTip(QStringLiteral("Show albums that exist in the listed database but not in the other database"));
+  FShowUnmatched->setToolTip(
+      QStringLiteral("Show albums that exist in the listed database but not in the other database"));
   FSourceVsTarget = toolbar->addAction(QStringLiteral("Compare Source vs. Target"));
-  FSourceVsTarget->setToolTip(QStringLiteral("Checked: the active database's albums against the other's; else the other way round"));
+  FSourceVsTarget->setToolTip(
+      QStringLiteral("Checked: the active database's albums against the other's; else the other way round"));
   // The commands on the focused album on a bar of their own, so that the window's width shows them.
   auto *albumBar = new QToolBar(this);
   albumBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -280,7 +283,8 @@ void TCompareDBForm::chooseFile()
 void TCompareDBForm::chooseServer(bool MySQL)
 {
   TServerDatabaseChoice choice;
-  const int result = MySQL ? TOpenMySQLDatabaseForm::Execute({}, choice, this) : TOpenMSDEDatabaseForm::Execute({}, choice, this);
+  const int result =
+      MySQL ? TOpenMySQLDatabaseForm::Execute({}, choice, this) : TOpenMSDEDatabaseForm::Execute({}, choice, this);
   if (result != 1)
     return;
   TAdoConnectionInfo info;
@@ -305,15 +309,10 @@ bool TCompareDBForm::SetOtherDatabase(const TAdoConnectionInfo &Other)
     label->setText(file ? Other.FileName : Other.DatabaseName);
   }
   switch (Other.Engine) {
-  case TAdoEngine::SQLite:
-    FValid = !Other.FileName.isEmpty() && QFileInfo(Other.FileName).isFile();
-    break;
+  case TAdoEngine::SQLite: FValid = !Other.FileName.isEmpty() && QFileInfo(Other.FileName).isFile(); break;
   case TAdoEngine::MySQL:
-  case TAdoEngine::SqlServer:
-    FValid = !Other.HostName.isEmpty() && !Other.DatabaseName.isEmpty();
-    break;
-  default:
-    FValid = false;
+  case TAdoEngine::SqlServer: FValid = !Other.HostName.isEmpty() && !Other.DatabaseName.isEmpty(); break;
+  default: FValid = false;
   }
   if (!FValid || !loadAlbumLists()) {
     FValid = false;
@@ -409,7 +408,8 @@ QString TCompareDBForm::FreeCopyName(const QString &Folder, const QString &FileN
   if (!QFileInfo::exists(dir.filePath(FileName)))
     return FileName;
   for (int n = 1;; ++n) {
-    const QString name = n == 1 ? QStringLiteral("Copy of %1").arg(FileName) : QStringLiteral("Copy (%1) of %2").arg(n).arg(FileName);
+    const QString name =
+        n == 1 ? QStringLiteral("Copy of %1").arg(FileName) : QStringLiteral("Copy (%1) of %2").arg(n).arg(FileName);
     if (!QFileInfo::exists(dir.filePath(name)))
       return name;
   }
@@ -445,9 +445,9 @@ bool TCompareDBForm::CopyAlbumFilesTo(const QString &Folder)
   // No desktop copy tells the user of a failure here: the dialog does.
   if (!failed.isEmpty())
     MessageDlg(QStringLiteral("%1 of the album's %2 files could not be copied to %3:\n%4")
-                 .arg(failed.size())
-                 .arg(files.size())
-                 .arg(Folder, failed.join(QLatin1Char('\n'))),
+                   .arg(failed.size())
+                   .arg(files.size())
+                   .arg(Folder, failed.join(QLatin1Char('\n'))),
                mtError, mbOK);
   return true;
 }

@@ -29,8 +29,9 @@ using namespace ServerDatabaseSql;
 namespace ServerDatabaseFormsUnit {
 
 const QString kConnectError = QStringLiteral("Error connecting to the selected server.\r\rMessage:\r%1");
-const QString kNotLumora = QStringLiteral("The database you are trying to connect to is not a valid Lumora database.\r\r"
-                                          "Please use the New function to create a new database.");
+const QString kNotLumora =
+    QStringLiteral("The database you are trying to connect to is not a valid Lumora database.\r\r"
+                   "Please use the New function to create a new database.");
 
 QString misc(int Index, const QString &Argument = QString())
 {
@@ -46,20 +47,24 @@ using ManagementForms::ErrorMessage;
 using namespace ServerDatabaseFormsUnit;
 
 TServerDatabaseForm::TServerDatabaseForm(TAdoEngine Engine, TMode Mode, const QStringList &ServerList, QWidget *Parent)
-  : TDialogBaseForm(Parent, QString::fromLatin1(Mode == smOpen ? (Engine == TAdoEngine::MySQL ? "OpenMySQLDatabaseForm" : "OpenMSDEDatabaseForm")
-                                                                : (Engine == TAdoEngine::MySQL ? "NewMySQLForm" : "NewSQLServerForm"))),
-    FEngine(Engine), FMode(Mode)
+    : TDialogBaseForm(Parent, QString::fromLatin1(
+                                  Mode == smOpen
+                                      ? (Engine == TAdoEngine::MySQL ? "OpenMySQLDatabaseForm" : "OpenMSDEDatabaseForm")
+                                      : (Engine == TAdoEngine::MySQL ? "NewMySQLForm" : "NewSQLServerForm"))),
+      FEngine(Engine), FMode(Mode)
 {
   const bool mySql = Engine == TAdoEngine::MySQL;
   if (Mode == smOpen)
     setWindowTitle(mySql ? QStringLiteral("Open MySQL Database") : QStringLiteral("Open MSDE/MS SQL Server Database"));
   else
-    setWindowTitle(mySql ? QStringLiteral("Create new MySQL Database") : QStringLiteral("Create new Microsoft SQL Server Database"));
+    setWindowTitle(mySql ? QStringLiteral("Create new MySQL Database")
+                         : QStringLiteral("Create new Microsoft SQL Server Database"));
   TopHeaderPanel()->SetTitle(windowTitle());
   if (Mode == smOpen)
     TopHeaderPanel()->SetInfoCaption(QStringLiteral("Select one of the Databases from the list below"));
   else {
-    TopHeaderPanel()->SetInfoCaption(QStringLiteral("Enter the name of your Server and a name which the new Database should have"));
+    TopHeaderPanel()->SetInfoCaption(
+        QStringLiteral("Enter the name of your Server and a name which the new Database should have"));
     TopHeaderPanel()->SetExtraCaption(QStringLiteral("The database name must be unique."));
   }
   resize(520, Mode == smOpen ? 520 : 480);
@@ -82,11 +87,13 @@ TServerDatabaseForm::TServerDatabaseForm(TAdoEngine Engine, TMode Mode, const QS
   }
   form->addRow(QStringLiteral("Server:"), serverRow);
   if (Mode == smCreate) {
-    auto *hint = new QLabel(mySql ? QStringLiteral("Type the name and portnumber of your MySQL Server here.\nExamples are \"localhost\", "
-                                                   "\"192.0.0.100\" or the name of your computer.")
-                                  : QStringLiteral("Type the name of your Microsoft SQL Server here.\nExamples are \"local\", \".\\SQLEXPRESS\", "
-                                                   "\"localhost\", \"mycomputer\\SQLEXPRESS\", \"192.0.0.100\" or the name of your computer."),
-                            this);
+    auto *hint = new QLabel(
+        mySql ? QStringLiteral("Type the name and portnumber of your MySQL Server here.\nExamples are \"localhost\", "
+                               "\"192.0.0.100\" or the name of your computer.")
+              : QStringLiteral(
+                    "Type the name of your Microsoft SQL Server here.\nExamples are \"local\", \".\\SQLEXPRESS\", "
+                    "\"localhost\", \"mycomputer\\SQLEXPRESS\", \"192.0.0.100\" or the name of your computer."),
+        this);
     hint->setWordWrap(true);
     form->addRow(hint);
   }
@@ -132,10 +139,11 @@ TServerDatabaseForm::TServerDatabaseForm(TAdoEngine Engine, TMode Mode, const QS
     nameRow->addWidget(FDatabaseName, 1);
     nameRow->addWidget(refresh);
     form->addRow(QStringLiteral("Database Name:"), nameRow);
-    auto *refreshHint = new QLabel(QStringLiteral("You can click the Refresh button to get the existing database names from the "
-                                                  "specified server.\nThis will also do a connection test to the specified server to "
-                                                  "check that it is available."),
-                                   this);
+    auto *refreshHint =
+        new QLabel(QStringLiteral("You can click the Refresh button to get the existing database names from the "
+                                  "specified server.\nThis will also do a connection test to the specified server to "
+                                  "check that it is available."),
+                   this);
     refreshHint->setWordWrap(true);
     form->addRow(refreshHint);
     connect(FDatabaseName, &QComboBox::editTextChanged, this, [this] { validate(); });
@@ -183,14 +191,18 @@ QString TServerDatabaseForm::DatabaseName() const
 }
 
 QString TServerDatabaseForm::User() const { return !FSqlAuth || FSqlAuth->isChecked() ? FUser->text() : QString(); }
-QString TServerDatabaseForm::Password() const { return !FSqlAuth || FSqlAuth->isChecked() ? FPassword->text() : QString(); }
+QString TServerDatabaseForm::Password() const
+{
+  return !FSqlAuth || FSqlAuth->isChecked() ? FPassword->text() : QString();
+}
 int TServerDatabaseForm::Port() const { return FPort ? FPort->text().toInt() : 0; }
 
 TAdoConnectionInfo TServerDatabaseForm::ConnectionInfo(const QString &ServerName, const QString &Database) const
 {
   const int port = Port();
-  return TDatabaseConnection::BuildConnectionInfo(FEngine == TAdoEngine::MySQL ? 3 : 2, QString(), Database, ServerName, User(),
-                                                  Password(), FEngine == TAdoEngine::MySQL && port <= 0 ? 3306 : port);
+  return TDatabaseConnection::BuildConnectionInfo(FEngine == TAdoEngine::MySQL ? 3 : 2, QString(), Database, ServerName,
+                                                  User(), Password(),
+                                                  FEngine == TAdoEngine::MySQL && port <= 0 ? 3306 : port);
 }
 
 void TServerDatabaseForm::showConnectError(const std::exception &Error)
@@ -238,19 +250,23 @@ void TServerDatabaseForm::OKButtonClick()
   if (FMode == smOpen && name.isEmpty())
     return;
   if (FEngine == TAdoEngine::MySQL && name.contains(QLatin1Char('\''))) {
-    MessageDlg(FMode == smOpen ? QStringLiteral("Apostrophe sign (') in database name not allowed.\r\nChoose another database.")
-                               : QStringLiteral("Apostrophe sign (') in database name not allowed.\r\nChoose another database name."),
-               mtError, mbOK);
+    MessageDlg(
+        FMode == smOpen
+            ? QStringLiteral("Apostrophe sign (') in database name not allowed.\r\nChoose another database.")
+            : QStringLiteral("Apostrophe sign (') in database name not allowed.\r\nChoose another database name."),
+        mtError, mbOK);
     return;
   }
-  if (FEngine == TAdoEngine::SqlServer && FMode == smCreate && (name.contains(QLatin1Char('[')) || name.contains(QLatin1Char(']')))) {
+  if (FEngine == TAdoEngine::SqlServer && FMode == smCreate &&
+      (name.contains(QLatin1Char('[')) || name.contains(QLatin1Char(']')))) {
     MessageDlg(misc(259), mtError, mbOK);
     return;
   }
   if (!IsServerDatabaseName(name)) {
-    MessageDlg(QStringLiteral("The database name \"%1\" may hold only letters, digits, \"_\", \"$\" and \"-\" (at most 64).\r\n"
-                              "Choose another database name.")
-                 .arg(name),
+    MessageDlg(QStringLiteral(
+                   "The database name \"%1\" may hold only letters, digits, \"_\", \"$\" and \"-\" (at most 64).\r\n"
+                   "Choose another database name.")
+                   .arg(name),
                mtError, mbOK);
     return;
   }
@@ -267,9 +283,11 @@ void TServerDatabaseForm::OKButtonClick()
       }
       if (FEngine == TAdoEngine::SqlServer && !IsSQLServer2000(connection, false))
         EnableReadCommittedSnapshot(connection, name);
-    } else if (FEngine == TAdoEngine::MySQL && ServerDatabaseExists(connection, name) && ServerDatabaseHasTables(connection, name)) {
+    } else if (FEngine == TAdoEngine::MySQL && ServerDatabaseExists(connection, name) &&
+               ServerDatabaseHasTables(connection, name)) {
       connection.Close();
-      MessageDlg(QStringLiteral("The database %1 does already contain tables select another database.").arg(name), mtError, mbOK);
+      MessageDlg(QStringLiteral("The database %1 does already contain tables select another database.").arg(name),
+                 mtError, mbOK);
       return;
     }
     connection.Close();
@@ -320,9 +338,11 @@ bool TServerDatabaseForm::CreateDatabase()
     if (ServerDatabaseExists(server, name)) {
       if (ServerDatabaseHasTables(server, name)) {
         server.Close();
-        MessageDlg(FEngine == TAdoEngine::MySQL ? QStringLiteral("The database %1 does already contain tables select another database.").arg(name)
-                                                : misc(258, name),
-                   mtError, mbOK);
+        MessageDlg(
+            FEngine == TAdoEngine::MySQL
+                ? QStringLiteral("The database %1 does already contain tables select another database.").arg(name)
+                : misc(258, name),
+            mtError, mbOK);
         return false;
       }
     } else {
@@ -337,7 +357,7 @@ bool TServerDatabaseForm::CreateDatabase()
     if (created &&
         MessageDlg(QStringLiteral("The database %1 was created on the server, but its tables could not be made.\r\n"
                                   "Remove the database from the server again?")
-                     .arg(name),
+                       .arg(name),
                    mtConfirmation, mbYes | mbNo) == mrYes) {
       server.Open();
       server.Execute(DropDatabaseSql(FEngine, name));
@@ -352,8 +372,8 @@ bool TServerDatabaseForm::CreateDatabase()
 
 namespace ServerDatabaseFormsUnit {
 
-int runForm(TAdoEngine Engine, TServerDatabaseForm::TMode Mode, const QStringList &ServerList, TServerDatabaseChoice &Choice,
-            QWidget *Parent)
+int runForm(TAdoEngine Engine, TServerDatabaseForm::TMode Mode, const QStringList &ServerList,
+            TServerDatabaseChoice &Choice, QWidget *Parent)
 {
   TServerDatabaseForm form(Engine, Mode, ServerList, Parent ? Parent : QApplication::activeWindow());
   if (form.exec() != QDialog::Accepted || form.DatabaseName().isEmpty())

@@ -20,15 +20,15 @@ QByteArray RunTool(const QString &Program, const QStringList &Arguments, const Q
   process.start(Program, Arguments);
   if (!process.waitForStarted(30000))
     throw std::runtime_error(
-      QStringLiteral("\"%1\" could not be read: %2 is not installed (mdbtools).").arg(File, Program).toStdString());
+        QStringLiteral("\"%1\" could not be read: %2 is not installed (mdbtools).").arg(File, Program).toStdString());
   QByteArray out;
   while (!process.waitForFinished(100))
     out += process.readAllStandardOutput();
   out += process.readAllStandardOutput();
   if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
     throw std::runtime_error(QStringLiteral("\"%1\" could not be read by %2: %3")
-                               .arg(File, Program, QString::fromUtf8(process.readAllStandardError()).trimmed())
-                               .toStdString());
+                                 .arg(File, Program, QString::fromUtf8(process.readAllStandardError()).trimmed())
+                                 .toStdString());
   return out;
 }
 
@@ -48,8 +48,9 @@ QList<QVariantList> ParseCsv(const QString &Text)
     if (quoted) {
       const auto m = date.match(field);
       if (m.hasMatch())
-        value = DateTimeToDayNumber(QDateTime(QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt()),
-                                              QTime(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt())));
+        value =
+            DateTimeToDayNumber(QDateTime(QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt()),
+                                          QTime(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt())));
       else
         value = field;
     } else if (field.isEmpty()) {
@@ -108,7 +109,7 @@ void ReadAccessFileIntoSqlite(const QString &AccessFile, const QString &SqliteFi
   QStringList tables = Tables;
   if (tables.isEmpty())
     tables = QString::fromUtf8(RunTool(QStringLiteral("mdb-tables"), {QStringLiteral("-1"), AccessFile}, AccessFile))
-               .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+                 .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
   TAdoConnectionInfo info;
   info.Engine = TAdoEngine::SQLite;
   info.FileName = SqliteFile;
@@ -121,11 +122,11 @@ void ReadAccessFileIntoSqlite(const QString &AccessFile, const QString &SqliteFi
       continue;
     // Names come from the file: only plain identifiers reach the statements, quoted.
     const QString quotedTable = QuoteIdentifier(TAdoEngine::SQLite, table);
-    const QList<QVariantList> rows = ParseCsv(QString::fromUtf8(RunTool(
-      QStringLiteral("mdb-export"),
-      {QStringLiteral("-b"), QStringLiteral("hex"), QStringLiteral("-D"), QStringLiteral("%Y-%m-%d"), QStringLiteral("-T"),
-       QStringLiteral("%Y-%m-%d %H:%M:%S"), AccessFile, table},
-      AccessFile)));
+    const QList<QVariantList> rows = ParseCsv(QString::fromUtf8(
+        RunTool(QStringLiteral("mdb-export"),
+                {QStringLiteral("-b"), QStringLiteral("hex"), QStringLiteral("-D"), QStringLiteral("%Y-%m-%d"),
+                 QStringLiteral("-T"), QStringLiteral("%Y-%m-%d %H:%M:%S"), AccessFile, table},
+                AccessFile)));
     if (rows.isEmpty())
       continue;
     QStringList columns, marks;
@@ -135,7 +136,7 @@ void ReadAccessFileIntoSqlite(const QString &AccessFile, const QString &SqliteFi
     }
     target.Execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(quotedTable, columns.join(QStringLiteral(", "))));
     const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                             .arg(quotedTable, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+                               .arg(quotedTable, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
     // Pictures come as hexadecimal text.
     QList<int> pictures;
     for (int i = 0; i < rows.first().size(); ++i)
@@ -147,8 +148,11 @@ void ReadAccessFileIntoSqlite(const QString &AccessFile, const QString &SqliteFi
         if (i < values.size() && !values.at(i).isNull())
           values[i] = QByteArray::fromHex(values.at(i).toString().toLatin1());
       if (values.size() != columns.size())
-        throw std::runtime_error(
-          QStringLiteral("\"%1\": row %2 of table %3 does not match its columns.").arg(AccessFile).arg(r).arg(table).toStdString());
+        throw std::runtime_error(QStringLiteral("\"%1\": row %2 of table %3 does not match its columns.")
+                                     .arg(AccessFile)
+                                     .arg(r)
+                                     .arg(table)
+                                     .toStdString());
       target.Execute(insert, values);
     }
   }

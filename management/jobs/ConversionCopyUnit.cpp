@@ -33,7 +33,8 @@ public:
   qint64 Required(const QVariant &Old, const char *What) const
   {
     if (!Has(Old))
-      throw std::runtime_error(QStringLiteral("%1 %2 is not in the source").arg(QLatin1String(What), Old.toString()).toStdString());
+      throw std::runtime_error(
+          QStringLiteral("%1 %2 is not in the source").arg(QLatin1String(What), Old.toString()).toStdString());
     return FMap.value(Old.toLongLong());
   }
 
@@ -46,9 +47,8 @@ class TCounter
 {
 public:
   TCounter(std::function<void(const QString &, int, int)> Report, QString Format, int Mask, int Count)
-    : FReport(std::move(Report)), FFormat(std::move(Format)), FMask(Mask), FCount(Count)
-  {
-  }
+      : FReport(std::move(Report)), FFormat(std::move(Format)), FMask(Mask), FCount(Count)
+  {}
   void Step()
   {
     if ((FCounter & FMask) == 0)
@@ -66,11 +66,11 @@ class TConversionCopy
 {
 public:
   TConversionCopy(TDatabaseManagementDataModule &Module, TAdoConnection &Target, TAdoConnection &Source,
-                  std::function<void(const QString &, int, int)> Report, std::function<void(const QString &Table)> SourceTableRead)
-    : FModule(Module), FTarget(Target), FSource(Source), FReport(std::move(Report)), FSourceTableRead(std::move(SourceTableRead)),
-      FTable(Source)
-  {
-  }
+                  std::function<void(const QString &, int, int)> Report,
+                  std::function<void(const QString &Table)> SourceTableRead)
+      : FModule(Module), FTarget(Target), FSource(Source), FReport(std::move(Report)),
+        FSourceTableRead(std::move(SourceTableRead)), FTable(Source)
+  {}
 
   void Run()
   {
@@ -140,7 +140,8 @@ private:
   }
   QVariant Field(const char *Column)
   {
-    return FAhead != nullptr ? FAhead->FieldByName(QString::fromLatin1(Column)) : FTable.FieldByName(QString::fromLatin1(Column));
+    return FAhead != nullptr ? FAhead->FieldByName(QString::fromLatin1(Column))
+                             : FTable.FieldByName(QString::fromLatin1(Column));
   }
   // The source's columns that the target table has, but the key and the columns given apart.
   int CopyRow(const char *Table, const char *Key, TValues Mapped)
@@ -164,7 +165,8 @@ private:
         columns << column;
         marks << QStringLiteral("?");
       }
-      p.Sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+      p.Sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
       FPlan = std::move(p);
     }
     QVariantList params;
@@ -190,9 +192,11 @@ private:
     QStringList names, definitions;
     if (FTarget.Engine() == TAdoEngine::SQLite && Incoming > 0) {
       TAdoDataSet list(FTarget);
-      list.Open(QStringLiteral("SELECT m.name, m.sql, i.\"unique\" FROM sqlite_master m LEFT JOIN pragma_index_list(?) i ON i.name = "
-                               "m.name WHERE m.type = 'index' AND m.tbl_name = ? AND m.sql IS NOT NULL ORDER BY m.rowid"),
-                {QString::fromLatin1(Table), QString::fromLatin1(Table)});
+      list.Open(
+          QStringLiteral(
+              "SELECT m.name, m.sql, i.\"unique\" FROM sqlite_master m LEFT JOIN pragma_index_list(?) i ON i.name = "
+              "m.name WHERE m.type = 'index' AND m.tbl_name = ? AND m.sql IS NOT NULL ORDER BY m.rowid"),
+          {QString::fromLatin1(Table), QString::fromLatin1(Table)});
       bool unique = false;
       for (; !list.Eof(); list.Next()) {
         unique = unique || list.Field(2).toInt() != 0;
@@ -200,7 +204,8 @@ private:
         definitions << list.Field(1).toString();
       }
       list.Close();
-      const int held = FTarget.ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(Table))).toInt();
+      const int held =
+          FTarget.ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(Table))).toInt();
       if (unique || Incoming < held)
         names.clear();
     }
@@ -229,7 +234,9 @@ private:
     QList<std::pair<QVariantList, int>> waiting;
     for (; !FTable.Eof(); FTable.Next()) {
       c.Step();
-      waiting.push_back({{Field("genre_style_id"), Field("genre_style_name"), Field("genre_style_definition"), Field("genre_style_parent_id")}, 0});
+      waiting.push_back({{Field("genre_style_id"), Field("genre_style_name"), Field("genre_style_definition"),
+                          Field("genre_style_parent_id")},
+                         0});
     }
     FTable.Close();
     while (!waiting.isEmpty()) {
@@ -286,8 +293,9 @@ private:
     FTable.Close();
     for (const auto &[folder, parent] : parents)
       if (Map.Has(parent))
-        FTarget.Execute(QStringLiteral("UPDATE %1 SET folder_parent_id = ? WHERE folder_id = ?").arg(QLatin1String(Table)),
-                        {Map.OrNull(parent), Map.OrNull(folder)});
+        FTarget.Execute(
+            QStringLiteral("UPDATE %1 SET folder_parent_id = ? WHERE folder_id = ?").arg(QLatin1String(Table)),
+            {Map.OrNull(parent), Map.OrNull(folder)});
   }
 
   void CopyPlaylists()
@@ -296,7 +304,8 @@ private:
     Open("tblPlaylists", QStringLiteral("SELECT * FROM tblPlaylists"));
     for (; !FTable.Eof(); FTable.Next())
       FPlaylists.Add(Field("Playlist_ID"),
-                     CopyRow("tblPlaylists", "Playlist_ID", {{QStringLiteral("folder_id"), FPlaylistFolders.OrNull(Field("folder_id"))}}));
+                     CopyRow("tblPlaylists", "Playlist_ID",
+                             {{QStringLiteral("folder_id"), FPlaylistFolders.OrNull(Field("folder_id"))}}));
     FTable.Close();
   }
 
@@ -305,8 +314,10 @@ private:
     Progress(QStringLiteral("Importing libraries"), 1, 1);
     Open("tblLibraries", QStringLiteral("SELECT * FROM tblLibraries"));
     for (; !FTable.Eof(); FTable.Next())
-      FLibraries.Add(Field("Library_ID"), FModule.FindOrAddLibrary({Field("LibraryName").toString(), Field("IconIndex").toInt(), Field("CreateDate").toInt(),
-                                                                Field("CreateTime").toInt(), Field("LibraryType").toInt()}));
+      FLibraries.Add(Field("Library_ID"),
+                     FModule.FindOrAddLibrary({Field("LibraryName").toString(), Field("IconIndex").toInt(),
+                                               Field("CreateDate").toInt(), Field("CreateTime").toInt(),
+                                               Field("LibraryType").toInt()}));
     FTable.Close();
   }
 
@@ -322,8 +333,9 @@ private:
       p.LabelURL = Field("LabelURL").toString();
       p.LabelPicturePath = Field("LabelPicturePath").toString();
       const QVariant picture = Field("LabelPicture");
-      FPublishers.Add(Field("Label_ID"), FModule.AddOrMergePublisher(p, picture.isNull() ? std::nullopt : std::optional(picture.toByteArray()),
-                                                                 FCountries.OrMinus(Field("Country_ID")), false));
+      FPublishers.Add(Field("Label_ID"), FModule.AddOrMergePublisher(
+                                             p, picture.isNull() ? std::nullopt : std::optional(picture.toByteArray()),
+                                             FCountries.OrMinus(Field("Country_ID")), false));
     }
     FTable.Close();
   }
@@ -349,8 +361,9 @@ private:
       a.AvgRating = Field("AvgRating").toInt();
       a.TotalItems = Field("TotalItems").toInt();
       const QVariant picture = Field("ArtistPicture");
-      FArtists.Add(Field("Artist_ID"), FModule.AddOrMergeArtist(a, picture.isNull() ? std::nullopt : std::optional(picture.toByteArray()),
-                                                            FCountries.OrMinus(Field("Country_ID")), false));
+      FArtists.Add(Field("Artist_ID"),
+                   FModule.AddOrMergeArtist(a, picture.isNull() ? std::nullopt : std::optional(picture.toByteArray()),
+                                            FCountries.OrMinus(Field("Country_ID")), false));
     }
     FTable.Close();
   }
@@ -384,12 +397,15 @@ private:
   void CopyVolumes()
   {
     Progress(QStringLiteral("Importing volumes"), 1, 1);
-    Open("tblVolumes", QStringLiteral("SELECT tblVolumes.*, tblLibraries.LibraryName FROM tblLibraries INNER JOIN tblVolumes ON "
-                                      "tblLibraries.Library_ID = tblVolumes.Library_ID"));
+    Open("tblVolumes",
+         QStringLiteral("SELECT tblVolumes.*, tblLibraries.LibraryName FROM tblLibraries INNER JOIN tblVolumes ON "
+                        "tblLibraries.Library_ID = tblVolumes.Library_ID"));
     for (; !FTable.Eof(); FTable.Next())
-      FVolumes.Add(Field("Volume_ID"), FModule.FindOrAddVolume({Field("VolumeName").toString(), Field("IconIndex").toInt(), Field("CreateDate").toInt(),
-                                                            Field("CreateTime").toInt(), Field("LibraryName").toString()},
-                                                           FLibraries.OrMinus(Field("Library_ID"))));
+      FVolumes.Add(Field("Volume_ID"),
+                   FModule.FindOrAddVolume({Field("VolumeName").toString(), Field("IconIndex").toInt(),
+                                            Field("CreateDate").toInt(), Field("CreateTime").toInt(),
+                                            Field("LibraryName").toString()},
+                                           FLibraries.OrMinus(Field("Library_ID"))));
     FTable.Close();
 
     for (const char *table : {"tblVolumePaths", "tblAutoSyncPaths"}) {
@@ -419,14 +435,16 @@ private:
           TValues mapped;
           const auto map = [&](const char *Column, const TIdMap &Map, const char *What) {
             const QVariant old = Field(Column);
-            mapped.push_back({QString::fromLatin1(Column), old.isNull() ? QVariant() : QVariant(Map.Required(old, What))});
+            mapped.push_back(
+                {QString::fromLatin1(Column), old.isNull() ? QVariant() : QVariant(Map.Required(old, What))});
           };
           map("Volume_ID", FVolumes, "Volume");
           map("Album_ID", FAlbums, "Album");
           map("Parent_Detail_ID", FItems, "Item");
           FItems.Add(Field("Detail_ID"), CopyRow("tblDetail", "Detail_ID", mapped));
         } catch (const std::runtime_error &e) {
-          LogMessage(QStringLiteral("Import Error: %1. Class: %2").arg(QString::fromUtf8(e.what()), QStringLiteral("runtime_error")),
+          LogMessage(QStringLiteral("Import Error: %1. Class: %2")
+                         .arg(QString::fromUtf8(e.what()), QStringLiteral("runtime_error")),
                      llInfo);
         }
       }
@@ -435,7 +453,8 @@ private:
   }
 
   // Rows that belong to an item that was not copied are left out with it.
-  void CopyItemRows(const char *Table, const char *Key, const char *Plain, const char *Counted, const std::function<TValues()> &Mapped)
+  void CopyItemRows(const char *Table, const char *Key, const char *Plain, const char *Counted,
+                    const std::function<TValues()> &Mapped)
   {
     if (Plain)
       Progress(QString::fromLatin1(Plain), 1, 1);
@@ -458,14 +477,18 @@ private:
   void CopyItemLinks()
   {
     CopyItemRows("tblArtist_x_Detail", "", "Connecting artists", "Connecting artists %1/%2", [&] {
-      return TValues{{QStringLiteral("Artist_ID"), FArtists.OrNull(Field("Artist_ID"))}, {QStringLiteral("Detail_ID"), FItems.OrNull(Field("Detail_ID"))}};
+      return TValues{{QStringLiteral("Artist_ID"), FArtists.OrNull(Field("Artist_ID"))},
+                     {QStringLiteral("Detail_ID"), FItems.OrNull(Field("Detail_ID"))}};
     });
-    CopyItemRows("tblComments", "Comment_ID", "Importing comments", "Importing comments %1/%2",
-                 [&] { return TValues{{QStringLiteral("Detail_ID"), FItems.OrNull(Field("Detail_ID"))}}; });
-    CopyItemRows("tblLyrics", "Lyrics_ID", "Importing lyrics", "Importing lyrics %1/%2",
-                 [&] { return TValues{{QStringLiteral("Detail_ID"), FItems.OrNull(Field("Detail_ID"))}}; });
-    CopyItemRows("tblHistory", "History_ID", "Importing history", "Importing history %1/%2",
-                 [&] { return TValues{{QStringLiteral("Detail_ID"), FItems.OrNull(Field("Detail_ID"))}}; });
+    CopyItemRows("tblComments", "Comment_ID", "Importing comments", "Importing comments %1/%2", [&] {
+      return TValues{{QStringLiteral("Detail_ID"), FItems.OrNull(Field("Detail_ID"))}};
+    });
+    CopyItemRows("tblLyrics", "Lyrics_ID", "Importing lyrics", "Importing lyrics %1/%2", [&] {
+      return TValues{{QStringLiteral("Detail_ID"), FItems.OrNull(Field("Detail_ID"))}};
+    });
+    CopyItemRows("tblHistory", "History_ID", "Importing history", "Importing history %1/%2", [&] {
+      return TValues{{QStringLiteral("Detail_ID"), FItems.OrNull(Field("Detail_ID"))}};
+    });
     CopyItemRows("tblEntries", "Entry_ID", "Importing playlist entries", "Importing playlist entries %1/%2", [&] {
       return TValues{{QStringLiteral("Playlist_ID"), QVariant(FPlaylists.Required(Field("Playlist_ID"), "Playlist"))},
                      {QStringLiteral("Detail_ID"), FItems.OrNull(Field("Detail_ID"))}};
@@ -481,7 +504,8 @@ private:
       Open("tblCategories", QStringLiteral("SELECT * FROM tblCategories"));
       QList<std::pair<QVariant, QVariant>> parents;
       for (; !FTable.Eof(); FTable.Next()) {
-        FCategories.Add(Field("Category_ID"), CopyRow("tblCategories", "Category_ID", {{QStringLiteral("Category_parent_ID"), -1}}));
+        FCategories.Add(Field("Category_ID"),
+                        CopyRow("tblCategories", "Category_ID", {{QStringLiteral("Category_parent_ID"), -1}}));
         parents.push_back({Field("Category_ID"), Field("Category_parent_ID")});
       }
       FTable.Close();
@@ -525,8 +549,8 @@ private:
   std::function<void(const QString &, int, int)> FReport;
   std::function<void(const QString &Table)> FSourceTableRead;
   // The new key of each old one, by table.
-  TIdMap FCountries, FStyles, FPlaylistFolders, FPlaylists, FLibraries, FPublishers, FArtists, FAlbums, FVolumes, FItems, FCategories,
-    FWebFolders;
+  TIdMap FCountries, FStyles, FPlaylistFolders, FPlaylists, FLibraries, FPublishers, FArtists, FAlbums, FVolumes,
+      FItems, FCategories, FWebFolders;
   // The source's open table, when it is not read ahead.
   TAdoDataSet FTable;
   std::optional<TCopyPlan> FPlan;

@@ -7,7 +7,8 @@ QStringList TConvert2005DBWorkerThread::Run(const TAdoConnectionInfo &Target, TM
                                             const std::function<void(TSmallProgressForm *)> &Window)
 {
   QStringList log;
-  TDatabaseJobThread job(Target, Management, [&](TDatabaseManagementDataModule &Module) { Module.ImportLumoraDB(Source, log); });
+  TDatabaseJobThread job(Target, Management,
+                         [&](TDatabaseManagementDataModule &Module) { Module.ImportLumoraDB(Source, log); });
   job.RunModal(Parent, QStringLiteral("Converting Lumora database"), Window);
   if (!job.Failure().isEmpty())
     log << job.Failure();

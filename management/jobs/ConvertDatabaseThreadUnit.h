@@ -12,5 +12,8 @@ public:
   static QStringList Run(const TAdoConnectionInfo &Target, TManagementDataModule *Management,
                          const TDatabaseManagementDataModule::TSource &Source, QWidget *Parent = nullptr,
                          const std::function<void(TSmallProgressForm *)> &Window = {});
-  static QString FailureText() { return QStringLiteral("Some of your data could not be imported, please contact our support."); }
+  static QString FailureText()
+  {
+    return QStringLiteral("Some of your data could not be imported, please contact our support.");
+  }
 };

@@ -26,16 +26,18 @@ TAdoConnectionInfo ConversionSourceInfo(const TDatabaseManagementDataModule::TSo
                                         QString &TempFile)
 {
   if (Source.SourceType != dtFile)
-    return TDatabaseConnection::BuildConnectionInfo(Source.SourceType, QString(), Source.DatabaseName, Source.ServerOrFile,
-                                                    Source.UserName, Source.Password, Source.Port);
+    return TDatabaseConnection::BuildConnectionInfo(Source.SourceType, QString(), Source.DatabaseName,
+                                                    Source.ServerOrFile, Source.UserName, Source.Password, Source.Port);
   // The user's file is never written: the upgrade runs on a copy.
   TempFile = QDir(Folder).filePath(QUuid::createUuid().toString(QUuid::WithBraces) + QStringLiteral(".sqlite"));
   if (!QFileInfo(Source.ServerOrFile).isFile())
-    throw std::runtime_error(QStringLiteral("The database \"%1\" does not exist.").arg(Source.ServerOrFile).toStdString());
+    throw std::runtime_error(
+        QStringLiteral("The database \"%1\" does not exist.").arg(Source.ServerOrFile).toStdString());
   if (Source.ServerOrFile.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive)) {
     ReadAccessFileIntoSqlite(Source.ServerOrFile, TempFile);
   } else if (!QFile::copy(Source.ServerOrFile, TempFile)) {
-    throw std::runtime_error(QStringLiteral("The database \"%1\" could not be copied.").arg(Source.ServerOrFile).toStdString());
+    throw std::runtime_error(
+        QStringLiteral("The database \"%1\" could not be copied.").arg(Source.ServerOrFile).toStdString());
   }
   TAdoConnectionInfo info;
   info.Engine = TAdoEngine::SQLite;
@@ -52,9 +54,8 @@ class TConversionSourceIndexes
 {
 public:
   TConversionSourceIndexes(TAdoConnectionInfo Info, int DatabaseType, QStringList Tables)
-    : FInfo(std::move(Info)), FDatabaseType(DatabaseType), FTables(std::move(Tables))
-  {
-  }
+      : FInfo(std::move(Info)), FDatabaseType(DatabaseType), FTables(std::move(Tables))
+  {}
   // Waits for the tables handed on.
   ~TConversionSourceIndexes()
   {
@@ -143,15 +144,15 @@ void TDatabaseManagementDataModule::ImportLumoraDB(const TSource &Source, QStrin
       TUpgradeContext context;
       // A server source's large tables are indexed while the copy goes on, each once it was read.
       if (Source.SourceType == dtMySQL)
-        context.IndexesAfterUpgrade = {QStringLiteral("tblDetail"), QStringLiteral("tblArtist_x_Detail"), QStringLiteral("tblHistory")};
+        context.IndexesAfterUpgrade = {QStringLiteral("tblDetail"), QStringLiteral("tblArtist_x_Detail"),
+                                       QStringLiteral("tblHistory")};
       TConversionSourceIndexes laterIndexes(info, Source.SourceType, context.IndexesAfterUpgrade);
       const bool upgraded = TUpgradeDataModule::UpgradeDatabase(source, Source.SourceType, context, &upgradeError);
       LogMessage(QStringLiteral("Checking version"), llInfo);
       QVariant version;
       try {
         version = source.ExecuteScalar(QStringLiteral("SELECT version FROM tblVersion;"));
-      } catch (const std::exception &) {
-      }
+      } catch (const std::exception &) {}
       if (!version.isValid() || version.isNull()) {
         Log << QStringLiteral("Unable to read database version number");
         ShowError(QStringLiteral("Unable to read database version number."));
@@ -196,5 +197,6 @@ void TDatabaseManagementDataModule::CopySource(TAdoConnection &Source, QStringLi
 {
   Q_UNUSED(Log);
   CopyConversionSource(
-    *this, Main(), Source, [this](const QString &Text, int Position, int Max) { Progress(Text, Position, Max); }, SourceTableRead);
+      *this, Main(), Source, [this](const QString &Text, int Position, int Max) { Progress(Text, Position, Max); },
+      SourceTableRead);
 }

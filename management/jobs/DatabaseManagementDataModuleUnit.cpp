@@ -38,9 +38,10 @@ int InsertRow(TAdoConnection &C, const QString &Table, const TValues &Values)
     marks << QStringLiteral("?");
     params << value;
   }
-  return static_cast<int>(C.InsertAndGetKey(
-    QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(Table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-    params, Table));
+  return static_cast<int>(
+      C.InsertAndGetKey(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                            .arg(Table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                        params, Table));
 }
 
 void UpdateRow(TAdoConnection &C, const QString &Table, const QString &Key, int Id, const TValues &Values)
@@ -85,7 +86,7 @@ QString TodayNumber(const QDateTime &Now, bool Time)
 } // namespace
 
 TDatabaseManagementDataModule::TDatabaseManagementDataModule(TAdoConnection *Main, TManagementDataModule *Management)
-  : FMain(Main), FManagement(Management)
+    : FMain(Main), FManagement(Management)
 {
   BuildSchema = [](const QString &FileName) { ::CreateNewDatabase(FileName); };
   DefaultDatabaseFile = LumoraPaths::ShippedFile(QStringLiteral("defaultdb.dat"));
@@ -136,7 +137,8 @@ bool TDatabaseManagementDataModule::CreateNewDatabase(QString &FileName)
   LogMessage(QStringLiteral("Copying default database from: ") + DefaultDatabaseFile, llInfo);
   bool copied = CopyShippedDatabase(FileName);
   if (!copied) {
-    FileName = QDir(UserDataFolder).filePath(QUuid::createUuid().toString(QUuid::WithBraces) + QStringLiteral(".sqlite"));
+    FileName =
+        QDir(UserDataFolder).filePath(QUuid::createUuid().toString(QUuid::WithBraces) + QStringLiteral(".sqlite"));
     LogMessage(QStringLiteral("Copying new database again: %1").arg(FileName), llInfo);
     QDir().mkpath(UserDataFolder);
     copied = CopyShippedDatabase(FileName);
@@ -144,9 +146,10 @@ bool TDatabaseManagementDataModule::CreateNewDatabase(QString &FileName)
       LogMessage(QStringLiteral("Copying succeded!"), llInfo);
   }
   if (copied && TellUser)
-    TellUser(QStringLiteral("The new music database could not be built, so a copy of the empty database that comes with "
-                            "the program is used instead:\r\n%1")
-               .arg(FileName));
+    TellUser(
+        QStringLiteral("The new music database could not be built, so a copy of the empty database that comes with "
+                       "the program is used instead:\r\n%1")
+            .arg(FileName));
   return copied;
 }
 
@@ -165,7 +168,7 @@ int TDatabaseManagementDataModule::FindOrAddCountry(const QString &CountryName)
   if (CountryName.isEmpty())
     return -1;
   const QVariant id =
-    Main().ExecuteScalar(QStringLiteral("SELECT Country_ID FROM tblCountries WHERE CountryName = ?"), {CountryName});
+      Main().ExecuteScalar(QStringLiteral("SELECT Country_ID FROM tblCountries WHERE CountryName = ?"), {CountryName});
   if (id.isValid() && !id.isNull())
     return id.toInt();
   return InsertRow(Main(), QStringLiteral("tblCountries"), {{QStringLiteral("CountryName"), CountryName}});
@@ -179,8 +182,9 @@ int TDatabaseManagementDataModule::AddOrMergeStyle(const TMIBExportStyleItem &It
     ParentId = AddOrMergeStyle(parent, false, -1);
   }
   TAdoDataSet row(Main());
-  QString sql = QStringLiteral("SELECT genre_style_id, genre_style_name, genre_style_definition, genre_style_parent_id FROM "
-                               "tblGenreStyles WHERE genre_style_name = ? AND genre_style_parent_id ");
+  QString sql =
+      QStringLiteral("SELECT genre_style_id, genre_style_name, genre_style_definition, genre_style_parent_id FROM "
+                     "tblGenreStyles WHERE genre_style_name = ? AND genre_style_parent_id ");
   QVariantList params = {Item.StyleName};
   if (ParentId == -1) {
     sql += QStringLiteral("IS NULL");
@@ -212,10 +216,12 @@ int TDatabaseManagementDataModule::AddOrMergeGenre(const TMIBExportGenreItem &It
     StyleId = AddOrMergeStyle(style, false, -1);
   }
   TAdoDataSet row(Main());
-  row.Open(QStringLiteral("SELECT Genre_ID, GenreName, GenreDefinition, genre_style_id FROM tblGenres WHERE GenreName = ?"),
-           {Item.GenreName});
+  row.Open(
+      QStringLiteral("SELECT Genre_ID, GenreName, GenreDefinition, genre_style_id FROM tblGenres WHERE GenreName = ?"),
+      {Item.GenreName});
   if (row.Eof()) {
-    TValues values = {{QStringLiteral("GenreName"), Item.GenreName}, {QStringLiteral("GenreDefinition"), Item.GenreDefinition}};
+    TValues values = {{QStringLiteral("GenreName"), Item.GenreName},
+                      {QStringLiteral("GenreDefinition"), Item.GenreDefinition}};
     if (StyleId != -1)
       values.push_back({QStringLiteral("genre_style_id"), StyleId});
     return InsertRow(Main(), QStringLiteral("tblGenres"), values);
@@ -230,25 +236,26 @@ int TDatabaseManagementDataModule::AddOrMergeGenre(const TMIBExportGenreItem &It
   return id;
 }
 
-int TDatabaseManagementDataModule::AddOrMergeArtist(const TMIBExportArtistItem &Item, const std::optional<QByteArray> &Picture,
-                                                    int CountryId, bool Overwrite)
+int TDatabaseManagementDataModule::AddOrMergeArtist(const TMIBExportArtistItem &Item,
+                                                    const std::optional<QByteArray> &Picture, int CountryId,
+                                                    bool Overwrite)
 {
   if (CountryId == -1 && !Item.Country.isEmpty())
     CountryId = FindOrAddCountry(Item.Country);
   const auto given = [](int Year) { return Year != -1 && Year != 0; };
   TAdoDataSet row(Main());
-  row.Open(QStringLiteral("SELECT Artist_ID, ArtistName, ArtistSortorder, Biography, Formed, FormedDate, Disbanded, DisbandedDate, "
-                          "ArtistURL, BornName, IsArtist, Country_ID, ArtistPicturePath, ArtistPicture, HasPicture, HasBiography, "
-                          "AvgRating, TotalItems FROM tblArtists WHERE ArtistName = ?"),
-           {Item.ArtistName});
+  row.Open(
+      QStringLiteral(
+          "SELECT Artist_ID, ArtistName, ArtistSortorder, Biography, Formed, FormedDate, Disbanded, DisbandedDate, "
+          "ArtistURL, BornName, IsArtist, Country_ID, ArtistPicturePath, ArtistPicture, HasPicture, HasBiography, "
+          "AvgRating, TotalItems FROM tblArtists WHERE ArtistName = ?"),
+      {Item.ArtistName});
   if (row.Eof()) {
-    TValues v = {{QStringLiteral("ArtistName"), Item.ArtistName},
-                 {QStringLiteral("ArtistSortorder"), Item.ArtistSortorder},
-                 {QStringLiteral("ArtistURL"), Item.ArtistURL},
-                 {QStringLiteral("BornName"), Item.BornName},
-                 {QStringLiteral("IsArtist"), Item.IsArtist},
-                 {QStringLiteral("ArtistPicturePath"), Item.ArtistPicturePath},
-                 {QStringLiteral("TotalItems"), Item.TotalItems}};
+    TValues v = {
+        {QStringLiteral("ArtistName"), Item.ArtistName}, {QStringLiteral("ArtistSortorder"), Item.ArtistSortorder},
+        {QStringLiteral("ArtistURL"), Item.ArtistURL},   {QStringLiteral("BornName"), Item.BornName},
+        {QStringLiteral("IsArtist"), Item.IsArtist},     {QStringLiteral("ArtistPicturePath"), Item.ArtistPicturePath},
+        {QStringLiteral("TotalItems"), Item.TotalItems}};
     if (!Item.Biography.isEmpty()) {
       v.push_back({QStringLiteral("Biography"), Item.Biography});
       v.push_back({QStringLiteral("HasBiography"), -1});
@@ -317,14 +324,17 @@ int TDatabaseManagementDataModule::AddOrMergeArtist(const TMIBExportArtistItem &
 }
 
 int TDatabaseManagementDataModule::AddOrMergePublisher(const TMIBExportPublisherItem &Item,
-                                                       const std::optional<QByteArray> &Picture, int CountryId, bool Overwrite)
+                                                       const std::optional<QByteArray> &Picture, int CountryId,
+                                                       bool Overwrite)
 {
   if (CountryId == -1 && !Item.Country.isEmpty())
     CountryId = FindOrAddCountry(Item.Country);
   TAdoDataSet row(Main());
-  row.Open(QStringLiteral("SELECT Label_ID, LabelName, Profile, LabelURL, Country_ID, LabelPicturePath, LabelPicture FROM tblLabels "
-                          "WHERE LabelName = ?"),
-           {Item.LabelName});
+  row.Open(
+      QStringLiteral(
+          "SELECT Label_ID, LabelName, Profile, LabelURL, Country_ID, LabelPicturePath, LabelPicture FROM tblLabels "
+          "WHERE LabelName = ?"),
+      {Item.LabelName});
   if (row.Eof()) {
     TValues v = {{QStringLiteral("LabelName"), Item.LabelName},
                  {QStringLiteral("Profile"), Item.Profile},
@@ -352,14 +362,16 @@ int TDatabaseManagementDataModule::AddOrMergePublisher(const TMIBExportPublisher
   return id;
 }
 
-int TDatabaseManagementDataModule::AddOrMergeAlbum(const TMIBExportAlbumItem &Item, const std::optional<QByteArray> &Picture,
-                                                   bool Overwrite)
+int TDatabaseManagementDataModule::AddOrMergeAlbum(const TMIBExportAlbumItem &Item,
+                                                   const std::optional<QByteArray> &Picture, bool Overwrite)
 {
   TAdoDataSet row(Main());
-  row.Open(QStringLiteral("SELECT Album_ID, AlbumName, AlbumSortorder, AlbumSubtitle, AlbumArtist, ThumbSize, AlbumLabel, Releasetype, "
-                          "ReleaseYear, PartOfSeries, Hidden, CDID, Downloaded, ArtistSortOrder, AlbumPicturePath, AlbumPicture "
-                          "FROM tblAlbums WHERE Downloaded = 1 AND AlbumName = ? AND Releasetype = ? AND AlbumLabel = ?"),
-           {Item.AlbumName, Item.Releasetype, Item.AlbumLabel});
+  row.Open(
+      QStringLiteral(
+          "SELECT Album_ID, AlbumName, AlbumSortorder, AlbumSubtitle, AlbumArtist, ThumbSize, AlbumLabel, Releasetype, "
+          "ReleaseYear, PartOfSeries, Hidden, CDID, Downloaded, ArtistSortOrder, AlbumPicturePath, AlbumPicture "
+          "FROM tblAlbums WHERE Downloaded = 1 AND AlbumName = ? AND Releasetype = ? AND AlbumLabel = ?"),
+      {Item.AlbumName, Item.Releasetype, Item.AlbumLabel});
   int id;
   if (row.Eof()) {
     TValues v = {{QStringLiteral("AlbumName"), Item.AlbumName},
@@ -426,9 +438,10 @@ int TDatabaseManagementDataModule::AddRelation(const TMIBExportRelationItem &Ite
   RelatedArtistId = resolve(RelatedArtistId, Item.RelatedArtistName);
   if (ArtistId == -1 || RelatedArtistId == -1)
     return -1;
-  const QVariant found = Main().ExecuteScalar(
-    QStringLiteral("SELECT ArtistRelation_ID FROM tblArtistRelations WHERE Artist_ID = ? AND RelatedArtist_ID = ? AND RelationType = ?"),
-    {ArtistId, RelatedArtistId, Item.RelationType});
+  const QVariant found =
+      Main().ExecuteScalar(QStringLiteral("SELECT ArtistRelation_ID FROM tblArtistRelations WHERE Artist_ID = ? AND "
+                                          "RelatedArtist_ID = ? AND RelationType = ?"),
+                           {ArtistId, RelatedArtistId, Item.RelationType});
   if (found.isValid())
     return -1;
   return InsertRow(Main(), QStringLiteral("tblArtistRelations"),
@@ -441,8 +454,8 @@ int TDatabaseManagementDataModule::FindOrAddLibrary(const TMIBExportLibraryItem 
 {
   if (Item.LibraryName.isEmpty())
     return -1;
-  const QVariant id =
-    Main().ExecuteScalar(QStringLiteral("SELECT Library_ID FROM tblLibraries WHERE LibraryName = ?"), {Item.LibraryName});
+  const QVariant id = Main().ExecuteScalar(QStringLiteral("SELECT Library_ID FROM tblLibraries WHERE LibraryName = ?"),
+                                           {Item.LibraryName});
   if (id.isValid())
     return id.toInt();
   return InsertRow(Main(), QStringLiteral("tblLibraries"),
@@ -462,8 +475,9 @@ int TDatabaseManagementDataModule::FindOrAddVolume(const TMIBExportVolumeItem &I
     library.LibraryName = Item.LibraryName;
     LibraryId = FindOrAddLibrary(library);
   }
-  const QVariant id = Main().ExecuteScalar(
-    QStringLiteral("SELECT Volume_ID FROM tblVolumes WHERE VolumeName = ? AND Library_ID = ?"), {Item.VolumeName, LibraryId});
+  const QVariant id =
+      Main().ExecuteScalar(QStringLiteral("SELECT Volume_ID FROM tblVolumes WHERE VolumeName = ? AND Library_ID = ?"),
+                           {Item.VolumeName, LibraryId});
   if (id.isValid())
     return id.toInt();
   return InsertRow(Main(), QStringLiteral("tblVolumes"),
@@ -480,7 +494,8 @@ int TDatabaseManagementDataModule::GetImportVolume()
   const int date = TodayNumber(now, false).toInt();
   const int time = TodayNumber(now, true).toInt();
   const QString libraryName = QStringLiteral("Imported items");
-  QVariant library = Main().ExecuteScalar(QStringLiteral("SELECT Library_ID FROM tblLibraries WHERE LibraryName = ?"), {libraryName});
+  QVariant library =
+      Main().ExecuteScalar(QStringLiteral("SELECT Library_ID FROM tblLibraries WHERE LibraryName = ?"), {libraryName});
   if (!library.isValid())
     library = InsertRow(Main(), QStringLiteral("tblLibraries"),
                         {{QStringLiteral("LibraryName"), libraryName},
@@ -489,8 +504,9 @@ int TDatabaseManagementDataModule::GetImportVolume()
   // "Imported items N": the pattern is bound and its "_" and "%" of the prefix escaped.
   int highest = 0;
   TAdoDataSet volumes(Main());
-  volumes.Open(QStringLiteral("SELECT VolumeName FROM tblVolumes WHERE VolumeName LIKE ? ESCAPE '!' AND Library_ID = ?"),
-               {QStringLiteral("Imported items %"), library});
+  volumes.Open(
+      QStringLiteral("SELECT VolumeName FROM tblVolumes WHERE VolumeName LIKE ? ESCAPE '!' AND Library_ID = ?"),
+      {QStringLiteral("Imported items %"), library});
   for (; !volumes.Eof(); volumes.Next()) {
     bool ok = false;
     int number = volumes.AsString(QStringLiteral("VolumeName")).mid(15).trimmed().toInt(&ok);
@@ -500,8 +516,8 @@ int TDatabaseManagementDataModule::GetImportVolume()
   }
   volumes.Close();
   const QString name = QStringLiteral("Imported items %1").arg(highest + 1);
-  const QVariant found = Main().ExecuteScalar(QStringLiteral("SELECT Volume_ID FROM tblVolumes WHERE VolumeName = ? AND Library_ID = ?"),
-                                              {name, library});
+  const QVariant found = Main().ExecuteScalar(
+      QStringLiteral("SELECT Volume_ID FROM tblVolumes WHERE VolumeName = ? AND Library_ID = ?"), {name, library});
   if (found.isValid())
     return found.toInt();
   return InsertRow(Main(), QStringLiteral("tblVolumes"),
@@ -518,7 +534,8 @@ int TDatabaseManagementDataModule::AddDetailItem(const TMIBExportDetailItem &Ite
   album.AlbumName = Item.Value("album").toString();
   album.Releasetype = Item.Value("releasetype").toInt();
   album.AlbumLabel = Item.Value("publisher").toString();
-  const QString key = album.AlbumName + QChar(0x1F) + QString::number(album.Releasetype) + QChar(0x1F) + album.AlbumLabel;
+  const QString key =
+      album.AlbumName + QChar(0x1F) + QString::number(album.Releasetype) + QChar(0x1F) + album.AlbumLabel;
   int albumId = FItemAlbums.value(key, -1);
   if (albumId == -1) {
     albumId = AddOrMergeAlbum(album, std::nullopt, false);
@@ -529,7 +546,8 @@ int TDatabaseManagementDataModule::AddDetailItem(const TMIBExportDetailItem &Ite
     v.push_back({QString::fromLatin1(column.Name), Item.Value(column.Name)});
   const int detailId = InsertRow(Main(), QStringLiteral("tblDetail"), v);
   TMultipleArtists artists;
-  const QString sortOrder = Item.Value("TotalArtists").toInt() < 2 ? Item.Value("artistsortorder").toString() : QString();
+  const QString sortOrder =
+      Item.Value("TotalArtists").toInt() < 2 ? Item.Value("artistsortorder").toString() : QString();
   for (qsizetype i = 0; i < Item.ArtistNames.size(); ++i)
     artists.AddArtist(Item.ArtistFunctions.value(i), Item.ArtistNames.at(i), sortOrder);
   if (artists.GetCount() > 0) {

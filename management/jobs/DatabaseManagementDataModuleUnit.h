@@ -43,8 +43,8 @@ public:
   static bool CreateNewDatabaseFile(QString &FileName, const QString &UserDataFolder = QString());
   // The steps CreateNewDatabase takes, replaceable where a test must make one fail.
   std::function<void(const QString &FileName)> BuildSchema;
-  QString DefaultDatabaseFile;  // the shipped "defaultdb.dat" (LumoraPaths::ShippedFile)
-  QString UserDataFolder;       // where the GUID-named copy goes
+  QString DefaultDatabaseFile; // the shipped "defaultdb.dat" (LumoraPaths::ShippedFile)
+  QString UserDataFolder;      // where the GUID-named copy goes
   // Told once that the copy of the shipped database stands in for the new one.
   std::function<void(const QString &Text)> TellUser;
 
@@ -58,7 +58,7 @@ public:
   // ---- Conversion of a database of the previous version into the collection
   struct TSource
   {
-    int SourceType = 1;      // 1 file (".sqlite", or ".mdb" read through mdbtools), 2 SQL Server, 3 MySQL
+    int SourceType = 1; // 1 file (".sqlite", or ".mdb" read through mdbtools), 2 SQL Server, 3 MySQL
     QString ServerOrFile;
     QString DatabaseName;
     int Port = 0;
@@ -94,7 +94,8 @@ private:
   void Progress(const QString &Text, int Position, int Max);
   bool CopyShippedDatabase(const QString &Target);
   // SourceTableRead hears of each large table of the items once the copy is done with it.
-  void CopySource(TAdoConnection &Source, QStringList &Log, const std::function<void(const QString &Table)> &SourceTableRead = {});
+  void CopySource(TAdoConnection &Source, QStringList &Log,
+                  const std::function<void(const QString &Table)> &SourceTableRead = {});
 
   TAdoConnection *FMain;
   TManagementDataModule *FManagement;

@@ -32,7 +32,8 @@ void SavePicture(const QString &Folder, const QString &Sub, int Id, const QByteA
   QDir().mkpath(dir);
   QFile f(QDir(dir).filePath(QString::number(Id) + QStringLiteral(".jpg")));
   if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(Bytes) != Bytes.size())
-    throw std::runtime_error(QStringLiteral("The picture \"%1\" could not be written: %2").arg(f.fileName(), f.errorString()).toStdString());
+    throw std::runtime_error(
+        QStringLiteral("The picture \"%1\" could not be written: %2").arg(f.fileName(), f.errorString()).toStdString());
 }
 
 } // namespace
@@ -54,9 +55,10 @@ void TDatabaseManagementDataModule::ExportMIBData(const QString &FileName)
     return true;
   };
 
-  q.Open(QStringLiteral("SELECT a.Artist_ID, a.ArtistName, a.ArtistSortorder, a.Biography, a.Formed, a.FormedDate, a.Disbanded, "
-                        "a.DisbandedDate, a.ArtistURL, a.BornName, a.IsArtist, c.CountryName, a.ArtistPicturePath, a.ArtistPicture "
-                        "FROM tblArtists a LEFT JOIN tblCountries c ON c.Country_ID = a.Country_ID ORDER BY a.Artist_ID"));
+  q.Open(QStringLiteral(
+      "SELECT a.Artist_ID, a.ArtistName, a.ArtistSortorder, a.Biography, a.Formed, a.FormedDate, a.Disbanded, "
+      "a.DisbandedDate, a.ArtistURL, a.BornName, a.IsArtist, c.CountryName, a.ArtistPicturePath, a.ArtistPicture "
+      "FROM tblArtists a LEFT JOIN tblCountries c ON c.Country_ID = a.Country_ID ORDER BY a.Artist_ID"));
   for (; !q.Eof(); q.Next()) {
     TMIBExportArtistItem a;
     a.ArtistId = number("Artist_ID");
@@ -77,8 +79,9 @@ void TDatabaseManagementDataModule::ExportMIBData(const QString &FileName)
   }
   q.Close();
 
-  q.Open(QStringLiteral("SELECT l.Label_ID, l.LabelName, l.Profile, l.LabelURL, c.CountryName, l.LabelPicturePath, l.LabelPicture "
-                        "FROM tblLabels l LEFT JOIN tblCountries c ON c.Country_ID = l.Country_ID ORDER BY l.Label_ID"));
+  q.Open(QStringLiteral(
+      "SELECT l.Label_ID, l.LabelName, l.Profile, l.LabelURL, c.CountryName, l.LabelPicturePath, l.LabelPicture "
+      "FROM tblLabels l LEFT JOIN tblCountries c ON c.Country_ID = l.Country_ID ORDER BY l.Label_ID"));
   for (; !q.Eof(); q.Next()) {
     TMIBExportPublisherItem p;
     p.LabelId = number("Label_ID");
@@ -93,10 +96,12 @@ void TDatabaseManagementDataModule::ExportMIBData(const QString &FileName)
   q.Close();
 
   const QString albumColumns = QStringLiteral(
-    "tblAlbums.Album_ID, tblAlbums.AlbumName, tblAlbums.AlbumSortorder, tblAlbums.AlbumSubtitle, tblAlbums.AlbumArtist, "
-    "tblAlbums.ThumbSize, tblAlbums.AlbumLabel, tblAlbums.Releasetype, tblAlbums.ReleaseYear, tblAlbums.PartOfSeries, "
-    "tblAlbums.Hidden, tblAlbums.CDID, tblAlbums.Downloaded, tblAlbums.ArtistSortOrder, tblAlbums.AlbumPicturePath, "
-    "tblAlbums.AlbumPicture");
+      "tblAlbums.Album_ID, tblAlbums.AlbumName, tblAlbums.AlbumSortorder, tblAlbums.AlbumSubtitle, "
+      "tblAlbums.AlbumArtist, "
+      "tblAlbums.ThumbSize, tblAlbums.AlbumLabel, tblAlbums.Releasetype, tblAlbums.ReleaseYear, "
+      "tblAlbums.PartOfSeries, "
+      "tblAlbums.Hidden, tblAlbums.CDID, tblAlbums.Downloaded, tblAlbums.ArtistSortOrder, tblAlbums.AlbumPicturePath, "
+      "tblAlbums.AlbumPicture");
   const auto album = [&] {
     TMIBExportAlbumItem a;
     a.AlbumId = number("Album_ID");
@@ -117,16 +122,19 @@ void TDatabaseManagementDataModule::ExportMIBData(const QString &FileName)
     a.HasPicture = picture("AlbumPicture", "Album pictures", a.AlbumId);
     data.AddAlbum(a);
   };
-  q.Open(QStringLiteral("SELECT %1 FROM tblAlbums WHERE tblAlbums.Downloaded = 1 ORDER BY tblAlbums.Album_ID").arg(albumColumns));
+  q.Open(QStringLiteral("SELECT %1 FROM tblAlbums WHERE tblAlbums.Downloaded = 1 ORDER BY tblAlbums.Album_ID")
+             .arg(albumColumns));
   for (; !q.Eof(); q.Next())
     album();
   q.Close();
 
-  q.Open(QStringLiteral("SELECT s.genre_style_id, s.genre_style_name, s.genre_style_definition, p.genre_style_name AS parent_name "
-                        "FROM tblGenreStyles s LEFT JOIN tblGenreStyles p ON p.genre_style_id = s.genre_style_parent_id "
-                        "ORDER BY s.genre_style_id"));
+  q.Open(QStringLiteral(
+      "SELECT s.genre_style_id, s.genre_style_name, s.genre_style_definition, p.genre_style_name AS parent_name "
+      "FROM tblGenreStyles s LEFT JOIN tblGenreStyles p ON p.genre_style_id = s.genre_style_parent_id "
+      "ORDER BY s.genre_style_id"));
   for (; !q.Eof(); q.Next())
-    data.AddStyle({number("genre_style_id"), text("genre_style_name"), text("genre_style_definition"), text("parent_name")});
+    data.AddStyle(
+        {number("genre_style_id"), text("genre_style_name"), text("genre_style_definition"), text("parent_name")});
   q.Close();
 
   q.Open(QStringLiteral("SELECT g.Genre_ID, g.GenreName, g.GenreDefinition, s.genre_style_name FROM tblGenres g "
@@ -135,9 +143,10 @@ void TDatabaseManagementDataModule::ExportMIBData(const QString &FileName)
     data.AddGenre({number("Genre_ID"), text("GenreName"), text("GenreDefinition"), text("genre_style_name")});
   q.Close();
 
-  q.Open(QStringLiteral("SELECT r.ArtistRelation_ID, a.ArtistName AS artist_name, b.ArtistName AS related_name, r.RelationType "
-                        "FROM tblArtistRelations r INNER JOIN tblArtists a ON a.Artist_ID = r.Artist_ID "
-                        "INNER JOIN tblArtists b ON b.Artist_ID = r.RelatedArtist_ID ORDER BY r.ArtistRelation_ID"));
+  q.Open(QStringLiteral(
+      "SELECT r.ArtistRelation_ID, a.ArtistName AS artist_name, b.ArtistName AS related_name, r.RelationType "
+      "FROM tblArtistRelations r INNER JOIN tblArtists a ON a.Artist_ID = r.Artist_ID "
+      "INNER JOIN tblArtists b ON b.Artist_ID = r.RelatedArtist_ID ORDER BY r.ArtistRelation_ID"));
   for (; !q.Eof(); q.Next())
     data.AddRelation({number("ArtistRelation_ID"), text("artist_name"), text("related_name"), number("RelationType")});
   q.Close();
@@ -145,9 +154,11 @@ void TDatabaseManagementDataModule::ExportMIBData(const QString &FileName)
   QStringList detailColumns;
   for (const TMIBDetailColumn &column : MIBDetailColumns())
     detailColumns << QStringLiteral("tblDetail.") + QString::fromLatin1(column.Name);
-  q.Open(QStringLiteral("SELECT tblDetail.Detail_ID, %1, tblAlbums.Album_ID FROM tblAlbums INNER JOIN tblDetail ON tblAlbums.Album_ID = "
-                        "tblDetail.Album_ID WHERE tblDetail.ItemType = 3 OR tblDetail.ItemType = 10 ORDER BY tblDetail.Detail_ID")
-           .arg(detailColumns.join(QStringLiteral(", "))));
+  q.Open(QStringLiteral(
+             "SELECT tblDetail.Detail_ID, %1, tblAlbums.Album_ID FROM tblAlbums INNER JOIN tblDetail ON "
+             "tblAlbums.Album_ID = "
+             "tblDetail.Album_ID WHERE tblDetail.ItemType = 3 OR tblDetail.ItemType = 10 ORDER BY tblDetail.Detail_ID")
+             .arg(detailColumns.join(QStringLiteral(", "))));
   // The albums of the items follow them, each once, whether or not they were written above.
   QList<int> albums;
   TAdoDataSet artists(Main());
@@ -156,7 +167,8 @@ void TDatabaseManagementDataModule::ExportMIBData(const QString &FileName)
     d.DetailId = number("Detail_ID");
     for (const TMIBDetailColumn &column : MIBDetailColumns())
       d.Values.insert(QString::fromLatin1(column.Name), q.FieldByName(QString::fromLatin1(column.Name)));
-    artists.Open(QStringLiteral("SELECT Artist_ID, artist, ArtistFunction FROM tblArtist_x_Detail WHERE Detail_ID = ? ORDER BY OrderNumber"),
+    artists.Open(QStringLiteral("SELECT Artist_ID, artist, ArtistFunction FROM tblArtist_x_Detail WHERE Detail_ID = ? "
+                                "ORDER BY OrderNumber"),
                  {d.DetailId});
     for (; !artists.Eof(); artists.Next()) {
       d.ArtistIds << artists.AsInteger(QStringLiteral("Artist_ID"));
@@ -215,8 +227,8 @@ QHash<QString, TXmlElement> Children(const TXmlElement &Entry)
 
 } // namespace
 
-int TDatabaseManagementDataModule::ImportMIBData(const QString &FileName, const TMIBImportOptions &Options, bool Overwrite,
-                                                 QStringList &Log)
+int TDatabaseManagementDataModule::ImportMIBData(const QString &FileName, const TMIBImportOptions &Options,
+                                                 bool Overwrite, QStringList &Log)
 {
   FTouchedAlbums.clear();
   FItemAlbums.clear();
@@ -347,7 +359,8 @@ int TDatabaseManagementDataModule::ImportMIBData(const QString &FileName, const 
         }
         ++merged;
       } catch (const std::exception &e) {
-        const QString line = QStringLiteral("%1 %2 of \"%3\": %4").arg(kind).arg(id).arg(FileName, ManagementSql::ExceptionMessage(e));
+        const QString line =
+            QStringLiteral("%1 %2 of \"%3\": %4").arg(kind).arg(id).arg(FileName, ManagementSql::ExceptionMessage(e));
         LogMessage(QStringLiteral("Import Error: ") + line, llError);
         Log << line;
       }
@@ -358,7 +371,9 @@ int TDatabaseManagementDataModule::ImportMIBData(const QString &FileName, const 
       if (FManagement)
         FManagement->UpdateAlbumSummary(album, true, &Main());
     } catch (const std::exception &e) {
-      Log << QStringLiteral("The summary of album %1 could not be updated: %2").arg(album).arg(ManagementSql::ExceptionMessage(e));
+      Log << QStringLiteral("The summary of album %1 could not be updated: %2")
+                 .arg(album)
+                 .arg(ManagementSql::ExceptionMessage(e));
     }
   }
   return merged;

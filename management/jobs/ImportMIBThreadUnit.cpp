@@ -9,9 +9,8 @@
 
 TDatabaseJobThread::TDatabaseJobThread(const TAdoConnectionInfo &Target, TManagementDataModule *Management, TJob Job,
                                        QObject *Parent)
-  : QThread(Parent), FTarget(Target), FManagement(Management), FJob(std::move(Job))
-{
-}
+    : QThread(Parent), FTarget(Target), FManagement(Management), FJob(std::move(Job))
+{}
 
 void TDatabaseJobThread::run()
 {
@@ -25,12 +24,13 @@ void TDatabaseJobThread::run()
       FMax = Max;
       if (FWindow)
         QMetaObject::invokeMethod(
-          FWindow, [this, Text, Position, Max] { FWindow->SetProgress(Position, Max, Text); }, Qt::BlockingQueuedConnection);
+            FWindow, [this, Text, Position, Max] { FWindow->SetProgress(Position, Max, Text); },
+            Qt::BlockingQueuedConnection);
     });
     module.ShowError = [this](const QString &Text) {
       QMetaObject::invokeMethod(
-        FWindow ? static_cast<QObject *>(FWindow) : QCoreApplication::instance(), [Text] { MessageDlg(Text, mtError, mbOK); },
-        Qt::BlockingQueuedConnection);
+          FWindow ? static_cast<QObject *>(FWindow) : QCoreApplication::instance(),
+          [Text] { MessageDlg(Text, mtError, mbOK); }, Qt::BlockingQueuedConnection);
     };
     FJob(module);
   } catch (const std::exception &e) {
@@ -38,7 +38,8 @@ void TDatabaseJobThread::run()
   }
 }
 
-void TDatabaseJobThread::RunModal(QWidget *Parent, const QString &Caption, const std::function<void(TSmallProgressForm *)> &Window)
+void TDatabaseJobThread::RunModal(QWidget *Parent, const QString &Caption,
+                                  const std::function<void(TSmallProgressForm *)> &Window)
 {
   TSmallProgressForm window(Parent);
   window.setObjectName(QStringLiteral("DatabaseJobProgressForm"));
@@ -77,7 +78,7 @@ QStringList TImportMIBWorkerThread::Run(const TAdoConnectionInfo &Target, TManag
     if (log.size() > shown.size())
       shown << QStringLiteral("... and %1 more").arg(log.size() - shown.size());
     MessageDlg(QStringLiteral("Some of the Music Information Browser data could not be imported:\r\n") +
-                 shown.join(QStringLiteral("\r\n")),
+                   shown.join(QStringLiteral("\r\n")),
                mtError, mbOK);
   }
   return log;

@@ -56,8 +56,8 @@ constexpr int kPortRole = Qt::UserRole + 2;
 constexpr int kUserRole = Qt::UserRole + 3;
 constexpr int kPathRole = Qt::UserRole + 4;
 
-using ManagementForms::TWaitCursor;
 using ManagementForms::ErrorMessage;
+using ManagementForms::TWaitCursor;
 
 TLumoraSession *session() { return TLumoraSession::GetSession(); }
 
@@ -66,11 +66,12 @@ TLumoraSession *session() { return TLumoraSession::GetSession(); }
 using namespace DatabaseManagementFormUnit;
 
 TDatabaseManagementForm::TDatabaseManagementForm(TDatabaseManagementContext Context, QWidget *Parent)
-  : TDialogBaseForm(Parent, QStringLiteral("DatabaseManagementForm")), FContext(std::move(Context))
+    : TDialogBaseForm(Parent, QStringLiteral("DatabaseManagementForm")), FContext(std::move(Context))
 {
   setWindowTitle(QStringLiteral("Database Management"));
   TopHeaderPanel()->SetTitle(QStringLiteral("Database Management"));
-  TopHeaderPanel()->SetInfoCaption(QStringLiteral("This tool enables you to manage your Lumora Music Manager database(s)"));
+  TopHeaderPanel()->SetInfoCaption(
+      QStringLiteral("This tool enables you to manage your Lumora Music Manager database(s)"));
   resize(720, 480);
   QVBoxLayout *layout = ManagementForms::BodyLayout(this);
 
@@ -93,27 +94,35 @@ TDatabaseManagementForm::TDatabaseManagementForm(TDatabaseManagementContext Cont
   };
   QAction *tbNew = makeAction("TBNewDatabaseAction", QStringLiteral("New..."), nullptr);
   tbNew->setToolTip(QStringLiteral("New Database"));
-  connect(tbNew, &QAction::triggered, this, byTab(&TDatabaseManagementForm::NewDatabase, &TDatabaseManagementForm::NewServerDatabase));
+  connect(tbNew, &QAction::triggered, this,
+          byTab(&TDatabaseManagementForm::NewDatabase, &TDatabaseManagementForm::NewServerDatabase));
   QAction *tbOpen = makeAction("TBOpenDBAction", QStringLiteral("Open..."), nullptr);
   tbOpen->setToolTip(QStringLiteral("Open Database"));
-  connect(tbOpen, &QAction::triggered, this, byTab(&TDatabaseManagementForm::OpenDatabase, &TDatabaseManagementForm::OpenServerDatabase));
+  connect(tbOpen, &QAction::triggered, this,
+          byTab(&TDatabaseManagementForm::OpenDatabase, &TDatabaseManagementForm::OpenServerDatabase));
   QAction *tbRemove = makeAction("TBRemoveAction", QStringLiteral("Remove"), nullptr);
   tbRemove->setToolTip(QStringLiteral("Remove database"));
   connect(tbRemove, &QAction::triggered, this,
           byTab(&TDatabaseManagementForm::RemoveDatabase, &TDatabaseManagementForm::RemoveServerDatabase));
   QAction *newAccess = makeAction("NewDatabaseAction", QStringLiteral("New..."), &TDatabaseManagementForm::NewDatabase);
-  QAction *openAccess = makeAction("OpenDatabaseAction", QStringLiteral("Open..."), &TDatabaseManagementForm::OpenDatabase);
-  QAction *deleteAccess = makeAction("DeleteDatabaseAction", QStringLiteral("Remove"), &TDatabaseManagementForm::RemoveDatabase);
-  QAction *renameAccess = makeAction("RenameDatabaseAction", QStringLiteral("Rename"), &TDatabaseManagementForm::RenameDatabase);
+  QAction *openAccess =
+      makeAction("OpenDatabaseAction", QStringLiteral("Open..."), &TDatabaseManagementForm::OpenDatabase);
+  QAction *deleteAccess =
+      makeAction("DeleteDatabaseAction", QStringLiteral("Remove"), &TDatabaseManagementForm::RemoveDatabase);
+  QAction *renameAccess =
+      makeAction("RenameDatabaseAction", QStringLiteral("Rename"), &TDatabaseManagementForm::RenameDatabase);
   deleteAccess->setEnabled(false);
   renameAccess->setEnabled(false);
   QAction *removeMSDE = makeAction("RemoveMSDEDatabaseAction", QStringLiteral("Remove"), nullptr);
   connect(removeMSDE, &QAction::triggered, this, [this] { RemoveServerDatabase(lMSDE); });
   QAction *removeMySQL = makeAction("RemoveMySQLDatabaseAction", QStringLiteral("Remove"), nullptr);
   connect(removeMySQL, &QAction::triggered, this, [this] { RemoveServerDatabase(lMySQL); });
-  QAction *compress = makeAction("CompressDatabaseAction", QStringLiteral("Compress Database"), &TDatabaseManagementForm::CompressDatabase);
-  QAction *housekeep = makeAction("HousekeepAction", QStringLiteral("Housekeep Database"), &TDatabaseManagementForm::HousekeepDatabase);
-  QAction *optimize = makeAction("OptimizeMSSQLAction", QStringLiteral("Optimize Database"), &TDatabaseManagementForm::OptimizeDatabase);
+  QAction *compress = makeAction("CompressDatabaseAction", QStringLiteral("Compress Database"),
+                                 &TDatabaseManagementForm::CompressDatabase);
+  QAction *housekeep =
+      makeAction("HousekeepAction", QStringLiteral("Housekeep Database"), &TDatabaseManagementForm::HousekeepDatabase);
+  QAction *optimize = makeAction("OptimizeMSSQLAction", QStringLiteral("Optimize Database"),
+                                 &TDatabaseManagementForm::OptimizeDatabase);
 
   auto *toolBar = new QToolBar(this);
   toolBar->setObjectName(QStringLiteral("ToolBar"));
@@ -139,15 +148,16 @@ TDatabaseManagementForm::TDatabaseManagementForm(TDatabaseManagementContext Cont
   FPages = new QTabWidget(this);
   FPages->setObjectName(QStringLiteral("PageControl"));
   const char *names[3] = {"LV", "LVMSDE", "LVMySQL"};
-  const QStringList columns[3] = {{QStringLiteral("Filename"), QStringLiteral("Path"), QStringLiteral("Last Accessed"), QStringLiteral("Size")},
-                                  {QStringLiteral("Database Name"), QStringLiteral("Servername"), QStringLiteral("Last Accessed")},
-                                  {QStringLiteral("Database Name"), QStringLiteral("Servername"), QStringLiteral("Port"),
-                                   QStringLiteral("Last Accessed")}};
+  const QStringList columns[3] = {
+      {QStringLiteral("Filename"), QStringLiteral("Path"), QStringLiteral("Last Accessed"), QStringLiteral("Size")},
+      {QStringLiteral("Database Name"), QStringLiteral("Servername"), QStringLiteral("Last Accessed")},
+      {QStringLiteral("Database Name"), QStringLiteral("Servername"), QStringLiteral("Port"),
+       QStringLiteral("Last Accessed")}};
   const QString captions[3] = {QStringLiteral("Access Databases"), QStringLiteral("MSDE/SQL Server Databases"),
                                QStringLiteral("MySQL Databases")};
-  const QString labels[3] = {QString(),
-                             QStringLiteral("MSDE/MS SQL Server: ") + ManagementForms::Settings().GetDatabaseServerName(),
-                             QStringLiteral("MySQL Server: ")};
+  const QString labels[3] = {
+      QString(), QStringLiteral("MSDE/MS SQL Server: ") + ManagementForms::Settings().GetDatabaseServerName(),
+      QStringLiteral("MySQL Server: ")};
   for (int i = 0; i < 3; ++i) {
     auto *page = new QWidget(FPages);
     auto *pageLayout = new QVBoxLayout(page);
@@ -172,7 +182,8 @@ TDatabaseManagementForm::TDatabaseManagementForm(TDatabaseManagementContext Cont
     connect(list, &QTreeWidget::itemSelectionChanged, this, [this, which] { selectionChanged(which); });
     connect(list, &QTreeWidget::itemDoubleClicked, this, [this, which] {
       QTreeWidgetItem *item = FLists[which]->currentItem();
-      if (!item || !item->isSelected() || (isCurrent(which) && FLists[which]->indexOfTopLevelItem(item) == FActiveRow[which]))
+      if (!item || !item->isSelected() ||
+          (isCurrent(which) && FLists[which]->indexOfTopLevelItem(item) == FActiveRow[which]))
         return;
       ManagementForms::Settings().SetDatabaseType(which + 1);
       if (TLumoraSession *s = session())
@@ -187,8 +198,8 @@ TDatabaseManagementForm::TDatabaseManagementForm(TDatabaseManagementContext Cont
     line->setSeparator(true);
     return line;
   };
-  FLists[lAccess]->addActions({newAccess, separator(), openAccess, FListImportMenu->menuAction(), separator(), deleteAccess, separator(),
-                               renameAccess});
+  FLists[lAccess]->addActions({newAccess, separator(), openAccess, FListImportMenu->menuAction(), separator(),
+                               deleteAccess, separator(), renameAccess});
   layout->addWidget(FPages, 1);
 
   auto *buttons = new QDialogButtonBox(this);
@@ -239,7 +250,8 @@ QList<TKnownDatabase> recentRows(TStandardDatabaseDataModule &System, int Stored
   for (const TKnownDatabase &row : System.GetKnownDatabases())
     if (row.StoredType == StoredType)
       rows << row;
-  std::stable_sort(rows.begin(), rows.end(), [](const TKnownDatabase &A, const TKnownDatabase &B) { return A.LastTime > B.LastTime; });
+  std::stable_sort(rows.begin(), rows.end(),
+                   [](const TKnownDatabase &A, const TKnownDatabase &B) { return A.LastTime > B.LastTime; });
   return rows.mid(0, 10);
 }
 
@@ -263,7 +275,8 @@ QString askFile(QWidget *Parent, bool Save, const QString &Caption, const QStrin
   dialog.setAcceptMode(Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   dialog.setDefaultSuffix(QStringLiteral("sqlite"));
-  return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first() : QString();
+  return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
+                                                                                 : QString();
 }
 
 } // namespace DatabaseManagementFormUnit
@@ -279,8 +292,9 @@ void TDatabaseManagementForm::fillAccess()
     const QString file = joinPath(row.Path, row.FileName);
     if (!QFileInfo(file).isFile())
       continue;
-    auto *item = new QTreeWidgetItem(list, {row.FileName, row.Path, QLocale::system().toString(row.LastTime, QLocale::ShortFormat),
-                                            fileSizeText(file)});
+    auto *item =
+        new QTreeWidgetItem(list, {row.FileName, row.Path,
+                                   QLocale::system().toString(row.LastTime, QLocale::ShortFormat), fileSizeText(file)});
     item->setData(0, kIdRole, row.Id);
     if (row.Active)
       FActiveRow[lAccess] = list->indexOfTopLevelItem(item);
@@ -297,11 +311,14 @@ void TDatabaseManagementForm::fillServer(TList Which)
     return;
   TRegLumora &settings = ManagementForms::Settings();
   for (const TKnownDatabase &row : recentRows(*FContext.System, Which == lMSDE ? 1 : 3)) {
-    const QString server = !row.Path.isEmpty() ? row.Path : Which == lMSDE ? QSysInfo::machineHostName() : QStringLiteral("localhost");
+    const QString server = !row.Path.isEmpty() ? row.Path
+                           : Which == lMSDE    ? QSysInfo::machineHostName()
+                                               : QStringLiteral("localhost");
     const QString when = QLocale::system().toString(row.LastTime, QLocale::ShortFormat);
-    auto *item = new QTreeWidgetItem(list, Which == lMSDE ? QStringList{row.FileName, server, when}
-                                                          : QStringList{row.FileName, server,
-                                                                        row.Port > 0 ? QString::number(row.Port) : QStringLiteral("3306"), when});
+    auto *item = new QTreeWidgetItem(
+        list, Which == lMSDE ? QStringList{row.FileName, server, when}
+                             : QStringList{row.FileName, server,
+                                           row.Port > 0 ? QString::number(row.Port) : QStringLiteral("3306"), when});
     item->setData(0, kIdRole, row.Id);
     item->setData(0, kPortRole, row.Port > 0 ? row.Port : 3306);
     item->setData(0, kUserRole, row.User);
@@ -352,7 +369,7 @@ void TDatabaseManagementForm::selectionChanged(TList Which)
     Action(QStringLiteral("RenameDatabaseAction"))->setEnabled(allowed);
   } else
     Action(Which == lMSDE ? QStringLiteral("RemoveMSDEDatabaseAction") : QStringLiteral("RemoveMySQLDatabaseAction"))
-      ->setEnabled(isCurrent(Which) ? notActive : true);
+        ->setEnabled(isCurrent(Which) ? notActive : true);
   if (item) {
     // The active database of the engine in use is the running one: choosing it again does nothing.
     if (isCurrent(Which) && !notActive) {
@@ -394,7 +411,8 @@ void TDatabaseManagementForm::updateActivate()
 
 QString TDatabaseManagementForm::rowPassword(QTreeWidgetItem *Item) const
 {
-  return Item && FContext.System ? FContext.System->GetKnownDatabasePassword(Item->data(0, kIdRole).toInt()) : QString();
+  return Item && FContext.System ? FContext.System->GetKnownDatabasePassword(Item->data(0, kIdRole).toInt())
+                                 : QString();
 }
 
 void TDatabaseManagementForm::Activate()
@@ -405,12 +423,13 @@ void TDatabaseManagementForm::Activate()
     FChosenPassword = FContext.System->GetKnownDatabasePassword(FChosenId);
   try {
     TWaitCursor wait;
-    TAdoConnection connection(TDatabaseConnection::BuildConnectionInfo(FChosenType, FChosenName, FChosenName, FChosenServer, FChosenUser,
-                                                                       FChosenPassword, FChosenPort));
+    TAdoConnection connection(TDatabaseConnection::BuildConnectionInfo(
+        FChosenType, FChosenName, FChosenName, FChosenServer, FChosenUser, FChosenPassword, FChosenPort));
     connection.Open();
     connection.Close();
   } catch (const std::exception &Error) {
-    MessageDlg(QStringLiteral("Error connecting to the selected server.\r\rMessage:\r%1").arg(ErrorMessage(Error)), mtError, mbOK);
+    MessageDlg(QStringLiteral("Error connecting to the selected server.\r\rMessage:\r%1").arg(ErrorMessage(Error)),
+               mtError, mbOK);
     return;
   }
   FCloseWithOK = true;
@@ -448,7 +467,8 @@ void TDatabaseManagementForm::ApplySelection()
   settings.SetDatabasePassword(FChosenPassword);
   if (type == 3)
     settings.SetDatabasePort(FChosenPort);
-  FContext.System->RegisterActiveDatabase(FChosenName, type, FChosenServer, FChosenUser, FChosenPassword, type == 3 ? FChosenPort : 0);
+  FContext.System->RegisterActiveDatabase(FChosenName, type, FChosenServer, FChosenUser, FChosenPassword,
+                                          type == 3 ? FChosenPort : 0);
 }
 
 int TDatabaseManagementForm::Execute(TDatabaseManagementContext Context, QWidget *Parent)
@@ -460,8 +480,8 @@ int TDatabaseManagementForm::Execute(TDatabaseManagementContext Context, QWidget
   return result;
 }
 
-void TDatabaseManagementForm::chooseAndClose(int Type, const QString &Name, const QString &Server, const QString &User, int Port, int Id,
-                                             const QString &Password)
+void TDatabaseManagementForm::chooseAndClose(int Type, const QString &Name, const QString &Server, const QString &User,
+                                             int Port, int Id, const QString &Password)
 {
   if (FContext.System)
     FContext.System->RegisterActiveDatabase(Name, Type, Server, User, Password, Port);
@@ -480,9 +500,10 @@ void TDatabaseManagementForm::chooseAndClose(int Type, const QString &Name, cons
 void TDatabaseManagementForm::NewDatabase()
 {
   TRegLumora &settings = ManagementForms::Settings();
-  QString file = FContext.AskNewFile ? FContext.AskNewFile(TRegLumora::GetUserDataFolder())
-                                     : askFile(this, true, QStringLiteral("Select location and name for the new databae"),
-                                               QStringLiteral("Database Files (*.sqlite)"));
+  QString file = FContext.AskNewFile
+                     ? FContext.AskNewFile(TRegLumora::GetUserDataFolder())
+                     : askFile(this, true, QStringLiteral("Select location and name for the new databae"),
+                               QStringLiteral("Database Files (*.sqlite)"));
   if (file.isEmpty())
     return;
   if (QFileInfo(file).suffix().isEmpty())
@@ -510,31 +531,38 @@ void TDatabaseManagementForm::NewDatabase()
 void TDatabaseManagementForm::OpenDatabase()
 {
   const QString file = FContext.AskOpenFile ? FContext.AskOpenFile(TRegLumora::GetUserDataFolder())
-                                            : askFile(this, false, QStringLiteral("Select Database"), QStringLiteral("Databases (*.sqlite)"));
-  if (file.isEmpty() || !CheckDBVersionProceed(1, file, QStringLiteral("Lumora"), QStringLiteral("localhost"), {}, {}, 0))
+                                            : askFile(this, false, QStringLiteral("Select Database"),
+                                                      QStringLiteral("Databases (*.sqlite)"));
+  if (file.isEmpty() ||
+      !CheckDBVersionProceed(1, file, QStringLiteral("Lumora"), QStringLiteral("localhost"), {}, {}, 0))
     return;
   chooseAndClose(1, file, QString(), QString(), 0, -1, QString());
 }
 
-bool TDatabaseManagementForm::CheckDBVersionProceed(int Type, const QString &FileName, const QString &DatabaseName, const QString &Server,
-                                                    const QString &User, const QString &Password, int Port)
+bool TDatabaseManagementForm::CheckDBVersionProceed(int Type, const QString &FileName, const QString &DatabaseName,
+                                                    const QString &Server, const QString &User, const QString &Password,
+                                                    int Port)
 {
   QString version;
   try {
-    TAdoConnection connection(TDatabaseConnection::BuildConnectionInfo(Type, FileName, DatabaseName, Server, User, Password, Port));
+    TAdoConnection connection(
+        TDatabaseConnection::BuildConnectionInfo(Type, FileName, DatabaseName, Server, User, Password, Port));
     connection.Open();
     version = ManagementDialogSql::SchemaVersion(connection);
     connection.Close();
   } catch (const std::exception &Error) {
-    MessageDlg(QStringLiteral("%1\r\n%2").arg(FileName.isEmpty() ? DatabaseName : FileName, ErrorMessage(Error)), mtError, mbOK);
+    MessageDlg(QStringLiteral("%1\r\n%2").arg(FileName.isEmpty() ? DatabaseName : FileName, ErrorMessage(Error)),
+               mtError, mbOK);
     return false;
   }
   if (version == QLatin1String("2.30"))
     return true;
-  return MessageDlg(QStringLiteral("Upgrade database\r\n\r\nThe database you are opening must be upgraded to be able to \r\nuse it with "
-                                   "this version of Lumora Music Manager.\r\nWould you like to upgrade the database now?\r\n\r\nNote:\r\n"
-                                   "Once upgraded, the database will not work with older versions \r\nof Lumora Music Manager."),
-                    mtConfirmation, mbYes | mbNo) != mrNo;
+  return MessageDlg(
+             QStringLiteral(
+                 "Upgrade database\r\n\r\nThe database you are opening must be upgraded to be able to \r\nuse it with "
+                 "this version of Lumora Music Manager.\r\nWould you like to upgrade the database now?\r\n\r\nNote:\r\n"
+                 "Once upgraded, the database will not work with older versions \r\nof Lumora Music Manager."),
+             mtConfirmation, mbYes | mbNo) != mrNo;
 }
 
 QString TDatabaseManagementForm::RenamedFileName(const QString &Answer)
@@ -606,8 +634,8 @@ void TDatabaseManagementForm::NewServerDatabase(TList Which)
                                      : TNewSQLServerForm::Execute(knownServers(Which), choice, this);
   if (result != mrOk)
     return;
-  chooseAndClose(Which == lMySQL ? 3 : 2, choice.DatabaseName, choice.Server, choice.User, Which == lMySQL ? choice.Port : 0, -1,
-                 choice.Password);
+  chooseAndClose(Which == lMySQL ? 3 : 2, choice.DatabaseName, choice.Server, choice.User,
+                 Which == lMySQL ? choice.Port : 0, -1, choice.Password);
 }
 
 void TDatabaseManagementForm::OpenServerDatabase(TList Which)
@@ -618,10 +646,11 @@ void TDatabaseManagementForm::OpenServerDatabase(TList Which)
   const int result = Which == lMySQL ? TOpenMySQLDatabaseForm::Execute(knownServers(Which), choice, this)
                                      : TOpenMSDEDatabaseForm::Execute(knownServers(Which), choice, this);
   const int type = Which == lMySQL ? 3 : 2;
-  if (result != mrOk ||
-      !CheckDBVersionProceed(type, QString(), choice.DatabaseName, choice.Server, choice.User, choice.Password, type == 3 ? choice.Port : 0))
+  if (result != mrOk || !CheckDBVersionProceed(type, QString(), choice.DatabaseName, choice.Server, choice.User,
+                                               choice.Password, type == 3 ? choice.Port : 0))
     return;
-  chooseAndClose(type, choice.DatabaseName, choice.Server, choice.User, type == 3 ? choice.Port : 0, -1, choice.Password);
+  chooseAndClose(type, choice.DatabaseName, choice.Server, choice.User, type == 3 ? choice.Port : 0, -1,
+                 choice.Password);
 }
 
 void TDatabaseManagementForm::RemoveServerDatabase(TList Which)
@@ -638,7 +667,8 @@ void TDatabaseManagementForm::RemoveServerDatabase(TList Which)
   if (!databaseOnly) {
     try {
       const QString user = item->data(0, kUserRole).toString();
-      TAdoConnection server(TDatabaseConnection::BuildConnectionInfo(type, QString(), QString(), item->text(1), user, rowPassword(item),
+      TAdoConnection server(TDatabaseConnection::BuildConnectionInfo(type, QString(), QString(), item->text(1), user,
+                                                                     rowPassword(item),
                                                                      type == 3 ? item->data(0, kPortRole).toInt() : 0));
       server.Open();
       server.Execute(ServerDatabaseSql::DropDatabaseSql(type == 3 ? TAdoEngine::MySQL : TAdoEngine::SqlServer, name));
@@ -668,7 +698,8 @@ void TDatabaseManagementForm::CompressDatabase()
     FContext.Collection->DBEConnection().Close();
   if (!TLumoraDataModule::CompactDatabaseFile(source)) {
     QFile::remove(source + QStringLiteral("1"));
-    MessageDlg(QStringLiteral("The database %1 could not be compacted; it is left as it was.").arg(source), mtError, mbOK);
+    MessageDlg(QStringLiteral("The database %1 could not be compacted; it is left as it was.").arg(source), mtError,
+               mbOK);
   }
 }
 
@@ -693,9 +724,9 @@ void TDatabaseManagementForm::OptimizeDatabase()
   try {
     TWaitCursor wait;
     TRegLumora &settings = ManagementForms::Settings();
-    TAdoConnection connection(TDatabaseConnection::BuildConnectionInfo(2, QString(), settings.GetDatabaseName(),
-                                                                       settings.GetDatabaseServerName(), settings.GetDatabaseUserName(),
-                                                                       settings.GetDatabasePassword(), 0));
+    TAdoConnection connection(TDatabaseConnection::BuildConnectionInfo(
+        2, QString(), settings.GetDatabaseName(), settings.GetDatabaseServerName(), settings.GetDatabaseUserName(),
+        settings.GetDatabasePassword(), 0));
     connection.Open();
     if (IsSQLServer2000(connection, false)) {
       MessageDlg(GetMiscString(356), mtInformation, mbOK);
@@ -710,7 +741,8 @@ void TDatabaseManagementForm::OptimizeDatabase()
     } closeProgress;
     int position = 0;
     for (const QString &statement : ServerDatabaseSql::SqlServerOptimizeStatements(name)) {
-      TNewProgressForm::UpdateProgressForm(QStringLiteral("Optimizing ") + tables.at(position), position + 1, 6, QString());
+      TNewProgressForm::UpdateProgressForm(QStringLiteral("Optimizing ") + tables.at(position), position + 1, 6,
+                                           QString());
       ++position;
       if (OptimizeStep)
         OptimizeStep(statement);
@@ -743,19 +775,27 @@ void TDatabaseManagementForm::buildImportExportMenus(QToolBar *ToolBar)
   auto *import = new QMenu(QStringLiteral("Import"), this);
   import->setObjectName(QStringLiteral("ImportMenu"));
   import->setToolTip(QStringLiteral("Import data to the active Database"));
-  add(import, "ImportLumora2005Action", QStringLiteral("Import Lumora Music Manager Access database"), [this] { ImportOldDatabase(1); });
-  add(import, "ImportMSDE2005Action", QStringLiteral("Import Lumora Music Manager MSDE/MS SQL database"), [this] { ImportOldDatabase(2); });
+  add(import, "ImportLumora2005Action", QStringLiteral("Import Lumora Music Manager Access database"),
+      [this] { ImportOldDatabase(1); });
+  add(import, "ImportMSDE2005Action", QStringLiteral("Import Lumora Music Manager MSDE/MS SQL database"),
+      [this] { ImportOldDatabase(2); });
   add(import, "ImportMySQLAction", QStringLiteral("Import Lumora MySQL database"), [this] { ImportOldDatabase(3); });
-  add(import, "ImportMIBAction", QStringLiteral("Import Music Information Browser data..."), [this] { ImportInformationData(); });
+  add(import, "ImportMIBAction", QStringLiteral("Import Music Information Browser data..."),
+      [this] { ImportInformationData(); });
   import->addSeparator();
-  QAction *itunes = add(import, "ImportItunesAction", QStringLiteral("Import iTunes database"), players(&TItunesImportManager::ChooseAndImport));
-  add(import, "ImportWMPAction", QStringLiteral("Import Windows Media Player (version 9 or higher) database"), players(&TWMPImportManager::Import));
-  QAction *monkey = add(import, "ImportMMDBAction", QStringLiteral("Import MediaMonkey v2.x database"), players(&TMMImportManager::Import));
-  connect(import, &QMenu::aboutToShow, this, [this, monkey] { monkey->setEnabled(FContext.Session && TMMImportManager::IsAvailable()); });
+  QAction *itunes = add(import, "ImportItunesAction", QStringLiteral("Import iTunes database"),
+                        players(&TItunesImportManager::ChooseAndImport));
+  add(import, "ImportWMPAction", QStringLiteral("Import Windows Media Player (version 9 or higher) database"),
+      players(&TWMPImportManager::Import));
+  QAction *monkey = add(import, "ImportMMDBAction", QStringLiteral("Import MediaMonkey v2.x database"),
+                        players(&TMMImportManager::Import));
+  connect(import, &QMenu::aboutToShow, this,
+          [this, monkey] { monkey->setEnabled(FContext.Session && TMMImportManager::IsAvailable()); });
   auto *exportMenu = new QMenu(QStringLiteral("Export"), this);
   exportMenu->setObjectName(QStringLiteral("ExportMenu"));
   exportMenu->setToolTip(QStringLiteral("Export data from the active Database"));
-  add(exportMenu, "ExportMIBAction", QStringLiteral("Export Music Information Browser data..."), [this] { ExportInformationData(); });
+  add(exportMenu, "ExportMIBAction", QStringLiteral("Export Music Information Browser data..."),
+      [this] { ExportInformationData(); });
   // Without an open collection there is nothing to import into or export from; the other players'
   // imports also need its session.
   const bool open = FContext.Collection && FContext.Management;
@@ -787,7 +827,8 @@ bool TDatabaseManagementForm::collectionEmptyOrAgreed()
     MessageDlg(ErrorMessage(Error), mtError, mbOK);
     return false;
   }
-  return tracks == 0 || MessageDlg(QStringLiteral("Database not empty\r\n\r\n") + GetMiscString(296), mtConfirmation, mbYes | mbNo) != mrNo;
+  return tracks == 0 || MessageDlg(QStringLiteral("Database not empty\r\n\r\n") + GetMiscString(296), mtConfirmation,
+                                   mbYes | mbNo) != mrNo;
 }
 
 void TDatabaseManagementForm::importsDone()
@@ -811,9 +852,9 @@ void TDatabaseManagementForm::ImportOldDatabase(int SourceType)
   std::unique_ptr<QTemporaryDir> copyFolder;
   if (SourceType == 1) {
     const QString file = FContext.AskImportExportFile
-                           ? FContext.AskImportExportFile(QStringLiteral("Select Database"))
-                           : askFile(this, false, QStringLiteral("Select Database"),
-                                     QStringLiteral("Lumora v2005 Databases (*.mdb);;Databases (*.sqlite)"));
+                             ? FContext.AskImportExportFile(QStringLiteral("Select Database"))
+                             : askFile(this, false, QStringLiteral("Select Database"),
+                                       QStringLiteral("Lumora v2005 Databases (*.mdb);;Databases (*.sqlite)"));
     if (file.isEmpty())
       return;
     // The file the collection is open on, whatever the settings say.
@@ -825,9 +866,12 @@ void TDatabaseManagementForm::ImportOldDatabase(int SourceType)
       return;
     }
     copyFolder = std::make_unique<QTemporaryDir>(settings.GetTemporaryPath() + QStringLiteral("import-XXXXXX"));
-    const QString copy = copyFolder->filePath(TVXAClassHelper::NewGUIDString() + QLatin1Char('.') + QFileInfo(file).suffix());
+    const QString copy =
+        copyFolder->filePath(TVXAClassHelper::NewGUIDString() + QLatin1Char('.') + QFileInfo(file).suffix());
     if (!copyFolder->isValid() || !QFile::copy(file, copy)) {
-      MessageDlg(QStringLiteral("The database %1 could not be copied for the import.").arg(QDir::toNativeSeparators(file)), mtError, mbOK);
+      MessageDlg(
+          QStringLiteral("The database %1 could not be copied for the import.").arg(QDir::toNativeSeparators(file)),
+          mtError, mbOK);
       return;
     }
     source.ServerOrFile = copy;
@@ -839,7 +883,8 @@ void TDatabaseManagementForm::ImportOldDatabase(int SourceType)
     if (result != mrOk)
       return;
     const bool same = current == (SourceType == 3 ? 3 : 2) && choice.Server == settings.GetDatabaseServerName() &&
-                      choice.DatabaseName == settings.GetDatabaseName() && (SourceType != 3 || choice.Port == settings.GetDatabasePort());
+                      choice.DatabaseName == settings.GetDatabaseName() &&
+                      (SourceType != 3 || choice.Port == settings.GetDatabasePort());
     if (same) {
       MessageDlg(GetMiscString(295), mtError, mbOK);
       return;
@@ -865,7 +910,8 @@ void TDatabaseManagementForm::ImportInformationData()
   TMIBImportOptions options;
   if (TMIBImportDialogForm::Execute(file, options, this) != QDialog::Accepted)
     return;
-  TImportMIBWorkerThread::Run(FContext.Collection->DBEConnection().Info(), FContext.Management, file, options, false, this);
+  TImportMIBWorkerThread::Run(FContext.Collection->DBEConnection().Info(), FContext.Management, file, options, false,
+                              this);
   importsDone();
 }
 
@@ -873,9 +919,11 @@ void TDatabaseManagementForm::ExportInformationData()
 {
   if (!FContext.Collection)
     return;
-  QString file = FContext.AskImportExportFile ? FContext.AskImportExportFile(QStringLiteral("Select location and name for the new databae"))
-                                              : QFileDialog::getSaveFileName(this, QStringLiteral("Select location and name for the new databae"),
-                                                                             TRegLumora::GetUserDataFolder(), QStringLiteral("XML Files (*.xml)"));
+  QString file =
+      FContext.AskImportExportFile
+          ? FContext.AskImportExportFile(QStringLiteral("Select location and name for the new databae"))
+          : QFileDialog::getSaveFileName(this, QStringLiteral("Select location and name for the new databae"),
+                                         TRegLumora::GetUserDataFolder(), QStringLiteral("XML Files (*.xml)"));
   if (file.isEmpty())
     return;
   if (QFileInfo(file).suffix().isEmpty())
@@ -885,7 +933,8 @@ void TDatabaseManagementForm::ExportInformationData()
     TDatabaseManagementDataModule module(&FContext.Collection->DBEConnection(), FContext.Management);
     module.ExportMIBData(file);
   } catch (const std::exception &Error) {
-    MessageDlg(QStringLiteral("The information data could not be written to %1:\r\n%2").arg(QDir::toNativeSeparators(file), ErrorMessage(Error)),
+    MessageDlg(QStringLiteral("The information data could not be written to %1:\r\n%2")
+                   .arg(QDir::toNativeSeparators(file), ErrorMessage(Error)),
                mtError, mbOK);
   }
 }

@@ -18,7 +18,8 @@ const char *const kKinds[] = {"Artists", "Relations", "Albums", "Publishers", "S
 
 } // namespace
 
-TMIBImportDialogForm::TMIBImportDialogForm(QWidget *Parent) : TDialogBaseForm(Parent, QStringLiteral("MIBImportDialogForm"))
+TMIBImportDialogForm::TMIBImportDialogForm(QWidget *Parent)
+    : TDialogBaseForm(Parent, QStringLiteral("MIBImportDialogForm"))
 {
   setWindowTitle(QStringLiteral("Import Music Information Browser data"));
   TopHeaderPanel()->SetTitle(QStringLiteral("Import Music Information Browser data"));

@@ -26,9 +26,9 @@ namespace {
 constexpr qint64 kSizeSlack = 2048;
 constexpr qint64 kSimilarArtistSizeSlack = 8192;
 
-const QString kTrackColumns = QStringLiteral(
-  "SELECT rating, filename, artist, title, album, songlength, filesize, vbr_cbr, bitrate, frequency, playcounter, lastplayed, detail_id , path "
-  "FROM tblDetail ");
+const QString kTrackColumns = QStringLiteral("SELECT rating, filename, artist, title, album, songlength, filesize, "
+                                             "vbr_cbr, bitrate, frequency, playcounter, lastplayed, detail_id , path "
+                                             "FROM tblDetail ");
 
 // A stored date-time of any engine as the program's day number; 0 for none.
 double dayNumberOf(const QVariant &Value)
@@ -70,10 +70,8 @@ bool within(qint64 A, qint64 B, qint64 Slack) { return std::abs(A - B) <= Slack;
 QString engineDay(int DatabaseType)
 {
   switch (DatabaseType) {
-  case 2:
-    return QStringLiteral("Cast(Convert(Float, tblDetail.LastPlayed) AS INT)");
-  case 3:
-    return QStringLiteral("datediff(tblDetail.LastPlayed, '1899-12-30')");
+  case 2: return QStringLiteral("Cast(Convert(Float, tblDetail.LastPlayed) AS INT)");
+  case 3: return QStringLiteral("datediff(tblDetail.LastPlayed, '1899-12-30')");
   default:
     // The file database stores day numbers.
     return QStringLiteral("CAST(tblDetail.LastPlayed AS INTEGER)");
@@ -141,7 +139,8 @@ QString SongInfo(const QString &Artist, const QString &Title, const QString &Alb
   return text;
 }
 
-QString BuildExportFilter(int ExportType, int DatabaseType, int Today, int Offset, const QDate &Picked, QVariantList &Values)
+QString BuildExportFilter(int ExportType, int DatabaseType, int Today, int Offset, const QDate &Picked,
+                          QVariantList &Values)
 {
   Values.clear();
   const QString day = engineDay(DatabaseType);
@@ -159,39 +158,27 @@ QString BuildExportFilter(int ExportType, int DatabaseType, int Today, int Offse
     condition = QStringLiteral("(%1 = ?)").arg(day);
     Values << Today - Offset;
     break;
-  case etYesterdayAndToday:
-    atLeast(1);
-    break;
-  case etLastWeek:
-    atLeast(7);
-    break;
+  case etYesterdayAndToday: atLeast(1); break;
+  case etLastWeek: atLeast(7); break;
   case etSpecificWeek: {
     // Weeks run Monday to Sunday.
     const QDate monday = Picked.addDays(1 - Picked.dayOfWeek());
     between(monday, monday.addDays(6));
     break;
   }
-  case etLastMonth:
-    atLeast(QDate(1899, 12, 30).addDays(Today).daysInMonth());
-    break;
-  case etLastThreeMonths:
-    atLeast(90);
-    break;
-  case etLastSixMonths:
-    atLeast(180);
-    break;
+  case etLastMonth: atLeast(QDate(1899, 12, 30).addDays(Today).daysInMonth()); break;
+  case etLastThreeMonths: atLeast(90); break;
+  case etLastSixMonths: atLeast(180); break;
   case etSpecificMonth: {
     const QDate first(Picked.year(), Picked.month(), 1);
     between(first, first.addDays(first.daysInMonth() - 1));
     break;
   }
-  case etLastYear:
-    atLeast(360);
-    break;
-  default:
-    break;
+  case etLastYear: atLeast(360); break;
+  default: break;
   }
-  return condition.isEmpty() ? QStringLiteral("WHERE filename <> ''") : QStringLiteral("WHERE ") + condition + QStringLiteral(" AND filename <> ''");
+  return condition.isEmpty() ? QStringLiteral("WHERE filename <> ''")
+                             : QStringLiteral("WHERE ") + condition + QStringLiteral(" AND filename <> ''");
 }
 
 QString BuildHistoryXml(const QList<double> &Days)
@@ -205,15 +192,18 @@ QString BuildHistoryXml(const QList<double> &Days)
 QString BuildItemText(const TCompareItem &Item, const QString &History)
 {
   const auto enc = [](const QString &Text) { return TVXAClassHelper::XMLEncode(Text); };
-  return Format(QStringLiteral("<item>\r  <rating>%d</rating>\r  <filename>%s</filename>\r  <artist>%s</artist>\r  <title>%s</title>\r  "
-                               "<album>%s</album>\r  <songlength>%d</songlength>\r  <filesize>%d</filesize>\r  <vbr>%d</vbr>\r  "
-                               "<bitrate>%d</bitrate>\r  <frequency>%d</frequency>\r  <playcounter>%d</playcounter>\r  "
-                               "<lastplayed>%g</lastplayed>\r  %s\r</item>"),
-                {Item.Rating, enc(Item.FileName), enc(Item.Artist), enc(Item.Title), enc(Item.Album), Item.SongLength, Item.FileSize,
-                 Item.Vbr, Item.Bitrate, Item.Frequency, Item.PlayCounter, Item.LastPlayed, History});
+  return Format(
+      QStringLiteral(
+          "<item>\r  <rating>%d</rating>\r  <filename>%s</filename>\r  <artist>%s</artist>\r  <title>%s</title>\r  "
+          "<album>%s</album>\r  <songlength>%d</songlength>\r  <filesize>%d</filesize>\r  <vbr>%d</vbr>\r  "
+          "<bitrate>%d</bitrate>\r  <frequency>%d</frequency>\r  <playcounter>%d</playcounter>\r  "
+          "<lastplayed>%g</lastplayed>\r  %s\r</item>"),
+      {Item.Rating, enc(Item.FileName), enc(Item.Artist), enc(Item.Title), enc(Item.Album), Item.SongLength,
+       Item.FileSize, Item.Vbr, Item.Bitrate, Item.Frequency, Item.PlayCounter, Item.LastPlayed, History});
 }
 
-void ExportPlayData(TAdoConnection &Connection, const QString &Filter, const QVariantList &Values, const QString &FileName)
+void ExportPlayData(TAdoConnection &Connection, const QString &Filter, const QVariantList &Values,
+                    const QString &FileName)
 {
   QString text = QStringLiteral("<items id=\"lmm-syncdata\">\r\n");
   QString failure;
@@ -264,10 +254,12 @@ TCompareItem FindMatchingTrack(const TCompareItem &Item, const std::vector<TComp
     }
     const bool equalTitles = sameText(candidate.Title, Item.Title);
     if (sameText(candidate.Artist, Item.Artist)) {
-      if (equalTitles ? within(candidate.FileSize, Item.FileSize, kSizeSlack) : similarText(candidate.Title, Item.Title))
+      if (equalTitles ? within(candidate.FileSize, Item.FileSize, kSizeSlack)
+                      : similarText(candidate.Title, Item.Title))
         match = candidate;
     } else if (Soundex(candidate.Artist) == Soundex(Item.Artist)) {
-      if (equalTitles ? within(candidate.FileSize, Item.FileSize, kSimilarArtistSizeSlack) : similarText(candidate.Title, Item.Title))
+      if (equalTitles ? within(candidate.FileSize, Item.FileSize, kSimilarArtistSizeSlack)
+                      : similarText(candidate.Title, Item.Title))
         match = candidate;
     }
   }
@@ -324,7 +316,8 @@ double ReadDayNumber(const QString &Text, bool *Ok)
   return ok ? value : 0;
 }
 
-std::vector<TPlayDataImportNode> LoadImportFile(const QString &FileName, TAdoConnection &Connection, const TProgress &Progress)
+std::vector<TPlayDataImportNode> LoadImportFile(const QString &FileName, TAdoConnection &Connection,
+                                                const TProgress &Progress)
 {
   // Read as a stream: a file of a large collection is larger than the DOM reader takes. The
   // whole file is read before any item is matched, so that a damaged file gives no rows.
@@ -402,20 +395,25 @@ std::vector<TPlayDataImportNode> LoadImportFile(const QString &FileName, TAdoCon
         bool ok = false;
         item.LastPlayed = ReadDayNumber(text, &ok);
         if (!ok)
-          throw std::runtime_error(
-            QStringLiteral("\"%1\", item %2: the last play \"%3\" is not a number.").arg(FileName).arg(index + 1).arg(text).toStdString());
+          throw std::runtime_error(QStringLiteral("\"%1\", item %2: the last play \"%3\" is not a number.")
+                                       .arg(FileName)
+                                       .arg(index + 1)
+                                       .arg(text)
+                                       .toStdString());
       }
     }
     QString history;
     for (const QString &day : items[size_t(index)].History)
       history += day + QLatin1Char('|');
     const auto found = candidates.find({item.SongLength, item.Vbr, item.Bitrate, item.Frequency});
-    rows.push_back(MakeImportNode(item, history, FindMatchingTrack(item, found == candidates.end() ? kNone : found->second)));
+    rows.push_back(
+        MakeImportNode(item, history, FindMatchingTrack(item, found == candidates.end() ? kNone : found->second)));
   }
   return rows;
 }
 
-void ApplyImport(TLumoraDataModule &Collection, const std::vector<TPlayDataImportNode> &Rows, int Offset, bool UpdateTags, TToolFileList &Files)
+void ApplyImport(TLumoraDataModule &Collection, const std::vector<TPlayDataImportNode> &Rows, int Offset,
+                 bool UpdateTags, TToolFileList &Files)
 {
   TAdoConnection &connection = Collection.DBEConnection();
   // All rows or none: a failure leaves the collection as it was.
@@ -425,8 +423,9 @@ void ApplyImport(TLumoraDataModule &Collection, const std::vector<TPlayDataImpor
     if (!row.Update || row.Unmatched || row.DetailId < 0)
       continue;
     // A track deleted since the file was read is passed over.
-    if (connection.Execute(QStringLiteral("UPDATE tblDetail SET rating = ?, playcounter = ?, lastplayed = ? WHERE detail_id = ?"),
-                           {int(row.NewRating), row.NewPlayCounter, DayNumberToDateTime(row.NewLastPlayed), row.DetailId}) <= 0)
+    if (connection.Execute(
+            QStringLiteral("UPDATE tblDetail SET rating = ?, playcounter = ?, lastplayed = ? WHERE detail_id = ?"),
+            {int(row.NewRating), row.NewPlayCounter, DayNumberToDateTime(row.NewLastPlayed), row.DetailId}) <= 0)
       continue;
     for (const QString &part : row.History.split(QLatin1Char('|'))) {
       const double day = ReadDayNumber(part);

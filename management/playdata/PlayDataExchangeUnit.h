@@ -53,8 +53,16 @@ namespace PlayDataExchange {
 
 // The export types, in the order of the dialog's list.
 enum TExportType {
-  etToday, etYesterdayAndToday, etLastWeek, etSpecificWeek, etLastMonth, etLastThreeMonths, etLastSixMonths,
-  etSpecificMonth, etLastYear, etAllFiles
+  etToday,
+  etYesterdayAndToday,
+  etLastWeek,
+  etSpecificWeek,
+  etLastMonth,
+  etLastThreeMonths,
+  etLastSixMonths,
+  etSpecificMonth,
+  etLastYear,
+  etAllFiles
 };
 QStringList ExportTypeCaptions();
 
@@ -67,14 +75,16 @@ QString FileNamePart(const QString &FileName);
 
 // The WHERE clause of the export, its day bounds bound: Today and Picked are the program's day
 // numbers and dates, Offset the days by which the program's day numbers exceed the engine's.
-QString BuildExportFilter(int ExportType, int DatabaseType, int Today, int Offset, const QDate &Picked, QVariantList &Values);
+QString BuildExportFilter(int ExportType, int DatabaseType, int Today, int Offset, const QDate &Picked,
+                          QVariantList &Values);
 // The history block (CR LF after each line) and one item line of the file.
 QString BuildHistoryXml(const QList<double> &Days);
 QString BuildItemText(const TCompareItem &Item, const QString &History);
 // Writes the file: the opening line, one line per track the filter selects, the closing line. The
 // closing line is written also when reading a row fails; the error is raised afterwards. A file
 // that cannot be written raises with its name.
-void ExportPlayData(TAdoConnection &Connection, const QString &Filter, const QVariantList &Values, const QString &FileName);
+void ExportPlayData(TAdoConnection &Connection, const QString &Filter, const QVariantList &Values,
+                    const QString &FileName);
 
 // The candidate that matches Item, by the rules on sizes, file names, artists and titles; an item
 // with DetailId -1 when none does.
@@ -86,14 +96,15 @@ TPlayDataImportNode MakeImportNode(const TCompareItem &Item, const QString &Hist
 // frequency (sub-tracks left out); nothing when the file cannot be read or its
 // root has no id "lmm-syncdata". Progress is told every 32 items.
 using TProgress = std::function<void(int Index, int Total)>;
-std::vector<TPlayDataImportNode> LoadImportFile(const QString &FileName, TAdoConnection &Connection, const TProgress &Progress = {});
+std::vector<TPlayDataImportNode> LoadImportFile(const QString &FileName, TAdoConnection &Connection,
+                                                const TProgress &Progress = {});
 // Reads a day number written with "." or ","; Ok false when it is no number.
 double ReadDayNumber(const QString &Text, bool *Ok = nullptr);
 
 // Writes the rows marked for update into the collection (rating, play counter, last play and
 // the history days not stored yet) and, with UpdateTags, prepares the files' new rating and play
 // counter as tag files of Files, whose list the caller hands to the tag writer.
-void ApplyImport(TLumoraDataModule &Collection, const std::vector<TPlayDataImportNode> &Rows, int Offset, bool UpdateTags,
-                 TToolFileList &Files);
+void ApplyImport(TLumoraDataModule &Collection, const std::vector<TPlayDataImportNode> &Rows, int Offset,
+                 bool UpdateTags, TToolFileList &Files);
 
 } // namespace PlayDataExchange

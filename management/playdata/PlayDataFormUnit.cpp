@@ -34,15 +34,17 @@
 
 namespace playdataform {
 
-const char *const kColumns[] = {"Filename",           "Matched Filename", "Song Information", "Matched Song Information", "Current Rating",
-                                "New Rating",         "Current Playcounter", "New Playcounter", "Action",               "Current Filesize",
-                                "Matched Filesize",   "Current Length",   "Matched Length"};
+const char *const kColumns[] = {"Filename",       "Matched Filename", "Song Information",    "Matched Song Information",
+                                "Current Rating", "New Rating",       "Current Playcounter", "New Playcounter",
+                                "Action",         "Current Filesize", "Matched Filesize",    "Current Length",
+                                "Matched Length"};
 
 // The rating's image, or its stars as text where the images are not loaded.
 QVariant ratingImage(quint8 Rating)
 {
   const int index = TVXAClassHelper::ByteToRatingValue(Rating);
-  if (const TResourceDataModule *resources = ResourceDataModule(); resources && index >= 0 && index < resources->RatingPngImageList.size())
+  if (const TResourceDataModule *resources = ResourceDataModule();
+      resources && index >= 0 && index < resources->RatingPngImageList.size())
     return resources->RatingPngImageList.at(index);
   return {};
 }
@@ -55,8 +57,9 @@ void TPlayDataImportModel::SetRows(std::vector<TPlayDataImportNode> Rows)
 {
   beginResetModel();
   FRows = std::move(Rows);
-  std::stable_sort(FRows.begin(), FRows.end(),
-                   [](const TPlayDataImportNode &A, const TPlayDataImportNode &B) { return TVXAClassHelper::CompareIntegers(A.SortKey(), B.SortKey()) < 0; });
+  std::stable_sort(FRows.begin(), FRows.end(), [](const TPlayDataImportNode &A, const TPlayDataImportNode &B) {
+    return TVXAClassHelper::CompareIntegers(A.SortKey(), B.SortKey()) < 0;
+  });
   endResetModel();
 }
 
@@ -102,30 +105,18 @@ QVariant TPlayDataImportModel::data(const QModelIndex &Index, int Role) const
     return {};
   const auto name = [this](const QString &File) { return FShowPath ? File : PlayDataExchange::FileNamePart(File); };
   switch (Index.column()) {
-  case 0:
-    return name(row.FileName);
-  case 1:
-    return matched ? name(row.MatchedFileName) : QStringLiteral("(Track not found)");
-  case 2:
-    return row.SongInfo;
-  case 3:
-    return matched ? row.MatchedSongInfo : QString();
-  case 6:
-    return row.CurrentPlayCounter;
-  case 7:
-    return matched ? QVariant(row.NewPlayCounter) : QVariant(QString());
-  case 8:
-    return matched ? (row.Update ? QStringLiteral("Update") : QStringLiteral("Leave")) : QString();
-  case 9:
-    return TVXAClassHelper::FormatSize(row.FileSize, true);
-  case 10:
-    return matched ? TVXAClassHelper::FormatSize(row.MatchedFileSize, true) : QString();
-  case 11:
-    return TVXAClassHelper::FormatDuration(false, row.SongLength);
-  case 12:
-    return matched ? TVXAClassHelper::FormatDuration(false, row.MatchedSongLength) : QString();
-  default:
-    return {};
+  case 0: return name(row.FileName);
+  case 1: return matched ? name(row.MatchedFileName) : QStringLiteral("(Track not found)");
+  case 2: return row.SongInfo;
+  case 3: return matched ? row.MatchedSongInfo : QString();
+  case 6: return row.CurrentPlayCounter;
+  case 7: return matched ? QVariant(row.NewPlayCounter) : QVariant(QString());
+  case 8: return matched ? (row.Update ? QStringLiteral("Update") : QStringLiteral("Leave")) : QString();
+  case 9: return TVXAClassHelper::FormatSize(row.FileSize, true);
+  case 10: return matched ? TVXAClassHelper::FormatSize(row.MatchedFileSize, true) : QString();
+  case 11: return TVXAClassHelper::FormatDuration(false, row.SongLength);
+  case 12: return matched ? TVXAClassHelper::FormatDuration(false, row.MatchedSongLength) : QString();
+  default: return {};
   }
 }
 
@@ -139,11 +130,13 @@ QVariant TPlayDataImportModel::headerData(int Section, Qt::Orientation Orientati
 // ============================================================================ the dialog
 
 TExportImportPlayDataForm::TExportImportPlayDataForm(TLumoraDataModule &Collection, THooks Hooks, QWidget *Parent)
-  : TDialogBaseForm(Parent, QStringLiteral("ExportImportPlayDataForm")), FCollection(Collection), FHooks(std::move(Hooks))
+    : TDialogBaseForm(Parent, QStringLiteral("ExportImportPlayDataForm")), FCollection(Collection),
+      FHooks(std::move(Hooks))
 {
   setWindowTitle(QStringLiteral("Export/Import Playdata"));
   TopHeaderPanel()->SetTitle(QStringLiteral("Export/Import Playdata"));
-  TopHeaderPanel()->SetInfoCaption(QStringLiteral("Export/Import playdata to share this data between multiple databases"));
+  TopHeaderPanel()->SetInfoCaption(
+      QStringLiteral("Export/Import playdata to share this data between multiple databases"));
   resize(900, 600);
 
   FExportRadio = new QRadioButton(QStringLiteral("Export Playdata To File"), this);
@@ -182,7 +175,8 @@ TExportImportPlayDataForm::TExportImportPlayDataForm(TLumoraDataModule &Collecti
   FSelectButton = new QPushButton(FSelectTracks->text(), this);
   FSelectButton->setObjectName(QStringLiteral("Button1"));
   FSelectButton->setEnabled(false);
-  connect(FSelectTracks, &QAction::changed, FSelectButton, [this] { FSelectButton->setEnabled(FSelectTracks->isEnabled()); });
+  connect(FSelectTracks, &QAction::changed, FSelectButton,
+          [this] { FSelectButton->setEnabled(FSelectTracks->isEnabled()); });
   connect(FSelectButton, &QPushButton::clicked, FSelectTracks, &QAction::trigger);
   FModel = new TPlayDataImportModel(this);
   FList = new QTreeView(this);
@@ -269,7 +263,8 @@ void TExportImportPlayDataForm::radioChanged()
   FExportTypeLabel->setEnabled(exporting);
   FExportType->setEnabled(exporting);
   FDatePicker->setEnabled(exporting);
-  for (QWidget *control : std::initializer_list<QWidget *>{FList, FFileLabel, FFileName, FBrowse, FUpdateTags, FShowPath, FActionLabel, FActionBox})
+  for (QWidget *control : std::initializer_list<QWidget *>{FList, FFileLabel, FFileName, FBrowse, FUpdateTags,
+                                                           FShowPath, FActionLabel, FActionBox})
     control->setEnabled(!exporting);
   if (exporting)
     FSelectTracks->setEnabled(false);
@@ -286,8 +281,9 @@ void TExportImportPlayDataForm::exportTypeChanged()
 void TExportImportPlayDataForm::browse()
 {
   const QString file = FHooks.AskOpenFile
-                         ? FHooks.AskOpenFile()
-                         : QFileDialog::getOpenFileName(this, QStringLiteral("Open"), FFileName->text(), QStringLiteral("XML files (*.xml)"));
+                           ? FHooks.AskOpenFile()
+                           : QFileDialog::getOpenFileName(this, QStringLiteral("Open"), FFileName->text(),
+                                                          QStringLiteral("XML files (*.xml)"));
   if (file.isEmpty())
     return;
   FFileName->setText(file);
@@ -305,7 +301,8 @@ void TExportImportPlayDataForm::LoadImportFile(const QString &FileName)
         TNewProgressForm::ShowProgressForm(Total, 5, false, {});
         shown = true;
       }
-      TNewProgressForm::UpdateProgressForm(QStringLiteral("Reading item %1 of %2").arg(Index).arg(Total), Index, Total, QString());
+      TNewProgressForm::UpdateProgressForm(QStringLiteral("Reading item %1 of %2").arg(Index).arg(Total), Index, Total,
+                                           QString());
     });
   } catch (const std::exception &error) {
     failure = QString::fromUtf8(error.what());
@@ -361,10 +358,12 @@ void TExportImportPlayDataForm::selectTrack()
     return;
   const int index = rows.first();
   TPlayDataImportNode &node = FModel->Row(index);
-  const int id = FHooks.SelectTrack ? FHooks.SelectTrack(node.Title) : TSelectDBTrackForm::SelectTrack(FCollection, node.Title, 72, this);
+  const int id = FHooks.SelectTrack ? FHooks.SelectTrack(node.Title)
+                                    : TSelectDBTrackForm::SelectTrack(FCollection, node.Title, 72, this);
   if (id < 0)
     return;
-  const ManagementDialogSql::TMatchedTrack track = ManagementDialogSql::ReadMatchedTrack(FCollection.DBEConnection(), id);
+  const ManagementDialogSql::TMatchedTrack track =
+      ManagementDialogSql::ReadMatchedTrack(FCollection.DBEConnection(), id);
   if (!track.Found)
     return;
   node.DetailId = id;
@@ -396,26 +395,22 @@ bool TExportImportPlayDataForm::RunAction()
 
 void TExportImportPlayDataForm::ExportPlayData()
 {
-  const QString file = FHooks.AskSaveFile ? FHooks.AskSaveFile(QStringLiteral("xmldata.xml"))
-                                          : QFileDialog::getSaveFileName(this, QStringLiteral("Save As"), QStringLiteral("xmldata.xml"),
-                                                                         QStringLiteral("XML files (*.xml)"));
+  const QString file =
+      FHooks.AskSaveFile ? FHooks.AskSaveFile(QStringLiteral("xmldata.xml"))
+                         : QFileDialog::getSaveFileName(this, QStringLiteral("Save As"), QStringLiteral("xmldata.xml"),
+                                                        QStringLiteral("XML files (*.xml)"));
   if (file.isEmpty())
     return;
   const int today = FHooks.Today ? FHooks.Today() : int(QDate(1899, 12, 30).daysTo(QDate::currentDate()));
   int engine = 1;
   switch (FCollection.DBEConnection().Engine()) {
-  case TAdoEngine::SqlServer:
-    engine = 2;
-    break;
-  case TAdoEngine::MySQL:
-    engine = 3;
-    break;
-  default:
-    break;
+  case TAdoEngine::SqlServer: engine = 2; break;
+  case TAdoEngine::MySQL: engine = 3; break;
+  default: break;
   }
   QVariantList values;
-  const QString filter =
-    PlayDataExchange::BuildExportFilter(FExportType->currentIndex(), engine, today, FHooks.DateOffset, FDatePicker->date(), values);
+  const QString filter = PlayDataExchange::BuildExportFilter(FExportType->currentIndex(), engine, today,
+                                                             FHooks.DateOffset, FDatePicker->date(), values);
   QApplication::setOverrideCursor(Qt::WaitCursor);
   try {
     PlayDataExchange::ExportPlayData(FCollection.DBEConnection(), filter, values, file);

@@ -26,67 +26,70 @@ struct TLoopColumn
   const char *Sort;
 };
 
-#define LUMORA_DETAIL_LOOP(Field, Column) {rlf_##Field, Column, "tblDetail." Column " %s", Column " %s"}
+#define LUMORA_DETAIL_LOOP(Field, Column)                                                                              \
+  {                                                                                                                    \
+    rlf_##Field, Column, "tblDetail." Column " %s", Column " %s"                                                       \
+  }
 constexpr TLoopColumn kLoopColumns[] = {
-  {rlf_library, "LibraryID", "tblLibraries.LibraryName %s, tblLibraries.Library_ID", "library %s, LibraryID ASC"},
-  {rlf_volume, "VolumeID", "tblVolumes.VolumeName %s, tblVolumes.Volume_ID", "volume %s, VolumeID ASC"},
-  {rlf_album, "Album_ID", "tblAlbums.AlbumName %s, tblAlbums.Album_ID", "album %s, Album_ID ASC"},
-  {rlf_artist, "Artist", "tblDetail.artist %s", "Artist %s"},
-  {rlf_album_artist, "AlbumAlbumArtist", "tblAlbums.AlbumArtist %s", "AlbumAlbumArtist %s"},
-  {rlf_track, "Detail_ID", "tblDetail.current_cd %s, tblDetail.current_track %s", "current_cd %s, current_track %s"},
-  {rlf_cd, "current_cd", "tblDetail.current_cd %s", "current_cd %s"},
-  {rlf_rec_year, "RecYear", "tblDetail.RecYear %s", "RecYear %s"},
-  {rlf_genre, "Genre", "tblDetail.genre %s", "genre %s"},
-  {rlf_bitrate, "Bitrate", "tblDetail.bitrate %s", "bitrate %s"},
-  {rlf_part_of_series, "PartOfSeries", "tblDetail.PartOfSeries %s", "PartOfSeries %s"},
-  {rlf_rel_year, "AlbumReleaseYear", "tblAlbums.ReleaseYear %s", "AlbumReleaseYear %s"},
-  {rlf_releasetype, "AlbumReleasetype", "tblAlbums.Releasetype %s", "AlbumReleasetype %s"},
-  {rlf_grouping, "grouping", "tblDetail.grouping %s", "grouping %s"},
-  {rlf_artist_sort_order, "artistsortorder", "tblDetail.artistsortorder %s", "artistsortorder %s"},
-  {rlf_album_sort_order, "AlbumAlbumSortorder", "tblAlbums.AlbumSortorder %s", "AlbumAlbumSortorder %s"},
-  {rlf_title_sort_order, "titlesortorder", "tblDetail.titlesortorder %s", "titlesortorder %s"},
-  {rlf_album_rating, "AlbumRating", "tblAlbums.AvgRating %s", "AlbumRating %s"},
-  {rlf_time, "songlength", "tblDetail.songlength %s", "songlength %s"},
-  {rlf_size, "filesize", "tblDetail.filesize %s", "filesize %s"},
-  {rlf_album_time, "TotalLength", "tblAlbums.TotalLength %s", "TotalLength %s"},
-  {rlf_album_size, "TotalSize", "tblAlbums.TotalSize %s", "TotalSize %s"},
-  {rlf_album_total_tracks, "NumFiles", "tblAlbums.TotalItems %s", "NumFiles %s"},
-  {rlf_album_artist_sort_order, "AlbumAlbumArtistSortOrder", "tblAlbums.ArtistSortOrder %s",
-   "AlbumAlbumArtistSortOrder %s"},
-  LUMORA_DETAIL_LOOP(title, "title"),
-  LUMORA_DETAIL_LOOP(subtitle, "subtitle"),
-  LUMORA_DETAIL_LOOP(sample_rate, "frequency"),
-  LUMORA_DETAIL_LOOP(comment, "comment"),
-  LUMORA_DETAIL_LOOP(composer, "composer"),
-  LUMORA_DETAIL_LOOP(path, "path"),
-  LUMORA_DETAIL_LOOP(filename, "filename"),
-  LUMORA_DETAIL_LOOP(rating, "rating"),
-  LUMORA_DETAIL_LOOP(remix, "remix"),
-  LUMORA_DETAIL_LOOP(tags, "tags"),
-  LUMORA_DETAIL_LOOP(is_vbr, "vbr_cbr"),
-  LUMORA_DETAIL_LOOP(tempo, "tempo"),
-  LUMORA_DETAIL_LOOP(mood, "mood"),
-  LUMORA_DETAIL_LOOP(preference, "preference"),
-  LUMORA_DETAIL_LOOP(copyright, "copyright"),
-  LUMORA_DETAIL_LOOP(encoded_by, "encoded_by"),
-  LUMORA_DETAIL_LOOP(media, "media"),
-  LUMORA_DETAIL_LOOP(produced, "produced"),
-  LUMORA_DETAIL_LOOP(publisher, "publisher"),
-  LUMORA_DETAIL_LOOP(software_settings, "software_settings"),
-  LUMORA_DETAIL_LOOP(lyricist, "lyricist"),
-  LUMORA_DETAIL_LOOP(album_subtitle, "AlbumSubtitle"),
-  LUMORA_DETAIL_LOOP(language, "lang"),
-  LUMORA_DETAIL_LOOP(original_artist, "org_artist"),
-  LUMORA_DETAIL_LOOP(original_title, "org_title"),
-  LUMORA_DETAIL_LOOP(original_lyricist, "org_lyricist"),
-  LUMORA_DETAIL_LOOP(original_year, "orgyear"),
-  LUMORA_DETAIL_LOOP(band_orchestra, "band_orch"),
-  LUMORA_DETAIL_LOOP(conductor, "conductor"),
-  LUMORA_DETAIL_LOOP(quality, "Quality"),
-  LUMORA_DETAIL_LOOP(catalog_number, "catalog_id"),
-  LUMORA_DETAIL_LOOP(isrc, "isrc"),
-  LUMORA_DETAIL_LOOP(file_date, "file_timestamp"),
-  LUMORA_DETAIL_LOOP(format, "ItemType"),
+    {rlf_library, "LibraryID", "tblLibraries.LibraryName %s, tblLibraries.Library_ID", "library %s, LibraryID ASC"},
+    {rlf_volume, "VolumeID", "tblVolumes.VolumeName %s, tblVolumes.Volume_ID", "volume %s, VolumeID ASC"},
+    {rlf_album, "Album_ID", "tblAlbums.AlbumName %s, tblAlbums.Album_ID", "album %s, Album_ID ASC"},
+    {rlf_artist, "Artist", "tblDetail.artist %s", "Artist %s"},
+    {rlf_album_artist, "AlbumAlbumArtist", "tblAlbums.AlbumArtist %s", "AlbumAlbumArtist %s"},
+    {rlf_track, "Detail_ID", "tblDetail.current_cd %s, tblDetail.current_track %s", "current_cd %s, current_track %s"},
+    {rlf_cd, "current_cd", "tblDetail.current_cd %s", "current_cd %s"},
+    {rlf_rec_year, "RecYear", "tblDetail.RecYear %s", "RecYear %s"},
+    {rlf_genre, "Genre", "tblDetail.genre %s", "genre %s"},
+    {rlf_bitrate, "Bitrate", "tblDetail.bitrate %s", "bitrate %s"},
+    {rlf_part_of_series, "PartOfSeries", "tblDetail.PartOfSeries %s", "PartOfSeries %s"},
+    {rlf_rel_year, "AlbumReleaseYear", "tblAlbums.ReleaseYear %s", "AlbumReleaseYear %s"},
+    {rlf_releasetype, "AlbumReleasetype", "tblAlbums.Releasetype %s", "AlbumReleasetype %s"},
+    {rlf_grouping, "grouping", "tblDetail.grouping %s", "grouping %s"},
+    {rlf_artist_sort_order, "artistsortorder", "tblDetail.artistsortorder %s", "artistsortorder %s"},
+    {rlf_album_sort_order, "AlbumAlbumSortorder", "tblAlbums.AlbumSortorder %s", "AlbumAlbumSortorder %s"},
+    {rlf_title_sort_order, "titlesortorder", "tblDetail.titlesortorder %s", "titlesortorder %s"},
+    {rlf_album_rating, "AlbumRating", "tblAlbums.AvgRating %s", "AlbumRating %s"},
+    {rlf_time, "songlength", "tblDetail.songlength %s", "songlength %s"},
+    {rlf_size, "filesize", "tblDetail.filesize %s", "filesize %s"},
+    {rlf_album_time, "TotalLength", "tblAlbums.TotalLength %s", "TotalLength %s"},
+    {rlf_album_size, "TotalSize", "tblAlbums.TotalSize %s", "TotalSize %s"},
+    {rlf_album_total_tracks, "NumFiles", "tblAlbums.TotalItems %s", "NumFiles %s"},
+    {rlf_album_artist_sort_order, "AlbumAlbumArtistSortOrder", "tblAlbums.ArtistSortOrder %s",
+     "AlbumAlbumArtistSortOrder %s"},
+    LUMORA_DETAIL_LOOP(title, "title"),
+    LUMORA_DETAIL_LOOP(subtitle, "subtitle"),
+    LUMORA_DETAIL_LOOP(sample_rate, "frequency"),
+    LUMORA_DETAIL_LOOP(comment, "comment"),
+    LUMORA_DETAIL_LOOP(composer, "composer"),
+    LUMORA_DETAIL_LOOP(path, "path"),
+    LUMORA_DETAIL_LOOP(filename, "filename"),
+    LUMORA_DETAIL_LOOP(rating, "rating"),
+    LUMORA_DETAIL_LOOP(remix, "remix"),
+    LUMORA_DETAIL_LOOP(tags, "tags"),
+    LUMORA_DETAIL_LOOP(is_vbr, "vbr_cbr"),
+    LUMORA_DETAIL_LOOP(tempo, "tempo"),
+    LUMORA_DETAIL_LOOP(mood, "mood"),
+    LUMORA_DETAIL_LOOP(preference, "preference"),
+    LUMORA_DETAIL_LOOP(copyright, "copyright"),
+    LUMORA_DETAIL_LOOP(encoded_by, "encoded_by"),
+    LUMORA_DETAIL_LOOP(media, "media"),
+    LUMORA_DETAIL_LOOP(produced, "produced"),
+    LUMORA_DETAIL_LOOP(publisher, "publisher"),
+    LUMORA_DETAIL_LOOP(software_settings, "software_settings"),
+    LUMORA_DETAIL_LOOP(lyricist, "lyricist"),
+    LUMORA_DETAIL_LOOP(album_subtitle, "AlbumSubtitle"),
+    LUMORA_DETAIL_LOOP(language, "lang"),
+    LUMORA_DETAIL_LOOP(original_artist, "org_artist"),
+    LUMORA_DETAIL_LOOP(original_title, "org_title"),
+    LUMORA_DETAIL_LOOP(original_lyricist, "org_lyricist"),
+    LUMORA_DETAIL_LOOP(original_year, "orgyear"),
+    LUMORA_DETAIL_LOOP(band_orchestra, "band_orch"),
+    LUMORA_DETAIL_LOOP(conductor, "conductor"),
+    LUMORA_DETAIL_LOOP(quality, "Quality"),
+    LUMORA_DETAIL_LOOP(catalog_number, "catalog_id"),
+    LUMORA_DETAIL_LOOP(isrc, "isrc"),
+    LUMORA_DETAIL_LOOP(file_date, "file_timestamp"),
+    LUMORA_DETAIL_LOOP(format, "ItemType"),
 };
 #undef LUMORA_DETAIL_LOOP
 // Every loop field but "sub_tracks" has its columns.
@@ -107,26 +110,74 @@ struct TTokenColumn
   const char *Column;
 };
 constexpr TTokenColumn kTokenColumns[] = {
-  {rft_artist, "Artist"}, {rft_album, "Album"}, {rft_year, "recyear"}, {rft_rec_year, "recyear"},
-  {rft_rel_year, "relyear"}, {rft_genre, "genre"}, {rft_track, "current_track"}, {rft_current_track, "current_track"},
-  {rft_total_tracks, "total_tracks"}, {rft_cd, "current_cd"}, {rft_current_cd, "current_cd"},
-  {rft_total_cds, "total_cds"}, {rft_title, "Title"}, {rft_subtitle, "SubTitle"}, {rft_time, "songlength"},
-  {rft_size, "filesize"}, {rft_bitrate, "bitrate"}, {rft_sample_rate, "frequency"}, {rft_comment, "comment"},
-  {rft_composer, "composer"}, {rft_part_of_series, "PartOfSeries"}, {rft_path, "path"}, {rft_file_name, "filename"},
-  {rft_rating, "rating"}, {rft_remix, "remix"}, {rft_bpm, "bpm"}, {rft_tags, "tags"}, {rft_is_vbr, "vbr_cbr"},
-  {rft_tempo, "tempo"}, {rft_mood, "mood"}, {rft_preference, "preference"}, {rft_situation, "situation"},
-  {rft_copyright, "copyright"}, {rft_encoded_by, "encoded_by"}, {rft_media, "media"}, {rft_produced, "produced"},
-  {rft_publisher, "publisher"}, {rft_software_settings, "software_settings"}, {rft_lyricist, "lyricist"},
-  {rft_album_subtitle, "AlbumSubtitle"}, {rft_language, "lang"}, {rft_original_artist, "org_artist"},
-  {rft_original_title, "org_title"}, {rft_original_lyricist, "org_lyricist"}, {rft_original_year, "orgyear"},
-  {rft_band_orchestra, "band_orch"}, {rft_conductor, "conductor"}, {rft_releasetype, "releasetype"},
-  {rft_quality, "quality"}, {rft_album_artist, "AlbumAlbumArtist"}, {rft_album_time, "totallength"},
-  {rft_album_size, "totalsize"}, {rft_album_total_tracks, "NumFiles"}, {rft_original_image, "OriginalLocation"},
-  {rft_library, "Library"}, {rft_volume, "Volume"}, {rft_link, "filename"},
-  {rft_artist_sort_order, "artistsortorder"}, {rft_title_sort_order, "titlesortorder"},
-  {rft_album_sort_order, "albumsortorder"}, {rft_catalog_number, "catalog_id"}, {rft_grouping, "grouping"},
-  {rft_isrc, "isrc"}, {rft_file_date, "file_timestamp"}, {rft_biography, "biography"},
-  {rft_album_rating, "AlbumRating"}, {rft_format, "ItemType"}, {rft_album_artist_sort_order, "AlbumAlbumArtistSortOrder"},
+    {rft_artist, "Artist"},
+    {rft_album, "Album"},
+    {rft_year, "recyear"},
+    {rft_rec_year, "recyear"},
+    {rft_rel_year, "relyear"},
+    {rft_genre, "genre"},
+    {rft_track, "current_track"},
+    {rft_current_track, "current_track"},
+    {rft_total_tracks, "total_tracks"},
+    {rft_cd, "current_cd"},
+    {rft_current_cd, "current_cd"},
+    {rft_total_cds, "total_cds"},
+    {rft_title, "Title"},
+    {rft_subtitle, "SubTitle"},
+    {rft_time, "songlength"},
+    {rft_size, "filesize"},
+    {rft_bitrate, "bitrate"},
+    {rft_sample_rate, "frequency"},
+    {rft_comment, "comment"},
+    {rft_composer, "composer"},
+    {rft_part_of_series, "PartOfSeries"},
+    {rft_path, "path"},
+    {rft_file_name, "filename"},
+    {rft_rating, "rating"},
+    {rft_remix, "remix"},
+    {rft_bpm, "bpm"},
+    {rft_tags, "tags"},
+    {rft_is_vbr, "vbr_cbr"},
+    {rft_tempo, "tempo"},
+    {rft_mood, "mood"},
+    {rft_preference, "preference"},
+    {rft_situation, "situation"},
+    {rft_copyright, "copyright"},
+    {rft_encoded_by, "encoded_by"},
+    {rft_media, "media"},
+    {rft_produced, "produced"},
+    {rft_publisher, "publisher"},
+    {rft_software_settings, "software_settings"},
+    {rft_lyricist, "lyricist"},
+    {rft_album_subtitle, "AlbumSubtitle"},
+    {rft_language, "lang"},
+    {rft_original_artist, "org_artist"},
+    {rft_original_title, "org_title"},
+    {rft_original_lyricist, "org_lyricist"},
+    {rft_original_year, "orgyear"},
+    {rft_band_orchestra, "band_orch"},
+    {rft_conductor, "conductor"},
+    {rft_releasetype, "releasetype"},
+    {rft_quality, "quality"},
+    {rft_album_artist, "AlbumAlbumArtist"},
+    {rft_album_time, "totallength"},
+    {rft_album_size, "totalsize"},
+    {rft_album_total_tracks, "NumFiles"},
+    {rft_original_image, "OriginalLocation"},
+    {rft_library, "Library"},
+    {rft_volume, "Volume"},
+    {rft_link, "filename"},
+    {rft_artist_sort_order, "artistsortorder"},
+    {rft_title_sort_order, "titlesortorder"},
+    {rft_album_sort_order, "albumsortorder"},
+    {rft_catalog_number, "catalog_id"},
+    {rft_grouping, "grouping"},
+    {rft_isrc, "isrc"},
+    {rft_file_date, "file_timestamp"},
+    {rft_biography, "biography"},
+    {rft_album_rating, "AlbumRating"},
+    {rft_format, "ItemType"},
+    {rft_album_artist_sort_order, "AlbumAlbumArtistSortOrder"},
 };
 
 const char *tokenColumn(quint8 Token)
@@ -144,8 +195,8 @@ struct TTokenHelperColumns
   const char *Columns[2];
 };
 constexpr TTokenHelperColumns kTokenHelperColumns[] = {
-  {rft_year, {"relyear", nullptr}}, {rft_track, {"total_tracks", nullptr}}, {rft_cd, {"total_cds", nullptr}},
-  {rft_format, {"filename", nullptr}}, {rft_file_date, {"file_timestamp", nullptr}}, {rft_tags, {"ItemType", "Tags"}},
+    {rft_year, {"relyear", nullptr}},    {rft_track, {"total_tracks", nullptr}},       {rft_cd, {"total_cds", nullptr}},
+    {rft_format, {"filename", nullptr}}, {rft_file_date, {"file_timestamp", nullptr}}, {rft_tags, {"ItemType", "Tags"}},
 };
 // Read for every template: the track's key (album pictures, subtracks), its file (lyrics, tag
 // pictures, links) and whether it has subtracks.
@@ -153,20 +204,20 @@ constexpr const char *kAlwaysReadColumns[] = {"Detail_ID", "path", "filename", "
 
 // The tokens a subtrack block reads from the subtrack's own row.
 constexpr quint8 kSubtrackTokens[] = {
-  rft_artist, rft_rel_year, rft_genre, rft_track, rft_current_track, rft_total_tracks, rft_title,
-  rft_subtitle, rft_time, rft_composer, rft_rating, rft_remix, rft_bpm, rft_tempo, rft_mood,
-  rft_preference, rft_situation, rft_lyricist, rft_band_orchestra, rft_conductor};
+    rft_artist,   rft_rel_year,   rft_genre,     rft_track,    rft_current_track,  rft_total_tracks, rft_title,
+    rft_subtitle, rft_time,       rft_composer,  rft_rating,   rft_remix,          rft_bpm,          rft_tempo,
+    rft_mood,     rft_preference, rft_situation, rft_lyricist, rft_band_orchestra, rft_conductor};
 
 // The select list of the main query.
 constexpr char kSelectList[] =
-  "tblDetail.*, tblArtists.Biography AS Biography, tblAlbums.AlbumArtist AS AlbumAlbumArtist, "
-  "tblAlbums.ArtistSortOrder AS AlbumAlbumArtistSortOrder, tblAlbums.AlbumName AS AlbumAlbum, "
-  "tblAlbums.TotalLength AS TotalLength, tblAlbums.Totalsize AS Totalsize, "
-  "tblAlbums.AlbumPicturePath AS OriginalLocation, tblAlbums.TotalItems AS NumFiles, "
-  "tblAlbums.AvgRating AS AlbumRating, tblAlbums.AlbumSortorder AS AlbumAlbumSortorder, "
-  "tblAlbums.Releasetype AS AlbumReleasetype, tblAlbums.ReleaseYear AS AlbumReleaseYear, "
-  "tblLibraries.LibraryName AS Library, tblLibraries.Library_ID AS LibraryID, "
-  "tblVolumes.VolumeName AS Volume, tblVolumes.Volume_ID AS VolumeID";
+    "tblDetail.*, tblArtists.Biography AS Biography, tblAlbums.AlbumArtist AS AlbumAlbumArtist, "
+    "tblAlbums.ArtistSortOrder AS AlbumAlbumArtistSortOrder, tblAlbums.AlbumName AS AlbumAlbum, "
+    "tblAlbums.TotalLength AS TotalLength, tblAlbums.Totalsize AS Totalsize, "
+    "tblAlbums.AlbumPicturePath AS OriginalLocation, tblAlbums.TotalItems AS NumFiles, "
+    "tblAlbums.AvgRating AS AlbumRating, tblAlbums.AlbumSortorder AS AlbumAlbumSortorder, "
+    "tblAlbums.Releasetype AS AlbumReleasetype, tblAlbums.ReleaseYear AS AlbumReleaseYear, "
+    "tblLibraries.LibraryName AS Library, tblLibraries.Library_ID AS LibraryID, "
+    "tblVolumes.VolumeName AS Volume, tblVolumes.Volume_ID AS VolumeID";
 
 constexpr char kFirstArtist[] = "tblArtist_x_Detail.OrderNumber=1";
 
@@ -178,14 +229,16 @@ struct TTagPictures
   const char *Picture;
 };
 const TTagPictures kSingleTagPictures[] = {
-  {{1, 6}, "tags/ogg16.gif"}, {{2}, "tags/m4a16.gif"}, {{7}, "tags/wma16.gif"}, {{11}, "tags/wav16.gif"}};
+    {{1, 6}, "tags/ogg16.gif"}, {{2}, "tags/m4a16.gif"}, {{7}, "tags/wma16.gif"}, {{11}, "tags/wav16.gif"}};
 struct TTagBit
 {
   int Bit;
   const char *Picture;
 };
-constexpr TTagBit kMpegTagBits[] = {
-  {0x01, "tags/id3v1_16.gif"}, {0x02, "tags/id3v2_16.gif"}, {0x08, "tags/monkey16.gif"}, {0x04, "tags/lyrics3_16.gif"}};
+constexpr TTagBit kMpegTagBits[] = {{0x01, "tags/id3v1_16.gif"},
+                                    {0x02, "tags/id3v2_16.gif"},
+                                    {0x08, "tags/monkey16.gif"},
+                                    {0x04, "tags/lyrics3_16.gif"}};
 constexpr char kNoTagPicture[] = "tags/transp.gif";
 
 bool isNone(const QString &Value)
@@ -193,7 +246,10 @@ bool isNone(const QString &Value)
   return Value.isEmpty() || Value == QLatin1String("-1") || Value == QLatin1String("0");
 }
 
-QString noneToEmpty(const QString &Value) { return Value == QLatin1String("-1") || Value == QLatin1String("0") ? QString() : Value; }
+QString noneToEmpty(const QString &Value)
+{
+  return Value == QLatin1String("-1") || Value == QLatin1String("0") ? QString() : Value;
+}
 
 QString directionText(bool Ascending) { return Ascending ? QStringLiteral("ASC") : QStringLiteral("DESC"); }
 
@@ -205,13 +261,12 @@ QString withDirection(const char *Text, bool Ascending)
 } // namespace
 
 const char *const TMLWDBTemplateParser::kWriteErrorMessage =
-  "Error writing file. The file may be in use. Please close all applications that may have access to the file.";
+    "Error writing file. The file may be in use. Please close all applications that may have access to the file.";
 
 TMLWDBTemplateParser::TMLWDBTemplateParser(const QString &TemplateFileName, TAdoConnection &Connection, QWidget *Host,
                                            const TReportFolders &Folders)
-  : TAbstractHTMLDataSetTemplateParser(TemplateFileName, Host, Folders), FConnection(Connection)
-{
-}
+    : TAbstractHTMLDataSetTemplateParser(TemplateFileName, Host, Folders), FConnection(Connection)
+{}
 
 QString TMLWDBTemplateParser::GetFieldColumn(quint8 FieldId) const
 {
@@ -258,12 +313,11 @@ const TReportNode *reportFirstLoopIn(const TReportNode &Level)
 // rows are found without reading and sorting every track. The planner on its own starts from the
 // artist links and sorts all of them, since it does not weigh the preview's LIMIT. The same six
 // tables the main query joins for the select list and the first-artist rule, all inner joins.
-constexpr char kAlbumLedFrom[] =
-  "FROM tblAlbums CROSS JOIN tblDetail ON tblAlbums.Album_ID = tblDetail.Album_ID "
-  "CROSS JOIN tblArtist_x_Detail ON tblDetail.Detail_ID = tblArtist_x_Detail.Detail_ID "
-  "CROSS JOIN tblArtists ON tblArtists.Artist_ID = tblArtist_x_Detail.Artist_ID "
-  "CROSS JOIN tblVolumes ON tblVolumes.Volume_ID = tblDetail.Volume_ID "
-  "CROSS JOIN tblLibraries ON tblLibraries.Library_ID = tblVolumes.Library_ID";
+constexpr char kAlbumLedFrom[] = "FROM tblAlbums CROSS JOIN tblDetail ON tblAlbums.Album_ID = tblDetail.Album_ID "
+                                 "CROSS JOIN tblArtist_x_Detail ON tblDetail.Detail_ID = tblArtist_x_Detail.Detail_ID "
+                                 "CROSS JOIN tblArtists ON tblArtists.Artist_ID = tblArtist_x_Detail.Artist_ID "
+                                 "CROSS JOIN tblVolumes ON tblVolumes.Volume_ID = tblDetail.Volume_ID "
+                                 "CROSS JOIN tblLibraries ON tblLibraries.Library_ID = tblVolumes.Library_ID";
 
 } // namespace
 
@@ -291,12 +345,12 @@ QString TMLWDBTemplateParser::queryOrderedBy(const QString &WhereClause, const Q
   QString condition = WhereClause.trimmed();
   if (condition.startsWith(QLatin1String("WHERE "), Qt::CaseInsensitive))
     condition = condition.mid(6).trimmed();
-  const QString where = condition.isEmpty()
-                          ? QStringLiteral("WHERE ") + QLatin1String(kFirstArtist)
-                          : QStringLiteral("WHERE (") + condition + QStringLiteral(") AND ") + QLatin1String(kFirstArtist);
+  const QString where = condition.isEmpty() ? QStringLiteral("WHERE ") + QLatin1String(kFirstArtist)
+                                            : QStringLiteral("WHERE (") + condition + QStringLiteral(") AND ") +
+                                                  QLatin1String(kFirstArtist);
   QString from;
-  TDatabaseFromHelper::BuildFromClause(where + QLatin1Char(' ') + QLatin1String(kSelectList) + QLatin1Char(' ') + OrderBy,
-                                       true, from);
+  TDatabaseFromHelper::BuildFromClause(
+      where + QLatin1Char(' ') + QLatin1String(kSelectList) + QLatin1Char(' ') + OrderBy, true, from);
   return QStringLiteral("SELECT ") + QLatin1String(kSelectList) + QStringLiteral("   ") + from + QStringLiteral("   ") +
          where + QStringLiteral("   ") + OrderBy + QLatin1Char(' ');
 }
@@ -455,10 +509,11 @@ QString TMLWDBTemplateParser::fileOf(TReportRows &Rows) const
 QString TMLWDBTemplateParser::GetAlbumPicture(qint64 DetailId)
 {
   TAdoDataSet album(FConnection);
-  album.Open(QStringLiteral("SELECT tblDetail.Detail_ID, tblAlbums.Album_ID, tblAlbums.AlbumName, tblAlbums.AlbumPicture "
-                            "FROM tblAlbums INNER JOIN tblDetail ON tblAlbums.Album_ID = tblDetail.Album_ID "
-                            "WHERE tblDetail.Detail_ID = ?"),
-             {DetailId});
+  album.Open(
+      QStringLiteral("SELECT tblDetail.Detail_ID, tblAlbums.Album_ID, tblAlbums.AlbumName, tblAlbums.AlbumPicture "
+                     "FROM tblAlbums INNER JOIN tblDetail ON tblAlbums.Album_ID = tblDetail.Album_ID "
+                     "WHERE tblDetail.Detail_ID = ?"),
+      {DetailId});
   if (album.Eof() || album.IsNull(QStringLiteral("AlbumPicture")))
     return GetResourcePath(QLatin1String(kNoAlbumImage));
   const qint64 albumId = album.FieldByName(QStringLiteral("Album_ID")).toLongLong();
@@ -515,27 +570,20 @@ QString TMLWDBTemplateParser::GetFieldValue(const TReportNode &Node, TReportRows
 {
   const QString &argument = Node.Name;
   switch (Node.FieldId) {
-  case rft_lyrics:
-    return ReadLyrics(fileOf(Rows));
+  case rft_lyrics: return ReadLyrics(fileOf(Rows));
   case rft_image:
   case rft_image_name: {
-    const QString path = argument.isEmpty()
-                           ? GetAlbumPicture(Rows.Value(Rows.Columns().Find(QStringLiteral("Detail_ID"))).toLongLong())
+    const QString path =
+        argument.isEmpty() ? GetAlbumPicture(Rows.Value(Rows.Columns().Find(QStringLiteral("Detail_ID"))).toLongLong())
                            : GetTagPicture(fileOf(Rows), argument);
     return Node.FieldId == rft_image ? imageTag(path) : path;
   }
-  case rft_page_title:
-    return QStringLiteral("Lumora generated report");
-  case rft_counter:
-    return QString::number(GetCounterValue(argument));
-  case rft_odd:
-    return GetCounterValue(argument) % 2 != 0 ? QStringLiteral("1") : QStringLiteral("0");
-  case rft_total:
-    return QString::number(GetCounterTotal(argument));
-  case rft_resource_dir:
-    return GetResourcePath(argument);
-  default:
-    break;
+  case rft_page_title: return QStringLiteral("Lumora generated report");
+  case rft_counter: return QString::number(GetCounterValue(argument));
+  case rft_odd: return GetCounterValue(argument) % 2 != 0 ? QStringLiteral("1") : QStringLiteral("0");
+  case rft_total: return QString::number(GetCounterTotal(argument));
+  case rft_resource_dir: return GetResourcePath(argument);
+  default: break;
   }
   const char *column = tokenColumn(Node.FieldId);
   const QString value = column ? Rows.Text(column) : QString();
@@ -544,9 +592,13 @@ QString TMLWDBTemplateParser::GetFieldValue(const TReportNode &Node, TReportRows
     const QString year = isNone(value) ? Rows.Text("relyear") : value;
     return noneToEmpty(year);
   }
-  case rft_rec_year: case rft_rel_year: case rft_current_track: case rft_total_tracks:
-  case rft_current_cd: case rft_total_cds: case rft_original_year:
-    return noneToEmpty(value);
+  case rft_rec_year:
+  case rft_rel_year:
+  case rft_current_track:
+  case rft_total_tracks:
+  case rft_current_cd:
+  case rft_total_cds:
+  case rft_original_year: return noneToEmpty(value);
   case rft_track:
   case rft_cd: {
     if (isNone(value))
@@ -559,30 +611,21 @@ QString TMLWDBTemplateParser::GetFieldValue(const TReportNode &Node, TReportRows
     const qint64 seconds = ReportInteger(value);
     return TVXAClassHelper::FormatDuration(seconds >= 3600, seconds);
   }
-  case rft_size:
-    return TVXAClassHelper::FormatSize(ReportInteger(value), true);
+  case rft_size: return TVXAClassHelper::FormatSize(ReportInteger(value), true);
   case rft_rating:
-  case rft_album_rating:
-    return FormatRating(value, argument);
-  case rft_releasetype:
-    return FormatReleaseType(value, argument);
-  case rft_quality:
-    return FormatQuality(value, argument);
-  case rft_format:
-    return FormatFileType(Rows.Text("filename"), argument);
-  case rft_original_image:
-    return value.isEmpty() ? GetResourcePath(QLatin1String(kNoAlbumImage)) : value;
-  case rft_link:
-    return fileOf(Rows);
+  case rft_album_rating: return FormatRating(value, argument);
+  case rft_releasetype: return FormatReleaseType(value, argument);
+  case rft_quality: return FormatQuality(value, argument);
+  case rft_format: return FormatFileType(Rows.Text("filename"), argument);
+  case rft_original_image: return value.isEmpty() ? GetResourcePath(QLatin1String(kNoAlbumImage)) : value;
+  case rft_link: return fileOf(Rows);
   case rft_file_date: {
     const qint64 stamp = ReportInteger(Rows.Text("file_timestamp"));
     if (stamp == 0)
       return QString();
     return TVXAClassHelper::FileDateToDateTime(qint32(quint32(stamp))).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
   }
-  case rft_tags:
-    return tagPictures(Rows);
-  default:
-    return value;
+  case rft_tags: return tagPictures(Rows);
+  default: return value;
   }
 }

@@ -18,11 +18,15 @@ int compareValues(const QVariant &A, const QVariant &B)
     return nullA == nullB ? 0 : (nullA ? -1 : 1);
   const auto numeric = [](const QVariant &V) {
     switch (V.typeId()) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Double: case QMetaType::Short: case QMetaType::UShort: case QMetaType::Bool:
-      return true;
-    default:
-      return false;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Bool: return true;
+    default: return false;
     }
   };
   if (numeric(A) && numeric(B)) {
@@ -93,7 +97,7 @@ QString TReportRows::Text(int Column) const
 }
 
 TReportCursor::TReportCursor(TAdoDataSet &DataSet, int Limit, const QStringList &Columns)
-  : FDataSet(DataSet), FColumns(columnsOf(DataSet)), FLimit(Limit)
+    : FDataSet(DataSet), FColumns(columnsOf(DataSet)), FLimit(Limit)
 {
   for (const QString &name : Columns) {
     const int column = FColumns->Find(name);
@@ -200,7 +204,8 @@ void TReportRowSet::Sort(const QString &SortText)
     const QStringList words = part.simplified().split(QLatin1Char(' '));
     const int column = FColumns->Find(words.value(0));
     if (column < 0)
-      throw std::runtime_error(QStringLiteral("The report rows have no column \"%1\"").arg(words.value(0)).toStdString());
+      throw std::runtime_error(
+          QStringLiteral("The report rows have no column \"%1\"").arg(words.value(0)).toStdString());
     keys.emplace_back(column, words.value(1).compare(QLatin1String("DESC"), Qt::CaseInsensitive) != 0);
   }
   const std::vector<QVariantList> &rows = *FRows;

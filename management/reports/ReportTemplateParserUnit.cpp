@@ -21,14 +21,14 @@ namespace {
 
 constexpr const char *kLoopFieldNames[] = {
 #define LUMORA_REPORT_LOOP_NAME(Name) #Name,
-  LUMORA_REPORT_LOOP_FIELDS(LUMORA_REPORT_LOOP_NAME)
+    LUMORA_REPORT_LOOP_FIELDS(LUMORA_REPORT_LOOP_NAME)
 #undef LUMORA_REPORT_LOOP_NAME
 };
 static_assert(std::size(kLoopFieldNames) == rlfCount - 1);
 
 constexpr const char *kFieldTokenNames[] = {
 #define LUMORA_REPORT_TOKEN_NAME(Name) #Name,
-  LUMORA_REPORT_FIELD_TOKENS(LUMORA_REPORT_TOKEN_NAME)
+    LUMORA_REPORT_FIELD_TOKENS(LUMORA_REPORT_TOKEN_NAME)
 #undef LUMORA_REPORT_TOKEN_NAME
 };
 static_assert(std::size(kFieldTokenNames) == rftCount - 1);
@@ -38,25 +38,32 @@ struct TCommandName
   const char *Name;
   quint8 Kind;
 };
-constexpr TCommandName kCommands[] = {{"repeat_begin", rnkRepeatBegin}, {"repeat_end", rnkRepeatEnd},
-                                      {"if_begin", rnkIfBegin},         {"else", rnkElse},
-                                      {"if_end", rnkIfEnd},             {"charset", rnkCharset}};
+constexpr TCommandName kCommands[] = {{"repeat_begin", rnkRepeatBegin},
+                                      {"repeat_end", rnkRepeatEnd},
+                                      {"if_begin", rnkIfBegin},
+                                      {"else", rnkElse},
+                                      {"if_end", rnkIfEnd},
+                                      {"charset", rnkCharset}};
 
 struct TFormatIcon
 {
   const char *Extensions;
   const char *Icon;
 };
-constexpr TFormatIcon kFormatIcons[] = {
-  {".mp3 .mp2", "mp3.gif"},  {".ogg", "ogg16.gif"},      {".flac .fla", "flac.gif"},
-  {".mpc .mp+", "mpc16.gif"}, {".wma", "wma16.gif"},     {".ape", "monkey16.gif"},
-  {".aac .m4a .mp4 .m4p .m4b", "m4a.gif"}, {".cda", "cda.gif"}, {".wav .wave", "wav.gif"}};
+constexpr TFormatIcon kFormatIcons[] = {{".mp3 .mp2", "mp3.gif"},
+                                        {".ogg", "ogg16.gif"},
+                                        {".flac .fla", "flac.gif"},
+                                        {".mpc .mp+", "mpc16.gif"},
+                                        {".wma", "wma16.gif"},
+                                        {".ape", "monkey16.gif"},
+                                        {".aac .m4a .mp4 .m4p .m4b", "m4a.gif"},
+                                        {".cda", "cda.gif"},
+                                        {".wav .wave", "wav.gif"}};
 
 constexpr char kCommandOpen[] = "<!-- {";
 constexpr char kCommandClose[] = "} -->";
 
-template <size_t N>
-quint8 codeOf(const char *const (&Names)[N], const QString &Name)
+template <size_t N> quint8 codeOf(const char *const (&Names)[N], const QString &Name)
 {
   for (size_t i = 0; i < N; ++i)
     if (Name == QLatin1String(Names[i]))
@@ -173,7 +180,7 @@ TReportNode *TReportNode::Add(quint8 NodeKind)
 
 TAbstractHTMLTemplateParser::TAbstractHTMLTemplateParser(const QString &TemplateFileName, QWidget *Host,
                                                          const TReportFolders &Folders)
-  : FTemplateFileName(TemplateFileName), FFolders(Folders), FTree(std::make_unique<TReportNode>())
+    : FTemplateFileName(TemplateFileName), FFolders(Folders), FTree(std::make_unique<TReportNode>())
 {
   Q_UNUSED(Host);
   if (FFolders.Resources.isEmpty() && L2Global())
@@ -185,7 +192,7 @@ TAbstractHTMLTemplateParser::TAbstractHTMLTemplateParser(const QString &Template
   QFile file(TemplateFileName);
   if (!file.open(QIODevice::ReadOnly))
     throw EReportTemplateError(
-      QStringLiteral("Cannot open file \"%1\". %2").arg(TemplateFileName, file.errorString()).toStdString());
+        QStringLiteral("Cannot open file \"%1\". %2").arg(TemplateFileName, file.errorString()).toStdString());
   parse(ReadReportTemplateLines(file.readAll()));
 }
 
@@ -274,9 +281,7 @@ void TAbstractHTMLTemplateParser::parse(const QStringList &Lines)
           }
           break;
         case rnkIfBegin:
-        case rnkElse:
-          next = node;
-          break;
+        case rnkElse: next = node; break;
         case rnkIfEnd:
           removeNode();
           if (group->Parent) {

@@ -33,6 +33,7 @@ enum TReportNodeKind : quint8 {
   rnkCharset = 6,
 };
 
+// clang-format off
 // The loop fields: code = position + 1 (0 is "no loop field").
 #define LUMORA_REPORT_LOOP_FIELDS(X)                                                                            \
   X(library) X(volume) X(album) X(artist) X(album_artist) X(track) X(cd) X(sub_tracks) X(rec_year) X(genre)    \
@@ -70,6 +71,7 @@ enum TReportFieldToken : quint8 {
 #define LUMORA_REPORT_TOKEN_ENUM(Name) rft_##Name,
   LUMORA_REPORT_FIELD_TOKENS(LUMORA_REPORT_TOKEN_ENUM)
 #undef LUMORA_REPORT_TOKEN_ENUM
+  // clang-format on
   rftCount
 };
 
@@ -175,7 +177,10 @@ protected:
   QString pictureFolder() const;
   // A path below the output folder made relative to it, "/" throughout; a preview keeps it absolute.
   QString reportPath(const QString &Path) const;
-  QString imageTag(const QString &Path) const { return QStringLiteral("<img src=\"") + Path + QStringLiteral("\" border=\"0\">"); }
+  QString imageTag(const QString &Path) const
+  {
+    return QStringLiteral("<img src=\"") + Path + QStringLiteral("\" border=\"0\">");
+  }
 
   bool FPreviewMode = true;
   int FPreviewRowCount = 0;

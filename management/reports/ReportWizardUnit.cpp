@@ -51,10 +51,7 @@ TRegLumora &settings()
   return store;
 }
 
-QString tempFolder()
-{
-  return L2Global() ? L2Global()->GetTempFolder() : LumoraPaths::PrivateTempFolder();
-}
+QString tempFolder() { return L2Global() ? L2Global()->GetTempFolder() : LumoraPaths::PrivateTempFolder(); }
 
 // The preview shows the report's own local files only: nothing is fetched from the network.
 class TLocalContentOnly : public QWebEngineUrlRequestInterceptor
@@ -99,7 +96,7 @@ QWebEngineProfile *ReportPreviewProfile()
 // ============================================================================ choose page
 
 TMLWChooseDataPageFrame::TMLWChooseDataPageFrame(QWidget *Wizard)
-  : TAbstractWizardPageFrame(Wizard, QStringLiteral("MLWChooseDataPageFrame"))
+    : TAbstractWizardPageFrame(Wizard, QStringLiteral("MLWChooseDataPageFrame"))
 {
   FLabel1 = new QLabel(QStringLiteral("Creates a report from a stored database search."), this);
   FLabel1->setObjectName(QStringLiteral("Label1"));
@@ -198,7 +195,7 @@ QString TMLWChooseDataPageFrame::GetIdList() const
 // ============================================================================ query page
 
 TMLWQueryBuilderPageFrame::TMLWQueryBuilderPageFrame(QWidget *Wizard)
-  : TAbstractWizardPageFrame(Wizard, QStringLiteral("MLWQueryBuilderPageFrame"))
+    : TAbstractWizardPageFrame(Wizard, QStringLiteral("MLWQueryBuilderPageFrame"))
 {
   FFrame = new TQueryBuilderFrame(this);
   FFrame->setObjectName(QStringLiteral("QueryBuilderFrame"));
@@ -247,7 +244,7 @@ QString TMLWQueryBuilderPageFrame::GetWhereClause() const
 // ============================================================================ result page
 
 TMLWResultPageFrame::TMLWResultPageFrame(QWidget *Wizard, IMLWDialog &Dialog, TMLWDataModule &DataModule)
-  : TAbstractWizardPageFrame(Wizard, QStringLiteral("MLWResultPageFrame")), FDialog(Dialog), FDataModule(DataModule)
+    : TAbstractWizardPageFrame(Wizard, QStringLiteral("MLWResultPageFrame")), FDialog(Dialog), FDataModule(DataModule)
 {
   auto *typeLabel = new QLabel(QStringLiteral("Report type:"), this);
   typeLabel->setObjectName(QStringLiteral("Label3"));
@@ -330,7 +327,7 @@ TMLWResultPageFrame::TMLWResultPageFrame(QWidget *Wizard, IMLWDialog &Dialog, TM
   FillTemplateList(ttHTML, recent);
   FDestination->setText(settings().GetRecentSavedFilepath());
   FBrowser->setHtml(QStringLiteral("<html><body><h3><font face=\"tahoma, arial\">%1</font></h3></body></html>")
-                      .arg(TLumoraTranslationEngine::GetInstance().GetMiscString(139).toHtmlEscaped()));
+                        .arg(TLumoraTranslationEngine::GetInstance().GetMiscString(139).toHtmlEscaped()));
   PageCreated();
 }
 
@@ -424,7 +421,8 @@ bool TMLWResultPageFrame::MakeReport(QString FileName, bool WriteFile)
     TVoidProgressForm::CloseVoidProgressForm();
     const QString message = QString::fromUtf8(error.what());
     LogMessage(QStringLiteral("Report from \"%1\": %2").arg(templateFile, message), llError);
-    MessageDlg(QStringLiteral("The report could not be made from \"%1\".\n\n%2").arg(templateFile, message), mtError, mbOK);
+    MessageDlg(QStringLiteral("The report could not be made from \"%1\".\n\n%2").arg(templateFile, message), mtError,
+               mbOK);
     return false;
   }
   TVoidProgressForm::CloseVoidProgressForm();
@@ -479,7 +477,7 @@ QString askFileName(QWidget *Parent, const QString &Proposed, const QString &Fil
   if (!Proposed.isEmpty())
     dialog.selectFile(Proposed);
   return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
-                                                                                : QString();
+                                                                                 : QString();
 }
 
 } // namespace
@@ -536,13 +534,13 @@ void TMLWResultPageFrame::EditTemplate()
 // ============================================================================ dialog
 
 TMLWDialog::TMLWDialog(QWidget *Owner, TAdoConnection &Connection, bool DatabaseMode, bool FileListMode)
-  : TAbstractWizardDialog(Owner, false, QStringLiteral("MLWDialog")), FDatabaseMode(DatabaseMode),
-    FFileListMode(FileListMode), FDataModule(Connection)
+    : TAbstractWizardDialog(Owner, false, QStringLiteral("MLWDialog")), FDatabaseMode(DatabaseMode),
+      FFileListMode(FileListMode), FDataModule(Connection)
 {
   setWindowTitle(QStringLiteral("Report Wizard"));
   GetHeaderPanel()->SetTitle(QStringLiteral("Report Wizard"));
   GetHeaderPanel()->SetInfoCaption(
-    QStringLiteral("This wizard will help you to create reports using information from your database and tags"));
+      QStringLiteral("This wizard will help you to create reports using information from your database and tags"));
   FChoosePage = new TMLWChooseDataPageFrame(this);
   FQueryPage = new TMLWQueryBuilderPageFrame(this);
   FResultPage = new TMLWResultPageFrame(this, *this, FDataModule);

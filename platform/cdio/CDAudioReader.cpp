@@ -42,7 +42,8 @@ CdIo_t *openCdio(const QString &Device)
 // A track locator: the drive, "/Track", two digits and ".cda" (in any letter case).
 const QRegularExpression &locatorPattern()
 {
-  static const QRegularExpression pattern(QStringLiteral("^(.+)/track(\\d{2})\\.cda$"), QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression pattern(QStringLiteral("^(.+)/track(\\d{2})\\.cda$"),
+                                          QRegularExpression::CaseInsensitiveOption);
   return pattern;
 }
 
@@ -136,10 +137,7 @@ void TCDTrackReader::Close()
 
 bool TCDTrackReader::IsOpen() const { return F != nullptr; }
 
-std::int64_t TCDTrackReader::Frames() const
-{
-  return F ? std::int64_t(F->End - F->Begin + 1) * kCDFramesPerSector : 0;
-}
+std::int64_t TCDTrackReader::Frames() const { return F ? std::int64_t(F->End - F->Begin + 1) * kCDFramesPerSector : 0; }
 
 bool TCDTrackReader::Seek(std::int64_t Frame)
 {
@@ -224,7 +222,7 @@ TCDMediaWatch::~TCDMediaWatch() { Release(); }
 TCDMediaWatch::TFileStamp TCDMediaWatch::stampOf(const QString &File)
 {
   TFileStamp stamp;
-  struct stat info{};
+  struct stat info = {};
   if (::stat(QFile::encodeName(File).constData(), &info) != 0)
     return stamp;
   stamp.Exists = true;
@@ -249,7 +247,7 @@ void TCDMediaWatch::Watch(const QString &Device)
   FDevice = Device;
   if (Device.isEmpty())
     return;
-  struct stat info{};
+  struct stat info = {};
   FIsImage = ::stat(QFile::encodeName(Device).constData(), &info) == 0 && S_ISREG(info.st_mode);
   if (FIsImage) {
     FStamp = stampOf(Device);

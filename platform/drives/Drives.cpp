@@ -63,7 +63,8 @@ bool IsPathAtOrBelow(const QString &Path, const QString &Folder)
 {
   if (Folder == QLatin1String("/"))
     return Path.startsWith(QLatin1Char('/'));
-  return Path == Folder || (Path.size() > Folder.size() && Path.startsWith(Folder) && Path.at(Folder.size()) == QLatin1Char('/'));
+  return Path == Folder ||
+         (Path.size() > Folder.size() && Path.startsWith(Folder) && Path.at(Folder.size()) == QLatin1Char('/'));
 }
 
 QString MountPointOf(const QString &Path)

@@ -10,7 +10,7 @@
 namespace LumoraDrives {
 
 enum class TDriveKind : quint8 {
-  Missing,   // no mounted file system answers for the path
+  Missing, // no mounted file system answers for the path
   Fixed,
   Removable, // a USB stick, card reader or other disk whose sysfs "removable" flag is set
   Optical,   // a CD or DVD drive (/dev/sr*)

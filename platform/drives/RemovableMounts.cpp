@@ -115,9 +115,11 @@ QList<TRemovableMount> RemovableMountsFromUDisks(const TUDisksObjects &Objects)
     if (block.value(QStringLiteral("HintIgnore")).toBool())
       continue;
     const QString drivePath = block.value(QStringLiteral("Drive")).value<QDBusObjectPath>().path();
-    const QVariantMap drive = Objects.value(QDBusObjectPath(drivePath.isEmpty() ? QStringLiteral("/") : drivePath)).value(kDrive);
+    const QVariantMap drive =
+        Objects.value(QDBusObjectPath(drivePath.isEmpty() ? QStringLiteral("/") : drivePath)).value(kDrive);
     // Optical discs are mounted read-only: nothing can be synchronised onto them.
-    if ((!drive.value(QStringLiteral("Removable")).toBool() && !drive.value(QStringLiteral("MediaRemovable")).toBool()) ||
+    if ((!drive.value(QStringLiteral("Removable")).toBool() &&
+         !drive.value(QStringLiteral("MediaRemovable")).toBool()) ||
         drive.value(QStringLiteral("Optical")).toBool())
       continue;
     const QString device = fileNameOf(block.value(QStringLiteral("PreferredDevice")).toByteArray());
@@ -130,7 +132,8 @@ QList<TRemovableMount> RemovableMountsFromUDisks(const TUDisksObjects &Objects)
                      device.isEmpty() ? fileNameOf(block.value(QStringLiteral("Device")).toByteArray()) : device});
     }
   }
-  std::sort(mounts.begin(), mounts.end(), [](const TRemovableMount &A, const TRemovableMount &B) { return A.MountPoint < B.MountPoint; });
+  std::sort(mounts.begin(), mounts.end(),
+            [](const TRemovableMount &A, const TRemovableMount &B) { return A.MountPoint < B.MountPoint; });
   return mounts;
 }
 
@@ -163,7 +166,8 @@ QList<TRemovableMount> RemovableMountsFromMountInfo(const QByteArray &MountInfo,
       continue;
     const QString mountPoint = cleaned(unescapeMountField(fields.at(4)));
     const QString source = unescapeMountField(fields.at(separator + 2));
-    if (!source.startsWith(QLatin1String("/dev/")) || source.startsWith(QLatin1String("/dev/sr")) || !IsRemovable(mountPoint))
+    if (!source.startsWith(QLatin1String("/dev/")) || source.startsWith(QLatin1String("/dev/sr")) ||
+        !IsRemovable(mountPoint))
       continue;
     if (!labelsRead) {
       labels = labelsByDevice();
@@ -185,9 +189,8 @@ QList<TRemovableMount> RemovableMounts()
   if (!QueryUDisksMounts(QDBusConnection::systemBus(), found)) {
     QFile mountInfo(QStringLiteral("/proc/self/mountinfo"));
     if (mountInfo.open(QIODevice::ReadOnly))
-      found = RemovableMountsFromMountInfo(mountInfo.readAll(), [](const QString &MountPoint) {
-        return LumoraFileOps::IsRemovableMedium(MountPoint);
-      });
+      found = RemovableMountsFromMountInfo(
+          mountInfo.readAll(), [](const QString &MountPoint) { return LumoraFileOps::IsRemovableMedium(MountPoint); });
   }
   for (const TRemovableMount &mount : found)
     appendOnce(mounts, seen, mount);

@@ -55,7 +55,8 @@ gboolean SeekData(GstAppSrc *, guint64 Offset, gpointer Data)
   auto *feed = static_cast<TFeed *>(Data);
   const std::lock_guard<std::mutex> lock(feed->Lock);
   // The nearest frame: a time made from a frame number by rounding up comes back to that frame.
-  return feed->Reader.Seek(static_cast<std::int64_t>(gst_util_uint64_scale_round(Offset, CDDriveAccess::kCDSampleRate, GST_SECOND)));
+  return feed->Reader.Seek(
+      static_cast<std::int64_t>(gst_util_uint64_scale_round(Offset, CDDriveAccess::kCDSampleRate, GST_SECOND)));
 }
 
 void FreeFeed(gpointer Data) { delete static_cast<TFeed *>(Data); }
@@ -68,9 +69,9 @@ QString TGstCDTrackSource::Description(const QString &Name)
 {
   return QStringLiteral("appsrc name=%1 format=time stream-type=seekable is-live=false block=false "
                         "caps=audio/x-raw,format=S16LE,rate=%2,channels=%3,layout=interleaved")
-    .arg(Name)
-    .arg(CDDriveAccess::kCDSampleRate)
-    .arg(CDDriveAccess::kCDChannels);
+      .arg(Name)
+      .arg(CDDriveAccess::kCDSampleRate)
+      .arg(CDDriveAccess::kCDChannels);
 }
 
 bool TGstCDTrackSource::Attach(void *AppSrc, const QString &Device, int Track, QString *Error)

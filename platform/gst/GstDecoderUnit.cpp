@@ -66,10 +66,7 @@ void OnPadAdded(GstElement *, GstPad *Pad, gpointer Data)
   gst_object_unref(Sink);
 }
 
-void OnNoMorePads(GstElement *, gpointer Data)
-{
-  static_cast<TLinkState *>(Data)->NoMorePads = true;
-}
+void OnNoMorePads(GstElement *, gpointer Data) { static_cast<TLinkState *>(Data)->NoMorePads = true; }
 
 TGstDecodeError MapError(const GError *Error, bool AudioLinked)
 {
@@ -79,22 +76,17 @@ TGstDecodeError MapError(const GError *Error, bool AudioLinked)
     case GST_RESOURCE_ERROR_OPEN_READ:
     case GST_RESOURCE_ERROR_OPEN_READ_WRITE:
     case GST_RESOURCE_ERROR_READ:
-    case GST_RESOURCE_ERROR_NOT_AUTHORIZED:
-      return TGstDecodeError::OpenFailed;
-    default:
-      return TGstDecodeError::Other;
+    case GST_RESOURCE_ERROR_NOT_AUTHORIZED: return TGstDecodeError::OpenFailed;
+    default: return TGstDecodeError::Other;
     }
   }
   if (Error->domain == GST_STREAM_ERROR) {
     switch (Error->code) {
     case GST_STREAM_ERROR_TYPE_NOT_FOUND:
     case GST_STREAM_ERROR_WRONG_TYPE:
-    case GST_STREAM_ERROR_DEMUX:
-      return TGstDecodeError::FormatNotRecognised;
-    case GST_STREAM_ERROR_CODEC_NOT_FOUND:
-      return TGstDecodeError::CodecMissing;
-    case GST_STREAM_ERROR_FORMAT:
-      return TGstDecodeError::SampleFormat;
+    case GST_STREAM_ERROR_DEMUX: return TGstDecodeError::FormatNotRecognised;
+    case GST_STREAM_ERROR_CODEC_NOT_FOUND: return TGstDecodeError::CodecMissing;
+    case GST_STREAM_ERROR_FORMAT: return TGstDecodeError::SampleFormat;
     default:
       // A stream without any audio ends in "not linked" flow errors.
       return AudioLinked ? TGstDecodeError::Other : TGstDecodeError::FormatNotRecognised;
@@ -102,12 +94,9 @@ TGstDecodeError MapError(const GError *Error, bool AudioLinked)
   }
   if (Error->domain == GST_CORE_ERROR) {
     switch (Error->code) {
-    case GST_CORE_ERROR_MISSING_PLUGIN:
-      return TGstDecodeError::CodecMissing;
-    case GST_CORE_ERROR_NEGOTIATION:
-      return TGstDecodeError::SampleFormat;
-    default:
-      return TGstDecodeError::Other;
+    case GST_CORE_ERROR_MISSING_PLUGIN: return TGstDecodeError::CodecMissing;
+    case GST_CORE_ERROR_NEGOTIATION: return TGstDecodeError::SampleFormat;
+    default: return TGstDecodeError::Other;
     }
   }
   return TGstDecodeError::Other;
@@ -146,24 +135,15 @@ bool TGstDecoder::Initialise(QString *Error)
 QString TGstDecoder::ErrorText(TGstDecodeError Code)
 {
   switch (Code) {
-  case TGstDecodeError::None:
-    return QStringLiteral("No error.");
-  case TGstDecodeError::InitFailed:
-    return QStringLiteral("GStreamer could not be initialised.");
-  case TGstDecodeError::OutOfMemory:
-    return QStringLiteral("There is insufficient memory.");
-  case TGstDecodeError::OpenFailed:
-    return QStringLiteral("The file could not be opened.");
-  case TGstDecodeError::FormatNotRecognised:
-    return QStringLiteral("The file's format is not recognised/supported.");
-  case TGstDecodeError::CodecMissing:
-    return QStringLiteral("The file uses a codec that's not available/supported.");
-  case TGstDecodeError::SampleFormat:
-    return QStringLiteral("The sample format is not supported.");
-  case TGstDecodeError::Aborted:
-    return QStringLiteral("Decoding was aborted.");
-  case TGstDecodeError::Other:
-    break;
+  case TGstDecodeError::None: return QStringLiteral("No error.");
+  case TGstDecodeError::InitFailed: return QStringLiteral("GStreamer could not be initialised.");
+  case TGstDecodeError::OutOfMemory: return QStringLiteral("There is insufficient memory.");
+  case TGstDecodeError::OpenFailed: return QStringLiteral("The file could not be opened.");
+  case TGstDecodeError::FormatNotRecognised: return QStringLiteral("The file's format is not recognised/supported.");
+  case TGstDecodeError::CodecMissing: return QStringLiteral("The file uses a codec that's not available/supported.");
+  case TGstDecodeError::SampleFormat: return QStringLiteral("The sample format is not supported.");
+  case TGstDecodeError::Aborted: return QStringLiteral("Decoding was aborted.");
+  case TGstDecodeError::Other: break;
   }
   return QStringLiteral("The file could not be decoded.");
 }
@@ -214,10 +194,11 @@ TGstDecodeResult TGstDecoder::DecodeFile(const QString &FileName, const TGstBloc
   g_object_set(Source, "uri", Uri, nullptr);
   g_free(Uri);
 
-  GstCaps *Caps = gst_caps_new_simple("audio/x-raw", "format", G_TYPE_STRING, GST_AUDIO_NE(F32),
-                                      "layout", G_TYPE_STRING, "interleaved", nullptr);
+  GstCaps *Caps = gst_caps_new_simple("audio/x-raw", "format", G_TYPE_STRING, GST_AUDIO_NE(F32), "layout",
+                                      G_TYPE_STRING, "interleaved", nullptr);
   if (Reshape)
-    gst_caps_set_simple(Caps, "rate", G_TYPE_INT, Target->SampleRate, "channels", G_TYPE_INT, Target->Channels, nullptr);
+    gst_caps_set_simple(Caps, "rate", G_TYPE_INT, Target->SampleRate, "channels", G_TYPE_INT, Target->Channels,
+                        nullptr);
   // A bounded queue: a slow consumer (an encoder behind a pipe) holds the decoder back instead
   // of letting the whole file pile up in memory.
   g_object_set(Sink, "caps", Caps, "sync", FALSE, "max-buffers", 16u, "drop", FALSE, nullptr);
@@ -315,8 +296,7 @@ TGstDecodeResult TGstDecoder::DecodeFile(const QString &FileName, const TGstBloc
     SinceProgress.restart();
     if (!HaveFormat) {
       GstAudioInfo Info;
-      if (!gst_audio_info_from_caps(&Info, gst_sample_get_caps(Sample)) || Info.channels <= 0 ||
-          Info.rate <= 0) {
+      if (!gst_audio_info_from_caps(&Info, gst_sample_get_caps(Sample)) || Info.channels <= 0 || Info.rate <= 0) {
         gst_sample_unref(Sample);
         Fail(TGstDecodeError::SampleFormat, QString());
         break;
@@ -336,8 +316,7 @@ TGstDecodeResult TGstDecoder::DecodeFile(const QString &FileName, const TGstBloc
     GstBuffer *Buffer = gst_sample_get_buffer(Sample);
     GstMapInfo Map;
     if (Buffer && gst_buffer_map(Buffer, &Map, GST_MAP_READ)) {
-      const std::int64_t Frames =
-          static_cast<std::int64_t>(Map.size / (sizeof(float) * Result.Format.Channels));
+      const std::int64_t Frames = static_cast<std::int64_t>(Map.size / (sizeof(float) * Result.Format.Channels));
       if (Frames > 0) {
         Continue = !OnBlock || OnBlock(Result.Format, reinterpret_cast<const float *>(Map.data), Frames);
         Result.FramesDecoded += Frames;

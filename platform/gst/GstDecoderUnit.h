@@ -12,13 +12,13 @@
 
 enum class TGstDecodeError {
   None = 0,
-  InitFailed,           // GStreamer could not be initialised
-  OutOfMemory,          // an element or buffer could not be made
-  OpenFailed,           // the file is missing or cannot be read
-  FormatNotRecognised,  // not an audio file GStreamer can take apart
-  CodecMissing,         // the audio codec has no decoder installed
-  SampleFormat,         // the decoded samples cannot be converted to float
-  Aborted,              // the abort flag was set or the block callback said stop
+  InitFailed,          // GStreamer could not be initialised
+  OutOfMemory,         // an element or buffer could not be made
+  OpenFailed,          // the file is missing or cannot be read
+  FormatNotRecognised, // not an audio file GStreamer can take apart
+  CodecMissing,        // the audio codec has no decoder installed
+  SampleFormat,        // the decoded samples cannot be converted to float
+  Aborted,             // the abort flag was set or the block callback said stop
   Other,
 };
 
@@ -46,8 +46,7 @@ struct TGstDecodeResult
 
 // Receives one block: Frames × Format.Channels interleaved samples in [-1, 1]. The format is the
 // same for every block of one file. Returning false stops decoding (the result is Aborted).
-using TGstBlockCallback =
-    std::function<bool(const TGstAudioFormat &Format, const float *Samples, std::int64_t Frames)>;
+using TGstBlockCallback = std::function<bool(const TGstAudioFormat &Format, const float *Samples, std::int64_t Frames)>;
 
 class TGstDecoder
 {

@@ -8,7 +8,7 @@
 #include <QVariantMap>
 
 THotKeyDispatcher::THotKeyDispatcher(THandler Handler, TBusy Busy, TClock Clock)
-  : FHandler(std::move(Handler)), FBusy(std::move(Busy)), FClock(std::move(Clock))
+    : FHandler(std::move(Handler)), FBusy(std::move(Busy)), FClock(std::move(Clock))
 {
   if (!FClock) {
     auto started = std::make_shared<QElapsedTimer>();
@@ -115,7 +115,7 @@ private:
 } // namespace mediakeys
 
 TMprisMediaKeys::TMprisMediaKeys(THotKeyDispatcher &Dispatcher, std::function<int()> Volume, QObject *Parent)
-  : QObject(Parent), FDispatcher(Dispatcher), FVolume(std::move(Volume))
+    : QObject(Parent), FDispatcher(Dispatcher), FVolume(std::move(Volume))
 {
   new mediakeys::TRootAdaptor(this);
   new mediakeys::TPlayerAdaptor(this);
@@ -149,7 +149,8 @@ QVariantMap TMprisMediaKeys::Metadata() const
       map.insert(it.key(), it.value().toString());
   }
   if (!map.contains(QStringLiteral("mpris:trackid")))
-    map.insert(QStringLiteral("mpris:trackid"), QVariant::fromValue(QDBusObjectPath(QStringLiteral("/org/mpris/MediaPlayer2/TrackList/NoTrack"))));
+    map.insert(QStringLiteral("mpris:trackid"),
+               QVariant::fromValue(QDBusObjectPath(QStringLiteral("/org/mpris/MediaPlayer2/TrackList/NoTrack"))));
   return map;
 }
 
@@ -164,17 +165,15 @@ void TMprisMediaKeys::NotifyPlaybackStatus()
   propertiesChanged({{QStringLiteral("PlaybackStatus"), PlaybackStatus()}});
 }
 
-void TMprisMediaKeys::NotifyVolume()
-{
-  propertiesChanged({{QStringLiteral("Volume"), Volume()}});
-}
+void TMprisMediaKeys::NotifyVolume() { propertiesChanged({{QStringLiteral("Volume"), Volume()}}); }
 
 void TMprisMediaKeys::propertiesChanged(const QVariantMap &Changed) const
 {
   if (!FBus)
     return;
-  QDBusMessage signal = QDBusMessage::createSignal(QLatin1String(kObjectPath), QStringLiteral("org.freedesktop.DBus.Properties"),
-                                                   QStringLiteral("PropertiesChanged"));
+  QDBusMessage signal =
+      QDBusMessage::createSignal(QLatin1String(kObjectPath), QStringLiteral("org.freedesktop.DBus.Properties"),
+                                 QStringLiteral("PropertiesChanged"));
   signal << QStringLiteral("org.mpris.MediaPlayer2.Player") << Changed << QStringList();
   FBus->send(signal);
 }

@@ -47,8 +47,8 @@ xcb_keycode_t keyCodeOf(xcb_connection_t *Connection, quint32 KeySym)
 {
   const xcb_setup_t *setup = xcb_get_setup(Connection);
   const int first = setup->min_keycode, count = setup->max_keycode - setup->min_keycode + 1;
-  xcb_get_keyboard_mapping_reply_t *reply =
-    xcb_get_keyboard_mapping_reply(Connection, xcb_get_keyboard_mapping(Connection, xcb_keycode_t(first), quint8(count)), nullptr);
+  xcb_get_keyboard_mapping_reply_t *reply = xcb_get_keyboard_mapping_reply(
+      Connection, xcb_get_keyboard_mapping(Connection, xcb_keycode_t(first), quint8(count)), nullptr);
   if (!reply)
     return 0;
   const xcb_keysym_t *symbols = xcb_get_keyboard_mapping_keysyms(reply);
@@ -87,8 +87,8 @@ bool TX11HotKeys::Register(const QList<int> &KeyIds, const QString &Display)
     for (quint16 extra : x11hotkeys::kIgnored) {
       if (!grabbed)
         break;
-      const xcb_void_cookie_t cookie =
-        xcb_grab_key_checked(connection, 1, FRoot, quint16(modifiers | extra), code, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+      const xcb_void_cookie_t cookie = xcb_grab_key_checked(connection, 1, FRoot, quint16(modifiers | extra), code,
+                                                            XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
       if (xcb_generic_error_t *error = xcb_request_check(connection, cookie)) {
         std::free(error);
         grabbed = false;

@@ -69,7 +69,10 @@ TRemoteControlServer::~TRemoteControlServer()
 
 QString TRemoteControlServer::ServerPath() { return TSingleInstanceGuard::InstanceFolder() + kServerName; }
 
-bool TRemoteControlServer::PeerIsSameUser(qintptr Descriptor) { return TSingleInstanceGuard::PeerIsSameUser(Descriptor); }
+bool TRemoteControlServer::PeerIsSameUser(qintptr Descriptor)
+{
+  return TSingleInstanceGuard::PeerIsSameUser(Descriptor);
+}
 
 void TRemoteControlServer::SetPeerCheck(TPeerCheck Check) { remotecontrolchannel::peerCheck() = std::move(Check); }
 
@@ -99,7 +102,8 @@ void TRemoteControlServer::acceptConnections()
 {
   while (QLocalSocket *socket = FServer->nextPendingConnection()) {
     const qintptr descriptor = socket->socketDescriptor();
-    const bool allowed = remotecontrolchannel::peerCheck() ? remotecontrolchannel::peerCheck()(descriptor) : PeerIsSameUser(descriptor);
+    const bool allowed =
+        remotecontrolchannel::peerCheck() ? remotecontrolchannel::peerCheck()(descriptor) : PeerIsSameUser(descriptor);
     if (!allowed) {
       socket->abort();
       socket->deleteLater();
@@ -166,8 +170,7 @@ bool TRemoteControlServer::Notify(const TRemoteFrame &Frame) { return FRegistere
 // ============================================================================ client
 
 TRemoteControlClient::TRemoteControlClient(const QString &Path) : FPath(Path), FSocket(std::make_unique<QLocalSocket>())
-{
-}
+{}
 
 TRemoteControlClient::~TRemoteControlClient() = default;
 

@@ -10,7 +10,7 @@
 namespace terminationsignal {
 
 int GPipe[2] = {-1, -1};
-struct sigaction GPrevious {};
+struct sigaction GPrevious = {};
 
 void onSignal(int)
 {
@@ -29,11 +29,10 @@ TTerminationSignal::TTerminationSignal(QObject *Parent) : QObject(Parent)
   FNotifier = new QSocketNotifier(ts::GPipe[1], QSocketNotifier::Read, this);
   connect(FNotifier, &QSocketNotifier::activated, this, [this] {
     char bytes[16];
-    while (::read(terminationsignal::GPipe[1], bytes, sizeof(bytes)) > 0) {
-    }
+    while (::read(terminationsignal::GPipe[1], bytes, sizeof(bytes)) > 0) {}
     emit Requested();
   });
-  struct sigaction action {};
+  struct sigaction action = {};
   action.sa_handler = ts::onSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;

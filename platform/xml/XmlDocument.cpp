@@ -19,7 +19,10 @@ namespace {
 
 const xmlChar *X(const QByteArray &Bytes) { return reinterpret_cast<const xmlChar *>(Bytes.constData()); }
 
-QString FromX(const xmlChar *Text) { return Text ? QString::fromUtf8(reinterpret_cast<const char *>(Text)) : QString(); }
+QString FromX(const xmlChar *Text)
+{
+  return Text ? QString::fromUtf8(reinterpret_cast<const char *>(Text)) : QString();
+}
 
 bool IsElement(const xmlNode *Node) { return Node && Node->type == XML_ELEMENT_NODE; }
 
@@ -214,11 +217,14 @@ bool TXmlDocument::load(const QByteArray &Text, const char *Encoding, QString *E
       *Error = QStringLiteral("out of memory");
     return false;
   }
-  xmlDocPtr doc = xmlCtxtReadMemory(context, Text.constData(), int(Text.size()), "document.xml", Encoding, kParseOptions);
+  xmlDocPtr doc =
+      xmlCtxtReadMemory(context, Text.constData(), int(Text.size()), "document.xml", Encoding, kParseOptions);
   QString why;
   if (!doc) {
     const xmlError *error = xmlCtxtGetLastError(context);
-    why = error && error->message ? QStringLiteral("line %1: %2").arg(error->line).arg(FromX(reinterpret_cast<const xmlChar *>(error->message)).trimmed())
+    why = error && error->message ? QStringLiteral("line %1: %2")
+                                        .arg(error->line)
+                                        .arg(FromX(reinterpret_cast<const xmlChar *>(error->message)).trimmed())
                                   : QStringLiteral("not an XML document");
   } else if (doc->intSubset || doc->extSubset) {
     why = QStringLiteral("a document type declaration is not accepted");

@@ -28,9 +28,11 @@ namespace {
 
 // Skins and reports are small; anything bigger is not one of them.
 constexpr qint64 kMaxDocumentSize = 64 << 20;
-constexpr int kUnsafeParseOptions = XML_PARSE_NOENT | XML_PARSE_DTDLOAD | XML_PARSE_DTDATTR | XML_PARSE_DTDVALID | XML_PARSE_XINCLUDE;
+constexpr int kUnsafeParseOptions =
+    XML_PARSE_NOENT | XML_PARSE_DTDLOAD | XML_PARSE_DTDATTR | XML_PARSE_DTDVALID | XML_PARSE_XINCLUDE;
 
-struct TErrorSink {
+struct TErrorSink
+{
   QString Text;
   // The first structured error, for the error's number and place.
   int Code = 0;
@@ -93,7 +95,10 @@ QString AllowedFile(const char *Value)
   return {};
 }
 
-int CheckRead(xsltSecurityPrefsPtr, xsltTransformContextPtr, const char *Value) { return AllowedFile(Value).isEmpty() ? 0 : 1; }
+int CheckRead(xsltSecurityPrefsPtr, xsltTransformContextPtr, const char *Value)
+{
+  return AllowedFile(Value).isEmpty() ? 0 : 1;
+}
 
 // Every document of a transformation is read here: the stylesheet, its includes and imports and
 // what document() asks for. The file is read into memory by us, so that libxml2 opens nothing by
@@ -105,7 +110,8 @@ xmlDocPtr LoadDocument(const xmlChar *URI, xmlDictPtr Dict, int Options, void *,
   const char *uri = reinterpret_cast<const char *>(URI);
   const QString file = AllowedFile(uri);
   if (file.isEmpty()) {
-    xsltGenericError(xsltGenericErrorContext, "The template may read files of its own folder only, not %s\n", uri ? uri : "");
+    xsltGenericError(xsltGenericErrorContext, "The template may read files of its own folder only, not %s\n",
+                     uri ? uri : "");
     return nullptr;
   }
   QFile in(file);
@@ -137,7 +143,8 @@ xmlParserInputPtr RefuseExternalEntity(const char *URL, const char *, xmlParserC
   return nullptr;
 }
 
-struct TSecurity {
+struct TSecurity
+{
   xsltSecurityPrefsPtr Prefs = nullptr;
   TSecurity()
   {
@@ -216,7 +223,7 @@ bool TransformWithFile(const QByteArray &Text, const QString &StylesheetFile, QB
   TSecurity &security = Security();
 
   std::unique_ptr<xmlDoc, void (*)(xmlDocPtr)> doc(
-    xmlReadMemory(Text.constData(), int(Text.size()), "report.xml", nullptr, kReportParseOptions), xmlFreeDoc);
+      xmlReadMemory(Text.constData(), int(Text.size()), "report.xml", nullptr, kReportParseOptions), xmlFreeDoc);
   if (!doc)
     return fail(QStringLiteral("The XML document does not parse"));
 
@@ -224,17 +231,17 @@ bool TransformWithFile(const QByteArray &Text, const QString &StylesheetFile, QB
   const QByteArray path = QUrl::fromLocalFile(info.absoluteFilePath()).toEncoded();
   xsltSetDefaultSecurityPrefs(security.Prefs);
   std::unique_ptr<xsltStylesheet, void (*)(xsltStylesheetPtr)> sheet(
-    xsltParseStylesheetFile(reinterpret_cast<const xmlChar *>(path.constData())), xsltFreeStylesheet);
+      xsltParseStylesheetFile(reinterpret_cast<const xmlChar *>(path.constData())), xsltFreeStylesheet);
   if (!sheet)
     return fail(QStringLiteral("The stylesheet does not compile"));
 
   std::unique_ptr<xsltTransformContext, void (*)(xsltTransformContextPtr)> context(
-    xsltNewTransformContext(sheet.get(), doc.get()), xsltFreeTransformContext);
+      xsltNewTransformContext(sheet.get(), doc.get()), xsltFreeTransformContext);
   if (!context)
     return fail(QStringLiteral("Out of memory"));
   xsltSetCtxtSecurityPrefs(security.Prefs, context.get());
   std::unique_ptr<xmlDoc, void (*)(xmlDocPtr)> result(
-    xsltApplyStylesheetUser(sheet.get(), doc.get(), nullptr, nullptr, nullptr, context.get()), xmlFreeDoc);
+      xsltApplyStylesheetUser(sheet.get(), doc.get(), nullptr, nullptr, nullptr, context.get()), xmlFreeDoc);
   if (!result || context->state != XSLT_STATE_OK)
     return fail(QStringLiteral("The transformation failed"));
 
@@ -277,8 +284,9 @@ bool TransformWithFile(const QByteArray &Text, const QString &StylesheetFile, co
     Error.Number = sink.Code;
     Error.Line = sink.Line;
     Error.Column = sink.Column;
-    Error.Reason = sink.First.isEmpty() ? What + (sink.Text.isEmpty() ? QString() : QStringLiteral(": ") + sink.Text.trimmed())
-                                        : sink.First;
+    Error.Reason = sink.First.isEmpty()
+                       ? What + (sink.Text.isEmpty() ? QString() : QStringLiteral(": ") + sink.Text.trimmed())
+                       : sink.First;
     xmlSetStructuredErrorFunc(nullptr, nullptr);
     xsltSetGenericErrorFunc(nullptr, nullptr);
     return false;
@@ -289,7 +297,8 @@ bool TransformWithFile(const QByteArray &Text, const QString &StylesheetFile, co
   tAllowedFolder = QDir(info.canonicalPath()).canonicalPath() + QLatin1Char('/');
   TSecurity &security = Security();
   std::unique_ptr<xmlDoc, void (*)(xmlDocPtr)> doc(
-    xmlReadMemory(Text.constData(), int(Text.size()), "page.xml", nullptr, XML_PARSE_NONET | XML_PARSE_NOBLANKS), xmlFreeDoc);
+      xmlReadMemory(Text.constData(), int(Text.size()), "page.xml", nullptr, XML_PARSE_NONET | XML_PARSE_NOBLANKS),
+      xmlFreeDoc);
   if (!doc) {
     Error.InputInvalid = true;
     return fail(QStringLiteral("The XML document does not parse"));
@@ -300,14 +309,14 @@ bool TransformWithFile(const QByteArray &Text, const QString &StylesheetFile, co
   const QByteArray path = QUrl::fromLocalFile(info.absoluteFilePath()).toEncoded();
   xsltSetDefaultSecurityPrefs(security.Prefs);
   std::unique_ptr<xsltStylesheet, void (*)(xsltStylesheetPtr)> sheet(
-    xsltParseStylesheetFile(reinterpret_cast<const xmlChar *>(path.constData())), xsltFreeStylesheet);
+      xsltParseStylesheetFile(reinterpret_cast<const xmlChar *>(path.constData())), xsltFreeStylesheet);
   if (!sheet)
     return fail(QStringLiteral("The stylesheet does not compile"));
   if (stopped())
     return fail(QStringLiteral("Stopped"));
 
   std::unique_ptr<xsltTransformContext, void (*)(xsltTransformContextPtr)> context(
-    xsltNewTransformContext(sheet.get(), doc.get()), xsltFreeTransformContext);
+      xsltNewTransformContext(sheet.get(), doc.get()), xsltFreeTransformContext);
   if (!context)
     return fail(QStringLiteral("Out of memory"));
   xsltSetCtxtSecurityPrefs(security.Prefs, context.get());
@@ -325,7 +334,7 @@ bool TransformWithFile(const QByteArray &Text, const QString &StylesheetFile, co
     return fail(QStringLiteral("Stopped"));
 
   std::unique_ptr<xmlDoc, void (*)(xmlDocPtr)> result(
-    xsltApplyStylesheetUser(sheet.get(), doc.get(), nullptr, nullptr, nullptr, context.get()), xmlFreeDoc);
+      xsltApplyStylesheetUser(sheet.get(), doc.get(), nullptr, nullptr, nullptr, context.get()), xmlFreeDoc);
   if (!result || context->state != XSLT_STATE_OK)
     return fail(QStringLiteral("The transformation failed"));
   if (stopped())

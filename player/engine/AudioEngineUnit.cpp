@@ -105,8 +105,7 @@ struct TGstAudioOutput::TImpl
 
 TGstAudioOutput::TGstAudioOutput(TPlayerClock &Clock, QString SinkDescription, int BufferMs)
     : F(new TImpl{Clock, std::move(SinkDescription), qMax(20, BufferMs)})
-{
-}
+{}
 
 TGstAudioOutput::~TGstAudioOutput() { Close(); }
 
@@ -117,9 +116,10 @@ bool TGstAudioOutput::Open(QString *Error)
       *Error = QStringLiteral("GStreamer could not be initialised");
     return false;
   }
-  const QString description = QStringLiteral("appsrc name=src format=time is-live=false block=false max-bytes=0 caps=%1 "
-                                             "! audioconvert ! audioresample ! %2")
-                                  .arg(QString::fromLatin1(kEngineCaps), F->Sink);
+  const QString description =
+      QStringLiteral("appsrc name=src format=time is-live=false block=false max-bytes=0 caps=%1 "
+                     "! audioconvert ! audioresample ! %2")
+          .arg(QString::fromLatin1(kEngineCaps), F->Sink);
   GError *error = nullptr;
   GstElement *pipeline = gst_parse_launch(description.toUtf8().constData(), &error);
   if (!pipeline || error) {
@@ -151,8 +151,8 @@ qint64 TGstAudioOutput::FramesWanted()
     return 0;
   if (F->Clock.IsVirtual())
     return qMax<qint64>(0, (F->Clock.NowMs() - F->StartMs) * kEngineRate / 1000 - F->Written);
-  const qint64 queued = static_cast<qint64>(gst_app_src_get_current_level_bytes(GST_APP_SRC(F->Source))) /
-                        kEngineBytesPerFrame;
+  const qint64 queued =
+      static_cast<qint64>(gst_app_src_get_current_level_bytes(GST_APP_SRC(F->Source))) / kEngineBytesPerFrame;
   return qMax<qint64>(0, static_cast<qint64>(F->BufferMs) * kEngineRate / 1000 - queued);
 }
 
@@ -300,8 +300,9 @@ struct TDeckInbox
       qint64 skip = 0;
       if (SkipUntilNs >= 0) {
         if (GST_BUFFER_PTS_IS_VALID(Buffer) && static_cast<qint64>(GST_BUFFER_PTS(Buffer)) < SkipUntilNs)
-          skip = qMin(frames, static_cast<qint64>(gst_util_uint64_scale_round(
-                                  static_cast<guint64>(SkipUntilNs) - GST_BUFFER_PTS(Buffer), kEngineRate, GST_SECOND)));
+          skip =
+              qMin(frames, static_cast<qint64>(gst_util_uint64_scale_round(
+                               static_cast<guint64>(SkipUntilNs) - GST_BUFFER_PTS(Buffer), kEngineRate, GST_SECOND)));
         if (skip < frames)
           SkipUntilNs = -1;
       }
@@ -422,8 +423,7 @@ struct TAudioEngine::TDeck
 
 TAudioEngine::TAudioEngine(TPlayerClock &Clock, std::unique_ptr<TAudioOutput> Output)
     : FClock(Clock), FOutput(std::move(Output))
-{
-}
+{}
 
 TAudioEngine::~TAudioEngine()
 {
@@ -480,10 +480,11 @@ int TAudioEngine::Open(const QString &FileOrURL, bool IsURL, QString *Error)
     uri = QString::fromUtf8(u);
     g_free(u);
   }
-  const QString description = QStringLiteral("%1 ! audioconvert ! audioresample ! %2 ! "
-                                             "appsink name=sink sync=false max-buffers=16 drop=false")
-                                  .arg(cd ? TGstCDTrackSource::Description(QStringLiteral("dec")) : QStringLiteral("uridecodebin name=dec"),
-                                       QString::fromLatin1(kDeckCaps));
+  const QString description =
+      QStringLiteral("%1 ! audioconvert ! audioresample ! %2 ! "
+                     "appsink name=sink sync=false max-buffers=16 drop=false")
+          .arg(cd ? TGstCDTrackSource::Description(QStringLiteral("dec")) : QStringLiteral("uridecodebin name=dec"),
+               QString::fromLatin1(kDeckCaps));
   GError *error = nullptr;
   GstElement *pipeline = gst_parse_launch(description.toUtf8().constData(), &error);
   if (!pipeline || error) {
@@ -774,7 +775,8 @@ void TAudioEngine::render(qint64 Frames)
     const qint64 take = qMin(Frames, d.Avail());
     d.Starved = take < Frames ? d.Starved + (Frames - take) : 0;
     FScratch.assign(d.Fifo.begin() + static_cast<std::ptrdiff_t>(d.Read),
-                    d.Fifo.begin() + static_cast<std::ptrdiff_t>(d.Read + static_cast<std::size_t>(take * kEngineChannels)));
+                    d.Fifo.begin() +
+                        static_cast<std::ptrdiff_t>(d.Read + static_cast<std::size_t>(take * kEngineChannels)));
     FScratch.resize(samples, 0);
     d.Read += static_cast<std::size_t>(take * kEngineChannels);
     d.Pos += take;
@@ -785,8 +787,8 @@ void TAudioEngine::render(qint64 Frames)
     qint64 i = 0;
     while (i < Frames && d.Sliding) {
       ++d.SlideDone;
-      const double volume =
-          d.SlideFrom + (d.SlideTo - d.SlideFrom) * static_cast<double>(d.SlideDone) / static_cast<double>(d.SlideTotal);
+      const double volume = d.SlideFrom + (d.SlideTo - d.SlideFrom) * static_cast<double>(d.SlideDone) /
+                                              static_cast<double>(d.SlideTotal);
       d.Vol = volume;
       if (d.SlideDone >= d.SlideTotal) {
         d.Sliding = false;

@@ -8,8 +8,7 @@
 
 TPlayerTimer::TPlayerTimer(TPlayerClock &Clock, int IntervalMs, std::function<void()> Tick)
     : FClock(Clock), FId(Clock.AddTimer(IntervalMs, std::move(Tick)))
-{
-}
+{}
 
 TPlayerTimer::~TPlayerTimer() { FClock.RemoveTimer(FId); }
 
@@ -31,10 +30,7 @@ void TPlayerClock::runPumps()
 
 // ---- System clock
 
-TSystemPlayerClock::TSystemPlayerClock() : FElapsed(std::make_unique<QElapsedTimer>())
-{
-  FElapsed->start();
-}
+TSystemPlayerClock::TSystemPlayerClock() : FElapsed(std::make_unique<QElapsedTimer>()) { FElapsed->start(); }
 
 TSystemPlayerClock::~TSystemPlayerClock() = default;
 
@@ -97,7 +93,6 @@ int TSystemPlayerClock::AddAudioPump(std::function<void()> Pump, int IntervalMs)
   return id;
 }
 
-
 // ---- Virtual clock
 
 void TVirtualPlayerClock::SleepMs(int Milliseconds)
@@ -133,7 +128,6 @@ bool TVirtualPlayerClock::IsTimerActive(int Id) const
   auto it = FTimers.find(Id);
   return it != FTimers.end() && it->second.Active;
 }
-
 
 void TVirtualPlayerClock::Advance(qint64 Milliseconds)
 {

@@ -17,8 +17,8 @@ struct TEqualizerBand
   float Bandwidth;
 };
 inline constexpr int kEqualizerBandCount = 10;
-inline constexpr std::array<TEqualizerBand, kEqualizerBandCount> kEqualizerBands{{
-    {80, 4}, {170, 4}, {310, 4}, {600, 4}, {1000, 5}, {3000, 6}, {6000, 5}, {10000, 4}, {12000, 3}, {14000, 3}}};
+inline constexpr std::array<TEqualizerBand, kEqualizerBandCount> kEqualizerBands{
+    {{80, 4}, {170, 4}, {310, 4}, {600, 4}, {1000, 5}, {3000, 6}, {6000, 5}, {10000, 4}, {12000, 3}, {14000, 3}}};
 
 // Ten peaking filters in series over interleaved stereo 16-bit samples at a fixed rate. A band
 // whose gain is 0 dB is left out, so a flat equalizer passes the samples unchanged.

@@ -125,20 +125,22 @@ bool TAudioScrobblerCache::Save(QString *ErrorText) const
 bool TAudioScrobblerCache::saveLocked(QString *ErrorText) const
 {
   auto encode = [](const QString &Text) { return TVXAClassHelper::XMLEncode(Text); };
-  QString text = TVXAClassHelper::GetXMLHeader(FCharset) + QStringLiteral("<xmldata id=\"%1\">\r\n").arg(QLatin1String(kRootId)) +
+  QString text = TVXAClassHelper::GetXMLHeader(FCharset) +
+                 QStringLiteral("<xmldata id=\"%1\">\r\n").arg(QLatin1String(kRootId)) +
                  QStringLiteral("<entries>\r\n");
   for (const TAudioScrobblerItem &item : FItems)
     text += QStringLiteral("<cache-item>\r\n  <artist>%1</artist>\r\n  <title>%2</title>\r\n  <album>%3</album>\r\n"
                            "  <length>%4</length>\r\n  <time-stamp>%5</time-stamp>\r\n</cache-item>\r\n")
-              .arg(encode(item.Artist), encode(item.Title), encode(item.Album), QString::number(item.Length),
-                   encode(item.TimeStamp));
+                .arg(encode(item.Artist), encode(item.Title), encode(item.Album), QString::number(item.Length),
+                     encode(item.TimeStamp));
   text += QStringLiteral("</entries>\r\n</xmldata>\r\n");
   QDir().mkpath(FFolder);
   QSaveFile file(GetFileName());
   const QByteArray bytes = text.toLatin1();
   if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
     if (ErrorText)
-      *ErrorText = QStringLiteral("The last.fm queue could not be saved to %1: %2").arg(GetFileName(), file.errorString());
+      *ErrorText =
+          QStringLiteral("The last.fm queue could not be saved to %1: %2").arg(GetFileName(), file.errorString());
     return false;
   }
   return true;

@@ -35,20 +35,20 @@ QStringList answerLines(const QByteArray &Answer)
 QString withoutToken(const QString &Url)
 {
   const QUrl url(Url);
-  return url.isValid() ? url.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo).toString() : QString();
+  return url.isValid() ? url.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo).toString()
+                       : QString();
 }
 
 } // namespace scrobblersubmit
 
 using namespace scrobblersubmit;
 
-TAudioScrobblerSubmitThread::TAudioScrobblerSubmitThread(const QString &Challenge, const QString &LogFileName, int Interval,
-                                                         const QString &SubmitURL, const QDateTime &LastHandshake,
-                                                         TAudioScrobblerCache &Cache)
-  : FChallenge(Challenge), FLogFileName(LogFileName), FInterval(Interval), FSubmitURL(SubmitURL),
-    FLastHandshake(LastHandshake), FCache(Cache)
-{
-}
+TAudioScrobblerSubmitThread::TAudioScrobblerSubmitThread(const QString &Challenge, const QString &LogFileName,
+                                                         int Interval, const QString &SubmitURL,
+                                                         const QDateTime &LastHandshake, TAudioScrobblerCache &Cache)
+    : FChallenge(Challenge), FLogFileName(LogFileName), FInterval(Interval), FSubmitURL(SubmitURL),
+      FLastHandshake(LastHandshake), FCache(Cache)
+{}
 
 TAudioScrobblerSubmitThread::~TAudioScrobblerSubmitThread()
 {
@@ -58,8 +58,7 @@ TAudioScrobblerSubmitThread::~TAudioScrobblerSubmitThread()
 
 QString TAudioScrobblerSubmitThread::HandshakePath(const QString &UserName)
 {
-  return QStringLiteral("/?hs=true&p=1.1&c=%1&v=%2&u=")
-           .arg(QLatin1String(kClientId), QLatin1String(kClientVersion)) +
+  return QStringLiteral("/?hs=true&p=1.1&c=%1&v=%2&u=").arg(QLatin1String(kClientId), QLatin1String(kClientVersion)) +
          TVXAClassHelper::URLEncode(UserName, false);
 }
 
@@ -68,12 +67,14 @@ QString TAudioScrobblerSubmitThread::ResponseDigest(const QString &Password, con
   return md5Hex((md5Hex(Password.toUtf8()) + Challenge).toUtf8());
 }
 
-QString TAudioScrobblerSubmitThread::PostData(const QString &UserName, const QString &Digest, const TAudioScrobblerItem &Item)
+QString TAudioScrobblerSubmitThread::PostData(const QString &UserName, const QString &Digest,
+                                              const TAudioScrobblerItem &Item)
 {
   auto e = [](const QString &Text) { return TVXAClassHelper::URLEncode(Text, false); };
-  return QStringLiteral("u=") + e(UserName) + QStringLiteral("&s=") + Digest + QStringLiteral("&a[0]=") + e(Item.Artist) +
-         QStringLiteral("&t[0]=") + e(Item.Title) + QStringLiteral("&b[0]=") + e(Item.Album) + QStringLiteral("&m[0]=") +
-         QStringLiteral("&l[0]=") + QString::number(Item.Length) + QStringLiteral("&i[0]=") + e(Item.TimeStamp);
+  return QStringLiteral("u=") + e(UserName) + QStringLiteral("&s=") + Digest + QStringLiteral("&a[0]=") +
+         e(Item.Artist) + QStringLiteral("&t[0]=") + e(Item.Title) + QStringLiteral("&b[0]=") + e(Item.Album) +
+         QStringLiteral("&m[0]=") + QStringLiteral("&l[0]=") + QString::number(Item.Length) + QStringLiteral("&i[0]=") +
+         e(Item.TimeStamp);
 }
 
 void TAudioScrobblerSubmitThread::log(const QString &Operation, const QString &Text)
@@ -81,8 +82,8 @@ void TAudioScrobblerSubmitThread::log(const QString &Operation, const QString &T
   const QLocale locale;
   const QDateTime now = QDateTime::currentDateTime();
   FLog << QStringLiteral("[%1 %2][%3][%4]")
-            .arg(locale.toString(now.date(), QLocale::ShortFormat), locale.toString(now.time(), QLocale::LongFormat),
-                 Operation, Text);
+              .arg(locale.toString(now.date(), QLocale::ShortFormat), locale.toString(now.time(), QLocale::LongFormat),
+                   Operation, Text);
 }
 
 void TAudioScrobblerSubmitThread::saveLog()
@@ -104,12 +105,13 @@ void TAudioScrobblerSubmitThread::saveLog()
     file.commit();
 }
 
-bool TAudioScrobblerSubmitThread::request(const QString &Url, const QByteArray *Body, QByteArray &Answer, QString &Error)
+bool TAudioScrobblerSubmitThread::request(const QString &Url, const QByteArray *Body, QByteArray &Answer,
+                                          QString &Error)
 {
   QNetworkAccessManager manager;
   if (!FProxyAddress.isEmpty())
-    manager.setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, FProxyAddress, quint16(qBound(0, FProxyPort, 65535)), FProxyUser,
-                                   FProxyPassword));
+    manager.setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, FProxyAddress, quint16(qBound(0, FProxyPort, 65535)),
+                                   FProxyUser, FProxyPassword));
   else
     manager.setProxy(QNetworkProxy::NoProxy);
   QNetworkRequest request{QUrl::fromEncoded(Url.toUtf8(), QUrl::StrictMode)};
@@ -120,7 +122,9 @@ bool TAudioScrobblerSubmitThread::request(const QString &Url, const QByteArray *
   TBoundedRequest::TSend send;
   if (Body) {
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
-    send = [Body](QNetworkAccessManager &Manager, const QNetworkRequest &Request) { return Manager.post(Request, *Body); };
+    send = [Body](QNetworkAccessManager &Manager, const QNetworkRequest &Request) {
+      return Manager.post(Request, *Body);
+    };
   }
   // The handshake and a submission are answered with a few short lines.
   TBoundedRequest bounded(manager, request, {kMaxAnswerBytes, kRequestTimeoutMs, 3}, send);
@@ -207,7 +211,8 @@ void TAudioScrobblerSubmitThread::PerformHandshake()
       FChallenge.clear();
       FStatusText = lines.isEmpty() ? QStringLiteral("The handshake got no answer") : lines.first();
     }
-    log(op, QStringLiteral("MD5Challenge: ") + (FChallenge.isEmpty() ? QStringLiteral("(none)") : QStringLiteral("(received)")));
+    log(op, QStringLiteral("MD5Challenge: ") +
+                (FChallenge.isEmpty() ? QStringLiteral("(none)") : QStringLiteral("(received)")));
     log(op, QStringLiteral("SubmitURL: ") + withoutToken(FSubmitURL));
     log(op, QStringLiteral("Interval: ") + QString::number(FInterval));
   }

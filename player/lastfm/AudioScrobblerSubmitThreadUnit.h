@@ -28,8 +28,8 @@ public:
   static constexpr qint64 kMaxAnswerBytes = 64 * 1024;
 
   // LastHandshake: invalid for never.
-  TAudioScrobblerSubmitThread(const QString &Challenge, const QString &LogFileName, int Interval, const QString &SubmitURL,
-                              const QDateTime &LastHandshake, TAudioScrobblerCache &Cache);
+  TAudioScrobblerSubmitThread(const QString &Challenge, const QString &LogFileName, int Interval,
+                              const QString &SubmitURL, const QDateTime &LastHandshake, TAudioScrobblerCache &Cache);
   ~TAudioScrobblerSubmitThread() override;
 
   void SetUserName(const QString &Value) { FUserName = Value; }

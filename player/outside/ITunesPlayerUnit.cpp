@@ -22,7 +22,7 @@ constexpr const char *kPlaylistInterface = "org.gnome.Rhythmbox3.PlaylistManager
 using namespace ITunesPlayerUnit_cpp;
 
 TITunesPlayer::TITunesPlayer(TMprisRemote Remote, TPlayerClock *Clock)
-  : TAbstractPlayer(Clock), FRemote(std::move(Remote)), FCurrentFile(kNoTrackSeen)
+    : TAbstractPlayer(Clock), FRemote(std::move(Remote)), FCurrentFile(kNoTrackSeen)
 {
   // Choosing this player starts it.
   if (!FRemote.IsRunning())

@@ -34,9 +34,8 @@ QVariantMap mprisMapOf(const QVariant &Value)
 using namespace MprisRemoteUnit_cpp;
 
 TMprisRemote::TMprisRemote(QDBusConnection Bus, QString BusName, QString StartCommand)
-  : FBus(std::move(Bus)), FBusName(std::move(BusName)), FStartCommand(std::move(StartCommand))
-{
-}
+    : FBus(std::move(Bus)), FBusName(std::move(BusName)), FStartCommand(std::move(StartCommand))
+{}
 
 bool TMprisRemote::IsRunning() const
 {
@@ -64,8 +63,8 @@ bool TMprisRemote::CallPlayer(const QString &Method, const QVariantList &Args) c
 
 QVariant TMprisRemote::property(const char *Interface, const char *Name) const
 {
-  QDBusMessage call = QDBusMessage::createMethodCall(FBusName, QLatin1String(kPath), QLatin1String(kProperties),
-                                                     QStringLiteral("Get"));
+  QDBusMessage call =
+      QDBusMessage::createMethodCall(FBusName, QLatin1String(kPath), QLatin1String(kProperties), QStringLiteral("Get"));
   call.setArguments({QString::fromLatin1(Interface), QString::fromLatin1(Name)});
   const QDBusMessage reply = FBus.call(call, QDBus::Block, kTimeoutMs);
   if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
@@ -77,9 +76,10 @@ QVariant TMprisRemote::PlayerProperty(const char *Name) const { return property(
 
 bool TMprisRemote::SetPlayerProperty(const char *Name, const QVariant &Value) const
 {
-  QDBusMessage call = QDBusMessage::createMethodCall(FBusName, QLatin1String(kPath), QLatin1String(kProperties),
-                                                     QStringLiteral("Set"));
-  call.setArguments({QString::fromLatin1(kPlayer), QString::fromLatin1(Name), QVariant::fromValue(QDBusVariant(Value))});
+  QDBusMessage call =
+      QDBusMessage::createMethodCall(FBusName, QLatin1String(kPath), QLatin1String(kProperties), QStringLiteral("Set"));
+  call.setArguments(
+      {QString::fromLatin1(kPlayer), QString::fromLatin1(Name), QVariant::fromValue(QDBusVariant(Value))});
   return FBus.call(call, QDBus::Block, kTimeoutMs).type() == QDBusMessage::ReplyMessage;
 }
 
@@ -149,6 +149,9 @@ QString TMprisRemote::FileOfUrl(const QString &Url)
   return url.isLocalFile() ? url.toLocalFile() : QString();
 }
 
-QString TMprisRemote::UrlOfFile(const QString &FileName) { return QUrl::fromLocalFile(FileName).toString(QUrl::FullyEncoded); }
+QString TMprisRemote::UrlOfFile(const QString &FileName)
+{
+  return QUrl::fromLocalFile(FileName).toString(QUrl::FullyEncoded);
+}
 
 QVariant TMprisRemote::TrackIdArg(const QString &TrackId) { return QVariant::fromValue(QDBusObjectPath(TrackId)); }

@@ -33,9 +33,10 @@ TWinAmpCtr::TWinAmpCtr(TMprisRemote Remote) : FRemote(std::move(Remote))
   // gone is not asked: Qt's D-Bus thread ends the program when a lost connection is given a match.
   QDBusConnection bus = FRemote.Bus();
   FHearsAnnouncements =
-    !FRemote.BusName().isEmpty() && bus.isConnected() &&
-    bus.connect(FRemote.BusName(), QStringLiteral("/org/mpris/MediaPlayer2"), QStringLiteral("org.freedesktop.DBus.Properties"),
-                QStringLiteral("PropertiesChanged"), this, SLOT(propertiesChanged(QString, QVariantMap, QStringList)));
+      !FRemote.BusName().isEmpty() && bus.isConnected() &&
+      bus.connect(FRemote.BusName(), QStringLiteral("/org/mpris/MediaPlayer2"),
+                  QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("PropertiesChanged"), this,
+                  SLOT(propertiesChanged(QString, QVariantMap, QStringList)));
   FPollTimer.setInterval(FHearsAnnouncements ? kFallbackPollMs : kDeafPollMs);
   connect(&FPollTimer, &QTimer::timeout, this, [this] { Poll(); });
   FPollTimer.start();
@@ -47,8 +48,9 @@ TWinAmpCtr::~TWinAmpCtr()
   FAnnouncedPoll.stop();
   QDBusConnection bus = FRemote.Bus();
   if (FHearsAnnouncements && bus.isConnected()) {
-    bus.disconnect(FRemote.BusName(), QStringLiteral("/org/mpris/MediaPlayer2"), QStringLiteral("org.freedesktop.DBus.Properties"),
-                   QStringLiteral("PropertiesChanged"), this, SLOT(propertiesChanged(QString, QVariantMap, QStringList)));
+    bus.disconnect(FRemote.BusName(), QStringLiteral("/org/mpris/MediaPlayer2"),
+                   QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("PropertiesChanged"), this,
+                   SLOT(propertiesChanged(QString, QVariantMap, QStringList)));
   }
   FOnPlayChange = nullptr;
   FOnTrackChange = nullptr;
@@ -307,6 +309,7 @@ void TWinAmpCtr::Poll()
 void TWinAmpCtr::propertiesChanged(const QString &Interface, const QVariantMap & /*Changed*/,
                                    const QStringList & /*Invalidated*/)
 {
-  if (Interface == QLatin1String("org.mpris.MediaPlayer2.Player") || Interface == QLatin1String("org.mpris.MediaPlayer2.TrackList"))
+  if (Interface == QLatin1String("org.mpris.MediaPlayer2.Player") ||
+      Interface == QLatin1String("org.mpris.MediaPlayer2.TrackList"))
     FAnnouncedPoll.start();
 }

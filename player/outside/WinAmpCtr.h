@@ -34,8 +34,8 @@ public:
   bool WinampHasTrackList() const { return FRemote.HasTrackList(); }
   // 1 playing, 3 paused, 0 stopped (also without a player).
   int WinampGetPlayState() const;
-  int WinampGetPosition() const;     // ms
-  int WinampGetTrackLength() const;  // seconds
+  int WinampGetPosition() const;    // ms
+  int WinampGetTrackLength() const; // seconds
   void WinampSeek(int Ms) const;
   void WinampSetPlaylistPos(int Position) const;
   void WinampSetVolume(int Volume) const; // 0..255

@@ -43,7 +43,7 @@ TMprisRemote ITunesRemoteFromSettings()
 }
 
 TWinampPlayer::TWinampPlayer(TMprisRemote Remote, TPlayerClock *Clock)
-  : TAbstractPlayer(Clock), FCtr(std::make_unique<TWinAmpCtr>(std::move(Remote))), FCurrentFile(kNoFileYet)
+    : TAbstractPlayer(Clock), FCtr(std::make_unique<TWinAmpCtr>(std::move(Remote))), FCurrentFile(kNoFileYet)
 {
   FCtr->SetOnTrackChange([this] { onTrackChange(); });
   FCtr->SetOnPlayChange([this] { onPlayChange(); });

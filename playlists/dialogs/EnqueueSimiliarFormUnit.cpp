@@ -10,7 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TEnqueueSimiliarForm::TEnqueueSimiliarForm(QWidget *Parent) : TDialogBaseForm(Parent, QStringLiteral("EnqueueSimiliarForm"))
+TEnqueueSimiliarForm::TEnqueueSimiliarForm(QWidget *Parent)
+    : TDialogBaseForm(Parent, QStringLiteral("EnqueueSimiliarForm"))
 {
   setWindowTitle(QStringLiteral("Enqueue Similar Tracks"));
   TopHeaderPanel()->SetTitle(QStringLiteral("Enqueue Similar Tracks"));
@@ -31,7 +32,10 @@ TEnqueueSimiliarForm::TEnqueueSimiliarForm(QWidget *Parent) : TDialogBaseForm(Pa
   DialogCreated();
 }
 
-TSqlCondition TEnqueueSimiliarForm::SimilarTracksQuery(int DetailId) { return TPLSDataModule::SimilarTracksQuery(DetailId); }
+TSqlCondition TEnqueueSimiliarForm::SimilarTracksQuery(int DetailId)
+{
+  return TPLSDataModule::SimilarTracksQuery(DetailId);
+}
 
 bool TEnqueueSimiliarForm::Execute(TSqlCondition &Sql, int &MaxTracks, int DetailId, QWidget *Parent)
 {

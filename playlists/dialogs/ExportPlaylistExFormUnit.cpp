@@ -21,7 +21,7 @@
 #include <QVBoxLayout>
 
 TExportPlaylistExForm::TExportPlaylistExForm(QWidget *Parent)
-  : TDialogBaseForm(Parent, QStringLiteral("ExportPlaylistExForm"))
+    : TDialogBaseForm(Parent, QStringLiteral("ExportPlaylistExForm"))
 {
   setWindowTitle(QStringLiteral("Export Playlist"));
   TopHeaderPanel()->SetTitle(QStringLiteral("Export Playlist"));
@@ -70,7 +70,8 @@ TExportPlaylistExForm::TExportPlaylistExForm(QWidget *Parent)
   auto *warning = new QHBoxLayout;
   FWarningPicture = new QLabel(this);
   FWarningPicture->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(16, 16));
-  FWarning = new QLabel(QStringLiteral("A file with that name already exists. It will be overwritten if you press OK."), this);
+  FWarning =
+      new QLabel(QStringLiteral("A file with that name already exists. It will be overwritten if you press OK."), this);
   QFont bold = FWarning->font();
   bold.setBold(true);
   FWarning->setFont(bold);
@@ -94,9 +95,9 @@ TExportPlaylistExForm::TExportPlaylistExForm(QWidget *Parent)
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(addFolder, &QPushButton::clicked, this, [this] {
     bool ok = false;
-    const QString name = QInputDialog::getText(this, GetCategoryText(QStringLiteral("AudioBrowser"), 5),
-                                               GetCategoryText(QStringLiteral("AudioBrowser"), 6), QLineEdit::Normal,
-                                               QString(), &ok);
+    const QString name =
+        QInputDialog::getText(this, GetCategoryText(QStringLiteral("AudioBrowser"), 5),
+                              GetCategoryText(QStringLiteral("AudioBrowser"), 6), QLineEdit::Normal, QString(), &ok);
     if (ok)
       AddFolder(name);
   });

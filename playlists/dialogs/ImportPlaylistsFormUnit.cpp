@@ -47,13 +47,14 @@ struct TProgressGuard
 
 using namespace ImportPlaylistsFormUnit_cpp;
 
-TImportPlaylistsForm::TImportPlaylistsForm(QWidget *Parent) : TDialogBaseForm(Parent, QStringLiteral("ImportPlaylistsForm"))
+TImportPlaylistsForm::TImportPlaylistsForm(QWidget *Parent)
+    : TDialogBaseForm(Parent, QStringLiteral("ImportPlaylistsForm"))
 {
   setWindowTitle(QStringLiteral("Import Playlists"));
   TopHeaderPanel()->SetTitle(QStringLiteral("Import Playlists"));
   TopHeaderPanel()->SetInfoCaption(QStringLiteral("Select the playlist that you would like to import"));
-  TopHeaderPanel()->SetExtraCaption(
-    QStringLiteral("Items in playlists that are not available in the Database will be added to the selected Library/Volume"));
+  TopHeaderPanel()->SetExtraCaption(QStringLiteral(
+      "Items in playlists that are not available in the Database will be added to the selected Library/Volume"));
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(12, 72, 12, 8);
   auto *tools = new QHBoxLayout;
@@ -114,14 +115,16 @@ QStringList TImportPlaylistsForm::FileNames() const
 
 void TImportPlaylistsForm::chooseFiles()
 {
-  AddFiles(QFileDialog::getOpenFileNames(this, QStringLiteral("Select which playlists you would like to add"), QString(),
-                                         QStringLiteral("All Playlists (*.m3u *.pls);;M3U Playlists (*.m3u);;PLS Playlists (*.pls)")));
+  AddFiles(QFileDialog::getOpenFileNames(
+      this, QStringLiteral("Select which playlists you would like to add"), QString(),
+      QStringLiteral("All Playlists (*.m3u *.pls);;M3U Playlists (*.m3u);;PLS Playlists (*.pls)")));
 }
 
 void TImportPlaylistsForm::chooseFolder()
 {
   TRegLumora *settings = L2Global() ? &L2Global()->Settings() : nullptr;
-  const QString start = settings ? settings->ReadStringSetting(lastPathKey(), QStringLiteral("ALW Last Path"), QString()) : QString();
+  const QString start =
+      settings ? settings->ReadStringSetting(lastPathKey(), QStringLiteral("ALW Last Path"), QString()) : QString();
   const QString folder = QFileDialog::getExistingDirectory(this, QString(), start);
   if (folder.isEmpty())
     return;
@@ -146,7 +149,8 @@ QString TImportPlaylistsForm::PlaylistNameFor(TPLSDataModule &Playlists, const Q
   }
 }
 
-QList<int> TImportPlaylistsForm::ImportPlaylists(TPLSDataModule &Playlists, const QStringList &Files, QStringList *Failed)
+QList<int> TImportPlaylistsForm::ImportPlaylists(TPLSDataModule &Playlists, const QStringList &Files,
+                                                 QStringList *Failed)
 {
   QList<int> created;
   TProgressGuard progress(int(Files.size()));
@@ -195,7 +199,8 @@ bool TImportPlaylistsForm::Execute(TPLSDataModule &Playlists, QWidget *Parent)
     NotifyLumoraEvent<TLumoraApplicationEventManager>(evApplicationPlaylistCreated, id, nullptr);
   NotifyLumoraEvent<TLumoraBrowserEventManager>(evPlaylistMenusChanged, -1, nullptr);
   if (!failed.isEmpty())
-    MessageDlg(QStringLiteral("These playlist files could not be read and were not imported:\n%1").arg(failed.join(QLatin1Char('\n'))),
+    MessageDlg(QStringLiteral("These playlist files could not be read and were not imported:\n%1")
+                   .arg(failed.join(QLatin1Char('\n'))),
                mtWarning, TMsgDlgButtons(mbOK));
   return true;
 }

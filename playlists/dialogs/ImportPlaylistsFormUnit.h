@@ -28,7 +28,6 @@ public:
   void RemoveSelected();
   QStringList FileNames() const;
 
-
   // that could not be read are named in Failed.
   static QList<int> ImportPlaylists(TPLSDataModule &Playlists, const QStringList &Files, QStringList *Failed = nullptr);
   // The file's name without its extension, at most 128 characters with the suffix that makes it

@@ -41,27 +41,28 @@ QLabel *noteLabel(const QString &Text, QWidget *Parent)
 
 using namespace PlaylistAutoEnqueueFormUnit_cpp;
 
-TPlaylistAutoEnqueueForm::TPlaylistAutoEnqueueForm(TRegLumora &Settings, TLumoraSession &Session, TAdoConnection *Connection,
-                                                   QWidget *Parent)
-  : TDialogBaseForm(Parent, QStringLiteral("PlaylistAutoEnqueueForm")), FSettings(Settings), FSession(Session)
+TPlaylistAutoEnqueueForm::TPlaylistAutoEnqueueForm(TRegLumora &Settings, TLumoraSession &Session,
+                                                   TAdoConnection *Connection, QWidget *Parent)
+    : TDialogBaseForm(Parent, QStringLiteral("PlaylistAutoEnqueueForm")), FSettings(Settings), FSession(Session)
 {
   setWindowTitle(QStringLiteral("Auto Enqueue"));
   TopHeaderPanel()->SetTitle(QStringLiteral("Auto Enqueue"));
-  TopHeaderPanel()->SetInfoCaption(QStringLiteral("Configure what the Active Playlist should do when the last track has been played."));
+  TopHeaderPanel()->SetInfoCaption(
+      QStringLiteral("Configure what the Active Playlist should do when the last track has been played."));
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(12, 72, 12, 8);
   const struct
   {
     const char *Name, *Caption;
   } modes[] = {
-    {"StopRadioButton", "Stop"},
-    {"RepeatRadioButton", "Repeat"},
-    {"AddRandomAlbumRadioButton", "Add random album"},
-    {"AddRandomTrackRadioButton", "Add random tracks"},
-    {"AddSameArtistRadioButton", "Add random track from same artist"},
-    {"AddSameGenreRadioButto", "Add random track from same genre"},
-    {"AddSameYearRadioButton", "Add random track from same release year"},
-    {"AddFromQueryRadioButton", "Add tracks from Smart Playlist"},
+      {"StopRadioButton", "Stop"},
+      {"RepeatRadioButton", "Repeat"},
+      {"AddRandomAlbumRadioButton", "Add random album"},
+      {"AddRandomTrackRadioButton", "Add random tracks"},
+      {"AddSameArtistRadioButton", "Add random track from same artist"},
+      {"AddSameGenreRadioButto", "Add random track from same genre"},
+      {"AddSameYearRadioButton", "Add random track from same release year"},
+      {"AddFromQueryRadioButton", "Add tracks from Smart Playlist"},
   };
   // Shown in the order the user reads them: the random-tracks rule after the three "same" rules.
   for (size_t i = 0; i < FButtons.size(); ++i) {
@@ -100,7 +101,8 @@ TPlaylistAutoEnqueueForm::TPlaylistAutoEnqueueForm(TRegLumora &Settings, TLumora
 
   FNoOptions = new QWidget(options);
   FNoOptions->setObjectName(QStringLiteral("NoOptionsPanel"));
-  (new QVBoxLayout(FNoOptions))->addWidget(noteLabel(QStringLiteral("There are no options available for the selected mode."), FNoOptions));
+  (new QVBoxLayout(FNoOptions))
+      ->addWidget(noteLabel(QStringLiteral("There are no options available for the selected mode."), FNoOptions));
 
   FTracks = new QWidget(options);
   FTracks->setObjectName(QStringLiteral("TracksPanel"));
@@ -113,9 +115,10 @@ TPlaylistAutoEnqueueForm::TPlaylistAutoEnqueueForm(TRegLumora &Settings, TLumora
   ratingRow->addStretch(1);
   tracksLayout->addLayout(ratingRow);
   tracksLayout->addWidget(noteLabel(
-    QStringLiteral("Enter the maximum number of random tracks that will be added in the edit control above. Please note that "
-                   "the number of enqueued tracks is dependent on the number of matches in your database."),
-    FTracks));
+      QStringLiteral(
+          "Enter the maximum number of random tracks that will be added in the edit control above. Please note that "
+          "the number of enqueued tracks is dependent on the number of matches in your database."),
+      FTracks));
 
   FRandomTracks = new QWidget(options);
   FRandomTracks->setObjectName(QStringLiteral("RandomTracksPanel"));
@@ -129,9 +132,10 @@ TPlaylistAutoEnqueueForm::TPlaylistAutoEnqueueForm(TRegLumora &Settings, TLumora
   randomLayout->addWidget(new QLabel(QStringLiteral("Filter"), FRandomTracks), 1, 0);
   randomLayout->addWidget(FFilter, 1, 1);
   randomLayout->addWidget(
-    noteLabel(QStringLiteral("Please note that adding one random track from a large database may take a while to complete."),
-              FRandomTracks),
-    2, 0, 1, 2);
+      noteLabel(QStringLiteral(
+                    "Please note that adding one random track from a large database may take a while to complete."),
+                FRandomTracks),
+      2, 0, 1, 2);
   randomLayout->setColumnStretch(1, 1);
 
   FFromQuery = new QWidget(options);
@@ -144,10 +148,11 @@ TPlaylistAutoEnqueueForm::TPlaylistAutoEnqueueForm(TRegLumora &Settings, TLumora
   queryLayout->addWidget(new QLabel(QStringLiteral("Selected Smart Playlist:"), FFromQuery), 0, 0);
   queryLayout->addWidget(FSelectedQuery, 0, 1);
   queryLayout->addWidget(load, 0, 2);
-  queryLayout->addWidget(noteLabel(QStringLiteral("Select a Smart Playlist by clicking the Browse... button. The Smart Playlist "
-                                                  "will be used to enqueue tracks to the Active Playlist."),
-                                   FFromQuery),
-                         1, 0, 1, 3);
+  queryLayout->addWidget(
+      noteLabel(QStringLiteral("Select a Smart Playlist by clicking the Browse... button. The Smart Playlist "
+                               "will be used to enqueue tracks to the Active Playlist."),
+                FFromQuery),
+      1, 0, 1, 3);
   queryLayout->setColumnStretch(1, 1);
   connect(load, &QPushButton::clicked, this, [this] {
     QString file, description;

@@ -51,7 +51,7 @@ QString RatingFloorCondition(int Entry)
 }
 
 TRandomSongSelectionForm::TRandomSongSelectionForm(TAdoConnection *Connection, QWidget *Parent)
-  : TDialogBaseForm(Parent, QStringLiteral("RandomSongSelectionForm"))
+    : TDialogBaseForm(Parent, QStringLiteral("RandomSongSelectionForm"))
 {
   setWindowTitle(QStringLiteral("Enqueue Random Tracks"));
   TopHeaderPanel()->SetTitle(QStringLiteral("Enqueue Random Tracks"));
@@ -109,8 +109,9 @@ QString TRandomSongSelectionForm::GetCondition() const
 void TRandomSongSelectionForm::done(int Result)
 {
   if (Result == QDialog::Accepted && GetCondition().isEmpty()) {
-    MessageDlg(QStringLiteral("Please specify the argument(s) to select \rthe tracks you would like to randomly enqueue."),
-               mtInformation, TMsgDlgButtons(mbOK));
+    MessageDlg(
+        QStringLiteral("Please specify the argument(s) to select \rthe tracks you would like to randomly enqueue."),
+        mtInformation, TMsgDlgButtons(mbOK));
     return;
   }
   TDialogBaseForm::done(Result);

@@ -26,10 +26,10 @@ int NumberOr(const QString &Text, int Default)
 
 bool IsAnsiName(const QString &Name)
 {
-  static const QStringList names = {QStringLiteral("iso-8859-1"), QStringLiteral("iso8859-1"),
-                                    QStringLiteral("latin1"),     QStringLiteral("latin-1"),
+  static const QStringList names = {QStringLiteral("iso-8859-1"),   QStringLiteral("iso8859-1"),
+                                    QStringLiteral("latin1"),       QStringLiteral("latin-1"),
                                     QStringLiteral("windows-1252"), QStringLiteral("cp1252"),
-                                    QStringLiteral("us-ascii"),   QStringLiteral("ascii")};
+                                    QStringLiteral("us-ascii"),     QStringLiteral("ascii")};
   return names.contains(Name.toLower());
 }
 
@@ -42,9 +42,9 @@ QString TLumoraPlaylistEntry::WriteXML() const
   using F = TLumoraPlaylistFile;
   return QStringLiteral("<entry file=\"%1\" artist=\"%2\" title=\"%3\" length=\"%4\" dbid=\"%5\" rating=\"%6\" "
                         "bpm=\"%7\" album=\"%8\" genre=\"%9\"/>")
-    .arg(F::EncodePlaylistText(File), F::EncodePlaylistText(Artist), F::EncodePlaylistText(Title),
-         QString::number(Length), QString::number(DbId), QString::number(Rating), QString::number(Bpm),
-         F::EncodePlaylistText(Album), F::EncodePlaylistText(Genre));
+      .arg(F::EncodePlaylistText(File), F::EncodePlaylistText(Artist), F::EncodePlaylistText(Title),
+           QString::number(Length), QString::number(DbId), QString::number(Rating), QString::number(Bpm),
+           F::EncodePlaylistText(Album), F::EncodePlaylistText(Genre));
 }
 
 void TLumoraPlaylistFile::AddEntry(const QString &File, int DbId, const QString &Genre, const QString &Album, int Bpm,
@@ -78,11 +78,10 @@ QString TLumoraPlaylistFile::EncodePlaylistText(const QString &Text)
     case '\'': out += QLatin1String("&apos;"); continue;
     case '"': out += QLatin1String("&quot;"); continue;
     case '@': out += QLatin1String("&#64;"); continue;
-    case '\t': case '\r': case '\n':
-      out += QStringLiteral("&#%1;").arg(int(c));
-      continue;
-    default:
-      break;
+    case '\t':
+    case '\r':
+    case '\n': out += QStringLiteral("&#%1;").arg(int(c)); continue;
+    default: break;
     }
     if (c < 32)
       continue; // not allowed in XML 1.0 at all
@@ -106,7 +105,8 @@ QString TLumoraPlaylistFile::DecodeXmlBytes(const QByteArray &Data)
 {
   if (Data.startsWith("\xEF\xBB\xBF"))
     return QString::fromUtf8(Data.mid(3));
-  static const QRegularExpression declaration(QStringLiteral("^\\s*<\\?xml[^>]*encoding\\s*=\\s*[\"']([A-Za-z0-9._:-]+)[\"']"));
+  static const QRegularExpression declaration(
+      QStringLiteral("^\\s*<\\?xml[^>]*encoding\\s*=\\s*[\"']([A-Za-z0-9._:-]+)[\"']"));
   const QRegularExpressionMatch match = declaration.match(QString::fromLatin1(Data.left(256)));
   const QString name = match.hasMatch() ? match.captured(1) : QString();
   if (name.isEmpty()) {
@@ -126,11 +126,12 @@ void TLumoraPlaylistFile::SaveToFile(const QString &FileName, const QString &Enc
 {
   QString text;
   text.reserve(qsizetype(FEntries.size()) * 200 + 512);
-  text += QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?><xmldata id=\"Lumora Playlist\">").arg(Encoding) + kCrLf;
+  text +=
+      QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?><xmldata id=\"Lumora Playlist\">").arg(Encoding) + kCrLf;
   text += QStringLiteral("<header>  <field name=\"name\" content=\"%1\"/>  <field name=\"comment\" content=\"%2\"/>  "
                          "<field name=\"picture\" content=\"%3\"/>  <field name=\"activeid\" content=\"%4\"/></header>")
-            .arg(EncodePlaylistText(FName), EncodePlaylistText(FComment), EncodePlaylistText(FPicture),
-                 QString::number(FActiveId)) +
+              .arg(EncodePlaylistText(FName), EncodePlaylistText(FComment), EncodePlaylistText(FPicture),
+                   QString::number(FActiveId)) +
           kCrLf;
   text += QStringLiteral("<entries>") + kCrLf;
   for (const TLumoraPlaylistEntry &entry : FEntries)

@@ -80,7 +80,7 @@ int TCoverManagerForm::CacheCapacityFor(int Width, int Height)
 }
 
 TCoverManagerForm::TCoverManagerForm(const TCoverManagerContext &Context, QWidget *Parent)
-  : TDialogBaseForm(Parent, QStringLiteral("CoverManagerForm")), FContext(Context)
+    : TDialogBaseForm(Parent, QStringLiteral("CoverManagerForm")), FContext(Context)
 {
   if (!FContext.AskFolder)
     FContext.AskFolder = [this](const QString &Start) {
@@ -88,7 +88,8 @@ TCoverManagerForm::TCoverManagerForm(const TCoverManagerContext &Context, QWidge
       dialog.setObjectName(QStringLiteral("MatchCoversFolderDialog"));
       dialog.setFileMode(QFileDialog::Directory);
       dialog.setOption(QFileDialog::ShowDirsOnly);
-      return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first() : QString();
+      return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
+                                                                                     : QString();
     };
   if (!FContext.AskPictureFile)
     FContext.AskPictureFile = [this](const QString &Start) {
@@ -96,8 +97,8 @@ TCoverManagerForm::TCoverManagerForm(const TCoverManagerContext &Context, QWidge
     };
   if (!FContext.ConfirmMatch)
     FContext.ConfirmMatch = [] {
-      return DSAMessageDlgEx(MiscText(338), mtConfirmation, TMsgDlgButtons(mbYes | mbNo), 0, QString(), QStringLiteral("ACM Match Covers"), mrYes) !=
-             mrNo;
+      return DSAMessageDlgEx(MiscText(338), mtConfirmation, TMsgDlgButtons(mbYes | mbNo), 0, QString(),
+                             QStringLiteral("ACM Match Covers"), mrYes) != mrNo;
     };
   FOperations = std::make_unique<TAlbumOperations>(*FContext.Services);
   FCovers = std::make_unique<TCoverManagerDataModule>(FContext.Services->Collection);
@@ -168,8 +169,10 @@ void TCoverManagerForm::buildLayout()
 {
   setWindowTitle(QStringLiteral("Album Cover Manager"));
   TopHeaderPanel()->SetTitle(QStringLiteral("Album Cover Manager"));
-  TopHeaderPanel()->SetInfoCaption(QStringLiteral("The Album Cover Manager is a useful tool for managing your album covers."));
-  TopHeaderPanel()->SetExtraCaption(QStringLiteral("You can also assign a picture using drag 'n' drop from an external application"));
+  TopHeaderPanel()->SetInfoCaption(
+      QStringLiteral("The Album Cover Manager is a useful tool for managing your album covers."));
+  TopHeaderPanel()->SetExtraCaption(
+      QStringLiteral("You can also assign a picture using drag 'n' drop from an external application"));
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(8, 72, 8, 8);
   auto *splitter = new QSplitter(Qt::Horizontal, this);
@@ -195,8 +198,9 @@ void TCoverManagerForm::buildLayout()
   });
   leftLayout->addWidget(FArtists, 1);
   auto *filterBar = new QToolBar(left);
-  QAction *filterArtists = makeAction(QStringLiteral("FilterArtistsSpTBXItem"), QStringLiteral("Missing Pictures"),
-                                      QStringLiteral("Display only artists that have one or more albums without pictures"), true);
+  QAction *filterArtists =
+      makeAction(QStringLiteral("FilterArtistsSpTBXItem"), QStringLiteral("Missing Pictures"),
+                 QStringLiteral("Display only artists that have one or more albums without pictures"), true);
   filterArtists->setCheckable(true);
   filterArtists->setChecked(true);
   filterBar->addAction(filterArtists);
@@ -217,9 +221,10 @@ void TCoverManagerForm::buildLayout()
   auto *rightLayout = new QVBoxLayout(right);
   rightLayout->setContentsMargins(0, 0, 0, 0);
   auto *albumBar = new QToolBar(right);
-  QAction *pictures = makeAction(QStringLiteral("PicturesSpTBXItem"), QStringLiteral("Pictures"), QStringLiteral("Show albums with pictures"), true);
-  QAction *noPictures =
-    makeAction(QStringLiteral("NoPicturesSpTBXItem"), QStringLiteral("No Pictures"), QStringLiteral("Show albums without pictures"), true);
+  QAction *pictures = makeAction(QStringLiteral("PicturesSpTBXItem"), QStringLiteral("Pictures"),
+                                 QStringLiteral("Show albums with pictures"), true);
+  QAction *noPictures = makeAction(QStringLiteral("NoPicturesSpTBXItem"), QStringLiteral("No Pictures"),
+                                   QStringLiteral("Show albums without pictures"), true);
   for (QAction *toggle : {pictures, noPictures}) {
     toggle->setCheckable(true);
     toggle->setChecked(true);
@@ -227,12 +232,18 @@ void TCoverManagerForm::buildLayout()
     connect(toggle, &QAction::triggered, this, [this] { LoadAlbums(); });
   }
   albumBar->addSeparator();
-  QAction *add = makeAction(QStringLiteral("AddPictureAction"), QStringLiteral("Add/Update..."), QStringLiteral("Add/Update picture from file"), false);
-  QAction *match = makeAction(QStringLiteral("LoadPicturesAction"), QStringLiteral("Match Covers..."),
-                              QStringLiteral("Scans a folder recursively for all images and tries to match them with the visible albums."), false);
-  QAction *remove = makeAction(QStringLiteral("RemovePictureAction"), QStringLiteral("Remove..."), QStringLiteral("Remove selected picture(s)"), false);
-  QAction *view = makeAction(QStringLiteral("ViewAlbumAction"), QStringLiteral("View Original Picture"), QStringLiteral("View Original Picture"), false);
-  QAction *download = makeAction(QStringLiteral("DownloadPictureAction"), QStringLiteral("Download..."), QString(), true);
+  QAction *add = makeAction(QStringLiteral("AddPictureAction"), QStringLiteral("Add/Update..."),
+                            QStringLiteral("Add/Update picture from file"), false);
+  QAction *match = makeAction(
+      QStringLiteral("LoadPicturesAction"), QStringLiteral("Match Covers..."),
+      QStringLiteral("Scans a folder recursively for all images and tries to match them with the visible albums."),
+      false);
+  QAction *remove = makeAction(QStringLiteral("RemovePictureAction"), QStringLiteral("Remove..."),
+                               QStringLiteral("Remove selected picture(s)"), false);
+  QAction *view = makeAction(QStringLiteral("ViewAlbumAction"), QStringLiteral("View Original Picture"),
+                             QStringLiteral("View Original Picture"), false);
+  QAction *download =
+      makeAction(QStringLiteral("DownloadPictureAction"), QStringLiteral("Download..."), QString(), true);
   for (QAction *action : {add, match, remove})
     albumBar->addAction(action);
   auto *spacer = new QWidget(albumBar);
@@ -256,7 +267,9 @@ void TCoverManagerForm::buildLayout()
   hint1->setFont(bold);
   hintLayout->addStretch();
   hintLayout->addWidget(hint1, 0, Qt::AlignHCenter);
-  hintLayout->addWidget(new QLabel(QStringLiteral("The albums from the artist will be shown as thumbnails here"), FHintPanel), 0, Qt::AlignHCenter);
+  hintLayout->addWidget(
+      new QLabel(QStringLiteral("The albums from the artist will be shown as thumbnails here"), FHintPanel), 0,
+      Qt::AlignHCenter);
   hintLayout->addStretch();
   stack->addWidget(FHintPanel);
   FList = new TCoverAlbumListView(*this);
@@ -286,7 +299,8 @@ void TCoverManagerForm::buildLayout()
   FAlbumInfoPanel->setObjectName(QStringLiteral("AlbumInfoPanel"));
   auto *info = new QGridLayout(FAlbumInfoPanel);
   info->setContentsMargins(0, 4, 0, 4);
-  const char *const captions[] = {"Album:", "Artist:", "Total Time:", "Tracks:", "Album Subtitle:", "Rel. Year:", "Discs:"};
+  const char *const captions[] = {
+      "Album:", "Artist:", "Total Time:", "Tracks:", "Album Subtitle:", "Rel. Year:", "Discs:"};
   for (int i = 0; i < 7; ++i) {
     auto *caption = new QLabel(QLatin1String(captions[i]), FAlbumInfoPanel);
     caption->setFont(bold);
@@ -307,7 +321,8 @@ void TCoverManagerForm::buildLayout()
   rightLayout->addWidget(FAlbumInfoPanel);
   FTracks = new QTreeWidget(right);
   FTracks->setObjectName(QStringLiteral("FilesVST"));
-  FTracks->setHeaderLabels({QStringLiteral("Filename"), QStringLiteral("Artist"), QStringLiteral("Title"), QStringLiteral("Track"), QStringLiteral("CD")});
+  FTracks->setHeaderLabels({QStringLiteral("Filename"), QStringLiteral("Artist"), QStringLiteral("Title"),
+                            QStringLiteral("Track"), QStringLiteral("CD")});
   FTracks->setRootIsDecorated(false);
   FTracks->header()->resizeSection(0, 260);
   rightLayout->addWidget(FTracks, 1);
@@ -343,10 +358,12 @@ bool TCoverManagerForm::useSortOrder() const
 
 bool TCoverManagerForm::onlyWithoutPictures() const
 {
-  return Action(QStringLiteral("NoPicturesSpTBXItem"))->isChecked() && !Action(QStringLiteral("PicturesSpTBXItem"))->isChecked();
+  return Action(QStringLiteral("NoPicturesSpTBXItem"))->isChecked() &&
+         !Action(QStringLiteral("PicturesSpTBXItem"))->isChecked();
 }
 
-TCoverManagerForm::TClause TCoverManagerForm::BuildWhereClause(bool ForAlbums, const QString &Artist, bool NoArtist) const
+TCoverManagerForm::TClause TCoverManagerForm::BuildWhereClause(bool ForAlbums, const QString &Artist,
+                                                               bool NoArtist) const
 {
   TCoverListFilter filter;
   filter.ForAlbums = ForAlbums;
@@ -376,7 +393,8 @@ void TCoverManagerForm::LoadArtists()
   const QIcon artistIcon = resources ? QIcon(resources->SmallPngImageList.value(siGroup)) : QIcon();
   all->setIcon(artistIcon);
   bool unknown = false;
-  for (const QString &artist : ReadCoverListArtists(FContext.Services->Collection->DBEConnection(), useSortOrder(), clause)) {
+  for (const QString &artist :
+       ReadCoverListArtists(FContext.Services->Collection->DBEConnection(), useSortOrder(), clause)) {
     const QString name = artist.trimmed();
     if (name.isEmpty()) {
       if (unknown)
@@ -499,7 +517,8 @@ void TCoverManagerForm::showAlbumInfo(const TAlbum &Album)
     FValueLabels[4]->setText(shown(details.Subtitle));
     // -1 and 0 stand for no year.
     const QString year = details.ReleaseYear.toString();
-    FValueLabels[5]->setText(year == QLatin1String("-1") || year == QLatin1String("0") ? QString() : shown(details.ReleaseYear));
+    FValueLabels[5]->setText(year == QLatin1String("-1") || year == QLatin1String("0") ? QString()
+                                                                                       : shown(details.ReleaseYear));
     FValueLabels[6]->setText(shown(details.TotalCDs));
   }
   FTracks->clear();
@@ -564,7 +583,8 @@ void TCoverManagerForm::AddPicture()
   if (file.isEmpty())
     return;
   QString stored;
-  if (FOperations->StorePicture({album.AlbumID, album.AlbumName, album.Artist, album.PicturePath}, file, TAlbumOperations::CopyCovers(), stored)) {
+  if (FOperations->StorePicture({album.AlbumID, album.AlbumName, album.Artist, album.PicturePath}, file,
+                                TAlbumOperations::CopyCovers(), stored)) {
     FCovers->ReloadThumbnail(album.AlbumID);
     FAlbums[rows.first()].PicturePath = stored;
     pictureChanged(album.AlbumID);
@@ -608,7 +628,8 @@ void TCoverManagerForm::DownloadPictures()
   if (rows.size() > 1) {
     QList<TAlbumRef> albums;
     for (int row : rows)
-      albums << TAlbumRef{FAlbums.at(row).AlbumID, FAlbums.at(row).AlbumName, FAlbums.at(row).Artist, FAlbums.at(row).PicturePath};
+      albums << TAlbumRef{FAlbums.at(row).AlbumID, FAlbums.at(row).AlbumName, FAlbums.at(row).Artist,
+                          FAlbums.at(row).PicturePath};
     FOperations->MassGetCovers(albums, [this](int AlbumID) {
       FCovers->RemoveThumbnail(AlbumID);
       pictureChanged(AlbumID);
@@ -617,7 +638,8 @@ void TCoverManagerForm::DownloadPictures()
     return;
   }
   const TAlbum album = FAlbums.at(rows.first());
-  const std::optional<bool> found = FOperations->DownloadInformation({album.AlbumID, album.AlbumName, album.Artist, album.PicturePath});
+  const std::optional<bool> found =
+      FOperations->DownloadInformation({album.AlbumID, album.AlbumName, album.Artist, album.PicturePath});
   if (!found || !*found)
     return;
   if (session)
@@ -672,9 +694,13 @@ void TCoverManagerForm::MatchPictures(const QStringList &Candidates)
   TCoverPictureMatchingThread worker(FContext.Services->Collection->DBEConnection().Info(), Candidates, albums);
   if (FContext.MatchingFolderLookup)
     worker.SetFolderLookup(FContext.MatchingFolderLookup);
-  connect(&worker, &TCoverPictureMatchingThread::Progress, &progress,
-          [&progress, count](int Position) { progress.SetProgress(Position, count, QStringLiteral("Matching album picture %1 of %2").arg(Position).arg(count)); },
-          Qt::QueuedConnection);
+  connect(
+      &worker, &TCoverPictureMatchingThread::Progress, &progress,
+      [&progress, count](int Position) {
+        progress.SetProgress(Position, count,
+                             QStringLiteral("Matching album picture %1 of %2").arg(Position).arg(count));
+      },
+      Qt::QueuedConnection);
   connect(&worker, &QThread::finished, &progress, &QDialog::accept, Qt::QueuedConnection);
   worker.start();
   progress.exec();
@@ -694,9 +720,10 @@ void TCoverManagerForm::MatchPictures(const QStringList &Candidates)
       if (matched.AlbumID == worker.FailedAlbumID())
         album = matched.AlbumName;
     FOperations->ShowError(album.isEmpty()
-                             ? QStringLiteral("Matching the pictures could not start: %1").arg(worker.ErrorText())
-                             : QStringLiteral("Matching the pictures stopped at the album \"%1\": %2\n\nThe pictures matched before it were stored.")
-                                 .arg(album, worker.ErrorText()));
+                               ? QStringLiteral("Matching the pictures could not start: %1").arg(worker.ErrorText())
+                               : QStringLiteral("Matching the pictures stopped at the album \"%1\": %2\n\nThe pictures "
+                                                "matched before it were stored.")
+                                     .arg(album, worker.ErrorText()));
   }
 }
 

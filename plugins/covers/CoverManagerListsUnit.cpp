@@ -5,9 +5,10 @@
 
 namespace {
 
-const char kJoins[] = "FROM (tblLibraries INNER JOIN tblVolumes ON tblLibraries.Library_ID = tblVolumes.Library_ID) INNER JOIN "
-                      "(tblAlbums INNER JOIN tblDetail ON tblAlbums.Album_ID = tblDetail.Album_ID) ON tblVolumes.Volume_ID = "
-                      "tblDetail.Volume_ID ";
+const char kJoins[] =
+    "FROM (tblLibraries INNER JOIN tblVolumes ON tblLibraries.Library_ID = tblVolumes.Library_ID) INNER JOIN "
+    "(tblAlbums INNER JOIN tblDetail ON tblAlbums.Album_ID = tblDetail.Album_ID) ON tblVolumes.Volume_ID = "
+    "tblDetail.Volume_ID ";
 
 // A filter text as a LIKE pattern of its own letters: "%", "_" and the escape character match
 // themselves.
@@ -59,27 +60,33 @@ TCoverListClause CoverListClause(const TCoverListFilter &Filter)
   }
   if (!conditions.isEmpty())
     clause.Text = QStringLiteral("WHERE ") + conditions.join(QStringLiteral(" AND ")) + QLatin1Char(' ');
-  clause.Text += Filter.ForAlbums ? QStringLiteral("ORDER BY tblAlbums.AlbumName") : QStringLiteral("ORDER BY ") + artistColumn;
+  clause.Text +=
+      Filter.ForAlbums ? QStringLiteral("ORDER BY tblAlbums.AlbumName") : QStringLiteral("ORDER BY ") + artistColumn;
   return clause;
 }
 
 QStringList ReadCoverListArtists(TAdoConnection &Connection, bool UseSortOrder, const TCoverListClause &Clause)
 {
   TAdoDataSet rows(Connection);
-  rows.Open(QStringLiteral("SELECT DISTINCT   %1 %2").arg(artistColumnOf(UseSortOrder), QLatin1String(kJoins) + Clause.Text), Clause.Params);
+  rows.Open(
+      QStringLiteral("SELECT DISTINCT   %1 %2").arg(artistColumnOf(UseSortOrder), QLatin1String(kJoins) + Clause.Text),
+      Clause.Params);
   QStringList artists;
   for (; !rows.Eof(); rows.Next())
     artists << rows.Field(0).toString();
   return artists;
 }
 
-QList<TCoverListAlbum> ReadCoverListAlbums(TAdoConnection &Connection, bool UseSortOrder, const TCoverListClause &Clause)
+QList<TCoverListAlbum> ReadCoverListAlbums(TAdoConnection &Connection, bool UseSortOrder,
+                                           const TCoverListClause &Clause)
 {
   TAdoDataSet rows(Connection);
-  rows.Open(QStringLiteral("SELECT DISTINCT tblAlbums.album_id, tblAlbums.albumname, tblAlbums.AlbumPicturePath, tblAlbums.Releasetype, "
-                           "tblAlbums.AlbumSubtitle, %1 %2")
-              .arg(artistColumnOf(UseSortOrder), QLatin1String(kJoins) + Clause.Text),
-            Clause.Params);
+  rows.Open(
+      QStringLiteral(
+          "SELECT DISTINCT tblAlbums.album_id, tblAlbums.albumname, tblAlbums.AlbumPicturePath, tblAlbums.Releasetype, "
+          "tblAlbums.AlbumSubtitle, %1 %2")
+          .arg(artistColumnOf(UseSortOrder), QLatin1String(kJoins) + Clause.Text),
+      Clause.Params);
   QList<TCoverListAlbum> albums;
   for (; !rows.Eof(); rows.Next()) {
     TCoverListAlbum album;
@@ -99,7 +106,8 @@ QList<TCoverListAlbum> ReadCoverListAlbums(TAdoConnection &Connection, bool UseS
 TCoverAlbumDetails ReadCoverAlbumDetails(TAdoConnection &Connection, int AlbumID)
 {
   TAdoDataSet row(Connection);
-  row.Open(QStringLiteral("SELECT AlbumName, AlbumArtist, TotalLength, TotalItems, AlbumSubtitle, ReleaseYear, TotalCDs  FROM tblAlbums WHERE Album_ID=?"),
+  row.Open(QStringLiteral("SELECT AlbumName, AlbumArtist, TotalLength, TotalItems, AlbumSubtitle, ReleaseYear, "
+                          "TotalCDs  FROM tblAlbums WHERE Album_ID=?"),
            {AlbumID});
   TCoverAlbumDetails details;
   if (row.Eof())
@@ -118,7 +126,8 @@ TCoverAlbumDetails ReadCoverAlbumDetails(TAdoConnection &Connection, int AlbumID
 QList<TCoverAlbumTrack> ReadCoverAlbumTracks(TAdoConnection &Connection, int AlbumID)
 {
   TAdoDataSet tracks(Connection);
-  tracks.Open(QStringLiteral("SELECT path, filename, current_track, artist, title, current_cd FROM tblDetail WHERE album_ID=? ORDER BY current_cd, "
+  tracks.Open(QStringLiteral("SELECT path, filename, current_track, artist, title, current_cd FROM tblDetail WHERE "
+                             "album_ID=? ORDER BY current_cd, "
                              "current_track"),
               {AlbumID});
   QList<TCoverAlbumTrack> list;
@@ -130,5 +139,6 @@ QList<TCoverAlbumTrack> ReadCoverAlbumTracks(TAdoConnection &Connection, int Alb
 
 QString ReadCoverAlbumPicturePath(TAdoConnection &Connection, int AlbumID)
 {
-  return Connection.ExecuteScalar(QStringLiteral("SELECT AlbumPicturePath FROM tblAlbums WHERE Album_ID=?"), {AlbumID}).toString();
+  return Connection.ExecuteScalar(QStringLiteral("SELECT AlbumPicturePath FROM tblAlbums WHERE Album_ID=?"), {AlbumID})
+      .toString();
 }

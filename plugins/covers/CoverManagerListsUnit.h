@@ -50,7 +50,8 @@ struct TCoverListFilter
 TCoverListClause CoverListClause(const TCoverListFilter &Filter);
 // The distinct artists that the clause selects, as stored.
 QStringList ReadCoverListArtists(TAdoConnection &Connection, bool UseSortOrder, const TCoverListClause &Clause);
-QList<TCoverListAlbum> ReadCoverListAlbums(TAdoConnection &Connection, bool UseSortOrder, const TCoverListClause &Clause);
+QList<TCoverListAlbum> ReadCoverListAlbums(TAdoConnection &Connection, bool UseSortOrder,
+                                           const TCoverListClause &Clause);
 
 // The album's row, as stored; Found false when there is none.
 struct TCoverAlbumDetails

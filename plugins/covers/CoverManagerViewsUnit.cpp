@@ -24,7 +24,8 @@ void TCoverArtistTree::keyboardSearch(const QString &Search)
   const auto matches = [this](const QModelIndex &Index) {
     const QString text = Index.data().toString();
     const qsizetype length = std::min(text.size(), FTyped.size());
-    return !text.isEmpty() && QStringView(text).left(length).compare(QStringView(FTyped).left(length), Qt::CaseInsensitive) == 0;
+    return !text.isEmpty() &&
+           QStringView(text).left(length).compare(QStringView(FTyped).left(length), Qt::CaseInsensitive) == 0;
   };
   for (int top = 0; model() && top < model()->rowCount(); ++top) {
     const QModelIndex root = model()->index(top, 0);
@@ -42,7 +43,10 @@ void TCoverArtistTree::keyboardSearch(const QString &Search)
 
 TCoverAlbumModel::TCoverAlbumModel(TCoverManagerForm &Form) : QAbstractListModel(&Form), FForm(Form) {}
 
-int TCoverAlbumModel::rowCount(const QModelIndex &Parent) const { return Parent.isValid() ? 0 : int(FForm.FAlbums.size()); }
+int TCoverAlbumModel::rowCount(const QModelIndex &Parent) const
+{
+  return Parent.isValid() ? 0 : int(FForm.FAlbums.size());
+}
 
 QVariant TCoverAlbumModel::data(const QModelIndex &Index, int Role) const
 {
@@ -71,7 +75,8 @@ void TCoverAlbumListView::dragEnterEvent(QDragEnterEvent *Event) { Event->accept
 void TCoverAlbumListView::dragMoveEvent(QDragMoveEvent *Event)
 {
   const QModelIndex target = indexAt(Event->position().toPoint());
-  const bool refused = !target.isValid() || (FForm.FDragSource >= 0 && FForm.FAlbums.value(target.row()).AlbumID == FForm.FDragSource);
+  const bool refused =
+      !target.isValid() || (FForm.FDragSource >= 0 && FForm.FAlbums.value(target.row()).AlbumID == FForm.FDragSource);
   if (refused)
     Event->ignore();
   else
@@ -104,20 +109,23 @@ void TCoverAlbumDelegate::paint(QPainter *Painter, const QStyleOptionViewItem &O
     else
       Painter->drawImage(picture.topLeft(), FForm.FEmptyAlbum);
     if (album.ReleaseType >= 0 && album.ReleaseType < FForm.FReleaseTypes.size())
-      Painter->drawPixmap(picture.right() + 1 - 16, picture.bottom() + 1 - 16, FForm.FReleaseTypes.at(album.ReleaseType));
+      Painter->drawPixmap(picture.right() + 1 - 16, picture.bottom() + 1 - 16,
+                          FForm.FReleaseTypes.at(album.ReleaseType));
   }
   const bool selected = Option.state & QStyle::State_Selected;
   const bool hot = Option.state & QStyle::State_MouseOver;
   if (selected || hot) {
-    QColor highlight = Option.palette.color(FForm.AlbumList()->hasFocus() ? QPalette::Active : QPalette::Inactive, QPalette::Highlight);
+    QColor highlight = Option.palette.color(FForm.AlbumList()->hasFocus() ? QPalette::Active : QPalette::Inactive,
+                                            QPalette::Highlight);
     highlight.setAlpha(128);
     Painter->fillRect(picture, highlight);
   }
   if (!FForm.FLoading) {
     const QRect caption(cell.left() + 2, picture.bottom() + 4, kCellWidth - 4, cell.bottom() - picture.bottom() - 4);
     Painter->setPen(Option.palette.color(QPalette::Text));
-    Painter->drawText(caption, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
-                      Painter->fontMetrics().elidedText(FForm.CellCaption(row), Qt::ElideRight, caption.width() * 2 - 8));
+    Painter->drawText(
+        caption, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
+        Painter->fontMetrics().elidedText(FForm.CellCaption(row), Qt::ElideRight, caption.width() * 2 - 8));
   }
   Painter->restore();
 }

@@ -17,8 +17,8 @@
 namespace CoverPictureMatchingUnit_cpp {
 
 const char kAlbumFolder[] =
-  "SELECT DISTINCT tblDetail.path, tblAlbums.AlbumName, tblAlbums.AlbumArtist FROM tblAlbums INNER JOIN tblDetail ON "
-  "tblAlbums.Album_ID = tblDetail.Album_ID WHERE (tblAlbums.album_id=?)";
+    "SELECT DISTINCT tblDetail.path, tblAlbums.AlbumName, tblAlbums.AlbumArtist FROM tblAlbums INNER JOIN tblDetail ON "
+    "tblAlbums.Album_ID = tblDetail.Album_ID WHERE (tblAlbums.album_id=?)";
 
 } // namespace CoverPictureMatchingUnit_cpp
 using namespace CoverPictureMatchingUnit_cpp;
@@ -57,7 +57,8 @@ bool TCoverPictureMatching::HasCoverMarker(const QString &LowerName, const QStri
   static const char *const words[] = {"front", "f-", "cover", "_a"};
   if (!Key.isEmpty() && LowerName.contains(Key))
     return true;
-  return std::any_of(std::begin(words), std::end(words), [&](const char *Word) { return LowerName.contains(QLatin1String(Word)); });
+  return std::any_of(std::begin(words), std::end(words),
+                     [&](const char *Word) { return LowerName.contains(QLatin1String(Word)); });
 }
 
 TCoverPictureMatching::TCoverPictureMatching(const QStringList &Candidates) : FCandidates(Candidates)
@@ -87,7 +88,8 @@ int TCoverPictureMatching::MatchInRelatedFolders(const QString &Folder, const QS
   // Related folders are the album folder itself, its subfolders and the folders above it, by
   // whole path components (every folder ends in "/"), never by a part of a name.
   QList<int> related;
-  for (auto it = std::lower_bound(FFolders.begin(), FFolders.end(), Folder); it != FFolders.end() && it->startsWith(Folder); ++it)
+  for (auto it = std::lower_bound(FFolders.begin(), FFolders.end(), Folder);
+       it != FFolders.end() && it->startsWith(Folder); ++it)
     related << FByFolder.value(*it);
   for (qsizetype slash = Folder.lastIndexOf(QLatin1Char('/'), Folder.size() - 2); slash >= 0;
        slash = slash == 0 ? -1 : Folder.lastIndexOf(QLatin1Char('/'), slash - 1))
@@ -108,7 +110,8 @@ int TCoverPictureMatching::MatchInRelatedFolders(const QString &Folder, const QS
   return best;
 }
 
-void TCoverPictureMatching::MatchAll(QList<TCoverMatchAlbum> &Albums, const TFolderLookup &Lookup, const std::function<void(int)> &Progress) const
+void TCoverPictureMatching::MatchAll(QList<TCoverMatchAlbum> &Albums, const TFolderLookup &Lookup,
+                                     const std::function<void(int)> &Progress) const
 {
   int step = 0;
   const auto advance = [&] {
@@ -147,7 +150,7 @@ void TCoverPictureMatching::MatchAll(QList<TCoverMatchAlbum> &Albums, const TFol
 
 TCoverPictureMatchingThread::TCoverPictureMatchingThread(const TAdoConnectionInfo &Info, const QStringList &Candidates,
                                                          const QList<TCoverMatchAlbum> &Albums)
-  : FInfo(Info), FMatching(Candidates), FAlbums(Albums)
+    : FInfo(Info), FMatching(Candidates), FAlbums(Albums)
 {
   FInfo.ReadOnly = true;
 }
@@ -171,7 +174,7 @@ void TCoverPictureMatchingThread::run()
         if (!folder.endsWith(QLatin1Char('/')))
           folder += QLatin1Char('/');
         return TCoverPictureMatching::TAlbumFolder{
-          folder, QStringLiteral("%1 - %2").arg(rows.Field(2).toString(), rows.Field(1).toString()).toLower()};
+            folder, QStringLiteral("%1 - %2").arg(rows.Field(2).toString(), rows.Field(1).toString()).toLower()};
       };
     }
     const auto tracked = [&](int AlbumID) {
@@ -185,12 +188,13 @@ void TCoverPictureMatchingThread::run()
     LogMessage(QStringLiteral("MatchByPath: %1. %2").arg(Error.Message(), QStringLiteral("EAdoError")), llError);
   } catch (const std::exception &Error) {
     FErrorText = QString::fromLocal8Bit(Error.what());
-    LogMessage(QStringLiteral("MatchByPath: %1. %2").arg(FErrorText, QString::fromLatin1(typeid(Error).name())), llError);
+    LogMessage(QStringLiteral("MatchByPath: %1. %2").arg(FErrorText, QString::fromLatin1(typeid(Error).name())),
+               llError);
   }
 }
 
-int StoreMatchedCoverPictures(const QList<TCoverMatchAlbum> &Albums, TAlbumOperations &Operations, TAlbumViewDataModule *AlbumView,
-                              TCoverManagerDataModule &Covers)
+int StoreMatchedCoverPictures(const QList<TCoverMatchAlbum> &Albums, TAlbumOperations &Operations,
+                              TAlbumViewDataModule *AlbumView, TCoverManagerDataModule &Covers)
 {
   TLumoraSession *session = TLumoraSession::GetSession();
   if (session)

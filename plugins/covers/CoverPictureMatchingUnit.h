@@ -52,7 +52,8 @@ public:
   // the deepest folder among the folders above and below it, never a picture another album
   // holds. Progress gets 0 .. the number of albums over both passes. Errors of Lookup pass on;
   // the matches made before stay.
-  void MatchAll(QList<TCoverMatchAlbum> &Albums, const TFolderLookup &Lookup, const std::function<void(int)> &Progress = {}) const;
+  void MatchAll(QList<TCoverMatchAlbum> &Albums, const TFolderLookup &Lookup,
+                const std::function<void(int)> &Progress = {}) const;
   // Index of the candidate, -1 when none.
   int MatchInSameFolder(const QString &Folder, const QString &Key) const;
   int MatchInRelatedFolders(const QString &Folder, const QString &Key) const;
@@ -77,7 +78,8 @@ class TCoverPictureMatchingThread : public QThread
   Q_OBJECT
 
 public:
-  TCoverPictureMatchingThread(const TAdoConnectionInfo &Info, const QStringList &Candidates, const QList<TCoverMatchAlbum> &Albums);
+  TCoverPictureMatchingThread(const TAdoConnectionInfo &Info, const QStringList &Candidates,
+                              const QList<TCoverMatchAlbum> &Albums);
   // Replaces the database lookup (tests).
   void SetFolderLookup(TCoverPictureMatching::TFolderLookup Lookup) { FLookup = std::move(Lookup); }
   const QList<TCoverMatchAlbum> &Albums() const { return FAlbums; }
@@ -105,5 +107,5 @@ private:
 // Stores every matched picture as its album's picture ("Copy Covers" puts a copy into the picture
 // store), reads its thumbnail again and tells the browsers (event 113); the album view's picture
 // messages are off meanwhile. Returns the albums stored.
-int StoreMatchedCoverPictures(const QList<TCoverMatchAlbum> &Albums, TAlbumOperations &Operations, TAlbumViewDataModule *AlbumView,
-                              TCoverManagerDataModule &Covers);
+int StoreMatchedCoverPictures(const QList<TCoverMatchAlbum> &Albums, TAlbumOperations &Operations,
+                              TAlbumViewDataModule *AlbumView, TCoverManagerDataModule &Covers);

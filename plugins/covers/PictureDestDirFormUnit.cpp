@@ -38,7 +38,8 @@ TPictureDestDirForm::TPictureDestDirForm(QWidget *Parent) : QDialog(Parent)
   buttons->addWidget(cancel);
   layout->addLayout(buttons);
   // OK only while the edit names an existing folder.
-  connect(FEdit, &QLineEdit::textChanged, this, [this](const QString &Text) { FOk->setEnabled(!Text.isEmpty() && QFileInfo(Text).isDir()); });
+  connect(FEdit, &QLineEdit::textChanged, this,
+          [this](const QString &Text) { FOk->setEnabled(!Text.isEmpty() && QFileInfo(Text).isDir()); });
   connect(browse, &QPushButton::clicked, this, [this] {
     const QString folder = QFileDialog::getExistingDirectory(this, windowTitle(), FEdit->text());
     if (!folder.isEmpty())

@@ -8,13 +8,15 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-TSelectAlbumPictureForm::TSelectAlbumPictureForm(bool OriginalAvailable, bool ApplyToFiles, bool ToFolder, QWidget *Parent)
-  : TDialogBaseForm(Parent, QStringLiteral("SelectAlbumPictureForm"))
+TSelectAlbumPictureForm::TSelectAlbumPictureForm(bool OriginalAvailable, bool ApplyToFiles, bool ToFolder,
+                                                 QWidget *Parent)
+    : TDialogBaseForm(Parent, QStringLiteral("SelectAlbumPictureForm"))
 {
   setWindowTitle(QStringLiteral("Select Picture"));
   TopHeaderPanel()->SetTitle(windowTitle());
   if (ApplyToFiles && !ToFolder)
-    TopHeaderPanel()->SetExtraCaption(QStringLiteral("The selected picture will be applied to the selected files on the album"));
+    TopHeaderPanel()->SetExtraCaption(
+        QStringLiteral("The selected picture will be applied to the selected files on the album"));
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(8, 72, 8, 8);
   FOriginal = new QRadioButton(QStringLiteral("Use Original Picture"), this);
@@ -27,16 +29,19 @@ TSelectAlbumPictureForm::TSelectAlbumPictureForm(bool OriginalAvailable, bool Ap
     layout->addWidget(label);
     return label;
   };
-  addText(QStringLiteral("Using the original requires that the original picture is available. Normally, the original picture will "
-                         "take more disc space than the thumbnailed picture but will be of better quality."));
+  addText(QStringLiteral(
+      "Using the original requires that the original picture is available. Normally, the original picture will "
+      "take more disc space than the thumbnailed picture but will be of better quality."));
   addText(QStringLiteral("If this option is disabled, the original picture cannot be located."));
   FThumbnail = new QRadioButton(QStringLiteral("Use Thumbnail"), this);
   FThumbnail->setObjectName(QStringLiteral("ThumbnailRadioButton"));
   layout->addWidget(FThumbnail);
-  FLabel4 = addText(ToFolder ? QStringLiteral("The thumbnail from the Album Browser will saved to the folder. The size of this picture "
-                                              "is at most 128*128 pixels.")
-                             : QStringLiteral("The thumbnail from the Album Browser will be applied to the files. The size of this "
-                                              "picture is at most 128*128 pixels."));
+  FLabel4 = addText(
+      ToFolder
+          ? QStringLiteral("The thumbnail from the Album Browser will saved to the folder. The size of this picture "
+                           "is at most 128*128 pixels.")
+          : QStringLiteral("The thumbnail from the Album Browser will be applied to the files. The size of this "
+                           "picture is at most 128*128 pixels."));
   FLabel4->setObjectName(QStringLiteral("Label4"));
   layout->addStretch();
   FOriginal->setEnabled(OriginalAvailable);

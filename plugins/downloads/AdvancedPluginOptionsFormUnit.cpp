@@ -40,7 +40,8 @@ protected:
       return;
     QPainter painter(viewport());
     painter.setPen(palette().color(QPalette::Disabled, QPalette::Text));
-    const QString text = GetMiscString(365) + QStringLiteral("\n\n") + GetMiscString(366) + QStringLiteral("\n") + GetMiscString(367);
+    const QString text =
+        GetMiscString(365) + QStringLiteral("\n\n") + GetMiscString(366) + QStringLiteral("\n") + GetMiscString(367);
     painter.drawText(viewport()->rect().adjusted(8, 8, -8, -8), Qt::AlignCenter | Qt::TextWordWrap, text);
   }
 };
@@ -48,18 +49,12 @@ protected:
 bool supportsKind(const TLumoraGeneralPluginImplEx &Properties, int Kind)
 {
   switch (Kind) {
-  case qkAlbum:
-    return Properties.AlbumInfo;
-  case qkArtist:
-    return Properties.ArtistInfo;
-  case qkLyrics:
-    return Properties.Lyrics;
-  case qkTracks:
-    return Properties.TrackInfo;
-  case qkAudioCD:
-    return Properties.AudioCD;
-  default:
-    return false;
+  case qkAlbum: return Properties.AlbumInfo;
+  case qkArtist: return Properties.ArtistInfo;
+  case qkLyrics: return Properties.Lyrics;
+  case qkTracks: return Properties.TrackInfo;
+  case qkAudioCD: return Properties.AudioCD;
+  default: return false;
   }
 }
 
@@ -76,7 +71,7 @@ QTreeWidgetItem *checkedItem(QTreeWidget *Tree, const QString &Text, bool Checke
 using namespace AdvancedPluginOptionsFormUnit_cpp;
 
 TAdvancedPluginOptionsForm::TAdvancedPluginOptionsForm(const TPluginQueryHost &Host, int Kind, QWidget *Parent)
-  : TDialogBaseForm(Parent, QStringLiteral("AdvancedPluginOptionsForm")), FHost(Host), FKind(Kind)
+    : TDialogBaseForm(Parent, QStringLiteral("AdvancedPluginOptionsForm")), FHost(Host), FKind(Kind)
 {
   setWindowTitle(QStringLiteral("Advanced Download Options"));
   TopHeaderPanel()->SetTitle(windowTitle());
@@ -160,11 +155,12 @@ void TAdvancedPluginOptionsForm::fill()
   if (FKind == qkAlbum) {
     for (int detail : {1, 2})
       checkedItem(FDetails, GetMiscString(229 + detail), settings && chosen(settings->GetPluginsAlbumDetails(), detail))
-        ->setData(0, roAlbumDetail, detail);
+          ->setData(0, roAlbumDetail, detail);
   } else if (FKind == qkArtist) {
     for (int detail : {1, 2, 3, 4})
-      checkedItem(FDetails, GetMiscString(231 + detail), settings && chosen(settings->GetPluginsArtistDetails(), detail))
-        ->setData(0, roArtistDetail, detail);
+      checkedItem(FDetails, GetMiscString(231 + detail),
+                  settings && chosen(settings->GetPluginsArtistDetails(), detail))
+          ->setData(0, roArtistDetail, detail);
   } else if (FKind >= qkLyrics && FKind <= qkAudioCD) {
     static const char *const kCaptions[] = {"Lyrics", "Track Information", "Audio CD Information"};
     QTreeWidgetItem *item = checkedItem(FDetails, QLatin1String(kCaptions[FKind - qkLyrics]), true);

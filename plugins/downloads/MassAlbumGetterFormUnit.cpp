@@ -14,7 +14,8 @@
 
 QPointer<TMassAlbumGetterForm> TMassAlbumGetterForm::FInstance;
 
-TMassAlbumGetterForm::TMassAlbumGetterForm(QWidget *Parent) : TDialogBaseForm(Parent, QStringLiteral("MassAlbumGetterForm"))
+TMassAlbumGetterForm::TMassAlbumGetterForm(QWidget *Parent)
+    : TDialogBaseForm(Parent, QStringLiteral("MassAlbumGetterForm"))
 {
   setWindowTitle(QStringLiteral("Searching For Pictures"));
   TopHeaderPanel()->SetTitle(windowTitle());

@@ -58,17 +58,21 @@ TPluginQueryHost TPluginQueryHost::Of(TPluginController &Plugins)
         return;
       }
   };
-  host.QueryAlbum = [&Plugins](const QString &Artist, const QString &Album, int AlbumID, TAlbumInformationResult &Result) {
+  host.QueryAlbum = [&Plugins](const QString &Artist, const QString &Album, int AlbumID,
+                               TAlbumInformationResult &Result) {
     Plugins.QueryAlbumInformation(Artist, Album, AlbumID, Result);
   };
   host.QueryArtist = [&Plugins](const QString &SearchArtist, const QString &Artist, TArtistInformationResult &Result) {
     Plugins.QueryArtistInformation(SearchArtist, Artist, Result);
   };
-  host.QueryLyrics = [&Plugins](const QString &Artist, const QString &Title, int DetailID, TLyricsInformationResult &Result) {
+  host.QueryLyrics = [&Plugins](const QString &Artist, const QString &Title, int DetailID,
+                                TLyricsInformationResult &Result) {
     Plugins.QueryLyrics(Artist, Title, DetailID, Result);
   };
   host.QueryTracks = [&Plugins](const QString &Artist, const QString &Album, const TTrackInputInformation &Input,
-                                TTrackInformationResult &Result) { Plugins.QueryTrackInformation(Artist, Album, Input, Result); };
+                                TTrackInformationResult &Result) {
+    Plugins.QueryTrackInformation(Artist, Album, Input, Result);
+  };
   host.QueryAudioCD = [&Plugins](TAudioCDResult &Result) { Plugins.QueryAudioCD(Result); };
   return host;
 }
@@ -78,18 +82,12 @@ TPluginQueryHost TPluginQueryHost::Of(TPluginController &Plugins)
 bool TPluginAllowedKinds::Allows(int Kind) const
 {
   switch (Kind) {
-  case qkAlbum:
-    return AlbumInformation;
-  case qkArtist:
-    return ArtistInformation;
-  case qkLyrics:
-    return Lyrics;
-  case qkTracks:
-    return TrackInformation;
-  case qkAudioCD:
-    return AudioCD;
-  default:
-    return false;
+  case qkAlbum: return AlbumInformation;
+  case qkArtist: return ArtistInformation;
+  case qkLyrics: return Lyrics;
+  case qkTracks: return TrackInformation;
+  case qkAudioCD: return AudioCD;
+  default: return false;
   }
 }
 
@@ -111,18 +109,12 @@ QString PluginListSetting(int Kind)
     return {};
   TRegLumora &settings = global->Settings();
   switch (Kind) {
-  case qkAlbum:
-    return settings.GetPluginsAlbumInformation();
-  case qkArtist:
-    return settings.GetPluginsArtistInformation();
-  case qkLyrics:
-    return settings.GetPluginsLyricsInformation();
-  case qkTracks:
-    return settings.GetPluginsTrackInformation();
-  case qkAudioCD:
-    return settings.GetPluginsAudioCDInformation();
-  default:
-    return {};
+  case qkAlbum: return settings.GetPluginsAlbumInformation();
+  case qkArtist: return settings.GetPluginsArtistInformation();
+  case qkLyrics: return settings.GetPluginsLyricsInformation();
+  case qkTracks: return settings.GetPluginsTrackInformation();
+  case qkAudioCD: return settings.GetPluginsAudioCDInformation();
+  default: return {};
   }
 }
 
@@ -133,23 +125,12 @@ void SetPluginListSetting(int Kind, const QString &Value)
     return;
   TRegLumora &settings = global->Settings();
   switch (Kind) {
-  case qkAlbum:
-    settings.SetPluginsAlbumInformation(Value);
-    break;
-  case qkArtist:
-    settings.SetPluginsArtistInformation(Value);
-    break;
-  case qkLyrics:
-    settings.SetPluginsLyricsInformation(Value);
-    break;
-  case qkTracks:
-    settings.SetPluginsTrackInformation(Value);
-    break;
-  case qkAudioCD:
-    settings.SetPluginsAudioCDInformation(Value);
-    break;
-  default:
-    break;
+  case qkAlbum: settings.SetPluginsAlbumInformation(Value); break;
+  case qkArtist: settings.SetPluginsArtistInformation(Value); break;
+  case qkLyrics: settings.SetPluginsLyricsInformation(Value); break;
+  case qkTracks: settings.SetPluginsTrackInformation(Value); break;
+  case qkAudioCD: settings.SetPluginsAudioCDInformation(Value); break;
+  default: break;
   }
 }
 
@@ -180,9 +161,9 @@ using namespace PluginQueryExFormUnit_cpp;
 
 // ============================================================================ the dialog
 
-TPluginQueryExForm::TPluginQueryExForm(const TPluginQueryHost &Host, const TPluginAllowedKinds &Allowed, const TPluginQueryInput &Input,
-                                       QWidget *Parent)
-  : TDialogBaseForm(Parent, QStringLiteral("PluginQueryExForm")), FHost(Host), FInput(Input)
+TPluginQueryExForm::TPluginQueryExForm(const TPluginQueryHost &Host, const TPluginAllowedKinds &Allowed,
+                                       const TPluginQueryInput &Input, QWidget *Parent)
+    : TDialogBaseForm(Parent, QStringLiteral("PluginQueryExForm")), FHost(Host), FInput(Input)
 {
   setWindowTitle(QStringLiteral("Download Information"));
   TopHeaderPanel()->SetTitle(windowTitle());
@@ -200,7 +181,8 @@ TPluginQueryExForm::TPluginQueryExForm(const TPluginQueryHost &Host, const TPlug
   FAlbumEdit->setObjectName(QStringLiteral("AlbumEdit"));
   FTitleEdit->setObjectName(QStringLiteral("TitleEdit"));
   int row = 0;
-  for (auto [label, edit] : {std::pair{FArtistLabel, FArtistEdit}, std::pair{FAlbumLabel, FAlbumEdit}, std::pair{FTitleLabel, FTitleEdit}}) {
+  for (auto [label, edit] :
+       {std::pair{FArtistLabel, FArtistEdit}, std::pair{FAlbumLabel, FAlbumEdit}, std::pair{FTitleLabel, FTitleEdit}}) {
     label->setBuddy(edit);
     edits->addWidget(label, row, 0);
     edits->addWidget(edit, row++, 1);
@@ -277,7 +259,10 @@ TPluginQueryExForm::TPluginQueryExForm(const TPluginQueryHost &Host, const TPlug
 
 int TPluginQueryExForm::Kind() const { return FKinds->checkedId() > 0 ? FKinds->checkedId() : int(qkNone); }
 
-QRadioButton *TPluginQueryExForm::KindButton(int Kind) const { return qobject_cast<QRadioButton *>(FKinds->button(Kind)); }
+QRadioButton *TPluginQueryExForm::KindButton(int Kind) const
+{
+  return qobject_cast<QRadioButton *>(FKinds->button(Kind));
+}
 
 void TPluginQueryExForm::refreshForKind()
 {
@@ -285,8 +270,9 @@ void TPluginQueryExForm::refreshForKind()
   const bool artist = kind == qkAlbum || kind == qkArtist || kind == qkLyrics || kind == qkTracks;
   const bool album = kind == qkAlbum || kind == qkTracks;
   const bool title = kind == qkLyrics;
-  for (auto [label, edit, on] : {std::tuple{FArtistLabel, FArtistEdit, artist}, std::tuple{FAlbumLabel, FAlbumEdit, album},
-                                 std::tuple{FTitleLabel, FTitleEdit, title}}) {
+  for (auto [label, edit, on] :
+       {std::tuple{FArtistLabel, FArtistEdit, artist}, std::tuple{FAlbumLabel, FAlbumEdit, album},
+        std::tuple{FTitleLabel, FTitleEdit, title}}) {
     label->setEnabled(on && !FTextsOff);
     edit->setEnabled(on && !FTextsOff);
   }
@@ -297,17 +283,10 @@ void TPluginQueryExForm::refreshForKind()
   case qkArtist:
     FDetailsLabel->setText(TPluginTypesHelper::ArtistDetailsText(TPluginTypesHelper::GetArtistDetails()));
     break;
-  case qkLyrics:
-    FDetailsLabel->setText(GetMiscString(227));
-    break;
-  case qkTracks:
-    FDetailsLabel->setText(GetMiscString(228));
-    break;
-  case qkAudioCD:
-    FDetailsLabel->setText(GetMiscString(229));
-    break;
-  default:
-    FDetailsLabel->clear();
+  case qkLyrics: FDetailsLabel->setText(GetMiscString(227)); break;
+  case qkTracks: FDetailsLabel->setText(GetMiscString(228)); break;
+  case qkAudioCD: FDetailsLabel->setText(GetMiscString(229)); break;
+  default: FDetailsLabel->clear();
   }
   FPluginsLabel->setText(listedPluginNames(FHost, kind));
   const bool empty = FPluginsLabel->text().isEmpty();
@@ -333,8 +312,8 @@ void TPluginQueryExForm::StoreOptions() const
   }
 }
 
-bool TPluginQueryExForm::ExecuteQuery(const TPluginQueryHost &Host, const TPluginAllowedKinds &Allowed, const TPluginQueryInput &Input,
-                                      TPluginQueryResults &Results, QWidget *Parent)
+bool TPluginQueryExForm::ExecuteQuery(const TPluginQueryHost &Host, const TPluginAllowedKinds &Allowed,
+                                      const TPluginQueryInput &Input, TPluginQueryResults &Results, QWidget *Parent)
 {
   Results = {};
   TPluginQueryExForm form(Host, Allowed, Input, Parent);
@@ -348,14 +327,15 @@ bool TPluginQueryExForm::ExecuteQuery(const TPluginQueryHost &Host, const TPlugi
   return true;
 }
 
-bool TPluginQueryExForm::ExecuteOne(TPluginController &Plugins, int Kind, const TPluginQueryInput &Input, TPluginQueryResults &Results,
-                                    QWidget *Parent)
+bool TPluginQueryExForm::ExecuteOne(TPluginController &Plugins, int Kind, const TPluginQueryInput &Input,
+                                    TPluginQueryResults &Results, QWidget *Parent)
 {
   return ExecuteQuery(TPluginQueryHost::Of(Plugins), TPluginAllowedKinds::Only(Kind), Input, Results,
                       Parent ? Parent : QApplication::activeWindow());
 }
 
-bool TPluginQueryExForm::ExecuteOptions(const TPluginQueryHost &Host, const TPluginAllowedKinds &Allowed, QWidget *Parent)
+bool TPluginQueryExForm::ExecuteOptions(const TPluginQueryHost &Host, const TPluginAllowedKinds &Allowed,
+                                        QWidget *Parent)
 {
   TPluginQueryExForm form(Host, Allowed, {}, Parent);
   form.FTextsOff = true;
@@ -409,8 +389,7 @@ void TPluginQueryExForm::RunQuery(const TPluginQueryHost &Host, const QString &A
     if (Host.QueryAudioCD)
       Host.QueryAudioCD(Results.AudioCD);
     break;
-  default:
-    break;
+  default: break;
   }
 }
 
@@ -426,7 +405,8 @@ void UsePluginWindowsForAlbumCommands(TAlbumCommandServices &Services, const TPl
   const auto found = [](const TPluginQueryResults &Results) {
     return !Results.Album.PictureFile.isEmpty() || !Results.Album.Review.isEmpty();
   };
-  Services.DownloadAlbumInformation = [Host, found](const QString &Artist, int AlbumID, const QString &Album) -> std::optional<bool> {
+  Services.DownloadAlbumInformation = [Host, found](const QString &Artist, int AlbumID,
+                                                    const QString &Album) -> std::optional<bool> {
     if (Host.Loaded().isEmpty())
       return std::nullopt;
     TPluginQueryInput input;
@@ -437,7 +417,8 @@ void UsePluginWindowsForAlbumCommands(TAlbumCommandServices &Services, const TPl
     TPluginQueryExForm::RunQuery(Host, Artist, Artist, input, qkAlbum, results, true);
     return found(results);
   };
-  Services.AskAlbumInformation = [Host, parent, found](const QString &Artist, int AlbumID, const QString &Album) -> std::optional<bool> {
+  Services.AskAlbumInformation = [Host, parent, found](const QString &Artist, int AlbumID,
+                                                       const QString &Album) -> std::optional<bool> {
     TPluginQueryInput input;
     input.Artist = Artist;
     input.Album = Album;

@@ -36,11 +36,14 @@ struct TPluginQueryHost
   QString Folder; // ends with "/"
   std::function<QList<TEntry>()> Plugins;
   std::function<void(const QString &FileName)> Configure;
-  std::function<void(const QString &Artist, const QString &Album, int AlbumID, TAlbumInformationResult &Result)> QueryAlbum;
+  std::function<void(const QString &Artist, const QString &Album, int AlbumID, TAlbumInformationResult &Result)>
+      QueryAlbum;
   std::function<void(const QString &SearchArtist, const QString &Artist, TArtistInformationResult &Result)> QueryArtist;
-  std::function<void(const QString &Artist, const QString &Title, int DetailID, TLyricsInformationResult &Result)> QueryLyrics;
-  std::function<void(const QString &Artist, const QString &Album, const TTrackInputInformation &Input, TTrackInformationResult &Result)>
-    QueryTracks;
+  std::function<void(const QString &Artist, const QString &Title, int DetailID, TLyricsInformationResult &Result)>
+      QueryLyrics;
+  std::function<void(const QString &Artist, const QString &Album, const TTrackInputInformation &Input,
+                     TTrackInformationResult &Result)>
+      QueryTracks;
   std::function<void(TAudioCDResult &Result)> QueryAudioCD;
 
   QList<TEntry> Loaded() const { return Plugins ? Plugins() : QList<TEntry>(); }
@@ -93,19 +96,20 @@ public:
                      QWidget *Parent = nullptr);
 
   // True when the user pressed OK; the query has then run and Results.ChosenKind is the kind.
-  static bool ExecuteQuery(const TPluginQueryHost &Host, const TPluginAllowedKinds &Allowed, const TPluginQueryInput &Input,
-                           TPluginQueryResults &Results, QWidget *Parent = nullptr);
+  static bool ExecuteQuery(const TPluginQueryHost &Host, const TPluginAllowedKinds &Allowed,
+                           const TPluginQueryInput &Input, TPluginQueryResults &Results, QWidget *Parent = nullptr);
   // The dialog with the search texts off, to confirm the kind and options before a mass
   // download; the options are stored on OK.
-  static bool ExecuteOptions(const TPluginQueryHost &Host, const TPluginAllowedKinds &Allowed, QWidget *Parent = nullptr);
+  static bool ExecuteOptions(const TPluginQueryHost &Host, const TPluginAllowedKinds &Allowed,
+                             QWidget *Parent = nullptr);
   // One query without the dialog. Artist is the caller's artist, SearchArtist the text searched
   // for. Quiet shows no busy window.
-  static void RunQuery(const TPluginQueryHost &Host, const QString &Artist, const QString &SearchArtist, const TPluginQueryInput &Input,
-                       int Kind, TPluginQueryResults &Results, bool Quiet);
+  static void RunQuery(const TPluginQueryHost &Host, const QString &Artist, const QString &SearchArtist,
+                       const TPluginQueryInput &Input, int Kind, TPluginQueryResults &Results, bool Quiet);
 
   // "Download Information" for one kind over the program's plug-in host; false when cancelled.
-  static bool ExecuteOne(TPluginController &Plugins, int Kind, const TPluginQueryInput &Input, TPluginQueryResults &Results,
-                         QWidget *Parent = nullptr);
+  static bool ExecuteOne(TPluginController &Plugins, int Kind, const TPluginQueryInput &Input,
+                         TPluginQueryResults &Results, QWidget *Parent = nullptr);
 
   int Kind() const;
   QRadioButton *KindButton(int Kind) const;

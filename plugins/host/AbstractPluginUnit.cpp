@@ -19,7 +19,7 @@ QString FromC(const char *Text) { return Text ? QString::fromUtf8(Text) : QStrin
 // Code from a folder or file that another user could change must not run in the program.
 bool IsTrusted(const QString &Path)
 {
-  struct stat st {};
+  struct stat st = {};
   if (::stat(QFile::encodeName(Path).constData(), &st) != 0)
     return false;
   const bool owner = st.st_uid == ::geteuid() || st.st_uid == 0;
@@ -105,10 +105,12 @@ bool TAbstractPlugin::load(bool LogStartup)
     LogMessage(QStringLiteral("Plugin Name: ") + FProperties.Name);
     LogMessage(QStringLiteral("Version: ") + FProperties.Version);
     LogMessage(QStringLiteral("Helper: ") + FProperties.Helper);
-    const std::pair<bool, const char *> supports[] = {
-        {FProperties.AlbumInfo, "Supports Album Information"}, {FProperties.ArtistInfo, "Supports ArtistInformation"},
-        {FProperties.Lyrics, "Supports Lyrics"},               {FProperties.TrackInfo, "Supports Track Information"},
-        {FProperties.Configure, "Supports Configuration"},     {FProperties.AudioCD, "Supports Audio CD"}};
+    const std::pair<bool, const char *> supports[] = {{FProperties.AlbumInfo, "Supports Album Information"},
+                                                      {FProperties.ArtistInfo, "Supports ArtistInformation"},
+                                                      {FProperties.Lyrics, "Supports Lyrics"},
+                                                      {FProperties.TrackInfo, "Supports Track Information"},
+                                                      {FProperties.Configure, "Supports Configuration"},
+                                                      {FProperties.AudioCD, "Supports Audio CD"}};
     for (const auto &[set, text] : supports)
       if (set)
         LogMessage(QLatin1String(text));
@@ -164,7 +166,8 @@ void TAbstractPlugin::QueryArtist(const QString &PicturePath, const QString &Art
 
 void TAbstractPlugin::QueryLyrics(const QString &Artist, const QString &Title, QString &Text)
 {
-  lookup(FGetLyrics != nullptr, 1, false, Text, [&] { return FGetLyrics(U(Artist).constData(), U(Title).constData()); });
+  lookup(FGetLyrics != nullptr, 1, false, Text,
+         [&] { return FGetLyrics(U(Artist).constData(), U(Title).constData()); });
 }
 
 void TAbstractPlugin::QueryTracks(const QString &TrackLengths, const QString &FileNames, const QString &Artist,

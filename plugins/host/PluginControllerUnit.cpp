@@ -8,7 +8,8 @@
 #include <QDir>
 
 TPluginController::TPluginController(const QString &PluginFolder, const QStringList &Arguments)
-  : FPluginFolder(LumoraPaths::WithSlash(PluginFolder)), FLogStartup(FindCmdLineSwitch(Arguments, QStringLiteral("LOG_STARTUP")))
+    : FPluginFolder(LumoraPaths::WithSlash(PluginFolder)),
+      FLogStartup(FindCmdLineSwitch(Arguments, QStringLiteral("LOG_STARTUP")))
 {
   ScanPlugins();
 }
@@ -25,7 +26,8 @@ bool TPluginController::IsForeignLibraryName(const QString &FileName)
 void TPluginController::ScanPlugins()
 {
   FPlugins.clear();
-  const QStringList names = QDir(FPluginFolder).entryList({QStringLiteral("*.so")}, QDir::Files | QDir::Hidden, QDir::Name);
+  const QStringList names =
+      QDir(FPluginFolder).entryList({QStringLiteral("*.so")}, QDir::Files | QDir::Hidden, QDir::Name);
   for (const QString &name : names) {
     if (IsForeignLibraryName(name))
       continue;

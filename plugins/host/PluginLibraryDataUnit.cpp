@@ -8,10 +8,11 @@ TPluginArtistInfo TPluginLibraryData::ReadArtistInfo(TAdoConnection &Connection,
 {
   TPluginArtistInfo info;
   TAdoDataSet data(Connection);
-  data.Open(QStringLiteral("SELECT tblCountries.CountryName, tblArtists.BornName, tblArtists.ArtistURL, tblArtists.Formed, "
-                           "tblArtists.Disbanded, tblArtists.Biography FROM tblArtists LEFT JOIN tblCountries ON "
-                           "tblArtists.Country_ID = tblCountries.Country_ID WHERE tblArtists.Artist_ID = ?"),
-            {ArtistID});
+  data.Open(
+      QStringLiteral("SELECT tblCountries.CountryName, tblArtists.BornName, tblArtists.ArtistURL, tblArtists.Formed, "
+                     "tblArtists.Disbanded, tblArtists.Biography FROM tblArtists LEFT JOIN tblCountries ON "
+                     "tblArtists.Country_ID = tblCountries.Country_ID WHERE tblArtists.Artist_ID = ?"),
+      {ArtistID});
   if (!data.Eof()) {
     info.CountryName = data.Field(0).toString();
     info.BornName = data.Field(1).toString();
@@ -30,21 +31,24 @@ void TPluginLibraryData::WriteArtistInfo(int ArtistID, const TPluginArtistInfo &
   TAdoConnection &db = connection();
   QVariant country;
   if (!Info.CountryName.isEmpty()) {
-    country = db.ExecuteScalar(QStringLiteral("SELECT Country_ID FROM tblCountries WHERE CountryName = ?"), {Info.CountryName});
+    country = db.ExecuteScalar(QStringLiteral("SELECT Country_ID FROM tblCountries WHERE CountryName = ?"),
+                               {Info.CountryName});
     if (!country.isValid() || country.isNull())
-      country = db.InsertAndGetKey(QStringLiteral("INSERT INTO tblCountries (CountryName) VALUES (?)"), {Info.CountryName},
-                                   QStringLiteral("tblCountries"));
+      country = db.InsertAndGetKey(QStringLiteral("INSERT INTO tblCountries (CountryName) VALUES (?)"),
+                                   {Info.CountryName}, QStringLiteral("tblCountries"));
   }
-  db.Execute(QStringLiteral("UPDATE tblArtists SET Country_ID = ?, BornName = ?, ArtistURL = ?, Formed = ?, Disbanded = ?, "
-                            "Biography = ?, HasBiography = ? WHERE Artist_ID = ?"),
-             {country, Info.BornName, Info.URL, Info.Formed, Info.Disbanded, Info.Biography,
-              Info.Biography.isEmpty() ? 0 : 1, ArtistID});
+  db.Execute(
+      QStringLiteral("UPDATE tblArtists SET Country_ID = ?, BornName = ?, ArtistURL = ?, Formed = ?, Disbanded = ?, "
+                     "Biography = ?, HasBiography = ? WHERE Artist_ID = ?"),
+      {country, Info.BornName, Info.URL, Info.Formed, Info.Disbanded, Info.Biography, Info.Biography.isEmpty() ? 0 : 1,
+       ArtistID});
 }
 
 void TPluginLibraryData::SetAlbumReview(int AlbumID, const QString &Review, bool Overwrite)
 {
   TAdoConnection &db = connection();
-  const QVariant old = db.ExecuteScalar(QStringLiteral("SELECT AlbumReview FROM tblAlbumReview WHERE Album_ID = ?"), {AlbumID});
+  const QVariant old =
+      db.ExecuteScalar(QStringLiteral("SELECT AlbumReview FROM tblAlbumReview WHERE Album_ID = ?"), {AlbumID});
   if (!old.isValid()) {
     db.Execute(QStringLiteral("INSERT INTO tblAlbumReview (Album_ID, AlbumReview) VALUES (?, ?)"), {AlbumID, Review});
   } else if (Overwrite || old.toString().isEmpty()) {
@@ -54,8 +58,9 @@ void TPluginLibraryData::SetAlbumReview(int AlbumID, const QString &Review, bool
 
 void TPluginLibraryData::DeleteArtistRelations(int ArtistID, int From, int To)
 {
-  connection().Execute(QStringLiteral("DELETE FROM tblArtistRelations WHERE Artist_ID = ? AND RelationType >= ? AND RelationType <= ?"),
-                       {ArtistID, From, To});
+  connection().Execute(
+      QStringLiteral("DELETE FROM tblArtistRelations WHERE Artist_ID = ? AND RelationType >= ? AND RelationType <= ?"),
+      {ArtistID, From, To});
 }
 
 void TPluginLibraryData::addRelation(int ArtistID, int RelatedID, int Type)
@@ -64,10 +69,11 @@ void TPluginLibraryData::addRelation(int ArtistID, int RelatedID, int Type)
   const int present = db.ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM tblArtistRelations WHERE Artist_ID = ? AND "
                                                       "RelatedArtist_ID = ? AND RelationType = ?"),
                                        {ArtistID, RelatedID, Type})
-                        .toInt();
+                          .toInt();
   if (present == 0)
-    db.Execute(QStringLiteral("INSERT INTO tblArtistRelations (Artist_ID, RelatedArtist_ID, RelationType) VALUES (?, ?, ?)"),
-               {ArtistID, RelatedID, Type});
+    db.Execute(
+        QStringLiteral("INSERT INTO tblArtistRelations (Artist_ID, RelatedArtist_ID, RelationType) VALUES (?, ?, ?)"),
+        {ArtistID, RelatedID, Type});
 }
 
 void TPluginLibraryData::AddArtistRelation(int ArtistID, const QString &Name, int Reverse, int Type)
@@ -90,9 +96,10 @@ void TPluginLibraryData::AddAlias(int ArtistID, const QString &Name)
 QString TPluginLibraryData::GetAliases(int ArtistID)
 {
   TAdoDataSet data(connection());
-  data.Open(QStringLiteral("SELECT tblArtists.ArtistName FROM tblArtistRelations INNER JOIN tblArtists ON "
-                           "tblArtistRelations.RelatedArtist_ID = tblArtists.Artist_ID WHERE tblArtistRelations.Artist_ID = ? "
-                           "AND tblArtistRelations.RelationType = 99 ORDER BY tblArtistRelations.ArtistRelation_ID"),
+  data.Open(QStringLiteral(
+                "SELECT tblArtists.ArtistName FROM tblArtistRelations INNER JOIN tblArtists ON "
+                "tblArtistRelations.RelatedArtist_ID = tblArtists.Artist_ID WHERE tblArtistRelations.Artist_ID = ? "
+                "AND tblArtistRelations.RelationType = 99 ORDER BY tblArtistRelations.ArtistRelation_ID"),
             {ArtistID});
   QStringList names;
   for (; !data.Eof(); data.Next())
@@ -119,12 +126,13 @@ QList<TPluginDiscographyEntry> TPluginLibraryData::LoadDiscography(const QString
   return entries;
 }
 
-int TPluginLibraryData::FindDiscographyEntry(const QList<TPluginDiscographyEntry> &Entries, const QString &Name, const QString &Label,
-                                         quint8 ReleaseType)
+int TPluginLibraryData::FindDiscographyEntry(const QList<TPluginDiscographyEntry> &Entries, const QString &Name,
+                                             const QString &Label, quint8 ReleaseType)
 {
   for (qsizetype i = 0; i < Entries.size(); ++i) {
     const TPluginDiscographyEntry &entry = Entries.at(i);
-    if (entry.ReleaseType == ReleaseType && QString::localeAwareCompare(entry.AlbumName.toLower(), Name.toLower()) == 0 &&
+    if (entry.ReleaseType == ReleaseType &&
+        QString::localeAwareCompare(entry.AlbumName.toLower(), Name.toLower()) == 0 &&
         QString::localeAwareCompare(entry.Label.toLower(), Label.toLower()) == 0)
       return int(i);
   }
@@ -133,13 +141,15 @@ int TPluginLibraryData::FindDiscographyEntry(const QList<TPluginDiscographyEntry
 
 void TPluginLibraryData::UpdateDiscographyAlbum(const TPluginDiscographyEntry &Entry)
 {
-  connection().Execute(QStringLiteral("UPDATE tblAlbums SET ReleaseYear = ?, AlbumLabel = ?, Releasetype = ? WHERE Album_ID = ?"),
-                       {Entry.ReleaseYear, Entry.Label, Entry.ReleaseType, Entry.AlbumID});
+  connection().Execute(
+      QStringLiteral("UPDATE tblAlbums SET ReleaseYear = ?, AlbumLabel = ?, Releasetype = ? WHERE Album_ID = ?"),
+      {Entry.ReleaseYear, Entry.Label, Entry.ReleaseType, Entry.AlbumID});
 }
 
 void TPluginLibraryData::AddDiscographyAlbum(const QString &ArtistName, const TPluginDiscographyEntry &Entry)
 {
-  connection().Execute(QStringLiteral("INSERT INTO tblAlbums (AlbumName, AlbumArtist, AlbumLabel, ReleaseYear, Releasetype) "
-                                      "VALUES (?, ?, ?, ?, ?)"),
-                       {Entry.AlbumName, ArtistName, Entry.Label, Entry.ReleaseYear, Entry.ReleaseType});
+  connection().Execute(
+      QStringLiteral("INSERT INTO tblAlbums (AlbumName, AlbumArtist, AlbumLabel, ReleaseYear, Releasetype) "
+                     "VALUES (?, ?, ?, ?, ?)"),
+      {Entry.AlbumName, ArtistName, Entry.Label, Entry.ReleaseYear, Entry.ReleaseType});
 }

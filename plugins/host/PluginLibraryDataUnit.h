@@ -53,8 +53,8 @@ public:
   // The library's albums of the artist, newest first.
   QList<TPluginDiscographyEntry> LoadDiscography(const QString &ArtistName);
   // The entry with that name and label (ignoring case) and release type; -1 for none.
-  static int FindDiscographyEntry(const QList<TPluginDiscographyEntry> &Entries, const QString &Name, const QString &Label,
-                                  quint8 ReleaseType);
+  static int FindDiscographyEntry(const QList<TPluginDiscographyEntry> &Entries, const QString &Name,
+                                  const QString &Label, quint8 ReleaseType);
   void UpdateDiscographyAlbum(const TPluginDiscographyEntry &Entry);
   void AddDiscographyAlbum(const QString &ArtistName, const TPluginDiscographyEntry &Entry);
 

@@ -21,7 +21,10 @@ namespace {
 
 TRegLumora &ProgramSettings() { return L2Global()->Settings(); }
 
-QString WithScheme(const QString &Url) { return Url.isEmpty() || Url.contains(QLatin1String("://")) ? Url : QStringLiteral("http://") + Url; }
+QString WithScheme(const QString &Url)
+{
+  return Url.isEmpty() || Url.contains(QLatin1String("://")) ? Url : QStringLiteral("http://") + Url;
+}
 
 // The answer's relation types and the reverse each one writes (-1: none).
 constexpr int kReverse[8] = {-1, 1, 3, 2, 4, -1, 7, 6};
@@ -30,9 +33,8 @@ constexpr int kReverse[8] = {-1, 1, 3, 2, 4, -1, 7, 6};
 
 TPluginResultWriter::TPluginResultWriter(TLumoraDataModule &Lumora, TManagementDataModule &Management,
                                          TAlbumViewDataModule &AlbumView, TPluginLibraryData &MIB)
-  : FLumora(Lumora), FManagement(Management), FAlbumView(AlbumView), FMIB(MIB)
-{
-}
+    : FLumora(Lumora), FManagement(Management), FAlbumView(AlbumView), FMIB(MIB)
+{}
 
 bool TPluginResultWriter::IsInsideFolder(const QString &File, const QString &Folder)
 {
@@ -69,14 +71,17 @@ void TPluginResultWriter::ApplyAlbumResult(const QString &Text, int AlbumID, TAl
     }
     FAlbumView.SetAlbumPictureFromFile(FManagement.Connection(), Result.PictureFile, AlbumID, overwrite);
   } else if (!Result.PictureFile.isEmpty()) {
-    LogMessage(QStringLiteral("Downloaded picture ignored, it is not in the download folder: %1").arg(Result.PictureFile), llWarning);
+    LogMessage(
+        QStringLiteral("Downloaded picture ignored, it is not in the download folder: %1").arg(Result.PictureFile),
+        llWarning);
   }
   // A review is worth keeping whether or not a picture came with it.
   if (details.Review && !Result.Review.isEmpty())
     FMIB.SetAlbumReview(AlbumID, Result.Review, overwrite);
 }
 
-void TPluginResultWriter::ApplyArtistResult(const QString &Text, const QString &ArtistName, TArtistInformationResult &Result)
+void TPluginResultWriter::ApplyArtistResult(const QString &Text, const QString &ArtistName,
+                                            TArtistInformationResult &Result)
 {
   const int artistID = FManagement.GetOrAddArtistId(ArtistName);
   const bool overwrite = ProgramSettings().GetPluginsOverwriteMode();
@@ -160,7 +165,8 @@ void TPluginResultWriter::WriteAliases(const TPluginXMLParser &Parser, int Artis
   FMIB.DeleteArtistRelations(ArtistID, 99, 99);
   for (const QString &name : std::as_const(list))
     FMIB.AddAlias(ArtistID, name);
-  AliasText = TVXAClassHelper::RemoveTrailingComma(FMIB.GetAliases(ArtistID).replace(QStringLiteral("\r\n"), QStringLiteral(",")));
+  AliasText = TVXAClassHelper::RemoveTrailingComma(
+      FMIB.GetAliases(ArtistID).replace(QStringLiteral("\r\n"), QStringLiteral(",")));
 }
 
 void TPluginResultWriter::WriteRelations(const TPluginXMLParser &Parser, int ArtistID)
@@ -203,7 +209,8 @@ void TPluginResultWriter::WriteDiscography(const TPluginXMLParser &Parser, const
         FMIB.AddDiscographyAlbum(ArtistName, entry);
     } catch (const std::exception &error) {
       LogMessageFmt(QStringLiteral("%s - AlbumID: %d, AlbumName: %s"),
-                    {QStringLiteral("Message: %1. Class: %2").arg(QString::fromUtf8(error.what()), QString::fromLatin1(typeid(error).name())),
+                    {QStringLiteral("Message: %1. Class: %2")
+                         .arg(QString::fromUtf8(error.what()), QString::fromLatin1(typeid(error).name())),
                      entry.AlbumID, entry.AlbumName},
                     llError);
     }

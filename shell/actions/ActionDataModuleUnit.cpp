@@ -77,12 +77,17 @@ struct TActionIcon
   const char *Icon;
 };
 constexpr TActionIcon kIcons[] = {
-  {"ViewDetailsAction", "view-list"},       {"ViewThumbnailsAction", "view-grid"},
-  {"ViewFBAction", "folder"},               {"InternalPlayerAction", "audio-x-generic"},
-  {"RemoveDelegateAction", "edit-delete"},  {"SendToRecycleBinAction", "user-trash"},
-  {"AddFilesWizardAction", "list-add"},     {"actSettings", "preferences-system"},
-  {"SelectAllAction", "edit-select-all"},   {"CopyFilesAction", "edit-copy"},
-  {"ExitAction", "application-exit"},
+    {"ViewDetailsAction", "view-list"},
+    {"ViewThumbnailsAction", "view-grid"},
+    {"ViewFBAction", "folder"},
+    {"InternalPlayerAction", "audio-x-generic"},
+    {"RemoveDelegateAction", "edit-delete"},
+    {"SendToRecycleBinAction", "user-trash"},
+    {"AddFilesWizardAction", "list-add"},
+    {"actSettings", "preferences-system"},
+    {"SelectAllAction", "edit-select-all"},
+    {"CopyFilesAction", "edit-copy"},
+    {"ExitAction", "application-exit"},
 };
 
 } // namespace
@@ -99,7 +104,8 @@ TActionDataModule::TActionDataModule(QObject *Owner) : QObject(Owner)
       QList<QKeySequence> keys{shortcut};
       // "Enter" is the keypad key; the main keyboard's Return runs the command as well.
       if (QLatin1String(entry.Shortcut).endsWith(QLatin1String("Enter")))
-        keys << QKeySequence(QString::fromLatin1(entry.Shortcut).replace(QLatin1String("Enter"), QLatin1String("Return")));
+        keys << QKeySequence(
+            QString::fromLatin1(entry.Shortcut).replace(QLatin1String("Enter"), QLatin1String("Return")));
       action->setShortcuts(keys);
     }
     action->setVisible(!entry.Hidden);
@@ -161,7 +167,8 @@ QAction *TActionDataModule::FindAction(const QString &Name) const
     if (action->objectName() == Name)
       return action;
   // The script menu stands in the views' menus like a command.
-  if (FTagEditors && FTagEditors->ActionScriptMenu() && Name == FTagEditors->ActionScriptMenu()->menuAction()->objectName())
+  if (FTagEditors && FTagEditors->ActionScriptMenu() &&
+      Name == FTagEditors->ActionScriptMenu()->menuAction()->objectName())
     return FTagEditors->ActionScriptMenu()->menuAction();
   return nullptr;
 }
@@ -225,10 +232,13 @@ void TActionDataModule::connectOwnHandlers()
                    [](TVXAContainer &Container) { Container.ClearSelection(); });
   selectionCommand("SelectInvertedAction", "InvertSelectionAction", "InvertSelectionAction",
                    [](TVXAContainer &Container) { Container.InvertSelection(); });
-  selectionCommand("SelectUnavailableAction", nullptr, nullptr, [](TVXAContainer &Container) { Container.SelectUnavailable(); });
+  selectionCommand("SelectUnavailableAction", nullptr, nullptr,
+                   [](TVXAContainer &Container) { Container.SelectUnavailable(); });
   // Only ordered lists (the play queue, a playlist) take the new order.
-  selectionCommand("MoveUpAction", "MoveUpAction", nullptr, [](TVXAContainer &Container) { Container.MoveSelectionUp(); });
-  selectionCommand("MoveDownAction", "MoveDownAction", nullptr, [](TVXAContainer &Container) { Container.MoveSelectionDown(); });
+  selectionCommand("MoveUpAction", "MoveUpAction", nullptr,
+                   [](TVXAContainer &Container) { Container.MoveSelectionUp(); });
+  selectionCommand("MoveDownAction", "MoveDownAction", nullptr,
+                   [](TVXAContainer &Container) { Container.MoveSelectionDown(); });
   SetHandler(QStringLiteral("actAutoFitColumns"), [this] {
     if (CheckPartyModeAccess())
       if (TVXAContainer *container = GetBrowserContainer())
@@ -251,14 +261,16 @@ void TActionDataModule::connectOwnHandlers()
       container->ReloadSortOrder();
   });
   // The file browser's list reads its keys from the settings when it is shown again.
-  SetHandler(QStringLiteral("SortingActionAFEAction"), [] { TFileListSortForm::Execute(nullptr, QApplication::activeWindow()); });
+  SetHandler(QStringLiteral("SortingActionAFEAction"),
+             [] { TFileListSortForm::Execute(nullptr, QApplication::activeWindow()); });
   SetHandler(QStringLiteral("actSaveColumnsAs"), [this] {
     if (!CheckPartyModeAccess())
       return;
     TVXAContainer *container = GetBrowserContainer();
     QString file, description;
     // Without a track list there is no kind to save, and the dialog shows nothing.
-    if (TSaveWizardTemplateDialogForm::ExecuteSave(container ? wtkColumnsDBE : wtkNone, file, QString(), description) != 1 ||
+    if (TSaveWizardTemplateDialogForm::ExecuteSave(container ? wtkColumnsDBE : wtkNone, file, QString(), description) !=
+            1 ||
         !container)
       return;
     container->SaveColumns(file, description);
@@ -297,8 +309,10 @@ void TActionDataModule::configureColumnsAction()
   {
     int SubView;
     void (TRegLumora::*Setter)(const QString &);
-  } kColumnSettings[] = {{1, &TRegLumora::SetAlbumBrowserColumnsFile},   {2, &TRegLumora::SetMusicLibraryColumnsFile},
-                         {3, &TRegLumora::SetSimpleSearchColumnsFile},   {4, &TRegLumora::SetPlaylistBrowserColumnsFile},
+  } kColumnSettings[] = {{1, &TRegLumora::SetAlbumBrowserColumnsFile},
+                         {2, &TRegLumora::SetMusicLibraryColumnsFile},
+                         {3, &TRegLumora::SetSimpleSearchColumnsFile},
+                         {4, &TRegLumora::SetPlaylistBrowserColumnsFile},
                          {6, &TRegLumora::SetArtistBrowserColumnsFile}};
   const int subView = L2Global() ? L2Global()->GetActiveBrowserSubView() : 0;
   for (const auto &entry : kColumnSettings)
@@ -316,10 +330,12 @@ void TActionDataModule::loadColumnsAction()
     return;
   const bool fileBrowser = IsFileBrowserActive();
   QString chosen, description;
-  if (TSaveWizardTemplateDialogForm::ExecuteLoad(fileBrowser ? wtkColumns : wtkColumnsDBE, chosen, QString(), description) != 1)
+  if (TSaveWizardTemplateDialogForm::ExecuteLoad(fileBrowser ? wtkColumns : wtkColumnsDBE, chosen, QString(),
+                                                 description) != 1)
     return;
-  const QString target = fileBrowser && L2Global() ? QDir(L2Global()->GetColumnsTemplateFolder()).filePath(QStringLiteral("FileBrowser.xml"))
-                                                   : container->ColumnFile();
+  const QString target = fileBrowser && L2Global()
+                             ? QDir(L2Global()->GetColumnsTemplateFolder()).filePath(QStringLiteral("FileBrowser.xml"))
+                             : container->ColumnFile();
   if (QFileInfo(chosen).canonicalFilePath() != QFileInfo(target).canonicalFilePath()) {
     // The copy lands beside the target first: a failed copy leaves the current columns whole.
     const QString part = target + QStringLiteral(".part");
@@ -328,8 +344,9 @@ void TActionDataModule::loadColumnsAction()
     if (!QFile::copy(chosen, part) ||
         (std::filesystem::rename(part.toStdString(), target.toStdString(), replaced), bool(replaced))) {
       QFile::remove(part);
-      MessageDlg(QStringLiteral("The columns could not be loaded: \"%1\" could not be copied to \"%2\".").arg(chosen, target), mtError,
-                 mbOK);
+      MessageDlg(
+          QStringLiteral("The columns could not be loaded: \"%1\" could not be copied to \"%2\".").arg(chosen, target),
+          mtError, mbOK);
       return;
     }
   }
@@ -374,8 +391,9 @@ void TActionDataModule::connectJobHandlers()
   FRatingMenu->setObjectName(QStringLiteral("SetRatingMenu"));
   // Ratings are stored as bytes: each star is 51.
   for (int stars = 0; stars <= 5; ++stars) {
-    QAction *entry = FRatingMenu->addAction(stars == 0 ? QStringLiteral("No Rating")
-                                                       : QStringLiteral("%1 %2").arg(stars).arg(stars == 1 ? "Star" : "Stars"));
+    QAction *entry =
+        FRatingMenu->addAction(stars == 0 ? QStringLiteral("No Rating")
+                                          : QStringLiteral("%1 %2").arg(stars).arg(stars == 1 ? "Star" : "Stars"));
     entry->setObjectName(QStringLiteral("SetRating%1Action").arg(stars));
     connect(entry, &QAction::triggered, this, [this, stars] {
       FBatchTags->SetPendingValue(TBatchTagActions::bvRating, stars * 51);
@@ -392,9 +410,9 @@ void TActionDataModule::connectJobHandlers()
     QString (*List)();
   };
   const TValueMenu valueMenus[] = {
-    {"SetReleaseTypeAction", "Set Release Type", "SetReleaseTypeMenu", TBatchTagActions::bvReleaseType,
-     &TReleaseTypeFields::GetListText},
-    {"actSetQuality", "Set Quality", "SetQualityMenu", TBatchTagActions::bvQuality, &TQualityTypeFields::GetListText},
+      {"SetReleaseTypeAction", "Set Release Type", "SetReleaseTypeMenu", TBatchTagActions::bvReleaseType,
+       &TReleaseTypeFields::GetListText},
+      {"actSetQuality", "Set Quality", "SetQualityMenu", TBatchTagActions::bvQuality, &TQualityTypeFields::GetListText},
   };
   for (const TValueMenu &entry : valueMenus) {
     QAction *action = FindAction(QLatin1String(entry.Action));
@@ -414,9 +432,9 @@ void TActionDataModule::connectJobHandlers()
   }
 
   // Popularity: levels 1 (very famous) to 10 (unknown), stored as the rating byte of the level.
-  static const char *const kPopularityLevels[] = {"No Popularity", "Very Famous", "Famous", "Below Famous",
-                                                  "Well Known", "Below Well Known", "Known", "Below Known",
-                                                  "Obscure", "Below Obscure", "Unknown"};
+  static const char *const kPopularityLevels[] = {"No Popularity", "Very Famous",      "Famous", "Below Famous",
+                                                  "Well Known",    "Below Well Known", "Known",  "Below Known",
+                                                  "Obscure",       "Below Obscure",    "Unknown"};
   QAction *obscure = FindAction(QStringLiteral("SetObscureAction"));
   obscure->setText(QStringLiteral("Set Popularity"));
   auto &popularity = FValueMenus.emplace_back(std::make_unique<QMenu>(QStringLiteral("Set Popularity")));
@@ -563,7 +581,8 @@ void TActionDataModule::FollowTrackMenus()
     TVXAContainer *container = GetBrowserContainer();
     const QList<TTrackNode *> selected = container ? container->SelectedNodes() : QList<TTrackNode *>();
     const auto anySelected = [&selected](const std::function<bool(const TInfoStruct &)> &Test) {
-      return std::any_of(selected.cbegin(), selected.cend(), [&Test](const TTrackNode *Node) { return Test(Node->Info); });
+      return std::any_of(selected.cbegin(), selected.cend(),
+                         [&Test](const TTrackNode *Node) { return Test(Node->Info); });
     };
     static const QString quality = QStringLiteral("SetQualityMenu");
     if (Name.startsWith(quality)) {

@@ -67,20 +67,15 @@ QString addStepText(const TAddFilesProgress &Values, bool ChunkMode)
   case TAddFilesProgress::phAddingRows:
     return ChunkMode ? Format(texts().GetActionDMString(25), {item, count, Values.FileCount})
                      : Format(texts().GetActionDMString(26), {item, count});
-  case TAddFilesProgress::phAlbums:
-    return texts().GetActionDMString(27);
+  case TAddFilesProgress::phAlbums: return texts().GetActionDMString(27);
   case TAddFilesProgress::phMatchingPictures:
-    return item != 0 || count != 0 ? Format(texts().GetActionDMString(30), {item, count}) : texts().GetActionDMString(29);
-  case TAddFilesProgress::phStoringPictures:
-    return Format(texts().GetActionDMString(31), {item, count});
-  case TAddFilesProgress::phAlbumSummaries:
-    return Format(texts().GetActionDMString(28), {item, count});
-  case TAddFilesProgress::phArtistsAndGenres:
-    return texts().GetActionDMString(46);
-  case TAddFilesProgress::phCommitting:
-    return texts().GetActionDMString(47);
-  default:
-    return QString();
+    return item != 0 || count != 0 ? Format(texts().GetActionDMString(30), {item, count})
+                                   : texts().GetActionDMString(29);
+  case TAddFilesProgress::phStoringPictures: return Format(texts().GetActionDMString(31), {item, count});
+  case TAddFilesProgress::phAlbumSummaries: return Format(texts().GetActionDMString(28), {item, count});
+  case TAddFilesProgress::phArtistsAndGenres: return texts().GetActionDMString(46);
+  case TAddFilesProgress::phCommitting: return texts().GetActionDMString(47);
+  default: return QString();
   }
 }
 
@@ -127,12 +122,12 @@ TAddFilesOptions addOptions()
     QByteArray stream = TAlbumViewDataModule::ThumbnailOf(PictureFile, quality, &problem);
     if (!problem.isEmpty())
       QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [problem] {
-          if (TLumoraDataModules *now = TLumoraDataModules::Get())
-            now->AlbumView().ReportPictureProblem(problem);
-        },
-        Qt::QueuedConnection);
+          QCoreApplication::instance(),
+          [problem] {
+            if (TLumoraDataModules *now = TLumoraDataModules::Get())
+              now->AlbumView().ReportPictureProblem(problem);
+          },
+          Qt::QueuedConnection);
     return stream;
   };
   return options;
@@ -298,7 +293,8 @@ void TAddSyncActions::AddFoldersToDatabase(const TToolFileList &Files, const QSt
   int lastVolume = -1;
   for (int i = 0; i < files.GetCount(); ++i) {
     const TFileVolumeItem &item = files.GetItem(i);
-    const QStringView raw = QStringView(item.Path).left(std::max<qsizetype>(0, item.Path.lastIndexOf(QLatin1Char('/'))));
+    const QStringView raw =
+        QStringView(item.Path).left(std::max<qsizetype>(0, item.Path.lastIndexOf(QLatin1Char('/'))));
     if (item.VolumeID == lastVolume && raw == lastFolder)
       continue;
     lastVolume = item.VolumeID;
@@ -366,7 +362,8 @@ bool TAddSyncActions::collectFiles(const TFileVolumeList &Folders, TFileVolumeLi
   connect(&scan, &TFileAddThread::Progress, &working, [&working](TFileAddProgress Values) {
     working.SetProgress(0, -1, Format(texts().GetActionDMString(6), {Values.FoundIndex, Values.FoundCount}));
   });
-  connect(&scan, &QThread::finished, &working, [&working] { working.done(0); }, Qt::QueuedConnection);
+  connect(
+      &scan, &QThread::finished, &working, [&working] { working.done(0); }, Qt::QueuedConnection);
   scan.start();
   working.exec();
   scan.wait();
@@ -467,7 +464,8 @@ void TAddSyncActions::onAddFilesDone()
   L2Global()->ShowStatusProgress(false);
   L2Global()->SetStatusCancelHandler({});
   if (FLastResult && !FLastResult->Errors.isEmpty())
-    MessageDlg(QStringLiteral("Some files could not be added:\r\r") + FLastResult->Errors.mid(0, 20).join(QLatin1Char('\r')),
+    MessageDlg(QStringLiteral("Some files could not be added:\r\r") +
+                   FLastResult->Errors.mid(0, 20).join(QLatin1Char('\r')),
                mtWarning, mbOK);
   TL2Global::ShowInfoPopup(texts().GetActionDMString(12), texts().GetActionDMString(13));
   session().SetAddingFiles(false);

@@ -44,7 +44,8 @@ public:
   // Adds the files and folders of Files (a file browser's selection, a ripped CD). PictureFolders
   // (one per line) are searched for album pictures instead of the files' folders; VolumeMode is
   // the volume of entries outside every stored volume (-1: the default volume).
-  void AddFoldersToDatabase(const TToolFileList &Files, const QString &PictureFolders, bool HideButtons, int VolumeMode);
+  void AddFoldersToDatabase(const TToolFileList &Files, const QString &PictureFolders, bool HideButtons,
+                            int VolumeMode);
   // The lists go to the job, which holds them until it ends.
   void InvokeAddFilesThread(TFileVolumeList Files, QStringList PictureFiles, bool HideButtons);
   void StopAddThreadAction();

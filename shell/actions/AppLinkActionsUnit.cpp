@@ -46,8 +46,8 @@ QString expandFileFields(const QString &Argument, const QString &File, const std
                          std::optional<TAppLinkTags> &Read)
 {
   static const QRegularExpression placeholder(
-    QStringLiteral("%(filename|directory|artist|album|title|artist_encoded|album_encoded|title_encoded)%"),
-    QRegularExpression::CaseInsensitiveOption);
+      QStringLiteral("%(filename|directory|artist|album|title|artist_encoded|album_encoded|title_encoded)%"),
+      QRegularExpression::CaseInsensitiveOption);
   QString result;
   qsizetype done = 0;
   for (auto it = placeholder.globalMatch(Argument); it.hasNext();) {
@@ -70,7 +70,7 @@ QString expandFileFields(const QString &Argument, const QString &File, const std
     if (!Read)
       Read = Tags();
     const QString field = name.section(QLatin1Char('_'), 0, 0);
-    const QString value = field == QLatin1String("artist") ? Read->Artist
+    const QString value = field == QLatin1String("artist")  ? Read->Artist
                           : field == QLatin1String("album") ? Read->Album
                                                             : Read->Title;
     result += name.endsWith(QLatin1String("_encoded")) ? TVXAClassHelper::URLEncode(value, true) : value;
@@ -83,8 +83,8 @@ QString expandFileFields(const QString &Argument, const QString &File, const std
 using namespace AppLinkActionsUnit_cpp;
 
 TAppLinkActions::TAppLinkActions(TActionDataModule &Module)
-  : FModule(Module), FMenu(std::make_unique<QMenu>(QStringLiteral("External Applications"))),
-    FToolbarMenu(std::make_unique<QMenu>(QStringLiteral("External Applications")))
+    : FModule(Module), FMenu(std::make_unique<QMenu>(QStringLiteral("External Applications"))),
+      FToolbarMenu(std::make_unique<QMenu>(QStringLiteral("External Applications")))
 {
   FMenu->setObjectName(QStringLiteral("AppLinkMenu"));
   FToolbarMenu->setObjectName(QStringLiteral("AppsToolbarPopupMenu"));
@@ -96,7 +96,8 @@ void TAppLinkActions::Connect()
 {
   FModule.SetHandler(QStringLiteral("actLaunchDefaultApp"), [this] { LaunchDefaultAppAction(); });
   // The menus show what the table holds whenever they open.
-  QObject::connect(FMenu.get(), &QMenu::aboutToShow, FMenu.get(), [this] { FillAppLinkMenus(FMenu.get(), FToolbarMenu.get()); });
+  QObject::connect(FMenu.get(), &QMenu::aboutToShow, FMenu.get(),
+                   [this] { FillAppLinkMenus(FMenu.get(), FToolbarMenu.get()); });
   QObject::connect(FToolbarMenu.get(), &QMenu::aboutToShow, FToolbarMenu.get(),
                    [this] { FillAppLinkMenus(FMenu.get(), FToolbarMenu.get()); });
 }
@@ -198,11 +199,13 @@ QStringList TAppLinkActions::selectedFiles() const
 void TAppLinkActions::runPlan(const TAppLinkPlan &Plan)
 {
   for (const TAppLinkPlan::TRun &run : Plan.Runs) {
-    LogMessage(QStringLiteral("Exec app: ") + run.Program + QLatin1Char(' ') + run.Arguments.join(QLatin1Char(' ')), llInfo, true);
+    LogMessage(QStringLiteral("Exec app: ") + run.Program + QLatin1Char(' ') + run.Arguments.join(QLatin1Char(' ')),
+               llInfo, true);
     const bool started = Plan.Wait ? LumoraProcess::RunWhileProcessingEvents(run.Program, run.Arguments)
                                    : LumoraProcess::RunAndWait(run.Program, run.Arguments, false) != -1;
     if (!started) {
-      showInformation(QStringLiteral("The program %1 could not be started.").arg(QDir::toNativeSeparators(run.Program)));
+      showInformation(
+          QStringLiteral("The program %1 could not be started.").arg(QDir::toNativeSeparators(run.Program)));
       return;
     }
   }

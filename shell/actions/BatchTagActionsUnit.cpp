@@ -49,14 +49,14 @@ struct TValueCommand
   bool Refresh;
 };
 constexpr TValueCommand kValueCommands[] = {
-  {"SetRatingAction", TBatchTagActions::bvRating, tvkRating, true, &TLumoraDataModule::SetRatingForFiles,
-   TLumoraDataModule::tncRating, true},
-  {"SetReleaseTypeAction", TBatchTagActions::bvReleaseType, tvkReleaseType, true,
-   &TLumoraDataModule::SetReleaseTypeForFiles, TLumoraDataModule::tncReleaseType, false},
-  {"actSetQuality", TBatchTagActions::bvQuality, tvkQuality, false, &TLumoraDataModule::SetQualityForFiles,
-   TLumoraDataModule::tncQuality, false},
-  {"SetObscureAction", TBatchTagActions::bvObscure, tvkObscure, true, &TLumoraDataModule::SetObscureForFiles,
-   TLumoraDataModule::tncObscure, true},
+    {"SetRatingAction", TBatchTagActions::bvRating, tvkRating, true, &TLumoraDataModule::SetRatingForFiles,
+     TLumoraDataModule::tncRating, true},
+    {"SetReleaseTypeAction", TBatchTagActions::bvReleaseType, tvkReleaseType, true,
+     &TLumoraDataModule::SetReleaseTypeForFiles, TLumoraDataModule::tncReleaseType, false},
+    {"actSetQuality", TBatchTagActions::bvQuality, tvkQuality, false, &TLumoraDataModule::SetQualityForFiles,
+     TLumoraDataModule::tncQuality, false},
+    {"SetObscureAction", TBatchTagActions::bvObscure, tvkObscure, true, &TLumoraDataModule::SetObscureForFiles,
+     TLumoraDataModule::tncObscure, true},
 };
 
 // The "Remove Fields" commands and the field each clears.
@@ -66,9 +66,15 @@ struct TClearCommand
   quint8 Field;
 };
 constexpr TClearCommand kClearCommands[] = {
-  {"actDeleteGenre", tvkGenre},          {"actDeleteArtist", tvkArtist},        {"actDeleteAlbum", tvkAlbum},
-  {"actDeleteTitle", tvkTitle},          {"actDeleteComment", tvkClearComments}, {"actDeleteRelYear", tvkReleaseYear},
-  {"actDeleteRecYear", tvkRecordingYear2}, {"actDeleteTrack", tvkClearTrack},   {"actDeleteCD", tvkClearDisc},
+    {"actDeleteGenre", tvkGenre},
+    {"actDeleteArtist", tvkArtist},
+    {"actDeleteAlbum", tvkAlbum},
+    {"actDeleteTitle", tvkTitle},
+    {"actDeleteComment", tvkClearComments},
+    {"actDeleteRelYear", tvkReleaseYear},
+    {"actDeleteRecYear", tvkRecordingYear2},
+    {"actDeleteTrack", tvkClearTrack},
+    {"actDeleteCD", tvkClearDisc},
 };
 
 // The tag-removal commands, flags in the order ID3v2, APEv2, WMA/ASF, Vorbis comments,
@@ -79,13 +85,13 @@ struct TDeleteCommand
   bool Tags[6];
 };
 constexpr TDeleteCommand kDeleteCommands[] = {
-  {"actDeleteID32", {true, false, false, false, false, false}},
-  {"actDeleteAPE2", {false, true, false, false, false, false}},
-  {"actDeleteWMA", {false, false, true, false, false, false}},
-  {"actDeleteOgg", {false, false, false, true, false, false}},
-  {"actDeleteL3", {false, false, false, false, true, false}},
-  {"actDeleteID31", {false, false, false, false, false, true}},
-  {"actDeleteAllTags", {true, true, true, true, true, true}},
+    {"actDeleteID32", {true, false, false, false, false, false}},
+    {"actDeleteAPE2", {false, true, false, false, false, false}},
+    {"actDeleteWMA", {false, false, true, false, false, false}},
+    {"actDeleteOgg", {false, false, false, true, false, false}},
+    {"actDeleteL3", {false, false, false, false, true, false}},
+    {"actDeleteID31", {false, false, false, false, false, true}},
+    {"actDeleteAllTags", {true, true, true, true, true, true}},
 };
 
 // The existing selected files; misc text 63 when there are none, unless WMA files were left out.
@@ -109,16 +115,14 @@ QString folderOf(const QString &File) { return QFileInfo(File).absolutePath(); }
 } // namespace
 
 TBatchTagActions::TBatchTagActions(TActionDataModule &Module, TTagWriteBackActions &WriteBack)
-  : FModule(Module), FWriteBack(WriteBack)
-{
-}
+    : FModule(Module), FWriteBack(WriteBack)
+{}
 
 void TBatchTagActions::Connect()
 {
   for (const TValueCommand &command : kValueCommands)
-    FModule.SetHandler(QLatin1String(command.Action), [this, &command] {
-      SetValueOfSelection(command.Value, FValues[command.Value]);
-    });
+    FModule.SetHandler(QLatin1String(command.Action),
+                       [this, &command] { SetValueOfSelection(command.Value, FValues[command.Value]); });
   for (const TClearCommand &command : kClearCommands)
     FModule.SetHandler(QLatin1String(command.Action), [this, &command] { ClearFieldOfSelection(command.Field); });
   FModule.SetHandler(QStringLiteral("MoveToAlbumAction"), [this] { MoveToAlbumAction(); });
@@ -292,13 +296,15 @@ void TBatchTagActions::MoveToAlbumAction()
   QList<int> albums;
   modules()->Management().GetAlbumIdsOfTracks(ids, albums);
   int album = -1;
-  if (TSelectAlbumBaseForm::Execute(modules()->Collection().DBEConnection(), album, albums, QApplication::activeWindow()))
+  if (TSelectAlbumBaseForm::Execute(modules()->Collection().DBEConnection(), album, albums,
+                                    QApplication::activeWindow()))
     AddSelectionToAlbum(album);
 }
 
 void TBatchTagActions::AddSelectionToAlbum(int AlbumId)
 {
-  if (!FModule.RunGuards(TActionDataModule::gdPartyMode | TActionDataModule::gdAdding | TActionDataModule::gdTagWriter) ||
+  if (!FModule.RunGuards(TActionDataModule::gdPartyMode | TActionDataModule::gdAdding |
+                         TActionDataModule::gdTagWriter) ||
       !modules())
     return;
   TVXAContainer *container = FModule.GetBrowserContainer();
@@ -350,7 +356,8 @@ void TBatchTagActions::MoveFilesToAlbum(int AlbumId, const QStringList &Files, c
       const QString target = QDir(albumFolder).filePath(QFileInfo(file).fileName());
       if (!LumoraFileOps::MoveNoReplace(file, target)) {
         // The file stays where it is with its tags and its row: file and row keep agreeing.
-        MessageDlg(QStringLiteral("The file could not be moved, try to change the filename and try again."), mtError, mbOK);
+        MessageDlg(QStringLiteral("The file could not be moved, try to change the filename and try again."), mtError,
+                   mbOK);
         continue;
       }
       collection.SetTrackFolder(detail, albumFolder, volume);

@@ -49,7 +49,8 @@ public:
   void AddSelectionToAlbum(int AlbumId);
   // Moves the files into the folder of the album's tracks and gives them the album; a file the
   // file system refuses to move keeps its place, its tags and its row.
-  void MoveFilesToAlbum(int AlbumId, const QStringList &Files, const QList<int> &DetailIds, const QList<int> &PreviousAlbumIds);
+  void MoveFilesToAlbum(int AlbumId, const QStringList &Files, const QList<int> &DetailIds,
+                        const QList<int> &PreviousAlbumIds);
   // Reads the files' tags back into their rows and regroups their albums.
   static void RereadFilesIntoDatabase(const QStringList &Files);
   // Recomputes the album rows; the album browser is told when it is shown.

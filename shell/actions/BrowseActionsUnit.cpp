@@ -46,13 +46,13 @@ struct TLibraryFinderEntry
 };
 
 const TLibraryFinderEntry kLibraryFinders[] = {
-  {"FindPathInMLAction", 69, [](const TInfoStruct &T) { return T.Text(itPath); }},
-  {"FindArtistInMLAction", 70, [](const TInfoStruct &T) { return T.Text(itArtist); }},
-  {"FindTitleInBMLAction", 72, [](const TInfoStruct &T) { return T.Text(itTitle); }},
-  {"FindGenreInMLAction", 73, [](const TInfoStruct &T) { return T.Text(itGenre); }},
-  {"FindPublisherInMLAction", 91, [](const TInfoStruct &T) { return T.Text(itPublisher); }},
-  {"FindRecYearInMLAction", 74, [](const TInfoStruct &T) { return T.RecYear > 0 ? yearText(T.RecYear) : QString(); }},
-  {"FindRelYearInMLAction", 75, [](const TInfoStruct &T) { return T.RelYear > 0 ? yearText(T.RelYear) : QString(); }},
+    {"FindPathInMLAction", 69, [](const TInfoStruct &T) { return T.Text(itPath); }},
+    {"FindArtistInMLAction", 70, [](const TInfoStruct &T) { return T.Text(itArtist); }},
+    {"FindTitleInBMLAction", 72, [](const TInfoStruct &T) { return T.Text(itTitle); }},
+    {"FindGenreInMLAction", 73, [](const TInfoStruct &T) { return T.Text(itGenre); }},
+    {"FindPublisherInMLAction", 91, [](const TInfoStruct &T) { return T.Text(itPublisher); }},
+    {"FindRecYearInMLAction", 74, [](const TInfoStruct &T) { return T.RecYear > 0 ? yearText(T.RecYear) : QString(); }},
+    {"FindRelYearInMLAction", 75, [](const TInfoStruct &T) { return T.RelYear > 0 ? yearText(T.RelYear) : QString(); }},
 };
 
 } // namespace BrowseActionsUnit
@@ -160,18 +160,18 @@ void TBrowseActions::Connect()
     quint8 Event; // 177 with the request; 168 carries the year text and the request
   };
   static const TInformationEntry kInformation[] = {
-    {"BrowseThisArtistAction", &TLumoraSession::ActionArtistName, &TLumoraSession::SetActionArtistName,
-     &BA::firstArtistOf, BA::mkArtist, BrowserEvent::beShowBrowseSearch},
-    {"BrowseThisGenreAction", &TLumoraSession::ActionGenreName, &TLumoraSession::SetActionGenreName,
-     [](const TInfoStruct &T) { return T.Text(itGenre); }, BA::mkGenre, BrowserEvent::beShowBrowseSearch},
-    {"BrowseThisTitleAction", &TLumoraSession::BrowseTitle, &TLumoraSession::SetBrowseTitle,
-     [](const TInfoStruct &T) { return T.Text(itTitle); }, BA::mkTitle, BrowserEvent::beShowBrowseSearch},
-    {"BrowseThisPublisherAction", &TLumoraSession::ActionLabelName, &TLumoraSession::SetActionLabelName,
-     [](const TInfoStruct &T) { return T.Text(itPublisher); }, BA::mkPublisher, BrowserEvent::beShowBrowseSearch},
-    {"BrowseThisYearAction", &TLumoraSession::ActionYear, &TLumoraSession::SetActionYear,
-     [](const TInfoStruct &T) { return BA::yearText(T.RelYear); }, BA::mkYear, BrowserEvent::beShowYear},
-    {"BrowseThisRecYearAction", &TLumoraSession::ActionYear, &TLumoraSession::SetActionYear,
-     [](const TInfoStruct &T) { return BA::yearText(T.RecYear); }, BA::mkYear, BrowserEvent::beShowBrowseSearch},
+      {"BrowseThisArtistAction", &TLumoraSession::ActionArtistName, &TLumoraSession::SetActionArtistName,
+       &BA::firstArtistOf, BA::mkArtist, BrowserEvent::beShowBrowseSearch},
+      {"BrowseThisGenreAction", &TLumoraSession::ActionGenreName, &TLumoraSession::SetActionGenreName,
+       [](const TInfoStruct &T) { return T.Text(itGenre); }, BA::mkGenre, BrowserEvent::beShowBrowseSearch},
+      {"BrowseThisTitleAction", &TLumoraSession::BrowseTitle, &TLumoraSession::SetBrowseTitle,
+       [](const TInfoStruct &T) { return T.Text(itTitle); }, BA::mkTitle, BrowserEvent::beShowBrowseSearch},
+      {"BrowseThisPublisherAction", &TLumoraSession::ActionLabelName, &TLumoraSession::SetActionLabelName,
+       [](const TInfoStruct &T) { return T.Text(itPublisher); }, BA::mkPublisher, BrowserEvent::beShowBrowseSearch},
+      {"BrowseThisYearAction", &TLumoraSession::ActionYear, &TLumoraSession::SetActionYear,
+       [](const TInfoStruct &T) { return BA::yearText(T.RelYear); }, BA::mkYear, BrowserEvent::beShowYear},
+      {"BrowseThisRecYearAction", &TLumoraSession::ActionYear, &TLumoraSession::SetActionYear,
+       [](const TInfoStruct &T) { return BA::yearText(T.RecYear); }, BA::mkYear, BrowserEvent::beShowBrowseSearch},
   };
   for (const TInformationEntry &entry : kInformation)
     handle(entry.Action, [this, &entry, &s] {
@@ -185,7 +185,8 @@ void TBrowseActions::Connect()
       }
       ActionHelpers::fireBrowserEvent(BrowserEvent::evOpenInformationBrowser);
       TBrowseMIBType request(value, entry.Kind);
-      ActionHelpers::fireBrowserEvent(entry.Event, entry.Event == BrowserEvent::beShowYear ? QVariant(value) : QVariant(-1), &request);
+      ActionHelpers::fireBrowserEvent(
+          entry.Event, entry.Event == BrowserEvent::beShowYear ? QVariant(value) : QVariant(-1), &request);
       (s.*entry.Set)(QString());
     });
   handle("BrowseThisAlbumAction", [this, &s] {
@@ -213,11 +214,14 @@ void TBrowseActions::Connect()
     QVariant (*Value)(const TInfoStruct &);
   };
   static const TShowEntry kShow[] = {
-    {"MIBShowArtistAction", BrowserEvent::beShowArtist, [](const TInfoStruct &T) { return QVariant(T.Text(itArtist)); }},
-    {"MIBShowAlbumAction", BrowserEvent::beShowAlbum, [](const TInfoStruct &T) { return QVariant(QString::number(T.AlbumID > 0 ? T.AlbumID : -1)); }},
-    {"MIBShowYearAction", BrowserEvent::beShowYear, [](const TInfoStruct &T) { return QVariant(T.RelYear); }},
-    {"MIBShowGenreAction", BrowserEvent::beShowGenre, [](const TInfoStruct &T) { return QVariant(T.Text(itGenre)); }},
-    {"MIBShowLabelAction", BrowserEvent::beShowLabel, [](const TInfoStruct &T) { return QVariant(T.Text(itPublisher)); }},
+      {"MIBShowArtistAction", BrowserEvent::beShowArtist,
+       [](const TInfoStruct &T) { return QVariant(T.Text(itArtist)); }},
+      {"MIBShowAlbumAction", BrowserEvent::beShowAlbum,
+       [](const TInfoStruct &T) { return QVariant(QString::number(T.AlbumID > 0 ? T.AlbumID : -1)); }},
+      {"MIBShowYearAction", BrowserEvent::beShowYear, [](const TInfoStruct &T) { return QVariant(T.RelYear); }},
+      {"MIBShowGenreAction", BrowserEvent::beShowGenre, [](const TInfoStruct &T) { return QVariant(T.Text(itGenre)); }},
+      {"MIBShowLabelAction", BrowserEvent::beShowLabel,
+       [](const TInfoStruct &T) { return QVariant(T.Text(itPublisher)); }},
   };
   for (const TShowEntry &entry : kShow)
     handle(entry.Action, [this, &entry] {

@@ -121,7 +121,8 @@ bool TCategoryActions::SetAlbumPictureFromFiles(const QStringList &Files, int Al
     return false;
   bool stored = false;
   if (AlbumId != -1)
-    stored = modules()->AlbumView().SetAlbumPictureFromFile(modules()->Collection().DBEConnection(), picture, AlbumId, true);
+    stored =
+        modules()->AlbumView().SetAlbumPictureFromFile(modules()->Collection().DBEConnection(), picture, AlbumId, true);
   QFile::remove(picture);
   return stored;
 }

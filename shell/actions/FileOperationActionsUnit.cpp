@@ -88,7 +88,7 @@ void TFileOperationActions::Connect()
 // ============================================================================ copy and move
 
 std::vector<TFileOperationActions::TTransfer> TFileOperationActions::TransferFiles(const QStringList &Files,
-                                                                                 const QString &Folder, bool Move)
+                                                                                   const QString &Folder, bool Move)
 {
   std::vector<TTransfer> transfers;
   const QString folder = QDir::cleanPath(Folder) + QLatin1Char('/');
@@ -176,7 +176,8 @@ void TFileOperationActions::MoveFilesToFolder(const QStringList &Files, const QS
       QString text = GetMiscString(kMiscMoveFailed) + QStringLiteral(": the library could not be updated (") +
                      QString::fromUtf8(Error.what()) + QStringLiteral(").");
       if (!stranded.isEmpty())
-        text += QStringLiteral("\n\nThese files could not be moved back and are now here:\n") + stranded.join(QLatin1Char('\n'));
+        text += QStringLiteral("\n\nThese files could not be moved back and are now here:\n") +
+                stranded.join(QLatin1Char('\n'));
       MessageDlg(text, mtError, mbOK);
       return;
     }
@@ -290,9 +291,10 @@ void TFileOperationActions::DeleteFilesAction()
       existing << file;
   if (existing.isEmpty())
     return;
-  const QString question = existing.size() == 1
-                             ? QStringLiteral("Do you want to move \"%1\" to the trash?").arg(QDir::toNativeSeparators(existing.first()))
-                             : QStringLiteral("Do you want to move these %1 files to the trash?").arg(existing.size());
+  const QString question =
+      existing.size() == 1
+          ? QStringLiteral("Do you want to move \"%1\" to the trash?").arg(QDir::toNativeSeparators(existing.first()))
+          : QStringLiteral("Do you want to move these %1 files to the trash?").arg(existing.size());
   if (MessageDlg(question, mtConfirmation, mbYes | mbNo, mrNo) != mrYes)
     return;
 
@@ -324,7 +326,7 @@ void TFileOperationActions::DeleteFilesAction()
       LogMessage(QStringLiteral("DeleteError: ") + QString::fromUtf8(Error.what()), llError);
       MessageDlg(QStringLiteral("The files are in the trash, but the library could not be updated (%1). "
                                 "Synchronize the folder to remove their tracks.")
-                   .arg(QString::fromUtf8(Error.what())),
+                     .arg(QString::fromUtf8(Error.what())),
                  mtError, mbOK);
     }
   }
@@ -332,7 +334,7 @@ void TFileOperationActions::DeleteFilesAction()
     for (QString &file : failed)
       file = QDir::toNativeSeparators(file);
     MessageDlg(QStringLiteral("These files could not be moved to the trash and stay in the library:\n\n") +
-                 failed.join(QLatin1Char('\n')),
+                   failed.join(QLatin1Char('\n')),
                mtError, mbOK);
   }
 }
@@ -407,7 +409,8 @@ void TFileOperationActions::ExtractAttachedPicturesAction()
     try {
       SaveAttachedPictures(file, destination);
     } catch (const std::exception &Error) {
-      LogMessage(QStringLiteral("Extracting the pictures of %1: %2").arg(file, QString::fromUtf8(Error.what())), llWarning);
+      LogMessage(QStringLiteral("Extracting the pictures of %1: %2").arg(file, QString::fromUtf8(Error.what())),
+                 llWarning);
       failed << QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(file), QString::fromUtf8(Error.what()));
     }
   }

@@ -11,7 +11,6 @@
 
 namespace {
 
-
 struct TFindSameEntry
 {
   const char *Action;
@@ -20,32 +19,28 @@ struct TFindSameEntry
 };
 
 constexpr TFindSameEntry kFindSame[] = {
-  {"FindMoreFromArtistAction", fsArtist, true},         {"FindSimiliarArtistsAction", fsSimilarArtists, true},
-  {"FindMoreFromSameAlbumAction", fsAlbum, true},       {"FindMoreFromSameGenreAction", fsGenre, true},
-  {"FindMoreFromSameFolderAction", fsFolder, true},     {"FindMoreFromSameRecYearAction", fsRecordingYear, false},
-  {"FindMoreFromSameRelYearAction", fsReleaseYear, false}, {"FindMoreFromSameTitleAction", fsTitle, false},
+    {"FindMoreFromArtistAction", fsArtist, true},
+    {"FindSimiliarArtistsAction", fsSimilarArtists, true},
+    {"FindMoreFromSameAlbumAction", fsAlbum, true},
+    {"FindMoreFromSameGenreAction", fsGenre, true},
+    {"FindMoreFromSameFolderAction", fsFolder, true},
+    {"FindMoreFromSameRecYearAction", fsRecordingYear, false},
+    {"FindMoreFromSameRelYearAction", fsReleaseYear, false},
+    {"FindMoreFromSameTitleAction", fsTitle, false},
 };
 
 QString ValueOf(const TInfoStruct &Track, int Kind)
 {
   switch (Kind) {
   case fsArtist:
-  case fsSimilarArtists:
-    return Track.Text(itArtist);
-  case fsAlbum:
-    return Track.Text(itAlbum);
-  case fsGenre:
-    return Track.Text(itGenre);
-  case fsFolder:
-    return Track.Text(itPath);
-  case fsRecordingYear:
-    return QString::number(Track.RecYear);
-  case fsReleaseYear:
-    return QString::number(Track.RelYear);
-  case fsTitle:
-    return Track.Text(itTitle);
-  default:
-    return {};
+  case fsSimilarArtists: return Track.Text(itArtist);
+  case fsAlbum: return Track.Text(itAlbum);
+  case fsGenre: return Track.Text(itGenre);
+  case fsFolder: return Track.Text(itPath);
+  case fsRecordingYear: return QString::number(Track.RecYear);
+  case fsReleaseYear: return QString::number(Track.RelYear);
+  case fsTitle: return Track.Text(itTitle);
+  default: return {};
   }
 }
 
@@ -87,8 +82,10 @@ void TFindSameActions::FindSame(int Kind)
     if (entry.Kind == Kind && entry.EmptyStops && value.isEmpty())
       return;
   TLumoraDataModules *modules = TLumoraDataModules::Get();
-  const TSqlCondition condition = BuildFindSameCondition(Kind, value, fmEqual, modules ? &modules->Collection() : nullptr);
+  const TSqlCondition condition =
+      BuildFindSameCondition(Kind, value, fmEqual, modules ? &modules->Collection() : nullptr);
   TFindMoreFromSameHelper request(Kind, value);
   NotifyLumoraEvent<TLumoraApplicationEventManager>(ApplicationEvent::evShowSearchPage, -1, nullptr);
-  NotifyLumoraEvent<TLumoraBrowserEventManager>(BrowserEvent::evFindMoreFromSame, QVariant::fromValue(condition), &request);
+  NotifyLumoraEvent<TLumoraBrowserEventManager>(BrowserEvent::evFindMoreFromSame, QVariant::fromValue(condition),
+                                                &request);
 }

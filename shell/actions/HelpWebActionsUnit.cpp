@@ -19,7 +19,8 @@ QString THelpWebActions::ForumURL() { return TL2Global::GetWebBaseURL() + QStrin
 QString THelpWebActions::TellAFriendURL()
 {
   return QStringLiteral("mailto:?subject=") +
-         QString::fromLatin1(QUrl::toPercentEncoding(QStringLiteral("Take a look at Lumora Music Manager: ") + TL2Global::GetHomePageURL()));
+         QString::fromLatin1(QUrl::toPercentEncoding(QStringLiteral("Take a look at Lumora Music Manager: ") +
+                                                     TL2Global::GetHomePageURL()));
 }
 
 QString THelpWebActions::HelpIndex()
@@ -38,7 +39,8 @@ void THelpWebActions::Connect()
   FModule.SetHandler(QStringLiteral("SupportAction"), [] {
     // The maker's support pages unless the edition names an address of its own.
     const QString address = session().SupportAddress();
-    LumoraFileOps::OpenUrl(QUrl(address.isEmpty() ? TL2Global::GetWebBaseURL() + QStringLiteral("/support/") : address));
+    LumoraFileOps::OpenUrl(
+        QUrl(address.isEmpty() ? TL2Global::GetWebBaseURL() + QStringLiteral("/support/") : address));
   });
   FModule.SetHandler(QStringLiteral("HelpOnlineAction"), open(&TL2Global::GetHelpLanguagesURL));
   FModule.SetHandler(QStringLiteral("TutorialsAction"), open(&TL2Global::GetHelpTOCURL));

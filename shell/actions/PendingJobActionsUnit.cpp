@@ -54,9 +54,8 @@ void copyTagFile(const QString &Source, const QString &Target)
 } // namespace
 
 TPendingJobActions::TPendingJobActions(TActionDataModule &Module, TTagWriteBackActions &WriteBack)
-  : FModule(Module), FWriteBack(WriteBack)
-{
-}
+    : FModule(Module), FWriteBack(WriteBack)
+{}
 
 void TPendingJobActions::Connect()
 {
@@ -103,9 +102,7 @@ bool TPendingJobActions::RunFirstPendingJob()
     session().SetBusy(false);
     return true;
   }
-  default:
-    list.DeleteJob(job->Sequence);
-    return true;
+  default: list.DeleteJob(job->Sequence); return true;
   }
   list.DeleteJob(job->Sequence);
   session().SetBusy(false);
@@ -133,21 +130,19 @@ void TPendingJobActions::RunPendingJobs()
     try {
       switch (job.Kind) {
       case pjkApplyTags:
-        written = TThrededTagUpdateManager::ApplyTagsToFile(job.FileName, job.ID3v2TagFile, job.ID3v1TagFile,
-                                                            job.Lyrics3TagFile, job.DetailID, overrideReadOnly,
-                                                            &collection.DBEConnection(), job.KeepExistingFields != 0,
-                                                            true, nullptr);
+        written = TThrededTagUpdateManager::ApplyTagsToFile(
+            job.FileName, job.ID3v2TagFile, job.ID3v1TagFile, job.Lyrics3TagFile, job.DetailID, overrideReadOnly,
+            &collection.DBEConnection(), job.KeepExistingFields != 0, true, nullptr);
         break;
       case pjkUpdateValue:
-        written = TTagUpdateManager::SetValueForFiles(job.FileName.split(QLatin1Char('\n'), Qt::SkipEmptyParts), job.Value,
-                                                      job.ValueKind, true, false, true);
+        written = TTagUpdateManager::SetValueForFiles(job.FileName.split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+                                                      job.Value, job.ValueKind, true, false, true);
         break;
       case pjkUpdatePCNT:
         written = TPCNTUpdater::UpdateFile(job.FileName, collection, connectionInfo(), L2Global()->GetTempFolder(),
                                            overrideReadOnly);
         break;
-      default:
-        written = true; // a kind no writer knows can never be written
+      default: written = true; // a kind no writer knows can never be written
       }
     } catch (const std::exception &Error) {
       LogMessage(QStringLiteral("Pending job of %1: %2").arg(job.FileName, QString::fromUtf8(Error.what())), llError);
@@ -181,7 +176,8 @@ void TPendingJobActions::ResetPlayCounterAction()
       if (QFileInfo::exists(file))
         ResetPlayCountersInFile(file, id);
     } catch (const std::exception &Error) {
-      LogMessage(QStringLiteral("Resetting the play counter of %1: %2").arg(file, QString::fromUtf8(Error.what())), llError);
+      LogMessage(QStringLiteral("Resetting the play counter of %1: %2").arg(file, QString::fromUtf8(Error.what())),
+                 llError);
       MessageDlg(file + QStringLiteral(": ") + QString::fromUtf8(Error.what()), mtError, mbOK);
     }
   }
@@ -209,9 +205,9 @@ bool TPendingJobActions::ResetPlayCountersInFile(const QString &FileName, int De
     lyrics3 = global.GetTempLyrics3BackupFile();
     audio.SaveLyrics3TagToFile(lyrics3);
   }
-  const bool written = TThrededTagUpdateManager::ApplyTagsToFile(FileName, id3v2, id3v1, lyrics3, DetailId,
-                                                                 TagLibrarySettings().OverrideReadonly(), nullptr, false,
-                                                                 true, nullptr);
+  const bool written =
+      TThrededTagUpdateManager::ApplyTagsToFile(FileName, id3v2, id3v1, lyrics3, DetailId,
+                                                TagLibrarySettings().OverrideReadonly(), nullptr, false, true, nullptr);
   for (const QString &temp : {id3v2, id3v1, lyrics3})
     if (!temp.isEmpty())
       QFile::remove(temp);

@@ -19,10 +19,7 @@ namespace {
 
 using namespace LumoraEvent;
 
-void queueChanged(int Index = -1)
-{
-  NotifyLumoraEvent<TLumoraBrowserEventManager>(evQueuePlaying, Index, nullptr);
-}
+void queueChanged(int Index = -1) { NotifyLumoraEvent<TLumoraBrowserEventManager>(evQueuePlaying, Index, nullptr); }
 
 TPLSDataModule *queue() { return GetPLSDataModule(); }
 
@@ -72,22 +69,22 @@ void TPlayerActions::Connect()
     bool TellsPanel = false;
   };
   static constexpr TStep kSteps[] = {
-    {"ForwardAction", true,
-     [](TAbstractPlayer &P) {
-       if (P.IsPlaying() && P.GetPosition() + 5 < P.GetLength())
-         P.SetPosition(P.GetPosition() + 5);
-     }},
-    {"RewindAction", true,
-     [](TAbstractPlayer &P) {
-       if (P.IsPlaying())
-         P.SetPosition(qMax(0, P.GetPosition() - 5));
-     }},
-    {"VolumeUpAction", false, [](TAbstractPlayer &P) { P.SetVolume(qMin(255, P.GetVolume() + 8)); }},
-    {"VolumeDownAction", false, [](TAbstractPlayer &P) { P.SetVolume(P.GetVolume() < 9 ? 0 : P.GetVolume() - 8); }},
-    {"TrayVolumeUpAction", false, [](TAbstractPlayer &P) { P.SetVolume(P.GetVolume() < 231 ? P.GetVolume() + 25 : 255); },
-     true},
-    {"TrayVolumeDownAction", false, [](TAbstractPlayer &P) { P.SetVolume(P.GetVolume() > 24 ? P.GetVolume() - 25 : 0); },
-     true},
+      {"ForwardAction", true,
+       [](TAbstractPlayer &P) {
+         if (P.IsPlaying() && P.GetPosition() + 5 < P.GetLength())
+           P.SetPosition(P.GetPosition() + 5);
+       }},
+      {"RewindAction", true,
+       [](TAbstractPlayer &P) {
+         if (P.IsPlaying())
+           P.SetPosition(qMax(0, P.GetPosition() - 5));
+       }},
+      {"VolumeUpAction", false, [](TAbstractPlayer &P) { P.SetVolume(qMin(255, P.GetVolume() + 8)); }},
+      {"VolumeDownAction", false, [](TAbstractPlayer &P) { P.SetVolume(P.GetVolume() < 9 ? 0 : P.GetVolume() - 8); }},
+      {"TrayVolumeUpAction", false,
+       [](TAbstractPlayer &P) { P.SetVolume(P.GetVolume() < 231 ? P.GetVolume() + 25 : 255); }, true},
+      {"TrayVolumeDownAction", false,
+       [](TAbstractPlayer &P) { P.SetVolume(P.GetVolume() > 24 ? P.GetVolume() - 25 : 0); }, true},
   };
   for (const TStep &step : kSteps)
     FModule.SetHandler(QLatin1String(step.Name), [this, &step] {

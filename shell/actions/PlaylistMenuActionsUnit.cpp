@@ -47,11 +47,12 @@ enum : int { kPlayPlaylistCaption = 3, kNothingSelected = 43, kNoSimilarTracks =
 const char kPlaylistIdProperty[] = "lumoraPlaylistId";
 
 // The export window of the playlists.
-TPlaylistMenuActions::TExportChoice programExportDialog(const QString &FocusedFile, const TPlaylistMenuActions::TExportChoice &Stored)
+TPlaylistMenuActions::TExportChoice programExportDialog(const QString &FocusedFile,
+                                                        const TPlaylistMenuActions::TExportChoice &Stored)
 {
   TPlaylistMenuActions::TExportChoice choice = Stored;
-  TExportPlaylistExForm::Execute(FocusedFile, Stored.FileName, choice.FileName, choice.Extended, choice.Relative, choice.Format,
-                                 QApplication::activeWindow());
+  TExportPlaylistExForm::Execute(FocusedFile, Stored.FileName, choice.FileName, choice.Extended, choice.Relative,
+                                 choice.Format, QApplication::activeWindow());
   return choice;
 }
 
@@ -108,9 +109,9 @@ void TPlaylistMenuActions::Connect()
   // The three "Add to New Playlist..." commands: the browser list's selection, the browser frame's
   // selected files, the playing track.
   const std::pair<const char *, std::pair<bool, bool>> newPlaylist[] = {
-    {"AddToNewPlaylistAction", {false, false}},
-    {"AddToNewPlaylistAPAction", {true, false}},
-    {"AddToNewPlaylistIPAction", {false, true}},
+      {"AddToNewPlaylistAction", {false, false}},
+      {"AddToNewPlaylistAPAction", {true, false}},
+      {"AddToNewPlaylistIPAction", {false, true}},
   };
   for (const auto &[name, from] : newPlaylist)
     FModule.SetHandler(QLatin1String(name), [this, from = from] {
@@ -127,7 +128,8 @@ void TPlaylistMenuActions::Connect()
 
 // ============================================================================ playlist menus
 
-void TPlaylistMenuActions::FillAddToPlaylistMenu(QMenu *AddMenu, QMenu *PlayMenu, bool FromBrowserFrame, bool FromPlayer)
+void TPlaylistMenuActions::FillAddToPlaylistMenu(QMenu *AddMenu, QMenu *PlayMenu, bool FromBrowserFrame,
+                                                 bool FromPlayer)
 {
   if (!modules() || !modules()->Playlists())
     return;
@@ -149,23 +151,27 @@ void TPlaylistMenuActions::FillAddToPlaylistMenu(QMenu *AddMenu, QMenu *PlayMenu
   }
 }
 
-void TPlaylistMenuActions::addFolderItems(int FolderId, QMenu *Target, TMode Mode, bool FromBrowserFrame, bool FromPlayer)
+void TPlaylistMenuActions::addFolderItems(int FolderId, QMenu *Target, TMode Mode, bool FromBrowserFrame,
+                                          bool FromPlayer)
 {
   TLumoraDataModule &collection = modules()->Collection();
   const QList<std::pair<int, QString>> folders = collection.GetPlaylistFoldersIn(FolderId);
   const QList<std::pair<int, QString>> playlists = collection.GetPlaylistsIn(FolderId);
   for (const auto &[id, name] : folders) {
-    QMenu *submenu = Target->addMenu(ThemeIcon(QStringLiteral("folder")), QString(name).replace(QLatin1Char('&'), QStringLiteral("&&")));
+    QMenu *submenu = Target->addMenu(ThemeIcon(QStringLiteral("folder")),
+                                     QString(name).replace(QLatin1Char('&'), QStringLiteral("&&")));
     addFolderItems(id, submenu, Mode, FromBrowserFrame, FromPlayer);
   }
   for (const auto &[id, name] : playlists) {
-    QAction *item = Target->addAction(ThemeIcon(QStringLiteral("audio-x-generic")), QString(name).replace(QLatin1Char('&'), QStringLiteral("&&")));
+    QAction *item = Target->addAction(ThemeIcon(QStringLiteral("audio-x-generic")),
+                                      QString(name).replace(QLatin1Char('&'), QStringLiteral("&&")));
     item->setProperty(kPlaylistIdProperty, id);
     if (Mode == pmPlay)
       QObject::connect(item, &QAction::triggered, Target, [this, item] { PlayPlaylistClick(item); });
     else
-      QObject::connect(item, &QAction::triggered, Target,
-                       [this, id = id, FromBrowserFrame, FromPlayer] { addToPlaylist(id, FromBrowserFrame, FromPlayer); });
+      QObject::connect(item, &QAction::triggered, Target, [this, id = id, FromBrowserFrame, FromPlayer] {
+        addToPlaylist(id, FromBrowserFrame, FromPlayer);
+      });
   }
   // The root menu keeps its "Add to New Playlist..." command; a folder without entries is shown
   // but cannot be opened.
@@ -233,13 +239,15 @@ void TPlaylistMenuActions::FillSmartPlaylistMenu(QMenu *Menu)
 void TPlaylistMenuActions::addSmartPlaylistFolder(const QString &Folder, QMenu *Target)
 {
   const QDir folder(Folder);
-  for (const QFileInfo &sub : folder.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name)) {
-    QMenu *submenu = Target->addMenu(ThemeIcon(QStringLiteral("folder")), sub.fileName().replace(QLatin1Char('&'), QStringLiteral("&&")));
+  for (const QFileInfo &sub :
+       folder.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name)) {
+    QMenu *submenu = Target->addMenu(ThemeIcon(QStringLiteral("folder")),
+                                     sub.fileName().replace(QLatin1Char('&'), QStringLiteral("&&")));
     addSmartPlaylistFolder(sub.filePath(), submenu);
     submenu->setEnabled(!submenu->actions().isEmpty());
   }
   const QFileInfoList templates =
-    folder.entryInfoList({QStringLiteral("*.xml")}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+      folder.entryInfoList({QStringLiteral("*.xml")}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
   for (const QFileInfo &file : templates) {
     if (file.size() == 0)
       continue;
@@ -260,7 +268,7 @@ void TPlaylistMenuActions::PlaySmartPlaylistClick(QAction *Item)
     TSmartPlaylistManager::GetWhereClauses(Item->statusTip(), subtracks, condition, limiter);
   } catch (const std::exception &Error) {
     showInformation(QStringLiteral("The smart playlist %1 could not be read: %2")
-                      .arg(QDir::toNativeSeparators(Item->statusTip()), QString::fromUtf8(Error.what())));
+                        .arg(QDir::toNativeSeparators(Item->statusTip()), QString::fromUtf8(Error.what())));
     return;
   }
   if (condition.trimmed().isEmpty())
@@ -270,10 +278,10 @@ void TPlaylistMenuActions::PlaySmartPlaylistClick(QAction *Item)
   TPLSDataModule &playlists = *modules()->Playlists();
   if (session().ClearPlaylistOnPlay())
     playlists.ClearNowPlaying();
-  const int entry = playlists.EnqueueQueryResult(
-    TSqlCondition(QStringLiteral("SELECT ") + TrackQueryColumns() + QLatin1Char(' ') + from +
-                  QStringLiteral(" WHERE ") + condition),
-    limiter, false);
+  const int entry =
+      playlists.EnqueueQueryResult(TSqlCondition(QStringLiteral("SELECT ") + TrackQueryColumns() + QLatin1Char(' ') +
+                                                 from + QStringLiteral(" WHERE ") + condition),
+                                   limiter, false);
   if (entry < 0)
     return;
   playlists.GetNowPlayingList().SetCurrentIndex(entry);
@@ -302,14 +310,14 @@ void TPlaylistMenuActions::ExportPlaylist(const TSqlCondition &Tracks)
   if (!FModule.CheckPartyModeAccess() || !exportDialog() || !modules())
     return;
   exportTo(QString(), [&Tracks](TPlaylistIOClass &Writer, const QString &NamingMask) {
-    modules()->Collection().FillPlaylistFromQuery(
-      [&Writer](const QString &FileName, const QString &Title, int Length) { Writer.AddEntry(FileName, Title, Length); },
-      NamingMask, Tracks.Text(), Tracks.Values());
+    modules()->Collection().FillPlaylistFromQuery([&Writer](const QString &FileName, const QString &Title,
+                                                            int Length) { Writer.AddEntry(FileName, Title, Length); },
+                                                  NamingMask, Tracks.Text(), Tracks.Values());
   });
 }
 
-void TPlaylistMenuActions::exportTo(const QString &FocusedFile,
-                                    const std::function<void(TPlaylistIOClass &Writer, const QString &NamingMask)> &Fill)
+void TPlaylistMenuActions::exportTo(
+    const QString &FocusedFile, const std::function<void(TPlaylistIOClass &Writer, const QString &NamingMask)> &Fill)
 {
   TRegLumora &store = settings();
   TExportChoice stored;
@@ -332,7 +340,7 @@ void TPlaylistMenuActions::exportTo(const QString &FocusedFile,
     saveWriter(*writer, choice.FileName);
   } catch (const std::exception &Error) {
     showInformation(QStringLiteral("The playlist %1 could not be written: %2")
-                      .arg(QDir::toNativeSeparators(choice.FileName), QString::fromUtf8(Error.what())));
+                        .arg(QDir::toNativeSeparators(choice.FileName), QString::fromUtf8(Error.what())));
   }
 }
 
@@ -367,13 +375,13 @@ void TPlaylistMenuActions::ExportQueryToPlaylistFile(const TSqlCondition &Query,
   if (FileName.isEmpty() || !writer || !modules())
     return;
   modules()->Collection().FillPlaylistFromQuery(
-    [&writer](const QString &File, const QString &Title, int Length) { writer->AddEntry(File, Title, Length); },
-    settings().GetExtendedFormat(), Query.Text(), Query.Values());
+      [&writer](const QString &File, const QString &Title, int Length) { writer->AddEntry(File, Title, Length); },
+      settings().GetExtendedFormat(), Query.Text(), Query.Values());
   saveWriter(*writer, FileName);
 }
 
-void TPlaylistMenuActions::ExportSmartPlaylistToFile(const TSqlCondition &Condition, const TQueryLimiter &Limiter, bool Extended,
-                                                     bool Relative, int Format, const QString &FileName)
+void TPlaylistMenuActions::ExportSmartPlaylistToFile(const TSqlCondition &Condition, const TQueryLimiter &Limiter,
+                                                     bool Extended, bool Relative, int Format, const QString &FileName)
 {
   std::unique_ptr<TPlaylistIOClass> writer = makeWriter(Format, Extended, Relative);
   auto *playlists = modules() ? dynamic_cast<TLumoraPLSDataModule *>(modules()->Playlists()) : nullptr;
@@ -389,7 +397,8 @@ void TPlaylistMenuActions::ExportPlaylistsAction()
   if (!FModule.CheckPartyModeAccess() || !modules())
     return;
   TPlaylistExportWriters writers;
-  writers.ExportQueryToPlaylistFile = [this](const TSqlCondition &Query, const QString &File, bool Extended, bool Relative, int Kind) {
+  writers.ExportQueryToPlaylistFile = [this](const TSqlCondition &Query, const QString &File, bool Extended,
+                                             bool Relative, int Kind) {
     ExportQueryToPlaylistFile(Query, File, Extended, Relative, Kind);
   };
   TSelectPlaylistForm::ExportPlaylists(modules()->Collection().DBEConnection(), writers, QApplication::activeWindow());
@@ -400,8 +409,8 @@ void TPlaylistMenuActions::ExportSmartPlaylistsAction()
   if (!FModule.CheckPartyModeAccess() || !modules())
     return;
   TPlaylistExportWriters writers;
-  writers.ExportSmartPlaylistToFile = [this](const TSqlCondition &Condition, const TQueryLimiter &Limiter, bool Extended,
-                                             bool Relative, int Kind, const QString &File) {
+  writers.ExportSmartPlaylistToFile = [this](const TSqlCondition &Condition, const TQueryLimiter &Limiter,
+                                             bool Extended, bool Relative, int Kind, const QString &File) {
     ExportSmartPlaylistToFile(Condition, Limiter, Extended, Relative, Kind, File);
   };
   TSelectSMPForm::ExportSmartPlaylists(writers, QApplication::activeWindow());

@@ -48,10 +48,11 @@ public:
   void ExportPlaylist(const TSqlCondition &Tracks);
   // One playlist file of the tracks a query gives (Format 1 M3U, 2 PLS), without a dialog and
   // without touching the stored export options; raises std::exception when it cannot be written.
-  void ExportQueryToPlaylistFile(const TSqlCondition &Query, const QString &FileName, bool Extended, bool Relative, int Format);
+  void ExportQueryToPlaylistFile(const TSqlCondition &Query, const QString &FileName, bool Extended, bool Relative,
+                                 int Format);
   // The same for a smart playlist's condition through its limiter.
-  void ExportSmartPlaylistToFile(const TSqlCondition &Condition, const TQueryLimiter &Limiter, bool Extended, bool Relative,
-                                 int Format, const QString &FileName);
+  void ExportSmartPlaylistToFile(const TSqlCondition &Condition, const TQueryLimiter &Limiter, bool Extended,
+                                 bool Relative, int Format, const QString &FileName);
   // "Export Playlists..." and "Export Smart Playlists...": the pickers in export mode.
   void ExportPlaylistsAction();
   void ExportSmartPlaylistsAction();
@@ -66,7 +67,8 @@ private:
   // Writes the list, and names what it had to leave out.
   static void saveWriter(TPlaylistIOClass &Writer, const QString &FileName);
   // The export dialog, then the writer of the chosen type filled by Fill and saved.
-  void exportTo(const QString &FocusedFile, const std::function<void(TPlaylistIOClass &Writer, const QString &NamingMask)> &Fill);
+  void exportTo(const QString &FocusedFile,
+                const std::function<void(TPlaylistIOClass &Writer, const QString &NamingMask)> &Fill);
 
   TActionDataModule &FModule;
 };

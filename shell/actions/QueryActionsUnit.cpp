@@ -56,8 +56,8 @@ void TQueryActions::RunEditor(bool LoadActive)
   TQueryLimiter limiter;
   const TRunEditor &run = QA::runEditorHook();
   const bool ran = run ? run(query.TrackCondition, query.SubtrackCondition, LoadActive, limiter, query.QueryText)
-                       : TQueryBuilderDialogForm::ExecuteAdvancedSearch(query.TrackCondition, query.SubtrackCondition, LoadActive,
-                                                                        limiter, query.QueryText);
+                       : TQueryBuilderDialogForm::ExecuteAdvancedSearch(query.TrackCondition, query.SubtrackCondition,
+                                                                        LoadActive, limiter, query.QueryText);
   if (!ran || query.TrackCondition.isEmpty())
     return;
   query.Limiter[0] = limiter.Kind;

@@ -60,7 +60,8 @@ public:
     } catch (const EActionScriptError &Error) {
       // The actions read before the fault stay and run.
       LogMessage(QStringLiteral("Loading %1: %2").arg(FileName, QString::fromUtf8(Error.what())), llError);
-      MessageDlg(QStringLiteral("The action script %1 could not be read whole: %2").arg(FileName, QString::fromUtf8(Error.what())),
+      MessageDlg(QStringLiteral("The action script %1 could not be read whole: %2")
+                     .arg(FileName, QString::fromUtf8(Error.what())),
                  mtError, mbOK);
     }
   }
@@ -86,17 +87,17 @@ struct TBuiltInScript
   const char *Resource, *Action;
 };
 constexpr TBuiltInScript kBuiltInScripts[] = {
-  {"COPY1TO2", "CopyID3v1ToID3v2Action"},
-  {"COPY2TO1", "CopyID3v2ToID3v1Action"},
-  {"S_COMMENT_REMIX", "SwitchCommentRemixAction"},
-  {"S_COMMENT_TITLE", "SwitchCommentTitleAction"},
-  {"S_RECY_RELY", "SwitchRecYearRelYearAction"},
-  {"S_ALBUM_ALBUMSUBTITLE", "SwitchAlbumAlbumsubtitleAction"},
-  {"S_ARTIST_ALBUM", "SwitchArtistAlbumAction"},
-  {"S_ARTIST_TITLE", "SwitchArtistTitleAction"},
-  {"S_TITLE_ALBUM", "SwitchTitleAlbumAction"},
-  {"S_TITLE_REMIX", "SwitchTitleRemixAction"},
-  {"S_TITLE_SUBTITLE", "SwitchTitleSubtitleAction"},
+    {"COPY1TO2", "CopyID3v1ToID3v2Action"},
+    {"COPY2TO1", "CopyID3v2ToID3v1Action"},
+    {"S_COMMENT_REMIX", "SwitchCommentRemixAction"},
+    {"S_COMMENT_TITLE", "SwitchCommentTitleAction"},
+    {"S_RECY_RELY", "SwitchRecYearRelYearAction"},
+    {"S_ALBUM_ALBUMSUBTITLE", "SwitchAlbumAlbumsubtitleAction"},
+    {"S_ARTIST_ALBUM", "SwitchArtistAlbumAction"},
+    {"S_ARTIST_TITLE", "SwitchArtistTitleAction"},
+    {"S_TITLE_ALBUM", "SwitchTitleAlbumAction"},
+    {"S_TITLE_REMIX", "SwitchTitleRemixAction"},
+    {"S_TITLE_SUBTITLE", "SwitchTitleSubtitleAction"},
 };
 
 const TBuiltInScript *findScript(const QString &ResourceName)
@@ -148,9 +149,8 @@ void TTagEditorActions::Connect()
   });
   FModule.SetHandler(QStringLiteral("actProperties"), [this] { PropertiesAction(); });
   for (const TBuiltInScript &script : kBuiltInScripts)
-    FModule.SetHandler(QLatin1String(script.Action), [this, &script] {
-      RunBuiltInActionScript(QString::fromLatin1(script.Resource).toLower());
-    });
+    FModule.SetHandler(QLatin1String(script.Action),
+                       [this, &script] { RunBuiltInActionScript(QString::fromLatin1(script.Resource).toLower()); });
   FScriptMenu = std::make_unique<QMenu>(QStringLiteral("Action Scripts"));
   FScriptMenu->setObjectName(QStringLiteral("ActionScriptMenu"));
   FScriptMenu->menuAction()->setObjectName(QStringLiteral("ActionScriptMenuAction"));
@@ -247,7 +247,8 @@ void TTagEditorActions::TagExaminerAction()
 {
   if (!FModule.CheckPartyModeAccess())
     return;
-  if (FModule.DispatchToActiveView("TagExaminerAction", "TagExaminerAction", nullptr) != TActionDataModule::dtBrowserContainer)
+  if (FModule.DispatchToActiveView("TagExaminerAction", "TagExaminerAction", nullptr) !=
+      TActionDataModule::dtBrowserContainer)
     return;
   const QStringList files = FModule.GetSelectedFiles(false);
   if (files.isEmpty())
@@ -348,25 +349,27 @@ void TTagEditorActions::editInSpreadsheet(const TToolFileList &Files)
   for (int i = 0; i < Files.GetCount(); ++i)
     form.AddFile(Files.GetFileName(i), Files.GetDatabaseID(i));
   form.Frame()->SetCollection(&modules()->Management(), &modules()->AlbumDetailUpdate());
-  form.Frame()->SetTagWriterPause([&writeBack] { writeBack.SuspendTagThread(); }, [&writeBack] { writeBack.ResumeTagThread(); });
+  form.Frame()->SetTagWriterPause([&writeBack] { writeBack.SuspendTagThread(); },
+                                  [&writeBack] { writeBack.ResumeTagThread(); });
   if (const auto &options = TToolLauncherActions::ToolWindows().ShowOptions)
     form.SetOptionsWindow(options);
   // "Download" asks the information plug-ins when there are any.
   if (TPluginController &plugins = modules()->Plugins(); plugins.GetPluginCount() > 0)
-    form.SetDownloadLookups({[&plugins, &form](const QString &Artist, const QString &Album, const TTrackInputInformation &Input) {
-                               TPluginQueryInput input;
-                               input.Artist = Artist;
-                               input.Album = Album;
-                               input.TrackInput = Input;
-                               TPluginQueryResults results;
-                               TPluginQueryExForm::ExecuteOne(plugins, qkTracks, input, results, &form);
-                               return results.Track.Text;
-                             },
-                             [&plugins, &form] {
-                               TPluginQueryResults results;
-                               TPluginQueryExForm::ExecuteOne(plugins, qkAudioCD, {}, results, &form);
-                               return results.AudioCD.Text;
-                             }});
+    form.SetDownloadLookups(
+        {[&plugins, &form](const QString &Artist, const QString &Album, const TTrackInputInformation &Input) {
+           TPluginQueryInput input;
+           input.Artist = Artist;
+           input.Album = Album;
+           input.TrackInput = Input;
+           TPluginQueryResults results;
+           TPluginQueryExForm::ExecuteOne(plugins, qkTracks, input, results, &form);
+           return results.Track.Text;
+         },
+         [&plugins, &form] {
+           TPluginQueryResults results;
+           TPluginQueryExForm::ExecuteOne(plugins, qkAudioCD, {}, results, &form);
+           return results.AudioCD.Text;
+         }});
   if (!form.LoadFiles())
     return;
   if (form.exec() != QDialog::Accepted || !form.ApplyTags())
@@ -427,13 +430,15 @@ void TTagEditorActions::editInTagEditor(TToolFileList &Files)
     return modules() && modules()->AlbumView().SetAlbumPictureFromFile(Connection, PictureFile, AlbumID, true);
   });
   dialog.SetCollection(&modules()->Collection());
-  dialog.SetPlayerSkipActions(FModule.FindAction(QStringLiteral("RewindAction")), FModule.FindAction(QStringLiteral("ForwardAction")));
+  dialog.SetPlayerSkipActions(FModule.FindAction(QStringLiteral("RewindAction")),
+                              FModule.FindAction(QStringLiteral("ForwardAction")));
   if (const auto &options = TToolLauncherActions::ToolWindows().ShowOptions)
     dialog.SetOptionsWindow(options);
   // "Download..." asks the information plug-ins when there are any.
   if (TPluginController &plugins = modules()->Plugins(); plugins.GetPluginCount() > 0) {
     TTagEditorWizardDialog::TInformationLookups lookups;
-    lookups.Album = [&plugins, &dialog](const QString &Artist, const QString &Album, int AlbumID, QString &PictureFile) {
+    lookups.Album = [&plugins, &dialog](const QString &Artist, const QString &Album, int AlbumID,
+                                        QString &PictureFile) {
       TPluginQueryInput input;
       input.Artist = Artist;
       input.Album = Album;
@@ -463,8 +468,8 @@ void TTagEditorActions::editInTagEditor(TToolFileList &Files)
       return !Lyrics.isEmpty();
     };
     // The files' tracks, or the tracks of the audio CD the files are on.
-    lookups.Tracks = [&plugins, &dialog](const QString &Artist, const QString &Album, const TTrackInputInformation &Input,
-                                         QString &ResultXml) {
+    lookups.Tracks = [&plugins, &dialog](const QString &Artist, const QString &Album,
+                                         const TTrackInputInformation &Input, QString &ResultXml) {
       TPluginQueryInput input;
       input.Artist = Artist;
       input.Album = Album;
@@ -480,7 +485,8 @@ void TTagEditorActions::editInTagEditor(TToolFileList &Files)
     dialog.SetInformationLookups(std::move(lookups));
   }
   // A writer started meanwhile waits between two files while Finish rewrites the rows.
-  dialog.SetTagWriterPause([&writeBack] { writeBack.SuspendTagThread(); }, [&writeBack] { writeBack.ResumeTagThread(); });
+  dialog.SetTagWriterPause([&writeBack] { writeBack.SuspendTagThread(); },
+                           [&writeBack] { writeBack.ResumeTagThread(); });
   dialog.exec();
   // "Auto play files" played the files edited: what played before plays again.
   if (!dialog.PreviousTrack().isEmpty())
@@ -506,7 +512,8 @@ void TTagEditorActions::PropertiesAction()
 {
   if (!FModule.CheckPartyModeAccess())
     return;
-  if (FModule.DispatchToActiveView("PropertiesAction", "PropertiesAction", nullptr) != TActionDataModule::dtBrowserContainer)
+  if (FModule.DispatchToActiveView("PropertiesAction", "PropertiesAction", nullptr) !=
+      TActionDataModule::dtBrowserContainer)
     return;
   const TInfoStruct *track = FModule.GetFocusedTrackItem();
   TVXAContainer *container = FModule.GetBrowserContainer();

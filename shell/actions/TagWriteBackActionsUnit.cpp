@@ -150,10 +150,10 @@ void TTagWriteBackActions::ApplyTagBackupFiles()
     const QString file = FTagJobList.GetFileName(i);
     if (!QFileInfo::exists(file))
       continue;
-    TThrededTagUpdateManager::ApplyTagsToFile(file, FTagJobList.GetID3v2BackupFile(i), FTagJobList.GetID3v1BackupFile(i),
-                                              FTagJobList.GetLyrics3BackupFile(i), FTagJobList.GetDatabaseID(i),
-                                              TagLibrarySettings().OverrideReadonly(), rows,
-                                              FTagJobList.GetKeepExistingFields(i), true, nullptr);
+    TThrededTagUpdateManager::ApplyTagsToFile(file, FTagJobList.GetID3v2BackupFile(i),
+                                              FTagJobList.GetID3v1BackupFile(i), FTagJobList.GetLyrics3BackupFile(i),
+                                              FTagJobList.GetDatabaseID(i), TagLibrarySettings().OverrideReadonly(),
+                                              rows, FTagJobList.GetKeepExistingFields(i), true, nullptr);
   }
   GetJobList().DeleteKind(jkTagging);
 }
@@ -233,7 +233,7 @@ void TTagWriteBackActions::onTagThreadUpdateDone()
   L2Global()->RestoreStatusBarTexts(0);
   if (const int pending = GetPendingJobList().GetCount(); pending > 0)
     TL2Global::ShowInfoPopup(texts().GetActionDMString(17), texts().GetActionDMString(18) + QStringLiteral("\r") +
-                                                              Format(texts().GetActionDMString(19), {pending}));
+                                                                Format(texts().GetActionDMString(19), {pending}));
   if (FProgressForm) {
     FProgressForm->close();
     FProgressForm = nullptr;

@@ -47,9 +47,19 @@ using namespace ActionHelpers;
 
 namespace ToolLauncherActionsUnit_cpp {
 
-enum : int { kActionNoTracks = 34, kActionNoTrackSelected = 35, kMiscNoMPEGFiles = 309, kActionJobRunning = 3, kActionAdding = 4, kActionSynchronising = 48,
-             kActionRenamedCaption = 8, kActionRenamedText = 9, kActionBurnedCaption = 10, kActionBurnedText = 11,
-             kActionRenamedWithErrorsText = 14 };
+enum : int {
+  kActionNoTracks = 34,
+  kActionNoTrackSelected = 35,
+  kMiscNoMPEGFiles = 309,
+  kActionJobRunning = 3,
+  kActionAdding = 4,
+  kActionSynchronising = 48,
+  kActionRenamedCaption = 8,
+  kActionRenamedText = 9,
+  kActionBurnedCaption = 10,
+  kActionBurnedText = 11,
+  kActionRenamedWithErrorsText = 14
+};
 using namespace LumoraEvent;
 
 TToolWindows &windows()
@@ -118,11 +128,13 @@ void TToolLauncherActions::Connect()
       return;
     TToolFileList files;
     container->GetSelectedToolFiles(files, true);
-    TLyrics3ToolBaseForm form(modules() ? &modules()->Collection().DBEConnection() : nullptr, QApplication::activeWindow());
+    TLyrics3ToolBaseForm form(modules() ? &modules()->Collection().DBEConnection() : nullptr,
+                              QApplication::activeWindow());
     for (int i = 0; i < files.GetCount(); ++i)
       form.AddFile(files.GetFileName(i), files.GetItem(i).DatabaseID);
     if (!form.PrepareFiles()) {
-      MessageDlg(QStringLiteral("None of the selected files is an MP3 file: only they hold Lyrics3v2 tags."), mtInformation, mbOK);
+      MessageDlg(QStringLiteral("None of the selected files is an MP3 file: only they hold Lyrics3v2 tags."),
+                 mtInformation, mbOK);
       return;
     }
     form.exec();
@@ -155,7 +167,8 @@ void TToolLauncherActions::Connect()
       return;
     TVXAContainer *container = FModule.GetBrowserContainer();
     const TTrackNode *node = container ? container->GetFirstSelectedNode() : nullptr;
-    TSubtrackSplitterForm::Execute(node ? TVXAContainer::GetNodeFileName(node->Parent ? node->Parent : node) : QString(),
+    TSubtrackSplitterForm::Execute(node ? TVXAContainer::GetNodeFileName(node->Parent ? node->Parent : node)
+                                        : QString(),
                                    QApplication::activeWindow());
   });
   FModule.SetHandler(QStringLiteral("actNewSTE"), [this] { EditSubtracksAction(); });
@@ -172,15 +185,16 @@ void TToolLauncherActions::Connect()
   });
   // The other players' libraries: each importer asks for the volume its tracks go to.
   const std::pair<const char *, void (*)(const TAddFilesContext &, QWidget *)> importers[] = {
-    {"ImportItunesDBAction", &TItunesImportManager::ChooseAndImport},
-    {"ImportWMPDBAction", &TWMPImportManager::Import},
-    {"ImportMMDBAction", &TMMImportManager::Import},
+      {"ImportItunesDBAction", &TItunesImportManager::ChooseAndImport},
+      {"ImportWMPDBAction", &TWMPImportManager::Import},
+      {"ImportMMDBAction", &TMMImportManager::Import},
   };
   for (const auto &[name, import] : importers)
     FModule.SetHandler(QLatin1String(name), [this, import = import] {
       if (!FModule.CheckPartyModeAccess() || !modules())
         return;
-      import({modules()->Collection(), modules()->Management(), modules()->DatabaseSession()}, QApplication::activeWindow());
+      import({modules()->Collection(), modules()->Management(), modules()->DatabaseSession()},
+             QApplication::activeWindow());
     });
   connectSimpleLaunchers();
 }
@@ -246,7 +260,8 @@ void TToolLauncherActions::connectSimpleLaunchers()
   });
   offer(QStringLiteral("ExtAppsSettingsAction"), bool(tools.ShowOptions), [this] { settingsAction(4); });
   offer(QStringLiteral("WordReplacerAction"), bool(tools.ShowOptions), [this] { settingsAction(8); });
-  offer(QStringLiteral("DatabaseManagementAction"), bool(tools.DatabaseManagement), [this] { DatabaseManagementAction(); });
+  offer(QStringLiteral("DatabaseManagementAction"), bool(tools.DatabaseManagement),
+        [this] { DatabaseManagementAction(); });
   offer(QStringLiteral("CompareDBAction"), bool(tools.CompareDatabases), [this] {
     if (FModule.RunGuards(TActionDataModule::gdPartyMode))
       windows().CompareDatabases();
@@ -269,7 +284,8 @@ void TToolLauncherActions::connectSimpleLaunchers()
   offer(QStringLiteral("actCDBWizard"), bool(tools.BurnAudioCD), [this] {
     if (!FModule.RunGuards(G::gdPartyMode | G::gdAdding))
       return;
-    if (FModule.DispatchToActiveView("InternalCDBAction", nullptr, "InternalCDBurnWizardAction") != G::dtBrowserContainer)
+    if (FModule.DispatchToActiveView("InternalCDBAction", nullptr, "InternalCDBurnWizardAction") !=
+        G::dtBrowserContainer)
       return;
     TToolFileList files;
     if (L2Global() && L2Global()->EnsureFilesSelected(false, true, true, true))
@@ -298,13 +314,13 @@ void TToolLauncherActions::connectSimpleLaunchers()
     unsigned Guards;
   };
   const TPlain plain[] = {
-    {"DeviceSyncAction", &TToolWindows::DeviceSync, G::gdPartyMode},
-    {"actBackup", &TToolWindows::Backup, G::gdPartyMode | G::gdAdding},
-    {"actRestore", &TToolWindows::Restore, G::gdPartyMode | G::gdAdding},
-    {"ShowNewsAction", &TToolWindows::UpdateCheck, G::gdPartyMode},
-    {"ReportABugAction", &TToolWindows::BugReport, 0},
-    {"actAbout", &TToolWindows::About, 0},
-    {"ConfigureAutoEnqueueAction", &TToolWindows::AutoEnqueue, G::gdPartyMode},
+      {"DeviceSyncAction", &TToolWindows::DeviceSync, G::gdPartyMode},
+      {"actBackup", &TToolWindows::Backup, G::gdPartyMode | G::gdAdding},
+      {"actRestore", &TToolWindows::Restore, G::gdPartyMode | G::gdAdding},
+      {"ShowNewsAction", &TToolWindows::UpdateCheck, G::gdPartyMode},
+      {"ReportABugAction", &TToolWindows::BugReport, 0},
+      {"actAbout", &TToolWindows::About, 0},
+      {"ConfigureAutoEnqueueAction", &TToolWindows::AutoEnqueue, G::gdPartyMode},
   };
   for (const TPlain &entry : plain) {
     const auto window = entry.Window;
@@ -361,7 +377,9 @@ void TToolLauncherActions::ShowFileRenameWizard(const TToolFileList &Files)
   }
   if (windows().ShowOptions)
     context.ShowOptions = [] { windows().ShowOptions(23); };
-  context.ShowErrorLog = [](const QString &File) { TErrorLogDialogForm::Execute(File, QApplication::activeModalWidget()); };
+  context.ShowErrorLog = [](const QString &File) {
+    TErrorLogDialogForm::Execute(File, QApplication::activeModalWidget());
+  };
   try {
     TFileRenameWizardDialog wizard(QApplication::activeWindow(), context);
     for (int i = 0; i < Files.GetCount(); ++i)
@@ -376,8 +394,9 @@ void TToolLauncherActions::ShowFileRenameWizard(const TToolFileList &Files)
     // The log speaks of files left unrenamed only when there were some.
     if (wizard.Finished)
       TL2Global::ShowInfoPopup(texts().GetActionDMString(kActionRenamedCaption),
-                               texts().GetActionDMString(wizard.Page2()->Log().isEmpty() ? kActionRenamedText
-                                                                                         : kActionRenamedWithErrorsText));
+                               texts().GetActionDMString(wizard.Page2()->Log().isEmpty()
+                                                             ? kActionRenamedText
+                                                             : kActionRenamedWithErrorsText));
   } catch (const std::exception &Error) {
     showInformation(QString::fromUtf8(Error.what()));
   }
@@ -388,7 +407,8 @@ void TToolLauncherActions::ShowBurnCDWizard(const TToolFileList &Files)
   if (!FModule.CheckPartyModeAccess() || !windows().BurnAudioCD)
     return;
   if (windows().BurnAudioCD(Files))
-    TL2Global::ShowInfoPopup(texts().GetActionDMString(kActionBurnedCaption), texts().GetActionDMString(kActionBurnedText));
+    TL2Global::ShowInfoPopup(texts().GetActionDMString(kActionBurnedCaption),
+                             texts().GetActionDMString(kActionBurnedText));
 }
 
 void TToolLauncherActions::DatabaseManagementAction()
@@ -402,7 +422,8 @@ void TToolLauncherActions::DatabaseManagementAction()
   }
   TRegLumora &store = settings();
   const int type = store.GetDatabaseType();
-  const QString recent = store.GetRecentDatabase(), name = store.GetDatabaseName(), server = store.GetDatabaseServerName();
+  const QString recent = store.GetRecentDatabase(), name = store.GetDatabaseName(),
+                server = store.GetDatabaseServerName();
   if (windows().DatabaseManagement() == 2)
     return;
   bool switched = store.GetDatabaseType() != type;
@@ -464,7 +485,7 @@ void TToolLauncherActions::connectInformationEditors()
   if (!tools.ManageInformation)
     return;
   const std::pair<const char *, int> managers[] = {
-    {"MIBManageArtistsAction", 1}, {"MIBManagePublishersAction", 2}, {"MIBManageCountriesAction", 3}};
+      {"MIBManageArtistsAction", 1}, {"MIBManagePublishersAction", 2}, {"MIBManageCountriesAction", 3}};
   for (const auto &[name, mode] : managers)
     FModule.SetHandler(QLatin1String(name), [this, mode = mode] {
       if (!FModule.CheckPartyModeAccess())

@@ -45,11 +45,10 @@ struct TToolWindows
   std::function<void()> DeviceSync, Backup, Restore, CoverManager, UpdateCheck, BugReport, About, AutoEnqueue;
   // "Export/Import Playdata".
   std::function<void()> ExportImportPlayData;
-  LUMORA_HOOKS(TToolWindows, ShowOptions, DatabaseManagement, RemapPath, ManageGenres, EditArtistInfo,
-               EditDiscography, EditGenreDefinition, EditGenreStyleDefinition, EditGenreCategoryDefinition,
-               EditLabelProfile, EditAlbumReview, ManageInformation, AddAudioCD, BurnAudioCD, CompareDatabases,
-               RipAudioCD, DeviceSync, Backup, Restore, CoverManager, UpdateCheck, BugReport, About, AutoEnqueue,
-               ExportImportPlayData)
+  LUMORA_HOOKS(TToolWindows, ShowOptions, DatabaseManagement, RemapPath, ManageGenres, EditArtistInfo, EditDiscography,
+               EditGenreDefinition, EditGenreStyleDefinition, EditGenreCategoryDefinition, EditLabelProfile,
+               EditAlbumReview, ManageInformation, AddAudioCD, BurnAudioCD, CompareDatabases, RipAudioCD, DeviceSync,
+               Backup, Restore, CoverManager, UpdateCheck, BugReport, About, AutoEnqueue, ExportImportPlayData)
 };
 
 // The commands that open a tool, wizard or dialog on the selection: how each prepares its input,

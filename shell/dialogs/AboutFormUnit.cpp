@@ -51,7 +51,9 @@ quint32 Sample(const QImage &Image, qint64 X, qint64 Y)
   const int y = int(std::clamp<qint64>(Y >> 16, 0, lastY));
   const quint32 fx = quint32(X & 0xFFFF);
   const quint32 fy = quint32(Y & 0xFFFF);
-  const auto pixel = [&Image](int Px, int Py) { return reinterpret_cast<const quint32 *>(Image.constScanLine(Py))[Px]; };
+  const auto pixel = [&Image](int Px, int Py) {
+    return reinterpret_cast<const quint32 *>(Image.constScanLine(Py))[Px];
+  };
   const quint32 p00 = pixel(x, y);
   const quint32 p10 = pixel(std::min(x + 1, lastX), y);
   const quint32 p01 = pixel(x, std::min(y + 1, lastY));
@@ -74,7 +76,8 @@ TFrame FrameAt(int N)
   const double n = N;
   return {int(std::lround(std::cos(1.75 * kStep * n) * std::sin(2 * kStep * n) * 180 + 200)),
           int(std::lround(std::sin(1.25 * kStep * n) + std::cos(2 * kStep * n) * 50 + 56)),
-          int(std::lround(std::cos(1.2 * kStep * n) * 50)) + 193, int(std::lround(std::cos(1.5 * kStep * n) * 1000)) + 2000};
+          int(std::lround(std::cos(1.2 * kStep * n) * 50)) + 193,
+          int(std::lround(std::cos(1.5 * kStep * n) * 1000)) + 2000};
 }
 
 void ZoomBlend(QImage &Work, int CenterX, int CenterY, int Opacity, int Step)
@@ -125,7 +128,10 @@ using namespace AboutFormUnit_cpp;
 
 void TAboutForm::SetScreenDepth(std::function<int()> Depth) { screenDepth() = std::move(Depth); }
 
-QString TAboutForm::VersionText(int Build) { return Format(QStringLiteral("%s - Build %d"), {L2Edition::ProductTitle, Build}); }
+QString TAboutForm::VersionText(int Build)
+{
+  return Format(QStringLiteral("%s - Build %d"), {L2Edition::ProductTitle, Build});
+}
 
 QString TAboutForm::CreditsPage(int BuildType)
 {

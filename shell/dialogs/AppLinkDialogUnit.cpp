@@ -25,17 +25,18 @@ struct TAppTemplate
   bool Group;
 };
 constexpr TAppTemplate kTemplates[] = {
-  {"MP3 Gain (Track analysis, no warnings)", "Locate mp3gain", "MP3 Gain (mp3gain);;All files (*)",
-   "MP3 Gain (Track analysis, no clipping warnings)", "-r -c %files%", false},
-  {"MP3 Gain (Album analysis, no warnings)", "Locate mp3gain", "MP3 Gain (mp3gain);;All files (*)",
-   "MP3 Gain (Album analysis, no clipping warnings)", "-a -c %files%", false},
-  {"Vorbis Gain", "Locate Vorbis Gain", "Vorbis Gain (vorbisgain);;All files (*)", "Vorbis Gain (Album analysis)",
-   "-a -s %files%", true},
-  {"MPC Scan", "Locate MPC Scan", "MPC Scan (mpcgain);;All files (*)", "Scan selected MPC files", "\"%files%\"", true},
-  {"MP3 Direct Cut", "Locate MP3 Direct Cut", "All files (*)", "MP3 Direct Cut (Single file)",
-   "\"%directory%/%filename%\"", true},
-  {"Play selected file in External Player", "Locate External Player", "All files (*)",
-   "Play selected file in External Player", "\"%directory%/%filename%\"", true},
+    {"MP3 Gain (Track analysis, no warnings)", "Locate mp3gain", "MP3 Gain (mp3gain);;All files (*)",
+     "MP3 Gain (Track analysis, no clipping warnings)", "-r -c %files%", false},
+    {"MP3 Gain (Album analysis, no warnings)", "Locate mp3gain", "MP3 Gain (mp3gain);;All files (*)",
+     "MP3 Gain (Album analysis, no clipping warnings)", "-a -c %files%", false},
+    {"Vorbis Gain", "Locate Vorbis Gain", "Vorbis Gain (vorbisgain);;All files (*)", "Vorbis Gain (Album analysis)",
+     "-a -s %files%", true},
+    {"MPC Scan", "Locate MPC Scan", "MPC Scan (mpcgain);;All files (*)", "Scan selected MPC files", "\"%files%\"",
+     true},
+    {"MP3 Direct Cut", "Locate MP3 Direct Cut", "All files (*)", "MP3 Direct Cut (Single file)",
+     "\"%directory%/%filename%\"", true},
+    {"Play selected file in External Player", "Locate External Player", "All files (*)",
+     "Play selected file in External Player", "\"%directory%/%filename%\"", true},
 };
 
 } // namespace AppLinkDialogUnit_cpp
@@ -43,8 +44,8 @@ constexpr TAppTemplate kTemplates[] = {
 using namespace AppLinkDialogUnit_cpp;
 
 TAppLinkDialogForm::TAppLinkDialogForm(QWidget *Parent)
-  : TDialogBaseForm(Parent, QStringLiteral("AppLinkDialogForm")), FDescriptionEdit(new QLineEdit(this)),
-    FTargetEdit(new QLineEdit(this)), FParametersEdit(new QLineEdit(this)), FTemplatesMenu(new QMenu(this))
+    : TDialogBaseForm(Parent, QStringLiteral("AppLinkDialogForm")), FDescriptionEdit(new QLineEdit(this)),
+      FTargetEdit(new QLineEdit(this)), FParametersEdit(new QLineEdit(this)), FTemplatesMenu(new QMenu(this))
 {
   setWindowTitle(QStringLiteral("External Applications"));
   resize(520, 470);
@@ -78,7 +79,7 @@ TAppLinkDialogForm::TAppLinkDialogForm(QWidget *Parent)
                                             "command is completed. This parameter automatically includes %wait%."),
                              QStringLiteral("Parameters may need to be inside quotes, for example: \"%filename%\""),
                              QStringLiteral("Please see the help for detailed examples.")}
-                   .join(QLatin1Char('\n')));
+                     .join(QLatin1Char('\n')));
 
   auto *templates = new QToolButton(this);
   templates->setObjectName(QStringLiteral("TemplatesButton"));

@@ -28,8 +28,9 @@ const QString kReportIssuePath = QStringLiteral("/application_report_issue.php")
 const QString kReportTaken = QStringLiteral("Your bug report has been sent");
 const QString kReportFailed = QStringLiteral("Unspecified error.");
 constexpr int kShortestDescription = 21;
-const char *const kGuidance = "Please write in English or German. Say what you did just before the problem, what you "
-                              "expected and what happened instead; if it happens every time, say how to make it happen.";
+const char *const kGuidance =
+    "Please write in English or German. Say what you did just before the problem, what you "
+    "expected and what happened instead; if it happens every time, say how to make it happen.";
 
 QString miscText(int Index, const char *Fallback)
 {
@@ -89,24 +90,24 @@ void TBugReportBaseForm::DescriptionMemoChange()
   DescriptionMemo->setPalette(palette);
 }
 
-TBugReportBaseForm::TFields TBugReportBaseForm::fields(const QString &Title, const QString &ErrorClass, const QString &ErrorMessage,
-                                                       const QString &FormClass, const QString &FormName,
-                                                       const QString &CallStack) const
+TBugReportBaseForm::TFields TBugReportBaseForm::fields(const QString &Title, const QString &ErrorClass,
+                                                       const QString &ErrorMessage, const QString &FormClass,
+                                                       const QString &FormName, const QString &CallStack) const
 {
   const int databaseType = L2Global() ? L2Global()->Session().DatabaseType() : 1;
   return {
-    {QStringLiteral("project_id"), QStringLiteral("5")},
-    {QStringLiteral("title"), Title},
-    {QStringLiteral("description"), DescriptionMemo->toPlainText()},
-    {QStringLiteral("eclass"), ErrorClass},
-    {QStringLiteral("emessage"), ErrorMessage},
-    {QStringLiteral("formclass"), FormClass},
-    {QStringLiteral("formname"), FormName},
-    {QStringLiteral("l2_ver"), GetAppVersionString()},
-    {QStringLiteral("os_ver"), TVXAClassHelper::GetWindowsVersionText()},
-    {QStringLiteral("database_type"), TDatabaseConnection::GetDatabaseTypeName(databaseType)},
-    {QStringLiteral("callstack"), CallStack},
-    {QStringLiteral("custom_build_id"), QString::number(TRegLumora::ReadBuildType())},
+      {QStringLiteral("project_id"), QStringLiteral("5")},
+      {QStringLiteral("title"), Title},
+      {QStringLiteral("description"), DescriptionMemo->toPlainText()},
+      {QStringLiteral("eclass"), ErrorClass},
+      {QStringLiteral("emessage"), ErrorMessage},
+      {QStringLiteral("formclass"), FormClass},
+      {QStringLiteral("formname"), FormName},
+      {QStringLiteral("l2_ver"), GetAppVersionString()},
+      {QStringLiteral("os_ver"), TVXAClassHelper::GetWindowsVersionText()},
+      {QStringLiteral("database_type"), TDatabaseConnection::GetDatabaseTypeName(databaseType)},
+      {QStringLiteral("callstack"), CallStack},
+      {QStringLiteral("custom_build_id"), QString::number(TRegLumora::ReadBuildType())},
   };
 }
 
@@ -127,7 +128,8 @@ bool TBugReportBaseForm::SendReport()
   setEnabled(true);
   const QString answer = reply.Ok ? reply.Text() : reply.Failure(kReportFailed);
   if (answer.contains(kReportTaken)) {
-    MessageDlg(miscText(302, "Your bug report has been sent.\r\nThank you for sending us your bug report."), mtInformation, mbOK);
+    MessageDlg(miscText(302, "Your bug report has been sent.\r\nThank you for sending us your bug report."),
+               mtInformation, mbOK);
     return true;
   }
   MessageDlg(answer, mtError, mbOK);
@@ -187,7 +189,7 @@ void TBugReporterForm::Execute(QWidget *Owner)
 // ============================================================================ the exception report
 
 TBugForm::TBugForm(const TExceptionReport &Report, const QString &ReportFile, QWidget *Owner)
-  : TBugReportBaseForm(Owner, QStringLiteral("BugForm")), FReport(Report), FReportFile(ReportFile)
+    : TBugReportBaseForm(Owner, QStringLiteral("BugForm")), FReport(Report), FReportFile(ReportFile)
 {
   setWindowTitle(QStringLiteral("Lumora Music Manager - Application Exception"));
   TopHeaderPanel()->SetTitle(QStringLiteral("Application Exception"));
@@ -211,9 +213,10 @@ TBugForm::TBugForm(const TExceptionReport &Report, const QString &ReportFile, QW
   ReportFileLabel->setTextFormat(Qt::PlainText);
   ReportFileLabel->setWordWrap(true);
   ReportFileLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  ReportFileLabel->setText(ReportFile.isEmpty()
-                             ? QStringLiteral("The report of this error could not be saved; the journal holds the error.")
-                             : QStringLiteral("A report of this error was saved to:\n") + QDir::toNativeSeparators(ReportFile));
+  ReportFileLabel->setText(
+      ReportFile.isEmpty()
+          ? QStringLiteral("The report of this error could not be saved; the journal holds the error.")
+          : QStringLiteral("A report of this error was saved to:\n") + QDir::toNativeSeparators(ReportFile));
   layout->addWidget(ReportFileLabel);
   layout->addWidget(Pages, 1);
   auto *buttons = new QHBoxLayout;
@@ -238,8 +241,8 @@ TBugReportBaseForm::TFields TBugForm::ReportFields() const
   const QString title = ShortDescEdit->text().trimmed();
   // The component name goes as "formclass" and the class name as "formname", as the service
   // has always received them.
-  return fields(title.isEmpty() ? FReport.ErrorMessage : title, FReport.ErrorClass, FReport.ErrorMessage, FReport.ActiveForm,
-                FReport.ActiveFormClass, FReport.CallStack);
+  return fields(title.isEmpty() ? FReport.ErrorMessage : title, FReport.ErrorClass, FReport.ErrorMessage,
+                FReport.ActiveForm, FReport.ActiveFormClass, FReport.CallStack);
 }
 
 void TBugForm::ReportButtonClick()
@@ -250,10 +253,11 @@ void TBugForm::ReportButtonClick()
   }
   // The text copy written when the window opened gets what the user typed.
   if (!FReportFile.isEmpty())
-    LumoraFileOps::ReplaceFileContents(FReportFile, (QStringLiteral("Title:\r\n") + ShortDescEdit->text().trimmed() +
-                                                     QStringLiteral("\r\nDescription:\r\n") + DescriptionMemo->toPlainText() +
-                                                     QStringLiteral("\r\n") + ExceptionReportText(FReport))
-                                                      .toUtf8());
+    LumoraFileOps::ReplaceFileContents(FReportFile,
+                                       (QStringLiteral("Title:\r\n") + ShortDescEdit->text().trimmed() +
+                                        QStringLiteral("\r\nDescription:\r\n") + DescriptionMemo->toPlainText() +
+                                        QStringLiteral("\r\n") + ExceptionReportText(FReport))
+                                           .toUtf8());
   SendReport();
   accept();
 }

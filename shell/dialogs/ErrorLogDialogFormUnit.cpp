@@ -14,7 +14,7 @@
 TErrorLogDialogForm *TErrorLogDialogForm::FOpenDialog = nullptr;
 
 TErrorLogDialogForm::TErrorLogDialogForm(QWidget *Owner, const QString &LogFileName)
-  : TDialogBaseForm(Owner, QStringLiteral("ErrorLogDialogForm"))
+    : TDialogBaseForm(Owner, QStringLiteral("ErrorLogDialogForm"))
 {
   setWindowTitle(QStringLiteral("View Errors"));
   TopHeaderPanel()->SetTitle(QStringLiteral("View Errors"));
@@ -32,7 +32,7 @@ TErrorLogDialogForm::TErrorLogDialogForm(QWidget *Owner, const QString &LogFileN
     FPage = QString::fromUtf8(log.readAll());
   else
     FPage = QStringLiteral("<html><body>The log \"%1\" could not be read: %2</body></html>")
-              .arg(LogFileName.toHtmlEscaped(), log.errorString().toHtmlEscaped());
+                .arg(LogFileName.toHtmlEscaped(), log.errorString().toHtmlEscaped());
   FBrowser->setHtml(FPage);
   layout->addWidget(FBrowser, 1);
   auto *bottom = new QHBoxLayout;
@@ -49,7 +49,8 @@ TErrorLogDialogForm::TErrorLogDialogForm(QWidget *Owner, const QString &LogFileN
   connect(FOK, &QPushButton::clicked, this, &QDialog::accept);
   connect(FSaveLog, &QPushButton::clicked, this, &TErrorLogDialogForm::SaveLogButtonClick);
   ChooseSaveFile = [this] {
-    return QFileDialog::getSaveFileName(this, QStringLiteral("Save Log"), QString(), QStringLiteral("HTML files (*.html *.htm)"));
+    return QFileDialog::getSaveFileName(this, QStringLiteral("Save Log"), QString(),
+                                        QStringLiteral("HTML files (*.html *.htm)"));
   };
   FOpenDialog = this;
   DialogCreated();

@@ -43,7 +43,9 @@
 
 namespace SettingsFormUnit_cpp {
 
-enum : int { kMiscShoutcastWarning = 244, };
+enum : int {
+  kMiscShoutcastWarning = 244,
+};
 
 constexpr int kNodeIdRole = Qt::UserRole;
 constexpr int kPageRole = Qt::UserRole + 1;
@@ -56,13 +58,37 @@ struct TNavigationNode
   int Caption, NodeId, Page, Image, Parent;
 };
 constexpr TNavigationNode kNavigation[] = {
-  {2, 1, 0, 73, 0},      {50, 2, 1, -1, 1},     {55, 33, 22, -1, 1},    {4, 4, 2, -1, 1},       {6, 5, 3, -1, 1},
-  // Party mode had no way in: without this node it could never be switched on.
-  {61, 41, 30, 73, 1},   {54, 32, 21, 290, 0},  {60, 40, 29, -1, 32},   {56, 34, 23, -1, 32},   {26, 7, 19, 58, 0},
-  {9, 8, 5, 58, 7},      {10, 9, 6, 214, 7},    {11, 10, 7, 93, 0},     {18, 12, 8, 212, 0},    {21, 15, 9, 59, 0},
-  {24, 17, 10, 78, 15},  {25, 18, 11, 79, 15},  {0, 35, 24, 244, 18},   {57, 36, 25, 183, 15},  {52, 31, 20, 213, 15},
-  {28, 21, 12, 1, 0},    {30, 23, 13, 9, 0},    {31, 24, 14, 25, 0},    {32, 25, 15, 21, 0},    {34, 27, 16, 203, 0},
-  {49, 29, 17, 186, 0},  {29, 30, 18, 56, 0},   {58, 37, 26, 173, 0},   {7, 6, 4, 104, 37},     {59, 38, 27, 104, 37},
+    {2, 1, 0, 73, 0},
+    {50, 2, 1, -1, 1},
+    {55, 33, 22, -1, 1},
+    {4, 4, 2, -1, 1},
+    {6, 5, 3, -1, 1},
+    // Party mode had no way in: without this node it could never be switched on.
+    {61, 41, 30, 73, 1},
+    {54, 32, 21, 290, 0},
+    {60, 40, 29, -1, 32},
+    {56, 34, 23, -1, 32},
+    {26, 7, 19, 58, 0},
+    {9, 8, 5, 58, 7},
+    {10, 9, 6, 214, 7},
+    {11, 10, 7, 93, 0},
+    {18, 12, 8, 212, 0},
+    {21, 15, 9, 59, 0},
+    {24, 17, 10, 78, 15},
+    {25, 18, 11, 79, 15},
+    {0, 35, 24, 244, 18},
+    {57, 36, 25, 183, 15},
+    {52, 31, 20, 213, 15},
+    {28, 21, 12, 1, 0},
+    {30, 23, 13, 9, 0},
+    {31, 24, 14, 25, 0},
+    {32, 25, 15, 21, 0},
+    {34, 27, 16, 203, 0},
+    {49, 29, 17, 186, 0},
+    {29, 30, 18, 56, 0},
+    {58, 37, 26, 173, 0},
+    {7, 6, 4, 104, 37},
+    {59, 38, 27, 104, 37},
 };
 
 // The session's copies of the settings, refreshed after OK in this order.
@@ -70,47 +96,47 @@ using TSessionCopy = void (*)(TRegLumora &, TLumoraSession &);
 #define SAME(Name) [](TRegLumora &R, TLumoraSession &S) { S.Set##Name(R.Get##Name()); }
 #define SWITCHED_ON(Name) [](TRegLumora &R, TLumoraSession &S) { S.Set##Name(R.Get##Name() == 2); }
 const TSessionCopy kSessionCopies[] = {
-  SAME(AutoApplyCoversFromCAD),
-  SAME(WriteITunesTags),
-  SAME(DBBrowseMode),
-  SAME(SaveTDTG),
-  SAME(BASSReplayGainMode),
-  SAME(ThreadedTagging),
-  SAME(SaveMMJBRating),
-  SAME(SaveCompatiblePCDJTags),
-  SAME(NowPlayingPlayMode),
-  SAME(CompatibleMode),
-  SAME(TrueID3v23),
-  SAME(PadSize),
-  SAME(OverrideReadonly),
-  SAME(UseAPE2),
-  SAME(SavePCNT),
-  SAME(ClearPlaylistOnPlay),
-  SAME(AutoSortWordList),
-  SAME(NotifyMSN),
-  SAME(UpdateMSNPicture),
-  SAME(UsePreviousData),
-  SAME(UseSortOrder),
-  SAME(PicSize),
-  SAME(DesktopAlertsWhenInactive),
-  SAME(CharSet),
-  [](TRegLumora &R, TLumoraSession &S) { S.SetLastFMActive(R.GetUseLastFM()); },
-  SAME(LastFMUsername),
-  SAME(LastFMPassword),
-  SAME(PlaycounterUpdateInterval),
-  SAME(UseAutoSync),
-  SAME(AutoSyncInterval),
-  SWITCHED_ON(AlbumBrowserUseXPSorting),
-  SWITCHED_ON(TracklistUseXPSort),
-  SWITCHED_ON(UseXPSorting),
-  SAME(BASSAccurateVBR),
-  SAME(BASSCrossfadeOnDoubleclick),
-  SAME(ProxyAddress),
-  SAME(ProxyUser),
-  SAME(ProxyPassword),
-  SAME(ProxyPort),
-  SAME(DoubleClickAction),
-  SAME(CenterActiveTrack),
+    SAME(AutoApplyCoversFromCAD),
+    SAME(WriteITunesTags),
+    SAME(DBBrowseMode),
+    SAME(SaveTDTG),
+    SAME(BASSReplayGainMode),
+    SAME(ThreadedTagging),
+    SAME(SaveMMJBRating),
+    SAME(SaveCompatiblePCDJTags),
+    SAME(NowPlayingPlayMode),
+    SAME(CompatibleMode),
+    SAME(TrueID3v23),
+    SAME(PadSize),
+    SAME(OverrideReadonly),
+    SAME(UseAPE2),
+    SAME(SavePCNT),
+    SAME(ClearPlaylistOnPlay),
+    SAME(AutoSortWordList),
+    SAME(NotifyMSN),
+    SAME(UpdateMSNPicture),
+    SAME(UsePreviousData),
+    SAME(UseSortOrder),
+    SAME(PicSize),
+    SAME(DesktopAlertsWhenInactive),
+    SAME(CharSet),
+    [](TRegLumora &R, TLumoraSession &S) { S.SetLastFMActive(R.GetUseLastFM()); },
+    SAME(LastFMUsername),
+    SAME(LastFMPassword),
+    SAME(PlaycounterUpdateInterval),
+    SAME(UseAutoSync),
+    SAME(AutoSyncInterval),
+    SWITCHED_ON(AlbumBrowserUseXPSorting),
+    SWITCHED_ON(TracklistUseXPSort),
+    SWITCHED_ON(UseXPSorting),
+    SAME(BASSAccurateVBR),
+    SAME(BASSCrossfadeOnDoubleclick),
+    SAME(ProxyAddress),
+    SAME(ProxyUser),
+    SAME(ProxyPassword),
+    SAME(ProxyPort),
+    SAME(DoubleClickAction),
+    SAME(CenterActiveTrack),
 };
 #undef SAME
 #undef SWITCHED_ON
@@ -118,12 +144,18 @@ const TSessionCopy kSessionCopies[] = {
 // The pages of the program-wide, general and browser settings.
 std::vector<TOptionsPage *> createGeneralBrowserPages(TOptionsDialogState &State, QWidget *Parent)
 {
-  return {new TGeneralPage(State, Parent),        new TTagsPage(State, Parent),
-          new TPathsPage(State, Parent),          new TInternetPage(State, Parent),
-          new TVisualSettingsPage(State, Parent), new TExplorersGeneralPage(State, Parent),
-          new TAlbumBrowserPage(State, Parent),   new TMusicLibraryPage(State, Parent),
-          new TMusicInformationBrowserPage(State, Parent), new TSortOrderPage(State, Parent),
-          new TFileBrowserPage(State, Parent),    new TArtistBrowserPage(State, Parent),
+  return {new TGeneralPage(State, Parent),
+          new TTagsPage(State, Parent),
+          new TPathsPage(State, Parent),
+          new TInternetPage(State, Parent),
+          new TVisualSettingsPage(State, Parent),
+          new TExplorersGeneralPage(State, Parent),
+          new TAlbumBrowserPage(State, Parent),
+          new TMusicLibraryPage(State, Parent),
+          new TMusicInformationBrowserPage(State, Parent),
+          new TSortOrderPage(State, Parent),
+          new TFileBrowserPage(State, Parent),
+          new TArtistBrowserPage(State, Parent),
           new TPartyModePage(State, Parent)};
 }
 
@@ -132,7 +164,8 @@ std::vector<TOptionsPage *> createGeneralBrowserPages(TOptionsDialogState &State
 using namespace SettingsFormUnit_cpp;
 
 TSettingsForm::TSettingsForm(QWidget *Parent, TStandardDatabaseDataModule *System)
-  : TDialogBaseForm(Parent, QStringLiteral("SettingsForm")), FTree(new QTreeWidget(this)), FPages(new QStackedWidget(this))
+    : TDialogBaseForm(Parent, QStringLiteral("SettingsForm")), FTree(new QTreeWidget(this)),
+      FPages(new QStackedWidget(this))
 {
   setWindowTitle(QStringLiteral("Options"));
   resize(820, 640);
@@ -207,7 +240,8 @@ void TSettingsForm::buildNavigationTree()
   for (const TNavigationNode &node : kNavigation) {
     QTreeWidgetItem *parent = node.Parent ? findNode(node.Parent) : nullptr;
     auto *item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(FTree);
-    QString caption = node.Caption ? texts.GetSettingsDialogString(node.Caption) : TLumoraSession::GetSession()->MyComputerName();
+    QString caption =
+        node.Caption ? texts.GetSettingsDialogString(node.Caption) : TLumoraSession::GetSession()->MyComputerName();
     item->setText(0, caption);
     item->setData(0, kNodeIdRole, node.NodeId);
     item->setData(0, kPageRole, node.Page);
@@ -254,7 +288,10 @@ int TSettingsForm::FocusedNodeId() const
   return item ? item->data(0, kNodeIdRole).toInt() : -1;
 }
 
-TOptionsPage *TSettingsForm::Page(int Index) const { return Index >= 0 && Index < PageCount ? FPageAt[Index] : nullptr; }
+TOptionsPage *TSettingsForm::Page(int Index) const
+{
+  return Index >= 0 && Index < PageCount ? FPageAt[Index] : nullptr;
+}
 
 void TSettingsForm::SaveSettings()
 {

@@ -61,4 +61,3 @@ private:
   // The player settings when the dialog was made, to tell whether OK changed the player.
   int FPlayerType = 0, FSoundDevice = 0, FBuffer = 0;
 };
-

@@ -44,7 +44,10 @@ QFont tipFont()
   return font;
 }
 
-int wholeDaysBetween(double From, const QDateTime &To) { return int(std::trunc(std::fabs(DateTimeToDayNumber(To) - From))); }
+int wholeDaysBetween(double From, const QDateTime &To)
+{
+  return int(std::trunc(std::fabs(DateTimeToDayNumber(To) - From)));
+}
 
 void setTipSetting(quint8 Kind, bool On)
 {
@@ -77,7 +80,8 @@ public:
     Painter->save();
     if (selected)
       Painter->fillRect(r, Option.palette.highlight());
-    if (const TResourceDataModule *resources = ResourceDataModule(); resources && kTipImage < resources->SmallPngImageList.size())
+    if (const TResourceDataModule *resources = ResourceDataModule();
+        resources && kTipImage < resources->SmallPngImageList.size())
       Painter->drawPixmap(r.left() + 2, r.top() + 2, resources->SmallPngImageList.at(kTipImage));
     QFont font = tipFont();
     Painter->setPen(selected ? Option.palette.highlightedText().color() : Option.palette.text().color());
@@ -86,12 +90,13 @@ public:
     Painter->drawText(QPoint(r.left() + 20, r.top() + 2 + QFontMetrics(font).ascent()), item.Title);
     font.setBold(false);
     Painter->setFont(font);
-    Painter->drawText(QRect(QPoint(r.left() + 26, r.top() + 18), QPoint(r.right() - 4, r.bottom() - 4)), Qt::TextWordWrap,
-                      item.Explanation);
+    Painter->drawText(QRect(QPoint(r.left() + 26, r.top() + 18), QPoint(r.right() - 4, r.bottom() - 4)),
+                      Qt::TextWordWrap, item.Explanation);
     font.setUnderline(true);
     Painter->setFont(font);
     Painter->setPen(QColor(0, 0, 128));
-    Painter->drawText(TStartupInfoForm::LinkRect(r, QFontMetrics(font), item.LinkText), Qt::AlignLeft | Qt::AlignTop, item.LinkText);
+    Painter->drawText(TStartupInfoForm::LinkRect(r, QFontMetrics(font), item.LinkText), Qt::AlignLeft | Qt::AlignTop,
+                      item.LinkText);
     Painter->restore();
   }
 
@@ -120,8 +125,8 @@ QList<TStartupInfoItem> TStartupInfoForm::CollectTips(const std::function<int()>
                                QStringLiteral("Click here for more information"), tkDatabase, 1};
   }
   if (settings.GetStartupBackupShow() && wholeDaysBetween(settings.GetLastBackup(), Now) > 29)
-    tips << TStartupInfoItem{QStringLiteral("Backup Reminder"), GetMiscString(353), QStringLiteral("Click here to perform a backup now"),
-                             tkBackup, 1};
+    tips << TStartupInfoItem{QStringLiteral("Backup Reminder"), GetMiscString(353),
+                             QStringLiteral("Click here to perform a backup now"), tkBackup, 1};
   if (!settings.GetAutoCheckForUpdates() && settings.GetStartupUpdateCheckShow() &&
       wholeDaysBetween(settings.GetNextUpdateCheck(), Now) > 29) {
     tips << TStartupInfoItem{QStringLiteral("Update Check Reminder"), GetMiscString(383),
@@ -132,7 +137,7 @@ QList<TStartupInfoItem> TStartupInfoForm::CollectTips(const std::function<int()>
 }
 
 TStartupInfoForm::TStartupInfoForm(QList<TStartupInfoItem> Items, QWidget *Owner)
-  : TDialogBaseForm(Owner, QStringLiteral("StartupInfoForm")), FItems(std::move(Items))
+    : TDialogBaseForm(Owner, QStringLiteral("StartupInfoForm")), FItems(std::move(Items))
 {
   setWindowTitle(QStringLiteral("Tips and Recommendations"));
   TopHeaderPanel()->SetTitle(QStringLiteral("Tips and Recommendations"));
@@ -171,7 +176,8 @@ TStartupInfoForm::TStartupInfoForm(QList<TStartupInfoItem> Items, QWidget *Owner
 
 QRect TStartupInfoForm::LinkRect(const QRect &Row, const QFontMetrics &Metrics, const QString &LinkText)
 {
-  return QRect(QPoint(Row.left() + 28, Row.bottom() - 20), QPoint(Row.left() + 28 + Metrics.horizontalAdvance(LinkText), Row.bottom()));
+  return QRect(QPoint(Row.left() + 28, Row.bottom() - 20),
+               QPoint(Row.left() + 28 + Metrics.horizontalAdvance(LinkText), Row.bottom()));
 }
 
 int TStartupInfoForm::linkAt(const QPoint &Position) const
@@ -181,7 +187,9 @@ int TStartupInfoForm::linkAt(const QPoint &Position) const
     return -1;
   QFont font = tipFont();
   font.setUnderline(true);
-  return LinkRect(VDT->visualRect(index), QFontMetrics(font), FItems.at(index.row()).LinkText).contains(Position) ? index.row() : -1;
+  return LinkRect(VDT->visualRect(index), QFontMetrics(font), FItems.at(index.row()).LinkText).contains(Position)
+             ? index.row()
+             : -1;
 }
 
 bool TStartupInfoForm::eventFilter(QObject *Watched, QEvent *Event)
@@ -194,7 +202,9 @@ bool TStartupInfoForm::eventFilter(QObject *Watched, QEvent *Event)
       break;
     }
     case QEvent::Leave: VDT->viewport()->unsetCursor(); break;
-    case QEvent::MouseButtonPress: FPressedLink = linkAt(static_cast<QMouseEvent *>(Event)->position().toPoint()); break;
+    case QEvent::MouseButtonPress:
+      FPressedLink = linkAt(static_cast<QMouseEvent *>(Event)->position().toPoint());
+      break;
     case QEvent::MouseButtonRelease: {
       const int link = linkAt(static_cast<QMouseEvent *>(Event)->position().toPoint());
       if (link >= 0 && link == FPressedLink)
@@ -256,11 +266,11 @@ void TStartupInfoForm::DisableWarningButtonClick()
 void TStartupInfoForm::Execute(QWidget *Owner)
 {
   const QList<TStartupInfoItem> tips = CollectTips(
-    [] {
-      TLumoraDataModules *modules = TLumoraDataModules::Get();
-      return modules && modules->Collection().DatabaseUsable() ? modules->Collection().GetTrackCount() : 0;
-    },
-    QDateTime::currentDateTime());
+      [] {
+        TLumoraDataModules *modules = TLumoraDataModules::Get();
+        return modules && modules->Collection().DatabaseUsable() ? modules->Collection().GetTrackCount() : 0;
+      },
+      QDateTime::currentDateTime());
   if (tips.isEmpty())
     return;
   TStartupInfoForm form(tips, Owner);

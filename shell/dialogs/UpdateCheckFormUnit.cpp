@@ -40,8 +40,8 @@ void setNextCheck(TRegLumora &Settings)
 
 } // namespace
 
-QString TWebVersionCheck::BuildQuery(const QString &Pattern, quint16 Major, quint16 Minor, quint16 Release, quint16 Build,
-                                     int BuildType)
+QString TWebVersionCheck::BuildQuery(const QString &Pattern, quint16 Major, quint16 Minor, quint16 Release,
+                                     quint16 Build, int BuildType)
 {
   const QString version = Format(QStringLiteral("lmm_version=%d.%d.%d.%.4d"), {Major, Minor, Release, Build});
   const QString pattern = Pattern.isEmpty() ? TL2Global::GetUpdateServiceURL() : Pattern;
@@ -66,9 +66,9 @@ TUpdateCheckForm::TUpdateCheckForm(QWidget *Owner) : QDialog(Owner)
   setMinimumWidth(420);
   auto *layout = new QVBoxLayout(this);
   const char *const explanations[] = {
-    "The program can ask our web service whether a newer version is available.",
-    "Only the version of the program and its build type are sent; nothing about you or your collection.",
-    "Choose what to do:",
+      "The program can ask our web service whether a newer version is available.",
+      "Only the version of the program and its build type are sent; nothing about you or your collection.",
+      "Choose what to do:",
   };
   for (int i = 0; i < 3; ++i) {
     auto *label = new QLabel(QString::fromLatin1(explanations[i]), this);
@@ -143,7 +143,8 @@ void TUpdateCheckForm::Execute(QWidget *Owner)
     if (settings.GetAutoCheckForUpdates() && form.PerformRadioButton->isChecked()) {
       form.setEnabled(false);
       asked = true;
-      const TServiceReply reply = ServiceGet(QUrl(TWebVersionCheck::BuildQuery(global->GetReportServiceURL(kUpdateCheckPath))));
+      const TServiceReply reply =
+          ServiceGet(QUrl(TWebVersionCheck::BuildQuery(global->GetReportServiceURL(kUpdateCheckPath))));
       answer = reply.Ok ? reply.Text() : QString();
       failed = answer.isEmpty();
       failure = reply.Failure(QStringLiteral("Unable to communicate with server"));

@@ -17,7 +17,8 @@ public:
   // Pattern's "%s" takes the version part; an empty pattern stands for the web site's update
   // service. The build type follows as "&custom_build_id=".
   static QString BuildQuery(const QString &Pattern);
-  static QString BuildQuery(const QString &Pattern, quint16 Major, quint16 Minor, quint16 Release, quint16 Build, int BuildType);
+  static QString BuildQuery(const QString &Pattern, quint16 Major, quint16 Minor, quint16 Release, quint16 Build,
+                            int BuildType);
 };
 
 // "Update Check - Lumora Music Manager": proceed, skip this time or switch the automatic check off,

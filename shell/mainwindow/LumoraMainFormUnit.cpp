@@ -193,7 +193,8 @@ TLumoraMainForm::TLumoraMainForm(QWidget *Parent) : QMainWindow(Parent)
   // have every theme lookup test each of hicolor's hundreds of folders in the resources, which
   // have no icon cache to skip them.
   initShellIcons();
-  setWindowIcon(QIcon::fromTheme(QStringLiteral("lumorastudio"), QIcon(QStringLiteral(":/programicon/lumorastudio.svg"))));
+  setWindowIcon(
+      QIcon::fromTheme(QStringLiteral("lumorastudio"), QIcon(QStringLiteral(":/programicon/lumorastudio.svg"))));
   setMinimumSize(790, 560);
   resize(1024, 700);
   FQuickGuideTimer.setSingleShot(true);
@@ -268,7 +269,9 @@ TLumoraMainForm::TLumoraMainForm(QWidget *Parent) : QMainWindow(Parent)
 
   TLumoraBrowserViewFrame::THooks hooks;
   hooks.Collection = &FDataModules->Collection();
-  hooks.FocusedAlbumItem = [this]() -> TLumoraEventObject * { return FAlbumBrowser ? FAlbumBrowser->GetFocusedAlbum() : nullptr; };
+  hooks.FocusedAlbumItem = [this]() -> TLumoraEventObject * {
+    return FAlbumBrowser ? FAlbumBrowser->GetFocusedAlbum() : nullptr;
+  };
   hooks.MayCustomizeToolbar = [this] { return FActionModule->CheckPartyModeAccess(); };
   hooks.ListCommands = [this] { return FActionModule->Actions(); };
   hooks.FlushQuickTagEditorCache = &TTagEditorActions::FlushQuickEdits;
@@ -410,9 +413,8 @@ bool TLumoraMainForm::createDataModules()
   }
   // The queue of the last run does not belong to a database made new at this start.
   try {
-    FDataModules->CreatePlaylists(!Session().NewDatabaseCreated(), [this] {
-      return FActionModule ? FActionModule->GetCurrentTagJobFile() : QString();
-    });
+    FDataModules->CreatePlaylists(!Session().NewDatabaseCreated(),
+                                  [this] { return FActionModule ? FActionModule->GetCurrentTagJobFile() : QString(); });
   } catch (const std::exception &error) {
     LogMessage(QStringLiteral("Playlists: ") + QString::fromUtf8(error.what()), llError);
   }
@@ -431,9 +433,7 @@ void RegisterActiveDatabase(TStandardDatabaseDataModule &System, IDatabaseSettin
       System.RegisterActiveDatabase(Database.GetRecentDatabase(), 1, QString(), QString(), QString(), 0);
     } else {
       switch (Database.GetDatabaseType()) {
-      case 1:
-        System.RegisterActiveDatabase(Database.GetRecentDatabase(), 1, QString(), QString(), QString(), 0);
-        break;
+      case 1: System.RegisterActiveDatabase(Database.GetRecentDatabase(), 1, QString(), QString(), QString(), 0); break;
       case 2:
         System.RegisterActiveDatabase(Database.GetDatabaseName(), 2, Database.GetDatabaseServerName(),
                                       Database.GetDatabaseUserName(), Database.GetDatabasePassword(), 0);
@@ -443,8 +443,7 @@ void RegisterActiveDatabase(TStandardDatabaseDataModule &System, IDatabaseSettin
                                       Database.GetDatabaseUserName(), Database.GetDatabasePassword(),
                                       Database.GetDatabasePort());
         break;
-      default:
-        break;
+      default: break;
       }
     }
     System.MarkCurrentDatabaseActive(Database);
@@ -561,13 +560,12 @@ void TLumoraMainForm::buildMenus()
   command->setObjectName(QStringLiteral("EnterCommandAction"));
   connect(command, &QAction::triggered, this, [this] {
     bool ok = false;
-    const QString text = QInputDialog::getText(this, QStringLiteral("Execute system command"), QStringLiteral("Command:"),
-                                               QLineEdit::Normal, QString(), &ok);
+    const QString text = QInputDialog::getText(this, QStringLiteral("Execute system command"),
+                                               QStringLiteral("Command:"), QLineEdit::Normal, QString(), &ok);
     if (ok)
       RunSystemCommand(text);
   });
   FSystemMenu->addAction(command);
-
 }
 
 TLumoraMainForm::~TLumoraMainForm()
@@ -782,7 +780,8 @@ void TLumoraMainForm::ShowAddMusicWizard()
   }
   QObject owner;
   if (TLumoraDataModules *modules = TLumoraDataModules::Get())
-    AddPlayerImportActions(actions, {modules->Collection(), modules->Management(), modules->DatabaseSession()}, &owner, this);
+    AddPlayerImportActions(actions, {modules->Collection(), modules->Management(), modules->DatabaseSession()}, &owner,
+                           this);
   TAddMusicWizardForm::ShowWizard(actions, this);
 }
 
@@ -806,8 +805,9 @@ void TLumoraMainForm::IdleTimerTimer()
   // The watched folders are synchronised once the user has been idle for the chosen minutes.
   if (session.UseAutoSync() && session.AutoSyncInterval() > 0) {
     const QDateTime due = FLastUserInput.addSecs(qint64(session.AutoSyncInterval()) * 60);
-    LogMessage(QStringLiteral("IdleAutoSyncCheck: d: %1, dn: %2").arg(due.toString(Qt::ISODate), now().toString(Qt::ISODate)),
-               llInfo, true);
+    LogMessage(
+        QStringLiteral("IdleAutoSyncCheck: d: %1, dn: %2").arg(due.toString(Qt::ISODate), now().toString(Qt::ISODate)),
+        llInfo, true);
     if (now() > due) {
       FLastUserInput = now();
       LogMessage(QStringLiteral("PerformAutoSync"), llInfo, true);
@@ -826,7 +826,9 @@ void TLumoraMainForm::IdleTimerTimer()
 
 void TLumoraMainForm::RunSystemCommand(const QString &Command)
 {
-  const auto is = [&Command](const char *Name) { return Command.compare(QLatin1String(Name), Qt::CaseInsensitive) == 0; };
+  const auto is = [&Command](const char *Name) {
+    return Command.compare(QLatin1String(Name), Qt::CaseInsensitive) == 0;
+  };
   if (is("SavePlayerLog"))
     L2Global()->SavePlayerLog();
   else if (is("ApplyJobs"))
@@ -886,7 +888,8 @@ void TLumoraMainForm::EndSession()
   // before they close, and the session ends once the command that opened it has returned: closing
   // the program under it would free what that command goes on to use. A window that will not go
   // is left after five seconds.
-  QWidget *open = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : QApplication::activeModalWidget();
+  QWidget *open =
+      QApplication::activePopupWidget() ? QApplication::activePopupWidget() : QApplication::activeModalWidget();
   if (open && FSessionEndWaits < 100) {
     ++FSessionEndWaits;
     if (auto *dialog = qobject_cast<QDialog *>(open))
@@ -954,7 +957,7 @@ void TLumoraMainForm::PendingJobTimerTimer()
 void TLumoraMainForm::ApplyTheme()
 {
   const TMainFormTheme theme =
-    ResolveMainFormTheme(Settings().GetTheme(), Settings().GetCustomColorTheme(), Settings().GetPlayerTheme());
+      ResolveMainFormTheme(Settings().GetTheme(), Settings().GetCustomColorTheme(), Settings().GetPlayerTheme());
   FThemeColorScheme = theme.ColorScheme;
   FPlayerThemeMenuVisible = theme.PlayerThemeMenuVisible;
   if (FPlayerPanel) {
@@ -976,7 +979,8 @@ void TLumoraMainForm::ApplyTheme()
 
 bool TLumoraMainForm::CanCloseMainWindow()
 {
-  bool close = askClosingQuestion(GetMiscString(msCloseWindow), mbYes | mbNo, QStringLiteral("CloseMainWindow")) == mrYes;
+  bool close =
+      askClosingQuestion(GetMiscString(msCloseWindow), mbYes | mbNo, QStringLiteral("CloseMainWindow")) == mrYes;
   if (close && GetJobList().HasJobs())
     close = askClosingQuestion(GetMiscString(msJobsRunning), mbYes | mbNo, QString()) == mrYes;
   if (close && GetPendingJobList().GetCount() > 0) {
@@ -1005,7 +1009,7 @@ void TLumoraMainForm::closeEvent(QCloseEvent *Event)
     RunClosingWork();
   } catch (const std::exception &error) {
     MessageDlg(QStringLiteral("Close::Exception: ") + QString::fromUtf8(typeid(error).name()) + ' ' +
-                 QString::fromUtf8(error.what()),
+                   QString::fromUtf8(error.what()),
                mtInformation, mbOK);
     Event->ignore();
     return;

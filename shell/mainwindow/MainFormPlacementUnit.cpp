@@ -37,22 +37,18 @@ TWindowPlacement ReadWindowPlacement(const QString &Stored, const QRect &Screen)
 QString FormatWindowPlacement(const TWindowPlacement &Placement)
 {
   return QStringLiteral("%1|%2|%3|%4|%5")
-    .arg(Placement.State)
-    .arg(Placement.Left)
-    .arg(Placement.Top)
-    .arg(Placement.Width)
-    .arg(Placement.Height);
+      .arg(Placement.State)
+      .arg(Placement.Left)
+      .arg(Placement.Top)
+      .arg(Placement.Width)
+      .arg(Placement.Height);
 }
 
 void ApplyWindowPlacement(QWidget &Window, const TWindowPlacement &Placement)
 {
   switch (Placement.State) {
-  case 1:
-    Window.setWindowState(Qt::WindowMinimized);
-    break;
-  case 2:
-    Window.setWindowState(Qt::WindowMaximized);
-    break;
+  case 1: Window.setWindowState(Qt::WindowMinimized); break;
+  case 2: Window.setWindowState(Qt::WindowMaximized); break;
   default:
     Window.setWindowState(Qt::WindowNoState);
     Window.move(Placement.Left, Placement.Top);
@@ -78,14 +74,14 @@ TWindowPlacement CurrentWindowPlacement(const QWidget &Window)
 
 namespace {
 
-const char *const kToolbarThemes[] = {"Default", "NewOffice",   "Office2003", "Dream",       "Whidbey2006",
-                                      "SentimoX", "Xito",       "Athen",      "Tristan2005", "Office2003Ex"};
+const char *const kToolbarThemes[] = {"Default",  "NewOffice", "Office2003", "Dream",       "Whidbey2006",
+                                      "SentimoX", "Xito",      "Athen",      "Tristan2005", "Office2003Ex"};
 
 constexpr const char *kOfficeColorSets[8][5] = {
-  {"f7f7f7", "7b8294", "b5f3ff", "8cb6e7", "0055c6"}, {"f7e7e7", "947173", "efb6b5", "ff8284", "c60000"},
-  {"f7efe7", "948273", "efcfb5", "e7b27b", "c66100"}, {"f7efde", "948a73", "f7e3b5", "e7cb7b", "c68e00"},
-  {"f7f3e7", "7b9273", "c6f3b5", "94e77b", "29c300"}, {"dedfef", "737594", "b5bef7", "849aef", "0024c6"},
-  {"efe3f7", "7b7194", "ceaef7", "a582e7", "4a00c6"}, {"efdbef", "94718c", "f7b2e7", "e779ce", "c6008c"},
+    {"f7f7f7", "7b8294", "b5f3ff", "8cb6e7", "0055c6"}, {"f7e7e7", "947173", "efb6b5", "ff8284", "c60000"},
+    {"f7efe7", "948273", "efcfb5", "e7b27b", "c66100"}, {"f7efde", "948a73", "f7e3b5", "e7cb7b", "c68e00"},
+    {"f7f3e7", "7b9273", "c6f3b5", "94e77b", "29c300"}, {"dedfef", "737594", "b5bef7", "849aef", "0024c6"},
+    {"efe3f7", "7b7194", "ceaef7", "a582e7", "4a00c6"}, {"efdbef", "94718c", "f7b2e7", "e779ce", "c6008c"},
 };
 
 } // namespace

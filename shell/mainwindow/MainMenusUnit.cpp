@@ -25,7 +25,8 @@ void addEntries(QMenu &Menu, TActionDataModule &Module, std::initializer_list<co
       target->addSeparator();
     else if (name.startsWith(QLatin1Char('>'))) {
       target = target->addMenu(QString(name.mid(1)));
-      target->setObjectName(QString(name.mid(1)).remove(QLatin1Char(' ')).remove(QLatin1Char('&')) + QStringLiteral("Menu"));
+      target->setObjectName(QString(name.mid(1)).remove(QLatin1Char(' ')).remove(QLatin1Char('&')) +
+                            QStringLiteral("Menu"));
     } else if (name == QLatin1String("<"))
       target = &Menu;
     else if (QAction *action = Module.FindAction(name))
@@ -43,7 +44,8 @@ void AddPlaylistSubmenus(QMenu &Menu, TActionDataModule &Module)
   play->setObjectName(QStringLiteral("PlayPlaylistMenu"));
   QMenu *smart = Menu.addMenu(QStringLiteral("Play Smart Playlist"));
   smart->setObjectName(QStringLiteral("PlaySmartPlaylistMenu"));
-  QObject::connect(&Menu, &QMenu::aboutToShow, add, [&Module, add, play, smart] { FillPlaylistSubmenus(Module, add, play, smart); });
+  QObject::connect(&Menu, &QMenu::aboutToShow, add,
+                   [&Module, add, play, smart] { FillPlaylistSubmenus(Module, add, play, smart); });
 }
 
 void FillPlaylistSubmenus(TActionDataModule &Module, QMenu *AddTo, QMenu *Play, QMenu *Smart)
@@ -57,30 +59,115 @@ void BuildMainMenus(TLumoraBrowserViewFrame &Frame, TActionDataModule &Module)
 {
   if (QMenu *file = Frame.MainMenu(QStringLiteral("FileMenu")))
     addEntries(*file, Module,
-               {"AddMusicWizardAction", "AddFilesWizardAction", "actAddAudioCD", "AddCustomItemsAction", "CDRipAction", "-",
-                "SynchronizeWizardAction", "WriteTagsFromDatabaseAction", "-", "actCDBWizard", "actMLWizard",
-                "actMLWizardDB", "ReportsAction", "-", ">Send To", "actCopyFiles", "actMoveFiles", "CopyToUserFolderAction",
-                "SendToRecycleBinAction", "MoveToAlbumAction", "AddToCategoryAction", "RemoveFromCategoryAction", "<",
-                "RemoveDelegateAction", "BrowseSourceFolderAction", "actExtractAttachedPictures", "actProperties", "-",
-                "actSettings", "ExitAction"});
+               {"AddMusicWizardAction",
+                "AddFilesWizardAction",
+                "actAddAudioCD",
+                "AddCustomItemsAction",
+                "CDRipAction",
+                "-",
+                "SynchronizeWizardAction",
+                "WriteTagsFromDatabaseAction",
+                "-",
+                "actCDBWizard",
+                "actMLWizard",
+                "actMLWizardDB",
+                "ReportsAction",
+                "-",
+                ">Send To",
+                "actCopyFiles",
+                "actMoveFiles",
+                "CopyToUserFolderAction",
+                "SendToRecycleBinAction",
+                "MoveToAlbumAction",
+                "AddToCategoryAction",
+                "RemoveFromCategoryAction",
+                "<",
+                "RemoveDelegateAction",
+                "BrowseSourceFolderAction",
+                "actExtractAttachedPictures",
+                "actProperties",
+                "-",
+                "actSettings",
+                "ExitAction"});
   if (QMenu *view = Frame.MainMenu(QStringLiteral("ViewMenu")))
     addEntries(*view, Module,
-               {"-", "ViewDetailsAction", "ViewThumbnailsAction", "ViewFBAction", "InternalPlayerAction", "-", ">Columns",
-                "actConfigureColumns", "actLoadColumns", "actSaveColumns", "actSaveColumnsAs", "actAutoFitColumns", "<",
-                "SortingAction", "-", "SelectAllAction", "SelectNoneAction", "SelectInvertedAction",
-                "SelectUnavailableAction", "-", "MoveUpAction", "MoveDownAction"});
+               {"-",
+                "ViewDetailsAction",
+                "ViewThumbnailsAction",
+                "ViewFBAction",
+                "InternalPlayerAction",
+                "-",
+                ">Columns",
+                "actConfigureColumns",
+                "actLoadColumns",
+                "actSaveColumns",
+                "actSaveColumnsAs",
+                "actAutoFitColumns",
+                "<",
+                "SortingAction",
+                "-",
+                "SelectAllAction",
+                "SelectNoneAction",
+                "SelectInvertedAction",
+                "SelectUnavailableAction",
+                "-",
+                "MoveUpAction",
+                "MoveDownAction"});
   if (QMenu *tags = Frame.MainMenu(QStringLiteral("TagsMenu")))
     addEntries(*tags, Module,
-               {"TagEditorAction", "FileListTaggerAction", "actNewSTE", "actLyrics3TagEditor", "TagExaminerAction",
-                "TagExporterAction", "AutoTrackAction", "-", "SetRatingAction", "SetReleaseTypeAction", "actSetQuality",
-                "SetObscureAction", "ResetPlayCounterAction", "-", ">Remove Fields", "actDeleteArtist", "actDeleteTitle",
-                "actDeleteAlbum", "actDeleteComment", "actDeleteGenre", "actDeleteRecYear", "actDeleteRelYear",
-                "actDeleteTrack", "actDeleteCD", "<", ">Remove Tags", "actDeleteID31", "actDeleteID32", "actDeleteL3",
-                "actDeleteAPE2", "actDeleteOgg", "actDeleteWMA", "-", "actDeleteAllTags", "<", ">Switch Fields",
-                "SwitchArtistTitleAction", "SwitchArtistAlbumAction", "SwitchTitleAlbumAction", "SwitchTitleSubtitleAction",
-                "SwitchTitleRemixAction", "SwitchCommentTitleAction", "SwitchCommentRemixAction",
-                "SwitchAlbumAlbumsubtitleAction", "SwitchRecYearRelYearAction", "<", ">Copy Tags",
-                "CopyID3v1ToID3v2Action", "CopyID3v2ToID3v1Action", "<", "-", "ChangeDriveLetterAction", "LoadAlbumPictureFromTagsAction",
+               {"TagEditorAction",
+                "FileListTaggerAction",
+                "actNewSTE",
+                "actLyrics3TagEditor",
+                "TagExaminerAction",
+                "TagExporterAction",
+                "AutoTrackAction",
+                "-",
+                "SetRatingAction",
+                "SetReleaseTypeAction",
+                "actSetQuality",
+                "SetObscureAction",
+                "ResetPlayCounterAction",
+                "-",
+                ">Remove Fields",
+                "actDeleteArtist",
+                "actDeleteTitle",
+                "actDeleteAlbum",
+                "actDeleteComment",
+                "actDeleteGenre",
+                "actDeleteRecYear",
+                "actDeleteRelYear",
+                "actDeleteTrack",
+                "actDeleteCD",
+                "<",
+                ">Remove Tags",
+                "actDeleteID31",
+                "actDeleteID32",
+                "actDeleteL3",
+                "actDeleteAPE2",
+                "actDeleteOgg",
+                "actDeleteWMA",
+                "-",
+                "actDeleteAllTags",
+                "<",
+                ">Switch Fields",
+                "SwitchArtistTitleAction",
+                "SwitchArtistAlbumAction",
+                "SwitchTitleAlbumAction",
+                "SwitchTitleSubtitleAction",
+                "SwitchTitleRemixAction",
+                "SwitchCommentTitleAction",
+                "SwitchCommentRemixAction",
+                "SwitchAlbumAlbumsubtitleAction",
+                "SwitchRecYearRelYearAction",
+                "<",
+                ">Copy Tags",
+                "CopyID3v1ToID3v2Action",
+                "CopyID3v2ToID3v1Action",
+                "<",
+                "-",
+                "ChangeDriveLetterAction",
+                "LoadAlbumPictureFromTagsAction",
                 "AddAlbumPicturesWizardAction"});
   if (QMenu *playlists = Frame.MainMenu(QStringLiteral("PlaylistsMenu"))) {
     AddPlaylistSubmenus(*playlists, Module);
@@ -90,15 +177,40 @@ void BuildMainMenus(TLumoraBrowserViewFrame &Frame, TActionDataModule &Module)
   }
   if (QMenu *browse = Frame.MainMenu(QStringLiteral("BrowseMenu")))
     addEntries(*browse, Module,
-               {"FindMoreFromArtistAction", "FindMoreFromSameAlbumAction", "FindMoreFromSameTitleAction",
-                "FindMoreFromSameGenreAction", "FindMoreFromSameFolderAction", "FindMoreFromSameRecYearAction",
-                "FindMoreFromSameRelYearAction", "FindSimiliarArtistsAction", "-", ">Browse in Music Library",
-                "FindArtistInMLAction", "FindAlbumInMLAction", "FindTitleInBMLAction", "FindPathInMLAction",
-                "FindGenreInMLAction", "FindPublisherInMLAction", "FindRecYearInMLAction", "FindRelYearInMLAction", "<",
-                "BrowseArtistInArtistBrowserAction", "BrowseAlbumInAlbumBrowserAction", ">Browse in Music Information Browser",
-                "BrowseThisArtistAction", "BrowseThisAlbumAction", "BrowseThisTitleAction", "BrowseThisGenreAction",
-                "BrowseThisYearAction", "BrowseThisRecYearAction", "BrowseThisPublisherAction", "<", "-",
-                "QueryBuilderAction", "EditActiveQueryAction", "LoadQueryAction"});
+               {"FindMoreFromArtistAction",
+                "FindMoreFromSameAlbumAction",
+                "FindMoreFromSameTitleAction",
+                "FindMoreFromSameGenreAction",
+                "FindMoreFromSameFolderAction",
+                "FindMoreFromSameRecYearAction",
+                "FindMoreFromSameRelYearAction",
+                "FindSimiliarArtistsAction",
+                "-",
+                ">Browse in Music Library",
+                "FindArtistInMLAction",
+                "FindAlbumInMLAction",
+                "FindTitleInBMLAction",
+                "FindPathInMLAction",
+                "FindGenreInMLAction",
+                "FindPublisherInMLAction",
+                "FindRecYearInMLAction",
+                "FindRelYearInMLAction",
+                "<",
+                "BrowseArtistInArtistBrowserAction",
+                "BrowseAlbumInAlbumBrowserAction",
+                ">Browse in Music Information Browser",
+                "BrowseThisArtistAction",
+                "BrowseThisAlbumAction",
+                "BrowseThisTitleAction",
+                "BrowseThisGenreAction",
+                "BrowseThisYearAction",
+                "BrowseThisRecYearAction",
+                "BrowseThisPublisherAction",
+                "<",
+                "-",
+                "QueryBuilderAction",
+                "EditActiveQueryAction",
+                "LoadQueryAction"});
   // The tray's volume steps answer its mouse wheel; the menu has its own.
   if (QMenu *player = Frame.MainMenu(QStringLiteral("PlayerMenu")))
     addEntries(*player, Module,
@@ -109,10 +221,26 @@ void BuildMainMenus(TLumoraBrowserViewFrame &Frame, TActionDataModule &Module)
     Module.PlayerCommands().FollowMenu(*player);
   if (QMenu *tools = Frame.MainMenu(QStringLiteral("ToolsMenu"))) {
     addEntries(*tools, Module,
-               {"actMPEGAnalyzer", "actFRWizard", "SFVManagerAction", "SubtrackSplitterAction", "TranscodeAction",
-                "DeviceSyncAction", "-", "DatabaseManagementAction", "actBackup", "actRestore", "CompareDBAction",
-                "RemapPathAction", ">Import", "ImportItunesDBAction", "ImportWMPDBAction", "ImportMMDBAction", "<",
-                "ExportImportPlayerDataAction", "-", "WordReplacerAction"});
+               {"actMPEGAnalyzer",
+                "actFRWizard",
+                "SFVManagerAction",
+                "SubtrackSplitterAction",
+                "TranscodeAction",
+                "DeviceSyncAction",
+                "-",
+                "DatabaseManagementAction",
+                "actBackup",
+                "actRestore",
+                "CompareDBAction",
+                "RemapPathAction",
+                ">Import",
+                "ImportItunesDBAction",
+                "ImportWMPDBAction",
+                "ImportMMDBAction",
+                "<",
+                "ExportImportPlayerDataAction",
+                "-",
+                "WordReplacerAction"});
     tools->addSeparator();
     tools->addMenu(Module.TagEditors().ActionScriptMenu());
     // The external applications (and their settings) as the collection lists them now.
@@ -123,7 +251,7 @@ void BuildMainMenus(TLumoraBrowserViewFrame &Frame, TActionDataModule &Module)
   }
   if (QMenu *help = Frame.MainMenu(QStringLiteral("HelpMenu")))
     addEntries(*help, Module,
-               {"HelpTOCAction", "QuickGuideAction", "TutorialsAction", "HelpOnlineAction", "-", "OfficialWebSiteAction",
-                "SupportAction", "ForumsAction", "TellAFriendAction", "-", "ReportABugAction", "ShowNewsAction", "-",
-                "actAbout"});
+               {"HelpTOCAction", "QuickGuideAction", "TutorialsAction", "HelpOnlineAction", "-",
+                "OfficialWebSiteAction", "SupportAction", "ForumsAction", "TellAFriendAction", "-", "ReportABugAction",
+                "ShowNewsAction", "-", "actAbout"});
 }

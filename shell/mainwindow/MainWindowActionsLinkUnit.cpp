@@ -69,7 +69,8 @@ public:
 
 bool TLumoraMainForm::databaseListShown() const
 {
-  return FDatabaseList && FBrowserFrame && GlobalViewManager().GetActiveViewName() == QLatin1String("LumoraBrowserViewFrame") &&
+  return FDatabaseList && FBrowserFrame &&
+         GlobalViewManager().GetActiveViewName() == QLatin1String("LumoraBrowserViewFrame") &&
          FBrowserFrame->GetActiveFileListKind() == 1;
 }
 
@@ -96,7 +97,8 @@ void TLumoraMainForm::linkActionList()
     int EntryCount() const override { return FView ? FView->GetContainer()->GetTotalCount() : 0; }
     QAction *OwnAction(const QString &Name) const override
     {
-      return FView ? FView->FindAction(Name == QLatin1String("RemoveAction") ? QStringLiteral("DeleteAction") : Name) : nullptr;
+      return FView ? FView->FindAction(Name == QLatin1String("RemoveAction") ? QStringLiteral("DeleteAction") : Name)
+                   : nullptr;
     }
     QStringList SelectedAudioFiles() const override { return FView ? FView->GetSelectedAudioFiles() : QStringList(); }
     QString FocusedFile() const override { return FView ? FView->GetFocusedFileName() : QString(); }
@@ -120,12 +122,18 @@ void TLumoraMainForm::linkActionList()
     FThumbnailCommands = std::make_shared<TThumbnailCommands>(FThumbnailBrowser);
   TActionViews views;
   views.NowPlayingFrame = [commands = FQueueCommands] { return commands.get(); };
-  views.FileBrowserFrame = [commands = FFileBrowserCommands]() -> IActionSubView * { return commands ? commands.get() : &noEntries; };
+  views.FileBrowserFrame = [commands = FFileBrowserCommands]() -> IActionSubView * {
+    return commands ? commands.get() : &noEntries;
+  };
   views.ThumbnailBrowserFileList = [commands = FThumbnailCommands]() -> IActionSubView * {
     return commands ? commands.get() : &noEntries;
   };
-  views.BrowserContainer = [this]() -> TVXAContainer * { return databaseListShown() ? FDatabaseList->Container() : nullptr; };
-  views.DatabaseListRemoveAction = [this]() -> QAction * { return databaseListShown() ? FDatabaseList->RemoveAction() : nullptr; };
+  views.BrowserContainer = [this]() -> TVXAContainer * {
+    return databaseListShown() ? FDatabaseList->Container() : nullptr;
+  };
+  views.DatabaseListRemoveAction = [this]() -> QAction * {
+    return databaseListShown() ? FDatabaseList->RemoveAction() : nullptr;
+  };
   views.ActiveSubView = [this]() -> TLumoraAbstractBrowserSubViewFrame * {
     if (!FBrowserFrame || GlobalViewManager().GetActiveViewName() != QLatin1String("LumoraBrowserViewFrame"))
       return nullptr;
@@ -137,8 +145,8 @@ void TLumoraMainForm::linkActionList()
   // (one of the two file-list commands goes straight to the result page).
   const auto reportWizard = [this](bool DatabaseMode, bool FileListMode) {
     TVXAContainer *container = !DatabaseMode && databaseListShown() ? FDatabaseList->Container() : nullptr;
-    std::unique_ptr<TMLWDialog> wizard(TMLWDialog::CreateWithSelection(
-      this, FDataModules->Collection().DBEConnection(), DatabaseMode, FileListMode, container));
+    std::unique_ptr<TMLWDialog> wizard(TMLWDialog::CreateWithSelection(this, FDataModules->Collection().DBEConnection(),
+                                                                       DatabaseMode, FileListMode, container));
     wizard->exec();
   };
   FActionModule->SetHandler(QStringLiteral("actMLWizardDB"), [reportWizard] { reportWizard(true, false); });

@@ -260,8 +260,8 @@ void TLumoraMainForm::showNavigationView(int Number)
     return;
   if (GlobalViewManager().GetActiveViewName() != QLatin1String("LumoraBrowserViewFrame"))
     GlobalViewManager().ShowView(QStringLiteral("LumoraBrowserViewFrame"));
-  if (QAction *view = FBrowserFrame->ViewAction(Number); view && view->isEnabled() &&
-                                                        FBrowserFrame->GetActiveSubViewNumber() != Number)
+  if (QAction *view = FBrowserFrame->ViewAction(Number);
+      view && view->isEnabled() && FBrowserFrame->GetActiveSubViewNumber() != Number)
     view->trigger();
 }
 
@@ -349,8 +349,9 @@ bool TLumoraMainForm::spaceTogglesPlayback(QObject *Target)
   auto *widget = qobject_cast<QWidget *>(Target);
   if (!widget || (focus && widget != focus) || !isAncestorOf(widget))
     return false;
-  if (qobject_cast<QLineEdit *>(widget) || qobject_cast<QComboBox *>(widget) || qobject_cast<QAbstractSpinBox *>(widget) ||
-      qobject_cast<QTextEdit *>(widget) || qobject_cast<QPlainTextEdit *>(widget))
+  if (qobject_cast<QLineEdit *>(widget) || qobject_cast<QComboBox *>(widget) ||
+      qobject_cast<QAbstractSpinBox *>(widget) || qobject_cast<QTextEdit *>(widget) ||
+      qobject_cast<QPlainTextEdit *>(widget))
     return false;
   auto *player = dynamic_cast<TAbstractPlayer *>(L2Global()->GetPlayer());
   const char *command = player && player->IsPlaying() ? "PauseAction" : "PlayAction";

@@ -12,7 +12,6 @@
 
 namespace {
 
-
 // The numbers of the browser's navigation views that the status bar and the selection ask about.
 constexpr int kAlbumBrowserView = 1;
 constexpr int kMusicLibraryView = 2;

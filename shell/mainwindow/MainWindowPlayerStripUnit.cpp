@@ -174,7 +174,8 @@ void TLumoraMainForm::createPlayerPanel()
   };
   FPlayerPanel = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TInternalPlayerFrame>(true, services);
   FPlayerPanel->SetColorTheme(Settings().GetPlayerTheme());
-  if (auto *copy = findChild<QAction *>(QStringLiteral("CopyNowPlayingInformationAction"), Qt::FindDirectChildrenOnly)) {
+  if (auto *copy =
+          findChild<QAction *>(QStringLiteral("CopyNowPlayingInformationAction"), Qt::FindDirectChildrenOnly)) {
     copy->setEnabled(true);
     connect(copy, &QAction::triggered, FPlayerPanel, &TInternalPlayerFrame::CopyNowPlayingInformation);
   }

@@ -108,7 +108,10 @@ std::function<void(int)> &playerPanelRating()
 
 } // namespace
 
-void TLumoraMainForm::SetPlayerPanelRating(std::function<void(int Rating)> Rate) { playerPanelRating() = std::move(Rate); }
+void TLumoraMainForm::SetPlayerPanelRating(std::function<void(int Rating)> Rate)
+{
+  playerPanelRating() = std::move(Rate);
+}
 
 namespace mainformtray {
 
@@ -189,9 +192,8 @@ void TLumoraMainForm::buildTrayIcon()
   QMenu *browse = FTrayMenu->addMenu(QStringLiteral("Browse && Enqueue"));
   browse->setObjectName(QStringLiteral("MusicBrowserTBXSubmenuItem"));
   FQuickBrowse = new TQuickBrowseMenu(browse, mainformtray::artistFilterItem(FTrayMenu), quickBrowseServices(), this);
-  connect(FQuickBrowse, &TQuickBrowseMenu::ReadFailed, this, [this](const QString &Message) {
-    SetPanel(0, 0, Message, -1);
-  });
+  connect(FQuickBrowse, &TQuickBrowseMenu::ReadFailed, this,
+          [this](const QString &Message) { SetPanel(0, 0, Message, -1); });
   QMenu *options = FTrayMenu->addMenu(QStringLiteral("Quick Browse Options"));
   options->setObjectName(QStringLiteral("QuickBrowseOptions"));
   FQuickBrowseGroup = new QActionGroup(this);
@@ -317,10 +319,13 @@ void TLumoraMainForm::ApplyTrayMode()
   FTrayIcon->setVisible(mode != 0);
   // Minimising shows the window again after the state change: it leaves once that is done.
   if (mode == 1 && FMinimized)
-    QMetaObject::invokeMethod(this, [this] {
-      if (FMinimized)
-        hide();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          if (FMinimized)
+            hide();
+        },
+        Qt::QueuedConnection);
 }
 
 void TLumoraMainForm::RegisterHotKeys()
@@ -424,7 +429,8 @@ void TLumoraMainForm::LeavePlayerMode()
   show();
   ApplyTrayMode();
   if (FTrayIcon)
-    FTrayIcon->setToolTip(mainformtray::miscTextOr(FMinimized ? msTrayHintMinimized : msTrayHint, "Lumora Music Manager 2007"));
+    FTrayIcon->setToolTip(
+        mainformtray::miscTextOr(FMinimized ? msTrayHintMinimized : msTrayHint, "Lumora Music Manager 2007"));
   if (FTrayMinimizeItem) {
     FTrayMinimizeItem->setVisible(true);
     FTrayStandardModeItem->setVisible(false);

@@ -99,34 +99,20 @@ public:
   TLumoraAbstractBrowserSubViewFrame *CreateView(TBrowserViewKind Kind, TLumoraPlaceholderSubView &Host) override
   {
     switch (Kind) {
-    case TBrowserViewKind::DatabaseList:
-      return FWindow.createDatabaseList();
-    case TBrowserViewKind::Thumbnails:
-      return FWindow.createThumbnailBrowser();
-    case TBrowserViewKind::FileBrowser:
-      return FWindow.createFileBrowser();
-    case TBrowserViewKind::MusicLibrary:
-      return FWindow.createMusicLibrary();
-    case TBrowserViewKind::AlbumBrowser:
-      return FWindow.createAlbumBrowser();
-    case TBrowserViewKind::ArtistBrowser:
-      return FWindow.createArtistBrowser();
-    case TBrowserViewKind::SimpleSearch:
-      return FWindow.createSimpleSearch();
-    case TBrowserViewKind::InformationStart:
-      return FWindow.createMIBFrame();
-    case TBrowserViewKind::QuickEdit:
-      return FWindow.createQuickEdit();
-    case TBrowserViewKind::Summary:
-      return FWindow.createSummary();
-    case TBrowserViewKind::NowPlayingPage:
-      return FWindow.createEARFrame();
-    case TBrowserViewKind::InformationPages:
-      return FWindow.createInformationBrowser();
-    case TBrowserViewKind::Playlists:
-      return FWindow.createPlaylistBrowser();
-    case TBrowserViewKind::Queue:
-      return FWindow.createQueueView(Host);
+    case TBrowserViewKind::DatabaseList: return FWindow.createDatabaseList();
+    case TBrowserViewKind::Thumbnails: return FWindow.createThumbnailBrowser();
+    case TBrowserViewKind::FileBrowser: return FWindow.createFileBrowser();
+    case TBrowserViewKind::MusicLibrary: return FWindow.createMusicLibrary();
+    case TBrowserViewKind::AlbumBrowser: return FWindow.createAlbumBrowser();
+    case TBrowserViewKind::ArtistBrowser: return FWindow.createArtistBrowser();
+    case TBrowserViewKind::SimpleSearch: return FWindow.createSimpleSearch();
+    case TBrowserViewKind::InformationStart: return FWindow.createMIBFrame();
+    case TBrowserViewKind::QuickEdit: return FWindow.createQuickEdit();
+    case TBrowserViewKind::Summary: return FWindow.createSummary();
+    case TBrowserViewKind::NowPlayingPage: return FWindow.createEARFrame();
+    case TBrowserViewKind::InformationPages: return FWindow.createInformationBrowser();
+    case TBrowserViewKind::Playlists: return FWindow.createPlaylistBrowser();
+    case TBrowserViewKind::Queue: return FWindow.createQueueView(Host);
     }
     return nullptr;
   }
@@ -209,7 +195,9 @@ void TLumoraMainForm::fillAlbumCommandServices(TAlbumCommandServices &Services)
   Services.DialogParent = this;
   Services.ListAction = [this](const QString &Name) { return FActionModule->FindAction(Name); };
   UsePluginWindowsForAlbumCommands(Services, TPluginQueryHost::Of(FDataModules->Plugins()));
-  Services.LoadPictureFromTags = [this](int AlbumID) { return FActionModule->Categories().LoadAlbumPictureFromTags(AlbumID); };
+  Services.LoadPictureFromTags = [this](int AlbumID) {
+    return FActionModule->Categories().LoadAlbumPictureFromTags(AlbumID);
+  };
 }
 
 void TLumoraMainForm::applyFrontCover(const QString &PictureFile, int AlbumID)
@@ -249,10 +237,11 @@ void TLumoraMainForm::runOnStatement(const QString &Command, const TSqlCondition
     FActionModule->PlaylistMenus().ExportPlaylist(Statement);
     return;
   }
-  static const QHash<QString, QString> kTools = {{QStringLiteral("TagEditor"), QStringLiteral("TagEditor")},
-                                                 {QStringLiteral("SpreadsheetTagEditor"), QStringLiteral("TagEditorSm")},
-                                                 {QStringLiteral("FileRenameWizard"), QStringLiteral("FileRenameWizard")},
-                                                 {QStringLiteral("AnalyzeFiles"), QStringLiteral("MP3Analyzer")}};
+  static const QHash<QString, QString> kTools = {
+      {QStringLiteral("TagEditor"), QStringLiteral("TagEditor")},
+      {QStringLiteral("SpreadsheetTagEditor"), QStringLiteral("TagEditorSm")},
+      {QStringLiteral("FileRenameWizard"), QStringLiteral("FileRenameWizard")},
+      {QStringLiteral("AnalyzeFiles"), QStringLiteral("MP3Analyzer")}};
   const QString tool = kTools.value(Command);
   if (tool.isEmpty())
     return;
@@ -271,7 +260,9 @@ TLumoraAbstractBrowserSubViewFrame *TLumoraMainForm::createThumbnailBrowser()
   TThumbnailBrowserFileList::TServices services;
   services.Collection = &FDataModules->Collection();
   services.AlbumView = &FDataModules->AlbumView();
-  services.TrackContainer = [this]() -> TVXADBEContainer * { return FDatabaseList ? FDatabaseList->Container() : nullptr; };
+  services.TrackContainer = [this]() -> TVXADBEContainer * {
+    return FDatabaseList ? FDatabaseList->Container() : nullptr;
+  };
   services.SummaryShown = [this] { return FBrowserFrame->IsSummaryShown(); };
   services.InformationBrowserShown = [this] { return FBrowserFrame->IsInformationBrowserActive(); };
   services.ListAction = [this](const QString &Name) { return FActionModule->FindAction(Name); };
@@ -337,7 +328,9 @@ TLumoraAbstractBrowserSubViewFrame *TLumoraMainForm::createMusicLibrary()
       ids << node->Info.DetailID;
     return ids;
   };
-  services.RunOnTracks = [this](const QString &Command, const TSqlCondition &Statement) { runOnStatement(Command, Statement); };
+  services.RunOnTracks = [this](const QString &Command, const TSqlCondition &Statement) {
+    runOnStatement(Command, Statement);
+  };
   services.SynchronizeVolume = [this](int VolumeId) { FActionModule->AddSync().SynchronizeVolume(VolumeId); };
   services.SynchronizeFolder = [this](const QString &Folder) { FActionModule->AddSync().SynchronizeFolder(Folder); };
   services.CopyFileBrowserFilesTo = [this](const QString &Folder) {
@@ -362,7 +355,9 @@ TLumoraAbstractBrowserSubViewFrame *TLumoraMainForm::createAlbumBrowser()
   TAlbumBrowserViewFrame::TServices services;
   fillAlbumCommandServices(services);
   services.ApplicationReady = [] { return Session().MainFormBuilt(); };
-  services.TrackList = [this]() -> const IQueueRowSource * { return FDatabaseList ? FDatabaseList->Container() : nullptr; };
+  services.TrackList = [this]() -> const IQueueRowSource * {
+    return FDatabaseList ? FDatabaseList->Container() : nullptr;
+  };
   services.IsTrackListDrag = [this](const QObject *Source) {
     const TVXAContainer *container = FActionModule->GetBrowserContainer();
     return container && Source && (container->IsDragging() || Source == container->GetTree());
@@ -392,19 +387,25 @@ TLumoraAbstractBrowserSubViewFrame *TLumoraMainForm::createArtistBrowser()
   services.Queue = FDataModules->Playlists();
   services.PartyModeAccess = [this] { return FActionModule->CheckPartyModeAccess(); };
   services.AlbumView = &FDataModules->AlbumView();
-  services.TrackList = [this]() -> const IQueueRowSource * { return FDatabaseList ? FDatabaseList->Container() : nullptr; };
+  services.TrackList = [this]() -> const IQueueRowSource * {
+    return FDatabaseList ? FDatabaseList->Container() : nullptr;
+  };
   services.ListAction = [this](const QString &Name) { return FActionModule->FindAction(Name); };
   services.IsTrackListDrag = [this](const QObject *Source) {
     const TVXAContainer *container = FActionModule->GetBrowserContainer();
     return container && Source && (container->IsDragging() || Source == container->GetTree());
   };
-  services.SetArtistOfSelectedTracks = [this](const QString &Artist) { FActionModule->BatchTags().SetArtistOfSelection(Artist); };
+  services.SetArtistOfSelectedTracks = [this](const QString &Artist) {
+    FActionModule->BatchTags().SetArtistOfSelection(Artist);
+  };
   services.DownloadArtistInformation = [this](const QString &Artist, QString &PictureFile) {
     return DownloadArtistInformation(FDataModules->Plugins(), Artist, &PictureFile);
   };
   services.TrackListLoading = [this] { return FDatabaseList && FDatabaseList->Container()->IsFilling(); };
   if (L2Global()->GetMIBDataModule())
-    services.EditArtistInfo = [this](int ArtistID, const QString &ArtistName, int Page) { return editArtistInfo(ArtistID, ArtistName, Page); };
+    services.EditArtistInfo = [this](int ArtistID, const QString &ArtistName, int Page) {
+      return editArtistInfo(ArtistID, ArtistName, Page);
+    };
   FArtistBrowser = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TArtistBrowserFrame>(true, services);
   return FArtistBrowser;
 }
@@ -472,7 +473,8 @@ TLumoraAbstractBrowserSubViewFrame *TLumoraMainForm::createSummary()
 {
   TSummaryViewFrame::TServices services;
   services.Shown = [this] {
-    return L2Global()->IsSubView3Active() && FBrowserFrame->RightSidebar() && !FBrowserFrame->RightSidebar()->isHidden();
+    return L2Global()->IsSubView3Active() && FBrowserFrame->RightSidebar() &&
+           !FBrowserFrame->RightSidebar()->isHidden();
   };
   services.HasTracks = [this] { return FActionModule->GetBrowserContainer() != nullptr; };
   services.Selection = [this] {
@@ -607,7 +609,8 @@ TLumoraAbstractBrowserSubViewFrame *TLumoraMainForm::createEARFrame()
   TEARFrame::TServices services;
   services.CurrentDocument = [] { return GetNowPlayingMetaDataManager().GetPageFile(); };
   services.PaneShown = [this] {
-    return L2Global()->IsSubView4Active() && FBrowserFrame->RightSidebar() && !FBrowserFrame->RightSidebar()->isHidden();
+    return L2Global()->IsSubView4Active() && FBrowserFrame->RightSidebar() &&
+           !FBrowserFrame->RightSidebar()->isHidden();
   };
   // The browser with its side bar on the screen: a page that arrives while it is not is shown later.
   services.DetailsShown = [this] {
@@ -617,7 +620,8 @@ TLumoraAbstractBrowserSubViewFrame *TLumoraMainForm::createEARFrame()
   services.StoredRow = PageRowCheck(FDataModules->Collection());
   services.TempFolder = L2Global()->GetTempFolder();
   FEARFrame = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TEARFrame>(true, services);
-  connect(&GetNowPlayingMetaDataManager(), &TNowPlayingMetaDataManager::PageReady, FEARFrame, [this] { FEARFrame->Reload(); });
+  connect(&GetNowPlayingMetaDataManager(), &TNowPlayingMetaDataManager::PageReady, FEARFrame,
+          [this] { FEARFrame->Reload(); });
   return FEARFrame;
 }
 
@@ -636,7 +640,9 @@ TLumoraAbstractBrowserSubViewFrame *TLumoraMainForm::createPlaylistBrowser()
   };
   services.TrackList = [this]() -> TVXAContainer * { return FDatabaseList ? FDatabaseList->Container() : nullptr; };
   services.ProgramAction = [this](const QString &Name) { return FActionModule->FindAction(Name); };
-  services.ExportTracks = [this](const TSqlCondition &Tracks) { FActionModule->PlaylistMenus().ExportPlaylist(Tracks); };
+  services.ExportTracks = [this](const TSqlCondition &Tracks) {
+    FActionModule->PlaylistMenus().ExportPlaylist(Tracks);
+  };
   FPlaylistFrame = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TPlaylistFrame>(true, services);
   return FPlaylistFrame;
 }
@@ -655,12 +661,15 @@ TLumoraAbstractBrowserSubViewFrame *TLumoraMainForm::createQueueView(TLumoraPlac
   hooks.UpdateAlbumSummaries = [this](const QStringList &Files) {
     TIntegerList albums;
     for (const QString &file : Files)
-      if (const int album = FDataModules->Collection().GetAlbumIdByFileName(file); album != -1 && albums.IndexOf(album) < 0)
+      if (const int album = FDataModules->Collection().GetAlbumIdByFileName(file);
+          album != -1 && albums.IndexOf(album) < 0)
         albums.Add(album);
     TBatchTagActions::UpdateAlbumSummaries(albums);
   };
   hooks.SetCaption = [host = &Host](const QString &Caption) { host->SetCaption(Caption); };
-  hooks.BrowserContainer = [this]() -> const IQueueRowSource * { return FDatabaseList ? FDatabaseList->Container() : nullptr; };
+  hooks.BrowserContainer = [this]() -> const IQueueRowSource * {
+    return FDatabaseList ? FDatabaseList->Container() : nullptr;
+  };
   hooks.ActiveBrowserSubView = [this] { return FBrowserFrame->GetActiveSubViewNumber(); };
   hooks.RunTool = [this](const QString &Tool, TToolFileList &Files) {
     if (Tool == QLatin1String("EditTagsAction"))
@@ -706,7 +715,9 @@ TLumoraAbstractBrowserSubViewFrame *TLumoraMainForm::createQueueView(TLumoraPlac
     if (TPlayerHost::Get() && TPlayerHost::Get()->Player())
       TPlayerHost::Get()->Player()->SendToPlayer(ListName, Files);
   };
-  hooks.ProgramAction = [this](const QString &Name) { return FActionModule ? FActionModule->FindAction(Name) : nullptr; };
+  hooks.ProgramAction = [this](const QString &Name) {
+    return FActionModule ? FActionModule->FindAction(Name) : nullptr;
+  };
   FQueueView = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TNowPlayingFrame>(true, *playlists, hooks);
   return FQueueView;
 }

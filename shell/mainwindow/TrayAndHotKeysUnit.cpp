@@ -39,8 +39,8 @@ int HotKeyRating(int KeyId)
 
 QList<int> ProgramHotKeyChords()
 {
-  return {hkShiftWin5,    hkShiftWin4,    hkShiftWin3,    hkShiftWin2,    hkShiftWin1,    hkShiftWinLeft, hkShiftWinRight,
-          hkAltShiftWin5, hkAltShiftWin4, hkAltShiftWin3, hkAltShiftWin2, hkAltShiftWin1};
+  return {hkShiftWin5,     hkShiftWin4,    hkShiftWin3,    hkShiftWin2,    hkShiftWin1,    hkShiftWinLeft,
+          hkShiftWinRight, hkAltShiftWin5, hkAltShiftWin4, hkAltShiftWin3, hkAltShiftWin2, hkAltShiftWin1};
 }
 
 TTrayGesture ClassifyTrayGesture(QPoint Delta)

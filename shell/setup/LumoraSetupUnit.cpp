@@ -45,7 +45,8 @@ const std::vector<TMachineValue> &machineValues()
     QHash<QString, QString> keys;
     std::vector<std::tuple<const char *, const char *, std::optional<TRegValue>>> rows;
 #define LUMORA_SETTINGS_KEY(Id, Base, Subkey) keys.insert(QStringLiteral(#Id), Base + QStringLiteral(Subkey));
-#define LUMORA_SETTING(Type, Key, Name, Default, Getter, Setter) rows.emplace_back(#Key, Name, defaultValue##Type(Default));
+#define LUMORA_SETTING(Type, Key, Name, Default, Getter, Setter)                                                       \
+  rows.emplace_back(#Key, Name, defaultValue##Type(Default));
 #define LUMORA_SETTING_GET(Type, Key, Name, Default, Getter) rows.emplace_back(#Key, Name, defaultValue##Type(Default));
 #define LUMORA_SETTING_SET(Type, Key, Name, Setter)
 #define LUMORA_SETTING_SPECIAL(Type, Key, Name, Placeholder, Getter, Setter)
@@ -74,7 +75,8 @@ TMachineValue installDirValue()
 // Where the helper programs find the main program.
 TMachineValue appPathsValue()
 {
-  return {LumoraRegistration::kAppPathsKey, LumoraRegistration::kAppPathsValue, TRegValue::String(LumoraPaths::ProgramFolder())};
+  return {LumoraRegistration::kAppPathsKey, LumoraRegistration::kAppPathsValue,
+          TRegValue::String(LumoraPaths::ProgramFolder())};
 }
 
 bool machineFolderWritable()
@@ -114,7 +116,7 @@ bool InstallMachineSettings(QString &Error)
     return true;
   if (!machineFolderWritable()) {
     Error = QStringLiteral("The machine-wide settings in %1 cannot be written by this account.")
-              .arg(LumoraPaths::MachineConfigFolder());
+                .arg(LumoraPaths::MachineConfigFolder());
     return false;
   }
   TRegistry writer;
@@ -126,7 +128,8 @@ bool InstallMachineSettings(QString &Error)
     return true;
   });
   if (!done)
-    Error = QStringLiteral("The machine-wide settings could not be written to %1.").arg(LumoraPaths::MachineConfigFolder());
+    Error =
+        QStringLiteral("The machine-wide settings could not be written to %1.").arg(LumoraPaths::MachineConfigFolder());
   return done;
 }
 
@@ -197,15 +200,19 @@ int machineHiveStep(bool Check, bool Machine)
 int runSetup(const QStringList &Arguments)
 {
   const TProgramUsage usage{
-    QStringLiteral("lumora-setup"),
-    QStringLiteral("lumora-setup [--machine] [--user] [--check-machine]\n"
-                   "The install step: writes what is missing and never replaces a setting or a file that is there.\n"
-                   "  --machine        the machine-wide default settings\n"
-                   "  --user           this user's system database\n"
-                   "  --check-machine  answers 0 when the machine-wide settings are complete, 1 otherwise\n"
-                   "Without a switch it does --machine and --user.\n"
-                   "Exit status: 0 done, 2 failed or usage, 3 the machine-wide part needs rights this account lacks."),
-    {QStringLiteral("--check-machine"), QStringLiteral("--machine"), QStringLiteral("--user")}, {}, 0, 0};
+      QStringLiteral("lumora-setup"),
+      QStringLiteral(
+          "lumora-setup [--machine] [--user] [--check-machine]\n"
+          "The install step: writes what is missing and never replaces a setting or a file that is there.\n"
+          "  --machine        the machine-wide default settings\n"
+          "  --user           this user's system database\n"
+          "  --check-machine  answers 0 when the machine-wide settings are complete, 1 otherwise\n"
+          "Without a switch it does --machine and --user.\n"
+          "Exit status: 0 done, 2 failed or usage, 3 the machine-wide part needs rights this account lacks."),
+      {QStringLiteral("--check-machine"), QStringLiteral("--machine"), QStringLiteral("--user")},
+      {},
+      0,
+      0};
   TProgramArguments arguments;
   if (const std::optional<int> status = TakeProgramArguments(Arguments, usage, arguments))
     return *status;

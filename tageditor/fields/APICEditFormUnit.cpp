@@ -22,10 +22,7 @@
 
 namespace {
 
-bool sameText(const QString &A, const QString &B)
-{
-  return QString::localeAwareCompare(A.toLower(), B.toLower()) == 0;
-}
+bool sameText(const QString &A, const QString &B) { return QString::localeAwareCompare(A.toLower(), B.toLower()) == 0; }
 
 } // namespace
 
@@ -63,9 +60,9 @@ TAPICEditForm::TAPICEditForm(QWidget *Parent) : QDialog(Parent)
   FDescriptionEdit->installEventFilter(this);
   FChooseFile = [this](const QString &StartFolder) {
     return QFileDialog::getOpenFileName(
-      this, QString(), StartFolder,
-      QStringLiteral("All Picture Files (*.png *.gif *.jpg *.jpeg *.bmp *.ico);;PNG Images (*.png);;JPEG Images File "
-                     "(*.jpg);;JPEG Images File (*.jpeg);;GIF Images (*.gif);;Bitmaps (*.bmp);;Icons (*.ico)"));
+        this, QString(), StartFolder,
+        QStringLiteral("All Picture Files (*.png *.gif *.jpg *.jpeg *.bmp *.ico);;PNG Images (*.png);;JPEG Images File "
+                       "(*.jpg);;JPEG Images File (*.jpeg);;GIF Images (*.gif);;Bitmaps (*.bmp);;Icons (*.ico)"));
   };
   resize(420, sizeHint().height());
   TLumoraTranslationEngine::GetInstance().TranslateForm(this);
@@ -83,8 +80,9 @@ void TAPICEditForm::Prepare(bool EditMode, const QString &ExistingDescriptions, 
 {
   FEditMode = EditMode;
   FFileOnly = FileOnly;
-  FExisting = ExistingDescriptions.isEmpty() ? QStringList()
-                                             : ExistingDescriptions.split(QRegularExpression(QStringLiteral("\r\n|\n")));
+  FExisting = ExistingDescriptions.isEmpty()
+                  ? QStringList()
+                  : ExistingDescriptions.split(QRegularExpression(QStringLiteral("\r\n|\n")));
   FDescriptionEdit->setText(Description);
   FPictureEdit->setText(FileName);
   FTypeCombo->setCurrentIndex(PictureType < FTypeCombo->count() ? PictureType : 0);

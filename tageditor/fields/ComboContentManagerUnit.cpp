@@ -52,7 +52,10 @@ TContentCache::TContentCache(TStandardDatabaseDataModule *Module) : FModule(Modu
 
 TStandardDatabaseDataModule *TContentCache::module() const { return FModule ? FModule : GetStandardDataModule(); }
 
-bool TContentCache::LessValue(const QString &A, const QString &B) { return QString::compare(A, B, Qt::CaseInsensitive) < 0; }
+bool TContentCache::LessValue(const QString &A, const QString &B)
+{
+  return QString::compare(A, B, Qt::CaseInsensitive) < 0;
+}
 
 qsizetype TContentCache::FindValue(const QStringList &List, const QString &Value)
 {
@@ -108,8 +111,8 @@ QStringList *TContentCache::listOf(const QString &FieldId)
   const QString field = NormalField(FieldId);
   if (field == kLanguageField)
     return &FLanguages;
-  const QString table =
-    TStandardDatabaseDataModule::TableOfField(field == kAlbumArtistSortOrderField ? QString(kArtistSortOrderField) : field);
+  const QString table = TStandardDatabaseDataModule::TableOfField(
+      field == kAlbumArtistSortOrderField ? QString(kArtistSortOrderField) : field);
   if (table.isEmpty())
     return nullptr;
   return &FLists[table];

@@ -64,7 +64,7 @@ void SetText(const QString &Text) { QGuiApplication::clipboard()->setText(Text);
 } // namespace IPLClipboard
 
 TIPLMCLEditForm::TIPLMCLEditForm(TMode Mode, QWidget *Parent)
-  : TDialogBaseForm(Parent, QStringLiteral("IPLMCLEditForm")), FMode(Mode)
+    : TDialogBaseForm(Parent, QStringLiteral("IPLMCLEditForm")), FMode(Mode)
 {
   resize(540, 380);
   FToolBar = new QToolBar(this);
@@ -118,7 +118,6 @@ TIPLMCLEditForm::TIPLMCLEditForm(TMode Mode, QWidget *Parent)
   FEmptyText->setWordWrap(true);
   FEmptyText->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(8, 72, 8, 8);
   layout->addWidget(FToolBar);
@@ -133,8 +132,9 @@ TIPLMCLEditForm::TIPLMCLEditForm(TMode Mode, QWidget *Parent)
   TopHeaderPanel()->SetTitle(texts.GetIPLString(people ? 5 : 6));
   TopHeaderPanel()->SetInfoCaption(texts.GetIPLString(7));
   FTree->setHeaderLabels({texts.GetIPLString(people ? 1 : 3), texts.GetIPLString(people ? 2 : 4)});
-  FEmptyText->setText(QStringLiteral("<b>%1</b><br>%2").arg(texts.GetMiscString(people ? 219 : 220).toHtmlEscaped(),
-                                                          texts.GetMiscString(221).toHtmlEscaped()));
+  FEmptyText->setText(
+      QStringLiteral("<b>%1</b><br>%2")
+          .arg(texts.GetMiscString(people ? 219 : 220).toHtmlEscaped(), texts.GetMiscString(221).toHtmlEscaped()));
 
   connect(FAddAction, &QAction::triggered, this, [this] {
     addRow({}, {});
@@ -180,10 +180,7 @@ int TIPLMCLEditForm::execute(TMode Mode, QString &Text)
   return result;
 }
 
-void TIPLMCLEditForm::addRow(const QString &Role, const QString &Name)
-{
-  new QTreeWidgetItem(FTree, {Role, Name});
-}
+void TIPLMCLEditForm::addRow(const QString &Role, const QString &Name) { new QTreeWidgetItem(FTree, {Role, Name}); }
 
 void TIPLMCLEditForm::SetListText(const QString &Text)
 {

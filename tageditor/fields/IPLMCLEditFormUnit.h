@@ -89,8 +89,7 @@ private:
   QToolBar *FToolBar;
   QPushButton *FOKButton;
   QPushButton *FCancelButton;
-  QAction *FAddAction, *FRemoveAction, *FUpAction, *FDownAction, *FLoadAction, *FCopyAction, *FPasteAction,
-    *FCutAction;
+  QAction *FAddAction, *FRemoveAction, *FUpAction, *FDownAction, *FLoadAction, *FCopyAction, *FPasteAction, *FCutAction;
   std::unique_ptr<TPropertyEditLink> FLink;
   std::function<QString()> FChooseFile;
 };

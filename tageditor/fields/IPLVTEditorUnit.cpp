@@ -88,7 +88,8 @@ bool TStringEditLink::PrepareEdit(QTreeWidget *Tree, QTreeWidgetItem *Node, int 
   combo->setEditable(true);
   combo->setInsertPolicy(QComboBox::NoInsert);
   QStringList items;
-  GetContentCache().GetContent(Column == 0 ? QStringLiteral("cn_artist_functions") : QStringLiteral("cn_artist"), items);
+  GetContentCache().GetContent(Column == 0 ? QStringLiteral("cn_artist_functions") : QStringLiteral("cn_artist"),
+                               items);
   combo->addItems(items);
   FText = Node->text(Column);
   combo->setEditText(FText);
@@ -118,11 +119,11 @@ bool TStringEditLink::eventFilter(QObject *Watched, QEvent *Event)
   case Qt::Key_Enter:
     FText = Combo()->currentText();
     PostIPLMessage(FEdit, WM_IPL_ENDEDIT,
-                   key->modifiers() & Qt::ShiftModifier ? 2 : key->modifiers() & Qt::ControlModifier ? 0 : 1);
+                   key->modifiers() & Qt::ShiftModifier     ? 2
+                   : key->modifiers() & Qt::ControlModifier ? 0
+                                                            : 1);
     return true;
-  case Qt::Key_Escape:
-    PostIPLMessage(FEdit, WM_IPL_CANCELEDIT);
-    return true;
+  case Qt::Key_Escape: PostIPLMessage(FEdit, WM_IPL_CANCELEDIT); return true;
   case Qt::Key_Tab:
   case Qt::Key_Backtab: {
     FText = Combo()->currentText();
@@ -131,7 +132,6 @@ bool TStringEditLink::eventFilter(QObject *Watched, QEvent *Event)
     QCoreApplication::sendEvent(FTree, &tab);
     return true;
   }
-  default:
-    return QObject::eventFilter(Watched, Event);
+  default: return QObject::eventFilter(Watched, Event);
   }
 }

@@ -16,7 +16,7 @@ class QWidget;
 
 // What the editor asks of the people editor's window; they run after the current handler.
 enum TIPLMessage : int {
-  WM_IPL_ENDEDIT = 0x744,    // Param: 0 stay, 1 next row, 2 previous row
+  WM_IPL_ENDEDIT = 0x744, // Param: 0 stay, 1 next row, 2 previous row
   WM_IPL_CANCELEDIT = 0x745,
   WM_IPL_STARTEDIT = 0x746,
   WM_IPL_FOCUSGRID = 0x747,

@@ -20,7 +20,8 @@ struct TFieldText
   const char *Column;
 };
 constexpr TFieldText kFieldTexts[] = {
-#define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock, Code, Search, SubSearch, Remote, ...) {Id, Caption, Column},
+#define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock, Code, Search, SubSearch, Remote, ...)                   \
+  {Id, Caption, Column},
 #define LUMORA_TRACK_FIELD(Id, Caption, Kind, Column, Lock, Code, Search, SubSearch, Remote, ...) {Id, Caption, Column},
 #include "core/TrackFieldTable.def"
 };
@@ -91,10 +92,10 @@ constexpr quint8 kProgressKind = 10;
 
 const std::array<TContentRebuildStep, kContentRebuildStepCount> &ContentRebuildSteps() { return kRebuildSteps; }
 
-TSyncComboThread::TSyncComboThread(const TAdoConnectionInfo &Collection, const QString &SystemDataFolder, QObject *Parent)
-  : QThread(Parent), FCollection(Collection), FSystemDataFolder(SystemDataFolder)
-{
-}
+TSyncComboThread::TSyncComboThread(const TAdoConnectionInfo &Collection, const QString &SystemDataFolder,
+                                   QObject *Parent)
+    : QThread(Parent), FCollection(Collection), FSystemDataFolder(SystemDataFolder)
+{}
 
 void TSyncComboThread::report(const QString &Text, int Index)
 {
@@ -102,7 +103,8 @@ void TSyncComboThread::report(const QString &Text, int Index)
     return;
   // The callback belongs to the thread that made the worker, which shows the window.
   QMetaObject::invokeMethod(
-    this, [callback = FProgress, Text, Index] { callback(Text, Index, kContentRebuildStepCount); }, Qt::QueuedConnection);
+      this, [callback = FProgress, Text, Index] { callback(Text, Index, kContentRebuildStepCount); },
+      Qt::QueuedConnection);
 }
 
 void TSyncComboThread::run()
@@ -113,7 +115,8 @@ void TSyncComboThread::run()
   try {
     system = std::make_unique<TStandardDatabaseDataModule>(TSystemDatabaseOptions{FSystemDataFolder, {}, {}});
     if (!system->Connected())
-      throw EAdoError(QStringLiteral("%1 could not be opened").arg(TStandardDatabaseDataModule::FileNameIn(FSystemDataFolder)));
+      throw EAdoError(
+          QStringLiteral("%1 could not be opened").arg(TStandardDatabaseDataModule::FileNameIn(FSystemDataFolder)));
     collection = std::make_unique<TAdoConnection>(FCollection);
     collection->Open();
   } catch (const std::exception &e) {
@@ -136,7 +139,8 @@ void TSyncComboThread::run()
 
 bool SynchronizeContentTables(const TAdoConnectionInfo &Collection, const QString &SystemDataFolder)
 {
-  if (MessageDlg(TLumoraTranslationEngine::GetInstance().GetMiscString(kConfirmText), mtConfirmation, mbYes | mbNo) != mrYes)
+  if (MessageDlg(TLumoraTranslationEngine::GetInstance().GetMiscString(kConfirmText), mtConfirmation, mbYes | mbNo) !=
+      mrYes)
     return false;
   TNewProgressForm::ShowProgressForm(kProgressMax, kProgressKind, false, nullptr);
   // Modal, so that nothing else writes to the lists while the worker rebuilds them.
@@ -157,7 +161,8 @@ bool SynchronizeContentTables(const TAdoConnectionInfo &Collection, const QStrin
   TNewProgressForm::CloseProgressForm();
   const QStringList failures = worker.Failures();
   if (!failures.isEmpty())
-    MessageDlg(QStringLiteral("These drop-down lists could not be rebuilt and keep their values:\n") + failures.join(QLatin1Char('\n')),
+    MessageDlg(QStringLiteral("These drop-down lists could not be rebuilt and keep their values:\n") +
+                   failures.join(QLatin1Char('\n')),
                mtError, mbOK);
   return true;
 }

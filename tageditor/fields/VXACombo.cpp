@@ -26,8 +26,7 @@ TVXACombo::TVXACombo(QWidget *Parent) : TVXAFieldControl(Parent, {true, true}, 2
 
 bool TVXACombo::eventFilter(QObject *Watched, QEvent *Event)
 {
-  if (Event->type() == QEvent::FocusOut && (Watched == FCombo || Watched == FCombo->lineEdit()) &&
-      !FCombo->hasFocus())
+  if (Event->type() == QEvent::FocusOut && (Watched == FCombo || Watched == FCombo->lineEdit()) && !FCombo->hasFocus())
     emit OnComboExit();
   return TVXAFieldControl::eventFilter(Watched, Event);
 }
@@ -71,7 +70,8 @@ void TVXACombo::SetItems(const QStringList &Value)
   FLoading = true;
   QStringList items = Value;
   if (FSorted)
-    std::sort(items.begin(), items.end(), [](const QString &A, const QString &B) { return A.localeAwareCompare(B) < 0; });
+    std::sort(items.begin(), items.end(),
+              [](const QString &A, const QString &B) { return A.localeAwareCompare(B) < 0; });
   FCombo->clear();
   FCombo->addItems(items);
   if (FCombo->isEditable())
@@ -139,10 +139,7 @@ void TVXACombo::comboChange()
 
 bool TVXACombo::comboDisabled() const { return !FCombo->isEnabled(); }
 
-void TVXACombo::UpdateStateColor()
-{
-  PaintFieldEditor(FCombo, ConditionColor(comboDisabled(), Locked(), State()));
-}
+void TVXACombo::UpdateStateColor() { PaintFieldEditor(FCombo, ConditionColor(comboDisabled(), Locked(), State())); }
 
 void TVXACombo::SetcEnabled(bool Value)
 {

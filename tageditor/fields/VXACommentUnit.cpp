@@ -31,7 +31,8 @@ public:
   bool operator<(const QTreeWidgetItem &Other) const override
   {
     const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
-    return QString::localeAwareCompare(data(column, kTextRole).toString(), Other.data(column, kTextRole).toString()) < 0;
+    return QString::localeAwareCompare(data(column, kTextRole).toString(), Other.data(column, kTextRole).toString()) <
+           0;
   }
 };
 
@@ -150,7 +151,10 @@ QString TVXAComment::CurrentDescription() const
   return CurrentItem() ? CurrentItem()->data(0, kTextRole).toString() : QString();
 }
 
-QString TVXAComment::CurrentText() const { return CurrentItem() ? CurrentItem()->data(1, kTextRole).toString() : QString(); }
+QString TVXAComment::CurrentText() const
+{
+  return CurrentItem() ? CurrentItem()->data(1, kTextRole).toString() : QString();
+}
 
 void TVXAComment::Add()
 {

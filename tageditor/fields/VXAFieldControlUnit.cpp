@@ -55,7 +55,7 @@ bool IsLockKey(const QEvent *Event)
 }
 
 TVXAFieldControl::TVXAFieldControl(QWidget *Parent, const TFieldControlTraits &Traits, int Height)
-  : QWidget(Parent), FTraits(Traits)
+    : QWidget(Parent), FTraits(Traits)
 {
   setFocusPolicy(Qt::NoFocus);
   resize(130, Height);
@@ -219,10 +219,7 @@ TColor TVXAFieldControl::ConditionColor(bool Disabled, bool IsLocked, bool Chang
   return clWindow;
 }
 
-void TVXAFieldControl::UpdateStateColor()
-{
-  PaintFieldEditor(FEditor, ConditionColor(!FEnabled, Locked(), State()));
-}
+void TVXAFieldControl::UpdateStateColor() { PaintFieldEditor(FEditor, ConditionColor(!FEnabled, Locked(), State())); }
 
 void TVXAFieldControl::CheckBoxClicked()
 {

@@ -44,7 +44,8 @@ void TVXASimpleGenre::SetComboItems(const QStringList &Items)
 {
   const QString text = FCombo->currentText();
   QStringList sorted = Items;
-  std::sort(sorted.begin(), sorted.end(), [](const QString &A, const QString &B) { return A.localeAwareCompare(B) < 0; });
+  std::sort(sorted.begin(), sorted.end(),
+            [](const QString &A, const QString &B) { return A.localeAwareCompare(B) < 0; });
   FLoading = true;
   FCombo->clear();
   FCombo->addItems(sorted);

@@ -53,10 +53,7 @@ void TVXAImageCombo::SelectCode(int Code)
     FCombo->setCurrentIndex(index);
 }
 
-int TVXAImageCombo::SelectedCode() const
-{
-  return FCombo->currentIndex() < 0 ? -1 : FCombo->currentData().toInt();
-}
+int TVXAImageCombo::SelectedCode() const { return FCombo->currentIndex() < 0 ? -1 : FCombo->currentData().toInt(); }
 
 int TVXAImageCombo::ItemIndex() const { return FCombo->currentIndex(); }
 void TVXAImageCombo::SetItemIndex(int Value) { FCombo->setCurrentIndex(Value); }

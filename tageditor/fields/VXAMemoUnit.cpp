@@ -9,7 +9,10 @@ constexpr int kMemoCheckBoxHeight = 17;
 constexpr int kMemoSpacer = 7;
 
 // The memo keeps line feeds only; a stored CR LF must not count as a change.
-QString memoText(QString Text) { return Text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n')); }
+QString memoText(QString Text)
+{
+  return Text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
 } // namespace
 
 TVXAMemo::TVXAMemo(QWidget *Parent) : TVXAFieldControl(Parent, {true, true}, 125 + kMemoCheckBoxHeight + kMemoSpacer)
@@ -30,7 +33,8 @@ void TVXAMemo::resizeEvent(QResizeEvent *Event)
   if (Event)
     QWidget::resizeEvent(Event);
   FCheckBox->resize(width(), kMemoCheckBoxHeight);
-  FMemo->setGeometry(0, kMemoCheckBoxHeight + kMemoSpacer, width(), std::max(0, height() - kMemoCheckBoxHeight - kMemoSpacer));
+  FMemo->setGeometry(0, kMemoCheckBoxHeight + kMemoSpacer, width(),
+                     std::max(0, height() - kMemoCheckBoxHeight - kMemoSpacer));
 }
 
 QStringList TVXAMemo::Lines() const { return EditText().split(QLatin1Char('\n')); }

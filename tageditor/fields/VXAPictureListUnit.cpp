@@ -76,11 +76,12 @@ public:
       QString Text;
       bool Bold;
     } lines[] = {
-      {0, 18, picture.Description.isEmpty() ? QStringLiteral("<No Description>") : picture.Description, true},
-      {18, 36, TPictureTypeList().Count() > picture.PictureType ? TPictureTypeList().GetText(picture.PictureType) : QString(),
-       false},
-      {36, 50, QStringLiteral("Width: %1").arg(picture.Width), false},
-      {50, 66, QStringLiteral("Height: %1").arg(picture.Height), false},
+        {0, 18, picture.Description.isEmpty() ? QStringLiteral("<No Description>") : picture.Description, true},
+        {18, 36,
+         TPictureTypeList().Count() > picture.PictureType ? TPictureTypeList().GetText(picture.PictureType) : QString(),
+         false},
+        {36, 50, QStringLiteral("Width: %1").arg(picture.Width), false},
+        {50, 66, QStringLiteral("Height: %1").arg(picture.Height), false},
     };
     for (const auto &line : lines) {
       font.setBold(line.Bold);
@@ -143,7 +144,10 @@ TPictureTagItem *TVXAPictureList::CurrentPicture() const
 }
 
 bool TVXAPictureList::IsTicked(int Row) const { return FTree->topLevelItem(Row)->checkState(0) == Qt::Checked; }
-void TVXAPictureList::SetTicked(int Row, bool Value) { FTree->topLevelItem(Row)->setCheckState(0, Value ? Qt::Checked : Qt::Unchecked); }
+void TVXAPictureList::SetTicked(int Row, bool Value)
+{
+  FTree->topLevelItem(Row)->setCheckState(0, Value ? Qt::Checked : Qt::Unchecked);
+}
 
 QTreeWidgetItem *TVXAPictureList::appendNode(const QString &Description, const QString &FileName, quint8 PictureType)
 {
@@ -172,7 +176,8 @@ bool TVXAPictureList::loadPictureFile(TPictureTagItem &Item, const QString &File
   Item.Width = image.width();
   Item.Height = image.height();
   const QSize thumbnail = ThumbnailSize(image.size());
-  Item.Thumbnail = thumbnail == image.size() ? image : image.scaled(thumbnail, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  Item.Thumbnail =
+      thumbnail == image.size() ? image : image.scaled(thumbnail, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   return true;
 }
 
@@ -267,9 +272,10 @@ bool TVXAPictureList::DropData(const QMimeData *Data)
     return false;
   const QString folder = L2Global() ? L2Global()->GetTempFolder() : LumoraPaths::PrivateTempFolder();
   const QString file = QStringLiteral("%1%2.%3").arg(folder, QUuid::createUuid().toString(QUuid::WithBraces).toUpper(),
-                                                      QStringLiteral("bmp"));
+                                                     QStringLiteral("bmp"));
   if (!bitmap.save(file, "BMP")) {
-    MessageDlg(QStringLiteral("Unable to add picture.\rError: the file %1 could not be written.").arg(file), mtError, mbOK);
+    MessageDlg(QStringLiteral("Unable to add picture.\rError: the file %1 could not be written.").arg(file), mtError,
+               mbOK);
     return false;
   }
   const QStringList files = formats.HasFiles() ? formats.GetFiles() : QStringList();

@@ -48,7 +48,8 @@ bool TTXXXEditForm::Execute(QString &Description, QString &Content, QWidget *Par
 TVXATXXXList::TVXATXXXList(QWidget *Parent) : TVXAListControl(Parent)
 {
   FTree->setColumnCount(2);
-  FTree->setHeaderLabels({QStringLiteral("Description"), TLumoraTranslationEngine::GetInstance().GetTagEditorString(41)});
+  FTree->setHeaderLabels(
+      {QStringLiteral("Description"), TLumoraTranslationEngine::GetInstance().GetTagEditorString(41)});
   FTree->header()->resizeSection(0, 120);
   FTree->header()->setStretchLastSection(true);
   connect(FTree, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateStateColor(); });
@@ -112,7 +113,8 @@ QString TVXATXXXList::Content() const
 {
   QString content;
   for (int i = 0; i < RowCount(); ++i)
-    content += FTree->topLevelItem(i)->text(0) + QLatin1Char('|') + FTree->topLevelItem(i)->text(1) + QStringLiteral("\r\n");
+    content +=
+        FTree->topLevelItem(i)->text(0) + QLatin1Char('|') + FTree->topLevelItem(i)->text(1) + QStringLiteral("\r\n");
   return content;
 }
 

@@ -49,13 +49,17 @@ constexpr int kTaggerOptionsPage = 8;
 
 QString sheetText(int Index) { return TLumoraTranslationEngine::GetInstance().GetTagEditorSpreadSheetString(Index); }
 
-TPlayerGuardView *currentPlayer() { return L2Global() ? dynamic_cast<TPlayerGuardView *>(L2Global()->GetPlayer()) : nullptr; }
+TPlayerGuardView *currentPlayer()
+{
+  return L2Global() ? dynamic_cast<TPlayerGuardView *>(L2Global()->GetPlayer()) : nullptr;
+}
 
 } // namespace FileListTaggerForm
 
 using namespace FileListTaggerForm;
 
-TFileListTaggerForm::TFileListTaggerForm(QWidget *Parent) : TDialogBaseForm(Parent, QStringLiteral("FileListTaggerForm"))
+TFileListTaggerForm::TFileListTaggerForm(QWidget *Parent)
+    : TDialogBaseForm(Parent, QStringLiteral("FileListTaggerForm"))
 {
   setWindowTitle(QStringLiteral("Tag Editor (Spreadsheet Mode)"));
   resize(kDesignedWidth, kDesignedHeight);
@@ -109,12 +113,14 @@ TFileListTaggerForm::TFileListTaggerForm(QWidget *Parent) : TDialogBaseForm(Pare
   FDownloadCDAction->setObjectName(QStringLiteral("DownloadAudioCDAction"));
   // Where the plug-ins that answer those two come from, offered also while none is installed.
   downloadMenu->addSeparator();
-  FGetPluginsAction = downloadMenu->addAction(QStringLiteral("Download Plugins..."), this, [] { OpenPluginDownloadPage(); });
+  FGetPluginsAction =
+      downloadMenu->addAction(QStringLiteral("Download Plugins..."), this, [] { OpenPluginDownloadPage(); });
   FGetPluginsAction->setObjectName(QStringLiteral("GetPluginsAction"));
   FDownloadAction = new QAction(QStringLiteral("Download"), this);
   FDownloadAction->setObjectName(QStringLiteral("DownloadAction"));
   FDownloadAction->setMenu(downloadMenu);
-  FDownloadAction->setToolTip(QStringLiteral("Download track information (no information plug-in is installed: Download Plugins...)"));
+  FDownloadAction->setToolTip(
+      QStringLiteral("Download track information (no information plug-in is installed: Download Plugins...)"));
   FTools->addAction(FDownloadAction);
   if (auto *button = qobject_cast<QToolButton *>(FTools->widgetForAction(FDownloadAction)))
     button->setPopupMode(QToolButton::InstantPopup);
@@ -170,7 +176,8 @@ TFileListTaggerForm::~TFileListTaggerForm()
   TRegLumora &settings = FormSettings();
   if (FPlaced && !isMinimized() && !isMaximized()) {
     const QRect place = geometry();
-    settings.SetTESMSize(QStringLiteral("%1|%2|%3|%4|").arg(place.left()).arg(place.top()).arg(place.width()).arg(place.height()));
+    settings.SetTESMSize(
+        QStringLiteral("%1|%2|%3|%4|").arg(place.left()).arg(place.top()).arg(place.width()).arg(place.height()));
   }
   if (FPlaced)
     settings.SetTESMMaximized(isMaximized());
@@ -252,7 +259,8 @@ bool TFileListTaggerForm::Download(int Kind)
     if (input.FileNames.isEmpty())
       return false;
     if (input.FileNames.count(QLatin1Char('|')) + 1 >= MaxDownloadTracks) {
-      MessageDlg(QStringLiteral("Track information can be asked for at most %1 files at a time. Select fewer rows.").arg(MaxDownloadTracks - 1),
+      MessageDlg(QStringLiteral("Track information can be asked for at most %1 files at a time. Select fewer rows.")
+                     .arg(MaxDownloadTracks - 1),
                  mtInformation, mbOK);
       return false;
     }
@@ -270,7 +278,8 @@ bool TFileListTaggerForm::Download(int Kind)
     FFrame->LoadPluginResult(result, &FFiles, false);
   } catch (const std::exception &Error) {
     FFrame->SetPluginLoadSwitches(false, false);
-    const QString message = QStringLiteral("The downloaded information could not be read: %1").arg(QString::fromUtf8(Error.what()));
+    const QString message =
+        QStringLiteral("The downloaded information could not be read: %1").arg(QString::fromUtf8(Error.what()));
     LogMessage(message, llError);
     MessageDlg(message, mtError, mbOK);
     return false;
@@ -289,7 +298,7 @@ void TFileListTaggerForm::selectionChanged()
     TopHeaderPanel()->SetInfoCaption(QStringLiteral("%1 %2").arg(FFiles.GetCount()).arg(sheetText(3)));
   else
     TopHeaderPanel()->SetInfoCaption(
-      QStringLiteral("%1 %2 %3").arg(FFiles.GetCount()).arg(sheetText(2)).arg(FFrame->GetFocusedIndex() + 1));
+        QStringLiteral("%1 %2 %3").arg(FFiles.GetCount()).arg(sheetText(2)).arg(FFrame->GetFocusedIndex() + 1));
 }
 
 void TFileListTaggerForm::playFocused()
@@ -373,8 +382,8 @@ bool TFileListTaggerForm::eventFilter(QObject *Watched, QEvent *Event)
 void TFileListTaggerForm::done(int Result)
 {
   if (Result == QDialog::Rejected &&
-      DSAMessageDlgEx(sheetText(4), mtConfirmation, mbYes | mbNo, 0, QString(), QStringLiteral("Tag Editor Spreadsheet Mode Close"),
-                      mrYes) != mrYes)
+      DSAMessageDlgEx(sheetText(4), mtConfirmation, mbYes | mbNo, 0, QString(),
+                      QStringLiteral("Tag Editor Spreadsheet Mode Close"), mrYes) != mrYes)
     return;
   FFrame->EndCellEdit();
   TDialogBaseForm::done(Result);

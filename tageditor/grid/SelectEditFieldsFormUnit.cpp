@@ -37,7 +37,7 @@ QString descriptionOf(const QString &FileName)
 using namespace SelectEditFieldsForm;
 
 TSelectEditFieldsForm::TSelectEditFieldsForm(quint8 Kind, QWidget *Parent)
-  : TDialogBaseForm(Parent, QStringLiteral("SelectEditFieldsForm")), FKind(Kind)
+    : TDialogBaseForm(Parent, QStringLiteral("SelectEditFieldsForm")), FKind(Kind)
 {
   setWindowTitle(QStringLiteral("Select Active Edit Fields"));
   resize(680, 480);
@@ -89,13 +89,14 @@ TSelectEditFieldsForm::TSelectEditFieldsForm(quint8 Kind, QWidget *Parent)
   connect(ClearSelectionAction, &QAction::triggered, this, [checkAll] { checkAll(false); });
   connect(LoadAction, &QAction::triggered, this, [this] {
     QString file, description;
-    if (TSaveWizardTemplateDialogForm::ExecuteLoad(FKind, file, QString(), description) == QDialog::Accepted && !file.isEmpty() &&
-        file != FFileName)
+    if (TSaveWizardTemplateDialogForm::ExecuteLoad(FKind, file, QString(), description) == QDialog::Accepted &&
+        !file.isEmpty() && file != FFileName)
       LoadTemplate(file);
   });
   connect(SaveAction, &QAction::triggered, this, [this] {
     QString file, description = FDescription;
-    if (TSaveWizardTemplateDialogForm::ExecuteSave(FKind, file, QString(), description) != QDialog::Accepted || file.isEmpty())
+    if (TSaveWizardTemplateDialogForm::ExecuteSave(FKind, file, QString(), description) != QDialog::Accepted ||
+        file.isEmpty())
       return;
     FFileName = file;
     FDescription = description;

@@ -32,7 +32,7 @@ TRegLumora *settings() { return L2Global() ? &L2Global()->Settings() : nullptr; 
 using namespace TrackInfoPluginResultFormUnit_cpp;
 
 TTrackInfoPluginResultForm::TTrackInfoPluginResultForm(QWidget *Parent)
-  : TDialogBaseForm(Parent, QStringLiteral("TrackInfoPluginResultForm"))
+    : TDialogBaseForm(Parent, QStringLiteral("TrackInfoPluginResultForm"))
 {
   setWindowTitle(QStringLiteral("Retrieved Tracks"));
   TopHeaderPanel()->SetTitle(QStringLiteral("The tracks listed below were found by the plugin"));
@@ -75,7 +75,7 @@ TTrackInfoPluginResultForm::~TTrackInfoPluginResultForm()
   if (TRegLumora *store = settings()) {
     const QRect place = geometry();
     store->SetTrackInfoResultWindow(
-      QStringLiteral("%1|%2|%3|%4|").arg(place.left()).arg(place.top()).arg(place.width()).arg(place.height()));
+        QStringLiteral("%1|%2|%3|%4|").arg(place.left()).arg(place.top()).arg(place.width()).arg(place.height()));
   }
 }
 
@@ -125,7 +125,8 @@ void TTrackInfoPluginResultForm::showEvent(QShowEvent *Event)
       setGeometry(*place);
 }
 
-bool TTrackInfoPluginResultForm::Run(const QString &ResultXml, TToolFileList *FileList, const TLockedFields &SaveOptions)
+bool TTrackInfoPluginResultForm::Run(const QString &ResultXml, TToolFileList *FileList,
+                                     const TLockedFields &SaveOptions)
 {
   FFilenameLabel->setVisible(FileList != nullptr);
   if (FFrame->LoadPluginResult(ResultXml, FileList, FileList != nullptr)) {
@@ -138,8 +139,8 @@ bool TTrackInfoPluginResultForm::Run(const QString &ResultXml, TToolFileList *Fi
   return true;
 }
 
-bool TTrackInfoPluginResultForm::Execute(const QString &ResultXml, TToolFileList *FileList, const TLockedFields &SaveOptions,
-                                         QWidget *Parent)
+bool TTrackInfoPluginResultForm::Execute(const QString &ResultXml, TToolFileList *FileList,
+                                         const TLockedFields &SaveOptions, QWidget *Parent)
 {
   TTrackInfoPluginResultForm form(Parent);
   return form.Run(ResultXml, FileList, SaveOptions);

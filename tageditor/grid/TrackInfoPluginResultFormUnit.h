@@ -25,7 +25,8 @@ public:
 
   // True when the user accepted the tracks; they are then in the files' tag backup files. An
   // answer without an album or a track says "No data found." and returns false at once.
-  static bool Execute(const QString &ResultXml, TToolFileList *FileList, const TLockedFields &SaveOptions, QWidget *Parent = nullptr);
+  static bool Execute(const QString &ResultXml, TToolFileList *FileList, const TLockedFields &SaveOptions,
+                      QWidget *Parent = nullptr);
   // The same on this window.
   bool Run(const QString &ResultXml, TToolFileList *FileList, const TLockedFields &SaveOptions);
 

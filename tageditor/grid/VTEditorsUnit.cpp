@@ -12,7 +12,8 @@
 
 namespace VTEditors {
 
-TStringEditLink::TStringEditLink(const QString &FieldId, bool UsePrevious, QWidget *Parent) : QComboBox(Parent), FFieldId(FieldId)
+TStringEditLink::TStringEditLink(const QString &FieldId, bool UsePrevious, QWidget *Parent)
+    : QComboBox(Parent), FFieldId(FieldId)
 {
   setObjectName(QStringLiteral("StringEditLink"));
   setEditable(true);
@@ -25,7 +26,9 @@ TStringEditLink::TStringEditLink(const QString &FieldId, bool UsePrevious, QWidg
   try {
     GetContentCache().GetContent(FieldId, values);
   } catch (const std::exception &Error) {
-    LogMessage(QStringLiteral("Tag editor: the values used before could not be read: ") + QString::fromUtf8(Error.what()), llError);
+    LogMessage(QStringLiteral("Tag editor: the values used before could not be read: ") +
+                   QString::fromUtf8(Error.what()),
+               llError);
   }
   addItems(values);
   // Typing completes from the list whatever the letter case, as the list compares.
@@ -36,7 +39,8 @@ TStringEditLink::TStringEditLink(const QString &FieldId, bool UsePrevious, QWidg
 void TStringEditLink::showPopup()
 {
   QAbstractItemView *list = view();
-  const int wanted = list->sizeHintForColumn(0) + list->verticalScrollBar()->sizeHint().width() + 2 * list->frameWidth() + 8;
+  const int wanted =
+      list->sizeHintForColumn(0) + list->verticalScrollBar()->sizeHint().width() + 2 * list->frameWidth() + 8;
   list->setMinimumWidth(std::max(width(), wanted));
   QComboBox::showPopup();
 }

@@ -50,19 +50,19 @@ struct TTextBox
 };
 
 const TTextBox kTextBoxes[] = {
-  {"Artist", "cn_artist", &TVXAAudioFile::GetArtist, &TVXAAudioFile::SetArtist},
-  {"Title", "cn_title", &TVXAAudioFile::GetTitle, &TVXAAudioFile::SetTitle},
-  {"Subtitle", "cn_subtitle", &TVXAAudioFile::GetSubtitle, &TVXAAudioFile::SetSubtitle},
-  {"Remix", "cn_remix", &TVXAAudioFile::GetRemixer, &TVXAAudioFile::SetRemixer},
-  {"Album", "cn_album", &TVXAAudioFile::GetAlbum, &TVXAAudioFile::SetAlbum},
-  {"Comment", "cn_comment", &TVXAAudioFile::GetComment, &TVXAAudioFile::SetComment},
-  {"Grouping", "", &TVXAAudioFile::GetContentGroup, &TVXAAudioFile::SetContentGroup},
-  {"Mood", "cn_mood", &TVXAAudioFile::GetMood, &TVXAAudioFile::SetMood},
-  {"Situation", "cn_situation", &TVXAAudioFile::GetSituation, &TVXAAudioFile::SetSituation},
-  {"Tempo", "cn_tempo", &TVXAAudioFile::GetTempo, &TVXAAudioFile::SetTempo},
-  {"Lyricist", "", &TVXAAudioFile::GetLyricist, &TVXAAudioFile::SetLyricist},
-  {"Composer", "cn_composer", &TVXAAudioFile::GetComposer, &TVXAAudioFile::SetComposer},
-  {"Genre", "cn_genre", &TVXAAudioFile::GetGenre, &TVXAAudioFile::SetGenre},
+    {"Artist", "cn_artist", &TVXAAudioFile::GetArtist, &TVXAAudioFile::SetArtist},
+    {"Title", "cn_title", &TVXAAudioFile::GetTitle, &TVXAAudioFile::SetTitle},
+    {"Subtitle", "cn_subtitle", &TVXAAudioFile::GetSubtitle, &TVXAAudioFile::SetSubtitle},
+    {"Remix", "cn_remix", &TVXAAudioFile::GetRemixer, &TVXAAudioFile::SetRemixer},
+    {"Album", "cn_album", &TVXAAudioFile::GetAlbum, &TVXAAudioFile::SetAlbum},
+    {"Comment", "cn_comment", &TVXAAudioFile::GetComment, &TVXAAudioFile::SetComment},
+    {"Grouping", "", &TVXAAudioFile::GetContentGroup, &TVXAAudioFile::SetContentGroup},
+    {"Mood", "cn_mood", &TVXAAudioFile::GetMood, &TVXAAudioFile::SetMood},
+    {"Situation", "cn_situation", &TVXAAudioFile::GetSituation, &TVXAAudioFile::SetSituation},
+    {"Tempo", "cn_tempo", &TVXAAudioFile::GetTempo, &TVXAAudioFile::SetTempo},
+    {"Lyricist", "", &TVXAAudioFile::GetLyricist, &TVXAAudioFile::SetLyricist},
+    {"Composer", "cn_composer", &TVXAAudioFile::GetComposer, &TVXAAudioFile::SetComposer},
+    {"Genre", "cn_genre", &TVXAAudioFile::GetGenre, &TVXAAudioFile::SetGenre},
 };
 
 QSpinBox *yearEdit(QWidget *Parent)
@@ -263,9 +263,11 @@ TQuickEditFrame::TQuickEditFrame(TServices Services) : FServices(std::move(Servi
   SaveID3v1Action->setToolTip(QStringLiteral("Save ID3v1"));
   SaveLyrics3Action = switchAction(this, "QESaveLyrics3Action", QStringLiteral("Lyrics3"), settings.GetSaveL32());
   SaveLyrics3Action->setToolTip(QStringLiteral("Save Lyrics3 v2 tags"));
-  AutoSortOrderAction = switchAction(this, "QEAutoSortOrderAction", QStringLiteral("Sort"), settings.GetAutoSetSortOrder());
+  AutoSortOrderAction =
+      switchAction(this, "QEAutoSortOrderAction", QStringLiteral("Sort"), settings.GetAutoSetSortOrder());
   AutoSortOrderAction->setToolTip(QStringLiteral("Auto set Sort Order fields"));
-  UseCapitalizerAction = switchAction(this, "QEUseCapitalizerAction", QStringLiteral("Correct"), settings.GetUseCapitalizer());
+  UseCapitalizerAction =
+      switchAction(this, "QEUseCapitalizerAction", QStringLiteral("Correct"), settings.GetUseCapitalizer());
   UseCapitalizerAction->setToolTip(QStringLiteral("Use Auto Correction"));
   for (QAction *action : {SaveID3v1Action, SaveLyrics3Action, AutoSortOrderAction, UseCapitalizerAction})
     switches->addAction(action);
@@ -289,10 +291,11 @@ void TQuickEditFrame::enableFields(bool Enabled)
 {
   for (const auto &[caption, box] : std::as_const(FBoxes))
     box->setEnabled(Enabled && !(caption == QLatin1String("Artist") && FMultipleArtists));
-  for (QWidget *field : std::initializer_list<QWidget *>{FRating, FQuality, FRecordingYear, FReleaseYear, FTrack, FDisc, FFileName})
+  for (QWidget *field :
+       std::initializer_list<QWidget *>{FRating, FQuality, FRecordingYear, FReleaseYear, FTrack, FDisc, FFileName})
     field->setEnabled(Enabled);
-  for (QAction *action :
-       {ApplyAction, SaveID3v1Action, SaveLyrics3Action, AutoSortOrderAction, UseCapitalizerAction, EditMultipleArtistsAction})
+  for (QAction *action : {ApplyAction, SaveID3v1Action, SaveLyrics3Action, AutoSortOrderAction, UseCapitalizerAction,
+                          EditMultipleArtistsAction})
     action->setEnabled(Enabled);
 }
 
@@ -430,7 +433,8 @@ QString TQuickEditFrame::NewFileName() const
 {
   const QFileInfo info(FCurrentFile);
   const QString suffix = info.suffix();
-  return LumoraPaths::WithSlash(info.absolutePath()) + H::ReplaceInvalidFileNameChars(FFileName->text(), QStringLiteral("_")) +
+  return LumoraPaths::WithSlash(info.absolutePath()) +
+         H::ReplaceInvalidFileNameChars(FFileName->text(), QStringLiteral("_")) +
          (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix);
 }
 
@@ -446,8 +450,9 @@ bool TQuickEditFrame::ApplyChanges()
   } done{FApplying};
   const QString file = FCurrentFile;
   // One identifier for the three pending tag files, as the writer reads them.
-  const QString base = (L2Global() ? L2Global()->GetTempFolder() : LumoraPaths::WithSlash(LumoraPaths::PrivateTempFolder())) +
-                       TL2Global::NewGUIDString();
+  const QString base =
+      (L2Global() ? L2Global()->GetTempFolder() : LumoraPaths::WithSlash(LumoraPaths::PrivateTempFolder())) +
+      TL2Global::NewGUIDString();
   TTagWriteBackRequest request;
   request.FileName = file;
   request.ID3v2File = base + QStringLiteral(".ID32");
@@ -471,8 +476,8 @@ bool TQuickEditFrame::ApplyChanges()
     audio.SetQuality(static_cast<quint8>(FQuality->currentIndex()));
     if (TagLibrarySettings().SaveTaggingTime()) {
       const QDateTime now = QDateTime::currentDateTime();
-      audio.SetTaggingTime({now.date().year(), now.date().month(), now.date().day(), now.time().hour(), now.time().minute(),
-                            now.time().second()});
+      audio.SetTaggingTime({now.date().year(), now.date().month(), now.date().day(), now.time().hour(),
+                            now.time().minute(), now.time().second()});
     }
     if (AutoSortOrderAction->isChecked()) {
       const QString words = FormSettings().GetAutoSortWordList();
@@ -491,7 +496,8 @@ bool TQuickEditFrame::ApplyChanges()
       audio.SaveLyrics3TagToFile(request.Lyrics3File);
     }
     if (FDetailId != -1 && FServices.Management) {
-      FServices.Management->UpdateDetailFromTagFile(FDetailId, request.ID3v2File, H::DateTimeToFileDate(QFileInfo(file).lastModified()));
+      FServices.Management->UpdateDetailFromTagFile(FDetailId, request.ID3v2File,
+                                                    H::DateTimeToFileDate(QFileInfo(file).lastModified()));
       FServices.Management->UpdateArtistsAndGenres(false);
     }
     QString error;
@@ -501,7 +507,8 @@ bool TQuickEditFrame::ApplyChanges()
     for (const QString &pending : {request.ID3v2File, request.ID3v1File, request.Lyrics3File})
       if (!pending.isEmpty())
         QFile::remove(pending);
-    const QString message = QStringLiteral("The tags of %1 could not be saved: %2").arg(file, QString::fromUtf8(Error.what()));
+    const QString message =
+        QStringLiteral("The tags of %1 could not be saved: %2").arg(file, QString::fromUtf8(Error.what()));
     LogMessage(message, llError);
     MessageDlg(message, mtError, mbOK);
     return false;
@@ -524,7 +531,8 @@ bool TQuickEditFrame::renameFile()
     return false;
   }
   if (!LumoraFileOps::MoveNoReplace(oldName, newName)) {
-    const QString message = QStringLiteral("%1 could not be renamed to %2.").arg(oldName, QFileInfo(newName).fileName());
+    const QString message =
+        QStringLiteral("%1 could not be renamed to %2.").arg(oldName, QFileInfo(newName).fileName());
     LogMessage(message, llError);
     MessageDlg(message, mtError, mbOK);
     return false;
@@ -536,7 +544,7 @@ bool TQuickEditFrame::renameFile()
     // The row still names the old file: the file takes its old name back.
     LumoraFileOps::MoveNoReplace(newName, oldName);
     const QString message = QStringLiteral("%1 was not renamed: the collection could not be updated (%2).")
-                              .arg(oldName, QString::fromUtf8(Error.what()));
+                                .arg(oldName, QString::fromUtf8(Error.what()));
     LogMessage(message, llError);
     MessageDlg(message, mtError, mbOK);
     return false;

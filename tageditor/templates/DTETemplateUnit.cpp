@@ -28,11 +28,11 @@ TXMLTabType TXMLTabsType::Insert(int Index) { return TXMLTabType(FElement.Insert
 
 // ============================================================================ fields
 
-#define LUMORA_FIELD_TEXT(Getter, Name)                                                       \
-  QString TXMLFieldType::Getter() const { return FElement.Attribute(QStringLiteral(Name)); } \
+#define LUMORA_FIELD_TEXT(Getter, Name)                                                                                \
+  QString TXMLFieldType::Getter() const { return FElement.Attribute(QStringLiteral(Name)); }                           \
   void TXMLFieldType::Set##Getter(const QString &Value) { FElement.SetAttribute(QStringLiteral(Name), Value); }
-#define LUMORA_FIELD_INT(Getter, Name, Missing)                                                    \
-  int TXMLFieldType::Getter() const { return FElement.IntAttribute(QStringLiteral(Name), Missing); } \
+#define LUMORA_FIELD_INT(Getter, Name, Missing)                                                                        \
+  int TXMLFieldType::Getter() const { return FElement.IntAttribute(QStringLiteral(Name), Missing); }                   \
   void TXMLFieldType::Set##Getter(int Value) { FElement.SetAttribute(QStringLiteral(Name), Value); }
 LUMORA_FIELD_TEXT(DisplayName, "DisplayName")
 LUMORA_FIELD_TEXT(ControlName, "ControlName")

@@ -31,12 +31,7 @@
 
 namespace TagEditorAdjustTemplate {
 
-enum TNodeRole
-{
-  roleCode = Qt::UserRole,
-  roleType,
-  roleTabId
-};
+enum TNodeRole { roleCode = Qt::UserRole, roleType, roleTabId };
 
 QString tagEditorText(int Index)
 {
@@ -51,15 +46,16 @@ struct TTagKind
   const char *Letter;
 };
 const TTagKind kTagKinds[9] = {
-  {"ID3v1", 0x808080, "1"},      {"ID3v2", 0x2f6fc0, "2"},    {"Vorbis Comments", 0xd07020, "V"},
-  {"APEv2", 0x3a9a3a, "A"},      {"Lyrics3v2", 0x9a3ab0, "L"}, {"WMA/ASF", 0x1f8fa0, "W"},
-  {"Database", 0xb03030, "D"},   {"iTunes/MP4", 0x606020, "M"}, {"WAVE", 0x405080, "w"},
+    {"ID3v1", 0x808080, "1"},    {"ID3v2", 0x2f6fc0, "2"},      {"Vorbis Comments", 0xd07020, "V"},
+    {"APEv2", 0x3a9a3a, "A"},    {"Lyrics3v2", 0x9a3ab0, "L"},  {"WMA/ASF", 0x1f8fa0, "W"},
+    {"Database", 0xb03030, "D"}, {"iTunes/MP4", 0x606020, "M"}, {"WAVE", 0x405080, "w"},
 };
 
 bool supports(const TTEFieldTagSupport &Support, int Kind)
 {
-  const bool flags[9] = {Support.ID3v1,     Support.ID3v2, Support.VorbisComments, Support.APEv2, Support.Lyrics3v2,
-                         Support.WMA,       Support.Database, Support.MP4,         Support.WAVE};
+  const bool flags[9] = {Support.ID3v1,    Support.ID3v2,     Support.VorbisComments,
+                         Support.APEv2,    Support.Lyrics3v2, Support.WMA,
+                         Support.Database, Support.MP4,       Support.WAVE};
   return Kind >= 0 && Kind < 9 && flags[Kind];
 }
 
@@ -82,7 +78,7 @@ using namespace TagEditorAdjustTemplate;
 // ============================================================================ the frame
 
 TTagEditorAdjustWizardPageFrame::TTagEditorAdjustWizardPageFrame(QWidget *Wizard)
-  : TAbstractWizardPageFrame(Wizard, QStringLiteral("TagEditorAdjustWizardPageFrame"))
+    : TAbstractWizardPageFrame(Wizard, QStringLiteral("TagEditorAdjustWizardPageFrame"))
 {
   FAskText = [this](const QString &Caption, const QString &Prompt, QString &Value) {
     bool ok = false;
@@ -94,8 +90,9 @@ TTagEditorAdjustWizardPageFrame::TTagEditorAdjustWizardPageFrame(QWidget *Wizard
   FTipPicture = new QLabel(this);
   FTipPicture->setObjectName(QStringLiteral("TipImage"));
   FTipPicture->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32));
-  const char *tips[3] = {"Select the tag files you would like to use.", "You can create tabs to group the fields.",
-                         "Tabs helps you to organize the tag contents so that you can work more efficiently whilst tagging."};
+  const char *tips[3] = {
+      "Select the tag files you would like to use.", "You can create tabs to group the fields.",
+      "Tabs helps you to organize the tag contents so that you can work more efficiently whilst tagging."};
   for (int i = 0; i < 3; ++i) {
     FTips[i] = new QLabel(QString::fromLatin1(tips[i]), this);
     FTips[i]->setObjectName(QStringLiteral("TipLabel%1").arg(i + 1));
@@ -124,19 +121,29 @@ TTagEditorAdjustWizardPageFrame::TTagEditorAdjustWizardPageFrame(QWidget *Wizard
   connect(FActive, &QTreeWidget::itemDoubleClicked, this, [this] { RemoveSelected(); });
   connect(FActive, &QTreeWidget::currentItemChanged, this, [this] { updateFieldButtons(); });
 
-  makeAction(cmNewTab, QStringLiteral("New"), QStringLiteral("Create a new tab"), &TTagEditorAdjustWizardPageFrame::NewTab);
-  makeAction(cmRenameTab, QStringLiteral("Edit"), QStringLiteral("Edit selected tab"), &TTagEditorAdjustWizardPageFrame::RenameTab);
-  makeAction(cmDeleteTab, QStringLiteral("Delete"), QStringLiteral("Delete selected tab"), &TTagEditorAdjustWizardPageFrame::DeleteTab);
-  makeAction(cmMoveTabUp, QStringLiteral("\u25b2"), QStringLiteral("Move Tab up the list"), &TTagEditorAdjustWizardPageFrame::MoveTabUp);
-  makeAction(cmMoveTabDown, QStringLiteral("\u25bc"), QStringLiteral("Move Tab down the list"), &TTagEditorAdjustWizardPageFrame::MoveTabDown);
+  makeAction(cmNewTab, QStringLiteral("New"), QStringLiteral("Create a new tab"),
+             &TTagEditorAdjustWizardPageFrame::NewTab);
+  makeAction(cmRenameTab, QStringLiteral("Edit"), QStringLiteral("Edit selected tab"),
+             &TTagEditorAdjustWizardPageFrame::RenameTab);
+  makeAction(cmDeleteTab, QStringLiteral("Delete"), QStringLiteral("Delete selected tab"),
+             &TTagEditorAdjustWizardPageFrame::DeleteTab);
+  makeAction(cmMoveTabUp, QStringLiteral("\u25b2"), QStringLiteral("Move Tab up the list"),
+             &TTagEditorAdjustWizardPageFrame::MoveTabUp);
+  makeAction(cmMoveTabDown, QStringLiteral("\u25bc"), QStringLiteral("Move Tab down the list"),
+             &TTagEditorAdjustWizardPageFrame::MoveTabDown);
   makeAction(cmAddSelected, QStringLiteral("Add Selected >"), QString(), &TTagEditorAdjustWizardPageFrame::AddSelected);
   makeAction(cmRemoveAll, QStringLiteral("<< Remove All"), QString(), &TTagEditorAdjustWizardPageFrame::RemoveAll);
-  makeAction(cmRemoveSelected, QStringLiteral("< Remove Selected"), QString(), &TTagEditorAdjustWizardPageFrame::RemoveSelected);
+  makeAction(cmRemoveSelected, QStringLiteral("< Remove Selected"), QString(),
+             &TTagEditorAdjustWizardPageFrame::RemoveSelected);
   makeAction(cmAddAll, QStringLiteral("Add All >>"), QString(), &TTagEditorAdjustWizardPageFrame::AddAll);
-  makeAction(cmMoveUp, QStringLiteral("Up"), QStringLiteral("Move Field up the list"), &TTagEditorAdjustWizardPageFrame::MoveUp);
-  makeAction(cmMoveDown, QStringLiteral("Down"), QStringLiteral("Move Field down the list"), &TTagEditorAdjustWizardPageFrame::MoveDown);
-  makeAction(cmLoadTemplate, QStringLiteral("Load Template"), QString(), &TTagEditorAdjustWizardPageFrame::LoadTemplateFromList);
-  makeAction(cmSaveTemplate, QStringLiteral("Save Template"), QString(), &TTagEditorAdjustWizardPageFrame::SaveTemplateToList);
+  makeAction(cmMoveUp, QStringLiteral("Up"), QStringLiteral("Move Field up the list"),
+             &TTagEditorAdjustWizardPageFrame::MoveUp);
+  makeAction(cmMoveDown, QStringLiteral("Down"), QStringLiteral("Move Field down the list"),
+             &TTagEditorAdjustWizardPageFrame::MoveDown);
+  makeAction(cmLoadTemplate, QStringLiteral("Load Template"), QString(),
+             &TTagEditorAdjustWizardPageFrame::LoadTemplateFromList);
+  makeAction(cmSaveTemplate, QStringLiteral("Save Template"), QString(),
+             &TTagEditorAdjustWizardPageFrame::SaveTemplateToList);
 
   FTemplateLabel = new QLabel(QStringLiteral("Active Template:"), this);
   FTemplateLabel->setObjectName(QStringLiteral("TemplateLabel"));
@@ -186,11 +193,12 @@ TTagEditorAdjustWizardPageFrame::TTagEditorAdjustWizardPageFrame(QWidget *Wizard
 }
 
 QAction *TTagEditorAdjustWizardPageFrame::makeAction(TCommand Command, const QString &Caption, const QString &Hint,
-                                                      void (TTagEditorAdjustWizardPageFrame::*Slot)())
+                                                     void (TTagEditorAdjustWizardPageFrame::*Slot)())
 {
-  static const char *const names[cmCount] = {"actNewTab",     "actRenameTab",      "actDeleteTab", "actMoveTabUp", "actMoveTabDown",
-                                              "actAddSelected", "actRemoveAll",     "actRemoveSelected", "actAddAll", "actMoveUp",
-                                              "actMoveDown",   "actLoadTemplate",   "actSaveTemplate"};
+  static const char *const names[cmCount] = {"actNewTab",      "actRenameTab",   "actDeleteTab", "actMoveTabUp",
+                                             "actMoveTabDown", "actAddSelected", "actRemoveAll", "actRemoveSelected",
+                                             "actAddAll",      "actMoveUp",      "actMoveDown",  "actLoadTemplate",
+                                             "actSaveTemplate"};
   auto *action = new QAction(Caption, this);
   action->setObjectName(QString::fromLatin1(names[Command]));
   action->setToolTip(Hint);
@@ -604,7 +612,8 @@ void TTagEditorAdjustWizardPageFrame::LoadTemplateFromList()
   try {
     LoadTemplate(file);
   } catch (const std::exception &Error) {
-    MessageDlg(QStringLiteral("The template %1 could not be loaded: %2").arg(file, QString::fromUtf8(Error.what())), mtError, mbOK);
+    MessageDlg(QStringLiteral("The template %1 could not be loaded: %2").arg(file, QString::fromUtf8(Error.what())),
+               mtError, mbOK);
   }
 }
 
@@ -617,7 +626,8 @@ void TTagEditorAdjustWizardPageFrame::SaveTemplateToList()
   try {
     SaveTemplate(file, description);
   } catch (const std::exception &Error) {
-    MessageDlg(QStringLiteral("The template %1 could not be saved: %2").arg(file, QString::fromUtf8(Error.what())), mtError, mbOK);
+    MessageDlg(QStringLiteral("The template %1 could not be saved: %2").arg(file, QString::fromUtf8(Error.what())),
+               mtError, mbOK);
   }
 }
 
@@ -721,7 +731,7 @@ void TTagEditorAdjustWizardPageFrame::resizeEvent(QResizeEvent *Event)
 // ============================================================================ the dialog
 
 TTagEditorAdjustTemplateForm::TTagEditorAdjustTemplateForm(QWidget *Parent)
-  : TDialogBaseForm(Parent, QStringLiteral("TagEditorAdjustTemplateForm"))
+    : TDialogBaseForm(Parent, QStringLiteral("TagEditorAdjustTemplateForm"))
 {
   setWindowTitle(QStringLiteral("Edit Tag Editor Template"));
   TopHeaderPanel()->SetTitle(QStringLiteral("Edit Tag Editor Template"));
@@ -752,8 +762,8 @@ void TTagEditorAdjustTemplateForm::accept()
   try {
     FFrame->SaveToCurrentFile();
   } catch (const std::exception &Error) {
-    const QString message =
-      QStringLiteral("The template %1 could not be saved: %2").arg(FFrame->CurrentFile(), QString::fromUtf8(Error.what()));
+    const QString message = QStringLiteral("The template %1 could not be saved: %2")
+                                .arg(FFrame->CurrentFile(), QString::fromUtf8(Error.what()));
     LogMessage(message, llError);
     MessageDlg(message, mtError, mbOK);
     return;

@@ -74,8 +74,7 @@ public:
   QStringList ActiveCodes() const;
   QStringList UnusedCodes() const;
 
-  enum TCommand
-  {
+  enum TCommand {
     cmNewTab,
     cmRenameTab,
     cmDeleteTab,
@@ -106,7 +105,8 @@ protected:
   void resizeEvent(QResizeEvent *Event) override;
 
 private:
-  QAction *makeAction(TCommand Command, const QString &Caption, const QString &Hint, void (TTagEditorAdjustWizardPageFrame::*Slot)());
+  QAction *makeAction(TCommand Command, const QString &Caption, const QString &Hint,
+                      void (TTagEditorAdjustWizardPageFrame::*Slot)());
   QTreeWidget *makeList(const QString &Name);
   QTreeWidgetItem *makeNode(const QString &Code, int Type, int TabId) const;
   // The id of the selected position (not of the first tab of its name); -1 without a selection.

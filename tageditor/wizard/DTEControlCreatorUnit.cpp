@@ -111,7 +111,8 @@ void makeButtonRow(QWidget *Page, TTabParentControl &Tab, const QString &PanelNa
     if (QAction *action = Buttons[i].Action) {
       button->setToolTip(action->toolTip());
       button->setEnabled(action->isEnabled());
-      QObject::connect(action, &QAction::changed, button, [button, action] { button->setEnabled(action->isEnabled()); });
+      QObject::connect(action, &QAction::changed, button,
+                       [button, action] { button->setEnabled(action->isEnabled()); });
     }
     Slots[i] = button;
   }
@@ -137,9 +138,10 @@ QString contentColumnOf(const QString &Code)
         if (*code && qstrcmp(Id, "cn_genre") != 0 && qstrcmp(Id, "cn_comment") != 0)
           codes.insert(QLatin1String(code), QLatin1String(Id));
     };
-#define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock, Code, Search, SubSearch, Remote, TagCode, TagCode2, ...) \
+#define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock, Code, Search, SubSearch, Remote, TagCode, TagCode2,     \
+                          ...)                                                                                         \
   addCodes(Id, TagCode, TagCode2);
-#define LUMORA_TRACK_FIELD(Id, Caption, Kind, Column, Lock, Code, Search, SubSearch, Remote, TagCode, TagCode2, ...) \
+#define LUMORA_TRACK_FIELD(Id, Caption, Kind, Column, Lock, Code, Search, SubSearch, Remote, TagCode, TagCode2, ...)   \
   addCodes(Id, TagCode, TagCode2);
 #define LUMORA_TRACK_VALUE_LIST(Id, Single, Plural, Table, Sync, Shown, Place) lists.insert(QLatin1String(Id));
     QSet<QString> lists;
@@ -163,7 +165,9 @@ void fillFromContentCache(TVXACombo *Combo, const QString &Column)
   try {
     GetContentCache().GetContent(Column, values);
   } catch (const std::exception &Error) {
-    LogMessage(QStringLiteral("Tag editor: the values used before could not be read: ") + QString::fromUtf8(Error.what()), llError);
+    LogMessage(QStringLiteral("Tag editor: the values used before could not be read: ") +
+                   QString::fromUtf8(Error.what()),
+               llError);
   }
   Combo->SetItems(values);
 }
@@ -290,8 +294,8 @@ void CreateGenreControl(TFieldList &Fields, QWidget *Page, TTabParentControl &Ta
   appendField(Fields, std::make_unique<TGenreContainer>(), genre, DisplayName, Code, Tab, kComboHeightStep);
 }
 
-void CreateCommentListControl(TFieldList &Fields, QWidget *Page, TTabParentControl &Tab, int W, const QString &DisplayName,
-                              const QString &Code)
+void CreateCommentListControl(TFieldList &Fields, QWidget *Page, TTabParentControl &Tab, int W,
+                              const QString &DisplayName, const QString &Code)
 {
   using namespace DTEControlCreator;
   const QString name = QStringLiteral("ctrl_comment_zz") + Code;
@@ -302,16 +306,18 @@ void CreateCommentListControl(TFieldList &Fields, QWidget *Page, TTabParentContr
 
   auto container = std::make_unique<TCommentContainer>();
   const std::vector<TButtonSpec> buttons = {
-    {"ctrl_commaddbtn_zz", QStringLiteral("Add"), 73, [comments] { comments->Add(); }},
-    {"ctrl_commeditbtn_zz", QStringLiteral("Edit"), 73, [comments] { comments->Edit(); }},
-    {"ctrl_commdeletebtn_zz", QStringLiteral("Remove"), 73, [comments] { comments->Remove(); }},
+      {"ctrl_commaddbtn_zz", QStringLiteral("Add"), 73, [comments] { comments->Add(); }},
+      {"ctrl_commeditbtn_zz", QStringLiteral("Edit"), 73, [comments] { comments->Edit(); }},
+      {"ctrl_commdeletebtn_zz", QStringLiteral("Remove"), 73, [comments] { comments->Remove(); }},
   };
-  makeButtonRow(Page, Tab, QStringLiteral("ctrl_memopanel_zz") + Code, Code, 165, buttons, comments, container->Buttons);
+  makeButtonRow(Page, Tab, QStringLiteral("ctrl_memopanel_zz") + Code, Code, 165, buttons, comments,
+                container->Buttons);
   appendField(Fields, std::move(container), comments, DisplayName, Code, Tab, kMemoHeightStep);
 }
 
-void CreatePictureListControl(TFieldList &Fields, QWidget *Page, TTabParentControl &Tab, int W, const QString &DisplayName,
-                              const QString &Code, const QList<QAction *> &Actions, const QList<QAction *> &PopupActions)
+void CreatePictureListControl(TFieldList &Fields, QWidget *Page, TTabParentControl &Tab, int W,
+                              const QString &DisplayName, const QString &Code, const QList<QAction *> &Actions,
+                              const QList<QAction *> &PopupActions)
 {
   using namespace DTEControlCreator;
   const QString name = QStringLiteral("ctrl_picctrl_zz") + Code;
@@ -323,13 +329,15 @@ void CreatePictureListControl(TFieldList &Fields, QWidget *Page, TTabParentContr
   pictures->Tree()->addActions(PopupActions);
 
   auto container = std::make_unique<TPictureContainer>();
-  const char *prefixes[] = {"ctrl_apicaddbtn_zz", "ctrl_apiceditbtn_zz", "ctrl_apicdeletebtn_zz", "ctrl_apicextractbtn_zz"};
+  const char *prefixes[] = {"ctrl_apicaddbtn_zz", "ctrl_apiceditbtn_zz", "ctrl_apicdeletebtn_zz",
+                            "ctrl_apicextractbtn_zz"};
   std::vector<TButtonSpec> buttons;
   for (int i = 0; i < 4 && i < Actions.size(); ++i) {
     QAction *action = Actions.at(i);
     buttons.push_back({prefixes[i], action->text(), i == 3 ? 93 : 73, [action] { action->trigger(); }, action});
   }
-  makeButtonRow(Page, Tab, QStringLiteral("ctrl_picctrlpanel_zz") + Code, Code, 160, buttons, pictures, container->Buttons);
+  makeButtonRow(Page, Tab, QStringLiteral("ctrl_picctrlpanel_zz") + Code, Code, 160, buttons, pictures,
+                container->Buttons);
   appendField(Fields, std::move(container), pictures, DisplayName, Code, Tab, kMemoHeightStep);
 }
 
@@ -413,7 +421,8 @@ void CreateMemoControl(TFieldList &Fields, QWidget *Page, TTabParentControl &Tab
   memo->setGeometry(8, Tab.NextTop, W - 18, 159);
 
   auto container = std::make_unique<TMemoContainer>();
-  const char *prefixes[] = {"ctrl_memoloadbtn_zz", "ctrl_memosavebtn_zz", "ctrl_memoaddtsbtn_zz", "ctrl_memodeltsbtn_zz"};
+  const char *prefixes[] = {"ctrl_memoloadbtn_zz", "ctrl_memosavebtn_zz", "ctrl_memoaddtsbtn_zz",
+                            "ctrl_memodeltsbtn_zz"};
   std::vector<TButtonSpec> buttons;
   for (int i = 0; i < 4 && i < Actions.size(); ++i) {
     QAction *action = Actions.at(i);
@@ -462,12 +471,13 @@ void CreateBPMControl(TFieldList &Fields, QWidget *Page, TTabParentControl &Tab,
   spin->SetcEnabled(true);
   auto container = std::make_unique<TBPMContainerEx>();
   container->AutoButton = makeActionButton(Page, Tab, QStringLiteral("ctrl_bpmautobtn_zz") + Code, 220, AutoAction);
-  container->ManualButton = makeActionButton(Page, Tab, QStringLiteral("ctrl_bpmmanualbtn_zz") + Code, 304, ManualAction);
+  container->ManualButton =
+      makeActionButton(Page, Tab, QStringLiteral("ctrl_bpmmanualbtn_zz") + Code, 304, ManualAction);
   appendField(Fields, std::move(container), spin, DisplayName, Code, Tab, kComboHeightStep);
 }
 
-void CreateArtistComboControl(TFieldList &Fields, QWidget *Page, TTabParentControl &Tab, int W, const QString &DisplayName,
-                              const QString &Code, QAction *EditMultipleArtistsAction)
+void CreateArtistComboControl(TFieldList &Fields, QWidget *Page, TTabParentControl &Tab, int W,
+                              const QString &DisplayName, const QString &Code, QAction *EditMultipleArtistsAction)
 {
   using namespace DTEControlCreator;
   auto *combo = makeControl<TVXAComboButton>(Page, Tab, QStringLiteral("ctrl_cmbma_zz") + Code);
@@ -482,15 +492,17 @@ void CreateArtistComboControl(TFieldList &Fields, QWidget *Page, TTabParentContr
     button->setText(QStringLiteral("..."));
     button->setToolTip(EditMultipleArtistsAction->toolTip());
     button->setEnabled(EditMultipleArtistsAction->isEnabled());
-    QObject::connect(EditMultipleArtistsAction, &QAction::changed, button,
-                     [button, EditMultipleArtistsAction] { button->setEnabled(EditMultipleArtistsAction->isEnabled()); });
+    QObject::connect(EditMultipleArtistsAction, &QAction::changed, button, [button, EditMultipleArtistsAction] {
+      button->setEnabled(EditMultipleArtistsAction->isEnabled());
+    });
   }
   fillFromContentCache(combo, QStringLiteral("cn_artist"));
   appendField(Fields, std::make_unique<TArtistComboBoxContainer>(), combo, DisplayName, Code, Tab, kComboHeightStep);
 }
 
-void CreatePeopleListControl(TFieldList &Fields, QWidget *Page, TTabParentControl &Tab, int W, const QString &DisplayName,
-                             const QString &Code, const std::function<void()> &OnButtonClick)
+void CreatePeopleListControl(TFieldList &Fields, QWidget *Page, TTabParentControl &Tab, int W,
+                             const QString &DisplayName, const QString &Code,
+                             const std::function<void()> &OnButtonClick)
 {
   using namespace DTEControlCreator;
   auto *edit = makeControl<TVXAIPLEdit>(Page, Tab, QStringLiteral("ctrl_ipledityear_zz") + Code);
@@ -508,8 +520,8 @@ void CreatePeopleListControl(TFieldList &Fields, QWidget *Page, TTabParentContro
   appendField(Fields, std::make_unique<TIPLContainer>(), edit, DisplayName, Code, Tab, kComboHeightStep);
 }
 
-void CreateImageComboControl(TFieldList &Fields, QWidget *Page, TTabParentControl &Tab, int W, const QString &DisplayName,
-                             const QString &Code, const QList<QPixmap> *Images)
+void CreateImageComboControl(TFieldList &Fields, QWidget *Page, TTabParentControl &Tab, int W,
+                             const QString &DisplayName, const QString &Code, const QList<QPixmap> *Images)
 {
   using namespace DTEControlCreator;
   auto *combo = makeControl<TVXAImageCombo>(Page, Tab, QStringLiteral("ctrl_piccmb_zz") + Code);
@@ -529,8 +541,7 @@ void CreateImageComboControl(TFieldList &Fields, QWidget *Page, TTabParentContro
     if (combo->Count() > 0 && combo->Combo()->itemData(0).toInt() == 0)
       combo->Combo()->setItemText(0, TReleaseTypeFields::GetNoneText());
     combo->SetDropDownCount(10);
-  }
-  else if (Code == QLatin1String("TRAT") || Code == QLatin1String("TOBS"))
+  } else if (Code == QLatin1String("TRAT") || Code == QLatin1String("TOBS"))
     combo->SetDropDownCount(11);
   combo->LoadIndex(0, 0);
   appendField(Fields, std::make_unique<TImageComboBoxContainer>(), combo, DisplayName, Code, Tab, kComboHeightStep);
@@ -549,8 +560,8 @@ void CreateMaskEditControl(TFieldList &Fields, QWidget *Page, TTabParentControl 
   appendField(Fields, std::make_unique<TMaskEditContainer>(), edit, DisplayName, Code, Tab, kComboHeightStep);
 }
 
-void CreateUserTextListControl(TFieldList &Fields, QWidget *Page, TTabParentControl &Tab, int W, const QString &DisplayName,
-                               const QString &Code)
+void CreateUserTextListControl(TFieldList &Fields, QWidget *Page, TTabParentControl &Tab, int W,
+                               const QString &DisplayName, const QString &Code)
 {
   using namespace DTEControlCreator;
   auto *texts = makeControl<TVXATXXXList>(Page, Tab, QStringLiteral("ctrl_txxxctrl_zz") + Code);
@@ -559,11 +570,12 @@ void CreateUserTextListControl(TFieldList &Fields, QWidget *Page, TTabParentCont
   texts->setGeometry(8, Tab.NextTop, W - 18, 159);
   auto container = std::make_unique<TTXXXMultiContainer>();
   const std::vector<TButtonSpec> buttons = {
-    {"ctrl_txxxaddbtn_zz", QStringLiteral("Add..."), 73, [texts] { texts->Add(); }},
-    {"ctrl_txxxeditbtn_zz", QStringLiteral("Edit..."), 73, [texts] { texts->Edit(); }},
-    {"ctrl_txxxdeletebtn_zz", QStringLiteral("Remove"), 73, [texts] { texts->Remove(); }},
+      {"ctrl_txxxaddbtn_zz", QStringLiteral("Add..."), 73, [texts] { texts->Add(); }},
+      {"ctrl_txxxeditbtn_zz", QStringLiteral("Edit..."), 73, [texts] { texts->Edit(); }},
+      {"ctrl_txxxdeletebtn_zz", QStringLiteral("Remove"), 73, [texts] { texts->Remove(); }},
   };
-  makeButtonRow(Page, Tab, QStringLiteral("ctrl_txxxctrlpanel_zz") + Code, Code, 160, buttons, texts, container->Buttons);
+  makeButtonRow(Page, Tab, QStringLiteral("ctrl_txxxctrlpanel_zz") + Code, Code, 160, buttons, texts,
+                container->Buttons);
   appendField(Fields, std::move(container), texts, DisplayName, Code, Tab, kMemoHeightStep);
 }
 
@@ -589,7 +601,8 @@ void CreateFileInfoControl(TFieldList &Fields, QWidget *Page, TTabParentControl 
   {
     int Top, Text;
     bool Edit;
-  } rows[] = {{20, 23, false}, {36, 24, false}, {52, 25, false}, {68, 26, true}, {92, 27, true}, {116, 28, false}, {132, 30, false}};
+  } rows[] = {{20, 23, false}, {36, 24, false},  {52, 25, false}, {68, 26, true},
+              {92, 27, true},  {116, 28, false}, {132, 30, false}};
   int label = 0;
   for (int i = 0; i < 7; ++i) {
     const QString name = QStringLiteral("ctrl_staticlabel%1_zz").arg(i + 1) + Code;

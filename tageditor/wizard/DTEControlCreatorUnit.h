@@ -48,14 +48,15 @@ void CreateGenreControl(TFieldList &Fields, QWidget *Page, TTabParentControl &Ta
 
 // Makes the comment list (template type 15), "ctrl_comment_zz" + Code, with its Add, Edit and
 // Remove buttons on a row below it ("ctrl_memopanel_zz" + Code).
-void CreateCommentListControl(TFieldList &Fields, QWidget *Page, TTabParentControl &Tab, int W, const QString &DisplayName,
-                              const QString &Code);
+void CreateCommentListControl(TFieldList &Fields, QWidget *Page, TTabParentControl &Tab, int W,
+                              const QString &DisplayName, const QString &Code);
 
 // Makes the attached pictures (template type 8), "ctrl_picctrl_zz" + Code, with the buttons of
 // Actions (Add, Edit, Remove, Extract) on a row below it ("ctrl_picctrlpanel_zz" + Code); a button
 // shows its action's caption and follows its enabled state. PopupActions are the list's menu.
-void CreatePictureListControl(TFieldList &Fields, QWidget *Page, TTabParentControl &Tab, int W, const QString &DisplayName,
-                              const QString &Code, const QList<QAction *> &Actions, const QList<QAction *> &PopupActions);
+void CreatePictureListControl(TFieldList &Fields, QWidget *Page, TTabParentControl &Tab, int W,
+                              const QString &DisplayName, const QString &Code, const QList<QAction *> &Actions,
+                              const QList<QAction *> &PopupActions);
 
 // Makes the beats-per-minute row (template type 7), "ctrl_bpm_zz" + Code, with the buttons of
 // AutoAction ("ctrl_bpmautobtn_zz" + Code) and ManualAction ("ctrl_bpmmanualbtn_zz" + Code) beside it.
@@ -64,18 +65,19 @@ void CreateBPMControl(TFieldList &Fields, QWidget *Page, TTabParentControl &Tab,
 
 // Makes the artist row (template type 18), "ctrl_cmbma_zz" + Code, whose button runs
 // EditMultipleArtistsAction.
-void CreateArtistComboControl(TFieldList &Fields, QWidget *Page, TTabParentControl &Tab, int W, const QString &DisplayName,
-                              const QString &Code, QAction *EditMultipleArtistsAction);
+void CreateArtistComboControl(TFieldList &Fields, QWidget *Page, TTabParentControl &Tab, int W,
+                              const QString &DisplayName, const QString &Code, QAction *EditMultipleArtistsAction);
 
 // Makes the read-only row of a people list (template type 14), "ctrl_ipledityear_zz" + Code,
 // whose button calls OnButtonClick.
-void CreatePeopleListControl(TFieldList &Fields, QWidget *Page, TTabParentControl &Tab, int W, const QString &DisplayName,
-                             const QString &Code, const std::function<void()> &OnButtonClick);
+void CreatePeopleListControl(TFieldList &Fields, QWidget *Page, TTabParentControl &Tab, int W,
+                             const QString &DisplayName, const QString &Code,
+                             const std::function<void()> &OnButtonClick);
 
 // Makes the drop-down list of a coded field (template type 16), "ctrl_piccmb_zz" + Code: ratings,
 // release types (sorted by name, each keeping its code), qualities or popularity levels.
-void CreateImageComboControl(TFieldList &Fields, QWidget *Page, TTabParentControl &Tab, int W, const QString &DisplayName,
-                             const QString &Code, const QList<QPixmap> *Images);
+void CreateImageComboControl(TFieldList &Fields, QWidget *Page, TTabParentControl &Tab, int W,
+                             const QString &DisplayName, const QString &Code, const QList<QPixmap> *Images);
 
 // Makes a masked text row (template type 2), "ctrl_mask_zz" + Code.
 void CreateMaskEditControl(TFieldList &Fields, QWidget *Page, TTabParentControl &Tab, int W, const QString &DisplayName,
@@ -83,8 +85,8 @@ void CreateMaskEditControl(TFieldList &Fields, QWidget *Page, TTabParentControl 
 
 // Makes the user-defined text list (template type 19), "ctrl_txxxctrl_zz" + Code, with its Add,
 // Edit and Remove buttons below it ("ctrl_txxxctrlpanel_zz" + Code).
-void CreateUserTextListControl(TFieldList &Fields, QWidget *Page, TTabParentControl &Tab, int W, const QString &DisplayName,
-                               const QString &Code);
+void CreateUserTextListControl(TFieldList &Fields, QWidget *Page, TTabParentControl &Tab, int W,
+                               const QString &DisplayName, const QString &Code);
 
 // Makes the file information panel (template type 12), "ctrl_staticpanel_zz" + Code: length,
 // size, bitrate, folder, file name, next file and tagging time.

@@ -166,7 +166,8 @@ QString CapitalizeFieldText(const QString &Text, bool UseCapitalizer)
   return result;
 }
 
-void LoadComboFieldValue(TAbstractContainer *Container, const QString &Value, bool UseCapitalizer, const QString &Reference)
+void LoadComboFieldValue(TAbstractContainer *Container, const QString &Value, bool UseCapitalizer,
+                         const QString &Reference)
 {
   if (auto *artist = dynamic_cast<TArtistComboBoxContainer *>(Container)) {
     artist->Combo()->LoadValue(Value, Reference);

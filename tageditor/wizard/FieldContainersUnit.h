@@ -317,5 +317,6 @@ private:
 // Loads Value into a combo container; an unlocked field then shows the value autocorrected when
 // UseCapitalizer is on, so that a value the capitalizer changes counts as modified. Other
 // containers are left alone.
-void LoadComboFieldValue(TAbstractContainer *Container, const QString &Value, bool UseCapitalizer, const QString &Reference);
+void LoadComboFieldValue(TAbstractContainer *Container, const QString &Value, bool UseCapitalizer,
+                         const QString &Reference);
 QString CapitalizeFieldText(const QString &Text, bool UseCapitalizer);

@@ -41,31 +41,34 @@ struct TFieldAccess
   TSetter Set;
 };
 
-#define LUMORA_TE_FIELD(Code, Name) {Code, &TVXAAudioFile::Get##Name, &TVXAAudioFile::Set##Name}
+#define LUMORA_TE_FIELD(Code, Name)                                                                                    \
+  {                                                                                                                    \
+    Code, &TVXAAudioFile::Get##Name, &TVXAAudioFile::Set##Name                                                         \
+  }
 // The text fields of the layout templates and the facade properties they read and write: the
 // track texts the tag editor has a field for, and the texts the collection derives or keeps no
 // column for.
 const TFieldAccess kFieldAccess[] = {
-#define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock, Code, Search, SubSearch, Remote, TagCode, ...) \
+#define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock, Code, Search, SubSearch, Remote, TagCode, ...)          \
   LUMORA_TE_FIELD(TagCode, Property),
 #include "core/TrackFieldTable.def"
-  LUMORA_TE_FIELD("TMART", Artist),
-  LUMORA_TE_FIELD("TART", Artist),
-  LUMORA_TE_FIELD("TASO", AlbumSortOrder),
-  LUMORA_TE_FIELD("TARSO", ArtistSortOrder),
-  LUMORA_TE_FIELD("TTSO", TitleSortOrder),
-  LUMORA_TE_FIELD("TGENCOM", Comment),
-  LUMORA_TE_FIELD("TBPM", BPM),
-  LUMORA_TE_FIELD("TLYRI", Lyrics),
-  LUMORA_TE_FIELD("TBIO", Biography),
-  LUMORA_TE_FIELD("TOFN", OriginalFilename),
-  LUMORA_TE_FIELD("TIPL", InvolvedPeople),
-  LUMORA_TE_FIELD("TMCL", MusicianCredits),
-  LUMORA_TE_FIELD("WOAR", ArtistURL),
-  LUMORA_TE_FIELD("WOAF", AudioFileURL),
-  LUMORA_TE_FIELD("WCOM", CommercialURL),
-  LUMORA_TE_FIELD("WPUB", PublisherURL),
-  LUMORA_TE_FIELD("WORS", RadioStationURL),
+    LUMORA_TE_FIELD("TMART", Artist),
+    LUMORA_TE_FIELD("TART", Artist),
+    LUMORA_TE_FIELD("TASO", AlbumSortOrder),
+    LUMORA_TE_FIELD("TARSO", ArtistSortOrder),
+    LUMORA_TE_FIELD("TTSO", TitleSortOrder),
+    LUMORA_TE_FIELD("TGENCOM", Comment),
+    LUMORA_TE_FIELD("TBPM", BPM),
+    LUMORA_TE_FIELD("TLYRI", Lyrics),
+    LUMORA_TE_FIELD("TBIO", Biography),
+    LUMORA_TE_FIELD("TOFN", OriginalFilename),
+    LUMORA_TE_FIELD("TIPL", InvolvedPeople),
+    LUMORA_TE_FIELD("TMCL", MusicianCredits),
+    LUMORA_TE_FIELD("WOAR", ArtistURL),
+    LUMORA_TE_FIELD("WOAF", AudioFileURL),
+    LUMORA_TE_FIELD("WCOM", CommercialURL),
+    LUMORA_TE_FIELD("WPUB", PublisherURL),
+    LUMORA_TE_FIELD("WORS", RadioStationURL),
 };
 #undef LUMORA_TE_FIELD
 
@@ -88,8 +91,10 @@ struct TNumberAccess
 };
 
 const TNumberAccess kNumberAccess[] = {
-  {"TRCK", &TVXAAudioFile::GetTrackNumber, &TVXAAudioFile::GetTrackCount, &TVXAAudioFile::SetTrackNumber, &TVXAAudioFile::SetTrackCount},
-  {"TCD", &TVXAAudioFile::GetDiscNumber, &TVXAAudioFile::GetDiscCount, &TVXAAudioFile::SetDiscNumber, &TVXAAudioFile::SetDiscCount},
+    {"TRCK", &TVXAAudioFile::GetTrackNumber, &TVXAAudioFile::GetTrackCount, &TVXAAudioFile::SetTrackNumber,
+     &TVXAAudioFile::SetTrackCount},
+    {"TCD", &TVXAAudioFile::GetDiscNumber, &TVXAAudioFile::GetDiscCount, &TVXAAudioFile::SetDiscNumber,
+     &TVXAAudioFile::SetDiscCount},
 };
 
 // A date: the value the page keeps is "year/month/day", -1 for an empty year, "00" for no month
@@ -102,9 +107,9 @@ struct TDateAccess
 };
 
 const TDateAccess kDateAccess[] = {
-  {"TRECY", &TVXAAudioFile::GetRecordingYear, &TVXAAudioFile::SetRecordingYear},
-  {"TRELY", &TVXAAudioFile::GetReleaseYear, &TVXAAudioFile::SetReleaseYear},
-  {"TORGY", &TVXAAudioFile::GetOriginalReleaseYear, &TVXAAudioFile::SetOriginalReleaseYear},
+    {"TRECY", &TVXAAudioFile::GetRecordingYear, &TVXAAudioFile::SetRecordingYear},
+    {"TRELY", &TVXAAudioFile::GetReleaseYear, &TVXAAudioFile::SetReleaseYear},
+    {"TORGY", &TVXAAudioFile::GetOriginalReleaseYear, &TVXAAudioFile::SetOriginalReleaseYear},
 };
 
 template <typename T, size_t N> const T *findAccess(const T (&Table)[N], const QString &Code)
@@ -117,7 +122,10 @@ template <typename T, size_t N> const T *findAccess(const T (&Table)[N], const Q
 
 QString twoDigits(int Number) { return Number > 0 ? QString::asprintf("%02d", Number) : QStringLiteral("00"); }
 
-QString numberPair(int Current, int Total) { return QStringLiteral("%1/%2").arg(Current > 0 ? Current : -1).arg(Total > 0 ? Total : -1); }
+QString numberPair(int Current, int Total)
+{
+  return QStringLiteral("%1/%2").arg(Current > 0 ? Current : -1).arg(Total > 0 ? Total : -1);
+}
 
 // The parts of a kept value; missing parts read as empty.
 QStringList valueParts(const QString &Value, int Count)
@@ -287,7 +295,8 @@ QString storedValue(const TVXAAudioFile &Audio, const QString &Code)
     QList<QPair<QString, QString>> rows;
     if (Audio.UsesID3v2Tag())
       for (int i = 0; i < Audio.GetID3v2Iterator()->GetCommentCount(); ++i)
-        if (const TVXAID3v2CommentField *comment = Audio.GetID3v2Iterator()->GetComment(i); comment && comment->IsNative())
+        if (const TVXAID3v2CommentField *comment = Audio.GetID3v2Iterator()->GetComment(i);
+            comment && comment->IsNative())
           rows.append({comment->Description, comment->Content});
     return commentRows(rows);
   }
@@ -301,7 +310,9 @@ QString storedValue(const TVXAAudioFile &Audio, const QString &Code)
     return numberPair((Audio.*access->GetCurrent)(), (Audio.*access->GetTotal)());
   if (const TDateAccess *access = findAccess(kDateAccess, Code)) {
     const TTagDateTime date = (Audio.*access->Get)();
-    return QStringLiteral("%1/%2/%3").arg(date.Year > 0 ? date.Year : -1).arg(twoDigits(date.Month), twoDigits(date.Day));
+    return QStringLiteral("%1/%2/%3")
+        .arg(date.Year > 0 ? date.Year : -1)
+        .arg(twoDigits(date.Month), twoDigits(date.Day));
   }
   return {};
 }
@@ -565,10 +576,10 @@ void deriveMissingSortOrders(TVXAAudioFile &Audio, const TFieldList &Fields, con
     const char *Base, *Sort;
     void (TVXAAudioFile::*Set)(const QString &);
   } pairs[] = {
-    {"TMART", "TARSO", &TVXAAudioFile::SetArtistSortOrder},
-    {"TALB", "TASO", &TVXAAudioFile::SetAlbumSortOrder},
-    {"TITL", "TTSO", &TVXAAudioFile::SetTitleSortOrder},
-    {"TALBART", "TAASO", &TVXAAudioFile::SetAlbumArtistSortOrder},
+      {"TMART", "TARSO", &TVXAAudioFile::SetArtistSortOrder},
+      {"TALB", "TASO", &TVXAAudioFile::SetAlbumSortOrder},
+      {"TITL", "TTSO", &TVXAAudioFile::SetTitleSortOrder},
+      {"TALBART", "TAASO", &TVXAAudioFile::SetAlbumArtistSortOrder},
   };
   const QString words = TLumoraSession::GetSession() ? TLumoraSession::GetSession()->AutoSortWordList() : QString();
   for (const auto &pair : pairs) {
@@ -631,7 +642,8 @@ void showFileInfo(TStaticContainer *Info, const QString &FileName, const TVXAAud
       label->setToolTip(values.at(i));
     }
   const QFileInfo file(FileName);
-  for (auto [edit, text] : {std::pair{Info->FolderEdit, QDir::toNativeSeparators(file.absolutePath())}, std::pair{Info->FileNameEdit, file.fileName()}})
+  for (auto [edit, text] : {std::pair{Info->FolderEdit, QDir::toNativeSeparators(file.absolutePath())},
+                            std::pair{Info->FileNameEdit, file.fileName()}})
     if (edit) {
       edit->setText(FileName.isEmpty() ? QString() : text);
       edit->setToolTip(edit->text());
@@ -644,6 +656,9 @@ bool isEditableCode(const QString &Code)
          isPictureCode(Code) || isUserTextCode(Code) || isCodedCode(Code) || isFileInfoCode(Code);
 }
 
-QString text(int Index) { return TLumoraTranslationEngine::GetInstance().GetCategoryString(QStringLiteral("Tag Editor"), Index); }
+QString text(int Index)
+{
+  return TLumoraTranslationEngine::GetInstance().GetCategoryString(QStringLiteral("Tag Editor"), Index);
+}
 
 } // namespace TagEditorDialog

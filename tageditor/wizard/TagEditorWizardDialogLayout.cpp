@@ -86,7 +86,8 @@ void TTagEditorWizardDialog::BuildFromTemplate(TXMLDTETemplateType &Template)
     host->setWidget(frame);
     frame->installEventFilter(this);
     FTabs->addWidget(host);
-    FTabBar->addTab(QLatin1Char(' ') + QString(tab.Name()).replace(QLatin1Char('&'), QStringLiteral("&&")) + QLatin1Char(' '));
+    FTabBar->addTab(QLatin1Char(' ') + QString(tab.Name()).replace(QLatin1Char('&'), QStringLiteral("&&")) +
+                    QLatin1Char(' '));
     FTabHosts.push_back({host, frame, 8});
   }
   if (FTabHosts.empty())
@@ -104,7 +105,8 @@ void TTagEditorWizardDialog::BuildFromTemplate(TXMLDTETemplateType &Template)
     // the rows follow the file's order (its Order numbers are not read).
     const QString caption = names.GetDisplayName(field.ControlName());
     const bool named = !caption.isEmpty() && caption != QLatin1String(kTextNotFound);
-    fields.push_back({named ? caption : field.DisplayName(), field.ControlName(), field.Type(), field.Order(), position});
+    fields.push_back(
+        {named ? caption : field.DisplayName(), field.ControlName(), field.Type(), field.Order(), position});
   }
   const int width = std::max(400, FTabs->width()) - 18;
   for (const TTemplateField &field : fields) {
@@ -134,11 +136,13 @@ void TTagEditorWizardDialog::BuildFromTemplate(TXMLDTETemplateType &Template)
     else if (field.Type == 2)
       CreateMaskEditControl(FFields, this, tab, width, field.DisplayName, field.Code);
     else if (field.Type == 8)
-      CreatePictureListControl(FFields, this, tab, width, field.DisplayName, field.Code,
-                               {FPictureActions[0], FPictureActions[1], FPictureActions[2], FPictureActions[3]},
-                               {FPictureActions[0], FPictureActions[1], FPictureActions[2], FPictureActions[3], FPictureActions[4]});
+      CreatePictureListControl(
+          FFields, this, tab, width, field.DisplayName, field.Code,
+          {FPictureActions[0], FPictureActions[1], FPictureActions[2], FPictureActions[3]},
+          {FPictureActions[0], FPictureActions[1], FPictureActions[2], FPictureActions[3], FPictureActions[4]});
     else if (field.Type == 13)
-      CreateURLControl(FFields, this, tab, width, field.DisplayName, field.Code, [](const QString &Text) { OpenURLFieldTarget(Text); });
+      CreateURLControl(FFields, this, tab, width, field.DisplayName, field.Code,
+                       [](const QString &Text) { OpenURLFieldTarget(Text); });
     else if (field.Type == 11 && field.Code == QLatin1String("TBIO"))
       CreateMemoControl(FFields, this, tab, width, field.DisplayName, field.Code, {FTextActions[0], FTextActions[1]});
     else if (field.Type == 11)
@@ -164,7 +168,8 @@ void TTagEditorWizardDialog::BuildFromTemplate(TXMLDTETemplateType &Template)
 void TTagEditorWizardDialog::FillTemplatesMenu()
 {
   FTemplatesMenu->clear();
-  QAction *edit = FTemplatesMenu->addAction(QStringLiteral("Edit Template"), this, &TTagEditorWizardDialog::EditTemplate);
+  QAction *edit =
+      FTemplatesMenu->addAction(QStringLiteral("Edit Template"), this, &TTagEditorWizardDialog::EditTemplate);
   edit->setObjectName(QStringLiteral("AdjustTemplateAction"));
   FTemplatesMenu->addSeparator();
   if (!L2Global())

@@ -41,7 +41,8 @@ void TTagEditorWizardDialog::loadPage(int Index)
   // The base fields' changes while a file is shown do not make its sort orders.
   FLoading = true;
   const auto *trackField = dynamic_cast<TTrackContainer *>(FFields.Find(QStringLiteral("TRCK")));
-  const int shownNumber = trackField ? trackField->GetCurrent() : -1, shownTotal = trackField ? trackField->GetTotal() : -1;
+  const int shownNumber = trackField ? trackField->GetCurrent() : -1,
+            shownTotal = trackField ? trackField->GetTotal() : -1;
   const QString file = FFiles.GetFileName(Index);
   FHeader->setText(text(4).arg(Index + 1).arg(FFiles.GetCount()));
   FInfo->setToolTip(file);
@@ -56,7 +57,8 @@ void TTagEditorWizardDialog::loadPage(int Index)
     if (offline) {
       // What the collection knows of the file stands in for its tags.
       if (FManagement && FFiles.GetDatabaseID(Index) != -1) {
-        const QString tagFile = LumoraPaths::PrivateTempFolder() + TVXAClassHelper::NewGUIDString() + QStringLiteral(".ID32");
+        const QString tagFile =
+            LumoraPaths::PrivateTempFolder() + TVXAClassHelper::NewGUIDString() + QStringLiteral(".ID32");
         FManagement->WriteDatabaseTagFile(tagFile, FFiles.GetDatabaseID(Index), true, QString());
         loaded = audio.LoadFromFile(tagFile);
         QFile::remove(tagFile);
@@ -77,12 +79,14 @@ void TTagEditorWizardDialog::loadPage(int Index)
       const TTagDateTime tagged = audio.GetTaggingTime();
       info.TaggingTime = tagged.Year > 0 ? TVXAAudioFileHelper::DateToText(tagged, true) : QString();
       info.FormatCode = TVXAAudioFile::FileTypeOfName(file);
-      info.FormatText = QStringLiteral("Format: %1, Tags: %2").arg(stream.GetFormatName(), tagKindsText(info.FormatCode));
+      info.FormatText =
+          QStringLiteral("Format: %1, Tags: %2").arg(stream.GetFormatName(), tagKindsText(info.FormatCode));
     }
     info.NextFile = GetNextFileName();
     info.Filled = true;
   }
-  FInfo->setText(text(9).arg(titleOf(Index)) + (info.FormatText.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(info.FormatText)));
+  FInfo->setText(text(9).arg(titleOf(Index)) +
+                 (info.FormatText.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(info.FormatText)));
   const QMap<QString, QString> &pending = FPending[size_t(Index)];
   // What a file that cannot be read shows: empty fields.
   const TVXAAudioFile unreadable;
@@ -115,7 +119,8 @@ void TTagEditorWizardDialog::loadPage(int Index)
       continue;
     }
     if (auto *info = dynamic_cast<TStaticContainer *>(field)) {
-      showFileInfo(info, file, loaded ? &audio : nullptr, Index + 1 < FFiles.GetCount() ? FFiles.GetFileName(Index + 1) : QString());
+      showFileInfo(info, file, loaded ? &audio : nullptr,
+                   Index + 1 < FFiles.GetCount() ? FFiles.GetFileName(Index + 1) : QString());
       continue;
     }
     const QString stored = storedValue(loaded ? audio : unreadable, field->Code);
@@ -150,8 +155,8 @@ void TTagEditorWizardDialog::loadPage(int Index)
   FAutoOriginalName = false;
   // (What was kept for it before is that name again.)
   if (auto *original = dynamic_cast<TComboBoxContainer *>(FFields.Find(QStringLiteral("TOFN")));
-      original && FToggles[tgGetOriginalFileName]->isChecked() && !original->IsLocked() && original->Control->isEnabled() &&
-      !file.isEmpty() && original->Combo()->Reference().isEmpty()) {
+      original && FToggles[tgGetOriginalFileName]->isChecked() && !original->IsLocked() &&
+      original->Control->isEnabled() && !file.isEmpty() && original->Combo()->Reference().isEmpty()) {
     const QString name = QFileInfo(file).fileName();
     if (original->GetText().isEmpty() || original->GetText() == name) {
       LoadComboFieldValue(original, name, false, name);
@@ -175,7 +180,8 @@ void TTagEditorWizardDialog::updateButtons()
 
 void TTagEditorWizardDialog::removePendingFiles(int Index)
 {
-  for (const QString &name : {FFiles.GetID3v2BackupFile(Index), FFiles.GetID3v1BackupFile(Index), FFiles.GetLyrics3BackupFile(Index)})
+  for (const QString &name :
+       {FFiles.GetID3v2BackupFile(Index), FFiles.GetID3v1BackupFile(Index), FFiles.GetLyrics3BackupFile(Index)})
     QFile::remove(name);
 }
 
@@ -202,12 +208,16 @@ bool TTagEditorWizardDialog::SaveCurrentPage()
     }
   }
   // The artists go with the artist field: several as their stored list, one as none.
-  if (auto *artist = dynamic_cast<TArtistComboBoxContainer *>(FFields.Find(QStringLiteral("TMART"))); artist && values.contains(artist->Code))
-    values.insert(kArtistsCode, artist->Combo()->MultipleArtistsCurrent() && FArtists.IsMultiple() ? FArtists.GetStoredText() : QString());
+  if (auto *artist = dynamic_cast<TArtistComboBoxContainer *>(FFields.Find(QStringLiteral("TMART")));
+      artist && values.contains(artist->Code))
+    values.insert(kArtistsCode, artist->Combo()->MultipleArtistsCurrent() && FArtists.IsMultiple()
+                                    ? FArtists.GetStoredText()
+                                    : QString());
   else
     values.remove(kArtistsCode);
   if (FAutoOriginalName && !values.isEmpty() && !values.contains(QStringLiteral("TOFN")))
-    if (const TAbstractContainer *original = FFields.Find(QStringLiteral("TOFN")); original && !original->GetText().isEmpty())
+    if (const TAbstractContainer *original = FFields.Find(QStringLiteral("TOFN"));
+        original && !original->GetText().isEmpty())
       values.insert(original->Code, original->GetText());
   if (!changed)
     return true;
@@ -248,8 +258,8 @@ bool TTagEditorWizardDialog::writePendingTags(int Index, const QMap<QString, QSt
       TTagDateTime tagged;
       if (TagLibrarySettings().SaveTaggingTime()) {
         const QDateTime now = QDateTime::currentDateTime();
-        tagged = {now.date().year(), now.date().month(), now.date().day(), now.time().hour(), now.time().minute(),
-                  now.time().second()};
+        tagged = {now.date().year(), now.date().month(),  now.date().day(),
+                  now.time().hour(), now.time().minute(), now.time().second()};
       }
       audio.SetTaggingTime(tagged);
     }
@@ -278,7 +288,8 @@ bool TTagEditorWizardDialog::writePendingTags(int Index, const QMap<QString, QSt
     removePendingFiles(index);
     FFiles.SetProcessed(index, false);
     FPending[size_t(index)].clear();
-    const QString message = QStringLiteral("The tags of %1 could not be saved: %2").arg(file, QString::fromUtf8(Error.what()));
+    const QString message =
+        QStringLiteral("The tags of %1 could not be saved: %2").arg(file, QString::fromUtf8(Error.what()));
     LogMessage(message, llError);
     MessageDlg(message, mtError, mbOK);
     return false;
@@ -318,7 +329,9 @@ void TTagEditorWizardDialog::adoptPendingTagFiles()
       // The pending tag file holds the accepted values; the file is written at Finish.
       FFiles.SetProcessed(index, true);
     } catch (const std::exception &Error) {
-      LogMessage(QStringLiteral("Tag editor: the retrieved tracks of %1: %2").arg(file, QString::fromUtf8(Error.what())), llError);
+      LogMessage(
+          QStringLiteral("Tag editor: the retrieved tracks of %1: %2").arg(file, QString::fromUtf8(Error.what())),
+          llError);
     }
   }
 }
@@ -439,7 +452,8 @@ void TTagEditorWizardDialog::updateAlbumPicture(int Index)
   int chosen = -1;
   for (const quint8 type : {quint8(3), quint8(4), quint8(0)}) {
     for (int i = 0; chosen == -1 && i < tag->GetPictureCount(); ++i)
-      if (const TVXAID3v2AttachedPictureField *picture = tag->GetPicture(i); picture && picture->Exists() && picture->PictureType == type)
+      if (const TVXAID3v2AttachedPictureField *picture = tag->GetPicture(i);
+          picture && picture->Exists() && picture->PictureType == type)
         chosen = i;
     if (chosen != -1)
       break;
@@ -450,7 +464,8 @@ void TTagEditorWizardDialog::updateAlbumPicture(int Index)
   // Kept with the program's temporary files: the album's picture path names it.
   QString saved;
   if (!picture || !picture->Exists() ||
-      !picture->SaveToFile(LumoraPaths::PrivateTempFolder(), chosen, true, QStringLiteral("album_%1_").arg(album), saved)) {
+      !picture->SaveToFile(LumoraPaths::PrivateTempFolder(), chosen, true, QStringLiteral("album_%1_").arg(album),
+                           saved)) {
     LogMessage(QStringLiteral("Tag editor: the album picture of %1 could not be saved").arg(file), llWarning);
     return;
   }
@@ -506,7 +521,8 @@ bool TTagEditorWizardDialog::Finish()
       pause.End();
       progress.Close();
       applying.End();
-      const QString message = QStringLiteral("The collection could not be updated: %1").arg(QString::fromUtf8(Error.what()));
+      const QString message =
+          QStringLiteral("The collection could not be updated: %1").arg(QString::fromUtf8(Error.what()));
       LogMessage(message, llError);
       MessageDlg(message, mtError, mbOK);
       return false;
@@ -528,7 +544,8 @@ bool TTagEditorWizardDialog::Finish()
         try {
           updateAlbumPicture(i);
         } catch (const std::exception &Error) {
-          LogMessage(QStringLiteral("Tag editor: the album picture of %1: %2").arg(FFiles.GetFileName(i), QString::fromUtf8(Error.what())),
+          LogMessage(QStringLiteral("Tag editor: the album picture of %1: %2")
+                         .arg(FFiles.GetFileName(i), QString::fromUtf8(Error.what())),
                      llError);
         }
       }
@@ -552,7 +569,8 @@ void TTagEditorWizardDialog::reject()
   for (int i = 0; i < FFiles.GetCount(); ++i)
     anyProcessed = anyProcessed || FFiles.GetProcessed(i);
   if (!FFinished && anyProcessed &&
-      DSAMessageDlgEx(text(29), mtConfirmation, mbYes | mbNo, 0, QString(), QStringLiteral("Tag Editor Close"), mrYes) != mrYes)
+      DSAMessageDlgEx(text(29), mtConfirmation, mbYes | mbNo, 0, QString(), QStringLiteral("Tag Editor Close"),
+                      mrYes) != mrYes)
     return;
   if (!FFinished)
     for (int i = 0; i < FFiles.GetCount(); ++i)

@@ -23,7 +23,10 @@ namespace TagEditorDialog {
 
 const char kTextFileFilter[] = "Text Files (*.txt);;All Files (*)";
 
-QString textFieldName(const QString &Code) { return Code == QLatin1String("TBIO") ? QStringLiteral("Biography") : QStringLiteral("Lyrics"); }
+QString textFieldName(const QString &Code)
+{
+  return Code == QLatin1String("TBIO") ? QStringLiteral("Biography") : QStringLiteral("Lyrics");
+}
 
 // A text file's lines: UTF-8 when the bytes are valid UTF-8, else Windows-1252; CR LF, LF and CR
 // all end a line.
@@ -72,9 +75,10 @@ void TTagEditorWizardDialog::LoadTextFile(const QString &Code)
   if (!field || !field->Control->isEnabled())
     return;
   const QString filter = QString::fromLatin1(kTextFileFilter);
-  const QString chosen = FChooseOpenFile ? FChooseOpenFile(filter)
-                                         : QFileDialog::getOpenFileName(this, QStringLiteral("Load ") + textFieldName(Code),
-                                                                        QFileInfo(FFiles.GetFileName(FPageIndex)).absolutePath(), filter);
+  const QString chosen =
+      FChooseOpenFile ? FChooseOpenFile(filter)
+                      : QFileDialog::getOpenFileName(this, QStringLiteral("Load ") + textFieldName(Code),
+                                                     QFileInfo(FFiles.GetFileName(FPageIndex)).absolutePath(), filter);
   if (chosen.isEmpty())
     return;
   QFile file(chosen);
@@ -103,10 +107,13 @@ void TTagEditorWizardDialog::SaveTextFile(const QString &Code)
     return;
   // A name never names a folder.
   const QString name = GetDefaultTextFileName().replace(QLatin1Char('/'), QLatin1Char('_'));
-  const QString proposed = QFileInfo(FFiles.GetFileName(FPageIndex)).absolutePath() + QLatin1Char('/') + name + QStringLiteral(".txt");
+  const QString proposed =
+      QFileInfo(FFiles.GetFileName(FPageIndex)).absolutePath() + QLatin1Char('/') + name + QStringLiteral(".txt");
   const QString filter = QString::fromLatin1(kTextFileFilter);
-  const QString chosen = FChooseSaveFile ? FChooseSaveFile(proposed, filter)
-                                         : QFileDialog::getSaveFileName(this, QStringLiteral("Save ") + textFieldName(Code), proposed, filter);
+  const QString chosen =
+      FChooseSaveFile
+          ? FChooseSaveFile(proposed, filter)
+          : QFileDialog::getSaveFileName(this, QStringLiteral("Save ") + textFieldName(Code), proposed, filter);
   if (chosen.isEmpty())
     return;
   QByteArray bytes;

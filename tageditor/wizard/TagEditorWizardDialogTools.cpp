@@ -63,7 +63,10 @@ TVXACombo *comboOf(TAbstractContainer *Field)
   return nullptr;
 }
 
-QString autoSortWords() { return TLumoraSession::GetSession() ? TLumoraSession::GetSession()->AutoSortWordList() : QString(); }
+QString autoSortWords()
+{
+  return TLumoraSession::GetSession() ? TLumoraSession::GetSession()->AutoSortWordList() : QString();
+}
 
 TPlayerGuardView *player() { return L2Global() ? dynamic_cast<TPlayerGuardView *>(L2Global()->GetPlayer()) : nullptr; }
 
@@ -75,8 +78,8 @@ QString pictureNamedByContent(const QString &File)
   const QString suffix = QFileInfo(File).suffix().toLower();
   if (format.isEmpty() || format == "jpeg" || suffix == QString::fromLatin1(format))
     return File;
-  const QString named = QFileInfo(File).path() + QLatin1Char('/') + QFileInfo(File).completeBaseName() + QLatin1Char('.') +
-                        QString::fromLatin1(format);
+  const QString named = QFileInfo(File).path() + QLatin1Char('/') + QFileInfo(File).completeBaseName() +
+                        QLatin1Char('.') + QString::fromLatin1(format);
   return QFile::rename(File, named) ? named : File;
 }
 
@@ -88,7 +91,8 @@ void TTagEditorWizardDialog::DoCapitalize(TAbstractContainer *Field)
 {
   if (!Field || !GetUseCapitalizer() || Field->IsLocked())
     return;
-  if (auto *artist = dynamic_cast<TArtistComboBoxContainer *>(Field); artist && artist->Combo()->MultipleArtistsCurrent())
+  if (auto *artist = dynamic_cast<TArtistComboBoxContainer *>(Field);
+      artist && artist->Combo()->MultipleArtistsCurrent())
     return; // the display text of several artists is their editor's
   if (TVXACombo *combo = comboOf(Field)) {
     const QString text = combo->EditText();
@@ -190,7 +194,8 @@ void TTagEditorWizardDialog::SetAutoSortOrder(bool On)
       if (!combo || sort->IsLocked())
         return;
       // Taken back to what the file holds, the sort order is the file's again.
-      combo->SetEditText(base->State() ? TVXAClassHelper::MakeSortName(base->EditText(), autoSortWords()) : combo->Reference());
+      combo->SetEditText(base->State() ? TVXAClassHelper::MakeSortName(base->EditText(), autoSortWords())
+                                       : combo->Reference());
     }));
   }
 }
@@ -290,7 +295,8 @@ void TTagEditorWizardDialog::LoadDatabaseExtras()
         }
       }
       if (auto *memo = dynamic_cast<TMemoContainer *>(FFields.Find(QStringLiteral("TBIO")));
-          memo && !memo->IsLocked() && memo->Control->isEnabled() && memo->Memo()->EditText().isEmpty() && !biography.isEmpty())
+          memo && !memo->IsLocked() && memo->Control->isEnabled() && memo->Memo()->EditText().isEmpty() &&
+          !biography.isEmpty())
         memo->Memo()->SetEditText(biography);
       if (addPictures && !picture.isEmpty() && QFileInfo::exists(picture))
         pictures->Pictures()->AddPicture(artist, pictureNamedByContent(picture), 8);
@@ -307,7 +313,8 @@ void TTagEditorWizardDialog::LoadDatabaseExtras()
     }
   } catch (const std::exception &Error) {
     // What the collection could not give is not on the page; the file is shown all the same.
-    LogMessage(QStringLiteral("Tag editor: pictures and biography of %1 from the collection: %2").arg(file, QString::fromUtf8(Error.what())),
+    LogMessage(QStringLiteral("Tag editor: pictures and biography of %1 from the collection: %2")
+                   .arg(file, QString::fromUtf8(Error.what())),
                llError);
   }
 }
@@ -327,7 +334,8 @@ void TTagEditorWizardDialog::EditMultipleArtists()
     return;
   const bool several = FArtists.IsMultiple();
   combo->SetMultipleArtistsCurrent(several);
-  combo->SetEditText(several ? FArtists.GetDisplayText() : (FArtists.GetCount() > 0 ? FArtists.GetItem(0).Name : QString()));
+  combo->SetEditText(several ? FArtists.GetDisplayText()
+                             : (FArtists.GetCount() > 0 ? FArtists.GetItem(0).Name : QString()));
   combo->SetcEnabled(!several);
 }
 
@@ -589,7 +597,8 @@ void TTagEditorWizardDialog::DownloadAlbumInformation()
   const QString file = FFiles.GetFileName(FPageIndex);
   const int album = FCollection && !file.isEmpty() ? FCollection->GetAlbumIdByFileName(file) : -1;
   QString picture;
-  if (!FLookups.Album(GetFieldText(QStringLiteral("TMART")), GetFieldText(QStringLiteral("TALB")), album, picture) || !SaveCurrentPage())
+  if (!FLookups.Album(GetFieldText(QStringLiteral("TMART")), GetFieldText(QStringLiteral("TALB")), album, picture) ||
+      !SaveCurrentPage())
     return;
   if (QFileInfo::exists(picture))
     AddAlbumPicture(picture);
@@ -613,8 +622,8 @@ void TTagEditorWizardDialog::DownloadLyrics()
   if (!FLookups.Lyrics || FFinished || FFiles.GetCount() == 0)
     return;
   QString lyrics;
-  if (!FLookups.Lyrics(GetFieldText(QStringLiteral("TMART")), GetFieldText(QStringLiteral("TITL")), FFiles.GetDatabaseID(FPageIndex),
-                       lyrics) ||
+  if (!FLookups.Lyrics(GetFieldText(QStringLiteral("TMART")), GetFieldText(QStringLiteral("TITL")),
+                       FFiles.GetDatabaseID(FPageIndex), lyrics) ||
       !SaveCurrentPage())
     return;
   if (!lyrics.trimmed().isEmpty() && FFields.Find(QStringLiteral("TLYRI")))
@@ -634,7 +643,8 @@ TTrackInputInformation TTagEditorWizardDialog::TrackInput() const
       TVXAAudioFile audio;
       length = QString::number(audio.LoadFromFile(file) ? audio.GetStreamInfo().SongLength : 0);
     } else {
-      length = FCollection && FFiles.GetDatabaseID(i) != -1 ? FCollection->GetSongLength(FFiles.GetDatabaseID(i)) : QStringLiteral("0");
+      length = FCollection && FFiles.GetDatabaseID(i) != -1 ? FCollection->GetSongLength(FFiles.GetDatabaseID(i))
+                                                            : QStringLiteral("0");
     }
     lengths << length;
   }
@@ -646,13 +656,16 @@ void TTagEditorWizardDialog::DownloadTrackInformation()
   if (!FLookups.Tracks || FFinished || FFiles.GetCount() == 0)
     return;
   QString result;
-  if (!FLookups.Tracks(GetFieldText(QStringLiteral("TMART")), GetFieldText(QStringLiteral("TALB")), TrackInput(), result) || !SaveCurrentPage())
+  if (!FLookups.Tracks(GetFieldText(QStringLiteral("TMART")), GetFieldText(QStringLiteral("TALB")), TrackInput(),
+                       result) ||
+      !SaveCurrentPage())
     return;
   SaveSettings();
   const TLockedFields locked = GetLockedFields();
-  const ::TLockedFields kept{locked.Comments, locked.TrackNumber, locked.RecordingDate, locked.Title,   locked.TitleSortOrder,
-                             locked.Language, locked.Genre,       locked.BPM,           locked.Lyrics,  locked.Remixer,
-                             locked.Subtitle, locked.Artist,      locked.Album,         locked.Publisher};
+  const ::TLockedFields kept{locked.Comments,       locked.TrackNumber, locked.RecordingDate, locked.Title,
+                             locked.TitleSortOrder, locked.Language,    locked.Genre,         locked.BPM,
+                             locked.Lyrics,         locked.Remixer,     locked.Subtitle,      locked.Artist,
+                             locked.Album,          locked.Publisher};
   if (!TTrackInfoPluginResultForm::Execute(result, &FFiles, kept, this))
     return;
   adoptPendingTagFiles();
@@ -668,14 +681,18 @@ QString TTagEditorWizardDialog::GetFieldText(const QString &Code) const
 
 void TTagEditorWizardDialog::AddAlbumPicture(const QString &FileName)
 {
-  if (auto *pictures = dynamic_cast<TPictureContainer *>(FFields.Find(QStringLiteral("TPIC"))); pictures && pictures->Control->isEnabled())
-    pictures->Pictures()->AddPicture(TLumoraTranslationEngine::GetInstance().GetCategoryString(QStringLiteral("Tag Editor"), 35), FileName, 3);
+  if (auto *pictures = dynamic_cast<TPictureContainer *>(FFields.Find(QStringLiteral("TPIC")));
+      pictures && pictures->Control->isEnabled())
+    pictures->Pictures()->AddPicture(
+        TLumoraTranslationEngine::GetInstance().GetCategoryString(QStringLiteral("Tag Editor"), 35), FileName, 3);
 }
 
 void TTagEditorWizardDialog::AddArtistPicture(const QString &FileName)
 {
-  if (auto *pictures = dynamic_cast<TPictureContainer *>(FFields.Find(QStringLiteral("TPIC"))); pictures && pictures->Control->isEnabled())
-    pictures->Pictures()->AddPicture(TLumoraTranslationEngine::GetInstance().GetCategoryString(QStringLiteral("Tag Editor"), 34), FileName, 7);
+  if (auto *pictures = dynamic_cast<TPictureContainer *>(FFields.Find(QStringLiteral("TPIC")));
+      pictures && pictures->Control->isEnabled())
+    pictures->Pictures()->AddPicture(
+        TLumoraTranslationEngine::GetInstance().GetCategoryString(QStringLiteral("Tag Editor"), 34), FileName, 7);
 }
 
 void TTagEditorWizardDialog::SetBiographyText(const QString &Text)

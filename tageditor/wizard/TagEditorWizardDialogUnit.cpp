@@ -67,8 +67,9 @@ bool TTagEditorWizardDialog::IsOpenableURL(const QString &Text)
   // program or a local file.
   const QUrl url(Text.trimmed(), QUrl::StrictMode);
   const QString scheme = url.scheme().toLower();
-  return url.isValid() && (((scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty()) ||
-                           (scheme == QLatin1String("mailto") && !url.path().isEmpty()));
+  return url.isValid() &&
+         (((scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty()) ||
+          (scheme == QLatin1String("mailto") && !url.path().isEmpty()));
 }
 
 bool TTagEditorWizardDialog::OpenURLFieldTarget(const QString &Text)
@@ -78,16 +79,13 @@ bool TTagEditorWizardDialog::OpenURLFieldTarget(const QString &Text)
   return QDesktopServices::openUrl(QUrl(Text.trimmed(), QUrl::StrictMode));
 }
 
-bool TTagEditorWizardDialog::IsEditableCode(const QString &Code)
-{
-  return isEditableCode(Code);
-}
+bool TTagEditorWizardDialog::IsEditableCode(const QString &Code) { return isEditableCode(Code); }
 
 TTagEditorWizardDialog::TTagEditorWizardDialog(TToolFileList &Files, TManagementDataModule *Management,
                                                TAlbumDetailUpdateDataModule *AlbumUpdate, QWidget *Parent)
-  : QDialog(Parent), FFiles(Files), FManagement(Management), FAlbumUpdate(AlbumUpdate),
-    FPending(size_t(std::max(0, Files.GetCount()))), FStoredPictures(size_t(std::max(0, Files.GetCount()))),
-    FInfoCache(size_t(std::max(0, Files.GetCount())))
+    : QDialog(Parent), FFiles(Files), FManagement(Management), FAlbumUpdate(AlbumUpdate),
+      FPending(size_t(std::max(0, Files.GetCount()))), FStoredPictures(size_t(std::max(0, Files.GetCount()))),
+      FInfoCache(size_t(std::max(0, Files.GetCount())))
 {
   setObjectName(QStringLiteral("TagEditorWizardDialog"));
   setWindowTitle(QStringLiteral("Tag Editor"));
@@ -192,9 +190,9 @@ bool TTagEditorWizardDialog::eventFilter(QObject *Watched, QEvent *Event)
             continue;
           if (auto *info = dynamic_cast<TStaticContainer *>(FFields.At(i))) {
             control->resize(std::max(300, frame->width() - 149), control->height());
-            for (QWidget *value : std::initializer_list<QWidget *>{info->FolderEdit, info->FileNameEdit, info->ValueLabels[0],
-                                                                     info->ValueLabels[1], info->ValueLabels[2],
-                                                                     info->ValueLabels[3], info->ValueLabels[4]})
+            for (QWidget *value : std::initializer_list<QWidget *>{
+                     info->FolderEdit, info->FileNameEdit, info->ValueLabels[0], info->ValueLabels[1],
+                     info->ValueLabels[2], info->ValueLabels[3], info->ValueLabels[4]})
               if (value)
                 value->resize(control->width() - value->x() - 8, value->height());
             continue;
@@ -253,7 +251,9 @@ QString TTagEditorWizardDialog::storedPictures(int Index, TVXAAudioFile &Audio)
   if (!FPictureFolder) {
     FPictureFolder = std::make_unique<QTemporaryDir>(LumoraPaths::PrivateTempFolder() + QStringLiteral("te_XXXXXX"));
     if (!FPictureFolder->isValid())
-      LogMessage(QStringLiteral("Tag editor: no folder for the pictures of the files: ") + FPictureFolder->errorString(), llError);
+      LogMessage(QStringLiteral("Tag editor: no folder for the pictures of the files: ") +
+                     FPictureFolder->errorString(),
+                 llError);
   }
   // The other formats' pictures come into the ID3v2 tag with their types and descriptions.
   Audio.MergeTagsIntoID3v2();
@@ -265,14 +265,17 @@ QString TTagEditorWizardDialog::storedPictures(int Index, TVXAAudioFile &Audio)
     QString saved;
     if (!picture || !picture->Exists() || !FPictureFolder->isValid() ||
         !picture->SaveToFile(FPictureFolder->path(), i, true, QStringLiteral("te_"), saved)) {
-      LogMessage(QStringLiteral("Tag editor: picture %1 of %2 could not be saved").arg(i + 1).arg(Audio.FileName), llWarning);
+      LogMessage(QStringLiteral("Tag editor: picture %1 of %2 could not be saved").arg(i + 1).arg(Audio.FileName),
+                 llWarning);
       continue;
     }
     // A damaged picture is named in the log rather than in a box at every visit.
     QImageReader reader(saved);
     reader.setDecideFormatFromContent(true);
     if (reader.read().isNull()) {
-      LogMessage(QStringLiteral("Tag editor: picture %1 of %2 cannot be shown: %3").arg(i + 1).arg(Audio.FileName, reader.errorString()),
+      LogMessage(QStringLiteral("Tag editor: picture %1 of %2 cannot be shown: %3")
+                     .arg(i + 1)
+                     .arg(Audio.FileName, reader.errorString()),
                  llWarning);
       QFile::remove(saved);
       continue;
@@ -291,12 +294,14 @@ void TTagEditorWizardDialog::createActions()
     const char *Name, *Caption, *Hint;
     std::function<void()> Run;
   } textActions[] = {
-    {"actLoadBIO", "Load...", "Load the biography from a text file", [this] { LoadTextFile(QStringLiteral("TBIO")); }},
-    {"actSaveBIO", "&Save...", "Save the biography as a text file", [this] { SaveTextFile(QStringLiteral("TBIO")); }},
-    {"actLoadLyrics", "Load...", "Load the lyrics from a text file", [this] { LoadTextFile(QStringLiteral("TLYRI")); }},
-    {"actSaveLyrics", "Save...", "Save the lyrics as a text file", [this] { SaveTextFile(QStringLiteral("TLYRI")); }},
-    {"actAddTimeStamp", "Add", "Add a time stamp of the playing position to the line", [this] { AddTimeStamp(); }},
-    {"actDeleteTimeStamp", "Remove", "Remove the time stamp at the cursor", [this] { DeleteTimeStamp(); }},
+      {"actLoadBIO", "Load...", "Load the biography from a text file",
+       [this] { LoadTextFile(QStringLiteral("TBIO")); }},
+      {"actSaveBIO", "&Save...", "Save the biography as a text file", [this] { SaveTextFile(QStringLiteral("TBIO")); }},
+      {"actLoadLyrics", "Load...", "Load the lyrics from a text file",
+       [this] { LoadTextFile(QStringLiteral("TLYRI")); }},
+      {"actSaveLyrics", "Save...", "Save the lyrics as a text file", [this] { SaveTextFile(QStringLiteral("TLYRI")); }},
+      {"actAddTimeStamp", "Add", "Add a time stamp of the playing position to the line", [this] { AddTimeStamp(); }},
+      {"actDeleteTimeStamp", "Remove", "Remove the time stamp at the cursor", [this] { DeleteTimeStamp(); }},
   };
   for (int i = 0; i < 6; ++i) {
     FTextActions[i] = new QAction(QString::fromLatin1(textActions[i].Caption), this);
@@ -323,12 +328,12 @@ void TTagEditorWizardDialog::createActions()
     const char *Name, *Caption;
     void (TTagEditorWizardDialog::*Run)();
   } actions[] = {
-    {"AddPictureAction", "Add...", nullptr},
-    {"EditPictureAction", "Edit...", nullptr},
-    {"RemovePictureAction", "Remove", nullptr},
-    {"ExtractPictureAction", "Extract...", &TTagEditorWizardDialog::ExtractPicture},
-    {"EditPictureInAssociatedApplicationAction", "Edit in associated application",
-     &TTagEditorWizardDialog::EditPictureInAssociatedApplication},
+      {"AddPictureAction", "Add...", nullptr},
+      {"EditPictureAction", "Edit...", nullptr},
+      {"RemovePictureAction", "Remove", nullptr},
+      {"ExtractPictureAction", "Extract...", &TTagEditorWizardDialog::ExtractPicture},
+      {"EditPictureInAssociatedApplicationAction", "Edit in associated application",
+       &TTagEditorWizardDialog::EditPictureInAssociatedApplication},
   };
   void (TVXAPictureList::*listCommands[])() = {&TVXAPictureList::AddPictureDialog, &TVXAPictureList::EditPictureDialog,
                                                &TVXAPictureList::RemoveSelected};
@@ -362,7 +367,9 @@ void TTagEditorWizardDialog::DetectBPM()
   try {
     tempo = ::DetectBPM(file, range);
   } catch (const std::exception &Error) {
-    LogMessage(QStringLiteral("Tag editor: the BPM of %1 could not be detected: %2").arg(file, QString::fromUtf8(Error.what())), llError);
+    LogMessage(QStringLiteral("Tag editor: the BPM of %1 could not be detected: %2")
+                   .arg(file, QString::fromUtf8(Error.what())),
+               llError);
   }
   QApplication::restoreOverrideCursor();
   TVoidProgressForm::CloseVoidProgressForm();
@@ -393,10 +400,12 @@ void TTagEditorWizardDialog::ExtractPicture()
   // A description names a file, never a folder.
   name.replace(QLatin1Char('/'), QLatin1Char('_'));
   const QString folder = QFileInfo(FFiles.GetFileName(FPageIndex)).absolutePath();
-  const QString proposed = folder + QLatin1Char('/') + name + (extension.isEmpty() ? QString() : QLatin1Char('.') + extension);
+  const QString proposed =
+      folder + QLatin1Char('/') + name + (extension.isEmpty() ? QString() : QLatin1Char('.') + extension);
   const QString filter = QStringLiteral("%1 files (*.%1)").arg(extension);
-  QString chosen = FChooseSaveFile ? FChooseSaveFile(proposed, filter)
-                                   : QFileDialog::getSaveFileName(this, QStringLiteral("Extract Picture"), proposed, filter);
+  QString chosen = FChooseSaveFile
+                       ? FChooseSaveFile(proposed, filter)
+                       : QFileDialog::getSaveFileName(this, QStringLiteral("Extract Picture"), proposed, filter);
   if (chosen.isEmpty())
     return;
   if (QFileInfo(chosen).suffix().isEmpty() && !extension.isEmpty())
@@ -406,7 +415,8 @@ void TTagEditorWizardDialog::ExtractPicture()
   QFile::remove(chosen);
   QFile source(picture->FileName);
   if (!source.copy(chosen))
-    MessageDlg(QStringLiteral("The picture could not be saved as %1: %2").arg(chosen, source.errorString()), mtError, mbOK);
+    MessageDlg(QStringLiteral("The picture could not be saved as %1: %2").arg(chosen, source.errorString()), mtError,
+               mbOK);
 }
 
 void TTagEditorWizardDialog::EditPictureInAssociatedApplication()
@@ -518,23 +528,23 @@ struct TToggleItem
 };
 
 const TToggleItem kToggleItems[TTagEditorWizardDialog::tgCount] = {
-  {"Save ID3v1 tag", "actSaveID31", &TRegLumora::GetSaveID31, &TRegLumora::SetSaveID31, true},
-  {"Save Lyrics3v2 tag", "actSaveLyrics3", &TRegLumora::GetSaveL32, &TRegLumora::SetSaveL32, false},
-  {"Auto increase/decrease track number", "actAutoIncTrack", &TRegLumora::GetAutoIncTrack, &TRegLumora::SetAutoIncTrack,
-   false},
-  {"Auto assign total track number", "actAutoSetTotalTracks", &TRegLumora::GetAutoTotalTrack,
-   &TRegLumora::SetAutoTotalTrack, false},
-  {"Auto assign sort order", "actAutoSortOrder", &TRegLumora::GetAutoSetSortOrder, &TRegLumora::SetAutoSetSortOrder,
-   true},
-  {"Auto play files", "actAutoPlay", &TRegLumora::GetDynamicAutoPlay, &TRegLumora::SetDynamicAutoPlay, false},
-  {"Auto calculate BPM (For MP3 files)", "actAutoBPM", &TRegLumora::GetAutoBPMActive, &TRegLumora::SetAutoBPMActive,
-   false},
-  // Without settings (a page built on its own) no auto correction is made.
-  {"Capitalizer", "actUseCapitalizer", &TRegLumora::GetUseCapitalizer, &TRegLumora::SetUseCapitalizer, false},
-  {"Load images and biography from Database", "actLoadDatabaseData", &TRegLumora::GetLoadDatabaseData,
-   &TRegLumora::SetLoadDatabaseData, false},
-  {"Auto Assign Original Filename", "actGetOriginalFileName", &TRegLumora::GetGetOrgFilename,
-   &TRegLumora::SetGetOrgFilename, true},
+    {"Save ID3v1 tag", "actSaveID31", &TRegLumora::GetSaveID31, &TRegLumora::SetSaveID31, true},
+    {"Save Lyrics3v2 tag", "actSaveLyrics3", &TRegLumora::GetSaveL32, &TRegLumora::SetSaveL32, false},
+    {"Auto increase/decrease track number", "actAutoIncTrack", &TRegLumora::GetAutoIncTrack,
+     &TRegLumora::SetAutoIncTrack, false},
+    {"Auto assign total track number", "actAutoSetTotalTracks", &TRegLumora::GetAutoTotalTrack,
+     &TRegLumora::SetAutoTotalTrack, false},
+    {"Auto assign sort order", "actAutoSortOrder", &TRegLumora::GetAutoSetSortOrder, &TRegLumora::SetAutoSetSortOrder,
+     true},
+    {"Auto play files", "actAutoPlay", &TRegLumora::GetDynamicAutoPlay, &TRegLumora::SetDynamicAutoPlay, false},
+    {"Auto calculate BPM (For MP3 files)", "actAutoBPM", &TRegLumora::GetAutoBPMActive, &TRegLumora::SetAutoBPMActive,
+     false},
+    // Without settings (a page built on its own) no auto correction is made.
+    {"Capitalizer", "actUseCapitalizer", &TRegLumora::GetUseCapitalizer, &TRegLumora::SetUseCapitalizer, false},
+    {"Load images and biography from Database", "actLoadDatabaseData", &TRegLumora::GetLoadDatabaseData,
+     &TRegLumora::SetLoadDatabaseData, false},
+    {"Auto Assign Original Filename", "actGetOriginalFileName", &TRegLumora::GetGetOrgFilename,
+     &TRegLumora::SetGetOrgFilename, true},
 };
 
 } // namespace TagEditorDialog
@@ -554,7 +564,8 @@ void TTagEditorWizardDialog::createToolbar(QLayout *Layout)
   templatesButton->setMenu(FTemplatesMenu);
   bar->addWidget(templatesButton);
   bar->addSeparator();
-  auto *numbering = bar->addAction(QStringLiteral("Auto Track Numbering"), this, &TTagEditorWizardDialog::AutoTrackNumbering);
+  auto *numbering =
+      bar->addAction(QStringLiteral("Auto Track Numbering"), this, &TTagEditorWizardDialog::AutoTrackNumbering);
   numbering->setObjectName(QStringLiteral("AutoTrackAction"));
   bar->addSeparator();
   createTools(bar);
@@ -692,7 +703,8 @@ template <typename T> T *unlockedField(const TFieldList &Fields, const QString &
 
 } // namespace TagEditorDialog
 
-void TTagEditorWizardDialog::SetComboFieldValue(const QString &Value, const QString &Code, bool Overwrite, const QString &Token)
+void TTagEditorWizardDialog::SetComboFieldValue(const QString &Value, const QString &Code, bool Overwrite,
+                                                const QString &Token)
 {
   Q_UNUSED(Token);
   TAbstractContainer *field = FFields.Find(Code);
@@ -708,7 +720,8 @@ void TTagEditorWizardDialog::SetComboFieldValue(const QString &Value, const QStr
   }
 }
 
-void TTagEditorWizardDialog::SetComboButtonFieldValue(const QString &Value, const QString &Code, bool Overwrite, const QString &Token)
+void TTagEditorWizardDialog::SetComboButtonFieldValue(const QString &Value, const QString &Code, bool Overwrite,
+                                                      const QString &Token)
 {
   Q_UNUSED(Token);
   auto *field = unlockedField<TArtistComboBoxContainer>(FFields, Code, Value);
@@ -719,7 +732,8 @@ void TTagEditorWizardDialog::SetComboButtonFieldValue(const QString &Value, cons
   }
 }
 
-void TTagEditorWizardDialog::SetTrackFieldValue(const QString &Value, const QString &Code, bool CurrentPart, const QString &Token)
+void TTagEditorWizardDialog::SetTrackFieldValue(const QString &Value, const QString &Code, bool CurrentPart,
+                                                const QString &Token)
 {
   Q_UNUSED(Token);
   auto *field = dynamic_cast<TTrackContainer *>(FFields.Find(Code));

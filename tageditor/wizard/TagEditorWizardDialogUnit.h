@@ -48,8 +48,8 @@ class TTagEditorWizardDialog : public QDialog, public ITagEditor
 public:
   // Files is edited in place (the processed marks); Management and AlbumUpdate may be null (no
   // collection rows to update).
-  TTagEditorWizardDialog(TToolFileList &Files, TManagementDataModule *Management, TAlbumDetailUpdateDataModule *AlbumUpdate,
-                         QWidget *Parent = nullptr);
+  TTagEditorWizardDialog(TToolFileList &Files, TManagementDataModule *Management,
+                         TAlbumDetailUpdateDataModule *AlbumUpdate, QWidget *Parent = nullptr);
   ~TTagEditorWizardDialog() override;
 
   // Builds the page from a template's text; the dialog starts with the program's layout template.
@@ -247,7 +247,9 @@ public:
     std::function<bool(const QString &Artist, QString &PictureFile, QString &Biography)> Artist;
     std::function<bool(const QString &Artist, const QString &Title, int DetailID, QString &Lyrics)> Lyrics;
     // The tracks of the files (or of an audio CD): false when nothing was asked.
-    std::function<bool(const QString &Artist, const QString &Album, const TTrackInputInformation &Input, QString &ResultXml)> Tracks;
+    std::function<bool(const QString &Artist, const QString &Album, const TTrackInputInformation &Input,
+                       QString &ResultXml)>
+        Tracks;
   };
   void SetInformationLookups(TInformationLookups Lookups);
   QMenu *DownloadMenu() const { return FDownloadMenu; }
@@ -299,7 +301,8 @@ public:
   void HideFN2T() override;
   void LoadCurrentFile(bool Revert, bool FromFN2T) override;
   void SetComboFieldValue(const QString &Value, const QString &Code, bool Overwrite, const QString &Token) override;
-  void SetComboButtonFieldValue(const QString &Value, const QString &Code, bool Overwrite, const QString &Token) override;
+  void SetComboButtonFieldValue(const QString &Value, const QString &Code, bool Overwrite,
+                                const QString &Token) override;
   void SetTrackFieldValue(const QString &Value, const QString &Code, bool CurrentPart, const QString &Token) override;
   void SetYearFieldValue(const QString &Value, const QString &Code, const QString &Token) override;
   void SetMaskFieldValue(const QString &Value, const QString &Code, const QString &Token) override;
@@ -315,8 +318,7 @@ public:
 
   // The check items of the toolbar, read from their settings when the dialog is made and stored
   // when it closes ("Auto Assign Original Filename" has no item).
-  enum TToggle
-  {
+  enum TToggle {
     tgSaveID31,
     tgSaveLyrics3,
     tgAutoIncTrack,

@@ -17,77 +17,177 @@ constexpr quint32 kItemTypeMask = 0x6u;
 const char kPreamble[] = "APETAGEX";
 
 // Keys the program reads or writes itself or treats as known (exact letter case).
-const char *const kManagedKeys[] = {
-  "Title", "Subtitle", "Artist", "Album", "Debut Album", "Publisher", "Conductor", "Track",
-  "Composer", "Comment", "Copyright", "Publicationright", "EAN/UPC", "ISBN", "Catalog", "Year",
-  "Record Date", "Record Location", "Genre", "ISRC", "Language", "Bibliography",
-  "MP3GAIN_ALBUM_MINMAX", "REPLAYGAIN_TRACK_GAIN", "REPLAYGAIN_TRACK_PEAK",
-  "REPLAYGAIN_ALBUM_GAIN", "REPLAYGAIN_ALBUM_PEAK", "L2_Remix", "L2_Rating", "L2_ReleaseType",
-  "L2_ReleaseYear", "L2_FeaturedArtist", "L2_BPM", "L2_Mood", "L2_Preference", "L2_Situation",
-  "L2_Tempo", "L2_CD", "L2_SetSubtitle", "L2_AlbumGUID", "L2_ArtistSortOrder",
-  "L2_AlbumSortOrder", "L2_TitleSortOrder", "L2_BandOrchestra", "L2_AlbumArtist",
-  "L2_Subtracks", "L2_Lyrics", "L2_EncodedBy", "L2_Lyricist", "L2_OriginalFilename",
-  "L2_OriginalTitle", "L2_OriginalArtist", "L2_ArtistURL", "L2_AudioFileURL",
-  "L2_OriginalLyricist", "L2_PartOfSeries", "L2_TaggingTime", "L2_Quality",
-  "L2_OriginalRecordingDate", "L2_Media", "L2_SoftwareSettings", "L2_CommercialURL",
-  "L2_ContentGroupDescription", "L2_FileOwner", "L2_ProducedNotice", "L2_PublisherURL",
-  "L2_RadioStationURL", "L2_TIPL", "L2_TMCL", "L2_CatalogNumber", "L2_ISRC"};
+const char *const kManagedKeys[] = {"Title",
+                                    "Subtitle",
+                                    "Artist",
+                                    "Album",
+                                    "Debut Album",
+                                    "Publisher",
+                                    "Conductor",
+                                    "Track",
+                                    "Composer",
+                                    "Comment",
+                                    "Copyright",
+                                    "Publicationright",
+                                    "EAN/UPC",
+                                    "ISBN",
+                                    "Catalog",
+                                    "Year",
+                                    "Record Date",
+                                    "Record Location",
+                                    "Genre",
+                                    "ISRC",
+                                    "Language",
+                                    "Bibliography",
+                                    "MP3GAIN_ALBUM_MINMAX",
+                                    "REPLAYGAIN_TRACK_GAIN",
+                                    "REPLAYGAIN_TRACK_PEAK",
+                                    "REPLAYGAIN_ALBUM_GAIN",
+                                    "REPLAYGAIN_ALBUM_PEAK",
+                                    "L2_Remix",
+                                    "L2_Rating",
+                                    "L2_ReleaseType",
+                                    "L2_ReleaseYear",
+                                    "L2_FeaturedArtist",
+                                    "L2_BPM",
+                                    "L2_Mood",
+                                    "L2_Preference",
+                                    "L2_Situation",
+                                    "L2_Tempo",
+                                    "L2_CD",
+                                    "L2_SetSubtitle",
+                                    "L2_AlbumGUID",
+                                    "L2_ArtistSortOrder",
+                                    "L2_AlbumSortOrder",
+                                    "L2_TitleSortOrder",
+                                    "L2_BandOrchestra",
+                                    "L2_AlbumArtist",
+                                    "L2_Subtracks",
+                                    "L2_Lyrics",
+                                    "L2_EncodedBy",
+                                    "L2_Lyricist",
+                                    "L2_OriginalFilename",
+                                    "L2_OriginalTitle",
+                                    "L2_OriginalArtist",
+                                    "L2_ArtistURL",
+                                    "L2_AudioFileURL",
+                                    "L2_OriginalLyricist",
+                                    "L2_PartOfSeries",
+                                    "L2_TaggingTime",
+                                    "L2_Quality",
+                                    "L2_OriginalRecordingDate",
+                                    "L2_Media",
+                                    "L2_SoftwareSettings",
+                                    "L2_CommercialURL",
+                                    "L2_ContentGroupDescription",
+                                    "L2_FileOwner",
+                                    "L2_ProducedNotice",
+                                    "L2_PublisherURL",
+                                    "L2_RadioStationURL",
+                                    "L2_TIPL",
+                                    "L2_TMCL",
+                                    "L2_CatalogNumber",
+                                    "L2_ISRC"};
 
 // Known keys that are carried over although the program manages them.
-const char *const kAlwaysForeign[] = {"Debut Album", "Publicationright", "EAN/UPC", "ISBN",
-                                      "L2_Subtracks"};
+const char *const kAlwaysForeign[] = {"Debut Album", "Publicationright", "EAN/UPC", "ISBN", "L2_Subtracks"};
 
 using C = TKeyConversion;
 const TKeyedPropertyTable kApeProperties = {{
-  {"Artist", C::Text}, {"Title", C::Text}, {"L2_ISRC", C::Text}, {"Album", C::Text},
-  {"Comment", C::Text}, {"Genre", C::Text}, {"L2_Lyrics", C::Text},
-  {"L2_FeaturedArtist", C::Text}, {"Subtitle", C::Text}, {"L2_AlbumArtist", C::Text},
-  {"L2_Remix", C::Text}, {"L2_ArtistSortOrder", C::Text}, {"L2_AlbumSortOrder", C::Text},
-  {"L2_TitleSortOrder", C::Text}, {"L2_BandOrchestra", C::Text}, {"Bibliography", C::Text},
-  {"L2_BPM", C::BPM}, {"Composer", C::Text}, {"Conductor", C::Text}, {"Copyright", C::Text},
-  {"L2_EncodedBy", C::Text}, {"L2_Lyricist", C::Text}, {"L2_Mood", C::Text},
-  {"L2_OriginalFilename", C::Text}, {"L2_Preference", C::Text}, {"Publisher", C::Text},
-  {"L2_Situation", C::Text}, {"Record Location", C::Text}, {"L2_Tempo", C::Text},
-  {"L2_OriginalTitle", C::Text}, {"L2_OriginalArtist", C::Text}, {"L2_ArtistURL", C::Text},
-  {"L2_AudioFileURL", C::Text}, {"L2_OriginalLyricist", C::Text}, {"Language", C::Text},
-  {"L2_PartOfSeries", C::Text}, {"L2_Subtracks", C::Text}, {"Track", C::PairNumber},
-  {"Track", C::PairCount}, {"L2_CD", C::PairNumber}, {"L2_CD", C::PairCount},
-  {"L2_Rating", C::Decimal}, {"L2_Obscure", C::DecimalOr0}, {"L2_ReleaseType", C::Byte},
-  {"L2_Quality", C::Byte}, {"L2_SetSubtitle", C::Text}, {"L2_AlbumGUID", C::Text},
-  {"L2_Media", C::Text}, {"L2_SoftwareSettings", C::Text}, {"L2_AlbumArtistSO", C::Text},
-  {"L2_Custom1", C::Text}, {"L2_Custom2", C::Text}, {"L2_Custom3", C::Text},
-  {"L2_Custom4", C::Text}, {"L2_Custom5", C::Text}, {"L2_ContentGroupDescription", C::Text},
-  {"L2_CommercialURL", C::Text}, {"L2_RadioStationURL", C::Text},
-  {"L2_PublisherURL", C::Text}, {"L2_TIPL", C::Lines}, {"L2_TMCL", C::Lines},
-  {"L2_FileOwner", C::Text}, {"L2_ProducedNotice", C::Text}, {"L2_CatalogNumber", C::Text},
-  {"L2_MultipleArtists", C::Text}, {"L2_OriginalRecordingDate", C::Date},
-  // The facade's APE save writes the recording date as "Year", so it is read from there.
-  {"Year", C::Date}, {"L2_TaggingTime", C::Date}, {"L2_ReleaseYear", C::Date},
+    {"Artist", C::Text},
+    {"Title", C::Text},
+    {"L2_ISRC", C::Text},
+    {"Album", C::Text},
+    {"Comment", C::Text},
+    {"Genre", C::Text},
+    {"L2_Lyrics", C::Text},
+    {"L2_FeaturedArtist", C::Text},
+    {"Subtitle", C::Text},
+    {"L2_AlbumArtist", C::Text},
+    {"L2_Remix", C::Text},
+    {"L2_ArtistSortOrder", C::Text},
+    {"L2_AlbumSortOrder", C::Text},
+    {"L2_TitleSortOrder", C::Text},
+    {"L2_BandOrchestra", C::Text},
+    {"Bibliography", C::Text},
+    {"L2_BPM", C::BPM},
+    {"Composer", C::Text},
+    {"Conductor", C::Text},
+    {"Copyright", C::Text},
+    {"L2_EncodedBy", C::Text},
+    {"L2_Lyricist", C::Text},
+    {"L2_Mood", C::Text},
+    {"L2_OriginalFilename", C::Text},
+    {"L2_Preference", C::Text},
+    {"Publisher", C::Text},
+    {"L2_Situation", C::Text},
+    {"Record Location", C::Text},
+    {"L2_Tempo", C::Text},
+    {"L2_OriginalTitle", C::Text},
+    {"L2_OriginalArtist", C::Text},
+    {"L2_ArtistURL", C::Text},
+    {"L2_AudioFileURL", C::Text},
+    {"L2_OriginalLyricist", C::Text},
+    {"Language", C::Text},
+    {"L2_PartOfSeries", C::Text},
+    {"L2_Subtracks", C::Text},
+    {"Track", C::PairNumber},
+    {"Track", C::PairCount},
+    {"L2_CD", C::PairNumber},
+    {"L2_CD", C::PairCount},
+    {"L2_Rating", C::Decimal},
+    {"L2_Obscure", C::DecimalOr0},
+    {"L2_ReleaseType", C::Byte},
+    {"L2_Quality", C::Byte},
+    {"L2_SetSubtitle", C::Text},
+    {"L2_AlbumGUID", C::Text},
+    {"L2_Media", C::Text},
+    {"L2_SoftwareSettings", C::Text},
+    {"L2_AlbumArtistSO", C::Text},
+    {"L2_Custom1", C::Text},
+    {"L2_Custom2", C::Text},
+    {"L2_Custom3", C::Text},
+    {"L2_Custom4", C::Text},
+    {"L2_Custom5", C::Text},
+    {"L2_ContentGroupDescription", C::Text},
+    {"L2_CommercialURL", C::Text},
+    {"L2_RadioStationURL", C::Text},
+    {"L2_PublisherURL", C::Text},
+    {"L2_TIPL", C::Lines},
+    {"L2_TMCL", C::Lines},
+    {"L2_FileOwner", C::Text},
+    {"L2_ProducedNotice", C::Text},
+    {"L2_CatalogNumber", C::Text},
+    {"L2_MultipleArtists", C::Text},
+    {"L2_OriginalRecordingDate", C::Date},
+    // The facade's APE save writes the recording date as "Year", so it is read from there.
+    {"Year", C::Date},
+    {"L2_TaggingTime", C::Date},
+    {"L2_ReleaseYear", C::Date},
 }};
 
 class TVXAAudioFileAPEv2PropertyGetter : public TKeyedPropertyGetter
 {
 public:
   explicit TVXAAudioFileAPEv2PropertyGetter(TAbstractTagIterator *AIterator)
-      : TKeyedPropertyGetter(AIterator, kApeProperties) {}
+      : TKeyedPropertyGetter(AIterator, kApeProperties)
+  {}
 
   // Tags written by older versions keep the recording date as "Record Date".
   TTagDateTime GetRecordingYear() override
   {
     const QString year = FieldText(QStringLiteral("Year"));
-    return TVXAAudioFileHelper::TextToDate(year.isEmpty() ? FieldText(QStringLiteral("Record Date"))
-                                                          : year);
+    return TVXAAudioFileHelper::TextToDate(year.isEmpty() ? FieldText(QStringLiteral("Record Date")) : year);
   }
 };
 
 bool IsOneOf(const QString &Key, const char *const *List, size_t Count, Qt::CaseSensitivity Cs)
 {
-  return std::any_of(List, List + Count, [&](const char *k) {
-    return Key.compare(QLatin1String(k), Cs) == 0;
-  });
+  return std::any_of(List, List + Count, [&](const char *k) { return Key.compare(QLatin1String(k), Cs) == 0; });
 }
 
-struct TApeBlock {
+struct TApeBlock
+{
   quint32 Version = 0, Size = 0, Count = 0, Flags = 0;
 };
 
@@ -128,8 +228,7 @@ bool TVXAAPE2TextField::Exists() const
 {
   if (FRaw)
     return !FRawValue.isEmpty();
-  if (Key == QLatin1String("L2_ReleaseType") || Key == QLatin1String("L2_Quality") ||
-      Key == QLatin1String("L2_Rating"))
+  if (Key == QLatin1String("L2_ReleaseType") || Key == QLatin1String("L2_Quality") || Key == QLatin1String("L2_Rating"))
     return Text != QLatin1String("0");
   return !Text.isEmpty();
 }
@@ -193,10 +292,7 @@ QByteArray TVXAAPE2TextField::ValueBytes() const
   return TVXAAudioFileHelper::WideToUTF8(Text);
 }
 
-qint64 TVXAAPE2TextField::GetSize() const
-{
-  return Key.toLatin1().size() + ValueBytes().size() + 9;
-}
+qint64 TVXAAPE2TextField::GetSize() const { return Key.toLatin1().size() + ValueBytes().size() + 9; }
 
 void TVXAAPE2TextField::SaveToStream(QIODevice &Stream)
 {
@@ -236,10 +332,7 @@ TVXAAPEv2Tag::TVXAAPEv2Tag()
   PropertyGetter = std::make_unique<TVXAAudioFileAPEv2PropertyGetter>(Iterator.get());
 }
 
-QString TVXAAPEv2Tag::GetVersionText() const
-{
-  return QStringLiteral("%1.%2").arg(VersionMajor).arg(VersionMinor);
-}
+QString TVXAAPEv2Tag::GetVersionText() const { return QStringLiteral("%1.%2").arg(VersionMajor).arg(VersionMinor); }
 
 qint64 TVXAAPEv2Tag::GetSize() const { return Present ? TagSize : 0; }
 

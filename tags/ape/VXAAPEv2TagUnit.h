@@ -47,8 +47,7 @@ public:
   qint64 GetSize() const override;
   // Offset and Origin give the end of the tag's footer (the facade passes the end of the stream
   // less the ID3v1 and Lyrics3v2 tags behind it).
-  void LoadFromStream(QIODevice &Stream, const QString &FileName, qint64 Offset,
-                      TSeekOrigin Origin) override;
+  void LoadFromStream(QIODevice &Stream, const QString &FileName, qint64 Offset, TSeekOrigin Origin) override;
   void SaveToStream(QIODevice &Stream) override;
   QString GetFieldText(const QString &Key) const override;
   int GetFieldValue(const QString &Key) const override;

@@ -24,7 +24,10 @@ namespace {
 
 // Through UTF-8: std::wstring holds UTF-32 here, and TagLib's conversion of it cuts every
 // character outside the Basic Multilingual Plane to 16 bits.
-TagLib::String ToTagLib(const QString &Text) { return TagLib::String(Text.toUtf8().toStdString(), TagLib::String::UTF8); }
+TagLib::String ToTagLib(const QString &Text)
+{
+  return TagLib::String(Text.toUtf8().toStdString(), TagLib::String::UTF8);
+}
 TagLib::ByteVector ToVector(const QByteArray &B) { return TagLib::ByteVector(B.constData(), unsigned(B.size())); }
 
 // The content description object holds five attributes of its own; TagLib keeps them apart from
@@ -33,9 +36,15 @@ enum TDescriptionField { dfNone, dfTitle, dfAuthor, dfCopyright, dfDescription, 
 
 TDescriptionField DescriptionFieldOf(const QString &Name)
 {
-  static const struct { const char *Name; TDescriptionField Field; } fields[] = {
-    {"Title", dfTitle}, {"Author", dfAuthor}, {"Copyright", dfCopyright},
-    {"Description", dfDescription}, {"Rating", dfRating}};
+  static const struct
+  {
+    const char *Name;
+    TDescriptionField Field;
+  } fields[] = {{"Title", dfTitle},
+                {"Author", dfAuthor},
+                {"Copyright", dfCopyright},
+                {"Description", dfDescription},
+                {"Rating", dfRating}};
   // Exactly: an attribute of another spelling ("title", as ffmpeg writes one) is an attribute of its
   // own, which readers show as well.
   for (const auto &f : fields)
@@ -140,9 +149,7 @@ std::shared_ptr<TWMAAttributeInternal> AttributeOf(const QString &Name, quint16 
     rec->DataType = wdtText;
     rec->ValueText = TextOf(Value.constData(), Value.size());
     break;
-  case avtBytes:
-    rec->DataType = wdtBinary;
-    break;
+  case avtBytes: rec->DataType = wdtBinary; break;
   case avtBool:
     // Four bytes in the extended content description, two in the metadata objects.
     rec->DataType = wdtBoolean;
@@ -160,12 +167,9 @@ std::shared_ptr<TWMAAttributeInternal> AttributeOf(const QString &Name, quint16 
     rec->DataType = wdtWord;
     rec->NumberValue = qint32(NumberOf(Value, 2));
     break;
-  default:
-    rec->DataType = wdtGUID;
-    break;
+  default: rec->DataType = wdtGUID; break;
   }
-  if (rec->Name.compare(QLatin1String("WM/TrackNumber"), Qt::CaseInsensitive) == 0 &&
-      rec->DataType == wdtNumber) {
+  if (rec->Name.compare(QLatin1String("WM/TrackNumber"), Qt::CaseInsensitive) == 0 && rec->DataType == wdtNumber) {
     rec->DataType = wdtText;
     rec->ValueText = QString::number(quint32(rec->NumberValue));
   }
@@ -286,7 +290,8 @@ TWMAAttributeInternal::TWMAAttributeInternal() = default;
 TWMAAttributeInternal::~TWMAAttributeInternal() = default;
 
 // What a walk over the header objects has gathered so far.
-struct TDurvanelManaged::THeaderReading {
+struct TDurvanelManaged::THeaderReading
+{
   bool Fits = true;
   bool FileProperties = false;
   bool StreamProperties = false;
@@ -393,8 +398,7 @@ bool TDurvanelManaged::LoadFromStream(QIODevice &Stream, const QString &FileName
 bool TDurvanelManaged::LoadFromHeader(const QByteArray &Header, const QString &FileName)
 {
   BeginHeader();
-  const bool complete =
-      ASFHeader::Walk(Header, [&](qint64 At, qint64 Size) { ReadObject(Header, At, Size); });
+  const bool complete = ASFHeader::Walk(Header, [&](qint64 At, qint64 Size) { ReadObject(Header, At, Size); });
   return EndHeader(Header, complete, FileName);
 }
 
@@ -414,9 +418,9 @@ void TDurvanelManaged::ReadObject(const QByteArray &H, qint64 At, qint64 Size)
   const qint64 body = At + 24;
   const qint64 end = At + Size;
   static const char *const encryption[] = {
-    "\xFB\xB3\x11\x22\x23\xBD\xD2\x11\xB4\xB7\x00\xA0\xC9\x55\xFC\x6E",  // content encryption
-    "\x14\xE6\x8A\x29\x22\x26\x17\x4C\xB9\x35\xDA\xE0\x7E\xE9\x28\x9C",  // extended content encryption
-    "\xB6\x9B\x07\x7A\xA4\xDA\x12\x4E\xA5\xCA\x91\xD3\x8D\xC1\x1A\x8D"}; // advanced content encryption
+      "\xFB\xB3\x11\x22\x23\xBD\xD2\x11\xB4\xB7\x00\xA0\xC9\x55\xFC\x6E",  // content encryption
+      "\x14\xE6\x8A\x29\x22\x26\x17\x4C\xB9\x35\xDA\xE0\x7E\xE9\x28\x9C",  // extended content encryption
+      "\xB6\x9B\x07\x7A\xA4\xDA\x12\x4E\xA5\xCA\x91\xD3\x8D\xC1\x1A\x8D"}; // advanced content encryption
   if (IsGUID(H, At, ASFHeader::kFileProperties)) {
     r.FileProperties = true;
     if (end - body >= 64) {
@@ -561,7 +565,8 @@ void TDurvanelManaged::SaveToFile(const QString &FileName)
         if (field != dfNone && !described.contains(field)) {
           SetDescriptionField(tag, field, rec->ValueText);
           described.insert(field);
-        } else if (rec->Name.compare(QLatin1String("WM/Track"), Qt::CaseInsensitive) != 0 && !rec->ValueText.isEmpty()) {
+        } else if (rec->Name.compare(QLatin1String("WM/Track"), Qt::CaseInsensitive) != 0 &&
+                   !rec->ValueText.isEmpty()) {
           // An empty text stands for no attribute: readers take an empty one for a set value.
           tag.addAttribute(ToTagLib(rec->Name), TagLib::ASF::Attribute(ToTagLib(rec->ValueText)));
         }

@@ -20,7 +20,8 @@ enum TWMADataType : qint32 {
 };
 
 // One ASF content attribute.
-struct TWMAAttributeInternal {
+struct TWMAAttributeInternal
+{
   TWMAAttributeInternal();
   ~TWMAAttributeInternal();
 

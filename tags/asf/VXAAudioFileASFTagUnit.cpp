@@ -11,37 +11,83 @@ namespace {
 
 using C = TKeyConversion;
 const TKeyedPropertyTable kWmaProperties = {{
-  {"Author", C::Text}, {"Title", C::Text}, {"WM/ISRC", C::Text}, {"WM/AlbumTitle", C::Text},
-  {"Description", C::Text}, {"WM/Genre", C::Text}, {"WM/Lyrics", C::Text},
-  {"L2/FeaturedArtist", C::Text}, {"WM/SubTitle", C::Text}, {"WM/AlbumArtist", C::Text},
-  {"WM/ModifiedBy", C::Text}, {"WM/ArtistSortOrder", C::Text}, {"WM/AlbumSortOrder", C::Text},
-  {"WM/TitleSortOrder", C::Text}, {"L2/BandOrchestra", C::Text}, {"L2/Biography", C::Text},
-  {"WM/BeatsPerMinute", C::BPM}, {"WM/Composer", C::Text}, {"WM/Conductor", C::Text},
-  {"Copyright", C::Text}, {"WM/EncodedBy", C::Text}, {"WM/Writer", C::Text},
-  {"WM/Mood", C::Text}, {"WM/OriginalFilename", C::Text}, {"L2/Preference", C::Text},
-  {"WM/Publisher", C::Text}, {"L2/Situation", C::Text}, {"L2/Studio", C::Text},
-  {"L2/Tempo", C::Text}, {"WM/OriginalAlbumTitle", C::Text}, {"WM/OriginalArtist", C::Text},
-  {"WM/AuthorURL", C::Text}, {"WM/AudioFileURL", C::Text}, {"WM/OriginalLyricist", C::Text},
-  {"WM/Language", C::Text}, {"L2/PartOfSeries", C::Text}, {"L2/Subtracks", C::Text},
-  {"WM/TrackNumber", C::PairNumber}, {"WM/TrackNumber", C::PairCount},
-  {"WM/PartOfSet", C::PairNumber}, {"WM/PartOfSet", C::PairCount}, {"L2/Rating", C::Decimal},
-  {"L2/Obscure", C::DecimalOr0}, {"L2/ReleaseType", C::Byte}, {"L2/Quality", C::Byte},
-  {"WM/SetSubTitle", C::Text}, {"L2/AlbumGUID", C::Text}, {"WM/Media", C::Text},
-  {"WM/EncodingSettings", C::Text}, {"L2/AlbumArtistSo", C::Text}, {"L2/Custom1", C::Text},
-  {"L2/Custom2", C::Text}, {"L2/Custom3", C::Text}, {"L2/Custom4", C::Text},
-  {"L2/Custom5", C::Text}, {"WM/ContentGroupDescription", C::Text}, {"CopyrightURL", C::Text},
-  {"L2/RadioStationURL", C::Text}, {"L2/PublisherURL", C::Text}, {"L2/IPL", C::Lines},
-  {"L2/MCL", C::Lines}, {"L2/FileOwner", C::Text}, {"L2/ProducedNotice", C::Text},
-  {"L2/Catalog", C::Text}, {"L2/MultipleArtists", C::Text},
-  {"WM/OriginalReleaseYear", C::Date}, {"L2/RecordingYear", C::Date},
-  {"L2/TaggingTime", C::Date}, {"L2/ReleaseYear", C::Date},
+    {"Author", C::Text},
+    {"Title", C::Text},
+    {"WM/ISRC", C::Text},
+    {"WM/AlbumTitle", C::Text},
+    {"Description", C::Text},
+    {"WM/Genre", C::Text},
+    {"WM/Lyrics", C::Text},
+    {"L2/FeaturedArtist", C::Text},
+    {"WM/SubTitle", C::Text},
+    {"WM/AlbumArtist", C::Text},
+    {"WM/ModifiedBy", C::Text},
+    {"WM/ArtistSortOrder", C::Text},
+    {"WM/AlbumSortOrder", C::Text},
+    {"WM/TitleSortOrder", C::Text},
+    {"L2/BandOrchestra", C::Text},
+    {"L2/Biography", C::Text},
+    {"WM/BeatsPerMinute", C::BPM},
+    {"WM/Composer", C::Text},
+    {"WM/Conductor", C::Text},
+    {"Copyright", C::Text},
+    {"WM/EncodedBy", C::Text},
+    {"WM/Writer", C::Text},
+    {"WM/Mood", C::Text},
+    {"WM/OriginalFilename", C::Text},
+    {"L2/Preference", C::Text},
+    {"WM/Publisher", C::Text},
+    {"L2/Situation", C::Text},
+    {"L2/Studio", C::Text},
+    {"L2/Tempo", C::Text},
+    {"WM/OriginalAlbumTitle", C::Text},
+    {"WM/OriginalArtist", C::Text},
+    {"WM/AuthorURL", C::Text},
+    {"WM/AudioFileURL", C::Text},
+    {"WM/OriginalLyricist", C::Text},
+    {"WM/Language", C::Text},
+    {"L2/PartOfSeries", C::Text},
+    {"L2/Subtracks", C::Text},
+    {"WM/TrackNumber", C::PairNumber},
+    {"WM/TrackNumber", C::PairCount},
+    {"WM/PartOfSet", C::PairNumber},
+    {"WM/PartOfSet", C::PairCount},
+    {"L2/Rating", C::Decimal},
+    {"L2/Obscure", C::DecimalOr0},
+    {"L2/ReleaseType", C::Byte},
+    {"L2/Quality", C::Byte},
+    {"WM/SetSubTitle", C::Text},
+    {"L2/AlbumGUID", C::Text},
+    {"WM/Media", C::Text},
+    {"WM/EncodingSettings", C::Text},
+    {"L2/AlbumArtistSo", C::Text},
+    {"L2/Custom1", C::Text},
+    {"L2/Custom2", C::Text},
+    {"L2/Custom3", C::Text},
+    {"L2/Custom4", C::Text},
+    {"L2/Custom5", C::Text},
+    {"WM/ContentGroupDescription", C::Text},
+    {"CopyrightURL", C::Text},
+    {"L2/RadioStationURL", C::Text},
+    {"L2/PublisherURL", C::Text},
+    {"L2/IPL", C::Lines},
+    {"L2/MCL", C::Lines},
+    {"L2/FileOwner", C::Text},
+    {"L2/ProducedNotice", C::Text},
+    {"L2/Catalog", C::Text},
+    {"L2/MultipleArtists", C::Text},
+    {"WM/OriginalReleaseYear", C::Date},
+    {"L2/RecordingYear", C::Date},
+    {"L2/TaggingTime", C::Date},
+    {"L2/ReleaseYear", C::Date},
 }};
 
 class TVXAAudioFileWMAPropertyGetter : public TKeyedPropertyGetter
 {
 public:
   explicit TVXAAudioFileWMAPropertyGetter(TAbstractTagIterator *AIterator)
-      : TKeyedPropertyGetter(AIterator, kWmaProperties) {}
+      : TKeyedPropertyGetter(AIterator, kWmaProperties)
+  {}
 
   QString GetAlbumArtist() override
   {
@@ -183,8 +229,7 @@ void TVXAAudioFileASFTag::LoadFromAttributes(const TDurvanelManaged &attributes)
       Fields.append(f);
       break;
     }
-    default:
-      break;
+    default: break;
     }
   }
 }

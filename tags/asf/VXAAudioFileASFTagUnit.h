@@ -56,8 +56,7 @@ public:
 
   QString GetVersionText() const override { return QStringLiteral("N/A"); }
   qint64 GetSize() const override { return -1; }
-  void LoadFromStream(QIODevice &Stream, const QString &FileName, qint64 Offset,
-                      TSeekOrigin Origin) override;
+  void LoadFromStream(QIODevice &Stream, const QString &FileName, qint64 Offset, TSeekOrigin Origin) override;
   void SaveToStream(QIODevice &) override {}
   QString GetFieldText(const QString &) const override { return {}; }
   int GetFieldValue(const QString &) const override { return -1; }

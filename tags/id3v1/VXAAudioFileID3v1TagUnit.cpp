@@ -119,11 +119,16 @@ void TVXAID3v1Tag::SetFieldText(const QString &Key, const QString &Text)
 {
   TVXAAbstractTagField *F = FindField(Key);
   if (!F) {
-    if (Key == QLatin1String("Title")) F = &Title;
-    else if (Key == QLatin1String("Artist")) F = &Artist;
-    else if (Key == QLatin1String("Album")) F = &Album;
-    else if (Key == QLatin1String("Comment")) F = &Comment;
-    else if (Key == QLatin1String("Genre")) F = &Genre;
+    if (Key == QLatin1String("Title"))
+      F = &Title;
+    else if (Key == QLatin1String("Artist"))
+      F = &Artist;
+    else if (Key == QLatin1String("Album"))
+      F = &Album;
+    else if (Key == QLatin1String("Comment"))
+      F = &Comment;
+    else if (Key == QLatin1String("Genre"))
+      F = &Genre;
   }
   if (auto *T = dynamic_cast<TVXAAbstractTextField *>(F))
     T->SetText(Text);
@@ -133,8 +138,10 @@ void TVXAID3v1Tag::SetFieldValue(const QString &Key, int Value)
 {
   TVXAAbstractTagField *F = FindField(Key);
   if (!F) {
-    if (Key == QLatin1String("Year")) F = &Year;
-    else if (Key == QLatin1String("Track")) F = &Track;
+    if (Key == QLatin1String("Year"))
+      F = &Year;
+    else if (Key == QLatin1String("Track"))
+      F = &Track;
   }
   if (auto *V = dynamic_cast<TVXAAbstractValueField *>(F))
     V->SetValue(Value);

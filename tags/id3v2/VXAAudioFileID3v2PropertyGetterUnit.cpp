@@ -37,11 +37,11 @@ QString Getter::CommentText(QLatin1StringView Description) const
 }
 
 // Properties answered by one look-up without conversion.
-#define LUMORA_FRAME_GETTER(Name, Id) \
+#define LUMORA_FRAME_GETTER(Name, Id)                                                                                  \
   QString Getter::Get##Name() { return FrameText(Id); }
-#define LUMORA_USER_GETTER(Name, Desc) \
+#define LUMORA_USER_GETTER(Name, Desc)                                                                                 \
   QString Getter::Get##Name() { return UserText(Desc); }
-#define LUMORA_COMMENT_GETTER(Name, Desc) \
+#define LUMORA_COMMENT_GETTER(Name, Desc)                                                                              \
   QString Getter::Get##Name() { return CommentText(Desc); }
 
 LUMORA_USER_GETTER(Comment, "#Lumora Comment")
@@ -70,7 +70,7 @@ LUMORA_USER_GETTER(MultipleArtists, "#Lumora Multiple Artists")
 #define LUMORA_ID3V2_GETTER_Converted(Name, Id)
 #define LUMORA_ID3V2_GETTER_Lines(Name, Id)
 #define LUMORA_ID3V2_GETTER_None(Name, Id)
-#define LUMORA_ID3V2_GETTER_Date(Name, Id) \
+#define LUMORA_ID3V2_GETTER_Date(Name, Id)                                                                             \
   TTagDateTime Getter::Get##Name() { return H::TextToDate(FrameText(Id)); }
 #define LUMORA_ID3V2_GETTER_ConvertedDate(Name, Id)
 #include "tags/id3v2frames/ID3v2FrameTable.def"
@@ -146,4 +146,3 @@ TTagDateTime Getter::GetRecordingYear()
   const QString T = FrameText("TDRC");
   return H::TextToDate(T.isEmpty() ? FrameText("TYER") : T);
 }
-

@@ -8,7 +8,8 @@ class TVXAAudioFileID3v2PropertyGetter : public TVXAAudioFileAbstractPropertyGet
 {
 public:
   explicit TVXAAudioFileID3v2PropertyGetter(TID3v2TagIterator *AIterator)
-      : TVXAAudioFileAbstractPropertyGetter(AIterator) {}
+      : TVXAAudioFileAbstractPropertyGetter(AIterator)
+  {}
 
 #define LUMORA_DECLARE_GETTER(Name, Kind) TTagProperty##Kind Get##Name() override;
   LUMORA_TAG_PROPERTIES(LUMORA_DECLARE_GETTER)

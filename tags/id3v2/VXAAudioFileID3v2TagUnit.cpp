@@ -34,8 +34,7 @@ bool IsStoredFrameId(const QString &Text)
 
 // Thrown while a tag is read without its images when it has to be read whole after all.
 struct TWholeTagNeeded
-{
-};
+{};
 
 // The bytes of a picture frame read ahead of its image: its text encoding, MIME type, picture
 // type and description nearly always fit.
@@ -101,7 +100,9 @@ void TVXAAudioFileID3v2TagClass::Clear()
 void TVXAAudioFileID3v2TagClass::LoadFromStream(QIODevice &Stream, const QString &FileName, qint64 Offset,
                                                 TSeekOrigin Origin)
 {
-  const qint64 Base = Origin == TSeekOrigin::Beginning ? 0 : Origin == TSeekOrigin::Current ? Stream.pos() : Stream.size();
+  const qint64 Base = Origin == TSeekOrigin::Beginning ? 0
+                      : Origin == TSeekOrigin::Current ? Stream.pos()
+                                                       : Stream.size();
   const qint64 Start = std::clamp<qint64>(Base + Offset, 0, Stream.size());
   if (SkipPictureData && !FileName.isEmpty()) {
     try {
@@ -161,7 +162,8 @@ void TVXAAudioFileID3v2TagClass::LoadTag(QIODevice &Stream, const QString &FileN
   } catch (const std::exception &E) {
     It->RebuildFrameLists();
     throw EVXAAudioFile(
-        QStringLiteral("Unable to decode tags for the file: \r%1\r\rOriginal error message: %2\rOriginal error class: %3")
+        QStringLiteral(
+            "Unable to decode tags for the file: \r%1\r\rOriginal error message: %2\rOriginal error class: %3")
             .arg(FileName, QString::fromUtf8(E.what()), QString::fromLatin1(typeid(E).name())));
   }
   if (!(Options & id3RawLoad)) {
@@ -182,7 +184,7 @@ qint64 TVXAAudioFileID3v2TagClass::ReadWithoutImages(QIODevice &Stream, QByteArr
 {
   const qint64 End = TagBytes.size();
   const qint64 First = Stream.pos() - 10; // where TagBytes starts in the stream
-  qint64 Known = 10; // the bytes read up to here
+  qint64 Known = 10;                      // the bytes read up to here
   const auto readAt = [&](qint64 From, qint64 Length) {
     Stream.seek(First + From);
     const qint64 got = std::max<qint64>(0, Stream.read(TagBytes.data() + From, Length));
@@ -412,9 +414,7 @@ void TVXAAudioFileID3v2TagClass::ReadFrameV23(const TFrameRead &R, const TID3v2F
       LoadAsItself();
     }
     break;
-  case F::Picture:
-    ReadPictureFrame(R);
-    break;
+  case F::Picture: ReadPictureFrame(R); break;
   case F::Comment: {
     auto C = ID3v2FrameFactory::Create(Kind);
     Load(R, C.get());
@@ -424,20 +424,14 @@ void TVXAAudioFileID3v2TagClass::ReadFrameV23(const TFrameRead &R, const TID3v2F
     }
     break;
   }
-  case F::UserText:
-    ReadUserTextFrame(R);
-    break;
-  case F::Unparsed:
-    ReadUnknownFrame(R);
-    break;
+  case F::UserText: ReadUserTextFrame(R); break;
+  case F::Unparsed: ReadUnknownFrame(R); break;
   case F::Url:
   case F::UserUrl:
   case F::Lyrics:
   case F::Popularimeter:
   case F::PlayCounter:
-  case F::Binary:
-    LoadAsItself();
-    break;
+  case F::Binary: LoadAsItself(); break;
   }
 }
 
@@ -720,7 +714,7 @@ TVXAID3v2TXXXWXXXField *TVXAAudioFileID3v2TagClass::AddTXXXFrame(const QString &
 }
 
 TVXAID3v2CommentField *TVXAAudioFileID3v2TagClass::AddCommentFrame(const QString &Description, const QString &Content,
-                                                                 const QString &Language)
+                                                                   const QString &Language)
 {
   auto *C = new TVXAID3v2CommentField(QStringLiteral("COMM"));
   C->Language = Language;
@@ -746,7 +740,8 @@ TVXAID3v2POPMField *TVXAAudioFileID3v2TagClass::AddPOPMFrame(quint8 Rating)
 void TVXAAudioFileID3v2TagClass::SituationToComment()
 {
   auto *It = GetID3v2Iterator();
-  if (auto *S = It->FindTXXX(QStringLiteral("SITUATION")); S && !It->FindComment(QStringLiteral("MusicMatch_Situation")))
+  if (auto *S = It->FindTXXX(QStringLiteral("SITUATION"));
+      S && !It->FindComment(QStringLiteral("MusicMatch_Situation")))
     AddCommentFrame(QStringLiteral("MusicMatch_Situation"), S->Content);
 }
 
@@ -825,7 +820,7 @@ void TVXAAudioFileID3v2TagClass::SplitTrackDisc()
 int TVXAAudioFileID3v2TagClass::RatingWordToByte(const QString &Word)
 {
   static const std::pair<const char *, int> Words[] = {{"EXCELLENT", 255}, {"VERY GOOD", 204}, {"GOOD", 153},
-                                                      {"FAIR", 102},      {"POOR", 51},       {"BAD TASTE", 25}};
+                                                       {"FAIR", 102},      {"POOR", 51},       {"BAD TASTE", 25}};
   const QString U = Word.trimmed().toUpper();
   for (const auto &[W, R] : Words)
     if (U == QLatin1String(W))

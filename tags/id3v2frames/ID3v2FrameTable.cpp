@@ -8,9 +8,9 @@ namespace {
 using namespace ID3v2FrameFlag;
 
 constexpr TID3v2FrameKind GFrameKinds[] = {
-#define LUMORA_ID3V2_FRAME(V22, V23, V24, Family, Flags, Property, Value)                                            \
-  {QLatin1StringView(V22), QLatin1StringView(V23), QLatin1StringView(V24), TID3v2FrameFamily::Family, quint16(Flags), \
-   QLatin1StringView(#Property)},
+#define LUMORA_ID3V2_FRAME(V22, V23, V24, Family, Flags, Property, Value)                                              \
+  {QLatin1StringView(V22),    QLatin1StringView(V23), QLatin1StringView(V24),                                          \
+   TID3v2FrameFamily::Family, quint16(Flags),         QLatin1StringView(#Property)},
 #include "tags/id3v2frames/ID3v2FrameTable.def"
 };
 

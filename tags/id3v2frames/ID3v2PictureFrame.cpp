@@ -59,13 +59,11 @@ const QString &TVXAID3v2AttachedPictureField::PictureId() const
 
 TVXAID3v2AttachedPictureField::TVXAID3v2AttachedPictureField(const TID3v2FrameHeader &Header, const QString &AKey)
     : TVXAID3v2BaseTagField(Header, AKey)
-{
-}
+{}
 
 TVXAID3v2AttachedPictureField::TVXAID3v2AttachedPictureField(const TID3v22FrameHeader &Header, const QString &AKey)
     : TVXAID3v2BaseTagField(Header, AKey)
-{
-}
+{}
 
 void TVXAID3v2AttachedPictureField::Clear()
 {
@@ -89,7 +87,8 @@ void TVXAID3v2AttachedPictureField::SetUnreadImage(const QString &File, qint64 O
 const QByteArray &TVXAID3v2AttachedPictureField::GetImage() const
 {
   if (!LoadImage())
-    throw EVXAAudioFile(QStringLiteral("The picture \"%1\" can no longer be read from %2.").arg(Description, UnreadFile));
+    throw EVXAAudioFile(
+        QStringLiteral("The picture \"%1\" can no longer be read from %2.").arg(Description, UnreadFile));
   return Data;
 }
 
@@ -109,10 +108,7 @@ bool TVXAID3v2AttachedPictureField::LoadImage() const
   return true;
 }
 
-void TVXAID3v2AttachedPictureField::ReadData(const QByteArray &AData)
-{
-  TakeData(AData);
-}
+void TVXAID3v2AttachedPictureField::ReadData(const QByteArray &AData) { TakeData(AData); }
 
 void TVXAID3v2AttachedPictureField::TakeData(QByteArray AData, bool *WasRepaired)
 {
@@ -254,8 +250,7 @@ bool TVXAID3v2AttachedPictureField::SaveToFile(const QString &Folder, int Index,
   const QString Dir = Folder.endsWith(QLatin1Char('/')) ? Folder : Folder + QLatin1Char('/');
   const QString Ext = QLatin1Char('.') + GetExtension();
   for (int Copy = 1; Copy < 10000; ++Copy) {
-    const QString Name =
-        Dir + Prefix + Base + (Copy == 1 ? QString() : QStringLiteral(" (%1)").arg(Copy)) + Ext;
+    const QString Name = Dir + Prefix + Base + (Copy == 1 ? QString() : QStringLiteral(" (%1)").arg(Copy)) + Ext;
     QFile F(Name);
     if (F.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
       F.write(Data);

@@ -30,7 +30,8 @@ public:
   qint64 GetDataSize() const { return Data.size(); }
   void LoadFromFile(const QString &FileName);
   // Writes the picture into Folder; FileName receives its name. False when it could not be written.
-  bool SaveToFile(const QString &Folder, int Index, bool UseDefaultName, const QString &Prefix, QString &FileName) const;
+  bool SaveToFile(const QString &Folder, int Index, bool UseDefaultName, const QString &Prefix,
+                  QString &FileName) const;
   void WriteData(QIODevice &Stream) const { Stream.write(Data); }
   void ReadData(QIODevice &Stream);
   void Assign(const TVXAID3v2AttachedPictureField &Source);

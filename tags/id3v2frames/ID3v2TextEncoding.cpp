@@ -97,9 +97,7 @@ QByteArray Encode(quint8 Encoding, const QString &Text, bool Terminated)
 {
   QByteArray B;
   switch (Encoding) {
-  case id3UTF8:
-    B = H::WideToUTF8(Text);
-    break;
+  case id3UTF8: B = H::WideToUTF8(Text); break;
   case id3UTF16: {
     B.reserve(2 + Text.size() * 2);
     B.append("\xFF\xFE", 2);
@@ -109,8 +107,7 @@ QByteArray Encode(quint8 Encoding, const QString &Text, bool Terminated)
     }
     break;
   }
-  default:
-    B = Text.toLatin1();
+  default: B = Text.toLatin1();
   }
   if (Terminated) {
     B.append('\0');

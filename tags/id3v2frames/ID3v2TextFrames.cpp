@@ -85,7 +85,8 @@ void TVXAID3v2TextField::SaveToStream(QIODevice &Stream, TID3v2Options Options)
 
 QString TVXAID3v2TextField::GetDebugText() const
 {
-  return QStringLiteral("Key: %1, Content: %2, Class: %3, Exists: %4").arg(Key, Content, ClassName(), BoolText(Exists()));
+  return QStringLiteral("Key: %1, Content: %2, Class: %3, Exists: %4")
+      .arg(Key, Content, ClassName(), BoolText(Exists()));
 }
 
 QString TVXAID3v2TextField::GetXMLLine() const

@@ -40,7 +40,11 @@ void TInternalID3v2TagHeader::Read(QIODevice &Stream)
 
 void TInternalID3v2TagHeader::Write(QIODevice &Stream) const
 {
-  const char B[6] = {'I', 'D', '3', char(MajorVersion), char(Revision),
+  const char B[6] = {'I',
+                     'D',
+                     '3',
+                     char(MajorVersion),
+                     char(Revision),
                      char(128 * Unsynchronisation + 64 * ExtendedHeader + 32 * Experimental + 16 * Footer)};
   Stream.write(B, 6);
   H::WriteSyncSafeInt(Stream, quint32(std::max<qint64>(0, Size)));
@@ -104,13 +108,11 @@ void TID3v2FrameHeader::Read(QIODevice &Stream, TID3v2Options Options, int Major
 
 TVXAID3v2BaseTagField::TVXAID3v2BaseTagField(const TID3v2FrameHeader &Header, const QString &AKey)
     : TVXAAbstractTagField(AKey.isEmpty() ? Header.Id : AKey), Size(Header.Size)
-{
-}
+{}
 
 TVXAID3v2BaseTagField::TVXAID3v2BaseTagField(const TID3v22FrameHeader &Header, const QString &AKey)
     : TVXAAbstractTagField(AKey.isEmpty() ? TID3v2TagHelper::V22ToV24Id(Header.Id) : AKey), Size(Header.Size)
-{
-}
+{}
 
 void TVXAID3v2BaseTagField::LoadFromStream(QIODevice &Stream)
 {

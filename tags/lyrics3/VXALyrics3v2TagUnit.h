@@ -16,7 +16,8 @@ public:
   QString ClassName() const override { return QStringLiteral("TVXALyrics3v2TextField"); }
 };
 
-struct TInternalLyrics3ImageItem {
+struct TInternalLyrics3ImageItem
+{
   QString FileName;
   QString Description;
   QString TimeStamp;
@@ -57,8 +58,7 @@ public:
   qint64 GetSize() const override { return Present ? TotalSize : 0; }
   // Offset and Origin give where the tag ends (the facade passes -128 from the end when an ID3v1
   // tag follows, else 0).
-  void LoadFromStream(QIODevice &Stream, const QString &FileName, qint64 Offset,
-                      TSeekOrigin Origin) override;
+  void LoadFromStream(QIODevice &Stream, const QString &FileName, qint64 Offset, TSeekOrigin Origin) override;
   void SaveToStream(QIODevice &Stream) override;
   QString GetFieldText(const QString &Key) const override;
   int GetFieldValue(const QString &) const override { return -1; }

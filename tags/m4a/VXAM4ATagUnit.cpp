@@ -6,14 +6,16 @@
 #include <algorithm>
 #include <limits>
 
-TM4ATag::TM4ATag() {
+TM4ATag::TM4ATag()
+{
   Iterator = std::make_unique<TM4ATagIterator>(&Fields);
   PropertyGetter = std::make_unique<TVXAAudioFileM4APropertyGetter>(Iterator.get());
 }
 
 namespace {
 
-std::unique_ptr<TVXAAbstractTagField> MakeItem(const QString &Name, qint64 AtomSize) {
+std::unique_ptr<TVXAAbstractTagField> MakeItem(const QString &Name, qint64 AtomSize)
+{
   auto make = [&](auto Field) {
     Field->SetAtomSize(AtomSize);
     return std::unique_ptr<TVXAAbstractTagField>(std::move(Field));
@@ -38,7 +40,8 @@ namespace {
 // An atom header at the stream's position: the 32-bit size, the name and, when the size is 1, the
 // 64-bit size that follows (files written by muxers that expect them to grow past 4 GB use it for
 // any atom). HeaderSize is 8 or 16; a size of 0 is given as it is.
-struct TAtomHeader {
+struct TAtomHeader
+{
   qint64 Size = 0;
   QString Name;
   int HeaderSize = 8;
@@ -85,13 +88,29 @@ std::unique_ptr<TVXAAbstractTagField> NumberedItem(QIODevice &Stream, const QStr
   const int index = int(TVXAAudioFileHelper::BigEndianToInt(reinterpret_cast<const uchar *>(number.constData())));
   QString key = Keys.value(index - 1).toLower();
   key.remove(QLatin1String("com.apple.quicktime."));
-  static const struct { const char *Key; const char16_t *Atom; } names[] = {
-    {"title", u"\u00A9nam"}, {"artist", u"\u00A9ART"}, {"album", u"\u00A9alb"}, {"album_artist", u"aART"},
-    {"albumartist", u"aART"}, {"genre", u"\u00A9gen"}, {"comment", u"\u00A9cmt"}, {"description", u"\u00A9cmt"},
-    {"date", u"\u00A9day"}, {"year", u"\u00A9day"}, {"creationdate", u"\u00A9day"}, {"composer", u"\u00A9wrt"},
-    {"copyright", u"\u00A9cpy"}, {"lyrics", u"\u00A9lyr"}, {"grouping", u"\u00A9grp"}, {"track", u"trkn"},
-    {"disc", u"disk"}};
-  const auto it = std::find_if(std::begin(names), std::end(names), [&](const auto &n) { return key == QLatin1String(n.Key); });
+  static const struct
+  {
+    const char *Key;
+    const char16_t *Atom;
+  } names[] = {{"title", u"\u00A9nam"},
+               {"artist", u"\u00A9ART"},
+               {"album", u"\u00A9alb"},
+               {"album_artist", u"aART"},
+               {"albumartist", u"aART"},
+               {"genre", u"\u00A9gen"},
+               {"comment", u"\u00A9cmt"},
+               {"description", u"\u00A9cmt"},
+               {"date", u"\u00A9day"},
+               {"year", u"\u00A9day"},
+               {"creationdate", u"\u00A9day"},
+               {"composer", u"\u00A9wrt"},
+               {"copyright", u"\u00A9cpy"},
+               {"lyrics", u"\u00A9lyr"},
+               {"grouping", u"\u00A9grp"},
+               {"track", u"trkn"},
+               {"disc", u"disk"}};
+  const auto it =
+      std::find_if(std::begin(names), std::end(names), [&](const auto &n) { return key == QLatin1String(n.Key); });
   if (it == std::end(names))
     return nullptr;
   TVXAM4ATextField value(Name);
@@ -112,7 +131,8 @@ std::unique_ptr<TVXAAbstractTagField> NumberedItem(QIODevice &Stream, const QStr
 
 } // namespace
 
-void TM4ATag::LoadFromStream(QIODevice &Stream, const QString &, qint64 Offset, TSeekOrigin) {
+void TM4ATag::LoadFromStream(QIODevice &Stream, const QString &, qint64 Offset, TSeekOrigin)
+{
   ClearFieldList();
   M4AIterator()->ClearPictures();
   Present = false;
@@ -184,7 +204,8 @@ void TM4ATag::LoadFromStream(QIODevice &Stream, const QString &, qint64 Offset, 
     }
 }
 
-void TM4ATag::SaveToStream(QIODevice &Stream) {
+void TM4ATag::SaveToStream(QIODevice &Stream)
+{
   TM4AHelper::WriteAtomHeader(Stream, QStringLiteral("meta"), quint32(GetMetaSize()));
   TM4AHelper::WriteInt32BE(Stream, 0);
   TM4AHelper::WriteAtomHeader(Stream, QStringLiteral("hdlr"), 33);
@@ -202,7 +223,8 @@ void TM4ATag::SaveToStream(QIODevice &Stream) {
   Stream.write(QByteArray(FreeSpace - 8, '\0'));
 }
 
-void TM4ATag::AddText(const QString &Name, const QString &Value) {
+void TM4ATag::AddText(const QString &Name, const QString &Value)
+{
   auto *field = new TVXAM4ATextField(Name);
   field->Text = Value;
   if (const auto kept = FRemovedValues.constFind(Name); kept != FRemovedValues.constEnd() && kept->first == Value) {
@@ -212,26 +234,30 @@ void TM4ATag::AddText(const QString &Name, const QString &Value) {
   Fields.append(field);
 }
 
-void TM4ATag::AddInt16(const QString &Name, int Value) {
+void TM4ATag::AddInt16(const QString &Name, int Value)
+{
   auto *field = new TVXAM4AInt16Field(Name);
   field->Value = Value;
   Fields.append(field);
 }
 
-void TM4ATag::AddBoolean(const QString &Name, bool Value) {
+void TM4ATag::AddBoolean(const QString &Name, bool Value)
+{
   auto *field = new TVXAM4ABooleanField(Name);
   field->Value = Value;
   Fields.append(field);
 }
 
-void TM4ATag::AddTrackNumber(const QString &Name, const TTagNumberPair &Pair) {
+void TM4ATag::AddTrackNumber(const QString &Name, const TTagNumberPair &Pair)
+{
   auto *field = new TVXAM4ATrackNumberField(Name);
   field->Number = qint16(Pair.Number);
   field->Count = qint16(Pair.Count);
   Fields.append(field);
 }
 
-void TM4ATag::AddPicture(const QString &Name, const QString &MimeType, const QByteArray &Data) {
+void TM4ATag::AddPicture(const QString &Name, const QString &MimeType, const QByteArray &Data)
+{
   // Every picture goes into one container: readers take a second "covr" atom for the whole list.
   TVXAM4APictureContainerAtom *container = nullptr;
   if (const int index = IndexOfAtom(Name); index >= 0)
@@ -242,21 +268,23 @@ void TM4ATag::AddPicture(const QString &Name, const QString &MimeType, const QBy
   }
   auto picture = std::make_unique<TPictureDataAtom>();
   picture->DataClass = MimeType == QLatin1String("image/jpeg") || MimeType == QLatin1String("image/jpg") ? 13
-                       : MimeType == QLatin1String("image/png")                                           ? 14
-                       : MimeType == QLatin1String("image/bmp")                                           ? 27
-                                                                                                          : 0;
+                       : MimeType == QLatin1String("image/png")                                          ? 14
+                       : MimeType == QLatin1String("image/bmp")                                          ? 27
+                                                                                                         : 0;
   picture->PictureData = Data;
   container->PictureAtoms.push_back(std::move(picture));
 }
 
-int TM4ATag::IndexOfAtom(const QString &Name) const {
+int TM4ATag::IndexOfAtom(const QString &Name) const
+{
   for (int i = 0; i < Fields.size(); ++i)
     if (Fields[i]->Key == Name)
       return i;
   return -1;
 }
 
-void TM4ATag::RemoveAtom(const QString &Name) {
+void TM4ATag::RemoveAtom(const QString &Name)
+{
   for (int index = IndexOfAtom(Name); index >= 0; index = IndexOfAtom(Name)) {
     if (auto *container = dynamic_cast<TVXAM4APictureContainerAtom *>(Fields[index]))
       for (const auto &picture : container->PictureAtoms)
@@ -265,16 +293,18 @@ void TM4ATag::RemoveAtom(const QString &Name) {
   }
 }
 
-void TM4ATag::RemoveKnownAtoms() {
+void TM4ATag::RemoveKnownAtoms()
+{
   static const char16_t *const names[] = {
-      u"\u00A9nam", u"\u00A9ART", u"\u00A9alb", u"gnre", u"\u00A9day", u"cpil", u"tmpo", u"\u00A9cmt",
-      u"\u00A9wrt", u"trkn", u"disk", u"furl", u"aurl", u"surl", u"rurl", u"burl", u"orch", u"cond",
-      u"lyrt", u"olyr", u"rnam", u"labl", u"\u00A9gen", u"\u00A9ope", u"\u00A9cpy", u"\u00A9enc",
-      u"mood", u"ISRC", u"cat#", u"rati", u"obsc", u"\u00A9grp", u"\u00A9lyr", u"covr", u"\u00A9too",
-      u"temp", u"aART", u"rtyp", u"tit3", u"alba", u"feat", u"remx", u"also", u"arso", u"tiso",
-      u"biog", u"orfn", u"pref", u"situ", u"stud", u"otit", u"mlng", u"pose", u"rely", u"qual",
-      u"astt", u"oyer", u"agui", u"tmed", u"curl", u"owne", u"pron", u"purl", u"tipl", u"tmcl",
-      u"aaso", u"muar", u"lcf1", u"lcf2", u"lcf3", u"lcf4", u"lcf5"};
+      u"\u00A9nam", u"\u00A9ART", u"\u00A9alb", u"gnre", u"\u00A9day", u"cpil", u"tmpo",      u"\u00A9cmt",
+      u"\u00A9wrt", u"trkn",      u"disk",      u"furl", u"aurl",      u"surl", u"rurl",      u"burl",
+      u"orch",      u"cond",      u"lyrt",      u"olyr", u"rnam",      u"labl", u"\u00A9gen", u"\u00A9ope",
+      u"\u00A9cpy", u"\u00A9enc", u"mood",      u"ISRC", u"cat#",      u"rati", u"obsc",      u"\u00A9grp",
+      u"\u00A9lyr", u"covr",      u"\u00A9too", u"temp", u"aART",      u"rtyp", u"tit3",      u"alba",
+      u"feat",      u"remx",      u"also",      u"arso", u"tiso",      u"biog", u"orfn",      u"pref",
+      u"situ",      u"stud",      u"otit",      u"mlng", u"pose",      u"rely", u"qual",      u"astt",
+      u"oyer",      u"agui",      u"tmed",      u"curl", u"owne",      u"pron", u"purl",      u"tipl",
+      u"tmcl",      u"aaso",      u"muar",      u"lcf1", u"lcf2",      u"lcf3", u"lcf4",      u"lcf5"};
   for (TVXAAbstractTagField *field : Fields)
     if (auto *text = dynamic_cast<TVXAM4ATextField *>(field); text && !text->MoreValues.isEmpty())
       FRemovedValues.insert(text->Key, {text->Text, text->MoreValues});
@@ -282,7 +312,8 @@ void TM4ATag::RemoveKnownAtoms() {
     RemoveAtom(QString::fromUtf16(name));
 }
 
-qint64 TM4ATag::GetItemListSize() const {
+qint64 TM4ATag::GetItemListSize() const
+{
   qint64 size = 8;
   for (TVXAAbstractTagField *field : Fields)
     if (field->Exists())

@@ -10,13 +10,15 @@
 namespace {
 
 // The bytes of an item's body that are still in the stream, never more than the item holds.
-qint64 BodyLeft(QIODevice &Stream, qint64 AtomSize) {
+qint64 BodyLeft(QIODevice &Stream, qint64 AtomSize)
+{
   return qBound<qint64>(0, AtomSize - 8, TVXAAudioFileHelper::Remaining(Stream));
 }
 
 void Skip(QIODevice &Stream, qint64 Count) { Stream.seek(qMin(Stream.pos() + Count, Stream.size())); }
 
-void WriteDataHeader(QIODevice &Stream, quint32 DataSize, quint32 DataClass) {
+void WriteDataHeader(QIODevice &Stream, quint32 DataSize, quint32 DataClass)
+{
   TM4AHelper::WriteAtomHeader(Stream, QStringLiteral("data"), DataSize);
   TM4AHelper::WriteInt32BE(Stream, DataClass);
   TM4AHelper::WriteInt32BE(Stream, 0);
@@ -35,7 +37,8 @@ qint64 TVXAM4ATextField::GetSize() const
   return size;
 }
 
-void TVXAM4ATextField::LoadFromStream(QIODevice &Stream) {
+void TVXAM4ATextField::LoadFromStream(QIODevice &Stream)
+{
   const qint64 body = BodyLeft(Stream, AtomSize);
   if (body < 16) {
     Text.clear();
@@ -72,7 +75,8 @@ void TVXAM4ATextField::LoadFromStream(QIODevice &Stream) {
   }
 }
 
-void TVXAM4ATextField::SaveToStream(QIODevice &Stream) {
+void TVXAM4ATextField::SaveToStream(QIODevice &Stream)
+{
   const QByteArray utf8 = TVXAAudioFileHelper::WideToUTF8(Text);
   TM4AHelper::WriteAtomHeader(Stream, Key, quint32(GetSize()));
   WriteDataHeader(Stream, quint32(utf8.size() + 16), quint32(TM4AHelper::GetTextDataClass(Key)));
@@ -82,11 +86,13 @@ void TVXAM4ATextField::SaveToStream(QIODevice &Stream) {
       Stream.write(value);
 }
 
-QString TVXAM4ATextField::GetXMLLine() const {
+QString TVXAM4ATextField::GetXMLLine() const
+{
   if (Key.compare(QLatin1String("sutr"), Qt::CaseInsensitive) == 0) {
     QString value = Text;
     value.remove(QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"));
-    return QStringLiteral("  <TagField name=\"%1\" description=\"%2\">%3</TagField>").arg(Key.toUpper(), QString(), value);
+    return QStringLiteral("  <TagField name=\"%1\" description=\"%2\">%3</TagField>")
+        .arg(Key.toUpper(), QString(), value);
   }
   if (Key == QStringLiteral("\u00A9lyr")) {
     if (!Exists())
@@ -100,7 +106,8 @@ QString TVXAM4ATextField::GetXMLLine() const {
 
 // ---- 16-bit integer
 
-void TVXAM4AInt16Field::LoadFromStream(QIODevice &Stream) {
+void TVXAM4AInt16Field::LoadFromStream(QIODevice &Stream)
+{
   const qint64 body = BodyLeft(Stream, AtomSize);
   Value = -1;
   if (body < 17)
@@ -109,7 +116,8 @@ void TVXAM4AInt16Field::LoadFromStream(QIODevice &Stream) {
   Value = body == 17 ? int(TM4AHelper::ReadBigEndian(Stream, 1)) : int(TM4AHelper::ReadBigEndian(Stream, 2));
 }
 
-void TVXAM4AInt16Field::SaveToStream(QIODevice &Stream) {
+void TVXAM4AInt16Field::SaveToStream(QIODevice &Stream)
+{
   TM4AHelper::WriteAtomHeader(Stream, Key, 26);
   WriteDataHeader(Stream, 18, quint32(TM4AHelper::GetInt16DataClass(Key)));
   TM4AHelper::WriteInt16BE(Stream, quint16(Value));
@@ -119,14 +127,16 @@ void TVXAM4AInt16Field::SaveToStream(QIODevice &Stream) {
 
 void TVXAM4AUnkownField::LoadFromStream(QIODevice &Stream) { RawData = Stream.read(BodyLeft(Stream, AtomSize)); }
 
-void TVXAM4AUnkownField::SaveToStream(QIODevice &Stream) {
+void TVXAM4AUnkownField::SaveToStream(QIODevice &Stream)
+{
   TM4AHelper::WriteAtomHeader(Stream, Key, quint32(RawData.size() + 8));
   Stream.write(RawData);
 }
 
 // ---- track number
 
-void TVXAM4ATrackNumberField::LoadFromStream(QIODevice &Stream) {
+void TVXAM4ATrackNumberField::LoadFromStream(QIODevice &Stream)
+{
   Number = Count = 0;
   const qint64 body = BodyLeft(Stream, AtomSize);
   if (body < 20)
@@ -137,7 +147,8 @@ void TVXAM4ATrackNumberField::LoadFromStream(QIODevice &Stream) {
     Count = qint16(TM4AHelper::ReadBigEndian(Stream, 2));
 }
 
-void TVXAM4ATrackNumberField::SaveToStream(QIODevice &Stream) {
+void TVXAM4ATrackNumberField::SaveToStream(QIODevice &Stream)
+{
   const bool track = Key == QLatin1String("trkn");
   TM4AHelper::WriteAtomHeader(Stream, Key, track ? 32 : 30);
   WriteDataHeader(Stream, track ? 24 : 22, 0);
@@ -148,14 +159,16 @@ void TVXAM4ATrackNumberField::SaveToStream(QIODevice &Stream) {
     TM4AHelper::WriteInt16BE(Stream, 0);
 }
 
-QString TVXAM4ATrackNumberField::GetXMLLine() const {
+QString TVXAM4ATrackNumberField::GetXMLLine() const
+{
   return QStringLiteral("  <TagField name=\"%1\" content=\"%2\"/>")
       .arg(Key.toUpper(), QStringLiteral("%1/%2").arg(Number).arg(Count));
 }
 
 // ---- Boolean
 
-void TVXAM4ABooleanField::LoadFromStream(QIODevice &Stream) {
+void TVXAM4ABooleanField::LoadFromStream(QIODevice &Stream)
+{
   const qint64 body = BodyLeft(Stream, AtomSize);
   Value = false;
   if (body < 17)
@@ -164,19 +177,22 @@ void TVXAM4ABooleanField::LoadFromStream(QIODevice &Stream) {
   Value = TM4AHelper::ReadBigEndian(Stream, 1) == 1;
 }
 
-void TVXAM4ABooleanField::SaveToStream(QIODevice &Stream) {
+void TVXAM4ABooleanField::SaveToStream(QIODevice &Stream)
+{
   TM4AHelper::WriteAtomHeader(Stream, Key, 25);
   WriteDataHeader(Stream, 17, 21);
   TM4AHelper::WriteByte(Stream, Value ? 1 : 0);
 }
 
-QString TVXAM4ABooleanField::GetXMLLine() const {
+QString TVXAM4ABooleanField::GetXMLLine() const
+{
   return QStringLiteral("  <TagField name=\"%1\" content=\"%2\"/>").arg(Key.toUpper()).arg(Value ? 1 : 0);
 }
 
 // ---- pictures
 
-void TPictureDataAtom::LoadBounded(QIODevice &Stream, qint64 Limit) {
+void TPictureDataAtom::LoadBounded(QIODevice &Stream, qint64 Limit)
+{
   PictureData.clear();
   qint64 left = TVXAAudioFileHelper::Remaining(Stream);
   if (Limit >= 0)
@@ -190,25 +206,30 @@ void TPictureDataAtom::LoadBounded(QIODevice &Stream, qint64 Limit) {
   PictureData = Stream.read(qBound<qint64>(0, size - 16, left - 16));
 }
 
-void TPictureDataAtom::SaveToStream(QIODevice &Stream) {
+void TPictureDataAtom::SaveToStream(QIODevice &Stream)
+{
   WriteDataHeader(Stream, quint32(PictureData.size() + 16), DataClass);
   Stream.write(PictureData);
 }
 
-QString TPictureDataAtom::GetDebugText() const {
+QString TPictureDataAtom::GetDebugText() const
+{
   return QStringLiteral("Picture item. Size: %1").arg(PictureData.size());
 }
 
-QString TPictureDataAtom::GetFormatText() const {
+QString TPictureDataAtom::GetFormatText() const
+{
   return DataClass == 13 ? QStringLiteral("JPEG") : DataClass == 14 ? QStringLiteral("PNG") : QStringLiteral("Unknown");
 }
 
-void TPictureDataAtom::AssignFromStream(QIODevice &Stream) {
+void TPictureDataAtom::AssignFromStream(QIODevice &Stream)
+{
   Stream.seek(0);
   PictureData = Stream.readAll();
 }
 
-QString TPictureDataAtom::MakeFileName(const QString &Folder, const QString &Prefix) const {
+QString TPictureDataAtom::MakeFileName(const QString &Folder, const QString &Prefix) const
+{
   QString folder = Folder;
   if (!folder.endsWith(QLatin1Char('/')))
     folder += QLatin1Char('/');
@@ -216,7 +237,8 @@ QString TPictureDataAtom::MakeFileName(const QString &Folder, const QString &Pre
   return QStringLiteral("%1%2%3.%4").arg(folder, Prefix, TVXAClassHelper::NewGUIDString(), ext);
 }
 
-bool TPictureDataAtom::SaveToFile(const QString &Folder, bool SafeName, QString &FileName, const QString &Prefix) const {
+bool TPictureDataAtom::SaveToFile(const QString &Folder, bool SafeName, QString &FileName, const QString &Prefix) const
+{
   FileName = MakeFileName(Folder, Prefix);
   if (SafeName)
     FileName = TVXAAudioFileHelper::ToSafeFileName(FileName);
@@ -224,12 +246,15 @@ bool TPictureDataAtom::SaveToFile(const QString &Folder, bool SafeName, QString 
   return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(PictureData) == PictureData.size();
 }
 
-QString TPictureDataAtom::GetXMLLine() const {
+QString TPictureDataAtom::GetXMLLine() const
+{
   if (PictureData.isEmpty())
     return QString();
   QString fileName;
   SaveToFile(TVXAAudioFileHelper::GetTempFolder(), true, fileName, QString());
-  const QString mime = DataClass == 13 ? QStringLiteral("image/jpeg") : DataClass == 14 ? QStringLiteral("image/png") : QString();
+  const QString mime = DataClass == 13   ? QStringLiteral("image/jpeg")
+                       : DataClass == 14 ? QStringLiteral("image/png")
+                                         : QString();
   return QStringLiteral("  <TagField name=\"%1\" picture_type=\"%2\" mime_type=\"%3\" picture_type_byte=\"%4\" "
                         "description=\"%5\" filename=\"%6\">%7</TagField>")
       .arg(QStringLiteral("COVR"), TagText::XMLEncode(QStringLiteral("Other")), TagText::XMLEncode(mime))
@@ -238,20 +263,23 @@ QString TPictureDataAtom::GetXMLLine() const {
            TVXAAudioFileHelper::ToXMLCData(fileName));
 }
 
-qint64 TVXAM4APictureContainerAtom::GetSize() const {
+qint64 TVXAM4APictureContainerAtom::GetSize() const
+{
   qint64 size = 8;
   for (const auto &picture : PictureAtoms)
     size += picture->GetSize();
   return size;
 }
 
-void TVXAM4APictureContainerAtom::ReadPicture(QIODevice &Stream, qint64 Limit) {
+void TVXAM4APictureContainerAtom::ReadPicture(QIODevice &Stream, qint64 Limit)
+{
   auto picture = std::make_unique<TPictureDataAtom>();
   picture->LoadBounded(Stream, Limit);
   PictureAtoms.push_back(std::move(picture));
 }
 
-void TVXAM4APictureContainerAtom::LoadFromStream(QIODevice &Stream) {
+void TVXAM4APictureContainerAtom::LoadFromStream(QIODevice &Stream)
+{
   PictureAtoms.clear();
   const qint64 end = Stream.pos() + BodyLeft(Stream, AtomSize);
   while (end - Stream.pos() >= 16) {
@@ -265,17 +293,20 @@ void TVXAM4APictureContainerAtom::LoadFromStream(QIODevice &Stream) {
   }
 }
 
-void TVXAM4APictureContainerAtom::SaveToStream(QIODevice &Stream) {
+void TVXAM4APictureContainerAtom::SaveToStream(QIODevice &Stream)
+{
   TM4AHelper::WriteAtomHeader(Stream, Key, quint32(GetSize()));
   for (const auto &picture : PictureAtoms)
     picture->SaveToStream(Stream);
 }
 
-QString TVXAM4APictureContainerAtom::GetDebugText() const {
+QString TVXAM4APictureContainerAtom::GetDebugText() const
+{
   return QStringLiteral("%1 pictures in list").arg(PictureAtoms.size());
 }
 
-QString TVXAM4APictureContainerAtom::GetXMLLine() const {
+QString TVXAM4APictureContainerAtom::GetXMLLine() const
+{
   QStringList lines;
   for (const auto &picture : PictureAtoms)
     lines << picture->GetXMLLine();

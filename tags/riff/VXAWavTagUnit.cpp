@@ -13,42 +13,41 @@ namespace {
 
 const char *const kNumericIds[] = {"ICRD", "TRKN", "IRTD", "DISC", "RELT", "IBPM", "OBSC", "RECY", "QUAL"};
 
-const char *const kManagedIds[] = {
-  "INAM", "IPRD", "TRKN", "IART", "ICMS", "ICMT", "IGNR", "ICRD", "ISTD", "ICOP", "ISRC", "CATN",
-  "IMED", "ITCH", "ISFT", "IMUS", "IWRI", "COND", "BAOR", "PAOS", "IRTD", "SUBT", "ALSU", "FTAR",
-  "DISC", "IBPM", "MOOD", "SITU", "PREF", "TMPO", "RELT", "ALBS", "ARTS", "TITS", "BIOG", "OWNE",
-  "IAAR", "SBTR", "LYRI", "ORFN", "ORTI", "ORAR", "WART", "WAFL", "ILNG", "OLYR", "TDTG", "QUAL",
-  "ORGY", "ALBI", "WCOM", "CGDE", "IPRO", "WPUB", "WRST", "TIPL", "TMCL"};
+const char *const kManagedIds[] = {"INAM", "IPRD", "TRKN", "IART", "ICMS", "ICMT", "IGNR", "ICRD", "ISTD", "ICOP",
+                                   "ISRC", "CATN", "IMED", "ITCH", "ISFT", "IMUS", "IWRI", "COND", "BAOR", "PAOS",
+                                   "IRTD", "SUBT", "ALSU", "FTAR", "DISC", "IBPM", "MOOD", "SITU", "PREF", "TMPO",
+                                   "RELT", "ALBS", "ARTS", "TITS", "BIOG", "OWNE", "IAAR", "SBTR", "LYRI", "ORFN",
+                                   "ORTI", "ORAR", "WART", "WAFL", "ILNG", "OLYR", "TDTG", "QUAL", "ORGY", "ALBI",
+                                   "WCOM", "CGDE", "IPRO", "WPUB", "WRST", "TIPL", "TMCL"};
 
 const char *const kDeletedNumericIds[] = {"ICRD", "IRTD", "RELT", "QUAL", "RECY", "TRKN", "DISC", "OBSC"};
 
 using C = TKeyConversion;
 const TKeyedPropertyTable kWavProperties = {{
-  {"IART", C::Text}, {"INAM", C::Text}, {"ISRC", C::Text}, {"IPRD", C::Text},
-  {"ICMT", C::Text}, {"IGNR", C::Text}, {"LYRI", C::Text}, {"FTAR", C::Text},
-  {"SUBT", C::Text}, {"IAAR", C::Text}, {"REMX", C::Text}, {"ARTS", C::Text},
-  {"ALBS", C::Text}, {"TITS", C::Text}, {"BAOR", C::Text}, {"BIOG", C::Text},
-  {"IBPM", C::BPM}, {"IMUS", C::Text}, {"COND", C::Text}, {"ICOP", C::Text},
-  {"ITCH", C::Text}, {"IWRI", C::Text}, {"MOOD", C::Text}, {"ORFN", C::Text},
-  {"PREF", C::Text}, {"ICMS", C::Text}, {"SITU", C::Text}, {"ISTD", C::Text},
-  {"TMPO", C::Text}, {"ORTI", C::Text}, {"ORAR", C::Text}, {"WART", C::Text},
-  {"WAFL", C::Text}, {"OLYR", C::Text}, {"ILNG", C::Text}, {"PAOS", C::Text},
-  {"SBTR", C::Text}, {"TRKN", C::PairNumber}, {"TRKN", C::PairCount},
-  {"DISC", C::PairNumber}, {"DISC", C::PairCount}, {"IRTD", C::Decimal},
-  {"OBSC", C::Decimal}, {"RELT", C::Byte}, {"QUAL", C::Byte}, {"ALSU", C::Text},
-  {"ALBI", C::Text}, {"IMED", C::Text}, {"ISFT", C::Text}, {"AARS", C::Text},
-  {"LCF1", C::Text}, {"LCF2", C::Text}, {"LCF3", C::Text}, {"LCF4", C::Text},
-  {"LCF5", C::Text}, {"CGDE", C::Text}, {"WCOM", C::Text}, {"WRST", C::Text},
-  {"WPUB", C::Text}, {"TIPL", C::Lines}, {"TMCL", C::Lines}, {"OWNE", C::Text},
-  {"IPRO", C::Text}, {"CATN", C::Text}, {"MART", C::Text}, {"ORGY", C::Date},
-  {"RECY", C::Date}, {"TDTG", C::Date}, {"ICRD", C::Date},
+    {"IART", C::Text},      {"INAM", C::Text},       {"ISRC", C::Text},      {"IPRD", C::Text},
+    {"ICMT", C::Text},      {"IGNR", C::Text},       {"LYRI", C::Text},      {"FTAR", C::Text},
+    {"SUBT", C::Text},      {"IAAR", C::Text},       {"REMX", C::Text},      {"ARTS", C::Text},
+    {"ALBS", C::Text},      {"TITS", C::Text},       {"BAOR", C::Text},      {"BIOG", C::Text},
+    {"IBPM", C::BPM},       {"IMUS", C::Text},       {"COND", C::Text},      {"ICOP", C::Text},
+    {"ITCH", C::Text},      {"IWRI", C::Text},       {"MOOD", C::Text},      {"ORFN", C::Text},
+    {"PREF", C::Text},      {"ICMS", C::Text},       {"SITU", C::Text},      {"ISTD", C::Text},
+    {"TMPO", C::Text},      {"ORTI", C::Text},       {"ORAR", C::Text},      {"WART", C::Text},
+    {"WAFL", C::Text},      {"OLYR", C::Text},       {"ILNG", C::Text},      {"PAOS", C::Text},
+    {"SBTR", C::Text},      {"TRKN", C::PairNumber}, {"TRKN", C::PairCount}, {"DISC", C::PairNumber},
+    {"DISC", C::PairCount}, {"IRTD", C::Decimal},    {"OBSC", C::Decimal},   {"RELT", C::Byte},
+    {"QUAL", C::Byte},      {"ALSU", C::Text},       {"ALBI", C::Text},      {"IMED", C::Text},
+    {"ISFT", C::Text},      {"AARS", C::Text},       {"LCF1", C::Text},      {"LCF2", C::Text},
+    {"LCF3", C::Text},      {"LCF4", C::Text},       {"LCF5", C::Text},      {"CGDE", C::Text},
+    {"WCOM", C::Text},      {"WRST", C::Text},       {"WPUB", C::Text},      {"TIPL", C::Lines},
+    {"TMCL", C::Lines},     {"OWNE", C::Text},       {"IPRO", C::Text},      {"CATN", C::Text},
+    {"MART", C::Text},      {"ORGY", C::Date},       {"RECY", C::Date},      {"TDTG", C::Date},
+    {"ICRD", C::Date},
 }};
 
 class TVXAWavPropertyGetter : public TKeyedPropertyGetter
 {
 public:
-  explicit TVXAWavPropertyGetter(TAbstractTagIterator *AIterator)
-      : TKeyedPropertyGetter(AIterator, kWavProperties) {}
+  explicit TVXAWavPropertyGetter(TAbstractTagIterator *AIterator) : TKeyedPropertyGetter(AIterator, kWavProperties) {}
 
   int GetTrackNumber() override
   {
@@ -94,11 +93,9 @@ QString DecodeInfoText(const QByteArray &Data)
 
 QByteArray EncodeInfoText(const QString &Text) { return Text.toUtf8(); }
 
-template <size_t N>
-bool Contains(const char *const (&List)[N], const QString &Key)
+template <size_t N> bool Contains(const char *const (&List)[N], const QString &Key)
 {
-  return std::any_of(std::begin(List), std::end(List),
-                     [&](const char *k) { return Key == QLatin1String(k); });
+  return std::any_of(std::begin(List), std::end(List), [&](const char *k) { return Key == QLatin1String(k); });
 }
 
 } // namespace
@@ -124,7 +121,8 @@ void TVXAWAVCommentField::LoadFromStream(QIODevice &Stream, qint64 Limit)
   const qint64 size = LittleEndian::ToU32(head.constData() + 4);
   const qint64 room = qMax<qint64>(0, Limit - Stream.pos());
   const QByteArray data = LittleEndian::ReadBytes(Stream, qMin(size, room));
-  Text = TVXAAudioFileHelper::TrimText(DecodeInfoText(data.left(data.indexOf('\0') < 0 ? data.size() : data.indexOf('\0'))));
+  Text = TVXAAudioFileHelper::TrimText(
+      DecodeInfoText(data.left(data.indexOf('\0') < 0 ? data.size() : data.indexOf('\0'))));
 }
 
 qint64 TVXAWAVCommentField::ChunkSize() const

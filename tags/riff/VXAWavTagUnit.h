@@ -33,8 +33,7 @@ public:
   // 4 + the sub-chunks: the size of the LIST chunk that holds them.
   qint64 GetSize() const override;
   // Reads the sub-chunks from the position right after "INFO" (Offset from Origin).
-  void LoadFromStream(QIODevice &Stream, const QString &FileName, qint64 Offset,
-                      TSeekOrigin Origin) override;
+  void LoadFromStream(QIODevice &Stream, const QString &FileName, qint64 Offset, TSeekOrigin Origin) override;
   // The sub-chunks only; the file's writer puts the LIST header in front.
   void SaveToStream(QIODevice &Stream) override;
   QString GetFieldText(const QString &) const override { return {}; }

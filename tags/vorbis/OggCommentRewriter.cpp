@@ -18,20 +18,23 @@ namespace {
 
 constexpr int kPageHeaderSize = 27;
 
-void SetError(QString *Error, const QString &Text) {
+void SetError(QString *Error, const QString &Text)
+{
   if (Error)
     *Error = Text;
 }
 
 // One page as it stands in the file: header and body in one buffer.
-struct TRawPage {
+struct TRawPage
+{
   QByteArray Bytes;
   qsizetype HeaderSize = 0;
 
   qint32 Serial() const { return qint32(LittleEndian::ToU32(Bytes.constData() + 14)); }
   quint32 Sequence() const { return LittleEndian::ToU32(Bytes.constData() + 18); }
   bool IsEndOfStream() const { return (Bytes[5] & 0x04) != 0; }
-  ogg_page AsOggPage() {
+  ogg_page AsOggPage()
+  {
     ogg_page page;
     page.header = reinterpret_cast<unsigned char *>(Bytes.data());
     page.header_len = long(HeaderSize);
@@ -43,7 +46,8 @@ struct TRawPage {
 
 // Reads the page that begins exactly at Position; false when there is none (no capture pattern,
 // a truncated page or a checksum that does not match).
-bool ReadPageAt(QIODevice &Device, qint64 Position, TRawPage &Page) {
+bool ReadPageAt(QIODevice &Device, qint64 Position, TRawPage &Page)
+{
   const qint64 size = Device.size();
   if (Position < 0 || size - Position < kPageHeaderSize || !Device.seek(Position))
     return false;
@@ -73,11 +77,13 @@ bool ReadPageAt(QIODevice &Device, qint64 Position, TRawPage &Page) {
   return stored == computed;
 }
 
-struct TStreamGuard {
+struct TStreamGuard
+{
   ogg_stream_state State{};
   bool Ready = false;
   explicit TStreamGuard(int Serial) { Ready = ogg_stream_init(&State, Serial) == 0; }
-  ~TStreamGuard() {
+  ~TStreamGuard()
+  {
     if (Ready)
       ogg_stream_clear(&State);
   }
@@ -85,12 +91,14 @@ struct TStreamGuard {
   TStreamGuard &operator=(const TStreamGuard &) = delete;
 };
 
-bool IsHeader(const QByteArray &Packet, char Type) {
+bool IsHeader(const QByteArray &Packet, char Type)
+{
   return Packet.size() >= 7 && Packet[0] == Type && std::memcmp(Packet.constData() + 1, "vorbis", 6) == 0;
 }
 
 // libvorbis checks all three headers the way a decoder will read them.
-bool DecoderAccepts(const QByteArray &Id, const QByteArray &Comment, const QByteArray &Setup) {
+bool DecoderAccepts(const QByteArray &Id, const QByteArray &Comment, const QByteArray &Setup)
+{
   vorbis_info info;
   vorbis_comment comment;
   vorbis_info_init(&info);
@@ -112,12 +120,14 @@ bool DecoderAccepts(const QByteArray &Id, const QByteArray &Comment, const QByte
 
 bool WriteAll(QIODevice &Out, const char *Data, qint64 Size) { return Out.write(Data, Size) == Size; }
 
-bool WritePage(QIODevice &Out, const ogg_page &Page) {
+bool WritePage(QIODevice &Out, const ogg_page &Page)
+{
   return WriteAll(Out, reinterpret_cast<const char *>(Page.header), Page.header_len) &&
          WriteAll(Out, reinterpret_cast<const char *>(Page.body), Page.body_len);
 }
 
-bool CopyRange(QIODevice &In, QIODevice &Out, qint64 From, qint64 To) {
+bool CopyRange(QIODevice &In, QIODevice &Out, qint64 From, qint64 To)
+{
   if (To <= From)
     return true;
   if (!In.seek(From))
@@ -133,7 +143,8 @@ bool CopyRange(QIODevice &In, QIODevice &Out, qint64 From, qint64 To) {
 }
 
 // Position of the next "OggS" at or after From, -1 when there is none.
-qint64 FindCapture(QIODevice &In, qint64 From) {
+qint64 FindCapture(QIODevice &In, qint64 From)
+{
   const qint64 size = In.size();
   while (From < size) {
     if (!In.seek(From))
@@ -151,7 +162,8 @@ qint64 FindCapture(QIODevice &In, qint64 From) {
 
 } // namespace
 
-qint64 LeadingID3v2Size(QIODevice &Device) {
+qint64 LeadingID3v2Size(QIODevice &Device)
+{
   if (!Device.seek(0))
     return 0;
   const QByteArray h = Device.read(10);
@@ -166,7 +178,8 @@ qint64 LeadingID3v2Size(QIODevice &Device) {
   return size > Device.size() ? 0 : size;
 }
 
-bool ReadHeaderPackets(QIODevice &Device, qint64 Offset, THeaderPackets &Out, QString *Error) {
+bool ReadHeaderPackets(QIODevice &Device, qint64 Offset, THeaderPackets &Out, QString *Error)
+{
   Out = THeaderPackets();
   TRawPage page;
   if (!ReadPageAt(Device, Offset, page) || !(page.Bytes[5] & 0x02)) {
@@ -229,7 +242,8 @@ bool ReadHeaderPackets(QIODevice &Device, qint64 Offset, THeaderPackets &Out, QS
   return true;
 }
 
-qint64 CommentListEnd(const QByteArray &CommentPacket) {
+qint64 CommentListEnd(const QByteArray &CommentPacket)
+{
   const qint64 size = CommentPacket.size();
   qint64 pos = 7;
   auto take32 = [&](quint32 &v) {
@@ -254,7 +268,8 @@ qint64 CommentListEnd(const QByteArray &CommentPacket) {
   return pos;
 }
 
-QByteArray VendorOf(const QByteArray &CommentPacket) {
+QByteArray VendorOf(const QByteArray &CommentPacket)
+{
   if (CommentPacket.size() < 11)
     return {};
   const quint32 length = LittleEndian::ToU32(CommentPacket.constData() + 7);
@@ -263,15 +278,16 @@ QByteArray VendorOf(const QByteArray &CommentPacket) {
   return CommentPacket.mid(11, length);
 }
 
-QByteArray MakeCommentPacket(const QByteArray &CommentList) {
+QByteArray MakeCommentPacket(const QByteArray &CommentList)
+{
   QByteArray packet("\x03vorbis", 7);
   packet += CommentList;
   packet += char(1);
   return packet;
 }
 
-bool ReplaceCommentPacket(const QString &FileName, qint64 Offset, const QByteArray &NewCommentPacket,
-                          QString *Error) {
+bool ReplaceCommentPacket(const QString &FileName, qint64 Offset, const QByteArray &NewCommentPacket, QString *Error)
+{
   QFile in(FileName);
   if (!in.open(QIODevice::ReadOnly)) {
     SetError(Error, QStringLiteral("Cannot open %1").arg(FileName));

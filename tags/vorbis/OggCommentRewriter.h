@@ -13,7 +13,8 @@ class QIODevice;
 // audio pages behind them, renumbered when the number of header pages changed.
 namespace OggCommentRewriter {
 
-struct THeaderPackets {
+struct THeaderPackets
+{
   QByteArray Identification; // 01 "vorbis" ...
   QByteArray Comment;        // 03 "vorbis" ... including its framing bit
   QByteArray Setup;          // 05 "vorbis" ...

@@ -4,7 +4,8 @@
 
 #include <vorbis/codec.h>
 
-TStrComment TStrComments::Split(const QByteArray &Raw, quint8 Mode) {
+TStrComment TStrComments::Split(const QByteArray &Raw, quint8 Mode)
+{
   TStrComment c;
   QByteArray value = Raw;
   const qsizetype eq = Raw.indexOf('=');
@@ -33,7 +34,8 @@ TStrComment TStrComments::Split(const QByteArray &Raw, quint8 Mode) {
   return c;
 }
 
-TStrComments TStrComments::CreateFrom(const vorbis_comment &RawComments, quint8 Mode) {
+TStrComments TStrComments::CreateFrom(const vorbis_comment &RawComments, quint8 Mode)
+{
   TStrComments list;
   for (int i = 0; i < RawComments.comments; ++i) {
     const int length = RawComments.comment_lengths ? RawComments.comment_lengths[i] : 0;

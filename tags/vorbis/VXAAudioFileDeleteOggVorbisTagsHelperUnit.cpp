@@ -12,12 +12,14 @@
 
 namespace {
 
-struct TOggTarget {
+struct TOggTarget
+{
   qint64 Start = 0;
   OggCommentRewriter::THeaderPackets Headers;
 };
 
-bool ReadTarget(const QString &FileName, TOggTarget &Target) {
+bool ReadTarget(const QString &FileName, TOggTarget &Target)
+{
   QFile file(FileName);
   if (!file.open(QIODevice::ReadOnly))
     return false;
@@ -27,13 +29,15 @@ bool ReadTarget(const QString &FileName, TOggTarget &Target) {
 
 } // namespace
 
-bool TRemoveOggVorbisTagsHelper::RemoveTags(const QString &FileName) {
+bool TRemoveOggVorbisTagsHelper::RemoveTags(const QString &FileName)
+{
   TRemoveOggVorbisTagsHelper helper;
   helper.ReadFromFile(FileName);
   return helper.RemoveTag(FileName);
 }
 
-bool TRemoveOggVorbisTagsHelper::ReadFromFile(const QString &FileName) {
+bool TRemoveOggVorbisTagsHelper::ReadFromFile(const QString &FileName)
+{
   Reset();
   TOggTarget target;
   if (!ReadTarget(FileName, target))
@@ -68,7 +72,8 @@ bool TRemoveOggVorbisTagsHelper::ReadFromFile(const QString &FileName) {
   return true;
 }
 
-bool TRemoveOggVorbisTagsHelper::RemoveTag(const QString &FileName) {
+bool TRemoveOggVorbisTagsHelper::RemoveTag(const QString &FileName)
+{
   Title.clear();
   Artist.clear();
   Album.clear();
@@ -79,7 +84,8 @@ bool TRemoveOggVorbisTagsHelper::RemoveTag(const QString &FileName) {
   return SaveTag(FileName);
 }
 
-bool TRemoveOggVorbisTagsHelper::SaveTag(const QString &FileName) {
+bool TRemoveOggVorbisTagsHelper::SaveTag(const QString &FileName)
+{
   const QFileInfo info(FileName);
   TOggTarget target;
   if (!info.isWritable() || !ReadTarget(FileName, target))
@@ -92,9 +98,10 @@ bool TRemoveOggVorbisTagsHelper::SaveTag(const QString &FileName) {
       list += char((v >> (8 * i)) & 0xFF);
   };
   const std::pair<const char *, QString> fields[] = {
-      {"TITLE", Title},   {"ARTIST", Artist}, {"ALBUM", Album},
-      {"TRACKNUMBER", Track > 0 ? QString::number(Track) : QString()},
-      {"DATE", Date},     {"GENRE", Genre},   {"COMMENT", Comment}};
+      {"TITLE", Title},    {"ARTIST", Artist},
+      {"ALBUM", Album},    {"TRACKNUMBER", Track > 0 ? QString::number(Track) : QString()},
+      {"DATE", Date},      {"GENRE", Genre},
+      {"COMMENT", Comment}};
   QList<QByteArray> items;
   for (const auto &[name, value] : fields)
     if (!value.trimmed().isEmpty())

@@ -8,16 +8,19 @@ using Helper = TVXAAudioFileHelper;
 
 } // namespace
 
-QString TVXAAudioFileVorbisCommentPropertyGetter::GetText(const QString &Key) const {
+QString TVXAAudioFileVorbisCommentPropertyGetter::GetText(const QString &Key) const
+{
   auto *field = dynamic_cast<TVXAAbstractTextField *>(Iterator->FindField(Key));
   return field ? field->Text : QString();
 }
 
-TTagNumberPair TVXAAudioFileVorbisCommentPropertyGetter::GetNumberPair(const QString &Key) const {
+TTagNumberPair TVXAAudioFileVorbisCommentPropertyGetter::GetNumberPair(const QString &Key) const
+{
   auto *field = dynamic_cast<TVXAAbstractTextField *>(Iterator->FindField(Key));
   return field ? Helper::SplitNumberPair(field->Text) : TTagNumberPair{};
 }
 
+// clang-format off
 // Text properties: the first of the keys that gives a non-empty text.
 #define LUMORA_VORBIS_TEXT_PROPERTIES(X)                                                          \
   X(Artist, "ARTIST") X(Title, "TITLE") X(ISRC, "ISRC") X(Album, "ALBUM") X(Comment, "COMMENT")   \
@@ -55,51 +58,67 @@ TTagNumberPair TVXAAudioFileVorbisCommentPropertyGetter::GetNumberPair(const QSt
   }
 LUMORA_VORBIS_TEXT_PROPERTIES(LUMORA_DEFINE_TEXT_GETTER)
 #undef LUMORA_DEFINE_TEXT_GETTER
+// clang-format on
 
-QString TVXAAudioFileVorbisCommentPropertyGetter::GetBPM() {
+QString TVXAAudioFileVorbisCommentPropertyGetter::GetBPM()
+{
   return Helper::NormalizeBPM(GetText(QStringLiteral("BPM")));
 }
-QString TVXAAudioFileVorbisCommentPropertyGetter::GetInvolvedPeople() {
+QString TVXAAudioFileVorbisCommentPropertyGetter::GetInvolvedPeople()
+{
   return Helper::ZeroSeparatedToLines(GetText(QStringLiteral("L2_TIPL")));
 }
-QString TVXAAudioFileVorbisCommentPropertyGetter::GetMusicianCredits() {
+QString TVXAAudioFileVorbisCommentPropertyGetter::GetMusicianCredits()
+{
   return Helper::ZeroSeparatedToLines(GetText(QStringLiteral("L2_TMCL")));
 }
 
-int TVXAAudioFileVorbisCommentPropertyGetter::GetTrackNumber() {
+int TVXAAudioFileVorbisCommentPropertyGetter::GetTrackNumber()
+{
   return GetNumberPair(QStringLiteral("TRACKNUMBER")).Number;
 }
-int TVXAAudioFileVorbisCommentPropertyGetter::GetTrackCount() {
+int TVXAAudioFileVorbisCommentPropertyGetter::GetTrackCount()
+{
   return GetNumberPair(QStringLiteral("TRACKNUMBER")).Count;
 }
-int TVXAAudioFileVorbisCommentPropertyGetter::GetDiscNumber() {
+int TVXAAudioFileVorbisCommentPropertyGetter::GetDiscNumber()
+{
   return GetNumberPair(QStringLiteral("DISCNUMBER")).Number;
 }
-int TVXAAudioFileVorbisCommentPropertyGetter::GetDiscCount() {
+int TVXAAudioFileVorbisCommentPropertyGetter::GetDiscCount()
+{
   return GetNumberPair(QStringLiteral("DISCNUMBER")).Count;
 }
-int TVXAAudioFileVorbisCommentPropertyGetter::GetRating() {
+int TVXAAudioFileVorbisCommentPropertyGetter::GetRating()
+{
   return Helper::StrToIntDef(GetText(QStringLiteral("L2_RATING")), -1);
 }
-int TVXAAudioFileVorbisCommentPropertyGetter::GetObscure() {
+int TVXAAudioFileVorbisCommentPropertyGetter::GetObscure()
+{
   return Helper::StrToIntDef(GetText(QStringLiteral("L2_OBSCURE")), -1);
 }
-int TVXAAudioFileVorbisCommentPropertyGetter::GetReleaseType() {
+int TVXAAudioFileVorbisCommentPropertyGetter::GetReleaseType()
+{
   return quint8(Helper::StrToIntDef(GetText(QStringLiteral("L2_RELEASE_TYPE")), 0));
 }
-int TVXAAudioFileVorbisCommentPropertyGetter::GetQuality() {
+int TVXAAudioFileVorbisCommentPropertyGetter::GetQuality()
+{
   return quint8(Helper::StrToIntDef(GetText(QStringLiteral("L2_QUALITY")), 0));
 }
 
-TTagDateTime TVXAAudioFileVorbisCommentPropertyGetter::GetOriginalReleaseYear() {
+TTagDateTime TVXAAudioFileVorbisCommentPropertyGetter::GetOriginalReleaseYear()
+{
   return Helper::TextToDate(GetText(QStringLiteral("L2_ORIGINAL_DATE")));
 }
-TTagDateTime TVXAAudioFileVorbisCommentPropertyGetter::GetRecordingYear() {
+TTagDateTime TVXAAudioFileVorbisCommentPropertyGetter::GetRecordingYear()
+{
   return Helper::TextToDate(GetText(QStringLiteral("DATE")));
 }
-TTagDateTime TVXAAudioFileVorbisCommentPropertyGetter::GetTaggingTime() {
+TTagDateTime TVXAAudioFileVorbisCommentPropertyGetter::GetTaggingTime()
+{
   return Helper::TextToDate(GetText(QStringLiteral("L2_TAGGING_TIME")));
 }
-TTagDateTime TVXAAudioFileVorbisCommentPropertyGetter::GetReleaseYear() {
+TTagDateTime TVXAAudioFileVorbisCommentPropertyGetter::GetReleaseYear()
+{
   return Helper::TextToDate(GetText(QStringLiteral("L2_RELEASE_YEAR")));
 }

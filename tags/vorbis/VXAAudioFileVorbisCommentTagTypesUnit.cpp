@@ -10,20 +10,20 @@
 
 #include <algorithm>
 
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 // ---------------------------------------------------------------------------------------------
 // TVXAVorbisCommentField
 
-bool TVXAVorbisCommentField::IsRawValueKey(const QString &AKey) {
+bool TVXAVorbisCommentField::IsRawValueKey(const QString &AKey)
+{
   return AKey.compare(QLatin1String("coverart"), Qt::CaseInsensitive) == 0 ||
          AKey.compare(QLatin1String("image"), Qt::CaseInsensitive) == 0 ||
          AKey.compare(QLatin1String("album rating"), Qt::CaseInsensitive) == 0;
 }
 
-void TVXAVorbisCommentField::LoadFromStream(QIODevice &Stream) {
+void TVXAVorbisCommentField::LoadFromStream(QIODevice &Stream)
+{
   Text.clear();
   quint32 length = 0;
   const bool ok = LittleEndian::ReadU32(Stream, length);
@@ -49,26 +49,28 @@ void TVXAVorbisCommentField::LoadFromStream(QIODevice &Stream) {
   }
 }
 
-QByteArray TVXAVorbisCommentField::ValueBytes() const {
+QByteArray TVXAVorbisCommentField::ValueBytes() const
+{
   return Key == QLatin1String("IMAGE") ? Text.toLatin1() : TVXAAudioFileHelper::WideToUTF8(Text);
 }
 
-qint64 TVXAVorbisCommentField::GetVorbisSize() const {
-  return 4 + Key.toUtf8().size() + 1 + ValueBytes().size();
-}
+qint64 TVXAVorbisCommentField::GetVorbisSize() const { return 4 + Key.toUtf8().size() + 1 + ValueBytes().size(); }
 
-void TVXAVorbisCommentField::SaveToStream(QIODevice &Stream) {
+void TVXAVorbisCommentField::SaveToStream(QIODevice &Stream)
+{
   const QByteArray bytes = Key.toUtf8() + '=' + ValueBytes();
   LittleEndian::WriteU32(Stream, quint32(bytes.size()));
   Stream.write(bytes);
 }
 
-void TVXAVorbisCommentField::SetKeyValue(const QString &AKey, const QString &AValue) {
+void TVXAVorbisCommentField::SetKeyValue(const QString &AKey, const QString &AValue)
+{
   Key = AKey;
   Text = AValue;
 }
 
-QString TVXAVorbisCommentField::GetXMLLine() const {
+QString TVXAVorbisCommentField::GetXMLLine() const
+{
   if (Key.compare(QLatin1String("L2_SUBTRACKS"), Qt::CaseInsensitive) == 0) {
     QString value = Text;
     value.remove(QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"));
@@ -85,28 +87,92 @@ QString TVXAVorbisCommentField::GetXMLLine() const {
   return TVXAAbstractTextField::GetXMLLine();
 }
 
-bool TVXAVorbisCommentField::IsMappedKey(const QString &AKey) {
-  static const QSet<QString> keys = {
-      "TITLE", "VERSION", "ALBUM", "TRACKNUMBER", "ARTIST", "ORGANIZATION", "COMMENT", "GENRE",
-      "DATE", "LOCATION", "COPYRIGHT", "PUBLISHER", "ISRC", "LABELNO", "SOURCEMEDIA", "ENCODED-BY",
-      "ENCODING", "COMPOSER", "LYRICIST", "CONDUCTOR", "ENSEMBLE", "PART", "RATING", "MOOD",
-      "LYRICS", "DISCNUMBER", "BPM", "L2_SUBTITLE", "L2_ALBUM_SUBTITLE", "L2_BAND_ORCH",
-      "L2_FEAT_ARTIST", "L2_RATING", "L2_MOOD", "L2_SITUATION", "L2_PREFERENCE", "L2_TEMPO",
-      "L2_RELEASE_TYPE", "L2_RELEASE_YEAR", "L2_ASO", "L2_ARSO", "L2_TSO", "L2_BIO",
-      "L2_CONDUCTOR", "L2_COMP", "L2_ENCODEDBY", "L2_FILEOWNER", "L2_ALBUM_ARTIST",
-      "L2_SUBTRACKS", "L2_LYRICS", "L2_LYRICIST", "L2_ORIGINAL_FILENAME", "L2_ORIGINAL_TITLE",
-      "L2_ORIGINAL_ARTIST", "L2_ARTIST_URL", "L2_AUDIO_FILE_URL", "L2_LANGUAGE",
-      "L2_ORIGINAL_LYRICIST", "L2_PART_OF_SERIES", "L2_TAGGING_TIME", "L2_QUALITY",
-      "L2_ORIGINAL_DATE", "L2_ALBUM_GUID", "L2_MEDIA", "L2_SOFTWARE_SETTINGS", "L2_COMMERCIAL_URL",
-      "L2_CONTENTGROUPDESCRIPTION", "L2_PRODUCEDNOTICE", "L2_PUBLISHERURL", "L2_RADIOSTATIONURL",
-      "L2_TIPL", "L2_TMCL", "L2_CATALOG_NUMBER", "L2_ISRC", "REPLAYGAIN_TRACK_PEAK",
-      "REPLAYGAIN_TRACK_GAIN", "REPLAYGAIN_ALBUM_PEAK", "REPLAYGAIN_ALBUM_GAIN"};
+bool TVXAVorbisCommentField::IsMappedKey(const QString &AKey)
+{
+  static const QSet<QString> keys = {"TITLE",
+                                     "VERSION",
+                                     "ALBUM",
+                                     "TRACKNUMBER",
+                                     "ARTIST",
+                                     "ORGANIZATION",
+                                     "COMMENT",
+                                     "GENRE",
+                                     "DATE",
+                                     "LOCATION",
+                                     "COPYRIGHT",
+                                     "PUBLISHER",
+                                     "ISRC",
+                                     "LABELNO",
+                                     "SOURCEMEDIA",
+                                     "ENCODED-BY",
+                                     "ENCODING",
+                                     "COMPOSER",
+                                     "LYRICIST",
+                                     "CONDUCTOR",
+                                     "ENSEMBLE",
+                                     "PART",
+                                     "RATING",
+                                     "MOOD",
+                                     "LYRICS",
+                                     "DISCNUMBER",
+                                     "BPM",
+                                     "L2_SUBTITLE",
+                                     "L2_ALBUM_SUBTITLE",
+                                     "L2_BAND_ORCH",
+                                     "L2_FEAT_ARTIST",
+                                     "L2_RATING",
+                                     "L2_MOOD",
+                                     "L2_SITUATION",
+                                     "L2_PREFERENCE",
+                                     "L2_TEMPO",
+                                     "L2_RELEASE_TYPE",
+                                     "L2_RELEASE_YEAR",
+                                     "L2_ASO",
+                                     "L2_ARSO",
+                                     "L2_TSO",
+                                     "L2_BIO",
+                                     "L2_CONDUCTOR",
+                                     "L2_COMP",
+                                     "L2_ENCODEDBY",
+                                     "L2_FILEOWNER",
+                                     "L2_ALBUM_ARTIST",
+                                     "L2_SUBTRACKS",
+                                     "L2_LYRICS",
+                                     "L2_LYRICIST",
+                                     "L2_ORIGINAL_FILENAME",
+                                     "L2_ORIGINAL_TITLE",
+                                     "L2_ORIGINAL_ARTIST",
+                                     "L2_ARTIST_URL",
+                                     "L2_AUDIO_FILE_URL",
+                                     "L2_LANGUAGE",
+                                     "L2_ORIGINAL_LYRICIST",
+                                     "L2_PART_OF_SERIES",
+                                     "L2_TAGGING_TIME",
+                                     "L2_QUALITY",
+                                     "L2_ORIGINAL_DATE",
+                                     "L2_ALBUM_GUID",
+                                     "L2_MEDIA",
+                                     "L2_SOFTWARE_SETTINGS",
+                                     "L2_COMMERCIAL_URL",
+                                     "L2_CONTENTGROUPDESCRIPTION",
+                                     "L2_PRODUCEDNOTICE",
+                                     "L2_PUBLISHERURL",
+                                     "L2_RADIOSTATIONURL",
+                                     "L2_TIPL",
+                                     "L2_TMCL",
+                                     "L2_CATALOG_NUMBER",
+                                     "L2_ISRC",
+                                     "REPLAYGAIN_TRACK_PEAK",
+                                     "REPLAYGAIN_TRACK_GAIN",
+                                     "REPLAYGAIN_ALBUM_PEAK",
+                                     "REPLAYGAIN_ALBUM_GAIN"};
   return keys.contains(AKey);
 }
 
-bool TVXAVorbisCommentField::IsPreservedField(const QString &AKey) {
-  static const char *const always[] = {"REPLAYGAIN_TRACK_PEAK", "REPLAYGAIN_TRACK_GAIN",
-                                       "REPLAYGAIN_ALBUM_PEAK", "REPLAYGAIN_ALBUM_GAIN",
+bool TVXAVorbisCommentField::IsPreservedField(const QString &AKey)
+{
+  static const char *const always[] = {"REPLAYGAIN_TRACK_PEAK",         "REPLAYGAIN_TRACK_GAIN",
+                                       "REPLAYGAIN_ALBUM_PEAK",         "REPLAYGAIN_ALBUM_GAIN",
                                        "REPLAYGAIN_REFERENCE_LOUDNESS", "L2_SUBTRACKS"};
   for (const char *k : always)
     if (AKey.compare(QLatin1String(k), Qt::CaseInsensitive) == 0)
@@ -117,12 +183,13 @@ bool TVXAVorbisCommentField::IsPreservedField(const QString &AKey) {
 // ---------------------------------------------------------------------------------------------
 // TFLACPicture
 
-qint64 TFLACPicture::GetSize() const {
-  return MimeType.toLatin1().size() + TVXAAudioFileHelper::WideToUTF8(Description).size() +
-         qint64(DataLength) + 32;
+qint64 TFLACPicture::GetSize() const
+{
+  return MimeType.toLatin1().size() + TVXAAudioFileHelper::WideToUTF8(Description).size() + qint64(DataLength) + 32;
 }
 
-bool TFLACPicture::LoadFromFileStream(QIODevice &Stream, qint64 Position, qint64 BodyLength) {
+bool TFLACPicture::LoadFromFileStream(QIODevice &Stream, qint64 Position, qint64 BodyLength)
+{
   BlockPosition = Position;
   if (!Stream.seek(Position))
     return false;
@@ -144,10 +211,9 @@ bool TFLACPicture::LoadFromFileStream(QIODevice &Stream, qint64 Position, qint64
     return Out.size() == qsizetype(Count);
   };
   QByteArray mime, description;
-  if (!take32(PictureType) || !take32(MimeLength) || !takeBytes(MimeLength, mime) ||
-      !take32(DescriptionLength) || !takeBytes(DescriptionLength, description) || !take32(Width) ||
-      !take32(Height) || !take32(ColorDepth) || !take32(ColorCount) || !take32(DataLength) ||
-      !takeBytes(DataLength, Data)) {
+  if (!take32(PictureType) || !take32(MimeLength) || !takeBytes(MimeLength, mime) || !take32(DescriptionLength) ||
+      !takeBytes(DescriptionLength, description) || !take32(Width) || !take32(Height) || !take32(ColorDepth) ||
+      !take32(ColorCount) || !take32(DataLength) || !takeBytes(DataLength, Data)) {
     DataLength = 0;
     Data.clear();
     return false;
@@ -157,7 +223,8 @@ bool TFLACPicture::LoadFromFileStream(QIODevice &Stream, qint64 Position, qint64
   return true;
 }
 
-void TFLACPicture::SaveToStream(QIODevice &Stream) {
+void TFLACPicture::SaveToStream(QIODevice &Stream)
+{
   const qint64 body = GetSize();
   const char header[4] = {6, char((body >> 16) & 0xFF), char((body >> 8) & 0xFF), char(body & 0xFF)};
   Stream.write(header, 4);
@@ -175,11 +242,11 @@ void TFLACPicture::SaveToStream(QIODevice &Stream) {
 }
 
 void TFLACPicture::Assign(int APictureType, const QString &AMimeType, const QString &ADescription,
-                          const QByteArray &AData) {
+                          const QByteArray &AData)
+{
   PictureType = quint32(APictureType);
-  MimeType = AMimeType.compare(QLatin1String("image/jpg"), Qt::CaseInsensitive) == 0
-                 ? QStringLiteral("image/jpeg")
-                 : AMimeType;
+  MimeType = AMimeType.compare(QLatin1String("image/jpg"), Qt::CaseInsensitive) == 0 ? QStringLiteral("image/jpeg")
+                                                                                     : AMimeType;
   Description = ADescription;
   MimeLength = quint32(MimeType.toLatin1().size());
   DescriptionLength = quint32(TVXAAudioFileHelper::WideToUTF8(Description).size());
@@ -188,7 +255,8 @@ void TFLACPicture::Assign(int APictureType, const QString &AMimeType, const QStr
   ReadImageInfo(Data);
 }
 
-QString TFLACPicture::GetExtension() const {
+QString TFLACPicture::GetExtension() const
+{
   const QString mime = MimeType.toLower();
   if (mime == QLatin1String("image/jpeg") || mime == QLatin1String("image/jpg"))
     return QStringLiteral("jpg");
@@ -204,14 +272,19 @@ QString TFLACPicture::GetExtension() const {
 }
 
 // Only the headers are read: the block stores the picture's size and depth, not its pixels.
-void TFLACPicture::ReadImageInfo(const QByteArray &B) {
+void TFLACPicture::ReadImageInfo(const QByteArray &B)
+{
   const QString ext = GetExtension();
   auto depthOf = [](quint32 Bits) -> quint32 {
     switch (Bits) {
-    case 1: case 4: case 8: case 15: case 16: case 24: case 32:
-      return Bits;
-    default:
-      return 0;
+    case 1:
+    case 4:
+    case 8:
+    case 15:
+    case 16:
+    case 24:
+    case 32: return Bits;
+    default: return 0;
     }
   };
   if (ext == QLatin1String("jpg")) {
@@ -263,11 +336,12 @@ void TFLACPicture::ReadImageInfo(const QByteArray &B) {
 }
 
 bool TFLACPicture::SaveToFile(const QString &Folder, int Index, QString &FileName, const QString &Prefix,
-                              bool UseDefaultName, bool SafeName) const {
+                              bool UseDefaultName, bool SafeName) const
+{
   QString name = Description;
   if (name.isEmpty())
-    name = UseDefaultName ? TVXAClassHelper::NewGUIDString()
-                          : QStringLiteral("No Description. (Index %1)").arg(Index + 1);
+    name =
+        UseDefaultName ? TVXAClassHelper::NewGUIDString() : QStringLiteral("No Description. (Index %1)").arg(Index + 1);
   name = TVXAAudioFileHelper::ToSafeFileName(name);
   FileName = TVXAClassHelper::MakeUniqueFileName(Folder, name, Prefix, QLatin1Char('.') + GetExtension());
   if (SafeName)

@@ -58,13 +58,12 @@ public:
   // false when the block does not fit.
   bool LoadFromFileStream(QIODevice &Stream, qint64 Position, qint64 BodyLength = -1);
   // Takes an attached picture: picture type, MIME type, description and data.
-  void Assign(int APictureType, const QString &AMimeType, const QString &ADescription,
-              const QByteArray &AData);
+  void Assign(int APictureType, const QString &AMimeType, const QString &ADescription, const QByteArray &AData);
   // Width, height and colour depth from the picture's own header.
   void ReadImageInfo(const QByteArray &Bytes);
   QString GetExtension() const;
-  bool SaveToFile(const QString &Folder, int Index, QString &FileName, const QString &Prefix,
-                  bool UseDefaultName, bool SafeName) const;
+  bool SaveToFile(const QString &Folder, int Index, QString &FileName, const QString &Prefix, bool UseDefaultName,
+                  bool SafeName) const;
   void WriteData(QIODevice &Stream) const;
 
   QByteArray Data;

@@ -11,12 +11,14 @@
 
 #include <vorbis/codec.h>
 
-TVXAAudioFileVorbisCommentTag::TVXAAudioFileVorbisCommentTag() {
+TVXAAudioFileVorbisCommentTag::TVXAAudioFileVorbisCommentTag()
+{
   Iterator = std::make_unique<TVorbisCommentTagIterator>(&Fields);
   PropertyGetter = std::make_unique<TVXAAudioFileVorbisCommentPropertyGetter>(Iterator.get());
 }
 
-qint64 TVXAAudioFileVorbisCommentTag::GetSize() const {
+qint64 TVXAAudioFileVorbisCommentTag::GetSize() const
+{
   qint64 size = TVXAAudioFileHelper::WideToUTF8(Vendor).size() + 8;
   for (TVXAAbstractTagField *field : Fields)
     if (auto *comment = dynamic_cast<TVXAVorbisCommentField *>(field); comment && comment->Exists())
@@ -24,13 +26,14 @@ qint64 TVXAAudioFileVorbisCommentTag::GetSize() const {
   return size;
 }
 
-void TVXAAudioFileVorbisCommentTag::Clear() {
+void TVXAAudioFileVorbisCommentTag::Clear()
+{
   CommentIterator()->ClearPictures();
   ClearFieldList();
 }
 
-void TVXAAudioFileVorbisCommentTag::LoadFromStream(QIODevice &Stream, const QString &, qint64 Offset,
-                                                   TSeekOrigin) {
+void TVXAAudioFileVorbisCommentTag::LoadFromStream(QIODevice &Stream, const QString &, qint64 Offset, TSeekOrigin)
+{
   Clear();
   Vendor.clear();
   VendorLength = 0;
@@ -57,14 +60,16 @@ void TVXAAudioFileVorbisCommentTag::LoadFromStream(QIODevice &Stream, const QStr
   EndPosition = Stream.pos();
 }
 
-void TVXAAudioFileVorbisCommentTag::LoadFromCommentPacket(const QByteArray &Packet) {
+void TVXAAudioFileVorbisCommentTag::LoadFromCommentPacket(const QByteArray &Packet)
+{
   QByteArray copy = Packet;
   QBuffer buffer(&copy);
   buffer.open(QIODevice::ReadOnly);
   LoadFromStream(buffer, QString(), 7);
 }
 
-void TVXAAudioFileVorbisCommentTag::SaveToStream(QIODevice &Stream) {
+void TVXAAudioFileVorbisCommentTag::SaveToStream(QIODevice &Stream)
+{
   if (!FLACMode) {
     Stream.write("\x03vorbis", 7);
     // The encoder's vendor string is kept: it is how players tell which encoder made the file.
@@ -83,14 +88,16 @@ void TVXAAudioFileVorbisCommentTag::SaveToStream(QIODevice &Stream) {
     comment->SaveToStream(Stream);
 }
 
-QString TVXAAudioFileVorbisCommentTag::GetFieldText(const QString &Key) const {
+QString TVXAAudioFileVorbisCommentTag::GetFieldText(const QString &Key) const
+{
   for (qsizetype i = Fields.size() - 1; i >= 0; --i)
     if (auto *comment = dynamic_cast<TVXAVorbisCommentField *>(Fields[i]); comment && SameTagKey(comment->Key, Key))
       return comment->Text;
   return QString();
 }
 
-void TVXAAudioFileVorbisCommentTag::SetFieldText(const QString &Key, const QString &Value) {
+void TVXAAudioFileVorbisCommentTag::SetFieldText(const QString &Key, const QString &Value)
+{
   TVXAAbstractTagField *found = FindField(Key);
   if (!found) {
     auto *field = new TVXAVorbisCommentField(Key);
@@ -103,28 +110,37 @@ void TVXAAudioFileVorbisCommentTag::SetFieldText(const QString &Key, const QStri
     CopyOwnRatingToRating();
 }
 
-void TVXAAudioFileVorbisCommentTag::ClearValues() {
+void TVXAAudioFileVorbisCommentTag::ClearValues()
+{
   for (TVXAAbstractTagField *field : Fields)
     if (auto *comment = dynamic_cast<TVXAVorbisCommentField *>(field))
       comment->Text.clear();
 }
 
-void TVXAAudioFileVorbisCommentTag::SetFLACMode(bool Value) {
+void TVXAAudioFileVorbisCommentTag::SetFLACMode(bool Value)
+{
   if (Value)
     Vendor = FLACVendor;
   FLACMode = Value;
 }
 
-void TVXAAudioFileVorbisCommentTag::NormalizeFieldKey(TVXAVorbisCommentField &Field) const {
-  static const std::pair<const char *, const char *> aliases[] = {
-      {"ORGANIZATION", "PUBLISHER"},   {"L2_BAND_ORCH", "ENSEMBLE"},
-      {"L2_ISRC", "ISRC"},             {"L2_MOOD", "MOOD"},
-      {"L2_CATALOG_NUMBER", "LABELNO"}, {"L2_MEDIA", "SOURCEMEDIA"},
-      {"L2_ENCODEDBY", "ENCODED-BY"},  {"L2_SOFTWARE_SETTINGS", "ENCODING"},
-      {"L2_COMP", "COMPOSER"},         {"L2_LYRICIST", "LYRICIST"},
-      {"L2_SUBTITLE", "PART"},         {"L2_CONDUCTOR", "CONDUCTOR"},
-      {"L2_CD", "DISCNUMBER"},         {"L2_BPM", "BPM"},
-      {"L2_LYRICS", "LYRICS"}};
+void TVXAAudioFileVorbisCommentTag::NormalizeFieldKey(TVXAVorbisCommentField &Field) const
+{
+  static const std::pair<const char *, const char *> aliases[] = {{"ORGANIZATION", "PUBLISHER"},
+                                                                  {"L2_BAND_ORCH", "ENSEMBLE"},
+                                                                  {"L2_ISRC", "ISRC"},
+                                                                  {"L2_MOOD", "MOOD"},
+                                                                  {"L2_CATALOG_NUMBER", "LABELNO"},
+                                                                  {"L2_MEDIA", "SOURCEMEDIA"},
+                                                                  {"L2_ENCODEDBY", "ENCODED-BY"},
+                                                                  {"L2_SOFTWARE_SETTINGS", "ENCODING"},
+                                                                  {"L2_COMP", "COMPOSER"},
+                                                                  {"L2_LYRICIST", "LYRICIST"},
+                                                                  {"L2_SUBTITLE", "PART"},
+                                                                  {"L2_CONDUCTOR", "CONDUCTOR"},
+                                                                  {"L2_CD", "DISCNUMBER"},
+                                                                  {"L2_BPM", "BPM"},
+                                                                  {"L2_LYRICS", "LYRICS"}};
   // Every alias begins with "O" or "L": the common keys are passed at the first letter.
   if (!Field.Key.startsWith(QLatin1Char('O')) && !Field.Key.startsWith(QLatin1Char('L')))
     return;
@@ -135,7 +151,8 @@ void TVXAAudioFileVorbisCommentTag::NormalizeFieldKey(TVXAVorbisCommentField &Fi
     }
 }
 
-void TVXAAudioFileVorbisCommentTag::CopyRatingToOwnRating() {
+void TVXAAudioFileVorbisCommentTag::CopyRatingToOwnRating()
+{
   auto *rating = dynamic_cast<TVXAVorbisCommentField *>(FindField(QStringLiteral("RATING")));
   if (!rating || FindField(QStringLiteral("L2_RATING")))
     return;
@@ -143,7 +160,8 @@ void TVXAAudioFileVorbisCommentTag::CopyRatingToOwnRating() {
   SetFieldText(QStringLiteral("L2_RATING"), n > 0 ? QString::number(n) : QString());
 }
 
-void TVXAAudioFileVorbisCommentTag::CopyOwnRatingToRating() {
+void TVXAAudioFileVorbisCommentTag::CopyOwnRatingToRating()
+{
   auto *own = dynamic_cast<TVXAVorbisCommentField *>(FindField(QStringLiteral("L2_RATING")));
   if (!own)
     return;
@@ -151,14 +169,16 @@ void TVXAAudioFileVorbisCommentTag::CopyOwnRatingToRating() {
   SetFieldText(QStringLiteral("RATING"), n > 0 ? QString::number(n) : QString());
 }
 
-bool TVXAAudioFileVorbisCommentTag::HasPageMarkerField() const {
+bool TVXAAudioFileVorbisCommentTag::HasPageMarkerField() const
+{
   for (TVXAAbstractTagField *field : Fields)
     if (auto *comment = dynamic_cast<TVXAVorbisCommentField *>(field); comment && comment->HasPageMarker)
       return true;
   return false;
 }
 
-void TVXAAudioFileVorbisCommentTag::LoadThroughVcedit(const QString &FileName) {
+void TVXAAudioFileVorbisCommentTag::LoadThroughVcedit(const QString &FileName)
+{
   QFile file(FileName);
   if (!file.open(QIODevice::ReadOnly))
     return;
@@ -195,7 +215,8 @@ void TVXAAudioFileVorbisCommentTag::LoadThroughVcedit(const QString &FileName) {
 }
 
 void TVXAAudioFileVorbisCommentTag::LoadPictures(QIODevice &Stream, const QList<qint64> &Positions,
-                                                 const QList<qint64> &Lengths) {
+                                                 const QList<qint64> &Lengths)
+{
   for (qsizetype i = 0; i < Positions.size(); ++i) {
     auto picture = std::make_unique<TFLACPicture>();
     if (!picture->LoadFromFileStream(Stream, Positions[i], Lengths.value(i, -1)))
@@ -206,7 +227,8 @@ void TVXAAudioFileVorbisCommentTag::LoadPictures(QIODevice &Stream, const QList<
 }
 
 TFLACPicture *TVXAAudioFileVorbisCommentTag::AddPicture(int PictureType, const QString &MimeType,
-                                                        const QString &Description, const QByteArray &Data) {
+                                                        const QString &Description, const QByteArray &Data)
+{
   auto *picture = new TFLACPicture();
   picture->Assign(PictureType, MimeType, Description, Data);
   Fields.append(picture);
@@ -214,7 +236,8 @@ TFLACPicture *TVXAAudioFileVorbisCommentTag::AddPicture(int PictureType, const Q
   return picture;
 }
 
-void TVXAAudioFileVorbisCommentTag::SavePictures(QIODevice &Stream) {
+void TVXAAudioFileVorbisCommentTag::SavePictures(QIODevice &Stream)
+{
   for (TFLACPicture *picture : CommentIterator()->Pictures)
     picture->SaveToStream(Stream);
 }

@@ -24,7 +24,8 @@ public:
   int GetFieldValue(const QString &) const override { return -1; }
   bool IsEmpty() const override { return false; }
 
-  TVorbisCommentTagIterator *CommentIterator() const {
+  TVorbisCommentTagIterator *CommentIterator() const
+  {
     return static_cast<TVorbisCommentTagIterator *>(Iterator.get());
   }
 

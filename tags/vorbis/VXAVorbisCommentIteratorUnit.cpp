@@ -2,7 +2,8 @@
 
 #include "tags/vorbis/VXAAudioFileVorbisCommentTagTypesUnit.h"
 
-int TVorbisCommentTagIterator::FindPictureByType(int PictureType) const {
+int TVorbisCommentTagIterator::FindPictureByType(int PictureType) const
+{
   if (PictureType < 0)
     return -1;
   for (int i = 0; i < Pictures.size(); ++i)
@@ -11,7 +12,8 @@ int TVorbisCommentTagIterator::FindPictureByType(int PictureType) const {
   return -1;
 }
 
-void TVorbisCommentTagIterator::RebuildPictureList() {
+void TVorbisCommentTagIterator::RebuildPictureList()
+{
   Pictures.clear();
   for (TVXAAbstractTagField *field : *Fields)
     if (auto *picture = dynamic_cast<TFLACPicture *>(field))

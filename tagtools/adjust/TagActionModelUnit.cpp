@@ -13,55 +13,57 @@ namespace {
 
 using F = TVXAAudioFile;
 
-#define LUMORA_TEXT_FIELD(Name, Property) TTagFieldEntry{Name, &F::Get##Property, &F::Set##Property, nullptr, nullptr}
-#define LUMORA_DATE_FIELD(Name, Property) TTagFieldEntry{Name, nullptr, nullptr, &F::Get##Property, &F::Set##Property}
+#define LUMORA_TEXT_FIELD(Name, Property)                                                                              \
+  TTagFieldEntry { Name, &F::Get##Property, &F::Set##Property, nullptr, nullptr }
+#define LUMORA_DATE_FIELD(Name, Property)                                                                              \
+  TTagFieldEntry { Name, nullptr, nullptr, &F::Get##Property, &F::Set##Property }
 
 // In code order from 1.
 constexpr std::array<TTagFieldEntry, kTagFieldCount> kTagFields{{
-  LUMORA_TEXT_FIELD("Artist", Artist),
-  LUMORA_TEXT_FIELD("Title", Title),
-  LUMORA_TEXT_FIELD("Subtitle", Subtitle),
-  LUMORA_TEXT_FIELD("Album", Album),
-  LUMORA_TEXT_FIELD("Album Subtitle", SetSubtitle),
-  LUMORA_TEXT_FIELD("Remixer", Remixer),
-  LUMORA_TEXT_FIELD("Genre", Genre),
-  LUMORA_TEXT_FIELD("Media", Media),
-  LUMORA_TEXT_FIELD("Lyricist", Lyricist),
-  LUMORA_TEXT_FIELD("Original Artist", OriginalArtist),
-  LUMORA_TEXT_FIELD("Original Album", OriginalAlbum),
-  LUMORA_TEXT_FIELD("Original Lyricist", OriginalLyricist),
-  LUMORA_TEXT_FIELD("Original File Name", OriginalFilename),
-  LUMORA_TEXT_FIELD("Composer", Composer),
-  LUMORA_TEXT_FIELD("Studio", Studio),
-  LUMORA_TEXT_FIELD("Artist Sort Order", ArtistSortOrder),
-  LUMORA_TEXT_FIELD("Title Sort Order", TitleSortOrder),
-  LUMORA_TEXT_FIELD("Album Sort Order", AlbumSortOrder),
-  LUMORA_TEXT_FIELD("Tempo", Tempo),
-  LUMORA_TEXT_FIELD("Conductor", Conductor),
-  LUMORA_TEXT_FIELD("Copyright", Copyright),
-  LUMORA_TEXT_FIELD("Language", Language),
-  LUMORA_TEXT_FIELD("Mood", Mood),
-  LUMORA_TEXT_FIELD("Preference", Preference),
-  LUMORA_TEXT_FIELD("Produced Notice", ProducedNotice),
-  LUMORA_TEXT_FIELD("Artist URL", ArtistURL),
-  LUMORA_TEXT_FIELD("Audio File URL", AudioFileURL),
-  LUMORA_TEXT_FIELD("Commercial URL", CommercialURL),
-  LUMORA_TEXT_FIELD("Publisher URL", PublisherURL),
-  LUMORA_TEXT_FIELD("Radio Station URL", RadioStationURL),
-  LUMORA_TEXT_FIELD("Encoded By", EncodedBy),
-  LUMORA_TEXT_FIELD("File Owner", FileOwner),
-  LUMORA_TEXT_FIELD("Part Of Series", PartOfSeries),
-  LUMORA_TEXT_FIELD("Encoder Settings", EncoderSettings),
-  LUMORA_TEXT_FIELD("Content Group", ContentGroup),
-  LUMORA_TEXT_FIELD("Situation", Situation),
-  LUMORA_TEXT_FIELD("Album Artist", AlbumArtist),
-  LUMORA_TEXT_FIELD("Catalog Number", CatalogNumber),
-  LUMORA_TEXT_FIELD("Comment", Comment),
-  LUMORA_TEXT_FIELD("Publisher", Publisher),
-  LUMORA_DATE_FIELD("Recording Year", RecordingYear),
-  LUMORA_DATE_FIELD("Release Year", ReleaseYear),
-  LUMORA_TEXT_FIELD("Band/Orchestra", BandOrchestra),
-  LUMORA_TEXT_FIELD("ISRC", ISRC),
+    LUMORA_TEXT_FIELD("Artist", Artist),
+    LUMORA_TEXT_FIELD("Title", Title),
+    LUMORA_TEXT_FIELD("Subtitle", Subtitle),
+    LUMORA_TEXT_FIELD("Album", Album),
+    LUMORA_TEXT_FIELD("Album Subtitle", SetSubtitle),
+    LUMORA_TEXT_FIELD("Remixer", Remixer),
+    LUMORA_TEXT_FIELD("Genre", Genre),
+    LUMORA_TEXT_FIELD("Media", Media),
+    LUMORA_TEXT_FIELD("Lyricist", Lyricist),
+    LUMORA_TEXT_FIELD("Original Artist", OriginalArtist),
+    LUMORA_TEXT_FIELD("Original Album", OriginalAlbum),
+    LUMORA_TEXT_FIELD("Original Lyricist", OriginalLyricist),
+    LUMORA_TEXT_FIELD("Original File Name", OriginalFilename),
+    LUMORA_TEXT_FIELD("Composer", Composer),
+    LUMORA_TEXT_FIELD("Studio", Studio),
+    LUMORA_TEXT_FIELD("Artist Sort Order", ArtistSortOrder),
+    LUMORA_TEXT_FIELD("Title Sort Order", TitleSortOrder),
+    LUMORA_TEXT_FIELD("Album Sort Order", AlbumSortOrder),
+    LUMORA_TEXT_FIELD("Tempo", Tempo),
+    LUMORA_TEXT_FIELD("Conductor", Conductor),
+    LUMORA_TEXT_FIELD("Copyright", Copyright),
+    LUMORA_TEXT_FIELD("Language", Language),
+    LUMORA_TEXT_FIELD("Mood", Mood),
+    LUMORA_TEXT_FIELD("Preference", Preference),
+    LUMORA_TEXT_FIELD("Produced Notice", ProducedNotice),
+    LUMORA_TEXT_FIELD("Artist URL", ArtistURL),
+    LUMORA_TEXT_FIELD("Audio File URL", AudioFileURL),
+    LUMORA_TEXT_FIELD("Commercial URL", CommercialURL),
+    LUMORA_TEXT_FIELD("Publisher URL", PublisherURL),
+    LUMORA_TEXT_FIELD("Radio Station URL", RadioStationURL),
+    LUMORA_TEXT_FIELD("Encoded By", EncodedBy),
+    LUMORA_TEXT_FIELD("File Owner", FileOwner),
+    LUMORA_TEXT_FIELD("Part Of Series", PartOfSeries),
+    LUMORA_TEXT_FIELD("Encoder Settings", EncoderSettings),
+    LUMORA_TEXT_FIELD("Content Group", ContentGroup),
+    LUMORA_TEXT_FIELD("Situation", Situation),
+    LUMORA_TEXT_FIELD("Album Artist", AlbumArtist),
+    LUMORA_TEXT_FIELD("Catalog Number", CatalogNumber),
+    LUMORA_TEXT_FIELD("Comment", Comment),
+    LUMORA_TEXT_FIELD("Publisher", Publisher),
+    LUMORA_DATE_FIELD("Recording Year", RecordingYear),
+    LUMORA_DATE_FIELD("Release Year", ReleaseYear),
+    LUMORA_TEXT_FIELD("Band/Orchestra", BandOrchestra),
+    LUMORA_TEXT_FIELD("ISRC", ISRC),
 }};
 
 #undef LUMORA_TEXT_FIELD
@@ -74,96 +76,105 @@ constexpr bool actionCodeReads(int Code, QString (F::*Get)() const, void (F::*Se
   return Code == 0 || (Code <= kTagFieldCount && kTagFields[std::size_t(Code - 1)].Get == Get &&
                        kTagFields[std::size_t(Code - 1)].Set == Set);
 }
-#define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock, Code, Search, SubSearch, Remote, TagCode, TagCode2, \
-                          Placeholder, FillAs, Action, ...)                                                    \
+#define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock, Code, Search, SubSearch, Remote, TagCode, TagCode2,     \
+                          Placeholder, FillAs, Action, ...)                                                            \
   static_assert(actionCodeReads(Action, &F::Get##Property, &F::Set##Property), Id " has another tag action code");
 #include "core/TrackFieldTable.def"
 
 // A removed date is a year of -1 with the other parts 0.
 constexpr TTagDateTime kNoDate{-1, 0, 0, 0, 0, 0};
 
-#define LUMORA_CLEAR_TEXT(Name, Property) TDeleteFieldEntry{Name, [](F &File) { File.Set##Property(QString()); }}
-#define LUMORA_CLEAR_NUMBER(Name, Property, Value) TDeleteFieldEntry{Name, [](F &File) { File.Set##Property(Value); }}
-#define LUMORA_CLEAR_DATE(Name, Property) TDeleteFieldEntry{Name, [](F &File) { File.Set##Property(kNoDate); }}
+#define LUMORA_CLEAR_TEXT(Name, Property)                                                                              \
+  TDeleteFieldEntry                                                                                                    \
+  {                                                                                                                    \
+    Name, [](F &File) { File.Set##Property(QString()); }                                                               \
+  }
+#define LUMORA_CLEAR_NUMBER(Name, Property, Value)                                                                     \
+  TDeleteFieldEntry                                                                                                    \
+  {                                                                                                                    \
+    Name, [](F &File) { File.Set##Property(Value); }                                                                   \
+  }
+#define LUMORA_CLEAR_DATE(Name, Property)                                                                              \
+  TDeleteFieldEntry                                                                                                    \
+  {                                                                                                                    \
+    Name, [](F &File) { File.Set##Property(kNoDate); }                                                                 \
+  }
 
 constexpr std::array<TDeleteFieldEntry, kDeleteFieldCount> kDeleteFields{{
-  LUMORA_CLEAR_TEXT("Title", Title),
-  LUMORA_CLEAR_TEXT("Subtitle", Subtitle),
-  LUMORA_CLEAR_TEXT("Artist", Artist),
-  LUMORA_CLEAR_TEXT("Album Artist", AlbumArtist),
-  LUMORA_CLEAR_TEXT("Album", Album),
-  LUMORA_CLEAR_TEXT("Remixer", Remixer),
-  LUMORA_CLEAR_DATE("Recording Date", RecordingYear),
-  LUMORA_CLEAR_DATE("Original Release Date", OriginalReleaseYear),
-  LUMORA_CLEAR_TEXT("Comment", Comment),
-  LUMORA_CLEAR_NUMBER("Track Number", TrackNumber, -1),
-  LUMORA_CLEAR_NUMBER("Track Count", TrackCount, -1),
-  LUMORA_CLEAR_TEXT("Genre", Genre),
-  LUMORA_CLEAR_TEXT("Lyrics", Lyrics),
-  LUMORA_CLEAR_NUMBER("Disc Number", DiscNumber, -1),
-  LUMORA_CLEAR_NUMBER("Disc Count", DiscCount, -1),
-  LUMORA_CLEAR_NUMBER("Rating", Rating, 0),
-  LUMORA_CLEAR_NUMBER("Quality", Quality, 0),
-  LUMORA_CLEAR_NUMBER("Release Type", ReleaseType, 0),
-  LUMORA_CLEAR_TEXT("Album Sort Order", AlbumSortOrder),
-  LUMORA_CLEAR_TEXT("Artist Sort Order", ArtistSortOrder),
-  LUMORA_CLEAR_TEXT("Title Sort Order", TitleSortOrder),
-  LUMORA_CLEAR_TEXT("Band/Orchestra", BandOrchestra),
-  LUMORA_CLEAR_TEXT("Biography", Biography),
-  LUMORA_CLEAR_TEXT("BPM", BPM),
-  LUMORA_CLEAR_TEXT("Composer", Composer),
-  LUMORA_CLEAR_TEXT("Conductor", Conductor),
-  LUMORA_CLEAR_TEXT("Encoded By", EncodedBy),
-  LUMORA_CLEAR_TEXT("Copyright", Copyright),
-  LUMORA_CLEAR_TEXT("Lyricist", Lyricist),
-  LUMORA_CLEAR_TEXT("Mood", Mood),
-  LUMORA_CLEAR_TEXT("Original File Name", OriginalFilename),
-  LUMORA_CLEAR_TEXT("Preference", Preference),
-  LUMORA_CLEAR_TEXT("Publisher", Publisher),
-  LUMORA_CLEAR_TEXT("Situation", Situation),
-  LUMORA_CLEAR_TEXT("Studio", Studio),
-  LUMORA_CLEAR_TEXT("Tempo", Tempo),
-  LUMORA_CLEAR_TEXT("Media", Media),
-  LUMORA_CLEAR_TEXT("Encoder Settings", EncoderSettings),
-  LUMORA_CLEAR_TEXT("Original Album", OriginalAlbum),
-  LUMORA_CLEAR_TEXT("Original Artist", OriginalArtist),
-  LUMORA_CLEAR_TEXT("Artist URL", ArtistURL),
-  LUMORA_CLEAR_TEXT("Audio File URL", AudioFileURL),
-  LUMORA_CLEAR_TEXT("Original Lyricist", OriginalLyricist),
-  LUMORA_CLEAR_TEXT("Album Subtitle", SetSubtitle),
-  LUMORA_CLEAR_TEXT("Language", Language),
-  LUMORA_CLEAR_TEXT("Part Of Series", PartOfSeries),
-  LUMORA_CLEAR_TEXT("Subtracks", Subtracks),
-  LUMORA_CLEAR_DATE("Tagging Time", TaggingTime),
-  LUMORA_CLEAR_DATE("Release Date", ReleaseYear),
-  TDeleteFieldEntry{"All Comments", [](F &File) { File.DeleteComments(true); }},
-  TDeleteFieldEntry{"Nothing", [](F &) {}},
-  LUMORA_CLEAR_TEXT("Catalog Number", CatalogNumber),
-  LUMORA_CLEAR_TEXT("Content Group", ContentGroup),
-  LUMORA_CLEAR_TEXT("Commercial URL", CommercialURL),
-  LUMORA_CLEAR_TEXT("Radio Station URL", RadioStationURL),
-  LUMORA_CLEAR_TEXT("Publisher URL", PublisherURL),
-  LUMORA_CLEAR_TEXT("Involved People", InvolvedPeople),
-  LUMORA_CLEAR_TEXT("Musician Credits", MusicianCredits),
-  LUMORA_CLEAR_TEXT("File Owner", FileOwner),
-  LUMORA_CLEAR_TEXT("Produced Notice", ProducedNotice),
-  TDeleteFieldEntry{"All Pictures", [](F &File) { File.DeleteID3v2Pictures(); }},
-  LUMORA_CLEAR_TEXT("ISRC", ISRC),
-  TDeleteFieldEntry{"All Private Frames", [](F &File) { File.DeletePrivateFrames(); }},
+    LUMORA_CLEAR_TEXT("Title", Title),
+    LUMORA_CLEAR_TEXT("Subtitle", Subtitle),
+    LUMORA_CLEAR_TEXT("Artist", Artist),
+    LUMORA_CLEAR_TEXT("Album Artist", AlbumArtist),
+    LUMORA_CLEAR_TEXT("Album", Album),
+    LUMORA_CLEAR_TEXT("Remixer", Remixer),
+    LUMORA_CLEAR_DATE("Recording Date", RecordingYear),
+    LUMORA_CLEAR_DATE("Original Release Date", OriginalReleaseYear),
+    LUMORA_CLEAR_TEXT("Comment", Comment),
+    LUMORA_CLEAR_NUMBER("Track Number", TrackNumber, -1),
+    LUMORA_CLEAR_NUMBER("Track Count", TrackCount, -1),
+    LUMORA_CLEAR_TEXT("Genre", Genre),
+    LUMORA_CLEAR_TEXT("Lyrics", Lyrics),
+    LUMORA_CLEAR_NUMBER("Disc Number", DiscNumber, -1),
+    LUMORA_CLEAR_NUMBER("Disc Count", DiscCount, -1),
+    LUMORA_CLEAR_NUMBER("Rating", Rating, 0),
+    LUMORA_CLEAR_NUMBER("Quality", Quality, 0),
+    LUMORA_CLEAR_NUMBER("Release Type", ReleaseType, 0),
+    LUMORA_CLEAR_TEXT("Album Sort Order", AlbumSortOrder),
+    LUMORA_CLEAR_TEXT("Artist Sort Order", ArtistSortOrder),
+    LUMORA_CLEAR_TEXT("Title Sort Order", TitleSortOrder),
+    LUMORA_CLEAR_TEXT("Band/Orchestra", BandOrchestra),
+    LUMORA_CLEAR_TEXT("Biography", Biography),
+    LUMORA_CLEAR_TEXT("BPM", BPM),
+    LUMORA_CLEAR_TEXT("Composer", Composer),
+    LUMORA_CLEAR_TEXT("Conductor", Conductor),
+    LUMORA_CLEAR_TEXT("Encoded By", EncodedBy),
+    LUMORA_CLEAR_TEXT("Copyright", Copyright),
+    LUMORA_CLEAR_TEXT("Lyricist", Lyricist),
+    LUMORA_CLEAR_TEXT("Mood", Mood),
+    LUMORA_CLEAR_TEXT("Original File Name", OriginalFilename),
+    LUMORA_CLEAR_TEXT("Preference", Preference),
+    LUMORA_CLEAR_TEXT("Publisher", Publisher),
+    LUMORA_CLEAR_TEXT("Situation", Situation),
+    LUMORA_CLEAR_TEXT("Studio", Studio),
+    LUMORA_CLEAR_TEXT("Tempo", Tempo),
+    LUMORA_CLEAR_TEXT("Media", Media),
+    LUMORA_CLEAR_TEXT("Encoder Settings", EncoderSettings),
+    LUMORA_CLEAR_TEXT("Original Album", OriginalAlbum),
+    LUMORA_CLEAR_TEXT("Original Artist", OriginalArtist),
+    LUMORA_CLEAR_TEXT("Artist URL", ArtistURL),
+    LUMORA_CLEAR_TEXT("Audio File URL", AudioFileURL),
+    LUMORA_CLEAR_TEXT("Original Lyricist", OriginalLyricist),
+    LUMORA_CLEAR_TEXT("Album Subtitle", SetSubtitle),
+    LUMORA_CLEAR_TEXT("Language", Language),
+    LUMORA_CLEAR_TEXT("Part Of Series", PartOfSeries),
+    LUMORA_CLEAR_TEXT("Subtracks", Subtracks),
+    LUMORA_CLEAR_DATE("Tagging Time", TaggingTime),
+    LUMORA_CLEAR_DATE("Release Date", ReleaseYear),
+    TDeleteFieldEntry{"All Comments", [](F &File) { File.DeleteComments(true); }},
+    TDeleteFieldEntry{"Nothing", [](F &) {}},
+    LUMORA_CLEAR_TEXT("Catalog Number", CatalogNumber),
+    LUMORA_CLEAR_TEXT("Content Group", ContentGroup),
+    LUMORA_CLEAR_TEXT("Commercial URL", CommercialURL),
+    LUMORA_CLEAR_TEXT("Radio Station URL", RadioStationURL),
+    LUMORA_CLEAR_TEXT("Publisher URL", PublisherURL),
+    LUMORA_CLEAR_TEXT("Involved People", InvolvedPeople),
+    LUMORA_CLEAR_TEXT("Musician Credits", MusicianCredits),
+    LUMORA_CLEAR_TEXT("File Owner", FileOwner),
+    LUMORA_CLEAR_TEXT("Produced Notice", ProducedNotice),
+    TDeleteFieldEntry{"All Pictures", [](F &File) { File.DeleteID3v2Pictures(); }},
+    LUMORA_CLEAR_TEXT("ISRC", ISRC),
+    TDeleteFieldEntry{"All Private Frames", [](F &File) { File.DeletePrivateFrames(); }},
 }};
 
 #undef LUMORA_CLEAR_TEXT
 #undef LUMORA_CLEAR_NUMBER
 #undef LUMORA_CLEAR_DATE
 
-QString strings(int Index)
-{
-  return TLumoraTranslationEngine::GetInstance().GetActionManagerString(Index);
-}
+QString strings(int Index) { return TLumoraTranslationEngine::GetInstance().GetActionManagerString(Index); }
 
 // The parameter elements of an action, in the order a script lists them.
 enum TParam { pParam1, pParam2, pTagField1, pTagField2, pDeleteTagField, pDeleteType, pExecToolType };
-constexpr std::array<const char *, 7> kParamNames{"Param1", "Param2", "TagField1", "TagField2",
+constexpr std::array<const char *, 7> kParamNames{"Param1",         "Param2",     "TagField1",   "TagField2",
                                                   "DeleteTagField", "DeleteType", "ExecToolType"};
 
 quint8 *byteParam(TTagActionObject &Action, int Param)
@@ -250,7 +261,8 @@ void TTagActionClass::WriteXML(QStringList &Lines) const
   TTagActionObject self = *this;
   for (int param = pParam1; param <= pExecToolType; ++param) {
     const quint8 *byte = byteParam(self, param);
-    const QString value = byte ? QString::number(*byte) : TVXAClassHelper::XMLEncode(param == pParam1 ? Param1 : Param2);
+    const QString value =
+        byte ? QString::number(*byte) : TVXAClassHelper::XMLEncode(param == pParam1 ? Param1 : Param2);
     Lines << QStringLiteral("  <%1 value=\"%2\"/>").arg(QLatin1String(kParamNames[std::size_t(param)]), value);
   }
   Lines << QStringLiteral("</Action>");
@@ -288,7 +300,7 @@ QByteArray TL2ActionManager::ScriptText(const QString &Name) const
 {
   QStringList lines{QStringLiteral("<?xml version=\"1.0\"?>"),
                     QStringLiteral("<template id=\"#Lumora2_action_file\" name=\"%1\" version=\"1.0\">")
-                      .arg(TVXAClassHelper::XMLEncode(Name)),
+                        .arg(TVXAClassHelper::XMLEncode(Name)),
                     QStringLiteral("<Actions>")};
   for (const auto &action : FActions)
     action->WriteXML(lines);

@@ -50,7 +50,8 @@ enum TTagActionDeleteType : quint8 {
 
 // One action as it travels between the dialog, the list and the tasks. Values an action type does
 // not use are kept as they came (the built-in scripts hold 232, 239 and 255 there).
-struct TTagActionObject {
+struct TTagActionObject
+{
   quint8 ActionType = 0;
   quint8 TagField1 = 0;
   quint8 TagField2 = 0;
@@ -65,7 +66,8 @@ struct TTagActionObject {
 // ---- Code tables
 
 // A field of actions 1, 6 and 9: a text property of the facade, or one of its dates.
-struct TTagFieldEntry {
+struct TTagFieldEntry
+{
   const char *Name;
   QString (TVXAAudioFile::*Get)() const;
   void (TVXAAudioFile::*Set)(const QString &);
@@ -84,7 +86,8 @@ inline constexpr int kTagFieldRecordingYear = 41;
 inline constexpr int kTagFieldReleaseYear = 42;
 
 // A field of action 2 and how it is removed from the facade.
-struct TDeleteFieldEntry {
+struct TDeleteFieldEntry
+{
   const char *Name;
   void (*Apply)(TVXAAudioFile &File);
 };

@@ -33,7 +33,7 @@ QLabel *label(const QString &Text, QWidget *Parent, int X, int Y, int Width)
 // The option form shown for each action type.
 enum TOptionPage { opNone, opTagField, opDeleteField, opDeleteTag, opSwitch, opCopyTags, opCopyFields };
 constexpr std::array<TOptionPage, kTagActionTypeCount + 1> kPageOfType{
-  opNone, opTagField, opDeleteField, opDeleteTag, opNone, opNone, opSwitch, opCopyTags, opCopyTags, opCopyFields};
+    opNone, opTagField, opDeleteField, opDeleteTag, opNone, opNone, opSwitch, opCopyTags, opCopyTags, opCopyFields};
 
 // The toolbar actions of the list: object name and caption.
 constexpr std::array<std::pair<const char *, const char *>, 6> kListActions{{{"AddAction", "Add..."},
@@ -47,7 +47,8 @@ constexpr std::array<std::pair<const char *, const char *>, 6> kListActions{{{"A
 
 // ---- Option forms
 
-TTagAdjustOptionForm::TTagAdjustOptionForm(const QString &Name, const QString &Caption, QWidget *Parent) : QWidget(Parent)
+TTagAdjustOptionForm::TTagAdjustOptionForm(const QString &Name, const QString &Caption, QWidget *Parent)
+    : QWidget(Parent)
 {
   setObjectName(Name);
   auto *layout = new QVBoxLayout(this);
@@ -80,7 +81,7 @@ void TTagAdjustFieldCombo::Show(QComboBox *Combo, const TTagActionCaptionList &C
 }
 
 TTagAdjustSelectTagFieldForm::TTagAdjustSelectTagFieldForm(QWidget *Parent)
-  : TTagAdjustOptionForm(QStringLiteral("TagAdjustSelectTagFieldForm"), QStringLiteral(" Select Tag Field "), Parent)
+    : TTagAdjustOptionForm(QStringLiteral("TagAdjustSelectTagFieldForm"), QStringLiteral(" Select Tag Field "), Parent)
 {
   label(QStringLiteral("Field:"), FGroup, 12, 24, 80);
   FieldComboBox = TTagAdjustFieldCombo::Create(QStringLiteral("FieldComboBox"), TTagFieldsActionList(), FGroup);
@@ -92,7 +93,8 @@ TTagAdjustSelectTagFieldForm::TTagAdjustSelectTagFieldForm(QWidget *Parent)
 }
 
 TTagAdjustSelectTagDeleteFieldForm::TTagAdjustSelectTagDeleteFieldForm(QWidget *Parent)
-  : TTagAdjustOptionForm(QStringLiteral("TagAdjustSelectTagDeleteFieldForm"), QStringLiteral(" Select Field To Remove"), Parent)
+    : TTagAdjustOptionForm(QStringLiteral("TagAdjustSelectTagDeleteFieldForm"),
+                           QStringLiteral(" Select Field To Remove"), Parent)
 {
   label(QStringLiteral("Field:"), FGroup, 12, 24, 80);
   FieldComboBox = TTagAdjustFieldCombo::Create(QStringLiteral("FieldComboBox"), TTagDeleteFieldsList(), FGroup);
@@ -100,7 +102,8 @@ TTagAdjustSelectTagDeleteFieldForm::TTagAdjustSelectTagDeleteFieldForm(QWidget *
 }
 
 TTagAdjustSelectTagDeleteForm::TTagAdjustSelectTagDeleteForm(QWidget *Parent)
-  : TTagAdjustOptionForm(QStringLiteral("TagAdjustSelectTagDeleteForm"), QStringLiteral(" Select Tag To Remove "), Parent)
+    : TTagAdjustOptionForm(QStringLiteral("TagAdjustSelectTagDeleteForm"), QStringLiteral(" Select Tag To Remove "),
+                           Parent)
 {
   constexpr std::array<std::pair<const char *, const char *>, 6> buttons{{{"ID3v1RadioButton", "ID3v1"},
                                                                           {"ID3v2RadioButton", "ID3v2"},
@@ -132,7 +135,7 @@ void TTagAdjustSelectTagDeleteForm::SetDeleteType(quint8 Type)
 
 TTagAdjustTwoFieldsForm::TTagAdjustTwoFieldsForm(const QString &Name, const QString &Caption, const QString &First,
                                                  const QString &Second, QWidget *Parent)
-  : TTagAdjustOptionForm(Name, Caption, Parent)
+    : TTagAdjustOptionForm(Name, Caption, Parent)
 {
   const TTagFieldsActionList fields;
   label(First, FGroup, 12, 24, 80);
@@ -144,19 +147,18 @@ TTagAdjustTwoFieldsForm::TTagAdjustTwoFieldsForm(const QString &Name, const QStr
 }
 
 TTagAdjustSwitchTagsForm::TTagAdjustSwitchTagsForm(QWidget *Parent)
-  : TTagAdjustTwoFieldsForm(QStringLiteral("TagAdjustSwitchTagsForm"), QStringLiteral(" Select Tag Fields "),
-                            QStringLiteral("Switch"), QStringLiteral("With"), Parent)
-{
-}
+    : TTagAdjustTwoFieldsForm(QStringLiteral("TagAdjustSwitchTagsForm"), QStringLiteral(" Select Tag Fields "),
+                              QStringLiteral("Switch"), QStringLiteral("With"), Parent)
+{}
 
 TTagAdjustCopyFiledsForm::TTagAdjustCopyFiledsForm(QWidget *Parent)
-  : TTagAdjustTwoFieldsForm(QStringLiteral("TagAdjustCopyFiledsForm"), QStringLiteral(" Copy Tag Fields "),
-                            QStringLiteral("Copy"), QStringLiteral("To"), Parent)
-{
-}
+    : TTagAdjustTwoFieldsForm(QStringLiteral("TagAdjustCopyFiledsForm"), QStringLiteral(" Copy Tag Fields "),
+                              QStringLiteral("Copy"), QStringLiteral("To"), Parent)
+{}
 
 TTagAdjustCopyTagsOptionsForm::TTagAdjustCopyTagsOptionsForm(QWidget *Parent)
-  : TTagAdjustOptionForm(QStringLiteral("TagAdjustCopyTagsOptionsForm"), QStringLiteral(" Copy Tags Options "), Parent)
+    : TTagAdjustOptionForm(QStringLiteral("TagAdjustCopyTagsOptionsForm"), QStringLiteral(" Copy Tags Options "),
+                           Parent)
 {
   OverwriteRadioButton = new QRadioButton(QStringLiteral("Overwrite old contents"), FGroup);
   OverwriteRadioButton->setObjectName(QStringLiteral("OverwriteRadioButton"));
@@ -167,16 +169,18 @@ TTagAdjustCopyTagsOptionsForm::TTagAdjustCopyTagsOptionsForm(QWidget *Parent)
   OverwriteEmptyRadioButton->setChecked(true);
 }
 
-TTagAdjustNoOptionsForm::TTagAdjustNoOptionsForm(QWidget *Parent) : TTagAdjustOptionForm(QStringLiteral("TagAdjustNoOptionsForm"), QString(), Parent)
+TTagAdjustNoOptionsForm::TTagAdjustNoOptionsForm(QWidget *Parent)
+    : TTagAdjustOptionForm(QStringLiteral("TagAdjustNoOptionsForm"), QString(), Parent)
 {
   FGroup->setFlat(true);
-  label(QStringLiteral("There are no options for this action"), FGroup, 12, 24, 340)->setObjectName(QStringLiteral("Label1"));
+  label(QStringLiteral("There are no options for this action"), FGroup, 12, 24, 340)
+      ->setObjectName(QStringLiteral("Label1"));
 }
 
 // ---- "Select Action"
 
 TTagAdjustSelectActionForm::TTagAdjustSelectActionForm(QWidget *Parent)
-  : TDialogBaseForm(Parent, QStringLiteral("TagAdjustSelectActionForm"))
+    : TDialogBaseForm(Parent, QStringLiteral("TagAdjustSelectActionForm"))
 {
   setWindowTitle(QStringLiteral("Select Action"));
   TopHeaderPanel()->SetTitle(QStringLiteral("Select Action"));
@@ -198,7 +202,8 @@ TTagAdjustSelectActionForm::TTagAdjustSelectActionForm(QWidget *Parent)
   FSwitch = new TTagAdjustSwitchTagsForm(FPanel);
   FCopyTags = new TTagAdjustCopyTagsOptionsForm(FPanel);
   FCopyFields = new TTagAdjustCopyFiledsForm(FPanel);
-  for (QWidget *form : std::initializer_list<QWidget *>{FNoOptions, FTagField, FDeleteField, FDeleteTag, FSwitch, FCopyTags, FCopyFields})
+  for (QWidget *form : std::initializer_list<QWidget *>{FNoOptions, FTagField, FDeleteField, FDeleteTag, FSwitch,
+                                                        FCopyTags, FCopyFields})
     FPanel->addWidget(form);
   FOK = new QPushButton(QStringLiteral("OK"), this);
   FOK->setObjectName(QStringLiteral("OKButton"));
@@ -232,18 +237,22 @@ void TTagAdjustSelectActionForm::SetAction(const TTagActionObject &Action)
     TTagAdjustFieldCombo::Show(FTagField->FieldComboBox, fields, Action.TagField1);
     FTagField->ContentEdit->setText(Action.Param1);
     break;
-  case tatDeleteField: TTagAdjustFieldCombo::Show(FDeleteField->FieldComboBox, TTagDeleteFieldsList(), Action.DeleteTagField); break;
+  case tatDeleteField:
+    TTagAdjustFieldCombo::Show(FDeleteField->FieldComboBox, TTagDeleteFieldsList(), Action.DeleteTagField);
+    break;
   case tatDeleteTag: FDeleteTag->SetDeleteType(Action.DeleteType); break;
   case tatSwitch:
   case tatCopyField: {
-    TTagAdjustTwoFieldsForm *form = Action.ActionType == tatSwitch ? static_cast<TTagAdjustTwoFieldsForm *>(FSwitch) : FCopyFields;
+    TTagAdjustTwoFieldsForm *form =
+        Action.ActionType == tatSwitch ? static_cast<TTagAdjustTwoFieldsForm *>(FSwitch) : FCopyFields;
     TTagAdjustFieldCombo::Show(form->FirstComboBox, fields, Action.TagField1);
     TTagAdjustFieldCombo::Show(form->SecondComboBox, fields, Action.TagField2);
     break;
   }
   case tatCopyID3v2ToID3v1:
   case tatCopyID3v1ToID3v2:
-    (Action.Param1.isEmpty() ? FCopyTags->OverwriteEmptyRadioButton : FCopyTags->OverwriteRadioButton)->setChecked(true);
+    (Action.Param1.isEmpty() ? FCopyTags->OverwriteEmptyRadioButton : FCopyTags->OverwriteRadioButton)
+        ->setChecked(true);
     break;
   default: break;
   }
@@ -453,7 +462,8 @@ void TTagAdjustForm::LoadActionScriptActionExecute()
   try {
     FActions.LoadFromFile(file);
   } catch (const std::exception &error) {
-    MessageDlg(QStringLiteral("The action script %1 could not be read completely: %2").arg(file, QString::fromUtf8(error.what())),
+    MessageDlg(QStringLiteral("The action script %1 could not be read completely: %2")
+                   .arg(file, QString::fromUtf8(error.what())),
                mtWarning, mbOK);
   }
   FillList(FActions.GetCount() > 0 ? 0 : -1);

@@ -189,7 +189,8 @@ private:
 
 // ---- The saved scripts
 
-struct TActionManagerItem {
+struct TActionManagerItem
+{
   QString Caption;
   QString FileName;
 };

@@ -23,7 +23,8 @@ namespace {
 TRegLumora *settings() { return L2Global() ? &L2Global()->Settings() : nullptr; }
 
 // One field's value as a task moves it: a date whole, anything else as text.
-struct TFieldValue {
+struct TFieldValue
+{
   bool IsDate = false;
   TTagDateTime Date;
   QString Text;
@@ -88,8 +89,8 @@ void stampTaggingTime(TVXAAudioFile &File)
 
 void progressOfFile(int Index, int Count)
 {
-  TNewProgressForm::UpdateProgressForm(Format(QStringLiteral("Processing file %d/%d"), {Index + 1, Count}), Index + 1, Count,
-                                       QString());
+  TNewProgressForm::UpdateProgressForm(Format(QStringLiteral("Processing file %d/%d"), {Index + 1, Count}), Index + 1,
+                                       Count, QString());
 }
 
 void refreshRow(TTagAdjustRun &Run, const QString &FileName)
@@ -120,9 +121,9 @@ void writeBack(TTagAdjustRun &Run, const QString &FileName, const QString &ID3v2
   const bool overrideReadOnly = L2Global() && L2Global()->Session().OverrideReadonly();
   TSaveErrorList errors;
   bool busy = false;
-  const bool written = TThrededTagUpdateManager::ApplyTagsToFile(FileName, ID3v2File, ID3v1File, QString(), -1, overrideReadOnly,
-                                                                 nullptr, !TVXAClassHelper::IsMPEGFile(FileName), true,
-                                                                 &errors, &busy);
+  const bool written =
+      TThrededTagUpdateManager::ApplyTagsToFile(FileName, ID3v2File, ID3v1File, QString(), -1, overrideReadOnly,
+                                                nullptr, !TVXAClassHelper::IsMPEGFile(FileName), true, &errors, &busy);
   if (!written) {
     Run.Fail(FileName, busy ? QStringLiteral("the file is in use or cannot be written")
                             : (errors.empty() ? QString() : errors.front().ExceptionMessage));
@@ -134,8 +135,7 @@ void writeBack(TTagAdjustRun &Run, const QString &FileName, const QString &ID3v2
 }
 
 // The loop every loading task shares: a file that does not load is reported and passed over.
-template <typename Change>
-void forEachLoadedFile(const QStringList &Files, TTagAdjustRun &Run, Change &&Step)
+template <typename Change> void forEachLoadedFile(const QStringList &Files, TTagAdjustRun &Run, Change &&Step)
 {
   TVXAAudioFile file(false, false);
   const int count = int(Files.size());
@@ -155,8 +155,7 @@ void forEachLoadedFile(const QStringList &Files, TTagAdjustRun &Run, Change &&St
 }
 
 // Tasks 1, 2, 5, 6 and 9: the ID3v2 object is the working copy of every tag of the file.
-template <typename Change>
-void changeEveryFile(const QStringList &Files, TTagAdjustRun &Run, Change &&ChangeTags)
+template <typename Change> void changeEveryFile(const QStringList &Files, TTagAdjustRun &Run, Change &&ChangeTags)
 {
   forEachLoadedFile(Files, Run, [&](TVXAAudioFile &File, const QString &Name) {
     File.CopyAllPropertiesToID3v2();
@@ -277,7 +276,8 @@ void TTagAdjustTask::Execute(const QStringList &Files, const TTagActionObject &A
     break;
   case tatDeleteTag:
   case tatDeleteAllTags: {
-    const QStringList failed = TTagDeleteManager::DeleteTagsFromList(Files, deleteChoices(Action), true, false, Run.Management);
+    const QStringList failed =
+        TTagDeleteManager::DeleteTagsFromList(Files, deleteChoices(Action), true, false, Run.Management);
     for (const QString &file : failed)
       Run.Fail(file, QString());
     break;
@@ -307,8 +307,7 @@ void TTagAdjustTask::Execute(const QStringList &Files, const TTagActionObject &A
   case tatCopyField:
     changeEveryFile(Files, Run, [&](TVXAAudioFile &File) { CopyTagField(File, Action.TagField1, Action.TagField2); });
     break;
-  default:
-    return;
+  default: return;
   }
   commonEnding(Run, Files);
 }
@@ -321,11 +320,13 @@ QStringList TL2ActionManager::Execute(const QString &FileListText, TManagementDa
   const int count = GetCount();
   {
     TNewProgressForm::ShowProgressForm(count, 2, false, {});
-    struct TClose {
+    struct TClose
+    {
       ~TClose() { TNewProgressForm::CloseProgressForm(); }
     } close;
     for (int n = 1; n <= count; ++n) {
-      TNewProgressForm::UpdateProgressForm(QString(), n, count, Format(QStringLiteral("Executing action %d/%d"), {n, count}));
+      TNewProgressForm::UpdateProgressForm(QString(), n, count,
+                                           Format(QStringLiteral("Executing action %d/%d"), {n, count}));
       TTagAdjustTask::Execute(files, *GetAction(n - 1), run);
     }
   }
@@ -340,14 +341,16 @@ QStringList TL2ActionManager::Execute(const QString &FileListText, TManagementDa
   return failed;
 }
 
-QStringList RunActionScriptFile(const QString &ScriptFile, const QString &FileListText, TManagementDataModule *Management)
+QStringList RunActionScriptFile(const QString &ScriptFile, const QString &FileListText,
+                                TManagementDataModule *Management)
 {
   TL2ActionManager actions;
   actions.LoadFromFile(ScriptFile);
   return actions.Execute(FileListText, Management);
 }
 
-QStringList RunBuiltinActionScript(const QString &Resource, const QString &FileListText, TManagementDataModule *Management)
+QStringList RunBuiltinActionScript(const QString &Resource, const QString &FileListText,
+                                   TManagementDataModule *Management)
 {
   const QString script = L2Global()->GetTempFolder() + QStringLiteral("~acm.xml");
   if (!LumoraFileOps::ReplaceFileContents(script, BuiltinActionScriptText(Resource)))

@@ -9,7 +9,8 @@
 class TManagementDataModule;
 
 // What one run of a list shares between its tasks: the library and the files that failed.
-struct TTagAdjustRun {
+struct TTagAdjustRun
+{
   TManagementDataModule *Management = nullptr;
   QStringList FailedFiles;
   QStringList FailureReasons;
@@ -31,7 +32,9 @@ void SetTagFieldText(TVXAAudioFile &File, int Code, const QString &Value);
 void CopyTagField(TVXAAudioFile &File, int From, int To);
 
 // Runs a saved script over the files, as the script menu and "Run" of "Action Manager" do.
-QStringList RunActionScriptFile(const QString &ScriptFile, const QString &FileListText, TManagementDataModule *Management);
+QStringList RunActionScriptFile(const QString &ScriptFile, const QString &FileListText,
+                                TManagementDataModule *Management);
 // Runs a built-in one-action script (by resource name) over the files, as the shell's quick
 // actions do: through "~acm.xml" in the private temporary folder.
-QStringList RunBuiltinActionScript(const QString &Resource, const QString &FileListText, TManagementDataModule *Management);
+QStringList RunBuiltinActionScript(const QString &Resource, const QString &FileListText,
+                                   TManagementDataModule *Management);

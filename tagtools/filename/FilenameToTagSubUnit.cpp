@@ -74,7 +74,7 @@ void TFN2TDuplicates::Add(const QString &RegEx, const QString &Template)
 }
 
 TFilenameToTagSubClass::TFilenameToTagSubClass(bool UseFullPath, const QString &SettingsFolder)
-  : FUseFullPath(UseFullPath), FSettingsFolder(SettingsFolder)
+    : FUseFullPath(UseFullPath), FSettingsFolder(SettingsFolder)
 {
   if (!FSettingsFolder.isEmpty() && !FSettingsFolder.endsWith(QLatin1Char('/')))
     FSettingsFolder += QLatin1Char('/');
@@ -106,7 +106,8 @@ void TFilenameToTagSubClass::LoadLists()
   if (!QFile::exists(file)) {
     QFile out(file);
     if (!out.open(QIODevice::WriteOnly) || out.write(FN2TDefaultSettings()) < 0)
-      LogMessage(QStringLiteral("The default filename-to-tag settings could not be written to %1: %2").arg(file, out.errorString()),
+      LogMessage(QStringLiteral("The default filename-to-tag settings could not be written to %1: %2")
+                     .arg(file, out.errorString()),
                  llError);
   }
   const TFN2TReadResult result = ReadFN2TSettingsFile(file, options, error);
@@ -115,8 +116,10 @@ void TFilenameToTagSubClass::LoadLists()
     const QString backup = file + QStringLiteral(".bak");
     QFile::remove(backup);
     const bool kept = QFile::copy(file, backup);
-    LogMessage(QStringLiteral("The filename-to-tag settings file %1 cannot be used (%2)%3").arg(file, error,
-               kept ? QStringLiteral("; it is kept as ") + backup : QStringLiteral("; it could not be kept as ") + backup),
+    LogMessage(QStringLiteral("The filename-to-tag settings file %1 cannot be used (%2)%3")
+                   .arg(file, error,
+                        kept ? QStringLiteral("; it is kept as ") + backup
+                             : QStringLiteral("; it could not be kept as ") + backup),
                llWarning);
   }
   if (result == TFN2TReadResult::Unreadable)
@@ -143,9 +146,9 @@ void TFilenameToTagSubClass::takeOptions(const QList<TXMLOptionType> &Options)
   if (ReplaceWords.size() != ReplaceWith.size())
     LogMessage(QStringLiteral("The filename-to-tag settings file %1 holds %2 words to replace and %3 replacements; the "
                               "words without a partner are not used")
-                 .arg(SettingsFile())
-                 .arg(ReplaceWords.size())
-                 .arg(ReplaceWith.size()),
+                   .arg(SettingsFile())
+                   .arg(ReplaceWords.size())
+                   .arg(ReplaceWith.size()),
                llWarning);
   buildTemplateLists();
 }
@@ -196,7 +199,8 @@ bool TFilenameToTagSubClass::SaveLists()
   QString error;
   if (WriteFN2TSettingsFile(SettingsFile(), options, error))
     return true;
-  const QString text = QStringLiteral("The filename-to-tag settings could not be saved to %1: %2").arg(SettingsFile(), error);
+  const QString text =
+      QStringLiteral("The filename-to-tag settings could not be saved to %1: %2").arg(SettingsFile(), error);
   LogMessage(text, llError);
   MessageDlg(text, mtError, mbOK);
   return false;
@@ -320,7 +324,8 @@ const QRegularExpression *TFilenameToTagSubClass::Compiled(const QString &RegEx)
 QRegularExpressionMatch TFilenameToTagSubClass::Execute(const QRegularExpression &Expression) const
 {
   return Expression.match(FSubject, 0, QRegularExpression::NormalMatch,
-                          FAnchored ? QRegularExpression::AnchorAtOffsetMatchOption : QRegularExpression::NoMatchOption);
+                          FAnchored ? QRegularExpression::AnchorAtOffsetMatchOption
+                                    : QRegularExpression::NoMatchOption);
 }
 
 void TFilenameToTagSubClass::ClearValues()

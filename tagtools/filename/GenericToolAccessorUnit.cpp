@@ -61,7 +61,8 @@ QString FN2TDecodeText(const QString &Text)
       decoded = QStringLiteral("\"");
     else if (name.startsWith(u'#') && name.size() > 1) {
       bool ok = false;
-      const uint code = name.at(1) == u'x' || name.at(1) == u'X' ? name.mid(2).toUInt(&ok, 16) : name.mid(1).toUInt(&ok, 10);
+      const uint code =
+          name.at(1) == u'x' || name.at(1) == u'X' ? name.mid(2).toUInt(&ok, 16) : name.mid(1).toUInt(&ok, 10);
       if (ok && code > 0 && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF)) {
         const char32_t c = code;
         decoded = QString::fromUcs4(&c, 1);
@@ -132,7 +133,8 @@ TFN2TReadResult ReadFN2TSettings(const QByteArray &Text, QList<TXMLOptionType> &
     return TFN2TReadResult::Unreadable;
   }
   if (wrongId) {
-    Error = QStringLiteral("the root is not a filename-to-tag template (id \"%1\")").arg(QLatin1String(kFN2TTemplateId));
+    Error =
+        QStringLiteral("the root is not a filename-to-tag template (id \"%1\")").arg(QLatin1String(kFN2TTemplateId));
     return TFN2TReadResult::WrongId;
   }
   Options = found;
@@ -148,8 +150,8 @@ QString FN2TSettingsText(const QList<TXMLOptionType> &Options)
     text += QLatin1String("  <options>\n");
     for (const TXMLOptionType &option : Options)
       text += QStringLiteral("    <option name=\"%1\">%2</option>\n")
-                .arg(writerEscape(TVXAClassHelper::XMLEncode(option.Name), true),
-                     writerEscape(TVXAClassHelper::XMLEncode(option.Text), false));
+                  .arg(writerEscape(TVXAClassHelper::XMLEncode(option.Name), true),
+                       writerEscape(TVXAClassHelper::XMLEncode(option.Text), false));
     text += QLatin1String("  </options>\n");
   }
   text += QLatin1String("</template>\n");

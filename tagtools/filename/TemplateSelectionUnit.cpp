@@ -44,11 +44,12 @@ QPixmap FN2TFitPixmap(bool Fits)
 }
 
 TTemplateSelectionForm::TTemplateSelectionForm(QWidget *Parent)
-  : TDialogBaseForm(Parent, QStringLiteral("TemplateSelectionForm"))
+    : TDialogBaseForm(Parent, QStringLiteral("TemplateSelectionForm"))
 {
   setWindowTitle(QStringLiteral("Multiple Templates Found"));
   TopHeaderPanel()->SetTitle(QStringLiteral("Lumora found more than one matching template."));
-  TopHeaderPanel()->SetInfoCaption(QStringLiteral("Please select the most appropriate one or enter a new and click OK."));
+  TopHeaderPanel()->SetInfoCaption(
+      QStringLiteral("Please select the most appropriate one or enter a new and click OK."));
   resize(560, 560);
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(12, 72, 12, 12);
@@ -87,9 +88,9 @@ TTemplateSelectionForm::TTemplateSelectionForm(QWidget *Parent)
   static const struct
   {
     const char *Caption, *Code;
-  } kShown[] = {{"Artist", "%art"},       {"Title", "%tit"},          {"Subtitle", "%sti"},      {"Remix", "%rmx"},
-                {"Comment", "%com"},      {"Album title", "%alb"},    {"Current track", "%ctr"}, {"Total tracks", "%ttr"},
-                {"Current CD", "%ccd"},   {"Total CDs", "%tcd"},      {"Recording year", "%rcy"}, {"Release year", "%rly"}};
+  } kShown[] = {{"Artist", "%art"},     {"Title", "%tit"},       {"Subtitle", "%sti"},       {"Remix", "%rmx"},
+                {"Comment", "%com"},    {"Album title", "%alb"}, {"Current track", "%ctr"},  {"Total tracks", "%ttr"},
+                {"Current CD", "%ccd"}, {"Total CDs", "%tcd"},   {"Recording year", "%rcy"}, {"Release year", "%rly"}};
   int row = 0;
   for (const auto &shown : kShown) {
     auto *value = new QLabel(values);

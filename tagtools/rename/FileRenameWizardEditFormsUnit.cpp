@@ -19,11 +19,12 @@
 using namespace FileRenameWizard;
 
 TFileRenameWizardEditFieldForm::TFileRenameWizardEditFieldForm(QWidget *Parent)
-  : TDialogBaseForm(Parent, QStringLiteral("FileRenameWizardEditFieldForm"))
+    : TDialogBaseForm(Parent, QStringLiteral("FileRenameWizardEditFieldForm"))
 {
   setWindowTitle(QStringLiteral("Edit Field"));
   TopHeaderPanel()->SetTitle(QStringLiteral("Edit Field"));
-  TopHeaderPanel()->SetInfoCaption(QStringLiteral("Select a field from the Field drop down list and set the preferred settings."));
+  TopHeaderPanel()->SetInfoCaption(
+      QStringLiteral("Select a field from the Field drop down list and set the preferred settings."));
   resize(480, 372);
   const auto label = [this](const QString &Text, int Top) {
     auto *l = new QLabel(Text, this);
@@ -70,7 +71,8 @@ TFileRenameWizardEditFieldForm::TFileRenameWizardEditFieldForm(QWidget *Parent)
     return box;
   };
   FLimit = spin("LimitLengthSpin", QStringLiteral("Limit length"), QStringLiteral("characters (0=disable limit)"), 248);
-  FPadding = spin("PaddingLengthSpin", QStringLiteral("Pad numbers with"), QStringLiteral("leading zeros (0=disable padding)"), 278);
+  FPadding = spin("PaddingLengthSpin", QStringLiteral("Pad numbers with"),
+                  QStringLiteral("leading zeros (0=disable padding)"), 278);
   FOK = new QPushButton(QStringLiteral("OK"), this);
   FOK->setObjectName(QStringLiteral("OKButton"));
   FOK->setDefault(true);
@@ -93,7 +95,8 @@ TFileRenameWizardEditFieldForm::TFileRenameWizardEditFieldForm(QWidget *Parent)
       shown = field.DisplayName;
     names.append({shown, field.DisplayName});
   }
-  std::sort(names.begin(), names.end(), [](const auto &A, const auto &B) { return A.first.localeAwareCompare(B.first) < 0; });
+  std::sort(names.begin(), names.end(),
+            [](const auto &A, const auto &B) { return A.first.localeAwareCompare(B.first) < 0; });
   FFieldCombo->addItem(dialogText(5), QString());
   for (const auto &[shown, native] : names)
     FFieldCombo->addItem(shown, native);
@@ -132,7 +135,7 @@ TFRW_Field TFileRenameWizardEditFieldForm::GetField() const
 // ================================================================ Edit File/Folder Item
 
 TFilerenameWizardEditForm::TFilerenameWizardEditForm(QWidget *Parent)
-  : TDialogBaseForm(Parent, QStringLiteral("FilerenameWizardEditForm"))
+    : TDialogBaseForm(Parent, QStringLiteral("FilerenameWizardEditForm"))
 {
   setWindowTitle(QStringLiteral("Edit File/Folder Item"));
   TopHeaderPanel()->SetTitle(QStringLiteral("Edit File/Folder Item"));
@@ -208,8 +211,8 @@ void TFilerenameWizardEditForm::refill(int Select)
   FList->clear();
   const auto number = [](int Value) { return Value ? QString::number(Value) : QString(); };
   for (const TFRW_Field &field : FFields)
-    FList->addTopLevelItem(new QTreeWidgetItem(
-      {field.Name, field.Prefix, field.Suffix, field.EmptyText, number(field.LimitLength), number(field.PaddingLength)}));
+    FList->addTopLevelItem(new QTreeWidgetItem({field.Name, field.Prefix, field.Suffix, field.EmptyText,
+                                                number(field.LimitLength), number(field.PaddingLength)}));
   if (Select >= 0 && Select < FList->topLevelItemCount())
     FList->setCurrentItem(FList->topLevelItem(Select));
   UpdateActions();

@@ -47,7 +47,7 @@ int depthOf(QTreeWidgetItem *Item)
 } // namespace
 
 TFileRenameWizardCustomFolderFrame::TFileRenameWizardCustomFolderFrame(QWidget *Wizard)
-  : TAbstractWizardPageFrame(Wizard, QStringLiteral("FileRenameWizardCustomFolderFrame"))
+    : TAbstractWizardPageFrame(Wizard, QStringLiteral("FileRenameWizardCustomFolderFrame"))
 {
   auto *layout = new QVBoxLayout(this);
   auto *bar = new QToolBar(this);
@@ -191,8 +191,10 @@ void TFileRenameWizardCustomFolderFrame::LoadTemplateIntoTree(const QString &Fil
     FItems.append({FTemplate.Template.FileFields, 1, -1});
   FSelected = FItems.isEmpty() ? -1 : int(FItems.size()) - 1;
   SetDestination(FTemplate.Template.DestinationDir);
-  (FTemplate.Template.RenameMode == 1 ? FCopyRadio : FTemplate.Template.RenameMode == 2 ? FMoveRadio : FRenameRadio)
-    ->setChecked(true);
+  (FTemplate.Template.RenameMode == 1   ? FCopyRadio
+   : FTemplate.Template.RenameMode == 2 ? FMoveRadio
+                                        : FRenameRadio)
+      ->setChecked(true);
   rebuildTree();
   UpdateControls();
   Modified = true;

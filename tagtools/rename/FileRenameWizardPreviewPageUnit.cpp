@@ -61,7 +61,8 @@ bool isTooLong(const QString &FileName)
 
 const QRegularExpression &discFolderPattern()
 {
-  static const QRegularExpression pattern(QStringLiteral("^(cd|disc)\\s*\\d{1,4}$"), QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression pattern(QStringLiteral("^(cd|disc)\\s*\\d{1,4}$"),
+                                          QRegularExpression::CaseInsensitiveOption);
   return pattern;
 }
 
@@ -69,8 +70,8 @@ const QRegularExpression &discFolderPattern()
 
 TFilerenameWizardPreviewFrame::TFilerenameWizardPreviewFrame(QWidget *Wizard, TToolFileList &FileList,
                                                              const TFileRenameWizardContext &Context)
-  : TAbstractWizardPageFrame(Wizard, QStringLiteral("FilerenameWizardPreviewFrame")), FFileList(FileList),
-    FContext(Context)
+    : TAbstractWizardPageFrame(Wizard, QStringLiteral("FilerenameWizardPreviewFrame")), FFileList(FileList),
+      FContext(Context)
 {
   auto *layout = new QVBoxLayout(this);
   FTabs = new QTabWidget(this);
@@ -167,7 +168,9 @@ void TFilerenameWizardPreviewFrame::BuildPreview(const TFRW_Template &Template)
     }
   }
   if (FContext.Collection)
-    parse.AlbumArtistOfFile = [this](const QString &FileName) { return FContext.Collection->GetAlbumArtistOfFile(FileName); };
+    parse.AlbumArtistOfFile = [this](const QString &FileName) {
+      return FContext.Collection->GetAlbumArtistOfFile(FileName);
+    };
   TVXAAudioFile file;
   const int count = FFileList.GetCount();
   TNewProgressForm::ShowProgressForm(count, 28, false, {});
@@ -201,14 +204,17 @@ void TFilerenameWizardPreviewFrame::BuildPreview(const TFRW_Template &Template)
       action.Action = 2;
       action.Reason = QStringLiteral("The tags could not be read: %1").arg(QString::fromUtf8(e.what()));
     }
-    const QString base = withSlash(Template.DestinationDir.isEmpty() || Mode == 0 ? folderOf(current) : Template.DestinationDir);
+    const QString base =
+        withSlash(Template.DestinationDir.isEmpty() || Mode == 0 ? folderOf(current) : Template.DestinationDir);
     const QString suffix = QFileInfo(current).suffix();
     if (action.Action == 1 && name.isEmpty()) {
       // An empty name would leave only the extension: a hidden file every such file collides on.
       action.Action = 2;
       action.Reason = QStringLiteral("The tags give this file no name");
     }
-    action.Name = action.Action == 2 ? current : base + folders + name + (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix);
+    action.Name = action.Action == 2
+                      ? current
+                      : base + folders + name + (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix);
     if (action.Action == 1 && !isBelow(folderOf(action.Name), base)) {
       action.Unrenamable = true;
       action.Reason = QStringLiteral("The new name lies outside %1").arg(base);
@@ -283,7 +289,7 @@ void TFilerenameWizardPreviewFrame::refreshRow(int Row)
   if (!row.Reason.isEmpty())
     action += QStringLiteral(" (%1)").arg(row.Reason);
   item->setText(1, action);
-  item->setText(2, !row.InDatabase ? QStringLiteral("<Not In Database>")
+  item->setText(2, !row.InDatabase   ? QStringLiteral("<Not In Database>")
                    : row.Unrenamable ? QStringLiteral("<Unrenamable>")
                                      : row.VolumeName);
   item->setToolTip(0, row.Reason.isEmpty() ? row.Name : row.Reason);
@@ -313,7 +319,9 @@ void TFilerenameWizardPreviewFrame::SetRowName(int Row, const QString &Name)
 
 void TFilerenameWizardPreviewFrame::selectionChanged()
 {
-  const int row = FList->currentItem() && FList->currentItem()->isSelected() ? FList->indexOfTopLevelItem(FList->currentItem()) : -1;
+  const int row = FList->currentItem() && FList->currentItem()->isSelected()
+                      ? FList->indexOfTopLevelItem(FList->currentItem())
+                      : -1;
   FActionCombo->clear();
   FActionCombo->addItems({dialogText(Mode == 1 ? 19 : Mode == 2 ? 18 : 14), dialogText(15)});
   const bool actionRow = row >= 0 && FRows[std::size_t(row)].Action != 0;
@@ -348,14 +356,17 @@ void TFilerenameWizardPreviewFrame::BuildFolderTree(const QString &Root)
   for (const TPreviewRow &row : FRows) {
     if (row.Action == 0)
       continue;
-    const QString relative = !rootFolder.isEmpty() && row.Name.startsWith(rootFolder) ? row.Name.mid(rootFolder.size()) : row.Name;
+    const QString relative =
+        !rootFolder.isEmpty() && row.Name.startsWith(rootFolder) ? row.Name.mid(rootFolder.size()) : row.Name;
     const QStringList parts = relative.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     QTreeWidgetItem *parent = root;
     for (int i = 0; i < parts.size(); ++i) {
       const bool isFile = i == parts.size() - 1;
       QTreeWidgetItem *&child = children[parent][parts.at(i)];
       if (!child) {
-        child = new QTreeWidgetItem({parts.at(i), isFile ? (!row.InDatabase ? QStringLiteral("<Not In Database>") : row.VolumeName) : QString()});
+        child = new QTreeWidgetItem(
+            {parts.at(i),
+             isFile ? (!row.InDatabase ? QStringLiteral("<Not In Database>") : row.VolumeName) : QString()});
         child->setIcon(0, isFile ? fileIcon : folderIcon);
         parent->addChild(child);
       }
@@ -368,7 +379,8 @@ void TFilerenameWizardPreviewFrame::BuildFolderTree(const QString &Root)
 
 // ---- Apply
 
-void TFilerenameWizardPreviewFrame::logFailure(int MiscText, const QString &Old, const QString &New, const QStringList &Causes)
+void TFilerenameWizardPreviewFrame::logFailure(int MiscText, const QString &Old, const QString &New,
+                                               const QStringList &Causes)
 {
   FLog << QStringLiteral("<table border=\"0\">")
        << QStringLiteral("<tr><td><b>Error:</b></td><td>%1</td></tr>").arg(misc(MiscText).toHtmlEscaped())
@@ -381,7 +393,8 @@ void TFilerenameWizardPreviewFrame::logFailure(int MiscText, const QString &Old,
 
 void TFilerenameWizardPreviewFrame::ApplyRename()
 {
-  const bool unrenamable = std::any_of(FRows.begin(), FRows.end(), [](const TPreviewRow &Row) { return Row.Action != 0 && Row.Unrenamable; });
+  const bool unrenamable = std::any_of(FRows.begin(), FRows.end(),
+                                       [](const TPreviewRow &Row) { return Row.Action != 0 && Row.Unrenamable; });
   if (unrenamable && MessageDlg(dialogText(28), mtConfirmation, mbYes | mbNo) != mrYes)
     return;
   FAudioMasks.clear();
@@ -401,8 +414,9 @@ void TFilerenameWizardPreviewFrame::ApplyRename()
     QStringList extensions;
     for (const QString &extension : remaining.split(QLatin1Char(','), Qt::SkipEmptyParts))
       extensions << QRegularExpression::escape(extension.trimmed());
-    FRemaining = QRegularExpression(QStringLiteral("^.+\\.(?:%1)$").arg(extensions.join(QLatin1Char('|'))),
-                                    QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    FRemaining =
+        QRegularExpression(QStringLiteral("^.+\\.(?:%1)$").arg(extensions.join(QLatin1Char('|'))),
+                           QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
   }
   QApplication::setOverrideCursor(Qt::WaitCursor);
   TNewProgressForm::ShowProgressForm(FFileList.GetCount(), 19, false, {});
@@ -439,7 +453,7 @@ void TFilerenameWizardPreviewFrame::ApplyRename()
           FContext.Management->UpdateAlbumSummary(album);
         QString error;
         TAlbumDetailUpdateDataModule(*FContext.Management)
-          .RegroupAlbums(FFileList.GetFileNamesText().split(QLatin1Char('\n'), Qt::SkipEmptyParts), true, &error);
+            .RegroupAlbums(FFileList.GetFileNamesText().split(QLatin1Char('\n'), Qt::SkipEmptyParts), true, &error);
         if (!error.isEmpty())
           FLog << QStringLiteral("<p><b>%1</b></p>").arg(error.toHtmlEscaped());
       }
@@ -485,8 +499,8 @@ void TFilerenameWizardPreviewFrame::carryOut(const TPreviewRow &Row, const TPrev
   const QString newFolder = folderOf(newName);
   if (!QDir().mkpath(newFolder)) {
     fail();
-    FLog << QStringLiteral("<p>") << QStringLiteral("<b>%1</b><br>").arg(misc(16).toHtmlEscaped()) << newFolder.toHtmlEscaped()
-         << QStringLiteral("</p>");
+    FLog << QStringLiteral("<p>") << QStringLiteral("<b>%1</b><br>").arg(misc(16).toHtmlEscaped())
+         << newFolder.toHtmlEscaped() << QStringLiteral("</p>");
   } else {
     const auto causes = [&] {
       QStringList list;
@@ -528,8 +542,7 @@ void TFilerenameWizardPreviewFrame::carryOut(const TPreviewRow &Row, const TPrev
     } catch (const std::exception &e) {
       try {
         FContext.Collection->RenameFileInDatabase(newName, oldName);
-      } catch (const std::exception &) {
-      }
+      } catch (const std::exception &) {}
       const bool back = LumoraFileOps::MoveNoReplace(newName, oldName);
       FLog << QStringLiteral("<p>") << QStringLiteral("<b>%1</b><br>").arg(misc(17).toHtmlEscaped())
            << QStringLiteral("%1<br>").arg(oldName.toHtmlEscaped())
@@ -575,7 +588,8 @@ void TFilerenameWizardPreviewFrame::moveCompanionFiles(const QString &Old, const
     // The album folder's pictures stay while a sibling disc folder still holds music.
     bool siblingMusic = false;
     for (const QString &sub : QDir(album).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-      if (withSlash(album + sub) != oldFolder && discFolderPattern().match(sub).hasMatch() && holdsMusic(album + sub + QLatin1Char('/')))
+      if (withSlash(album + sub) != oldFolder && discFolderPattern().match(sub).hasMatch() &&
+          holdsMusic(album + sub + QLatin1Char('/')))
         siblingMusic = true;
     if (!siblingMusic && !holdsMusic(album))
       collect(album);
@@ -598,8 +612,7 @@ QString TFilerenameWizardPreviewFrame::libraryRootOf(const QString &Folder) cons
         if (isBelow(Folder, root) && root.size() > best.size())
           best = root;
       }
-    } catch (const std::exception &) {
-    }
+    } catch (const std::exception &) {}
   }
   if (best.isEmpty() && !FTemplate.DestinationDir.isEmpty() && isBelow(Folder, FTemplate.DestinationDir))
     best = withSlash(FTemplate.DestinationDir);
@@ -612,7 +625,8 @@ void TFilerenameWizardPreviewFrame::removeEmptySourceFolders()
     const QString root = withSlash(QDir::cleanPath(libraryRootOf(source)));
     QString folder = withSlash(QDir::cleanPath(source));
     // Never the library root itself nor above it; without a root, the folder alone.
-    while (QDir(folder).exists() && QDir(folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot) &&
+    while (QDir(folder).exists() &&
+           QDir(folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot) &&
            folder != root && (root == QLatin1String("/") || root.isEmpty() || folder.startsWith(root))) {
       if (!LumoraFileOps::MoveToTrash(folder.chopped(1)))
         break;
@@ -625,7 +639,8 @@ void TFilerenameWizardPreviewFrame::removeEmptySourceFolders()
 
 void TFilerenameWizardPreviewFrame::writeLog()
 {
-  QStringList lines{QStringLiteral("<html><head><style type=\"text/css\">BODY,TD{font-family: Verdana; font-size: 7.5pt;}</style></head><body>")};
+  QStringList lines{QStringLiteral(
+      "<html><head><style type=\"text/css\">BODY,TD{font-family: Verdana; font-size: 7.5pt;}</style></head><body>")};
   lines << FLog << QStringLiteral("</body></html>");
   const QString folder = L2Global() ? L2Global()->GetTempFolder() : QDir::tempPath() + QLatin1Char('/');
   const QString file = withSlash(folder) + QStringLiteral("ffwlog.html");

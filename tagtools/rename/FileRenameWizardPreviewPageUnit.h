@@ -32,8 +32,8 @@ public:
   // Two rows per file: the action row (even position) and the info row.
   struct TPreviewRow
   {
-    QString Name;    // action row: the new full name; info row: the current one
-    QString OldName; // action row: the current full name
+    QString Name;      // action row: the new full name; info row: the current one
+    QString OldName;   // action row: the current full name
     quint8 Action = 0; // 0 info row, 1 carry out, 2 leave the file
     int Index = -1;
     QString VolumeName;
@@ -41,7 +41,7 @@ public:
     bool Unrenamable = false;
     bool InDatabase = false;
     bool NewVolumeRoot = false; // no root path of the volume covers the new folder yet
-    QString Reason;  // why the row is left alone or cannot be carried out
+    QString Reason;             // why the row is left alone or cannot be carried out
   };
 
   TFilerenameWizardPreviewFrame(QWidget *Wizard, TToolFileList &FileList, const TFileRenameWizardContext &Context);

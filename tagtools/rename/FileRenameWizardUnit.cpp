@@ -11,11 +11,12 @@
 using namespace FileRenameWizard;
 
 TFileRenameWizardDialog::TFileRenameWizardDialog(QWidget *Parent, const TFileRenameWizardContext &Context)
-  : TAbstractWizardDialog(Parent, false, QStringLiteral("FileRenameWizardDialog")), FContext(Context)
+    : TAbstractWizardDialog(Parent, false, QStringLiteral("FileRenameWizardDialog")), FContext(Context)
 {
   setWindowTitle(QStringLiteral("File Rename Wizard"));
   GetHeaderPanel()->SetTitle(QStringLiteral("File Rename Wizard"));
-  GetHeaderPanel()->SetInfoCaption(QStringLiteral("This wizard will help you to rename your Audio files using data from the tags."));
+  GetHeaderPanel()->SetInfoCaption(
+      QStringLiteral("This wizard will help you to rename your Audio files using data from the tags."));
   FPage1 = new TFileRenameWizardCustomFolderFrame(this);
   FPage1->ShowOptions = Context.ShowOptions;
   FPage2 = new TFilerenameWizardPreviewFrame(this, FFileList, FContext);
@@ -77,8 +78,9 @@ void TFileRenameWizardDialog::Finish()
       global->Settings().SetRenameLastTemplate(FPage1->CurrentFile);
   } catch (const std::exception &e) {
     MessageDlg(QStringLiteral("There was some errors when performing the rename operation. E:%1 %2")
-                 .arg(QString::fromUtf8(e.what()), QString::fromLatin1(typeid(e).name())) +
-                 QStringLiteral("\n%1 of the files were handled; the error log lists the others.").arg(FPage2->HandledCount()),
+                       .arg(QString::fromUtf8(e.what()), QString::fromLatin1(typeid(e).name())) +
+                   QStringLiteral("\n%1 of the files were handled; the error log lists the others.")
+                       .arg(FPage2->HandledCount()),
                mtError, mbOK);
   }
   Finished = true;

@@ -44,7 +44,8 @@ bool CopyBytes(QFile &From, qint64 Start, qint64 End, const QString &Target)
 
 } // namespace
 
-TMPEGSplitter::TMPEGSplitter(const QString &DestinationFolder) : FDestination(LumoraPaths::WithSlash(DestinationFolder)) {}
+TMPEGSplitter::TMPEGSplitter(const QString &DestinationFolder) : FDestination(LumoraPaths::WithSlash(DestinationFolder))
+{}
 
 void TMPEGSplitter::Fail(const QString &Text)
 {
@@ -135,10 +136,9 @@ void TMPEGSplitter::LocateAndExtract(const QString &FileName)
     return;
   }
   Log << kDashes << Format("Bitrate from file: %d kBps", {reader.Bitrate})
-      << (VBR ? QStringLiteral("Variable Bitrate") : QStringLiteral("Constant Bitrate"))
-      << Format("Syncs: %d", {syncs}) << Format("Length: %d", {reader.SongLength})
-      << Format("MPEGSize: %d", {FAudioEnd - FAudioStart}) << Format("MPEGStart: %d", {FAudioStart})
-      << Format("MPEGEnd: %d", {FAudioEnd}) << kDashes;
+      << (VBR ? QStringLiteral("Variable Bitrate") : QStringLiteral("Constant Bitrate")) << Format("Syncs: %d", {syncs})
+      << Format("Length: %d", {reader.SongLength}) << Format("MPEGSize: %d", {FAudioEnd - FAudioStart})
+      << Format("MPEGStart: %d", {FAudioStart}) << Format("MPEGEnd: %d", {FAudioEnd}) << kDashes;
   for (int i = 0; i < splits.size(); ++i)
     Log << Format("Track: %d, Offset: %d", {i, splits[i]});
 
@@ -226,7 +226,8 @@ int TMPEGSplitter::WalkFrames(QIODevice &Stream, int SongLength, QList<qint64> &
     if (time < target)
       continue;
     const bool usePrevious = time - target >= target - previousTime;
-    Log << Format("Track: %d, Offset: %d, Pos: %g, Sync: %d, VBR: %g", {track, FTrackEnds[track], time, frames, double(VBR)})
+    Log << Format("Track: %d, Offset: %d, Pos: %g, Sync: %d, VBR: %g",
+                  {track, FTrackEnds[track], time, frames, double(VBR)})
         << (usePrevious ? QStringLiteral("Using PreviousPos") : QStringLiteral("Using ActualPos"));
     Splits << (usePrevious ? previousPosition : position);
     ++track;
@@ -279,7 +280,8 @@ void TMPEGSplitter::ExtractPieces(const QString &FileName, const QList<qint64> &
     QString target;
     if (postProcess) {
       // A name of our own, so that no file of the user's is overwritten or deleted.
-      target = FDestination + QStringLiteral("postprocess-") + TVXAClassHelper::NewGUIDString() + QStringLiteral(".mp3");
+      target =
+          FDestination + QStringLiteral("postprocess-") + TVXAClassHelper::NewGUIDString() + QStringLiteral(".mp3");
     } else {
       const QString name = Format("track%.2d.mp3", {k + 1 + FBase});
       target = TVXAClassHelper::MakeUniqueFileName(FDestination, QFileInfo(name).completeBaseName(), QString(),

@@ -8,8 +8,7 @@
 TSubtrackSaveWorkerThread::TSubtrackSaveWorkerThread(const QString &FileName, const QString &TagFileName, int DetailId,
                                                      std::optional<TAdoConnectionInfo> Connection)
     : FFileName(FileName), FTagFileName(TagFileName), FDetailId(DetailId), FConnection(std::move(Connection))
-{
-}
+{}
 
 void TSubtrackSaveWorkerThread::run()
 {
@@ -19,7 +18,8 @@ void TSubtrackSaveWorkerThread::run()
       connection = std::make_unique<TAdoConnection>(*FConnection);
       connection->Open();
     } catch (const std::exception &E) {
-      LogMessage(QStringLiteral("Sub-tracks written without the row update: %1").arg(QString::fromUtf8(E.what())), llWarning);
+      LogMessage(QStringLiteral("Sub-tracks written without the row update: %1").arg(QString::fromUtf8(E.what())),
+                 llWarning);
       connection.reset();
     }
   }

@@ -20,7 +20,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-TSubtrackSplitterForm::TSubtrackSplitterForm(QWidget *Parent) : TDialogBaseForm(Parent, QStringLiteral("SubtrackSplitterForm"))
+TSubtrackSplitterForm::TSubtrackSplitterForm(QWidget *Parent)
+    : TDialogBaseForm(Parent, QStringLiteral("SubtrackSplitterForm"))
 {
   setWindowTitle(QStringLiteral("Subtrack Splitter"));
   auto *layout = new QGridLayout(this);
@@ -87,11 +88,13 @@ bool TSubtrackSplitterForm::SplitFile()
     return false;
   }
   if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
-    MessageDlg(QStringLiteral("No valid destination folder selected.\rPlease select a destination folder."), mtError, mbOK);
+    MessageDlg(QStringLiteral("No valid destination folder selected.\rPlease select a destination folder."), mtError,
+               mbOK);
     return false;
   }
   if (FSplitFiles.contains(source) &&
-      MessageDlg(Format("You have already splittered subtracks from the file \r%s.\rWould you still like to proceed?", {source}),
+      MessageDlg(Format("You have already splittered subtracks from the file \r%s.\rWould you still like to proceed?",
+                        {source}),
                  mtConfirmation, mbYes | mbNo) != mrYes)
     return false;
 
@@ -112,13 +115,14 @@ bool TSubtrackSplitterForm::SplitFile()
   } else {
     FSplitFiles << source;
     const int count = int(splitter.WrittenFiles.size());
-    MessageDlg(splitter.VBR ? Format("Successfully extracted %d subtracks from file:\r%s.\r\rSource Encoding Type: Variable "
-                                     "Bitrate.\r\rFollowing a successful extraction, you should always check the created "
-                                     "tracks \rwhen the source file is a Variable Bitrate file.",
-                                     {count, source})
-                            : Format("Successfully extracted %d subtracks from file\r%s.\r\rSource Encoding Type: Constant "
-                                     "Bitrate.",
-                                     {count, source}),
+    MessageDlg(splitter.VBR
+                   ? Format("Successfully extracted %d subtracks from file:\r%s.\r\rSource Encoding Type: Variable "
+                            "Bitrate.\r\rFollowing a successful extraction, you should always check the created "
+                            "tracks \rwhen the source file is a Variable Bitrate file.",
+                            {count, source})
+                   : Format("Successfully extracted %d subtracks from file\r%s.\r\rSource Encoding Type: Constant "
+                            "Bitrate.",
+                            {count, source}),
                mtInformation, mbOK);
   }
   FProgress->hide();

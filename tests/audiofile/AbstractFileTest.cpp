@@ -96,7 +96,7 @@ TEST(AbstractFile, CurrentLocalTimeIsTheWallClockOfTheZone)
 // QDateTime's, and a file's date is its modification time.
 TEST(AbstractFile, DosDatesOfSecondsMatchTheLocalTime)
 {
-  const qint64 moments[] = {0,          315532800,  315532801,  951825600, 1000000000, 1109559599,
+  const qint64 moments[] = {0,          315532800,  315532801,  951825600,  1000000000, 1109559599,
                             1111881600, 1130634000, 1709208000, 1735689599, 4102444800};
   for (const qint64 seconds : moments)
     EXPECT_EQ(TVXAAbstractFile::DosDateTimeOfSeconds(seconds),

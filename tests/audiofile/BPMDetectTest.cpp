@@ -14,19 +14,24 @@ TEST(BPMDetect, ClickTrackGivesItsTempo)
     GTEST_SKIP() << "sox missing";
   const QString wav = QDir(lumora::test::MakeTempDir("bpm")).filePath("click120.wav");
   // A 20 ms click every half second: 120 beats per minute.
-  RunTool("sox", {"-n", "-r", "44100", "-c", "2", wav, "synth", "0.02", "sine", "1000", "pad", "0", "0.48", "repeat", "29"});
+  RunTool("sox",
+          {"-n", "-r", "44100", "-c", "2", wav, "synth", "0.02", "sine", "1000", "pad", "0", "0.48", "repeat", "29"});
   EXPECT_NEAR(DetectBPM(wav, 120), 120.0, 2.0);
   EXPECT_EQ(DetectBPM(wav + ".missing", 120), 0.0);
 }
 
 TEST(BPMDetect, RangesOfTheMinimumSetting)
 {
-  struct TCase {
+  struct TCase
+  {
     int Setting, Lowest, Highest;
     double Raw, Folded;
   };
   const TCase cases[] = {
-    {50, 45, 160, 240, 120}, {80, 45, 200, 30, 60}, {120, 45, 245, 246, 123}, {100, 0, 0, 300, 300},
+      {50, 45, 160, 240, 120},
+      {80, 45, 200, 30, 60},
+      {120, 45, 245, 246, 123},
+      {100, 0, 0, 300, 300},
   };
   for (const TCase &c : cases) {
     int lowest = -1, highest = -1;

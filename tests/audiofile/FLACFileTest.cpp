@@ -22,13 +22,15 @@ namespace {
 
 using namespace xiphtest;
 
-QByteArray BlockHeader(quint8 Type, qint64 Length, bool Last) {
+QByteArray BlockHeader(quint8 Type, qint64 Length, bool Last)
+{
   return QByteArray(1, char(Type | (Last ? 0x80 : 0))) + char((Length >> 16) & 0xFF) + char((Length >> 8) & 0xFF) +
          char(Length & 0xFF);
 }
 
 // Where the audio frames of a FLAC file begin.
-qint64 MetadataEnd(const QByteArray &Flac) {
+qint64 MetadataEnd(const QByteArray &Flac)
+{
   qint64 pos = 4;
   bool last = false;
   while (!last) {
@@ -39,7 +41,8 @@ qint64 MetadataEnd(const QByteArray &Flac) {
 }
 
 // A FLAC file from flac, its metadata rebuilt as Blocks (type, body) in that order.
-QByteArray WithBlocks(const QByteArray &Flac, const QList<std::pair<quint8, QByteArray>> &Blocks) {
+QByteArray WithBlocks(const QByteArray &Flac, const QList<std::pair<quint8, QByteArray>> &Blocks)
+{
   const QByteArray streamInfo = Flac.mid(8, 34);
   const qint64 pos = MetadataEnd(Flac);
   QByteArray out = "fLaC" + BlockHeader(0, 34, Blocks.isEmpty()) + streamInfo;
@@ -48,7 +51,8 @@ QByteArray WithBlocks(const QByteArray &Flac, const QList<std::pair<quint8, QByt
   return out + Flac.mid(pos);
 }
 
-QByteArray CommentBody(const QList<QByteArray> &Comments) {
+QByteArray CommentBody(const QList<QByteArray> &Comments)
+{
   QByteArray b;
   auto le = [&b](quint32 v) {
     for (int i = 0; i < 4; ++i)
@@ -64,7 +68,8 @@ QByteArray CommentBody(const QList<QByteArray> &Comments) {
   return b;
 }
 
-QByteArray PictureBody(const QByteArray &Data) {
+QByteArray PictureBody(const QByteArray &Data)
+{
   TFLACPicture picture;
   picture.Assign(3, "image/png", "old", Data);
   QByteArray bytes;
@@ -77,7 +82,8 @@ QByteArray PictureBody(const QByteArray &Data) {
 class FLACFile : public ::testing::Test
 {
 protected:
-  void SetUp() override {
+  void SetUp() override
+  {
     if (!HaveProgram("flac") || !HaveProgram("metaflac"))
       GTEST_SKIP() << "flac missing";
     Folder = lumora::test::MakeTempDir("flac");
@@ -87,7 +93,8 @@ protected:
     Encoded = ReadAll(Path);
   }
 
-  void Load(TVXAAudioFileFLACFile &Reader, TVXAAudioFileVorbisCommentTag &Tag, qint64 Offset = 0) {
+  void Load(TVXAAudioFileFLACFile &Reader, TVXAAudioFileVorbisCommentTag &Tag, qint64 Offset = 0)
+  {
     QFile f(Path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     Reader.LoadFromStream(f, Path, Offset);
@@ -96,7 +103,8 @@ protected:
     Tag.LoadPictures(f, Reader.PictureBlockPositions);
   }
 
-  QStringList BlockTypes() {
+  QStringList BlockTypes()
+  {
     QStringList types;
     const QString list = QString::fromUtf8(Tool("metaflac", {"--list", Path}));
     bool blockStart = false;
@@ -117,7 +125,8 @@ protected:
   QByteArray Encoded;
 };
 
-TEST_F(FLACFile, StreamInfo) {
+TEST_F(FLACFile, StreamInfo)
+{
   TVXAAudioFileFLACFile reader;
   TVXAAudioFileVorbisCommentTag tag;
   Load(reader, tag);
@@ -132,7 +141,8 @@ TEST_F(FLACFile, StreamInfo) {
   EXPECT_GT(reader.CommentPosition, 0);
 }
 
-TEST_F(FLACFile, RewriteOrdersBlocksAndFlagsTheLast) {
+TEST_F(FLACFile, RewriteOrdersBlocksAndFlagsTheLast)
+{
   const QByteArray oldPicture(3000, 'p');
   WriteAll(Path, WithBlocks(Encoded, {{4, CommentBody({"TITLE=Old", "REPLAYGAIN_TRACK_GAIN=-1 dB"})},
                                       {6, PictureBody(oldPicture)},
@@ -167,7 +177,8 @@ f = m.FLAC(sys.argv[1])
 p = f.pictures[0]
 print(json.dumps({'n': len(f.pictures), 'sha1': hashlib.sha1(p.data).hexdigest(), 'mime': p.mime, 'desc': p.desc,
                   'type': p.type, 'padding': [b.length for b in f.metadata_blocks if b.code == 1]}))
-)", {Path});
+)",
+                                 {Path});
   const QJsonObject o = QJsonDocument::fromJson(peer).object();
   EXPECT_EQ(o["n"].toInt(), 1);
   EXPECT_EQ(o["sha1"].toString(), QCryptographicHash::hash(cover, QCryptographicHash::Sha1).toHex());
@@ -191,13 +202,16 @@ print(json.dumps({'n': len(f.pictures), 'sha1': hashlib.sha1(p.data).hexdigest()
   const QJsonArray padding = QJsonDocument::fromJson(Python(R"(
 import sys, json, mutagen.flac as m
 print(json.dumps([b.length for b in m.FLAC(sys.argv[1]).metadata_blocks if b.code == 1]))
-)", {Path})).array();
+)",
+                                                            {Path}))
+                                 .array();
   EXPECT_EQ(padding, QJsonArray({2040}));
   EXPECT_GT(QFileInfo(Path).size(), oldSize);
   EXPECT_TRUE(ReadAll(Path).endsWith(Encoded.mid(MetadataEnd(Encoded))));
 }
 
-TEST_F(FLACFile, DroppedLastPictureAndMissingCommentBlock) {
+TEST_F(FLACFile, DroppedLastPictureAndMissingCommentBlock)
+{
   // PICTURE last and no VORBIS_COMMENT: the rewrite adds the comment block and flags it last.
   WriteAll(Path, WithBlocks(Encoded, {{6, PictureBody("old picture")}}));
   TVXAAudioFileFLACFile reader;
@@ -212,7 +226,8 @@ TEST_F(FLACFile, DroppedLastPictureAndMissingCommentBlock) {
   EXPECT_EQ(Tool("metaflac", {"--show-tag=TITLE", Path}).trimmed(), "TITLE=Inserted");
 }
 
-TEST_F(FLACFile, LeadingID3v2AndTrailingID3v1AreKept) {
+TEST_F(FLACFile, LeadingID3v2AndTrailingID3v1AreKept)
+{
   QByteArray id3v2("ID3\x03\x00\x00\x00\x00\x07\x5E", 10); // 990-byte body: 1000 bytes in all
   id3v2 += QByteArray(990, '\0');
   QByteArray id3v1 = "TAG" + QByteArray(125, 'x');
@@ -231,7 +246,8 @@ TEST_F(FLACFile, LeadingID3v2AndTrailingID3v1AreKept) {
   Tool("flac", {"-s", "-t", bare});
 }
 
-TEST_F(FLACFile, FailuresLeaveTheFileAlone) {
+TEST_F(FLACFile, FailuresLeaveTheFileAlone)
+{
   const QString notFlac = QDir(Folder).filePath("not.flac");
   WriteAll(notFlac, "RIFF but not FLAC");
   TVXAAudioFileFLACFile reader;
@@ -246,7 +262,8 @@ TEST_F(FLACFile, FailuresLeaveTheFileAlone) {
   EXPECT_FALSE(QFile::exists(notFlac + "~"));
 }
 
-TEST(FLACCorpus, AgreesWithMutagen) {
+TEST(FLACCorpus, AgreesWithMutagen)
+{
   LUMORA_REQUIRE_CORPUS();
   const QDir dir(lumora::test::CorpusDir() + "/tinytag");
   const QStringList files = dir.entryList({"*.flac"}, QDir::Files);
@@ -265,7 +282,9 @@ for p in sys.argv[1:]:
     except Exception:
         out[p] = None
 print(json.dumps(out))
-)", paths)).object();
+)",
+                                                              paths))
+                                   .object();
   for (const QString &path : paths) {
     TVXAAudioFileFLACFile reader;
     TVXAAudioFileVorbisCommentTag tag;

@@ -17,13 +17,13 @@ using namespace FacadeTest;
 
 namespace {
 
-
 QString NumberPart(const QString &Text) { return Text.section(QLatin1Char('/'), 0, 0).trimmed(); }
 
 // Where the two readers differ on purpose or by the file's fault.
 bool KnownDifference(const QString &File, const char *Property)
 {
-  static const struct {
+  static const struct
+  {
     const char *File;
     const char *Property;
   } known[] = {

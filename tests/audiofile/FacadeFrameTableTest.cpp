@@ -20,15 +20,16 @@ struct TProperty
 const std::map<QString, TProperty> &Properties()
 {
   static const std::map<QString, TProperty> M = {
-#define LUMORA_TABLE_SETTER(Name, Id)                                                                                 \
-  {QStringLiteral(#Name), {[](TVXAAudioFile &F, const QString &V) { F.Set##Name(V); },                                 \
-                           [](const TVXAAudioFile &F) { return F.Get##Name(); }}},
-// Dates go both ways as their ISO text.
-#define LUMORA_TABLE_DATE_SETTER(Name, Id)                                                                            \
+#define LUMORA_TABLE_SETTER(Name, Id)                                                                                  \
   {QStringLiteral(#Name),                                                                                              \
-   {[](TVXAAudioFile &F, const QString &V) { F.Set##Name(TVXAAudioFileHelper::TextToDate(V)); },                      \
+   {[](TVXAAudioFile &F, const QString &V) { F.Set##Name(V); },                                                        \
+    [](const TVXAAudioFile &F) { return F.Get##Name(); }}},
+// Dates go both ways as their ISO text.
+#define LUMORA_TABLE_DATE_SETTER(Name, Id)                                                                             \
+  {QStringLiteral(#Name),                                                                                              \
+   {[](TVXAAudioFile &F, const QString &V) { F.Set##Name(TVXAAudioFileHelper::TextToDate(V)); },                       \
     [](const TVXAAudioFile &F) { return TVXAAudioFileHelper::DateToISOText(F.Get##Name()); }}},
-#define LUMORA_ID3V2_FRAME(V22, V23, V24, Family, Flags, Property, Value)                                            \
+#define LUMORA_ID3V2_FRAME(V22, V23, V24, Family, Flags, Property, Value)                                              \
   LUMORA_FACADE_FRAME_SETTER(Value, Property, V24, LUMORA_TABLE_SETTER, LUMORA_TABLE_SETTER, LUMORA_TABLE_SETTER,      \
                              LUMORA_TABLE_DATE_SETTER)
 #include "tags/id3v2frames/ID3v2FrameTable.def"

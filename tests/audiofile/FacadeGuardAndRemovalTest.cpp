@@ -48,7 +48,8 @@ public:
   }
   void ResumePlayback(bool KeepPlaying, const QString &File) override
   {
-    Calls << QStringLiteral("Resume %1 %2").arg(KeepPlaying ? QStringLiteral("playing") : QStringLiteral("paused"), File);
+    Calls
+        << QStringLiteral("Resume %1 %2").arg(KeepPlaying ? QStringLiteral("playing") : QStringLiteral("paused"), File);
     Suspended = false;
     Threads << QThread::currentThread();
   }
@@ -63,13 +64,15 @@ public:
 };
 
 // Installs the player for one test.
-struct TPlayerScope {
+struct TPlayerScope
+{
   explicit TPlayerScope(TPlayerGuardView *P) { InstallCurrentPlayer(P); }
   ~TPlayerScope() { InstallCurrentPlayer(nullptr); }
 };
 
 // The preference reaches the write guard through the program's tag-library settings.
-struct TOverrideScope {
+struct TOverrideScope
+{
   explicit TOverrideScope(bool On)
   {
     InstallTagLibrarySettings(&Settings);

@@ -13,17 +13,36 @@ using namespace FacadeTest;
 
 TEST(FacadeLoading, ExtensionGivesTheFormatCode)
 {
-  const struct {
+  const struct
+  {
     const char *Name;
     TAudioFileType Type;
   } cases[] = {
-      {"a.mp3", aftMPEG},       {"a.Mp3", aftMPEG},         {"A.MP3", aftMPEG},      {"a.mp2", aftMPEG},
-      {"a.mp3.bak", aftUnknown}, {"/music/x.mp3/file", aftUnknown}, {"/music.mp3/file", aftUnknown},
-      {"noext", aftUnknown},    {"a.ogg", aftOggVorbis},    {"a.flac", aftFLAC},     {"a.fla", aftFLAC},
-      {"a.mpc", aftMusepack},   {"a.mp+", aftMusepack},     {"a.wma", aftWMA},       {"a.ape", aftMonkey},
-      {"a.id32", aftID3v2TagFile}, {"a.m4a", aftMP4},       {"a.mp4", aftMP4},       {"a.m4p", aftMP4},
-      {"a.m4b", aftMP4},        {"a.l3", aftLyrics3TagFile}, {"a.wav", aftWAV},      {"a.WAVE", aftWAV},
-      {"C:\\dir.mp3\\file", aftUnknown}, {"a.aac", aftUnknown},
+      {"a.mp3", aftMPEG},
+      {"a.Mp3", aftMPEG},
+      {"A.MP3", aftMPEG},
+      {"a.mp2", aftMPEG},
+      {"a.mp3.bak", aftUnknown},
+      {"/music/x.mp3/file", aftUnknown},
+      {"/music.mp3/file", aftUnknown},
+      {"noext", aftUnknown},
+      {"a.ogg", aftOggVorbis},
+      {"a.flac", aftFLAC},
+      {"a.fla", aftFLAC},
+      {"a.mpc", aftMusepack},
+      {"a.mp+", aftMusepack},
+      {"a.wma", aftWMA},
+      {"a.ape", aftMonkey},
+      {"a.id32", aftID3v2TagFile},
+      {"a.m4a", aftMP4},
+      {"a.mp4", aftMP4},
+      {"a.m4p", aftMP4},
+      {"a.m4b", aftMP4},
+      {"a.l3", aftLyrics3TagFile},
+      {"a.wav", aftWAV},
+      {"a.WAVE", aftWAV},
+      {"C:\\dir.mp3\\file", aftUnknown},
+      {"a.aac", aftUnknown},
   };
   for (const auto &c : cases)
     EXPECT_EQ(TVXAAudioFile::FileTypeOfName(QString::fromUtf8(c.Name)), c.Type) << c.Name;
@@ -31,7 +50,8 @@ TEST(FacadeLoading, ExtensionGivesTheFormatCode)
 
 TEST(FacadeLoading, EveryFormatGivesItsTagsAndStream)
 {
-  const struct {
+  const struct
+  {
     const char *Name;
     TAudioFileType Type;
     TTagPresence Tags;

@@ -47,7 +47,10 @@ QByteArray Image(char Fill, int Size)
 
 QByteArray Picture(quint8 Type, const QByteArray &Description, const QByteArray &ImageBytes)
 {
-  return QByteArray("\x00" "image/jpeg\x00", 12) + char(Type) + Description + '\0' + ImageBytes;
+  return QByteArray("\x00"
+                    "image/jpeg\x00",
+                    12) +
+         char(Type) + Description + '\0' + ImageBytes;
 }
 
 // An MPEG file: the tag of the frames in their order, padding, then a few silent audio frames.
@@ -66,40 +69,60 @@ QString WriteMp3(int Version, const QList<TFrame> &Frames, bool Unsynchronised =
   audio[3] = char(0x64);
   for (int i = 0; i < 6; ++i)
     file += audio;
-  const QString name = lumora::test::MakeTempDir(QUuid::createUuid().toString(QUuid::Id128)) + QStringLiteral("/song.mp3");
+  const QString name =
+      lumora::test::MakeTempDir(QUuid::createUuid().toString(QUuid::Id128)) + QStringLiteral("/song.mp3");
   QFile out(name);
   EXPECT_TRUE(out.open(QIODevice::WriteOnly) && out.write(file) == file.size());
   return name;
 }
 
-QByteArray ImageOf(const TVXAAudioFile &File, int Index) { return File.GetID3v2Iterator()->GetPicture(Index)->GetImage(); }
+QByteArray ImageOf(const TVXAAudioFile &File, int Index)
+{
+  return File.GetID3v2Iterator()->GetPicture(Index)->GetImage();
+}
 
 TEST(FacadePictureSkip, TheTagReadsTheSameAndEachImageComesFromTheFileWhenUsed)
 {
   const QByteArray cover = Image('c', 30000), back = Image('b', 9000), small = Image('s', 300);
   const QByteArray longDescription(700, 'd');
-  const struct {
+  const struct
+  {
     const char *What;
     int Version;
     QList<TFrame> Frames;
     bool Unsynchronised;
   } cases[] = {
-      {"v2.4, picture last", 4, {{"TIT2", Text("Song")}, {"TALB", Text("Album")}, {"APIC", Picture(3, "Front", cover)}}, false},
-      {"v2.3, picture first", 3, {{"APIC", Picture(3, "", cover)}, {"TIT2", Text("Song")}, {"TALB", Text("Album")}}, false},
-      {"two pictures between texts", 4,
-       {{"TIT2", Text("Song")}, {"APIC", Picture(4, "Back", back)}, {"TALB", Text("Album")},
-        {"APIC", Picture(3, "Front", cover)}, {"TPE1", Text("Artist")}},
+      {"v2.4, picture last",
+       4,
+       {{"TIT2", Text("Song")}, {"TALB", Text("Album")}, {"APIC", Picture(3, "Front", cover)}},
+       false},
+      {"v2.3, picture first",
+       3,
+       {{"APIC", Picture(3, "", cover)}, {"TIT2", Text("Song")}, {"TALB", Text("Album")}},
+       false},
+      {"two pictures between texts",
+       4,
+       {{"TIT2", Text("Song")},
+        {"APIC", Picture(4, "Back", back)},
+        {"TALB", Text("Album")},
+        {"APIC", Picture(3, "Front", cover)},
+        {"TPE1", Text("Artist")}},
        false},
       {"a picture smaller than the head read", 4, {{"APIC", Picture(3, "", small)}, {"TIT2", Text("Song")}}, false},
-      {"a description longer than the head read", 4,
+      {"a description longer than the head read",
+       4,
        {{"APIC", Picture(3, longDescription, cover)}, {"TIT2", Text("Song")}, {"TALB", Text("Album")}},
        false},
-      {"a frame with a data length indicator", 4,
-       {{"APIC", BigEndian(quint32(Picture(3, "", cover).size()), true) + Picture(3, "", cover), QByteArray("\x00\x01", 2)},
+      {"a frame with a data length indicator",
+       4,
+       {{"APIC", BigEndian(quint32(Picture(3, "", cover).size()), true) + Picture(3, "", cover),
+         QByteArray("\x00\x01", 2)},
         {"TIT2", Text("Song")}},
        false},
-      {"a damaged frame after the picture", 4,
-       {{"APIC", Picture(3, "", cover)}, {"TIT2", Text("Song")}, {"Tab!", QByteArray(40, 'x')}}, false},
+      {"a damaged frame after the picture",
+       4,
+       {{"APIC", Picture(3, "", cover)}, {"TIT2", Text("Song")}, {"Tab!", QByteArray(40, 'x')}},
+       false},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.What);
@@ -141,7 +164,8 @@ TEST(FacadePictureSkip, TheTagReadsTheSameAndEachImageComesFromTheFileWhenUsed)
 TEST(FacadePictureSkip, ASavedTagKeepsEveryPictureWhole)
 {
   const QByteArray cover = Image('c', 30000), back = Image('b', 9000);
-  const QString name = WriteMp3(3, {{"APIC", Picture(4, "Back", back)}, {"TIT2", Text("Old")}, {"APIC", Picture(3, "Front", cover)}});
+  const QString name =
+      WriteMp3(3, {{"APIC", Picture(4, "Back", back)}, {"TIT2", Text("Old")}, {"APIC", Picture(3, "Front", cover)}});
   TVXAAudioFile file;
   file.SkipPictureData = true;
   ASSERT_TRUE(file.LoadFromFile(name));
@@ -162,8 +186,10 @@ print(json.dumps({'title': str(t['TIT2']), 'pictures': {p.desc: hashlib.sha1(p.d
   const QJsonObject peer = QJsonDocument::fromJson(out).object();
   EXPECT_EQ(peer[QStringLiteral("title")].toString(), QStringLiteral("New"));
   const QJsonObject pictures = peer[QStringLiteral("pictures")].toObject();
-  EXPECT_EQ(pictures[QStringLiteral("Front")].toString(), QString::fromLatin1(QCryptographicHash::hash(cover, QCryptographicHash::Sha1).toHex()));
-  EXPECT_EQ(pictures[QStringLiteral("Back")].toString(), QString::fromLatin1(QCryptographicHash::hash(back, QCryptographicHash::Sha1).toHex()));
+  EXPECT_EQ(pictures[QStringLiteral("Front")].toString(),
+            QString::fromLatin1(QCryptographicHash::hash(cover, QCryptographicHash::Sha1).toHex()));
+  EXPECT_EQ(pictures[QStringLiteral("Back")].toString(),
+            QString::fromLatin1(QCryptographicHash::hash(back, QCryptographicHash::Sha1).toHex()));
 }
 
 TEST(FacadePictureSkip, AnImageTheFileNoLongerHoldsIsNeitherSavedNorWritten)

@@ -18,7 +18,8 @@ using namespace FacadeTest;
 namespace {
 
 // A facade of the given type whose tags are filled in memory.
-struct TCase {
+struct TCase
+{
   const char *What;
   TAudioFileType Type;
   bool PreferAPEv2;
@@ -48,13 +49,22 @@ TEST(FacadePriority, TextPropertiesByFileType)
 {
   RunCases({
       {"empty ID3v2 title lets APEv2 answer", aftMPEG, false,
-       [](TVXAAudioFile &F) { F.SetTitle(QString()); APE(F, "Title", "APE"); },
+       [](TVXAAudioFile &F) {
+         F.SetTitle(QString());
+         APE(F, "Title", "APE");
+       },
        [](const TVXAAudioFile &F) { EXPECT_EQ(F.GetTitle(), QStringLiteral("APE")); }},
       {"ID3v2 first", aftMPEG, false,
-       [](TVXAAudioFile &F) { F.SetTitle(QStringLiteral("ID3")); APE(F, "Title", "APE"); },
+       [](TVXAAudioFile &F) {
+         F.SetTitle(QStringLiteral("ID3"));
+         APE(F, "Title", "APE");
+       },
        [](const TVXAAudioFile &F) { EXPECT_EQ(F.GetTitle(), QStringLiteral("ID3")); }},
       {"APEv2 first when preferred", aftMonkey, true,
-       [](TVXAAudioFile &F) { F.SetTitle(QStringLiteral("ID3")); APE(F, "Title", "APE"); },
+       [](TVXAAudioFile &F) {
+         F.SetTitle(QStringLiteral("ID3"));
+         APE(F, "Title", "APE");
+       },
        [](const TVXAAudioFile &F) { EXPECT_EQ(F.GetTitle(), QStringLiteral("APE")); }},
       {"blank ID3v2 artist wins over ID3v1 and trims to empty", aftMPEG, false,
        [](TVXAAudioFile &F) {
@@ -65,7 +75,7 @@ TEST(FacadePriority, TextPropertiesByFileType)
       {"Lyrics3v2 before ID3v1", aftMPEG, false,
        [](TVXAAudioFile &F) {
          F.Lyrics3Tag->SetFieldText(QStringLiteral("ETT"), QStringLiteral("L3"));
-                  GiveID3v1(F, [](TVXAID3v1Tag &T) {
+         GiveID3v1(F, [](TVXAID3v1Tag &T) {
            T.SetFieldText(QStringLiteral("Title"), QStringLiteral("V1"));
            T.SetFieldText(QStringLiteral("Genre"), QStringLiteral("Rock"));
          });
@@ -92,8 +102,7 @@ TEST(FacadePriority, TextPropertiesByFileType)
          F.VorbisCommentTag->SetFieldText(QStringLiteral("TITLE"), QStringLiteral("Vorbis"));
        },
        [](const TVXAAudioFile &F) { EXPECT_EQ(F.GetTitle(), QStringLiteral("Vorbis")); }},
-      {"unknown type answers nothing", aftUnknown, false,
-       [](TVXAAudioFile &F) { F.SetTitle(QStringLiteral("ID3")); },
+      {"unknown type answers nothing", aftUnknown, false, [](TVXAAudioFile &F) { F.SetTitle(QStringLiteral("ID3")); },
        [](const TVXAAudioFile &F) { EXPECT_TRUE(F.GetTitle().isEmpty()); }},
   });
 }
@@ -112,8 +121,8 @@ TEST(FacadePriority, TextsReadTogetherAreWhatEachGetterReturns)
   });
   std::vector<int> wanted;
   QStringList single;
-#define LUMORA_TEXT_GETTER(Name) \
-  wanted.push_back(ps##Name);    \
+#define LUMORA_TEXT_GETTER(Name)                                                                                       \
+  wanted.push_back(ps##Name);                                                                                          \
   single << file.Get##Name();
   LUMORA_FACADE_TEXT_PROPERTIES(LUMORA_TEXT_GETTER)
 #undef LUMORA_TEXT_GETTER
@@ -122,50 +131,52 @@ TEST(FacadePriority, TextsReadTogetherAreWhatEachGetterReturns)
   EXPECT_EQ(QStringList(together.begin(), together.end()), single);
   EXPECT_TRUE(single.contains(QStringLiteral("ID3 Title")) && single.contains(QStringLiteral("APE Album")) &&
               single.contains(QStringLiteral("L3 Artist")) && single.contains(QStringLiteral("Rock")))
-    << single.join(QLatin1Char('|')).toStdString();
+      << single.join(QLatin1Char('|')).toStdString();
 }
 
 TEST(FacadePriority, NumbersRatingsAndDates)
 {
   RunCases({
       {"track from ID3v1 when no other tag has one", aftMPEG, false,
-       [](TVXAAudioFile &F) {
-                  GiveID3v1(F, [](TVXAID3v1Tag &T) { T.SetFieldValue(QStringLiteral("Track"), 9); });
-       },
+       [](TVXAAudioFile &F) { GiveID3v1(F, [](TVXAID3v1Tag &T) { T.SetFieldValue(QStringLiteral("Track"), 9); }); },
        [](const TVXAAudioFile &F) { EXPECT_EQ(F.GetTrackNumber(), 9); }},
       {"rating above 255 is none", aftMPEG, false, [](TVXAAudioFile &F) { APE(F, "L2_Rating", "300"); },
        [](const TVXAAudioFile &F) { EXPECT_EQ(F.GetRating(), 0); }},
       {"rating of 0 lets the next tag answer", aftMPEG, false,
-       [](TVXAAudioFile &F) { F.SetRating(0); APE(F, "L2_Rating", "102"); },
+       [](TVXAAudioFile &F) {
+         F.SetRating(0);
+         APE(F, "L2_Rating", "102");
+       },
        [](const TVXAAudioFile &F) { EXPECT_EQ(F.GetRating(), 102); }},
       {"release type beyond the known ones is 0", aftMPEG, false, [](TVXAAudioFile &F) { F.SetReleaseType(13); },
        [](const TVXAAudioFile &F) { EXPECT_EQ(F.GetReleaseType(), 0); }},
       {"the last release type stays", aftMPEG, false, [](TVXAAudioFile &F) { F.SetReleaseType(12); },
        [](const TVXAAudioFile &F) { EXPECT_EQ(F.GetReleaseType(), 12); }},
       {"release date from the ID3v1 year", aftMPEG, false,
-       [](TVXAAudioFile &F) {
-                  GiveID3v1(F, [](TVXAID3v1Tag &T) { T.SetFieldValue(QStringLiteral("Year"), 1999); });
-       },
+       [](TVXAAudioFile &F) { GiveID3v1(F, [](TVXAID3v1Tag &T) { T.SetFieldValue(QStringLiteral("Year"), 1999); }); },
        [](const TVXAAudioFile &F) {
          EXPECT_EQ(F.GetReleaseYear(), (TTagDateTime{1999, -1, -1, -1, -1, -1}));
          EXPECT_EQ(F.GetRecordingYear(), TTagDateTime());
        }},
       {"an ID3v1 year of fewer than four digits is no date", aftMPEG, false,
-       [](TVXAAudioFile &F) {
-                  GiveID3v1(F, [](TVXAID3v1Tag &T) { T.SetFieldValue(QStringLiteral("Year"), 999); });
-       },
+       [](TVXAAudioFile &F) { GiveID3v1(F, [](TVXAID3v1Tag &T) { T.SetFieldValue(QStringLiteral("Year"), 999); }); },
        [](const TVXAAudioFile &F) { EXPECT_EQ(F.GetReleaseYear(), TTagDateTime()); }},
   });
 }
 
 TEST(FacadePriority, ReplayGainTextsAndFactor)
 {
-  const struct {
+  const struct
+  {
     const char *Text;
     double Gain;
-  } cases[] = {{"-6.5 dB", -6.5}, {"-6,5 dB", -6.5}, {"+2.00 dB", 2.0}, {"", 0.0},
+  } cases[] = {{"-6.5 dB", -6.5},
+               {"-6,5 dB", -6.5},
+               {"+2.00 dB", 2.0},
+               {"", 0.0},
                // Neither a text that is no number nor an impossible gain may change the volume.
-               {"loud", 0.0}, {"150", 0.0}};
+               {"loud", 0.0},
+               {"150", 0.0}};
   for (const auto &c : cases) {
     TVXAAudioFile file;
     file.FileType = aftFLAC;
@@ -191,7 +202,8 @@ TEST(FacadePriority, ReplayGainTextsAndFactor)
 
 TEST(FacadePriority, TagFileLaidOverAnOggFileFallsBackToItsComments)
 {
-  const QString tagFile = CopyOfFixture(QStringLiteral("plain.mp3")).replace(QStringLiteral(".mp3"), QStringLiteral(".ID32"));
+  const QString tagFile =
+      CopyOfFixture(QStringLiteral("plain.mp3")).replace(QStringLiteral(".mp3"), QStringLiteral(".ID32"));
   TVXAAudioFile editor;
   editor.SetArtist(QStringLiteral("New Artist"));
   editor.SetTitle(QString());

@@ -29,7 +29,7 @@ namespace {
 
 ino_t InodeOf(const QString &FileName)
 {
-  struct stat st {};
+  struct stat st = {};
   ::stat(QFile::encodeName(FileName).constData(), &st);
   return st.st_ino;
 }
@@ -51,7 +51,8 @@ bool SaveWithLyrics(const QString &FileName, QString *Error = nullptr)
 // Each copy lives alone in its folder: anything else there is a leftover of a save.
 bool NoTemporaryFileBeside(const QString &FileName)
 {
-  const QStringList entries = QFileInfo(FileName).dir().entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+  const QStringList entries =
+      QFileInfo(FileName).dir().entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
   return entries == QStringList{QFileInfo(FileName).fileName()};
 }
 
@@ -74,7 +75,7 @@ public:
   }
 
 private:
-  rlimit FOld {};
+  rlimit FOld{};
   void (*FOldHandler)(int) = nullptr;
 };
 
@@ -85,7 +86,8 @@ qint64 TagRoomOf(const QByteArray &File)
   if (File.startsWith("ID3"))
     return 10 + (byteAt(6) << 21 | byteAt(7) << 14 | byteAt(8) << 7 | byteAt(9));
   qint64 at = 4;
-  for (bool last = false; !last && at + 4 <= File.size(); at += 4 + (byteAt(at + 1) << 16 | byteAt(at + 2) << 8 | byteAt(at + 3)))
+  for (bool last = false; !last && at + 4 <= File.size();
+       at += 4 + (byteAt(at + 1) << 16 | byteAt(at + 2) << 8 | byteAt(at + 3)))
     last = (byteAt(at) & 0x80) != 0;
   return at;
 }
@@ -99,7 +101,8 @@ const char *const AllFormats[] = {"full.mp3", "tagged.flac", "tagged.ogg", "tagg
 // beside and renamed over. Either way only the tag's bytes change and the file keeps its date.
 TEST(FacadeSafety, ASameSizeChangeIsWrittenInPlaceOnlyWithinOneSector)
 {
-  struct TCase {
+  struct TCase
+  {
     const char *Fixture;
     const char *Before; // the title an earlier save of ours gave the file, if any
     const char *Title;
@@ -107,14 +110,14 @@ TEST(FacadeSafety, ASameSizeChangeIsWrittenInPlaceOnlyWithinOneSector)
     bool InPlace;
   };
   const TCase cases[] = {
-    // Bytes 3..308 of the tag change, all in the first sector.
-    {"id3v2.mp3", nullptr, "A changed title", false, true},
-    // The first save lays out the comment block anew: bytes 42..596.
-    {"tagged.flac", nullptr, "A changed title", false, false},
-    // One byte of the title.
-    {"tagged.flac", "A changed title", "A changed titlf", false, true},
-    // The other name keeps the old content, as it does when the file is replaced.
-    {"id3v2.mp3", nullptr, "A changed title", true, false},
+      // Bytes 3..308 of the tag change, all in the first sector.
+      {"id3v2.mp3", nullptr, "A changed title", false, true},
+      // The first save lays out the comment block anew: bytes 42..596.
+      {"tagged.flac", nullptr, "A changed title", false, false},
+      // One byte of the title.
+      {"tagged.flac", "A changed title", "A changed titlf", false, true},
+      // The other name keeps the old content, as it does when the file is replaced.
+      {"id3v2.mp3", nullptr, "A changed title", true, false},
   };
   const QDateTime old = QDateTime::fromSecsSinceEpoch(1100000000);
   for (const TCase &c : cases) {
@@ -220,9 +223,8 @@ TEST(FacadeSafety, AKilledSaveLeavesTheOriginalAndTheNextSaveCleansUp)
   const QString probe = lumora::test::BinaryDir() + QStringLiteral("/bin/lumora-tagprobe");
   // The size limit kills the probe (SIGXFSZ) in the middle of writing the new file.
   const int rc = lumora::test::RunProgram(
-      QStringLiteral("prlimit"),
-      {QStringLiteral("--fsize=%1").arg(before.size()), probe, name, QStringLiteral("--set"),
-       QStringLiteral("Lyrics=") + LongLyrics(), QStringLiteral("--save")});
+      QStringLiteral("prlimit"), {QStringLiteral("--fsize=%1").arg(before.size()), probe, name, QStringLiteral("--set"),
+                                  QStringLiteral("Lyrics=") + LongLyrics(), QStringLiteral("--save")});
   EXPECT_NE(rc, 0);
   EXPECT_EQ(ReadAll(name), before);
 
@@ -235,10 +237,13 @@ TEST(FacadeSafety, ASaveInPlaceClearsWhatAKilledSaveLeftBeside)
 {
   const QString name = CopyOfFixture(QStringLiteral("id3v2.mp3"));
   const QString probe = lumora::test::BinaryDir() + QStringLiteral("/bin/lumora-tagprobe");
-  ASSERT_EQ(lumora::test::RunProgram(probe, {name, QStringLiteral("--set"), QStringLiteral("Title=In place 1"), QStringLiteral("--save")}), 0);
+  ASSERT_EQ(lumora::test::RunProgram(
+                probe, {name, QStringLiteral("--set"), QStringLiteral("Title=In place 1"), QStringLiteral("--save")}),
+            0);
   const qint64 size = QFileInfo(name).size();
-  lumora::test::RunProgram(QStringLiteral("prlimit"), {QStringLiteral("--fsize=%1").arg(size / 2), probe, name, QStringLiteral("--set"),
-                                                       QStringLiteral("Lyrics=") + LongLyrics(), QStringLiteral("--save")});
+  lumora::test::RunProgram(QStringLiteral("prlimit"),
+                           {QStringLiteral("--fsize=%1").arg(size / 2), probe, name, QStringLiteral("--set"),
+                            QStringLiteral("Lyrics=") + LongLyrics(), QStringLiteral("--save")});
   ASSERT_FALSE(NoTemporaryFileBeside(name)) << "the killed save left nothing to clear";
   const ino_t inode = InodeOf(name);
   TVXAAudioFile file;
@@ -289,7 +294,8 @@ TEST(FacadeSafety, ASaveAfterTheFileChangedBeneathItKeepsTheAudioWhole)
 enum class TKilledChange { Grows, FitsBeside, FitsInPlace };
 
 // A fixture, and how the save changes it.
-class FacadeKill : public ::testing::TestWithParam<std::tuple<const char *, TKilledChange>> {};
+class FacadeKill : public ::testing::TestWithParam<std::tuple<const char *, TKilledChange>>
+{};
 
 TEST_P(FacadeKill, AKillAtAnyPointOfASaveLeavesTheOldOrTheCompleteNewFile)
 {
@@ -299,14 +305,20 @@ TEST_P(FacadeKill, AKillAtAnyPointOfASaveLeavesTheOldOrTheCompleteNewFile)
     const auto [fixture, change] = GetParam();
     const QString name = CopyOfFixture(QString::fromLatin1(fixture));
     const QString lyrics = change == TKilledChange::Grows ? LongLyrics() : QStringLiteral("short");
-    const QStringList save = {name, QStringLiteral("--set"), QStringLiteral("Title=") + title,
-                              QStringLiteral("--set"), QStringLiteral("Lyrics=") + lyrics, QStringLiteral("--save")};
+    const QStringList save = {name,
+                              QStringLiteral("--set"),
+                              QStringLiteral("Title=") + title,
+                              QStringLiteral("--set"),
+                              QStringLiteral("Lyrics=") + lyrics,
+                              QStringLiteral("--save")};
     // An earlier save of ours left the same lyrics and a shorter title, which the new one moves the
     // bytes behind, or a title one byte away from the new one.
     if (change != TKilledChange::Grows) {
-      const QString before = change == TKilledChange::FitsInPlace ? QStringLiteral("Killed \u00E9t\u00E9 \U0001D11F") : QStringLiteral("Before");
-      ASSERT_EQ(lumora::test::RunProgram(probe, {name, QStringLiteral("--set"), QStringLiteral("Title=") + before, QStringLiteral("--set"),
-                                                 QStringLiteral("Lyrics=") + lyrics, QStringLiteral("--save")}),
+      const QString before = change == TKilledChange::FitsInPlace ? QStringLiteral("Killed \u00E9t\u00E9 \U0001D11F")
+                                                                  : QStringLiteral("Before");
+      ASSERT_EQ(lumora::test::RunProgram(probe, {name, QStringLiteral("--set"), QStringLiteral("Title=") + before,
+                                                 QStringLiteral("--set"), QStringLiteral("Lyrics=") + lyrics,
+                                                 QStringLiteral("--save")}),
                 0);
     }
     const QByteArray original = ReadAll(name);
@@ -340,7 +352,8 @@ TEST_P(FacadeKill, AKillAtAnyPointOfASaveLeavesTheOldOrTheCompleteNewFile)
       EXPECT_TRUE(DecodesCleanly(name));
     };
     for (qint64 limit : limits) {
-      lumora::test::RunProgram(QStringLiteral("prlimit"), QStringList{QStringLiteral("--fsize=%1").arg(limit), probe} + save);
+      lumora::test::RunProgram(QStringLiteral("prlimit"),
+                               QStringList{QStringLiteral("--fsize=%1").arg(limit), probe} + save);
       check(QStringLiteral("size limit %1").arg(limit));
     }
     for (int delay : delays) {
@@ -364,28 +377,29 @@ TEST_P(FacadeKill, AKillAtAnyPointOfASaveLeavesTheOldOrTheCompleteNewFile)
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, FacadeKill,
-                         ::testing::Values(std::tuple{"tagged.wma", TKilledChange::Grows}, std::tuple{"tagged.wav", TKilledChange::Grows},
-                                           std::tuple{"tagged.m4a", TKilledChange::Grows}, std::tuple{"tagged.flac", TKilledChange::Grows},
-                                           std::tuple{"tagged.ogg", TKilledChange::Grows}, std::tuple{"full.mp3", TKilledChange::Grows},
-                                           // Bytes 343..598 change, in two sectors.
-                                           std::tuple{"tagged.flac", TKilledChange::FitsBeside},
-                                           // One byte of the title in each.
-                                           std::tuple{"tagged.flac", TKilledChange::FitsInPlace},
-                                           std::tuple{"id3v2.mp3", TKilledChange::FitsInPlace}),
-                         [](const auto &Info) {
-                           const TKilledChange change = std::get<1>(Info.param);
-                           QString name = QString::fromLatin1(std::get<0>(Info.param)) +
-                                          (change == TKilledChange::Grows        ? QStringLiteral("_grows")
-                                           : change == TKilledChange::FitsBeside ? QStringLiteral("_fits")
-                                                                                 : QStringLiteral("_fits_in_place"));
-                           return name.replace(QLatin1Char('.'), QLatin1Char('_')).toStdString();
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Formats, FacadeKill,
+    ::testing::Values(std::tuple{"tagged.wma", TKilledChange::Grows}, std::tuple{"tagged.wav", TKilledChange::Grows},
+                      std::tuple{"tagged.m4a", TKilledChange::Grows}, std::tuple{"tagged.flac", TKilledChange::Grows},
+                      std::tuple{"tagged.ogg", TKilledChange::Grows}, std::tuple{"full.mp3", TKilledChange::Grows},
+                      // Bytes 343..598 change, in two sectors.
+                      std::tuple{"tagged.flac", TKilledChange::FitsBeside},
+                      // One byte of the title in each.
+                      std::tuple{"tagged.flac", TKilledChange::FitsInPlace},
+                      std::tuple{"id3v2.mp3", TKilledChange::FitsInPlace}),
+    [](const auto &Info) {
+      const TKilledChange change = std::get<1>(Info.param);
+      QString name = QString::fromLatin1(std::get<0>(Info.param)) +
+                     (change == TKilledChange::Grows        ? QStringLiteral("_grows")
+                      : change == TKilledChange::FitsBeside ? QStringLiteral("_fits")
+                                                            : QStringLiteral("_fits_in_place"));
+      return name.replace(QLatin1Char('.'), QLatin1Char('_')).toStdString();
+    });
 
 TEST(FacadeSafety, AMissingTemporaryTagFileIsAnErrorAndWritesNothing)
 {
-  for (const char *fixture : {"full.mp3", "tagged.flac", "tagged.ogg", "tagged.m4a", "tagged.wav", "tagged.wma",
-                              "save.mpc"}) {
+  for (const char *fixture :
+       {"full.mp3", "tagged.flac", "tagged.ogg", "tagged.m4a", "tagged.wav", "tagged.wma", "save.mpc"}) {
     SCOPED_TRACE(fixture);
     const QString name = CopyOfFixture(QString::fromLatin1(fixture));
     const QByteArray before = ReadAll(name);
@@ -419,7 +433,8 @@ TEST(FacadeSafety, AnEmptyTagFileRemovesTheID3v2Tag)
 TEST(FacadeSafety, OverrideReadOnlyWritesAndRestoresTheAttribute)
 {
   const QString name = CopyOfFixture(QStringLiteral("id3v2.mp3"));
-  const QFileDevice::Permissions readOnly = QFile::permissions(name) & ~(QFileDevice::WriteOwner | QFileDevice::WriteUser);
+  const QFileDevice::Permissions readOnly =
+      QFile::permissions(name) & ~(QFileDevice::WriteOwner | QFileDevice::WriteUser);
   ASSERT_TRUE(QFile::setPermissions(name, readOnly));
   TVXAAudioFile file;
   ASSERT_TRUE(file.LoadFromFile(name));

@@ -15,7 +15,8 @@ using namespace FacadeTest;
 
 namespace {
 
-struct TFormatCase {
+struct TFormatCase
+{
   const char *Fixture;
   const char *Artist;
   // Keys of values the program does not manage, which must survive the save.
@@ -29,17 +30,28 @@ struct TFormatCase {
 QStringList SetArguments(const QString &File, const QString &Artist, const QString &Cover)
 {
   return {File,
-          QStringLiteral("--set"), QStringLiteral("Title=New Title"),
-          QStringLiteral("--set"), QStringLiteral("Artist=") + Artist,
-          QStringLiteral("--set"), QStringLiteral("Album=New Album"),
-          QStringLiteral("--set"), QStringLiteral("TrackNumber=9"),
-          QStringLiteral("--set"), QStringLiteral("RecordingYear=2011"),
-          QStringLiteral("--set"), QStringLiteral("ReleaseYear=2011"),
-          QStringLiteral("--set"), QStringLiteral("Genre=Metal"),
-          QStringLiteral("--set"), QStringLiteral("Rating=204"),
-          QStringLiteral("--set"), QStringLiteral("ID3v2PictureFromFile=") + Cover,
-          QStringLiteral("--set"), QStringLiteral("ISRC=USX9P0700001"),
-          QStringLiteral("--set"), QStringLiteral("CatalogNumber=CAT-17"),
+          QStringLiteral("--set"),
+          QStringLiteral("Title=New Title"),
+          QStringLiteral("--set"),
+          QStringLiteral("Artist=") + Artist,
+          QStringLiteral("--set"),
+          QStringLiteral("Album=New Album"),
+          QStringLiteral("--set"),
+          QStringLiteral("TrackNumber=9"),
+          QStringLiteral("--set"),
+          QStringLiteral("RecordingYear=2011"),
+          QStringLiteral("--set"),
+          QStringLiteral("ReleaseYear=2011"),
+          QStringLiteral("--set"),
+          QStringLiteral("Genre=Metal"),
+          QStringLiteral("--set"),
+          QStringLiteral("Rating=204"),
+          QStringLiteral("--set"),
+          QStringLiteral("ID3v2PictureFromFile=") + Cover,
+          QStringLiteral("--set"),
+          QStringLiteral("ISRC=USX9P0700001"),
+          QStringLiteral("--set"),
+          QStringLiteral("CatalogNumber=CAT-17"),
           QStringLiteral("--save")};
 }
 
@@ -100,11 +112,12 @@ TEST(FacadeSaveInterop, RIFFInfoReadsBackInFFprobe)
   const QString file = CopyOfFixture(QStringLiteral("tagged.wav"));
   RunProbe(SetArguments(file, QStringLiteral("New Artist"), Fixture(QStringLiteral("cover.jpg"))));
   QByteArray out;
-  ASSERT_EQ(lumora::test::RunProgram(QStringLiteral("ffprobe"),
-                                     {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
-                                      QStringLiteral("format_tags"), QStringLiteral("-of"), QStringLiteral("json"), file},
-                                     &out),
-            0);
+  ASSERT_EQ(
+      lumora::test::RunProgram(QStringLiteral("ffprobe"),
+                               {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+                                QStringLiteral("format_tags"), QStringLiteral("-of"), QStringLiteral("json"), file},
+                               &out),
+      0);
   const QJsonObject tags =
       QJsonDocument::fromJson(out).object()[QStringLiteral("format")][QStringLiteral("tags")].toObject();
   EXPECT_EQ(tags[QStringLiteral("title")].toString(), QStringLiteral("New Title"));

@@ -30,7 +30,8 @@ int CountFrames(const TVXAAudioFile &F, const char *Id)
 
 TEST(FacadeSetters, EditTheID3v2TagAsTheTablesSay)
 {
-  const struct {
+  const struct
+  {
     const char *What;
     std::function<void(TVXAAudioFile &)> Edit;
     std::function<void(const TVXAAudioFile &)> Check;
@@ -54,16 +55,15 @@ TEST(FacadeSetters, EditTheID3v2TagAsTheTablesSay)
        [](const TVXAAudioFile &F) {
          EXPECT_EQ(F.GetID3v2Iterator()->FindTXXX(QStringLiteral("#Lumora Obscure")), nullptr);
          ASSERT_NE(F.GetID3v2Iterator()->FindTXXX(QStringLiteral("#Lumora2 ReleaseType")), nullptr);
-         EXPECT_EQ(F.GetID3v2Iterator()->FindTXXX(QStringLiteral("#Lumora2 ReleaseType"))->Content, QStringLiteral("3"));
+         EXPECT_EQ(F.GetID3v2Iterator()->FindTXXX(QStringLiteral("#Lumora2 ReleaseType"))->Content,
+                   QStringLiteral("3"));
        }},
-      {"quality texts",
-       [](TVXAAudioFile &F) { F.SetQuality(4); },
+      {"quality texts", [](TVXAAudioFile &F) { F.SetQuality(4); },
        [](const TVXAAudioFile &F) {
          EXPECT_EQ(F.GetID3v2Iterator()->FindComment(QStringLiteral("Songs-DB_Preference"))->Content,
                    QStringLiteral("Very good copy"));
        }},
-      {"quality 6 stores the empty text",
-       [](TVXAAudioFile &F) { F.SetQuality(6); },
+      {"quality 6 stores the empty text", [](TVXAAudioFile &F) { F.SetQuality(6); },
        [](const TVXAAudioFile &F) {
          EXPECT_TRUE(F.GetID3v2Iterator()->FindComment(QStringLiteral("Songs-DB_Preference"))->Content.isEmpty());
        }},
@@ -94,7 +94,9 @@ TEST(FacadeSetters, EditTheID3v2TagAsTheTablesSay)
        }},
       {"musician credits become zero-separated items",
        [](TVXAAudioFile &F) { F.SetMusicianCredits(QStringLiteral("guitar\r\nJane")); },
-       [](const TVXAAudioFile &F) { EXPECT_EQ(FrameText(F, "TMCL"), QStringLiteral("guitar") + QChar(0) + QStringLiteral("Jane")); }},
+       [](const TVXAAudioFile &F) {
+         EXPECT_EQ(FrameText(F, "TMCL"), QStringLiteral("guitar") + QChar(0) + QStringLiteral("Jane"));
+       }},
       {"URL, comment and lyrics frames",
        [](TVXAAudioFile &F) {
          F.SetArtistURL(QStringLiteral("http://a"));
@@ -125,7 +127,7 @@ TEST(FacadeSetters, CopiesBetweenTags)
   TVXAAudioFile file;
   file.FileType = aftMPEG;
   file.SetTitle(QStringLiteral("Own"));
-    GiveID3v1(file, [](TVXAID3v1Tag &T) {
+  GiveID3v1(file, [](TVXAID3v1Tag &T) {
     T.SetFieldText(QStringLiteral("Title"), QStringLiteral("V1 Title"));
     T.SetFieldText(QStringLiteral("Artist"), QStringLiteral("V1 Artist"));
     T.SetFieldValue(QStringLiteral("Year"), 1999);

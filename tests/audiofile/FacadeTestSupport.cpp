@@ -28,16 +28,15 @@ QString FixtureFolder()
   static const QString folder = [] {
     const QString script = lumora::test::FixturePath(QStringLiteral("audiofile/make_facade_fixtures.py"));
     // Named after the generator's content, so that a changed generator makes a new set.
-    const QString target = lumora::test::BinaryDir() + QStringLiteral("/test-fixtures/facade-") +
-                           QString::fromLatin1(QCryptographicHash::hash(ReadAll(script), QCryptographicHash::Sha1).toHex().left(12));
+    const QString target =
+        lumora::test::BinaryDir() + QStringLiteral("/test-fixtures/facade-") +
+        QString::fromLatin1(QCryptographicHash::hash(ReadAll(script), QCryptographicHash::Sha1).toHex().left(12));
     if (QFileInfo::exists(target + QStringLiteral("/done")))
       return target;
     QDir().mkpath(lumora::test::BinaryDir() + QStringLiteral("/test-fixtures"));
     const QString staging = target + QStringLiteral(".") + QUuid::createUuid().toString(QUuid::Id128);
     QByteArray out, err;
-    const int rc = lumora::test::RunProgram(
-        QStringLiteral("/usr/bin/python3"),
-        {script, staging}, &out, &err, 120000);
+    const int rc = lumora::test::RunProgram(QStringLiteral("/usr/bin/python3"), {script, staging}, &out, &err, 120000);
     if (rc != 0) {
       ADD_FAILURE() << "fixture generation failed: " << err.constData();
       return target;
@@ -58,14 +57,16 @@ public:
   QJsonObject Ask(const QStringList &Files, bool Decode)
   {
     if (FProcess.state() == QProcess::NotRunning) {
-      FProcess.start(QStringLiteral("/usr/bin/python3"),
-                     {lumora::test::FixturePath(QStringLiteral("audiofile/check_saves.py")), QStringLiteral("--serve")});
+      FProcess.start(
+          QStringLiteral("/usr/bin/python3"),
+          {lumora::test::FixturePath(QStringLiteral("audiofile/check_saves.py")), QStringLiteral("--serve")});
       if (!FProcess.waitForStarted(10000)) {
         ADD_FAILURE() << "the mutagen checker did not start: " << FProcess.errorString().toStdString();
         return {};
       }
     }
-    const QJsonObject request{{QStringLiteral("files"), QJsonArray::fromStringList(Files)}, {QStringLiteral("decode"), Decode}};
+    const QJsonObject request{{QStringLiteral("files"), QJsonArray::fromStringList(Files)},
+                              {QStringLiteral("decode"), Decode}};
     FProcess.write(QJsonDocument(request).toJson(QJsonDocument::Compact) + '\n');
     QDeadlineTimer deadline(110000);
     while (!FProcess.canReadLine() && FProcess.state() == QProcess::Running && !deadline.hasExpired())
@@ -121,7 +122,8 @@ QString CopyOfFixture(const QString &Name) { return CopyToTemp(Fixture(Name)); }
 QJsonObject RunProbe(const QStringList &Arguments)
 {
   QByteArray out, err;
-  const int rc = lumora::test::RunProgram(lumora::test::BinaryDir() + QStringLiteral("/bin/lumora-tagprobe"), Arguments, &out, &err);
+  const int rc = lumora::test::RunProgram(lumora::test::BinaryDir() + QStringLiteral("/bin/lumora-tagprobe"), Arguments,
+                                          &out, &err);
   EXPECT_EQ(rc, 0) << err.constData();
   return rc == 0 ? QJsonDocument::fromJson(out).object() : QJsonObject();
 }
@@ -143,8 +145,9 @@ bool DecodesCleanly(const QString &FileName)
   }
   QByteArray out, err;
   const int rc = lumora::test::RunProgram(QStringLiteral("ffmpeg"),
-                                          {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-threads"), QStringLiteral("1"),
-                                           QStringLiteral("-i"), decoded, QStringLiteral("-f"), QStringLiteral("null"), QStringLiteral("-")},
+                                          {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-threads"),
+                                           QStringLiteral("1"), QStringLiteral("-i"), decoded, QStringLiteral("-f"),
+                                           QStringLiteral("null"), QStringLiteral("-")},
                                           &out, &err);
   EXPECT_TRUE(err.trimmed().isEmpty()) << qPrintable(FileName) << ": " << err.constData();
   return rc == 0 && err.trimmed().isEmpty();

@@ -74,7 +74,8 @@ def numbered_in_movie(atoms):
     moov.remove(udta); moov.extend(a for a in udta[1] if a[0] == b'meta')
 )";
 
-struct TLayout {
+struct TLayout
+{
   const char *Name;
   const char *Fixture;
   const char *Prepare; // python statements
@@ -87,7 +88,8 @@ const TLayout Layouts[] = {
     {"movie, user data, metadata and item list with 64-bit sizes", "tagged.m4a",
      "rewrite((b'moov', b'trak', b'udta', b'meta', b'ilst'))", true, "Pop"},
     // mutagen reads no item of 64-bit size, but what we write instead.
-    {"items with 64-bit sizes", "tagged.m4a", "rewrite((b'\\xa9nam', b'\\xa9ART', b'\\xa9alb', b'trkn', b'\\xa9gen'))", true, "Pop"},
+    {"items with 64-bit sizes", "tagged.m4a", "rewrite((b'\\xa9nam', b'\\xa9ART', b'\\xa9alb', b'trkn', b'\\xa9gen'))",
+     true, "Pop"},
     // Item types 00 00 00 01, 00 00 00 02 ...: in the user data the list is replaced by ours, in the
     // movie it is left alone and ours goes to moov/udta/meta, the one place readers look.
     // The common values of a numbered list are kept (as iTunes items) when ours replaces it.
@@ -108,19 +110,26 @@ const TLayout Layouts[] = {
      false, ""},
     {"RIFF INFO list", "tagged.wav", "", false, ""},
     {"RIFF INFO list beside an ID3 chunk", "tagged.wav",
-     "from mutagen.wave import WAVE\nfrom mutagen.id3 import TIT2\nm = WAVE(f); m.add_tags(); m.tags.add(TIT2(encoding=3, text=['Old'])); m.save()",
+     "from mutagen.wave import WAVE\nfrom mutagen.id3 import TIT2\nm = WAVE(f); m.add_tags(); "
+     "m.tags.add(TIT2(encoding=3, text=['Old'])); m.save()",
      true, ""},
 };
 
 void PrintTo(const TLayout &Layout, std::ostream *Out) { *Out << Layout.Name; }
 
-struct TValues {
+struct TValues
+{
   const char *Title, *Artist, *Album;
   int Track;
 };
 
 const TValues Values[] = {
-    {"\xc3\x86r\xc3\xb8sk\xc3\xb8" "bing", "S\xc3\xb8ren Kierkeg\xc3\xa5rd", "\xc3\x85lborg \xc3\x86" "ble", 3},
+    {"\xc3\x86r\xc3\xb8sk\xc3\xb8"
+     "bing",
+     "S\xc3\xb8ren Kierkeg\xc3\xa5rd",
+     "\xc3\x85lborg \xc3\x86"
+     "ble",
+     3},
     {"\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82, \xd0\xbc\xd0\xb8\xd1\x80", "\xd0\x9f\xd1\x91\xd1\x82\xd1\x80",
      "\xd0\x9b\xd0\xb5\xd0\xb1\xd0\xb5\xd0\xb4\xd0\xb8\xd0\xbd\xd0\xbe\xd0\xb5", 7},
     {"\xe6\x9d\xb1\xe4\xba\xac\xe3\x81\xae\xe5\xa4\x9c", "\xe5\x9d\x82\xe6\x9c\xac\xe9\xbe\x8d\xe4\xb8\x80",
@@ -131,17 +140,19 @@ const TValues Values[] = {
 QJsonObject FFprobeTags(const QString &File)
 {
   QByteArray out;
-  EXPECT_EQ(lumora::test::RunProgram(QStringLiteral("ffprobe"),
-                                     {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
-                                      QStringLiteral("format_tags"), QStringLiteral("-of"), QStringLiteral("json"), File},
-                                     &out),
-            0);
+  EXPECT_EQ(
+      lumora::test::RunProgram(QStringLiteral("ffprobe"),
+                               {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+                                QStringLiteral("format_tags"), QStringLiteral("-of"), QStringLiteral("json"), File},
+                               &out),
+      0);
   return QJsonDocument::fromJson(out).object()[QStringLiteral("format")][QStringLiteral("tags")].toObject();
 }
 
 } // namespace
 
-class HeldOutSave : public ::testing::TestWithParam<TLayout> {};
+class HeldOutSave : public ::testing::TestWithParam<TLayout>
+{};
 
 TEST_P(HeldOutSave, EveryValueReadsBackInOurReaderMutagenAndFFprobe)
 {
@@ -151,17 +162,20 @@ TEST_P(HeldOutSave, EveryValueReadsBackInOurReaderMutagenAndFFprobe)
     const QString file = CopyOfFixture(QString::fromLatin1(layout.Fixture));
     if (*layout.Prepare) {
       QByteArray out, err;
-      ASSERT_EQ(lumora::test::RunProgram(QStringLiteral("/usr/bin/python3"),
-                                         {QStringLiteral("-c"), QString::fromLatin1(Atoms) + QString::fromUtf8(layout.Prepare), file},
-                                         &out, &err),
+      ASSERT_EQ(lumora::test::RunProgram(
+                    QStringLiteral("/usr/bin/python3"),
+                    {QStringLiteral("-c"), QString::fromLatin1(Atoms) + QString::fromUtf8(layout.Prepare), file}, &out,
+                    &err),
                 0)
           << err.constData();
     }
-    const QJsonObject saved = RunProbe({file, QStringLiteral("--set"), QStringLiteral("Title=") + QString::fromUtf8(v.Title),
-                                        QStringLiteral("--set"), QStringLiteral("Artist=") + QString::fromUtf8(v.Artist),
-                                        QStringLiteral("--set"), QStringLiteral("Album=") + QString::fromUtf8(v.Album),
-                                        QStringLiteral("--set"), QStringLiteral("TrackNumber=%1").arg(v.Track),
-                                        QStringLiteral("--save")})[QStringLiteral("Properties")].toObject();
+    const QJsonObject saved =
+        RunProbe({file, QStringLiteral("--set"), QStringLiteral("Title=") + QString::fromUtf8(v.Title),
+                  QStringLiteral("--set"), QStringLiteral("Artist=") + QString::fromUtf8(v.Artist),
+                  QStringLiteral("--set"), QStringLiteral("Album=") + QString::fromUtf8(v.Album),
+                  QStringLiteral("--set"), QStringLiteral("TrackNumber=%1").arg(v.Track),
+                  QStringLiteral("--save")})[QStringLiteral("Properties")]
+            .toObject();
     SCOPED_TRACE(v.Title);
     // The probe reads the saved file again.
     EXPECT_EQ(saved[QStringLiteral("Title")].toString(), QString::fromUtf8(v.Title));

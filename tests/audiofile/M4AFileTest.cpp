@@ -21,13 +21,15 @@ namespace {
 
 using namespace xiphtest;
 
-QByteArray BE32(quint32 V) {
+QByteArray BE32(quint32 V)
+{
   return QByteArray(1, char(V >> 24)) + char((V >> 16) & 0xFF) + char((V >> 8) & 0xFF) + char(V & 0xFF);
 }
 
 QByteArray Atom(const QByteArray &Name, const QByteArray &Body) { return BE32(quint32(Body.size() + 8)) + Name + Body; }
 
-QByteArray Save(TM4ATag &Tag) {
+QByteArray Save(TM4ATag &Tag)
+{
   QByteArray out;
   QBuffer b(&out);
   b.open(QIODevice::WriteOnly);
@@ -35,13 +37,15 @@ QByteArray Save(TM4ATag &Tag) {
   return out;
 }
 
-void Load(TM4ATag &Tag, QByteArray Meta) {
+void Load(TM4ATag &Tag, QByteArray Meta)
+{
   QBuffer b(&Meta);
   b.open(QIODevice::ReadOnly);
   Tag.LoadFromStream(b, QString(), 8);
 }
 
-void Walk(TM4AFile &File, QByteArray Bytes) {
+void Walk(TM4AFile &File, QByteArray Bytes)
+{
   QBuffer b(&Bytes);
   b.open(QIODevice::ReadOnly);
   File.LoadFromStream(b, "x.m4a", 0);
@@ -49,7 +53,8 @@ void Walk(TM4AFile &File, QByteArray Bytes) {
 
 const QString Nam = QStringLiteral("\u00A9nam");
 
-TEST(M4ATag, ItemsRoundTrip) {
+TEST(M4ATag, ItemsRoundTrip)
+{
   TM4ATag tag;
   tag.AddText(Nam, QStringLiteral("Titel \u00E9"));
   tag.AddText("aART", "Album artist");
@@ -93,8 +98,10 @@ TEST(M4ATag, ItemsRoundTrip) {
   EXPECT_EQ(Save(empty).size(), 2101);
 }
 
-TEST(M4ATag, GetterTable) {
-  struct Case {
+TEST(M4ATag, GetterTable)
+{
+  struct Case
+  {
     QByteArray Items;
     std::function<int(TVXAAudioFileM4APropertyGetter &)> Get;
     int Expected;
@@ -119,12 +126,17 @@ TEST(M4ATag, GetterTable) {
   EXPECT_TRUE(tag.PropertyGetter->GetBPM().isEmpty());
 }
 
-TEST(M4ATag, DamagedItemsStopTheWalk) {
+TEST(M4ATag, DamagedItemsStopTheWalk)
+{
   const QByteArray hdlr = Atom("hdlr", QByteArray(25, '\0'));
   // An item claiming more than the list holds, and one of size 3.
   for (const QByteArray &items : {BE32(0x7FFFFFFF) + "\xA9nam" + QByteArray(20, 'x'), BE32(3) + "\xA9nam"}) {
     TM4ATag tag;
-    Load(tag, Atom("meta", QByteArray(4, '\0') + hdlr + Atom("ilst", Atom("\xA9" "ART", Atom("data", QByteArray(8, '\0') + "A")) + items)));
+    Load(tag, Atom("meta", QByteArray(4, '\0') + hdlr +
+                               Atom("ilst", Atom("\xA9"
+                                                 "ART",
+                                                 Atom("data", QByteArray(8, '\0') + "A")) +
+                                                items)));
     EXPECT_EQ(tag.Fields.size(), 1);
   }
   TM4ATag zeros;
@@ -133,7 +145,8 @@ TEST(M4ATag, DamagedItemsStopTheWalk) {
   EXPECT_TRUE(zeros.Fields.isEmpty());
 }
 
-TEST(M4AFile, AtomSizesZeroOneAndTooSmall) {
+TEST(M4AFile, AtomSizesZeroOneAndTooSmall)
+{
   const QByteArray ftyp = Atom("ftyp", "M4A \x00\x00\x00\x00");
   const QByteArray mvhd = Atom("mvhd", QByteArray(12, '\0') + BE32(1000) + BE32(5000) + QByteArray(80, '\0'));
   // moov with a 64-bit size, then an mdat of size 0 that runs to the end.
@@ -170,35 +183,45 @@ TEST(M4AFile, AtomSizesZeroOneAndTooSmall) {
 class M4AFileRewrite : public ::testing::TestWithParam<bool>
 {
 protected:
-  void SetUp() override {
+  void SetUp() override
+  {
     if (!HaveProgram("ffmpeg"))
       GTEST_SKIP() << "ffmpeg missing";
     Folder = lumora::test::MakeTempDir("m4a");
     Path = QDir(Folder).filePath("tone.m4a");
-    QStringList args = {"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=440:duration=1",
-                        "-f", "lavfi", "-i", "sine=frequency=880:duration=1", "-map", "0", "-map", "1",
-                        "-ac", "2", "-c:a", "aac", "-metadata", "title=Old"};
+    QStringList args = {"-nostdin",  "-v",       "error", "-y",
+                        "-f",        "lavfi",    "-i",    "sine=frequency=440:duration=1",
+                        "-f",        "lavfi",    "-i",    "sine=frequency=880:duration=1",
+                        "-map",      "0",        "-map",  "1",
+                        "-ac",       "2",        "-c:a",  "aac",
+                        "-metadata", "title=Old"};
     if (GetParam())
-      args << "-movflags" << "+faststart";
+      args << "-movflags"
+           << "+faststart";
     Tool("ffmpeg", args << Path);
   }
 
-  static double Duration(const QString &File) {
+  static double Duration(const QString &File)
+  {
     return Tool("ffprobe", {"-v", "error", "-show_entries", "format=duration", "-of", "csv=p=0", File})
         .trimmed()
         .toDouble();
   }
 
-  static void ExpectDecodesCleanly(const QString &File) {
+  static void ExpectDecodesCleanly(const QString &File)
+  {
     QByteArray out, err;
-    EXPECT_EQ(lumora::test::RunProgram("ffmpeg", {"-nostdin", "-v", "error", "-i", File, "-map", "0:a", "-f", "null", "-"}, &out, &err), 0);
+    EXPECT_EQ(lumora::test::RunProgram(
+                  "ffmpeg", {"-nostdin", "-v", "error", "-i", File, "-map", "0:a", "-f", "null", "-"}, &out, &err),
+              0);
     EXPECT_TRUE(err.trimmed().isEmpty()) << err.toStdString();
   }
 
   QString Folder, Path;
 };
 
-TEST_P(M4AFileRewrite, NewTagsReadInPeersAndAudioStays) {
+TEST_P(M4AFileRewrite, NewTagsReadInPeersAndAudioStays)
+{
   const double duration = Duration(Path);
   TM4AFile file;
   TM4ATag tag;
@@ -224,7 +247,8 @@ TEST_P(M4AFileRewrite, NewTagsReadInPeersAndAudioStays) {
   tag.AddTrackNumber("trkn", {5, 12});
   // A real picture, and large: the tag outgrows the room the old one had.
   const QString jpeg = QDir(Folder).filePath("cover.jpg");
-  Tool("ffmpeg", {"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=320x240", "-frames:v", "1", "-q:v", "1", jpeg});
+  Tool("ffmpeg", {"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=320x240", "-frames:v", "1",
+                  "-q:v", "1", jpeg});
   const QByteArray cover = ReadAll(jpeg);
   ASSERT_GT(cover.size(), 4000);
   tag.AddPicture("covr", "image/jpeg", cover);
@@ -239,7 +263,9 @@ t = f.tags
 print(json.dumps({'nam': t['\xa9nam'][0], 'aART': t['aART'][0], 'tit3': str(t['tit3'][0]),
                   'trkn': list(t['trkn'][0]), 'covr': hashlib.sha1(bytes(t['covr'][0])).hexdigest(),
                   'fmt': t['covr'][0].imageformat, 'length': f.info.length}))
-)", {Path})).object();
+)",
+                                                       {Path}))
+                            .object();
   EXPECT_EQ(o["nam"].toString(), QStringLiteral("Neuer Titel \u00E9"));
   EXPECT_EQ(o["aART"].toString(), "Album artist");
   EXPECT_EQ(o["tit3"].toString(), "Own subtitle");
@@ -259,13 +285,15 @@ print(json.dumps({'nam': t['\xa9nam'][0], 'aART': t['aART'][0], 'tit3': str(t['t
   // The free atom that the removal left takes the next tag.
   ASSERT_TRUE(TM4AFile::WriteMetaAtom(Path, small, &error)) << error.toStdString();
   ExpectDecodesCleanly(Path);
-  EXPECT_EQ(Python("import sys,mutagen.mp4 as m; print(m.MP4(sys.argv[1]).tags['\\xa9nam'][0])", {Path}).trimmed(), "Short");
+  EXPECT_EQ(Python("import sys,mutagen.mp4 as m; print(m.MP4(sys.argv[1]).tags['\\xa9nam'][0])", {Path}).trimmed(),
+            "Short");
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, M4AFileRewrite, ::testing::Values(false, true),
                          [](const auto &Info) { return Info.param ? "Faststart" : "MediaDataFirst"; });
 
-TEST(M4ACorpus, AgreesWithMutagen) {
+TEST(M4ACorpus, AgreesWithMutagen)
+{
   LUMORA_REQUIRE_CORPUS();
   const QDir dir(lumora::test::CorpusDir() + "/tinytag");
   QStringList paths;
@@ -284,7 +312,9 @@ for p in sys.argv[1:]:
     except Exception:
         out[p] = None
 print(json.dumps(out))
-)", paths)).object();
+)",
+                                                              paths))
+                                   .object();
   for (const QString &path : paths) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

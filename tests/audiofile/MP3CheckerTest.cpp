@@ -12,7 +12,8 @@ using namespace mp3test;
 
 namespace {
 
-struct TCheck {
+struct TCheck
+{
   TMPEGCheckerObject Checker;
   TBitrateItem Distribution;
   QString Quality;
@@ -96,7 +97,8 @@ TEST_F(MP3Checker, DamagedFilesAreFlaggedAsTheirFaults)
   QByteArray riff = clean.mid(id3);
   riff.prepend(QByteArray("RIFF\0\0\0\0WAVEfmt ", 16) + QByteArray(72 - 16, '\x01'));
 
-  struct TCase {
+  struct TCase
+  {
     const char *Name;
     QByteArray Bytes;
     int SyncErrors;
@@ -108,11 +110,9 @@ TEST_F(MP3Checker, DamagedFilesAreFlaggedAsTheirFaults)
     int MP3valErrors;
   };
   const TCase cases[] = {
-    {"two.mp3", twoPlaces, 2, false, 0, 2, 3, 2},
-    {"leading.mp3", leading, 0, true, 100, 100, 4, 1},
-    {"far.mp3", farLeading, 0, true, 20000, 1, 2, 1},
-    {"zeros.mp3", zeros, 0, false, 0, 0, 1, 1},
-    {"riff.mp3", riff, 0, false, 0, 0, 1, 0},
+      {"two.mp3", twoPlaces, 2, false, 0, 2, 3, 2},     {"leading.mp3", leading, 0, true, 100, 100, 4, 1},
+      {"far.mp3", farLeading, 0, true, 20000, 1, 2, 1}, {"zeros.mp3", zeros, 0, false, 0, 0, 1, 1},
+      {"riff.mp3", riff, 0, false, 0, 0, 1, 0},
   };
   for (const TCase &c : cases) {
     SCOPED_TRACE(c.Name);
@@ -164,7 +164,7 @@ TEST_F(MP3Checker, FileNamesAreEscapedInTheReport)
   WriteAll(xml, r.XML.toUtf8());
   QByteArray out, err;
   ASSERT_EQ(lumora::test::RunProgram("xmllint", {"--xpath", "string(//FullFilename/@value)", xml}, &out, &err), 0)
-    << err.toStdString();
+      << err.toStdString();
   EXPECT_EQ(QString::fromUtf8(out).trimmed().toStdString(), QFileInfo(odd).absoluteFilePath().toStdString());
 }
 
@@ -208,9 +208,20 @@ TEST(MPEGFrame, HeadersReadFromBytes)
   QByteArray frame(417, '\0');
   frame.replace(0, 4, QByteArray::fromHex("FFFB9064"));
   frame.replace(4 + 17, 4, "Xing");
-  frame.replace(4 + 17 + 4, 16, QByteArray::fromHex("0000000B" "00000064" "00001000" "0000004E"));
+  frame.replace(4 + 17 + 4, 16,
+                QByteArray::fromHex("0000000B"
+                                    "00000064"
+                                    "00001000"
+                                    "0000004E"));
   QByteArray lame = QByteArray("LAME3.100") + QByteArray::fromHex("04") + char(160) + QByteArray(8, '\0') +
-                    QByteArray::fromHex("3F" "00" "240240" "4C" "80" "0000" "00010000" "0000");
+                    QByteArray::fromHex("3F"
+                                        "00"
+                                        "240240"
+                                        "4C"
+                                        "80"
+                                        "0000"
+                                        "00010000"
+                                        "0000");
   frame.replace(4 + 17 + 20, lame.size(), lame);
   QBuffer buffer(&frame);
   buffer.open(QIODevice::ReadOnly);
@@ -239,7 +250,8 @@ TEST(MPEGFrame, HeadersReadFromBytes)
   EXPECT_EQ(f.LAMEGain, "0 dB");
   QStringList xml;
   f.WriteXingTagXML(xml);
-  EXPECT_EQ(xml, QStringList({"<xing-tag>", "<frames value=\"100\"/>", "<bytes value=\"4096\"/>", "<quality value=\"78\"/>", "</xing-tag>"}));
+  EXPECT_EQ(xml, QStringList({"<xing-tag>", "<frames value=\"100\"/>", "<bytes value=\"4096\"/>",
+                              "<quality value=\"78\"/>", "</xing-tag>"}));
 }
 
 } // namespace MP3CheckerTest_cpp

@@ -56,7 +56,7 @@ TEST_F(MP3Report, PageShowsTheAnalysisWithEscapedValues)
   EXPECT_TRUE(html.contains("class=\"bad\""));
   EXPECT_FALSE(html.contains("<img"));
   EXPECT_TRUE(html.contains("data-file=\"" + QFileInfo(Damaged).path() + "/x&quot;&gt;&lt;img src=q"))
-    << html.toStdString();
+      << html.toStdString();
 
   ASSERT_EQ(producer.Produce(AnalysisOf(Clean), page, &error), page) << error.toStdString();
   EXPECT_TRUE(QString::fromUtf8(ReadAll(page)).contains("class=\"good\""));
@@ -85,14 +85,15 @@ TEST_F(MP3Report, StopAfterTheSecondOfThreeFiles)
   QList<TBitrateItem> distributions;
   TMP3AnalyzeWaitThread wait({Clean, Damaged, Clean}, &items, &distributions);
   QStringList seen;
-  QObject::connect(&wait, &TMP3AnalyzeWaitThread::Progress, &wait,
-                   [&](int Number, int Total, const QString &File) {
-                     EXPECT_EQ(Total, 3);
-                     seen << File;
-                     if (Number == 2)
-                       wait.Stop();
-                   },
-                   Qt::DirectConnection);
+  QObject::connect(
+      &wait, &TMP3AnalyzeWaitThread::Progress, &wait,
+      [&](int Number, int Total, const QString &File) {
+        EXPECT_EQ(Total, 3);
+        seen << File;
+        if (Number == 2)
+          wait.Stop();
+      },
+      Qt::DirectConnection);
   wait.start();
   ASSERT_TRUE(wait.wait(20000));
   EXPECT_EQ(seen, QStringList({Clean, Damaged}));

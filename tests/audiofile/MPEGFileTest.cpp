@@ -10,7 +10,8 @@ using namespace streamtest;
 
 namespace {
 
-struct TLoaded {
+struct TLoaded
+{
   TVXAAudioFileMPEGFile Reader;
 };
 
@@ -59,7 +60,8 @@ TEST(MPEGFile, LameEncodingsGiveTheirStreamProperties)
   const QString stereo = MakeToneWav(dir, "s44.wav", 4, 44100, 2);
   const QString mono22 = MakeToneWav(dir, "m22.wav", 4, 22050, 1);
 
-  struct TCase {
+  struct TCase
+  {
     const char *Name;
     QString Source;
     QStringList Args;
@@ -74,10 +76,10 @@ TEST(MPEGFile, LameEncodingsGiveTheirStreamProperties)
   // of CBR streams: the encoder guess of such a stream is "Xing", unless LAME's own mark lands
   // in the ancillary data of the last frames.
   const TCase cases[] = {
-    {"cbr", stereo, {"-b", "128"}, "MPEG 1 (Layer III)", 128, false, 1, 44100, "Xing"},
-    {"vbr", stereo, {"-V", "2"}, "MPEG 1 (Layer III)", 0, true, 1, 44100, "LAME 3.10"},
-    {"mono", stereo, {"-m", "m", "-b", "64"}, "MPEG 1 (Layer III)", 64, false, 3, 44100, "Xing"},
-    {"mpeg2", mono22, {"-b", "64"}, "MPEG 2 (Layer III)", 64, false, 3, 22050, "Xing"},
+      {"cbr", stereo, {"-b", "128"}, "MPEG 1 (Layer III)", 128, false, 1, 44100, "Xing"},
+      {"vbr", stereo, {"-V", "2"}, "MPEG 1 (Layer III)", 0, true, 1, 44100, "LAME 3.10"},
+      {"mono", stereo, {"-m", "m", "-b", "64"}, "MPEG 1 (Layer III)", 64, false, 3, 44100, "Xing"},
+      {"mpeg2", mono22, {"-b", "64"}, "MPEG 2 (Layer III)", 64, false, 3, 22050, "Xing"},
   };
   for (const TCase &c : cases) {
     SCOPED_TRACE(c.Name);
@@ -168,13 +170,14 @@ TEST(MPEGFile, FirstFrameNeedsASecondHeaderOrZeroSideInformation)
 
 TEST(MPEGFile, XingAndVBRIHeaders)
 {
-  struct TCase {
+  struct TCase
+  {
     const char *Id;
     const char *Vendor;
     const char *Encoder;
   };
-  const TCase cases[] = {{"Xing", "LAME3.97", "LAME 3.97"}, {"Xing", "GOGO1.0 ", "GoGo"},
-                         {"Xing", "", "Xing"}, {"VBRI", "", "FhG"}};
+  const TCase cases[] = {
+      {"Xing", "LAME3.97", "LAME 3.97"}, {"Xing", "GOGO1.0 ", "GoGo"}, {"Xing", "", "Xing"}, {"VBRI", "", "FhG"}};
   for (const TCase &c : cases) {
     SCOPED_TRACE(std::string(c.Id) + c.Vendor);
     QByteArray first = Frame(true);
@@ -216,13 +219,17 @@ TEST(MPEGFile, EncoderMarkAtTheEndAndHeaderBits)
   EXPECT_EQ(r.EncoderCode(), 3);
 
   // Stereo (mode 0) at 128 kbit/s without CRC: Blade; dual channel with CRC: Shine; mono 3.
-  struct TCase {
+  struct TCase
+  {
     quint8 Byte1, Byte3;
     const char *Encoder;
     int Mode;
   };
-  const TCase cases[] = {{0xFB, 0x04, "Blade", 0}, {0xFA, 0x84, "Shine", 2}, {0xFB, 0xC4, "FhG", 3},
-                         {0xFB, 0x4C, "Xing", 1}, {0xFA, 0x44, "LAME", 1}};
+  const TCase cases[] = {{0xFB, 0x04, "Blade", 0},
+                         {0xFA, 0x84, "Shine", 2},
+                         {0xFB, 0xC4, "FhG", 3},
+                         {0xFB, 0x4C, "Xing", 1},
+                         {0xFA, 0x44, "LAME", 1}};
   for (const TCase &c : cases) {
     QByteArray frames;
     for (int i = 0; i < 10; ++i) {

@@ -58,8 +58,7 @@ QByteArray OldMonkeyHeader(quint16 Version, quint16 Level, quint16 Flags, quint3
   return b;
 }
 
-template <class TReader>
-void Load(TReader &Reader, QByteArray Bytes, qint64 Offset = 0)
+template <class TReader> void Load(TReader &Reader, QByteArray Bytes, qint64 Offset = 0)
 {
   QBuffer b(&Bytes);
   b.open(QIODevice::ReadOnly);
@@ -112,15 +111,18 @@ TEST(MonkeyFile, DescriptorLayout)
 
 TEST(MonkeyFile, OlderLayoutBlocksPerFrame)
 {
-  struct TCase {
+  struct TCase
+  {
     quint16 Version, Level, Flags;
     qint64 Samples;
     const char *Name;
     int Bits;
   };
   // Two frames: one full frame plus 10 final blocks.
-  const TCase cases[] = {{3970, 2000, 0, 294912 + 10, "Normal", 16}, {3920, 1000, 1, 73728 + 10, "Fast", 8},
-                         {3850, 4000, 8, 73728 + 10, "Extra High", 24}, {3850, 3000, 0, 9216 + 10, "High", 16},
+  const TCase cases[] = {{3970, 2000, 0, 294912 + 10, "Normal", 16},
+                         {3920, 1000, 1, 73728 + 10, "Fast", 8},
+                         {3850, 4000, 8, 73728 + 10, "Extra High", 24},
+                         {3850, 3000, 0, 9216 + 10, "High", 16},
                          {3850, 2500, 0, 9216 + 10, "2500", 16}};
   for (const TCase &c : cases) {
     TVXAAudioFileMonkeyFile r;
@@ -135,8 +137,11 @@ TEST(MonkeyFile, OlderLayoutBlocksPerFrame)
 TEST(MonkeyFile, ShortOrForeignHeadersAreNotValid)
 {
   const QByteArray full = NewMonkeyHeader(3990, 52, 2000, 73728, 1000, 10, 16, 2, 44100);
-  const QByteArray cases[] = {QByteArray("MAC "), full.left(40), full.left(full.size() - 3),
-                              OldMonkeyHeader(3970, 2000, 0, 2, 10).left(20), "FLAC" + full.mid(4),
+  const QByteArray cases[] = {QByteArray("MAC "),
+                              full.left(40),
+                              full.left(full.size() - 3),
+                              OldMonkeyHeader(3970, 2000, 0, 2, 10).left(20),
+                              "FLAC" + full.mid(4),
                               NewMonkeyHeader(3990, 52, 2000, 73728, 1000, 0, 16, 2, 44100),
                               NewMonkeyHeader(3990, 0xFFFFFF00u, 2000, 73728, 1000, 10, 16, 2, 44100).left(100)};
   for (const QByteArray &c : cases) {

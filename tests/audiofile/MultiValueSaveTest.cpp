@@ -33,10 +33,10 @@ for k, v in f.tags.items():
 print(json.dumps(out))
 )PY";
   QByteArray out, err;
-  EXPECT_EQ(lumora::test::RunProgram(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(script), File},
-                                     &out, &err),
+  EXPECT_EQ(lumora::test::RunProgram(QStringLiteral("/usr/bin/python3"),
+                                     {QStringLiteral("-c"), QString::fromUtf8(script), File}, &out, &err),
             0)
-    << err.constData();
+      << err.constData();
   return QJsonDocument::fromJson(out).object();
 }
 
@@ -51,8 +51,8 @@ TEST(MultiValueSave, UntouchedFieldsKeepEveryValueAndAnEditReplacesThem)
     const char *ArtistKey;
     const char *GenreKey;
   } samples[] = {
-    {"tinytag/multi_value.m4a", "\u00a9ART", "\u00a9gen"},
-    {"tinytag/multiple_values_images.wma", "Author", "WM/Genre"},
+      {"tinytag/multi_value.m4a", "\u00a9ART", "\u00a9gen"},
+      {"tinytag/multiple_values_images.wma", "Author", "WM/Genre"},
   };
   for (const auto &sample : samples) {
     SCOPED_TRACE(sample.Sample);
@@ -79,7 +79,9 @@ TEST(MultiValueSave, UntouchedFieldsKeepEveryValueAndAnEditReplacesThem)
     second.MergeTagsIntoID3v2();
     second.SetArtist(QStringLiteral("Only One"));
     ASSERT_TRUE(second.SaveToFile(&error)) << error.toStdString();
-    EXPECT_EQ(QJsonDocument(AllValues(file).value(QString::fromUtf8(sample.ArtistKey)).toArray()).toJson(QJsonDocument::Compact).toStdString(),
+    EXPECT_EQ(QJsonDocument(AllValues(file).value(QString::fromUtf8(sample.ArtistKey)).toArray())
+                  .toJson(QJsonDocument::Compact)
+                  .toStdString(),
               "[\"Only One\"]");
   }
 }

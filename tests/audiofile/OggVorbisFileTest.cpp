@@ -19,7 +19,8 @@ namespace {
 
 using namespace xiphtest;
 
-void LoadTag(const QString &File, TVXAAudioFileOGGVorbisFile &Reader, TVXAAudioFileVorbisCommentTag &Tag) {
+void LoadTag(const QString &File, TVXAAudioFileOGGVorbisFile &Reader, TVXAAudioFileVorbisCommentTag &Tag)
+{
   QFile f(File);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   Reader.LoadFromStream(f, File, 0);
@@ -30,7 +31,8 @@ void LoadTag(const QString &File, TVXAAudioFileOGGVorbisFile &Reader, TVXAAudioF
 class OggVorbisFile : public ::testing::Test
 {
 protected:
-  void SetUp() override {
+  void SetUp() override
+  {
     if (!HaveProgram("oggenc") || !HaveProgram("vorbiscomment") || !HaveProgram("ffmpeg"))
       GTEST_SKIP() << "vorbis-tools or ffmpeg missing";
     Folder = lumora::test::MakeTempDir("ogg");
@@ -39,18 +41,21 @@ protected:
     Tool("oggenc", {"-Q", "-t", "Old title", "-a", "Old artist", "-c", "REPLAYGAIN_TRACK_GAIN=-3 dB", wav, "-o", Path});
   }
 
-  static QStringList VorbisComments(const QString &File) {
+  static QStringList VorbisComments(const QString &File)
+  {
     return QString::fromUtf8(Tool("vorbiscomment", {"-l", "-R", File})).split('\n', Qt::SkipEmptyParts);
   }
 
-  static void ExpectOgginfoClean(const QString &File) {
+  static void ExpectOgginfoClean(const QString &File)
+  {
     QByteArray out, err;
     lumora::test::RunProgram("ogginfo", {File}, &out, &err);
     EXPECT_FALSE(out.contains("WARNING") || out.contains("ERROR") || err.contains("WARNING"))
         << out.toStdString() << err.toStdString();
   }
 
-  static qint64 SampleCount(const QString &File) {
+  static qint64 SampleCount(const QString &File)
+  {
     return Tool("ffprobe", {"-v", "error", "-show_entries", "stream=duration_ts", "-of", "csv=p=0", File})
         .split(',')
         .first()
@@ -59,7 +64,8 @@ protected:
   }
 
   // The page bytes behind the headers.
-  static QByteArray AudioPages(const QString &File, qint64 Offset = 0) {
+  static QByteArray AudioPages(const QString &File, qint64 Offset = 0)
+  {
     QFile f(File);
     EXPECT_TRUE(f.open(QIODevice::ReadOnly));
     OggCommentRewriter::THeaderPackets headers;
@@ -71,7 +77,8 @@ protected:
   QString Folder, Path;
 };
 
-TEST_F(OggVorbisFile, RewrittenCommentsReadBackInPeers) {
+TEST_F(OggVorbisFile, RewrittenCommentsReadBackInPeers)
+{
   TVXAAudioFileOGGVorbisFile reader;
   TVXAAudioFileVorbisCommentTag tag;
   LoadTag(Path, reader, tag);
@@ -97,11 +104,13 @@ TEST_F(OggVorbisFile, RewrittenCommentsReadBackInPeers) {
                          "artist=Old artist", "ALBUM=An album", "TRACKNUMBER=5/12"}));
   EXPECT_EQ(AudioPages(Path), audioBefore);
   EXPECT_EQ(SampleCount(Path), 132300);
-  const QByteArray mutagenVendor = Python("import sys,mutagen.oggvorbis as o; print(o.OggVorbis(sys.argv[1]).tags.vendor)", {Path});
+  const QByteArray mutagenVendor =
+      Python("import sys,mutagen.oggvorbis as o; print(o.OggVorbis(sys.argv[1]).tags.vendor)", {Path});
   EXPECT_EQ(QString::fromUtf8(mutagenVendor.trimmed()), vendor);
 }
 
-TEST_F(OggVorbisFile, CommentHeaderOverManyPages) {
+TEST_F(OggVorbisFile, CommentHeaderOverManyPages)
+{
   TVXAAudioFileOGGVorbisFile reader;
   TVXAAudioFileVorbisCommentTag tag;
   LoadTag(Path, reader, tag);
@@ -131,7 +140,8 @@ TEST_F(OggVorbisFile, CommentHeaderOverManyPages) {
   EXPECT_EQ(VorbisComments(Path).last(), "COMMENT=short");
 }
 
-TEST_F(OggVorbisFile, LacingOfAPacketOfWholeSegments) {
+TEST_F(OggVorbisFile, LacingOfAPacketOfWholeSegments)
+{
   TVXAAudioFileOGGVorbisFile reader;
   TVXAAudioFileVorbisCommentTag tag;
   LoadTag(Path, reader, tag);
@@ -147,7 +157,8 @@ TEST_F(OggVorbisFile, LacingOfAPacketOfWholeSegments) {
   ExpectOgginfoClean(Path);
 }
 
-TEST_F(OggVorbisFile, LeadingID3v2TagIsKept) {
+TEST_F(OggVorbisFile, LeadingID3v2TagIsKept)
+{
   QByteArray id3("ID3\x03\x00\x00\x00\x00\x07\x76", 10); // body of 1014 bytes
   id3 += QByteArray(1014, '\0');
   const QByteArray ogg = ReadAll(Path);
@@ -164,7 +175,8 @@ TEST_F(OggVorbisFile, LeadingID3v2TagIsKept) {
   EXPECT_EQ(AudioPages(stripped), AudioPages(Path, id3.size()));
 }
 
-TEST_F(OggVorbisFile, RemoveTagsKeepsTheWholeVendor) {
+TEST_F(OggVorbisFile, RemoveTagsKeepsTheWholeVendor)
+{
   TVXAAudioFileOGGVorbisFile reader;
   TVXAAudioFileVorbisCommentTag tag;
   LoadTag(Path, reader, tag);
@@ -182,7 +194,8 @@ TEST_F(OggVorbisFile, RemoveTagsKeepsTheWholeVendor) {
   ExpectOgginfoClean(Path);
 }
 
-TEST_F(OggVorbisFile, OtherFilesAreLeftUntouched) {
+TEST_F(OggVorbisFile, OtherFilesAreLeftUntouched)
+{
   const QString opus = QDir(Folder).filePath("tone.opus");
   Tool("ffmpeg", {"-nostdin", "-v", "error", "-y", "-i", QDir(Folder).filePath("tone.wav"), "-c:a", "libopus", opus});
   const QByteArray notOgg = "OggS but nothing more";
@@ -203,7 +216,8 @@ TEST_F(OggVorbisFile, OtherFilesAreLeftUntouched) {
   }
 }
 
-TEST(OggVorbisCorpus, AgreesWithMutagen) {
+TEST(OggVorbisCorpus, AgreesWithMutagen)
+{
   LUMORA_REQUIRE_CORPUS();
   const QDir dir(lumora::test::CorpusDir() + "/tinytag");
   const QStringList files = dir.entryList({"*.ogg", "*.opus"}, QDir::Files);
@@ -221,7 +235,13 @@ for p in sys.argv[1:]:
     except Exception:
         out[p] = None
 print(json.dumps(out))
-)", [&] { QStringList l; for (const QString &f : files) l << dir.filePath(f); return l; }());
+)",
+                                 [&] {
+                                   QStringList l;
+                                   for (const QString &f : files)
+                                     l << dir.filePath(f);
+                                   return l;
+                                 }());
   const QJsonObject expected = QJsonDocument::fromJson(json).object();
   for (const QString &name : files) {
     const QString path = dir.filePath(name);
@@ -239,10 +259,11 @@ print(json.dumps(out))
     const QJsonObject tags = info["tags"].toObject();
     for (auto it = tags.begin(); it != tags.end(); ++it) {
       // Ratings are converted and a few keys renamed on loading.
-      static const QStringList converted = {"L2_RATING", "RATING", "ORGANIZATION", "L2_MOOD", "L2_ISRC",
-                                            "L2_CD", "L2_BPM", "L2_COMP", "L2_LYRICS", "L2_MEDIA"};
+      static const QStringList converted = {"L2_RATING", "RATING", "ORGANIZATION", "L2_MOOD",   "L2_ISRC",
+                                            "L2_CD",     "L2_BPM", "L2_COMP",      "L2_LYRICS", "L2_MEDIA"};
       // mutagen names comments without "=" UNKNOWN0 and so on; they are dropped here.
-      if (converted.contains(it.key()) || it.key().startsWith("UNKNOWN") || it.value().toArray().first().toString().isEmpty())
+      if (converted.contains(it.key()) || it.key().startsWith("UNKNOWN") ||
+          it.value().toArray().first().toString().isEmpty())
         continue;
       auto *field = dynamic_cast<TVXAAbstractTextField *>(tag.FindField(it.key()));
       EXPECT_EQ(field ? field->Text : QString(), it.value().toArray().first().toString())

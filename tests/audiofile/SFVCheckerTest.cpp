@@ -64,7 +64,8 @@ TEST(SFVChecker, ResultsAgreeWithCksfv)
     EXPECT_EQ(list.Files[2], dir + "/sub/c.bin");
     list.Verify();
     for (int i = 0; i < list.Files.size(); ++i)
-      EXPECT_EQ(list.States[i], expected.value(QDir(dir).relativeFilePath(list.Files[i]))) << list.Files[i].toStdString();
+      EXPECT_EQ(list.States[i], expected.value(QDir(dir).relativeFilePath(list.Files[i])))
+          << list.Files[i].toStdString();
     EXPECT_EQ(list.State, TSFVList::lsErrors);
     EXPECT_EQ(ReadAll(sfv), before);
   }
@@ -77,8 +78,7 @@ TEST(SFVChecker, NamesOutsideTheFolderAreCheckedOnlyWhenAllowed)
   WriteAll(root + "/secret.txt", "hello");
   WriteAll(root + "/list/ok.bin", "hello");
   const QString sfv = root + "/list/check.sfv";
-  WriteAll(sfv, QByteArray("ok.bin 3610a686\n..\\secret.txt 3610A686\n") +
-                  (root + "/secret.txt 3610A686\n").toUtf8());
+  WriteAll(sfv, QByteArray("ok.bin 3610a686\n..\\secret.txt 3610A686\n") + (root + "/secret.txt 3610A686\n").toUtf8());
   TSFVList list;
   ASSERT_TRUE(list.Load(sfv));
   ASSERT_EQ(list.Files.size(), 3);

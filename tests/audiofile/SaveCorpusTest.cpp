@@ -24,7 +24,8 @@ using namespace FacadeTest;
 
 namespace {
 
-struct TValues {
+struct TValues
+{
   QString Title, Artist, Album;
   int Track;
 };
@@ -39,10 +40,15 @@ const TValues Rounds[] = {
 bool Writable(TAudioFileType Type)
 {
   switch (Type) {
-  case aftMPEG: case aftOggVorbis: case aftFLAC: case aftMusepack: case aftWMA: case aftMonkey: case aftMP4: case aftWAV:
-    return true;
-  default:
-    return false;
+  case aftMPEG:
+  case aftOggVorbis:
+  case aftFLAC:
+  case aftMusepack:
+  case aftWMA:
+  case aftMonkey:
+  case aftMP4:
+  case aftWAV: return true;
+  default: return false;
   }
 }
 
@@ -56,13 +62,15 @@ std::vector<std::string> SampleFiles()
   if (corpus.isEmpty())
     return names;
   for (const char *folder : {"tinytag", "repro"})
-    for (const QString &entry : QDir(corpus + QLatin1Char('/') + QLatin1String(folder)).entryList(QDir::Files, QDir::Name))
+    for (const QString &entry :
+         QDir(corpus + QLatin1Char('/') + QLatin1String(folder)).entryList(QDir::Files, QDir::Name))
       if (Writable(TVXAAudioFile::FileTypeOfName(entry)))
         names.push_back(QStringLiteral("%1/%2").arg(QLatin1String(folder), entry).toStdString());
   return names;
 }
 
-class SaveCorpus : public ::testing::TestWithParam<std::string> {};
+class SaveCorpus : public ::testing::TestWithParam<std::string>
+{};
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(SaveCorpus);
 
 // The files of formats the program writes no tag into, listed once.
@@ -70,7 +78,8 @@ TEST(SaveCorpusFiles, FilesOfOtherFormatsAreListed)
 {
   LUMORA_REQUIRE_CORPUS();
   for (const char *folder : {"tinytag", "repro"})
-    for (const QString &entry : QDir(lumora::test::CorpusDir() + QLatin1Char('/') + QLatin1String(folder)).entryList(QDir::Files, QDir::Name))
+    for (const QString &entry :
+         QDir(lumora::test::CorpusDir() + QLatin1Char('/') + QLatin1String(folder)).entryList(QDir::Files, QDir::Name))
       if (!Writable(TVXAAudioFile::FileTypeOfName(entry)))
         std::cout << "refused: " << qPrintable(entry) << ": no tag format the program writes\n";
 }
@@ -147,7 +156,8 @@ TEST_P(SaveCorpus, EveryWritableSampleSavesTwiceAndReadsBackInThePeers)
       }
       // mutagen reads no RIFF INFO list: a WAV file shows its title there only in an ID3 chunk.
       // Files mutagen could not read before are not asked.
-      if (!was.contains("error") && (!name.endsWith(QLatin1String(".wav"), Qt::CaseInsensitive) || now.contains("title"))) {
+      if (!was.contains("error") &&
+          (!name.endsWith(QLatin1String(".wav"), Qt::CaseInsensitive) || now.contains("title"))) {
         EXPECT_EQ(now.value("title").toString(), values.Title);
         EXPECT_EQ(now.value("artist").toString(), values.Artist);
       }

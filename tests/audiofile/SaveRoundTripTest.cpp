@@ -38,7 +38,8 @@ def v22(frames):
     return b'ID3\x02\x00\x00' + bytes([(size >> 21) & 127, (size >> 14) & 127, (size >> 7) & 127, size & 127]) + body + b'\0' * 64
 )";
 
-struct TCase {
+struct TCase
+{
   const char *Fixture;
   const char *Prepare; // python statements
   const char *Check;   // a python expression that must hold after the edit
@@ -48,15 +49,18 @@ struct TCase {
 const TCase Cases[] = {
     // Every cover with its image type, none replacing the one before.
     {"tagged.m4a", "m = MP4(f); m['covr'] = [m['covr'][0], MP4Cover(PNG, MP4Cover.FORMAT_PNG)]; m.save()",
-     "[c.imageformat for c in MP4(f)['covr']] == [13, 14] and bytes(MP4(f)['covr'][1]) == PNG and MP4(f)['\\xa9nam'] == [t]"},
+     "[c.imageformat for c in MP4(f)['covr']] == [13, 14] and bytes(MP4(f)['covr'][1]) == PNG and MP4(f)['\\xa9nam'] "
+     "== [t]"},
     // A file without any metadata atom gets one.
-    {"tagged.m4a", "d = bytearray(open(f, 'rb').read()); i = d.index(b'udta'); d[i:i + 4] = b'free'; open(f, 'wb').write(d)",
+    {"tagged.m4a",
+     "d = bytearray(open(f, 'rb').read()); i = d.index(b'udta'); d[i:i + 4] = b'free'; open(f, 'wb').write(d)",
      "MP4(f)['\\xa9nam'] == [t] and MP4(f)['trkn'] == [(4, 0)]"},
     // Filler between the handler and the item list hides no item.
-    {"tagged.m4a", "d = bytearray(open(f, 'rb').read()); assert d.index(b'mdat') < d.index(b'moov')\n"
-                   "for name in (b'moov', b'udta', b'meta'):\n"
-                   "    i = d.index(name) - 4; d[i:i + 4] = struct.pack('>I', struct.unpack('>I', d[i:i + 4])[0] + 8)\n"
-                   "i = d.index(b'ilst') - 4; d[i:i] = struct.pack('>I', 8) + b'free'; open(f, 'wb').write(d)",
+    {"tagged.m4a",
+     "d = bytearray(open(f, 'rb').read()); assert d.index(b'mdat') < d.index(b'moov')\n"
+     "for name in (b'moov', b'udta', b'meta'):\n"
+     "    i = d.index(name) - 4; d[i:i + 4] = struct.pack('>I', struct.unpack('>I', d[i:i + 4])[0] + 8)\n"
+     "i = d.index(b'ilst') - 4; d[i:i] = struct.pack('>I', 8) + b'free'; open(f, 'wb').write(d)",
      "MP4(f)['\\xa9ART'] == ['M4A Artist'] and MP4(f)['\\xa9nam'] == [t]"},
     // Every value of a field that holds several.
     {"tagged.flac", "m = FLAC(f); m['ARTIST'] = ['One', 'Two']; m.save()",
@@ -64,11 +68,16 @@ const TCase Cases[] = {
     {"tagged.ogg", "m = OggVorbis(f); m['ARTIST'] = ['One', 'Two']; m.save()",
      "OggVorbis(f)['ARTIST'] == ['One', 'Two'] and OggVorbis(f)['TITLE'] == [t]"},
     // Genre and comment that only the ID3v1 tag holds.
-    {"id3v1only.mp3", "d = bytearray(open(f, 'rb').read()); d[-31:-3] = b'v1 comment'.ljust(28, b'\\0'); open(f, 'wb').write(d)",
-     "ID3(f)['TCON'].genres == ['Rock'] and any('v1 comment' in c.text for c in ID3(f).getall('COMM')) and open(f, 'rb').read()[-1] == 17"},
+    {"id3v1only.mp3",
+     "d = bytearray(open(f, 'rb').read()); d[-31:-3] = b'v1 comment'.ljust(28, b'\\0'); open(f, 'wb').write(d)",
+     "ID3(f)['TCON'].genres == ['Rock'] and any('v1 comment' in c.text for c in ID3(f).getall('COMM')) and open(f, "
+     "'rb').read()[-1] == 17"},
     // Version 2.2: compilation, sort orders and the date detail survive the upgrade.
-    {"id3v1only.mp3", "d = open(f, 'rb').read(); open(f, 'wb').write(v22([('TT2', 'Old'), ('TCP', '1'), ('TSA', 'Sort Album'), ('TST', 'Sort Title'), ('TDA', '0312')]) + d)",
-     "ID3(f)['TCMP'].text == ['1'] and ID3(f)['TSOA'].text == ['Sort Album'] and ID3(f)['TSOT'].text == ['Sort Title'] and ID3(f)['TIT2'].text == [t]"},
+    {"id3v1only.mp3",
+     "d = open(f, 'rb').read(); open(f, 'wb').write(v22([('TT2', 'Old'), ('TCP', '1'), ('TSA', 'Sort Album'), ('TST', "
+     "'Sort Title'), ('TDA', '0312')]) + d)",
+     "ID3(f)['TCMP'].text == ['1'] and ID3(f)['TSOA'].text == ['Sort Album'] and ID3(f)['TSOT'].text == ['Sort Title'] "
+     "and ID3(f)['TIT2'].text == [t]"},
     // A version 2.4 genre given as a bare number is a genre of the table, in ID3v1 too.
     {"id3v1only.mp3", "m = ID3(); m.add(TCON(encoding=3, text=['13'])); m.save(f, v2_version=4, v1=1)",
      "ID3(f)['TCON'].genres == ['Pop'] and open(f, 'rb').read()[-1] == 13"},
@@ -92,7 +101,8 @@ int Python(const QString &Script, const QStringList &Arguments, QByteArray *Out)
 
 } // namespace
 
-class SaveRoundTrip : public ::testing::TestWithParam<TCase> {};
+class SaveRoundTrip : public ::testing::TestWithParam<TCase>
+{};
 
 TEST_P(SaveRoundTrip, AnEditKeepsWhatItDidNotTouchAndReachesEveryReader)
 {
@@ -108,12 +118,16 @@ TEST_P(SaveRoundTrip, AnEditKeepsWhatItDidNotTouchAndReachesEveryReader)
       ASSERT_EQ(Python(QString::fromLatin1(Prelude) + QString::fromLatin1(c.Prepare), {name}, &out), 0);
     }
     QByteArray err;
-    ASSERT_EQ(lumora::test::RunProgram(probe, {name, QStringLiteral("--set"), QStringLiteral("Title=") + title,
-                                               QStringLiteral("--set"), QStringLiteral("TrackNumber=4"), QStringLiteral("--save")},
-                                       nullptr, &err),
-              0)
+    ASSERT_EQ(
+        lumora::test::RunProgram(probe,
+                                 {name, QStringLiteral("--set"), QStringLiteral("Title=") + title,
+                                  QStringLiteral("--set"), QStringLiteral("TrackNumber=4"), QStringLiteral("--save")},
+                                 nullptr, &err),
+        0)
         << err.constData();
-    ASSERT_EQ(Python(QString::fromLatin1(Prelude) + QStringLiteral("print(%1)").arg(QString::fromLatin1(c.Check)), {name, title}, &out), 0);
+    ASSERT_EQ(Python(QString::fromLatin1(Prelude) + QStringLiteral("print(%1)").arg(QString::fromLatin1(c.Check)),
+                     {name, title}, &out),
+              0);
     EXPECT_EQ(out.trimmed(), "True");
     if (c.Audio) {
       EXPECT_TRUE(DecodesCleanly(name));

@@ -31,18 +31,19 @@ QStringList CorpusFiles(const QStringList &Patterns)
 // What mutagen reads of each file's stream: null where it cannot read the file.
 QJsonObject MutagenInfo(const QStringList &Files, const char *Module, const char *Class)
 {
-  const QByteArray json = Python(QStringLiteral(
-      "import sys,json,importlib\n"
-      "cls=getattr(importlib.import_module('%1'),'%2'); out={}\n"
-      "for f in sys.argv[1:]:\n"
-      "  try:\n"
-      "    i=cls(f).info\n"
-      "    out[f]={'rate':i.sample_rate,'channels':i.channels,'length':i.length,"
-      "'bitrate':getattr(i,'bitrate',0),'mode':getattr(i,'mode',-1),"
-      "'vbr':str(getattr(i,'bitrate_mode','')),'bits':getattr(i,'bits_per_sample',0)}\n"
-      "  except Exception as e: out[f]=None\n"
-      "print(json.dumps(out))\n").arg(QLatin1String(Module), QLatin1String(Class)),
-      Files);
+  const QByteArray json =
+      Python(QStringLiteral("import sys,json,importlib\n"
+                            "cls=getattr(importlib.import_module('%1'),'%2'); out={}\n"
+                            "for f in sys.argv[1:]:\n"
+                            "  try:\n"
+                            "    i=cls(f).info\n"
+                            "    out[f]={'rate':i.sample_rate,'channels':i.channels,'length':i.length,"
+                            "'bitrate':getattr(i,'bitrate',0),'mode':getattr(i,'mode',-1),"
+                            "'vbr':str(getattr(i,'bitrate_mode','')),'bits':getattr(i,'bits_per_sample',0)}\n"
+                            "  except Exception as e: out[f]=None\n"
+                            "print(json.dumps(out))\n")
+                 .arg(QLatin1String(Module), QLatin1String(Class)),
+             Files);
   return QJsonDocument::fromJson(json).object();
 }
 

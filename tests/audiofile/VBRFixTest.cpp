@@ -21,7 +21,8 @@ TEST(VBRFix, NewXingFrameMatchesTheStream)
   if (!HaveEncoders() || !HaveProgram("mpg123") || !HaveProgram("ffprobe"))
     GTEST_SKIP() << "lame, sox, mpg123 or ffprobe missing";
   const QString dir = lumora::test::MakeTempDir("vbrfix");
-  struct TCase {
+  struct TCase
+  {
     int Rate;
     int Channels;
     QStringList Arguments;
@@ -61,7 +62,8 @@ TEST(VBRFix, NewXingFrameMatchesTheStream)
     EXPECT_EQ(int(after.FramePositions.size()), frames);
 
     RunTool("mpg123", {"-q", "-t", mp3});
-    const double duration = Seconds("ffprobe", {"-v", "error", "-show_entries", "format=duration", "-of", "csv=p=0", mp3});
+    const double duration =
+        Seconds("ffprobe", {"-v", "error", "-show_entries", "format=duration", "-of", "csv=p=0", mp3});
     EXPECT_NEAR(duration, Seconds("soxi", {"-D", wav}), 1.0);
 
     // A second fix replaces the frame it wrote before and keeps its quality.
@@ -84,7 +86,9 @@ TEST(VBRFix, MisplacedHeaderIsReplaced)
   // A 128 kbit/s frame whose Xing header stands 17 bytes behind the header, quality 78.
   QByteArray frame(417, '\0');
   frame.replace(0, 4, QByteArray::fromHex("FFFB9064"));
-  frame.replace(4 + 17, 12, QByteArray("Xing") + QByteArray::fromHex("00000009" "00000001"));
+  frame.replace(4 + 17, 12,
+                QByteArray("Xing") + QByteArray::fromHex("00000009"
+                                                         "00000001"));
   frame.replace(4 + 17 + 12, 4, QByteArray::fromHex("0000004E"));
   data.prepend(frame);
   WriteAll(mp3, data);

@@ -129,8 +129,8 @@ TEST(WAVFile, InfoWrittenByFFmpegReadsAndARewriteReadsInFFprobe)
   const QString dir = lumora::test::MakeTempDir("wav");
   const QString tone = MakeToneWav(dir, "tone.wav", 1, 22050, 1);
   const QString tagged = QDir(dir).filePath("tagged.wav");
-  RunTool("ffmpeg", {"-nostdin", "-v", "error", "-y", "-i", tone, "-metadata", "title=Old Title",
-                     "-metadata", "artist=Old Artist", "-c", "copy", tagged});
+  RunTool("ffmpeg", {"-nostdin", "-v", "error", "-y", "-i", tone, "-metadata", "title=Old Title", "-metadata",
+                     "artist=Old Artist", "-c", "copy", tagged});
   TVXAWavTag tag;
   LoadTag(tag, tagged);
   EXPECT_EQ(tag.PropertyGetter->GetTitle(), "Old Title");

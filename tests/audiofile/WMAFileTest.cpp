@@ -95,9 +95,9 @@ TEST(WMAFile, HeaderWalkOverHandMadeObjects)
             "75B22630-668E-11CF-A6D9-00AA0062CE6C");
 
   // A video entry in front of the audio entry: the audio entry still describes the stream.
-  QByteArray file = Header({FileProperties(2000000000, 3000, 0),
-                            CodecList({{1, "video"}, {2, "64 kbps, 44 kHz, stereo"}}),
-                            Object("75B22633-668E-11CF-A6D9-00AA0062CE6C", "skipped")});
+  QByteArray file =
+      Header({FileProperties(2000000000, 3000, 0), CodecList({{1, "video"}, {2, "64 kbps, 44 kHz, stereo"}}),
+              Object("75B22633-668E-11CF-A6D9-00AA0062CE6C", "skipped")});
   QBuffer b(&file);
   b.open(QIODevice::ReadOnly);
   TASFPropertyReader reader;
@@ -119,8 +119,8 @@ TEST(WMAFile, BrokenObjectSizesEndTheWalk)
   QByteArray huge = CodecList({{2, "128 kbps"}});
   huge[16] = char(0xFF);
   huge[19] = char(0x7F);
-  const QByteArray cases[] = {Header({props, zeroSized}), Header({props, huge}),
-                              Header({props}).left(40), Header({props}) + QByteArray(1000, '\0')};
+  const QByteArray cases[] = {Header({props, zeroSized}), Header({props, huge}), Header({props}).left(40),
+                              Header({props}) + QByteArray(1000, '\0')};
   for (QByteArray c : cases) {
     // One object count far above what the header holds, as in damaged files.
     c[24] = char(0xFF);
@@ -139,7 +139,8 @@ TEST(WMAFile, StreamPropertiesAgreeWithFFprobe)
   if (!HaveProgram("ffmpeg") || !HaveProgram("ffprobe"))
     GTEST_SKIP() << "ffmpeg missing";
   const QString dir = lumora::test::MakeTempDir("wma");
-  struct TCase {
+  struct TCase
+  {
     const char *Name;
     int Rate, Channels;
     const char *Bitrate;
@@ -151,10 +152,11 @@ TEST(WMAFile, StreamPropertiesAgreeWithFFprobe)
     RunTool("ffmpeg", {"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
                        QStringLiteral("sine=frequency=440:duration=3:sample_rate=%1").arg(c.Rate), "-ac",
                        QString::number(c.Channels), "-c:a", "wmav2", "-b:a", c.Bitrate, path});
-    const QJsonObject probe = QJsonDocument::fromJson(RunTool("ffprobe", {"-v", "error", "-show_entries",
-                                                                          "stream=sample_rate,channels,bit_rate:format=duration",
-                                                                          "-of", "json", path}))
-                                  .object();
+    const QJsonObject probe =
+        QJsonDocument::fromJson(
+            RunTool("ffprobe", {"-v", "error", "-show_entries", "stream=sample_rate,channels,bit_rate:format=duration",
+                                "-of", "json", path}))
+            .object();
     const QJsonObject stream = probe["streams"].toArray().first().toObject();
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

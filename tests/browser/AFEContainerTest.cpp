@@ -43,9 +43,11 @@ protected:
   void SetUp() override
   {
     CreateL2Global({QStringLiteral("lumorastudio")});
-    TLumoraTranslationEngine::GetInstance().LoadTranslation(lumora::test::SourceDir() + "/resources/languages/native.xml", QString());
+    TLumoraTranslationEngine::GetInstance().LoadTranslation(
+        lumora::test::SourceDir() + "/resources/languages/native.xml", QString());
     TLumoraSession::GetSession()->SetFileBrowserActive(true);
-    Folder = lumora::test::MakeTempDir(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    Folder =
+        lumora::test::MakeTempDir(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     Music = Folder + QStringLiteral("/music");
     QDir().mkpath(Music);
     lumora::test::WriteFile(Folder + "/Files.xml", kColumns);
@@ -64,9 +66,10 @@ protected:
   {
     const QString wav = Folder + "/" + Name + ".wav";
     const QString mp3 = Music + "/" + Name;
-    EXPECT_EQ(lumora::test::RunProgram(QStringLiteral("sox"), {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"),
-                                                                QStringLiteral("-c"), QStringLiteral("1"), wav, QStringLiteral("synth"),
-                                                                QStringLiteral("0.5"), QStringLiteral("sine"), QStringLiteral("440")}),
+    EXPECT_EQ(lumora::test::RunProgram(QStringLiteral("sox"),
+                                       {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"),
+                                        QStringLiteral("-c"), QStringLiteral("1"), wav, QStringLiteral("synth"),
+                                        QStringLiteral("0.5"), QStringLiteral("sine"), QStringLiteral("440")}),
               0);
     EXPECT_EQ(lumora::test::RunProgram(QStringLiteral("lame"), {QStringLiteral("--quiet"), wav, mp3}), 0);
     Tag(mp3, Title, Subtracks);
@@ -78,7 +81,8 @@ protected:
     if (Subtracks)
       arguments << QStringLiteral("mix");
     QByteArray err;
-    ASSERT_EQ(lumora::test::RunProgram(QStringLiteral("/usr/bin/python3"), arguments, nullptr, &err), 0) << err.toStdString();
+    ASSERT_EQ(lumora::test::RunProgram(QStringLiteral("/usr/bin/python3"), arguments, nullptr, &err), 0)
+        << err.toStdString();
   }
   // The folder of the file browser's cases; the known file is stored with id 123.
   void MakeFolder()
@@ -86,11 +90,14 @@ protected:
     Encode(QStringLiteral("mix.mp3"), QStringLiteral("Mix"), true);
     Encode(QStringLiteral("known.mp3"), QStringLiteral("Known"), false);
     const QString wav = Folder + "/tone.wav";
-    ASSERT_EQ(lumora::test::RunProgram(QStringLiteral("sox"), {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"),
-                                                                wav, QStringLiteral("synth"), QStringLiteral("0.5"), QStringLiteral("sine"),
-                                                                QStringLiteral("330")}),
+    ASSERT_EQ(lumora::test::RunProgram(QStringLiteral("sox"),
+                                       {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"), wav,
+                                        QStringLiteral("synth"), QStringLiteral("0.5"), QStringLiteral("sine"),
+                                        QStringLiteral("330")}),
               0);
-    ASSERT_EQ(lumora::test::RunProgram(QStringLiteral("flac"), {QStringLiteral("--silent"), QStringLiteral("-o"), Music + "/tone.flac", wav}), 0);
+    ASSERT_EQ(lumora::test::RunProgram(QStringLiteral("flac"),
+                                       {QStringLiteral("--silent"), QStringLiteral("-o"), Music + "/tone.flac", wav}),
+              0);
     QByteArray junk(5000, '\0');
     for (int i = 0; i < junk.size(); ++i)
       junk[i] = char((i * 131) % 251);
@@ -247,10 +254,11 @@ for i in range(1, int(sys.argv[2])):
     t.save("%s/%03d.mp3" % (sys.argv[1], i))
 )PY";
   QByteArray err;
-  ASSERT_EQ(lumora::test::RunProgram(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(script), Music, QString::number(kFiles)},
+  ASSERT_EQ(lumora::test::RunProgram(QStringLiteral("/usr/bin/python3"),
+                                     {QStringLiteral("-c"), QString::fromUtf8(script), Music, QString::number(kFiles)},
                                      nullptr, &err),
             0)
-    << err.toStdString();
+      << err.toStdString();
   int ends = 0;
   QObject::connect(Container.get(), &TVXAAFEContainer::ReadingFinished, Container.get(), [&ends] { ++ends; });
   Read();

@@ -22,8 +22,9 @@ public:
   {
     Codes << Code;
     if (Code == 127)
-      Loads << (Value.canConvert<TSqlCondition>() && Value.typeId() != QMetaType::QString ? Value.value<TSqlCondition>().Text()
-                                                                                         : Value.toString());
+      Loads << (Value.canConvert<TSqlCondition>() && Value.typeId() != QMetaType::QString
+                    ? Value.value<TSqlCondition>().Text()
+                    : Value.toString());
   }
   QList<int> Codes;
   QStringList Loads;
@@ -39,18 +40,23 @@ protected:
       return;
     const QDateTime june(QDate(2003, 6, 15), QTime(12, 0));
     const TTrack more[] = {
-      {"/music/Blue", "deep.mp3", "Coral Reef", "Deep BLUE Sea", "Wave", "Ambient", 0, 1, 2, 2001, june},
-      {"/music/Numbers", "a2.mp3", "Nova Sky", "Album 2", "Two", "Pop", 0, 1, 8, 2002, june},
-      {"/music/Numbers", "a10.mp3", "Nova Sky", "Album 10", "Ten", "Pop", 0, 1, 8, 2002, june},
+        {"/music/Blue", "deep.mp3", "Coral Reef", "Deep BLUE Sea", "Wave", "Ambient", 0, 1, 2, 2001, june},
+        {"/music/Numbers", "a2.mp3", "Nova Sky", "Album 2", "Two", "Pop", 0, 1, 8, 2002, june},
+        {"/music/Numbers", "a10.mp3", "Nova Sky", "Album 10", "Ten", "Pop", 0, 1, 8, 2002, june},
     };
     for (const TTrack &track : more)
       Ids << AddFixtureTrack(track, VolumeId);
-    Insert("INSERT INTO tblAlbums (AlbumName, AlbumArtist, TotalItems) VALUES ('Empty Shell', 'Nobody', 0)", {}, "tblAlbums");
-    Main->Execute("UPDATE tblAlbums SET TotalItems = (SELECT COUNT(*) FROM tblDetail WHERE tblDetail.Album_ID = tblAlbums.Album_ID), "
+    Insert("INSERT INTO tblAlbums (AlbumName, AlbumArtist, TotalItems) VALUES ('Empty Shell', 'Nobody', 0)", {},
+           "tblAlbums");
+    Main->Execute("UPDATE tblAlbums SET TotalItems = (SELECT COUNT(*) FROM tblDetail WHERE tblDetail.Album_ID = "
+                  "tblAlbums.Album_ID), "
                   "AlbumSortorder = AlbumName");
-    Main->Execute("UPDATE tblAlbums SET AvgRating = 255, AddedDate = ? WHERE AlbumName = 'Arrival'", {QDateTime(QDate(2004, 2, 1), QTime(9, 0))});
-    Main->Execute("UPDATE tblAlbums SET AddedDate = ? WHERE AlbumName <> 'Arrival'", {QDateTime(QDate(2003, 11, 20), QTime(18, 0))});
-    Main->Execute("UPDATE tblAlbums SET AddedDate = ? WHERE AlbumName = 'Help'", {QDateTime(QDate(2010, 1, 5), QTime(8, 0))});
+    Main->Execute("UPDATE tblAlbums SET AvgRating = 255, AddedDate = ? WHERE AlbumName = 'Arrival'",
+                  {QDateTime(QDate(2004, 2, 1), QTime(9, 0))});
+    Main->Execute("UPDATE tblAlbums SET AddedDate = ? WHERE AlbumName <> 'Arrival'",
+                  {QDateTime(QDate(2003, 11, 20), QTime(18, 0))});
+    Main->Execute("UPDATE tblAlbums SET AddedDate = ? WHERE AlbumName = 'Help'",
+                  {QDateTime(QDate(2010, 1, 5), QTime(8, 0))});
     Main->Execute("UPDATE tblAlbums SET LendOutDate = 40000, LendOutTo = 'Kim' WHERE AlbumName = 'Live'");
     Settings().SetAlbumBrowserUseXPSorting(2);
     Settings().SetUseXPSorting(2);
@@ -73,7 +79,10 @@ protected:
   }
   static TRegLumora &Settings() { return L2Global()->Settings(); }
 
-  int AlbumOf(const QString &Name) { return Value("SELECT Album_ID FROM tblAlbums WHERE AlbumName = ?", {Name}).toInt(); }
+  int AlbumOf(const QString &Name)
+  {
+    return Value("SELECT Album_ID FROM tblAlbums WHERE AlbumName = ?", {Name}).toInt();
+  }
   TAlbumBrowserViewFrame &MakeBrowser()
   {
     TAlbumBrowserViewFrame::TServices services;
@@ -102,7 +111,8 @@ protected:
       QStringList names;
       for (const auto &child : root->Children)
         names << AlbumView.Album(child->AlbumIndex)->AlbumName;
-      lines << TAlbumBrowserHelper::GroupCaption(root->Caption) + QStringLiteral(" (%1): ").arg(root->Children.size()) + names.join(", ");
+      lines << TAlbumBrowserHelper::GroupCaption(root->Caption) + QStringLiteral(" (%1): ").arg(root->Children.size()) +
+                   names.join(", ");
     }
     return lines.join(" | ");
   }

@@ -58,7 +58,9 @@ TEST_P(AlbumBrowserView, FocusingAnAlbumAsksTheTrackListForItsTracksOnce)
   for (QAction *action : Browser->AlbumFilterFrame()->ReleaseTypeActions())
     action->setChecked(action->data().toInt() == 1);
   Focus("Arrival");
-  EXPECT_EQ(TakeLoads(), QStringList{QStringLiteral("tblDetail.album_id=%1 AND (((tblDetail.ReleaseType=1))) ").arg(AlbumOf("Arrival"))});
+  EXPECT_EQ(
+      TakeLoads(),
+      QStringList{QStringLiteral("tblDetail.album_id=%1 AND (((tblDetail.ReleaseType=1))) ").arg(AlbumOf("Arrival"))});
 }
 
 TEST_P(AlbumBrowserView, RefreshFocusesTheRememberedAlbumOrItsNeighbour)
@@ -82,7 +84,8 @@ TEST_P(AlbumBrowserView, RefreshFocusesTheRememberedAlbumOrItsNeighbour)
   const QStringList names = ListedNames();
   Focus(names.at(1));
   Browser->RememberFocus();
-  Main->Execute("UPDATE tblAlbums SET TotalItems = 0 WHERE AlbumName <> ? AND AlbumName <> ?", {names.at(0), names.at(1)});
+  Main->Execute("UPDATE tblAlbums SET TotalItems = 0 WHERE AlbumName <> ? AND AlbumName <> ?",
+                {names.at(0), names.at(1)});
   Main->Execute("UPDATE tblAlbums SET TotalItems = 0 WHERE AlbumName = ?", {names.at(1)});
   Browser->FindAction("RefreshAction")->trigger();
   EXPECT_EQ(Focused(), names.at(0));
@@ -100,11 +103,14 @@ TEST_P(AlbumBrowserView, HoldingDownAnnouncesOnceOnRelease)
 {
   for (int i = 1; i <= 15; ++i) {
     const QString name = QStringLiteral("Filler %1").arg(i);
-    const int album = Insert("INSERT INTO tblAlbums (AlbumName, AlbumArtist, AlbumSortorder) VALUES (?, 'F', ?)", {name, name}, "tblAlbums");
-    Main->Execute("INSERT INTO tblDetail (Volume_ID, Album_ID, path, filename, album, ItemType) VALUES (?, ?, '/f', ?, ?, 0)",
-                  {VolumeId, album, name + ".mp3", name});
+    const int album = Insert("INSERT INTO tblAlbums (AlbumName, AlbumArtist, AlbumSortorder) VALUES (?, 'F', ?)",
+                             {name, name}, "tblAlbums");
+    Main->Execute(
+        "INSERT INTO tblDetail (Volume_ID, Album_ID, path, filename, album, ItemType) VALUES (?, ?, '/f', ?, ?, 0)",
+        {VolumeId, album, name + ".mp3", name});
   }
-  Main->Execute("UPDATE tblAlbums SET TotalItems = (SELECT COUNT(*) FROM tblDetail WHERE tblDetail.Album_ID = tblAlbums.Album_ID)");
+  Main->Execute("UPDATE tblAlbums SET TotalItems = (SELECT COUNT(*) FROM tblDetail WHERE tblDetail.Album_ID = "
+                "tblAlbums.Album_ID)");
   MakeBrowser();
   Browser->show();
   Browser->Tree()->setFocus();

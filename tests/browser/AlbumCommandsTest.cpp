@@ -50,7 +50,10 @@ public:
   {
     return TLumoraTranslationEngine::GetInstance().GetCategoryString(Category, Index);
   }
-  int GetCategoryCount(const QString &Category) const override { return TLumoraTranslationEngine::GetInstance().GetCategoryCount(Category); }
+  int GetCategoryCount(const QString &Category) const override
+  {
+    return TLumoraTranslationEngine::GetInstance().GetCategoryCount(Category);
+  }
   QString GetCategoryItem(const QString &Category, int Position) const override
   {
     return TLumoraTranslationEngine::GetInstance().GetCategoryItem(Category, Position);
@@ -116,7 +119,8 @@ protected:
   TAlbumBrowserViewFrame &Make()
   {
     // Albums without tracks are not listed: the totals of the albums the test added.
-    Main->Execute("UPDATE tblAlbums SET TotalItems = (SELECT COUNT(*) FROM tblDetail WHERE tblDetail.Album_ID = tblAlbums.Album_ID)");
+    Main->Execute("UPDATE tblAlbums SET TotalItems = (SELECT COUNT(*) FROM tblDetail WHERE tblDetail.Album_ID = "
+                  "tblAlbums.Album_ID)");
     MakeBrowser();
     TAlbumBrowserViewFrame::TServices &services = Browser->ServicesForTests();
     services.Queue = Queue.get();
@@ -144,13 +148,15 @@ protected:
   {
     const QString path = Folder + QStringLiteral("/music/") + Name;
     QDir().mkpath(path);
-    const int album = Insert("INSERT INTO tblAlbums (AlbumName, AlbumArtist, TotalItems) VALUES (?, 'Tester', ?)", {Name, Count}, "tblAlbums");
+    const int album = Insert("INSERT INTO tblAlbums (AlbumName, AlbumArtist, TotalItems) VALUES (?, 'Tester', ?)",
+                             {Name, Count}, "tblAlbums");
     for (int i = Count; i >= 1; --i) {
       const QString file = QStringLiteral("t%1.mp3").arg(i, 2, 10, QLatin1Char('0'));
       QFile out(path + QLatin1Char('/') + file);
       EXPECT_TRUE(out.open(QIODevice::WriteOnly));
       out.write("ID3");
-      Insert("INSERT INTO tblDetail (Volume_ID, Album_ID, path, filename, artist, album, title, current_cd, current_track, ItemType) "
+      Insert("INSERT INTO tblDetail (Volume_ID, Album_ID, path, filename, artist, album, title, current_cd, "
+             "current_track, ItemType) "
              "VALUES (?, ?, ?, ?, 'Tester', ?, ?, 1, ?, 0)",
              {VolumeId, album, path, file, Name, QStringLiteral("%1 %2").arg(Name).arg(i), i}, "tblDetail");
     }
@@ -170,7 +176,8 @@ protected:
   {
     TNowPlayingList &list = Queue->GetNowPlayingList();
     for (int i = 0; i < Count; ++i)
-      list.AddEntry(-1, QStringLiteral("/q%1.mp3").arg(i), 1, QString(), QStringLiteral("q%1").arg(i), 0, 0, QString(), QString());
+      list.AddEntry(-1, QStringLiteral("/q%1.mp3").arg(i), 1, QString(), QStringLiteral("q%1").arg(i), 0, 0, QString(),
+                    QString());
     list.SetCurrentIndex(Current);
   }
   QStringList QueueTitles() const
@@ -178,7 +185,8 @@ protected:
     QStringList titles;
     TNowPlayingList &list = Queue->GetNowPlayingList();
     for (int i = 0; i < list.GetCount(); ++i)
-      titles << (list.GetEntry(i).DetailId > 0 ? Lumora->GetTrackTitle(list.GetEntry(i).DetailId) : list.GetEntry(i).Title);
+      titles << (list.GetEntry(i).DetailId > 0 ? Lumora->GetTrackTitle(list.GetEntry(i).DetailId)
+                                               : list.GetEntry(i).Title);
     return titles;
   }
   void Focus(int AlbumID) { Browser->FocusAlbumById(AlbumID, true); }
@@ -194,7 +202,8 @@ protected:
   TDBAlbumItem *Item(int AlbumID) { return AlbumView.Album(AlbumView.IndexOfAlbum(AlbumID)); }
   void Reload()
   {
-    Main->Execute("UPDATE tblAlbums SET TotalItems = (SELECT COUNT(*) FROM tblDetail WHERE tblDetail.Album_ID = tblAlbums.Album_ID)");
+    Main->Execute("UPDATE tblAlbums SET TotalItems = (SELECT COUNT(*) FROM tblDetail WHERE tblDetail.Album_ID = "
+                  "tblAlbums.Album_ID)");
     Browser->LoadAlbumList();
   }
 
@@ -291,7 +300,8 @@ txxx = ['%s=%s' % (f.desc, f.text[0]) for f in tags.getall('TXXX')]
 print('rating=' + ','.join(rating) + ';' + ';'.join(sorted(txxx)))
 )";
   QByteArray out, err;
-  if (lumora::test::RunProgram(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(script), File}, &out, &err) != 0)
+  if (lumora::test::RunProgram(QStringLiteral("/usr/bin/python3"),
+                               {QStringLiteral("-c"), QString::fromUtf8(script), File}, &out, &err) != 0)
     return QStringLiteral("error: ") + QString::fromUtf8(err);
   return QString::fromUtf8(out).trimmed();
 }
@@ -301,23 +311,28 @@ TEST_P(AlbumCommands, RatingAndPopularityGoIntoTheTagsOfTheFilesAndTheRowsOfMiss
   const QString path = Folder + QStringLiteral("/tagged");
   const int album = MakeTaggedAlbum(path);
   ASSERT_GT(album, 0);
-  const int present = Insert("INSERT INTO tblDetail (Volume_ID, Album_ID, path, filename, album, rating, obscure, ItemType) VALUES "
-                             "(?, ?, ?, 'one.mp3', 'Tagged', 102, 0, 0)",
-                             {VolumeId, album, path}, "tblDetail");
-  const int missing = Insert("INSERT INTO tblDetail (Volume_ID, Album_ID, path, filename, album, rating, obscure, ItemType) VALUES "
-                             "(?, ?, ?, 'gone.mp3', 'Tagged', 102, 0, 0)",
-                             {VolumeId, album, path}, "tblDetail");
+  const int present =
+      Insert("INSERT INTO tblDetail (Volume_ID, Album_ID, path, filename, album, rating, obscure, ItemType) VALUES "
+             "(?, ?, ?, 'one.mp3', 'Tagged', 102, 0, 0)",
+             {VolumeId, album, path}, "tblDetail");
+  const int missing =
+      Insert("INSERT INTO tblDetail (Volume_ID, Album_ID, path, filename, album, rating, obscure, ItemType) VALUES "
+             "(?, ?, ?, 'gone.mp3', 'Tagged', 102, 0, 0)",
+             {VolumeId, album, path}, "tblDetail");
   Make();
   Focus(album);
-  const auto row = [&](const char *Column, int Id) { return Value(QStringLiteral("SELECT %1 FROM tblDetail WHERE detail_id = ?").arg(Column), {Id}).toInt(); };
+  const auto row = [&](const char *Column, int Id) {
+    return Value(QStringLiteral("SELECT %1 FROM tblDetail WHERE detail_id = ?").arg(Column), {Id}).toInt();
+  };
 
   Browser->SetRatingActionExecute(TVXAClassHelper::RatingToByteValue(10));
   EXPECT_TRUE(TagValues(path + "/one.mp3").startsWith("rating=255")) << TagValues(path + "/one.mp3").toStdString();
   EXPECT_EQ(row("rating", missing), 255) << "the missing file's row";
   Browser->SetRatingActionExecute(TVXAClassHelper::RatingToByteValue(0));
   // No rating: byte 0, or no rating frame at all.
-  EXPECT_TRUE(TagValues(path + "/one.mp3").startsWith("rating=0") || TagValues(path + "/one.mp3").startsWith("rating=;"))
-    << TagValues(path + "/one.mp3").toStdString();
+  EXPECT_TRUE(TagValues(path + "/one.mp3").startsWith("rating=0") ||
+              TagValues(path + "/one.mp3").startsWith("rating=;"))
+      << TagValues(path + "/one.mp3").toStdString();
   EXPECT_EQ(row("rating", missing), 0);
 
   Browser->SetObscureActionExecute(TVXAClassHelper::RatingToByte(1)); // "Very Famous"
@@ -353,14 +368,17 @@ TEST_P(AlbumCommands, RenamesAskForThePlaceholderGoByTheAlbumIdAndLoansCarryToda
   Answer = QStringLiteral("Help!");
   Browser->ChangeAlbumNameActionExecute();
   EXPECT_EQ(Value("SELECT AlbumName FROM tblAlbums WHERE Album_ID = ?", {help}).toString().toStdString(), "Help!");
-  EXPECT_EQ(Value("SELECT COUNT(*) FROM tblDetail WHERE album = 'Help!'", {}).toInt(), 2) << "the album's rows by its id";
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM tblDetail WHERE album = 'Help!'", {}).toInt(), 2)
+      << "the album's rows by its id";
   EXPECT_EQ(Value("SELECT COUNT(*) FROM tblAlbums WHERE AlbumName = 'Arrival'", {}).toInt(), 1);
 
   // The placeholder of tracks without album asks first; No ends there.
   const QString unknown = GetMiscString(140);
-  const int placeholder = Insert("INSERT INTO tblAlbums (AlbumName, AlbumArtist) VALUES (?, 'X')", {unknown}, "tblAlbums");
-  Insert("INSERT INTO tblDetail (Volume_ID, Album_ID, path, filename, album, ItemType) VALUES (?, ?, '/x', 'u.mp3', '', 0)", {VolumeId, placeholder},
-         "tblDetail");
+  const int placeholder =
+      Insert("INSERT INTO tblAlbums (AlbumName, AlbumArtist) VALUES (?, 'X')", {unknown}, "tblAlbums");
+  Insert("INSERT INTO tblDetail (Volume_ID, Album_ID, path, filename, album, ItemType) VALUES (?, ?, '/x', 'u.mp3', "
+         "'', 0)",
+         {VolumeId, placeholder}, "tblDetail");
   Reload();
   Focus(placeholder);
   Agree = false;
@@ -374,7 +392,8 @@ TEST_P(AlbumCommands, RenamesAskForThePlaceholderGoByTheAlbumIdAndLoansCarryToda
   Focus(help);
   Answer = QStringLiteral("Robin");
   Browser->LoanedActionExecute();
-  EXPECT_EQ(Value("SELECT LendOutDate FROM tblAlbums WHERE Album_ID = ?", {help}).toDouble(), double(QDate(1899, 12, 30).daysTo(QDate::currentDate())));
+  EXPECT_EQ(Value("SELECT LendOutDate FROM tblAlbums WHERE Album_ID = ?", {help}).toDouble(),
+            double(QDate(1899, 12, 30).daysTo(QDate::currentDate())));
   EXPECT_EQ(Value("SELECT LendOutTo FROM tblAlbums WHERE Album_ID = ?", {help}).toString().toStdString(), "Robin");
   Browser->ClearLoanedActionExecute();
   EXPECT_TRUE(Value("SELECT LendOutDate FROM tblAlbums WHERE Album_ID = ?", {help}).isNull());
@@ -394,7 +413,8 @@ QStringList TrashedNames()
   for (const QString &line : QString::fromUtf8(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
     names << QFileInfo(line.section(QLatin1Char('\t'), -1)).fileName();
   if (names.isEmpty()) // without gvfs gio sees no trash: its folder then
-    for (const QString &name : QDir(qEnvironmentVariable("XDG_DATA_HOME") + "/Trash/files").entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
+    for (const QString &name : QDir(qEnvironmentVariable("XDG_DATA_HOME") + "/Trash/files")
+                                   .entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
       names << name;
   names.sort();
   return names;
@@ -406,19 +426,22 @@ TEST_P(AlbumCommands, RemovingAnAlbumWithItsFolderTrashesItsTracksAndExtrasAndEm
   Main->Execute("INSERT INTO tblVolumePaths (Volume_ID, Path) VALUES (?, ?)", {VolumeId, root});
   const QString folder = root + QStringLiteral("/Artist/Album");
   QDir().mkpath(folder);
-  const int album = Insert("INSERT INTO tblAlbums (AlbumName, AlbumArtist) VALUES ('Doomed', 'Artist')", {}, "tblAlbums");
+  const int album =
+      Insert("INSERT INTO tblAlbums (AlbumName, AlbumArtist) VALUES ('Doomed', 'Artist')", {}, "tblAlbums");
   for (const char *name : {"a.mp3", "b.mp3", "cover.JPG", "notes.nfo", "keep.txt"}) {
     QFile file(folder + "/" + name);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("x");
   }
   for (const char *name : {"a.mp3", "b.mp3"})
-    Insert("INSERT INTO tblDetail (Volume_ID, Album_ID, path, filename, album, ItemType) VALUES (?, ?, ?, ?, 'Doomed', 0)",
-           {VolumeId, album, folder, QLatin1String(name)}, "tblDetail");
+    Insert(
+        "INSERT INTO tblDetail (Volume_ID, Album_ID, path, filename, album, ItemType) VALUES (?, ?, ?, ?, 'Doomed', 0)",
+        {VolumeId, album, folder, QLatin1String(name)}, "tblDetail");
   TNowPlayingList &list = Queue->GetNowPlayingList();
   Make();
   bool exists = false;
-  const int queued = Queue->EnqueueTrack(Value("SELECT detail_id FROM tblDetail WHERE filename = 'a.mp3'", {}).toInt(), exists, false, false);
+  const int queued = Queue->EnqueueTrack(Value("SELECT detail_id FROM tblDetail WHERE filename = 'a.mp3'", {}).toInt(),
+                                         exists, false, false);
   ASSERT_GE(queued, 0);
   Browser->ServicesForTests().AskRemove = [](int, int Count, bool &DatabaseOnly, bool &FolderFiles) {
     EXPECT_EQ(Count, 1);
@@ -441,11 +464,13 @@ TEST_P(AlbumCommands, RemovingAnAlbumWithItsFolderTrashesItsTracksAndExtrasAndEm
 
   // An emptied folder goes, and its emptied parents, but not the volume root.
   QFile::remove(folder + "/keep.txt");
-  const int second = Insert("INSERT INTO tblAlbums (AlbumName, AlbumArtist) VALUES ('Doomed Too', 'Artist')", {}, "tblAlbums");
+  const int second =
+      Insert("INSERT INTO tblAlbums (AlbumName, AlbumArtist) VALUES ('Doomed Too', 'Artist')", {}, "tblAlbums");
   QFile track(folder + "/c.mp3");
   ASSERT_TRUE(track.open(QIODevice::WriteOnly));
   track.close();
-  Insert("INSERT INTO tblDetail (Volume_ID, Album_ID, path, filename, album, ItemType) VALUES (?, ?, ?, 'c.mp3', 'Doomed Too', 0)",
+  Insert("INSERT INTO tblDetail (Volume_ID, Album_ID, path, filename, album, ItemType) VALUES (?, ?, ?, 'c.mp3', "
+         "'Doomed Too', 0)",
          {VolumeId, second, folder}, "tblDetail");
   Reload();
   Focus(second);
@@ -459,17 +484,22 @@ TEST_P(AlbumCommands, ATrackThatCannotBeDeletedKeepsItsRowAndAnAlbumUnderTwoHead
 {
   const QString folder = Folder + QStringLiteral("/locked");
   QDir().mkpath(folder);
-  const int album = Insert("INSERT INTO tblAlbums (AlbumName, AlbumArtist) VALUES ('Stuck', 'Artist')", {}, "tblAlbums");
+  const int album =
+      Insert("INSERT INTO tblAlbums (AlbumName, AlbumArtist) VALUES ('Stuck', 'Artist')", {}, "tblAlbums");
   QFile file(folder + "/s.mp3");
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   file.close();
-  const int stuck = Insert("INSERT INTO tblDetail (Volume_ID, Album_ID, path, filename, album, ItemType) VALUES (?, ?, ?, 's.mp3', 'Stuck', 0)",
+  const int stuck = Insert("INSERT INTO tblDetail (Volume_ID, Album_ID, path, filename, album, ItemType) VALUES (?, ?, "
+                           "?, 's.mp3', 'Stuck', 0)",
                            {VolumeId, album, folder}, "tblDetail");
-  Insert("INSERT INTO tblDetail (Volume_ID, Album_ID, path, filename, album, ItemType) VALUES (?, ?, ?, 'gone.mp3', 'Stuck', 0)",
+  Insert("INSERT INTO tblDetail (Volume_ID, Album_ID, path, filename, album, ItemType) VALUES (?, ?, ?, 'gone.mp3', "
+         "'Stuck', 0)",
          {VolumeId, album, folder}, "tblDetail");
   Make();
   // The file refuses to move (locked, no rights).
-  Browser->ServicesForTests().MoveToTrash = [](const QString &Path) { return !Path.endsWith("s.mp3") && QFile::moveToTrash(Path); };
+  Browser->ServicesForTests().MoveToTrash = [](const QString &Path) {
+    return !Path.endsWith("s.mp3") && QFile::moveToTrash(Path);
+  };
   Browser->ServicesForTests().AskRemove = [](int, int, bool &DatabaseOnly, bool &FolderFiles) {
     DatabaseOnly = false;
     FolderFiles = false;
@@ -488,7 +518,8 @@ TEST_P(AlbumCommands, ATrackThatCannotBeDeletedKeepsItsRowAndAnAlbumUnderTwoHead
   const int help = AlbumOf("Help"), arrival = AlbumOf("Arrival");
   Browser->EnableCheckBoxes();
   Browser->Model()->FindNode([&](const TAlbumNode &Node) {
-    if (Node.Kind == TAlbumNode::nkAlbum && (AlbumView.Album(Node.AlbumIndex)->AlbumID == help || AlbumView.Album(Node.AlbumIndex)->AlbumID == arrival))
+    if (Node.Kind == TAlbumNode::nkAlbum &&
+        (AlbumView.Album(Node.AlbumIndex)->AlbumID == help || AlbumView.Album(Node.AlbumIndex)->AlbumID == arrival))
       Browser->Model()->setData(Browser->Model()->IndexOf(&Node), Qt::Checked, Qt::CheckStateRole);
     return false;
   });
@@ -524,15 +555,18 @@ TEST_P(AlbumCommands, DropsSetThePictureOfTheAlbumUnderThePointerFromOnePictureF
 {
   Make();
   const int help = AlbumOf("Help");
-  TAlbumNode *node = Browser->Model()->FindNode(
-    [&](const TAlbumNode &Node) { return Node.Kind == TAlbumNode::nkAlbum && AlbumView.Album(Node.AlbumIndex)->AlbumID == help; });
+  TAlbumNode *node = Browser->Model()->FindNode([&](const TAlbumNode &Node) {
+    return Node.Kind == TAlbumNode::nkAlbum && AlbumView.Album(Node.AlbumIndex)->AlbumID == help;
+  });
   ASSERT_NE(node, nullptr);
   const auto drop = [&](const QStringList &Files) {
     QMimeData data;
     SetFileUrls(data, Files);
     return Browser->DropOnAlbum(&data, nullptr, node);
   };
-  const auto stored = [&] { return Value("SELECT AlbumPicturePath FROM tblAlbums WHERE Album_ID = ?", {help}).toString(); };
+  const auto stored = [&] {
+    return Value("SELECT AlbumPicturePath FROM tblAlbums WHERE Album_ID = ?", {help}).toString();
+  };
   const QString png = MakePicture(Folder + "/Front.PNG", 200, 200, "PNG");
   const QString other = MakePicture(Folder + "/back.png", 200, 200, "PNG");
   QFile text(Folder + "/notes.txt");
@@ -674,7 +708,9 @@ TEST_P(AlbumCommands, MassFetchOfFiveCheckedAmongFortyShowsEachStepAndCountsEver
 {
   for (int i = 0; i < 33; ++i)
     Insert("INSERT INTO tblDetail (Volume_ID, Album_ID, path, filename, album, ItemType) VALUES (?, ?, '/m', ?, ?, 0)",
-           {VolumeId, Insert("INSERT INTO tblAlbums (AlbumName, AlbumArtist) VALUES (?, 'Many')", {QStringLiteral("Many %1").arg(i)}, "tblAlbums"),
+           {VolumeId,
+            Insert("INSERT INTO tblAlbums (AlbumName, AlbumArtist) VALUES (?, 'Many')",
+                   {QStringLiteral("Many %1").arg(i)}, "tblAlbums"),
             QStringLiteral("m%1.mp3").arg(i), QStringLiteral("Many %1").arg(i)},
            "tblDetail");
   Make();
@@ -689,8 +725,9 @@ TEST_P(AlbumCommands, MassFetchOfFiveCheckedAmongFortyShowsEachStepAndCountsEver
     ASSERT_NE(form, nullptr);
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(Artist, "Many");
-    steps << QStringLiteral("%1|%2|%3|%4").arg(form->ProgressBar->value()).arg(form->StatusLabel1->text(), form->StatusLabel2->text(),
-                                                                           form->StatusLabel3->text());
+    steps << QStringLiteral("%1|%2|%3|%4")
+                 .arg(form->ProgressBar->value())
+                 .arg(form->StatusLabel1->text(), form->StatusLabel2->text(), form->StatusLabel3->text());
     if (asked.size() == 4)
       form->grab().save(lumora::test::BinaryDir() + "/album-searching-for-pictures.png");
     if (asked.size() == cancelAt)
@@ -792,7 +829,9 @@ TEST_P(AlbumCommands, SaveAlbumPictureToTagsOffersTheOriginalOnlyWhileItsFileExi
   ASSERT_EQ(Item(help)->PicturePath, picture);
   UsePluginWindowsForAlbumCommands(Browser->ServicesForTests(), TPluginQueryHost{});
   QStringList applied;
-  Browser->ServicesForTests().ApplyFrontCover = [&](const QString &File, int AlbumID) { applied << QStringLiteral("%1|%2").arg(File).arg(AlbumID); };
+  Browser->ServicesForTests().ApplyFrontCover = [&](const QString &File, int AlbumID) {
+    applied << QStringLiteral("%1|%2").arg(File).arg(AlbumID);
+  };
   Focus(help);
 
   struct Case
@@ -879,10 +918,12 @@ TEST_P(AlbumCommands, ValuesChangedElsewhereShowOnTheTilesAtARefreshOrWhenTheVie
 TEST_P(AlbumCommands, SelectionCommandsAndBrowsingTheCheckedAlbums)
 {
   for (const char *name : {"The Road", "THEATRE", "Bathe"})
-    Insert("INSERT INTO tblDetail (Volume_ID, Album_ID, path, filename, album, ItemType) VALUES (?, ?, '/s', ?, ?, 0)",
-           {VolumeId, Insert("INSERT INTO tblAlbums (AlbumName, AlbumArtist) VALUES (?, 'Sel')", {QLatin1String(name)}, "tblAlbums"),
-            QLatin1String(name) + QStringLiteral(".mp3"), QLatin1String(name)},
-           "tblDetail");
+    Insert(
+        "INSERT INTO tblDetail (Volume_ID, Album_ID, path, filename, album, ItemType) VALUES (?, ?, '/s', ?, ?, 0)",
+        {VolumeId,
+         Insert("INSERT INTO tblAlbums (AlbumName, AlbumArtist) VALUES (?, 'Sel')", {QLatin1String(name)}, "tblAlbums"),
+         QLatin1String(name) + QStringLiteral(".mp3"), QLatin1String(name)},
+        "tblDetail");
   Make();
   Answer = QStringLiteral("the");
   Browser->SelectMatching(false, true);
@@ -905,9 +946,11 @@ TEST_P(AlbumCommands, SelectionCommandsAndBrowsingTheCheckedAlbums)
   Check(help);
   Check(live);
   Browser->BrowseMultipleAlbumsActionExecute(false);
-  const QString expected = QStringLiteral("136 (tblDetail.album_id IN (%1,%2)) ").arg(std::min(help, live)).arg(std::max(help, live));
+  const QString expected =
+      QStringLiteral("136 (tblDetail.album_id IN (%1,%2)) ").arg(std::min(help, live)).arg(std::max(help, live));
   // Tree order: "Help" comes before "Live".
-  EXPECT_EQ(Browser_.Events, QStringList({QStringLiteral("136 (tblDetail.album_id IN (%1,%2)) ").arg(help).arg(live)})) << expected.toStdString();
+  EXPECT_EQ(Browser_.Events, QStringList({QStringLiteral("136 (tblDetail.album_id IN (%1,%2)) ").arg(help).arg(live)}))
+      << expected.toStdString();
   EXPECT_TRUE(Asked.last().contains("2 albums selected.")) << Asked.last().toStdString();
 
   // With "AlbumBrowser Show Multiple" a ticked box browses at once.
@@ -931,7 +974,8 @@ TEST_P(AlbumCommands, FocusingACheckedAlbumWithShowMultipleBrowsesAllCheckedAlbu
     int Focused;
     bool All; // the track list shows every checked album, else the focused one
   };
-  for (const Case &c : {Case{true, help, true}, Case{true, arrival, false}, Case{true, live, true}, Case{false, help, false}}) {
+  for (const Case &c :
+       {Case{true, help, true}, Case{true, arrival, false}, Case{true, live, true}, Case{false, help, false}}) {
     SCOPED_TRACE(Item(c.Focused)->AlbumName.toStdString() + (c.ShowMultiple ? " show multiple" : ""));
     TLumoraSession::GetSession()->SetAlbumBrowserShowMultiple(c.ShowMultiple);
     Browser_.Events.clear();
@@ -941,7 +985,7 @@ TEST_P(AlbumCommands, FocusingACheckedAlbumWithShowMultipleBrowsesAllCheckedAlbu
       EXPECT_EQ(Browser_.Events.first(), both);
     else
       EXPECT_TRUE(Browser_.Events.first().startsWith(QStringLiteral("127 tblDetail.album_id=%1").arg(c.Focused)))
-        << Browser_.Events.first().toStdString();
+          << Browser_.Events.first().toStdString();
     EXPECT_FALSE(TLumoraSession::GetSession()->Busy());
   }
   TLumoraSession::GetSession()->SetAlbumBrowserShowMultiple(false);
@@ -953,11 +997,13 @@ TEST_P(AlbumCommands, ARightClickOnAnotherTileOpensTheMenuOnlyAfterTheTrackListL
   Browser->show();
   Focus(AlbumOf("Arrival"));
   QApplication::processEvents();
-  const QModelIndex other = Browser->Model()->IndexOf(Browser->Model()->FindNode(
-    [&](const TAlbumNode &Node) { return Node.Kind == TAlbumNode::nkAlbum && AlbumView.Album(Node.AlbumIndex)->AlbumName == "Help"; }));
+  const QModelIndex other = Browser->Model()->IndexOf(Browser->Model()->FindNode([&](const TAlbumNode &Node) {
+    return Node.Kind == TAlbumNode::nkAlbum && AlbumView.Album(Node.AlbumIndex)->AlbumName == "Help";
+  }));
   Browser->Tree()->scrollTo(other);
   const QPoint at = Browser->Tree()->visualRect(other).center();
-  QMouseEvent press(QEvent::MouseButtonPress, at, Browser->Tree()->viewport()->mapToGlobal(at), Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+  QMouseEvent press(QEvent::MouseButtonPress, at, Browser->Tree()->viewport()->mapToGlobal(at), Qt::RightButton,
+                    Qt::RightButton, Qt::NoModifier);
   QApplication::sendEvent(Browser->Tree()->viewport(), &press);
   QContextMenuEvent context(QContextMenuEvent::Mouse, at, Browser->Tree()->viewport()->mapToGlobal(at));
   QApplication::sendEvent(Browser->Tree()->viewport(), &context);
@@ -980,8 +1026,9 @@ TEST_P(AlbumCommands, TracksFromTheTrackListAreRefusedOverTheirOwnAlbumAndTheYea
   const int help = AlbumOf("Help"), live = AlbumOf("Live");
   Focus(help);
   const auto nodeOf = [&](int Id) {
-    return Browser->Model()->FindNode(
-      [&](const TAlbumNode &Node) { return Node.Kind == TAlbumNode::nkAlbum && AlbumView.Album(Node.AlbumIndex)->AlbumID == Id; });
+    return Browser->Model()->FindNode([&](const TAlbumNode &Node) {
+      return Node.Kind == TAlbumNode::nkAlbum && AlbumView.Album(Node.AlbumIndex)->AlbumID == Id;
+    });
   };
   EXPECT_FALSE(Browser->CanDropOn(nodeOf(help), &trackList));
   EXPECT_TRUE(Browser->CanDropOn(nodeOf(live), &trackList));
@@ -1052,7 +1099,9 @@ protected:
     std::vector<TInfoStruct> rows;
     for (int album : AlbumIds) {
       TAdoDataSet tracks(*Main);
-      tracks.Open(QStringLiteral("SELECT detail_id, path, filename, album FROM tblDetail WHERE Album_ID = ? ORDER BY detail_id"), {album});
+      tracks.Open(QStringLiteral(
+                      "SELECT detail_id, path, filename, album FROM tblDetail WHERE Album_ID = ? ORDER BY detail_id"),
+                  {album});
       for (; !tracks.Eof(); tracks.Next()) {
         TInfoStruct info;
         info.AlbumID = album;
@@ -1143,7 +1192,7 @@ TEST_P(ThumbnailCommands, EnqueueLastAppendsEvenWithClearOnPlayAndOnlyPlayingOne
   Select({ten, two});
   Run("PlayAlbumAction");
   EXPECT_EQ(QueueTitles(), Queued(2) + Titles("Ten", 1, 3) + Titles("Two", 1, 2) + Queued(1, 2) + Titles("Ten", 1, 3))
-    << "two albums go after the current entry, the queue kept";
+      << "two albums go after the current entry, the queue kept";
   EXPECT_EQ(Queue->GetNowPlayingList().GetCurrentIndex(), 2) << "the first album's first track plays";
 
   Select({two});
@@ -1153,7 +1202,8 @@ TEST_P(ThumbnailCommands, EnqueueLastAppendsEvenWithClearOnPlayAndOnlyPlayingOne
 
   Select({ten});
   Run("EnqueueNextAction");
-  EXPECT_EQ(QueueTitles(), Titles("Two", 1, 1) + Titles("Ten", 1, 3) + Titles("Two", 2, 2)) << "next: after the current entry";
+  EXPECT_EQ(QueueTitles(), Titles("Two", 1, 1) + Titles("Ten", 1, 3) + Titles("Two", 2, 2))
+      << "next: after the current entry";
   EXPECT_EQ(Queue->GetNowPlayingList().GetCurrentIndex(), 0);
 }
 
@@ -1162,10 +1212,12 @@ TEST_P(ThumbnailCommands, TheRatingMenuWritesTheTagsAndRowsOfTheSelectedAlbumsUn
   const QString path = Folder + QStringLiteral("/tagged");
   const int album = MakeTaggedAlbum(path);
   ASSERT_GT(album, 0);
-  Insert("INSERT INTO tblDetail (Volume_ID, Album_ID, path, filename, album, rating, ItemType) VALUES (?, ?, ?, 'one.mp3', 'Tagged', 102, 0)",
+  Insert("INSERT INTO tblDetail (Volume_ID, Album_ID, path, filename, album, rating, ItemType) VALUES (?, ?, ?, "
+         "'one.mp3', 'Tagged', 102, 0)",
          {VolumeId, album, path}, "tblDetail");
   // The other album's file is gone: only its row can take the rating.
-  const int other = Insert("INSERT INTO tblAlbums (AlbumName, AlbumArtist) VALUES ('Other', 'Tester')", {}, "tblAlbums");
+  const int other =
+      Insert("INSERT INTO tblAlbums (AlbumName, AlbumArtist) VALUES ('Other', 'Tester')", {}, "tblAlbums");
   const int gone = Insert("INSERT INTO tblDetail (Volume_ID, Album_ID, path, filename, album, rating, ItemType) VALUES "
                           "(?, ?, ?, 'gone.mp3', 'Other', 102, 0)",
                           {VolumeId, other, path}, "tblDetail");
@@ -1217,7 +1269,8 @@ TEST_P(ThumbnailCommands, TheRatingMenuWritesTheTagsAndRowsOfTheSelectedAlbumsUn
   Select({album});
   MenuEntry({"Set Rating", "Poor"})->trigger();
   EXPECT_EQ(Asked.size(), 2) << "one album is not asked about";
-  EXPECT_TRUE(tag().startsWith(QStringLiteral("rating=%1").arg(TVXAClassHelper::RatingToByteValue(4)))) << tag().toStdString();
+  EXPECT_TRUE(tag().startsWith(QStringLiteral("rating=%1").arg(TVXAClassHelper::RatingToByteValue(4))))
+      << tag().toStdString();
   EXPECT_EQ(rating(), 255) << "the other album was not selected";
 }
 
@@ -1231,7 +1284,9 @@ TEST_P(ThumbnailCommands, ADroppedBitmapBecomesTheCellsAlbumPictureAsAJpegTwoFil
     SetFileUrls(data, Files);
     return Commands->DropOnCell(&data, cell);
   };
-  const auto stored = [&](int Id) { return Value("SELECT AlbumPicturePath FROM tblAlbums WHERE Album_ID = ?", {Id}).toString(); };
+  const auto stored = [&](int Id) {
+    return Value("SELECT AlbumPicturePath FROM tblAlbums WHERE Album_ID = ?", {Id}).toString();
+  };
   const QString bmp = MakePicture(Folder + "/SCAN.BMP", 120, 90, "BMP");
   const QString png = MakePicture(Folder + "/back.png", 50, 50, "PNG");
   QMimeData probe;

@@ -10,8 +10,7 @@
 namespace AlbumListTest_cpp {
 
 class AlbumList : public AlbumBrowserFixture
-{
-};
+{};
 
 TEST_P(AlbumList, AnEmptyFilterListsEveryAlbumWithTracksInNaturalOrder)
 {
@@ -33,8 +32,9 @@ TEST_P(AlbumList, GroupingByGenreShowsAnAlbumUnderEachGenreOfItsTracks)
   // Help has a Pop track and one without genre: it is listed (and shown) twice.
   EXPECT_EQ(ListedNames().count("Help"), 2);
   // Inside a group the albums keep the statement's order.
-  EXPECT_EQ(TreeText(), "N/A (1): Help | Ambient (1): Deep BLUE Sea | Pop (3): Album 10, Album 2, Help | Rock (2): Arrival, Live | "
-                        "x\\' OR 1=1 --  (1): Disintegration");
+  EXPECT_EQ(TreeText(),
+            "N/A (1): Help | Ambient (1): Deep BLUE Sea | Pop (3): Album 10, Album 2, Help | Rock (2): Arrival, Live | "
+            "x\\' OR 1=1 --  (1): Disintegration");
   // Both nodes of Help show the same album.
   const TAlbumNode *first = Browser->Model()->Roots().front()->Children.front().get();
   const TAlbumNode *second = Browser->Model()->Roots()[2]->Children.back().get();
@@ -79,13 +79,15 @@ TEST_P(AlbumList, GroupingByLibraryAndVolumeJoinsTheNamesOnBothEngines)
   MakeBrowser();
   Group("tblLibraries.LibraryName + '/' + tblVolumes.VolumeName");
   // Help has a track on each volume.
-  EXPECT_EQ(TreeText(), "Archive/Disk (7): Album 10, Album 2, Arrival, Deep BLUE Sea, Disintegration, Help, Live | Vinyl/Shelf (1): Help");
+  EXPECT_EQ(TreeText(), "Archive/Disk (7): Album 10, Album 2, Arrival, Deep BLUE Sea, Disintegration, Help, Live | "
+                        "Vinyl/Shelf (1): Help");
 }
 
 TEST_P(AlbumList, TheAlbumQueryOnlyTakesFixedGroupingValues)
 {
   // A value outside the fixed list never reaches a statement.
-  EXPECT_THROW(TAlbumViewDataModule::AlbumQuery(Engine(), TSqlCondition(), QString(), "tblAlbums.AlbumName; DROP TABLE tblAlbums"),
+  EXPECT_THROW(TAlbumViewDataModule::AlbumQuery(Engine(), TSqlCondition(), QString(),
+                                                "tblAlbums.AlbumName; DROP TABLE tblAlbums"),
                std::invalid_argument);
   const TSqlCondition sql = TAlbumViewDataModule::AlbumQuery(Engine(), TSqlCondition(), "ORDER BY tblDetail.genre");
   EXPECT_TRUE(sql.Text().contains("WHERE (tblAlbums.TotalItems > 0) ")) << sql.Text().toStdString();

@@ -30,7 +30,8 @@ protected:
   {
     DataModuleFixture::SetUp();
     CreateL2Global({QStringLiteral("lumorastudio")});
-    TLumoraTranslationEngine::GetInstance().LoadTranslation(lumora::test::SourceDir() + "/resources/languages/native.xml", QString());
+    TLumoraTranslationEngine::GetInstance().LoadTranslation(
+        lumora::test::SourceDir() + "/resources/languages/native.xml", QString());
     for (const char *name : {"The Road", "Abbey Road", "A", "THEATRE", "100%_Pure", "Bathe", ""}) {
       const int album = AddAlbum(QLatin1String(name));
       Ids[QLatin1String(name)] = album;
@@ -68,19 +69,19 @@ TEST_F(AlbumPicker, ListsAlbumsWithTracksAndFiltersByALiteralTextAnywhereInTheNa
 {
   TSelectAlbumBaseForm form(Lumora->DBEConnection(), {});
   EXPECT_EQ(Names(form), QStringList({"", "100%_Pure", "A", "Abbey Road", "Bathe", "The Road", "THEATRE"}))
-    << "an album without tracks is never listed";
+      << "an album without tracks is never listed";
   const struct
   {
     const char *Filter;
     QStringList Names;
   } filters[] = {
-    {"road", {"Abbey Road", "The Road"}},
-    {"THE", {"Bathe", "The Road", "THEATRE"}},
-    {"%", {"100%_Pure"}},
-    {"_", {"100%_Pure"}},
-    {"0%_p", {"100%_Pure"}},
-    {"nothing", {}},
-    {"", {"", "100%_Pure", "A", "Abbey Road", "Bathe", "The Road", "THEATRE"}},
+      {"road", {"Abbey Road", "The Road"}},
+      {"THE", {"Bathe", "The Road", "THEATRE"}},
+      {"%", {"100%_Pure"}},
+      {"_", {"100%_Pure"}},
+      {"0%_p", {"100%_Pure"}},
+      {"nothing", {}},
+      {"", {"", "100%_Pure", "A", "Abbey Road", "Bathe", "The Road", "THEATRE"}},
   };
   for (const auto &row : filters)
     EXPECT_EQ(Filtered(form, QLatin1String(row.Filter)), row.Names) << row.Filter;
@@ -120,7 +121,7 @@ TEST_F(AlbumPicker, SelectModeNoCancelAndAPresetFilter)
   EXPECT_EQ(form.FilterEdit()->text(), QStringLiteral("road"));
   EXPECT_EQ(Names(form), QStringList({"Abbey Road", "The Road"}));
   EXPECT_EQ(form.VST()->findItems("The Road", Qt::MatchExactly, 1).value(0)->background(0).style(), Qt::NoBrush)
-    << "the select mode highlights nothing";
+      << "the select mode highlights nothing";
   form.show();
   QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
   QApplication::sendEvent(&form, &escape);
@@ -136,7 +137,7 @@ TEST_F(AlbumPicker, IncrementalSearchFindsNamesThatBeginWithTheTypedText)
     const char *Typed;
     const char *Found;
   } cases[] = {
-    {"abb", "Abbey Road"}, {"ABBEY ROAD", "Abbey Road"}, {"the", "The Road"}, {"thea", "THEATRE"}, {"a", "A"},
+      {"abb", "Abbey Road"}, {"ABBEY ROAD", "Abbey Road"}, {"the", "The Road"}, {"thea", "THEATRE"}, {"a", "A"},
   };
   for (const auto &row : cases) {
     EXPECT_TRUE(form.IncrementalSearch(QLatin1String(row.Typed))) << row.Typed;

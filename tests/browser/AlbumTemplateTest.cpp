@@ -31,9 +31,10 @@ protected:
   QString Template(const char *Name, const QString &Grouping, const QString &Sorts,
                    const QString &Active = "<active-field value=\"tblAlbums.AlbumArtist\"/>")
   {
-    return Write(Name, "<?xml version=\"1.0\"?><template id=\"#lumora_albumbrowser\" description=\"T\" version=\"1\">" + Grouping +
-                         "<sort-fields>" + Sorts + "</sort-fields><visual-fields>" + QString("<visual-fields value=\"5\"/>").repeated(8) +
-                         "</visual-fields>" + Active + "</template>");
+    return Write(Name, "<?xml version=\"1.0\"?><template id=\"#lumora_albumbrowser\" description=\"T\" version=\"1\">" +
+                           Grouping + "<sort-fields>" + Sorts + "</sort-fields><visual-fields>" +
+                           QString("<visual-fields value=\"5\"/>").repeated(8) + "</visual-fields>" + Active +
+                           "</template>");
   }
   static TAlbumBrowserTemplateRecord Read(const QString &File, bool Raw = true)
   {
@@ -47,8 +48,9 @@ protected:
   }
 };
 
-const QString kThreeSorts = "<sort-field value=\"tblAlbums.AlbumArtist\" ascending=\"1\"/><sort-field value=\"tblAlbums.ReleaseYear\" "
-                            "ascending=\"0\"/><sort-field value=\"\" ascending=\"0\"/>";
+const QString kThreeSorts =
+    "<sort-field value=\"tblAlbums.AlbumArtist\" ascending=\"1\"/><sort-field value=\"tblAlbums.ReleaseYear\" "
+    "ascending=\"0\"/><sort-field value=\"\" ascending=\"0\"/>";
 
 TEST_P(AlbumTemplates, TheOrderByClauseGroupsFirstAndNamesEveryColumnOnce)
 {
@@ -63,14 +65,16 @@ TEST_P(AlbumTemplates, TheOrderByClauseGroupsFirstAndNamesEveryColumnOnce)
   EXPECT_EQ(TAlbumBrowserTemplate::BuildOrderBy(TAlbumBrowserTemplate::Defaults()).toStdString(),
             "ORDER BY tblAlbums.AlbumSortOrder,tblAlbums.AlbumSubtitle DESC");
   record.Sort1 = "tblDetail.genre";
-  EXPECT_EQ(TAlbumBrowserTemplate::BuildOrderBy(record).toStdString(), "ORDER BY tblDetail.genre,tblAlbums.ReleaseYear DESC");
+  EXPECT_EQ(TAlbumBrowserTemplate::BuildOrderBy(record).toStdString(),
+            "ORDER BY tblDetail.genre,tblAlbums.ReleaseYear DESC");
 }
 
 TEST_P(AlbumTemplates, AFileThatCannotBeReadAsATemplateGivesTheDefaults)
 {
   const TAlbumBrowserTemplateRecord defaults = TAlbumBrowserTemplate::Defaults();
   // The grouping without "ascending" reads as ascending.
-  const TAlbumBrowserTemplateRecord good = Read(Template("good.xml", "<grouping value=\"tblDetail.genre\"/>", kThreeSorts));
+  const TAlbumBrowserTemplateRecord good =
+      Read(Template("good.xml", "<grouping value=\"tblDetail.genre\"/>", kThreeSorts));
   EXPECT_EQ(good.Grouping.toStdString(), "tblDetail.genre");
   EXPECT_TRUE(good.GroupingAscending);
   EXPECT_EQ(good.Sort2.toStdString(), "tblAlbums.ReleaseYear");
@@ -81,13 +85,15 @@ TEST_P(AlbumTemplates, AFileThatCannotBeReadAsATemplateGivesTheDefaults)
     const char *Name;
     QString Grouping, Sorts;
   } bad[] = {
-    {"no-sort-direction.xml", "<grouping value=\"\" ascending=\"1\"/>",
-     "<sort-field value=\"tblAlbums.AlbumArtist\"/><sort-field value=\"\" ascending=\"0\"/><sort-field value=\"\" ascending=\"0\"/>"},
-    {"two-sorts.xml", "<grouping value=\"\" ascending=\"1\"/>",
-     "<sort-field value=\"tblAlbums.AlbumArtist\" ascending=\"1\"/><sort-field value=\"\" ascending=\"0\"/>"},
-    {"injected.xml", "<grouping value=\"tblAlbums.AlbumName; DROP TABLE tblAlbums\" ascending=\"1\"/>", kThreeSorts},
-    {"unknown-sort.xml", "<grouping value=\"\" ascending=\"1\"/>",
-     "<sort-field value=\"(SELECT 1)\" ascending=\"1\"/><sort-field value=\"\" ascending=\"0\"/><sort-field value=\"\" ascending=\"0\"/>"},
+      {"no-sort-direction.xml", "<grouping value=\"\" ascending=\"1\"/>",
+       "<sort-field value=\"tblAlbums.AlbumArtist\"/><sort-field value=\"\" ascending=\"0\"/><sort-field value=\"\" "
+       "ascending=\"0\"/>"},
+      {"two-sorts.xml", "<grouping value=\"\" ascending=\"1\"/>",
+       "<sort-field value=\"tblAlbums.AlbumArtist\" ascending=\"1\"/><sort-field value=\"\" ascending=\"0\"/>"},
+      {"injected.xml", "<grouping value=\"tblAlbums.AlbumName; DROP TABLE tblAlbums\" ascending=\"1\"/>", kThreeSorts},
+      {"unknown-sort.xml", "<grouping value=\"\" ascending=\"1\"/>",
+       "<sort-field value=\"(SELECT 1)\" ascending=\"1\"/><sort-field value=\"\" ascending=\"0\"/><sort-field "
+       "value=\"\" ascending=\"0\"/>"},
   };
   for (const auto &c : bad)
     EXPECT_TRUE(Read(Template(c.Name, c.Grouping, c.Sorts)) == defaults) << c.Name;
@@ -98,9 +104,10 @@ TEST_P(AlbumTemplates, AFileThatCannotBeReadAsATemplateGivesTheDefaults)
 
 TEST_P(AlbumTemplates, UseSortOrderSortsByTheSortOrderWhileTheDialogShowsTheAlbumName)
 {
-  const QString file = Template("names.xml", "<grouping value=\"\" ascending=\"1\"/>",
-                                "<sort-field value=\"tblAlbums.AlbumName\" ascending=\"1\"/><sort-field value=\"\" ascending=\"0\"/>"
-                                "<sort-field value=\"\" ascending=\"0\"/>");
+  const QString file =
+      Template("names.xml", "<grouping value=\"\" ascending=\"1\"/>",
+               "<sort-field value=\"tblAlbums.AlbumName\" ascending=\"1\"/><sort-field value=\"\" ascending=\"0\"/>"
+               "<sort-field value=\"\" ascending=\"0\"/>");
   TLumoraSession::GetSession()->SetUseSortOrder(true);
   EXPECT_EQ(Read(file, false).Sort1.toStdString(), "tblAlbums.AlbumSortorder");
   EXPECT_EQ(Read(file, true).Sort1.toStdString(), "tblAlbums.AlbumName");

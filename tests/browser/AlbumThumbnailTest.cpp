@@ -31,15 +31,15 @@ TEST(AlbumThumbnailTest, FitsThePictureIntoTheThumbnailOrLeavesTheStreamEmpty)
     const char *Format;
     QSize Thumbnail; // invalid: no thumbnail
   } cases[] = {
-    // A larger picture fits into a 128 x 128 canvas; a smaller one stays as it is.
-    {"wide.png", {300, 150}, "PNG", {128, 128}},
-    {"tall.jpg", {100, 400}, "JPEG", {128, 128}},
-    // A JPEG is decoded smaller first, but never to the thumbnail's size or below it.
-    {"large.jpg", {1500, 900}, "JPEG", {128, 128}},
-    {"double.jpg", {256, 200}, "JPEG", {128, 128}},
-    {"small.png", {60, 40}, "PNG", {60, 40}},
-    {"tiny.png", {6, 4}, "PNG", {}},
-    {"huge.png", {2100, 2000}, "PNG", {}},
+      // A larger picture fits into a 128 x 128 canvas; a smaller one stays as it is.
+      {"wide.png", {300, 150}, "PNG", {128, 128}},
+      {"tall.jpg", {100, 400}, "JPEG", {128, 128}},
+      // A JPEG is decoded smaller first, but never to the thumbnail's size or below it.
+      {"large.jpg", {1500, 900}, "JPEG", {128, 128}},
+      {"double.jpg", {256, 200}, "JPEG", {128, 128}},
+      {"small.png", {60, 40}, "PNG", {60, 40}},
+      {"tiny.png", {6, 4}, "PNG", {}},
+      {"huge.png", {2100, 2000}, "PNG", {}},
   };
   TScriptedMessageBoxService messages;
   TAlbumViewDataModule module;
@@ -93,7 +93,10 @@ protected:
     EXPECT_TRUE(image.save(file, Format)) << Name;
     return file;
   }
-  QImage Stored(int Album) { return QImage::fromData(Value("SELECT AlbumPicture FROM tblAlbums WHERE Album_ID = ?", {Album}).toByteArray()); }
+  QImage Stored(int Album)
+  {
+    return QImage::fromData(Value("SELECT AlbumPicture FROM tblAlbums WHERE Album_ID = ?", {Album}).toByteArray());
+  }
   // Runs the event loop until the background load has handed its picture over.
   void WaitForLoad()
   {
@@ -136,7 +139,9 @@ TEST_P(AlbumPictures, APictureIsStoredAsAThumbnailOrRefusedWithAReason)
   EXPECT_EQ(identified.trimmed().toStdString(), "JPEG 128x128");
   const QImage stored = Stored(album);
   const QColor window = QApplication::palette().color(QPalette::Window);
-  const auto near = [](QColor A, QColor B) { return std::abs(A.red() - B.red()) + std::abs(A.green() - B.green()) + std::abs(A.blue() - B.blue()) < 40; };
+  const auto near = [](QColor A, QColor B) {
+    return std::abs(A.red() - B.red()) + std::abs(A.green() - B.green()) + std::abs(A.blue() - B.blue()) < 40;
+  };
   EXPECT_TRUE(near(stored.pixelColor(64, 10), window));
   EXPECT_TRUE(near(stored.pixelColor(64, 118), window));
   EXPECT_TRUE(near(stored.pixelColor(64, 64), QColor(200, 30, 30)));
@@ -210,7 +215,8 @@ TEST_P(AlbumPictures, TheTileLaysOutItsMarksAndLinesByTileSize)
   EXPECT_EQ(at64.Lines[0].Value.right() + 1, W - 80);
   EXPECT_EQ(at64.Lines.size(), 5);
   item.AvgRating = 0;
-  EXPECT_EQ(TAlbumBrowserHelper::LayoutAlbumTile(64, item, {W, 72}, record, false, {}).Lines[0].Value.right() + 1, W + 8);
+  EXPECT_EQ(TAlbumBrowserHelper::LayoutAlbumTile(64, item, {W, 72}, record, false, {}).Lines[0].Value.right() + 1,
+            W + 8);
   // Release type 13 or more has no icon; group values "" and "-1" read "N/A".
   item.ReleaseType = 13;
   EXPECT_FALSE(TAlbumBrowserHelper::LayoutAlbumTile(96, item, {W, 104}, record, false, {}).ReleaseTypeIcon);

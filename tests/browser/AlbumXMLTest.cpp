@@ -18,7 +18,10 @@ class TReleaseTypeLanguage : public IL2TranslationEngine
 {
 public:
   TReleaseTypeLanguage(IL2TranslationEngine &Language, QString Name) : FLanguage(Language), FName(std::move(Name)) {}
-  void LoadTranslation(const QString &Native, const QString &Language) override { FLanguage.LoadTranslation(Native, Language); }
+  void LoadTranslation(const QString &Native, const QString &Language) override
+  {
+    FLanguage.LoadTranslation(Native, Language);
+  }
   bool Loaded() const override { return FLanguage.Loaded(); }
   QString GetCategoryString(const QString &Category, int Index) const override
   {
@@ -51,9 +54,11 @@ protected:
 TEST_P(AlbumXML, TheAlbumXMLHoldsTheFieldsInOrderAndIsWellFormed)
 {
   const int album = AlbumOf("Arrival");
-  Main->Execute("UPDATE tblAlbums SET TotalLength = 3725, TotalSize = 12, Releasetype = 2, AlbumPicturePath = ? WHERE Album_ID = ?",
+  Main->Execute("UPDATE tblAlbums SET TotalLength = 3725, TotalSize = 12, Releasetype = 2, AlbumPicturePath = ? WHERE "
+                "Album_ID = ?",
                 {QString("/pics/it's\\here.jpg"), album});
-  Main->Execute("INSERT INTO tblAlbumReview (Album_id, AlbumReview) VALUES (?, ?)", {album, QString("Great ]]> & <b>bold</b>")});
+  Main->Execute("INSERT INTO tblAlbumReview (Album_id, AlbumReview) VALUES (?, ?)",
+                {album, QString("Great ]]> & <b>bold</b>")});
   TDBAlbumItem item = Item("Arrival");
   EXPECT_EQ(item.GetFieldText(10).toStdString(), "62:05");
   EXPECT_EQ(item.GetCaption().toStdString(), "Arrival");
@@ -66,8 +71,9 @@ TEST_P(AlbumXML, TheAlbumXMLHoldsTheFieldsInOrderAndIsWellFormed)
   static const QRegularExpression field(QStringLiteral("<field name=\"([a-z-]+)\""));
   for (auto match = field.globalMatch(xml); match.hasNext();)
     order << match.next().captured(1);
-  EXPECT_EQ(order.join(",").toStdString(), "artist,items,size,length,picture,rating,release-type,release-type-text,total-cds,"
-                                           "release-year,sort-order,subtitle,publisher,thumb-size,part-of-series,review");
+  EXPECT_EQ(order.join(",").toStdString(),
+            "artist,items,size,length,picture,rating,release-type,release-type-text,total-cds,"
+            "release-year,sort-order,subtitle,publisher,thumb-size,part-of-series,review");
   EXPECT_TRUE(xml.contains("<field name=\"length\" content=\"01:02:05\"/>"));
   EXPECT_TRUE(xml.contains("<field name=\"rating\" content=\"rating10\"/>"));
   EXPECT_TRUE(xml.contains("<field name=\"release-type\" content=\"rt2\"/>"));
@@ -88,7 +94,8 @@ TEST_P(AlbumXML, ALentOutAlbumWithAPictureNamesItsLoanAndItsSummaryPicture)
   picture.save(Folder + "/cover.png");
   ASSERT_TRUE(AlbumView.SetAlbumPictureFromFile(*Main, Folder + "/cover.png", AlbumOf("Live"), true));
   TDBAlbumItem item = Item("Live");
-  EXPECT_EQ(item.LendOutDateText.toStdString(), QDate(1899, 12, 30).addDays(40000).toString(LumoraLocale::ShortDateFormat()).toStdString());
+  EXPECT_EQ(item.LendOutDateText.toStdString(),
+            QDate(1899, 12, 30).addDays(40000).toString(LumoraLocale::ShortDateFormat()).toStdString());
   EXPECT_EQ(item.GetFieldText(6).toStdString(), (item.LendOutDateText + " (Kim)").toStdString());
   QString xml;
   item.GetAlbumXML("summary_", xml, AlbumView);

@@ -83,7 +83,10 @@ protected:
     while (Browser->IncrementalSearchActive() && waited.elapsed() < 5000)
       lumora::test::AwaitEvents();
   }
-  void Focus(const QString &Name) { Browser->Tree()->setCurrentIndex(Browser->Model()->index(Artists.IndexOfArtistName(Name), 0)); }
+  void Focus(const QString &Name)
+  {
+    Browser->Tree()->setCurrentIndex(Browser->Model()->index(Artists.IndexOfArtistName(Name), 0));
+  }
   // Takes an artist off the list: its tracks become sub-tracks.
   void Hide(const QString &Name)
   {
@@ -130,10 +133,10 @@ TEST_P(ArtistBrowserView, SelectionsCheckArtistsByNameInAnyLetterCaseAndCanBeInv
     bool StartingWith;
     QStringList Checked;
   } cases[] = {
-    {"e", false, {"Beatles", "The Cure"}}, // anywhere in the name, any case
-    {"the", true, {"The Cure"}},           // only at its start
-    {"b", true, {"Beatles"}},
-    {"xyz", false, {}},
+      {"e", false, {"Beatles", "The Cure"}}, // anywhere in the name, any case
+      {"the", true, {"The Cure"}},           // only at its start
+      {"b", true, {"Beatles"}},
+      {"xyz", false, {}},
   };
   for (const auto &c : cases) {
     answer = QString::fromUtf8(c.Text);
@@ -206,7 +209,8 @@ TEST_P(ArtistBrowserView, BrowseSelectedArtistsListsTheCheckedArtistsAfterTheQue
   const QList<int> ids = Browser->CheckedArtistIds();
   ASSERT_EQ(ids.size(), 2);
   ASSERT_EQ(events.Loaded.size(), 1);
-  EXPECT_EQ(events.Loaded[0].toStdString(), QStringLiteral("(tblArtist_x_Detail.artist_id IN (%1,%2)) ").arg(ids[0]).arg(ids[1]).toStdString());
+  EXPECT_EQ(events.Loaded[0].toStdString(),
+            QStringLiteral("(tblArtist_x_Detail.artist_id IN (%1,%2)) ").arg(ids[0]).arg(ids[1]).toStdString());
   TLumoraBrowserEventManager::Get()->RemoveListener(events.GetListenerName());
 }
 
@@ -393,7 +397,8 @@ TEST_P(ArtistBrowserView, DownloadingInformationAsksThePluginsForTheFocusedOrEve
   EXPECT_EQ(counts.Found, 2);
   EXPECT_EQ(counts.Missed, 0);
   EXPECT_EQ(Artists.Count(), 3);
-  EXPECT_TRUE(Artists.Artist(Artists.IndexOfArtistName("ABBA"))->HasPicture) << "the list was read again after the cancel";
+  EXPECT_TRUE(Artists.Artist(Artists.IndexOfArtistName("ABBA"))->HasPicture)
+      << "the list was read again after the cancel";
 
   // The similar artists go to the search view; the download page opens as a web page.
   TArtistEvents events;
@@ -416,7 +421,8 @@ TEST_P(ArtistBrowserView, AReopenedDatabaseLeavesNoArtistOrPictureOfTheOldOneUnt
   picture.fill(Qt::red);
   ASSERT_TRUE(picture.save(Folder + "/abba.png"));
   const int abba = Artists.Artist(Artists.IndexOfArtistName("ABBA"))->ArtistID;
-  ASSERT_EQ(Artists.SetArtistPictureFromFile(Folder + "/abba.png", abba, nullptr, true), TArtistViewDataModule::prStored);
+  ASSERT_EQ(Artists.SetArtistPictureFromFile(Folder + "/abba.png", abba, nullptr, true),
+            TArtistViewDataModule::prStored);
   Artists.GetCachedThumbnail(*Artists.Artist(Artists.IndexOfArtistName("ABBA")), true);
   for (int i = 0; i < 500 && Artists.ThumbnailLoadRunning(); ++i) {
     QThread::msleep(5);
@@ -445,7 +451,9 @@ TEST_P(ArtistBrowserView, EditingAnArtistReadsTheListAgainAfterASaveOnly)
     edited << Name;
     EXPECT_EQ(Page, 0);
     if (save)
-      Main->Execute("UPDATE tblArtists SET ArtistName = 'Beatles, The', ArtistSortorder = 'Beatles, The' WHERE Artist_ID = ?", {ArtistID});
+      Main->Execute(
+          "UPDATE tblArtists SET ArtistName = 'Beatles, The', ArtistSortorder = 'Beatles, The' WHERE Artist_ID = ?",
+          {ArtistID});
     return save;
   };
   Focus("Beatles");
@@ -482,7 +490,8 @@ TEST_P(ArtistBrowserView, EnqueueNextOnAnAlbumPutsItsTracksAfterTheCurrentEntryI
   Browser->ServicesForTests().PartyModeAccess = [&] { return allowed; };
   TNowPlayingList &list = queue.GetNowPlayingList();
   for (int i = 0; i < 6; ++i)
-    list.AddEntry(-1, QStringLiteral("/q%1.mp3").arg(i), 1, QString(), QStringLiteral("q%1").arg(i), 0, 0, QString(), QString());
+    list.AddEntry(-1, QStringLiteral("/q%1.mp3").arg(i), 1, QString(), QStringLiteral("q%1").arg(i), 0, 0, QString(),
+                  QString());
   list.SetCurrentIndex(4);
   const QModelIndex beatles = Browser->Model()->index(Artists.IndexOfArtistName("Beatles"), 0);
   Browser->Model()->fetchMore(beatles);
@@ -521,13 +530,16 @@ TEST_P(ArtistBrowserView, ThePopupMenuOffersTheCommandsOfTheNodeItOpensOnAndARig
   Browser->resize(500, 600);
   Browser->show();
   const QStringList entries = MenuEntries(*Browser->PopupMenu());
-  for (const char *expected : {"Pictures: Download Artist Information..., Add/Update Picture, Edit Original Picture, Reload Picture, Remove Picture",
+  for (const char *expected : {"Pictures: Download Artist Information..., Add/Update Picture, Edit Original Picture, "
+                               "Reload Picture, Remove Picture",
                                "Enqueue && Play: Enqueue and Play, Enqueue Next, Enqueue Last",
                                "Thumbnail Size: 32*32 pixels, 64*64 pixels, 96*96 pixels, 128*128 pixels"})
     EXPECT_TRUE(entries.contains(QString::fromUtf8(expected))) << entries.join(" | ").toStdString();
-  EXPECT_TRUE(entries.filter("Browse && Search: Browse in Music Library: Browse Artist in Music Library, Browse Album in Music Library")
-                .size() == 1)
-    << entries.join(" | ").toStdString();
+  EXPECT_TRUE(entries
+                  .filter("Browse && Search: Browse in Music Library: Browse Artist in Music Library, Browse Album in "
+                          "Music Library")
+                  .size() == 1)
+      << entries.join(" | ").toStdString();
 
   const QModelIndex beatles = Browser->Model()->index(Artists.IndexOfArtistName("Beatles"), 0);
   Browser->Tree()->expand(beatles);
@@ -577,7 +589,8 @@ TEST_P(ArtistBrowserView, PicturesAreAddedReloadedRemovedAndOnlyAPictureFileIsOp
   MakeBrowser();
   const auto stored = [&](const char *Name) {
     TAdoDataSet rows(*Main);
-    rows.Open("SELECT ArtistPicture, ArtistPicturePath FROM tblArtists WHERE ArtistName = ?", {QString::fromLatin1(Name)});
+    rows.Open("SELECT ArtistPicture, ArtistPicturePath FROM tblArtists WHERE ArtistName = ?",
+              {QString::fromLatin1(Name)});
     return TStoredPicture{!rows.Field(0).isNull(), rows.Field(1).toString()};
   };
   const QString picture = Folder + "/abba.png";
@@ -647,7 +660,8 @@ TEST_P(ArtistBrowserView, PicturesAreAddedReloadedRemovedAndOnlyAPictureFileIsOp
     asked << Text;
     return agree;
   };
-  Browser->Model()->setData(Browser->Model()->index(Artists.IndexOfArtistName("Beatles"), 0), Qt::Checked, Qt::CheckStateRole);
+  Browser->Model()->setData(Browser->Model()->index(Artists.IndexOfArtistName("Beatles"), 0), Qt::Checked,
+                            Qt::CheckStateRole);
   Focus("ABBA");
   Browser->FindAction("RemovePictureAction")->trigger();
   ASSERT_EQ(asked.size(), 1);
@@ -704,7 +718,8 @@ TEST_P(ArtistBrowserView, CheckedArtistsAreEnqueuedAfterTheCurrentEntryInTreeOrd
   };
   TNowPlayingList &list = queue.GetNowPlayingList();
   for (int i = 0; i < 4; ++i)
-    list.AddEntry(-1, QStringLiteral("/q%1.mp3").arg(i), 1, QString(), QStringLiteral("q%1").arg(i), 0, 0, QString(), QString());
+    list.AddEntry(-1, QStringLiteral("/q%1.mp3").arg(i), 1, QString(), QStringLiteral("q%1").arg(i), 0, 0, QString(),
+                  QString());
   list.SetCurrentIndex(1);
   // The tracks of ABBA, then those of The Cure.
   QList<int> expected;
@@ -717,8 +732,8 @@ TEST_P(ArtistBrowserView, CheckedArtistsAreEnqueuedAfterTheCurrentEntryInTreeOrd
   ASSERT_EQ(expected.size(), 3);
   const auto check = [&] {
     for (const char *name : {"ABBA", "The Cure"})
-      Browser->Model()->setData(Browser->Model()->index(Artists.IndexOfArtistName(QString::fromLatin1(name)), 0), Qt::Checked,
-                                Qt::CheckStateRole);
+      Browser->Model()->setData(Browser->Model()->index(Artists.IndexOfArtistName(QString::fromLatin1(name)), 0),
+                                Qt::Checked, Qt::CheckStateRole);
   };
   check();
   Focus("Beatles");
@@ -784,9 +799,8 @@ TEST_P(ArtistBrowserView, BrowsingElsewhereAndTheSummaryViewGetTheFocusedArtistO
   TLumoraSession &session = *TLumoraSession::GetSession();
   Browser->ServicesForTests().ListAction = [&](const QString &Name) {
     auto *action = new QAction(Name, Browser);
-    QObject::connect(action, &QAction::triggered, [&, Name] {
-      shared << Name + " " + session.ActionArtistName() + session.ActionAlbumID();
-    });
+    QObject::connect(action, &QAction::triggered,
+                     [&, Name] { shared << Name + " " + session.ActionArtistName() + session.ActionAlbumID(); });
     return action;
   };
   TAlbumViewDataModule albums;
@@ -808,10 +822,12 @@ TEST_P(ArtistBrowserView, BrowsingElsewhereAndTheSummaryViewGetTheFocusedArtistO
   Browser->FindAction("BrowseAlbumInAlbumBrowserAction")->trigger();
   Browser->FindAction("BrowseAlbumInMIBAction")->trigger();
   const int help = AlbumId("Help", "Beatles");
-  EXPECT_EQ(browser.Seen, QStringList({"75 artist Beatles", "87 70 Beatles", QStringLiteral("74 album %1 Help").arg(help), "87 71 Help",
-                                       QStringLiteral("132 %1").arg(help)}));
+  EXPECT_EQ(browser.Seen,
+            QStringList({"75 artist Beatles", "87 70 Beatles", QStringLiteral("74 album %1 Help").arg(help),
+                         "87 71 Help", QStringLiteral("132 %1").arg(help)}));
   EXPECT_EQ(application.Seen, QStringList({"16", "16", "14"}));
-  EXPECT_EQ(shared, QStringList({"BrowseThisArtistAction Beatles", QStringLiteral("BrowseThisAlbumAction %1").arg(help)}));
+  EXPECT_EQ(shared,
+            QStringList({"BrowseThisArtistAction Beatles", QStringLiteral("BrowseThisAlbumAction %1").arg(help)}));
 
   InstallL2SelectionOwners({});
   TLumoraBrowserEventManager::Get()->RemoveListener(browser.GetListenerName());
@@ -873,8 +889,8 @@ TEST_P(ArtistBrowserView, TheQuestionForTheCheckedArtistsCanBeSilenced)
   const auto pictures = [&] { return Value("SELECT count(*) FROM tblArtists WHERE HasPicture = 1", {}).toInt(); };
   for (const char *name : {"ABBA", "Beatles"}) {
     Browser->SelectNone();
-    Browser->Model()->setData(Browser->Model()->index(Artists.IndexOfArtistName(QString::fromLatin1(name)), 0), Qt::Checked,
-                              Qt::CheckStateRole);
+    Browser->Model()->setData(Browser->Model()->index(Artists.IndexOfArtistName(QString::fromLatin1(name)), 0),
+                              Qt::Checked, Qt::CheckStateRole);
     if (dialogs == 0)
       answerYes();
     Browser->FindAction("RemovePictureAction")->trigger();
@@ -882,7 +898,8 @@ TEST_P(ArtistBrowserView, TheQuestionForTheCheckedArtistsCanBeSilenced)
   EXPECT_EQ(dialogs, 1) << "silenced after the first answer";
   EXPECT_EQ(pictures(), 1) << "The Cure keeps its picture";
   TRegistry registry;
-  ASSERT_TRUE(registry.OpenKey("\\Software\\Tessolvane Design\\Lumora 2007\\DSADialogs\\Artist Browser Multi Mode Operation", false));
+  ASSERT_TRUE(registry.OpenKey(
+      "\\Software\\Tessolvane Design\\Lumora 2007\\DSADialogs\\Artist Browser Multi Mode Operation", false));
   EXPECT_TRUE(registry.ReadBool("DontShow"));
   registry.WriteBool("DontShow", false);
 }
@@ -941,7 +958,8 @@ TEST_P(ArtistBrowserView, TheTrackListIsFilledOncePerArtistAndNotWhileBusyOrWhil
   EXPECT_EQ(Focused().toStdString(), "Beatles") << "busy";
   bool filling = true;
   Browser->ServicesForTests().TrackListLoading = [&] { return filling; };
-  const QPointF cureAt = Browser->Tree()->visualRect(Browser->Model()->index(Artists.IndexOfArtistName("The Cure"), 0)).center();
+  const QPointF cureAt =
+      Browser->Tree()->visualRect(Browser->Model()->index(Artists.IndexOfArtistName("The Cure"), 0)).center();
   for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
     QMouseEvent click(type, cureAt, Browser->Tree()->viewport()->mapToGlobal(cureAt), Qt::LeftButton,
                       type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);

@@ -61,7 +61,8 @@ TEST_P(ArtistFilter, EveryClickAppliesAndTheStateComesBack)
   auto panel = MakePanel();
   int applied = 0;
   QObject::connect(panel->ApplyButton(), &QPushButton::clicked, [&applied] { ++applied; });
-  for (QAction *item : {panel->PicturesAction(), panel->NoPicturesAction(), panel->BiographyAction(), panel->NoBiographyAction()})
+  for (QAction *item :
+       {panel->PicturesAction(), panel->NoPicturesAction(), panel->BiographyAction(), panel->NoBiographyAction()})
     item->trigger();
   EXPECT_EQ(applied, 4);
   panel->NoPicturesAction()->trigger();

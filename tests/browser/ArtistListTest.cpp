@@ -23,7 +23,8 @@ protected:
     const int sweden = Insert("INSERT INTO tblCountries (CountryName) VALUES ('Sweden')", {}, "tblCountries");
     Main->Execute("UPDATE tblArtists SET Country_ID = ? WHERE ArtistName = 'ABBA'", {sweden});
     // A guest who only appears on a sub-track.
-    const TTrack guest = {"/music/Rock", "guest.mp3", "Guest Star", "Arrival", "Cameo", "Rock", 0, 1, 1, 1988, QDateTime()};
+    const TTrack guest = {"/music/Rock", "guest.mp3", "Guest Star", "Arrival", "Cameo", "Rock", 0, 1, 1,
+                          1988,          QDateTime()};
     const int sub = AddFixtureTrack(guest, VolumeId);
     Main->Execute("UPDATE tblDetail SET Parent_Detail_ID = ? WHERE Detail_ID = ?", {Ids[0], sub});
     TLumoraSession::GetSession()->SetUseSortOrder(false);
@@ -42,13 +43,17 @@ protected:
     QString from;
     TDatabaseFromHelper::BuildFromClause(Condition.Text(), true, from);
     TAdoDataSet rows(*Main);
-    rows.Open("SELECT DISTINCT tblDetail.title " + from + " WHERE " + Condition.Text() + " ORDER BY tblDetail.title", Condition.Values());
+    rows.Open("SELECT DISTINCT tblDetail.title " + from + " WHERE " + Condition.Text() + " ORDER BY tblDetail.title",
+              Condition.Values());
     QStringList titles;
     for (; !rows.Eof(); rows.Next())
       titles << rows.Field(0).toString();
     return titles.join(", ");
   }
-  int AlbumOf(const QString &Name) { return Value("SELECT Album_ID FROM tblAlbums WHERE AlbumName = ?", {Name}).toInt(); }
+  int AlbumOf(const QString &Name)
+  {
+    return Value("SELECT Album_ID FROM tblAlbums WHERE AlbumName = ?", {Name}).toInt();
+  }
   TArtistViewDataModule Artists;
 };
 
@@ -71,25 +76,31 @@ TEST_P(ArtistList, ListsTopLevelArtistsWithOrWithoutCountryInNameOrSortOrder)
   // The artist filter's own conditions name the artist rows beside the track conditions.
   Main->Execute("UPDATE tblArtists SET HasPicture = 1 WHERE ArtistName = 'ABBA'");
   EXPECT_EQ(Names(TSqlCondition("(tblArtists.HasPicture = 1)")).toStdString(), "ABBA");
-  EXPECT_EQ(Names(TSqlCondition("(tblArtists.HasPicture is null) AND (tblDetail.Volume_ID = ?)", {VolumeId})).toStdString(),
-            "Beatles, The Cure");
+  EXPECT_EQ(
+      Names(TSqlCondition("(tblArtists.HasPicture is null) AND (tblDetail.Volume_ID = ?)", {VolumeId})).toStdString(),
+      "Beatles, The Cure");
 }
 
 TEST_P(ArtistList, TrackColumnsOfTheFilterBecomeArtistColumnsButQuotedTextsStay)
 {
-  EXPECT_EQ(Names(TArtistViewDataModule::ArtistLevelCondition(TSqlCondition("tblDetail.artist LIKE ?", {"%EAT%"}))).toStdString(),
+  EXPECT_EQ(Names(TArtistViewDataModule::ArtistLevelCondition(TSqlCondition("tblDetail.artist LIKE ?", {"%EAT%"})))
+                .toStdString(),
             "Beatles");
-  const TSqlCondition mapped = TArtistViewDataModule::ArtistLevelCondition(
-    TSqlCondition("(TBLDETAIL.ARTIST = 'tblDetail.artist''s') OR (tblDetail.artistsortorder = \"tblDetail.ReleaseType\") OR "
-                  "(tblDetail.ReleaseType = 2) OR (tblDetail.artists = 1)"));
-  EXPECT_EQ(mapped.Text().toStdString(), "(tblArtists.ArtistName = 'tblDetail.artist''s') OR (tblArtists.ArtistSortorder = "
-                                         "\"tblDetail.ReleaseType\") OR (tblAlbums.ReleaseType = 2) OR (tblDetail.artists = 1)");
+  const TSqlCondition mapped = TArtistViewDataModule::ArtistLevelCondition(TSqlCondition(
+      "(TBLDETAIL.ARTIST = 'tblDetail.artist''s') OR (tblDetail.artistsortorder = \"tblDetail.ReleaseType\") OR "
+      "(tblDetail.ReleaseType = 2) OR (tblDetail.artists = 1)"));
+  EXPECT_EQ(mapped.Text().toStdString(),
+            "(tblArtists.ArtistName = 'tblDetail.artist''s') OR (tblArtists.ArtistSortorder = "
+            "\"tblDetail.ReleaseType\") OR (tblAlbums.ReleaseType = 2) OR (tblDetail.artists = 1)");
 
   // A searched text that holds a column name is matched literally.
-  const TTrack odd = {"/music/Odd", "odd.mp3", "tblDetail.artist fan", "Odd", "Odd One", "Pop", 0, 1, 1, 2000, QDateTime()};
+  const TTrack odd = {"/music/Odd", "odd.mp3",  "tblDetail.artist fan", "Odd", "Odd One", "Pop", 0, 1, 1,
+                      2000,         QDateTime()};
   AddFixtureTrack(odd, VolumeId);
-  EXPECT_EQ(Names(TArtistViewDataModule::ArtistLevelCondition(TSqlCondition("tblDetail.artist = 'tblDetail.artist fan'"))).toStdString(),
-            "tblDetail.artist fan");
+  EXPECT_EQ(
+      Names(TArtistViewDataModule::ArtistLevelCondition(TSqlCondition("tblDetail.artist = 'tblDetail.artist fan'")))
+          .toStdString(),
+      "tblDetail.artist fan");
 }
 
 TEST_P(ArtistList, GroupsCountTheAlbumsTheyHoldAndFocusConditionsListTheirTracks)
@@ -119,14 +130,18 @@ TEST_P(ArtistList, GroupsCountTheAlbumsTheyHoldAndFocusConditionsListTheirTracks
             "(tblArtist_x_Detail.Artist_ID=7) AND (tblDetail.Releasetype=3) AND (tblDetail.Album_ID=12)");
   const TSqlCondition filter("tblDetail.genre = ?", {"Rock"});
   const TSqlCondition filtered = TArtistViewDataModule::GroupTracksCondition(7, 3, filter);
-  EXPECT_EQ(filtered.Text().toStdString(), "(((tblArtist_x_Detail.Artist_ID)=7) AND ((tblDetail.Releasetype)=3)) AND (tblDetail.genre = ?) ");
+  EXPECT_EQ(filtered.Text().toStdString(),
+            "(((tblArtist_x_Detail.Artist_ID)=7) AND ((tblDetail.Releasetype)=3)) AND (tblDetail.genre = ?) ");
   EXPECT_EQ(filtered.Values(), filter.Values());
 
   // The guest's sub-track belongs to ABBA's album but not to ABBA.
   EXPECT_EQ(Titles(TArtistViewDataModule::ArtistTracksCondition(abba, {})).toStdString(), "Dancing Queen, Waterloo");
   EXPECT_EQ(Titles(TArtistViewDataModule::GroupTracksCondition(abba, 3, {})).toStdString(), "Waterloo");
-  EXPECT_EQ(Titles(TArtistViewDataModule::AlbumTracksCondition(abba, 1, AlbumOf("Arrival"), {})).toStdString(), "Dancing Queen");
-  EXPECT_EQ(Titles(TArtistViewDataModule::ArtistTracksCondition(abba, TSqlCondition("tblDetail.genre = ?", {"Pop"}))).toStdString(), "");
+  EXPECT_EQ(Titles(TArtistViewDataModule::AlbumTracksCondition(abba, 1, AlbumOf("Arrival"), {})).toStdString(),
+            "Dancing Queen");
+  EXPECT_EQ(Titles(TArtistViewDataModule::ArtistTracksCondition(abba, TSqlCondition("tblDetail.genre = ?", {"Pop"})))
+                .toStdString(),
+            "");
 }
 
 TEST_P(ArtistList, AppendRefreshAndLookUpArtists)
@@ -162,7 +177,8 @@ TEST_P(ArtistList, AnArtistExpandsIntoOpenGroupsWhoseCountsMatchTheirAlbums)
     const QModelIndex group = model.index(row, 0, abba);
     EXPECT_FALSE(model.canFetchMore(group)) << "groups come open";
     EXPECT_EQ(model.rowCount(group), model.Node(group)->Count);
-    shown << model.data(group, Qt::DisplayRole).toString() + ": " + model.data(model.index(0, 0, group), Qt::DisplayRole).toString();
+    shown << model.data(group, Qt::DisplayRole).toString() + ": " +
+                 model.data(model.index(0, 0, group), Qt::DisplayRole).toString();
     EXPECT_EQ(TArtistTreeModel::ArtistOf(model.Node(model.index(0, 0, group))), model.Node(abba));
   }
   EXPECT_EQ(shown.join(" | ").toStdString(), "1 (1): Arrival | 3 (1): Live");

@@ -56,9 +56,10 @@ protected:
 TEST_P(ArtistPictureXML, TheArtistCardEncodesTextsAndListsRelations)
 {
   const int abba = ArtistId("ABBA");
-  Main->Execute("UPDATE tblArtists SET ArtistName = 'A&B <C>', Formed = 0, FormedDate = NULL, ArtistURL = '', "
-                "Biography = 'Sang ]]> loudly & <b>often</b>', Disbanded = 1982, DisbandedDate = '1211' WHERE Artist_ID = ?",
-                {abba});
+  Main->Execute(
+      "UPDATE tblArtists SET ArtistName = 'A&B <C>', Formed = 0, FormedDate = NULL, ArtistURL = '', "
+      "Biography = 'Sang ]]> loudly & <b>often</b>', Disbanded = 1982, DisbandedDate = '1211' WHERE Artist_ID = ?",
+      {abba});
   TMIBDataModule mib(*Main, Session);
   mib.AddAKA(abba, "Bjorn & Benny");
   mib.AddRelation(abba, "Agnetha", rtGroupMembers, rtMemberOf);
@@ -75,7 +76,8 @@ TEST_P(ArtistPictureXML, TheArtistCardEncodesTextsAndListsRelations)
   };
   QString xml;
   item->GetArtistXML("summary_", xml, *Lumora, relations);
-  EXPECT_TRUE(xml.contains(QStringLiteral("<artist name=\"A&amp;B &lt;C&gt;\" id=\"%1\">").arg(abba))) << xml.toStdString();
+  EXPECT_TRUE(xml.contains(QStringLiteral("<artist name=\"A&amp;B &lt;C&gt;\" id=\"%1\">").arg(abba)))
+      << xml.toStdString();
   EXPECT_FALSE(xml.contains("artist-picture-filename"));
   EXPECT_TRUE(xml.contains("<field name=\"formed-year\" content=\"0\"/>"));
   EXPECT_TRUE(xml.contains("<field name=\"formed-date\" content=\"0\"/>"));
@@ -95,9 +97,11 @@ TEST_P(ArtistPictureXML, TheArtistCardEncodesTextsAndListsRelations)
   const QString folder = Folder + "/it's/";
   QDir().mkpath(folder);
   Lumora->TempFolder = folder;
-  ASSERT_EQ(Artists.SetArtistPictureFromFile(Picture("abba.png", 300, 200, "PNG"), abba, nullptr, true), TArtistViewDataModule::prStored);
+  ASSERT_EQ(Artists.SetArtistPictureFromFile(Picture("abba.png", 300, 200, "PNG"), abba, nullptr, true),
+            TArtistViewDataModule::prStored);
   item->GetArtistXML("summary_", xml, *Lumora);
-  EXPECT_TRUE(xml.contains("<field name=\"artist-picture-filename\" content=\"" + Folder + "/it&apos;s/summary_")) << xml.toStdString();
+  EXPECT_TRUE(xml.contains("<field name=\"artist-picture-filename\" content=\"" + Folder + "/it&apos;s/summary_"))
+      << xml.toStdString();
   EXPECT_TRUE(WellFormed(xml));
 }
 
@@ -110,10 +114,12 @@ TEST_P(ArtistPictureXML, PicturesAreStoredRefusedKeptAndRemoved)
   ASSERT_TRUE(abbaItem);
 
   // 2048 x 2048 is one pixel too many; bitmaps are not size-checked.
-  EXPECT_EQ(Artists.SetArtistPictureFromFile(Picture("big.png", 2048, 2048, "PNG"), abba, nullptr, true), TArtistViewDataModule::prRefused);
+  EXPECT_EQ(Artists.SetArtistPictureFromFile(Picture("big.png", 2048, 2048, "PNG"), abba, nullptr, true),
+            TArtistViewDataModule::prRefused);
   EXPECT_TRUE(Stored(abba).isEmpty());
   EXPECT_FALSE(TArtistViewDataModule::PictureResultText(TArtistViewDataModule::prRefused, "big.png").isEmpty());
-  EXPECT_EQ(Artists.SetArtistPictureFromFile(Picture("fits.png", 2048, 2047, "PNG"), abba, nullptr, true), TArtistViewDataModule::prStored);
+  EXPECT_EQ(Artists.SetArtistPictureFromFile(Picture("fits.png", 2048, 2047, "PNG"), abba, nullptr, true),
+            TArtistViewDataModule::prStored);
   const QByteArray first = Stored(abba);
   QImage thumbnail;
   ASSERT_TRUE(thumbnail.loadFromData(first, "JPEG"));
@@ -126,7 +132,8 @@ TEST_P(ArtistPictureXML, PicturesAreStoredRefusedKeptAndRemoved)
             TArtistViewDataModule::prStored);
   EXPECT_TRUE(detached.HasPicture);
   EXPECT_TRUE(detached.PicturePath.endsWith("wide.bmp"));
-  EXPECT_EQ(Artists.SetArtistPictureFromFile(Folder + "/missing.png", beatles, nullptr, true), TArtistViewDataModule::prUnreadable);
+  EXPECT_EQ(Artists.SetArtistPictureFromFile(Folder + "/missing.png", beatles, nullptr, true),
+            TArtistViewDataModule::prUnreadable);
 
   // The thumbnail arrives in the background; with Overwrite off the row stays and the cache reloads.
   EXPECT_EQ(Artists.GetCachedThumbnail(*abbaItem, true), nullptr);
@@ -135,7 +142,8 @@ TEST_P(ArtistPictureXML, PicturesAreStoredRefusedKeptAndRemoved)
   EXPECT_EQ(Artists.ThumbnailLoadsStarted(), 1);
   WaitForLoad();
   ASSERT_TRUE(Artists.GetCachedThumbnail(*abbaItem, false));
-  EXPECT_EQ(Artists.SetArtistPictureFromFile(Picture("other.png", 64, 64, "PNG"), abba, nullptr, false), TArtistViewDataModule::prKept);
+  EXPECT_EQ(Artists.SetArtistPictureFromFile(Picture("other.png", 64, 64, "PNG"), abba, nullptr, false),
+            TArtistViewDataModule::prKept);
   EXPECT_EQ(Stored(abba), first);
   EXPECT_EQ(Artists.GetCachedThumbnail(*abbaItem, false), nullptr);
 

@@ -48,12 +48,16 @@ TEST(ArtistTileDrawing, EachTileSizeShowsItsLinesAndPutsTheRatingStripInItsPlace
     bool Strip;
     QPoint StripAt; // W = 400
   } cases[] = {
-    {32, Group(), {"Nova & Sky", "Sweden"}, false, {}},
-    {64, Group(), {"Nova & Sky", "Sweden", "04/12/1969", "-"}, true, {400 - 72, 2}},
-    {96, Group(), {"Nova & Sky", "Sweden", "04/12/1969", "-", "12"}, true, {96 + 16, 104 - 20}},
-    {96, sorted, {"Nova & Sky", "Sweden", "04/12/1969", "-", "12", "Sky, Nova &"}, true, {112, 84}},
-    {128, Group(), {"Nova & Sky", "Sweden", "04/12/1969", "-", "12", "http://nova.example/"}, true, {144, 116}},
-    {128, sorted, {"Nova & Sky", "Sweden", "04/12/1969", "-", "12", "Sky, Nova &", "http://nova.example/"}, true, {144, 116}},
+      {32, Group(), {"Nova & Sky", "Sweden"}, false, {}},
+      {64, Group(), {"Nova & Sky", "Sweden", "04/12/1969", "-"}, true, {400 - 72, 2}},
+      {96, Group(), {"Nova & Sky", "Sweden", "04/12/1969", "-", "12"}, true, {96 + 16, 104 - 20}},
+      {96, sorted, {"Nova & Sky", "Sweden", "04/12/1969", "-", "12", "Sky, Nova &"}, true, {112, 84}},
+      {128, Group(), {"Nova & Sky", "Sweden", "04/12/1969", "-", "12", "http://nova.example/"}, true, {144, 116}},
+      {128,
+       sorted,
+       {"Nova & Sky", "Sweden", "04/12/1969", "-", "12", "Sky, Nova &", "http://nova.example/"},
+       true,
+       {144, 116}},
   };
   for (const auto &c : cases) {
     const QSize content(400, c.Size + 8);
@@ -82,10 +86,12 @@ TEST(ArtistTileDrawing, EachTileSizeShowsItsLinesAndPutsTheRatingStripInItsPlace
 TEST(ArtistTileDrawing, DatesBornNamesAndEmptyValuesReadAsTheUserExpects)
 {
   const TDateClass german(QLocale(QLocale::German, QLocale::Germany));
-  EXPECT_EQ(TArtistBrowserHelper::FormatYearDate(1969, "0412", german).toStdString(), "12.04.1969") << "the user's short-date order";
+  EXPECT_EQ(TArtistBrowserHelper::FormatYearDate(1969, "0412", german).toStdString(), "12.04.1969")
+      << "the user's short-date order";
   EXPECT_EQ(TArtistBrowserHelper::FormatYearDate(1969, "", german).toStdString(), "1969");
   EXPECT_EQ(TArtistBrowserHelper::FormatYearDate(0, "", german).toStdString(), "-");
-  EXPECT_EQ(TArtistBrowserHelper::FormatHintDate(1969, "0412", '.').toStdString(), "1969.04.12") << "year, month, day in any locale";
+  EXPECT_EQ(TArtistBrowserHelper::FormatHintDate(1969, "0412", '.').toStdString(), "1969.04.12")
+      << "year, month, day in any locale";
   EXPECT_EQ(TArtistBrowserHelper::FormatHintDate(0, "0412", '.').toStdString(), "-");
 
   TArtistDBItem person;
@@ -99,7 +105,8 @@ TEST(ArtistTileDrawing, DatesBornNamesAndEmptyValuesReadAsTheUserExpects)
   EXPECT_TRUE(alone.Person);
   person.Formed = 1951;
   person.FormedDate = "1002";
-  EXPECT_TRUE(TArtistBrowserHelper::LayoutArtistTile(64, person, {400, 72}, german, false).LineWithText("Gordon Sumner, 02.10.1951"));
+  EXPECT_TRUE(TArtistBrowserHelper::LayoutArtistTile(64, person, {400, 72}, german, false)
+                  .LineWithText("Gordon Sumner, 02.10.1951"));
 
   const TArtistTileLayout hint = TArtistBrowserHelper::LayoutArtistHint(Group(), false);
   EXPECT_EQ(hint.LineWithCaption("Formed:")->Value.topLeft(), QPoint(214, 31));
@@ -120,7 +127,8 @@ TEST(ArtistTileDrawing, TheTileShowsTheEmptyPictureAndTheStripWhereTheLayoutSays
   const TArtistTilePictures pictures = TArtistTilePictures::Load(64);
   const TDateClass dates;
   const TArtistDBItem item = Group();
-  const QImage tile = TArtistBrowserHelper::DrawArtistTile(64, item, {400, 72}, module, pictures, dates, false, false, false);
+  const QImage tile =
+      TArtistBrowserHelper::DrawArtistTile(64, item, {400, 72}, module, pictures, dates, false, false, false);
   ASSERT_EQ(tile.size(), QSize(400, 72));
   EXPECT_EQ(module.ThumbnailLoadsStarted(), 0) << "an artist without a picture is never loaded";
   EXPECT_EQ(tile.pixelColor(32, 4 + 2), pictures.EmptyArtist.pixelColor(32, 2)) << "the empty picture at (0, 4)";

@@ -24,8 +24,10 @@ class ColumnTemplates : public ::testing::Test
 protected:
   void SetUp() override
   {
-    TLumoraTranslationEngine::GetInstance().LoadTranslation(lumora::test::SourceDir() + "/resources/languages/native.xml", QString());
-    Folder = lumora::test::MakeTempDir(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    TLumoraTranslationEngine::GetInstance().LoadTranslation(
+        lumora::test::SourceDir() + "/resources/languages/native.xml", QString());
+    Folder =
+        lumora::test::MakeTempDir(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()));
   }
   QString File(const QString &Name) const { return Folder + QLatin1Char('/') + Name; }
   QString Folder;
@@ -74,7 +76,7 @@ QList<TColumnRow> Columns(const QString &File, QString *Version = nullptr)
 // A file replaced through a temporary file is another file, whatever its bytes.
 ino_t FileIdentity(const QString &File)
 {
-  struct stat info {};
+  struct stat info = {};
   return ::stat(QFile::encodeName(File).constData(), &info) == 0 ? info.st_ino : 0;
 }
 
@@ -122,7 +124,8 @@ TEST_F(ColumnTemplates, UpgradeBringsEveryKindToTheCurrentVersionAndIsStable)
 
   // A playlist template gets none of the steps for every other kind.
   const QString playlist = File("Playlist.xml");
-  WriteFile(playlist, Template("#l2_columns_pls", "", {"name=\"cn_title\" displayname=\"Title\" width=\"100\" visible=\"1\""}));
+  WriteFile(playlist,
+            Template("#l2_columns_pls", "", {"name=\"cn_title\" displayname=\"Title\" width=\"100\" visible=\"1\""}));
   TColumnTemplateManager::UpgradeFile(playlist);
   const QList<TColumnRow> pls = Columns(playlist, &version);
   EXPECT_EQ(version, QStringLiteral("3.5"));
@@ -178,10 +181,11 @@ TEST_F(ColumnTemplates, AMissingOrBrokenFileStartsFromItsBuiltInTemplate)
     const char *Id;
     const char *Description;
   } cases[] = {
-    {"FileBrowser.xml", {}, "#l2_columns_afe", "File Browser Default Fields (Lumora Music Manager 2007)"},
-    {"filebrowser.xml", "<ColumnsTemplate", "#l2_columns_afe", "File Browser Default Fields (Lumora Music Manager 2007)"},
-    {"MusicLibrary.xml", "not xml", "#l2_columns_dbe", "Album Browser"},
-    {"Other.xml", {}, "#l2_columns_dbe", "Album Browser"},
+      {"FileBrowser.xml", {}, "#l2_columns_afe", "File Browser Default Fields (Lumora Music Manager 2007)"},
+      {"filebrowser.xml", "<ColumnsTemplate", "#l2_columns_afe",
+       "File Browser Default Fields (Lumora Music Manager 2007)"},
+      {"MusicLibrary.xml", "not xml", "#l2_columns_dbe", "Album Browser"},
+      {"Other.xml", {}, "#l2_columns_dbe", "Album Browser"},
   };
   for (const auto &c : cases) {
     const QString file = File(c.Name);
@@ -224,10 +228,10 @@ TEST_F(ColumnTemplates, HeaderReadsAndWritesBack)
     bool Resizable;
     bool Right;
   } expected[] = {
-    {"cn_mix", "", 22, false, false, false},        {"cn_artist", "Artist", 160, false, true, false},
-    {"cn_genre", "Genre", 110, true, true, false},  {"cn_bitrate", "Bitrate", 55, false, true, true},
-    {"cn_rating", "Rating", 84, false, false, false}, {"cn_tags", "Tags", 112, true, false, false},
-    {"cn_length", "Length", 70, false, true, true}, {"cn_track", "Track", 40, false, true, true},
+      {"cn_mix", "", 22, false, false, false},          {"cn_artist", "Artist", 160, false, true, false},
+      {"cn_genre", "Genre", 110, true, true, false},    {"cn_bitrate", "Bitrate", 55, false, true, true},
+      {"cn_rating", "Rating", 84, false, false, false}, {"cn_tags", "Tags", 112, true, false, false},
+      {"cn_length", "Length", 70, false, true, true},   {"cn_track", "Track", 40, false, true, true},
   };
   ASSERT_EQ(model.columnCount(), int(std::size(expected)));
   for (int i = 0; i < model.columnCount(); ++i) {
@@ -235,7 +239,8 @@ TEST_F(ColumnTemplates, HeaderReadsAndWritesBack)
     SCOPED_TRACE(e.Id);
     EXPECT_EQ(model.Column(i).Id, QLatin1String(e.Id));
     EXPECT_EQ(model.headerData(i, Qt::Horizontal, Qt::DisplayRole).toString(), QLatin1String(e.Caption));
-    EXPECT_EQ(e.Hidden ? model.headerData(i, Qt::Horizontal, kColumnWidthRole).toInt() : header->sectionSize(i), e.Width);
+    EXPECT_EQ(e.Hidden ? model.headerData(i, Qt::Horizontal, kColumnWidthRole).toInt() : header->sectionSize(i),
+              e.Width);
     EXPECT_EQ(header->isSectionHidden(i), e.Hidden);
     EXPECT_EQ(header->sectionResizeMode(i) == QHeaderView::Interactive, e.Resizable);
     EXPECT_EQ(bool(model.Column(i).Alignment & Qt::AlignRight), e.Right);
@@ -251,9 +256,9 @@ TEST_F(ColumnTemplates, HeaderReadsAndWritesBack)
   const QList<TColumnRow> rows = Columns(saved, &version);
   EXPECT_EQ(version, QStringLiteral("3.5"));
   const QList<TColumnRow> expectedRows = {
-    {"cn_track", "Track", 40, 1},  {"cn_artist", "Artist", 160, 1}, {"cn_genre", "Genre", 110, 0},
-    {"cn_bitrate", "Bitrate", 55, 1}, {"cn_rating", "Rating", 84, 1}, {"cn_tags", "Tags", 112, 0},
-    {"cn_length", "Length", 70, 1},
+      {"cn_track", "Track", 40, 1},     {"cn_artist", "Artist", 160, 1}, {"cn_genre", "Genre", 110, 0},
+      {"cn_bitrate", "Bitrate", 55, 1}, {"cn_rating", "Rating", 84, 1},  {"cn_tags", "Tags", 112, 0},
+      {"cn_length", "Length", 70, 1},
   };
   EXPECT_EQ(rows, expectedRows);
   const QByteArray text = ReadFile(saved);
@@ -277,7 +282,8 @@ TEST_F(ColumnTemplates, SavingWritesUtf8WhenLatin1CannotHoldACaption)
   EXPECT_EQ(Xmllint(empty), 0);
   EXPECT_EQ(LoadColumnsTemplate(empty)->Count(), 0);
 
-  model.SetColumns({{QStringLiteral("cn_artist"), QStringLiteral("Исполнитель")}, {QStringLiteral("cn_album"), QStringLiteral("Album é")}});
+  model.SetColumns({{QStringLiteral("cn_artist"), QStringLiteral("Исполнитель")},
+                    {QStringLiteral("cn_album"), QStringLiteral("Album é")}});
   const QString file = File("Cyrillic.xml");
   SaveTreeColumnsToTemplate(&tree, file, 1, QStringLiteral("Files"));
   EXPECT_TRUE(ReadFile(file).startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"));
@@ -308,7 +314,8 @@ TEST_F(ColumnTemplates, TheDragListWritesItsFormWhenItGoes)
   TVXADragVirtualStringTree::SetColumnTemplateSaver(nullptr);
   EXPECT_EQ(Xmllint(file), 0);
   const QByteArray text = ReadFile(file);
-  EXPECT_TRUE(text.contains("<ColumnsTemplate id=\"#l2_columns_palomir\" description=\"Palomir Column File\">")) << text.toStdString();
+  EXPECT_TRUE(text.contains("<ColumnsTemplate id=\"#l2_columns_palomir\" description=\"Palomir Column File\">"))
+      << text.toStdString();
   EXPECT_TRUE(text.contains("<column width=\"90\" visible=\"1\" id=\"7\"/>")) << text.toStdString();
   EXPECT_TRUE(text.contains("visible=\"0\" id=\"3\"/>")) << text.toStdString();
   EXPECT_FALSE(text.contains("9999"));

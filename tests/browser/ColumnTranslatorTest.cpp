@@ -16,14 +16,18 @@ class ColumnTranslator : public ::testing::Test
 protected:
   void SetUp() override
   {
-    TLumoraTranslationEngine::GetInstance().LoadTranslation(lumora::test::SourceDir() + "/resources/languages/native.xml", QString());
+    TLumoraTranslationEngine::GetInstance().LoadTranslation(
+        lumora::test::SourceDir() + "/resources/languages/native.xml", QString());
   }
 };
 
-const QString kBase = QStringLiteral("(tblLibraries INNER JOIN tblVolumes ON tblLibraries.Library_ID = tblVolumes.Library_ID) "
-                                     "INNER JOIN tblDetail ON tblVolumes.Volume_ID = tblDetail.Volume_ID");
-const QString kLink = QStringLiteral("(%1) INNER JOIN tblArtist_x_Detail ON tblDetail.Detail_ID = tblArtist_x_Detail.Detail_ID");
-const QString kArtists = QStringLiteral("tblArtists INNER JOIN (%1) ON tblArtists.Artist_ID = tblArtist_x_Detail.Artist_ID");
+const QString kBase =
+    QStringLiteral("(tblLibraries INNER JOIN tblVolumes ON tblLibraries.Library_ID = tblVolumes.Library_ID) "
+                   "INNER JOIN tblDetail ON tblVolumes.Volume_ID = tblDetail.Volume_ID");
+const QString kLink =
+    QStringLiteral("(%1) INNER JOIN tblArtist_x_Detail ON tblDetail.Detail_ID = tblArtist_x_Detail.Detail_ID");
+const QString kArtists =
+    QStringLiteral("tblArtists INNER JOIN (%1) ON tblArtists.Artist_ID = tblArtist_x_Detail.Artist_ID");
 
 struct TFromCase
 {
@@ -35,35 +39,45 @@ QList<TFromCase> FromCases()
 {
   const QString artists = kArtists.arg(kLink.arg(kBase));
   return {
-    {"tblDetail.title = 'x'", kBase},
-    {"tblHistory.Played > 0", QStringLiteral("(%1) LEFT JOIN tblHistory ON tblDetail.Detail_ID = tblHistory.Detail_ID").arg(kBase)},
-    {"tblLyrics.Lyrics <> ''", QStringLiteral("(%1) LEFT JOIN tblLyrics ON tblDetail.Detail_ID = tblLyrics.Detail_ID").arg(kBase)},
-    {"tblEntries.Playlist_ID = 1", QStringLiteral("(%1) INNER JOIN tblEntries ON tblDetail.Detail_ID = tblEntries.Detail_ID").arg(kBase)},
-    {"tblAlbums.AlbumName = 'x'", QStringLiteral("tblAlbums INNER JOIN (%1) ON tblAlbums.Album_ID = tblDetail.Album_ID").arg(kBase)},
-    {"tblArtist_x_Detail.Artist_ID = 1", kLink.arg(kBase)},
-    {"tblArtists.ArtistName = 'x'", artists},
-    {"tblArtists.ArtistName = 'x' AND tblCountries.CountryName = 'y'",
-     QStringLiteral("tblCountries INNER JOIN (%1) ON tblCountries.Country_ID = tblArtists.Country_ID").arg(artists)},
-    {"tblCountries.CountryName = 'y'",
-     QStringLiteral("tblCountries INNER JOIN (%1) ON tblCountries.Country_ID = tblArtists.Country_ID").arg(artists)},
-    {"tblArtistRelations.RelationType = 1",
-     QStringLiteral("tblArtistRelations INNER JOIN (%1) ON tblArtistRelations.Artist_ID = tblArtists.Artist_ID").arg(artists)},
-    {"tblArtistRelations.RelatedArtist_ID = 1",
-     QStringLiteral("tblArtistRelations INNER JOIN (%1) ON tblArtistRelations.RelatedArtist_ID = tblArtists.Artist_ID").arg(artists)},
-    {"tblGenreCategories.genre_style_name = 'Rock'",
-     QStringLiteral("(tblGenreStyles AS tblGenreCategories RIGHT JOIN (tblGenreStyles RIGHT JOIN tblGenres ON "
-                    "tblGenreStyles.genre_style_id = tblGenres.genre_style_id) ON tblGenreCategories.genre_style_id = "
-                    "tblGenreStyles.genre_style_parent_id) RIGHT JOIN (%1) ON tblGenres.GenreName = tblDetail.genre")
-       .arg(kBase)},
-    {"tblCategory_x_Detail.Category_ID = 1",
-     QStringLiteral("tblCategory_x_Detail INNER JOIN (%1) ON tblCategory_x_Detail.Detail_ID = tblDetail.Detail_ID").arg(kBase)},
-    {"tblSubTracks.title = 'x'",
-     QStringLiteral("tblLibraries INNER JOIN (tblVolumes INNER JOIN (tblDetail LEFT JOIN tblDetail as tblSubTracks ON "
-                    "tblDetail.Detail_ID = tblSubTracks.Parent_Detail_ID) ON tblVolumes.Volume_ID = tblDetail.Volume_ID) "
-                    "ON tblLibraries.Library_ID = tblVolumes.Library_ID ")},
-    // A searched text names no table: no join takes tracks away or repeats them.
-    {"tblDetail.title LIKE '%tblentries%' OR tblDetail.album = \"tblHistory\"", kBase},
-    {"tblDetail.title = 'it''s tblEntries'", kBase},
+      {"tblDetail.title = 'x'", kBase},
+      {"tblHistory.Played > 0",
+       QStringLiteral("(%1) LEFT JOIN tblHistory ON tblDetail.Detail_ID = tblHistory.Detail_ID").arg(kBase)},
+      {"tblLyrics.Lyrics <> ''",
+       QStringLiteral("(%1) LEFT JOIN tblLyrics ON tblDetail.Detail_ID = tblLyrics.Detail_ID").arg(kBase)},
+      {"tblEntries.Playlist_ID = 1",
+       QStringLiteral("(%1) INNER JOIN tblEntries ON tblDetail.Detail_ID = tblEntries.Detail_ID").arg(kBase)},
+      {"tblAlbums.AlbumName = 'x'",
+       QStringLiteral("tblAlbums INNER JOIN (%1) ON tblAlbums.Album_ID = tblDetail.Album_ID").arg(kBase)},
+      {"tblArtist_x_Detail.Artist_ID = 1", kLink.arg(kBase)},
+      {"tblArtists.ArtistName = 'x'", artists},
+      {"tblArtists.ArtistName = 'x' AND tblCountries.CountryName = 'y'",
+       QStringLiteral("tblCountries INNER JOIN (%1) ON tblCountries.Country_ID = tblArtists.Country_ID").arg(artists)},
+      {"tblCountries.CountryName = 'y'",
+       QStringLiteral("tblCountries INNER JOIN (%1) ON tblCountries.Country_ID = tblArtists.Country_ID").arg(artists)},
+      {"tblArtistRelations.RelationType = 1",
+       QStringLiteral("tblArtistRelations INNER JOIN (%1) ON tblArtistRelations.Artist_ID = tblArtists.Artist_ID")
+           .arg(artists)},
+      {"tblArtistRelations.RelatedArtist_ID = 1",
+       QStringLiteral(
+           "tblArtistRelations INNER JOIN (%1) ON tblArtistRelations.RelatedArtist_ID = tblArtists.Artist_ID")
+           .arg(artists)},
+      {"tblGenreCategories.genre_style_name = 'Rock'",
+       QStringLiteral(
+           "(tblGenreStyles AS tblGenreCategories RIGHT JOIN (tblGenreStyles RIGHT JOIN tblGenres ON "
+           "tblGenreStyles.genre_style_id = tblGenres.genre_style_id) ON tblGenreCategories.genre_style_id = "
+           "tblGenreStyles.genre_style_parent_id) RIGHT JOIN (%1) ON tblGenres.GenreName = tblDetail.genre")
+           .arg(kBase)},
+      {"tblCategory_x_Detail.Category_ID = 1",
+       QStringLiteral("tblCategory_x_Detail INNER JOIN (%1) ON tblCategory_x_Detail.Detail_ID = tblDetail.Detail_ID")
+           .arg(kBase)},
+      {"tblSubTracks.title = 'x'",
+       QStringLiteral(
+           "tblLibraries INNER JOIN (tblVolumes INNER JOIN (tblDetail LEFT JOIN tblDetail as tblSubTracks ON "
+           "tblDetail.Detail_ID = tblSubTracks.Parent_Detail_ID) ON tblVolumes.Volume_ID = tblDetail.Volume_ID) "
+           "ON tblLibraries.Library_ID = tblVolumes.Library_ID ")},
+      // A searched text names no table: no join takes tracks away or repeats them.
+      {"tblDetail.title LIKE '%tblentries%' OR tblDetail.album = \"tblHistory\"", kBase},
+      {"tblDetail.title = 'it''s tblEntries'", kBase},
   };
 }
 
@@ -72,7 +86,8 @@ void RunFromClauses(TAdoConnection &Connection)
   for (const TFromCase &c : FromCases()) {
     QString clause;
     TDatabaseFromHelper::BuildFromClause(c.Sql, false, clause);
-    EXPECT_NO_THROW(Connection.Execute(QStringLiteral("SELECT tblDetail.Detail_ID FROM ") + clause)) << c.Sql.toStdString();
+    EXPECT_NO_THROW(Connection.Execute(QStringLiteral("SELECT tblDetail.Detail_ID FROM ") + clause))
+        << c.Sql.toStdString();
   }
 }
 
@@ -115,13 +130,14 @@ TEST_F(ColumnTranslator, OrderByTakesEachFieldOnceAndSkipsIdsWithoutOne)
     QList<bool> Ascending;
     const char *Expected;
   } cases[] = {
-    {{"cn_artist", "cn_album", ""}, {true, false, true}, " ORDER BY tblDetail.artist, tblDetail.album DESC"},
-    {{"cn_artist", "cn_artist", "cn_title"}, {false, true, true}, " ORDER BY tblDetail.artist DESC, tblDetail.title"},
-    {{"cn_encoder", "cn_studio", "cn_volume"}, {true, true, true}, " ORDER BY tblVolumes.VolumeName"},
-    {{"cn_encoder", "", "cn_nothing"}, {true, true, true}, ""},
+      {{"cn_artist", "cn_album", ""}, {true, false, true}, " ORDER BY tblDetail.artist, tblDetail.album DESC"},
+      {{"cn_artist", "cn_artist", "cn_title"}, {false, true, true}, " ORDER BY tblDetail.artist DESC, tblDetail.title"},
+      {{"cn_encoder", "cn_studio", "cn_volume"}, {true, true, true}, " ORDER BY tblVolumes.VolumeName"},
+      {{"cn_encoder", "", "cn_nothing"}, {true, true, true}, ""},
   };
   for (const auto &c : cases)
-    EXPECT_EQ(TDatabaseSortHelper::BuildOrderBy(c.Ids, c.Ascending), QLatin1String(c.Expected)) << c.Ids.join(',').toStdString();
+    EXPECT_EQ(TDatabaseSortHelper::BuildOrderBy(c.Ids, c.Ascending), QLatin1String(c.Expected))
+        << c.Ids.join(',').toStdString();
 }
 
 TEST_F(ColumnTranslator, FromClauseJoinsTheNamedTablesAndRunsOnSQLite)

@@ -80,7 +80,10 @@ protected:
         return i;
     return -1;
   }
-  QByteArray StoredPicture(int Album) { return Value("SELECT AlbumPicture FROM tblAlbums WHERE Album_ID = ?", {Album}).toByteArray(); }
+  QByteArray StoredPicture(int Album)
+  {
+    return Value("SELECT AlbumPicture FROM tblAlbums WHERE Album_ID = ?", {Album}).toByteArray();
+  }
   void WaitForThumbnails(TCoverManagerForm &Form)
   {
     const QDeadlineTimer deadline(20000);
@@ -100,10 +103,10 @@ TEST_P(CoverManager, ListsArtistsAndAlbumsByTheFiltersWithBoundPatterns)
 {
   // Artists that differ only by an underscore, an ampersand and an album without artist.
   const TTrack more[] = {
-    {"/music/U", "u1.mp3", "Ab_x", "Underscore", "One", "Pop", 0, 1, 1, 2001, QDateTime()},
-    {"/music/U", "u2.mp3", "Abcx", "Letters", "Two", "Pop", 0, 1, 1, 2001, QDateTime()},
-    {"/music/S", "s.mp3", "Simon & Garfunkel", "Bridge", "Three", "Pop", 0, 1, 1, 1970, QDateTime()},
-    {"/music/N", "n.mp3", "", "Nameless", "Four", "Pop", 0, 1, 1, 1970, QDateTime()},
+      {"/music/U", "u1.mp3", "Ab_x", "Underscore", "One", "Pop", 0, 1, 1, 2001, QDateTime()},
+      {"/music/U", "u2.mp3", "Abcx", "Letters", "Two", "Pop", 0, 1, 1, 2001, QDateTime()},
+      {"/music/S", "s.mp3", "Simon & Garfunkel", "Bridge", "Three", "Pop", 0, 1, 1, 1970, QDateTime()},
+      {"/music/N", "n.mp3", "", "Nameless", "Four", "Pop", 0, 1, 1, 1970, QDateTime()},
   };
   for (const TTrack &track : more)
     AddFixtureTrack(track, VolumeId);
@@ -148,7 +151,7 @@ TEST_P(CoverManager, ListsArtistsAndAlbumsByTheFiltersWithBoundPatterns)
   EXPECT_TRUE(Captions(form).contains("Underscore - Ab_x"));
   ASSERT_TRUE(form.SelectArtist("Simon & Garfunkel"));
   EXPECT_EQ(Captions(form), QStringList({"Bridge"}));
-  EXPECT_TRUE(form.StatusText()->text().contains("Simon & Garfunkel")) << form.StatusText()->text().toStdString() ;
+  EXPECT_TRUE(form.StatusText()->text().contains("Simon & Garfunkel")) << form.StatusText()->text().toStdString();
 
   // Typing finds the first artist that agrees over the shorter of the two texts, ignoring case.
   form.ArtistTree()->keyboardSearch("a");
@@ -156,7 +159,8 @@ TEST_P(CoverManager, ListsArtistsAndAlbumsByTheFiltersWithBoundPatterns)
   form.ArtistTree()->keyboardSearch("b_");
   EXPECT_EQ(form.ArtistTree()->currentIndex().data().toString(), "Ab_x") << "typed together";
   form.ArtistTree()->keyboardSearch("x and more");
-  EXPECT_EQ(form.ArtistTree()->currentIndex().data().toString(), "Ab_x") << "a longer text agrees over the name's length";
+  EXPECT_EQ(form.ArtistTree()->currentIndex().data().toString(), "Ab_x")
+      << "a longer text agrees over the name's length";
 
   // The unknown artist is the empty album artist, also when the sort order holds a name.
   TLumoraSession::GetSession()->SetUseSortOrder(true);
@@ -216,7 +220,8 @@ TEST_P(CoverManager, AddsRemovesAndTakesDroppedPictures)
   EXPECT_FALSE(form.DropOnAlbum(Row(form, "Live"), drag.get()));
   form.EndCoverDrag();
   ASSERT_FALSE(Messages.Asked().isEmpty());
-  EXPECT_TRUE(Messages.Asked().last().contains("The original image does not exists.")) << Messages.Asked().last().toStdString();
+  EXPECT_TRUE(Messages.Asked().last().contains("The original image does not exists."))
+      << Messages.Asked().last().toStdString();
   EXPECT_TRUE(StoredPicture(live).isEmpty());
 
   // Two files or a text file are ignored; one picture file or an image is stored.
@@ -281,11 +286,13 @@ TEST_P(CoverManager, MatchCoversStoresTheMatchedPicturesAndClosingStopsTheLoader
     goOn = true;
     declined.MatchCovers();
     EXPECT_EQ(AskedFrom.size(), 1);
-    EXPECT_TRUE(Value("SELECT AlbumPicturePath FROM tblAlbums WHERE Album_ID = ?", {AlbumOf("Arrival")}).toString().isEmpty());
+    EXPECT_TRUE(
+        Value("SELECT AlbumPicturePath FROM tblAlbums WHERE Album_ID = ?", {AlbumOf("Arrival")}).toString().isEmpty());
     declined.close();
     Answers << music;
     form.MatchCovers();
-    EXPECT_EQ(Value("SELECT AlbumPicturePath FROM tblAlbums WHERE Album_ID = ?", {AlbumOf("Arrival")}).toString(), front);
+    EXPECT_EQ(Value("SELECT AlbumPicturePath FROM tblAlbums WHERE Album_ID = ?", {AlbumOf("Arrival")}).toString(),
+              front);
     EXPECT_EQ(Value("SELECT AlbumPicturePath FROM tblAlbums WHERE Album_ID = ?", {AlbumOf("Live")}).toString(), live);
     EXPECT_EQ(L2Global()->Settings().GetLastAddPicPath(), Folder + "/");
     // A load running when the dialog closes is stopped; the session's size comes back.
@@ -393,7 +400,8 @@ namespace CoverManagerFormTest_cpp {
 
 TEST(ThumbnailHintImage, OpensOnlyAnExistingFileAndClosesWhenTheMouseLeaves)
 {
-  TLumoraTranslationEngine::GetInstance().LoadTranslation(lumora::test::SourceDir() + "/resources/languages/native.xml", QString());
+  TLumoraTranslationEngine::GetInstance().LoadTranslation(lumora::test::SourceDir() + "/resources/languages/native.xml",
+                                                          QString());
   const QString folder = lumora::test::MakeTempDir(QStringLiteral("hint-image"));
   const QString file = folder + "/cover.png";
   QImage picture(128, 128, QImage::Format_RGB32);

@@ -22,22 +22,24 @@ struct TAlbumAt
   const char *Key;
 };
 
-QList<TCoverMatchAlbum> MatchAlbums(const QStringList &Candidates, const QList<TAlbumAt> &Albums, QList<int> *Progress = nullptr)
+QList<TCoverMatchAlbum> MatchAlbums(const QStringList &Candidates, const QList<TAlbumAt> &Albums,
+                                    QList<int> *Progress = nullptr)
 {
   QList<TCoverMatchAlbum> albums;
   for (int i = 0; i < Albums.size(); ++i)
-    albums << TCoverMatchAlbum{i + 1, QStringLiteral("Album %1").arg(i + 1), QStringLiteral("Artist"), QStringLiteral("stale")};
+    albums << TCoverMatchAlbum{i + 1, QStringLiteral("Album %1").arg(i + 1), QStringLiteral("Artist"),
+                               QStringLiteral("stale")};
   const TCoverPictureMatching matching(Candidates);
   matching.MatchAll(
-    albums,
-    [&](int AlbumID) -> std::optional<TCoverPictureMatching::TAlbumFolder> {
-      const TAlbumAt &at = Albums.at(AlbumID - 1);
-      return TCoverPictureMatching::TAlbumFolder{QString::fromUtf8(at.Folder), QString::fromUtf8(at.Key)};
-    },
-    [&](int Position) {
-      if (Progress)
-        *Progress << Position;
-    });
+      albums,
+      [&](int AlbumID) -> std::optional<TCoverPictureMatching::TAlbumFolder> {
+        const TAlbumAt &at = Albums.at(AlbumID - 1);
+        return TCoverPictureMatching::TAlbumFolder{QString::fromUtf8(at.Folder), QString::fromUtf8(at.Key)};
+      },
+      [&](int Position) {
+        if (Progress)
+          *Progress << Position;
+      });
   return albums;
 }
 
@@ -48,12 +50,14 @@ QString MatchOne(const QStringList &Candidates, const char *Folder, const char *
 
 TEST(CoverMatching, TheAlbumFolderWinsAndAMarkedNameWinsThere)
 {
-  const QStringList gold{"/music/Abba/Gold/back.jpg", "/music/Abba/Gold/Abba - Gold.jpg", "/music/Abba/Gold/folder.jpg"};
+  const QStringList gold{"/music/Abba/Gold/back.jpg", "/music/Abba/Gold/Abba - Gold.jpg",
+                         "/music/Abba/Gold/folder.jpg"};
   // Whatever the scan order, the only name with a marker is taken.
   QStringList order = gold;
   std::sort(order.begin(), order.end());
   do {
-    EXPECT_EQ(MatchOne(order, "/music/Abba/Gold/"), "/music/Abba/Gold/Abba - Gold.jpg") << order.join(' ').toStdString();
+    EXPECT_EQ(MatchOne(order, "/music/Abba/Gold/"), "/music/Abba/Gold/Abba - Gold.jpg")
+        << order.join(' ').toStdString();
   } while (std::next_permutation(order.begin(), order.end()));
 
   const struct
@@ -62,30 +66,32 @@ TEST(CoverMatching, TheAlbumFolderWinsAndAMarkedNameWinsThere)
     const char *Folder;
     const char *Expected;
   } cases[] = {
-    // No marker: the first; the first that carries any marker, not the best one.
-    {{"/m/A/back.jpg", "/m/A/inlay.jpg"}, "/m/A/", "/m/A/back.jpg"},
-    {{"/m/A/cover.jpg", "/m/A/front.jpg"}, "/m/A/", "/m/A/cover.jpg"},
-    // A picture above the album's folder: a marked one, else the first.
-    {{"/music/A/x.jpg", "/music/A/front.jpg"}, "/music/A/CD1/", "/music/A/front.jpg"},
-    {{"/music/A/x.jpg", "/music/A/y.jpg"}, "/music/A/CD1/", "/music/A/x.jpg"},
-    // Below it, the deepest folder wins over a marker.
-    {{"/music/A/Scans/front.jpg", "/music/A/Scans/Big/x.jpg"}, "/music/A/", "/music/A/Scans/Big/x.jpg"},
-    // Folders that only share letters are not related, and letter case makes another folder.
-    {{"/backup/music/A/front.jpg", "/A/front.jpg", "/music/AB/front.jpg", "/music/A.old/front.jpg"}, "/music/A/", ""},
-    {{"/music/a/front.jpg"}, "/music/A/", ""},
-    {{"/music/front.jpg", "/music/a/x.jpg"}, "/music/A/", "/music/front.jpg"},
-    {{}, "/music/A/", ""},
+      // No marker: the first; the first that carries any marker, not the best one.
+      {{"/m/A/back.jpg", "/m/A/inlay.jpg"}, "/m/A/", "/m/A/back.jpg"},
+      {{"/m/A/cover.jpg", "/m/A/front.jpg"}, "/m/A/", "/m/A/cover.jpg"},
+      // A picture above the album's folder: a marked one, else the first.
+      {{"/music/A/x.jpg", "/music/A/front.jpg"}, "/music/A/CD1/", "/music/A/front.jpg"},
+      {{"/music/A/x.jpg", "/music/A/y.jpg"}, "/music/A/CD1/", "/music/A/x.jpg"},
+      // Below it, the deepest folder wins over a marker.
+      {{"/music/A/Scans/front.jpg", "/music/A/Scans/Big/x.jpg"}, "/music/A/", "/music/A/Scans/Big/x.jpg"},
+      // Folders that only share letters are not related, and letter case makes another folder.
+      {{"/backup/music/A/front.jpg", "/A/front.jpg", "/music/AB/front.jpg", "/music/A.old/front.jpg"}, "/music/A/", ""},
+      {{"/music/a/front.jpg"}, "/music/A/", ""},
+      {{"/music/front.jpg", "/music/a/x.jpg"}, "/music/A/", "/music/front.jpg"},
+      {{}, "/music/A/", ""},
   };
   for (const auto &c : cases)
-    EXPECT_EQ(MatchOne(c.Candidates, c.Folder, "x - y"), QString::fromUtf8(c.Expected)) << c.Folder << " " << c.Candidates.join(' ').toStdString();
+    EXPECT_EQ(MatchOne(c.Candidates, c.Folder, "x - y"), QString::fromUtf8(c.Expected))
+        << c.Folder << " " << c.Candidates.join(' ').toStdString();
 }
 
 TEST(CoverMatching, APictureAboveTheFoldersGoesToTheFirstAlbumOnly)
 {
   QList<int> progress;
-  const QList<TCoverMatchAlbum> albums =
-    MatchAlbums({"/music/A/front.jpg", "/music/B/x.jpg"},
-                {{"/music/A/CD1/", "a - 1"}, {"/music/A/CD2/", "a - 2"}, {"/music/B/", "b - b"}, {"/music/B/", "b - c"}}, &progress);
+  const QList<TCoverMatchAlbum> albums = MatchAlbums(
+      {"/music/A/front.jpg", "/music/B/x.jpg"},
+      {{"/music/A/CD1/", "a - 1"}, {"/music/A/CD2/", "a - 2"}, {"/music/B/", "b - b"}, {"/music/B/", "b - c"}},
+      &progress);
   EXPECT_EQ(albums[0].MatchedPicture, "/music/A/front.jpg");
   EXPECT_EQ(albums[1].MatchedPicture, "");
   // In their own folder two albums may share a picture.
@@ -100,7 +106,8 @@ TEST(CoverMatching, ExclusionWordsAreCaseSensitiveSubstringsOfThePath)
   const QString root = lumora::test::MakeTempDir(QStringLiteral("cover-scan"));
   QDir().mkpath(root + "/Rock/Deep");
   QDir().mkpath(root + "/Jazz");
-  for (const QString &file : {root + "/Rock/Deep/x.jpg", root + "/Jazz/y.PNG", root + "/Jazz/notes.txt", root + "/Jazz/z.jpeg"}) {
+  for (const QString &file :
+       {root + "/Rock/Deep/x.jpg", root + "/Jazz/y.PNG", root + "/Jazz/notes.txt", root + "/Jazz/z.jpeg"}) {
     QFile out(file);
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));
     out.write("x");
@@ -132,12 +139,19 @@ protected:
     return File;
   }
   // Moves an album's tracks into Folder.
-  void PlaceAlbum(int Album, const QString &Folder) { Main->Execute("UPDATE tblDetail SET path = ? WHERE Album_ID = ?", {Folder, Album}); }
+  void PlaceAlbum(int Album, const QString &Folder)
+  {
+    Main->Execute("UPDATE tblDetail SET path = ? WHERE Album_ID = ?", {Folder, Album});
+  }
   QList<TCoverMatchAlbum> Albums(const QStringList &Names)
   {
     QList<TCoverMatchAlbum> albums;
     for (const QString &name : Names)
-      albums << TCoverMatchAlbum{AlbumOf(name), name, Value("SELECT AlbumArtist FROM tblAlbums WHERE Album_ID = ?", {AlbumOf(name)}).toString(), {}};
+      albums << TCoverMatchAlbum{
+          AlbumOf(name),
+          name,
+          Value("SELECT AlbumArtist FROM tblAlbums WHERE Album_ID = ?", {AlbumOf(name)}).toString(),
+          {}};
     return albums;
   }
   static QList<TCoverMatchAlbum> Run(TCoverPictureMatchingThread &Thread)
@@ -159,7 +173,9 @@ TEST_P(CoverMatchingStore, MatchedPicturesAreStoredThroughThePictureStoreAndAnno
                                Picture(music + "/Beatles/Help/scan.jpg")};
   TCoverPictureMatchingThread thread(Main->Info(), candidates, Albums({"Arrival", "Help", "Live"}));
   QList<int> progress;
-  QObject::connect(&thread, &TCoverPictureMatchingThread::Progress, &thread, [&](int Position) { progress << Position; }, Qt::DirectConnection);
+  QObject::connect(
+      &thread, &TCoverPictureMatchingThread::Progress, &thread, [&](int Position) { progress << Position; },
+      Qt::DirectConnection);
   const QList<TCoverMatchAlbum> matched = Run(thread);
   EXPECT_EQ(matched[0].MatchedPicture, candidates[1]);
   EXPECT_EQ(matched[1].MatchedPicture, candidates[2]);
@@ -196,7 +212,8 @@ TEST_P(CoverMatchingStore, AnErrorEndsTheRunKeepsEarlierMatchesAndIsJournalled)
   thread.SetFolderLookup([&](int) -> std::optional<TCoverPictureMatching::TAlbumFolder> {
     if (++asked == 3)
       throw EAdoError(QStringLiteral("the server went away"));
-    return TCoverPictureMatching::TAlbumFolder{asked == 1 ? QStringLiteral("/m/A/") : QStringLiteral("/m/B/"), QString()};
+    return TCoverPictureMatching::TAlbumFolder{asked == 1 ? QStringLiteral("/m/A/") : QStringLiteral("/m/B/"),
+                                               QString()};
   });
   const QList<TCoverMatchAlbum> matched = Run(thread);
   const QString journal = GetJournalFileName();
@@ -204,7 +221,8 @@ TEST_P(CoverMatchingStore, AnErrorEndsTheRunKeepsEarlierMatchesAndIsJournalled)
   EXPECT_EQ(matched[0].MatchedPicture, candidates[0]);
   EXPECT_EQ(matched[1].MatchedPicture, candidates[1]);
   EXPECT_EQ(matched[2].MatchedPicture, "");
-  EXPECT_TRUE(QString::fromUtf8(lumora::test::ReadFile(journal)).contains("MatchByPath: the server went away. EAdoError"));
+  EXPECT_TRUE(
+      QString::fromUtf8(lumora::test::ReadFile(journal)).contains("MatchByPath: the server went away. EAdoError"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, CoverMatchingStore, ::testing::Values(TAdoEngine::SQLite));

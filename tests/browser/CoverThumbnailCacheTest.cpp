@@ -209,7 +209,8 @@ TEST_P(CoverThumbnailLoads, TheSecondDatabaseModeReadsTheOtherDatabase)
     TAdoConnection connection(other);
     connection.Open();
     connection.Execute("CREATE TABLE tblAlbums (Album_ID INTEGER PRIMARY KEY, AlbumPicture BLOB)");
-    connection.Execute("INSERT INTO tblAlbums (Album_ID, AlbumPicture) VALUES (?, ?)", {AlbumOf("Arrival"), JpegOf({60, 45})});
+    connection.Execute("INSERT INTO tblAlbums (Album_ID, AlbumPicture) VALUES (?, ?)",
+                       {AlbumOf("Arrival"), JpegOf({60, 45})});
   }
   other.CreateIfMissing = false;
   StorePicture(AlbumOf("Arrival"), JpegOf({300, 300}));
@@ -232,6 +233,7 @@ std::string CoverEngineName(const ::testing::TestParamInfo<TAdoEngine> &Info)
 {
   return Info.param == TAdoEngine::MySQL ? "MariaDB" : "SQLite";
 }
-INSTANTIATE_TEST_SUITE_P(Engines, CoverThumbnailLoads, ::testing::Values(TAdoEngine::SQLite, TAdoEngine::MySQL), CoverEngineName);
+INSTANTIATE_TEST_SUITE_P(Engines, CoverThumbnailLoads, ::testing::Values(TAdoEngine::SQLite, TAdoEngine::MySQL),
+                         CoverEngineName);
 
 } // namespace CoverThumbnailCacheTest_cpp

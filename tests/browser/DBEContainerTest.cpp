@@ -67,7 +67,8 @@ protected:
       return;
     CreateL2Global({QStringLiteral("lumorastudio")});
     TLumoraBrowserEventManager::Create();
-    TLumoraTranslationEngine::GetInstance().LoadTranslation(lumora::test::SourceDir() + "/resources/languages/native.xml", QString());
+    TLumoraTranslationEngine::GetInstance().LoadTranslation(
+        lumora::test::SourceDir() + "/resources/languages/native.xml", QString());
     if (VolumeId <= 0) {
       Main->Execute(QStringLiteral("INSERT INTO tblLibraries (LibraryName) VALUES ('Music')"));
       const int library = Value(QStringLiteral("SELECT MAX(Library_ID) FROM tblLibraries")).toInt();
@@ -149,7 +150,8 @@ protected:
     TAdoTransaction transaction(*Main);
     for (int i = 0; i < Count; ++i)
       Main->Execute(QStringLiteral("INSERT INTO tblDetail (Volume_ID, path, filename, title) VALUES (?, ?, ?, ?)"),
-                    {VolumeId, Music, QStringLiteral("more%1.mp3").arg(i), QStringLiteral("More %1").arg(i, 4, 10, QLatin1Char('0'))});
+                    {VolumeId, Music, QStringLiteral("more%1.mp3").arg(i),
+                     QStringLiteral("More %1").arg(i, 4, 10, QLatin1Char('0'))});
     transaction.Commit();
   }
 
@@ -173,8 +175,8 @@ struct TLimitCase
 TEST_P(DBEContainer, LimitsTakeTheRowsTheyAskFor)
 {
   const TLimitCase cases[] = {
-    {"ten best rated", 1, 10, 1}, {"existing files", 2, 0, 0}, {"missing files", 3, 0, 0},
-    {"700 megabytes", 6, 700, 0}, {"30 minutes", 4, 30, 0},
+      {"ten best rated", 1, 10, 1}, {"existing files", 2, 0, 0}, {"missing files", 3, 0, 0},
+      {"700 megabytes", 6, 700, 0}, {"30 minutes", 4, 30, 0},
   };
   for (const TLimitCase &c : cases) {
     SCOPED_TRACE(c.Name);
@@ -268,9 +270,11 @@ TEST_P(DBEContainer, MixRowExpandsIntoItsSubtracks)
 {
   const int parent = Tracks[4].Id;
   for (int i = 1; i <= 3; ++i)
-    Main->Execute(QStringLiteral("INSERT INTO tblDetail (Volume_ID, Parent_Detail_ID, path, filename, title, current_track, mixmaster) "
-                                 "VALUES (?, ?, '', '', ?, ?, 1)"),
-                  {VolumeId, parent, QStringLiteral("Part %1").arg(i), i});
+    Main->Execute(
+        QStringLiteral(
+            "INSERT INTO tblDetail (Volume_ID, Parent_Detail_ID, path, filename, title, current_track, mixmaster) "
+            "VALUES (?, ?, '', '', ?, ?, 1)"),
+        {VolumeId, parent, QStringLiteral("Part %1").arg(i), i});
   Fill(Standard());
   TTrackNode *node = Container->Model()->Top(4);
   ASSERT_EQ(node->Info.DetailID, parent);
@@ -298,8 +302,9 @@ TEST_P(DBEContainer, RefreshReReadsEveryRowOfTheFileByBoundName)
   const int id = AddTrack(Music, name, -1, {{QStringLiteral("title"), QStringLiteral("Old")}});
   const TSqlCondition one = TVXADBEContainer::TrackSelect(TSqlCondition(QStringLiteral("tblDetail.detail_id=?"), {id}));
   const TSqlCondition other =
-    TVXADBEContainer::TrackSelect(TSqlCondition(QStringLiteral("tblDetail.detail_id=?"), {Tracks[0].Id}));
-  EXPECT_EQ(Fill(one + QStringLiteral(" UNION ALL ") + other + QStringLiteral(" UNION ALL ") + one), QList<int>({id, Tracks[0].Id, id}));
+      TVXADBEContainer::TrackSelect(TSqlCondition(QStringLiteral("tblDetail.detail_id=?"), {Tracks[0].Id}));
+  EXPECT_EQ(Fill(one + QStringLiteral(" UNION ALL ") + other + QStringLiteral(" UNION ALL ") + one),
+            QList<int>({id, Tracks[0].Id, id}));
   Main->Execute(QStringLiteral("UPDATE tblDetail SET title='New', mixmaster=1"));
   Container->RefreshFile(Music + "/" + name);
   Container->WaitForFill();
@@ -328,7 +333,8 @@ TEST_P(DBEContainer, CancelAfterTheFirstBatchKeepsItsRowsUnsorted)
   Container->SetSortLevel(0, QStringLiteral("cn_title"), false);
   Container->SetKeepSort(true);
   QList<bool> finished;
-  QObject::connect(Container.get(), &TVXADBEContainer::FillFinished, Container.get(), [&](bool Cancelled) { finished << Cancelled; });
+  QObject::connect(Container.get(), &TVXADBEContainer::FillFinished, Container.get(),
+                   [&](bool Cancelled) { finished << Cancelled; });
   const auto cancel = QObject::connect(Container->Model(), &QAbstractItemModel::rowsInserted, Container.get(),
                                        [this] { Container->CancelFill(); });
   const QList<int> ids = Fill(Standard());
@@ -385,7 +391,8 @@ TEST_P(DBEContainer, FillReadsOnItsOwnConnectionWhileTheMainOneWrites)
   int writes = 0;
   const auto write = QObject::connect(Container->Model(), &QAbstractItemModel::rowsInserted, Container.get(), [&] {
     if (writes++ == 0)
-      Main->Execute(QStringLiteral("UPDATE tblDetail SET title=? WHERE detail_id=?"), {QStringLiteral("Written"), Tracks[0].Id});
+      Main->Execute(QStringLiteral("UPDATE tblDetail SET title=? WHERE detail_id=?"),
+                    {QStringLiteral("Written"), Tracks[0].Id});
   });
   EXPECT_EQ(Fill(Standard()).size(), 2040);
   QObject::disconnect(write);
@@ -399,7 +406,8 @@ TEST_P(DBEContainer, StatementThatFailsLeavesTheListAndItsMenuUsable)
   Tree.setContextMenuPolicy(Qt::CustomContextMenu);
   QStringList failed;
   int finished = 0;
-  QObject::connect(Container.get(), &TVXADBEContainer::FillFailed, Container.get(), [&](const QString &Message) { failed << Message; });
+  QObject::connect(Container.get(), &TVXADBEContainer::FillFailed, Container.get(),
+                   [&](const QString &Message) { failed << Message; });
   QObject::connect(Container.get(), &TVXADBEContainer::FillFinished, Container.get(), [&] { ++finished; });
   Fill(TSqlCondition(QStringLiteral("SELECT nothing FROM tblNowhere")));
   ASSERT_EQ(failed.size(), 1);
@@ -430,10 +438,12 @@ TEST_P(DBEContainer, HeaderSortInPlaylistModeWritesTheEntryOrderOfThatPlaylistOn
   }
   auto stored = [&](int Playlist) {
     QList<int> ids;
-    const QString sql = QStringLiteral("SELECT Detail_ID FROM tblEntries WHERE Playlist_ID = %1 ORDER BY Order_ID").arg(Playlist);
+    const QString sql =
+        QStringLiteral("SELECT Detail_ID FROM tblEntries WHERE Playlist_ID = %1 ORDER BY Order_ID").arg(Playlist);
     if (GetParam() == TAdoEngine::SQLite) {
       QByteArray out;
-      EXPECT_EQ(lumora::test::RunProgram(QStringLiteral("sqlite3"), {Session.GetConnectionInfo().FileName, sql}, &out), 0);
+      EXPECT_EQ(lumora::test::RunProgram(QStringLiteral("sqlite3"), {Session.GetConnectionInfo().FileName, sql}, &out),
+                0);
       for (const QByteArray &line : out.trimmed().split('\n'))
         ids << line.toInt();
     } else {
@@ -465,7 +475,8 @@ TEST(SqlCondition, JoiningKeepsTextAndValuesInOrder)
 {
   const TSqlCondition a(QStringLiteral("artist=?"), {QStringLiteral("A")});
   const TSqlCondition b(QStringLiteral("title LIKE '?%' OR album=?"), {QStringLiteral("B")});
-  const TSqlCondition both = TSqlCondition::And(a, TSqlCondition::Or(b, QStringLiteral("rating>?") + TSqlCondition(QString(), {3})));
+  const TSqlCondition both =
+      TSqlCondition::And(a, TSqlCondition::Or(b, QStringLiteral("rating>?") + TSqlCondition(QString(), {3})));
   EXPECT_EQ(both.Text(), QStringLiteral("(artist=?) AND ((title LIKE '?%' OR album=?) OR (rating>?))"));
   EXPECT_EQ(both.Values(), QVariantList({QStringLiteral("A"), QStringLiteral("B"), 3}));
   EXPECT_EQ(both.PlaceholderCount(), 3);
@@ -487,19 +498,20 @@ TEST(FillCount, DropsOnlyAnOrderByThatLeavesTheSameRows)
   {
     const char *Statement, *Counted;
   } cases[] = {
-    {"SELECT a FROM t WHERE x LIKE ? ORDER BY t.Path, t.filename DESC;", "SELECT a FROM t WHERE x LIKE ?"},
-    {"SELECT a FROM t order  by b", "SELECT a FROM t"},
-    {"SELECT a FROM t WHERE a='x ORDER BY y'", "SELECT a FROM t WHERE a='x ORDER BY y'"},
-    {"SELECT a FROM (SELECT a FROM t ORDER BY a LIMIT 3) s", "SELECT a FROM (SELECT a FROM t ORDER BY a LIMIT 3) s"},
-    {"SELECT a FROM t ORDER BY a LIMIT 3", "SELECT a FROM t ORDER BY a LIMIT 3"},
-    {"SELECT a FROM t ORDER BY a OFFSET 3", "SELECT a FROM t ORDER BY a OFFSET 3"},
-    {"SELECT a FROM t ORDER BY abs(a - ?)", "SELECT a FROM t ORDER BY abs(a - ?)"},
-    {"SELECT a FROM t ORDER BY a -- newest first", "SELECT a FROM t ORDER BY a -- newest first"},
-    {"SELECT a, reorder_by FROM t WHERE `ORDER BY`=1", "SELECT a, reorder_by FROM t WHERE `ORDER BY`=1"},
+      {"SELECT a FROM t WHERE x LIKE ? ORDER BY t.Path, t.filename DESC;", "SELECT a FROM t WHERE x LIKE ?"},
+      {"SELECT a FROM t order  by b", "SELECT a FROM t"},
+      {"SELECT a FROM t WHERE a='x ORDER BY y'", "SELECT a FROM t WHERE a='x ORDER BY y'"},
+      {"SELECT a FROM (SELECT a FROM t ORDER BY a LIMIT 3) s", "SELECT a FROM (SELECT a FROM t ORDER BY a LIMIT 3) s"},
+      {"SELECT a FROM t ORDER BY a LIMIT 3", "SELECT a FROM t ORDER BY a LIMIT 3"},
+      {"SELECT a FROM t ORDER BY a OFFSET 3", "SELECT a FROM t ORDER BY a OFFSET 3"},
+      {"SELECT a FROM t ORDER BY abs(a - ?)", "SELECT a FROM t ORDER BY abs(a - ?)"},
+      {"SELECT a FROM t ORDER BY a -- newest first", "SELECT a FROM t ORDER BY a -- newest first"},
+      {"SELECT a, reorder_by FROM t WHERE `ORDER BY`=1", "SELECT a, reorder_by FROM t WHERE `ORDER BY`=1"},
   };
   for (const auto &c : cases) {
     const TSqlCondition count = FillCountStatement(TSqlCondition(QLatin1String(c.Statement), {QStringLiteral("v")}));
-    EXPECT_EQ(count.Text(), QStringLiteral("SELECT COUNT(*) FROM (%1) lumora_fill").arg(QLatin1String(c.Counted))) << c.Statement;
+    EXPECT_EQ(count.Text(), QStringLiteral("SELECT COUNT(*) FROM (%1) lumora_fill").arg(QLatin1String(c.Counted)))
+        << c.Statement;
     EXPECT_EQ(count.Values(), QVariantList({QStringLiteral("v")}));
   }
 }
@@ -509,20 +521,26 @@ TEST(LimitKeys, OnlyTheKeyColumnsOfTheTrackStatementAreFetchedInTheirPlaces)
   const TSqlCondition where(QStringLiteral("tblDetail.title LIKE ?"), {QStringLiteral("%a%")});
   const TSqlCondition track = TVXADBEContainer::TrackSelect(where) + QStringLiteral(" ORDER BY tblDetail.title");
   const TSqlCondition keys = LimitKeyStatement(track, {56, 2});
-  const QString tail = QStringLiteral(" FROM ") + TVXADBEContainer::TrackFromClause() + QStringLiteral(" WHERE tblDetail.title LIKE ? ORDER BY tblDetail.title");
+  const QString tail = QStringLiteral(" FROM ") + TVXADBEContainer::TrackFromClause() +
+                       QStringLiteral(" WHERE tblDetail.title LIKE ? ORDER BY tblDetail.title");
   ASSERT_TRUE(keys.Text().endsWith(tail)) << keys.Text().toStdString();
   const QStringList columns = keys.Text().mid(7, keys.Text().size() - 7 - tail.size()).split(QStringLiteral(", "));
   ASSERT_EQ(columns.size(), 72);
   for (int i = 0; i < columns.size(); ++i)
-    EXPECT_EQ(columns[i], i == 2 ? QStringLiteral("tblDetail.rating") : i == 56 ? QStringLiteral("tblDetail.detail_id") : QStringLiteral("NULL"));
+    EXPECT_EQ(columns[i], i == 2    ? QStringLiteral("tblDetail.rating")
+                          : i == 56 ? QStringLiteral("tblDetail.detail_id")
+                                    : QStringLiteral("NULL"));
   EXPECT_EQ(keys.Values(), where.Values());
   // A column of its own after the track columns stays; any other statement is read as it is.
   const TSqlCondition played = TSqlCondition(QStringLiteral("SELECT ") + TVXADBEContainer::TrackColumns() +
                                              QStringLiteral(", tblPlaylist.PlayedDate FROM tblPlaylist"));
-  EXPECT_TRUE(LimitKeyStatement(played, {56}).Text().endsWith(QStringLiteral("tblDetail.detail_id") + QStringLiteral(", NULL").repeated(15) +
-                                                               QStringLiteral(", tblPlaylist.PlayedDate FROM tblPlaylist")));
-  for (const TSqlCondition &other : {TSqlCondition(QStringLiteral("SELECT * FROM tblDetail")),
-                                     TSqlCondition(QStringLiteral("SELECT ") + TVXADBEContainer::TrackColumns() + QStringLiteral("x FROM t"))})
+  EXPECT_TRUE(LimitKeyStatement(played, {56})
+                  .Text()
+                  .endsWith(QStringLiteral("tblDetail.detail_id") + QStringLiteral(", NULL").repeated(15) +
+                            QStringLiteral(", tblPlaylist.PlayedDate FROM tblPlaylist")));
+  for (const TSqlCondition &other :
+       {TSqlCondition(QStringLiteral("SELECT * FROM tblDetail")),
+        TSqlCondition(QStringLiteral("SELECT ") + TVXADBEContainer::TrackColumns() + QStringLiteral("x FROM t"))})
     EXPECT_EQ(LimitKeyStatement(other, {56}), other);
 }
 
@@ -550,7 +568,8 @@ TEST_P(DBEContainer, LongListFilledAgainShowsOnlyTheNewRows)
 TEST_P(DBEContainer, NewerListCancelsTheOneStillBeingRead)
 {
   AddRows(5000);
-  const TSqlCondition titles = TVXADBEContainer::TrackSelect(TSqlCondition(QStringLiteral("tblDetail.title LIKE ?"), {QStringLiteral("Title 1%")})) +
+  const TSqlCondition titles = TVXADBEContainer::TrackSelect(TSqlCondition(QStringLiteral("tblDetail.title LIKE ?"),
+                                                                           {QStringLiteral("Title 1%")})) +
                                QStringLiteral(" ORDER BY tblDetail.detail_id");
   QList<int> expected;
   for (const TTrack &t : Tracks)
@@ -558,7 +577,8 @@ TEST_P(DBEContainer, NewerListCancelsTheOneStillBeingRead)
       expected << t.Id;
   ASSERT_EQ(expected.size(), 11);
   QList<bool> finished;
-  QObject::connect(Container.get(), &TVXADBEContainer::FillFinished, Container.get(), [&](bool Cancelled) { finished << Cancelled; });
+  QObject::connect(Container.get(), &TVXADBEContainer::FillFinished, Container.get(),
+                   [&](bool Cancelled) { finished << Cancelled; });
   Container->FillFromQuery(Standard(), true);
   Container->FillFromQuery(Standard(), true);
   Container->FillFromQuery(titles, true);
@@ -574,11 +594,12 @@ TEST_P(DBEContainer, CountStatementCountsTheRowsTheFillShows)
 {
   AddRows(300);
   const TSqlCondition statements[] = {
-    Standard(),
-    TVXADBEContainer::TrackSelect(TSqlCondition(QStringLiteral("tblDetail.title LIKE ?"), {QStringLiteral("%e 00%")})) +
-      QStringLiteral(" ORDER BY tblDetail.title DESC, tblDetail.detail_id"),
-    TVXADBEContainer::TrackSelect(TSqlCondition(QStringLiteral("tblDetail.rating > ?"), {100})) +
-      QStringLiteral(" ORDER BY tblDetail.rating LIMIT 7"),
+      Standard(),
+      TVXADBEContainer::TrackSelect(
+          TSqlCondition(QStringLiteral("tblDetail.title LIKE ?"), {QStringLiteral("%e 00%")})) +
+          QStringLiteral(" ORDER BY tblDetail.title DESC, tblDetail.detail_id"),
+      TVXADBEContainer::TrackSelect(TSqlCondition(QStringLiteral("tblDetail.rating > ?"), {100})) +
+          QStringLiteral(" ORDER BY tblDetail.rating LIMIT 7"),
   };
   for (const TSqlCondition &sql : statements) {
     const TSqlCondition count = FillCountStatement(sql);

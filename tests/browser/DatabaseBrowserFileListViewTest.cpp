@@ -38,7 +38,10 @@ class TRecorder : public ILumoraEventListener
 {
 public:
   explicit TRecorder(bool Application) : FApplication(Application) {}
-  QString GetListenerName() const override { return FApplication ? QStringLiteral("status") : QStringLiteral("events"); }
+  QString GetListenerName() const override
+  {
+    return FApplication ? QStringLiteral("status") : QStringLiteral("events");
+  }
   void HandleLumoraEvent(quint8 Code, const QVariant &, TLumoraEventObject *Sender) override
   {
     if (!FApplication)
@@ -60,8 +63,8 @@ protected:
   {
     DataModuleFixture::SetUp();
     CreateL2Global({QStringLiteral("lumorastudio")});
-    TLumoraTranslationEngine::GetInstance().LoadTranslation(lumora::test::SourceDir() + "/resources/languages/native.xml",
-                                                            QString());
+    TLumoraTranslationEngine::GetInstance().LoadTranslation(
+        lumora::test::SourceDir() + "/resources/languages/native.xml", QString());
     TLumoraBrowserEventManager::Create();
     TLumoraApplicationEventManager::Create();
     TLumoraBrowserEventManager::Get()->AddListener(&Events);
@@ -78,8 +81,12 @@ protected:
       if (i < 4)
         lumora::test::WriteFile(Music + "/" + name, QByteArray(1000 * i, 'x'));
       Ids << AddTrack(Music, name, Album,
-                      {{"artist", i <= 2 ? "Mira Sol" : "Ada"}, {"title", QStringLiteral("Song %1").arg(i)},
-                       {"filesize", 1000 * i}, {"songlength", 60 * i}, {"bitrate", 128}, {"current_track", i}});
+                      {{"artist", i <= 2 ? "Mira Sol" : "Ada"},
+                       {"title", QStringLiteral("Song %1").arg(i)},
+                       {"filesize", 1000 * i},
+                       {"songlength", 60 * i},
+                       {"bitrate", 128},
+                       {"current_track", i}});
     }
 
     TDBEContainerServices lists;
@@ -126,7 +133,10 @@ protected:
     FreeL2Global();
     DataModuleFixture::TearDown();
   }
-  void Fire(quint8 Code, const QVariant &Value = QString()) { NotifyLumoraEvent<TLumoraBrowserEventManager>(Code, Value, nullptr); }
+  void Fire(quint8 Code, const QVariant &Value = QString())
+  {
+    NotifyLumoraEvent<TLumoraBrowserEventManager>(Code, Value, nullptr);
+  }
   // The album's tracks in track order.
   void LoadAlbum() { Fire(121, QStringLiteral("tblDetail.album_id = %1").arg(Album)); }
   int Rows() const { return View->Container()->Model()->TopCount(); }
@@ -142,7 +152,10 @@ protected:
     QKeyEvent key(QEvent::KeyPress, Qt::Key_Delete, Shift ? Qt::ShiftModifier : Qt::NoModifier);
     QApplication::sendEvent(View->Tree(), &key);
   }
-  QString TrashFile(const QString &Name) const { return qEnvironmentVariable("XDG_DATA_HOME") + "/Trash/files/" + Name; }
+  QString TrashFile(const QString &Name) const
+  {
+    return qEnvironmentVariable("XDG_DATA_HOME") + "/Trash/files/" + Name;
+  }
 
   TRecorder Events{false};
   TRecorder StatusBar{true};
@@ -184,7 +197,7 @@ TEST_F(DatabaseBrowserFileListView, LoadEventsWithAnEmptyConditionEmptyTheList)
     EXPECT_LT(Events.Codes.indexOf(107), Events.Codes.indexOf(133));
   }
   EXPECT_TRUE(View->LastQuery().Text().endsWith(
-    " ORDER BY tblDetail.current_cd, tblDetail.current_track, tblDetail.path, tblDetail.filename"));
+      " ORDER BY tblDetail.current_cd, tblDetail.current_track, tblDetail.path, tblDetail.filename"));
 }
 
 TEST_F(DatabaseBrowserFileListView, TheQuickFilterJoinsTheStoredCondition)
@@ -194,7 +207,7 @@ TEST_F(DatabaseBrowserFileListView, TheQuickFilterJoinsTheStoredCondition)
   Fire(160, condition);
   Fire(118, filter);
   EXPECT_TRUE(View->LastQuery().Text().contains(" WHERE " + condition + " AND (" + filter + ") "))
-    << View->LastQuery().Text().toStdString();
+      << View->LastQuery().Text().toStdString();
   EXPECT_EQ(Rows(), 2);
   Fire(119);
   EXPECT_EQ(Rows(), 4);
@@ -248,8 +261,9 @@ TEST_F(DatabaseBrowserFileListView, TheStatusBarAndRemoveFollowTheSelection)
   View->Container()->Model()->AppendChild(parent, part);
   View->Tree()->expandAll();
   View->Container()->ClearSelection();
-  View->Tree()->selectionModel()->select(View->Container()->Model()->index(0, 0, View->Container()->Model()->index(0, 0)),
-                                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  View->Tree()->selectionModel()->select(
+      View->Container()->Model()->index(0, 0, View->Container()->Model()->index(0, 0)),
+      QItemSelectionModel::Select | QItemSelectionModel::Rows);
   EXPECT_EQ(View->SelectedCount(), 0);
   EXPECT_FALSE(View->RemoveAction()->isEnabled());
 }
@@ -296,7 +310,8 @@ TEST_F(DatabaseBrowserFileListView, PlayerEventsUpdateTheirRowsAndAPlaylistLoses
   NotifyLumoraEvent<TLumoraBrowserEventManager>(97, -1, &changer);
   EXPECT_EQ(View->Container()->Model()->Top(1)->Info.PlayCounter, 7);
   EXPECT_DOUBLE_EQ(View->Container()->Model()->Top(1)->Info.LastPlayed, 46000.5);
-  Playlists.Queue.AddEntry(Ids[2], QStringLiteral("/music/c.mp3"), 0, QString(), QString(), 200, 0, QString(), QString());
+  Playlists.Queue.AddEntry(Ids[2], QStringLiteral("/music/c.mp3"), 0, QString(), QString(), 200, 0, QString(),
+                           QString());
   Playlists.Queue.SetCurrentIndex(0);
   Fire(66, -1);
   EXPECT_EQ(View->Container()->Model()->Top(2)->Info.Rating, 200);
@@ -352,8 +367,8 @@ TEST_F(DatabaseBrowserFileListView, DoubleClickRunsTheChosenCommand)
 {
   LoadAlbum();
   Select({0});
-  const char *const expected[] = {"actMPEGAnalyzer", "TagEditorAction", "PlayFileListAction", "PlayNextAction",
-                                  "EnqueueAction", "LaunchDefaultApplication", "actFRWizard"};
+  const char *const expected[] = {"actMPEGAnalyzer", "TagEditorAction",          "PlayFileListAction", "PlayNextAction",
+                                  "EnqueueAction",   "LaunchDefaultApplication", "actFRWizard"};
   for (int action = 0; action <= 7; ++action) {
     Ran.clear();
     L2Global()->Settings().SetDoubleClickAction(action);

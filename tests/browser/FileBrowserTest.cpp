@@ -46,7 +46,8 @@ protected:
     LUMORA_REQUIRE_CORPUS();
     DataModuleFixture::SetUp();
     CreateL2Global({QStringLiteral("lumorastudio")});
-    TLumoraTranslationEngine::GetInstance().LoadTranslation(lumora::test::SourceDir() + "/resources/languages/native.xml", QString());
+    TLumoraTranslationEngine::GetInstance().LoadTranslation(
+        lumora::test::SourceDir() + "/resources/languages/native.xml", QString());
     TLumoraBrowserEventManager::Create();
     TLumoraApplicationEventManager::Create();
     TLumoraBrowserEventManager::Get()->AddListener(&Events);
@@ -136,7 +137,10 @@ protected:
       View->Tree()->selectionModel()->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
   }
-  static QString TrashFiles() { return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Trash/files"; }
+  static QString TrashFiles()
+  {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Trash/files";
+  }
 
   QString Music;
   int KnownId = -1;
@@ -155,7 +159,8 @@ TEST_F(FileBrowser, ListsAudioFilesAndTheExtraExtensionsWithTheirDatabaseState)
   EXPECT_EQ(view.Masks(), QStringList({"*.cue", "*.sfv", "*.nfo", "*.jpg"}));
   Show();
   EXPECT_EQ(view.Folder(), Music + "/");
-  EXPECT_EQ(Rows(), QStringList({"cover.jpg", "known.mp3", "stranger.mp3"})) << "the text file is no audio file and not listed";
+  EXPECT_EQ(Rows(), QStringList({"cover.jpg", "known.mp3", "stranger.mp3"}))
+      << "the text file is no audio file and not listed";
   EXPECT_EQ(view.KnownFiles().value(Music + "/known.mp3"), KnownId);
   EXPECT_FALSE(view.KnownFiles().contains(Folder + "/elsewhere/other.mp3"));
   TTrackListModel *model = view.GetContainer()->Model();
@@ -242,11 +247,13 @@ TEST_F(FileBrowser, ToolsAndTheQueueTakeTheSelectedAudioFiles)
   Select({"stranger.mp3"});
   Queue.Calls.clear();
   view.FindAction("EnqueueLastAction")->trigger();
-  EXPECT_EQ(Queue.Calls, QStringList({"EnqueueAudioFile " + Music + "/stranger.mp3 -1"})) << "only Enqueue and Play clears";
+  EXPECT_EQ(Queue.Calls, QStringList({"EnqueueAudioFile " + Music + "/stranger.mp3 -1"}))
+      << "only Enqueue and Play clears";
   Queue.Calls.clear();
   Queue.Answer = 4;
   view.FindAction("EnqueueAction")->trigger();
-  EXPECT_EQ(Queue.Calls, QStringList({"ClearNowPlaying", "EnqueueAudioFile " + Music + "/stranger.mp3 -1", "PlayEntryAt 4"}));
+  EXPECT_EQ(Queue.Calls,
+            QStringList({"ClearNowPlaying", "EnqueueAudioFile " + Music + "/stranger.mp3 -1", "PlayEntryAt 4"}));
   L2Global()->Settings().SetClearPlaylistOnPlay(false);
 }
 

@@ -41,7 +41,8 @@ class FilterControl : public ::testing::Test
 protected:
   void SetUp() override
   {
-    TLumoraTranslationEngine::GetInstance().LoadTranslation(lumora::test::SourceDir() + "/resources/languages/native.xml", QString());
+    TLumoraTranslationEngine::GetInstance().LoadTranslation(
+        lumora::test::SourceDir() + "/resources/languages/native.xml", QString());
     TLumoraSession::GetSession()->SetDatabaseType(1);
     TLumoraBrowserEventManager::Create();
     TLumoraBrowserEventManager::Get()->AddListener(&Events);
@@ -69,9 +70,9 @@ TEST_F(FilterControl, OperatorEntriesMapToTheStoredCodesAndBack)
     C::TOperatorList List;
     int Entry, Code;
   } forward[] = {
-    {C::olText, 0, 0},   {C::olText, 7, 7},   {C::olNumber, 3, 3},   {C::olNumber, 4, 5},  {C::olNumber, 5, 6},
-    {C::olNumber, -1, 0}, {C::olRating, 2, 2}, {C::olRating, 4, 5},  {C::olRating, 5, 6},  {C::olRating, -1, 5},
-    {C::olQuality, 4, 5}, {C::olTime, 4, 0},   {C::olSize, 2, 2},     {C::olReleaseType, 1, 1},
+      {C::olText, 0, 0},    {C::olText, 7, 7},   {C::olNumber, 3, 3}, {C::olNumber, 4, 5},      {C::olNumber, 5, 6},
+      {C::olNumber, -1, 0}, {C::olRating, 2, 2}, {C::olRating, 4, 5}, {C::olRating, 5, 6},      {C::olRating, -1, 5},
+      {C::olQuality, 4, 5}, {C::olTime, 4, 0},   {C::olSize, 2, 2},   {C::olReleaseType, 1, 1},
   };
   for (const auto &c : forward)
     EXPECT_EQ(C::OperatorCode(c.List, c.Entry), c.Code) << c.List << " " << c.Entry;
@@ -95,14 +96,50 @@ TEST_F(FilterControl, EveryEditorKindRoundTripsThroughAQueryField)
     std::function<void(TVXAFilterControl &)> Set;
     quint8 Kind;
   } cases[] = {
-    {"tblDetail.artist", [](TVXAFilterControl &C) { C.OperatorList(TVXAFilterControl::olText)->setCurrentIndex(4); C.TextBox()->setText("Beat"); }, qfkText},
-    {"tblDetail.recyear", [](TVXAFilterControl &C) { C.OperatorList(TVXAFilterControl::olNumber)->setCurrentIndex(2); C.NumberBox()->SetValue(1990); }, qfkValue},
-    {"tblDetail.vbr_cbr", [](TVXAFilterControl &C) { C.BooleanList()->setCurrentIndex(1); }, qfkBoolean},
-    {"tblDetail.songlength", [](TVXAFilterControl &C) { C.OperatorList(TVXAFilterControl::olTime)->setCurrentIndex(2); C.TimeBox()->setText("000330"); }, qfkTime},
-    {"tblDetail.filesize", [](TVXAFilterControl &C) { C.OperatorList(TVXAFilterControl::olSize)->setCurrentIndex(3); C.SizeBox()->SetValue(6); C.UnitList()->setCurrentIndex(2); }, qfkSize},
-    {"tblDetail.rating", [](TVXAFilterControl &C) { C.OperatorList(TVXAFilterControl::olRating)->setCurrentIndex(2); C.RatingPicker()->setCurrentIndex(8); }, qfkRating},
-    {"tblDetail.quality", [](TVXAFilterControl &C) { C.OperatorList(TVXAFilterControl::olQuality)->setCurrentIndex(1); C.QualityPicker()->setCurrentIndex(3); }, qfkQuality},
-    {"tblDetail.releasetype", [](TVXAFilterControl &C) { C.OperatorList(TVXAFilterControl::olReleaseType)->setCurrentIndex(1); C.ReleaseTypePicker()->setCurrentIndex(2); }, qfkRelType},
+      {"tblDetail.artist",
+       [](TVXAFilterControl &C) {
+         C.OperatorList(TVXAFilterControl::olText)->setCurrentIndex(4);
+         C.TextBox()->setText("Beat");
+       },
+       qfkText},
+      {"tblDetail.recyear",
+       [](TVXAFilterControl &C) {
+         C.OperatorList(TVXAFilterControl::olNumber)->setCurrentIndex(2);
+         C.NumberBox()->SetValue(1990);
+       },
+       qfkValue},
+      {"tblDetail.vbr_cbr", [](TVXAFilterControl &C) { C.BooleanList()->setCurrentIndex(1); }, qfkBoolean},
+      {"tblDetail.songlength",
+       [](TVXAFilterControl &C) {
+         C.OperatorList(TVXAFilterControl::olTime)->setCurrentIndex(2);
+         C.TimeBox()->setText("000330");
+       },
+       qfkTime},
+      {"tblDetail.filesize",
+       [](TVXAFilterControl &C) {
+         C.OperatorList(TVXAFilterControl::olSize)->setCurrentIndex(3);
+         C.SizeBox()->SetValue(6);
+         C.UnitList()->setCurrentIndex(2);
+       },
+       qfkSize},
+      {"tblDetail.rating",
+       [](TVXAFilterControl &C) {
+         C.OperatorList(TVXAFilterControl::olRating)->setCurrentIndex(2);
+         C.RatingPicker()->setCurrentIndex(8);
+       },
+       qfkRating},
+      {"tblDetail.quality",
+       [](TVXAFilterControl &C) {
+         C.OperatorList(TVXAFilterControl::olQuality)->setCurrentIndex(1);
+         C.QualityPicker()->setCurrentIndex(3);
+       },
+       qfkQuality},
+      {"tblDetail.releasetype",
+       [](TVXAFilterControl &C) {
+         C.OperatorList(TVXAFilterControl::olReleaseType)->setCurrentIndex(1);
+         C.ReleaseTypePicker()->setCurrentIndex(2);
+       },
+       qfkRelType},
   };
   for (const auto &c : cases) {
     ChooseField(QLatin1String(c.FieldName));
@@ -138,7 +175,6 @@ TEST_F(FilterControl, AFieldThatIsNotOfferedLeavesNoChoiceAndEveryEditorHidden)
   for (int list = 0; list < TVXAFilterControl::olCount; ++list)
     EXPECT_TRUE(Control.OperatorList(TVXAFilterControl::TOperatorList(list))->isHidden());
   EXPECT_TRUE(Control.TextBox()->isHidden());
-
 }
 
 TEST_F(FilterControl, TheFirstConditionOfATemplateLoadsPositionally)
@@ -150,22 +186,25 @@ TEST_F(FilterControl, TheFirstConditionOfATemplateLoadsPositionally)
     file.write(Text);
     return file.fileName();
   };
-  const QString rating = write("rating.xml", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n"
-                                             "<template id=\"#Lumora2_dbq\" description=\"(Auto)Filter\" version=\"1\">\r\n"
-                                             "  <helptext content=\"AutoStored Query\"/>\r\n"
-                                             "  <combine value=\"0\"/>\r\n"
-                                             "  <subtracks value=\"0\"/>\r\n"
-                                             "  <fields>\r\n"
-                                             "    <field type=\"7\" name=\"tblDetail.rating\" argument=\"2\" value1=\"8\" value2=\"0\" operator=\"AND\"/>\r\n"
-                                             "  </fields>\r\n\r\n</template>\r\n");
+  const QString rating = write(
+      "rating.xml",
+      "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n"
+      "<template id=\"#Lumora2_dbq\" description=\"(Auto)Filter\" version=\"1\">\r\n"
+      "  <helptext content=\"AutoStored Query\"/>\r\n"
+      "  <combine value=\"0\"/>\r\n"
+      "  <subtracks value=\"0\"/>\r\n"
+      "  <fields>\r\n"
+      "    <field type=\"7\" name=\"tblDetail.rating\" argument=\"2\" value1=\"8\" value2=\"0\" operator=\"AND\"/>\r\n"
+      "  </fields>\r\n\r\n</template>\r\n");
   Control.LoadFromQueryFile(rating);
   EXPECT_EQ(Control.GetFieldType(), qfkRating);
   EXPECT_EQ(Control.RatingIndex(), 8);
   EXPECT_EQ(Control.OperatorList(TVXAFilterControl::olRating)->currentIndex(), 2);
 
   // A date condition leaves the control as it was; a file without the template's parts fails.
-  const QString date = write("date.xml", "<template><helptext/><combine/><subtracks/><fields>"
-                                         "<field type=\"4\" name=\"tblHistory.PlayedDate\" argument=\"0\"/></fields></template>");
+  const QString date =
+      write("date.xml", "<template><helptext/><combine/><subtracks/><fields>"
+                        "<field type=\"4\" name=\"tblHistory.PlayedDate\" argument=\"0\"/></fields></template>");
   Control.LoadFromQueryFile(date);
   EXPECT_EQ(Control.GetFieldType(), qfkRating);
   const QString broken = write("broken.xml", "<template><helptext/></template>");
@@ -175,7 +214,8 @@ TEST_F(FilterControl, TheFirstConditionOfATemplateLoadsPositionally)
 TEST_F(FilterControl, TheQuickFilterSendsItsConditionAndResetsSilentlyWhenAsked)
 {
   TQuickFilterFrame frame;
-  frame.FilterControl()->FieldList()->setCurrentIndex(GetQueryFieldDataController().GetFilterFieldPosition("tblDetail.rating") - 1);
+  frame.FilterControl()->FieldList()->setCurrentIndex(
+      GetQueryFieldDataController().GetFilterFieldPosition("tblDetail.rating") - 1);
   frame.FilterControl()->OperatorList(TVXAFilterControl::olRating)->setCurrentIndex(2);
   frame.FilterControl()->RatingPicker()->setCurrentIndex(8);
   frame.ApplyButton()->click();

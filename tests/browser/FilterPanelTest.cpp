@@ -54,7 +54,8 @@ TEST(VolumeDropDown, ChoosesAndTicksVolumesOfTheLibraries)
   tree.SetCheckedVolumes("3,x,5");
   EXPECT_EQ(tree.GetCheckedVolumes(), "3,5");
   EXPECT_EQ(tree.GetVolumeFilterSQL(), "((tblVolumes.Volume_ID=3) OR (tblVolumes.Volume_ID=5))");
-  EXPECT_EQ(tree.GetCaption(), "Filtered Volumes: Archive,Disk,Tape") << "a library whose volumes are all ticked is ticked too";
+  EXPECT_EQ(tree.GetCaption(), "Filtered Volumes: Archive,Disk,Tape")
+      << "a library whose volumes are all ticked is ticked too";
 
   tree.ResetChoice();
   EXPECT_TRUE(tree.GetVolumeFilterSQL().isEmpty());
@@ -111,7 +112,8 @@ TEST_P(MusicLibraryFilterPanel, TheAppliedFilterNarrowsTheTreeAndComesBackAfterA
   const QString condition = panel->FilterControl()->GetCondition().Text();
   ASSERT_FALSE(condition.isEmpty());
   const QString expected =
-    QString("((tblVolumes.Volume_ID=%1) OR (tblVolumes.Volume_ID=%2))").arg(VolumeId).arg(Shelf) + " AND " + condition;
+      QString("((tblVolumes.Volume_ID=%1) OR (tblVolumes.Volume_ID=%2))").arg(VolumeId).arg(Shelf) + " AND " +
+      condition;
   EXPECT_EQ(panel->GetFilterSQL().Text(), expected);
   EXPECT_TRUE(panel->TreeCombo()->GetCaption().startsWith("Filtered Volumes: "));
 
@@ -127,13 +129,13 @@ TEST_P(MusicLibraryFilterPanel, TheAppliedFilterNarrowsTheTreeAndComesBackAfterA
   ArtistBeginsWith("Beat")->GetXML(row);
   const QByteArray text = file.readAll();
   EXPECT_EQ(text.toStdString(), ("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n"
-                   "<template id=\"#Lumora2_dbq\" description=\"(Auto)Filter\" version=\"1\">\r\n"
-                   "<helptext content=\"AutoStored Query\"/>\r\n"
-                   "<combine value=\"0\"/>\r\n"
-                   "<subtracks value=\"0\"/>\r\n"
-                   "<fields>\r\n" +
-                   row + "\r\n</fields>\r\n\r\n</template>\r\n")
-                    .toStdString());
+                                 "<template id=\"#Lumora2_dbq\" description=\"(Auto)Filter\" version=\"1\">\r\n"
+                                 "<helptext content=\"AutoStored Query\"/>\r\n"
+                                 "<combine value=\"0\"/>\r\n"
+                                 "<subtracks value=\"0\"/>\r\n"
+                                 "<fields>\r\n" +
+                                 row + "\r\n</fields>\r\n\r\n</template>\r\n")
+                                    .toStdString());
   EXPECT_TRUE(text.contains("name=\"tblDetail.artist\""));
   file.close();
   if (const QString xmllint = QStandardPaths::findExecutable("xmllint"); !xmllint.isEmpty()) {
@@ -226,8 +228,10 @@ TEST_P(MusicLibraryFilterPanel, AdvancedModeRunsTheQueryEditorAndTemplates)
   {
     QFile out(empty);
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<template id=\"#Lumora2_advsearch\" description=\"Nothing\" "
-              "version=\"1\">\r\n<helptext content=\"\"/>\r\n<combine value=\"0\"/>\r\n<subtracks value=\"0\"/>\r\n<fields>\r\n"
+    out.write("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<template id=\"#Lumora2_advsearch\" "
+              "description=\"Nothing\" "
+              "version=\"1\">\r\n<helptext content=\"\"/>\r\n<combine value=\"0\"/>\r\n<subtracks "
+              "value=\"0\"/>\r\n<fields>\r\n"
               "</fields>\r\n\r\n</template>\r\n");
   }
   applied = 0;

@@ -31,7 +31,9 @@ protected:
     ListOwnerAction = new QAction(&ListOwner);
     QObject::connect(ListOwnerAction, &QAction::triggered, &ListOwner, [this] { ++WizardRuns; });
     auto services = Services();
-    services.ListAction = [this](const QString &Name) { return Name == "AddFilesWizardAction" ? ListOwnerAction : nullptr; };
+    services.ListAction = [this](const QString &Name) {
+      return Name == "AddFilesWizardAction" ? ListOwnerAction : nullptr;
+    };
     View = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TCustomBrowserViewFrame>(true, services);
   }
   TItem *Folder_(const QString &Path)
@@ -98,7 +100,8 @@ TEST_P(MusicLibraryCommands, RemovingAFolderFromTheDatabaseOrWithEverythingInIt)
   RemoveEverything = true;
   Run(Folder_(Root + "/Rock"), "PathDeleteAction");
   EXPECT_EQ(RemoveCounts, QList<int>{2});
-  EXPECT_EQ(Count("SELECT COUNT(*) FROM tblDetail WHERE path = ? OR path LIKE ?", {Root + "/Rock", Root + "/Rock/%"}), 0);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM tblDetail WHERE path = ? OR path LIKE ?", {Root + "/Rock", Root + "/Rock/%"}),
+            0);
   EXPECT_EQ(Count("SELECT COUNT(*) FROM tblDetail WHERE Detail_ID = ?", {Tree[2]}), 1);
   EXPECT_TRUE(QFileInfo::exists(Root + "/Rock/a.mp3")) << "database only keeps every file";
 
@@ -148,32 +151,39 @@ TEST_P(MusicLibraryCommands, WhatDropsOnWhichNode)
     TItem *From, *Target;
     Qt::DropAction Effect;
   } cases[] = {
-    {"tracks on a rating", TDrag::dsTracks, nullptr, threeStars, Qt::CopyAction},
-    {"tracks on the artists root", TDrag::dsTracks, nullptr, artists, Qt::IgnoreAction},
-    {"tracks on an artist", TDrag::dsTracks, nullptr, beatles, Qt::CopyAction},
-    {"a genre on a style", TDrag::dsTree, pop, classic, Qt::MoveAction},
-    {"a genre on a category", TDrag::dsTree, pop, category, Qt::IgnoreAction},
-    {"a style on a category", TDrag::dsTree, britpop, category, Qt::MoveAction},
+      {"tracks on a rating", TDrag::dsTracks, nullptr, threeStars, Qt::CopyAction},
+      {"tracks on the artists root", TDrag::dsTracks, nullptr, artists, Qt::IgnoreAction},
+      {"tracks on an artist", TDrag::dsTracks, nullptr, beatles, Qt::CopyAction},
+      {"a genre on a style", TDrag::dsTree, pop, classic, Qt::MoveAction},
+      {"a genre on a category", TDrag::dsTree, pop, category, Qt::IgnoreAction},
+      {"a style on a category", TDrag::dsTree, britpop, category, Qt::MoveAction},
   };
   for (const auto &c : cases)
     EXPECT_EQ(View->DragOverEffect(c.Source, c.From, c.Target, false), c.Effect) << c.Name;
   session.SetCustomizingToolbar(true);
-  EXPECT_EQ(View->DragOverEffect(TDrag::dsTracks, nullptr, threeStars, false), Qt::IgnoreAction) << "not while customising";
+  EXPECT_EQ(View->DragOverEffect(TDrag::dsTracks, nullptr, threeStars, false), Qt::IgnoreAction)
+      << "not while customising";
   session.SetCustomizingToolbar(false);
 
   session.SetOfflineMode(true);
   DroppedIds = {Tree[0], Tree[2]};
   DroppedFiles = {Root + "/Rock/a.mp3", Root + "/Rock2/c.mp3"};
   View->DropOnNode(TDrag::dsTracks, nullptr, threeStars, Qt::CopyAction);
-  EXPECT_EQ(Count("SELECT COUNT(*) FROM tblDetail WHERE rating = 153 AND (Detail_ID = ? OR Detail_ID = ?)", {Tree[0], Tree[2]}), 2);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM tblDetail WHERE rating = 153 AND (Detail_ID = ? OR Detail_ID = ?)",
+                  {Tree[0], Tree[2]}),
+            2);
   View->DropOnNode(TDrag::dsTracks, nullptr, Node(70, {"B", "Beatles"}), Qt::CopyAction);
-  EXPECT_EQ(Count("SELECT COUNT(*) FROM tblDetail WHERE artist = 'Beatles' AND (Detail_ID = ? OR Detail_ID = ?)", {Tree[0], Tree[2]}), 2);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM tblDetail WHERE artist = 'Beatles' AND (Detail_ID = ? OR Detail_ID = ?)",
+                  {Tree[0], Tree[2]}),
+            2);
   session.SetOfflineMode(false);
 
-  View->DropOnNode(TDrag::dsTree, Node(73, {"Rock & Pop", "Britpop", "Pop"}), Node(73, {"Rock & Pop", "Classic Rock"}), Qt::MoveAction);
-  EXPECT_EQ(Value("SELECT tblGenreStyles.genre_style_name FROM tblGenres INNER JOIN tblGenreStyles ON tblGenres.genre_style_id = "
+  View->DropOnNode(TDrag::dsTree, Node(73, {"Rock & Pop", "Britpop", "Pop"}), Node(73, {"Rock & Pop", "Classic Rock"}),
+                   Qt::MoveAction);
+  EXPECT_EQ(Value("SELECT tblGenreStyles.genre_style_name FROM tblGenres INNER JOIN tblGenreStyles ON "
+                  "tblGenres.genre_style_id = "
                   "tblGenreStyles.genre_style_id WHERE GenreName = 'Pop'")
-              .toString(),
+                .toString(),
             "Classic Rock");
 
   // Disk folders: Ctrl copies on one file system, a plain drag moves.
@@ -202,7 +212,8 @@ TEST_P(MusicLibraryCommands, FilesDroppedOnADiskFolderMoveWithTheirRowsAndNeverR
   View->SetDroppedFiles({Root + "/Rock2/c.mp3"});
   EXPECT_EQ(View->DragOverEffect(TDrag::dsFileList, nullptr, jazz, false), Qt::MoveAction) << "one file system";
   EXPECT_EQ(View->DragOverEffect(TDrag::dsFileList, nullptr, jazz, true), Qt::CopyAction);
-  EXPECT_EQ(View->DragOverEffect(TDrag::dsFileList, nullptr, album, false), Qt::IgnoreAction) << "only disk folders take files";
+  EXPECT_EQ(View->DragOverEffect(TDrag::dsFileList, nullptr, album, false), Qt::IgnoreAction)
+      << "only disk folders take files";
 
   // A stored file moves with its row; an unlisted one just moves; a name that is there stays.
   lumora::test::WriteFile(Root + "/Rock2/notes.txt", "n");

@@ -23,8 +23,7 @@ namespace {
 using TItem = TCustomBrowserViewFrame::TItem;
 
 // Runs Act on the modal dialog of type TForm as soon as it is shown.
-template <typename TForm>
-void WhenShown(std::function<void(TForm &)> Act)
+template <typename TForm> void WhenShown(std::function<void(TForm &)> Act)
 {
   QTimer::singleShot(0, [Act] {
     auto *form = qobject_cast<TForm *>(QApplication::activeModalWidget());
@@ -35,7 +34,8 @@ void WhenShown(std::function<void(TForm &)> Act)
 
 void LoadTexts()
 {
-  TLumoraTranslationEngine::GetInstance().LoadTranslation(lumora::test::SourceDir() + "/resources/languages/native.xml", QString());
+  TLumoraTranslationEngine::GetInstance().LoadTranslation(lumora::test::SourceDir() + "/resources/languages/native.xml",
+                                                          QString());
 }
 
 QStringList Rows(const QTreeWidget *List)
@@ -66,13 +66,13 @@ TEST(RemoveItemsForm, EachQuestionPreselectsAndReportsItsChoice)
     bool FlagOut;
   };
   const TCase cases[] = {
-    {"tracks, files too by default, OK", kTracks, true, true, true, true, mrOk, false},
-    {"tracks, database only by default, cancel", kTracks, false, false, true, false, mrCancel, false},
-    {"playlist entries: a plain confirmation", kPlaylist, false, false, false, true, mrOk, true},
-    {"database file, true preselects the second", kDatabase, true, true, true, true, mrOk, false},
-    {"server database, true keeps the first", kServer, true, false, true, true, mrOk, true},
-    {"server database, false preselects the second", kServer, false, true, true, true, mrOk, false},
-    {"several albums", kAlbums, false, false, true, true, mrOk, true},
+      {"tracks, files too by default, OK", kTracks, true, true, true, true, mrOk, false},
+      {"tracks, database only by default, cancel", kTracks, false, false, true, false, mrCancel, false},
+      {"playlist entries: a plain confirmation", kPlaylist, false, false, false, true, mrOk, true},
+      {"database file, true preselects the second", kDatabase, true, true, true, true, mrOk, false},
+      {"server database, true keeps the first", kServer, true, false, true, true, mrOk, true},
+      {"server database, false preselects the second", kServer, false, true, true, true, mrOk, false},
+      {"several albums", kAlbums, false, false, true, true, mrOk, true},
   };
   for (const TCase &test : cases) {
     SCOPED_TRACE(test.Name);
@@ -170,7 +170,8 @@ TEST_P(MusicLibraryDialogs, TheLevelDialogListsMovesAndSavesTheRootsFields)
   QStringList sorted = Rows(available);
   EXPECT_FALSE(sorted.contains(Caption(59)) || sorted.contains(Caption(4)) || sorted.contains(Caption(7)));
   EXPECT_FALSE(sorted.contains(Caption(2)) || sorted.contains(Caption(58))) << "folders and categories are not levels";
-  std::sort(sorted.begin(), sorted.end(), [](const QString &A, const QString &B) { return L2Global()->CompareTextForLists(A, B) < 0; });
+  std::sort(sorted.begin(), sorted.end(),
+            [](const QString &A, const QString &B) { return L2Global()->CompareTextForLists(A, B) < 0; });
   EXPECT_EQ(Rows(available), sorted);
 
   // A removed field goes to the end of the available ones; moving keeps the focus on the row.
@@ -235,12 +236,12 @@ TEST_P(MusicLibraryDialogs, LinksHandTheNodesValueToTheSharedCommands)
   QMap<QString, QString> seen;
   QMap<QString, QAction *> shared;
   TLumoraSession *session = TLumoraSession::GetSession();
-  for (const char *name : {"BrowseThisArtistAction", "BrowseThisAlbumAction", "BrowseThisGenreAction", "BrowseThisPublisherAction",
-                           "BrowseThisYearAction"}) {
+  for (const char *name : {"BrowseThisArtistAction", "BrowseThisAlbumAction", "BrowseThisGenreAction",
+                           "BrowseThisPublisherAction", "BrowseThisYearAction"}) {
     auto *action = new QAction(&owner);
     QObject::connect(action, &QAction::triggered, &owner, [&, name] {
-      seen[name] = session->ActionArtistName() + session->ActionAlbumID() + session->ActionGenreName() + session->ActionLabelName() +
-                   session->ActionYear();
+      seen[name] = session->ActionArtistName() + session->ActionAlbumID() + session->ActionGenreName() +
+                   session->ActionLabelName() + session->ActionYear();
     });
     shared.insert(name, action);
   }
@@ -259,7 +260,8 @@ TEST_P(MusicLibraryDialogs, LinksHandTheNodesValueToTheSharedCommands)
   View->ContextClick(Node(76, {}), false);
   EXPECT_EQ(seen.value("BrowseThisArtistAction"), "ABBA");
   EXPECT_EQ(seen.value("BrowseThisAlbumAction"), QString::number(album->Data.Id));
-  EXPECT_TRUE((session->ActionArtistName() + session->ActionAlbumID()).isEmpty()) << "the values go once the command ran";
+  EXPECT_TRUE((session->ActionArtistName() + session->ActionAlbumID()).isEmpty())
+      << "the values go once the command ran";
 
   // "Search for Artist" sends the search with the artist's own name.
   Events.Codes.clear();
@@ -272,8 +274,10 @@ TEST_P(MusicLibraryDialogs, LocatingARelatedArtistOpensItsInitial)
 {
   const int abba = ArtistId("ABBA");
   const int beatles = ArtistId("Beatles");
-  Main->Execute("INSERT INTO tblArtistRelations (Artist_ID, RelatedArtist_ID, RelationType) VALUES (?, ?, 1)", {abba, beatles});
-  Main->Execute("INSERT INTO tblArtistRelations (Artist_ID, RelatedArtist_ID, RelationType) VALUES (?, ?, 1)", {beatles, abba});
+  Main->Execute("INSERT INTO tblArtistRelations (Artist_ID, RelatedArtist_ID, RelationType) VALUES (?, ?, 1)",
+                {abba, beatles});
+  Main->Execute("INSERT INTO tblArtistRelations (Artist_ID, RelatedArtist_ID, RelationType) VALUES (?, ?, 1)",
+                {beatles, abba});
   View->RefreshAction();
   TItem *type = Node(92, {"A", "ABBA"});
   ASSERT_TRUE(type && View->ExpandNode(type) && !type->Children.empty());

@@ -8,8 +8,7 @@ namespace {
 using H = TCustomBrowserViewHelper;
 
 class MusicLibraryFilters : public MusicLibraryFixture
-{
-};
+{};
 
 // A node of the given code and data outside the tree, as a level or fixed node carries it.
 TMusicLibraryTreeModel::TItem MakeItem(quint8 Code, const QString &Caption, int Id)
@@ -39,35 +38,47 @@ TEST_P(MusicLibraryFilters, EachNodeFilterSelectsExactlyItsTracks)
     QList<int> Tracks; // positions in Ids
     bool Complete = false;
   } cases[] = {
-    {"folder with sub-folders", H::BuildFolderFilter("/music/Rock"), {0, 1}},
-    {"folder given with its slash", H::BuildFolderFilter("/music/Rock/"), {0, 1}},
-    {"percent and underscore taken literally", H::BuildFolderFilter("/music/100%_sure"), {3}},
-    {"folder with the filter panel", H::BuildFolderFilter("/music", TSqlCondition("tblDetail.genre = ?", {"Pop"})), {2}},
-    {"exact folder", H::BuildExactPathFilter("/music/Rock", {}), {0}},
-    {"category", H::BuildCategoryFilter(Favourites, {}), {0}},
-    {"sub-category", H::BuildCategoryFilter(RoadTrip, {}), {1}},
-    {"file year", H::BuildFileYearFilter(1999), {0, 1}},
-    {"file month December", H::BuildFileMonthFilter(1999, 12), {0, 1}},
-    {"file month January", H::BuildFileMonthFilter(2000, 1), {2}},
-    {"file day", H::BuildFileDayFilter(1999, 12, 31), {1}},
-    {"played year", H::BuildHistoryYearFilter(2005), {0, 2}},
-    {"played month", H::BuildHistoryMonthFilter(2005, 12), {2}},
-    {"played day", H::BuildHistoryDayFilter(2006, 1, 1), {3}},
-    {"no genre", H::BuildEmptyFieldFilter(98, {}), {4}},
-    {"no rating", H::BuildEmptyFieldFilter(99, {}), {3}},
-    {"no title", H::BuildEmptyFieldFilter(95, {}), {}},
-    {"no recording year", H::BuildEmptyFieldFilter(105, {}), {}},
-    {"no genre within the filter panel", H::BuildEmptyFieldFilter(98, TSqlCondition("tblDetail.Quality = ?", {2})), {4}},
-    {"no genre outside the filter panel", H::BuildEmptyFieldFilter(98, TSqlCondition("tblDetail.Quality = ?", {5})), {}},
-    {"artist", H::BuildArtistFilter(ArtistId("ABBA")), {0, 1}},
-    {"artist and album", H::BuildArtistAlbumFilter(ArtistId("ABBA"), AlbumId("Live", "ABBA")), {1}},
-    {"genre without category, read from a file", genreFilter, {3}},
-    {"same path and name", H::BuildDuplicatesQuery(0, {}), {}, true},
-    {"same artist and title", H::BuildDuplicatesQuery(1, {}), {2, 4}, true},
-    {"same artist, album and title", H::BuildDuplicatesQuery(3, {}), {2, 4}, true},
-    {"same title and length", H::BuildDuplicatesQuery(4, {}), {2, 4}, true},
-    {"duplicates within the filter panel", H::BuildDuplicatesQuery(1, TSqlCondition("tblDetail.artist = ?", {"Beatles"})), {2, 4}, true},
-    {"a duplicate outside the filter panel", H::BuildDuplicatesQuery(1, TSqlCondition("tblDetail.genre = ?", {"Pop"})), {}, true},
+      {"folder with sub-folders", H::BuildFolderFilter("/music/Rock"), {0, 1}},
+      {"folder given with its slash", H::BuildFolderFilter("/music/Rock/"), {0, 1}},
+      {"percent and underscore taken literally", H::BuildFolderFilter("/music/100%_sure"), {3}},
+      {"folder with the filter panel",
+       H::BuildFolderFilter("/music", TSqlCondition("tblDetail.genre = ?", {"Pop"})),
+       {2}},
+      {"exact folder", H::BuildExactPathFilter("/music/Rock", {}), {0}},
+      {"category", H::BuildCategoryFilter(Favourites, {}), {0}},
+      {"sub-category", H::BuildCategoryFilter(RoadTrip, {}), {1}},
+      {"file year", H::BuildFileYearFilter(1999), {0, 1}},
+      {"file month December", H::BuildFileMonthFilter(1999, 12), {0, 1}},
+      {"file month January", H::BuildFileMonthFilter(2000, 1), {2}},
+      {"file day", H::BuildFileDayFilter(1999, 12, 31), {1}},
+      {"played year", H::BuildHistoryYearFilter(2005), {0, 2}},
+      {"played month", H::BuildHistoryMonthFilter(2005, 12), {2}},
+      {"played day", H::BuildHistoryDayFilter(2006, 1, 1), {3}},
+      {"no genre", H::BuildEmptyFieldFilter(98, {}), {4}},
+      {"no rating", H::BuildEmptyFieldFilter(99, {}), {3}},
+      {"no title", H::BuildEmptyFieldFilter(95, {}), {}},
+      {"no recording year", H::BuildEmptyFieldFilter(105, {}), {}},
+      {"no genre within the filter panel",
+       H::BuildEmptyFieldFilter(98, TSqlCondition("tblDetail.Quality = ?", {2})),
+       {4}},
+      {"no genre outside the filter panel",
+       H::BuildEmptyFieldFilter(98, TSqlCondition("tblDetail.Quality = ?", {5})),
+       {}},
+      {"artist", H::BuildArtistFilter(ArtistId("ABBA")), {0, 1}},
+      {"artist and album", H::BuildArtistAlbumFilter(ArtistId("ABBA"), AlbumId("Live", "ABBA")), {1}},
+      {"genre without category, read from a file", genreFilter, {3}},
+      {"same path and name", H::BuildDuplicatesQuery(0, {}), {}, true},
+      {"same artist and title", H::BuildDuplicatesQuery(1, {}), {2, 4}, true},
+      {"same artist, album and title", H::BuildDuplicatesQuery(3, {}), {2, 4}, true},
+      {"same title and length", H::BuildDuplicatesQuery(4, {}), {2, 4}, true},
+      {"duplicates within the filter panel",
+       H::BuildDuplicatesQuery(1, TSqlCondition("tblDetail.artist = ?", {"Beatles"})),
+       {2, 4},
+       true},
+      {"a duplicate outside the filter panel",
+       H::BuildDuplicatesQuery(1, TSqlCondition("tblDetail.genre = ?", {"Pop"})),
+       {},
+       true},
   };
   for (const auto &c : cases) {
     QList<int> expected;
@@ -108,11 +119,13 @@ TEST(MusicLibraryFilterText, SqlServerTakesDatePartsAndConvertedDays)
   EXPECT_EQ(H::BuildHistoryDayFilter(2005, 3, 10).Text(),
             "(DATEPART(YEAR, tblHistory.PlayedDate)=?) AND (DATEPART(MONTH, tblHistory.PlayedDate)=?) AND "
             "(DATEPART(DAY, tblHistory.PlayedDate)=?)");
-  EXPECT_EQ(H::BuildHistoryYearDelete(2005).Text(), "DELETE FROM tblHistory WHERE (DATEPART(YEAR, tblHistory.PlayedDate)=?)");
+  EXPECT_EQ(H::BuildHistoryYearDelete(2005).Text(),
+            "DELETE FROM tblHistory WHERE (DATEPART(YEAR, tblHistory.PlayedDate)=?)");
   EXPECT_EQ(H::BuildHistoryDayFilter(2005, 3, 10).Values(), (QVariantList{2005, 3, 10}));
   const TQueryFieldDataController fields(3);
   TMusicLibraryNode added{"", -1, -1, 55, false, 38000};
-  EXPECT_EQ(H::BuildNodePathFilter({55}, fields, {{1, &added}}, {}).Text(), " (Cast(Convert(Float, tblDetail.AddedDate) AS INT) = ?)");
+  EXPECT_EQ(H::BuildNodePathFilter({55}, fields, {{1, &added}}, {}).Text(),
+            " (Cast(Convert(Float, tblDetail.AddedDate) AS INT) = ?)");
   EXPECT_EQ(H::GetGroupExpression(59, "tblArtists.ArtistName"), "LEFT(tblArtists.ArtistName,1)");
   TLumoraSession::GetSession()->SetDatabaseType(1);
   EXPECT_EQ(H::GetGroupExpression(59, "tblArtists.ArtistName"), "substr(tblArtists.ArtistName,1,1)");

@@ -87,10 +87,13 @@ protected:
     }
     // The program's natural sorter, for the lists that sort like the file manager.
     TL2UiServices services;
-    services.CreateNaturalSorter = []() -> std::unique_ptr<IL2NaturalSorter> { return std::make_unique<TNaturalSorter>(); };
+    services.CreateNaturalSorter = []() -> std::unique_ptr<IL2NaturalSorter> {
+      return std::make_unique<TNaturalSorter>();
+    };
     InstallL2UiServices(services);
     CreateL2Global({QStringLiteral("lumorastudio")});
-    TLumoraTranslationEngine::GetInstance().LoadTranslation(lumora::test::SourceDir() + "/resources/languages/native.xml", QString());
+    TLumoraTranslationEngine::GetInstance().LoadTranslation(
+        lumora::test::SourceDir() + "/resources/languages/native.xml", QString());
     TLumoraSession::GetSession()->SetDatabaseType(Engine() == TAdoEngine::MySQL ? 3 : 1);
     TLumoraSession::GetSession()->SetUseXPSorting(false);
     TLumoraBrowserEventManager::Create();
@@ -100,7 +103,8 @@ protected:
     L2Global()->Settings().SetAutoRecurseCV(true);
     L2Global()->Settings().SetUseFilterOnFilelists(true);
     // The settings outlive a test: every one starts from the shipped branch order.
-    L2Global()->Settings().SetRootOrderList("70;71;72;73;76;75;74;77;78;79;80;86;69;84;81;88;82;89;83;90;85;87;91;92;93");
+    L2Global()->Settings().SetRootOrderList(
+        "70;71;72;73;76;75;74;77;78;79;80;86;69;84;81;88;82;89;83;90;85;87;91;92;93");
     L2Global()->Settings().SetRootVisibleList(QString("1;").repeated(25));
     static std::map<int, TIntegerList> shippedLevels;
     for (int root = 69; root <= 93; ++root) {
@@ -133,7 +137,8 @@ protected:
   {
     if (const int id = Value("SELECT Artist_ID FROM tblArtists WHERE ArtistName = ?", {Name}).toInt(); id > 0)
       return id;
-    return Insert("INSERT INTO tblArtists (ArtistName, ArtistSortorder, IsArtist) VALUES (?, ?, 1)", {Name, Name}, "tblArtists");
+    return Insert("INSERT INTO tblArtists (ArtistName, ArtistSortorder, IsArtist) VALUES (?, ?, 1)", {Name, Name},
+                  "tblArtists");
   }
   int AlbumId(const QString &Name, const QString &Artist)
   {
@@ -143,17 +148,20 @@ protected:
   }
   int GenreStyle(const QString &Name, const QVariant &Parent)
   {
-    return Insert("INSERT INTO tblGenreStyles (genre_style_name, genre_style_parent_id) VALUES (?, ?)", {Name, Parent}, "tblGenreStyles");
+    return Insert("INSERT INTO tblGenreStyles (genre_style_name, genre_style_parent_id) VALUES (?, ?)", {Name, Parent},
+                  "tblGenreStyles");
   }
   int AddFixtureTrack(const TTrack &Track, int Volume)
   {
     const int album = AlbumId(QLatin1String(Track.Album), QLatin1String(Track.Artist));
-    const int id = Insert("INSERT INTO tblDetail (Volume_ID, Album_ID, path, filename, artist, album, title, genre, rating, Quality, "
-                          "releasetype, recyear, file_timestamp, ItemType, songlength) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?)",
-                          {Volume, album, QLatin1String(Track.Path), QLatin1String(Track.File), QLatin1String(Track.Artist),
-                           QLatin1String(Track.Album), QLatin1String(Track.Title), QLatin1String(Track.Genre), Track.Rating, Track.Quality,
-                           Track.ReleaseType, Track.Year, TVXAClassHelper::DateTimeToFileDate(Track.FileDate), 200},
-                          "tblDetail");
+    const int id = Insert(
+        "INSERT INTO tblDetail (Volume_ID, Album_ID, path, filename, artist, album, title, genre, rating, Quality, "
+        "releasetype, recyear, file_timestamp, ItemType, songlength) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, "
+        "?)",
+        {Volume, album, QLatin1String(Track.Path), QLatin1String(Track.File), QLatin1String(Track.Artist),
+         QLatin1String(Track.Album), QLatin1String(Track.Title), QLatin1String(Track.Genre), Track.Rating,
+         Track.Quality, Track.ReleaseType, Track.Year, TVXAClassHelper::DateTimeToFileDate(Track.FileDate), 200},
+        "tblDetail");
     Main->Execute("INSERT INTO tblArtist_x_Detail (Artist_ID, Detail_ID, artist, OrderNumber) VALUES (?, ?, ?, 0)",
                   {ArtistId(QLatin1String(Track.Artist)), id, QLatin1String(Track.Artist)});
     return id;
@@ -164,19 +172,22 @@ protected:
     Main->Execute("UPDATE tblLibraries SET LibraryName = 'Archive' WHERE Library_ID = ?", {LibraryId});
     Main->Execute("UPDATE tblVolumes SET VolumeName = 'Disk' WHERE Volume_ID = ?", {VolumeId});
     Vinyl = Insert("INSERT INTO tblLibraries (LibraryName, IconIndex) VALUES ('Vinyl', 2)", {}, "tblLibraries");
-    Shelf = Insert("INSERT INTO tblVolumes (Library_ID, VolumeName, IconIndex) VALUES (?, 'Shelf', 3)", {Vinyl}, "tblVolumes");
-    EmptyShelf = Insert("INSERT INTO tblVolumes (Library_ID, VolumeName, IconIndex) VALUES (?, 'Empty Shelf', 3)", {Vinyl}, "tblVolumes");
+    Shelf = Insert("INSERT INTO tblVolumes (Library_ID, VolumeName, IconIndex) VALUES (?, 'Shelf', 3)", {Vinyl},
+                   "tblVolumes");
+    EmptyShelf = Insert("INSERT INTO tblVolumes (Library_ID, VolumeName, IconIndex) VALUES (?, 'Empty Shelf', 3)",
+                        {Vinyl}, "tblVolumes");
     Insert("INSERT INTO tblLibraries (LibraryName, IconIndex) VALUES ('Wishlist', 1)", {}, "tblLibraries");
     const QDateTime dec5(QDate(1999, 12, 5), QTime(10, 0));
     const QDateTime dec31(QDate(1999, 12, 31), QTime(23, 0));
     const QDateTime jan1(QDate(2000, 1, 1), QTime(0, 30));
     const QDateTime june(QDate(2003, 6, 15), QTime(12, 0));
     const TTrack tracks[] = {
-      {"/music/Rock", "arrival.mp3", "ABBA", "Arrival", "Dancing Queen", "Rock", 153, 3, 1, 1988, dec5},
-      {"/music/Rock/Live", "live.mp3", "ABBA", "Live", "Waterloo", "Rock", 255, 4, 2, 1995, dec31},
-      {"/music/Rock2", "help.mp3", "Beatles", "Help", "Help", "Pop", 51, 5, 1, 2004, jan1},
-      {"/music/100%_sure", "cure.mp3", "The Cure", "Disintegration", "Lullaby", "x\\' OR 1=1 -- ", 0, 1, 3, 1999, june},
-      {"/music/100a_sure", "help2.mp3", "Beatles", "Help", "Help", "", 102, 2, 1, 1990, june},
+        {"/music/Rock", "arrival.mp3", "ABBA", "Arrival", "Dancing Queen", "Rock", 153, 3, 1, 1988, dec5},
+        {"/music/Rock/Live", "live.mp3", "ABBA", "Live", "Waterloo", "Rock", 255, 4, 2, 1995, dec31},
+        {"/music/Rock2", "help.mp3", "Beatles", "Help", "Help", "Pop", 51, 5, 1, 2004, jan1},
+        {"/music/100%_sure", "cure.mp3", "The Cure", "Disintegration", "Lullaby", "x\\' OR 1=1 -- ", 0, 1, 3, 1999,
+         june},
+        {"/music/100a_sure", "help2.mp3", "Beatles", "Help", "Help", "", 102, 2, 1, 1990, june},
     };
     for (int i = 0; i < 5; ++i)
       Ids << AddFixtureTrack(tracks[i], i == 4 ? Shelf : VolumeId);
@@ -186,14 +197,22 @@ protected:
     GenreStyle("Jazz", QVariant());
     Main->Execute("INSERT INTO tblGenres (GenreName, genre_style_id) VALUES ('Rock', ?)", {classic});
     Main->Execute("INSERT INTO tblGenres (GenreName, genre_style_id) VALUES ('Pop', ?)", {britpop});
-    Main->Execute("INSERT INTO tblGenres (GenreName, genre_style_id) VALUES (?, NULL)", {QStringLiteral("x\\' OR 1=1 -- ")});
-    Favourites = Insert("INSERT INTO tblCategories (Category_parent_ID, Category_name, Category_icon) VALUES (-1, 'Favourites', 4)", {}, "tblCategories");
-    RoadTrip = Insert("INSERT INTO tblCategories (Category_parent_ID, Category_name, Category_icon) VALUES (?, 'Road Trip', 5)", {Favourites}, "tblCategories");
+    Main->Execute("INSERT INTO tblGenres (GenreName, genre_style_id) VALUES (?, NULL)",
+                  {QStringLiteral("x\\' OR 1=1 -- ")});
+    Favourites = Insert(
+        "INSERT INTO tblCategories (Category_parent_ID, Category_name, Category_icon) VALUES (-1, 'Favourites', 4)", {},
+        "tblCategories");
+    RoadTrip = Insert(
+        "INSERT INTO tblCategories (Category_parent_ID, Category_name, Category_icon) VALUES (?, 'Road Trip', 5)",
+        {Favourites}, "tblCategories");
     Main->Execute("INSERT INTO tblCategory_x_Detail (Category_ID, Detail_ID) VALUES (?, ?)", {Favourites, Ids[0]});
     Main->Execute("INSERT INTO tblCategory_x_Detail (Category_ID, Detail_ID) VALUES (?, ?)", {RoadTrip, Ids[1]});
-    Main->Execute("INSERT INTO tblHistory (Detail_ID, PlayedDate) VALUES (?, ?)", {Ids[0], QDateTime(QDate(2005, 3, 10), QTime(20, 0))});
-    Main->Execute("INSERT INTO tblHistory (Detail_ID, PlayedDate) VALUES (?, ?)", {Ids[2], QDateTime(QDate(2005, 12, 31), QTime(21, 0))});
-    Main->Execute("INSERT INTO tblHistory (Detail_ID, PlayedDate) VALUES (?, ?)", {Ids[3], QDateTime(QDate(2006, 1, 1), QTime(9, 0))});
+    Main->Execute("INSERT INTO tblHistory (Detail_ID, PlayedDate) VALUES (?, ?)",
+                  {Ids[0], QDateTime(QDate(2005, 3, 10), QTime(20, 0))});
+    Main->Execute("INSERT INTO tblHistory (Detail_ID, PlayedDate) VALUES (?, ?)",
+                  {Ids[2], QDateTime(QDate(2005, 12, 31), QTime(21, 0))});
+    Main->Execute("INSERT INTO tblHistory (Detail_ID, PlayedDate) VALUES (?, ?)",
+                  {Ids[3], QDateTime(QDate(2006, 1, 1), QTime(9, 0))});
   }
 
   TCustomBrowserViewFrame::TServices Services()

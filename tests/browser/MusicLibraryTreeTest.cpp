@@ -21,12 +21,10 @@ namespace {
 using TItem = TCustomBrowserViewFrame::TItem;
 
 class MusicLibraryTree : public MusicLibraryViewFixture
-{
-};
+{};
 
 class MusicLibraryView : public MusicLibraryTree
-{
-};
+{};
 
 } // namespace
 
@@ -50,13 +48,16 @@ TEST_P(MusicLibraryTree, LevelsOfTheConfigurableBranches)
   EXPECT_EQ(ChildIds(Opened(74, {"1990's"})), (QList<int>{1990, 1995, 1999}));
 
   View->ExpandNode(Node(81));
-  EXPECT_EQ(Captions(Opened(81)), (QStringList{texts.GetCustomViewString(35), texts.GetCustomViewString(34), texts.GetCustomViewString(33),
-                                             texts.GetCustomViewString(32), texts.GetCustomViewString(31)}));
+  EXPECT_EQ(Captions(Opened(81)),
+            (QStringList{texts.GetCustomViewString(35), texts.GetCustomViewString(34), texts.GetCustomViewString(33),
+                         texts.GetCustomViewString(32), texts.GetCustomViewString(31)}));
   EXPECT_EQ(ChildIds(Opened(81)), (QList<int>{5, 4, 3, 2, 1}));
   View->ExpandNode(Node(76));
-  EXPECT_TRUE(ChildIds(Opened(76)).contains(TVXAClassHelper::ByteToRatingValue(153))) << "rating nodes carry their stars";
+  EXPECT_TRUE(ChildIds(Opened(76)).contains(TVXAClassHelper::ByteToRatingValue(153)))
+      << "rating nodes carry their stars";
   View->ExpandNode(Node(79));
-  EXPECT_EQ(Captions(Opened(79)), (QStringList{texts.GetCustomViewString(15), texts.GetCustomViewString(16), texts.GetCustomViewString(17)}));
+  EXPECT_EQ(Captions(Opened(79)),
+            (QStringList{texts.GetCustomViewString(15), texts.GetCustomViewString(16), texts.GetCustomViewString(17)}));
 
   View->ExpandNode(Node(86));
   EXPECT_EQ(Captions(Opened(86)), (QStringList{"Archive", "Vinyl", "Wishlist"})) << "a library without volumes shows";
@@ -103,9 +104,9 @@ TEST_P(MusicLibraryTree, TheFoldersBranchShowsEveryMountPointThatHoldsAFolderInV
   for (const char *mount : {"/dock", "/dock/usb", "/stick"})
     LumoraDrives::OverrideDrive(mount, LumoraDrives::TDriveKind::Removable, true);
   const QString tracks[][2] = {
-    {"/dock/usb/Live", "a.mp3"},  // the inner mount point
-    {"/dock/usb-2", "b.mp3"},     // a sibling of the inner one, on "/dock"
-    {"/music-old/Jazz", "c.mp3"}, // a sibling of "/music", on "/"
+      {"/dock/usb/Live", "a.mp3"},  // the inner mount point
+      {"/dock/usb-2", "b.mp3"},     // a sibling of the inner one, on "/dock"
+      {"/music-old/Jazz", "c.mp3"}, // a sibling of "/music", on "/"
   };
   for (const auto &track : tracks)
     AddTrack(track[0], track[1]);
@@ -135,7 +136,8 @@ TEST_P(MusicLibraryTree, ATrackOutsideEveryLibraryGivesTheFoldersNoDriveAndTheDa
   const bool sqlite = Engine() == TAdoEngine::SQLite;
   Main->Execute(sqlite ? "PRAGMA foreign_keys=OFF" : "SET FOREIGN_KEY_CHECKS=0");
   Main->Execute("INSERT INTO tblDetail (Volume_ID, path, filename, file_timestamp, ItemType) VALUES (?, ?, ?, ?, 0)",
-                {987654, "/orphan/Lost", "a.mp3", TVXAClassHelper::DateTimeToFileDate(QDateTime(QDate(2011, 4, 2), QTime(8, 0)))});
+                {987654, "/orphan/Lost", "a.mp3",
+                 TVXAClassHelper::DateTimeToFileDate(QDateTime(QDate(2011, 4, 2), QTime(8, 0)))});
   Main->Execute(sqlite ? "PRAGMA foreign_keys=ON" : "SET FOREIGN_KEY_CHECKS=1");
   View->RefreshAction();
   View->ExpandNode(Node(69));
@@ -169,14 +171,17 @@ TEST_P(MusicLibraryView, RootsFollowTheOrderAndVisibleLists)
   EXPECT_TRUE(View->Model()->hasChildren(View->Model()->IndexOf(artists)));
   View->ExpandNode(artists);
   EXPECT_TRUE(artists->Children.empty());
-  EXPECT_FALSE(View->Model()->hasChildren(View->Model()->IndexOf(artists))) << "no expand button after the first expansion";
+  EXPECT_FALSE(View->Model()->hasChildren(View->Model()->IndexOf(artists)))
+      << "no expand button after the first expansion";
 }
 
 TEST_P(MusicLibraryView, NaturalSortingLeavesDatesInTheirOrder)
 {
   for (const char *title : {"Song 10", "Song 9"})
     AddTrack("/music/Rock", QStringLiteral("%1.mp3").arg(QLatin1String(title)), -1,
-             {{"title", title}, {"AddedDate", title[5] == '9' ? QDateTime(QDate(2001, 12, 1), QTime(1, 0)) : QDateTime(QDate(2002, 1, 1), QTime(1, 0))}});
+             {{"title", title},
+              {"AddedDate", title[5] == '9' ? QDateTime(QDate(2001, 12, 1), QTime(1, 0))
+                                            : QDateTime(QDate(2002, 1, 1), QTime(1, 0))}});
   SetLevels(84, {5});
   TLumoraSession::GetSession()->SetUseXPSorting(true);
   View->RefreshAction();
@@ -219,7 +224,8 @@ TEST_P(MusicLibraryView, ARefreshKeepsTheOpenBranchesAndTheSelection)
   const int albumId = AlbumId("Live", "ABBA");
   // A new artist sorts before the selected one.
   const int added = AddTrack("/music/AAA", "a.mp3", AlbumId("Aardvark", "AAA"), {{"artist", "AAA"}});
-  Main->Execute("INSERT INTO tblArtist_x_Detail (Artist_ID, Detail_ID, artist, OrderNumber) VALUES (?, ?, 'AAA', 0)", {ArtistId("AAA"), added});
+  Main->Execute("INSERT INTO tblArtist_x_Detail (Artist_ID, Detail_ID, artist, OrderNumber) VALUES (?, ?, 'AAA', 0)",
+                {ArtistId("AAA"), added});
   View->RefreshAction();
   TItem *focused = View->FocusedNode();
   ASSERT_TRUE(focused);
@@ -244,7 +250,8 @@ TEST_P(MusicLibraryView, ARefreshKeepsTheOpenBranchesAndTheSelection)
   ASSERT_TRUE(View->FocusedNode());
   EXPECT_EQ(View->FocusedNode()->Data.Caption, "Live");
   const int second = AddTrack("/music/AAA", "b.mp3", AlbumId("Aardwolf", "AAA"), {{"artist", "AAA"}});
-  Main->Execute("INSERT INTO tblArtist_x_Detail (Artist_ID, Detail_ID, artist, OrderNumber) VALUES (?, ?, 'AAA', 0)", {ArtistId("AAA"), second});
+  Main->Execute("INSERT INTO tblArtist_x_Detail (Artist_ID, Detail_ID, artist, OrderNumber) VALUES (?, ?, 'AAA', 0)",
+                {ArtistId("AAA"), second});
   View->RefreshAction();
   View->SelectNode(Node(70, {"A", "AAA", "Aardvark"}));
   Main->Execute("DELETE FROM tblDetail WHERE Detail_ID = ? OR Detail_ID = ?", {added, second});
@@ -339,7 +346,8 @@ TEST_P(MusicLibraryView, AClickSendsTheNodesTracks)
   View->NodeChanged(missing);
   EXPECT_TRUE(LastItem().Options.Use);
   EXPECT_EQ(LastItem().Options.Kind, 3);
-  EXPECT_EQ(Selected(LastItem().Text), Selected(TSqlCondition("tblDetail.path LIKE ?", {"/music%"}))) << "every track on the drive";
+  EXPECT_EQ(Selected(LastItem().Text), Selected(TSqlCondition("tblDetail.path LIKE ?", {"/music%"})))
+      << "every track on the drive";
   // A Recurse command sends its own node and no limit.
   View->ContextClick(Node(69, {"(/music)", "Rock"}), false);
   View->FindAction("RecurseFolderAction")->trigger();

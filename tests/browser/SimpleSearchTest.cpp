@@ -124,16 +124,16 @@ TEST_P(SimpleSearch, TheFormListsTheTracksThatMatchWithEveryValueBound)
     bool Exact;
     std::initializer_list<int> Expected;
   } cases[] = {
-    {F::sfArtist, "Beat*", false, {2, 4}},
-    {F::sfArtist, "beatles", true, {2, 4}},
-    {F::sfTitle, "help", false, {2, 4}},
-    {F::sfAlbum, "Arr?val", true, {0}},
-    {F::sfFolder, "/music/Rock", false, {0, 1, 2}},
-    {F::sfRecordingYear, "1990", false, {4}},
-    {F::sfRecordingYear, "abc", false, {}},
-    {F::sfGenre, "x\\' OR 1=1 -- ", true, {3}},
-    {F::sfAllFields, "Disintegration", false, {3}},
-    {F::sfAllFields, "cure.mp3", false, {3}},
+      {F::sfArtist, "Beat*", false, {2, 4}},
+      {F::sfArtist, "beatles", true, {2, 4}},
+      {F::sfTitle, "help", false, {2, 4}},
+      {F::sfAlbum, "Arr?val", true, {0}},
+      {F::sfFolder, "/music/Rock", false, {0, 1, 2}},
+      {F::sfRecordingYear, "1990", false, {4}},
+      {F::sfRecordingYear, "abc", false, {}},
+      {F::sfGenre, "x\\' OR 1=1 -- ", true, {3}},
+      {F::sfAllFields, "Disintegration", false, {3}},
+      {F::sfAllFields, "cure.mp3", false, {3}},
   };
   for (const auto &c : cases) {
     Form(c.Field, QString::fromUtf8(c.Word), c.Exact);
@@ -154,8 +154,8 @@ TEST_P(SimpleSearch, SizeAndLengthAppendInOrderAndSubtracksFollowOnlyForTheirFie
   Form(F::sfTitle, QStringLiteral("Help"));
   Search->SizeButton(F::rgSmall)->setChecked(true);
   Search->LengthButton(F::rgLarge)->setChecked(true);
-  EXPECT_TRUE(Search->BuildSearchClause().Text().endsWith(
-    " AND (tblDetail.filesize<3145728) AND (tblDetail.songlength>360)"));
+  EXPECT_TRUE(
+      Search->BuildSearchClause().Text().endsWith(" AND (tblDetail.filesize<3145728) AND (tblDetail.songlength>360)"));
   EXPECT_TRUE(Search->BuildSubtrackSearchClause().Text().endsWith("LIKE ?)) AND (tblDetail.songlength>360)"));
   // The fixture's tracks last 200 s.
   Search->SizeButton(F::rgIgnore)->setChecked(true);
@@ -234,15 +234,16 @@ TEST_P(SimpleSearch, FindSameConditionsShareTheValueAndTheToolBarMatchesTheBegin
     TFindSameMatch Match;
     std::initializer_list<int> Expected;
   } cases[] = {
-    {fsArtist, "Beatles", fmEqual, {2, 4}},   {fsArtist, "Beat", fmEqual, {}},
-    {fsArtist, "Beat", fmPrefix, {2, 4}},     {fsFolder, "/music/Rock/", fmEqual, {0}},
-    {fsFolder, "/music/100%", fmPrefix, {3}}, {fsRecordingYear, "1995", fmPrefix, {1}},
-    {fsGenre, "x\\' OR 1=1 -- ", fmEqual, {3}}, {fsTitle, "", fmEqual, {}},
+      {fsArtist, "Beatles", fmEqual, {2, 4}},     {fsArtist, "Beat", fmEqual, {}},
+      {fsArtist, "Beat", fmPrefix, {2, 4}},       {fsFolder, "/music/Rock/", fmEqual, {0}},
+      {fsFolder, "/music/100%", fmPrefix, {3}},   {fsRecordingYear, "1995", fmPrefix, {1}},
+      {fsGenre, "x\\' OR 1=1 -- ", fmEqual, {3}}, {fsTitle, "", fmEqual, {}},
   };
   for (const auto &c : cases) {
     NotifyLumoraEvent<TLumoraBrowserEventManager>(
-      BrowserEvent::evLoadCondition,
-      QVariant::fromValue(BuildFindSameCondition(c.Kind, QString::fromUtf8(c.Value), c.Match, Lumora.get())), nullptr);
+        BrowserEvent::evLoadCondition,
+        QVariant::fromValue(BuildFindSameCondition(c.Kind, QString::fromUtf8(c.Value), c.Match, Lumora.get())),
+        nullptr);
     EXPECT_EQ(Listed(), IdsAt(c.Expected)) << c.Kind << " " << c.Value;
   }
   EXPECT_TRUE(BuildFindSameCondition(fsSimilarArtists, QStringLiteral("Nobody"), fmEqual, Lumora.get()).IsEmpty());

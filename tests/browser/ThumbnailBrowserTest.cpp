@@ -71,11 +71,14 @@ protected:
   {
     DataModuleFixture::SetUp();
     TL2UiServices services;
-    services.CreateNaturalSorter = []() -> std::unique_ptr<IL2NaturalSorter> { return std::make_unique<TThumbnailNaturalSorter>(); };
+    services.CreateNaturalSorter = []() -> std::unique_ptr<IL2NaturalSorter> {
+      return std::make_unique<TThumbnailNaturalSorter>();
+    };
     InstallL2UiServices(services);
     CreateL2Global({QStringLiteral("lumorastudio")});
     TLumoraSession::GetSession()->SetTracklistUseXPSort(true);
-    TLumoraTranslationEngine::GetInstance().LoadTranslation(lumora::test::SourceDir() + "/resources/languages/native.xml", QString());
+    TLumoraTranslationEngine::GetInstance().LoadTranslation(
+        lumora::test::SourceDir() + "/resources/languages/native.xml", QString());
     TLumoraBrowserEventManager::Create();
     TLumoraApplicationEventManager::Create();
     TLumoraBrowserEventManager::Get()->AddListener(&Events);
@@ -104,10 +107,12 @@ protected:
   {
     std::vector<TInfoStruct> rows;
     for (const TAlbum &album : Albums) {
-      const int id = int(Main->InsertAndGetKey(
-        "INSERT INTO tblAlbums (AlbumName, AlbumArtist, ArtistSortOrder, Releasetype, AvgRating, ReleaseYear) VALUES (?, ?, ?, ?, ?, ?)",
-        {QLatin1String(album.Name), QLatin1String(album.Artist), QLatin1String(album.Artist), album.ReleaseType, album.Rating, album.Year},
-        "tblAlbums"));
+      const int id =
+          int(Main->InsertAndGetKey("INSERT INTO tblAlbums (AlbumName, AlbumArtist, ArtistSortOrder, Releasetype, "
+                                    "AvgRating, ReleaseYear) VALUES (?, ?, ?, ?, ?, ?)",
+                                    {QLatin1String(album.Name), QLatin1String(album.Artist),
+                                     QLatin1String(album.Artist), album.ReleaseType, album.Rating, album.Year},
+                                    "tblAlbums"));
       AlbumIds[QLatin1String(album.Name)] = id;
       for (int track = 1; track <= 2; ++track) {
         TInfoStruct info;
@@ -171,7 +176,7 @@ TEST_F(ThumbnailBrowser, ReadsTheAlbumDetailsAndSortsByTheGroupingsKey)
   view.Refresh(true);
   EXPECT_EQ(view.DetailQueries(), 1);
   EXPECT_EQ(Cells(), QStringList({"Abba - Arrival", "Abc - Lexicon", "Aqua - Aquarium"}))
-    << "the artist comes from the album row, with its first letter upper-cased";
+      << "the artist comes from the album row, with its first letter upper-cased";
   // The stored "abc" is read as "Abc": the three share the group "A".
   EXPECT_EQ(Bands(), QStringList({"A"}));
   EXPECT_EQ(view.ELV()->Layout().Groups().size(), 1u);
@@ -201,7 +206,8 @@ TEST_F(ThumbnailBrowser, ArtistsThatSortTogetherSplitWhereTheirFirstLetterChange
   albums << &aqua;
   TThumbnailBrowserFileList::SortAlbums(albums, TThumbnailBrowserFileList::tgArtist);
   QStringList captions;
-  const std::vector<int> sizes = TThumbnailBrowserFileList::GroupAlbums(albums, TThumbnailBrowserFileList::tgArtist, captions);
+  const std::vector<int> sizes =
+      TThumbnailBrowserFileList::GroupAlbums(albums, TThumbnailBrowserFileList::tgArtist, captions);
   EXPECT_EQ(albums[0]->AlbumArtist + albums[1]->AlbumArtist + albums[2]->AlbumArtist, QStringLiteral("AbbaabcAqua"));
   EXPECT_EQ(captions, QStringList({"A", "a", "A"}));
   EXPECT_EQ(sizes, std::vector<int>({1, 1, 1}));
@@ -209,7 +215,10 @@ TEST_F(ThumbnailBrowser, ArtistsThatSortTogetherSplitWhereTheirFirstLetterChange
 
 TEST_F(ThumbnailBrowser, ReleaseTypeGroupsAreCaptionedWithTheTranslatedNames)
 {
-  MakeAlbums({{"Kim", "Live At Home", 7, 0, 2001}, {"Kim", "Demo", 0, 0, 2000}, {"Kim", "First", 2, 0, 1999}, {"Kim", "Second", 2, 0, 2003}});
+  MakeAlbums({{"Kim", "Live At Home", 7, 0, 2001},
+              {"Kim", "Demo", 0, 0, 2000},
+              {"Kim", "First", 2, 0, 1999},
+              {"Kim", "Second", 2, 0, 2003}});
   TThumbnailBrowserFileList &view = MakeView();
   view.SetGrouping(TThumbnailBrowserFileList::tgReleaseType);
   view.Refresh(true);
@@ -243,7 +252,8 @@ TEST_F(ThumbnailBrowser, CellSizesFollowThePictureSize)
     int Picture;
     QSize Cell;
     const char *Action;
-  } sizes[] = {{64, {96, 122}, "Size64x64Action"}, {96, {128, 154}, "Size96x96Action"}, {128, {160, 186}, "Size128x128Action"}};
+  } sizes[] = {
+      {64, {96, 122}, "Size64x64Action"}, {96, {128, 154}, "Size96x96Action"}, {128, {160, 186}, "Size128x128Action"}};
   for (const auto &row : sizes) {
     view.FindAction(row.Action)->trigger();
     EXPECT_EQ(view.ELV()->CellSize(), row.Cell) << row.Picture;
@@ -303,8 +313,7 @@ TEST_F(ThumbnailBrowser, DrawsThumbnailsTheEmptyAlbumAndTheMarksBySize)
   EXPECT_EQ(paint.Picture, TThumbnailCellPaint::cpEmptyAlbum) << "a failed load draws the empty album";
   EXPECT_FALSE(paint.DefaultDrawing);
   const QPoint centre(view.ThumbnailSize() / 2, view.ThumbnailSize() / 2);
-  EXPECT_EQ(canvas.pixelColor(paint.PictureRect.topLeft() + centre),
-            QColor(view.EmptyAlbumPicture().pixel(centre)));
+  EXPECT_EQ(canvas.pixelColor(paint.PictureRect.topLeft() + centre), QColor(view.EmptyAlbumPicture().pixel(centre)));
   EXPECT_TRUE(paint.RatingImage);
   EXPECT_TRUE(paint.ReleaseTypeImage);
 
@@ -387,7 +396,8 @@ TEST_F(ThumbnailBrowser, ToolFilesAreTheSelectedAlbumsTracksAlbumByAlbum)
   QStringList names;
   for (int i = 0; i < files.GetCount(); ++i)
     names << files.GetFileName(i) + QStringLiteral("#%1").arg(files.GetDatabaseID(i) > 0);
-  EXPECT_EQ(names, QStringList({"/music/Aquarium/1.mp3#1", "/music/Aquarium/2.mp3#1", "/music/Demo/1.mp3#1", "/music/Demo/2.mp3#1"}));
+  EXPECT_EQ(names, QStringList({"/music/Aquarium/1.mp3#1", "/music/Aquarium/2.mp3#1", "/music/Demo/1.mp3#1",
+                                "/music/Demo/2.mp3#1"}));
   ASSERT_EQ(view.SelectedAlbums().size(), 2);
   EXPECT_EQ(view.SelectedAlbums()[1]->AlbumName, QStringLiteral("Demo"));
 }

@@ -22,7 +22,8 @@ class TrackFieldTable : public ::testing::Test
 protected:
   void SetUp() override
   {
-    TLumoraTranslationEngine::GetInstance().LoadTranslation(lumora::test::SourceDir() + "/resources/languages/native.xml", QString());
+    TLumoraTranslationEngine::GetInstance().LoadTranslation(
+        lumora::test::SourceDir() + "/resources/languages/native.xml", QString());
   }
 };
 
@@ -53,7 +54,8 @@ TEST_F(TrackFieldTable, EveryRowIsKnownToTheColumnsTheQueriesAndTheTrackQueries)
       EXPECT_EQ(list.GetDatabaseField(id), QLatin1String(row.Sort));
     }
     if (*row.Sort && !column.isEmpty()) {
-      EXPECT_EQ(QString::compare(QLatin1String(row.Sort), stored, Qt::CaseInsensitive), 0) << row.Sort << " sorts another column";
+      EXPECT_EQ(QString::compare(QLatin1String(row.Sort), stored, Qt::CaseInsensitive), 0)
+          << row.Sort << " sorts another column";
     }
 
     // Every stored column is read by the track lists and the playlists, at its place.

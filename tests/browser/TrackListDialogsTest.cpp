@@ -36,7 +36,8 @@ using lumora::test::WriteFile;
 
 void loadTexts()
 {
-  TLumoraTranslationEngine::GetInstance().LoadTranslation(lumora::test::SourceDir() + "/resources/languages/native.xml", QString());
+  TLumoraTranslationEngine::GetInstance().LoadTranslation(lumora::test::SourceDir() + "/resources/languages/native.xml",
+                                                          QString());
 }
 
 struct TKeys
@@ -59,7 +60,8 @@ TKeys storedKeys(bool FileBrowser)
   if (FileBrowser)
     return {{settings.GetSortAFE1(), settings.GetSortAFE2(), settings.GetSortAFE3()},
             {settings.GetAscAFE1(), settings.GetAscAFE2(), settings.GetAscAFE3()}};
-  return {{settings.GetSort1(), settings.GetSort2(), settings.GetSort3()}, {settings.GetAsc1(), settings.GetAsc2(), settings.GetAsc3()}};
+  return {{settings.GetSort1(), settings.GetSort2(), settings.GetSort3()},
+          {settings.GetAsc1(), settings.GetAsc2(), settings.GetAsc3()}};
 }
 
 void storeKeys(bool FileBrowser, const TKeys &Keys)
@@ -75,8 +77,7 @@ void storeKeys(bool FileBrowser, const TKeys &Keys)
 }
 
 // Runs Act on the modal dialog of type TForm once it is up (it may process events before it shows).
-template <typename TForm>
-void whenShown(std::function<void(TForm &)> Act, int Tries = 200)
+template <typename TForm> void whenShown(std::function<void(TForm &)> Act, int Tries = 200)
 {
   QTimer::singleShot(10, [Act, Tries] {
     auto *form = qobject_cast<TForm *>(QApplication::activeModalWidget());
@@ -100,7 +101,8 @@ TEST(FileListSortForm, ShowsAndWritesTheKeysOfTheListThatIsShown)
     bool FileBrowser;
     bool Ok;
   };
-  const TCase cases[] = {{"database list, OK", false, true}, {"file browser, OK", true, true}, {"database list, Cancel", false, false}};
+  const TCase cases[] = {
+      {"database list, OK", false, true}, {"file browser, OK", true, true}, {"database list, Cancel", false, false}};
   const TKeys database{{"cn_artist", "cn_album", "cn_title"}, {true, false, true}};
   const TKeys fileBrowser{{"cn_filename", "cn_format", ""}, {false, true, true}};
   for (const TCase &c : cases) {
@@ -120,7 +122,8 @@ TEST(FileListSortForm, ShowsAndWritesTheKeysOfTheListThatIsShown)
       for (int i = 1; i < form->SortComboBox(0)->count(); ++i)
         captions << form->SortComboBox(0)->itemText(i);
       QStringList sorted = captions;
-      std::sort(sorted.begin(), sorted.end(), [](const QString &A, const QString &B) { return A.compare(B, Qt::CaseInsensitive) < 0; });
+      std::sort(sorted.begin(), sorted.end(),
+                [](const QString &A, const QString &B) { return A.compare(B, Qt::CaseInsensitive) < 0; });
       EXPECT_EQ(captions, sorted);
       for (int key = 0; key < 3; ++key) {
         EXPECT_EQ(form->SortComboBox(key)->currentText(), translator.GetCaption(shown.Ids[key])) << key;
@@ -168,7 +171,8 @@ protected:
   void SetUp() override
   {
     loadTexts();
-    Folder = lumora::test::MakeTempDir(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    Folder =
+        lumora::test::MakeTempDir(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     File = Folder + "/columns.xml";
     WriteFile(File, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n"
                     "<ColumnsTemplate id=\"#l2_columns_dbe\" description=\"Mine\" version=\"3.1\">\n"
@@ -188,7 +192,8 @@ protected:
                           "import sys, xml.etree.ElementTree as E\n"
                           "r = E.parse(sys.argv[1]).getroot()\n"
                           "print(r.get('id'), r.get('description'), r.get('version'), sep='|')\n"
-                          "for c in r.findall('column'): print(c.get('name'), c.get('displayname'), c.get('width'), c.get('visible'), sep='|')\n",
+                          "for c in r.findall('column'): print(c.get('name'), c.get('displayname'), c.get('width'), "
+                          "c.get('visible'), sep='|')\n",
                           File},
                          &out),
               0);
@@ -196,8 +201,8 @@ protected:
   }
   static void select(TSelectColumnsDialogBaseForm &Form, int Row)
   {
-    Form.TemplateVXADragTree()->selectionModel()->select(Form.Rows()->index(Row, 0),
-                                                         QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    Form.TemplateVXADragTree()->selectionModel()->select(
+        Form.Rows()->index(Row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   }
   static QStringList ids(const TSelectColumnsDialogBaseForm &Form)
   {
@@ -241,7 +246,8 @@ TEST_F(SelectColumnsDialog, SavesTheRowsInTheirOrderWithTheModesIdAndTheCurrentV
     form.SaveTemplate("Saved set");
     QStringList expected{QString::fromLatin1(c.Id) + "|Saved set|3.5"};
     const TColumnTranslator mode(c.Mode);
-    const char *const rows[][3] = {{"cn_title", "90", "1"}, {"cn_artist", "120", "1"}, {"cn_album", "150", "1"}, {"cn_length", "60", "0"}};
+    const char *const rows[][3] = {
+        {"cn_title", "90", "1"}, {"cn_artist", "120", "1"}, {"cn_album", "150", "1"}, {"cn_length", "60", "0"}};
     for (const auto &row : rows)
       expected << QStringList{row[0], mode.GetCaption(row[0]), row[1], row[2]}.join('|');
     EXPECT_EQ(readBack(File), expected);
@@ -296,7 +302,7 @@ TEST_F(SelectColumnsDialog, MovesFindsAndLoadsRows)
           dialog->TemplatesListView()->setCurrentItem(dialog->TemplatesListView()->topLevelItem(i));
       if (ok && !dialog->OKButton()->isEnabled())
         ADD_FAILURE() << "the template is not listed";
-      ok &&dialog->OKButton()->isEnabled() ? dialog->OKButton()->click() : dialog->reject();
+      ok && dialog->OKButton()->isEnabled() ? dialog->OKButton()->click() : dialog->reject();
     });
     form.LoadAction()->trigger();
     if (!ok) {

@@ -28,18 +28,21 @@ void MakeCollection(TAdoConnection &Connection)
   {
     const char *Artist, *Album;
     int Year;
-  } albums[] = {{"Northern Lights", "Polar Night", 2004}, {"Ada Quartet", "String Theory", 1999}, {"Mira Sol", "Tides", 2006}};
+  } albums[] = {
+      {"Northern Lights", "Polar Night", 2004}, {"Ada Quartet", "String Theory", 1999}, {"Mira Sol", "Tides", 2006}};
   int id = 0;
   for (const auto &album : albums)
     for (int track = 1; track <= 4; ++track) {
       ++id;
       Connection.Execute(
-        "INSERT INTO tblDetail (Detail_ID, Volume_ID, path, filename, artist, title, album, current_track, total_tracks, "
-        "current_cd, total_cds, rating, songlength, filesize, bitrate, frequency, ItemType, tags, relyear, genre) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 4, 1, 1, ?, ?, ?, 192, 44100, 0, ?, ?, 'Ambient')",
-        {id, volume, QStringLiteral("/music/%1/%2").arg(album.Artist, album.Album), QStringLiteral("%1 Track %2.mp3").arg(track, 2, 10, QChar('0')).arg(track),
-         album.Artist, QStringLiteral("Song number %1").arg(id), album.Album, track, (id * 51) % 256, 180 + id * 7,
-         4000000 + id * 1000, id % 3, album.Year});
+          "INSERT INTO tblDetail (Detail_ID, Volume_ID, path, filename, artist, title, album, current_track, "
+          "total_tracks, "
+          "current_cd, total_cds, rating, songlength, filesize, bitrate, frequency, ItemType, tags, relyear, genre) "
+          "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 4, 1, 1, ?, ?, ?, 192, 44100, 0, ?, ?, 'Ambient')",
+          {id, volume, QStringLiteral("/music/%1/%2").arg(album.Artist, album.Album),
+           QStringLiteral("%1 Track %2.mp3").arg(track, 2, 10, QChar('0')).arg(track), album.Artist,
+           QStringLiteral("Song number %1").arg(id), album.Album, track, (id * 51) % 256, 180 + id * 7,
+           4000000 + id * 1000, id % 3, album.Year});
     }
 }
 
@@ -50,8 +53,8 @@ std::vector<TInfoStruct> ReadTracks(TAdoConnection &Connection)
   QString from;
   TDatabaseFromHelper::BuildFromClause(condition, true, from);
   TAdoDataSet rows(Connection);
-  rows.Open(QStringLiteral("SELECT tblLibraries.LibraryName, tblVolumes.VolumeName, tblDetail.* ") + from + " WHERE " + condition +
-            TDatabaseSortHelper::BuildOrderBy({"cn_album"}, {true}));
+  rows.Open(QStringLiteral("SELECT tblLibraries.LibraryName, tblVolumes.VolumeName, tblDetail.* ") + from + " WHERE " +
+            condition + TDatabaseSortHelper::BuildOrderBy({"cn_album"}, {true}));
   QHash<QString, QString> shared;
   const auto text = [&](const char *Field) {
     const QString value = rows.AsString(QLatin1String(Field));
@@ -92,9 +95,11 @@ std::vector<TInfoStruct> ReadTracks(TAdoConnection &Connection)
 void ClickSection(QHeaderView *Header, int Section)
 {
   const QPoint at(Header->sectionViewportPosition(Section) + Header->sectionSize(Section) / 2, Header->height() / 2);
-  QMouseEvent press(QEvent::MouseButtonPress, at, Header->viewport()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent press(QEvent::MouseButtonPress, at, Header->viewport()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
   QApplication::sendEvent(Header->viewport(), &press);
-  QMouseEvent release(QEvent::MouseButtonRelease, at, Header->viewport()->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, Header->viewport()->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
   QApplication::sendEvent(Header->viewport(), &release);
 }
 
@@ -125,7 +130,8 @@ TLayout LayoutOf(const TVXAContainer &Container)
 TEST(TrackListEndToEnd, AlbumBrowserListSortsResizesAndComesBackTheSame)
 {
   CreateL2Global({QStringLiteral("lumorastudio")});
-  TLumoraTranslationEngine::GetInstance().LoadTranslation(lumora::test::SourceDir() + "/resources/languages/native.xml", QString());
+  TLumoraTranslationEngine::GetInstance().LoadTranslation(lumora::test::SourceDir() + "/resources/languages/native.xml",
+                                                          QString());
   TResourceDataModule resources;
   SetResourceDataModule(&resources);
   const QString folder = lumora::test::MakeTempDir("tracklist-e2e");
@@ -172,7 +178,8 @@ TEST(TrackListEndToEnd, AlbumBrowserListSortsResizesAndComesBackTheSame)
     EXPECT_TRUE(window.grab().save(lumora::test::BinaryDir() + "/tracklist-albumbrowser.png"));
     saved = LayoutOf(container);
   }
-  EXPECT_TRUE(lumora::test::ReadFile(columns).contains("name=\"cn_title\" displayname=\"Title\" width=\"230\" visible=\"1\""));
+  EXPECT_TRUE(
+      lumora::test::ReadFile(columns).contains("name=\"cn_title\" displayname=\"Title\" width=\"230\" visible=\"1\""));
 
   QTreeView second;
   TVXAContainer again(&second, 2);

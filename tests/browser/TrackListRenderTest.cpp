@@ -34,8 +34,8 @@ TEST(TrackListRender, TextHelpers)
     bool Zeros;
     const char *Text;
   } tracks[] = {
-    {3, 12, false, "3/12"}, {3, 12, true, "03/12"}, {3, 0, false, "3"},   {0, 12, false, "0/12"},
-    {0, 0, false, ""},      {65535, 12, false, ""}, {3, 65535, false, "3"}, {12, 15, true, "12/15"},
+      {3, 12, false, "3/12"}, {3, 12, true, "03/12"}, {3, 0, false, "3"},     {0, 12, false, "0/12"},
+      {0, 0, false, ""},      {65535, 12, false, ""}, {3, 65535, false, "3"}, {12, 15, true, "12/15"},
   };
   for (const auto &t : tracks)
     EXPECT_EQ(TrackNumberText(t.Number, t.Total, t.Zeros), QLatin1String(t.Text)) << t.Number << "/" << t.Total;
@@ -52,7 +52,8 @@ TEST(TrackListRender, TextHelpers)
   {
     int Format, Mode;
     const char *Name;
-  } channels[] = {{1, 1, "Joint Stereo"}, {1, 3, "Mono"}, {2, 2, "Stereo"}, {4, 2, "Joint Stereo"}, {3, 1, "Mono"}, {9, 0, "Unknown"}};
+  } channels[] = {{1, 1, "Joint Stereo"}, {1, 3, "Mono"}, {2, 2, "Stereo"},
+                  {4, 2, "Joint Stereo"}, {3, 1, "Mono"}, {9, 0, "Unknown"}};
   for (const auto &c : channels)
     EXPECT_EQ(ChannelName(c.Format, c.Mode), QLatin1String(c.Name)) << c.Format << "/" << c.Mode;
 }
@@ -84,16 +85,34 @@ TEST(TrackListRender, CellTextsByKindOfRow)
     TColumnCode Code;
     const char *Text;
   } cases[] = {
-    {&file, ccSize, "5.00 Mb"},          {&file, ccEncType, "CBR"},        {&file, ccBitrate, "192"},
-    {&file, ccNumPics, "2 picture(s)."}, {&file, ccMixedCD, "No"},         {&file, ccLength, "03:25"},
-    {&file, ccChannels, "Stereo"},       {&file, ccIsCover, "No"},         {&file, ccLastPlayed, "N/A"},
-    {&file, ccPlayed, ""},               {&file, ccRating, ""},            {&file, ccRecYear, ""},
-    {&subtrack, ccSize, "N/A"},          {&subtrack, ccEncType, "N/A"},    {&subtrack, ccBitrate, "N/A"},
-    {&subtrack, ccFrequency, "N/A"},     {&subtrack, ccNumPics, "N/A"},    {&subtrack, ccMixedCD, "Yes"},
-    {&web, ccFilename, ""},              {&web, ccPath, "http://radio.example/stream"},
-    {&web, ccSize, "N/A"},               {&web, ccLength, "N/A"},
-    {&comments, ccComment, "Live (...)"}, {&comments, ccTrackGain, "-6.5 dB"}, {&comments, ccAlbumGain, "1.25 dB"},
-    {&fileless, ccFilename, "N/A"},      {&fileless, ccPath, "N/A"},       {&fileless, ccSize, "N/A"},
+      {&file, ccSize, "5.00 Mb"},
+      {&file, ccEncType, "CBR"},
+      {&file, ccBitrate, "192"},
+      {&file, ccNumPics, "2 picture(s)."},
+      {&file, ccMixedCD, "No"},
+      {&file, ccLength, "03:25"},
+      {&file, ccChannels, "Stereo"},
+      {&file, ccIsCover, "No"},
+      {&file, ccLastPlayed, "N/A"},
+      {&file, ccPlayed, ""},
+      {&file, ccRating, ""},
+      {&file, ccRecYear, ""},
+      {&subtrack, ccSize, "N/A"},
+      {&subtrack, ccEncType, "N/A"},
+      {&subtrack, ccBitrate, "N/A"},
+      {&subtrack, ccFrequency, "N/A"},
+      {&subtrack, ccNumPics, "N/A"},
+      {&subtrack, ccMixedCD, "Yes"},
+      {&web, ccFilename, ""},
+      {&web, ccPath, "http://radio.example/stream"},
+      {&web, ccSize, "N/A"},
+      {&web, ccLength, "N/A"},
+      {&comments, ccComment, "Live (...)"},
+      {&comments, ccTrackGain, "-6.5 dB"},
+      {&comments, ccAlbumGain, "1.25 dB"},
+      {&fileless, ccFilename, "N/A"},
+      {&fileless, ccPath, "N/A"},
+      {&fileless, ccSize, "N/A"},
   };
   for (const auto &c : cases)
     EXPECT_EQ(CellText(c.Code, *c.Info, database), QLatin1String(c.Text)) << ColumnIdOf(c.Code).toStdString();

@@ -39,9 +39,9 @@ struct TRow
 
 // Nine tracks of three artists; ids in fill order.
 constexpr TRow kRows[] = {
-  {1, "Beta", "Two", 2, "a.mp3"},  {2, "Alpha", "One", 2, "b.ogg"}, {3, "Gamma", "One", 1, "c.mpc"},
-  {4, "Alpha", "Two", 1, "d.wma"}, {5, "Beta", "One", 1, "e.flac"}, {6, "Alpha", "One", 1, "f.mp3"},
-  {7, "Gamma", "Two", 3, "g.mp3"}, {8, "Beta", "Two", 1, "h.mp3"},  {9, "Alpha", "Two", 2, "i.mp3"},
+    {1, "Beta", "Two", 2, "a.mp3"},  {2, "Alpha", "One", 2, "b.ogg"}, {3, "Gamma", "One", 1, "c.mpc"},
+    {4, "Alpha", "Two", 1, "d.wma"}, {5, "Beta", "One", 1, "e.flac"}, {6, "Alpha", "One", 1, "f.mp3"},
+    {7, "Gamma", "Two", 3, "g.mp3"}, {8, "Beta", "Two", 1, "h.mp3"},  {9, "Alpha", "Two", 2, "i.mp3"},
 };
 
 class TestPlaylist : public TPlaylistIOClass
@@ -58,8 +58,10 @@ protected:
   void SetUp() override
   {
     CreateL2Global({QStringLiteral("lumorastudio")});
-    TLumoraTranslationEngine::GetInstance().LoadTranslation(lumora::test::SourceDir() + "/resources/languages/native.xml", QString());
-    Folder = lumora::test::MakeTempDir(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    TLumoraTranslationEngine::GetInstance().LoadTranslation(
+        lumora::test::SourceDir() + "/resources/languages/native.xml", QString());
+    Folder =
+        lumora::test::MakeTempDir(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     lumora::test::WriteFile(Folder + "/Tracks.xml", kColumns);
     Container = std::make_unique<TVXAContainer>(&Tree, 2);
     Container->CreateWithParamsFile(false, true, Folder + "/Tracks.xml");
@@ -250,7 +252,8 @@ TEST_F(VXAContainer, SelectionQueries)
     indexes << Container->Model()->index(row, 1);
   std::unique_ptr<QMimeData> data(Container->Model()->mimeData(indexes));
   ASSERT_TRUE(data);
-  EXPECT_EQ(data->urls(), QList<QUrl>({QUrl::fromLocalFile(Folder + "/b.ogg"), QUrl::fromLocalFile(Folder + "/i.mp3")}));
+  EXPECT_EQ(data->urls(),
+            QList<QUrl>({QUrl::fromLocalFile(Folder + "/b.ogg"), QUrl::fromLocalFile(Folder + "/i.mp3")}));
 
   // Export: one entry per row, titled by the naming mask.
   SelectIds({2, 6});

@@ -33,11 +33,12 @@ namespace AddAudioCDWizardTest_cpp {
 
 QString Answer()
 {
-  return QStringLiteral("<?xml version=\"1.0\"?><xmldata><artist name=\"Test Artist\"><albums><album name=\"Test Album\">"
-                        "<albuminfo></albuminfo><tracks>"
-                        "<track number=\"1\"><field name=\"title\" content=\"First Song\"/></track>"
-                        "<track number=\"2\"><field name=\"title\" content=\"Second Song\"/></track>"
-                        "</tracks></album></albums></artist></xmldata>");
+  return QStringLiteral(
+      "<?xml version=\"1.0\"?><xmldata><artist name=\"Test Artist\"><albums><album name=\"Test Album\">"
+      "<albuminfo></albuminfo><tracks>"
+      "<track number=\"1\"><field name=\"title\" content=\"First Song\"/></track>"
+      "<track number=\"2\"><field name=\"title\" content=\"Second Song\"/></track>"
+      "</tracks></album></albums></artist></xmldata>");
 }
 
 class AddAudioCDWizard : public DataModuleFixture
@@ -118,7 +119,8 @@ TEST_F(AddAudioCDWizard, AddsTheManualRowsAsCustomItemsWithThePictureOnTheirAlbu
   ASSERT_EQ(grid.RowCount(), 2);
   const int lengths[] = {208, 210};
   for (int row = 0; row < 2; ++row) {
-    EXPECT_EQ(grid.GetCellText("cn_filename", row), QStringLiteral("track%1.cda").arg(row + 1, 2, 10, QLatin1Char('0')));
+    EXPECT_EQ(grid.GetCellText("cn_filename", row),
+              QStringLiteral("track%1.cda").arg(row + 1, 2, 10, QLatin1Char('0')));
     EXPECT_EQ(grid.GetCellInteger("cn_length", row), lengths[row]);
     EXPECT_EQ(grid.GetCellText("cn_path", row), Image.Cue);
     grid.SetCellText("cn_artist", "Typed Artist", false, row);
@@ -172,9 +174,9 @@ TEST_F(AddAudioCDWizard, ThePlaceAcceptsAnEdgeAndFillsMissingParts)
     const char *Stored;
     QRect Place;
   } cases[] = {
-    {"10|20", QRect(10, 20, 592, 442)},
-    {"0|0|600|400|", QRect(0, 0, 600, 400)},
-    {"a|5|x|300", QRect(0, 5, 592, 300)},
+      {"10|20", QRect(10, 20, 592, 442)},
+      {"0|0|600|400|", QRect(0, 0, 600, 400)},
+      {"a|5|x|300", QRect(0, 5, 592, 300)},
   };
   for (const auto &c : cases)
     EXPECT_EQ(TAddAudioCDWizardDialog::ParsePlacement(c.Stored), c.Place) << c.Stored;

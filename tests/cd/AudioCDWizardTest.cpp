@@ -37,7 +37,10 @@ public:
     QList<bool> FilesThere;
     TRecordingEngine *Engine = nullptr;
   };
-  TRecordingEngine(const QStringList &Entries, TRecord &Record) : FImage(Entries), FRecord(Record) { Record.Engine = this; }
+  TRecordingEngine(const QStringList &Entries, TRecord &Record) : FImage(Entries), FRecord(Record)
+  {
+    Record.Engine = this;
+  }
   ~TRecordingEngine() override { FRecord.Engine = nullptr; }
   QList<TBurnerDevice> ScanDevices() override { return FImage.ScanDevices(); }
   void Open(const TBurnerDevice &Device) override { FImage.Open(Device); }
@@ -150,12 +153,13 @@ TEST_F(AudioCDWizard, TheFilesPageShowsTheWritersAndRefusesWhatCannotBeBurned)
     int Gauge;      // the gauge's warning, 0 for none
   };
   const TCase cases[] = {
-    {"image:" + Folder + "/blank", false, "Image writer (BIN/CUE) CD-R " + text(29), 32, 0},
-    {"image:" + Folder + "/blank", true, "CD-R " + text(29), 0, 0},
-    {QString(), true, QString(), 42, 0},
-    {"image-empty:" + Folder + "/none", true, "Image writer (BIN/CUE) Empty", 40, 40},
-    {"image:" + Folder + "/written", true, " CD-R (" + QString::number((360000 - 45000) * 2048 / 1048576.0, 'f', 2) + " MB free)", 39, 40},
-    {"image-dvd:" + Folder + "/dvd", true, "DVD-R " + text(29), 39, 0},
+      {"image:" + Folder + "/blank", false, "Image writer (BIN/CUE) CD-R " + text(29), 32, 0},
+      {"image:" + Folder + "/blank", true, "CD-R " + text(29), 0, 0},
+      {QString(), true, QString(), 42, 0},
+      {"image-empty:" + Folder + "/none", true, "Image writer (BIN/CUE) Empty", 40, 40},
+      {"image:" + Folder + "/written", true,
+       " CD-R (" + QString::number((360000 - 45000) * 2048 / 1048576.0, 'f', 2) + " MB free)", 39, 40},
+      {"image-dvd:" + Folder + "/dvd", true, "DVD-R " + text(29), 39, 0},
   };
   for (const TCase &c : cases) {
     SCOPED_TRACE(c.Entry.toStdString());
@@ -166,7 +170,8 @@ TEST_F(AudioCDWizard, TheFilesPageShowsTheWritersAndRefusesWhatCannotBeBurned)
     }
     EXPECT_EQ(files.DeviceComboBox->count(), c.Entry.isEmpty() ? 0 : 1);
     if (!c.Device.isEmpty()) {
-      EXPECT_TRUE(files.DeviceComboBox->currentText().endsWith(c.Device)) << files.DeviceComboBox->currentText().toStdString();
+      EXPECT_TRUE(files.DeviceComboBox->currentText().endsWith(c.Device))
+          << files.DeviceComboBox->currentText().toStdString();
       EXPECT_TRUE(files.DeviceComboBox->currentText().startsWith("(" + c.Entry + ") "));
     }
     EXPECT_EQ(files.CheckPage(), c.Check ? text(c.Check) : QString());
@@ -204,11 +209,27 @@ TEST_F(AudioCDWizard, TheOptionsFollowTheWriterAndADVDOffersTrackAtOnceOnly)
     const char *Selected;
   };
   const TCase cases[] = {
-    {bmCDR, -1, true, {"Disc-At-Once raw P-W", "Disc-At-Once PQ", "Session-At-Once", "Track-At-Once"}, "Disc-At-Once raw P-W"},
-    {bmCDR, 2, false, {"Disc-At-Once raw P-W", "Disc-At-Once PQ", "Session-At-Once", "Track-At-Once"}, "Disc-At-Once PQ"},
-    {bmCDRW, 8, true, {"Disc-At-Once raw P-W", "Disc-At-Once PQ", "Session-At-Once", "Track-At-Once"}, "Session-At-Once"},
-    {bmCDR, 0, true, {"Disc-At-Once raw P-W", "Disc-At-Once PQ", "Session-At-Once", "Track-At-Once"}, "Track-At-Once"},
-    {bmDVDR, -1, true, {"Track-At-Once"}, "Track-At-Once"},
+      {bmCDR,
+       -1,
+       true,
+       {"Disc-At-Once raw P-W", "Disc-At-Once PQ", "Session-At-Once", "Track-At-Once"},
+       "Disc-At-Once raw P-W"},
+      {bmCDR,
+       2,
+       false,
+       {"Disc-At-Once raw P-W", "Disc-At-Once PQ", "Session-At-Once", "Track-At-Once"},
+       "Disc-At-Once PQ"},
+      {bmCDRW,
+       8,
+       true,
+       {"Disc-At-Once raw P-W", "Disc-At-Once PQ", "Session-At-Once", "Track-At-Once"},
+       "Session-At-Once"},
+      {bmCDR,
+       0,
+       true,
+       {"Disc-At-Once raw P-W", "Disc-At-Once PQ", "Session-At-Once", "Track-At-Once"},
+       "Track-At-Once"},
+      {bmDVDR, -1, true, {"Track-At-Once"}, "Track-At-Once"},
   };
   for (const TCase &c : cases) {
     SCOPED_TRACE(c.Selected);
@@ -265,11 +286,15 @@ TEST_F(AudioCDWizard, FillCDTriesEveryTrackOfAtLeast128KbitThatFits)
   {
     const char *Name;
     int Bitrate, Length;
-  } tracks[] = {{"low.mp3", 96, 200}, {"edge.mp3", 128, 240}, {"high.mp3", 320, 180}, {"huge.flac", 900, 4900},
-                {"empty.mp3", 192, 0}, {"last.ogg", 160, 300}};
+  } tracks[] = {{"low.mp3", 96, 200},     {"edge.mp3", 128, 240}, {"high.mp3", 320, 180},
+                {"huge.flac", 900, 4900}, {"empty.mp3", 192, 0},  {"last.ogg", 160, 300}};
   for (const auto &track : tracks)
     AddTrack("/music/x", track.Name, -1,
-             {{"bitrate", track.Bitrate}, {"songlength", track.Length}, {"artist", "Ivy"}, {"title", track.Name}, {"filesize", 1000}});
+             {{"bitrate", track.Bitrate},
+              {"songlength", track.Length},
+              {"artist", "Ivy"},
+              {"title", track.Name},
+              {"filesize", 1000}});
   files.AddRandomActionExecute();
   QStringList picked;
   for (const TAudioCDWizardRow &row : files.Rows())
@@ -310,7 +335,8 @@ TEST_F(AudioCDWizard, BurnsConvertedTracksIntoAnImageWithCDTextAndKeepsNoTempora
   ASSERT_EQ(RunProgram("cd-info", {"--no-device-info", "--no-header", "--cue-file", Folder + "/disc.cue"}, &out), 0);
   const QString info = QString::fromUtf8(out);
   // Three tracks of about two seconds (150 blocks; the MP3 encoder adds a few samples) in order.
-  static const QRegularExpression track(R"(^\s*(\d+): \d\d:\d\d:\d\d  (\d{6}) (audio|leadout))", QRegularExpression::MultilineOption);
+  static const QRegularExpression track(R"(^\s*(\d+): \d\d:\d\d:\d\d  (\d{6}) (audio|leadout))",
+                                        QRegularExpression::MultilineOption);
   QList<int> starts;
   for (auto match = track.globalMatch(info); match.hasNext();)
     starts << match.next().captured(2).toInt();
@@ -329,8 +355,9 @@ TEST_F(AudioCDWizard, BurnsConvertedTracksIntoAnImageWithCDTextAndKeepsNoTempora
     lines << line.Text;
     EXPECT_TRUE(QRegularExpression("^\\d\\d:\\d\\d:\\d\\d$").match(line.Time).hasMatch()) << line.Time.toStdString();
   }
-  EXPECT_EQ(lines.mid(0, 4), (QStringList{text(33), "     " + text(34) + " " + sources.MP3, "     " + text(34) + " " + sources.FLAC,
-                                          "     " + text(34) + " " + sources.Wave}));
+  EXPECT_EQ(lines.mid(0, 4),
+            (QStringList{text(33), "     " + text(34) + " " + sources.MP3, "     " + text(34) + " " + sources.FLAC,
+                         "     " + text(34) + " " + sources.Wave}));
   EXPECT_TRUE(lines.contains("The disc was written")) << lines.join('|').toStdString();
   EXPECT_EQ(progress.OverallProgressBar->value(), 3);
   EXPECT_TRUE(progress.SaveLogButton->isEnabled());
@@ -350,7 +377,8 @@ TEST_F(AudioCDWizard, BurnsConvertedTracksIntoAnImageWithCDTextAndKeepsNoTempora
   ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
   const QStringList savedLines = QString::fromUtf8(saved.readAll()).split('\n', Qt::SkipEmptyParts);
   ASSERT_EQ(savedLines.size(), lines.size());
-  EXPECT_TRUE(QRegularExpression(R"(^\d\d:\d\d:\d\d      Track: )").match(savedLines.at(1)).hasMatch()) << savedLines.at(1).toStdString();
+  EXPECT_TRUE(QRegularExpression(R"(^\d\d:\d\d:\d\d      Track: )").match(savedLines.at(1)).hasMatch())
+      << savedLines.at(1).toStdString();
 
   wizard->GoNext();
   EXPECT_EQ(wizard->result(), QDialog::Accepted);
@@ -375,7 +403,8 @@ TEST_F(AudioCDWizard, AConversionErrorStopsBeforeTheDiscIsWritten)
   BurnFrom(*wizard);
   EXPECT_FALSE(wizard->Burned());
   ASSERT_EQ(Answers.Asked().size(), 1);
-  EXPECT_TRUE(Answers.Asked().first().contains("Unable to create source stream. File: " + flac)) << Answers.Asked().first().toStdString();
+  EXPECT_TRUE(Answers.Asked().first().contains("Unable to create source stream. File: " + flac))
+      << Answers.Asked().first().toStdString();
   EXPECT_TRUE(Record.Jobs.isEmpty()) << "nothing reached the writer";
   EXPECT_FALSE(QFileInfo::exists(Folder + "/disc.cue") || QFileInfo::exists(Folder + "/disc.bin"));
   EXPECT_EQ(TemporaryTracks(), QStringList());
@@ -395,7 +424,7 @@ TEST_F(AudioCDWizard, EraseDiscBlanksOnlyARewritableDisc)
   {
     auto wizard = Wizard({"image:" + Folder + "/cdr"});
     const bool shown = OnModal<TEraseDiscForm>([&] { wizard->FilesFrame->EraseDiscActionExecute(); },
-                                                [](TEraseDiscForm &Form) { Form.reject(); });
+                                               [](TEraseDiscForm &Form) { Form.reject(); });
     EXPECT_FALSE(shown);
     EXPECT_EQ(Answers.Asked(), QStringList{text(21)});
   }
@@ -407,11 +436,14 @@ TEST_F(AudioCDWizard, EraseDiscBlanksOnlyARewritableDisc)
   ASSERT_TRUE(QFileInfo::exists(Folder + "/rw.cue"));
   auto wizard = Wizard({"image-cdrw:" + Folder + "/rw"});
   bool defaults = false;
-  const bool shown = OnModal<TEraseDiscForm>([&] { wizard->FilesFrame->EraseDiscActionExecute(); }, [&](TEraseDiscForm &Form) {
-    defaults = Form.rbFastErase->isChecked() && Form.chbEjectAfter->isChecked() && Form.cmbSpeed->currentText() == "48x (8467 KB/s)" &&
-               !Form.ProgressBar->isVisible();
-    Form.OKButton->click();
-  });
+  const bool shown = OnModal<TEraseDiscForm>([&] { wizard->FilesFrame->EraseDiscActionExecute(); },
+                                             [&](TEraseDiscForm &Form) {
+                                               defaults = Form.rbFastErase->isChecked() &&
+                                                          Form.chbEjectAfter->isChecked() &&
+                                                          Form.cmbSpeed->currentText() == "48x (8467 KB/s)" &&
+                                                          !Form.ProgressBar->isVisible();
+                                               Form.OKButton->click();
+                                             });
   EXPECT_TRUE(shown);
   EXPECT_TRUE(defaults);
   ASSERT_TRUE(Record.Engine);
@@ -437,7 +469,8 @@ TEST_F(AudioCDWizard, TheLibburnPseudoDriveTakesTheBurnUpToTheLibrarysRefusal)
   ASSERT_TRUE(files.AddFile(sources.FLAC));
   ASSERT_EQ(files.DeviceComboBox->count(), 1);
   EXPECT_TRUE(files.DeviceComboBox->currentText().startsWith("(stdio:" + drive + ") "));
-  EXPECT_TRUE(files.DeviceComboBox->currentText().endsWith(" Unknown " + text(29))) << files.DeviceComboBox->currentText().toStdString();
+  EXPECT_TRUE(files.DeviceComboBox->currentText().endsWith(" Unknown " + text(29)))
+      << files.DeviceComboBox->currentText().toStdString();
 
   // The CD-TEXT libburn makes of the wizard's session: the rows' titles and artists in order.
   const QString cdt = Folder + "/wizard.cdt";
@@ -451,16 +484,17 @@ TEST_F(AudioCDWizard, TheLibburnPseudoDriveTakesTheBurnUpToTheLibrarysRefusal)
   QStringList lines;
   for (auto match = track.globalMatch(QString::fromLatin1(sheet)); match.hasNext();)
     lines << match.next().captured(0).simplified();
-  EXPECT_EQ(lines, (QStringList{"Track 01 Title = Undertow", "Track 01 Artist = Mira Sol", "Track 02 Title = Morning Ice",
-                                "Track 02 Artist = Kalle Berg"}))
-    << sheet.toStdString();
+  EXPECT_EQ(lines, (QStringList{"Track 01 Title = Undertow", "Track 01 Artist = Mira Sol",
+                                "Track 02 Title = Morning Ice", "Track 02 Artist = Kalle Berg"}))
+      << sheet.toStdString();
 
   BurnFrom(wizard);
   EXPECT_FALSE(wizard.Burned());
   const QString refusal = "The drive refused the write: audio track prohibited by non-CD";
   EXPECT_EQ(Answers.Asked(), QStringList{refusal});
   const auto &log = wizard.ProgressFrame->LogLines();
-  const bool logged = std::any_of(log.begin(), log.end(), [&](const auto &Line) { return Line.Kind == blkError && Line.Text == refusal; });
+  const bool logged = std::any_of(log.begin(), log.end(),
+                                  [&](const auto &Line) { return Line.Kind == blkError && Line.Text == refusal; });
   EXPECT_TRUE(logged);
   EXPECT_FALSE(QFileInfo::exists(drive) && QFileInfo(drive).size() > 0) << "nothing reached the pseudo-drive's file";
   EXPECT_EQ(TemporaryTracks(), QStringList());

@@ -18,7 +18,10 @@ namespace BurnEngineTest_cpp {
 QString Sox(const QString &Path, const QStringList &Format, double Seconds)
 {
   QStringList arguments{"-n"};
-  arguments << Format << Path << "synth" << QString::number(Seconds) << "sine" << "440" << "vol" << "0.5";
+  arguments << Format << Path << "synth" << QString::number(Seconds) << "sine"
+            << "440"
+            << "vol"
+            << "0.5";
   EXPECT_EQ(RunProgram("sox", arguments), 0) << Path.toStdString();
   return Path;
 }
@@ -30,7 +33,8 @@ TBurnJob Job(const QStringList &Files, int Mode)
   job.DiscPerformer = "Mira Sol";
   job.WriteMode = Mode;
   for (int i = 0; i < Files.size(); ++i)
-    job.Tracks << TBurnTrack{Files.at(i), QStringLiteral("Song %1").arg(i + 1), i == 0 ? "Mira Sol" : "Kalle \"KB\" Berg"};
+    job.Tracks << TBurnTrack{Files.at(i), QStringLiteral("Song %1").arg(i + 1),
+                             i == 0 ? "Mira Sol" : "Kalle \"KB\" Berg"};
   return job;
 }
 
@@ -44,7 +48,8 @@ TBurnerDevice Only(IBurnEngine &Engine)
 QString CdInfo(const QString &Cue)
 {
   QByteArray out, err;
-  EXPECT_EQ(RunProgram("cd-info", {"--no-device-info", "--no-header", "--cue-file", Cue}, &out, &err), 0) << err.toStdString();
+  EXPECT_EQ(RunProgram("cd-info", {"--no-device-info", "--no-header", "--cue-file", Cue}, &out, &err), 0)
+      << err.toStdString();
   return QString::fromUtf8(out);
 }
 
@@ -63,12 +68,17 @@ TEST(BurnMedia, ProfilesMapOntoTheMediaCodesAndTheirKinds)
     bool Writable, Rewritable, DVD;
   };
   const TCase cases[] = {
-    {0x08, false, 1, "CD-ROM", false, false, false},    {0x09, false, 2, "CD-R", true, false, false},
-    {0x0a, false, 3, "CD-RW", true, true, false},       {0x10, false, 4, "DVD-ROM", false, false, true},
-    {0x11, false, 5, "DVD-R", true, false, true},       {0x14, false, 8, "DVD-RW SR (Sequential Recording)", true, true, true},
-    {0x1a, false, 9, "DVD+RW", true, true, true},       {0x1b, false, 13, "DVD+R", true, false, true},
-    {0xffff, false, 0, "Unknown", true, false, false},  {0x43, false, 0, "Unknown", true, false, false},
-    {0x09, true, 14, "Empty", true, false, false},
+      {0x08, false, 1, "CD-ROM", false, false, false},
+      {0x09, false, 2, "CD-R", true, false, false},
+      {0x0a, false, 3, "CD-RW", true, true, false},
+      {0x10, false, 4, "DVD-ROM", false, false, true},
+      {0x11, false, 5, "DVD-R", true, false, true},
+      {0x14, false, 8, "DVD-RW SR (Sequential Recording)", true, true, true},
+      {0x1a, false, 9, "DVD+RW", true, true, true},
+      {0x1b, false, 13, "DVD+R", true, false, true},
+      {0xffff, false, 0, "Unknown", true, false, false},
+      {0x43, false, 0, "Unknown", true, false, false},
+      {0x09, true, 14, "Empty", true, false, false},
   };
   for (const TCase &c : cases) {
     SCOPED_TRACE(c.Profile);
@@ -97,11 +107,11 @@ TEST(BurnWave, OnlyCDSamplesAreTakenAsTheyAre)
     bool Valid;
   };
   const TCase cases[] = {
-    {"cd.wav", {"-r", "44100", "-c", "2", "-b", "16"}, true},
-    {"48k.wav", {"-r", "48000", "-c", "2", "-b", "16"}, false},
-    {"mono.wav", {"-r", "44100", "-c", "1", "-b", "16"}, false},
-    {"24bit.wav", {"-r", "44100", "-c", "2", "-b", "24"}, false},
-    {"float.wav", {"-r", "44100", "-c", "2", "-e", "floating-point", "-b", "32"}, false},
+      {"cd.wav", {"-r", "44100", "-c", "2", "-b", "16"}, true},
+      {"48k.wav", {"-r", "48000", "-c", "2", "-b", "16"}, false},
+      {"mono.wav", {"-r", "44100", "-c", "1", "-b", "16"}, false},
+      {"24bit.wav", {"-r", "44100", "-c", "2", "-b", "24"}, false},
+      {"float.wav", {"-r", "44100", "-c", "2", "-e", "floating-point", "-b", "32"}, false},
   };
   for (const TCase &c : cases) {
     SCOPED_TRACE(c.Name);
@@ -137,8 +147,8 @@ TEST(ImageBurnEngine, ListsItsWritersByKindAndAnImageOnTheDiscAsWritten)
     qint64 Total, Free;
   };
   const TExpected expected[] = {
-    {bmCDR, true, 360000, 360000}, {bmCDRW, true, 360000, 360000}, {bmDVDR, true, 2298496, 2298496},
-    {bmEmpty, false, 0, 0},        {bmCDR, true, 360000, 360000 - 4500},
+      {bmCDR, true, 360000, 360000}, {bmCDRW, true, 360000, 360000},       {bmDVDR, true, 2298496, 2298496},
+      {bmEmpty, false, 0, 0},        {bmCDR, true, 360000, 360000 - 4500},
   };
   for (int i = 0; i < 5; ++i) {
     SCOPED_TRACE(devices.at(i).Address.toStdString());
@@ -178,12 +188,14 @@ TEST(ImageBurnEngine, WritesTheTracksAsABinAndCueThatCdInfoReadsWithTheirCDText)
     onMainThread = onMainThread && QThread::currentThread() == qApp->thread();
   };
   callbacks.Log = [&](TBurnLogKind, const QString &Text) { lines << Text; };
-  BurnOperation::Run([&](const TBurnCallbacks &Reports) { engine.Write(Job(tracks, bwmDiscAtOnceRawPW), Reports); }, callbacks);
+  BurnOperation::Run([&](const TBurnCallbacks &Reports) { engine.Write(Job(tracks, bwmDiscAtOnceRawPW), Reports); },
+                     callbacks);
   EXPECT_TRUE(onMainThread) << "the reports reach the calling thread";
   EXPECT_EQ(progress.count(100), 2);
   EXPECT_TRUE(lines.contains("Writing track 2 of 2")) << lines.join('|').toStdString();
   EXPECT_FALSE(engine.IsOpen()) << "a write ends with the disc ejected";
-  EXPECT_EQ(engine.Operations(), (QStringList{"write " + folder + "/disc mode 6 test 0 tracks 2", "eject " + folder + "/disc"}));
+  EXPECT_EQ(engine.Operations(),
+            (QStringList{"write " + folder + "/disc mode 6 test 0 tracks 2", "eject " + folder + "/disc"}));
 
   // 1.5 s are 112.5 blocks: the first track is padded to 113.
   EXPECT_EQ(QFileInfo(folder + "/disc.bin").size(), (113 + 150) * 2352);
@@ -213,7 +225,8 @@ TEST(ImageBurnEngine, RefusesWhatTheDiscCannotTakeAndTestWritesNothing)
   const QString folder = MakeTempDir("burn-refusals");
   const QString cd = Tone(folder + "/cd.wav", 1);
   const QString mono = Sox(folder + "/mono.wav", {"-r", "44100", "-c", "1", "-b", "16"}, 1);
-  TImageBurnEngine engine({"image:" + folder + "/cdr", "image-dvd:" + folder + "/dvd", "image-empty:" + folder + "/none"});
+  TImageBurnEngine engine(
+      {"image:" + folder + "/cdr", "image-dvd:" + folder + "/dvd", "image-empty:" + folder + "/none"});
   const QList<TBurnerDevice> devices = engine.ScanDevices();
   struct TCase
   {
@@ -222,9 +235,9 @@ TEST(ImageBurnEngine, RefusesWhatTheDiscCannotTakeAndTestWritesNothing)
     const char *Error;
   };
   const TCase cases[] = {
-    {1, cd, "audio track prohibited by non-CD"},
-    {2, cd, "There is no disc in the writer."},
-    {0, mono, "is not a WAVE file of 44.1 kHz 16-bit stereo samples."},
+      {1, cd, "audio track prohibited by non-CD"},
+      {2, cd, "There is no disc in the writer."},
+      {0, mono, "is not a WAVE file of 44.1 kHz 16-bit stereo samples."},
   };
   for (const TCase &c : cases) {
     SCOPED_TRACE(c.Error);
@@ -296,9 +309,11 @@ TEST(LibburnEngine, TheStdioPseudoDriveIsAWriterWhoseWriteStopsAtTheLibrarysChec
       errors << Text;
   };
   try {
-    BurnOperation::Run([&](const TBurnCallbacks &Reports) {
-      engine.Write(Job({Tone(folder + "/a.wav", 1)}, bwmDiscAtOnceRawPW), Reports);
-    }, callbacks);
+    BurnOperation::Run(
+        [&](const TBurnCallbacks &Reports) {
+          engine.Write(Job({Tone(folder + "/a.wav", 1)}, bwmDiscAtOnceRawPW), Reports);
+        },
+        callbacks);
     ADD_FAILURE() << "libburn wrote audio to a file";
   } catch (const EBurnEngine &Error) {
     EXPECT_EQ(Error.Message(), "The drive refused the write: audio track prohibited by non-CD");
@@ -329,8 +344,9 @@ TEST(LibburnEngine, TheCDTextPacksOfASessionReadBackThroughCdrskin)
   for (const QString &line : text.split('\n'))
     if (line.contains(" Title") || line.contains(" Artist") || line.startsWith("Album") || line.startsWith("Artist"))
       lines << line.simplified();
-  EXPECT_EQ(lines, (QStringList{"Album Title = Tides Café", "Artist Name = Mira Sol", "Track 01 Title = Song 1",
-                                "Track 01 Artist = Mira Sol", "Track 02 Title = Song 2", "Track 02 Artist = Kalle \"KB\" Berg",
-                                "Track 03 Title = Über", "Track 03 Artist = Kalle \"KB\" Berg"}))
-    << text.toStdString();
+  EXPECT_EQ(lines,
+            (QStringList{"Album Title = Tides Café", "Artist Name = Mira Sol", "Track 01 Title = Song 1",
+                         "Track 01 Artist = Mira Sol", "Track 02 Title = Song 2", "Track 02 Artist = Kalle \"KB\" Berg",
+                         "Track 03 Title = Über", "Track 03 Artist = Kalle \"KB\" Berg"}))
+      << text.toStdString();
 }

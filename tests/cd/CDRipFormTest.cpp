@@ -53,9 +53,10 @@ QByteArray Entry(const QByteArray &Artist2 = "Test Artist")
 
 QString Tag(const QString &File, const char *Key)
 {
-  return Output("/usr/bin/python3", {"-c", QStringLiteral("import sys, mutagen\nf = mutagen.File(sys.argv[1])\n"
-                                                          "print((f.get('%1') or [''])[0])")
-                                               .arg(QLatin1String(Key)),
+  return Output("/usr/bin/python3", {"-c",
+                                     QStringLiteral("import sys, mutagen\nf = mutagen.File(sys.argv[1])\n"
+                                                    "print((f.get('%1') or [''])[0])")
+                                         .arg(QLatin1String(Key)),
                                      File});
 }
 
@@ -73,7 +74,8 @@ QString SaveRenameTemplate(const char *Name, const QStringList &FileFields, cons
   TFRW_TemplateHandling handling;
   handling.Template.Name = QLatin1String(Name);
   for (int i = 0; i < FileFields.size(); ++i)
-    handling.Template.FileFields << field(FileFields.at(i), i + 1 < FileFields.size() ? QStringLiteral(" - ") : QString());
+    handling.Template.FileFields << field(FileFields.at(i),
+                                          i + 1 < FileFields.size() ? QStringLiteral(" - ") : QString());
   for (const QString &level : Levels)
     handling.Template.DirFields << TFRW_NodeInfo{field(level)};
   handling.Template.DestinationDir = QStringLiteral("/elsewhere/");
@@ -85,7 +87,9 @@ QString SaveRenameTemplate(const char *Name, const QStringList &FileFields, cons
 QByteArray Decoded(const QString &File)
 {
   const QString raw = File + ".raw";
-  EXPECT_EQ(RunProgram("flac", {"-d", "-s", "-f", "--force-raw-format", "--endian=little", "--sign=signed", "-o", raw, File}), 0);
+  EXPECT_EQ(
+      RunProgram("flac", {"-d", "-s", "-f", "--force-raw-format", "--endian=little", "--sign=signed", "-o", raw, File}),
+      0);
   const QByteArray data = ReadFile(raw);
   QFile::remove(raw);
   return data;
@@ -115,9 +119,9 @@ protected:
     settings.SetCDRipAddToVol(VolumeId);
     settings.SetCDRipStoredCDIndex(0);
     settings.SetCDRipUseFLACGain(false);
-    for (auto setter : {&TRegLumora::SetEncoderLamePath, &TRegLumora::SetEncoderFLACPath, &TRegLumora::SetEncoderOggPath,
-                        &TRegLumora::SetEncoderFLACGainPath, &TRegLumora::SetEncoderMP3GainPath,
-                        &TRegLumora::SetEncoderOggGainPath})
+    for (auto setter :
+         {&TRegLumora::SetEncoderLamePath, &TRegLumora::SetEncoderFLACPath, &TRegLumora::SetEncoderOggPath,
+          &TRegLumora::SetEncoderFLACGainPath, &TRegLumora::SetEncoderMP3GainPath, &TRegLumora::SetEncoderOggGainPath})
       (settings.*setter)(QString());
 
     const QString plugins = plugintest::PluginFolder("rip plugins");
@@ -165,7 +169,10 @@ protected:
     EXPECT_TRUE(WaitFor([&] { return !form->LastDiscId().isEmpty() && form->DataEnterFrame->RowCount() == Rows; }));
     return form;
   }
-  QString Cell(TCDRipForm &Form, const char *Field, int Row) { return Form.DataEnterFrame->GetCellText(QLatin1String(Field), Row); }
+  QString Cell(TCDRipForm &Form, const char *Field, int Row)
+  {
+    return Form.DataEnterFrame->GetCellText(QLatin1String(Field), Row);
+  }
   // "Rip": the closing checks, then the rip.
   bool Rip(TCDRipForm &Form)
   {
@@ -239,10 +246,10 @@ TEST_F(CDRipper, NamesStayInsideTheOutputFolderAndTwoArtistsGoUnderVariousArtist
   {
     const char *Artist, *Album, *Title, *Expected;
   } cases[] = {
-    {"..", "..", "x", "_/_/01. .. - x.flac"},
-    {"AC/DC", "Who? Me:", "T*tle.", "AC_DC/Who_ Me_/01. AC_DC - T_tle.flac"},
-    {"", "", "", "Unknown Artist/Unknown Album/01. Unknown Artist - Unknown Title.flac"},
-    {"Band. ", "Album...", "Song", "Band/Album/01. Band. - Song.flac"},
+      {"..", "..", "x", "_/_/01. .. - x.flac"},
+      {"AC/DC", "Who? Me:", "T*tle.", "AC_DC/Who_ Me_/01. AC_DC - T_tle.flac"},
+      {"", "", "", "Unknown Artist/Unknown Album/01. Unknown Artist - Unknown Title.flac"},
+      {"Band. ", "Album...", "Song", "Band/Album/01. Band. - Song.flac"},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.Expected);
@@ -268,8 +275,8 @@ TEST_F(CDRipper, NamesStayInsideTheOutputFolderAndTwoArtistsGoUnderVariousArtist
   grid.SetCellText("cn_title", "A", false, 0);
   grid.SetCellText("cn_title", "B", false, 1);
   ASSERT_TRUE(Rip(*form));
-  EXPECT_EQ(form->RippedFiles(),
-            (QStringList{Out + "/Various Artists/Split/01. One - A.flac", Out + "/Various Artists/Split/02. Two - B.flac"}));
+  EXPECT_EQ(form->RippedFiles(), (QStringList{Out + "/Various Artists/Split/01. One - A.flac",
+                                              Out + "/Various Artists/Split/02. Two - B.flac"}));
   for (const QString &file : form->RippedFiles())
     EXPECT_TRUE(QFileInfo::exists(file)) << file.toStdString();
 }
@@ -296,8 +303,8 @@ TEST_F(CDRipper, AnExistingTargetIsReplacedOnlyAfterYes)
 TEST_F(CDRipper, ARenameTemplateNamesTheFilesAndItsNamesAreChecked)
 {
   TRegLumora &settings = L2Global()->Settings();
-  const QString withFolders =
-    SaveRenameTemplate("rip by album", {"FIELD_TITLE_MAIN", "FIELD_ARTIST_MAIN"}, {"FIELD_ALBUM_MAIN", "FIELD_ARTIST_MAIN"});
+  const QString withFolders = SaveRenameTemplate("rip by album", {"FIELD_TITLE_MAIN", "FIELD_ARTIST_MAIN"},
+                                                 {"FIELD_ALBUM_MAIN", "FIELD_ARTIST_MAIN"});
   const QString plain = SaveRenameTemplate("rip plain", {"FIELD_ITERATOR", "FIELD_TITLE_MAIN"}, {});
 
   // The options: the chooser's OK takes the template and switches template naming on, its Cancel
@@ -340,9 +347,9 @@ TEST_F(CDRipper, ARenameTemplateNamesTheFilesAndItsNamesAreChecked)
     const char *Artist;
     QString Expected;
   } cases[] = {
-    {plain, "Test Artist", root + "Test Artist/Test Album/2 - Second Song.flac"},
-    {Out + "/missing.xml", "Test Artist", root + "Test Artist/Test Album/02. Test Artist - Second Song.flac"},
-    {withFolders, "..", root + "Test Album/Second Song - ...flac"},
+      {plain, "Test Artist", root + "Test Artist/Test Album/2 - Second Song.flac"},
+      {Out + "/missing.xml", "Test Artist", root + "Test Artist/Test Album/02. Test Artist - Second Song.flac"},
+      {withFolders, "..", root + "Test Album/Second Song - ...flac"},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.Expected.toStdString());
@@ -362,13 +369,15 @@ TEST_F(CDRipper, ARenameTemplateNamesTheFilesAndItsNamesAreChecked)
   Answers.SetAnswers({mrNo});
   form->RipButton->click();
   EXPECT_TRUE(form->isVisible());
-  EXPECT_EQ(Answers.Asked(), QStringList{"One or more of the selected tracks already exists. \r\nWould you like to replace them?"});
+  EXPECT_EQ(Answers.Asked(),
+            QStringList{"One or more of the selected tracks already exists. \r\nWould you like to replace them?"});
   EXPECT_EQ(ReadFile(existing), "old");
 
   Answers.SetAnswers({mrYes, mrOk});
   ASSERT_TRUE(Rip(*form));
   EXPECT_EQ(form->OutcomeText(), "2 files ripped successfully.");
-  EXPECT_EQ(form->RippedFiles().join("|").toStdString(), (Out + "/Test Album/Test Artist/First Song - Test Artist.flac|" + existing).toStdString());
+  EXPECT_EQ(form->RippedFiles().join("|").toStdString(),
+            (Out + "/Test Album/Test Artist/First Song - Test Artist.flac|" + existing).toStdString());
   EXPECT_EQ(Decoded(existing), Image.Samples[1]);
   EXPECT_EQ(Tag(existing, "title"), "Second Song");
   EXPECT_FALSE(QFileInfo::exists(Out + "/Test Artist"));
@@ -395,18 +404,22 @@ TEST_F(CDRipper, AFailingEncoderIsReportedWithItsTrackAndNothingIsAdded)
 {
   // The encoder reads the second track to its end and fails; the first track encodes.
   const QString encoder = Out + "/../failing-flac";
-  WriteFile(encoder, QStringLiteral("#!/bin/sh\nn=$(cat \"$0.count\" 2>/dev/null || echo 0)\nn=$((n + 1))\necho $n > \"$0.count\"\n"
-                                    "if [ $n -eq 2 ]; then cat > /dev/null; echo broken >&2; exit 2; fi\nexec %1 \"$@\"\n")
-                       .arg(QStandardPaths::findExecutable("flac"))
-                       .toUtf8());
+  WriteFile(
+      encoder,
+      QStringLiteral("#!/bin/sh\nn=$(cat \"$0.count\" 2>/dev/null || echo 0)\nn=$((n + 1))\necho $n > \"$0.count\"\n"
+                     "if [ $n -eq 2 ]; then cat > /dev/null; echo broken >&2; exit 2; fi\nexec %1 \"$@\"\n")
+          .arg(QStandardPaths::findExecutable("flac"))
+          .toUtf8());
   QFile::setPermissions(encoder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   L2Global()->Settings().SetEncoderFLACPath(QFileInfo(encoder).absoluteFilePath());
   auto form = OpenRipper();
   ASSERT_TRUE(Rip(*form));
-  EXPECT_EQ(form->OutcomeText(), "2 files ripped with errors: \r\rThe encoder is not running. File: " + Image.Cue + "/Track02.cda");
+  EXPECT_EQ(form->OutcomeText(),
+            "2 files ripped with errors: \r\rThe encoder is not running. File: " + Image.Cue + "/Track02.cda");
   EXPECT_EQ(Answers.Asked().value(Answers.Asked().size() - 1), form->OutcomeText());
   // Neither named nor added: the encoded track keeps its track name, the failed one leaves no file.
-  EXPECT_EQ(QDir(Out).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"Track01.flac"});
+  EXPECT_EQ(QDir(Out).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot),
+            QStringList{"Track01.flac"});
   EXPECT_EQ(Decoded(Out + "/Track01.flac"), Image.Samples[0]);
   EXPECT_TRUE(Added.isEmpty());
 }
@@ -486,7 +499,7 @@ TEST_F(CDRipper, ALibraryWithoutVolumesGetsTheDefaultVolume)
   EXPECT_EQ(Value("SELECT LibraryName FROM tblLibraries INNER JOIN tblVolumes ON tblLibraries.Library_ID = "
                   "tblVolumes.Library_ID WHERE Volume_ID = ?",
                   {volume})
-              .toString(),
+                .toString(),
             "Default Library");
 }
 
@@ -546,11 +559,13 @@ TEST_F(CDRipper, TabKeepsTheEditInTheGridAndTheWindowsCopyAndPasteKeysReachTheGr
   EXPECT_EQ(Cell(*form, "cn_title", 0), "Pasted One");
   EXPECT_EQ(Cell(*form, "cn_title", 1), "Pasted Two");
   QApplication::clipboard()->clear();
-  EXPECT_TRUE(OnModal<TCopySelectForm>([&] { send(form->AudioCDComboBox, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier); },
-                                       [](TCopySelectForm &Choice) {
-                                         Choice.AllButton()->setChecked(true);
-                                         Choice.accept();
-                                       }));
+  EXPECT_TRUE(
+      OnModal<TCopySelectForm>([&] { send(form->AudioCDComboBox, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier); },
+                               [](TCopySelectForm &Choice) {
+                                 Choice.AllButton()->setChecked(true);
+                                 Choice.accept();
+                               }));
   const QString copied = QApplication::clipboard()->text();
-  EXPECT_TRUE(copied.contains("Pasted One") && copied.contains("Pasted Two") && copied.contains("Test Album")) << copied.toStdString();
+  EXPECT_TRUE(copied.contains("Pasted One") && copied.contains("Pasted Two") && copied.contains("Test Album"))
+      << copied.toStdString();
 }

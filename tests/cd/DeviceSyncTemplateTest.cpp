@@ -14,17 +14,21 @@ using namespace lumora::test;
 
 namespace DeviceSyncTemplateTest_cpp {
 
-QString writeTemplate(const QString &Name, const QString &Body, const QString &Version = QStringLiteral(" version=\"2\""))
+QString writeTemplate(const QString &Name, const QString &Body,
+                      const QString &Version = QStringLiteral(" version=\"2\""))
 {
   const QString file = MakeTempDir("device-sync-template") + "/" + Name;
-  WriteFile(file, ("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<template id=\"#lumora_device_sync\" description=\"Car\"" +
-                   Version + ">\r\n" + Body + "</template>\r\n")
-                    .toUtf8());
+  WriteFile(
+      file,
+      ("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<template id=\"#lumora_device_sync\" description=\"Car\"" +
+       Version + ">\r\n" + Body + "</template>\r\n")
+          .toUtf8());
   return file;
 }
 
-const char kDevice[] = "<device name=\"Stick\" path=\"/media/stick/\" sync-mode=\"3\" serial=\"AB12\" delete-items=\"0\" "
-                       "use-transcoding=\"1\" transfer-images=\"0\" transfer-thumbs=\"1\" destname=\"D\" destobjid=\"O7\"/>\r\n";
+const char kDevice[] =
+    "<device name=\"Stick\" path=\"/media/stick/\" sync-mode=\"3\" serial=\"AB12\" delete-items=\"0\" "
+    "use-transcoding=\"1\" transfer-images=\"0\" transfer-thumbs=\"1\" destname=\"D\" destobjid=\"O7\"/>\r\n";
 
 bool xmllintAccepts(const QString &File)
 {
@@ -47,16 +51,18 @@ TEST(DeviceSyncTemplate, MissingAttributesAndElementsTakeTheirDefaults)
     quint8 SyncMode;
     bool DeleteItems, Verbose;
   } cases[] = {
-    {"version 1 keeps sync mode 1", "", kDevice, "", 1, false, true},
-    {"version 2 reads the sync mode", " version=\"2\"", kDevice, "", 3, false, true},
-    {"delete-items missing reads true", " version=\"2\"", "<device name=\"S\" path=\"/p\" sync-mode=\"x\"/>\r\n", "", 1, true, true},
-    {"an empty transcoding element clears the verbose flags", " version=\"2\"", kDevice, "<transcoding>\r\n</transcoding>\r\n",
-     3, false, false},
+      {"version 1 keeps sync mode 1", "", kDevice, "", 1, false, true},
+      {"version 2 reads the sync mode", " version=\"2\"", kDevice, "", 3, false, true},
+      {"delete-items missing reads true", " version=\"2\"", "<device name=\"S\" path=\"/p\" sync-mode=\"x\"/>\r\n", "",
+       1, true, true},
+      {"an empty transcoding element clears the verbose flags", " version=\"2\"", kDevice,
+       "<transcoding>\r\n</transcoding>\r\n", 3, false, false},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.Name);
     TDeviceSyncTemplate tmpl;
-    tmpl.LoadFromFile(writeTemplate("t.xml", c.Device + "<sync-items>\r\n</sync-items>\r\n" + c.Transcoding, c.Version));
+    tmpl.LoadFromFile(
+        writeTemplate("t.xml", c.Device + "<sync-items>\r\n</sync-items>\r\n" + c.Transcoding, c.Version));
     EXPECT_EQ(tmpl.Version, c.Version.isEmpty() ? "1" : "2");
     EXPECT_EQ(tmpl.SyncMode, c.SyncMode);
     EXPECT_EQ(tmpl.DeleteItems, c.DeleteItems);
@@ -72,12 +78,13 @@ TEST(DeviceSyncTemplate, MissingAttributesAndElementsTakeTheirDefaults)
 TEST(DeviceSyncTemplate, ItemsReadTheirAttributesAndAMissingDescriptionIsTheFoldersName)
 {
   TDeviceSyncTemplate tmpl;
-  tmpl.LoadFromFile(writeTemplate("items.xml", QString(kDevice) +
-                                                 "<sync-items>\r\n"
-                                                 "<sync-item type=\"1\" id=\"42\" filename=\"Road Mix\" description=\"Road Mix\"/>\r\n"
-                                                 "<sync-item type=\"3\" id=\"0\" filename=\"/music/Jazz\" description=\"\"/>\r\n"
-                                                 "<entry type=\"3\" id=\"x\" filename=\"/music/Folk/\"/>\r\n"
-                                                 "</sync-items>\r\n"));
+  tmpl.LoadFromFile(writeTemplate(
+      "items.xml", QString(kDevice) +
+                       "<sync-items>\r\n"
+                       "<sync-item type=\"1\" id=\"42\" filename=\"Road Mix\" description=\"Road Mix\"/>\r\n"
+                       "<sync-item type=\"3\" id=\"0\" filename=\"/music/Jazz\" description=\"\"/>\r\n"
+                       "<entry type=\"3\" id=\"x\" filename=\"/music/Folk/\"/>\r\n"
+                       "</sync-items>\r\n"));
   ASSERT_EQ(tmpl.ItemCount(), 3);
   EXPECT_EQ(tmpl.GetItem(0).Type, 1);
   EXPECT_EQ(tmpl.GetItem(0).ID, 42);
@@ -97,11 +104,11 @@ TEST(DeviceSyncTemplate, AMissingRequiredAttributeRaisesAndTheFileIsNamed)
     const char *Attribute;
     QString Body;
   } cases[] = {
-    {"name", "<device path=\"/p\" sync-mode=\"1\"/>\r\n"},
-    {"path", "<device name=\"S\" sync-mode=\"1\"/>\r\n"},
-    {"sync-mode", "<device name=\"S\" path=\"/p\"/>\r\n"},
-    {"filename", QString(kDevice) + "<sync-items>\r\n<sync-item type=\"1\" id=\"4\"/>\r\n</sync-items>\r\n"},
-    {"type", QString(kDevice) + "<sync-items>\r\n<sync-item id=\"4\" filename=\"f\"/>\r\n</sync-items>\r\n"},
+      {"name", "<device path=\"/p\" sync-mode=\"1\"/>\r\n"},
+      {"path", "<device name=\"S\" sync-mode=\"1\"/>\r\n"},
+      {"sync-mode", "<device name=\"S\" path=\"/p\"/>\r\n"},
+      {"filename", QString(kDevice) + "<sync-items>\r\n<sync-item type=\"1\" id=\"4\"/>\r\n</sync-items>\r\n"},
+      {"type", QString(kDevice) + "<sync-items>\r\n<sync-item id=\"4\" filename=\"f\"/>\r\n</sync-items>\r\n"},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.Attribute);
@@ -132,7 +139,8 @@ TEST(DeviceSyncTemplate, MissingForeignAndBrokenFilesLeaveWhatTheyShould)
     return tmpl;
   };
   const QString folder = MakeTempDir("device-sync-odd");
-  WriteFile(folder + "/foreign.xml", "<?xml version=\"1.0\"?>\r\n<template id=\"#Lumora2_dbq\" description=\"Q\"/>\r\n");
+  WriteFile(folder + "/foreign.xml",
+            "<?xml version=\"1.0\"?>\r\n<template id=\"#Lumora2_dbq\" description=\"Q\"/>\r\n");
   WriteFile(folder + "/broken.xml", "<?xml version=\"1.0\"?>\r\n<template id=\"#lumora_device_sync\"><device");
 
   TDeviceSyncTemplate missing = loaded();
@@ -163,24 +171,28 @@ TEST(DeviceSyncTemplate, ANewTemplateWritesZerosAndEveryValueReadsBackAsWritten)
   fresh.SaveToFile(folder + "/fresh.xml", "Fresh");
   EXPECT_TRUE(fresh.Saved);
   const QByteArray zeros = ReadFile(folder + "/fresh.xml");
-  EXPECT_TRUE(zeros.startsWith("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<template id=\"#lumora_device_sync\" "
-                               "description=\"Fresh\" version=\"2\">\r\n"))
-    << zeros.toStdString();
-  EXPECT_TRUE(zeros.contains("sync-mode=\"0\" serial=\"\" delete-items=\"0\" use-transcoding=\"0\" transfer-images=\"0\" "
-                             "transfer-thumbs=\"0\""));
+  EXPECT_TRUE(
+      zeros.startsWith("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<template id=\"#lumora_device_sync\" "
+                       "description=\"Fresh\" version=\"2\">\r\n"))
+      << zeros.toStdString();
+  EXPECT_TRUE(
+      zeros.contains("sync-mode=\"0\" serial=\"\" delete-items=\"0\" use-transcoding=\"0\" transfer-images=\"0\" "
+                     "transfer-thumbs=\"0\""));
   EXPECT_TRUE(zeros.contains("<encodingmode value=\"0\"/>\r\n<lame-preset value=\"0\"/>\r\n<lame-custom value=\"\"/>"));
   EXPECT_TRUE(zeros.contains("<flacgain-verbose value=\"0\"/>\r\n</transcoding>\r\n</template>\r\n"));
   EXPECT_TRUE(xmllintAccepts(folder + "/fresh.xml"));
 
   // Every value set, a name beyond ASCII and a block of folder fields.
   const QString source = writeTemplate(
-    "full.xml", QString(kDevice) +
-                  "<sync-items>\r\n<sync-item type=\"2\" id=\"0\" filename=\"/t/Rock &amp; Roll.xml\" description=\"Rock &amp; "
-                  "Roll\"/>\r\n</sync-items>\r\n<dirfields>\r\n<dir>\r\n<field name=\"Artist\" prefix=\"[\" suffix=\"]\" "
-                  "emptytext=\"none\" limitlength=\"20\" paddinglength=\"2\"/>\r\n</dir>\r\n<dir>\r\n<field name=\"Album\" "
-                  "prefix=\"\" suffix=\"\" emptytext=\"\" limitlength=\"0\" paddinglength=\"0\"/>\r\n</dir>\r\n</dirfields>\r\n"
-                  "<transcoding>\r\n<encodingmode value=\"2\"/>\r\n<lame-custom value=\"-V 2\"/>\r\n<ogg-quality value=\"q\"/>\r\n"
-                  "<use-mp3gain value=\"1\"/>\r\n<ogggain-verbose value=\"1\"/>\r\n</transcoding>\r\n");
+      "full.xml",
+      QString(kDevice) +
+          "<sync-items>\r\n<sync-item type=\"2\" id=\"0\" filename=\"/t/Rock &amp; Roll.xml\" description=\"Rock &amp; "
+          "Roll\"/>\r\n</sync-items>\r\n<dirfields>\r\n<dir>\r\n<field name=\"Artist\" prefix=\"[\" suffix=\"]\" "
+          "emptytext=\"none\" limitlength=\"20\" paddinglength=\"2\"/>\r\n</dir>\r\n<dir>\r\n<field name=\"Album\" "
+          "prefix=\"\" suffix=\"\" emptytext=\"\" limitlength=\"0\" paddinglength=\"0\"/>\r\n</dir>\r\n</dirfields>\r\n"
+          "<transcoding>\r\n<encodingmode value=\"2\"/>\r\n<lame-custom value=\"-V 2\"/>\r\n<ogg-quality "
+          "value=\"q\"/>\r\n"
+          "<use-mp3gain value=\"1\"/>\r\n<ogggain-verbose value=\"1\"/>\r\n</transcoding>\r\n");
   TDeviceSyncTemplate full;
   full.LoadFromFile(source);
   full.SetDeviceName(QStringLiteral("Café"));

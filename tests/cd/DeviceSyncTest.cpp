@@ -75,11 +75,12 @@ protected:
     for (const QStringList &f : Files)
       list.append(QJsonArray::fromStringList(f));
     QByteArray err;
-    ASSERT_EQ(RunProgram("/usr/bin/python3", {"-c", QString::fromUtf8(kMakeFiles), Scratch + "/base.mp3",
-                                              QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact))},
+    ASSERT_EQ(RunProgram("/usr/bin/python3",
+                         {"-c", QString::fromUtf8(kMakeFiles), Scratch + "/base.mp3",
+                          QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact))},
                          nullptr, &err),
               0)
-      << err.toStdString();
+        << err.toStdString();
   }
 
   TDeviceSyncResult Run(const QList<TDeviceItem> &Items)
@@ -158,7 +159,8 @@ TEST_F(DeviceSync, FilesGoToArtistAndAlbumFoldersAndTheDeviceMirrorsTheSet)
   EXPECT_TRUE(log.contains(Device + "/Old/Gone/old.mp3"));
   EXPECT_TRUE(log.contains("Files to add to device: "));
   EXPECT_EQ(LogCount("Sync item: " + Library + "/a/01 Night.mp3"), 1);
-  EXPECT_EQ(LogCount("Copy item: " + Library + "/a/01 Night.mp3"), 1) << "through the playlist and the folder, copied once";
+  EXPECT_EQ(LogCount("Copy item: " + Library + "/a/01 Night.mp3"), 1)
+      << "through the playlist and the folder, copied once";
   EXPECT_EQ(LogCount("Copy item: " + Library + "/a/02 Day.mp3"), 0);
   EXPECT_EQ(LogCount("Deleted file: " + Device + "/Old/Gone/old.mp3"), 1);
   EXPECT_EQ(log.value(log.size() - 3), "Removed remaining folders");
@@ -181,7 +183,8 @@ TEST_F(DeviceSync, FilesGoToArtistAndAlbumFoldersAndTheDeviceMirrorsTheSet)
 TEST_F(DeviceSync, FilesOfTheSameNameInOneAlbumFolderAreCopiedFromTheLaterSourceInEveryRun)
 {
   // Names that differ only in letter case are two files of the library.
-  Make({{Library + "/x/01 Night.mp3", "Ash", "Ash/Oak", "Night Run"}, {Library + "/x/01 night.mp3", "Ash", "", "Dusk"}});
+  Make(
+      {{Library + "/x/01 Night.mp3", "Ash", "Ash/Oak", "Night Run"}, {Library + "/x/01 night.mp3", "Ash", "", "Dusk"}});
   const QList<TDeviceItem> items{{ditFolder, 0, Library + "/a", "a"}, {ditFolder, 0, Library + "/x", "x"}};
   EXPECT_EQ(Run(items).Copied, 3);
   ASSERT_EQ(Planned.size(), 3);
@@ -199,10 +202,10 @@ TEST_F(DeviceSync, ADeviceFolderThatOverlapsTheCollectionIsRefusedBeforeAnything
     QStringList Roots;
     QList<TDeviceItem> Items;
   } cases[] = {
-    {"inside a volume root", {Scratch}, {{ditFolder, 0, Library, "music"}}},
-    {"holding a volume root", {Device + "/Old"}, {{ditFolder, 0, Library, "music"}}},
-    {"holding a folder of the set", {}, {{ditFolder, 0, Device + "/Old", "Old"}}},
-    {"holding a file of a playlist", {}, {{ditPlaylist, 3, "Mix", "Mix"}}},
+      {"inside a volume root", {Scratch}, {{ditFolder, 0, Library, "music"}}},
+      {"holding a volume root", {Device + "/Old"}, {{ditFolder, 0, Library, "music"}}},
+      {"holding a folder of the set", {}, {{ditFolder, 0, Device + "/Old", "Old"}}},
+      {"holding a file of a playlist", {}, {{ditPlaylist, 3, "Mix", "Mix"}}},
   };
   Playlists[3] = {Device + "/Old/Gone/old.mp3"};
   for (const auto &c : cases) {
@@ -222,7 +225,8 @@ TEST_F(DeviceSync, AFailedCopyDeletesNothingAndAnUnreadableSourceKeepsItsDeviceC
 {
   // The untagged file's artist folder is taken by a file, so its copy cannot be made.
   WriteFile(Device + "/Unknown Artist", "not a folder");
-  Make({{Device + "/Extra/Album/extra.mp3", "Extra", "", "Album"}, {Device + "/Ash/Lost/03 Lost.mp3", "Ash", "", "Lost"}});
+  Make({{Device + "/Extra/Album/extra.mp3", "Extra", "", "Album"},
+        {Device + "/Ash/Lost/03 Lost.mp3", "Ash", "", "Lost"}});
   Playlists[5] = {Library + "/gone/03 Lost.mp3"};
   const QList<TDeviceItem> items{{ditFolder, 0, Library, "music"}, {ditPlaylist, 5, "Lost", "Lost"}};
   const TDeviceSyncResult result = Run(items);
@@ -230,7 +234,8 @@ TEST_F(DeviceSync, AFailedCopyDeletesNothingAndAnUnreadableSourceKeepsItsDeviceC
   EXPECT_EQ(result.Deleted, 0);
   EXPECT_EQ(result.Copied, 3);
   EXPECT_TRUE(OnDevice("Extra/Album/extra.mp3"));
-  EXPECT_EQ(result.Problems.filter("Copy failed: " + Library + "/b/untagged.mp3").size(), 1) << result.Problems.join('\n').toStdString();
+  EXPECT_EQ(result.Problems.filter("Copy failed: " + Library + "/b/untagged.mp3").size(), 1)
+      << result.Problems.join('\n').toStdString();
   EXPECT_EQ(result.Problems.filter("Error reading file: " + Library + "/gone/03 Lost.mp3").size(), 1);
   EXPECT_TRUE(LogLines().contains("Nothing was deleted from the device: 1 files could not be copied."));
 
@@ -267,9 +272,10 @@ TEST(RemovableMounts, UDisksAnswersAndTheMountTableGiveTheRemovableFileSystems)
   auto *udisks = new TFakeUDisks(root);
   const auto block = [](const char *Drive, const char *Label, const char *Device, const QByteArrayList &Mounts) {
     TUDisksInterfaces interfaces;
-    interfaces["org.freedesktop.UDisks2.Block"] = {{"Drive", QVariant::fromValue(QDBusObjectPath(QLatin1String(Drive)))},
-                                                    {"IdLabel", QString::fromUtf8(Label)},
-                                                    {"PreferredDevice", QByteArray(Device) + '\0'}};
+    interfaces["org.freedesktop.UDisks2.Block"] = {
+        {"Drive", QVariant::fromValue(QDBusObjectPath(QLatin1String(Drive)))},
+        {"IdLabel", QString::fromUtf8(Label)},
+        {"PreferredDevice", QByteArray(Device) + '\0'}};
     interfaces["org.freedesktop.UDisks2.Filesystem"] = {{"MountPoints", QVariant::fromValue(Mounts)}};
     return interfaces;
   };
@@ -282,11 +288,11 @@ TEST(RemovableMounts, UDisksAnswersAndTheMountTableGiveTheRemovableFileSystems)
   udisks->Objects[QDBusObjectPath(base + "drives/Disk")] = drive(false, false, "D1");
   udisks->Objects[QDBusObjectPath(base + "drives/Dvd")] = drive(true, true, "O1");
   udisks->Objects[QDBusObjectPath(base + "block_devices/sdb1")] =
-    block("/org/freedesktop/UDisks2/drives/Stick", "PLAYER", "/dev/sdb1", {QByteArray("/media/u/PLAYER") + '\0'});
+      block("/org/freedesktop/UDisks2/drives/Stick", "PLAYER", "/dev/sdb1", {QByteArray("/media/u/PLAYER") + '\0'});
   udisks->Objects[QDBusObjectPath(base + "block_devices/sda1")] =
-    block("/org/freedesktop/UDisks2/drives/Disk", "root", "/dev/sda1", {QByteArray("/") + '\0'});
+      block("/org/freedesktop/UDisks2/drives/Disk", "root", "/dev/sda1", {QByteArray("/") + '\0'});
   udisks->Objects[QDBusObjectPath(base + "block_devices/sr0")] =
-    block("/org/freedesktop/UDisks2/drives/Dvd", "DISC", "/dev/sr0", {QByteArray("/media/u/DISC") + '\0'});
+      block("/org/freedesktop/UDisks2/drives/Dvd", "DISC", "/dev/sr0", {QByteArray("/media/u/DISC") + '\0'});
   root->moveToThread(&service);
   QObject::connect(&service, &QThread::finished, root, &QObject::deleteLater);
   service.start();
@@ -306,7 +312,7 @@ TEST(RemovableMounts, UDisksAnswersAndTheMountTableGiveTheRemovableFileSystems)
                            "41 22 11:0 / /media/u/DISC ro shared:10 - iso9660 /dev/sr0 ro\n"
                            "42 22 0:40 / /run/user tmpfs rw - tmpfs tmpfs rw\n";
   const QList<TRemovableMount> fromTable =
-    RemovableMountsFromMountInfo(table, [](const QString &Point) { return Point != QLatin1String("/"); });
+      RemovableMountsFromMountInfo(table, [](const QString &Point) { return Point != QLatin1String("/"); });
   ASSERT_EQ(fromTable.size(), 1);
   EXPECT_EQ(fromTable.at(0).MountPoint, "/media/u/MY STICK");
   EXPECT_EQ(fromTable.at(0).Device, "/dev/sdb1");
@@ -335,8 +341,8 @@ TEST_F(DeviceSync, TheDialogChecksTheDeviceBeforeSavingOrSynchronizingAndLoadsAT
     QString Folder;
     int Text;
   } saves[] = {
-    {"no name", "  ", Device, 1},
-    {"no folder", "Stick", Scratch + "/unplugged", 2},
+      {"no name", "  ", Device, 1},
+      {"no folder", "Stick", Scratch + "/unplugged", 2},
   };
   for (const auto &c : saves) {
     SCOPED_TRACE(c.Name);
@@ -358,9 +364,14 @@ TEST_F(DeviceSync, TheDialogChecksTheDeviceBeforeSavingOrSynchronizingAndLoadsAT
 
   const QString file = Scratch + "/Stick.xml";
   WriteFile(file, "<?xml version=\"1.0\"?>\r\n<template id=\"#lumora_device_sync\" description=\"S\" version=\"2\">\r\n"
-                  "<device name=\"Stick\" path=\"" + Device.toUtf8() + "/\" sync-mode=\"0\"/>\r\n<sync-items>\r\n"
-                  "<sync-item type=\"3\" id=\"0\" filename=\"" + Library.toUtf8() + "/a\" description=\"\"/>\r\n"
-                  "<sync-item type=\"2\" id=\"0\" filename=\"/t/Rock.xml\" description=\"Rock\"/>\r\n</sync-items>\r\n</template>\r\n");
+                  "<device name=\"Stick\" path=\"" +
+                      Device.toUtf8() +
+                      "/\" sync-mode=\"0\"/>\r\n<sync-items>\r\n"
+                      "<sync-item type=\"3\" id=\"0\" filename=\"" +
+                      Library.toUtf8() +
+                      "/a\" description=\"\"/>\r\n"
+                      "<sync-item type=\"2\" id=\"0\" filename=\"/t/Rock.xml\" "
+                      "description=\"Rock\"/>\r\n</sync-items>\r\n</template>\r\n");
   form.LoadTemplate(file);
   EXPECT_EQ(form.DeviceNameEdit->text(), "Stick");
   EXPECT_EQ(form.DevicePathEdit->text(), Device + "/");
@@ -385,7 +396,8 @@ TEST_F(DeviceSync, FoldersOfTheDeviceThatLinkIntoTheCollectionAreLeftAlone)
   EXPECT_TRUE(QFileInfo::exists(Library + "/a/02 Day.mp3"));
   EXPECT_EQ(result.Deleted, 0);
   EXPECT_TRUE(QDir(outside).isEmpty());
-  EXPECT_EQ(result.Problems.filter("links out of the device folder").size(), 1) << result.Problems.join('\n').toStdString();
+  EXPECT_EQ(result.Problems.filter("links out of the device folder").size(), 1)
+      << result.Problems.join('\n').toStdString();
   EXPECT_TRUE(OnDevice("Ash/Night Run/02 Day.mp3"));
 
   // A device folder that is a link into the collection is refused like the collection's folder.

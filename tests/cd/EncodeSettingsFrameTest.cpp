@@ -28,9 +28,10 @@ using EncodeSettingsFrame = EncoderWindowTest;
 QString FakeTool(const QString &Folder, const QString &Name)
 {
   const QString path = Folder + "/" + Name;
-  WriteFile(path, QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s|' \"$a\"; done >> \"$0.log\"\necho >> \"$0.log\"\n"
-                                 "echo 'analysing'\n")
-                    .toUtf8());
+  WriteFile(path, QStringLiteral(
+                      "#!/bin/sh\nfor a in \"$@\"; do printf '%s|' \"$a\"; done >> \"$0.log\"\necho >> \"$0.log\"\n"
+                      "echo 'analysing'\n")
+                      .toUtf8());
   QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   return path;
 }
@@ -58,8 +59,15 @@ TEST_F(EncodeSettingsFrame, EachFormatCodeShowsExactlyItsOwnPanel)
 
 TEST_F(EncodeSettingsFrame, PresetsGiveTheirParametersAndEmptyCustomParametersFallBackToThePreset)
 {
-  const char *const expected[] = {"-b 96",  "-b 128", "-b 160", "-b 192", "-b 256", "-b 320",
-                                  "--alt-preset medium", "--alt-preset standard", "--alt-preset extreme"};
+  const char *const expected[] = {"-b 96",
+                                  "-b 128",
+                                  "-b 160",
+                                  "-b 192",
+                                  "-b 256",
+                                  "-b 320",
+                                  "--alt-preset medium",
+                                  "--alt-preset standard",
+                                  "--alt-preset extreme"};
   TEncodeSettingsFrame frame;
   ASSERT_EQ(frame.LAMEPresetComboBox->count(), 9);
   for (int index = 0; index < 9; ++index) {
@@ -81,7 +89,8 @@ TEST_F(EncodeSettingsFrame, PresetsGiveTheirParametersAndEmptyCustomParametersFa
     QString Custom;
     QStringList Leading;
   };
-  for (const TCase &c : {TCase{QString(), {"-b", "128"}}, TCase{"   ", {"-b", "128"}}, TCase{"-V 2 --noreplaygain", {"-V", "2", "--noreplaygain"}}}) {
+  for (const TCase &c : {TCase{QString(), {"-b", "128"}}, TCase{"   ", {"-b", "128"}},
+                         TCase{"-V 2 --noreplaygain", {"-V", "2", "--noreplaygain"}}}) {
     frame.CustomLAMEEdit->setText(c.Custom);
     const TEncodeThread job(frame.MakeParams());
     QString program;
@@ -121,16 +130,16 @@ TEST_F(EncodeSettingsFrame, ValidateToolsAcceptsOnlyProgramsThatCanRunAndNamesTh
     return QStringLiteral("%1 not found\r\rPlease select where %1 is located.").arg(QLatin1String(Program));
   };
   const TCase cases[] = {
-    {"WAVE whatever the edits hold", efWAV, missing, true, missing, QString()},
-    {"MP3 from the search path", efMP3, QString(), false, missing, QString()},
-    {"MP3 with lame found and mp3gain missing", efMP3, QString(), true, missing, message("mp3gain")},
-    {"MP3 with a file that cannot run", efMP3, notExecutable, false, QString(), message("lame")},
-    {"MP3: the encoder is checked first", efMP3, missing, true, missing, message("lame")},
-    {"MP3 with both tools", efMP3, QString(), true, fakeGain, QString()},
-    {"FLAC with metaflac missing", efFLAC, QString(), true, missing, message("metaflac")},
-    {"FLAC with a relative path", efFLAC, "bin/flac", false, QString(), message("flac")},
-    {"Ogg with vorbisgain missing", efOgg, QString(), true, missing, message("vorbisgain")},
-    {"Ogg with oggenc missing", efOgg, missing, false, QString(), message("oggenc")},
+      {"WAVE whatever the edits hold", efWAV, missing, true, missing, QString()},
+      {"MP3 from the search path", efMP3, QString(), false, missing, QString()},
+      {"MP3 with lame found and mp3gain missing", efMP3, QString(), true, missing, message("mp3gain")},
+      {"MP3 with a file that cannot run", efMP3, notExecutable, false, QString(), message("lame")},
+      {"MP3: the encoder is checked first", efMP3, missing, true, missing, message("lame")},
+      {"MP3 with both tools", efMP3, QString(), true, fakeGain, QString()},
+      {"FLAC with metaflac missing", efFLAC, QString(), true, missing, message("metaflac")},
+      {"FLAC with a relative path", efFLAC, "bin/flac", false, QString(), message("flac")},
+      {"Ogg with vorbisgain missing", efOgg, QString(), true, missing, message("vorbisgain")},
+      {"Ogg with oggenc missing", efOgg, missing, false, QString(), message("oggenc")},
   };
   for (const TCase &c : cases) {
     SCOPED_TRACE(c.Name);

@@ -51,10 +51,10 @@ protected:
 // A sine tone made by sox.
 inline QString Tone(const QString &Path, double Seconds)
 {
-  EXPECT_EQ(RunProgram("sox", {"-n", "-r", "44100", "-c", "2", "-b", "16", Path, "synth", QString::number(Seconds), "sine",
-                               "440", "vol", "0.5"}),
+  EXPECT_EQ(RunProgram("sox", {"-n", "-r", "44100", "-c", "2", "-b", "16", Path, "synth", QString::number(Seconds),
+                               "sine", "440", "vol", "0.5"}),
             0)
-    << Path.toStdString();
+      << Path.toStdString();
   return Path;
 }
 
@@ -86,9 +86,9 @@ inline TSources MakeSources(const QString &Folder)
                         sources.MP3},
                        nullptr, &err),
             0)
-    << err.toStdString();
-  EXPECT_EQ(RunProgram("metaflac", {"--set-tag=ARTIST=Kalle Berg", "--set-tag=ALBUM=Fjord", "--set-tag=TITLE=Morning Ice",
-                                    sources.FLAC}),
+      << err.toStdString();
+  EXPECT_EQ(RunProgram("metaflac", {"--set-tag=ARTIST=Kalle Berg", "--set-tag=ALBUM=Fjord",
+                                    "--set-tag=TITLE=Morning Ice", sources.FLAC}),
             0);
   return sources;
 }

@@ -30,9 +30,10 @@ inline TRipImage MakeRipImage(const QString &Name, bool DataTrackFirst = false)
   QByteArray all;
   for (int t = 0; t < 2; ++t) {
     const QString raw = image.Folder + QStringLiteral("/t%1.raw").arg(t);
-    EXPECT_EQ(RunProgram("sox", {"-n", "-r", "44100", "-c", "2", "-b", "16", "-e", "signed", "-L", "-t", "raw", raw, "synth",
-                                 QString::number(kTrackSeconds[t]), "sine", t == 0 ? "440" : "660", "vol", "0.6"}),
-              0);
+    EXPECT_EQ(
+        RunProgram("sox", {"-n", "-r", "44100", "-c", "2", "-b", "16", "-e", "signed", "-L", "-t", "raw", raw, "synth",
+                           QString::number(kTrackSeconds[t]), "sine", t == 0 ? "440" : "660", "vol", "0.6"}),
+        0);
     image.Samples[t] = ReadFile(raw);
     all += image.Samples[t];
   }

@@ -35,9 +35,9 @@ protected:
     TRegLumora &settings = L2Global()->Settings();
     settings.SetTranscoderSameFolder(true);
     settings.SetTranscoderAddToDB(true);
-    for (auto setter : {&TRegLumora::SetEncoderLamePath, &TRegLumora::SetEncoderFLACPath, &TRegLumora::SetEncoderOggPath,
-                        &TRegLumora::SetEncoderFLACGainPath, &TRegLumora::SetEncoderMP3GainPath,
-                        &TRegLumora::SetEncoderOggGainPath})
+    for (auto setter :
+         {&TRegLumora::SetEncoderLamePath, &TRegLumora::SetEncoderFLACPath, &TRegLumora::SetEncoderOggPath,
+          &TRegLumora::SetEncoderFLACGainPath, &TRegLumora::SetEncoderMP3GainPath, &TRegLumora::SetEncoderOggGainPath})
       (settings.*setter)(QString());
   }
 
@@ -47,29 +47,29 @@ protected:
   {
     QStringList added;
     const bool shown = OnModal<TTranscodeForm>(
-      [&] {
-        TTranscodeForm::Execute(Files, nullptr, [&](const TToolFileList &NewFiles) {
-          for (int i = 0; i < NewFiles.GetCount(); ++i)
-            added << NewFiles.GetFileName(i);
+        [&] {
+          TTranscodeForm::Execute(Files, nullptr, [&](const TToolFileList &NewFiles) {
+            for (int i = 0; i < NewFiles.GetCount(); ++i)
+              added << NewFiles.GetFileName(i);
+          });
+        },
+        [&](TTranscodeForm &Form) {
+          QObject::connect(&Form, &TTranscodeForm::ProgressShown, &Form, [this, &Form] {
+            TTranscodeProgressForm *progress = Form.ProgressForm();
+            if (!progress)
+              return;
+            if (!Shown.contains(progress->Label2->text()))
+              Shown << progress->Label2->text();
+            Captions.insert(progress->windowTitle());
+            if (!Screenshot.isEmpty() && progress->Label2->text() == QLatin1String("Processing file 2 of 3")) {
+              progress->grab().save(BinaryDir() + "/" + Screenshot);
+              Screenshot.clear();
+            }
+            if (OnProgress)
+              OnProgress(*progress);
+          });
+          Choose(Form);
         });
-      },
-      [&](TTranscodeForm &Form) {
-        QObject::connect(&Form, &TTranscodeForm::ProgressShown, &Form, [this, &Form] {
-          TTranscodeProgressForm *progress = Form.ProgressForm();
-          if (!progress)
-            return;
-          if (!Shown.contains(progress->Label2->text()))
-            Shown << progress->Label2->text();
-          Captions.insert(progress->windowTitle());
-          if (!Screenshot.isEmpty() && progress->Label2->text() == QLatin1String("Processing file 2 of 3")) {
-            progress->grab().save(BinaryDir() + "/" + Screenshot);
-            Screenshot.clear();
-          }
-          if (OnProgress)
-            OnProgress(*progress);
-        });
-        Choose(Form);
-      });
     EXPECT_TRUE(shown);
     return added;
   }
@@ -125,9 +125,10 @@ TEST_F(TranscodeForm, ConvertsToFlacInATypedFolderWithTheSourcesTagsAndReplayGai
     EXPECT_TRUE(flacTags.contains(QLatin1String(tag))) << flacTags.toStdString();
   EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden).size(), 3);
 
-  EXPECT_TRUE(Captions.contains("Converting 3 files to Flac")) << QStringList(Captions.values()).join('|').toStdString();
-  for (const char *text : {"Processing file 1 of 3", "Processing file 2 of 3", "Processing file 3 of 3", "Converting tags",
-                           "Normalizing files"})
+  EXPECT_TRUE(Captions.contains("Converting 3 files to Flac"))
+      << QStringList(Captions.values()).join('|').toStdString();
+  for (const char *text : {"Processing file 1 of 3", "Processing file 2 of 3", "Processing file 3 of 3",
+                           "Converting tags", "Normalizing files"})
     EXPECT_TRUE(Shown.contains(QLatin1String(text))) << text << " in " << Shown.join('|').toStdString();
   EXPECT_LT(Shown.indexOf("Converting tags"), Shown.indexOf("Normalizing files"));
   EXPECT_TRUE(Screenshot.isEmpty()) << "the progress window was not seen at the second file";

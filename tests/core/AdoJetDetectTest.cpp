@@ -39,13 +39,13 @@ TEST(AdoJetDetectTest, ProblemsAndTheirQuestions)
     int Asked;         // message boxes shown
   };
   const Case cases[] = {
-    {1, {"QSQLITE"}, "6.4.2", "3.40.1", "", 0},
-    {1, {"QSQLITE"}, "6.4.0", "3.27.0", "", 0},                       // exactly the minimum
-    {3, {"QSQLITE"}, "6.4.2", "3.40.1", "Lumora Music Manager couldn't find any installed instance of ADO", 2},
-    {3, {"QSQLITE", "QMYSQL"}, "6.4.2", "3.40.1", "", 0},
-    {1, {"QSQLITE"}, "6.3.9", "3.40.1", "The installed instance of ADO is to old", 1},
-    {1, {"QSQLITE"}, "6.4.2", "3.26.0", "The installed instance of the JET Database Engine is to old", 1},
-    {1, {"QSQLITE"}, "6.4.2", "", "", 0},                             // unreadable: passes with a warning
+      {1, {"QSQLITE"}, "6.4.2", "3.40.1", "", 0},
+      {1, {"QSQLITE"}, "6.4.0", "3.27.0", "", 0}, // exactly the minimum
+      {3, {"QSQLITE"}, "6.4.2", "3.40.1", "Lumora Music Manager couldn't find any installed instance of ADO", 2},
+      {3, {"QSQLITE", "QMYSQL"}, "6.4.2", "3.40.1", "", 0},
+      {1, {"QSQLITE"}, "6.3.9", "3.40.1", "The installed instance of ADO is to old", 1},
+      {1, {"QSQLITE"}, "6.4.2", "3.26.0", "The installed instance of the JET Database Engine is to old", 1},
+      {1, {"QSQLITE"}, "6.4.2", "", "", 0}, // unreadable: passes with a warning
   };
   for (const Case &c : cases) {
     TScriptedMessageBoxService answers({mrNo});
@@ -53,7 +53,8 @@ TEST(AdoJetDetectTest, ProblemsAndTheirQuestions)
     QString problem;
     const bool failed = detector.CheckADOAndJet(problem);
     EXPECT_EQ(failed, *c.Start != 0) << c.Qt << " " << c.Sqlite;
-    EXPECT_TRUE(*c.Start ? problem.startsWith(QString::fromLatin1(c.Start)) : problem.isEmpty()) << problem.toStdString();
+    EXPECT_TRUE(*c.Start ? problem.startsWith(QString::fromLatin1(c.Start)) : problem.isEmpty())
+        << problem.toStdString();
     EXPECT_EQ(answers.Asked().size(), c.Asked) << c.Start;
     if (QString(c.Start).contains("to old")) {
       EXPECT_TRUE(problem.contains(QString(c.Start).contains("JET") ? "version 3.27 of JET" : "version 6.4 of ADO"));

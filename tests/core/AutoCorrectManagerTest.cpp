@@ -31,8 +31,7 @@ struct TCorrectCase
 };
 
 class AutoCorrectCorrect : public ::testing::TestWithParam<TCorrectCase>
-{
-};
+{};
 
 TEST_P(AutoCorrectCorrect, GivesTheExpectedText)
 {
@@ -50,28 +49,62 @@ TEST_P(AutoCorrectCorrect, GivesTheExpectedText)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-  Cases, AutoCorrectCorrect,
-  ::testing::Values(
-    TCorrectCase{"Sentence", acmSentence, "", {}, {}, false, "the BEATLES", "The beatles"},
-    TCorrectCase{"SentenceWithFixedWord", acmSentence, "", {"Beatles"}, {}, false, "the BEATLES", "The Beatles"},
-    TCorrectCase{"WordsKeepDoubleSpaces", acmWords, "", {}, {}, false, "rock  and roll ", "Rock  And Roll"},
-    TCorrectCase{"WordsBeyondAscii", acmWords, "", {}, {}, false, "élan ÜBER 1st 𝄞note", "Élan Über 1st 𝄞note"},
-    TCorrectCase{"CustomTriggers", acmCustom, "-(", {}, {}, false, "dj-mix (live)", "Dj-Mix (Live)"},
-    TCorrectCase{"NoCapitalizationOnlyTrims", acmNoCapitalization, "", {}, {}, false, "  tHe X\t", "tHe X"},
-    TCorrectCase{"WholeWord", acmNone, "", {}, {{"feat", "feat.", true}}, false, "artist feat other", "artist feat. other"},
-    TCorrectCase{"WholeWordLeavesLongerWords", acmNone, "", {}, {{"feat", "feat.", true}}, false, "artist featuring other",
-                 "artist featuring other"},
-    TCorrectCase{"Substring", acmNone, "", {}, {{"feat", "feat.", false}}, false, "artist featuring other",
-                 "artist feat.uring other"},
-    TCorrectCase{"SubstringIgnoresCase", acmNone, "", {}, {{"FEAT", "ft.", false}}, false, "a Feat b feat", "a ft. b ft."},
-    TCorrectCase{"ReplacementsComeLast", acmWords, "", {}, {{"ac/dc", "AC/DC", true}}, false, "ac/dc live", "AC/DC Live"},
-    TCorrectCase{"ReplaceFirstCapitalizesTheReplacement", acmWords, "", {}, {{"ac/dc", "AC/DC", true}}, true, "ac/dc live",
-                 "Ac/dc Live"},
-    TCorrectCase{"FirstOfEqualOriginalsWins", acmNone, "", {}, {{"mix", "one", true}, {"mix", "two", true}}, false, "a MIX",
-                 "a one"},
-    TCorrectCase{"SubstringsAreAllTried", acmNone, "", {}, {{"mi", "MY", false}, {"x", "z", false}}, false, "a mix", "a MYz"},
-    TCorrectCase{"EmptiedText", acmWords, "", {}, {{"remove me", "", false}}, false, "remove me", ""}),
-  [](const ::testing::TestParamInfo<TCorrectCase> &Info) { return std::string(Info.param.Name); });
+    Cases, AutoCorrectCorrect,
+    ::testing::Values(
+        TCorrectCase{"Sentence", acmSentence, "", {}, {}, false, "the BEATLES", "The beatles"},
+        TCorrectCase{"SentenceWithFixedWord", acmSentence, "", {"Beatles"}, {}, false, "the BEATLES", "The Beatles"},
+        TCorrectCase{"WordsKeepDoubleSpaces", acmWords, "", {}, {}, false, "rock  and roll ", "Rock  And Roll"},
+        TCorrectCase{"WordsBeyondAscii", acmWords, "", {}, {}, false, "élan ÜBER 1st 𝄞note", "Élan Über 1st 𝄞note"},
+        TCorrectCase{"CustomTriggers", acmCustom, "-(", {}, {}, false, "dj-mix (live)", "Dj-Mix (Live)"},
+        TCorrectCase{"NoCapitalizationOnlyTrims", acmNoCapitalization, "", {}, {}, false, "  tHe X\t", "tHe X"},
+        TCorrectCase{
+            "WholeWord", acmNone, "", {}, {{"feat", "feat.", true}}, false, "artist feat other", "artist feat. other"},
+        TCorrectCase{"WholeWordLeavesLongerWords",
+                     acmNone,
+                     "",
+                     {},
+                     {{"feat", "feat.", true}},
+                     false,
+                     "artist featuring other",
+                     "artist featuring other"},
+        TCorrectCase{"Substring",
+                     acmNone,
+                     "",
+                     {},
+                     {{"feat", "feat.", false}},
+                     false,
+                     "artist featuring other",
+                     "artist feat.uring other"},
+        TCorrectCase{
+            "SubstringIgnoresCase", acmNone, "", {}, {{"FEAT", "ft.", false}}, false, "a Feat b feat", "a ft. b ft."},
+        TCorrectCase{
+            "ReplacementsComeLast", acmWords, "", {}, {{"ac/dc", "AC/DC", true}}, false, "ac/dc live", "AC/DC Live"},
+        TCorrectCase{"ReplaceFirstCapitalizesTheReplacement",
+                     acmWords,
+                     "",
+                     {},
+                     {{"ac/dc", "AC/DC", true}},
+                     true,
+                     "ac/dc live",
+                     "Ac/dc Live"},
+        TCorrectCase{"FirstOfEqualOriginalsWins",
+                     acmNone,
+                     "",
+                     {},
+                     {{"mix", "one", true}, {"mix", "two", true}},
+                     false,
+                     "a MIX",
+                     "a one"},
+        TCorrectCase{"SubstringsAreAllTried",
+                     acmNone,
+                     "",
+                     {},
+                     {{"mi", "MY", false}, {"x", "z", false}},
+                     false,
+                     "a mix",
+                     "a MYz"},
+        TCorrectCase{"EmptiedText", acmWords, "", {}, {{"remove me", "", false}}, false, "remove me", ""}),
+    [](const ::testing::TestParamInfo<TCorrectCase> &Info) { return std::string(Info.param.Name); });
 
 TEST(AutoCorrect, CaseRulesFollowTheUserLocale)
 {
@@ -146,7 +179,8 @@ TEST(AutoCorrect, OtherFilesLeaveEmptyListsAndTheMode)
 {
   const QString folder = lumora::test::MakeTempDir(QStringLiteral("autocorrect-other"));
   const QString other = folder + QStringLiteral("/other.xml");
-  lumora::test::WriteFile(other, "<xmldata id=\"something else\"><field content=\"3\"/><field/><a><word>x</word></a><b/></xmldata>");
+  lumora::test::WriteFile(
+      other, "<xmldata id=\"something else\"><field content=\"3\"/><field/><a><word>x</word></a><b/></xmldata>");
   const QString broken = folder + QStringLiteral("/broken.xml");
   lumora::test::WriteFile(broken, "<xmldata id=\"Lumora AutoCorrect\"><field");
   for (const QString &file : {folder + QStringLiteral("/missing.xml"), other, broken}) {

@@ -8,7 +8,8 @@
 
 namespace {
 
-struct TBuiltinColumns {
+struct TBuiltinColumns
+{
   const char *Resource;
   const char *Id;
   int Columns;
@@ -56,7 +57,8 @@ TEST(BuiltinColumnTemplates, AllSevenAreWellFormedWithTheirColumns)
     SCOPED_TRACE(c.Resource);
     const QByteArray text = BuiltinTemplateText(QString::fromLatin1(c.Resource));
     EXPECT_TRUE(text.startsWith("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n"));
-    const QString file = folder + QLatin1Char('/') + QString::fromLatin1(c.Resource).section(QLatin1Char('/'), 1) + QStringLiteral(".xml");
+    const QString file = folder + QLatin1Char('/') + QString::fromLatin1(c.Resource).section(QLatin1Char('/'), 1) +
+                         QStringLiteral(".xml");
     lumora::test::WriteFile(file, text);
     EXPECT_EQ(lumora::test::RunProgram(QStringLiteral("xmllint"), {QStringLiteral("--noout"), file}), 0);
     QString id, first;

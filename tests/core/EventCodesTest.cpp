@@ -34,7 +34,7 @@ TEST(EventCodesTable, EventsHandedOnKeepTheirNumberOnBothManagers)
     if (row.Channels == TChannel::Both)
       both.insert(row.Name);
   EXPECT_EQ(both, (std::set<std::string>{"evDatabaseSwitched", "evPlayingRating", "beArtistInArtistBrowser",
-                                          "evAlbumInAlbumBrowser"}));
+                                         "evAlbumInAlbumBrowser"}));
 }
 
 } // namespace

@@ -17,7 +17,7 @@ TEST(FileVolumeListTest, FindsTheVolumeOfTheFolderThatHoldsThePath)
   EXPECT_EQ(list.FindVolumeID("/srv/music/", 4, newVolume), 4);
   EXPECT_TRUE(newVolume);
   EXPECT_EQ(list.FindVolumeID("/media/musical/", 4, newVolume), 4); // a name prefix is no folder
-  EXPECT_EQ(list.FindVolumeID("/media", 4, newVolume), 3); // the path holds the items
+  EXPECT_EQ(list.FindVolumeID("/media", 4, newVolume), 3);          // the path holds the items
 
   TFileVolumeList unknown;
   unknown.Add("/a/", -1, false);

@@ -41,14 +41,17 @@ TEST_F(L2GlobalTest, WithoutANaturalSorterTheXPSortingSettingsAreOff)
 
 TEST_F(L2GlobalTest, NamesThatDifferOnlyByANumber)
 {
-  struct Case { const char *A; const char *B; bool Numeric; bool Same; };
-  for (const Case &c : {Case{"Track 1.mp3", "Track 12.mp3", true, true},
-                        Case{"Track 5.mp3", "Track 123.mp3", true, false},
-                        Case{"CD1", "cd2", true, true},
-                        Case{"Disc A", "Disc B", true, false},
-                        Case{"Disc A", "Disc B", false, true},
-                        Case{"Part one", "Part three", false, false},
-                        Case{"same", "SAME", true, true}})
+  struct Case
+  {
+    const char *A;
+    const char *B;
+    bool Numeric;
+    bool Same;
+  };
+  for (const Case &c :
+       {Case{"Track 1.mp3", "Track 12.mp3", true, true}, Case{"Track 5.mp3", "Track 123.mp3", true, false},
+        Case{"CD1", "cd2", true, true}, Case{"Disc A", "Disc B", true, false}, Case{"Disc A", "Disc B", false, true},
+        Case{"Part one", "Part three", false, false}, Case{"same", "SAME", true, true}})
     EXPECT_EQ(TL2Global::IsSameNameExceptNumber(c.A, c.B, c.Numeric), c.Same) << c.A << " / " << c.B;
 }
 
@@ -132,7 +135,7 @@ TEST_F(L2GlobalTest, AlbumPicturesAreFiledWithoutReplacingOthers)
   global().CreateDataModules();
   global().CopyAlbumPictureToFolder(stored, "", copied, folder + "copies", "");
   const QString placeholders = TL2Global::ReplaceInvalidFileNameChars(
-    global().GetPlaceholderText(141) + " - " + global().GetPlaceholderText(140), "_");
+      global().GetPlaceholderText(141) + " - " + global().GetPlaceholderText(140), "_");
   EXPECT_EQ(copied, folder + "copies/" + placeholders + ".gif");
   EXPECT_TRUE(QFile::exists(stored));
 }

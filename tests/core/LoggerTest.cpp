@@ -51,7 +51,8 @@ TEST_F(LoggerTest, TheJournalOpensWithTheProcessLine)
   FreeJournal();
   const QStringList lines = journalLines(name);
   ASSERT_EQ(lines.size(), 1);
-  static const QRegularExpression header(R"re(^Process "([^"]+)" version "(\d+\.\d+\.\d+\.\d+)" running on "([^"\\]+)\\([^"\\]+)"$)re");
+  static const QRegularExpression header(
+      R"re(^Process "([^"]+)" version "(\d+\.\d+\.\d+\.\d+)" running on "([^"\\]+)\\([^"\\]+)"$)re");
   const auto m = header.match(lines.first());
   ASSERT_TRUE(m.hasMatch()) << lines.first().toStdString();
   EXPECT_EQ(m.captured(1), QCoreApplication::applicationFilePath());

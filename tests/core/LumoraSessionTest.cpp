@@ -95,11 +95,11 @@ TEST_F(LumoraSessionTest, StartupLoggingFromTheSwitchOrTheSetting)
     QStringList Arguments;
     bool Verbose;
   } cases[] = {
-    {false, {"lumorastudio"}, false},
-    {false, {"lumorastudio", "/LOG_STARTUP"}, true},
-    {false, {"lumorastudio", "x", "-log_startup"}, true},
-    {false, {"lumorastudio", "LOG_STARTUP"}, false},
-    {true, {"lumorastudio"}, true},
+      {false, {"lumorastudio"}, false},
+      {false, {"lumorastudio", "/LOG_STARTUP"}, true},
+      {false, {"lumorastudio", "x", "-log_startup"}, true},
+      {false, {"lumorastudio", "LOG_STARTUP"}, false},
+      {true, {"lumorastudio"}, true},
   };
   for (const auto &c : cases) {
     settings.WriteBoolSetting(kPrefs, "LogStartup", c.Setting);

@@ -22,15 +22,23 @@ TEST(PythonScripts, EachScriptSeesItsOwnStartAndGivesBackWhatAProgramWould)
     QByteArray Out, ErrContains;
   };
   const TCase cases[] = {
-    {"import sys; print(' '.join(sys.argv)); sys.exit(3)", {"a b", "c"}, 3, "-c a b c\n", ""},
-    {"raise ValueError('broken')", {}, 1, "", "ValueError: broken"},
-    {"import sys; sys.exit('said why')", {}, 1, "", "said why"},
-    {"import sys; sys.stdout.buffer.write(b'\\x00\\xff'); sys.stderr.write('both')", {}, 0, QByteArray("\0\xff", 2), "both"},
-    // What it starts writes into its output too; standard input is empty.
-    {"import subprocess, sys; subprocess.run(['echo', 'child']); print(repr(sys.stdin.read()))", {}, 0, "child\n''\n", ""},
-    // Globals of an earlier script are gone.
-    {"left = 1", {}, 0, "", ""},
-    {"print('left' in globals())", {}, 0, "False\n", ""},
+      {"import sys; print(' '.join(sys.argv)); sys.exit(3)", {"a b", "c"}, 3, "-c a b c\n", ""},
+      {"raise ValueError('broken')", {}, 1, "", "ValueError: broken"},
+      {"import sys; sys.exit('said why')", {}, 1, "", "said why"},
+      {"import sys; sys.stdout.buffer.write(b'\\x00\\xff'); sys.stderr.write('both')",
+       {},
+       0,
+       QByteArray("\0\xff", 2),
+       "both"},
+      // What it starts writes into its output too; standard input is empty.
+      {"import subprocess, sys; subprocess.run(['echo', 'child']); print(repr(sys.stdin.read()))",
+       {},
+       0,
+       "child\n''\n",
+       ""},
+      // Globals of an earlier script are gone.
+      {"left = 1", {}, 0, "", ""},
+      {"print('left' in globals())", {}, 0, "False\n", ""},
   };
   for (const TCase &c : cases) {
     SCOPED_TRACE(c.Script);
@@ -44,11 +52,15 @@ TEST(PythonScripts, EachScriptSeesItsOwnStartAndGivesBackWhatAProgramWould)
   const QString before = QDir::currentPath();
   ::setenv("LUMORA_SCRIPT_VALUE", "first", 1);
   QByteArray out;
-  EXPECT_EQ(RunProgram("/usr/bin/python3", {"-c", "import os; print(os.environ['LUMORA_SCRIPT_VALUE'], os.getcwd())"}, &out), 0);
+  EXPECT_EQ(
+      RunProgram("/usr/bin/python3", {"-c", "import os; print(os.environ['LUMORA_SCRIPT_VALUE'], os.getcwd())"}, &out),
+      0);
   EXPECT_EQ(out, "first " + QDir::currentPath().toUtf8() + "\n");
   ::setenv("LUMORA_SCRIPT_VALUE", "second", 1);
   QDir::setCurrent(QDir::tempPath());
-  EXPECT_EQ(RunProgram("/usr/bin/python3", {"-c", "import os; print(os.environ['LUMORA_SCRIPT_VALUE'], os.getcwd())"}, &out), 0);
+  EXPECT_EQ(
+      RunProgram("/usr/bin/python3", {"-c", "import os; print(os.environ['LUMORA_SCRIPT_VALUE'], os.getcwd())"}, &out),
+      0);
   EXPECT_EQ(out, "second " + QDir::current().canonicalPath().toUtf8() + "\n");
   QDir::setCurrent(before);
   ::unsetenv("LUMORA_SCRIPT_VALUE");

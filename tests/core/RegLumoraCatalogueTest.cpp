@@ -63,25 +63,21 @@ struct TCatalogueRow
   TRegValue Default() const
   {
     switch (ValueKind) {
-    case TValueKind::String:
-      return TRegValue::String(QString::fromLatin1(Value.Text));
+    case TValueKind::String: return TRegValue::String(QString::fromLatin1(Value.Text));
     case TValueKind::Integer:
-    case TValueKind::Bool:
-      return TRegValue::Dword(quint32(Value.Number));
-    case TValueKind::Float:
-      return ToReg(Value.Float);
-    case TValueKind::Binary:
-      break;
+    case TValueKind::Bool: return TRegValue::Dword(quint32(Value.Number));
+    case TValueKind::Float: return ToReg(Value.Float);
+    case TValueKind::Binary: break;
     }
     return {};
   }
 };
 
-#define LUMORA_SETTINGS_KEY(Id, Base, Subkey)                          \
-  const QString &SettingsKey##Id()                                     \
-  {                                                                    \
-    static const QString Key = Base + QStringLiteral(Subkey);          \
-    return Key;                                                        \
+#define LUMORA_SETTINGS_KEY(Id, Base, Subkey)                                                                          \
+  const QString &SettingsKey##Id()                                                                                     \
+  {                                                                                                                    \
+    static const QString Key = Base + QStringLiteral(Subkey);                                                          \
+    return Key;                                                                                                        \
   }
 #define LUMORA_SETTING(Type, Key, Name, Default, Getter, Setter)
 #define LUMORA_SETTING_GET(Type, Key, Name, Default, Getter)
@@ -91,33 +87,46 @@ struct TCatalogueRow
 #define LUMORA_SETTING_PASSWORD(Key, Name, Getter, Setter)
 #include "core/settings/RegLumoraCatalogue.def"
 
-#define CATALOGUE_DEFAULT_String(D) {D, 0, 0.0}
-#define CATALOGUE_DEFAULT_Integer(D) {nullptr, D, 0.0}
-#define CATALOGUE_DEFAULT_Bool(D) {nullptr, (D) ? 1 : 0, 0.0}
-#define CATALOGUE_DEFAULT_Float(D) {nullptr, 0, D}
+#define CATALOGUE_DEFAULT_String(D)                                                                                    \
+  {                                                                                                                    \
+    D, 0, 0.0                                                                                                          \
+  }
+#define CATALOGUE_DEFAULT_Integer(D)                                                                                   \
+  {                                                                                                                    \
+    nullptr, D, 0.0                                                                                                    \
+  }
+#define CATALOGUE_DEFAULT_Bool(D)                                                                                      \
+  {                                                                                                                    \
+    nullptr, (D) ? 1 : 0, 0.0                                                                                          \
+  }
+#define CATALOGUE_DEFAULT_Float(D)                                                                                     \
+  {                                                                                                                    \
+    nullptr, 0, D                                                                                                      \
+  }
 #define CATALOGUE_GET(Getter) +[](TRegLumora &S) { return ToReg(S.Getter()); }
-#define CATALOGUE_SET(Type, Setter) \
+#define CATALOGUE_SET(Type, Setter)                                                                                    \
   +[](TRegLumora &S, const TRegValue &V) { S.Setter(FromReg<TRegLumora::TSetting##Type>(V)); }
-#define CATALOGUE_ROW(Kind, Type, Key, Name, Default, Get, Set) \
+#define CATALOGUE_ROW(Kind, Type, Key, Name, Default, Get, Set)                                                        \
   {TCatalogueRow::Kind, TValueKind::Type, &SettingsKey##Key, Name, Default, Get, Set},
 
 const TCatalogueRow CatalogueRows[] = {
-#define LUMORA_CREATED_VALUE(Type, Key, Name, Default) \
+#define LUMORA_CREATED_VALUE(Type, Key, Name, Default)                                                                 \
   CATALOGUE_ROW(Created, Type, Key, Name, CATALOGUE_DEFAULT_##Type(Default), nullptr, nullptr)
-#define LUMORA_SETTING(Type, Key, Name, Default, Getter, Setter) \
-  CATALOGUE_ROW(Plain, Type, Key, Name, CATALOGUE_DEFAULT_##Type(Default), CATALOGUE_GET(Getter), CATALOGUE_SET(Type, Setter))
-#define LUMORA_SETTING_GET(Type, Key, Name, Default, Getter) \
-  CATALOGUE_ROW(GetOnly, Type, Key, Name, CATALOGUE_DEFAULT_##Type(Default), CATALOGUE_GET(Getter), nullptr)
-#define LUMORA_SETTING_SET(Type, Key, Name, Setter) \
-  CATALOGUE_ROW(SetOnly, Type, Key, Name, {}, nullptr, CATALOGUE_SET(Type, Setter))
-#define LUMORA_SETTING_SPECIAL(Type, Key, Name, Placeholder, Getter, Setter)                                   \
-  CATALOGUE_ROW(Special, Type, Key, Name, CATALOGUE_DEFAULT_##Type(Placeholder), CATALOGUE_GET(Getter), \
+#define LUMORA_SETTING(Type, Key, Name, Default, Getter, Setter)                                                       \
+  CATALOGUE_ROW(Plain, Type, Key, Name, CATALOGUE_DEFAULT_##Type(Default), CATALOGUE_GET(Getter),                      \
                 CATALOGUE_SET(Type, Setter))
-#define LUMORA_SETTING_SPECIAL_GET(Type, Key, Name, Placeholder, Getter) \
+#define LUMORA_SETTING_GET(Type, Key, Name, Default, Getter)                                                           \
+  CATALOGUE_ROW(GetOnly, Type, Key, Name, CATALOGUE_DEFAULT_##Type(Default), CATALOGUE_GET(Getter), nullptr)
+#define LUMORA_SETTING_SET(Type, Key, Name, Setter)                                                                    \
+  CATALOGUE_ROW(SetOnly, Type, Key, Name, {}, nullptr, CATALOGUE_SET(Type, Setter))
+#define LUMORA_SETTING_SPECIAL(Type, Key, Name, Placeholder, Getter, Setter)                                           \
+  CATALOGUE_ROW(Special, Type, Key, Name, CATALOGUE_DEFAULT_##Type(Placeholder), CATALOGUE_GET(Getter),                \
+                CATALOGUE_SET(Type, Setter))
+#define LUMORA_SETTING_SPECIAL_GET(Type, Key, Name, Placeholder, Getter)                                               \
   CATALOGUE_ROW(Special, Type, Key, Name, CATALOGUE_DEFAULT_##Type(Placeholder), CATALOGUE_GET(Getter), nullptr)
-#define LUMORA_SETTING_PASSWORD(Key, Name, Getter, Setter)                                                  \
-  CATALOGUE_ROW(Password, Binary, Key, Name, {}, +[](TRegLumora &S) { return TRegValue::String(S.Getter()); }, \
-                nullptr)
+#define LUMORA_SETTING_PASSWORD(Key, Name, Getter, Setter)                                                             \
+  CATALOGUE_ROW(                                                                                                       \
+      Password, Binary, Key, Name, {}, +[](TRegLumora &S) { return TRegValue::String(S.Getter()); }, nullptr)
 #include "core/settings/RegLumoraCatalogue.def"
 };
 
@@ -135,14 +144,11 @@ const QString &(*const CreatedKeys[])() = {
 quint32 StoredType(TValueKind Kind)
 {
   switch (Kind) {
-  case TValueKind::String:
-    return REG_SZ;
+  case TValueKind::String: return REG_SZ;
   case TValueKind::Integer:
-  case TValueKind::Bool:
-    return REG_DWORD;
+  case TValueKind::Bool: return REG_DWORD;
   case TValueKind::Float:
-  case TValueKind::Binary:
-    return REG_BINARY;
+  case TValueKind::Binary: return REG_BINARY;
   }
   return REG_NONE;
 }
@@ -172,7 +178,7 @@ void CallEveryGetter(TRegLumora &Store)
 struct TGoldenKey
 {
   QString Name;
-  QMap<QString, TGoldenKey> SubKeys;               // by upper-cased name
+  QMap<QString, TGoldenKey> SubKeys;                   // by upper-cased name
   QMap<QString, std::pair<QString, TRegValue>> Values; // by upper-cased name
 };
 
@@ -219,8 +225,9 @@ void ExpectSameExport(const QString &Actual, const QString &Golden)
   qsizetype line = 0;
   while (line < actual.size() && line < golden.size() && actual[line] == golden[line])
     ++line;
-  ADD_FAILURE() << "the export differs from the golden text at line " << line + 1 << ":\n  export: "
-                << actual.value(line, "<end>").toStdString() << "\n  golden: " << golden.value(line, "<end>").toStdString();
+  ADD_FAILURE() << "the export differs from the golden text at line " << line + 1
+                << ":\n  export: " << actual.value(line, "<end>").toStdString()
+                << "\n  golden: " << golden.value(line, "<end>").toStdString();
 }
 
 class RegLumoraCatalogueTest : public ::testing::Test
@@ -257,17 +264,14 @@ TEST_F(RegLumoraCatalogueTest, FirstPassWritesEveryDefaultAndSecondPassChangesNo
     names.insert(id);
     switch (row.Kind) {
     case TCatalogueRow::Password:
-    case TCatalogueRow::SetOnly:
-      EXPECT_FALSE(exists) << "a getter created a value it must not create";
-      break;
+    case TCatalogueRow::SetOnly: EXPECT_FALSE(exists) << "a getter created a value it must not create"; break;
     case TCatalogueRow::Special:
       // Its default depends on the machine: the golden text takes what was stored, of the row's type.
       EXPECT_TRUE(exists);
       EXPECT_EQ(stored.Type, StoredType(row.ValueKind));
       GoldenKey(golden, row.Key()).Values[row.Name().toUpper()] = {row.Name(), stored};
       break;
-    default:
-      GoldenKey(golden, row.Key()).Values[row.Name().toUpper()] = {row.Name(), row.Default()};
+    default: GoldenKey(golden, row.Key()).Values[row.Name().toUpper()] = {row.Name(), row.Default()};
     }
   }
 
@@ -292,20 +296,13 @@ TEST_F(RegLumoraCatalogueTest, EverySetterWritesWhatItsGetterReads)
     ++setters;
     TRegValue probe;
     switch (row.ValueKind) {
-    case TValueKind::String:
-      probe = TRegValue::String("probe " + row.Name());
-      break;
-    case TValueKind::Integer:
-      probe = TRegValue::Dword(row.Default().Number + 20071);
-      break;
+    case TValueKind::String: probe = TRegValue::String("probe " + row.Name()); break;
+    case TValueKind::Integer: probe = TRegValue::Dword(row.Default().Number + 20071); break;
     case TValueKind::Bool:
       probe = TRegValue::Dword(row.Kind == TCatalogueRow::SetOnly ? 1 : 1 - row.Default().Number);
       break;
-    case TValueKind::Float:
-      probe = ToReg(39448.75);
-      break;
-    case TValueKind::Binary:
-      FAIL() << "no setter is generated for a binary value";
+    case TValueKind::Float: probe = ToReg(39448.75); break;
+    case TValueKind::Binary: FAIL() << "no setter is generated for a binary value";
     }
     row.Set(Store, probe);
     TRegValue stored;
@@ -332,34 +329,34 @@ TEST_F(RegLumoraCatalogueTest, UnusualDefaultsAreStoredAsWritten)
     const char *Name;
     TRegValue Value;
   } cases[] = {
-    {root + "DBE", "AVRTPicturesFilter", TRegValue::String(QStringList(17, "0").join("\r\n"))},
-    {root + "DBE", "AVRatingFilter", TRegValue::String(QStringList(11, "0").join("\r\n"))},
-    {root + "DBE", "ArtistBrowser Picture Filter", TRegValue::String("0\r\n0\r\n0\r\n0")},
-    {root + "DBE", "ActiveAddCDVolumeID", TRegValue::Dword(0xFFFFFFFFu)},
-    {root + "DBE", "Remove Unavailable On Sync", TRegValue::Dword(1)},
-    {root + "MusicLibrary", "FBNotInDBColor", TRegValue::Dword(0x0000FF)},
-    {root + "MusicLibrary", "RootVisibleList", TRegValue::String(QString("1;").repeated(25))},
-    {root + "MusicLibrary", "RootOrderList",
-     TRegValue::String("70;71;72;73;76;75;74;77;78;79;80;86;69;84;81;88;82;89;83;90;85;87;91;92;93")},
-    {root + "Tools\\MPEGA", "Bad", TRegValue::Dword(0xCC99FF)},
-    {root + "Tools\\MPEGA", "Good", TRegValue::Dword(0xCCFFCC)},
-    {root + "Tools\\MPEGA", "Medium", TRegValue::Dword(0x99FFFF)},
-    {root + "Tools\\MPEGA", "Poor", TRegValue::Dword(0x99CCFF)},
-    {root + "Tools\\Playlist Export", "Extended Format", TRegValue::String("%ctr - %art - %tit")},
-    {root + "Wizards\\Dynamic", "Width", TRegValue::Dword(656)},
-    {prefs, "Player Position", TRegValue::String("0|0|460|40")},
-    {prefs, "Add Filetype List",
-     TRegValue::String("*.MP3;*.MP2;*.MPC;*.MP+;*.OGG;*.FLAC;*.FLA;*.APE;*.M4A;*.M4P;*.MP4;*.M4B;*.WMA")},
-    {prefs, "Auto Sort Word List", TRegValue::String("The,DJ,MC,El,La,Los,Las,Le,Les")},
-    {prefs, "AlbumBrowser Delete Extension List", TRegValue::String("jpg,cue,db,sfv,par,gif,bmp,nfo")},
-    {prefs, "Plugins verbose", TRegValue::Dword(1)},
-    {prefs, "StallValue", TRegValue::Dword(3)},
-    {prefs, "DesktopAlertTransparency", TRegValue::Dword(179)},
-    {prefs + "\\Cache", "PadSize", TRegValue::Dword(2048)},
-    {prefs + "\\Colors", "cTagsMP3", TRegValue::Dword(0xFFFFFF)},
-    {prefs + "\\Colors", "cNoTagsMP3", TRegValue::Dword(13408767)},
-    {REG_ENCODERS, "Encoder_OggGain", TRegValue::Dword(0)},
-    {REG_ENCODERS, "Encoder_LamePath", TRegValue::String("")},
+      {root + "DBE", "AVRTPicturesFilter", TRegValue::String(QStringList(17, "0").join("\r\n"))},
+      {root + "DBE", "AVRatingFilter", TRegValue::String(QStringList(11, "0").join("\r\n"))},
+      {root + "DBE", "ArtistBrowser Picture Filter", TRegValue::String("0\r\n0\r\n0\r\n0")},
+      {root + "DBE", "ActiveAddCDVolumeID", TRegValue::Dword(0xFFFFFFFFu)},
+      {root + "DBE", "Remove Unavailable On Sync", TRegValue::Dword(1)},
+      {root + "MusicLibrary", "FBNotInDBColor", TRegValue::Dword(0x0000FF)},
+      {root + "MusicLibrary", "RootVisibleList", TRegValue::String(QString("1;").repeated(25))},
+      {root + "MusicLibrary", "RootOrderList",
+       TRegValue::String("70;71;72;73;76;75;74;77;78;79;80;86;69;84;81;88;82;89;83;90;85;87;91;92;93")},
+      {root + "Tools\\MPEGA", "Bad", TRegValue::Dword(0xCC99FF)},
+      {root + "Tools\\MPEGA", "Good", TRegValue::Dword(0xCCFFCC)},
+      {root + "Tools\\MPEGA", "Medium", TRegValue::Dword(0x99FFFF)},
+      {root + "Tools\\MPEGA", "Poor", TRegValue::Dword(0x99CCFF)},
+      {root + "Tools\\Playlist Export", "Extended Format", TRegValue::String("%ctr - %art - %tit")},
+      {root + "Wizards\\Dynamic", "Width", TRegValue::Dword(656)},
+      {prefs, "Player Position", TRegValue::String("0|0|460|40")},
+      {prefs, "Add Filetype List",
+       TRegValue::String("*.MP3;*.MP2;*.MPC;*.MP+;*.OGG;*.FLAC;*.FLA;*.APE;*.M4A;*.M4P;*.MP4;*.M4B;*.WMA")},
+      {prefs, "Auto Sort Word List", TRegValue::String("The,DJ,MC,El,La,Los,Las,Le,Les")},
+      {prefs, "AlbumBrowser Delete Extension List", TRegValue::String("jpg,cue,db,sfv,par,gif,bmp,nfo")},
+      {prefs, "Plugins verbose", TRegValue::Dword(1)},
+      {prefs, "StallValue", TRegValue::Dword(3)},
+      {prefs, "DesktopAlertTransparency", TRegValue::Dword(179)},
+      {prefs + "\\Cache", "PadSize", TRegValue::Dword(2048)},
+      {prefs + "\\Colors", "cTagsMP3", TRegValue::Dword(0xFFFFFF)},
+      {prefs + "\\Colors", "cNoTagsMP3", TRegValue::Dword(13408767)},
+      {REG_ENCODERS, "Encoder_OggGain", TRegValue::Dword(0)},
+      {REG_ENCODERS, "Encoder_LamePath", TRegValue::String("")},
   };
 
   TRegLumora Store;

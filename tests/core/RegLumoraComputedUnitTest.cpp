@@ -93,7 +93,8 @@ public:
   }
 };
 
-struct VaultGuard {
+struct VaultGuard
+{
   explicit VaultGuard(std::shared_ptr<TPasswordVault> vault) { InstallPasswordVault(std::move(vault)); }
   ~VaultGuard() { InstallPasswordVault(nullptr); }
 };
@@ -145,7 +146,8 @@ TEST(RegLumoraSpecial, TemplateFilesComeFromTheBuiltInOnlyWhenMissing)
   const QString dte = store.GetDynamicLastTemplate();
   EXPECT_EQ(dte, templates + "Tag Editor/default.xml");
   const QByteArray written = ReadFile(dte);
-  EXPECT_TRUE(written.startsWith("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<DTETemplate")) << written.left(80).constData();
+  EXPECT_TRUE(written.startsWith("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<DTETemplate"))
+      << written.left(80).constData();
   EXPECT_TRUE(written.contains("id=\"#l2dtetemplate\""));
   EXPECT_FALSE(QByteArray(written).replace("\r\n", "").contains('\n'));
   EXPECT_EQ(store.ReadStringSetting(REG_ROOT + "Wizards\\Dynamic", "Last Template", "x"), dte);
@@ -157,17 +159,18 @@ TEST(RegLumoraSpecial, TemplateFilesComeFromTheBuiltInOnlyWhenMissing)
   EXPECT_EQ(store.GetDynamicLastTemplate(), dte);
   EXPECT_EQ(ReadFile(dte), "my layout");
 
-  struct Case {
+  struct Case
+  {
     QString (TStore::*Getter)();
     const char *File;
     const char *Id;
   } cases[] = {
-    {&TStore::GetColumnFile, "Columns/MusicLibrary.xml", "#l2_columns_dbe"},
-    {&TStore::GetActiveCustomCDTemplate, "Audio CD/default.xml", "#lumora_audio_cd_items"},
-    {&TStore::GetActiveCustomTemplate, "Custom Items Wizard/default.xml", "#lumora_audio_cd_items"},
-    {&TStore::GetActiveCustomFileTemplate, "Tracks Editor/default.xml", "#lumora_tesm"},
-    {&TStore::GetActiveSubtrackTemplate, "Subtracks/default.xml", "#lumora_subtracks"},
-    {&TStore::GetActiveCDRipTemplate, "CDRipper/default.xml", "#lumora_tesm"},
+      {&TStore::GetColumnFile, "Columns/MusicLibrary.xml", "#l2_columns_dbe"},
+      {&TStore::GetActiveCustomCDTemplate, "Audio CD/default.xml", "#lumora_audio_cd_items"},
+      {&TStore::GetActiveCustomTemplate, "Custom Items Wizard/default.xml", "#lumora_audio_cd_items"},
+      {&TStore::GetActiveCustomFileTemplate, "Tracks Editor/default.xml", "#lumora_tesm"},
+      {&TStore::GetActiveSubtrackTemplate, "Subtracks/default.xml", "#lumora_subtracks"},
+      {&TStore::GetActiveCDRipTemplate, "CDRipper/default.xml", "#lumora_tesm"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.File);
@@ -232,9 +235,14 @@ TEST(RegLumoraSpecial, ThePartyModePasswordIsKeptAsAHash)
   };
   const std::vector<TCase> cases = {
       {"set", [](TStore &Store) { Store.SetPartyModePassword("Secret"); }},
-      {"Base64", [](TStore &) { storeValue(kPreferences, "pmp", TRegValue::String(QString::fromLatin1(QByteArray("Secret").toBase64()))); }},
-      {"scrambled", [](TStore &Store) {
-         storeValue(kPreferences, "pmp", TRegValue::Binary(TVXAClassHelper::ScramblePassword("Secret", Store.GetPasswordKey())));
+      {"Base64",
+       [](TStore &) {
+         storeValue(kPreferences, "pmp", TRegValue::String(QString::fromLatin1(QByteArray("Secret").toBase64())));
+       }},
+      {"scrambled",
+       [](TStore &Store) {
+         storeValue(kPreferences, "pmp",
+                    TRegValue::Binary(TVXAClassHelper::ScramblePassword("Secret", Store.GetPasswordKey())));
        }},
   };
   for (const TCase &c : cases) {
@@ -289,7 +297,10 @@ TEST(RegLumoraSpecial, TheKeyringIsTouchedOnlyForASecret)
   {
     int Calls = 0;
     int Writes = 0;
-    TResult Read(const QString &Name, QString &Password) override { return ++Calls, TMemoryVault::Read(Name, Password); }
+    TResult Read(const QString &Name, QString &Password) override
+    {
+      return ++Calls, TMemoryVault::Read(Name, Password);
+    }
     TResult Write(const QString &Name, const QString &Password) override
     {
       return ++Calls, ++Writes, TMemoryVault::Write(Name, Password);
@@ -311,10 +322,19 @@ TEST(RegLumoraSpecial, TheKeyringIsTouchedOnlyForASecret)
     return vault->Calls - before;
   };
   // Nothing entered: the options' OK and every later read leave the keyring alone.
-  EXPECT_EQ(calls([&] { store.SetLastFMPassword(""); store.SetProxyPassword(""); }), 0);
-  EXPECT_EQ(calls([&] { EXPECT_EQ(store.GetLastFMPassword(), ""); EXPECT_EQ(store.GetProxyPassword(), ""); }), 0);
+  EXPECT_EQ(calls([&] {
+              store.SetLastFMPassword("");
+              store.SetProxyPassword("");
+            }),
+            0);
+  EXPECT_EQ(calls([&] {
+              EXPECT_EQ(store.GetLastFMPassword(), "");
+              EXPECT_EQ(store.GetProxyPassword(), "");
+            }),
+            0);
   // An empty value an older version kept scrambled is no secret either.
-  storeValue(kPreferences, "SHOUTcast Password", TRegValue::Binary(TVXAClassHelper::ScramblePassword("", store.GetPasswordKey())));
+  storeValue(kPreferences, "SHOUTcast Password",
+             TRegValue::Binary(TVXAClassHelper::ScramblePassword("", store.GetPasswordKey())));
   EXPECT_EQ(calls([&] { EXPECT_EQ(store.GetSHOUTcastPassword(), ""); }), 0);
   // No value at all is no secret, whatever the keyring may hold under that name: asking would
   // start the desktop's keyring daemon at every start.
@@ -346,9 +366,7 @@ TEST(RegLumoraSpecial, TheKeyringIsTouchedOnlyForASecret)
 
 TEST(RegLumoraSpecial, ComputedDefaults)
 {
-  InstallDesktopGeometryProvider([] {
-    return TDesktopGeometry{QRect(0, 0, 3840, 1080), QRect(0, 0, 1920, 1080)};
-  });
+  InstallDesktopGeometryProvider([] { return TDesktopGeometry{QRect(0, 0, 3840, 1080), QRect(0, 0, 1920, 1080)}; });
   TStore store;
   EXPECT_EQ(store.GetWindowOptions(), "2|0|0|3840|1080");
   EXPECT_EQ(store.GetDynamicLeft(), 632);
@@ -429,7 +447,8 @@ TEST(RegLumoraSpecial, BuildTypeLevelsAndSectionStates)
   EXPECT_TRUE(store.GetToolbarButtonVisible("btnPlay"));
 
   store.InitUserPaths();
-  EXPECT_EQ(store.ReadStringSetting(REG_ROOT + "Preferences\\Paths", "Template Root", ""), store.GetUserTemplatesFolder());
+  EXPECT_EQ(store.ReadStringSetting(REG_ROOT + "Preferences\\Paths", "Template Root", ""),
+            store.GetUserTemplatesFolder());
   EXPECT_EQ(store.ReadStringSetting(REG_ROOT + "Wizards\\Dynamic", "Last Template", ""),
             store.GetUserTemplatesFolder() + "Tag Editor/default.xml");
 }

@@ -77,10 +77,10 @@ TEST_F(RegLumoraStoreTest, MissingValuesAreWrittenWithTheirDefaultAndType)
     QString Name;
     TRegValue Expected;
   } stored[] = {
-    {"S", TRegValue::String("text")},
-    {"I", TRegValue::Dword(quint32(-7))},
-    {"B", TRegValue::Dword(1)},
-    {"F", TRegValue::Binary(doubleBytes(39000.25))},
+      {"S", TRegValue::String("text")},
+      {"I", TRegValue::Dword(quint32(-7))},
+      {"B", TRegValue::Dword(1)},
+      {"F", TRegValue::Binary(doubleBytes(39000.25))},
   };
   for (const auto &row : stored) {
     TRegValue value;
@@ -98,10 +98,16 @@ TEST_F(RegLumoraStoreTest, StoredTypesReadAsTheStoreRelies)
 {
   using TRead = std::function<QVariant(TRegLumora &, const QString &)>;
   const TRead readInt = [](TRegLumora &s, const QString &n) { return QVariant(s.ReadIntegerSetting(kPrefs, n, 42)); };
-  const TRead readBoolTrue = [](TRegLumora &s, const QString &n) { return QVariant(s.ReadBoolSetting(kPrefs, n, true)); };
-  const TRead readBoolFalse = [](TRegLumora &s, const QString &n) { return QVariant(s.ReadBoolSetting(kPrefs, n, false)); };
+  const TRead readBoolTrue = [](TRegLumora &s, const QString &n) {
+    return QVariant(s.ReadBoolSetting(kPrefs, n, true));
+  };
+  const TRead readBoolFalse = [](TRegLumora &s, const QString &n) {
+    return QVariant(s.ReadBoolSetting(kPrefs, n, false));
+  };
   const TRead readFloat = [](TRegLumora &s, const QString &n) { return QVariant(s.ReadFloatSetting(kPrefs, n, 1.5)); };
-  const TRead readString = [](TRegLumora &s, const QString &n) { return QVariant(s.ReadStringSetting(kPrefs, n, "def")); };
+  const TRead readString = [](TRegLumora &s, const QString &n) {
+    return QVariant(s.ReadStringSetting(kPrefs, n, "def"));
+  };
 
   const struct
   {
@@ -110,18 +116,18 @@ TEST_F(RegLumoraStoreTest, StoredTypesReadAsTheStoreRelies)
     TRead Read;
     QVariant Expected;
   } cases[] = {
-    {"REG_SZ under an integer name gives the default", TRegValue::String("12"), readInt, 42},
-    {"REG_BINARY under an integer name gives the default", TRegValue::Binary("abcd"), readInt, 42},
-    {"boolean from REG_SZ 1", TRegValue::String("1"), readBoolFalse, true},
-    {"boolean from REG_SZ 0", TRegValue::String("0"), readBoolTrue, false},
-    {"boolean from REG_DWORD 5", TRegValue::Dword(5), readBoolFalse, true},
-    {"boolean from REG_DWORD 0xFFFFFFFF", TRegValue::Dword(0xFFFFFFFFu), readBoolTrue, false},
-    {"boolean from REG_BINARY", TRegValue::Binary(QByteArray(4, '\1')), readBoolTrue, false},
-    {"boolean from a REG_SZ that is no number keeps the default", TRegValue::String("yes"), readBoolTrue, true},
-    {"float of 4 bytes gives the default", TRegValue::Binary(QByteArray(4, '\0')), readFloat, 1.5},
-    {"float from REG_DWORD gives the default", TRegValue::Dword(2), readFloat, 1.5},
-    {"string from REG_EXPAND_SZ, unexpanded", TRegValue::String("%HOME%", REG_EXPAND_SZ), readString, "%HOME%"},
-    {"string from REG_DWORD gives the default", TRegValue::Dword(2), readString, "def"},
+      {"REG_SZ under an integer name gives the default", TRegValue::String("12"), readInt, 42},
+      {"REG_BINARY under an integer name gives the default", TRegValue::Binary("abcd"), readInt, 42},
+      {"boolean from REG_SZ 1", TRegValue::String("1"), readBoolFalse, true},
+      {"boolean from REG_SZ 0", TRegValue::String("0"), readBoolTrue, false},
+      {"boolean from REG_DWORD 5", TRegValue::Dword(5), readBoolFalse, true},
+      {"boolean from REG_DWORD 0xFFFFFFFF", TRegValue::Dword(0xFFFFFFFFu), readBoolTrue, false},
+      {"boolean from REG_BINARY", TRegValue::Binary(QByteArray(4, '\1')), readBoolTrue, false},
+      {"boolean from a REG_SZ that is no number keeps the default", TRegValue::String("yes"), readBoolTrue, true},
+      {"float of 4 bytes gives the default", TRegValue::Binary(QByteArray(4, '\0')), readFloat, 1.5},
+      {"float from REG_DWORD gives the default", TRegValue::Dword(2), readFloat, 1.5},
+      {"string from REG_EXPAND_SZ, unexpanded", TRegValue::String("%HOME%", REG_EXPAND_SZ), readString, "%HOME%"},
+      {"string from REG_DWORD gives the default", TRegValue::Dword(2), readString, "def"},
   };
   TRegLumora store;
   int n = 0;

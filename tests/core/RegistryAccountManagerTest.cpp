@@ -109,14 +109,13 @@ TEST_F(RegistryAccountManagerTest, CopiesOnlyTheMissingPlainValues)
 
 TEST_F(RegistryAccountManagerTest, AnExportIsConvertedForTheUsersProductKeyOnly)
 {
-  const QString text = QStringLiteral(
-    "Windows Registry Editor Version 5.00\r\n\r\n"
-    "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Tessolvane Design\\Lumora 2007\\Preferences]\r\n"
-    "\"Currency\"=\"\u20AC and \u00FC\"\r\n\r\n"
-    "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run]\r\n"
-    "\"evil\"=\"/tmp/x\"\r\n\r\n"
-    "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Tessolvane Design\\Lumora 2007X]\r\n"
-    "\"near\"=\"miss\"\r\n");
+  const QString text = QStringLiteral("Windows Registry Editor Version 5.00\r\n\r\n"
+                                      "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Tessolvane Design\\Lumora 2007\\Preferences]\r\n"
+                                      "\"Currency\"=\"\u20AC and \u00FC\"\r\n\r\n"
+                                      "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run]\r\n"
+                                      "\"evil\"=\"/tmp/x\"\r\n\r\n"
+                                      "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Tessolvane Design\\Lumora 2007X]\r\n"
+                                      "\"near\"=\"miss\"\r\n");
   QStringEncoder utf16(QStringEncoder::Utf16LE);
   bool unicode = false;
   const QString result = convertExport("export", "\xFF\xFE" + QByteArray(utf16(text)), &unicode);
@@ -131,19 +130,18 @@ TEST_F(RegistryAccountManagerTest, AnExportIsConvertedForTheUsersProductKeyOnly)
 
 TEST_F(RegistryAccountManagerTest, ImportedValuesOfTheWrongTypeAreLeftOut)
 {
-  const QString text = QStringLiteral(
-    "REGEDIT4\r\n\r\n"
-    "[HKEY_CURRENT_USER\\Software\\Tessolvane Design\\Lumora 2007\\DBE]\r\n"
-    "\"AutoSync Interval\"=\"rm -rf\"\r\n"
-    "\"compress database\"=hex:01,02,\\\r\n"
-    "  03,04\r\n"
-    "\"Use AutoSync\"=dword:00000001\r\n"
-    "\"Thumbnail Quality\"=-\r\n"
-    "\"Not In The Catalogue\"=hex(7):41,00,00,00\r\n"
-    "\"ADBW Last Library\"=\"Rock\"\r\n"
-    "\"ALW Last Path\"=hex(2):2f,00,00,00\r\n"
-    "\"Force Sync\"=hex(2):2f,00,\\\r\n"
-    "  00,00\r\n");
+  const QString text = QStringLiteral("REGEDIT4\r\n\r\n"
+                                      "[HKEY_CURRENT_USER\\Software\\Tessolvane Design\\Lumora 2007\\DBE]\r\n"
+                                      "\"AutoSync Interval\"=\"rm -rf\"\r\n"
+                                      "\"compress database\"=hex:01,02,\\\r\n"
+                                      "  03,04\r\n"
+                                      "\"Use AutoSync\"=dword:00000001\r\n"
+                                      "\"Thumbnail Quality\"=-\r\n"
+                                      "\"Not In The Catalogue\"=hex(7):41,00,00,00\r\n"
+                                      "\"ADBW Last Library\"=\"Rock\"\r\n"
+                                      "\"ALW Last Path\"=hex(2):2f,00,00,00\r\n"
+                                      "\"Force Sync\"=hex(2):2f,00,\\\r\n"
+                                      "  00,00\r\n");
   const QStringList lines = convertExport("typed-export", text.toUtf8()).split("\r\n");
   ASSERT_GT(lines.size(), 2);
   const QStringList kept = {"\"Use AutoSync\"=dword:00000001", "\"Thumbnail Quality\"=-",

@@ -77,13 +77,18 @@ protected:
   {
     CreateL2Global({"lumorastudio"});
     InstallMessageBoxService(&Boxes);
-    Folder = lumora::test::MakeTempDir(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name())) + '/';
+    Folder = lumora::test::MakeTempDir(
+                 QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name())) +
+             '/';
     TL2SelectionOwners owners;
     owners.BrowserContainer = [this] { return &Container; };
     owners.FileBrowserContainer = [this] { return &FileBrowser; };
     owners.IsFileInJobList = [this](const QString &File) { return Running.contains(File); };
     owners.IsFileInPendingJobs = [this](const QString &File) { return Pending.contains(File); };
-    owners.ApplyPendingJobs = [this] { Pending.clear(); ++Applied; };
+    owners.ApplyPendingJobs = [this] {
+      Pending.clear();
+      ++Applied;
+    };
     owners.HasJobs = [this] { return !Kinds.isEmpty(); };
     owners.HasJobOfKind = [this](int Kind) { return Kinds.contains(Kind); };
     owners.GetAlbumIdByFileName = [](const QString &File) { return File.endsWith("stored.mp3") ? 77 : -1; };

@@ -32,7 +32,7 @@ void setModified(const QString &File, const QDateTime &Time)
 // A file replaced through a temporary file is another file (the replacement keeps the old date).
 ino_t fileIdentity(const QString &File)
 {
-  struct stat info {};
+  struct stat info = {};
   return ::stat(QFile::encodeName(File).constData(), &info) == 0 ? info.st_ino : 0;
 }
 

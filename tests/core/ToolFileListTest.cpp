@@ -15,8 +15,8 @@ TEST(ToolFileListTest, KeepsOneItemPerFileAndDatabaseRow)
   QFile(existing).open(QIODevice::WriteOnly);
   TToolFileList list;
   list.AddFile(existing, 5, true);
-  list.AddFile(existing, 5, false); // duplicate
-  list.AddFile(existing, -1, true); // other row
+  list.AddFile(existing, 5, false);         // duplicate
+  list.AddFile(existing, -1, true);         // other row
   list.AddFile(folder + "/A.mp3", 5, true); // other letter case: another file
   list.AddFile(folder + "/gone.mp3", 7, false);
   ASSERT_EQ(list.GetCount(), 4);
@@ -78,14 +78,16 @@ TEST(ToolFileListTest, TheDuplicateTestFollowsItemsChangedInPlace)
     const char *Added, *Skipped;
   };
   const TCase cases[] = {
-    {"renamed", [&] { list.SetFileNames(0, "/m/a.mp3", "/m/d.mp3"); }, "/m/a.mp3", "/m/d.mp3"},
-    {"changed through its item", [&] { list.GetItem(1).FileName = "/m/e.mp3"; }, "/m/b.mp3", "/m/e.mp3"},
-    {"marked only", [&] { list.SetProcessed(2, true); }, "/m/f.mp3", "/m/c.mp3"},
-    {"copied in", [&] {
-       TToolFileList other;
-       other.AddItem({}, "/m/g.mp3", false, false, false, 1, "{x}");
-       list.AddList(other);
-     }, "/m/h.mp3", "/m/g.mp3"},
+      {"renamed", [&] { list.SetFileNames(0, "/m/a.mp3", "/m/d.mp3"); }, "/m/a.mp3", "/m/d.mp3"},
+      {"changed through its item", [&] { list.GetItem(1).FileName = "/m/e.mp3"; }, "/m/b.mp3", "/m/e.mp3"},
+      {"marked only", [&] { list.SetProcessed(2, true); }, "/m/f.mp3", "/m/c.mp3"},
+      {"copied in",
+       [&] {
+         TToolFileList other;
+         other.AddItem({}, "/m/g.mp3", false, false, false, 1, "{x}");
+         list.AddList(other);
+       },
+       "/m/h.mp3", "/m/g.mp3"},
   };
   for (const TCase &c : cases) {
     c.Change();

@@ -19,7 +19,7 @@ using lumora::test::WriteFile;
 
 ino_t inodeOf(const QString &path)
 {
-  struct stat st {};
+  struct stat st = {};
   ::stat(QFile::encodeName(path).constData(), &st);
   return st.st_ino;
 }
@@ -28,29 +28,30 @@ ino_t inodeOf(const QString &path)
 
 TEST(VXAClassHelperFileKinds, ExtensionTable)
 {
-  struct Case {
+  struct Case
+  {
     const char *Name;
     quint8 Type;
     const char *FormatName;
     quint8 ImportCode;
     bool Supported;
   } cases[] = {
-    {"song.Mp3", 1, "MPEG Audio", 0, true},
-    {"track.aac", 7, "AAC", 0, false},
-    {"x.MP2", 1, "MPEG Audio", 0, true},
-    {"x.FLA", 3, "Flac", 0, true},
-    {"x.flac", 3, "Flac", 1, true},
-    {"x.mp+", 4, "MPEG Plus", 5, true},
-    {"x.ogg", 2, "Vorbis", 6, true},
-    {"x.wma", 5, "Windows Media Audio", 7, true},
-    {"x.ape", 6, "Monkey Audio", 9, true},
-    {"x.M4B", 9, "AAC Audio Book File", 2, true},
-    {"x.m4p", 9, "Protected AAC Audio File", 2, true},
-    {"x.wave", 13, "WAVE File", 11, true},
-    {"x.ID32", 8, "", 0, false},
-    {"Track01.cda", 10, "CD-Audio", 0, false},
-    {"noextension", 0, "", 0, false},
-    {"/music/dotted.folder/file", 0, "", 0, false},
+      {"song.Mp3", 1, "MPEG Audio", 0, true},
+      {"track.aac", 7, "AAC", 0, false},
+      {"x.MP2", 1, "MPEG Audio", 0, true},
+      {"x.FLA", 3, "Flac", 0, true},
+      {"x.flac", 3, "Flac", 1, true},
+      {"x.mp+", 4, "MPEG Plus", 5, true},
+      {"x.ogg", 2, "Vorbis", 6, true},
+      {"x.wma", 5, "Windows Media Audio", 7, true},
+      {"x.ape", 6, "Monkey Audio", 9, true},
+      {"x.M4B", 9, "AAC Audio Book File", 2, true},
+      {"x.m4p", 9, "Protected AAC Audio File", 2, true},
+      {"x.wave", 13, "WAVE File", 11, true},
+      {"x.ID32", 8, "", 0, false},
+      {"Track01.cda", 10, "CD-Audio", 0, false},
+      {"noextension", 0, "", 0, false},
+      {"/music/dotted.folder/file", 0, "", 0, false},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.Name);
@@ -89,7 +90,7 @@ TEST(VXAClassHelperPaths, TextHelpers)
   EXPECT_EQ(H::ReplaceInvalidFileNameChars("a:b?c/d\\e*f\"g<h>i|j", "_"), "a_b_c_d_e_f_g_h_i_j");
   const QString guid = H::NewGUIDString();
   EXPECT_TRUE(QRegularExpression("^\\{[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}\\}$").match(guid).hasMatch())
-    << guid.toStdString();
+      << guid.toStdString();
 }
 
 TEST(VXAClassHelperPaths, FolderListsComparePathPrefixes)
@@ -263,12 +264,13 @@ TEST(VXAClassHelperPaths, SQLServerBackupFolderComesFromItsSettingsFile)
   {
     const char *Text, *Folder;
   } cases[] = {
-    {"[sqlagent]\nenabled = false\n\n[filelocation]\ndefaultdatadir = /data\ndefaultbackupdir = /var/backups/sql\n", "/var/backups/sql/"},
-    {"[FileLocation]\n  DefaultBackupDir=/srv/sql backup/  \n", "/srv/sql backup/"},
-    {"[network]\ndefaultbackupdir = /elsewhere\n", ""},
-    {"[filelocation]\n# defaultbackupdir = /commented\ndefaultdatadir = /data\n", ""},
-    {"[filelocation]\ndefaultbackupdir = backups\n", ""},
-    {"", ""},
+      {"[sqlagent]\nenabled = false\n\n[filelocation]\ndefaultdatadir = /data\ndefaultbackupdir = /var/backups/sql\n",
+       "/var/backups/sql/"},
+      {"[FileLocation]\n  DefaultBackupDir=/srv/sql backup/  \n", "/srv/sql backup/"},
+      {"[network]\ndefaultbackupdir = /elsewhere\n", ""},
+      {"[filelocation]\n# defaultbackupdir = /commented\ndefaultdatadir = /data\n", ""},
+      {"[filelocation]\ndefaultbackupdir = backups\n", ""},
+      {"", ""},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.Text);

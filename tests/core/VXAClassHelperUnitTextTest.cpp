@@ -10,12 +10,14 @@ namespace {
 
 using H = TVXAClassHelper;
 
-struct LocaleGuard {
+struct LocaleGuard
+{
   explicit LocaleGuard(const char *name) { QLocale::setDefault(QLocale(QString::fromLatin1(name))); }
   ~LocaleGuard() { QLocale::setDefault(QLocale::c()); }
 };
 
-struct ExportRecord {
+struct ExportRecord
+{
   QString Album, Artist, Bitrate, Remix, Subtitle, Title, CurrentTrack, TotalTracks;
 };
 
@@ -23,15 +25,16 @@ struct ExportRecord {
 
 TEST(VXAClassHelperXml, EncodeAndDecode)
 {
-  struct Case {
+  struct Case
+  {
     QString In;
     QString Encoded;
   } cases[] = {
-    {"Tom & Jerry <live>", "Tom &amp; Jerry &lt;live&gt;"},
-    {"a\tb\r\nc", "abc"},
-    {"me@host 'x' \"y\"", "me&#64;host &apos;x&apos; &quot;y&quot;"},
-    {QString::fromUtf8("caf\u00e9 \u20ac"), "caf&#233; &#8364;"},
-    {QString::fromUtf8("\U0001F3B5"), "&#127925;"},
+      {"Tom & Jerry <live>", "Tom &amp; Jerry &lt;live&gt;"},
+      {"a\tb\r\nc", "abc"},
+      {"me@host 'x' \"y\"", "me&#64;host &apos;x&apos; &quot;y&quot;"},
+      {QString::fromUtf8("caf\u00e9 \u20ac"), "caf&#233; &#8364;"},
+      {QString::fromUtf8("\U0001F3B5"), "&#127925;"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.In.toStdString());
@@ -58,7 +61,9 @@ TEST(VXAClassHelperXml, EncodeAndDecode)
 TEST(VXAClassHelperXml, Utf8DecodeKeepsTheRest)
 {
   // A bad byte no longer cuts the value short; four-byte sequences are whole characters.
-  EXPECT_EQ(H::UTF8Decode("ab\xFF" "cd"), QString::fromUtf8("ab\uFFFDcd"));
+  EXPECT_EQ(H::UTF8Decode("ab\xFF"
+                          "cd"),
+            QString::fromUtf8("ab\uFFFDcd"));
   EXPECT_EQ(H::UTF8Decode("x\xF0\x9F\x8E\xB5y"), QString::fromUtf8("x\U0001F3B5y"));
   EXPECT_EQ(H::UTF8Decode("end\xC3"), QString::fromUtf8("end\uFFFD"));
 }
@@ -85,11 +90,11 @@ TEST(VXAClassHelperNumbers, SizesAndDurations)
   EXPECT_EQ(H::ParseDuration("1:02:03"), 3);
   EXPECT_EQ(H::ParseDuration("xx"), 0);
 
-  struct Case {
+  struct Case
+  {
     const char *Text;
     int H, M, S;
-  } cases[] = {{"42", 0, 0, 42}, {"3:07", 0, 3, 7}, {"1:02:03", 1, 2, 3},
-               {"a:07", 0, -1, 7}, {"1:2:3:4", -1, -1, -1}};
+  } cases[] = {{"42", 0, 0, 42}, {"3:07", 0, 3, 7}, {"1:02:03", 1, 2, 3}, {"a:07", 0, -1, 7}, {"1:2:3:4", -1, -1, -1}};
   for (const Case &c : cases) {
     int h = 9, m = 9, s = 9;
     H::ParseTimeText(c.Text, h, m, s);
@@ -179,7 +184,8 @@ TEST(VXAClassHelperText, PasswordScrambler)
 
 TEST(VXAClassHelperArtists, SplitTable)
 {
-  struct Case {
+  struct Case
+  {
     const char *Text;
     QStringList Artists;
     QStringList Joiners;
@@ -187,15 +193,19 @@ TEST(VXAClassHelperArtists, SplitTable)
     const char *Normalized;
     bool Several;
   } cases[] = {
-    {"A feat. B", {"A", "B"}, {"", "feat."}, "|A|feat.|B|", "A feat. B", true},
-    {"A Ft B & C", {"A", "B", "C"}, {"", "feat.", "&"}, "|A|feat.|B|&|C|", "A feat. B & C", true},
-    {"A, B", {"A", "B"}, {"", ","}, "|A|,|B|", "A , B", true},
-    {"A feat. B, C", {"A", "B", "C"}, {"", ",", ","}, "|A|,|B|,|C|", "A , B , C", true},
-    {"feat. A", {"", "A"}, {"", "feat."}, "||feat.|A|", "feat. A", true},
-    {"Andrew", {"Andrew"}, {""}, "|Andrew|", "Andrew", false},
-    {"AC/DC", {"AC", "DC"}, {"", "/"}, "|AC|/|DC|", "AC / DC", true},
-    {"X VS Y presents Z", {"X", "Y", "Z"}, {"", "vs.", "presents"}, "|X|vs.|Y|presents|Z|",
-     "X vs. Y presents Z", true},
+      {"A feat. B", {"A", "B"}, {"", "feat."}, "|A|feat.|B|", "A feat. B", true},
+      {"A Ft B & C", {"A", "B", "C"}, {"", "feat.", "&"}, "|A|feat.|B|&|C|", "A feat. B & C", true},
+      {"A, B", {"A", "B"}, {"", ","}, "|A|,|B|", "A , B", true},
+      {"A feat. B, C", {"A", "B", "C"}, {"", ",", ","}, "|A|,|B|,|C|", "A , B , C", true},
+      {"feat. A", {"", "A"}, {"", "feat."}, "||feat.|A|", "feat. A", true},
+      {"Andrew", {"Andrew"}, {""}, "|Andrew|", "Andrew", false},
+      {"AC/DC", {"AC", "DC"}, {"", "/"}, "|AC|/|DC|", "AC / DC", true},
+      {"X VS Y presents Z",
+       {"X", "Y", "Z"},
+       {"", "vs.", "presents"},
+       "|X|vs.|Y|presents|Z|",
+       "X vs. Y presents Z",
+       true},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.Text);

@@ -79,7 +79,12 @@ TEST_F(ValueListsTest, CaptionsComeFromTheLanguageByPositionOrByIndex)
   EXPECT_THROW(TObscureTypeFields::GetObscureText(3), std::out_of_range);
   EXPECT_THROW(TRatingFields().GetText(-1), std::out_of_range);
 
-  struct Case { int Code; bool AllowEmpty; const char *Text; };
+  struct Case
+  {
+    int Code;
+    bool AllowEmpty;
+    const char *Text;
+  };
   for (const Case &c : {Case{0, false, "<No Quality>"}, Case{0, true, ""}, Case{7, false, "<No Quality>"},
                         Case{-1, true, ""}, Case{1, false, "Schlecht"}, Case{5, true, "Ausgezeichnet"}})
     EXPECT_EQ(TQualityTypeFields::GetQualityText(c.Code, c.AllowEmpty), c.Text) << c.Code;

@@ -20,10 +20,7 @@
 #include <unistd.h>
 
 // Readable failure messages for the QString and QStringList comparisons below.
-static void PrintTo(const QString &Text, std::ostream *Out)
-{
-  *Out << '"' << Text.toStdString() << '"';
-}
+static void PrintTo(const QString &Text, std::ostream *Out) { *Out << '"' << Text.toStdString() << '"'; }
 
 namespace {
 
@@ -47,10 +44,9 @@ for t in json.loads(sys.argv[2]):
 struct TTrack
 {
   TTrack(QString F, QString Ar, QString Al, QString Ti, QString Ge, QString Co = QString())
-    : File(std::move(F)), Artist(std::move(Ar)), Album(std::move(Al)), Title(std::move(Ti)), Genre(std::move(Ge)),
-      Cover(std::move(Co))
-  {
-  }
+      : File(std::move(F)), Artist(std::move(Ar)), Album(std::move(Al)), Title(std::move(Ti)), Genre(std::move(Ge)),
+        Cover(std::move(Co))
+  {}
   QString File; // below the music folder
   QString Artist;
   QString Album;
@@ -84,9 +80,10 @@ protected:
     if (QFileInfo::exists(mp3))
       return mp3;
     const QString wav = Folder + QStringLiteral("/base.wav");
-    EXPECT_EQ(lumora::test::RunProgram(QStringLiteral("sox"), {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"),
-                                                                QStringLiteral("-c"), QStringLiteral("1"), wav, QStringLiteral("synth"),
-                                                                QStringLiteral("0.2"), QStringLiteral("sine"), QStringLiteral("440")}),
+    EXPECT_EQ(lumora::test::RunProgram(QStringLiteral("sox"),
+                                       {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"),
+                                        QStringLiteral("-c"), QStringLiteral("1"), wav, QStringLiteral("synth"),
+                                        QStringLiteral("0.2"), QStringLiteral("sine"), QStringLiteral("440")}),
               0);
     EXPECT_EQ(lumora::test::RunProgram(QStringLiteral("lame"), {QStringLiteral("--quiet"), wav, mp3}), 0);
     return mp3;
@@ -108,7 +105,7 @@ protected:
                                         QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact))},
                                        nullptr, &err),
               0)
-      << err.toStdString();
+        << err.toStdString();
   }
 
   struct TScan
@@ -163,9 +160,9 @@ protected:
                              "ORDER BY AlbumPath, AlbumName"));
     for (; !data.Eof(); data.Next())
       albums << QStringLiteral("%1|%2|%3|%4|%5")
-                  .arg(data.Field(0).toString(), data.Field(1).toString().mid(Root.size()), data.Field(2).toString(),
-                       QFileInfo(data.Field(3).toString()).fileName())
-                  .arg(data.Field(4).toInt());
+                    .arg(data.Field(0).toString(), data.Field(1).toString().mid(Root.size()), data.Field(2).toString(),
+                         QFileInfo(data.Field(3).toString()).fileName())
+                    .arg(data.Field(4).toInt());
     return albums;
   }
   QStringList Rows()
@@ -177,10 +174,10 @@ protected:
                              "tblDetail.Album_ID = tblAlbums.Album_ID ORDER BY tblDetail.path, tblDetail.filename"));
     for (; !data.Eof(); data.Next())
       rows << QStringLiteral("%1/%2|%3|%4|%5|%6")
-                .arg(data.Field(0).toString().mid(Root.size()), data.Field(1).toString(), data.Field(2).toString(),
-                     data.Field(3).toString())
-                .arg(data.Field(4).toInt() == VolumeId ? QStringLiteral("vol") : data.Field(4).toString())
-                .arg(data.Field(5).toString());
+                  .arg(data.Field(0).toString().mid(Root.size()), data.Field(1).toString(), data.Field(2).toString(),
+                       data.Field(3).toString())
+                  .arg(data.Field(4).toInt() == VolumeId ? QStringLiteral("vol") : data.Field(4).toString())
+                  .arg(data.Field(5).toString());
     return rows;
   }
   QStringList Names(const char *Sql)
@@ -213,8 +210,9 @@ TEST(AddFilesJobNames, AlbumNamesPathsAndChunkEnds)
     const char *Path;
     const char *Name;
   } names[] = {
-    {"/m/Artist/Album", "Album"},          {"/m/Artist/Album/CD 2", "Album - CD 2"}, {"/m/Artist/Album/CD2", "Album - CD2"},
-    {"/m/Artist/Album/CDs", "Album - CDs"}, {"/m/Artist/CDROM", "CDROM"},             {"/m/Artist/Album/", "Album"},
+      {"/m/Artist/Album", "Album"},           {"/m/Artist/Album/CD 2", "Album - CD 2"},
+      {"/m/Artist/Album/CD2", "Album - CD2"}, {"/m/Artist/Album/CDs", "Album - CDs"},
+      {"/m/Artist/CDROM", "CDROM"},           {"/m/Artist/Album/", "Album"},
   };
   for (const auto &c : names)
     EXPECT_EQ(TAddFilesManager::AlbumNameFromPath(QLatin1String(c.Path)), QLatin1String(c.Name)) << c.Path;
@@ -225,13 +223,14 @@ TEST(AddFilesJobNames, AlbumNamesPathsAndChunkEnds)
     const char *Q;
     const char *Common;
   } paths[] = {
-    {"/m/Album/CD2", "/m/Album/CD1", "/m/Album"},
-    {"/m/Album/CD1", "/m/Album/CD1", "/m/Album/CD1"},
-    {"/m/Album/Bonus Material", "/m/Album/CD1", "/m/Album/Bonus Material"},
-    {"/m/Album/The Long Disc 2", "/m/Album/The Long Disc 1", "/m/Album/The Long Disc 2"},
+      {"/m/Album/CD2", "/m/Album/CD1", "/m/Album"},
+      {"/m/Album/CD1", "/m/Album/CD1", "/m/Album/CD1"},
+      {"/m/Album/Bonus Material", "/m/Album/CD1", "/m/Album/Bonus Material"},
+      {"/m/Album/The Long Disc 2", "/m/Album/The Long Disc 1", "/m/Album/The Long Disc 2"},
   };
   for (const auto &c : paths)
-    EXPECT_EQ(TAddFilesManager::CommonAlbumPath(QLatin1String(c.P), QLatin1String(c.Q)), QLatin1String(c.Common)) << c.P;
+    EXPECT_EQ(TAddFilesManager::CommonAlbumPath(QLatin1String(c.P), QLatin1String(c.Q)), QLatin1String(c.Common))
+        << c.P;
 
   const QStringList folders = {"/m/A", "/m/A", "/m/B/CD1", "/m/B/CD1", "/m/B/CD2", "/m/C", "/m/D"};
   const struct
@@ -249,8 +248,8 @@ TEST_P(AddFilesJobEngineTest, ScannedTreeBecomesRowsAlbumsArtistsAndGenres)
   QList<TTrack> tracks;
   for (const char *cd : {"CD1", "CD2"})
     for (const char *n : {"1", "2", "10"})
-      tracks.append({QStringLiteral("Artist/Album/%1/Track %2.mp3").arg(QLatin1String(cd), QLatin1String(n)), "Artist", "Album",
-                     QStringLiteral("%1-%2").arg(QLatin1String(cd), QLatin1String(n)), "Rock"});
+      tracks.append({QStringLiteral("Artist/Album/%1/Track %2.mp3").arg(QLatin1String(cd), QLatin1String(n)), "Artist",
+                     "Album", QStringLiteral("%1-%2").arg(QLatin1String(cd), QLatin1String(n)), "Rock"});
   tracks.append({"Duets/one.mp3", "Ann", "Duets", "One", "Pop"});
   tracks.append({"Duets/two.mp3", "Bob", "Duets", "Two", "Pop"});
   tracks.append({".hidden/h.mp3", "Hidden", "Hidden", "H", "Rock"});
@@ -288,21 +287,25 @@ TEST_P(AddFilesJobEngineTest, ScannedTreeBecomesRowsAlbumsArtistsAndGenres)
   const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
   const TAddFilesResult result = Run(scan.Result, scan.Pictures, options);
   const QDateTime after = QDateTime::currentDateTime().addSecs(1);
-  EXPECT_EQ(result.Errors, QStringList{QStringLiteral("\"%1/empty.mp3\" was not added: it is empty (0 bytes)").arg(Root)});
+  EXPECT_EQ(result.Errors,
+            QStringList{QStringLiteral("\"%1/empty.mp3\" was not added: it is empty (0 bytes)").arg(Root)});
   EXPECT_EQ(result.AddedFiles, 8);
   EXPECT_EQ(result.SkippedFiles, 1);
   EXPECT_FALSE(thumbnailThreads.isEmpty());
   EXPECT_FALSE(thumbnailThreads.contains(QThread::currentThread()));
   for (const char *bound : {"Min", "Max"}) {
-    const QDateTime added = AdoValueToDateTime(Value(QStringLiteral("SELECT %1(AddedDate) FROM tblDetail").arg(QLatin1String(bound))));
+    const QDateTime added =
+        AdoValueToDateTime(Value(QStringLiteral("SELECT %1(AddedDate) FROM tblDetail").arg(QLatin1String(bound))));
     EXPECT_LE(before, added) << bound;
     EXPECT_LE(added, after) << bound;
   }
 
-  EXPECT_EQ(Rows(), QStringList({"/Artist/Album/CD1/Track 1.mp3|CD1-1|Album|vol|0", "/Artist/Album/CD1/Track 10.mp3|CD1-10|Album|vol|0",
-                                 "/Artist/Album/CD1/Track 2.mp3|CD1-2|Album|vol|0", "/Artist/Album/CD2/Track 1.mp3|CD2-1|Album|vol|0",
-                                 "/Artist/Album/CD2/Track 10.mp3|CD2-10|Album|vol|0", "/Artist/Album/CD2/Track 2.mp3|CD2-2|Album|vol|0",
-                                 "/Duets/one.mp3|One|Duets|vol|0", "/Duets/two.mp3|Two|Duets|vol|0"}));
+  EXPECT_EQ(Rows(),
+            QStringList(
+                {"/Artist/Album/CD1/Track 1.mp3|CD1-1|Album|vol|0", "/Artist/Album/CD1/Track 10.mp3|CD1-10|Album|vol|0",
+                 "/Artist/Album/CD1/Track 2.mp3|CD1-2|Album|vol|0", "/Artist/Album/CD2/Track 1.mp3|CD2-1|Album|vol|0",
+                 "/Artist/Album/CD2/Track 10.mp3|CD2-10|Album|vol|0", "/Artist/Album/CD2/Track 2.mp3|CD2-2|Album|vol|0",
+                 "/Duets/one.mp3|One|Duets|vol|0", "/Duets/two.mp3|Two|Duets|vol|0"}));
   EXPECT_EQ(Albums(), QStringList({"Album|/Artist/Album|Artist|cover.jpg|6", "Duets|/Duets|Various Artists||2"}));
   EXPECT_EQ(Value(QStringLiteral("SELECT AlbumPicture FROM tblAlbums WHERE AlbumName = 'Album'")).toByteArray(),
             QByteArray("THUMB:cover.jpg"));
@@ -343,9 +346,11 @@ TEST_P(AddFilesJobEngineTest, AlbumsAndPicturesOfAddedFolders)
   TAddFilesResult result = Run(scan.Result, scan.Pictures, Options(200));
   EXPECT_TRUE(result.Succeeded()) << result.Errors.join(QLatin1Char('\n')).toStdString();
   const QStringList first = Albums();
-  EXPECT_EQ(first, QStringList({"Live|/X/Live/Bonus Material|X||1", "Live|/X/Live/CD1|X||1", "Rare - CD 2|/X/Rare/CD 2|X||1",
-                                "One|/Y/One|Y|folder.jpg|1", "Two|/Y/Two|Y||1", "Solo|/Z/Solo|Z|back.jpg|1"}));
-  EXPECT_EQ(Value(QStringLiteral("SELECT AlbumPicture FROM tblAlbums WHERE AlbumName = 'Solo'")).toByteArray(), QByteArray("BACK"));
+  EXPECT_EQ(first,
+            QStringList({"Live|/X/Live/Bonus Material|X||1", "Live|/X/Live/CD1|X||1", "Rare - CD 2|/X/Rare/CD 2|X||1",
+                         "One|/Y/One|Y|folder.jpg|1", "Two|/Y/Two|Y||1", "Solo|/Z/Solo|Z|back.jpg|1"}));
+  EXPECT_EQ(Value(QStringLiteral("SELECT AlbumPicture FROM tblAlbums WHERE AlbumName = 'Solo'")).toByteArray(),
+            QByteArray("BACK"));
 
   MakeTracks({{"X/Live/CD2/g.mp3", "X", "Live", "g", ""}, {"Z/Solo/h.mp3", "Q", "Solo", "h", ""}});
   scan = Scan();
@@ -353,8 +358,9 @@ TEST_P(AddFilesJobEngineTest, AlbumsAndPicturesOfAddedFolders)
   result = Run(scan.Result, {}, Options(200));
   EXPECT_TRUE(result.Succeeded()) << result.Errors.join(QLatin1Char('\n')).toStdString();
   // The disc joins its numbered sibling's album, whose summary then takes the common folder.
-  EXPECT_EQ(Albums(), QStringList({"Live|/X/Live|X||2", "Live|/X/Live/Bonus Material|X||1", "Rare - CD 2|/X/Rare/CD 2|X||1",
-                                   "One|/Y/One|Y|folder.jpg|1", "Two|/Y/Two|Y||1", "Solo|/Z/Solo|Various Artists|back.jpg|2"}));
+  EXPECT_EQ(Albums(),
+            QStringList({"Live|/X/Live|X||2", "Live|/X/Live/Bonus Material|X||1", "Rare - CD 2|/X/Rare/CD 2|X||1",
+                         "One|/Y/One|Y|folder.jpg|1", "Two|/Y/Two|Y||1", "Solo|/Z/Solo|Various Artists|back.jpg|2"}));
 }
 
 // The chunks between the first and the last look only at the albums they can concern: albums
@@ -379,8 +385,9 @@ TEST_P(AddFilesJobEngineTest, ManySmallChunksEndAsOneChunkDoes)
   const TAddFilesResult result = Run(scan.Result, scan.Pictures, Options(1));
   EXPECT_TRUE(result.Succeeded()) << result.Errors.join(QLatin1Char('\n')).toStdString();
   EXPECT_EQ(Log.filter(QStringLiteral("---ProcessChunk:")).size(), 4);
-  EXPECT_EQ(Albums(), QStringList({"One|/A/One|A||1", "Two|/B/Two|B||1", "Untitled|/C/Untitled|C||1", "Four|/D/Four|D||2",
-                                   "Same|/E/Same|E||1", "Same|/F/Same|F||1", "Seven|/G/Seven|G||1"}));
+  EXPECT_EQ(Albums(),
+            QStringList({"One|/A/One|A||1", "Two|/B/Two|B||1", "Untitled|/C/Untitled|C||1", "Four|/D/Four|D||2",
+                         "Same|/E/Same|E||1", "Same|/F/Same|F||1", "Seven|/G/Seven|G||1"}));
   EXPECT_EQ(Value(QStringLiteral("SELECT Count(*) FROM tblAlbums WHERE TotalItems = -1")).toInt(), 0);
 }
 
@@ -403,8 +410,9 @@ TEST_F(AddFilesJobTest, FailuresAreLoggedCountedAndReported)
   Main->Execute(QStringLiteral("CREATE TRIGGER fail_album BEFORE INSERT ON tblAlbums WHEN NEW.AlbumName = 'Broken' "
                                "BEGIN SELECT RAISE(ABORT, 'album refused'); END"));
   // A step after the row's own INSERT fails: the row goes again, the chunk goes on.
-  Main->Execute(QStringLiteral("CREATE TRIGGER fail_link BEFORE INSERT ON tblArtist_x_Detail WHEN NEW.Artist = 'Refused' "
-                               "BEGIN SELECT RAISE(ABORT, 'link refused'); END"));
+  Main->Execute(
+      QStringLiteral("CREATE TRIGGER fail_link BEFORE INSERT ON tblArtist_x_Detail WHEN NEW.Artist = 'Refused' "
+                     "BEGIN SELECT RAISE(ABORT, 'link refused'); END"));
   TScan scan = Scan();
   ASSERT_EQ(scan.Result.GetCount(), 8);
   ASSERT_TRUE(QFile::remove(Root + QStringLiteral("/B/gone.mp3")));
@@ -419,18 +427,22 @@ TEST_F(AddFilesJobTest, FailuresAreLoggedCountedAndReported)
   EXPECT_EQ(Rows(), QStringList({"/A/1.mp3|1|Good|vol|0", "/A/2.mp3|2|Good|vol|0", "/B/ok.mp3|ok|Bee|vol|0"}));
   for (const char *table : {"tblArtist_x_Detail", "tblComments", "tblLyrics"})
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE detail_id NOT IN (SELECT Detail_ID FROM tblDetail)")
-                      .arg(QLatin1String(table))),
+                        .arg(QLatin1String(table))),
               0)
-      << table;
+        << table;
 
   const QString gone = QStringLiteral("AddFileErr: Gen: (%1/B/gone.mp3): ").arg(Root);
   const QString bad = QStringLiteral("AddToDBErr (%1/B/bad.mp3): ").arg(Root);
   const QString link = QStringLiteral("AddToDBErr (%1/B/link.mp3): ").arg(Root);
   ASSERT_EQ(result.Errors.size(), 4) << result.Errors.join(QLatin1Char('\n')).toStdString();
-  EXPECT_EQ(result.Errors.filter(QStringLiteral("\"%1/B/gone.mp3\" was not added: it is not there any more").arg(Root)).size(), 1);
+  EXPECT_EQ(result.Errors.filter(QStringLiteral("\"%1/B/gone.mp3\" was not added: it is not there any more").arg(Root))
+                .size(),
+            1);
   EXPECT_EQ(result.Errors.filter(bad).filter(QStringLiteral("row refused")).size(), 1);
   EXPECT_EQ(result.Errors.filter(link).filter(QStringLiteral("link refused")).size(), 1);
-  EXPECT_EQ(result.Errors.filter(QStringLiteral("album refused")).filter(QRegularExpression(QStringLiteral("^Err: "))).size(), 1);
+  EXPECT_EQ(
+      result.Errors.filter(QStringLiteral("album refused")).filter(QRegularExpression(QStringLiteral("^Err: "))).size(),
+      1);
   EXPECT_EQ(Log.filter(gone).size(), 1);
   EXPECT_EQ(Log.filter(QStringLiteral("perform album handling error")).size(), 1);
 
@@ -465,8 +477,9 @@ TEST_F(AddFilesJobTest, RowsReadAheadMatchTheRowsOfTheOneThreadWriter)
         album += QStringLiteral("b");
       picture = cover(i % 2 == 1 ? "THIRD B" : "THIRD");
     }
-    tracks.append({QStringLiteral("F%1x/%2.mp3").arg(folder).arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("Artist %1").arg(i % 7), album,
-                   QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0')), i % 3 == 0 ? QStringLiteral("Rock") : QString(), picture});
+    tracks.append({QStringLiteral("F%1x/%2.mp3").arg(folder).arg(i, 3, 10, QLatin1Char('0')),
+                   QStringLiteral("Artist %1").arg(i % 7), album, QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0')),
+                   i % 3 == 0 ? QStringLiteral("Rock") : QString(), picture});
   }
   MakeTracks(tracks);
   WriteFile(Root + QStringLiteral("/F5x/060 broken.mp3"), QByteArray(64, 'x'));
@@ -483,7 +496,8 @@ TEST_F(AddFilesJobTest, RowsReadAheadMatchTheRowsOfTheOneThreadWriter)
       QStringList values;
       for (int i = 0; i < data.FieldCount(); ++i) {
         const QString name = data.FieldName(i).toLower();
-        if (name != QLatin1String("detail_id") && name != QLatin1String("album_id") && name != QLatin1String("addeddate"))
+        if (name != QLatin1String("detail_id") && name != QLatin1String("album_id") &&
+            name != QLatin1String("addeddate"))
           values << name + QLatin1Char('=') + data.Field(i).toString();
       }
       rows << values.join(QLatin1Char('|'));
@@ -493,9 +507,11 @@ TEST_F(AddFilesJobTest, RowsReadAheadMatchTheRowsOfTheOneThreadWriter)
   const auto pictures = [this] {
     QStringList albums;
     TAdoDataSet data(*Main);
-    data.Open(QStringLiteral("SELECT AlbumName, AlbumPicture FROM tblAlbums WHERE AlbumPicture IS NOT NULL ORDER BY AlbumName"));
+    data.Open(QStringLiteral(
+        "SELECT AlbumName, AlbumPicture FROM tblAlbums WHERE AlbumPicture IS NOT NULL ORDER BY AlbumName"));
     for (; !data.Eof(); data.Next())
-      albums << data.Field(0).toString() + QLatin1Char('=') + QString::fromLatin1(data.Field(1).toByteArray().mid(4).constData());
+      albums << data.Field(0).toString() + QLatin1Char('=') +
+                    QString::fromLatin1(data.Field(1).toByteArray().mid(4).constData());
     return albums;
   };
   TAddFilesOptions options = Options(40);
@@ -543,8 +559,8 @@ TEST_F(AddFilesJobTest, AddRequestAddsTheGivenFilesWithTheirPictures)
   MakeTracks({{"P/1.mp3", "P", "Pics", "1", ""}, {"P/2.mp3", "P", "Pics", "2", ""}, {"P/3.mp3", "P", "Pics", "3", ""}});
   WriteFile(Root + QStringLiteral("/P/front.png"), "FRONT");
   THeadlessAddFilesProgress progress;
-  const TAddFilesResult result =
-    Module->AddFilesWithProgress({Root + QStringLiteral("/P/2.mp3"), Root + QStringLiteral("/P/1.mp3")}, VolumeId, &progress);
+  const TAddFilesResult result = Module->AddFilesWithProgress(
+      {Root + QStringLiteral("/P/2.mp3"), Root + QStringLiteral("/P/1.mp3")}, VolumeId, &progress);
   EXPECT_TRUE(progress.HasFinished);
   EXPECT_EQ(result.AddedFiles, 2);
   EXPECT_EQ(Rows(), QStringList({"/P/1.mp3|1|Pics|vol|0", "/P/2.mp3|2|Pics|vol|0"}));
@@ -559,8 +575,10 @@ TEST_F(AddFilesJobTest, TagCoverComesBeforeFolderPictures)
   const QByteArray cover = QByteArray("\xff\xd8\xff\xe0TAGCOVER") + QByteArray(64, 0);
   const QString jpeg = QString::fromLatin1(cover.toBase64());
   const QString later = QString::fromLatin1((QByteArray("\xff\xd8\xff\xe0LATER") + QByteArray(64, 0)).toBase64());
-  MakeTracks({{"T/1.mp3", "T", "Tagged", "1", "", jpeg}, {"T/2.mp3", "T", "Tagged", "2", "", later},
-              {"U/1.mp3", "U", "Plain", "1", ""}, {"V/1.mp3", "V", "Both", "1", "", jpeg}});
+  MakeTracks({{"T/1.mp3", "T", "Tagged", "1", "", jpeg},
+              {"T/2.mp3", "T", "Tagged", "2", "", later},
+              {"U/1.mp3", "U", "Plain", "1", ""},
+              {"V/1.mp3", "V", "Both", "1", "", jpeg}});
   WriteFile(Root + QStringLiteral("/U/cover.jpg"), "FOLDER");
   WriteFile(Root + QStringLiteral("/V/cover.jpg"), "FOLDER");
   TScan scan = Scan();
@@ -573,10 +591,12 @@ TEST_F(AddFilesJobTest, TagCoverComesBeforeFolderPictures)
   // The tag's cover comes first; folder pictures serve the albums still without one.
   EXPECT_EQ(Albums(), QStringList({"Tagged|/T|T||2", "Plain|/U|U|cover.jpg|1", "Both|/V|V||1"}));
   for (const char *album : {"Tagged", "Both"})
-    EXPECT_EQ(Value(QStringLiteral("SELECT AlbumPicture FROM tblAlbums WHERE AlbumName = ?"), {QLatin1String(album)}).toByteArray(),
+    EXPECT_EQ(Value(QStringLiteral("SELECT AlbumPicture FROM tblAlbums WHERE AlbumName = ?"), {QLatin1String(album)})
+                  .toByteArray(),
               cover);
   EXPECT_EQ(QDir(LumoraPaths::PrivateTempFolder()).entryList(QDir::Files), temporaryBefore);
-  EXPECT_EQ(Value(QStringLiteral("SELECT AlbumPicture FROM tblAlbums WHERE AlbumName = 'Plain'")).toByteArray(), QByteArray("FOLDER"));
+  EXPECT_EQ(Value(QStringLiteral("SELECT AlbumPicture FROM tblAlbums WHERE AlbumName = 'Plain'")).toByteArray(),
+            QByteArray("FOLDER"));
 }
 
 // The job's log is written only while start-up logging is on; a log begun again starts its file anew.
@@ -622,8 +642,9 @@ public:
 };
 
 // Runs a job that is stopped when its first chunk commits.
-TAddFilesResult RunUntilFirstCommit(const TFileVolumeList &Files, const IDatabaseSession &Session, TManagementDataModule &Module,
-                                    const QStringList &Pictures, const TAddFilesOptions &Options)
+TAddFilesResult RunUntilFirstCommit(const TFileVolumeList &Files, const IDatabaseSession &Session,
+                                    TManagementDataModule &Module, const QStringList &Pictures,
+                                    const TAddFilesOptions &Options)
 {
   TStoppingProgress progress;
   TAddFilesManager job(Files, Session, Module, Pictures, Options, &progress);
@@ -639,7 +660,9 @@ TAddFilesResult RunUntilFirstCommit(const TFileVolumeList &Files, const IDatabas
 
 TEST_F(AddFilesJobTest, TerminatedJobKeepsTheChunksItCommitted)
 {
-  MakeTracks({{"A/1.mp3", "A", "First", "1", ""}, {"A/2.mp3", "A", "First", "2", ""}, {"B/1.mp3", "B", "Second", "1", ""},
+  MakeTracks({{"A/1.mp3", "A", "First", "1", ""},
+              {"A/2.mp3", "A", "First", "2", ""},
+              {"B/1.mp3", "B", "Second", "1", ""},
               {"B/2.mp3", "B", "Second", "2", ""}});
   TScan scan = Scan();
   const TAddFilesResult result = RunUntilFirstCommit(scan.Result, Session, *Module, scan.Pictures, Options(1));
@@ -653,7 +676,10 @@ TEST_F(AddFilesJobTest, TerminatedJobKeepsTheChunksItCommitted)
 // not come to.
 TEST_F(AddFilesJobTest, StoppedJobLeavesNoCoverItReadAhead)
 {
-  const QString cover = QString::fromLatin1((QByteArray("\xff\xd8\xff\xe0" "AHEAD") + QByteArray(64, 0)).toBase64());
+  const QString cover = QString::fromLatin1((QByteArray("\xff\xd8\xff\xe0"
+                                                        "AHEAD") +
+                                             QByteArray(64, 0))
+                                                .toBase64());
   QList<TTrack> tracks;
   for (int i = 0; i < 40; ++i)
     tracks.append({QStringLiteral("F%1x/%2.mp3").arg(i).arg(i), QStringLiteral("A"), QStringLiteral("Album %1").arg(i),
@@ -676,9 +702,10 @@ TEST_F(AddFilesJobTest, TextsAreStoredUpToANul)
 {
   const QString file = Root + QStringLiteral("/N/1.flac");
   QDir().mkpath(Root + QStringLiteral("/N"));
-  ASSERT_EQ(lumora::test::RunProgram(QStringLiteral("sox"), {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"),
-                                                              QStringLiteral("-c"), QStringLiteral("1"), file, QStringLiteral("synth"),
-                                                              QStringLiteral("0.2"), QStringLiteral("sine"), QStringLiteral("440")}),
+  ASSERT_EQ(lumora::test::RunProgram(QStringLiteral("sox"),
+                                     {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"),
+                                      QStringLiteral("-c"), QStringLiteral("1"), file, QStringLiteral("synth"),
+                                      QStringLiteral("0.2"), QStringLiteral("sine"), QStringLiteral("440")}),
             0);
   const char script[] = R"PY(
 import sys
@@ -690,10 +717,10 @@ f["COMPOSER"] = "Composer A\x00B"
 f.save()
 )PY";
   QByteArray err;
-  ASSERT_EQ(lumora::test::RunProgram(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(script), file},
-                                     nullptr, &err),
+  ASSERT_EQ(lumora::test::RunProgram(QStringLiteral("/usr/bin/python3"),
+                                     {QStringLiteral("-c"), QString::fromUtf8(script), file}, nullptr, &err),
             0)
-    << err.toStdString();
+      << err.toStdString();
   ASSERT_EQ(Module->AddFilesWithProgress({file}, VolumeId).AddedFiles, 1);
   EXPECT_EQ(Names("SELECT title || '|' || composer || '|' || titlesortorder || '|' || artist FROM tblDetail"),
             QStringList({"First|Composer A|First|Solo"}));

@@ -38,15 +38,15 @@ protected:
   TAddFilesResult Add(const QStringList &Files, const TAddCustomItemList &Items, bool CustomItems)
   {
     std::optional<TAddFilesResult> result;
-    const std::optional<TAddFilesResult> atOnce =
-      Module->AddGridRowsToDatabase(Files, Items, CustomItems, VolumeId, [&](const TAddFilesResult &R) { result = R; });
+    const std::optional<TAddFilesResult> atOnce = Module->AddGridRowsToDatabase(
+        Files, Items, CustomItems, VolumeId, [&](const TAddFilesResult &R) { result = R; });
     EXPECT_FALSE(atOnce.has_value());
     EXPECT_TRUE(Module->HasBackgroundJobs() || result.has_value());
     // The wait sleeps between the job's calls instead of spinning: it lets the dispatcher block.
     const bool running = Module->HasBackgroundJobs();
     int blocks = 0;
-    const QMetaObject::Connection counting =
-      QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, [&] { ++blocks; });
+    const QMetaObject::Connection counting = QObject::connect(
+        QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, [&] { ++blocks; });
     Module->WaitForBackgroundJobs();
     QObject::disconnect(counting);
     if (running) {
@@ -76,13 +76,16 @@ protected:
 
 TEST_P(AddGridRowsTest, CustomItemsBecomeRowsOfTheirAlbumAndTheirTagFilesGo)
 {
-  const QStringList files = {TagFile(QStringLiteral("a"), QStringLiteral("Band"), QStringLiteral("Vinyl LP"), QStringLiteral("Side A"), 1),
-                             TagFile(QStringLiteral("b"), QStringLiteral("Band"), QStringLiteral("Vinyl LP"), QStringLiteral("Side B"), 2)};
-  const TAddFilesResult result = Add(files, {Item(QString(), 1200), Item(QStringLiteral("/shelf/box/tape"), 1500)}, true);
+  const QStringList files = {
+      TagFile(QStringLiteral("a"), QStringLiteral("Band"), QStringLiteral("Vinyl LP"), QStringLiteral("Side A"), 1),
+      TagFile(QStringLiteral("b"), QStringLiteral("Band"), QStringLiteral("Vinyl LP"), QStringLiteral("Side B"), 2)};
+  const TAddFilesResult result =
+      Add(files, {Item(QString(), 1200), Item(QStringLiteral("/shelf/box/tape"), 1500)}, true);
   EXPECT_TRUE(result.Succeeded()) << result.Errors.join(QLatin1Char('\n')).toStdString();
   EXPECT_EQ(result.AddedFiles, 2);
   // Items carry no file of their own: no size, and the folder and name the item says.
-  EXPECT_EQ(Rows(), QStringList({"||Side A|10|1200|0|0|null|Vinyl LP|Band", "/shelf/box|tape|Side B|10|1500|0|0|null|Vinyl LP|Band"}));
+  EXPECT_EQ(Rows(), QStringList({"||Side A|10|1200|0|0|null|Vinyl LP|Band",
+                                 "/shelf/box|tape|Side B|10|1500|0|0|null|Vinyl LP|Band"}));
   EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblAlbums")), 2) << "one album per name and folder";
   for (const QString &file : files)
     EXPECT_FALSE(QFile::exists(file)) << file.toStdString();
@@ -91,8 +94,9 @@ TEST_P(AddGridRowsTest, CustomItemsBecomeRowsOfTheirAlbumAndTheirTagFilesGo)
 
 TEST_P(AddGridRowsTest, AudioCDRowsAndItemsWithoutARecord)
 {
-  const QStringList files = {TagFile(QStringLiteral("t1"), QStringLiteral("A"), QStringLiteral("CD"), QStringLiteral("One"), 1),
-                             TagFile(QStringLiteral("t2"), QStringLiteral("A"), QStringLiteral("CD"), QStringLiteral("Two"), 2)};
+  const QStringList files = {
+      TagFile(QStringLiteral("t1"), QStringLiteral("A"), QStringLiteral("CD"), QStringLiteral("One"), 1),
+      TagFile(QStringLiteral("t2"), QStringLiteral("A"), QStringLiteral("CD"), QStringLiteral("Two"), 2)};
   // The second tag file has no record beside it: it is skipped and reported, not stored half.
   const TAddFilesResult result = Add(files, {Item(QStringLiteral("/cd/track01.cda"), 200, 1411, 44100)}, false);
   EXPECT_EQ(result.AddedFiles, 1);
@@ -114,8 +118,8 @@ TEST_P(AddGridRowsTest, ADatabaseThatCannotBeReachedIsReportedAtOnce)
   info.DatabaseName = QStringLiteral("no_such_database");
   Session.SetConnectionInfo(info);
   bool heard = false;
-  const std::optional<TAddFilesResult> result =
-    Module->AddGridRowsToDatabase({file}, {Item(QString(), 1)}, true, VolumeId, [&](const TAddFilesResult &) { heard = true; });
+  const std::optional<TAddFilesResult> result = Module->AddGridRowsToDatabase(
+      {file}, {Item(QString(), 1)}, true, VolumeId, [&](const TAddFilesResult &) { heard = true; });
   ASSERT_TRUE(result.has_value());
   EXPECT_FALSE(heard) << "the answer is the returned result";
   EXPECT_FALSE(QFile::exists(file));

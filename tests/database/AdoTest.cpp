@@ -51,27 +51,29 @@ TEST(AdoSqlite, UnicodeTextFunctions)
     QVariantList Params;
     QVariant Expected;
   } cases[] = {
-    {"SELECT lower(?)", {QStringLiteral("ÄÖÜ ÉÈ ABC")}, QStringLiteral("äöü éè abc")},
-    {"SELECT upper(?)", {QStringLiteral("straße äb")}, QStringLiteral("STRASSE ÄB")},
-    {"SELECT ? LIKE ?", {QStringLiteral("Björk Guðmundsdóttir"), QStringLiteral("BJÖRK%")}, 1},
-    {"SELECT ? LIKE ?", {QStringLiteral("Motörhead"), QStringLiteral("mot_rhead")}, 1},
-    {"SELECT ? LIKE ?", {QStringLiteral("Motörhead"), QStringLiteral("motor%")}, 0},
-    {"SELECT ? LIKE ? ESCAPE '!'", {QStringLiteral("100% Hits"), QStringLiteral("100!%%")}, 1},
-    {"SELECT ? LIKE ? ESCAPE '!'", {QStringLiteral("1000 Hits"), QStringLiteral("100!%%")}, 0},
-    {"SELECT ? LIKE ?", {QStringLiteral("a[b]"), QStringLiteral("a[b]")}, 1},
-    {"SELECT ? LIKE ?", {QStringLiteral("abc"), QStringLiteral("%b%c%")}, 1},
-    // Letters beyond ASCII that fold into it, in the text or in the pattern.
-    {"SELECT ? LIKE ?", {QStringLiteral("\u212Aelvin"), QStringLiteral("kel%")}, 1},
-    {"SELECT ? LIKE ?", {QStringLiteral("KELVIN"), QStringLiteral("\u212Aelvin")}, 1},
-    {"SELECT ? LIKE ? ESCAPE 'X'", {QStringLiteral("a_b"), QStringLiteral("ax_b")}, 1},
-    {"SELECT ? LIKE ? ESCAPE 'X'", {QStringLiteral("acb"), QStringLiteral("ax_b")}, 0},
-    // A pattern that changes from row to row is folded for each row.
-    {"WITH t(v, p) AS (VALUES ('abc', 'a%'), ('xyz', 'a%'), ('xyz', 'X%'), ('Été', 'éT_')) "
-     "SELECT count(*) FROM t WHERE v LIKE p", {}, 3},
+      {"SELECT lower(?)", {QStringLiteral("ÄÖÜ ÉÈ ABC")}, QStringLiteral("äöü éè abc")},
+      {"SELECT upper(?)", {QStringLiteral("straße äb")}, QStringLiteral("STRASSE ÄB")},
+      {"SELECT ? LIKE ?", {QStringLiteral("Björk Guðmundsdóttir"), QStringLiteral("BJÖRK%")}, 1},
+      {"SELECT ? LIKE ?", {QStringLiteral("Motörhead"), QStringLiteral("mot_rhead")}, 1},
+      {"SELECT ? LIKE ?", {QStringLiteral("Motörhead"), QStringLiteral("motor%")}, 0},
+      {"SELECT ? LIKE ? ESCAPE '!'", {QStringLiteral("100% Hits"), QStringLiteral("100!%%")}, 1},
+      {"SELECT ? LIKE ? ESCAPE '!'", {QStringLiteral("1000 Hits"), QStringLiteral("100!%%")}, 0},
+      {"SELECT ? LIKE ?", {QStringLiteral("a[b]"), QStringLiteral("a[b]")}, 1},
+      {"SELECT ? LIKE ?", {QStringLiteral("abc"), QStringLiteral("%b%c%")}, 1},
+      // Letters beyond ASCII that fold into it, in the text or in the pattern.
+      {"SELECT ? LIKE ?", {QStringLiteral("\u212Aelvin"), QStringLiteral("kel%")}, 1},
+      {"SELECT ? LIKE ?", {QStringLiteral("KELVIN"), QStringLiteral("\u212Aelvin")}, 1},
+      {"SELECT ? LIKE ? ESCAPE 'X'", {QStringLiteral("a_b"), QStringLiteral("ax_b")}, 1},
+      {"SELECT ? LIKE ? ESCAPE 'X'", {QStringLiteral("acb"), QStringLiteral("ax_b")}, 0},
+      // A pattern that changes from row to row is folded for each row.
+      {"WITH t(v, p) AS (VALUES ('abc', 'a%'), ('xyz', 'a%'), ('xyz', 'X%'), ('Été', 'éT_')) "
+       "SELECT count(*) FROM t WHERE v LIKE p",
+       {},
+       3},
   };
   for (const auto &c : cases) {
-    EXPECT_EQ(connection.ExecuteScalar(QString::fromUtf8(c.Sql), c.Params), c.Expected) << c.Sql << " "
-                                                                                         << c.Params.value(0).toString().toStdString();
+    EXPECT_EQ(connection.ExecuteScalar(QString::fromUtf8(c.Sql), c.Params), c.Expected)
+        << c.Sql << " " << c.Params.value(0).toString().toStdString();
   }
   EXPECT_TRUE(connection.ExecuteScalar(QStringLiteral("SELECT lower(NULL)")).isNull());
 }
@@ -83,10 +85,10 @@ TEST(AdoSqlite, DateTimesAreDayNumbers)
     QDateTime Moment;
     double Day;
   } cases[] = {
-    {QDateTime(QDate(1899, 12, 30), QTime(0, 0)), 0.0},
-    {QDateTime(QDate(1900, 1, 1), QTime(12, 0)), 2.5},
-    {QDateTime(QDate(2007, 1, 1), QTime(6, 0)), 39083.25},
-    {QDateTime(QDate(1899, 12, 29), QTime(6, 0)), -1.25},
+      {QDateTime(QDate(1899, 12, 30), QTime(0, 0)), 0.0},
+      {QDateTime(QDate(1900, 1, 1), QTime(12, 0)), 2.5},
+      {QDateTime(QDate(2007, 1, 1), QTime(6, 0)), 39083.25},
+      {QDateTime(QDate(1899, 12, 29), QTime(6, 0)), -1.25},
   };
   for (const auto &c : cases) {
     EXPECT_DOUBLE_EQ(DateTimeToDayNumber(c.Moment), c.Day);
@@ -208,10 +210,10 @@ TEST(AdoSqlite, BoundTextsKeepTheirOwnBytes)
   const QString longText = QString(600000, QChar(0x00E9)) + QStringLiteral("end");
   const QString lone = QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b");
   const QList<std::pair<QVariant, QVariant>> rows = {
-    {longText, QStringLiteral("short")},
-    {QStringLiteral("\u041C\u0438\u0440 \u6771\u4EAC \U0001F3B5"), QString()},
-    {QStringLiteral(""), QStringLiteral("x")},
-    {lone, QStringLiteral("after the surrogate")},
+      {longText, QStringLiteral("short")},
+      {QStringLiteral("\u041C\u0438\u0440 \u6771\u4EAC \U0001F3B5"), QString()},
+      {QStringLiteral(""), QStringLiteral("x")},
+      {lone, QStringLiteral("after the surrogate")},
   };
   for (qsizetype i = 0; i < rows.size(); ++i)
     connection.Execute(insert, {int(i), rows[i].first, rows[i].second});
@@ -232,7 +234,8 @@ TEST(AdoSqlite, DataSetRowsKeepTheirTypesAndOutliveNoConnection)
 {
   TAdoConnection connection(NewSqlite(QStringLiteral("rows")));
   connection.Execute(QStringLiteral("CREATE TABLE t (n INT, r REAL, s TEXT, b BLOB)"));
-  connection.Execute(QStringLiteral("INSERT INTO t VALUES (?, ?, ?, ?)"), {7, 1.5, QStringLiteral("Motörhead"), QByteArray("\0x", 2)});
+  connection.Execute(QStringLiteral("INSERT INTO t VALUES (?, ?, ?, ?)"),
+                     {7, 1.5, QStringLiteral("Motörhead"), QByteArray("\0x", 2)});
   connection.Execute(QStringLiteral("INSERT INTO t VALUES (NULL, NULL, NULL, NULL)"));
   TAdoDataSet data(connection);
   data.Open(QStringLiteral("SELECT n AS \"Count\", r, s, b FROM t ORDER BY n DESC"));
@@ -360,7 +363,8 @@ TEST(AdoNames, OdbcValuesAreBraceQuotedAndPasswordsNeverDescribed)
   info.Password = QStringLiteral("pa;ss}DRIVER={Evil}");
   const QString text = BuildOdbcConnectionText(info);
   EXPECT_TRUE(text.contains(QStringLiteral("PWD={pa;ss}}DRIVER={Evil}}};"))) << text.toStdString();
-  EXPECT_TRUE(text.startsWith(QStringLiteral("DRIVER={FreeTDS};SERVER={db.example};PORT=1433;DATABASE={Lumora};UID={sa};")));
+  EXPECT_TRUE(
+      text.startsWith(QStringLiteral("DRIVER={FreeTDS};SERVER={db.example};PORT=1433;DATABASE={Lumora};UID={sa};")));
   EXPECT_FALSE(info.Describe().contains(QStringLiteral("pa;ss")));
   EXPECT_EQ(OdbcQuote(QStringLiteral("a}b")), QStringLiteral("{a}}b}"));
 }

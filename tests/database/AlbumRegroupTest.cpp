@@ -25,9 +25,18 @@ protected:
       *Error = error;
     return result;
   }
-  int AlbumOf(int DetailId) { return Count(QStringLiteral("SELECT Album_ID FROM tblDetail WHERE Detail_ID=?"), {DetailId}); }
-  QString NameOf(int AlbumId) { return Value(QStringLiteral("SELECT AlbumName FROM tblAlbums WHERE Album_ID=?"), {AlbumId}).toString(); }
-  int Tracks(int AlbumId) { return Count(QStringLiteral("SELECT COUNT(*) FROM tblDetail WHERE Album_ID=?"), {AlbumId}); }
+  int AlbumOf(int DetailId)
+  {
+    return Count(QStringLiteral("SELECT Album_ID FROM tblDetail WHERE Detail_ID=?"), {DetailId});
+  }
+  QString NameOf(int AlbumId)
+  {
+    return Value(QStringLiteral("SELECT AlbumName FROM tblAlbums WHERE Album_ID=?"), {AlbumId}).toString();
+  }
+  int Tracks(int AlbumId)
+  {
+    return Count(QStringLiteral("SELECT COUNT(*) FROM tblDetail WHERE Album_ID=?"), {AlbumId});
+  }
   QStringList AddTracks(const QString &Path, int AlbumId, const QString &AlbumText, int N, QList<int> *Ids = nullptr)
   {
     QStringList files;

@@ -8,8 +8,7 @@
 namespace {
 
 class AlbumUpkeepTest : public ManagementEngineFixture
-{
-};
+{};
 
 QString Ids(int Count)
 {
@@ -37,32 +36,41 @@ TEST_P(AlbumUpkeepTest, AlbumSummaries)
     const char *FirstArtist = nullptr; // every track's first linked artist, also as its sort name
   };
   const TCase cases[] = {
-    {"rating 127.5", {{"/m/a", {{"rating", 127}}}, {"/m/a", {{"rating", 128}}}}, "AvgRating", 127},
-    {"rating 140", {{"/m/a", {{"rating", 140}}}}, "AvgRating", 127},
-    {"rating 141", {{"/m/a", {{"rating", 141}}}}, "AvgRating", 153},
-    {"rating 10", {{"/m/a", {{"rating", 10}}}}, "AvgRating", QVariant()},
-    {"disc folders", {{"/m/Album/CD1", {}}, {"/m/Album/CD2", {}}}, "AlbumPath", QStringLiteral("/m/Album")},
-    {"long disc names",
-     {{"/m/A/Some Album Disc 1", {}}, {"/m/A/Some Album Disc 2", {}}},
-     "AlbumPath",
-     QStringLiteral("/m/A/Some Album Disc 1")},
-    {"unrelated folders", {{"/m/Zeta", {}}, {"/m/Alpha", {}}}, "AlbumPath", QStringLiteral("/m/Alpha")},
-    {"numbered parents", {{"/m/2001/Best Of", {}}, {"/m/2002/Best Of", {}}}, "AlbumPath", QStringLiteral("/m/2001/Best Of")},
-    {"two album artists",
-     {{"/m/a", {{"AlbumArtist", QStringLiteral("X")}}}, {"/m/a", {{"AlbumArtist", QStringLiteral("Y")}}}},
-     "AlbumArtist",
-     QStringLiteral("Various Artists")},
-    {"one album artist",
-     {{"/m/a", {{"AlbumArtist", QStringLiteral("X")}}}, {"/m/a", {{"AlbumArtist", QStringLiteral("X")}}}},
-     "AlbumArtist",
-     QStringLiteral("X")},
-    {"album artist beside none", {{"/m/a", {{"AlbumArtist", QStringLiteral("X")}}}, {"/m/a", {}}}, "AlbumArtist",
-     QStringLiteral("Various Artists")},
-    {"no album artist, no links", {{"/m/a", {}}}, "AlbumArtist", QStringLiteral("Various Artists")},
-    {"no album artist, one first artist", {{"/m/a", {}}, {"/m/a", {}}}, "AlbumArtist", QStringLiteral("The Band"), "The Band"},
-    {"sort order from the first artist", {{"/m/a", {}}}, "ArtistSortOrder", QStringLiteral("Band, The"), "The Band"},
-    {"no sort order", {{"/m/a", {}}}, "AlbumSortorder", QStringLiteral("no sort order")},
-    {"size", {{"/m/a", {{"filesize", 1572864}}}, {"/m/a", {{"filesize", 1048576}}}}, "TotalSize", 2}, // 2.5 to even
+      {"rating 127.5", {{"/m/a", {{"rating", 127}}}, {"/m/a", {{"rating", 128}}}}, "AvgRating", 127},
+      {"rating 140", {{"/m/a", {{"rating", 140}}}}, "AvgRating", 127},
+      {"rating 141", {{"/m/a", {{"rating", 141}}}}, "AvgRating", 153},
+      {"rating 10", {{"/m/a", {{"rating", 10}}}}, "AvgRating", QVariant()},
+      {"disc folders", {{"/m/Album/CD1", {}}, {"/m/Album/CD2", {}}}, "AlbumPath", QStringLiteral("/m/Album")},
+      {"long disc names",
+       {{"/m/A/Some Album Disc 1", {}}, {"/m/A/Some Album Disc 2", {}}},
+       "AlbumPath",
+       QStringLiteral("/m/A/Some Album Disc 1")},
+      {"unrelated folders", {{"/m/Zeta", {}}, {"/m/Alpha", {}}}, "AlbumPath", QStringLiteral("/m/Alpha")},
+      {"numbered parents",
+       {{"/m/2001/Best Of", {}}, {"/m/2002/Best Of", {}}},
+       "AlbumPath",
+       QStringLiteral("/m/2001/Best Of")},
+      {"two album artists",
+       {{"/m/a", {{"AlbumArtist", QStringLiteral("X")}}}, {"/m/a", {{"AlbumArtist", QStringLiteral("Y")}}}},
+       "AlbumArtist",
+       QStringLiteral("Various Artists")},
+      {"one album artist",
+       {{"/m/a", {{"AlbumArtist", QStringLiteral("X")}}}, {"/m/a", {{"AlbumArtist", QStringLiteral("X")}}}},
+       "AlbumArtist",
+       QStringLiteral("X")},
+      {"album artist beside none",
+       {{"/m/a", {{"AlbumArtist", QStringLiteral("X")}}}, {"/m/a", {}}},
+       "AlbumArtist",
+       QStringLiteral("Various Artists")},
+      {"no album artist, no links", {{"/m/a", {}}}, "AlbumArtist", QStringLiteral("Various Artists")},
+      {"no album artist, one first artist",
+       {{"/m/a", {}}, {"/m/a", {}}},
+       "AlbumArtist",
+       QStringLiteral("The Band"),
+       "The Band"},
+      {"sort order from the first artist", {{"/m/a", {}}}, "ArtistSortOrder", QStringLiteral("Band, The"), "The Band"},
+      {"no sort order", {{"/m/a", {}}}, "AlbumSortorder", QStringLiteral("no sort order")},
+      {"size", {{"/m/a", {{"filesize", 1572864}}}, {"/m/a", {{"filesize", 1048576}}}}, "TotalSize", 2}, // 2.5 to even
   };
   const auto addCase = [this](const TCase &c) {
     const int album = AddAlbum(QLatin1String(c.Name));
@@ -78,7 +86,8 @@ TEST_P(AlbumUpkeepTest, AlbumSummaries)
     return album;
   };
   const auto check = [this](const TCase &c, int Album, const char *How) {
-    const QVariant stored = Value(QStringLiteral("SELECT %1 FROM tblAlbums WHERE Album_ID=?").arg(QLatin1String(c.Column)), {Album});
+    const QVariant stored =
+        Value(QStringLiteral("SELECT %1 FROM tblAlbums WHERE Album_ID=?").arg(QLatin1String(c.Column)), {Album});
     if (c.Expected.isValid())
       EXPECT_EQ(stored.toString(), c.Expected.toString()) << c.Name << ", " << How;
     else
@@ -107,7 +116,9 @@ TEST_P(AlbumUpkeepTest, TheAlbumsOfAFileAreSummedUpAgain)
   AddTrack(QStringLiteral("/m/a"), QStringLiteral("1.mp3"), second);
   AddTrack(QStringLiteral("/m/a"), QStringLiteral("2.mp3"), second);
   AddTrack(QStringLiteral("/m/b"), QStringLiteral("3.mp3"), other);
-  const auto items = [this](int Album) { return Count(QStringLiteral("SELECT COALESCE(TotalItems, 0) FROM tblAlbums WHERE Album_ID=?"), {Album}); };
+  const auto items = [this](int Album) {
+    return Count(QStringLiteral("SELECT COALESCE(TotalItems, 0) FROM tblAlbums WHERE Album_ID=?"), {Album});
+  };
   const auto stale = [this] { Main->Execute(QStringLiteral("UPDATE tblAlbums SET TotalItems = 0")); };
 
   stale();
@@ -137,7 +148,8 @@ TEST_P(AlbumUpkeepTest, ItemsArtistsAndCaseInsensitiveNames)
     parent = AddTrack(QStringLiteral("/m/mix"), QStringLiteral("%1.mp3").arg(i), album,
                       {{"genre", i % 2 ? QStringLiteral("Rock") : QStringLiteral("rock")}, {"TotalArtists", 1}});
   Main->Execute(QStringLiteral("UPDATE tblDetail SET mixmaster=1 WHERE Detail_ID=?"), {parent});
-  Module->InsertSubtrackRows(parent, QStringLiteral("<s><t><Title>1</Title></t><t><Title>2</Title></t><t><Title>3</Title></t></s>"));
+  Module->InsertSubtrackRows(
+      parent, QStringLiteral("<s><t><Title>1</Title></t><t><Title>2</Title></t><t><Title>3</Title></t></s>"));
   Module->UpdateAlbumSummary(album);
   EXPECT_EQ(Count(QStringLiteral("SELECT TotalItems FROM tblAlbums WHERE Album_ID=?"), {album}), 12);
 
@@ -168,8 +180,10 @@ TEST_P(AlbumUpkeepTest, ItemsArtistsAndCaseInsensitiveNames)
 TEST_P(AlbumUpkeepTest, LaterTracksBringTheirGenresAndArtistsAlone)
 {
   AddTrack(QStringLiteral("/m/a"), QStringLiteral("1.mp3"), -1, {{"genre", QStringLiteral("Earlier Genre")}});
-  const int first = AddTrack(QStringLiteral("/m/a"), QStringLiteral("2.mp3"), -1, {{"genre", QStringLiteral("Later Genre")}});
-  const int second = AddTrack(QStringLiteral("/m/a"), QStringLiteral("3.mp3"), -1, {{"genre", QStringLiteral("Later Genre")}});
+  const int first =
+      AddTrack(QStringLiteral("/m/a"), QStringLiteral("2.mp3"), -1, {{"genre", QStringLiteral("Later Genre")}});
+  const int second =
+      AddTrack(QStringLiteral("/m/a"), QStringLiteral("3.mp3"), -1, {{"genre", QStringLiteral("Later Genre")}});
   for (const auto &[track, name] : {std::pair{first, "Later Artist"}, std::pair{second, "Later Artist"}}) {
     TMultipleArtists artists;
     artists.AddArtist(QString(), QLatin1String(name));
@@ -195,7 +209,8 @@ TEST_P(AlbumUpkeepTest, LaterTracksBringTheirGenresAndArtistsAlone)
 TEST_P(AlbumUpkeepTest, RatingZeroIsNullOnEveryPath)
 {
   const int album = AddAlbum(QStringLiteral("Low"));
-  const int track = AddTrack(QStringLiteral("/m/low"), QStringLiteral("a.mp3"), album, {{"rating", 10}, {"TotalArtists", 1}});
+  const int track =
+      AddTrack(QStringLiteral("/m/low"), QStringLiteral("a.mp3"), album, {{"rating", 10}, {"TotalArtists", 1}});
   TMultipleArtists artists;
   artists.AddArtist(QString(), QStringLiteral("Quiet"));
   Module->WriteTrackArtists(track, artists, nullptr, true);
@@ -330,8 +345,11 @@ TEST_P(AlbumUpkeepTest, ArtistPicturesAndBiographiesFromTags)
     module.SetArtistBiography(QLatin1String(name), QStringLiteral("Bio"));
     module.SetArtistPicture(QLatin1String(name), picture);
   }
-  EXPECT_EQ(movedAs, (QStringList{QStringLiteral("hidden"), QStringLiteral("_.._etc_x"), QStringLiteral("AC_DC_ Live_")}));
-  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblArtists WHERE Biography = 'Bio' AND ArtistPicture IS NOT NULL")), 4);
+  EXPECT_EQ(movedAs,
+            (QStringList{QStringLiteral("hidden"), QStringLiteral("_.._etc_x"), QStringLiteral("AC_DC_ Live_")}));
+  EXPECT_EQ(
+      Count(QStringLiteral("SELECT COUNT(*) FROM tblArtists WHERE Biography = 'Bio' AND ArtistPicture IS NOT NULL")),
+      4);
   module.UpdateArtistFlags();
   EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblArtists WHERE HasPicture = 1 AND HasBiography = 1")), 4);
 }
@@ -366,10 +384,12 @@ TEST_P(AlbumUpkeepTest, AddingDefersTheUpkeepUntilForced)
 TEST_P(AlbumUpkeepTest, SubtrackValuesOfThePlayingFile)
 {
   const int parent = AddTrack(QStringLiteral("/m/mix"), QStringLiteral("mix.mp3"));
-  Module->InsertSubtrackRows(parent, QStringLiteral("<m><t><Title>1</Title></t><t><Title>2</Title><Genre>Pop</Genre></t></m>"));
+  Module->InsertSubtrackRows(parent,
+                             QStringLiteral("<m><t><Title>1</Title></t><t><Title>2</Title><Genre>Pop</Genre></t></m>"));
   const QString file = QStringLiteral("/m/mix/mix.mp3");
   auto sub = [&](int Track, const char *Column) {
-    return Value(QStringLiteral("SELECT %1 FROM tblDetail WHERE Parent_Detail_ID=? AND current_track=?").arg(QLatin1String(Column)),
+    return Value(QStringLiteral("SELECT %1 FROM tblDetail WHERE Parent_Detail_ID=? AND current_track=?")
+                     .arg(QLatin1String(Column)),
                  {parent, Track});
   };
   Module->SetSubtrackRating(file, 1, 204);

@@ -34,8 +34,9 @@ protected:
 
 TEST_F(CollectionLookupsTest, FoldersAreMatchedByWholeComponents)
 {
-  const QStringList folders = {QStringLiteral("/m/Rock"), QStringLiteral("/m/Rock/Live"), QStringLiteral("/m/Rock and Roll"),
-                               QStringLiteral("/m/Rock_"), QStringLiteral("/m/100%_Pure"), QStringLiteral("/m/100%_Pure/CD1"),
+  const QStringList folders = {QStringLiteral("/m/Rock"),          QStringLiteral("/m/Rock/Live"),
+                               QStringLiteral("/m/Rock and Roll"), QStringLiteral("/m/Rock_"),
+                               QStringLiteral("/m/100%_Pure"),     QStringLiteral("/m/100%_Pure/CD1"),
                                QStringLiteral("/m/1000xPure")};
   for (const QString &f : folders)
     AddTrack(f, QStringLiteral("a.mp3"));
@@ -45,10 +46,10 @@ TEST_F(CollectionLookupsTest, FoldersAreMatchedByWholeComponents)
     bool Subfolders;
     const char *Files;
   } cases[] = {
-    {"/m/Rock", true, "/m/Rock/a.mp3\n/m/Rock/Live/a.mp3"},
-    {"/m/Rock", false, "/m/Rock/a.mp3"},
-    {"/m/Rock/", false, ""},
-    {"/m/100%_Pure", true, "/m/100%_Pure/a.mp3\n/m/100%_Pure/CD1/a.mp3"},
+      {"/m/Rock", true, "/m/Rock/a.mp3\n/m/Rock/Live/a.mp3"},
+      {"/m/Rock", false, "/m/Rock/a.mp3"},
+      {"/m/Rock/", false, ""},
+      {"/m/100%_Pure", true, "/m/100%_Pure/a.mp3\n/m/100%_Pure/CD1/a.mp3"},
   };
   for (const auto &c : cases) {
     QString files;
@@ -62,8 +63,9 @@ TEST_F(CollectionLookupsTest, FoldersAreMatchedByWholeComponents)
 
   // A new mount point for the listed tracks only.
   Lumora->ChangeDriveLetter(QStringLiteral("/m"), QStringLiteral("/media/usb"), QStringLiteral("3,4,7,"));
-  EXPECT_EQ(Paths(), (QStringList{QStringLiteral("/n/Rock"), QStringLiteral("/n/Rock/Live"), QStringLiteral("/media/usb/Rock and Roll"),
-                                  QStringLiteral("/media/usb/Rock_"), QStringLiteral("/m/100%_Pure"), QStringLiteral("/m/100%_Pure/CD1"),
+  EXPECT_EQ(Paths(), (QStringList{QStringLiteral("/n/Rock"), QStringLiteral("/n/Rock/Live"),
+                                  QStringLiteral("/media/usb/Rock and Roll"), QStringLiteral("/media/usb/Rock_"),
+                                  QStringLiteral("/m/100%_Pure"), QStringLiteral("/m/100%_Pure/CD1"),
                                   QStringLiteral("/media/usb/1000xPure")}));
   // The root file system as the old or the new mount point.
   Lumora->ChangeDriveLetter(QStringLiteral("/media/usb/"), QStringLiteral("/"), QStringLiteral("7"));
@@ -92,9 +94,9 @@ TEST_F(CollectionLookupsTest, DeletesInPiecesAndSwallowsBadPieces)
   EXPECT_EQ(Lumora->GetSongLength(ids.at(0)), QStringLiteral("0"));
   Main->Execute(QStringLiteral("UPDATE tblDetail SET artist='Art', title='Tit', songlength=61"));
   QStringList entries;
-  Lumora->FillPlaylistFromQuery([&](const QString &File, const QString &Title, int Length) {
-    entries << QStringLiteral("%1|%2|%3").arg(File, Title).arg(Length);
-  }, QStringLiteral("%art - %tit"), QStringLiteral("SELECT * FROM tblDetail"));
+  Lumora->FillPlaylistFromQuery([&](const QString &File, const QString &Title,
+                                    int Length) { entries << QStringLiteral("%1|%2|%3").arg(File, Title).arg(Length); },
+                                QStringLiteral("%art - %tit"), QStringLiteral("SELECT * FROM tblDetail"));
   EXPECT_EQ(entries, QStringList{QStringLiteral("/m/d/2.mp3|Art - Tit|61")});
   EXPECT_EQ(Lumora->GetTrackReleaseYear(ids.at(0)), -1);
 }
@@ -130,8 +132,10 @@ TEST_F(CollectionLookupsTest, AlbumAndArtistLookups)
   EXPECT_EQ(items, QStringLiteral("0 items"));
 
   const int album = AddAlbum(QStringLiteral(""));
-  const int four = AddTrack(QStringLiteral("/m/a"), QStringLiteral("4.mp3"), album, {{"artist", QStringLiteral("A")}, {"TotalArtists", 3}});
-  const int nine = AddTrack(QStringLiteral("/m/a"), QStringLiteral("9.mp3"), album, {{"artist", QStringLiteral("A")}, {"TotalArtists", 1}});
+  const int four = AddTrack(QStringLiteral("/m/a"), QStringLiteral("4.mp3"), album,
+                            {{"artist", QStringLiteral("A")}, {"TotalArtists", 3}});
+  const int nine = AddTrack(QStringLiteral("/m/a"), QStringLiteral("9.mp3"), album,
+                            {{"artist", QStringLiteral("A")}, {"TotalArtists", 1}});
   EXPECT_EQ(Lumora->GetAlbumTrackIdText(album), QStringLiteral("%1,%2,").arg(four).arg(nine));
   QString name, artist;
   Lumora->GetAlbumNameAndArtist(album, name, artist);

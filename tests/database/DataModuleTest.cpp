@@ -20,7 +20,8 @@ class DataModuleTest : public ::testing::Test
 protected:
   void SetUp() override
   {
-    Folder = lumora::test::MakeTempDir(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    Folder =
+        lumora::test::MakeTempDir(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     Settings.UserDataFolder = Folder + QStringLiteral("/");
     InstallMessageBoxService(&Boxes);
   }
@@ -104,13 +105,14 @@ TEST_F(DataModuleTest, ADamagedFileDatabaseIsNamedLeftAloneAndCanBeSwitched)
     std::function<QByteArray(const QByteArray &)> Damage;
     QString Chosen; // what the user picks when offered; empty: the fall-back for this run
   } cases[] = {
-    {"truncated", truncated, QString()},
-    {"zeroed", zeroed, QString()},
-    {"notes", text, QString()},
-    {"empty", [](const QByteArray &) { return QByteArray(); }, QString()},
-    {"empty-create", [](const QByteArray &) { return QByteArray(); }, QDir(Folder).filePath(QStringLiteral("made-anew.sqlite"))},
-    {"switch", truncated, good},
-    {"create", zeroed, QDir(Folder).filePath(QStringLiteral("made.sqlite"))},
+      {"truncated", truncated, QString()},
+      {"zeroed", zeroed, QString()},
+      {"notes", text, QString()},
+      {"empty", [](const QByteArray &) { return QByteArray(); }, QString()},
+      {"empty-create", [](const QByteArray &) { return QByteArray(); },
+       QDir(Folder).filePath(QStringLiteral("made-anew.sqlite"))},
+      {"switch", truncated, good},
+      {"create", zeroed, QDir(Folder).filePath(QStringLiteral("made.sqlite"))},
   };
   for (const auto &c : cases) {
     const QString file = NewDatabase(QLatin1String(c.Name) + QStringLiteral(".sqlite"));
@@ -132,7 +134,7 @@ TEST_F(DataModuleTest, ADamagedFileDatabaseIsNamedLeftAloneAndCanBeSwitched)
     ASSERT_FALSE(boxes.Asked().isEmpty()) << c.Name;
     const QString message = boxes.Asked().first();
     EXPECT_TRUE(message.contains(QStringLiteral("The music database \"%1\" is damaged and cannot be read.").arg(file)))
-      << c.Name << ": " << message.toStdString();
+        << c.Name << ": " << message.toStdString();
     EXPECT_TRUE(message.contains(QStringLiteral("for this run only"))) << c.Name;
     EXPECT_TRUE(message.contains(QStringLiteral("Details: "))) << c.Name;
     // The damaged file is never touched.
@@ -160,9 +162,9 @@ TEST_F(DataModuleTest, FailedChecksFallBackForThisRunOnly)
     const char *Change;
     const char *Text;
   } cases[] = {
-    {"old.sqlite", "UPDATE tblVersion SET version = '2.3'", "Database could not be upgraded automatically."},
-    {"empty.sqlite", "DELETE FROM tblVersion", "not a valid Lumora Music Manager database"},
-    {"broken.sqlite", "DROP TABLE tmp", "One or more tables are missing."},
+      {"old.sqlite", "UPDATE tblVersion SET version = '2.3'", "Database could not be upgraded automatically."},
+      {"empty.sqlite", "DELETE FROM tblVersion", "not a valid Lumora Music Manager database"},
+      {"broken.sqlite", "DROP TABLE tmp", "One or more tables are missing."},
   };
   for (const auto &c : cases) {
     const QString file = NewDatabase(QLatin1String(c.Name));
@@ -192,7 +194,8 @@ TEST_F(DataModuleTest, VersionRuleIsOrdinalText)
   {
     const char *Version;
     bool Accepted;
-  } cases[] = {{"2.30", true}, {"2.4", true}, {"2.3", false}, {"2.29", false}, {"", false}, {"3.0", true}, {"2.31", true}};
+  } cases[] = {{"2.30", true}, {"2.4", true}, {"2.3", false}, {"2.29", false},
+               {"", false},    {"3.0", true}, {"2.31", true}};
   const QString file = NewDatabase(QStringLiteral("v.sqlite"));
   TAdoConnectionInfo info;
   info.Engine = TAdoEngine::SQLite;
@@ -232,7 +235,8 @@ TEST_F(DataModuleTest, WriteTestLeavesRealRowsAlone)
   QString message;
   EXPECT_TRUE(module.TestWriteAccess(c, message));
   EXPECT_EQ(c.ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM tblCountries")).toInt(), 1);
-  EXPECT_EQ(c.ExecuteScalar(QStringLiteral("SELECT CountryName FROM tblCountries")).toString(), QStringLiteral("TestCountry2"));
+  EXPECT_EQ(c.ExecuteScalar(QStringLiteral("SELECT CountryName FROM tblCountries")).toString(),
+            QStringLiteral("TestCountry2"));
 }
 
 TEST_F(DataModuleTest, UnreachableServerUsesTheFileDatabaseWithoutRewritingSettings)
@@ -325,7 +329,8 @@ TEST_F(DataModuleTest, ClosingTheCollectionKeepsPlannerStatistics)
     TAdoConnection c(info);
     c.BeginTrans();
     for (int i = 0; i < 500; ++i)
-      c.Execute(QStringLiteral("INSERT INTO tblCategories (category_name, category_parent_id) VALUES (?, -1)"), {QStringLiteral("Category %1").arg(i)});
+      c.Execute(QStringLiteral("INSERT INTO tblCategories (category_name, category_parent_id) VALUES (?, -1)"),
+                {QStringLiteral("Category %1").arg(i)});
     c.CommitTrans();
   }
   ASSERT_EQ(Count(file, QStringLiteral("SELECT COUNT(*) FROM tblCategories")), 500);

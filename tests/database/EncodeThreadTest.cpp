@@ -56,7 +56,8 @@ TEncodeParams ParamsFor(quint8 Format, const QStringList &Sources)
   Params.Format = Format;
   Params.LamePresetParams = LamePresetToParams(1);
   for (int I = 0; I < Sources.size(); ++I)
-    Params.FileList.AddItem(QString(), Sources[I], true, true, true, I + 1, QStringLiteral("{00000000-0000-4000-8000-00000000000%1}").arg(I));
+    Params.FileList.AddItem(QString(), Sources[I], true, true, true, I + 1,
+                            QStringLiteral("{00000000-0000-4000-8000-00000000000%1}").arg(I));
   return Params;
 }
 
@@ -75,8 +76,7 @@ struct TFormatCase
 void PrintTo(const TFormatCase &Case, std::ostream *Stream) { *Stream << Case.Name; }
 
 class EncodeFormatTest : public ::testing::TestWithParam<TFormatCase>
-{
-};
+{};
 
 } // namespace
 
@@ -124,9 +124,7 @@ TEST_P(EncodeFormatTest, EncodesWithTheRealEncoderCarryingTagsAndReplayGain)
                                   "      'REPLAYGAIN_TRACK_GAIN=' + str(a['REPLAYGAIN_TRACK_GAIN']), sep='\\n')"),
                    Expected});
     break;
-  case efFLAC:
-    Tags = Output(QStringLiteral("metaflac"), {QStringLiteral("--export-tags-to=-"), Expected});
-    break;
+  case efFLAC: Tags = Output(QStringLiteral("metaflac"), {QStringLiteral("--export-tags-to=-"), Expected}); break;
   default:
     Tags = Output(QStringLiteral("ogginfo"), {Expected});
     EXPECT_TRUE(Tags.contains(QStringLiteral("Playback length: 0m:03"))) << Tags.toStdString();
@@ -244,8 +242,8 @@ TEST(EncodeThreadTest, EncoderCommandsAreArgumentListsFromCheckedPrograms)
   QStringList Arguments;
   ASSERT_TRUE(Thread.MakeEncoderCommand(Folder + "/o\"ut.mp3", Program, Arguments, nullptr));
   EXPECT_EQ(Program, Script);
-  EXPECT_EQ(Arguments, (QStringList{"--preset", "standard", "--tt", "a; $(rm -rf x)", "-q", "2", "-",
-                                    Folder + "/o\"ut.mp3"}));
+  EXPECT_EQ(Arguments,
+            (QStringList{"--preset", "standard", "--tt", "a; $(rm -rf x)", "-q", "2", "-", Folder + "/o\"ut.mp3"}));
   const std::pair<int, const char *> Presets[] = {
       {0, "-b 96"}, {3, "-b 192"}, {5, "-b 320"}, {7, "--alt-preset standard"}, {9, "-b 192"}, {-1, "-b 192"}};
   for (const auto &[Preset, Text] : Presets)
@@ -270,10 +268,10 @@ TEST(EncodeThreadTest, UnreadableSourcesAndMissingEncodersAreErrorLinesAndTheBat
 
   TEncodeThread Wav(ParamsFor(efWAV, {Missing, Text.fileName(), Good}));
   Wav.Execute();
-  EXPECT_EQ(Wav.GetErrors(), (QStringList{"Unable to create source stream. File: " + Missing,
-                                          "The file could not be opened.",
-                                          "Unable to create source stream. File: " + Text.fileName(),
-                                          "The file's format is not recognised/supported."}));
+  EXPECT_EQ(Wav.GetErrors(),
+            (QStringList{"Unable to create source stream. File: " + Missing, "The file could not be opened.",
+                         "Unable to create source stream. File: " + Text.fileName(),
+                         "The file's format is not recognised/supported."}));
   ASSERT_EQ(Wav.GetOutputFiles(), QStringList{Folder + QStringLiteral("/good tone.wav")});
   EXPECT_DOUBLE_EQ(Seconds(Wav.GetOutputFiles().first()), 1.0);
 
@@ -295,7 +293,8 @@ TEST(EncodeThreadTest, AbortInTheMiddleOfABatchLeavesNoPartialFile)
     GTEST_SKIP() << "sox or lame is not installed";
   const QString Folder = MakeTempDir(QStringLiteral("abort"));
   const QString Out = MakeTempDir(QStringLiteral("abort-out"));
-  const QStringList Sources{Tone(Folder + QStringLiteral("/one.wav"), 1), Tone(Folder + QStringLiteral("/two.wav"), 120),
+  const QStringList Sources{Tone(Folder + QStringLiteral("/one.wav"), 1),
+                            Tone(Folder + QStringLiteral("/two.wav"), 120),
                             Tone(Folder + QStringLiteral("/three.wav"), 1)};
   TEncodeParams Params = ParamsFor(efMP3, Sources);
   Params.OutputFolder = Out;
@@ -348,7 +347,8 @@ TEST(EncodeThreadTest, PreparedChangeSetsGoIntoTheOutputsInsteadOfTheSourceTags)
 
   ASSERT_EQ(Thread.GetOutputFiles(), QStringList{Folder + QStringLiteral("/ripped track.flac")});
   EXPECT_TRUE(Thread.GetErrors().isEmpty()) << Thread.GetErrors().join('\n').toStdString();
-  const QString Tags = Output(QStringLiteral("metaflac"), {QStringLiteral("--export-tags-to=-"), Thread.GetOutputFiles().first()});
+  const QString Tags =
+      Output(QStringLiteral("metaflac"), {QStringLiteral("--export-tags-to=-"), Thread.GetOutputFiles().first()});
   EXPECT_TRUE(Tags.contains(QStringLiteral("TITLE=From the CD's \"info\""))) << Tags.toStdString();
   EXPECT_TRUE(Tags.contains(QStringLiteral("ARTIST=Disc $Artist"))) << Tags.toStdString();
 }
@@ -402,7 +402,8 @@ TEST(EncodeThreadTest, ReplacingAgreedOutputsKeepsTheBatchsOwnOutputs)
   TEncodeThread Thread(Params);
   Thread.Execute();
   EXPECT_TRUE(Thread.GetErrors().isEmpty()) << Thread.GetErrors().join('\n').toStdString();
-  EXPECT_EQ(Thread.GetItemOutputs(), (QStringList{Out + QStringLiteral("/a.wav"), Out + QStringLiteral("/Copy of a.wav")}));
+  EXPECT_EQ(Thread.GetItemOutputs(),
+            (QStringList{Out + QStringLiteral("/a.wav"), Out + QStringLiteral("/Copy of a.wav")}));
   EXPECT_DOUBLE_EQ(Seconds(Out + QStringLiteral("/a.wav")), 1.0);
   EXPECT_DOUBLE_EQ(Seconds(Out + QStringLiteral("/Copy of a.wav")), 2.0);
   EXPECT_EQ(Leftovers(Out).size(), 2);

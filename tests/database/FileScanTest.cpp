@@ -99,7 +99,8 @@ protected:
     for (const QString &f : Folders)
       folders.Add(f, VolumeId, Recursive);
     TScan scan;
-    TFileAddThread worker(folders, Session, scan.Result, Restrict, &scan.Pictures, Exclusions, QStringLiteral("*.mp3;*.ogg;"));
+    TFileAddThread worker(folders, Session, scan.Result, Restrict, &scan.Pictures, Exclusions,
+                          QStringLiteral("*.mp3;*.ogg;"));
     worker.Execute();
     scan.Skipped = worker.HasSkippedNames();
     scan.SomeKnown = worker.SomeAlreadyKnown();
@@ -129,7 +130,7 @@ TEST_F(FileScanTest, WalkTakesEachFileOnceInNaturalOrder)
   QStringList skipped = scan.SkippedNames;
   skipped.sort();
   EXPECT_EQ(skipped, Expected({QStringLiteral("Caf\\xE9 \u00e9t\\xC3/"), QStringLiteral("bad\\xFF.mp3")}))
-    << skipped.join(QLatin1Char('|')).toStdString();
+      << skipped.join(QLatin1Char('|')).toStdString();
 
   // Files the caller knows are left out; the others keep their order.
   QStringList others;
@@ -147,11 +148,11 @@ TEST_F(FileScanTest, WalkTakesEachFileOnceInNaturalOrder)
     bool Flat;
     QStringList Files;
   } cases[] = {
-    {"*.mp3", false, {}}, // a mask needs its ";"
-    {"*.MP3;", false, AllTracks()},
-    {"*.mp3;", true, Expected({QStringLiteral(".listed.mp3")})},
-    {"*.jpg;", false, Expected({QStringLiteral("Artist/Album/back.jpg"), QStringLiteral("Artist/Album/cover.jpg")})},
-    {"*.*;", true, Expected({QStringLiteral(".listed.mp3"), QStringLiteral("notes.txt")})},
+      {"*.mp3", false, {}}, // a mask needs its ";"
+      {"*.MP3;", false, AllTracks()},
+      {"*.mp3;", true, Expected({QStringLiteral(".listed.mp3")})},
+      {"*.jpg;", false, Expected({QStringLiteral("Artist/Album/back.jpg"), QStringLiteral("Artist/Album/cover.jpg")})},
+      {"*.*;", true, Expected({QStringLiteral(".listed.mp3"), QStringLiteral("notes.txt")})},
   };
   for (const auto &c : cases) {
     TRecursiveScan s;
@@ -197,8 +198,8 @@ TEST_P(FileScanEngineTest, KnownFilesMatchWholeFoldersAndExactNames)
 {
   const QString rock = Folder + QStringLiteral("/x/Rock");
   const QString pure = Folder + QStringLiteral("/x/100%_Pure");
-  for (const QString &f : {rock + QStringLiteral("/a.mp3"), rock + QStringLiteral("/b.mp3"), rock + QStringLiteral("/song.mp3"),
-                           pure + QStringLiteral("/c.mp3")})
+  for (const QString &f : {rock + QStringLiteral("/a.mp3"), rock + QStringLiteral("/b.mp3"),
+                           rock + QStringLiteral("/song.mp3"), pure + QStringLiteral("/c.mp3")})
     WriteFile(f);
   AddTrack(Folder + QStringLiteral("/x/Rockabilly"), QStringLiteral("a.mp3"));
   AddTrack(rock, QStringLiteral("b.mp3"));
@@ -209,8 +210,8 @@ TEST_P(FileScanEngineTest, KnownFilesMatchWholeFoldersAndExactNames)
   for (const bool restrict : {false, true}) {
     TScan scan = Scan({rock, pure}, restrict);
     EXPECT_EQ(Names(scan.Result), (QStringList{rock + QStringLiteral("/a.mp3"), rock + QStringLiteral("/song.mp3"),
-                                                pure + QStringLiteral("/c.mp3")}))
-      << restrict;
+                                               pure + QStringLiteral("/c.mp3")}))
+        << restrict;
     EXPECT_TRUE(scan.SomeKnown);
   }
   LumoraDrives::ClearDriveOverrides();
@@ -279,8 +280,10 @@ TEST_F(FileScanTest, AFileWhoseNameIsNotUtf8IsNamedInTheJournal)
   // Every other file is found, the empty one too (the adding job names it when it skips it).
   EXPECT_EQ(Names(scan.Result), AllTracks().mid(0, 1) + Expected({QStringLiteral("empty.mp3")}) + AllTracks().mid(1));
   for (const QString &name : {QStringLiteral("bad\\xFF.mp3"), QStringLiteral("Caf\\xE9 \u00e9t\\xC3/")})
-    EXPECT_TRUE(journal.contains(QStringLiteral("Not added, the name is not valid UTF-8: ") + Root + QLatin1Char('/') + name))
-      << name.toStdString() << "\n" << journal.toStdString();
+    EXPECT_TRUE(
+        journal.contains(QStringLiteral("Not added, the name is not valid UTF-8: ") + Root + QLatin1Char('/') + name))
+        << name.toStdString() << "\n"
+        << journal.toStdString();
 }
 
 } // namespace FileScanTest_cpp

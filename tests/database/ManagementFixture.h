@@ -30,20 +30,22 @@ protected:
 
   void SetUp() override
   {
-    Folder = lumora::test::MakeTempDir(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    Folder =
+        lumora::test::MakeTempDir(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     TAdoConnectionInfo info;
     info.Engine = Engine();
     if (info.Engine == TAdoEngine::MySQL) {
       info.HostName = qEnvironmentVariable("LUMORA_TEST_MYSQL_SOCKET");
       if (info.HostName.isEmpty())
-        GTEST_SKIP() << "LUMORA_TEST_MYSQL_SOCKET is not set: scripts/test starts the scratch MariaDB server these tests use";
+        GTEST_SKIP()
+            << "LUMORA_TEST_MYSQL_SOCKET is not set: scripts/test starts the scratch MariaDB server these tests use";
       info.UserName = qEnvironmentVariable("LUMORA_TEST_MYSQL_USER", QStringLiteral("root"));
       static int counter = 0;
       ServerDatabase = QStringLiteral("lumora_mgmt_%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter);
       Server = info;
       TAdoConnection server(Server);
       server.Execute(QStringLiteral("CREATE DATABASE %1 CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci")
-                       .arg(QuoteIdentifier(TAdoEngine::MySQL, ServerDatabase)));
+                         .arg(QuoteIdentifier(TAdoEngine::MySQL, ServerDatabase)));
       info.DatabaseName = ServerDatabase;
       Main = std::make_unique<TAdoConnection>(info);
       CopySuiteSchema(*Main);
@@ -66,9 +68,9 @@ protected:
     if (!ServerDatabase.isEmpty()) {
       try {
         TAdoConnection server(Server);
-        server.Execute(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(QuoteIdentifier(TAdoEngine::MySQL, ServerDatabase)));
-      } catch (...) {
-      }
+        server.Execute(
+            QStringLiteral("DROP DATABASE IF EXISTS %1").arg(QuoteIdentifier(TAdoEngine::MySQL, ServerDatabase)));
+      } catch (...) {}
     }
   }
 
@@ -79,7 +81,8 @@ protected:
     if (!made.isEmpty() && QFile::copy(made, FileName))
       return;
     CreateNewDatabase(FileName);
-    const QString kept = lumora::test::MakeTempDir(QStringLiteral("schema-file")) + QStringLiteral("/collection.sqlite");
+    const QString kept =
+        lumora::test::MakeTempDir(QStringLiteral("schema-file")) + QStringLiteral("/collection.sqlite");
     // Kept only when everything is in the file itself.
     if (!QFileInfo::exists(FileName + QStringLiteral("-wal")) && QFile::copy(FileName, kept))
       made = kept;
@@ -103,9 +106,9 @@ protected:
       return;
     try {
       TAdoConnection server(SuiteServer());
-      server.Execute(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(QuoteIdentifier(TAdoEngine::MySQL, SuiteSchema())));
-    } catch (...) {
-    }
+      server.Execute(
+          QStringLiteral("DROP DATABASE IF EXISTS %1").arg(QuoteIdentifier(TAdoEngine::MySQL, SuiteSchema())));
+    } catch (...) {}
     SuiteSchema().clear();
   }
 
@@ -119,7 +122,7 @@ protected:
       TAdoConnection server(Server);
       server.Execute(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(QuoteIdentifier(TAdoEngine::MySQL, name)));
       server.Execute(QStringLiteral("CREATE DATABASE %1 CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci")
-                       .arg(QuoteIdentifier(TAdoEngine::MySQL, name)));
+                         .arg(QuoteIdentifier(TAdoEngine::MySQL, name)));
       SuiteServer() = Server;
       SuiteSchema() = name;
       TAdoConnectionInfo info = Server;
@@ -135,10 +138,12 @@ protected:
     Target.Execute(QStringLiteral("SET FOREIGN_KEY_CHECKS = 0"));
     for (const QString &table : schema.GetTableNames()) {
       QSqlQuery show(schema.Database());
-      ASSERT_TRUE(show.exec(QStringLiteral("SHOW CREATE TABLE %1").arg(QuoteIdentifier(TAdoEngine::MySQL, table))) && show.next())
-        << table.toStdString();
+      ASSERT_TRUE(show.exec(QStringLiteral("SHOW CREATE TABLE %1").arg(QuoteIdentifier(TAdoEngine::MySQL, table))) &&
+                  show.next())
+          << table.toStdString();
       Target.Execute(show.value(1).toString());
-      Target.Execute(QStringLiteral("INSERT INTO %1 SELECT * FROM %2.%1").arg(QuoteIdentifier(TAdoEngine::MySQL, table), from));
+      Target.Execute(
+          QStringLiteral("INSERT INTO %1 SELECT * FROM %2.%1").arg(QuoteIdentifier(TAdoEngine::MySQL, table), from));
     }
     Target.Execute(QStringLiteral("SET FOREIGN_KEY_CHECKS = 1"));
   }
@@ -149,8 +154,8 @@ protected:
   int AddAlbum(const QString &Name, const QString &Path = QString())
   {
     return static_cast<int>(
-      Main->InsertAndGetKey(QStringLiteral("INSERT INTO tblAlbums (AlbumName, AlbumPath) VALUES (?, ?)"), {Name, Path},
-                            QStringLiteral("tblAlbums")));
+        Main->InsertAndGetKey(QStringLiteral("INSERT INTO tblAlbums (AlbumName, AlbumPath) VALUES (?, ?)"),
+                              {Name, Path}, QStringLiteral("tblAlbums")));
   }
   // A track row of the default volume; Fields name further columns.
   int AddTrack(const QString &Path, const QString &Name, int AlbumId = -1, const QVariantMap &Fields = {})
@@ -168,9 +173,10 @@ protected:
     QStringList marks;
     for (qsizetype i = 0; i < columns.size(); ++i)
       marks << QStringLiteral("?");
-    return static_cast<int>(Main->InsertAndGetKey(
-      QStringLiteral("INSERT INTO tblDetail (%1) VALUES (%2)").arg(columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
-      values, QStringLiteral("tblDetail")));
+    return static_cast<int>(
+        Main->InsertAndGetKey(QStringLiteral("INSERT INTO tblDetail (%1) VALUES (%2)")
+                                  .arg(columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+                              values, QStringLiteral("tblDetail")));
   }
 
   QString Folder;

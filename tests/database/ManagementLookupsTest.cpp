@@ -5,8 +5,7 @@
 namespace {
 
 class ManagementLookupsTest : public ManagementEngineFixture
-{
-};
+{};
 
 } // namespace
 
@@ -25,8 +24,8 @@ TEST_P(ManagementLookupsTest, TrackAndAlbumAnswers)
   const int empty = AddAlbum(QStringLiteral("Record"));
   const int second = AddTrack(music, QStringLiteral("2.mp3"), album, {{"Current_Track", 2}, {"genre", "Rock"}});
   const int gone = AddTrack(music, QStringLiteral("gone.mp3"), album, {{"Current_Track", 3}, {"genre", "Pop"}});
-  const int first = AddTrack(music, QStringLiteral("1.mp3"), album, {{"Current_Track", 1}, {"TitleSortorder", "Song, The"},
-                                                                       {"title", "The Song"}});
+  const int first = AddTrack(music, QStringLiteral("1.mp3"), album,
+                             {{"Current_Track", 1}, {"TitleSortorder", "Song, The"}, {"title", "The Song"}});
   const int loose = AddTrack(music, QStringLiteral("loose.mp3"));
 
   int id = 0;
@@ -49,8 +48,9 @@ TEST_P(ManagementLookupsTest, TrackAndAlbumAnswers)
     EXPECT_EQ(Module->GetAlbumIdOfTrack(c.DetailId), c.AlbumId) << c.DetailId;
 
   QList<int> ids;
-  Module->GetAlbumIdsOfFiles({music + QStringLiteral("/1.mp3"), music + QStringLiteral("/none.mp3"), music + QStringLiteral("/loose.mp3"),
-                              music + QStringLiteral("/2.mp3"), music + QStringLiteral("/1.mp3")},
+  Module->GetAlbumIdsOfFiles({music + QStringLiteral("/1.mp3"), music + QStringLiteral("/none.mp3"),
+                              music + QStringLiteral("/loose.mp3"), music + QStringLiteral("/2.mp3"),
+                              music + QStringLiteral("/1.mp3")},
                              ids);
   EXPECT_EQ(ids, QList<int>({album, -1, -1, album, album}));
 
@@ -91,13 +91,14 @@ TEST_P(ManagementLookupsTest, ReassignEmptyVolumePathLooksAtWholeFolders)
   AddTrack(QStringLiteral("/m/Music/Rock/Album"), QStringLiteral("a.mp3"));
   AddTrack(QStringLiteral("/m/Rockabilly"), QStringLiteral("b.mp3"));
   AddTrack(QStringLiteral("/m/100%x"), QStringLiteral("c.mp3"));
-  const int other = static_cast<int>(
-    Main->InsertAndGetKey(QStringLiteral("INSERT INTO tblVolumes (VolumeName) VALUES ('Other')"), {}, QStringLiteral("tblVolumes")));
+  const int other = static_cast<int>(Main->InsertAndGetKey(
+      QStringLiteral("INSERT INTO tblVolumes (VolumeName) VALUES ('Other')"), {}, QStringLiteral("tblVolumes")));
   const struct
   {
     const char *Path;
     bool Result;
-  } cases[] = {{"/m/Music", false}, {"/m/Music/Rock/Album/", false}, {"/m/Rock", true}, {"/m/100%", true}, {"/m/100%x", false}};
+  } cases[] = {
+      {"/m/Music", false}, {"/m/Music/Rock/Album/", false}, {"/m/Rock", true}, {"/m/100%", true}, {"/m/100%x", false}};
   for (const auto &c : cases) {
     Main->Execute(QStringLiteral("DELETE FROM tblVolumePaths"));
     Main->Execute(QStringLiteral("INSERT INTO tblVolumePaths (Volume_ID, Path) VALUES (?, ?)"),

@@ -25,14 +25,14 @@ TEST(MultipleArtistsTest, LoadFromStringRules)
     const char *Items;
     const char *Display;
   } cases[] = {
-    {"A", "A, The", "", "(,A,A, The)", "A"},
-    {"A", "", "|A|feat.|B|", "(,A,A) (feat.,B,B)", "A feat. B"},
-    {"X", "", "|A|feat.|B|", "(,A,A) (feat.,B,B)", "A feat. B"}, // the stored form wins over the artist
-    {"A", "", "|A|feat.|B|&|", "(,A,A) (feat.,B,B) (feat.,&,&)", "A feat. B feat. &"},
-    {"A", "Sort A", "|A|", "(,A,Sort A)", "A"},
-    {"A", "", "B", "(,A,A) (feat.,B,B)", "A feat. B"},
-    {"A", "", "feat.|B", "(,A,A)", "A"}, // one bar: two lines, read as a single artist
-    {"A", "", "|A|,|B|&|C|", "(,A,A) (,,B,B) (&,C,C)", "A, B & C"},
+      {"A", "A, The", "", "(,A,A, The)", "A"},
+      {"A", "", "|A|feat.|B|", "(,A,A) (feat.,B,B)", "A feat. B"},
+      {"X", "", "|A|feat.|B|", "(,A,A) (feat.,B,B)", "A feat. B"}, // the stored form wins over the artist
+      {"A", "", "|A|feat.|B|&|", "(,A,A) (feat.,B,B) (feat.,&,&)", "A feat. B feat. &"},
+      {"A", "Sort A", "|A|", "(,A,Sort A)", "A"},
+      {"A", "", "B", "(,A,A) (feat.,B,B)", "A feat. B"},
+      {"A", "", "feat.|B", "(,A,A)", "A"}, // one bar: two lines, read as a single artist
+      {"A", "", "|A|,|B|&|C|", "(,A,A) (,,B,B) (&,C,C)", "A, B & C"},
   };
   for (const auto &c : cases) {
     TMultipleArtists artists;
@@ -62,13 +62,13 @@ TEST(MultipleArtistsTest, StoredTextRoundTripsAndKeepsBarsOutOfNames)
 TEST(SubtrackManagerTest, ReadsFieldsByElementName)
 {
   const TSubtrackManager manager = TSubtrackManager::CreateFromXML(QStringLiteral(
-    "<Subtracks>"
-    "<Subtrack><Artist>A</Artist><Title>One</Title><CurrentCD>x</CurrentCD><ReleaseYear></ReleaseYear>"
-    "<Rating>204</Rating><SongLength>61</SongLength><FeaturedArtist>B</FeaturedArtist>"
-    "<MusicianCredits>l1\nl2</MusicianCredits><title>ignored</title><Unknown>u</Unknown></Subtrack>"
-    "<Subtrack><Title>Two</Title><BPM>128</BPM><Rating>255</Rating><RecordingYear>1999</RecordingYear></Subtrack>"
-    "<Subtrack><Title>Three</Title><MultipleArtists>|C|</MultipleArtists></Subtrack>"
-    "</Subtracks>"));
+      "<Subtracks>"
+      "<Subtrack><Artist>A</Artist><Title>One</Title><CurrentCD>x</CurrentCD><ReleaseYear></ReleaseYear>"
+      "<Rating>204</Rating><SongLength>61</SongLength><FeaturedArtist>B</FeaturedArtist>"
+      "<MusicianCredits>l1\nl2</MusicianCredits><title>ignored</title><Unknown>u</Unknown></Subtrack>"
+      "<Subtrack><Title>Two</Title><BPM>128</BPM><Rating>255</Rating><RecordingYear>1999</RecordingYear></Subtrack>"
+      "<Subtrack><Title>Three</Title><MultipleArtists>|C|</MultipleArtists></Subtrack>"
+      "</Subtracks>"));
   ASSERT_EQ(manager.GetCount(), 3);
   const TSubtrackRecord &one = manager.GetSubtrack(0);
   EXPECT_EQ(one.Artist, QStringLiteral("A"));
@@ -95,10 +95,10 @@ TEST(SubtrackManagerTest, ReadsFieldsByElementName)
 TEST(SubtrackManagerTest, UnsafeOrBrokenTextsGiveNoSubtracks)
 {
   const char *texts[] = {
-    "<!DOCTYPE s [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;\">]><s><t><Title>&b;</Title></t></s>",
-    "<!DOCTYPE s SYSTEM \"file:///etc/passwd\"><s><t><Title>x</Title></t></s>",
-    "<s><t><Title>open</t></s>",
-    "",
+      "<!DOCTYPE s [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;\">]><s><t><Title>&b;</Title></t></s>",
+      "<!DOCTYPE s SYSTEM \"file:///etc/passwd\"><s><t><Title>x</Title></t></s>",
+      "<s><t><Title>open</t></s>",
+      "",
   };
   for (const char *text : texts) {
     TSubtrackManager manager;

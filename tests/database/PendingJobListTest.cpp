@@ -135,8 +135,7 @@ TEST(PendingJobListTest, ValueAndCounterJobsGetNewUpperCaseBracedIdentifiers)
   List.AddJob(pjkUpdatePCNT, QStringLiteral("/m/a.mp3"), {}, {}, {}, -1, 22, {}, 1, 9);
   List.AddJob(pjkApplyTags, QStringLiteral("/m/b.mp3"), {}, {}, {}, -1, 0,
               QStringLiteral("{0A1B2C3D-0000-4000-8000-ABCDEFABCDEF}"), 0, 10);
-  const QRegularExpression Guid(
-      QStringLiteral("^\\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\}$"));
+  const QRegularExpression Guid(QStringLiteral("^\\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\}$"));
   EXPECT_TRUE(Guid.match(List.GetJob(0)->ItemID).hasMatch()) << List.GetJob(0)->ItemID.toStdString();
   EXPECT_EQ(List.GetJob(1)->ItemID, QStringLiteral("{0A1B2C3D-0000-4000-8000-ABCDEFABCDEF}"));
 }
@@ -175,8 +174,8 @@ TEST(PendingJobListTest, JobsLeftAtExitComeBackWithTheirChangeSets)
   const QString V1 = WriteFile(SessionTemp + "/" + Id + ".ID31", "TAG v1 change set");
   {
     TPendingJobList List(Store);
-    List.AddJob(pjkApplyTags, QStringLiteral("/m/It's \"x\".mp3"), V2, V1,
-                SessionTemp + "/" + Id + ".L3", -1, 0, Id, 1, 42);
+    List.AddJob(pjkApplyTags, QStringLiteral("/m/It's \"x\".mp3"), V2, V1, SessionTemp + "/" + Id + ".L3", -1, 0, Id, 1,
+                42);
     AddValueJob(List, QStringLiteral("/m/b.ogg"), 1, QStringLiteral("Drum & Bass"));
     AddValueJob(List, QStringLiteral("/m/b.ogg"), 5, 153);
   }

@@ -35,12 +35,13 @@ protected:
   static int MutagenPlayCounter(const QString &FileName)
   {
     QByteArray out;
-    const int rc = lumora::test::RunProgram(
-        "/usr/bin/python3",
-        {"-c", "import sys, mutagen.id3\nt = mutagen.id3.ID3(sys.argv[1])\nc = t.getall('PCNT')\n"
-               "print(c[0].count if c else -1)",
-         FileName},
-        &out);
+    const int rc =
+        lumora::test::RunProgram("/usr/bin/python3",
+                                 {"-c",
+                                  "import sys, mutagen.id3\nt = mutagen.id3.ID3(sys.argv[1])\nc = t.getall('PCNT')\n"
+                                  "print(c[0].count if c else -1)",
+                                  FileName},
+                                 &out);
     return rc == 0 ? out.trimmed().toInt() : -2;
   }
 
@@ -51,7 +52,10 @@ protected:
     QByteArray data = FacadeTest::ReadAll(name);
     const QByteArray id3v1 = data.right(128);
     data.chop(128);
-    QByteArray fields = "IND00002" "00" "ETT00013" "Lyrics3 Title";
+    QByteArray fields = "IND00002"
+                        "00"
+                        "ETT00013"
+                        "Lyrics3 Title";
     const QByteArray body = "LYRICSBEGIN" + fields;
     data += body + QByteArray::number(body.size()).rightJustified(6, '0') + "LYRICS200" + id3v1;
     lumora::test::WriteFile(name, data);
@@ -100,7 +104,8 @@ TEST_F(PlayHistoryTest, AMissingTrackCountsNothing)
 TEST_F(PlayHistoryTest, TheCounterIsWrittenIntoTheFile)
 {
   const QString file = TrailingTagsOnlyMp3();
-  const int track = AddTrack(QFileInfo(file).absolutePath() + "/", QFileInfo(file).fileName(), -1, {{"PlayCounter", 12}});
+  const int track =
+      AddTrack(QFileInfo(file).absolutePath() + "/", QFileInfo(file).fileName(), -1, {{"PlayCounter", 12}});
   const QString temp = lumora::test::MakeTempDir("pcnt") + "/";
   TPCNTUpdater updater(file, track, temp, Session.GetConnectionInfo(), false);
   RunToEnd(updater);
@@ -121,8 +126,8 @@ TEST_F(PlayHistoryTest, FilesItMustNotWriteAreLeftAlone)
   // A read-only file with "Override Readonly" off: untouched, its snapshots stay.
   const QString readOnly = TrailingTagsOnlyMp3();
   const QByteArray before = FacadeTest::ReadAll(readOnly);
-  const int track = AddTrack(QFileInfo(readOnly).absolutePath() + "/", QFileInfo(readOnly).fileName(), -1,
-                             {{"PlayCounter", 3}});
+  const int track =
+      AddTrack(QFileInfo(readOnly).absolutePath() + "/", QFileInfo(readOnly).fileName(), -1, {{"PlayCounter", 3}});
   QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
   TPCNTUpdater locked(readOnly, track, temp, Session.GetConnectionInfo(), false);
   RunToEnd(locked);

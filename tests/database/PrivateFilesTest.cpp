@@ -21,7 +21,7 @@ namespace {
 
 int modeOf(const QString &Path)
 {
-  struct stat st {};
+  struct stat st = {};
   return ::stat(QFile::encodeName(Path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
 }
 
@@ -53,8 +53,9 @@ TEST(PrivateFilesTest, TheSettingsAndTheDatabasesAreMadeForTheirOwnerOnly)
 
   for (const QString &file : {hive, system, collection, collection + QStringLiteral("-wal")})
     EXPECT_EQ(modeOf(file), 0600) << file.toStdString();
-  for (const QString &folder : {home + QStringLiteral("/config"), QFileInfo(hive).path(), home + QStringLiteral("/data"),
-                                QFileInfo(data).path(), data, QFileInfo(collection).path()})
+  for (const QString &folder :
+       {home + QStringLiteral("/config"), QFileInfo(hive).path(), home + QStringLiteral("/data"),
+        QFileInfo(data).path(), data, QFileInfo(collection).path()})
     EXPECT_EQ(modeOf(folder), 0700) << folder.toStdString();
   open.Close();
 

@@ -34,14 +34,17 @@ protected:
     QDir().mkpath(Other);
     Base = Folder + QStringLiteral("/base.mp3");
     const QString wav = Folder + QStringLiteral("/base.wav");
-    ASSERT_EQ(lumora::test::RunProgram(QStringLiteral("sox"), {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"),
-                                                               QStringLiteral("-c"), QStringLiteral("1"), wav, QStringLiteral("synth"),
-                                                               QStringLiteral("0.2"), QStringLiteral("sine"), QStringLiteral("440")}),
+    ASSERT_EQ(lumora::test::RunProgram(QStringLiteral("sox"),
+                                       {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"),
+                                        QStringLiteral("-c"), QStringLiteral("1"), wav, QStringLiteral("synth"),
+                                        QStringLiteral("0.2"), QStringLiteral("sine"), QStringLiteral("440")}),
               0);
     ASSERT_EQ(lumora::test::RunProgram(QStringLiteral("lame"), {QStringLiteral("--quiet"), wav, Base}), 0);
-    const int library = Value(QStringLiteral("SELECT Library_ID FROM tblVolumes WHERE Volume_ID = ?"), {VolumeId}).toInt();
-    OtherVolume = static_cast<int>(Main->InsertAndGetKey(QStringLiteral("INSERT INTO tblVolumes (Library_ID, VolumeName) VALUES (?, ?)"),
-                                                         {library, QStringLiteral("Other")}, QStringLiteral("tblVolumes")));
+    const int library =
+        Value(QStringLiteral("SELECT Library_ID FROM tblVolumes WHERE Volume_ID = ?"), {VolumeId}).toInt();
+    OtherVolume = static_cast<int>(
+        Main->InsertAndGetKey(QStringLiteral("INSERT INTO tblVolumes (Library_ID, VolumeName) VALUES (?, ?)"),
+                              {library, QStringLiteral("Other")}, QStringLiteral("tblVolumes")));
     Main->Execute(QStringLiteral("INSERT INTO tblVolumePaths (volume_id, path) VALUES (?, ?), (?, ?)"),
                   {VolumeId, Root, OtherVolume, Other});
   }
@@ -63,10 +66,11 @@ protected:
       files << file;
     }
     QByteArray err;
-    ASSERT_EQ(lumora::test::RunProgram(QStringLiteral("/usr/bin/python3"),
-                                       QStringList{QStringLiteral("-c"), QString::fromUtf8(kTitleScript), Title} + files, nullptr, &err),
+    ASSERT_EQ(lumora::test::RunProgram(
+                  QStringLiteral("/usr/bin/python3"),
+                  QStringList{QStringLiteral("-c"), QString::fromUtf8(kTitleScript), Title} + files, nullptr, &err),
               0)
-      << err.toStdString();
+        << err.toStdString();
   }
   // A stored row of File (relative to Folder) as the adding job leaves it; the file's own date
   // unless Date is given.
@@ -90,7 +94,10 @@ protected:
       list.Add(folder, volume, true);
     return list;
   }
-  QString TitleOf(int Id) { return Value(QStringLiteral("SELECT Title FROM tblDetail WHERE Detail_ID = ?"), {Id}).toString(); }
+  QString TitleOf(int Id)
+  {
+    return Value(QStringLiteral("SELECT Title FROM tblDetail WHERE Detail_ID = ?"), {Id}).toString();
+  }
   bool Exists(int Id) { return Count(QStringLiteral("SELECT COUNT(*) FROM tblDetail WHERE Detail_ID = ?"), {Id}) == 1; }
 
   QString Root, Other, Base;
@@ -117,9 +124,11 @@ TEST_F(SynchronizeTest, ReReadsFilesWhoseTimeMovedOnOrAllWhenForced)
     EXPECT_TRUE(worker.Summary().Committed) << worker.Summary().ErrorText.toStdString();
     EXPECT_EQ(TitleOf(same), QLatin1String(c.Same)) << "forced: " << c.Force;
     EXPECT_EQ(TitleOf(changed), QStringLiteral("From Tag"));
-    EXPECT_EQ(Value(QStringLiteral("SELECT file_timestamp FROM tblDetail WHERE Detail_ID = ?"), {changed}).toInt(), now);
+    EXPECT_EQ(Value(QStringLiteral("SELECT file_timestamp FROM tblDetail WHERE Detail_ID = ?"), {changed}).toInt(),
+              now);
     EXPECT_TRUE(worker.Summary().Changed);
-    EXPECT_TRUE(worker.Summary().UpkeepErrors.isEmpty()) << worker.Summary().UpkeepErrors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(worker.Summary().UpkeepErrors.isEmpty())
+        << worker.Summary().UpkeepErrors.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(worker.Results().FilesOfKind(srReRead).contains(Root + QStringLiteral("/changed.mp3")));
   }
 }
@@ -152,8 +161,10 @@ TEST_F(SynchronizeTest, MovedDeletedAndNewFiles)
     worker.Execute();
     ASSERT_TRUE(worker.Summary().Committed) << worker.Summary().ErrorText.toStdString();
 
-    EXPECT_EQ(Value(QStringLiteral("SELECT path FROM tblDetail WHERE Detail_ID = ?"), {moved}).toString(), Other + QStringLiteral("/B"));
-    EXPECT_EQ(Value(QStringLiteral("SELECT Volume_ID FROM tblDetail WHERE Detail_ID = ?"), {moved}).toInt(), OtherVolume);
+    EXPECT_EQ(Value(QStringLiteral("SELECT path FROM tblDetail WHERE Detail_ID = ?"), {moved}).toString(),
+              Other + QStringLiteral("/B"));
+    EXPECT_EQ(Value(QStringLiteral("SELECT Volume_ID FROM tblDetail WHERE Detail_ID = ?"), {moved}).toInt(),
+              OtherVolume);
     EXPECT_EQ(worker.Results().FilesOfKind(srMoved), QStringList{Root + QStringLiteral("/Album/moved.mp3")});
     EXPECT_EQ(Exists(gone), !remove);
     EXPECT_EQ(Exists(sameName), !remove);
@@ -177,9 +188,11 @@ TEST_F(SynchronizeTest, MovedDeletedAndNewFiles)
     std::unique_ptr<TAddFilesManager> job = worker.CreateAddingJob(Session, adding);
     ASSERT_NE(job, nullptr);
     job->Execute();
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblDetail WHERE path = ? AND filename = ? AND Volume_ID = ? AND Title = ?"),
-                    {Other + QStringLiteral("/B"), QStringLiteral("new.mp3"), OtherVolume, QStringLiteral("New")}),
-              1);
+    EXPECT_EQ(
+        Count(QStringLiteral(
+                  "SELECT COUNT(*) FROM tblDetail WHERE path = ? AND filename = ? AND Volume_ID = ? AND Title = ?"),
+              {Other + QStringLiteral("/B"), QStringLiteral("new.mp3"), OtherVolume, QStringLiteral("New")}),
+        1);
   }
 }
 
@@ -270,12 +283,12 @@ TEST_F(SynchronizeTest, EndingTheWorkerRollsBackItsOpenStep)
   options.RemoveUnavailable = true;
   TSynchronizeFilesManager worker(Chosen({{Root, VolumeId}, {Other, OtherVolume}}), *Module, options);
   QObject::connect(
-    &worker, &TSynchronizeFilesManager::Progress, &worker,
-    [&worker](TSynchronizeProgress Values) {
-      if (Values.Step == 5)
-        worker.Terminate();
-    },
-    Qt::DirectConnection);
+      &worker, &TSynchronizeFilesManager::Progress, &worker,
+      [&worker](TSynchronizeProgress Values) {
+        if (Values.Step == 5)
+          worker.Terminate();
+      },
+      Qt::DirectConnection);
   worker.start();
   ASSERT_TRUE(worker.wait(20000));
 

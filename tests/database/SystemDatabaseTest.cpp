@@ -43,7 +43,9 @@ class SystemDatabaseTest : public ::testing::Test
 protected:
   void SetUp() override
   {
-    Folder = lumora::test::MakeTempDir(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name())) + '/';
+    Folder = lumora::test::MakeTempDir(
+                 QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name())) +
+             '/';
     InstallMessageBoxService(&Boxes);
     InstallPasswordVault(nullptr);
   }
@@ -199,7 +201,8 @@ TEST_F(SystemDatabaseTest, AMissingFileOrOneThatIsNoDatabaseIsReportedAndLeftUnc
     const char *Name;
     bool Missing;
     int Answer; // to the offer of a new file in place of a damaged one
-  } cases[] = {{"missing", true, mrNo}, {"no database, declined", false, mrNo}, {"no database, replaced", false, mrYes}};
+  } cases[] = {
+      {"missing", true, mrNo}, {"no database, declined", false, mrNo}, {"no database, replaced", false, mrYes}};
   for (const auto &c : cases) {
     SCOPED_TRACE(c.Name);
     QDir(QFileInfo(File()).path()).removeRecursively();

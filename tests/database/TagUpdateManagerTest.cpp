@@ -24,8 +24,8 @@
 
 namespace {
 
-const char *const kTypes[] = {"full.mp3", "tagged.flac", "tagged.ogg", "tagged.m4a", "tagged.wma", "tagged.ape",
-                              "tagged.mpc"};
+const char *const kTypes[] = {"full.mp3",   "tagged.flac", "tagged.ogg", "tagged.m4a",
+                              "tagged.wma", "tagged.ape",  "tagged.mpc"};
 
 // Answers every text by its index, so that a test sees which message was shown.
 class TIndexedTexts : public IL2TranslationEngine
@@ -74,21 +74,23 @@ protected:
 TEST_F(TagUpdateManagerTest, ValueKindsAcrossFileTypesReadBackInMutagen)
 {
   const QString cover = FacadeTest::Fixture(QStringLiteral("cover.jpg"));
-  struct TRow {
+  struct TRow
+  {
     quint8 Kind;
     QVariant Value;
-    const char *Key;    // what mutagen reports
-    QString Expected;   // empty: the key is gone
+    const char *Key;  // what mutagen reports
+    QString Expected; // empty: the key is gone
   };
   const TRow rows[] = {
-    {tvkGenre, QStringLiteral("Jazz Fusion"), "genre", QStringLiteral("Jazz Fusion")},
-    {tvkArtist, QStringLiteral("Bj\u00f6rk & \"Friends\""), "artist", QStringLiteral("Bj\u00f6rk & \"Friends\"")},
-    {tvkAlbum, QStringLiteral("Album \u00e9t\u00e9"), "album", QStringLiteral("Album \u00e9t\u00e9")},
-    {tvkTitle, QStringLiteral("A new title"), "title", QStringLiteral("A new title")},
-    {tvkRecordingYear, 1987, "year", QStringLiteral("1987")},
-    {tvkClearTrack, QString(), "track", QString()},
+      {tvkGenre, QStringLiteral("Jazz Fusion"), "genre", QStringLiteral("Jazz Fusion")},
+      {tvkArtist, QStringLiteral("Bj\u00f6rk & \"Friends\""), "artist", QStringLiteral("Bj\u00f6rk & \"Friends\"")},
+      {tvkAlbum, QStringLiteral("Album \u00e9t\u00e9"), "album", QStringLiteral("Album \u00e9t\u00e9")},
+      {tvkTitle, QStringLiteral("A new title"), "title", QStringLiteral("A new title")},
+      {tvkRecordingYear, 1987, "year", QStringLiteral("1987")},
+      {tvkClearTrack, QString(), "track", QString()},
   };
-  struct TCheck {
+  struct TCheck
+  {
     QString File, Key, Expected, OtherKey, OtherValue;
   };
   QList<TCheck> checks;
@@ -150,7 +152,8 @@ TEST_F(TagUpdateManagerTest, BusyFilesStopTheRunWithTheirMessages)
   TL2UiServices services;
   services.TranslationEngine = &texts;
   InstallL2UiServices(services);
-  struct TCase {
+  struct TCase
+  {
     bool RunningJob;
     int Message;
   };
@@ -223,7 +226,8 @@ TEST_F(TagUpdateManagerTest, ClearingNumericKindsNumberingAndQuality)
   TL2UiServices services;
   services.TranslationEngine = &texts;
   InstallL2UiServices(services);
-  EXPECT_TRUE(TTagUpdateManager::SetValueForFiles({years}, QStringLiteral("Misc Strings 140"), tvkAlbum, false, false, true));
+  EXPECT_TRUE(
+      TTagUpdateManager::SetValueForFiles({years}, QStringLiteral("Misc Strings 140"), tvkAlbum, false, false, true));
   InstallL2UiServices({});
   TVXAAudioFile album;
   album.LoadFromFile(years);
@@ -235,8 +239,10 @@ TEST_F(TagUpdateManagerTest, ClearingNumericKindsNumberingAndQuality)
   const int row = AddTrack(QFileInfo(files[2]).absolutePath(), QFileInfo(files[2]).fileName());
   EXPECT_TRUE(TTagUpdateManager::NumberFiles(files, 5, true));
   const QJsonObject read = FacadeTest::Mutagen({files[0], files[2]});
-  EXPECT_TRUE(read.value(files[0]).toObject().value(QStringLiteral("track")).toString().startsWith(QStringLiteral("5")));
-  EXPECT_TRUE(read.value(files[2]).toObject().value(QStringLiteral("track")).toString().startsWith(QStringLiteral("7")));
+  EXPECT_TRUE(
+      read.value(files[0]).toObject().value(QStringLiteral("track")).toString().startsWith(QStringLiteral("5")));
+  EXPECT_TRUE(
+      read.value(files[2]).toObject().value(QStringLiteral("track")).toString().startsWith(QStringLiteral("7")));
   EXPECT_EQ(Value(QStringLiteral("SELECT current_track FROM tblDetail WHERE detail_id = ?"), {row}).toInt(), 7);
 
   // Quality keeps the values that only the ID3v1 tag holds, and passes a missing file over.
@@ -266,8 +272,9 @@ TEST_F(TagUpdateManagerTest, ToolListChangeSetsUpdateRowsThenTheFiles)
     SCOPED_TRACE(files[i].toStdString());
     EXPECT_TRUE(QFileInfo::exists(list.GetID3v2BackupFile(i)));
     EXPECT_EQ(list.GetKeepExistingFields(i), i == 0);
-    EXPECT_EQ(Value(QStringLiteral("SELECT rating FROM tblDetail WHERE detail_id = ?"), {list.GetDatabaseID(i)}).toInt(),
-              204);
+    EXPECT_EQ(
+        Value(QStringLiteral("SELECT rating FROM tblDetail WHERE detail_id = ?"), {list.GetDatabaseID(i)}).toInt(),
+        204);
   }
   EXPECT_FALSE(QFileInfo::exists(list.GetID3v2BackupFile(3)));
 

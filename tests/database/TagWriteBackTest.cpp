@@ -82,7 +82,8 @@ QString FacadeTitle(const QString &File)
 // The report files saved since Earlier was taken.
 QStringList ReportFiles(const QStringList &Earlier = {})
 {
-  QStringList files = QDir(LumoraPaths::UserDataFolder()).entryList({QStringLiteral("tagexception *.txt")}, QDir::Files);
+  QStringList files =
+      QDir(LumoraPaths::UserDataFolder()).entryList({QStringLiteral("tagexception *.txt")}, QDir::Files);
   files.removeIf([&](const QString &File) { return Earlier.contains(File); });
   return files;
 }
@@ -111,7 +112,8 @@ protected:
 
 TEST_F(TagWriteBackTest, WritesChangeSetsOfEveryFormatAndUpdatesTheRow)
 {
-  struct TExpected {
+  struct TExpected
+  {
     QString File, Title, Artist;
   };
   QList<TExpected> expected;
@@ -119,7 +121,7 @@ TEST_F(TagWriteBackTest, WritesChangeSetsOfEveryFormatAndUpdatesTheRow)
                            "tagged.ape", "tagged.mpc", "tagged.MP3"}) {
     SCOPED_TRACE(name);
     const QString source = QString::fromLatin1(name) == QLatin1String("tagged.MP3") ? QStringLiteral("full.mp3")
-                                                                                     : QString::fromLatin1(name);
+                                                                                    : QString::fromLatin1(name);
     QString file = FacadeTest::CopyOfFixture(source);
     if (source != QLatin1String(name)) {
       const QString renamed = QFileInfo(file).absolutePath() + QStringLiteral("/") + QString::fromLatin1(name);
@@ -131,9 +133,9 @@ TEST_F(TagWriteBackTest, WritesChangeSetsOfEveryFormatAndUpdatesTheRow)
     const QString artist = before.GetArtist();
     ASSERT_FALSE(artist.isEmpty());
 
-    const int row = AddTrack(QFileInfo(file).absolutePath(), QFileInfo(file).fileName(),
-                             -1, {{QStringLiteral("filesize"), 1}, {QStringLiteral("file_timestamp"), 1},
-                                  {QStringLiteral("tags"), 0}});
+    const int row =
+        AddTrack(QFileInfo(file).absolutePath(), QFileInfo(file).fileName(), -1,
+                 {{QStringLiteral("filesize"), 1}, {QStringLiteral("file_timestamp"), 1}, {QStringLiteral("tags"), 0}});
     TToolFileList list;
     list.AddFile(file, row, false);
     const QString title = QStringLiteral("Written %1 \u00e9").arg(QString::fromLatin1(name));
@@ -157,7 +159,8 @@ TEST_F(TagWriteBackTest, WritesChangeSetsOfEveryFormatAndUpdatesTheRow)
     TVXAAudioFile after;
     after.LoadFromFile(file);
     const QFileInfo info(file);
-    EXPECT_EQ(Value(QStringLiteral("SELECT filesize FROM tblDetail WHERE detail_id = ?"), {row}).toLongLong(), info.size());
+    EXPECT_EQ(Value(QStringLiteral("SELECT filesize FROM tblDetail WHERE detail_id = ?"), {row}).toLongLong(),
+              info.size());
     EXPECT_EQ(Value(QStringLiteral("SELECT file_timestamp FROM tblDetail WHERE detail_id = ?"), {row}).toInt(),
               TVXAClassHelper::DateTimeToFileDate(info.lastModified()));
     EXPECT_EQ(Value(QStringLiteral("SELECT tags FROM tblDetail WHERE detail_id = ?"), {row}).toInt(),
@@ -178,8 +181,8 @@ TEST_F(TagWriteBackTest, WritesChangeSetsOfEveryFormatAndUpdatesTheRow)
 TEST_F(TagWriteBackTest, LeavesTheRowAloneWithoutIdOrConnectionAndSkipsCdTracks)
 {
   const QString file = FacadeTest::CopyOfFixture(QStringLiteral("tagged.flac"));
-  const int row = AddTrack(QFileInfo(file).absolutePath(), QFileInfo(file).fileName(), -1,
-                           {{QStringLiteral("filesize"), 1}});
+  const int row =
+      AddTrack(QFileInfo(file).absolutePath(), QFileInfo(file).fileName(), -1, {{QStringLiteral("filesize"), 1}});
   TToolFileList list;
   list.AddFile(file, row, false);
   for (const bool withId : {false, true}) {
@@ -235,7 +238,8 @@ TEST_F(TagWriteBackTest, BackgroundWriterDefersBusyAndPlayingFilesAndListsErrors
     EXPECT_EQ(writer.FileList().GetFileName(0), subtrack);
     ASSERT_EQ(writer.ErrorList().size(), 1u);
     EXPECT_EQ(writer.ErrorList()[0].FileName, broken);
-    EXPECT_TRUE(writer.ErrorList()[0].ErrorReport.startsWith(QStringLiteral("Exception whilst saving file: ") + broken));
+    EXPECT_TRUE(
+        writer.ErrorList()[0].ErrorReport.startsWith(QStringLiteral("Exception whilst saving file: ") + broken));
     EXPECT_EQ(progress, (std::vector<int>{0, 1, 2, 3, 4}));
   }
   EXPECT_FALSE(TLumoraSession::GetSession()->ApplyingTags());

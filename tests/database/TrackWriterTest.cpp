@@ -48,9 +48,10 @@ protected:
   {
     const QString wav = QDir(Folder).filePath(Name + QStringLiteral(".wav"));
     const QString mp3 = QDir(Folder).filePath(Name + QStringLiteral(".mp3"));
-    EXPECT_EQ(lumora::test::RunProgram(QStringLiteral("sox"), {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"),
-                                                                QStringLiteral("-c"), QStringLiteral("1"), wav, QStringLiteral("synth"),
-                                                                QStringLiteral("0.3"), QStringLiteral("sine"), QStringLiteral("440")}),
+    EXPECT_EQ(lumora::test::RunProgram(QStringLiteral("sox"),
+                                       {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"),
+                                        QStringLiteral("-c"), QStringLiteral("1"), wav, QStringLiteral("synth"),
+                                        QStringLiteral("0.3"), QStringLiteral("sine"), QStringLiteral("440")}),
               0);
     EXPECT_EQ(lumora::test::RunProgram(QStringLiteral("lame"), {QStringLiteral("--quiet"), wav, mp3}), 0);
     Tag(mp3, Mode);
@@ -60,9 +61,10 @@ protected:
   {
     QByteArray err;
     ASSERT_EQ(lumora::test::RunProgram(QStringLiteral("/usr/bin/python3"),
-                                       {QStringLiteral("-c"), QString::fromUtf8(kTagScript), File, Mode}, nullptr, &err),
+                                       {QStringLiteral("-c"), QString::fromUtf8(kTagScript), File, Mode}, nullptr,
+                                       &err),
               0)
-      << err.toStdString();
+        << err.toStdString();
   }
   QVariant Column(int DetailId, const char *Name)
   {
@@ -71,8 +73,7 @@ protected:
 };
 
 class LyricsAndHistoryTest : public ManagementFixture
-{
-};
+{};
 
 } // namespace
 
@@ -89,42 +90,61 @@ TEST_P(TrackWriterTest, RowFromTaggedMp3)
     const char *Column;
     QVariant Expected;
   } columns[] = {
-    {"artist", QStringLiteral("A feat. B")},    {"title", QStringLiteral("Song")},
-    {"album", QStringLiteral("Record")},        {"genre", QStringLiteral("Rock")},
-    {"artistsortorder", QStringLiteral("A feat. B")},
-    {"titlesortorder", QStringLiteral("Song")}, {"albumsortorder", QStringLiteral("Record")},
-    {"current_track", -1},                      {"pics", 1},
-    {"bpm", 128},                               {"TotalArtists", 2},
-    {"mixmaster", 1},                           {"HasMultipleComments", 1},
-    {"frequency", 44100},                       {"filesize", QFileInfo(mp3).size()},
+      {"artist", QStringLiteral("A feat. B")},
+      {"title", QStringLiteral("Song")},
+      {"album", QStringLiteral("Record")},
+      {"genre", QStringLiteral("Rock")},
+      {"artistsortorder", QStringLiteral("A feat. B")},
+      {"titlesortorder", QStringLiteral("Song")},
+      {"albumsortorder", QStringLiteral("Record")},
+      {"current_track", -1},
+      {"pics", 1},
+      {"bpm", 128},
+      {"TotalArtists", 2},
+      {"mixmaster", 1},
+      {"HasMultipleComments", 1},
+      {"frequency", 44100},
+      {"filesize", QFileInfo(mp3).size()},
   };
   for (const auto &c : columns)
     EXPECT_EQ(Column(id, c.Column).toString(), c.Expected.toString()) << c.Column;
   EXPECT_TRUE(Column(id, "rating").isNull());
 
   EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblArtist_x_Detail WHERE Detail_ID=?"), {id}), 2);
-  EXPECT_EQ(Value(QStringLiteral("SELECT ArtistFunction FROM tblArtist_x_Detail WHERE Detail_ID=? AND OrderNumber=2"), {id}).toString(),
-            QStringLiteral("feat."));
-  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblDetail WHERE Parent_Detail_ID=? AND total_tracks=3"), {id}), 3);
-  EXPECT_EQ(Value(QStringLiteral("SELECT title FROM tblDetail WHERE Parent_Detail_ID=? AND current_track=2"), {id}).toString(),
+  EXPECT_EQ(
+      Value(QStringLiteral("SELECT ArtistFunction FROM tblArtist_x_Detail WHERE Detail_ID=? AND OrderNumber=2"), {id})
+          .toString(),
+      QStringLiteral("feat."));
+  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblDetail WHERE Parent_Detail_ID=? AND total_tracks=3"), {id}),
+            3);
+  EXPECT_EQ(Value(QStringLiteral("SELECT title FROM tblDetail WHERE Parent_Detail_ID=? AND current_track=2"), {id})
+                .toString(),
             QStringLiteral("Two"));
-  EXPECT_EQ(Count(QStringLiteral("SELECT rating FROM tblDetail WHERE Parent_Detail_ID=? AND current_track=2"), {id}), 51);
+  EXPECT_EQ(Count(QStringLiteral("SELECT rating FROM tblDetail WHERE Parent_Detail_ID=? AND current_track=2"), {id}),
+            51);
   // The bpm column is a number: a sub-track BPM that is no number is stored as 0, not as text.
   if (GetParam() == TAdoEngine::SQLite) {
-    EXPECT_EQ(Value(QStringLiteral("SELECT typeof(bpm) || bpm FROM tblDetail WHERE Parent_Detail_ID=? AND current_track=3"), {id})
-              .toString(),
-            QStringLiteral("integer0"));
+    EXPECT_EQ(
+        Value(QStringLiteral("SELECT typeof(bpm) || bpm FROM tblDetail WHERE Parent_Detail_ID=? AND current_track=3"),
+              {id})
+            .toString(),
+        QStringLiteral("integer0"));
   }
   EXPECT_EQ(Count(QStringLiteral("SELECT bpm FROM tblDetail WHERE Parent_Detail_ID=? AND current_track=3"), {id}), 0);
-  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblArtist_x_Detail a JOIN tblDetail d ON a.Detail_ID = d.Detail_ID "
-                                 "WHERE d.Parent_Detail_ID=?"),
-                  {id}),
-            0);
-  EXPECT_EQ(Value(QStringLiteral("SELECT CommentContent FROM tblComments WHERE Detail_ID=? AND CommentName='two'"), {id}).toString(),
-            QStringLiteral("Second"));
+  EXPECT_EQ(
+      Count(QStringLiteral("SELECT COUNT(*) FROM tblArtist_x_Detail a JOIN tblDetail d ON a.Detail_ID = d.Detail_ID "
+                           "WHERE d.Parent_Detail_ID=?"),
+            {id}),
+      0);
+  EXPECT_EQ(
+      Value(QStringLiteral("SELECT CommentContent FROM tblComments WHERE Detail_ID=? AND CommentName='two'"), {id})
+          .toString(),
+      QStringLiteral("Second"));
   EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblComments WHERE Detail_ID=?"), {id}), 2);
-  EXPECT_EQ(Value(QStringLiteral("SELECT lyrics FROM tblLyrics WHERE Detail_ID=?"), {id}).toString(), QStringLiteral("la la la"));
-  EXPECT_EQ(Module->ArtistQueue(), (QStringList{QStringLiteral("A feat. B"), QStringLiteral("A"), QStringLiteral("B")}));
+  EXPECT_EQ(Value(QStringLiteral("SELECT lyrics FROM tblLyrics WHERE Detail_ID=?"), {id}).toString(),
+            QStringLiteral("la la la"));
+  EXPECT_EQ(Module->ArtistQueue(),
+            (QStringList{QStringLiteral("A feat. B"), QStringLiteral("A"), QStringLiteral("B")}));
 
   // Written again without its sub-track text: the sub-track rows go, nothing is doubled.
   Tag(mp3, QStringLiteral("nomix"));
@@ -160,8 +180,11 @@ TEST_P(TrackWriterTest, TagFileReadsBackInMutagen)
 {
   const int album = AddAlbum(QStringLiteral("Record"));
   const int id = AddTrack(Folder, QStringLiteral("row.mp3"), album,
-                          {{"title", QStringLiteral("Row Title")}, {"album", QStringLiteral("Row Album")},
-                           {"recyear", 1999}, {"current_track", 7}, {"genre", QStringLiteral("Jazz")}});
+                          {{"title", QStringLiteral("Row Title")},
+                           {"album", QStringLiteral("Row Album")},
+                           {"recyear", 1999},
+                           {"current_track", 7},
+                           {"genre", QStringLiteral("Jazz")}});
   TMultipleArtists artists;
   artists.AddArtist(QString(), QStringLiteral("A"));
   artists.AddArtist(QStringLiteral("feat."), QStringLiteral("B"));
@@ -191,9 +214,11 @@ TEST_P(TrackWriterTest, TagFileReadsBackInMutagen)
 TEST_P(TrackWriterTest, MissingTagFileChangesNoRow)
 {
   const QString mp3 = MakeMp3(QStringLiteral("kept"), QStringLiteral("title:Kept"));
-  const int id = AddTrack(Folder, QStringLiteral("kept.mp3"), -1, {{"title", QStringLiteral("Kept")}, {"genre", QStringLiteral("Pop")}});
+  const int id = AddTrack(Folder, QStringLiteral("kept.mp3"), -1,
+                          {{"title", QStringLiteral("Kept")}, {"genre", QStringLiteral("Pop")}});
   QString error;
-  EXPECT_FALSE(Module->UpdateFileDetailsFromTagFile(mp3, QDir(Folder).filePath(QStringLiteral("none.ID32")), false, true, error));
+  EXPECT_FALSE(Module->UpdateFileDetailsFromTagFile(mp3, QDir(Folder).filePath(QStringLiteral("none.ID32")), false,
+                                                    true, error));
   EXPECT_FALSE(error.isEmpty());
   EXPECT_EQ(Column(id, "title").toString(), QStringLiteral("Kept"));
   EXPECT_EQ(Column(id, "genre").toString(), QStringLiteral("Pop"));

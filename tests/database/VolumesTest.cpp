@@ -39,14 +39,10 @@ TEST_F(VolumesTest, FileBelongsToTheInnermostRootThatHoldsIt)
     int Volume;
     bool Unmatched;
   } cases[] = {
-    {"/m/Rock/Live/1999/a.mp3", live, false},
-    {"/m/Rock/Live/a.mp3", live, false},
-    {"/m/Rock/a.mp3", music, false},
-    {"/m/Rock/Lively/a.mp3", music, false},
-    {"/media/u/USB/a.mp3", usb, false},
-    {"/media/u/USB2/a.mp3", VolumeId, true},
-    {"/M/Rock/a.mp3", VolumeId, true},
-    {"/a.mp3", VolumeId, true},
+      {"/m/Rock/Live/1999/a.mp3", live, false}, {"/m/Rock/Live/a.mp3", live, false},
+      {"/m/Rock/a.mp3", music, false},          {"/m/Rock/Lively/a.mp3", music, false},
+      {"/media/u/USB/a.mp3", usb, false},       {"/media/u/USB2/a.mp3", VolumeId, true},
+      {"/M/Rock/a.mp3", VolumeId, true},        {"/a.mp3", VolumeId, true},
   };
   for (const auto &c : cases) {
     bool unmatched = !c.Unmatched;
@@ -77,11 +73,13 @@ TEST_F(VolumesTest, DeletingAVolumeTakesItsRowsAndNothingElse)
   const int other = Lumora->AddVolume(LibraryId, QStringLiteral("Other"), 0);
   const int first = AddTrack(QStringLiteral("/m"), QStringLiteral("a.mp3"));
   AddTrack(QStringLiteral("/m"), QStringLiteral("b.mp3"));
-  Main->Execute(QStringLiteral("INSERT INTO tblComments (Detail_ID, CommentName, CommentContent) VALUES (?, 'c', 'x')"), {first});
+  Main->Execute(QStringLiteral("INSERT INTO tblComments (Detail_ID, CommentName, CommentContent) VALUES (?, 'c', 'x')"),
+                {first});
   Main->Execute(QStringLiteral("INSERT INTO tblAutoSyncPaths (Volume_ID, Path) VALUES (?, '/m')"), {VolumeId});
   Lumora->AddVolumePath(VolumeId, QStringLiteral("/m"));
   const int kept = static_cast<int>(Main->InsertAndGetKey(
-    QStringLiteral("INSERT INTO tblDetail (Volume_ID, path, filename) VALUES (?, '/o', 'c.mp3')"), {other}, QStringLiteral("tblDetail")));
+      QStringLiteral("INSERT INTO tblDetail (Volume_ID, path, filename) VALUES (?, '/o', 'c.mp3')"), {other},
+      QStringLiteral("tblDetail")));
   Lumora->AddVolumePath(other, QStringLiteral("/o"));
 
   // Refused while a job runs, with the message.
@@ -130,7 +128,8 @@ TEST_F(VolumesTest, EmptyDatabaseGetsADefaultVolume)
   EXPECT_EQ(Lumora->FindFileLibrary(QStringLiteral("Default Library")), library);
   EXPECT_EQ(Lumora->GetDefaultVolumeId(), volume);
   const int date = Value(QStringLiteral("SELECT CreateDate FROM tblVolumes WHERE volume_id = ?"), {volume}).toInt();
-  EXPECT_EQ(date, QDate::currentDate().year() * 10000 + QDate::currentDate().month() * 100 + QDate::currentDate().day());
+  EXPECT_EQ(date,
+            QDate::currentDate().year() * 10000 + QDate::currentDate().month() * 100 + QDate::currentDate().day());
 
   // The add volume: the active setting when its volume still exists, else the default.
   int active = 9999;
@@ -165,7 +164,8 @@ TEST_F(VolumesTest, SyncFoldersAreRootsAndTrackFoldersOutsideThem)
   const int usb = Lumora->AddVolume(LibraryId, QStringLiteral("USB"), 0);
   Lumora->AddVolumePath(usb, QStringLiteral("/media/USB"));
   Lumora->MoveTracksToFolder(QStringLiteral("filename = 'c.mp3'"), QStringLiteral("/media/USB/Rockabilly/"));
-  EXPECT_EQ(Value(QStringLiteral("SELECT path FROM tblDetail WHERE filename = 'c.mp3'")).toString(), QStringLiteral("/media/USB/Rockabilly"));
+  EXPECT_EQ(Value(QStringLiteral("SELECT path FROM tblDetail WHERE filename = 'c.mp3'")).toString(),
+            QStringLiteral("/media/USB/Rockabilly"));
   EXPECT_EQ(Value(QStringLiteral("SELECT volume_id FROM tblDetail WHERE filename = 'c.mp3'")).toInt(), usb);
   EXPECT_EQ(Roots(usb), QStringList{QStringLiteral("/media/USB")});
 }
@@ -185,11 +185,11 @@ TEST_F(VolumesTest, FolderIsOnlineWhileItsRootCanBeRead)
     bool Mounted;
     bool Online;
   } cases[] = {
-    {usb + QStringLiteral("/Rock"), true, true},
-    {usb + QStringLiteral("/Gone"), true, true}, // a deleted folder on a present medium
-    {usb + QStringLiteral("/Rock"), false, false},
-    {fixed + QStringLiteral("/Jazz"), false, true},
-    {Folder + QStringLiteral("/elsewhere/Pop"), true, false}, // no root, and the folder is gone
+      {usb + QStringLiteral("/Rock"), true, true},
+      {usb + QStringLiteral("/Gone"), true, true}, // a deleted folder on a present medium
+      {usb + QStringLiteral("/Rock"), false, false},
+      {fixed + QStringLiteral("/Jazz"), false, true},
+      {Folder + QStringLiteral("/elsewhere/Pop"), true, false}, // no root, and the folder is gone
   };
   for (const auto &c : cases) {
     LumoraDrives::OverrideDrive(usb, LumoraDrives::TDriveKind::Removable, c.Mounted);

@@ -36,14 +36,15 @@ protected:
   void ExpectGolden(const QString &Artist, const QString &Golden)
   {
     const QString xml = Page(Artist);
-    QString expected = QString::fromUtf8(lumora::test::ReadFile(lumora::test::FixturePath(QStringLiteral("infobrowser/") + Golden)));
+    QString expected =
+        QString::fromUtf8(lumora::test::ReadFile(lumora::test::FixturePath(QStringLiteral("infobrowser/") + Golden)));
     expected.replace(QLatin1String("{PICTURES}"), Pictures);
     if (xml != expected)
-      lumora::test::WriteFile(lumora::test::BinaryDir() + QStringLiteral("/infobrowser-actual-") + Golden, xml.toUtf8());
+      lumora::test::WriteFile(lumora::test::BinaryDir() + QStringLiteral("/infobrowser-actual-") + Golden,
+                              xml.toUtf8());
     EXPECT_EQ(xml.toStdString(), expected.toStdString()) << Golden.toStdString();
     ExpectWellFormed(xml);
   }
-
 };
 
 TEST_P(ArtistPageTest, PagesEqualTheGoldenFiles)
@@ -64,7 +65,8 @@ TEST_P(ArtistPageTest, TheFiveNewestAlbumPicturesAreWrittenAsTheirBlobs)
       EXPECT_FALSE(QFileInfo::exists(file)) << album;
       continue;
     }
-    EXPECT_EQ(lumora::test::ReadFile(file), Value(QStringLiteral("SELECT AlbumPicture FROM tblAlbums WHERE Album_ID=?"), {album}).toByteArray());
+    EXPECT_EQ(lumora::test::ReadFile(file),
+              Value(QStringLiteral("SELECT AlbumPicture FROM tblAlbums WHERE Album_ID=?"), {album}).toByteArray());
   }
   EXPECT_EQ(lumora::test::ReadFile(Pictures + QStringLiteral("/mib_1_artist_mib_pic.jpg")),
             Value(QStringLiteral("SELECT ArtistPicture FROM tblArtists WHERE Artist_ID=1")).toByteArray());
@@ -72,17 +74,19 @@ TEST_P(ArtistPageTest, TheFiveNewestAlbumPicturesAreWrittenAsTheirBlobs)
 
 TEST_P(ArtistPageTest, StoredHtmlComesOutAsData)
 {
-  Main->Execute(QStringLiteral("UPDATE tblArtists SET Biography=? WHERE Artist_ID=2"),
-                {QStringLiteral("<b>Bold</b><script>alert(1)</script><img src=\"x\" onerror=\"alert(2)\"><iframe src=\"http://e.example/\">"
-                                "in</iframe><a href=\"javascript:alert(3)\">bad</a><i onclick=\"alert(4)\">it</i> <a href=\"JavaScript: "
-                                "window.external.ShowArtist('a\\'); alert(1); //');\">good</a> ]]> end")});
+  Main->Execute(
+      QStringLiteral("UPDATE tblArtists SET Biography=? WHERE Artist_ID=2"),
+      {QStringLiteral(
+          "<b>Bold</b><script>alert(1)</script><img src=\"x\" onerror=\"alert(2)\"><iframe src=\"http://e.example/\">"
+          "in</iframe><a href=\"javascript:alert(3)\">bad</a><i onclick=\"alert(4)\">it</i> <a href=\"JavaScript: "
+          "window.external.ShowArtist('a\\'); alert(1); //');\">good</a> ]]> end")});
   const QString xml = Page(QStringLiteral("Nova Blue"));
   ExpectWellFormed(xml);
   const qsizetype from = xml.indexOf(QLatin1String("<Biography>"));
   const QString biography = xml.mid(from, xml.indexOf(QLatin1String("</Biography>")) - from);
-  EXPECT_EQ(biography.toStdString(),
-            "<Biography><![CDATA[<b>Bold</b>bad<i>it</i> <a href=\"lumora-mib:ShowArtist/a%27%29%3B%20alert%281%29%3B%20%2F%2F\">good</a>"
-            " ]]&gt; end]]>");
+  EXPECT_EQ(biography.toStdString(), "<Biography><![CDATA[<b>Bold</b>bad<i>it</i> <a "
+                                     "href=\"lumora-mib:ShowArtist/a%27%29%3B%20alert%281%29%3B%20%2F%2F\">good</a>"
+                                     " ]]&gt; end]]>");
 }
 
 LUMORA_INSTANTIATE_ENGINES(ArtistPageTest);

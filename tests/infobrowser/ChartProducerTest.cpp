@@ -38,8 +38,9 @@ protected:
   }
   int AddStyle(const QString &Name, int ParentId = -1)
   {
-    return int(Main->InsertAndGetKey(QStringLiteral("INSERT INTO tblGenreStyles (genre_style_name, genre_style_parent_id) VALUES (?, ?)"),
-                                     {Name, ParentId < 0 ? QVariant() : QVariant(ParentId)}, QStringLiteral("tblGenreStyles")));
+    return int(Main->InsertAndGetKey(
+        QStringLiteral("INSERT INTO tblGenreStyles (genre_style_name, genre_style_parent_id) VALUES (?, ?)"),
+        {Name, ParentId < 0 ? QVariant() : QVariant(ParentId)}, QStringLiteral("tblGenreStyles")));
   }
   void AddGenre(const QString &Name, int StyleId, int Tracks)
   {
@@ -55,10 +56,10 @@ protected:
     QFile::remove(copy);
     EXPECT_TRUE(QFile::copy(File, copy)) << File.toStdString();
     QByteArray out, err;
-    EXPECT_EQ(lumora::test::RunProgram(QStringLiteral("identify"), {QStringLiteral("-format"), QStringLiteral("%m %wx%h %Q"), copy},
-                                       &out, &err),
+    EXPECT_EQ(lumora::test::RunProgram(QStringLiteral("identify"),
+                                       {QStringLiteral("-format"), QStringLiteral("%m %wx%h %Q"), copy}, &out, &err),
               0)
-      << err.toStdString();
+        << err.toStdString();
     return QString::fromUtf8(out).trimmed();
   }
   // A copy in the build folder, to be looked at.
@@ -80,10 +81,12 @@ private:
 TEST_P(ChartProducerTest, YearChartsOfAGenreAndALabelAreJpegPicturesWithTitleAndLegend)
 {
   AddTracks(3, {{QStringLiteral("genre"), QStringLiteral("Trip-Hop")}, {QStringLiteral("relyear"), 1999}});
-  AddTracks(5, {{QStringLiteral("genre"), QStringLiteral("Trip-Hop")}, {QStringLiteral("relyear"), 2001},
+  AddTracks(5, {{QStringLiteral("genre"), QStringLiteral("Trip-Hop")},
+                {QStringLiteral("relyear"), 2001},
                 {QStringLiteral("publisher"), QStringLiteral("Mo'Wax")}});
   AddTracks(2, {{QStringLiteral("genre"), QStringLiteral("Trip-Hop")}, {QStringLiteral("relyear"), 0}});
-  AddTracks(4, {{QStringLiteral("genre"), QStringLiteral("Dub")}, {QStringLiteral("relyear"), 1999},
+  AddTracks(4, {{QStringLiteral("genre"), QStringLiteral("Dub")},
+                {QStringLiteral("relyear"), 1999},
                 {QStringLiteral("publisher"), QStringLiteral("Mo'Wax")}});
 
   QString picture;
@@ -99,7 +102,8 @@ TEST_P(ChartProducerTest, YearChartsOfAGenreAndALabelAreJpegPicturesWithTitleAnd
   EXPECT_FALSE(genre.BarChart);
   EXPECT_EQ(genre.Title, Format(chartText(2), {QStringLiteral("Trip-Hop"), 8}));
   EXPECT_TRUE(genre.Title.contains(QLatin1String("Trip-Hop")) && genre.Title.contains(QLatin1String("8")));
-  EXPECT_EQ(genre.Legend, QStringList({QStringLiteral("1999: 3 ") + chartText(1), QStringLiteral("2001: 5 ") + chartText(1)}));
+  EXPECT_EQ(genre.Legend,
+            QStringList({QStringLiteral("1999: 3 ") + chartText(1), QStringLiteral("2001: 5 ") + chartText(1)}));
   EXPECT_EQ(genre.LeftAxisTitle, chartText(5));
   EXPECT_EQ(genre.BottomAxisTitle, chartText(6));
 
@@ -123,7 +127,8 @@ TEST_P(ChartProducerTest, NothingToDrawGivesNoPictureAndAnEmptyName)
 {
   AddTracks(4, {{QStringLiteral("genre"), QStringLiteral("Ska")}, {QStringLiteral("relyear"), 1980}});
   AddTracks(3, {{QStringLiteral("genre"), QStringLiteral("Polka")}, {QStringLiteral("relyear"), 0}});
-  AddTracks(2, {{QStringLiteral("genre"), QStringLiteral("Ska")}, {QStringLiteral("relyear"), 1981},
+  AddTracks(2, {{QStringLiteral("genre"), QStringLiteral("Ska")},
+                {QStringLiteral("relyear"), 1981},
                 {QStringLiteral("publisher"), QStringLiteral("Trojan")}});
   const int emptyStyle = AddStyle(QStringLiteral("Empty style"));
   const int category = AddStyle(QStringLiteral("Category without styles"));
@@ -134,14 +139,14 @@ TEST_P(ChartProducerTest, NothingToDrawGivesNoPictureAndAnEmptyName)
     QString Key;
     const char *Why;
   } cases[] = {
-    {TChartProducerForm::cmGenreYears, QStringLiteral("Polka"), "every track of release year 0"},
-    {TChartProducerForm::cmLabelYears, QStringLiteral("Trojan"), "a single year"},
-    {TChartProducerForm::cmGenreYears, QStringLiteral("No such genre"), "no tracks"},
-    {TChartProducerForm::cmGenreYears, QStringLiteral("Ska' OR '1'='1"), "a key is a value, never SQL"},
-    {TChartProducerForm::cmStyleGenres, QStringLiteral("abc"), "a style id that is no number"},
-    {TChartProducerForm::cmStyleGenres, QString::number(emptyStyle), "a style without tracks"},
-    {TChartProducerForm::cmCategoryStyles, QString::number(category), "a category without styles"},
-    {2, QStringLiteral("Ska"), "no chart of that mode"},
+      {TChartProducerForm::cmGenreYears, QStringLiteral("Polka"), "every track of release year 0"},
+      {TChartProducerForm::cmLabelYears, QStringLiteral("Trojan"), "a single year"},
+      {TChartProducerForm::cmGenreYears, QStringLiteral("No such genre"), "no tracks"},
+      {TChartProducerForm::cmGenreYears, QStringLiteral("Ska' OR '1'='1"), "a key is a value, never SQL"},
+      {TChartProducerForm::cmStyleGenres, QStringLiteral("abc"), "a style id that is no number"},
+      {TChartProducerForm::cmStyleGenres, QString::number(emptyStyle), "a style without tracks"},
+      {TChartProducerForm::cmCategoryStyles, QString::number(category), "a category without styles"},
+      {2, QStringLiteral("Ska"), "no chart of that mode"},
   };
   for (const auto &c : cases) {
     QString picture = QStringLiteral("left over");
@@ -166,7 +171,8 @@ TEST_P(ChartProducerTest, AStyleOfTwentyGenresShowsTheFifteenLargestWithTheLarge
   AddGenre(QStringLiteral("Elsewhere"), AddStyle(QStringLiteral("Other style")), 40);
 
   QString picture;
-  ASSERT_TRUE(Producer->ProduceChart(TChartProducerForm::cmStyleGenres, QString::number(style), picture, QStringLiteral("Electronic")));
+  ASSERT_TRUE(Producer->ProduceChart(TChartProducerForm::cmStyleGenres, QString::number(style), picture,
+                                     QStringLiteral("Electronic")));
   EXPECT_EQ(Identify(picture), QStringLiteral("JPEG 640x480 100"));
   KeepForViewing(picture, QStringLiteral("chart-style-genres.jpg"));
   const TChartContent &content = Producer->Content();
@@ -196,7 +202,8 @@ TEST_P(ChartProducerTest, ACategoryShowsItsStylesByTheirTracks)
   AddGenre(QStringLiteral("Outside"), AddStyle(QStringLiteral("Unrelated")), 9);
 
   QString picture;
-  ASSERT_TRUE(Producer->ProduceChart(TChartProducerForm::cmCategoryStyles, QString::number(category), picture, QStringLiteral("Popular")));
+  ASSERT_TRUE(Producer->ProduceChart(TChartProducerForm::cmCategoryStyles, QString::number(category), picture,
+                                     QStringLiteral("Popular")));
   EXPECT_EQ(Identify(picture), QStringLiteral("JPEG 640x480 100"));
   const TChartContent &content = Producer->Content();
   EXPECT_EQ(content.Title, Format(chartText(8), {QStringLiteral("Popular")}));

@@ -38,10 +38,10 @@ protected:
   void Play(int DetailId, const QDate &Date, int Times = 1)
   {
     for (int i = 0; i < Times; ++i)
-      Main->Execute(QStringLiteral("INSERT INTO tblHistory (Detail_ID, PlayedDate) VALUES (?, ?)"), {DetailId, QDateTime(Date, QTime(12, 0))});
+      Main->Execute(QStringLiteral("INSERT INTO tblHistory (Detail_ID, PlayedDate) VALUES (?, ?)"),
+                    {DetailId, QDateTime(Date, QTime(12, 0))});
   }
-  template <typename TChart>
-  QString Period(int Date, int Period, QList<QPair<QString, QVariantList>> *Log = nullptr)
+  template <typename TChart> QString Period(int Date, int Period, QList<QPair<QString, QVariantList>> *Log = nullptr)
   {
     TChart chart(kCharset, nullptr, &Session);
     chart.SetTempFolder(Pictures + QLatin1Char('/'));
@@ -50,8 +50,7 @@ protected:
     chart.WritePeriodXML(Date, Period, xml);
     return xml;
   }
-  template <typename TChart>
-  QString Days(int Days, QList<QPair<QString, QVariantList>> *Log = nullptr)
+  template <typename TChart> QString Days(int Days, QList<QPair<QString, QVariantList>> *Log = nullptr)
   {
     TChart chart(kCharset, nullptr, &Session);
     chart.SetTempFolder(Pictures + QLatin1Char('/'));
@@ -69,9 +68,11 @@ protected:
   void ExpectGolden(const QString &Xml, const QString &Golden)
   {
     const QString actual = Normalised(Xml);
-    const QString expected = QString::fromUtf8(lumora::test::ReadFile(lumora::test::FixturePath(QStringLiteral("infobrowser/") + Golden)));
+    const QString expected =
+        QString::fromUtf8(lumora::test::ReadFile(lumora::test::FixturePath(QStringLiteral("infobrowser/") + Golden)));
     if (actual != expected)
-      lumora::test::WriteFile(lumora::test::BinaryDir() + QStringLiteral("/infobrowser-actual-") + Golden, actual.toUtf8());
+      lumora::test::WriteFile(lumora::test::BinaryDir() + QStringLiteral("/infobrowser-actual-") + Golden,
+                              actual.toUtf8());
     EXPECT_EQ(actual.toStdString(), expected.toStdString()) << Golden.toStdString();
   }
 };
@@ -125,12 +126,15 @@ TEST_P(ChartsTest, PeriodsCountThePlaysInsideThem)
   Play(5, kToday.addDays(-10), 3);
   Main->Execute(QStringLiteral("UPDATE tblDetail SET PlayCounter=50 WHERE Detail_ID=3"));
   const QString tracks = Days<TTrackChartClass>(90);
-  EXPECT_TRUE(tracks.contains(QLatin1String("<tracks title=\"Last 90 days tracks\">\r\n"
-                                            "<track playcounter=\"3\" artist=\"Kano\" title=\"Life\" id=\"5\" rank=\"1\" width=\"120\">")))
-    << tracks.toStdString();
-  EXPECT_TRUE(tracks.contains(QLatin1String("<track playcounter=\"2\" artist=\"Kano\" title=\"Cake\" id=\"3\" rank=\"2\" width=\"80\">")));
+  EXPECT_TRUE(tracks.contains(
+      QLatin1String("<tracks title=\"Last 90 days tracks\">\r\n"
+                    "<track playcounter=\"3\" artist=\"Kano\" title=\"Life\" id=\"5\" rank=\"1\" width=\"120\">")))
+      << tracks.toStdString();
+  EXPECT_TRUE(tracks.contains(
+      QLatin1String("<track playcounter=\"2\" artist=\"Kano\" title=\"Cake\" id=\"3\" rank=\"2\" width=\"80\">")));
   // All time orders by the stored counters.
-  EXPECT_TRUE(Days<TTrackChartClass>(-1).contains(QLatin1String("<track playcounter=\"50\" artist=\"Kano\" title=\"Cake\" id=\"3\" rank=\"1\" width=\"120\">")));
+  EXPECT_TRUE(Days<TTrackChartClass>(-1).contains(
+      QLatin1String("<track playcounter=\"50\" artist=\"Kano\" title=\"Cake\" id=\"3\" rank=\"1\" width=\"120\">")));
   // With the database's day scale two days behind, the day of the plays is asked as two days earlier.
   TWeekChartByTrack shifted(kCharset, Main.get());
   shifted.DateOffset = 2;
@@ -147,26 +151,33 @@ TEST_P(ChartsTest, TracksTiedAtTheLastPlaceAreChosenByArtist)
                             QStringLiteral("Cobra"), QStringLiteral("Bravo"), QStringLiteral("Alpha")};
   for (int i = 0; i < 98 + int(once.size()); ++i) {
     const int id = 1001 + i;
-    Main->Execute(QStringLiteral("INSERT INTO tblDetail (Detail_ID, Volume_ID, Album_ID, path, filename, artist, title) VALUES (?, 100, 1, "
-                                 "'/music/tied', ?, ?, 'Tied')"),
-                  {id, QStringLiteral("%1.mp3").arg(id), i < 98 ? QStringLiteral("Band") : once.at(i - 98)});
+    Main->Execute(
+        QStringLiteral(
+            "INSERT INTO tblDetail (Detail_ID, Volume_ID, Album_ID, path, filename, artist, title) VALUES (?, 100, 1, "
+            "'/music/tied', ?, ?, 'Tied')"),
+        {id, QStringLiteral("%1.mp3").arg(id), i < 98 ? QStringLiteral("Band") : once.at(i - 98)});
     Play(id, kToday.addDays(-1), i < 98 ? 3 : 1);
   }
   QList<QPair<QString, QVariantList>> log;
   const QString tracks = Days<TTrackChartClass>(90, &log);
   EXPECT_EQ(tracks.count(QLatin1String("<track ")), 100);
-  EXPECT_TRUE(tracks.contains(QLatin1String("<track playcounter=\"1\" artist=\"Alpha\" title=\"Tied\" id=\"1104\" rank=\"99\"")))
-    << tracks.toStdString();
-  EXPECT_TRUE(tracks.contains(QLatin1String("<track playcounter=\"1\" artist=\"Bravo\" title=\"Tied\" id=\"1103\" rank=\"99\"")));
+  EXPECT_TRUE(tracks.contains(
+      QLatin1String("<track playcounter=\"1\" artist=\"Alpha\" title=\"Tied\" id=\"1104\" rank=\"99\"")))
+      << tracks.toStdString();
+  EXPECT_TRUE(tracks.contains(
+      QLatin1String("<track playcounter=\"1\" artist=\"Bravo\" title=\"Tied\" id=\"1103\" rank=\"99\"")));
   EXPECT_FALSE(tracks.contains(QLatin1String("artist=\"Cobra\"")));
   if (GetParam() == TAdoEngine::MySQL) {
     // The period holds the whole history: MySQL counts along the history's track index, and
     // without that index (here under another name) by date, to the same chart.
-    EXPECT_TRUE(std::any_of(log.cbegin(), log.cend(), [](const auto &entry) { return entry.first.contains(QLatin1String("FORCE INDEX")); }));
-    Main->Execute(QStringLiteral("ALTER TABLE tblHistory RENAME INDEX idx_tblHistory_detail_played TO idx_history_elsewhere"));
+    EXPECT_TRUE(std::any_of(log.cbegin(), log.cend(),
+                            [](const auto &entry) { return entry.first.contains(QLatin1String("FORCE INDEX")); }));
+    Main->Execute(
+        QStringLiteral("ALTER TABLE tblHistory RENAME INDEX idx_tblHistory_detail_played TO idx_history_elsewhere"));
     log.clear();
     EXPECT_EQ(Days<TTrackChartClass>(90, &log), tracks);
-    EXPECT_FALSE(std::any_of(log.cbegin(), log.cend(), [](const auto &entry) { return entry.first.contains(QLatin1String("FORCE INDEX")); }));
+    EXPECT_FALSE(std::any_of(log.cbegin(), log.cend(),
+                             [](const auto &entry) { return entry.first.contains(QLatin1String("FORCE INDEX")); }));
   }
 }
 
@@ -174,9 +185,10 @@ TEST_P(ChartsTest, AnEmptyPeriodAsksForNoPictures)
 {
   QList<QPair<QString, QVariantList>> log;
   const QString xml = Period<TWeekChartByArtist>(Day(QDate(2001, 1, 1)), 2, &log);
-  EXPECT_TRUE(xml.contains(QLatin1String("count=\"0\">\r\n</tracks>\r\n<weekly-data unique-artists=\"0\" total-tracks=\"0\" total-plays=\"0\"/>\r\n"
-                                         "<images>\r\n</images>\r\n</chart>")))
-    << xml.toStdString();
+  EXPECT_TRUE(xml.contains(QLatin1String(
+      "count=\"0\">\r\n</tracks>\r\n<weekly-data unique-artists=\"0\" total-tracks=\"0\" total-plays=\"0\"/>\r\n"
+      "<images>\r\n</images>\r\n</chart>")))
+      << xml.toStdString();
   for (const auto &[sql, params] : log)
     EXPECT_FALSE(sql.contains(QLatin1String("tblArtists"))) << sql.toStdString();
 }

@@ -44,22 +44,27 @@ protected:
   int Album(const QString &Artist, const QString &Name, int Year, int Tracks, bool Hidden = false)
   {
     const QByteArray picture("JPEG-" + Name.toUtf8());
-    Mib->AddAlbum(Artist, Year, Name, QStringLiteral("Label ") + Name, 2, Hidden, &picture, QStringLiteral("/pics/") + Name + ".jpg", true);
+    Mib->AddAlbum(Artist, Year, Name, QStringLiteral("Label ") + Name, 2, Hidden, &picture,
+                  QStringLiteral("/pics/") + Name + ".jpg", true);
     const int id = Main->ExecuteScalar(QStringLiteral("SELECT MAX(Album_ID) FROM tblAlbums")).toInt();
-    Main->Execute(QStringLiteral("UPDATE tblAlbums SET TotalItems=? WHERE Album_ID=?"), {Tracks > 0 ? QVariant(Tracks) : QVariant(), id});
+    Main->Execute(QStringLiteral("UPDATE tblAlbums SET TotalItems=? WHERE Album_ID=?"),
+                  {Tracks > 0 ? QVariant(Tracks) : QVariant(), id});
     return id;
   }
   QString Row(int AlbumID)
   {
-    return Sqlite3(QStringLiteral("SELECT quote(AlbumName), quote(AlbumArtist), quote(AlbumLabel), quote(ReleaseYear), quote(Releasetype), "
-                                  "quote(Hidden), quote(TotalItems), quote(AlbumPicture), quote(AlbumPicturePath), quote(Downloaded) "
-                                  "FROM tblAlbums WHERE Album_ID=%1")
-                     .arg(AlbumID));
+    return Sqlite3(
+        QStringLiteral(
+            "SELECT quote(AlbumName), quote(AlbumArtist), quote(AlbumLabel), quote(ReleaseYear), quote(Releasetype), "
+            "quote(Hidden), quote(TotalItems), quote(AlbumPicture), quote(AlbumPicturePath), quote(Downloaded) "
+            "FROM tblAlbums WHERE Album_ID=%1")
+            .arg(AlbumID));
   }
   // Renames the focused row to Name; the title of the refusal shown, empty when none.
   static QString RefusalOfRename(TArtistManagementForm &Form, const QString &Name)
   {
-    TArtistManagementForm::SetNameInput([Name](const QString &, const QString &, const QString &, QWidget *) { return Name; });
+    TArtistManagementForm::SetNameInput(
+        [Name](const QString &, const QString &, const QString &, QWidget *) { return Name; });
     QString refusal;
     OnModal<QMessageBox>([&](QMessageBox &Box) {
       refusal = Box.windowTitle();
@@ -69,7 +74,8 @@ protected:
     return refusal;
   }
   // The first row of the management list that Match accepts; -1 when none.
-  static int RowOf(const TArtistManagementForm &Form, const std::function<bool(const TArtistManagementForm::TRow &)> &Match)
+  static int RowOf(const TArtistManagementForm &Form,
+                   const std::function<bool(const TArtistManagementForm::TRow &)> &Match)
   {
     for (int i = 0; i < Form.Rows().size(); ++i)
       if (Match(Form.Rows().at(i)))
@@ -121,7 +127,8 @@ TEST_F(DiscographyAndManagementTest, OkWritesOnlyWhatWasAddedEditedOrRemovedAndL
   const int kept = Album(QStringLiteral("Mira"), QStringLiteral("Bootleg"), 1999, 0, true);
   const int removed = Album(QStringLiteral("Mira"), QStringLiteral("Demo"), 1995, 0);
   // A name longer than the edited rows are cut to: the collection's row keeps it whole.
-  Main->Execute(QStringLiteral("UPDATE tblAlbums SET AlbumName=? WHERE Album_ID=?"), {QString(140, QLatin1Char('x')), owned});
+  Main->Execute(QStringLiteral("UPDATE tblAlbums SET AlbumName=? WHERE Album_ID=?"),
+                {QString(140, QLatin1Char('x')), owned});
   const QString ownedBefore = Row(owned);
   const QString keptBefore = Row(kept);
 
@@ -167,7 +174,10 @@ TEST_F(DiscographyAndManagementTest, OkWritesOnlyWhatWasAddedEditedOrRemovedAndL
   ASSERT_TRUE(TDiscographyForm::EditDiscography(*Mib, artist));
   EXPECT_EQ(Row(owned), ownedBefore);
   EXPECT_EQ(Row(kept), QString(keptBefore).replace(QLatin1String("|1999|"), QLatin1String("|2000|")));
-  EXPECT_EQ(Sqlite3(QStringLiteral("SELECT COUNT(*) FROM tblAlbums WHERE Album_ID=%1 OR AlbumName='Never Stored'").arg(removed)), "0");
+  EXPECT_EQ(
+      Sqlite3(
+          QStringLiteral("SELECT COUNT(*) FROM tblAlbums WHERE Album_ID=%1 OR AlbumName='Never Stored'").arg(removed)),
+      "0");
 
   // Cancel keeps every change away, removals too.
   OnModal<TDiscographyForm>([&](TDiscographyForm &Form) {
@@ -179,20 +189,22 @@ TEST_F(DiscographyAndManagementTest, OkWritesOnlyWhatWasAddedEditedOrRemovedAndL
   EXPECT_EQ(Sqlite3(QStringLiteral("SELECT COUNT(*) FROM tblAlbums WHERE Album_ID=%1").arg(kept)), "1");
 }
 
-TEST_F(DiscographyAndManagementTest, AChosenPictureIsStoredFittedWithItsFileARemovedOneGoesAndTypedNamesAreAutocorrected)
+TEST_F(DiscographyAndManagementTest,
+       AChosenPictureIsStoredFittedWithItsFileARemovedOneGoesAndTypedNamesAreAutocorrected)
 {
   if (IsSkipped())
     GTEST_SKIP();
   const TAutoCorrectScope corrector(
-    [](const QString &Text, bool) { return QString(Text).replace(QStringLiteral("teh"), QStringLiteral("The")); });
+      [](const QString &Text, bool) { return QString(Text).replace(QStringLiteral("teh"), QStringLiteral("The")); });
   const int artist = Mib->GetArtistID(QStringLiteral("Mira"), true);
   QImage wide(300, 150, QImage::Format_RGB32);
   wide.fill(Qt::darkGreen);
   const QString file = Pictures + QStringLiteral("/cover.png");
   ASSERT_TRUE(wide.save(file));
   TEditDiscographyItemForm::SetPictureChooser([&](QWidget *) { return file; });
-  const QString stored = QStringLiteral("SELECT AlbumName, AlbumLabel, length(AlbumPicture) > 0, IFNULL(AlbumPicturePath, '') FROM tblAlbums "
-                                        "WHERE AlbumArtist='Mira'");
+  const QString stored = QStringLiteral(
+      "SELECT AlbumName, AlbumLabel, length(AlbumPicture) > 0, IFNULL(AlbumPicturePath, '') FROM tblAlbums "
+      "WHERE AlbumArtist='Mira'");
 
   // Added with a picture: names typed and left pass the autocorrection.
   OnModal<TDiscographyForm>([&](TDiscographyForm &Form) {
@@ -213,8 +225,10 @@ TEST_F(DiscographyAndManagementTest, AChosenPictureIsStoredFittedWithItsFileARem
   EXPECT_EQ(Sqlite3(stored).toStdString(), "The Tapes|The Tapes|1|" + file.toStdString());
   QImage picture;
   ASSERT_TRUE(picture.loadFromData(
-    QByteArray::fromHex(Sqlite3(QStringLiteral("SELECT hex(AlbumPicture) FROM tblAlbums WHERE AlbumArtist='Mira'")).trimmed().toLatin1()),
-    "JPEG"));
+      QByteArray::fromHex(Sqlite3(QStringLiteral("SELECT hex(AlbumPicture) FROM tblAlbums WHERE AlbumArtist='Mira'"))
+                              .trimmed()
+                              .toLatin1()),
+      "JPEG"));
   EXPECT_EQ(picture.size(), QSize(128, 64));
 
   // Edited: the picture removed, its file forgotten.
@@ -229,9 +243,11 @@ TEST_F(DiscographyAndManagementTest, AChosenPictureIsStoredFittedWithItsFileARem
     Form.accept();
   });
   ASSERT_TRUE(TDiscographyForm::EditDiscography(*Mib, artist));
-  EXPECT_EQ(Sqlite3(QStringLiteral("SELECT AlbumPicture IS NULL, IFNULL(AlbumPicturePath, '') FROM tblAlbums WHERE AlbumArtist='Mira'"))
-              .toStdString(),
-            "1|");
+  EXPECT_EQ(
+      Sqlite3(QStringLiteral(
+                  "SELECT AlbumPicture IS NULL, IFNULL(AlbumPicturePath, '') FROM tblAlbums WHERE AlbumArtist='Mira'"))
+          .toStdString(),
+      "1|");
   TEditDiscographyItemForm::SetPictureChooser({});
 }
 
@@ -255,12 +271,13 @@ TEST_F(DiscographyAndManagementTest, ArtistsAreRenamedUnlessAnotherHasTheNameAnd
   Mib->AddRelation(related, QStringLiteral("Partner One"), 1, 1);
   Mib->AddRelation(related, QStringLiteral("Partner Two"), 1, 1);
   QString answer;
-  TArtistManagementForm::SetNameInput([&](const QString &Title, const QString &Prompt, const QString &Current, QWidget *) {
-    EXPECT_EQ(Title.toStdString(), "Enter new artist name");
-    EXPECT_EQ(Prompt.toStdString(), "Artist:");
-    EXPECT_EQ(Current.toStdString(), "Solo");
-    return answer;
-  });
+  TArtistManagementForm::SetNameInput(
+      [&](const QString &Title, const QString &Prompt, const QString &Current, QWidget *) {
+        EXPECT_EQ(Title.toStdString(), "Enter new artist name");
+        EXPECT_EQ(Prompt.toStdString(), "Artist:");
+        EXPECT_EQ(Current.toStdString(), "Solo");
+        return answer;
+      });
   TArtistManagementForm form(*Mib, TArtistManagementForm::mmArtists);
   form.resize(420, 460);
   QStringList names;
@@ -287,7 +304,8 @@ TEST_F(DiscographyAndManagementTest, ArtistsAreRenamedUnlessAnotherHasTheNameAnd
     Box.accept();
   });
   form.RenameActionExecute();
-  EXPECT_EQ(refusal.toStdString(), "Artistname already exist|An artist with that name already exist, choose a different name.");
+  EXPECT_EQ(refusal.toStdString(),
+            "Artistname already exist|An artist with that name already exist, choose a different name.");
   EXPECT_EQ(Mib->GetArtistName(solo).toStdString(), "Solo");
   answer = QStringLiteral("Solo");
   refusal.clear();
@@ -315,8 +333,10 @@ TEST_F(DiscographyAndManagementTest, CountriesInUseByAPublisherStayAndPublishers
     TArtistManagementForm form(*Mib, TArtistManagementForm::mmCountries);
     EXPECT_EQ(form.windowTitle(), GetMiscString(205));
     EXPECT_EQ(form.TopHeaderPanel()->InfoCaption(), GetMiscString(206));
-    const int atlantis = RowOf(form, [](const TArtistManagementForm::TRow &Row) { return Row.Name == QLatin1String("Atlantis"); });
-    const int nowhere = RowOf(form, [](const TArtistManagementForm::TRow &Row) { return Row.Name == QLatin1String("Nowhere"); });
+    const int atlantis =
+        RowOf(form, [](const TArtistManagementForm::TRow &Row) { return Row.Name == QLatin1String("Atlantis"); });
+    const int nowhere =
+        RowOf(form, [](const TArtistManagementForm::TRow &Row) { return Row.Name == QLatin1String("Nowhere"); });
     ASSERT_GE(atlantis, 0);
     ASSERT_GE(nowhere, 0);
     EXPECT_TRUE(form.Rows().at(atlantis).InUse);
@@ -327,7 +347,8 @@ TEST_F(DiscographyAndManagementTest, CountriesInUseByAPublisherStayAndPublishers
     EXPECT_EQ(Mib->GetLabelCountry(label).toStdString(), "Atlantis");
     // A country's new name that another country has is refused like an artist's.
     EXPECT_EQ(RefusalOfRename(form, QStringLiteral("Nowhere")).toStdString(), "Countryname already exist");
-    EXPECT_EQ(Sqlite3(QStringLiteral("SELECT CountryName FROM tblCountries WHERE Country_ID=%1").arg(country)), "Atlantis");
+    EXPECT_EQ(Sqlite3(QStringLiteral("SELECT CountryName FROM tblCountries WHERE Country_ID=%1").arg(country)),
+              "Atlantis");
   }
   // A publisher that a track names and no album is listed, but in use: its profile stays.
   const int trackOnly = Mib->GetLabelID(QStringLiteral("Track Only Records"));
@@ -348,7 +369,8 @@ TEST_F(DiscographyAndManagementTest, CountriesInUseByAPublisherStayAndPublishers
   form.FocusRow(row);
   // The name of another publisher is refused, as a country's is.
   EXPECT_EQ(RefusalOfRename(form, QStringLiteral("Kaleido")).toStdString(), "Publishername already exist");
-  EXPECT_EQ(Sqlite3(QStringLiteral("SELECT LabelName FROM tblLabels WHERE Label_ID=%1").arg(label)), "Album Only Records");
+  EXPECT_EQ(Sqlite3(QStringLiteral("SELECT LabelName FROM tblLabels WHERE Label_ID=%1").arg(label)),
+            "Album Only Records");
   EXPECT_TRUE(form.DeleteButton()->isEnabled());
   form.DeleteActionExecute();
   EXPECT_EQ(Sqlite3(QStringLiteral("SELECT COUNT(*) FROM tblLabels WHERE Label_ID=%1").arg(label)), "0");

@@ -22,13 +22,14 @@ using lumora::test::WriteFile;
 
 // Shows the title, the template folder, its escaped form and two section states.
 const QByteArray kSheet =
-  "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
-  "<xsl:output method=\"html\" encoding=\"UTF-8\"/><xsl:param name=\"template_path\"/><xsl:param name=\"template_path_escaped\"/>"
-  "<xsl:param name=\"state_albkey\"/><xsl:param name=\"state_artdetkey\"/>"
-  "<xsl:template match=\"/EARData\"><p><xsl:value-of select=\"@title\"/>|<xsl:value-of select=\"$template_path\"/>|"
-  "<xsl:value-of select=\"$template_path_escaped\"/>|alb=<xsl:value-of select=\"$state_albkey\"/>|"
-  "det=<xsl:value-of select=\"$state_artdetkey\"/></p></xsl:template>"
-  "<xsl:template match=\"/noalbum\"><p>no album here</p></xsl:template></xsl:stylesheet>";
+    "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+    "<xsl:output method=\"html\" encoding=\"UTF-8\"/><xsl:param name=\"template_path\"/><xsl:param "
+    "name=\"template_path_escaped\"/>"
+    "<xsl:param name=\"state_albkey\"/><xsl:param name=\"state_artdetkey\"/>"
+    "<xsl:template match=\"/EARData\"><p><xsl:value-of select=\"@title\"/>|<xsl:value-of select=\"$template_path\"/>|"
+    "<xsl:value-of select=\"$template_path_escaped\"/>|alb=<xsl:value-of select=\"$state_albkey\"/>|"
+    "det=<xsl:value-of select=\"$state_artdetkey\"/></p></xsl:template>"
+    "<xsl:template match=\"/noalbum\"><p>no album here</p></xsl:template></xsl:stylesheet>";
 
 class EARRenderTest : public ::testing::Test
 {
@@ -46,7 +47,8 @@ protected:
 
 TEST_F(EARRenderTest, PagesAreNamedByTheirPrefixAndAGuid)
 {
-  const QRegularExpression guid(QStringLiteral("^%1\\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\}\\.html$"));
+  const QRegularExpression guid(
+      QStringLiteral("^%1\\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\}\\.html$"));
   const std::pair<QString, QString> prefixes[] = {{QString(), "ear_"}, {"ear_", "ear_"}, {"summary_", "summary_"}};
   for (const auto &[prefix, expected] : prefixes) {
     TEARRenderClass renderer(Sheet, "ISO-8859-1", Folder + "/out");
@@ -54,10 +56,10 @@ TEST_F(EARRenderTest, PagesAreNamedByTheirPrefixAndAGuid)
     ASSERT_TRUE(renderer.RenderFileToTempHTML(Folder + "/good.xml", page, prefix, &error)) << error.toStdString();
     EXPECT_EQ(QFileInfo(page).absolutePath(), Folder + "/out");
     EXPECT_TRUE(QRegularExpression(guid.pattern().arg(expected)).match(QFileInfo(page).fileName()).hasMatch())
-      << page.toStdString();
+        << page.toStdString();
     const QByteArray html = ReadFile(page);
     EXPECT_TRUE(html.startsWith("<META http-equiv=\"Content-Type\" content=\"text/html; charset=ISO-8859-1\"/>\r\n"))
-      << html.constData();
+        << html.constData();
     EXPECT_TRUE(html.contains("Caf\xe9|" + (Folder + "/template/").toUtf8())) << html.constData();
     EXPECT_TRUE(renderer.ErrorText().isEmpty());
   }
@@ -66,19 +68,21 @@ TEST_F(EARRenderTest, PagesAreNamedByTheirPrefixAndAGuid)
 TEST_F(EARRenderTest, DocumentsThatCannotBeLoadedAreDescribed)
 {
   WriteFile(Folder + "/broken.xml", "<EARData>\n  <title>\n</EARData>");
-  WriteFile(Folder + "/template/wrong.xsl", "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
-                                            "<xsl:template match=\"/\"><xsl:value-of select=\"fields/[\"/></xsl:template>"
-                                            "</xsl:stylesheet>");
+  WriteFile(Folder + "/template/wrong.xsl",
+            "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+            "<xsl:template match=\"/\"><xsl:value-of select=\"fields/[\"/></xsl:template>"
+            "</xsl:stylesheet>");
   const struct
   {
     QString Sheet, Document;
     QStringList Said;
   } cases[] = {
-    {Folder + "/template/none.xsl", Folder + "/good.xml",
-     {"Error loading XML document.", "none.xsl", "<b>Possible solution</b>", "valid template", "XSLT Document"}},
-    {Sheet, Folder + "/broken.xml", {"broken.xml", "<b>Line:</b> 3", "<b>Column:</b> ", "<b>Message:</b> XML Doc"}},
-    {Sheet, Folder + "/absent.xml", {"absent.xml", "<b>Possible solution</b>", "XML Doc"}},
-    {Folder + "/template/wrong.xsl", Folder + "/good.xml", {"The template", "wrong.xsl failed: Invalid expression"}},
+      {Folder + "/template/none.xsl",
+       Folder + "/good.xml",
+       {"Error loading XML document.", "none.xsl", "<b>Possible solution</b>", "valid template", "XSLT Document"}},
+      {Sheet, Folder + "/broken.xml", {"broken.xml", "<b>Line:</b> 3", "<b>Column:</b> ", "<b>Message:</b> XML Doc"}},
+      {Sheet, Folder + "/absent.xml", {"absent.xml", "<b>Possible solution</b>", "XML Doc"}},
+      {Folder + "/template/wrong.xsl", Folder + "/good.xml", {"The template", "wrong.xsl failed: Invalid expression"}},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.Sheet.toStdString() + " " + c.Document.toStdString());

@@ -47,7 +47,8 @@ protected:
   }
 
   // Runs Edit on the open dialog, then presses OK (Accept) or Cancel.
-  bool RunDialog(int ArtistID, const std::function<void(TEditArtistInfoForm &)> &Edit, bool Accept, QList<int> &Refreshed)
+  bool RunDialog(int ArtistID, const std::function<void(TEditArtistInfoForm &)> &Edit, bool Accept,
+                 QList<int> &Refreshed)
   {
     // The editor loads its biography before it is shown.
     OnModal<TEditArtistInfoForm>([=](TEditArtistInfoForm &Form) {
@@ -73,60 +74,66 @@ TEST_F(EditArtistInfoFormTest, OpensEmptyYearsAndDatesAndGroupCaptionsAndOkWrite
 
   // Cancel: nothing is written, nothing refreshed.
   EXPECT_FALSE(RunDialog(
-    x,
-    [](TEditArtistInfoForm &Form) {
-      EXPECT_EQ(Form.CountryBox()->currentText().toStdString(), "Norway");
-      EXPECT_TRUE(Form.IsGroupButton()->isChecked());
-      EXPECT_EQ(Form.FormedLabel()->text(), GetMiscString(277));
-      EXPECT_EQ(Form.DisbandedLabel()->text(), GetMiscString(278));
-      EXPECT_EQ(Form.InfoLine(), GetMiscString(274).replace(QStringLiteral("%s"), QStringLiteral("Xenon")));
-      EXPECT_TRUE(Form.EditMemberListButton()->isEnabled());
-      EXPECT_EQ(Form.FormedBox()->SpinEditText().toStdString(), "");
-      EXPECT_EQ(Form.DisbandedBox()->SpinEditText().toStdString(), "");
-      EXPECT_EQ(Form.FormedDateEdit()->text().toStdString(), "00-00");
-      EXPECT_EQ(Form.DisbandedDateEdit()->text().toStdString(), "00-00");
-      Form.grab().save(lumora::test::BinaryDir() + QStringLiteral("/artist-info-editor.png"));
-      Form.CountryBox()->setCurrentText("Sweden");
-    },
-    false, refreshed));
+      x,
+      [](TEditArtistInfoForm &Form) {
+        EXPECT_EQ(Form.CountryBox()->currentText().toStdString(), "Norway");
+        EXPECT_TRUE(Form.IsGroupButton()->isChecked());
+        EXPECT_EQ(Form.FormedLabel()->text(), GetMiscString(277));
+        EXPECT_EQ(Form.DisbandedLabel()->text(), GetMiscString(278));
+        EXPECT_EQ(Form.InfoLine(), GetMiscString(274).replace(QStringLiteral("%s"), QStringLiteral("Xenon")));
+        EXPECT_TRUE(Form.EditMemberListButton()->isEnabled());
+        EXPECT_EQ(Form.FormedBox()->SpinEditText().toStdString(), "");
+        EXPECT_EQ(Form.DisbandedBox()->SpinEditText().toStdString(), "");
+        EXPECT_EQ(Form.FormedDateEdit()->text().toStdString(), "00-00");
+        EXPECT_EQ(Form.DisbandedDateEdit()->text().toStdString(), "00-00");
+        Form.grab().save(lumora::test::BinaryDir() + QStringLiteral("/artist-info-editor.png"));
+        Form.CountryBox()->setCurrentText("Sweden");
+      },
+      false, refreshed));
   EXPECT_TRUE(refreshed.isEmpty());
-  EXPECT_EQ(Sqlite3(QStringLiteral("SELECT CountryName FROM tblArtists JOIN tblCountries USING (Country_ID) WHERE ArtistName='Xenon'")), "Norway");
+  EXPECT_EQ(Sqlite3(QStringLiteral(
+                "SELECT CountryName FROM tblArtists JOIN tblCountries USING (Country_ID) WHERE ArtistName='Xenon'")),
+            "Norway");
 
   // OK: a person from a new country with born and died years and days.
   EXPECT_TRUE(RunDialog(
-    x,
-    [](TEditArtistInfoForm &Form) {
-      Form.IsArtistButton()->setChecked(true);
-      EXPECT_EQ(Form.FormedLabel()->text(), GetMiscString(275));
-      EXPECT_EQ(Form.DisbandedLabel()->text(), GetMiscString(276));
-      EXPECT_EQ(Form.InfoLine(), GetMiscString(273).replace(QStringLiteral("%s"), QStringLiteral("Xenon")));
-      EXPECT_FALSE(Form.EditMemberListButton()->isEnabled());
-      Form.CountryBox()->setCurrentText("Iceland");
-      Form.FormedBox()->SetSpinEditText(QStringLiteral("1950"));
-      Form.FormedDateEdit()->setText(QStringLiteral("0704"));
-      Form.BornEdit()->setText(QStringLiteral("Xavier Enon"));
-      Form.SetBiographyHTML(QStringLiteral("<b>New</b> bio"));
-    },
-    true, refreshed));
+      x,
+      [](TEditArtistInfoForm &Form) {
+        Form.IsArtistButton()->setChecked(true);
+        EXPECT_EQ(Form.FormedLabel()->text(), GetMiscString(275));
+        EXPECT_EQ(Form.DisbandedLabel()->text(), GetMiscString(276));
+        EXPECT_EQ(Form.InfoLine(), GetMiscString(273).replace(QStringLiteral("%s"), QStringLiteral("Xenon")));
+        EXPECT_FALSE(Form.EditMemberListButton()->isEnabled());
+        Form.CountryBox()->setCurrentText("Iceland");
+        Form.FormedBox()->SetSpinEditText(QStringLiteral("1950"));
+        Form.FormedDateEdit()->setText(QStringLiteral("0704"));
+        Form.BornEdit()->setText(QStringLiteral("Xavier Enon"));
+        Form.SetBiographyHTML(QStringLiteral("<b>New</b> bio"));
+      },
+      true, refreshed));
   EXPECT_EQ(refreshed, QList<int>({x}));
-  EXPECT_EQ(Sqlite3(QStringLiteral("SELECT CountryName, Formed, IFNULL(Disbanded, 'NULL'), FormedDate, IFNULL(DisbandedDate, ''), IsArtist, "
-                                   "Biography, HasBiography, ArtistURL, BornName FROM tblArtists "
-                                   "JOIN tblCountries USING (Country_ID) WHERE ArtistName='Xenon'"))
-              .toStdString(),
-            "Iceland|1950|NULL|0704||1|<b>New</b> bio|1|http://example.org/xenon|Xavier Enon");
+  EXPECT_EQ(
+      Sqlite3(
+          QStringLiteral(
+              "SELECT CountryName, Formed, IFNULL(Disbanded, 'NULL'), FormedDate, IFNULL(DisbandedDate, ''), IsArtist, "
+              "Biography, HasBiography, ArtistURL, BornName FROM tblArtists "
+              "JOIN tblCountries USING (Country_ID) WHERE ArtistName='Xenon'"))
+          .toStdString(),
+      "Iceland|1950|NULL|0704||1|<b>New</b> bio|1|http://example.org/xenon|Xavier Enon");
 }
 
 TEST_F(EditArtistInfoFormTest, AWebPageWithoutSchemeGetsHttpOthersStayAsTyped)
 {
   const int x = Mib->GetArtistID(QStringLiteral("Xenon"), true);
   const std::pair<const char *, const char *> cases[] = {
-    {"example.org/x", "http://example.org/x"}, {"https://example.org/x", "https://example.org/x"}, {"", ""}};
+      {"example.org/x", "http://example.org/x"}, {"https://example.org/x", "https://example.org/x"}, {"", ""}};
   for (const auto &[typed, stored] : cases) {
     TEditArtistInfoForm form(*Mib, x, QStringLiteral("Xenon"));
     form.LoadArtist();
     form.ArtistURLEdit()->setText(QString::fromUtf8(typed));
     form.SaveArtist();
-    EXPECT_EQ(Sqlite3(QStringLiteral("SELECT IFNULL(ArtistURL, '') FROM tblArtists WHERE Artist_ID=%1").arg(x)), QString::fromUtf8(stored));
+    EXPECT_EQ(Sqlite3(QStringLiteral("SELECT IFNULL(ArtistURL, '') FROM tblArtists WHERE Artist_ID=%1").arg(x)),
+              QString::fromUtf8(stored));
   }
 }
 
@@ -135,10 +142,13 @@ TEST_F(EditArtistInfoFormTest, ASortNameChangeIsWrittenToTheArtistsSingleArtistT
   Seed();
   const int kano = Mib->GetArtistID(QStringLiteral("Kano"), false);
   ASSERT_GT(kano, 0);
-  const QString tracks = QStringLiteral("SELECT group_concat(IFNULL(artistsortorder, '-') || '/' || IFNULL(file_timestamp, '-'), ';') FROM "
-                                        "(SELECT d.artistsortorder, d.file_timestamp FROM tblDetail d JOIN tblArtist_x_Detail x ON x.Detail_ID = d.Detail_ID "
-                                        "WHERE x.Artist_ID=%1 AND x.OrderNumber=1 AND d.TotalArtists=1 ORDER BY d.Detail_ID)")
-                           .arg(kano);
+  const QString tracks =
+      QStringLiteral(
+          "SELECT group_concat(IFNULL(artistsortorder, '-') || '/' || IFNULL(file_timestamp, '-'), ';') FROM "
+          "(SELECT d.artistsortorder, d.file_timestamp FROM tblDetail d JOIN tblArtist_x_Detail x ON x.Detail_ID = "
+          "d.Detail_ID "
+          "WHERE x.Artist_ID=%1 AND x.OrderNumber=1 AND d.TotalArtists=1 ORDER BY d.Detail_ID)")
+          .arg(kano);
   const QString before = Sqlite3(tracks);
   {
     TEditArtistInfoForm form(*Mib, kano, QStringLiteral("Kano"));
@@ -155,8 +165,10 @@ TEST_F(EditArtistInfoFormTest, ASortNameChangeIsWrittenToTheArtistsSingleArtistT
   const QString after = Sqlite3(tracks);
   EXPECT_NE(after, before);
   for (const QString &track : after.split(QLatin1Char(';')))
-    EXPECT_TRUE(track.startsWith(QLatin1String("Kano, The/"))) << after.toStdString() << " was " << before.toStdString();
-  EXPECT_EQ(Sqlite3(QStringLiteral("SELECT ArtistSortorder FROM tblArtists WHERE Artist_ID=%1").arg(kano)), "Kano, The");
+    EXPECT_TRUE(track.startsWith(QLatin1String("Kano, The/")))
+        << after.toStdString() << " was " << before.toStdString();
+  EXPECT_EQ(Sqlite3(QStringLiteral("SELECT ArtistSortorder FROM tblArtists WHERE Artist_ID=%1").arg(kano)),
+            "Kano, The");
 }
 
 TEST_F(EditArtistInfoFormTest, RelationMemosSkipBlankLinesAndRemovingAnInfluenceRemovesTheFollowerPointingBack)
@@ -170,10 +182,12 @@ TEST_F(EditArtistInfoFormTest, RelationMemosSkipBlankLinesAndRemovingAnInfluence
   form.RelationMemo(2)->setPlainText(QStringLiteral("Zed\n\n"));
   form.RelationMemo(1)->setPlainText(QStringLiteral("\nSimilar One\n"));
   form.SaveArtist();
-  EXPECT_EQ(Sqlite3(QStringLiteral("SELECT group_concat(r, ' ') FROM (SELECT a.ArtistName || '>' || b.ArtistName || ':' || RelationType AS r "
-                                   "FROM tblArtistRelations x JOIN tblArtists a ON a.Artist_ID = x.Artist_ID "
-                                   "JOIN tblArtists b ON b.Artist_ID = x.RelatedArtist_ID ORDER BY r)")),
-            "Similar One>Xenon:1 Xenon>Similar One:1 Xenon>Zed:2 Zed>Xenon:3");
+  EXPECT_EQ(
+      Sqlite3(QStringLiteral(
+          "SELECT group_concat(r, ' ') FROM (SELECT a.ArtistName || '>' || b.ArtistName || ':' || RelationType AS r "
+          "FROM tblArtistRelations x JOIN tblArtists a ON a.Artist_ID = x.Artist_ID "
+          "JOIN tblArtists b ON b.Artist_ID = x.RelatedArtist_ID ORDER BY r)")),
+      "Similar One>Xenon:1 Xenon>Similar One:1 Xenon>Zed:2 Zed>Xenon:3");
   EXPECT_EQ(Sqlite3(QStringLiteral("SELECT count(*) FROM tblArtists WHERE ArtistName=''")), "0");
 }
 
@@ -181,7 +195,8 @@ TEST_F(EditArtistInfoFormTest, AFailedRelationInsertLeavesTheArtistAsItWas)
 {
   const int x = Mib->GetArtistID(QStringLiteral("Xenon"), true);
   Mib->AddRelation(x, QStringLiteral("Old Friend"), rtSimilar, rtSimilar);
-  const QString relations = QStringLiteral("SELECT group_concat(Artist_ID || '>' || RelatedArtist_ID || ':' || RelationType, ' ') FROM tblArtistRelations");
+  const QString relations = QStringLiteral(
+      "SELECT group_concat(Artist_ID || '>' || RelatedArtist_ID || ':' || RelationType, ' ') FROM tblArtistRelations");
   const QString before = Sqlite3(relations);
   // The third relation of the save fails.
   Main->Execute(QStringLiteral("CREATE TRIGGER fail_third BEFORE INSERT ON tblArtistRelations WHEN "
@@ -202,34 +217,36 @@ TEST_F(EditArtistInfoFormTest, CancelAfterTheAkaEditorKeepsTheAkasAndAClipboardI
   const int x = Mib->GetArtistID(QStringLiteral("Xenon"), true);
   QList<int> refreshed;
   EXPECT_FALSE(RunDialog(
-    x,
-    [](TEditArtistInfoForm &Form) {
-      QTimer::singleShot(0, [] {
-        auto *relations = qobject_cast<TRelationEditForm *>(QApplication::activeModalWidget());
-        ASSERT_NE(relations, nullptr);
-        relations->EditMemo()->setPlainText(QStringLiteral("X-Man\nXen"));
-        relations->accept();
-      });
-      Form.EditAkaButton()->click();
-      EXPECT_EQ(Form.AkaEdit()->text().toStdString(), "X-Man,Xen");
+      x,
+      [](TEditArtistInfoForm &Form) {
+        QTimer::singleShot(0, [] {
+          auto *relations = qobject_cast<TRelationEditForm *>(QApplication::activeModalWidget());
+          ASSERT_NE(relations, nullptr);
+          relations->EditMemo()->setPlainText(QStringLiteral("X-Man\nXen"));
+          relations->accept();
+        });
+        Form.EditAkaButton()->click();
+        EXPECT_EQ(Form.AkaEdit()->text().toStdString(), "X-Man,Xen");
 
-      QApplication::clipboard()->clear();
-      QCoreApplication::processEvents();
-      EXPECT_FALSE(Form.PastePictureButton()->isEnabled());
-      QImage image(300, 200, QImage::Format_RGB32);
-      image.fill(Qt::darkCyan);
-      QApplication::clipboard()->setImage(image);
-      QCoreApplication::processEvents();
-      EXPECT_TRUE(Form.PastePictureButton()->isEnabled());
-      Form.PastePictureButton()->click();
-      EXPECT_FALSE(Form.ArtistImage()->pixmap().isNull());
-    },
-    false, refreshed));
-  EXPECT_EQ(Sqlite3(QStringLiteral("SELECT group_concat(b.ArtistName, ',') FROM tblArtistRelations r JOIN tblArtists b ON b.Artist_ID = r.RelatedArtist_ID "
-                                   "WHERE r.Artist_ID=%1 AND r.RelationType=99 ORDER BY b.ArtistName").arg(x)),
+        QApplication::clipboard()->clear();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(Form.PastePictureButton()->isEnabled());
+        QImage image(300, 200, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        QApplication::clipboard()->setImage(image);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(Form.PastePictureButton()->isEnabled());
+        Form.PastePictureButton()->click();
+        EXPECT_FALSE(Form.ArtistImage()->pixmap().isNull());
+      },
+      false, refreshed));
+  EXPECT_EQ(Sqlite3(QStringLiteral("SELECT group_concat(b.ArtistName, ',') FROM tblArtistRelations r JOIN tblArtists b "
+                                   "ON b.Artist_ID = r.RelatedArtist_ID "
+                                   "WHERE r.Artist_ID=%1 AND r.RelationType=99 ORDER BY b.ArtistName")
+                        .arg(x)),
             "X-Man,Xen");
   const QByteArray stored = QByteArray::fromHex(
-    Sqlite3(QStringLiteral("SELECT hex(ArtistPicture) FROM tblArtists WHERE Artist_ID=%1").arg(x)).toLatin1());
+      Sqlite3(QStringLiteral("SELECT hex(ArtistPicture) FROM tblArtists WHERE Artist_ID=%1").arg(x)).toLatin1());
   QImage picture;
   ASSERT_TRUE(picture.loadFromData(stored, "JPEG"));
   EXPECT_EQ(picture.size(), QSize(128, 128));
@@ -253,7 +270,8 @@ TEST_F(EditArtistInfoFormTest, AnArtistWhoseRowWentIsReportedAndTheDialogStaysOp
   EXPECT_TRUE(form.isVisible());
 }
 
-TEST_F(EditArtistInfoFormTest, ABiographyTypedInTheEditorIsStoredWithItsBoldTextAndQuotedLinksThatComeBackAsPageRequestsForExactlyTheName)
+TEST_F(EditArtistInfoFormTest,
+       ABiographyTypedInTheEditorIsStoredWithItsBoldTextAndQuotedLinksThatComeBackAsPageRequestsForExactlyTheName)
 {
   if (IsSkipped())
     GTEST_SKIP();
@@ -282,9 +300,10 @@ TEST_F(EditArtistInfoFormTest, ABiographyTypedInTheEditorIsStoredWithItsBoldText
   EXPECT_EQ(preselected.toStdString(), "Kano");
   ShootWindow(form, "artist-biography-editor.png");
   form.SaveArtist();
-  EXPECT_EQ(Sqlite3(QStringLiteral("SELECT Biography, HasBiography FROM tblArtists WHERE Artist_ID=%1").arg(x)).toStdString(),
-            "<b>Bold</b> friends: <a href=\"JavaScript: window.external.ShowArtist('O\\'Neil');\">O'Neil</a> and "
-            "<a href=\"JavaScript: window.external.ShowArtist('Kano');\">kano</a>.|1");
+  EXPECT_EQ(
+      Sqlite3(QStringLiteral("SELECT Biography, HasBiography FROM tblArtists WHERE Artist_ID=%1").arg(x)).toStdString(),
+      "<b>Bold</b> friends: <a href=\"JavaScript: window.external.ShowArtist('O\\'Neil');\">O'Neil</a> and "
+      "<a href=\"JavaScript: window.external.ShowArtist('Kano');\">kano</a>.|1");
 
   // Opened again: the stored links are shown and stored again in the same form.
   {
@@ -300,9 +319,10 @@ TEST_F(EditArtistInfoFormTest, ABiographyTypedInTheEditorIsStoredWithItsBoldText
   SelectInEditor(view, QStringLiteral("see"));
   form.InsertLink(name, QStringLiteral("JavaScript: window.external.ShowArtist(%s);"));
   const QString shown = TMIBHtmlSanitizer::Sanitize(form.GetBiographyHTML());
-  EXPECT_TRUE(shown.contains(QStringLiteral("href=\"") + TMIBHtmlSanitizer::MakePageLink(QStringLiteral("ShowArtist"), name).toHtmlEscaped() +
+  EXPECT_TRUE(shown.contains(QStringLiteral("href=\"") +
+                             TMIBHtmlSanitizer::MakePageLink(QStringLiteral("ShowArtist"), name).toHtmlEscaped() +
                              QLatin1Char('"')))
-    << shown.toStdString();
+      << shown.toStdString();
   EXPECT_FALSE(shown.contains(QLatin1String("alert(1)"))) << shown.toStdString();
 }
 
@@ -424,7 +444,8 @@ TEST_F(EditArtistInfoFormTest, LeavingTheBornNameSortNameOrCountryAutocorrectsIt
   const bool created = !L2Global();
   if (created)
     CreateL2Global({});
-  InstallAutoCorrector([](const QString &Text, bool) { return QString(Text).replace(QStringLiteral("teh"), QStringLiteral("the")); });
+  InstallAutoCorrector(
+      [](const QString &Text, bool) { return QString(Text).replace(QStringLiteral("teh"), QStringLiteral("the")); });
   const int x = Mib->GetArtistID(QStringLiteral("Xenon"), true);
   TEditArtistInfoForm form(*Mib, x, QStringLiteral("Xenon"));
   form.LoadArtist();
@@ -450,14 +471,16 @@ TEST_F(EditArtistInfoFormTest, ARunningAddingJobWaitsForTheSaveOtherwiseTheArtis
       hooks.ResumeAddFiles = [&] { calls << QStringLiteral("resume"); };
     } else {
       hooks.UpdateArtistTables = [&] {
-        calls << QStringLiteral("update ") + Sqlite3(QStringLiteral("SELECT IFNULL(BornName, '') FROM tblArtists WHERE Artist_ID=%1").arg(x));
+        calls << QStringLiteral("update ") +
+                     Sqlite3(QStringLiteral("SELECT IFNULL(BornName, '') FROM tblArtists WHERE Artist_ID=%1").arg(x));
       };
     }
     TEditArtistInfoForm form(*Mib, x, QStringLiteral("Xenon"), nullptr, hooks);
     form.LoadArtist();
     form.BornEdit()->setText(adding ? QStringLiteral("A") : QStringLiteral("B"));
     form.SaveArtist();
-    EXPECT_EQ(calls, adding ? QStringList({QStringLiteral("suspend"), QStringLiteral("resume")}) : QStringList{QStringLiteral("update A")});
+    EXPECT_EQ(calls, adding ? QStringList({QStringLiteral("suspend"), QStringLiteral("resume")})
+                            : QStringList{QStringLiteral("update A")});
   }
 }
 

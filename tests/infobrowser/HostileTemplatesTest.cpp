@@ -44,21 +44,26 @@ struct TForm
 };
 
 const TForm kForms[] = {
-  {"general entity to a file", "<!DOCTYPE xsl:stylesheet [<!ENTITY e SYSTEM \"@OUT@/secret.txt\">]>", "", "<p>&e;</p>"},
-  {"general entity over HTTP", "<!DOCTYPE xsl:stylesheet [<!ENTITY e SYSTEM \"@WEB@/general\">]>", "", "<p>&e;</p>"},
-  {"parameter entity to a file", "<!DOCTYPE xsl:stylesheet [<!ENTITY % p SYSTEM \"@OUT@/secret.dtd\"> %p;]>", "", "<p>&leak;</p>"},
-  {"parameter entity over HTTP", "<!DOCTYPE xsl:stylesheet [<!ENTITY % p SYSTEM \"@WEB@/parameter\"> %p;]>", "", "<p>&leak;</p>"},
-  {"external DTD over HTTP", "<!DOCTYPE xsl:stylesheet SYSTEM \"@WEB@/dtd\">", "", ""},
-  {"document() of a file outside", "", "", "<p><xsl:value-of select=\"document('@OUT@/secret.xml')\"/></p>"},
-  {"document() up out of the folder", "", "", "<p><xsl:value-of select=\"document('@UP@/secret.xml')\"/></p>"},
-  {"document() over HTTP", "", "", "<p><xsl:value-of select=\"document('@WEB@/document')\"/></p>"},
-  {"xsl:include outside the folder", "", "<xsl:include href=\"@UP@/part.xsl\"/>", "<xsl:call-template name=\"part\"/>"},
-  {"xsl:import over HTTP", "", "<xsl:import href=\"@WEB@/import.xsl\"/>", ""},
-  {"exsl:document element", "", "",
-   "<exsl:document xmlns:exsl=\"http://exslt.org/common\" href=\"@WRITE@\">" "OUTSIDE-WRITE</exsl:document>"},
-  {"xsl:document element", "", "", "<xsl:document href=\"@WRITE@\">OUTSIDE-WRITE</xsl:document>"},
-  {"own folder: document() and xsl:include", "", "<xsl:include href=\"inside.xsl\"/>",
-   "<p><xsl:value-of select=\"document('inside.xml')\"/><xsl:call-template name=\"inside\"/></p>", true},
+    {"general entity to a file", "<!DOCTYPE xsl:stylesheet [<!ENTITY e SYSTEM \"@OUT@/secret.txt\">]>", "",
+     "<p>&e;</p>"},
+    {"general entity over HTTP", "<!DOCTYPE xsl:stylesheet [<!ENTITY e SYSTEM \"@WEB@/general\">]>", "", "<p>&e;</p>"},
+    {"parameter entity to a file", "<!DOCTYPE xsl:stylesheet [<!ENTITY % p SYSTEM \"@OUT@/secret.dtd\"> %p;]>", "",
+     "<p>&leak;</p>"},
+    {"parameter entity over HTTP", "<!DOCTYPE xsl:stylesheet [<!ENTITY % p SYSTEM \"@WEB@/parameter\"> %p;]>", "",
+     "<p>&leak;</p>"},
+    {"external DTD over HTTP", "<!DOCTYPE xsl:stylesheet SYSTEM \"@WEB@/dtd\">", "", ""},
+    {"document() of a file outside", "", "", "<p><xsl:value-of select=\"document('@OUT@/secret.xml')\"/></p>"},
+    {"document() up out of the folder", "", "", "<p><xsl:value-of select=\"document('@UP@/secret.xml')\"/></p>"},
+    {"document() over HTTP", "", "", "<p><xsl:value-of select=\"document('@WEB@/document')\"/></p>"},
+    {"xsl:include outside the folder", "", "<xsl:include href=\"@UP@/part.xsl\"/>",
+     "<xsl:call-template name=\"part\"/>"},
+    {"xsl:import over HTTP", "", "<xsl:import href=\"@WEB@/import.xsl\"/>", ""},
+    {"exsl:document element", "", "",
+     "<exsl:document xmlns:exsl=\"http://exslt.org/common\" href=\"@WRITE@\">"
+     "OUTSIDE-WRITE</exsl:document>"},
+    {"xsl:document element", "", "", "<xsl:document href=\"@WRITE@\">OUTSIDE-WRITE</xsl:document>"},
+    {"own folder: document() and xsl:include", "", "<xsl:include href=\"inside.xsl\"/>",
+     "<p><xsl:value-of select=\"document('inside.xml')\"/><xsl:call-template name=\"inside\"/></p>", true},
 };
 
 // What a template kind made of the stylesheet: the page's text, or the message instead of a page.
@@ -81,8 +86,10 @@ protected:
     WriteFile(Outside + "/secret.txt", kSecret);
     WriteFile(Outside + "/secret.xml", "<s>" + kSecret + "</s>");
     WriteFile(Outside + "/secret.dtd", "<!ENTITY leak \"" + kSecret + "\">");
-    WriteFile(Outside + "/part.xsl", "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
-                                     "<xsl:template name=\"part\">" + kSecret + "</xsl:template></xsl:stylesheet>");
+    WriteFile(Outside + "/part.xsl",
+              "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+              "<xsl:template name=\"part\">" +
+                  kSecret + "</xsl:template></xsl:stylesheet>");
     Written = Folder + QStringLiteral("/written.html");
   }
 
@@ -91,12 +98,13 @@ protected:
   QByteArray Stylesheet(const TForm &Form, const QString &TemplateFolder) const
   {
     WriteFile(TemplateFolder + "/inside.xml", "<i>" + kInside + "</i>");
-    WriteFile(TemplateFolder + "/inside.xsl", "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
-                                              "<xsl:template name=\"inside\">+included</xsl:template></xsl:stylesheet>");
+    WriteFile(TemplateFolder + "/inside.xsl",
+              "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+              "<xsl:template name=\"inside\">+included</xsl:template></xsl:stylesheet>");
     QByteArray text = QByteArray("<?xml version=\"1.0\"?>") + Form.Doctype +
-                      "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">" + Form.TopLevel +
-                      "<xsl:output method=\"html\"/><xsl:template match=\"/\"><html><body>" + kRendered + Form.Body +
-                      "</body></html></xsl:template></xsl:stylesheet>";
+                      "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">" +
+                      Form.TopLevel + "<xsl:output method=\"html\"/><xsl:template match=\"/\"><html><body>" +
+                      kRendered + Form.Body + "</body></html></xsl:template></xsl:stylesheet>";
     text.replace("@OUT@", QUrl::fromLocalFile(Outside).toEncoded());
     text.replace("@UP@", QDir(TemplateFolder).relativeFilePath(Outside).toUtf8());
     text.replace("@WEB@", Server.Url(QString()).toUtf8());
@@ -113,40 +121,42 @@ protected:
   static QList<TKind> Kinds()
   {
     return {
-      {"information-browser skin",
-       [](HostileTemplatesTest &T, const TForm &Form) {
-         TMIBRenderSettings settings;
-         settings.SkinFolder = T.Folder + QStringLiteral("/templates/MiB Skins/Hostile/");
-         settings.TempFolder = T.Folder + QStringLiteral("/temp/");
-         QDir().mkpath(settings.TempFolder);
-         WriteFile(settings.SkinFolder + "start.xsl", T.Stylesheet(Form, settings.SkinFolder));
-         TMIBRenderWorkerThread worker(*T.Mib, settings, 9, QString(), -1, QString());
-         const TMIBRenderResult result = worker.Render();
-         return TOutcome{result.ResultFile.isEmpty() ? QByteArray() : ReadFile(result.ResultFile), result.ErrorText};
-       }},
-      {"now-playing and summary template",
-       [](HostileTemplatesTest &T, const TForm &Form) {
-         const QString folder = T.Folder + QStringLiteral("/templates/Now Playing/Hostile/");
-         WriteFile(folder + "nowplaying.xsl", T.Stylesheet(Form, folder));
-         TEARRenderClass render(folder + "nowplaying.xsl", QStringLiteral("UTF-8"), T.Folder + QStringLiteral("/temp/"));
-         const QString page = T.Folder + QStringLiteral("/temp/ear.html");
-         QFile::remove(page);
-         QString error;
-         const bool done = render.RenderTextToFile(QStringLiteral("<EARData title=\"x\"/>"), page, &error);
-         return TOutcome{done ? ReadFile(page) : QByteArray(), error};
-       }},
-      {"MP3 analyzer report",
-       [](HostileTemplatesTest &T, const TForm &Form) {
-         const QString folder = T.Folder + QStringLiteral("/templates/MP3 Analyzer/");
-         WriteFile(folder + "mpega.xsl", T.Stylesheet(Form, folder));
-         WriteFile(folder + "labeling.xsl", "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\"/>");
-         const QString page = T.Folder + QStringLiteral("/temp/report.html");
-         QDir().mkpath(T.Folder + QStringLiteral("/temp"));
-         QFile::remove(page);
-         QString error;
-         const QString made = TMPEGReportProducer(folder).Produce(QStringLiteral("<report/>"), page, &error);
-         return TOutcome{made.isEmpty() ? QByteArray() : ReadFile(page), error};
-       }},
+        {"information-browser skin",
+         [](HostileTemplatesTest &T, const TForm &Form) {
+           TMIBRenderSettings settings;
+           settings.SkinFolder = T.Folder + QStringLiteral("/templates/MiB Skins/Hostile/");
+           settings.TempFolder = T.Folder + QStringLiteral("/temp/");
+           QDir().mkpath(settings.TempFolder);
+           WriteFile(settings.SkinFolder + "start.xsl", T.Stylesheet(Form, settings.SkinFolder));
+           TMIBRenderWorkerThread worker(*T.Mib, settings, 9, QString(), -1, QString());
+           const TMIBRenderResult result = worker.Render();
+           return TOutcome{result.ResultFile.isEmpty() ? QByteArray() : ReadFile(result.ResultFile), result.ErrorText};
+         }},
+        {"now-playing and summary template",
+         [](HostileTemplatesTest &T, const TForm &Form) {
+           const QString folder = T.Folder + QStringLiteral("/templates/Now Playing/Hostile/");
+           WriteFile(folder + "nowplaying.xsl", T.Stylesheet(Form, folder));
+           TEARRenderClass render(folder + "nowplaying.xsl", QStringLiteral("UTF-8"),
+                                  T.Folder + QStringLiteral("/temp/"));
+           const QString page = T.Folder + QStringLiteral("/temp/ear.html");
+           QFile::remove(page);
+           QString error;
+           const bool done = render.RenderTextToFile(QStringLiteral("<EARData title=\"x\"/>"), page, &error);
+           return TOutcome{done ? ReadFile(page) : QByteArray(), error};
+         }},
+        {"MP3 analyzer report",
+         [](HostileTemplatesTest &T, const TForm &Form) {
+           const QString folder = T.Folder + QStringLiteral("/templates/MP3 Analyzer/");
+           WriteFile(folder + "mpega.xsl", T.Stylesheet(Form, folder));
+           WriteFile(folder + "labeling.xsl",
+                     "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\"/>");
+           const QString page = T.Folder + QStringLiteral("/temp/report.html");
+           QDir().mkpath(T.Folder + QStringLiteral("/temp"));
+           QFile::remove(page);
+           QString error;
+           const QString made = TMPEGReportProducer(folder).Produce(QStringLiteral("<report/>"), page, &error);
+           return TOutcome{made.isEmpty() ? QByteArray() : ReadFile(page), error};
+         }},
     };
   }
 
@@ -189,26 +199,27 @@ TEST_F(HostileTemplatesTest, DocumentsFromOthersExpandNoExternalEntity)
   ASSERT_TRUE(Server.IsListening());
   const QByteArray out = QUrl::fromLocalFile(Outside).toEncoded(), web = Server.Url(QString()).toUtf8();
   const QList<std::pair<const char *, QByteArray>> prologs = {
-    {"general entity to a file", "<!DOCTYPE xmldata [<!ENTITY e SYSTEM \"" + out + "/secret.txt\">]>"},
-    {"general entity over HTTP", "<!DOCTYPE xmldata [<!ENTITY e SYSTEM \"" + web + "/general\">]>"},
-    {"parameter entity to a file", "<!DOCTYPE xmldata [<!ENTITY % p SYSTEM \"" + out + "/secret.dtd\"> %p;]>"},
-    {"parameter entity over HTTP", "<!DOCTYPE xmldata [<!ENTITY % p SYSTEM \"" + web + "/parameter\"> %p;]>"},
-    {"external DTD over HTTP", "<!DOCTYPE xmldata SYSTEM \"" + web + "/dtd\">"},
+      {"general entity to a file", "<!DOCTYPE xmldata [<!ENTITY e SYSTEM \"" + out + "/secret.txt\">]>"},
+      {"general entity over HTTP", "<!DOCTYPE xmldata [<!ENTITY e SYSTEM \"" + web + "/general\">]>"},
+      {"parameter entity to a file", "<!DOCTYPE xmldata [<!ENTITY % p SYSTEM \"" + out + "/secret.dtd\"> %p;]>"},
+      {"parameter entity over HTTP", "<!DOCTYPE xmldata [<!ENTITY % p SYSTEM \"" + web + "/parameter\"> %p;]>"},
+      {"external DTD over HTTP", "<!DOCTYPE xmldata SYSTEM \"" + web + "/dtd\">"},
   };
   for (const auto &[name, prolog] : prologs) {
     SCOPED_TRACE(name);
     const QByteArray entity = QByteArray(name).startsWith("parameter") ? "&leak;" : "&e;";
     // An XML playlist (imports and the play queue).
     TLumoraPlaylistFile playlist;
-    playlist.LoadFromBytes("<?xml version=\"1.0\"?>" + prolog + "<xmldata id=\"Lumora Playlist\"><entries><entry file=\"/m/a.mp3\" title=\"" +
-                           entity + "\"/></entries></xmldata>");
+    playlist.LoadFromBytes("<?xml version=\"1.0\"?>" + prolog +
+                           "<xmldata id=\"Lumora Playlist\"><entries><entry file=\"/m/a.mp3\" title=\"" + entity +
+                           "\"/></entries></xmldata>");
     for (int i = 0; i < playlist.GetCount(); ++i)
       EXPECT_FALSE(playlist.GetEntry(i).Title.toUtf8().contains(kSecret));
     // The element tree of plug-in answers, rule files and templates.
     LumoraXml::TXmlDocument document;
     QString error;
-    EXPECT_FALSE(document.LoadFromText("<?xml version=\"1.0\"?>" + prolog + "<xmldata><artist name=\"" + entity + "\">" + entity +
-                                         "</artist></xmldata>",
+    EXPECT_FALSE(document.LoadFromText("<?xml version=\"1.0\"?>" + prolog + "<xmldata><artist name=\"" + entity +
+                                           "\">" + entity + "</artist></xmldata>",
                                        &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(error.toUtf8().contains(kSecret));
@@ -218,7 +229,8 @@ TEST_F(HostileTemplatesTest, DocumentsFromOthersExpandNoExternalEntity)
     const QString sheet = Folder + QStringLiteral("/copy.xsl");
     WriteFile(sheet, "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
                      "<xsl:template match=\"/\"><xsl:copy-of select=\".\"/></xsl:template></xsl:stylesheet>");
-    LumoraXml::TransformWithFile("<?xml version=\"1.0\"?>" + prolog + "<xmldata>" + entity + "</xmldata>", sheet, {}, page, failure);
+    LumoraXml::TransformWithFile("<?xml version=\"1.0\"?>" + prolog + "<xmldata>" + entity + "</xmldata>", sheet, {},
+                                 page, failure);
     EXPECT_FALSE(page.toUtf8().contains(kSecret)) << page.toStdString();
     EXPECT_EQ(Server.Requests(), QStringList());
   }

@@ -17,19 +17,20 @@
 inline void SelectInEditor(TLumoraHtmlView &View, const QString &Word)
 {
   const QVariant found = View.RunScript(
-    QStringLiteral("(function (w) { var b = document.getElementById('bodyElement');"
-                   "var it = document.createTreeWalker(b, NodeFilter.SHOW_TEXT); var n;"
-                   "while ((n = it.nextNode())) { var i = n.data.indexOf(w); if (i >= 0) {"
-                   "var r = document.createRange(); r.setStart(n, i); r.setEnd(n, i + w.length);"
-                   "var s = window.getSelection(); s.removeAllRanges(); s.addRange(r); return true; } }"
-                   "return false; })(%1)")
-      .arg(TVXAClassHelper::QuoteJavaScriptString(Word)));
+      QStringLiteral("(function (w) { var b = document.getElementById('bodyElement');"
+                     "var it = document.createTreeWalker(b, NodeFilter.SHOW_TEXT); var n;"
+                     "while ((n = it.nextNode())) { var i = n.data.indexOf(w); if (i >= 0) {"
+                     "var r = document.createRange(); r.setStart(n, i); r.setEnd(n, i + w.length);"
+                     "var s = window.getSelection(); s.removeAllRanges(); s.addRange(r); return true; } }"
+                     "return false; })(%1)")
+          .arg(TVXAClassHelper::QuoteJavaScriptString(Word)));
   ASSERT_TRUE(found.toBool()) << Word.toStdString();
 }
 
 inline void SetEditorBody(TLumoraHtmlView &View, const QString &Html)
 {
-  View.RunScript(QStringLiteral("document.getElementById('bodyElement').innerHTML = %1;").arg(TVXAClassHelper::QuoteJavaScriptString(Html)));
+  View.RunScript(QStringLiteral("document.getElementById('bodyElement').innerHTML = %1;")
+                     .arg(TVXAClassHelper::QuoteJavaScriptString(Html)));
 }
 
 // Types Text as key presses into the shown view's body, after the end of what it holds, and waits
@@ -54,9 +55,11 @@ inline void TypeIntoEditor(TLumoraHtmlView &View, const QString &Text)
   QElapsedTimer timer;
   timer.start();
   const auto typed = [&] {
-    return View.RunScript(QStringLiteral("document.getElementById('bodyElement').innerText")).toString().size() >= before.size() + Text.size();
+    return View.RunScript(QStringLiteral("document.getElementById('bodyElement').innerText")).toString().size() >=
+           before.size() + Text.size();
   };
   while (!typed() && timer.elapsed() < 10000)
     lumora::test::AwaitEvents();
-  ASSERT_TRUE(typed()) << View.RunScript(QStringLiteral("document.getElementById('bodyElement').innerText")).toString().toStdString();
+  ASSERT_TRUE(typed())
+      << View.RunScript(QStringLiteral("document.getElementById('bodyElement').innerText")).toString().toStdString();
 }

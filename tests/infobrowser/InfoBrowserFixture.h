@@ -60,8 +60,9 @@ protected:
   QString Sqlite3(const QString &Sql)
   {
     QByteArray out, err;
-    EXPECT_EQ(lumora::test::RunProgram(QStringLiteral("sqlite3"), {Session.GetConnectionInfo().FileName, Sql}, &out, &err), 0)
-      << err.toStdString();
+    EXPECT_EQ(
+        lumora::test::RunProgram(QStringLiteral("sqlite3"), {Session.GetConnectionInfo().FileName, Sql}, &out, &err), 0)
+        << err.toStdString();
     return QString::fromUtf8(out).trimmed();
   }
 
@@ -72,7 +73,7 @@ protected:
     lumora::test::WriteFile(file, Xml.toLatin1());
     QByteArray out, err;
     EXPECT_EQ(lumora::test::RunProgram(QStringLiteral("xmllint"), {QStringLiteral("--noout"), file}, &out, &err), 0)
-      << err.toStdString();
+        << err.toStdString();
   }
 
   QString Pictures;
@@ -93,7 +94,8 @@ protected:
 class TAutoCorrectScope
 {
 public:
-  explicit TAutoCorrectScope(std::function<QString(const QString &Text, bool ReplaceFirst)> Corrector) : FCreated(!L2Global())
+  explicit TAutoCorrectScope(std::function<QString(const QString &Text, bool ReplaceFirst)> Corrector)
+      : FCreated(!L2Global())
   {
     if (FCreated)
       CreateL2Global({});

@@ -27,16 +27,20 @@ protected:
     TNativeTexts::Install();
   }
 
-  QString File(int Number) const { return Root() + QStringLiteral("/solo/%1.mp3").arg(Number, 2, 10, QLatin1Char('0')); }
+  QString File(int Number) const
+  {
+    return Root() + QStringLiteral("/solo/%1.mp3").arg(Number, 2, 10, QLatin1Char('0'));
+  }
 
   // Runs Script with the file names after it; its standard output.
   static QString Python(const char *Script, const QStringList &Files)
   {
     QByteArray out, err;
-    EXPECT_EQ(lumora::test::RunProgram(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-c"), QString::fromUtf8(Script)} + Files,
-                                       &out, &err),
+    EXPECT_EQ(lumora::test::RunProgram(QStringLiteral("/usr/bin/python3"),
+                                       QStringList{QStringLiteral("-c"), QString::fromUtf8(Script)} + Files, &out,
+                                       &err),
               0)
-      << err.toStdString();
+        << err.toStdString();
     return QString::fromUtf8(out).trimmed();
   }
 
@@ -80,7 +84,8 @@ for f in sys.argv[1:]:
     TMIBArtistInfoRecord record;
     record.ArtistName = QStringLiteral("Solo");
     record.ArtistUrl = QStringLiteral("http://solo.example.org/");
-    record.Biography = TMIBApplyArtistInformationManager::RemoveSimpleFormatting(QStringLiteral("<b>Solo</b> plays <i>alone</i>, <U>mostly</U>."));
+    record.Biography = TMIBApplyArtistInformationManager::RemoveSimpleFormatting(
+        QStringLiteral("<b>Solo</b> plays <i>alone</i>, <U>mostly</U>."));
     record.ArtistSortOrder = QStringLiteral("Solo, The");
     return record;
   }
@@ -88,8 +93,8 @@ for f in sys.argv[1:]:
 
 TEST_F(MIBApplyArtistInformationTest, TheArtistsOwnExistingFilesGetBiographyWebPageSortNameAndPicture)
 {
-  AddAlbumFiles(QStringLiteral("solo"), QStringLiteral("Solo"), QStringLiteral("Alone"), QStringLiteral("Pop"), QStringLiteral("Label"),
-                QStringLiteral("2001"), 6);
+  AddAlbumFiles(QStringLiteral("solo"), QStringLiteral("Solo"), QStringLiteral("Alone"), QStringLiteral("Pop"),
+                QStringLiteral("Label"), QStringLiteral("2001"), 6);
   MakeCollection(6);
   // 01 keeps an ID3v1 tag; 06 is shared with another artist; 04 and 05 are gone.
   static const char kPrepare[] = R"PY(
@@ -130,8 +135,8 @@ t = ID3(sys.argv[1]); t.save(sys.argv[1], v1=2)
 
 TEST_F(MIBApplyArtistInformationTest, WithoutAStoredPictureTheFilesPictureStaysAndEmptyFieldsKeepTheirValues)
 {
-  AddAlbumFiles(QStringLiteral("solo"), QStringLiteral("Solo"), QStringLiteral("Alone"), QStringLiteral("Pop"), QStringLiteral("Label"),
-                QStringLiteral("2001"), 1);
+  AddAlbumFiles(QStringLiteral("solo"), QStringLiteral("Solo"), QStringLiteral("Alone"), QStringLiteral("Pop"),
+                QStringLiteral("Label"), QStringLiteral("2001"), 1);
   MakeCollection(1);
   static const char kPrepare[] = R"PY(
 import sys
@@ -153,13 +158,14 @@ t.save(sys.argv[1])
   TMIBApplyArtistInformationManager manager(*Main, ArtistID(), record, Folder + QStringLiteral("/temp"), hooks);
   EXPECT_TRUE(manager.Info().PictureFile.isEmpty());
   manager.Execute();
-  EXPECT_EQ(Read({File(1)}).toStdString(), "Solo plays alone, mostly.|http://kept.example.org/|Solo, The|8:Mine|-|True");
+  EXPECT_EQ(Read({File(1)}).toStdString(),
+            "Solo plays alone, mostly.|http://kept.example.org/|Solo, The|8:Mine|-|True");
 }
 
 TEST_F(MIBApplyArtistInformationTest, AllFilesMissingInformsAndAsksNothingNoAnswersNo)
 {
-  AddAlbumFiles(QStringLiteral("solo"), QStringLiteral("Solo"), QStringLiteral("Alone"), QStringLiteral("Pop"), QStringLiteral("Label"),
-                QStringLiteral("2001"), 2);
+  AddAlbumFiles(QStringLiteral("solo"), QStringLiteral("Solo"), QStringLiteral("Alone"), QStringLiteral("Pop"),
+                QStringLiteral("Label"), QStringLiteral("2001"), 2);
   MakeCollection(2);
   const QString before = Read({File(1)});
   // No: nothing is written.

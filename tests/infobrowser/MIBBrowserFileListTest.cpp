@@ -37,7 +37,10 @@ public slots:
     NotifyLumoraEvent<TLumoraBrowserEventManager>(165, Id, nullptr);
   }
   void ShowGenre(const QString &Name) { Calls << "ShowGenre " + Name; }
-  void SetCollapsedState(const QString &Name, int State) { Calls << "SetCollapsedState " + Name + " " + QString::number(State); }
+  void SetCollapsedState(const QString &Name, int State)
+  {
+    Calls << "SetCollapsedState " + Name + " " + QString::number(State);
+  }
   void PlayFile(const QString &File) { Calls << "PlayFile " + File; }
 };
 
@@ -197,17 +200,22 @@ TEST_F(MIBPageView, RequestsReplaceEachOtherAndTheHistoryKeepsWhatWasShown)
                            "SearchForAlbumAction", "ExploreSourceFolderAction", "BrowseAlbumInMLAction", "BackAction",
                            "HomeAction", "StatisticsAction"})
     EXPECT_TRUE(View->Action(name)->isEnabled()) << name;
-  for (const char *name : {"EditArtistInfoAction", "SearchForArtistAction", "DownloadArtistAction", "EditGenreDefinitionAction",
-                           "SearchForGenreAction", "SearchForYearAction", "FindRelYearInMLAction", "SearchForPublisherAction",
-                           "EditPublisherProfileAction", "NextAction"})
+  for (const char *name :
+       {"EditArtistInfoAction", "SearchForArtistAction", "DownloadArtistAction", "EditGenreDefinitionAction",
+        "SearchForGenreAction", "SearchForYearAction", "FindRelYearInMLAction", "SearchForPublisherAction",
+        "EditPublisherProfileAction", "NextAction"})
     EXPECT_FALSE(View->Action(name)->isEnabled()) << name;
   EXPECT_TRUE(Browser.Has(184));
 
   // A search with one hit shows that page and records only it; Back returns before the search.
-  View->ShowSearch(QString::fromUtf8("Ren\xc3\xa9" "e"), 1);
+  View->ShowSearch(QString::fromUtf8("Ren\xc3\xa9"
+                                     "e"),
+                   1);
   spinUntil([this] { return View->ActivePage().PageKind() == 1 && !View->Rendering(); });
   waitShown();
-  EXPECT_EQ(kinds(), QStringList({"9:", "2:1", QString::fromUtf8("1:Ren\xc3\xa9" "e")}));
+  EXPECT_EQ(kinds(), QStringList({"9:", "2:1",
+                                  QString::fromUtf8("1:Ren\xc3\xa9"
+                                                    "e")}));
   EXPECT_TRUE(View->Action("SearchForArtistAction")->isEnabled());
   View->Action("BackAction")->trigger();
   waitShown();
@@ -249,10 +257,19 @@ TEST_F(MIBPageView, PageLinksAndScriptsReachOnlyTheAllowedCallsAndKeysRunTheComm
   Automation.Calls.clear();
   // A link of the skin: the page's bridge comes up a moment after the page itself, and the web
   // view may still show the page before for a moment (whose genre link is Disco's).
-  spinUntil([this] { return View->WebView()->RunScript("typeof (window.external || {}).ShowGenre").toString() == "function"; }, 10000);
-  spinUntil([this] {
-    return View->WebView()->RunScript("(document.querySelector('[data-call=\"ShowGenre\"]') || {outerHTML: ''}).outerHTML").toString().contains("House");
-  }, 10000);
+  spinUntil(
+      [this] {
+        return View->WebView()->RunScript("typeof (window.external || {}).ShowGenre").toString() == "function";
+      },
+      10000);
+  spinUntil(
+      [this] {
+        return View->WebView()
+            ->RunScript("(document.querySelector('[data-call=\"ShowGenre\"]') || {outerHTML: ''}).outerHTML")
+            .toString()
+            .contains("House");
+      },
+      10000);
   View->WebView()->RunScript("document.querySelector('[data-call=\"ShowGenre\"]').click()");
   spinUntil([this] { return Automation.Calls.size() >= 1; }, 10000);
   View->WebView()->RunScript("1");
@@ -265,13 +282,14 @@ TEST_F(MIBPageView, PageLinksAndScriptsReachOnlyTheAllowedCallsAndKeysRunTheComm
   Browser.Events.clear();
   const int loads = View->WebView()->LoadCount();
   const QString page = View->WebView()->CurrentPage();
-  View->WebView()->RunScript(QString("for (const h of ['http://%1/', 'https://%1/', 'file:///etc/passwd', 'data:text/html,x']) {"
-                                     "  const a = document.createElement('a'); a.href = h; document.body.appendChild(a); a.click(); }"
-                                     "window.external.SetCollapsedState('albkey', 1);"
-                                     "window.external.SetCollapsedState('../x', 1);"
-                                     "window.external.SetCollapsedState('albkey', 7);"
-                                     "typeof window.external.PlayFile")
-                               .arg(address));
+  View->WebView()->RunScript(
+      QString("for (const h of ['http://%1/', 'https://%1/', 'file:///etc/passwd', 'data:text/html,x']) {"
+              "  const a = document.createElement('a'); a.href = h; document.body.appendChild(a); a.click(); }"
+              "window.external.SetCollapsedState('albkey', 1);"
+              "window.external.SetCollapsedState('../x', 1);"
+              "window.external.SetCollapsedState('albkey', 7);"
+              "typeof window.external.PlayFile")
+          .arg(address));
   EXPECT_EQ(View->WebView()->RunScript("typeof window.external.PlayFile").toString(), "undefined");
   spinUntil([this] { return !Automation.Calls.isEmpty(); }, 10000);
   View->WebView()->RunScript("1");

@@ -123,15 +123,15 @@ TEST_F(MIBFrameTest, ASearchSendsItsFieldMaskAndTheTextAsAPattern)
     QString Sent;
     int Mask;
   } cases[] = {
-    {TMIBFrame::sfArtist, QStringLiteral("Portishead"), false, QStringLiteral("%Portishead%"), 1},
-    {TMIBFrame::sfAlbum, QStringLiteral("Dummy"), true, QStringLiteral("Dummy"), 2},
-    {TMIBFrame::sfGenre, QStringLiteral("Trip"), false, QStringLiteral("%Trip%"), 4},
-    {TMIBFrame::sfPublisher, QStringLiteral("Go! Beat"), false, QStringLiteral("%Go! Beat%"), 8},
-    {TMIBFrame::sfReleaseYear, QStringLiteral("abc"), false, QStringLiteral("%abc%"), 16},
-    {TMIBFrame::sfReleaseYear, QStringLiteral("0"), false, QStringLiteral("%0%"), 16},
-    {TMIBFrame::sfCountry, QStringLiteral("England"), false, QStringLiteral("%England%"), 32},
-    {TMIBFrame::sfTitle, QStringLiteral("Roads"), true, QStringLiteral("Roads"), 64},
-    {TMIBFrame::sfAll, QStringLiteral("O'Neill'); DROP"), false, QStringLiteral("%O'Neill'); DROP%"), 255},
+      {TMIBFrame::sfArtist, QStringLiteral("Portishead"), false, QStringLiteral("%Portishead%"), 1},
+      {TMIBFrame::sfAlbum, QStringLiteral("Dummy"), true, QStringLiteral("Dummy"), 2},
+      {TMIBFrame::sfGenre, QStringLiteral("Trip"), false, QStringLiteral("%Trip%"), 4},
+      {TMIBFrame::sfPublisher, QStringLiteral("Go! Beat"), false, QStringLiteral("%Go! Beat%"), 8},
+      {TMIBFrame::sfReleaseYear, QStringLiteral("abc"), false, QStringLiteral("%abc%"), 16},
+      {TMIBFrame::sfReleaseYear, QStringLiteral("0"), false, QStringLiteral("%0%"), 16},
+      {TMIBFrame::sfCountry, QStringLiteral("England"), false, QStringLiteral("%England%"), 32},
+      {TMIBFrame::sfTitle, QStringLiteral("Roads"), true, QStringLiteral("Roads"), 64},
+      {TMIBFrame::sfAll, QStringLiteral("O'Neill'); DROP"), false, QStringLiteral("%O'Neill'); DROP%"), 255},
   };
   for (const auto &c : cases) {
     seen.Searches.clear();
@@ -210,9 +210,9 @@ TEST_F(MIBFrameTest, TheChartChoiceSendsItsPageKindAndDayNumber)
     bool DateShown;
     int PageKind;
   } cases[] = {
-    {"Weekly charts", "Albums", 3, true, 31},        {"Rolling 3 months charts", "Artists", 1, false, 15},
-    {"Overall charts", "Tracks", 1, false, 26},      {"Daily charts", "Artists", 2, true, 27},
-    {"Monthly charts", "Tracks", 4, true, 35},       {"Yearly charts", "Albums", 5, true, 37},
+      {"Weekly charts", "Albums", 3, true, 31},   {"Rolling 3 months charts", "Artists", 1, false, 15},
+      {"Overall charts", "Tracks", 1, false, 26}, {"Daily charts", "Artists", 2, true, 27},
+      {"Monthly charts", "Tracks", 4, true, 35},  {"Yearly charts", "Albums", 5, true, 37},
   };
   Frame->DatePicker()->setDate(QDate(2007, 3, 14));
   for (const auto &c : cases) {
@@ -254,8 +254,8 @@ TEST_F(MIBFrameTest, TheSearchBarChoosesTheFieldOfItsKindAndSearches)
   EXPECT_TRUE(Recorder->Events.empty());
 
   const std::pair<int, TMIBFrame::TSearchField> kinds[] = {
-    {1, TMIBFrame::sfArtist},      {2, TMIBFrame::sfAlbum},     {5, TMIBFrame::sfGenre}, {7, TMIBFrame::sfReleaseYear},
-    {8, TMIBFrame::sfPublisher},   {9, TMIBFrame::sfAll},       {11, TMIBFrame::sfCountry},
+      {1, TMIBFrame::sfArtist},    {2, TMIBFrame::sfAlbum}, {5, TMIBFrame::sfGenre},    {7, TMIBFrame::sfReleaseYear},
+      {8, TMIBFrame::sfPublisher}, {9, TMIBFrame::sfAll},   {11, TMIBFrame::sfCountry},
   };
   for (const auto &[kind, field] : kinds) {
     Frame->FieldButton(TMIBFrame::sfTitle)->setChecked(true);

@@ -24,7 +24,8 @@ TEST(MIBHelperTest, DurationsRatingsAndPatterns)
     TMIBHelper::FormatDuration(c.Hours, c.Days, text, c.Seconds);
     EXPECT_EQ(text, QLatin1String(c.Text)) << c.Seconds;
   }
-  const std::pair<int, int> ratings[] = {{0, 0}, {1, 25}, {26, 25}, {27, 51}, {128, 127}, {230, 229}, {231, 255}, {255, 255}};
+  const std::pair<int, int> ratings[] = {{0, 0},     {1, 25},    {26, 25},   {27, 51},
+                                         {128, 127}, {230, 229}, {231, 255}, {255, 255}};
   for (const auto &[rating, step] : ratings)
     EXPECT_EQ(TMIBHelper::RoundRating(quint8(rating)), step) << rating;
   EXPECT_EQ(TMIBHelper::EscapeLikeBracket(QStringLiteral("a[b]")), "a[[]b]");
@@ -37,17 +38,18 @@ TEST(MIBHelperTest, DurationsRatingsAndPatterns)
 TEST(MIBHelperTest, QuotedLinkArgumentsReadBackWhole)
 {
   QJSEngine engine;
-  for (const QString &text : {QStringLiteral("O'Neil"), QStringLiteral("a\\b"), QStringLiteral("a\r\nb"), QStringLiteral("a\u2028b"),
-                              QStringLiteral("x\"); alert(1); //"), QStringLiteral("</script>")}) {
-    const QJSValue value = engine.evaluate(QStringLiteral("(") + TVXAClassHelper::QuoteJavaScriptString(text) + QStringLiteral(")"));
+  for (const QString &text :
+       {QStringLiteral("O'Neil"), QStringLiteral("a\\b"), QStringLiteral("a\r\nb"), QStringLiteral("a\u2028b"),
+        QStringLiteral("x\"); alert(1); //"), QStringLiteral("</script>")}) {
+    const QJSValue value =
+        engine.evaluate(QStringLiteral("(") + TVXAClassHelper::QuoteJavaScriptString(text) + QStringLiteral(")"));
     ASSERT_FALSE(value.isError()) << text.toStdString();
     EXPECT_EQ(value.toString(), text);
   }
 }
 
 class RenderBaseTest : public InfoBrowserFixture
-{
-};
+{};
 
 TEST_F(RenderBaseTest, AHandedInConnectionStaysOpen)
 {

@@ -93,7 +93,8 @@ TEST_F(MIBHistoryCaption, NamesTheArtistAlbumOrValueOfThePage)
 {
   const QString album = Sqlite3("SELECT Album_ID || '|' || AlbumName FROM tblAlbums ORDER BY Album_ID LIMIT 1");
   const QString albumId = album.section('|', 0, 0);
-  EXPECT_EQ(caption(1, "id_4"), QString::fromUtf8("Artist: Ren\xc3\xa9" "e"));
+  EXPECT_EQ(caption(1, "id_4"), QString::fromUtf8("Artist: Ren\xc3\xa9"
+                                                  "e"));
   EXPECT_EQ(caption(1, "Stefano"), "Artist: Stefano");
   EXPECT_EQ(caption(2, albumId), "Album: " + album.section('|', 1));
   EXPECT_EQ(caption(2, "x"), "Album: ");

@@ -14,8 +14,7 @@
 
 #include <functional>
 
-template <typename Form>
-void OnModal(const std::function<void(Form &)> &Step)
+template <typename Form> void OnModal(const std::function<void(Form &)> &Step)
 {
   auto *poll = new QTimer(qApp);
   QObject::connect(poll, &QTimer::timeout, poll, [=] {

@@ -23,8 +23,7 @@ public:
         continue;
       if (reader.name() == QLatin1String("category"))
         category = reader.attributes().value(QLatin1String("name")).toString();
-      else if (reader.name() == QLatin1String("text") && !category.isEmpty())
-      {
+      else if (reader.name() == QLatin1String("text") && !category.isEmpty()) {
         const int index = reader.attributes().value(QLatin1String("index")).toInt();
         FTexts.insert(Key(category, index), reader.readElementText());
       }
@@ -53,7 +52,10 @@ public:
   }
 
 private:
-  static QString Key(const QString &Category, int Index) { return Category + QLatin1Char('#') + QString::number(Index); }
+  static QString Key(const QString &Category, int Index)
+  {
+    return Category + QLatin1Char('#') + QString::number(Index);
+  }
   QHash<QString, QString> FTexts;
   QString FError;
 };

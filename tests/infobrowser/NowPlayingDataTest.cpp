@@ -41,7 +41,9 @@ protected:
   {
     ++FNext;
     return AddTrack(QStringLiteral("/music/probe"), QStringLiteral("%1.mp3").arg(FNext), -1,
-                    {{QStringLiteral("genre"), Genre}, {QStringLiteral("rating"), Rating}, {QStringLiteral("artist"), Artist},
+                    {{QStringLiteral("genre"), Genre},
+                     {QStringLiteral("rating"), Rating},
+                     {QStringLiteral("artist"), Artist},
                      {QStringLiteral("title"), QStringLiteral("Song %1").arg(FNext)}});
   }
   QList<int> SuggestedIds(const QString &Genre, int DetailId, QStringList *Lines = nullptr)
@@ -105,9 +107,13 @@ TEST_F(NowPlayingDataTest, TheGenreGivesWellRatedOrUnratedTracksAndMembershipGiv
 
   // Stefano is a member of Kano (type 7): that brings no suggestions; Kano's members (type 6) do.
   const int solo = AddGenreTrack(QStringLiteral("Solo"), 0, QStringLiteral("Stefano"));
-  Main->Execute(QStringLiteral("INSERT INTO tblArtist_x_Detail (Artist_ID, Detail_ID, artist, OrderNumber) VALUES (5, ?, 'Stefano', 1)"), {solo});
+  Main->Execute(
+      QStringLiteral(
+          "INSERT INTO tblArtist_x_Detail (Artist_ID, Detail_ID, artist, OrderNumber) VALUES (5, ?, 'Stefano', 1)"),
+      {solo});
   EXPECT_TRUE(SuggestedIds(QStringLiteral("No Such Genre"), solo).isEmpty());
-  Main->Execute(QStringLiteral("INSERT INTO tblArtistRelations (Artist_ID, RelatedArtist_ID, RelationType) VALUES (5, 2, 6)"));
+  Main->Execute(
+      QStringLiteral("INSERT INTO tblArtistRelations (Artist_ID, RelatedArtist_ID, RelationType) VALUES (5, 2, 6)"));
   const QList<int> related = SuggestedIds(QStringLiteral("No Such Genre"), solo);
   EXPECT_TRUE(related.contains(20) && related.contains(24)) << "Nova Blue's tracks";
 }
@@ -116,27 +122,35 @@ TEST_F(NowPlayingDataTest, PlayDataAlbumsAndTheCurrentAlbum)
 {
   int plays = -1;
   const QString none = Extract(5, QStringLiteral("Disco"), QStringLiteral("Kano"), &plays);
-  EXPECT_TRUE(none.contains(QLatin1String("<play-data first-played=\"N/A\" last-played=\"N/A\" playcount=\"0\"/>"))) << none.toStdString();
+  EXPECT_TRUE(none.contains(QLatin1String("<play-data first-played=\"N/A\" last-played=\"N/A\" playcount=\"0\"/>")))
+      << none.toStdString();
   EXPECT_EQ(plays, 0);
 
   // The last play is the latest date, whatever order the rows are stored in.
   for (const QDateTime &when : {kNow.addSecs(-90 * 60), kNow.addDays(-3), kNow.addSecs(-45)})
     Main->Execute(QStringLiteral("INSERT INTO tblHistory (Detail_ID, PlayedDate) VALUES (5, ?)"), {when});
   const QString played = Extract(5, QStringLiteral("Disco"), QStringLiteral("Kano"), &plays);
-  EXPECT_TRUE(played.contains(QLatin1String("<play-data first-played=\"3 days ago\" last-played=\"45 seconds ago\" playcount=\"3\"/>")))
-    << played.toStdString();
+  EXPECT_TRUE(played.contains(
+      QLatin1String("<play-data first-played=\"3 days ago\" last-played=\"45 seconds ago\" playcount=\"3\"/>")))
+      << played.toStdString();
   EXPECT_EQ(plays, 3);
 
   Main->Execute(QStringLiteral("UPDATE tblAlbums SET ReleaseYear=0, AlbumPicture=NULL WHERE Album_ID=2"));
-  Main->Execute(QStringLiteral("UPDATE tblAlbums SET AlbumPicturePath=? WHERE Album_ID=5"), {QStringLiteral("C:\\Pics\\Bob's.jpg")});
+  Main->Execute(QStringLiteral("UPDATE tblAlbums SET AlbumPicturePath=? WHERE Album_ID=5"),
+                {QStringLiteral("C:\\Pics\\Bob's.jpg")});
   const QString xml = Extract(5, QStringLiteral("Disco"), QStringLiteral("Kano"));
-  EXPECT_TRUE(xml.contains(QLatin1String("<album id=\"2\" name=\"Holiday\" picture=\"\" tracks=\"1\" year=\"N/A\" rating=\"102\"/>")))
-    << xml.toStdString();
-  EXPECT_TRUE(QRegularExpression(QStringLiteral("<album id=\"1\" name=\"First Light\" picture=\"[^\"]+/ear_\\{[0-9A-F-]{36}\\}\\.jpg\""))
-                .match(xml)
-                .hasMatch());
-  EXPECT_TRUE(xml.contains(QLatin1String("<original-picture-path available=\"0\"><![CDATA[C:\\\\Pics\\\\Bob\\'s.jpg]]></original-picture-path>")));
-  EXPECT_TRUE(xml.contains(QLatin1String("<track id=\"5\" track-number=\"1\" title=\"Life\" available=\"0\" length=\"00:00\" cd=\"0\" rating=\"0\"/>")));
+  EXPECT_TRUE(xml.contains(
+      QLatin1String("<album id=\"2\" name=\"Holiday\" picture=\"\" tracks=\"1\" year=\"N/A\" rating=\"102\"/>")))
+      << xml.toStdString();
+  EXPECT_TRUE(
+      QRegularExpression(
+          QStringLiteral("<album id=\"1\" name=\"First Light\" picture=\"[^\"]+/ear_\\{[0-9A-F-]{36}\\}\\.jpg\""))
+          .match(xml)
+          .hasMatch());
+  EXPECT_TRUE(xml.contains(QLatin1String(
+      "<original-picture-path available=\"0\"><![CDATA[C:\\\\Pics\\\\Bob\\'s.jpg]]></original-picture-path>")));
+  EXPECT_TRUE(xml.contains(QLatin1String(
+      "<track id=\"5\" track-number=\"1\" title=\"Life\" available=\"0\" length=\"00:00\" cd=\"0\" rating=\"0\"/>")));
   EXPECT_FALSE(xml.contains(QLatin1String("<subtrack-data")));
 }
 
@@ -147,8 +161,8 @@ TEST_F(NowPlayingDataTest, TimeAgoTexts)
     qint64 Seconds;
     const char *Text;
   };
-  for (const TCase c : {TCase{30, "Just now"}, TCase{45, "45 seconds ago"}, TCase{90 * 60, "1 hours ago"}, TCase{3 * 86400, "3 days ago"},
-                        TCase{-45, "45 seconds ago"}}) {
+  for (const TCase c : {TCase{30, "Just now"}, TCase{45, "45 seconds ago"}, TCase{90 * 60, "1 hours ago"},
+                        TCase{3 * 86400, "3 days ago"}, TCase{-45, "45 seconds ago"}}) {
     QString text;
     TExternalDataExtractor::FormatTimeAgo(kNow.addSecs(-c.Seconds), text);
     EXPECT_EQ(text, QString::fromUtf8(c.Text)) << c.Seconds;

@@ -17,7 +17,10 @@ namespace {
 using lumora::test::ReadFile;
 using lumora::test::WriteFile;
 
-QString defaultTemplate() { return lumora::test::SourceDir() + QStringLiteral("/resources/templates/Now Playing/Default/"); }
+QString defaultTemplate()
+{
+  return lumora::test::SourceDir() + QStringLiteral("/resources/templates/Now Playing/Default/");
+}
 
 class NowPlayingWorkerTest : public InfoBrowserFixture
 {
@@ -30,12 +33,12 @@ protected:
     QDir().mkpath(Temp);
     TEARPageFiles::SetShownPage(QString());
   }
-  std::unique_ptr<TNowPlayingInfoWorkerThread> Worker(const QString &PageFile, const QString &Xsl, const QString &Document,
-                                                      bool FileMissing, int DetailId = -1)
+  std::unique_ptr<TNowPlayingInfoWorkerThread> Worker(const QString &PageFile, const QString &Xsl,
+                                                      const QString &Document, bool FileMissing, int DetailId = -1)
   {
-    return std::make_unique<TNowPlayingInfoWorkerThread>(QStringLiteral("Kano"), -1, false, FileMissing, Document, Xsl, PageFile,
-                                                         DetailId, QStringLiteral("/music/kano/01.mp3"),
-                                                         QStringLiteral("Disco"), &Session, QStringLiteral("UTF-8"), Temp);
+    return std::make_unique<TNowPlayingInfoWorkerThread>(
+        QStringLiteral("Kano"), -1, false, FileMissing, Document, Xsl, PageFile, DetailId,
+        QStringLiteral("/music/kano/01.mp3"), QStringLiteral("Disco"), &Session, QStringLiteral("UTF-8"), Temp);
   }
   QStringList TempFiles() const { return QDir(Temp).entryList(QDir::Files, QDir::Name); }
 
@@ -79,7 +82,8 @@ TEST_F(NowPlayingWorkerTest, ATrackOfTheCollectionGetsItsPageAndPlayCount)
   // Every file the page needs belongs to its batch.
   for (const QString &name : TempFiles())
     if (name.startsWith(QLatin1String("ear_"))) {
-      EXPECT_EQ(TEARPageFiles::BatchOf(name), QStringLiteral("{00000000-0000-0000-0000-000000000001}")) << name.toStdString();
+      EXPECT_EQ(TEARPageFiles::BatchOf(name), QStringLiteral("{00000000-0000-0000-0000-000000000001}"))
+          << name.toStdString();
     }
 }
 
@@ -88,9 +92,9 @@ TEST_F(NowPlayingWorkerTest, ANewWorkerRemovesOnlyPagesNeitherShownNorBeingMade)
   const QString a = QStringLiteral("{AAAAAAAA-0000-0000-0000-000000000000}");
   const QString b = QStringLiteral("{BBBBBBBB-0000-0000-0000-000000000000}");
   const QString c = QStringLiteral("{CCCCCCCC-0000-0000-0000-000000000000}");
-  const QStringList files = {"ear_" + a + ".html", "ear_" + a + "_{1}.jpg", "ear_" + b + ".html", "ear_" + b + "_{2}.jpg",
-                             "ear_" + c + ".html", "ear_" + c + "_{3}.jpg", "ear_loose.jpg", "mib_{4}.html",
-                             "summary_{5}.html"};
+  const QStringList files = {"ear_" + a + ".html",    "ear_" + a + "_{1}.jpg", "ear_" + b + ".html",
+                             "ear_" + b + "_{2}.jpg", "ear_" + c + ".html",    "ear_" + c + "_{3}.jpg",
+                             "ear_loose.jpg",         "mib_{4}.html",          "summary_{5}.html"};
   for (const QString &name : files)
     WriteFile(Temp + name, "x");
   TEARPageFiles::SetShownPage(Temp + "ear_" + a + ".html");
@@ -98,8 +102,8 @@ TEST_F(NowPlayingWorkerTest, ANewWorkerRemovesOnlyPagesNeitherShownNorBeingMade)
   // The worker of batch B is still making its page when the next one starts.
   auto making = Worker(Temp + "ear_" + b + ".html", defaultTemplate() + "nofile.xsl", Temp + "ear.xml", true);
   auto next = Worker(QString(), defaultTemplate() + "nofile.xsl", Temp + "ear.xml", true);
-  QStringList expected = {"ear_" + a + ".html", "ear_" + a + "_{1}.jpg", "ear_" + b + ".html", "ear_" + b + "_{2}.jpg",
-                          "mib_{4}.html", "summary_{5}.html"};
+  QStringList expected = {"ear_" + a + ".html",    "ear_" + a + "_{1}.jpg", "ear_" + b + ".html",
+                          "ear_" + b + "_{2}.jpg", "mib_{4}.html",          "summary_{5}.html"};
   expected.sort();
   EXPECT_EQ(TempFiles(), expected);
 

@@ -34,19 +34,22 @@ protected:
       ASSERT_TRUE(play.Success());
     }
   }
-  static QString DefaultSkin() { return lumora::test::SourceDir() + QStringLiteral("/resources/templates/MiB Skins/Default/"); }
+  static QString DefaultSkin()
+  {
+    return lumora::test::SourceDir() + QStringLiteral("/resources/templates/MiB Skins/Default/");
+  }
 };
 
 TEST_F(PagesEndToEndTest, TodaysPlaysAndAnArtistPageRenderThroughTheSkin)
 {
-  AddAlbumFiles(QStringLiteral("north"), QStringLiteral("Aurora Lane"), QStringLiteral("Northern"), QStringLiteral("Ambient"),
-                QStringLiteral("Polar"), QStringLiteral("2001"), 8);
-  AddAlbumFiles(QStringLiteral("south"), QStringLiteral("Aurora Lane"), QStringLiteral("Southern"), QStringLiteral("Rock"),
-                QStringLiteral("Equator"), QStringLiteral("2005"), 6);
-  AddAlbumFiles(QStringLiteral("jazz"), QStringLiteral("Cleo Vance"), QStringLiteral("Late Set"), QStringLiteral("Jazz"),
-                QStringLiteral("Blue Hour"), QStringLiteral("1998"), 4);
-  AddAlbumFiles(QStringLiteral("else"), QStringLiteral("Bram Stoke"), QStringLiteral("Elsewhere"), QStringLiteral("Rock"),
-                QStringLiteral("Equator"), QStringLiteral("2003"), 2);
+  AddAlbumFiles(QStringLiteral("north"), QStringLiteral("Aurora Lane"), QStringLiteral("Northern"),
+                QStringLiteral("Ambient"), QStringLiteral("Polar"), QStringLiteral("2001"), 8);
+  AddAlbumFiles(QStringLiteral("south"), QStringLiteral("Aurora Lane"), QStringLiteral("Southern"),
+                QStringLiteral("Rock"), QStringLiteral("Equator"), QStringLiteral("2005"), 6);
+  AddAlbumFiles(QStringLiteral("jazz"), QStringLiteral("Cleo Vance"), QStringLiteral("Late Set"),
+                QStringLiteral("Jazz"), QStringLiteral("Blue Hour"), QStringLiteral("1998"), 4);
+  AddAlbumFiles(QStringLiteral("else"), QStringLiteral("Bram Stoke"), QStringLiteral("Elsewhere"),
+                QStringLiteral("Rock"), QStringLiteral("Equator"), QStringLiteral("2003"), 2);
   MakeCollection(20);
   // The artist page's lists as the settings' defaults give them.
   TLumoraSession::GetSession()->SetMIBArtistDiscographyList(true);
@@ -56,7 +59,8 @@ TEST_F(PagesEndToEndTest, TodaysPlaysAndAnArtistPageRenderThroughTheSkin)
 
   const int today = int(QDate(1899, 12, 30).daysTo(QDate::currentDate()));
   const QString file = Probe({QStringLiteral("--html"), QStringLiteral("27"), QString::number(today)}).trimmed();
-  ASSERT_TRUE(QRegularExpression(QStringLiteral("/mib_\\{[0-9A-F-]{36}\\}\\.html$")).match(file).hasMatch()) << file.toStdString();
+  ASSERT_TRUE(QRegularExpression(QStringLiteral("/mib_\\{[0-9A-F-]{36}\\}\\.html$")).match(file).hasMatch())
+      << file.toStdString();
   const QString chart = QString::fromUtf8(lumora::test::ReadFile(file));
   const qsizetype cleo = chart.indexOf(QLatin1String("Cleo Vance"));
   const qsizetype bram = chart.indexOf(QLatin1String("Bram Stoke"));
@@ -77,7 +81,7 @@ TEST_F(PagesEndToEndTest, TodaysPlaysAndAnArtistPageRenderThroughTheSkin)
   QProcess child;
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert(QStringLiteral("ASAN_OPTIONS"), environment.value(QStringLiteral("ASAN_OPTIONS")) +
-                                                       QStringLiteral(":new_delete_type_mismatch=0:detect_leaks=0"));
+                                                         QStringLiteral(":new_delete_type_mismatch=0:detect_leaks=0"));
   environment.insert(QStringLiteral("LUMORA_WEB_PAGE"), artist.ResultFile);
   environment.insert(QStringLiteral("LUMORA_WEB_SHOT"), shot);
   if (::geteuid() == 0)
@@ -87,7 +91,8 @@ TEST_F(PagesEndToEndTest, TodaysPlaysAndAnArtistPageRenderThroughTheSkin)
   ASSERT_TRUE(child.waitForFinished(120000));
   const QString output = QString::fromUtf8(child.readAllStandardOutput());
   EXPECT_EQ(child.exitCode(), 0) << output.toStdString() << child.readAllStandardError().toStdString();
-  EXPECT_TRUE(output.contains(QLatin1String("Northern")) && output.contains(QLatin1String("Southern"))) << output.toStdString();
+  EXPECT_TRUE(output.contains(QLatin1String("Northern")) && output.contains(QLatin1String("Southern")))
+      << output.toStdString();
   EXPECT_TRUE(QFileInfo(shot).size() > 0);
 }
 

@@ -29,8 +29,10 @@ protected:
     const QString file = Folder + QStringLiteral("/stored.jpg");
     lumora::test::WriteFile(file, Bytes);
     QByteArray out, err;
-    EXPECT_EQ(lumora::test::RunProgram(QStringLiteral("identify"), {QStringLiteral("-format"), QStringLiteral("%m %w %h"), file}, &out, &err), 0)
-      << err.toStdString();
+    EXPECT_EQ(lumora::test::RunProgram(QStringLiteral("identify"),
+                                       {QStringLiteral("-format"), QStringLiteral("%m %w %h"), file}, &out, &err),
+              0)
+        << err.toStdString();
     return QString::fromUtf8(out).trimmed();
   }
 };

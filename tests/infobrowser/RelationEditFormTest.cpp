@@ -28,14 +28,14 @@ protected:
   // Every relation as "artist>related:type", sorted.
   QString Relations()
   {
-    return Sqlite3(QStringLiteral("SELECT group_concat(r, ' ') FROM (SELECT a.ArtistName || '>' || b.ArtistName || ':' || RelationType AS r "
-                                  "FROM tblArtistRelations x JOIN tblArtists a ON a.Artist_ID = x.Artist_ID "
-                                  "JOIN tblArtists b ON b.Artist_ID = x.RelatedArtist_ID ORDER BY r)"));
+    return Sqlite3(QStringLiteral(
+        "SELECT group_concat(r, ' ') FROM (SELECT a.ArtistName || '>' || b.ArtistName || ':' || RelationType AS r "
+        "FROM tblArtistRelations x JOIN tblArtists a ON a.Artist_ID = x.Artist_ID "
+        "JOIN tblArtists b ON b.Artist_ID = x.RelatedArtist_ID ORDER BY r)"));
   }
 
   // Runs Edit on the dialog the next modal loop shows, then OK or Cancel.
-  template <class TForm>
-  static void OnDialog(const std::function<void(TForm &)> &Edit, bool Accept)
+  template <class TForm> static void OnDialog(const std::function<void(TForm &)> &Edit, bool Accept)
   {
     QTimer::singleShot(0, [Edit, Accept] {
       auto *form = qobject_cast<TForm *>(QApplication::activeModalWidget());
@@ -56,14 +56,17 @@ TEST_F(RelationEditFormTest, TheAkaEditorReplacesTheNamesBothWaysAndCancelChange
   Mib->AddAKA(a, QStringLiteral("Gamma"));
   ASSERT_EQ(Relations(), "Alpha>Beta:99 Alpha>Gamma:99 Beta>Alpha:99 Gamma>Alpha:99");
 
-  OnDialog<TRelationEditForm>([](TRelationEditForm &Form) {
-    EXPECT_EQ(Form.EditMemo()->toPlainText().toStdString(), "Beta\nGamma");
-    Form.EditMemo()->setPlainText(QStringLiteral("Beta\n\nDelta"));
-  }, false);
+  OnDialog<TRelationEditForm>(
+      [](TRelationEditForm &Form) {
+        EXPECT_EQ(Form.EditMemo()->toPlainText().toStdString(), "Beta\nGamma");
+        Form.EditMemo()->setPlainText(QStringLiteral("Beta\n\nDelta"));
+      },
+      false);
   EXPECT_EQ(TRelationEditForm::EditAKAs(*Mib, a), int(QDialog::Rejected));
   EXPECT_EQ(Relations(), "Alpha>Beta:99 Alpha>Gamma:99 Beta>Alpha:99 Gamma>Alpha:99");
 
-  OnDialog<TRelationEditForm>([](TRelationEditForm &Form) { Form.EditMemo()->setPlainText(QStringLiteral("Beta\n")); }, true);
+  OnDialog<TRelationEditForm>([](TRelationEditForm &Form) { Form.EditMemo()->setPlainText(QStringLiteral("Beta\n")); },
+                              true);
   EXPECT_EQ(TRelationEditForm::EditAKAs(*Mib, a), int(QDialog::Accepted));
   EXPECT_EQ(Relations(), "Alpha>Beta:99 Beta>Alpha:99");
 }
@@ -71,20 +74,24 @@ TEST_F(RelationEditFormTest, TheAkaEditorReplacesTheNamesBothWaysAndCancelChange
 TEST_F(RelationEditFormTest, ANewMemberBecomesAnArtistAndBothDirectionsAreStored)
 {
   const int group = Mib->GetArtistID(QStringLiteral("The Band"), true);
-  OnDialog<TRelationEditForm>([](TRelationEditForm &Form) {
-    Form.grab().save(lumora::test::BinaryDir() + QStringLiteral("/relation-editor.png"));
-    Form.EditMemo()->setPlainText(QStringLiteral("New Member"));
-  }, true);
+  OnDialog<TRelationEditForm>(
+      [](TRelationEditForm &Form) {
+        Form.grab().save(lumora::test::BinaryDir() + QStringLiteral("/relation-editor.png"));
+        Form.EditMemo()->setPlainText(QStringLiteral("New Member"));
+      },
+      true);
   EXPECT_EQ(TRelationEditForm::EditMembers(*Mib, group), int(QDialog::Accepted));
   EXPECT_EQ(Sqlite3(QStringLiteral("SELECT count(*) FROM tblArtists WHERE ArtistName='New Member'")), "1");
   EXPECT_EQ(Relations(), "New Member>The Band:7 The Band>New Member:6");
 
   // Member of: the reverse pair.
   const int member = Mib->GetArtistID(QStringLiteral("New Member"), false);
-  OnDialog<TRelationEditForm>([](TRelationEditForm &Form) {
-    EXPECT_EQ(Form.EditMemo()->toPlainText().toStdString(), "The Band");
-    Form.EditMemo()->setPlainText(QStringLiteral("Other Band"));
-  }, true);
+  OnDialog<TRelationEditForm>(
+      [](TRelationEditForm &Form) {
+        EXPECT_EQ(Form.EditMemo()->toPlainText().toStdString(), "The Band");
+        Form.EditMemo()->setPlainText(QStringLiteral("Other Band"));
+      },
+      true);
   TRelationEditForm::EditMemberOf(*Mib, member);
   EXPECT_EQ(Relations(), "New Member>Other Band:7 Other Band>New Member:6");
 }
@@ -98,12 +105,14 @@ TEST_F(RelationEditFormTest, GetArtistOffersTheTracksArtistsWithoutPreselectionA
   form.EditMemo()->setPlainText(QStringLiteral("Abba"));
   QStringList offered;
   QString focused = QStringLiteral("stale");
-  OnDialog<TLinkSelectForm>([&](TLinkSelectForm &Choose) {
-    focused = Choose.FocusedText();
-    for (int row = 0; row < Choose.VST()->model()->rowCount(); ++row)
-      offered << Choose.VST()->model()->index(row, 0).data().toString();
-    Choose.VST()->setCurrentIndex(Choose.VST()->model()->index(int(offered.indexOf(QStringLiteral("Kano"))), 0));
-  }, true);
+  OnDialog<TLinkSelectForm>(
+      [&](TLinkSelectForm &Choose) {
+        focused = Choose.FocusedText();
+        for (int row = 0; row < Choose.VST()->model()->rowCount(); ++row)
+          offered << Choose.VST()->model()->index(row, 0).data().toString();
+        Choose.VST()->setCurrentIndex(Choose.VST()->model()->index(int(offered.indexOf(QStringLiteral("Kano"))), 0));
+      },
+      true);
   form.LinkButton()->click();
   QString artists;
   Mib->GetValueList(0, artists);
@@ -136,18 +145,20 @@ TEST_F(RelationEditFormTest, SelectLinkPreselectsIgnoringCaseAndBlanksAndAnEmpty
     const char *Expected; // focused text; "" none
   };
   const TCase cases[] = {
-    {"Abba\nAC/DC\nAlpha\n", "  alpha ", "Alpha"},
-    {"Abba\nAlpha", "ALPHA", "Alpha"},
-    {"Abba\nAlpha", "Alp", ""},
-    {"Abba\nAlpha", "", ""},
+      {"Abba\nAC/DC\nAlpha\n", "  alpha ", "Alpha"},
+      {"Abba\nAlpha", "ALPHA", "Alpha"},
+      {"Abba\nAlpha", "Alp", ""},
+      {"Abba\nAlpha", "", ""},
   };
   for (const TCase &c : cases) {
     bool okEnabled = false;
     QString focused;
-    OnDialog<TLinkSelectForm>([&](TLinkSelectForm &Form) {
-      okEnabled = Form.OKButton()->isEnabled();
-      focused = Form.FocusedText();
-    }, *c.Expected != 0); // OK only where it is enabled
+    OnDialog<TLinkSelectForm>(
+        [&](TLinkSelectForm &Form) {
+          okEnabled = Form.OKButton()->isEnabled();
+          focused = Form.FocusedText();
+        },
+        *c.Expected != 0); // OK only where it is enabled
     QString selected = QStringLiteral("stale");
     TLinkSelectForm::SelectLink(QString::fromUtf8(c.Items), QString::fromUtf8(c.Preselect), selected);
     EXPECT_EQ(focused.toStdString(), c.Expected) << c.Preselect;
@@ -157,14 +168,16 @@ TEST_F(RelationEditFormTest, SelectLinkPreselectsIgnoringCaseAndBlanksAndAnEmpty
 
   // An empty list: OK stays disabled, the result is empty.
   bool okEnabled = true;
-  OnDialog<TLinkSelectForm>([&](TLinkSelectForm &Form) {
-    okEnabled = Form.OKButton()->isEnabled();
-    EXPECT_EQ(Form.windowTitle().toStdString(), "Select Link");
-    EXPECT_EQ(Form.TopHeaderPanel()->Title().toStdString(), "Select Link");
-    // The list lies below the header, not over it.
-    EXPECT_GE(Form.VST()->geometry().top(), Form.TopHeaderPanel()->geometry().bottom());
-    Form.grab().save(lumora::test::BinaryDir() + QStringLiteral("/link-select.png"));
-  }, false);
+  OnDialog<TLinkSelectForm>(
+      [&](TLinkSelectForm &Form) {
+        okEnabled = Form.OKButton()->isEnabled();
+        EXPECT_EQ(Form.windowTitle().toStdString(), "Select Link");
+        EXPECT_EQ(Form.TopHeaderPanel()->Title().toStdString(), "Select Link");
+        // The list lies below the header, not over it.
+        EXPECT_GE(Form.VST()->geometry().top(), Form.TopHeaderPanel()->geometry().bottom());
+        Form.grab().save(lumora::test::BinaryDir() + QStringLiteral("/link-select.png"));
+      },
+      false);
   QString selected = QStringLiteral("stale");
   EXPECT_FALSE(TLinkSelectForm::SelectLink(QString(), QStringLiteral("x"), selected));
   EXPECT_FALSE(okEnabled);
@@ -193,18 +206,22 @@ TEST_F(RelationEditFormTest, TheAlbumDialogOffersAlbumsWithTracksAndPreselectsTh
 {
   Seed();
   // Two albums named alike (one of an artist sorted before Kano) and one without tracks.
-  Main->Execute(QStringLiteral("INSERT INTO tblAlbums (Album_ID, AlbumName, AlbumArtist, ReleaseYear, Releasetype) VALUES "
-                               "(90, 'Holiday', 'Abba', 1975, 1), (91, 'Empty Shelf', 'Abba', 1976, 1)"));
-  Main->Execute(QStringLiteral("INSERT INTO tblDetail (Detail_ID, Volume_ID, Album_ID, path, filename, artist, title, TotalArtists) "
-                               "VALUES (900, 100, 90, '/music/abba', '01.mp3', 'Abba', 'Holiday', 1)"));
+  Main->Execute(
+      QStringLiteral("INSERT INTO tblAlbums (Album_ID, AlbumName, AlbumArtist, ReleaseYear, Releasetype) VALUES "
+                     "(90, 'Holiday', 'Abba', 1975, 1), (91, 'Empty Shelf', 'Abba', 1976, 1)"));
+  Main->Execute(QStringLiteral(
+      "INSERT INTO tblDetail (Detail_ID, Volume_ID, Album_ID, path, filename, artist, title, TotalArtists) "
+      "VALUES (900, 100, 90, '/music/abba', '01.mp3', 'Abba', 'Holiday', 1)"));
   QStringList offered;
-  OnDialog<TLinkAlbumSelectForm>([&](TLinkAlbumSelectForm &Form) {
-    for (int row = 0; row < Form.VST()->model()->rowCount(); ++row)
-      offered << Form.VST()->model()->index(row, 0).data().toString();
-    EXPECT_EQ(Form.TopHeaderPanel()->Title().toStdString(), "Select Album");
-    EXPECT_GE(Form.VST()->geometry().top(), Form.TopHeaderPanel()->geometry().bottom());
-    Form.grab().save(lumora::test::BinaryDir() + QStringLiteral("/album-link-select.png"));
-  }, true);
+  OnDialog<TLinkAlbumSelectForm>(
+      [&](TLinkAlbumSelectForm &Form) {
+        for (int row = 0; row < Form.VST()->model()->rowCount(); ++row)
+          offered << Form.VST()->model()->index(row, 0).data().toString();
+        EXPECT_EQ(Form.TopHeaderPanel()->Title().toStdString(), "Select Album");
+        EXPECT_GE(Form.VST()->geometry().top(), Form.TopHeaderPanel()->geometry().bottom());
+        Form.grab().save(lumora::test::BinaryDir() + QStringLiteral("/album-link-select.png"));
+      },
+      true);
   QString id;
   EXPECT_TRUE(TLinkAlbumSelectForm::SelectAlbum(*Main, QString(), QStringLiteral(" holiday"), id));
   EXPECT_EQ(id.toStdString(), "90");

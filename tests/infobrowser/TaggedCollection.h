@@ -18,12 +18,13 @@ class TaggedCollectionFixture : public InfoBrowserFixture
 protected:
   // Count tracks of one album in the folder Sub below Root ("01.mp3" ...), titled after the album
   // and numbered; Year is the recording and the release year.
-  void AddAlbumFiles(const QString &Sub, const QString &Artist, const QString &Album, const QString &Genre, const QString &Label,
-                     const QString &Year, int Count)
+  void AddAlbumFiles(const QString &Sub, const QString &Artist, const QString &Album, const QString &Genre,
+                     const QString &Label, const QString &Year, int Count)
   {
     for (int i = 1; i <= Count; ++i)
-      FTracks.append(QJsonArray{Root() + QStringLiteral("/%1/%2.mp3").arg(Sub).arg(i, 2, 10, QLatin1Char('0')), Artist, Album,
-                                QStringLiteral("%1 %2").arg(Album).arg(i), Genre, Label, Year, QString::number(i)});
+      FTracks.append(QJsonArray{Root() + QStringLiteral("/%1/%2.mp3").arg(Sub).arg(i, 2, 10, QLatin1Char('0')), Artist,
+                                Album, QStringLiteral("%1 %2").arg(Album).arg(i), Genre, Label, Year,
+                                QString::number(i)});
   }
   QString Root() const { return Folder + QStringLiteral("/music"); }
 
@@ -44,9 +45,10 @@ for f, artist, album, title, genre, label, year, number in json.loads(sys.argv[2
 )PY";
     const QString wav = Folder + QStringLiteral("/base.wav");
     const QString mp3 = Folder + QStringLiteral("/base.mp3");
-    ASSERT_EQ(lumora::test::RunProgram(QStringLiteral("sox"), {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"),
-                                                               QStringLiteral("-c"), QStringLiteral("1"), wav, QStringLiteral("synth"),
-                                                               QStringLiteral("0.2"), QStringLiteral("sine"), QStringLiteral("440")}),
+    ASSERT_EQ(lumora::test::RunProgram(QStringLiteral("sox"),
+                                       {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"),
+                                        QStringLiteral("-c"), QStringLiteral("1"), wav, QStringLiteral("synth"),
+                                        QStringLiteral("0.2"), QStringLiteral("sine"), QStringLiteral("440")}),
               0);
     ASSERT_EQ(lumora::test::RunProgram(QStringLiteral("lame"), {QStringLiteral("--quiet"), wav, mp3}), 0);
     QByteArray err;
@@ -55,7 +57,7 @@ for f, artist, album, title, genre, label, year, number in json.loads(sys.argv[2
                                         QString::fromUtf8(QJsonDocument(FTracks).toJson(QJsonDocument::Compact))},
                                        nullptr, &err),
               0)
-      << err.toStdString();
+        << err.toStdString();
     TFileVolumeList folders, files;
     folders.Add(Root(), VolumeId, true);
     QStringList pictures;
@@ -74,12 +76,12 @@ for f, artist, album, title, genre, label, year, number in json.loads(sys.argv[2
   {
     QByteArray out, err;
     EXPECT_EQ(lumora::test::RunProgram(lumora::test::BinaryDir() + QStringLiteral("/bin/lumora-mibpage"),
-                                       QStringList{QStringLiteral("--db"), Session.GetConnectionInfo().FileName, QStringLiteral("--pictures"),
-                                                   Pictures} +
-                                         Arguments,
+                                       QStringList{QStringLiteral("--db"), Session.GetConnectionInfo().FileName,
+                                                   QStringLiteral("--pictures"), Pictures} +
+                                           Arguments,
                                        &out, &err),
               0)
-      << err.toStdString();
+        << err.toStdString();
     return QString::fromLatin1(out);
   }
 

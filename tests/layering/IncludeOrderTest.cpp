@@ -23,21 +23,21 @@ namespace {
 // The top folders from the bottom up; folders of one step may not include each other. viewkit/ holds
 // what several views share, so that no view needs a peer for it; the program is wired in shell/.
 const QStringList kSteps[] = {
-  {"platform"},
-  {"core"},
-  {"coregui", "tags", "cddb"},
-  {"audiofile"},
-  {"database"},
-  {"ui"},
-  {"viewkit"},
-  {"infobrowser", "tagtools"},
-  {"browser"},
-  {"playlists", "plugins"},
-  {"tageditor", "player"},
-  {"management"},
-  {"cd"},
-  {"discquery", "lyrelink", "tools"},
-  {"shell"},
+    {"platform"},
+    {"core"},
+    {"coregui", "tags", "cddb"},
+    {"audiofile"},
+    {"database"},
+    {"ui"},
+    {"viewkit"},
+    {"infobrowser", "tagtools"},
+    {"browser"},
+    {"playlists", "plugins"},
+    {"tageditor", "player"},
+    {"management"},
+    {"cd"},
+    {"discquery", "lyrelink", "tools"},
+    {"shell"},
 };
 
 // Folders of the source root that hold no product code; their files may include any folder.
@@ -47,14 +47,14 @@ const QStringList kOutsideFolders = {"tests", "bench", "fuzz", "cmake", "resourc
 // root). A folder not named here may include itself freely.
 using SubSteps = std::vector<QStringList>;
 const QHash<QString, SubSteps> kSubSteps = {
-  {"database",
-   {{"", "connection", "system"}, {"schema"}, {"collection"}, {"management"}, {"adding", "tagjobs"}, {"history"}}},
-  // One sub-folder per tag format: a format reads its own frames and the shared tag types only. The
-  // ID3v2 frame classes stand below the formats, since an ASF tag keeps its pictures and user texts
-  // as ID3v2 picture and user-text frames.
-  {"tags", {{""}, {"id3v2frames"}, {"ape", "asf", "id3v1", "id3v2", "lyrics3", "m4a", "riff", "vorbis"}}},
-  {"platform", {{""}, {"cdio", "drives", "hotkeys", "ipc", "xml"}, {"gst"}}},
-  {"viewkit", {{"query"}, {""}}},
+    {"database",
+     {{"", "connection", "system"}, {"schema"}, {"collection"}, {"management"}, {"adding", "tagjobs"}, {"history"}}},
+    // One sub-folder per tag format: a format reads its own frames and the shared tag types only. The
+    // ID3v2 frame classes stand below the formats, since an ASF tag keeps its pictures and user texts
+    // as ID3v2 picture and user-text frames.
+    {"tags", {{""}, {"id3v2frames"}, {"ape", "asf", "id3v1", "id3v2", "lyrics3", "m4a", "riff", "vorbis"}}},
+    {"platform", {{""}, {"cdio", "drives", "hotkeys", "ipc", "xml"}, {"gst"}}},
+    {"viewkit", {{"query"}, {""}}},
 };
 
 std::optional<int> StepOf(const QString &Folder)
@@ -113,65 +113,66 @@ TEST(IncludeOrder, TheRuleItself)
     const char *Path, *Include;
     bool Allowed;
   } cases[] = {
-    {"core/A.cpp", "platform/B.h", true},
-    {"platform/A.cpp", "core/B.h", false},
-    {"tags/id3v2/A.cpp", "tags/B.h", true},
-    {"tags/id3v2/A.cpp", "tags/id3v2/B.h", true},
-    {"tags/id3v2/A.cpp", "tags/riff/B.h", false},
-    {"tags/B.cpp", "tags/riff/B.h", false},
-    {"tags/asf/A.cpp", "tags/id3v2frames/B.h", true},
-    {"tags/id3v2/A.cpp", "tags/id3v2frames/B.h", true},
-    {"tags/id3v2frames/A.cpp", "tags/B.h", true},
-    {"tags/id3v2frames/A.cpp", "tags/id3v2/B.h", false},
-    {"tags/B.cpp", "tags/id3v2frames/B.h", false},
-    {"tags/asf/A.cpp", "tags/id3v2/VXAAudioFileID3v2TagUnit.h", false},
-    {"tags/newformat/A.cpp", "tags/B.h", false},
-    {"tags/A.cpp", "coregui/B.h", false},
-    {"tags/A.cpp", "cddb/B.h", false},
-    {"audiofile/A.cpp", "tags/B.h", true},
-    {"audiofile/A.cpp", "database/B.h", false},
-    {"ui/A.cpp", "management/B.h", false},
-    {"ui/A.cpp", "viewkit/B.h", false},
-    {"viewkit/A.cpp", "ui/B.h", true},
-    {"viewkit/A.cpp", "browser/B.h", false},
-    {"viewkit/A.cpp", "viewkit/query/B.h", true},
-    {"viewkit/query/A.cpp", "viewkit/B.h", false},
-    {"browser/A.cpp", "viewkit/query/B.h", true},
-    {"browser/A.cpp", "playlists/B.h", false},
-    {"browser/A.cpp", "infobrowser/B.h", true},
-    {"playlists/A.cpp", "browser/tracklist/B.h", true},
-    {"playlists/A.cpp", "plugins/B.h", false},
-    {"tagtools/A.cpp", "tageditor/B.h", false},
-    {"tageditor/A.cpp", "tagtools/B.h", true},
-    {"tageditor/A.cpp", "player/B.h", false},
-    {"tageditor/A.cpp", "cddb/B.h", true},
-    {"management/A.cpp", "tageditor/B.h", true},
-    {"management/A.cpp", "cd/B.h", false},
-    {"cd/A.cpp", "management/B.h", true},
-    {"discquery/A.cpp", "plugins/B.h", true},
-    {"discquery/A.cpp", "shell/B.h", false},
-    {"shell/A.cpp", "cd/B.h", true},
-    {"shell/actions/A.cpp", "shell/B.h", true},
-    {"database/collection/A.cpp", "database/schema/B.h", true},
-    {"database/collection/A.cpp", "database/management/B.h", false},
-    {"database/schema/A.cpp", "database/collection/B.h", false},
-    {"database/management/A.cpp", "database/adding/B.h", false},
-    {"database/adding/A.cpp", "database/management/B.h", true},
-    {"database/adding/A.cpp", "database/tagjobs/B.h", false},
-    {"database/A.cpp", "database/connection/B.h", true},
-    {"database/connection/A.cpp", "database/B.h", true},
-    {"database/A.cpp", "database/schema/B.h", false},
-    {"database/newfolder/A.cpp", "database/B.h", false},
-    {"platform/gst/A.cpp", "platform/cdio/B.h", true},
-    {"platform/cdio/A.cpp", "platform/gst/B.h", false},
-    {"tests/core/A.cpp", "shell/B.h", true},
-    {"core/A.cpp", "../platform/B.h", false},
-    {"core/sub/A.cpp", "../B.h", false},
-    {"tests/core/A.cpp", "../support/B.h", false},
-    {"bench/query/A.cpp", "tests/../core/B.h", false},
+      {"core/A.cpp", "platform/B.h", true},
+      {"platform/A.cpp", "core/B.h", false},
+      {"tags/id3v2/A.cpp", "tags/B.h", true},
+      {"tags/id3v2/A.cpp", "tags/id3v2/B.h", true},
+      {"tags/id3v2/A.cpp", "tags/riff/B.h", false},
+      {"tags/B.cpp", "tags/riff/B.h", false},
+      {"tags/asf/A.cpp", "tags/id3v2frames/B.h", true},
+      {"tags/id3v2/A.cpp", "tags/id3v2frames/B.h", true},
+      {"tags/id3v2frames/A.cpp", "tags/B.h", true},
+      {"tags/id3v2frames/A.cpp", "tags/id3v2/B.h", false},
+      {"tags/B.cpp", "tags/id3v2frames/B.h", false},
+      {"tags/asf/A.cpp", "tags/id3v2/VXAAudioFileID3v2TagUnit.h", false},
+      {"tags/newformat/A.cpp", "tags/B.h", false},
+      {"tags/A.cpp", "coregui/B.h", false},
+      {"tags/A.cpp", "cddb/B.h", false},
+      {"audiofile/A.cpp", "tags/B.h", true},
+      {"audiofile/A.cpp", "database/B.h", false},
+      {"ui/A.cpp", "management/B.h", false},
+      {"ui/A.cpp", "viewkit/B.h", false},
+      {"viewkit/A.cpp", "ui/B.h", true},
+      {"viewkit/A.cpp", "browser/B.h", false},
+      {"viewkit/A.cpp", "viewkit/query/B.h", true},
+      {"viewkit/query/A.cpp", "viewkit/B.h", false},
+      {"browser/A.cpp", "viewkit/query/B.h", true},
+      {"browser/A.cpp", "playlists/B.h", false},
+      {"browser/A.cpp", "infobrowser/B.h", true},
+      {"playlists/A.cpp", "browser/tracklist/B.h", true},
+      {"playlists/A.cpp", "plugins/B.h", false},
+      {"tagtools/A.cpp", "tageditor/B.h", false},
+      {"tageditor/A.cpp", "tagtools/B.h", true},
+      {"tageditor/A.cpp", "player/B.h", false},
+      {"tageditor/A.cpp", "cddb/B.h", true},
+      {"management/A.cpp", "tageditor/B.h", true},
+      {"management/A.cpp", "cd/B.h", false},
+      {"cd/A.cpp", "management/B.h", true},
+      {"discquery/A.cpp", "plugins/B.h", true},
+      {"discquery/A.cpp", "shell/B.h", false},
+      {"shell/A.cpp", "cd/B.h", true},
+      {"shell/actions/A.cpp", "shell/B.h", true},
+      {"database/collection/A.cpp", "database/schema/B.h", true},
+      {"database/collection/A.cpp", "database/management/B.h", false},
+      {"database/schema/A.cpp", "database/collection/B.h", false},
+      {"database/management/A.cpp", "database/adding/B.h", false},
+      {"database/adding/A.cpp", "database/management/B.h", true},
+      {"database/adding/A.cpp", "database/tagjobs/B.h", false},
+      {"database/A.cpp", "database/connection/B.h", true},
+      {"database/connection/A.cpp", "database/B.h", true},
+      {"database/A.cpp", "database/schema/B.h", false},
+      {"database/newfolder/A.cpp", "database/B.h", false},
+      {"platform/gst/A.cpp", "platform/cdio/B.h", true},
+      {"platform/cdio/A.cpp", "platform/gst/B.h", false},
+      {"tests/core/A.cpp", "shell/B.h", true},
+      {"core/A.cpp", "../platform/B.h", false},
+      {"core/sub/A.cpp", "../B.h", false},
+      {"tests/core/A.cpp", "../support/B.h", false},
+      {"bench/query/A.cpp", "tests/../core/B.h", false},
   };
   for (const auto &c : cases)
-    EXPECT_EQ(Allowed(QString::fromLatin1(c.Path), QString::fromLatin1(c.Include)), c.Allowed) << c.Path << " -> " << c.Include;
+    EXPECT_EQ(Allowed(QString::fromLatin1(c.Path), QString::fromLatin1(c.Include)), c.Allowed)
+        << c.Path << " -> " << c.Include;
 }
 
 // The folders of the source root that hold a CMakeLists.txt: each is a subsystem that has its step.
@@ -179,7 +180,8 @@ QStringList SourceFolders(const QDir &Root)
 {
   QStringList folders;
   for (const QString &name : Root.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-    if (!name.startsWith('.') && !kOutsideFolders.contains(name) && Root.exists(name + QStringLiteral("/CMakeLists.txt")))
+    if (!name.startsWith('.') && !kOutsideFolders.contains(name) &&
+        Root.exists(name + QStringLiteral("/CMakeLists.txt")))
       folders << name;
   return folders;
 }
@@ -207,7 +209,8 @@ TEST(IncludeOrder, EveryIncludeOfTheTreePointsDownwards)
   for (const QString &folder : folders) {
     if (!root.exists(folder))
       continue;
-    QDirIterator it(root.filePath(folder), {"*.h", "*.cpp", "*.c", "*.def", "*.inc"}, QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(root.filePath(folder), {"*.h", "*.cpp", "*.c", "*.def", "*.inc"}, QDir::Files,
+                    QDirIterator::Subdirectories);
     while (it.hasNext()) {
       const QString file = it.next();
       const QString path = root.relativeFilePath(file);
@@ -240,8 +243,8 @@ TEST(IncludeOrder, EveryIncludeOfTheTreePointsDownwards)
 // target, and which targets each one links.
 struct TCMakeTargets
 {
-  QHash<QString, QString> Folder;          // target -> top folder
-  QHash<QString, QStringList> Links;        // target -> the targets and libraries it links
+  QHash<QString, QString> Folder;    // target -> top folder
+  QHash<QString, QStringList> Links; // target -> the targets and libraries it links
 };
 
 // Reads the calls that define and link targets in one CMakeLists.txt of the top folder Folder.
@@ -249,7 +252,7 @@ void ParseCMake(const QString &Folder, QString Text, TCMakeTargets &Targets)
 {
   static const QRegularExpression comment(QStringLiteral("#[^\\n]*"));
   static const QRegularExpression call(
-    QStringLiteral("\\b(lumora_library|add_library|add_executable|target_link_libraries)\\s*\\(([^)]*)\\)"));
+      QStringLiteral("\\b(lumora_library|add_library|add_executable|target_link_libraries)\\s*\\(([^)]*)\\)"));
   static const QRegularExpression space(QStringLiteral("\\s+"));
   Text.remove(comment);
   for (QRegularExpressionMatchIterator it = call.globalMatch(Text); it.hasNext();) {
@@ -318,8 +321,10 @@ QStringList CMakeOffences(const TCMakeTargets &Targets)
 TEST(IncludeOrder, TheCMakeRuleItself)
 {
   TCMakeTargets targets;
-  ParseCMake(QStringLiteral("viewkit"), QStringLiteral("lumora_library(NAME lumora_viewkit WIDGETS DEPS lumora_ui)\n"), targets);
-  ParseCMake(QStringLiteral("ui"), QStringLiteral("lumora_library(NAME lumora_ui WIDGETS DEPS lumora_core Qt6::Widgets)\n"), targets);
+  ParseCMake(QStringLiteral("viewkit"), QStringLiteral("lumora_library(NAME lumora_viewkit WIDGETS DEPS lumora_ui)\n"),
+             targets);
+  ParseCMake(QStringLiteral("ui"),
+             QStringLiteral("lumora_library(NAME lumora_ui WIDGETS DEPS lumora_core Qt6::Widgets)\n"), targets);
   ParseCMake(QStringLiteral("browser"),
              QStringLiteral("lumora_library(NAME lumora_browser WIDGETS DEPS lumora_viewkit\n"
                             "  # the playlists (a comment names lumora_shell)\n"
@@ -330,14 +335,17 @@ TEST(IncludeOrder, TheCMakeRuleItself)
                             "add_library(helper MODULE a.cpp)\n"
                             "target_link_libraries(helper PRIVATE lumora_tageditor)\n"),
              targets);
-  ParseCMake(QStringLiteral("tageditor"), QStringLiteral("lumora_library(NAME lumora_tageditor DEPS lumora_ui)\n"), targets);
+  ParseCMake(QStringLiteral("tageditor"), QStringLiteral("lumora_library(NAME lumora_tageditor DEPS lumora_ui)\n"),
+             targets);
   EXPECT_EQ(targets.Folder.value(QStringLiteral("helper")), QStringLiteral("playlists"));
   EXPECT_EQ(targets.Links.value(QStringLiteral("lumora_browser")),
             (QStringList{QStringLiteral("lumora_viewkit"), QStringLiteral("lumora_playlists")}));
   const QStringList offences = CMakeOffences(targets);
   const QString all = offences.join('\n');
-  EXPECT_TRUE(all.contains(QLatin1String("lumora_browser (browser/) links lumora_playlists (playlists/)"))) << all.toStdString();
-  EXPECT_TRUE(all.contains(QLatin1String("helper (playlists/) links lumora_tageditor (tageditor/)"))) << all.toStdString();
+  EXPECT_TRUE(all.contains(QLatin1String("lumora_browser (browser/) links lumora_playlists (playlists/)")))
+      << all.toStdString();
+  EXPECT_TRUE(all.contains(QLatin1String("helper (playlists/) links lumora_tageditor (tageditor/)")))
+      << all.toStdString();
   EXPECT_TRUE(all.contains(QLatin1String("ring:"))) << all.toStdString();
   EXPECT_FALSE(all.contains(QLatin1String("lumora_shell"))) << all.toStdString();
   EXPECT_FALSE(all.contains(QLatin1String("links lumora_ui"))) << all.toStdString();

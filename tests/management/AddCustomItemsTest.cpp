@@ -97,14 +97,14 @@ TEST(AddCustomItemsPlaceTest, StoredPlacesAreTakenWhereTheyFitAndCentredWhenThey
     std::optional<QRect> Place;
   };
   const TCase cases[] = {
-    {"0|0|592|442|", QRect(0, 0, 592, 442)},            // the screen's edge is a place, not "unset"
-    {"1300|10|400|300|", QRect(1300, 10, 400, 300)},    // on the second screen
-    {"5000|4000|592|442|", QRect(688, 582, 592, 442)},  // a screen that is gone: pulled onto the first
-    {"1500|100|2000|2000|", QRect(1280, 0, 800, 600)},  // larger than its screen: fitted into it
-    {"0|0|0|0|", std::nullopt},
-    {"12|x|592|442|", std::nullopt},
-    {"12|40|500", QRect(12, 40, 500, 442)},             // a missing part takes its default
-    {"", std::nullopt},
+      {"0|0|592|442|", QRect(0, 0, 592, 442)},           // the screen's edge is a place, not "unset"
+      {"1300|10|400|300|", QRect(1300, 10, 400, 300)},   // on the second screen
+      {"5000|4000|592|442|", QRect(688, 582, 592, 442)}, // a screen that is gone: pulled onto the first
+      {"1500|100|2000|2000|", QRect(1280, 0, 800, 600)}, // larger than its screen: fitted into it
+      {"0|0|0|0|", std::nullopt},
+      {"12|x|592|442|", std::nullopt},
+      {"12|40|500", QRect(12, 40, 500, 442)}, // a missing part takes its default
+      {"", std::nullopt},
   };
   for (const TCase &c : cases)
     EXPECT_EQ(TAddCustomItemsForm::StoredPlace(QLatin1String(c.Stored), screens), c.Place) << c.Stored;
@@ -141,7 +141,8 @@ TEST_F(AddCustomItemsTest, AVolumeThatIsGoneLeavesNoneAndOkKeepsTheDialogOpen)
   known.Frame()->AddTrack();
   known.Buttons()->button(QDialogButtonBox::Ok)->click();
   ASSERT_EQ(answers.Asked().size(), 2);
-  EXPECT_TRUE(answers.Asked().last().startsWith(QStringLiteral("0 of 1 custom items were added"))) << answers.Asked().last().toStdString();
+  EXPECT_TRUE(answers.Asked().last().startsWith(QStringLiteral("0 of 1 custom items were added")))
+      << answers.Asked().last().toStdString();
   EXPECT_TRUE(known.isVisible());
   EXPECT_EQ(known.Frame()->RowCount(), 1);
   EXPECT_FALSE(GetJobList().HasAddingJob());
@@ -206,16 +207,19 @@ TEST_F(AddCustomItemsTest, WizardOpensTheDialogAndTheEnteredItemsEndUpInTheColle
   Module->WaitForBackgroundJobs();
   ASSERT_TRUE(result.has_value());
   EXPECT_TRUE(result->Succeeded()) << result->Errors.join(QLatin1Char('\n')).toStdString();
-  EXPECT_EQ(Listener.Popups, QStringList({QStringLiteral(
-                               "Added Custom Media|Lumora Music Manager has added the Custom Media to the database.")}));
+  EXPECT_EQ(Listener.Popups,
+            QStringList({QStringLiteral(
+                "Added Custom Media|Lumora Music Manager has added the Custom Media to the database.")}));
   EXPECT_EQ(rowsWhenAnnounced, 2) << "the items are announced once they are in";
   EXPECT_FALSE(GetJobList().HasAddingJob());
-  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblDetail WHERE itemtype = 10 AND Volume_ID = ? AND artist = 'The Band' "
-                                 "AND artistsortorder = 'Band, The'"),
+  EXPECT_EQ(Count(QStringLiteral(
+                      "SELECT COUNT(*) FROM tblDetail WHERE itemtype = 10 AND Volume_ID = ? AND artist = 'The Band' "
+                      "AND artistsortorder = 'Band, The'"),
                   {VolumeId}),
             2);
   EXPECT_EQ(Value(QStringLiteral("SELECT songlength FROM tblDetail WHERE title = 'Side B'")).toInt(), 1201);
   EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblAlbums WHERE AlbumName = 'On Vinyl' AND TotalItems = 2")), 1);
-  EXPECT_EQ(ManagementForms::Settings().GetADBWLastVolume(), Lumora->GetVolumeName(VolumeId)) << "the volume is remembered";
+  EXPECT_EQ(ManagementForms::Settings().GetADBWLastVolume(), Lumora->GetVolumeName(VolumeId))
+      << "the volume is remembered";
   EXPECT_FALSE(ManagementForms::Settings().GetAddCustSize().isEmpty());
 }

@@ -37,12 +37,14 @@ TEST_F(ManagementUiFixture, AddFilesDialogRefusesAFolderOfAnotherVolumeAndKeepsI
   // A click on the check box of Live in the tree, then OK.
   TCheckableFolderModel *model = dialog.FolderModel();
   ASSERT_TRUE(model->setData(model->IndexOf(music + QStringLiteral("/Rock/Live")), Qt::Checked, Qt::CheckStateRole));
-  EXPECT_EQ(model->data(model->IndexOf(music + QStringLiteral("/Rock")), Qt::CheckStateRole).toInt(), Qt::PartiallyChecked);
+  EXPECT_EQ(model->data(model->IndexOf(music + QStringLiteral("/Rock")), Qt::CheckStateRole).toInt(),
+            Qt::PartiallyChecked);
   dialog.Buttons()->button(QDialogButtonBox::Ok)->click();
   EXPECT_NE(dialog.result(), QDialog::Accepted);
   ASSERT_EQ(answers.Asked().size(), 1);
-  EXPECT_TRUE(answers.Asked()[0].contains(QStringLiteral("-Volume \"Archive\" already contains path: \"%1/Rock/Live\"").arg(music)))
-    << answers.Asked()[0].toStdString();
+  EXPECT_TRUE(answers.Asked()[0].contains(
+      QStringLiteral("-Volume \"Archive\" already contains path: \"%1/Rock/Live\"").arg(music)))
+      << answers.Asked()[0].toStdString();
 
   // Jazz instead: accepted; the folder becomes a root of the target volume and the types are kept.
   model->setData(model->IndexOf(music + QStringLiteral("/Rock/Live")), Qt::Unchecked, Qt::CheckStateRole);

@@ -11,9 +11,9 @@ namespace {
 
 // /m holds Rock (with Live and Studio) and Jazz.
 const QMap<QString, QStringList> Tree = {
-  {QStringLiteral("/"), {QStringLiteral("/m")}},
-  {QStringLiteral("/m"), {QStringLiteral("/m/Rock"), QStringLiteral("/m/Jazz")}},
-  {QStringLiteral("/m/Rock"), {QStringLiteral("/m/Rock/Live"), QStringLiteral("/m/Rock/Studio")}},
+    {QStringLiteral("/"), {QStringLiteral("/m")}},
+    {QStringLiteral("/m"), {QStringLiteral("/m/Rock"), QStringLiteral("/m/Jazz")}},
+    {QStringLiteral("/m/Rock"), {QStringLiteral("/m/Rock/Live"), QStringLiteral("/m/Rock/Studio")}},
 };
 QStringList ChildrenOf(const QString &Folder) { return Tree.value(Folder); }
 
@@ -85,14 +85,17 @@ TEST(FolderCheckStatesTest, CheckingAFolderShowsItsAncestorsMixedWithoutTakingTh
   EXPECT_EQ(states.State(QStringLiteral("/m/Rock/Studio")), Qt::Checked);
   EXPECT_EQ(states.State(QStringLiteral("/m/Rock")), Qt::PartiallyChecked);
   EXPECT_EQ(states.State(QStringLiteral("/m")), Qt::PartiallyChecked);
-  const QList<TItem> expected = {{QStringLiteral("/m/"), false}, {QStringLiteral("/m/Jazz/"), true},
-                                 {QStringLiteral("/m/Rock/"), false}, {QStringLiteral("/m/Rock/Studio/"), true}};
+  const QList<TItem> expected = {{QStringLiteral("/m/"), false},
+                                 {QStringLiteral("/m/Jazz/"), true},
+                                 {QStringLiteral("/m/Rock/"), false},
+                                 {QStringLiteral("/m/Rock/Studio/"), true}};
   EXPECT_EQ(Items(states), expected);
 }
 
 TEST(AddFileTypesTest, StoredListDecidesTheChecksAndIsWrittenBackMaskByMask)
 {
-  const QString defaults = QStringLiteral("*.MP3;*.MP2;*.MPC;*.MP+;*.OGG;*.FLAC;*.FLA;*.APE;*.M4A;*.M4P;*.MP4;*.M4B;*.WMA");
+  const QString defaults =
+      QStringLiteral("*.MP3;*.MP2;*.MPC;*.MP+;*.OGG;*.FLAC;*.FLA;*.APE;*.M4A;*.M4P;*.MP4;*.M4B;*.WMA");
   QList<int> checked;
   for (int i = 0; i < static_cast<int>(std::size(AddFileTypes)); ++i)
     if (AddFilesModel::IsTypeChecked(defaults, i))
@@ -109,7 +112,8 @@ protected:
   {
     TFileVolumeList known;
     Lumora->GetAllVolumePaths(known);
-    return AddFilesModel::CheckFolders(*Lumora, Folders, Target, known, [Removable](const QString &) { return Removable; });
+    return AddFilesModel::CheckFolders(*Lumora, Folders, Target, known,
+                                       [Removable](const QString &) { return Removable; });
   }
 };
 

@@ -80,10 +80,10 @@ protected:
   void MakeTracks(const QStringList &Names)
   {
     const QString wav = Folder + QStringLiteral("/base.wav"), mp3 = Folder + QStringLiteral("/base.mp3");
-    ASSERT_EQ(lumora::test::RunProgram(QStringLiteral("sox"), {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"),
-                                                                QStringLiteral("-c"), QStringLiteral("1"), wav,
-                                                                QStringLiteral("synth"), QStringLiteral("0.2"),
-                                                                QStringLiteral("sine"), QStringLiteral("440")}),
+    ASSERT_EQ(lumora::test::RunProgram(QStringLiteral("sox"),
+                                       {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"),
+                                        QStringLiteral("-c"), QStringLiteral("1"), wav, QStringLiteral("synth"),
+                                        QStringLiteral("0.2"), QStringLiteral("sine"), QStringLiteral("440")}),
               0);
     ASSERT_EQ(lumora::test::RunProgram(QStringLiteral("lame"), {QStringLiteral("--quiet"), wav, mp3}), 0);
     QJsonArray files;
@@ -148,7 +148,9 @@ TEST_F(AddFilesEndToEndTest, WizardAddButtonOpensTheDialogAndTheChosenFolderEnds
   EXPECT_TRUE(windowShown);
   EXPECT_TRUE(jobListed);
   EXPECT_FALSE(GetJobList().HasAddingJob());
-  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblDetail WHERE path = ? AND Artist = 'Artist'"), {Root + QStringLiteral("/A")}), 2);
+  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblDetail WHERE path = ? AND Artist = 'Artist'"),
+                  {Root + QStringLiteral("/A")}),
+            2);
   EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblDetail")), 2) << "B was not chosen";
   EXPECT_EQ(VolumeOfRoot(Root + QStringLiteral("/A")), VolumeId) << "the chosen folder becomes a root of the volume";
 }

@@ -96,7 +96,8 @@ print(json.dumps(out))
 QJsonObject ReadArchive(const QString &Archive)
 {
   QByteArray out, err;
-  EXPECT_EQ(RunProgram("/usr/bin/python3", {"-c", QString::fromUtf8(kReadArchive), Archive}, &out, &err), 0) << err.toStdString();
+  EXPECT_EQ(RunProgram("/usr/bin/python3", {"-c", QString::fromUtf8(kReadArchive), Archive}, &out, &err), 0)
+      << err.toStdString();
   return QJsonDocument::fromJson(out).object();
 }
 
@@ -120,10 +121,11 @@ void WriteArchive(const QString &Archive, const QJsonArray &Entries)
 {
   QByteArray err;
   ASSERT_EQ(RunProgram("/usr/bin/python3",
-                       {"-c", QString::fromUtf8(kWriteArchive), Archive, QString::fromUtf8(QJsonDocument(Entries).toJson(QJsonDocument::Compact))},
+                       {"-c", QString::fromUtf8(kWriteArchive), Archive,
+                        QString::fromUtf8(QJsonDocument(Entries).toJson(QJsonDocument::Compact))},
                        nullptr, &err),
             0)
-    << err.toStdString();
+      << err.toStdString();
 }
 
 class BackupRestoreTest : public ::testing::Test
@@ -274,15 +276,17 @@ TEST_F(BackupRestoreTest, TheArchiveHoldsSettingsDatabasesAndTemplatesWithoutSec
   const double before = DateTimeToDayNumber(QDateTime::currentDateTime()) - 1.0 / 1440;
   const QString archive = MakeBackup();
   ASSERT_FALSE(archive.isEmpty());
-  EXPECT_TRUE(QFileInfo(archive).fileName().startsWith("lumora backup " + QDateTime::currentDateTime().toString("yyMMdd - ")));
+  EXPECT_TRUE(
+      QFileInfo(archive).fileName().startsWith("lumora backup " + QDateTime::currentDateTime().toString("yyMMdd - ")));
   const QJsonObject read = ReadArchive(archive);
   QStringList names;
   for (const QJsonValue &name : read["names"].toArray())
     names << name.toString();
-  for (const char *expected : {"index.lrf", "Registry/dbe.reg", "Registry/mp3e.reg", "Registry/Preferences.reg", "Registry/TagEditors.reg",
-                               "Registry/Tools.reg", "Registry/Wizards.reg", "DB/music.sqlite", "DB/systemdb2007.dat",
-                               "DB/AutoCorrection.xml", "Templates/Report Wizard/report.html", "Templates/MiB Skins/skin.xsl",
-                               "Databases/music.sqlite", "Databases/other.sqlite", "Databases/Copy of music.sqlite", "MSSQL/"})
+  for (const char *expected :
+       {"index.lrf", "Registry/dbe.reg", "Registry/mp3e.reg", "Registry/Preferences.reg", "Registry/TagEditors.reg",
+        "Registry/Tools.reg", "Registry/Wizards.reg", "DB/music.sqlite", "DB/systemdb2007.dat", "DB/AutoCorrection.xml",
+        "Templates/Report Wizard/report.html", "Templates/MiB Skins/skin.xsl", "Databases/music.sqlite",
+        "Databases/other.sqlite", "Databases/Copy of music.sqlite", "MSSQL/"})
     EXPECT_TRUE(names.contains(expected)) << expected << " in " << names.join(", ").toStdString();
   const QJsonObject index = read["index"].toObject();
   EXPECT_EQ(index["Version"]["BackupVersion"].toString(), "2007");
@@ -300,8 +304,8 @@ TEST_F(BackupRestoreTest, TheArchiveHoldsSettingsDatabasesAndTemplatesWithoutSec
   EXPECT_TRUE(preferences.startsWith("Windows Registry Editor Version 5.00\r\n"));
   EXPECT_TRUE(preferences.contains("\"Backed\"=\"preferences value\""));
   EXPECT_TRUE(preferences.contains("Preferences\\Colors]"));
-  for (const char *left : {"Preferences\\Cache]", "Preferences\\Paths]", "\"Filename Changer Last Path\"", "\"CDAudioDrive\"",
-                           "\"Window Options\""})
+  for (const char *left : {"Preferences\\Cache]", "Preferences\\Paths]", "\"Filename Changer Last Path\"",
+                           "\"CDAudioDrive\"", "\"Window Options\""})
     EXPECT_FALSE(preferences.contains(left)) << left;
   for (const QString &file : reg.keys())
     for (const char *secret : {"\"Proxy PWD\"", "\"DatabasePassword\"", "\"Password Key\""})
@@ -312,8 +316,12 @@ TEST_F(BackupRestoreTest, TheArchiveHoldsSettingsDatabasesAndTemplatesWithoutSec
   {
     const QString copy = MakeTempDir("systemcopy");
     ASSERT_EQ(RunProgram("unzip", {"-q", archive, "DB/systemdb2007.dat", "-d", copy}), 0);
-    EXPECT_EQ(Sql(copy + "/DB/systemdb2007.dat", "SELECT COUNT(*) FROM tblDatabases WHERE database_password IS NOT NULL"), "0");
-    EXPECT_EQ(Sql(copy + "/DB/systemdb2007.dat", "SELECT COUNT(*) FROM tblDatabases WHERE database_filename = 'serverdb'"), "1");
+    EXPECT_EQ(
+        Sql(copy + "/DB/systemdb2007.dat", "SELECT COUNT(*) FROM tblDatabases WHERE database_password IS NOT NULL"),
+        "0");
+    EXPECT_EQ(
+        Sql(copy + "/DB/systemdb2007.dat", "SELECT COUNT(*) FROM tblDatabases WHERE database_filename = 'serverdb'"),
+        "1");
     EXPECT_FALSE(ReadFile(copy + "/DB/systemdb2007.dat").contains("server-secret"));
   }
 
@@ -327,7 +335,8 @@ TEST_F(BackupRestoreTest, TheArchiveHoldsSettingsDatabasesAndTemplatesWithoutSec
   // A second backup in the same minute keeps the first; with MySQL in use the message says the
   // server's databases are not in it.
   WriteFile(Destination + "/lumora backup 990101 - 10.00.zip", "first");
-  EXPECT_EQ(QFileInfo(TBackupToolBaseForm::NewArchiveName(Destination, QDateTime(QDate(1999, 1, 1), QTime(10, 0, 30)))).fileName(),
+  EXPECT_EQ(QFileInfo(TBackupToolBaseForm::NewArchiveName(Destination, QDateTime(QDate(1999, 1, 1), QTime(10, 0, 30))))
+                .fileName(),
             "lumora backup 990101 - 10.00 (2).zip");
   ManagementForms::Settings().SetDatabaseType(3);
   auto system = OpenSystem();
@@ -370,9 +379,13 @@ TEST_F(BackupRestoreTest, RestoreIntoAnotherHomeBringsBackSettingsDatabasesAndTe
   Restore(archive, true);
   ASSERT_EQ(Ended, 1) << Log.toStdString() << Boxes.Asked().join("\n").toStdString();
 
-  for (const auto &[key, value] : {std::pair{"DBE", "dbe value"}, {"MP3E", "mp3e value"}, {"Preferences", "preferences value"},
-                                   {"Preferences\\Colors", "colour value"}, {"Tag Editors", "tag editors value"},
-                                   {"Tools", "tools value"}, {"Wizards", "wizards value"}})
+  for (const auto &[key, value] : {std::pair{"DBE", "dbe value"},
+                                   {"MP3E", "mp3e value"},
+                                   {"Preferences", "preferences value"},
+                                   {"Preferences\\Colors", "colour value"},
+                                   {"Tag Editors", "tag editors value"},
+                                   {"Tools", "tools value"},
+                                   {"Wizards", "wizards value"}})
     EXPECT_EQ(ReadSetting(key, "Backed"), value) << key;
   TRegLumora &settings = ManagementForms::Settings();
   const QString restored = Data + "Copy of music.sqlite";
@@ -381,10 +394,12 @@ TEST_F(BackupRestoreTest, RestoreIntoAnotherHomeBringsBackSettingsDatabasesAndTe
   // The active database once; the others of the archive under free names.
   EXPECT_FALSE(QFileInfo::exists(Data + "Copy (1) of music.sqlite"));
   EXPECT_TRUE(QFileInfo::exists(Data + "other.sqlite"));
-  EXPECT_EQ(Sql(Data + "systemdb2007.dat", "SELECT database_filename FROM tblDatabases WHERE database_is_active <> 0 AND database_type IS NULL"),
+  EXPECT_EQ(Sql(Data + "systemdb2007.dat",
+                "SELECT database_filename FROM tblDatabases WHERE database_is_active <> 0 AND database_type IS NULL"),
             "Copy of music.sqlite");
   EXPECT_EQ(ReadFile(Data + "AutoCorrection.xml"), "<autocorrect/>");
-  for (const QString &value : {settings.GetMIBTemplate(), settings.GetNowPlayingTemplate(), settings.GetSummaryTemplate()})
+  for (const QString &value :
+       {settings.GetMIBTemplate(), settings.GetNowPlayingTemplate(), settings.GetSummaryTemplate()})
     EXPECT_EQ(value, "Default");
   EXPECT_EQ(ReadFile(templates + "Report Wizard/report.html"), "<html>backed up</html>");
   EXPECT_EQ(ReadFile(templates + "MiB Skins/mine.xsl"), "<my-own-skin/>");
@@ -392,7 +407,8 @@ TEST_F(BackupRestoreTest, RestoreIntoAnotherHomeBringsBackSettingsDatabasesAndTe
   EXPECT_FALSE(QFileInfo::exists(templates + "Now Playing/np.xsl"));
   EXPECT_EQ(settings.GetDatabaseType(), 1);
   const QString log = QString::fromUtf8(ReadFile(TRegLumora::GetUserAppDataFolder(false) + "lumora-restore.txt"));
-  EXPECT_TRUE(log.contains("Restoring User Databases") && log.contains("Activating user database: ")) << log.toStdString();
+  EXPECT_TRUE(log.contains("Restoring User Databases") && log.contains("Activating user database: "))
+      << log.toStdString();
   EXPECT_TRUE(QDir(LumoraPaths::PrivateTempFolder()).entryList({"{*}"}, QDir::Dirs).isEmpty());
 }
 
@@ -427,7 +443,8 @@ TEST_F(BackupRestoreTest, CraftedArchivesAreRefusedOrOnlyTheProgramBranchesTaken
     const QString archive = folder + "/unsafe.zip";
     QFile::remove(archive);
     WriteArchive(archive, QJsonArray{QJsonArray{"index.lrf", index},
-                                     QJsonArray{"Registry/dbe.reg", header + "[HKEY_CURRENT_USER" + kRoot + "DBE]\r\n\"Probe\"=\"after\"\r\n"},
+                                     QJsonArray{"Registry/dbe.reg", header + "[HKEY_CURRENT_USER" + kRoot +
+                                                                        "DBE]\r\n\"Probe\"=\"after\"\r\n"},
                                      QJsonArray{entry.Name, "x"}});
     Restore(archive);
     EXPECT_EQ(Ended, 0) << entry.Name;
@@ -440,12 +457,20 @@ TEST_F(BackupRestoreTest, CraftedArchivesAreRefusedOrOnlyTheProgramBranchesTaken
 
   // Sections outside the program's branches are not imported.
   const QString archive = folder + "/sections.zip";
-  WriteArchive(archive, QJsonArray{QJsonArray{"index.lrf", index},
-                                   QJsonArray{"Registry/dbe.reg", header + "[HKEY_CURRENT_USER" + kRoot + "DBE]\r\n\"Probe\"=\"after\"\r\n\r\n"
-                                                                           "[HKEY_CURRENT_USER\\Software\\Other Program]\r\n\"Taken\"=\"yes\"\r\n\r\n"
-                                                                           "[HKEY_CURRENT_USER" + kRoot + "DBE\\..\\..\\Encoders]\r\n\"Taken\"=\"yes\"\r\n\r\n"
-                                                                           "[HKEY_CURRENT_USER" + kRoot + "DBE/Sneaky]\r\n\"Taken\"=\"yes\"\r\n\r\n"
-                                                                           "[HKEY_LOCAL_MACHINE" + kRoot + "DBE]\r\n\"Taken\"=\"yes\"\r\n"}});
+  WriteArchive(archive,
+               QJsonArray{QJsonArray{"index.lrf", index},
+                          QJsonArray{"Registry/dbe.reg",
+                                     header + "[HKEY_CURRENT_USER" + kRoot +
+                                         "DBE]\r\n\"Probe\"=\"after\"\r\n\r\n"
+                                         "[HKEY_CURRENT_USER\\Software\\Other Program]\r\n\"Taken\"=\"yes\"\r\n\r\n"
+                                         "[HKEY_CURRENT_USER" +
+                                         kRoot +
+                                         "DBE\\..\\..\\Encoders]\r\n\"Taken\"=\"yes\"\r\n\r\n"
+                                         "[HKEY_CURRENT_USER" +
+                                         kRoot +
+                                         "DBE/Sneaky]\r\n\"Taken\"=\"yes\"\r\n\r\n"
+                                         "[HKEY_LOCAL_MACHINE" +
+                                         kRoot + "DBE]\r\n\"Taken\"=\"yes\"\r\n"}});
   Restore(archive);
   EXPECT_EQ(Ended, 1) << Log.toStdString();
   EXPECT_EQ(ReadSetting("DBE", "Probe"), "after");
@@ -459,9 +484,12 @@ TEST_F(BackupRestoreTest, CraftedArchivesAreRefusedOrOnlyTheProgramBranchesTaken
   // An older backup version brings back the files but no settings; an archive without index
   // restores nothing.
   const QString older = folder + "/older.zip";
-  WriteArchive(older, QJsonArray{QJsonArray{"index.lrf", "[Version]\r\nBackupVersion=2006\r\n[DB]\r\nAutoCorrect=DB\\AutoCorrection.xml\r\n"},
-                                 QJsonArray{"Registry/dbe.reg", header + "[HKEY_CURRENT_USER" + kRoot + "DBE]\r\n\"Probe\"=\"older\"\r\n"},
-                                 QJsonArray{"DB/AutoCorrection.xml", "<older/>"}, QJsonArray{"DB/systemdb2007.dat", "not a database"}});
+  WriteArchive(
+      older,
+      QJsonArray{
+          QJsonArray{"index.lrf", "[Version]\r\nBackupVersion=2006\r\n[DB]\r\nAutoCorrect=DB\\AutoCorrection.xml\r\n"},
+          QJsonArray{"Registry/dbe.reg", header + "[HKEY_CURRENT_USER" + kRoot + "DBE]\r\n\"Probe\"=\"older\"\r\n"},
+          QJsonArray{"DB/AutoCorrection.xml", "<older/>"}, QJsonArray{"DB/systemdb2007.dat", "not a database"}});
   Restore(older);
   EXPECT_EQ(Ended, 2);
   EXPECT_EQ(ReadSetting("DBE", "Probe"), "after");
@@ -491,9 +519,10 @@ TEST_F(BackupRestoreTest, CraftedArchivesAreRefusedOrOnlyTheProgramBranchesTaken
 TEST_F(BackupRestoreTest, AnSqlServerBackupGoesOnlyOntoTheConfiguredDatabaseAfterAsking)
 {
   const QString archive = MakeTempDir("mssql") + "/mssql.zip";
-  WriteArchive(archive, QJsonArray{QJsonArray{"index.lrf", "[Version]\r\nBackupVersion=2007\r\n[MSSQL]\r\nMSSQL_DB=theirs\r\n"
-                                                           "DB_SERVER=their-server\r\n"},
-                                   QJsonArray{"MSSQL/mssqlbackup.bak", "backup"}});
+  WriteArchive(archive,
+               QJsonArray{QJsonArray{"index.lrf", "[Version]\r\nBackupVersion=2007\r\n[MSSQL]\r\nMSSQL_DB=theirs\r\n"
+                                                  "DB_SERVER=their-server\r\n"},
+                          QJsonArray{"MSSQL/mssqlbackup.bak", "backup"}});
   TRegLumora &settings = ManagementForms::Settings();
   const QString native = MakeTempDir("native");
   settings.SetMSSQLBackupPath(native);
@@ -530,15 +559,19 @@ TEST_F(BackupRestoreTest, ATemplateFromAnArchiveIsRestoredButReadsAndFetchesNoth
   const QString folder = MakeTempDir("planted");
   const QString secret = folder + "/secret.dtd";
   WriteFile(secret, "<!ENTITY leak \"OUTSIDE-SECRET-42\">");
-  const QString sheet = "<?xml version=\"1.0\"?><!DOCTYPE xsl:stylesheet [<!ENTITY e SYSTEM \"" + server.Url("/exfil") +
-                        "\"><!ENTITY % p SYSTEM \"" + QUrl::fromLocalFile(secret).toString() + "\"> %p;]>"
-                        "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
-                        "<xsl:template match=\"/\"><html><body>planted &e;</body></html></xsl:template></xsl:stylesheet>";
+  const QString sheet =
+      "<?xml version=\"1.0\"?><!DOCTYPE xsl:stylesheet [<!ENTITY e SYSTEM \"" + server.Url("/exfil") +
+      "\"><!ENTITY % p SYSTEM \"" + QUrl::fromLocalFile(secret).toString() +
+      "\"> %p;]>"
+      "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+      "<xsl:template match=\"/\"><html><body>planted &e;</body></html></xsl:template></xsl:stylesheet>";
   const QString archive = folder + "/planted.zip";
-  WriteArchive(archive, QJsonArray{QJsonArray{"index.lrf", "[Version]\r\nBackupVersion=2007\r\n"},
-                                   QJsonArray{"Templates/MP3 Analyzer/mpega.xsl", sheet},
-                                   QJsonArray{"Templates/MP3 Analyzer/labeling.xsl",
-                                              "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\"/>"}});
+  WriteArchive(
+      archive,
+      QJsonArray{QJsonArray{"index.lrf", "[Version]\r\nBackupVersion=2007\r\n"},
+                 QJsonArray{"Templates/MP3 Analyzer/mpega.xsl", sheet},
+                 QJsonArray{"Templates/MP3 Analyzer/labeling.xsl",
+                            "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\"/>"}});
   Restore(archive);
   EXPECT_EQ(Ended, 1) << Log.toStdString();
   const QString analyzer = TRegLumora::GetUserAppDataFolder(false) + "Templates/MP3 Analyzer/";
@@ -584,7 +617,8 @@ TEST_F(BackupRestoreTest, AnArchiveThatLiesAboutItsSizesStopsTheRestoreBeforeAny
 {
   const QString folder = MakeTempDir("lying");
   const QString index = "[Version]\r\nBackupVersion=2007\r\n";
-  const QString settings = "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER" + kRoot + "DBE]\r\n\"Probe\"=\"after\"\r\n";
+  const QString settings =
+      "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER" + kRoot + "DBE]\r\n\"Probe\"=\"after\"\r\n";
   WriteSetting("DBE", "Probe", TRegValue::String("before"));
   WriteFile(Data + "AutoCorrection.xml", "<mine/>");
   const auto write = [&](const QString &Archive, const QJsonArray &Entries) {
@@ -594,7 +628,7 @@ TEST_F(BackupRestoreTest, AnArchiveThatLiesAboutItsSizesStopsTheRestoreBeforeAny
                           QString::fromUtf8(QJsonDocument(Entries).toJson(QJsonDocument::Compact))},
                          nullptr, &err),
               0)
-      << err.toStdString();
+        << err.toStdString();
   };
   const auto leftInTemp = [] {
     qint64 bytes = 0;
@@ -616,7 +650,8 @@ TEST_F(BackupRestoreTest, AnArchiveThatLiesAboutItsSizesStopsTheRestoreBeforeAny
     const char *Name;
     QJsonArray Entries;
     const char *Said;
-  } cases[] = {{"inflates past its size", lying, "DB/AutoCorrection.xml: it unpacks to more than the 2097152 bytes the archive gives for it"},
+  } cases[] = {{"inflates past its size", lying,
+                "DB/AutoCorrection.xml: it unpacks to more than the 2097152 bytes the archive gives for it"},
                {"larger than the free space", huge, "are free in"}};
   for (const auto &c : cases) {
     SCOPED_TRACE(c.Name);

@@ -46,9 +46,10 @@ protected:
   }
   int Album(TAdoConnection &Connection, const QString &Name, const QString &Artist, int Year = 1999)
   {
-    return int(Connection.InsertAndGetKey(QStringLiteral("INSERT INTO tblAlbums (AlbumName, AlbumArtist, ReleaseYear, TotalItems, "
-                                                         "TotalLength) VALUES (?, ?, ?, 2, 600)"),
-                                          {Name, Artist, Year}, QStringLiteral("tblAlbums")));
+    return int(Connection.InsertAndGetKey(
+        QStringLiteral("INSERT INTO tblAlbums (AlbumName, AlbumArtist, ReleaseYear, TotalItems, "
+                       "TotalLength) VALUES (?, ?, ?, 2, 600)"),
+        {Name, Artist, Year}, QStringLiteral("tblAlbums")));
   }
   int Select(TCompareDBForm &Form, const QString &Name)
   {
@@ -149,8 +150,9 @@ TEST_F(CompareDatabasesTest, AlbumsMatchByNameAndArtistIgnoringCaseOnEitherSide)
   // "Gold" by "Other" is no match for "GOLD" by "abba": both name and artist count.
   for (int row = 0; row < 3; ++row) {
     const TCompareAlbumItem *album = form.Model()->Album(row);
-    EXPECT_EQ(form.Model()->index(row, 0).data(Qt::UserRole).toBool(), album->AlbumArtist == "Abba" && album->AlbumName == "Gold")
-      << album->AlbumName.toStdString();
+    EXPECT_EQ(form.Model()->index(row, 0).data(Qt::UserRole).toBool(),
+              album->AlbumArtist == "Abba" && album->AlbumName == "Gold")
+        << album->AlbumName.toStdString();
   }
 
   // Both show actions off: nothing listed, the counters still count.
@@ -189,11 +191,13 @@ TEST_F(CompareDatabasesTest, AMariaDBDatabaseIsComparedAsAFileIs)
   server.Engine = TAdoEngine::MySQL;
   server.HostName = qEnvironmentVariable("LUMORA_TEST_MYSQL_SOCKET");
   if (server.HostName.isEmpty())
-    GTEST_SKIP() << "LUMORA_TEST_MYSQL_SOCKET is not set: scripts/test starts the scratch MariaDB server these tests use";
+    GTEST_SKIP()
+        << "LUMORA_TEST_MYSQL_SOCKET is not set: scripts/test starts the scratch MariaDB server these tests use";
   server.UserName = qEnvironmentVariable("LUMORA_TEST_MYSQL_USER", QStringLiteral("root"));
   const QString name = QStringLiteral("lumora_compare_%1").arg(QCoreApplication::applicationPid());
   const QString quoted = QuoteIdentifier(TAdoEngine::MySQL, name);
-  TAdoConnection(server).Execute(QStringLiteral("CREATE DATABASE %1 CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci").arg(quoted));
+  TAdoConnection(server).Execute(
+      QStringLiteral("CREATE DATABASE %1 CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci").arg(quoted));
   struct TDrop
   {
     TAdoConnectionInfo Server;
@@ -254,9 +258,11 @@ TEST_F(CompareDatabasesTest, CopyTakesTheExistingFilesAndNeverOverwrites)
   const QString journal = QString::fromUtf8(lumora::test::ReadFile(GetJournalFileName()));
   FreeJournal();
   ASSERT_EQ(messages.Asked().size(), 1);
-  EXPECT_TRUE(messages.Asked().first().startsWith("2 of the album's 2 files could not be copied")) << messages.Asked().first().toStdString();
+  EXPECT_TRUE(messages.Asked().first().startsWith("2 of the album's 2 files could not be copied"))
+      << messages.Asked().first().toStdString();
   EXPECT_TRUE(messages.Asked().first().contains(music + QStringLiteral("/02.mp3")));
-  EXPECT_TRUE(journal.contains(QStringLiteral("CopyError: ") + music + QStringLiteral("/01.mp3"))) << journal.toStdString();
+  EXPECT_TRUE(journal.contains(QStringLiteral("CopyError: ") + music + QStringLiteral("/01.mp3")))
+      << journal.toStdString();
 
   ASSERT_GE(Select(form, QStringLiteral("Gone")), 0);
   EXPECT_FALSE(form.CopyAlbumFilesTo(target)) << "an album without existing files";
@@ -267,8 +273,10 @@ TEST_F(CompareDatabasesTest, ViewAlbumShowsTheListedSidesAlbumWithItsTracksAndPi
 {
   const int album = Album(*Main, QStringLiteral("Gold"), QStringLiteral("Abba"), -1);
   SetPicture(*Main, album, Qt::darkGreen);
-  AddTrack(QStringLiteral("/music/Abba"), QStringLiteral("b.mp3"), album, {{QStringLiteral("current_track"), 2}, {QStringLiteral("title"), QStringLiteral("Two")}});
-  AddTrack(QStringLiteral("/music/Abba"), QStringLiteral("a.mp3"), album, {{QStringLiteral("current_track"), -1}, {QStringLiteral("artist"), QStringLiteral("Abba")}});
+  AddTrack(QStringLiteral("/music/Abba"), QStringLiteral("b.mp3"), album,
+           {{QStringLiteral("current_track"), 2}, {QStringLiteral("title"), QStringLiteral("Two")}});
+  AddTrack(QStringLiteral("/music/Abba"), QStringLiteral("a.mp3"), album,
+           {{QStringLiteral("current_track"), -1}, {QStringLiteral("artist"), QStringLiteral("Abba")}});
 
   TViewAlbumContentsForm form(*Main, album);
   EXPECT_EQ(form.AlbumLabel()->text(), "Gold");

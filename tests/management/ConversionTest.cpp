@@ -36,8 +36,9 @@ qint64 Insert(TAdoConnection &C, const QString &Table, const QString &Columns, c
   QStringList marks;
   for (qsizetype i = 0; i < Values.size(); ++i)
     marks << QStringLiteral("?");
-  return C.InsertAndGetKey(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(Table, Columns, marks.join(QLatin1Char(','))), Values,
-                           Table);
+  return C.InsertAndGetKey(
+      QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(Table, Columns, marks.join(QLatin1Char(','))), Values,
+      Table);
 }
 
 // What the test adds to an upgraded source; returns the number of the item without album.
@@ -49,38 +50,54 @@ TSourceRows FillSource(TAdoConnection &S)
 {
   TSourceRows rows;
   Insert(S, QStringLiteral("tblCountries"), QStringLiteral("CountryName"), {QStringLiteral("Sweden")});
-  const qint64 top = Insert(S, QStringLiteral("tblGenreStyles"), QStringLiteral("genre_style_name"), {QStringLiteral("Conv Parent")});
+  const qint64 top =
+      Insert(S, QStringLiteral("tblGenreStyles"), QStringLiteral("genre_style_name"), {QStringLiteral("Conv Parent")});
   for (int i = 0; i < 9; ++i)
     Insert(S, QStringLiteral("tblGenreStyles"), QStringLiteral("genre_style_name, genre_style_parent_id"),
            {QStringLiteral("Conv Child %1").arg(i), top});
-  Insert(S, QStringLiteral("tblArtists"), QStringLiteral("ArtistName, ArtistSortorder, IsArtist"), {QStringLiteral("Abba"), QStringLiteral("Abba"), 1});
-  const qint64 folder = Insert(S, QStringLiteral("tblPlaylistFolders"), QStringLiteral("folder_name"), {QStringLiteral("Folder 1")});
+  Insert(S, QStringLiteral("tblArtists"), QStringLiteral("ArtistName, ArtistSortorder, IsArtist"),
+         {QStringLiteral("Abba"), QStringLiteral("Abba"), 1});
+  const qint64 folder =
+      Insert(S, QStringLiteral("tblPlaylistFolders"), QStringLiteral("folder_name"), {QStringLiteral("Folder 1")});
   const qint64 inner = Insert(S, QStringLiteral("tblPlaylistFolders"), QStringLiteral("folder_name, folder_parent_id"),
                               {QStringLiteral("Folder 1.1"), folder});
-  const qint64 playlist = Insert(S, QStringLiteral("tblPlaylists"), QStringLiteral("Name, folder_id"), {QStringLiteral("Inner list"), inner});
-  const qint64 radio = Insert(S, QStringLiteral("tblWebradioFolders"), QStringLiteral("folder_name"), {QStringLiteral("Radio")});
-  Insert(S, QStringLiteral("tblWebradioFolders"), QStringLiteral("folder_name, folder_parent_id"), {QStringLiteral("Radio inner"), radio});
+  const qint64 playlist = Insert(S, QStringLiteral("tblPlaylists"), QStringLiteral("Name, folder_id"),
+                                 {QStringLiteral("Inner list"), inner});
+  const qint64 radio =
+      Insert(S, QStringLiteral("tblWebradioFolders"), QStringLiteral("folder_name"), {QStringLiteral("Radio")});
+  Insert(S, QStringLiteral("tblWebradioFolders"), QStringLiteral("folder_name, folder_parent_id"),
+         {QStringLiteral("Radio inner"), radio});
   Insert(S, QStringLiteral("tblWebradio"), QStringLiteral("Address, Title, folder_id"),
          {QStringLiteral("http://127.0.0.1/stream"), QStringLiteral("Station"), radio});
   rows.Parent = S.ExecuteScalar(QStringLiteral("SELECT MIN(Detail_ID) FROM tblDetail")).toLongLong();
-  const qint64 album = S.ExecuteScalar(QStringLiteral("SELECT Album_ID FROM tblDetail WHERE Detail_ID = ?"), {rows.Parent}).toLongLong();
-  const qint64 volume = S.ExecuteScalar(QStringLiteral("SELECT Volume_ID FROM tblDetail WHERE Detail_ID = ?"), {rows.Parent}).toLongLong();
-  rows.Subtrack = Insert(S, QStringLiteral("tblDetail"), QStringLiteral("Volume_ID, Album_ID, Parent_Detail_ID, path, filename, title"),
-                         {volume, album, rows.Parent, QStringLiteral("/music"), QStringLiteral("a.mp3"), QStringLiteral("Movement")});
+  const qint64 album =
+      S.ExecuteScalar(QStringLiteral("SELECT Album_ID FROM tblDetail WHERE Detail_ID = ?"), {rows.Parent}).toLongLong();
+  const qint64 volume =
+      S.ExecuteScalar(QStringLiteral("SELECT Volume_ID FROM tblDetail WHERE Detail_ID = ?"), {rows.Parent})
+          .toLongLong();
+  rows.Subtrack = Insert(
+      S, QStringLiteral("tblDetail"), QStringLiteral("Volume_ID, Album_ID, Parent_Detail_ID, path, filename, title"),
+      {volume, album, rows.Parent, QStringLiteral("/music"), QStringLiteral("a.mp3"), QStringLiteral("Movement")});
   // Old databases did not always keep their keys: an item whose album is gone.
   const bool sqlite = S.Engine() == TAdoEngine::SQLite;
   S.Execute(sqlite ? QStringLiteral("PRAGMA foreign_keys = OFF") : QStringLiteral("SET FOREIGN_KEY_CHECKS = 0"));
   rows.Orphan = Insert(S, QStringLiteral("tblDetail"), QStringLiteral("Volume_ID, Album_ID, path, filename, title"),
                        {volume, 999, QStringLiteral("/music"), QStringLiteral("gone.mp3"), QStringLiteral("No album")});
-  S.Execute(QStringLiteral("INSERT INTO tblArtist_x_Detail (Detail_ID, artist, OrderNumber) VALUES (?, 'Ghost', 1)"), {rows.Orphan});
+  S.Execute(QStringLiteral("INSERT INTO tblArtist_x_Detail (Detail_ID, artist, OrderNumber) VALUES (?, 'Ghost', 1)"),
+            {rows.Orphan});
   Insert(S, QStringLiteral("tblLyrics"), QStringLiteral("Detail_ID, lyrics"), {rows.Orphan, QStringLiteral("la la")});
-  Insert(S, QStringLiteral("tblLyrics"), QStringLiteral("Detail_ID, lyrics"), {rows.Parent, QStringLiteral("real words")});
-  Insert(S, QStringLiteral("tblEntries"), QStringLiteral("Playlist_ID, Detail_ID, Order_ID"), {playlist, rows.Parent, 1});
-  Insert(S, QStringLiteral("tblHistory"), QStringLiteral("Detail_ID, PlayedDate"), {rows.Orphan, QDateTime(QDate(2006, 10, 10), QTime(12, 0))});
+  Insert(S, QStringLiteral("tblLyrics"), QStringLiteral("Detail_ID, lyrics"),
+         {rows.Parent, QStringLiteral("real words")});
+  Insert(S, QStringLiteral("tblEntries"), QStringLiteral("Playlist_ID, Detail_ID, Order_ID"),
+         {playlist, rows.Parent, 1});
+  Insert(S, QStringLiteral("tblHistory"), QStringLiteral("Detail_ID, PlayedDate"),
+         {rows.Orphan, QDateTime(QDate(2006, 10, 10), QTime(12, 0))});
   S.Execute(sqlite ? QStringLiteral("PRAGMA foreign_keys = ON") : QStringLiteral("SET FOREIGN_KEY_CHECKS = 1"));
   // A category listed before its parent.
-  S.Execute(QStringLiteral("INSERT INTO tblCategories (Category_ID, Category_parent_ID, Category_name) VALUES (50, 51, 'Child')"));
-  S.Execute(QStringLiteral("INSERT INTO tblCategories (Category_ID, Category_parent_ID, Category_name) VALUES (51, -1, 'Parent')"));
+  S.Execute(QStringLiteral(
+      "INSERT INTO tblCategories (Category_ID, Category_parent_ID, Category_name) VALUES (50, 51, 'Child')"));
+  S.Execute(QStringLiteral(
+      "INSERT INTO tblCategories (Category_ID, Category_parent_ID, Category_name) VALUES (51, -1, 'Parent')"));
   S.Execute(QStringLiteral("INSERT INTO tblCategory_x_Detail (Category_ID, Detail_ID) VALUES (50, ?)"), {rows.Parent});
   return rows;
 }
@@ -104,9 +121,12 @@ protected:
     info.Engine = TAdoEngine::SQLite;
     info.FileName = file;
     TAdoConnection c(info);
-    const qint64 library = Insert(c, QStringLiteral("tblLibraries"), QStringLiteral("LibraryName"), {QStringLiteral("Old library")});
-    const qint64 volume = Insert(c, QStringLiteral("tblVolumes"), QStringLiteral("VolumeName, Library_ID"), {QStringLiteral("Old volume"), library});
-    const qint64 album = Insert(c, QStringLiteral("tblAlbums"), QStringLiteral("AlbumName"), {QStringLiteral("Old album")});
+    const qint64 library =
+        Insert(c, QStringLiteral("tblLibraries"), QStringLiteral("LibraryName"), {QStringLiteral("Old library")});
+    const qint64 volume = Insert(c, QStringLiteral("tblVolumes"), QStringLiteral("VolumeName, Library_ID"),
+                                 {QStringLiteral("Old volume"), library});
+    const qint64 album =
+        Insert(c, QStringLiteral("tblAlbums"), QStringLiteral("AlbumName"), {QStringLiteral("Old album")});
     Insert(c, QStringLiteral("tblDetail"), QStringLiteral("Volume_ID, Album_ID, path, filename, title"),
            {volume, album, QStringLiteral("/old"), QStringLiteral("1.mp3"), QStringLiteral("First")});
     Rows = FillSource(c);
@@ -130,31 +150,52 @@ protected:
   void CheckConverted()
   {
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblArtists WHERE ArtistName = 'Abba'")), 1);
-    EXPECT_EQ(Value(QStringLiteral("SELECT p.folder_name FROM tblPlaylists l JOIN tblPlaylistFolders f ON f.folder_id = l.folder_id JOIN "
-                                   "tblPlaylistFolders p ON p.folder_id = f.folder_parent_id WHERE l.Name = 'Inner list'")).toString(),
-              QStringLiteral("Folder 1"));
-    EXPECT_EQ(Value(QStringLiteral("SELECT f.folder_name FROM tblWebradio w JOIN tblWebradioFolders f ON f.folder_id = w.folder_id")).toString(),
+    EXPECT_EQ(
+        Value(
+            QStringLiteral(
+                "SELECT p.folder_name FROM tblPlaylists l JOIN tblPlaylistFolders f ON f.folder_id = l.folder_id JOIN "
+                "tblPlaylistFolders p ON p.folder_id = f.folder_parent_id WHERE l.Name = 'Inner list'"))
+            .toString(),
+        QStringLiteral("Folder 1"));
+    EXPECT_EQ(
+        Value(QStringLiteral(
+                  "SELECT f.folder_name FROM tblWebradio w JOIN tblWebradioFolders f ON f.folder_id = w.folder_id"))
+            .toString(),
+        QStringLiteral("Radio"));
+    EXPECT_EQ(Value(QStringLiteral(
+                        "SELECT p.folder_name FROM tblWebradioFolders f JOIN tblWebradioFolders p ON p.folder_id = "
+                        "f.folder_parent_id WHERE f.folder_name = 'Radio inner'"))
+                  .toString(),
               QStringLiteral("Radio"));
-    EXPECT_EQ(Value(QStringLiteral("SELECT p.folder_name FROM tblWebradioFolders f JOIN tblWebradioFolders p ON p.folder_id = "
-                                   "f.folder_parent_id WHERE f.folder_name = 'Radio inner'")).toString(),
-              QStringLiteral("Radio"));
-    EXPECT_EQ(Value(QStringLiteral("SELECT p.title FROM tblDetail s JOIN tblDetail p ON p.Detail_ID = s.Parent_Detail_ID WHERE s.title = "
-                                   "'Movement'")).toString().isEmpty(),
-              false);
-    EXPECT_EQ(Value(QStringLiteral("SELECT p.Category_name FROM tblCategories c JOIN tblCategories p ON p.Category_ID = c.Category_parent_ID "
-                                   "WHERE c.Category_name = 'Child'")).toString(),
+    EXPECT_EQ(
+        Value(
+            QStringLiteral(
+                "SELECT p.title FROM tblDetail s JOIN tblDetail p ON p.Detail_ID = s.Parent_Detail_ID WHERE s.title = "
+                "'Movement'"))
+            .toString()
+            .isEmpty(),
+        false);
+    EXPECT_EQ(Value(QStringLiteral("SELECT p.Category_name FROM tblCategories c JOIN tblCategories p ON p.Category_ID "
+                                   "= c.Category_parent_ID "
+                                   "WHERE c.Category_name = 'Child'"))
+                  .toString(),
               QStringLiteral("Parent"));
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblCategory_x_Detail x JOIN tblCategories c ON c.Category_ID = x.Category_ID WHERE "
-                                   "c.Category_name = 'Child'")),
-              1);
+    EXPECT_EQ(
+        Count(QStringLiteral(
+            "SELECT COUNT(*) FROM tblCategory_x_Detail x JOIN tblCategories c ON c.Category_ID = x.Category_ID WHERE "
+            "c.Category_name = 'Child'")),
+        1);
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblDetail WHERE title = 'No album'")), 0);
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblArtist_x_Detail WHERE artist = 'Ghost'")), 0);
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblLyrics WHERE lyrics = 'la la'")), 0);
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblLyrics WHERE lyrics = 'real words'")), 1);
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblEntries e JOIN tblPlaylists l ON l.Playlist_ID = e.Playlist_ID WHERE l.Name = "
-                                   "'Inner list'")),
-              1);
-    EXPECT_TRUE(QString::fromUtf8(lumora::test::ReadFile(GetJournalFileName())).contains(QStringLiteral("Import Error: ")));
+    EXPECT_EQ(
+        Count(QStringLiteral(
+            "SELECT COUNT(*) FROM tblEntries e JOIN tblPlaylists l ON l.Playlist_ID = e.Playlist_ID WHERE l.Name = "
+            "'Inner list'")),
+        1);
+    EXPECT_TRUE(
+        QString::fromUtf8(lumora::test::ReadFile(GetJournalFileName())).contains(QStringLiteral("Import Error: ")));
   }
 
   TSourceRows Rows;
@@ -164,7 +205,8 @@ TEST_F(ConversionTest, AMariaDbDatabaseOfVersion2Point0IsUpgradedAndMerged)
 {
   const QString socket = qEnvironmentVariable("LUMORA_TEST_MYSQL_SOCKET");
   if (socket.isEmpty())
-    GTEST_SKIP() << "LUMORA_TEST_MYSQL_SOCKET is not set: scripts/test starts the scratch MariaDB server these tests use";
+    GTEST_SKIP()
+        << "LUMORA_TEST_MYSQL_SOCKET is not set: scripts/test starts the scratch MariaDB server these tests use";
   TAdoConnectionInfo server;
   server.Engine = TAdoEngine::MySQL;
   server.HostName = socket;
@@ -196,16 +238,19 @@ TEST_F(ConversionTest, AMariaDbDatabaseOfVersion2Point0IsUpgradedAndMerged)
     QStringList log;
     module.ImportLumoraDB(from, log);
     EXPECT_TRUE(log.isEmpty()) << log.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(source.ExecuteScalar(QStringLiteral("SELECT version FROM tblVersion")).toString(), QStringLiteral("2.30"));
+    EXPECT_EQ(source.ExecuteScalar(QStringLiteral("SELECT version FROM tblVersion")).toString(),
+              QStringLiteral("2.30"));
     // The indexes of the large tables, made while the copy went on, stand there afterwards.
     for (const TIndexDef &index : TDBCreatorSQL::NamedIndexes())
-      EXPECT_EQ(source
-                  .ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = DATABASE() "
-                                                "AND TABLE_NAME = ? AND INDEX_NAME = ? AND SEQ_IN_INDEX = 1"),
-                                 {QLatin1String(index.Table), QLatin1String(index.Name)})
-                  .toInt(),
-                1)
-        << index.Name;
+      EXPECT_EQ(
+          source
+              .ExecuteScalar(
+                  QStringLiteral("SELECT COUNT(*) FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = DATABASE() "
+                                 "AND TABLE_NAME = ? AND INDEX_NAME = ? AND SEQ_IN_INDEX = 1"),
+                  {QLatin1String(index.Table), QLatin1String(index.Name)})
+              .toInt(),
+          1)
+          << index.Name;
     CheckConverted();
     // Styles report by the mask 20, everything else by 63.
     const int styles = source.ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM tblGenreStyles")).toInt();
@@ -236,9 +281,11 @@ TEST_F(ConversionTest, AnOlderCollectionFileIsCopiedInWithoutBeingWritten)
   module.ImportLumoraDB(FileSource(file), log);
   EXPECT_TRUE(log.isEmpty()) << log.join(QLatin1Char('\n')).toStdString();
   CheckConverted();
-  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblVolumes v JOIN tblLibraries l ON l.Library_ID = v.Library_ID WHERE v.VolumeName = "
-                                 "'Old volume' AND l.LibraryName = 'Old library'")),
-            1);
+  EXPECT_EQ(
+      Count(QStringLiteral(
+          "SELECT COUNT(*) FROM tblVolumes v JOIN tblLibraries l ON l.Library_ID = v.Library_ID WHERE v.VolumeName = "
+          "'Old volume' AND l.LibraryName = 'Old library'")),
+      1);
   EXPECT_EQ(lumora::test::ReadFile(file), before);
 }
 
@@ -267,11 +314,12 @@ TEST_F(ConversionTest, AFailureInTheMiddleLeavesTheCollectionAsItWas)
   }
   TScriptedMessageBoxService boxes;
   bool shot = false;
-  log = TConvert2005DBWorkerThread::Run(Main->Info(), Module.get(), FileSource(file), nullptr, [&](TSmallProgressForm *Window) {
-    Window->SetProgress(1, 1, QStringLiteral("Converting Lumora database"));
-    QCoreApplication::processEvents();
-    shot = Window->grab().save(lumora::test::BinaryDir() + "/conversion-progress.png");
-  });
+  log = TConvert2005DBWorkerThread::Run(
+      Main->Info(), Module.get(), FileSource(file), nullptr, [&](TSmallProgressForm *Window) {
+        Window->SetProgress(1, 1, QStringLiteral("Converting Lumora database"));
+        QCoreApplication::processEvents();
+        shot = Window->grab().save(lumora::test::BinaryDir() + "/conversion-progress.png");
+      });
   EXPECT_TRUE(shot);
   EXPECT_FALSE(log.isEmpty());
   ASSERT_EQ(boxes.Asked().size(), 1);
@@ -285,7 +333,8 @@ TEST_F(ConversionTest, TheCollectionKeepsItsIndexes)
 {
   const auto indexes = [this](const QString &Table) {
     TAdoDataSet q(*Main);
-    q.Open(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND tbl_name = ? AND sql IS NOT NULL ORDER BY rowid"),
+    q.Open(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND tbl_name = ? AND sql IS NOT "
+                          "NULL ORDER BY rowid"),
            {Table});
     QStringList all;
     for (; !q.Eof(); q.Next())
@@ -346,7 +395,8 @@ TEST_F(ConversionTest, TheCollectionKeepsItsIndexes)
       }
     };
     for (int i = 0; i < 5; ++i)
-      Main->Execute(QStringLiteral("INSERT INTO tblHistory (Detail_ID, PlayedDate) SELECT MIN(Detail_ID), '2006-01-01' FROM tblDetail"));
+      Main->Execute(QStringLiteral(
+          "INSERT INTO tblHistory (Detail_ID, PlayedDate) SELECT MIN(Detail_ID), '2006-01-01' FROM tblDetail"));
     QStringList log;
     module.ImportLumoraDB(FileSource(file), log);
     EXPECT_TRUE(log.isEmpty()) << log.join(QLatin1Char('\n')).toStdString();
@@ -427,7 +477,8 @@ TEST_F(ConversionTest, AnAccessFileIsReadThroughMdbtools)
     lumora::test::WriteFile(file, Body.toUtf8());
     QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   };
-  lumora::test::WriteFile(QDir(tables).filePath(QStringLiteral("list")), (names.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+  lumora::test::WriteFile(QDir(tables).filePath(QStringLiteral("list")),
+                          (names.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
   script("mdb-tables", QStringLiteral("#!/bin/sh\nexec cat \"%1/list\"\n").arg(tables));
   script("mdb-export", QStringLiteral("#!/bin/sh\nfor a; do t=$a; done\nexec cat \"%1/$t.csv\"\n").arg(tables));
   const QString mdb = QDir(Folder).filePath(QStringLiteral("old.mdb"));

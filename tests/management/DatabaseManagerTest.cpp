@@ -39,7 +39,9 @@ class DatabaseManagerTest : public ::testing::Test
 protected:
   void SetUp() override
   {
-    Folder = lumora::test::MakeTempDir(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name())) + '/';
+    Folder = lumora::test::MakeTempDir(
+                 QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name())) +
+             '/';
     InstallMessageBoxService(&Boxes);
     InstallPasswordVault(nullptr);
 
@@ -62,10 +64,11 @@ protected:
       QFile file(Folder + Name);
       ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
-    System->Connection().Execute("INSERT INTO tblDatabases (database_path, database_filename, database_is_active, database_last_time) "
-                                 "VALUES (?, ?, ?, ?)",
-                                 {Folder.chopped(1), Name, Active ? 1 : 0,
-                                  DateTimeToDayNumber(QDateTime::currentDateTime().addSecs(-60 * Minutes))});
+    System->Connection().Execute(
+        "INSERT INTO tblDatabases (database_path, database_filename, database_is_active, database_last_time) "
+        "VALUES (?, ?, ?, ?)",
+        {Folder.chopped(1), Name, Active ? 1 : 0,
+         DateTimeToDayNumber(QDateTime::currentDateTime().addSecs(-60 * Minutes))});
   }
   TDatabaseManagementContext Context() { return {System.get(), nullptr, nullptr, {}, {}, {}, {}, nullptr, {}}; }
 
@@ -78,9 +81,11 @@ TEST_F(DatabaseManagerTest, ListsShowTheTenNewestExistingRowsWithTheActiveOneBol
 {
   for (int i = 0; i < 12; ++i)
     AddFileRow(QStringLiteral("db%1.sqlite").arg(i), i, i == 3, i == 1);
-  System->Connection().Execute("INSERT INTO tblDatabases (database_path, database_filename, database_type, database_password) "
-                               "VALUES ('', 'music', 3, 'secret-value')");
-  System->Connection().Execute("INSERT INTO tblDatabases (database_path, database_filename, database_type) VALUES ('', 'sqldb', 1)");
+  System->Connection().Execute(
+      "INSERT INTO tblDatabases (database_path, database_filename, database_type, database_password) "
+      "VALUES ('', 'music', 3, 'secret-value')");
+  System->Connection().Execute(
+      "INSERT INTO tblDatabases (database_path, database_filename, database_type) VALUES ('', 'sqldb', 1)");
   TDatabaseManagementForm form(Context());
   QTreeWidget *files = form.List(TDatabaseManagementForm::lAccess);
   // Ten newest rows, of which db1 has no file.
@@ -149,15 +154,20 @@ TEST_F(DatabaseManagerTest, RenameMakesAValidSqliteNameAndAFailingMoveChangesNot
   files->setCurrentItem(files->topLevelItem(0));
   form.RenameDatabase();
   EXPECT_TRUE(QFile::exists(Folder + "renamed.sqlite"));
-  EXPECT_EQ(System->Connection().ExecuteScalar("SELECT COUNT(*) FROM tblDatabases WHERE database_filename = 'renamed.sqlite'").toInt(), 1);
+  EXPECT_EQ(System->Connection()
+                .ExecuteScalar("SELECT COUNT(*) FROM tblDatabases WHERE database_filename = 'renamed.sqlite'")
+                .toInt(),
+            1);
 }
 
 TEST(ServerDatabaseSqlTest, StatementsQuoteCheckedNamesOnly)
 {
   using namespace ServerDatabaseSql;
   EXPECT_EQ(SqlServerListDatabasesSql("Microsoft SQL Server 2005 - 9.00.1399.06"), "SELECT name FROM sys.databases");
-  EXPECT_EQ(SqlServerListDatabasesSql("Microsoft SQL Server 2019 (RTM) - 15.0.2000.5"), "SELECT name FROM sys.databases");
-  EXPECT_EQ(SqlServerListDatabasesSql("Microsoft SQL Server  2000 - 8.00.760"), "SELECT name FROM master..sysdatabases");
+  EXPECT_EQ(SqlServerListDatabasesSql("Microsoft SQL Server 2019 (RTM) - 15.0.2000.5"),
+            "SELECT name FROM sys.databases");
+  EXPECT_EQ(SqlServerListDatabasesSql("Microsoft SQL Server  2000 - 8.00.760"),
+            "SELECT name FROM master..sysdatabases");
   EXPECT_EQ(CreateDatabaseSql(TAdoEngine::SqlServer, "music"), "CREATE DATABASE [music]");
   EXPECT_EQ(DropDatabaseSql(TAdoEngine::SqlServer, "music"), "DROP DATABASE [music]");
   EXPECT_EQ(DropDatabaseSql(TAdoEngine::MySQL, "my-db$1"), "DROP DATABASE `my-db$1`");
@@ -224,7 +234,8 @@ TEST_F(MySqlDialogTest, CreateMakesTheDatabaseWithItsTablesAndRefusesUnsafeOrTak
     EXPECT_TRUE(form.OKButton()->isEnabled());
     form.OKButtonClick();
     EXPECT_FALSE(form.OKFlag());
-    EXPECT_EQ(Boxes.Asked().last(), "Apostrophe sign (') in database name not allowed.\r\nChoose another database name.");
+    EXPECT_EQ(Boxes.Asked().last(),
+              "Apostrophe sign (') in database name not allowed.\r\nChoose another database name.");
     for (const char *bad : {"a`b", "a%b"}) {
       form.DatabaseNameComboBox()->setEditText(bad);
       form.OKButtonClick();
@@ -232,7 +243,8 @@ TEST_F(MySqlDialogTest, CreateMakesTheDatabaseWithItsTablesAndRefusesUnsafeOrTak
     }
     form.DatabaseNameComboBox()->setEditText(similar);
     form.OKButtonClick();
-    EXPECT_EQ(Boxes.Asked().last(), "The database " + similar + " does already contain tables select another database.");
+    EXPECT_EQ(Boxes.Asked().last(),
+              "The database " + similar + " does already contain tables select another database.");
     // "_" is no wildcard: the similar name with tables does not stop this one.
     form.DatabaseNameComboBox()->setEditText(name);
     form.OKButtonClick();
@@ -375,9 +387,10 @@ TEST_F(MySqlDialogTest, RemoveDropsTheServerDatabaseAndKeepsTheRowWhenTheDropFai
   Server().Execute("CREATE DATABASE `" + name + "`");
   const QString user = qEnvironmentVariable("LUMORA_TEST_MYSQL_USER", "root");
   for (const QString &database : {name, Prefix + "_never_made"})
-    System->Connection().Execute("INSERT INTO tblDatabases (database_path, database_filename, database_type, database_user, "
-                                 "database_last_time) VALUES (?, ?, 3, ?, ?)",
-                                 {Socket, database, user, DateTimeToDayNumber(QDateTime::currentDateTime())});
+    System->Connection().Execute(
+        "INSERT INTO tblDatabases (database_path, database_filename, database_type, database_user, "
+        "database_last_time) VALUES (?, ?, 3, ?, ?)",
+        {Socket, database, user, DateTimeToDayNumber(QDateTime::currentDateTime())});
   TDatabaseManagementForm form(Context());
   QTreeWidget *list = form.List(TDatabaseManagementForm::lMySQL);
   ASSERT_EQ(list->topLevelItemCount(), 2);
@@ -387,14 +400,18 @@ TEST_F(MySqlDialogTest, RemoveDropsTheServerDatabaseAndKeepsTheRowWhenTheDropFai
   RemoveFromServerTooWhenAsked();
   form.RemoveServerDatabase(TDatabaseManagementForm::lMySQL);
   ASSERT_FALSE(Boxes.Asked().isEmpty());
-  EXPECT_TRUE(Boxes.Asked().last().startsWith("Error removing database from server:\r\n")) << Boxes.Asked().last().toStdString();
+  EXPECT_TRUE(Boxes.Asked().last().startsWith("Error removing database from server:\r\n"))
+      << Boxes.Asked().last().toStdString();
   EXPECT_EQ(list->topLevelItemCount(), 2);
 
   list->setCurrentItem(rowOf(name));
   RemoveFromServerTooWhenAsked();
   form.RemoveServerDatabase(TDatabaseManagementForm::lMySQL);
   EXPECT_FALSE(ServerDatabaseSql::ServerDatabaseExists(Server(), name));
-  EXPECT_EQ(System->Connection().ExecuteScalar("SELECT COUNT(*) FROM tblDatabases WHERE database_filename = ?", {name}).toInt(), 0);
+  EXPECT_EQ(System->Connection()
+                .ExecuteScalar("SELECT COUNT(*) FROM tblDatabases WHERE database_filename = ?", {name})
+                .toInt(),
+            0);
   EXPECT_EQ(list->topLevelItemCount(), 1);
 }
 
@@ -505,11 +522,13 @@ TEST_F(DatabaseToolsTest, TheImportAndExportMenusRunTheirModulesAndImportsCloseW
   const auto names = [&](const char *Menu) {
     QStringList list;
     for (QAction *action : form.findChild<QMenu *>(QLatin1String(Menu))->actions())
-      list << (action->isSeparator() ? QStringLiteral("-") : action->objectName() + (action->isEnabled() ? "" : " (disabled)"));
+      list << (action->isSeparator() ? QStringLiteral("-")
+                                     : action->objectName() + (action->isEnabled() ? "" : " (disabled)"));
     return list;
   };
-  EXPECT_EQ(names("ImportMenu"), QStringList({"ImportLumora2005Action", "ImportMSDE2005Action", "ImportMySQLAction", "ImportMIBAction", "-",
-                                              "ImportItunesAction", "ImportWMPAction", "ImportMMDBAction"}));
+  EXPECT_EQ(names("ImportMenu"),
+            QStringList({"ImportLumora2005Action", "ImportMSDE2005Action", "ImportMySQLAction", "ImportMIBAction", "-",
+                         "ImportItunesAction", "ImportWMPAction", "ImportMMDBAction"}));
   EXPECT_EQ(names("ExportMenu"), QStringList({"ExportMIBAction"}));
 
   // The information export writes the file the user names.
@@ -525,12 +544,14 @@ TEST_F(DatabaseToolsTest, TheImportAndExportMenusRunTheirModulesAndImportsCloseW
   EXPECT_EQ(Boxes.Asked().last(), GetMiscString(295));
   const QString old = NewCollection("old.sqlite");
   Scalar(old, "INSERT INTO tblAlbums (AlbumName) VALUES ('Old album')");
-  Scalar(old, "INSERT INTO tblDetail (Volume_ID, Album_ID, path, filename, title) SELECT (SELECT MIN(Volume_ID) FROM tblVolumes), "
+  Scalar(old, "INSERT INTO tblDetail (Volume_ID, Album_ID, path, filename, title) SELECT (SELECT MIN(Volume_ID) FROM "
+              "tblVolumes), "
               "Album_ID, '/old', 'old.mp3', 'Old' FROM tblAlbums WHERE AlbumName = 'Old album'");
   const QByteArray before = lumora::test::ReadFile(old);
   asked = old;
   form.Action("ImportLumora2005Action")->trigger();
-  EXPECT_EQ(Value("SELECT COUNT(*) FROM tblDetail WHERE filename = 'old.mp3'").toInt(), 1) << Boxes.Asked().join("|").toStdString();
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM tblDetail WHERE filename = 'old.mp3'").toInt(), 1)
+      << Boxes.Asked().join("|").toStdString();
   EXPECT_EQ(lumora::test::ReadFile(old), before);
   EXPECT_EQ(form.result(), QDialog::Rejected);
 }

@@ -50,7 +50,8 @@ protected:
   }
   void AddGenre(const QString &Name, const QVariant &Style)
   {
-    Lumora->DBEConnection().Execute(QStringLiteral("INSERT INTO tblGenres (GenreName, genre_style_id) VALUES (?, ?)"), {Name, Style});
+    Lumora->DBEConnection().Execute(QStringLiteral("INSERT INTO tblGenres (GenreName, genre_style_id) VALUES (?, ?)"),
+                                    {Name, Style});
   }
   QVariant StyleOf(const QString &Genre)
   {
@@ -94,7 +95,9 @@ TEST_F(GenreAndCategoryFormsTest, FocusListsTheGenresOfTheNodeAndDeletingACatego
   EXPECT_EQ(StyleOf("Hard Bop").toInt(), Bebop);
   form.FocusLeft(form.CategoryNode(Jazz));
   form.Action("GenDeleteAction")->trigger(); // Yes
-  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblGenreStyles WHERE genre_style_id IN (?, ?, ?)"), {Jazz, Bebop, Cool}), 0);
+  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblGenreStyles WHERE genre_style_id IN (?, ?, ?)"),
+                  {Jazz, Bebop, Cool}),
+            0);
   EXPECT_TRUE(StyleOf("Hard Bop").isNull());
   EXPECT_TRUE(StyleOf("West Coast").isNull());
   EXPECT_EQ(StyleOf("Oi").toInt(), Punk);
@@ -159,7 +162,9 @@ TEST_F(GenreAndCategoryFormsTest, GenresMoveToAStyleAndOnlyTheFittingDropsAreTak
   form.FocusLeft(form.StyleNode(Rock, Punk));
   ASSERT_TRUE(form.CanDrop(false, form.CategoryNode(Jazz)));
   form.Drop(false, form.CategoryNode(Jazz));
-  EXPECT_EQ(Value(QStringLiteral("SELECT genre_style_parent_id FROM tblGenreStyles WHERE genre_style_id = ?"), {Punk}).toInt(), Jazz);
+  EXPECT_EQ(Value(QStringLiteral("SELECT genre_style_parent_id FROM tblGenreStyles WHERE genre_style_id = ?"), {Punk})
+                .toInt(),
+            Jazz);
   EXPECT_NE(form.StyleNode(Jazz, Punk), nullptr);
   EXPECT_EQ(form.CategoryNode(Rock)->childCount(), 0);
 }
@@ -173,13 +178,18 @@ TEST_F(GenreAndCategoryFormsTest, NewNamesAreTrimmedAndANewStyleGoesIntoTheFocus
     return true;
   };
   form.Action("NewCategoryAction")->trigger();
-  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblGenreStyles WHERE genre_style_name = 'Blues' AND genre_style_parent_id IS NULL")), 1);
+  EXPECT_EQ(
+      Count(QStringLiteral(
+          "SELECT COUNT(*) FROM tblGenreStyles WHERE genre_style_name = 'Blues' AND genre_style_parent_id IS NULL")),
+      1);
   const int before = Count(QStringLiteral("SELECT COUNT(*) FROM tblGenreStyles"));
   form.Action("NewCategoryAction")->trigger();
   EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblGenreStyles")), before) << "an empty name changes nothing";
   form.FocusLeft(form.StyleNode(Jazz, Cool));
   form.Action("NewStyleAction")->trigger();
-  EXPECT_EQ(Value(QStringLiteral("SELECT genre_style_parent_id FROM tblGenreStyles WHERE genre_style_name = 'Swing'")).toInt(), Jazz);
+  EXPECT_EQ(Value(QStringLiteral("SELECT genre_style_parent_id FROM tblGenreStyles WHERE genre_style_name = 'Swing'"))
+                .toInt(),
+            Jazz);
 }
 
 TEST_F(GenreAndCategoryFormsTest, TheChoosersAnswerMinusOneWithoutAChoice)
@@ -250,5 +260,6 @@ TEST_F(GenreAndCategoryFormsTest, AddToCategoryReadsEachSubCategoryOnce)
   EXPECT_EQ(top->child(0)->text(0), "Calm");
   form.CategoryTree()->setCurrentItem(top->child(1));
   EXPECT_TRUE(form.OkButton()->isEnabled());
-  EXPECT_EQ(form.FocusedCategoryId(), Count(QStringLiteral("SELECT category_id FROM tblCategories WHERE category_name = 'Wild'")));
+  EXPECT_EQ(form.FocusedCategoryId(),
+            Count(QStringLiteral("SELECT category_id FROM tblCategories WHERE category_name = 'Wild'")));
 }

@@ -42,9 +42,11 @@ public:
   {
     EXPECT_EQ(Value.toInt(), -1);
     if (auto *library = dynamic_cast<TNewLibraryItem *>(Sender))
-      Events.append({Code, library->LibraryName, library->OldName, library->LibraryID, library->LibraryID, library->IconIndex});
+      Events.append(
+          {Code, library->LibraryName, library->OldName, library->LibraryID, library->LibraryID, library->IconIndex});
     else if (auto *volume = dynamic_cast<TNewVolumeItem *>(Sender))
-      Events.append({Code, volume->VolumeName, volume->OldName, volume->VolumeID, volume->LibraryID, volume->IconIndex});
+      Events.append(
+          {Code, volume->VolumeName, volume->OldName, volume->VolumeID, volume->LibraryID, volume->IconIndex});
   }
   QList<TBrowserEvent> Events;
 };
@@ -66,13 +68,14 @@ protected:
   int AddLibrary(const QString &Name)
   {
     return static_cast<int>(Lumora->DBEConnection().InsertAndGetKey(
-      QStringLiteral("INSERT INTO tblLibraries (LibraryName, LibraryType, IconIndex) VALUES (?, 0, 0)"), {Name},
-      QStringLiteral("tblLibraries")));
+        QStringLiteral("INSERT INTO tblLibraries (LibraryName, LibraryType, IconIndex) VALUES (?, 0, 0)"), {Name},
+        QStringLiteral("tblLibraries")));
   }
   int AddRoot(int Volume, const QString &Path)
   {
     return static_cast<int>(Lumora->DBEConnection().InsertAndGetKey(
-      QStringLiteral("INSERT INTO tblVolumePaths (volume_id, path) VALUES (?, ?)"), {Volume, Path}, QStringLiteral("tblVolumePaths")));
+        QStringLiteral("INSERT INTO tblVolumePaths (volume_id, path) VALUES (?, ?)"), {Volume, Path},
+        QStringLiteral("tblVolumePaths")));
   }
   // Every row of the tables the volume dialog touches, to compare before and after.
   QStringList Tables()
@@ -84,8 +87,9 @@ protected:
       TAdoDataSet data(Lumora->DBEConnection());
       data.Open(QString::fromLatin1(sql));
       for (; !data.Eof(); data.Next())
-        rows << QStringLiteral("%1|%2|%3|%4").arg(data.Field(0).toString(), data.Field(1).toString(), data.Field(2).toString(),
-                                                  data.FieldCount() > 3 ? data.Field(3).toString() : QString());
+        rows << QStringLiteral("%1|%2|%3|%4")
+                    .arg(data.Field(0).toString(), data.Field(1).toString(), data.Field(2).toString(),
+                         data.FieldCount() > 3 ? data.Field(3).toString() : QString());
     }
     return rows;
   }
@@ -118,7 +122,9 @@ TEST_F(LibraryVolumeFormsTest, NewLibraryRefusesAListedNameInAnyCaseAndInsertsAn
   QString name;
   ASSERT_TRUE(form.Apply(icon, name));
   const int id = Lumora->GetLibraryIdByName(QStringLiteral("Vinyl 2"));
-  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblLibraries WHERE Library_ID = ? AND LibraryType = 0 AND IconIndex = 8"), {id}),
+  EXPECT_EQ(Count(QStringLiteral(
+                      "SELECT COUNT(*) FROM tblLibraries WHERE Library_ID = ? AND LibraryType = 0 AND IconIndex = 8"),
+                  {id}),
             1);
   EXPECT_EQ(icon, 8);
   ASSERT_EQ(Recorder.Events.size(), 1);
@@ -280,7 +286,7 @@ TEST_F(LibraryVolumeFormsTest, VolumePropertiesCollectChangesThatCancelDropsAndO
       form.SelectEntry(row);
       EXPECT_EQ(form.RemoveAction()->isEnabled(), removable[row]) << form.Entries()[row].Path.toStdString();
     }
-    form.MoveAction()->trigger(); // onto its own volume
+    form.MoveAction()->trigger();    // onto its own volume
     form.AddPathAction()->trigger(); // a folder another volume covers
     ASSERT_EQ(answers.Asked().size(), 2);
     EXPECT_EQ(answers.Asked()[0], TLumoraTranslationEngine::GetInstance().GetMiscString(241));
@@ -308,9 +314,12 @@ TEST_F(LibraryVolumeFormsTest, VolumePropertiesCollectChangesThatCancelDropsAndO
     EXPECT_EQ(VolumeOfRoot(QStringLiteral("/rock")), other);
     EXPECT_EQ(VolumeOfRoot(QStringLiteral("/new")), VolumeId);
     EXPECT_EQ(VolumeOfRoot(QStringLiteral("/music")), VolumeId);
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblDetail WHERE path = '/rock' AND Volume_ID = ?"), {other}), 1);
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblDetail WHERE path = '/rockabilly' AND Volume_ID = ?"), {VolumeId}), 1)
-      << "a sibling folder with the same beginning stays";
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblDetail WHERE path = '/rock' AND Volume_ID = ?"), {other}),
+              1);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblDetail WHERE path = '/rockabilly' AND Volume_ID = ?"),
+                    {VolumeId}),
+              1)
+        << "a sibling folder with the same beginning stays";
     EXPECT_EQ(Lumora->GetLibraryIdOfVolume(VolumeId), otherLibrary);
     EXPECT_EQ(Lumora->GetVolumeName(VolumeId), QStringLiteral("Renamed"));
     ASSERT_EQ(Recorder.Events.size(), 1);
@@ -342,9 +351,9 @@ TEST_F(LibraryVolumeFormsTest, SplitRootShowsTheStoredFoldersAndListsTheRootsOfT
   EXPECT_EQ(top->child(1)->child(0)->text(0), QStringLiteral("A"));
 
   const std::pair<const char *, QStringList> cases[] = {
-    {"", {QStringLiteral("/music")}},
-    {"Rock", {QStringLiteral("/music/Jazz"), QStringLiteral("/music/Rock")}},
-    {"Rock/A", {QStringLiteral("/music/Jazz"), QStringLiteral("/music/Rock/A")}},
+      {"", {QStringLiteral("/music")}},
+      {"Rock", {QStringLiteral("/music/Jazz"), QStringLiteral("/music/Rock")}},
+      {"Rock/A", {QStringLiteral("/music/Jazz"), QStringLiteral("/music/Rock/A")}},
   };
   for (const auto &[node, listed] : cases) {
     form.Tree()->setCurrentItem(form.NodeOf(QString::fromLatin1(node)));

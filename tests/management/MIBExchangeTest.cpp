@@ -47,30 +47,41 @@ protected:
   void FillSource()
   {
     TAdoConnection &c = *Main;
-    const int country = static_cast<int>(c.InsertAndGetKey(QStringLiteral("INSERT INTO tblCountries (CountryName) VALUES ('Sweden')"), {},
-                                                          QStringLiteral("tblCountries")));
-    c.Execute(QStringLiteral("INSERT INTO tblArtists (Artist_ID, ArtistName, ArtistSortorder, Biography, Country_ID, ArtistPicture, IsArtist, "
+    const int country =
+        static_cast<int>(c.InsertAndGetKey(QStringLiteral("INSERT INTO tblCountries (CountryName) VALUES ('Sweden')"),
+                                           {}, QStringLiteral("tblCountries")));
+    c.Execute(QStringLiteral("INSERT INTO tblArtists (Artist_ID, ArtistName, ArtistSortorder, Biography, Country_ID, "
+                             "ArtistPicture, IsArtist, "
                              "Formed) VALUES (12, 'Abba', 'Abba', ?, ?, ?, 1, 1972)"),
               {kBiography, country, kPicture});
     c.Execute(QStringLiteral("INSERT INTO tblArtists (ArtistName, ArtistSortorder, IsArtist) VALUES (?, ?, 1)"),
               {QStringLiteral("Caf\u00E9 & Co"), QStringLiteral("Cafe")});
     c.Execute(QStringLiteral("INSERT INTO tblLabels (LabelName, Profile) VALUES ('Polar', 'Stockholm label')"));
     const int arrival = static_cast<int>(c.InsertAndGetKey(
-      QStringLiteral("INSERT INTO tblAlbums (AlbumName, AlbumArtist, Downloaded, Releasetype, AlbumLabel, AlbumPicture) VALUES "
-                     "('Arrival', 'Abba', 1, 1, 'Polar', ?)"),
-      {QByteArray("album picture")}, QStringLiteral("tblAlbums")));
+        QStringLiteral(
+            "INSERT INTO tblAlbums (AlbumName, AlbumArtist, Downloaded, Releasetype, AlbumLabel, AlbumPicture) VALUES "
+            "('Arrival', 'Abba', 1, 1, 'Polar', ?)"),
+        {QByteArray("album picture")}, QStringLiteral("tblAlbums")));
     const int homemade = AddAlbum(QStringLiteral("Homemade"));
-    const int pop = static_cast<int>(c.InsertAndGetKey(QStringLiteral("INSERT INTO tblGenreStyles (genre_style_name) VALUES ('Test Pop')"), {},
-                                                      QStringLiteral("tblGenreStyles")));
-    const int euro = static_cast<int>(c.InsertAndGetKey(
-      QStringLiteral("INSERT INTO tblGenreStyles (genre_style_name, genre_style_definition, genre_style_parent_id) VALUES ('Test Euro Pop', "
-                     "'Pop from Europe', ?)"),
-      {pop}, QStringLiteral("tblGenreStyles")));
-    c.Execute(QStringLiteral("INSERT INTO tblGenres (GenreName, GenreDefinition, genre_style_id) VALUES ('Test Disco', 'Dance', ?)"), {euro});
-    c.Execute(QStringLiteral("INSERT INTO tblArtistRelations (Artist_ID, RelatedArtist_ID, RelationType) SELECT 12, Artist_ID, 2 FROM "
-                             "tblArtists WHERE ArtistName = ?"),
-              {QStringLiteral("Caf\u00E9 & Co")});
-    const auto item = [&](int Album, int ItemType, const QString &Title, const QString &AlbumName, const QStringList &Artists) {
+    const int pop = static_cast<int>(
+        c.InsertAndGetKey(QStringLiteral("INSERT INTO tblGenreStyles (genre_style_name) VALUES ('Test Pop')"), {},
+                          QStringLiteral("tblGenreStyles")));
+    const int euro = static_cast<int>(
+        c.InsertAndGetKey(QStringLiteral("INSERT INTO tblGenreStyles (genre_style_name, genre_style_definition, "
+                                         "genre_style_parent_id) VALUES ('Test Euro Pop', "
+                                         "'Pop from Europe', ?)"),
+                          {pop}, QStringLiteral("tblGenreStyles")));
+    c.Execute(
+        QStringLiteral(
+            "INSERT INTO tblGenres (GenreName, GenreDefinition, genre_style_id) VALUES ('Test Disco', 'Dance', ?)"),
+        {euro});
+    c.Execute(
+        QStringLiteral(
+            "INSERT INTO tblArtistRelations (Artist_ID, RelatedArtist_ID, RelationType) SELECT 12, Artist_ID, 2 FROM "
+            "tblArtists WHERE ArtistName = ?"),
+        {QStringLiteral("Caf\u00E9 & Co")});
+    const auto item = [&](int Album, int ItemType, const QString &Title, const QString &AlbumName,
+                          const QStringList &Artists) {
       const int id = AddTrack(QStringLiteral("/cd/"), Title + QStringLiteral(".cda"), Album,
                               {{QStringLiteral("ItemType"), ItemType},
                                {QStringLiteral("title"), Title},
@@ -82,11 +93,15 @@ protected:
                                {QStringLiteral("releasetype"), 1},
                                {QStringLiteral("publisher"), QStringLiteral("Polar")}});
       for (qsizetype i = 0; i < Artists.size(); ++i)
-        c.Execute(QStringLiteral("INSERT INTO tblArtist_x_Detail (Detail_ID, artist, ArtistFunction, OrderNumber) VALUES (?, ?, ?, ?)"),
-                  {id, Artists.at(i), i == 0 ? QString() : QStringLiteral("feat."), static_cast<int>(i + 1)});
+        c.Execute(
+            QStringLiteral(
+                "INSERT INTO tblArtist_x_Detail (Detail_ID, artist, ArtistFunction, OrderNumber) VALUES (?, ?, ?, ?)"),
+            {id, Artists.at(i), i == 0 ? QString() : QStringLiteral("feat."), static_cast<int>(i + 1)});
     };
-    item(arrival, 3, QStringLiteral("Tiger"), QStringLiteral("Arrival"), {QStringLiteral("Abba"), QStringLiteral("Guest")});
-    item(homemade, 10, QStringLiteral("Demo"), QStringLiteral("Homemade"), {QStringLiteral("Me"), QStringLiteral("You")});
+    item(arrival, 3, QStringLiteral("Tiger"), QStringLiteral("Arrival"),
+         {QStringLiteral("Abba"), QStringLiteral("Guest")});
+    item(homemade, 10, QStringLiteral("Demo"), QStringLiteral("Homemade"),
+         {QStringLiteral("Me"), QStringLiteral("You")});
   }
 
   QString Export()
@@ -122,7 +137,8 @@ TEST_F(MIBExchangeTest, TheExportIsWellFormedWithItsSectionsPicturesAndEncodings
   EXPECT_EQ(lumora::test::RunProgram(QStringLiteral("xmllint"), {QStringLiteral("--noout"), ExportFile}), 0);
   EXPECT_TRUE(text.startsWith(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><DataRoot id=\"#mibdata\">")));
   qsizetype at = 0;
-  for (const char *section : {"<artists>", "<publishers>", "<albums>", "<styles>", "<genres>", "<relations>", "<details>"}) {
+  for (const char *section :
+       {"<artists>", "<publishers>", "<albums>", "<styles>", "<genres>", "<relations>", "<details>"}) {
     const qsizetype next = text.indexOf(QLatin1String(section));
     EXPECT_GT(next, at) << section;
     at = next;
@@ -132,8 +148,9 @@ TEST_F(MIBExchangeTest, TheExportIsWellFormedWithItsSectionsPicturesAndEncodings
   EXPECT_TRUE(text.contains(QStringLiteral("<StyleParent>Test Pop</StyleParent>")));
   EXPECT_TRUE(text.contains(QStringLiteral("<AddedDate>45000.25</AddedDate>")));
   EXPECT_EQ(lumora::test::ReadFile(QDir(Folder).filePath(QStringLiteral("export/Artist pictures/12.jpg"))), kPicture);
-  EXPECT_EQ(lumora::test::ReadFile(QDir(Folder).filePath(QStringLiteral("export/Album pictures/%1.jpg")
-                                                         .arg(Value(QStringLiteral("SELECT Album_ID FROM tblAlbums WHERE AlbumName = 'Arrival'")).toInt()))),
+  EXPECT_EQ(lumora::test::ReadFile(QDir(Folder).filePath(
+                QStringLiteral("export/Album pictures/%1.jpg")
+                    .arg(Value(QStringLiteral("SELECT Album_ID FROM tblAlbums WHERE AlbumName = 'Arrival'")).toInt()))),
             QByteArray("album picture"));
   // The downloaded album of a user item is written again with the item.
   EXPECT_EQ(text.count(QStringLiteral("<AlbumName>Arrival</AlbumName>")), 2);
@@ -147,21 +164,26 @@ TEST_F(MIBExchangeTest, TheExportIsWellFormedWithItsSectionsPicturesAndEncodings
   QString expected = kBiography;
   expected.remove(QChar(7));
   EXPECT_EQ(T(QStringLiteral("SELECT Biography FROM tblArtists WHERE ArtistName = 'Abba'")).toString(), expected);
-  EXPECT_EQ(T(QStringLiteral("SELECT ArtistPicture FROM tblArtists WHERE ArtistName = 'Abba'")).toByteArray(), kPicture);
-  EXPECT_EQ(T(QStringLiteral("SELECT c.CountryName FROM tblArtists a JOIN tblCountries c ON c.Country_ID = a.Country_ID WHERE "
-                             "a.ArtistName = 'Abba'")).toString(),
+  EXPECT_EQ(T(QStringLiteral("SELECT ArtistPicture FROM tblArtists WHERE ArtistName = 'Abba'")).toByteArray(),
+            kPicture);
+  EXPECT_EQ(T(QStringLiteral(
+                  "SELECT c.CountryName FROM tblArtists a JOIN tblCountries c ON c.Country_ID = a.Country_ID WHERE "
+                  "a.ArtistName = 'Abba'"))
+                .toString(),
             QStringLiteral("Sweden"));
   EXPECT_DOUBLE_EQ(T(QStringLiteral("SELECT AddedDate FROM tblDetail WHERE title = 'Tiger'")).toDouble(), 45000.25);
-  EXPECT_EQ(T(QStringLiteral("SELECT p.genre_style_name FROM tblGenreStyles s JOIN tblGenreStyles p ON p.genre_style_id = "
-                             "s.genre_style_parent_id WHERE s.genre_style_name = 'Test Euro Pop'")).toString(),
-            QStringLiteral("Test Pop"));
+  EXPECT_EQ(
+      T(QStringLiteral("SELECT p.genre_style_name FROM tblGenreStyles s JOIN tblGenreStyles p ON p.genre_style_id = "
+                       "s.genre_style_parent_id WHERE s.genre_style_name = 'Test Euro Pop'"))
+          .toString(),
+      QStringLiteral("Test Pop"));
   EXPECT_EQ(T(QStringLiteral("SELECT COUNT(*) FROM tblArtistRelations")).toInt(), 1);
 }
 
 TEST_F(MIBExchangeTest, AnEmptyCollectionWritesEverySectionEmpty)
 {
-  for (const char *table : {"tblArtist_x_Detail", "tblDetail", "tblArtistRelations", "tblArtists", "tblLabels", "tblAlbums", "tblGenres",
-                            "tblGenreStyleMap", "tblGenreStyles"})
+  for (const char *table : {"tblArtist_x_Detail", "tblDetail", "tblArtistRelations", "tblArtists", "tblLabels",
+                            "tblAlbums", "tblGenres", "tblGenreStyleMap", "tblGenreStyles"})
     Main->Execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
   const QString text = Export();
   EXPECT_EQ(lumora::test::RunProgram(QStringLiteral("xmllint"), {QStringLiteral("--noout"), ExportFile}), 0);
@@ -179,29 +201,39 @@ TEST_F(MIBExchangeTest, UserItemsGoToANewImportVolumeEachTimeAndShareTheirAlbumR
   EXPECT_EQ(Import(items, log), 2);
   EXPECT_EQ(Import(items, log), 2);
   EXPECT_TRUE(log.isEmpty()) << log.join(QLatin1Char('\n')).toStdString();
-  EXPECT_EQ(T(QStringLiteral("SELECT GROUP_CONCAT(VolumeName, '|') FROM (SELECT v.VolumeName FROM tblVolumes v JOIN tblLibraries l ON "
-                             "l.Library_ID = v.Library_ID WHERE l.LibraryName = 'Imported items' ORDER BY v.VolumeName)")).toString(),
-            QStringLiteral("Imported items 1|Imported items 2"));
+  EXPECT_EQ(
+      T(QStringLiteral(
+            "SELECT GROUP_CONCAT(VolumeName, '|') FROM (SELECT v.VolumeName FROM tblVolumes v JOIN tblLibraries l ON "
+            "l.Library_ID = v.Library_ID WHERE l.LibraryName = 'Imported items' ORDER BY v.VolumeName)"))
+          .toString(),
+      QStringLiteral("Imported items 1|Imported items 2"));
   EXPECT_EQ(T(QStringLiteral("SELECT COUNT(*) FROM tblDetail WHERE title = 'Tiger'")).toInt(), 2);
   // Only the kinds chosen: no artist rows beyond the links.
   EXPECT_EQ(T(QStringLiteral("SELECT COUNT(*) FROM tblArtists WHERE ArtistName = 'Abba'")).toInt(), 0);
   // The two artists of an item are linked by their names.
-  EXPECT_EQ(T(QStringLiteral("SELECT GROUP_CONCAT(artist || '/' || ArtistSortOrder, '|') FROM (SELECT x.artist, x.ArtistSortOrder FROM "
-                             "tblArtist_x_Detail x JOIN tblDetail d ON d.Detail_ID = x.Detail_ID WHERE d.title = 'Demo' AND d.Volume_ID = "
-                             "(SELECT MIN(Volume_ID) FROM tblDetail WHERE title = 'Demo') ORDER BY x.OrderNumber)")).toString(),
-            QStringLiteral("Me/Me|You/You"));
+  EXPECT_EQ(
+      T(QStringLiteral(
+            "SELECT GROUP_CONCAT(artist || '/' || ArtistSortOrder, '|') FROM (SELECT x.artist, x.ArtistSortOrder FROM "
+            "tblArtist_x_Detail x JOIN tblDetail d ON d.Detail_ID = x.Detail_ID WHERE d.title = 'Demo' AND d.Volume_ID "
+            "= "
+            "(SELECT MIN(Volume_ID) FROM tblDetail WHERE title = 'Demo') ORDER BY x.OrderNumber)"))
+          .toString(),
+      QStringLiteral("Me/Me|You/You"));
   // The items of one album in one import share a row, whose summary counts them.
-  Main->Execute(QStringLiteral("UPDATE tblDetail SET album = 'Arrival', Album_ID = (SELECT Album_ID FROM tblAlbums WHERE AlbumName = "
-                               "'Arrival') WHERE title = 'Demo'"));
+  Main->Execute(QStringLiteral(
+      "UPDATE tblDetail SET album = 'Arrival', Album_ID = (SELECT Album_ID FROM tblAlbums WHERE AlbumName = "
+      "'Arrival') WHERE title = 'Demo'"));
   Export();
   log.clear();
   Import(items, log);
   const QVariant volume = T(QStringLiteral("SELECT MAX(Volume_ID) FROM tblDetail"));
-  EXPECT_EQ(T(QStringLiteral("SELECT COUNT(DISTINCT Album_ID) FROM tblDetail WHERE Volume_ID = ?"), {volume}).toInt(), 1);
-  EXPECT_EQ(T(QStringLiteral("SELECT a.TotalItems FROM tblAlbums a WHERE a.Album_ID = (SELECT MAX(Album_ID) FROM tblDetail WHERE "
-                             "Volume_ID = ?)"),
+  EXPECT_EQ(T(QStringLiteral("SELECT COUNT(DISTINCT Album_ID) FROM tblDetail WHERE Volume_ID = ?"), {volume}).toInt(),
+            1);
+  EXPECT_EQ(T(QStringLiteral(
+                  "SELECT a.TotalItems FROM tblAlbums a WHERE a.Album_ID = (SELECT MAX(Album_ID) FROM tblDetail WHERE "
+                  "Volume_ID = ?)"),
               {volume})
-              .toInt(),
+                .toInt(),
             2);
 }
 
@@ -222,8 +254,9 @@ TEST_F(MIBExchangeTest, AnItemWithOneArtistLinksWithItsSortOrder)
 TEST_F(MIBExchangeTest, MergeRulesOfTheInformationRows)
 {
   TDatabaseManagementDataModule module(Target.get(), Module.get());
-  Target->Execute(QStringLiteral("INSERT INTO tblArtists (ArtistName, ArtistSortorder, BornName, AvgRating, TotalItems) VALUES ('Abba', '', "
-                                 "'Kept', 5, 9)"));
+  Target->Execute(QStringLiteral(
+      "INSERT INTO tblArtists (ArtistName, ArtistSortorder, BornName, AvgRating, TotalItems) VALUES ('Abba', '', "
+      "'Kept', 5, 9)"));
   TMIBExportArtistItem abba;
   abba.ArtistName = QStringLiteral("Abba");
   abba.ArtistSortorder = QStringLiteral("Abba sorted");
@@ -231,28 +264,34 @@ TEST_F(MIBExchangeTest, MergeRulesOfTheInformationRows)
   abba.AvgRating = 7;
   const int id = module.AddOrMergeArtist(abba, std::nullopt, -1, false);
   EXPECT_EQ(T(QStringLiteral("SELECT COUNT(*) FROM tblArtists WHERE ArtistName = 'Abba'")).toInt(), 1);
-  EXPECT_EQ(T(QStringLiteral("SELECT ArtistSortorder || '|' || BornName || '|' || AvgRating || '|' || TotalItems FROM tblArtists WHERE "
-                             "Artist_ID = ?"),
-              {id})
-              .toString(),
-            QStringLiteral("Abba sorted|Kept|7|9"));
+  EXPECT_EQ(
+      T(QStringLiteral(
+            "SELECT ArtistSortorder || '|' || BornName || '|' || AvgRating || '|' || TotalItems FROM tblArtists WHERE "
+            "Artist_ID = ?"),
+        {id})
+          .toString(),
+      QStringLiteral("Abba sorted|Kept|7|9"));
   abba.BornName = QStringLiteral("Replaced");
   abba.TotalItems = 3;
   module.AddOrMergeArtist(abba, std::nullopt, -1, true);
-  EXPECT_EQ(T(QStringLiteral("SELECT BornName || '|' || TotalItems FROM tblArtists WHERE Artist_ID = ?"), {id}).toString(),
-            QStringLiteral("Replaced|3"));
+  EXPECT_EQ(
+      T(QStringLiteral("SELECT BornName || '|' || TotalItems FROM tblArtists WHERE Artist_ID = ?"), {id}).toString(),
+      QStringLiteral("Replaced|3"));
 
   // A relation's unknown partner is made bare.
   TMIBExportRelationItem relation{0, QStringLiteral("Abba"), QStringLiteral("Partner"), 2};
   EXPECT_NE(module.AddRelation(relation, -1, -1), -1);
   EXPECT_EQ(module.AddRelation(relation, -1, -1), -1);
-  EXPECT_EQ(T(QStringLiteral("SELECT COALESCE(ArtistSortorder, '') || '|' || IsArtist || '|' || TotalItems FROM tblArtists WHERE ArtistName "
-                             "= 'Partner'")).toString(),
+  EXPECT_EQ(T(QStringLiteral("SELECT COALESCE(ArtistSortorder, '') || '|' || IsArtist || '|' || TotalItems FROM "
+                             "tblArtists WHERE ArtistName "
+                             "= 'Partner'"))
+                .toString(),
             QStringLiteral("|0|0"));
 
   // A style of the same name under a parent is a row of its own.
   const int top = module.AddOrMergeStyle({0, QStringLiteral("Merge Pop"), QString(), QString()}, false, -1);
-  const int child = module.AddOrMergeStyle({0, QStringLiteral("Merge Pop"), QStringLiteral("def"), QStringLiteral("Merge Rock")}, false, -1);
+  const int child = module.AddOrMergeStyle(
+      {0, QStringLiteral("Merge Pop"), QStringLiteral("def"), QStringLiteral("Merge Rock")}, false, -1);
   EXPECT_NE(top, child);
   EXPECT_EQ(module.AddOrMergeStyle({0, QStringLiteral("Merge Pop"), QString(), QString()}, false, -1), top);
 
@@ -282,8 +321,9 @@ TEST_F(MIBExchangeTest, MergeRulesOfTheInformationRows)
 TEST_F(MIBExchangeTest, AFileWithoutTheInformationIdImportsNothingAndSaysSo)
 {
   const QString file = QDir(Folder).filePath(QStringLiteral("other.xml"));
-  lumora::test::WriteFile(file, "<?xml version=\"1.0\"?><DataRoot id=\"other\"><artists><artist id=\"1\"><ArtistName>X</ArtistName>"
-                                "</artist></artists></DataRoot>");
+  lumora::test::WriteFile(
+      file, "<?xml version=\"1.0\"?><DataRoot id=\"other\"><artists><artist id=\"1\"><ArtistName>X</ArtistName>"
+            "</artist></artists></DataRoot>");
   QStringList log;
   EXPECT_EQ(Import(All(), log, file), 0);
   ASSERT_EQ(log.size(), 1);
@@ -303,12 +343,12 @@ TEST_F(MIBExchangeTest, TheImportRunsBehindItsProgressWindowAndReportsSuccess)
   Export();
   TScriptedMessageBoxService boxes;
   bool shot = false;
-  const QStringList log = TImportMIBWorkerThread::Run(Target->Info(), Module.get(), ExportFile, All(), false, nullptr,
-                                                      [&](TSmallProgressForm *Window) {
-                                                        Window->SetProgress(1, 1, QStringLiteral("Importing artists"));
-                                                        QCoreApplication::processEvents();
-                                                        shot = Window->grab().save(lumora::test::BinaryDir() + "/mib-import-progress.png");
-                                                      });
+  const QStringList log = TImportMIBWorkerThread::Run(
+      Target->Info(), Module.get(), ExportFile, All(), false, nullptr, [&](TSmallProgressForm *Window) {
+        Window->SetProgress(1, 1, QStringLiteral("Importing artists"));
+        QCoreApplication::processEvents();
+        shot = Window->grab().save(lumora::test::BinaryDir() + "/mib-import-progress.png");
+      });
   EXPECT_TRUE(shot);
   EXPECT_TRUE(log.isEmpty()) << log.join(QLatin1Char('\n')).toStdString();
   EXPECT_EQ(boxes.Asked(), QStringList{QStringLiteral("Successfully imported the Music Information Browser data")});

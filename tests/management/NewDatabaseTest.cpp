@@ -21,10 +21,7 @@ QString Sqlite(const QString &File, const QString &Sql)
   return QString::fromUtf8(out).trimmed();
 }
 
-QString Journal()
-{
-  return QString::fromUtf8(lumora::test::ReadFile(GetJournalFileName()));
-}
+QString Journal() { return QString::fromUtf8(lumora::test::ReadFile(GetJournalFileName())); }
 
 class NewDatabaseTest : public ::testing::Test
 {
@@ -56,8 +53,11 @@ TEST_F(NewDatabaseTest, BuildsTheCurrentSchemaWithDefaultsOverAnExistingFile)
   ASSERT_TRUE(Module.CreateNewDatabase(file));
   EXPECT_EQ(file, QDir(Folder).filePath(QStringLiteral("new.sqlite")));
   EXPECT_EQ(Sqlite(file, QStringLiteral("SELECT version FROM tblVersion;")), QStringLiteral("2.30"));
-  EXPECT_EQ(Sqlite(file, QStringLiteral("SELECT LibraryName || '|' || VolumeName FROM tblLibraries JOIN tblVolumes USING (Library_ID);")),
-            QStringLiteral("My Music|My Music Volume"));
+  EXPECT_EQ(
+      Sqlite(file,
+             QStringLiteral(
+                 "SELECT LibraryName || '|' || VolumeName FROM tblLibraries JOIN tblVolumes USING (Library_ID);")),
+      QStringLiteral("My Music|My Music Volume"));
   EXPECT_GT(Sqlite(file, QStringLiteral("SELECT COUNT(*) FROM tblGenreStyles;")).toInt(), 10);
   EXPECT_GT(Sqlite(file, QStringLiteral("SELECT COUNT(*) FROM tblGenreStyleMap;")).toInt(), 10);
   EXPECT_EQ(Settings().GetADBWLastLibrary(), QStringLiteral("My Music"));
@@ -68,7 +68,8 @@ TEST_F(NewDatabaseTest, BuildsTheCurrentSchemaWithDefaultsOverAnExistingFile)
 TEST_F(NewDatabaseTest, TheShippedDatabaseStandsInWhenTheSchemaCannotBeBuilt)
 {
   ASSERT_TRUE(QFileInfo::exists(Module.DefaultDatabaseFile)) << Module.DefaultDatabaseFile.toStdString();
-  EXPECT_EQ(Sqlite(Module.DefaultDatabaseFile, QStringLiteral("SELECT version FROM tblVersion;")), QStringLiteral("2.30"));
+  EXPECT_EQ(Sqlite(Module.DefaultDatabaseFile, QStringLiteral("SELECT version FROM tblVersion;")),
+            QStringLiteral("2.30"));
   BreakSchema();
   QString file = QDir(Folder).filePath(QStringLiteral("new.sqlite"));
   lumora::test::WriteFile(file, "half made");
@@ -93,7 +94,7 @@ TEST_F(NewDatabaseTest, AnUnwritableFolderGivesAGuidNamedCopyInTheUserDataFolder
   ASSERT_TRUE(Module.CreateNewDatabase(file));
   EXPECT_EQ(QFileInfo(file).absolutePath(), QDir(Module.UserDataFolder).absolutePath());
   EXPECT_TRUE(QFileInfo(file).fileName().contains(QRegularExpression(QStringLiteral("^\\{[0-9a-f-]{36}\\}\\.sqlite$"))))
-    << file.toStdString();
+      << file.toStdString();
   EXPECT_EQ(lumora::test::ReadFile(file), lumora::test::ReadFile(Module.DefaultDatabaseFile));
   const QString journal = Journal();
   EXPECT_TRUE(journal.contains(QStringLiteral("Error copying database: ")));

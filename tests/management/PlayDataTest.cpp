@@ -48,11 +48,13 @@ protected:
   int AddTrack(const TTrack &Track)
   {
     return int(Main->InsertAndGetKey(
-      QStringLiteral("INSERT INTO tblDetail (Volume_ID, path, filename, artist, title, album, songlength, filesize, vbr_cbr, bitrate, "
-                     "frequency, playcounter, rating, lastplayed) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-      {VolumeId, Track.Path, Track.File, Track.Artist, Track.Title, Track.Album, Track.Length, Track.Size, Track.Vbr, Track.Bitrate,
-       Track.Frequency, Track.Counter, Track.Rating, Track.LastPlayed == 0 ? QVariant(0.0) : QVariant(DayNumberToDateTime(Track.LastPlayed))},
-      QStringLiteral("tblDetail")));
+        QStringLiteral("INSERT INTO tblDetail (Volume_ID, path, filename, artist, title, album, songlength, filesize, "
+                       "vbr_cbr, bitrate, "
+                       "frequency, playcounter, rating, lastplayed) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {VolumeId, Track.Path, Track.File, Track.Artist, Track.Title, Track.Album, Track.Length, Track.Size, Track.Vbr,
+         Track.Bitrate, Track.Frequency, Track.Counter, Track.Rating,
+         Track.LastPlayed == 0 ? QVariant(0.0) : QVariant(DayNumberToDateTime(Track.LastPlayed))},
+        QStringLiteral("tblDetail")));
   }
   QString Scratch(const QString &Name) { return lumora::test::MakeTempDir("playdata") + "/" + Name; }
   // The detail ids the export type selects for today's day number Today (offset 0).
@@ -72,8 +74,8 @@ protected:
 
 TEST_F(PlayData, TheExportWritesTheGoldenFileInAnyLocale)
 {
-  const int first = AddTrack({"/music/Café", "01 Blue Sky.mp3", "Café & Co", "Blue Sky", "Night <Live>", 215, 3456789, 1, 192, 44100, 7, 204,
-                              39448.75});
+  const int first = AddTrack({"/music/Café", "01 Blue Sky.mp3", "Café & Co", "Blue Sky", "Night <Live>", 215, 3456789,
+                              1, 192, 44100, 7, 204, 39448.75});
   Main->Execute("INSERT INTO tblHistory (detail_id, PlayedDate) VALUES (?, ?)", {first, DayNumberToDateTime(39447.5)});
   Main->Execute("INSERT INTO tblHistory (detail_id, PlayedDate) VALUES (?, ?)", {first, DayNumberToDateTime(39448.75)});
   AddTrack({"/music/Other", "02.mp3", "Nobody", "Quiet", "", 100, 1000, 0, 128, 44100, 0, 0, 0});
@@ -102,10 +104,11 @@ TEST_F(PlayData, TheExportTypesCoverTheirDays)
   const QDate today(2025, 3, 12);
   const int t = int(QDate(1899, 12, 30).daysTo(today));
   const auto played = [&](int DaysAgo, bool WithFile = true) {
-    return AddTrack({"/music", WithFile ? QString::number(DaysAgo) + ".mp3" : QString(), "A", QString::number(DaysAgo), "", 200, 1000 + DaysAgo * 10000, 0, 128, 44100, 1, 0, t - DaysAgo + 0.5});
+    return AddTrack({"/music", WithFile ? QString::number(DaysAgo) + ".mp3" : QString(), "A", QString::number(DaysAgo),
+                     "", 200, 1000 + DaysAgo * 10000, 0, 128, 44100, 1, 0, t - DaysAgo + 0.5});
   };
-  const int d0 = played(0), d1 = played(1), d2 = played(2), d7 = played(7), d8 = played(8), d31 = played(31), d90 = played(90),
-            d91 = played(91), d360 = played(360), d361 = played(361);
+  const int d0 = played(0), d1 = played(1), d2 = played(2), d7 = played(7), d8 = played(8), d31 = played(31),
+            d90 = played(90), d91 = played(91), d360 = played(360), d361 = played(361);
   played(0, false); // no file name: never exported
   const int never = AddTrack({"/music", "never.mp3", "A", "never", "", 200, 99999999});
   const QList<int> all{d0, d1, d2, d7, d8, d31, d90, d91, d360, d361, never};
@@ -116,23 +119,24 @@ TEST_F(PlayData, TheExportTypesCoverTheirDays)
     QList<int> Ids;
   };
   const TCase cases[] = {
-    {PD::etToday, {}, {d0}},
-    {PD::etYesterdayAndToday, {}, {d0, d1}},
-    {PD::etLastWeek, {}, {d0, d1, d2, d7}},
-    // Sunday 9 March: Monday 3 March (9 days ago) to that Sunday (3 days ago).
-    {PD::etSpecificWeek, QDate(2025, 3, 9), {d7, d8}},
-    // March has 31 days.
-    {PD::etLastMonth, {}, {d0, d1, d2, d7, d8, d31}},
-    {PD::etLastThreeMonths, {}, {d0, d1, d2, d7, d8, d31, d90}},
-    {PD::etSpecificMonth, QDate(2025, 2, 14), {d31}},
-    {PD::etLastYear, {}, {d0, d1, d2, d7, d8, d31, d90, d91, d360}},
-    {PD::etAllFiles, {}, all},
+      {PD::etToday, {}, {d0}},
+      {PD::etYesterdayAndToday, {}, {d0, d1}},
+      {PD::etLastWeek, {}, {d0, d1, d2, d7}},
+      // Sunday 9 March: Monday 3 March (9 days ago) to that Sunday (3 days ago).
+      {PD::etSpecificWeek, QDate(2025, 3, 9), {d7, d8}},
+      // March has 31 days.
+      {PD::etLastMonth, {}, {d0, d1, d2, d7, d8, d31}},
+      {PD::etLastThreeMonths, {}, {d0, d1, d2, d7, d8, d31, d90}},
+      {PD::etSpecificMonth, QDate(2025, 2, 14), {d31}},
+      {PD::etLastYear, {}, {d0, d1, d2, d7, d8, d31, d90, d91, d360}},
+      {PD::etAllFiles, {}, all},
   };
   for (const TCase &c : cases)
     EXPECT_EQ(Exported(c.Type, t, c.Picked), c.Ids) << PD::ExportTypeCaptions().at(c.Type).toStdString();
   // The engines' own day expressions.
   QVariantList values;
-  EXPECT_EQ(PD::BuildExportFilter(PD::etToday, 3, t, 2, {}, values), "WHERE (datediff(tblDetail.LastPlayed, '1899-12-30') = ?) AND filename <> ''");
+  EXPECT_EQ(PD::BuildExportFilter(PD::etToday, 3, t, 2, {}, values),
+            "WHERE (datediff(tblDetail.LastPlayed, '1899-12-30') = ?) AND filename <> ''");
   EXPECT_EQ(values, QVariantList{t - 2});
   EXPECT_EQ(PD::BuildExportFilter(PD::etLastWeek, 2, t, 0, {}, values),
             "WHERE (Cast(Convert(Float, tblDetail.LastPlayed) AS INT) >= ?) AND filename <> ''");
@@ -140,8 +144,9 @@ TEST_F(PlayData, TheExportTypesCoverTheirDays)
 
 TEST(PlayDataMatching, SoundexAndTheCandidateRules)
 {
-  const std::pair<const char *, const char *> codes[] = {{"Robert", "R163"}, {"Rupert", "R163"}, {"Ashcraft", "A261"}, {"Tymczak", "T522"},
-                                                         {"Pfister", "P236"}, {"Lee", "L000"},   {"O'Hara", "O600"}};
+  const std::pair<const char *, const char *> codes[] = {{"Robert", "R163"},  {"Rupert", "R163"},  {"Ashcraft", "A261"},
+                                                         {"Tymczak", "T522"}, {"Pfister", "P236"}, {"Lee", "L000"},
+                                                         {"O'Hara", "O600"}};
   for (const auto &[text, code] : codes)
     EXPECT_EQ(PD::Soundex(text), code) << text;
 
@@ -162,22 +167,40 @@ TEST(PlayDataMatching, SoundexAndTheCandidateRules)
     int Expected;
   };
   const TCase cases[] = {
-    {"one candidate within 2048 bytes", {item("/m/other.mp3", "X", "Y", 102048, 1)}, 1},
-    {"one candidate 2049 bytes off", {item("/m/other.mp3", "X", "Y", 102049, 1)}, -1},
-    {"a file-name match within 2048 bytes", {item("/m/BLUE.mp3", "X", "Y", 101000, 1), item("/m/z.mp3", "The Cramps", "Blue Sky", 100000, 2)}, 1},
-    {"a file-name match too far off ends the search", {item("/m/blue.mp3", "X", "Y", 190000, 1), item("/m/z.mp3", "The Cramps", "Blue Sky", 100000, 2)}, -1},
-    {"equal artist and title within 2048", {item("/m/a.mp3", "the cramps", "blue sky", 98000, 1), item("/m/b.mp3", "X", "Y", 0, 2)}, 1},
-    {"equal artist and title too far off", {item("/m/a.mp3", "The Cramps", "Blue Sky", 90000, 1), item("/m/b.mp3", "X", "Y", 0, 2)}, -1},
-    {"equal artist, similar title, no size test", {item("/m/a.mp3", "The Cramps", "Blu Skie", 1, 1), item("/m/b.mp3", "X", "Y", 0, 2)}, 1},
-    {"similar artist, equal title within 8192", {item("/m/a.mp3", "The Krampz", "Blue Sky", 108192, 1), item("/m/b.mp3", "X", "Y", 0, 2)}, 1},
-    {"similar artist, equal title 8193 off", {item("/m/a.mp3", "The Krampz", "Blue Sky", 108193, 1), item("/m/b.mp3", "X", "Y", 0, 2)}, -1},
-    {"similar artist, similar title", {item("/m/a.mp3", "The Krampz", "Blu Skie", 1, 1), item("/m/b.mp3", "X", "Y", 0, 2)}, 1},
-    {"the last qualifying candidate wins",
-     {item("/m/a.mp3", "The Cramps", "Blue Sky", 100000, 1), item("/m/b.mp3", "X", "Y", 0, 2), item("/m/c.mp3", "The Cramps", "Blue Sky", 100500, 3)},
-     3},
-    {"no candidate", {}, -1},
-    {"the item's own full name before a name alike in another folder",
-     {item("/m/a/blue.mp3", "X", "Y", 100000, 1), item("C:\\Music\\blue.mp3", "Z", "W", 100000, 2)}, 2},
+      {"one candidate within 2048 bytes", {item("/m/other.mp3", "X", "Y", 102048, 1)}, 1},
+      {"one candidate 2049 bytes off", {item("/m/other.mp3", "X", "Y", 102049, 1)}, -1},
+      {"a file-name match within 2048 bytes",
+       {item("/m/BLUE.mp3", "X", "Y", 101000, 1), item("/m/z.mp3", "The Cramps", "Blue Sky", 100000, 2)},
+       1},
+      {"a file-name match too far off ends the search",
+       {item("/m/blue.mp3", "X", "Y", 190000, 1), item("/m/z.mp3", "The Cramps", "Blue Sky", 100000, 2)},
+       -1},
+      {"equal artist and title within 2048",
+       {item("/m/a.mp3", "the cramps", "blue sky", 98000, 1), item("/m/b.mp3", "X", "Y", 0, 2)},
+       1},
+      {"equal artist and title too far off",
+       {item("/m/a.mp3", "The Cramps", "Blue Sky", 90000, 1), item("/m/b.mp3", "X", "Y", 0, 2)},
+       -1},
+      {"equal artist, similar title, no size test",
+       {item("/m/a.mp3", "The Cramps", "Blu Skie", 1, 1), item("/m/b.mp3", "X", "Y", 0, 2)},
+       1},
+      {"similar artist, equal title within 8192",
+       {item("/m/a.mp3", "The Krampz", "Blue Sky", 108192, 1), item("/m/b.mp3", "X", "Y", 0, 2)},
+       1},
+      {"similar artist, equal title 8193 off",
+       {item("/m/a.mp3", "The Krampz", "Blue Sky", 108193, 1), item("/m/b.mp3", "X", "Y", 0, 2)},
+       -1},
+      {"similar artist, similar title",
+       {item("/m/a.mp3", "The Krampz", "Blu Skie", 1, 1), item("/m/b.mp3", "X", "Y", 0, 2)},
+       1},
+      {"the last qualifying candidate wins",
+       {item("/m/a.mp3", "The Cramps", "Blue Sky", 100000, 1), item("/m/b.mp3", "X", "Y", 0, 2),
+        item("/m/c.mp3", "The Cramps", "Blue Sky", 100500, 3)},
+       3},
+      {"no candidate", {}, -1},
+      {"the item's own full name before a name alike in another folder",
+       {item("/m/a/blue.mp3", "X", "Y", 100000, 1), item("C:\\Music\\blue.mp3", "Z", "W", 100000, 2)},
+       2},
   };
   for (const TCase &c : cases)
     EXPECT_EQ(PD::FindMatchingTrack(wanted, c.Candidates).DetailId, c.Expected) << c.Name;
@@ -191,8 +214,9 @@ TEST(PlayDataMatching, OnlyWhatGoesUpIsProposed)
     bool Update, Identical;
   };
   const TCase cases[] = {
-    {100, 5, 100, 5, false, true}, {150, 5, 100, 5, true, false}, {50, 5, 100, 5, false, false},  {100, 6, 100, 5, true, false},
-    {150, 6, 100, 5, true, false}, {150, 4, 100, 5, false, false}, {50, 6, 100, 5, false, false},
+      {100, 5, 100, 5, false, true}, {150, 5, 100, 5, true, false}, {50, 5, 100, 5, false, false},
+      {100, 6, 100, 5, true, false}, {150, 6, 100, 5, true, false}, {150, 4, 100, 5, false, false},
+      {50, 6, 100, 5, false, false},
   };
   for (const TCase &c : cases) {
     TCompareItem item, match;
@@ -210,7 +234,13 @@ TEST(PlayDataMatching, OnlyWhatGoesUpIsProposed)
   const TPlayDataImportNode unmatched = PD::MakeImportNode(item, {}, TCompareItem());
   EXPECT_TRUE(unmatched.Unmatched);
   EXPECT_EQ(unmatched.MatchedFileSize, 0);
-  EXPECT_GT(unmatched.SortKey(), PD::MakeImportNode(item, {}, [] { TCompareItem m; m.DetailId = 1; return m; }()).SortKey());
+  EXPECT_GT(unmatched.SortKey(), PD::MakeImportNode(item, {},
+                                                    [] {
+                                                      TCompareItem m;
+                                                      m.DetailId = 1;
+                                                      return m;
+                                                    }())
+                                     .SortKey());
 }
 
 TEST_F(PlayData, TheImportWritesTheCollectionAndTheTags)
@@ -218,9 +248,10 @@ TEST_F(PlayData, TheImportWritesTheCollectionAndTheTags)
   // A real MP3 in the collection, never rated or played.
   const QString folder = lumora::test::MakeTempDir("playdata-files");
   const QString mp3 = folder + "/song.mp3";
-  ASSERT_EQ(lumora::test::RunProgram("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=440:duration=1", "-c:a", "libmp3lame",
-                                                "-b:a", "128k", mp3}),
-            0);
+  ASSERT_EQ(
+      lumora::test::RunProgram("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=440:duration=1",
+                                          "-c:a", "libmp3lame", "-b:a", "128k", mp3}),
+      0);
   const qint64 size = QFileInfo(mp3).size();
   const int id = AddTrack({folder, "song.mp3", "Lark Hill", "North", "Tides", 1, size, 0, 128, 44100, 0, 0, 0});
   const int other = AddTrack({"/elsewhere", "b.mp3", "Other", "Thing", "", 300, 5000, 0, 128, 44100, 3, 60, 45000.5});
@@ -229,16 +260,24 @@ TEST_F(PlayData, TheImportWritesTheCollectionAndTheTags)
   // A file written where "," is the decimal separator, with a history day already stored, a "0"
   // and an empty part.
   const QByteArray text =
-    "<items id=\"lmm-syncdata\">\r\n"
-    "<item>\r  <rating>230</rating>\r  <filename>D:\\music\\song.mp3</filename>\r  <artist>Lark Hill</artist>\r  <title>North</title>\r"
-    "  <album>Tides</album>\r  <songlength>1</songlength>\r  <filesize>" + QByteArray::number(size + 100) + "</filesize>\r  <vbr>0</vbr>\r"
-    "  <bitrate>128</bitrate>\r  <frequency>44100</frequency>\r  <playcounter>9</playcounter>\r  <lastplayed>45002,5</lastplayed>\r"
-    "  <history>\r\n    <item>45001,25</item>\r\n    <item>45002,5</item>\r\n    <item>0</item>\r\n    <item></item>\r\n  </history>\r\n\r</item>\r\n"
-    "<item>\r  <rating>60</rating>\r  <filename>x/b.mp3</filename>\r  <artist>Other</artist>\r  <title>Thing</title>\r  <album></album>\r"
-    "  <songlength>300</songlength>\r  <filesize>5000</filesize>\r  <vbr>0</vbr>\r  <bitrate>128</bitrate>\r  <frequency>44100</frequency>\r"
-    "  <playcounter>3</playcounter>\r  <lastplayed>45000.5</lastplayed>\r  <history>\r\n  </history>\r\n\r</item>\r\n"
-    "<item>\r  <rating>10</rating>\r  <filename>x/none.mp3</filename>\r  <songlength>999</songlength>\r  <lastplayed>0</lastplayed>\r</item>\r\n"
-    "</items>\r\n";
+      "<items id=\"lmm-syncdata\">\r\n"
+      "<item>\r  <rating>230</rating>\r  <filename>D:\\music\\song.mp3</filename>\r  <artist>Lark Hill</artist>\r  "
+      "<title>North</title>\r"
+      "  <album>Tides</album>\r  <songlength>1</songlength>\r  <filesize>" +
+      QByteArray::number(size + 100) +
+      "</filesize>\r  <vbr>0</vbr>\r"
+      "  <bitrate>128</bitrate>\r  <frequency>44100</frequency>\r  <playcounter>9</playcounter>\r  "
+      "<lastplayed>45002,5</lastplayed>\r"
+      "  <history>\r\n    <item>45001,25</item>\r\n    <item>45002,5</item>\r\n    <item>0</item>\r\n    "
+      "<item></item>\r\n  </history>\r\n\r</item>\r\n"
+      "<item>\r  <rating>60</rating>\r  <filename>x/b.mp3</filename>\r  <artist>Other</artist>\r  "
+      "<title>Thing</title>\r  <album></album>\r"
+      "  <songlength>300</songlength>\r  <filesize>5000</filesize>\r  <vbr>0</vbr>\r  <bitrate>128</bitrate>\r  "
+      "<frequency>44100</frequency>\r"
+      "  <playcounter>3</playcounter>\r  <lastplayed>45000.5</lastplayed>\r  <history>\r\n  </history>\r\n\r</item>\r\n"
+      "<item>\r  <rating>10</rating>\r  <filename>x/none.mp3</filename>\r  <songlength>999</songlength>\r  "
+      "<lastplayed>0</lastplayed>\r</item>\r\n"
+      "</items>\r\n";
   const QString file = Scratch("import.xml");
   writeFile(file, text);
   std::vector<TPlayDataImportNode> rows = PD::LoadImportFile(file, *Main);
@@ -256,16 +295,19 @@ TEST_F(PlayData, TheImportWritesTheCollectionAndTheTags)
   EXPECT_EQ(Value("SELECT rating FROM tblDetail WHERE detail_id = ?", {id}).toInt(), 230);
   EXPECT_EQ(Value("SELECT playcounter FROM tblDetail WHERE detail_id = ?", {id}).toInt(), 9);
   EXPECT_DOUBLE_EQ(Value("SELECT lastplayed FROM tblDetail WHERE detail_id = ?", {id}).toDouble(), 45002.5);
-  EXPECT_EQ(Count("SELECT COUNT(*) FROM tblHistory WHERE detail_id = ?", {id}), 2) << "each day once, no \"0\" or empty day";
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM tblHistory WHERE detail_id = ?", {id}), 2)
+      << "each day once, no \"0\" or empty day";
   EXPECT_EQ(Count("SELECT COUNT(*) FROM tblHistory WHERE detail_id = ? AND PlayedDate = 45002.5", {id}), 1);
-  EXPECT_EQ(Value("SELECT rating FROM tblDetail WHERE detail_id = ?", {other}).toInt(), 60) << "identical rows are left";
+  EXPECT_EQ(Value("SELECT rating FROM tblDetail WHERE detail_id = ?", {other}).toInt(), 60)
+      << "identical rows are left";
 
   // The tag writer takes the prepared tags; mutagen reads the new rating and counter.
   ASSERT_EQ(files.GetCount(), 1);
   EXPECT_EQ(files.GetFileName(0), mp3);
   EXPECT_TRUE(QFile::exists(files.GetID3v2BackupFile(0)));
-  ASSERT_TRUE(TThrededTagUpdateManager::ApplyTagsToFile(files.GetFileName(0), files.GetID3v2BackupFile(0), files.GetID3v1BackupFile(0),
-                                                        files.GetLyrics3BackupFile(0), id, false, nullptr, true, false, nullptr));
+  ASSERT_TRUE(TThrededTagUpdateManager::ApplyTagsToFile(files.GetFileName(0), files.GetID3v2BackupFile(0),
+                                                        files.GetID3v1BackupFile(0), files.GetLyrics3BackupFile(0), id,
+                                                        false, nullptr, true, false, nullptr));
   QByteArray out;
   ASSERT_EQ(lumora::test::RunProgram("/usr/bin/python3",
                                      {"-c",
@@ -321,8 +363,10 @@ namespace {
 
 TEST_F(PlayData, TheDialogProposesCorrectsAndApplies)
 {
-  const int same = AddTrack({"/music/A", "same.mp3", "Lark Hill", "North", "Tides", 200, 5000, 0, 128, 44100, 4, 100, 45000});
-  const int up = AddTrack({"/music/A", "up.mp3", "Lark Hill", "South", "Tides", 201, 6000, 0, 128, 44100, 1, 50, 45000});
+  const int same =
+      AddTrack({"/music/A", "same.mp3", "Lark Hill", "North", "Tides", 200, 5000, 0, 128, 44100, 4, 100, 45000});
+  const int up =
+      AddTrack({"/music/A", "up.mp3", "Lark Hill", "South", "Tides", 201, 6000, 0, 128, 44100, 1, 50, 45000});
   const int chosen = AddTrack({"/music/B", "other.mp3", "Fen Moor", "Reeds", "", 999, 7000, 0, 128, 44100, 0, 0, 0});
   const QString file = Scratch("import.xml");
   {
@@ -331,7 +375,8 @@ TEST_F(PlayData, TheDialogProposesCorrectsAndApplies)
     QVariantList values;
     PD::ExportPlayData(*Main, PD::BuildExportFilter(PD::etAllFiles, 1, 46000, 0, {}, values), values, file);
     QByteArray text = readAllOf(file);
-    text.replace("<rating>50</rating>", "<rating>200</rating>").replace("<songlength>999</songlength>", "<songlength>5</songlength>");
+    text.replace("<rating>50</rating>", "<rating>200</rating>")
+        .replace("<songlength>999</songlength>", "<songlength>5</songlength>");
     writeFile(file, text);
   }
   TScriptedMessageBoxService messages;

@@ -34,11 +34,12 @@ else:
 with open(sys.argv[1], 'wb') as f:
     plistlib.dump(top, f, sort_keys=False)
 )")
-                           .arg(TracksPython);
+                             .arg(TracksPython);
   const QString scriptFile = QDir(Folder).filePath(QStringLiteral("make-library.py"));
   lumora::test::WriteFile(scriptFile, script.toUtf8());
   QByteArray err;
-  EXPECT_EQ(lumora::test::RunProgram(QStringLiteral("/usr/bin/python3"), {scriptFile, file, Layout}, nullptr, &err), 0) << err.toStdString();
+  EXPECT_EQ(lumora::test::RunProgram(QStringLiteral("/usr/bin/python3"), {scriptFile, file, Layout}, nullptr, &err), 0)
+      << err.toStdString();
   return file;
 }
 
@@ -54,13 +55,14 @@ const char *const kTracks = R"({
 
 QString Mutagen(const QString &File)
 {
-  const QString script = QStringLiteral(
-    "import sys\nfrom mutagen.id3 import ID3\nt = ID3(sys.argv[1])\n"
-    "for k in ['TIT2','TPE1','TALB','TCON','TPOS','TRCK','TBPM']: print(k + '=' + str(t[k].text[0]))\n"
-    "print('COMM=' + [c.text[0] for c in t.getall('COMM') if c.desc == ''][0])\n");
+  const QString script =
+      QStringLiteral("import sys\nfrom mutagen.id3 import ID3\nt = ID3(sys.argv[1])\n"
+                     "for k in ['TIT2','TPE1','TALB','TCON','TPOS','TRCK','TBPM']: print(k + '=' + str(t[k].text[0]))\n"
+                     "print('COMM=' + [c.text[0] for c in t.getall('COMM') if c.desc == ''][0])\n");
   QByteArray out, err;
-  EXPECT_EQ(lumora::test::RunProgram(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, File}, &out, &err), 0)
-    << err.toStdString();
+  EXPECT_EQ(
+      lumora::test::RunProgram(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, File}, &out, &err), 0)
+      << err.toStdString();
   return QString::fromUtf8(out);
 }
 
@@ -88,8 +90,9 @@ TEST_F(PlayerImportersTest, AnITunesLibraryInEitherLayoutGivesItsMpegTracks)
     EXPECT_EQ(byName.value(QStringLiteral("Shouting")).Rating, 255);
     EXPECT_EQ(cafe.TotalTime, 215);
     EXPECT_EQ(importer.Unhandled(), QStringList{QStringLiteral("Volume Adjustment 1.5")});
-    EXPECT_EQ(Mutagen(cafe.CacheFile), QStringLiteral("TIT2=Caf\u00E9 Song\nTPE1=Abba\nTALB=Arrival\nTCON=Pop\nTPOS=1/2\nTRCK=3/12\n"
-                                                      "TBPM=120\nCOMM=Nice one\n"));
+    EXPECT_EQ(Mutagen(cafe.CacheFile),
+              QStringLiteral("TIT2=Caf\u00E9 Song\nTPE1=Abba\nTALB=Arrival\nTCON=Pop\nTPOS=1/2\nTRCK=3/12\n"
+                             "TBPM=120\nCOMM=Nice one\n"));
     const TImportedTracks tracks = importer.Tracks();
     const TAddFilesResult result = Module->AddITunesItems(tracks.CacheFiles, tracks.Items, VolumeId);
     EXPECT_TRUE(result.Errors.isEmpty()) << result.Errors.join(QLatin1Char('\n')).toStdString();
@@ -98,11 +101,12 @@ TEST_F(PlayerImportersTest, AnITunesLibraryInEitherLayoutGivesItsMpegTracks)
   }
   // Each layout's tracks were added.
   EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblDetail WHERE Volume_ID = ?"), {VolumeId}), 6);
-  EXPECT_EQ(Value(QStringLiteral("SELECT path || '/' || filename || '|' || songlength || '|' || bitrate || '|' || frequency || '|' || rating || "
+  EXPECT_EQ(Value(QStringLiteral("SELECT path || '/' || filename || '|' || songlength || '|' || bitrate || '|' || "
+                                 "frequency || '|' || rating || "
                                  "'|' || releasetype FROM tblDetail WHERE title = ? LIMIT 1"),
                   {QStringLiteral("Caf\u00E9 Song")})
-              .toString()
-              .toStdString(),
+                .toString()
+                .toStdString(),
             "C:/Music/Caf\u00E9/01.mp3|215|192|44100|51|8");
 }
 
@@ -115,9 +119,10 @@ TEST_F(PlayerImportersTest, EntitiesOfImportedFilesFetchAndReadNothing)
   const QByteArray secret = "OUTSIDE-SECRET-42";
   const QString secretFile = QDir(Folder).filePath(QStringLiteral("secret.txt"));
   lumora::test::WriteFile(secretFile, secret);
-  const QByteArray prolog = "<!DOCTYPE plist SYSTEM \"" + server.Url(QStringLiteral("/dtd")).toUtf8() + "\" [<!ENTITY e SYSTEM \"" +
-                            QUrl::fromLocalFile(secretFile).toEncoded() + "\"><!ENTITY % p SYSTEM \"" +
-                            server.Url(QStringLiteral("/parameter")).toUtf8() + "\"> %p;]>";
+  const QByteArray prolog = "<!DOCTYPE plist SYSTEM \"" + server.Url(QStringLiteral("/dtd")).toUtf8() +
+                            "\" [<!ENTITY e SYSTEM \"" + QUrl::fromLocalFile(secretFile).toEncoded() +
+                            "\"><!ENTITY % p SYSTEM \"" + server.Url(QStringLiteral("/parameter")).toUtf8() +
+                            "\"> %p;]>";
 
   const QString library = WriteLibrary(Folder, QStringLiteral("4.5"), QString::fromUtf8(kTracks));
   QByteArray text = lumora::test::ReadFile(library);
@@ -134,7 +139,9 @@ TEST_F(PlayerImportersTest, EntitiesOfImportedFilesFetchAndReadNothing)
   const QString plays = QDir(Folder).filePath(QStringLiteral("plays.xml"));
   QByteArray playText = prolog;
   playText.replace("plist", "items");
-  lumora::test::WriteFile(plays, playText + "<items id=\"lmm-syncdata\"><item><title>&e;</title><filename>x/a.mp3</filename></item></items>");
+  lumora::test::WriteFile(
+      plays,
+      playText + "<items id=\"lmm-syncdata\"><item><title>&e;</title><filename>x/a.mp3</filename></item></items>");
   const std::vector<TPlayDataImportNode> rows = PlayDataExchange::LoadImportFile(plays, *Main);
   EXPECT_EQ(rows.size(), 1u);
   for (const TPlayDataImportNode &row : rows)
@@ -169,21 +176,27 @@ TEST_F(PlayerImportersTest, MediaMonkeyIsReadThroughMdbtools)
   QDir().mkpath(bin);
   const QString tables = QDir(Folder).filePath(QStringLiteral("tables"));
   QDir().mkpath(tables);
-  lumora::test::WriteFile(QDir(bin).filePath(QStringLiteral("mdb-export")),
-                          QStringLiteral("#!/bin/sh\n# the last argument is the table\nfor a; do t=$a; done\nexec cat \"%1/$t.csv\"\n")
-                            .arg(tables)
-                            .toUtf8());
-  QFile::setPermissions(QDir(bin).filePath(QStringLiteral("mdb-export")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  const auto table = [&](const char *Name, const char *Csv) { lumora::test::WriteFile(QDir(tables).filePath(QLatin1String(Name) + ".csv"), Csv); };
+  lumora::test::WriteFile(
+      QDir(bin).filePath(QStringLiteral("mdb-export")),
+      QStringLiteral("#!/bin/sh\n# the last argument is the table\nfor a; do t=$a; done\nexec cat \"%1/$t.csv\"\n")
+          .arg(tables)
+          .toUtf8());
+  QFile::setPermissions(QDir(bin).filePath(QStringLiteral("mdb-export")),
+                        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  const auto table = [&](const char *Name, const char *Csv) {
+    lumora::test::WriteFile(QDir(tables).filePath(QLatin1String(Name) + ".csv"), Csv);
+  };
   table("Medias", "IDMedia,DriveLetter\n1,2\n");
   table("Genres", "IDGenre,GenreName\n1,\"Pop\"\n");
   table("Artists", "ID,Artist\n1,\"Abba\"\n");
   table("Albums", "ID,Album\n1,\"Arrival\"\n");
-  table("Songs", "ID,IDMedia,IDArtist,IDAlbum,Genre,SongTitle,SongPath,Year,FileLength,SongLength,Rating,Bitrate,SamplingFrequency,VBR,"
-                 "BPM,PlayCounter,LastTimePlayed\n"
-                 "1,1,1,1,1,\"Song A\",\":\\Music\\a.mp3\",1976,4000000,215500,45,192000,44100,1,120,3,\"2006-04-01 12:00:00\"\n"
-                 "2,1,1,1,1,\"Song \"\"B\"\"\",\":\\Music\\b.mp3\",1977,1,1000,60,128000,48000,0,0,0,\n"
-                 "3,1,1,99,1,\"Orphan\",\":\\Music\\c.mp3\",1977,1,1000,60,128000,48000,0,0,0,\n");
+  table("Songs",
+        "ID,IDMedia,IDArtist,IDAlbum,Genre,SongTitle,SongPath,Year,FileLength,SongLength,Rating,Bitrate,"
+        "SamplingFrequency,VBR,"
+        "BPM,PlayCounter,LastTimePlayed\n"
+        "1,1,1,1,1,\"Song A\",\":\\Music\\a.mp3\",1976,4000000,215500,45,192000,44100,1,120,3,\"2006-04-01 12:00:00\"\n"
+        "2,1,1,1,1,\"Song \"\"B\"\"\",\":\\Music\\b.mp3\",1977,1,1000,60,128000,48000,0,0,0,\n"
+        "3,1,1,99,1,\"Orphan\",\":\\Music\\c.mp3\",1977,1,1000,60,128000,48000,0,0,0,\n");
   const QByteArray path = qgetenv("PATH");
   qputenv("PATH", bin.toUtf8() + ':' + path);
   TMMImporter importer;
@@ -204,9 +217,13 @@ TEST_F(PlayerImportersTest, MediaMonkeyIsReadThroughMdbtools)
   EXPECT_TRUE(a.VBR);
   const TImportedTracks tracks = importer.Tracks();
   Module->AddMediaMonkeyItems(tracks.CacheFiles, tracks.Items, VolumeId);
-  EXPECT_EQ(Value(QStringLiteral("SELECT title || '|' || artist || '|' || album || '|' || genre || '|' || frequency FROM tblDetail WHERE "
-                                 "filename = 'b.mp3'")).toString(),
-            QStringLiteral("Song \"B\"|Abba|Arrival|Pop|48000"));
+  EXPECT_EQ(
+      Value(
+          QStringLiteral(
+              "SELECT title || '|' || artist || '|' || album || '|' || genre || '|' || frequency FROM tblDetail WHERE "
+              "filename = 'b.mp3'"))
+          .toString(),
+      QStringLiteral("Song \"B\"|Abba|Arrival|Pop|48000"));
 }
 
 } // namespace

@@ -45,7 +45,10 @@ protected:
   {
     return Value(QStringLiteral("SELECT path FROM tblDetail WHERE filename = ?"), {Name}).toString();
   }
-  int VolumeOf(const QString &Name) { return Count(QStringLiteral("SELECT Volume_ID FROM tblDetail WHERE filename = ?"), {Name}); }
+  int VolumeOf(const QString &Name)
+  {
+    return Count(QStringLiteral("SELECT Volume_ID FROM tblDetail WHERE filename = ?"), {Name});
+  }
 
   QTemporaryDir Scratch;
   QString Source, Destination;
@@ -77,11 +80,11 @@ TEST_F(RemapPathTest, OnlyTheLeadingFolderMovesInExactCaseAndTheTracksTakeTheTar
     const char *Name;
     QString Stored, Expected;
   } rows[] = {
-    {"rock.mp3", Source + "/Rock", Destination + "/Rock"},
-    {"top.mp3", Source, Destination},
-    {"sibling.mp3", Source + "2/x", Source + "2/x"},
-    {"case.mp3", upper, upper},
-    {"repeat.mp3", Source + "/x" + Source + "/y", Destination + "/x" + Source + "/y"},
+      {"rock.mp3", Source + "/Rock", Destination + "/Rock"},
+      {"top.mp3", Source, Destination},
+      {"sibling.mp3", Source + "2/x", Source + "2/x"},
+      {"case.mp3", upper, upper},
+      {"repeat.mp3", Source + "/x" + Source + "/y", Destination + "/x" + Source + "/y"},
   };
   for (const auto &row : rows)
     AddTrackOn(VolumeId, row.Stored, QString::fromLatin1(row.Name));

@@ -57,8 +57,8 @@ protected:
 
   int AddArtist(const QString &Name)
   {
-    return static_cast<int>(Main->InsertAndGetKey(QStringLiteral("INSERT INTO tblArtists (ArtistName) VALUES (?)"), {Name},
-                                                  QStringLiteral("tblArtists")));
+    return static_cast<int>(Main->InsertAndGetKey(QStringLiteral("INSERT INTO tblArtists (ArtistName) VALUES (?)"),
+                                                  {Name}, QStringLiteral("tblArtists")));
   }
 
   // A track of the album with its first artist; Fields name further columns of tblDetail.
@@ -66,12 +66,14 @@ protected:
   {
     Fields.insert(QStringLiteral("artist"), Artist);
     Fields.insert(QStringLiteral("title"), Title);
-    Fields.insert(QStringLiteral("album"), Value(QStringLiteral("SELECT AlbumName FROM tblAlbums WHERE Album_ID = ?"), {AlbumId}));
+    Fields.insert(QStringLiteral("album"),
+                  Value(QStringLiteral("SELECT AlbumName FROM tblAlbums WHERE Album_ID = ?"), {AlbumId}));
     const int detail = AddTrack(QStringLiteral("/music/") + Artist, Title + QStringLiteral(".mp3"), AlbumId, Fields);
     int artist = Value(QStringLiteral("SELECT Artist_ID FROM tblArtists WHERE ArtistName = ?"), {Artist}).toInt();
     if (artist == 0)
       artist = AddArtist(Artist);
-    Main->Execute(QStringLiteral("INSERT INTO tblArtist_x_Detail (Artist_ID, Detail_ID, artist, OrderNumber) VALUES (?, ?, ?, 1)"),
+    Main->Execute(QStringLiteral(
+                      "INSERT INTO tblArtist_x_Detail (Artist_ID, Detail_ID, artist, OrderNumber) VALUES (?, ?, ?, 1)"),
                   {artist, detail, Artist});
     return detail;
   }

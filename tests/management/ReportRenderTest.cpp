@@ -27,20 +27,33 @@ protected:
     const int supreme = AddAlbum(QStringLiteral("A Love Supreme"));
     const qint32 stamp = TVXAClassHelper::DateTimeToFileDate(QDateTime(QDate(2007, 3, 9), QTime(14, 5, 0)));
     AddListedTrack(blue, QStringLiteral("John Coltrane"), QStringLiteral("Moment's Notice"),
-                   {{"current_track", 3}, {"total_tracks", 12}, {"songlength", 3725}, {"file_timestamp", stamp},
-                    {"ItemType", 0}, {"tags", 3}, {"mixmaster", 0}, {"genre", "Jazz"}});
+                   {{"current_track", 3},
+                    {"total_tracks", 12},
+                    {"songlength", 3725},
+                    {"file_timestamp", stamp},
+                    {"ItemType", 0},
+                    {"tags", 3},
+                    {"mixmaster", 0},
+                    {"genre", "Jazz"}});
     const int title = AddListedTrack(blue, QStringLiteral("John Coltrane"), QStringLiteral("Blue Train"),
-                                     {{"current_track", 1}, {"total_tracks", 12}, {"songlength", 59}, {"file_timestamp", 0},
-                                      {"ItemType", 0}, {"tags", 2}, {"mixmaster", 1}, {"genre", "Jazz"}});
+                                     {{"current_track", 1},
+                                      {"total_tracks", 12},
+                                      {"songlength", 59},
+                                      {"file_timestamp", 0},
+                                      {"ItemType", 0},
+                                      {"tags", 2},
+                                      {"mixmaster", 1},
+                                      {"genre", "Jazz"}});
     AddListedTrack(supreme, QStringLiteral("John Coltrane"), QStringLiteral("Acknowledgement"),
                    {{"current_track", 1}, {"songlength", QVariant()}, {"ItemType", 99}, {"mixmaster", 0}});
     // Subtracks are rows of their own below the track; they have no artist row, so the main query
     // does not list them.
     for (const auto &[name, length] : {std::pair{"Intro", 30}, std::pair{"Theme", 29}})
-      Main->Execute(QStringLiteral("INSERT INTO tblDetail (Volume_ID, Album_ID, Parent_Detail_ID, path, filename, artist, "
-                                   "title, songlength, mixmaster) SELECT Volume_ID, Album_ID, Detail_ID, path, filename, ?, ?, "
-                                   "?, 1 FROM tblDetail WHERE Detail_ID = ?"),
-                    {QStringLiteral("Lee Morgan"), QLatin1String(name), length, title});
+      Main->Execute(
+          QStringLiteral("INSERT INTO tblDetail (Volume_ID, Album_ID, Parent_Detail_ID, path, filename, artist, "
+                         "title, songlength, mixmaster) SELECT Volume_ID, Album_ID, Detail_ID, path, filename, ?, ?, "
+                         "?, 1 FROM tblDetail WHERE Detail_ID = ?"),
+          {QStringLiteral("Lee Morgan"), QLatin1String(name), length, title});
     Main->Execute(QStringLiteral("UPDATE tblAlbums SET AlbumArtist = ?"), {QStringLiteral("John Coltrane")});
   }
 };
@@ -48,7 +61,8 @@ protected:
 TEST_P(ReportRender, ALinearTemplateWritesAlbumsWithTheirTracksInOrder)
 {
   AddCollection();
-  const QString templateFile = Template(QStringLiteral("albums.txt"), ReadFile(FixturePath(QStringLiteral("reports/albums-tracks.template"))));
+  const QString templateFile =
+      Template(QStringLiteral("albums.txt"), ReadFile(FixturePath(QStringLiteral("reports/albums-tracks.template"))));
   auto parser = Parser(templateFile);
   EXPECT_TRUE(parser->IsLinear());
   EXPECT_EQ(parser->GetOrderByClause(), QStringLiteral("ORDER BY tblAlbums.AlbumName ASC, tblAlbums.Album_ID, "
@@ -70,7 +84,8 @@ TEST_P(ReportRender, ALinearTemplateWritesAlbumsWithTheirTracksInOrder)
                                "SELECT Artist_ID, Detail_ID, 'Lee Morgan', 2 FROM tblArtist_x_Detail WHERE Detail_ID = "
                                "(SELECT MIN(Detail_ID) FROM tblDetail WHERE title = 'Blue Train')"));
   QString preview;
-  Parser(templateFile)->RenderReport(QStringLiteral("WHERE tblDetail.title = 'Blue Train' OR tblDetail.title = 'Nothing'"), preview);
+  Parser(templateFile)
+      ->RenderReport(QStringLiteral("WHERE tblDetail.title = 'Blue Train' OR tblDetail.title = 'Nothing'"), preview);
   EXPECT_EQ(preview.count(QStringLiteral("1/12. Blue Train")), 1);
   EXPECT_FALSE(preview.contains(QStringLiteral("Moment's Notice")));
   EXPECT_FALSE(preview.contains(QStringLiteral("A Love Supreme")));
@@ -80,11 +95,13 @@ TEST_P(ReportRender, SiblingLoopsSortAndFilterTheRowsThemselves)
 {
   AddCollection();
   const int jazz = AddAlbum(QStringLiteral("Ballads"));
-  AddListedTrack(jazz, QStringLiteral("Lee Morgan"), QStringLiteral("Candy"), {{"current_track", 2}, {"genre", "jazz"}});
-  const QString templateFile = Template(
-    QStringLiteral("sides.txt"),
-    "<!-- {repeat_begin(albums, album)} -->[{counter(albums)} {album}]<!-- {repeat_end} -->{total(albums)}\n"
-    "<!-- {repeat_begin(genres, genre, desc)} -->({counter(genres)} {genre}:<!-- {repeat_begin(t, track)} -->{title};<!-- {repeat_end} -->)<!-- {repeat_end} -->");
+  AddListedTrack(jazz, QStringLiteral("Lee Morgan"), QStringLiteral("Candy"),
+                 {{"current_track", 2}, {"genre", "jazz"}});
+  const QString templateFile =
+      Template(QStringLiteral("sides.txt"),
+               "<!-- {repeat_begin(albums, album)} -->[{counter(albums)} {album}]<!-- {repeat_end} -->{total(albums)}\n"
+               "<!-- {repeat_begin(genres, genre, desc)} -->({counter(genres)} {genre}:<!-- {repeat_begin(t, track)} "
+               "-->{title};<!-- {repeat_end} -->)<!-- {repeat_end} -->");
   auto parser = Parser(templateFile);
   EXPECT_FALSE(parser->IsLinear());
   EXPECT_FALSE(parser->MainQuery(QString()).contains(QStringLiteral("ORDER BY")));
@@ -108,8 +125,9 @@ TEST_P(ReportRender, ALinearReportReadsOnlyItsColumnsAndLosesNoValue)
     if (code == rft_resource_dir)
       continue;
     const QByteArray token = TAbstractHTMLTemplateParser::FieldTokenName(code);
-    auto parser = Parser(Template(QStringLiteral("token.txt"), "<!-- {repeat_begin(a, album)} --><!-- {repeat_begin(t, track)} -->{" +
-                                                                 token + "}|<!-- {repeat_end} --><!-- {repeat_end} -->"));
+    auto parser = Parser(
+        Template(QStringLiteral("token.txt"), "<!-- {repeat_begin(a, album)} --><!-- {repeat_begin(t, track)} -->{" +
+                                                  token + "}|<!-- {repeat_end} --><!-- {repeat_end} -->"));
     ASSERT_TRUE(parser->IsLinear());
     const QString sql = parser->MainQuery(QString());
     const auto render = [&](const QStringList &Columns) {
@@ -129,7 +147,8 @@ TEST_P(ReportRender, ALinearReportReadsOnlyItsColumnsAndLosesNoValue)
 TEST_P(ReportRender, AReportWrittenInsideATransactionListsItsRows)
 {
   AddCollection();
-  auto parser = Parser(Template(QStringLiteral("titles.txt"), "<!-- {repeat_begin(t, track)} -->{title};<!-- {repeat_end} -->"));
+  auto parser =
+      Parser(Template(QStringLiteral("titles.txt"), "<!-- {repeat_begin(t, track)} -->{title};<!-- {repeat_end} -->"));
   Main->BeginTrans();
   AddListedTrack(AddAlbum(QStringLiteral("Giant Steps")), QStringLiteral("John Coltrane"), QStringLiteral("Naima"));
   QString file = Folder + QStringLiteral("/out/titles.txt"), text;
@@ -158,9 +177,10 @@ TEST_P(ReportRender, APreviewOfTheWholeCollectionListsWhatAConditionOnEveryTrack
   Main->Execute(QStringLiteral("UPDATE tblArtist_x_Detail SET OrderNumber = 2 WHERE Detail_ID = ?"), {unlisted});
 
   for (const char *direction : {"asc", "desc"}) {
-    const QByteArray text = QByteArray("<!-- {repeat_begin(a, album, ") + direction +
-                            ")} -->[{album} {album_artist}]<!-- {repeat_begin(t, track)} -->{track} {title} {artist} {time};"
-                            "<!-- {repeat_end} --><!-- {repeat_end} -->";
+    const QByteArray text =
+        QByteArray("<!-- {repeat_begin(a, album, ") + direction +
+        ")} -->[{album} {album_artist}]<!-- {repeat_begin(t, track)} -->{track} {title} {artist} {time};"
+        "<!-- {repeat_end} --><!-- {repeat_end} -->";
     const QString whole = Preview(text);
     EXPECT_EQ(whole.toStdString(), Preview(text, QStringLiteral("WHERE 1 = 1")).toStdString()) << direction;
     EXPECT_LT(whole.indexOf(QStringLiteral("Untitled A")), whole.indexOf(QStringLiteral("Untitled B"))) << direction;
@@ -182,18 +202,21 @@ protected:
     const QString wav = Folder + QStringLiteral("/base.wav");
     const QString mp3 = Folder + QStringLiteral("/music/tagged.mp3");
     QDir().mkpath(Folder + QStringLiteral("/music"));
-    EXPECT_EQ(RunProgram(QStringLiteral("sox"), {"-n", "-r", "44100", "-c", "1", wav, "synth", "0.1", "sine", "440"}), 0);
+    EXPECT_EQ(RunProgram(QStringLiteral("sox"), {"-n", "-r", "44100", "-c", "1", wav, "synth", "0.1", "sine", "440"}),
+              0);
     EXPECT_EQ(RunProgram(QStringLiteral("lame"), {"--quiet", wav, mp3}), 0);
     QByteArray err;
-    EXPECT_EQ(RunProgram(QStringLiteral("/usr/bin/python3"),
-                         {"-c",
-                          "import sys\nfrom mutagen.id3 import ID3, APIC, USLT\nt = ID3()\n"
-                          "t.add(APIC(encoding=3, mime='image/jpeg', type=3, desc='../../x', data=b'\\xff\\xd8' + b'j' * 200))\n"
-                          "t.add(USLT(encoding=3, lang='eng', desc='', text='la la'))\nt.save(sys.argv[1])\n",
-                          mp3},
-                         nullptr, &err),
-              0)
-      << err.toStdString();
+    EXPECT_EQ(
+        RunProgram(
+            QStringLiteral("/usr/bin/python3"),
+            {"-c",
+             "import sys\nfrom mutagen.id3 import ID3, APIC, USLT\nt = ID3()\n"
+             "t.add(APIC(encoding=3, mime='image/jpeg', type=3, desc='../../x', data=b'\\xff\\xd8' + b'j' * 200))\n"
+             "t.add(USLT(encoding=3, lang='eng', desc='', text='la la'))\nt.save(sys.argv[1])\n",
+             mp3},
+            nullptr, &err),
+        0)
+        << err.toStdString();
     return mp3;
   }
 };
@@ -204,14 +227,16 @@ TEST_F(ReportFiles, AWrittenReportKeepsItsPicturesAndResourcesBesideIt)
   const int album = AddAlbum(QStringLiteral("Blue Train"));
   const QByteArray cover = QByteArray("\xff\xd8") + QByteArray(300, 'c');
   Main->Execute(QStringLiteral("UPDATE tblAlbums SET AlbumPicture = ? WHERE Album_ID = ?"), {cover, album});
-  const int track = AddListedTrack(album, QStringLiteral("John Coltrane"), QStringLiteral("Locomotion"), {{"rating", 204}});
+  const int track =
+      AddListedTrack(album, QStringLiteral("John Coltrane"), QStringLiteral("Locomotion"), {{"rating", 204}});
   Main->Execute(QStringLiteral("UPDATE tblDetail SET path = ?, filename = ? WHERE Detail_ID = ?"),
                 {QFileInfo(mp3).path(), QFileInfo(mp3).fileName(), track});
   lumora::test::WriteFile(Folder + QStringLiteral("/secret.txt"), "outside");
-  const QString templateFile = Template(QStringLiteral("list.html"),
-                                        "<html><body><!-- {repeat_begin(a, album)} -->{image} {rating(image)} {rating(image)} "
-                                        "#{image_name(front cover)}|{lyrics}|{resource_dir(../../../secret.txt)}"
-                                        "<!-- {repeat_end} --></body></html>");
+  const QString templateFile =
+      Template(QStringLiteral("list.html"),
+               "<html><body><!-- {repeat_begin(a, album)} -->{image} {rating(image)} {rating(image)} "
+               "#{image_name(front cover)}|{lyrics}|{resource_dir(../../../secret.txt)}"
+               "<!-- {repeat_end} --></body></html>");
   QString file = Folder + QStringLiteral("/out/report.txt");
   QString text;
   ASSERT_TRUE(Parser(templateFile)->WriteReport(QString(), text, file));
@@ -221,8 +246,8 @@ TEST_F(ReportFiles, AWrittenReportKeepsItsPicturesAndResourcesBesideIt)
   EXPECT_TRUE(report.startsWith(QStringLiteral("<html><body><img src=\"%1\" border=\"0\"> "
                                                "<img src=\"report Resources/Rating/rating8.gif\" border=\"0\"> "
                                                "<img src=\"report Resources/Rating/rating8.gif\" border=\"0\"> #")
-                                  .arg(albumPicture)))
-    << report.toStdString();
+                                    .arg(albumPicture)))
+      << report.toStdString();
   EXPECT_EQ(ReadFile(Folder + QStringLiteral("/out/") + albumPicture), cover);
   EXPECT_EQ(ReadFile(Folder + QStringLiteral("/out/report Resources/Rating/rating8.gif")),
             ReadFile(Folders.Resources + QStringLiteral("Rating/rating8.gif")));
@@ -237,11 +262,12 @@ TEST_F(ReportFiles, AWrittenReportKeepsItsPicturesAndResourcesBesideIt)
   EXPECT_FALSE(QFileInfo::exists(Folder + QStringLiteral("/out/report Resources/secret.txt")));
   EXPECT_FALSE(QFileInfo::exists(Folder + QStringLiteral("/out/secret.txt")));
   QStringList written;
-  for (QDirIterator it(Folder + QStringLiteral("/out"), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();)
+  for (QDirIterator it(Folder + QStringLiteral("/out"), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+       it.hasNext();)
     written << it.next().mid(Folder.size() + 5);
   written.sort();
   QStringList expected = {albumPicture, tagPicture, QStringLiteral("report Resources/Rating/rating8.gif"),
-                           QStringLiteral("report.html")};
+                          QStringLiteral("report.html")};
   expected.sort();
   EXPECT_EQ(written, expected) << written.join(',').toStdString();
 }
@@ -254,17 +280,20 @@ TEST_F(ReportFiles, TheSampleTemplatesMakeValidReports)
   AddListedTrack(album, QStringLiteral("John Coltrane"), QStringLiteral("Lazy Bird"), {{"current_track", 2}});
   QString html = Folder + QStringLiteral("/out/sample.html");
   QString text;
-  ASSERT_TRUE(Parser(SourceDir() + QStringLiteral("/resources/reports/templates/albums.html"))->WriteReport(QString(), text, html));
+  ASSERT_TRUE(Parser(SourceDir() + QStringLiteral("/resources/reports/templates/albums.html"))
+                  ->WriteReport(QString(), text, html));
   QByteArray out, err;
-  EXPECT_EQ(RunProgram(QStringLiteral("xmllint"), {QStringLiteral("--html"), QStringLiteral("--noout"), html}, &out, &err), 0)
-    << err.toStdString();
+  EXPECT_EQ(
+      RunProgram(QStringLiteral("xmllint"), {QStringLiteral("--html"), QStringLiteral("--noout"), html}, &out, &err), 0)
+      << err.toStdString();
   const QString report = QString::fromUtf8(ReadFile(html));
   EXPECT_TRUE(report.contains(QStringLiteral("<h2>1. Blue Train</h2>")));
   EXPECT_TRUE(report.contains(QStringLiteral("<p class=\"footer\">1 albums</p>")));
   EXPECT_TRUE(QFileInfo::exists(Folder + QStringLiteral("/out/sample Resources/albums.css")));
 
   QString csv = Folder + QStringLiteral("/out/tracks.csv");
-  ASSERT_TRUE(Parser(SourceDir() + QStringLiteral("/resources/reports/templates/tracks.csv"))->WriteReport(QString(), text, csv));
+  ASSERT_TRUE(Parser(SourceDir() + QStringLiteral("/resources/reports/templates/tracks.csv"))
+                  ->WriteReport(QString(), text, csv));
   const QStringList lines = QString::fromUtf8(ReadFile(csv)).split(QStringLiteral("\r\n"));
   ASSERT_EQ(lines.size(), 4) << lines.join('|').toStdString();
   EXPECT_TRUE(lines[1].startsWith(QStringLiteral("\"Blue Train\";\"\";\"1\";\"Locomotion\";\"John Coltrane\"")));
@@ -296,7 +325,8 @@ TEST_F(ReportFiles, APreviewStopsAfterFiveHundredRows)
   Main->Execute(QStringLiteral("INSERT INTO tblArtist_x_Detail (Artist_ID, Detail_ID, artist, OrderNumber) "
                                "SELECT ?, Detail_ID, 'Someone', 1 FROM tblDetail"),
                 {artist});
-  const QString templateFile = Template(QStringLiteral("t.txt"), "<!-- {repeat_begin(t, track)} -->x<!-- {repeat_end} -->{total(t)}");
+  const QString templateFile =
+      Template(QStringLiteral("t.txt"), "<!-- {repeat_begin(t, track)} -->x<!-- {repeat_end} -->{total(t)}");
   auto parser = Parser(templateFile);
   QString text;
   parser->RenderReport(QString(), text);

@@ -33,21 +33,21 @@ TEST_F(ReportTemplate, TagsWriteTheirValuesAndEverythingElsePassesAsItStands)
     const char *Template;
     const char *Report;
   } cases[] = {
-    {"<td>{title}</td>", "<td>So What</td>"},
-    {"{foo} and a { color: red }", "{foo} and a { color: red }"},
-    {"<!-- {foo} -->", "<!-- {foo} -->"},
-    // Not a command at its first "{": the field tag goes first, then the block over both tracks.
-    {"{x} <!-- {repeat_begin(a)} -->X<!-- {repeat_end} -->", "{x} XX"},
-    {"<!-- {repeat_begin} -->B<!-- {repeat_end} -->", "B"},
-    {"<!-- {repeat_begin()} -->B<!-- {repeat_end} -->", "BB"},
-    {"{counter(albums)}{odd(albums)}{total(albums)}", "000"},
-    {"<!-- {if_begin(never)} -->A<!-- {else} -->B<!-- {if_end} -->C", "ABC"},
-    {"<!-- {repeat_end} -->A<!-- {if_end} -->B", "AB"},
-    {"{rating}|{rating(description)}", "4|"},
-    {"<!-- {repeat_begin(t)} -->{odd(t)}{counter(t)}:{rating} <!-- {repeat_end} -->{total(t)}", "11:4 02:0 2"},
-    {"a\nb\r\n\r\nc\rd\n", "a\r\nb\r\n\r\nc\r\nd"},
-    {"", ""},
-    {"<!-- {charset} -->", "charset"},
+      {"<td>{title}</td>", "<td>So What</td>"},
+      {"{foo} and a { color: red }", "{foo} and a { color: red }"},
+      {"<!-- {foo} -->", "<!-- {foo} -->"},
+      // Not a command at its first "{": the field tag goes first, then the block over both tracks.
+      {"{x} <!-- {repeat_begin(a)} -->X<!-- {repeat_end} -->", "{x} XX"},
+      {"<!-- {repeat_begin} -->B<!-- {repeat_end} -->", "B"},
+      {"<!-- {repeat_begin()} -->B<!-- {repeat_end} -->", "BB"},
+      {"{counter(albums)}{odd(albums)}{total(albums)}", "000"},
+      {"<!-- {if_begin(never)} -->A<!-- {else} -->B<!-- {if_end} -->C", "ABC"},
+      {"<!-- {repeat_end} -->A<!-- {if_end} -->B", "AB"},
+      {"{rating}|{rating(description)}", "4|"},
+      {"<!-- {repeat_begin(t)} -->{odd(t)}{counter(t)}:{rating} <!-- {repeat_end} -->{total(t)}", "11:4 02:0 2"},
+      {"a\nb\r\n\r\nc\rd\n", "a\r\nb\r\n\r\nc\r\nd"},
+      {"", ""},
+      {"<!-- {charset} -->", "charset"},
   };
   for (const auto &c : cases) {
     QString expected = QString::fromUtf8(c.Report);
@@ -59,8 +59,9 @@ TEST_F(ReportTemplate, TagsWriteTheirValuesAndEverythingElsePassesAsItStands)
 
 TEST_F(ReportTemplate, LoopArgumentsAndErrorsAreReadAsWritten)
 {
-  auto parser = Parser(Template(QStringLiteral("a.txt"), "<!-- {REPEAT_BEGIN( albums , Album , DESC )} -->x<!-- {repeat_end} -->\n"
-                                                         "<!-- {foo} --><!-- {repeat_begin(b, xyz)} --><!-- {repeat_end} -->"));
+  auto parser = Parser(Template(QStringLiteral("a.txt"),
+                                "<!-- {REPEAT_BEGIN( albums , Album , DESC )} -->x<!-- {repeat_end} -->\n"
+                                "<!-- {foo} --><!-- {repeat_begin(b, xyz)} --><!-- {repeat_end} -->"));
   const TReportNode &block = *parser->Tree().Children.at(1);
   EXPECT_EQ(block.Kind, rnkRepeatBegin);
   EXPECT_EQ(block.Name, QStringLiteral("albums"));
@@ -104,18 +105,22 @@ TEST_F(ReportTemplate, ValueModesOfRatingsCodesAndFormats)
 {
   auto parser = Parser(Template(QStringLiteral("a.html"), "x"));
   const QString resources = Folders.Resources;
-  EXPECT_EQ(parser->FormatRating(QStringLiteral("127"), QString()), QStringLiteral("2.5").replace('.', QLocale().decimalPoint()));
+  EXPECT_EQ(parser->FormatRating(QStringLiteral("127"), QString()),
+            QStringLiteral("2.5").replace('.', QLocale().decimalPoint()));
   EXPECT_EQ(parser->FormatRating(QStringLiteral("255"), QStringLiteral("x")), QStringLiteral("5"));
   EXPECT_EQ(parser->FormatRating(QStringLiteral("abc"), QString()), QStringLiteral("0"));
-  EXPECT_EQ(parser->FormatRating(QStringLiteral("204"), QStringLiteral("IMAGENAME")), resources + QStringLiteral("Rating/rating8.gif"));
+  EXPECT_EQ(parser->FormatRating(QStringLiteral("204"), QStringLiteral("IMAGENAME")),
+            resources + QStringLiteral("Rating/rating8.gif"));
   EXPECT_EQ(parser->FormatQuality(QStringLiteral("3"), QStringLiteral("image")),
             QStringLiteral("<img src=\"%1Quality/quality3.gif\" border=\"0\">").arg(resources));
   EXPECT_EQ(parser->FormatQuality(QStringLiteral("3"), QStringLiteral("description")), TQualityTypeFields().GetText(3));
   // A value that is no code has no caption (and ends no report).
   EXPECT_EQ(parser->FormatReleaseType(QStringLiteral("x"), QStringLiteral("description")), QString());
   EXPECT_EQ(parser->FormatReleaseType(QStringLiteral("4"), QString()), QStringLiteral("4"));
-  EXPECT_EQ(parser->FormatFileType(QStringLiteral("/m/a.FLAC"), QStringLiteral("imagename")), resources + QStringLiteral("Tags/flac.gif"));
-  EXPECT_EQ(parser->FormatFileType(QStringLiteral("/m/a.mp3"), QString()), TVXAClassHelper::GetAudioFormatName(QStringLiteral("a.mp3")));
+  EXPECT_EQ(parser->FormatFileType(QStringLiteral("/m/a.FLAC"), QStringLiteral("imagename")),
+            resources + QStringLiteral("Tags/flac.gif"));
+  EXPECT_EQ(parser->FormatFileType(QStringLiteral("/m/a.mp3"), QString()),
+            TVXAClassHelper::GetAudioFormatName(QStringLiteral("a.mp3")));
   EXPECT_EQ(TAbstractHTMLTemplateParser::GetFormatIcon(QStringLiteral("a.m4b")), QStringLiteral("m4a.gif"));
   EXPECT_EQ(TAbstractHTMLTemplateParser::GetFormatIcon(QStringLiteral("a.xyz")), QString());
   EXPECT_EQ(parser->GetPictureTypeIndex(TPictureTypeList().GetText(4)), 4);

@@ -41,8 +41,8 @@ protected:
     L2Global()->Settings().SetRecentSavedFilepath(QString());
     const int album = AddAlbum(QStringLiteral("Blue Train"));
     Ids << AddListedTrack(album, QStringLiteral("John Coltrane"), QStringLiteral("Locomotion"), {{"current_track", 1}});
-    Ids << AddListedTrack(album, QStringLiteral("John Coltrane"), QStringLiteral("<script>document.title='owned'</script>"),
-                          {{"current_track", 2}});
+    Ids << AddListedTrack(album, QStringLiteral("John Coltrane"),
+                          QStringLiteral("<script>document.title='owned'</script>"), {{"current_track", 2}});
   }
   void TearDown() override
   {
@@ -103,8 +103,9 @@ TEST_F(ReportWizard, TheFileListKeepsFiveThousandEntriesAndFallsBackToTheDatabas
 {
   TScriptedMessageBoxService messages;
   auto wizard = Wizard(false, false, 6000);
-  EXPECT_EQ(messages.Asked(), QStringList({QStringLiteral("You can not create reports based on the filelist with more then 5000 "
-                                                          "files. The report will contain the first 5000 files.")}));
+  EXPECT_EQ(messages.Asked(),
+            QStringList({QStringLiteral("You can not create reports based on the filelist with more then 5000 "
+                                        "files. The report will contain the first 5000 files.")}));
   TMLWChooseDataPageFrame &page = *wizard->ChoosePage();
   EXPECT_EQ(page.EntryCount(), 5000);
   QString where;
@@ -154,7 +155,8 @@ TEST_F(ReportWizard, AnEmptySelectionRunsNoQueryAndSaysSo)
 
 TEST_F(ReportWizard, SavingGivesTheFileTheTemplatesExtensionAndAsksBeforeReplacing)
 {
-  WriteFile(Templates + QStringLiteral("albums.htm"), "<html><body><!-- {repeat_begin(t, track)} -->{title}<br><!-- {repeat_end} --></body></html>");
+  WriteFile(Templates + QStringLiteral("albums.htm"),
+            "<html><body><!-- {repeat_begin(t, track)} -->{title}<br><!-- {repeat_end} --></body></html>");
   auto wizard = Wizard(false, true, 2);
   TMLWResultPageFrame &page = *wizard->ResultPage();
   SelectTemplate(page, QStringLiteral("albums.htm"));
@@ -198,7 +200,8 @@ TEST_F(ReportWizard, FinishingWithoutASavedReportAsksFirst)
   {
     TScriptedMessageBoxService messages({mrCancel});
     wizard->GoNext();
-    EXPECT_EQ(messages.Asked(), QStringList({QStringLiteral("You haven't saved your report, do you want to do it now?")}));
+    EXPECT_EQ(messages.Asked(),
+              QStringList({QStringLiteral("You haven't saved your report, do you want to do it now?")}));
     EXPECT_TRUE(wizard->isVisible());
     EXPECT_EQ(wizard->GetPageIndex(), 2);
   }

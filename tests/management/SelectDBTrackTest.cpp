@@ -36,10 +36,18 @@ protected:
     TVXADBEContainer::InstallServices(services);
     LumoraDrives::OverrideDrive("/music", LumoraDrives::TDriveKind::Fixed, true);
     // Two folders that differ only in letter case, and folder names holding LIKE's wildcards.
-    AddFixtureTrack({"/music/rock", "lower.mp3", "Cramps", "Songs", "Blue Sky", "Rock", 0, 1, 1, 1990, QDateTime(QDate(2001, 1, 1), QTime(0, 0))}, VolumeId);
-    AddFixtureTrack({"/music/a[b]/inner", "one.mp3", "Cramps", "Songs", "Bracket", "Rock", 0, 1, 1, 1990, QDateTime(QDate(2001, 1, 1), QTime(0, 0))}, VolumeId);
-    AddFixtureTrack({"/music/a%b/pct", "two.mp3", "Cramps", "Songs", "Percent", "Rock", 0, 1, 1, 1990, QDateTime(QDate(2001, 1, 1), QTime(0, 0))}, VolumeId);
-    AddFixtureTrack({"/music/axxb/other", "three.mp3", "Cramps", "Songs", "Other", "Rock", 0, 1, 1, 1990, QDateTime(QDate(2001, 1, 1), QTime(0, 0))}, VolumeId);
+    AddFixtureTrack({"/music/rock", "lower.mp3", "Cramps", "Songs", "Blue Sky", "Rock", 0, 1, 1, 1990,
+                     QDateTime(QDate(2001, 1, 1), QTime(0, 0))},
+                    VolumeId);
+    AddFixtureTrack({"/music/a[b]/inner", "one.mp3", "Cramps", "Songs", "Bracket", "Rock", 0, 1, 1, 1990,
+                     QDateTime(QDate(2001, 1, 1), QTime(0, 0))},
+                    VolumeId);
+    AddFixtureTrack({"/music/a%b/pct", "two.mp3", "Cramps", "Songs", "Percent", "Rock", 0, 1, 1, 1990,
+                     QDateTime(QDate(2001, 1, 1), QTime(0, 0))},
+                    VolumeId);
+    AddFixtureTrack({"/music/axxb/other", "three.mp3", "Cramps", "Songs", "Other", "Rock", 0, 1, 1, 1990,
+                     QDateTime(QDate(2001, 1, 1), QTime(0, 0))},
+                    VolumeId);
     Form = std::make_unique<TSelectDBTrackForm>(*Lumora);
   }
   void TearDown() override
@@ -149,7 +157,8 @@ TEST_P(SelectDBTrack, TheFourRootsAndTheFoldersByMountPointAndExactName)
   Select(Child(music, "Rock2"));
   Select(Child(music, "Rock"));
   EXPECT_EQ(ListedIds(), QList<int>{Ids[1]});
-  EXPECT_TRUE(Form->LastStatement().Text().endsWith(" AND (tblDetail.title = 'Waterloo') ")) << Form->LastStatement().Text().toStdString();
+  EXPECT_TRUE(Form->LastStatement().Text().endsWith(" AND (tblDetail.title = 'Waterloo') "))
+      << Form->LastStatement().Text().toStdString();
   EXPECT_TRUE(Form->LastStatement().Text().contains(TVXADBEContainer::TrackColumns()));
   Lumora->SetBrowserFilter(QString());
   Select(Child(music, "Rock2"));

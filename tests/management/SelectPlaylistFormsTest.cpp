@@ -39,17 +39,19 @@ QStringList texts(QTreeWidget *Tree, QTreeWidgetItem *Parent = nullptr)
   return result;
 }
 
-const char kQuery[] = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<template id=\"#Lumora2_dbq\" description=\"%1\" "
-                      "version=\"1\">\r\n<helptext content=\"\"/>\r\n<combine value=\"0\"/>\r\n<subtracks value=\"0\"/>\r\n<fields>\r\n"
-                      "<field type=\"1\" name=\"tblDetail.genre\" argument=\"2\" value=\"%1\" operator=\"AND\"/>\r\n</fields>\r\n"
-                      "<limiter type=\"1\" value=\"25\" select-by=\"0\" use=\"1\"/>\r\n</template>\r\n";
+const char kQuery[] =
+    "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<template id=\"#Lumora2_dbq\" description=\"%1\" "
+    "version=\"1\">\r\n<helptext content=\"\"/>\r\n<combine value=\"0\"/>\r\n<subtracks value=\"0\"/>\r\n<fields>\r\n"
+    "<field type=\"1\" name=\"tblDetail.genre\" argument=\"2\" value=\"%1\" operator=\"AND\"/>\r\n</fields>\r\n"
+    "<limiter type=\"1\" value=\"25\" select-by=\"0\" use=\"1\"/>\r\n</template>\r\n";
 
 class SelectPlaylistForms : public ManagementUiFixture
 {
 protected:
   int Folder(const QString &Name, const QVariant &Parent = QVariant())
   {
-    Lumora->DBEConnection().Execute("INSERT INTO tblPlaylistFolders (folder_name, folder_parent_id) VALUES (?, ?)", {Name, Parent});
+    Lumora->DBEConnection().Execute("INSERT INTO tblPlaylistFolders (folder_name, folder_parent_id) VALUES (?, ?)",
+                                    {Name, Parent});
     return Value("SELECT MAX(folder_id) FROM tblPlaylistFolders").toInt();
   }
   int Playlist(const QString &Name, const QString &Comment, const QVariant &Folder = QVariant(), int System = 0)
@@ -120,7 +122,8 @@ TEST_F(SelectPlaylistForms, TheExportWritesEveryCheckedLoadedPlaylistUnderAFreeN
   QStringList written;
   QList<int> exported;
   TSelectPlaylistForm form(Lumora->DBEConnection());
-  form.Writers.ExportQueryToPlaylistFile = [&](const TSqlCondition &Query, const QString &Target, bool, bool, int Kind) {
+  form.Writers.ExportQueryToPlaylistFile = [&](const TSqlCondition &Query, const QString &Target, bool, bool,
+                                               int Kind) {
     written << QFileInfo(Target).fileName() + " " + QString::number(Kind);
     exported << Query.Values().value(0).toInt();
     WriteFile(Target, "#EXTM3U\r\n");
@@ -164,7 +167,8 @@ TEST_F(SelectPlaylistForms, TheSmartPlaylistTreeListsFoldersThenTemplatesAndExpo
 {
   const QString root = MakeTempDir("smart-playlists");
   WriteFile(root + "/Rock.xml", QString::fromLatin1(kQuery).arg("Rock").toUtf8());
-  WriteFile(root + "/notes.xml", "<?xml version=\"1.0\"?>\r\n<template id=\"#lumora_device_sync\" description=\"x\"/>\r\n");
+  WriteFile(root + "/notes.xml",
+            "<?xml version=\"1.0\"?>\r\n<template id=\"#lumora_device_sync\" description=\"x\"/>\r\n");
   WriteFile(root + "/Decades/Eighties.xml", QString::fromLatin1(kQuery).arg("Pop").toUtf8());
   TSelectSMPForm form(nullptr, root);
   EXPECT_EQ(texts(form.VST), (QStringList{"Decades", "Rock"}));
@@ -180,8 +184,8 @@ TEST_F(SelectPlaylistForms, TheSmartPlaylistTreeListsFoldersThenTemplatesAndExpo
 
   const QString destination = MakeTempDir("smart-export");
   QStringList written;
-  form.Writers.ExportSmartPlaylistToFile = [&](const TSqlCondition &Condition, const TQueryLimiter &Limiter, bool Extended,
-                                               bool Relative, int Kind, const QString &Target) {
+  form.Writers.ExportSmartPlaylistToFile = [&](const TSqlCondition &Condition, const TQueryLimiter &Limiter,
+                                               bool Extended, bool Relative, int Kind, const QString &Target) {
     written << QFileInfo(Target).fileName();
     EXPECT_TRUE(Condition.Text().contains("Rock")) << Condition.Text().toStdString();
     EXPECT_EQ(Limiter.Value, 25);

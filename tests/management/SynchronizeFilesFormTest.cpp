@@ -82,9 +82,11 @@ TEST_F(SynchronizeFilesFormTest, TreeLoadsStoredFoldersAndReturnsTheCheckedOnesW
   EXPECT_EQ(m->child(1)->child(0)->checkState(0), Qt::Checked) << "loaded below a checked folder";
   EXPECT_EQ(m->checkState(0), Qt::PartiallyChecked);
   x->setCheckState(0, Qt::Checked);
-  EXPECT_EQ(Chosen(form), (QList<std::pair<QString, int>>{{QStringLiteral("/m/Rock"), VolumeId}, {QStringLiteral("/x_y"), Other}}));
+  EXPECT_EQ(Chosen(form),
+            (QList<std::pair<QString, int>>{{QStringLiteral("/m/Rock"), VolumeId}, {QStringLiteral("/x_y"), Other}}));
   m->child(1)->child(1)->setCheckState(0, Qt::Unchecked);
-  EXPECT_EQ(Chosen(form), (QList<std::pair<QString, int>>{{QStringLiteral("/m/Rock/Live"), VolumeId}, {QStringLiteral("/x_y"), Other}}));
+  EXPECT_EQ(Chosen(form), (QList<std::pair<QString, int>>{{QStringLiteral("/m/Rock/Live"), VolumeId},
+                                                          {QStringLiteral("/x_y"), Other}}));
 }
 
 TEST_F(SynchronizeFilesFormTest, ModesHideWhatTheyDoNotUseAndExecuteReturnsTheChoice)

@@ -107,9 +107,9 @@ TEST_F(VolumeSelectionTest, ExecuteReturnsTheChoiceOnOkAndMinusOneOnCancel)
 
 TEST_F(VolumeSelectionTest, RemovingAsksThenDeletesFiresItsEventAndSelectsANeighbour)
 {
-  const int other = static_cast<int>(Lumora->DBEConnection().InsertAndGetKey(
-    QStringLiteral("INSERT INTO tblLibraries (LibraryName) VALUES (?)"), {QStringLiteral("ZZ Other")},
-    QStringLiteral("tblLibraries")));
+  const int other = static_cast<int>(
+      Lumora->DBEConnection().InsertAndGetKey(QStringLiteral("INSERT INTO tblLibraries (LibraryName) VALUES (?)"),
+                                              {QStringLiteral("ZZ Other")}, QStringLiteral("tblLibraries")));
   const int a = Lumora->AddVolume(other, QStringLiteral("A"), 1);
   const int b = Lumora->AddVolume(other, QStringLiteral("B"), 1);
   TScriptedMessageBoxService answers({mrNo, mrYes, mrYes});

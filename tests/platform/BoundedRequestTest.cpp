@@ -27,18 +27,19 @@ TEST(BoundedRequestTest, AHostileServerNeitherHoldsTheLoopNorFillsTheMemory)
     TBoundedRequest::TFailure Failure;
     const char *Says;
   } cases[] = {
-    {"/huge", 0, false, TBoundedRequest::fTooLarge, "is larger than 1 MB"},
-    {"/huge", 0, true, TBoundedRequest::fTooLarge, "is larger than 1 MB"},
-    {"/announced", 0, false, TBoundedRequest::fTooLarge, "is larger than 1 MB"},
-    {"/trickle", 0, false, TBoundedRequest::fTimedOut, "did not finish its answer within 2 seconds"},
-    {"/malformed", 0, false, TBoundedRequest::fNetwork, "failed"},
-    {"/redirect", 0, false, TBoundedRequest::fRedirected, "/huge, which is not followed"},
-    {"/loop", 3, false, TBoundedRequest::fRedirected, "/loop, which is not followed"},
-    {"/redirect", 3, false, TBoundedRequest::fTooLarge, "is larger than 1 MB"},
-    {"/missing", 0, false, TBoundedRequest::fHttpStatus, "/missing with the status 404 (Not Found)"},
+      {"/huge", 0, false, TBoundedRequest::fTooLarge, "is larger than 1 MB"},
+      {"/huge", 0, true, TBoundedRequest::fTooLarge, "is larger than 1 MB"},
+      {"/announced", 0, false, TBoundedRequest::fTooLarge, "is larger than 1 MB"},
+      {"/trickle", 0, false, TBoundedRequest::fTimedOut, "did not finish its answer within 2 seconds"},
+      {"/malformed", 0, false, TBoundedRequest::fNetwork, "failed"},
+      {"/redirect", 0, false, TBoundedRequest::fRedirected, "/huge, which is not followed"},
+      {"/loop", 3, false, TBoundedRequest::fRedirected, "/loop, which is not followed"},
+      {"/redirect", 3, false, TBoundedRequest::fTooLarge, "is larger than 1 MB"},
+      {"/missing", 0, false, TBoundedRequest::fHttpStatus, "/missing with the status 404 (Not Found)"},
   };
   for (const auto &c : cases) {
-    const std::string name = std::string(c.Path) + (c.Pieces ? " in pieces" : "") + (c.MaxRedirects ? " redirected" : "");
+    const std::string name =
+        std::string(c.Path) + (c.Pieces ? " in pieces" : "") + (c.MaxRedirects ? " redirected" : "");
     TLoopWatch watch;
     qint64 pieces = 0;
     TBoundedRequest request(manager, QNetworkRequest(QUrl(server.Url(QLatin1String(c.Path)) + "?token=secret")),
@@ -67,7 +68,8 @@ TEST(BoundedRequestTest, AHostileServerNeitherHoldsTheLoopNorFillsTheMemory)
   TBoundedRequest nobody(manager, QNetworkRequest(QUrl("http://127.0.0.1:1/x")), {});
   nobody.Wait();
   EXPECT_EQ(nobody.Failure(), TBoundedRequest::fNetwork);
-  EXPECT_TRUE(nobody.Error().startsWith("The request to the server 127.0.0.1:1 failed: ")) << nobody.Error().toStdString();
+  EXPECT_TRUE(nobody.Error().startsWith("The request to the server 127.0.0.1:1 failed: "))
+      << nobody.Error().toStdString();
 }
 
 TEST(BoundedRequestTest, AnAbortedRequestFinishesOnceAndADeletedOneNever)

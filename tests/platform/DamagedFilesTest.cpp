@@ -44,10 +44,10 @@ TEST(DamagedFilesTest, TheCheapCheckFindsWhatTheFullCheckFinds)
     QByteArray Content;
     TFileState State;
   } cases[] = {
-    {"sound", bytes, TFileState::Sound},
-    {"truncated", bytes.left(bytes.size() * 2 / 5), TFileState::Damaged},
-    {"zeroed", QByteArray(bytes.size(), '\0'), TFileState::Damaged},
-    {"text", QByteArray("plain words\n").repeated(500), TFileState::Damaged},
+      {"sound", bytes, TFileState::Sound},
+      {"truncated", bytes.left(bytes.size() * 2 / 5), TFileState::Damaged},
+      {"zeroed", QByteArray(bytes.size(), '\0'), TFileState::Damaged},
+      {"text", QByteArray("plain words\n").repeated(500), TFileState::Damaged},
   };
   for (const auto &c : cases) {
     const QString file = folder + '/' + c.Name;
@@ -78,7 +78,7 @@ TEST(DamagedFilesTest, TheHeaderCheckKeepsTheLocksOfTheProcesssOwnConnection)
   ASSERT_NE(RunProgram("sqlite3", {file, "BEGIN IMMEDIATE; INSERT INTO t VALUES (2); COMMIT;"}), 0);
   EXPECT_EQ(CheckDatabaseHeader(file).State, TFileState::Sound);
   EXPECT_NE(RunProgram("sqlite3", {file, "BEGIN IMMEDIATE; INSERT INTO t VALUES (2); COMMIT;"}), 0)
-    << "the check dropped the connection's lock";
+      << "the check dropped the connection's lock";
   EXPECT_EQ(sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr), SQLITE_OK);
   sqlite3_close_v2(db);
   QByteArray rows;

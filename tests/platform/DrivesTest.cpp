@@ -56,9 +56,9 @@ TEST_F(DrivesTest, OverridesAnswerByWholeComponentsInnermostFirst)
     TDriveKind Kind;
     bool Removable;
   } cases[] = {
-    {"/media/u/USB", TDriveKind::Removable, true},
-    {"/media/u/USB/Music/a.mp3", TDriveKind::Removable, true},
-    {"/media/u/USB/cd/track", TDriveKind::Optical, true},
+      {"/media/u/USB", TDriveKind::Removable, true},
+      {"/media/u/USB/Music/a.mp3", TDriveKind::Removable, true},
+      {"/media/u/USB/cd/track", TDriveKind::Optical, true},
   };
   for (const auto &c : cases) {
     EXPECT_EQ(DriveKindOf(QLatin1String(c.Path)), c.Kind) << c.Path;
@@ -130,7 +130,8 @@ TEST_F(DrivesTest, FolderEntriesTellKindsSizesAndUndecodableNames)
   }));
   EXPECT_EQ(asked, QStringList{QStringLiteral("song.mp3")});
   EXPECT_EQ(entries.size(), 5);
-  EXPECT_TRUE(std::none_of(entries.cbegin(), entries.cend(), [](const auto &E) { return E.Name == QLatin1String("song.mp3"); }));
+  EXPECT_TRUE(std::none_of(entries.cbegin(), entries.cend(),
+                           [](const auto &E) { return E.Name == QLatin1String("song.mp3"); }));
   EXPECT_FALSE(LumoraFolderEntries::ReadFolderEntries(folder + QStringLiteral("/missing"), entries));
 
   // A name that is not UTF-8 is shown with its valid part as text and the rest byte by byte.
@@ -139,11 +140,11 @@ TEST_F(DrivesTest, FolderEntriesTellKindsSizesAndUndecodableNames)
     QByteArray Raw;
     QString Shown;
   } names[] = {
-    {"plain.mp3", "plain.mp3"},
-    {"bad\xff.mp3", "bad\\xFF.mp3"},
-    {"caf\xc3\xa9 \xe9t\xc3", "caf\u00e9 \\xE9t\\xC3"},
-    {"\xc0\xaf\xed\xa0\x80\xf4\x90\x80\x80", "\\xC0\\xAF\\xED\\xA0\\x80\\xF4\\x90\\x80\\x80"},
-    {"\xf0\x9f\x8e\xb5 ok", "\U0001F3B5 ok"},
+      {"plain.mp3", "plain.mp3"},
+      {"bad\xff.mp3", "bad\\xFF.mp3"},
+      {"caf\xc3\xa9 \xe9t\xc3", "caf\u00e9 \\xE9t\\xC3"},
+      {"\xc0\xaf\xed\xa0\x80\xf4\x90\x80\x80", "\\xC0\\xAF\\xED\\xA0\\x80\\xF4\\x90\\x80\\x80"},
+      {"\xf0\x9f\x8e\xb5 ok", "\U0001F3B5 ok"},
   };
   for (const auto &n : names)
     EXPECT_EQ(LumoraFolderEntries::ShownName(n.Raw), n.Shown) << n.Raw.toHex().toStdString();
@@ -162,9 +163,9 @@ TEST_F(DrivesTest, AStoredFolderOfAGoneDriveNamesTheMountPointItWasOn)
   {
     QString Folder, Mount;
   } cases[] = {
-    {base + QStringLiteral("/left-behind/Music/Album"), base + QStringLiteral("/left-behind")},
-    {base + QStringLiteral("/taken-along/Music/Album"), base + QStringLiteral("/taken-along")},
-    {base + QStringLiteral("/still/Music"), realMount},
+      {base + QStringLiteral("/left-behind/Music/Album"), base + QStringLiteral("/left-behind")},
+      {base + QStringLiteral("/taken-along/Music/Album"), base + QStringLiteral("/taken-along")},
+      {base + QStringLiteral("/still/Music"), realMount},
   };
   for (const auto &c : cases)
     EXPECT_EQ(MountPointOfStoredFolder(c.Folder), c.Mount) << c.Folder.toStdString();

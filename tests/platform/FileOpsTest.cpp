@@ -23,7 +23,7 @@ using lumora::test::WriteFile;
 
 struct stat statOf(const QString &path)
 {
-  struct stat st {};
+  struct stat st = {};
   ::lstat(QFile::encodeName(path).constData(), &st);
   return st;
 }
@@ -73,8 +73,8 @@ TEST(FileOps, CopyReplaceAndAttributes)
   EXPECT_FALSE(LumoraFileOps::CopyNoReplace(dir + "/src", dir + "/dst"));
   EXPECT_EQ(ReadFile(dir + "/dst"), "old");
   // A symlink at the target is not followed.
-  ASSERT_EQ(::symlink(QFile::encodeName(dir + "/elsewhere").constData(),
-                      QFile::encodeName(dir + "/link").constData()), 0);
+  ASSERT_EQ(::symlink(QFile::encodeName(dir + "/elsewhere").constData(), QFile::encodeName(dir + "/link").constData()),
+            0);
   EXPECT_FALSE(LumoraFileOps::CopyNoReplace(dir + "/src", dir + "/link"));
   EXPECT_FALSE(QFileInfo::exists(dir + "/elsewhere"));
 
@@ -113,7 +113,7 @@ TEST(FileOps, InUseIsAnAdvisoryLock)
   }
   {
     const int fd = ::open(QFile::encodeName(file).constData(), O_RDWR);
-    struct flock lock {};
+    struct flock lock = {};
     lock.l_type = F_WRLCK;
     lock.l_whence = SEEK_SET;
     ASSERT_EQ(::fcntl(fd, F_OFD_SETLK, &lock), 0);

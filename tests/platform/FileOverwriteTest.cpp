@@ -17,7 +17,7 @@ using LumoraFileOps::TOverwrite;
 
 ino_t InodeOf(const QString &Path)
 {
-  struct stat st {};
+  struct stat st = {};
   ::stat(QFile::encodeName(Path).constData(), &st);
   return st.st_ino;
 }
@@ -29,7 +29,8 @@ ino_t InodeOf(const QString &Path)
 TEST(FileOverwrite, WritesOnlyAChangeWithinOneSector)
 {
   const QByteArray original(2048, 'o');
-  struct TCase {
+  struct TCase
+  {
     const char *What;
     QList<LumoraFileOps::TFilePatch> Patches;
     qint64 Size;
@@ -38,14 +39,14 @@ TEST(FileOverwrite, WritesOnlyAChangeWithinOneSector)
   // A patch may carry unchanged bytes around the changed ones: only the changed ones count.
   const QByteArray aroundSector = QByteArray(100, 'o') + "NEW" + QByteArray(100, 'o');
   const TCase cases[] = {
-    {"the last bytes of a sector", {{509, "abc"}}, 2048, TOverwrite::Done},
-    {"unchanged bytes around the change, crossing sectors", {{412, aroundSector}}, 2048, TOverwrite::Done},
-    {"two patches in the same sector", {{520, "x"}, {1000, "y"}}, 2048, TOverwrite::Done},
-    {"one byte over a sector's end", {{510, "abc"}}, 2048, TOverwrite::NotAtomic},
-    {"two patches in two sectors", {{0, "x"}, {2047, "y"}}, 2048, TOverwrite::NotAtomic},
-    {"a new size", {{0, "x"}}, 2049, TOverwrite::NotAtomic},
-    {"a patch behind the end", {{2047, "xy"}}, 2048, TOverwrite::NotAtomic},
-    {"nothing that differs", {{100, "ooo"}}, 2048, TOverwrite::Done},
+      {"the last bytes of a sector", {{509, "abc"}}, 2048, TOverwrite::Done},
+      {"unchanged bytes around the change, crossing sectors", {{412, aroundSector}}, 2048, TOverwrite::Done},
+      {"two patches in the same sector", {{520, "x"}, {1000, "y"}}, 2048, TOverwrite::Done},
+      {"one byte over a sector's end", {{510, "abc"}}, 2048, TOverwrite::NotAtomic},
+      {"two patches in two sectors", {{0, "x"}, {2047, "y"}}, 2048, TOverwrite::NotAtomic},
+      {"a new size", {{0, "x"}}, 2049, TOverwrite::NotAtomic},
+      {"a patch behind the end", {{2047, "xy"}}, 2048, TOverwrite::NotAtomic},
+      {"nothing that differs", {{100, "ooo"}}, 2048, TOverwrite::Done},
   };
   const QDateTime old = QDateTime::fromSecsSinceEpoch(1100000000);
   for (const TCase &c : cases) {
@@ -76,7 +77,9 @@ TEST(FileOverwrite, LeavesAFileWithASecondNameToAReplacement)
   const QString folder = lumora::test::MakeTempDir(QStringLiteral("overwrite-linked"));
   const QString name = folder + QStringLiteral("/linked.bin");
   lumora::test::WriteFile(name, QByteArray(600, 'o'));
-  ASSERT_EQ(::link(QFile::encodeName(name).constData(), QFile::encodeName(folder + QStringLiteral("/second-name.bin")).constData()), 0);
+  ASSERT_EQ(::link(QFile::encodeName(name).constData(),
+                   QFile::encodeName(folder + QStringLiteral("/second-name.bin")).constData()),
+            0);
   EXPECT_EQ(LumoraFileOps::OverwriteAtomically(name, 600, {{10, "x"}}), TOverwrite::NotAtomic);
   EXPECT_EQ(lumora::test::ReadFile(name), QByteArray(600, 'o'));
 }

@@ -19,11 +19,10 @@ QString MakeTone(const QString &Folder, const QString &Name, int Rate, int Chann
 {
   const QString Path = Folder + QLatin1Char('/') + Name;
   const int Rc = RunProgram(QStringLiteral("sox"),
-                            {QStringLiteral("-n"), QStringLiteral("-r"), QString::number(Rate),
-                             QStringLiteral("-c"), QString::number(Channels), QStringLiteral("-b"),
-                             QStringLiteral("16"), Path, QStringLiteral("synth"), QStringLiteral("1"),
-                             QStringLiteral("sine"), QStringLiteral("441"), QStringLiteral("vol"),
-                             QStringLiteral("0.5")});
+                            {QStringLiteral("-n"), QStringLiteral("-r"), QString::number(Rate), QStringLiteral("-c"),
+                             QString::number(Channels), QStringLiteral("-b"), QStringLiteral("16"), Path,
+                             QStringLiteral("synth"), QStringLiteral("1"), QStringLiteral("sine"),
+                             QStringLiteral("441"), QStringLiteral("vol"), QStringLiteral("0.5")});
   return Rc == 0 ? Path : QString();
 }
 
@@ -44,7 +43,7 @@ TEST(GstDecoderTest, DecodesEveryFormatToFloatBlocksWithItsRateAndChannels)
     const char *Name;
     int Rate;
     int Channels;
-    bool Exact;  // lossless: the frame count is exact
+    bool Exact; // lossless: the frame count is exact
   };
   const TCase Cases[] = {
       {"tone's \"name\" $x.wav", 44100, 2, true},
@@ -58,8 +57,8 @@ TEST(GstDecoderTest, DecodesEveryFormatToFloatBlocksWithItsRateAndChannels)
     ASSERT_FALSE(Path.isEmpty());
     double Peak = 0;
     int Blocks = 0;
-    const TGstDecodeResult Result = TGstDecoder::DecodeFile(
-        Path, [&](const TGstAudioFormat &Format, const float *Samples, std::int64_t Frames) {
+    const TGstDecodeResult Result =
+        TGstDecoder::DecodeFile(Path, [&](const TGstAudioFormat &Format, const float *Samples, std::int64_t Frames) {
           EXPECT_EQ(Format.Channels, Case.Channels);
           for (std::int64_t I = 0; I < Frames * Format.Channels; ++I)
             Peak = std::max(Peak, std::fabs(static_cast<double>(Samples[I])));
@@ -118,10 +117,10 @@ TEST(GstDecoderTest, AFileWithoutSamplesDecodesToNothing)
   for (const char *Name : {"empty.aiff", "empty.wav", "empty.flac"}) {
     SCOPED_TRACE(Name);
     const QString Path = Folder + QLatin1Char('/') + QLatin1String(Name);
-    ASSERT_EQ(RunProgram(QStringLiteral("sox"), {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"),
-                                                 QStringLiteral("-c"), QStringLiteral("2"), QStringLiteral("-b"),
-                                                 QStringLiteral("16"), Path, QStringLiteral("trim"),
-                                                 QStringLiteral("0"), QStringLiteral("0")}),
+    ASSERT_EQ(RunProgram(QStringLiteral("sox"),
+                         {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"), QStringLiteral("-c"),
+                          QStringLiteral("2"), QStringLiteral("-b"), QStringLiteral("16"), Path, QStringLiteral("trim"),
+                          QStringLiteral("0"), QStringLiteral("0")}),
               0);
     bool Called = false;
     const TGstDecodeResult Result =
@@ -143,18 +142,18 @@ TEST(GstDecoderTest, StopsOnTheAbortFlagAndOnTheCallbacksAnswer)
 
   std::atomic<bool> Abort{false};
   int Blocks = 0;
-  TGstDecodeResult Result =
-      TGstDecoder::DecodeFile(Path, [&](const TGstAudioFormat &, const float *, std::int64_t) {
+  TGstDecodeResult Result = TGstDecoder::DecodeFile(
+      Path,
+      [&](const TGstAudioFormat &, const float *, std::int64_t) {
         if (++Blocks == 2)
           Abort = true;
         return true;
-      }, &Abort);
+      },
+      &Abort);
   EXPECT_EQ(Result.Code, TGstDecodeError::Aborted);
   EXPECT_EQ(Blocks, 2);
 
-  Result = TGstDecoder::DecodeFile(Path, [](const TGstAudioFormat &, const float *, std::int64_t) {
-    return false;
-  });
+  Result = TGstDecoder::DecodeFile(Path, [](const TGstAudioFormat &, const float *, std::int64_t) { return false; });
   EXPECT_EQ(Result.Code, TGstDecodeError::Aborted);
   EXPECT_LT(Result.FramesDecoded, 44100);
 }

@@ -55,7 +55,7 @@ TEST(IpcSingleInstanceTest, ASecondCopyAnnouncesItselfAndIsToldNotToStart)
   TSingleInstanceGuard other(QStringLiteral("Lumora test B"));
   EXPECT_FALSE(other.Probe());
 
-  struct stat st {};
+  struct stat st = {};
   ASSERT_EQ(::stat(QFile::encodeName(TSingleInstanceGuard::InstanceFolder()).constData(), &st), 0);
   EXPECT_EQ(st.st_mode & 077, 0u);
 }
@@ -66,8 +66,8 @@ TEST(IpcSingleInstanceTest, OnlyTheAnnouncementIsActedUpon)
   ASSERT_FALSE(first.Probe());
   int announced = 0;
   QObject::connect(&first, &TSingleInstanceGuard::AnotherInstanceStarted, [&announced] { ++announced; });
-  for (const QByteArray &message : {QByteArray("2\t12345\n"), QByteArray("12\n"), QByteArray("x\n"),
-                                    QByteArray(4096, '1'), QByteArray("1")})
+  for (const QByteArray &message :
+       {QByteArray("2\t12345\n"), QByteArray("12\n"), QByteArray("x\n"), QByteArray(4096, '1'), QByteArray("1")})
     sendRaw(first.ServerName(), message);
   processEventsUntil([] { return false; }, 300);
   EXPECT_EQ(announced, 0);

@@ -165,23 +165,23 @@ TEST_F(RegistryTest, ExportWritesTheRegistryEditorForm)
   ASSERT_TRUE(reg.OpenKey("Sub", true));
   reg.WriteBinaryData("Long", QByteArray(40, '\x11'));
 
-  const QString expected = QStringLiteral(
-    "Windows Registry Editor Version 5.00\r\n"
-    "\r\n"
-    "[HKEY_CURRENT_USER\\Software\\Maker\\Product]\r\n"
-    "@=\"default\"\r\n"
-    "\"Blob\"=hex:00,ff,10\r\n"
-    "\"Count\"=dword:0000000a\r\n"
-    "\"Empty\"=hex:\r\n"
-    "\"Exp\"=hex(2):25,00,41,00,25,00,00,00\r\n"
-    "\"Lines\"=hex(1):30,00,0d,00,0a,00,31,00,00,00\r\n"
-    "\"Multi\"=hex(7):61,00,00,00,62,00,00,00,00,00\r\n"
-    "\"Path\"=\"C:\\\\x \\\"y\\\"\"\r\n"
-    "\r\n"
-    "[HKEY_CURRENT_USER\\Software\\Maker\\Product\\Sub]\r\n"
-    "\"Long\"=hex:11,11,11,11,11,11,11,11,11,11,11,11,11,11,11,11,11,11,11,11,11,11,\\\r\n"
-    "  11,11,11,11,11,11,11,11,11,11,11,11,11,11,11,11,11,11\r\n"
-    "\r\n");
+  const QString expected =
+      QStringLiteral("Windows Registry Editor Version 5.00\r\n"
+                     "\r\n"
+                     "[HKEY_CURRENT_USER\\Software\\Maker\\Product]\r\n"
+                     "@=\"default\"\r\n"
+                     "\"Blob\"=hex:00,ff,10\r\n"
+                     "\"Count\"=dword:0000000a\r\n"
+                     "\"Empty\"=hex:\r\n"
+                     "\"Exp\"=hex(2):25,00,41,00,25,00,00,00\r\n"
+                     "\"Lines\"=hex(1):30,00,0d,00,0a,00,31,00,00,00\r\n"
+                     "\"Multi\"=hex(7):61,00,00,00,62,00,00,00,00,00\r\n"
+                     "\"Path\"=\"C:\\\\x \\\"y\\\"\"\r\n"
+                     "\r\n"
+                     "[HKEY_CURRENT_USER\\Software\\Maker\\Product\\Sub]\r\n"
+                     "\"Long\"=hex:11,11,11,11,11,11,11,11,11,11,11,11,11,11,11,11,11,11,11,11,11,11,\\\r\n"
+                     "  11,11,11,11,11,11,11,11,11,11,11,11,11,11,11,11,11,11\r\n"
+                     "\r\n");
   EXPECT_EQ(LumoraRegistry::ExportRegistryBranch(HKEY_CURRENT_USER, "\\software\\maker\\product\\"), expected);
   EXPECT_EQ(LumoraRegistry::ExportRegistryBranch(HKEY_CURRENT_USER, "\\Software\\Nothing"), QString());
 
@@ -206,20 +206,19 @@ TEST_F(RegistryTest, ExportWritesTheRegistryEditorForm)
 
 TEST_F(RegistryTest, ImportDeletesAndReportsWhatItCannotUse)
 {
-  const QString text = QStringLiteral(
-    "Windows Registry Editor Version 5.00\n"
-    "; a comment\n"
-    "[HKEY_CURRENT_USER\\A\\Keep]\n"
-    "\"Gone\"=\"x\"\n"
-    "\"Stay\"=dword:00000001\n"
-    "[HKEY_CURRENT_USER\\A\\Old\\Deep]\n"
-    "\"v\"=\"x\"\n"
-    "[-HKEY_CURRENT_USER\\A\\Old]\n"
-    "[HKEY_CURRENT_USER\\A\\Keep]\n"
-    "\"Gone\"=-\n"
-    "\"Bad\"=word:1\n"
-    "[HKEY_CLASSES_ROOT\\CLSID]\n"
-    "\"Lost\"=\"x\"\n");
+  const QString text = QStringLiteral("Windows Registry Editor Version 5.00\n"
+                                      "; a comment\n"
+                                      "[HKEY_CURRENT_USER\\A\\Keep]\n"
+                                      "\"Gone\"=\"x\"\n"
+                                      "\"Stay\"=dword:00000001\n"
+                                      "[HKEY_CURRENT_USER\\A\\Old\\Deep]\n"
+                                      "\"v\"=\"x\"\n"
+                                      "[-HKEY_CURRENT_USER\\A\\Old]\n"
+                                      "[HKEY_CURRENT_USER\\A\\Keep]\n"
+                                      "\"Gone\"=-\n"
+                                      "\"Bad\"=word:1\n"
+                                      "[HKEY_CLASSES_ROOT\\CLSID]\n"
+                                      "\"Lost\"=\"x\"\n");
   QString error;
   EXPECT_FALSE(LumoraRegistry::ImportRegistryText(text, &error));
   EXPECT_EQ(error, "Line 11: value data not understood");

@@ -58,12 +58,14 @@ TEST(RemoteControlChannelTest, FramesReadBackAsWrittenAndBadOnesAreRefused)
     TRemoteFrame Sent;
     TRemoteFrame Read;
   } cases[] = {
-    {"user", {TRemoteFrame::fkUser, 108, 150, {}}, {TRemoteFrame::fkUser, 108, 150, {}}},
-    {"negative argument", {TRemoteFrame::fkResult, 121, -1, {}}, {TRemoteFrame::fkResult, 121, -1, {}}},
-    {"text", {TRemoteFrame::fkCopyData, 802, 0, QStringLiteral("/m/Ä ö.mp3")},
-     {TRemoteFrame::fkCopyData, 802, 0, QStringLiteral("/m/Ä ö.mp3")}},
-    {"long text is cut", {TRemoteFrame::fkCopyData, 800, 0, longText},
-     {TRemoteFrame::fkCopyData, 800, 0, longText.left(TRemoteFrame::kMaxPayloadChars)}},
+      {"user", {TRemoteFrame::fkUser, 108, 150, {}}, {TRemoteFrame::fkUser, 108, 150, {}}},
+      {"negative argument", {TRemoteFrame::fkResult, 121, -1, {}}, {TRemoteFrame::fkResult, 121, -1, {}}},
+      {"text",
+       {TRemoteFrame::fkCopyData, 802, 0, QStringLiteral("/m/Ä ö.mp3")},
+       {TRemoteFrame::fkCopyData, 802, 0, QStringLiteral("/m/Ä ö.mp3")}},
+      {"long text is cut",
+       {TRemoteFrame::fkCopyData, 800, 0, longText},
+       {TRemoteFrame::fkCopyData, 800, 0, longText.left(TRemoteFrame::kMaxPayloadChars)}},
   };
   QByteArray stream;
   for (const TCase &c : cases)

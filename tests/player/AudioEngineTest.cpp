@@ -119,12 +119,12 @@ TEST(AudioEngine, EverySeekPlaysOnFromExactlyItsFrame)
     std::vector<qint16> samples;
     struct TStep
     {
-      qint64 SeekTo;       // -1: no seek
-      qint64 PausedMs;     // the deck waits this long first, its decoder filling up
+      qint64 SeekTo;   // -1: no seek
+      qint64 PausedMs; // the deck waits this long first, its decoder filling up
       qint64 PlayMs;
     };
-    const std::vector<TStep> steps{{-1, 0, 300}, {123457, 0, 200}, {20000, 0, 50}, {180000, 2000, 200},
-                                   {7, 500, 100}, {kRampFrames - 1000, 0, 100}};
+    const std::vector<TStep> steps{{-1, 0, 300},        {123457, 0, 200}, {20000, 0, 50},
+                                   {180000, 2000, 200}, {7, 500, 100},    {kRampFrames - 1000, 0, 100}};
     std::vector<std::pair<qint64, qint64>> expected; // first output frame of a step, its ramp frame
     {
       TAudioEngine engine(clock, std::make_unique<TCaptureOutput>(clock, samples));

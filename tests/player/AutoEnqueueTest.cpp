@@ -81,8 +81,8 @@ protected:
   void FillQueue(int Count, int Current)
   {
     for (int i = 0; i < Count; ++i)
-      Queue().AddEntry(-1, Folder + QStringLiteral("/q%1.mp3").arg(i), 60, QStringLiteral("Q"), QStringLiteral("q%1").arg(i),
-                       0, 0, QString(), QString());
+      Queue().AddEntry(-1, Folder + QStringLiteral("/q%1.mp3").arg(i), 60, QStringLiteral("Q"),
+                       QStringLiteral("q%1").arg(i), 0, 0, QString(), QString());
     Queue().SetCurrentIndex(Current);
     Frame->Rebuild();
   }
@@ -177,7 +177,8 @@ TEST_F(AutoEnqueueTest, SameArtistPicksOnlyExistingTracksOfThatArtistOnce)
   Track(QStringLiteral("a1.mp3"), {{QStringLiteral("artist"), QStringLiteral("A")}, {QStringLiteral("rating"), 255}});
   Track(QStringLiteral("a2.mp3"), {{QStringLiteral("artist"), QStringLiteral("A")}, {QStringLiteral("rating"), 229}});
   Track(QStringLiteral("a3.mp3"), {{QStringLiteral("artist"), QStringLiteral("A")}, {QStringLiteral("rating"), 0}});
-  Track(QStringLiteral("gone.mp3"), {{QStringLiteral("artist"), QStringLiteral("A")}, {QStringLiteral("rating"), 255}}, true);
+  Track(QStringLiteral("gone.mp3"), {{QStringLiteral("artist"), QStringLiteral("A")}, {QStringLiteral("rating"), 255}},
+        true);
   Track(QStringLiteral("b1.mp3"), {{QStringLiteral("artist"), QStringLiteral("B")}, {QStringLiteral("rating"), 255}});
   Track(QStringLiteral("odd.mp3"), {{QStringLiteral("artist"), QStringLiteral("A' OR '1'='1")}});
   TRegLumora().SetAutoEnqueueNumTracks(10);
@@ -186,7 +187,9 @@ TEST_F(AutoEnqueueTest, SameArtistPicksOnlyExistingTracksOfThatArtistOnce)
     int MinimumRating;
     std::set<QString> Expected;
   };
-  const TCase cases[] = {{-1, {"a1.mp3", "a2.mp3", "a3.mp3"}}, {0, {"a1.mp3", "a2.mp3", "a3.mp3"}}, {10, {"a1.mp3"}},
+  const TCase cases[] = {{-1, {"a1.mp3", "a2.mp3", "a3.mp3"}},
+                         {0, {"a1.mp3", "a2.mp3", "a3.mp3"}},
+                         {10, {"a1.mp3"}},
                          {9, {"a1.mp3", "a2.mp3"}}};
   for (const TCase &c : cases) {
     SCOPED_TRACE(c.MinimumRating);
@@ -216,11 +219,16 @@ TEST_F(AutoEnqueueTest, RandomAlbumAddsAWholeAlbumInDiscAndTrackOrder)
   const int album = AddAlbum(QStringLiteral("Whole"));
   const int gone = AddAlbum(QStringLiteral("Gone"));
   AddAlbum(QStringLiteral("Empty"));
-  Track(QStringLiteral("d2t1.mp3"), {{QStringLiteral("current_cd"), 2}, {QStringLiteral("current_track"), 1}}, false, album);
-  Track(QStringLiteral("d1t2.mp3"), {{QStringLiteral("current_cd"), 1}, {QStringLiteral("current_track"), 2}}, false, album);
-  Track(QStringLiteral("d1t1b.mp3"), {{QStringLiteral("current_cd"), 1}, {QStringLiteral("current_track"), 1}}, false, album);
-  Track(QStringLiteral("d1t1a.mp3"), {{QStringLiteral("current_cd"), 1}, {QStringLiteral("current_track"), 1}}, false, album);
-  Track(QStringLiteral("missing.mp3"), {{QStringLiteral("current_cd"), 1}, {QStringLiteral("current_track"), 3}}, true, album);
+  Track(QStringLiteral("d2t1.mp3"), {{QStringLiteral("current_cd"), 2}, {QStringLiteral("current_track"), 1}}, false,
+        album);
+  Track(QStringLiteral("d1t2.mp3"), {{QStringLiteral("current_cd"), 1}, {QStringLiteral("current_track"), 2}}, false,
+        album);
+  Track(QStringLiteral("d1t1b.mp3"), {{QStringLiteral("current_cd"), 1}, {QStringLiteral("current_track"), 1}}, false,
+        album);
+  Track(QStringLiteral("d1t1a.mp3"), {{QStringLiteral("current_cd"), 1}, {QStringLiteral("current_track"), 1}}, false,
+        album);
+  Track(QStringLiteral("missing.mp3"), {{QStringLiteral("current_cd"), 1}, {QStringLiteral("current_track"), 3}}, true,
+        album);
   Track(QStringLiteral("g1.mp3"), {}, true, gone);
   Track(QStringLiteral("g2.mp3"), {}, true, gone);
   // Whatever the generator draws, the album that has files comes, whole, though one was wanted.
@@ -234,12 +242,12 @@ TEST_F(AutoEnqueueTest, RandomAlbumAddsAWholeAlbumInDiscAndTrackOrder)
 
 TEST_F(AutoEnqueueTest, FilterAndSmartPlaylistConditionsPickTheirTracks)
 {
-  const int other = static_cast<int>(Main->InsertAndGetKey(
-    QStringLiteral("INSERT INTO tblVolumes (Library_ID, VolumeName) VALUES (?, ?)"), {LibraryId, QStringLiteral("Other")},
-    QStringLiteral("tblVolumes")));
-  const int third = static_cast<int>(Main->InsertAndGetKey(
-    QStringLiteral("INSERT INTO tblVolumes (Library_ID, VolumeName) VALUES (?, ?)"), {LibraryId, QStringLiteral("Third")},
-    QStringLiteral("tblVolumes")));
+  const int other = static_cast<int>(
+      Main->InsertAndGetKey(QStringLiteral("INSERT INTO tblVolumes (Library_ID, VolumeName) VALUES (?, ?)"),
+                            {LibraryId, QStringLiteral("Other")}, QStringLiteral("tblVolumes")));
+  const int third = static_cast<int>(
+      Main->InsertAndGetKey(QStringLiteral("INSERT INTO tblVolumes (Library_ID, VolumeName) VALUES (?, ?)"),
+                            {LibraryId, QStringLiteral("Third")}, QStringLiteral("tblVolumes")));
   Track(QStringLiteral("jazz1.mp3"), {{QStringLiteral("genre"), QStringLiteral("Jazz")}});
   Track(QStringLiteral("rock1.mp3"), {{QStringLiteral("genre"), QStringLiteral("Rock")}});
   const auto onVolume = [this](int Detail, int Volume) {
@@ -250,10 +258,11 @@ TEST_F(AutoEnqueueTest, FilterAndSmartPlaylistConditionsPickTheirTracks)
   onVolume(Track(QStringLiteral("jazz3.mp3"), {{QStringLiteral("genre"), QStringLiteral("Jazz")}}), third);
   const auto writeTemplate = [](const QString &File) {
     lumora::test::WriteFile(
-      File, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<template id=\"#Lumora2_dbq\" description=\"J\" version=\"1\">\r\n"
-            "<helptext content=\"\"/>\r\n<combine value=\"0\"/>\r\n<subtracks value=\"0\"/>\r\n<fields>\r\n"
-            "<field type=\"1\" name=\"tblDetail.genre\" argument=\"0\" value=\"Jazz\" operator=\"AND\"/>\r\n"
-            "</fields>\r\n\r\n<limiter type=\"1\" value=\"1\" select-by=\"13\" use=\"0\"/>\r\n</template>\r\n");
+        File, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<template id=\"#Lumora2_dbq\" description=\"J\" "
+              "version=\"1\">\r\n"
+              "<helptext content=\"\"/>\r\n<combine value=\"0\"/>\r\n<subtracks value=\"0\"/>\r\n<fields>\r\n"
+              "<field type=\"1\" name=\"tblDetail.genre\" argument=\"0\" value=\"Jazz\" operator=\"AND\"/>\r\n"
+              "</fields>\r\n\r\n<limiter type=\"1\" value=\"1\" select-by=\"13\" use=\"0\"/>\r\n</template>\r\n");
   };
   TRegLumora settings;
   settings.SetAutoEnqueueNumTracks(10);
@@ -287,7 +296,7 @@ TEST_F(AutoEnqueueTest, FilterAndSmartPlaylistConditionsPickTheirTracks)
 TEST_F(AutoEnqueueTest, VolumeListsAndConditions)
 {
   const std::pair<const char *, QList<int>> lists[] = {
-    {"", {}}, {"3", {3}}, {"1,2", {1, 2}}, {" 4 , x, 5,", {4, 5}}, {"1;2", {}}, {"7 OR 1=1", {}}};
+      {"", {}}, {"3", {3}}, {"1,2", {1, 2}}, {" 4 , x, 5,", {4, 5}}, {"1;2", {}}, {"7 OR 1=1", {}}};
   for (const auto &[text, ids] : lists)
     EXPECT_EQ(TAutoEnqueueThread::ParseVolumeList(QString::fromLatin1(text)), ids) << text;
   EXPECT_EQ(TAutoEnqueueThread::VolumeCondition({}), "");
@@ -324,7 +333,8 @@ TEST_F(AutoEnqueueTest, TheEndedQueueGoesOnWithTheFirstPickedEntryOnce)
   WaitForRun();
   ASSERT_EQ(Queue().GetCount(), 5);
   EXPECT_EQ(Queue().GetCurrentIndex(), 3);
-  EXPECT_EQ(Player.Calls.filter(QStringLiteral("Play ")), QStringList{QStringLiteral("Play ") + Queue().GetEntry(3).FileName});
+  EXPECT_EQ(Player.Calls.filter(QStringLiteral("Play ")),
+            QStringList{QStringLiteral("Play ") + Queue().GetEntry(3).FileName});
   EXPECT_EQ(Frame->Rows()->CurrentRow(), 3);
   EXPECT_FALSE(State.QueueEnded());
   EXPECT_FALSE(State.AdvancingQueue());

@@ -251,10 +251,10 @@ TEST_F(BassPlayerTest, SuspendAndResumeAroundAWriteKeepsFilePositionAndPause)
 class TProbePlayer : public TBassPlayer
 {
 public:
-  using TBassPlayer::TBassPlayer;
   using TBassPlayer::HandlePlayEndSync;
   using TBassPlayer::Loading;
   using TBassPlayer::SwitchQueued;
+  using TBassPlayer::TBassPlayer;
 };
 
 TEST_F(BassPlayerTest, AnEndDuringALoadIsCarriedOutAfterIt)
@@ -291,10 +291,19 @@ TEST_F(BassPlayerTest, GainStageEqualizerAndReplayGainOnTheSamples)
     double ExpectedPeak; // of full scale
   } cases[] = {
       {"quarter-preamp-top", 0.25, true, "15\r\n15\r\n15\r\n15\r\n15\r\n15\r\n15\r\n15\r\n15\r\n15\r\n0\r\n", {}, 0.5},
-      {"three-quarters-clipped", 0.75, true, "15\r\n15\r\n15\r\n15\r\n15\r\n15\r\n15\r\n15\r\n15\r\n15\r\n0\r\n", {}, 1.0},
+      {"three-quarters-clipped",
+       0.75,
+       true,
+       "15\r\n15\r\n15\r\n15\r\n15\r\n15\r\n15\r\n15\r\n15\r\n15\r\n0\r\n",
+       {},
+       1.0},
       {"replaygain-eq-off", 0.5, false, "", {"REPLAYGAIN_TRACK_GAIN=-6.0206 dB"}, 0.25},
-      {"replaygain-eq-on", 0.5, true, "15\r\n15\r\n15\r\n15\r\n15\r\n15\r\n15\r\n15\r\n15\r\n15\r\n0\r\n",
-       {"REPLAYGAIN_TRACK_GAIN=-6.0206 dB"}, 0.25},
+      {"replaygain-eq-on",
+       0.5,
+       true,
+       "15\r\n15\r\n15\r\n15\r\n15\r\n15\r\n15\r\n15\r\n15\r\n15\r\n0\r\n",
+       {"REPLAYGAIN_TRACK_GAIN=-6.0206 dB"},
+       0.25},
       {"ten-lines-eq-on", 0.5, true, "15\r\n15\r\n15\r\n15\r\n15\r\n15\r\n15\r\n15\r\n15\r\n15\r\n", {}, 0.5},
   };
   for (const TCase &c : cases) {
@@ -409,8 +418,8 @@ TEST_F(BassPlayerTest, AStalledStreamIsSkipped)
 TEST_F(BassPlayerTest, AProtectedWMAThatDoesNotPlayIsExplained)
 {
   const QString plain = lumora::test::BinaryDir() + "/player-plain.wma";
-  ASSERT_EQ(lumora::test::RunProgram("ffmpeg", {"-y", "-v", "error", "-f", "lavfi", "-i", "sine=frequency=440:duration=1",
-                                                "-c:a", "wmav2", plain}),
+  ASSERT_EQ(lumora::test::RunProgram("ffmpeg", {"-y", "-v", "error", "-f", "lavfi", "-i",
+                                                "sine=frequency=440:duration=1", "-c:a", "wmav2", plain}),
             0);
   const QByteArray data = lumora::test::ReadFile(plain);
   ASSERT_GT(data.size(), 30);
@@ -427,7 +436,8 @@ TEST_F(BassPlayerTest, AProtectedWMAThatDoesNotPlayIsExplained)
   // The header gains a content encryption object (empty secret, protection type, key id and
   // licence address); behind it only the data object's own header is left, with no packets.
   const int headerSize = int(le(data, 16, 8));
-  QByteArray encryption = QByteArray::fromHex("FBB3112223BDD211B4B700A0C955FC6E") + QByteArray(8, 0) + QByteArray(16, 0);
+  QByteArray encryption =
+      QByteArray::fromHex("FBB3112223BDD211B4B700A0C955FC6E") + QByteArray(8, 0) + QByteArray(16, 0);
   put(encryption, 16, quint64(encryption.size()), 8);
   QByteArray header = data.left(headerSize);
   put(header, 16, quint64(headerSize + encryption.size()), 8);

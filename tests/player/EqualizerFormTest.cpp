@@ -150,7 +150,8 @@ TEST_F(EqualizerFormTest, RockPresetHeardInTheSamplesAndStoredOnEscape)
   EXPECT_NEAR(LevelDb(samples, 80) - neutral80, 7, 1.5);
   EXPECT_NEAR(LevelDb(samples, 600) - neutral600, -6, 1.5);
   EXPECT_TRUE(L2Global()->Settings().GetEqualizer());
-  EXPECT_EQ(L2Global()->Settings().GetEqualizerSettings(), "8\r\n11\r\n19\r\n21\r\n18\r\n11\r\n7\r\n6\r\n6\r\n6\r\n15\r\n");
+  EXPECT_EQ(L2Global()->Settings().GetEqualizerSettings(),
+            "8\r\n11\r\n19\r\n21\r\n18\r\n11\r\n7\r\n6\r\n6\r\n6\r\n15\r\n");
 }
 
 } // namespace

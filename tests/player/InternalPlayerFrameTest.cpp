@@ -62,7 +62,10 @@ class TStripTexts : public INowPlayingTexts
 {
 public:
   QString TitleText() const override { return TitleLine; }
-  QString CuePointTitleText(int Index) const override { return TitleLine + QStringLiteral(" (Subtrack %1)").arg(Index + 1); }
+  QString CuePointTitleText(int Index) const override
+  {
+    return TitleLine + QStringLiteral(" (Subtrack %1)").arg(Index + 1);
+  }
   QString InfoText() const override { return InfoLine; }
   QString ArtistTitleText() const override { return ArtistValue + " - " + TitleValue; }
   QString UnknownArtistTitle() const override { return QStringLiteral("Unknown Artist - Unknown Title"); }
@@ -80,9 +83,10 @@ public:
 };
 
 // Three cue points of 5, 3 and 2 minutes.
-const char *const kCueSheet = "<cue><t><Artist>A &amp;B</Artist><Title>T</Title><SongLength>300</SongLength><Rating>229</Rating></t>"
-                              "<t><Artist>C</Artist><Title>U</Title><SongLength>180</SongLength></t>"
-                              "<t><Artist>D</Artist><Title>V</Title><SongLength>120</SongLength></t></cue>";
+const char *const kCueSheet =
+    "<cue><t><Artist>A &amp;B</Artist><Title>T</Title><SongLength>300</SongLength><Rating>229</Rating></t>"
+    "<t><Artist>C</Artist><Title>U</Title><SongLength>180</SongLength></t>"
+    "<t><Artist>D</Artist><Title>V</Title><SongLength>120</SongLength></t></cue>";
 
 class InternalPlayerFrameTest : public ::testing::Test
 {
@@ -154,15 +158,13 @@ protected:
     Texts.ArtistValue = "A";
     Texts.TitleValue = Title;
   }
-  QStringList LyricsCalls() const
-  {
-    return QString::fromUtf8(ReadFile(LyricsLog)).split('\n', Qt::SkipEmptyParts);
-  }
+  QStringList LyricsCalls() const { return QString::fromUtf8(ReadFile(LyricsLog)).split('\n', Qt::SkipEmptyParts); }
   static void Click(QWidget *Target, Qt::KeyboardModifiers Modifiers, QPoint At = QPoint(5, 5))
   {
     QMouseEvent press(QEvent::MouseButtonPress, At, Target->mapToGlobal(At), Qt::LeftButton, Qt::LeftButton, Modifiers);
     QApplication::sendEvent(Target, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, At, Target->mapToGlobal(At), Qt::LeftButton, Qt::NoButton, Modifiers);
+    QMouseEvent release(QEvent::MouseButtonRelease, At, Target->mapToGlobal(At), Qt::LeftButton, Qt::NoButton,
+                        Modifiers);
     QApplication::sendEvent(Target, &release);
   }
 
@@ -191,7 +193,8 @@ TEST_F(InternalPlayerFrameTest, StartsWithNothingPlayingAndShowsTheVolumeWhileIt
     int Position;
     const char *Dragging;
     const char *Copied;
-  } cases[] = {{32, "Volume: 13%", "Volume: 12%"}, {255, "Volume: 100%", "Volume: 100%"}, {0, "Volume: 0%", "Volume: 0%"}};
+  } cases[] = {
+      {32, "Volume: 13%", "Volume: 12%"}, {255, "Volume: 100%", "Volume: 100%"}, {0, "Volume: 0%", "Volume: 0%"}};
   PlayTrack("T");
   Player.Position = 10;
   strip.UpdatePosition(false, false);
@@ -208,7 +211,7 @@ TEST_F(InternalPlayerFrameTest, StartsWithNothingPlayingAndShowsTheVolumeWhileIt
     emit volume->EndTracking();
     EXPECT_EQ(strip.TimeDisplay()->Caption(), time);
     EXPECT_TRUE(strip.NowPlayingInformation().endsWith(QStringLiteral("Position: %1, %2").arg(time, c.Copied)))
-      << strip.NowPlayingInformation().toStdString();
+        << strip.NowPlayingInformation().toStdString();
   }
 }
 
@@ -224,17 +227,19 @@ TEST_F(InternalPlayerFrameTest, CopiesTheNowPlayingInformationWithGainAndRating)
   Player.Position = 70;
   strip.UpdatePosition(false, false);
   strip.FindOwnAction("CopyNowPlayingInformationAction")->trigger();
-  EXPECT_EQ(QGuiApplication::clipboard()->text(),
-            "*** Lumora Music Manager 2007 now Playing ***\r\n1/2. A - T\r\nRock - 192 kBps (CBR), Good, MPEG 1 Layer III\r\n"
-            "Position: " + Player.GetTimeText() + ", Volume: 50%. 50% volume gain.\r\nMy rating: 4.5 stars");
+  EXPECT_EQ(
+      QGuiApplication::clipboard()->text(),
+      "*** Lumora Music Manager 2007 now Playing ***\r\n1/2. A - T\r\nRock - 192 kBps (CBR), Good, MPEG 1 Layer III\r\n"
+      "Position: " +
+          Player.GetTimeText() + ", Volume: 50%. 50% volume gain.\r\nMy rating: 4.5 stars");
 
   // A stream: title and info only, and neither stars nor the time toggle.
   Player.Stream = true;
   Texts.TitleLine = "1/2. Radio";
   Texts.InfoLine = "Playing from URL: http://radio.example/stream";
   strip.TrackChanged(false, QString());
-  EXPECT_EQ(strip.NowPlayingInformation(),
-            "*** Lumora Music Manager 2007 now Playing ***\r\n1/2. Radio\r\nPlaying from URL: http://radio.example/stream\r\n");
+  EXPECT_EQ(strip.NowPlayingInformation(), "*** Lumora Music Manager 2007 now Playing ***\r\n1/2. Radio\r\nPlaying "
+                                           "from URL: http://radio.example/stream\r\n");
   EXPECT_FALSE(strip.RatingControl()->isEnabled());
   EXPECT_EQ(strip.RatingControl()->Rating(), 0);
   emit strip.TimeDisplay()->clicked();
@@ -308,13 +313,13 @@ TEST_F(InternalPlayerFrameTest, TransportButtonsRunTheActionListsCommands)
     Qt::KeyboardModifiers Keys;
     const char *Runs;
   } cases[] = {
-    {strip.PreviousButton(), Qt::NoModifier, "PreviousAction"},
-    {strip.PreviousButton(), Qt::ShiftModifier, "RewindAction"},
-    {strip.NextButton(), Qt::NoModifier, "NextAction"},
-    {strip.NextButton(), Qt::ShiftModifier, "ForwardAction"},
-    {strip.StopButton(), Qt::NoModifier, "StopAction"},
-    // Nothing plays: the play button shows its play face, and plays.
-    {strip.PlayButton(), Qt::NoModifier, "PlayAction"},
+      {strip.PreviousButton(), Qt::NoModifier, "PreviousAction"},
+      {strip.PreviousButton(), Qt::ShiftModifier, "RewindAction"},
+      {strip.NextButton(), Qt::NoModifier, "NextAction"},
+      {strip.NextButton(), Qt::ShiftModifier, "ForwardAction"},
+      {strip.StopButton(), Qt::NoModifier, "StopAction"},
+      // Nothing plays: the play button shows its play face, and plays.
+      {strip.PlayButton(), Qt::NoModifier, "PlayAction"},
   };
   for (const auto &c : cases) {
     Ran.clear();
@@ -490,10 +495,10 @@ TEST_F(InternalPlayerFrameTest, PlayerModeAndTheCompactWindowsPresses)
     QPoint At;
     const char *Starts;
   } presses[] = {
-    {strip.RightImage(), {110, 20}, "resize"}, {strip.RightImage(), {109, 0}, "resize"},
-    {strip.RightImage(), {114, 49}, "resize"}, {strip.RightImage(), {108, 20}, "move"},
-    {strip.RightImage(), {20, 20}, "move"},    {strip.MainImage(), {110, 20}, "move"},
-    {strip.LeftImage(), {10, 10}, "move"},      {strip.TitleLabel(), {5, 5}, "move"},
+      {strip.RightImage(), {110, 20}, "resize"}, {strip.RightImage(), {109, 0}, "resize"},
+      {strip.RightImage(), {114, 49}, "resize"}, {strip.RightImage(), {108, 20}, "move"},
+      {strip.RightImage(), {20, 20}, "move"},    {strip.MainImage(), {110, 20}, "move"},
+      {strip.LeftImage(), {10, 10}, "move"},     {strip.TitleLabel(), {5, 5}, "move"},
   };
   for (const auto &p : presses) {
     Moves.clear();

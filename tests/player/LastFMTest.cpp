@@ -43,7 +43,10 @@ public:
   }
   QString Host() const { return QStringLiteral("http://127.0.0.1:%1").arg(Port); }
   // The next submissions' answers, in order.
-  void Answer(const QStringList &Lines) const { WriteFile(FFolder + "/answers.txt", (Lines.join('\n') + '\n').toUtf8()); }
+  void Answer(const QStringList &Lines) const
+  {
+    WriteFile(FFolder + "/answers.txt", (Lines.join('\n') + '\n').toUtf8());
+  }
   void Handshake(const QString &Text) const { WriteFile(FFolder + "/handshake.txt", Text.toUtf8()); }
   struct TRequest
   {
@@ -147,7 +150,8 @@ TEST_F(LastFMTest, TheHandshakeAndThePostAreWhatTheProtocolAsks)
   auto md5 = [](const QByteArray &Text) { return QCryptographicHash::hash(Text, QCryptographicHash::Md5).toHex(); };
   const QString digest = md5(md5("s3cret") + kChallenge.toLatin1());
   EXPECT_EQ(requests[1].Path, "/protocol_1.1?token=T0KEN");
-  EXPECT_EQ(requests[1].Body, "u=Ivy%20%26%20Co%231%3F&s=" + digest + "&a[0]=Ivy%20Marsh&t[0]=Caf%C3%A9&b[0]=&m[0]=&l[0]=245&i[0]=" +
+  EXPECT_EQ(requests[1].Body, "u=Ivy%20%26%20Co%231%3F&s=" + digest +
+                                  "&a[0]=Ivy%20Marsh&t[0]=Caf%C3%A9&b[0]=&m[0]=&l[0]=245&i[0]=" +
                                   QString(stamp).replace("-", "%2D").replace(" ", "%20").replace(":", "%3A"));
   EXPECT_EQ(Cache->GetCount(), 0);
   EXPECT_EQ(statusLine(4), "Tracks Submitted: 1");
@@ -162,7 +166,8 @@ TEST_F(LastFMTest, TheAnswerDecidesWhetherTheTrackLeavesTheQueue)
   {
     const char *Answer;
     bool Leaves;
-  } cases[] = {{"OK", true}, {"ok", true}, {"FAILED OK", false}, {"FAILED Plugin bug", false}, {"", false}, {"Hello", false}};
+  } cases[] = {{"OK", true}, {"ok", true},    {"FAILED OK", false}, {"FAILED Plugin bug", false},
+               {"", false},  {"Hello", false}};
   for (const auto &c : cases) {
     SCOPED_TRACE(c.Answer);
     Controller = std::make_unique<TLastFMController>(Cache.get());
@@ -256,7 +261,9 @@ TEST_F(LastFMTest, ARefusedHandshakeEndsTheSession)
 TEST_F(LastFMTest, AFailedPostNamesTheServerButNotTheSessionsToken)
 {
   Cache->Add("A", "T", 100, "");
-  Server->Handshake(QStringLiteral("UPTODATE\\n%1\\nhttp://127.0.0.1:%2/missing?s=T0KEN\\nINTERVAL 1\\n").arg(kChallenge).arg(Server->Port));
+  Server->Handshake(QStringLiteral("UPTODATE\\n%1\\nhttp://127.0.0.1:%2/missing?s=T0KEN\\nINTERVAL 1\\n")
+                        .arg(kChallenge)
+                        .arg(Server->Port));
   ASSERT_TRUE(run());
   EXPECT_EQ(Cache->GetCount(), 1);
   const QString status = statusLine(7);
@@ -299,7 +306,8 @@ TEST(LastFMCacheTest, TheQueueSurvivesARestartAsPlainASCII)
     EXPECT_TRUE(cache.Add("Second", "Song", 12, "Album \"X\""));
   }
   const QByteArray file = ReadFile(folder + "/ScrobblerCache.xml");
-  EXPECT_TRUE(file.startsWith("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><xmldata id=\"Lumora Scrobbler Cache\">\r\n<entries>\r\n"));
+  EXPECT_TRUE(file.startsWith(
+      "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><xmldata id=\"Lumora Scrobbler Cache\">\r\n<entries>\r\n"));
   EXPECT_TRUE(file.contains("<title>Caf&#233;</title>"));
   for (const char c : file)
     ASSERT_LT(uchar(c), 128);
@@ -320,19 +328,23 @@ TEST(LastFMCacheTest, ForeignOrDamagedFilesLoadWhatTheyCan)
     const char *Text;
     int Items;
   } cases[] = {
-    {"<?xml version=\"1.0\"?><xmldata id=\"Other\"><entries><cache-item><artist>A</artist><title>T</title><album/><length>1</length>"
-     "<time-stamp>x</time-stamp></cache-item></entries></xmldata>",
-     0},
-    {"", 0},
-    {"<?xml version=\"1.0\"?><xmldata id=\"Lumora Scrobbler Cache\"><entries><cache-item><artist>A</artist><title>T</title>"
-     "<album/><length>x</length><time-stamp>s</time-stamp></cache-item><cache-item><artist>B</artist></cache-item>"
-     "<cache-item><artist>C</artist><title>T</title><album/><length>1</length><time-stamp>s</time-stamp></cache-item>"
-     "</entries></xmldata>",
-     1},
-    // Entities are not expanded.
-    {"<?xml version=\"1.0\"?><!DOCTYPE x [<!ENTITY big \"BIG\">]><xmldata id=\"Lumora Scrobbler Cache\"><entries><cache-item>"
-     "<artist>&big;</artist><title>T</title><album/><length>1</length><time-stamp>s</time-stamp></cache-item></entries></xmldata>",
-     -1},
+      {"<?xml version=\"1.0\"?><xmldata "
+       "id=\"Other\"><entries><cache-item><artist>A</artist><title>T</title><album/><length>1</length>"
+       "<time-stamp>x</time-stamp></cache-item></entries></xmldata>",
+       0},
+      {"", 0},
+      {"<?xml version=\"1.0\"?><xmldata id=\"Lumora Scrobbler "
+       "Cache\"><entries><cache-item><artist>A</artist><title>T</title>"
+       "<album/><length>x</length><time-stamp>s</time-stamp></cache-item><cache-item><artist>B</artist></cache-item>"
+       "<cache-item><artist>C</artist><title>T</title><album/><length>1</length><time-stamp>s</time-stamp></cache-item>"
+       "</entries></xmldata>",
+       1},
+      // Entities are not expanded.
+      {"<?xml version=\"1.0\"?><!DOCTYPE x [<!ENTITY big \"BIG\">]><xmldata id=\"Lumora Scrobbler "
+       "Cache\"><entries><cache-item>"
+       "<artist>&big;</artist><title>T</title><album/><length>1</length><time-stamp>s</time-stamp></cache-item></"
+       "entries></xmldata>",
+       -1},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.Text);
@@ -361,10 +373,10 @@ TEST_F(LastFMTest, TheStatusTextFollowsThePlayer)
     bool Submitted;
     const char *Line;
   } cases[] = {
-    {"", 300, false, "No track playing"},
-    {"/m/a.mp3", 20, false, "Track Status: Track too short to submit"},
-    {"/m/a.mp3", 300, true, "Track Status: Track submitted to Last.fm"},
-    {"/m/a.mp3", 300, false, "Track Status: 150 seconds to submission"},
+      {"", 300, false, "No track playing"},
+      {"/m/a.mp3", 20, false, "Track Status: Track too short to submit"},
+      {"/m/a.mp3", 300, true, "Track Status: Track submitted to Last.fm"},
+      {"/m/a.mp3", 300, false, "Track Status: 150 seconds to submission"},
   };
   for (const auto &c : cases) {
     Player.File = c.File;
@@ -372,8 +384,9 @@ TEST_F(LastFMTest, TheStatusTextFollowsThePlayer)
     Player.Submitted = c.Submitted;
     QString text;
     Controller->GetStatusText(text);
-    EXPECT_EQ(text, QString("Last.fm/Audioscrobbler\r\n") + QString(45, '-') + "\r\n" + c.Line +
-                      "\r\nPending Items: 3\r\nTracks Submitted: 0\r\nLast Submission: Never\r\nLast Handshake: Never\r\n");
+    EXPECT_EQ(text,
+              QString("Last.fm/Audioscrobbler\r\n") + QString(45, '-') + "\r\n" + c.Line +
+                  "\r\nPending Items: 3\r\nTracks Submitted: 0\r\nLast Submission: Never\r\nLast Handshake: Never\r\n");
   }
 }
 

@@ -113,9 +113,9 @@ TEST_F(NowPlayingFrameTest, ColumnsAndCellsFollowTheEntries)
     int Width;
     bool Visible;
   };
-  const TColumn expected[] = {{"#", 30, true},      {"Artist", 136, true}, {"Title", 177, true}, {"Rating", 80, true},
-                              {"Length", 59, true}, {"Album", 235, true},  {"Genre", 89, true},  {"Filename", 102, false},
-                              {"BPM", 43, false}};
+  const TColumn expected[] = {{"#", 30, true},      {"Artist", 136, true},    {"Title", 177, true},
+                              {"Rating", 80, true}, {"Length", 59, true},     {"Album", 235, true},
+                              {"Genre", 89, true},  {"Filename", 102, false}, {"BPM", 43, false}};
   ASSERT_EQ(Frame->Rows()->columnCount(), int(std::size(expected)));
   for (int c = 0; c < int(std::size(expected)); ++c) {
     SCOPED_TRACE(expected[c].Name);
@@ -141,8 +141,8 @@ TEST_F(NowPlayingFrameTest, ColumnsAndCellsFollowTheEntries)
 
 TEST_F(NowPlayingFrameTest, RatingBytesChooseTheirImages)
 {
-  const std::pair<int, int> cases[] = {{0, 0},   {25, 1},  {51, 2},  {76, 3},  {102, 4}, {127, 5}, {153, 6},
-                                       {178, 7}, {204, 8}, {229, 9}, {255, 10}, {100, -1}, {1, -1}, {254, -1}};
+  const std::pair<int, int> cases[] = {{0, 0},   {25, 1},  {51, 2},  {76, 3},   {102, 4},  {127, 5}, {153, 6},
+                                       {178, 7}, {204, 8}, {229, 9}, {255, 10}, {100, -1}, {1, -1},  {254, -1}};
   for (const auto &[rating, image] : cases)
     EXPECT_EQ(TNowPlayingRowDelegate::RatingImageIndex(quint8(rating)), image) << rating;
 }
@@ -291,8 +291,9 @@ TEST_F(NowPlayingFrameTest, TheLastFileComesBackOnlyWhereItWas)
   {
     QString Text;
     int Current;
-  } cases[] = {{"3|" + File("t3.mp3"), 3}, {" 3|" + File("t3.mp3") + " ", 3}, {"3|" + File("t2.mp3"), -1},
-               {"2", -1}, {"x|" + File("t3.mp3"), -1}, {"", -1}};
+  } cases[] = {{"3|" + File("t3.mp3"), 3},  {" 3|" + File("t3.mp3") + " ", 3},
+               {"3|" + File("t2.mp3"), -1}, {"2", -1},
+               {"x|" + File("t3.mp3"), -1}, {"", -1}};
   for (const TCase &c : cases) {
     Queue().SetCurrentIndex(-1);
     Frame->RestoreLastFile(c.Text);
@@ -312,7 +313,8 @@ TEST_F(NowPlayingFrameTest, DroppedFoldersAndPlaylistsKeepTheirOrderAtTheDropRow
   Frame->BeginDrop(1, 2);
   Frame->InsertFile(dropped, 2);
   const QString m3u = Folder + QStringLiteral("/list.m3u");
-  lumora::test::WriteFile(m3u, QString("#EXTM3U\n" + File("t0.mp3") + "\nhttp://one.example/a\nHTTPS://two.example/b\n").toUtf8());
+  lumora::test::WriteFile(
+      m3u, QString("#EXTM3U\n" + File("t0.mp3") + "\nhttp://one.example/a\nHTTPS://two.example/b\n").toUtf8());
   Frame->InsertFile(m3u, 3);
   Frame->EndDrop(2);
   EXPECT_EQ(Titles(), QStringList({"t0", "t1", "a", "b", "c", "t0", "a", "b", "t2"}));
@@ -382,8 +384,8 @@ TEST_F(NowPlayingFrameTest, TheToolbarAndMenuCarryTheProgramsDockingCommandsOfTh
   const auto dockItems = [&] {
     QStringList items;
     for (const char *name : {"BTDockRSBTBXItem", "BTDockMFTBXItem"})
-      if (auto *button = toolbar->findChild<QToolButton *>(QLatin1String(name)); button && button->defaultAction() &&
-                                                                             toolbar->actions().contains(button->defaultAction()))
+      if (auto *button = toolbar->findChild<QToolButton *>(QLatin1String(name));
+          button && button->defaultAction() && toolbar->actions().contains(button->defaultAction()))
         items << button->defaultAction()->text();
     return items;
   };
@@ -466,7 +468,10 @@ protected:
       if (const auto *finder = dynamic_cast<const TMusicLibraryFinder *>(Sender))
         Events << QStringLiteral("finder %1 %2").arg(finder->Kind).arg(finder->Value);
       if (const auto *search = dynamic_cast<const TFindMoreFromSameHelper *>(Sender))
-        Events << QStringLiteral("search %1 %2 %3").arg(search->Kind).arg(search->Value).arg(Value.canConvert<TSqlCondition>() ? "condition" : "none");
+        Events << QStringLiteral("search %1 %2 %3")
+                      .arg(search->Kind)
+                      .arg(search->Value)
+                      .arg(Value.canConvert<TSqlCondition>() ? "condition" : "none");
     };
     hooks.RunTool = [this](const QString &Tool, TToolFileList &Files) {
       QStringList names;
@@ -480,9 +485,8 @@ protected:
     hooks.ProgramAction = [this](const QString &Name) {
       return Name == QLatin1String("BrowseThisTitleAction") ? &BrowseTitle : nullptr;
     };
-    QObject::connect(&BrowseTitle, &QAction::triggered, [this] {
-      Events << "title " + L2Global()->Session().BrowseTitle();
-    });
+    QObject::connect(&BrowseTitle, &QAction::triggered,
+                     [this] { Events << "title " + L2Global()->Session().BrowseTitle(); });
     hooks.PlayerTakesLists = [this] { return PlayerTakesLists; };
     hooks.SendToPlayer = [this](const QString &ListName, const QStringList &Files) {
       QStringList names;
@@ -548,10 +552,13 @@ TEST_F(NowPlayingCommandsTest, RatingsGoIntoTheFilesAndEntriesOfTheSelection)
   EXPECT_EQ(Summaries, files);
   for (const QString &file : files) {
     QByteArray out;
-    ASSERT_EQ(lumora::test::RunProgram("/usr/bin/python3",
-                                       {"-c", "import sys, mutagen.id3 as i; print(max(f.rating for f in i.ID3(sys.argv[1]).getall('POPM')))", file},
-                                       &out),
-              0);
+    ASSERT_EQ(
+        lumora::test::RunProgram(
+            "/usr/bin/python3",
+            {"-c", "import sys, mutagen.id3 as i; print(max(f.rating for f in i.ID3(sys.argv[1]).getall('POPM')))",
+             file},
+            &out),
+        0);
     EXPECT_EQ(out.trimmed(), "204") << file.toStdString();
   }
 }
@@ -592,8 +599,9 @@ TEST_F(NowPlayingCommandsTest, PlaylistsAndPlaylistFilesTakeTheSelectionInTheRow
   EXPECT_TRUE(rest.contains("t0.mp3")) << rest.toStdString();
   EXPECT_FALSE(rest.contains("lines.mp3")) << rest.toStdString();
   ASSERT_EQ(Messages.size(), 1);
-  EXPECT_TRUE(Messages[0].startsWith("info ") && Messages[0].contains("two\\nlines.mp3") && Messages[0].contains(ExportFile))
-    << Messages[0].toStdString();
+  EXPECT_TRUE(Messages[0].startsWith("info ") && Messages[0].contains("two\\nlines.mp3") &&
+              Messages[0].contains(ExportFile))
+      << Messages[0].toStdString();
 
   WriteAllowed = false;
   QFile::remove(ExportFile);
@@ -629,26 +637,27 @@ TEST_F(NowPlayingCommandsTest, BrowseCommandsNameTheFocusedRowsItem)
   // The years come from the collection's row of the entry's track.
   const int album = AddAlbum("Tides");
   Queue().GetEntry(1).SetDetailId(
-    AddTrack(Folder + "/music", "t1.mp3", album, {{"recyear", 1999}, {"relyear", 2004}, {"publisher", "Harbour"}, {"title", "Tidal"}}));
+      AddTrack(Folder + "/music", "t1.mp3", album,
+               {{"recyear", 1999}, {"relyear", 2004}, {"publisher", "Harbour"}, {"title", "Tidal"}}));
   Queue().GetEntry(1).SetGenre("Folk");
   Frame->Tree()->setCurrentIndex(Frame->Rows()->index(1, 0));
   const std::pair<const char *, QStringList> cases[] = {
-    {"BrowseFolderInMLAction", {"app 16 -1", "87 -1", "finder 69 " + Folder + "/music/"}},
-    {"BrowseAlbumInMLAction", {"app 16 -1", "87 -1", "finder 71 Tides"}},
-    {"BrowseTitleInMLAction", {"app 16 -1", "87 -1", "finder 72 t1"}},
-    {"BrowsePublisherInMLAction", {"app 16 -1", "87 -1", "finder 91 Harbour"}},
-    {"BrowseRecYearInMLAction", {"app 16 -1", "87 -1", "finder 74 1999"}},
-    {"BrowseRelYearInMLAction", {"app 16 -1", "87 -1", "finder 75 2004"}},
-    {"BrowseGenreInMLAction", {"app 16 -1", "87 -1", "finder 73 Folk"}},
-    {"BrowseMIBArtistAction", {"100 -1", "166 A"}},
-    {"BrowseAlbumInMIBAction", {"100 -1", "165 " + QString::number(album)}},
-    {"BrowseGenreInMIBAction", {"100 -1", "167 Folk"}},
-    {"BrowseYearInMIBAction", {"100 -1", "168 2004"}},
-    {"BrowseRecYearInMIBAction", {"100 -1", "168 1999"}},
-    {"BrowseTitleInMIBAction", {"title Tidal"}},
-    {"BrowsePublisherInMIBAction", {"100 -1", "170 Harbour"}},
-    {"BrowseAlbumInAlbumBrowserAction", {"app 14 -1", "132 " + QString::number(album)}},
-    {"BrowseArtistInArtistBrowserAction", {"app 15 -1", "125 A"}}};
+      {"BrowseFolderInMLAction", {"app 16 -1", "87 -1", "finder 69 " + Folder + "/music/"}},
+      {"BrowseAlbumInMLAction", {"app 16 -1", "87 -1", "finder 71 Tides"}},
+      {"BrowseTitleInMLAction", {"app 16 -1", "87 -1", "finder 72 t1"}},
+      {"BrowsePublisherInMLAction", {"app 16 -1", "87 -1", "finder 91 Harbour"}},
+      {"BrowseRecYearInMLAction", {"app 16 -1", "87 -1", "finder 74 1999"}},
+      {"BrowseRelYearInMLAction", {"app 16 -1", "87 -1", "finder 75 2004"}},
+      {"BrowseGenreInMLAction", {"app 16 -1", "87 -1", "finder 73 Folk"}},
+      {"BrowseMIBArtistAction", {"100 -1", "166 A"}},
+      {"BrowseAlbumInMIBAction", {"100 -1", "165 " + QString::number(album)}},
+      {"BrowseGenreInMIBAction", {"100 -1", "167 Folk"}},
+      {"BrowseYearInMIBAction", {"100 -1", "168 2004"}},
+      {"BrowseRecYearInMIBAction", {"100 -1", "168 1999"}},
+      {"BrowseTitleInMIBAction", {"title Tidal"}},
+      {"BrowsePublisherInMIBAction", {"100 -1", "170 Harbour"}},
+      {"BrowseAlbumInAlbumBrowserAction", {"app 14 -1", "132 " + QString::number(album)}},
+      {"BrowseArtistInArtistBrowserAction", {"app 15 -1", "125 A"}}};
   for (const auto &[action, expected] : cases) {
     Events.clear();
     Frame->FindAction(action)->trigger();
@@ -658,15 +667,15 @@ TEST_F(NowPlayingCommandsTest, BrowseCommandsNameTheFocusedRowsItem)
   // object is needed.
   Frame->Tree()->setCurrentIndex(Frame->Rows()->index(0, 0));
   const std::pair<const char *, QStringList> outside[] = {
-    {"BrowsePublisherInMLAction", {}},
-    {"BrowseRecYearInMLAction", {}},
-    {"BrowseRelYearInMLAction", {}},
-    {"BrowseYearInMIBAction", {}},
-    {"BrowseRecYearInMIBAction", {}},
-    {"BrowsePublisherInMIBAction", {}},
-    {"BrowseAlbumInMIBAction", {"info Album not found in database"}},
-    {"BrowseAlbumInAlbumBrowserAction", {"info Album not found in database"}},
-    {"BrowseTitleInMIBAction", {"info Track not found in database"}}};
+      {"BrowsePublisherInMLAction", {}},
+      {"BrowseRecYearInMLAction", {}},
+      {"BrowseRelYearInMLAction", {}},
+      {"BrowseYearInMIBAction", {}},
+      {"BrowseRecYearInMIBAction", {}},
+      {"BrowsePublisherInMIBAction", {}},
+      {"BrowseAlbumInMIBAction", {"info Album not found in database"}},
+      {"BrowseAlbumInAlbumBrowserAction", {"info Album not found in database"}},
+      {"BrowseTitleInMIBAction", {"info Track not found in database"}}};
   for (const auto &[action, expected] : outside) {
     Events.clear();
     Messages.clear();
@@ -676,7 +685,8 @@ TEST_F(NowPlayingCommandsTest, BrowseCommandsNameTheFocusedRowsItem)
   }
   // An entry added from outside whose file is in the collection is found by its file.
   const int other = AddAlbum("Shore");
-  AddTrack(QFileInfo(Queue().GetEntry(0).FileName).path(), QFileInfo(Queue().GetEntry(0).FileName).fileName(), other, {{"title", "Shoreline"}});
+  AddTrack(QFileInfo(Queue().GetEntry(0).FileName).path(), QFileInfo(Queue().GetEntry(0).FileName).fileName(), other,
+           {{"title", "Shoreline"}});
   Events.clear();
   Frame->FindAction("BrowseAlbumInAlbumBrowserAction")->trigger();
   EXPECT_EQ(Events, (QStringList{"app 14 -1", "132 " + QString::number(other)}));
@@ -701,7 +711,8 @@ TEST_F(NowPlayingCommandsTest, SendToPlayerHandsTheSelectedFilesInQueueOrderToAL
   FillQueue(4);
   Select({3, 0, 2});
   send->trigger();
-  EXPECT_EQ(Messages, QStringList({"send " + L2TranslationEngine().GetCategoryString("NowPlaying", 4) + " t0.mp3,t2.mp3,t3.mp3"}));
+  EXPECT_EQ(Messages, QStringList({"send " + L2TranslationEngine().GetCategoryString("NowPlaying", 4) +
+                                   " t0.mp3,t2.mp3,t3.mp3"}));
 }
 
 TEST_F(NowPlayingCommandsTest, ToolsTakeTheSelectedFilesAndTheFocusedOne)
@@ -737,8 +748,7 @@ TEST_F(NowPlayingCommandsTest, ToolsTakeTheSelectedFilesAndTheFocusedOne)
   EXPECT_TRUE(Messages.isEmpty()); // only a stream selected
 
   // Examine and Properties open only a file that is there.
-  const std::pair<int, QStringList> focused[] = {
-    {0, {"examine t0.mp3", "properties t0.mp3"}}, {1, {}}, {3, {}}};
+  const std::pair<int, QStringList> focused[] = {{0, {"examine t0.mp3", "properties t0.mp3"}}, {1, {}}, {3, {}}};
   for (const auto &[row, expected] : focused) {
     Messages.clear();
     Frame->Tree()->setCurrentIndex(Frame->Rows()->index(row, 0));
@@ -756,13 +766,13 @@ TEST_F(NowPlayingCommandsTest, SearchesAskTheSearchViewForTheFocusedRowsValue)
   Queue().GetEntry(1).SetDetailId(AddTrack(Folder + "/music", "t1.mp3", -1, {{"recyear", 1999}, {"relyear", 2004}}));
   Frame->Tree()->setCurrentIndex(Frame->Rows()->index(1, 0));
   const std::pair<const char *, QStringList> cases[] = {
-    {"SearchForArtistAction", {"app 17 -1", "86 ", "search 1 A condition"}},
-    {"SearchForAlbumAction", {"app 17 -1", "86 ", "search 2 Tides condition"}},
-    {"SearchForTitleAction", {"app 17 -1", "86 ", "search 3 t1 condition"}},
-    {"SearchForFolderAction", {"app 17 -1", "86 ", "search 4 " + Folder + "/music condition"}},
-    {"SearchForGenreAction", {}}, // the entry has no genre
-    {"SearchForRecordingYearAction", {"app 17 -1", "86 ", "search 6 1999 condition"}},
-    {"SearchForReleaseYearAction", {"app 17 -1", "86 ", "search 7 2004 condition"}}};
+      {"SearchForArtistAction", {"app 17 -1", "86 ", "search 1 A condition"}},
+      {"SearchForAlbumAction", {"app 17 -1", "86 ", "search 2 Tides condition"}},
+      {"SearchForTitleAction", {"app 17 -1", "86 ", "search 3 t1 condition"}},
+      {"SearchForFolderAction", {"app 17 -1", "86 ", "search 4 " + Folder + "/music condition"}},
+      {"SearchForGenreAction", {}}, // the entry has no genre
+      {"SearchForRecordingYearAction", {"app 17 -1", "86 ", "search 6 1999 condition"}},
+      {"SearchForReleaseYearAction", {"app 17 -1", "86 ", "search 7 2004 condition"}}};
   for (const auto &[action, expected] : cases) {
     Events.clear();
     Run(action);

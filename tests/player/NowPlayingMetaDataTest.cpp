@@ -145,8 +145,8 @@ QStringList metaDataTaggedFiles(const QString &Folder, const QJsonArray &Frames)
 {
   const QString base = Folder + "/base.mp3";
   if (!QFile::exists(base)) {
-    EXPECT_EQ(RunProgram("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "sine=frequency=440:duration=3", "-c:a", "libmp3lame",
-                                    "-b:a", "192k", "-ar", "44100", base}),
+    EXPECT_EQ(RunProgram("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "sine=frequency=440:duration=3", "-c:a",
+                                    "libmp3lame", "-b:a", "192k", "-ar", "44100", base}),
               0);
   }
   QStringList files;
@@ -171,10 +171,11 @@ for name, frames in zip(sys.argv[2:], cases):
     tag.save(name, v2_version=3)
 )";
   QByteArray err;
-  EXPECT_EQ(RunProgram("/usr/bin/python3", QStringList{"-c", script, QJsonDocument(Frames).toJson(QJsonDocument::Compact)} + files,
-                       nullptr, &err),
+  EXPECT_EQ(RunProgram("/usr/bin/python3",
+                       QStringList{"-c", script, QJsonDocument(Frames).toJson(QJsonDocument::Compact)} + files, nullptr,
+                       &err),
             0)
-    << err.toStdString();
+      << err.toStdString();
   return files;
 }
 
@@ -186,16 +187,19 @@ void metaDataCollection(const QString &DatabaseFile, const QStringList &Files)
   info.FileName = DatabaseFile;
   info.CreateIfMissing = true;
   TAdoConnection db(info);
-  db.Execute("CREATE TABLE tblDetail (detail_id INTEGER PRIMARY KEY, path TEXT, filename TEXT, artist TEXT, title TEXT, "
-             "subtitle TEXT, remix TEXT, album TEXT, AlbumSubtitle TEXT, relyear INT, recyear INT, rating INT, Quality INT, "
-             "releasetype INT, total_cds INT, publisher TEXT, total_tracks INT, current_track INT, songlength INT, genre TEXT, "
-             "Obscure INT, comment TEXT, bitrate INT, vbr_cbr INT)");
+  db.Execute(
+      "CREATE TABLE tblDetail (detail_id INTEGER PRIMARY KEY, path TEXT, filename TEXT, artist TEXT, title TEXT, "
+      "subtitle TEXT, remix TEXT, album TEXT, AlbumSubtitle TEXT, relyear INT, recyear INT, rating INT, Quality INT, "
+      "releasetype INT, total_cds INT, publisher TEXT, total_tracks INT, current_track INT, songlength INT, genre "
+      "TEXT, "
+      "Obscure INT, comment TEXT, bitrate INT, vbr_cbr INT)");
   int id = 1;
   for (const QString &file : Files) {
     const auto [folder, name] = ManagementSql::SplitFileName(file);
-    db.Execute("INSERT INTO tblDetail VALUES (?, ?, ?, 'Nina Vale', 'Blue Hour', '', '', 'Late', '', 0, 1987, 204, 3, 1, 1, "
-               "'Label', 9, 4, 200, 'Jazz', 0, 'liner', 160, 1)",
-               {id++, folder, name});
+    db.Execute(
+        "INSERT INTO tblDetail VALUES (?, ?, ?, 'Nina Vale', 'Blue Hour', '', '', 'Late', '', 0, 1987, 204, 3, 1, 1, "
+        "'Label', 9, 4, 200, 'Jazz', 0, 'liner', 160, 1)",
+        {id++, folder, name});
   }
 }
 
@@ -214,7 +218,10 @@ protected:
     Host.Temp = MakeTempDir("nowplaying-temp") + "/";
     Manager.SetHost(&Host);
   }
-  void TearDown() override { waitForMetaData([this] { return !Manager.InfoWorkerRunning(); }); }
+  void TearDown() override
+  {
+    waitForMetaData([this] { return !Manager.InfoWorkerRunning(); });
+  }
 
   QString title()
   {
@@ -239,15 +246,16 @@ TEST_F(NowPlayingMetaDataTest, TheDisplayTextsOfATrack)
     const char *Popularity;  // what follows the format text
     const char *TrackNumber;
   } cases[] = {
-    {R"({"TPE1":"Artist","TIT2":"Title","TIT3":"Sub","TPE4":"Remix","TALB":"Album","TSST":"Disc 2","TDRC":"1999",
+      {R"({"TPE1":"Artist","TIT2":"Title","TIT3":"Sub","TPE4":"Remix","TALB":"Album","TSST":"Disc 2","TDRC":"1999",
          "TCON":"Rock","COMM:Songs-DB_Preference":"Good copy","TRCK":"3/12"})",
-     "Artist - Title [Sub] (Remix) (1999) from Album[Disc 2]", "Artist - Title[Sub]", "Good, ", "", "3/12"},
-    {R"({"TPE1":"Artist","TIT2":"Title","TDRL":"2001","TDRC":"1999","TCON":"Rock","TXXX:#Lumora Obscure":"127","TRCK":"3"})",
-     "Artist - Title (2001) from Unknown Album", "Artist - Title", "", " Popularity: Below Well Known", "3"},
-    {R"({"TIT2":"Title","TCON":"Rock"})", "Unknown Artist - Title from Unknown Album", "Unknown Artist - Title", "", "", ""},
-    {R"({"TCON":"Rock"})", "%f", "Unknown Artist - Unknown Title", "", "", ""},
-    // An artist without a title: joined to the file's name as titles are, not run into it.
-    {R"({"TPE1":"Miles Davis","TCON":"Rock"})", "Miles Davis - %f", "Miles Davis - Unknown Title", "", "", ""},
+       "Artist - Title [Sub] (Remix) (1999) from Album[Disc 2]", "Artist - Title[Sub]", "Good, ", "", "3/12"},
+      {R"({"TPE1":"Artist","TIT2":"Title","TDRL":"2001","TDRC":"1999","TCON":"Rock","TXXX:#Lumora Obscure":"127","TRCK":"3"})",
+       "Artist - Title (2001) from Unknown Album", "Artist - Title", "", " Popularity: Below Well Known", "3"},
+      {R"({"TIT2":"Title","TCON":"Rock"})", "Unknown Artist - Title from Unknown Album", "Unknown Artist - Title", "",
+       "", ""},
+      {R"({"TCON":"Rock"})", "%f", "Unknown Artist - Unknown Title", "", "", ""},
+      // An artist without a title: joined to the file's name as titles are, not run into it.
+      {R"({"TPE1":"Miles Davis","TCON":"Rock"})", "Miles Davis - %f", "Miles Davis - Unknown Title", "", "", ""},
   };
   QJsonArray frames;
   for (const auto &c : cases)
@@ -288,8 +296,9 @@ TEST_F(NowPlayingMetaDataTest, StreamsAndCuePointsTellTheirOwnTexts)
   Host.Fake.Stream = false;
   Host.Fake.File = Folder + "/mix.mp3";
   Host.Fake.CueHandler().LoadFromText(
-    "<cue><t><Artist>A</Artist><Title>One</Title><SongLength>100</SongLength></t><t><Artist>B</Artist><Title>Two</Title>"
-    "<Remix>Dub</Remix><SongLength>200</SongLength></t><t><SongLength>50</SongLength></t></cue>");
+      "<cue><t><Artist>A</Artist><Title>One</Title><SongLength>100</SongLength></t><t><Artist>B</Artist><Title>Two</"
+      "Title>"
+      "<Remix>Dub</Remix><SongLength>200</SongLength></t><t><SongLength>50</SongLength></t></cue>");
   Host.Fake.HasCuePoints = true;
   Host.Fake.Position = 150;
   // What last.fm submits: the cue point's values.
@@ -320,10 +329,10 @@ TEST_F(NowPlayingMetaDataTest, TheFormatTextNamesTheFormatOnce)
     QString File;
     const char *Format;
   } cases[] = {
-    // The readers' own texts begin with the format's name: "MPEG 1 (Layer III)", "FLAC".
-    {mp3, "MPEG 1 (Layer III)"},
-    {flac, "FLAC"},
-    {ogg, "OGG Vorbis"},
+      // The readers' own texts begin with the format's name: "MPEG 1 (Layer III)", "FLAC".
+      {mp3, "MPEG 1 (Layer III)"},
+      {flac, "FLAC"},
+      {ogg, "OGG Vorbis"},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.File.toStdString());
@@ -335,7 +344,8 @@ TEST_F(NowPlayingMetaDataTest, TheFormatTextNamesTheFormatOnce)
 
 TEST_F(NowPlayingMetaDataTest, ATrackChangeReadsInTheBackgroundAndAsksTheProgramOnlyOnTheMainThread)
 {
-  const QStringList files = metaDataTaggedFiles(Folder, {QJsonObject{{"TPE1", "Ivy Marsh"}, {"TIT2", "Lanterns"}, {"TCON", "Folk"}}});
+  const QStringList files =
+      metaDataTaggedFiles(Folder, {QJsonObject{{"TPE1", "Ivy Marsh"}, {"TIT2", "Lanterns"}, {"TCON", "Folk"}}});
   Host.Fake.File = files[0];
   Host.InCollection << files[0];
   // The track's album and its picture come from the collection, on the read's own connection.
@@ -350,7 +360,8 @@ TEST_F(NowPlayingMetaDataTest, ATrackChangeReadsInTheBackgroundAndAsksTheProgram
   QObject::connect(&Manager, &TNowPlayingMetaDataManager::TrackReady, &Manager,
                    [&ready](const TMetaDataCacheResult &Result) { ready = Result; });
   QString page;
-  QObject::connect(&Manager, &TNowPlayingMetaDataManager::PageReady, &Manager, [&page](const QString &Page) { page = Page; });
+  QObject::connect(&Manager, &TNowPlayingMetaDataManager::PageReady, &Manager,
+                   [&page](const QString &Page) { page = Page; });
   Manager.UpdateNowPlayingMetaData();
   ASSERT_TRUE(waitForMetaData([&] { return !ready.FileName.isEmpty(); }));
   EXPECT_EQ(ready.FileName, files[0]);
@@ -376,8 +387,8 @@ TEST_F(NowPlayingMetaDataTest, ATrackChangeReadsInTheBackgroundAndAsksTheProgram
 
 TEST_F(NowPlayingMetaDataTest, AReadThatTheNextTrackOvertookChangesNothing)
 {
-  const QStringList files =
-    metaDataTaggedFiles(Folder, {QJsonObject{{"TPE1", "First"}, {"TIT2", "One"}}, QJsonObject{{"TPE1", "Second"}, {"TIT2", "Two"}}});
+  const QStringList files = metaDataTaggedFiles(
+      Folder, {QJsonObject{{"TPE1", "First"}, {"TIT2", "One"}}, QJsonObject{{"TPE1", "Second"}, {"TIT2", "Two"}}});
   Host.Fake.File = files[1];
   Manager.LoadTrack(files[1]);
   Host.Fake.File = files[0];
@@ -403,9 +414,9 @@ TEST_F(NowPlayingMetaDataTest, TracksTheProgramCannotReadComeFromTheirRows)
     int QueueDetailId;
     const char *Info;
   } cases[] = {
-    // Found by its folder and name (bound, so the apostrophe is only a character).
-    {wma, -1, "Jazz - 160 kBps (VBR), Good, Windows Media Audio"},
-    {cda, 2, "Jazz - 1411 kBps (CBR), Good, CD Audio"},
+      // Found by its folder and name (bound, so the apostrophe is only a character).
+      {wma, -1, "Jazz - 160 kBps (VBR), Good, Windows Media Audio"},
+      {cda, 2, "Jazz - 1411 kBps (CBR), Good, CD Audio"},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.File.toStdString());
@@ -425,8 +436,9 @@ TEST_F(NowPlayingMetaDataTest, TracksTheProgramCannotReadComeFromTheirRows)
 
 TEST_F(NowPlayingMetaDataTest, AQuickEditFollowsTheTagFileAndKeepsTheStream)
 {
-  const QStringList files = metaDataTaggedFiles(
-    Folder, {QJsonObject{{"TPE1", "Ivy Marsh"}, {"TIT2", "Lanterns"}}, QJsonObject{{"TPE1", "Ivy Marsh"}, {"TIT2", "Lanterns (Edit)"}}});
+  const QStringList files =
+      metaDataTaggedFiles(Folder, {QJsonObject{{"TPE1", "Ivy Marsh"}, {"TIT2", "Lanterns"}},
+                                   QJsonObject{{"TPE1", "Ivy Marsh"}, {"TIT2", "Lanterns (Edit)"}}});
   Host.Fake.File = files[0];
   Host.InCollection << files[0];
   Manager.LoadTrack(files[0]);
@@ -484,9 +496,9 @@ TEST_F(NowPlayingMetaDataTest, MissingFilesAndFilesOutsideTheCollectionGetTheirO
     const char *Stylesheet;
     const char *Heading;
   } cases[] = {
-    {Folder + "/gone.mp3", true, "nofile.xsl", "No Track Playing"},
-    {files[0], true, "notindatabase.xsl", "Not in the Collection"},
-    {files[0], false, "nofile.xsl", "No Track Playing"},
+      {Folder + "/gone.mp3", true, "nofile.xsl", "No Track Playing"},
+      {files[0], true, "notindatabase.xsl", "Not in the Collection"},
+      {files[0], false, "nofile.xsl", "No Track Playing"},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.File.toStdString() + " " + c.Stylesheet);

@@ -52,8 +52,8 @@ protected:
     FBus = std::make_unique<TPrivateSessionBus>();
     ASSERT_FALSE(FBus->Address.isEmpty());
     FConnectionName = QStringLiteral("outside-%1").arg(++FCount);
-    FConnection = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(QString::fromLatin1(FBus->Address),
-                                                                                  FConnectionName));
+    FConnection = std::make_unique<QDBusConnection>(
+        QDBusConnection::connectToBus(QString::fromLatin1(FBus->Address), FConnectionName));
     ASSERT_TRUE(FConnection->isConnected());
     FDir = MakeTempDir("outside");
     FLog = FDir + "/calls.log";
@@ -85,10 +85,7 @@ protected:
   {
     return TMprisRemote(*FConnection, Name, Command);
   }
-  bool owned(const QString &Name) const
-  {
-    return FConnection->interface()->isServiceRegistered(Name).value();
-  }
+  bool owned(const QString &Name) const { return FConnection->interface()->isServiceRegistered(Name).value(); }
   void startFake(const QStringList &Extra = {})
   {
     ASSERT_TRUE(remote(kFakeName, fakeCommand(Extra)).Start());
@@ -112,7 +109,8 @@ protected:
     environment.insert("DBUS_SESSION_BUS_ADDRESS", QString::fromLatin1(FBus->Address));
     FMpv.setProcessEnvironment(environment);
     FMpv.start("mpv", QStringList{"--no-config", "--idle=yes", "--ao=null", "--vo=null", "--no-terminal",
-                       "--script=/usr/lib/mpv-mpris/mpris.so"} + Files);
+                                  "--script=/usr/lib/mpv-mpris/mpris.so"} +
+                          Files);
     EXPECT_TRUE(FMpv.waitForStarted());
     const QString name = "org.mpris.MediaPlayer2.mpv";
     EXPECT_TRUE(waitUntil([&] { return owned(name); }));
@@ -221,7 +219,10 @@ TEST_F(OutsidePlayersTest, WinampRoleAgainstMpv)
   int ends = 0, outside = 0;
   bool byUser = false;
   player.SetOnTrackChange([&](TAbstractPlayer *p) { seen << p->GetFileName(); });
-  player.SetOnPlayEnd([&](TAbstractPlayer *p) { ++ends; byUser = p->StoppedByUser; });
+  player.SetOnPlayEnd([&](TAbstractPlayer *p) {
+    ++ends;
+    byUser = p->StoppedByUser;
+  });
   player.SetOnExternalChange([&](TAbstractPlayer *) { ++outside; });
 
   player.TimerTick();
@@ -243,9 +244,15 @@ TEST_F(OutsidePlayersTest, WinampRoleAgainstMpv)
   EXPECT_EQ(player.GetVolume(), 128);
 
   // A stop in the middle of the track is the user's.
-  ASSERT_TRUE(waitUntil([&] { player.TimerTick(); return player.GetPosition() >= 2; }));
+  ASSERT_TRUE(waitUntil([&] {
+    player.TimerTick();
+    return player.GetPosition() >= 2;
+  }));
   player.Stop();
-  ASSERT_TRUE(waitUntil([&] { player.TimerTick(); return ends > 0; }));
+  ASSERT_TRUE(waitUntil([&] {
+    player.TimerTick();
+    return ends > 0;
+  }));
   EXPECT_TRUE(byUser);
   EXPECT_EQ(ends, 1);
 }
@@ -257,8 +264,17 @@ TEST_F(OutsidePlayersTest, WinampRoleSeesTheLastTrackRunOut)
   TWinampPlayer player(remote(name));
   int ends = 0;
   bool byUser = true;
-  player.SetOnPlayEnd([&](TAbstractPlayer *p) { ++ends; byUser = p->StoppedByUser; });
-  ASSERT_TRUE(waitUntil([&] { QThread::msleep(480); player.TimerTick(); return ends > 0; }, 20000));
+  player.SetOnPlayEnd([&](TAbstractPlayer *p) {
+    ++ends;
+    byUser = p->StoppedByUser;
+  });
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        QThread::msleep(480);
+        player.TimerTick();
+        return ends > 0;
+      },
+      20000));
   EXPECT_FALSE(byUser);
 }
 
@@ -282,12 +298,12 @@ TEST_F(OutsidePlayersTest, WinampRolePlaysInAnIdleMpvAndHearsItsChanges)
   // Each file the role opened is reported once mpv has it, and mpv says it plays it.
   player.Play(a);
   EXPECT_TRUE(waitUntil([&] { return !tracks.isEmpty() && playerctl({"status"}) == "Playing"; }))
-    << playerctl({"status"}).toStdString();
+      << playerctl({"status"}).toStdString();
   EXPECT_EQ(player.GetState(), psPlaying);
   EXPECT_EQ(QUrl(playerctl({"metadata", "xesam:url"})).toLocalFile(), a);
   player.Play(b);
   EXPECT_TRUE(waitUntil([&] { return tracks.size() > 1 && playerctl({"status"}) == "Playing"; }))
-    << tracks.join(' ').toStdString();
+      << tracks.join(' ').toStdString();
   EXPECT_EQ(player.GetFileName(), b);
   EXPECT_EQ(tracks, (QStringList{a, b})) << tracks.join(' ').toStdString();
 
@@ -317,22 +333,29 @@ TEST_F(OutsidePlayersTest, WinampRoleWithoutTrackListOpensEachFile)
   EXPECT_EQ(GetOutsidePlayerList(), nullptr);
   player.Play(files.at(0));
   player.Play(files.at(1));
-  EXPECT_EQ(calls().filter("OpenUri"),
-            (QStringList{"OpenUri\t" + QUrl::fromLocalFile(files.at(0)).toString(),
-                         "OpenUri\t" + QUrl::fromLocalFile(files.at(1)).toString()}));
+  EXPECT_EQ(calls().filter("OpenUri"), (QStringList{"OpenUri\t" + QUrl::fromLocalFile(files.at(0)).toString(),
+                                                    "OpenUri\t" + QUrl::fromLocalFile(files.at(1)).toString()}));
   EXPECT_EQ(player.GetFileName(), files.at(1));
   EXPECT_TRUE(calls().filter("AddTrack").isEmpty());
 }
 
 TEST_F(OutsidePlayersTest, ITunesRoleKindsAndVolume)
 {
-  const struct { const char *File; bool Plays; } kinds[] = {
-    {"a.m4b", true}, {"A.MP3", true}, {"a.m4a", true}, {"a.flac", false}, {"a.ogg", false}, {"m4b", false}};
+  const struct
+  {
+    const char *File;
+    bool Plays;
+  } kinds[] = {{"a.m4b", true}, {"A.MP3", true}, {"a.m4a", true}, {"a.flac", false}, {"a.ogg", false}, {"m4b", false}};
   startFake();
   TITunesPlayer player(remote(kFakeName));
   for (const auto &kind : kinds)
     EXPECT_EQ(player.CanPlay(kind.File), kind.Plays) << kind.File;
-  const struct { int Ours; const char *Sent; int ReadBack; } volumes[] = {{255, "1.0", 255}, {127, "0.5", 127}, {0, "0.0", 0}};
+  const struct
+  {
+    int Ours;
+    const char *Sent;
+    int ReadBack;
+  } volumes[] = {{255, "1.0", 255}, {127, "0.5", 127}, {0, "0.0", 0}};
   for (const auto &volume : volumes) {
     player.SetVolume(volume.Ours);
     EXPECT_EQ(calls().constLast(), QStringLiteral("Set\tVolume\t%1").arg(volume.Sent));
@@ -401,18 +424,23 @@ TEST(OutsidePlayerChoiceTest, TheManagerMakesTheOutsidePlayersOfTypesThreeAndFou
 class MediaFrameworkPlayerTest : public ::testing::Test
 {
 protected:
-  void SetUp() override
-  {
-    WriteFile(qEnvironmentVariable("HOME") + "/.asoundrc", "pcm.!default { type null }\n");
-  }
+  void SetUp() override { WriteFile(qEnvironmentVariable("HOME") + "/.asoundrc", "pcm.!default { type null }\n"); }
 };
 
 TEST_F(MediaFrameworkPlayerTest, VolumeScales)
 {
-  const struct { int Ours; int Control; } sent[] = {{127, 50}, {255, 100}, {0, 0}, {1, 0}, {3, 1}};
+  const struct
+  {
+    int Ours;
+    int Control;
+  } sent[] = {{127, 50}, {255, 100}, {0, 0}, {1, 0}, {3, 1}};
   for (const auto &v : sent)
     EXPECT_EQ(TWMP9Player::VolumeToControl(v.Ours), v.Control) << v.Ours;
-  const struct { int Control; int Ours; } read[] = {{40, 102}, {100, 255}, {0, 0}, {50, 127}};
+  const struct
+  {
+    int Control;
+    int Ours;
+  } read[] = {{40, 102}, {100, 255}, {0, 0}, {50, 127}};
   for (const auto &v : read)
     EXPECT_EQ(TWMP9Player::ControlToVolume(v.Control), v.Ours) << v.Control;
   TWMP9Player player;
@@ -466,13 +494,15 @@ TEST(WaveOutVolume, ReadFromTheDefaultOutputsChannels)
     int Volume;
     bool Found;
   } cases[] = {
-    {"Volume: front-left: 65536 / 100% / 0.00 dB,   front-right: 65536 / 100% / 0.00 dB\n        balance 0.00\n", 255, true},
-    {"Volume: front-left: 32768 /  50% / -18.06 dB,   front-right: 0 /   0% / -inf dB\n        balance -1.00\n", 64, true},
-    {"Volume: mono: 49152 /  75% / -7.50 dB\n", 192, true},
-    {"Volume: front-left: 98304 / 150% / 10.57 dB,   front-right: 98304 / 150% / 10.57 dB\n", 255, true},
-    {"Volume: front-left: 0 /   0% / -inf dB,   front-right: 0 /   0% / -inf dB\n", 0, true},
-    {"Connection failure: Connection refused\n", 0, false},
-    {"", 0, false},
+      {"Volume: front-left: 65536 / 100% / 0.00 dB,   front-right: 65536 / 100% / 0.00 dB\n        balance 0.00\n", 255,
+       true},
+      {"Volume: front-left: 32768 /  50% / -18.06 dB,   front-right: 0 /   0% / -inf dB\n        balance -1.00\n", 64,
+       true},
+      {"Volume: mono: 49152 /  75% / -7.50 dB\n", 192, true},
+      {"Volume: front-left: 98304 / 150% / 10.57 dB,   front-right: 98304 / 150% / 10.57 dB\n", 255, true},
+      {"Volume: front-left: 0 /   0% / -inf dB,   front-right: 0 /   0% / -inf dB\n", 0, true},
+      {"Connection failure: Connection refused\n", 0, false},
+      {"", 0, false},
   };
   for (const auto &c : cases) {
     bool found = !c.Found;

@@ -17,8 +17,8 @@ namespace {
 class TFakePlayer : public TAbstractPlayer
 {
 public:
-  using TAbstractPlayer::TAbstractPlayer;
   using TAbstractPlayer::GetFileName;
+  using TAbstractPlayer::TAbstractPlayer;
   TPlayerState GetState() const override { return State; }
   int GetLength() const override { return Length; }
   int GetPosition() const override { return Position; }
@@ -96,10 +96,11 @@ TEST(PlayerPoints, PausedTicksAndSeeksCountNothing)
   EXPECT_EQ(r.PlayedAtTick, 20); // 60 s of listening in all
 }
 
-const char *const kCueXml = "<cue><t><Artist>X</Artist><Title></Title><Remix>Club Mix</Remix><SongLength>300</SongLength>"
-                            "<Rating>255</Rating></t><t><Artist>Y</Artist><SongLength>200</SongLength><Rating>204</Rating>"
-                            "<ReleaseYear>1999</ReleaseYear></t><t><SongLength>0</SongLength><Rating>0</Rating>"
-                            "<ReleaseYear>soon</ReleaseYear></t></cue>";
+const char *const kCueXml =
+    "<cue><t><Artist>X</Artist><Title></Title><Remix>Club Mix</Remix><SongLength>300</SongLength>"
+    "<Rating>255</Rating></t><t><Artist>Y</Artist><SongLength>200</SongLength><Rating>204</Rating>"
+    "<ReleaseYear>1999</ReleaseYear></t><t><SongLength>0</SongLength><Rating>0</Rating>"
+    "<ReleaseYear>soon</ReleaseYear></t></cue>";
 
 TEST(CuePoints, EndsTitlesAndRatings)
 {

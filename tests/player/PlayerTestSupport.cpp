@@ -34,14 +34,27 @@ QString MakeOnce(const QString &Name, const QString &Format, const QStringList &
   QStringList args{"-q"};
   args << Sources;
   if (Format == "flac")
-    args << "!" << "flacenc";
+    args << "!"
+         << "flacenc";
   else if (Format == "wav")
-    args << "!" << "wavenc";
+    args << "!"
+         << "wavenc";
   else if (bare)
-    args << "!" << "lamemp3enc" << "target=bitrate" << "bitrate=192" << "cbr=true";
+    args << "!"
+         << "lamemp3enc"
+         << "target=bitrate"
+         << "bitrate=192"
+         << "cbr=true";
   else
-    args << "!" << "lamemp3enc" << "target=bitrate" << "bitrate=192" << "cbr=true" << "!" << "id3v2mux";
-  args << "!" << "filesink" << ("location=" + temp);
+    args << "!"
+         << "lamemp3enc"
+         << "target=bitrate"
+         << "bitrate=192"
+         << "cbr=true"
+         << "!"
+         << "id3v2mux";
+  args << "!"
+       << "filesink" << ("location=" + temp);
   args << Branches;
   QByteArray err;
   const int made = lumora::test::RunProgram("gst-launch-1.0", args, nullptr, &err, 120000);
@@ -65,9 +78,16 @@ QString MakeOnce(const QString &Name, const QString &Format, const QStringList &
 QStringList ToneSource(double Frequency, double Amplitude, double Seconds)
 {
   const long buffers = std::lround(Seconds * 100);
-  return {"audiotestsrc", "wave=sine", "freq=" + QString::number(Frequency), "volume=" + QString::number(Amplitude),
-          "samplesperbuffer=441", "num-buffers=" + QString::number(buffers), "!",
-          "audio/x-raw,format=S16LE,rate=44100,channels=2", "!", "audioconvert"};
+  return {"audiotestsrc",
+          "wave=sine",
+          "freq=" + QString::number(Frequency),
+          "volume=" + QString::number(Amplitude),
+          "samplesperbuffer=441",
+          "num-buffers=" + QString::number(buffers),
+          "!",
+          "audio/x-raw,format=S16LE,rate=44100,channels=2",
+          "!",
+          "audioconvert"};
 }
 
 } // namespace
@@ -80,9 +100,15 @@ QString ToneFile(const QString &Name, double Frequency, double Amplitude, double
 
 QString BareNoiseMp3File(const QString &Name, double Seconds)
 {
-  const QStringList source{"audiotestsrc", "wave=pink-noise", "volume=0.3", "samplesperbuffer=441",
-                           "num-buffers=" + QString::number(std::lround(Seconds * 100)), "!",
-                           "audio/x-raw,format=S16LE,rate=44100,channels=2", "!", "audioconvert"};
+  const QStringList source{"audiotestsrc",
+                           "wave=pink-noise",
+                           "volume=0.3",
+                           "samplesperbuffer=441",
+                           "num-buffers=" + QString::number(std::lround(Seconds * 100)),
+                           "!",
+                           "audio/x-raw,format=S16LE,rate=44100,channels=2",
+                           "!",
+                           "audioconvert"};
   return MakeOnce(Name, "bare-mp3", source, {});
 }
 
@@ -93,9 +119,14 @@ QString MultiToneFile(const QString &Name, const std::vector<double> &Frequencie
   for (std::size_t i = 0; i < Frequencies.size(); ++i) {
     const QStringList tone = ToneSource(Frequencies[i], Amplitude, Seconds);
     if (i == 0)
-      head << tone << "!" << "audiomixer" << "name=mix" << "!" << "audioconvert";
+      head << tone << "!"
+           << "audiomixer"
+           << "name=mix"
+           << "!"
+           << "audioconvert";
     else
-      branches << tone << "!" << "mix.";
+      branches << tone << "!"
+               << "mix.";
   }
   return MakeOnce(Name, "wav", head, {}, branches);
 }

@@ -21,10 +21,11 @@ using namespace lumora::test;
 
 namespace player_track_edits_test {
 
-const char *const kCueSheet = "<cue><t><Artist>A</Artist><Title>One</Title><SongLength>100</SongLength><Rating>255</Rating>"
-                              "<Genre>House</Genre></t><t><Artist>B</Artist><Title>Two</Title><SongLength>100</SongLength>"
-                              "<Rating>102</Rating></t><t><Artist>C</Artist><Title>Three</Title><SongLength>100</SongLength>"
-                              "<Genre>Techno</Genre></t></cue>";
+const char *const kCueSheet =
+    "<cue><t><Artist>A</Artist><Title>One</Title><SongLength>100</SongLength><Rating>255</Rating>"
+    "<Genre>House</Genre></t><t><Artist>B</Artist><Title>Two</Title><SongLength>100</SongLength>"
+    "<Rating>102</Rating></t><t><Artist>C</Artist><Title>Three</Title><SongLength>100</SongLength>"
+    "<Genre>Techno</Genre></t></cue>";
 
 // Plays a file at a position the test sets.
 class TEditsFakePlayer : public TAbstractPlayer

@@ -73,19 +73,20 @@ public:
     QFile::setPermissions(FFolder, QFileDevice::Permissions(0x7777));
     const QString config = FFolder + "/icecast.xml";
     lumora::test::WriteFile(
-        config, QStringLiteral(
-                    "<icecast><limits><clients>10</clients><sources>2</sources><source-timeout>10</source-timeout></limits>"
-                    "<authentication><source-password>secret</source-password><admin-user>admin</admin-user>"
-                    "<admin-password>adminpw</admin-password></authentication><hostname>127.0.0.1</hostname>"
-                    "<listen-socket><port>%1</port><bind-address>127.0.0.1</bind-address></listen-socket>"
-                    "<fileserve>1</fileserve><paths><basedir>/usr/share/icecast2</basedir><logdir>%2</logdir>"
-                    "<webroot>/usr/share/icecast2/web</webroot><adminroot>/usr/share/icecast2/admin</adminroot></paths>"
-                    "<logging><accesslog>access.log</accesslog><errorlog>error.log</errorlog><loglevel>3</loglevel>"
-                    "</logging><security><chroot>0</chroot><changeowner><user>nobody</user><group>nogroup</group>"
-                    "</changeowner></security></icecast>")
-                    .arg(Port)
-                    .arg(FFolder)
-                    .toUtf8());
+        config,
+        QStringLiteral(
+            "<icecast><limits><clients>10</clients><sources>2</sources><source-timeout>10</source-timeout></limits>"
+            "<authentication><source-password>secret</source-password><admin-user>admin</admin-user>"
+            "<admin-password>adminpw</admin-password></authentication><hostname>127.0.0.1</hostname>"
+            "<listen-socket><port>%1</port><bind-address>127.0.0.1</bind-address></listen-socket>"
+            "<fileserve>1</fileserve><paths><basedir>/usr/share/icecast2</basedir><logdir>%2</logdir>"
+            "<webroot>/usr/share/icecast2/web</webroot><adminroot>/usr/share/icecast2/admin</adminroot></paths>"
+            "<logging><accesslog>access.log</accesslog><errorlog>error.log</errorlog><loglevel>3</loglevel>"
+            "</logging><security><chroot>0</chroot><changeowner><user>nobody</user><group>nogroup</group>"
+            "</changeowner></security></icecast>")
+            .arg(Port)
+            .arg(FFolder)
+            .toUtf8());
     FProcess.start("icecast2", {"-c", config});
     // Up to twenty seconds on a busy machine; a server that ended does not come.
     for (int i = 0; i < 400 && Status().isEmpty(); ++i)
@@ -132,7 +133,7 @@ public:
     return QStringLiteral("icecast2 did not start on port %1 (%2): %3\n%4")
         .arg(Port)
         .arg(FProcess.state() == QProcess::NotRunning ? QStringLiteral("ended with %1").arg(FProcess.exitCode())
-                                                       : QStringLiteral("still running"),
+                                                      : QStringLiteral("still running"),
              QString::fromUtf8(FProcess.readAllStandardError()), QString::fromUtf8(said))
         .toStdString();
   }
@@ -171,8 +172,7 @@ protected:
     return player;
   }
 
-  template <class TCondition>
-  static bool Within(TVirtualPlayerClock &Clock, TCondition Condition)
+  template <class TCondition> static bool Within(TVirtualPlayerClock &Clock, TCondition Condition)
   {
     for (int i = 0; i < 200; ++i) {
       if (Condition())

@@ -64,9 +64,9 @@ TEST(PeakingEqualizer, TheSameSamplesWhateverTheBlockSize)
   // the code than long ones: every split of the stream must give the same samples to the bit.
   const std::vector<qint16> in = NoiseFixture(20000);
   const std::vector<std::vector<float>> settings{
-      {-7, -4, 4, 6, 3, -4, -8, -9, -9, -9},         // every band (Rock)
-      {12, 0, 0, -6, 0, 0, 0, 0, 0, 15},             // three bands, the others flat
-      {0, 0, 0, 0, 0, 0, 0, 0, 0, 9},                // the last band alone
+      {-7, -4, 4, 6, 3, -4, -8, -9, -9, -9}, // every band (Rock)
+      {12, 0, 0, -6, 0, 0, 0, 0, 0, 15},     // three bands, the others flat
+      {0, 0, 0, 0, 0, 0, 0, 0, 0, 9},        // the last band alone
   };
   for (const auto &gains : settings) {
     const std::vector<qint16> whole = Equalize(gains, in, in.size());

@@ -15,12 +15,14 @@ namespace {
 TEST(AddURLForm, OkWantsAnAddressAndPlaylistAddressesAreFollowedSafely)
 {
   TLocalWebServer server;
-  server.Pages[QStringLiteral("/radio.pls")] = "[playlist]\nNumberOfEntries=2\nFile1=http://stream.example:8000/Live?Key=AbC\n"
-                                               "Title1=Example Live\nLength1=-1\nFile2=http://other.example/\n";
+  server.Pages[QStringLiteral("/radio.pls")] =
+      "[playlist]\nNumberOfEntries=2\nFile1=http://stream.example:8000/Live?Key=AbC\n"
+      "Title1=Example Live\nLength1=-1\nFile2=http://other.example/\n";
   server.Pages[QStringLiteral("/local.pls")] = "[playlist]\nNumberOfEntries=1\nFile1=file:///etc/passwd\nTitle1=x\n";
   server.Pages[QStringLiteral("/path.pls")] = "[playlist]\nNumberOfEntries=1\nFile1=/etc/passwd\nTitle1=x\n";
-  server.Pages[QStringLiteral("/station.asx")] = "<asx version=\"3.0\">\n<entry>\n<ref href=\"file:///etc/passwd\"/>\n"
-                                                 "<Ref HREF=\"https://Media.Example/Path/Stream.WMA?ID=X1\"/>\n</entry>\n</asx>\n";
+  server.Pages[QStringLiteral("/station.asx")] =
+      "<asx version=\"3.0\">\n<entry>\n<ref href=\"file:///etc/passwd\"/>\n"
+      "<Ref HREF=\"https://Media.Example/Path/Stream.WMA?ID=X1\"/>\n</entry>\n</asx>\n";
   server.Pages[QStringLiteral("/huge.pls")] = QByteArray(5 * 1024 * 1024, 'x');
 
   TAddURLForm form;
@@ -36,11 +38,11 @@ TEST(AddURLForm, OkWantsAnAddressAndPlaylistAddressesAreFollowedSafely)
     QString Title;
     bool Message;
   } cases[] = {
-    {"/radio.pls", QStringLiteral("http://stream.example:8000/Live?Key=AbC"), QStringLiteral("Example Live"), false},
-    {"/local.pls", QString(), QStringLiteral("typed"), true},
-    {"/path.pls", QString(), QStringLiteral("typed"), true},
-    {"/station.asx", QStringLiteral("https://Media.Example/Path/Stream.WMA?ID=X1"), QStringLiteral("typed"), false},
-    {"/huge.pls", QString(), QStringLiteral("typed"), true},
+      {"/radio.pls", QStringLiteral("http://stream.example:8000/Live?Key=AbC"), QStringLiteral("Example Live"), false},
+      {"/local.pls", QString(), QStringLiteral("typed"), true},
+      {"/path.pls", QString(), QStringLiteral("typed"), true},
+      {"/station.asx", QStringLiteral("https://Media.Example/Path/Stream.WMA?ID=X1"), QStringLiteral("typed"), false},
+      {"/huge.pls", QString(), QStringLiteral("typed"), true},
   };
   for (const auto &c : cases) {
     const QString typed = server.Url(QLatin1String(c.Path));

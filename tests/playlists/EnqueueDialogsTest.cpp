@@ -36,7 +36,8 @@ protected:
       CreateL2Global({QStringLiteral("lumorastudio")});
     static TResourceDataModule resources;
     SetResourceDataModule(&resources);
-    TLumoraTranslationEngine::GetInstance().LoadTranslation(lumora::test::SourceDir() + "/resources/languages/native.xml", QString());
+    TLumoraTranslationEngine::GetInstance().LoadTranslation(
+        lumora::test::SourceDir() + "/resources/languages/native.xml", QString());
   }
   void SetUp() override { QFile::remove(TPlaylistAutoEnqueueForm::FilterFileName()); }
   static TRegLumora &settings() { return L2Global()->Settings(); }
@@ -67,8 +68,8 @@ TEST_F(EnqueueDialogs, AutoEnqueueShowsThePanelOfTheStoredMode)
     int Stored;
     const char *Panel; // nullptr: none shown
     int Checked;
-  } cases[] = {{3, "NoOptionsPanel", 3}, {6, "TracksPanel", 6}, {4, "RandomTracksPanel", 4}, {8, "FromQueryPanel", 8},
-               {1, nullptr, 1},          {0, nullptr, 1}};
+  } cases[] = {{3, "NoOptionsPanel", 3}, {6, "TracksPanel", 6}, {4, "RandomTracksPanel", 4},
+               {8, "FromQueryPanel", 8}, {1, nullptr, 1},       {0, nullptr, 1}};
   for (const auto &c : cases) {
     settings().SetAutoEnqueueMode(c.Stored);
     TPlaylistAutoEnqueueForm form(settings(), session(), nullptr);
@@ -108,10 +109,11 @@ TEST_F(EnqueueDialogs, AutoEnqueueKeepsTheFilterOfRandomTracksInItsFileAndTheSet
   ASSERT_TRUE(QFile::exists(file));
   EXPECT_EQ(lumora::test::RunProgram("xmllint", {"--noout", file}), 0);
   QByteArray out;
-  ASSERT_EQ(lumora::test::RunProgram("xmllint", {"--xpath",
-                                                 "concat(/template/@id,'|',/template/@description,'|',/template/helptext/"
-                                                 "@content,'|',count(/template/fields/field))",
-                                                 file},
+  ASSERT_EQ(lumora::test::RunProgram("xmllint",
+                                     {"--xpath",
+                                      "concat(/template/@id,'|',/template/@description,'|',/template/helptext/"
+                                      "@content,'|',count(/template/fields/field))",
+                                      file},
                                      &out),
             0);
   EXPECT_EQ(QString::fromUtf8(out).trimmed(), "#Lumora2_dbq|Auto Enqueue Filter|AutoStored Query|1");
@@ -184,7 +186,8 @@ TEST_F(EnqueueDialogs, RandomTracksRefusesOkWithoutAConditionOrACount)
   form.show();
   form.OkButton()->click();
   EXPECT_TRUE(form.isVisible()) << "the dialog stays without a condition";
-  EXPECT_EQ(boxes.Asked(), QStringList({"Please specify the argument(s) to select \rthe tracks you would like to randomly enqueue."}));
+  EXPECT_EQ(boxes.Asked(),
+            QStringList({"Please specify the argument(s) to select \rthe tracks you would like to randomly enqueue."}));
   form.RatingList()->setCurrentIndex(2);
   form.OkButton()->click();
   EXPECT_FALSE(form.isVisible());

@@ -34,13 +34,14 @@ TEST(ExportPlaylistExForm, TheTargetIsFolderNameAndTypeAndAnExistingFileIsSaid)
   pls.AddEntry(QStringLiteral("/music/a.mp3"), QStringLiteral("A song"), 61);
   pls.SaveToFile(form.GetTargetFileName());
   QByteArray out;
-  ASSERT_EQ(lumora::test::RunProgram(QStringLiteral("/usr/bin/python3"),
-                                     {QStringLiteral("-c"),
-                                      QStringLiteral("import configparser,sys\nc = configparser.ConfigParser(interpolation=None)\n"
-                                                     "c.read(sys.argv[1], encoding='latin-1')\n"
-                                                     "print(c['playlist']['File1'] + '|' + c['playlist']['Title1'])"),
-                                      form.GetTargetFileName()},
-                                     &out),
+  ASSERT_EQ(lumora::test::RunProgram(
+                QStringLiteral("/usr/bin/python3"),
+                {QStringLiteral("-c"),
+                 QStringLiteral("import configparser,sys\nc = configparser.ConfigParser(interpolation=None)\n"
+                                "c.read(sys.argv[1], encoding='latin-1')\n"
+                                "print(c['playlist']['File1'] + '|' + c['playlist']['Title1'])"),
+                 form.GetTargetFileName()},
+                &out),
             0);
   EXPECT_EQ(QString::fromUtf8(out).trimmed(), QStringLiteral("/music/a.mp3|A song"));
   form.FileNameEdit()->setText(QStringLiteral("Mix"));

@@ -18,7 +18,10 @@ public:
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { answer(socket); });
     });
   }
-  QString Url(const QString &Path) const { return QStringLiteral("http://127.0.0.1:%1%2").arg(FServer.serverPort()).arg(Path); }
+  QString Url(const QString &Path) const
+  {
+    return QStringLiteral("http://127.0.0.1:%1%2").arg(FServer.serverPort()).arg(Path);
+  }
 
   QMap<QString, QByteArray> Pages;
   QStringList Agents;
@@ -37,7 +40,8 @@ private:
     if (path.startsWith(QLatin1String("/silent")))
       return;
     const QByteArray body = Pages.value(path);
-    Socket->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n");
+    Socket->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) +
+                  "\r\nConnection: close\r\n\r\n");
     Socket->write(body);
     Socket->disconnectFromHost();
   }

@@ -19,8 +19,8 @@ const QString kAwkwardTitle = QStringLiteral("R&B <live> @ Café \u0416\u0451\u0
 QString TempFile(const QString &Name)
 {
   return QDir(lumora::test::MakeTempDir(
-                QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name())))
-    .filePath(Name);
+                  QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name())))
+      .filePath(Name);
 }
 
 // The journal lines written while the callback ran.
@@ -41,7 +41,8 @@ TEST(LumoraPlaylistFileTest, AwkwardTextsSurviveAndEveryPeerReadsTheFile)
   file.SetName(QStringLiteral("Recent Playlist"));
   file.AddEntry(QStringLiteral("/music/a & b.mp3"), 12, QStringLiteral("Rock"), QStringLiteral("Album \"1\""), 120, 204,
                 61, kAwkwardTitle, QStringLiteral("O'Neil"));
-  file.AddEntry(QStringLiteral("/music/a & b.mp3"), 12, QString(), QString(), -1, 0, 61, QStringLiteral("again"), QString());
+  file.AddEntry(QStringLiteral("/music/a & b.mp3"), 12, QString(), QString(), -1, 0, 61, QStringLiteral("again"),
+                QString());
   file.AddEntry(QStringLiteral("https://radio.example/live?x=1&y=2"), -1, QString(), QString(), 0, 0, 0,
                 QStringLiteral("\U0001F3B5 radio"), QString());
   // Linux file names may hold line breaks and tabs.
@@ -56,14 +57,16 @@ TEST(LumoraPlaylistFileTest, AwkwardTextsSurviveAndEveryPeerReadsTheFile)
   EXPECT_EQ(RunProgram(QStringLiteral("xmllint"), {QStringLiteral("--noout"), name}), 0);
 
   QByteArray out;
-  ASSERT_EQ(RunProgram(QStringLiteral("/usr/bin/python3"),
-                       {QStringLiteral("-c"),
-                        QStringLiteral("import sys, xml.etree.ElementTree as E\n"
-                                       "for e in E.parse(sys.argv[1]).getroot().find('entries'):\n"
-                                       "  sys.stdout.buffer.write((e.get('title') + '|' + e.get('file') + '\\0').encode('utf-8'))\n"),
-                        name},
-                       &out),
-            0);
+  ASSERT_EQ(
+      RunProgram(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral(
+                      "import sys, xml.etree.ElementTree as E\n"
+                      "for e in E.parse(sys.argv[1]).getroot().find('entries'):\n"
+                      "  sys.stdout.buffer.write((e.get('title') + '|' + e.get('file') + '\\0').encode('utf-8'))\n"),
+                  name},
+                 &out),
+      0);
   const QList<QByteArray> rows = out.split('\0');
   ASSERT_GE(rows.size(), 3);
   QString expected = kAwkwardTitle;
@@ -97,15 +100,20 @@ TEST(LumoraPlaylistFileTest, ReadsDefaultsCaseAndFilesOfTheWindowsProgram)
     QString File, Title;
     int Length, DbId, Rating, Bpm;
   } cases[] = {
-    {"only a file", "<?xml version=\"1.0\"?><xmldata><header/><entries><entry file=\"x\"/></entries></xmldata>",
-     QStringLiteral("x"), QString(), 0, -1, 0, -1},
-    {"upper case", "<XMLDATA><ENTRIES><ENTRY FILE=\"/a.mp3\" TITLE=\"T\" LENGTH=\"5\" DBID=\"3\" RATING=\"51\" BPM=\"x\"/></ENTRIES></XMLDATA>",
-     QStringLiteral("/a.mp3"), QStringLiteral("T"), 5, 3, 51, -1},
-    {"Windows bytes", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><xmldata><entries>"
-                      "<entry file=\"C:\\m\\\x80.mp3\" title=\"Caf&#233; \x80\"/></entries></xmldata>",
-     QStringLiteral("C:\\m\\\u20AC.mp3"), QStringLiteral("Caf\u00E9 \u20AC"), 0, -1, 0, -1},
-    {"UTF-8", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><xmldata><entries><entry file=\"/\xC3\xA9.mp3\"/></entries></xmldata>",
-     QStringLiteral("/\u00E9.mp3"), QString(), 0, -1, 0, -1},
+      {"only a file", "<?xml version=\"1.0\"?><xmldata><header/><entries><entry file=\"x\"/></entries></xmldata>",
+       QStringLiteral("x"), QString(), 0, -1, 0, -1},
+      {"upper case",
+       "<XMLDATA><ENTRIES><ENTRY FILE=\"/a.mp3\" TITLE=\"T\" LENGTH=\"5\" DBID=\"3\" RATING=\"51\" "
+       "BPM=\"x\"/></ENTRIES></XMLDATA>",
+       QStringLiteral("/a.mp3"), QStringLiteral("T"), 5, 3, 51, -1},
+      {"Windows bytes",
+       "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><xmldata><entries>"
+       "<entry file=\"C:\\m\\\x80.mp3\" title=\"Caf&#233; \x80\"/></entries></xmldata>",
+       QStringLiteral("C:\\m\\\u20AC.mp3"), QStringLiteral("Caf\u00E9 \u20AC"), 0, -1, 0, -1},
+      {"UTF-8",
+       "<?xml version=\"1.0\" encoding=\"UTF-8\"?><xmldata><entries><entry "
+       "file=\"/\xC3\xA9.mp3\"/></entries></xmldata>",
+       QStringLiteral("/\u00E9.mp3"), QString(), 0, -1, 0, -1},
   };
   for (const auto &c : cases) {
     TLumoraPlaylistFile file;

@@ -21,7 +21,8 @@ class NowPlayingListTest : public ::testing::Test
 protected:
   void SetUp() override
   {
-    Folder = lumora::test::MakeTempDir(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    Folder =
+        lumora::test::MakeTempDir(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     Queue.SetSession(&Session);
     Queue.SetRandomGenerator(&Random);
   }
@@ -96,11 +97,11 @@ TEST_F(NowPlayingListTest, NextFileNameAtTheEndWrapsOrEnds)
     const char *Expected; // "" none, else the entry's file name part
     bool Wrapped, Ended;
   } cases[] = {
-    {2, true, 2, "first.mp3", true, false},
-    {2, false, 2, "second.mp3", true, false}, // repeat skips the missing first entry
-    {1, true, 2, "", false, true},
-    {0, true, 2, "", false, true},
-    {2, true, 0, "second.mp3", false, false},
+      {2, true, 2, "first.mp3", true, false},
+      {2, false, 2, "second.mp3", true, false}, // repeat skips the missing first entry
+      {1, true, 2, "", false, true},
+      {0, true, 2, "", false, true},
+      {2, true, 0, "second.mp3", false, false},
   };
   for (const auto &c : cases) {
     Queue.Clear();

@@ -225,7 +225,8 @@ TEST_F(PlayQueueOperationsTest, QueryResultsGoThroughTheLimiterAfterTheCurrentEn
   const int album = AddAlbum(QStringLiteral("Mix"));
   for (const char *artist : {"cedar", "Alder", "birch"})
     AddTrack(Folder + QStringLiteral("/music"), QLatin1String(artist) + QStringLiteral(".mp3"), album,
-             {{QStringLiteral("title"), QLatin1String(artist)}, {QStringLiteral("artist"), QLatin1String(artist)},
+             {{QStringLiteral("title"), QLatin1String(artist)},
+              {QStringLiteral("artist"), QLatin1String(artist)},
               {QStringLiteral("songlength"), 100}});
   const TSqlCondition mix(QStringLiteral("tblDetail.album_id = ?"), {album});
   FillQueue(3);
@@ -256,8 +257,10 @@ TEST_F(PlayQueueOperationsTest, QueryResultsAreExportedListedAndPickedAtRandom)
     if (t.OnDisk)
       lumora::test::WriteFile(File(name), "ID3");
     AddTrack(Folder + QStringLiteral("/music"), name, album,
-             {{QStringLiteral("title"), QLatin1String(t.Name)}, {QStringLiteral("artist"), QStringLiteral("Band")},
-              {QStringLiteral("current_track"), ++track}, {QStringLiteral("songlength"), 60 * track}});
+             {{QStringLiteral("title"), QLatin1String(t.Name)},
+              {QStringLiteral("artist"), QStringLiteral("Band")},
+              {QStringLiteral("current_track"), ++track},
+              {QStringLiteral("songlength"), 60 * track}});
   }
   const TSqlCondition mix(QStringLiteral("tblDetail.album_id = ?"), {album});
 
@@ -269,14 +272,16 @@ TEST_F(PlayQueueOperationsTest, QueryResultsAreExportedListedAndPickedAtRandom)
   const QString list = Folder + QStringLiteral("/mix.m3u");
   m3u.SaveToFile(list);
   QByteArray out;
-  ASSERT_EQ(lumora::test::RunProgram(QStringLiteral("/usr/bin/python3"),
-                                     {QStringLiteral("-c"),
-                                      QStringLiteral("import sys\nfor l in open(sys.argv[1], encoding='latin-1'):\n"
-                                                     "  l = l.strip()\n  if l.startswith('#EXTINF:'): print(l.split(',', 1)[1])"),
-                                      list},
-                                     &out),
+  ASSERT_EQ(lumora::test::RunProgram(
+                QStringLiteral("/usr/bin/python3"),
+                {QStringLiteral("-c"),
+                 QStringLiteral("import sys\nfor l in open(sys.argv[1], encoding='latin-1'):\n"
+                                "  l = l.strip()\n  if l.startswith('#EXTINF:'): print(l.split(',', 1)[1])"),
+                 list},
+                &out),
             0);
-  EXPECT_EQ(QString::fromUtf8(out).trimmed().split(QLatin1Char('\n')), QStringList({"1 - Band - one", "2 - Band - two"}));
+  EXPECT_EQ(QString::fromUtf8(out).trimmed().split(QLatin1Char('\n')),
+            QStringList({"1 - Band - one", "2 - Band - two"}));
 
   QStringList files;
   Plays->GetQueryResultFiles(mix, {2, 0, 0, true}, files);

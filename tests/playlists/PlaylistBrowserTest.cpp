@@ -37,7 +37,10 @@ public:
   {
     FEngine.LoadTranslation(lumora::test::SourceDir() + QStringLiteral("/resources/languages/native.xml"), QString());
   }
-  void LoadTranslation(const QString &Native, const QString &Language) override { FEngine.LoadTranslation(Native, Language); }
+  void LoadTranslation(const QString &Native, const QString &Language) override
+  {
+    FEngine.LoadTranslation(Native, Language);
+  }
   bool Loaded() const override { return true; }
   QString GetCategoryString(const QString &Category, int Index) const override
   {
@@ -153,10 +156,14 @@ protected:
 
   int Folder_(const char *Table, const QString &Name, int Parent = -1)
   {
-    return int(Main->InsertAndGetKey(QStringLiteral("INSERT INTO %1 (folder_name, folder_parent_id) VALUES (?, ?)").arg(QLatin1String(Table)),
-                                     {Name, Parent < 0 ? QVariant() : QVariant(Parent)}, QLatin1String(Table)));
+    return int(Main->InsertAndGetKey(
+        QStringLiteral("INSERT INTO %1 (folder_name, folder_parent_id) VALUES (?, ?)").arg(QLatin1String(Table)),
+        {Name, Parent < 0 ? QVariant() : QVariant(Parent)}, QLatin1String(Table)));
   }
-  int Playlist(const QString &Name, int FolderId = -1) { return Plays->CreatePlaylist(Name, QString(), FolderId, QString()); }
+  int Playlist(const QString &Name, int FolderId = -1)
+  {
+    return Plays->CreatePlaylist(Name, QString(), FolderId, QString());
+  }
   int Channel(const QString &Address, const QString &Title, int FolderId = -1)
   {
     return Plays->CreateWebradio(Address, Title, FolderId);
@@ -165,13 +172,15 @@ protected:
   {
     QDir().mkpath(Smart + SubFolder);
     const QString file = Smart + SubFolder + Name + QStringLiteral(".xml");
-    WriteFile(file, QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n"
-                                   "<template id=\"#Lumora2_dbq\" description=\"%1\" version=\"1\">\r\n<helptext content=\"\"/>\r\n"
-                                   "<combine value=\"0\"/>\r\n<subtracks value=\"0\"/>\r\n<fields>\r\n"
-                                   "<field type=\"1\" name=\"tblDetail.title\" argument=\"0\" value=\"a\" operator=\"AND\"/>\r\n"
-                                   "</fields>\r\n<limiter %2/>\r\n</template>\r\n")
-                      .arg(Name, QLatin1String(Limiter))
-                      .toLatin1());
+    WriteFile(
+        file,
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n"
+                       "<template id=\"#Lumora2_dbq\" description=\"%1\" version=\"1\">\r\n<helptext content=\"\"/>\r\n"
+                       "<combine value=\"0\"/>\r\n<subtracks value=\"0\"/>\r\n<fields>\r\n"
+                       "<field type=\"1\" name=\"tblDetail.title\" argument=\"0\" value=\"a\" operator=\"AND\"/>\r\n"
+                       "</fields>\r\n<limiter %2/>\r\n</template>\r\n")
+            .arg(Name, QLatin1String(Limiter))
+            .toLatin1());
     return file;
   }
 
@@ -321,11 +330,11 @@ TEST_P(PlaylistBrowserTest, ChoosingANodeTellsTheTrackListWhatToShow)
     QString Expected; // empty: no event
   };
   const TCase cases[] = {
-    {1, "Folder", "79"},
-    {1, nullptr, "79"},
-    {2, "Alpha FM", ""},
-    {2, nullptr, ""},
-    {0, "Ten", "143 (tblDetail.title LIKE '%a%' ESCAPE '!')  0"},
+      {1, "Folder", "79"},
+      {1, nullptr, "79"},
+      {2, "Alpha FM", ""},
+      {2, nullptr, ""},
+      {0, "Ten", "143 (tblDetail.title LIKE '%a%' ESCAPE '!')  0"},
   };
   for (const TCase &c : cases) {
     Recorder->Events.clear();
@@ -361,13 +370,16 @@ TEST_P(PlaylistBrowserTest, HintsSayWhatANodeHolds)
   const int id = Playlist(QStringLiteral("Full"));
   Playlist(QStringLiteral("Empty"));
   const int track = AddTrack(Folder, QStringLiteral("a.mp3"), -1, {{QStringLiteral("songlength"), 125}});
-  Main->Execute(QStringLiteral("INSERT INTO tblEntries (playlist_id, detail_id, order_id) VALUES (?, ?, 0)"), {id, track});
+  Main->Execute(QStringLiteral("INSERT INTO tblEntries (playlist_id, detail_id, order_id) VALUES (?, ?, 0)"),
+                {id, track});
   SmartFile(QString(), QStringLiteral("Limited"), "type=\"1\" value=\"10\" select-by=\"13\" use=\"1\"");
   SmartFile(QString(), QStringLiteral("Off"), "type=\"1\" value=\"10\" select-by=\"13\" use=\"0\"");
   SmartFile(QString(), QStringLiteral("None"), "type=\"0\" value=\"10\" select-by=\"13\" use=\"1\"");
   MakeFrame();
   const auto hint = [this](int RootRow, const char *Name) {
-    return Frame->Model()->data(Frame->Model()->IndexOf(Child(Root(RootRow), QLatin1String(Name))), Qt::ToolTipRole).toString();
+    return Frame->Model()
+        ->data(Frame->Model()->IndexOf(Child(Root(RootRow), QLatin1String(Name))), Qt::ToolTipRole)
+        .toString();
   };
   EXPECT_TRUE(hint(1, "Full").startsWith(QStringLiteral("1 tracks, "))) << hint(1, "Full").toStdString();
   EXPECT_EQ(hint(1, "Empty"), QStringLiteral("This playlist is empty."));
@@ -405,8 +417,9 @@ TEST_P(PlaylistBrowserTest, FoldersAreMadeRenamedAndDeletedWhole)
   // A folder made with a top-level playlist chosen lies at the top level; its name is bound.
   TypedName = QStringLiteral("It's a \\ folder");
   Trigger("NewPLSFolderAction", Child(Root(1), QStringLiteral("Top")));
-  EXPECT_EQ(Value(QStringLiteral("SELECT folder_name FROM tblPlaylistFolders WHERE folder_parent_id IS NULL")).toString(),
-            TypedName);
+  EXPECT_EQ(
+      Value(QStringLiteral("SELECT folder_name FROM tblPlaylistFolders WHERE folder_parent_id IS NULL")).toString(),
+      TypedName);
   EXPECT_TRUE(ExistingNames.isEmpty());
   TPlaylistNode *folder = Child(Root(1), TypedName);
 
@@ -414,7 +427,8 @@ TEST_P(PlaylistBrowserTest, FoldersAreMadeRenamedAndDeletedWhole)
   Recorder->Events.clear();
   TypedName = QStringLiteral("IT'S A \\ FOLDER");
   Trigger("RenamePLSFolderAction", folder);
-  EXPECT_EQ(Value(QStringLiteral("SELECT folder_name FROM tblPlaylistFolders")).toString(), QStringLiteral("It's a \\ folder"));
+  EXPECT_EQ(Value(QStringLiteral("SELECT folder_name FROM tblPlaylistFolders")).toString(),
+            QStringLiteral("It's a \\ folder"));
   EXPECT_TRUE(Recorder->Events.isEmpty());
 
   // A web-radio folder goes with its subtree and nothing else.
@@ -436,10 +450,12 @@ TEST_P(PlaylistBrowserTest, FoldersAreMadeRenamedAndDeletedWhole)
   const int sub = Folder_("tblPlaylistFolders", QStringLiteral("Sub"), lists);
   const int inSub = Playlist(QStringLiteral("In sub"), sub);
   const int track = AddTrack(Folder, QStringLiteral("a.mp3"));
-  Main->Execute(QStringLiteral("INSERT INTO tblEntries (playlist_id, detail_id, order_id) VALUES (?, ?, 0)"), {inSub, track});
+  Main->Execute(QStringLiteral("INSERT INTO tblEntries (playlist_id, detail_id, order_id) VALUES (?, ?, 0)"),
+                {inSub, track});
   Frame->RebuildTree();
   Trigger("RemovePLSFolderAction", Child(Root(1), QStringLiteral("Lists")));
-  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblPlaylistFolders WHERE folder_id IN (?, ?)"), {lists, sub}), 0);
+  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblPlaylistFolders WHERE folder_id IN (?, ?)"), {lists, sub}),
+            0);
   EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblEntries")), 0);
   EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblPlaylists WHERE system = 0")), 1);
 }
@@ -454,7 +470,7 @@ TEST_P(PlaylistBrowserTest, AFailedFolderDeleteLeavesTheWholeFolder)
   Channel(QStringLiteral("http://b/"), QStringLiteral("B"), news);
   Main->Execute(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON tblWebradioFolders WHEN old.folder_id = %1 "
                                "BEGIN SELECT RAISE(ABORT, 'refused'); END")
-                  .arg(talk));
+                    .arg(talk));
   MakeFrame();
   Trigger("RemoveWRFolderAction", Child(Root(2), QStringLiteral("Talk")));
   ASSERT_EQ(Errors.size(), 1);
@@ -486,7 +502,8 @@ TEST_P(PlaylistBrowserTest, SmartFoldersStayInsideTheirFolderAndGoToTheTrash)
 
   Trigger("DeleteSMPFolderAction", Child(Root(0), QStringLiteral(".._.._Escaped")));
   EXPECT_FALSE(QFileInfo::exists(Smart + QStringLiteral(".._.._Escaped")));
-  const QString trash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash/files/");
+  const QString trash =
+      QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash/files/");
   EXPECT_TRUE(QFileInfo(trash + QStringLiteral(".._.._Escaped/Inside.xml")).isFile()) << trash.toStdString();
 }
 
@@ -508,7 +525,8 @@ TEST_P(PlaylistBrowserTest, PlaylistsAreCreatedAndRemoved)
   EXPECT_EQ(Frame->FocusedNode()->Id, id) << "the new playlist is selected";
   TypedName = QStringLiteral("Alpine");
   Trigger("NewPlaylistAction", Root(1));
-  Frame->HandleEvent(147, Value(QStringLiteral("SELECT Playlist_ID FROM tblPlaylists WHERE Name = 'Alpine'")).toInt(), nullptr);
+  Frame->HandleEvent(147, Value(QStringLiteral("SELECT Playlist_ID FROM tblPlaylists WHERE Name = 'Alpine'")).toInt(),
+                     nullptr);
   EXPECT_EQ(Texts(Root(1)), QStringList({"Alpine", "Gone", "Other", "Road Trip"})) << "in name order";
 
   // Removing a playlist that is not shown leaves the track list alone.
@@ -530,7 +548,8 @@ TEST_P(PlaylistBrowserTest, EnqueueingAsksThePartyGateBeforeClearingInsertingOrP
   TFakePlayer player;
   const int id = Playlist(QStringLiteral("List"));
   const int track = AddTrack(Folder, QStringLiteral("t.mp3"), -1, {{QStringLiteral("title"), QStringLiteral("T")}});
-  Main->Execute(QStringLiteral("INSERT INTO tblEntries (playlist_id, detail_id, order_id) VALUES (?, ?, 0)"), {id, track});
+  Main->Execute(QStringLiteral("INSERT INTO tblEntries (playlist_id, detail_id, order_id) VALUES (?, ?, 0)"),
+                {id, track});
   Channel(QStringLiteral("http://radio.example/live"), QStringLiteral("Live"));
   MakeFrame();
   TNowPlayingList &queue = Plays->GetNowPlayingList();
@@ -551,13 +570,13 @@ TEST_P(PlaylistBrowserTest, EnqueueingAsksThePartyGateBeforeClearingInsertingOrP
     int Count;
   };
   const TCase cases[] = {
-    {1, "List", "EnqueuePlaylistAction", false, 0, 6},
-    {1, "List", "EnqueuePlaylistAction", true, 1, 1},
-    {1, "List", "EnqueuePLSNextAction", false, 1, 6},
-    {2, "Live", "EnqueueWRAction", false, 0, 6},
-    {2, "Live", "EnqueueWRAction", true, 1, 1},
-    {2, "Live", "EnqueueWRNextAction", false, 1, 6},
-    {2, "Live", "EnqueueAndPlayNowWRAction", false, 1, 6},
+      {1, "List", "EnqueuePlaylistAction", false, 0, 6},
+      {1, "List", "EnqueuePlaylistAction", true, 1, 1},
+      {1, "List", "EnqueuePLSNextAction", false, 1, 6},
+      {2, "Live", "EnqueueWRAction", false, 0, 6},
+      {2, "Live", "EnqueueWRAction", true, 1, 1},
+      {2, "Live", "EnqueueWRNextAction", false, 1, 6},
+      {2, "Live", "EnqueueAndPlayNowWRAction", false, 1, 6},
   };
   for (const TCase &c : cases) {
     fill();
@@ -601,7 +620,8 @@ TEST_P(PlaylistBrowserTest, DropsMoveNodesInsideTheirTreeAndAddFilesToPlaylists)
   EXPECT_FALSE(Frame->CanDrop(Child(Root(1), QStringLiteral("Target")), &node)) << "never onto an item";
   EXPECT_FALSE(Frame->DropOn(Child(Root(1), QStringLiteral("B")), &node, Qt::NoModifier));
   EXPECT_EQ(Errors, QStringList({QStringLiteral("The target folder already holds a folder of this name.")}));
-  EXPECT_TRUE(Value(QStringLiteral("SELECT folder_parent_id FROM tblPlaylistFolders WHERE folder_id = ?"), {a}).isNull());
+  EXPECT_TRUE(
+      Value(QStringLiteral("SELECT folder_parent_id FROM tblPlaylistFolders WHERE folder_id = ?"), {a}).isNull());
   // A playlist goes into a folder, and back to the top.
   Frame->SelectNode(Child(Root(1), QStringLiteral("Other")));
   EXPECT_TRUE(Frame->DropOn(Child(Root(1), QStringLiteral("B")), &node, Qt::NoModifier));

@@ -91,8 +91,9 @@ TEST_P(PlaylistDatabaseTest, TextsAreStoredAsTypedAndFoldersAreOptional)
   EXPECT_TRUE(Value(QStringLiteral("SELECT folder_id FROM tblPlaylists WHERE playlist_id = ?"), {id}).isNull());
   EXPECT_EQ(Count(QStringLiteral("SELECT System FROM tblPlaylists WHERE playlist_id = ?"), {id}), 0);
 
-  const int folder = int(Main->InsertAndGetKey(QStringLiteral("INSERT INTO tblPlaylistFolders (folder_name) VALUES (?)"),
-                                               {QStringLiteral("F")}, QStringLiteral("tblPlaylistFolders")));
+  const int folder =
+      int(Main->InsertAndGetKey(QStringLiteral("INSERT INTO tblPlaylistFolders (folder_name) VALUES (?)"),
+                                {QStringLiteral("F")}, QStringLiteral("tblPlaylistFolders")));
   const int inFolder = Plays->CreatePlaylist(QStringLiteral("In a folder"), QString(), folder, QString());
   EXPECT_EQ(Count(QStringLiteral("SELECT folder_id FROM tblPlaylists WHERE playlist_id = ?"), {inFolder}), folder);
   Plays->UpdatePlaylist(inFolder, QStringLiteral("Renamed"), QStringLiteral("c"), QString());
@@ -150,8 +151,10 @@ TEST_P(PlaylistDatabaseTest, StatisticsRoundRatingsAndCountWholeMegabytes)
   EXPECT_TRUE(none.TotalSize.isEmpty());
 
   const int rated = Plays->CreatePlaylist(QStringLiteral("Rated"), QString(), -1, QString());
-  Plays->AddPlaylistEntry(rated, AddTrack(QStringLiteral("/m"), QStringLiteral("r1.mp3"), -1, {{"rating", 255}, {"songlength", 100}}), 0);
-  Plays->AddPlaylistEntry(rated, AddTrack(QStringLiteral("/m"), QStringLiteral("r2.mp3"), -1, {{"rating", 204}, {"songlength", 25}}), 1);
+  Plays->AddPlaylistEntry(
+      rated, AddTrack(QStringLiteral("/m"), QStringLiteral("r1.mp3"), -1, {{"rating", 255}, {"songlength", 100}}), 0);
+  Plays->AddPlaylistEntry(
+      rated, AddTrack(QStringLiteral("/m"), QStringLiteral("r2.mp3"), -1, {{"rating", 204}, {"songlength", 25}}), 1);
   const TPLSStatistics stars = Plays->GetPlaylistStatistics(rated);
   EXPECT_EQ(stars.TrackCount, 2);
   EXPECT_EQ(stars.AverageRating, 229);
@@ -160,7 +163,8 @@ TEST_P(PlaylistDatabaseTest, StatisticsRoundRatingsAndCountWholeMegabytes)
   // Files under a megabyte each still add up.
   const int sized = Plays->CreatePlaylist(QStringLiteral("Sized"), QString(), -1, QString());
   for (int i = 0; i < 3; ++i)
-    Plays->AddPlaylistEntry(sized, AddTrack(QStringLiteral("/m"), QStringLiteral("s%1.mp3").arg(i), -1, {{"filesize", 700000}}), i);
+    Plays->AddPlaylistEntry(
+        sized, AddTrack(QStringLiteral("/m"), QStringLiteral("s%1.mp3").arg(i), -1, {{"filesize", 700000}}), i);
   EXPECT_EQ(Plays->GetPlaylistStatistics(sized).TotalSize, QStringLiteral("2.00 MB"));
 }
 
@@ -202,7 +206,9 @@ TEST_P(PlaylistDatabaseTest, AddingFilesTakesEachOnceAndUnknownFilesFirstJoinThe
   CancelVolume = false;
   Plays->AddFilesToPlaylist(list, {known, music, QStringLiteral("/nowhere/x.mp3")});
   EXPECT_EQ(Added, QStringList({fresh}));
-  const int freshId = Value(QStringLiteral("SELECT detail_id FROM tblDetail WHERE filename = ?"), {QStringLiteral("fresh.mp3")}).toInt();
+  const int freshId =
+      Value(QStringLiteral("SELECT detail_id FROM tblDetail WHERE filename = ?"), {QStringLiteral("fresh.mp3")})
+          .toInt();
   EXPECT_EQ(Tracks(list), QList<int>({knownId, freshId}));
   EXPECT_EQ(Orders(list), QList<int>({0, 1}));
 }
@@ -221,18 +227,20 @@ TEST_P(PlaylistDatabaseTest, ImportedPlaylistFilesBecomeUniquelyNamedPlaylistsOf
   // The library's file stands between the outside ones; the file order is the playlist's.
   const QString rock = music + QStringLiteral("/Rock.m3u");
   lumora::test::WriteFile(rock, (QStringLiteral("#EXTM3U\n%1\n%2\n%3\n%4\n")
-                                   .arg(outside[0], music + QStringLiteral("/inside.mp3"), outside[1], outside[2]))
-                                  .toUtf8());
+                                     .arg(outside[0], music + QStringLiteral("/inside.mp3"), outside[1], outside[2]))
+                                    .toUtf8());
   const QString longName = QString(130, QLatin1Char('n'));
   Plays->CreatePlaylist(longName.left(128), QString(), -1, QString());
   const QString longFile = music + QStringLiteral("/") + longName + QStringLiteral(".pls");
-  lumora::test::WriteFile(longFile, (QStringLiteral("[playlist]\nFile1=%1\n").arg(music + QStringLiteral("/inside.mp3"))).toUtf8());
+  lumora::test::WriteFile(
+      longFile, (QStringLiteral("[playlist]\nFile1=%1\n").arg(music + QStringLiteral("/inside.mp3"))).toUtf8());
   const QString empty = music + QStringLiteral("/empty.m3u");
   lumora::test::WriteFile(empty, "#EXTM3U\n");
 
   QStringList failed;
   const QList<int> made = TImportPlaylistsForm::ImportPlaylists(
-    *Plays, {music + QStringLiteral("/gone.m3u"), rock, empty, music + QStringLiteral("/notes.txt"), longFile}, &failed);
+      *Plays, {music + QStringLiteral("/gone.m3u"), rock, empty, music + QStringLiteral("/notes.txt"), longFile},
+      &failed);
   ASSERT_EQ(made.size(), 2) << "the unreadable, the empty and the unknown file make none, and the import goes on";
   ASSERT_EQ(failed.size(), 1);
   EXPECT_TRUE(failed[0].contains(QStringLiteral("gone.m3u"))) << failed[0].toStdString();
@@ -241,9 +249,10 @@ TEST_P(PlaylistDatabaseTest, ImportedPlaylistFilesBecomeUniquelyNamedPlaylistsOf
   EXPECT_EQ(Added, outside) << "the files outside the library join it first";
   QList<int> ordered;
   TAdoDataSet entries(*Main);
-  entries.Open(QStringLiteral("SELECT e.order_id, d.filename FROM tblEntries e JOIN tblDetail d ON d.detail_id = e.detail_id "
-                              "WHERE e.playlist_id = ? ORDER BY e.order_id"),
-               {made[0]});
+  entries.Open(
+      QStringLiteral("SELECT e.order_id, d.filename FROM tblEntries e JOIN tblDetail d ON d.detail_id = e.detail_id "
+                     "WHERE e.playlist_id = ? ORDER BY e.order_id"),
+      {made[0]});
   QStringList files;
   for (; !entries.Eof(); entries.Next()) {
     ordered << entries.Field(0).toInt();
@@ -266,8 +275,11 @@ TEST_P(PlaylistDatabaseTest, SimilarTracksAreThoseOfArtistsRelatedToTheTracksArt
   {
     const char *File, *Artist;
     int Relation;
-  } rows[] = {{"seed.mp3", "Seed", 0},   {"one.mp3", "Member", 1}, {"ninety.mp3", "Similar", 99},
-              {"seven.mp3", "Other", 7}, {"lone.mp3", "Lone", 0}};
+  } rows[] = {{"seed.mp3", "Seed", 0},
+              {"one.mp3", "Member", 1},
+              {"ninety.mp3", "Similar", 99},
+              {"seven.mp3", "Other", 7},
+              {"lone.mp3", "Lone", 0}};
   QMap<QString, int> tracks;
   int seedArtist = -1;
   for (const auto &row : rows) {
@@ -276,13 +288,15 @@ TEST_P(PlaylistDatabaseTest, SimilarTracksAreThoseOfArtistsRelatedToTheTracksArt
     tracks[QLatin1String(row.File)] = track;
     const int artist = int(Main->InsertAndGetKey(QStringLiteral("INSERT INTO tblArtists (ArtistName) VALUES (?)"),
                                                  {QLatin1String(row.Artist)}, QStringLiteral("tblArtists")));
-    Main->Execute(QStringLiteral("INSERT INTO tblArtist_x_Detail (Artist_ID, Detail_ID, artist, OrderNumber) VALUES (?, ?, ?, 0)"),
+    Main->Execute(QStringLiteral(
+                      "INSERT INTO tblArtist_x_Detail (Artist_ID, Detail_ID, artist, OrderNumber) VALUES (?, ?, ?, 0)"),
                   {artist, track, QLatin1String(row.Artist)});
     if (seedArtist == -1)
       seedArtist = artist;
     else if (row.Relation)
-      Main->Execute(QStringLiteral("INSERT INTO tblArtistRelations (Artist_ID, RelatedArtist_ID, RelationType) VALUES (?, ?, ?)"),
-                    {seedArtist, artist, row.Relation});
+      Main->Execute(
+          QStringLiteral("INSERT INTO tblArtistRelations (Artist_ID, RelatedArtist_ID, RelationType) VALUES (?, ?, ?)"),
+          {seedArtist, artist, row.Relation});
   }
   TNowPlayingList &queue = Plays->GetNowPlayingList();
   EXPECT_EQ(Plays->EnqueueRandomTracks(TEnqueueSimiliarForm::SimilarTracksQuery(tracks["seed.mp3"]), 50, true), 2);
@@ -299,8 +313,7 @@ LUMORA_INSTANTIATE_ENGINES(PlaylistDatabaseTest);
 
 // An error halfway through rewriting a playlist leaves it as it was.
 class PlaylistShuffleFailureTest : public ManagementFixture
-{
-};
+{};
 
 TEST_F(PlaylistShuffleFailureTest, AFailingInsertLeavesThePlaylistAsItWas)
 {

@@ -25,9 +25,10 @@ struct TPlaylistFolder
     Files = {Lists + QStringLiteral("sub/a.mp3"), Root + QStringLiteral("/sib/b.mp3"), Lists + QStringLiteral("c.mp3")};
     for (const QString &file : Files) {
       QDir().mkpath(QFileInfo(file).absolutePath());
-      if (lumora::test::RunProgram(QStringLiteral("ffmpeg"), {QStringLiteral("-v"), QStringLiteral("quiet"), QStringLiteral("-f"),
-                                                             QStringLiteral("lavfi"), QStringLiteral("-i"),
-                                                             QStringLiteral("sine=frequency=440:duration=0.2"), file}) != 0)
+      if (lumora::test::RunProgram(QStringLiteral("ffmpeg"),
+                                   {QStringLiteral("-v"), QStringLiteral("quiet"), QStringLiteral("-f"),
+                                    QStringLiteral("lavfi"), QStringLiteral("-i"),
+                                    QStringLiteral("sine=frequency=440:duration=0.2"), file}) != 0)
         ADD_FAILURE() << "ffmpeg could not write " << file.toStdString();
     }
   }
@@ -78,14 +79,22 @@ TEST(PlaylistFiles, RoundTripsInEveryForm)
     bool Pls;
     bool Extended;
     bool Relative;
-    QStringList Read; // what reading the written file gives
+    QStringList Read;  // what reading the written file gives
     QStringList Lines; // lines the written file must hold
   } cases[] = {
-    {false, true, false, withStream, {"#EXTM3U (L2_PIC_FILENAME=\"/covers/front.jpg\")", "#EXTINF:60,Title = 1", "HTTPS://host/stream"}},
-    {false, false, true, folder.Files, {"sub/a.mp3", "../sib/b.mp3", "c.mp3"}},
-    {false, true, true, withStream, {"#EXTINF:180,Title = 3", "c.mp3"}},
-    {true, true, false, withStream, {"[playlist]", "Title2=Title = 2", "Length4=240", "NumberOfEntries=4", "Version=2"}},
-    {true, false, true, withStream, {"File1=sub/a.mp3", "File2=../sib/b.mp3", "NumberOfEntries=4", "Version=1"}},
+      {false,
+       true,
+       false,
+       withStream,
+       {"#EXTM3U (L2_PIC_FILENAME=\"/covers/front.jpg\")", "#EXTINF:60,Title = 1", "HTTPS://host/stream"}},
+      {false, false, true, folder.Files, {"sub/a.mp3", "../sib/b.mp3", "c.mp3"}},
+      {false, true, true, withStream, {"#EXTINF:180,Title = 3", "c.mp3"}},
+      {true,
+       true,
+       false,
+       withStream,
+       {"[playlist]", "Title2=Title = 2", "Length4=240", "NumberOfEntries=4", "Version=2"}},
+      {true, false, true, withStream, {"File1=sub/a.mp3", "File2=../sib/b.mp3", "NumberOfEntries=4", "Version=1"}},
   };
   int n = 0;
   for (const auto &c : cases) {
@@ -188,16 +197,17 @@ TEST(PlaylistFiles, ReadsWhatOtherProgramsWrite)
     QByteArray Bytes;
     QStringList Read;
   } cases[] = {
-    // A byte-order mark and trailing blanks after the header keep the extended form and its streams.
-    {"bom.m3u", "\xEF\xBB\xBF#EXTM3U  \r\n#EXTINF:10,x\r\nsub/a.mp3\r\nhttp://radio/a\n", {a, "http://radio/a"}},
-    // Windows names: separators turned round; drive letters and shares cannot exist here.
-    {"win.m3u", "..\\sib\\b.mp3\r\nC:\\Music\\b.mp3\r\n\\\\server\\share\\b.mp3\r\nsub\\a.mp3\r\n", {b, a}},
-    {"plain.m3u", "#EXTINF:10,x\nhttp://radio/a\nsub/missing.mp3\nsub/a.wav\n\n  sub/a.mp3  \n", {a}},
-    {"cp1252.m3u", "#EXTM3U\r\nsub/caf\xE9.mp3\r\n", {folder.Lists + QString::fromUtf8("sub/caf\u00e9.mp3")}},
-    {"utf8.m3u8", "#EXTM3U\r\nsub/caf\xC3\xA9.mp3\r\n", {folder.Lists + QString::fromUtf8("sub/caf\u00e9.mp3")}},
-    {"titles.pls", "[playlist]\r\nTitle1=before\r\nFile1=sub/a.mp3\r\nTitle1=a = b\r\nFile2=nothing.mp3\r\n"
-                   "File3=mms://host/x\r\nFile4=..\\sib\\b.mp3\r\n",
-     {a, "mms://host/x", b}},
+      // A byte-order mark and trailing blanks after the header keep the extended form and its streams.
+      {"bom.m3u", "\xEF\xBB\xBF#EXTM3U  \r\n#EXTINF:10,x\r\nsub/a.mp3\r\nhttp://radio/a\n", {a, "http://radio/a"}},
+      // Windows names: separators turned round; drive letters and shares cannot exist here.
+      {"win.m3u", "..\\sib\\b.mp3\r\nC:\\Music\\b.mp3\r\n\\\\server\\share\\b.mp3\r\nsub\\a.mp3\r\n", {b, a}},
+      {"plain.m3u", "#EXTINF:10,x\nhttp://radio/a\nsub/missing.mp3\nsub/a.wav\n\n  sub/a.mp3  \n", {a}},
+      {"cp1252.m3u", "#EXTM3U\r\nsub/caf\xE9.mp3\r\n", {folder.Lists + QString::fromUtf8("sub/caf\u00e9.mp3")}},
+      {"utf8.m3u8", "#EXTM3U\r\nsub/caf\xC3\xA9.mp3\r\n", {folder.Lists + QString::fromUtf8("sub/caf\u00e9.mp3")}},
+      {"titles.pls",
+       "[playlist]\r\nTitle1=before\r\nFile1=sub/a.mp3\r\nTitle1=a = b\r\nFile2=nothing.mp3\r\n"
+       "File3=mms://host/x\r\nFile4=..\\sib\\b.mp3\r\n",
+       {a, "mms://host/x", b}},
   };
   WriteFile(folder.Lists + QString::fromUtf8("sub/caf\u00e9.mp3"), ReadFile(a));
   for (const auto &c : cases) {
@@ -216,7 +226,8 @@ TEST(PlaylistFiles, ReadsWhatOtherProgramsWrite)
   }
 
   TPLSClass downloaded;
-  downloaded.LoadFromText(QStringLiteral("[playlist]\nFile1=sub/a.mp3\nFile2=%1\nFile3=http://stream/x\nTitle3=Radio\n").arg(b));
+  downloaded.LoadFromText(
+      QStringLiteral("[playlist]\nFile1=sub/a.mp3\nFile2=%1\nFile3=http://stream/x\nTitle3=Radio\n").arg(b));
   EXPECT_EQ(namesOf(downloaded), QStringList({b, QStringLiteral("http://stream/x")}));
   EXPECT_EQ(downloaded.GetTitle(1), QStringLiteral("Radio"));
   EXPECT_THROW(downloaded.GetTitle(2), std::out_of_range);
@@ -274,8 +285,9 @@ TEST(PlaylistFiles, AnotherPlayerPlaysTheWrittenListsInOrder)
   for (const char *list : {"list.m3u", "list.pls"}) {
     QByteArray out, err;
     const int rc = lumora::test::RunProgram(QStringLiteral("mpv"),
-                                            {QStringLiteral("--no-config"), QStringLiteral("--ao=null"), QStringLiteral("--vo=null"),
-                                             QStringLiteral("--ytdl=no"), folder.Lists + QLatin1String(list)},
+                                            {QStringLiteral("--no-config"), QStringLiteral("--ao=null"),
+                                             QStringLiteral("--vo=null"), QStringLiteral("--ytdl=no"),
+                                             folder.Lists + QLatin1String(list)},
                                             &out, &err);
     EXPECT_EQ(rc, 0) << list << err.toStdString();
     QStringList played;

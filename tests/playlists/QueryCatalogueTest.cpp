@@ -68,13 +68,13 @@ TEST(QueryCatalogue, OptionListsFollowTheStoredCodes)
     QString Options;
     int Lines;
   } lists[] = {
-    {TQueryTextOptionValues::GetTextOperators(), 8},   {TQueryTextOptionValues::GetValueOperators(), 7},
-    {TQueryTextOptionValues::GetRatingOperators(), 7}, {TQueryTextOptionValues::GetReleaseTypeOperators(), 2},
-    {TQueryTextOptionValues::GetBooleanChoices(), 2},  {TQueryTextOptionValues::GetTimeOperators(), 5},
-    {TQueryTextOptionValues::GetSizeOperators(), 5},   {TQueryTextOptionValues::GetFormatOperators(), 2},
-    {TQueryTextOptionValues::GetDateOperators(), 10},  {TQueryTextOptionValues::GetWeekdays(), 9},
-    {TQueryTextOptionValues::GetDatePeriods(), 8},     {TQueryTextOptionValues::GetDateComparisons(), 4},
-    {TQueryTextOptionValues::GetFormats(), 10},        {TQueryTextOptionValues::GetHourStarts(), 24},
+      {TQueryTextOptionValues::GetTextOperators(), 8},   {TQueryTextOptionValues::GetValueOperators(), 7},
+      {TQueryTextOptionValues::GetRatingOperators(), 7}, {TQueryTextOptionValues::GetReleaseTypeOperators(), 2},
+      {TQueryTextOptionValues::GetBooleanChoices(), 2},  {TQueryTextOptionValues::GetTimeOperators(), 5},
+      {TQueryTextOptionValues::GetSizeOperators(), 5},   {TQueryTextOptionValues::GetFormatOperators(), 2},
+      {TQueryTextOptionValues::GetDateOperators(), 10},  {TQueryTextOptionValues::GetWeekdays(), 9},
+      {TQueryTextOptionValues::GetDatePeriods(), 8},     {TQueryTextOptionValues::GetDateComparisons(), 4},
+      {TQueryTextOptionValues::GetFormats(), 10},        {TQueryTextOptionValues::GetHourStarts(), 24},
   };
   for (const auto &l : lists) {
     const QStringList lines = TQueryTextOptionValues::Lines(l.Options);

@@ -59,16 +59,18 @@ void fiveRows(TQueryController &Controller)
 
 QString templateFile(const QString &Name, const QString &Body)
 {
-  const QString file = lumora::test::MakeTempDir(QStringLiteral("templates-") + Name) + QLatin1Char('/') + Name + ".xml";
+  const QString file =
+      lumora::test::MakeTempDir(QStringLiteral("templates-") + Name) + QLatin1Char('/') + Name + ".xml";
   lumora::test::WriteFile(file, Body.toLatin1());
   return file;
 }
 
 QString header(const char *Combine = "0", const char *Subtracks = "0")
 {
-  return QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<template id=\"#Lumora2_dbq\" description=\"D\" "
-                        "version=\"1\">\r\n<helptext content=\"\"/>\r\n<combine value=\"%1\"/>\r\n<subtracks value=\"%2\"/>\r\n")
-    .arg(QLatin1String(Combine), QLatin1String(Subtracks));
+  return QStringLiteral(
+             "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<template id=\"#Lumora2_dbq\" description=\"D\" "
+             "version=\"1\">\r\n<helptext content=\"\"/>\r\n<combine value=\"%1\"/>\r\n<subtracks value=\"%2\"/>\r\n")
+      .arg(QLatin1String(Combine), QLatin1String(Subtracks));
 }
 
 QStringList rows(const TQueryController &Controller)
@@ -88,8 +90,10 @@ TEST(QueryController, JoinsRowsWithoutDanglingOperators)
 {
   TQueryController controller;
   fiveRows(controller);
-  EXPECT_EQ(controller.WhereClause(engine(3), false),
-            QStringLiteral("(tblDetail.artist LIKE '%Miles%' ESCAPE '!') AND((tblDetail.rating = 255) OR(tblDetail.genre = 'Jazz') )"));
+  EXPECT_EQ(
+      controller.WhereClause(engine(3), false),
+      QStringLiteral(
+          "(tblDetail.artist LIKE '%Miles%' ESCAPE '!') AND((tblDetail.rating = 255) OR(tblDetail.genre = 'Jazz') )"));
   QString text;
   controller.GetQueryText(text);
   EXPECT_EQ(text, QStringLiteral("Artist contains \"Miles\" AND (Rating is 5 stars OR Genre is Jazz)"));
@@ -103,14 +107,14 @@ TEST(QueryController, JoinsRowsWithoutDanglingOperators)
     std::vector<std::function<std::unique_ptr<TAbstractQueryField>()>> Rows;
     const char *Sql;
   } cases[] = {
-    {{[] { return ::text("tblDetail.artist", 2, "A"); }, [] { return ::text("tblDetail.title", 0, ""); },
-      [] { return ::text("tblDetail.genre", 2, "Jazz"); }},
-     "(tblDetail.artist = 'A') AND(tblDetail.genre = 'Jazz') "},
-    {{[] { return ::text("tblDetail.artist", 2, "A"); }, [] { return ::text("tblDetail.title", 0, ""); }},
-     "(tblDetail.artist = 'A') "},
-    {{[] { return ::text("tblDetail.nothing", 2, "A"); }, [] { return ::text("tblDetail.genre", 2, "B", "OR"); },
-      [] { return ::text("tblDetail.album", 2, "C"); }},
-     "(tblDetail.genre = 'B') OR(tblDetail.album = 'C') "},
+      {{[] { return ::text("tblDetail.artist", 2, "A"); }, [] { return ::text("tblDetail.title", 0, ""); },
+        [] { return ::text("tblDetail.genre", 2, "Jazz"); }},
+       "(tblDetail.artist = 'A') AND(tblDetail.genre = 'Jazz') "},
+      {{[] { return ::text("tblDetail.artist", 2, "A"); }, [] { return ::text("tblDetail.title", 0, ""); }},
+       "(tblDetail.artist = 'A') "},
+      {{[] { return ::text("tblDetail.nothing", 2, "A"); }, [] { return ::text("tblDetail.genre", 2, "B", "OR"); },
+        [] { return ::text("tblDetail.album", 2, "C"); }},
+       "(tblDetail.genre = 'B') OR(tblDetail.album = 'C') "},
   };
   for (const auto &c : cases) {
     TQueryController rowsController;
@@ -144,7 +148,8 @@ TEST(QueryController, TemplatesRoundTripAndStayWellFormed)
   date->Period = 4;
   date->PeriodComparison = 3;
   controller.AddField(std::move(date));
-  controller.AddField(text("tblDetail.title", 0, QString::fromUtf8("Caf\u00e9 <O'Brien> & \"Sons\" \u2013 \U0001F3B5")));
+  controller.AddField(
+      text("tblDetail.title", 0, QString::fromUtf8("Caf\u00e9 <O'Brien> & \"Sons\" \u2013 \U0001F3B5")));
   controller.SetSubtracks(true);
   const QString file = lumora::test::MakeTempDir(QStringLiteral("roundtrip")) + QStringLiteral("/Jazz & Blues.xml");
   const TQueryLimiter limiter{2, 25, 13, true};
@@ -156,7 +161,8 @@ TEST(QueryController, TemplatesRoundTripAndStayWellFormed)
   for (char c : bytes)
     ASSERT_LT(static_cast<unsigned char>(c), 128) << "the file holds only ASCII";
   EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<template id=\"#Lumora2_dbq\""));
-  EXPECT_TRUE(bytes.endsWith("</fields>\r\n\r\n<limiter type=\"2\" value=\"25\" select-by=\"13\" use=\"1\"/>\r\n</template>\r\n"));
+  EXPECT_TRUE(bytes.endsWith(
+      "</fields>\r\n\r\n<limiter type=\"2\" value=\"25\" select-by=\"13\" use=\"1\"/>\r\n</template>\r\n"));
   EXPECT_EQ(lumora::test::RunProgram(QStringLiteral("xmllint"), {QStringLiteral("--noout"), file}), 0);
 
   TQueryController loaded;
@@ -174,12 +180,12 @@ TEST(QueryController, TemplatesRoundTripAndStayWellFormed)
 TEST(QueryController, ReadsTemplatesOfOtherWritersSafely)
 {
   const QString orRows = templateFile(
-    "or", header("2") + "<fields>\r\n<field type=\"1\" name=\"tblDetail.artist\" argument=\"2\" value=\"A\"/>\r\n"
-                        "<field type=\"1\" name=\"tblDetail.artist) OR (1=1\" argument=\"2\" value=\"x\"/>\r\n"
-                        "<field type=\"1\" name=\"tblDetail.featured_artist\" argument=\"2\" value=\"x\"/>\r\n"
-                        "<field type=\"99\" name=\"tblDetail.artist\"/>\r\n"
-                        "<field type=\"1\" name=\"tbldetail.GENRE\" argument=\"6\" value=\"\"/>\r\n"
-                        "</fields>\r\n</template>\r\n");
+      "or", header("2") + "<fields>\r\n<field type=\"1\" name=\"tblDetail.artist\" argument=\"2\" value=\"A\"/>\r\n"
+                          "<field type=\"1\" name=\"tblDetail.artist) OR (1=1\" argument=\"2\" value=\"x\"/>\r\n"
+                          "<field type=\"1\" name=\"tblDetail.featured_artist\" argument=\"2\" value=\"x\"/>\r\n"
+                          "<field type=\"99\" name=\"tblDetail.artist\"/>\r\n"
+                          "<field type=\"1\" name=\"tbldetail.GENRE\" argument=\"6\" value=\"\"/>\r\n"
+                          "</fields>\r\n</template>\r\n");
   TQueryController controller;
   TQueryLimiter limiter{5, 9, 4, true};
   controller.LoadFromFile(orRows, limiter);
@@ -189,10 +195,11 @@ TEST(QueryController, ReadsTemplatesOfOtherWritersSafely)
 
   // A missing file, a document type with entities and a file that is not XML change nothing.
   const QString entities = templateFile(
-    "entities", "<?xml version=\"1.0\"?>\r\n<!DOCTYPE template [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;\">]>\r\n"
-                "<template id=\"#Lumora2_dbq\" description=\"&b;\"><helptext content=\"\"/><combine value=\"0\"/>"
-                "<subtracks value=\"0\"/><fields><field type=\"1\" name=\"tblDetail.title\" argument=\"2\" value=\"&b;\"/>"
-                "</fields></template>");
+      "entities",
+      "<?xml version=\"1.0\"?>\r\n<!DOCTYPE template [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;\">]>\r\n"
+      "<template id=\"#Lumora2_dbq\" description=\"&b;\"><helptext content=\"\"/><combine value=\"0\"/>"
+      "<subtracks value=\"0\"/><fields><field type=\"1\" name=\"tblDetail.title\" argument=\"2\" value=\"&b;\"/>"
+      "</fields></template>");
   const QString garbage = templateFile("garbage", "not xml at all");
   for (const QString &file : {QStringLiteral("/nonexistent/query.xml"), entities, garbage}) {
     TQueryLimiter kept{3, 7, 2, true};
@@ -202,11 +209,13 @@ TEST(QueryController, ReadsTemplatesOfOtherWritersSafely)
     EXPECT_EQ(controller.FileName(), file);
   }
 
-  const QString broken = templateFile(
-    "broken", header() + "<fields>\r\n<field type=\"2\" name=\"tblDetail.bpm\" argument=\"2\" value1=\"5\"/>\r\n</fields>\r\n</template>\r\n");
+  const QString broken =
+      templateFile("broken", header() + "<fields>\r\n<field type=\"2\" name=\"tblDetail.bpm\" argument=\"2\" "
+                                        "value1=\"5\"/>\r\n</fields>\r\n</template>\r\n");
   EXPECT_THROW(controller.LoadFromFile(broken, limiter), EQueryTemplateError);
   const QString noLimiterValue = templateFile(
-    "limiter", header() + "<fields>\r\n</fields>\r\n<limiter type=\"1\" select-by=\"2\" use=\"1\"/>\r\n</template>\r\n");
+      "limiter",
+      header() + "<fields>\r\n</fields>\r\n<limiter type=\"1\" select-by=\"2\" use=\"1\"/>\r\n</template>\r\n");
   EXPECT_THROW(controller.LoadFromFile(noLimiterValue, limiter), EQueryTemplateError);
 }
 
@@ -214,8 +223,9 @@ TEST(QueryController, AutoStoredQueryHasOneRowAndNoLimiter)
 {
   TQueryController controller;
   const QString file = lumora::test::MakeTempDir(QStringLiteral("auto")) + QStringLiteral("/filter.xml");
-  controller.SaveAutoStoredQuery(file, QStringLiteral("(Auto)Filter"),
-                                 QStringLiteral("<field type=\"1\" name=\"tblDetail.genre\" argument=\"2\" value=\"Jazz\" operator=\"AND\"/>"));
+  controller.SaveAutoStoredQuery(
+      file, QStringLiteral("(Auto)Filter"),
+      QStringLiteral("<field type=\"1\" name=\"tblDetail.genre\" argument=\"2\" value=\"Jazz\" operator=\"AND\"/>"));
   EXPECT_EQ(lumora::test::RunProgram(QStringLiteral("xmllint"), {QStringLiteral("--noout"), file}), 0);
   TQueryController loaded;
   TQueryLimiter limiter{1, 2, 3, true};

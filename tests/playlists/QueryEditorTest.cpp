@@ -93,19 +93,19 @@ TEST_F(QueryEditor, RowEditorPlacesTheControlsOfEachKind)
     int RowOperatorLeft;
     std::vector<int> ValueLefts; // visible value boxes or edits, by left
   } cases[] = {
-    {"tblDetail.artist", 0, 553, {}},
-    {"tblDetail.artist", 6, 280, {}},
-    {"tblDetail.bitrate", 4, 497, {}},
-    {"tblDetail.bitrate", 5, 280, {}},
-    {"tblDetail.rating", 4, 529, {280, 416}},
-    {"tblDetail.Obscure", 2, 393, {280}},
-    {"tblDetail.filesize", 2, 433, {376}},
-    {"tblDetail.filesize", 4, 553, {496}},
-    {"tblDetail.LastPlayed", 7, 393, {280}},
-    {"tblDetail.LastPlayed", 8, 529, {280, 416}},
-    {"tblDetail.LastPlayed", 9, 506, {280, 393}},
-    {"tblDetail.releasetype", 1, 434, {280}},
-    {"tblDetail.ItemType", 0, 438, {280}},
+      {"tblDetail.artist", 0, 553, {}},
+      {"tblDetail.artist", 6, 280, {}},
+      {"tblDetail.bitrate", 4, 497, {}},
+      {"tblDetail.bitrate", 5, 280, {}},
+      {"tblDetail.rating", 4, 529, {280, 416}},
+      {"tblDetail.Obscure", 2, 393, {280}},
+      {"tblDetail.filesize", 2, 433, {376}},
+      {"tblDetail.filesize", 4, 553, {496}},
+      {"tblDetail.LastPlayed", 7, 393, {280}},
+      {"tblDetail.LastPlayed", 8, 529, {280, 416}},
+      {"tblDetail.LastPlayed", 9, 506, {280, 393}},
+      {"tblDetail.releasetype", 1, 434, {280}},
+      {"tblDetail.ItemType", 0, 438, {280}},
   };
   for (const auto &c : cases) {
     choose(row, c.Field, c.Op);
@@ -141,7 +141,8 @@ TEST_F(QueryEditor, RowEditorPlacesTheControlsOfEachKind)
   EXPECT_EQ(row.GetOperator(), QStringLiteral("AND"));
   QString xml;
   row.GetField()->GetXML(xml);
-  EXPECT_EQ(xml, QStringLiteral("<field type=\"1\" name=\"tblDetail.genre\" argument=\"3\" value=\"Jazz\" operator=\"AND\"/>"));
+  EXPECT_EQ(xml, QStringLiteral(
+                     "<field type=\"1\" name=\"tblDetail.genre\" argument=\"3\" value=\"Jazz\" operator=\"AND\"/>"));
 
   row.FieldBox()->setCurrentIndex(0);
   EXPECT_EQ(row.GetField(), nullptr);
@@ -248,7 +249,8 @@ TEST_F(QueryEditor, WritesAndEditsASmartPlaylist)
   lumora::test::WriteFile(existing, QByteArray(written).replace("<limiter type=\"1\"", "<limiter type=\"2\""));
   whenShown<TQueryBuilderDialogForm>([](TQueryBuilderDialogForm &dialog) { dialog.OKButton()->click(); });
   EXPECT_TRUE(TQueryBuilderDialogForm::EditSmartPlaylist(existing));
-  EXPECT_TRUE(lumora::test::ReadFile(existing).contains("<limiter type=\"2\" value=\"25\" select-by=\"13\" use=\"1\"/>"));
+  EXPECT_TRUE(
+      lumora::test::ReadFile(existing).contains("<limiter type=\"2\" value=\"25\" select-by=\"13\" use=\"1\"/>"));
 
   // Cancelling the save dialog of a new smart playlist writes nothing.
   const QStringList before = QDir(folder).entryList(QDir::Files);
@@ -286,12 +288,13 @@ TEST_F(QueryEditor, TemplateLoadDialogListsTheKindsTemplates)
 TEST_F(QueryEditor, PropertiesAndTagExaminerShowTheFile)
 {
   const QString file = lumora::test::MakeTempDir(QStringLiteral("examine")) + QStringLiteral("/tone.mp3");
-  ASSERT_EQ(lumora::test::RunProgram(QStringLiteral("ffmpeg"),
-                                     {QStringLiteral("-v"), QStringLiteral("quiet"), QStringLiteral("-f"), QStringLiteral("lavfi"),
-                                      QStringLiteral("-i"), QStringLiteral("sine=duration=0.3"), QStringLiteral("-metadata"),
-                                      QStringLiteral("artist=Miles Davis"), QStringLiteral("-metadata"),
-                                      QStringLiteral("title=So What"), file}),
-            0);
+  ASSERT_EQ(
+      lumora::test::RunProgram(QStringLiteral("ffmpeg"),
+                               {QStringLiteral("-v"), QStringLiteral("quiet"), QStringLiteral("-f"),
+                                QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=duration=0.3"),
+                                QStringLiteral("-metadata"), QStringLiteral("artist=Miles Davis"),
+                                QStringLiteral("-metadata"), QStringLiteral("title=So What"), file}),
+      0);
   TFilePropertiesForm properties(file);
   properties.show();
   EXPECT_EQ(properties.findChild<QLineEdit *>(QStringLiteral("FilenameEdit"))->text(), QStringLiteral("tone.mp3"));

@@ -18,11 +18,9 @@ std::vector<TLimiterRow> FiveRows()
     double Played, Added;
     int Plays;
   } data[] = {
-    {50, "delta", "Bravo", "echo", "Rock", 3, 40, 7},
-    {255, "Alpha", "echo", "charlie", "jazz", 5, 10, 1},
-    {0, "charlie", "alpha", "Delta", "Blues", 1, 30, 9},
-    {128, "bravo", "Delta", "alpha", "pop", 4, 50, 3},
-    {10, "Echo", "charlie", "Bravo", "Ambient", 2, 20, 5},
+      {50, "delta", "Bravo", "echo", "Rock", 3, 40, 7},      {255, "Alpha", "echo", "charlie", "jazz", 5, 10, 1},
+      {0, "charlie", "alpha", "Delta", "Blues", 1, 30, 9},   {128, "bravo", "Delta", "alpha", "pop", 4, 50, 3},
+      {10, "Echo", "charlie", "Bravo", "Ambient", 2, 20, 5},
   };
   for (size_t i = 0; i < rows.size(); ++i) {
     rows[i].FileName = QStringLiteral("/missing/%1.mp3").arg(i);
@@ -43,19 +41,19 @@ const auto kNoFile = [](const QString &) { return false; };
 TEST(QueryLimiter, ThreeTracksAreTheFirstThreeOfEachOrder)
 {
   const std::vector<int> expected[] = {
-    {0, 1, 2}, // query order
-    {1, 3, 0}, // rating descending
-    {2, 4, 0}, // rating
-    {1, 3, 2}, // artist, letter case ignored
-    {2, 0, 4}, // album
-    {3, 4, 1}, // title
-    {4, 2, 1}, // genre, letter case ignored
-    {1, 3, 0}, // last played descending
-    {2, 4, 0}, // last played
-    {3, 0, 2}, // added descending
-    {1, 4, 2}, // added
-    {2, 0, 4}, // play count descending
-    {1, 3, 4}, // play count
+      {0, 1, 2}, // query order
+      {1, 3, 0}, // rating descending
+      {2, 4, 0}, // rating
+      {1, 3, 2}, // artist, letter case ignored
+      {2, 0, 4}, // album
+      {3, 4, 1}, // title
+      {4, 2, 1}, // genre, letter case ignored
+      {1, 3, 0}, // last played descending
+      {2, 4, 0}, // last played
+      {3, 0, 2}, // added descending
+      {1, 4, 2}, // added
+      {2, 0, 4}, // play count descending
+      {1, 3, 4}, // play count
   };
   std::mt19937 random(1);
   for (quint8 order = 0; order <= 12; ++order)
@@ -80,22 +78,18 @@ TEST(QueryLimiter, KindsTakeWhatFitsTheLimit)
     TQueryLimiter Limiter;
     std::vector<int> Taken;
   } cases[] = {
-    {{1, 0, 0, true}, {}},
-    {{1, 2, 0, true}, {0, 1}},
-    {{4, 10, 0, true}, {0, 2}},        // 300 + 200 is below 600, 700 is not
-    {{5, 1, 0, true}, {0, 1, 2}},
-    {{6, 1500, 0, true}, {0}},         // 1500 MB is 1572864000 bytes
-    {{7, 2, 0, true}, {0, 2}},         // below 2147483648 bytes
-    {{7, 3, 0, true}, {0, 1, 2}},
-    {{2, 0, 0, true}, {0, 2}},
-    {{3, 0, 0, true}, {1}},
-    {{1, 1, 2, false}, {0, 1, 2}},     // not used: every row in query order
-    {{9, 1, 0, true}, {}},
+      {{1, 0, 0, true}, {}},        {{1, 2, 0, true}, {0, 1}},
+      {{4, 10, 0, true}, {0, 2}},                              // 300 + 200 is below 600, 700 is not
+      {{5, 1, 0, true}, {0, 1, 2}}, {{6, 1500, 0, true}, {0}}, // 1500 MB is 1572864000 bytes
+      {{7, 2, 0, true}, {0, 2}},                               // below 2147483648 bytes
+      {{7, 3, 0, true}, {0, 1, 2}}, {{2, 0, 0, true}, {0, 2}},
+      {{3, 0, 0, true}, {1}},       {{1, 1, 2, false}, {0, 1, 2}}, // not used: every row in query order
+      {{9, 1, 0, true}, {}},
   };
   std::mt19937 random(1);
   for (const auto &c : cases)
     EXPECT_EQ(SelectLimitedRows(rows, c.Limiter, exists, random), c.Taken)
-      << int(c.Limiter.Kind) << " " << c.Limiter.Value;
+        << int(c.Limiter.Kind) << " " << c.Limiter.Value;
 }
 
 TEST(QueryLimiter, RandomOrderVisitsEveryRowOnce)
@@ -115,8 +109,11 @@ TEST(QueryLimiter, RandomOrderVisitsEveryRowOnce)
     const std::vector<int> taken = SelectLimitedRows(rows, {kind, 5, 13, true}, kNoFile, again);
     std::vector<int> expected;
     for (const int row : all) {
-      const bool fits = kind == 1 ? expected.size() < 5 : kind == 3 ? true : kind == 2 ? false
-                      : kind == 4 ? (expected.size() + 1) * 60 < 300 : true;
+      const bool fits = kind == 1   ? expected.size() < 5
+                        : kind == 3 ? true
+                        : kind == 2 ? false
+                        : kind == 4 ? (expected.size() + 1) * 60 < 300
+                                    : true;
       if (fits)
         expected.push_back(row);
     }

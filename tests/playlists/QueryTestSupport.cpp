@@ -22,7 +22,7 @@ void LoadNativeLanguage()
     return;
   loaded = true;
   TLumoraTranslationEngine::GetInstance().LoadTranslation(
-    TLanguageManager::GetNativeLanguageFile(lumora::test::SourceDir() + "/resources"), QString());
+      TLanguageManager::GetNativeLanguageFile(lumora::test::SourceDir() + "/resources"), QString());
 }
 
 namespace {
@@ -50,14 +50,15 @@ QList<TFixtureTrack> FixtureTracks()
 {
   const QVariant none;
   return {
-    {1, "Miles Davis", "So What", "Kind of Blue", "Jazz", 255, 1, 1, 5368709120LL, 545, 1, at(400, 10), at(3, 19), "So what, he said"},
-    {2, "O'Brien", "O'Brien [live]", "[live]", "Rock", 153, 0, 2, 4000000, 200, 0, at(100, 9), at(10, 8), "[live]"},
-    {3, "a\\b", "a\\b", "X", "Jazz", 204, 5, 3, 6000000, 130, 1, at(0, 12), at(0, 20), ""},
-    {4, "Tests", "100%", "X", "Pop", 102, -1, 0, 1024, 270, 0, at(30, 7), at(200, 23), ""},
-    {5, "Tests", "1000 Miles", "X", none, none, 7, 4, 2048, 119, 0, at(30, 7), none, ""},
-    {6, "Tests", "a_b", "Kind of Blue", "Jazz", 0, 2, -1, 5368709119LL, 271, 0, at(5, 18), at(4, 22), ""},
-    {7, "Tests", "axb", "Intro", "Jazz", 25, 3, 1, 10, 120, 1, at(5, 18), at(6, 18), ""},
-    {8, "Tests", "'); DROP TABLE tblDetail; --", "X", "Rock", 51, 4, 1, 10, 60, 0, at(2, 1), at(2, 1), ""},
+      {1, "Miles Davis", "So What", "Kind of Blue", "Jazz", 255, 1, 1, 5368709120LL, 545, 1, at(400, 10), at(3, 19),
+       "So what, he said"},
+      {2, "O'Brien", "O'Brien [live]", "[live]", "Rock", 153, 0, 2, 4000000, 200, 0, at(100, 9), at(10, 8), "[live]"},
+      {3, "a\\b", "a\\b", "X", "Jazz", 204, 5, 3, 6000000, 130, 1, at(0, 12), at(0, 20), ""},
+      {4, "Tests", "100%", "X", "Pop", 102, -1, 0, 1024, 270, 0, at(30, 7), at(200, 23), ""},
+      {5, "Tests", "1000 Miles", "X", none, none, 7, 4, 2048, 119, 0, at(30, 7), none, ""},
+      {6, "Tests", "a_b", "Kind of Blue", "Jazz", 0, 2, -1, 5368709119LL, 271, 0, at(5, 18), at(4, 22), ""},
+      {7, "Tests", "axb", "Intro", "Jazz", 25, 3, 1, 10, 120, 1, at(5, 18), at(6, 18), ""},
+      {8, "Tests", "'); DROP TABLE tblDetail; --", "X", "Rock", 51, 4, 1, 10, 60, 0, at(2, 1), at(2, 1), ""},
   };
 }
 
@@ -74,30 +75,33 @@ TQueryCollection::TQueryCollection(TAdoEngine Engine)
     FServerDatabase = QStringLiteral("lumora_query_%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter);
     FServer = info;
     TAdoConnection server(FServer);
-    server.Execute(QStringLiteral("CREATE DATABASE %1 CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci").arg(FServerDatabase));
+    server.Execute(
+        QStringLiteral("CREATE DATABASE %1 CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci").arg(FServerDatabase));
     info.DatabaseName = FServerDatabase;
     FConnection = std::make_unique<TAdoConnection>(info);
     TDBCreatorSQL::CreateTables(3, *FConnection);
   } else {
     static int counter = 0;
     info.FileName = QDir(lumora::test::MakeTempDir(QStringLiteral("collection%1").arg(++counter)))
-                      .filePath(QStringLiteral("collection.sqlite"));
+                        .filePath(QStringLiteral("collection.sqlite"));
     CreateNewDatabase(info.FileName);
     FConnection = std::make_unique<TAdoConnection>(info);
   }
   for (const TFixtureTrack &t : FixtureTracks()) {
     FConnection->Execute(
-      QStringLiteral("INSERT INTO tblDetail (Detail_ID, artist, title, album, genre, rating, current_track, total_cds, "
-                     "filesize, songlength, vbr_cbr, AddedDate, LastPlayed, ItemType) "
-                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-      {t.Id, t.Artist, t.Title, t.Album, t.Genre.isNull() ? QVariant(QMetaType::fromType<QString>()) : t.Genre,
-       t.Rating.isNull() ? QVariant(QMetaType::fromType<int>()) : t.Rating, t.CurrentTrack, t.TotalCDs, t.FileSize,
-       t.SongLength, t.VbrCbr, t.AddedDate,
-       t.LastPlayed.isNull() ? QVariant(QMetaType::fromType<QDateTime>()) : t.LastPlayed, t.Id % 2});
+        QStringLiteral(
+            "INSERT INTO tblDetail (Detail_ID, artist, title, album, genre, rating, current_track, total_cds, "
+            "filesize, songlength, vbr_cbr, AddedDate, LastPlayed, ItemType) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {t.Id, t.Artist, t.Title, t.Album, t.Genre.isNull() ? QVariant(QMetaType::fromType<QString>()) : t.Genre,
+         t.Rating.isNull() ? QVariant(QMetaType::fromType<int>()) : t.Rating, t.CurrentTrack, t.TotalCDs, t.FileSize,
+         t.SongLength, t.VbrCbr, t.AddedDate,
+         t.LastPlayed.isNull() ? QVariant(QMetaType::fromType<QDateTime>()) : t.LastPlayed, t.Id % 2});
     if (!t.Lyrics.isEmpty())
       FConnection->Execute(QStringLiteral("INSERT INTO tblLyrics (Detail_ID, lyrics) VALUES (?, ?)"), {t.Id, t.Lyrics});
     if (!t.LastPlayed.isNull())
-      FConnection->Execute(QStringLiteral("INSERT INTO tblHistory (Detail_ID, PlayedDate) VALUES (?, ?)"), {t.Id, t.LastPlayed});
+      FConnection->Execute(QStringLiteral("INSERT INTO tblHistory (Detail_ID, PlayedDate) VALUES (?, ?)"),
+                           {t.Id, t.LastPlayed});
   }
 }
 
@@ -109,8 +113,7 @@ TQueryCollection::~TQueryCollection()
   try {
     TAdoConnection server(FServer);
     server.Execute(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(FServerDatabase));
-  } catch (...) {
-  }
+  } catch (...) {}
 }
 
 TQueryDialect TQueryCollection::Dialect() const
@@ -125,10 +128,11 @@ QList<int> TQueryCollection::Select(const QString &Condition) const
 {
   QSqlQuery query(FConnection->Database());
   const QString sql =
-    QStringLiteral("SELECT DISTINCT tblDetail.Detail_ID FROM ((tblDetail LEFT JOIN tblLyrics ON tblLyrics.Detail_ID = "
-                   "tblDetail.Detail_ID) LEFT JOIN tblHistory ON tblHistory.Detail_ID = tblDetail.Detail_ID) "
-                   "LEFT JOIN tblDetail tblSubtracks ON tblSubtracks.Detail_ID = tblDetail.Detail_ID WHERE ") +
-    Condition + QStringLiteral(" ORDER BY tblDetail.Detail_ID");
+      QStringLiteral(
+          "SELECT DISTINCT tblDetail.Detail_ID FROM ((tblDetail LEFT JOIN tblLyrics ON tblLyrics.Detail_ID = "
+          "tblDetail.Detail_ID) LEFT JOIN tblHistory ON tblHistory.Detail_ID = tblDetail.Detail_ID) "
+          "LEFT JOIN tblDetail tblSubtracks ON tblSubtracks.Detail_ID = tblDetail.Detail_ID WHERE ") +
+      Condition + QStringLiteral(" ORDER BY tblDetail.Detail_ID");
   if (!query.exec(sql))
     ADD_FAILURE() << "the statement failed: " << sql.toStdString() << "\n" << query.lastError().text().toStdString();
   QList<int> ids;

@@ -56,6 +56,6 @@ private:
   TAdoConnectionInfo FServer;
 };
 
-#define SKIP_WITHOUT_SERVER(c) \
-  if (!(c).Available())         \
+#define SKIP_WITHOUT_SERVER(c)                                                                                         \
+  if (!(c).Available())                                                                                                \
   GTEST_SKIP() << "LUMORA_TEST_MYSQL_SOCKET is not set: scripts/test starts the scratch MariaDB server"

@@ -30,8 +30,8 @@ namespace {
 QString TempFile(const QString &Name)
 {
   return QDir(lumora::test::MakeTempDir(
-                QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name())))
-    .filePath(Name);
+                  QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name())))
+      .filePath(Name);
 }
 
 void Screenshot(QWidget &Window, const QString &Name)
@@ -135,7 +135,7 @@ TEST(QueueColumnsTest, SelectColumnsMovesChecksAndWritesTheTreeOrder)
   EXPECT_FALSE(dialog.MoveDownAction()->isEnabled());
   EXPECT_TRUE(dialog.MoveUpAction()->isEnabled());
   EXPECT_EQ(dialog.WidthEdit()->Value(), 43); // BPM
-  dialog.MoveUpAction()->trigger(); // BPM before Filename
+  dialog.MoveUpAction()->trigger();           // BPM before Filename
   dialog.WidthEdit()->SetValue(50);
   emit dialog.WidthEdit()->Change();
   tree.selectionModel()->select(model->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
@@ -164,14 +164,10 @@ TEST(PlaylistNameDialogTest, OwnNameStaysAllowedOthersAndBlanksDoNot)
     const char *Typed;
     bool Ok, Warning;
   } cases[] = {
-    {true, "Party", true, false},   // its own name, unchanged
-    {true, "PARTY", false, true},   // its own name in other letters is another playlist's
-    {true, "chill", false, true},
-    {true, "   ", false, false},
-    {true, "Fresh", true, false},
-    {false, "Party", false, true},
-    {false, "", false, false},
-    {false, "Fresh", true, false},
+      {true, "Party", true, false}, // its own name, unchanged
+      {true, "PARTY", false, true}, // its own name in other letters is another playlist's
+      {true, "chill", false, true},  {true, "   ", false, false}, {true, "Fresh", true, false},
+      {false, "Party", false, true}, {false, "", false, false},   {false, "Fresh", true, false},
   };
   for (const auto &c : cases) {
     TNewPlaylistDialogBaseForm dialog(names, QStringLiteral("Party"), QStringLiteral("loud"), c.Editing);

@@ -13,17 +13,20 @@ using lumora::test::WriteFile;
 
 namespace {
 
-QString smartPlaylist(const QString &Folder, const QString &Name, const char *Id = "#Lumora2_dbq", const char *Subtracks = "0")
+QString smartPlaylist(const QString &Folder, const QString &Name, const char *Id = "#Lumora2_dbq",
+                      const char *Subtracks = "0")
 {
   const QString file = Folder + QLatin1Char('/') + Name + QStringLiteral(".xml");
-  WriteFile(file, QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n"
-                                 "<template id=\"%1\" description=\"%2\" version=\"1\">\r\n<helptext content=\"\"/>\r\n"
-                                 "<combine value=\"0\"/>\r\n<subtracks value=\"%3\"/>\r\n<fields>\r\n"
-                                 "<field type=\"1\" name=\"tblDetail.title\" argument=\"0\" value=\"a\" operator=\"AND\"/>\r\n"
-                                 "<field type=\"1\" name=\"tblDetail.album\" argument=\"2\" value=\"X\" operator=\"AND\"/>\r\n"
-                                 "</fields>\r\n\r\n<limiter type=\"1\" value=\"25\" select-by=\"13\" use=\"1\"/>\r\n</template>\r\n")
-                  .arg(QLatin1String(Id), Name, QLatin1String(Subtracks))
-                  .toLatin1());
+  WriteFile(file,
+            QStringLiteral(
+                "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n"
+                "<template id=\"%1\" description=\"%2\" version=\"1\">\r\n<helptext content=\"\"/>\r\n"
+                "<combine value=\"0\"/>\r\n<subtracks value=\"%3\"/>\r\n<fields>\r\n"
+                "<field type=\"1\" name=\"tblDetail.title\" argument=\"0\" value=\"a\" operator=\"AND\"/>\r\n"
+                "<field type=\"1\" name=\"tblDetail.album\" argument=\"2\" value=\"X\" operator=\"AND\"/>\r\n"
+                "</fields>\r\n\r\n<limiter type=\"1\" value=\"25\" select-by=\"13\" use=\"1\"/>\r\n</template>\r\n")
+                .arg(QLatin1String(Id), Name, QLatin1String(Subtracks))
+                .toLatin1());
   return file;
 }
 
@@ -95,7 +98,9 @@ TEST(SmartPlaylists, QueryTextAndConditions)
 
   // A multi-line readable text comes back as one line.
   const QString multi = folder + QStringLiteral("/Multi.xml");
-  WriteFile(multi, QString::fromLatin1(ReadFile(off)).replace(QStringLiteral("value=\"a\""), QStringLiteral("value=\"a&#13;&#10;b\"")).toLatin1());
+  WriteFile(multi, QString::fromLatin1(ReadFile(off))
+                       .replace(QStringLiteral("value=\"a\""), QStringLiteral("value=\"a&#13;&#10;b\""))
+                       .toLatin1());
   QString text;
   GetSmartPlaylistManager().GetQueryText(multi, text);
   EXPECT_EQ(text, QStringLiteral("Title contains \"ab\" AND Album is X"));

@@ -10,8 +10,9 @@ TEST(ArtistBioPictureCacheTest, KeepsTheFirstBiographyAndPictureOfEachArtist)
   QStringList written;
   auto flush = [&] {
     written.clear();
-    cache.WriteToDatabase([&](const QString &Name, const QString &Text) { written << Name + QStringLiteral(" bio ") + Text; },
-                          [&](const QString &Name, const QString &File) { written << Name + QStringLiteral(" pic ") + File; });
+    cache.WriteToDatabase(
+        [&](const QString &Name, const QString &Text) { written << Name + QStringLiteral(" bio ") + Text; },
+        [&](const QString &Name, const QString &File) { written << Name + QStringLiteral(" pic ") + File; });
   };
   flush();
   EXPECT_TRUE(written.isEmpty());

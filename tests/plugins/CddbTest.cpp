@@ -16,7 +16,10 @@ namespace {
 
 QString Msf(const TTOCEntry &Entry)
 {
-  return QStringLiteral("%1:%2:%3").arg(Entry.Minute, 2, 10, QLatin1Char('0')).arg(Entry.Second, 2, 10, QLatin1Char('0')).arg(Entry.Frame, 2, 10, QLatin1Char('0'));
+  return QStringLiteral("%1:%2:%3")
+      .arg(Entry.Minute, 2, 10, QLatin1Char('0'))
+      .arg(Entry.Second, 2, 10, QLatin1Char('0'))
+      .arg(Entry.Frame, 2, 10, QLatin1Char('0'));
 }
 
 // The TOC lines "  1: 00:02:00 ..." and "170: 07:00:00 ..." that cd-info prints for an image.
@@ -25,7 +28,8 @@ QStringList CdInfoToc(const QString &Option, const QString &Image)
   QByteArray out;
   lumora::test::RunProgram(QStringLiteral("cd-info"), {QStringLiteral("--no-device-info"), Option, Image}, &out);
   QStringList addresses;
-  static const QRegularExpression line(QStringLiteral("^\\s*(\\d+): (\\d\\d:\\d\\d:\\d\\d)"), QRegularExpression::MultilineOption);
+  static const QRegularExpression line(QStringLiteral("^\\s*(\\d+): (\\d\\d:\\d\\d:\\d\\d)"),
+                                       QRegularExpression::MultilineOption);
   for (auto it = line.globalMatch(QString::fromUtf8(out)); it.hasNext();)
     addresses << it.next().captured(2);
   return addresses;
@@ -81,7 +85,8 @@ protected:
 TEST(CDDriveTest, ReadsTheImageTableOfContentsAsCdInfoDoesAndComputesTheDiscId)
 {
   const TDiscImage image = MakeDiscImage();
-  for (const auto &[option, file] : {std::pair{QStringLiteral("--cue-file"), image.Cue}, std::pair{QStringLiteral("--toc-file"), image.Toc}}) {
+  for (const auto &[option, file] :
+       {std::pair{QStringLiteral("--cue-file"), image.Cue}, std::pair{QStringLiteral("--toc-file"), image.Toc}}) {
     TImageDrives drives(file);
     TCDDriveList list;
     ASSERT_TRUE(CDDriveAccess::EnumerateCDDrives(list, cdiAutoDetect));
@@ -108,8 +113,11 @@ TEST(CDDriveTest, ReadsTheImageTableOfContentsAsCdInfoDoesAndComputesTheDiscId)
     EXPECT_EQ(toc.TrackCount, 0);
   }
   QByteArray out;
-  ASSERT_EQ(lumora::test::RunProgram(QStringLiteral("/usr/bin/python3"),
-                                     {QStringLiteral("-c"), QStringLiteral("import libdiscid; print(libdiscid.put(1, 2, 31500, [150, 15750]).freedb_id)")}, &out),
+  ASSERT_EQ(lumora::test::RunProgram(
+                QStringLiteral("/usr/bin/python3"),
+                {QStringLiteral("-c"),
+                 QStringLiteral("import libdiscid; print(libdiscid.put(1, 2, 31500, [150, 15750]).freedb_id)")},
+                &out),
             0);
   EXPECT_EQ(out.trimmed(), "0501a202");
 
@@ -123,11 +131,20 @@ TEST(CDDriveTest, ReadsTheImageTableOfContentsAsCdInfoDoesAndComputesTheDiscId)
 
 TEST(CddbEntryTest, ParsesTheEntryFormat)
 {
-  const QStringList complete = {QStringLiteral("# xmcd"), QStringLiteral("# Track frame offsets:"), QStringLiteral("#       150"),
-                                QStringLiteral("#"), QStringLiteral("# Disc length: 3425 seconds"), QStringLiteral("# Revision: 2"),
-                                QStringLiteral("DISCID=0501a202"), QStringLiteral("DTITLE=Various / Best of"),
-                                QStringLiteral("DTITLE= Vol. 2"), QStringLiteral("TTITLE0=One"), QStringLiteral("TTITLE12=Twelve"),
-                                QStringLiteral("TTITLE123=Nothing"), QStringLiteral("EXTD=a\\nb \\\\n c"), QStringLiteral("EXTT0=x"),
+  const QStringList complete = {QStringLiteral("# xmcd"),
+                                QStringLiteral("# Track frame offsets:"),
+                                QStringLiteral("#       150"),
+                                QStringLiteral("#"),
+                                QStringLiteral("# Disc length: 3425 seconds"),
+                                QStringLiteral("# Revision: 2"),
+                                QStringLiteral("DISCID=0501a202"),
+                                QStringLiteral("DTITLE=Various / Best of"),
+                                QStringLiteral("DTITLE= Vol. 2"),
+                                QStringLiteral("TTITLE0=One"),
+                                QStringLiteral("TTITLE12=Twelve"),
+                                QStringLiteral("TTITLE123=Nothing"),
+                                QStringLiteral("EXTD=a\\nb \\\\n c"),
+                                QStringLiteral("EXTT0=x"),
                                 QStringLiteral("PLAYORDER=")};
   TLocalCDDB parser;
   TCDInfo info;
@@ -173,22 +190,25 @@ TEST_F(CddbClientTest, QueryRepliesGiveTheirStatesAndTexts)
     const char *Status;
     int State;
   } cases[] = {
-    {"200 rock 0501a202 Test Artist / Test Album\r\n", 200, "Found exact match", TCddb::rsMatched},
-    {"202 No match for disc ID 0501a202.\r\n", 200, "No match found", TCddb::rsQueryFailed},
-    {"210 Found exact matches, list follows (until terminating `.')\r\nrock 0501a202 A / B\r\njazz 0501a203 C / D\r\n"
-     "blues 0501a204 E / F\r\n.\r\n", 200, "Received matches", TCddb::rsMatched},
-    {"211 Found inexact matches, list follows (until terminating `.')\r\nrock 0501a202 A / B\r\n.\r\n", 200,
-     "Found inexact matches", TCddb::rsMatched},
-    {"403 Database entry is corrupt.\r\n", 200, "Database entry is corrupt", TCddb::rsQueryFailed},
-    {"409 No handshake.\r\n", 200, "No handshake", TCddb::rsQueryFailed},
-    {"500 oops\r\n", 500, "CDDB Component Internal Error: THttpCli.GetAsync failed because of error \"", TCddb::rsRequestError},
+      {"200 rock 0501a202 Test Artist / Test Album\r\n", 200, "Found exact match", TCddb::rsMatched},
+      {"202 No match for disc ID 0501a202.\r\n", 200, "No match found", TCddb::rsQueryFailed},
+      {"210 Found exact matches, list follows (until terminating `.')\r\nrock 0501a202 A / B\r\njazz 0501a203 C / D\r\n"
+       "blues 0501a204 E / F\r\n.\r\n",
+       200, "Received matches", TCddb::rsMatched},
+      {"211 Found inexact matches, list follows (until terminating `.')\r\nrock 0501a202 A / B\r\n.\r\n", 200,
+       "Found inexact matches", TCddb::rsMatched},
+      {"403 Database entry is corrupt.\r\n", 200, "Database entry is corrupt", TCddb::rsQueryFailed},
+      {"409 No handshake.\r\n", 200, "No handshake", TCddb::rsQueryFailed},
+      {"500 oops\r\n", 500, "CDDB Component Internal Error: THttpCli.GetAsync failed because of error \"",
+       TCddb::rsRequestError},
   };
   for (const auto &c : cases) {
     Statuses.clear();
     Server.Reply("query", c.Body, c.Http);
     ASSERT_TRUE(RunRequest(Cddb, [&] { return Cddb.QueryCD(); })) << c.Status;
     EXPECT_EQ(Cddb.State(), c.State) << c.Status;
-    EXPECT_TRUE(Statuses.join(QLatin1Char('|')).contains(QLatin1String(c.Status))) << Statuses.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(Statuses.join(QLatin1Char('|')).contains(QLatin1String(c.Status)))
+        << Statuses.join(QLatin1Char('|')).toStdString();
   }
   // The three matches of 210 were offered and the first chosen.
   EXPECT_EQ(Cddb.GetCDInfo().Category, QStringLiteral("rock"));
@@ -197,7 +217,9 @@ TEST_F(CddbClientTest, QueryRepliesGiveTheirStatesAndTexts)
   EXPECT_TRUE(query.contains(QStringLiteral("&hello=user+host+Lumora+2007&proto=6"))) << query.toStdString();
 
   // Reads: the entry, then one that is not there.
-  Server.Reply("query", "210 Found exact matches\r\nrock 0501a202 A / B\r\njazz 0501a203 C / D\r\nblues 0501a204 E / F\r\n.\r\n");
+  Server.Reply(
+      "query",
+      "210 Found exact matches\r\nrock 0501a202 A / B\r\njazz 0501a203 C / D\r\nblues 0501a204 E / F\r\n.\r\n");
   ASSERT_TRUE(RunRequest(Cddb, [&] { return Cddb.QueryCD(); }));
   EXPECT_EQ(Offered.size(), 3);
   Server.Reply("read", DiscEntry("Caf\xc3\xa9"));
@@ -265,13 +287,13 @@ TEST_F(CddbClientTest, AHostileServerNeitherHoldsTheWindowNorFillsTheMemoryAndIt
     // Long enough for a loaded machine to take in the 16 MB of the cap before the time is up.
     int TimeoutMs = 30000;
   } cases[] = {
-    // Of 200,000 matches, or of a list without end, the hundred offered are all that is read.
-    {"/cddb-matches", TCddb::rsMatched, "", 100},
-    {"/cddb-endless", TCddb::rsMatched, "", 100},
-    {"/huge", TCddb::rsRequestError, "is larger than 16 MB", 0},
-    {"/trickle", TCddb::rsRequestError, "did not finish its answer within 3 seconds", 0, 3000},
-    {"/malformed", TCddb::rsRequestError, "failed", 0},
-    {"/redirect", TCddb::rsRequestError, "which is not followed", 0},
+      // Of 200,000 matches, or of a list without end, the hundred offered are all that is read.
+      {"/cddb-matches", TCddb::rsMatched, "", 100},
+      {"/cddb-endless", TCddb::rsMatched, "", 100},
+      {"/huge", TCddb::rsRequestError, "is larger than 16 MB", 0},
+      {"/trickle", TCddb::rsRequestError, "did not finish its answer within 3 seconds", 0, 3000},
+      {"/malformed", TCddb::rsRequestError, "failed", 0},
+      {"/redirect", TCddb::rsRequestError, "which is not followed", 0},
   };
   for (const auto &c : cases) {
     Offered.clear();
@@ -283,8 +305,10 @@ TEST_F(CddbClientTest, AHostileServerNeitherHoldsTheWindowNorFillsTheMemoryAndIt
     EXPECT_EQ(Cddb.State(), c.State) << c.Path << ": " << Statuses.join('|').toStdString();
     EXPECT_EQ(Offered.size(), c.Offered) << c.Path;
     if (*c.Says) {
-      EXPECT_TRUE(Statuses.constLast().contains(QLatin1String(c.Says))) << c.Path << ": " << Statuses.constLast().toStdString();
-      EXPECT_TRUE(Statuses.constLast().contains(hostile.Server())) << c.Path << ": " << Statuses.constLast().toStdString();
+      EXPECT_TRUE(Statuses.constLast().contains(QLatin1String(c.Says)))
+          << c.Path << ": " << Statuses.constLast().toStdString();
+      EXPECT_TRUE(Statuses.constLast().contains(hostile.Server()))
+          << c.Path << ": " << Statuses.constLast().toStdString();
     }
     EXPECT_LT(watch.LongestPauseMs(), 1500) << c.Path;
     EXPECT_LT(watch.GrowthBytes(), 64 << 20) << c.Path;
@@ -306,9 +330,20 @@ TEST_F(CddbClientTest, AHostileServerNeitherHoldsTheWindowNorFillsTheMemoryAndIt
 TEST(CddbEntryTest, ValuesFromAServerKeepTheirBounds)
 {
   const auto entry = [](const QString &Year, const QString &Length) {
-    return QStringList{"# xmcd", "# Track frame offsets:", "#   150", "#", "# Disc length: " + Length + " seconds", "# Revision: 1",
-                       "DISCID=0501a202", "DTITLE=Artist / Album", "DYEAR=" + Year, "DGENRE=Rock", "EXTD=",
-                       "TTITLE0=" + QString(3000, 'T'), "EXTT0=", "PLAYORDER="};
+    return QStringList{"# xmcd",
+                       "# Track frame offsets:",
+                       "#   150",
+                       "#",
+                       "# Disc length: " + Length + " seconds",
+                       "# Revision: 1",
+                       "DISCID=0501a202",
+                       "DTITLE=Artist / Album",
+                       "DYEAR=" + Year,
+                       "DGENRE=Rock",
+                       "EXTD=",
+                       "TTITLE0=" + QString(3000, 'T'),
+                       "EXTT0=",
+                       "PLAYORDER="};
   };
   const struct
   {
@@ -317,17 +352,14 @@ TEST(CddbEntryTest, ValuesFromAServerKeepTheirBounds)
     int Result;
     const char *Kept;
   } cases[] = {
-    {"1999", "420", 0, "1999"},
-    {"99999999999999", "420", 0, ""},
-    {"0", "420", 0, ""},
-    {"19x9", "420", 0, ""},
-    {"1999", "99999999", -4, nullptr},
-    {"1999", "-5", -4, nullptr},
+      {"1999", "420", 0, "1999"}, {"99999999999999", "420", 0, ""},  {"0", "420", 0, ""},
+      {"19x9", "420", 0, ""},     {"1999", "99999999", -4, nullptr}, {"1999", "-5", -4, nullptr},
   };
   for (const auto &c : cases) {
     TLocalCDDB parser;
     TCDInfo info;
-    EXPECT_EQ(parser.ParseEntry(info, entry(QLatin1String(c.Year), QLatin1String(c.Length))), c.Result) << c.Year << " " << c.Length;
+    EXPECT_EQ(parser.ParseEntry(info, entry(QLatin1String(c.Year), QLatin1String(c.Length))), c.Result)
+        << c.Year << " " << c.Length;
     if (c.Kept) {
       EXPECT_EQ(info.Year, QLatin1String(c.Kept)) << c.Year;
       EXPECT_EQ(info.TrackTitles[0].size(), TLocalCDDB::kMaxTextChars);

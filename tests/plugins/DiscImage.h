@@ -29,7 +29,9 @@ inline TDiscImage MakeDiscImage()
   // libcdio's cdrdao driver finds the data file from the working folder, so its path is absolute.
   const QString bin = image.Folder + QStringLiteral("/disc.bin");
   lumora::test::WriteFile(image.Toc, QStringLiteral("CD_DA\nTRACK AUDIO\nFILE \"%1\" 0 03:28:00\n"
-                                                    "TRACK AUDIO\nFILE \"%1\" 03:28:00 03:30:00\n").arg(bin).toUtf8());
+                                                    "TRACK AUDIO\nFILE \"%1\" 03:28:00 03:30:00\n")
+                                         .arg(bin)
+                                         .toUtf8());
   return image;
 }
 

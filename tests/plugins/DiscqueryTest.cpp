@@ -33,7 +33,8 @@ QByteArray ThreeTrackEntry(const QByteArray &Extt0)
 class TDialogWatcher
 {
 public:
-  TDialogWatcher(const QString &Title, std::function<void(QDialog &)> Action) : FTitle(Title), FAction(std::move(Action))
+  TDialogWatcher(const QString &Title, std::function<void(QDialog &)> Action)
+      : FTitle(Title), FAction(std::move(Action))
   {
     poll();
   }
@@ -88,7 +89,8 @@ protected:
   QString Tracks()
   {
     QString text;
-    Plugin->QueryTracks(QStringLiteral("180|200|240"), QStringLiteral("/m/a.mp3|/m/b.mp3|/m/c.mp3"), QString(), QString(), text);
+    Plugin->QueryTracks(QStringLiteral("180|200|240"), QStringLiteral("/m/a.mp3|/m/b.mp3|/m/c.mp3"), QString(),
+                        QString(), text);
     return text;
   }
 
@@ -114,7 +116,8 @@ TEST_F(DiscqueryTest, AnswersATrackLookupFromTheLengths)
   ASSERT_FALSE(text.isEmpty());
   const QStringList requests = Server.Requests();
   ASSERT_EQ(requests.size(), 2);
-  EXPECT_TRUE(requests[0].contains(QStringLiteral("cmd=cddb+query+1a026c03+3+150+13650+28650+622&"))) << requests[0].toStdString();
+  EXPECT_TRUE(requests[0].contains(QStringLiteral("cmd=cddb+query+1a026c03+3+150+13650+28650+622&")))
+      << requests[0].toStdString();
   EXPECT_TRUE(requests[1].contains(QStringLiteral("cmd=cddb+read+rock+1a026c03&")));
   EXPECT_FALSE(text.contains(QStringLiteral("\"length\"")));
   EXPECT_FALSE(text.contains(QStringLiteral("\"cd-drive\"")));
@@ -122,7 +125,8 @@ TEST_F(DiscqueryTest, AnswersATrackLookupFromTheLengths)
   const QString file = lumora::test::MakeTempDir(QStringLiteral("answer")) + QStringLiteral("/answer.xml");
   lumora::test::WriteFile(file, text.toLatin1());
   QByteArray errors;
-  EXPECT_EQ(lumora::test::RunProgram(QStringLiteral("xmllint"), {QStringLiteral("--noout"), file}, nullptr, &errors), 0) << errors.toStdString();
+  EXPECT_EQ(lumora::test::RunProgram(QStringLiteral("xmllint"), {QStringLiteral("--noout"), file}, nullptr, &errors), 0)
+      << errors.toStdString();
 
   L2Global()->Settings().SetUseCapitalizer(false);
   TPluginXMLParser parser(text);
@@ -198,7 +202,8 @@ TEST_F(DiscqueryTest, SeveralMatchesAreChosenFromOrTheFirstIsRead)
   const qsizetype before = Server.Requests().size();
   EXPECT_TRUE(Tracks().isEmpty());
   EXPECT_TRUE(watcher.Seen);
-  EXPECT_EQ(rows, QStringList({QStringLiteral("First / One"), QStringLiteral("Second / Two"), QStringLiteral("Third / Three")}));
+  EXPECT_EQ(rows, QStringList({QStringLiteral("First / One"), QStringLiteral("Second / Two"),
+                               QStringLiteral("Third / Three")}));
   EXPECT_EQ(Server.Requests().size(), before + 1) << "no read after Cancel";
 }
 

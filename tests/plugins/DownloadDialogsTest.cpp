@@ -46,8 +46,8 @@ protected:
     CopyPlugin(TestPluginFile("current"), folder, QStringLiteral("b.so"));
     // The settings outlive the test: what it changes is put back.
     TRegLumora &settings = Settings();
-    Kept = {settings.GetPluginsAlbumDetails(), settings.GetPluginsArtistDetails(), settings.GetPluginsVerbose() ? "1" : "",
-            settings.GetPluginsOverwriteMode() ? "1" : ""};
+    Kept = {settings.GetPluginsAlbumDetails(), settings.GetPluginsArtistDetails(),
+            settings.GetPluginsVerbose() ? "1" : "", settings.GetPluginsOverwriteMode() ? "1" : ""};
     for (int kind = qkAlbum; kind <= qkAudioCD; ++kind)
       Kept << PluginListSetting(kind);
     Controller = std::make_unique<TPluginController>(folder, QStringList());
@@ -69,7 +69,10 @@ protected:
     ::unsetenv("TESTPLUGIN_RESULT");
     GlobalFixture::TearDown();
   }
-  QStringList Calls() const { return QString::fromUtf8(lumora::test::ReadFile(Log)).split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
+  QStringList Calls() const
+  {
+    return QString::fromUtf8(lumora::test::ReadFile(Log)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  }
   TRegLumora &Settings() { return L2Global()->Settings(); }
 
   QString Log;
@@ -250,7 +253,8 @@ TEST_F(DownloadDialogsTest, SelectPictureOffersTheOriginalOnlyWhenItIsThere)
     bool Original, ToFolder, Accept;
     int Answer;
   };
-  for (const Case &c : {Case{false, false, true, 2}, Case{true, false, true, 1}, Case{true, true, false, 0}, Case{false, true, true, 2}}) {
+  for (const Case &c : {Case{false, false, true, 2}, Case{true, false, true, 1}, Case{true, true, false, 0},
+                        Case{false, true, true, 2}}) {
     SCOPED_TRACE(QStringLiteral("original %1 folder %2").arg(c.Original).arg(c.ToFolder).toStdString());
     QString label;
     OnModal<TSelectAlbumPictureForm>([&](TSelectAlbumPictureForm &Form) {

@@ -88,9 +88,11 @@ TEST_F(InformationEditorDownloadsTest, TheArtistEditorShowsTheStoredAnswerAndKee
 {
   L2Global()->Settings().SetPluginsArtistDetails(QStringLiteral("2"));
   const int x = Mib->GetArtistID(QStringLiteral("Xenon"), true);
-  Answer(QStringLiteral("<xmldata><artist name=\"Xenon\"><artistinfo><field name=\"biography\">Line one\nLine &lt;b&gt;two&lt;/b&gt;</field>"
-                        "<field name=\"born-name\" content=\"Xeno Xenon\"/><urls><u content=\"xenon.example.org\"/></urls>"
-                        "</artistinfo></artist></xmldata>"));
+  Answer(
+      QStringLiteral("<xmldata><artist name=\"Xenon\"><artistinfo><field name=\"biography\">Line one\nLine "
+                     "&lt;b&gt;two&lt;/b&gt;</field>"
+                     "<field name=\"born-name\" content=\"Xeno Xenon\"/><urls><u content=\"xenon.example.org\"/></urls>"
+                     "</artistinfo></artist></xmldata>"));
   TEditArtistInfoHooks hooks;
   hooks.DownloadArtistInformation = [this](const QString &Artist) { return AskAboutArtist(Artist); };
   TEditArtistInfoForm form(*Mib, x, QStringLiteral("Xenon"), nullptr, hooks);
@@ -112,17 +114,20 @@ TEST_F(InformationEditorDownloadsTest, TheReviewEditorShowsTheDownloadedReviewAn
 {
   L2Global()->Settings().SetPluginsAlbumDetails(QString());
   const int album = AddAlbum(QStringLiteral("Album"));
-  Main->Execute(QStringLiteral("UPDATE tblAlbums SET AlbumArtist = ? WHERE Album_ID = ?"), {QStringLiteral("Artist"), album});
+  Main->Execute(QStringLiteral("UPDATE tblAlbums SET AlbumArtist = ? WHERE Album_ID = ?"),
+                {QStringLiteral("Artist"), album});
   QStringList asked;
-  TAlbumReviewHTMLEditForm::SetAlbumInformationLookup([&](int AlbumID, const QString &Artist, const QString &Name, QString &Review) {
-    asked << QStringLiteral("%1 %2 %3").arg(AlbumID).arg(Artist, Name);
-    TAlbumInformationResult result;
-    Plugins->QueryAlbumInformation(Artist, Name, AlbumID, result);
-    Review = result.Review;
-    return true;
-  });
-  Answer(QStringLiteral("<xmldata><artist><albums><album name=\"Album\"><albuminfo><field name=\"album-review\">A fine\r\nrecord"
-                        "&lt;script&gt;window.hit = 1&lt;/script&gt;</field></albuminfo></album></albums></artist></xmldata>"));
+  TAlbumReviewHTMLEditForm::SetAlbumInformationLookup(
+      [&](int AlbumID, const QString &Artist, const QString &Name, QString &Review) {
+        asked << QStringLiteral("%1 %2 %3").arg(AlbumID).arg(Artist, Name);
+        TAlbumInformationResult result;
+        Plugins->QueryAlbumInformation(Artist, Name, AlbumID, result);
+        Review = result.Review;
+        return true;
+      });
+  Answer(QStringLiteral(
+      "<xmldata><artist><albums><album name=\"Album\"><albuminfo><field name=\"album-review\">A fine\r\nrecord"
+      "&lt;script&gt;window.hit = 1&lt;/script&gt;</field></albuminfo></album></albums></artist></xmldata>"));
   TAlbumReviewHTMLEditForm form(*Mib, album);
   form.SetStoredText(QStringLiteral("Old words"));
   ASSERT_TRUE(form.DownloadAction()->isEnabled());
@@ -144,14 +149,16 @@ TEST_F(InformationEditorDownloadsTest, TheDiscographyShowsTheDownloadedAlbumsOnc
   const int artist = Mib->GetArtistID(QStringLiteral("Artist"), true);
   for (const char *name : {"Old", "Gone"}) {
     const int album = AddAlbum(QString::fromLatin1(name));
-    Main->Execute(QStringLiteral("UPDATE tblAlbums SET AlbumArtist = ?, ReleaseYear = 1990 WHERE Album_ID = ?"), {QStringLiteral("Artist"), album});
+    Main->Execute(QStringLiteral("UPDATE tblAlbums SET AlbumArtist = ?, ReleaseYear = 1990 WHERE Album_ID = ?"),
+                  {QStringLiteral("Artist"), album});
   }
   TDiscographyForm::SetArtistInformationLookup([this](const QString &Artist) { return AskAboutArtist(Artist); });
-  Answer(QStringLiteral("<xmldata><artist name=\"Artist\"><albums>"
-                        "<album name=\"Old\"><albuminfo><field name=\"release-year\" content=\"1990\"/></albuminfo></album>"
-                        "<album name=\"Downloaded\"><albuminfo><field name=\"label\" content=\"Label\"/>"
-                        "<field name=\"release-type\" content=\"1\"/><field name=\"release-year\" content=\"2001\"/></albuminfo></album>"
-                        "</albums></artist></xmldata>"));
+  Answer(QStringLiteral(
+      "<xmldata><artist name=\"Artist\"><albums>"
+      "<album name=\"Old\"><albuminfo><field name=\"release-year\" content=\"1990\"/></albuminfo></album>"
+      "<album name=\"Downloaded\"><albuminfo><field name=\"label\" content=\"Label\"/>"
+      "<field name=\"release-type\" content=\"1\"/><field name=\"release-year\" content=\"2001\"/></albuminfo></album>"
+      "</albums></artist></xmldata>"));
   TDiscographyForm form(*Mib, artist);
   ASSERT_TRUE(form.DownloadAction()->isEnabled());
   // Added in the dialog, and a stored one removed, before the download.
@@ -171,11 +178,14 @@ TEST_F(InformationEditorDownloadsTest, TheDiscographyShowsTheDownloadedAlbumsOnc
   names.sort();
   EXPECT_EQ(names, QStringList({QStringLiteral("Downloaded"), QStringLiteral("Mine"), QStringLiteral("Old")}));
   form.SaveDiscography();
-  EXPECT_EQ(Value(QStringLiteral("SELECT group_concat(AlbumName, ',') FROM (SELECT AlbumName FROM tblAlbums WHERE AlbumArtist = 'Artist' "
-                                 "ORDER BY AlbumName)"))
-              .toString()
-              .toStdString(),
-            "Downloaded,Mine,Old");
+  EXPECT_EQ(
+      Value(
+          QStringLiteral(
+              "SELECT group_concat(AlbumName, ',') FROM (SELECT AlbumName FROM tblAlbums WHERE AlbumArtist = 'Artist' "
+              "ORDER BY AlbumName)"))
+          .toString()
+          .toStdString(),
+      "Downloaded,Mine,Old");
 }
 
 } // namespace InformationEditorDownloadsTest_cpp

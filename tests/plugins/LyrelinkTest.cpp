@@ -83,9 +83,11 @@ TEST_F(LyrelinkTest, HandsArtistAndTitleToTheConfiguredProgram)
   Free(second);
   const QString id = QStringLiteral("id={3F0E2194-29B0-4E6D-ABA3-FA0426DF8E4B}");
   const QStringList first3 = lines.mid(0, 4), second3 = lines.mid(4, 4);
-  const QStringList expectedA = {QStringLiteral("2"), QStringLiteral("[]"), QStringLiteral("[") + QString::fromUtf8(title) + QStringLiteral("]"), id};
+  const QStringList expectedA = {QStringLiteral("2"), QStringLiteral("[]"),
+                                 QStringLiteral("[") + QString::fromUtf8(title) + QStringLiteral("]"), id};
   const QStringList expectedB = {QStringLiteral("2"), QStringLiteral("[Band]"), QStringLiteral("[Song]"), id};
   // The two programs run side by side, so their records may come in either order.
-  EXPECT_TRUE((first3 == expectedA && second3 == expectedB) || (first3 == expectedB && second3 == expectedA)) << lines.join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE((first3 == expectedA && second3 == expectedB) || (first3 == expectedB && second3 == expectedA))
+      << lines.join(QLatin1Char('|')).toStdString();
   EXPECT_FALSE(QFile::exists(touched));
 }

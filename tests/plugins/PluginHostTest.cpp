@@ -12,7 +12,8 @@ using namespace plugintest;
 
 namespace {
 
-const char kAnswer[] = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<xmldata><artist name=\"%1\"/></xmldata>\r\n";
+const char kAnswer[] =
+    "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<xmldata><artist name=\"%1\"/></xmldata>\r\n";
 
 class PluginHostTest : public GlobalFixture
 {
@@ -54,7 +55,8 @@ TEST_F(PluginHostTest, ListsOnlyTrustedLibrariesOfThisProgramGeneration)
   CopyPlugin(TestPluginFile("noproperties"), folder, QStringLiteral("noprops.so"));
   CopyPlugin(TestPluginFile("current"), folder, QStringLiteral("open.so"));
   QFile::setPermissions(folder + QStringLiteral("open.so"), QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup |
-                                                               QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther);
+                                                                QFile::WriteGroup | QFile::ReadOther |
+                                                                QFile::WriteOther);
   lumora::test::WriteFile(folder + QStringLiteral("junk.so"), "not a library\n");
 
   TPluginController controller(folder, {QStringLiteral("lumorastudio"), QStringLiteral("-LOG_STARTUP")});
@@ -68,11 +70,16 @@ TEST_F(PluginHostTest, ListsOnlyTrustedLibrariesOfThisProgramGeneration)
   EXPECT_TRUE(journal.contains(QStringLiteral("Loaded plug-in: ") + folder + QStringLiteral("good.so")));
   EXPECT_TRUE(journal.contains(QStringLiteral("open.so"))) << "the refused library is named";
   EXPECT_FALSE(journal.contains(QStringLiteral("Loaded plug-in: ") + folder + QStringLiteral("open.so")));
-  const QStringList order = {QStringLiteral("Plugin Name: Scripted Plugin"), QStringLiteral("Version: 1.2"),
-                             QStringLiteral("Helper: a helper text"), QStringLiteral("Supports Album Information"),
-                             QStringLiteral("Supports ArtistInformation"), QStringLiteral("Supports Lyrics"),
-                             QStringLiteral("Supports Track Information"), QStringLiteral("Supports Configuration"),
-                             QStringLiteral("Supports Audio CD"), QStringLiteral("----")};
+  const QStringList order = {QStringLiteral("Plugin Name: Scripted Plugin"),
+                             QStringLiteral("Version: 1.2"),
+                             QStringLiteral("Helper: a helper text"),
+                             QStringLiteral("Supports Album Information"),
+                             QStringLiteral("Supports ArtistInformation"),
+                             QStringLiteral("Supports Lyrics"),
+                             QStringLiteral("Supports Track Information"),
+                             QStringLiteral("Supports Configuration"),
+                             QStringLiteral("Supports Audio CD"),
+                             QStringLiteral("----")};
   qsizetype at = 0;
   for (const QString &line : order) {
     const qsizetype found = journal.indexOf(line, at);
@@ -98,13 +105,15 @@ TEST_F(PluginHostTest, AsksTheListedPluginsInOrderUntilOneAnswers)
   TPluginController controller(folder, {});
   ASSERT_EQ(controller.GetPluginCount(), 4);
   TRegLumora &settings = L2Global()->Settings();
-  EXPECT_EQ(controller.IndexOfFileName(QStringLiteral("query.so")), controller.IndexOfFileName(QStringLiteral("discquery.so")));
+  EXPECT_EQ(controller.IndexOfFileName(QStringLiteral("query.so")),
+            controller.IndexOfFileName(QStringLiteral("discquery.so")));
   EXPECT_EQ(controller.IndexOfFileName(QString()), -1);
   EXPECT_EQ(controller.IndexOfName(QStringLiteral("scripted")), 0);
 
   settings.SetPluginsTrackInformation(QStringLiteral("missing.so;a.so;;b.so"));
   TTrackInformationResult result;
-  controller.QueryTrackInformation(QStringLiteral("Artist"), QStringLiteral("Album"), {QStringLiteral("180|200"), QStringLiteral("/m/1.mp3|/m/2.mp3")}, result);
+  controller.QueryTrackInformation(QStringLiteral("Artist"), QStringLiteral("Album"),
+                                   {QStringLiteral("180|200"), QStringLiteral("/m/1.mp3|/m/2.mp3")}, result);
   EXPECT_TRUE(result.Text.isEmpty());
   EXPECT_EQ(Calls(), QStringList({QStringLiteral("a GetTrackInfo 180|200|/m/1.mp3|/m/2.mp3"),
                                   QStringLiteral("b GetTrackInfo 180|200|/m/1.mp3|/m/2.mp3")}));
@@ -162,6 +171,7 @@ TEST_F(PluginHostTest, TheResultFileIsNeverReadThroughALink)
   EXPECT_FALSE(QFileInfo(PluginResultFile::FileName()).isSymLink());
   EXPECT_TRUE(PluginResultFile::Read().contains(QStringLiteral("Mine")));
   EXPECT_TRUE(lumora::test::ReadFile(target).contains("Planted"));
-  EXPECT_EQ(QFileInfo(QFileInfo(PluginResultFile::FileName()).path()).permissions() & (QFile::ReadOther | QFile::ReadGroup),
+  EXPECT_EQ(QFileInfo(QFileInfo(PluginResultFile::FileName()).path()).permissions() &
+                (QFile::ReadOther | QFile::ReadGroup),
             QFile::Permissions());
 }

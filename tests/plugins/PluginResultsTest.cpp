@@ -13,9 +13,10 @@ namespace {
 
 QString AlbumAnswer(const QString &Picture, const QString &Review)
 {
-  return QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><xmldata><artist><albums><album name=\"Album\"><albuminfo>"
-                        "<field name=\"album-picture-file\" content=\"%1\"/><field name=\"album-review\">%2</field>"
-                        "</albuminfo></album></albums></artist></xmldata>")
+  return QStringLiteral(
+             "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><xmldata><artist><albums><album name=\"Album\"><albuminfo>"
+             "<field name=\"album-picture-file\" content=\"%1\"/><field name=\"album-review\">%2</field>"
+             "</albuminfo></album></albums></artist></xmldata>")
       .arg(Picture.toHtmlEscaped(), Review);
 }
 
@@ -56,7 +57,10 @@ protected:
     return file;
   }
   QString Journal() const { return QString::fromUtf8(lumora::test::ReadFile(GetJournalFileName())); }
-  int ArtistId(const QString &Name) { return Value(QStringLiteral("SELECT Artist_ID FROM tblArtists WHERE ArtistName = ?"), {Name}).toInt(); }
+  int ArtistId(const QString &Name)
+  {
+    return Value(QStringLiteral("SELECT Artist_ID FROM tblArtists WHERE ArtistName = ?"), {Name}).toInt();
+  }
 
   QString Downloads;
   TAlbumViewDataModule AlbumView;
@@ -71,7 +75,8 @@ TEST_F(PluginResultsTest, AnAlbumPictureFromTheDownloadFolderMovesIntoTheAlbumAn
   L2Global()->Settings().SetAVCopyToFolders(true);
   const QString music = lumora::test::MakeTempDir(QStringLiteral("music"));
   const int album = AddAlbum(QStringLiteral("Album"));
-  Main->Execute(QStringLiteral("UPDATE tblAlbums SET AlbumArtist = ? WHERE Album_ID = ?"), {QStringLiteral("Artist"), album});
+  Main->Execute(QStringLiteral("UPDATE tblAlbums SET AlbumArtist = ? WHERE Album_ID = ?"),
+                {QStringLiteral("Artist"), album});
   AddTrack(music + QLatin1Char('/'), QStringLiteral("01.mp3"), album);
   const QString cover = Picture(Downloads, QStringLiteral("cover.jpg"));
 
@@ -82,10 +87,13 @@ TEST_F(PluginResultsTest, AnAlbumPictureFromTheDownloadFolderMovesIntoTheAlbumAn
   EXPECT_EQ(result.Review, QStringLiteral("A fine record"));
   EXPECT_TRUE(QFile::exists(stored));
   EXPECT_FALSE(QFile::exists(cover));
-  EXPECT_EQ(Value(QStringLiteral("SELECT AlbumPicturePath FROM tblAlbums WHERE Album_ID = ?"), {album}).toString(), stored);
-  const QImage thumbnail = QImage::fromData(Value(QStringLiteral("SELECT AlbumPicture FROM tblAlbums WHERE Album_ID = ?"), {album}).toByteArray());
+  EXPECT_EQ(Value(QStringLiteral("SELECT AlbumPicturePath FROM tblAlbums WHERE Album_ID = ?"), {album}).toString(),
+            stored);
+  const QImage thumbnail = QImage::fromData(
+      Value(QStringLiteral("SELECT AlbumPicture FROM tblAlbums WHERE Album_ID = ?"), {album}).toByteArray());
   EXPECT_EQ(thumbnail.width(), 128);
-  EXPECT_EQ(Value(QStringLiteral("SELECT AlbumReview FROM tblAlbumReview WHERE Album_ID = ?"), {album}).toString(), QStringLiteral("A fine record"));
+  EXPECT_EQ(Value(QStringLiteral("SELECT AlbumReview FROM tblAlbumReview WHERE Album_ID = ?"), {album}).toString(),
+            QStringLiteral("A fine record"));
   const QString journal = Journal();
   EXPECT_TRUE(journal.contains(QStringLiteral("HandleAlbum: %1, Filename: %2").arg(album).arg(cover)));
   EXPECT_TRUE(journal.contains(QStringLiteral("UpdateAlbumPic: ") + stored));
@@ -95,8 +103,10 @@ TEST_F(PluginResultsTest, AnAlbumPictureFromTheDownloadFolderMovesIntoTheAlbumAn
   const QString elsewhere = Picture(lumora::test::MakeTempDir(QStringLiteral("elsewhere")), QStringLiteral("x.jpg"));
   Writer->ApplyAlbumResult(AlbumAnswer(elsewhere, QStringLiteral("Second")), other, result);
   EXPECT_TRUE(QFile::exists(elsewhere));
-  EXPECT_TRUE(Value(QStringLiteral("SELECT AlbumPicture FROM tblAlbums WHERE Album_ID = ?"), {other}).toByteArray().isEmpty());
-  EXPECT_EQ(Value(QStringLiteral("SELECT AlbumReview FROM tblAlbumReview WHERE Album_ID = ?"), {other}).toString(), QStringLiteral("Second"));
+  EXPECT_TRUE(
+      Value(QStringLiteral("SELECT AlbumPicture FROM tblAlbums WHERE Album_ID = ?"), {other}).toByteArray().isEmpty());
+  EXPECT_EQ(Value(QStringLiteral("SELECT AlbumReview FROM tblAlbumReview WHERE Album_ID = ?"), {other}).toString(),
+            QStringLiteral("Second"));
 }
 
 TEST_F(PluginResultsTest, AnArtistAnswerWritesDetailsRelationsAliasesAndDiscography)
@@ -105,33 +115,51 @@ TEST_F(PluginResultsTest, AnArtistAnswerWritesDetailsRelationsAliasesAndDiscogra
   settings.SetPluginsArtistDetails(QStringLiteral("1;2;3;4"));
   settings.SetPluginsOverwriteMode(false);
   const int known = Module->GetOrAddArtistId(QStringLiteral("Known"));
-  Main->Execute(QStringLiteral("UPDATE tblArtists SET Biography = ? WHERE Artist_ID = ?"), {QStringLiteral("&nbsp;</P>"), known});
+  Main->Execute(QStringLiteral("UPDATE tblArtists SET Biography = ? WHERE Artist_ID = ?"),
+                {QStringLiteral("&nbsp;</P>"), known});
   const QString answer = QStringLiteral(
-    "<xmldata><artist name=\"Known\"><artistinfo><field name=\"biography\">Line one\nLine two</field>"
-    "<urls><u content=\"example.org\"/></urls><akas><a content=\"X\"/><a content=\"Y\"/></akas></artistinfo>"
-    "<relations><r name=\"Partner\" type=\"2\"/><r name=\"Fan\" type=\"5\"/><r name=\"Partner\" type=\"2\"/></relations>"
-    "<albums><album name=\"Twice\"><albuminfo><field name=\"label\" content=\"L\"/><field name=\"release-type\" content=\"1\"/></albuminfo></album>"
-    "<album name=\"twice\"><albuminfo><field name=\"label\" content=\"l\"/><field name=\"release-type\" content=\"2\"/>"
-    "<field name=\"release-year\" content=\"1990\"/></albuminfo></album></albums></artist></xmldata>");
+      "<xmldata><artist name=\"Known\"><artistinfo><field name=\"biography\">Line one\nLine two</field>"
+      "<urls><u content=\"example.org\"/></urls><akas><a content=\"X\"/><a content=\"Y\"/></akas></artistinfo>"
+      "<relations><r name=\"Partner\" type=\"2\"/><r name=\"Fan\" type=\"5\"/><r name=\"Partner\" "
+      "type=\"2\"/></relations>"
+      "<albums><album name=\"Twice\"><albuminfo><field name=\"label\" content=\"L\"/><field name=\"release-type\" "
+      "content=\"1\"/></albuminfo></album>"
+      "<album name=\"twice\"><albuminfo><field name=\"label\" content=\"l\"/><field name=\"release-type\" "
+      "content=\"2\"/>"
+      "<field name=\"release-year\" content=\"1990\"/></albuminfo></album></albums></artist></xmldata>");
   TArtistInformationResult result;
   Writer->ApplyArtistResult(answer, QStringLiteral("Known"), result);
-  EXPECT_EQ(Value(QStringLiteral("SELECT Biography FROM tblArtists WHERE Artist_ID = ?"), {known}).toString(), QStringLiteral("Line one<br>Line two"));
-  EXPECT_EQ(Value(QStringLiteral("SELECT ArtistURL FROM tblArtists WHERE Artist_ID = ?"), {known}).toString(), QStringLiteral("http://example.org"));
+  EXPECT_EQ(Value(QStringLiteral("SELECT Biography FROM tblArtists WHERE Artist_ID = ?"), {known}).toString(),
+            QStringLiteral("Line one<br>Line two"));
+  EXPECT_EQ(Value(QStringLiteral("SELECT ArtistURL FROM tblArtists WHERE Artist_ID = ?"), {known}).toString(),
+            QStringLiteral("http://example.org"));
   EXPECT_EQ(result.Aliases, QStringLiteral("X,Y"));
 
   const int partner = ArtistId(QStringLiteral("Partner")), fan = ArtistId(QStringLiteral("Fan"));
   auto relations = [&](int From, int To) {
-    return Count(QStringLiteral("SELECT COUNT(*) FROM tblArtistRelations WHERE Artist_ID = ? AND RelatedArtist_ID = ?"), {From, To});
+    return Count(QStringLiteral("SELECT COUNT(*) FROM tblArtistRelations WHERE Artist_ID = ? AND RelatedArtist_ID = ?"),
+                 {From, To});
   };
-  EXPECT_EQ(Value(QStringLiteral("SELECT RelationType FROM tblArtistRelations WHERE Artist_ID = ? AND RelatedArtist_ID = ?"), {known, partner}).toInt(), 2);
-  EXPECT_EQ(Value(QStringLiteral("SELECT RelationType FROM tblArtistRelations WHERE Artist_ID = ? AND RelatedArtist_ID = ?"), {partner, known}).toInt(), 3);
+  EXPECT_EQ(
+      Value(QStringLiteral("SELECT RelationType FROM tblArtistRelations WHERE Artist_ID = ? AND RelatedArtist_ID = ?"),
+            {known, partner})
+          .toInt(),
+      2);
+  EXPECT_EQ(
+      Value(QStringLiteral("SELECT RelationType FROM tblArtistRelations WHERE Artist_ID = ? AND RelatedArtist_ID = ?"),
+            {partner, known})
+          .toInt(),
+      3);
   EXPECT_EQ(relations(known, partner), 1);
   EXPECT_EQ(relations(known, fan), 1);
   EXPECT_EQ(relations(fan, known), 0);
-  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblAlbums WHERE AlbumArtist = ? AND AlbumName LIKE 'twice'"), {QStringLiteral("Known")}), 2);
+  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblAlbums WHERE AlbumArtist = ? AND AlbumName LIKE 'twice'"),
+                  {QStringLiteral("Known")}),
+            2);
 
   // Aliases: merged with Overwrite off, replaced with it on.
-  const QString more = QStringLiteral("<xmldata><artist><artistinfo><akas><a content=\"Z\"/></akas></artistinfo></artist></xmldata>");
+  const QString more =
+      QStringLiteral("<xmldata><artist><artistinfo><akas><a content=\"Z\"/></akas></artistinfo></artist></xmldata>");
   Writer->ApplyArtistResult(more, QStringLiteral("Known"), result);
   EXPECT_EQ(result.Aliases, QStringLiteral("X,Y,Z"));
   settings.SetPluginsOverwriteMode(true);
@@ -147,12 +175,14 @@ TEST_F(PluginResultsTest, LyricsComeFromTheFirstTrackOfTheFirstAlbum)
 {
   const int track = AddTrack(QStringLiteral("/music/"), QStringLiteral("song.mp3"));
   QString lyrics = QStringLiteral("old");
-  Writer->ApplyLyricsResult(QStringLiteral("<xmldata><artist><albums><album name=\"A\"/></albums></artist></xmldata>"), track, lyrics);
+  Writer->ApplyLyricsResult(QStringLiteral("<xmldata><artist><albums><album name=\"A\"/></albums></artist></xmldata>"),
+                            track, lyrics);
   EXPECT_TRUE(lyrics.isEmpty());
   EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblLyrics")), 0);
-  Writer->ApplyLyricsResult(QStringLiteral("<xmldata><artist><albums><album><tracks><track><field name=\"lyrics\">"
-                                           "<![CDATA[Verse\none]]></field></track></tracks></album></albums></artist></xmldata>"),
-                            track, lyrics);
+  Writer->ApplyLyricsResult(
+      QStringLiteral("<xmldata><artist><albums><album><tracks><track><field name=\"lyrics\">"
+                     "<![CDATA[Verse\none]]></field></track></tracks></album></albums></artist></xmldata>"),
+      track, lyrics);
   EXPECT_EQ(lyrics, QStringLiteral("Verse\r\none"));
   EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblLyrics")), 1);
 }

@@ -130,8 +130,9 @@ TEST_F(PluginXMLParserTest, ReadsTheAnswerTree)
 
 TEST_F(PluginXMLParserTest, IgnoresWhatIsNotWhereTheProtocolPutsIt)
 {
-  const QString late = QStringLiteral("<xmldata><artist name=\"A\"><relations/><artistinfo><field name=\"born-name\" content=\"B\"/>"
-                                      "</artistinfo></artist></xmldata>");
+  const QString late =
+      QStringLiteral("<xmldata><artist name=\"A\"><relations/><artistinfo><field name=\"born-name\" content=\"B\"/>"
+                     "</artistinfo></artist></xmldata>");
   const struct
   {
     QString Text;
@@ -157,12 +158,14 @@ TEST_F(PluginXMLParserTest, AnAnswerWhoseEntitiesNameAFileOrAServerFetchesAndRea
   const QString secret = lumora::test::MakeTempDir(QStringLiteral("plugin-answer")) + QStringLiteral("/secret.txt");
   lumora::test::WriteFile(secret, "OUTSIDE-SECRET-42");
   const QString web = server.Url(QString()), file = QUrl::fromLocalFile(secret).toString();
-  for (const QString &prolog : {QStringLiteral("<!DOCTYPE xmldata [<!ENTITY e SYSTEM \"%1\">]>").arg(file),
-                                QStringLiteral("<!DOCTYPE xmldata [<!ENTITY e SYSTEM \"%1/general\">]>").arg(web),
-                                QStringLiteral("<!DOCTYPE xmldata [<!ENTITY % p SYSTEM \"%1/parameter\"> %p;]>").arg(web),
-                                QStringLiteral("<!DOCTYPE xmldata SYSTEM \"%1/dtd\">").arg(web)}) {
-    TPluginXMLParser parser(prolog + QStringLiteral("<xmldata><artist name=\"&e;\"><artistinfo><field name=\"born-name\" "
-                                                    "content=\"&e;\"/></artistinfo></artist></xmldata>"));
+  for (const QString &prolog :
+       {QStringLiteral("<!DOCTYPE xmldata [<!ENTITY e SYSTEM \"%1\">]>").arg(file),
+        QStringLiteral("<!DOCTYPE xmldata [<!ENTITY e SYSTEM \"%1/general\">]>").arg(web),
+        QStringLiteral("<!DOCTYPE xmldata [<!ENTITY % p SYSTEM \"%1/parameter\"> %p;]>").arg(web),
+        QStringLiteral("<!DOCTYPE xmldata SYSTEM \"%1/dtd\">").arg(web)}) {
+    TPluginXMLParser parser(prolog +
+                            QStringLiteral("<xmldata><artist name=\"&e;\"><artistinfo><field name=\"born-name\" "
+                                           "content=\"&e;\"/></artistinfo></artist></xmldata>"));
     parser.Parse();
     EXPECT_TRUE(parser.Artist().Name.isEmpty()) << prolog.toStdString();
     EXPECT_TRUE(parser.Artist().BornName.isEmpty());
@@ -173,8 +176,9 @@ TEST_F(PluginXMLParserTest, AnAnswerWhoseEntitiesNameAFileOrAServerFetchesAndRea
 TEST_F(PluginXMLParserTest, TrackFieldsPassTheAutoCorrectionWhenTheSettingIsOn)
 {
   InstallAutoCorrector([](const QString &Text, bool) { return Text.toUpper(); });
-  const QString text = QStringLiteral("<xmldata><artist><albums><album><tracks><track><field name=\"title\" content=\"lower words\"/>"
-                                      "</track></tracks></album></albums></artist></xmldata>");
+  const QString text =
+      QStringLiteral("<xmldata><artist><albums><album><tracks><track><field name=\"title\" content=\"lower words\"/>"
+                     "</track></tracks></album></albums></artist></xmldata>");
   for (const bool on : {true, false}) {
     L2Global()->Settings().SetUseCapitalizer(on);
     TPluginXMLParser parser(text);

@@ -23,9 +23,13 @@ TEST(ProgramPluginsTest, TheProgramLoadsDiscqueryFromItsPluginsFolder)
   process.setProcessEnvironment(environment);
   process.start(program, {QStringLiteral("-NO_SPLASH_FADE"), QStringLiteral("-LOG_STARTUP")});
   ASSERT_TRUE(process.waitForStarted(5000));
-  const QStringList expected = {QStringLiteral("Loaded plug-in: ") + BinaryDir() + QStringLiteral("/bin/plugins/discquery.so"),
-                                QStringLiteral("Plugin Name: Discquery Plugin"), QStringLiteral("Supports Track Information"),
-                                QStringLiteral("Supports Configuration"), QStringLiteral("Supports Audio CD"), QStringLiteral("----")};
+  const QStringList expected = {QStringLiteral("Loaded plug-in: ") + BinaryDir() +
+                                    QStringLiteral("/bin/plugins/discquery.so"),
+                                QStringLiteral("Plugin Name: Discquery Plugin"),
+                                QStringLiteral("Supports Track Information"),
+                                QStringLiteral("Supports Configuration"),
+                                QStringLiteral("Supports Audio CD"),
+                                QStringLiteral("----")};
   QDeadlineTimer deadline(60000);
   QStringList journal;
   auto complete = [&] {

@@ -49,7 +49,8 @@ public:
   void Hang(const char *Name) const { lumora::test::WriteFile(file(Name, ".hang"), "1"); }
   QStringList Requests() const
   {
-    return QString::fromUtf8(lumora::test::ReadFile(Folder + QStringLiteral("/requests"))).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return QString::fromUtf8(lumora::test::ReadFile(Folder + QStringLiteral("/requests")))
+        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
   }
   QString Entry() const { return QStringLiteral("127.0.0.1:%1 (test)").arg(Port); }
 
@@ -57,7 +58,10 @@ public:
   QString Port;
 
 private:
-  QString file(const char *Name, const char *Suffix) const { return Folder + QLatin1Char('/') + QLatin1String(Name) + QLatin1String(Suffix); }
+  QString file(const char *Name, const char *Suffix) const
+  {
+    return Folder + QLatin1Char('/') + QLatin1String(Name) + QLatin1String(Suffix);
+  }
   QProcess FProcess;
 };
 
@@ -72,11 +76,12 @@ public:
     probe.close();
     const QString folder = lumora::test::MakeTempDir(QStringLiteral("tinyproxy"));
     const QString config = folder + QStringLiteral("/tinyproxy.conf");
-    lumora::test::WriteFile(config, QStringLiteral("Port %1\nListen 127.0.0.1\nTimeout 30\nMaxClients 8\nAllow 127.0.0.1\n"
-                                                   "BasicAuth %2 %3\nLogLevel Critical\nLogFile \"%4/tinyproxy.log\"\n")
-                                        .arg(Port)
-                                        .arg(User, Password, folder)
-                                        .toUtf8());
+    lumora::test::WriteFile(config,
+                            QStringLiteral("Port %1\nListen 127.0.0.1\nTimeout 30\nMaxClients 8\nAllow 127.0.0.1\n"
+                                           "BasicAuth %2 %3\nLogLevel Critical\nLogFile \"%4/tinyproxy.log\"\n")
+                                .arg(Port)
+                                .arg(User, Password, folder)
+                                .toUtf8());
     FProcess.setProgram(QStringLiteral("tinyproxy"));
     FProcess.setArguments({QStringLiteral("-d"), QStringLiteral("-c"), config});
     FProcess.start();

@@ -28,9 +28,11 @@ TEST(AboutAnimation, BlendAndSampleGiveTheKnownPixels)
     int Opacity;
     quint32 Expected;
   };
-  for (const TBlend &c : {TBlend{0xFF102030, 0x00F0E0D0, 128, 0xFF7F7F7F}, TBlend{0xFF102030, 0x00F0E0D0, 0, 0xFF0F1F2F},
-                          TBlend{0x80102030, 0x00F0E0D0, 255, 0x80EFDFCF}, TBlend{0x00FFFFFF, 0xFFFFFFFF, 193, 0x00FDFDFD}})
-    EXPECT_EQ(A::Blend(c.A, c.B, c.Opacity), c.Expected) << std::hex << c.A << " " << c.B << " " << std::dec << c.Opacity;
+  for (const TBlend &c :
+       {TBlend{0xFF102030, 0x00F0E0D0, 128, 0xFF7F7F7F}, TBlend{0xFF102030, 0x00F0E0D0, 0, 0xFF0F1F2F},
+        TBlend{0x80102030, 0x00F0E0D0, 255, 0x80EFDFCF}, TBlend{0x00FFFFFF, 0xFFFFFFFF, 193, 0x00FDFDFD}})
+    EXPECT_EQ(A::Blend(c.A, c.B, c.Opacity), c.Expected)
+        << std::hex << c.A << " " << c.B << " " << std::dec << c.Opacity;
 
   // Three columns, two rows; the last column and row stand in for their missing neighbours.
   QImage image(3, 2, QImage::Format_ARGB32);
@@ -43,20 +45,21 @@ TEST(AboutAnimation, BlendAndSampleGiveTheKnownPixels)
     qint64 X, Y;
     quint32 Expected;
   };
-  for (const TSample &c : {TSample{0, 0, 0x20000000}, TSample{0x8000, 0, 0x2000007F}, TSample{0x10000, 0x8000, 0x303F3FBE},
-                           TSample{0x28000, 0, 0x30FE0000}, TSample{0x28000, 0x18000, 0x303D3D3D},
-                           TSample{0x8000, 0x8000, 0x205F5F9E}})
+  for (const TSample &c :
+       {TSample{0, 0, 0x20000000}, TSample{0x8000, 0, 0x2000007F}, TSample{0x10000, 0x8000, 0x303F3FBE},
+        TSample{0x28000, 0, 0x30FE0000}, TSample{0x28000, 0x18000, 0x303D3D3D}, TSample{0x8000, 0x8000, 0x205F5F9E}})
     EXPECT_EQ(A::Sample(image, c.X, c.Y), c.Expected) << std::hex << c.X << "," << c.Y;
 
   struct TFrameCase
   {
     int N, X, Y, Opacity, Zoom;
   };
-  for (const TFrameCase &c : {TFrameCase{0, 200, 106, 243, 3000}, TFrameCase{1, 203, 106, 243, 3000}, TFrameCase{100, 208, 48, 218, 2259}}) {
+  for (const TFrameCase &c :
+       {TFrameCase{0, 200, 106, 243, 3000}, TFrameCase{1, 203, 106, 243, 3000}, TFrameCase{100, 208, 48, 218, 2259}}) {
     const A::TFrame frame = A::FrameAt(c.N);
     EXPECT_EQ((std::vector<int>{frame.CenterX, frame.CenterY, frame.Opacity, frame.Zoom}),
               (std::vector<int>{c.X, c.Y, c.Opacity, c.Zoom}))
-      << c.N;
+        << c.N;
   }
 }
 

@@ -265,11 +265,11 @@ protected:
   void SetUp() override
   {
     CreateL2Global({QStringLiteral("lumorastudio")});
-    TLumoraTranslationEngine::GetInstance().LoadTranslation(lumora::test::SourceDir() + "/resources/languages/native.xml",
-                                                            QString());
+    TLumoraTranslationEngine::GetInstance().LoadTranslation(
+        lumora::test::SourceDir() + "/resources/languages/native.xml", QString());
     InstallMessageBoxService(&Messages);
-    const QString folder = lumora::test::MakeTempDir(
-      QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    const QString folder =
+        lumora::test::MakeTempDir(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     lumora::test::WriteFile(folder + "/Tracks.xml", kColumns);
     Container = std::make_unique<TVXAContainer>(&Tree, 2);
     Container->CreateWithParamsFile(false, true, folder + "/Tracks.xml");
@@ -364,8 +364,8 @@ TEST_F(ActionDataModule, HoldsEveryCommandInListOrderWithItsCategoryCaptionAndSh
 
 TEST_F(ActionDataModule, HidesAndDisablesWhatTheProgramDoesNotOffer)
 {
-  for (const char *name : {"ReportsAction", "CDRipAction", "TranscodeAction",
-                           "CompareDBAction", "ChangeDriveLetterAction"})
+  for (const char *name :
+       {"ReportsAction", "CDRipAction", "TranscodeAction", "CompareDBAction", "ChangeDriveLetterAction"})
     EXPECT_FALSE(Module->FindAction(QLatin1String(name))->isVisible()) << name;
   for (const char *name : {"actAddToDefaultPlaylist", "SendToDatabaseAction", "ReportsAction"})
     EXPECT_FALSE(Module->FindAction(QLatin1String(name))->isEnabled()) << name;
@@ -466,7 +466,8 @@ TEST_F(ActionDataModule, TheLeastPasswordFormAcceptsOnlyTheStoredPassword)
 TEST_F(ActionDataModule, GuardsStopAtTheFirstFailingCheckInTheirOrder)
 {
   using TGuard = TActionDataModule;
-  const unsigned all = TGuard::gdPartyMode | TGuard::gdAdding | TGuard::gdTagWriter | TGuard::gdJobs | TGuard::gdSelection;
+  const unsigned all =
+      TGuard::gdPartyMode | TGuard::gdAdding | TGuard::gdTagWriter | TGuard::gdJobs | TGuard::gdSelection;
   const QString adding = TLumoraTranslationEngine::GetInstance().GetActionDMString(4);
   const QString job = TLumoraTranslationEngine::GetInstance().GetActionDMString(3);
   Fill();
@@ -539,12 +540,12 @@ TEST_F(ActionDataModule, CommandsGoToTheActiveSpecialViewBeforeTheBrowserList)
     TActionDataModule::TDispatchTarget Target;
   };
   const TCase cases[] = {
-    {"NowPlayingFrame", true, true, 2, TActionDataModule::dtNowPlaying},
-    {"NowPlayingFrame", true, true, 0, TActionDataModule::dtFileBrowser}, // an empty queue is passed over
-    {"FBFileList", false, true, 2, TActionDataModule::dtFileBrowser},
-    {"VSTDBE", false, true, 2, TActionDataModule::dtThumbnails},         // thumbnail mode with another list name
-    {"ThumbnailsFileList", false, false, 2, TActionDataModule::dtThumbnails},
-    {"VSTDBE", false, false, 2, TActionDataModule::dtBrowserContainer},
+      {"NowPlayingFrame", true, true, 2, TActionDataModule::dtNowPlaying},
+      {"NowPlayingFrame", true, true, 0, TActionDataModule::dtFileBrowser}, // an empty queue is passed over
+      {"FBFileList", false, true, 2, TActionDataModule::dtFileBrowser},
+      {"VSTDBE", false, true, 2, TActionDataModule::dtThumbnails}, // thumbnail mode with another list name
+      {"ThumbnailsFileList", false, false, 2, TActionDataModule::dtThumbnails},
+      {"VSTDBE", false, false, 2, TActionDataModule::dtBrowserContainer},
   };
   const TActionViews installed = Module->Views();
   for (const TCase &c : cases) {
@@ -670,7 +671,6 @@ TEST_F(ActionDataModule, BrowseCommandsSendTheHandedOverValueOrTheSelectedTracks
   Session().SetThumbnailAlbumId(12);
   EXPECT_EQ(run("BrowseAlbumInAlbumBrowserAction"), "a14, b132=12") << "the thumbnail view's album";
   Session().SetThumbnailAlbumId(-1);
-
 }
 
 TEST_F(ActionDataModule, QueryCommandsHandTheQueryToTheTrackListAndALoadedSearchBecomesTheActiveQuery)
@@ -683,11 +683,12 @@ TEST_F(ActionDataModule, QueryCommandsHandTheQueryToTheTrackListAndALoadedSearch
   };
   const QString folder = lumora::test::MakeTempDir("saved-searches");
   const QString search = folder + "/beat.xml";
-  const QByteArray text = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n"
-                          "<template id=\"#Lumora2_advsearch\" description=\"Beat\" version=\"1\">\r\n"
-                          "<helptext content=\"Artist begins with Beat\"/>\r\n<combine value=\"0\"/>\r\n<subtracks value=\"0\"/>\r\n"
-                          "<fields>\r\n<field type=\"1\" name=\"tblDetail.artist\" argument=\"2\" value=\"Beat\" operator=\"AND\"/>\r\n"
-                          "</fields>\r\n\r\n<limiter type=\"0\" value=\"0\" select-by=\"0\" use=\"0\"/>\r\n</template>\r\n";
+  const QByteArray text =
+      "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n"
+      "<template id=\"#Lumora2_advsearch\" description=\"Beat\" version=\"1\">\r\n"
+      "<helptext content=\"Artist begins with Beat\"/>\r\n<combine value=\"0\"/>\r\n<subtracks value=\"0\"/>\r\n"
+      "<fields>\r\n<field type=\"1\" name=\"tblDetail.artist\" argument=\"2\" value=\"Beat\" operator=\"AND\"/>\r\n"
+      "</fields>\r\n\r\n<limiter type=\"0\" value=\"0\" select-by=\"0\" use=\"0\"/>\r\n</template>\r\n";
   lumora::test::WriteFile(search, text);
   bool chosen = false;
   TQueryActions::SetChooseSearch([&](QString &FileName) {

@@ -49,60 +49,65 @@ TEST(AddAudioCDEndToEnd, TheManualPagePlaysATrackOfTheDiscAndFinishAddsTheTracks
   int volume = -1;
   QString played;
   Start(
-    [&](TLumoraMainForm &Form) {
-      TBassPlayer *player = TPlayerHost::Get() ? TPlayerHost::Get()->BuiltInPlayer() : nullptr;
-      ASSERT_TRUE(player);
-      player->SetVolume(255);
-      QAction *add = Form.ActionDataModule()->FindAction("actAddAudioCD");
-      ASSERT_TRUE(add);
-      bool finished = false;
-      TModalDriver driver([&](QWidget *Modal) {
-        auto *wizard = qobject_cast<TAddAudioCDWizardDialog *>(Modal);
-        if (!wizard || finished)
-          return;
-        if (wizard->GetPageIndex() == 0) {
-          wizard->grab().save(BinaryDir() + "/add-audio-cd-program-select.png");
-          wizard->SelectPage->AddManuallyRadioButton->setChecked(true);
+      [&](TLumoraMainForm &Form) {
+        TBassPlayer *player = TPlayerHost::Get() ? TPlayerHost::Get()->BuiltInPlayer() : nullptr;
+        ASSERT_TRUE(player);
+        player->SetVolume(255);
+        QAction *add = Form.ActionDataModule()->FindAction("actAddAudioCD");
+        ASSERT_TRUE(add);
+        bool finished = false;
+        TModalDriver driver([&](QWidget *Modal) {
+          auto *wizard = qobject_cast<TAddAudioCDWizardDialog *>(Modal);
+          if (!wizard || finished)
+            return;
+          if (wizard->GetPageIndex() == 0) {
+            wizard->grab().save(BinaryDir() + "/add-audio-cd-program-select.png");
+            wizard->SelectPage->AddManuallyRadioButton->setChecked(true);
+            wizard->GetNextButton()->click();
+            return;
+          }
+          TDataEnterFrame &grid = *wizard->ManualPage->DataEnterFrame;
+          if (wizard->GetPageIndex() != 3 || grid.RowCount() != 2)
+            return;
+          finished = true;
+          for (int row = 0; row < 2; ++row) {
+            grid.SetCellText("cn_artist", "Nordlys", false, row);
+            grid.SetCellText("cn_album", "Polar Night", false, row);
+            grid.SetCellText("cn_title", row == 0 ? "Aurora" : "Drift Ice", false, row);
+          }
+          // The second track, heard for two seconds.
+          grid.Grid()->setCurrentIndex(grid.Model()->index(1, 0));
+          wizard->ManualPage->PlayButton->click();
+          played = player->GetFileName();
+          EXPECT_TRUE(player->IsPlaying());
+          clock.Advance(2000);
+          wizard->ManualPage->StopButton->click();
+          EXPECT_FALSE(player->IsPlaying());
+          wizard->grab().save(BinaryDir() + "/add-audio-cd-program-manual.png");
+          volume = wizard->SelectPage->VolumeId;
           wizard->GetNextButton()->click();
-          return;
-        }
-        TDataEnterFrame &grid = *wizard->ManualPage->DataEnterFrame;
-        if (wizard->GetPageIndex() != 3 || grid.RowCount() != 2)
-          return;
-        finished = true;
-        for (int row = 0; row < 2; ++row) {
-          grid.SetCellText("cn_artist", "Nordlys", false, row);
-          grid.SetCellText("cn_album", "Polar Night", false, row);
-          grid.SetCellText("cn_title", row == 0 ? "Aurora" : "Drift Ice", false, row);
-        }
-        // The second track, heard for two seconds.
-        grid.Grid()->setCurrentIndex(grid.Model()->index(1, 0));
-        wizard->ManualPage->PlayButton->click();
-        played = player->GetFileName();
-        EXPECT_TRUE(player->IsPlaying());
-        clock.Advance(2000);
-        wizard->ManualPage->StopButton->click();
-        EXPECT_FALSE(player->IsPlaying());
-        wizard->grab().save(BinaryDir() + "/add-audio-cd-program-manual.png");
-        volume = wizard->SelectPage->VolumeId;
-        wizard->GetNextButton()->click();
-      });
-      add->trigger();
-      EXPECT_TRUE(finished) << driver.Asked.join('|').toStdString();
-      // The adding runs on after the wizard closed.
-      EXPECT_TRUE(WaitUntil([&] { return Sqlite(collection, QStringLiteral("SELECT COUNT(*) FROM tblDetail WHERE volume_id = %1").arg(volume)) == "2"; },
-                            60000))
-        << driver.Asked.join('|').toStdString();
-      driver.Timer.stop();
-    },
-    WavPlayerFactory(clock, wav));
+        });
+        add->trigger();
+        EXPECT_TRUE(finished) << driver.Asked.join('|').toStdString();
+        // The adding runs on after the wizard closed.
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+              return Sqlite(collection,
+                            QStringLiteral("SELECT COUNT(*) FROM tblDetail WHERE volume_id = %1").arg(volume)) == "2";
+            },
+            60000))
+            << driver.Asked.join('|').toStdString();
+        driver.Timer.stop();
+      },
+      WavPlayerFactory(clock, wav));
   qunsetenv("LUMORA_CD_DEVICES");
   TToolLauncherActions::SetToolWindows(windows);
 
   EXPECT_EQ(played, image.Cue + "/Track02.cda");
-  EXPECT_EQ(Sqlite(collection, QStringLiteral("SELECT filename, title, artist, songlength FROM tblDetail WHERE volume_id = %1 "
-                                              "ORDER BY filename")
-                                 .arg(volume)),
+  EXPECT_EQ(Sqlite(collection,
+                   QStringLiteral("SELECT filename, title, artist, songlength FROM tblDetail WHERE volume_id = %1 "
+                                  "ORDER BY filename")
+                       .arg(volume)),
             "track01.cda|Aurora|Nordlys|3\ntrack02.cda|Drift Ice|Nordlys|4");
   EXPECT_EQ(Sqlite(collection, "SELECT DISTINCT path FROM tblDetail WHERE filename LIKE 'track0%.cda'"), image.Cue);
   // The 660 Hz tone of the second track, not the 440 Hz of the first.

@@ -194,7 +194,8 @@ TEST(AlbumBrowserEndToEnd, TheOneYearTheFilesCarryShowsOnTheTilesAndAsReleaseYea
   ASSERT_EQ(RunProgram("sox", {wav, root + "/flac.flac"}), 0);
   ASSERT_EQ(RunProgram("ffmpeg", {"-loglevel", "error", "-i", wav, "-c:a", "aac", root + "/m4a.m4a"}), 0);
   QByteArray err;
-  ASSERT_EQ(RunProgram("/usr/bin/python3", {"-c", R"PY(
+  ASSERT_EQ(RunProgram("/usr/bin/python3",
+                       {"-c", R"PY(
 import sys
 from mutagen.id3 import ID3, TPE1, TALB, TIT2, TDRC
 from mutagen.flac import FLAC
@@ -210,7 +211,11 @@ f.save()
 m = MP4(root + "/m4a.m4a")
 m.update({"\u00a9ART": "Year Band", "\u00a9alb": "M4a Year", "\u00a9nam": "Three", "\u00a9day": "2011"})
 m.save()
-)PY", root}, nullptr, &err), 0) << err.toStdString();
+)PY",
+                        root},
+                       nullptr, &err),
+            0)
+      << err.toStdString();
   AddToCollection(collection, root, scratch, 3, "*.mp3;*.flac;*.m4a;");
   TRegLumora().SetPicSize(96);
 
@@ -232,7 +237,8 @@ m.save()
       TTrackListModel &model = *container.Model();
       const int column = model.IndexOfColumn("cn_relyear");
       ASSERT_GE(column, 0);
-      EXPECT_EQ(model.data(model.IndexOf(model.Top(0), column), Qt::DisplayRole).toString(), QString::number(year)) << album.toStdString();
+      EXPECT_EQ(model.data(model.IndexOf(model.Top(0), column), Qt::DisplayRole).toString(), QString::number(year))
+          << album.toStdString();
     }
     EXPECT_EQ(Sqlite(collection, "SELECT group_concat(relyear || '/' || recyear, ' ') FROM "
                                  "(SELECT relyear, recyear FROM tblDetail ORDER BY relyear)"),

@@ -56,10 +56,13 @@ QString Ratings(const QString &File)
 {
   QByteArray out, err;
   EXPECT_EQ(RunProgram("/usr/bin/python3",
-                       {"-c", "import sys\nfrom mutagen.id3 import ID3\nprint(','.join(str(f.rating) for f in ID3(sys.argv[1]).getall('POPM')))", File},
+                       {"-c",
+                        "import sys\nfrom mutagen.id3 import ID3\nprint(','.join(str(f.rating) for f in "
+                        "ID3(sys.argv[1]).getall('POPM')))",
+                        File},
                        &out, &err),
             0)
-    << err.toStdString();
+      << err.toStdString();
   return QString::fromUtf8(out).trimmed();
 }
 
@@ -118,11 +121,14 @@ TEST(AlbumCommandsEndToEnd, AnAlbumIsPlayedRatedIntoItsTagsAndAnotherGetsADroppe
     browser->Tree()->scrollTo(deepIndex);
     const QPoint at = browser->Tree()->visualRect(deepIndex).center();
     QWidget *viewport = browser->Tree()->viewport();
-    QMouseEvent press(QEvent::MouseButtonPress, at, viewport->mapToGlobal(at), Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, at, viewport->mapToGlobal(at), Qt::RightButton, Qt::RightButton,
+                      Qt::NoModifier);
     QApplication::sendEvent(viewport, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, viewport->mapToGlobal(at), Qt::RightButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, viewport->mapToGlobal(at), Qt::RightButton, Qt::NoButton,
+                        Qt::NoModifier);
     QApplication::sendEvent(viewport, &release);
-    ASSERT_TRUE(WaitUntil([&] { return browser->PopupMenu()->isVisible(); })) << "the menu opens once the track list shows the album";
+    ASSERT_TRUE(WaitUntil([&] { return browser->PopupMenu()->isVisible(); }))
+        << "the menu opens once the track list shows the album";
     container.WaitForFill();
     EXPECT_EQ(container.GetTotalCount(), 3);
     EXPECT_EQ(browser->GetFocusedAlbum()->AlbumName.toStdString(), "Deep Blue Sea");
@@ -135,7 +141,8 @@ TEST(AlbumCommandsEndToEnd, AnAlbumIsPlayedRatedIntoItsTagsAndAnotherGetsADroppe
     TNowPlayingList &queue = GetPLSDataModule()->GetNowPlayingList();
     ASSERT_EQ(queue.GetCount(), 3);
     EXPECT_EQ(queue.GetCurrentIndex(), 0);
-    EXPECT_TRUE(queue.GetEntry(0).FileName.endsWith("Deep Blue Sea/01.mp3")) << queue.GetEntry(0).FileName.toStdString();
+    EXPECT_TRUE(queue.GetEntry(0).FileName.endsWith("Deep Blue Sea/01.mp3"))
+        << queue.GetEntry(0).FileName.toStdString();
 
     // "Set Rating" > "Awesome": every file's tag and row, and the album's average.
     QMenu *rating = nullptr;
@@ -145,11 +152,15 @@ TEST(AlbumCommandsEndToEnd, AnAlbumIsPlayedRatedIntoItsTagsAndAnotherGetsADroppe
     ASSERT_TRUE(rating);
     rating->actions().first()->trigger();
     for (int i = 1; i <= 3; ++i)
-      EXPECT_EQ(Ratings(root + QStringLiteral("/Coral Reef/Deep Blue Sea/%1.mp3").arg(i, 2, 10, QChar('0'))).toStdString(), "255") << i;
+      EXPECT_EQ(
+          Ratings(root + QStringLiteral("/Coral Reef/Deep Blue Sea/%1.mp3").arg(i, 2, 10, QChar('0'))).toStdString(),
+          "255")
+          << i;
     ASSERT_TRUE(WaitUntil([&] {
       return Sqlite(collection, "SELECT COUNT(*) FROM tblDetail WHERE album = 'Deep Blue Sea' AND rating = 255") == "3";
     }));
-    EXPECT_EQ(Sqlite(collection, "SELECT AvgRating FROM tblAlbums WHERE AlbumName = 'Deep Blue Sea'").toStdString(), "255");
+    EXPECT_EQ(Sqlite(collection, "SELECT AvgRating FROM tblAlbums WHERE AlbumName = 'Deep Blue Sea'").toStdString(),
+              "255");
     for (int i = 0; i < 3; ++i)
       EXPECT_EQ(queue.GetEntry(i).Rating, 255) << "the queue shows the rating of entry " << i;
     ASSERT_TRUE(browser->GetFocusedAlbum());
@@ -258,7 +269,8 @@ TEST(AlbumCommandsEndToEnd, TheThumbnailBrowsersCellEnqueuesRatesAndTakesADroppe
     entry(popup, "Enqueue Last")->trigger();
     entry(popup, "Enqueue Last")->trigger();
     ASSERT_EQ(queue.GetCount(), before + 6);
-    EXPECT_TRUE(queue.GetEntry(before + 3).FileName.endsWith("Deep Blue Sea/01.mp3")) << queue.GetEntry(before + 3).FileName.toStdString();
+    EXPECT_TRUE(queue.GetEntry(before + 3).FileName.endsWith("Deep Blue Sea/01.mp3"))
+        << queue.GetEntry(before + 3).FileName.toStdString();
     TLumoraSession::GetSession()->SetClearPlaylistOnPlay(false);
 
     // The cell dragged onto the queue: the drag carries the album, not its files, and the queue
@@ -282,7 +294,8 @@ TEST(AlbumCommandsEndToEnd, TheThumbnailBrowsersCellEnqueuesRatesAndTakesADroppe
       EXPECT_TRUE(queueView->Tree()->Drop(view->ELV(), drag->mimeData(), -1, dmNowhere));
       session->SetDraggingAlbum(false);
       ASSERT_EQ(queue.GetCount(), count + 3);
-      EXPECT_TRUE(queue.GetEntry(count).FileName.endsWith("Deep Blue Sea/01.mp3")) << queue.GetEntry(count).FileName.toStdString();
+      EXPECT_TRUE(queue.GetEntry(count).FileName.endsWith("Deep Blue Sea/01.mp3"))
+          << queue.GetEntry(count).FileName.toStdString();
     }
 
     // "Set Rating" > "Awesome".
@@ -290,7 +303,10 @@ TEST(AlbumCommandsEndToEnd, TheThumbnailBrowsersCellEnqueuesRatesAndTakesADroppe
     ASSERT_TRUE(rating && rating->menu());
     entry(rating->menu(), "Awesome")->trigger();
     for (int i = 1; i <= 3; ++i)
-      EXPECT_EQ(Ratings(root + QStringLiteral("/Coral Reef/Deep Blue Sea/%1.mp3").arg(i, 2, 10, QChar('0'))).toStdString(), "255") << i;
+      EXPECT_EQ(
+          Ratings(root + QStringLiteral("/Coral Reef/Deep Blue Sea/%1.mp3").arg(i, 2, 10, QChar('0'))).toStdString(),
+          "255")
+          << i;
     ASSERT_TRUE(WaitUntil([&] {
       return Sqlite(collection, "SELECT COUNT(*) FROM tblDetail WHERE album = 'Deep Blue Sea' AND rating = 255") == "3";
     }));
@@ -310,15 +326,18 @@ TEST(AlbumCommandsEndToEnd, TheThumbnailBrowsersCellEnqueuesRatesAndTakesADroppe
     QApplication::sendEvent(grid->viewport(), &drop);
     EXPECT_EQ(Sqlite(collection, "SELECT AlbumPicturePath FROM tblAlbums WHERE AlbumName = 'Deep Blue Sea'"), picture);
     EXPECT_EQ(Sqlite(collection, "SELECT AlbumPicturePath FROM tblAlbums WHERE AlbumName = 'Album 2'"), "");
-    const TCoverManagerDataModule::TItem *shown = view->CoverManager().FindThumbnail(view->CellAlbum(0)->AlbumID, false);
+    const TCoverManagerDataModule::TItem *shown =
+        view->CoverManager().FindThumbnail(view->CellAlbum(0)->AlbumID, false);
     ASSERT_TRUE(shown && !shown->Failed) << "the cell shows the new picture at once";
     const QColor middle = shown->Picture.pixelColor(shown->Picture.width() / 2, shown->Picture.height() / 2);
     EXPECT_NEAR(middle.red(), 200, 6) << "the dropped orange, not the empty album's grey";
     EXPECT_NEAR(middle.blue(), 30, 6);
-    WaitUntil([&] {
-      QCoreApplication::processEvents();
-      return false;
-    }, 1500);
+    WaitUntil(
+        [&] {
+          QCoreApplication::processEvents();
+          return false;
+        },
+        1500);
     Form.grab().save(BinaryDir() + "/thumbnail-commands-after.png");
     popup->grab().save(BinaryDir() + "/thumbnail-commands-menu.png");
   });

@@ -30,12 +30,8 @@ TEST(AppLinkDialogTest, OkNeedsADescriptionAndAnExecutableTarget)
     bool Ok;
   };
   const TCase cases[] = {
-    {"", "", false},
-    {"Gain", folder + "/missing", false},
-    {"Gain", plain, false},
-    {"Gain", folder, false},
-    {"", "/usr/bin/mp3gain", false},
-    {"Gain", "/usr/bin/mp3gain", true},
+      {"", "", false},         {"Gain", folder + "/missing", false}, {"Gain", plain, false},
+      {"Gain", folder, false}, {"", "/usr/bin/mp3gain", false},      {"Gain", "/usr/bin/mp3gain", true},
   };
   for (const TCase &c : cases) {
     SCOPED_TRACE((c.Description + " | " + c.Target).toStdString());
@@ -64,8 +60,12 @@ TEST(AppLinkDialogTest, TemplatesFillTheFieldsOnlyWhenAProgramWasChosen)
   EXPECT_EQ(dialog.ParametersEdit()->text(), "--typed");
 
   answer = "/usr/bin/mp3gain";
-  const char *const parameters[] = {"-r -c %files%", "-a -c %files%", "-a -s %files%", "\"%files%\"",
-                                    "\"%directory%/%filename%\"", "\"%directory%/%filename%\""};
+  const char *const parameters[] = {"-r -c %files%",
+                                    "-a -c %files%",
+                                    "-a -s %files%",
+                                    "\"%files%\"",
+                                    "\"%directory%/%filename%\"",
+                                    "\"%directory%/%filename%\""};
   for (int i = 0; i < 6; ++i) {
     SCOPED_TRACE(i);
     dialog.ApplyTemplate(i);

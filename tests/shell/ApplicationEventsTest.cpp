@@ -285,7 +285,8 @@ TEST_F(ApplicationEventsTest, ViewRequestsBringTheirPageToTheFront)
 
 TEST_F(ApplicationEventsTest, AutoPlayRequestsPlayAFoldersMusicAndRipFromTheNamedDrive)
 {
-  const QStringList files = makeFiles(Scratch + "/disc", {"b/02 Second.flac", "a/01 First.mp3", "cover.jpg", "notes.txt"});
+  const QStringList files =
+      makeFiles(Scratch + "/disc", {"b/02 Second.flac", "a/01 First.mp3", "cover.jpg", "notes.txt"});
   run([&](TLumoraMainForm &, TRecordingPlayer &Player) {
     fire(4, Scratch + "/disc");
     EXPECT_EQ(queueFiles(), QStringList({files[1], files[0]})) << "only the audio files, in name order";
@@ -405,10 +406,10 @@ TEST_F(ApplicationEventsTest, TheVolumeStepsStopAtTheEndsAndTheTraysTellThePanel
       const char *Action;
       int From, To;
     } cases[] = {
-      {"VolumeUpAction", 250, 255},     {"VolumeUpAction", 100, 108},     {"VolumeDownAction", 8, 0},
-      {"VolumeDownAction", 9, 1},       {"TrayVolumeUpAction", 230, 255}, {"TrayVolumeUpAction", 231, 255},
-      {"TrayVolumeUpAction", 100, 125}, {"TrayVolumeDownAction", 24, 0},  {"TrayVolumeDownAction", 25, 0},
-      {"TrayVolumeDownAction", 100, 75},
+        {"VolumeUpAction", 250, 255},      {"VolumeUpAction", 100, 108},     {"VolumeDownAction", 8, 0},
+        {"VolumeDownAction", 9, 1},        {"TrayVolumeUpAction", 230, 255}, {"TrayVolumeUpAction", 231, 255},
+        {"TrayVolumeUpAction", 100, 125},  {"TrayVolumeDownAction", 24, 0},  {"TrayVolumeDownAction", 25, 0},
+        {"TrayVolumeDownAction", 100, 75},
     };
     for (const auto &c : cases) {
       Player.Volume = c.From;
@@ -478,7 +479,8 @@ TEST_F(ApplicationEventsTest, TheApplyJobsHintSaysWhatRunsFirstAndIsRenewedWhile
     QHelpEvent hint(QEvent::ToolTip, inside, button->mapToGlobal(inside));
     QApplication::sendEvent(button, &hint);
     EXPECT_EQ(QToolTip::text(), "No pending jobs");
-    GetPendingJobList().AddJob(pjkUpdatePCNT, Scratch + "/a.mp3", QString(), QString(), QString(), -1, 22, "{1}", 0, -1);
+    GetPendingJobList().AddJob(pjkUpdatePCNT, Scratch + "/a.mp3", QString(), QString(), QString(), -1, 22, "{1}", 0,
+                               -1);
     const QString first = GetPendingJobList().GetDescription();
     ASSERT_NE(first, "No pending jobs");
     EXPECT_TRUE(WaitUntil([&] { return QToolTip::text() == first; }, 3000)) << QToolTip::text().toStdString();
@@ -514,4 +516,3 @@ TEST_F(ApplicationEventsTest, LongOperationsShowOnTheInformationBarAndTheProgres
 }
 
 } // namespace applicationeventstest
-

@@ -56,7 +56,8 @@ TEST(ArtistBrowserEndToEnd, TheArtistsShowAsTilesThatOpenIntoGroupsAndFillTheTra
   ASSERT_TRUE(QFileInfo::exists(collection)) << collection.toStdString();
   const QString scratch = MakeTempDir("artist-e2e");
   const QString root = scratch + "/music";
-  MakeAlbumFiles(root, {{"Coral Reef", "Deep Blue Sea", 3}, {"Coral Reef", "Shallows", 2}, {"Nova & Sky", "Album 2", 2}});
+  MakeAlbumFiles(root,
+                 {{"Coral Reef", "Deep Blue Sea", 3}, {"Coral Reef", "Shallows", 2}, {"Nova & Sky", "Album 2", 2}});
   AddToCollection(collection, root, scratch, 7);
 
   Start([&](TLumoraMainForm &Form) {
@@ -117,7 +118,8 @@ TEST(ArtistBrowserEndToEnd, TheArtistsShowAsTilesThatOpenIntoGroupsAndFillTheTra
     picture.fill(QColor(0x20, 0x80, 0xB0));
     const QString pictureFile = scratch + "/coral.png";
     ASSERT_TRUE(picture.save(pictureFile));
-    ASSERT_EQ(artists.SetArtistPictureFromFile(pictureFile, artists.Artist(0)->ArtistID, nullptr, true), TArtistViewDataModule::prStored);
+    ASSERT_EQ(artists.SetArtistPictureFromFile(pictureFile, artists.Artist(0)->ArtistID, nullptr, true),
+              TArtistViewDataModule::prStored);
     browser->SelectNone();
     const auto showPictures = [&] {
       for (int i = 0; i < 100; ++i) {
@@ -132,9 +134,9 @@ TEST(ArtistBrowserEndToEnd, TheArtistsShowAsTilesThatOpenIntoGroupsAndFillTheTra
     ASSERT_TRUE(artists.Cache().Find(artists.Artist(0)->ArtistID));
     Form.grab().save(BinaryDir() + "/artist-browser-96.png");
     TArtistTilePictures pictures = TArtistTilePictures::Load(96);
-    TArtistBrowserHelper::DrawArtistHint(*artists.Artist(0), artists.LoadArtistPictureImage(artists.Artist(0)->ArtistID), pictures, false, false,
-                                         false)
-      .save(BinaryDir() + "/artist-hint.png");
+    TArtistBrowserHelper::DrawArtistHint(
+        *artists.Artist(0), artists.LoadArtistPictureImage(artists.Artist(0)->ArtistID), pictures, false, false, false)
+        .save(BinaryDir() + "/artist-hint.png");
 
     browser->SetTileSize(64);
     showPictures();
@@ -161,9 +163,13 @@ TEST(ArtistBrowserEndToEnd, TheArtistsShowAsTilesThatOpenIntoGroupsAndFillTheTra
     ASSERT_TRUE(large.save(scratch + "/nova.png"));
     management.SetArtistPicture("Nova & Sky", scratch + "/nova.png");
     QImage stored;
-    ASSERT_TRUE(stored.loadFromData(QByteArray::fromHex(Sqlite(collection, "SELECT hex(ArtistPicture) FROM tblArtists WHERE ArtistName = 'Nova & Sky'").toLatin1()), "JPEG"));
+    ASSERT_TRUE(stored.loadFromData(
+        QByteArray::fromHex(
+            Sqlite(collection, "SELECT hex(ArtistPicture) FROM tblArtists WHERE ArtistName = 'Nova & Sky'").toLatin1()),
+        "JPEG"));
     EXPECT_EQ(stored.size(), QSize(128, 128));
-    EXPECT_EQ(Sqlite(collection, "SELECT HasPicture FROM tblArtists WHERE ArtistName = 'Nova & Sky'").toStdString(), "1");
+    EXPECT_EQ(Sqlite(collection, "SELECT HasPicture FROM tblArtists WHERE ArtistName = 'Nova & Sky'").toStdString(),
+              "1");
     const QString kept = Sqlite(collection, "SELECT ArtistPicturePath FROM tblArtists WHERE ArtistName = 'Nova & Sky'");
     EXPECT_TRUE(QFileInfo::exists(kept)) << kept.toStdString();
     EXPECT_FALSE(QFileInfo::exists(scratch + "/nova.png")) << "moved into the artist pictures";
@@ -192,7 +198,8 @@ TEST(ArtistBrowserEndToEnd, TheArtistsShowAsTilesThatOpenIntoGroupsAndFillTheTra
     });
     edit->trigger();
     EXPECT_TRUE(edited);
-    EXPECT_EQ(Sqlite(collection, "SELECT CountryName, Formed FROM tblArtists JOIN tblCountries USING (Country_ID) WHERE ArtistName = 'Coral Reef'"),
+    EXPECT_EQ(Sqlite(collection, "SELECT CountryName, Formed FROM tblArtists JOIN tblCountries USING (Country_ID) "
+                                 "WHERE ArtistName = 'Coral Reef'"),
               "New Zealand|1987");
     EXPECT_EQ(artists.Artist(artists.IndexOfArtistName("Coral Reef"))->CountryName.toStdString(), "New Zealand");
     Form.grab().save(BinaryDir() + "/artist-browser-edited.png");
@@ -321,8 +328,9 @@ TEST(ArtistBrowserEndToEnd, ThePopupMenuEnqueuesPlaysAndChangesPicturesOfTheArti
     // A picture added through the menu is stored and drawn in the tile.
     browser->ServicesForTests().AskPictureFile = [&] { return picture; };
     MenuEntry(menu, "Add/Update Picture")->trigger();
-    EXPECT_EQ(Sqlite(collection, "SELECT HasPicture, ArtistPicturePath FROM tblArtists WHERE ArtistName = 'Nova & Sky'"),
-              "1|" + picture);
+    EXPECT_EQ(
+        Sqlite(collection, "SELECT HasPicture, ArtistPicturePath FROM tblArtists WHERE ArtistName = 'Nova & Sky'"),
+        "1|" + picture);
     // The tile asks for its thumbnail when it is painted; the load runs in the background.
     tree->viewport()->repaint();
     QElapsedTimer clock;
@@ -369,7 +377,8 @@ TEST(ArtistBrowserEndToEnd, ThePopupMenuEnqueuesPlaysAndChangesPicturesOfTheArti
     ASSERT_TRUE(menu.isVisible());
     MenuEntry(menu, "Remove Picture")->trigger();
     menu.hide();
-    EXPECT_EQ(Sqlite(collection, "SELECT coalesce(HasPicture, 'none') FROM tblArtists WHERE ArtistName = 'Nova & Sky'"), "none");
+    EXPECT_EQ(Sqlite(collection, "SELECT coalesce(HasPicture, 'none') FROM tblArtists WHERE ArtistName = 'Nova & Sky'"),
+              "none");
     ASSERT_TRUE(MenuEntry(menu, "Edit Tags..."));
     EXPECT_TRUE(MenuEntry(menu, "Analyze MP3 Files..."));
   });

@@ -54,7 +54,8 @@ TEST(ArtistEditorEndToEnd, TheEditedArtistIsShownOnItsPageAndWrittenIntoItsFiles
       timer.start();
       const auto shown = [&] {
         return pages->ActivePage().PageKind() == 1 && pages->ActivePage().Value() == Value && !pages->Rendering() &&
-               !pages->WebView()->IsLoading() && pages->WebView()->RunScript("document.body.innerText").toString().contains(Text);
+               !pages->WebView()->IsLoading() &&
+               pages->WebView()->RunScript("document.body.innerText").toString().contains(Text);
       };
       while (!shown() && timer.elapsed() < 30000)
         lumora::test::AwaitEvents();
@@ -109,16 +110,19 @@ TEST(ArtistEditorEndToEnd, TheEditedArtistIsShownOnItsPageAndWrittenIntoItsFiles
 
     // The page is made again and shows the biography; its link leads to the other artist.
     ASSERT_TRUE(waitForPage("Aster Vale", "plays ambient music"))
-      << pages->WebView()->RunScript("document.body.innerText").toString().left(800).toStdString();
+        << pages->WebView()->RunScript("document.body.innerText").toString().left(800).toStdString();
     ShootWindow(Form, "artist-editor-e2e-page.png", 800);
     EXPECT_EQ(Sqlite(collection, "SELECT HasBiography, ArtistURL FROM tblArtists WHERE ArtistName = 'Aster Vale'"),
               "1|http://aster.example.org");
     const QString stored = Sqlite(collection, "SELECT Biography FROM tblArtists WHERE ArtistName = 'Aster Vale'");
     EXPECT_TRUE(stored.contains("<b>ambient</b>")) << stored.toStdString();
-    EXPECT_EQ(Sqlite(collection, "SELECT b.ArtistName FROM tblArtistRelations r JOIN tblArtists a ON a.Artist_ID = r.Artist_ID "
-                                 "JOIN tblArtists b ON b.Artist_ID = r.RelatedArtist_ID WHERE a.ArtistName = 'Aster Vale' AND r.RelationType = 1"),
+    EXPECT_EQ(Sqlite(collection,
+                     "SELECT b.ArtistName FROM tblArtistRelations r JOIN tblArtists a ON a.Artist_ID = r.Artist_ID "
+                     "JOIN tblArtists b ON b.Artist_ID = r.RelatedArtist_ID WHERE a.ArtistName = 'Aster Vale' AND "
+                     "r.RelationType = 1"),
               "Birch Owl");
-    pages->WebView()->RunScript("Array.from(document.querySelectorAll('a')).find(a => a.textContent == 'Birch Owl').click()");
+    pages->WebView()->RunScript(
+        "Array.from(document.querySelectorAll('a')).find(a => a.textContent == 'Birch Owl').click()");
     EXPECT_TRUE(waitForPage("Birch Owl", "Birch Owl"));
 
     // The files carry the biography without its formatting and the web page.
@@ -127,12 +131,14 @@ TEST(ArtistEditorEndToEnd, TheEditedArtistIsShownOnItsPageAndWrittenIntoItsFiles
                          {"-c",
                           "import sys\nfrom mutagen.id3 import ID3\nfor f in sys.argv[1:]:\n"
                           "    t = ID3(f)\n"
-                          "    print([c.text[0] for c in t.getall('COMM') if c.desc == 'MusicMatch_Bio'][0], t.getall('WOAR')[0].url)\n",
+                          "    print([c.text[0] for c in t.getall('COMM') if c.desc == 'MusicMatch_Bio'][0], "
+                          "t.getall('WOAR')[0].url)\n",
                           first, second},
                          &out, &err),
               0)
-      << err.toStdString();
-    const QString bio = "Aster Vale plays ambient music with <a href=\"JavaScript: window.external.ShowArtist('Birch Owl');\">Birch Owl</a>. "
+        << err.toStdString();
+    const QString bio = "Aster Vale plays ambient music with <a href=\"JavaScript: window.external.ShowArtist('Birch "
+                        "Owl');\">Birch Owl</a>. "
                         "http://aster.example.org\n";
     EXPECT_EQ(QString::fromUtf8(out), bio + bio);
   });

@@ -22,21 +22,23 @@ TEST(AutoPlayTest, TheDesktopEntriesAreValidAndStartTheProgramForTheirRequest)
     const char *Switch;
     const char *Types;
   } entries[] = {
-    {"lumorastudio-autoplay-play.desktop", "--autoplay-play %u", "x-content/audio-cdda;x-content/audio-player;"},
-    {"lumorastudio-autoplay-add.desktop", "--autoplay-add %u", "x-content/audio-player;"},
-    {"lumorastudio-autoplay-rip.desktop", "--autoplay-rip %u", "x-content/audio-cdda;"},
+      {"lumorastudio-autoplay-play.desktop", "--autoplay-play %u", "x-content/audio-cdda;x-content/audio-player;"},
+      {"lumorastudio-autoplay-add.desktop", "--autoplay-add %u", "x-content/audio-player;"},
+      {"lumorastudio-autoplay-rip.desktop", "--autoplay-rip %u", "x-content/audio-cdda;"},
   };
   for (const auto &entry : entries) {
     const QString file = SourceDir() + "/resources/autoplay/" + entry.File;
     QByteArray out, err;
-    EXPECT_EQ(RunProgram("desktop-file-validate", {file}, &out, &err), 0) << entry.File << out.constData() << err.constData();
+    EXPECT_EQ(RunProgram("desktop-file-validate", {file}, &out, &err), 0)
+        << entry.File << out.constData() << err.constData();
     const QString text = QString::fromUtf8(ReadFile(file));
     EXPECT_TRUE(text.contains(QStringLiteral("Exec=lumorastudio ") + entry.Switch)) << entry.File;
     EXPECT_TRUE(text.contains(QStringLiteral("MimeType=") + entry.Types)) << entry.File;
   }
   QString kind;
   QStringList names;
-  EXPECT_TRUE(ParseAutoPlayArguments({"lumorastudio", "-no_splash_fade", "--autoplay-add", "/media/a", "/media/b"}, kind, names));
+  EXPECT_TRUE(ParseAutoPlayArguments({"lumorastudio", "-no_splash_fade", "--autoplay-add", "/media/a", "/media/b"},
+                                     kind, names));
   EXPECT_EQ(kind, "add");
   EXPECT_EQ(names, QStringList({"/media/a", "/media/b"}));
   EXPECT_TRUE(ParseAutoPlayArguments({"lumorastudio", "--AutoPlay-Rip", "/dev/sr0", "--other"}, kind, names));
@@ -62,13 +64,13 @@ TEST(AutoPlayTest, ARequestReachesAReadyWindowAtOnceAndAStartingOneThroughTheSes
       int Event; // 0: none
       const char *Stored;
     } cases[] = {
-      {"play", {"/media/disc", "/media/other"}, true, 4, ""},
-      {"add", {"file:///media/player%20one"}, true, 5, ""},
-      {"rip", {"/dev/sr0"}, true, 6, ""},
-      {"add", {}, true, 0, ""},
-      {"add", {"  "}, false, 0, ""},
-      {"format", {"/media/disc"}, true, 0, ""},
-      {"play", {"/media/a", "/media/b"}, false, 0, "/media/a\n/media/b"},
+        {"play", {"/media/disc", "/media/other"}, true, 4, ""},
+        {"add", {"file:///media/player%20one"}, true, 5, ""},
+        {"rip", {"/dev/sr0"}, true, 6, ""},
+        {"add", {}, true, 0, ""},
+        {"add", {"  "}, false, 0, ""},
+        {"format", {"/media/disc"}, true, 0, ""},
+        {"play", {"/media/a", "/media/b"}, false, 0, "/media/a\n/media/b"},
     };
     for (const auto &c : cases) {
       events.Events.clear();
@@ -101,22 +103,22 @@ TEST(AutoPlayTest, AStartForARipRequestReplaysItOnceInsteadOfTheStartWindows)
   InstallShellServices();
   InstallProgram();
   Start(
-    [](TLumoraMainForm &Form) {
-      TLumoraSession &session = *TLumoraSession::GetSession();
-      EXPECT_TRUE(session.RipAudioCDRequest());
-      EXPECT_EQ(session.StartupFileList(), "/media/cd");
-      int windows = 0;
-      TLumoraMainForm::SetStartupWindows({[&] { ++windows; }, [&] { ++windows; }, [&] { ++windows; }});
-      TRecording<TLumoraApplicationEventManager> events;
-      Form.QuickGuideTimerTimer();
-      ASSERT_TRUE(events.Find(6));
-      EXPECT_EQ(events.Find(6)->Value.toString(), "/media/cd");
-      EXPECT_EQ(session.RipAudioCDPath(), "/media/cd");
-      EXPECT_EQ(windows, 0) << "no tips, update check or wizard";
-      EXPECT_FALSE(session.RipAudioCDRequest());
-      TLumoraMainForm::SetStartupWindows({[] {}, [] {}, [] {}});
-    },
-    {}, {"lumorastudio", "--autoplay-rip", "/media/cd"});
+      [](TLumoraMainForm &Form) {
+        TLumoraSession &session = *TLumoraSession::GetSession();
+        EXPECT_TRUE(session.RipAudioCDRequest());
+        EXPECT_EQ(session.StartupFileList(), "/media/cd");
+        int windows = 0;
+        TLumoraMainForm::SetStartupWindows({[&] { ++windows; }, [&] { ++windows; }, [&] { ++windows; }});
+        TRecording<TLumoraApplicationEventManager> events;
+        Form.QuickGuideTimerTimer();
+        ASSERT_TRUE(events.Find(6));
+        EXPECT_EQ(events.Find(6)->Value.toString(), "/media/cd");
+        EXPECT_EQ(session.RipAudioCDPath(), "/media/cd");
+        EXPECT_EQ(windows, 0) << "no tips, update check or wizard";
+        EXPECT_FALSE(session.RipAudioCDRequest());
+        TLumoraMainForm::SetStartupWindows({[] {}, [] {}, [] {}});
+      },
+      {}, {"lumorastudio", "--autoplay-rip", "/media/cd"});
 }
 
 TEST(AutoPlayTest, ASecondCopyStartedToAddAFolderHandsItToTheRunningCopy)

@@ -38,21 +38,24 @@ TEST(AutoTrackNumberingEndToEnd, TheSelectedTracksAreNumberedFromTheGivenStartWi
     QCoreApplication::processEvents();
     QAction *numbering = Form.ActionDataModule()->FindAction("AutoTrackAction");
     ASSERT_TRUE(numbering && numbering->isEnabled());
-    const bool opened = OnModal<TAutoTrackNumberForm>([&] { numbering->trigger(); }, [&](TAutoTrackNumberForm &Dialog) {
-      Dialog.InitialTrackEdit()->SetValue(5);
-      Dialog.IncludeTotalCheckBox()->setChecked(true);
-      Dialog.grab().save(BinaryDir() + "/auto-track-numbering.png");
-      Dialog.OKButton()->click();
-    });
+    const bool opened = OnModal<TAutoTrackNumberForm>([&] { numbering->trigger(); },
+                                                      [&](TAutoTrackNumberForm &Dialog) {
+                                                        Dialog.InitialTrackEdit()->SetValue(5);
+                                                        Dialog.IncludeTotalCheckBox()->setChecked(true);
+                                                        Dialog.grab().save(BinaryDir() + "/auto-track-numbering.png");
+                                                        Dialog.OKButton()->click();
+                                                      });
     ASSERT_TRUE(opened) << "Auto Track Numbering... opened no window";
   });
 
   QByteArray out, err;
-  const QString script = "import sys, glob\nfrom mutagen.id3 import ID3\n"
-                         "print(' '.join(str(ID3(f)['TRCK']) for f in sorted(glob.glob(sys.argv[1] + '/**/*.mp3', recursive=True))))";
+  const QString script =
+      "import sys, glob\nfrom mutagen.id3 import ID3\n"
+      "print(' '.join(str(ID3(f)['TRCK']) for f in sorted(glob.glob(sys.argv[1] + '/**/*.mp3', recursive=True))))";
   ASSERT_EQ(RunProgram("/usr/bin/python3", {"-c", script, root}, &out, &err), 0) << err.toStdString();
   EXPECT_EQ(QString::fromUtf8(out).trimmed(), "5/3 6/3 7/3");
-  EXPECT_EQ(Sqlite(collection, "SELECT GROUP_CONCAT(current_track, ' ') FROM (SELECT current_track FROM tblDetail WHERE artist = 'Tala Moss' ORDER BY current_track)"),
+  EXPECT_EQ(Sqlite(collection, "SELECT GROUP_CONCAT(current_track, ' ') FROM (SELECT current_track FROM tblDetail "
+                               "WHERE artist = 'Tala Moss' ORDER BY current_track)"),
             "5 6 7");
 }
 

@@ -45,12 +45,12 @@ struct TCall
 TCall call(const QString &Method, const QStringList &Arguments = {}, int TimeoutMs = 15000)
 {
   QString error;
-  const TRemoteRun run = RunServing(
-    "gdbus",
-    QStringList{"call", "--session", "--dest", TLumoraController::kServiceName, "--object-path",
-                TLumoraController::kObjectPath, "--method", "com.tessolvane.Lumorastudio.ILumoraController." + Method} +
-      Arguments,
-    TimeoutMs, &error);
+  const TRemoteRun run = RunServing("gdbus",
+                                    QStringList{"call", "--session", "--dest", TLumoraController::kServiceName,
+                                                "--object-path", TLumoraController::kObjectPath, "--method",
+                                                "com.tessolvane.Lumorastudio.ILumoraController." + Method} +
+                                        Arguments,
+                                    TimeoutMs, &error);
   return {run.ExitCode, run.Output.trimmed(), error};
 }
 
@@ -61,7 +61,8 @@ struct TSequence : ILumoraEventListener
   QString GetListenerName() const override { return FName; }
   void HandleLumoraEvent(quint8 Code, const QVariant &Value, TLumoraEventObject *) override
   {
-    (*Events) << QStringLiteral("%1:%2").arg(FName).arg(Code) + (Value.typeId() == QMetaType::QString ? " " + Value.toString() : QString());
+    (*Events) << QStringLiteral("%1:%2").arg(FName).arg(Code) +
+                     (Value.typeId() == QMetaType::QString ? " " + Value.toString() : QString());
   }
   QString FName;
   QStringList *Events = nullptr;
@@ -104,13 +105,14 @@ TEST(AutomationTest, ClientsOnTheSessionBusDriveTheRunningProgram)
   Start([&](TLumoraMainForm &Form) {
     ASSERT_TRUE(Form.Controller());
     // This process may have met another session bus before; the object goes on the test's own.
-    ASSERT_TRUE(Form.Controller()->Register(QDBusConnection::connectToBus(QString::fromUtf8(bus.Address), "automation-test")));
+    ASSERT_TRUE(
+        Form.Controller()->Register(QDBusConnection::connectToBus(QString::fromUtf8(bus.Address), "automation-test")));
     // The interface as the bus describes it: the 48 methods of the interface file, in its order.
-    const TRemoteRun introspection = RunServing("gdbus", {"introspect", "--session", "--xml", "--dest",
-                                                          TLumoraController::kServiceName, "--object-path",
-                                                          TLumoraController::kObjectPath});
+    const TRemoteRun introspection =
+        RunServing("gdbus", {"introspect", "--session", "--xml", "--dest", TLumoraController::kServiceName,
+                             "--object-path", TLumoraController::kObjectPath});
     const QString declared =
-      QString::fromUtf8(ReadFile(SourceDir() + "/resources/dbus/com.tessolvane.Lumorastudio.ILumoraController.xml"));
+        QString::fromUtf8(ReadFile(SourceDir() + "/resources/dbus/com.tessolvane.Lumorastudio.ILumoraController.xml"));
     EXPECT_EQ(methodsOf(declared).size(), 48);
     EXPECT_TRUE(methodsOf(introspection.Output) == methodsOf(declared)) << introspection.Output.toStdString();
 
@@ -163,7 +165,8 @@ TEST(AutomationTest, ClientsOnTheSessionBusDriveTheRunningProgram)
       WriteFile(scratch + "/song.flac", "fLaC");
       const TCall analyzed = call("AnalyzeFile", {scratch + "/song.flac"});
       EXPECT_NE(analyzed.ExitCode, 0);
-      EXPECT_TRUE(analyzed.Error.contains("The MP3 Analyzer can only analyze MP3 files.")) << analyzed.Error.toStdString();
+      EXPECT_TRUE(analyzed.Error.contains("The MP3 Analyzer can only analyze MP3 files."))
+          << analyzed.Error.toStdString();
       EXPECT_EQ(messages.Asked().size(), 1);
     }
 
@@ -204,7 +207,8 @@ TEST(AutomationTest, TheArtistEditorOpensOnThePageACallerNamesAndAFailureIsTheCa
   TToolLauncherActions::SetToolWindows(windows);
 
   Start([&](TLumoraMainForm &Form) {
-    ASSERT_TRUE(Form.Controller()->Register(QDBusConnection::connectToBus(QString::fromUtf8(bus.Address), "automation-editors")));
+    ASSERT_TRUE(Form.Controller()->Register(
+        QDBusConnection::connectToBus(QString::fromUtf8(bus.Address), "automation-editors")));
     call("EditRelations", {"Ann Arbor"});
     call("EditBiography", {"Ann Arbor"});
     EXPECT_EQ(artistEditor, QStringList({"Ann Arbor page 1", "Ann Arbor page 0"}));
@@ -236,7 +240,8 @@ TEST(AutomationTest, ExamineTagsAndEditFileOpenTheirWindowsOnAnAudioFileOnly)
   WriteFile(scratch + "/notes.mp3.txt", "x");
 
   Start([&](TLumoraMainForm &Form) {
-    ASSERT_TRUE(Form.Controller()->Register(QDBusConnection::connectToBus(QString::fromUtf8(bus.Address), "automation-files")));
+    ASSERT_TRUE(
+        Form.Controller()->Register(QDBusConnection::connectToBus(QString::fromUtf8(bus.Address), "automation-files")));
     // The windows open after the answer, as dialogs: each is seen, pictured and cancelled.
     QStringList shown;
     QTimer closer;
@@ -258,7 +263,8 @@ TEST(AutomationTest, ExamineTagsAndEditFileOpenTheirWindowsOnAnAudioFileOnly)
       // (Its context ends with this call, and a call still queued with it.)
       bool passed = false;
       QObject context;
-      QMetaObject::invokeMethod(&context, [&passed] { passed = true; }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          &context, [&passed] { passed = true; }, Qt::QueuedConnection);
       QElapsedTimer waited;
       waited.start();
       while (shown.isEmpty() && !passed && waited.elapsed() < 3000)
@@ -283,7 +289,8 @@ TEST(AutomationTest, AnArgumentThatNamesNothingIsTheCallsErrorAndOpensNoWindow)
   TPrivateSessionBus bus;
   ASSERT_FALSE(bus.Address.isEmpty()) << "dbus-daemon did not start";
   const QString collection = StartedCollection();
-  const QString track = AddOneTrack(collection, "automation-refusals", "Tide/1.mp3", {"Ann Arbor", "Tide", "Harbour", "1"});
+  const QString track =
+      AddOneTrack(collection, "automation-refusals", "Tide/1.mp3", {"Ann Arbor", "Tide", "Harbour", "1"});
   const QString stranger = MakeTempDir("automation-stranger") + "/not-added.mp3";
   WriteFile(stranger, "ID3");
   const QString album = Sqlite(collection, "SELECT album_id FROM tblDetail");
@@ -291,7 +298,8 @@ TEST(AutomationTest, AnArgumentThatNamesNothingIsTheCallsErrorAndOpensNoWindow)
   ASSERT_FALSE(album.isEmpty());
 
   Start([&](TLumoraMainForm &Form) {
-    ASSERT_TRUE(Form.Controller()->Register(QDBusConnection::connectToBus(QString::fromUtf8(bus.Address), "automation-refusals")));
+    ASSERT_TRUE(Form.Controller()->Register(
+        QDBusConnection::connectToBus(QString::fromUtf8(bus.Address), "automation-refusals")));
     TActionDataModule &actions = *Form.ActionDataModule();
     QStringList ran;
     for (const char *action : {"MIBEditAlbumReviewAction", "TagEditorMIBAction", "FileListTaggerMIBAction",
@@ -307,37 +315,38 @@ TEST(AutomationTest, AnArgumentThatNamesNothingIsTheCallsErrorAndOpensNoWindow)
       QStringList Arguments;
       QString Says;
     } refused[] = {
-      {"EnqueueFile", {"relative.flac"}, "\"relative.flac\" is not the full name of a file."},
-      {"EnqueueFile", {stranger}, "is not in the music database."},
-      {"EnqueueNext", {track + ".missing"}, "is not there."},
-      {"PlayFile", {"http://example.com/a.mp3"}, "is not the full name of a file."},
-      {"PlayFileFromOffset", {"--", track, "-5"}, "-5 is not a position in seconds."},
-      {"PlayFileFromOffset", {"a.mp3", "5"}, "is not the full name of a file."},
-      {"PlaySubtrack", {"2", "a.mp3"}, "is not the full name of a file."},
-      {"EditAlbumReview", {"2147483647"}, "There is no album with the id 2147483647."},
-      {"EditAlbumTagsTE", {"--", "-1"}, "There is no album with the id -1."},
-      {"EditAlbumTagsTESM", {"99999"}, "There is no album with the id 99999."},
-      {"EditGenreStyleDefinition", {"77777"}, "There is no genre style or category with the id 77777."},
-      {"EditGenreCategoryDefinition", {"x"}, "\"x\" is not an id."},
-      {"EditArtistInfo", {"424242"}, "There is no artist with the id 424242."},
-      {"ExploreAlbumFolder", {"424242"}, "There is no album with the id 424242."},
-      {"ExploreSourcePath", {"music/Tide"}, "is not the full name of a folder or file that is there."},
-      {"ShowAlbumLink", {"424242"}, "There is no album with the id 424242."},
-      {"ShowTrack", {"424242"}, "There is no track with the id 424242."},
-      {"ShowGenreCategory", {"424242"}, "There is no genre style or category with the id 424242."},
-      {"PlayAlbum", {"424242"}, "There is no album with the id 424242."},
-      {"PlayItem", {"--", "-1"}, "There is no track with the id -1."},
-      {"PlaySubtrackItem", {"1", "424242"}, "There is no track with the id 424242."},
-      {"EnqueueAlbum", {"424242"}, "There is no album with the id 424242."},
-      {"EnqueueAlbumNext", {"abc"}, "\"abc\" is not an id."},
-      {"SetCollapsedState", {"../Player Type", "1"}, "is not a section of the pages."},
-      {"SetCollapsedState", {"albkey", "7"}, "7 is not a section state (0 or 1)."},
-      {"AnalyzeFile", {"song.mp3"}, "is not the full name of a file."},
+        {"EnqueueFile", {"relative.flac"}, "\"relative.flac\" is not the full name of a file."},
+        {"EnqueueFile", {stranger}, "is not in the music database."},
+        {"EnqueueNext", {track + ".missing"}, "is not there."},
+        {"PlayFile", {"http://example.com/a.mp3"}, "is not the full name of a file."},
+        {"PlayFileFromOffset", {"--", track, "-5"}, "-5 is not a position in seconds."},
+        {"PlayFileFromOffset", {"a.mp3", "5"}, "is not the full name of a file."},
+        {"PlaySubtrack", {"2", "a.mp3"}, "is not the full name of a file."},
+        {"EditAlbumReview", {"2147483647"}, "There is no album with the id 2147483647."},
+        {"EditAlbumTagsTE", {"--", "-1"}, "There is no album with the id -1."},
+        {"EditAlbumTagsTESM", {"99999"}, "There is no album with the id 99999."},
+        {"EditGenreStyleDefinition", {"77777"}, "There is no genre style or category with the id 77777."},
+        {"EditGenreCategoryDefinition", {"x"}, "\"x\" is not an id."},
+        {"EditArtistInfo", {"424242"}, "There is no artist with the id 424242."},
+        {"ExploreAlbumFolder", {"424242"}, "There is no album with the id 424242."},
+        {"ExploreSourcePath", {"music/Tide"}, "is not the full name of a folder or file that is there."},
+        {"ShowAlbumLink", {"424242"}, "There is no album with the id 424242."},
+        {"ShowTrack", {"424242"}, "There is no track with the id 424242."},
+        {"ShowGenreCategory", {"424242"}, "There is no genre style or category with the id 424242."},
+        {"PlayAlbum", {"424242"}, "There is no album with the id 424242."},
+        {"PlayItem", {"--", "-1"}, "There is no track with the id -1."},
+        {"PlaySubtrackItem", {"1", "424242"}, "There is no track with the id 424242."},
+        {"EnqueueAlbum", {"424242"}, "There is no album with the id 424242."},
+        {"EnqueueAlbumNext", {"abc"}, "\"abc\" is not an id."},
+        {"SetCollapsedState", {"../Player Type", "1"}, "is not a section of the pages."},
+        {"SetCollapsedState", {"albkey", "7"}, "7 is not a section state (0 or 1)."},
+        {"AnalyzeFile", {"song.mp3"}, "is not the full name of a file."},
     };
     for (const auto &c : refused) {
       const TCall answer = call(c.Method, c.Arguments);
       EXPECT_NE(answer.ExitCode, 0) << c.Method;
-      EXPECT_TRUE(answer.Error.contains("org.freedesktop.DBus.Error.InvalidArgs")) << c.Method << ": " << answer.Error.toStdString();
+      EXPECT_TRUE(answer.Error.contains("org.freedesktop.DBus.Error.InvalidArgs"))
+          << c.Method << ": " << answer.Error.toStdString();
       EXPECT_TRUE(answer.Error.contains(c.Says)) << c.Method << ": " << answer.Error.toStdString();
       EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << c.Method;
     }
@@ -346,7 +355,7 @@ TEST(AutomationTest, AnArgumentThatNamesNothingIsTheCallsErrorAndOpensNoWindow)
     EXPECT_EQ(GetPLSDataModule()->GetNowPlayingList().GetCount(), queued);
     const QStringList journal = JournalTexts();
     EXPECT_TRUE(journal.contains("Automation EditAlbumReview refused: There is no album with the id 2147483647."))
-      << journal.join("\n").toStdString();
+        << journal.join("\n").toStdString();
 
     // The same methods go on with what is there.
     EXPECT_EQ(call("EditAlbumReview", {album}).ExitCode, 0);
@@ -363,11 +372,13 @@ TEST(AutomationTest, CallingTheServiceNameStartsTheProgram)
   const QString services = MakeTempDir("bus-services");
   WriteFile(services + "/com.tessolvane.Lumorastudio.service",
             ("[D-BUS Service]\nName=com.tessolvane.Lumorastudio\nExec=" +
-             LumoraRegistration::ExecProgramWord(BinaryDir() + "/bin/lumorastudio", LumoraRegistration::TExecFileKind::DBusService) +
+             LumoraRegistration::ExecProgramWord(BinaryDir() + "/bin/lumorastudio",
+                                                 LumoraRegistration::TExecFileKind::DBusService) +
              " -NO_SPLASH_FADE\n")
-              .toUtf8());
+                .toUtf8());
   // The installed file names the same service.
-  const QString installed = QString::fromUtf8(ReadFile(SourceDir() + "/resources/dbus/com.tessolvane.Lumorastudio.service"));
+  const QString installed =
+      QString::fromUtf8(ReadFile(SourceDir() + "/resources/dbus/com.tessolvane.Lumorastudio.service"));
   EXPECT_TRUE(installed.contains("Name=com.tessolvane.Lumorastudio\n"));
   EXPECT_TRUE(installed.contains("Exec="));
   qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -380,8 +391,9 @@ TEST(AutomationTest, CallingTheServiceNameStartsTheProgram)
   EXPECT_EQ(answer.Output, "('<xml><result><item name=\"none\"/></result></xml>',)");
   // The started program ends with the bus.
   QByteArray pid;
-  RunProgram("gdbus", {"call", "--session", "--dest", "org.freedesktop.DBus", "--object-path", "/org/freedesktop/DBus",
-                       "--method", "org.freedesktop.DBus.GetConnectionUnixProcessID", TLumoraController::kServiceName},
+  RunProgram("gdbus",
+             {"call", "--session", "--dest", "org.freedesktop.DBus", "--object-path", "/org/freedesktop/DBus",
+              "--method", "org.freedesktop.DBus.GetConnectionUnixProcessID", TLumoraController::kServiceName},
              &pid);
   static const QRegularExpression number(QStringLiteral("uint32 (\\d+)"));
   const QRegularExpressionMatch match = number.match(QString::fromUtf8(pid));

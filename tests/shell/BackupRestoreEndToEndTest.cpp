@@ -108,7 +108,8 @@ TEST(BackupRestoreEndToEnd, BackupThenRestoreFromTheWindowBringsBackTheCollectio
     archive = QDir(destination).filePath(made.first());
 
     // The collection and a setting change after the backup.
-    EXPECT_EQ(Sqlite(collection, "INSERT INTO tblDetail (filename) VALUES ('after the backup.mp3'); SELECT changes();"), "1");
+    EXPECT_EQ(Sqlite(collection, "INSERT INTO tblDetail (filename) VALUES ('after the backup.mp3'); SELECT changes();"),
+              "1");
     WritePreference("Backed", "after the backup");
     // The closing work writes the window's placement; after a restore it must write nothing.
     {
@@ -137,9 +138,10 @@ TEST(BackupRestoreEndToEnd, BackupThenRestoreFromTheWindowBringsBackTheCollectio
   EXPECT_EQ(store.GetRecentDatabase(), restored) << shown.join(" | ").toStdString();
   EXPECT_EQ(Sqlite(restored, "SELECT COUNT(*) FROM tblDetail WHERE filename = 'after the backup.mp3'"), "0");
   EXPECT_EQ(Sqlite(restored, "PRAGMA integrity_check"), "ok");
-  EXPECT_EQ(Sqlite(TRegLumora::GetUserDataFolder() + "systemdb2007.dat",
-                   "SELECT database_filename FROM tblDatabases WHERE database_is_active <> 0 AND database_type IS NULL"),
-            QFileInfo(restored).fileName());
+  EXPECT_EQ(
+      Sqlite(TRegLumora::GetUserDataFolder() + "systemdb2007.dat",
+             "SELECT database_filename FROM tblDatabases WHERE database_is_active <> 0 AND database_type IS NULL"),
+      QFileInfo(restored).fileName());
   // The file in use when the restore ran is left as it was.
   EXPECT_EQ(Sqlite(collection, "SELECT COUNT(*) FROM tblDetail WHERE filename = 'after the backup.mp3'"), "1");
 }

@@ -65,20 +65,22 @@ TEST(BrowserSidebars, TheLeastWidthsFollowTheViewItsFilterAndTheTab)
     int Width;
   };
   const TLeft left[] = {
-    {1, true, false, false, 320}, {1, false, true, true, 16},  {2, false, true, false, 320}, {2, true, false, true, 16},
-    {6, false, false, true, 320}, {6, true, true, false, 16},  {3, false, false, false, 240}, {3, true, true, true, 240},
-    {5, true, true, true, 16},    {4, true, true, true, 16},   {0, true, true, true, 16},
+      {1, true, false, false, 320},  {1, false, true, true, 16},   {2, false, true, false, 320},
+      {2, true, false, true, 16},    {6, false, false, true, 320}, {6, true, true, false, 16},
+      {3, false, false, false, 240}, {3, true, true, true, 240},   {5, true, true, true, 16},
+      {4, true, true, true, 16},     {0, true, true, true, 16},
   };
   for (const TLeft &c : left)
     EXPECT_EQ(Sidebars::LeftSidebarMinWidth(c.SubView, c.Album, c.Library, c.Artist), c.Width)
-      << c.SubView << c.Album << c.Library << c.Artist;
+        << c.SubView << c.Album << c.Library << c.Artist;
   struct TRight
   {
     int Tab;
     bool InformationBrowser;
     int Width;
   };
-  for (const TRight &c : {TRight{2, false, 310}, TRight{2, true, 16}, TRight{1, false, 16}, TRight{0, false, 16}, TRight{3, false, 16}})
+  for (const TRight &c :
+       {TRight{2, false, 310}, TRight{2, true, 16}, TRight{1, false, 16}, TRight{0, false, 16}, TRight{3, false, 16}})
     EXPECT_EQ(Sidebars::RightSidebarMinWidth(c.Tab, c.InformationBrowser), c.Width) << c.Tab << c.InformationBrowser;
 }
 

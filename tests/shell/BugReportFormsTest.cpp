@@ -42,7 +42,6 @@ namespace {
 
 using TFields = QList<QPair<QString, QString>>;
 
-
 QStringList names(const TFields &Fields)
 {
   QStringList result;
@@ -59,8 +58,8 @@ QString value(const TFields &Fields, const QString &Name)
   return "<missing>";
 }
 
-const QStringList kFieldOrder{"project_id", "title", "description", "eclass", "emessage", "formclass", "formname",
-                              "l2_ver", "os_ver", "database_type", "callstack", "custom_build_id"};
+const QStringList kFieldOrder{"project_id", "title",  "description", "eclass",        "emessage",  "formclass",
+                              "formname",   "l2_ver", "os_ver",      "database_type", "callstack", "custom_build_id"};
 
 class BugReportFormsTest : public ::testing::Test
 {
@@ -136,13 +135,14 @@ TEST_F(BugReportFormsTest, ADescriptionNeedsMoreThanTwentyCharactersAndEveryOthe
     QString Told;
   };
   const TCase cases[] = {
-    {"20 characters after trimming", server.Address(), "   exactly twenty ch.  ", 0, GetMiscString(314)},
-    {"21 characters, the service refuses", server.Address(), "exactly twenty-one ch", 1, "Report refused: spam filter"},
-    {"a failing status", failing.Address(), "long enough description here", 0,
-     "Unspecified error.\r\n\r\nDetails: The server " + QUrl(failing.Address()).authority() + " answered " +
-       failing.Address() + "/application_report_issue.php with the status 503 (Service Unavailable)."},
-    {"no server", "http://127.0.0.1:9", "long enough description here", 0,
-     "Unspecified error.\r\n\r\nDetails: The request to the server 127.0.0.1:9 failed: Connection refused"},
+      {"20 characters after trimming", server.Address(), "   exactly twenty ch.  ", 0, GetMiscString(314)},
+      {"21 characters, the service refuses", server.Address(), "exactly twenty-one ch", 1,
+       "Report refused: spam filter"},
+      {"a failing status", failing.Address(), "long enough description here", 0,
+       "Unspecified error.\r\n\r\nDetails: The server " + QUrl(failing.Address()).authority() + " answered " +
+           failing.Address() + "/application_report_issue.php with the status 503 (Service Unavailable)."},
+      {"no server", "http://127.0.0.1:9", "long enough description here", 0,
+       "Unspecified error.\r\n\r\nDetails: The request to the server 127.0.0.1:9 failed: Connection refused"},
   };
   for (const TCase &c : cases) {
     SCOPED_TRACE(c.Name);
@@ -175,7 +175,8 @@ TEST_F(BugReportFormsTest, TheExceptionReportSendsTheErrorAndCrossesTheWindowNam
   ASSERT_NE(form, nullptr);
   QPointer<TBugForm> alive(form);
   EXPECT_EQ(form->ErrorClassLabel->text(), "Error class: EAdoError");
-  EXPECT_TRUE(form->SentDetailsMemo->toPlainText().contains("callstack: <callstack-items>")) << "what goes out is shown";
+  EXPECT_TRUE(form->SentDetailsMemo->toPlainText().contains("callstack: <callstack-items>"))
+      << "what goes out is shown";
   const QStringList copies = QDir(folder).entryList({"exception *.txt"}, QDir::Files);
   ASSERT_EQ(copies.size(), 1);
   EXPECT_FALSE(copies.first().contains(':') || copies.first().contains('/'));
@@ -196,8 +197,9 @@ TEST_F(BugReportFormsTest, TheExceptionReportSendsTheErrorAndCrossesTheWindowNam
   EXPECT_EQ(value(fields, "callstack"), "<callstack-items>\r\n</callstack-items>");
   EXPECT_EQ(messages.Asked(), QStringList{GetMiscString(302)});
   const QString copy = QString::fromUtf8(ReadFile(folder + copies.first()));
-  EXPECT_TRUE(copy.startsWith("Title:\r\n\r\nDescription:\r\nIt happened while the lyrics page was open.\r\nError Class:\r\nEAdoError\r\n"))
-    << copy.toStdString();
+  EXPECT_TRUE(copy.startsWith(
+      "Title:\r\n\r\nDescription:\r\nIt happened while the lyrics page was open.\r\nError Class:\r\nEAdoError\r\n"))
+      << copy.toStdString();
 }
 
 TEST_F(BugReportFormsTest, ThroughAProxyWithALoginTheReportCarriesTheProxysCredentials)

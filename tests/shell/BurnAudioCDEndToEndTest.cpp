@@ -56,7 +56,9 @@ TEST(BurnAudioCDEndToEnd, TheWizardErasesTheCDRWAndBurnsTheSelectedTracksOntoThe
   MakeSources(scratch);
   MakeTracks(scratch, {{root + "/Mira Sol/Undertow.mp3", "Mira Sol", "Tides", "Undertow", "1", "2004"},
                        {root + "/Kalle Berg/Morning Ice.flac", "Kalle Berg", "Fjord", "Morning Ice", "2", "2001"}});
-  ASSERT_EQ(RunProgram("sox", {"-n", "-r", "44100", "-c", "2", "-b", "16", root + "/tone.wav", "synth", "1", "sine", "330"}), 0);
+  ASSERT_EQ(
+      RunProgram("sox", {"-n", "-r", "44100", "-c", "2", "-b", "16", root + "/tone.wav", "synth", "1", "sine", "330"}),
+      0);
   AddToCollection(collection, root, scratch, 3, "*.mp3;*.flac;*.wav;");
   // A CD-RW that holds an earlier disc, and a blank CD-R.
   const QString rewritable = scratch + "/rewritable", disc = scratch + "/disc";
@@ -162,8 +164,8 @@ TEST(BurnAudioCDEndToEnd, TheWizardErasesTheCDRWAndBurnsTheSelectedTracksOntoThe
   const QString info = QString::fromUtf8(out);
   EXPECT_TRUE(info.contains("CD-ROM Track List (1 - 3)")) << info.toStdString();
   EXPECT_EQ(info.count(" audio  "), 3) << info.toStdString();
-  for (const char *title : {"\tTITLE: Undertow\n\tPERFORMER: Mira Sol", "\tTITLE: Morning Ice\n\tPERFORMER: Kalle Berg",
-                            "\tTITLE: tone"})
+  for (const char *title :
+       {"\tTITLE: Undertow\n\tPERFORMER: Mira Sol", "\tTITLE: Morning Ice\n\tPERFORMER: Kalle Berg", "\tTITLE: tone"})
     EXPECT_TRUE(info.contains(title)) << title << "\n" << info.toStdString();
   for (int track = 1; track <= 3; ++track)
     EXPECT_TRUE(info.contains(QStringLiteral("CD-TEXT for Track  %1:").arg(track))) << info.toStdString();

@@ -15,15 +15,15 @@ TEST(CallStackTest, AFunctionNameSplitsIntoClassAndProcedure)
     const char *Class;
     const char *Procedure;
   } cases[] = {
-    {"TLumoraMainForm::QuickGuideTimerTimer()", "TLumoraMainForm", "QuickGuideTimerTimer"},
-    {"main", "", "main"},
-    {"void ns::TFoo::Bar<int>(int, std::function<void ()>) const", "ns::TFoo", "Bar<int>"},
-    {"TActionDataModule::SetHandler(QString const&, std::function<void ()>)::{lambda()#1}::operator()() const",
-     "TActionDataModule::SetHandler::{lambda()#1}", "operator()"},
-    {"(anonymous namespace)::readRows(TAdoDataSet&) [clone .constprop.0]", "(anonymous namespace)", "readRows"},
-    {"operator<<(QDebug, QString const&)", "", "operator<<"},
-    {"QList<int>::operator[](long long) &&", "QList<int>", "operator[]"},
-    {"TFoo::operator bool() const", "TFoo", "operator bool"},
+      {"TLumoraMainForm::QuickGuideTimerTimer()", "TLumoraMainForm", "QuickGuideTimerTimer"},
+      {"main", "", "main"},
+      {"void ns::TFoo::Bar<int>(int, std::function<void ()>) const", "ns::TFoo", "Bar<int>"},
+      {"TActionDataModule::SetHandler(QString const&, std::function<void ()>)::{lambda()#1}::operator()() const",
+       "TActionDataModule::SetHandler::{lambda()#1}", "operator()"},
+      {"(anonymous namespace)::readRows(TAdoDataSet&) [clone .constprop.0]", "(anonymous namespace)", "readRows"},
+      {"operator<<(QDebug, QString const&)", "", "operator<<"},
+      {"QList<int>::operator[](long long) &&", "QList<int>", "operator[]"},
+      {"TFoo::operator bool() const", "TFoo", "operator bool"},
   };
   for (const auto &c : cases) {
     QString className, procedure;

@@ -38,13 +38,13 @@ TEST(CharacterReplacementFile, PairsAreWrittenEscapedAndReadBackUnchanged)
     QByteArray Line;
   };
   const TCase cases[] = {
-    {"\"", "'", "<character original=\"&quot;\" replacement=\"&apos;\"/>\r\n"},
-    {"<", "(", "<character original=\"&amp;lt;\" replacement=\"(\"/>\r\n"},
-    {">", ")", "<character original=\"&amp;gt;\" replacement=\")\"/>\r\n"},
-    {"@", "at", "<character original=\"&#64;\" replacement=\"at\"/>\r\n"},
-    {":", " ", "<character original=\":\" replacement=\"&#32;\"/>\r\n"},
-    {"&", "and", "<character original=\"&amp;\" replacement=\"and\"/>\r\n"},
-    {QString(QChar(0xE9)), "e", "<character original=\"\xE9\" replacement=\"e\"/>\r\n"},
+      {"\"", "'", "<character original=\"&quot;\" replacement=\"&apos;\"/>\r\n"},
+      {"<", "(", "<character original=\"&amp;lt;\" replacement=\"(\"/>\r\n"},
+      {">", ")", "<character original=\"&amp;gt;\" replacement=\")\"/>\r\n"},
+      {"@", "at", "<character original=\"&#64;\" replacement=\"at\"/>\r\n"},
+      {":", " ", "<character original=\":\" replacement=\"&#32;\"/>\r\n"},
+      {"&", "and", "<character original=\"&amp;\" replacement=\"and\"/>\r\n"},
+      {QString(QChar(0xE9)), "e", "<character original=\"\xE9\" replacement=\"e\"/>\r\n"},
   };
   QStringList originals, replacements;
   QByteArray lines;

@@ -67,10 +67,11 @@ inline void MakeTaggedFiles(const QJsonArray &Tracks)
   ASSERT_FALSE(mp3.isEmpty()) << "sox or lame could not make the base MP3";
   QByteArray err;
   ASSERT_EQ(RunProgram("/usr/bin/python3",
-                       {"-c", QString::fromUtf8(kTagScript), mp3, QString::fromUtf8(QJsonDocument(Tracks).toJson(QJsonDocument::Compact))},
+                       {"-c", QString::fromUtf8(kTagScript), mp3,
+                        QString::fromUtf8(QJsonDocument(Tracks).toJson(QJsonDocument::Compact))},
                        nullptr, &err),
             0)
-    << err.toStdString();
+      << err.toStdString();
 }
 
 // One folder per album below Root/artist/album with Count tracks "<album> song <n>", tagged.
@@ -84,9 +85,12 @@ inline void MakeAlbumFiles(const QString &Root, std::initializer_list<TTestAlbum
   QJsonArray tracks;
   for (const TTestAlbum &album : Albums)
     for (int i = 1; i <= album.Count; ++i)
-      tracks.append(QJsonArray{Root + QStringLiteral("/%1/%2/%3.mp3").arg(QLatin1String(album.Artist), QLatin1String(album.Album)).arg(i, 2, 10, QChar('0')),
+      tracks.append(QJsonArray{Root + QStringLiteral("/%1/%2/%3.mp3")
+                                          .arg(QLatin1String(album.Artist), QLatin1String(album.Album))
+                                          .arg(i, 2, 10, QChar('0')),
                                QLatin1String(album.Artist), QLatin1String(album.Album),
-                               QStringLiteral("%1 song %2").arg(QLatin1String(album.Album)).arg(i), QString::number(i)});
+                               QStringLiteral("%1 song %2").arg(QLatin1String(album.Album)).arg(i),
+                               QString::number(i)});
   MakeTaggedFiles(tracks);
 }
 
@@ -130,8 +134,9 @@ inline QString Sqlite(const QString &Collection, const QString &Sql)
 
 // PlayerFactory: the players the main window makes (unset: a silent built-in player); Arguments:
 // the program's command line; BeforeMainWindow: runs once the application object exists.
-inline void Start(const std::function<void(TLumoraMainForm &)> &Script, TPlayerManager::TPlayerFactory PlayerFactory = {},
-                  const QStringList &Arguments = {"lumorastudio"}, std::function<void()> BeforeMainWindow = {})
+inline void Start(const std::function<void(TLumoraMainForm &)> &Script,
+                  TPlayerManager::TPlayerFactory PlayerFactory = {}, const QStringList &Arguments = {"lumorastudio"},
+                  std::function<void()> BeforeMainWindow = {})
 {
   TLumoraSession &session = *TLumoraSession::GetSession();
   session.SetMainFormBuilt(false);

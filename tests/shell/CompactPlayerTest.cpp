@@ -27,18 +27,18 @@ TEST(CompactPlayerTest, ThePlayerPositionIsKeptOnTheDesktop)
     const char *Stored;
     QRect Expected;
   } cases[] = {
-    {"100|200|800|40", {100, 200, 800, 50}},
-    {"-20|30|800|40", {0, 30, 800, 50}},
-    {"10|-5|800|40", {10, 0, 800, 50}},
-    {"10|1031|800|40", {10, 1030, 800, 50}},
-    {"10|1030|800|40", {10, 1030, 800, 50}},
-    {"1500|10|800|40", {1120, 10, 800, 50}},
-    // Narrower than the compact player can be, and the defaults.
-    {"5|6|460|40", {5, 6, 750, 50}},
-    {"", {0, 0, 750, 50}},
-    {"x|y", {0, 0, 750, 50}},
-    // Wider than the desktop: the left edge stays on it.
-    {"1|2|2000", {0, 2, 2000, 50}},
+      {"100|200|800|40", {100, 200, 800, 50}},
+      {"-20|30|800|40", {0, 30, 800, 50}},
+      {"10|-5|800|40", {10, 0, 800, 50}},
+      {"10|1031|800|40", {10, 1030, 800, 50}},
+      {"10|1030|800|40", {10, 1030, 800, 50}},
+      {"1500|10|800|40", {1120, 10, 800, 50}},
+      // Narrower than the compact player can be, and the defaults.
+      {"5|6|460|40", {5, 6, 750, 50}},
+      {"", {0, 0, 750, 50}},
+      {"x|y", {0, 0, 750, 50}},
+      // Wider than the desktop: the left edge stays on it.
+      {"1|2|2000", {0, 2, 2000, 50}},
   };
   for (const auto &c : cases)
     EXPECT_EQ(CompactPlayerBounds(QLatin1String(c.Stored), desktop, 50, 750), c.Expected) << c.Stored;
@@ -52,9 +52,10 @@ TEST(CompactPlayerTest, ThePressThatMovesAndTheOneThatResizes)
     QPoint At;
     TCompactPlayerHit Expected;
   } cases[] = {
-    {{0, 0}, TCompactPlayerHit::Move},      {{739, 21}, TCompactPlayerHit::Move},  {{740, 10}, TCompactPlayerHit::None},
-    {{100, 22}, TCompactPlayerHit::None},    {{799, 49}, TCompactPlayerHit::Resize}, {{788, 38}, TCompactPlayerHit::Resize},
-    {{787, 49}, TCompactPlayerHit::None},
+      {{0, 0}, TCompactPlayerHit::Move},      {{739, 21}, TCompactPlayerHit::Move},
+      {{740, 10}, TCompactPlayerHit::None},   {{100, 22}, TCompactPlayerHit::None},
+      {{799, 49}, TCompactPlayerHit::Resize}, {{788, 38}, TCompactPlayerHit::Resize},
+      {{787, 49}, TCompactPlayerHit::None},
   };
   for (const auto &c : cases)
     EXPECT_EQ(CompactPlayerHitTest(size, c.At), c.Expected) << c.At.x() << "," << c.At.y();

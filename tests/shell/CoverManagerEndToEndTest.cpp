@@ -57,8 +57,7 @@ private:
 using namespace lumora::test;
 
 // Answers the modal window that comes next with Answer, once it is the one asked for.
-template <class TWindow>
-void WhenModal(const std::function<void(TWindow &)> &Answer, int Tries = 400)
+template <class TWindow> void WhenModal(const std::function<void(TWindow &)> &Answer, int Tries = 400)
 {
   QTimer::singleShot(10, [Answer, Tries] {
     if (auto *window = qobject_cast<TWindow *>(QApplication::activeModalWidget()))
@@ -83,8 +82,10 @@ void Collection(const char *Scratch, std::initializer_list<TTestAlbum> Albums, i
 TEST(CoverManagerEndToEnd, MatchCoversStoresThePicturesFoundBesideTheAlbums)
 {
   QString collection, root;
-  ASSERT_NO_FATAL_FAILURE(Collection("cover-manager-e2e", {{"Coral Reef", "Deep Blue Sea", 2}, {"Coral Reef", "Shallows", 1}, {"Nova Sky", "Album 2", 1}},
-                                     4, collection, root));
+  ASSERT_NO_FATAL_FAILURE(
+      Collection("cover-manager-e2e",
+                 {{"Coral Reef", "Deep Blue Sea", 2}, {"Coral Reef", "Shallows", 1}, {"Nova Sky", "Album 2", 1}}, 4,
+                 collection, root));
   const auto save = [](const QString &File, QColor Colour) {
     QImage image(300, 300, QImage::Format_RGB32);
     image.fill(Colour);
@@ -145,7 +146,8 @@ TEST(CoverManagerEndToEnd, MatchCoversStoresThePicturesFoundBesideTheAlbums)
   ASSERT_TRUE(matched);
   EXPECT_EQ(Sqlite(collection, "SELECT AlbumPicturePath FROM tblAlbums WHERE AlbumName = 'Deep Blue Sea'"),
             root + "/Coral Reef/Deep Blue Sea/Coral Reef - Deep Blue Sea.jpg");
-  EXPECT_EQ(Sqlite(collection, "SELECT AlbumPicturePath FROM tblAlbums WHERE AlbumName = 'Shallows'"), root + "/Coral Reef/artist.jpg");
+  EXPECT_EQ(Sqlite(collection, "SELECT AlbumPicturePath FROM tblAlbums WHERE AlbumName = 'Shallows'"),
+            root + "/Coral Reef/artist.jpg");
   EXPECT_EQ(Sqlite(collection, "SELECT length(AlbumPicture) > 0 FROM tblAlbums WHERE AlbumName = 'Shallows'"), "1");
   EXPECT_EQ(Sqlite(collection, "SELECT AlbumPicture IS NULL FROM tblAlbums WHERE AlbumName = 'Album 2'"), "1");
 }
@@ -153,8 +155,10 @@ TEST(CoverManagerEndToEnd, MatchCoversStoresThePicturesFoundBesideTheAlbums)
 TEST(CoverManagerEndToEnd, DownloadStoresThePicturesAnAlbumPluginReturnsForOneAlbumOrSeveral)
 {
   QString collection, root;
-  ASSERT_NO_FATAL_FAILURE(Collection("cover-download-e2e", {{"Coral Reef", "Reef Deep", 1}, {"Coral Reef", "Shallows", 1}, {"Coral Reef", "Tide Pool", 1}},
-                                     3, collection, root));
+  ASSERT_NO_FATAL_FAILURE(
+      Collection("cover-download-e2e",
+                 {{"Coral Reef", "Reef Deep", 1}, {"Coral Reef", "Shallows", 1}, {"Coral Reef", "Tide Pool", 1}}, 3,
+                 collection, root));
   // A scripted album plug-in of the program's plug-ins that answers with a picture it downloaded.
   const QString plugins = plugintest::PluginFolder("cover-download-plugins");
   plugintest::CopyPlugin(plugintest::TestPluginFile("current"), plugins, "covers.so");
@@ -164,13 +168,15 @@ TEST(CoverManagerEndToEnd, DownloadStoresThePicturesAnAlbumPluginReturnsForOneAl
   image.fill(QColor(30, 160, 90));
   ASSERT_TRUE(image.save(cover, "JPEG"));
   ::setenv("TESTPLUGIN_RESULT", QFile::encodeName(PluginResultFile::FileName()).constData(), 1);
-  ::setenv("TESTPLUGIN_covers_ANSWER",
-           QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><xmldata><artist><albums><album name=\"Shallows\"><albuminfo>"
-                          "<field name=\"album-picture-file\" content=\"%1\"/></albuminfo></album></albums></artist></xmldata>")
-             .arg(cover.toHtmlEscaped())
-             .toUtf8()
-             .constData(),
-           1);
+  ::setenv(
+      "TESTPLUGIN_covers_ANSWER",
+      QStringLiteral(
+          "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><xmldata><artist><albums><album name=\"Shallows\"><albuminfo>"
+          "<field name=\"album-picture-file\" content=\"%1\"/></albuminfo></album></albums></artist></xmldata>")
+          .arg(cover.toHtmlEscaped())
+          .toUtf8()
+          .constData(),
+      1);
   TRegLumora settings;
   settings.SetPluginsAlbumInformation("covers.so;");
   settings.SetPluginsAlbumDetails("1;2;");
@@ -182,68 +188,69 @@ TEST(CoverManagerEndToEnd, DownloadStoresThePicturesAnAlbumPluginReturnsForOneAl
   bool asked = false, stored = false, confirmed = false, searching = false;
   int shownPictures = 0;
   Start(
-    [&](TLumoraMainForm &Main) {
-      Main.resize(1280, 800);
-      Main.BrowserFrame()->ViewAction(1)->trigger();
-      QCoreApplication::processEvents();
-      QAction *action = TActionDataModule::Get()->FindAction(QStringLiteral("AddAlbumPicturesWizardAction"));
-      ASSERT_TRUE(action);
-      WhenModal<TCoverManagerForm>([&](TCoverManagerForm &Form) {
-        ASSERT_TRUE(Form.SelectArtist("Coral Reef"));
-        ASSERT_EQ(Form.Albums().size(), 3);
-        ASSERT_EQ(Form.Albums()[1].AlbumName, "Shallows");
-        Form.SelectAlbums({1});
-        ASSERT_TRUE(Form.Action(QStringLiteral("DownloadPictureAction"))->isEnabled());
-        // "Download Information" for the album, with its plug-in listed.
-        WhenModal<TPluginQueryExForm>([&](TPluginQueryExForm &Query) {
-          asked = true;
-          EXPECT_EQ(Query.AlbumEdit()->text(), "Shallows");
-          EXPECT_EQ(Query.ArtistEdit()->text(), "Coral Reef");
-          EXPECT_EQ(Query.PluginsLabel()->text(), "Scripted Plugin");
-          EXPECT_TRUE(Query.grab().save(BinaryDir() + "/cover-manager-download-information.png"));
-          Query.OkButton()->click();
-        });
-        Form.Action(QStringLiteral("DownloadPictureAction"))->trigger();
-        const TCoverManagerDataModule::TItem *item = Form.Covers().FindThumbnail(Form.Albums()[1].AlbumID, false);
-        stored = item && !item->Failed;
-
-        // All three: the options first, then "Searching For Pictures" while each album is asked.
-        Form.SelectAlbums({0, 1, 2});
-        WhenModal<TPluginQueryExForm>([&](TPluginQueryExForm &Query) {
-          confirmed = true;
-          EXPECT_FALSE(Query.ArtistEdit()->isEnabled()) << "each album is asked with its own texts";
-          Query.OkButton()->click();
-        });
-        // The window shows its status as each album is asked, with its progress bar's step, in an
-        // optimised build faster than any timer could look: the test looks at each step.
-        TGetterShownWatch watch([&](TMassAlbumGetterForm &Getter) {
-          QObject::connect(Getter.ProgressBar, &QProgressBar::valueChanged, &Getter, [&searching, &Getter] {
-            if (searching || !Getter.isVisible() || !Getter.StatusLabel1->text().startsWith("Processing album 2"))
-              return;
-            searching = true;
-            EXPECT_TRUE(Getter.grab().save(BinaryDir() + "/cover-manager-searching-for-pictures.png"));
+      [&](TLumoraMainForm &Main) {
+        Main.resize(1280, 800);
+        Main.BrowserFrame()->ViewAction(1)->trigger();
+        QCoreApplication::processEvents();
+        QAction *action = TActionDataModule::Get()->FindAction(QStringLiteral("AddAlbumPicturesWizardAction"));
+        ASSERT_TRUE(action);
+        WhenModal<TCoverManagerForm>([&](TCoverManagerForm &Form) {
+          ASSERT_TRUE(Form.SelectArtist("Coral Reef"));
+          ASSERT_EQ(Form.Albums().size(), 3);
+          ASSERT_EQ(Form.Albums()[1].AlbumName, "Shallows");
+          Form.SelectAlbums({1});
+          ASSERT_TRUE(Form.Action(QStringLiteral("DownloadPictureAction"))->isEnabled());
+          // "Download Information" for the album, with its plug-in listed.
+          WhenModal<TPluginQueryExForm>([&](TPluginQueryExForm &Query) {
+            asked = true;
+            EXPECT_EQ(Query.AlbumEdit()->text(), "Shallows");
+            EXPECT_EQ(Query.ArtistEdit()->text(), "Coral Reef");
+            EXPECT_EQ(Query.PluginsLabel()->text(), "Scripted Plugin");
+            EXPECT_TRUE(Query.grab().save(BinaryDir() + "/cover-manager-download-information.png"));
+            Query.OkButton()->click();
           });
+          Form.Action(QStringLiteral("DownloadPictureAction"))->trigger();
+          const TCoverManagerDataModule::TItem *item = Form.Covers().FindThumbnail(Form.Albums()[1].AlbumID, false);
+          stored = item && !item->Failed;
+
+          // All three: the options first, then "Searching For Pictures" while each album is asked.
+          Form.SelectAlbums({0, 1, 2});
+          WhenModal<TPluginQueryExForm>([&](TPluginQueryExForm &Query) {
+            confirmed = true;
+            EXPECT_FALSE(Query.ArtistEdit()->isEnabled()) << "each album is asked with its own texts";
+            Query.OkButton()->click();
+          });
+          // The window shows its status as each album is asked, with its progress bar's step, in an
+          // optimised build faster than any timer could look: the test looks at each step.
+          TGetterShownWatch watch([&](TMassAlbumGetterForm &Getter) {
+            QObject::connect(Getter.ProgressBar, &QProgressBar::valueChanged, &Getter, [&searching, &Getter] {
+              if (searching || !Getter.isVisible() || !Getter.StatusLabel1->text().startsWith("Processing album 2"))
+                return;
+              searching = true;
+              EXPECT_TRUE(Getter.grab().save(BinaryDir() + "/cover-manager-searching-for-pictures.png"));
+            });
+          });
+          qApp->installEventFilter(&watch);
+          Form.Action(QStringLiteral("DownloadPictureAction"))->trigger();
+          qApp->removeEventFilter(&watch);
+          EXPECT_EQ(TMassAlbumGetterForm::Current(), nullptr) << "the window goes at the end";
+          // The next paints read the new pictures.
+          EXPECT_TRUE(WaitUntil([&] {
+            Form.AlbumList()->viewport()->repaint();
+            QCoreApplication::processEvents();
+            shownPictures = 0;
+            for (const TCoverManagerForm::TAlbum &album : Form.Albums())
+              if (const TCoverManagerDataModule::TItem *thumbnail = Form.Covers().FindThumbnail(album.AlbumID, false);
+                  thumbnail && !thumbnail->Failed)
+                ++shownPictures;
+            return shownPictures == 3;
+          }));
+          EXPECT_TRUE(Form.grab().save(BinaryDir() + "/cover-manager-downloaded.png"));
+          Form.reject();
         });
-        qApp->installEventFilter(&watch);
-        Form.Action(QStringLiteral("DownloadPictureAction"))->trigger();
-        qApp->removeEventFilter(&watch);
-        EXPECT_EQ(TMassAlbumGetterForm::Current(), nullptr) << "the window goes at the end";
-        // The next paints read the new pictures.
-        EXPECT_TRUE(WaitUntil([&] {
-          Form.AlbumList()->viewport()->repaint();
-          QCoreApplication::processEvents();
-          shownPictures = 0;
-          for (const TCoverManagerForm::TAlbum &album : Form.Albums())
-            if (const TCoverManagerDataModule::TItem *thumbnail = Form.Covers().FindThumbnail(album.AlbumID, false); thumbnail && !thumbnail->Failed)
-              ++shownPictures;
-          return shownPictures == 3;
-        }));
-        EXPECT_TRUE(Form.grab().save(BinaryDir() + "/cover-manager-downloaded.png"));
-        Form.reject();
-      });
-      action->trigger();
-    },
-    {}, {"lumorastudio"}, [plugins] { L2Global()->SetPluginFolder(plugins); });
+        action->trigger();
+      },
+      {}, {"lumorastudio"}, [plugins] { L2Global()->SetPluginFolder(plugins); });
   ::unsetenv("TESTPLUGIN_RESULT");
   ::unsetenv("TESTPLUGIN_covers_ANSWER");
   EXPECT_TRUE(asked);
@@ -251,9 +258,10 @@ TEST(CoverManagerEndToEnd, DownloadStoresThePicturesAnAlbumPluginReturnsForOneAl
   EXPECT_TRUE(confirmed);
   EXPECT_TRUE(searching) << "Searching For Pictures showed the second album being asked";
   EXPECT_EQ(shownPictures, 3);
-  EXPECT_EQ(Sqlite(collection, "SELECT AlbumName FROM tblAlbums WHERE length(AlbumPicture) > 0 AND AlbumPicturePath = '" + cover +
-                                 "' ORDER BY AlbumName"),
-            "Reef Deep\nShallows\nTide Pool");
+  EXPECT_EQ(
+      Sqlite(collection, "SELECT AlbumName FROM tblAlbums WHERE length(AlbumPicture) > 0 AND AlbumPicturePath = '" +
+                             cover + "' ORDER BY AlbumName"),
+      "Reef Deep\nShallows\nTide Pool");
 }
 
 } // namespace CoverManagerEndToEndTest_cpp

@@ -59,18 +59,19 @@ public:
   explicit THome(bool AsNobody) : FAsNobody(AsNobody)
   {
     // Below /tmp itself: another account must be able to reach it.
-    QByteArray pattern = QByteArray(std::getenv("LUMORA_TEST_TMP") ? std::getenv("LUMORA_TEST_TMP") : "/tmp") +
-                         "/lumora-damaged-XXXXXX";
+    QByteArray pattern =
+        QByteArray(std::getenv("LUMORA_TEST_TMP") ? std::getenv("LUMORA_TEST_TMP") : "/tmp") + "/lumora-damaged-XXXXXX";
     Root = QFile::decodeName(::mkdtemp(pattern.data()));
     QFile::setPermissions(Root, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
-                                  QFileDevice::ReadOther | QFileDevice::ExeOther);
+                                    QFileDevice::ReadOther | QFileDevice::ExeOther);
     for (const char *folder : {"home", "config", "etc-xdg", "data", "cache", "runtime", "tmp"})
       QDir().mkpath(Root + '/' + folder);
     QFile::setPermissions(Root + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     Environment = QProcessEnvironment::systemEnvironment();
     const std::pair<const char *, const char *> folders[] = {
-      {"HOME", "home"},       {"XDG_CONFIG_HOME", "config"}, {"XDG_CONFIG_DIRS", "etc-xdg"}, {"XDG_DATA_HOME", "data"},
-      {"XDG_CACHE_HOME", "cache"}, {"XDG_RUNTIME_DIR", "runtime"}, {"TMPDIR", "tmp"},
+        {"HOME", "home"},          {"XDG_CONFIG_HOME", "config"}, {"XDG_CONFIG_DIRS", "etc-xdg"},
+        {"XDG_DATA_HOME", "data"}, {"XDG_CACHE_HOME", "cache"},   {"XDG_RUNTIME_DIR", "runtime"},
+        {"TMPDIR", "tmp"},
     };
     for (const auto &[name, folder] : folders)
       Environment.insert(name, Root + '/' + folder);
@@ -96,7 +97,8 @@ public:
       }
       for (const char *name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
         if (Environment.contains(name))
-          Environment.insert(name, withSuppressionsIn(Environment.value(name), Root, QString::fromLatin1(name).toLower()));
+          Environment.insert(name,
+                             withSuppressionsIn(Environment.value(name), Root, QString::fromLatin1(name).toLower()));
       Environment.insert("GST_REGISTRY", Root + "/cache/gst-registry.bin");
       RunProgram("chown", {"-R", QStringLiteral("%1:%1").arg(kNobody), Root});
     }
@@ -226,8 +228,7 @@ QByteArray notes(const QByteArray &) { return QByteArray("My own notes, which ar
 void PrintTo(const TDamageCase &Case, std::ostream *Out) { *Out << Case.Name; }
 
 class DamagedFilesTest : public ::testing::TestWithParam<TDamageCase>
-{
-};
+{};
 
 // The file of Target in Home, made real before it is damaged.
 QString prepareFile(THome &Home, TTarget Target)
@@ -241,14 +242,13 @@ QString prepareFile(THome &Home, TTarget Target)
       for (int key = 0; key < 40; ++key) {
         registry.OpenKey(REG_ROOT + QStringLiteral("Used\\Key %1").arg(key), true);
         for (int value = 0; value < 40; ++value)
-          registry.WriteString(QStringLiteral("Value %1").arg(value), QStringLiteral("a setting of some length %1").arg(value));
+          registry.WriteString(QStringLiteral("Value %1").arg(value),
+                               QStringLiteral("a setting of some length %1").arg(value));
       }
     });
     return Home.UserHive();
-  case TTarget::MachineHive:
-    return Home.MachineHive();
-  case TTarget::SystemDatabase:
-    return Home.SystemDatabase();
+  case TTarget::MachineHive: return Home.MachineHive();
+  case TTarget::SystemDatabase: return Home.SystemDatabase();
   case TTarget::MusicDatabase: {
     const QString file = Home.DataFolder() + "Data/default.sqlite";
     QDir().mkpath(Home.DataFolder() + "Data");
@@ -261,8 +261,7 @@ QString prepareFile(THome &Home, TTarget Target)
     });
     return file;
   }
-  default:
-    return QString();
+  default: return QString();
   }
 }
 
@@ -273,7 +272,8 @@ TEST_P(DamagedFilesTest, SaysWhatIsWrongWhereAndLosesNothing)
   const TDamageCase &c = GetParam();
   const bool asNobody = c.Target == TTarget::ReadOnlyDataFolder && ::getuid() == 0;
   if (asNobody && RunProgram("setpriv", {"--version"}) != 0)
-    GTEST_SKIP() << "a folder is never read-only for root, and setpriv is not there to start the program as another account";
+    GTEST_SKIP()
+        << "a folder is never read-only for root, and setpriv is not there to start the program as another account";
   THome home(asNobody);
   QString subject; // the file or folder the messages must name
 
@@ -362,26 +362,27 @@ TEST_P(DamagedFilesTest, SaysWhatIsWrongWhereAndLosesNothing)
     // The next start does not go on quietly either.
     const THome::TRun again = home.Run("lumorastudio", {"-NO_SPLASH_FADE"}, true);
     EXPECT_TRUE(again.Started) << again.Errors.toStdString();
-    EXPECT_TRUE(again.Errors.contains(file) && again.Errors.contains(QLatin1String(c.Problem))) << again.Errors.toStdString();
+    EXPECT_TRUE(again.Errors.contains(file) && again.Errors.contains(QLatin1String(c.Problem)))
+        << again.Errors.toStdString();
     EXPECT_EQ(ReadFile(file), damaged);
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
-  EachDamage, DamagedFilesTest,
-  ::testing::Values(TDamageCase{"SettingsTruncated", TTarget::UserHive, truncated, "was damaged", true},
-                    TDamageCase{"SettingsZeroed", TTarget::UserHive, zeroed, "was damaged", true},
-                    TDamageCase{"SettingsNotADatabase", TTarget::UserHive, notes, "was damaged", true},
-                    TDamageCase{"MachineSettingsTruncated", TTarget::MachineHive, truncated, "is damaged", true},
-                    TDamageCase{"MachineSettingsZeroed", TTarget::MachineHive, zeroed, "is damaged", true},
-                    TDamageCase{"MachineSettingsNotADatabase", TTarget::MachineHive, notes, "is damaged", true},
-                    TDamageCase{"SystemDatabaseTruncated", TTarget::SystemDatabase, truncated, "is damaged", true},
-                    TDamageCase{"MusicDatabaseTruncated", TTarget::MusicDatabase, truncated, "is damaged", true},
-                    TDamageCase{"MusicDatabaseNotADatabase", TTarget::MusicDatabase, notes, "is damaged", true},
-                    TDamageCase{"DataFolderReadOnly", TTarget::ReadOnlyDataFolder, nullptr, "is read-only", false},
-                    TDamageCase{"DataFolderNotCreatable", TTarget::UncreatableDataFolder, nullptr,
-                                "does not exist and could not be created", false}),
-  [](const ::testing::TestParamInfo<TDamageCase> &Info) { return std::string(Info.param.Name); });
+    EachDamage, DamagedFilesTest,
+    ::testing::Values(TDamageCase{"SettingsTruncated", TTarget::UserHive, truncated, "was damaged", true},
+                      TDamageCase{"SettingsZeroed", TTarget::UserHive, zeroed, "was damaged", true},
+                      TDamageCase{"SettingsNotADatabase", TTarget::UserHive, notes, "was damaged", true},
+                      TDamageCase{"MachineSettingsTruncated", TTarget::MachineHive, truncated, "is damaged", true},
+                      TDamageCase{"MachineSettingsZeroed", TTarget::MachineHive, zeroed, "is damaged", true},
+                      TDamageCase{"MachineSettingsNotADatabase", TTarget::MachineHive, notes, "is damaged", true},
+                      TDamageCase{"SystemDatabaseTruncated", TTarget::SystemDatabase, truncated, "is damaged", true},
+                      TDamageCase{"MusicDatabaseTruncated", TTarget::MusicDatabase, truncated, "is damaged", true},
+                      TDamageCase{"MusicDatabaseNotADatabase", TTarget::MusicDatabase, notes, "is damaged", true},
+                      TDamageCase{"DataFolderReadOnly", TTarget::ReadOnlyDataFolder, nullptr, "is read-only", false},
+                      TDamageCase{"DataFolderNotCreatable", TTarget::UncreatableDataFolder, nullptr,
+                                  "does not exist and could not be created", false}),
+    [](const ::testing::TestParamInfo<TDamageCase> &Info) { return std::string(Info.param.Name); });
 
 TEST(ProgramSwitchesTest, HelpAndVersionPrintAndEndWithoutAWindow)
 {
@@ -399,7 +400,8 @@ TEST(ProgramSwitchesTest, HelpAndVersionPrintAndEndWithoutAWindow)
     const QString out = QString::fromLocal8Bit(process.readAllStandardOutput());
     EXPECT_TRUE(out.contains("Lumora 2007 " + GetAppVersionString())) << out.toStdString();
     if (QByteArray(option) == "--help") {
-      for (const char *known : {"-LOG_STARTUP", "-NO_SPLASH_FADE", "-DisableWMA", "-NOSYSICONS", "-regserver", "--help", "--version"})
+      for (const char *known :
+           {"-LOG_STARTUP", "-NO_SPLASH_FADE", "-DisableWMA", "-NOSYSICONS", "-regserver", "--help", "--version"})
         EXPECT_TRUE(out.contains(QLatin1String(known))) << known << "\n" << out.toStdString();
     }
   }
@@ -426,7 +428,7 @@ TEST(ProgramSwitchesTest, AsRootWithoutTheWebEngineSwitchItSaysHowToStartAndEnds
     EXPECT_EQ(run.ExitCode, 1) << flags << run.Errors.toStdString();
     EXPECT_TRUE(run.Errors.contains("cannot start as root") &&
                 run.Errors.contains("QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox"))
-      << run.Errors.toStdString();
+        << run.Errors.toStdString();
   }
   EXPECT_FALSE(QFileInfo::exists(home.DataFolder()));
   EXPECT_FALSE(QFileInfo::exists(home.UserHive()));

@@ -49,7 +49,8 @@ TEST(DatabaseManagementEndToEnd, NewMakesTheFileDatabaseThatTheProgramThenUses)
       // The running database is listed and bold.
       QTreeWidget *files = manager->List(TDatabaseManagementForm::lAccess);
       ASSERT_GE(manager->ActiveRow(TDatabaseManagementForm::lAccess), 0);
-      EXPECT_EQ(files->topLevelItem(manager->ActiveRow(TDatabaseManagementForm::lAccess))->text(0), QFileInfo(first).fileName());
+      EXPECT_EQ(files->topLevelItem(manager->ActiveRow(TDatabaseManagementForm::lAccess))->text(0),
+                QFileInfo(first).fileName());
       QCoreApplication::processEvents();
       EXPECT_TRUE(manager->grab().save(BinaryDir() + "/database-management-window.png"));
       QTimer::singleShot(0, [&] {
@@ -75,7 +76,8 @@ TEST(DatabaseManagementEndToEnd, NewMakesTheFileDatabaseThatTheProgramThenUses)
   EXPECT_EQ(store.GetRecentDatabase(), created);
   EXPECT_EQ(store.GetDatabaseType(), 1);
   const QString system = TRegLumora::GetUserDataFolder() + "systemdb2007.dat";
-  EXPECT_EQ(Sqlite(system, "SELECT database_filename FROM tblDatabases WHERE database_is_active <> 0"), "second collection.sqlite");
+  EXPECT_EQ(Sqlite(system, "SELECT database_filename FROM tblDatabases WHERE database_is_active <> 0"),
+            "second collection.sqlite");
 }
 
 } // namespace DatabaseManagementEndToEndTest_cpp

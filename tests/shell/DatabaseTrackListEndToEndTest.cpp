@@ -85,8 +85,10 @@ TEST(DatabaseTrackListEndToEnd, TheRunningProgramListsAnArtistAndRemovesTwoTrack
       EXPECT_EQ(container.Model()->Top(row)->Info.Text(itArtist), "Bram Stoke");
     ASSERT_TRUE(list->isVisible());
     list->Tree()->setFocus();
-    list->Tree()->selectionModel()->select(container.Model()->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    list->Tree()->selectionModel()->select(container.Model()->index(5, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    list->Tree()->selectionModel()->select(container.Model()->index(2, 0),
+                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    list->Tree()->selectionModel()->select(container.Model()->index(5, 0),
+                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
     QCoreApplication::processEvents();
     Form.grab().save(BinaryDir() + "/database-track-list.png");
     for (const TTrackNode *node : container.SelectedNodes())
@@ -115,7 +117,7 @@ TEST(DatabaseTrackListEndToEnd, TheRunningProgramListsAnArtistAndRemovesTwoTrack
   for (const QString &file : removed) {
     const QString name = file.mid(file.lastIndexOf('/') + 1);
     EXPECT_EQ(Sqlite(collection, QStringLiteral("SELECT COUNT(*) FROM tblDetail WHERE filename = '%1'").arg(name) +
-                                   QStringLiteral(" AND path LIKE '%Bram Stoke'")),
+                                     QStringLiteral(" AND path LIKE '%Bram Stoke'")),
               "0");
     EXPECT_TRUE(QFileInfo::exists(file)) << file.toStdString();
   }

@@ -41,7 +41,8 @@ QTreeWidgetItem *topNamed(QTreeWidget *Tree, const QString &Text, int Skip = 0)
 }
 
 // Runs the command; Script gets the window of type TForm once it is the modal one.
-template <typename TForm> bool runCommand(TLumoraMainForm &Form, const char *Action, const std::function<void(TForm &)> &Script)
+template <typename TForm>
+bool runCommand(TLumoraMainForm &Form, const char *Action, const std::function<void(TForm &)> &Script)
 {
   bool seen = false;
   QTimer::singleShot(0, [&] {
@@ -106,7 +107,10 @@ struct TDialogAnswers
   }
 };
 
-QStringList linesOf(const QString &File) { return QString::fromUtf8(ReadFile(File)).split(QRegularExpression("\r?\n"), Qt::SkipEmptyParts); }
+QStringList linesOf(const QString &File)
+{
+  return QString::fromUtf8(ReadFile(File)).split(QRegularExpression("\r?\n"), Qt::SkipEmptyParts);
+}
 
 } // namespace DeviceSyncEndToEndTest_cpp
 
@@ -127,21 +131,26 @@ TEST(DeviceSyncEndToEnd, PlaylistsAreExportedAndADeviceIsSynchronizedTwice)
   AddToCollection(collection, root, scratch, 4, "*.mp3;*.flac;");
   // Two playlists named "Mix": South then North (against the order of the rows), and the Reeds album.
   Sqlite(collection, "INSERT INTO tblPlaylists (Name, Comment, system) VALUES ('Mix', 'road', 0), ('Mix', '', 0)");
-  Sqlite(collection, "INSERT INTO tblEntries (playlist_id, detail_id, order_id) SELECT (SELECT MIN(Playlist_ID) FROM tblPlaylists "
-                     "WHERE Name = 'Mix'), Detail_ID, CASE title WHEN 'South' THEN 1 ELSE 2 END FROM tblDetail WHERE album = 'Tides'");
-  Sqlite(collection, "INSERT INTO tblEntries (playlist_id, detail_id, order_id) SELECT (SELECT MAX(Playlist_ID) FROM tblPlaylists "
-                     "WHERE Name = 'Mix'), Detail_ID, Detail_ID FROM tblDetail WHERE album = 'Reeds'");
+  Sqlite(
+      collection,
+      "INSERT INTO tblEntries (playlist_id, detail_id, order_id) SELECT (SELECT MIN(Playlist_ID) FROM tblPlaylists "
+      "WHERE Name = 'Mix'), Detail_ID, CASE title WHEN 'South' THEN 1 ELSE 2 END FROM tblDetail WHERE album = 'Tides'");
+  Sqlite(collection,
+         "INSERT INTO tblEntries (playlist_id, detail_id, order_id) SELECT (SELECT MAX(Playlist_ID) FROM tblPlaylists "
+         "WHERE Name = 'Mix'), Detail_ID, Detail_ID FROM tblDetail WHERE album = 'Reeds'");
   const QString exports = MakeTempDir("playlist-exports");
   const QString device = MakeTempDir("fake-player");
   LumoraDrives::OverrideDrive(device, LumoraDrives::TDriveKind::Removable, true);
 
   Start([&](TLumoraMainForm &Form) {
     const QString smart = L2Global()->GetSmartPlaylistsTemplateFolder();
-    WriteFile(smart + "/Rock.xml",
-              "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<template id=\"#Lumora2_dbq\" description=\"Rock\" version=\"1\">\r\n"
-              "<helptext content=\"\"/>\r\n<combine value=\"0\"/>\r\n<subtracks value=\"0\"/>\r\n<fields>\r\n<field type=\"1\" "
-              "name=\"tblDetail.album\" argument=\"2\" value=\"Reeds\" operator=\"AND\"/>\r\n</fields>\r\n<limiter type=\"1\" "
-              "value=\"10\" select-by=\"0\" use=\"0\"/>\r\n</template>\r\n");
+    WriteFile(smart + "/Rock.xml", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<template id=\"#Lumora2_dbq\" "
+                                   "description=\"Rock\" version=\"1\">\r\n"
+                                   "<helptext content=\"\"/>\r\n<combine value=\"0\"/>\r\n<subtracks "
+                                   "value=\"0\"/>\r\n<fields>\r\n<field type=\"1\" "
+                                   "name=\"tblDetail.album\" argument=\"2\" value=\"Reeds\" "
+                                   "operator=\"AND\"/>\r\n</fields>\r\n<limiter type=\"1\" "
+                                   "value=\"10\" select-by=\"0\" use=\"0\"/>\r\n</template>\r\n");
 
     EXPECT_TRUE(runCommand<TSelectPlaylistForm>(Form, "ExportPlaylistsAction", [&](TSelectPlaylistForm &Dialog) {
       EXPECT_EQ(Dialog.windowTitle(), "Export Playlists");
@@ -155,7 +164,8 @@ TEST(DeviceSyncEndToEnd, PlaylistsAreExportedAndADeviceIsSynchronizedTwice)
       Dialog.OKButton->click();
     }));
     EXPECT_EQ(linesOf(exports + "/Mix.m3u"), (QStringList{root + "/Lark Hill/02.mp3", root + "/Lark Hill/01.mp3"}));
-    EXPECT_EQ(linesOf(exports + "/Copy of Mix.m3u"), (QStringList{root + "/Fen Moor/01.mp3", root + "/Fen Moor/02.flac"}));
+    EXPECT_EQ(linesOf(exports + "/Copy of Mix.m3u"),
+              (QStringList{root + "/Fen Moor/01.mp3", root + "/Fen Moor/02.flac"}));
     EXPECT_TRUE(runCommand<TSelectPlaylistForm>(Form, "ExportPlaylistsAction", [&](TSelectPlaylistForm &Dialog) {
       topNamed(Dialog.VST, "Mix")->setCheckState(0, Qt::Checked);
       Dialog.TypeComboBox->setCurrentIndex(1);
@@ -224,7 +234,8 @@ TEST(DeviceSyncEndToEnd, PlaylistsAreExportedAndADeviceIsSynchronizedTwice)
     EXPECT_TRUE(second.contains("Files copied: 0, files deleted: 0, problems: 0")) << second.join('\n').toStdString();
 
     answers.Asked.clear();
-    EXPECT_TRUE(runCommand<TDeviceSyncForm>(Form, "DeviceSyncAction", [&](TDeviceSyncForm &Dialog) { Dialog.SynchronizeButton->click(); }));
+    EXPECT_TRUE(runCommand<TDeviceSyncForm>(Form, "DeviceSyncAction",
+                                            [&](TDeviceSyncForm &Dialog) { Dialog.SynchronizeButton->click(); }));
     EXPECT_TRUE(answers.Asked.isEmpty()) << "silenced under \"DeviceSync continue\"";
   });
   LumoraDrives::ClearDriveOverrides();

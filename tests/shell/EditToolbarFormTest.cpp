@@ -226,8 +226,9 @@ TEST_F(EditToolbarForm, InTheRunningProgramCommandsAreDroppedOnAndOffTheToolbarA
     EXPECT_FALSE(shown.contains("RefreshAction"));
     EXPECT_TRUE(frame.SearchToolbar()->isHidden());
     EXPECT_EQ(toolbar->iconSize(), QSize(16, 16));
-    EXPECT_EQ(qobject_cast<QToolButton *>(toolbar->widgetForAction(frame.FindAction("BottomBarAction")))->toolButtonStyle(),
-              Qt::ToolButtonTextBesideIcon);
+    EXPECT_EQ(
+        qobject_cast<QToolButton *>(toolbar->widgetForAction(frame.FindAction("BottomBarAction")))->toolButtonStyle(),
+        Qt::ToolButtonTextBesideIcon);
     QCoreApplication::processEvents(); // the tool bar lays its buttons out again
     Form.grab().save(BinaryDir() + "/customize-toolbar-window.png");
   });

@@ -44,8 +44,7 @@ public:
 };
 
 // Registers a recorder with a manager for the lifetime of the object.
-template <class TManager>
-struct TRecording : TEventRecorder
+template <class TManager> struct TRecording : TEventRecorder
 {
   TRecording() { TManager::Get()->AddListener(this); }
   ~TRecording() override { TManager::Get()->RemoveListener(GetListenerName()); }

@@ -47,19 +47,19 @@ TEST(ExceptionNotifyTest, TheClassAndMessageDecideWhatTheUserSees)
     const char *Message;
     R Expected;
   } cases[] = {
-    {C::AudioFile, "File not found: /m/a.mp3", R::FileMovedMessage},
-    {C::AudioFile, "Bad header", R::BugReport},
-    {C::Other, "Access violation", R::BugReport},
-    {C::Other, "Error writing FLAC file: disk full", R::BugReport},
-    {C::Other, "Error writing FLAC file", R::MessageAndReport},
-    {C::FileOpen, "Cannot open file x", R::ReportOnly},
-    {C::FileCreate, "Cannot create file x", R::ReportOnly},
-    {C::Registry, "Failed to set data", R::ReportOnly},
-    {C::InvalidGraphic, "Unknown picture", R::ReportOnly},
-    {C::OutOfMemory, "Out of memory", R::MessageAndReport},
-    {C::Other, "Navigation in ieframe.dll failed", R::ReportOnly},
-    {C::Other, "Lost: MySQL server has gone away", R::DatabaseGone},
-    {C::AudioFile, "MySQL server has gone away", R::BugReport},
+      {C::AudioFile, "File not found: /m/a.mp3", R::FileMovedMessage},
+      {C::AudioFile, "Bad header", R::BugReport},
+      {C::Other, "Access violation", R::BugReport},
+      {C::Other, "Error writing FLAC file: disk full", R::BugReport},
+      {C::Other, "Error writing FLAC file", R::MessageAndReport},
+      {C::FileOpen, "Cannot open file x", R::ReportOnly},
+      {C::FileCreate, "Cannot create file x", R::ReportOnly},
+      {C::Registry, "Failed to set data", R::ReportOnly},
+      {C::InvalidGraphic, "Unknown picture", R::ReportOnly},
+      {C::OutOfMemory, "Out of memory", R::MessageAndReport},
+      {C::Other, "Navigation in ieframe.dll failed", R::ReportOnly},
+      {C::Other, "Lost: MySQL server has gone away", R::DatabaseGone},
+      {C::AudioFile, "MySQL server has gone away", R::BugReport},
   };
   for (const auto &c : cases)
     EXPECT_EQ(ClassifyException(c.Class, QString::fromLatin1(c.Message)), c.Expected) << c.Message;
@@ -108,18 +108,19 @@ TEST(ExceptionNotifyTest, TheReportNamesTheErrorTheWindowAndWhereItWasThrownButN
   EXPECT_EQ(report.ErrorMessage, "Cannot open DRIVER={MySQL};UID=me;PWD=***;DATABASE=m through ***");
   EXPECT_EQ(report.ActiveForm, "PlaylistForm");
   EXPECT_EQ(report.ActiveFormClass, "QWidget");
-  EXPECT_TRUE(QRegularExpression("^\\d+\\.\\d+\\.\\d+\\.\\d+$").match(report.Version).hasMatch()) << report.Version.toStdString();
+  EXPECT_TRUE(QRegularExpression("^\\d+\\.\\d+\\.\\d+\\.\\d+$").match(report.Version).hasMatch())
+      << report.Version.toStdString();
 
   // The throw itself, innermost first, one element a line; entries without a source are left out.
   const QStringList lines = report.CallStack.split("\r\n");
   ASSERT_GE(lines.size(), 8) << report.CallStack.toStdString();
   EXPECT_EQ(lines.first(), "<callstack-items>");
   EXPECT_EQ(lines.last(), "</callstack-items>");
-  EXPECT_EQ(lines.mid(1, 6), (QStringList{"<item>", "<unitname>ExceptionNotifyTest</unitname>",
-                                          "<class>exceptionnotifytest</class>",
-                                          "<procedure>throwFromDeepInside</procedure>",
-                                          QStringLiteral("<line>%1</line>").arg(gThrowLine), "</item>"}))
-    << report.CallStack.toStdString();
+  EXPECT_EQ(lines.mid(1, 6),
+            (QStringList{"<item>", "<unitname>ExceptionNotifyTest</unitname>", "<class>exceptionnotifytest</class>",
+                         "<procedure>throwFromDeepInside</procedure>",
+                         QStringLiteral("<line>%1</line>").arg(gThrowLine), "</item>"}))
+      << report.CallStack.toStdString();
   EXPECT_FALSE(report.CallStack.contains("<unitname></unitname>"));
 
   const QString file = WriteExceptionReport(report, QDateTime(QDate(2026, 12, 18), QTime(1, 2, 3)));
@@ -128,9 +129,9 @@ TEST(ExceptionNotifyTest, TheReportNamesTheErrorTheWindowAndWhereItWasThrownButN
   EXPECT_EQ(QFileInfo(file).fileName(), ExceptionReportFileName(QDateTime(QDate(2026, 12, 18), QTime(1, 2, 3))));
   const QString text = QString::fromUtf8(ReadFile(file));
   EXPECT_TRUE(text.startsWith("Error Class:\r\nexceptionnotifytest::EFOpenError\r\nError Message:\r\nCannot open "))
-    << text.toStdString();
-  const QStringList labels = {"Error Class:", "Error Message:", "Active Form:", "Active Form Class:",
-                              "Lumora Version:", "OS Version:", "Callstack:"};
+      << text.toStdString();
+  const QStringList labels = {"Error Class:",    "Error Message:", "Active Form:", "Active Form Class:",
+                              "Lumora Version:", "OS Version:",    "Callstack:"};
   qsizetype at = 0;
   for (const QString &label : labels) {
     const qsizetype found = text.indexOf("\r\n" + label + "\r\n", at - 2);
@@ -163,19 +164,23 @@ TEST(ExceptionNotifyTest, EachKindOfErrorIsShownAsItsClassSays)
     QStringList Done;
     qsizetype Reports;
   } cases[] = {
-    {[] { throw EVXAAudioFile("File not found (/music/a.mp3)"); },
-     {"File not found (/music/a.mp3)\r\n\r\nThe file could have been moved from outside Lumora."},
-     {},
-     0},
-    {[] { throw std::runtime_error("Index out of range"); }, {}, {"queue saved", "bug report: Index out of range"}, 0},
-    {[] { throw std::runtime_error("Query failed: MySQL server has gone away"); },
-     {"Your MySQL server cannot be contacted at the moment.\rIt is neccary to restart Lumora Music Manager to "
-      "reestablish \rcontact with the database.\r\rClick the OK button to close down Lumora Music Manager and \rensure "
-      "that the MySQL server is running before starting \rLumora Music Manager again."},
-     {"window closed"},
-     0},
-    {[] { throw std::runtime_error("Error writing FLAC file"); }, {"Error writing FLAC file"}, {}, 1},
-    {[] { throw EFOpenError("Cannot open file /x"); }, {}, {}, 1},
+      {[] { throw EVXAAudioFile("File not found (/music/a.mp3)"); },
+       {"File not found (/music/a.mp3)\r\n\r\nThe file could have been moved from outside Lumora."},
+       {},
+       0},
+      {[] { throw std::runtime_error("Index out of range"); },
+       {},
+       {"queue saved", "bug report: Index out of range"},
+       0},
+      {[] { throw std::runtime_error("Query failed: MySQL server has gone away"); },
+       {"Your MySQL server cannot be contacted at the moment.\rIt is neccary to restart Lumora Music Manager to "
+        "reestablish \rcontact with the database.\r\rClick the OK button to close down Lumora Music Manager and "
+        "\rensure "
+        "that the MySQL server is running before starting \rLumora Music Manager again."},
+       {"window closed"},
+       0},
+      {[] { throw std::runtime_error("Error writing FLAC file"); }, {"Error writing FLAC file"}, {}, 1},
+      {[] { throw EFOpenError("Cannot open file /x"); }, {}, {}, 1},
   };
   for (const auto &c : cases) {
     boxes.SetAnswers({});
@@ -204,48 +209,49 @@ TEST(ExceptionNotifyTest, AnExceptionLeavingARealHandlerIsReportedAndTheProgramG
 {
   const QString collection = StartedCollection();
   TLumoraMainForm::SetQuestion([](const QString &, TMsgDlgButtons, const QString &) { return int(mrYes); });
-  const QString file = AddOneTrack(collection, "exception-e2e", "Low Tide/1.mp3", {"Ivy Marsh", "Low Tide", "Harbour", "1"});
+  const QString file =
+      AddOneTrack(collection, "exception-e2e", "Low Tide/1.mp3", {"Ivy Marsh", "Low Tide", "Harbour", "1"});
   const QString folder = TRegLumora::GetUserAppDataFolder(false);
 
   TRecordingPlayer *player = nullptr;
   Start(
-    [&](TLumoraMainForm &Form) {
-      ASSERT_TRUE(player);
-      EXPECT_EQ(RunRemoteClient({"802", "0", file}).ExitCode, 0);
-      ASSERT_EQ(player->Played, QStringList{file});
-      Sqlite(collection, "DROP TABLE tblLyrics");
-      // The client gets no answer: the handler did not end.
-      RunRemoteClient({"801"}, 8000);
-      ASSERT_TRUE(WaitUntil([] { return QApplication::activeModalWidget() != nullptr; }, 10000));
-      auto *window = qobject_cast<TBugForm *>(QApplication::activeModalWidget());
-      ASSERT_TRUE(window);
-      EXPECT_EQ(window->windowTitle(), "Lumora Music Manager - Application Exception");
-      EXPECT_EQ(window->findChild<QLabel *>("ErrorClassLabel")->text(), "Error class: EAdoError");
-      const QString message = window->findChild<QLabel *>("ErrorMessageLabel")->text();
-      EXPECT_TRUE(message.contains("tblLyrics")) << message.toStdString();
-      const QStringList reports = QDir(folder).entryList({"exception *.txt"}, QDir::Files);
-      ASSERT_EQ(reports.size(), 1);
-      EXPECT_TRUE(window->findChild<QLabel *>("ReportFileLabel")->text().contains(reports.first()));
-      const QString text = QString::fromUtf8(ReadFile(folder + reports.first()));
-      EXPECT_TRUE(text.startsWith("Error Class:\r\nEAdoError\r\nError Message:\r\n")) << text.toStdString();
-      // Where it was thrown: the lyrics query below the remote control's handler.
-      EXPECT_TRUE(text.contains("<unitname>LyricsRowsUnit</unitname>")) << text.toStdString();
-      EXPECT_TRUE(text.contains("<class>TRemoteControl</class>\r\n<procedure>HandleUserMessage</procedure>"))
-        << text.toStdString();
-      window->adjustSize();
-      window->grab().save(BinaryDir() + "/exception-report.png");
-      window->findChild<QPushButton *>("OKButton")->click();
-      EXPECT_TRUE(WaitUntil([] { return QApplication::activeModalWidget() == nullptr; }, 5000));
+      [&](TLumoraMainForm &Form) {
+        ASSERT_TRUE(player);
+        EXPECT_EQ(RunRemoteClient({"802", "0", file}).ExitCode, 0);
+        ASSERT_EQ(player->Played, QStringList{file});
+        Sqlite(collection, "DROP TABLE tblLyrics");
+        // The client gets no answer: the handler did not end.
+        RunRemoteClient({"801"}, 8000);
+        ASSERT_TRUE(WaitUntil([] { return QApplication::activeModalWidget() != nullptr; }, 10000));
+        auto *window = qobject_cast<TBugForm *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(window);
+        EXPECT_EQ(window->windowTitle(), "Lumora Music Manager - Application Exception");
+        EXPECT_EQ(window->findChild<QLabel *>("ErrorClassLabel")->text(), "Error class: EAdoError");
+        const QString message = window->findChild<QLabel *>("ErrorMessageLabel")->text();
+        EXPECT_TRUE(message.contains("tblLyrics")) << message.toStdString();
+        const QStringList reports = QDir(folder).entryList({"exception *.txt"}, QDir::Files);
+        ASSERT_EQ(reports.size(), 1);
+        EXPECT_TRUE(window->findChild<QLabel *>("ReportFileLabel")->text().contains(reports.first()));
+        const QString text = QString::fromUtf8(ReadFile(folder + reports.first()));
+        EXPECT_TRUE(text.startsWith("Error Class:\r\nEAdoError\r\nError Message:\r\n")) << text.toStdString();
+        // Where it was thrown: the lyrics query below the remote control's handler.
+        EXPECT_TRUE(text.contains("<unitname>LyricsRowsUnit</unitname>")) << text.toStdString();
+        EXPECT_TRUE(text.contains("<class>TRemoteControl</class>\r\n<procedure>HandleUserMessage</procedure>"))
+            << text.toStdString();
+        window->adjustSize();
+        window->grab().save(BinaryDir() + "/exception-report.png");
+        window->findChild<QPushButton *>("OKButton")->click();
+        EXPECT_TRUE(WaitUntil([] { return QApplication::activeModalWidget() == nullptr; }, 5000));
 
-      // The program still answers.
-      EXPECT_EQ(RunRemoteClient({"117"}).Output, "1\n");
-      EXPECT_TRUE(Form.isVisible());
-    },
-    [&](int) -> std::unique_ptr<TAbstractPlayer> {
-      auto made = std::make_unique<TRecordingPlayer>();
-      player = made.get();
-      return made;
-    });
+        // The program still answers.
+        EXPECT_EQ(RunRemoteClient({"117"}).Output, "1\n");
+        EXPECT_TRUE(Form.isVisible());
+      },
+      [&](int) -> std::unique_ptr<TAbstractPlayer> {
+        auto made = std::make_unique<TRecordingPlayer>();
+        player = made.get();
+        return made;
+      });
 }
 
 } // namespace exceptionnotifytest

@@ -104,14 +104,17 @@ TEST(FileBrowserDropEndToEnd, ListFilesDroppedOnADiskFolderMoveWithTheirRowsOrCo
   const QString root = scratch + "/music";
   MakeAlbumFiles(root, {{"Coral Reef", "Deep Blue Sea", 3}});
   AddToCollection(collection, root, scratch, 3);
-  Sqlite(collection, QStringLiteral("INSERT INTO tblVolumePaths (volume_id, path) SELECT MIN(Volume_ID), '%1' FROM tblVolumes").arg(root));
+  Sqlite(collection,
+         QStringLiteral("INSERT INTO tblVolumePaths (volume_id, path) SELECT MIN(Volume_ID), '%1' FROM tblVolumes")
+             .arg(root));
   const QString album = root + "/Coral Reef/Deep Blue Sea";
   QDir().mkpath(root + "/Moved");
   QDir().mkpath(root + "/Copied");
   TRegLumora().SetFBExtraPaths(root);
   InstallProgramSeams({"lumorastudio"});
   const auto row = [&](const QString &Folder, const char *Name) {
-    return Sqlite(collection, QStringLiteral("SELECT title FROM tblDetail WHERE path = '%1' AND filename = '%2'").arg(Folder, QLatin1String(Name)));
+    return Sqlite(collection, QStringLiteral("SELECT title FROM tblDetail WHERE path = '%1' AND filename = '%2'")
+                                  .arg(Folder, QLatin1String(Name)));
   };
 
   Start([&](TLumoraMainForm &Form) {

@@ -108,8 +108,7 @@ public:
 };
 
 // The codes of every event of one manager while it exists.
-template <class TManager>
-class TEventRecorder : public ILumoraEventListener
+template <class TManager> class TEventRecorder : public ILumoraEventListener
 {
 public:
   TEventRecorder() { TManager::Get()->AddListener(this); }
@@ -133,16 +132,19 @@ protected:
   static void SetUpTestSuite()
   {
     Suite.Make("file-operations",
-               AlphaBetaTracks() + QList<TTestTrack>{
-                 {"Gamma/a b \"c\".mp3", "Cy Cole", "Gamma", "Plain", "1", "2003"},
-                 {"Gamma/b.mp3", "Cy Cole", "Gamma", "$(touch x);", "2", "2003"},
-                 {"Gamma/c.mp3", "Cy Cole", "Gamma", "Third & last", "3", "2003"},
-               },
+               AlphaBetaTracks() +
+                   QList<TTestTrack>{
+                       {"Gamma/a b \"c\".mp3", "Cy Cole", "Gamma", "Plain", "1", "2003"},
+                       {"Gamma/b.mp3", "Cy Cole", "Gamma", "$(touch x);", "2", "2003"},
+                       {"Gamma/c.mp3", "Cy Cole", "Gamma", "Third & last", "3", "2003"},
+                   },
                8, "*.mp3;*.flac", [] {
                  QByteArray out, err;
                  const QString root = Suite.Root;
-                 ASSERT_EQ(RunProgram("/usr/bin/python3", {"-c", kAddPictures, root + "/Beta/01.mp3", root + "/Alpha/03.flac"}, &out, &err), 0)
-                   << err.toStdString();
+                 ASSERT_EQ(RunProgram("/usr/bin/python3",
+                                      {"-c", kAddPictures, root + "/Beta/01.mp3", root + "/Alpha/03.flac"}, &out, &err),
+                           0)
+                     << err.toStdString();
                  Pictures = QJsonDocument::fromJson(out).object();
                });
     Collection = Suite.Collection;
@@ -228,9 +230,11 @@ TEST_F(FileOperationsTest, MovedFilesTakeTheirRowsAndQueueEntriesAlongAndRemoved
   // A folder of another volume.
   const QString target = Scratch + "/second/Target";
   QDir().mkpath(target);
-  Sqlite(Collection, "INSERT INTO tblVolumes (Library_ID, VolumeName) SELECT MIN(Library_ID), 'Second' FROM tblVolumes");
+  Sqlite(Collection,
+         "INSERT INTO tblVolumes (Library_ID, VolumeName) SELECT MIN(Library_ID), 'Second' FROM tblVolumes");
   const QString second = Sqlite(Collection, "SELECT Volume_ID FROM tblVolumes WHERE VolumeName = 'Second'");
-  Sqlite(Collection, QStringLiteral("INSERT INTO tblVolumePaths (volume_id, path) VALUES (%1, '%2')").arg(second, Scratch + "/second"));
+  Sqlite(Collection, QStringLiteral("INSERT INTO tblVolumePaths (volume_id, path) VALUES (%1, '%2')")
+                         .arg(second, Scratch + "/second"));
   QFile clash(target + "/03.flac");
   ASSERT_TRUE(clash.open(QIODevice::WriteOnly));
   clash.write("a file already there");
@@ -305,7 +309,8 @@ TEST_F(FileOperationsTest, AFileThatCannotBeMovedKeepsItsRowAndQueueEntryAndIsNa
   EXPECT_EQ(rows("path = '" + Root + "/Beta' AND filename = '04.mp3'"), "1");
   ASSERT_EQ(answers.Asked().size(), 1);
   EXPECT_TRUE(answers.Asked()[0].startsWith(miscText(15))) << answers.Asked()[0].toStdString();
-  EXPECT_TRUE(answers.Asked()[0].contains(Root + "/Beta/04.mp3: the file does not exist")) << answers.Asked()[0].toStdString();
+  EXPECT_TRUE(answers.Asked()[0].contains(Root + "/Beta/04.mp3: the file does not exist"))
+      << answers.Asked()[0].toStdString();
 }
 
 // The file browser shows no rows, but the moved file's row follows it all the same.
@@ -401,9 +406,10 @@ QString makeScript(const QString &File, const QString &Body)
 // Writes its argument vector as one JSON line per run.
 QString makeRecorder(const QString &Folder, const QString &Log)
 {
-  return makeScript(Folder + "/record args.py",
-                    QStringLiteral("import sys, json\nwith open(%1, 'a') as f:\n    f.write(json.dumps(sys.argv[1:]) + '\\n')\n")
-                      .arg(QString::fromUtf8(QJsonDocument(QJsonArray{Log}).toJson(QJsonDocument::Compact)).mid(1).chopped(1)));
+  return makeScript(
+      Folder + "/record args.py",
+      QStringLiteral("import sys, json\nwith open(%1, 'a') as f:\n    f.write(json.dumps(sys.argv[1:]) + '\\n')\n")
+          .arg(QString::fromUtf8(QJsonDocument(QJsonArray{Log}).toJson(QJsonDocument::Compact)).mid(1).chopped(1)));
 }
 
 QList<QStringList> recordedRuns(const QString &Log)
@@ -467,8 +473,9 @@ TEST_F(FileOperationsTest, TheApplicationsMenuRunsItsEntriesAndTheDefaultOneRuns
     TAppLinkActions &links = module(Form).AppLinks();
     TAdoConnection &system = TLumoraDataModules::Get()->System().Connection();
     system.Execute("DELETE FROM tblAppLinks");
-    system.Execute("INSERT INTO tblAppLinks (appname, apppath, appparams, isdefault) VALUES (?, ?, ?, 0), (?, ?, ?, 1)",
-                   {"Tag & list", recorder, "--all %files% %wait%", "Open", recorder, "--one \"%directory%/%filename%\" %wait%"});
+    system.Execute(
+        "INSERT INTO tblAppLinks (appname, apppath, appparams, isdefault) VALUES (?, ?, ?, 0), (?, ?, ?, 1)",
+        {"Tag & list", recorder, "--all %files% %wait%", "Open", recorder, "--one \"%directory%/%filename%\" %wait%"});
     TVXAContainer *container = ListAndSelect(Form, "tblDetail.album = 'Alpha'", {1});
     ASSERT_TRUE(container);
     focused = container->GetSelectedFileName();
@@ -490,9 +497,10 @@ TEST_F(FileOperationsTest, TheApplicationsMenuRunsItsEntriesAndTheDefaultOneRuns
 
 TEST_F(FileOperationsTest, RefreshWaitsForTheProgramAndReadsTheFilesIntoTheirRows)
 {
-  const QString retag = makeScript(Scratch + "/retag.py", "import sys\nfrom mutagen.id3 import ID3, TIT2\n"
-                                                          "for f in sys.argv[1:]:\n"
-                                                          "    t = ID3(f); t.add(TIT2(encoding=3, text='Retagged')); t.save(f)\n");
+  const QString retag =
+      makeScript(Scratch + "/retag.py", "import sys\nfrom mutagen.id3 import ID3, TIT2\n"
+                                        "for f in sys.argv[1:]:\n"
+                                        "    t = ID3(f); t.add(TIT2(encoding=3, text='Retagged')); t.save(f)\n");
   TScriptedMessageBoxService answers;
   Start([&](TLumoraMainForm &Form) {
     ASSERT_TRUE(ListAndSelect(Form, "tblDetail.album = 'Gamma'", {0, 1}));
@@ -533,12 +541,12 @@ TEST_F(FileOperationsTest, ExpandingKeepsQuotedGroupsAndPlaceholdersInsideTheirA
   };
   const QStringList files = {"/m/a b.mp3", "/m/c\"d.mp3"};
   const TCase cases[] = {
-    {"", {}, false, false},
-    {"%refresh%", {}, true, true},
-    {"-a -s %files%", {"-a", "-s", "/m/a b.mp3", "/m/c\"d.mp3"}, false, false},
-    {"--in=%files% %refresh", {"--in=/m/a b.mp3", "--in=/m/c\"d.mp3"}, true, true},
-    {"\"%directory%/%filename%\"", {"/m/a b.mp3"}, false, false},
-    {"%artist% \"by %Album%\" %wait%", {"Ann %filename%", "by A & B"}, true, false},
+      {"", {}, false, false},
+      {"%refresh%", {}, true, true},
+      {"-a -s %files%", {"-a", "-s", "/m/a b.mp3", "/m/c\"d.mp3"}, false, false},
+      {"--in=%files% %refresh", {"--in=/m/a b.mp3", "--in=/m/c\"d.mp3"}, true, true},
+      {"\"%directory%/%filename%\"", {"/m/a b.mp3"}, false, false},
+      {"%artist% \"by %Album%\" %wait%", {"Ann %filename%", "by A & B"}, true, false},
   };
   for (const TCase &c : cases) {
     SCOPED_TRACE(c.Parameters);
@@ -669,7 +677,9 @@ TEST_F(FileOperationsTest, LaunchersOpenTheirWindowsBehindTheirGuardsAndSayWhatC
     store.SetDatabaseType(1);
     // The recent database names the same file again, written otherwise: the main window's
     // reconnect on the switch finds the collection it has.
-    recorded.OnDatabaseManagement = [&store, recent] { store.SetRecentDatabase(QFileInfo(recent).path() + "/./" + QFileInfo(recent).fileName()); };
+    recorded.OnDatabaseManagement = [&store, recent] {
+      store.SetRecentDatabase(QFileInfo(recent).path() + "/./" + QFileInfo(recent).fileName());
+    };
     trigger("DatabaseManagementAction");
     store.SetDatabaseType(type);
     store.SetDatabaseName(name);
@@ -690,10 +700,20 @@ TEST_F(FileOperationsTest, LaunchersOpenTheirWindowsBehindTheirGuardsAndSayWhatC
                              "TutorialsAction", "HelpTOCAction", "QuickGuideAction"})
       trigger(help);
     EXPECT_EQ(asked, 0);
-    const char *const launchers[] = {"actSettings", "ExtAppsSettingsAction", "actAddAudioCD", "actBackup",
-                                     "AddAlbumPicturesWizardAction", "DatabaseManagementAction", "MIBEditBiographyAction",
-                                     "SFVManagerAction", "AddCustomItemsAction", "actMPEGAnalyzer", "actFRWizard",
-                                     "ImportItunesDBAction", "ImportWMPDBAction", "ImportMMDBAction",
+    const char *const launchers[] = {"actSettings",
+                                     "ExtAppsSettingsAction",
+                                     "actAddAudioCD",
+                                     "actBackup",
+                                     "AddAlbumPicturesWizardAction",
+                                     "DatabaseManagementAction",
+                                     "MIBEditBiographyAction",
+                                     "SFVManagerAction",
+                                     "AddCustomItemsAction",
+                                     "actMPEGAnalyzer",
+                                     "actFRWizard",
+                                     "ImportItunesDBAction",
+                                     "ImportWMPDBAction",
+                                     "ImportMMDBAction",
                                      "ConfigureAutoEnqueueAction"};
     for (const char *launcher : launchers)
       trigger(launcher);
@@ -986,15 +1006,17 @@ TEST_F(FileOperationsTest, PlaylistMenusListFoldersBeforePlaylistsAndSmartPlayli
 {
   Sqlite(Collection, "INSERT INTO tblPlaylistFolders (folder_id, folder_name, folder_parent_id) VALUES "
                      "(1, 'Moods', NULL), (2, 'Empty', NULL), (3, 'Calm', 1)");
-  Sqlite(Collection, "INSERT INTO tblPlaylists (Playlist_ID, Name, System, folder_id) VALUES "
-                     "(11, 'Zeta', 0, NULL), (12, 'Alpha list', 0, NULL), (13, 'Rock & Roll', 0, 1), (14, 'Night', 0, 3), "
-                     "(15, 'Recent', 1, NULL)");
+  Sqlite(Collection,
+         "INSERT INTO tblPlaylists (Playlist_ID, Name, System, folder_id) VALUES "
+         "(11, 'Zeta', 0, NULL), (12, 'Alpha list', 0, NULL), (13, 'Rock & Roll', 0, 1), (14, 'Night', 0, 3), "
+         "(15, 'Recent', 1, NULL)");
   TScriptedMessageBoxService answers;
   Start([&](TLumoraMainForm &Form) {
     TPlaylistMenuActions &menus = module(Form).PlaylistMenus();
     QMenu add, play;
     menus.FillAddToPlaylistMenu(&add, &play, false, false);
-    EXPECT_EQ(menuText(&add), "Add to New Playlist..., -, Empty(off)[], Moods[Calm[Night], Rock && Roll], Alpha list, Zeta");
+    EXPECT_EQ(menuText(&add),
+              "Add to New Playlist..., -, Empty(off)[], Moods[Calm[Night], Rock && Roll], Alpha list, Zeta");
     EXPECT_EQ(add.actions().first(), module(Form).FindAction("AddToNewPlaylistAction"));
     EXPECT_EQ(menuText(&play), "Empty(off)[], Moods[Calm[Night], Rock && Roll], Alpha list, Zeta");
     EXPECT_EQ(play.actions().last()->property("lumoraPlaylistId").toInt(), 11);

@@ -31,9 +31,10 @@ TEST(HotKeyChordTest, DigitsRateAndArrowsWind)
   {
     int Key;
     int Rating;
-  } ratings[] = {{hkShiftWin5, 10},    {hkShiftWin4, 8},    {hkShiftWin3, 6},    {hkShiftWin2, 4},    {hkShiftWin1, 2},
-                 {hkAltShiftWin5, 9}, {hkAltShiftWin4, 7}, {hkAltShiftWin3, 5}, {hkAltShiftWin2, 3}, {hkAltShiftWin1, 1},
-                 {hkShiftWin + '6', -1}, {hkShiftWin + '0', -1}, {0x400 + '5', -1}, {hkShiftWinLeft, -1}, {mkNextTrack, -1}};
+  } ratings[] = {{hkShiftWin5, 10},   {hkShiftWin4, 8},     {hkShiftWin3, 6},       {hkShiftWin2, 4},
+                 {hkShiftWin1, 2},    {hkAltShiftWin5, 9},  {hkAltShiftWin4, 7},    {hkAltShiftWin3, 5},
+                 {hkAltShiftWin2, 3}, {hkAltShiftWin1, 1},  {hkShiftWin + '6', -1}, {hkShiftWin + '0', -1},
+                 {0x400 + '5', -1},   {hkShiftWinLeft, -1}, {mkNextTrack, -1}};
   for (const auto &c : ratings)
     EXPECT_EQ(HotKeyRating(c.Key), c.Rating) << std::hex << c.Key;
   EXPECT_EQ(MediaKeyCommand(hkShiftWinLeft, true, false), "RewindAction");
@@ -149,7 +150,8 @@ TEST(HotKeyChordsEndToEndTest, ReapplyingSettingsAddsAndRemovesTheKeys)
     ASSERT_TRUE(Form.X11HotKeys()->Register(ProgramHotKeyChords(), display.Name));
     Form.ActionDataModule()->FindAction("ForwardAction")->setEnabled(true);
     QStringList ran;
-    QObject::connect(Form.ActionDataModule()->FindAction("NextAction"), &QAction::triggered, [&ran] { ran << "NextAction"; });
+    QObject::connect(Form.ActionDataModule()->FindAction("NextAction"), &QAction::triggered,
+                     [&ran] { ran << "NextAction"; });
     Player.File = "/music/playing.mp3";
     Player.Length = 200;
     Player.Position = 60;

@@ -85,7 +85,8 @@ TEST(InformationBrowserEndToEnd, SearchAnArtistFollowItsAlbumGoBackAndShowAnothe
   Start([&](TLumoraMainForm &Form) {
     Form.resize(1280, 860);
     ASSERT_TRUE(Form.Controller());
-    ASSERT_TRUE(Form.Controller()->Register(QDBusConnection::connectToBus(QString::fromUtf8(bus.Address), "information-e2e")));
+    ASSERT_TRUE(
+        Form.Controller()->Register(QDBusConnection::connectToBus(QString::fromUtf8(bus.Address), "information-e2e")));
     TLumoraBrowserViewFrame &frame = *Form.BrowserFrame();
     auto *pages = Form.findChild<TMIBBrowserFileList *>();
     ASSERT_TRUE(pages);
@@ -112,7 +113,7 @@ TEST(InformationBrowserEndToEnd, SearchAnArtistFollowItsAlbumGoBackAndShowAnothe
     // The page reads as words: the discography's albums with their track counts, no element names.
     EXPECT_TRUE(artist.contains("Discography")) << artist.toStdString();
     EXPECT_FALSE(artist.contains("DiscographyItem") || artist.contains("AvailableLabel") || artist.contains("isartist"))
-      << artist.toStdString();
+        << artist.toStdString();
     letPaint();
     Form.grab().save(BinaryDir() + "/information-browser-artist.png");
     EXPECT_TRUE(pages->WebView()->SavePdf(BinaryDir() + "/information-browser-artist.pdf"));
@@ -140,13 +141,14 @@ TEST(InformationBrowserEndToEnd, SearchAnArtistFollowItsAlbumGoBackAndShowAnothe
     QAction *editTags = pages->Action("EditAlbumTagsAction");
     ASSERT_TRUE(editTags && editTags->isEnabled());
     QStringList edited;
-    const bool opened = OnModal<TTagEditorWizardDialog>([&] { editTags->trigger(); },
-                                                        [&](TTagEditorWizardDialog &Dialog) {
-                                                          for (int i = 0; i < Dialog.GetFileList().GetCount(); ++i)
-                                                            edited << QFileInfo(Dialog.GetFileList().GetFileName(i)).fileName();
-                                                          Dialog.grab().save(BinaryDir() + "/information-browser-edit-album-tags.png");
-                                                          Dialog.reject();
-                                                        });
+    const bool opened =
+        OnModal<TTagEditorWizardDialog>([&] { editTags->trigger(); },
+                                        [&](TTagEditorWizardDialog &Dialog) {
+                                          for (int i = 0; i < Dialog.GetFileList().GetCount(); ++i)
+                                            edited << QFileInfo(Dialog.GetFileList().GetFileName(i)).fileName();
+                                          Dialog.grab().save(BinaryDir() + "/information-browser-edit-album-tags.png");
+                                          Dialog.reject();
+                                        });
     EXPECT_TRUE(opened) << "Edit Album Tags... opened no tag editor";
     EXPECT_EQ(edited.size(), 4) << edited.join(", ").toStdString();
 
@@ -162,9 +164,10 @@ TEST(InformationBrowserEndToEnd, SearchAnArtistFollowItsAlbumGoBackAndShowAnothe
     EXPECT_TRUE(next->isEnabled());
 
     // Another artist asked for by another program on the session bus.
-    const TRemoteRun call = RunServing("gdbus", {"call", "--session", "--dest", TLumoraController::kServiceName, "--object-path",
-                                                 TLumoraController::kObjectPath, "--method",
-                                                 "com.tessolvane.Lumorastudio.ILumoraController.ShowArtist", "Cleo Vance"});
+    const TRemoteRun call =
+        RunServing("gdbus", {"call", "--session", "--dest", TLumoraController::kServiceName, "--object-path",
+                             TLumoraController::kObjectPath, "--method",
+                             "com.tessolvane.Lumorastudio.ILumoraController.ShowArtist", "Cleo Vance"});
     EXPECT_EQ(call.ExitCode, 0);
     const QString other = waitForPage(*pages, 1, "Cleo Vance");
     EXPECT_TRUE(other.contains("Late Set")) << other.toStdString();
@@ -184,7 +187,8 @@ TEST(InformationBrowserEndToEnd, SearchAnArtistFollowItsAlbumGoBackAndShowAnothe
     TMIBSearchHelper several("%ern%", 255);
     NotifyLumoraEvent<TLumoraBrowserEventManager>(175, -1, &several);
     const QString hits = waitForPage(*pages, 7, "%ern%");
-    EXPECT_TRUE(hits.contains("Albums (2)") && hits.contains("Northern") && hits.contains("Southern")) << hits.toStdString();
+    EXPECT_TRUE(hits.contains("Albums (2)") && hits.contains("Northern") && hits.contains("Southern"))
+        << hits.toStdString();
     letPaint();
     Form.grab().save(BinaryDir() + "/information-browser-search.png");
     pages->WebView()->RunScript("Array.from(document.querySelectorAll('[data-call=\"ShowAlbumLink\"]'))"

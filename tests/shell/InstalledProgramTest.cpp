@@ -29,7 +29,8 @@ QStringList filesBelow(const QString &Folder)
   return files;
 }
 
-int runIn(const QString &Program, const QStringList &Arguments, const QProcessEnvironment &Environment, QByteArray &Output)
+int runIn(const QString &Program, const QStringList &Arguments, const QProcessEnvironment &Environment,
+          QByteArray &Output)
 {
   QProcess process;
   process.setProcessEnvironment(Environment);
@@ -64,38 +65,50 @@ TEST(InstalledProgramTest, InstallsALinuxLayoutThatRunsFromWhereverItWasPut)
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert("DESTDIR", stage);
   QByteArray output;
-  ASSERT_EQ(runIn(cmake, {"--install", BinaryDir(), "--prefix", prefix}, environment, output), 0) << output.toStdString();
+  ASSERT_EQ(runIn(cmake, {"--install", BinaryDir(), "--prefix", prefix}, environment, output), 0)
+      << output.toStdString();
 
   const QStringList files = filesBelow(installed);
-  const QStringList expected = {
-    "bin/insertwatch", "bin/lumora-remote", "bin/lumora-setup", "bin/lumorastudio", "bin/profilesweep",
-    "lib/lumora-2007/plugins/discquery.so", "lib/lumora-2007/plugins/lyrelink.so",
-    "share/applications/lumorastudio-autoplay-add.desktop", "share/applications/lumorastudio-autoplay-play.desktop",
-    "share/applications/lumorastudio-autoplay-rip.desktop", "share/applications/lumorastudio.desktop",
-    "share/dbus-1/interfaces/com.tessolvane.Lumorastudio.ILumoraController.xml",
-    "share/dbus-1/services/com.tessolvane.Lumorastudio.service", "share/icons/hicolor/scalable/apps/lumorastudio.svg",
-    "share/lumora-2007/defaultdb.dat", "share/lumora-2007/help/index.html", "share/lumora-2007/languages/native.xml",
-    "share/lumora-2007/templates/MiB Skins/Default/artist.xsl", "share/metainfo/com.tessolvane.Lumorastudio.metainfo.xml"};
+  const QStringList expected = {"bin/insertwatch",
+                                "bin/lumora-remote",
+                                "bin/lumora-setup",
+                                "bin/lumorastudio",
+                                "bin/profilesweep",
+                                "lib/lumora-2007/plugins/discquery.so",
+                                "lib/lumora-2007/plugins/lyrelink.so",
+                                "share/applications/lumorastudio-autoplay-add.desktop",
+                                "share/applications/lumorastudio-autoplay-play.desktop",
+                                "share/applications/lumorastudio-autoplay-rip.desktop",
+                                "share/applications/lumorastudio.desktop",
+                                "share/dbus-1/interfaces/com.tessolvane.Lumorastudio.ILumoraController.xml",
+                                "share/dbus-1/services/com.tessolvane.Lumorastudio.service",
+                                "share/icons/hicolor/scalable/apps/lumorastudio.svg",
+                                "share/lumora-2007/defaultdb.dat",
+                                "share/lumora-2007/help/index.html",
+                                "share/lumora-2007/languages/native.xml",
+                                "share/lumora-2007/templates/MiB Skins/Default/artist.xsl",
+                                "share/metainfo/com.tessolvane.Lumorastudio.metainfo.xml"};
   for (const QString &file : expected)
     EXPECT_TRUE(files.contains(file)) << file.toStdString() << "\n" << files.join('\n').toStdString();
   // Nothing else beside the programs, and all the rest in the program's own folders.
   for (const QString &file : files)
     EXPECT_TRUE((file.startsWith("bin/") && expected.contains(file)) || file.startsWith("lib/lumora-2007/") ||
                 file.startsWith("share/lumora-2007/") || expected.contains(file))
-      << file.toStdString();
+        << file.toStdString();
   // D-Bus reads the line as a shell would: the prefix's space is quoted.
   EXPECT_TRUE(ReadFile(installed + "share/dbus-1/services/com.tessolvane.Lumorastudio.service")
-                .contains("Exec=\"/opt/lumora 2007/bin/lumorastudio\"\n"));
+                  .contains("Exec=\"/opt/lumora 2007/bin/lumorastudio\"\n"));
 
   for (const QString &file : files)
     if (file.endsWith(".desktop")) {
       EXPECT_EQ(runIn("desktop-file-validate", {installed + file}, QProcessEnvironment::systemEnvironment(), output), 0)
-        << file.toStdString() << ": " << output.toStdString();
+          << file.toStdString() << ": " << output.toStdString();
     }
-  EXPECT_EQ(runIn("appstreamcli", {"validate", "--no-net", installed + "share/metainfo/com.tessolvane.Lumorastudio.metainfo.xml"},
+  EXPECT_EQ(runIn("appstreamcli",
+                  {"validate", "--no-net", installed + "share/metainfo/com.tessolvane.Lumorastudio.metainfo.xml"},
                   QProcessEnvironment::systemEnvironment(), output),
             0)
-    << output.toStdString();
+      << output.toStdString();
 
   // The install step, then the program, both as installed (in this test's own home).
   ResetProgramState();
@@ -106,8 +119,9 @@ TEST(InstalledProgramTest, InstallsALinuxLayoutThatRunsFromWhereverItWasPut)
   ASSERT_EQ(runIn(installed + "bin/insertwatch", {}, run, output), 0) << output.toStdString();
   EXPECT_EQ(LumoraRegistration::ExecProgramOf(LumoraRegistration::ServiceFileName()), installed + "bin/lumorastudio");
   for (const QString &entry : LumoraRegistration::AutoPlayEntryNames())
-    EXPECT_EQ(LumoraRegistration::ExecProgramOf(LumoraRegistration::AutoPlayEntryFolder() + entry), installed + "bin/lumorastudio")
-      << entry.toStdString();
+    EXPECT_EQ(LumoraRegistration::ExecProgramOf(LumoraRegistration::AutoPlayEntryFolder() + entry),
+              installed + "bin/lumorastudio")
+        << entry.toStdString();
   QProcess program;
   program.setProcessEnvironment(run);
   program.start(installed + "bin/lumorastudio", {"-NO_SPLASH_FADE", "-LOG_STARTUP"});
@@ -127,7 +141,8 @@ TEST(InstalledProgramTest, InstallsALinuxLayoutThatRunsFromWhereverItWasPut)
   program.waitForFinished(5000);
   for (const QString &line : wanted)
     EXPECT_TRUE(journal.contains(line)) << line.toStdString() << "\n"
-                                        << journal.join('\n').toStdString() << program.readAllStandardError().toStdString();
+                                        << journal.join('\n').toStdString()
+                                        << program.readAllStandardError().toStdString();
   for (const QString &line : journal)
     EXPECT_FALSE(line.contains(SourceDir()) || line.contains(BinaryDir())) << line.toStdString();
 }

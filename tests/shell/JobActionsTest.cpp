@@ -65,9 +65,8 @@ class TRecordingWriter : public TThrededTagUpdateManager
 {
 public:
   TRecordingWriter(const TToolFileList &List, std::vector<QStringList> &Written, std::atomic<bool> &Hold)
-    : TThrededTagUpdateManager(List, true, false, std::nullopt), FWritten(Written), FHold(Hold)
-  {
-  }
+      : TThrededTagUpdateManager(List, true, false, std::nullopt), FWritten(Written), FHold(Hold)
+  {}
 
 protected:
   void run() override
@@ -124,15 +123,19 @@ protected:
   // The music folder as a watched folder of the automatic synchronisation.
   static void watchRootForAutoSync()
   {
-    Sqlite(Collection, QStringLiteral("INSERT INTO tblAutoSyncPaths (path, volume_id) VALUES ('%1', (SELECT MIN(Volume_ID) FROM tblVolumes))").arg(Root));
+    Sqlite(Collection,
+           QStringLiteral(
+               "INSERT INTO tblAutoSyncPaths (path, volume_id) VALUES ('%1', (SELECT MIN(Volume_ID) FROM tblVolumes))")
+               .arg(Root));
   }
   // The collection and its files are made once; every test starts from a copy of them.
   static void SetUpTestSuite()
   {
     Suite.Make("job-actions",
-               AlphaBetaTracks() + QList<TTestTrack>{
-                 {"Beta/05.ogg", "Bo Berg", "Beta", "Sixth", "5", "2002"},
-               },
+               AlphaBetaTracks() +
+                   QList<TTestTrack>{
+                       {"Beta/05.ogg", "Bo Berg", "Beta", "Sixth", "5", "2002"},
+                   },
                6, "*.mp3;*.flac;*.ogg");
     Collection = Suite.Collection;
     Scratch = Suite.Scratch;
@@ -157,7 +160,7 @@ protected:
   {
     const QFileInfo info(File);
     return Sqlite(Collection, QStringLiteral("SELECT %1 FROM tblDetail WHERE path = '%2' AND filename = '%3'")
-                                .arg(Column, info.absolutePath(), info.fileName()));
+                                  .arg(Column, info.absolutePath(), info.fileName()));
   }
 
   static inline TSuiteCollection Suite;
@@ -193,9 +196,8 @@ TEST_F(JobActionsTest, ASecondWriteBackWaitsForTheRunningWriterAndThenWritesItsO
   TScriptedMessageBoxService answers;
   std::vector<QStringList> written;
   std::atomic<bool> hold{true};
-  TTagWriteBackActions::SetWriterFactory([&](const TToolFileList &List, bool) {
-    return new TRecordingWriter(List, written, hold);
-  });
+  TTagWriteBackActions::SetWriterFactory(
+      [&](const TToolFileList &List, bool) { return new TRecordingWriter(List, written, hold); });
   Start([&](TLumoraMainForm &Form) {
     TLumoraSession::GetSession()->SetThreadedTagging(true);
     L2Global()->Settings().SetShowTagProgress(false);
@@ -238,9 +240,8 @@ TEST_F(JobActionsTest, TheQueueDoesNotPlayTheFileTheTagWriterIsWriting)
   TScriptedMessageBoxService answers;
   std::vector<QStringList> written;
   std::atomic<bool> hold{true};
-  TTagWriteBackActions::SetWriterFactory([&](const TToolFileList &List, bool) {
-    return new TRecordingWriter(List, written, hold);
-  });
+  TTagWriteBackActions::SetWriterFactory(
+      [&](const TToolFileList &List, bool) { return new TRecordingWriter(List, written, hold); });
   Start([&](TLumoraMainForm &Form) {
     TFakePlayer player;
     InstallCurrentPlayer(&player);
@@ -454,9 +455,10 @@ TEST_F(JobActionsTest, AddingFromTheMenuRunsTheJobWithItsWindowAndEndsWithTheBal
     EXPECT_TRUE(answers.Asked().contains(actionText(5)));
     EXPECT_FALSE(TLumoraSession::GetSession()->AddingFiles());
     // The status bar counts the collection with the new album, not as it was before the job.
-    EXPECT_EQ(Form.PanelText(0, 0), QStringLiteral("%1 albums - %2 items")
-                                      .arg(Sqlite(Collection, "SELECT COUNT(*) FROM tblAlbums WHERE Downloaded = 0"),
-                                           Sqlite(Collection, "SELECT SUM(TotalItems) FROM tblAlbums WHERE TotalItems > 0")));
+    EXPECT_EQ(Form.PanelText(0, 0),
+              QStringLiteral("%1 albums - %2 items")
+                  .arg(Sqlite(Collection, "SELECT COUNT(*) FROM tblAlbums WHERE Downloaded = 0"),
+                       Sqlite(Collection, "SELECT SUM(TotalItems) FROM tblAlbums WHERE TotalItems > 0")));
     EXPECT_TRUE(WaitUntil([&] { return !answers.Asked().filter("cover.png\" (2100 x 2100 pixels)").isEmpty(); }));
 
     // The same folder again: nothing new.
@@ -498,7 +500,8 @@ TEST_F(JobActionsTest, FilesThatCannotBeAddedAreNamedWithWhatIsWrong)
     EXPECT_EQ(actions.AddSync().LastAddResult()->AddedFiles, 1);
   });
   const QString emptyText = QStringLiteral("\"%1\" was not added: it is empty (0 bytes)").arg(empty);
-  const QString junkText = QStringLiteral("\"%1\" was not added: it holds no audio in a format the program knows").arg(junk);
+  const QString junkText =
+      QStringLiteral("\"%1\" was not added: it holds no audio in a format the program knows").arg(junk);
   const QStringList report = answers.Asked().filter("could not be added");
   ASSERT_EQ(report.size(), 1) << answers.Asked().join("\n").toStdString();
   EXPECT_TRUE(report.first().contains(emptyText)) << report.first().toStdString();
@@ -515,7 +518,8 @@ TEST_F(JobActionsTest, FilesOnAnAmbiguousVolumeAreNamedAndTheRestIsAdded)
   MakeTracks(Scratch, {{Scratch + "/two/One/01.mp3", "Di Dahl", "Delta", "One", "1", "2004"},
                        {Root + "/Epsilon/01.mp3", "Ed Eng", "Epsilon", "Two", "1", "2004"}});
   // A second volume whose root holds the folder the first volume's root lies in.
-  Sqlite(Collection, "INSERT INTO tblVolumes (Volume_ID, Library_ID, VolumeName) VALUES (77, (SELECT MIN(Library_ID) FROM tblVolumes), 'Other')");
+  Sqlite(Collection, "INSERT INTO tblVolumes (Volume_ID, Library_ID, VolumeName) VALUES (77, (SELECT MIN(Library_ID) "
+                     "FROM tblVolumes), 'Other')");
   Sqlite(Collection, QStringLiteral("INSERT INTO tblVolumePaths (volume_id, path) VALUES (77, '%1')").arg(Scratch));
   Start([&](TLumoraMainForm &Form) {
     TAddSyncActions &adding = module(Form).AddSync();
@@ -539,7 +543,10 @@ namespace {
 class TShowWatch : public QObject
 {
 public:
-  explicit TShowWatch(std::function<void(QWidget *)> OnShow) : FOnShow(std::move(OnShow)) { qApp->installEventFilter(this); }
+  explicit TShowWatch(std::function<void(QWidget *)> OnShow) : FOnShow(std::move(OnShow))
+  {
+    qApp->installEventFilter(this);
+  }
   ~TShowWatch() override { qApp->removeEventFilter(this); }
 
 protected:
@@ -720,7 +727,10 @@ TEST_F(JobActionsTest, ResettingPlayCountersClearsRowsHistoryAndTheID3v2CounterO
   });
   EXPECT_EQ(Sqlite(Collection, "SELECT SUM(PlayCounter) FROM tblDetail WHERE album = 'Beta'"), "0");
   EXPECT_EQ(Sqlite(Collection, "SELECT COUNT(*) FROM tblDetail WHERE album = 'Beta' AND LastPlayed IS NOT NULL"), "0");
-  EXPECT_EQ(Sqlite(Collection, "SELECT COUNT(*) FROM tblHistory h JOIN tblDetail d ON d.detail_id = h.detail_id WHERE d.album = 'Beta'"), "0");
+  EXPECT_EQ(
+      Sqlite(Collection,
+             "SELECT COUNT(*) FROM tblHistory h JOIN tblDetail d ON d.detail_id = h.detail_id WHERE d.album = 'Beta'"),
+      "0");
   EXPECT_EQ(Sqlite(Collection, "SELECT COUNT(*) FROM tblHistory"), "3") << "other tracks keep their history";
   const QJsonObject mp3 = ReadTag(Root + "/Beta/04.mp3");
   EXPECT_LE(mp3.value("pcnt").toInt(), 0);
@@ -756,7 +766,8 @@ TEST_F(JobActionsTest, ABuiltInScriptRunsOnTheSelectionAndCategoriesTakeTheSelec
   TScriptedMessageBoxService answers;
   QStringList loaded, ran;
   TTagEditorActions::SetRunnerFactory([&] { return std::make_unique<TRecordingRunner>(loaded, ran); });
-  Sqlite(Collection, "INSERT INTO tblCategories (Category_ID, Category_parent_ID, Category_name) VALUES (5, -1, 'Favourites')");
+  Sqlite(Collection,
+         "INSERT INTO tblCategories (Category_ID, Category_parent_ID, Category_name) VALUES (5, -1, 'Favourites')");
   Start([&](TLumoraMainForm &Form) {
     TActionDataModule &actions = module(Form);
     TBrowserEvents events;
@@ -768,9 +779,10 @@ TEST_F(JobActionsTest, ABuiltInScriptRunsOnTheSelectionAndCategoriesTakeTheSelec
     EXPECT_EQ(RunProgram("xmllint", {"--noout", loaded[0]}, nullptr, &err), 0) << err.toStdString();
     const QByteArray &script = TRecordingRunner::Script;
     EXPECT_TRUE(script.contains("<template id=\"#Lumora2_action_file\" name=\"Artist - Title\" version=\"1.0\">\r\n"));
-    EXPECT_TRUE(script.contains("<Action type=\"6\">\r\n  <Param1 value=\"\"/>\r\n  <Param2 value=\"\"/>\r\n"
-                                "  <TagField1 value=\"1\"/>\r\n  <TagField2 value=\"2\"/>\r\n  <DeleteTagField value=\"0\"/>\r\n"
-                                "  <DeleteType value=\"0\"/>\r\n  <ExecToolType value=\"203\"/>\r\n</Action>"));
+    EXPECT_TRUE(script.contains(
+        "<Action type=\"6\">\r\n  <Param1 value=\"\"/>\r\n  <Param2 value=\"\"/>\r\n"
+        "  <TagField1 value=\"1\"/>\r\n  <TagField2 value=\"2\"/>\r\n  <DeleteTagField value=\"0\"/>\r\n"
+        "  <DeleteType value=\"0\"/>\r\n  <ExecToolType value=\"203\"/>\r\n</Action>"));
     ASSERT_EQ(ran.size(), 1);
     EXPECT_EQ(ran[0].split("\r\n").size(), 3);
     EXPECT_TRUE(ran[0].contains(Root + "/Alpha/03.flac"));
@@ -849,7 +861,8 @@ TEST_F(JobActionsTest, TheTagToolsRunFromTheActionListOnTheSelection)
     QTimer::singleShot(0, [&] {
       auto *examiner = qobject_cast<TTagExaminerForm *>(QApplication::activeModalWidget());
       ASSERT_NE(examiner, nullptr);
-      examined << examiner->TagExaminerFrame1()->GroupRows("Audio Properties") << examiner->TagExaminerFrame2()->GroupRows("Audio Properties");
+      examined << examiner->TagExaminerFrame1()->GroupRows("Audio Properties")
+               << examiner->TagExaminerFrame2()->GroupRows("Audio Properties");
       examiner->grab().save(BinaryDir() + "/examine-tags-action.png");
       examiner->reject();
     });
@@ -894,15 +907,16 @@ TEST_F(JobActionsTest, TheAlbumPictureComesFromTheFirstFileWithACoverAndLeavesNo
     ASSERT_TRUE(picture.save(cover));
   }
   QByteArray err;
-  ASSERT_EQ(RunProgram("/usr/bin/python3",
-                       {"-c",
-                        "import sys\nfrom mutagen.id3 import ID3, APIC\nt = ID3(sys.argv[1])\n"
-                        "t.add(APIC(encoding=3, mime='image/png', type=3, desc='', data=open(sys.argv[2], 'rb').read()))\n"
-                        "t.save(sys.argv[1], v2_version=3, v1=0)\n",
-                        Root + "/Beta/04.mp3", cover},
-                       nullptr, &err),
-            0)
-    << err.toStdString();
+  ASSERT_EQ(
+      RunProgram("/usr/bin/python3",
+                 {"-c",
+                  "import sys\nfrom mutagen.id3 import ID3, APIC\nt = ID3(sys.argv[1])\n"
+                  "t.add(APIC(encoding=3, mime='image/png', type=3, desc='', data=open(sys.argv[2], 'rb').read()))\n"
+                  "t.save(sys.argv[1], v2_version=3, v1=0)\n",
+                  Root + "/Beta/04.mp3", cover},
+                 nullptr, &err),
+      0)
+      << err.toStdString();
   const int beta = rowValue("album_id", Root + "/Beta/04.mp3").toInt();
   const int alpha = rowValue("album_id", Root + "/Alpha/01.mp3").toInt();
   Start([&](TLumoraMainForm &Form) {
@@ -913,8 +927,17 @@ TEST_F(JobActionsTest, TheAlbumPictureComesFromTheFirstFileWithACoverAndLeavesNo
     EXPECT_TRUE(categories.SetAlbumPictureFromFiles({Root + "/Beta/01.mp3", Root + "/Beta/04.mp3"}, beta));
     EXPECT_EQ(QDir(temp).entryList(QDir::Files | QDir::Hidden), before);
   });
-  EXPECT_EQ(Sqlite(Collection, QStringLiteral("SELECT AlbumPicture IS NOT NULL AND length(AlbumPicture) > 0 FROM tblAlbums WHERE Album_ID = %1").arg(beta)), "1");
-  EXPECT_EQ(Sqlite(Collection, QStringLiteral("SELECT AlbumPicture IS NULL OR length(AlbumPicture) = 0 FROM tblAlbums WHERE Album_ID = %1").arg(alpha)), "1");
+  EXPECT_EQ(
+      Sqlite(Collection,
+             QStringLiteral(
+                 "SELECT AlbumPicture IS NOT NULL AND length(AlbumPicture) > 0 FROM tblAlbums WHERE Album_ID = %1")
+                 .arg(beta)),
+      "1");
+  EXPECT_EQ(Sqlite(Collection,
+                   QStringLiteral(
+                       "SELECT AlbumPicture IS NULL OR length(AlbumPicture) = 0 FROM tblAlbums WHERE Album_ID = %1")
+                       .arg(alpha)),
+            "1");
 }
 
 TEST_F(JobActionsTest, TheHiddenDriveLetterCommandMovesTheSelectedFoldersToTheChosenMountPoint)
@@ -956,7 +979,8 @@ TEST_F(JobActionsTest, TheHiddenDriveLetterCommandMovesTheSelectedFoldersToTheCh
   });
   LumoraDrives::ClearDriveOverrides();
   EXPECT_EQ(Sqlite(Collection, "SELECT COUNT(*) FROM tblDetail WHERE path = '" + newDrive + "/Alpha'"), "3");
-  EXPECT_EQ(Sqlite(Collection, "SELECT COUNT(*) FROM tblDetail WHERE path = '" + Root + "/Beta'"), "3") << "not selected";
+  EXPECT_EQ(Sqlite(Collection, "SELECT COUNT(*) FROM tblDetail WHERE path = '" + Root + "/Beta'"), "3")
+      << "not selected";
   EXPECT_EQ(Sqlite(Collection, "SELECT COUNT(*) FROM tblDetail WHERE path LIKE '" + plain + "%'"), "0");
 }
 

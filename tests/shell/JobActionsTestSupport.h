@@ -124,14 +124,14 @@ inline void MakeTracks(const QString &Scratch, const QList<TTestTrack> &Tracks)
                         Scratch + "/base.ogg"},
                        nullptr, &err),
             0)
-    << err.toStdString();
+      << err.toStdString();
 }
 
 inline QJsonObject ReadTags(const QStringList &Files)
 {
   QByteArray out, err;
   EXPECT_EQ(RunProgram("/usr/bin/python3", QStringList{"-c", QString::fromUtf8(kReadTags)} + Files, &out, &err), 0)
-    << err.toStdString();
+      << err.toStdString();
   return QJsonDocument::fromJson(out).object();
 }
 
@@ -152,11 +152,11 @@ struct TCollectionRemover
 inline QList<TTestTrack> AlphaBetaTracks()
 {
   return {
-    {"Alpha/01.mp3", "Ann Arbor", "Alpha", "First", "1", "2001"},
-    {"Alpha/02.mp3", "Ann Arbor", "Alpha", "Second", "2", "2001"},
-    {"Alpha/03.flac", "Ann Arbor", "Alpha", "Third", "3", "2001"},
-    {"Beta/01.mp3", "Bo Berg", "Beta", "Fourth", "1", "2002"},
-    {"Beta/04.mp3", "Bo Berg", "Beta", "Fifth", "4", "2002"},
+      {"Alpha/01.mp3", "Ann Arbor", "Alpha", "First", "1", "2001"},
+      {"Alpha/02.mp3", "Ann Arbor", "Alpha", "Second", "2", "2001"},
+      {"Alpha/03.flac", "Ann Arbor", "Alpha", "Third", "3", "2001"},
+      {"Beta/01.mp3", "Bo Berg", "Beta", "Fourth", "1", "2002"},
+      {"Beta/04.mp3", "Bo Berg", "Beta", "Fifth", "4", "2002"},
   };
 }
 
@@ -183,7 +183,10 @@ struct TSuiteCollection
     if (Prepare)
       Prepare();
     AddToCollection(Collection, Root, Scratch, Count, Masks);
-    Sqlite(Collection, QStringLiteral("INSERT INTO tblVolumePaths (volume_id, path) VALUES ((SELECT MIN(Volume_ID) FROM tblVolumes), '%1')").arg(Root));
+    Sqlite(Collection,
+           QStringLiteral(
+               "INSERT INTO tblVolumePaths (volume_id, path) VALUES ((SELECT MIN(Volume_ID) FROM tblVolumes), '%1')")
+               .arg(Root));
     ASSERT_EQ(RunProgram("cp", {"-a", Root, Scratch + "/pristine-music"}), 0);
     ASSERT_TRUE(QFile::copy(Collection, Scratch + "/pristine.db"));
   }

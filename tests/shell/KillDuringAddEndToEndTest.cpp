@@ -32,8 +32,13 @@ QString MusicFolder()
     for (int artist = 1; artist <= kArtists; ++artist)
       for (int album = 1; album <= kAlbumsEach; ++album)
         for (int track = 1; track <= kTracksEach; ++track)
-          tracks.append(QJsonArray{QStringLiteral("%1/Artist %2/Album %3/%4.mp3").arg(root).arg(artist).arg(album).arg(track, 2, 10, QChar('0')),
-                                   QStringLiteral("Artist %1").arg(artist), QStringLiteral("Album %1-%2").arg(artist).arg(album),
+          tracks.append(QJsonArray{QStringLiteral("%1/Artist %2/Album %3/%4.mp3")
+                                       .arg(root)
+                                       .arg(artist)
+                                       .arg(album)
+                                       .arg(track, 2, 10, QChar('0')),
+                                   QStringLiteral("Artist %1").arg(artist),
+                                   QStringLiteral("Album %1-%2").arg(artist).arg(album),
                                    QStringLiteral("Song %1").arg(track), QString::number(track)});
     MakeTaggedFiles(tracks);
     if (!::testing::Test::HasFatalFailure())
@@ -63,8 +68,9 @@ struct TProgramHome
   TProgramHome()
   {
     const std::pair<const char *, const char *> folders[] = {
-      {"HOME", "home"},           {"XDG_CONFIG_HOME", "config"}, {"XDG_CONFIG_DIRS", "etc-xdg"}, {"XDG_DATA_HOME", "data"},
-      {"XDG_CACHE_HOME", "cache"}, {"XDG_RUNTIME_DIR", "runtime"}, {"TMPDIR", "tmp"},
+        {"HOME", "home"},          {"XDG_CONFIG_HOME", "config"}, {"XDG_CONFIG_DIRS", "etc-xdg"},
+        {"XDG_DATA_HOME", "data"}, {"XDG_CACHE_HOME", "cache"},   {"XDG_RUNTIME_DIR", "runtime"},
+        {"TMPDIR", "tmp"},
     };
     for (const auto &[name, folder] : folders) {
       QDir().mkpath(Root + '/' + folder);
@@ -131,14 +137,16 @@ void ExpectWholeTracks(const QString &Collection, bool ArtistsLinked)
 {
   EXPECT_EQ(Query(Collection, "PRAGMA integrity_check"), "ok");
   EXPECT_EQ(Query(Collection, "PRAGMA foreign_key_check"), "");
-  EXPECT_EQ(Query(Collection, "SELECT COUNT(*) FROM tblDetail LEFT JOIN tblAlbums ON tblAlbums.Album_ID = tblDetail.Album_ID "
-                              "WHERE tblAlbums.Album_ID IS NULL"),
+  EXPECT_EQ(Query(Collection,
+                  "SELECT COUNT(*) FROM tblDetail LEFT JOIN tblAlbums ON tblAlbums.Album_ID = tblDetail.Album_ID "
+                  "WHERE tblAlbums.Album_ID IS NULL"),
             "0");
   EXPECT_EQ(Query(Collection, "SELECT COUNT(*) FROM tblDetail WHERE NOT EXISTS (SELECT 1 FROM tblArtist_x_Detail "
                               "WHERE tblArtist_x_Detail.Detail_ID = tblDetail.Detail_ID)"),
             "0");
   EXPECT_EQ(Query(Collection, "SELECT COUNT(*) FROM tblArtist_x_Detail LEFT JOIN tblArtists ON tblArtists.Artist_ID = "
-                              "tblArtist_x_Detail.Artist_ID WHERE tblArtist_x_Detail.Artist_ID IS NOT NULL AND tblArtists.Artist_ID IS NULL"),
+                              "tblArtist_x_Detail.Artist_ID WHERE tblArtist_x_Detail.Artist_ID IS NOT NULL AND "
+                              "tblArtists.Artist_ID IS NULL"),
             "0");
   EXPECT_EQ(Query(Collection, "SELECT COUNT(*) FROM tblArtist_x_Detail WHERE NOT EXISTS (SELECT 1 FROM tblDetail "
                               "WHERE tblDetail.Detail_ID = tblArtist_x_Detail.Detail_ID)"),
@@ -157,8 +165,7 @@ struct TKillMoment
 void PrintTo(const TKillMoment &Moment, std::ostream *Out) { *Out << Moment.Name; }
 
 class KillDuringAddEndToEndTest : public ::testing::TestWithParam<TKillMoment>
-{
-};
+{};
 
 } // namespace
 
@@ -179,7 +186,8 @@ TEST_P(KillDuringAddEndToEndTest, LeavesASoundCollectionThatTheNextStartComplete
   home.StartAdding(first, music);
   ASSERT_TRUE(first.waitForStarted(10000));
   int rows = 0;
-  const bool reached = WaitForRows(home, first, [&](int Rows) { return Rows >= GetParam().Rows; }, rows);
+  const bool reached = WaitForRows(
+      home, first, [&](int Rows) { return Rows >= GetParam().Rows; }, rows);
   first.kill();
   first.waitForFinished(10000);
   ASSERT_TRUE(reached) << rows << " tracks when the program ended: " << first.readAllStandardError().toStdString();
@@ -204,9 +212,13 @@ TEST_P(KillDuringAddEndToEndTest, LeavesASoundCollectionThatTheNextStartComplete
   QProcess second;
   home.StartAdding(second, music);
   ASSERT_TRUE(second.waitForStarted(10000));
-  const bool completed = WaitForRows(home, second, [&](int Rows) {
-    return Rows >= kFiles && Query(collection, "SELECT COUNT(*) FROM tblArtist_x_Detail WHERE Artist_ID IS NULL", true) == "0";
-  }, rows);
+  const bool completed = WaitForRows(
+      home, second,
+      [&](int Rows) {
+        return Rows >= kFiles &&
+               Query(collection, "SELECT COUNT(*) FROM tblArtist_x_Detail WHERE Artist_ID IS NULL", true) == "0";
+      },
+      rows);
   second.kill();
   second.waitForFinished(10000);
   const QString errors = QString::fromLocal8Bit(second.readAllStandardError());
@@ -221,4 +233,6 @@ TEST_P(KillDuringAddEndToEndTest, LeavesASoundCollectionThatTheNextStartComplete
 
 INSTANTIATE_TEST_SUITE_P(EachMoment, KillDuringAddEndToEndTest,
                          ::testing::Values(TKillMoment{"AtTheFirstTracks", 1}, TKillMoment{"HalfWay", kFiles / 2}),
-                         [](const ::testing::TestParamInfo<TKillMoment> &Info) { return std::string(Info.param.Name); });
+                         [](const ::testing::TestParamInfo<TKillMoment> &Info) {
+                           return std::string(Info.param.Name);
+                         });

@@ -35,7 +35,8 @@ using namespace lumora::test;
 
 namespace {
 
-TCustomBrowserViewFrame::TItem *ChildWithCode(TCustomBrowserViewFrame::TItem *Parent, int Code, const QString &Caption = {})
+TCustomBrowserViewFrame::TItem *ChildWithCode(TCustomBrowserViewFrame::TItem *Parent, int Code,
+                                              const QString &Caption = {})
 {
   if (!Parent)
     return nullptr;
@@ -45,12 +46,12 @@ TCustomBrowserViewFrame::TItem *ChildWithCode(TCustomBrowserViewFrame::TItem *Pa
   return nullptr;
 }
 
-template <class TForm> TForm *Modal()
-{
-  return qobject_cast<TForm *>(QApplication::activeModalWidget());
-}
+template <class TForm> TForm *Modal() { return qobject_cast<TForm *>(QApplication::activeModalWidget()); }
 
-void ClickOk(QDialog *Dialog) { Dialog->findChild<QDialogButtonBox *>("Buttons")->button(QDialogButtonBox::Ok)->click(); }
+void ClickOk(QDialog *Dialog)
+{
+  Dialog->findChild<QDialogButtonBox *>("Buttons")->button(QDialogButtonBox::Ok)->click();
+}
 
 } // namespace
 
@@ -63,9 +64,10 @@ TEST(LibraryVolumeEndToEnd, LibrariesAndVolumesAreMadeRenamedSplitAndMovedFromTh
   MakeAlbumFiles(root, {{"Alpha Lane", "First Light", 2}, {"Bravo Vox", "Open Air", 2}});
   AddToCollection(collection, root, scratch, 4);
   const QString volume = Sqlite(collection, "SELECT MIN(Volume_ID) FROM tblVolumes");
-  Sqlite(collection, QStringLiteral("DELETE FROM tblVolumePaths WHERE volume_id = %1; INSERT INTO tblVolumePaths (volume_id, path) "
-                                    "VALUES (%1, '%2')")
-                       .arg(volume, root));
+  Sqlite(collection,
+         QStringLiteral("DELETE FROM tblVolumePaths WHERE volume_id = %1; INSERT INTO tblVolumePaths (volume_id, path) "
+                        "VALUES (%1, '%2')")
+             .arg(volume, root));
   const QString firstLibrary = Sqlite(collection, "SELECT Library_ID FROM tblVolumes WHERE Volume_ID = " + volume);
 
   int shown = 0;
@@ -171,15 +173,23 @@ TEST(LibraryVolumeEndToEnd, LibrariesAndVolumesAreMadeRenamedSplitAndMovedFromTh
   });
   EXPECT_EQ(shown, 6);
 
-  EXPECT_EQ(Sqlite(collection, "SELECT LibraryType || '|' || IconIndex FROM tblLibraries WHERE LibraryName = 'Vinyl Shelf'"), "0|8");
-  EXPECT_EQ(Sqlite(collection, "SELECT LibraryName FROM tblLibraries WHERE Library_ID = " + firstLibrary), "Home Music");
-  EXPECT_EQ(Sqlite(collection, "SELECT IconIndex FROM tblVolumes WHERE VolumeName = 'Crate' AND Library_ID = " + firstLibrary), "8");
-  EXPECT_EQ(Sqlite(collection, "SELECT group_concat(path, ';') FROM (SELECT path FROM tblVolumePaths WHERE volume_id = " + volume +
-                                 " ORDER BY path)"),
+  EXPECT_EQ(
+      Sqlite(collection, "SELECT LibraryType || '|' || IconIndex FROM tblLibraries WHERE LibraryName = 'Vinyl Shelf'"),
+      "0|8");
+  EXPECT_EQ(Sqlite(collection, "SELECT LibraryName FROM tblLibraries WHERE Library_ID = " + firstLibrary),
+            "Home Music");
+  EXPECT_EQ(Sqlite(collection,
+                   "SELECT IconIndex FROM tblVolumes WHERE VolumeName = 'Crate' AND Library_ID = " + firstLibrary),
+            "8");
+  EXPECT_EQ(Sqlite(collection,
+                   "SELECT group_concat(path, ';') FROM (SELECT path FROM tblVolumePaths WHERE volume_id = " + volume +
+                       " ORDER BY path)"),
             root + "/Alpha Lane;" + root + "/Bravo Vox");
-  EXPECT_EQ(Sqlite(collection, "SELECT LibraryName FROM tblLibraries INNER JOIN tblVolumes ON tblLibraries.Library_ID = "
-                               "tblVolumes.Library_ID WHERE Volume_ID = " + volume),
-            "Vinyl Shelf");
+  EXPECT_EQ(
+      Sqlite(collection, "SELECT LibraryName FROM tblLibraries INNER JOIN tblVolumes ON tblLibraries.Library_ID = "
+                         "tblVolumes.Library_ID WHERE Volume_ID = " +
+                             volume),
+      "Vinyl Shelf");
 }
 
 TEST(LibraryVolumeEndToEnd, RemapPathFromTheToolsMenuMovesTheStoredFoldersOfMovedFiles)
@@ -219,22 +229,28 @@ TEST(LibraryVolumeEndToEnd, RemapPathFromTheToolsMenuMovesTheStoredFoldersOfMove
     action->trigger();
   });
   ASSERT_TRUE(shown);
-  EXPECT_EQ(Sqlite(collection, QStringLiteral("SELECT COUNT(*) FROM tblDetail WHERE path = '%1/Alpha Lane/First Light' AND Volume_ID = %2")
-                                 .arg(moved, volume)),
+  EXPECT_EQ(Sqlite(collection,
+                   QStringLiteral(
+                       "SELECT COUNT(*) FROM tblDetail WHERE path = '%1/Alpha Lane/First Light' AND Volume_ID = %2")
+                       .arg(moved, volume)),
             "2");
   EXPECT_EQ(Sqlite(collection, QStringLiteral("SELECT COUNT(*) FROM tblDetail WHERE path LIKE '%1/%'").arg(root)), "0");
-  EXPECT_EQ(Sqlite(collection, QStringLiteral("SELECT volume_id FROM tblVolumePaths WHERE path = '%1'").arg(moved)), volume);
+  EXPECT_EQ(Sqlite(collection, QStringLiteral("SELECT volume_id FROM tblVolumePaths WHERE path = '%1'").arg(moved)),
+            volume);
 }
 
 TEST(LibraryVolumeEndToEnd, GenresAreFiledUnderStylesAndTracksCategoriesAreNamedFromTheProgramsCommands)
 {
   const QString collection = StartedCollection();
   InstallProgramSeams({"lumorastudio"});
-  Sqlite(collection, "INSERT INTO tblGenreStyles (genre_style_name, genre_style_parent_id) VALUES ('ZZ Test Category', NULL); "
-                     "INSERT INTO tblGenreStyles (genre_style_name, genre_style_parent_id) SELECT 'ZZ Test Style', genre_style_id FROM "
-                     "tblGenreStyles WHERE genre_style_name = 'ZZ Test Category'; "
-                     "INSERT INTO tblGenres (GenreName, genre_style_id) VALUES ('ZZ Loose Genre', NULL)");
-  const QString style = Sqlite(collection, "SELECT genre_style_id FROM tblGenreStyles WHERE genre_style_name = 'ZZ Test Style'");
+  Sqlite(collection,
+         "INSERT INTO tblGenreStyles (genre_style_name, genre_style_parent_id) VALUES ('ZZ Test Category', NULL); "
+         "INSERT INTO tblGenreStyles (genre_style_name, genre_style_parent_id) SELECT 'ZZ Test Style', genre_style_id "
+         "FROM "
+         "tblGenreStyles WHERE genre_style_name = 'ZZ Test Category'; "
+         "INSERT INTO tblGenres (GenreName, genre_style_id) VALUES ('ZZ Loose Genre', NULL)");
+  const QString style =
+      Sqlite(collection, "SELECT genre_style_id FROM tblGenreStyles WHERE genre_style_name = 'ZZ Test Style'");
 
   int shown = 0;
   Start([&](TLumoraMainForm &Form) {
@@ -306,8 +322,10 @@ TEST(LibraryVolumeEndToEnd, GenresAreFiledUnderStylesAndTracksCategoriesAreNamed
   });
   EXPECT_EQ(shown, 4);
   EXPECT_EQ(Sqlite(collection, "SELECT genre_style_id FROM tblGenres WHERE GenreName = 'ZZ Loose Genre'"), style);
-  EXPECT_EQ(Sqlite(collection, "SELECT category_parent_id || '|' || category_icon FROM tblCategories WHERE category_name = 'Party'"),
-            "-1|2");
+  EXPECT_EQ(
+      Sqlite(collection,
+             "SELECT category_parent_id || '|' || category_icon FROM tblCategories WHERE category_name = 'Party'"),
+      "-1|2");
 }
 
 } // namespace LibraryVolumeEndToEndTest_cpp

@@ -67,13 +67,13 @@ QString descriptionRows(const QString &Database, const QString &Sql)
 {
   QByteArray out, err;
   // The program may be writing the collection at that moment: wait for its lock as it does.
-  EXPECT_EQ(RunProgram(QStringLiteral("sqlite3"), {"-cmd", ".timeout 10000", Database, Sql}, &out, &err), 0) << err.toStdString();
+  EXPECT_EQ(RunProgram(QStringLiteral("sqlite3"), {"-cmd", ".timeout 10000", Database, Sql}, &out, &err), 0)
+      << err.toStdString();
   return QString::fromUtf8(out).trimmed();
 }
 
 // Runs Handle once on the next modal window of type T, then closes it with OK (Accept) or Cancel.
-template <typename T>
-void onNextModal(QObject *Owner, const std::function<void(T &)> &Handle, bool Accept = true)
+template <typename T> void onNextModal(QObject *Owner, const std::function<void(T &)> &Handle, bool Accept = true)
 {
   auto *poll = new QTimer(Owner);
   QObject::connect(poll, &QTimer::timeout, poll, [poll, Handle, Accept] {
@@ -95,7 +95,7 @@ void onNextModal(QObject *Owner, const std::function<void(T &)> &Handle, bool Ac
 void editorBody(TAbstractHTMLEditForm &Editor, const QString &Html)
 {
   Editor.Editor()->RunScript(QStringLiteral("document.getElementById('bodyElement').innerHTML = %1;")
-                               .arg(TVXAClassHelper::QuoteJavaScriptString(Html)));
+                                 .arg(TVXAClassHelper::QuoteJavaScriptString(Html)));
 }
 
 // Waits until the editor's document is painted, for its picture.
@@ -122,10 +122,11 @@ TEST(MIBDescriptionEditorsEndToEnd, AReviewWithALinkWrittenOnTheAlbumPageIsStore
   // The program's editors, which the test shell's start leaves out.
   InstallInformationEditorWindows();
   QStringList offered;
-  TAbstractHTMLEditForm::SetLinkChooser([&](TMIBDataModule &, int Kind, const QStringList &Values, const QString &Selected, QWidget *) {
-    offered = Values;
-    return Kind == TAbstractHTMLEditForm::lkArtist && Values.contains(Selected) ? Selected : QString();
-  });
+  TAbstractHTMLEditForm::SetLinkChooser(
+      [&](TMIBDataModule &, int Kind, const QStringList &Values, const QString &Selected, QWidget *) {
+        offered = Values;
+        return Kind == TAbstractHTMLEditForm::lkArtist && Values.contains(Selected) ? Selected : QString();
+      });
   Start([&](TLumoraMainForm &Form) {
     Form.resize(1280, 860);
     TLumoraBrowserViewFrame &frame = *Form.BrowserFrame();
@@ -197,16 +198,20 @@ TEST(MIBDescriptionEditorsEndToEnd, AReviewWithALinkWrittenOnTheAlbumPageIsStore
     // The page is drawn again and shows the review; its link shows the other artist's page.
     const QString after = waitForEditedPage(*pages, 2, loads);
     EXPECT_TRUE(after.contains("Recorded with Cleo Vance in one night.")) << after.toStdString();
-    EXPECT_EQ(descriptionRows(collection, "SELECT AlbumReview FROM tblAlbumReview JOIN tblAlbums USING (Album_ID) WHERE albumName='Northern'")
-                .toStdString(),
-              "Recorded with <a href=\"JavaScript: window.external.ShowArtist('Cleo Vance');\"><b>Cleo Vance</b></a> in one night.");
+    EXPECT_EQ(descriptionRows(
+                  collection,
+                  "SELECT AlbumReview FROM tblAlbumReview JOIN tblAlbums USING (Album_ID) WHERE albumName='Northern'")
+                  .toStdString(),
+              "Recorded with <a href=\"JavaScript: window.external.ShowArtist('Cleo Vance');\"><b>Cleo Vance</b></a> "
+              "in one night.");
     // The stored link reaches the page in the page view's own link form, never as script.
     EXPECT_EQ(pages->WebView()->RunScript("document.querySelectorAll('a[href^=\"javascript\" i]').length").toInt(), 0);
     // The artist's page is a load after the click's: the album page may have taken more than one.
     const int beforeClick = pages->WebView()->LoadCount();
     const QVariant link = pages->WebView()->RunScript(
-      "(function () { var a = Array.from(document.querySelectorAll('a')).find(function (a) { return a.textContent == 'Cleo Vance'; });"
-      "if (!a) return ''; var href = a.getAttribute('href'); a.click(); return href; })()");
+        "(function () { var a = Array.from(document.querySelectorAll('a')).find(function (a) { return a.textContent == "
+        "'Cleo Vance'; });"
+        "if (!a) return ''; var href = a.getAttribute('href'); a.click(); return href; })()");
     EXPECT_EQ(link.toString().toStdString(), "lumora-mib:ShowArtist/Cleo%20Vance");
     const QString artist = waitForEditedPage(*pages, 1, beforeClick);
     EXPECT_EQ(pages->ActivePage().Value().toStdString(), "Cleo Vance");
@@ -254,9 +259,10 @@ TEST(MIBDescriptionEditorsEndToEnd, TheDiscographyManagementGenreAndPublisherWin
     ASSERT_TRUE(pages->Action("EditDiscographyAction")->isEnabled());
     pages->Action("EditDiscographyAction")->trigger();
     ASSERT_TRUE(discography);
-    EXPECT_EQ(descriptionRows(collection, "SELECT AlbumArtist, ReleaseYear, AlbumLabel, IFNULL(TotalItems, 0) FROM tblAlbums "
-                                          "WHERE AlbumName='Lost Tapes'")
-                .toStdString(),
+    EXPECT_EQ(descriptionRows(collection,
+                              "SELECT AlbumArtist, ReleaseYear, AlbumLabel, IFNULL(TotalItems, 0) FROM tblAlbums "
+                              "WHERE AlbumName='Lost Tapes'")
+                  .toStdString(),
               "Aurora Lane|1999|Polar Records|0");
     // The page is drawn again with the new album in the artist's discography.
     const QString artistPage = waitForEditedPage(*pages, 1, loads);
@@ -283,8 +289,12 @@ TEST(MIBDescriptionEditorsEndToEnd, TheDiscographyManagementGenreAndPublisherWin
     });
     TActionDataModule::Get()->FindAction("MIBManageArtistsAction")->trigger();
     ASSERT_TRUE(managed);
-    EXPECT_EQ(descriptionRows(collection, "SELECT COUNT(*) FROM tblArtists WHERE ArtistName='Ghost Chorus'").toStdString(), "1");
-    EXPECT_EQ(descriptionRows(collection, "SELECT COUNT(*) FROM tblArtists WHERE ArtistName='Ghost Choir'").toStdString(), "0");
+    EXPECT_EQ(
+        descriptionRows(collection, "SELECT COUNT(*) FROM tblArtists WHERE ArtistName='Ghost Chorus'").toStdString(),
+        "1");
+    EXPECT_EQ(
+        descriptionRows(collection, "SELECT COUNT(*) FROM tblArtists WHERE ArtistName='Ghost Choir'").toStdString(),
+        "0");
 
     // The genre editor from a genre page: the definition is stored and shown.
     pages->ShowGenre("Ambient");
@@ -300,8 +310,9 @@ TEST(MIBDescriptionEditorsEndToEnd, TheDiscographyManagementGenreAndPublisherWin
     ASSERT_TRUE(pages->Action("EditGenreDefinitionAction")->isEnabled());
     pages->Action("EditGenreDefinitionAction")->trigger();
     ASSERT_TRUE(genre);
-    EXPECT_EQ(descriptionRows(collection, "SELECT GenreDefinition FROM tblGenres WHERE GenreName='Ambient'").toStdString(),
-              "Slow <b>drifting</b> sound.");
+    EXPECT_EQ(
+        descriptionRows(collection, "SELECT GenreDefinition FROM tblGenres WHERE GenreName='Ambient'").toStdString(),
+        "Slow <b>drifting</b> sound.");
     const QString genrePage = waitForEditedPage(*pages, 3, loads);
     EXPECT_TRUE(genrePage.contains("Slow drifting sound.")) << genrePage.toStdString();
 
@@ -319,7 +330,8 @@ TEST(MIBDescriptionEditorsEndToEnd, TheDiscographyManagementGenreAndPublisherWin
     ASSERT_TRUE(pages->Action("EditPublisherProfileAction")->isEnabled());
     pages->Action("EditPublisherProfileAction")->trigger();
     ASSERT_TRUE(publisher);
-    EXPECT_EQ(descriptionRows(collection, "SELECT Profile, LabelURL FROM tblLabels WHERE LabelName='Polar Records'").toStdString(),
+    EXPECT_EQ(descriptionRows(collection, "SELECT Profile, LabelURL FROM tblLabels WHERE LabelName='Polar Records'")
+                  .toStdString(),
               "Records from the north.|http://polar.example.org/");
   });
 }

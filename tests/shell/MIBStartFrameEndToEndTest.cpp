@@ -101,7 +101,7 @@ TEST(MIBStartFrameEndToEnd, TheStartFrameSearchesTheChosenField)
     const QStringList pictures = QDir(L2Global()->GetTempFolder()).entryList({"mib_*.jpg"}, QDir::Files);
     ASSERT_EQ(pictures.size(), 1) << pictures.join(' ').toStdString();
     EXPECT_EQ(pages->WebView()->RunScript("document.querySelector('img.statistics').naturalWidth").toInt(), 640)
-      << pages->WebView()->RunScript("document.body.innerText + location.href").toString().left(1500).toStdString();
+        << pages->WebView()->RunScript("document.body.innerText + location.href").toString().left(1500).toStdString();
     EXPECT_TRUE(pages->WebView()->SavePdf(BinaryDir() + "/information-browser-genre.pdf"));
   });
 }

@@ -159,7 +159,6 @@ TEST(MainMenusEndToEnd, ACommandWithNothingToDoIsOfferedDisabledAndAnotherViewsC
   });
 }
 
-
 // A key that two commands of the main window claim at once does nothing at all (Qt calls it
 // ambiguous and runs neither): a key of the whole window belongs to one command, and a list's own
 // command never takes the key of a window command (the window's command hands itself to the list
@@ -181,8 +180,10 @@ TEST(MainMenusEndToEnd, NoKeyIsClaimedByTwoCommandsOfTheWindow)
         }
       if (!inWindow)
         continue;
-      const bool wide = action->shortcutContext() == Qt::WindowShortcut || action->shortcutContext() == Qt::ApplicationShortcut;
-      const QString name = action->objectName() + " of " + (action->parent() ? action->parent()->objectName() : QString());
+      const bool wide =
+          action->shortcutContext() == Qt::WindowShortcut || action->shortcutContext() == Qt::ApplicationShortcut;
+      const QString name =
+          action->objectName() + " of " + (action->parent() ? action->parent()->objectName() : QString());
       for (const QKeySequence &key : action->shortcuts())
         if (!key.isEmpty())
           (wide ? window : local)[key.toString()] << name;

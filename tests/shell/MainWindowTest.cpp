@@ -139,17 +139,17 @@ TEST_F(MainWindowTest, StartsIntoTheBrowserWithItsViewsListeningInOrder)
   EXPECT_TRUE(answers.Asked().isEmpty()) << answers.Asked().join('\n').toStdString();
 
   const QStringList journal = JournalTexts();
-  ExpectInOrder(journal, {"MainFormConstructor", "Create Datamodules", "Create Data Modules", "Create Data Modules" + kEnd,
-                          "Register View Manager", "TLumoraBrowserViewFrame.Create", "RegisterListener",
-                          "DatabaseBrowserListView", "RSB Initiated", "TLumoraBrowserViewFrame.Create" + kEnd,
-                          "Exec browser View", "Setup hotkeys", "MainFormConstructor" + kEnd, "Activate",
-                          "Activate" + kEnd});
+  ExpectInOrder(journal,
+                {"MainFormConstructor", "Create Datamodules", "Create Data Modules", "Create Data Modules" + kEnd,
+                 "Register View Manager", "TLumoraBrowserViewFrame.Create", "RegisterListener",
+                 "DatabaseBrowserListView", "RSB Initiated", "TLumoraBrowserViewFrame.Create" + kEnd,
+                 "Exec browser View", "Setup hotkeys", "MainFormConstructor" + kEnd, "Activate", "Activate" + kEnd});
   for (const char *verbose : {"Owner Set", "Initialize Database connections", "Extend sysmenu", "Window State"})
     EXPECT_FALSE(journal.contains(QLatin1String(verbose))) << verbose;
 
   // The column files were written from the built-in templates before the views were made.
-  for (const char *name : {"AlbumBrowser", "ArtistBrowser", "MusicLibrary", "PlaylistBrowser", "SimpleSearch",
-                           "FileBrowser"}) {
+  for (const char *name :
+       {"AlbumBrowser", "ArtistBrowser", "MusicLibrary", "PlaylistBrowser", "SimpleSearch", "FileBrowser"}) {
     const QString file = TRegLumora::GetUserAppDataFolder(false) + "Templates/Columns/" + name + ".xml";
     const QByteArray builtin = BuiltinTemplateText(QStringLiteral("DBE/") + name + "Columns");
     if (QLatin1String(name) != QLatin1String("MusicLibrary")) {
@@ -243,12 +243,9 @@ TEST_F(MainWindowTest, PlacementAndThemeFollowTheirSettings)
     const char *Stored;
     int State, Left, Top, Width, Height;
   } cases[] = {
-    {"0|2500|10|800|600", 0, 0, 10, 800, 600},
-    {"0|-20|-5|800|600", 0, 0, 0, 800, 600},
-    {"0|100|10|3000|600", 0, 100, 10, 1820, 600},
-    {"0|10|100|800|2000", 0, 10, 100, 800, 980},
-    {"1|30|40|800|600", 1, 30, 40, 800, 600},
-    {"0|5", 0, 5, 0, 1920, 1080},
+      {"0|2500|10|800|600", 0, 0, 10, 800, 600},    {"0|-20|-5|800|600", 0, 0, 0, 800, 600},
+      {"0|100|10|3000|600", 0, 100, 10, 1820, 600}, {"0|10|100|800|2000", 0, 10, 100, 800, 980},
+      {"1|30|40|800|600", 1, 30, 40, 800, 600},     {"0|5", 0, 5, 0, 1920, 1080},
   };
   for (const auto &c : cases) {
     store.SetWindowOptions(c.Stored);
@@ -256,7 +253,7 @@ TEST_F(MainWindowTest, PlacementAndThemeFollowTheirSettings)
     EXPECT_EQ(placement.State, c.State) << c.Stored;
     EXPECT_EQ(QRect(placement.Left, placement.Top, placement.Width, placement.Height),
               QRect(c.Left, c.Top, c.Width, c.Height))
-      << c.Stored;
+        << c.Stored;
     EXPECT_EQ(FormatWindowPlacement(placement).count('|'), 4);
   }
   // The minimised state takes no bounds.
@@ -295,12 +292,14 @@ TEST_F(MainWindowTest, TheMainMenusShowEachCommandByACaptionThatSaysWhatItDoes)
       for (const QAction *action : Menu->actions()) {
         if (action->isSeparator() || !action->isVisible())
           continue;
-        EXPECT_FALSE(action->text().isEmpty()) << Menu->objectName().toStdString() << " " << action->objectName().toStdString();
+        EXPECT_FALSE(action->text().isEmpty())
+            << Menu->objectName().toStdString() << " " << action->objectName().toStdString();
         if (action->menu())
           walk(action->menu());
       }
     };
-    for (const char *name : {"FileMenu", "ViewMenu", "TagsMenu", "PlaylistsMenu", "BrowseMenu", "PlayerMenu", "ToolsMenu", "HelpMenu"}) {
+    for (const char *name :
+         {"FileMenu", "ViewMenu", "TagsMenu", "PlaylistsMenu", "BrowseMenu", "PlayerMenu", "ToolsMenu", "HelpMenu"}) {
       const QMenu *menu = frame.MainMenu(QLatin1String(name));
       ASSERT_TRUE(menu) << name;
       walk(menu);
@@ -343,8 +342,13 @@ TEST_F(MainWindowTest, TheViewActionsSwitchTheNavigationView)
     TLumoraBrowserViewFrame &frame = *Form.BrowserFrame();
     TRecording<TLumoraApplicationEventManager> application;
     TRecording<TLumoraBrowserEventManager> browser;
-    const char *lsb[] = {"", "AlbumBrowser LSB Size", "MediaLibrary LSB Size", "Search LSB Size",
-                         "PlaylistBrowser LSB Size", "MIB LSB Size", "ArtistBrowser LSB Size"};
+    const char *lsb[] = {"",
+                         "AlbumBrowser LSB Size",
+                         "MediaLibrary LSB Size",
+                         "Search LSB Size",
+                         "PlaylistBrowser LSB Size",
+                         "MIB LSB Size",
+                         "ArtistBrowser LSB Size"};
     const bool renameWizard = Form.ActionDataModule()->FindAction("actFRWizard")->isEnabled();
     for (int number : {1, 6, 4, 3, 5, 2}) {
       SCOPED_TRACE(number);
@@ -358,7 +362,8 @@ TEST_F(MainWindowTest, TheViewActionsSwitchTheNavigationView)
         EXPECT_EQ(frame.ViewAction(other)->isChecked(), other == number) << other;
       EXPECT_EQ(application.Codes().count(number == 5 ? 31 : 32), 1);
       EXPECT_EQ(application.Codes().count(number == 5 ? 32 : 31), 0);
-      EXPECT_EQ(frame.LeftSidebarCaption(), frame.View(BrowserNavigationViews()[number - 1].ViewName)->GetViewCaption());
+      EXPECT_EQ(frame.LeftSidebarCaption(),
+                frame.View(BrowserNavigationViews()[number - 1].ViewName)->GetViewCaption());
       EXPECT_FALSE(frame.LeftSidebarCaption().isEmpty());
       EXPECT_EQ(settings().ReadIntegerSetting(REG_ROOT + "Preferences", lsb[left], -1), width);
       EXPECT_EQ(L2Global()->GetActiveBrowserSubView(), number);
@@ -373,7 +378,8 @@ TEST_F(MainWindowTest, TheViewActionsSwitchTheNavigationView)
         EXPECT_TRUE(Form.MIBStatusBar()->isVisible());
         EXPECT_FALSE(Form.MainStatusBar()->isVisible());
       } else {
-        EXPECT_EQ(Form.ActionDataModule()->FindAction("actFRWizard")->isEnabled(), renameWizard) << "as before the information browser";
+        EXPECT_EQ(Form.ActionDataModule()->FindAction("actFRWizard")->isEnabled(), renameWizard)
+            << "as before the information browser";
         EXPECT_TRUE(Form.ActionDataModule()->ViewDetailsAction()->isVisible());
         ASSERT_NE(browser.Find(72), nullptr);
         EXPECT_EQ(browser.Find(72)->Value.toInt(), -1);
@@ -454,7 +460,8 @@ TEST_F(MainWindowTest, WithoutTheHTMLEngineTheInformationBrowserStaysShut)
   WriteMachineValue(REG_ROOT + "Preferences", "Last View", TRegValue::Dword(5));
   // The engine check fails here; the program's own message tells the user.
   TScriptedMessageBoxService answers;
-  TLumoraMainForm::SetBrowserFrameHooks([&](TLumoraBrowserViewFrame::THooks &Hooks) { Hooks.HTMLEngineUsable = [] { return false; }; });
+  TLumoraMainForm::SetBrowserFrameHooks(
+      [&](TLumoraBrowserViewFrame::THooks &Hooks) { Hooks.HTMLEngineUsable = [] { return false; }; });
   start([&](TLumoraMainForm &Form) {
     TLumoraBrowserViewFrame &frame = *Form.BrowserFrame();
     EXPECT_EQ(frame.GetActiveSubViewNumber(), 1);
@@ -502,9 +509,9 @@ TEST_F(MainWindowTest, TheStartupTimerReplaysOneStoredRequest)
       bool QuickGuide;
       int Updates, Wizards;
     } cases[] = {
-      {true, today + 1, false, 0, 0},
-      {true, today, false, 1, 0},
-      {false, today - 1, true, 0, 1},
+        {true, today + 1, false, 0, 0},
+        {true, today, false, 1, 0},
+        {false, today - 1, true, 0, 1},
     };
     for (const auto &c : cases) {
       tips = updates = wizards = 0;
@@ -661,9 +668,15 @@ TEST_F(MainWindowTest, HousekeepingAtTheStartRemovesWhatNoTrackUses)
     return out.trimmed().toInt();
   };
   QByteArray out;
-  ASSERT_EQ(RunProgram("sqlite3", {"-cmd", ".timeout 10000", collection, "INSERT INTO tblGenres (GenreName) VALUES ('Unused Genre');"}, &out), 0);
+  ASSERT_EQ(
+      RunProgram("sqlite3",
+                 {"-cmd", ".timeout 10000", collection, "INSERT INTO tblGenres (GenreName) VALUES ('Unused Genre');"},
+                 &out),
+      0);
   for (bool housekeeping : {false, true}) {
-    ASSERT_EQ(RunProgram("sqlite3", {"-cmd", ".timeout 10000", collection, "INSERT INTO tblAlbums (AlbumName, Downloaded) VALUES ('Empty', 0);"},
+    ASSERT_EQ(RunProgram("sqlite3",
+                         {"-cmd", ".timeout 10000", collection,
+                          "INSERT INTO tblAlbums (AlbumName, Downloaded) VALUES ('Empty', 0);"},
                          &out),
               0);
     {

@@ -31,12 +31,10 @@ TEST(TrayGestureTest, StrokesOnTheIconAreTransportCommands)
     QPoint Delta;
     TTrayGesture Expected;
   } cases[] = {
-    {{41, 0}, TTrayGesture::NextTrack},     {{40, 0}, TTrayGesture::Forward},
-    {{-41, 3}, TTrayGesture::PreviousTrack}, {{-2, 0}, TTrayGesture::Rewind},
-    {{2, 1}, TTrayGesture::Forward},         {{1, 0}, TTrayGesture::PlayPause},
-    {{0, 0}, TTrayGesture::PlayPause},       {{0, 1}, TTrayGesture::PlayPause},
-    {{5, -5}, TTrayGesture::VolumeUp},       {{-5, 5}, TTrayGesture::VolumeDown},
-    {{3, -30}, TTrayGesture::VolumeUp},      {{0, 2}, TTrayGesture::VolumeDown},
+      {{41, 0}, TTrayGesture::NextTrack},  {{40, 0}, TTrayGesture::Forward},   {{-41, 3}, TTrayGesture::PreviousTrack},
+      {{-2, 0}, TTrayGesture::Rewind},     {{2, 1}, TTrayGesture::Forward},    {{1, 0}, TTrayGesture::PlayPause},
+      {{0, 0}, TTrayGesture::PlayPause},   {{0, 1}, TTrayGesture::PlayPause},  {{5, -5}, TTrayGesture::VolumeUp},
+      {{-5, 5}, TTrayGesture::VolumeDown}, {{3, -30}, TTrayGesture::VolumeUp}, {{0, 2}, TTrayGesture::VolumeDown},
   };
   for (const auto &c : cases)
     EXPECT_EQ(ClassifyTrayGesture(c.Delta), c.Expected) << c.Delta.x() << "," << c.Delta.y();
@@ -91,9 +89,11 @@ TEST(MediaKeysEndToEndTest, PlayerctlDrivesTheRunningProgram)
   InstallProgram();
   StartWithRecordingPlayer([&](TLumoraMainForm &Form, TRecordingPlayer &Player) {
     ASSERT_TRUE(Form.MediaKeys());
-    ASSERT_TRUE(Form.MediaKeys()->Register(QDBusConnection::connectToBus(QString::fromUtf8(bus.Address), "media-keys-test")));
+    ASSERT_TRUE(
+        Form.MediaKeys()->Register(QDBusConnection::connectToBus(QString::fromUtf8(bus.Address), "media-keys-test")));
     QStringList ran;
-    for (const char *name : {"NextAction", "PreviousAction", "StopAction", "PauseAction", "PlayAction", "VolumeUpAction"})
+    for (const char *name :
+         {"NextAction", "PreviousAction", "StopAction", "PauseAction", "PlayAction", "VolumeUpAction"})
       QObject::connect(Form.ActionDataModule()->FindAction(QLatin1String(name)), &QAction::triggered,
                        [&ran, name] { ran << QLatin1String(name); });
 
@@ -153,8 +153,9 @@ TEST(TrayIconEndToEndTest, TheMenuTheStrokesAndMinimisingToTheTray)
     for (QAction *action : Form.TrayMenu()->actions())
       if (!action->isSeparator() && action->isVisible())
         items << action->text();
-    EXPECT_EQ(items, (QStringList{"Quick Browse", "Browse && Enqueue", "Artist Filter", "Quick Browse Options", "Previous",
-                                  "Play", "Pause", "Stop", "Next", "Minimize", "Show Now Playing Desktop Alert", "Copy Now Playing Information", "Exit"}))
+    EXPECT_EQ(items, (QStringList{"Quick Browse", "Browse && Enqueue", "Artist Filter", "Quick Browse Options",
+                                  "Previous", "Play", "Pause", "Stop", "Next", "Minimize",
+                                  "Show Now Playing Desktop Alert", "Copy Now Playing Information", "Exit"}))
         << items.join('|').toStdString();
     Form.TrayMenu()->popup(QPoint(0, 0));
     QCoreApplication::processEvents();
@@ -169,10 +170,11 @@ TEST(TrayIconEndToEndTest, TheMenuTheStrokesAndMinimisingToTheTray)
         QObject::connect(action, &QAction::triggered, [&ran, name] { ran << QLatin1String(name); });
       }
     const QPoint down(300, 300);
-    const struct {
+    const struct
+    {
       QPoint Stroke;
       const char *Ran;
-    } strokes[] = {{{41, 0}, "NextAction"}, {{40, 3}, "ForwardAction"}, {{-41, 0}, "PreviousAction"},
+    } strokes[] = {{{41, 0}, "NextAction"},   {{40, 3}, "ForwardAction"},      {{-41, 0}, "PreviousAction"},
                    {{-2, 1}, "RewindAction"}, {{5, -5}, "TrayVolumeUpAction"}, {{0, 7}, "TrayVolumeDownAction"},
                    {{1, 0}, "PlayAction"}};
     for (const auto &c : strokes) {

@@ -77,11 +77,11 @@ bool HasCode(const QAction *Action)
                    toolbar = ToolkitConnections<QToolBar>(), widget = ToolkitConnections<QWidget>();
   int toolkit = 0;
   for (const QObject *holder : Action->associatedObjects())
-    toolkit += qobject_cast<const QMenu *>(holder)        ? menu
-               : qobject_cast<const QMenuBar *>(holder)   ? bar
-               : qobject_cast<const QToolBar *>(holder)   ? toolbar
-               : qobject_cast<const QWidget *>(holder)    ? widget
-                                                          : 0;
+    toolkit += qobject_cast<const QMenu *>(holder)      ? menu
+               : qobject_cast<const QMenuBar *>(holder) ? bar
+               : qobject_cast<const QToolBar *>(holder) ? toolbar
+               : qobject_cast<const QWidget *>(holder)  ? widget
+                                                        : 0;
   return Connections(Action) > toolkit;
 }
 
@@ -89,7 +89,9 @@ bool HasCode(const QAction *Action)
 QString Caption(const QAction *Action)
 {
   QString text = Action->text();
-  text.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&')).replace(QLatin1Char('\x01'), QLatin1Char('&'));
+  text.replace(QStringLiteral("&&"), QStringLiteral("\x01"))
+      .remove(QLatin1Char('&'))
+      .replace(QLatin1Char('\x01'), QLatin1Char('&'));
   return text.trimmed();
 }
 
@@ -143,7 +145,8 @@ QStringList AddArtistTracks(const QString &Collection, const QString &ScratchNam
   QStringList files;
   for (int i = 1; i <= 3; ++i) {
     files << root + QStringLiteral("/%1/%2.mp3").arg(Artist).arg(i);
-    tracks.append(QJsonArray{files.last(), Artist, Artist + " Album", QStringLiteral("%1 %2").arg(Artist).arg(i), QString::number(i)});
+    tracks.append(QJsonArray{files.last(), Artist, Artist + " Album", QStringLiteral("%1 %2").arg(Artist).arg(i),
+                             QString::number(i)});
   }
   MakeTaggedFiles(tracks);
   AddToCollection(Collection, root, scratch, 3);
@@ -152,19 +155,26 @@ QStringList AddArtistTracks(const QString &Collection, const QString &ScratchNam
 
 // Commands of the action list that no menu offers by design, and why.
 const char *const kOfferedElsewhere[] = {
-  "TrayVolumeUpAction", "TrayVolumeDownAction",          // the tray icon's mouse wheel
-  "StopAddThreadAction", "StopSynchronizeThreadAction",  // the status bar's "Cancel" while a job runs
-  "ExecActionScriptAction",                              // runs the script entry the caller picked
-  "actApplyFrontCover",                                  // the cover manager's and browsers' picture choice
-  "actDeleteFiles",                                      // run by "Recycle Bin (Remove)"
-  "SortingActionAFEAction",                              // run by "Track List Sorting..." in the file browser
-  "MIBEditBiographyAction",                              // the information browser's "Edit Artist Info..."
-  "TagEditorMIBAction", "FileListTaggerMIBAction",        // the information browser's album commands
-  "MIBEditAlbumReviewAction", "MIBEditGenreDefinitionAction", // and its pages' other Edit commands
-  "MIBEditDiscographyAction", "MIBEditLabelProfileAction",
-  "MIBEditGenreStyleDefinitionAction", "MIBEditGenreCategoryDefinitionAction", // the remote control's
-  "actLaunchDefaultApp",                                 // the track list's double click
-  "AddToNewPlaylistAPAction", "AddToNewPlaylistIPAction", // the queue's and the player panel's menus
+    "TrayVolumeUpAction",
+    "TrayVolumeDownAction", // the tray icon's mouse wheel
+    "StopAddThreadAction",
+    "StopSynchronizeThreadAction", // the status bar's "Cancel" while a job runs
+    "ExecActionScriptAction",      // runs the script entry the caller picked
+    "actApplyFrontCover",          // the cover manager's and browsers' picture choice
+    "actDeleteFiles",              // run by "Recycle Bin (Remove)"
+    "SortingActionAFEAction",      // run by "Track List Sorting..." in the file browser
+    "MIBEditBiographyAction",      // the information browser's "Edit Artist Info..."
+    "TagEditorMIBAction",
+    "FileListTaggerMIBAction", // the information browser's album commands
+    "MIBEditAlbumReviewAction",
+    "MIBEditGenreDefinitionAction", // and its pages' other Edit commands
+    "MIBEditDiscographyAction",
+    "MIBEditLabelProfileAction",
+    "MIBEditGenreStyleDefinitionAction",
+    "MIBEditGenreCategoryDefinitionAction", // the remote control's
+    "actLaunchDefaultApp",                  // the track list's double click
+    "AddToNewPlaylistAPAction",
+    "AddToNewPlaylistIPAction", // the queue's and the player panel's menus
 };
 
 } // namespace
@@ -205,7 +215,8 @@ TEST(MenuWalkEndToEnd, EveryMenuEntryHasItsOwnCaptionAppearsOnceAndRunsCodeAndEv
     for (const char *menu : {"File", "View", "Tags", "Playlists", "Browse && Search", "Player", "Tools", "Help"})
       EXPECT_EQ(shownMenus.count(QString::fromLatin1(menu).replace("&&", "&")), 1) << menu;
     for (const char *menu : {"File", "View", "Tags", "Playlists", "Browse && Search", "Player", "Tools", "Help"})
-      EXPECT_TRUE(shownMenus.contains(QString::fromLatin1(menu).replace("&&", "&"))) << menu << " in " << shownMenus.join(", ").toStdString();
+      EXPECT_TRUE(shownMenus.contains(QString::fromLatin1(menu).replace("&&", "&")))
+          << menu << " in " << shownMenus.join(", ").toStdString();
     // The views' context menus.
     QStringList contextMenus;
     for (QMenu *menu : Form.findChildren<QMenu *>())
@@ -214,7 +225,8 @@ TEST(MenuWalkEndToEnd, EveryMenuEntryHasItsOwnCaptionAppearsOnceAndRunsCodeAndEv
         walk.Menu(menu, menu->objectName(), true);
       }
     for (const char *menu : {"ListviewTBXPopupMenu", "HeaderTBXPopupMenu", "FBPopupMenu", "MIBTBXPopupMenu"})
-      EXPECT_TRUE(contextMenus.contains(QLatin1String(menu))) << menu << " in " << contextMenus.join(", ").toStdString();
+      EXPECT_TRUE(contextMenus.contains(QLatin1String(menu)))
+          << menu << " in " << contextMenus.join(", ").toStdString();
     EXPECT_TRUE(walk.Faults.isEmpty()) << walk.Faults.join('\n').toStdString();
 
     // Every command with code is offered in some menu (or where the table above says).
@@ -276,7 +288,8 @@ TEST(MenuWalkEndToEnd, EveryMenuEntryHasItsOwnCaptionAppearsOnceAndRunsCodeAndEv
         if (action->menu() && (Caption(action) == "Tags" || Caption(action) == "Playlists")) {
           action->menu()->popup(Form.mapToGlobal(QPoint(400, 200)));
           QCoreApplication::processEvents();
-          EXPECT_TRUE(action->menu()->grab().save(BinaryDir() + "/track-list-context-menu-" + Caption(action) + ".png"));
+          EXPECT_TRUE(
+              action->menu()->grab().save(BinaryDir() + "/track-list-context-menu-" + Caption(action) + ".png"));
           action->menu()->hide();
         }
       context->hide();
@@ -403,9 +416,14 @@ TEST(MenuWalkEndToEnd, EveryEnabledEntryOfTheMainMenusAndTheTrackListMenuDoesSom
                  << QString::number(frame.GetActiveSubViewNumber()) << QString::number(frame.GetActiveFileListKind())
                  << QString::number(container.GetTotalCount()) << QString::number(container.GetSelectedCount())
                  << QString::number(queue ? queue->GetCount() : -1)
-                 << (player ? QStringLiteral("%1 %2 %3 %4").arg(player->GetState()).arg(player->GetVolume()).arg(player->GetPosition()).arg(playing)
+                 << (player ? QStringLiteral("%1 %2 %3 %4")
+                                  .arg(player->GetState())
+                                  .arg(player->GetVolume())
+                                  .arg(player->GetPosition())
+                                  .arg(playing)
                             : QString())
-                 << QApplication::clipboard()->text() << QString::number(questions.Asked) << QString::number(links.Opened)
+                 << QApplication::clipboard()->text() << QString::number(questions.Asked)
+                 << QString::number(links.Opened)
                  << QStringLiteral("%1 %2 %3 %4").arg(Form.x()).arg(Form.y()).arg(Form.width()).arg(Form.height());
       for (const QString &file : files)
         now.Values << Stamp(file);
@@ -455,14 +473,17 @@ TEST(MenuWalkEndToEnd, EveryEnabledEntryOfTheMainMenusAndTheTrackListMenuDoesSom
         ++windows;
       if (qEnvironmentVariableIsSet("LUMORA_TEST_TRACE_MENUS"))
         fprintf(stderr, "  closes %s %s\n", window->metaObject()->className(), qPrintable(window->objectName()));
-      QMetaObject::invokeMethod(window, [window, tries] {
-        if (tries > 0)
-          window->hide();
-        else if (auto *dialog = qobject_cast<QDialog *>(window))
-          dialog->reject();
-        else
-          window->close();
-      }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          window,
+          [window, tries] {
+            if (tries > 0)
+              window->hide();
+            else if (auto *dialog = qobject_cast<QDialog *>(window))
+              dialog->reject();
+            else
+              window->close();
+          },
+          Qt::QueuedConnection);
     });
 
     // Commands that end the program, and the toolkit's own entries.
@@ -472,7 +493,8 @@ TEST(MenuWalkEndToEnd, EveryEnabledEntryOfTheMainMenusAndTheTrackListMenuDoesSom
     QStringList only = qEnvironmentVariable("LUMORA_TEST_MENU_RUN").split(QLatin1Char(','), Qt::SkipEmptyParts);
     only.removeAll(QStringLiteral("1"));
     const auto chosen = [&only](const QString &Where) {
-      return only.isEmpty() || std::any_of(only.cbegin(), only.cend(), [&](const QString &Prefix) { return Where.startsWith(Prefix); });
+      return only.isEmpty() ||
+             std::any_of(only.cbegin(), only.cend(), [&](const QString &Prefix) { return Where.startsWith(Prefix); });
     };
     // The commands that change tags run after those that read them (browse by the artist, search
     // for the genre), each pass in menu order.
@@ -528,8 +550,7 @@ TEST(MenuWalkEndToEnd, EveryEnabledEntryOfTheMainMenusAndTheTrackListMenuDoesSom
         // Some effects come a moment later (the player takes up a file on its own thread).
         QElapsedTimer settle;
         settle.start();
-        while (windows == windowsSeen && opened.isEmpty() && state() == before && settle.elapsed() < 1000)
-        {
+        while (windows == windowsSeen && opened.isEmpty() && state() == before && settle.elapsed() < 1000) {
           QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
           QThread::msleep(5);
         }

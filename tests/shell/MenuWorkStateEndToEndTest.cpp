@@ -76,7 +76,8 @@ TEST(MenuWorkStateEndToEnd, EntriesWithNothingToActOnAreDisabledWhileTheirMenuIs
     QCoreApplication::processEvents();
     ASSERT_EQ(container.GetTotalCount(), 1);
     list->Tree()->setFocus();
-    list->Tree()->selectionModel()->select(container.Model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    list->Tree()->selectionModel()->select(container.Model()->index(0, 0),
+                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
     QCoreApplication::processEvents();
 
     auto *bar = Form.findChild<QMenuBar *>(QStringLiteral("MainMenuBar"));
@@ -97,19 +98,27 @@ TEST(MenuWorkStateEndToEnd, EntriesWithNothingToActOnAreDisabledWhileTheirMenuIs
       const char *Caption;
       bool EmptyQueue, OneStoppedEntry;
     };
-    const TCase transport[] = {{"Play", false, true},           {"Pause", false, false}, {"Stop", false, false},
-                               {"Previous", false, false},      {"Next", false, true},   {"5 sec Backwards", false, false},
-                               {"5 sec Forwards", false, false}, {"Increase Volume", true, true}};
+    const TCase transport[] = {{"Play", false, true},
+                               {"Pause", false, false},
+                               {"Stop", false, false},
+                               {"Previous", false, false},
+                               {"Next", false, true},
+                               {"5 sec Backwards", false, false},
+                               {"5 sec Forwards", false, false},
+                               {"Increase Volume", true, true}};
     for (const TCase &entry : transport)
-      EXPECT_EQ(WorkEntry(*player, entry.Caption)->isEnabled(), entry.EmptyQueue) << entry.Caption << " with an empty queue";
+      EXPECT_EQ(WorkEntry(*player, entry.Caption)->isEnabled(), entry.EmptyQueue)
+          << entry.Caption << " with an empty queue";
     emit player->aboutToHide();
-    EXPECT_TRUE(module.FindAction(QStringLiteral("PlayAction"))->isEnabled()) << "Play stays disabled after the menu closed";
+    EXPECT_TRUE(module.FindAction(QStringLiteral("PlayAction"))->isEnabled())
+        << "Play stays disabled after the menu closed";
 
     // One track in the queue, stopped: it can be played, not paused; nothing comes before it.
     module.FindAction(QStringLiteral("EnqueueAction"))->trigger();
     QCoreApplication::processEvents();
     for (const TCase &entry : transport)
-      EXPECT_EQ(WorkEntry(*player, entry.Caption)->isEnabled(), entry.OneStoppedEntry) << entry.Caption << " with one entry";
+      EXPECT_EQ(WorkEntry(*player, entry.Caption)->isEnabled(), entry.OneStoppedEntry)
+          << entry.Caption << " with one entry";
     QMenu &system = WorkSubmenu(*player, "Lumora Music Manager 2007");
     EXPECT_TRUE(WorkEntry(system, "Play")->isEnabled());
     EXPECT_FALSE(WorkEntry(system, "Pause")->isEnabled());
@@ -150,7 +159,8 @@ TEST(MenuWorkStateEndToEnd, EntriesWithNothingToActOnAreDisabledWhileTheirMenuIs
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
     QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
     ASSERT_EQ(links.Opened.size(), 1);
-    EXPECT_TRUE(links.Opened.first().path().endsWith(QLatin1String("/support/"))) << links.Opened.first().toString().toStdString();
+    EXPECT_TRUE(links.Opened.first().path().endsWith(QLatin1String("/support/")))
+        << links.Opened.first().toString().toStdString();
   });
 }
 

@@ -42,7 +42,8 @@ namespace {
 // Two folders: "Alpha Lane" with two albums of three tracks, "Bravo Vox" with one album of four.
 void MakeFiles(const QString &Root)
 {
-  MakeAlbumFiles(Root, {{"Alpha Lane", "First Light", 3}, {"Alpha Lane", "Second Wind", 3}, {"Bravo Vox", "Open Air", 4}});
+  MakeAlbumFiles(Root,
+                 {{"Alpha Lane", "First Light", 3}, {"Alpha Lane", "Second Wind", 3}, {"Bravo Vox", "Open Air", 4}});
 }
 
 void MouseOn(QTreeView *Tree, const QModelIndex &Index, Qt::MouseButton Button)
@@ -51,7 +52,8 @@ void MouseOn(QTreeView *Tree, const QModelIndex &Index, Qt::MouseButton Button)
   const QPoint at = Tree->visualRect(Index).center();
   QMouseEvent press(QEvent::MouseButtonPress, at, Tree->viewport()->mapToGlobal(at), Button, Button, Qt::NoModifier);
   QApplication::sendEvent(Tree->viewport(), &press);
-  QMouseEvent release(QEvent::MouseButtonRelease, at, Tree->viewport()->mapToGlobal(at), Button, Qt::NoButton, Qt::NoModifier);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, Tree->viewport()->mapToGlobal(at), Button, Qt::NoButton,
+                      Qt::NoModifier);
   QApplication::sendEvent(Tree->viewport(), &release);
   QCoreApplication::processEvents();
 }
@@ -208,7 +210,8 @@ TEST(MusicLibraryEndToEnd, TheLibraryFilterNarrowsTheTreeAndIsRestoredAtTheNextS
     // Artist begins with "Bravo", Apply.
     TVXAFilterControl *control = panel->FilterControl();
     control->FieldList()->setCurrentIndex(GetQueryFieldDataController().GetFilterFieldPosition("tblDetail.artist") - 1);
-    control->OperatorList(TVXAFilterControl::olText)->setCurrentIndex(TVXAFilterControl::OperatorEntry(TVXAFilterControl::olText, 4));
+    control->OperatorList(TVXAFilterControl::olText)
+        ->setCurrentIndex(TVXAFilterControl::OperatorEntry(TVXAFilterControl::olText, 4));
     control->TextBox()->setText("Bravo");
     panel->ApplyButton()->click();
     QCoreApplication::processEvents();

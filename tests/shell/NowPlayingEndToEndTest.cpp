@@ -70,143 +70,145 @@ TEST(NowPlayingEndToEnd, TheDesktopAndTheNowPlayingPageSeeWhatPlays)
   const TPlayerManager::TPlayerFactory factory = WavPlayerFactory(clock, wav);
 
   Start(
-    [&](TLumoraMainForm &Form) {
-      TBassPlayer *player = TPlayerHost::Get() ? TPlayerHost::Get()->BuiltInPlayer() : nullptr;
-      ASSERT_TRUE(player);
-      ASSERT_TRUE(Form.MediaKeys());
-      ASSERT_TRUE(Form.MediaKeys()->Register(QDBusConnection::connectToBus(QString::fromUtf8(bus.Address), "now-playing-e2e")));
-      TNowPlayingList &queue = GetPLSDataModule()->GetNowPlayingList();
-      queue.Clear();
-      QStringList files;
-      for (const char *title : {"Morning", "Evening"}) {
-        const QString name = QStringLiteral("%1.mp3").arg(files.size() + 1, 2, 10, QChar('0'));
-        files << root + "/Aster Vale/" + name;
-        const int id = Sqlite(collection, "SELECT detail_id FROM tblDetail WHERE filename = '" + name + "'").toInt();
-        ASSERT_GT(id, 0);
-        queue.AddEntry(id, files.last(), 20, "Aster Vale", title, 0, 0, "First Light", "");
-      }
-      queue.SetCurrentIndex(0);
-      TNowPlayingMetaDataManager &manager = GetNowPlayingMetaDataManager();
-      QString page;
-      const auto connection = QObject::connect(&manager, &TNowPlayingMetaDataManager::PageReady, &manager,
-                                               [&page](const QString &Page) { page = Page; });
+      [&](TLumoraMainForm &Form) {
+        TBassPlayer *player = TPlayerHost::Get() ? TPlayerHost::Get()->BuiltInPlayer() : nullptr;
+        ASSERT_TRUE(player);
+        ASSERT_TRUE(Form.MediaKeys());
+        ASSERT_TRUE(Form.MediaKeys()->Register(
+            QDBusConnection::connectToBus(QString::fromUtf8(bus.Address), "now-playing-e2e")));
+        TNowPlayingList &queue = GetPLSDataModule()->GetNowPlayingList();
+        queue.Clear();
+        QStringList files;
+        for (const char *title : {"Morning", "Evening"}) {
+          const QString name = QStringLiteral("%1.mp3").arg(files.size() + 1, 2, 10, QChar('0'));
+          files << root + "/Aster Vale/" + name;
+          const int id = Sqlite(collection, "SELECT detail_id FROM tblDetail WHERE filename = '" + name + "'").toInt();
+          ASSERT_GT(id, 0);
+          queue.AddEntry(id, files.last(), 20, "Aster Vale", title, 0, 0, "First Light", "");
+        }
+        queue.SetCurrentIndex(0);
+        TNowPlayingMetaDataManager &manager = GetNowPlayingMetaDataManager();
+        QString page;
+        const auto connection = QObject::connect(&manager, &TNowPlayingMetaDataManager::PageReady, &manager,
+                                                 [&page](const QString &Page) { page = Page; });
 
-      // While the collection is being written the read waits; the player's next tick after it starts it.
-      TAdoConnection &main = TLumoraDataModules::Get()->Collection().DBEConnection();
-      main.BeginTrans();
-      Form.ActionDataModule()->FindAction("PlayAction")->trigger();
-      ASSERT_TRUE(player->IsPlaying());
-      EXPECT_EQ(player->GetFileName(), files[0]);
-      EXPECT_FALSE(WaitUntil([&] { return manager.Data().FileName == files[0]; }, 1000));
-      main.CommitTrans();
-      clock.Advance(1000);
-      ASSERT_TRUE(WaitUntil([&] { return manager.Data().FileName == files[0] && manager.GetDetailId() > 0; }));
-      QString title;
-      manager.GetTitleText(title);
-      EXPECT_EQ(title, "1/2. Aster Vale - Morning (2006) from First Light");
+        // While the collection is being written the read waits; the player's next tick after it starts it.
+        TAdoConnection &main = TLumoraDataModules::Get()->Collection().DBEConnection();
+        main.BeginTrans();
+        Form.ActionDataModule()->FindAction("PlayAction")->trigger();
+        ASSERT_TRUE(player->IsPlaying());
+        EXPECT_EQ(player->GetFileName(), files[0]);
+        EXPECT_FALSE(WaitUntil([&] { return manager.Data().FileName == files[0]; }, 1000));
+        main.CommitTrans();
+        clock.Advance(1000);
+        ASSERT_TRUE(WaitUntil([&] { return manager.Data().FileName == files[0] && manager.GetDetailId() > 0; }));
+        QString title;
+        manager.GetTitleText(title);
+        EXPECT_EQ(title, "1/2. Aster Vale - Morning (2006) from First Light");
 
-      TRemoteRun run = nowplayinge2e::playerctl({"metadata", "xesam:title"});
-      EXPECT_EQ(run.ExitCode, 0);
-      EXPECT_EQ(run.Output.trimmed(), "Morning");
-      run = nowplayinge2e::playerctl({"metadata", "xesam:artist"});
-      EXPECT_EQ(run.Output.trimmed(), "Aster Vale");
-      // The length as soon as the player knows it: an MP3 without a frame count learns it while it
-      // plays (the test's clock moves only when told), and the desktop is told again then.
-      EXPECT_TRUE(WaitUntil([&] {
-        clock.Advance(100);
-        run = nowplayinge2e::playerctl({"metadata", "mpris:length"});
-        return run.Output.trimmed() == "20000000";
-      }))
-        << run.Output.toStdString();
-      run = nowplayinge2e::playerctl({"status"});
-      EXPECT_EQ(run.Output.trimmed(), "Playing");
-
-      // The page of the playing track, from the collection, through the template's "ear.xsl".
-      ASSERT_TRUE(WaitUntil([&] { return !page.isEmpty(); }));
-      QObject::disconnect(connection);
-      const QString temp = L2Global()->GetTempFolder();
-      EXPECT_TRUE(page.startsWith(temp)) << page.toStdString();
-      EXPECT_TRUE(QFileInfo(page).fileName().startsWith("ear_"));
-      const QString html = QString::fromUtf8(ReadFile(page));
-      EXPECT_TRUE(html.contains("Morning")) << html.left(400).toStdString();
-      EXPECT_TRUE(QFile::exists(manager.GetDocumentFile()));
-      EXPECT_EQ(QFileInfo(manager.GetDocumentFile()).fileName(), "ear.xml");
-      EXPECT_TRUE(ReadFile(manager.GetDocumentFile()).contains("Morning"));
-      // The detail pane beside the browser shows that page in the program's HTML view.
-      TEARFrame *pane = Form.EARFrame();
-      ASSERT_TRUE(pane);
-      Form.BrowserFrame()->RightSidebar()->show();
-      pane->Activate();
-      ASSERT_TRUE(WaitUntil([&] { return pane->CurrentDocument() == page; })) << pane->CurrentDocument().toStdString();
-      // Shown again on activation: the text is read once the last load has ended.
-      QString paneText;
-      EXPECT_TRUE(WaitUntil([&] {
-        pane->WebView()->WaitForLoad();
-        paneText = pane->WebView()->PageText();
-        return paneText.contains("Morning");
-      }))
-        << paneText.left(300).toStdString() << " in " << pane->CurrentDocument().toStdString();
-      EXPECT_TRUE(pane->WebView()->SavePdf(BinaryDir() + "/nowplaying-detail-pane.pdf"));
-      // With the browser off the screen the page waits for the next activation.
-      Form.BrowserFrame()->hide();
-      pane->Activate();
-      EXPECT_TRUE(pane->NeedsReload());
-      Form.BrowserFrame()->show();
-      pane->Activate();
-      EXPECT_FALSE(pane->NeedsReload());
-      pane->WebView()->WaitForLoad();
-
-      // The desktop pauses the player: state 2, told to the program as application event 39.
-      {
-        TRecording<TLumoraApplicationEventManager> events;
-        run = nowplayinge2e::playerctl({"pause"});
+        TRemoteRun run = nowplayinge2e::playerctl({"metadata", "xesam:title"});
         EXPECT_EQ(run.ExitCode, 0);
-        EXPECT_TRUE(WaitUntil([&] { return player->GetState() == psPaused; }));
-        EXPECT_EQ(int(player->GetState()), 2);
-        EXPECT_TRUE(WaitUntil([&] { return events.Find(39) != nullptr; }));
-      }
-      run = nowplayinge2e::playerctl({"status"});
-      EXPECT_EQ(run.Output.trimmed(), "Paused");
-      // Play goes on where it paused.
-      run = nowplayinge2e::playerctl({"play"});
-      EXPECT_TRUE(WaitUntil([&] { return player->IsPlaying(); }));
-      EXPECT_EQ(player->GetFileName(), files[0]);
-      // The desktop moves the playing track to a place and reads where it is.
-      run = nowplayinge2e::playerctl({"position", "7"});
-      EXPECT_EQ(run.ExitCode, 0) << run.Output.toStdString();
-      EXPECT_TRUE(WaitUntil([&] { return player->GetPosition() == 7; })) << player->GetPosition();
-      // The place as the desktop reads it, the property itself: playerctl adds the time since it
-      // asked, as the track plays on, however long a busy machine made it take.
-      run = RunServing("dbus-send", {"--session", "--print-reply", "--dest=org.mpris.MediaPlayer2.lumorastudio",
-                                     "/org/mpris/MediaPlayer2", "org.freedesktop.DBus.Properties.Get",
-                                     "string:org.mpris.MediaPlayer2.Player", "string:Position"});
-      EXPECT_EQ(run.ExitCode, 0);
-      EXPECT_NEAR(run.Output.section("int64", 1).trimmed().toLongLong() / 1e6, 7.0, 0.5) << run.Output.toStdString();
-      // A step forward and back is a seek from where it plays.
-      run = nowplayinge2e::playerctl({"position", "3+"});
-      EXPECT_TRUE(WaitUntil([&] { return player->GetPosition() == 10; })) << player->GetPosition();
-      run = nowplayinge2e::playerctl({"position", "4-"});
-      EXPECT_TRUE(WaitUntil([&] { return player->GetPosition() == 6; })) << player->GetPosition();
+        EXPECT_EQ(run.Output.trimmed(), "Morning");
+        run = nowplayinge2e::playerctl({"metadata", "xesam:artist"});
+        EXPECT_EQ(run.Output.trimmed(), "Aster Vale");
+        // The length as soon as the player knows it: an MP3 without a frame count learns it while it
+        // plays (the test's clock moves only when told), and the desktop is told again then.
+        EXPECT_TRUE(WaitUntil([&] {
+          clock.Advance(100);
+          run = nowplayinge2e::playerctl({"metadata", "mpris:length"});
+          return run.Output.trimmed() == "20000000";
+        })) << run.Output.toStdString();
+        run = nowplayinge2e::playerctl({"status"});
+        EXPECT_EQ(run.Output.trimmed(), "Playing");
 
-      // A track of the album list on the pane, clicked, plays.
-      pane->WebView()->WaitForLoad();
-      const QVariant clicked = pane->WebView()->RunScript(
-        "(function() { var links = Array.from(document.querySelectorAll('[data-call=\"PlayItem\"]'));"
-        " if (links.length < 2) return links.length; links[1].click(); return -1; })()");
-      EXPECT_EQ(clicked.toInt(), -1) << "the album's tracks are links";
-      EXPECT_TRUE(WaitUntil([&] { return player->GetFileName() == files[1] && player->IsPlaying(); })) << player->GetFileName().toStdString();
+        // The page of the playing track, from the collection, through the template's "ear.xsl".
+        ASSERT_TRUE(WaitUntil([&] { return !page.isEmpty(); }));
+        QObject::disconnect(connection);
+        const QString temp = L2Global()->GetTempFolder();
+        EXPECT_TRUE(page.startsWith(temp)) << page.toStdString();
+        EXPECT_TRUE(QFileInfo(page).fileName().startsWith("ear_"));
+        const QString html = QString::fromUtf8(ReadFile(page));
+        EXPECT_TRUE(html.contains("Morning")) << html.left(400).toStdString();
+        EXPECT_TRUE(QFile::exists(manager.GetDocumentFile()));
+        EXPECT_EQ(QFileInfo(manager.GetDocumentFile()).fileName(), "ear.xml");
+        EXPECT_TRUE(ReadFile(manager.GetDocumentFile()).contains("Morning"));
+        // The detail pane beside the browser shows that page in the program's HTML view.
+        TEARFrame *pane = Form.EARFrame();
+        ASSERT_TRUE(pane);
+        Form.BrowserFrame()->RightSidebar()->show();
+        pane->Activate();
+        ASSERT_TRUE(WaitUntil([&] { return pane->CurrentDocument() == page; }))
+            << pane->CurrentDocument().toStdString();
+        // Shown again on activation: the text is read once the last load has ended.
+        QString paneText;
+        EXPECT_TRUE(WaitUntil([&] {
+          pane->WebView()->WaitForLoad();
+          paneText = pane->WebView()->PageText();
+          return paneText.contains("Morning");
+        })) << paneText.left(300).toStdString()
+            << " in " << pane->CurrentDocument().toStdString();
+        EXPECT_TRUE(pane->WebView()->SavePdf(BinaryDir() + "/nowplaying-detail-pane.pdf"));
+        // With the browser off the screen the page waits for the next activation.
+        Form.BrowserFrame()->hide();
+        pane->Activate();
+        EXPECT_TRUE(pane->NeedsReload());
+        Form.BrowserFrame()->show();
+        pane->Activate();
+        EXPECT_FALSE(pane->NeedsReload());
+        pane->WebView()->WaitForLoad();
 
-      // Stopped, the desktop sees nothing playing and the empty page is rendered.
-      Form.ActionDataModule()->FindAction("StopAction")->trigger();
-      EXPECT_TRUE(WaitUntil([&] { return QFileInfo(manager.GetXSLFile()).fileName() == "nofile.xsl"; }));
-      run = nowplayinge2e::playerctl({"status"});
-      EXPECT_EQ(run.Output.trimmed(), "Stopped");
-      run = nowplayinge2e::playerctl({"metadata", "xesam:title"});
-      EXPECT_TRUE(run.Output.trimmed().isEmpty()) << run.Output.toStdString();
-      EXPECT_TRUE(QString::fromUtf8(ReadFile(manager.GetPageFile())).contains("No Track Playing"));
-      Form.grab().save(BinaryDir() + "/nowplaying-main-window.png");
-    },
-    factory);
+        // The desktop pauses the player: state 2, told to the program as application event 39.
+        {
+          TRecording<TLumoraApplicationEventManager> events;
+          run = nowplayinge2e::playerctl({"pause"});
+          EXPECT_EQ(run.ExitCode, 0);
+          EXPECT_TRUE(WaitUntil([&] { return player->GetState() == psPaused; }));
+          EXPECT_EQ(int(player->GetState()), 2);
+          EXPECT_TRUE(WaitUntil([&] { return events.Find(39) != nullptr; }));
+        }
+        run = nowplayinge2e::playerctl({"status"});
+        EXPECT_EQ(run.Output.trimmed(), "Paused");
+        // Play goes on where it paused.
+        run = nowplayinge2e::playerctl({"play"});
+        EXPECT_TRUE(WaitUntil([&] { return player->IsPlaying(); }));
+        EXPECT_EQ(player->GetFileName(), files[0]);
+        // The desktop moves the playing track to a place and reads where it is.
+        run = nowplayinge2e::playerctl({"position", "7"});
+        EXPECT_EQ(run.ExitCode, 0) << run.Output.toStdString();
+        EXPECT_TRUE(WaitUntil([&] { return player->GetPosition() == 7; })) << player->GetPosition();
+        // The place as the desktop reads it, the property itself: playerctl adds the time since it
+        // asked, as the track plays on, however long a busy machine made it take.
+        run = RunServing("dbus-send", {"--session", "--print-reply", "--dest=org.mpris.MediaPlayer2.lumorastudio",
+                                       "/org/mpris/MediaPlayer2", "org.freedesktop.DBus.Properties.Get",
+                                       "string:org.mpris.MediaPlayer2.Player", "string:Position"});
+        EXPECT_EQ(run.ExitCode, 0);
+        EXPECT_NEAR(run.Output.section("int64", 1).trimmed().toLongLong() / 1e6, 7.0, 0.5) << run.Output.toStdString();
+        // A step forward and back is a seek from where it plays.
+        run = nowplayinge2e::playerctl({"position", "3+"});
+        EXPECT_TRUE(WaitUntil([&] { return player->GetPosition() == 10; })) << player->GetPosition();
+        run = nowplayinge2e::playerctl({"position", "4-"});
+        EXPECT_TRUE(WaitUntil([&] { return player->GetPosition() == 6; })) << player->GetPosition();
+
+        // A track of the album list on the pane, clicked, plays.
+        pane->WebView()->WaitForLoad();
+        const QVariant clicked = pane->WebView()->RunScript(
+            "(function() { var links = Array.from(document.querySelectorAll('[data-call=\"PlayItem\"]'));"
+            " if (links.length < 2) return links.length; links[1].click(); return -1; })()");
+        EXPECT_EQ(clicked.toInt(), -1) << "the album's tracks are links";
+        EXPECT_TRUE(WaitUntil([&] { return player->GetFileName() == files[1] && player->IsPlaying(); }))
+            << player->GetFileName().toStdString();
+
+        // Stopped, the desktop sees nothing playing and the empty page is rendered.
+        Form.ActionDataModule()->FindAction("StopAction")->trigger();
+        EXPECT_TRUE(WaitUntil([&] { return QFileInfo(manager.GetXSLFile()).fileName() == "nofile.xsl"; }));
+        run = nowplayinge2e::playerctl({"status"});
+        EXPECT_EQ(run.Output.trimmed(), "Stopped");
+        run = nowplayinge2e::playerctl({"metadata", "xesam:title"});
+        EXPECT_TRUE(run.Output.trimmed().isEmpty()) << run.Output.toStdString();
+        EXPECT_TRUE(QString::fromUtf8(ReadFile(manager.GetPageFile())).contains("No Track Playing"));
+        Form.grab().save(BinaryDir() + "/nowplaying-main-window.png");
+      },
+      factory);
 }
 
 // A cover kept in the tags only (no picture file in the folder): the album's tile shows it, and
@@ -223,15 +225,22 @@ TEST(NowPlayingEndToEnd, ACoverInTheTagsShowsOnTheAlbumTileAndToTheDesktop)
   const QString file = root + "/Iris Pane/01.mp3";
   MakeTracks(scratch, {{file, "Iris Pane", "Glass Garden", "Prism", "1", "2009"}});
   const QString jpeg = scratch + "/cover.jpg";
-  ASSERT_EQ(RunProgram("ffmpeg", {"-loglevel", "error", "-f", "lavfi", "-i", "color=c=red:s=200x200", "-frames:v", "1", jpeg}), 0);
+  ASSERT_EQ(RunProgram("ffmpeg",
+                       {"-loglevel", "error", "-f", "lavfi", "-i", "color=c=red:s=200x200", "-frames:v", "1", jpeg}),
+            0);
   QByteArray err;
-  ASSERT_EQ(RunProgram("/usr/bin/python3", {"-c", R"PY(
+  ASSERT_EQ(RunProgram("/usr/bin/python3",
+                       {"-c", R"PY(
 import sys
 from mutagen.id3 import ID3, APIC
 tag = ID3(sys.argv[1])
 tag.add(APIC(encoding=3, mime="image/jpeg", type=3, desc="", data=open(sys.argv[2], "rb").read()))
 tag.save(sys.argv[1], v2_version=3)
-)PY", file, jpeg}, nullptr, &err), 0) << err.toStdString();
+)PY",
+                        file, jpeg},
+                       nullptr, &err),
+            0)
+      << err.toStdString();
   TAddFilesOptions options;
   options.LookForTagPictures = true;
   AddToCollection(collection, root, scratch, 1, "*.mp3;", options);
@@ -246,48 +255,49 @@ tag.save(sys.argv[1], v2_version=3)
   const TPlayerManager::TPlayerFactory factory = WavPlayerFactory(clock, BinaryDir() + "/tag-cover-e2e.wav");
 
   Start(
-    [&](TLumoraMainForm &Form) {
-      Form.resize(1280, 800);
-      Form.BrowserFrame()->ViewAction(1)->trigger();
-      QCoreApplication::processEvents();
-      TAlbumBrowserViewFrame *browser = Form.AlbumBrowser();
-      ASSERT_TRUE(browser);
-      TDBAlbumItem *album = nullptr;
-      for (const auto &node : browser->Model()->Roots())
-        if (TDBAlbumItem *item = browser->AlbumView().Album(node->AlbumIndex); item && item->AlbumName == "Glass Garden")
-          album = item;
-      ASSERT_TRUE(album);
-      EXPECT_FALSE(album->NoPicture);
-      ASSERT_TRUE(WaitUntil([&] {
-        const auto *cached = browser->AlbumView().GetCachedThumbnail(*album, true);
-        return cached != nullptr;
-      }));
-      browser->Tree()->viewport()->update();
-      QCoreApplication::processEvents();
-      const QImage shot = Form.grab().toImage();
-      shot.save(BinaryDir() + "/album-browser-tag-cover.png");
+      [&](TLumoraMainForm &Form) {
+        Form.resize(1280, 800);
+        Form.BrowserFrame()->ViewAction(1)->trigger();
+        QCoreApplication::processEvents();
+        TAlbumBrowserViewFrame *browser = Form.AlbumBrowser();
+        ASSERT_TRUE(browser);
+        TDBAlbumItem *album = nullptr;
+        for (const auto &node : browser->Model()->Roots())
+          if (TDBAlbumItem *item = browser->AlbumView().Album(node->AlbumIndex);
+              item && item->AlbumName == "Glass Garden")
+            album = item;
+        ASSERT_TRUE(album);
+        EXPECT_FALSE(album->NoPicture);
+        ASSERT_TRUE(WaitUntil([&] {
+          const auto *cached = browser->AlbumView().GetCachedThumbnail(*album, true);
+          return cached != nullptr;
+        }));
+        browser->Tree()->viewport()->update();
+        QCoreApplication::processEvents();
+        const QImage shot = Form.grab().toImage();
+        shot.save(BinaryDir() + "/album-browser-tag-cover.png");
 
-      ASSERT_TRUE(Form.MediaKeys());
-      ASSERT_TRUE(Form.MediaKeys()->Register(QDBusConnection::connectToBus(QString::fromUtf8(bus.Address), "tag-cover-e2e")));
-      TNowPlayingList &queue = GetPLSDataModule()->GetNowPlayingList();
-      queue.Clear();
-      const int id = Sqlite(collection, "SELECT detail_id FROM tblDetail WHERE filename = '01.mp3'").toInt();
-      queue.AddEntry(id, file, 20, "Iris Pane", "Prism", 0, 0, "Glass Garden", "");
-      queue.SetCurrentIndex(0);
-      TNowPlayingMetaDataManager &manager = GetNowPlayingMetaDataManager();
-      Form.ActionDataModule()->FindAction("PlayAction")->trigger();
-      clock.Advance(1000);
-      ASSERT_TRUE(WaitUntil([&] { return manager.Data().FileName == file && manager.GetDetailId() > 0; }));
-      TRemoteRun run;
-      ASSERT_TRUE(WaitUntil([&] {
-        run = nowplayinge2e::playerctl({"metadata", "mpris:artUrl"});
-        return run.Output.trimmed().startsWith("file://");
-      }))
-        << run.Output.toStdString();
-      const QString art = QUrl(run.Output.trimmed()).toLocalFile();
-      const QImage picture(art);
-      EXPECT_EQ(picture.size(), QSize(200, 200)) << art.toStdString();
-      Form.ActionDataModule()->FindAction("StopAction")->trigger();
-    },
-    factory);
+        ASSERT_TRUE(Form.MediaKeys());
+        ASSERT_TRUE(
+            Form.MediaKeys()->Register(QDBusConnection::connectToBus(QString::fromUtf8(bus.Address), "tag-cover-e2e")));
+        TNowPlayingList &queue = GetPLSDataModule()->GetNowPlayingList();
+        queue.Clear();
+        const int id = Sqlite(collection, "SELECT detail_id FROM tblDetail WHERE filename = '01.mp3'").toInt();
+        queue.AddEntry(id, file, 20, "Iris Pane", "Prism", 0, 0, "Glass Garden", "");
+        queue.SetCurrentIndex(0);
+        TNowPlayingMetaDataManager &manager = GetNowPlayingMetaDataManager();
+        Form.ActionDataModule()->FindAction("PlayAction")->trigger();
+        clock.Advance(1000);
+        ASSERT_TRUE(WaitUntil([&] { return manager.Data().FileName == file && manager.GetDetailId() > 0; }));
+        TRemoteRun run;
+        ASSERT_TRUE(WaitUntil([&] {
+          run = nowplayinge2e::playerctl({"metadata", "mpris:artUrl"});
+          return run.Output.trimmed().startsWith("file://");
+        })) << run.Output.toStdString();
+        const QString art = QUrl(run.Output.trimmed()).toLocalFile();
+        const QImage picture(art);
+        EXPECT_EQ(picture.size(), QSize(200, 200)) << art.toStdString();
+        Form.ActionDataModule()->FindAction("StopAction")->trigger();
+      },
+      factory);
 }

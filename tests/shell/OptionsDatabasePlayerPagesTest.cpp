@@ -60,36 +60,36 @@ TEST_F(OptionsDatabasePlayerPages, BoundControlsWriteTheirKeys)
   TDatabasePage database(State, Settings(), *System, nullptr);
   ExpectBoundControls(Settings(), database,
                       {
-                        {"CompressDBCheckBox", "DBE", "Compress Database", 0, 1},
-                        {"DBHousekeepCheckBox", "DBE", "Housekeep Database", 1, 0},
+                          {"CompressDBCheckBox", "DBE", "Compress Database", 0, 1},
+                          {"DBHousekeepCheckBox", "DBE", "Housekeep Database", 1, 0},
                       });
   TPlayerPage player(State, Settings(), {});
   ExpectBoundControls(Settings(), player,
                       {
-                        {"PlayCounterVXASpinEditXP", "Preferences", "Playcounter Update Interval", 60, 240},
-                        {"PlayerScrollTitleCheckBox", "Preferences", "Scroll Player Title", 0, 1},
-                        {"CenterActiveTrackCheckBox", "Preferences", "Center Active Track", 1, 0},
+                          {"PlayCounterVXASpinEditXP", "Preferences", "Playcounter Update Interval", 60, 240},
+                          {"PlayerScrollTitleCheckBox", "Preferences", "Scroll Player Title", 0, 1},
+                          {"CenterActiveTrackCheckBox", "Preferences", "Center Active Track", 1, 0},
                       });
   Settings().SetPlayerType(1);
   TInternalPlayerPage internal(State, Settings(), {"Speakers"});
   player.LoadSettings(); // the built-in player: its options are available
   ExpectBoundControls(Settings(), internal,
                       {
-                        {"PlaybackBufferVXASpinEditXP", "Preferences", "BASS Buffer", 500, 1200},
-                        {"AccurateVBRCheckBox", "Preferences", "BASS Accurate VBR", 1, 0},
-                        {"BASSEvilLyricsCheckBox", "Preferences", "BASS Use Evil Lyrics", 0, 1},
-                        {"BASSUseCrossfaderCheckBox", "Preferences", "BASS Use Crossfader", 1, 0},
-                        {"XFadeIntervalVXASpinEditXP", "Preferences", "BASS Crossfade Interval", 6, 4},
-                        {"XFadeStartVXASpinEditXP", "Preferences", "BASS Crossfade Start", 10, 20},
-                        {"BASSXFadeOnDblClickCheckBox", "Preferences", "BASS Crossfade On Doubleclick", 1, 0},
-                        {"BASSLoadSHOUTCastCheckBox", "Preferences", "BASS Load SHOUTCast", 0, 1},
+                          {"PlaybackBufferVXASpinEditXP", "Preferences", "BASS Buffer", 500, 1200},
+                          {"AccurateVBRCheckBox", "Preferences", "BASS Accurate VBR", 1, 0},
+                          {"BASSEvilLyricsCheckBox", "Preferences", "BASS Use Evil Lyrics", 0, 1},
+                          {"BASSUseCrossfaderCheckBox", "Preferences", "BASS Use Crossfader", 1, 0},
+                          {"XFadeIntervalVXASpinEditXP", "Preferences", "BASS Crossfade Interval", 6, 4},
+                          {"XFadeStartVXASpinEditXP", "Preferences", "BASS Crossfade Start", 10, 20},
+                          {"BASSXFadeOnDblClickCheckBox", "Preferences", "BASS Crossfade On Doubleclick", 1, 0},
+                          {"BASSLoadSHOUTCastCheckBox", "Preferences", "BASS Load SHOUTCast", 0, 1},
                       });
   TPlaylistsPage playlists(State, Settings());
   ExpectBoundControls(Settings(), playlists,
                       {
-                        {"PLEFEdit", "Tools\\Playlist Export", "Extended Format", QStringLiteral("%ctr - %art - %tit"),
-                         QStringLiteral("%art: %tit")},
-                        {"ClearPlaylistOnPlayCheckBox", "Preferences", "Clear playlist on play", 0, 1},
+                          {"PLEFEdit", "Tools\\Playlist Export", "Extended Format",
+                           QStringLiteral("%ctr - %art - %tit"), QStringLiteral("%art: %tit")},
+                          {"ClearPlaylistOnPlayCheckBox", "Preferences", "Clear playlist on play", 0, 1},
                       });
 }
 
@@ -100,10 +100,10 @@ TEST_F(OptionsDatabasePlayerPages, OptionsWithoutTheirProgramKeepTheirValues)
   TPlayerPage player(State, Settings(), {});
   TInternalPlayerPage internal(State, Settings(), {});
   const std::pair<TOptionsPage *, TBoundControlCase> kept[] = {
-    {&player, {"AutostartCADCheckBox", "Preferences", "Autostart CAD", 1, 1}},
-    {&player, {"CADAutoCoversCheckBox", "Preferences", "Auto apply covers from CAD", 1, 1}},
-    {&internal, {"NotifyMSNCheckBox", "Preferences", "Notify MSN", 0, 0}},
-    {&internal, {"UpdateMSNPictureCheckBox", "Preferences", "Update MSN Picture", 1, 1}},
+      {&player, {"AutostartCADCheckBox", "Preferences", "Autostart CAD", 1, 1}},
+      {&player, {"CADAutoCoversCheckBox", "Preferences", "Auto apply covers from CAD", 1, 1}},
+      {&internal, {"NotifyMSNCheckBox", "Preferences", "Notify MSN", 0, 0}},
+      {&internal, {"UpdateMSNPictureCheckBox", "Preferences", "Update MSN Picture", 1, 1}},
   };
   for (const auto &[page, c] : kept)
     StoreValue(Settings(), c, c.Stored);
@@ -133,13 +133,13 @@ TEST_F(OptionsDatabasePlayerPages, RadioGroupsStoreTheirValues)
   TInternalPlayerPage internal(State, Settings(), {});
   TPlaylistsPage playlists(State, Settings());
   const std::pair<TOptionsPage *, TCase> cases[] = {
-    {&database, {"DBE", "DBBrowseMode", 2, nullptr, 2}},
-    {&database, {"DBE", "DBBrowseMode", 7, nullptr, 7}},
-    {&database, {"DBE", "DBBrowseMode", 1, "DBOnlineCheckFilesRadioButton", 0}},
-    {&internal, {"Preferences", "BASS ReplayGain Mode", 0, "GainAlbumRadioButton", 2}},
-    {&internal, {"Preferences", "BASS ReplayGain Mode", 1, nullptr, 1}},
-    {&playlists, {"Preferences", "NowPlaying PlayMode", 2, "MIBEnqueueNextRadioButton", 1}},
-    {&playlists, {"Preferences", "NowPlaying PlayMode", 5, nullptr, 5}},
+      {&database, {"DBE", "DBBrowseMode", 2, nullptr, 2}},
+      {&database, {"DBE", "DBBrowseMode", 7, nullptr, 7}},
+      {&database, {"DBE", "DBBrowseMode", 1, "DBOnlineCheckFilesRadioButton", 0}},
+      {&internal, {"Preferences", "BASS ReplayGain Mode", 0, "GainAlbumRadioButton", 2}},
+      {&internal, {"Preferences", "BASS ReplayGain Mode", 1, nullptr, 1}},
+      {&playlists, {"Preferences", "NowPlaying PlayMode", 2, "MIBEnqueueNextRadioButton", 1}},
+      {&playlists, {"Preferences", "NowPlaying PlayMode", 5, nullptr, 5}},
   };
   for (const auto &[page, c] : cases) {
     SCOPED_TRACE(std::string(c.Name) + " " + std::to_string(c.Stored));
@@ -211,12 +211,13 @@ TEST_F(OptionsDatabasePlayerPages, SynchronizeKeepsTheDialogDisabledUntilItEnds)
     SCOPED_TRACE(agreed);
     State.TablesChanged = false;
     bool enabledDuring = true;
-    auto *page = new TDatabasePage(State, Settings(), *System,
-                                   [&] {
-                                     enabledDuring = dialog.isEnabled();
-                                     return agreed;
-                                   },
-                                   &dialog);
+    auto *page = new TDatabasePage(
+        State, Settings(), *System,
+        [&] {
+          enabledDuring = dialog.isEnabled();
+          return agreed;
+        },
+        &dialog);
     page->SynchronizeTables();
     EXPECT_FALSE(enabledDuring);
     EXPECT_TRUE(dialog.isEnabled());
@@ -262,8 +263,8 @@ TEST_F(OptionsDatabasePlayerPages, PluginRowsActOnTheirOwnPlugin)
     int Plugin;
   };
   const TCase cases[] = {
-    {0, "Lyrics Finder", true, {false, false, true, false, false}, 1},
-    {1, "Album Covers", false, {true, true, false, false, false}, 2},
+      {0, "Lyrics Finder", true, {false, false, true, false, false}, 1},
+      {1, "Album Covers", false, {true, true, false, false, false}, 2},
   };
   for (const TCase &c : cases) {
     SCOPED_TRACE(c.Row);
@@ -294,12 +295,12 @@ TEST_F(OptionsDatabasePlayerPages, PlayerChoiceDecidesWhatTheOtherPagesOffer)
     int Saved;
   };
   const TCase cases[] = {
-    {1, {}, "UseInternalPlayerRadioButton", true, true, 1},
-    {3, {false, false}, "UseInternalPlayerRadioButton", true, true, 1},
-    {3, {false, true}, "UseITunesRadioButton", false, true, 3},
-    {4, {false, true}, "UseWinampRadioButton", false, false, 4},
-    {2, {false, true}, "UseInternalPlayerRadioButton", true, true, 1},
-    {8, {false, true}, nullptr, false, true, 8},
+      {1, {}, "UseInternalPlayerRadioButton", true, true, 1},
+      {3, {false, false}, "UseInternalPlayerRadioButton", true, true, 1},
+      {3, {false, true}, "UseITunesRadioButton", false, true, 3},
+      {4, {false, true}, "UseWinampRadioButton", false, false, 4},
+      {2, {false, true}, "UseInternalPlayerRadioButton", true, true, 1},
+      {8, {false, true}, nullptr, false, true, 8},
   };
   for (const TCase &c : cases) {
     SCOPED_TRACE(c.Stored);
@@ -317,7 +318,8 @@ TEST_F(OptionsDatabasePlayerPages, PlayerChoiceDecidesWhatTheOtherPagesOffer)
     if (c.Shown) {
       EXPECT_TRUE(player.findChild<QRadioButton *>(c.Shown)->isChecked());
     }
-    for (const char *name : {"BASSDeviceComboBox", "XFadeStartVXASpinEditXP", "GainTrackRadioButton", "CrossfadeLabel1"})
+    for (const char *name :
+         {"BASSDeviceComboBox", "XFadeStartVXASpinEditXP", "GainTrackRadioButton", "CrossfadeLabel1"})
       EXPECT_EQ(internal.findChild<QWidget *>(name)->isEnabled(), c.BuiltInOptions) << name;
     EXPECT_TRUE(internal.findChild<QWidget *>("PlaybackBufferVXASpinEditXP")->isEnabled());
     EXPECT_EQ(playlists.findChild<QRadioButton *>("MIBEnqueueNextRadioButton")->isEnabled(), c.Enqueue);
@@ -345,7 +347,9 @@ TEST_F(OptionsDatabasePlayerPages, SoundDeviceIsShownOneBelowItsNumber)
   auto *devices = page.findChild<QComboBox *>("BASSDeviceComboBox");
   EXPECT_EQ(devices->itemText(0), "Default Device");
   const std::tuple<int, QString, int, int> cases[] = {
-    {-1, "Default Device", 2, 1}, {1, "Headphones", 0, -1}, {5, "", -1, 5},
+      {-1, "Default Device", 2, 1},
+      {1, "Headphones", 0, -1},
+      {5, "", -1, 5},
   };
   for (const auto &[stored, shown, choose, saved] : cases) {
     SCOPED_TRACE(stored);
@@ -370,7 +374,7 @@ TEST_F(OptionsDatabasePlayerPages, CrossfadeStartNeverFallsBelowItsLength)
   auto *start = page.findChild<TVXASpinEditXP *>("XFadeStartVXASpinEditXP");
   // (length, start) set in turn, and what the start then shows.
   const std::tuple<const char *, int, int> steps[] = {
-    {"length", 3, 10}, {"start", 4, 4}, {"length", 9, 9}, {"start", 2, 9}, {"start", 12, 12},
+      {"length", 3, 10}, {"start", 4, 4}, {"length", 9, 9}, {"start", 2, 9}, {"start", 12, 12},
   };
   for (const auto &[which, value, shownStart] : steps) {
     SCOPED_TRACE(std::string(which) + " " + std::to_string(value));
@@ -401,7 +405,8 @@ TEST_F(OptionsDatabasePlayerPages, ExportCodesGoWhereTheCaretWas)
   QStringList captions;
   for (QAction *action : page.findChild<QMenu *>("CodesPopupMenu")->actions())
     captions << action->text();
-  EXPECT_EQ(captions, QStringList({"Album", "Artist", "Bitrate", "Remix", "Subtitle", "Title", "Current Track", "Total Tracks"}));
+  EXPECT_EQ(captions,
+            QStringList({"Album", "Artist", "Bitrate", "Remix", "Subtitle", "Title", "Current Track", "Total Tracks"}));
 }
 
 TEST_F(OptionsDatabasePlayerPages, OutsidePlayersAreOfferedWhileAnMprisPlayerRuns)

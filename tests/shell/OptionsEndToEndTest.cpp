@@ -156,7 +156,8 @@ TEST(OptionsEndToEnd, WithNoPasswordEnteredTheKeyringIsNeverAskedToKeepOne)
   InstallProgramSeams({"lumorastudio"});
   ASSERT_TRUE(GetPasswordVault());
   Start([&](TLumoraMainForm &Form) {
-    InOptions(Form.ActionDataModule()->FindAction("actSettings"), [](TSettingsForm &Dialog) { Dialog.OKButton()->click(); });
+    InOptions(Form.ActionDataModule()->FindAction("actSettings"),
+              [](TSettingsForm &Dialog) { Dialog.OKButton()->click(); });
   });
   Start([](TLumoraMainForm &) {});
 
@@ -167,7 +168,8 @@ TEST(OptionsEndToEnd, WithNoPasswordEnteredTheKeyringIsNeverAskedToKeepOne)
   // The monitor watched the program: it saw it take its names on the bus.
   EXPECT_TRUE(calls.contains("member=RequestName")) << calls.toStdString();
   for (const char *member : {"CreateCollection", "CreateItem", "Prompt", "Unlock", "SetSecret"})
-    EXPECT_FALSE(calls.contains(QStringLiteral("member=%1").arg(QLatin1String(member)))) << member << "\n" << calls.toStdString();
+    EXPECT_FALSE(calls.contains(QStringLiteral("member=%1").arg(QLatin1String(member)))) << member << "\n"
+                                                                                         << calls.toStdString();
   EXPECT_FALSE(calls.contains("org.freedesktop.secrets")) << calls.toStdString();
   EXPECT_FALSE(calls.contains("interface=org.freedesktop.Secret.")) << calls.toStdString();
 }

@@ -61,43 +61,43 @@ protected:
     chosen.Add(QStringLiteral("/music/back\\slash\\name"), 3, true);
     page.ChangeFolders();
     page.SaveSettings();
-    EXPECT_EQ(autoSyncRows(Connection),
-              QStringList({"/music/Guns N' Roses|2", "/music/back\\slash\\name|3"}));
+    EXPECT_EQ(autoSyncRows(Connection), QStringList({"/music/Guns N' Roses|2", "/music/back\\slash\\name|3"}));
   }
 };
 
 TEST_F(OptionsFilePages, BoundControlsWriteTheirKeys)
 {
   TFileRenameWizardPage rename(State, Settings(), Folder + "CharacterReplacement.xml");
-  ExpectBoundControls(Settings(), rename,
-                      {
-                        {"FRWRemoveEmptyFoldersCheckBox", "Wizards\\Rename", "Remove Empty Folders", 1, 0},
-                        {"FRWShowVolumesCheckBox", "Wizards\\Rename", "Show Volume Column", 0, 1},
-                        {"FRWReadAlbumArtistFromDBCheckBox", "Wizards\\Rename", "Read Album Artist From Database", 1, 0},
-                      });
+  ExpectBoundControls(
+      Settings(), rename,
+      {
+          {"FRWRemoveEmptyFoldersCheckBox", "Wizards\\Rename", "Remove Empty Folders", 1, 0},
+          {"FRWShowVolumesCheckBox", "Wizards\\Rename", "Show Volume Column", 0, 1},
+          {"FRWReadAlbumArtistFromDBCheckBox", "Wizards\\Rename", "Read Album Artist From Database", 1, 0},
+      });
   TAddFilesPage add(State, Settings(), false);
   ExpectBoundControls(Settings(), add,
                       {
-                        {"ADDDBLookUpPicturesCheckBox", "DBE", "ADBW Lookup Pictures", 1, 0},
-                        {"ADDDBLookupAPICCheckBox", "DBE", "ADBW Look For APIC", 0, 1},
-                        {"ShowAddProgressCheckBox", "Preferences", "ShowAddProgress", 1, 0},
+                          {"ADDDBLookUpPicturesCheckBox", "DBE", "ADBW Lookup Pictures", 1, 0},
+                          {"ADDDBLookupAPICCheckBox", "DBE", "ADBW Look For APIC", 0, 1},
+                          {"ShowAddProgressCheckBox", "Preferences", "ShowAddProgress", 1, 0},
                       });
   TSynchronizePage sync(State, Settings(), L2Global()->Session(), *Collection, nullptr);
   ExpectBoundControls(Settings(), sync,
                       {
-                        {"UseAutoSynchronizationCheckBox", "DBE", "Use AutoSync", 0, 1},
-                        {"SyncRemoveUnavailableCheckBox", "DBE", "Remove Unavailable On Sync", 1, 0},
-                        {"ForceSyncCheckBox", "DBE", "Force Sync", 0, 1},
-                        {"ShowSyncProgressCheckBox", "Preferences", "ShowSyncProgress", 1, 0},
+                          {"UseAutoSynchronizationCheckBox", "DBE", "Use AutoSync", 0, 1},
+                          {"SyncRemoveUnavailableCheckBox", "DBE", "Remove Unavailable On Sync", 1, 0},
+                          {"ForceSyncCheckBox", "DBE", "Force Sync", 0, 1},
+                          {"ShowSyncProgressCheckBox", "Preferences", "ShowSyncProgress", 1, 0},
                       });
   TPicturesRootPage pictures(State, Settings(), *System);
   ExpectBoundControls(Settings(), pictures, {{"QualityVXASpinEditXP", "DBE", "Thumbnail Quality", 100, 55}});
   TDownloadedPicturesPage downloaded(State, Settings());
   ExpectBoundControls(Settings(), downloaded,
                       {
-                        {"DownloadPicFolderEdit", "Preferences\\Paths", "Downloaded Pictures Paths",
-                         QStringLiteral("/pictures/albums/"), QStringLiteral("/elsewhere/")},
-                        {"ADDDBCopyCoverCheckBox", "Tools\\Add DB Pics", "Copy Covers", 1, 0},
+                          {"DownloadPicFolderEdit", "Preferences\\Paths", "Downloaded Pictures Paths",
+                           QStringLiteral("/pictures/albums/"), QStringLiteral("/elsewhere/")},
+                          {"ADDDBCopyCoverCheckBox", "Tools\\Add DB Pics", "Copy Covers", 1, 0},
                       });
   TArtistPicturesPage artists(State, Settings());
   ExpectBoundControls(Settings(), artists,
@@ -116,11 +116,11 @@ TEST_F(OptionsFilePages, RadioGroupsStoreTheirValues)
     QString Saved;
   };
   const TRemainingCase remaining[] = {
-    {"", "FRWLeaveRemainingFiles", nullptr, ""},
-    {"*", "FRWMoveAllRemainingFiles", nullptr, "*"},
-    {"jpg,gif", "FRWMoveCustomRemainingFiles", nullptr, "jpg,gif"},
-    {"jpg,gif", "FRWMoveCustomRemainingFiles", "FRWMoveAllRemainingFiles", "*"},
-    {"*", "FRWMoveAllRemainingFiles", "FRWLeaveRemainingFiles", ""},
+      {"", "FRWLeaveRemainingFiles", nullptr, ""},
+      {"*", "FRWMoveAllRemainingFiles", nullptr, "*"},
+      {"jpg,gif", "FRWMoveCustomRemainingFiles", nullptr, "jpg,gif"},
+      {"jpg,gif", "FRWMoveCustomRemainingFiles", "FRWMoveAllRemainingFiles", "*"},
+      {"*", "FRWMoveAllRemainingFiles", "FRWLeaveRemainingFiles", ""},
   };
   for (const TRemainingCase &c : remaining) {
     SCOPED_TRACE(c.Stored.toStdString());
@@ -142,9 +142,9 @@ TEST_F(OptionsFilePages, RadioGroupsStoreTheirValues)
     bool Enabled, Saved;
   };
   const TModeCase modes[] = {
-    {true, false, "AddModeChunksRadioButton", true, true},
-    {false, false, "AddModeNormalRadioButton", true, false},
-    {true, true, "AddModeNormalRadioButton", false, false},
+      {true, false, "AddModeChunksRadioButton", true, true},
+      {false, false, "AddModeNormalRadioButton", true, false},
+      {true, true, "AddModeNormalRadioButton", false, false},
   };
   for (const TModeCase &c : modes) {
     SCOPED_TRACE(c.Shown);
@@ -163,8 +163,9 @@ TEST_F(OptionsFilePages, RadioGroupsStoreTheirValues)
     TDownloadedPicturesPage downloaded(State, Settings());
     downloaded.LoadSettings();
     EXPECT_EQ(downloaded.findChild<QRadioButton *>("DownloadToAlbumFolderRadioButton")->isChecked(), stored);
-    downloaded.findChild<QRadioButton *>(stored ? "DownloadToSpecificFolderRadioButton" : "DownloadToAlbumFolderRadioButton")
-      ->click();
+    downloaded
+        .findChild<QRadioButton *>(stored ? "DownloadToSpecificFolderRadioButton" : "DownloadToAlbumFolderRadioButton")
+        ->click();
     downloaded.SaveSettings();
     EXPECT_EQ(Settings().GetAVCopyToFolders(), !stored);
   }
@@ -222,7 +223,8 @@ TEST_F(OptionsFilePages, AutoSyncFoldersKeepBackslashesOnMariaDB)
 {
   const QString socket = qEnvironmentVariable("LUMORA_TEST_MYSQL_SOCKET");
   if (socket.isEmpty())
-    GTEST_SKIP() << "LUMORA_TEST_MYSQL_SOCKET is not set: scripts/test starts the scratch MariaDB server this test uses";
+    GTEST_SKIP()
+        << "LUMORA_TEST_MYSQL_SOCKET is not set: scripts/test starts the scratch MariaDB server this test uses";
   TAdoConnectionInfo info;
   info.Engine = TAdoEngine::MySQL;
   info.HostName = socket;

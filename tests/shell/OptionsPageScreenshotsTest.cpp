@@ -53,8 +53,7 @@ public:
 };
 
 class OptionsPageScreenshots : public OptionsPageFixture
-{
-};
+{};
 
 TEST_F(OptionsPageScreenshots, EveryPageIsShownWithItsSettings)
 {
@@ -71,23 +70,23 @@ TEST_F(OptionsPageScreenshots, EveryPageIsShownWithItsSettings)
   stack.resize(620, 640);
   const QString replacements = Folder + "CharacterReplacement.xml";
   const std::vector<TOptionsPage *> pages = {
-    new TDownloadedPicturesPage(State, Settings()),
-    new TWordReplacerPage(State, manager),
-    new TCapitalizerPage(State, manager, nullptr),
-    new TFilenameToTagPage(State, Settings()),
-    new TTagEditorPage(State, Settings()),
-    new TFileRenameWizardPage(State, Settings(), replacements),
-    new TAddFilesPage(State, Settings(), false),
-    new TMP3AnalyzerPage(State, Settings()),
-    new TSynchronizePage(State, Settings(), L2Global()->Session(), *Collection, nullptr),
-    new TPluginsPage(State, std::make_shared<TNoPlugins>()),
-    new TDatabasePage(State, Settings(), *System, [] { return false; }),
-    new TAutoCorrectPage(State, Settings()),
-    new TPlayerPage(State, Settings(), {}),
-    new TPlaylistsPage(State, Settings()),
-    new TPicturesRootPage(State, Settings(), *System),
-    new TArtistPicturesPage(State, Settings()),
-    new TInternalPlayerPage(State, Settings(), {"Built-in Audio Analog Stereo"}),
+      new TDownloadedPicturesPage(State, Settings()),
+      new TWordReplacerPage(State, manager),
+      new TCapitalizerPage(State, manager, nullptr),
+      new TFilenameToTagPage(State, Settings()),
+      new TTagEditorPage(State, Settings()),
+      new TFileRenameWizardPage(State, Settings(), replacements),
+      new TAddFilesPage(State, Settings(), false),
+      new TMP3AnalyzerPage(State, Settings()),
+      new TSynchronizePage(State, Settings(), L2Global()->Session(), *Collection, nullptr),
+      new TPluginsPage(State, std::make_shared<TNoPlugins>()),
+      new TDatabasePage(State, Settings(), *System, [] { return false; }),
+      new TAutoCorrectPage(State, Settings()),
+      new TPlayerPage(State, Settings(), {}),
+      new TPlaylistsPage(State, Settings()),
+      new TPicturesRootPage(State, Settings(), *System),
+      new TArtistPicturesPage(State, Settings()),
+      new TInternalPlayerPage(State, Settings(), {"Built-in Audio Analog Stereo"}),
   };
   for (TOptionsPage *page : pages) {
     page->LoadSettings();
@@ -98,7 +97,8 @@ TEST_F(OptionsPageScreenshots, EveryPageIsShownWithItsSettings)
     SCOPED_TRACE(page->objectName().toStdString());
     stack.setCurrentWidget(page);
     QApplication::processEvents();
-    const QString file = BinaryDir() + QStringLiteral("/options-page-%1-%2.png").arg(page->PageIndex()).arg(page->objectName());
+    const QString file =
+        BinaryDir() + QStringLiteral("/options-page-%1-%2.png").arg(page->PageIndex()).arg(page->objectName());
     const QImage shot = stack.grab().toImage();
     EXPECT_TRUE(shot.save(file));
     EXPECT_GE(page->sizeHint().height(), 100);

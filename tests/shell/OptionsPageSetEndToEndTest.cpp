@@ -45,7 +45,8 @@ TEST(OptionsPageSetEndToEnd, ThePagesLoadAndSaveTheProgramsOwnStores)
     EXPECT_EQ(host.findChild<QLineEdit *>("FRWFileTypesEdit")->text(), "jpg,gif");
     EXPECT_EQ(host.findChild<QComboBox *>("AutoSyncComboBox")->currentText(), "30");
     host.findChild<QCheckBox *>("TESaveL32CheckBox")->setChecked(true);
-    std::sort(pages.begin(), pages.end(), [](TOptionsPage *A, TOptionsPage *B) { return A->PageIndex() < B->PageIndex(); });
+    std::sort(pages.begin(), pages.end(),
+              [](TOptionsPage *A, TOptionsPage *B) { return A->PageIndex() < B->PageIndex(); });
     for (TOptionsPage *page : pages)
       page->SaveSettings();
     EXPECT_TRUE(settings.GetSaveL32());

@@ -29,8 +29,7 @@ namespace OptionsTaggingPagesTest_cpp {
 using namespace lumora::test;
 
 class OptionsTaggingPages : public OptionsPageFixture
-{
-};
+{};
 
 // A filename-to-tag settings object that remembers what the page gave it.
 class TRecordingFilenameToTag : public IFilenameToTagSettings
@@ -62,41 +61,41 @@ TEST_F(OptionsTaggingPages, BoundControlsWriteTheirKeys)
   TTagEditorPage tagEditor(State, Settings());
   ExpectBoundControls(Settings(), tagEditor,
                       {
-                        {"TESaveID31CheckBox", "Wizards\\Dynamic", "SaveID31", 1, 0},
-                        {"TESaveL32CheckBox", "Wizards\\Dynamic", "SaveL32", 0, 1},
-                        {"TEAutoIncTrackCheckBox", "Wizards\\Dynamic", "Auto Inc Track", 0, 1},
-                        {"TEAutoTotalTrackCheckBox", "Wizards\\Dynamic", "Auto Total Track", 1, 0},
-                        {"TEAutoOrgFilenameCheckBox", "Wizards\\Dynamic", "GetOrgFilename", 1, 0},
-                        {"TEAutoPlayCheckBox", "Wizards\\Dynamic", "Auto Play", 0, 1},
-                        {"TEAutoBPMCheckBox", "Wizards\\Dynamic", "Auto BPM Active", 0, 1},
-                        {"TEOnlyUserGenresCheckBox", "Wizards\\Dynamic", "Standard User Genres Only", 1, 0},
-                        {"TEUsePreviousDataCheckbox", "Wizards\\Dynamic", "Use Previous Data", 1, 0},
-                        {"TEUseExternalPicApplicationCheckBox", "Wizards\\Dynamic", "Use ExtPicApp", 0, 1},
-                        {"TEPicAppEdit", "Wizards\\Dynamic", "ExtPicApp", QString(), QStringLiteral("/usr/bin/gimp")},
-                        {"TEUseDatabaseDataCheckBox", "Wizards\\Dynamic", "LoadDatabaseData", 0, 1},
-                        {"SaveTaggingTimeCheckBox", "Preferences", "Save TDTG", 1, 0},
+                          {"TESaveID31CheckBox", "Wizards\\Dynamic", "SaveID31", 1, 0},
+                          {"TESaveL32CheckBox", "Wizards\\Dynamic", "SaveL32", 0, 1},
+                          {"TEAutoIncTrackCheckBox", "Wizards\\Dynamic", "Auto Inc Track", 0, 1},
+                          {"TEAutoTotalTrackCheckBox", "Wizards\\Dynamic", "Auto Total Track", 1, 0},
+                          {"TEAutoOrgFilenameCheckBox", "Wizards\\Dynamic", "GetOrgFilename", 1, 0},
+                          {"TEAutoPlayCheckBox", "Wizards\\Dynamic", "Auto Play", 0, 1},
+                          {"TEAutoBPMCheckBox", "Wizards\\Dynamic", "Auto BPM Active", 0, 1},
+                          {"TEOnlyUserGenresCheckBox", "Wizards\\Dynamic", "Standard User Genres Only", 1, 0},
+                          {"TEUsePreviousDataCheckbox", "Wizards\\Dynamic", "Use Previous Data", 1, 0},
+                          {"TEUseExternalPicApplicationCheckBox", "Wizards\\Dynamic", "Use ExtPicApp", 0, 1},
+                          {"TEPicAppEdit", "Wizards\\Dynamic", "ExtPicApp", QString(), QStringLiteral("/usr/bin/gimp")},
+                          {"TEUseDatabaseDataCheckBox", "Wizards\\Dynamic", "LoadDatabaseData", 0, 1},
+                          {"SaveTaggingTimeCheckBox", "Preferences", "Save TDTG", 1, 0},
                       });
   TAutoCorrectPage autoCorrect(State, Settings());
   ExpectBoundControls(Settings(), autoCorrect, {{"UseCapitalizerCheckBox", "Preferences", "Use Capitalizer", 1, 0}});
   TFilenameToTagPage filenameToTag(State, Settings());
   ExpectBoundControls(Settings(), filenameToTag,
                       {
-                        {"TEFN2TAutoModeCheckBox", "Wizards\\FN2T", "Automatic Filename Reading", 1, 0},
-                        {"TEFN2TOverwriteExistingCheckBox", "Wizards\\FN2T", "Overwrite Existing Tag Data", 0, 1},
-                        {"TEFN2TFullPathCheckBox", "Wizards\\FN2T", "Use Full Path", 0, 1},
-                        {"TEFN2TVerboseCheckBox", "Wizards\\FN2T", "Verbose Mode", 1, 0},
-                        {"TEFN2TAutoSaveUserTemplatesCheckBox", "Wizards\\FN2T", "Automatic Template Saving", 0, 1},
-                        {"TEFN2TGreedyCheckBox", "Wizards\\FN2T", "Greedy Mode", 0, 1},
-                        {"FN2TActiveCheckBox", "Wizards\\FN2T", "Visible", 1, 0},
+                          {"TEFN2TAutoModeCheckBox", "Wizards\\FN2T", "Automatic Filename Reading", 1, 0},
+                          {"TEFN2TOverwriteExistingCheckBox", "Wizards\\FN2T", "Overwrite Existing Tag Data", 0, 1},
+                          {"TEFN2TFullPathCheckBox", "Wizards\\FN2T", "Use Full Path", 0, 1},
+                          {"TEFN2TVerboseCheckBox", "Wizards\\FN2T", "Verbose Mode", 1, 0},
+                          {"TEFN2TAutoSaveUserTemplatesCheckBox", "Wizards\\FN2T", "Automatic Template Saving", 0, 1},
+                          {"TEFN2TGreedyCheckBox", "Wizards\\FN2T", "Greedy Mode", 0, 1},
+                          {"FN2TActiveCheckBox", "Wizards\\FN2T", "Visible", 1, 0},
                       });
   TMP3AnalyzerPage analyzer(State, Settings());
   ExpectBoundControls(Settings(), analyzer,
                       {
-                        {"GoodVXAHTMLColorEditEx", "Tools\\MPEGA", "Good", 0xCCFFCC, 0x123456},
-                        {"MediumVXAHTMLColorEditEx", "Tools\\MPEGA", "Medium", 0x99FFFF, 0x0000FF},
-                        {"PoorVXAHTMLColorEditEx", "Tools\\MPEGA", "Poor", 0x99CCFF, 0xFF0000},
-                        {"BadVXAHTMLColorEditEx", "Tools\\MPEGA", "Bad", 0xCC99FF, 0x00FF00},
-                        {"MPEGACreatebackupCheckBox", "Tools\\MPEGA", "Create Backup Files", 1, 0},
+                          {"GoodVXAHTMLColorEditEx", "Tools\\MPEGA", "Good", 0xCCFFCC, 0x123456},
+                          {"MediumVXAHTMLColorEditEx", "Tools\\MPEGA", "Medium", 0x99FFFF, 0x0000FF},
+                          {"PoorVXAHTMLColorEditEx", "Tools\\MPEGA", "Poor", 0x99CCFF, 0xFF0000},
+                          {"BadVXAHTMLColorEditEx", "Tools\\MPEGA", "Bad", 0xCC99FF, 0x00FF00},
+                          {"MPEGACreatebackupCheckBox", "Tools\\MPEGA", "Create Backup Files", 1, 0},
                       });
   // The picker beside each colour shows it.
   analyzer.LoadSettings();
@@ -171,7 +170,7 @@ TEST_F(OptionsTaggingPages, CapitalizerModesAndTheCustomEdit)
     bool CustomEnabledAtLoad;
   };
   const TCase cases[] = {
-    {0, -1, 0, false}, {3, -1, 3, false}, {5, -1, 5, true}, {1, 4, 5, false}, {5, 5, 6, true}, {9, 1, 2, false},
+      {0, -1, 0, false}, {3, -1, 3, false}, {5, -1, 5, true}, {1, 4, 5, false}, {5, 5, 6, true}, {9, 1, 2, false},
   };
   for (const TCase &c : cases) {
     SCOPED_TRACE(c.Stored);
@@ -225,8 +224,9 @@ TEST_F(OptionsTaggingPages, FilenameToTagListsGoToTheSettingsObject)
   settings->Answer = "%n. %t";
   page.List(3).Add();
   page.SaveSettings();
-  EXPECT_EQ(settings->Stored, (TFilenameToTagLists{{"www.music.com", "[live]"}, {"_final"}, {"_", "%20"}, {" ", "-"},
-                                                    {"%a - %t", "%n. %t"}}));
+  EXPECT_EQ(
+      settings->Stored,
+      (TFilenameToTagLists{{"www.music.com", "[live]"}, {"_final"}, {"_", "%20"}, {" ", "-"}, {"%a - %t", "%n. %t"}}));
   EXPECT_EQ(settings->Saves, 1);
 }
 

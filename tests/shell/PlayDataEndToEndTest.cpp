@@ -94,8 +94,12 @@ TEST(PlayDataEndToEnd, PlayDataGoFromOneCollectionIntoAnotherAndIntoTheTags)
   ASSERT_EQ(Sqlite(b, "SELECT MAX(playcounter) FROM tblDetail"), "7");
   Sqlite(a, "UPDATE tblDetail SET rating = 204, playcounter = 12, lastplayed = 45000.75 WHERE title = 'North'");
   Sqlite(a, "UPDATE tblDetail SET rating = 153, playcounter = 8, lastplayed = 45001.5 WHERE title = 'South'");
-  Sqlite(a, "INSERT INTO tblHistory (detail_id, PlayedDate) SELECT detail_id, 45000.75 FROM tblDetail WHERE title = 'North'");
-  Sqlite(a, "INSERT INTO tblHistory (detail_id, PlayedDate) SELECT detail_id, 44990.25 FROM tblDetail WHERE title = 'North'");
+  Sqlite(
+      a,
+      "INSERT INTO tblHistory (detail_id, PlayedDate) SELECT detail_id, 45000.75 FROM tblDetail WHERE title = 'North'");
+  Sqlite(
+      a,
+      "INSERT INTO tblHistory (detail_id, PlayedDate) SELECT detail_id, 44990.25 FROM tblDetail WHERE title = 'North'");
   const QString exported = scratch + "/playdata.xml";
 
   TRegLumora().SetRecentDatabase(a);
@@ -132,9 +136,12 @@ TEST(PlayDataEndToEnd, PlayDataGoFromOneCollectionIntoAnotherAndIntoTheTags)
   });
   EXPECT_EQ(Sqlite(b, "SELECT title, rating, playcounter, lastplayed FROM tblDetail ORDER BY title"),
             "East||7|\nNorth|204|12|45000.75\nSouth|153|8|45001.5");
-  EXPECT_EQ(Sqlite(b, "SELECT h.PlayedDate FROM tblHistory h JOIN tblDetail d ON d.detail_id = h.detail_id WHERE d.title = 'North' "
-                      "ORDER BY h.PlayedDate"),
-            "44990.25\n45000.75");
+  EXPECT_EQ(
+      Sqlite(
+          b,
+          "SELECT h.PlayedDate FROM tblHistory h JOIN tblDetail d ON d.detail_id = h.detail_id WHERE d.title = 'North' "
+          "ORDER BY h.PlayedDate"),
+      "44990.25\n45000.75");
   EXPECT_EQ(mutagenRatingAndCounter(files[0]), "204 12");
   EXPECT_EQ(mutagenRatingAndCounter(files[1]), "153 8");
 }

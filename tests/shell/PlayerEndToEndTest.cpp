@@ -73,132 +73,132 @@ TEST(PlayerEndToEnd, DoubleClickedTracksPlayOneAfterTheOtherAndEachPlayIsCounted
 
   QStringList order;
   Start(
-    [&](TLumoraMainForm &Form) {
-      Form.resize(1280, 800);
-      TPlayerHost *host = TPlayerHost::Get();
-      ASSERT_TRUE(host);
-      TBassPlayer *player = host->BuiltInPlayer();
-      ASSERT_TRUE(player) << "\"Player Type\" 1 is the built-in player";
-      EXPECT_EQ(L2Global()->GetPlayer(), player);
-      player->SetVolume(255);
-      TVXADBEContainer *container = ListAndSelect(Form, "tblDetail.artist = 'Aster Vale'");
-      ASSERT_TRUE(container);
-      ASSERT_EQ(container->GetSelectedCount(), 2);
+      [&](TLumoraMainForm &Form) {
+        Form.resize(1280, 800);
+        TPlayerHost *host = TPlayerHost::Get();
+        ASSERT_TRUE(host);
+        TBassPlayer *player = host->BuiltInPlayer();
+        ASSERT_TRUE(player) << "\"Player Type\" 1 is the built-in player";
+        EXPECT_EQ(L2Global()->GetPlayer(), player);
+        player->SetVolume(255);
+        TVXADBEContainer *container = ListAndSelect(Form, "tblDetail.artist = 'Aster Vale'");
+        ASSERT_TRUE(container);
+        ASSERT_EQ(container->GetSelectedCount(), 2);
 
-      QTreeView *tree = Form.DatabaseList()->Tree();
-      emit tree->doubleClicked(container->Model()->index(0, 0));
-      TNowPlayingList &queue = GetPLSDataModule()->GetNowPlayingList();
-      ASSERT_EQ(queue.GetCount(), 2);
-      order = {queue.GetEntry(0).FileName, queue.GetEntry(1).FileName};
-      EXPECT_EQ(queue.GetCurrentIndex(), 0);
-      EXPECT_TRUE(player->IsPlaying());
-      EXPECT_EQ(player->GetFileName(), order[0]);
-      clock.Advance(3000);
-      Form.grab().save(BinaryDir() + "/player-main-window.png");
+        QTreeView *tree = Form.DatabaseList()->Tree();
+        emit tree->doubleClicked(container->Model()->index(0, 0));
+        TNowPlayingList &queue = GetPLSDataModule()->GetNowPlayingList();
+        ASSERT_EQ(queue.GetCount(), 2);
+        order = {queue.GetEntry(0).FileName, queue.GetEntry(1).FileName};
+        EXPECT_EQ(queue.GetCurrentIndex(), 0);
+        EXPECT_TRUE(player->IsPlaying());
+        EXPECT_EQ(player->GetFileName(), order[0]);
+        clock.Advance(3000);
+        Form.grab().save(BinaryDir() + "/player-main-window.png");
 
-      // The Player menu holds the transport commands, now enabled, and the equalizer.
-      for (const char *name : {"PlayAction", "PauseAction", "StopAction", "NextAction", "PreviousAction"})
-        EXPECT_TRUE(Form.ActionDataModule()->FindAction(QLatin1String(name))->isEnabled()) << name;
-      auto *menu = Form.findChild<QMenu *>("PlayerMenu");
-      ASSERT_TRUE(menu);
-      QStringList entries;
-      for (QAction *entry : menu->actions())
-        entries << entry->objectName();
-      EXPECT_TRUE(entries.contains("EqualizerAction"));
-      EXPECT_TRUE(entries.contains("PlayFileListAction"));
-      menu->adjustSize();
-      menu->grab().save(BinaryDir() + "/player-menu.png");
+        // The Player menu holds the transport commands, now enabled, and the equalizer.
+        for (const char *name : {"PlayAction", "PauseAction", "StopAction", "NextAction", "PreviousAction"})
+          EXPECT_TRUE(Form.ActionDataModule()->FindAction(QLatin1String(name))->isEnabled()) << name;
+        auto *menu = Form.findChild<QMenu *>("PlayerMenu");
+        ASSERT_TRUE(menu);
+        QStringList entries;
+        for (QAction *entry : menu->actions())
+          entries << entry->objectName();
+        EXPECT_TRUE(entries.contains("EqualizerAction"));
+        EXPECT_TRUE(entries.contains("PlayFileListAction"));
+        menu->adjustSize();
+        menu->grab().save(BinaryDir() + "/player-menu.png");
 
-      // The equalizer opens large enough to read its captions and to take its sliders.
-      bool equalizerShown = false;
-      QTimer::singleShot(0, [&] {
-        auto *equalizer = dynamic_cast<TEqualizerForm *>(QApplication::activeModalWidget());
-        ASSERT_TRUE(equalizer);
-        equalizerShown = true;
-        EXPECT_GE(equalizer->width(), 380);
-        EXPECT_GE(equalizer->height(), 230);
-        EXPECT_GE(equalizer->Slider(0)->height(), 100);
-        EXPECT_TRUE(equalizer->grab().save(BinaryDir() + "/player-equalizer.png"));
-        equalizer->reject();
-      });
-      QAction *equalizerAction = nullptr;
-      for (QAction *entry : menu->actions())
-        if (entry->objectName() == "EqualizerAction")
-          equalizerAction = entry;
-      ASSERT_TRUE(equalizerAction);
-      equalizerAction->trigger();
-      EXPECT_TRUE(equalizerShown);
+        // The equalizer opens large enough to read its captions and to take its sliders.
+        bool equalizerShown = false;
+        QTimer::singleShot(0, [&] {
+          auto *equalizer = dynamic_cast<TEqualizerForm *>(QApplication::activeModalWidget());
+          ASSERT_TRUE(equalizer);
+          equalizerShown = true;
+          EXPECT_GE(equalizer->width(), 380);
+          EXPECT_GE(equalizer->height(), 230);
+          EXPECT_GE(equalizer->Slider(0)->height(), 100);
+          EXPECT_TRUE(equalizer->grab().save(BinaryDir() + "/player-equalizer.png"));
+          equalizer->reject();
+        });
+        QAction *equalizerAction = nullptr;
+        for (QAction *entry : menu->actions())
+          if (entry->objectName() == "EqualizerAction")
+            equalizerAction = entry;
+        ASSERT_TRUE(equalizerAction);
+        equalizerAction->trigger();
+        EXPECT_TRUE(equalizerShown);
 
-      // Preloaded 10 s before the end and faded over 6 s: the second track is current at 16 s.
-      clock.Advance(14000);
-      EXPECT_EQ(player->GetFileName(), order[1]);
-      EXPECT_EQ(queue.GetCurrentIndex(), 1) << "the queue follows the player's own switch";
-      // The first play was recorded at its half.
-      EXPECT_TRUE(WaitUntil([&] { return Sqlite(collection, "SELECT COUNT(*) FROM tblHistory") == "1"; }));
+        // Preloaded 10 s before the end and faded over 6 s: the second track is current at 16 s.
+        clock.Advance(14000);
+        EXPECT_EQ(player->GetFileName(), order[1]);
+        EXPECT_EQ(queue.GetCurrentIndex(), 1) << "the queue follows the player's own switch";
+        // The first play was recorded at its half.
+        EXPECT_TRUE(WaitUntil([&] { return Sqlite(collection, "SELECT COUNT(*) FROM tblHistory") == "1"; }));
 
-      // Stop and Play from the Player menu: the queue stays where it was and the track starts again.
-      TActionDataModule &actions = *Form.ActionDataModule();
-      actions.FindAction("StopAction")->trigger();
-      EXPECT_FALSE(player->IsPlaying());
-      EXPECT_EQ(queue.GetCurrentIndex(), 1);
-      actions.FindAction("PlayAction")->trigger();
-      EXPECT_TRUE(player->IsPlaying());
-      EXPECT_EQ(player->GetFileName(), order[1]);
+        // Stop and Play from the Player menu: the queue stays where it was and the track starts again.
+        TActionDataModule &actions = *Form.ActionDataModule();
+        actions.FindAction("StopAction")->trigger();
+        EXPECT_FALSE(player->IsPlaying());
+        EXPECT_EQ(queue.GetCurrentIndex(), 1);
+        actions.FindAction("PlayAction")->trigger();
+        EXPECT_TRUE(player->IsPlaying());
+        EXPECT_EQ(player->GetFileName(), order[1]);
 
-      // Previous: the first track is the current one at once, for the queue and the player panel,
-      // while the second fades out behind it.
-      TInternalPlayerFrame *strip = Form.PlayerPanel();
-      ASSERT_TRUE(strip);
-      const auto stripShows = [&](const char *Title) {
-        return WaitUntil([&] { return strip->TitleLabel()->text().contains(QLatin1String(Title)); }, 1000);
-      };
-      clock.Advance(1000);
-      actions.FindAction("PreviousAction")->trigger();
-      EXPECT_EQ(player->GetFileName(), order[0]);
-      EXPECT_EQ(queue.GetCurrentIndex(), 0);
-      EXPECT_TRUE(stripShows("Morning")) << strip->TitleLabel()->text().toStdString();
-      Form.grab().save(BinaryDir() + "/player-previous-at-once.png");
-      clock.Advance(7000);
-      EXPECT_EQ(player->GetFileName(), order[0]);
-      EXPECT_EQ(queue.GetCurrentIndex(), 0);
-      EXPECT_FALSE(player->Crossfading);
+        // Previous: the first track is the current one at once, for the queue and the player panel,
+        // while the second fades out behind it.
+        TInternalPlayerFrame *strip = Form.PlayerPanel();
+        ASSERT_TRUE(strip);
+        const auto stripShows = [&](const char *Title) {
+          return WaitUntil([&] { return strip->TitleLabel()->text().contains(QLatin1String(Title)); }, 1000);
+        };
+        clock.Advance(1000);
+        actions.FindAction("PreviousAction")->trigger();
+        EXPECT_EQ(player->GetFileName(), order[0]);
+        EXPECT_EQ(queue.GetCurrentIndex(), 0);
+        EXPECT_TRUE(stripShows("Morning")) << strip->TitleLabel()->text().toStdString();
+        Form.grab().save(BinaryDir() + "/player-previous-at-once.png");
+        clock.Advance(7000);
+        EXPECT_EQ(player->GetFileName(), order[0]);
+        EXPECT_EQ(queue.GetCurrentIndex(), 0);
+        EXPECT_FALSE(player->Crossfading);
 
-      // Paused, Next and Previous move to the other track and play it from its start.
-      actions.FindAction("PauseAction")->trigger();
-      ASSERT_TRUE(player->IsPaused());
-      actions.FindAction("NextAction")->trigger();
-      EXPECT_TRUE(player->IsPlaying());
-      EXPECT_EQ(player->GetFileName(), order[1]);
-      EXPECT_EQ(queue.GetCurrentIndex(), 1);
-      EXPECT_EQ(player->GetPosition(), 0);
-      EXPECT_TRUE(stripShows("Evening")) << strip->TitleLabel()->text().toStdString();
-      clock.Advance(2000);
-      actions.FindAction("PauseAction")->trigger();
-      ASSERT_TRUE(player->IsPaused());
-      actions.FindAction("PreviousAction")->trigger();
-      EXPECT_TRUE(player->IsPlaying());
-      EXPECT_EQ(player->GetFileName(), order[0]);
-      EXPECT_EQ(queue.GetCurrentIndex(), 0);
-      EXPECT_EQ(player->GetPosition(), 0);
-      clock.Advance(1000);
+        // Paused, Next and Previous move to the other track and play it from its start.
+        actions.FindAction("PauseAction")->trigger();
+        ASSERT_TRUE(player->IsPaused());
+        actions.FindAction("NextAction")->trigger();
+        EXPECT_TRUE(player->IsPlaying());
+        EXPECT_EQ(player->GetFileName(), order[1]);
+        EXPECT_EQ(queue.GetCurrentIndex(), 1);
+        EXPECT_EQ(player->GetPosition(), 0);
+        EXPECT_TRUE(stripShows("Evening")) << strip->TitleLabel()->text().toStdString();
+        clock.Advance(2000);
+        actions.FindAction("PauseAction")->trigger();
+        ASSERT_TRUE(player->IsPaused());
+        actions.FindAction("PreviousAction")->trigger();
+        EXPECT_TRUE(player->IsPlaying());
+        EXPECT_EQ(player->GetFileName(), order[0]);
+        EXPECT_EQ(queue.GetCurrentIndex(), 0);
+        EXPECT_EQ(player->GetPosition(), 0);
+        clock.Advance(1000);
 
-      // Next, long before the first track's half (that hearing does not count): the second track
-      // is current at once and the fade goes on behind it.
-      actions.FindAction("NextAction")->trigger();
-      EXPECT_EQ(player->GetFileName(), order[1]);
-      EXPECT_EQ(queue.GetCurrentIndex(), 1);
-      EXPECT_TRUE(stripShows("Evening")) << strip->TitleLabel()->text().toStdString();
-      clock.Advance(7000);
-      EXPECT_EQ(player->GetFileName(), order[1]);
-      EXPECT_EQ(queue.GetCurrentIndex(), 1);
+        // Next, long before the first track's half (that hearing does not count): the second track
+        // is current at once and the fade goes on behind it.
+        actions.FindAction("NextAction")->trigger();
+        EXPECT_EQ(player->GetFileName(), order[1]);
+        EXPECT_EQ(queue.GetCurrentIndex(), 1);
+        EXPECT_TRUE(stripShows("Evening")) << strip->TitleLabel()->text().toStdString();
+        clock.Advance(7000);
+        EXPECT_EQ(player->GetFileName(), order[1]);
+        EXPECT_EQ(queue.GetCurrentIndex(), 1);
 
-      // The last track plays out and the player stops.
-      clock.Advance(15000);
-      EXPECT_FALSE(player->IsPlaying());
-      EXPECT_EQ(queue.GetCurrentIndex(), -1);
-      EXPECT_TRUE(WaitUntil([&] { return Sqlite(collection, "SELECT COUNT(*) FROM tblHistory") == "2"; }));
-    },
-    factory);
+        // The last track plays out and the player stops.
+        clock.Advance(15000);
+        EXPECT_FALSE(player->IsPlaying());
+        EXPECT_EQ(queue.GetCurrentIndex(), -1);
+        EXPECT_TRUE(WaitUntil([&] { return Sqlite(collection, "SELECT COUNT(*) FROM tblHistory") == "2"; }));
+      },
+      factory);
 
   ASSERT_EQ(order.size(), 2);
   const QString counted = "SELECT PlayCounter FROM tblDetail WHERE filename = '%1'";

@@ -64,19 +64,22 @@ TEST_F(PlayerImportTest, TheWizardImportsAnITunesLibraryIntoTheChosenVolume)
     const QString file = QDir(folder).filePath(QStringLiteral("Music/Song %1.mp3").arg(i));
     WriteFile(file, sample);
     files << file;
-    tracks += QStringLiteral("'%1': {'Track ID': %1, 'Name': 'Song %1', 'Artist': 'Band', 'Album': 'Record', 'Track Number': %1, "
-                             "'Total Time': %2, 'Bit Rate': 128, 'Sample Rate': 44100, 'Location': 'file://localhost' + "
-                             "urllib.parse.quote(%3)},\n")
-                .arg(i)
-                .arg(i * 60000)
-                .arg(QStringLiteral("'") + file + QStringLiteral("'"));
+    tracks += QStringLiteral(
+                  "'%1': {'Track ID': %1, 'Name': 'Song %1', 'Artist': 'Band', 'Album': 'Record', 'Track Number': %1, "
+                  "'Total Time': %2, 'Bit Rate': 128, 'Sample Rate': 44100, 'Location': 'file://localhost' + "
+                  "urllib.parse.quote(%3)},\n")
+                  .arg(i)
+                  .arg(i * 60000)
+                  .arg(QStringLiteral("'") + file + QStringLiteral("'"));
   }
   const QString library = QDir(folder).filePath(QStringLiteral("iTunes Music Library.xml"));
-  const QString script = QStringLiteral("import plistlib, sys, urllib.parse\ntracks = {%1}\n"
-                                        "plistlib.dump({'Application Version': '4.5', 'Tracks': tracks}, open(sys.argv[1], 'wb'))\n")
-                           .arg(tracks);
+  const QString script =
+      QStringLiteral("import plistlib, sys, urllib.parse\ntracks = {%1}\n"
+                     "plistlib.dump({'Application Version': '4.5', 'Tracks': tracks}, open(sys.argv[1], 'wb'))\n")
+          .arg(tracks);
   QByteArray err;
-  ASSERT_EQ(RunProgram(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, library}, nullptr, &err), 0) << err.toStdString();
+  ASSERT_EQ(RunProgram(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, library}, nullptr, &err), 0)
+      << err.toStdString();
   QList<QDateTime> times;
   for (const QString &file : files)
     times << QFileInfo(file).lastModified();
@@ -90,11 +93,14 @@ TEST_F(PlayerImportTest, TheWizardImportsAnITunesLibraryIntoTheChosenVolume)
         Form.FormActivate();
       TLumoraDataModule &collection = TLumoraDataModules::Get()->Collection();
       database = collection.DBEConnection().Info().FileName;
-      const int volume = collection.DBEConnection()
-                           .ExecuteScalar(QStringLiteral("SELECT Volume_ID FROM tblVolumes WHERE VolumeName = 'My Music Volume'"))
-                           .toInt();
+      const int volume =
+          collection.DBEConnection()
+              .ExecuteScalar(QStringLiteral("SELECT Volume_ID FROM tblVolumes WHERE VolumeName = 'My Music Volume'"))
+              .toInt();
       const int libraryId =
-        collection.DBEConnection().ExecuteScalar(QStringLiteral("SELECT Library_ID FROM tblVolumes WHERE Volume_ID = ?"), {volume}).toInt();
+          collection.DBEConnection()
+              .ExecuteScalar(QStringLiteral("SELECT Library_ID FROM tblVolumes WHERE Volume_ID = ?"), {volume})
+              .toInt();
       int stage = 0;
       QStringList shown;
       QTimer driver;
@@ -141,11 +147,13 @@ TEST_F(PlayerImportTest, TheWizardImportsAnITunesLibraryIntoTheChosenVolume)
   }
   ASSERT_FALSE(database.isEmpty());
   QByteArray out;
-  EXPECT_EQ(RunProgram(QStringLiteral("sqlite3"), {database, QStringLiteral("SELECT COUNT(*) FROM tblDetail d JOIN tblVolumes v ON "
-                                                                            "v.Volume_ID = d.Volume_ID WHERE v.VolumeName = 'My Music Volume';")},
+  EXPECT_EQ(RunProgram(QStringLiteral("sqlite3"),
+                       {database, QStringLiteral("SELECT COUNT(*) FROM tblDetail d JOIN tblVolumes v ON "
+                                                 "v.Volume_ID = d.Volume_ID WHERE v.VolumeName = 'My Music Volume';")},
                        &out),
             0);
-  EXPECT_EQ(QString::fromUtf8(out).trimmed(), QStringLiteral("5")) << boxes.Asked().join(QStringLiteral(" | ")).toStdString();
+  EXPECT_EQ(QString::fromUtf8(out).trimmed(), QStringLiteral("5"))
+      << boxes.Asked().join(QStringLiteral(" | ")).toStdString();
   for (int i = 0; i < files.size(); ++i) {
     EXPECT_EQ(ReadFile(files.at(i)), sample);
     EXPECT_EQ(QFileInfo(files.at(i)).lastModified(), times.at(i));

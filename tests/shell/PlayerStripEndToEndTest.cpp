@@ -80,7 +80,8 @@ QString &CollectionFile()
 
 // Runs Script in the started program with the built-in player writing into a WAV file and the two
 // tracks in the queue, the first current.
-void RunWithQueue(const std::function<void(TLumoraMainForm &, TBassPlayer &, TVirtualPlayerClock &, const QStringList &)> &Script)
+void RunWithQueue(
+    const std::function<void(TLumoraMainForm &, TBassPlayer &, TVirtualPlayerClock &, const QStringList &)> &Script)
 {
   TStripCollection tracks;
   ASSERT_EQ(Sqlite(tracks.Collection, "SELECT COUNT(*) FROM tblDetail"), "2");
@@ -98,29 +99,31 @@ void RunWithQueue(const std::function<void(TLumoraMainForm &, TBassPlayer &, TVi
     if (Type != 1)
       return nullptr;
     return std::make_unique<TBassPlayer>(
-      &clock, std::make_unique<TGstAudioOutput>(clock, "wavenc ! filesink location=\"" + wav + "\"", 500));
+        &clock, std::make_unique<TGstAudioOutput>(clock, "wavenc ! filesink location=\"" + wav + "\"", 500));
   };
   Start(
-    [&](TLumoraMainForm &Form) {
-      Form.resize(1100, 760);
-      TBassPlayer *player = TPlayerHost::Get() ? TPlayerHost::Get()->BuiltInPlayer() : nullptr;
-      ASSERT_TRUE(player);
-      TPLSDataModule *queue = GetPLSDataModule();
-      for (const QString &file : tracks.Files)
-        queue->AddFileEntry(file, QString(), false, false, QString(), QString(), QString(), 0, 0, 0, QString(), QString(),
-                            QString());
-      queue->GetNowPlayingList().SetCurrentIndex(0);
-      Script(Form, *player, clock, tracks.Files);
-    },
-    factory);
+      [&](TLumoraMainForm &Form) {
+        Form.resize(1100, 760);
+        TBassPlayer *player = TPlayerHost::Get() ? TPlayerHost::Get()->BuiltInPlayer() : nullptr;
+        ASSERT_TRUE(player);
+        TPLSDataModule *queue = GetPLSDataModule();
+        for (const QString &file : tracks.Files)
+          queue->AddFileEntry(file, QString(), false, false, QString(), QString(), QString(), 0, 0, 0, QString(),
+                              QString(), QString());
+        queue->GetNowPlayingList().SetCurrentIndex(0);
+        Script(Form, *player, clock, tracks.Files);
+      },
+      factory);
 }
 
 void Click(QWidget *Target)
 {
   const QPoint at(Target->width() / 2, Target->height() / 2);
-  QMouseEvent press(QEvent::MouseButtonPress, at, Target->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent press(QEvent::MouseButtonPress, at, Target->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
   QApplication::sendEvent(Target, &press);
-  QMouseEvent release(QEvent::MouseButtonRelease, at, Target->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, Target->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
   QApplication::sendEvent(Target, &release);
 }
 
@@ -137,7 +140,7 @@ TEST(PlayerStripEndToEnd, PlayInTheStripPlaysTheQueueAndTheStripShowsTheTrack)
     EXPECT_TRUE(Player.IsPlaying());
     EXPECT_EQ(Player.GetFileName(), Files[0]);
     ASSERT_TRUE(WaitUntil([&] { return strip->TitleLabel()->text().startsWith("1/2. "); }))
-      << strip->TitleLabel()->text().toStdString();
+        << strip->TitleLabel()->text().toStdString();
     EXPECT_EQ(strip->TitleLabel()->text(), "1/2. Aster Vale - Morning (2006) from First Light");
     EXPECT_FALSE(strip->PlayButton()->Toggled()) << "the play button shows its pause face while it plays";
     // Both tracks enqueued again from the track list while the first plays: the strip counts
@@ -145,8 +148,9 @@ TEST(PlayerStripEndToEnd, PlayInTheStripPlaysTheQueueAndTheStripShowsTheTrack)
     ASSERT_TRUE(ListAndSelect(Form, "tblDetail.filename LIKE '%'"));
     Form.ActionDataModule()->FindAction("EnqueueAction")->trigger();
     EXPECT_TRUE(WaitUntil([&] { return GetPLSDataModule()->GetNowPlayingList().GetCount() == 4; }));
-    EXPECT_TRUE(WaitUntil([&] { return strip->TitleLabel()->text() == "1/4. Aster Vale - Morning (2006) from First Light"; }, 1000))
-      << strip->TitleLabel()->text().toStdString();
+    EXPECT_TRUE(WaitUntil(
+        [&] { return strip->TitleLabel()->text() == "1/4. Aster Vale - Morning (2006) from First Light"; }, 1000))
+        << strip->TitleLabel()->text().toStdString();
     EXPECT_EQ(Player.GetFileName(), Files[0]);
     EXPECT_TRUE(strip->PositionSlider()->isEnabled());
     EXPECT_TRUE(strip->InfoLabel()->text().contains("kBps")) << strip->InfoLabel()->text().toStdString();
@@ -169,7 +173,8 @@ TEST(PlayerStripEndToEnd, PlayInTheStripPlaysTheQueueAndTheStripShowsTheTrack)
     for (QAction *entry : menu->actions())
       if (!entry->isSeparator() && entry->isVisible())
         entries << entry->text();
-    EXPECT_EQ(entries, (QStringList{"Internal Player", "Tools", "Playlists && Smart Playlists", "Options", "Player Mode"}));
+    EXPECT_EQ(entries,
+              (QStringList{"Internal Player", "Tools", "Playlists && Smart Playlists", "Options", "Player Mode"}));
 
     // The Player menu's "Player Mode" switches to the compact window.
     auto *playerMenu = Form.findChild<QMenu *>("PlayerMenu");
@@ -204,7 +209,7 @@ TEST(PlayerStripEndToEnd, WhenTheQueueEndsTheStripSaysNoTrackPlaying)
     Click(strip->PlayButton());
     ASSERT_EQ(Player.GetFileName(), Files[1]);
     ASSERT_TRUE(WaitUntil([&] { return strip->TitleLabel()->text().startsWith("2/2. "); }))
-      << strip->TitleLabel()->text().toStdString();
+        << strip->TitleLabel()->text().toStdString();
     Clock.Advance(25000);
     // The end for good takes the position slider away last of all.
     ASSERT_TRUE(WaitUntil([&] { return !Player.IsPlaying() && !strip->PositionSlider()->isEnabled(); }));
@@ -263,9 +268,11 @@ void ClickStars(TVXARatingControl *Stars, int Rating)
   const QPointF at(Stars->width() * Rating / 10.0, Stars->height() / 2.0);
   QMouseEvent move(QEvent::MouseMove, at, Stars->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
   QApplication::sendEvent(Stars, &move);
-  QMouseEvent press(QEvent::MouseButtonPress, at, Stars->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent press(QEvent::MouseButtonPress, at, Stars->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
   QApplication::sendEvent(Stars, &press);
-  QMouseEvent release(QEvent::MouseButtonRelease, at, Stars->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, Stars->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
   QApplication::sendEvent(Stars, &release);
 }
 
@@ -298,7 +305,8 @@ void PlayInStrip(TLumoraMainForm &Form, TBassPlayer &Player, const QString &File
     Player.Stop();
   Click(strip->PlayButton());
   ASSERT_EQ(Player.GetFileName(), File);
-  ASSERT_TRUE(WaitUntil([&] { return strip->RatingControl()->isEnabled() && !strip->TitleLabel()->text().startsWith("No Track"); }));
+  ASSERT_TRUE(WaitUntil(
+      [&] { return strip->RatingControl()->isEnabled() && !strip->TitleLabel()->text().startsWith("No Track"); }));
 }
 
 TEST(PlayerStripEndToEnd, TheStarsRateThePlayingTrackInTheCollectionAndInTheTagsOfAnOutsideFile)
@@ -334,13 +342,13 @@ TEST(PlayerStripEndToEnd, TheStarsRateThePlayingTrackInTheCollectionAndInTheTags
     Form.PendingJobTimer().start();
     ASSERT_TRUE(WaitUntil([&] { return GetPendingJobList().GetCount() == 0; }));
     ASSERT_TRUE(WaitUntil([&] { return ReadTag(Files[0]).value("rating").toInt() == 204; }))
-      << ReadTag(Files[0]).value("rating").toInt();
+        << ReadTag(Files[0]).value("rating").toInt();
 
     // A file outside the collection gets the rating in its tags directly.
     const QString outside = MakeTempDir("strip-e2e-outside") + "/Outside.mp3";
     ASSERT_TRUE(QFile::copy(Files[1], outside));
-    GetPLSDataModule()->AddFileEntry(outside, QString(), false, false, QString(), QString(), QString(), 0, 0, 0, QString(),
-                                     QString(), QString());
+    GetPLSDataModule()->AddFileEntry(outside, QString(), false, false, QString(), QString(), QString(), 0, 0, 0,
+                                     QString(), QString(), QString());
     PlayInStrip(Form, Player, outside, 2);
     ClickStars(strip->RatingControl(), 8);
     EXPECT_EQ(ReadTag(outside).value("rating").toInt(), 204);
@@ -409,7 +417,9 @@ TEST(PlayerStripEndToEnd, InPartyModeTheStarsAskForThePasswordFirst)
     PlayInStrip(Form, Player, Files[0], 0);
     L2Global()->Settings().SetPartyModePassword("Secret");
     TLumoraSession::GetSession()->SetPartyMode(true);
-    const auto rating = [] { return Sqlite(CollectionFile(), "SELECT rating FROM tblDetail WHERE filename = '01 Morning.mp3'"); };
+    const auto rating = [] {
+      return Sqlite(CollectionFile(), "SELECT rating FROM tblDetail WHERE filename = '01 Morning.mp3'");
+    };
     const QString before = rating();
 
     // Typed: the entries and whether OK was enabled for each; Escape or OK at the end.
@@ -435,8 +445,7 @@ TEST(PlayerStripEndToEnd, InPartyModeTheStarsAskForThePasswordFirst)
         }
         if (Accept)
           ok->click();
-        else
-        {
+        else {
           QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
           QApplication::sendEvent(form, &escape);
         }
@@ -528,7 +537,8 @@ TEST(PlayerStripEndToEnd, TheSmallPicturesMenuSetsAndRemovesTheAlbumsPicture)
     strip->MiniImageMenu()->findChild<QAction *>("RemovePictureAction")->trigger();
     EXPECT_EQ(stored(), "");
     ASSERT_EQ(messages.Asked().size(), 2);
-    EXPECT_EQ(messages.Asked().first(), "Remove the album picture from the collection? The picture file itself is kept.");
+    EXPECT_EQ(messages.Asked().first(),
+              "Remove the album picture from the collection? The picture file itself is kept.");
   });
 }
 
@@ -597,62 +607,68 @@ TEST(PlayerStripEndToEnd, TheStripSteersAnOutsideMprisPlayer)
     if (Type != 4)
       return MakeSilentPlayer(Type);
     TRegLumora settings;
-    return std::make_unique<TWinampPlayer>(TMprisRemote(connection, settings.GetWinampBusName(), settings.GetWinampCommand()));
+    return std::make_unique<TWinampPlayer>(
+        TMprisRemote(connection, settings.GetWinampBusName(), settings.GetWinampCommand()));
   };
   // mpv names its file by the address it was handed, encoded.
   const QString morning = QUrl::fromLocalFile(tracks.Files[0]).toString(QUrl::FullyEncoded);
   const QString evening = QUrl::fromLocalFile(tracks.Files[1]).toString(QUrl::FullyEncoded);
   Start(
-    [&](TLumoraMainForm &Form) {
-      Form.resize(1100, 760);
-      auto *player = dynamic_cast<TWinampPlayer *>(TPlayerHost::Get()->Player());
-      ASSERT_TRUE(player) << "\"Player Type\" 4 is the outside player";
-      TInternalPlayerFrame *strip = Form.PlayerPanel();
-      ASSERT_TRUE(strip);
-      GetPLSDataModule()->GetNowPlayingList().Clear();
+      [&](TLumoraMainForm &Form) {
+        Form.resize(1100, 760);
+        auto *player = dynamic_cast<TWinampPlayer *>(TPlayerHost::Get()->Player());
+        ASSERT_TRUE(player) << "\"Player Type\" 4 is the outside player";
+        TInternalPlayerFrame *strip = Form.PlayerPanel();
+        ASSERT_TRUE(strip);
+        GetPLSDataModule()->GetNowPlayingList().Clear();
 
-      // Both tracks from the track list, enqueued and played: the first plays in mpv.
-      ASSERT_TRUE(ListAndSelect(Form, "tblDetail.album = 'First Light'"));
-      Form.ActionDataModule()->FindAction("PlayFileListAction")->trigger();
-      ASSERT_TRUE(WaitUntil([&] { return mpv.Playerctl({"metadata", "xesam:url"}) == morning; }))
-        << mpv.Playerctl({"metadata", "xesam:url"}).toStdString();
-      EXPECT_TRUE(WaitUntil([&] { return mpv.Playerctl({"status"}) == "Playing"; })) << mpv.Playerctl({"status"}).toStdString();
-      EXPECT_EQ(GetPLSDataModule()->GetNowPlayingList().GetCount(), 2);
-      EXPECT_TRUE(WaitUntil([&] { return strip->TitleLabel()->text() == "1/2. Aster Vale - Morning (2006) from First Light"; }))
-        << strip->TitleLabel()->text().toStdString();
-      EXPECT_TRUE(WaitUntil([&] { return !strip->PlayButton()->Toggled(); })) << "the play button shows its pause face";
-      // The strip's clock follows mpv's.
-      ASSERT_TRUE(WaitUntil([&] { return strip->PositionSlider()->Position() > 0; }));
-      EXPECT_TRUE(strip->grab().save(BinaryDir() + "/player-strip-outside-player.png"));
+        // Both tracks from the track list, enqueued and played: the first plays in mpv.
+        ASSERT_TRUE(ListAndSelect(Form, "tblDetail.album = 'First Light'"));
+        Form.ActionDataModule()->FindAction("PlayFileListAction")->trigger();
+        ASSERT_TRUE(WaitUntil([&] {
+          return mpv.Playerctl({"metadata", "xesam:url"}) == morning;
+        })) << mpv.Playerctl({"metadata", "xesam:url"}).toStdString();
+        EXPECT_TRUE(WaitUntil([&] { return mpv.Playerctl({"status"}) == "Playing"; }))
+            << mpv.Playerctl({"status"}).toStdString();
+        EXPECT_EQ(GetPLSDataModule()->GetNowPlayingList().GetCount(), 2);
+        EXPECT_TRUE(WaitUntil([&] {
+          return strip->TitleLabel()->text() == "1/2. Aster Vale - Morning (2006) from First Light";
+        })) << strip->TitleLabel()->text().toStdString();
+        EXPECT_TRUE(WaitUntil([&] { return !strip->PlayButton()->Toggled(); }))
+            << "the play button shows its pause face";
+        // The strip's clock follows mpv's.
+        ASSERT_TRUE(WaitUntil([&] { return strip->PositionSlider()->Position() > 0; }));
+        EXPECT_TRUE(strip->grab().save(BinaryDir() + "/player-strip-outside-player.png"));
 
-      // Pause in the strip pauses mpv, and the strip shows it.
-      Click(strip->PlayButton());
-      EXPECT_TRUE(WaitUntil([&] { return mpv.Playerctl({"status"}) == "Paused"; }));
-      EXPECT_TRUE(WaitUntil([&] { return strip->PlayButton()->Toggled(); })) << "the play button shows its play face";
-      Click(strip->PlayButton());
-      EXPECT_TRUE(WaitUntil([&] { return mpv.Playerctl({"status"}) == "Playing"; }));
+        // Pause in the strip pauses mpv, and the strip shows it.
+        Click(strip->PlayButton());
+        EXPECT_TRUE(WaitUntil([&] { return mpv.Playerctl({"status"}) == "Paused"; }));
+        EXPECT_TRUE(WaitUntil([&] { return strip->PlayButton()->Toggled(); })) << "the play button shows its play face";
+        Click(strip->PlayButton());
+        EXPECT_TRUE(WaitUntil([&] { return mpv.Playerctl({"status"}) == "Playing"; }));
 
-      // Next in the strip: mpv plays the queue's second track.
-      Click(strip->NextButton());
-      ASSERT_TRUE(WaitUntil([&] { return mpv.Playerctl({"metadata", "xesam:url"}) == evening; }));
-      EXPECT_TRUE(WaitUntil([&] { return mpv.Playerctl({"status"}) == "Playing"; })) << mpv.Playerctl({"status"}).toStdString();
-      EXPECT_TRUE(WaitUntil([&] { return strip->TitleLabel()->text().startsWith("2/2. "); }))
-        << strip->TitleLabel()->text().toStdString();
-      EXPECT_EQ(GetPLSDataModule()->GetNowPlayingList().GetCurrentIndex(), 1);
+        // Next in the strip: mpv plays the queue's second track.
+        Click(strip->NextButton());
+        ASSERT_TRUE(WaitUntil([&] { return mpv.Playerctl({"metadata", "xesam:url"}) == evening; }));
+        EXPECT_TRUE(WaitUntil([&] { return mpv.Playerctl({"status"}) == "Playing"; }))
+            << mpv.Playerctl({"status"}).toStdString();
+        EXPECT_TRUE(WaitUntil([&] { return strip->TitleLabel()->text().startsWith("2/2. "); }))
+            << strip->TitleLabel()->text().toStdString();
+        EXPECT_EQ(GetPLSDataModule()->GetNowPlayingList().GetCurrentIndex(), 1);
 
-      // A stop made in mpv halfway through the track is the user's: nothing else plays.
-      // Past the track's first seconds, so that the player's half-second looks have seen it play.
-      ASSERT_TRUE(WaitUntil([&] { return player->GetPosition() >= 3; }));
-      TRecording<TLumoraApplicationEventManager> events;
-      mpv.Playerctl({"stop"});
-      ASSERT_TRUE(WaitUntil([&] { return events.Find(TPlayerManager::aePlayEnd) != nullptr; }));
-      EXPECT_TRUE(player->StoppedByUser);
-      // A moment in which a wrongly started next track would show.
-      WaitUntil([] { return false; }, 1000);
-      EXPECT_EQ(mpv.Playerctl({"status"}), "Stopped");
-      EXPECT_EQ(GetPLSDataModule()->GetNowPlayingList().GetCurrentIndex(), 1);
-    },
-    factory);
+        // A stop made in mpv halfway through the track is the user's: nothing else plays.
+        // Past the track's first seconds, so that the player's half-second looks have seen it play.
+        ASSERT_TRUE(WaitUntil([&] { return player->GetPosition() >= 3; }));
+        TRecording<TLumoraApplicationEventManager> events;
+        mpv.Playerctl({"stop"});
+        ASSERT_TRUE(WaitUntil([&] { return events.Find(TPlayerManager::aePlayEnd) != nullptr; }));
+        EXPECT_TRUE(player->StoppedByUser);
+        // A moment in which a wrongly started next track would show.
+        WaitUntil([] { return false; }, 1000);
+        EXPECT_EQ(mpv.Playerctl({"status"}), "Stopped");
+        EXPECT_EQ(GetPLSDataModule()->GetNowPlayingList().GetCurrentIndex(), 1);
+      },
+      factory);
 }
 
 } // namespace playerstripe2e

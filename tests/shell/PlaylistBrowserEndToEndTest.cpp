@@ -84,8 +84,9 @@ TEST(PlaylistBrowserEndToEnd, PlaylistsAndSmartPlaylistsFillTheTrackListAndFolde
                      "d.Detail_ID FROM tblPlaylists p, tblDetail d WHERE p.Name = 'Evening' AND d.album = 'Footpath'");
   Sqlite(collection, "INSERT INTO tblWebradio (address, title) VALUES ('http://127.0.0.1:9/live', 'Local Live')");
   // The walkers' artist is related to the drivers' (a member of the band).
-  Sqlite(collection, "INSERT INTO tblArtistRelations (Artist_ID, RelatedArtist_ID, RelationType) SELECT a.Artist_ID, "
-                     "b.Artist_ID, 1 FROM tblArtists a, tblArtists b WHERE a.ArtistName = 'Walkers' AND b.ArtistName = 'Drivers'");
+  Sqlite(collection,
+         "INSERT INTO tblArtistRelations (Artist_ID, RelatedArtist_ID, RelationType) SELECT a.Artist_ID, "
+         "b.Artist_ID, 1 FROM tblArtists a, tblArtists b WHERE a.ArtistName = 'Walkers' AND b.ArtistName = 'Drivers'");
   ASSERT_EQ(Sqlite(collection, "SELECT COUNT(*) FROM tblArtistRelations"), "1");
 
   Start([&](TLumoraMainForm &Form) {
@@ -94,9 +95,12 @@ TEST(PlaylistBrowserEndToEnd, PlaylistsAndSmartPlaylistsFillTheTrackListAndFolde
     const QString smart = L2Global()->GetSmartPlaylistsTemplateFolder();
     QDir().mkpath(smart);
     WriteFile(smart + "/Highway songs.xml",
-              "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<template id=\"#Lumora2_dbq\" description=\"Highway songs\" "
-              "version=\"1\">\r\n<helptext content=\"\"/>\r\n<combine value=\"0\"/>\r\n<subtracks value=\"0\"/>\r\n<fields>\r\n"
-              "<field type=\"1\" name=\"tblDetail.album\" argument=\"2\" value=\"Highway\" operator=\"AND\"/>\r\n</fields>\r\n"
+              "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<template id=\"#Lumora2_dbq\" description=\"Highway "
+              "songs\" "
+              "version=\"1\">\r\n<helptext content=\"\"/>\r\n<combine value=\"0\"/>\r\n<subtracks "
+              "value=\"0\"/>\r\n<fields>\r\n"
+              "<field type=\"1\" name=\"tblDetail.album\" argument=\"2\" value=\"Highway\" "
+              "operator=\"AND\"/>\r\n</fields>\r\n"
               "<limiter type=\"1\" value=\"2\" select-by=\"5\" use=\"1\"/>\r\n</template>\r\n");
     Form.BrowserFrame()->ViewAction(4)->trigger();
     QCoreApplication::processEvents();
@@ -155,7 +159,8 @@ TEST(PlaylistBrowserEndToEnd, PlaylistsAndSmartPlaylistsFillTheTrackListAndFolde
 
     // A channel from a PLS address on this machine: its stream and title.
     TLocalWebServer server;
-    server.Pages["/station.pls"] = "[playlist]\nNumberOfEntries=1\nFile1=http://127.0.0.1:9/Night\nTitle1=Night Radio\n";
+    server.Pages["/station.pls"] =
+        "[playlist]\nNumberOfEntries=1\nFile1=http://127.0.0.1:9/Night\nTitle1=Night Radio\n";
     frame->SetContextNode(model.Root(2));
     QTimer::singleShot(0, [&] {
       auto *form = qobject_cast<TAddURLForm *>(QApplication::activeModalWidget());
@@ -231,7 +236,8 @@ TEST(PlaylistBrowserEndToEnd, PlaylistsAndSmartPlaylistsFillTheTrackListAndFolde
     frame->UpdateSettings();
     const int withoutLines = branchInk();
     EXPECT_EQ(withoutLines, 0);
-    EXPECT_GT(withLines, frame->Tree()->indentation() / 2) << "a dotted line across to the node and one down the folder";
+    EXPECT_GT(withLines, frame->Tree()->indentation() / 2)
+        << "a dotted line across to the node and one down the folder";
     TRegLumora().SetShowTreeLines(true);
     frame->UpdateSettings();
     EXPECT_EQ(branchInk(), withLines);
@@ -254,8 +260,10 @@ TEST(PlaylistBrowserEndToEnd, PlaylistsAndSmartPlaylistsFillTheTrackListAndFolde
     exportCommand->trigger();
 
     // A playlist file of the library's Footpath tracks imported as a playlist of its own.
-    const QStringList walks = Sqlite(collection, "SELECT path || '|' || filename FROM tblDetail WHERE album = 'Footpath' "
-                                                 "ORDER BY filename DESC").split('\n', Qt::SkipEmptyParts);
+    const QStringList walks =
+        Sqlite(collection, "SELECT path || '|' || filename FROM tblDetail WHERE album = 'Footpath' "
+                           "ORDER BY filename DESC")
+            .split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(walks.size(), 2);
     QString m3u = "#EXTM3U\n";
     for (const QString &track : walks)
@@ -277,7 +285,8 @@ TEST(PlaylistBrowserEndToEnd, PlaylistsAndSmartPlaylistsFillTheTrackListAndFolde
     QStringList offered;
     for (const QAction *action : frame->MenuFor(walksNode)->actions())
       offered << action->objectName();
-    EXPECT_TRUE(offered.contains("ImportPlaylistsAction") && offered.contains("ExportPlaylistAction")) << offered.join(',').toStdString();
+    EXPECT_TRUE(offered.contains("ImportPlaylistsAction") && offered.contains("ExportPlaylistAction"))
+        << offered.join(',').toStdString();
     frame->SetContextNode(walksNode);
     QTimer::singleShot(0, [&] {
       auto *form = qobject_cast<TExportPlaylistExForm *>(QApplication::activeModalWidget());
@@ -289,10 +298,12 @@ TEST(PlaylistBrowserEndToEnd, PlaylistsAndSmartPlaylistsFillTheTrackListAndFolde
     });
     frame->FindAction("ExportPlaylistAction")->trigger();
     QByteArray written;
-    ASSERT_EQ(RunProgram("/usr/bin/python3", {"-c", "import configparser,sys,os\nc = configparser.ConfigParser(interpolation=None)\n"
-                                                    "c.read(sys.argv[1], encoding='latin-1')\n"
-                                                    "print(','.join(os.path.basename(c['playlist']['File%d' % i]) for i in (1, 2)))",
-                                              QDir::homePath() + "/Lists/Walks.pls"},
+    ASSERT_EQ(RunProgram("/usr/bin/python3",
+                         {"-c",
+                          "import configparser,sys,os\nc = configparser.ConfigParser(interpolation=None)\n"
+                          "c.read(sys.argv[1], encoding='latin-1')\n"
+                          "print(','.join(os.path.basename(c['playlist']['File%d' % i]) for i in (1, 2)))",
+                          QDir::homePath() + "/Lists/Walks.pls"},
                          &written),
               0);
     EXPECT_EQ(QString::fromUtf8(written).trimmed(),
@@ -305,7 +316,7 @@ TEST(PlaylistBrowserEndToEnd, PlaylistsAndSmartPlaylistsFillTheTrackListAndFolde
       form->ModeButton(4)->click();
       form->CountEdit()->SetValue(3);
       form->FilterControl()->FieldList()->setCurrentIndex(
-        GetQueryFieldDataController().GetFilterFieldPosition("tblDetail.artist") - 1);
+          GetQueryFieldDataController().GetFilterFieldPosition("tblDetail.artist") - 1);
       form->FilterControl()->TextBox()->setText("Drivers");
       form->grab().save(BinaryDir() + "/playlist-browser-auto-enqueue.png");
       form->findChild<QPushButton *>("OKButton")->click();
@@ -322,7 +333,7 @@ TEST(PlaylistBrowserEndToEnd, PlaylistsAndSmartPlaylistsFillTheTrackListAndFolde
       auto *form = qobject_cast<TRandomSongSelectionForm *>(QApplication::activeModalWidget());
       ASSERT_TRUE(form);
       form->FilterControl()->FieldList()->setCurrentIndex(
-        GetQueryFieldDataController().GetFilterFieldPosition("tblDetail.album") - 1);
+          GetQueryFieldDataController().GetFilterFieldPosition("tblDetail.album") - 1);
       form->FilterControl()->TextBox()->setText("Highway");
       form->CountEdit()->SetValue(2);
       form->grab().save(BinaryDir() + "/playlist-browser-random-tracks.png");
@@ -331,7 +342,7 @@ TEST(PlaylistBrowserEndToEnd, PlaylistsAndSmartPlaylistsFillTheTrackListAndFolde
     Form.ActionDataModule()->FindAction("EnqueueRandomAction")->trigger();
     ASSERT_EQ(queue.GetCount(), before + 2);
     EXPECT_TRUE(queue.GetEntry(before).FileName.contains("Highway") || queue.GetEntry(before).Album == "Highway")
-      << queue.GetEntry(before).FileName.toStdString();
+        << queue.GetEntry(before).FileName.toStdString();
     // A walkers' track chosen in the track list.
     evening = ChildNamed(*frame, model.Root(1), "Evening");
     ASSERT_TRUE(evening);
@@ -369,10 +380,12 @@ TEST(PlaylistBrowserEndToEnd, PlaylistsAndSmartPlaylistsFillTheTrackListAndFolde
     entries.setText("queue rows");
     EXPECT_TRUE(frame->DropOn(roadTrip, &entries, Qt::NoModifier));
     queueView->Tree()->EndReorder();
-    EXPECT_EQ(Sqlite(collection, "SELECT group_concat(d.filename, '|') FROM (SELECT d.filename FROM tblEntries e "
-                                 "JOIN tblDetail d ON d.detail_id = e.detail_id JOIN tblPlaylists p ON p.playlist_id = e.playlist_id "
-                                 "WHERE p.Name = 'Road Trip' ORDER BY e.order_id) d"),
-              QFileInfo(dragged[0]).fileName() + "|" + QFileInfo(dragged[1]).fileName());
+    EXPECT_EQ(
+        Sqlite(collection,
+               "SELECT group_concat(d.filename, '|') FROM (SELECT d.filename FROM tblEntries e "
+               "JOIN tblDetail d ON d.detail_id = e.detail_id JOIN tblPlaylists p ON p.playlist_id = e.playlist_id "
+               "WHERE p.Name = 'Road Trip' ORDER BY e.order_id) d"),
+        QFileInfo(dragged[0]).fileName() + "|" + QFileInfo(dragged[1]).fileName());
   });
 
   // After a restart the tree reads them back.
@@ -392,16 +405,21 @@ TEST(PlaylistBrowserEndToEnd, PlaylistsAndSmartPlaylistsFillTheTrackListAndFolde
   EXPECT_EQ(Sqlite(collection, "SELECT p.Comment || '|' || f.folder_name FROM tblPlaylists p JOIN tblPlaylistFolders f "
                                "ON p.folder_id = f.folder_id WHERE p.Name = 'Road Trip'"),
             "summer|Road Trips");
-  EXPECT_EQ(Sqlite(collection, "SELECT address FROM tblWebradio WHERE title = 'Night Radio'"), "http://127.0.0.1:9/Night");
-  EXPECT_EQ(Sqlite(collection, "SELECT group_concat(d.filename, ',') FROM (SELECT d.filename FROM tblEntries e JOIN tblDetail d "
-                               "ON d.detail_id = e.detail_id JOIN tblPlaylists p ON p.playlist_id = e.playlist_id "
-                               "WHERE p.Name = 'Walks' ORDER BY e.order_id) d"),
-            Sqlite(collection, "SELECT group_concat(filename, ',') FROM (SELECT filename FROM tblDetail WHERE album = 'Footpath' "
-                               "ORDER BY filename DESC)"));
+  EXPECT_EQ(Sqlite(collection, "SELECT address FROM tblWebradio WHERE title = 'Night Radio'"),
+            "http://127.0.0.1:9/Night");
+  EXPECT_EQ(Sqlite(collection,
+                   "SELECT group_concat(d.filename, ',') FROM (SELECT d.filename FROM tblEntries e JOIN tblDetail d "
+                   "ON d.detail_id = e.detail_id JOIN tblPlaylists p ON p.playlist_id = e.playlist_id "
+                   "WHERE p.Name = 'Walks' ORDER BY e.order_id) d"),
+            Sqlite(collection,
+                   "SELECT group_concat(filename, ',') FROM (SELECT filename FROM tblDetail WHERE album = 'Footpath' "
+                   "ORDER BY filename DESC)"));
   QByteArray out;
-  ASSERT_EQ(RunProgram("/usr/bin/python3", {"-c", "import sys\nprint(sum(1 for l in open(sys.argv[1], encoding='latin-1') "
-                                                  "if l.strip() and not l.startswith('#')))",
-                                            QDir::homePath() + "/Lists/Evening.m3u"},
+  ASSERT_EQ(RunProgram("/usr/bin/python3",
+                       {"-c",
+                        "import sys\nprint(sum(1 for l in open(sys.argv[1], encoding='latin-1') "
+                        "if l.strip() and not l.startswith('#')))",
+                        QDir::homePath() + "/Lists/Evening.m3u"},
                        &out),
             0);
   EXPECT_EQ(QString::fromUtf8(out).trimmed(), "2");

@@ -38,10 +38,10 @@ QString ask(const QStringList &Arguments)
 
 TRemoteRun gdbusCall(const QString &Method, const QStringList &Arguments)
 {
-  return RunServing("gdbus", QStringList{"call", "--session", "--dest", TLumoraController::kServiceName, "--object-path",
-                                         TLumoraController::kObjectPath, "--method",
+  return RunServing("gdbus", QStringList{"call", "--session", "--dest", TLumoraController::kServiceName,
+                                         "--object-path", TLumoraController::kObjectPath, "--method",
                                          "com.tessolvane.Lumorastudio.ILumoraController." + Method} +
-                               Arguments);
+                                 Arguments);
 }
 
 // The number of tracks in the program's collection, once it has one.

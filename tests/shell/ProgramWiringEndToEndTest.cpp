@@ -108,11 +108,15 @@ protected:
     MakeAlbumFiles(Root, Albums);
     AddToCollection(Collection, Root, Scratch, Count);
     // The program's own adding keeps the added folder as a root of its volume.
-    Sqlite(Collection, QStringLiteral("INSERT INTO tblVolumePaths (volume_id, path) SELECT MIN(Volume_ID), '%1' FROM tblVolumes").arg(Root));
+    Sqlite(Collection,
+           QStringLiteral("INSERT INTO tblVolumePaths (volume_id, path) SELECT MIN(Volume_ID), '%1' FROM tblVolumes")
+               .arg(Root));
   }
   QString trackFile(const char *Artist, const char *Album, int Track) const
   {
-    return Root + QStringLiteral("/%1/%2/%3.mp3").arg(QLatin1String(Artist), QLatin1String(Album)).arg(Track, 2, 10, QChar('0'));
+    return Root + QStringLiteral("/%1/%2/%3.mp3")
+                      .arg(QLatin1String(Artist), QLatin1String(Album))
+                      .arg(Track, 2, 10, QChar('0'));
   }
 
   QString Collection, Scratch, Root;
@@ -165,9 +169,11 @@ TEST_F(ProgramWiringEndToEnd, SelectedTracksGoToANewPlaylistFromTheTrackListsMen
     Form.grab().save(BinaryDir() + "/wiring-new-playlist-shown.png");
   });
   EXPECT_TRUE(named) << "Add to New Playlist... asked for no name";
-  EXPECT_EQ(Sqlite(Collection, "SELECT GROUP_CONCAT(d.title, '|') FROM tblEntries e JOIN tblPlaylists p ON p.Playlist_ID = e.playlist_id "
-                               "JOIN tblDetail d ON d.Detail_ID = e.detail_id WHERE p.Name = 'Sea Walk' ORDER BY e.order_id"),
-            "Low Tide song 1|Low Tide song 3");
+  EXPECT_EQ(
+      Sqlite(Collection,
+             "SELECT GROUP_CONCAT(d.title, '|') FROM tblEntries e JOIN tblPlaylists p ON p.Playlist_ID = e.playlist_id "
+             "JOIN tblDetail d ON d.Detail_ID = e.detail_id WHERE p.Name = 'Sea Walk' ORDER BY e.order_id"),
+      "Low Tide song 1|Low Tide song 3");
 }
 
 TEST_F(ProgramWiringEndToEnd, EditTagsOnAMusicLibraryAlbumOpensTheTagEditorOnItsTracks)
@@ -182,19 +188,20 @@ TEST_F(ProgramWiringEndToEnd, EditTagsOnAMusicLibraryAlbumOpensTheTagEditorOnIts
     QCoreApplication::processEvents();
     QAction *editTags = library.FindAction("EditTagsNodeAction");
     ASSERT_TRUE(editTags->isEnabled());
-    opened = OnModal<TTagEditorWizardDialog>([&] { editTags->trigger(); },
-                                             [&](TTagEditorWizardDialog &Dialog) {
-                                               EXPECT_EQ(Dialog.PageCount(), 3);
-                                               QStringList files;
-                                               for (int i = 0; i < Dialog.GetFileList().GetCount(); ++i)
-                                                 files << Dialog.GetFileList().GetFileName(i);
-                                               files.sort();
-                                               EXPECT_EQ(files, QStringList({trackFile("Alpha Lane", "First Light", 1),
-                                                                             trackFile("Alpha Lane", "First Light", 2),
-                                                                             trackFile("Alpha Lane", "First Light", 3)}));
-                                               Dialog.grab().save(BinaryDir() + "/wiring-edit-tags-from-library.png");
-                                               Dialog.reject();
-                                             });
+    opened =
+        OnModal<TTagEditorWizardDialog>([&] { editTags->trigger(); },
+                                        [&](TTagEditorWizardDialog &Dialog) {
+                                          EXPECT_EQ(Dialog.PageCount(), 3);
+                                          QStringList files;
+                                          for (int i = 0; i < Dialog.GetFileList().GetCount(); ++i)
+                                            files << Dialog.GetFileList().GetFileName(i);
+                                          files.sort();
+                                          EXPECT_EQ(files, QStringList({trackFile("Alpha Lane", "First Light", 1),
+                                                                        trackFile("Alpha Lane", "First Light", 2),
+                                                                        trackFile("Alpha Lane", "First Light", 3)}));
+                                          Dialog.grab().save(BinaryDir() + "/wiring-edit-tags-from-library.png");
+                                          Dialog.reject();
+                                        });
   });
   EXPECT_TRUE(opened) << "Edit Tags on the album node opened no tag editor";
 }
@@ -202,8 +209,10 @@ TEST_F(ProgramWiringEndToEnd, EditTagsOnAMusicLibraryAlbumOpensTheTagEditorOnIts
 TEST_F(ProgramWiringEndToEnd, NoCategoryRemoveTakesTheSelectedTrackOutOfTheCategoryShownInTheMusicLibrary)
 {
   addAlbums({{"Iris Fold", "Pale Moon", 2}}, 2);
-  Sqlite(Collection, "INSERT INTO tblCategories (Category_ID, Category_parent_ID, Category_name) VALUES (7, -1, 'Night')");
-  Sqlite(Collection, "INSERT INTO tblCategory_x_Detail (category_id, detail_id) SELECT 7, Detail_ID FROM tblDetail WHERE artist = 'Iris Fold'");
+  Sqlite(Collection,
+         "INSERT INTO tblCategories (Category_ID, Category_parent_ID, Category_name) VALUES (7, -1, 'Night')");
+  Sqlite(Collection, "INSERT INTO tblCategory_x_Detail (category_id, detail_id) SELECT 7, Detail_ID FROM tblDetail "
+                     "WHERE artist = 'Iris Fold'");
   const QString members = "SELECT COUNT(*) FROM tblCategory_x_Detail WHERE category_id = 7";
   ASSERT_EQ(Sqlite(Collection, members), "2");
   Start([&](TLumoraMainForm &Form) {
@@ -228,7 +237,8 @@ TEST_F(ProgramWiringEndToEnd, SynchronizeFolderOnAFolderNodeAddsTheFolderFilesTh
   addAlbums({{"Bravo Vox", "Open Air", 2}, {"Coda Line", "Last Call", 2}}, 4);
   // A file that came into the folder after it was added, and one in the other folder.
   MakeAlbumFiles(Root, {{"Bravo Vox", "Open Air", 3}, {"Coda Line", "Last Call", 3}});
-  const QString newcomers = QStringLiteral("SELECT COUNT(*) FROM tblDetail WHERE filename = '03.mp3' AND path LIKE '%1%'").arg(Root);
+  const QString newcomers =
+      QStringLiteral("SELECT COUNT(*) FROM tblDetail WHERE filename = '03.mp3' AND path LIKE '%1%'").arg(Root);
   ASSERT_EQ(Sqlite(Collection, newcomers), "0");
   bool asked = false;
   Start([&](TLumoraMainForm &Form) {
@@ -252,16 +262,19 @@ TEST_F(ProgramWiringEndToEnd, SynchronizeFolderOnAFolderNodeAddsTheFolderFilesTh
   });
   EXPECT_TRUE(asked) << "Synchronize Folder... opened no dialog";
   EXPECT_EQ(Sqlite(Collection, newcomers + " AND artist = 'Bravo Vox'"), "1");
-  EXPECT_EQ(Sqlite(Collection, newcomers + " AND artist = 'Coda Line'"), "0") << "only the chosen folder is synchronised";
+  EXPECT_EQ(Sqlite(Collection, newcomers + " AND artist = 'Coda Line'"), "0")
+      << "only the chosen folder is synchronised";
 }
 
 TEST_F(ProgramWiringEndToEnd, RemoveInAPlaylistShownInTheTrackListTakesTheTrackOutOfThePlaylistOnly)
 {
   addAlbums({{"Dune Sea", "Footpath", 3}}, 3);
   Sqlite(Collection, "INSERT INTO tblPlaylists (Name, Comment, system) VALUES ('Evening', '', 0)");
-  Sqlite(Collection, "INSERT INTO tblEntries (playlist_id, detail_id, order_id) SELECT p.Playlist_ID, d.Detail_ID, d.Detail_ID "
-                     "FROM tblPlaylists p, tblDetail d WHERE p.Name = 'Evening' AND d.album = 'Footpath'");
-  const QString entries = "SELECT COUNT(*) FROM tblEntries e JOIN tblPlaylists p ON p.Playlist_ID = e.playlist_id WHERE p.Name = 'Evening'";
+  Sqlite(Collection,
+         "INSERT INTO tblEntries (playlist_id, detail_id, order_id) SELECT p.Playlist_ID, d.Detail_ID, d.Detail_ID "
+         "FROM tblPlaylists p, tblDetail d WHERE p.Name = 'Evening' AND d.album = 'Footpath'");
+  const QString entries =
+      "SELECT COUNT(*) FROM tblEntries e JOIN tblPlaylists p ON p.Playlist_ID = e.playlist_id WHERE p.Name = 'Evening'";
   ASSERT_EQ(Sqlite(Collection, entries), "3");
   QString removed;
   bool asked = false;
@@ -295,9 +308,9 @@ TEST_F(ProgramWiringEndToEnd, RemoveInAPlaylistShownInTheTrackListTakesTheTrackO
   EXPECT_EQ(Sqlite(Collection, entries), "2");
   const int slash = int(removed.lastIndexOf('/'));
   EXPECT_EQ(Sqlite(Collection, QStringLiteral("SELECT COUNT(*) FROM tblDetail WHERE path = '%1' AND filename = '%2'")
-                                 .arg(removed.left(slash), removed.mid(slash + 1))),
+                                   .arg(removed.left(slash), removed.mid(slash + 1))),
             "1")
-    << "the track stays in the collection";
+      << "the track stays in the collection";
   EXPECT_TRUE(QFileInfo::exists(removed));
 }
 
@@ -307,10 +320,12 @@ TEST_F(ProgramWiringEndToEnd, ADoubleClickOnASubtrackPlaysItsFile)
   const QString mix = trackFile("Echo Mix", "Long Night", 1);
   Sqlite(Collection, "UPDATE tblDetail SET mixmaster = 1 WHERE artist = 'Echo Mix'");
   for (int part = 1; part <= 3; ++part)
-    Sqlite(Collection, QStringLiteral("INSERT INTO tblDetail (Volume_ID, Parent_Detail_ID, path, filename, artist, title, current_track, "
-                                      "mixmaster) SELECT Volume_ID, Detail_ID, '', '', '', 'Part %1', %1, 1 FROM tblDetail "
-                                      "WHERE artist = 'Echo Mix' AND Parent_Detail_ID IS NULL")
-                         .arg(part));
+    Sqlite(Collection,
+           QStringLiteral(
+               "INSERT INTO tblDetail (Volume_ID, Parent_Detail_ID, path, filename, artist, title, current_track, "
+               "mixmaster) SELECT Volume_ID, Detail_ID, '', '', '', 'Part %1', %1, 1 FROM tblDetail "
+               "WHERE artist = 'Echo Mix' AND Parent_Detail_ID IS NULL")
+               .arg(part));
   StartWithRecordingPlayer([&](TLumoraMainForm &Form, TRecordingPlayer &Player) {
     TDatabaseBrowserFileListView &list = *Form.DatabaseList();
     TVXADBEContainer &container = ListTracks(Form, "tblDetail.artist = 'Echo Mix'");
@@ -325,7 +340,8 @@ TEST_F(ProgramWiringEndToEnd, ADoubleClickOnASubtrackPlaysItsFile)
     list.Tree()->setCurrentIndex(second);
     const QPoint at = list.Tree()->visualRect(second).center();
     QWidget *viewport = list.Tree()->viewport();
-    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                              QEvent::MouseButtonRelease}) {
       QMouseEvent event(type, at, viewport->mapToGlobal(at), Qt::LeftButton,
                         type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
       QApplication::sendEvent(viewport, &event);
@@ -383,16 +399,19 @@ TEST_F(ProgramWiringEndToEnd, TheAddMusicWizardsRipButtonOpensTheCDRipperOnTheDi
   int rows = -1;
   bool ripper = false;
   Start([&](TLumoraMainForm &Form) {
-    const bool wizard = OnModal<TAddMusicWizardForm>([&] { Form.ShowAddMusicWizard(); }, [&](TAddMusicWizardForm &Wizard) {
-      Wizard.grab().save(BinaryDir() + "/wiring-add-music-wizard.png");
-      ripper = OnModal<TCDRipForm>([&] { Wizard.Button(4)->click(); }, [&](TCDRipForm &Ripper) {
-        AwaitCondition([&] { return Ripper.DataEnterFrame->RowCount() == 2; }, 20000);
-        rows = Ripper.DataEnterFrame->RowCount();
-        Ripper.grab().save(BinaryDir() + "/wiring-cd-ripper-from-wizard.png");
-        Ripper.reject();
-      });
-      Wizard.reject();
-    });
+    const bool wizard = OnModal<TAddMusicWizardForm>(
+        [&] { Form.ShowAddMusicWizard(); },
+        [&](TAddMusicWizardForm &Wizard) {
+          Wizard.grab().save(BinaryDir() + "/wiring-add-music-wizard.png");
+          ripper = OnModal<TCDRipForm>([&] { Wizard.Button(4)->click(); },
+                                       [&](TCDRipForm &Ripper) {
+                                         AwaitCondition([&] { return Ripper.DataEnterFrame->RowCount() == 2; }, 20000);
+                                         rows = Ripper.DataEnterFrame->RowCount();
+                                         Ripper.grab().save(BinaryDir() + "/wiring-cd-ripper-from-wizard.png");
+                                         Ripper.reject();
+                                       });
+          Wizard.reject();
+        });
     EXPECT_TRUE(wizard) << "the Add Music Wizard did not open";
   });
   qunsetenv("LUMORA_CD_DEVICES");

@@ -41,19 +41,19 @@ struct TRow
 // Two albums of one artist (the second with a subtitle), artists that differ from a letter only in
 // case, wildcard and backslash names, a year of -1 and a sub-track that the browser must not list.
 const TRow kRows[] = {
-  {1, "Beatrix", "Jazz", 1999, 1, 1, 2, "Second", 0},
-  {2, "Beatrix", "Jazz", 1999, 1, 1, 1, "First", 0},
-  {3, "Beatrix", "Jazz", 1999, 1, 2, 1, "Other Disc", 0},
-  {4, "Beatrix", "Swing", 2001, 2, 1, 1, "", 0},
-  {5, "Bennett", "Swing", -1, 3, 1, 1, "Old", 0},
-  {6, "b\\ack", "Back\\slash", 2001, 4, 1, 1, "Slash", 0},
-  {7, "_under", "Rock", 2005, 5, 1, 1, "Score", 0},
-  {8, "100% Pure", "Pop", 2005, 6, 1, 1, "Percent", 0},
-  {9, "Carla", "Rock", 2005, 7, 0, 0, "Untracked", 0},
-  {10, "Zed", "Punk", 1977, 7, 1, 1, "Cue part", 9},
-  {11, "zola", "Punk", 1977, 7, 1, 2, "Last letter", 0},
-  {12, "\xc3\x89lan", "Punk", 1977, 7, 1, 3, "Accent", 0},
-  {13, "\xc3\xa9lite", "Punk", 1977, 7, 1, 4, "Small accent", 0},
+    {1, "Beatrix", "Jazz", 1999, 1, 1, 2, "Second", 0},
+    {2, "Beatrix", "Jazz", 1999, 1, 1, 1, "First", 0},
+    {3, "Beatrix", "Jazz", 1999, 1, 2, 1, "Other Disc", 0},
+    {4, "Beatrix", "Swing", 2001, 2, 1, 1, "", 0},
+    {5, "Bennett", "Swing", -1, 3, 1, 1, "Old", 0},
+    {6, "b\\ack", "Back\\slash", 2001, 4, 1, 1, "Slash", 0},
+    {7, "_under", "Rock", 2005, 5, 1, 1, "Score", 0},
+    {8, "100% Pure", "Pop", 2005, 6, 1, 1, "Percent", 0},
+    {9, "Carla", "Rock", 2005, 7, 0, 0, "Untracked", 0},
+    {10, "Zed", "Punk", 1977, 7, 1, 1, "Cue part", 9},
+    {11, "zola", "Punk", 1977, 7, 1, 2, "Last letter", 0},
+    {12, "\xc3\x89lan", "Punk", 1977, 7, 1, 3, "Accent", 0},
+    {13, "\xc3\xa9lite", "Punk", 1977, 7, 1, 4, "Small accent", 0},
 };
 
 class TCollection
@@ -72,7 +72,8 @@ public:
       FDatabase = QStringLiteral("lumora_quickbrowse_%1").arg(QCoreApplication::applicationPid());
       TAdoConnection server(FServer);
       server.Execute(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(FDatabase));
-      server.Execute(QStringLiteral("CREATE DATABASE %1 CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci").arg(FDatabase));
+      server.Execute(
+          QStringLiteral("CREATE DATABASE %1 CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci").arg(FDatabase));
       info.DatabaseName = FDatabase;
       FConnection = std::make_unique<TAdoConnection>(info);
       TDBCreatorSQL::CreateTables(3, *FConnection);
@@ -82,15 +83,18 @@ public:
       FConnection = std::make_unique<TAdoConnection>(info);
     }
     for (int album = 1; album <= 7; ++album)
-      FConnection->Execute("INSERT INTO tblAlbums (Album_ID, AlbumName) VALUES (?, ?)", {album, QStringLiteral("A%1").arg(album)});
+      FConnection->Execute("INSERT INTO tblAlbums (Album_ID, AlbumName) VALUES (?, ?)",
+                           {album, QStringLiteral("A%1").arg(album)});
     for (const TRow &r : kRows)
-      FConnection->Execute(
-        "INSERT INTO tblDetail (Detail_ID, artist, genre, relyear, Album_ID, album, AlbumSubtitle, current_cd, current_track, "
-        "title, subtitle, remix, rating, songlength, Parent_Detail_ID) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-        {r.Id, QString::fromUtf8(r.Artist), QString::fromUtf8(r.Genre), r.Year, r.AlbumId,
-         r.AlbumId == 2 ? QString("Blue") : QStringLiteral("Album %1").arg(r.AlbumId), r.AlbumId == 2 ? QString("Live") : QString(),
-         r.Disc, r.Track, QString::fromUtf8(r.Title), r.Id == 2 ? QString("Sub") : QString(), r.Id == 2 ? QString("Remix") : QString(),
-         r.Id % 11, 205, r.Parent ? QVariant(r.Parent) : QVariant(QMetaType::fromType<int>())});
+      FConnection->Execute("INSERT INTO tblDetail (Detail_ID, artist, genre, relyear, Album_ID, album, AlbumSubtitle, "
+                           "current_cd, current_track, "
+                           "title, subtitle, remix, rating, songlength, Parent_Detail_ID) VALUES (?, ?, ?, ?, ?, ?, ?, "
+                           "?, ?, ?, ?, ?, ?, ?, ?)",
+                           {r.Id, QString::fromUtf8(r.Artist), QString::fromUtf8(r.Genre), r.Year, r.AlbumId,
+                            r.AlbumId == 2 ? QString("Blue") : QStringLiteral("Album %1").arg(r.AlbumId),
+                            r.AlbumId == 2 ? QString("Live") : QString(), r.Disc, r.Track, QString::fromUtf8(r.Title),
+                            r.Id == 2 ? QString("Sub") : QString(), r.Id == 2 ? QString("Remix") : QString(), r.Id % 11,
+                            205, r.Parent ? QVariant(r.Parent) : QVariant(QMetaType::fromType<int>())});
   }
   ~TCollection()
   {
@@ -125,7 +129,8 @@ TEST_P(QuickBrowseQueryTest, LevelsListWhatTheCollectionHoldsAndMatchNamesLitera
     return List;
   };
   EXPECT_EQ(upper(QuickBrowseFirstLevel(db, qbmArtist, "")), (QStringList{"1", "_", "B", "C", "Z", "\u00c9"}));
-  EXPECT_EQ(QuickBrowseFirstLevel(db, qbmGenre, ""), (QStringList{"Back\\slash", "Jazz", "Pop", "Punk", "Rock", "Swing"}));
+  EXPECT_EQ(QuickBrowseFirstLevel(db, qbmGenre, ""),
+            (QStringList{"Back\\slash", "Jazz", "Pop", "Punk", "Rock", "Swing"}));
   EXPECT_EQ(QuickBrowseFirstLevel(db, qbmYear, ""), (QStringList{"-1", "1977", "1999", "2001", "2005"}));
   // The artist filter: only genres with an artist that starts with "Be", in any case.
   EXPECT_EQ(QuickBrowseFirstLevel(db, qbmGenre, "Be"), (QStringList{"Jazz", "Swing"}));
@@ -177,10 +182,10 @@ TEST(QuickBrowseCaptionTest, CaptionsOfAlbumsAndTracks)
     TQuickBrowseTrack Track;
     const char *Caption;
   } tracks[] = {
-    {{1, 3, "Title", "Sub", "Remix", 1, 0, 205}, "3. Title [Sub] (Remix)(03:25)"},
-    {{1, 0, "Title", "", "", 1, 0, 59}, "Title(00:59)"},
-    {{1, 2, "", "", "", 1, 0, 0}, "2. <untitled>(00:00)"},
-    {{1, 1, "Long", "", "", 1, 0, 3723}, "1. Long(1:02:03)"},
+      {{1, 3, "Title", "Sub", "Remix", 1, 0, 205}, "3. Title [Sub] (Remix)(03:25)"},
+      {{1, 0, "Title", "", "", 1, 0, 59}, "Title(00:59)"},
+      {{1, 2, "", "", "", 1, 0, 0}, "2. <untitled>(00:00)"},
+      {{1, 1, "Long", "", "", 1, 0, 3723}, "1. Long(1:02:03)"},
   };
   for (const auto &c : tracks)
     EXPECT_EQ(QuickBrowseTrackCaption(c.Track, "<untitled>"), c.Caption);
@@ -229,7 +234,8 @@ TEST(QuickBrowseEndToEndTest, TheTrayMenuWalksTheCollectionAndPlaysATrackThrough
     for (QAction *action : tray->actions())
       if (!action->isSeparator() && action->isVisible())
         items << action->text();
-    EXPECT_EQ(items.mid(0, 4), (QStringList{"Quick Browse", "Browse && Enqueue", "Artist Filter", "Quick Browse Options"}));
+    EXPECT_EQ(items.mid(0, 4),
+              (QStringList{"Quick Browse", "Browse && Enqueue", "Artist Filter", "Quick Browse Options"}));
 
     // Artist/Album/Track.
     Form.findChild<QAction *>("QuickBrowseMode1")->trigger();

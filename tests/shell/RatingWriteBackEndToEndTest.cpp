@@ -18,7 +18,6 @@
 
 using namespace lumora::test;
 
-
 TEST(RatingWriteBackEndToEnd, FourStarsFromTheTagsMenuReachTheFilesAndALockedFileWaitsAsAPendingJob)
 {
   // The list of pending jobs lives as long as the process: jobs an earlier test of the same run left
@@ -34,7 +33,8 @@ TEST(RatingWriteBackEndToEnd, FourStarsFromTheTagsMenuReachTheFilesAndALockedFil
   QStringList files;
   for (int i = 1; i <= 5; ++i) {
     files << root + QStringLiteral("/Kara Lind/%1.mp3").arg(i, 2, 10, QChar('0'));
-    tracks.append({files.last(), "Kara Lind", "Northern Lights", QStringLiteral("Song %1").arg(i), QString::number(i), "2006"});
+    tracks.append(
+        {files.last(), "Kara Lind", "Northern Lights", QStringLiteral("Song %1").arg(i), QString::number(i), "2006"});
   }
   tracks.append({root + "/Other/01.mp3", "Other", "Other Album", "Other song", "1", "2006"});
   MakeTracks(scratch, tracks);

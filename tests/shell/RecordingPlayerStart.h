@@ -14,15 +14,15 @@ inline void StartWithRecordingPlayer(const std::function<void(TLumoraMainForm &,
 {
   TRecordingPlayer *player = nullptr;
   Start(
-    [&](TLumoraMainForm &Form) {
-      ASSERT_TRUE(player);
-      Script(Form, *player);
-    },
-    [&](int) -> std::unique_ptr<TAbstractPlayer> {
-      auto made = std::make_unique<TRecordingPlayer>(Clock);
-      player = made.get();
-      return made;
-    });
+      [&](TLumoraMainForm &Form) {
+        ASSERT_TRUE(player);
+        Script(Form, *player);
+      },
+      [&](int) -> std::unique_ptr<TAbstractPlayer> {
+        auto made = std::make_unique<TRecordingPlayer>(Clock);
+        player = made.get();
+        return made;
+      });
 }
 
 } // namespace lumora::test

@@ -63,169 +63,170 @@ TEST(RemoteControlEndToEnd, ACompanionSteersThePlayerAndTheQueueAndHearsWhatHapp
     return made;
   };
   Start(
-    [&](TLumoraMainForm &Form) {
-      ASSERT_TRUE(player);
-      ASSERT_TRUE(Form.RemoteControl());
-      TLumoraSession &session = *TLumoraSession::GetSession();
-      TNowPlayingList &queue = GetPLSDataModule()->GetNowPlayingList();
+      [&](TLumoraMainForm &Form) {
+        ASSERT_TRUE(player);
+        ASSERT_TRUE(Form.RemoteControl());
+        TLumoraSession &session = *TLumoraSession::GetSession();
+        TNowPlayingList &queue = GetPLSDataModule()->GetNowPlayingList();
 
-      // Until the window is ready every message is answered with 0, registering too.
-      session.SetMainFormActivated(false);
-      EXPECT_EQ(ask({"120"}), "0\n");
-      EXPECT_EQ(ask({"108", "50"}), "0\n");
-      EXPECT_EQ(ask({"802", "0", first}), "0\n");
-      EXPECT_EQ(queue.GetCount(), 0);
-      session.SetMainFormActivated(true);
-      EXPECT_EQ(ask({"120"}), "1\n");
+        // Until the window is ready every message is answered with 0, registering too.
+        session.SetMainFormActivated(false);
+        EXPECT_EQ(ask({"120"}), "0\n");
+        EXPECT_EQ(ask({"108", "50"}), "0\n");
+        EXPECT_EQ(ask({"802", "0", first}), "0\n");
+        EXPECT_EQ(queue.GetCount(), 0);
+        session.SetMainFormActivated(true);
+        EXPECT_EQ(ask({"120"}), "1\n");
 
-      // Volume in percent; more than 100 counts as 100.
-      EXPECT_EQ(ask({"108", "150"}), "0\n");
-      EXPECT_EQ(player->Volume, 255);
-      EXPECT_EQ(ask({"109"}), "100\n");
-      player->SetVolume(128);
-      EXPECT_EQ(ask({"109"}), "50\n");
+        // Volume in percent; more than 100 counts as 100.
+        EXPECT_EQ(ask({"108", "150"}), "0\n");
+        EXPECT_EQ(player->Volume, 255);
+        EXPECT_EQ(ask({"109"}), "100\n");
+        player->SetVolume(128);
+        EXPECT_EQ(ask({"109"}), "50\n");
 
-      // Without a file: the empty record, state 0; out of range: the empty queue entry.
-      EXPECT_EQ(ask({"110"}), "0\n\n");
-      EXPECT_EQ(ask({"125"}), "0\n");
-      EXPECT_EQ(ask({"119", "7"}), "0\n\t\t0\t\t0\n");
-      EXPECT_EQ(ask({"121"}), "-1\n");
+        // Without a file: the empty record, state 0; out of range: the empty queue entry.
+        EXPECT_EQ(ask({"110"}), "0\n\n");
+        EXPECT_EQ(ask({"125"}), "0\n");
+        EXPECT_EQ(ask({"119", "7"}), "0\n\t\t0\t\t0\n");
+        EXPECT_EQ(ask({"121"}), "-1\n");
 
-      EXPECT_EQ(ask({"128", "2"}), "0\n");
-      EXPECT_EQ(TRegLumora().GetAutoEnqueueMode(), 2);
-      EXPECT_EQ(ask({"130"}), "1\n");
-      EXPECT_EQ(ask({"128", "1"}), "0\n");
-      EXPECT_EQ(ask({"130"}), "0\n");
+        EXPECT_EQ(ask({"128", "2"}), "0\n");
+        EXPECT_EQ(TRegLumora().GetAutoEnqueueMode(), 2);
+        EXPECT_EQ(ask({"130"}), "1\n");
+        EXPECT_EQ(ask({"128", "1"}), "0\n");
+        EXPECT_EQ(ask({"130"}), "0\n");
 
-      // Files to queue: only existing audio files.
-      ask({"802", "0", scratch + "/missing.mp3"});
-      ask({"803", "0", fakeCover});
-      ask({"803", "0", scratch});
-      EXPECT_EQ(queue.GetCount(), 0);
-      EXPECT_TRUE(player->Played.isEmpty());
-      ask({"802", "0", first});
-      ASSERT_EQ(queue.GetCount(), 1);
-      EXPECT_EQ(player->Played, QStringList{first});
-      EXPECT_EQ(ask({"125"}), "1\n");
-      EXPECT_EQ(ask({"117"}), "1\n");
-      EXPECT_EQ(ask({"121"}), "0\n");
-      player->Length = 183;
-      player->Position = 20;
-      EXPECT_EQ(ask({"113"}), "183\n");
-      ask({"114", "90"});
-      EXPECT_EQ(ask({"122"}), "90\n");
+        // Files to queue: only existing audio files.
+        ask({"802", "0", scratch + "/missing.mp3"});
+        ask({"803", "0", fakeCover});
+        ask({"803", "0", scratch});
+        EXPECT_EQ(queue.GetCount(), 0);
+        EXPECT_TRUE(player->Played.isEmpty());
+        ask({"802", "0", first});
+        ASSERT_EQ(queue.GetCount(), 1);
+        EXPECT_EQ(player->Played, QStringList{first});
+        EXPECT_EQ(ask({"125"}), "1\n");
+        EXPECT_EQ(ask({"117"}), "1\n");
+        EXPECT_EQ(ask({"121"}), "0\n");
+        player->Length = 183;
+        player->Position = 20;
+        EXPECT_EQ(ask({"113"}), "183\n");
+        ask({"114", "90"});
+        EXPECT_EQ(ask({"122"}), "90\n");
 
-      QStringList fields = fieldsOf(ask({"110"}));
-      ASSERT_EQ(fields.size(), 17);
-      EXPECT_EQ(fields[0], "Platform 1");
-      EXPECT_EQ(fields[1], "Ivy Marsh");
-      EXPECT_EQ(fields[2], "Night Trains");
-      EXPECT_EQ(fields[6], "1");
-      EXPECT_EQ(fields[7], "183");
-      EXPECT_EQ(fields[8], first);
-      const QStringList entry = fieldsOf(ask({"119", "0"}));
-      ASSERT_EQ(entry.size(), 5);
-      EXPECT_EQ(entry[3], first);
+        QStringList fields = fieldsOf(ask({"110"}));
+        ASSERT_EQ(fields.size(), 17);
+        EXPECT_EQ(fields[0], "Platform 1");
+        EXPECT_EQ(fields[1], "Ivy Marsh");
+        EXPECT_EQ(fields[2], "Night Trains");
+        EXPECT_EQ(fields[6], "1");
+        EXPECT_EQ(fields[7], "183");
+        EXPECT_EQ(fields[8], first);
+        const QStringList entry = fieldsOf(ask({"119", "0"}));
+        ASSERT_EQ(entry.size(), 5);
+        EXPECT_EQ(entry[3], first);
 
-      // Tabs in a tag cannot add fields: a text field has them as blanks, a path holding one is
-      // left out rather than handed over changed.
-      const QString tab = "' || char(9) || '";
-      Sqlite(collection, "UPDATE tblDetail SET title = 'Platform" + tab + "1" + tab + "/tmp/forged.mp3" + tab + "x', comment = 'a" + tab +
-                           "b' WHERE title = 'Platform 1'");
-      fields = fieldsOf(ask({"110"}));
-      ASSERT_EQ(fields.size(), 17);
-      EXPECT_EQ(fields[0], "Platform 1 /tmp/forged.mp3 x");
-      EXPECT_EQ(fields[5], "a b");
-      EXPECT_EQ(fields[8], first);
-      TPLSEntryItem &queued = queue.GetEntry(0);
-      const TPLSEntryItem kept = queued;
-      queued.Title = "Platform\t1";
-      queued.FileName = "/music/tab\there.mp3";
-      const QStringList forged = fieldsOf(ask({"119", "0"}));
-      ASSERT_EQ(forged.size(), 5);
-      EXPECT_EQ(forged[1], "Platform 1");
-      EXPECT_EQ(forged[3], "");
-      queued = kept;
+        // Tabs in a tag cannot add fields: a text field has them as blanks, a path holding one is
+        // left out rather than handed over changed.
+        const QString tab = "' || char(9) || '";
+        Sqlite(collection, "UPDATE tblDetail SET title = 'Platform" + tab + "1" + tab + "/tmp/forged.mp3" + tab +
+                               "x', comment = 'a" + tab + "b' WHERE title = 'Platform 1'");
+        fields = fieldsOf(ask({"110"}));
+        ASSERT_EQ(fields.size(), 17);
+        EXPECT_EQ(fields[0], "Platform 1 /tmp/forged.mp3 x");
+        EXPECT_EQ(fields[5], "a b");
+        EXPECT_EQ(fields[8], first);
+        TPLSEntryItem &queued = queue.GetEntry(0);
+        const TPLSEntryItem kept = queued;
+        queued.Title = "Platform\t1";
+        queued.FileName = "/music/tab\there.mp3";
+        const QStringList forged = fieldsOf(ask({"119", "0"}));
+        ASSERT_EQ(forged.size(), 5);
+        EXPECT_EQ(forged[1], "Platform 1");
+        EXPECT_EQ(forged[3], "");
+        queued = kept;
 
-      ask({"101"});
-      EXPECT_EQ(ask({"116"}), "1\n");
-      ask({"102"});
-      EXPECT_EQ(ask({"115"}), "1\n");
+        ask({"101"});
+        EXPECT_EQ(ask({"116"}), "1\n");
+        ask({"102"});
+        EXPECT_EQ(ask({"115"}), "1\n");
 
-      // A picture for the playing track's album, only with the setting on and only a real picture.
-      const QString albumPicture = "SELECT COALESCE(AlbumPicturePath, '') FROM tblAlbums WHERE AlbumName = 'Night Trains'";
-      session.SetAutoApplyCoversFromCAD(false);
-      ask({"800", "0", cover});
-      EXPECT_EQ(Sqlite(collection, albumPicture), "");
-      session.SetAutoApplyCoversFromCAD(true);
-      ask({"800", "0", fakeCover});
-      EXPECT_EQ(Sqlite(collection, albumPicture), "");
-      ask({"800", "0", cover});
-      EXPECT_EQ(Sqlite(collection, albumPicture), cover);
+        // A picture for the playing track's album, only with the setting on and only a real picture.
+        const QString albumPicture =
+            "SELECT COALESCE(AlbumPicturePath, '') FROM tblAlbums WHERE AlbumName = 'Night Trains'";
+        session.SetAutoApplyCoversFromCAD(false);
+        ask({"800", "0", cover});
+        EXPECT_EQ(Sqlite(collection, albumPicture), "");
+        session.SetAutoApplyCoversFromCAD(true);
+        ask({"800", "0", fakeCover});
+        EXPECT_EQ(Sqlite(collection, albumPicture), "");
+        ask({"800", "0", cover});
+        EXPECT_EQ(Sqlite(collection, albumPicture), cover);
 
-      // A stream: its title, the queue entry's title and the address, nothing else.
-      const QString address = "http://radio.example/live";
-      const int stream = GetPLSDataModule()->EnqueueStream(address, "Radio Example", -1);
-      queue.SetCurrentIndex(stream);
-      player->File = address;
-      player->Stream = true;
-      session.SetStreamTitle("Live Set");
-      fields = fieldsOf(ask({"110"}));
-      ASSERT_EQ(fields.size(), 17);
-      EXPECT_EQ(fields[0], "Live Set");
-      EXPECT_EQ(fields[1], "Radio Example");
-      EXPECT_EQ(fields[8], address);
-      for (int i : {2, 3, 4, 5, 6, 7, 9, 10, 11, 12, 13, 14, 15, 16})
-        EXPECT_EQ(fields[i], "") << "field " << i + 1;
-      player->Stream = false;
-      player->File = first;
-      queue.SetCurrentIndex(0);
+        // A stream: its title, the queue entry's title and the address, nothing else.
+        const QString address = "http://radio.example/live";
+        const int stream = GetPLSDataModule()->EnqueueStream(address, "Radio Example", -1);
+        queue.SetCurrentIndex(stream);
+        player->File = address;
+        player->Stream = true;
+        session.SetStreamTitle("Live Set");
+        fields = fieldsOf(ask({"110"}));
+        ASSERT_EQ(fields.size(), 17);
+        EXPECT_EQ(fields[0], "Live Set");
+        EXPECT_EQ(fields[1], "Radio Example");
+        EXPECT_EQ(fields[8], address);
+        for (int i : {2, 3, 4, 5, 6, 7, 9, 10, 11, 12, 13, 14, 15, 16})
+          EXPECT_EQ(fields[i], "") << "field " << i + 1;
+        player->Stream = false;
+        player->File = first;
+        queue.SetCurrentIndex(0);
 
-      // The registered client hears state changes, track information, ratings and covers.
-      {
-        TRemoteListener listener;
-        ASSERT_TRUE(listener.WaitFor("result 1"));
-        player->setState(psPaused);
-        EXPECT_TRUE(listener.WaitFor("user 126 2"));
+        // The registered client hears state changes, track information, ratings and covers.
+        {
+          TRemoteListener listener;
+          ASSERT_TRUE(listener.WaitFor("result 1"));
+          player->setState(psPaused);
+          EXPECT_TRUE(listener.WaitFor("user 126 2"));
+          player->setState(psPlaying);
+          EXPECT_TRUE(listener.WaitFor("user 126 1"));
+          // Stopped between two tracks: nothing yet.
+          player->setState(psStopped);
+          EXPECT_FALSE(listener.Lines().contains("user 126 0"));
+          player->StoppedByUser = true;
+          player->setState(psStopped);
+          EXPECT_TRUE(listener.WaitFor("user 126 0"));
+          NotifyLumoraEvent<TLumoraApplicationEventManager>(44, -1, nullptr);
+          EXPECT_TRUE(listener.WaitFor("user 123 0"));
+          NotifyLumoraEvent<TLumoraApplicationEventManager>(66, TVXAClassHelper::RatingToByte(7), nullptr);
+          EXPECT_TRUE(listener.WaitFor("user 639 7"));
+          NotifyLumoraEvent<TLumoraApplicationEventManager>(114, cover, nullptr);
+          EXPECT_TRUE(listener.WaitFor("copydata 800 " + cover));
+          listener.Stop();
+        }
+        // Gone: forgotten, and nothing waits for it.
+        EXPECT_TRUE(WaitUntil([&] { return !Form.RemoteControl()->Server().RegisteredClient(); }, 5000));
+        QElapsedTimer timer;
+        timer.start();
         player->setState(psPlaying);
-        EXPECT_TRUE(listener.WaitFor("user 126 1"));
-        // Stopped between two tracks: nothing yet.
-        player->setState(psStopped);
-        EXPECT_FALSE(listener.Lines().contains("user 126 0"));
-        player->StoppedByUser = true;
-        player->setState(psStopped);
-        EXPECT_TRUE(listener.WaitFor("user 126 0"));
         NotifyLumoraEvent<TLumoraApplicationEventManager>(44, -1, nullptr);
-        EXPECT_TRUE(listener.WaitFor("user 123 0"));
-        NotifyLumoraEvent<TLumoraApplicationEventManager>(66, TVXAClassHelper::RatingToByte(7), nullptr);
-        EXPECT_TRUE(listener.WaitFor("user 639 7"));
-        NotifyLumoraEvent<TLumoraApplicationEventManager>(114, cover, nullptr);
-        EXPECT_TRUE(listener.WaitFor("copydata 800 " + cover));
-        listener.Stop();
-      }
-      // Gone: forgotten, and nothing waits for it.
-      EXPECT_TRUE(WaitUntil([&] { return !Form.RemoteControl()->Server().RegisteredClient(); }, 5000));
-      QElapsedTimer timer;
-      timer.start();
-      player->setState(psPlaying);
-      NotifyLumoraEvent<TLumoraApplicationEventManager>(44, -1, nullptr);
-      EXPECT_LT(timer.elapsed(), 1000);
+        EXPECT_LT(timer.elapsed(), 1000);
 
-      // A peer of another user is closed without an answer.
-      TRemoteControlServer::SetPeerCheck([](qintptr) { return false; });
-      const TRemoteRun refused = RunRemoteClient({"109"});
-      TRemoteControlServer::SetPeerCheck(nullptr);
-      EXPECT_EQ(refused.ExitCode, 3);
-      EXPECT_EQ(refused.Output, "");
+        // A peer of another user is closed without an answer.
+        TRemoteControlServer::SetPeerCheck([](qintptr) { return false; });
+        const TRemoteRun refused = RunRemoteClient({"109"});
+        TRemoteControlServer::SetPeerCheck(nullptr);
+        EXPECT_EQ(refused.ExitCode, 3);
+        EXPECT_EQ(refused.Output, "");
 
-      // Closing is announced.
-      TRemoteListener last;
-      ASSERT_TRUE(last.WaitFor("result 1"));
-      Form.grab().save(BinaryDir() + "/remote-control-main-window.png");
-      EXPECT_TRUE(Form.close());
-      EXPECT_TRUE(last.WaitFor("user 129 0"));
-    },
-    factory);
+        // Closing is announced.
+        TRemoteListener last;
+        ASSERT_TRUE(last.WaitFor("result 1"));
+        Form.grab().save(BinaryDir() + "/remote-control-main-window.png");
+        EXPECT_TRUE(Form.close());
+        EXPECT_TRUE(last.WaitFor("user 129 0"));
+      },
+      factory);
 }
 
 } // namespace remotecontrolendtoendtest

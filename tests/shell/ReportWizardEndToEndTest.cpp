@@ -49,9 +49,9 @@ struct TTune
   const char *Artist, *Album, *Title, *Track, *Genre;
 };
 const TTune kTunes[] = {
-  {"Stone Mill", "Granite", "First Stone", "1", "Rock"},   {"Stone Mill", "Granite", "Second Stone", "2", "Rock"},
-  {"Stone Mill", "Granite", "Slow Waltz", "3", "Jazz"},    {"Pale Fox", "Lanterns", "Lantern One", "1", "Rock"},
-  {"Pale Fox", "Lanterns", "Lantern Two", "2", "Rock"},    {"Blue Hour", "Dusk", "Dusk Song", "1", "Jazz"},
+    {"Stone Mill", "Granite", "First Stone", "1", "Rock"}, {"Stone Mill", "Granite", "Second Stone", "2", "Rock"},
+    {"Stone Mill", "Granite", "Slow Waltz", "3", "Jazz"},  {"Pale Fox", "Lanterns", "Lantern One", "1", "Rock"},
+    {"Pale Fox", "Lanterns", "Lantern Two", "2", "Rock"},  {"Blue Hour", "Dusk", "Dusk Song", "1", "Jazz"},
 };
 
 void MakeFiles(const QString &Root, const QString &Scratch)
@@ -66,9 +66,10 @@ void MakeFiles(const QString &Root, const QString &Scratch)
     if (!QFileInfo::exists(cover)) {
       ASSERT_EQ(RunProgram("convert", {"-size", "120x120", QStringLiteral("plasma:fractal"), cover}), 0);
     }
-    tracks.append(QJsonArray{Root + QStringLiteral("/%1/%2.mp3").arg(QLatin1String(tune.Album), QLatin1String(tune.Title)),
-                             QLatin1String(tune.Artist), QLatin1String(tune.Album), QLatin1String(tune.Title),
-                             QLatin1String(tune.Track), QLatin1String(tune.Genre)});
+    tracks.append(
+        QJsonArray{Root + QStringLiteral("/%1/%2.mp3").arg(QLatin1String(tune.Album), QLatin1String(tune.Title)),
+                   QLatin1String(tune.Artist), QLatin1String(tune.Album), QLatin1String(tune.Title),
+                   QLatin1String(tune.Track), QLatin1String(tune.Genre)});
   }
   QByteArray err;
   ASSERT_EQ(RunProgram("/usr/bin/python3",
@@ -76,12 +77,11 @@ void MakeFiles(const QString &Root, const QString &Scratch)
                         QString::fromUtf8(QJsonDocument(tracks).toJson(QJsonDocument::Compact)), Scratch},
                        nullptr, &err),
             0)
-    << err.toStdString();
+      << err.toStdString();
 }
 
 // Runs Step once the next modal window is up.
-template <typename T>
-void WhenModal(std::function<void(T &)> Step)
+template <typename T> void WhenModal(std::function<void(T &)> Step)
 {
   QTimer::singleShot(0, [Step] {
     auto *window = qobject_cast<T *>(QApplication::activeModalWidget());
@@ -108,7 +108,8 @@ TEST(ReportWizardEndToEnd, TheDatabaseWizardReportsTheRockTracksWithTheirAlbumPi
   AddToCollection(collection, root, scratch, int(std::size(kTunes)));
   ASSERT_EQ(Sqlite(collection, "SELECT COUNT(*) FROM tblDetail WHERE genre = 'Rock'"), "4");
   // The albums' pictures, as the cover manager stores them.
-  Sqlite(collection, QStringLiteral("UPDATE tblAlbums SET AlbumPicture = readfile('%1/' || AlbumName || '.png')").arg(scratch));
+  Sqlite(collection,
+         QStringLiteral("UPDATE tblAlbums SET AlbumPicture = readfile('%1/' || AlbumName || '.png')").arg(scratch));
 
   const QString report = scratch + "/reports/rock.html";
   QDir().mkpath(scratch + "/reports");
@@ -136,7 +137,8 @@ TEST(ReportWizardEndToEnd, TheDatabaseWizardReportsTheRockTracksWithTheirAlbumPi
       wizard.GoNext();
       ASSERT_EQ(wizard.GetPageIndex(), 2);
       TMLWResultPageFrame &page = *wizard.ResultPage();
-      const QList<QListWidgetItem *> samples = page.Templates()->findItems(QStringLiteral("albums.html"), Qt::MatchExactly);
+      const QList<QListWidgetItem *> samples =
+          page.Templates()->findItems(QStringLiteral("albums.html"), Qt::MatchExactly);
       ASSERT_EQ(samples.size(), 1);
       page.Templates()->setCurrentItem(samples.first());
 
@@ -182,10 +184,11 @@ TEST(ReportWizardEndToEnd, TheDatabaseWizardReportsTheRockTracksWithTheirAlbumPi
   QStringList pictures = QDir(scratch + "/reports/rock Images").entryList(QDir::Files);
   pictures.sort();
   QStringList albums;
-  for (const QString &id : Sqlite(collection, "SELECT DISTINCT tblDetail.Album_ID FROM tblDetail INNER JOIN tblAlbums ON "
-                                              "tblAlbums.Album_ID = tblDetail.Album_ID WHERE genre = 'Rock' AND "
-                                              "AlbumPicture IS NOT NULL")
-                             .split('\n', Qt::SkipEmptyParts))
+  for (const QString &id :
+       Sqlite(collection, "SELECT DISTINCT tblDetail.Album_ID FROM tblDetail INNER JOIN tblAlbums ON "
+                          "tblAlbums.Album_ID = tblDetail.Album_ID WHERE genre = 'Rock' AND "
+                          "AlbumPicture IS NOT NULL")
+           .split('\n', Qt::SkipEmptyParts))
     albums << id + ".jpg";
   albums.sort();
   EXPECT_EQ(albums.size(), 2);

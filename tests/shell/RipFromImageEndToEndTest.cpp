@@ -66,14 +66,16 @@ QAction *menuItem(TLumoraMainForm &Form, const QString &Menu, const QString &Cap
 QString probe(const QString &File)
 {
   QByteArray out;
-  EXPECT_EQ(RunProgram("ffprobe", {"-v", "error", "-show_entries", "stream=codec_name,sample_rate,channels:format=duration", "-of",
-                                   "default=nw=1", File},
+  EXPECT_EQ(RunProgram("ffprobe",
+                       {"-v", "error", "-show_entries", "stream=codec_name,sample_rate,channels:format=duration", "-of",
+                        "default=nw=1", File},
                        &out),
             0)
-    << File.toStdString();
+      << File.toStdString();
   QStringList fields;
   for (const QString &line : QString::fromUtf8(out).split('\n', Qt::SkipEmptyParts))
-    fields << (line.startsWith("duration=") ? "seconds=" + QString::number(qRound(line.mid(9).toDouble())) : line.trimmed());
+    fields << (line.startsWith("duration=") ? "seconds=" + QString::number(qRound(line.mid(9).toDouble()))
+                                            : line.trimmed());
   return fields.join(' ');
 }
 
@@ -149,11 +151,12 @@ protected:
     EXPECT_TRUE(driver.Asked.isEmpty()) << driver.Asked.join('|').toStdString();
     // The adding job runs on after the ripper closed.
     EXPECT_TRUE(WaitUntil(
-      [&] {
-        return Sqlite(Collection, QStringLiteral("SELECT COUNT(*) FROM tblDetail WHERE path LIKE '%1%'").arg(Folder)) == "2";
-      },
-      60000))
-      << "the ripped files did not join the collection";
+        [&] {
+          return Sqlite(Collection,
+                        QStringLiteral("SELECT COUNT(*) FROM tblDetail WHERE path LIKE '%1%'").arg(Folder)) == "2";
+        },
+        60000))
+        << "the ripped files did not join the collection";
   }
 
   // The two files of a rip into Folder: named, tagged and encoded from the disc.
@@ -165,22 +168,28 @@ protected:
     for (int i = 0; i < 2; ++i) {
       SCOPED_TRACE(files.at(i).toStdString());
       ASSERT_TRUE(QFileInfo::exists(files.at(i)));
-      EXPECT_EQ(probe(files.at(i)), QStringLiteral("codec_name=vorbis sample_rate=44100 channels=2 seconds=%1").arg(kTrackSeconds[i]));
+      EXPECT_EQ(probe(files.at(i)),
+                QStringLiteral("codec_name=vorbis sample_rate=44100 channels=2 seconds=%1").arg(kTrackSeconds[i]));
       const QJsonObject tag = tags.value(files.at(i)).toObject();
-      EXPECT_EQ(tag.value("title").toString(), i == 0 ? "Aurora" : "Drift Ice") << QJsonDocument(tag).toJson().toStdString();
+      EXPECT_EQ(tag.value("title").toString(), i == 0 ? "Aurora" : "Drift Ice")
+          << QJsonDocument(tag).toJson().toStdString();
       EXPECT_EQ(tag.value("artist").toString(), "Nordlys");
       EXPECT_EQ(tag.value("album").toString(), "Polar Night");
     }
-    EXPECT_EQ(Sqlite(Collection, QStringLiteral("SELECT filename || '|' || title || '|' || artist || '|' || album || '|' || volume_id "
-                                                "FROM tblDetail WHERE path LIKE '%1%' ORDER BY filename")
-                                   .arg(Folder)),
-              QStringLiteral("01. Nordlys - Aurora.ogg|Aurora|Nordlys|Polar Night|%1\n02. Nordlys - Drift Ice.ogg|Drift Ice|Nordlys|Polar Night|%1")
-                .arg(Volume));
-    EXPECT_EQ(Sqlite(Collection, QStringLiteral("SELECT COUNT(*) FROM tblVolumePaths WHERE volume_id = %1 AND path LIKE '%2%'")
-                                   .arg(Volume)
-                                   .arg(Folder)),
+    EXPECT_EQ(
+        Sqlite(Collection,
+               QStringLiteral("SELECT filename || '|' || title || '|' || artist || '|' || album || '|' || volume_id "
+                              "FROM tblDetail WHERE path LIKE '%1%' ORDER BY filename")
+                   .arg(Folder)),
+        QStringLiteral("01. Nordlys - Aurora.ogg|Aurora|Nordlys|Polar Night|%1\n02. Nordlys - Drift Ice.ogg|Drift "
+                       "Ice|Nordlys|Polar Night|%1")
+            .arg(Volume));
+    EXPECT_EQ(Sqlite(Collection,
+                     QStringLiteral("SELECT COUNT(*) FROM tblVolumePaths WHERE volume_id = %1 AND path LIKE '%2%'")
+                         .arg(Volume)
+                         .arg(Folder)),
               "1")
-      << "the output folder is a root of the ripper's volume";
+        << "the output folder is a root of the ripper's volume";
   }
 
   QString Collection;
@@ -212,15 +221,16 @@ TEST_F(RipFromImageEndToEnd, TheAddMusicWizardsRipAnAudioCDRipsTheDiscIntoTheCol
     ASSERT_TRUE(item);
     bool wizard = false;
     rip(
-      [&] {
-        wizard = OnModal<TAddMusicWizardForm>([&] { item->trigger(); }, [&](TAddMusicWizardForm &Wizard) {
-          Wizard.grab().save(BinaryDir() + "/rip-image-add-music-wizard.png");
-          EXPECT_EQ(Wizard.Button(4)->text(), "Rip an Audio CD");
-          Wizard.Button(4)->click();
-          Wizard.reject();
-        });
-      },
-      out, "rip-image-ripper-from-wizard.png");
+        [&] {
+          wizard = OnModal<TAddMusicWizardForm>([&] { item->trigger(); },
+                                                [&](TAddMusicWizardForm &Wizard) {
+                                                  Wizard.grab().save(BinaryDir() + "/rip-image-add-music-wizard.png");
+                                                  EXPECT_EQ(Wizard.Button(4)->text(), "Rip an Audio CD");
+                                                  Wizard.Button(4)->click();
+                                                  Wizard.reject();
+                                                });
+        },
+        out, "rip-image-ripper-from-wizard.png");
     EXPECT_TRUE(wizard) << "the Add Music Wizard did not open";
   });
   expectRippedFiles(out);

@@ -39,21 +39,26 @@ TEST(SearchEndToEnd, TheToolBarSearchListsTheArtistsThatBeginWithTheTextAndTheQu
   } albums[] = {{"Beatniks", "Round Midnight", 3}, {"Beat Happening", "Jamboree", 2}, {"Upbeat", "Morning", 2}};
   for (const auto &album : albums)
     for (int i = 1; i <= album.Count; ++i)
-      tracks.append(QJsonArray{root + QStringLiteral("/%1/%2.mp3").arg(QLatin1String(album.Artist)).arg(i, 2, 10, QChar('0')),
-                               QLatin1String(album.Artist), QLatin1String(album.Album),
-                               QStringLiteral("%1 song %2").arg(QLatin1String(album.Album)).arg(i), QString::number(i)});
+      tracks.append(
+          QJsonArray{root + QStringLiteral("/%1/%2.mp3").arg(QLatin1String(album.Artist)).arg(i, 2, 10, QChar('0')),
+                     QLatin1String(album.Artist), QLatin1String(album.Album),
+                     QStringLiteral("%1 song %2").arg(QLatin1String(album.Album)).arg(i), QString::number(i)});
   MakeTaggedFiles(tracks);
   AddToCollection(collection, root, scratch, 7);
   // Ratings are bytes; four stars and more on three of the tracks that begin with "Beat".
   const int fourStars = TQueryFieldHelper::RatingToByte(8);
   Sqlite(collection, QStringLiteral("UPDATE tblDetail SET rating = %1 WHERE path LIKE '%2%' AND title LIKE '%song 1'")
-                       .arg(fourStars).arg(root));
+                         .arg(fourStars)
+                         .arg(root));
   Sqlite(collection, QStringLiteral("UPDATE tblDetail SET rating = 255 WHERE path LIKE '%1/Upbeat%'").arg(root));
-  Sqlite(collection, QStringLiteral("UPDATE tblDetail SET rating = %1 WHERE path LIKE '%2/Beatniks%' AND title LIKE '%song 3'")
-                       .arg(fourStars + 10).arg(root));
+  Sqlite(collection,
+         QStringLiteral("UPDATE tblDetail SET rating = %1 WHERE path LIKE '%2/Beatniks%' AND title LIKE '%song 3'")
+             .arg(fourStars + 10)
+             .arg(root));
   const QString beginsWithBeat = Sqlite(collection, "SELECT COUNT(*) FROM tblDetail WHERE artist LIKE 'Beat%'");
-  const QString ratedBeat =
-    Sqlite(collection, QStringLiteral("SELECT COUNT(*) FROM tblDetail WHERE artist LIKE 'Beat%' AND rating >= %1").arg(fourStars));
+  const QString ratedBeat = Sqlite(
+      collection,
+      QStringLiteral("SELECT COUNT(*) FROM tblDetail WHERE artist LIKE 'Beat%' AND rating >= %1").arg(fourStars));
   ASSERT_EQ(beginsWithBeat, "5");
   ASSERT_EQ(ratedBeat, "3");
 

@@ -46,7 +46,7 @@ TEST(SecondCopyTest, EndsByItselfAndLeavesTheFirstCopysJournalAlone)
   EXPECT_TRUE(err.contains("Do Not Start: 1")) << err.toStdString();
 
   EXPECT_TRUE(waitForJournalLine("Another copy of the program was started", 5000))
-    << first.readAllStandardError().toStdString() << JournalTexts().join(QChar(10)).toStdString();
+      << first.readAllStandardError().toStdString() << JournalTexts().join(QChar(10)).toStdString();
   EXPECT_FALSE(first.waitForFinished(200)) << first.readAllStandardError().toStdString();
   const QStringList journal = JournalTexts();
   EXPECT_FALSE(journal.contains("Do Not Start: 1"));

@@ -19,9 +19,10 @@ public:
   TServiceServer(int Status, const QString &Body, const QStringList &Extra = {})
   {
     FLog = lumora::test::MakeTempDir("service-server") + "/requests.jsonl";
-    FProcess.start("/usr/bin/python3", QStringList{lumora::test::SourceDir() + "/tests/fixtures/shell/service_server.py", FLog,
-                                                   QString::number(Status), Body} +
-                                         Extra);
+    FProcess.start("/usr/bin/python3",
+                   QStringList{lumora::test::SourceDir() + "/tests/fixtures/shell/service_server.py", FLog,
+                               QString::number(Status), Body} +
+                       Extra);
     if (FProcess.waitForReadyRead(10000))
       FPort = FProcess.readLine().trimmed().toUShort();
     EXPECT_NE(FPort, 0) << "the service stand-in did not start";
@@ -54,8 +55,9 @@ private:
 inline QList<QPair<QString, QString>> PostedFormFields(const QJsonObject &Request)
 {
   QList<QPair<QString, QString>> fields;
-  static const QRegularExpression part(QStringLiteral("name=\"([^\"]+)\"\\r\\n(?:[^\\r\\n]+\\r\\n)*\\r\\n(.*?)\\r\\n--"),
-                                       QRegularExpression::DotMatchesEverythingOption);
+  static const QRegularExpression part(
+      QStringLiteral("name=\"([^\"]+)\"\\r\\n(?:[^\\r\\n]+\\r\\n)*\\r\\n(.*?)\\r\\n--"),
+      QRegularExpression::DotMatchesEverythingOption);
   auto it = part.globalMatch(Request.value("body").toString());
   while (it.hasNext()) {
     const auto m = it.next();

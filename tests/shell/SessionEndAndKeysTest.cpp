@@ -80,8 +80,8 @@ TEST_F(SessionEndAndKeysTest, TheCommandPromptKnowsItsCommandsInAnyCaseAndNothin
       const char *Command;
       bool LogMode;
     } cases[] = {
-      {"activatelogmode", true}, {"InActivateLogMode", false}, {"ActivateLogMode now", false},
-      {"ACTIVATELOGMODE", true}, {" InActivateLogMode", true}, {"INACTIVATELOGMODE", false},
+        {"activatelogmode", true}, {"InActivateLogMode", false}, {"ActivateLogMode now", false},
+        {"ACTIVATELOGMODE", true}, {" InActivateLogMode", true}, {"INACTIVATELOGMODE", false},
     };
     for (const auto &c : cases) {
       Form.RunSystemCommand(QLatin1String(c.Command));

@@ -33,7 +33,8 @@ TEST(SessionEndEndToEnd, SigtermWithAWindowOpenCancelsItAndEndsAsExitDoes)
   }
   const QString recent = TRegLumora::GetUserDataFolder() + "recent.xml";
   // The windows a user opens on the main roads: adding, options, the tag editors, renaming.
-  for (const char *command : {"AddFilesWizardAction", "actSettings", "TagEditorAction", "FileListTaggerAction", "actFRWizard"}) {
+  for (const char *command :
+       {"AddFilesWizardAction", "actSettings", "TagEditorAction", "FileListTaggerAction", "actFRWizard"}) {
     SCOPED_TRACE(command);
     TRegLumora().SetWindowOptions(QString());
     QFile::remove(recent);

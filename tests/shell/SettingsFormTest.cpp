@@ -63,7 +63,7 @@ protected:
     TLumoraTranslationEngine::GetInstance().LoadTranslation(SourceDir() + "/resources/languages/native.xml", QString());
     TLumoraApplicationEventManager::Create();
     const QString folder =
-      MakeTempDir(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name())) + "/";
+        MakeTempDir(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name())) + "/";
     TStandardDatabaseDataModule::CreateSystemDatabase(TStandardDatabaseDataModule::FileNameIn(folder));
     TSystemDatabaseOptions options;
     options.DataFolder = folder;
@@ -104,7 +104,7 @@ protected:
     data.Open("SELECT appname, apppath, appparams, isdefault FROM tblAppLinks ORDER BY app_id");
     for (; !data.Eof(); data.Next())
       rows << data.AsString("appname") + "|" + data.AsString("apppath") + "|" + data.AsString("appparams") + "|" +
-                data.AsString("isdefault");
+                  data.AsString("isdefault");
     return rows;
   }
 
@@ -188,11 +188,10 @@ TEST_F(SettingsFormTest, TheTreeNeverFoldsAndTheFileBrowserSitsBelowTheMusicLibr
 TEST_F(SettingsFormTest, EveryLinkGoesToItsNode)
 {
   auto form = Dialog();
-  const QHash<QString, int> targets = {{"GotoSortOrderActionLabel", 33},   {"actGotoPictureLabel", 6},
-                                       {"GotoFileBrowserActionLabel", 35}, {"GotoMusicLibraryActionLabel", 18},
-                                       {"actGotoFN2TLabel", 10},           {"actGotoWordReplacerLabel", 8},
-                                       {"GotoPluginsActionLabel", 29},     {"GotoARBPicturesActionLabel", 38},
-                                       {"GotoProxyLastFmActionLabel", 5}};
+  const QHash<QString, int> targets = {
+      {"GotoSortOrderActionLabel", 33},    {"actGotoPictureLabel", 6},         {"GotoFileBrowserActionLabel", 35},
+      {"GotoMusicLibraryActionLabel", 18}, {"actGotoFN2TLabel", 10},           {"actGotoWordReplacerLabel", 8},
+      {"GotoPluginsActionLabel", 29},      {"GotoARBPicturesActionLabel", 38}, {"GotoProxyLastFmActionLabel", 5}};
   const auto links = form->findChildren<TVXAURLLabel *>();
   EXPECT_GE(links.size(), 5);
   for (TVXAURLLabel *link : links) {
@@ -263,13 +262,10 @@ QVariant changeControl(QWidget &Page, const TOptionBinding &Row)
 bool sameValue(const TOptionBinding &Row, const QVariant &A, const QVariant &B)
 {
   switch (Row.Kind) {
-  case TOptionKind::Check:
-    return A.toBool() == B.toBool();
+  case TOptionKind::Check: return A.toBool() == B.toBool();
   case TOptionKind::Edit:
-  case TOptionKind::ComboText:
-    return A.toString() == B.toString();
-  default:
-    return A.toInt() == B.toInt();
+  case TOptionKind::ComboText: return A.toString() == B.toString();
+  default: return A.toInt() == B.toInt();
   }
 }
 
@@ -278,20 +274,13 @@ bool shows(QWidget &Page, const TOptionBinding &Row, const QVariant &Value)
 {
   const QString name = QLatin1String(Row.Control);
   switch (Row.Kind) {
-  case TOptionKind::Check:
-    return Page.findChild<QCheckBox *>(name)->isChecked() == Value.toBool();
-  case TOptionKind::ThreeState:
-    return Page.findChild<QCheckBox *>(name)->isChecked() == (Value.toInt() == 2);
-  case TOptionKind::Spin:
-    return Page.findChild<TVXASpinEditXP *>(name)->Value() == Value.toInt();
-  case TOptionKind::Edit:
-    return Page.findChild<QLineEdit *>(name)->text() == Value.toString();
-  case TOptionKind::ComboIndex:
-    return Page.findChild<QComboBox *>(name)->currentIndex() == Value.toInt();
-  case TOptionKind::ComboText:
-    return Page.findChild<QComboBox *>(name)->currentText() == Value.toString();
-  case TOptionKind::Color:
-    return Page.findChild<TVXAHTMLColorEditEx *>(name)->RGBColor() == Value.toInt();
+  case TOptionKind::Check: return Page.findChild<QCheckBox *>(name)->isChecked() == Value.toBool();
+  case TOptionKind::ThreeState: return Page.findChild<QCheckBox *>(name)->isChecked() == (Value.toInt() == 2);
+  case TOptionKind::Spin: return Page.findChild<TVXASpinEditXP *>(name)->Value() == Value.toInt();
+  case TOptionKind::Edit: return Page.findChild<QLineEdit *>(name)->text() == Value.toString();
+  case TOptionKind::ComboIndex: return Page.findChild<QComboBox *>(name)->currentIndex() == Value.toInt();
+  case TOptionKind::ComboText: return Page.findChild<QComboBox *>(name)->currentText() == Value.toString();
+  case TOptionKind::Color: return Page.findChild<TVXAHTMLColorEditEx *>(name)->RGBColor() == Value.toInt();
   case TOptionKind::Radio:
     for (const auto &[button, value] : Row.Buttons)
       if (value == Value.toInt())
@@ -341,12 +330,12 @@ TEST_F(SettingsFormTest, OkStoresEveryChangedControlOfEveryTableAndTheNextOpenin
     QVariant Value;
   };
   const TStored stored[] = {
-    {"Preferences", "FileListGrid", Settings().GetFileListGrid()},
-    {"Preferences\\Cache", "PadSize", Settings().GetPadSize()},
-    {"Wizards\\Dynamic", "ThreadedTagging", Settings().GetThreadedTagging()},
-    {"MusicLibrary", "FBNotInDBColor", Settings().GetFBNotInDBColor()},
-    {"DBE", "MIB_Artist_RemixList", Settings().GetMIBArtistRemixList()},
-    {"Preferences", "Systray Mode Minimized", Settings().GetSystrayModeMinimized()},
+      {"Preferences", "FileListGrid", Settings().GetFileListGrid()},
+      {"Preferences\\Cache", "PadSize", Settings().GetPadSize()},
+      {"Wizards\\Dynamic", "ThreadedTagging", Settings().GetThreadedTagging()},
+      {"MusicLibrary", "FBNotInDBColor", Settings().GetFBNotInDBColor()},
+      {"DBE", "MIB_Artist_RemixList", Settings().GetMIBArtistRemixList()},
+      {"Preferences", "Systray Mode Minimized", Settings().GetSystrayModeMinimized()},
   };
   TRegistry registry;
   for (const TStored &s : stored) {
@@ -462,9 +451,9 @@ TEST_F(SettingsFormTest, ValuesNoControlCanShowStayAsTheyWere)
   Settings().SetArtistPicSize(100);
   Settings().SetUpdateInterval(14);
   auto form = Dialog();
-  for (const char *name : {"TaskbarRadioButton", "SystemTrayRadioButton", "TaskbarAndSystemTrayRadioButton",
-                           "PicSize32RadioButton", "PicSize64RadioButton", "PicSize96RadioButton", "PicSize128RadioButton",
-                           "ARBSize96x96RadioButton"})
+  for (const char *name :
+       {"TaskbarRadioButton", "SystemTrayRadioButton", "TaskbarAndSystemTrayRadioButton", "PicSize32RadioButton",
+        "PicSize64RadioButton", "PicSize96RadioButton", "PicSize128RadioButton", "ARBSize96x96RadioButton"})
     EXPECT_FALSE(Control<QRadioButton>(*form, name)->isChecked()) << name;
   EXPECT_EQ(Control<QComboBox>(*form, "ThemeComboBox")->currentIndex(), -1);
   EXPECT_FALSE(Control<QComboBox>(*form, "ThemeColorComboBox")->isVisibleTo(form->Page(8)));
@@ -543,9 +532,9 @@ TEST_F(SettingsFormTest, TheGroupingOrderKeepsItsListsOfEqualLength)
     const char *StoredVisible;
   };
   const TCase cases[] = {
-    {"70;71;72", "1;0", {true, false, true}, "1;0;1"},
-    {"70;abc;72", "0;1;0", {false, true, false}, "0;1;0"},
-    {"", "", {}, ""},
+      {"70;71;72", "1;0", {true, false, true}, "1;0;1"},
+      {"70;abc;72", "0;1;0", {false, true, false}, "0;1;0"},
+      {"", "", {}, ""},
   };
   for (const TCase &c : cases) {
     SCOPED_TRACE(c.Order);
@@ -651,8 +640,8 @@ TEST_F(SettingsFormTest, ThePlayerIsReplacedOnlyWhenItsSettingsChanged)
     bool Buffer, Device, OtherType, Fired;
   };
   const TCase cases[] = {
-    {1, false, false, false, false}, {1, true, false, false, true}, {3, true, false, false, true},
-    {1, false, true, false, true},   {3, false, true, false, false}, {1, false, false, true, true},
+      {1, false, false, false, false}, {1, true, false, false, true},  {3, true, false, false, true},
+      {1, false, true, false, true},   {3, false, true, false, false}, {1, false, false, true, true},
   };
   for (const TCase &c : cases) {
     SCOPED_TRACE(QString("%1 %2 %3 %4").arg(c.Type).arg(c.Buffer).arg(c.Device).arg(c.OtherType).toStdString());
@@ -779,7 +768,8 @@ TEST_F(SettingsFormTest, PartyModeHasANodeAndTheStoredPasswordIsNeverShown)
 TEST_F(SettingsFormTest, TheApplicationListIsRewrittenInOrderWithOneDefault)
 {
   TAdoConnection &db = System->Connection();
-  db.Execute("INSERT INTO tblAppLinks (appname, apppath, appparams, isdefault) VALUES (?, ?, ?, ?)", {"Gain", "/bin/sh", "-r %files%", 1});
+  db.Execute("INSERT INTO tblAppLinks (appname, apppath, appparams, isdefault) VALUES (?, ?, ?, ?)",
+             {"Gain", "/bin/sh", "-r %files%", 1});
   db.Execute("INSERT INTO tblAppLinks (appname, apppath, appparams, isdefault) VALUES (?, ?, ?, ?)",
              {"It's \"quoted\"", "/no/such/program", "%filename%", 1});
   auto form = Dialog();
@@ -803,8 +793,8 @@ TEST_F(SettingsFormTest, TheApplicationListIsRewrittenInOrderWithOneDefault)
   // A double click where nothing is selected adds one.
   tree->clearSelection();
   const QPoint below(10, tree->viewport()->height() - 5);
-  QMouseEvent twice(QEvent::MouseButtonDblClick, below, tree->viewport()->mapToGlobal(below), Qt::LeftButton, Qt::LeftButton,
-                    Qt::NoModifier);
+  QMouseEvent twice(QEvent::MouseButtonDblClick, below, tree->viewport()->mapToGlobal(below), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(tree->viewport(), &twice);
   ASSERT_EQ(tree->topLevelItemCount(), 3);
   tree->setCurrentItem(tree->topLevelItem(2));
@@ -857,7 +847,8 @@ TEST_F(SettingsFormTest, AnEmptyListOffersOnlyAddAndAFailedRewriteKeepsTheOldLis
 
 TEST_F(SettingsFormTest, CancelLeavesTheSettingsAndTheSystemDatabaseAsTheyWere)
 {
-  System->Connection().Execute("INSERT INTO tblAppLinks (appname, apppath, appparams, isdefault) VALUES ('Gain', '/bin/sh', '', 1)");
+  System->Connection().Execute(
+      "INSERT INTO tblAppLinks (appname, apppath, appparams, isdefault) VALUES ('Gain', '/bin/sh', '', 1)");
   // The first opening writes the defaults of settings a new user does not have yet.
   Show(1, [](TSettingsForm &Form) { Form.CancelButton()->click(); });
   const QString settingsBefore = LumoraRegistry::ExportRegistryBranch(HKEY_CURRENT_USER, REG_ROOT);

@@ -5,7 +5,4 @@
 
 #include "shell/LumoraApplicationUnit.h"
 
-QApplication *CreateTestApplication(int &Argc, char **Argv)
-{
-  return new TLumoraApplication(Argc, Argv);
-}
+QApplication *CreateTestApplication(int &Argc, char **Argv) { return new TLumoraApplication(Argc, Argv); }

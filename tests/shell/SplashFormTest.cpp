@@ -58,7 +58,7 @@ TEST_F(SplashFormTest, WritesTheStripShowsTheVersionAndKeepsTheLastThreeLines)
   EXPECT_EQ(TSplashForm::SplashPicture().width(), 400);
   EXPECT_EQ(splash.BuildLabel->text(), GetAppVersionWithBuild());
   EXPECT_TRUE(QRegularExpression("^\\d+\\.\\d+\\.\\d+  \\(Build \\d+\\)$").match(splash.BuildLabel->text()).hasMatch())
-    << splash.BuildLabel->text().toStdString();
+      << splash.BuildLabel->text().toStdString();
   EXPECT_TRUE(splash.SplashImage->isVisibleTo(&splash));
   EXPECT_FALSE(splash.orrixImage->isVisibleTo(&splash));
 
@@ -67,13 +67,15 @@ TEST_F(SplashFormTest, WritesTheStripShowsTheVersionAndKeepsTheLastThreeLines)
     const char *Added;
     const char *Status, *Line1, *Line2;
   };
-  for (const TLines &c : {TLines{"Reading settings", "Reading settings", "", ""}, TLines{"Opening the database", "Opening the database", "Reading settings", ""},
-                          TLines{"Creating views", "Creating views", "Opening the database", "Reading settings"},
-                          TLines{"Loading the album list", "Loading the album list", "Creating views", "Opening the database"}}) {
+  for (const TLines &c :
+       {TLines{"Reading settings", "Reading settings", "", ""},
+        TLines{"Opening the database", "Opening the database", "Reading settings", ""},
+        TLines{"Creating views", "Creating views", "Opening the database", "Reading settings"},
+        TLines{"Loading the album list", "Loading the album list", "Creating views", "Opening the database"}}) {
     splash.SetStatusText(c.Added);
     EXPECT_EQ((QStringList{splash.StatusLabel->text(), splash.Label1->text(), splash.Label2->text()}),
               (QStringList{c.Status, c.Line1, c.Line2}))
-      << c.Added;
+        << c.Added;
   }
   splash.grab().save(BinaryDir() + "/splash.png");
 

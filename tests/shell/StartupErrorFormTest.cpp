@@ -63,10 +63,7 @@ protected:
   }
   void TearDown() override { FreeL2Global(); }
 
-  void setService(const QString &Address)
-  {
-    L2Global()->Settings().SetReportService(Address);
-  }
+  void setService(const QString &Address) { L2Global()->Settings().SetReportService(Address); }
 };
 
 } // namespace

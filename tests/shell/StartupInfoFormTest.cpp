@@ -63,7 +63,8 @@ protected:
     settings().SetLastBackup(DateTimeToDayNumber(kNow.addDays(-BackupDaysAgo)));
     settings().SetAutoCheckForUpdates(AutoCheck);
     settings().SetNextUpdateCheck(DateTimeToDayNumber(kNow.addDays(-NextCheckDaysAgo)));
-    for (auto setter : {&TRegLumora::SetStartupAccessShow, &TRegLumora::SetStartupBackupShow, &TRegLumora::SetStartupUpdateCheckShow})
+    for (auto setter :
+         {&TRegLumora::SetStartupAccessShow, &TRegLumora::SetStartupBackupShow, &TRegLumora::SetStartupUpdateCheckShow})
       (settings().*setter)(true);
   }
 };
@@ -84,32 +85,33 @@ TEST_F(StartupInfoFormTest, TheTipsThatApplyFollowTheCollectionAndTheDates)
     QStringList Expected;
   };
   const TCase cases[] = {
-    {"20,000 tracks", 1, 20000, 0, true, 40, {}},
-    {"20,001 tracks", 1, 20001, 0, true, 40, {performance + GetMiscString(354)}},
-    {"39,999 tracks", 1, 39999, 0, true, 40, {performance + GetMiscString(354)}},
-    {"40,000 tracks", 1, 40000, 0, true, 40, {performance + GetMiscString(355)}},
-    {"a server database", 3, 90000, 0, true, 40, {}},
-    {"a backup 29 days ago", 3, 0, 29, true, 40, {}},
-    {"a backup 30 days ago", 3, 0, 30, true, 40, {backup}},
-    {"checks on", 3, 0, 0, true, 40, {}},
-    {"checks off, due 29 days ago", 3, 0, 0, false, 29, {}},
-    {"checks off, due 30 days ago", 3, 0, 0, false, 30, {update}},
-    {"all at once", 1, 50000, 45, false, 45, {performance + GetMiscString(355), backup, update}},
+      {"20,000 tracks", 1, 20000, 0, true, 40, {}},
+      {"20,001 tracks", 1, 20001, 0, true, 40, {performance + GetMiscString(354)}},
+      {"39,999 tracks", 1, 39999, 0, true, 40, {performance + GetMiscString(354)}},
+      {"40,000 tracks", 1, 40000, 0, true, 40, {performance + GetMiscString(355)}},
+      {"a server database", 3, 90000, 0, true, 40, {}},
+      {"a backup 29 days ago", 3, 0, 29, true, 40, {}},
+      {"a backup 30 days ago", 3, 0, 30, true, 40, {backup}},
+      {"checks on", 3, 0, 0, true, 40, {}},
+      {"checks off, due 29 days ago", 3, 0, 0, false, 29, {}},
+      {"checks off, due 30 days ago", 3, 0, 0, false, 30, {update}},
+      {"all at once", 1, 50000, 45, false, 45, {performance + GetMiscString(355), backup, update}},
   };
   for (const TCase &c : cases) {
     SCOPED_TRACE(c.Name);
     prepare(c.DatabaseType, c.BackupDaysAgo, c.AutoCheck, c.NextCheckDaysAgo);
     bool counted = false;
     const QList<TStartupInfoItem> tips = TStartupInfoForm::CollectTips(
-      [&] {
-        counted = true;
-        return c.Tracks;
-      },
-      kNow);
+        [&] {
+          counted = true;
+          return c.Tracks;
+        },
+        kNow);
     EXPECT_EQ(titles(tips), c.Expected);
     EXPECT_EQ(counted, c.DatabaseType == 1) << "only the file database is counted";
     const bool reminded = c.Expected.contains(update);
-    EXPECT_DOUBLE_EQ(settings().GetNextUpdateCheck(), DateTimeToDayNumber(kNow.addDays(reminded ? 30 : -c.NextCheckDaysAgo)));
+    EXPECT_DOUBLE_EQ(settings().GetNextUpdateCheck(),
+                     DateTimeToDayNumber(kNow.addDays(reminded ? 30 : -c.NextCheckDaysAgo)));
   }
   EXPECT_TRUE(GetMiscString(354).contains("20,000"));
 }
@@ -134,13 +136,16 @@ TEST_F(StartupInfoFormTest, ATipIsSwitchedOffForGoodExceptTheUpdateReminderAndIt
   QFont font("Tahoma");
   font.setPointSize(8);
   font.setUnderline(true);
-  const QRect link = TStartupInfoForm::LinkRect(tree->visualRect(tree->model()->index(0, 0)), QFontMetrics(font), tips.first().LinkText);
+  const QRect link = TStartupInfoForm::LinkRect(tree->visualRect(tree->model()->index(0, 0)), QFontMetrics(font),
+                                                tips.first().LinkText);
   const QPoint inside = link.center();
-  QMouseEvent move(QEvent::MouseMove, inside, tree->viewport()->mapToGlobal(inside), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QMouseEvent move(QEvent::MouseMove, inside, tree->viewport()->mapToGlobal(inside), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
   QApplication::sendEvent(tree->viewport(), &move);
   EXPECT_EQ(tree->viewport()->cursor().shape(), Qt::PointingHandCursor);
   const QPoint outside = link.topRight() + QPoint(40, 0);
-  QMouseEvent away(QEvent::MouseMove, outside, tree->viewport()->mapToGlobal(outside), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QMouseEvent away(QEvent::MouseMove, outside, tree->viewport()->mapToGlobal(outside), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
   QApplication::sendEvent(tree->viewport(), &away);
   EXPECT_EQ(tree->viewport()->cursor().shape(), Qt::ArrowCursor);
   for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {

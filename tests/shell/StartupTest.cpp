@@ -66,13 +66,26 @@ TEST_F(StartupTest, ANewUserStartsFromTheMachineSettings)
   EXPECT_TRUE(answers.Asked().isEmpty()) << answers.Asked().join('\n').toStdString();
   EXPECT_TRUE(shell.MainWindowCreated);
 
-  ExpectInOrder(JournalTexts(),
-                {"Do Not Start: 0", "Test Limited Account", "COMServer.UIIntreactive", "Application.Initialize",
-                 "After Application.Initialize", "Startup Manager", "TStartupManager.StartupApplication",
-                 "Created account in HKCU", "File Check", "TFileVerifier.VerifyRegistry", "Disable Window Ghosting",
-                 "Passed component check", "ADO Version: " + QString::fromLatin1(qVersion()), "JET Version: 3.",
-                 "Init instance", "DoInitInstance", "DoInitInstance - Elapsed time: ", "Before Application.Run",
-                 "Init instance - Elapsed time: ", "TStartupManager.StartupApplication - Elapsed time: "});
+  ExpectInOrder(JournalTexts(), {"Do Not Start: 0",
+                                 "Test Limited Account",
+                                 "COMServer.UIIntreactive",
+                                 "Application.Initialize",
+                                 "After Application.Initialize",
+                                 "Startup Manager",
+                                 "TStartupManager.StartupApplication",
+                                 "Created account in HKCU",
+                                 "File Check",
+                                 "TFileVerifier.VerifyRegistry",
+                                 "Disable Window Ghosting",
+                                 "Passed component check",
+                                 "ADO Version: " + QString::fromLatin1(qVersion()),
+                                 "JET Version: 3.",
+                                 "Init instance",
+                                 "DoInitInstance",
+                                 "DoInitInstance - Elapsed time: ",
+                                 "Before Application.Run",
+                                 "Init instance - Elapsed time: ",
+                                 "TStartupManager.StartupApplication - Elapsed time: "});
 
   TRegValue value;
   ASSERT_TRUE(userValue(REG_ROOT + "Preferences", "Installed Text", value));
@@ -95,8 +108,8 @@ TEST_F(StartupTest, ANewUserStartsFromTheMachineSettings)
   QByteArray out, err;
   EXPECT_EQ(RunProgram("xmllint", {"--noout", labels}, &out, &err), 0) << err.toStdString();
   // Read back by the XML parser, the labels are the translated texts as they stand.
-  for (const auto &[position, expected] : {std::pair{1, QStringLiteral("Rock & Roll <live>")},
-                                           std::pair{2, QStringLiteral("\u20AC 5")}}) {
+  for (const auto &[position, expected] :
+       {std::pair{1, QStringLiteral("Rock & Roll <live>")}, std::pair{2, QStringLiteral("\u20AC 5")}}) {
     const QString path = QStringLiteral("string(//*[local-name()='variable'][%1])").arg(position);
     ASSERT_EQ(RunProgram("xmllint", {"--xpath", path, labels}, &out, &err), 0) << err.toStdString();
     EXPECT_EQ(QString::fromUtf8(out).trimmed(), expected);

@@ -36,7 +36,7 @@ inline std::unique_ptr<TAbstractPlayer> MakeSilentPlayer(int PlayerType)
   if (PlayerType != 1)
     return nullptr;
   return std::make_unique<TBassPlayer>(
-    nullptr, std::make_unique<TGstAudioOutput>(DefaultPlayerClock(), QStringLiteral("fakesink sync=true"), 200));
+      nullptr, std::make_unique<TGstAudioOutput>(DefaultPlayerClock(), QStringLiteral("fakesink sync=true"), 200));
 }
 
 // The start-up windows without the pauses a person needs, ending the message loop at once.

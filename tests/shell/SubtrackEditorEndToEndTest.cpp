@@ -27,11 +27,12 @@ TEST(SubtrackEditorEndToEnd, ACueSheetImportedForTheSelectedTrackReachesItsTagAn
   MakeTracks(scratch, {{mix, "DJ Mixer", "Night Sets", "Night Set", "1", "2006"}});
   AddToCollection(collection, root, scratch);
   const QString sheet = scratch + "/night.cue";
-  WriteFile(sheet, "PERFORMER \"DJ Mixer\"\r\nFILE \"Night Set.mp3\" MP3\r\n"
-                   "  TRACK 01 AUDIO\r\n    TITLE \"Opening\"\r\n    PERFORMER \"Ona Vale\"\r\n    INDEX 01 00:00:00\r\n"
-                   "  TRACK 02 AUDIO\r\n    TITLE \"Middle & More\"\r\n    PERFORMER \"Ben Ito\"\r\n    INDEX 00 03:58:00\r\n"
-                   "    INDEX 01 04:00:00\r\n"
-                   "  TRACK 03 AUDIO\r\n    TITLE \"Closing\"\r\n    PERFORMER \"Ona Vale\"\r\n    INDEX 01 09:30:00\r\n");
+  WriteFile(sheet,
+            "PERFORMER \"DJ Mixer\"\r\nFILE \"Night Set.mp3\" MP3\r\n"
+            "  TRACK 01 AUDIO\r\n    TITLE \"Opening\"\r\n    PERFORMER \"Ona Vale\"\r\n    INDEX 01 00:00:00\r\n"
+            "  TRACK 02 AUDIO\r\n    TITLE \"Middle & More\"\r\n    PERFORMER \"Ben Ito\"\r\n    INDEX 00 03:58:00\r\n"
+            "    INDEX 01 04:00:00\r\n"
+            "  TRACK 03 AUDIO\r\n    TITLE \"Closing\"\r\n    PERFORMER \"Ona Vale\"\r\n    INDEX 01 09:30:00\r\n");
 
   Start([&](TLumoraMainForm &Form) {
     Form.resize(1280, 800);
@@ -65,11 +66,12 @@ TEST(SubtrackEditorEndToEnd, ACueSheetImportedForTheSelectedTrackReachesItsTagAn
   });
 
   QByteArray read;
-  ASSERT_EQ(RunProgram("/usr/bin/python3", {"-c",
-                                            "import sys\nfrom mutagen.id3 import ID3\n"
-                                            "f = [x for x in ID3(sys.argv[1]).getall('TXXX') if x.desc == '#Lumora2 MixTag']\n"
-                                            "print(f[0].text[0] if f else '<none>')",
-                                            mix},
+  ASSERT_EQ(RunProgram("/usr/bin/python3",
+                       {"-c",
+                        "import sys\nfrom mutagen.id3 import ID3\n"
+                        "f = [x for x in ID3(sys.argv[1]).getall('TXXX') if x.desc == '#Lumora2 MixTag']\n"
+                        "print(f[0].text[0] if f else '<none>')",
+                        mix},
                        &read),
             0);
   const QString text = QString::fromUtf8(read);
@@ -78,6 +80,7 @@ TEST(SubtrackEditorEndToEnd, ACueSheetImportedForTheSelectedTrackReachesItsTagAn
   const QString parent = Sqlite(collection, "SELECT detail_id FROM tblDetail WHERE title = 'Night Set'");
   EXPECT_EQ(Sqlite(collection, "SELECT mixmaster FROM tblDetail WHERE detail_id = " + parent), "1");
   EXPECT_EQ(Sqlite(collection, "SELECT current_track || '/' || total_tracks || ' ' || title FROM tblDetail WHERE "
-                               "parent_detail_id = " + parent + " ORDER BY current_track"),
+                               "parent_detail_id = " +
+                                   parent + " ORDER BY current_track"),
             "1/3 Opening\n2/3 Middle & More\n3/3 Closing");
 }

@@ -35,9 +35,9 @@ using namespace lumora::test;
 
 using TFields = QList<QPair<QString, QString>>;
 
-
-const TSaveErrorItem kWriteFailure{"Error writing the ID3v2 tag", "EVXAAudioFile", "/music/a/song.mp3",
-                                   "Exception whilst saving file: /music/a/song.mp3\r\nException: Error writing the ID3v2 tag"};
+const TSaveErrorItem kWriteFailure{
+    "Error writing the ID3v2 tag", "EVXAAudioFile", "/music/a/song.mp3",
+    "Exception whilst saving file: /music/a/song.mp3\r\nException: Error writing the ID3v2 tag"};
 const TSaveErrorItem kOpenFailure{"Cannot open file \"/music/b.mp3\"", "EFOpenError", "/music/b.mp3", "open"};
 const TSaveErrorItem kNoFlac{"The file does not contain a valid FLAC stream", "EVXAAudioFile", "/music/c.flac", "flac"};
 
@@ -73,9 +73,9 @@ TEST_F(TagSaveErrorFormTest, OnlyFailuresOfTheProgramMayBeReportedAndTheReportIs
     std::vector<TSaveErrorItem> Errors;
     bool Send;
   } cases[] = {
-    {{kOpenFailure, kNoFlac}, false},
-    {{TSaveErrorItem{"x", "efopenerror", "/m/d.mp3", ""}}, false},
-    {{kOpenFailure, kWriteFailure}, true},
+      {{kOpenFailure, kNoFlac}, false},
+      {{TSaveErrorItem{"x", "efopenerror", "/m/d.mp3", ""}}, false},
+      {{kOpenFailure, kWriteFailure}, true},
   };
   for (const TCase &c : cases) {
     TTagSaveErrorForm form;
@@ -104,17 +104,18 @@ TEST_F(TagSaveErrorFormTest, SendPostsTheFieldsInOrderAndSavesTheReportWhateverT
   form.SendReport();
   ASSERT_EQ(server.Requests().size(), 2);
   const TFields first = PostedFormFields(server.Requests().at(0)), second = PostedFormFields(server.Requests().at(1));
-  const QString lines = "File: /music/a/song.mp3\r\nMessage: Error writing the ID3v2 tag\r\nClassName: EVXAAudioFile\r\n"
-                        "Exception whilst saving file: /music/a/song.mp3\r\nException: Error writing the ID3v2 tag\r\n"
-                        "File: /music/b.mp3\r\nMessage: Cannot open file \"/music/b.mp3\"\r\nClassName: EFOpenError\r\nopen";
+  const QString lines =
+      "File: /music/a/song.mp3\r\nMessage: Error writing the ID3v2 tag\r\nClassName: EVXAAudioFile\r\n"
+      "Exception whilst saving file: /music/a/song.mp3\r\nException: Error writing the ID3v2 tag\r\n"
+      "File: /music/b.mp3\r\nMessage: Cannot open file \"/music/b.mp3\"\r\nClassName: EFOpenError\r\nopen";
   const TFields expected{
-    {"title", "Exception when applying tags (Sent from TagSaveErrorFormUnit)"},
-    {"description", "No additional information"},
-    {"l2_ver", GetAppVersionString()},
-    {"os_ver", TVXAClassHelper::GetWindowsVersionText()},
-    {"database_type", "SQLite"},
-    {"custom_build_id", "0"},
-    {"callstack", lines},
+      {"title", "Exception when applying tags (Sent from TagSaveErrorFormUnit)"},
+      {"description", "No additional information"},
+      {"l2_ver", GetAppVersionString()},
+      {"os_ver", TVXAClassHelper::GetWindowsVersionText()},
+      {"database_type", "SQLite"},
+      {"custom_build_id", "0"},
+      {"callstack", lines},
   };
   EXPECT_EQ(first, expected);
   EXPECT_EQ(second.value(1).second, "Additional info: \r\nIt was the second disc.");
@@ -136,9 +137,9 @@ TEST_F(TagSaveErrorFormTest, AnotherAnswerIsShownAsAnErrorAndNoAnswerAsUnspecifi
     QString Address;
     QString Shown;
   } cases[] = {
-    {refusing.Address(), "Too many reports today"},
-    {failing.Address(), "Unspecified error."},
-    {"http://127.0.0.1:9", "Unspecified error."},
+      {refusing.Address(), "Too many reports today"},
+      {failing.Address(), "Unspecified error."},
+      {"http://127.0.0.1:9", "Unspecified error."},
   };
   int saved = 0;
   for (const TCase &c : cases) {

@@ -112,7 +112,8 @@ while body:
 QString Py(const char *Code, const QStringList &Args)
 {
   QByteArray out, err;
-  EXPECT_EQ(RunProgram("/usr/bin/python3", QStringList{"-c", QString::fromUtf8(Code)} + Args, &out, &err), 0) << err.toStdString();
+  EXPECT_EQ(RunProgram("/usr/bin/python3", QStringList{"-c", QString::fromUtf8(Code)} + Args, &out, &err), 0)
+      << err.toStdString();
   return QString::fromUtf8(out).trimmed();
 }
 
@@ -139,14 +140,15 @@ TEST(TagToolsEndToEnd, LyricsAndExportedTagsReachTheFilesFromTheCommands)
     TDefaultAnswers answers;
 
     // Lyrics for the first track, then Finish on the second: Yes writes them.
-    EXPECT_TRUE(runOnModal<TLyrics3ToolBaseForm>(actions.FindAction("actLyrics3TagEditor"), [](TLyrics3ToolBaseForm &Lyrics) {
-      EXPECT_EQ(Lyrics.Files().GetCount(), 2);
-      Lyrics.LyricsMemo->setPlainText("Morning comes");
-      Lyrics.actAddTS->trigger();
-      Lyrics.grab().save(BinaryDir() + "/tag-tools-e2e-lyrics3-editor.png");
-      Lyrics.NextButton->click();
-      Lyrics.NextButton->click();
-    }));
+    EXPECT_TRUE(
+        runOnModal<TLyrics3ToolBaseForm>(actions.FindAction("actLyrics3TagEditor"), [](TLyrics3ToolBaseForm &Lyrics) {
+          EXPECT_EQ(Lyrics.Files().GetCount(), 2);
+          Lyrics.LyricsMemo->setPlainText("Morning comes");
+          Lyrics.actAddTS->trigger();
+          Lyrics.grab().save(BinaryDir() + "/tag-tools-e2e-lyrics3-editor.png");
+          Lyrics.NextButton->click();
+          Lyrics.NextButton->click();
+        }));
 
     // The first track's tags onto its copy outside the collection.
     EXPECT_TRUE(runOnModal<TTagExporterForm>(actions.FindAction("TagExporterAction"), [&](TTagExporterForm &Exporter) {
@@ -161,7 +163,8 @@ TEST(TagToolsEndToEnd, LyricsAndExportedTagsReachTheFilesFromTheCommands)
   EXPECT_EQ(Py(kLyricsOf, {first}), "[00:00]Morning comes");
   EXPECT_EQ(Py(kLyricsOf, {second}), "none") << "the second track was not changed";
   EXPECT_NE(Sqlite(collection, "SELECT filesize FROM tblDetail WHERE title = 'Song 1'"), sizeBefore);
-  EXPECT_EQ(Sqlite(collection, "SELECT filesize FROM tblDetail WHERE title = 'Song 1'"), QString::number(QFileInfo(first).size()));
+  EXPECT_EQ(Sqlite(collection, "SELECT filesize FROM tblDetail WHERE title = 'Song 1'"),
+            QString::number(QFileInfo(first).size()));
   const QJsonObject copied = ReadTag(copy);
   EXPECT_EQ(copied.value("title").toString(), "Song 1");
   EXPECT_EQ(copied.value("artist").toString(), "Ona Vale");
@@ -177,7 +180,8 @@ TEST(TagToolsEndToEnd, AFileTheWriterCannotChangeIsListedInErrorSavingTags)
   const QString root = scratch + "/music";
   MakeSources(scratch);
   const QString writable = root + "/Kara Lind/01.mp3", readOnly = root + "/Kara Lind/02.mp3";
-  MakeTracks(scratch, {{writable, "Kara Lind", "North", "Song 1", "1", "2006"}, {readOnly, "Kara Lind", "North", "Song 2", "2", "2006"}});
+  MakeTracks(scratch, {{writable, "Kara Lind", "North", "Song 1", "1", "2006"},
+                       {readOnly, "Kara Lind", "North", "Song 2", "2", "2006"}});
   AddToCollection(collection, root, scratch);
   ASSERT_TRUE(QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
   QStringList listed;
@@ -238,7 +242,8 @@ QStringList wordRows(TSettingsForm &Dialog, const std::function<void(QWidget &Pa
     QStringList rows;
     auto *list = page->findChild<QTreeWidget *>("WordListView");
     for (int i = 0; list && i < list->topLevelItemCount(); ++i)
-      rows << list->topLevelItem(i)->text(0) + "=" + list->topLevelItem(i)->text(1) + "=" + list->topLevelItem(i)->text(2);
+      rows << list->topLevelItem(i)->text(0) + "=" + list->topLevelItem(i)->text(1) + "=" +
+                  list->topLevelItem(i)->text(2);
     return rows;
   }
   ADD_FAILURE() << "no word replacer page";
@@ -260,7 +265,9 @@ TEST(TagToolsEndToEnd, ArtistsTempoWordsAndStoredValuesFromTheirCommandsReachFil
   AddToCollection(collection, root, scratch);
   ASSERT_EQ(Sqlite(collection, "SELECT COUNT(*) FROM tblDetail"), "3");
   Sqlite(collection,
-         QStringLiteral("INSERT INTO tblVolumePaths (volume_id, path) VALUES ((SELECT MIN(Volume_ID) FROM tblVolumes), '%1')").arg(root));
+         QStringLiteral(
+             "INSERT INTO tblVolumePaths (volume_id, path) VALUES ((SELECT MIN(Volume_ID) FROM tblVolumes), '%1')")
+             .arg(root));
   // Values only the database holds, for "Synchronize Database Data To Files".
   Sqlite(collection, "UPDATE tblDetail SET title = 'Stored Title', album = 'Stored Album' WHERE title = 'Song 2'");
   Sqlite(collection, "UPDATE tblDetail SET title = 'Not Written' WHERE title = 'Far Song'");
@@ -274,7 +281,8 @@ TEST(TagToolsEndToEnd, ArtistsTempoWordsAndStoredValuesFromTheirCommandsReachFil
 
     // The tag editor on the first track: a second artist, and a tempo tapped at 120 beats a minute.
     ASSERT_TRUE(ListAndSelect(Form, "tblDetail.title = 'Song 1'"));
-    EXPECT_TRUE(runOnModal<TTagEditorWizardDialog>(actions.FindAction("TagEditorAction"), [](TTagEditorWizardDialog &Dialog) {
+    EXPECT_TRUE(runOnModal<TTagEditorWizardDialog>(actions.FindAction("TagEditorAction"), [](TTagEditorWizardDialog
+                                                                                                 &Dialog) {
       EXPECT_TRUE(runOnModal<TEditMultipleArtistsForm>(Dialog.findChild<QAction *>("EditMultipleArtistsAction"),
                                                        [](TEditMultipleArtistsForm &Artists) {
                                                          ASSERT_EQ(Artists.Grid()->rowCount(), 1);
@@ -284,17 +292,21 @@ TEST(TagToolsEndToEnd, ArtistsTempoWordsAndStoredValuesFromTheirCommandsReachFil
                                                          Artists.Grid()->item(1, 0)->setText("feat.");
                                                          Artists.Grid()->item(1, 1)->setText("Guest Star");
                                                          EXPECT_TRUE(Artists.OKButton()->isEnabled());
-                                                         Artists.grab().save(BinaryDir() + "/tag-tools-e2e-multiple-artists.png");
+                                                         Artists.grab().save(BinaryDir() +
+                                                                             "/tag-tools-e2e-multiple-artists.png");
                                                          Artists.OKButton()->click();
                                                        }))
-        << "\"Edit Multiple Artists\" opened";
-      EXPECT_TRUE(runOnModal<TBPMCounterToolBaseForm>(Dialog.findChild<QAction *>("actBPMCounter"), [](TBPMCounterToolBaseForm &Counter) {
-        for (qint64 at : {0, 500, 1000, 1500})
-          Counter.Tap(at);
-        EXPECT_EQ(Counter.GetBPMText(), "120");
-        Counter.grab().save(BinaryDir() + "/tag-tools-e2e-bpm-counter.png");
-        Counter.OKButton()->click();
-      })) << "the \"Beats Per Minute Counter\" opened";
+          << "\"Edit Multiple Artists\" opened";
+      EXPECT_TRUE(runOnModal<TBPMCounterToolBaseForm>(Dialog.findChild<QAction *>("actBPMCounter"),
+                                                      [](TBPMCounterToolBaseForm &Counter) {
+                                                        for (qint64 at : {0, 500, 1000, 1500})
+                                                          Counter.Tap(at);
+                                                        EXPECT_EQ(Counter.GetBPMText(), "120");
+                                                        Counter.grab().save(BinaryDir() +
+                                                                            "/tag-tools-e2e-bpm-counter.png");
+                                                        Counter.OKButton()->click();
+                                                      }))
+          << "the \"Beats Per Minute Counter\" opened";
       Dialog.NextButton()->click();
     })) << "the tag editor opened";
     ASSERT_TRUE(WaitUntil([&] { return !actions.TagWriteBack().WriterRunning(); }));
@@ -305,17 +317,20 @@ TEST(TagToolsEndToEnd, ArtistsTempoWordsAndStoredValuesFromTheirCommandsReachFil
       const QStringList rows = wordRows(Dialog, [](QWidget &Page) {
         auto *add = Page.findChild<QPushButton *>("actAddWord");
         ASSERT_NE(add, nullptr);
-        EXPECT_TRUE(runOnModal<TWordPropsToolBaseForm>([add] { add->click(); }, [](TWordPropsToolBaseForm &Word) {
-          EXPECT_FALSE(Word.OKButton()->isEnabled());
-          Word.OriginalEdit()->setText("Teh");
-          Word.OriginalEditExit();
-          Word.ReplaceEdit()->setText("the");
-          Word.TreatAsWordCheckBox()->setChecked(true);
-          Word.ExitHandler();
-          EXPECT_TRUE(Word.OKButton()->isEnabled());
-          Word.grab().save(BinaryDir() + "/tag-tools-e2e-word-properties.png");
-          Word.OKButton()->click();
-        })) << "\"Word Properties\" opened";
+        EXPECT_TRUE(runOnModal<TWordPropsToolBaseForm>([add] { add->click(); },
+                                                       [](TWordPropsToolBaseForm &Word) {
+                                                         EXPECT_FALSE(Word.OKButton()->isEnabled());
+                                                         Word.OriginalEdit()->setText("Teh");
+                                                         Word.OriginalEditExit();
+                                                         Word.ReplaceEdit()->setText("the");
+                                                         Word.TreatAsWordCheckBox()->setChecked(true);
+                                                         Word.ExitHandler();
+                                                         EXPECT_TRUE(Word.OKButton()->isEnabled());
+                                                         Word.grab().save(BinaryDir() +
+                                                                          "/tag-tools-e2e-word-properties.png");
+                                                         Word.OKButton()->click();
+                                                       }))
+            << "\"Word Properties\" opened";
       });
       EXPECT_TRUE(rows.contains("teh=the=Yes")) << rows.join(", ").toStdString();
       Dialog.OKButton()->click();
@@ -398,7 +413,9 @@ TEST(TagToolsEndToEnd, TheMP3AnalyzerWritesQualitiesAndCopiesAndMovesTheAnalysed
                        {second, "Ona Vale", "First Light", "Song 2", "2", "2005"}});
   AddToCollection(collection, root, scratch);
   Sqlite(collection,
-         QStringLiteral("INSERT INTO tblVolumePaths (volume_id, path) VALUES ((SELECT MIN(Volume_ID) FROM tblVolumes), '%1')").arg(root));
+         QStringLiteral(
+             "INSERT INTO tblVolumePaths (volume_id, path) VALUES ((SELECT MIN(Volume_ID) FROM tblVolumes), '%1')")
+             .arg(root));
   const QString copies = root + "/copies", moved = root + "/moved";
   ASSERT_TRUE(QDir().mkpath(copies) && QDir().mkpath(moved));
   QStringList expectedQuality;
@@ -413,17 +430,32 @@ TEST(TagToolsEndToEnd, TheMP3AnalyzerWritesQualitiesAndCopiesAndMovesTheAnalysed
     EXPECT_TRUE(runOnModal<TMPEGAnalyzeForm>(actions.FindAction("actMPEGAnalyzer"), [&](TMPEGAnalyzeForm &Analyzer) {
       ASSERT_EQ(Analyzer.GetFileCount(), 2);
       // Every command of the window is offered under its own caption.
-      const QStringList captions = {"Remove Leading Bytes", "Correct VBR Header", "Remove Attached Pictures", "Remove APEv2 Tag",
-                                    "Apply Quality Result to Tags", "Apply Quality Result to Tags (All Files)", "Save Report...",
-                                    "Save All Reports...", "Save bad files to Text File...", "Copy Selected", "Move Selected Files",
-                                    "Delete", "Remove File", "Play", "Pause", "Stop", "Options...", "Cancel"};
+      const QStringList captions = {"Remove Leading Bytes",
+                                    "Correct VBR Header",
+                                    "Remove Attached Pictures",
+                                    "Remove APEv2 Tag",
+                                    "Apply Quality Result to Tags",
+                                    "Apply Quality Result to Tags (All Files)",
+                                    "Save Report...",
+                                    "Save All Reports...",
+                                    "Save bad files to Text File...",
+                                    "Copy Selected",
+                                    "Move Selected Files",
+                                    "Delete",
+                                    "Remove File",
+                                    "Play",
+                                    "Pause",
+                                    "Stop",
+                                    "Options...",
+                                    "Cancel"};
       QStringList offered;
       for (QAction *action : Analyzer.findChildren<QAction *>())
         offered << action->text();
       for (const QString &caption : captions)
         EXPECT_TRUE(offered.contains(caption)) << caption.toStdString();
       // The program's player and options are behind these.
-      for (const char *name : {"PlayAction", "PauseAction", "StopAction", "actSettings", "CopyAction", "MoveSelectedAction"})
+      for (const char *name :
+           {"PlayAction", "PauseAction", "StopAction", "actSettings", "CopyAction", "MoveSelectedAction"})
         EXPECT_TRUE(Analyzer.FindAction(name)->isEnabled()) << name;
       EXPECT_TRUE(Analyzer.ReportView()->WaitForLoad());
       Analyzer.grab().save(BinaryDir() + "/tag-tools-e2e-mp3-analyzer.png");
@@ -436,9 +468,10 @@ TEST(TagToolsEndToEnd, TheMP3AnalyzerWritesQualitiesAndCopiesAndMovesTheAnalysed
       EXPECT_EQ(Player.State, psPaused);
       Analyzer.FindAction("StopAction")->trigger();
       EXPECT_EQ(Player.Stops, 1);
-      Analyzer.ReportView()->RunScript(QString("window.lumoraBridge.PlayFileFromOffset('%1', 12)").arg(Analyzer.Node(0).FileName));
+      Analyzer.ReportView()->RunScript(
+          QString("window.lumoraBridge.PlayFileFromOffset('%1', 12)").arg(Analyzer.Node(0).FileName));
       EXPECT_TRUE(WaitUntil([&] { return Player.SingleFiles.size() == 2 && Player.Position == 12; }))
-        << Player.SingleFiles.join(", ").toStdString();
+          << Player.SingleFiles.join(", ").toStdString();
 
       Analyzer.FindAction("actApplyToTags")->trigger();
       EXPECT_TRUE(Analyzer.TagsChanged());
@@ -472,8 +505,9 @@ TEST(TagToolsEndToEnd, TheMP3AnalyzerWritesQualitiesAndCopiesAndMovesTheAnalysed
   });
   ASSERT_EQ(expectedQuality.size(), 2);
   EXPECT_EQ(Py(kQualityComment, {moved + "/01.mp3", second}).split('\n'), expectedQuality);
-  EXPECT_EQ(Sqlite(collection, "SELECT COUNT(*) FROM tblDetail WHERE filename = '01.mp3' AND path LIKE '%/moved%'"), "1")
-    << "the moved file's row followed it";
+  EXPECT_EQ(Sqlite(collection, "SELECT COUNT(*) FROM tblDetail WHERE filename = '01.mp3' AND path LIKE '%/moved%'"),
+            "1")
+      << "the moved file's row followed it";
 }
 
 TEST(TagToolsEndToEnd, TheTagEditorsLyrics3EditorDownloadsLyricsFromAPluginIntoTheFile)
@@ -492,8 +526,10 @@ TEST(TagToolsEndToEnd, TheTagEditorsLyrics3EditorDownloadsLyricsFromAPluginIntoT
   ::setenv("TESTPLUGIN_LOG", QFile::encodeName(log).constData(), 1);
   ::setenv("TESTPLUGIN_RESULT", QFile::encodeName(PluginResultFile::FileName()).constData(), 1);
   ::setenv("TESTPLUGIN_lyrics_ANSWER",
-           "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><xmldata><artist name=\"Ona Vale\"><albums><album name=\"First Light\">"
-           "<tracks><track number=\"1\"><field name=\"lyrics\"><![CDATA[Sun rises]]></field></track></tracks></album></albums>"
+           "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><xmldata><artist name=\"Ona Vale\"><albums><album "
+           "name=\"First Light\">"
+           "<tracks><track number=\"1\"><field name=\"lyrics\"><![CDATA[Sun "
+           "rises]]></field></track></tracks></album></albums>"
            "</artist></xmldata>",
            1);
   TRegLumora().SetPluginsLyricsInformation("lyrics.so;");
@@ -502,38 +538,40 @@ TEST(TagToolsEndToEnd, TheTagEditorsLyrics3EditorDownloadsLyricsFromAPluginIntoT
   QString downloaded;
 
   Start(
-    [&](TLumoraMainForm &Form) {
-      Form.resize(1280, 800);
-      ASSERT_TRUE(ListAndSelect(Form, "tblDetail.title = 'Song 1'"));
-      TActionDataModule &actions = *Form.ActionDataModule();
-      TDefaultAnswers answers;
-      EXPECT_TRUE(runOnModal<TTagEditorWizardDialog>(actions.FindAction("TagEditorAction"), [&](TTagEditorWizardDialog &Dialog) {
-        QAction *editor = Dialog.findChild<QAction *>("Lyrics3EditorAction");
-        ASSERT_TRUE(editor && editor->isEnabled()) << "the tools offer the Lyrics3 v2 editor for an MP3 file";
-        EXPECT_TRUE(runOnModal<TLyrics3ToolBaseForm>(editor, [&](TLyrics3ToolBaseForm &Lyrics) {
-          ASSERT_TRUE(Lyrics.DownloadLyricsAction->isEnabled());
-          QTimer answer;
-          answer.setInterval(20);
-          QObject::connect(&answer, &QTimer::timeout, [&] {
-            if (auto *query = qobject_cast<TPluginQueryExForm *>(QApplication::activeModalWidget()); query && !queried) {
-              queried = true;
-              EXPECT_TRUE(query->KindButton(qkLyrics)->isChecked());
-              EXPECT_FALSE(query->KindButton(qkAlbum)->isEnabled());
-              query->OkButton()->click();
-            }
-          });
-          answer.start();
-          Lyrics.DownloadLyricsAction->trigger();
-          answer.stop();
-          downloaded = Lyrics.LyricsMemo->toPlainText();
-          Lyrics.grab().save(BinaryDir() + "/tag-tools-e2e-lyrics3-download.png");
-          Lyrics.ExitButton->click();
-        })) << "the Lyrics3 v2 editor opened";
-        Dialog.NextButton()->click();
-      })) << "the tag editor opened";
-      ASSERT_TRUE(WaitUntil([&] { return !actions.TagWriteBack().WriterRunning(); }));
-    },
-    {}, {"lumorastudio"}, [plugins] { L2Global()->SetPluginFolder(plugins); });
+      [&](TLumoraMainForm &Form) {
+        Form.resize(1280, 800);
+        ASSERT_TRUE(ListAndSelect(Form, "tblDetail.title = 'Song 1'"));
+        TActionDataModule &actions = *Form.ActionDataModule();
+        TDefaultAnswers answers;
+        EXPECT_TRUE(runOnModal<TTagEditorWizardDialog>(actions.FindAction("TagEditorAction"), [&](TTagEditorWizardDialog
+                                                                                                      &Dialog) {
+          QAction *editor = Dialog.findChild<QAction *>("Lyrics3EditorAction");
+          ASSERT_TRUE(editor && editor->isEnabled()) << "the tools offer the Lyrics3 v2 editor for an MP3 file";
+          EXPECT_TRUE(runOnModal<TLyrics3ToolBaseForm>(editor, [&](TLyrics3ToolBaseForm &Lyrics) {
+            ASSERT_TRUE(Lyrics.DownloadLyricsAction->isEnabled());
+            QTimer answer;
+            answer.setInterval(20);
+            QObject::connect(&answer, &QTimer::timeout, [&] {
+              if (auto *query = qobject_cast<TPluginQueryExForm *>(QApplication::activeModalWidget());
+                  query && !queried) {
+                queried = true;
+                EXPECT_TRUE(query->KindButton(qkLyrics)->isChecked());
+                EXPECT_FALSE(query->KindButton(qkAlbum)->isEnabled());
+                query->OkButton()->click();
+              }
+            });
+            answer.start();
+            Lyrics.DownloadLyricsAction->trigger();
+            answer.stop();
+            downloaded = Lyrics.LyricsMemo->toPlainText();
+            Lyrics.grab().save(BinaryDir() + "/tag-tools-e2e-lyrics3-download.png");
+            Lyrics.ExitButton->click();
+          })) << "the Lyrics3 v2 editor opened";
+          Dialog.NextButton()->click();
+        })) << "the tag editor opened";
+        ASSERT_TRUE(WaitUntil([&] { return !actions.TagWriteBack().WriterRunning(); }));
+      },
+      {}, {"lumorastudio"}, [plugins] { L2Global()->SetPluginFolder(plugins); });
   for (const char *name : {"TESTPLUGIN_LOG", "TESTPLUGIN_RESULT", "TESTPLUGIN_lyrics_ANSWER"})
     ::unsetenv(name);
   EXPECT_TRUE(queried);

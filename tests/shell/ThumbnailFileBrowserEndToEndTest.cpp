@@ -40,7 +40,9 @@ TEST(ThumbnailFileBrowserEndToEnd, AlbumsShowAsPicturesAndAFolderListsItsFiles)
   ASSERT_TRUE(QFileInfo::exists(collection)) << collection.toStdString();
   const QString scratch = MakeTempDir("thumbnail-e2e");
   const QString root = scratch + "/music";
-  MakeAlbumFiles(root, {{"Abba", "Arrival", 2}, {"abc", "Lexicon", 2}, {"Aqua", "Aquarium", 2}, {"Coral Reef", "Deep Blue Sea", 3}});
+  MakeAlbumFiles(
+      root,
+      {{"Abba", "Arrival", 2}, {"abc", "Lexicon", 2}, {"Aqua", "Aquarium", 2}, {"Coral Reef", "Deep Blue Sea", 3}});
   AddToCollection(collection, root, scratch, 9);
   // A folder of files the collection does not know, beside a picture and a text.
   const QString loose = scratch + "/loose";
@@ -92,7 +94,8 @@ TEST(ThumbnailFileBrowserEndToEnd, AlbumsShowAsPicturesAndAFolderListsItsFiles)
     QCoreApplication::processEvents();
     QTreeView *tree = Form.DatabaseList()->Tree();
     tree->setFocus();
-    tree->selectionModel()->select(tracks.Model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    tree->selectionModel()->select(tracks.Model()->index(0, 0),
+                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
     QCoreApplication::processEvents();
     QStringList listed;
     bool shown = false;

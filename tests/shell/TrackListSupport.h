@@ -31,7 +31,8 @@ inline void SelectRows(TDatabaseBrowserFileListView &List, std::initializer_list
   List.Tree()->setFocus();
   List.Tree()->selectionModel()->clearSelection();
   for (int row : Rows)
-    List.Tree()->selectionModel()->select(List.Container()->Model()->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    List.Tree()->selectionModel()->select(List.Container()->Model()->index(row, 0),
+                                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
   QCoreApplication::processEvents();
 }
 

@@ -33,7 +33,9 @@ TEST(TranscodeEndToEnd, ConvertToFromTheTrackListWritesTaggedFlacFilesThatJoinTh
   MakeTracks(scratch, {{mp3, "Mira Sol", "Tides", "Undertow", "1", "2004"},
                        {flac, "Kalle Berg", "Fjord", "Morning Ice", "2", "2001"}});
   // Mono like the other two: metaflac computes album gain only over files of one channel count.
-  ASSERT_EQ(RunProgram("sox", {"-n", "-r", "44100", "-c", "1", "-b", "16", root + "/tone.wav", "synth", "2", "sine", "330"}), 0);
+  ASSERT_EQ(
+      RunProgram("sox", {"-n", "-r", "44100", "-c", "1", "-b", "16", root + "/tone.wav", "synth", "2", "sine", "330"}),
+      0);
   AddToCollection(collection, root, scratch, 3, "*.mp3;*.flac;*.wav;");
   ASSERT_EQ(Sqlite(collection, "SELECT COUNT(*) FROM tblDetail"), "3");
   const QString out = root + "/converted";
@@ -47,42 +49,46 @@ TEST(TranscodeEndToEnd, ConvertToFromTheTrackListWritesTaggedFlacFilesThatJoinTh
 
     QStringList shown, captions;
     bool dialogSeen = false, progressSaved = false;
-    TModalDriver driver([&](QWidget *Modal) {
-      auto *dialog = qobject_cast<TTranscodeForm *>(Modal);
-      if (!dialog || dialogSeen)
-        return;
-      dialogSeen = true;
-      EXPECT_EQ(dialog->Files().GetCount(), 3);
-      QObject::connect(dialog, &TTranscodeForm::ProgressShown, dialog, [&, dialog] {
-        TTranscodeProgressForm *progress = dialog->ProgressForm();
-        if (!progress)
-          return;
-        if (!shown.contains(progress->Label2->text()))
-          shown << progress->Label2->text();
-        if (!captions.contains(progress->windowTitle()))
-          captions << progress->windowTitle();
-        if (!progressSaved && progress->Label2->text() == QLatin1String("Processing file 2 of 3"))
-          progressSaved = progress->grab().save(BinaryDir() + "/convert-to-format-progress.png");
-      });
-      TEncodeSettingsFrame &frame = *dialog->EncodeSettingsFrame;
-      frame.FormatComboBox->setCurrentIndex(efFLAC);
-      frame.UseFLACGainCheckBox->setChecked(true);
-      dialog->UseCustomOutputFolderRadioButton->click();
-      dialog->CustomOutputFolderEdit->setText(out);
-      dialog->AddToDBCheckBox->setChecked(true);
-      dialog->grab().save(BinaryDir() + "/convert-to-format.png");
-      dialog->OKButton->click();
-    }, 10);
+    TModalDriver driver(
+        [&](QWidget *Modal) {
+          auto *dialog = qobject_cast<TTranscodeForm *>(Modal);
+          if (!dialog || dialogSeen)
+            return;
+          dialogSeen = true;
+          EXPECT_EQ(dialog->Files().GetCount(), 3);
+          QObject::connect(dialog, &TTranscodeForm::ProgressShown, dialog, [&, dialog] {
+            TTranscodeProgressForm *progress = dialog->ProgressForm();
+            if (!progress)
+              return;
+            if (!shown.contains(progress->Label2->text()))
+              shown << progress->Label2->text();
+            if (!captions.contains(progress->windowTitle()))
+              captions << progress->windowTitle();
+            if (!progressSaved && progress->Label2->text() == QLatin1String("Processing file 2 of 3"))
+              progressSaved = progress->grab().save(BinaryDir() + "/convert-to-format-progress.png");
+          });
+          TEncodeSettingsFrame &frame = *dialog->EncodeSettingsFrame;
+          frame.FormatComboBox->setCurrentIndex(efFLAC);
+          frame.UseFLACGainCheckBox->setChecked(true);
+          dialog->UseCustomOutputFolderRadioButton->click();
+          dialog->CustomOutputFolderEdit->setText(out);
+          dialog->AddToDBCheckBox->setChecked(true);
+          dialog->grab().save(BinaryDir() + "/convert-to-format.png");
+          dialog->OKButton->click();
+        },
+        10);
     convert->trigger();
     EXPECT_TRUE(dialogSeen);
     EXPECT_TRUE(progressSaved);
     EXPECT_EQ(captions, QStringList{"Converting 3 files to Flac"});
-    for (const char *text : {"Processing file 1 of 3", "Processing file 3 of 3", "Converting tags", "Normalizing files"})
+    for (const char *text :
+         {"Processing file 1 of 3", "Processing file 3 of 3", "Converting tags", "Normalizing files"})
       EXPECT_TRUE(shown.contains(QLatin1String(text))) << text << " in " << shown.join('|').toStdString();
 
     // The adding job runs on after the window closed.
-    EXPECT_TRUE(WaitUntil([&] { return Sqlite(collection, "SELECT COUNT(*) FROM tblDetail WHERE path = '" + out + "'") == "3"; }, 60000))
-      << driver.Asked.join('|').toStdString();
+    EXPECT_TRUE(WaitUntil(
+        [&] { return Sqlite(collection, "SELECT COUNT(*) FROM tblDetail WHERE path = '" + out + "'") == "3"; }, 60000))
+        << driver.Asked.join('|').toStdString();
     driver.Timer.stop();
   });
 

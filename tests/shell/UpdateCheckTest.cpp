@@ -87,7 +87,8 @@ TEST(WebVersionCheck, TheQueryCarriesTheVersionWithAFourDigitBuildAndTheBuildTyp
             "https://service.example/application_check_updates.php?lmm_version=2.0.1.0037&custom_build_id=0");
   EXPECT_EQ(TWebVersionCheck::BuildQuery("x?%s", 2, 1, 0, 1512, 3), "x?lmm_version=2.1.0.1512&custom_build_id=3");
   QString base = TL2Global::GetUpdateServiceURL();
-  EXPECT_EQ(TWebVersionCheck::BuildQuery(QString(), 1, 2, 3, 4, 0), base.replace("%s", "lmm_version=1.2.3.0004") + "&custom_build_id=0");
+  EXPECT_EQ(TWebVersionCheck::BuildQuery(QString(), 1, 2, 3, 4, 0),
+            base.replace("%s", "lmm_version=1.2.3.0004") + "&custom_build_id=0");
 }
 
 TEST_F(UpdateCheckTest, EachChoiceStoresItsSettingsAndOnlyProceedingAsks)
@@ -105,10 +106,10 @@ TEST_F(UpdateCheckTest, EachChoiceStoresItsSettingsAndOnlyProceedingAsks)
     const char *Message;
   };
   const TCase cases[] = {
-    {"proceed", chProceed, true, true, 7, daysAhead(7), "Lumora 2007 version 9.9 is available at the download page."},
-    {"skip for a month", chSkipMonth, false, true, 30, daysAhead(30), nullptr},
-    {"disable", chDisable, false, false, 7, kStoredNext, nullptr},
-    {"cancel", chCancel, false, true, 7, daysAhead(7), nullptr},
+      {"proceed", chProceed, true, true, 7, daysAhead(7), "Lumora 2007 version 9.9 is available at the download page."},
+      {"skip for a month", chSkipMonth, false, true, 30, daysAhead(30), nullptr},
+      {"disable", chDisable, false, false, 7, kStoredNext, nullptr},
+      {"cancel", chCancel, false, true, 7, daysAhead(7), nullptr},
   };
   for (const TCase &c : cases) {
     SCOPED_TRACE(c.Name);
@@ -129,9 +130,10 @@ TEST_F(UpdateCheckTest, EachChoiceStoresItsSettingsAndOnlyProceedingAsks)
   EXPECT_EQ(request.value("method").toString(), "GET");
   quint16 major = 0, minor = 0, release = 0, build = 0;
   GetFileVersion(QCoreApplication::applicationFilePath(), major, minor, release, build);
-  EXPECT_EQ(request.value("path").toString(),
-            QString("/application_check_updates.php?") +
-              QUrl(TWebVersionCheck::BuildQuery("?%s", major, minor, release, build, TRegLumora::ReadBuildType())).query());
+  EXPECT_EQ(
+      request.value("path").toString(),
+      QString("/application_check_updates.php?") +
+          QUrl(TWebVersionCheck::BuildQuery("?%s", major, minor, release, build, TRegLumora::ReadBuildType())).query());
 }
 
 TEST_F(UpdateCheckTest, AServerThatFailsOrIsGoneIsReportedAndTheNextDateIsSetAnyway)
@@ -178,7 +180,8 @@ TEST_F(UpdateCheckTest, ThroughAProxyTheRequestCarriesTheProxysCredentials)
   EXPECT_EQ(messages.Asked(), QStringList{"Up to date."});
   const QList<QJsonObject> requests = proxy.Requests();
   ASSERT_FALSE(requests.isEmpty());
-  EXPECT_TRUE(requests.last().value("path").toString().startsWith("http://127.0.0.1:9/application_check_updates.php?lmm_version="));
+  EXPECT_TRUE(requests.last().value("path").toString().startsWith(
+      "http://127.0.0.1:9/application_check_updates.php?lmm_version="));
   EXPECT_EQ(requests.last().value("headers").toObject().value("Proxy-Authorization").toString(),
             "Basic " + QByteArray("proxy-user:proxy-pw").toBase64());
 }

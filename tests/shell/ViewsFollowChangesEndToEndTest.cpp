@@ -123,7 +123,8 @@ TEST(ViewsFollowChangesEndToEnd, AddEditRenameAndAMissingFileShowInEveryViewWith
   QList<TTestTrack> tracks;
   for (int i = 1; i <= 3; ++i) {
     files << root + QStringLiteral("/Ona Vale/First Light/%1.mp3").arg(i, 2, 10, QChar('0'));
-    tracks.append({files.last(), "Ona Vale", "First Light", QStringLiteral("Song %1").arg(i), QString::number(i), "2005"});
+    tracks.append(
+        {files.last(), "Ona Vale", "First Light", QStringLiteral("Song %1").arg(i), QString::number(i), "2005"});
   }
   MakeTracks(scratch, tracks);
   TScriptedMessageBoxService answers;
@@ -153,7 +154,7 @@ TEST(ViewsFollowChangesEndToEnd, AddEditRenameAndAMissingFileShowInEveryViewWith
     ASSERT_EQ(Sqlite(collection, "SELECT COUNT(*) FROM tblDetail"), "3");
     // The refresh waits a quarter of a second after the job's end.
     EXPECT_TRUE(within([&] { return list.GetTotalCount() == 3 && !list.IsFilling(); }))
-      << "the track list after the first add holds " << list.GetTotalCount() << " rows";
+        << "the track list after the first add holds " << list.GetTotalCount() << " rows";
     TCustomBrowserViewFrame::TItem *artists = library->FindRoot(70);
     ASSERT_TRUE(artists);
     library->Tree()->expand(library->Model()->IndexOf(artists));
@@ -173,13 +174,15 @@ TEST(ViewsFollowChangesEndToEnd, AddEditRenameAndAMissingFileShowInEveryViewWith
     // The tracks are short: paused, the first one stays the player's.
     actions.FindAction("PauseAction")->trigger();
     ASSERT_TRUE(player->IsPaused());
-    EXPECT_TRUE(within([&] { return shown(Form, *queue).Strip.contains("Song 1"); })) << shown(Form, *queue).Strip.toStdString();
+    EXPECT_TRUE(within([&] { return shown(Form, *queue).Strip.contains("Song 1"); }))
+        << shown(Form, *queue).Strip.toStdString();
     // The detail pane's page of the paused track (its read may end after the pause).
     const auto pageSays = [&](const char *Text) {
       QFile page(Form.EARFrame()->CurrentDocument());
       return page.open(QIODevice::ReadOnly) && page.readAll().contains(Text);
     };
-    EXPECT_TRUE(WaitUntil([&] { return pageSays("Song 1"); }, 5000)) << Form.EARFrame()->CurrentDocument().toStdString();
+    EXPECT_TRUE(WaitUntil([&] { return pageSays("Song 1"); }, 5000))
+        << Form.EARFrame()->CurrentDocument().toStdString();
 
     // (b) A title changed in the tag editor: the list the user is in, the queue and the strip.
     QItemSelectionModel *selection = Form.DatabaseList()->Tree()->selectionModel();
@@ -209,9 +212,12 @@ TEST(ViewsFollowChangesEndToEnd, AddEditRenameAndAMissingFileShowInEveryViewWith
     EXPECT_EQ(Sqlite(collection, "SELECT title FROM tblDetail WHERE filename = '01.mp3'"), "Dawn Chorus");
     EXPECT_TRUE(within([&] {
       const TShown now = shown(Form, *queue);
-      return now.ListTitles.value(0) == "Dawn Chorus" && now.QueueTitles.value(0) == "Dawn Chorus" && now.Strip.contains("Dawn Chorus");
-    })) << shown(Form, *queue).ListTitles.join('|').toStdString() << " / " << shown(Form, *queue).QueueTitles.join('|').toStdString()
-        << " / " << shown(Form, *queue).Strip.toStdString() << " / " << player->GetFileName().toStdString() << player->IsPlaying();
+      return now.ListTitles.value(0) == "Dawn Chorus" && now.QueueTitles.value(0) == "Dawn Chorus" &&
+             now.Strip.contains("Dawn Chorus");
+    })) << shown(Form, *queue).ListTitles.join('|').toStdString()
+        << " / " << shown(Form, *queue).QueueTitles.join('|').toStdString() << " / "
+        << shown(Form, *queue).Strip.toStdString() << " / " << player->GetFileName().toStdString()
+        << player->IsPlaying();
     EXPECT_EQ(list.GetSelectedCount(), 1) << "the selection stays";
     EXPECT_TRUE(within([&] { return pageSays("Dawn Chorus"); })) << "the detail pane's page";
     screenshots(Form, *queue, "2-edited");
@@ -249,14 +255,16 @@ TEST(ViewsFollowChangesEndToEnd, AddEditRenameAndAMissingFileShowInEveryViewWith
     ASSERT_EQ(newNames.size(), 3);
     EXPECT_EQ(newNames[1], folder + "Renamed Song 2.mp3");
     for (const QString &file : newNames)
-      ASSERT_TRUE(QFileInfo::exists(file)) << file.toStdString() << " " << answers.Asked().join('|').toStdString() << " "
-                                           << QDir(folder).entryList(QDir::Files).join('|').toStdString();
+      ASSERT_TRUE(QFileInfo::exists(file)) << file.toStdString() << " " << answers.Asked().join('|').toStdString()
+                                           << " " << QDir(folder).entryList(QDir::Files).join('|').toStdString();
     EXPECT_TRUE(within([&] {
       const TShown now = shown(Form, *queue);
       return now.QueueFiles == newNames && QStringList(now.ListFiles).filter("/Renamed ").size() == 3;
-    })) << shown(Form, *queue).QueueFiles.join('|').toStdString() << " / " << shown(Form, *queue).ListFiles.join('|').toStdString();
+    })) << shown(Form, *queue).QueueFiles.join('|').toStdString()
+        << " / " << shown(Form, *queue).ListFiles.join('|').toStdString();
     queue->PlayItemAt(1);
-    EXPECT_EQ(player->GetFileName().toStdString(), newNames[1].toStdString()) << answers.Asked().join("|").toStdString();
+    EXPECT_EQ(player->GetFileName().toStdString(), newNames[1].toStdString())
+        << answers.Asked().join("|").toStdString();
     actions.FindAction("PauseAction")->trigger();
     // "Add to Playlist" from the renamed entries adds them.
     ASSERT_GT(GetPLSDataModule()->CreatePlaylist("Evening", "", -1, ""), 0);
@@ -268,8 +276,9 @@ TEST(ViewsFollowChangesEndToEnd, AddEditRenameAndAMissingFileShowInEveryViewWith
     QAction *evening = AddToPlaylistEntry(queue->findChild<QMenu *>(QStringLiteral("PlaylistsMenu")), "Evening");
     ASSERT_TRUE(evening);
     evening->trigger();
-    EXPECT_EQ(Sqlite(collection, "SELECT COUNT(*) FROM tblEntries e JOIN tblPlaylists p ON p.playlist_id = e.playlist_id "
-                                 "WHERE p.Name = 'Evening'"),
+    EXPECT_EQ(Sqlite(collection,
+                     "SELECT COUNT(*) FROM tblEntries e JOIN tblPlaylists p ON p.playlist_id = e.playlist_id "
+                     "WHERE p.Name = 'Evening'"),
               "3");
     screenshots(Form, *queue, "3-renamed");
 
@@ -316,17 +325,17 @@ TEST(ViewsFollowChangesEndToEnd, TheViewShownWhileFilesAreAddedAndTheOthersListT
     std::function<bool(TLumoraMainForm &Form)> ShowsNew;
   };
   const QList<TCase> cases{
-    {"album-browser", 1, [](TLumoraMainForm &Form) { return albumTiles(Form).contains("Second Tide"); }},
-    {"artist-browser", 6, [](TLumoraMainForm &Form) { return artistNames(Form).contains("Rae Lund"); }},
-    {"music-library", 2,
-     [](TLumoraMainForm &Form) {
-       TCustomBrowserViewFrame *library = Form.MusicLibrary();
-       TCustomBrowserViewFrame::TItem *artists = library->FindRoot(70);
-       if (!artists)
-         return false;
-       library->Tree()->expand(library->Model()->IndexOf(artists));
-       return TCustomBrowserViewFrame::FindChild(artists, "R") != nullptr;
-     }},
+      {"album-browser", 1, [](TLumoraMainForm &Form) { return albumTiles(Form).contains("Second Tide"); }},
+      {"artist-browser", 6, [](TLumoraMainForm &Form) { return artistNames(Form).contains("Rae Lund"); }},
+      {"music-library", 2,
+       [](TLumoraMainForm &Form) {
+         TCustomBrowserViewFrame *library = Form.MusicLibrary();
+         TCustomBrowserViewFrame::TItem *artists = library->FindRoot(70);
+         if (!artists)
+           return false;
+         library->Tree()->expand(library->Model()->IndexOf(artists));
+         return TCustomBrowserViewFrame::FindChild(artists, "R") != nullptr;
+       }},
   };
   for (const TCase &test : cases) {
     SCOPED_TRACE(test.Name);
@@ -366,7 +375,6 @@ TEST(ViewsFollowChangesEndToEnd, TheViewShownWhileFilesAreAddedAndTheOthersListT
     });
   }
 }
-
 
 // One change made through the window while a track of the first album plays paused, the whole
 // collection is queued and a playlist holds two tracks: each row names the navigation view the
@@ -422,7 +430,8 @@ TEST(ViewsFollowChangesEndToEnd, EachChangeShowsInTheViewsThatListWhatChanged)
     QItemSelectionModel *selection = Form.DatabaseList()->Tree()->selectionModel();
     selection->clearSelection();
     for (const QString &title : Rows)
-      selection->select(list.Model()->index(int(titles(Form).indexOf(title)), 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+      selection->select(list.Model()->index(int(titles(Form).indexOf(title)), 0),
+                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
     Form.DatabaseList()->Tree()->setFocus();
     TLumoraSession::GetSession()->SetActiveFileListName(Form.DatabaseList()->Tree()->objectName());
     QCoreApplication::processEvents();
@@ -451,8 +460,9 @@ TEST(ViewsFollowChangesEndToEnd, EachChangeShowsInTheViewsThatListWhatChanged)
   // The track list's count in the status bar is the count of the rows it lists.
   const auto statusCountsRows = [titles](TViews &Views) {
     const QString counts = Views.Form.PanelText(0, 3);
-    return counts.startsWith(QStringLiteral("%1 tracks").arg(titles(Views.Form).size())) ? QString()
-                                                                                          : "the status bar says " + counts;
+    return counts.startsWith(QStringLiteral("%1 tracks").arg(titles(Views.Form).size()))
+               ? QString()
+               : "the status bar says " + counts;
   };
   // The title of the selected track changed to Title in the tag editor and saved.
   const auto retitleSelected = [](TViews &Views, const QString &Title) {
@@ -494,12 +504,15 @@ TEST(ViewsFollowChangesEndToEnd, EachChangeShowsInTheViewsThatListWhatChanged)
     const TPLSEntryItem *entry = queueEntry(QLatin1String(Title));
     if (!entry)
       return QStringLiteral("the queue lost the entry of %1").arg(QLatin1String(Title));
-    return entry->Available == Available ? QString() : QStringLiteral("the queue shows %1 %2").arg(QLatin1String(Title), Available ? "missing" : "as there");
+    return entry->Available == Available
+               ? QString()
+               : QStringLiteral("the queue shows %1 %2").arg(QLatin1String(Title), Available ? "missing" : "as there");
   };
   // The category "Night" of the first album's two MP3s, opened in the music library.
   static const char kNightCategory[] =
-    "INSERT INTO tblCategories (Category_ID, Category_parent_ID, Category_name) VALUES (7, -1, 'Night'); "
-    "INSERT INTO tblCategory_x_Detail (category_id, detail_id) SELECT 7, Detail_ID FROM tblDetail WHERE title IN ('First', 'Second')";
+      "INSERT INTO tblCategories (Category_ID, Category_parent_ID, Category_name) VALUES (7, -1, 'Night'); "
+      "INSERT INTO tblCategory_x_Detail (category_id, detail_id) SELECT 7, Detail_ID FROM tblDetail WHERE title IN "
+      "('First', 'Second')";
   const auto showNight = [](TViews &Views) {
     TCustomBrowserViewFrame &library = *Views.Form.MusicLibrary();
     TCustomBrowserViewFrame::TItem *categories = library.FindRoot(85);
@@ -519,7 +532,7 @@ TEST(ViewsFollowChangesEndToEnd, EachChangeShowsInTheViewsThatListWhatChanged)
       if (Views.Form.PlayerPanel()->PictureLoaded() != Shown)
         stale << QStringLiteral("the player strip shows %1 picture").arg(Shown ? "no" : "a");
       const auto *thumbnail = Views.Form.ThumbnailBrowser()->CoverManager().FindThumbnail(
-        Sqlite(Views.Collection, "SELECT album_id FROM tblDetail WHERE album = 'Alpha' LIMIT 1").toInt(), false);
+          Sqlite(Views.Collection, "SELECT album_id FROM tblDetail WHERE album = 'Alpha' LIMIT 1").toInt(), false);
       if ((thumbnail && !thumbnail->Failed && !thumbnail->Picture.isNull()) != Shown)
         stale << QStringLiteral("the Thumbnails tab shows %1 picture").arg(Shown ? "no" : "a");
       return stale.join(", ");
@@ -550,13 +563,17 @@ TEST(ViewsFollowChangesEndToEnd, EachChangeShowsInTheViewsThatListWhatChanged)
     }
     Views.Form.AlbumBrowser()->FocusAlbumById(alphaId(Views), true);
     TCoverManagerDataModule &covers = Views.Form.ThumbnailBrowser()->CoverManager();
-    WaitUntil([&] {
-      Views.Form.ThumbnailBrowser()->grab();
-      return covers.FindThumbnail(alphaId(Views), false) != nullptr;
-    }, 3000);
+    WaitUntil(
+        [&] {
+          Views.Form.ThumbnailBrowser()->grab();
+          return covers.FindThumbnail(alphaId(Views), false) != nullptr;
+        },
+        3000);
   };
   // "Load Album Picture from Tags" of the album browser, on the focused first album.
-  const auto loadAlphaPicture = [](TViews &Views) { Views.Form.AlbumBrowser()->FindAction("LoadPicturesFromFileAction")->trigger(); };
+  const auto loadAlphaPicture = [](TViews &Views) {
+    Views.Form.AlbumBrowser()->FindAction("LoadPicturesFromFileAction")->trigger();
+  };
   // The information browser's page: the page file it handed its web view last, once the page
   // asked for is made and loaded (the web view may not paint offscreen).
   const auto informationPage = [](TViews &Views) {
@@ -566,12 +583,14 @@ TEST(ViewsFollowChangesEndToEnd, EachChangeShowsInTheViewsThatListWhatChanged)
     QFile page(pages->WebView()->CurrentPage());
     return page.open(QIODevice::ReadOnly) ? QString::fromUtf8(page.readAll()) : QString();
   };
-  const auto showInformation = [informationPage](quint8 Kind, std::function<QString(TViews &Views)> Value, qint32 Second) {
+  const auto showInformation = [informationPage](quint8 Kind, std::function<QString(TViews & Views)> Value,
+                                                 qint32 Second) {
     return [informationPage, Kind, Value, Second](TViews &Views) {
       auto *pages = Views.Form.findChild<TMIBBrowserFileList *>();
       ASSERT_TRUE(pages);
       pages->RequestPage(Kind, Value(Views), Second);
-      ASSERT_TRUE(WaitUntil([&] { return pages->ActivePage().PageKind() == Kind && !informationPage(Views).isEmpty(); }, 10000));
+      ASSERT_TRUE(WaitUntil([&] { return pages->ActivePage().PageKind() == Kind && !informationPage(Views).isEmpty(); },
+                            10000));
       Views.HistoryCount = pages->History().Count();
     };
   };
@@ -582,11 +601,12 @@ TEST(ViewsFollowChangesEndToEnd, EachChangeShowsInTheViewsThatListWhatChanged)
       if (page.isEmpty())
         return QStringLiteral("the information browser shows no page");
       if (page.contains(QLatin1String(Text)) != Listed)
-        return QStringLiteral("the information browser's page %1 %2").arg(Listed ? "lacks" : "still shows", QLatin1String(Text));
+        return QStringLiteral("the information browser's page %1 %2")
+            .arg(Listed ? "lacks" : "still shows", QLatin1String(Text));
       const TMIBHistory &history = Views.Form.findChild<TMIBBrowserFileList *>()->History();
       return history.Count() == Views.HistoryCount && !history.CanGoForward()
-               ? QString()
-               : QStringLiteral("the history holds %1 pages, not %2").arg(history.Count()).arg(Views.HistoryCount);
+                 ? QString()
+                 : QStringLiteral("the history holds %1 pages, not %2").arg(history.Count()).arg(Views.HistoryCount);
     };
   };
   const auto alphaText = [alphaId](TViews &Views) { return QString::number(alphaId(Views)); };
@@ -600,144 +620,155 @@ TEST(ViewsFollowChangesEndToEnd, EachChangeShowsInTheViewsThatListWhatChanged)
   };
   static const char kNoAlbumPictures[] = "UPDATE tblAlbums SET AlbumPicture = NULL, AlbumPicturePath = ''";
   const QList<TCase> cases{
-    {"album-picture-loaded-from-tags", 1, kNoAlbumPictures, showAlphaThumbnail, loadAlphaPicture, picturesShown(true)},
-    {"album-picture-removed", 1, kNoAlbumPictures,
-     [showAlphaThumbnail, loadAlphaPicture, picturesShown](TViews &Views) {
-       showAlphaThumbnail(Views);
-       loadAlphaPicture(Views);
-       WaitUntil([&] { return picturesShown(true)(Views).isEmpty(); }, 5000);
-     },
-     [](TViews &Views) {
-       TAlbumBrowserViewFrame &albums = *Views.Form.AlbumBrowser();
-       Views.Answers.SetAnswers({mrYes});
-       albums.FindAction("RemovePictureAction")->trigger();
-     },
-     picturesShown(false)},
-    {"album-picture-loaded-while-its-information-page-is-shown", 5, kNoAlbumPictures, showAlphaInformation, loadAlphaPicture,
-     informationPageSays("_album_mib_pic.jpg", true)},
-    {"album-picture-removed-while-its-information-page-is-shown", 5, kNoAlbumPictures,
-     [showAlphaInformation, loadAlphaPicture](TViews &Views) {
-       showAlphaInformation(Views);
-       loadAlphaPicture(Views);
-       showAlphaInformation(Views);
-     },
-     [](TViews &Views) {
-       Views.Answers.SetAnswers({mrYes});
-       Views.Form.AlbumBrowser()->FindAction("RemovePictureAction")->trigger();
-     },
-     informationPageSays("_album_mib_pic.jpg", false)},
-    {"album-tracks-removed-while-the-information-browser-lists-the-album", 5, nullptr,
-     [showInformation, selectInList](TViews &Views) {
-       // The track list's rows are chosen before the user turns to the information browser.
-       Views.Form.BrowserFrame()->ViewAction(2)->trigger();
-       QCoreApplication::processEvents();
-       selectInList(Views.Form, {"Fourth", "Fifth"});
-       Views.Form.BrowserFrame()->ViewAction(5)->trigger();
-       showInformation(7, [](TViews &) { return QStringLiteral("%%"); }, 2)(Views);
-     },
-     [removeSelected](TViews &Views) { removeSelected(Views, false); },
-     informationPageSays("Beta", false)},
-    {"tracks-removed-from-the-collection", 2, nullptr, [selectInList](TViews &Views) { selectInList(Views.Form, {"Fourth"}); },
-     [removeSelected](TViews &Views) { removeSelected(Views, false); },
-     fourthRemoved(false)},
-    {"files-deleted", 2, nullptr, [selectInList](TViews &Views) { selectInList(Views.Form, {"Fourth"}); },
-     [removeSelected](TViews &Views) { removeSelected(Views, true); },
-     fourthRemoved(true)},
-    {"album-removed-in-the-album-browser", 1, nullptr, {},
-     [removeWith](TViews &Views) {
-       TAlbumBrowserViewFrame &albums = *Views.Form.AlbumBrowser();
-       albums.FocusAlbumById(Sqlite(Views.Collection, "SELECT album_id FROM tblDetail WHERE album = 'Beta' LIMIT 1").toInt(), true);
-       removeWith(Views, albums.FindAction("DeleteAlbumAction"), false);
-     },
-     [queueSays, statusCountsRows](TViews &Views) {
-       QStringList stale{queueSays("Fourth", true), queueSays("Fifth", true), statusCountsRows(Views)};
-       for (const auto &item : Views.Form.AlbumBrowser()->AlbumView().Albums())
-         if (item->AlbumName == "Beta")
-           stale << "the album browser shows the removed album";
-       if (Sqlite(Views.Collection, "SELECT COUNT(*) FROM tblDetail WHERE album = 'Beta'") != "0")
-         stale << "the album's tracks stay in the collection";
-       if (const QString counts = Views.Form.PanelText(0, 0); !counts.startsWith("1 album"))
-         stale << "the status bar counts " + counts;
-       stale.removeAll(QString());
-       return stale.join(", ");
-     }},
-    {"tracks-removed-from-the-shown-category", 2, kNightCategory,
-     [showNight, selectInList](TViews &Views) {
-       showNight(Views);
-       selectInList(Views.Form, {"First"});
-     },
-     [](TViews &Views) { Views.Form.ActionDataModule()->FindAction("RemoveFromCategoryAction")->trigger(); },
-     [titles](TViews &Views) {
-       return titles(Views.Form) == QStringList{"Second"} ? QString()
-                                                           : "the track list of the category lists " + titles(Views.Form).join('|');
-     }},
-    {"tracks-added-to-a-category", 2, kNightCategory, [selectInList](TViews &Views) { selectInList(Views.Form, {"Fourth"}); },
-     [showNight](TViews &Views) {
-       TModalDriver driver([](QWidget *Modal) {
-         if (auto *form = qobject_cast<TAddToCategoryForm *>(Modal)) {
-           form->CategoryTree()->setCurrentItem(form->CategoryTree()->topLevelItem(0));
-           form->accept();
-         }
-       });
-       Views.Form.ActionDataModule()->FindAction("AddToCategoryAction")->trigger();
-       // The category is opened after the change: it lists the new member.
-       showNight(Views);
-     },
-     [titles](TViews &Views) {
-       return titles(Views.Form).contains("Fourth") && titles(Views.Form).size() == 3
-                ? QString()
-                : "the track list of the category lists " + titles(Views.Form).join('|');
-     }},
-    {"tracks-added-to-the-shown-playlist", 4, nullptr, showPlaylist,
-     [](TViews &Views) {
-       Views.Form.activateWindow();
-       Views.Queue.Tree()->setFocus();
-       WaitUntil([&] { return QApplication::focusWidget() == Views.Queue.Tree(); });
-       Views.Queue.Tree()->selectionModel()->select(QItemSelection(Views.Queue.Rows()->index(3, 0), Views.Queue.Rows()->index(4, 0)),
-                                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-       if (QAction *evening = AddToPlaylistEntry(Views.Queue.findChild<QMenu *>(QStringLiteral("PlaylistsMenu")), "Evening"))
-         evening->trigger();
-     },
-     [titles, playlistNodeCounts](TViews &Views) {
-       QStringList stale{playlistNodeCounts(Views, 4)};
-       if (titles(Views.Form).size() != 4)
-         stale << "the track list of the playlist lists " + titles(Views.Form).join('|');
-       stale.removeAll(QString());
-       return stale.join(", ");
-     }},
-    {"tracks-removed-from-the-shown-playlist", 4, nullptr,
-     [showPlaylist, selectInList](TViews &Views) {
-       showPlaylist(Views);
-       selectInList(Views.Form, {"First"});
-     },
-     [removeSelected](TViews &Views) { removeSelected(Views, false); },
-     [titles, queueSays, playlistNodeCounts](TViews &Views) {
-       QStringList stale{playlistNodeCounts(Views, 1)};
-       if (titles(Views.Form) != QStringList{"Second"})
-         stale << "the track list of the playlist lists " + titles(Views.Form).join('|');
-       stale << queueSays("First", true);
-       stale.removeAll(QString());
-       return stale.join(", ");
-     }},
-    {"sibling-retitled-after-the-queue-ended", 2, nullptr, {},
-     [selectInList, retitleSelected](TViews &Views) {
-       // The queue's last track plays to its end (the tracks are short), then its album's other
-       // track is retitled.
-       Views.Queue.PlayItemAt(Views.Queue.EntryCount() - 1);
-       TAbstractPlayer *player = TPlayerHost::Get()->BuiltInPlayer();
-       WaitUntil([&] { return player->GetFileName().isEmpty(); }, 10000);
-       selectInList(Views.Form, {"Fourth"});
-       retitleSelected(Views, "Dusk Song");
-     },
-     // Nothing plays: the pane says so, as the strip does, and names no track.
-     [nowPlayingPage](TViews &Views) {
-       if (Sqlite(Views.Collection, "SELECT COUNT(*) FROM tblDetail WHERE title = 'Dusk Song'") != "1")
-         return QStringLiteral("the new title is not in the collection");
-       const QString page = nowPlayingPage(Views);
-       return page.contains("Fourth") || page.contains("Fifth") || !page.contains("No Track Playing")
-                ? "the Now Playing page says " + page
-                : QString();
-     }},
+      {"album-picture-loaded-from-tags", 1, kNoAlbumPictures, showAlphaThumbnail, loadAlphaPicture,
+       picturesShown(true)},
+      {"album-picture-removed", 1, kNoAlbumPictures,
+       [showAlphaThumbnail, loadAlphaPicture, picturesShown](TViews &Views) {
+         showAlphaThumbnail(Views);
+         loadAlphaPicture(Views);
+         WaitUntil([&] { return picturesShown(true)(Views).isEmpty(); }, 5000);
+       },
+       [](TViews &Views) {
+         TAlbumBrowserViewFrame &albums = *Views.Form.AlbumBrowser();
+         Views.Answers.SetAnswers({mrYes});
+         albums.FindAction("RemovePictureAction")->trigger();
+       },
+       picturesShown(false)},
+      {"album-picture-loaded-while-its-information-page-is-shown", 5, kNoAlbumPictures, showAlphaInformation,
+       loadAlphaPicture, informationPageSays("_album_mib_pic.jpg", true)},
+      {"album-picture-removed-while-its-information-page-is-shown", 5, kNoAlbumPictures,
+       [showAlphaInformation, loadAlphaPicture](TViews &Views) {
+         showAlphaInformation(Views);
+         loadAlphaPicture(Views);
+         showAlphaInformation(Views);
+       },
+       [](TViews &Views) {
+         Views.Answers.SetAnswers({mrYes});
+         Views.Form.AlbumBrowser()->FindAction("RemovePictureAction")->trigger();
+       },
+       informationPageSays("_album_mib_pic.jpg", false)},
+      {"album-tracks-removed-while-the-information-browser-lists-the-album", 5, nullptr,
+       [showInformation, selectInList](TViews &Views) {
+         // The track list's rows are chosen before the user turns to the information browser.
+         Views.Form.BrowserFrame()->ViewAction(2)->trigger();
+         QCoreApplication::processEvents();
+         selectInList(Views.Form, {"Fourth", "Fifth"});
+         Views.Form.BrowserFrame()->ViewAction(5)->trigger();
+         showInformation(
+             7, [](TViews &) { return QStringLiteral("%%"); }, 2)(Views);
+       },
+       [removeSelected](TViews &Views) { removeSelected(Views, false); }, informationPageSays("Beta", false)},
+      {"tracks-removed-from-the-collection", 2, nullptr,
+       [selectInList](TViews &Views) { selectInList(Views.Form, {"Fourth"}); },
+       [removeSelected](TViews &Views) { removeSelected(Views, false); }, fourthRemoved(false)},
+      {"files-deleted", 2, nullptr, [selectInList](TViews &Views) { selectInList(Views.Form, {"Fourth"}); },
+       [removeSelected](TViews &Views) { removeSelected(Views, true); }, fourthRemoved(true)},
+      {"album-removed-in-the-album-browser",
+       1,
+       nullptr,
+       {},
+       [removeWith](TViews &Views) {
+         TAlbumBrowserViewFrame &albums = *Views.Form.AlbumBrowser();
+         albums.FocusAlbumById(
+             Sqlite(Views.Collection, "SELECT album_id FROM tblDetail WHERE album = 'Beta' LIMIT 1").toInt(), true);
+         removeWith(Views, albums.FindAction("DeleteAlbumAction"), false);
+       },
+       [queueSays, statusCountsRows](TViews &Views) {
+         QStringList stale{queueSays("Fourth", true), queueSays("Fifth", true), statusCountsRows(Views)};
+         for (const auto &item : Views.Form.AlbumBrowser()->AlbumView().Albums())
+           if (item->AlbumName == "Beta")
+             stale << "the album browser shows the removed album";
+         if (Sqlite(Views.Collection, "SELECT COUNT(*) FROM tblDetail WHERE album = 'Beta'") != "0")
+           stale << "the album's tracks stay in the collection";
+         if (const QString counts = Views.Form.PanelText(0, 0); !counts.startsWith("1 album"))
+           stale << "the status bar counts " + counts;
+         stale.removeAll(QString());
+         return stale.join(", ");
+       }},
+      {"tracks-removed-from-the-shown-category", 2, kNightCategory,
+       [showNight, selectInList](TViews &Views) {
+         showNight(Views);
+         selectInList(Views.Form, {"First"});
+       },
+       [](TViews &Views) { Views.Form.ActionDataModule()->FindAction("RemoveFromCategoryAction")->trigger(); },
+       [titles](TViews &Views) {
+         return titles(Views.Form) == QStringList{"Second"}
+                    ? QString()
+                    : "the track list of the category lists " + titles(Views.Form).join('|');
+       }},
+      {"tracks-added-to-a-category", 2, kNightCategory,
+       [selectInList](TViews &Views) { selectInList(Views.Form, {"Fourth"}); },
+       [showNight](TViews &Views) {
+         TModalDriver driver([](QWidget *Modal) {
+           if (auto *form = qobject_cast<TAddToCategoryForm *>(Modal)) {
+             form->CategoryTree()->setCurrentItem(form->CategoryTree()->topLevelItem(0));
+             form->accept();
+           }
+         });
+         Views.Form.ActionDataModule()->FindAction("AddToCategoryAction")->trigger();
+         // The category is opened after the change: it lists the new member.
+         showNight(Views);
+       },
+       [titles](TViews &Views) {
+         return titles(Views.Form).contains("Fourth") && titles(Views.Form).size() == 3
+                    ? QString()
+                    : "the track list of the category lists " + titles(Views.Form).join('|');
+       }},
+      {"tracks-added-to-the-shown-playlist", 4, nullptr, showPlaylist,
+       [](TViews &Views) {
+         Views.Form.activateWindow();
+         Views.Queue.Tree()->setFocus();
+         WaitUntil([&] { return QApplication::focusWidget() == Views.Queue.Tree(); });
+         Views.Queue.Tree()->selectionModel()->select(
+             QItemSelection(Views.Queue.Rows()->index(3, 0), Views.Queue.Rows()->index(4, 0)),
+             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+         if (QAction *evening =
+                 AddToPlaylistEntry(Views.Queue.findChild<QMenu *>(QStringLiteral("PlaylistsMenu")), "Evening"))
+           evening->trigger();
+       },
+       [titles, playlistNodeCounts](TViews &Views) {
+         QStringList stale{playlistNodeCounts(Views, 4)};
+         if (titles(Views.Form).size() != 4)
+           stale << "the track list of the playlist lists " + titles(Views.Form).join('|');
+         stale.removeAll(QString());
+         return stale.join(", ");
+       }},
+      {"tracks-removed-from-the-shown-playlist", 4, nullptr,
+       [showPlaylist, selectInList](TViews &Views) {
+         showPlaylist(Views);
+         selectInList(Views.Form, {"First"});
+       },
+       [removeSelected](TViews &Views) { removeSelected(Views, false); },
+       [titles, queueSays, playlistNodeCounts](TViews &Views) {
+         QStringList stale{playlistNodeCounts(Views, 1)};
+         if (titles(Views.Form) != QStringList{"Second"})
+           stale << "the track list of the playlist lists " + titles(Views.Form).join('|');
+         stale << queueSays("First", true);
+         stale.removeAll(QString());
+         return stale.join(", ");
+       }},
+      {"sibling-retitled-after-the-queue-ended",
+       2,
+       nullptr,
+       {},
+       [selectInList, retitleSelected](TViews &Views) {
+         // The queue's last track plays to its end (the tracks are short), then its album's other
+         // track is retitled.
+         Views.Queue.PlayItemAt(Views.Queue.EntryCount() - 1);
+         TAbstractPlayer *player = TPlayerHost::Get()->BuiltInPlayer();
+         WaitUntil([&] { return player->GetFileName().isEmpty(); }, 10000);
+         selectInList(Views.Form, {"Fourth"});
+         retitleSelected(Views, "Dusk Song");
+       },
+       // Nothing plays: the pane says so, as the strip does, and names no track.
+       [nowPlayingPage](TViews &Views) {
+         if (Sqlite(Views.Collection, "SELECT COUNT(*) FROM tblDetail WHERE title = 'Dusk Song'") != "1")
+           return QStringLiteral("the new title is not in the collection");
+         const QString page = nowPlayingPage(Views);
+         return page.contains("Fourth") || page.contains("Fifth") || !page.contains("No Track Playing")
+                    ? "the Now Playing page says " + page
+                    : QString();
+       }},
   };
   TSuiteCollection suite;
   // The first album's MP3 files carry a front cover.
@@ -745,10 +776,12 @@ TEST(ViewsFollowChangesEndToEnd, EachChangeShowsInTheViewsThatListWhatChanged)
     QImage image(64, 64, QImage::Format_RGB32);
     image.fill(Qt::darkCyan);
     ASSERT_TRUE(image.save(suite.Scratch + "/cover.jpg"));
-    ASSERT_EQ(RunProgram("/usr/bin/python3", {"-c", "import sys\nfrom mutagen.id3 import ID3, APIC\nfor f in sys.argv[2:]:\n"
-                                                   "    t = ID3(f); t.add(APIC(encoding=3, mime='image/jpeg', type=3, desc='', "
-                                                   "data=open(sys.argv[1], 'rb').read())); t.save(f, v2_version=3)",
-                                              suite.Scratch + "/cover.jpg", suite.Root + "/Alpha/01.mp3", suite.Root + "/Alpha/02.mp3"}),
+    ASSERT_EQ(RunProgram("/usr/bin/python3",
+                         {"-c",
+                          "import sys\nfrom mutagen.id3 import ID3, APIC\nfor f in sys.argv[2:]:\n"
+                          "    t = ID3(f); t.add(APIC(encoding=3, mime='image/jpeg', type=3, desc='', "
+                          "data=open(sys.argv[1], 'rb').read())); t.save(f, v2_version=3)",
+                          suite.Scratch + "/cover.jpg", suite.Root + "/Alpha/01.mp3", suite.Root + "/Alpha/02.mp3"}),
               0);
   });
   for (const TCase &test : cases) {
@@ -768,8 +801,9 @@ TEST(ViewsFollowChangesEndToEnd, EachChangeShowsInTheViewsThatListWhatChanged)
       actions.ViewDetailsAction()->trigger();
       QCoreApplication::processEvents();
       TVXADBEContainer *list = nullptr;
-      ASSERT_TRUE(WaitUntil([&] { return (list = ListAndSelect(Form, "tblDetail.filename LIKE '%'"))->GetTotalCount() == 5; }, 5000))
-        << list->GetTotalCount();
+      ASSERT_TRUE(WaitUntil(
+          [&] { return (list = ListAndSelect(Form, "tblDetail.filename LIKE '%'"))->GetTotalCount() == 5; }, 5000))
+          << list->GetTotalCount();
       GetPLSDataModule()->GetNowPlayingList().Clear();
       GetPLSDataModule()->EnqueueContainerFiles(*list, false, false, nullptr);
       QCoreApplication::processEvents();
@@ -779,21 +813,26 @@ TEST(ViewsFollowChangesEndToEnd, EachChangeShowsInTheViewsThatListWhatChanged)
       ASSERT_TRUE(WaitUntil([&] { return Form.PlayerPanel()->TitleLabel()->text().contains("First"); }));
       views.Playlist = GetPLSDataModule()->CreatePlaylist("Evening", "", -1, "");
       ASSERT_GT(views.Playlist, 0);
-      Sqlite(suite.Collection, QStringLiteral("INSERT INTO tblEntries (playlist_id, detail_id, order_id) SELECT %1, detail_id, "
-                                              "detail_id FROM tblDetail WHERE title IN ('First', 'Second')")
-                                 .arg(views.Playlist));
+      Sqlite(suite.Collection,
+             QStringLiteral("INSERT INTO tblEntries (playlist_id, detail_id, order_id) SELECT %1, detail_id, "
+                            "detail_id FROM tblDetail WHERE title IN ('First', 'Second')")
+                 .arg(views.Playlist));
       Form.BrowserFrame()->ViewAction(test.View)->trigger();
       QCoreApplication::processEvents();
       if (test.Show)
         test.Show(views);
       ASSERT_FALSE(test.Stale(views).isEmpty()) << "the row changes nothing";
       test.Change(views);
-      EXPECT_TRUE(within([&] { return test.Stale(views).isEmpty(); })) << test.Stale(views).toStdString() << " "
-                                                                      << answers.Asked().join('|').toStdString() << views.Asked.join('|').toStdString();
+      EXPECT_TRUE(within([&] { return test.Stale(views).isEmpty(); }))
+          << test.Stale(views).toStdString() << " " << answers.Asked().join('|').toStdString()
+          << views.Asked.join('|').toStdString();
       screenshots(Form, *queue, test.Name);
-      Form.AlbumBrowser()->grab().save(BinaryDir() + QStringLiteral("/views-follow-%1-albums.png").arg(QLatin1String(test.Name)));
-      Form.PlaylistBrowser()->grab().save(BinaryDir() + QStringLiteral("/views-follow-%1-playlists.png").arg(QLatin1String(test.Name)));
-      Form.ThumbnailBrowser()->grab().save(BinaryDir() + QStringLiteral("/views-follow-%1-thumbnails.png").arg(QLatin1String(test.Name)));
+      Form.AlbumBrowser()->grab().save(BinaryDir() +
+                                       QStringLiteral("/views-follow-%1-albums.png").arg(QLatin1String(test.Name)));
+      Form.PlaylistBrowser()->grab().save(
+          BinaryDir() + QStringLiteral("/views-follow-%1-playlists.png").arg(QLatin1String(test.Name)));
+      Form.ThumbnailBrowser()->grab().save(
+          BinaryDir() + QStringLiteral("/views-follow-%1-thumbnails.png").arg(QLatin1String(test.Name)));
     });
   }
   suite.Remove();

@@ -18,7 +18,7 @@ inline TPlayerManager::TPlayerFactory WavPlayerFactory(TVirtualPlayerClock &Cloc
     if (Type != 1)
       return nullptr;
     return std::make_unique<TBassPlayer>(
-      &Clock, std::make_unique<TGstAudioOutput>(Clock, "wavenc ! filesink location=\"" + WavFile + "\"", 500));
+        &Clock, std::make_unique<TGstAudioOutput>(Clock, "wavenc ! filesink location=\"" + WavFile + "\"", 500));
   };
 }
 

@@ -33,28 +33,30 @@ QList<TSeam> SeamsOfTheRunningProgram()
   const TL2SelectionOwners &owners = L2SelectionOwners();
   TLumoraDataModules *modules = TLumoraDataModules::Get();
   QList<TSeam> seams = {
-    {"message boxes", InstalledMessageBoxService() != nullptr},
-    {"journal of the platform layer", PlatformLogHookInstalled()},
-    {"opener of documents", LumoraFileOps::UrlOpenerInstalled()},
-    {"translation engine", ui.TranslationEngine != nullptr},
-    {"natural sorter", bool(ui.CreateNaturalSorter)},
-    {"job owners of the selection", owners.HasJobs && owners.HasJobOfKind && owners.IsFileInJobList && owners.IsFileInPendingJobs},
-    {"screens", DesktopGeometryProviderInstalled()},
-    {"keyring", GetPasswordVault() != nullptr},
-    {"find-more receiver", FindMoreActiveReceiverInstalled()},
-    {"default add volume", DefaultAddVolumeIDInstalled()},
-    {"autocorrector", AutoCorrectorInstalled()},
-    {"tag library settings", TagLibrarySettingsInstalled()},
-    {"WMA notice", WMASupport::UnavailableNoticeInstalled()},
-    {"tag job hooks", TagJobHooksInstalled()},
-    {"data modules", modules != nullptr},
+      {"message boxes", InstalledMessageBoxService() != nullptr},
+      {"journal of the platform layer", PlatformLogHookInstalled()},
+      {"opener of documents", LumoraFileOps::UrlOpenerInstalled()},
+      {"translation engine", ui.TranslationEngine != nullptr},
+      {"natural sorter", bool(ui.CreateNaturalSorter)},
+      {"job owners of the selection",
+       owners.HasJobs && owners.HasJobOfKind && owners.IsFileInJobList && owners.IsFileInPendingJobs},
+      {"screens", DesktopGeometryProviderInstalled()},
+      {"keyring", GetPasswordVault() != nullptr},
+      {"find-more receiver", FindMoreActiveReceiverInstalled()},
+      {"default add volume", DefaultAddVolumeIDInstalled()},
+      {"autocorrector", AutoCorrectorInstalled()},
+      {"tag library settings", TagLibrarySettingsInstalled()},
+      {"WMA notice", WMASupport::UnavailableNoticeInstalled()},
+      {"tag job hooks", TagJobHooksInstalled()},
+      {"data modules", modules != nullptr},
   };
   if (modules) {
     TLumoraDataModule &collection = modules->Collection();
-    seams.append({"collection hooks", collection.IsOffline && collection.StartupLogging && collection.VolumeHooks.IsJobRunning &&
-                                        collection.VolumeHooks.SetBusy && collection.VolumeHooks.ActiveAddVolumeID &&
-                                        collection.VolumeHooks.ShowJobRunningMessage && collection.VolumeHooks.UpdateAllArtistTotals &&
-                                        collection.VolumeHooks.NewLibraryDialog && collection.VolumeHooks.NewVolumeDialog});
+    seams.append({"collection hooks",
+                  collection.IsOffline && collection.StartupLogging && collection.VolumeHooks.IsJobRunning &&
+                      collection.VolumeHooks.SetBusy && collection.VolumeHooks.ActiveAddVolumeID &&
+                      collection.VolumeHooks.ShowJobRunningMessage && collection.VolumeHooks.UpdateAllArtistTotals &&
+                      collection.VolumeHooks.NewLibraryDialog && collection.VolumeHooks.NewVolumeDialog});
     seams.append({"system database", GetStandardDataModule() == &modules->System()});
   }
   return seams;
@@ -99,9 +101,9 @@ QByteArray SilentMP3()
 QString MutagenID3Version(const QString &File)
 {
   QByteArray out, err;
-  const int rc = RunProgram("/usr/bin/python3",
-                            {"-c", "import sys, mutagen.id3 as m; print('.'.join(map(str, m.ID3(sys.argv[1]).version)))", File},
-                            &out, &err);
+  const int rc = RunProgram(
+      "/usr/bin/python3",
+      {"-c", "import sys, mutagen.id3 as m; print('.'.join(map(str, m.ID3(sys.argv[1]).version)))", File}, &out, &err);
   EXPECT_EQ(rc, 0) << err.constData();
   return QString::fromUtf8(out).trimmed();
 }
@@ -149,8 +151,7 @@ TEST_F(WiringTest, TheProgramsTagSavesFollowTrueID3v23)
 // connects to, which an earlier test of the same process may have reached: the test runs in a fresh
 // copy of the test program.
 class WiringKeyringTest : public WiringTest
-{
-};
+{};
 
 TEST_F(WiringKeyringTest, APasswordGoesToTheKeyringAndNotIntoTheHive)
 {

@@ -37,7 +37,10 @@ public slots:
   void EnqueueAlbum(const QString &Id) { Calls << "EnqueueAlbum " + Id; }
   void EnqueueAlbumNext(const QString &Id) { Calls << "EnqueueAlbumNext " + Id; }
   void PlayFile(const QString &File) { Calls << "PlayFile " + File; }
-  void SetCollapsedState(const QString &Name, int State) { Calls << "SetCollapsedState " + Name + QString::number(State); }
+  void SetCollapsedState(const QString &Name, int State)
+  {
+    Calls << "SetCollapsedState " + Name + QString::number(State);
+  }
 };
 
 namespace {
@@ -97,7 +100,7 @@ protected:
   {
     bool shown = false;
     const QMetaObject::Connection connection =
-      QObject::connect(FFrame.get(), &TSummaryViewFrame::SummaryShown, [&shown] { shown = true; });
+        QObject::connect(FFrame.get(), &TSummaryViewFrame::SummaryShown, [&shown] { shown = true; });
     Action();
     spinUntil([&] { return shown; }, TimeoutMs);
     QObject::disconnect(connection);
@@ -138,7 +141,8 @@ protected:
                       "<field name=\"artist\" displayname=\"Artist\">&lt;b&gt;Mira&lt;/b&gt;</field></fields></track>";
   QString FAlbumXml = "<album id=\"12\" name=\"Harbour Lights\"><fields>"
                       "<field name=\"year\" displayname=\"Year\">1999</field></fields></album>";
-  QString FArtistXml = "<artist name=\"Mira Holt\"><albums><album id=\"12\" name=\"Harbour Lights\"/></albums></artist>";
+  QString FArtistXml =
+      "<artist name=\"Mira Holt\"><albums><album id=\"12\" name=\"Harbour Lights\"/></albums></artist>";
   TRecordingAutomation FAutomation;
   std::unique_ptr<TSummaryViewFrame> FFrame;
 };
@@ -228,14 +232,15 @@ TEST_F(SummaryView, EachKindOfSummaryShowsItsTemplatesPage)
     TLumoraEventObject *Sender;
     const char *Expected;
   } cases[] = {
-    {"no selection", 0, BrowserEvent::evTrackSelectionChanged, nullptr, "No Tracks Selected"},
-    {"not in database", 1, TSummaryViewFrame::evNotInDatabase, nullptr, "Not in the Database"},
-    // Tag texts are data: markup in them is shown as it stands.
-    {"one track", 1, BrowserEvent::evTrackSelectionChanged, nullptr, "Blue & Grey Artist <b>Mira</b> Play | Show the album"},
-    {"album", 1, BrowserEvent::evAlbumFocusChanged, &sender, "Harbour Lights Year 1999 Play | Add to the play queue"},
-    {"no album", 1, BrowserEvent::evAlbumFocusChanged, nullptr, "No Album Selected"},
-    {"artist", 1, BrowserEvent::evArtistFocusChanged, &sender, "Mira Holt Albums Harbour Lights"},
-    {"no artist", 1, BrowserEvent::evArtistFocusChanged, nullptr, "No Artist Selected"},
+      {"no selection", 0, BrowserEvent::evTrackSelectionChanged, nullptr, "No Tracks Selected"},
+      {"not in database", 1, TSummaryViewFrame::evNotInDatabase, nullptr, "Not in the Database"},
+      // Tag texts are data: markup in them is shown as it stands.
+      {"one track", 1, BrowserEvent::evTrackSelectionChanged, nullptr,
+       "Blue & Grey Artist <b>Mira</b> Play | Show the album"},
+      {"album", 1, BrowserEvent::evAlbumFocusChanged, &sender, "Harbour Lights Year 1999 Play | Add to the play queue"},
+      {"no album", 1, BrowserEvent::evAlbumFocusChanged, nullptr, "No Album Selected"},
+      {"artist", 1, BrowserEvent::evArtistFocusChanged, &sender, "Mira Holt Albums Harbour Lights"},
+      {"no artist", 1, BrowserEvent::evArtistFocusChanged, nullptr, "No Artist Selected"},
   };
   make();
   for (const Case &c : cases) {
@@ -255,8 +260,9 @@ TEST_F(SummaryView, AnItemWhoseDocumentCannotBeMadeKeepsThePreviousPage)
 {
   TLumoraEventObject sender;
   const std::pair<const char *, std::function<QString(TLumoraEventObject *, const QString &)>> cases[] = {
-    {"no document maker", nullptr},
-    {"the maker fails", [](TLumoraEventObject *, const QString &) -> QString { throw std::runtime_error("damaged"); }},
+      {"no document maker", nullptr},
+      {"the maker fails",
+       [](TLumoraEventObject *, const QString &) -> QString { throw std::runtime_error("damaged"); }},
   };
   for (const auto &[name, maker] : cases) {
     make([maker = maker](TSummaryViewFrame::TServices &Services) { Services.AlbumXml = Services.ArtistXml = maker; });
@@ -271,9 +277,10 @@ TEST_F(SummaryView, ATemplateErrorShowsTheProcessorsMessage)
 {
   FTemplates = lumora::test::MakeTempDir("summary-broken");
   QDir().mkpath(FTemplates);
-  lumora::test::WriteFile(FTemplates + "/summarymulti.xsl",
-                          "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
-                          "<xsl:template match=\"/\"><xsl:value-of select=\"fields/[\"/></xsl:template></xsl:stylesheet>");
+  lumora::test::WriteFile(
+      FTemplates + "/summarymulti.xsl",
+      "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+      "<xsl:template match=\"/\"><xsl:value-of select=\"fields/[\"/></xsl:template></xsl:stylesheet>");
   FSelection = threeTracks(100);
   make();
   ASSERT_TRUE(send(BrowserEvent::evTrackSelectionChanged, QString("/music/a.mp3")));
@@ -320,7 +327,7 @@ TEST_F(SummaryView, PageScriptsReachOnlyTheAllowedCalls)
            "window.external.ShowAlbumLink('-1'); window.external.PlayItem('1 OR 1=1');");
   EXPECT_EQ(evaluate("[typeof window.external.PlayFile, typeof window.external.TEEditFile,"
                      " typeof window.external.ExploreSourcePath].join(',')")
-              .toString(),
+                .toString(),
             "undefined,undefined,undefined");
   evaluate("try { window.external.PlayFile('/etc/passwd'); } catch (e) {}"
            "try { window.external.SetCollapsedState('x', 1); } catch (e) {}");

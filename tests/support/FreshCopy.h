@@ -17,7 +17,8 @@ inline bool InFreshCopy()
 {
   static const char kCopy[] = "LUMORA_TEST_FRESH_COPY_OF";
   const ::testing::TestInfo *test = ::testing::UnitTest::GetInstance()->current_test_info();
-  const QString name = QStringLiteral("%1.%2").arg(QString::fromUtf8(test->test_suite_name()), QString::fromUtf8(test->name()));
+  const QString name =
+      QStringLiteral("%1.%2").arg(QString::fromUtf8(test->test_suite_name()), QString::fromUtf8(test->name()));
   if (qEnvironmentVariable(kCopy) == name)
     return true;
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

@@ -45,8 +45,9 @@ public:
     // The daemon takes its bus name once it is ready.
     for (int i = 0; i < 100 && !FReady; ++i) {
       QByteArray out;
-      RunProgram("dbus-send", {"--session", "--print-reply", "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
-                               "org.freedesktop.DBus.NameHasOwner", "string:org.freedesktop.secrets"},
+      RunProgram("dbus-send",
+                 {"--session", "--print-reply", "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+                  "org.freedesktop.DBus.NameHasOwner", "string:org.freedesktop.secrets"},
                  &out);
       FReady = out.contains("boolean true");
       if (!FReady)

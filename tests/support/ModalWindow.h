@@ -14,7 +14,8 @@ namespace lumora::test {
 // Runs Script on the first window of type TWindow that becomes the active modal window while
 // Open runs; true when it was seen. The window is looked for again and again, as a command may
 // handle events of its own before its window is shown and modal.
-template <typename TWindow> bool OnModal(const std::function<void()> &Open, const std::function<void(TWindow &)> &Script)
+template <typename TWindow>
+bool OnModal(const std::function<void()> &Open, const std::function<void(TWindow &)> &Script)
 {
   bool seen = false;
   QElapsedTimer sinceScript;

@@ -18,12 +18,13 @@ public:
     FSaved = qgetenv("DBUS_SESSION_BUS_ADDRESS");
     const QString config = MakeTempDir("bus") + "/session.conf";
     QString text = QStringLiteral(
-      "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\" "
-      "\"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-      "<busconfig><type>session</type><listen>unix:tmpdir=%1</listen>%2"
-      "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
-      "<allow own=\"*\"/></policy></busconfig>\n");
-    text = text.arg(QDir::tempPath(), ServiceFolder.isEmpty() ? QString() : "<servicedir>" + ServiceFolder + "</servicedir>");
+        "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\" "
+        "\"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+        "<busconfig><type>session</type><listen>unix:tmpdir=%1</listen>%2"
+        "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
+        "<allow own=\"*\"/></policy></busconfig>\n");
+    text = text.arg(QDir::tempPath(),
+                    ServiceFolder.isEmpty() ? QString() : "<servicedir>" + ServiceFolder + "</servicedir>");
     WriteFile(config, text.toUtf8());
     FDaemon.start("dbus-daemon", {"--nofork", "--print-address", "--config-file=" + config});
     if (!FDaemon.waitForStarted() || !FDaemon.waitForReadyRead(10000))

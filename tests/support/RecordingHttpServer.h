@@ -31,8 +31,8 @@ public:
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t size = sizeof address;
-    if (FSocket < 0 || ::bind(FSocket, reinterpret_cast<sockaddr *>(&address), size) != 0 || ::listen(FSocket, 16) != 0 ||
-        ::getsockname(FSocket, reinterpret_cast<sockaddr *>(&address), &size) != 0)
+    if (FSocket < 0 || ::bind(FSocket, reinterpret_cast<sockaddr *>(&address), size) != 0 ||
+        ::listen(FSocket, 16) != 0 || ::getsockname(FSocket, reinterpret_cast<sockaddr *>(&address), &size) != 0)
       return;
     FPort = ntohs(address.sin_port);
     FThread = std::thread([this] { run(); });
@@ -84,8 +84,9 @@ private:
         QMutexLocker lock(&FLock);
         FRequests << QString::fromLatin1(request.left(request.indexOf('\n')).trimmed());
       }
-      const QByteArray answer = "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " + QByteArray::number(FBody.size()) +
-                                "\r\nConnection: close\r\n\r\n" + FBody;
+      const QByteArray answer =
+          "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " + QByteArray::number(FBody.size()) +
+          "\r\nConnection: close\r\n\r\n" + FBody;
       [[maybe_unused]] const ssize_t sent = ::send(client, answer.constData(), size_t(answer.size()), MSG_NOSIGNAL);
       ::close(client);
     }

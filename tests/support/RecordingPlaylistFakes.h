@@ -60,8 +60,14 @@ public:
   {
     record(QStringLiteral("AddFilesToPlaylist %1 %2").arg(PlaylistID).arg(Files.join(QLatin1Char('|'))));
   }
-  void AddPlayingTrackToPlaylist(int PlaylistID) override { record(QStringLiteral("AddPlayingTrackToPlaylist %1").arg(PlaylistID)); }
-  void RemoveEntries(const TIntegerList &, int PlaylistID) override { record(QStringLiteral("RemoveEntries %1").arg(PlaylistID)); }
+  void AddPlayingTrackToPlaylist(int PlaylistID) override
+  {
+    record(QStringLiteral("AddPlayingTrackToPlaylist %1").arg(PlaylistID));
+  }
+  void RemoveEntries(const TIntegerList &, int PlaylistID) override
+  {
+    record(QStringLiteral("RemoveEntries %1").arg(PlaylistID));
+  }
   void FillPlaylistFromSmartQuery(const TSqlCondition &Query, const TQueryLimiter &, bool, TPlaylistIOClass &) override
   {
     record(QStringLiteral("FillPlaylistFromSmartQuery ") + Query.Text());

@@ -23,10 +23,7 @@ namespace lumora::test {
 namespace {
 QString g_root;
 
-void setEnv(const char *name, const QString &value)
-{
-  ::setenv(name, QFile::encodeName(value).constData(), 1);
-}
+void setEnv(const char *name, const QString &value) { ::setenv(name, QFile::encodeName(value).constData(), 1); }
 
 // Runs the scripts of `python3 -c <script> <arguments>` one after another in one interpreter. Each
 // script gets the caller's environment and working folder of the moment, fresh globals, sys.argv as
@@ -213,7 +210,7 @@ QString CorpusDir()
   const QString chosen = qEnvironmentVariable("LUMORA_CORPUS_DIR");
   if (!chosen.isEmpty())
     return holdsSamples(chosen) ? QDir::cleanPath(chosen) : QString();
-  for (QDir dir(QStringLiteral(LUMORA_SOURCE_DIR)); !dir.isRoot(); ) {
+  for (QDir dir(QStringLiteral(LUMORA_SOURCE_DIR)); !dir.isRoot();) {
     const QString candidate = dir.filePath("shared/corpus");
     if (holdsSamples(candidate))
       return QDir::cleanPath(candidate);
@@ -243,8 +240,7 @@ QString SourceDir() { return QStringLiteral(LUMORA_SOURCE_DIR); }
 
 QString BinaryDir() { return QStringLiteral(LUMORA_BINARY_DIR); }
 
-int RunProgram(const QString &program, const QStringList &arguments, QByteArray *out, QByteArray *err,
-               int timeoutMs)
+int RunProgram(const QString &program, const QStringList &arguments, QByteArray *out, QByteArray *err, int timeoutMs)
 {
   if (TPythonRunner *runner = pythonRunner(program, arguments))
     if (const std::optional<int> code = runner->Run(arguments, out, err, timeoutMs))

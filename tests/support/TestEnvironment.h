@@ -37,9 +37,9 @@ int RunProgram(const QString &program, const QStringList &arguments, QByteArray 
 } // namespace lumora::test
 
 // The sample files are part of the test run: without them the test fails and says where it looked.
-#define LUMORA_REQUIRE_CORPUS()                                                                      \
-  do {                                                                                               \
-    if (lumora::test::CorpusDir().isEmpty())                                                         \
-      FAIL() << "the sample files were not found: set LUMORA_CORPUS_DIR to the folder that holds "   \
-                "tinytag/, or put it at shared/corpus beside the source tree or one of its parents"; \
+#define LUMORA_REQUIRE_CORPUS()                                                                                        \
+  do {                                                                                                                 \
+    if (lumora::test::CorpusDir().isEmpty())                                                                           \
+      FAIL() << "the sample files were not found: set LUMORA_CORPUS_DIR to the folder that holds "                     \
+                "tinytag/, or put it at shared/corpus beside the source tree or one of its parents";                   \
   } while (0)

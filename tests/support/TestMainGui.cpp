@@ -10,7 +10,10 @@
 #include <cstdlib>
 #include <memory>
 
-__attribute__((weak)) QApplication *CreateTestApplication(int &Argc, char **Argv) { return new QApplication(Argc, Argv); }
+__attribute__((weak)) QApplication *CreateTestApplication(int &Argc, char **Argv)
+{
+  return new QApplication(Argc, Argv);
+}
 
 int main(int argc, char **argv)
 {

@@ -18,11 +18,11 @@ struct TTrackFieldRow
 };
 
 inline constexpr TTrackFieldRow kTrackFields[] = {
-#define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock, Code, Search, SubSearch, Remote, TagCode, TagCode2, \
-                          Placeholder, FillAs, Action, ...)                                                    \
+#define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock, Code, Search, SubSearch, Remote, TagCode, TagCode2,     \
+                          Placeholder, FillAs, Action, ...)                                                            \
   TTrackFieldRow{Id, Caption, Column, Code, Search, SubSearch, Remote, TagCode, TagCode2, Placeholder, Action},
-#define LUMORA_TRACK_FIELD(Id, Caption, Kind, Column, Lock, Code, Search, SubSearch, Remote, TagCode, TagCode2, \
-                           Placeholder, FillAs, Action, ...)                                                \
+#define LUMORA_TRACK_FIELD(Id, Caption, Kind, Column, Lock, Code, Search, SubSearch, Remote, TagCode, TagCode2,        \
+                           Placeholder, FillAs, Action, ...)                                                           \
   TTrackFieldRow{Id, Caption, Column, Code, Search, SubSearch, Remote, TagCode, TagCode2, Placeholder, Action},
 #include "core/TrackFieldTable.def"
 };
@@ -42,11 +42,13 @@ struct TTrackListRow
 };
 
 inline constexpr TTrackListRow kTrackListFields[] = {
-#define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock, Code, Search, SubSearch, Remote, TagCode, TagCode2, Placeholder, FillAs, Action, Place, Lists, Sort, Select, \
-                          Query, QueryField, QueryKind, QuerySub, ...)                                                    \
+#define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock, Code, Search, SubSearch, Remote, TagCode, TagCode2,     \
+                          Placeholder, FillAs, Action, Place, Lists, Sort, Select, Query, QueryField, QueryKind,       \
+                          QuerySub, ...)                                                                               \
   TTrackListRow{Id, Column, Place, Lists, Sort, Select, Query, QueryField, QuerySub},
-#define LUMORA_TRACK_FIELD(Id, Caption, Kind, Column, Lock, Code, Search, SubSearch, Remote, TagCode, TagCode2, Placeholder, FillAs, Action, Place, Lists, Sort, Select, \
-                           Query, QueryField, QueryKind, QuerySub, ...)                                                  \
+#define LUMORA_TRACK_FIELD(Id, Caption, Kind, Column, Lock, Code, Search, SubSearch, Remote, TagCode, TagCode2,        \
+                           Placeholder, FillAs, Action, Place, Lists, Sort, Select, Query, QueryField, QueryKind,      \
+                           QuerySub, ...)                                                                              \
   TTrackListRow{Id, Column, Place, Lists, Sort, Select, Query, QueryField, QuerySub},
 #include "core/TrackFieldTable.def"
 };
@@ -61,7 +63,8 @@ struct TValueListRow
 };
 
 inline constexpr TValueListRow kValueLists[] = {
-#define LUMORA_TRACK_VALUE_LIST(Id, Single, Plural, Table, Sync, Shown, Place) TValueListRow{Id, Table, Sync, Shown, Place},
+#define LUMORA_TRACK_VALUE_LIST(Id, Single, Plural, Table, Sync, Shown, Place)                                         \
+  TValueListRow{Id, Table, Sync, Shown, Place},
 #include "core/TrackFieldTable.def"
 };
 

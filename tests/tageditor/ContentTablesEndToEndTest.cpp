@@ -60,16 +60,17 @@ protected:
 };
 
 class ContentTablesEndToEnd : public ManagementFixture
-{
-};
+{};
 
 } // namespace
 
 TEST_F(ContentTablesEndToEnd, SynchronizeRebuildsTheListsFromAFreshCollection)
 {
-  TLumoraTranslationEngine::GetInstance().LoadTranslation(lumora::test::SourceDir() + "/resources/languages/native.xml", QString());
+  TLumoraTranslationEngine::GetInstance().LoadTranslation(lumora::test::SourceDir() + "/resources/languages/native.xml",
+                                                          QString());
   QByteArray err;
-  ASSERT_EQ(lumora::test::RunProgram(lumora::test::BinaryDir() + "/bin/lumora-setup", {}, nullptr, &err), 0) << err.toStdString();
+  ASSERT_EQ(lumora::test::RunProgram(lumora::test::BinaryDir() + "/bin/lumora-setup", {}, nullptr, &err), 0)
+      << err.toStdString();
   const QString dataFolder = TRegLumora::GetUserDataFolder();
   const QString systemFile = TStandardDatabaseDataModule::FileNameIn(dataFolder);
   ASSERT_TRUE(QFileInfo::exists(systemFile));
@@ -91,11 +92,12 @@ TEST_F(ContentTablesEndToEnd, SynchronizeRebuildsTheListsFromAFreshCollection)
                              QStringLiteral("Song %1").arg(i), genres.at(i % genres.size())});
   }
   artists.sort();
-  ASSERT_EQ(lumora::test::RunProgram("/usr/bin/python3",
-                                     {"-c", QString::fromUtf8(kTagger), mp3, QString::fromUtf8(QJsonDocument(tracks).toJson())},
-                                     nullptr, &err),
+  ASSERT_EQ(lumora::test::RunProgram(
+                "/usr/bin/python3",
+                {"-c", QString::fromUtf8(kTagger), mp3, QString::fromUtf8(QJsonDocument(tracks).toJson())}, nullptr,
+                &err),
             0)
-    << err.toStdString();
+      << err.toStdString();
 
   TFileVolumeList folders;
   folders.Add(music, VolumeId, true);
@@ -130,10 +132,12 @@ TEST_F(ContentTablesEndToEnd, SynchronizeRebuildsTheListsFromAFreshCollection)
   EXPECT_TRUE(watcher.Shot.save(lumora::test::BinaryDir() + "/tageditor-content-synchronize.png"));
 
   QByteArray out;
-  ASSERT_EQ(lumora::test::RunProgram("sqlite3", {systemFile, "SELECT content FROM tblArtists ORDER BY content"}, &out), 0);
+  ASSERT_EQ(lumora::test::RunProgram("sqlite3", {systemFile, "SELECT content FROM tblArtists ORDER BY content"}, &out),
+            0);
   const QStringList stored = QString::fromUtf8(out).split('\n', Qt::SkipEmptyParts);
   EXPECT_EQ(stored, artists);
-  ASSERT_EQ(lumora::test::RunProgram("sqlite3", {systemFile, "SELECT content FROM tblGenres ORDER BY content"}, &out), 0);
+  ASSERT_EQ(lumora::test::RunProgram("sqlite3", {systemFile, "SELECT content FROM tblGenres ORDER BY content"}, &out),
+            0);
   EXPECT_EQ(QString::fromUtf8(out).split('\n', Qt::SkipEmptyParts), (QStringList{"Blues", "Jazz", "Rock"}));
 
   QStringList cached;

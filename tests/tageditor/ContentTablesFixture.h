@@ -23,7 +23,8 @@ class ContentTablesFixture : public ::testing::Test
 protected:
   void SetUp() override
   {
-    Folder = lumora::test::MakeTempDir(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name())) +
+    Folder = lumora::test::MakeTempDir(
+                 QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name())) +
              QLatin1Char('/');
     SystemFile = TStandardDatabaseDataModule::FileNameIn(Folder);
     TStandardDatabaseDataModule::CreateSystemDatabase(SystemFile);
@@ -60,7 +61,8 @@ protected:
 
   static void AddTrack(TAdoConnection &Collection, const QString &Artist, const QString &Genre, const QString &Album)
   {
-    Collection.Execute(QStringLiteral("INSERT INTO tblDetail (artist, genre, album) VALUES (?, ?, ?)"), {Artist, Genre, Album});
+    Collection.Execute(QStringLiteral("INSERT INTO tblDetail (artist, genre, album) VALUES (?, ?, ?)"),
+                       {Artist, Genre, Album});
   }
 
   // Runs the worker on its thread while this one serves its progress calls.
@@ -70,8 +72,9 @@ protected:
     worker.SetProgressCallback([Progress](const QString &Text, int Index, int Total) {
       if (Progress)
         Progress->append({Text, QString::number(Index), QString::number(Total),
-                          QThread::currentThread() == QCoreApplication::instance()->thread() ? QStringLiteral("main")
-                                                                                            : QStringLiteral("worker")});
+                          QThread::currentThread() == QCoreApplication::instance()->thread()
+                              ? QStringLiteral("main")
+                              : QStringLiteral("worker")});
     });
     QEventLoop loop;
     QObject::connect(&worker, &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);

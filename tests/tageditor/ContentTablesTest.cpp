@@ -37,16 +37,31 @@ QStringList ContentOf(TContentCache &Cache, const char *FieldId)
   return list;
 }
 
-const QStringList kStepTexts = {
-  "Synchronizing Album",           "Synchronizing Album Sort Order", "Synchronizing Artist",
-  "Synchronizing Artist Sort Order", "Synchronizing Band/Orchestra", "Synchronizing Comment",
-  "Synchronizing Composer",        "Synchronizing Conductor",        "Synchronizing Copyright",
-  "Synchronizing Encoded By",      "Synchronizing Genre",            "Synchronizing Lyricist",
-  "Synchronizing Mood",            "Synchronizing Preference",       "Synchronizing Produced",
-  "Synchronizing Publisher",       "Synchronizing Remix",            "Synchronizing Part Of Series",
-  "Synchronizing Album Subtitle",  "Synchronizing Situation",        "Synchronizing Software Settings",
-  "Synchronizing Subtitle",        "Synchronizing Tempo",            "Synchronizing Title",
-  "Synchronizing Title Sort Order"};
+const QStringList kStepTexts = {"Synchronizing Album",
+                                "Synchronizing Album Sort Order",
+                                "Synchronizing Artist",
+                                "Synchronizing Artist Sort Order",
+                                "Synchronizing Band/Orchestra",
+                                "Synchronizing Comment",
+                                "Synchronizing Composer",
+                                "Synchronizing Conductor",
+                                "Synchronizing Copyright",
+                                "Synchronizing Encoded By",
+                                "Synchronizing Genre",
+                                "Synchronizing Lyricist",
+                                "Synchronizing Mood",
+                                "Synchronizing Preference",
+                                "Synchronizing Produced",
+                                "Synchronizing Publisher",
+                                "Synchronizing Remix",
+                                "Synchronizing Part Of Series",
+                                "Synchronizing Album Subtitle",
+                                "Synchronizing Situation",
+                                "Synchronizing Software Settings",
+                                "Synchronizing Subtitle",
+                                "Synchronizing Tempo",
+                                "Synchronizing Title",
+                                "Synchronizing Title Sort Order"};
 
 } // namespace
 
@@ -140,7 +155,8 @@ TEST_F(ContentTablesFixture, TheRebuildReportsEveryStepAndStoresTrimmedDistinctV
   EXPECT_EQ(artists.at(0).toLower(), "abba");
   EXPECT_EQ(artists.at(1), "Queen");
   EXPECT_EQ(Sqlite(QStringLiteral("SELECT content FROM tblGenres ORDER BY content")), (QStringList{"Pop", "Rock"}));
-  EXPECT_EQ(Sqlite(QStringLiteral("SELECT content FROM tblAlbums ORDER BY content")), (QStringList{"Gold", "O'Brien \\ Live"}));
+  EXPECT_EQ(Sqlite(QStringLiteral("SELECT content FROM tblAlbums ORDER BY content")),
+            (QStringList{"Gold", "O'Brien \\ Live"}));
   EXPECT_EQ(Sqlite(QStringLiteral("SELECT content FROM tblStudios")), QStringList{"Not rebuilt"});
 
   EXPECT_EQ(ContentOf(cache, "cn_artist"), QStringList{"Only in the old list"});
@@ -174,7 +190,8 @@ TEST_F(ContentTablesFixture, TheRebuildReadsACollectionOnTheScratchServer)
 {
   const QString socket = qEnvironmentVariable("LUMORA_TEST_MYSQL_SOCKET");
   if (socket.isEmpty())
-    GTEST_SKIP() << "LUMORA_TEST_MYSQL_SOCKET is not set: scripts/test starts the scratch MariaDB server this test uses";
+    GTEST_SKIP()
+        << "LUMORA_TEST_MYSQL_SOCKET is not set: scripts/test starts the scratch MariaDB server this test uses";
   TAdoConnectionInfo info;
   info.Engine = TAdoEngine::MySQL;
   info.HostName = socket;
@@ -200,7 +217,8 @@ TEST_F(ContentTablesFixture, TheRebuildReadsACollectionOnTheScratchServer)
   }
   EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
   EXPECT_EQ(Sqlite(QStringLiteral("SELECT content FROM tblArtists")), QStringList{"Björk"});
-  EXPECT_EQ(Sqlite(QStringLiteral("SELECT content FROM tblGenres ORDER BY content")), (QStringList{"Electronic", "Pop"}));
+  EXPECT_EQ(Sqlite(QStringLiteral("SELECT content FROM tblGenres ORDER BY content")),
+            (QStringList{"Electronic", "Pop"}));
 }
 
 TEST_F(ContentTablesFixture, AClosedGridAddsItsRowsTextsToTheListsWhenTheSessionUsesPreviousData)
@@ -208,9 +226,11 @@ TEST_F(ContentTablesFixture, AClosedGridAddsItsRowsTextsToTheListsWhenTheSession
   System->AddValue(QStringLiteral("tblGenres"), QStringLiteral("Rock"));
   SetStandardDataModule(System.get());
   const QString templateFile = Folder + QStringLiteral("grid.xml");
-  lumora::test::WriteFile(templateFile, "<?xml version=\"1.0\"?>\n<template id=\"#lumora_custom_items\" description=\"x\" version=\"2.3\">\n"
-                                        "<column name=\"cn_genre\" displayname=\"\" width=\"100\" visible=\"1\"/>\n"
-                                        "<column name=\"cn_currenttrack\" displayname=\"\" width=\"30\" visible=\"1\"/>\n</template>\n");
+  lumora::test::WriteFile(
+      templateFile,
+      "<?xml version=\"1.0\"?>\n<template id=\"#lumora_custom_items\" description=\"x\" version=\"2.3\">\n"
+      "<column name=\"cn_genre\" displayname=\"\" width=\"100\" visible=\"1\"/>\n"
+      "<column name=\"cn_currenttrack\" displayname=\"\" width=\"30\" visible=\"1\"/>\n</template>\n");
   TLumoraSession *session = TLumoraSession::GetSession();
   ASSERT_NE(session, nullptr);
   const bool used = session->UsePreviousData();
@@ -256,9 +276,9 @@ TEST_F(ContentTablesFixture, AGridTextCellOffersTheValuesUsedBeforeWhenTheSessio
     QStringList Offered;
   };
   const TCase cases[] = {
-    {true, "cn_artist", {"Alpha", "beta"}},
-    {true, "cn_genre", {}},
-    {false, "cn_artist", {}},
+      {true, "cn_artist", {"Alpha", "beta"}},
+      {true, "cn_genre", {}},
+      {false, "cn_artist", {}},
   };
   for (const TCase &c : cases) {
     session->SetUsePreviousData(c.UsePreviousData);

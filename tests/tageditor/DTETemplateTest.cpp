@@ -29,7 +29,8 @@ struct TField
 
 void PrintTo(const TField &F, std::ostream *Out)
 {
-  *Out << F.Code.toStdString() << " type " << F.Type << " order " << F.Order << " in use " << F.InUse << " tab " << F.Tab;
+  *Out << F.Code.toStdString() << " type " << F.Type << " order " << F.Order << " in use " << F.InUse << " tab "
+       << F.Tab;
 }
 
 QList<TField> Fields(TXMLDTETemplateType &Template)
@@ -62,9 +63,16 @@ QList<QPair<int, QString>> Tabs(TXMLDTETemplateType &Template)
 
 QByteArray Builtin() { return BuiltinTemplateText(QStringLiteral("DTE/dtetemplate")); }
 
-QString Folder() { return lumora::test::MakeTempDir(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name())); }
+QString Folder()
+{
+  return lumora::test::MakeTempDir(
+      QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+}
 
-int Xmllint(const QString &File) { return lumora::test::RunProgram(QStringLiteral("xmllint"), {QStringLiteral("--noout"), File}); }
+int Xmllint(const QString &File)
+{
+  return lumora::test::RunProgram(QStringLiteral("xmllint"), {QStringLiteral("--noout"), File});
+}
 
 } // namespace
 
@@ -125,8 +133,9 @@ TEST(DTETemplate, TextsAreEscapedTwiceAndSurviveASaveAndALoad)
 
 TEST(DTETemplate, FilesWithADocumentTypeOrBeyondTheSizeLimitAreRefused)
 {
-  EXPECT_THROW(TXMLDTETemplateType::LoadFromText("<!DOCTYPE DTETemplate [<!ENTITY e \"x\">]><DTETemplate description=\"&e;\"/>"),
-               EDTETemplateError);
+  EXPECT_THROW(
+      TXMLDTETemplateType::LoadFromText("<!DOCTYPE DTETemplate [<!ENTITY e \"x\">]><DTETemplate description=\"&e;\"/>"),
+      EDTETemplateError);
   const QString big = Folder() + QStringLiteral("/big.xml");
   QFile file(big);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -146,20 +155,23 @@ namespace {
 QByteArray Template(const char *Version, const QString &Fields)
 {
   const QString version = Version ? QStringLiteral(" version=\"%1\"").arg(QLatin1String(Version)) : QString();
-  return QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<DTETemplate description=\"Mine\" id=\"#l2dtetemplate\"%1>"
-                        "<tabs><tab name=\"One\" id=\"1\"/><tab name=\"Two\" id=\"2\"/></tabs><fields>%2</fields></DTETemplate>\n")
-    .arg(version, Fields)
-    .toUtf8();
+  return QStringLiteral(
+             "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<DTETemplate description=\"Mine\" "
+             "id=\"#l2dtetemplate\"%1>"
+             "<tabs><tab name=\"One\" id=\"1\"/><tab name=\"Two\" id=\"2\"/></tabs><fields>%2</fields></DTETemplate>\n")
+      .arg(version, Fields)
+      .toUtf8();
 }
 
 QString Field(const char *Code, int Type, int Order, int InUse, int Tab)
 {
-  return QStringLiteral("<field DisplayName=\"x\" ControlName=\"%1\" Type=\"%2\" Order=\"%3\" InUse=\"%4\" Tab=\"%5\"/>")
-    .arg(QLatin1String(Code))
-    .arg(Type)
-    .arg(Order)
-    .arg(InUse)
-    .arg(Tab);
+  return QStringLiteral(
+             "<field DisplayName=\"x\" ControlName=\"%1\" Type=\"%2\" Order=\"%3\" InUse=\"%4\" Tab=\"%5\"/>")
+      .arg(QLatin1String(Code))
+      .arg(Type)
+      .arg(Order)
+      .arg(InUse)
+      .arg(Tab);
 }
 
 struct TUpgradeCase
@@ -175,8 +187,7 @@ const QString kOldFields = Field("TART", 0, 0, 1, 1) + Field("TITL", 0, 1, 1, 1)
                            Field("TQUAL", 0, 3, 0, -1);
 
 class DTETemplateUpgrade : public ::testing::TestWithParam<TUpgradeCase>
-{
-};
+{};
 
 } // namespace
 
@@ -204,44 +215,45 @@ TEST_P(DTETemplateUpgrade, BringsTheTemplateToTheCurrentVersion)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-  Versions, DTETemplateUpgrade,
-  ::testing::Values(
-    TUpgradeCase{"NoVersion", Template(nullptr, kOldFields), true,
-                 [](TXMLDTETemplateType &T) {
-                   EXPECT_EQ(T.Version(), QStringLiteral("3.3"));
-                   EXPECT_EQ(T.Description(), QStringLiteral("Mine"));
-                   const QStringList codes = Codes(T);
-                   const QStringList expected = {"TITL", "TALB", "TMART", "TRAT", "TQUAL", "TOLY", "TLAN", "TFDT", "TRTY",
-                                                 "WOAR", "WOAF", "WCOM", "WORS", "WPUB", "TIPL", "TMCL", "TPARTOF", "TIT1",
-                                                 "TGENCOM", "TALBART", "TCAT", "TISRC", "TOBS", "TAASO", "TMULTXXX"};
-                   EXPECT_EQ(codes, expected);
-                   for (const TField &f : Fields(T)) {
-                     if (f.Code == "TRTY" || f.Code == "TRAT" || f.Code == "TQUAL" || f.Code == "TOBS") {
-                       EXPECT_EQ(f.Type, 16) << f.Code.toStdString();
-                     }
-                   }
-                 }},
-    TUpgradeCase{"From2_0", Template("2.0", kOldFields), true,
-                 [](TXMLDTETemplateType &T) {
-                   const QList<TField> fields = Fields(T);
-                   ASSERT_GE(fields.size(), 8);
-                   EXPECT_EQ(fields.at(0).Code, "TITL");
-                   EXPECT_EQ(fields.at(1).Code, "TALB");
-                   EXPECT_EQ(fields.at(2), (TField{"TMART", 18, 2, 1, 1}));
-                   EXPECT_EQ(Codes(T).mid(3), (QStringList{"TENCD", "TRAT", "TQUAL", "TOBS", "TAASO", "TMULTXXX"}));
-                   EXPECT_EQ(fields.at(6), (TField{"TOBS", 16, -1, 0, -1}));
-                   EXPECT_EQ(fields.at(8), (TField{"TMULTXXX", 19, -1, 0, -1}));
-                 }},
-    TUpgradeCase{"From3_0WithTOBS", Template("3.0", Field("TOBS", 16, 0, 1, 2)), true,
-                 [](TXMLDTETemplateType &T) {
-                   EXPECT_EQ(Codes(T), (QStringList{"TOBS", "TAASO", "TMULTXXX"}));
-                   EXPECT_EQ(Fields(T).first(), (TField{"TOBS", 16, 0, 1, 2}));
-                 }},
-    TUpgradeCase{"Current", Template("3.3", Field("TITL", 0, 0, 1, 1)), false,
-                 [](TXMLDTETemplateType &T) { EXPECT_EQ(Codes(T), QStringList{"TITL"}); }},
-    TUpgradeCase{"OffTheChain", Template("2.5", Field("TART", 0, 0, 1, 1)), false,
-                 [](TXMLDTETemplateType &T) { EXPECT_EQ(Codes(T), QStringList{"TART"}); }}),
-  [](const ::testing::TestParamInfo<TUpgradeCase> &Info) { return std::string(Info.param.Name); });
+    Versions, DTETemplateUpgrade,
+    ::testing::Values(
+        TUpgradeCase{"NoVersion", Template(nullptr, kOldFields), true,
+                     [](TXMLDTETemplateType &T) {
+                       EXPECT_EQ(T.Version(), QStringLiteral("3.3"));
+                       EXPECT_EQ(T.Description(), QStringLiteral("Mine"));
+                       const QStringList codes = Codes(T);
+                       const QStringList expected = {
+                           "TITL",    "TALB",    "TMART", "TRAT",  "TQUAL", "TOLY",  "TLAN",    "TFDT",    "TRTY",
+                           "WOAR",    "WOAF",    "WCOM",  "WORS",  "WPUB",  "TIPL",  "TMCL",    "TPARTOF", "TIT1",
+                           "TGENCOM", "TALBART", "TCAT",  "TISRC", "TOBS",  "TAASO", "TMULTXXX"};
+                       EXPECT_EQ(codes, expected);
+                       for (const TField &f : Fields(T)) {
+                         if (f.Code == "TRTY" || f.Code == "TRAT" || f.Code == "TQUAL" || f.Code == "TOBS") {
+                           EXPECT_EQ(f.Type, 16) << f.Code.toStdString();
+                         }
+                       }
+                     }},
+        TUpgradeCase{"From2_0", Template("2.0", kOldFields), true,
+                     [](TXMLDTETemplateType &T) {
+                       const QList<TField> fields = Fields(T);
+                       ASSERT_GE(fields.size(), 8);
+                       EXPECT_EQ(fields.at(0).Code, "TITL");
+                       EXPECT_EQ(fields.at(1).Code, "TALB");
+                       EXPECT_EQ(fields.at(2), (TField{"TMART", 18, 2, 1, 1}));
+                       EXPECT_EQ(Codes(T).mid(3), (QStringList{"TENCD", "TRAT", "TQUAL", "TOBS", "TAASO", "TMULTXXX"}));
+                       EXPECT_EQ(fields.at(6), (TField{"TOBS", 16, -1, 0, -1}));
+                       EXPECT_EQ(fields.at(8), (TField{"TMULTXXX", 19, -1, 0, -1}));
+                     }},
+        TUpgradeCase{"From3_0WithTOBS", Template("3.0", Field("TOBS", 16, 0, 1, 2)), true,
+                     [](TXMLDTETemplateType &T) {
+                       EXPECT_EQ(Codes(T), (QStringList{"TOBS", "TAASO", "TMULTXXX"}));
+                       EXPECT_EQ(Fields(T).first(), (TField{"TOBS", 16, 0, 1, 2}));
+                     }},
+        TUpgradeCase{"Current", Template("3.3", Field("TITL", 0, 0, 1, 1)), false,
+                     [](TXMLDTETemplateType &T) { EXPECT_EQ(Codes(T), QStringList{"TITL"}); }},
+        TUpgradeCase{"OffTheChain", Template("2.5", Field("TART", 0, 0, 1, 1)), false,
+                     [](TXMLDTETemplateType &T) { EXPECT_EQ(Codes(T), QStringList{"TART"}); }}),
+    [](const ::testing::TestParamInfo<TUpgradeCase> &Info) { return std::string(Info.param.Name); });
 
 TEST(DTETemplateManager, AnUnreadableFileIsKeptAsBackupAndReplacedByTheBuiltInTemplate)
 {

@@ -20,9 +20,11 @@ class DataEnterFrameBackupTest : public ::testing::Test
 protected:
   void SetUp() override
   {
-    Folder = lumora::test::MakeTempDir(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    const QString file = gridtest::WriteGridTemplate(Folder + QStringLiteral("/grid.xml"), QStringLiteral("#lumora_custom_items"),
-                                                     {{"cn_title", true}, {"cn_comment", true}, {"cn_genre", true}, {"cn_currenttrack", true}});
+    Folder =
+        lumora::test::MakeTempDir(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    const QString file = gridtest::WriteGridTemplate(
+        Folder + QStringLiteral("/grid.xml"), QStringLiteral("#lumora_custom_items"),
+        {{"cn_title", true}, {"cn_comment", true}, {"cn_genre", true}, {"cn_currenttrack", true}});
     Frame = std::make_unique<TDataEnterFrame>();
     Frame->LoadColumnTemplate(file, gtkCustomItems);
     Frame->SaveID3v1Action->setChecked(false);
@@ -32,19 +34,21 @@ protected:
   QString Mp3(const QString &Name)
   {
     const QString file = Folder + QLatin1Char('/') + Name;
-    EXPECT_EQ(lumora::test::RunProgram(QStringLiteral("ffmpeg"), {"-v", "error", "-f", "lavfi", "-i", "anullsrc=r=44100:cl=mono",
-                                                                  "-t", "1", "-b:a", "32k", "-y", file}),
+    EXPECT_EQ(lumora::test::RunProgram(QStringLiteral("ffmpeg"),
+                                       {"-v", "error", "-f", "lavfi", "-i", "anullsrc=r=44100:cl=mono", "-t", "1",
+                                        "-b:a", "32k", "-y", file}),
               0);
     QByteArray err;
-    EXPECT_EQ(lumora::test::RunProgram(QStringLiteral("/usr/bin/python3"),
-                                       {"-c",
-                                        "import sys\nfrom mutagen.id3 import ID3, TIT2, TXXX, TCON\nt = ID3()\n"
-                                        "t.add(TIT2(encoding=3, text='Old'))\nt.add(TXXX(encoding=3, desc='#Lumora Comment', text='kept'))\n"
-                                        "t.add(TCON(encoding=3, text='Rock'))\nt.save(sys.argv[1])\n",
-                                        file},
-                                       nullptr, &err),
+    EXPECT_EQ(lumora::test::RunProgram(
+                  QStringLiteral("/usr/bin/python3"),
+                  {"-c",
+                   "import sys\nfrom mutagen.id3 import ID3, TIT2, TXXX, TCON\nt = ID3()\n"
+                   "t.add(TIT2(encoding=3, text='Old'))\nt.add(TXXX(encoding=3, desc='#Lumora Comment', text='kept'))\n"
+                   "t.add(TCON(encoding=3, text='Rock'))\nt.save(sys.argv[1])\n",
+                   file},
+                  nullptr, &err),
               0)
-      << err.toStdString();
+        << err.toStdString();
     return file;
   }
   static std::unique_ptr<TVXAAudioFile> Pending(const TToolFileList &Files, int Item)
@@ -84,14 +88,15 @@ TEST_F(DataEnterFrameBackupTest, KeepModeKeepsWhatTheRowLeavesEmptyAndWhatAFlagL
   }
   EXPECT_FALSE(QFile::exists(files.GetID3v1BackupFile(0)));
   QByteArray out, err;
-  ASSERT_EQ(lumora::test::RunProgram(QStringLiteral("/usr/bin/python3"),
-                                     {"-c",
-                                      "import sys\nfrom mutagen.id3 import ID3\nt = ID3(sys.argv[1])\n"
-                                      "print(t['TIT2'], t['TCON'], [str(f) for f in t.getall('TXXX') if f.desc == '#Lumora Comment'])\n",
-                                      files.GetID3v2BackupFile(0)},
-                                     &out, &err),
+  ASSERT_EQ(lumora::test::RunProgram(
+                QStringLiteral("/usr/bin/python3"),
+                {"-c",
+                 "import sys\nfrom mutagen.id3 import ID3\nt = ID3(sys.argv[1])\n"
+                 "print(t['TIT2'], t['TCON'], [str(f) for f in t.getall('TXXX') if f.desc == '#Lumora Comment'])\n",
+                 files.GetID3v2BackupFile(0)},
+                &out, &err),
             0)
-    << err.toStdString();
+      << err.toStdString();
   EXPECT_EQ(out.trimmed(), QByteArray("New Rock ['kept']"));
 
   // A second run starts from the pending tag, not from the file.

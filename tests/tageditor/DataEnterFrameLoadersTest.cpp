@@ -24,18 +24,33 @@ class DataEnterFrameLoadersTest : public ::testing::Test
 protected:
   void SetUp() override
   {
-    Folder = lumora::test::MakeTempDir(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    Folder =
+        lumora::test::MakeTempDir(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     Load(true);
   }
   void Load(bool TitleShown)
   {
     Frame.reset(); // it saves its columns as it goes
-    const QString file = gridtest::WriteGridTemplate(Folder + QStringLiteral("/grid.xml"), QStringLiteral("#lumora_subtracks"), {{"cn_artist", true}, {"cn_title", TitleShown}, {"cn_currenttrack", true},
-                                           {"cn_totaltracks", true}, {"cn_length", true}, {"cn_genre", true},
-                                           {"cn_currentcd", true}, {"cn_totalcds", true}, {"cn_composer", true},
-                                           {"cn_bpm", true}, {"cn_rating", true}, {"cn_remix", true}, {"cn_mood", true},
-                                           {"cn_recyear", true}, {"cn_obscure", true}, {"cn_album", true},
-                                           {"cn_path", false}, {"cn_filename", false}});
+    const QString file =
+        gridtest::WriteGridTemplate(Folder + QStringLiteral("/grid.xml"), QStringLiteral("#lumora_subtracks"),
+                                    {{"cn_artist", true},
+                                     {"cn_title", TitleShown},
+                                     {"cn_currenttrack", true},
+                                     {"cn_totaltracks", true},
+                                     {"cn_length", true},
+                                     {"cn_genre", true},
+                                     {"cn_currentcd", true},
+                                     {"cn_totalcds", true},
+                                     {"cn_composer", true},
+                                     {"cn_bpm", true},
+                                     {"cn_rating", true},
+                                     {"cn_remix", true},
+                                     {"cn_mood", true},
+                                     {"cn_recyear", true},
+                                     {"cn_obscure", true},
+                                     {"cn_album", true},
+                                     {"cn_path", false},
+                                     {"cn_filename", false}});
     Frame = std::make_unique<TDataEnterFrame>();
     Frame->LoadColumnTemplate(file, gtkSubtracks);
     Frame->SetUsageMode(demSubtracks);
@@ -61,16 +76,18 @@ QString PluginResult(int Tracks, const QString &AlbumFields = {}, int Albums = 1
   for (int a = 0; a < Albums; ++a) {
     QString tracks;
     for (int t = 0; t < Tracks; ++t)
-      tracks += QStringLiteral("<track number=\"%1\"><field name=\"title\" content=\"A%2 Song %1\"/>"
-                               "<field name=\"genre\" content=\"Jazz\"/><field name=\"length\" content=\"%3\"/></track>")
-                  .arg(t + 1)
-                  .arg(a)
-                  .arg(100 + t);
+      tracks +=
+          QStringLiteral("<track number=\"%1\"><field name=\"title\" content=\"A%2 Song %1\"/>"
+                         "<field name=\"genre\" content=\"Jazz\"/><field name=\"length\" content=\"%3\"/></track>")
+              .arg(t + 1)
+              .arg(a)
+              .arg(100 + t);
     albums += QStringLiteral("<album name=\"Album %1\"><albuminfo>%2</albuminfo><tracks>%3</tracks></album>")
-                .arg(a)
-                .arg(AlbumFields, tracks);
+                  .arg(a)
+                  .arg(AlbumFields, tracks);
   }
-  return QStringLiteral("<?xml version=\"1.0\"?><xmldata><artist name=\"X\"><albums>%1</albums></artist></xmldata>").arg(albums);
+  return QStringLiteral("<?xml version=\"1.0\"?><xmldata><artist name=\"X\"><albums>%1</albums></artist></xmldata>")
+      .arg(albums);
 }
 
 QString AlbumField(const char *Name, const char *Content)
@@ -116,10 +133,13 @@ TEST_F(DataEnterFrameLoadersTest, APluginResultFillsOneRowATrackOrOneRowAnAlbum)
     EXPECT_EQ(Text("cn_title", row), QStringLiteral("A%1 Song 1").arg(row));
 
   // Nothing to load says so; without an album the rows stay.
-  EXPECT_TRUE(Frame->LoadPluginResult(QStringLiteral("<xmldata><artist name=\"X\"><albums/></artist></xmldata>"), nullptr, false));
+  EXPECT_TRUE(Frame->LoadPluginResult(QStringLiteral("<xmldata><artist name=\"X\"><albums/></artist></xmldata>"),
+                                      nullptr, false));
   EXPECT_EQ(Frame->RowCount(), 3);
   Frame->SetPluginLoadSwitches(true, true);
-  EXPECT_TRUE(Frame->LoadPluginResult(QStringLiteral("<xmldata><artist name=\"X\"><albums><album name=\"x\"/></albums></artist></xmldata>"), nullptr, false));
+  EXPECT_TRUE(Frame->LoadPluginResult(
+      QStringLiteral("<xmldata><artist name=\"X\"><albums><album name=\"x\"/></albums></artist></xmldata>"), nullptr,
+      false));
   EXPECT_EQ(Frame->RowCount(), 3);
   // And the load can be undone.
   Frame->SetPluginLoadSwitches(true, false);
@@ -139,7 +159,8 @@ TEST_F(DataEnterFrameLoadersTest, OverwriteModeDiscsAndTheMultipleArtistsStateFo
   Frame->Model()->SetCell(0, kMultipleArtistsCell, true);
   Frame->Model()->SetCell(0, kArtistsCell, QStringLiteral("stored"));
   Frame->SetPluginLoadSwitches(false, true);
-  Frame->LoadPluginResult(PluginResult(1, AlbumField("current-cd", "2") + AlbumField("total-cds", "2")), nullptr, false);
+  Frame->LoadPluginResult(PluginResult(1, AlbumField("current-cd", "2") + AlbumField("total-cds", "2")), nullptr,
+                          false);
   EXPECT_EQ(Text("cn_title", 0), QStringLiteral("Kept"));
   EXPECT_EQ(Number("cn_currenttrack", 0), 1);
   EXPECT_EQ(Number("cn_currentcd", 0), 2);
@@ -151,7 +172,8 @@ TEST_F(DataEnterFrameLoadersTest, OverwriteModeDiscsAndTheMultipleArtistsStateFo
   Frame->Undo();
   Frame->SetCellInteger(QStringLiteral("cn_currentcd"), 3, false, 0);
   Frame->SetCellInteger(QStringLiteral("cn_totalcds"), 4, false, 0);
-  Frame->LoadPluginResult(PluginResult(1, AlbumField("current-cd", "1") + AlbumField("total-cds", "2")), nullptr, false);
+  Frame->LoadPluginResult(PluginResult(1, AlbumField("current-cd", "1") + AlbumField("total-cds", "2")), nullptr,
+                          false);
   EXPECT_EQ(Number("cn_currentcd", 0), 3);
   EXPECT_EQ(Number("cn_totalcds", 0), 4);
   TRegLumora().SetPluginsOverwriteMode(true);
@@ -181,8 +203,10 @@ TEST_F(DataEnterFrameLoadersTest, AnAudioCDsTableOfContentsGivesOneRowATrackWith
                                "  TRACK 02 AUDIO\n    INDEX 01 04:08:00\n  TRACK 03 AUDIO\n    INDEX 01 07:53:00\n");
   // The starts the CD tools read from the image.
   QByteArray info;
-  ASSERT_EQ(lumora::test::RunProgram(QStringLiteral("cd-info"), {"--no-header", "--no-device-info", "--no-cddb", "--cue-file", cue}, &info), 0)
-    << info.constData();
+  ASSERT_EQ(lumora::test::RunProgram(QStringLiteral("cd-info"),
+                                     {"--no-header", "--no-device-info", "--no-cddb", "--cue-file", cue}, &info),
+            0)
+      << info.constData();
   for (const char *start : {"00:02:00", "04:10:00", "07:55:00", "11:00:00"})
     EXPECT_TRUE(info.contains(start)) << start << "\n" << info.constData();
 
@@ -219,10 +243,12 @@ TEST_F(DataEnterFrameLoadersTest, CueTimesGiveLengthsAndASavedSheetIsReadByTheCu
     EXPECT_EQ(TDataEnterFrame::CueTimeSeconds(QLatin1String(c.Time)), c.Seconds) << c.Time;
 
   const QString audio = Folder + QStringLiteral("/long.wav");
-  ASSERT_EQ(lumora::test::RunProgram(QStringLiteral("ffmpeg"), {"-v", "error", "-f", "lavfi", "-i", "anullsrc=r=8000:cl=mono",
-                                                                "-t", "600", "-c:a", "pcm_u8", "-y", audio}),
-            0);
-  Frame->LoadCueLists({"00:00:00", "03:30:00", "07:00:00"}, {"One", "Two"}, audio, {"First", "Second \"Live\"", "Third"});
+  ASSERT_EQ(
+      lumora::test::RunProgram(QStringLiteral("ffmpeg"), {"-v", "error", "-f", "lavfi", "-i", "anullsrc=r=8000:cl=mono",
+                                                          "-t", "600", "-c:a", "pcm_u8", "-y", audio}),
+      0);
+  Frame->LoadCueLists({"00:00:00", "03:30:00", "07:00:00"}, {"One", "Two"}, audio,
+                      {"First", "Second \"Live\"", "Third"});
   ASSERT_EQ(Frame->RowCount(), 3);
   EXPECT_EQ(Number("cn_length", 0), 210);
   EXPECT_EQ(Number("cn_length", 1), 210);
@@ -232,7 +258,8 @@ TEST_F(DataEnterFrameLoadersTest, CueTimesGiveLengthsAndASavedSheetIsReadByTheCu
   EXPECT_EQ(Frame->GetStartOffset(2), 420);
 
   // An audio file that is not there: the error names it, the rows stay.
-  EXPECT_THROW(Frame->LoadCueLists({"00:00:00", "01:00:00"}, {}, Folder + QStringLiteral("/gone.wav"), {}), std::runtime_error);
+  EXPECT_THROW(Frame->LoadCueLists({"00:00:00", "01:00:00"}, {}, Folder + QStringLiteral("/gone.wav"), {}),
+               std::runtime_error);
   EXPECT_EQ(Frame->RowCount(), 2);
   EXPECT_EQ(Number("cn_length", 0), 60);
 
@@ -273,11 +300,11 @@ TEST_F(DataEnterFrameLoadersTest, StartOffsetsAndTheLastLengthAddUpTheRowsAbove)
 
 TEST_F(DataEnterFrameLoadersTest, SubtracksGoIntoRowsAndBackWithTheirArtistsAndIds)
 {
-  const TSubtrackManager manager = TSubtrackManager::CreateFromXML(QStringLiteral(
-    "<Subtracks><Subtrack><Artist>Solo</Artist><Title>One</Title><BPM>128</BPM><Rating>153</Rating>"
-    "<SongLength>200</SongLength><Mood>Calm</Mood><RecordingYear>1999</RecordingYear></Subtrack>"
-    "<Subtrack><Artist>A</Artist><Title>Two</Title><SongLength>100</SongLength>"
-    "<MultipleArtists>|A|feat.|B|</MultipleArtists></Subtrack></Subtracks>"));
+  const TSubtrackManager manager = TSubtrackManager::CreateFromXML(
+      QStringLiteral("<Subtracks><Subtrack><Artist>Solo</Artist><Title>One</Title><BPM>128</BPM><Rating>153</Rating>"
+                     "<SongLength>200</SongLength><Mood>Calm</Mood><RecordingYear>1999</RecordingYear></Subtrack>"
+                     "<Subtrack><Artist>A</Artist><Title>Two</Title><SongLength>100</SongLength>"
+                     "<MultipleArtists>|A|feat.|B|</MultipleArtists></Subtrack></Subtracks>"));
   ASSERT_EQ(manager.GetCount(), 2);
   Frame->LoadSubtracks(manager, {41, 42});
   ASSERT_EQ(Frame->RowCount(), 2);
@@ -310,11 +337,14 @@ TEST_F(DataEnterFrameLoadersTest, AFileNameListGivesOneRowALine)
   const QString list = Folder + QStringLiteral("/names.txt");
   // The built-in file-name templates read each line's name. Only a known audio extension is cut:
   // "01. Intro" keeps its full stop, "v1.2" its number.
-  lumora::test::WriteFile(list, "01. Intro.mp3\r\n/Music/Mix/Caf\xc3\xa9 Song.FLAC\r\n\r\nlast v1.2\nArtist - Title.mp3\n");
+  lumora::test::WriteFile(list,
+                          "01. Intro.mp3\r\n/Music/Mix/Caf\xc3\xa9 Song.FLAC\r\n\r\nlast v1.2\nArtist - Title.mp3\n");
   Frame->LoadFileNameList(list);
   ASSERT_EQ(Frame->RowCount(), 5);
-  const QStringList artists{Text("cn_artist", 0), Text("cn_artist", 1), Text("cn_artist", 2), Text("cn_artist", 3), Text("cn_artist", 4)};
-  const QStringList titles{Text("cn_title", 0), Text("cn_title", 1), Text("cn_title", 2), Text("cn_title", 3), Text("cn_title", 4)};
+  const QStringList artists{Text("cn_artist", 0), Text("cn_artist", 1), Text("cn_artist", 2), Text("cn_artist", 3),
+                            Text("cn_artist", 4)};
+  const QStringList titles{Text("cn_title", 0), Text("cn_title", 1), Text("cn_title", 2), Text("cn_title", 3),
+                           Text("cn_title", 4)};
   EXPECT_EQ(artists, QStringList({"", "Caf\u00e9", "", "last", "Artist"}));
   EXPECT_EQ(titles, QStringList({"Intro", "Song", "", "v1.2", "Title"}));
   EXPECT_THROW(Frame->LoadFileNameList(Folder + QStringLiteral("/gone.txt")), std::runtime_error);

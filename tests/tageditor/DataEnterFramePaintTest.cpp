@@ -24,8 +24,8 @@ namespace DataEnterFramePaintTest_cpp {
 
 namespace {
 
-constexpr const char *kFields[] = {"cn_title",   "cn_rating",  "cn_quality",  "cn_releasetype",       "cn_obscure",
-                                   "cn_ISRC",    "cn_CatalogID", "cn_encoder", "cn_produced",          "cn_softwaresettings",
+constexpr const char *kFields[] = {"cn_title",    "cn_rating",    "cn_quality", "cn_releasetype", "cn_obscure",
+                                   "cn_ISRC",     "cn_CatalogID", "cn_encoder", "cn_produced",    "cn_softwaresettings",
                                    "cn_language", "cn_artist"};
 
 class DataEnterFramePaintTest : public ::testing::Test
@@ -37,7 +37,8 @@ protected:
     QList<QPair<const char *, bool>> fields;
     for (const char *field : kFields)
       fields.append({field, true});
-    const QString file = gridtest::WriteGridTemplate(folder + QStringLiteral("/grid.xml"), QStringLiteral("#lumora_custom_items"), fields);
+    const QString file = gridtest::WriteGridTemplate(folder + QStringLiteral("/grid.xml"),
+                                                     QStringLiteral("#lumora_custom_items"), fields);
     if (!ResourceDataModule()) {
       Resources = std::make_unique<TResourceDataModule>();
       SetResourceDataModule(Resources.get());
@@ -72,16 +73,16 @@ TEST_F(DataEnterFramePaintTest, ValueCellsShowThePictureOfTheirStepAndNothingBet
     int Picture; // -1: none
     bool Caption;
   } cases[] = {
-    {"cn_rating", 153, &TResourceDataModule::RatingPngImageList, 6, false},
-    {"cn_rating", 255, &TResourceDataModule::RatingPngImageList, 10, false},
-    {"cn_rating", 100, nullptr, -1, false},
-    {"cn_rating", 0, nullptr, -1, false},
-    {"cn_quality", 3, &TResourceDataModule::QualityPngImageList, 3, true},
-    {"cn_quality", 7, nullptr, -1, false},
-    {"cn_releasetype", 12, &TResourceDataModule::ReleaseTypePngImageList, 12, true},
-    {"cn_releasetype", 13, nullptr, -1, false},
-    {"cn_obscure", 51, &TResourceDataModule::PopularityPngImageList, 2, true},
-    {"cn_obscure", 100, nullptr, -1, false},
+      {"cn_rating", 153, &TResourceDataModule::RatingPngImageList, 6, false},
+      {"cn_rating", 255, &TResourceDataModule::RatingPngImageList, 10, false},
+      {"cn_rating", 100, nullptr, -1, false},
+      {"cn_rating", 0, nullptr, -1, false},
+      {"cn_quality", 3, &TResourceDataModule::QualityPngImageList, 3, true},
+      {"cn_quality", 7, nullptr, -1, false},
+      {"cn_releasetype", 12, &TResourceDataModule::ReleaseTypePngImageList, 12, true},
+      {"cn_releasetype", 13, nullptr, -1, false},
+      {"cn_obscure", 51, &TResourceDataModule::PopularityPngImageList, 2, true},
+      {"cn_obscure", 100, nullptr, -1, false},
   };
   Frame->AddTrack();
   for (const auto &c : cases) {
@@ -93,7 +94,7 @@ TEST_F(DataEnterFramePaintTest, ValueCellsShowThePictureOfTheirStepAndNothingBet
     } else {
       ASSERT_TRUE(picture.canConvert<QPixmap>()) << c.Field << " " << c.Value;
       EXPECT_EQ(picture.value<QPixmap>().toImage(), (ResourceDataModule()->*c.List).at(c.Picture).toImage())
-        << c.Field << " " << c.Value;
+          << c.Field << " " << c.Value;
     }
     EXPECT_EQ(!caption.isEmpty(), c.Caption) << c.Field << " " << c.Value << " " << caption.toStdString();
   }
@@ -125,7 +126,8 @@ TEST_F(DataEnterFramePaintTest, CellsAFilesFormatCannotHoldAreLockedAndTintedInF
       const bool locked[] = {m4aLocked, false, wmaLocked};
       for (int row = 0; row < 3; ++row) {
         const QModelIndex index = Index(row, field);
-        EXPECT_EQ(!(index.flags() & Qt::ItemIsEditable), locked[row]) << field << " row " << row << " mode " << int(mode);
+        EXPECT_EQ(!(index.flags() & Qt::ItemIsEditable), locked[row])
+            << field << " row " << row << " mode " << int(mode);
         EXPECT_EQ(index.data(Qt::BackgroundRole).value<QColor>() == tint, locked[row]) << field << " row " << row;
       }
     }
@@ -188,8 +190,8 @@ TEST_F(DataEnterFramePaintTest, HeadersShowTheirFieldsPictureAndAutoFitSizesTheC
     const char *Field;
     int Image;
   };
-  for (const TCase &c : {TCase{"cn_artist", 0}, TCase{"cn_title", 13}, TCase{"cn_rating", 5}, TCase{"cn_releasetype", 6},
-                         TCase{"cn_quality", 10}, TCase{"cn_obscure", 20}}) {
+  for (const TCase &c : {TCase{"cn_artist", 0}, TCase{"cn_title", 13}, TCase{"cn_rating", 5},
+                         TCase{"cn_releasetype", 6}, TCase{"cn_quality", 10}, TCase{"cn_obscure", 20}}) {
     const QVariant picture = headerPicture(c.Field);
     ASSERT_TRUE(picture.canConvert<QPixmap>()) << c.Field;
     EXPECT_EQ(picture.value<QPixmap>().toImage(), resources.HeaderPngImageList.at(c.Image).toImage()) << c.Field;
@@ -201,7 +203,8 @@ TEST_F(DataEnterFramePaintTest, HeadersShowTheirFieldsPictureAndAutoFitSizesTheC
 
   Frame->AddTrack();
   Frame->AddTrack();
-  Frame->SetCellText(QStringLiteral("cn_title"), QStringLiteral("A title far longer than the column it starts in, by a good margin"), false, 1);
+  Frame->SetCellText(QStringLiteral("cn_title"),
+                     QStringLiteral("A title far longer than the column it starts in, by a good margin"), false, 1);
   Frame->SetCellText(QStringLiteral("cn_artist"), QStringLiteral("Ab"), false, 0);
   Frame->resize(900, 300);
   Frame->show();

@@ -43,14 +43,15 @@ using TM = TFieldEditorTemplateManager;
 
 QString TemplateText(const QString &Id, const QString &Columns)
 {
-  return QStringLiteral("<?xml version=\"1.0\"?>\n<template id=\"%1\" description=\"x\" version=\"2.3\">\n%2</template>\n")
-    .arg(Id, Columns);
+  return QStringLiteral(
+             "<?xml version=\"1.0\"?>\n<template id=\"%1\" description=\"x\" version=\"2.3\">\n%2</template>\n")
+      .arg(Id, Columns);
 }
 
 QString ColumnLine(const char *Name, const char *Width, bool Shown)
 {
   return QStringLiteral("<column name=\"%1\" displayname=\"\" width=\"%2\" visible=\"%3\"/>\n")
-    .arg(QLatin1String(Name), QLatin1String(Width), Shown ? QStringLiteral("1") : QStringLiteral("0"));
+      .arg(QLatin1String(Name), QLatin1String(Width), Shown ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 class DataEnterFrameTest : public ::testing::Test
@@ -58,15 +59,17 @@ class DataEnterFrameTest : public ::testing::Test
 protected:
   void SetUp() override
   {
-    Folder = lumora::test::MakeTempDir(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    Folder =
+        lumora::test::MakeTempDir(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     Template = Folder + QStringLiteral("/grid.xml");
-    lumora::test::WriteFile(Template, TemplateText(QStringLiteral("#lumora_custom_items"),
-                                                   ColumnLine("cn_artist", "100", true) + ColumnLine("cn_title", "100", true) +
-                                                     ColumnLine("cn_currenttrack", "30", true) + ColumnLine("cn_rating", "60", true) +
-                                                     ColumnLine("cn_length", "60", true) + ColumnLine("cn_releasetype", "60", true) +
-                                                     ColumnLine("cn_artistsortorder", "60", false) + ColumnLine("cn_path", "60", true) +
-                                                     ColumnLine("cn_filename", "60", true))
-                                          .toUtf8());
+    lumora::test::WriteFile(
+        Template, TemplateText(QStringLiteral("#lumora_custom_items"),
+                               ColumnLine("cn_artist", "100", true) + ColumnLine("cn_title", "100", true) +
+                                   ColumnLine("cn_currenttrack", "30", true) + ColumnLine("cn_rating", "60", true) +
+                                   ColumnLine("cn_length", "60", true) + ColumnLine("cn_releasetype", "60", true) +
+                                   ColumnLine("cn_artistsortorder", "60", false) + ColumnLine("cn_path", "60", true) +
+                                   ColumnLine("cn_filename", "60", true))
+                      .toUtf8());
     FormSettings().SetAutoSetSortOrder(true);
     Frame = std::make_unique<TDataEnterFrame>();
     Frame->LoadColumnTemplate(Template, gtkCustomItems);
@@ -80,8 +83,8 @@ protected:
   void Focus(int Row, const char *FieldId)
   {
     Frame->Grid()->selectionModel()->clearSelection();
-    Frame->Grid()->selectionModel()->setCurrentIndex(Frame->Model()->index(Row, Frame->IndexOfColumn(QLatin1String(FieldId))),
-                                                     QItemSelectionModel::NoUpdate);
+    Frame->Grid()->selectionModel()->setCurrentIndex(
+        Frame->Model()->index(Row, Frame->IndexOfColumn(QLatin1String(FieldId))), QItemSelectionModel::NoUpdate);
   }
   void Select(std::initializer_list<int> Rows)
   {
@@ -134,9 +137,10 @@ TEST(FieldEditorTemplateTest, TemplatesOfAnotherKindOrUnreadableAreReplacedAndSa
     int FirstWidth;
   };
   const TCase cases[] = {
-    {TemplateText(QStringLiteral("#lumora_tesm"), ColumnLine("cn_artist", "10", true)).toUtf8(), 55, 130}, // another kind
-    {"this is no XML", 55, 130},
-    {TemplateText(QStringLiteral("#lumora_custom_items"), ColumnLine("cn_title", "wide", true)).toUtf8(), 1, 50},
+      {TemplateText(QStringLiteral("#lumora_tesm"), ColumnLine("cn_artist", "10", true)).toUtf8(), 55,
+       130}, // another kind
+      {"this is no XML", 55, 130},
+      {TemplateText(QStringLiteral("#lumora_custom_items"), ColumnLine("cn_title", "wide", true)).toUtf8(), 1, 50},
   };
   for (const TCase &c : cases) {
     lumora::test::WriteFile(file, c.Text);
@@ -187,7 +191,7 @@ TEST_F(DataEnterFrameTest, TheTextTableCarriesEveryKindOfCellThroughTheClipboard
   const QString table = Frame->TextTable(3);
   EXPECT_EQ(table.count(QStringLiteral("\r\n")), 2);
   EXPECT_TRUE(table.startsWith(QStringLiteral("\tSide A\t1\t6\t01:02:03\t0\t")))
-    << "an empty first value keeps its place: " << table.toStdString();
+      << "an empty first value keeps its place: " << table.toStdString();
 
   Frame->CopyToExcel(3);
   const QString before = table;
@@ -240,17 +244,20 @@ print(json.dumps({k: str(t[k]) for k in ("TIT2", "TPE1", "TRCK", "TSOP") if k in
                   "TBPM": "TBPM" in t}))
 )PY";
   QByteArray out, err;
-  ASSERT_EQ(lumora::test::RunProgram(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromLatin1(script), tag}, &out, &err), 0)
-    << err.toStdString();
+  ASSERT_EQ(lumora::test::RunProgram(QStringLiteral("/usr/bin/python3"),
+                                     {QStringLiteral("-c"), QString::fromLatin1(script), tag}, &out, &err),
+            0)
+      << err.toStdString();
   const QJsonObject read = QJsonDocument::fromJson(out).object();
   EXPECT_EQ(read.value(QStringLiteral("TIT2")).toString(), QStringLiteral("Song \u00e9"));
   EXPECT_EQ(read.value(QStringLiteral("TPE1")).toString(), QStringLiteral("The Band"));
   EXPECT_EQ(read.value(QStringLiteral("TRCK")).toString(), QStringLiteral("1"));
-  EXPECT_EQ(read.value(QStringLiteral("TSOP")).toString(), QStringLiteral("Band, The")) << "the sort order follows the artist";
+  EXPECT_EQ(read.value(QStringLiteral("TSOP")).toString(), QStringLiteral("Band, The"))
+      << "the sort order follows the artist";
   EXPECT_EQ(read.value(QStringLiteral("POPM")).toInt(), 204);
   EXPECT_FALSE(read.value(QStringLiteral("TBPM")).toBool()) << "an empty BPM cell writes no BPM";
-  EXPECT_EQ(read.value(QStringLiteral("comment")).toArray().size(), 1) << "keep mode leaves the comment the row does not hold: "
-                                                                       << out.toStdString();
+  EXPECT_EQ(read.value(QStringLiteral("comment")).toArray().size(), 1)
+      << "keep mode leaves the comment the row does not hold: " << out.toStdString();
 }
 
 namespace {
@@ -264,16 +271,18 @@ protected:
     DataEnterFrameTest::SetUp();
     // The first grid writes its columns back when it goes.
     Frame.reset();
-    lumora::test::WriteFile(Template, TemplateText(QStringLiteral("#lumora_custom_items"),
-                                                   ColumnLine("cn_title", "100", true) + ColumnLine("cn_comment", "100", true) +
-                                                     ColumnLine("cn_releasetype", "60", true) + ColumnLine("cn_length", "60", true) +
-                                                     ColumnLine("cn_obscure", "60", true) + ColumnLine("cn_currenttrack", "30", true))
-                                          .toUtf8());
+    lumora::test::WriteFile(
+        Template, TemplateText(QStringLiteral("#lumora_custom_items"),
+                               ColumnLine("cn_title", "100", true) + ColumnLine("cn_comment", "100", true) +
+                                   ColumnLine("cn_releasetype", "60", true) + ColumnLine("cn_length", "60", true) +
+                                   ColumnLine("cn_obscure", "60", true) + ColumnLine("cn_currenttrack", "30", true))
+                      .toUtf8());
     Frame = std::make_unique<TDataEnterFrame>();
     Frame->LoadColumnTemplate(Template, gtkCustomItems);
     Frame->SetUsageMode(demCustomItems);
     AddRows(3);
-    const QStringList comments = {QStringLiteral("tab\there"), QStringLiteral("two\r\nlines and \"quotes\""), QString()};
+    const QStringList comments = {QStringLiteral("tab\there"), QStringLiteral("two\r\nlines and \"quotes\""),
+                                  QString()};
     for (int row = 0; row < 3; ++row) {
       Frame->SetCellText(QStringLiteral("cn_title"), QStringLiteral("Song %1").arg(row + 1), false, row);
       Frame->SetCellText(QStringLiteral("cn_comment"), comments.at(row), false, row);
@@ -299,10 +308,10 @@ print(json.dumps(rows))
   const QString tableFile = Folder + QStringLiteral("/table.txt");
   lumora::test::WriteFile(tableFile, table.toUtf8());
   QByteArray out, err;
-  ASSERT_EQ(lumora::test::RunProgram(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromLatin1(script), tableFile},
-                                     &out, &err),
+  ASSERT_EQ(lumora::test::RunProgram(QStringLiteral("/usr/bin/python3"),
+                                     {QStringLiteral("-c"), QString::fromLatin1(script), tableFile}, &out, &err),
             0)
-    << err.toStdString();
+      << err.toStdString();
   const QJsonArray rows = QJsonDocument::fromJson(out).array();
   ASSERT_EQ(rows.size(), 3) << out.toStdString();
   EXPECT_EQ(rows.at(0).toArray().at(1).toString(), QStringLiteral("tab\there"));
@@ -316,8 +325,9 @@ print(json.dumps(rows))
   Frame->PasteTable(true);
   for (int row = 0; row < 3; ++row)
     for (const char *id : {"cn_title", "cn_comment", "cn_length", "cn_releasetype"})
-      EXPECT_EQ(Frame->GetCellText(QLatin1String(id), row), before.at(row).at(Frame->IndexOfColumn(QLatin1String(id))).toString())
-        << id << " of row " << row;
+      EXPECT_EQ(Frame->GetCellText(QLatin1String(id), row),
+                before.at(row).at(Frame->IndexOfColumn(QLatin1String(id))).toString())
+          << id << " of row " << row;
 }
 
 TEST_F(DataEnterFrameTableTest, UndoPutsBackEveryCellAndLeavesTheClipboardAlone)
@@ -331,7 +341,8 @@ TEST_F(DataEnterFrameTableTest, UndoPutsBackEveryCellAndLeavesTheClipboardAlone)
   ASSERT_NE(Cells(), before);
   Frame->Undo();
   Frame->Undo();
-  EXPECT_EQ(Frame->GetCellText(QStringLiteral("cn_comment"), 1), QStringLiteral("tab\there")) << "the snapshot before the last change";
+  EXPECT_EQ(Frame->GetCellText(QStringLiteral("cn_comment"), 1), QStringLiteral("tab\there"))
+      << "the snapshot before the last change";
   // One snapshot: the one taken before the apply is gone; take it again.
   Frame->Model()->SetRows(before);
   Focus(0, "cn_comment");
@@ -360,8 +371,8 @@ TEST_F(DataEnterFrameTest, RowQueriesAverageTheRatingsAndCompareTheArtists)
     QStringList Artists;
     bool Different;
   };
-  for (const TArtistCase &c : {TArtistCase{{"", "A", "A"}, false}, TArtistCase{{"A", "A", ""}, true}, TArtistCase{{}, false},
-                               TArtistCase{{"A", "B"}, true}}) {
+  for (const TArtistCase &c : {TArtistCase{{"", "A", "A"}, false}, TArtistCase{{"A", "A", ""}, true},
+                               TArtistCase{{}, false}, TArtistCase{{"A", "B"}, true}}) {
     Frame->Model()->ClearRows();
     AddRows(static_cast<int>(c.Artists.size()));
     for (int row = 0; row < c.Artists.size(); ++row)
@@ -397,7 +408,8 @@ TEST(FieldEditorTemplateTest, AnUnreadableTemplateIsKeptAsBakAndTheDefaultCarrie
 
 namespace {
 
-void sendKey(QWidget *Target, int Key, Qt::KeyboardModifiers Modifiers = Qt::NoModifier, const QString &Text = QString())
+void sendKey(QWidget *Target, int Key, Qt::KeyboardModifiers Modifiers = Qt::NoModifier,
+             const QString &Text = QString())
 {
   QKeyEvent press(QEvent::KeyPress, Key, Modifiers, Text);
   QApplication::sendEvent(Target, &press);
@@ -420,7 +432,8 @@ TEST_F(DataEnterFrameTest, TypingOpensTheEditorAndEnterMovesAsItsModifiersSay)
   ASSERT_NE(editor, nullptr) << "a typed letter opens the text editor";
   EXPECT_EQ(editor->currentText(), QStringLiteral("k"));
   EXPECT_EQ(editor->lineEdit()->cursorPosition(), 1);
-  EXPECT_TRUE(Frame->findChild<QAction *>(QStringLiteral("CopyAction"))->shortcut().isEmpty()) << "the editor takes Ctrl+C";
+  EXPECT_TRUE(Frame->findChild<QAction *>(QStringLiteral("CopyAction"))->shortcut().isEmpty())
+      << "the editor takes Ctrl+C";
   struct TCase
   {
     Qt::KeyboardModifiers Modifiers;
@@ -442,10 +455,11 @@ TEST_F(DataEnterFrameTest, TypingOpensTheEditorAndEnterMovesAsItsModifiersSay)
 
 TEST_F(DataEnterFrameTest, NumberCellsOpenOnATypedDigitAndKeepLargeValuesWhole)
 {
-  lumora::test::WriteFile(Template, TemplateText(QStringLiteral("#lumora_custom_items"),
-                                                 ColumnLine("cn_currenttrack", "40", true) + ColumnLine("cn_frequency", "60", true) +
-                                                   ColumnLine("cn_bitrate", "60", true) + ColumnLine("cn_rating", "80", true))
-                                      .toUtf8());
+  lumora::test::WriteFile(
+      Template, TemplateText(QStringLiteral("#lumora_custom_items"),
+                             ColumnLine("cn_currenttrack", "40", true) + ColumnLine("cn_frequency", "60", true) +
+                                 ColumnLine("cn_bitrate", "60", true) + ColumnLine("cn_rating", "80", true))
+                    .toUtf8());
   Frame->LoadColumnTemplate(Template, gtkCustomItems);
   AddRows(2);
   Frame->resize(600, 300);
@@ -501,7 +515,7 @@ TEST_F(DataEnterFrameTest, TypedTextPassesTheCapitalizerOnlyWhenItIsOn)
     // The corrector's rules of a fresh home trim the blanks.
     EXPECT_EQ(Frame->GetCellText(QStringLiteral("cn_title"), 0),
               capitalizer ? QStringLiteral("the long song") : QStringLiteral("  the long song  "))
-      << capitalizer;
+        << capitalizer;
   }
   // Text that the user did not type stays as it came, also when its editor is confirmed.
   Frame->SetCellText(QStringLiteral("cn_title"), QStringLiteral(" a song "), false, 0);
@@ -581,17 +595,18 @@ TEST_F(DataEnterFrameTest, DeleteInAPictureListPicksTheEmptyEntry)
 TEST_F(DataEnterFrameTest, CalculateBPMFindsTheTempoOfEachSelectedRowsFileAndCancelStops)
 {
   Frame.reset();
-  lumora::test::WriteFile(Template, TemplateText(QStringLiteral("#lumora_audio_cd_items"),
-                                                 ColumnLine("cn_title", "100", true) + ColumnLine("cn_bpm", "40", true) +
-                                                   ColumnLine("cn_path", "100", true) + ColumnLine("cn_filename", "100", true))
-                                      .toUtf8());
+  lumora::test::WriteFile(Template,
+                          TemplateText(QStringLiteral("#lumora_audio_cd_items"),
+                                       ColumnLine("cn_title", "100", true) + ColumnLine("cn_bpm", "40", true) +
+                                           ColumnLine("cn_path", "100", true) + ColumnLine("cn_filename", "100", true))
+                              .toUtf8());
   Frame = std::make_unique<TDataEnterFrame>();
   Frame->LoadColumnTemplate(Template, gtkAudioCDItems);
   Frame->SetUsageMode(demAudioCDItems);
   const QString wav = Folder + QStringLiteral("/click120.wav");
   // A 20 ms click every half second: 120 beats per minute.
-  ASSERT_EQ(lumora::test::RunProgram(QStringLiteral("sox"), {"-n", "-r", "44100", "-c", "2", wav, "synth", "0.02", "sine", "1000",
-                                                             "pad", "0", "0.48", "repeat", "29"}),
+  ASSERT_EQ(lumora::test::RunProgram(QStringLiteral("sox"), {"-n", "-r", "44100", "-c", "2", wav, "synth", "0.02",
+                                                             "sine", "1000", "pad", "0", "0.48", "repeat", "29"}),
             0);
   AddRows(3);
   for (const int row : {0, 2}) {
@@ -608,8 +623,10 @@ TEST_F(DataEnterFrameTest, CalculateBPMFindsTheTempoOfEachSelectedRowsFileAndCan
   Select({0, 1});
   Frame->GetBPMAction->trigger();
   EXPECT_NEAR(Frame->GetCellInteger(QStringLiteral("cn_bpm"), 0), 120, 2);
-  EXPECT_EQ(Frame->Model()->DisplayText(1, Frame->IndexOfColumn(QStringLiteral("cn_bpm"))), QString()) << "a file that is not there";
-  EXPECT_EQ(Frame->Model()->DisplayText(2, Frame->IndexOfColumn(QStringLiteral("cn_bpm"))), QString()) << "not selected";
+  EXPECT_EQ(Frame->Model()->DisplayText(1, Frame->IndexOfColumn(QStringLiteral("cn_bpm"))), QString())
+      << "a file that is not there";
+  EXPECT_EQ(Frame->Model()->DisplayText(2, Frame->IndexOfColumn(QStringLiteral("cn_bpm"))), QString())
+      << "not selected";
   EXPECT_EQ(Frame->findChild<TSmallProgressForm *>(), nullptr) << "the progress window is gone";
 
   // Cancel as soon as the window shows: no row takes a tempo.
@@ -638,9 +655,11 @@ TEST_F(DataEnterFrameTest, DeleteEmptiesTheFocusedColumnOfTheSelectedRowsByKind)
   sendKey(Frame->Grid(), Qt::Key_Delete);
   EXPECT_EQ(Values("cn_currenttrack"), (QStringList{"", "", "3", ""}));
   EXPECT_EQ(Frame->Model()->Cell(1, Frame->IndexOfColumn(QStringLiteral("cn_currenttrack"))).toInt(), -1);
-  Frame->Model()->setData(Frame->Model()->index(2, Frame->IndexOfColumn(QStringLiteral("cn_title"))), QStringLiteral("The Song"), Qt::EditRole);
+  Frame->Model()->setData(Frame->Model()->index(2, Frame->IndexOfColumn(QStringLiteral("cn_title"))),
+                          QStringLiteral("The Song"), Qt::EditRole);
   ASSERT_EQ(Frame->GetCellText(QStringLiteral("cn_artistsortorder"), 2), QString());
-  Frame->Model()->setData(Frame->Model()->index(2, Frame->IndexOfColumn(QStringLiteral("cn_artist"))), QStringLiteral("The Band"), Qt::EditRole);
+  Frame->Model()->setData(Frame->Model()->index(2, Frame->IndexOfColumn(QStringLiteral("cn_artist"))),
+                          QStringLiteral("The Band"), Qt::EditRole);
   ASSERT_EQ(Frame->GetCellText(QStringLiteral("cn_artistsortorder"), 2), QStringLiteral("Band, The"));
   Focus(2, "cn_artist");
   Select({2});
@@ -668,7 +687,8 @@ TEST_F(DataEnterFrameTest, SingleCellsGoThroughTheClipboardByKind)
   }
   // A quality column of its own grid.
   Frame.reset();
-  lumora::test::WriteFile(Template, TemplateText(QStringLiteral("#lumora_custom_items"), ColumnLine("cn_quality", "60", true)).toUtf8());
+  lumora::test::WriteFile(
+      Template, TemplateText(QStringLiteral("#lumora_custom_items"), ColumnLine("cn_quality", "60", true)).toUtf8());
   Frame = std::make_unique<TDataEnterFrame>();
   Frame->LoadColumnTemplate(Template, gtkCustomItems);
   AddRows(1);
@@ -686,10 +706,11 @@ TEST_F(DataEnterFrameTest, SingleCellsGoThroughTheClipboardByKind)
 TEST_F(DataEnterFrameTest, ExtractingMovesBracketedPartsAndSplitsArtistAndTitle)
 {
   Frame.reset();
-  lumora::test::WriteFile(Template, TemplateText(QStringLiteral("#lumora_custom_items"),
-                                                 ColumnLine("cn_title", "100", true) + ColumnLine("cn_artist", "100", true) +
-                                                   ColumnLine("cn_remix", "100", true))
-                                      .toUtf8());
+  lumora::test::WriteFile(Template,
+                          TemplateText(QStringLiteral("#lumora_custom_items"),
+                                       ColumnLine("cn_title", "100", true) + ColumnLine("cn_artist", "100", true) +
+                                           ColumnLine("cn_remix", "100", true))
+                              .toUtf8());
   Frame = std::make_unique<TDataEnterFrame>();
   Frame->LoadColumnTemplate(Template, gtkCustomItems);
   struct TCase
@@ -727,16 +748,17 @@ TEST_F(DataEnterFrameTest, ExtractingMovesBracketedPartsAndSplitsArtistAndTitle)
     Select({0});
     Frame->ExtractArtistTitle(QStringLiteral("-"), false);
     EXPECT_EQ(Frame->GetCellText(QStringLiteral("cn_artist"), 0).startsWith(QStringLiteral("band ")), !capitalizer)
-      << Frame->GetCellText(QStringLiteral("cn_artist"), 0).toStdString();
+        << Frame->GetCellText(QStringLiteral("cn_artist"), 0).toStdString();
     EXPECT_EQ(Frame->GetCellText(QStringLiteral("cn_title"), 0).startsWith(QLatin1Char(' ')), !capitalizer)
-      << Frame->GetCellText(QStringLiteral("cn_title"), 0).toStdString();
+        << Frame->GetCellText(QStringLiteral("cn_title"), 0).toStdString();
   }
   FreeL2Global();
 }
 
 TEST_F(DataEnterFrameTest, TheEmptyGridSaysWhatFillsItAndRipRowsCarryCheckBoxes)
 {
-  TLumoraTranslationEngine::GetInstance().LoadTranslation(lumora::test::SourceDir() + QStringLiteral("/resources/languages/native.xml"), {});
+  TLumoraTranslationEngine::GetInstance().LoadTranslation(
+      lumora::test::SourceDir() + QStringLiteral("/resources/languages/native.xml"), {});
   const TLumoraTranslationEngine &texts = TLumoraTranslationEngine::GetInstance();
   struct TCase
   {
@@ -751,7 +773,8 @@ TEST_F(DataEnterFrameTest, TheEmptyGridSaysWhatFillsItAndRipRowsCarryCheckBoxes)
     QApplication::processEvents();
     EXPECT_TRUE(Frame->EmptyHint()->isVisible());
     EXPECT_TRUE(Frame->EmptyHint()->text().contains(texts.GetMiscString(c.Caption).toHtmlEscaped()));
-    EXPECT_TRUE(Frame->EmptyHint()->text().contains(texts.GetMiscString(c.Text).toHtmlEscaped())) << Frame->EmptyHint()->text().toStdString();
+    EXPECT_TRUE(Frame->EmptyHint()->text().contains(texts.GetMiscString(c.Text).toHtmlEscaped()))
+        << Frame->EmptyHint()->text().toStdString();
     Frame->Model()->AppendRows(2);
     EXPECT_FALSE(Frame->EmptyHint()->isVisible()) << "rows take the hint away";
   }
@@ -782,18 +805,22 @@ TEST(FieldEditorTemplateTest, EarlierVersionsAreUpgradedStepByStep)
   };
   const QString folder = lumora::test::MakeTempDir(QStringLiteral("grid-template-upgrade"));
   const QList<TCase> cases = {
-    {folder, "1", ColumnLine("cn_artist", "100", true) + ColumnLine("cn_featuredartist", "80", true) + ColumnLine("cn_title", "90", false),
-     {"cn_artist", "cn_title", "cn_recyear", "cn_obscure", "cn_albumartistsortorder"}},
-    {subtracks, "2.1", ColumnLine("cn_artist", "100", true), {"cn_artist"}},
-    {folder, "2.3", ColumnLine("cn_artist", "100", true), {"cn_artist"}},
+      {folder,
+       "1",
+       ColumnLine("cn_artist", "100", true) + ColumnLine("cn_featuredartist", "80", true) +
+           ColumnLine("cn_title", "90", false),
+       {"cn_artist", "cn_title", "cn_recyear", "cn_obscure", "cn_albumartistsortorder"}},
+      {subtracks, "2.1", ColumnLine("cn_artist", "100", true), {"cn_artist"}},
+      {folder, "2.3", ColumnLine("cn_artist", "100", true), {"cn_artist"}},
   };
   for (const TCase &c : cases) {
     QDir().mkpath(c.Folder);
     const QString file = c.Folder + QStringLiteral("/upgrade.xml");
-    lumora::test::WriteFile(file, QStringLiteral("<?xml version=\"1.0\"?>\n<template id=\"#lumora_subtracks\" description=\"Mine\" "
-                                                 "version=\"%1\">\n%2</template>\n")
-                                    .arg(QLatin1String(c.Version), c.Columns)
-                                    .toUtf8());
+    lumora::test::WriteFile(
+        file, QStringLiteral("<?xml version=\"1.0\"?>\n<template id=\"#lumora_subtracks\" description=\"Mine\" "
+                             "version=\"%1\">\n%2</template>\n")
+                  .arg(QLatin1String(c.Version), c.Columns)
+                  .toUtf8());
     const QList<TGridColumn> columns = TM::LoadTemplate(file, gtkSubtracks);
     QStringList ids;
     for (const TGridColumn &column : columns)
@@ -844,7 +871,8 @@ TEST_F(DataEnterFrameTest, CustomizeCarriesEveryCellByFieldIdAndCancelChangesNot
     QMap<QString, QVariant> cells;
     for (int row = 0; row < Frame->RowCount(); ++row) {
       for (const TGridColumn &column : Frame->Model()->Columns())
-        cells.insert(QStringLiteral("%1/%2").arg(row).arg(column.FieldId), Frame->Model()->Cell(row, Frame->IndexOfColumn(column.FieldId)));
+        cells.insert(QStringLiteral("%1/%2").arg(row).arg(column.FieldId),
+                     Frame->Model()->Cell(row, Frame->IndexOfColumn(column.FieldId)));
       cells.insert(QStringLiteral("%1/id").arg(row), Frame->Model()->Cell(row, kRowIdCell));
     }
     return cells;
@@ -873,11 +901,12 @@ TEST_F(DataEnterFrameTest, CustomizeCarriesEveryCellByFieldIdAndCancelChangesNot
 
 TEST_F(DataEnterFrameTest, SavingWritesTheShownColumnsInDisplayOrderThenTheHiddenOnes)
 {
-  lumora::test::WriteFile(Template, TemplateText(QStringLiteral("#lumora_custom_items"),
-                                                 ColumnLine("cn_artist", "100", true) + ColumnLine("cn_title", "110", true) +
-                                                   ColumnLine("cn_album", "120", true) + ColumnLine("cn_genre", "70", true) +
-                                                   ColumnLine("cn_comment", "80", false))
-                                      .toUtf8());
+  lumora::test::WriteFile(Template,
+                          TemplateText(QStringLiteral("#lumora_custom_items"),
+                                       ColumnLine("cn_artist", "100", true) + ColumnLine("cn_title", "110", true) +
+                                           ColumnLine("cn_album", "120", true) + ColumnLine("cn_genre", "70", true) +
+                                           ColumnLine("cn_comment", "80", false))
+                              .toUtf8());
   Frame->LoadColumnTemplate(Template, gtkCustomItems);
   // "Album" dragged to the front, "Genre" hidden.
   QHeaderView *header = Frame->Grid()->header();
@@ -896,11 +925,12 @@ TEST_F(DataEnterFrameTest, SavingWritesTheShownColumnsInDisplayOrderThenTheHidde
 
 TEST_F(DataEnterFrameTest, TheChooserWritesTheLoadedColumnsIntoTheGridsOwnFile)
 {
-  TLumoraTranslationEngine::GetInstance().LoadTranslation(lumora::test::SourceDir() + QStringLiteral("/resources/languages/native.xml"), {});
+  TLumoraTranslationEngine::GetInstance().LoadTranslation(
+      lumora::test::SourceDir() + QStringLiteral("/resources/languages/native.xml"), {});
   const QString other = Folder + QStringLiteral("/other.xml");
   lumora::test::WriteFile(other, TemplateText(QStringLiteral("#lumora_custom_items"),
                                               ColumnLine("cn_genre", "70", true) + ColumnLine("cn_album", "90", false))
-                                   .toUtf8());
+                                     .toUtf8());
   const QByteArray otherBytes = [&] {
     QFile f(other);
     f.open(QIODevice::ReadOnly);

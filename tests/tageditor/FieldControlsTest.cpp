@@ -70,80 +70,135 @@ QList<Member> Members()
   auto comboLine = [](TVXAFieldControl *C) -> QWidget * { return ComboOf(C)->lineEdit(); };
   auto spinLine = [](TVXAFieldControl *C) -> QWidget * { return static_cast<TVXASpinEditXP *>(C->Editor())->Edit(); };
   return {
-    {"TVXAEdit", [] { return new TVXAEdit; },
-     [](TVXAFieldControl *C, const QString &V) { static_cast<TVXAEdit *>(C)->LoadValue(V); },
-     [](TVXAFieldControl *C) { return static_cast<TVXAEdit *>(C)->EditText(); }, line, {}, {}, true, false, false},
-    {"TVXAButtonEdit", [] { return new TVXAButtonEdit; },
-     [](TVXAFieldControl *C, const QString &V) { static_cast<TVXAButtonEdit *>(C)->LoadValue(V, V); },
-     [](TVXAFieldControl *C) { return static_cast<TVXAButtonEdit *>(C)->EditText(); }, line, {}, {}, true, true, false},
-    {"TVXAIPLEdit", [] { return new TVXAIPLEdit; },
-     [](TVXAFieldControl *C, const QString &V) {
-       static_cast<TVXAIPLEdit *>(C)->LoadValue(QStringLiteral("Mix\r\n") + V, QStringLiteral("Mix\r\n") + V);
-     },
-     [](TVXAFieldControl *C) { return static_cast<TVXAIPLEdit *>(C)->RawText(); }, line,
-     // The editor is read-only in use: the people editor hands its result over as the text.
-     [](TVXAFieldControl *C) { static_cast<TVXAIPLEdit *>(C)->SetEditText(static_cast<TVXAIPLEdit *>(C)->RawText() + "x"); },
-     [](TVXAFieldControl *C) {
-       auto *ipl = static_cast<TVXAIPLEdit *>(C);
-       ipl->SetEditText(ipl->RawText().chopped(1));
-     },
-     false, true, false},
-    {"TVXASpeedButtonMaskEdit",
-     [] {
-       auto *mask = new TVXASpeedButtonMaskEdit;
-       mask->SetEditMask(QStringLiteral("9999;1;_"));
-       return mask;
-     },
-     // A mask edit measures a load against the load before it; the page resets a fresh row.
-     [](TVXAFieldControl *C, const QString &V) {
-       static_cast<TVXASpeedButtonMaskEdit *>(C)->LoadValue(V);
-       static_cast<TVXASpeedButtonMaskEdit *>(C)->ResetState();
-     },
-     [](TVXAFieldControl *C) { return static_cast<TVXASpeedButtonMaskEdit *>(C)->EditMaskText(); }, line,
-     [](TVXAFieldControl *C) {
-       auto *edit = static_cast<QLineEdit *>(C->Editor());
-       edit->setCursorPosition(2);
-       lumora::test::Key(edit, Qt::Key_7);
-     },
-     [](TVXAFieldControl *C) { lumora::test::Key(static_cast<QLineEdit *>(C->Editor()), Qt::Key_Backspace); }, true, true,
-     false},
-    {"TVXAMemo", [] { return new TVXAMemo; },
-     [](TVXAFieldControl *C, const QString &V) { static_cast<TVXAMemo *>(C)->LoadValue(V, V); },
-     [](TVXAFieldControl *C) { return static_cast<TVXAMemo *>(C)->EditText(); }, line, {}, {}, false, true, true},
-    {"TVXAComboButton", [] { return new TVXAComboButton; },
-     [](TVXAFieldControl *C, const QString &V) { static_cast<TVXAComboButton *>(C)->LoadValue(V, V); },
-     [](TVXAFieldControl *C) { return static_cast<TVXAComboButton *>(C)->EditText(); }, comboLine, {}, {}, true, true,
-     true},
-    {"TVXAImageCombo", [] { return MakeImageCombo(); },
-     [](TVXAFieldControl *C, const QString &) { static_cast<TVXAImageCombo *>(C)->LoadIndex(1, 1); },
-     [](TVXAFieldControl *C) { return QString::number(static_cast<TVXAImageCombo *>(C)->SelectedCode()); }, line,
-     [](TVXAFieldControl *C) { lumora::test::Key(C->Editor(), Qt::Key_Down); },
-     [](TVXAFieldControl *C) { lumora::test::Key(C->Editor(), Qt::Key_Up); }, true, true, true},
-    {"TVXASimpleGenre", [] { return new TVXASimpleGenre; },
-     [](TVXAFieldControl *C, const QString &V) { static_cast<TVXASimpleGenre *>(C)->LoadValue(V, V); },
-     [](TVXAFieldControl *C) { return static_cast<TVXASimpleGenre *>(C)->GetGenreText(); }, comboLine, {}, {}, false, true,
-     false},
-    {"TVXASpeedButtonSpin", [] { return new TVXASpeedButtonSpin; },
-     [](TVXAFieldControl *C, const QString &V) { static_cast<TVXASpeedButtonSpin *>(C)->LoadValue(V.toInt(), V.toInt()); },
-     [](TVXAFieldControl *C) { return QString::number(static_cast<TVXASpeedButtonSpin *>(C)->Value()); }, spinLine, {}, {},
-     false, true, false},
-    {"TVXATrack", [] { return new TVXATrack; },
-     [](TVXAFieldControl *C, const QString &V) {
-       static_cast<TVXATrack *>(C)->LoadReferences(V.toInt(), 0);
-       static_cast<TVXATrack *>(C)->LoadPair(V.toInt(), 0);
-     },
-     [](TVXAFieldControl *C) { return QString::number(static_cast<TVXATrack *>(C)->CurrentTrack()); }, spinLine, {}, {},
-     // No mark is set, but the references follow the new file while the locked number stays.
-     true, true, false},
-    {"TVXACombo", [] { return new TVXACombo; },
-     [](TVXAFieldControl *C, const QString &V) { static_cast<TVXACombo *>(C)->LoadText(V, V); },
-     [](TVXAFieldControl *C) { return static_cast<TVXACombo *>(C)->EditText(); }, comboLine, {}, {}, true, true, true},
+      {"TVXAEdit",
+       [] { return new TVXAEdit; },
+       [](TVXAFieldControl *C, const QString &V) { static_cast<TVXAEdit *>(C)->LoadValue(V); },
+       [](TVXAFieldControl *C) { return static_cast<TVXAEdit *>(C)->EditText(); },
+       line,
+       {},
+       {},
+       true,
+       false,
+       false},
+      {"TVXAButtonEdit",
+       [] { return new TVXAButtonEdit; },
+       [](TVXAFieldControl *C, const QString &V) { static_cast<TVXAButtonEdit *>(C)->LoadValue(V, V); },
+       [](TVXAFieldControl *C) { return static_cast<TVXAButtonEdit *>(C)->EditText(); },
+       line,
+       {},
+       {},
+       true,
+       true,
+       false},
+      {"TVXAIPLEdit", [] { return new TVXAIPLEdit; },
+       [](TVXAFieldControl *C, const QString &V) {
+         static_cast<TVXAIPLEdit *>(C)->LoadValue(QStringLiteral("Mix\r\n") + V, QStringLiteral("Mix\r\n") + V);
+       },
+       [](TVXAFieldControl *C) { return static_cast<TVXAIPLEdit *>(C)->RawText(); }, line,
+       // The editor is read-only in use: the people editor hands its result over as the text.
+       [](TVXAFieldControl *C) {
+         static_cast<TVXAIPLEdit *>(C)->SetEditText(static_cast<TVXAIPLEdit *>(C)->RawText() + "x");
+       },
+       [](TVXAFieldControl *C) {
+         auto *ipl = static_cast<TVXAIPLEdit *>(C);
+         ipl->SetEditText(ipl->RawText().chopped(1));
+       },
+       false, true, false},
+      {"TVXASpeedButtonMaskEdit",
+       [] {
+         auto *mask = new TVXASpeedButtonMaskEdit;
+         mask->SetEditMask(QStringLiteral("9999;1;_"));
+         return mask;
+       },
+       // A mask edit measures a load against the load before it; the page resets a fresh row.
+       [](TVXAFieldControl *C, const QString &V) {
+         static_cast<TVXASpeedButtonMaskEdit *>(C)->LoadValue(V);
+         static_cast<TVXASpeedButtonMaskEdit *>(C)->ResetState();
+       },
+       [](TVXAFieldControl *C) { return static_cast<TVXASpeedButtonMaskEdit *>(C)->EditMaskText(); }, line,
+       [](TVXAFieldControl *C) {
+         auto *edit = static_cast<QLineEdit *>(C->Editor());
+         edit->setCursorPosition(2);
+         lumora::test::Key(edit, Qt::Key_7);
+       },
+       [](TVXAFieldControl *C) { lumora::test::Key(static_cast<QLineEdit *>(C->Editor()), Qt::Key_Backspace); }, true,
+       true, false},
+      {"TVXAMemo",
+       [] { return new TVXAMemo; },
+       [](TVXAFieldControl *C, const QString &V) { static_cast<TVXAMemo *>(C)->LoadValue(V, V); },
+       [](TVXAFieldControl *C) { return static_cast<TVXAMemo *>(C)->EditText(); },
+       line,
+       {},
+       {},
+       false,
+       true,
+       true},
+      {"TVXAComboButton",
+       [] { return new TVXAComboButton; },
+       [](TVXAFieldControl *C, const QString &V) { static_cast<TVXAComboButton *>(C)->LoadValue(V, V); },
+       [](TVXAFieldControl *C) { return static_cast<TVXAComboButton *>(C)->EditText(); },
+       comboLine,
+       {},
+       {},
+       true,
+       true,
+       true},
+      {"TVXAImageCombo", [] { return MakeImageCombo(); },
+       [](TVXAFieldControl *C, const QString &) { static_cast<TVXAImageCombo *>(C)->LoadIndex(1, 1); },
+       [](TVXAFieldControl *C) { return QString::number(static_cast<TVXAImageCombo *>(C)->SelectedCode()); }, line,
+       [](TVXAFieldControl *C) { lumora::test::Key(C->Editor(), Qt::Key_Down); },
+       [](TVXAFieldControl *C) { lumora::test::Key(C->Editor(), Qt::Key_Up); }, true, true, true},
+      {"TVXASimpleGenre",
+       [] { return new TVXASimpleGenre; },
+       [](TVXAFieldControl *C, const QString &V) { static_cast<TVXASimpleGenre *>(C)->LoadValue(V, V); },
+       [](TVXAFieldControl *C) { return static_cast<TVXASimpleGenre *>(C)->GetGenreText(); },
+       comboLine,
+       {},
+       {},
+       false,
+       true,
+       false},
+      {"TVXASpeedButtonSpin",
+       [] { return new TVXASpeedButtonSpin; },
+       [](TVXAFieldControl *C, const QString &V) {
+         static_cast<TVXASpeedButtonSpin *>(C)->LoadValue(V.toInt(), V.toInt());
+       },
+       [](TVXAFieldControl *C) { return QString::number(static_cast<TVXASpeedButtonSpin *>(C)->Value()); },
+       spinLine,
+       {},
+       {},
+       false,
+       true,
+       false},
+      {"TVXATrack",
+       [] { return new TVXATrack; },
+       [](TVXAFieldControl *C, const QString &V) {
+         static_cast<TVXATrack *>(C)->LoadReferences(V.toInt(), 0);
+         static_cast<TVXATrack *>(C)->LoadPair(V.toInt(), 0);
+       },
+       [](TVXAFieldControl *C) { return QString::number(static_cast<TVXATrack *>(C)->CurrentTrack()); },
+       spinLine,
+       {},
+       {},
+       // No mark is set, but the references follow the new file while the locked number stays.
+       true,
+       true,
+       false},
+      {"TVXACombo",
+       [] { return new TVXACombo; },
+       [](TVXAFieldControl *C, const QString &V) { static_cast<TVXACombo *>(C)->LoadText(V, V); },
+       [](TVXAFieldControl *C) { return static_cast<TVXACombo *>(C)->EditText(); },
+       comboLine,
+       {},
+       {},
+       true,
+       true,
+       true},
   };
 }
 
 class FieldControlsTest : public ::testing::TestWithParam<Member>
-{
-};
+{};
 
 std::string MemberName(const ::testing::TestParamInfo<Member> &Info) { return Info.param.Name; }
 void PrintTo(const Member &M, std::ostream *Out) { *Out << M.Name; }
@@ -216,10 +271,10 @@ TEST(FieldControlMembers, InvolvedPeopleShowPairsOnOneLine)
     const char *Raw;
     const char *Shown;
   } cases[] = {
-    {"Producer\r\nA. Smith\r\nEngineer\r\nB. Jones", "Producer: A. Smith, Engineer: B. Jones"},
-    {"Mix\r\nC. Doe\r\nGuitar", "Mix: C. Doe"},
-    {"Mix", ""},
-    {"", ""},
+      {"Producer\r\nA. Smith\r\nEngineer\r\nB. Jones", "Producer: A. Smith, Engineer: B. Jones"},
+      {"Mix\r\nC. Doe\r\nGuitar", "Mix: C. Doe"},
+      {"Mix", ""},
+      {"", ""},
   };
   for (const auto &c : cases)
     EXPECT_EQ(TVXAIPLEdit::FormatInvolvedPeople(QString::fromLatin1(c.Raw)), QString::fromLatin1(c.Shown)) << c.Raw;

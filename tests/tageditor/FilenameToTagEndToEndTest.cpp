@@ -34,7 +34,8 @@ protected:
     ManagementFixture::SetUp();
     if (!L2Global())
       CreateL2Global({QStringLiteral("lumorastudio")});
-    TLumoraTranslationEngine::GetInstance().LoadTranslation(lumora::test::SourceDir() + "/resources/languages/native.xml", QString());
+    TLumoraTranslationEngine::GetInstance().LoadTranslation(
+        lumora::test::SourceDir() + "/resources/languages/native.xml", QString());
     TRegLumora &settings = L2Global()->Settings();
     settings.SetFN2TVisible(true);
     settings.SetFN2TCollapsed(false);
@@ -57,7 +58,8 @@ protected:
   QString Sqlite(const QString &Sql)
   {
     QByteArray out;
-    EXPECT_EQ(lumora::test::RunProgram(QStringLiteral("sqlite3"), {Session.GetConnectionInfo().FileName, Sql}, &out), 0);
+    EXPECT_EQ(lumora::test::RunProgram(QStringLiteral("sqlite3"), {Session.GetConnectionInfo().FileName, Sql}, &out),
+              0);
     return QString::fromUtf8(out).trimmed();
   }
 
@@ -65,7 +67,9 @@ protected:
   void OneTrack(const QString &Name, TToolFileList &Files, int &Id)
   {
     const QString wav = Folder + "/base.wav";
-    ASSERT_EQ(lumora::test::RunProgram("sox", {"-n", "-r", "44100", "-c", "1", "-b", "16", wav, "synth", "0.2", "sine", "440"}), 0);
+    ASSERT_EQ(lumora::test::RunProgram(
+                  "sox", {"-n", "-r", "44100", "-c", "1", "-b", "16", wav, "synth", "0.2", "sine", "440"}),
+              0);
     ASSERT_EQ(lumora::test::RunProgram("lame", {"--quiet", wav, Folder + "/" + Name}), 0);
     Id = AddTrack(Folder, Name, -1, {});
     Files.AddFile(Folder + "/" + Name, Id, true);
@@ -114,8 +118,10 @@ TEST_F(FilenameToTagEndToEnd, TheFrameFillsTrackArtistAndTitleFromTheFileNameAnd
   EXPECT_FALSE(frame->GreenImage()->isHidden());
 
   ASSERT_TRUE(dialog.Finish());
-  EXPECT_EQ(Sqlite(QStringLiteral("SELECT artist || '|' || title || '|' || current_track FROM tblDetail WHERE Detail_ID=%1").arg(id)),
-            QStringLiteral("Artist|Title|3"));
+  EXPECT_EQ(
+      Sqlite(QStringLiteral("SELECT artist || '|' || title || '|' || current_track FROM tblDetail WHERE Detail_ID=%1")
+                 .arg(id)),
+      QStringLiteral("Artist|Title|3"));
   QByteArray tag;
   ASSERT_EQ(lumora::test::RunProgram("mid3v2", {"-l", files.GetID3v2BackupFile(0)}, &tag), 0);
   EXPECT_TRUE(tag.contains("TPE1=Artist")) << tag.toStdString();
@@ -124,7 +130,8 @@ TEST_F(FilenameToTagEndToEnd, TheFrameFillsTrackArtistAndTitleFromTheFileNameAnd
   // Closing stored the frame's state.
   EXPECT_TRUE(L2Global()->Settings().GetFN2TVisible());
   EXPECT_TRUE(QFile::exists(L2Global()->GetFilenameToTagTemplateFolder() + QStringLiteral("fn2tsettings.xml")));
-  for (const QString &pending : {files.GetID3v2BackupFile(0), files.GetID3v1BackupFile(0), files.GetLyrics3BackupFile(0)})
+  for (const QString &pending :
+       {files.GetID3v2BackupFile(0), files.GetID3v1BackupFile(0), files.GetLyrics3BackupFile(0)})
     QFile::remove(pending);
 }
 

@@ -33,8 +33,10 @@ protected:
   void SetUp() override
   {
     CreateL2Global();
-    TLumoraTranslationEngine::GetInstance().LoadTranslation(lumora::test::SourceDir() + "/resources/languages/native.xml", QString());
-    Folder = lumora::test::MakeTempDir(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    TLumoraTranslationEngine::GetInstance().LoadTranslation(
+        lumora::test::SourceDir() + "/resources/languages/native.xml", QString());
+    Folder =
+        lumora::test::MakeTempDir(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     // The user's template, tried before the built-in ones.
     const QString settings = L2Global()->GetFilenameToTagTemplateFolder();
     QFile::remove(settings + QStringLiteral("fn2tsettings.xml"));
@@ -44,8 +46,14 @@ protected:
       ASSERT_TRUE(lists.SaveLists());
     }
     gridtest::WriteGridTemplate(Folder + QStringLiteral("/grid.xml"), QStringLiteral("#lumora_tesm"),
-                                {{"cn_artist", true}, {"cn_title", true}, {"cn_album", true}, {"cn_currenttrack", true},
-                                 {"cn_relyear", true}, {"cn_genre", true}, {"cn_comment", true}, {"cn_bpm", false}});
+                                {{"cn_artist", true},
+                                 {"cn_title", true},
+                                 {"cn_album", true},
+                                 {"cn_currenttrack", true},
+                                 {"cn_relyear", true},
+                                 {"cn_genre", true},
+                                 {"cn_comment", true},
+                                 {"cn_bpm", false}});
     Frame = std::make_unique<TDataEnterFrame>();
     Frame->LoadColumnTemplate(Folder + QStringLiteral("/grid.xml"), gtkSpreadsheet);
     Frame->SetUsageMode(demFiles);
@@ -82,8 +90,10 @@ protected:
   QStringList Row(int Row) const
   {
     QStringList cells;
-    for (const char *field : {"cn_artist", "cn_title", "cn_album", "cn_currenttrack", "cn_relyear", "cn_genre", "cn_comment"})
-      cells << QLatin1String(field) + QLatin1Char('=') + Frame->Model()->DisplayText(Row, Frame->IndexOfColumn(QLatin1String(field)));
+    for (const char *field :
+         {"cn_artist", "cn_title", "cn_album", "cn_currenttrack", "cn_relyear", "cn_genre", "cn_comment"})
+      cells << QLatin1String(field) + QLatin1Char('=') +
+                   Frame->Model()->DisplayText(Row, Frame->IndexOfColumn(QLatin1String(field)));
     return cells;
   }
 
@@ -92,11 +102,16 @@ protected:
   std::unique_ptr<TDataEnterFrame> Frame;
 };
 
-QStringList Cells(const QString &Artist, const QString &Title, const QString &Album, const QString &Track, const QString &Year,
-                  const QString &Genre)
+QStringList Cells(const QString &Artist, const QString &Title, const QString &Album, const QString &Track,
+                  const QString &Year, const QString &Genre)
 {
-  return {"cn_artist=" + Artist, "cn_title=" + Title,  "cn_album=" + Album,  "cn_currenttrack=" + Track,
-          "cn_relyear=" + Year,  "cn_genre=" + Genre,  QStringLiteral("cn_comment=kept")};
+  return {"cn_artist=" + Artist,
+          "cn_title=" + Title,
+          "cn_album=" + Album,
+          "cn_currenttrack=" + Track,
+          "cn_relyear=" + Year,
+          "cn_genre=" + Genre,
+          QStringLiteral("cn_comment=kept")};
 }
 
 } // namespace
@@ -124,11 +139,11 @@ TEST_F(GridFilenameToTag, EveryRowTakesWhatItsNameHoldsAndUndoTakesItBack)
   Frame->FN2TAction->trigger();
 
   const QList<QStringList> expected = {
-    Cells("Ona Vale", "First Light", "Old Album", "3", "", ""),
-    Cells("Ona Vale", "Lanterns", "Night Songs", "7", "2004", "Chamber Pop"),
-    Cells("", "Old Title", "Old Album", "9", "", ""),
-    Cells("", "Old Title", "Old Album", "9", "", ""),
-    Cells("Rue Lamp", "Quiet", "Old Album", "9", "", ""),
+      Cells("Ona Vale", "First Light", "Old Album", "3", "", ""),
+      Cells("Ona Vale", "Lanterns", "Night Songs", "7", "2004", "Chamber Pop"),
+      Cells("", "Old Title", "Old Album", "9", "", ""),
+      Cells("", "Old Title", "Old Album", "9", "", ""),
+      Cells("Rue Lamp", "Quiet", "Old Album", "9", "", ""),
   };
   for (int row = 0; row < int(expected.size()); ++row)
     EXPECT_EQ(Row(row), expected.at(row)) << row;
@@ -242,7 +257,8 @@ TEST_F(GridFilenameToTag, VerboseModeAsksAmongEqualTemplatesAndLeavingTheQuestio
     for (int i = 0; i < list->topLevelItemCount(); ++i)
       offered << list->topLevelItem(i)->text(0);
     if (step == QLatin1String("choose")) {
-      const QList<QTreeWidgetItem *> found = list->findItems(QStringLiteral("%ctr - %alb - %art - %tit"), Qt::MatchExactly);
+      const QList<QTreeWidgetItem *> found =
+          list->findItems(QStringLiteral("%ctr - %alb - %art - %tit"), Qt::MatchExactly);
       if (!found.isEmpty())
         list->setCurrentItem(found.first());
       form->grab().save(lumora::test::BinaryDir() + "/grid-filename-to-tag-multiple-templates.png");

@@ -34,10 +34,13 @@ using lumora::test::RunProgram;
 QString SheetTemplate()
 {
   QString columns;
-  for (const char *id : {"cn_artist", "cn_title", "cn_genre", "cn_comment", "cn_recyear", "cn_currenttrack", "cn_rating"})
-    columns += QStringLiteral("<column name=\"%1\" displayname=\"\" width=\"80\" visible=\"1\"/>\n").arg(QLatin1String(id));
-  return QStringLiteral("<?xml version=\"1.0\"?>\n<template id=\"#lumora_tesm\" description=\"x\" version=\"2.3\">\n%1</template>\n")
-    .arg(columns);
+  for (const char *id :
+       {"cn_artist", "cn_title", "cn_genre", "cn_comment", "cn_recyear", "cn_currenttrack", "cn_rating"})
+    columns +=
+        QStringLiteral("<column name=\"%1\" displayname=\"\" width=\"80\" visible=\"1\"/>\n").arg(QLatin1String(id));
+  return QStringLiteral("<?xml version=\"1.0\"?>\n<template id=\"#lumora_tesm\" description=\"x\" "
+                        "version=\"2.3\">\n%1</template>\n")
+      .arg(columns);
 }
 
 // What mutagen reads of a file: title, genre, composer, comment and date.
@@ -63,8 +66,10 @@ print(json.dumps({"title": first(["TIT2", "title"]), "genre": first(["TCON", "ge
                   "date": first(["TDRC", "TYER", "date"])}))
 )PY";
   QByteArray out, err;
-  EXPECT_EQ(RunProgram(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromLatin1(script), File}, &out, &err), 0)
-    << err.toStdString();
+  EXPECT_EQ(RunProgram(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromLatin1(script), File},
+                       &out, &err),
+            0)
+      << err.toStdString();
   return QJsonDocument::fromJson(out).object();
 }
 
@@ -97,7 +102,8 @@ f['comment'] = 'Flac note'
 f.save()
 )PY";
     QByteArray err;
-    ASSERT_EQ(RunProgram("/usr/bin/python3", {"-c", QString::fromLatin1(script), Mp3, Flac}, nullptr, &err), 0) << err.toStdString();
+    ASSERT_EQ(RunProgram("/usr/bin/python3", {"-c", QString::fromLatin1(script), Mp3, Flac}, nullptr, &err), 0)
+        << err.toStdString();
     for (const QString &file : {Mp3, Flac}) {
       Ids << AddTrack(Folder, QFileInfo(file).fileName(), -1, {{QStringLiteral("title"), QStringLiteral("Old")}});
       Files.AddFile(file, Ids.last(), true);
@@ -116,7 +122,8 @@ f.save()
   {
     Frame.reset();
     for (int i = 0; i < Files.GetCount(); ++i)
-      for (const QString &name : {Files.GetID3v2BackupFile(i), Files.GetID3v1BackupFile(i), Files.GetLyrics3BackupFile(i)})
+      for (const QString &name :
+           {Files.GetID3v2BackupFile(i), Files.GetID3v1BackupFile(i), Files.GetLyrics3BackupFile(i)})
         QFile::remove(name);
     ManagementFixture::TearDown();
   }
@@ -152,8 +159,8 @@ TEST_F(GridFilesTest, TheApplyRewritesRowsWithTheWriterPausedAndTheFilesKeepWhat
 
   // A genre typed on row 1 and applied down; the first comment emptied; another year.
   Frame->SetCellText(QStringLiteral("cn_genre"), QStringLiteral("Jazz"), false, 0);
-  Frame->Grid()->selectionModel()->setCurrentIndex(Frame->Model()->index(0, Frame->IndexOfColumn(QStringLiteral("cn_genre"))),
-                                                   QItemSelectionModel::NoUpdate);
+  Frame->Grid()->selectionModel()->setCurrentIndex(
+      Frame->Model()->index(0, Frame->IndexOfColumn(QStringLiteral("cn_genre"))), QItemSelectionModel::NoUpdate);
   Frame->ApplyFocusedValue(true);
   Frame->Model()->SetCell(0, Frame->IndexOfColumn(QStringLiteral("cn_comment")), QString());
   Frame->Model()->SetCell(0, Frame->IndexOfColumn(QStringLiteral("cn_recyear")), 1999);
@@ -161,15 +168,15 @@ TEST_F(GridFilesTest, TheApplyRewritesRowsWithTheWriterPausedAndTheFilesKeepWhat
   TLumoraSession *session = TLumoraSession::GetSession();
   QStringList steps;
   Frame->SetTagWriterPause(
-    [&] {
-      steps << QStringLiteral("suspend");
-      EXPECT_TRUE(session->TagEditorApplying());
-      EXPECT_FALSE(Main->InTransaction());
-    },
-    [&] {
-      steps << QStringLiteral("resume");
-      EXPECT_FALSE(Main->InTransaction()) << "the writer goes on after the commit";
-    });
+      [&] {
+        steps << QStringLiteral("suspend");
+        EXPECT_TRUE(session->TagEditorApplying());
+        EXPECT_FALSE(Main->InTransaction());
+      },
+      [&] {
+        steps << QStringLiteral("resume");
+        EXPECT_FALSE(Main->InTransaction()) << "the writer goes on after the commit";
+      });
   session->SetApplyingTags(true);
   ASSERT_TRUE(Frame->ApplyToFiles());
   session->SetApplyingTags(false);
@@ -178,9 +185,11 @@ TEST_F(GridFilesTest, TheApplyRewritesRowsWithTheWriterPausedAndTheFilesKeepWhat
   for (int i = 0; i < Files.GetCount(); ++i) {
     EXPECT_TRUE(QFile::exists(Files.GetID3v2BackupFile(i)));
     EXPECT_FALSE(Files.GetKeepExistingFields(i)) << "the pending tag is the whole tag";
-    EXPECT_EQ(Value(QStringLiteral("SELECT genre FROM tblDetail WHERE Detail_ID=?"), {Ids[i]}).toString(), QStringLiteral("Jazz"));
+    EXPECT_EQ(Value(QStringLiteral("SELECT genre FROM tblDetail WHERE Detail_ID=?"), {Ids[i]}).toString(),
+              QStringLiteral("Jazz"));
   }
-  EXPECT_EQ(Value(QStringLiteral("SELECT title FROM tblDetail WHERE Detail_ID=?"), {Ids[1]}).toString(), QStringLiteral("Flac Title"));
+  EXPECT_EQ(Value(QStringLiteral("SELECT title FROM tblDetail WHERE Detail_ID=?"), {Ids[1]}).toString(),
+            QStringLiteral("Flac Title"));
 
   ASSERT_NO_FATAL_FAILURE(WriteBack());
   const QJsonObject mp3 = ReadTags(Mp3), flac = ReadTags(Flac);
@@ -191,7 +200,8 @@ TEST_F(GridFilesTest, TheApplyRewritesRowsWithTheWriterPausedAndTheFilesKeepWhat
   EXPECT_EQ(mp3.value("composer").toString(), QStringLiteral("Writer One")) << "a field without column keeps its value";
   EXPECT_EQ(flac.value("composer").toString(), QStringLiteral("Writer Two"));
   EXPECT_EQ(mp3.value("title").toString(), QStringLiteral("Mp3 Title"));
-  EXPECT_TRUE(mp3.value("date").toString().startsWith(QStringLiteral("1999"))) << mp3.value("date").toString().toStdString();
+  EXPECT_TRUE(mp3.value("date").toString().startsWith(QStringLiteral("1999")))
+      << mp3.value("date").toString().toStdString();
 }
 
 TEST_F(GridFilesTest, AYearKeepsTheMonthAndDayOfTheFilesDate)
@@ -213,8 +223,8 @@ TEST_F(GridFilesTest, TrackNumbersFollowTheLockOutsideTheFilesMode)
     quint8 Mode;
     int Expected;
   };
-  for (const TCase &c : {TCase{demAudioCDItems, 3}, TCase{demCustomItems, 3}, TCase{demFiles, 7}, TCase{demSubtracks, 3},
-                         TCase{demCDRip, 3}}) {
+  for (const TCase &c : {TCase{demAudioCDItems, 3}, TCase{demCustomItems, 3}, TCase{demFiles, 7},
+                         TCase{demSubtracks, 3}, TCase{demCDRip, 3}}) {
     Frame->SetUsageMode(c.Mode);
     Frame->Model()->ClearRows();
     Frame->Model()->AppendRows(1);
@@ -231,7 +241,8 @@ TEST_F(GridFilesTest, TrackNumbersFollowTheLockOutsideTheFilesMode)
 
 TEST_F(GridFilesTest, AnOfflineItemKeepsTheCollectionsColumnsTheGridLacks)
 {
-  Main->Execute(QStringLiteral("UPDATE tblDetail SET composer='Db Writer', title='Db Title' WHERE Detail_ID=?"), {Ids[0]});
+  Main->Execute(QStringLiteral("UPDATE tblDetail SET composer='Db Writer', title='Db Title' WHERE Detail_ID=?"),
+                {Ids[0]});
   TToolFileList offline;
   offline.AddFile(Folder + "/gone.mp3", Ids[0], false);
   offline.GetItem(0).Exists = false;
@@ -239,8 +250,10 @@ TEST_F(GridFilesTest, AnOfflineItemKeepsTheCollectionsColumnsTheGridLacks)
   ASSERT_EQ(Frame->GetCellText(QStringLiteral("cn_title"), 0), QStringLiteral("Db Title"));
   Frame->SetCellText(QStringLiteral("cn_genre"), QStringLiteral("Blues"), false, 0);
   ASSERT_TRUE(Frame->ApplyToFiles());
-  EXPECT_EQ(Value(QStringLiteral("SELECT genre FROM tblDetail WHERE Detail_ID=?"), {Ids[0]}).toString(), QStringLiteral("Blues"));
-  EXPECT_EQ(Value(QStringLiteral("SELECT composer FROM tblDetail WHERE Detail_ID=?"), {Ids[0]}).toString(), QStringLiteral("Db Writer"));
+  EXPECT_EQ(Value(QStringLiteral("SELECT genre FROM tblDetail WHERE Detail_ID=?"), {Ids[0]}).toString(),
+            QStringLiteral("Blues"));
+  EXPECT_EQ(Value(QStringLiteral("SELECT composer FROM tblDetail WHERE Detail_ID=?"), {Ids[0]}).toString(),
+            QStringLiteral("Db Writer"));
   EXPECT_FALSE(offline.GetProcessed(0)) << "no file for the writer";
   QFile::remove(offline.GetID3v2BackupFile(0));
 }
@@ -263,14 +276,15 @@ TEST_F(GridFilesTest, AFileThatCannotBeReadEndsTheApplyWithNothingChanged)
   ASSERT_EQ(answers.Asked().size(), 1);
   EXPECT_TRUE(answers.Asked().first().contains(Flac)) << answers.Asked().first().toStdString();
   EXPECT_EQ(Value(QStringLiteral("SELECT genre FROM tblDetail WHERE Detail_ID=?"), {Ids[0]}).toString(), QString())
-    << "the first row's update is rolled back";
+      << "the first row's update is rolled back";
   EXPECT_FALSE(Files.GetProcessed(0));
 }
 
 TEST_F(GridFilesTest, TheApplyRegroupsTheAlbumsOfEveryFile)
 {
   const QString albumSheet = Folder + QStringLiteral("/album-sheet.xml");
-  lumora::test::WriteFile(albumSheet, QString(SheetTemplate()).replace(QStringLiteral("cn_rating"), QStringLiteral("cn_album")).toUtf8());
+  lumora::test::WriteFile(
+      albumSheet, QString(SheetTemplate()).replace(QStringLiteral("cn_rating"), QStringLiteral("cn_album")).toUtf8());
   // Both files on one album, which the grid names anew.
   const int old = AddAlbum(QStringLiteral("Old Album"), Folder);
   Main->Execute(QStringLiteral("UPDATE tblDetail SET Album_ID=?, album='Old Album'"), {old});
@@ -284,9 +298,10 @@ TEST_F(GridFilesTest, TheApplyRegroupsTheAlbumsOfEveryFile)
     sheet.SetCellText(QStringLiteral("cn_album"), QStringLiteral("Grid Album"), false, row);
   ASSERT_TRUE(sheet.ApplyToFiles());
   const int album = Value(QStringLiteral("SELECT Album_ID FROM tblDetail WHERE Detail_ID=?"), {Ids[0]}).toInt();
-  EXPECT_EQ(Value(QStringLiteral("SELECT AlbumName FROM tblAlbums WHERE Album_ID=?"), {album}).toString(), QStringLiteral("Grid Album"));
+  EXPECT_EQ(Value(QStringLiteral("SELECT AlbumName FROM tblAlbums WHERE Album_ID=?"), {album}).toString(),
+            QStringLiteral("Grid Album"));
   EXPECT_EQ(Value(QStringLiteral("SELECT Album_ID FROM tblDetail WHERE Detail_ID=?"), {Ids[1]}).toInt(), album)
-    << "the files stay on one album";
+      << "the files stay on one album";
 }
 
 TEST_F(GridFilesTest, CustomItemRowsBecomeOneRecordEachInRowOrder)
@@ -302,16 +317,18 @@ TEST_F(GridFilesTest, CustomItemRowsBecomeOneRecordEachInRowOrder)
   }
   std::optional<TAddFilesResult> finished;
   const std::optional<TAddFilesResult> atOnce =
-    custom.AddRowsToDatabase(*Module, VolumeId, [&](const TAddFilesResult &Result) { finished = Result; });
+      custom.AddRowsToDatabase(*Module, VolumeId, [&](const TAddFilesResult &Result) { finished = Result; });
   Module->WaitForBackgroundJobs();
   const TAddFilesResult result = atOnce ? *atOnce : finished.value_or(TAddFilesResult{});
   EXPECT_TRUE(result.Succeeded()) << result.Errors.join(QLatin1Char('\n')).toStdString();
   EXPECT_EQ(result.AddedFiles, 3);
   QStringList stored;
   for (int n = 0; n < 4; ++n) {
-    const QString at = QStringLiteral(" FROM tblDetail WHERE itemtype = 10 ORDER BY Detail_ID LIMIT 1 OFFSET %1").arg(n);
+    const QString at =
+        QStringLiteral(" FROM tblDetail WHERE itemtype = 10 ORDER BY Detail_ID LIMIT 1 OFFSET %1").arg(n);
     if (const QVariant title = Value(QStringLiteral("SELECT title") + at); title.isValid())
-      stored << QStringLiteral("%1 %2").arg(title.toString()).arg(Value(QStringLiteral("SELECT songlength") + at).toInt());
+      stored
+          << QStringLiteral("%1 %2").arg(title.toString()).arg(Value(QStringLiteral("SELECT songlength") + at).toInt());
   }
   EXPECT_EQ(stored, (QStringList{"Side C 300", "Side A 301", "Side B 302"}));
 }
@@ -344,16 +361,18 @@ TEST(FileListTaggerPlaceTest, AStoredPlaceIsKeptAtTheEdgeAndMovedOntoAScreenThat
     const char *Stored;
     std::optional<QRect> Place;
   };
-  for (const TCase &c : {TCase{"0|0|800|600|", QRect(0, 0, 800, 600)}, TCase{"10|20|800", QRect(10, 20, 800, 442)},
-                         TCase{"x|20|800|600|", QRect(0, 20, 800, 600)}, TCase{"3000|2000|800|600|", QRect(1120, 480, 800, 600)},
-                         TCase{"-5000|10|3000|600|", QRect(0, 10, 1920, 600)}, TCase{"", std::nullopt}}) {
+  for (const TCase &c :
+       {TCase{"0|0|800|600|", QRect(0, 0, 800, 600)}, TCase{"10|20|800", QRect(10, 20, 800, 442)},
+        TCase{"x|20|800|600|", QRect(0, 20, 800, 600)}, TCase{"3000|2000|800|600|", QRect(1120, 480, 800, 600)},
+        TCase{"-5000|10|3000|600|", QRect(0, 10, 1920, 600)}, TCase{"", std::nullopt}}) {
     EXPECT_EQ(TFileListTaggerForm::StoredPlace(QLatin1String(c.Stored), screens), c.Place) << c.Stored;
   }
 }
 
 TEST_F(GridFilesTest, TheSpreadsheetWindowShowsTheRowsFileAndAsksBeforeCancelling)
 {
-  TLumoraTranslationEngine::GetInstance().LoadTranslation(lumora::test::SourceDir() + QStringLiteral("/resources/languages/native.xml"), {});
+  TLumoraTranslationEngine::GetInstance().LoadTranslation(
+      lumora::test::SourceDir() + QStringLiteral("/resources/languages/native.xml"), {});
   FormSettings().SetActiveCustomFileTemplate(Template);
   TFileListTaggerForm form;
   for (int i = 0; i < Files.GetCount(); ++i)
@@ -361,19 +380,21 @@ TEST_F(GridFilesTest, TheSpreadsheetWindowShowsTheRowsFileAndAsksBeforeCancellin
   form.Frame()->SetCollection(Module.get(), nullptr);
   ASSERT_TRUE(form.LoadFiles());
   form.show();
-  EXPECT_TRUE(form.TopHeaderPanel()->InfoCaption().startsWith(QStringLiteral("2 "))) << form.TopHeaderPanel()->InfoCaption().toStdString();
+  EXPECT_TRUE(form.TopHeaderPanel()->InfoCaption().startsWith(QStringLiteral("2 ")))
+      << form.TopHeaderPanel()->InfoCaption().toStdString();
   EXPECT_EQ(form.FileNameBox()->text(), QStringLiteral("<No file selected>"));
   TDataEnterFrame *frame = form.Frame();
   frame->Grid()->selectionModel()->setCurrentIndex(frame->Model()->index(1, 1),
                                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   EXPECT_EQ(form.FileNameBox()->text(), Flac);
-  EXPECT_TRUE(form.TopHeaderPanel()->InfoCaption().endsWith(QStringLiteral(" 2"))) << form.TopHeaderPanel()->InfoCaption().toStdString();
+  EXPECT_TRUE(form.TopHeaderPanel()->InfoCaption().endsWith(QStringLiteral(" 2")))
+      << form.TopHeaderPanel()->InfoCaption().toStdString();
   form.grab().save(lumora::test::BinaryDir() + QStringLiteral("/spreadsheet-window.png"));
   EXPECT_EQ(form.property("HelpContext").toInt(), 65);
   const QList<QShortcut *> shortcuts = form.findChildren<QShortcut *>();
-  EXPECT_TRUE(std::any_of(shortcuts.begin(), shortcuts.end(),
-                          [](const QShortcut *Key) { return Key->key() == QKeySequence(QKeySequence::HelpContents); }))
-    << "F1 opens the help page";
+  EXPECT_TRUE(std::any_of(shortcuts.begin(), shortcuts.end(), [](const QShortcut *Key) {
+    return Key->key() == QKeySequence(QKeySequence::HelpContents);
+  })) << "F1 opens the help page";
 
   TBoxAnswerer answers;
   answers.Answer = QMessageBox::No;
@@ -470,23 +491,27 @@ TEST_F(GridFilesTest, DownloadAsksThePluginsForTheRowsFilesAndFillsTheRowsFromTh
   EXPECT_EQ(frame->Model()->Rows().first(), before);
 
   // An album of three tracks for two files: the rows stay two and take the first two tracks.
-  answer = QStringLiteral("<?xml version=\"1.0\"?><xmldata><artist name=\"Band\"><albums><album name=\"Found\"><albuminfo/><tracks>"
-                          "<track number=\"1\"><field name=\"genre\" content=\"Jazz\"/></track>"
-                          "<track number=\"2\"><field name=\"genre\" content=\"Blues\"/></track>"
-                          "<track number=\"3\"><field name=\"genre\" content=\"Soul\"/></track>"
-                          "</tracks></album></albums></artist></xmldata>");
+  answer = QStringLiteral(
+      "<?xml version=\"1.0\"?><xmldata><artist name=\"Band\"><albums><album name=\"Found\"><albuminfo/><tracks>"
+      "<track number=\"1\"><field name=\"genre\" content=\"Jazz\"/></track>"
+      "<track number=\"2\"><field name=\"genre\" content=\"Blues\"/></track>"
+      "<track number=\"3\"><field name=\"genre\" content=\"Soul\"/></track>"
+      "</tracks></album></albums></artist></xmldata>");
   EXPECT_TRUE(form.Download(4));
   EXPECT_EQ(frame->RowCount(), 2);
   EXPECT_EQ(frame->GetCellText(QStringLiteral("cn_genre"), 0), QStringLiteral("Jazz"));
   EXPECT_EQ(frame->GetCellText(QStringLiteral("cn_genre"), 1), QStringLiteral("Blues"));
-  EXPECT_EQ(frame->GetCellText(QStringLiteral("cn_title"), 0), QStringLiteral("Mp3 Title")) << "the rest of the row stays";
+  EXPECT_EQ(frame->GetCellText(QStringLiteral("cn_title"), 0), QStringLiteral("Mp3 Title"))
+      << "the rest of the row stays";
   frame->UndoAction->trigger();
-  EXPECT_EQ(frame->GetCellText(QStringLiteral("cn_genre"), 0), before.at(frame->IndexOfColumn(QStringLiteral("cn_genre"))).toString())
-    << "the download can be undone";
+  EXPECT_EQ(frame->GetCellText(QStringLiteral("cn_genre"), 0),
+            before.at(frame->IndexOfColumn(QStringLiteral("cn_genre"))).toString())
+      << "the download can be undone";
 
   // The focused row names the artist; one selected row still sends every file.
   frame->SetCellText(QStringLiteral("cn_artist"), QStringLiteral("Other Band"), false, 1);
-  frame->Grid()->selectionModel()->setCurrentIndex(frame->Model()->index(1, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  frame->Grid()->selectionModel()->setCurrentIndex(frame->Model()->index(1, 0),
+                                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   QString artist, album;
   TTrackInputInformation input;
   form.DownloadQuery(artist, album, input);

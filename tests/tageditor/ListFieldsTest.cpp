@@ -26,7 +26,7 @@ protected:
   void SetUp() override
   {
     TLumoraTranslationEngine::GetInstance().LoadTranslation(
-      lumora::test::SourceDir() + QStringLiteral("/resources/languages/native.xml"), {});
+        lumora::test::SourceDir() + QStringLiteral("/resources/languages/native.xml"), {});
   }
   static void Select(TVXAListControl &List, std::initializer_list<int> Rows)
   {
@@ -60,12 +60,14 @@ TEST_F(ListFieldsTest, UserTextsCountEditsOfDescriptionAndText)
   EXPECT_FALSE(list.State());
 
   bool seen = false;
-  OnModal<TTXXXEditForm>([](TTXXXEditForm &Form) {
-    Form.DescriptionEdit()->setText(QStringLiteral("TEMPO"));
-    Form.ContentEdit()->setText(QStringLiteral("slow"));
-    EXPECT_TRUE(Form.grab().save(lumora::test::BinaryDir() + "/tageditor-txxx-edit.png"));
-    Form.OKButton()->click();
-  }, &seen);
+  OnModal<TTXXXEditForm>(
+      [](TTXXXEditForm &Form) {
+        Form.DescriptionEdit()->setText(QStringLiteral("TEMPO"));
+        Form.ContentEdit()->setText(QStringLiteral("slow"));
+        EXPECT_TRUE(Form.grab().save(lumora::test::BinaryDir() + "/tageditor-txxx-edit.png"));
+        Form.OKButton()->click();
+      },
+      &seen);
   Key(list.Tree(), Qt::Key_Insert);
   ASSERT_TRUE(seen);
   EXPECT_EQ(Column(list, 0), QStringList({"MOOD", "MOOD", "TEMPO"}));
@@ -107,18 +109,20 @@ TEST_F(ListFieldsTest, CommentDialogRefusesADescriptionAnotherCommentUses)
   EXPECT_EQ(list.Tree()->headerItem()->text(0), QStringLiteral("Description"));
 
   bool seen = false;
-  OnModal<TCOMMEditForm>([](TCOMMEditForm &Form) {
-    Form.ContentMemo()->setPlainText(QStringLiteral("  third \n"));
-    Form.DescriptionEdit()->setText(QStringLiteral("NOTE"));
-    EXPECT_TRUE(Form.WarningLabel()->isVisibleTo(&Form));
-    EXPECT_FALSE(Form.OKButton()->isEnabled());
-    Form.show();
-    EXPECT_TRUE(Form.grab().save(lumora::test::BinaryDir() + "/tageditor-comment-edit.png"));
-    Form.DescriptionEdit()->setText(QStringLiteral("Fresh"));
-    EXPECT_FALSE(Form.WarningLabel()->isVisibleTo(&Form));
-    EXPECT_TRUE(Form.OKButton()->isEnabled());
-    Form.OKButton()->click();
-  }, &seen);
+  OnModal<TCOMMEditForm>(
+      [](TCOMMEditForm &Form) {
+        Form.ContentMemo()->setPlainText(QStringLiteral("  third \n"));
+        Form.DescriptionEdit()->setText(QStringLiteral("NOTE"));
+        EXPECT_TRUE(Form.WarningLabel()->isVisibleTo(&Form));
+        EXPECT_FALSE(Form.OKButton()->isEnabled());
+        Form.show();
+        EXPECT_TRUE(Form.grab().save(lumora::test::BinaryDir() + "/tageditor-comment-edit.png"));
+        Form.DescriptionEdit()->setText(QStringLiteral("Fresh"));
+        EXPECT_FALSE(Form.WarningLabel()->isVisibleTo(&Form));
+        EXPECT_TRUE(Form.OKButton()->isEnabled());
+        Form.OKButton()->click();
+      },
+      &seen);
   Select(list, {});
   list.Add();
   ASSERT_TRUE(seen);

@@ -32,7 +32,7 @@ protected:
     ContentTablesFixture::SetUp();
     SetStandardDataModule(System.get());
     TLumoraTranslationEngine::GetInstance().LoadTranslation(
-      lumora::test::SourceDir() + QStringLiteral("/resources/languages/native.xml"), {});
+        lumora::test::SourceDir() + QStringLiteral("/resources/languages/native.xml"), {});
     Form = std::make_unique<TIPLMCLEditForm>(TIPLMCLEditForm::mdInvolvedPeople);
     Form->resize(540, 380);
     Form->show();
@@ -196,7 +196,9 @@ TEST_F(PeopleEditorTest, OKRemembersRolesAndNamesCancelNothing)
     EXPECT_EQ(TIPLMCLEditForm::ExecuteInvolvedPeople(text), answer);
     EXPECT_EQ(Sqlite(QStringLiteral("SELECT content FROM tblArtistFunctions")),
               answer == 1 ? QStringList{"Mastering"} : QStringList{});
-    EXPECT_EQ(Sqlite(QStringLiteral("SELECT content FROM tblArtists")), answer == 1 ? QStringList{"D. Roe"} : QStringList{});
-    EXPECT_EQ(text, answer == 1 ? QStringLiteral("Mastering\r\nD. Roe") : QStringLiteral("Mastering\r\nD. Roe\r\nMix\r\n "));
+    EXPECT_EQ(Sqlite(QStringLiteral("SELECT content FROM tblArtists")),
+              answer == 1 ? QStringList{"D. Roe"} : QStringList{});
+    EXPECT_EQ(text,
+              answer == 1 ? QStringLiteral("Mastering\r\nD. Roe") : QStringLiteral("Mastering\r\nD. Roe\r\nMix\r\n "));
   }
 }

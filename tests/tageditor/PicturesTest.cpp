@@ -31,11 +31,12 @@ protected:
   static void SetUpTestSuite()
   {
     TLumoraTranslationEngine::GetInstance().LoadTranslation(
-      lumora::test::SourceDir() + QStringLiteral("/resources/languages/native.xml"), {});
+        lumora::test::SourceDir() + QStringLiteral("/resources/languages/native.xml"), {});
   }
   void SetUp() override
   {
-    Folder = lumora::test::MakeTempDir(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name())) +
+    Folder = lumora::test::MakeTempDir(
+                 QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name())) +
              QLatin1Char('/');
     InstallMessageBoxService(&Messages);
     List.SetCheckBoxCaption(QStringLiteral("Attached &Pictures"));
@@ -51,10 +52,11 @@ protected:
     const QString suffix = QFileInfo(file).suffix();
     if (suffix == QLatin1String("gif")) {
       // Qt reads GIF but does not write it.
-      EXPECT_EQ(lumora::test::RunProgram(QStringLiteral("ffmpeg"),
-                                         {"-v", "error", "-f", "lavfi", "-i",
-                                          QStringLiteral("color=c=orange:s=%1x%2,format=rgb24").arg(Size.width()).arg(Size.height()),
-                                          "-frames:v", "1", "-y", file}),
+      EXPECT_EQ(lumora::test::RunProgram(
+                    QStringLiteral("ffmpeg"),
+                    {"-v", "error", "-f", "lavfi", "-i",
+                     QStringLiteral("color=c=orange:s=%1x%2,format=rgb24").arg(Size.width()).arg(Size.height()),
+                     "-frames:v", "1", "-y", file}),
                 0);
       return file;
     }
@@ -96,8 +98,8 @@ TEST_F(PicturesTest, ThumbnailsKeepTheShapeWithinSixtyFour)
     const char *Name;
     QSize Size, Thumbnail;
   } cases[] = {
-    {"wide.png", {200, 100}, {64, 32}},  {"tall.jpg", {100, 200}, {32, 64}}, {"square.gif", {65, 65}, {64, 64}},
-    {"small.ico", {40, 30}, {40, 30}}, {"line.bmp", {5, 1}, {5, 1}},
+      {"wide.png", {200, 100}, {64, 32}}, {"tall.jpg", {100, 200}, {32, 64}}, {"square.gif", {65, 65}, {64, 64}},
+      {"small.ico", {40, 30}, {40, 30}},  {"line.bmp", {5, 1}, {5, 1}},
   };
   for (const auto &c : cases) {
     ASSERT_TRUE(List.AddPicture(QLatin1String(c.Name), Picture(c.Name, c.Size), 3)) << c.Name;
@@ -155,7 +157,8 @@ TEST_F(PicturesTest, DroppedBitmapsBecomePicturesUntilTheTemporaryFilesAreCleare
   bitmap.fill(Qt::darkGreen);
   QMimeData scan;
   scan.setImageData(bitmap);
-  scan.setUrls({QUrl::fromLocalFile(QStringLiteral("/scans/scan.png")), QUrl::fromLocalFile(QStringLiteral("/scans/b.png"))});
+  scan.setUrls(
+      {QUrl::fromLocalFile(QStringLiteral("/scans/scan.png")), QUrl::fromLocalFile(QStringLiteral("/scans/b.png"))});
   Drop(scan);
   ASSERT_EQ(List.RowCount(), 1) << Messages.Asked().join(QLatin1Char('\n')).toStdString();
   const TPictureTagItem dropped = *List.Item(0);
@@ -230,15 +233,17 @@ TEST_F(PicturesTest, AttachedPictureDialogRefusesADescriptionInUse)
   // Insert opens the dialog in add mode, offering the front cover.
   List.AddPicture(QStringLiteral("Cover"), file, 3);
   bool seen = false;
-  OnModal<TAPICEditForm>([&](TAPICEditForm &Dialog) {
-    EXPECT_EQ(Dialog.PictureTypeComboBox()->currentIndex(), 3);
-    Dialog.DescriptionEdit()->setText(QStringLiteral("Back"));
-    Dialog.PictureTypeComboBox()->setCurrentIndex(4);
-    Dialog.PictureEdit()->setText(Picture("back.jpg", {50, 40}));
-    Dialog.show();
-    EXPECT_TRUE(Dialog.grab().save(lumora::test::BinaryDir() + "/tageditor-attached-picture.png"));
-    Dialog.OKButton()->click();
-  }, &seen);
+  OnModal<TAPICEditForm>(
+      [&](TAPICEditForm &Dialog) {
+        EXPECT_EQ(Dialog.PictureTypeComboBox()->currentIndex(), 3);
+        Dialog.DescriptionEdit()->setText(QStringLiteral("Back"));
+        Dialog.PictureTypeComboBox()->setCurrentIndex(4);
+        Dialog.PictureEdit()->setText(Picture("back.jpg", {50, 40}));
+        Dialog.show();
+        EXPECT_TRUE(Dialog.grab().save(lumora::test::BinaryDir() + "/tageditor-attached-picture.png"));
+        Dialog.OKButton()->click();
+      },
+      &seen);
   Key(List.Tree(), Qt::Key_Insert);
   ASSERT_TRUE(seen);
   EXPECT_EQ(Descriptions(), QStringList({"Cover", "Back"}));

@@ -39,7 +39,8 @@ t.add(TRCK(encoding=3, text='4/9'))
 t.save(sys.argv[1], v2_version=3)
 )PY";
     QByteArray err;
-    ASSERT_EQ(RunProgram("/usr/bin/python3", {"-c", QString::fromLatin1(script), Mp3}, nullptr, &err), 0) << err.toStdString();
+    ASSERT_EQ(RunProgram("/usr/bin/python3", {"-c", QString::fromLatin1(script), Mp3}, nullptr, &err), 0)
+        << err.toStdString();
     Id = AddTrack(Folder, QStringLiteral("one.mp3"), -1, {{QStringLiteral("title"), QStringLiteral("Old Title")}});
     Panel = std::make_unique<TQuickEditFrame>(TQuickEditFrame::TServices{Module.get(), nullptr, {}, {}, {}});
     Panel->resize(320, 700);
@@ -80,10 +81,12 @@ TEST_F(QuickEditTest, AFocusedTrackLoadsAndApplyWritesFileRowAndExtraTags)
   Panel->SaveID3v1Action->setChecked(true);
   Panel->SaveLyrics3Action->setChecked(true);
   ASSERT_TRUE(Panel->ApplyChanges());
-  EXPECT_EQ(Value(QStringLiteral("SELECT title FROM tblDetail WHERE Detail_ID=?"), {Id}).toString(), QStringLiteral("New Title"));
+  EXPECT_EQ(Value(QStringLiteral("SELECT title FROM tblDetail WHERE Detail_ID=?"), {Id}).toString(),
+            QStringLiteral("New Title"));
   const QString listed = Listed(Mp3);
   EXPECT_TRUE(listed.contains(QStringLiteral("TIT2=New Title"))) << listed.toStdString();
-  EXPECT_TRUE(listed.contains(QStringLiteral("|Ona Vale|feat.|Guest|"))) << "the stored artists stay: " << listed.toStdString();
+  EXPECT_TRUE(listed.contains(QStringLiteral("|Ona Vale|feat.|Guest|")))
+      << "the stored artists stay: " << listed.toStdString();
   EXPECT_FALSE(listed.contains(QStringLiteral("TDRC"))) << "no year is written for a file without one";
   QFile file(Mp3);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));

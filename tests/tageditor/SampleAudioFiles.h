@@ -11,7 +11,9 @@
 inline void MakeMp3AndFlac(const QString &Folder, QString &Mp3, QString &Flac)
 {
   const QString wav = Folder + "/base.wav";
-  ASSERT_EQ(lumora::test::RunProgram("sox", {"-n", "-r", "44100", "-c", "1", "-b", "16", wav, "synth", "0.2", "sine", "440"}), 0);
+  ASSERT_EQ(
+      lumora::test::RunProgram("sox", {"-n", "-r", "44100", "-c", "1", "-b", "16", wav, "synth", "0.2", "sine", "440"}),
+      0);
   Mp3 = Folder + "/one.mp3";
   Flac = Folder + "/two.flac";
   ASSERT_EQ(lumora::test::RunProgram("lame", {"--quiet", wav, Mp3}), 0);

@@ -95,8 +95,8 @@ protected:
     const QString file = In + Name;
     tagtooltest::MadeOnce(QStringLiteral("mix.mp3"), file, [&] {
       EXPECT_EQ(lumora::test::RunProgram(QStringLiteral("ffmpeg"),
-                                         {"-v", "quiet", "-y", "-f", "lavfi", "-i", "anullsrc=r=8000:cl=mono", "-t", "600",
-                                          "-c:a", "libmp3lame", "-b:a", "8k", file}),
+                                         {"-v", "quiet", "-y", "-f", "lavfi", "-i", "anullsrc=r=8000:cl=mono", "-t",
+                                          "600", "-c:a", "libmp3lame", "-b:a", "8k", file}),
                 0);
     });
     return file;
@@ -107,8 +107,14 @@ protected:
     lumora::test::WriteFile(sheet, Text);
     return sheet;
   }
-  static QString Cell(TDataEnterFrame *Grid, const char *Id, int Row) { return Grid->GetCellText(QLatin1String(Id), Row); }
-  static int Number(TDataEnterFrame *Grid, const char *Id, int Row) { return Grid->GetCellInteger(QLatin1String(Id), Row); }
+  static QString Cell(TDataEnterFrame *Grid, const char *Id, int Row)
+  {
+    return Grid->GetCellText(QLatin1String(Id), Row);
+  }
+  static int Number(TDataEnterFrame *Grid, const char *Id, int Row)
+  {
+    return Grid->GetCellInteger(QLatin1String(Id), Row);
+  }
   // Rows typed into the grid: title, rating, BPM and length each.
   static void TypeRows(TDataEnterFrame *Grid, const QList<std::tuple<QString, int, int, int>> &Rows)
   {
@@ -142,14 +148,16 @@ protected:
     data.Open(QString::fromLatin1(kRowsSql).arg(Parent));
     QStringList rows;
     for (; !data.Eof(); data.Next())
-      rows << QStringLiteral("%1|%2|%3").arg(data.Field(0).toString(), data.Field(1).toString(), data.Field(2).toString());
+      rows << QStringLiteral("%1|%2|%3")
+                  .arg(data.Field(0).toString(), data.Field(1).toString(), data.Field(2).toString());
     return rows.join(QLatin1Char('\n'));
   }
   QString RowsBySqlite(int Parent)
   {
     QByteArray out;
-    EXPECT_EQ(lumora::test::RunProgram(QStringLiteral("sqlite3"),
-                                       {Session.GetConnectionInfo().FileName, QString::fromLatin1(kRowsSql).arg(Parent)}, &out),
+    EXPECT_EQ(lumora::test::RunProgram(
+                  QStringLiteral("sqlite3"),
+                  {Session.GetConnectionInfo().FileName, QString::fromLatin1(kRowsSql).arg(Parent)}, &out),
               0);
     return QString::fromUtf8(out).trimmed();
   }
@@ -178,8 +186,9 @@ TEST_F(SubtrackWizardTest, ACueSheetGivesTheTracksOfItsFirstFileEachWithItsOwnVa
   EXPECT_EQ(tracks[2].Performer, QStringLiteral("Third Artist"));
 
   // A track with only a pregap index starts there; a sheet in Windows-1252 is read as such.
-  const QList<TCueSheetTrack> other = ReadCueSheetTracks(
-    WriteSheet("FILE \"a.wav\" WAVE\n TRACK 01 AUDIO\n  TITLE \"Caf\xe9\"\n  INDEX 00 01:00:00\n TRACK 02 AUDIO\n  TITLE \"x\"\n"));
+  const QList<TCueSheetTrack> other =
+      ReadCueSheetTracks(WriteSheet("FILE \"a.wav\" WAVE\n TRACK 01 AUDIO\n  TITLE \"Caf\xe9\"\n  INDEX 00 01:00:00\n "
+                                    "TRACK 02 AUDIO\n  TITLE \"x\"\n"));
   ASSERT_EQ(other.size(), 1);
   EXPECT_EQ(other[0].Start, QStringLiteral("01:00:00"));
   EXPECT_EQ(other[0].Title, QStringLiteral("Caf\u00e9"));
@@ -188,7 +197,9 @@ TEST_F(SubtrackWizardTest, ACueSheetGivesTheTracksOfItsFirstFileEachWithItsOwnVa
   const struct
   {
     const char *Line, *Name;
-  } names[] = {{"01. Intro.mp3", "01. Intro"}, {"/Music/Mix/02 - Two.FLAC", "02 - Two"}, {"Track v1.2", "Track v1.2"},
+  } names[] = {{"01. Intro.mp3", "01. Intro"},
+               {"/Music/Mix/02 - Two.FLAC", "02 - Two"},
+               {"Track v1.2", "Track v1.2"},
                {"C:\\Mixes\\03.ogg", "03"}};
   for (const auto &n : names)
     EXPECT_EQ(SubtrackNameOfLine(QLatin1String(n.Line)), QLatin1String(n.Name)) << n.Line;
@@ -220,7 +231,8 @@ TEST_F(SubtrackWizardTest, AnImportedSheetFillsTheRowsAndItsExportReadsBackInCue
   ASSERT_EQ(lumora::test::RunProgram(QStringLiteral("cuebreakpoints"), {exported}, &breaks), 0);
   EXPECT_EQ(breaks.trimmed(), QByteArray("2:30.00\n5:00.00"));
   ASSERT_EQ(lumora::test::RunProgram(QStringLiteral("cueprint"), {"-t", "%n|%t|%p\\n", exported}, &printed), 0);
-  EXPECT_EQ(printed.trimmed(), QByteArray("1|Intro & Outro|First\n2|n/a|Second\n3|Third|Third Artist")) << printed.constData();
+  EXPECT_EQ(printed.trimmed(), QByteArray("1|Intro & Outro|First\n2|n/a|Second\n3|Third|Third Artist"))
+      << printed.constData();
 }
 
 TEST_F(SubtrackWizardTest, SavedSubtracksBecomeRowsAndTheTextOfTheTagFile)
@@ -232,7 +244,8 @@ TEST_F(SubtrackWizardTest, SavedSubtracksBecomeRowsAndTheTextOfTheTagFile)
   TSubtrackWizardDialog wizard(nullptr, false);
   wizard.LoadFile(mix, true);
   TDataEnterFrame *grid = wizard.EditPage()->Grid();
-  TypeRows(grid, {{QStringLiteral("Rock & Roll @ Night"), 204, 128, 120}, {QStringLiteral("Two"), 153, 0, 0},
+  TypeRows(grid, {{QStringLiteral("Rock & Roll @ Night"), 204, 128, 120},
+                  {QStringLiteral("Two"), 153, 0, 0},
                   {QStringLiteral("Three"), 0, 0, 200}});
   ASSERT_TRUE(wizard.SaveSubtracks());
 
@@ -252,7 +265,8 @@ TEST_F(SubtrackWizardTest, SavedSubtracksBecomeRowsAndTheTextOfTheTagFile)
   EXPECT_EQ(back.GetSubtrack(0).Title, QStringLiteral("Rock & Roll @ Night"));
   EXPECT_EQ(back.GetSubtrack(0).BPM, QStringLiteral("128"));
   // 4, 3 and no stars make 3.5 stars.
-  EXPECT_EQ(tagtooltest::Py(QStringLiteral("print(ID3(sys.argv[1]).getall('POPM')[0].rating)"), {tagFile}), QStringLiteral("178"));
+  EXPECT_EQ(tagtooltest::Py(QStringLiteral("print(ID3(sys.argv[1]).getall('POPM')[0].rating)"), {tagFile}),
+            QStringLiteral("178"));
   // The tag file is the one the pending job names; a second save replaces it there.
   TJobList &jobs = GetJobList();
   ASSERT_EQ(jobs.GetCount(), 1);
@@ -282,7 +296,10 @@ TEST(SubtrackText, ATempoOfNothingAndALengthOfNothingAreLeftOut)
   {
     QString BPM;
     bool Written;
-  } cases[] = {{zero, false}, {QStringLiteral("0"), false}, {QString(), false}, {QStringLiteral("128"), true},
+  } cases[] = {{zero, false},
+               {QStringLiteral("0"), false},
+               {QString(), false},
+               {QStringLiteral("128"), true},
                {QStringLiteral("128") + QLocale().decimalPoint() + QStringLiteral("50"), true}};
   for (const auto &c : cases) {
     TSubtrack track;
@@ -476,7 +493,7 @@ TEST_F(SubtrackWizardTest, ACueImportFinishedInTheWizardReachesTheFileThroughThe
   EXPECT_EQ(text.count(QStringLiteral("<Track>")), 3) << text.toStdString();
   EXPECT_TRUE(text.contains(QStringLiteral("<Title>Intro&amp;#32;&amp;amp;&amp;#32;Outro</Title>")) ||
               text.contains(QStringLiteral("<Title>Intro&#32;&amp;&#32;Outro</Title>")))
-    << text.toStdString();
+      << text.toStdString();
   EXPECT_EQ(Mixmaster(parent), QStringLiteral("1"));
   EXPECT_EQ(RowsBySqlite(parent), QStringLiteral("1|3|Intro & Outro\n2|3|\n3|3|Third"));
 }

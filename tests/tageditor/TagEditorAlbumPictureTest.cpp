@@ -20,7 +20,9 @@ using TagEditorAlbumPictureTest = ManagementFixture;
 TEST_F(TagEditorAlbumPictureTest, AnAlbumWithoutPictureTakesTheFrontCoverOfItsEditedFile)
 {
   const QString sine = Folder + "/base.wav";
-  ASSERT_EQ(lumora::test::RunProgram("sox", {"-n", "-r", "44100", "-c", "1", "-b", "16", sine, "synth", "0.2", "sine", "440"}), 0);
+  ASSERT_EQ(lumora::test::RunProgram("sox",
+                                     {"-n", "-r", "44100", "-c", "1", "-b", "16", sine, "synth", "0.2", "sine", "440"}),
+            0);
   QByteArray front, back;
   for (auto [bytes, colour] : {std::pair{&front, Qt::red}, std::pair{&back, Qt::blue}}) {
     QImage image(24, 16, QImage::Format_RGB32);
@@ -40,22 +42,25 @@ TEST_F(TagEditorAlbumPictureTest, AnAlbumWithoutPictureTakesTheFrontCoverOfItsEd
   for (const QString &name : names)
     ASSERT_EQ(lumora::test::RunProgram("lame", {"--quiet", sine, Folder + "/" + name}), 0);
   QByteArray err;
-  ASSERT_EQ(lumora::test::RunProgram(
-              "/usr/bin/python3",
-              {"-c",
-               "import sys\nfrom mutagen.id3 import ID3, APIC\n"
-               "d = sys.argv[1]\n"
-               "t = ID3(); t.add(APIC(encoding=3, mime='image/png', type=4, desc='b', data=open(d + '/back.png', 'rb').read()))\n"
-               "t.add(APIC(encoding=3, mime='image/png', type=3, desc='f', data=open(d + '/front.png', 'rb').read())); t.save(d + '/one.mp3')\n"
-               "t = ID3(); t.add(APIC(encoding=3, mime='image/png', type=3, desc='', data=open(d + '/front.png', 'rb').read())); t.save(d + '/two.mp3')\n",
-               Folder},
-              nullptr, &err),
+  ASSERT_EQ(lumora::test::RunProgram("/usr/bin/python3",
+                                     {"-c",
+                                      "import sys\nfrom mutagen.id3 import ID3, APIC\n"
+                                      "d = sys.argv[1]\n"
+                                      "t = ID3(); t.add(APIC(encoding=3, mime='image/png', type=4, desc='b', "
+                                      "data=open(d + '/back.png', 'rb').read()))\n"
+                                      "t.add(APIC(encoding=3, mime='image/png', type=3, desc='f', data=open(d + "
+                                      "'/front.png', 'rb').read())); t.save(d + '/one.mp3')\n"
+                                      "t = ID3(); t.add(APIC(encoding=3, mime='image/png', type=3, desc='', "
+                                      "data=open(d + '/front.png', 'rb').read())); t.save(d + '/two.mp3')\n",
+                                      Folder},
+                                     nullptr, &err),
             0)
-    << err.toStdString();
+      << err.toStdString();
   const int bare = AddAlbum(QStringLiteral("Bare"));
   const int pictured = AddAlbum(QStringLiteral("Pictured"));
   const int plain = AddAlbum(QStringLiteral("Plain"));
-  Main->Execute(QStringLiteral("UPDATE tblAlbums SET AlbumPicture = ? WHERE Album_ID = ?"), {QByteArray("kept"), pictured});
+  Main->Execute(QStringLiteral("UPDATE tblAlbums SET AlbumPicture = ? WHERE Album_ID = ?"),
+                {QByteArray("kept"), pictured});
   TToolFileList files;
   const int albums[] = {bare, pictured, plain};
   for (int i = 0; i < 3; ++i) {
@@ -96,6 +101,7 @@ TEST_F(TagEditorAlbumPictureTest, AnAlbumWithoutPictureTakesTheFrontCoverOfItsEd
   EXPECT_EQ(stored.at(1).first, plain);
   EXPECT_TRUE(stored.at(1).second == back);
   for (int i = 0; i < 3; ++i)
-    for (const QString &name : {files.GetID3v2BackupFile(i), files.GetID3v1BackupFile(i), files.GetLyrics3BackupFile(i)})
+    for (const QString &name :
+         {files.GetID3v2BackupFile(i), files.GetID3v1BackupFile(i), files.GetLyrics3BackupFile(i)})
       QFile::remove(name);
 }

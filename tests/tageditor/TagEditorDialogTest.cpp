@@ -118,7 +118,7 @@ f.add_picture(p)
 f.save()
 )PY";
     ASSERT_EQ(RunProgram("/usr/bin/python3", {"-c", QString::fromLatin1(script), Mp3, Flac}, nullptr, &err), 0)
-      << err.toStdString();
+        << err.toStdString();
     Files.AddFile(Mp3, -1, false);
     Files.AddFile(Flac, -1, false);
     for (int i = 0; i < Files.GetCount(); ++i)
@@ -128,13 +128,13 @@ f.save()
   void RemovePending()
   {
     for (int i = 0; i < Files.GetCount(); ++i)
-      for (const QString &name : {Files.GetID3v2BackupFile(i), Files.GetID3v1BackupFile(i), Files.GetLyrics3BackupFile(i)})
+      for (const QString &name :
+           {Files.GetID3v2BackupFile(i), Files.GetID3v1BackupFile(i), Files.GetLyrics3BackupFile(i)})
         QFile::remove(name);
   }
 
   QString Mid3v2(const QString &File) { return mid3v2List(File); }
 };
-
 
 } // namespace
 
@@ -336,7 +336,8 @@ TEST(TagEditorDialog, AutomaticTrackNumbersCountOnFromTheNumberShownInTheDirecti
     EXPECT_EQ(numbers(dialog), (std::pair{1, -1})) << "a first file without number starts at 1";
   }
   for (int i = 0; i < reversed.GetCount(); ++i)
-    for (const QString &name : {reversed.GetID3v2BackupFile(i), reversed.GetID3v1BackupFile(i), reversed.GetLyrics3BackupFile(i)})
+    for (const QString &name :
+         {reversed.GetID3v2BackupFile(i), reversed.GetID3v1BackupFile(i), reversed.GetLyrics3BackupFile(i)})
       QFile::remove(name);
 }
 
@@ -350,10 +351,10 @@ TEST(TagEditorDialog, AllAsksAboutTheAutomaticTrackNumbersAndLocksAsTheTogglesSa
   const TLumoraTranslationEngine &engine = TLumoraTranslationEngine::GetInstance();
   const auto textOf = [&engine](int Index) { return engine.GetCategoryString(QStringLiteral("Tag Editor"), Index); };
   const TCase cases[] = {
-    {false, false, false, {}},
-    {true, false, false, {textOf(32)}},
-    {false, true, true, {textOf(33), textOf(39)}},
-    {true, true, true, {textOf(32), textOf(33), textOf(39)}},
+      {false, false, false, {}},
+      {true, false, false, {textOf(32)}},
+      {false, true, true, {textOf(33), textOf(39)}},
+      {true, true, true, {textOf(32), textOf(33), textOf(39)}},
   };
   CreateL2Global();
   {
@@ -539,16 +540,16 @@ TEST(TagEditorDialog, AddressButtonsOpenOnlyWebAndMailAddresses)
     const char *Text;
     bool Opens;
   } cases[] = {
-    {"https://example.org/a?b=1", true},
-    {"http://example.org", true},
-    {" mailto:someone@example.org ", true},
-    {"file:///usr/bin/xterm", false},
-    {"/usr/bin/xterm", false},
-    {"xterm", false},
-    {"javascript:alert(1)", false},
-    {"smb://server/share", false},
-    {"https://", false},
-    {"", false},
+      {"https://example.org/a?b=1", true},
+      {"http://example.org", true},
+      {" mailto:someone@example.org ", true},
+      {"file:///usr/bin/xterm", false},
+      {"/usr/bin/xterm", false},
+      {"xterm", false},
+      {"javascript:alert(1)", false},
+      {"smb://server/share", false},
+      {"https://", false},
+      {"", false},
   };
   for (const auto &c : cases)
     EXPECT_EQ(TTagEditorWizardDialog::IsOpenableURL(QString::fromUtf8(c.Text)), c.Opens) << c.Text;
@@ -590,7 +591,8 @@ TEST(TagEditorDialog, LyricsAreEditedInATextBoxAndAMemoRowTakesItsStep)
   lyrics->SetEditText(QStringLiteral("first line\nsecond line"));
   ASSERT_TRUE(dialog.SaveCurrentPage());
   const QString listed = fx.Mid3v2(fx.Files.GetID3v2BackupFile(0));
-  EXPECT_TRUE(listed.contains(QStringLiteral("USLT")) && listed.contains(QStringLiteral("second line"))) << listed.toStdString();
+  EXPECT_TRUE(listed.contains(QStringLiteral("USLT")) && listed.contains(QStringLiteral("second line")))
+      << listed.toStdString();
   fx.RemovePending();
 
   auto layout = TXMLDTETemplateType::LoadFromText(R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -607,7 +609,12 @@ std::string fieldDebug(TTagEditorWizardDialog &D, const char *Code)
 {
   auto *f = D.FindField(QString::fromLatin1(Code));
   if (auto *d = dynamic_cast<TSpinContainer *>(f))
-    return QStringLiteral("spin %1 %2 md %3 %4").arg(d->Spin()->State()).arg(d->Spin()->Value()).arg(d->MonthDayEdit->State()).arg(d->MonthDayEdit->EditFullText()).toStdString();
+    return QStringLiteral("spin %1 %2 md %3 %4")
+        .arg(d->Spin()->State())
+        .arg(d->Spin()->Value())
+        .arg(d->MonthDayEdit->State())
+        .arg(d->MonthDayEdit->EditFullText())
+        .toStdString();
   if (auto *t = dynamic_cast<TTrackContainer *>(f))
     return QStringLiteral("track %1 %2").arg(t->GetCurrent()).arg(t->GetTotal()).toStdString();
   return {};
@@ -664,17 +671,22 @@ TEST(TagEditorDialog, TrackDateAndGenreRowsLoadTheFileAndSaveWhatWasChanged)
   dialog.NextButton()->click();
   ASSERT_EQ(dialog.PageIndex(), 1);
   QByteArray out, err;
-  ASSERT_EQ(RunProgram("/usr/bin/python3", {"-c", QStringLiteral("import sys\nfrom mutagen.id3 import ID3\nt = ID3(sys.argv[1])\n"
-                                                               "print('|'.join(str(t.get(k, '')) for k in ('TRCK', 'TYER', 'TDAT', 'TDRC', 'TCON')))"),
-                                            fx.Files.GetID3v2BackupFile(0)},
-                       &out, &err),
+  ASSERT_EQ(RunProgram(
+                "/usr/bin/python3",
+                {"-c",
+                 QStringLiteral("import sys\nfrom mutagen.id3 import ID3\nt = ID3(sys.argv[1])\n"
+                                "print('|'.join(str(t.get(k, '')) for k in ('TRCK', 'TYER', 'TDAT', 'TDRC', 'TCON')))"),
+                 fx.Files.GetID3v2BackupFile(0)},
+                &out, &err),
             0)
-    << err.toStdString();
+      << err.toStdString();
   const QStringList frames = QString::fromUtf8(out).trimmed().split(QLatin1Char('|'));
   ASSERT_EQ(frames.size(), 5) << out.toStdString();
   EXPECT_EQ(frames.at(0), QStringLiteral("4/12"));
-  EXPECT_TRUE(frames.at(1) == QStringLiteral("2002") || frames.at(3).startsWith(QStringLiteral("2002"))) << out.toStdString();
-  EXPECT_TRUE(frames.at(2) == QStringLiteral("0905") || frames.at(3) == QStringLiteral("2002-05-09")) << out.toStdString();
+  EXPECT_TRUE(frames.at(1) == QStringLiteral("2002") || frames.at(3).startsWith(QStringLiteral("2002")))
+      << out.toStdString();
+  EXPECT_TRUE(frames.at(2) == QStringLiteral("0905") || frames.at(3) == QStringLiteral("2002-05-09"))
+      << out.toStdString();
   EXPECT_EQ(frames.at(4), QStringLiteral("Jazz"));
   // The FLAC has no numbers: its rows are empty, not the MP3's.
   EXPECT_EQ(track->GetCurrent(), -1);
@@ -751,8 +763,9 @@ p.width = 20; p.height = 50; p.depth = 24
 f.add_picture(p)
 f.save()
 )PY";
-    ASSERT_EQ(RunProgram("/usr/bin/python3", {"-c", QString::fromLatin1(script), Mp3, Flac, Cover, Back}, nullptr, &err), 0)
-      << err.toStdString();
+    ASSERT_EQ(
+        RunProgram("/usr/bin/python3", {"-c", QString::fromLatin1(script), Mp3, Flac, Cover, Back}, nullptr, &err), 0)
+        << err.toStdString();
     Files.AddFile(Mp3, -1, false);
     Files.AddFile(Flac, -1, false);
     for (int i = 0; i < Files.GetCount(); ++i)
@@ -762,7 +775,8 @@ f.save()
   ~TPictureFixture()
   {
     for (int i = 0; i < Files.GetCount(); ++i)
-      for (const QString &name : {Files.GetID3v2BackupFile(i), Files.GetID3v1BackupFile(i), Files.GetLyrics3BackupFile(i)})
+      for (const QString &name :
+           {Files.GetID3v2BackupFile(i), Files.GetID3v1BackupFile(i), Files.GetLyrics3BackupFile(i)})
         QFile::remove(name);
   }
 
@@ -770,13 +784,16 @@ f.save()
   QStringList Pictures(const QString &TagFile)
   {
     QByteArray out, err;
-    EXPECT_EQ(RunProgram("/usr/bin/python3",
-                         {"-c", QStringLiteral("import sys\nfrom mutagen.id3 import ID3\n"
-                                               "for p in ID3(sys.argv[1]).getall('APIC'): print('%d|%s|%d' % (p.type, p.desc, len(p.data)))"),
-                          TagFile},
-                         &out, &err),
-              0)
-      << err.toStdString();
+    EXPECT_EQ(
+        RunProgram("/usr/bin/python3",
+                   {"-c",
+                    QStringLiteral(
+                        "import sys\nfrom mutagen.id3 import ID3\n"
+                        "for p in ID3(sys.argv[1]).getall('APIC'): print('%d|%s|%d' % (p.type, p.desc, len(p.data)))"),
+                    TagFile},
+                   &out, &err),
+        0)
+        << err.toStdString();
     return QString::fromUtf8(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
   }
 };
@@ -824,7 +841,7 @@ TEST(TagEditorDialog, ThePictureListShowsTheFilesPicturesAndSavesTheListFrontCov
   const qint64 coverSize = QFileInfo(fx.Cover).size(), backSize = QFileInfo(fx.Back).size();
   EXPECT_EQ(fx.Pictures(fx.Files.GetID3v2BackupFile(1)),
             (QStringList{QStringLiteral("3|Front|%1").arg(coverSize), QStringLiteral("4|Back side|%1").arg(backSize)}))
-    << "the front cover is written first";
+      << "the front cover is written first";
 }
 
 TEST(TagEditorDialog, RemovingAndReplacingACoverIsSavedAndShownAgainOnBack)
@@ -842,7 +859,8 @@ TEST(TagEditorDialog, RemovingAndReplacingACoverIsSavedAndShownAgainOnBack)
   dialog.NextButton()->click();
   ASSERT_EQ(dialog.PageIndex(), 1);
   EXPECT_TRUE(fx.Files.GetProcessed(0));
-  EXPECT_TRUE(fx.Pictures(fx.Files.GetID3v2BackupFile(0)).isEmpty()) << "the removed cover is gone from the pending tag";
+  EXPECT_TRUE(fx.Pictures(fx.Files.GetID3v2BackupFile(0)).isEmpty())
+      << "the removed cover is gone from the pending tag";
   EXPECT_TRUE(mid3v2List(fx.Files.GetID3v2BackupFile(0)).contains(QStringLiteral("TIT2=Pictured")));
 
   dialog.BackButton()->click();
@@ -851,7 +869,8 @@ TEST(TagEditorDialog, RemovingAndReplacingACoverIsSavedAndShownAgainOnBack)
   // Replaced by another picture.
   ASSERT_TRUE(list->AddPicture(QStringLiteral("New cover"), fx.Back, 3));
   dialog.NextButton()->click();
-  EXPECT_EQ(fx.Pictures(fx.Files.GetID3v2BackupFile(0)), QStringList{QStringLiteral("3|New cover|%1").arg(QFileInfo(fx.Back).size())});
+  EXPECT_EQ(fx.Pictures(fx.Files.GetID3v2BackupFile(0)),
+            QStringList{QStringLiteral("3|New cover|%1").arg(QFileInfo(fx.Back).size())});
 }
 
 TEST(TagEditorDialog, ExtractAndThePictureProgramGetThePictureFileAndNoShell)
@@ -889,7 +908,8 @@ TEST(TagEditorDialog, ExtractAndThePictureProgramGetThePictureFileAndNoShell)
   {
     QFile script(stub);
     ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '%1.tmp'\nmv '%1.tmp' '%1'\n").arg(record).toUtf8());
+    script.write(
+        QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '%1.tmp'\nmv '%1.tmp' '%1'\n").arg(record).toUtf8());
   }
   QFile::setPermissions(stub, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   L2Global()->Settings().SetUseExtPicApp(true);
@@ -941,7 +961,8 @@ TEST(TagEditorDialog, TheBuiltInTemplateGetsItsNumberPeopleCodedAndArtistRows)
   for (int i = 1; i < release->Count(); ++i)
     shown << release->Combo()->itemText(i);
   QStringList sorted = shown;
-  std::sort(sorted.begin(), sorted.end(), [](const QString &A, const QString &B) { return A.localeAwareCompare(B) < 0; });
+  std::sort(sorted.begin(), sorted.end(),
+            [](const QString &A, const QString &B) { return A.localeAwareCompare(B) < 0; });
   EXPECT_EQ(shown, sorted);
   release->SetItemIndex(0);
   EXPECT_EQ(release->SelectedCode(), 0);
@@ -989,7 +1010,8 @@ t.add(TXXX(encoding=3, desc='#Lumora AlbumID', text='{0F2B}'))
 t.add(TXXX(encoding=3, desc='#Lumora2 ReleaseType', text='2'))
 t.save(sys.argv[1], v2_version=3)
 )PY";
-  ASSERT_EQ(RunProgram("/usr/bin/python3", {"-c", QString::fromLatin1(script), mp3}, nullptr, &err), 0) << err.toStdString();
+  ASSERT_EQ(RunProgram("/usr/bin/python3", {"-c", QString::fromLatin1(script), mp3}, nullptr, &err), 0)
+      << err.toStdString();
   TToolFileList files;
   files.AddFile(mp3, -1, false);
   files.AddFile(flac, -1, false);
@@ -1026,7 +1048,7 @@ t.save(sys.argv[1], v2_version=3)
   EXPECT_EQ(release->GetSelectedCode(), 2);
   EXPECT_EQ(rating->GetItemIndex(), 0);
   EXPECT_EQ(texts->Texts()->Content(), QStringLiteral("Mood Board|blue\r\nCatalogue Note|first press\r\n"))
-    << texts->Texts()->Content().toStdString() << " (the program's own frames are not listed)";
+      << texts->Texts()->Content().toStdString() << " (the program's own frames are not listed)";
   for (int i = 0; i < dialog.Fields().Count(); ++i)
     EXPECT_FALSE(dialog.Fields().At(i)->IsModified()) << dialog.Fields().At(i)->Code.toStdString();
 
@@ -1043,28 +1065,31 @@ t.save(sys.argv[1], v2_version=3)
   EXPECT_FALSE(texts->Control->isEnabled()) << "a FLAC keeps no user-defined text frames";
   QByteArray out;
   ASSERT_EQ(RunProgram("/usr/bin/python3",
-                       {"-c", QStringLiteral("import sys\nfrom mutagen.id3 import ID3\nt = ID3(sys.argv[1])\n"
-                                             "print(t['TBPM'].text[0])\nprint(t['TIPL'].people)\n"
-                                             "print(sorted((x.desc, x.text[0]) for x in t.getall('TXXX')))\n"
-                                             "print([p.rating for p in t.getall('POPM')])"),
+                       {"-c",
+                        QStringLiteral("import sys\nfrom mutagen.id3 import ID3\nt = ID3(sys.argv[1])\n"
+                                       "print(t['TBPM'].text[0])\nprint(t['TIPL'].people)\n"
+                                       "print(sorted((x.desc, x.text[0]) for x in t.getall('TXXX')))\n"
+                                       "print([p.rating for p in t.getall('POPM')])"),
                         files.GetID3v2BackupFile(0)},
                        &out, &err),
             0)
-    << err.toStdString();
+      << err.toStdString();
   const QStringList lines = QString::fromUtf8(out).trimmed().split(QLatin1Char('\n'));
   ASSERT_EQ(lines.size(), 4) << out.toStdString();
   EXPECT_EQ(lines.at(0), QStringLiteral("130"));
   EXPECT_EQ(lines.at(1), QStringLiteral("[['producer', 'Ann Lee'], ['mixer', 'Bo Ek']]"));
-  EXPECT_EQ(lines.at(2), QStringLiteral("[('#Lumora AlbumID', '{0F2B}'), ('#Lumora2 ReleaseType', '5'), ('Catalogue Note', "
-                                        "'first press'), ('Session', 'night')]"))
-    << "the program's frames stay, the removed one is gone";
+  EXPECT_EQ(lines.at(2),
+            QStringLiteral("[('#Lumora AlbumID', '{0F2B}'), ('#Lumora2 ReleaseType', '5'), ('Catalogue Note', "
+                           "'first press'), ('Session', 'night')]"))
+      << "the program's frames stay, the removed one is gone";
   EXPECT_EQ(lines.at(3), QStringLiteral("[%1]").arg(TVXAClassHelper::RatingToByteValue(8)));
 
   dialog.BackButton()->click();
   EXPECT_EQ(bpm->GetText(), QStringLiteral("130"));
   EXPECT_EQ(release->GetSelectedCode(), 5);
   EXPECT_EQ(rating->GetItemIndex(), 8);
-  EXPECT_TRUE(bpm->IsModified() && people->IsModified() && release->IsModified() && rating->IsModified() && texts->IsModified());
+  EXPECT_TRUE(bpm->IsModified() && people->IsModified() && release->IsModified() && rating->IsModified() &&
+              texts->IsModified());
   for (const QString &name : {files.GetID3v2BackupFile(0), files.GetID3v1BackupFile(0), files.GetLyrics3BackupFile(0)})
     QFile::remove(name);
 }
@@ -1075,16 +1100,16 @@ TEST(TagEditorDialog, TimeStampsGoBehindTheLeadingStampsAndComeOutAroundTheCaret
   {
     const char *Line, *Result;
   } inserts[] = {
-    {"Hello", "[00:05]Hello"},
-    {"[00:12]Hello", "[00:12][00:05]Hello"},
-    {"[00:12][00:30]Hello", "[00:12][00:30][00:05]Hello"},
-    {"Say [loud] it", "Say [loud][00:05] it"},
-    {"only [", "[00:05]only ["},
+      {"Hello", "[00:05]Hello"},
+      {"[00:12]Hello", "[00:12][00:05]Hello"},
+      {"[00:12][00:30]Hello", "[00:12][00:30][00:05]Hello"},
+      {"Say [loud] it", "Say [loud][00:05] it"},
+      {"only [", "[00:05]only ["},
   };
   for (const auto &row : inserts)
     EXPECT_EQ(TTagEditorWizardDialog::InsertTimeStamp(QString::fromLatin1(row.Line), QStringLiteral("[00:05]")),
               QString::fromLatin1(row.Result))
-      << row.Line;
+        << row.Line;
 
   // X: the caret's column; the stamp "[01:23]" stands at columns 2 to 8 of "ab[01:23]cd".
   const struct
@@ -1094,7 +1119,8 @@ TEST(TagEditorDialog, TimeStampsGoBehindTheLeadingStampsAndComeOutAroundTheCaret
   } carets[] = {{2, false}, {3, true}, {5, true}, {8, true}, {9, false}, {0, false}};
   for (const auto &row : carets) {
     int start = -1, end = -1;
-    EXPECT_EQ(TTagEditorWizardDialog::FindTimeStampAtCaret(QStringLiteral("ab[01:23]cd"), row.X, start, end), row.Found) << row.X;
+    EXPECT_EQ(TTagEditorWizardDialog::FindTimeStampAtCaret(QStringLiteral("ab[01:23]cd"), row.X, start, end), row.Found)
+        << row.X;
     if (row.Found) {
       EXPECT_EQ(start, 2);
       EXPECT_EQ(end, 8);
@@ -1111,7 +1137,8 @@ TEST(TagEditorDialog, LyricsButtonsLoadSaveAndStampTheText)
   TTagEditorWizardDialog dialog(fx.Files, nullptr, nullptr);
   auto *lyrics = static_cast<TMemoContainer *>(dialog.FindField("TLYRI"));
   ASSERT_NE(lyrics, nullptr);
-  for (const char *name : {"ctrl_memoloadbtn_zzTLYRI", "ctrl_memosavebtn_zzTLYRI", "ctrl_memoaddtsbtn_zzTLYRI", "ctrl_memodeltsbtn_zzTLYRI"})
+  for (const char *name : {"ctrl_memoloadbtn_zzTLYRI", "ctrl_memosavebtn_zzTLYRI", "ctrl_memoaddtsbtn_zzTLYRI",
+                           "ctrl_memodeltsbtn_zzTLYRI"})
     EXPECT_NE(dialog.findChild<TVXABitBtn *>(QString::fromLatin1(name)), nullptr) << name;
 
   // Any line ends read alike; text that is no UTF-8 is read as Windows-1252.
@@ -1120,10 +1147,10 @@ TEST(TagEditorDialog, LyricsButtonsLoadSaveAndStampTheText)
     QByteArray Bytes;
     const char *Text;
   } files[] = {
-    {"one\ntwo\n", "one\ntwo\n"},
-    {"one\r\ntwo", "one\ntwo\n"},
-    {"one\rtwo\r", "one\ntwo\n"},
-    {"caf\xe9\r\n", "caf\xc3\xa9\n"},
+      {"one\ntwo\n", "one\ntwo\n"},
+      {"one\r\ntwo", "one\ntwo\n"},
+      {"one\rtwo\r", "one\ntwo\n"},
+      {"caf\xe9\r\n", "caf\xc3\xa9\n"},
   };
   QString chosen;
   dialog.SetOpenFileChooser([&](const QString &) { return chosen; });
@@ -1149,7 +1176,8 @@ TEST(TagEditorDialog, LyricsButtonsLoadSaveAndStampTheText)
   cursor.setPosition(QStringLiteral("[01:23][01:23]first\n").size());
   lyrics->Memo()->Memo()->setTextCursor(cursor);
   dialog.AddTimeStamp();
-  EXPECT_EQ(lyrics->Memo()->EditText(), QStringLiteral("[01:23][01:23]first\n\nthird\n[01:23]\n")) << "an empty line stays as it is";
+  EXPECT_EQ(lyrics->Memo()->EditText(), QStringLiteral("[01:23][01:23]first\n\nthird\n[01:23]\n"))
+      << "an empty line stays as it is";
   cursor.setPosition(3);
   lyrics->Memo()->Memo()->setTextCursor(cursor);
   dialog.DeleteTimeStamp();
@@ -1171,7 +1199,8 @@ TEST(TagEditorDialog, LyricsButtonsLoadSaveAndStampTheText)
 
   // A folder that cannot be written says so.
   TScriptedMessageBoxService answers;
-  dialog.SetSaveFileChooser([](const QString &, const QString &) { return QStringLiteral("/proc/no-such/lyrics.txt"); });
+  dialog.SetSaveFileChooser(
+      [](const QString &, const QString &) { return QStringLiteral("/proc/no-such/lyrics.txt"); });
   dialog.findChild<TVXABitBtn *>(QStringLiteral("ctrl_memosavebtn_zzTLYRI"))->click();
   EXPECT_EQ(answers.Asked(), QStringList{QStringLiteral("Error saving Lyrics (wrong filename?)")});
   fx.RemovePending();
@@ -1186,17 +1215,19 @@ TEST(TagEditorDialog, FieldsAreEditedWhereTheFilesTagsCanHoldThem)
     const char *File;
     bool UseAPE2, Comments, UserTexts, Pictures, People, Language, MonthDay;
   } rows[] = {
-    {"a.mp3", false, true, true, true, true, true, true},
-    {"a.mp3", true, false, false, false, true, true, false},
-    {"a.flac", false, false, false, true, true, true, false},
-    {"a.m4a", false, false, false, true, true, true, false},
-    {"a.wma", false, false, false, true, true, false, false},
-    {"a.wav", false, false, false, false, true, true, false},
-    {"Track01.cda", false, true, false, false, false, true, false},
+      {"a.mp3", false, true, true, true, true, true, true},
+      {"a.mp3", true, false, false, false, true, true, false},
+      {"a.flac", false, false, false, true, true, true, false},
+      {"a.m4a", false, false, false, true, true, true, false},
+      {"a.wma", false, false, false, true, true, false, false},
+      {"a.wav", false, false, false, false, true, true, false},
+      {"Track01.cda", false, true, false, false, false, true, false},
   };
   for (const auto &row : rows) {
     const auto flags = TTagEditorWizardDialog::FormatFlagsOf(QString::fromLatin1(row.File), row.UseAPE2);
-    const auto enabled = [&](const char *Code) { return TTagEditorWizardDialog::IsFieldEnabledForFormat(QString::fromLatin1(Code), flags); };
+    const auto enabled = [&](const char *Code) {
+      return TTagEditorWizardDialog::IsFieldEnabledForFormat(QString::fromLatin1(Code), flags);
+    };
     EXPECT_EQ(enabled("TCOMM"), row.Comments) << row.File << " " << row.UseAPE2;
     EXPECT_EQ(enabled("TMULTXXX"), row.UserTexts) << row.File << " " << row.UseAPE2;
     EXPECT_EQ(enabled("TPIC"), row.Pictures) << row.File << " " << row.UseAPE2;
@@ -1266,7 +1297,8 @@ t.add(TSOT(encoding=3, text='Sorted, kept'))
 t.add(TDTG(encoding=3, text='2001-02-03T04:05:06'))
 t.save(sys.argv[1], v2_version=4)
 )PY";
-  ASSERT_EQ(RunProgram("/usr/bin/python3", {"-c", QString::fromLatin1(script), mp3}, nullptr, &err), 0) << err.toStdString();
+  ASSERT_EQ(RunProgram("/usr/bin/python3", {"-c", QString::fromLatin1(script), mp3}, nullptr, &err), 0)
+      << err.toStdString();
   CreateL2Global();
   TLumoraSession::GetSession()->SetAutoSortWordList(QStringLiteral("The,A"));
   auto layout = TXMLDTETemplateType::LoadFromText(R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -1294,20 +1326,24 @@ t.save(sys.argv[1], v2_version=4)
     artist->Combo()->SetEditText(QStringLiteral("The Quiet Ones"));
     ASSERT_TRUE(dialog.SaveCurrentPage());
     QByteArray out;
-    ASSERT_EQ(RunProgram("/usr/bin/python3",
-                         {"-c", QStringLiteral("import sys\nfrom mutagen.id3 import ID3\nt = ID3(sys.argv[1])\n"
-                                               "print(str(t['TDTG']) if 'TDTG' in t else 'none')\n"
-                                               "print(t['TSOP'] if 'TSOP' in t else '')\nprint(t['TSOT'] if 'TSOT' in t else '')"),
-                          files.GetID3v2BackupFile(0)},
-                         &out, &err),
-              0)
-      << err.toStdString();
+    ASSERT_EQ(
+        RunProgram("/usr/bin/python3",
+                   {"-c",
+                    QStringLiteral("import sys\nfrom mutagen.id3 import ID3\nt = ID3(sys.argv[1])\n"
+                                   "print(str(t['TDTG']) if 'TDTG' in t else 'none')\n"
+                                   "print(t['TSOP'] if 'TSOP' in t else '')\nprint(t['TSOT'] if 'TSOT' in t else '')"),
+                    files.GetID3v2BackupFile(0)},
+                   &out, &err),
+        0)
+        << err.toStdString();
     const QStringList lines = QString::fromUtf8(out).split(QLatin1Char('\n'));
     ASSERT_GE(lines.size(), 3) << out.toStdString();
-    EXPECT_TRUE(lines.at(0).startsWith(row.Expected)) << out.toStdString() << " strict " << row.Strict << " stamp " << row.Stamp;
+    EXPECT_TRUE(lines.at(0).startsWith(row.Expected))
+        << out.toStdString() << " strict " << row.Strict << " stamp " << row.Stamp;
     EXPECT_EQ(lines.at(1), QStringLiteral("Quiet Ones, The")) << "derived from the changed artist";
     EXPECT_EQ(lines.at(2), QStringLiteral("Sorted, kept")) << "the title was not changed";
-    for (const QString &name : {files.GetID3v2BackupFile(0), files.GetID3v1BackupFile(0), files.GetLyrics3BackupFile(0)})
+    for (const QString &name :
+         {files.GetID3v2BackupFile(0), files.GetID3v1BackupFile(0), files.GetLyrics3BackupFile(0)})
       QFile::remove(name);
   }
   InstallTagLibrarySettings(nullptr);
@@ -1333,12 +1369,15 @@ TEST(TagEditorDialog, AutoTrackNumberingNumbersEveryFileAndShowsTheCurrentOneAga
   for (int i = 0; i < 3; ++i) {
     EXPECT_TRUE(fx.Files.GetProcessed(i)) << i;
     QByteArray out, err;
-    EXPECT_EQ(RunProgram("/usr/bin/python3",
-                         {"-c", QStringLiteral("import sys\nfrom mutagen.id3 import ID3\nt = ID3(sys.argv[1])\nprint(t['TRCK'], t['TIT2'])"),
-                          fx.Files.GetID3v2BackupFile(i)},
-                         &out, &err),
-              0)
-      << err.toStdString();
+    EXPECT_EQ(
+        RunProgram("/usr/bin/python3",
+                   {"-c",
+                    QStringLiteral(
+                        "import sys\nfrom mutagen.id3 import ID3\nt = ID3(sys.argv[1])\nprint(t['TRCK'], t['TIT2'])"),
+                    fx.Files.GetID3v2BackupFile(i)},
+                   &out, &err),
+        0)
+        << err.toStdString();
     numbers << QString::fromUtf8(out).trimmed();
   }
   EXPECT_EQ(numbers, (QStringList{"5/3 Typed First", "6/3 Flac Title", "7/3 Old Title"}));
@@ -1363,7 +1402,8 @@ TEST(TagEditorDialog, ThePagesToolsReachTheDialogThroughItsInterface)
   TInfoCacheItem *info = editor.GetInfoCacheItem(0);
   ASSERT_NE(info, nullptr);
   EXPECT_TRUE(info->Filled);
-  EXPECT_TRUE(info->FormatText.endsWith(QStringLiteral("Tags: ID3v1, ID3v2 and Lyrics3v2"))) << info->FormatText.toStdString();
+  EXPECT_TRUE(info->FormatText.endsWith(QStringLiteral("Tags: ID3v1, ID3v2 and Lyrics3v2")))
+      << info->FormatText.toStdString();
   EXPECT_EQ(editor.GetInfoCacheItem(2), nullptr);
 
   // Values parsed from a file name: an empty field is filled, a filled one only with Overwrite,
@@ -1379,7 +1419,8 @@ TEST(TagEditorDialog, ThePagesToolsReachTheDialogThroughItsInterface)
   EXPECT_TRUE(comboOf(&dialog, "TSUB")->EditText().isEmpty());
   comboOf(&dialog, "TSUB")->SetLocked(false);
   editor.SetComboFieldValue(QStringLiteral("Parsed"), QStringLiteral("TNONE"), true, QString());
-  editor.SetComboButtonFieldValue(QStringLiteral("Parsed Artist"), QStringLiteral("TMART"), true, QStringLiteral("%art"));
+  editor.SetComboButtonFieldValue(QStringLiteral("Parsed Artist"), QStringLiteral("TMART"), true,
+                                  QStringLiteral("%art"));
   EXPECT_EQ(dialog.FindField("TMART")->GetText(), QStringLiteral("Parsed Artist"));
   auto *track = static_cast<TTrackContainer *>(dialog.FindField("TRCK"));
   editor.SetTrackFieldValue(QStringLiteral(" 7 "), QStringLiteral("TRCK"), true, QStringLiteral("%ctr"));

@@ -17,7 +17,9 @@ using TagEditorFinishTest = ManagementFixture;
 TEST_F(TagEditorFinishTest, FinishRewritesTheRowsWithTheWriterPausedAndHandsOverWholeTags)
 {
   const QString sine = Folder + "/base.wav";
-  ASSERT_EQ(lumora::test::RunProgram("sox", {"-n", "-r", "44100", "-c", "1", "-b", "16", sine, "synth", "0.2", "sine", "440"}), 0);
+  ASSERT_EQ(lumora::test::RunProgram("sox",
+                                     {"-n", "-r", "44100", "-c", "1", "-b", "16", sine, "synth", "0.2", "sine", "440"}),
+            0);
   const QStringList names = {"edited.mp3", "visited.mp3"};
   TToolFileList files;
   QList<int> ids;
@@ -44,17 +46,17 @@ TEST_F(TagEditorFinishTest, FinishRewritesTheRowsWithTheWriterPausedAndHandsOver
   {
     TTagEditorWizardDialog dialog(files, Module.get(), nullptr);
     dialog.SetTagWriterPause(
-      [&] {
-        steps << QStringLiteral("suspend");
-        EXPECT_TRUE(session->TagEditorApplying());
-        EXPECT_FALSE(Main->InTransaction()) << "the writer is paused before the rows are touched";
-      },
-      [&] {
-        steps << QStringLiteral("resume");
-        EXPECT_FALSE(Main->InTransaction()) << "the writer goes on after the commit";
-        EXPECT_EQ(Value(QStringLiteral("SELECT title FROM tblDetail WHERE Detail_ID=?"), {ids[0]}).toString(),
-                  QStringLiteral("New"));
-      });
+        [&] {
+          steps << QStringLiteral("suspend");
+          EXPECT_TRUE(session->TagEditorApplying());
+          EXPECT_FALSE(Main->InTransaction()) << "the writer is paused before the rows are touched";
+        },
+        [&] {
+          steps << QStringLiteral("resume");
+          EXPECT_FALSE(Main->InTransaction()) << "the writer goes on after the commit";
+          EXPECT_EQ(Value(QStringLiteral("SELECT title FROM tblDetail WHERE Detail_ID=?"), {ids[0]}).toString(),
+                    QStringLiteral("New"));
+        });
     auto *title = dialog.findChild<TVXACombo *>(QStringLiteral("ctrl_cmb_zzTITL"));
     ASSERT_NE(title, nullptr);
     title->SetEditText(QStringLiteral("New"));
@@ -73,9 +75,11 @@ TEST_F(TagEditorFinishTest, FinishRewritesTheRowsWithTheWriterPausedAndHandsOver
   EXPECT_EQ(jobs.IndexOfJob(jkSubtrack, edited), -1) << "both change sets of the edited file are dropped";
   EXPECT_NE(jobs.IndexOfJob(jkSubtrack, visited), -1);
   EXPECT_NE(jobs.IndexOfJob(jkTagging, edited), -1);
-  EXPECT_EQ(Value(QStringLiteral("SELECT title FROM tblDetail WHERE Detail_ID=?"), {ids[1]}).toString(), QStringLiteral("Old"));
+  EXPECT_EQ(Value(QStringLiteral("SELECT title FROM tblDetail WHERE Detail_ID=?"), {ids[1]}).toString(),
+            QStringLiteral("Old"));
   jobs.Clear();
   for (int i = 0; i < files.GetCount(); ++i)
-    for (const QString &name : {files.GetID3v2BackupFile(i), files.GetID3v1BackupFile(i), files.GetLyrics3BackupFile(i)})
+    for (const QString &name :
+         {files.GetID3v2BackupFile(i), files.GetID3v1BackupFile(i), files.GetLyrics3BackupFile(i)})
       QFile::remove(name);
 }

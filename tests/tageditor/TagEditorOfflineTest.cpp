@@ -16,7 +16,8 @@ using TagEditorOfflineTest = ManagementFixture;
 TEST_F(TagEditorOfflineTest, AMissingFileIsEditedFromItsRowAndFinishUpdatesTheRow)
 {
   const int id = AddTrack(QStringLiteral("/gone/"), QStringLiteral("lost.mp3"), -1,
-                          {{QStringLiteral("title"), QStringLiteral("Stored Title")}, {QStringLiteral("album"), QStringLiteral("Stored Album")}});
+                          {{QStringLiteral("title"), QStringLiteral("Stored Title")},
+                           {QStringLiteral("album"), QStringLiteral("Stored Album")}});
   TToolFileList files;
   files.AddFile(QStringLiteral("/gone/lost.mp3"), id, false);
   ASSERT_EQ(files.GetCount(), 1);
@@ -34,8 +35,10 @@ TEST_F(TagEditorOfflineTest, AMissingFileIsEditedFromItsRowAndFinishUpdatesTheRo
   dialog.NextButton()->click(); // Finish
   EXPECT_TRUE(dialog.Finished());
   EXPECT_TRUE(files.GetProcessed(0));
-  EXPECT_EQ(Value(QStringLiteral("SELECT title FROM tblDetail WHERE Detail_ID=?"), {id}).toString(), QStringLiteral("Found Title"));
-  EXPECT_EQ(Value(QStringLiteral("SELECT album FROM tblDetail WHERE Detail_ID=?"), {id}).toString(), QStringLiteral("Stored Album"));
+  EXPECT_EQ(Value(QStringLiteral("SELECT title FROM tblDetail WHERE Detail_ID=?"), {id}).toString(),
+            QStringLiteral("Found Title"));
+  EXPECT_EQ(Value(QStringLiteral("SELECT album FROM tblDetail WHERE Detail_ID=?"), {id}).toString(),
+            QStringLiteral("Stored Album"));
   for (const QString &name : {files.GetID3v2BackupFile(0), files.GetID3v1BackupFile(0), files.GetLyrics3BackupFile(0)})
     QFile::remove(name);
 }

@@ -62,7 +62,9 @@ struct TToolFiles
   {
     Folder = MakeTempDir(Name);
     const QString wav = Folder + "/base.wav";
-    ASSERT_EQ(RunProgram("sox", {"-n", "-r", "44100", "-c", "1", "-b", "16", wav, "synth", QString::number(Seconds), "sine", "440"}), 0);
+    ASSERT_EQ(RunProgram("sox", {"-n", "-r", "44100", "-c", "1", "-b", "16", wav, "synth", QString::number(Seconds),
+                                 "sine", "440"}),
+              0);
     for (int i = 0; i < Count; ++i) {
       Names << Folder + QStringLiteral("/track%1.mp3").arg(i + 1);
       ASSERT_EQ(RunProgram("lame", {"--quiet", wav, Names.last()}), 0);
@@ -79,7 +81,8 @@ for i, name in enumerate(sys.argv[1:]):
     t.save(name, v2_version=3, v1=0)
 )PY";
     QByteArray err;
-    ASSERT_EQ(RunProgram("/usr/bin/python3", QStringList{"-c", QString::fromLatin1(script)} + Names, nullptr, &err), 0) << err.toStdString();
+    ASSERT_EQ(RunProgram("/usr/bin/python3", QStringList{"-c", QString::fromLatin1(script)} + Names, nullptr, &err), 0)
+        << err.toStdString();
     for (const QString &name : Names)
       Files.AddFile(name, -1, false);
     for (int i = 0; i < Files.GetCount(); ++i)
@@ -88,7 +91,8 @@ for i, name in enumerate(sys.argv[1:]):
   ~TToolFiles()
   {
     for (int i = 0; i < Files.GetCount(); ++i)
-      for (const QString &name : {Files.GetID3v2BackupFile(i), Files.GetID3v1BackupFile(i), Files.GetLyrics3BackupFile(i)})
+      for (const QString &name :
+           {Files.GetID3v2BackupFile(i), Files.GetID3v1BackupFile(i), Files.GetLyrics3BackupFile(i)})
         QFile::remove(name);
   }
 };
@@ -98,7 +102,10 @@ TVXACombo *fieldCombo(QWidget *Dialog, const char *Code)
   return Dialog->findChild<TVXACombo *>(QStringLiteral("ctrl_cmb_zz") + QLatin1String(Code));
 }
 
-TTrackContainer *trackField(const TTagEditorWizardDialog &Dialog) { return dynamic_cast<TTrackContainer *>(Dialog.FindField("TRCK")); }
+TTrackContainer *trackField(const TTagEditorWizardDialog &Dialog)
+{
+  return dynamic_cast<TTrackContainer *>(Dialog.FindField("TRCK"));
+}
 
 // The colour the page paints behind a value taken from a file name.
 QColor parsedColour()
@@ -201,7 +208,8 @@ TEST(TagEditorTools, LeavingATextFieldCorrectsItAndBaseFieldsCarryTheirSortOrder
     dialog.SetComboFieldValue(QStringLiteral("Parsed Composer"), QStringLiteral("TCOM"), true, QStringLiteral("%com"));
     EXPECT_EQ(FieldEditorColor(fieldCombo(&dialog, "TCOM")->Combo()), parsedColour());
     dialog.SetComboFieldValue(QStringLiteral("Old Album"), QStringLiteral("TALB"), true, QStringLiteral("%alb"));
-    EXPECT_NE(FieldEditorColor(fieldCombo(&dialog, "TALB")->Combo()), parsedColour()) << "the file's own value is no change";
+    EXPECT_NE(FieldEditorColor(fieldCombo(&dialog, "TALB")->Combo()), parsedColour())
+        << "the file's own value is no change";
     dialog.SetTrackFieldValue(QStringLiteral("4"), QStringLiteral("TRCK"), true, QStringLiteral("%ctr"));
     EXPECT_EQ(FieldEditorColor(trackField(dialog)->Track()->Spin1()), parsedColour());
     EXPECT_NE(normal, parsedColour());
@@ -353,8 +361,8 @@ TEST(TagEditorTools, AutoBPMDetectsTheTempoOfAClickTrack)
   ASSERT_NO_FATAL_FAILURE(fx.Make("tageditor-bpm", 1, 0.05));
   // Clicks every half second: 120 beats per minute for 20 seconds.
   const QString wav = fx.Folder + "/clicks.wav";
-  ASSERT_EQ(RunProgram("sox", {"-n", "-r", "44100", "-c", "1", "-b", "16", wav, "synth", "0.03", "sine", "1000", "pad", "0",
-                               "0.47", "repeat", "39"}),
+  ASSERT_EQ(RunProgram("sox", {"-n", "-r", "44100", "-c", "1", "-b", "16", wav, "synth", "0.03", "sine", "1000", "pad",
+                               "0", "0.47", "repeat", "39"}),
             0);
   ASSERT_EQ(RunProgram("lame", {"--quiet", "-f", wav, fx.Names.at(0)}), 0);
   TTagEditorWizardDialog dialog(fx.Files, nullptr, nullptr);
@@ -363,7 +371,8 @@ TEST(TagEditorTools, AutoBPMDetectsTheTempoOfAClickTrack)
   dialog.AutoBPMAction()->trigger();
   EXPECT_NEAR(bpm->Spin()->Value(), 120, 2);
   EXPECT_TRUE(bpm->IsModified());
-  EXPECT_TRUE(!TVoidProgressForm::Instance() || !TVoidProgressForm::Instance()->isVisible()) << "the busy window closes";
+  EXPECT_TRUE(!TVoidProgressForm::Instance() || !TVoidProgressForm::Instance()->isVisible())
+      << "the busy window closes";
   // A range chosen from the buttons' menu is stored and used at once.
   CreateL2Global();
   dialog.findChild<QAction *>(QStringLiteral("actSetFast"))->setChecked(false);
@@ -395,7 +404,8 @@ TEST(TagEditorTools, AutoBPMDetectsTheTempoOfAClickTrack)
   L2Global()->Settings().SetMinBPM(120);
   FreeL2Global();
   dialog.NextButton()->click(); // Finish
-  EXPECT_TRUE(pendingListing(fx.Files.GetID3v2BackupFile(0)).contains(QStringLiteral("TBPM=%1").arg(bpm->Spin()->Value())));
+  EXPECT_TRUE(
+      pendingListing(fx.Files.GetID3v2BackupFile(0)).contains(QStringLiteral("TBPM=%1").arg(bpm->Spin()->Value())));
 }
 
 using TagEditorDatabaseExtras = DataModuleFixture;
@@ -415,9 +425,10 @@ TEST_F(TagEditorDatabaseExtras, TheCollectionsPicturesAndBiographyFillThePage)
   };
   const int album = AddAlbum(QStringLiteral("Old Album"));
   Main->Execute(QStringLiteral("UPDATE tblAlbums SET AlbumPicture=? WHERE Album_ID=?"), {png(Qt::red), album});
-  Main->Execute(QStringLiteral("INSERT INTO tblArtists (ArtistName, ArtistPicture, Biography, ArtistURL) VALUES (?, ?, ?, ?)"),
-                {QStringLiteral("Old Artist"), png(Qt::blue), QStringLiteral("Formed in a garage."),
-                 QStringLiteral("https://old-artist.example/")});
+  Main->Execute(
+      QStringLiteral("INSERT INTO tblArtists (ArtistName, ArtistPicture, Biography, ArtistURL) VALUES (?, ?, ?, ?)"),
+      {QStringLiteral("Old Artist"), png(Qt::blue), QStringLiteral("Formed in a garage."),
+       QStringLiteral("https://old-artist.example/")});
   CreateL2Global();
   TMIBDataModule information(*Main, Session);
   L2Global()->SetMIBDataModule(&information);
@@ -450,11 +461,15 @@ TEST_F(TagEditorDatabaseExtras, TheCollectionsPicturesAndBiographyFillThePage)
   EXPECT_EQ(biography->Memo()->EditText(), QStringLiteral("Formed in a garage."));
   EXPECT_EQ(dialog.FindField("WOAR")->GetText(), QStringLiteral("https://old-artist.example/"));
   // An artist the collection does not know is looked up, not added.
-  dynamic_cast<TArtistComboBoxContainer *>(dialog.FindField("TMART"))->Combo()->SetEditText(QStringLiteral("Nobody Yet"));
+  dynamic_cast<TArtistComboBoxContainer *>(dialog.FindField("TMART"))
+      ->Combo()
+      ->SetEditText(QStringLiteral("Nobody Yet"));
   dialog.LoadDatabaseExtras();
   EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblArtists")), 1);
   EXPECT_EQ(pictures->Pictures()->RowCount(), 2);
-  dynamic_cast<TArtistComboBoxContainer *>(dialog.FindField("TMART"))->Combo()->SetEditText(QStringLiteral("Old Artist"));
+  dynamic_cast<TArtistComboBoxContainer *>(dialog.FindField("TMART"))
+      ->Combo()
+      ->SetEditText(QStringLiteral("Old Artist"));
   // What the collection gave is saved with the file.
   dialog.NextButton()->click(); // Finish
   const QString listed = pendingListing(fx.Files.GetID3v2BackupFile(0));
@@ -538,16 +553,20 @@ TEST(TagEditorTools, TrackInformationShowsTheRetrievedTracksAndTheAcceptedOnesBe
   {
     TToolFiles fx;
     ASSERT_NO_FATAL_FAILURE(fx.Make("tageditor-tracks", 2, 1.0));
-    L2Global()->Settings().SetActiveCustomFileTemplate(gridtest::WriteGridTemplate(
-      fx.Folder + "/grid.xml", QStringLiteral("#lumora_fg"), {{"cn_title", true}, {"cn_genre", true}, {"cn_filename", false}}));
+    L2Global()->Settings().SetActiveCustomFileTemplate(
+        gridtest::WriteGridTemplate(fx.Folder + "/grid.xml", QStringLiteral("#lumora_fg"),
+                                    {{"cn_title", true}, {"cn_genre", true}, {"cn_filename", false}}));
     TTagEditorWizardDialog dialog(fx.Files, nullptr, nullptr);
     QStringList asked;
     TTagEditorWizardDialog::TInformationLookups lookups;
-    lookups.Tracks = [&](const QString &Artist, const QString &Album, const TTrackInputInformation &Input, QString &ResultXml) {
+    lookups.Tracks = [&](const QString &Artist, const QString &Album, const TTrackInputInformation &Input,
+                         QString &ResultXml) {
       asked << Artist + "/" + Album << Input.TrackLengths << Input.FileNames;
       ResultXml = QStringLiteral("<xmldata><artist name=\"X\"><albums><album name=\"Gold\"><albuminfo/><tracks>"
-                                 "<track number=\"1\"><field name=\"title\" content=\"Song 1\"/><field name=\"genre\" content=\"Jazz\"/></track>"
-                                 "<track number=\"2\"><field name=\"title\" content=\"Song 2\"/><field name=\"genre\" content=\"Jazz\"/></track>"
+                                 "<track number=\"1\"><field name=\"title\" content=\"Song 1\"/><field name=\"genre\" "
+                                 "content=\"Jazz\"/></track>"
+                                 "<track number=\"2\"><field name=\"title\" content=\"Song 2\"/><field name=\"genre\" "
+                                 "content=\"Jazz\"/></track>"
                                  "</tracks></album></albums></artist></xmldata>");
       return true;
     };

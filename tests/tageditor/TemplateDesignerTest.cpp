@@ -96,7 +96,7 @@ struct TDesignerFixture
   {
     // The field names and texts of the program's own language.
     TLumoraTranslationEngine::GetInstance().LoadTranslation(
-      lumora::test::SourceDir() + QStringLiteral("/resources/languages/native.xml"), QString());
+        lumora::test::SourceDir() + QStringLiteral("/resources/languages/native.xml"), QString());
     InstallMessageBoxService(&Messages);
     CreateL2Global();
     Folder = L2Global()->GetTagEditorTemplateFolder();
@@ -353,7 +353,9 @@ TEST(TemplateDesigner, OKSavesTheTemplateAndTheEditorShowsItOnTheSameTab)
   ASSERT_NO_FATAL_FAILURE(fx.Make(kThreeTabs));
   const QString folder = MakeTempDir("designer-dialog");
   const QString mp3 = folder + "/one.mp3";
-  ASSERT_EQ(lumora::test::RunProgram("sox", {"-n", "-r", "44100", "-c", "1", "-b", "16", folder + "/a.wav", "synth", "0.2", "sine", "440"}), 0);
+  ASSERT_EQ(lumora::test::RunProgram(
+                "sox", {"-n", "-r", "44100", "-c", "1", "-b", "16", folder + "/a.wav", "synth", "0.2", "sine", "440"}),
+            0);
   ASSERT_EQ(lumora::test::RunProgram("lame", {"--quiet", folder + "/a.wav", mp3}), 0);
   TToolFileList files;
   files.AddFile(mp3, -1, false);
@@ -364,7 +366,8 @@ TEST(TemplateDesigner, OKSavesTheTemplateAndTheEditorShowsItOnTheSameTab)
 
   // The designer opens on the tab shown; Cancel changes nothing, OK saves and rebuilds the page.
   const auto design = [&](const std::function<void(TTagEditorAdjustTemplateForm &)> &Script) {
-    EXPECT_TRUE(runOnModal<TTagEditorAdjustTemplateForm>([&] { dialog.TemplatesMenu()->actions().first()->trigger(); }, Script));
+    EXPECT_TRUE(runOnModal<TTagEditorAdjustTemplateForm>([&] { dialog.TemplatesMenu()->actions().first()->trigger(); },
+                                                         Script));
   };
   design([](TTagEditorAdjustTemplateForm &Form) {
     EXPECT_EQ(Form.Frame()->SelectedTab(), 1);
@@ -410,14 +413,14 @@ TEST(TemplateDesigner, LoadTemplateUpgradesTheChosenTemplateAndMakesItTheOneInUs
 <fields><field DisplayName="Title" ControlName="TITL" Type="0" Order="0" InUse="1" Tab="1"/></fields></DTETemplate>)"));
   TTagEditorAdjustWizardPageFrame frame(nullptr);
   const bool chose = runOnModal<TSaveWizardTemplateDialogForm>(
-    [&] { frame.Action(TTagEditorAdjustWizardPageFrame::cmLoadTemplate)->trigger(); },
-    [](TSaveWizardTemplateDialogForm &List) {
-      QTreeWidget *templates = List.TemplatesListView();
-      for (int i = 0; i < templates->topLevelItemCount(); ++i)
-        if (templates->topLevelItem(i)->text(0) == QLatin1String("Older one"))
-          templates->setCurrentItem(templates->topLevelItem(i));
-      List.OKButton()->click();
-    });
+      [&] { frame.Action(TTagEditorAdjustWizardPageFrame::cmLoadTemplate)->trigger(); },
+      [](TSaveWizardTemplateDialogForm &List) {
+        QTreeWidget *templates = List.TemplatesListView();
+        for (int i = 0; i < templates->topLevelItemCount(); ++i)
+          if (templates->topLevelItem(i)->text(0) == QLatin1String("Older one"))
+            templates->setCurrentItem(templates->topLevelItem(i));
+        List.OKButton()->click();
+      });
   EXPECT_TRUE(chose);
   EXPECT_EQ(frame.CurrentFile(), older);
   EXPECT_EQ(frame.TemplateNameLabel()->text(), QStringLiteral("Older one"));

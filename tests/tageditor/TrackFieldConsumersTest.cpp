@@ -42,8 +42,8 @@ struct TTextRow
   void (TVXAAudioFile::*Set)(const QString &);
 };
 const TTextRow kTexts[] = {
-#define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock, Code, Search, SubSearch, Remote, TagCode, TagCode2, \
-                          Placeholder, FillAs, Action, ...)                                                    \
+#define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock, Code, Search, SubSearch, Remote, TagCode, TagCode2,     \
+                          Placeholder, FillAs, Action, ...)                                                            \
   {Id, TagCode, Placeholder, Action, &TVXAAudioFile::Get##Property, &TVXAAudioFile::Set##Property},
 #include "core/TrackFieldTable.def"
 };
@@ -74,7 +74,8 @@ TEST(TrackFieldConsumers, EveryFieldCodeIsOfferedInTheCodesMenu)
     offered << action->data().toString();
   for (const TFieldRow &row : kFields) {
     if (*row.Code) {
-      EXPECT_TRUE(offered.contains(QLatin1String(row.Code))) << row.Id << ": " << row.Code << " is not in the codes menu";
+      EXPECT_TRUE(offered.contains(QLatin1String(row.Code)))
+          << row.Id << ": " << row.Code << " is not in the codes menu";
     }
   }
 }
@@ -112,13 +113,15 @@ TEST(TrackFieldConsumers, EveryFieldCodeIsHandedToItsTagEditorField)
       EXPECT_EQ(FN2THandOverField(QLatin1String(row.Code)), QLatin1String(row.TagCode)) << row.Id;
     }
   const std::map<QString, QString> handedOver = {
-    {"%art", "TMART"}, {"%alb", "TALB"},   {"%aar", "TALBART"}, {"%tit", "TITL"},  {"%sti", "TSUB"},  {"%rmx", "TREM"},
-    {"%com", "TGENCOM"}, {"%cmp", "TCOM"}, {"%lyr", "TLYR"},    {"%gen", "TGEN"},  {"%mod", "TMOO"},  {"%sit", "TSIT"},
-    {"%lan", "TLAN"},  {"%tem", "TEMP"},   {"%pre", "TPREF"},   {"%stu", "TSTU"},  {"%bor", "TBAND"}, {"%con", "TCONDU"},
-    {"%pos", "TPARTOF"}, {"%med", "TMED"}, {"%cat", "TCAT"},    {"%pro", "TPRO"},  {"%pub", "TPUB"},  {"%cop", "TCOP"},
-    {"%gro", "TIT1"},  {"%enc", "TENC"},   {"%sse", "TSST"},    {"%fow", "TOWN"},  {"%oar", "TOAR"},  {"%oti", "TOALB"},
-    {"%oyr", "TORGY"}, {"%olr", "TOLY"},   {"%ofn", "TOFN"},    {"%isr", "TISRC"}, {"%ctr", "TRCK"},  {"%ttr", "TRCK"},
-    {"%ccd", "TCD"},   {"%tcd", "TCD"},    {"%rly", "TRELY"},   {"%rcy", "TRECY"}, {"%bpm", "TBPM"},  {"%ast", "TALBS"},
+      {"%art", "TMART"}, {"%alb", "TALB"},    {"%aar", "TALBART"}, {"%tit", "TITL"},    {"%sti", "TSUB"},
+      {"%rmx", "TREM"},  {"%com", "TGENCOM"}, {"%cmp", "TCOM"},    {"%lyr", "TLYR"},    {"%gen", "TGEN"},
+      {"%mod", "TMOO"},  {"%sit", "TSIT"},    {"%lan", "TLAN"},    {"%tem", "TEMP"},    {"%pre", "TPREF"},
+      {"%stu", "TSTU"},  {"%bor", "TBAND"},   {"%con", "TCONDU"},  {"%pos", "TPARTOF"}, {"%med", "TMED"},
+      {"%cat", "TCAT"},  {"%pro", "TPRO"},    {"%pub", "TPUB"},    {"%cop", "TCOP"},    {"%gro", "TIT1"},
+      {"%enc", "TENC"},  {"%sse", "TSST"},    {"%fow", "TOWN"},    {"%oar", "TOAR"},    {"%oti", "TOALB"},
+      {"%oyr", "TORGY"}, {"%olr", "TOLY"},    {"%ofn", "TOFN"},    {"%isr", "TISRC"},   {"%ctr", "TRCK"},
+      {"%ttr", "TRCK"},  {"%ccd", "TCD"},     {"%tcd", "TCD"},     {"%rly", "TRELY"},   {"%rcy", "TRECY"},
+      {"%bpm", "TBPM"},  {"%ast", "TALBS"},
   };
   std::unique_ptr<QMenu> menu(CreateFN2TCodesMenu(nullptr, true));
   for (const QAction *action : menu->actions()) {
@@ -134,21 +137,24 @@ TEST(TrackFieldConsumers, EveryFieldCodeIsHandedToItsTagEditorField)
 // collection's row is written from, under each of the field's codes.
 TEST(TrackFieldConsumers, EveryTrackTextOfTheTagEditorIsTheFacadesProperty)
 {
-  forEachTextOnAFile(&TTextRow::TagCode, [](const TTextRow &Row, TVXAAudioFile &Audio, const QString &, const QString &Value) {
-    TagEditorDialog::applyValue(Audio, QLatin1String(Row.TagCode), Value);
-    EXPECT_EQ((Audio.*Row.Get)(), Value);
-    EXPECT_EQ(TagEditorDialog::storedValue(Audio, QLatin1String(Row.TagCode)), Value);
-  });
+  forEachTextOnAFile(&TTextRow::TagCode,
+                     [](const TTextRow &Row, TVXAAudioFile &Audio, const QString &, const QString &Value) {
+                       TagEditorDialog::applyValue(Audio, QLatin1String(Row.TagCode), Value);
+                       EXPECT_EQ((Audio.*Row.Get)(), Value);
+                       EXPECT_EQ(TagEditorDialog::storedValue(Audio, QLatin1String(Row.TagCode)), Value);
+                     });
   // Each code has an editor on the page; the layout templates name the field by its first code.
   const TTEFieldNameTranslator names;
   for (const TFieldRow &row : kFields) {
     for (const char *code : {row.TagCode, row.TagCode2}) {
       if (*code) {
-        EXPECT_TRUE(TagEditorDialog::isEditableCode(QLatin1String(code))) << row.Id << ": the tag editor has no field " << code;
+        EXPECT_TRUE(TagEditorDialog::isEditableCode(QLatin1String(code)))
+            << row.Id << ": the tag editor has no field " << code;
       }
     }
     if (*row.TagCode) {
-      EXPECT_TRUE(names.GetTagSupport(QLatin1String(row.TagCode)).ID3v2) << row.Id << ": the layout templates know no " << row.TagCode;
+      EXPECT_TRUE(names.GetTagSupport(QLatin1String(row.TagCode)).ID3v2)
+          << row.Id << ": the layout templates know no " << row.TagCode;
     }
   }
 }
@@ -156,14 +162,15 @@ TEST(TrackFieldConsumers, EveryTrackTextOfTheTagEditorIsTheFacadesProperty)
 // A rename template names each track text by its placeholder and gets the file's value of it.
 TEST(TrackFieldConsumers, EveryTrackTextIsFilledIntoItsRenamePlaceholder)
 {
-  forEachTextOnAFile(&TTextRow::Placeholder, [](const TTextRow &Row, TVXAAudioFile &Audio, const QString &File, const QString &Value) {
-    (Audio.*Row.Set)(Value);
-    TParseObject parse;
-    // The album artist may come from the collection instead; it knows the same one here.
-    parse.AlbumArtistOfFile = [&Value](const QString &) { return Value; };
-    parse.SetFieldValues(Audio, File, 1);
-    EXPECT_EQ(parse.Parser().GetFieldText(QLatin1String(Row.Placeholder)), Value) << Row.Placeholder;
-  });
+  forEachTextOnAFile(&TTextRow::Placeholder,
+                     [](const TTextRow &Row, TVXAAudioFile &Audio, const QString &File, const QString &Value) {
+                       (Audio.*Row.Set)(Value);
+                       TParseObject parse;
+                       // The album artist may come from the collection instead; it knows the same one here.
+                       parse.AlbumArtistOfFile = [&Value](const QString &) { return Value; };
+                       parse.SetFieldValues(Audio, File, 1);
+                       EXPECT_EQ(parse.Parser().GetFieldText(QLatin1String(Row.Placeholder)), Value) << Row.Placeholder;
+                     });
 }
 
 // The tag actions offer each track text they can write under the code the row names, and the row
@@ -181,7 +188,8 @@ TEST(TrackFieldConsumers, EveryTrackTextHasItsTagActionCode)
   for (const TFieldRow &row : kFields)
     if (row.Action) {
       EXPECT_NE(TagFieldEntry(row.Action), nullptr) << row.Id;
-      EXPECT_TRUE(owners.emplace(row.Action, row.Id).second) << row.Id << " and " << owners[row.Action] << " share " << row.Action;
+      EXPECT_TRUE(owners.emplace(row.Action, row.Id).second)
+          << row.Id << " and " << owners[row.Action] << " share " << row.Action;
     }
 }
 
@@ -194,10 +202,12 @@ TEST(TrackFieldConsumers, EveryFieldPlaceholderIsOneOfTheRenameTemplates)
     if (!*row.Placeholder)
       continue;
     const QString placeholder = QLatin1String(row.Placeholder);
-    EXPECT_TRUE(owners.emplace(placeholder, row.Id).second) << row.Id << " and " << owners[placeholder] << " share " << row.Placeholder;
+    EXPECT_TRUE(owners.emplace(placeholder, row.Id).second)
+        << row.Id << " and " << owners[placeholder] << " share " << row.Placeholder;
     const QString value = QStringLiteral("value of ") + QLatin1String(row.Id);
     parser.SetFieldValue(placeholder, value);
-    EXPECT_EQ(parser.GetFieldText(placeholder), value) << row.Id << ": the rename templates know no " << row.Placeholder;
+    EXPECT_EQ(parser.GetFieldText(placeholder), value)
+        << row.Id << ": the rename templates know no " << row.Placeholder;
   }
 }
 

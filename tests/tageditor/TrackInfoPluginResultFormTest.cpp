@@ -30,11 +30,15 @@ class TrackInfoPluginResultFormTest : public ::testing::Test
 protected:
   void SetUp() override
   {
-    Folder = lumora::test::MakeTempDir(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    Folder =
+        lumora::test::MakeTempDir(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     CreateL2Global();
     const QString grid = gridtest::WriteGridTemplate(Folder + QStringLiteral("/grid.xml"), QStringLiteral("#lumora_fg"),
-                                                     {{"cn_title", true}, {"cn_currenttrack", true}, {"cn_genre", true},
-                                                      {"cn_path", false}, {"cn_filename", false}});
+                                                     {{"cn_title", true},
+                                                      {"cn_currenttrack", true},
+                                                      {"cn_genre", true},
+                                                      {"cn_path", false},
+                                                      {"cn_filename", false}});
     KeptTemplate = L2Global()->Settings().GetActiveCustomFileTemplate();
     KeptPlace = L2Global()->Settings().GetTrackInfoResultWindow();
     L2Global()->Settings().SetActiveCustomFileTemplate(grid);
@@ -48,8 +52,9 @@ protected:
   QString Mp3(const QString &Name)
   {
     const QString file = Folder + QLatin1Char('/') + Name;
-    EXPECT_EQ(lumora::test::RunProgram(QStringLiteral("ffmpeg"), {"-v", "error", "-f", "lavfi", "-i", "anullsrc=r=44100:cl=mono",
-                                                                  "-t", "1", "-b:a", "32k", "-y", file}),
+    EXPECT_EQ(lumora::test::RunProgram(QStringLiteral("ffmpeg"),
+                                       {"-v", "error", "-f", "lavfi", "-i", "anullsrc=r=44100:cl=mono", "-t", "1",
+                                        "-b:a", "32k", "-y", file}),
               0);
     return file;
   }
@@ -59,10 +64,10 @@ protected:
     for (int t = 0; t < Tracks; ++t)
       tracks += QStringLiteral("<track number=\"%1\"><field name=\"title\" content=\"Song %1\"/>"
                                "<field name=\"genre\" content=\"Jazz\"/></track>")
-                  .arg(t + 1);
+                    .arg(t + 1);
     return QStringLiteral("<?xml version=\"1.0\"?><xmldata><artist name=\"X\"><albums><album name=\"Gold\"><albuminfo/>"
                           "<tracks>%1</tracks></album></albums></artist></xmldata>")
-      .arg(tracks);
+        .arg(tracks);
   }
 
   QString Folder, KeptTemplate, KeptPlace;
@@ -78,9 +83,12 @@ TEST_F(TrackInfoPluginResultFormTest, AnAcceptedAnswerGoesIntoThePendingTagsAndA
   TScriptedMessageBoxService messages;
   bool shown = false;
   QTimer probe;
-  QObject::connect(&probe, &QTimer::timeout, [&] { shown = shown || qobject_cast<TTrackInfoPluginResultForm *>(QApplication::activeModalWidget()); });
+  QObject::connect(&probe, &QTimer::timeout, [&] {
+    shown = shown || qobject_cast<TTrackInfoPluginResultForm *>(QApplication::activeModalWidget());
+  });
   probe.start(5);
-  const QString empty = QStringLiteral("<xmldata><artist name=\"X\"><albums><album name=\"x\"/></albums></artist></xmldata>");
+  const QString empty =
+      QStringLiteral("<xmldata><artist name=\"X\"><albums><album name=\"x\"/></albums></artist></xmldata>");
   EXPECT_FALSE(TTrackInfoPluginResultForm::Execute(empty, &files, TLockedFields{}));
   EXPECT_EQ(messages.Asked(), QStringList({QStringLiteral("No data found.")}));
   EXPECT_FALSE(shown);
@@ -130,7 +138,7 @@ TEST_F(TrackInfoPluginResultFormTest, TheStoredPlaceKeepsZeroCoordinatesAndComes
     form.resize(620, 460);
   }
   EXPECT_TRUE(L2Global()->Settings().GetTrackInfoResultWindow().endsWith("|620|460|"))
-    << L2Global()->Settings().GetTrackInfoResultWindow().toStdString();
+      << L2Global()->Settings().GetTrackInfoResultWindow().toStdString();
 }
 
 TEST_F(TrackInfoPluginResultFormTest, TabGoesToTheOpenCellEditorAndThenToTheGrid)

@@ -41,36 +41,38 @@ TEST(AutoTrackNumberForm, RemembersIncludeTotalOnlyOnOK)
   bool total = true;
   bool startsChecked = false;
   EXPECT_EQ(RunDialog(
-              [&](TAutoTrackNumberForm &Form) {
-                startsChecked = Form.IncludeTotalCheckBox()->isChecked();
-                Form.IncludeTotalCheckBox()->setChecked(false);
-                Form.CancelButton()->click();
-              },
-              start, total, settings),
+                [&](TAutoTrackNumberForm &Form) {
+                  startsChecked = Form.IncludeTotalCheckBox()->isChecked();
+                  Form.IncludeTotalCheckBox()->setChecked(false);
+                  Form.CancelButton()->click();
+                },
+                start, total, settings),
             2);
   EXPECT_TRUE(startsChecked);
   EXPECT_EQ(start, -7);
   EXPECT_TRUE(settings.GetAutoTUseMinMax());
 
   EXPECT_EQ(RunDialog(
-              [&](TAutoTrackNumberForm &Form) {
-                Form.InitialTrackEdit()->SetValue(5);
-                Form.IncludeTotalCheckBox()->setChecked(false);
-                Form.show();
-                EXPECT_TRUE(Form.grab().save(lumora::test::BinaryDir() + "/tageditor-auto-track-numbering.png"));
-                Form.OKButton()->click();
-              },
-              start, total, settings),
+                [&](TAutoTrackNumberForm &Form) {
+                  Form.InitialTrackEdit()->SetValue(5);
+                  Form.IncludeTotalCheckBox()->setChecked(false);
+                  Form.show();
+                  EXPECT_TRUE(Form.grab().save(lumora::test::BinaryDir() + "/tageditor-auto-track-numbering.png"));
+                  Form.OKButton()->click();
+                },
+                start, total, settings),
             1);
   EXPECT_EQ(start, 5);
   EXPECT_FALSE(total);
   EXPECT_FALSE(TRegLumora().GetAutoTUseMinMax());
 
   bool checkedNextTime = true;
-  RunDialog([&](TAutoTrackNumberForm &Form) {
-    checkedNextTime = Form.IncludeTotalCheckBox()->isChecked();
-    Form.reject();
-  }, start, total, settings);
+  RunDialog(
+      [&](TAutoTrackNumberForm &Form) {
+        checkedNextTime = Form.IncludeTotalCheckBox()->isChecked();
+        Form.reject();
+      },
+      start, total, settings);
   EXPECT_FALSE(checkedNextTime);
   settings.SetAutoTUseMinMax(true);
 }
@@ -81,11 +83,12 @@ protected:
   int AlbumOf(int DetailId)
   {
     QByteArray out;
-    EXPECT_EQ(lumora::test::RunProgram(QStringLiteral("sqlite3"),
-                                       {Folder + QStringLiteral("/collection.sqlite"),
-                                        QStringLiteral("SELECT Album_ID FROM tblDetail WHERE Detail_ID=%1").arg(DetailId)},
-                                       &out),
-              0);
+    EXPECT_EQ(
+        lumora::test::RunProgram(QStringLiteral("sqlite3"),
+                                 {Folder + QStringLiteral("/collection.sqlite"),
+                                  QStringLiteral("SELECT Album_ID FROM tblDetail WHERE Detail_ID=%1").arg(DetailId)},
+                                 &out),
+        0);
     return QString::fromUtf8(out).trimmed().toInt();
   }
   TQuickTagEditorCache Cache;
@@ -106,8 +109,10 @@ TEST_F(QuickTagEditorCacheTest, KeepsEachFileOnceAndRegroupsOnFlush)
 
   const int first = AddAlbum(QStringLiteral("Kind of Blue"), QStringLiteral("/m/A"));
   const int second = AddAlbum(QStringLiteral("Kind of Blue"), QStringLiteral("/m/A"));
-  const int one = AddTrack(QStringLiteral("/m/A"), QStringLiteral("1.mp3"), first, {{"album", QStringLiteral("Kind of Blue")}});
-  const int two = AddTrack(QStringLiteral("/m/A"), QStringLiteral("2.mp3"), second, {{"album", QStringLiteral("Kind of Blue")}});
+  const int one =
+      AddTrack(QStringLiteral("/m/A"), QStringLiteral("1.mp3"), first, {{"album", QStringLiteral("Kind of Blue")}});
+  const int two =
+      AddTrack(QStringLiteral("/m/A"), QStringLiteral("2.mp3"), second, {{"album", QStringLiteral("Kind of Blue")}});
   ASSERT_NE(AlbumOf(one), AlbumOf(two));
   TQuickTagEditorCache cache;
   cache.SetManagement(Module.get());

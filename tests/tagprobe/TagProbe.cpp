@@ -16,11 +16,15 @@ namespace {
 using H = TVXAAudioFileHelper;
 using TSetter = std::function<void(TVXAAudioFile &, const QString &)>;
 
-QJsonValue DateValue(const TTagDateTime &D) { return H::DateIsEmpty(D) ? QJsonValue() : QJsonValue(H::DateToISOText(D)); }
+QJsonValue DateValue(const TTagDateTime &D)
+{
+  return H::DateIsEmpty(D) ? QJsonValue() : QJsonValue(H::DateToISOText(D));
+}
 
 QJsonObject Properties(const TVXAAudioFile &F)
 {
   QJsonObject o;
+// clang-format off
 #define LUMORA_PROBE_TEXT(Name) o.insert(QStringLiteral(#Name), F.Get##Name());
   LUMORA_FACADE_TEXT_PROPERTIES(LUMORA_PROBE_TEXT)
   LUMORA_FACADE_CUSTOM_PROPERTIES(LUMORA_PROBE_TEXT)
@@ -91,8 +95,9 @@ std::map<QString, TSetter> Setters()
   LUMORA_PROBE_INT_SETTER(TrackNumber) LUMORA_PROBE_INT_SETTER(TrackCount) LUMORA_PROBE_INT_SETTER(DiscNumber)
   LUMORA_PROBE_INT_SETTER(DiscCount) LUMORA_PROBE_INT_SETTER(PlayCounter)
 #undef LUMORA_PROBE_INT_SETTER
-  m[QStringLiteral("Quality")] = [](TVXAAudioFile &F, const QString &V) { F.SetQuality(quint8(V.toInt())); };
-#define LUMORA_PROBE_DATE_SETTER(Name) \
+      // clang-format on
+      m[QStringLiteral("Quality")] = [](TVXAAudioFile &F, const QString &V) { F.SetQuality(quint8(V.toInt())); };
+#define LUMORA_PROBE_DATE_SETTER(Name)                                                                                 \
   m[QStringLiteral(#Name)] = [](TVXAAudioFile &F, const QString &V) { F.Set##Name(H::TextToDate(V)); };
   LUMORA_FACADE_DATE_PROPERTIES(LUMORA_PROBE_DATE_SETTER)
 #undef LUMORA_PROBE_DATE_SETTER
@@ -114,11 +119,15 @@ int Fail(const QString &Text)
 int main(int argc, char **argv)
 {
   QCoreApplication app(argc, argv);
-  const TProgramUsage usage{QStringLiteral("lumora-tagprobe"),
-                            QStringLiteral("lumora-tagprobe FILE [--set NAME=VALUE ...] [--save]\n"
-                                           "Prints what the audio-file facade reads from FILE as JSON; --set changes a\n"
-                                           "property, --save writes the changes. Exit status: 0 read, 2 failed or usage."),
-                            {QStringLiteral("--save")}, {QStringLiteral("--set")}, 1, 1};
+  const TProgramUsage usage{
+      QStringLiteral("lumora-tagprobe"),
+      QStringLiteral("lumora-tagprobe FILE [--set NAME=VALUE ...] [--save]\n"
+                     "Prints what the audio-file facade reads from FILE as JSON; --set changes a\n"
+                     "property, --save writes the changes. Exit status: 0 read, 2 failed or usage."),
+      {QStringLiteral("--save")},
+      {QStringLiteral("--set")},
+      1,
+      1};
   TProgramArguments arguments;
   if (const std::optional<int> status = TakeProgramArguments(app.arguments().mid(1), usage, arguments))
     return *status;

@@ -46,14 +46,13 @@ QByteArray Block(quint32 Version, quint32 Size, quint32 Count, quint32 Flags)
 // The APEv2 items of a file as mutagen reads them: key -> text, or "<bin:N>" and a hex dump.
 QJsonObject MutagenItems(const QString &Path)
 {
-  const QByteArray json = Python(
-      "import sys,json\n"
-      "from mutagen.apev2 import APEv2\n"
-      "t=APEv2(sys.argv[1]); out={}\n"
-      "for k,v in t.items():\n"
-      "  out[k]=('bin:'+bytes(v.value).hex()) if v.kind==1 else '\\u0000'.join(list(v))\n"
-      "print(json.dumps(out))\n",
-      {Path});
+  const QByteArray json = Python("import sys,json\n"
+                                 "from mutagen.apev2 import APEv2\n"
+                                 "t=APEv2(sys.argv[1]); out={}\n"
+                                 "for k,v in t.items():\n"
+                                 "  out[k]=('bin:'+bytes(v.value).hex()) if v.kind==1 else '\\u0000'.join(list(v))\n"
+                                 "print(json.dumps(out))\n",
+                                 {Path});
   return QJsonDocument::fromJson(json).object();
 }
 
@@ -137,7 +136,9 @@ TEST(APEv2Tag, MutagenItemsReadHereAndBinaryItemsSurviveARewrite)
   const QString rewritten = QDir(dir).filePath("rewritten.mp3");
   WriteAll(rewritten, AudioBytes() + tag.ToBytes());
   const QJsonObject items = MutagenItems(rewritten);
-  const QByteArray coverBytes = QByteArray("cover.jpg\x00\xff\xd8\xff\x00\x01" "binary", 21);
+  const QByteArray coverBytes = QByteArray("cover.jpg\x00\xff\xd8\xff\x00\x01"
+                                           "binary",
+                                           21);
   EXPECT_EQ(items["Cover Art (Front)"].toString().toStdString(), "bin:" + coverBytes.toHex().toStdString());
   EXPECT_EQ(items["ARTIST"].toString(), "One, Two");
   EXPECT_EQ(items["Year"].toString(), "2004-03-07");
@@ -180,7 +181,8 @@ TEST(APEv2Tag, FooterOnlyMissingHeaderAndItemRules)
 
 TEST(APEv2Tag, LengthFieldsNeverReachOutsideTheTag)
 {
-  struct TCase {
+  struct TCase
+  {
     const char *Name;
     QByteArray Tag;
   };
@@ -190,11 +192,11 @@ TEST(APEv2Tag, LengthFieldsNeverReachOutsideTheTag)
   hugeValue[1] = char(0xFF);
   hugeValue[3] = char(0x7F);
   const TCase cases[] = {
-    {"count far above the items", item + Block(2000, quint32(item.size() + 32), 0x7FFFFFFF, 0)},
-    {"value size beyond the tag", hugeValue + Block(2000, quint32(hugeValue.size() + 32), 1, 0)},
-    {"size beyond the stream", item + Block(2000, 0xFFFFFFF0u, 1, 0)},
-    {"size below the footer", item + Block(2000, 8, 1, 0)},
-    {"key without its zero byte", QByteArray(8, '\0') + "Title" + Block(2000, 45, 1, 0)},
+      {"count far above the items", item + Block(2000, quint32(item.size() + 32), 0x7FFFFFFF, 0)},
+      {"value size beyond the tag", hugeValue + Block(2000, quint32(hugeValue.size() + 32), 1, 0)},
+      {"size beyond the stream", item + Block(2000, 0xFFFFFFF0u, 1, 0)},
+      {"size below the footer", item + Block(2000, 8, 1, 0)},
+      {"key without its zero byte", QByteArray(8, '\0') + "Title" + Block(2000, 45, 1, 0)},
   };
   for (const TCase &c : cases) {
     SCOPED_TRACE(c.Name);
@@ -208,12 +210,13 @@ TEST(APEv2Tag, LengthFieldsNeverReachOutsideTheTag)
 
 TEST(APEv2Tag, ForeignItemsAndClearing)
 {
-  struct TCase {
+  struct TCase
+  {
     const char *Key;
     bool Foreign;
   };
-  const TCase cases[] = {{"Artist", false}, {"artist", true}, {"REPLAYGAIN_TRACK_GAIN", true},
-                         {"ISBN", true}, {"l2_subtracks", true}, {"L2_Obscure", true},
+  const TCase cases[] = {{"Artist", false},  {"artist", true},       {"REPLAYGAIN_TRACK_GAIN", true},
+                         {"ISBN", true},     {"l2_subtracks", true}, {"L2_Obscure", true},
                          {"L2_Mood", false}, {"Unknown Thing", true}};
   for (const TCase &c : cases) {
     TVXAAPE2TextField f{QString::fromLatin1(c.Key)};

@@ -21,9 +21,18 @@ namespace {
 QString MakeWma(const QString &Dir)
 {
   const QString path = QDir(Dir).filePath("tone.wma");
-  RunTool("ffmpeg", {"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=440:duration=2",
-                     "-ac", "2", "-c:a", "wmav2", "-b:a", "64k", "-metadata", "title=Old Title", "-metadata",
-                     "artist=Old Artist", "-metadata", "album=Old Album", "-metadata", "track=7", path});
+  RunTool("ffmpeg", {"-nostdin",  "-v",
+                     "error",     "-y",
+                     "-f",        "lavfi",
+                     "-i",        "sine=frequency=440:duration=2",
+                     "-ac",       "2",
+                     "-c:a",      "wmav2",
+                     "-b:a",      "64k",
+                     "-metadata", "title=Old Title",
+                     "-metadata", "artist=Old Artist",
+                     "-metadata", "album=Old Album",
+                     "-metadata", "track=7",
+                     path});
   return path;
 }
 
@@ -36,23 +45,22 @@ void LoadTag(TVXAAudioFileASFTag &Tag, const QString &Path)
 // Attribute name -> list of values as mutagen reads them; pictures as "pic:type:mime:desc:hex".
 QJsonObject MutagenAttributes(const QString &Path)
 {
-  const QByteArray json = Python(
-      "import sys,json,struct\n"
-      "from mutagen.asf import ASF\n"
-      "a=ASF(sys.argv[1]); out={}\n"
-      "for k,vs in a.tags.items():\n"
-      "  for v in vs:\n"
-      "    if k=='WM/Picture':\n"
-      "      b=bytes(v.value); t=b[0]; n=struct.unpack('<I',b[1:5])[0]; p=5; r=[]\n"
-      "      for _ in range(2):\n"
-      "        e=p\n"
-      "        while b[e:e+2]!=b'\\x00\\x00': e+=2\n"
-      "        r.append(b[p:e].decode('utf-16-le')); p=e+2\n"
-      "      s='pic:%d:%s:%s:%s'%(t,r[0],r[1],b[p:p+n].hex())\n"
-      "    else: s=str(v)\n"
-      "    out.setdefault(k,[]).append(s)\n"
-      "print(json.dumps(out))\n",
-      {Path});
+  const QByteArray json = Python("import sys,json,struct\n"
+                                 "from mutagen.asf import ASF\n"
+                                 "a=ASF(sys.argv[1]); out={}\n"
+                                 "for k,vs in a.tags.items():\n"
+                                 "  for v in vs:\n"
+                                 "    if k=='WM/Picture':\n"
+                                 "      b=bytes(v.value); t=b[0]; n=struct.unpack('<I',b[1:5])[0]; p=5; r=[]\n"
+                                 "      for _ in range(2):\n"
+                                 "        e=p\n"
+                                 "        while b[e:e+2]!=b'\\x00\\x00': e+=2\n"
+                                 "        r.append(b[p:e].decode('utf-16-le')); p=e+2\n"
+                                 "      s='pic:%d:%s:%s:%s'%(t,r[0],r[1],b[p:p+n].hex())\n"
+                                 "    else: s=str(v)\n"
+                                 "    out.setdefault(k,[]).append(s)\n"
+                                 "print(json.dumps(out))\n",
+                                 {Path});
   return QJsonDocument::fromJson(json).object();
 }
 
@@ -114,7 +122,8 @@ TEST(ASFTag, WhatWeWriteReadsBackInMutagen)
   EXPECT_FALSE(m.contains("WM/Composer"));
   const QJsonArray pictures = m["WM/Picture"].toArray();
   ASSERT_EQ(pictures.size(), 2);
-  EXPECT_EQ(pictures[0].toString(), "pic:3:image/jpeg:front:" + QString::fromLatin1(Picture(3, "front", 'a')->Data.toHex()));
+  EXPECT_EQ(pictures[0].toString(),
+            "pic:3:image/jpeg:front:" + QString::fromLatin1(Picture(3, "front", 'a')->Data.toHex()));
 
   TVXAAudioFileASFTag tag;
   LoadTag(tag, path);
@@ -150,7 +159,8 @@ TEST(ASFTag, EveryAttributeReadsAsMutagenReadsIt)
       "ASFQWordAttribute, ASFWordAttribute, ASFGUIDAttribute\n"
       "a = ASF(sys.argv[1])\n"
       "def pic(t, mime, desc, data):\n"
-      "    return ASFByteArrayAttribute(bytes([t]) + struct.pack('<I', len(data)) + mime.encode('utf-16-le') + b'\\0\\0'"
+      "    return ASFByteArrayAttribute(bytes([t]) + struct.pack('<I', len(data)) + mime.encode('utf-16-le') + "
+      "b'\\0\\0'"
       " + desc.encode('utf-16-le') + b'\\0\\0' + data)\n"
       "a['Title'] = ['\u00C6r\u00F8sk\u00F8bing \u041F\u0440\u0438\u0432\u0435\u0442']\n"
       "a['WM/AlbumArtist'] = ['\u6771\u4EAC', '\U0001F3B5 two']\n"
@@ -159,12 +169,14 @@ TEST(ASFTag, EveryAttributeReadsAsMutagenReadsIt)
       "a['WM/SharedUserRating'] = [ASFDWordAttribute(75)]\n"
       "a['L2/Large'] = [ASFQWordAttribute(1 << 40)]\n"
       "a['L2/Word'] = [ASFWordAttribute(9)]\n"
-      "a['L2/Long'] = [ASFUnicodeAttribute('x' * 70000)]\n"           // metadata library: too long for the others
+      "a['L2/Long'] = [ASFUnicodeAttribute('x' * 70000)]\n"            // metadata library: too long for the others
       "a['L2/Language'] = [ASFUnicodeAttribute('lang', language=1)]\n" // metadata library
       "a['L2/Stream'] = [ASFUnicodeAttribute('stream', stream=1)]\n"   // metadata object
       "a['L2/Flag'] = [ASFBoolAttribute(True, stream=1)]\n"
-      "a['WM/Picture'] = [pic(3, 'image/jpeg', 'front', b'\\xff\\xd8' + b'a' * 300), pic(4, 'image/png', 'b\u00E4ck', b'\\x89PNG')]\n"
-      "a['WM/Text'] = [ASFByteArrayAttribute('desc'.encode('utf-16-le') + b'\\0\\0' + 'val'.encode('utf-16-le') + b'\\0\\0')]\n"
+      "a['WM/Picture'] = [pic(3, 'image/jpeg', 'front', b'\\xff\\xd8' + b'a' * 300), pic(4, 'image/png', 'b\u00E4ck', "
+      "b'\\x89PNG')]\n"
+      "a['WM/Text'] = [ASFByteArrayAttribute('desc'.encode('utf-16-le') + b'\\0\\0' + 'val'.encode('utf-16-le') + "
+      "b'\\0\\0')]\n"
       "a['L2/Guid'] = [ASFGUIDAttribute(b'0123456789abcdef')]\n"
       "a['alpha'] = ['first by name']\n"
       "a.save()\n"
@@ -194,8 +206,9 @@ TEST(ASFTag, EveryAttributeReadsAsMutagenReadsIt)
     const TWMAAttributeInternal &a = *ours.GetAttribute(i);
     QJsonValue value;
     if (a.Picture)
-      value = QStringLiteral("%1:%2:%3:%4").arg(a.Picture->PictureType).arg(a.Picture->MIMEType, a.Picture->Description,
-                                                 QString::fromLatin1(a.Picture->Data.toHex()));
+      value = QStringLiteral("%1:%2:%3:%4")
+                  .arg(a.Picture->PictureType)
+                  .arg(a.Picture->MIMEType, a.Picture->Description, QString::fromLatin1(a.Picture->Data.toHex()));
     else if (a.UserText)
       value = a.UserText->Description + QLatin1Char('=') + a.UserText->Content;
     else if (a.DataType == wdtText)

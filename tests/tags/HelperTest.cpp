@@ -13,8 +13,13 @@ using H = TVXAAudioFileHelper;
 
 TEST(AudioFileHelper, NumberPairs)
 {
-  struct Case { const char *Text; int Number, Count; };
-  const Case Cases[] = {{"", -1, -1}, {"7", 7, -1}, {"7/12", 7, 12}, {"/12", -1, 12}, {"a/b", -1, -1}, {" 3 / 9", 3, 9}};
+  struct Case
+  {
+    const char *Text;
+    int Number, Count;
+  };
+  const Case Cases[] = {{"", -1, -1},    {"7", 7, -1},    {"7/12", 7, 12},
+                        {"/12", -1, 12}, {"a/b", -1, -1}, {" 3 / 9", 3, 9}};
   for (const Case &C : Cases) {
     const TTagNumberPair P = H::SplitNumberPair(QString::fromLatin1(C.Text));
     EXPECT_EQ(P.Number, C.Number) << C.Text;
@@ -40,7 +45,11 @@ TEST(AudioFileHelper, BPMAndRatings)
 
 TEST(AudioFileHelper, DatesFromText)
 {
-  struct Case { const char *Text; TTagDateTime Date; };
+  struct Case
+  {
+    const char *Text;
+    TTagDateTime Date;
+  };
   const Case Cases[] = {
       {"2004-03-07T08:05:09", {2004, 3, 7, 8, 5, 9}},
       {"2004/03/07 08.05.09", {2004, 3, 7, 8, 5, 9}},
@@ -76,8 +85,12 @@ TEST(AudioFileHelper, DatesToText)
 
 TEST(AudioFileHelper, FeaturedArtist)
 {
-  struct Case { const char *Text, *Prefix, *Artists; };
-  const Case Cases[] = {{"feat.|B", "feat.", "B"}, {"B", "feat.", "B"}, {"x|", "", ""}, {"", "", ""}, {"with|A|B", "with", "A|B"}};
+  struct Case
+  {
+    const char *Text, *Prefix, *Artists;
+  };
+  const Case Cases[] = {
+      {"feat.|B", "feat.", "B"}, {"B", "feat.", "B"}, {"x|", "", ""}, {"", "", ""}, {"with|A|B", "with", "A|B"}};
   for (const Case &C : Cases)
     EXPECT_EQ(H::SplitFeaturedArtist(QString::fromLatin1(C.Text)),
               (TVXAFeaturedArtistRecord{QString::fromLatin1(C.Prefix), QString::fromLatin1(C.Artists)}))
@@ -131,7 +144,8 @@ TEST(AudioFileHelper, UnicodeConversions)
   EXPECT_EQ(H::UTF8ToWide(QByteArray::fromHex("41c3a9")), QString::fromUtf8("A\xc3\xa9"));
   // Invalid bytes are replaced, not the end of the text: nothing after them is lost.
   EXPECT_EQ(H::UTF8ToWide(QByteArray::fromHex("41c3")), QString::fromUtf8("A\xef\xbf\xbd"));
-  EXPECT_EQ(H::UTF8ToWide(QByteArray::fromHex("41c34142")), QString::fromUtf8("A\xef\xbf\xbd" "AB"));
+  EXPECT_EQ(H::UTF8ToWide(QByteArray::fromHex("41c34142")), QString::fromUtf8("A\xef\xbf\xbd"
+                                                                              "AB"));
   EXPECT_EQ(H::UTF8ToWide(QByteArray::fromHex("f09f8eb5")), QString::fromUtf8("\xf0\x9f\x8e\xb5"));
   EXPECT_EQ(H::WideToUTF8(QString::fromUtf8("\xc3\xa9")).toHex(), "c3a9");
   EXPECT_EQ(H::WideToUTF8(QString(QChar(0x20AC))).toHex(), "e282ac");

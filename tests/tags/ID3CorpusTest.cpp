@@ -62,16 +62,19 @@ TEST(ID3Corpus, EveryMP3LoadsAndAgreesWithMutagen)
     if (!M["v2"].isNull()) {
       EXPECT_TRUE(V2.Present);
       auto *G = V2.PropertyGetter.get();
-      const std::pair<const char *, QString> Fields[] = {
-          {"title", G->GetTitle()}, {"artist", G->GetArtist()}, {"album", G->GetAlbum()},
-          {"track", id3test::FrameText(V2, "TRCK")}, {"genre", id3test::FrameText(V2, "TCON")}};
+      const std::pair<const char *, QString> Fields[] = {{"title", G->GetTitle()},
+                                                         {"artist", G->GetArtist()},
+                                                         {"album", G->GetAlbum()},
+                                                         {"track", id3test::FrameText(V2, "TRCK")},
+                                                         {"genre", id3test::FrameText(V2, "TCON")}};
       for (const auto &[Key, Ours] : Fields)
         if (M2.contains(Key)) {
           // mutagen merges repeated frames into one list; here the first frame wins, as in
           // every look-up of the program.
           const QString Theirs = M2[Key].toString();
           const QString First = Theirs.section(QChar(0), 0, 0);
-          EXPECT_TRUE(Trimmed(Ours) == Trimmed(Theirs) || (Theirs.contains(QChar(0)) && Trimmed(Ours) == Trimmed(First)))
+          EXPECT_TRUE(Trimmed(Ours) == Trimmed(Theirs) ||
+                      (Theirs.contains(QChar(0)) && Trimmed(Ours) == Trimmed(First)))
               << Key << ": " << Ours.toStdString() << " / " << Theirs.toStdString();
         }
       if (M2.contains("year")) {

@@ -163,7 +163,8 @@ TEST(ID3MutagenInterop, MutagenTagsReadHere)
         QStringList Values;
         for (const QJsonValue &T : F["text"].toArray())
           Values << T.toString();
-        EXPECT_EQ(id3test::FrameText(Tag, Id.toLatin1().constData()), Values.join(QChar(0))) << Case << " " << Id.toStdString();
+        EXPECT_EQ(id3test::FrameText(Tag, Id.toLatin1().constData()), Values.join(QChar(0)))
+            << Case << " " << Id.toStdString();
       } else if (Id == "TXXX") {
         auto *U = It->FindTXXX(F["desc"].toString());
         ASSERT_NE(U, nullptr) << Case;

@@ -45,12 +45,16 @@ TEST(ID3v1, Cases)
     int GenreByte;
   };
   const Case Cases[] = {
-      {"v1.0 comment of 30 bytes", V1("T", "1999", QByteArray(30, 'c'), 17), "T", "1.0", 1999, -1, QString(30, 'c'), "Rock", 17},
-      {"v1.1 track 5", V1("T", "1999", QByteArray(28, 'c') + QByteArray("\0\5", 2), 8), "T", "1.1", 1999, 5, QString(28, 'c'), "Jazz", 8},
+      {"v1.0 comment of 30 bytes", V1("T", "1999", QByteArray(30, 'c'), 17), "T", "1.0", 1999, -1, QString(30, 'c'),
+       "Rock", 17},
+      {"v1.1 track 5", V1("T", "1999", QByteArray(28, 'c') + QByteArray("\0\5", 2), 8), "T", "1.1", 1999, 5,
+       QString(28, 'c'), "Jazz", 8},
       {"spaces kept", V1("Spaced   ", "2000", "c", 0), "Spaced   ", "1.1", 2000, 0, "c", "Blues", 0},
       {"year with a space", V1("T", "19 9", "", char(200)), "T", "1.1", -1, 0, "", "", 200},
-      {"track 255 is none", V1("T", "", QByteArray(28, 'x') + QByteArray("\0\xff", 2), char(255)), "T", "1.1", -1, -1, QString(28, 'x'), "", 255},
-      {"Windows-1252 bytes", V1("Caf\xe9 \x80", "1999", "", 1), QString::fromUtf8("Caf\xc3\xa9 \xe2\x82\xac"), "1.1", 1999, 0, "", "Classic Rock", 1},
+      {"track 255 is none", V1("T", "", QByteArray(28, 'x') + QByteArray("\0\xff", 2), char(255)), "T", "1.1", -1, -1,
+       QString(28, 'x'), "", 255},
+      {"Windows-1252 bytes", V1("Caf\xe9 \x80", "1999", "", 1), QString::fromUtf8("Caf\xc3\xa9 \xe2\x82\xac"), "1.1",
+       1999, 0, "", "Classic Rock", 1},
   };
   for (const Case &C : Cases) {
     TVXAID3v1Tag Tag;

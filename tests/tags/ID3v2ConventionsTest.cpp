@@ -33,7 +33,12 @@ public:
 
 TEST(ID3v2Conventions, RatingsAfterReading)
 {
-  struct Case { const char *Name; QByteArray Frames; int Rating; };
+  struct Case
+  {
+    const char *Name;
+    QByteArray Frames;
+    int Rating;
+  };
   const Case Cases[] = {
       {"step kept", Popm(204), 204},
       {"200 to nearest", Popm(200), 204},
@@ -177,7 +182,10 @@ TEST(ID3v2Getter, UserTextsMatchTheirDescriptionInAnyLetterCase)
 {
   TVXAAudioFileID3v2TagClass Tag;
   // The last description upper-cases to ASCII letters ("STRASSE").
-  Load(Tag, id3test::Tag(Txxx("#LUMORA2 partofseries", "Part") + Txxx("Other", "o") + Txxx("Stra\xdf" "e", "street")));
+  Load(Tag, id3test::Tag(Txxx("#LUMORA2 partofseries", "Part") + Txxx("Other", "o") +
+                         Txxx("Stra\xdf"
+                              "e",
+                              "street")));
   EXPECT_EQ(Tag.PropertyGetter->GetPartOfSeries(), "Part");
   const TID3v2TagIterator *It = Tag.GetID3v2Iterator();
   struct TCase
@@ -186,7 +194,10 @@ TEST(ID3v2Getter, UserTextsMatchTheirDescriptionInAnyLetterCase)
     const char *Content;
   };
   for (const TCase &c : {TCase{"#lumora2 PartOfSeries", "Part"}, TCase{"OTHER", "o"}, TCase{"STRASSE", "street"},
-                         TCase{QString::fromUtf8("STRA\xc3\x9f" "E"), "street"}, TCase{"Othe", nullptr}, TCase{"", nullptr}}) {
+                         TCase{QString::fromUtf8("STRA\xc3\x9f"
+                                                 "E"),
+                               "street"},
+                         TCase{"Othe", nullptr}, TCase{"", nullptr}}) {
     const TVXAID3v2TXXXWXXXField *F = It->FindTXXX(c.Description);
     if (!c.Content) {
       EXPECT_EQ(F, nullptr) << c.Description.toStdString();
@@ -203,7 +214,13 @@ QString PropertyText(const QString &Text) { return Text; }
 QString PropertyText(int Value) { return QString::number(Value); }
 QString PropertyText(const TTagDateTime &D)
 {
-  return QStringLiteral("%1-%2-%3 %4:%5:%6").arg(D.Year).arg(D.Month).arg(D.Day).arg(D.Hour).arg(D.Minute).arg(D.Second);
+  return QStringLiteral("%1-%2-%3 %4:%5:%6")
+      .arg(D.Year)
+      .arg(D.Month)
+      .arg(D.Day)
+      .arg(D.Hour)
+      .arg(D.Minute)
+      .arg(D.Second);
 }
 
 // Every property the getter answers, in slot order.
@@ -221,11 +238,12 @@ QStringList AllProperties(TVXAAudioFileAbstractPropertyGetter *G)
 TEST(ID3v2Getter, TheFrameIndexAnswersEveryPropertyAsTheWalkOverTheFramesDoes)
 {
   const QByteArray frames =
-    Text("TIT2", "First") + Text("TIT2", "Second") + Text("TPE1", "Band") + Text("TRCK", "3/9") + Text("TPOS", "1/2") +
-    Text("TCON", "(17)") + Text("TDRC", "2001-05-17") + Text("TMOO", "Calm") + Text("TBPM", "120") + Text("TMED", "(CD/DD)") +
-    Comm("Catalog Number", "CAT-1") + Comm("Songs-DB_Preference", "Good copy") + Txxx("#Lumora Obscure", "3") +
-    Txxx("#Lumora2 ReleaseType", "4") + Popm(153) + Frame("TIPL", QByteArray("\0a\0b", 5)) + Frame("WOAR", "http://a/") +
-    Frame("USLT", QByteArray(1, 0) + "eng" + QByteArray(1, 0) + "la");
+      Text("TIT2", "First") + Text("TIT2", "Second") + Text("TPE1", "Band") + Text("TRCK", "3/9") +
+      Text("TPOS", "1/2") + Text("TCON", "(17)") + Text("TDRC", "2001-05-17") + Text("TMOO", "Calm") +
+      Text("TBPM", "120") + Text("TMED", "(CD/DD)") + Comm("Catalog Number", "CAT-1") +
+      Comm("Songs-DB_Preference", "Good copy") + Txxx("#Lumora Obscure", "3") + Txxx("#Lumora2 ReleaseType", "4") +
+      Popm(153) + Frame("TIPL", QByteArray("\0a\0b", 5)) + Frame("WOAR", "http://a/") +
+      Frame("USLT", QByteArray(1, 0) + "eng" + QByteArray(1, 0) + "la");
   TVXAAudioFileID3v2TagClass Tag;
   Load(Tag, id3test::Tag(frames, 4));
   // A frame keyed in lower case is found in any letter case, with or without the index.
@@ -241,7 +259,9 @@ TEST(ID3v2Getter, TheFrameIndexAnswersEveryPropertyAsTheWalkOverTheFramesDoes)
 
   // A key the index cannot hold (beyond ASCII, or not four characters) leaves every look-up to the
   // walk, which still finds the rest.
-  for (const QString &odd : {QString::fromUtf8("TP\xc3\x89" "1"), QStringLiteral("TT2")}) {
+  for (const QString &odd : {QString::fromUtf8("TP\xc3\x89"
+                                               "1"),
+                             QStringLiteral("TT2")}) {
     TVXAAudioFileID3v2TagClass Other;
     Load(Other, id3test::Tag(frames, 4));
     Other.SetTextFrame(odd, QStringLiteral("odd"));

@@ -41,15 +41,27 @@ const std::map<TID3v2FrameFamily, TFamilySample> &Samples()
 {
   static const std::map<TID3v2FrameFamily, TFamilySample> M = {
       // A year: the date frames hold a time stamp, and a number reads the same in every text frame.
-      {F::Text, {"TVXAID3v2TextField", QByteArray("\0" "2004", 5), {}}},
+      {F::Text,
+       {"TVXAID3v2TextField",
+        QByteArray("\0"
+                   "2004",
+                   5),
+        {}}},
       {F::Url, {"TVXAID3v2WebField", "http://example.org/a", {}}},
       {F::UserText, {"TVXAID3v2TXXXWXXXField", QByteArray("\0Desc\0Value", 11), {}}},
       {F::UserUrl, {"TVXAID3v2TXXXWXXXField", QByteArray("\0Desc\0http://example.org/b", 26), {}}},
       {F::Comment, {"TVXAID3v2CommentField", QByteArray("\0engDesc\0Comment text", 21), {}}},
       {F::Lyrics, {"TVXAID3v2USLTField", QByteArray("\0engDesc\0Some words", 19), {}}},
       {F::Picture,
-       {"TVXAID3v2AttachedPictureField", QByteArray("\0image/png\0\x03" "Desc\0", 17) + ImageBytes(),
-        QByteArray("\0PNG\x03" "Desc\0", 10) + ImageBytes()}},
+       {"TVXAID3v2AttachedPictureField",
+        QByteArray("\0image/png\0\x03"
+                   "Desc\0",
+                   17) +
+            ImageBytes(),
+        QByteArray("\0PNG\x03"
+                   "Desc\0",
+                   10) +
+            ImageBytes()}},
       {F::Popularimeter, {"TVXAID3v2POPMField", QByteArray("a@b.c\0\xcc\0\0\0\x05", 11), {}}},
       {F::PlayCounter, {"TVXAID3v2PCNTField", QByteArray("\0\0\0\x07", 4), {}}},
       {F::Binary, {"TVXAID3v2UndefinedField", "\x01\x02\x03\x04\x05", {}}},
@@ -244,7 +256,7 @@ TEST(ID3v2FrameTable, EveryRowReadsAndWritesInEachOfItsVersions)
       const QString What = QStringLiteral("%1 in version 2.%2").arg(V.Id).arg(V.Version);
       SCOPED_TRACE(What.toStdString());
       // Role and name: the pair lists hold their values in pairs.
-      const QByteArray Data = K.Has(ValuePairs)                          ? QByteArray("\0guitar\0Jane", 12)
+      const QByteArray Data = K.Has(ValuePairs)                        ? QByteArray("\0guitar\0Jane", 12)
                               : V.Version == 2 && !S.DataV22.isEmpty() ? S.DataV22
                                                                        : S.Data;
       const QByteArray Frame = V.Version == 2 ? FrameV22(V.Id, Data) : id3test::Frame(V.Id.data(), Data, V.Version);
@@ -313,7 +325,7 @@ TEST(ID3v2FrameTable, PropertiesReadTheirFrames)
 #define LUMORA_TABLE_GETTER(Name, Kind) LUMORA_TABLE_GETTER_##Kind(Name)
 #define LUMORA_TABLE_GETTER_Text(Name) {QStringLiteral(#Name), [&Tag] { return Tag.PropertyGetter->Get##Name(); }},
 #define LUMORA_TABLE_GETTER_Int(Name)
-#define LUMORA_TABLE_GETTER_Date(Name)                                                                                \
+#define LUMORA_TABLE_GETTER_Date(Name)                                                                                 \
   {QStringLiteral(#Name), [&Tag] { return TVXAAudioFileHelper::DateToISOText(Tag.PropertyGetter->Get##Name()); }},
       LUMORA_TAG_PROPERTIES(LUMORA_TABLE_GETTER)
 #undef LUMORA_TABLE_GETTER
@@ -334,11 +346,12 @@ TEST(ID3v2FrameTable, PropertiesReadTheirFrames)
     const bool Url = K.Family == F::Url;
     // A number, which the tempo frame keeps; a date for the dates; else not a number, which the
     // genre frame would take for a reference.
-    const QByteArray Sample = Url                                     ? "http://example.org/p"
-                              : K.Key() == QLatin1String("TBPM")      ? "120"
+    const QByteArray Sample = Url                                       ? "http://example.org/p"
+                              : K.Key() == QLatin1String("TBPM")        ? "120"
                               : K.Key().startsWith(QLatin1String("TD")) ? "2004-03-07"
-                                                                      : "Sample";
-    id3test::Load(Tag, id3test::Tag(Url ? id3test::Frame(K.V24.data(), Sample, 4) : id3test::Text(K.V24.data(), Sample, 4), 4));
+                                                                        : "Sample";
+    id3test::Load(
+        Tag, id3test::Tag(Url ? id3test::Frame(K.V24.data(), Sample, 4) : id3test::Text(K.V24.data(), Sample, 4), 4));
     const QString Value = ValueOf.at(K.Key());
     if (Value == QLatin1String("Plain") || Value == QLatin1String("Url") || Value.endsWith(QLatin1String("Date")))
       EXPECT_EQ(Getter->second(), QString::fromLatin1(Sample));

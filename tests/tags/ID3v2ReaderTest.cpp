@@ -51,25 +51,32 @@ TEST(ID3v2Reader, TolerantCases)
   const QByteArray Artist = Text("TPE1", "Artist");
   const TReaderCase Cases[] = {
       {"plain", Tag(Title + Artist), {"TIT2=Title", "TPE1=Artist"}},
-      {"frame size 4 bytes short", Tag(Frame("TIT2", QByteArray("\0Title", 6), 3, -4) + Artist),
+      {"frame size 4 bytes short",
+       Tag(Frame("TIT2", QByteArray("\0Title", 6), 3, -4) + Artist),
        {"TIT2=T", "TPE1=Artist"}},
       {"zero padding", Tag(Title + Artist, 3, 300), {"TIT2=Title", "TPE1=Artist"}},
       {"TYER before TDRC", Tag(Text("TYER", "1999") + Text("TDRC", "2001")), {"TDRC=1999", "TDRC=2001"}},
       {"TDRC before TYER", Tag(Text("TDRC", "2001") + Text("TYER", "1999")), {"TDRC=2001"}},
       {"junk MP3ext block ends the frames", Tag(Title + QByteArray("\0\0MP3ext junk", 13) + Artist), {"TIT2=Title"}},
-      {"compressed frame skipped", Tag(Title + Frame("TALB", QByteArray(12, 'z'), 3, 0, char(0x80)) + Artist),
+      {"compressed frame skipped",
+       Tag(Title + Frame("TALB", QByteArray(12, 'z'), 3, 0, char(0x80)) + Artist),
        {"TIT2=Title", "TPE1=Artist"}},
       {"oversized unknown frame is a false header",
-       Tag(Title + QByteArray("QQQQ\x7f\0\0\0\0\0", 10) + Artist), {"TIT2=Title", "TPE1=Artist"}},
-      {"frame larger than the tag", Tag(Title + Frame("TPE1", QByteArray("\0Art", 4), 3, 5000)), {"TIT2=Title", "TPE1=Art"}},
+       Tag(Title + QByteArray("QQQQ\x7f\0\0\0\0\0", 10) + Artist),
+       {"TIT2=Title", "TPE1=Artist"}},
+      {"frame larger than the tag",
+       Tag(Title + Frame("TPE1", QByteArray("\0Art", 4), 3, 5000)),
+       {"TIT2=Title", "TPE1=Art"}},
       {"empty frame before the next header", Tag(Frame("TALB", {}, 3, 0) + Title), {"TALB=", "TIT2=Title"}},
       {"frame data spelling a frame id in small letters",
-       Tag(Title + Frame("POPM", QByteArray("user@example.org\0\xc4", 18)) + Artist), {"TIT2=Title", "TPE1=Artist"}},
+       Tag(Title + Frame("POPM", QByteArray("user@example.org\0\xc4", 18)) + Artist),
+       {"TIT2=Title", "TPE1=Artist"}},
       {"version 2.4 multi-value and sync-safe sizes",
        Tag(Frame("TPE1", QByteArray("\3A\0B", 4), 4) + Frame("TIT2", QByteArray(1, 3) + QByteArray(200, 'x'), 4), 4),
        {"TPE1=A|B", "TIT2=" + QString(200, 'x')}},
       {"TIPL keeps its pairs", Tag(Frame("TIPL", QByteArray("\0role\0name", 10), 4), 4), {"TIPL=role|name"}},
-      {"v2.3 date with TDAT and TIME", Tag(Text("TYER", "2004") + Text("TDAT", "0703") + Text("TIME", "0805")),
+      {"v2.3 date with TDAT and TIME",
+       Tag(Text("TYER", "2004") + Text("TDAT", "0703") + Text("TIME", "0805")),
        {"TDRC=2004-03-07T08:05"}},
       {"BPM rules", Tag(Text("TBPM", "12000") + Text("TBPM", "abc")), {"TBPM=120", "TBPM=000"}},
       {"version 2.2 frame outside the list between two text frames",
@@ -87,11 +94,15 @@ TEST(ID3v2Reader, TolerantCases)
 
 TEST(ID3v2Reader, HeaderChecks)
 {
-  struct Case { QByteArray Bytes; bool Valid; };
+  struct Case
+  {
+    QByteArray Bytes;
+    bool Valid;
+  };
   const Case Cases[] = {
       {Tag(Text("TIT2", "x")), true},
-      {QByteArray("ID3\5\0\0\0\0\0\x10") + QByteArray(16, 0), false},  // unknown version
-      {QByteArray("ID3\3\0\0\0\0\0\0"), false},                        // size 0
+      {QByteArray("ID3\5\0\0\0\0\0\x10") + QByteArray(16, 0), false},   // unknown version
+      {QByteArray("ID3\3\0\0\0\0\0\0"), false},                         // size 0
       {QByteArray("ID3\3\0\0\0\0\x7f\x7f") + QByteArray(40, 0), false}, // larger than the stream
       {QByteArray("TAG\3\0\0\0\0\0\x10") + QByteArray(16, 0), false},
       {QByteArray("ID3"), false},
@@ -167,7 +178,8 @@ TEST(ID3v2Reader, FramesAndEncodings)
                         QByteArray(2000, 'j')) +
       Frame("APIC", QByteArray(1, 0) + "image/jpg" + QByteArray(1, 0) + char(4) + QByteArray(1, 0) + "GIF89a" +
                         QByteArray(100, 'g')) +
-      Frame("APIC", QByteArray(1, 0) + "image/png" + QByteArray(1, 0) + char(4) + QByteArray(1, 0) + QByteArray(60, 's')) +
+      Frame("APIC",
+            QByteArray(1, 0) + "image/png" + QByteArray(1, 0) + char(4) + QByteArray(1, 0) + QByteArray(60, 's')) +
       Frame("USLT", QByteArray(1, 1) + "eng" + Utf16("Lyrics") + QByteArray(2, 0) + Utf16("a\nb"));
   TVXAAudioFileID3v2TagClass Tag;
   Load(Tag, id3test::Tag(Frames));

@@ -30,9 +30,8 @@ void Load(TVXALyrics3v2Tag &Tag, QByteArray Bytes, qint64 EndOffset)
 
 TEST(Lyrics3v2Tag, ReadsTheFieldsInFrontOfAnID3v1Tag)
 {
-  const QByteArray fields = Field("IND", "10") + Field("LYR", "[00:01]Hello\r\nWorld") +
-                            Field("XYZ", "junk") + Field("EAR", "Artist") +
-                            Field("IMG", "cover.jpg||Front||[00:10]\r\nback.jpg||Back");
+  const QByteArray fields = Field("IND", "10") + Field("LYR", "[00:01]Hello\r\nWorld") + Field("XYZ", "junk") +
+                            Field("EAR", "Artist") + Field("IMG", "cover.jpg||Front||[00:10]\r\nback.jpg||Back");
   const QByteArray tagBytes = Lyrics3(fields);
   const QByteArray file = QByteArray(1000, char(0xFF)) + tagBytes + ID3v1();
   TVXALyrics3v2Tag tag;
@@ -112,7 +111,8 @@ TEST(Lyrics3v2Tag, WritesIndicationsFieldsAndImageLinks)
 
 TEST(Lyrics3v2Tag, ImageLinksResolveInsideTheAudioFilesFolder)
 {
-  struct TCase {
+  struct TCase
+  {
     const char *Link;
     const char *Path;
     bool Outside;

@@ -36,8 +36,7 @@ inline QByteArray RunTool(const QString &Program, const QStringList &Arguments)
 {
   QByteArray out, err;
   const int code = lumora::test::RunProgram(Program, Arguments, &out, &err, 30000);
-  EXPECT_EQ(code, 0) << Program.toStdString() << " " << Arguments.join(' ').toStdString() << "\n"
-                     << err.toStdString();
+  EXPECT_EQ(code, 0) << Program.toStdString() << " " << Arguments.join(' ').toStdString() << "\n" << err.toStdString();
   return out;
 }
 
@@ -52,9 +51,9 @@ inline QString MakeToneWav(const QString &Folder, const QString &Name, int Secon
 {
   const QString path = QDir(Folder).filePath(Name);
   RunTool(QStringLiteral("ffmpeg"),
-      {"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
-       QStringLiteral("sine=frequency=440:duration=%1:sample_rate=%2").arg(Seconds).arg(Rate), "-ac",
-       QString::number(Channels), "-c:a", "pcm_s16le", path});
+          {"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
+           QStringLiteral("sine=frequency=440:duration=%1:sample_rate=%2").arg(Seconds).arg(Rate), "-ac",
+           QString::number(Channels), "-c:a", "pcm_s16le", path});
   return path;
 }
 

@@ -48,9 +48,18 @@ TEST(TagBase, SameKeyIgnoresLetterCase)
     const char *B;
     bool Same;
   } cases[] = {
-    {"TIT2", "tit2", true},    {"TIT2", "TIT2", true},    {"TIT2", "TIT3", false},  {"TIT2", "TIT", false},
-    {"TIT", "TIT2", false},    {"", "", true},            {"@", "`", false},        {"[", "{", false},
-    {"Ünïcode", "üNÏCODE", true}, {"Ünïcode", "Unicode", false}, {"ÉTÉ", "été", true}, {"x\xc3\xa9", "x\xc3\xa8", false},
+      {"TIT2", "tit2", true},
+      {"TIT2", "TIT2", true},
+      {"TIT2", "TIT3", false},
+      {"TIT2", "TIT", false},
+      {"TIT", "TIT2", false},
+      {"", "", true},
+      {"@", "`", false},
+      {"[", "{", false},
+      {"Ünïcode", "üNÏCODE", true},
+      {"Ünïcode", "Unicode", false},
+      {"ÉTÉ", "été", true},
+      {"x\xc3\xa9", "x\xc3\xa8", false},
   };
   for (const auto &c : cases) {
     const QString a = QString::fromUtf8(c.A);
@@ -114,11 +123,16 @@ TEST(TagBase, FieldExistenceAndLines)
 
 TEST(GenreTables, GenreText)
 {
-  const char *Cases[][2] = {{"(17)", "Rock"},          {"(17)(20)", "Rock, Alternative"},
-                            {"(17)Rock", "Rock"},      {"(17)Hard Rock", "Rock, Hard Rock"},
-                            {"Rock", "Rock"},          {"(300)", "Space"},
-                            {"(200)", ""},             {"(RX)", "RX"},
-                            {"(CR)Cover", "CR, Cover"}, {"", ""}};
+  const char *Cases[][2] = {{"(17)", "Rock"},
+                            {"(17)(20)", "Rock, Alternative"},
+                            {"(17)Rock", "Rock"},
+                            {"(17)Hard Rock", "Rock, Hard Rock"},
+                            {"Rock", "Rock"},
+                            {"(300)", "Space"},
+                            {"(200)", ""},
+                            {"(RX)", "RX"},
+                            {"(CR)Cover", "CR, Cover"},
+                            {"", ""}};
   for (const auto &C : Cases)
     EXPECT_EQ(TID3v2TagHelper::GenreText(QString::fromLatin1(C[0])), QString::fromLatin1(C[1])) << C[0];
 }

@@ -15,13 +15,15 @@
 
 namespace {
 
-void PutLE32(QByteArray &B, quint32 V) {
+void PutLE32(QByteArray &B, quint32 V)
+{
   for (int i = 0; i < 4; ++i)
     B += char((V >> (8 * i)) & 0xFF);
 }
 
 // A comment list as it stands in a file: vendor, count, then each raw comment.
-QByteArray CommentList(const QByteArray &Vendor, const QList<QByteArray> &Comments, qint64 Count = -1) {
+QByteArray CommentList(const QByteArray &Vendor, const QList<QByteArray> &Comments, qint64 Count = -1)
+{
   QByteArray b;
   PutLE32(b, quint32(Vendor.size()));
   b += Vendor;
@@ -33,13 +35,15 @@ QByteArray CommentList(const QByteArray &Vendor, const QList<QByteArray> &Commen
   return b;
 }
 
-void Load(TVXAAudioFileVorbisCommentTag &Tag, QByteArray Bytes) {
+void Load(TVXAAudioFileVorbisCommentTag &Tag, QByteArray Bytes)
+{
   QBuffer buffer(&Bytes);
   buffer.open(QIODevice::ReadOnly);
   Tag.LoadFromStream(buffer, QString(), 0);
 }
 
-QByteArray Save(TVXAAudioFileVorbisCommentTag &Tag) {
+QByteArray Save(TVXAAudioFileVorbisCommentTag &Tag)
+{
   QByteArray out;
   QBuffer buffer(&out);
   buffer.open(QIODevice::WriteOnly);
@@ -47,7 +51,8 @@ QByteArray Save(TVXAAudioFileVorbisCommentTag &Tag) {
   return out;
 }
 
-TEST(VorbisCommentTag, KeysAreFoundWithoutRegardToCaseFirstOrLast) {
+TEST(VorbisCommentTag, KeysAreFoundWithoutRegardToCaseFirstOrLast)
+{
   TVXAAudioFileVorbisCommentTag tag;
   Load(tag, CommentList("v", {"title=Song", "ARTIST=One", "ARTIST=Two", "no equals sign", " ALBUM =X"}));
   EXPECT_EQ(tag.Fields.size(), 4); // the comment without "=" is dropped
@@ -59,7 +64,8 @@ TEST(VorbisCommentTag, KeysAreFoundWithoutRegardToCaseFirstOrLast) {
   EXPECT_EQ(tag.Vendor, "v");
 }
 
-TEST(VorbisCommentTag, DamagedListsAreBoundedByTheStream) {
+TEST(VorbisCommentTag, DamagedListsAreBoundedByTheStream)
+{
   // A huge count, a length past the end: nothing is read beyond the bytes there are.
   QByteArray bytes = CommentList("vendor", {"A=1"}, 0x7FFFFFFF);
   PutLE32(bytes, 0x7FFFFFF0);
@@ -75,8 +81,10 @@ TEST(VorbisCommentTag, DamagedListsAreBoundedByTheStream) {
   EXPECT_TRUE(vendorPastEnd.Fields.isEmpty());
 }
 
-TEST(VorbisCommentTag, RatingsStayInStep) {
-  struct Case {
+TEST(VorbisCommentTag, RatingsStayInStep)
+{
+  struct Case
+  {
     QList<QByteArray> Comments;
     QString OwnRating, Rating;
   } cases[] = {
@@ -99,7 +107,8 @@ TEST(VorbisCommentTag, RatingsStayInStep) {
   EXPECT_EQ(tag.PropertyGetter->GetRating(), 128);
 }
 
-TEST(VorbisCommentTag, SavingKeepsVendorAndWritesOnlyValues) {
+TEST(VorbisCommentTag, SavingKeepsVendorAndWritesOnlyValues)
+{
   TVXAAudioFileVorbisCommentTag tag;
   Load(tag, CommentList("Xiph.Org libVorbis I 20200704 (Reducing Environment)",
                         {"TITLE=\xC3\xA9t\xC3\xA9", "EMPTY=x", "IMAGE=\xFF\x80", "Image=\xFF"}));
@@ -107,8 +116,9 @@ TEST(VorbisCommentTag, SavingKeepsVendorAndWritesOnlyValues) {
   tag.SetFieldText("ALBUM", QStringLiteral("\u20AC"));
   const QByteArray out = Save(tag);
   EXPECT_EQ(out.left(7), QByteArray("\x03vorbis", 7));
-  EXPECT_EQ(out.mid(7), CommentList("Xiph.Org libVorbis I 20200704 (Reducing Environment)",
-                                    {"TITLE=\xC3\xA9t\xC3\xA9", "IMAGE=\xFF\x80", "Image=\xC3\xBF", "ALBUM=\xE2\x82\xAC"}));
+  EXPECT_EQ(out.mid(7),
+            CommentList("Xiph.Org libVorbis I 20200704 (Reducing Environment)",
+                        {"TITLE=\xC3\xA9t\xC3\xA9", "IMAGE=\xFF\x80", "Image=\xC3\xBF", "ALBUM=\xE2\x82\xAC"}));
   EXPECT_EQ(tag.GetSize(), out.size() - 7);
 
   TVXAAudioFileVorbisCommentTag flac;
@@ -117,7 +127,8 @@ TEST(VorbisCommentTag, SavingKeepsVendorAndWritesOnlyValues) {
   EXPECT_EQ(Save(flac), CommentList("reference libFLAC 1.1.0 20030126", {"TITLE=x"}));
 }
 
-TEST(VorbisCommentTag, AliasesAreReadUnderTheProgramsKeys) {
+TEST(VorbisCommentTag, AliasesAreReadUnderTheProgramsKeys)
+{
   TVXAAudioFileVorbisCommentTag tag;
   Load(tag, CommentList("v", {"ORGANIZATION=Label", "L2_MOOD=calm", "L2_CD=2/3", "l2_bpm=99"}));
   EXPECT_EQ(tag.Fields[0]->Key, "PUBLISHER");
@@ -132,15 +143,21 @@ TEST(VorbisCommentTag, AliasesAreReadUnderTheProgramsKeys) {
   EXPECT_FALSE(TVXAVorbisCommentField::IsPreservedField("TITLE"));
 }
 
-TEST(VorbisCommentGetter, PropertyTable) {
+TEST(VorbisCommentGetter, PropertyTable)
+{
   using Getter = TVXAAudioFileVorbisCommentPropertyGetter;
-  struct Case {
+  struct Case
+  {
     QList<QByteArray> Comments;
     std::function<QString(Getter &)> Get;
     QString Expected;
   } cases[] = {
-      {{"TRACKNUMBER=7/12"}, [](Getter &g) { return QString("%1 %2").arg(g.GetTrackNumber()).arg(g.GetTrackCount()); }, "7 12"},
-      {{"TRACKNUMBER=7"}, [](Getter &g) { return QString("%1 %2").arg(g.GetTrackNumber()).arg(g.GetTrackCount()); }, "7 -1"},
+      {{"TRACKNUMBER=7/12"},
+       [](Getter &g) { return QString("%1 %2").arg(g.GetTrackNumber()).arg(g.GetTrackCount()); },
+       "7 12"},
+      {{"TRACKNUMBER=7"},
+       [](Getter &g) { return QString("%1 %2").arg(g.GetTrackNumber()).arg(g.GetTrackCount()); },
+       "7 -1"},
       {{}, [](Getter &g) { return QString("%1 %2").arg(g.GetTrackNumber()).arg(g.GetTrackCount()); }, "-1 -1"},
       {{"ALBUM_ARTIST=A", "L2_ALBUM_ARTIST=B"}, [](Getter &g) { return g.GetAlbumArtist(); }, "A"},
       {{"ALBUM_ARTIST=", "L2_ALBUM_ARTIST=B"}, [](Getter &g) { return g.GetAlbumArtist(); }, "B"},
@@ -157,7 +174,12 @@ TEST(VorbisCommentGetter, PropertyTable) {
       {{"LABELNO=CAT-1"}, [](Getter &g) { return g.GetCatalogNumber(); }, "CAT-1"},
       {{"L2_CUSTOM_5=five"}, [](Getter &g) { return g.GetCustomField5(); }, "five"},
       {{QByteArray("L2_TIPL=a\0b", 11)}, [](Getter &g) { return g.GetInvolvedPeople(); }, "a\r\nb"},
-      {{"DATE=2004-03-07T08:05:09"}, [](Getter &g) { auto d = g.GetRecordingYear(); return QString("%1 %2 %3 %4").arg(d.Year).arg(d.Month).arg(d.Day).arg(d.Second); }, "2004 3 7 9"},
+      {{"DATE=2004-03-07T08:05:09"},
+       [](Getter &g) {
+         auto d = g.GetRecordingYear();
+         return QString("%1 %2 %3 %4").arg(d.Year).arg(d.Month).arg(d.Day).arg(d.Second);
+       },
+       "2004 3 7 9"},
       {{"L2_TAGGING_TIME=2005"}, [](Getter &g) { return QString::number(g.GetTaggingTime().Year); }, "2005"},
   };
   for (const Case &c : cases) {
@@ -168,7 +190,8 @@ TEST(VorbisCommentGetter, PropertyTable) {
   }
 }
 
-TEST(VorbisCommentTag, XMLLines) {
+TEST(VorbisCommentTag, XMLLines)
+{
   TVXAVorbisCommentField subtracks("l2_subtracks");
   subtracks.Text = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a/>";
   EXPECT_EQ(subtracks.GetXMLLine(), "  <TagField name=\"L2_SUBTRACKS\" description=\"\"><a/></TagField>");
@@ -178,7 +201,8 @@ TEST(VorbisCommentTag, XMLLines) {
   EXPECT_EQ(lyrics.GetXMLLine(), "  <TagField name=\"LYRICS\" language=\"\" description=\"\" content=\"a&amp;b\"/>");
 }
 
-TEST(StrComments, SplitsNamesAndConvertsValues) {
+TEST(StrComments, SplitsNamesAndConvertsValues)
+{
   const char *raw[] = {"ARTIST=Foo", "no name", "N\xC3\xA4me=x", "=v", "T=\xC3\xA9"};
   int lengths[] = {10, 7, 7, 2, 4};
   vorbis_comment vc{};
@@ -199,7 +223,8 @@ TEST(StrComments, SplitsNamesAndConvertsValues) {
   EXPECT_EQ(TStrComments::CreateFrom(vc, 0)[4].Value, "??");
 }
 
-TEST(FLACPicture, BlockRoundTripAndNames) {
+TEST(FLACPicture, BlockRoundTripAndNames)
+{
   TFLACPicture picture;
   picture.Assign(3, "image/jpg", QStringLiteral("caf\u00E9"), QByteArray("\xFF\xD8\xFF\xD9", 4));
   EXPECT_EQ(picture.MimeType, "image/jpeg");
@@ -236,7 +261,8 @@ TEST(FLACPicture, BlockRoundTripAndNames) {
   EXPECT_EQ(QFileInfo(name).fileName(), "No Description. (Index 1).jpg");
 }
 
-TEST(FLACPicture, ImageInfoFromHeaders) {
+TEST(FLACPicture, ImageInfoFromHeaders)
+{
   // PNG 3 x 2, 8-bit RGBA; GIF 5 x 4.
   QByteArray png("\x89PNG\r\n\x1a\n\x00\x00\x00\x0dIHDR\x00\x00\x00\x03\x00\x00\x00\x02\x08\x06\x00\x00\x00", 29);
   TFLACPicture picture;

@@ -39,7 +39,9 @@ TEST(WavTag, SubChunksPaddingAndSizes)
   QBuffer b(&out);
   b.open(QIODevice::WriteOnly);
   tag.SaveToStream(b);
-  EXPECT_EQ(out, QByteArray("INAM\x04\0\0\0abc\0" "IART\x03\0\0\0ab\0\0", 12 + 12));
+  EXPECT_EQ(out, QByteArray("INAM\x04\0\0\0abc\0"
+                            "IART\x03\0\0\0ab\0\0",
+                            12 + 12));
   EXPECT_EQ(tag.GetSize(), 4 + out.size());
 
   TVXAWavTag back;
@@ -76,15 +78,15 @@ TEST(WavTag, ListEndsAtCueOrSamplerChunks)
 
 TEST(WavTag, FieldRulesAndForeignChunks)
 {
-  struct TCase {
+  struct TCase
+  {
     const char *Id;
     const char *Text;
     bool Exists;
     bool Foreign;
   };
-  const TCase cases[] = {{"INAM", "x", true, false}, {"RELT", "0", false, false},
-                         {"ICRD", "", false, false}, {"ICMT", "0", true, false},
-                         {"SBTR", "<x/>", true, true}, {"LCF1", "c", true, true},
+  const TCase cases[] = {{"INAM", "x", true, false}, {"RELT", "0", false, false},  {"ICRD", "", false, false},
+                         {"ICMT", "0", true, false}, {"SBTR", "<x/>", true, true}, {"LCF1", "c", true, true},
                          {"inam", "x", true, true}};
   for (const TCase &c : cases) {
     TVXAWAVCommentField f{QString::fromLatin1(c.Id)};
@@ -112,11 +114,15 @@ TEST(WavTag, FieldRulesAndForeignChunks)
 // when its bytes are UTF-8, else in the code page of the programs that wrote INFO lists before.
 TEST(WavTag, TextIsWrittenAsUTF8AndOldCodePageTextStillReads)
 {
-  const struct {
-    const char *Typed;   // UTF-8
-    QByteArray Legacy;   // as a program writing the Windows code page stored it; empty: it cannot
+  const struct
+  {
+    const char *Typed; // UTF-8
+    QByteArray Legacy; // as a program writing the Windows code page stored it; empty: it cannot
   } cases[] = {
-      {"\xc3\x86r\xc3\xb8sk\xc3\xb8" "bing", QByteArray("\xC6r\xF8sk\xF8" "bing")},
+      {"\xc3\x86r\xc3\xb8sk\xc3\xb8"
+       "bing",
+       QByteArray("\xC6r\xF8sk\xF8"
+                  "bing")},
       {"Caf\xc3\xa9 \xe2\x82\xac 5", QByteArray("Caf\xE9 \x80 5")},
       {"\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82", {}},
       {"\xe6\x9d\xb1\xe4\xba\xac", {}},
@@ -149,7 +155,8 @@ TEST(WavTag, TextIsWrittenAsUTF8AndOldCodePageTextStillReads)
 // program's own "TRKN".
 TEST(WavTag, TrackNumberFromTRKNThenITRKThenIPRT)
 {
-  const struct {
+  const struct
+  {
     QByteArray List;
     int Number, Count;
   } cases[] = {

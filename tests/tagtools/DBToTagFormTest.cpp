@@ -106,7 +106,8 @@ protected:
   {
     QVariantList params = Values;
     params << QFileInfo(File).fileName();
-    Lumora->DBEConnection().Execute(QStringLiteral("UPDATE tblDetail SET %1 WHERE filename = ?").arg(Assignments), params);
+    Lumora->DBEConnection().Execute(QStringLiteral("UPDATE tblDetail SET %1 WHERE filename = ?").arg(Assignments),
+                                    params);
   }
   static QTreeWidgetItem *node(TDBToTagForm &Form, const QStringList &Names)
   {
@@ -189,7 +190,8 @@ TEST_F(DBToTagFiles, ThePreparedTagFilesHoldTheDatabaseValuesAndMergeFillsOnlyTh
   ASSERT_NO_FATAL_FAILURE(AddToCollection());
   SetRow(a, "title = ?, album = ?", {"Stored title", "Stored album"});
   SetRow(b, "title = ?, album = ?", {"Stored B", "Stored album B"});
-  const QString read = QStringLiteral("t = ID3(sys.argv[1])\nprint(str(t.get('TIT2', '')) + '|' + str(t.get('TALB', '')))");
+  const QString read =
+      QStringLiteral("t = ID3(sys.argv[1])\nprint(str(t.get('TIT2', '')) + '|' + str(t.get('TALB', '')))");
   for (const bool merge : {false, true}) {
     TDBToTagForm form(*Module, Lumora->DBEConnection());
     node(form, {"Music"})->setCheckState(0, Qt::Checked);

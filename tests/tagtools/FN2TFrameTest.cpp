@@ -75,7 +75,10 @@ public:
     if (!Value.isEmpty() && !Locked.contains(Code) && ok)
       Fields[Code] = QString::number(year);
   }
-  void SetMaskFieldValue(const QString &Value, const QString &Code, const QString &) override { setText(Value, Code, true); }
+  void SetMaskFieldValue(const QString &Value, const QString &Code, const QString &) override
+  {
+    setText(Value, Code, true);
+  }
   void SetSpinFieldValue(const QString &Value, const QString &Code, const QString &) override
   {
     if (!Value.isEmpty() && !Locked.contains(Code))
@@ -157,7 +160,8 @@ protected:
 
 TEST_F(FN2TFrame, AutomaticModeFillsEmptyFieldsKeepsTextsAndAlwaysSetsTheTrack)
 {
-  Editor.Own[0] = {{QStringLiteral("TITL"), QStringLiteral("Kept Title")}, {QStringLiteral("TRCK/1"), QStringLiteral("9")}};
+  Editor.Own[0] = {{QStringLiteral("TITL"), QStringLiteral("Kept Title")},
+                   {QStringLiteral("TRCK/1"), QStringLiteral("9")}};
   MakeFrame();
   Editor.Show(0);
   EXPECT_FALSE(Frame->GreenImage()->isHidden());
@@ -317,7 +321,8 @@ TEST_F(FN2TFrame, CaptionButtonsAndSettingsGoToTheTagEditor)
   Frame->FN2TFECaptionPanelBtnClick();
   Frame->CaptionPanel()->SetCollapsed(true);
   Frame->FN2TFECaptionPanelCollapseBtnClick();
-  EXPECT_EQ(Editor.Calls, QStringList({QStringLiteral("settings"), QStringLiteral("hide"), QStringLiteral("collapsed=1")}));
+  EXPECT_EQ(Editor.Calls,
+            QStringList({QStringLiteral("settings"), QStringLiteral("hide"), QStringLiteral("collapsed=1")}));
 }
 
 TEST_F(FN2TFrame, TheTemplateEditorInsertsCodesAndHandsBackTheTemplateOnOK)
@@ -342,7 +347,8 @@ TEST_F(FN2TFrame, TheTemplateEditorInsertsCodesAndHandsBackTheTemplateOnOK)
   EXPECT_EQ(shortMenu.size(), 19);
   EXPECT_EQ(shortMenu.last(), QStringLiteral("%del"));
 
-  QTimer::singleShot(0, [] { qobject_cast<TFN2TEditorForm *>(QApplication::activeModalWidget())->CancelButton()->click(); });
+  QTimer::singleShot(
+      0, [] { qobject_cast<TFN2TEditorForm *>(QApplication::activeModalWidget())->CancelButton()->click(); });
   EXPECT_EQ(TFN2TEditorForm::Execute(edited), mrCancel);
   EXPECT_EQ(edited, QStringLiteral("%ctr - %tit"));
 }

@@ -146,7 +146,8 @@ protected:
   void Execute(const QString &Sql, const QVariantList &Params = {}) { Main->Execute(Sql, Params); }
   int DetailId(const QString &File)
   {
-    const QVariant id = Value(QStringLiteral("SELECT detail_id FROM tblDetail WHERE path || '/' || filename = ?"), {File});
+    const QVariant id =
+        Value(QStringLiteral("SELECT detail_id FROM tblDetail WHERE path || '/' || filename = ?"), {File});
     EXPECT_TRUE(id.isValid()) << File.toStdString();
     return id.toInt();
   }
@@ -154,14 +155,17 @@ protected:
   QStringList Sqlite(const char *Sql)
   {
     QByteArray out;
-    EXPECT_EQ(lumora::test::RunProgram(QStringLiteral("sqlite3"), {Session.GetConnectionInfo().FileName, QLatin1String(Sql)}, &out), 0);
+    EXPECT_EQ(lumora::test::RunProgram(QStringLiteral("sqlite3"),
+                                       {Session.GetConnectionInfo().FileName, QLatin1String(Sql)}, &out),
+              0);
     return QString::fromUtf8(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
   }
   // What went to the freedesktop trash.
   QStringList Trashed()
   {
     QStringList paths;
-    QDirIterator it(qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Trash/info"), {QStringLiteral("*.trashinfo")});
+    QDirIterator it(qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Trash/info"),
+                    {QStringLiteral("*.trashinfo")});
     while (it.hasNext()) {
       QSettings info(it.next(), QSettings::IniFormat);
       const QString path = QUrl::fromPercentEncoding(info.value(QStringLiteral("Trash Info/Path")).toByteArray());
@@ -210,7 +214,8 @@ TEST_F(RenameWizard, MovesFilesWithTheirRowsPicturesPlayerAndQueue)
                    {c, {{"artist", "Y"}, {"album", "Z"}, {"title", "C"}}},
                    {d, {{"artist", "Y"}, {"album", "Z"}, {"title", "B & C"}}}},
                   {"Album/CD1/folder.jpg", "Album/cover.jpg", "Album/notes-jpg.txt"});
-  Execute(QStringLiteral("UPDATE tblAlbums SET AlbumPicturePath = ? WHERE Album_ID = (SELECT Album_ID FROM tblDetail WHERE filename = 'a.mp3')"),
+  Execute(QStringLiteral("UPDATE tblAlbums SET AlbumPicturePath = ? WHERE Album_ID = (SELECT Album_ID FROM tblDetail "
+                         "WHERE filename = 'a.mp3')"),
           {In + "Album/CD1/folder.jpg"});
   L2Global()->Settings().SetRemainingFilesToMove(QStringLiteral("jpg"));
   Player.File = b;
@@ -226,9 +231,11 @@ TEST_F(RenameWizard, MovesFilesWithTheirRowsPicturesPlayerAndQueue)
   EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblVolumePaths WHERE path LIKE ?"), {Out + "%"}), 0);
   wizard.Page2()->ApplyRename();
 
-  EXPECT_EQ(Sqlite("SELECT detail_id, path || '/' || filename FROM tblDetail ORDER BY detail_id"),
-            QStringList({QStringLiteral("%1|%2X/Alb/A.mp3").arg(ids[0]).arg(Out), QStringLiteral("%1|%2Y/Z/B & C.mp3").arg(ids[1]).arg(Out),
-                         QStringLiteral("%1|%2Y/Z/C.mp3").arg(ids[2]).arg(Out), QStringLiteral("%1|%2").arg(ids[3]).arg(d)}));
+  EXPECT_EQ(
+      Sqlite("SELECT detail_id, path || '/' || filename FROM tblDetail ORDER BY detail_id"),
+      QStringList({QStringLiteral("%1|%2X/Alb/A.mp3").arg(ids[0]).arg(Out),
+                   QStringLiteral("%1|%2Y/Z/B & C.mp3").arg(ids[1]).arg(Out),
+                   QStringLiteral("%1|%2Y/Z/C.mp3").arg(ids[2]).arg(Out), QStringLiteral("%1|%2").arg(ids[3]).arg(d)}));
   EXPECT_EQ(Sqlite("SELECT DISTINCT Volume_ID FROM tblDetail"), QStringList({QString::number(VolumeId)}));
   EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblVolumePaths WHERE volume_id = ? AND path IN (?, ?)"),
                   {VolumeId, Out + "X/Alb/", Out + "X/Alb"}),
@@ -240,7 +247,8 @@ TEST_F(RenameWizard, MovesFilesWithTheirRowsPicturesPlayerAndQueue)
   ASSERT_FALSE(ShownLog.isEmpty());
   const QString log = QString::fromUtf8(lumora::test::ReadFile(ShownLog));
   EXPECT_EQ(QFileInfo(ShownLog).fileName(), QStringLiteral("ffwlog.html"));
-  EXPECT_TRUE(log.contains(QStringLiteral("<tr><td><b>Cause:</b></td><td>The destination file already exists</td></tr>")));
+  EXPECT_TRUE(
+      log.contains(QStringLiteral("<tr><td><b>Cause:</b></td><td>The destination file already exists</td></tr>")));
   EXPECT_TRUE(log.contains((In + "R&amp;B/d.mp3")));
   EXPECT_TRUE(log.contains((Out + "Y/Z/B &amp; C.mp3")));
   EXPECT_FALSE(log.contains(QStringLiteral("R&B")));
@@ -379,7 +387,8 @@ TEST_F(RenameWizard, RenamesAPausedFileInPlace)
 namespace {
 
 // Adds a field through "Edit Field" while the item editor is open.
-void addField(TFilerenameWizardEditForm &Editor, const char *Placeholder, const QString &Suffix, int Padding, bool Shoot)
+void addField(TFilerenameWizardEditForm &Editor, const char *Placeholder, const QString &Suffix, int Padding,
+              bool Shoot)
 {
   whenShown<TFileRenameWizardEditFieldForm>([=](TFileRenameWizardEditFieldForm &field) {
     const int index = field.FieldComboBox()->findData(F(Placeholder).Name);
@@ -402,7 +411,8 @@ TEST_F(RenameWizard, EndToEndOffscreen)
   AddToCollection({{files[0], {{"artist", "Band"}, {"album", "First"}, {"title", "Opening"}, {"track", "1"}}},
                    {files[1], {{"artist", "Band"}, {"album", "First"}, {"title", "Closing"}, {"track", "2"}}},
                    {files[2], {{"artist", "Band"}, {"album", "Second"}, {"title", "Alone"}, {"track", "3"}}}});
-  const QString albumArtist = Value(QStringLiteral("SELECT AlbumArtist FROM tblAlbums WHERE AlbumName = 'First'")).toString();
+  const QString albumArtist =
+      Value(QStringLiteral("SELECT AlbumArtist FROM tblAlbums WHERE AlbumName = 'First'")).toString();
   ASSERT_FALSE(albumArtist.isEmpty());
 
   TFileRenameWizardDialog wizard(nullptr, Context);
@@ -435,7 +445,8 @@ TEST_F(RenameWizard, EndToEndOffscreen)
     editor.OKButton()->click();
   });
   page.Action("actEdit")->trigger();
-  EXPECT_EQ(page.RenameStringTree()->topLevelItem(0)->child(0)->child(0)->text(0), QStringLiteral("{Track Number} - {Title}"));
+  EXPECT_EQ(page.RenameStringTree()->topLevelItem(0)->child(0)->child(0)->text(0),
+            QStringLiteral("{Track Number} - {Title}"));
 
   whenShown<TSaveWizardTemplateDialogForm>([](TSaveWizardTemplateDialogForm &save) {
     save.DescriptionEdit()->setText(QStringLiteral("Album folders"));
@@ -488,8 +499,9 @@ TEST_F(RenameWizard, EndToEndOffscreen)
   for (const QString &file : moved) {
     QByteArray out;
     EXPECT_EQ(lumora::test::RunProgram(QStringLiteral("/usr/bin/python3"),
-                                       {QStringLiteral("-c"), QStringLiteral("import sys; from mutagen.id3 import ID3; t = ID3(sys.argv[1]); "
-                                                                             "print(t['TPE1'], t['TALB'], t['TRCK'])"),
+                                       {QStringLiteral("-c"),
+                                        QStringLiteral("import sys; from mutagen.id3 import ID3; t = ID3(sys.argv[1]); "
+                                                       "print(t['TPE1'], t['TALB'], t['TRCK'])"),
                                         file},
                                        &out),
               0);

@@ -67,8 +67,9 @@ TEST_F(FilenameToTag, SavedListsReadBackUnchangedFromAnAsciiFileWithoutDeclarati
 {
   {
     TFilenameToTagSubClass matcher(false, Folder);
-    matcher.UserTemplates = {QStringLiteral("a&b"), QString::fromUtf8("é %tit"), QStringLiteral("%art @ <%tit> \"x\" 'y'"),
-                             QStringLiteral("&#233; literal"), QString::fromUtf8("%art – %tit")};
+    matcher.UserTemplates = {QStringLiteral("a&b"), QString::fromUtf8("é %tit"),
+                             QStringLiteral("%art @ <%tit> \"x\" 'y'"), QStringLiteral("&#233; literal"),
+                             QString::fromUtf8("%art – %tit")};
     matcher.RemoveWords = {QStringLiteral("[www]")};
     matcher.ReplaceWords = {QStringLiteral("_"), QStringLiteral("+")};
     matcher.ReplaceWith = {QStringLiteral(" "), QStringLiteral(" and ")};
@@ -85,9 +86,9 @@ TEST_F(FilenameToTag, SavedListsReadBackUnchangedFromAnAsciiFileWithoutDeclarati
   EXPECT_EQ(lumora::test::RunProgram(QStringLiteral("xmllint"), {QStringLiteral("--noout"), File()}), 0);
 
   TFilenameToTagSubClass reader(false, Folder);
-  EXPECT_EQ(reader.UserTemplates, QStringList({QStringLiteral("a&b"), QString::fromUtf8("é %tit"),
-                                               QStringLiteral("%art @ <%tit> \"x\" 'y'"), QStringLiteral("&#233; literal"),
-                                               QString::fromUtf8("%art – %tit")}));
+  EXPECT_EQ(reader.UserTemplates,
+            QStringList({QStringLiteral("a&b"), QString::fromUtf8("é %tit"), QStringLiteral("%art @ <%tit> \"x\" 'y'"),
+                         QStringLiteral("&#233; literal"), QString::fromUtf8("%art – %tit")}));
   EXPECT_EQ(reader.ReplaceWith, QStringList({QStringLiteral(" "), QStringLiteral(" and ")}));
   EXPECT_EQ(reader.RemoveWords, QStringList{QStringLiteral("[www]")});
   EXPECT_EQ(reader.RemoveLastWords.size(), 54);
@@ -97,8 +98,9 @@ TEST_F(FilenameToTag, SavedListsReadBackUnchangedFromAnAsciiFileWithoutDeclarati
 
 TEST_F(FilenameToTag, AFileThatCannotBeUsedIsKeptAndReadAsTheDesignSays)
 {
-  const QByteArray foreign = "<template id=\"#l2_columns_afe\"><options><option name=\"FN2T User Defined Template\">mine"
-                             "</option></options></template>";
+  const QByteArray foreign =
+      "<template id=\"#l2_columns_afe\"><options><option name=\"FN2T User Defined Template\">mine"
+      "</option></options></template>";
   lumora::test::WriteFile(File(), foreign);
   {
     TFilenameToTagSubClass matcher(false, Folder);
@@ -146,27 +148,45 @@ struct TMatchCase
 TEST_F(FilenameToTag, MatchesTemplatesAgainstNames)
 {
   const TMatchCase cases[] = {
-    {"01 - Artist - Title.mp3", "%ctr - %art - %tit", false, false, true, {{"%ctr", "01"}, {"%art", "Artist"}, {"%tit", "Title"}}},
-    {"01 - A - B - C.mp3", "%ctr - %art - %tit", false, false, true, {{"%art", "A"}, {"%tit", "B - C"}}},
-    {"01 - A - B - C.mp3", "%ctr - %art - %tit", true, false, true, {{"%art", "A - B"}, {"%tit", "C"}}},
-    {"X FEAT Y.mp3", "%art feat %tit", false, false, true, {{"%art", "X"}, {"%tit", "Y"}}},
-    {"Some Title.mp3", "%tit", false, false, true, {{"%tit", "Some Title"}}},
-    {"A=B.mp3", "%tit", false, false, false, {}},
-    {"Title {live}.mp3", "%tit", false, false, false, {}},
-    {" - x.mp3", "%art - %tit", false, false, false, {}},
-    {"01 - Artist - Title.mp3", "%art - %tit", false, false, true, {{"%art", "01"}, {"%tit", "Artist - Title"}}},
-    {"104 Song.mp3", "%cdt %tit", false, false, true, {{"%ccd", "01"}, {"%ctr", "04"}, {"%tit", "Song"}}},
-    {"12 Song.mp3", "%cdt %tit", false, false, true, {{"%ccd", ""}, {"%ctr", "12"}}},
-    {"012 Song.mp3", "%cdt %tit", false, false, true, {{"%ccd", ""}, {"%ctr", "12"}}},
-    {"Left - Right.mp3", "%art - %art", false, false, true, {{"%art", "LeftRight"}}},
-    {"/Music/Artist - Album/01 - Title.mp3", "%art - %alb/%ctr - %tit", false, true, true,
-     {{"%art", "Artist"}, {"%alb", "Album"}, {"%ctr", "01"}, {"%tit", "Title"}}},
-    {"/Music/Artist - Album/Title.mp3", "%art - %tit", false, true, false, {}},
-    {"01-Artist feat Guest-Title (Club Mix 128bpm).mp3", "%ctr-%art feat %far-%tit (%rmx %bpmbpm)", false, false, true,
-     {{"%ctr", "01"}, {"%art", "Artist"}, {"%far", "Guest"}, {"%tit", "Title"}, {"%rmx", "Club Mix"}, {"%bpm", "128"}}},
-    {"01 - Artist - Title.mp3", "%ctr - %art - (%tit", false, false, false, {}},
-    {"01 - Artist - Title.mp3", "%ctr - %art - %tit{", false, false, false, {}},
-    {"100% - Title.mp3", "100% - %tit", false, false, true, {{"%tit", "Title"}}},
+      {"01 - Artist - Title.mp3",
+       "%ctr - %art - %tit",
+       false,
+       false,
+       true,
+       {{"%ctr", "01"}, {"%art", "Artist"}, {"%tit", "Title"}}},
+      {"01 - A - B - C.mp3", "%ctr - %art - %tit", false, false, true, {{"%art", "A"}, {"%tit", "B - C"}}},
+      {"01 - A - B - C.mp3", "%ctr - %art - %tit", true, false, true, {{"%art", "A - B"}, {"%tit", "C"}}},
+      {"X FEAT Y.mp3", "%art feat %tit", false, false, true, {{"%art", "X"}, {"%tit", "Y"}}},
+      {"Some Title.mp3", "%tit", false, false, true, {{"%tit", "Some Title"}}},
+      {"A=B.mp3", "%tit", false, false, false, {}},
+      {"Title {live}.mp3", "%tit", false, false, false, {}},
+      {" - x.mp3", "%art - %tit", false, false, false, {}},
+      {"01 - Artist - Title.mp3", "%art - %tit", false, false, true, {{"%art", "01"}, {"%tit", "Artist - Title"}}},
+      {"104 Song.mp3", "%cdt %tit", false, false, true, {{"%ccd", "01"}, {"%ctr", "04"}, {"%tit", "Song"}}},
+      {"12 Song.mp3", "%cdt %tit", false, false, true, {{"%ccd", ""}, {"%ctr", "12"}}},
+      {"012 Song.mp3", "%cdt %tit", false, false, true, {{"%ccd", ""}, {"%ctr", "12"}}},
+      {"Left - Right.mp3", "%art - %art", false, false, true, {{"%art", "LeftRight"}}},
+      {"/Music/Artist - Album/01 - Title.mp3",
+       "%art - %alb/%ctr - %tit",
+       false,
+       true,
+       true,
+       {{"%art", "Artist"}, {"%alb", "Album"}, {"%ctr", "01"}, {"%tit", "Title"}}},
+      {"/Music/Artist - Album/Title.mp3", "%art - %tit", false, true, false, {}},
+      {"01-Artist feat Guest-Title (Club Mix 128bpm).mp3",
+       "%ctr-%art feat %far-%tit (%rmx %bpmbpm)",
+       false,
+       false,
+       true,
+       {{"%ctr", "01"},
+        {"%art", "Artist"},
+        {"%far", "Guest"},
+        {"%tit", "Title"},
+        {"%rmx", "Club Mix"},
+        {"%bpm", "128"}}},
+      {"01 - Artist - Title.mp3", "%ctr - %art - (%tit", false, false, false, {}},
+      {"01 - Artist - Title.mp3", "%ctr - %art - %tit{", false, false, false, {}},
+      {"100% - Title.mp3", "100% - %tit", false, false, true, {{"%tit", "Title"}}},
   };
   for (const TMatchCase &test : cases) {
     SCOPED_TRACE(std::string(test.Name) + " / " + test.Template);

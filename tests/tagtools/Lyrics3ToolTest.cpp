@@ -52,10 +52,10 @@ TEST(Lyrics3TimeStamps, AddReplaceAndRemoveWorkOnTheCaretsLine)
     int Index;
     QStringList Result;
   } adds[] = {
-    {{"[00:12]Hello"}, 0, {"[00:12][00:20]Hello"}},
-    {{"Hello"}, 0, {"[00:20]Hello"}},
-    {{"One", "", "Two"}, 1, {"One", "", "Two", "[00:20]"}},
-    {{"[00:01][00:05]x[y]z"}, 0, {"[00:01][00:05]x[y][00:20]z"}},
+      {{"[00:12]Hello"}, 0, {"[00:12][00:20]Hello"}},
+      {{"Hello"}, 0, {"[00:20]Hello"}},
+      {{"One", "", "Two"}, 1, {"One", "", "Two", "[00:20]"}},
+      {{"[00:01][00:05]x[y]z"}, 0, {"[00:01][00:05]x[y][00:20]z"}},
   };
   for (const TCase &c : adds)
     EXPECT_EQ(AddTimeStampToLines(c.Lines, c.Index, "[00:20]"), c.Result) << c.Lines.join('/').toStdString();
@@ -127,7 +127,8 @@ protected:
   void SetUp() override
   {
     TagToolFixture::SetUp();
-    TLumoraTranslationEngine::GetInstance().LoadTranslation(lumora::test::SourceDir() + "/resources/languages/native.xml", QString());
+    TLumoraTranslationEngine::GetInstance().LoadTranslation(
+        lumora::test::SourceDir() + "/resources/languages/native.xml", QString());
     for (int i = 1; i <= 3; ++i) {
       const QString file = In + QStringLiteral("song%1.mp3").arg(i);
       MakeAudio(file);
@@ -145,10 +146,7 @@ protected:
     TagToolFixture::TearDown();
   }
   // The block's fields and the file without the block.
-  QString block(const QString &File, const QString &Rest)
-  {
-    return Py(QString::fromLatin1(kReadBlock), {File, Rest});
-  }
+  QString block(const QString &File, const QString &Rest) { return Py(QString::fromLatin1(kReadBlock), {File, Rest}); }
   static void moveCaret(QPlainTextEdit *Memo, int Line, int Column)
   {
     QTextCursor cursor(Memo->document()->findBlockByNumber(Line));
@@ -225,14 +223,16 @@ TEST_F(Lyrics3Editor, EditsGoToBackupsAndYesWritesOnlyTheLyrics3BlockOfTheChange
             "IND=11\nLYR=[00:01][00:20]Line of 1\nETT=Title 1\nIMG=a.jpg||First||[00:05]|b.jpg||Second\n"
             "INF=Recorded live\nAUT=Writer One\nEAL=\nEAR=Artist 1");
   EXPECT_TRUE(block(Songs[1], Songs[1] + ".after").contains("IMG=b.jpg||Second|a.jpg||First||[00:05]"));
-  EXPECT_EQ(block(Songs[2], Songs[2] + ".after"), "IND=10\nLYR=[00:01]Line of 3\nETT=L3 title 3\nIMG=a.jpg||First||[00:05]|b.jpg||Second||")
-    << "file 3 was not changed";
+  EXPECT_EQ(block(Songs[2], Songs[2] + ".after"),
+            "IND=10\nLYR=[00:01]Line of 3\nETT=L3 title 3\nIMG=a.jpg||First||[00:05]|b.jpg||Second||")
+      << "file 3 was not changed";
   for (const QString &song : Songs) {
     EXPECT_EQ(lumora::test::ReadFile(song + ".after"), lumora::test::ReadFile(song + ".before")) << song.toStdString();
     EXPECT_EQ(Py("print(ID3(sys.argv[1]).pprint())", {song}), id3[song]);
   }
   EXPECT_EQ(Row(Songs[0], "filesize"), QString::number(QFileInfo(Songs[0]).size()));
-  EXPECT_EQ(Row(Songs[0], "file_timestamp"), QString::number(TVXAClassHelper::DateTimeToFileDate(QFileInfo(Songs[0]).lastModified())));
+  EXPECT_EQ(Row(Songs[0], "file_timestamp"),
+            QString::number(TVXAClassHelper::DateTimeToFileDate(QFileInfo(Songs[0]).lastModified())));
 }
 
 TEST_F(Lyrics3Editor, NoDropsOnlyThisDialogsBackupsAndOneFileHidesTheNavigation)

@@ -83,13 +83,18 @@ TEST(MPEGAnalyzeForm, ReportBridgePlaysOnlyExistingFilesFromValidOffsets)
   TMPEGAReportBridge bridge;
   QStringList played;
   bridge.SetPlayer([&](const QString &Name, double Seconds) { played << Name + "@" + QString::number(Seconds); });
-  struct TCase {
+  struct TCase
+  {
     QString File;
     double Seconds;
     bool Played;
   };
-  const TCase cases[] = {{file, 12, true}, {file, -1, false}, {file, std::nan(""), false},
-                         {file + ".none", 3, false}, {QFileInfo(file).path(), 3, false}, {QString(), 0, false}};
+  const TCase cases[] = {{file, 12, true},
+                         {file, -1, false},
+                         {file, std::nan(""), false},
+                         {file + ".none", 3, false},
+                         {QFileInfo(file).path(), 3, false},
+                         {QString(), 0, false}};
   for (const TCase &c : cases)
     EXPECT_EQ(bridge.PlayFileFromOffset(c.File, c.Seconds), c.Played) << c.File.toStdString() << " " << c.Seconds;
   EXPECT_EQ(played, QStringList({file + "@12"}));
@@ -109,7 +114,8 @@ TEST(MPEGAnalyzeForm, TheReportsPlayLinkPlaysTheReportedFileFromItsOffsetAndTheP
   TScriptedMessageBoxService answers({mrOk, mrOk, mrOk});
   TMPEGAnalyzeForm form;
   QStringList played;
-  form.Bridge()->SetPlayer([&](const QString &Name, double Seconds) { played << Name + "@" + QString::number(Seconds); });
+  form.Bridge()->SetPlayer(
+      [&](const QString &Name, double Seconds) { played << Name + "@" + QString::number(Seconds); });
   ASSERT_TRUE(form.AddFile(mp3));
   form.AnalyzeFiles();
   ASSERT_TRUE(ReportText(form).contains("Errors were found"));
@@ -119,7 +125,8 @@ TEST(MPEGAnalyzeForm, TheReportsPlayLinkPlaysTheReportedFileFromItsOffsetAndTheP
   EXPECT_EQ(view.RunScript("typeof window.external").toString(), "undefined");
   // The page may not play another file than the one it reports on.
   view.RunScript(QString("window.lumoraBridge.PlayFileFromOffset('%1', 2);"
-                         "document.querySelector('a.play').click();").arg(other));
+                         "document.querySelector('a.play').click();")
+                     .arg(other));
   QElapsedTimer timer;
   timer.start();
   while (played.isEmpty() && timer.elapsed() < 10000)
@@ -131,8 +138,7 @@ TEST(MPEGAnalyzeForm, TheReportsPlayLinkPlaysTheReportedFileFromItsOffsetAndTheP
 
 // The repairs rewrite tags through the program's temporary tag files.
 class MPEGAnalyzeFormTags : public TagToolFixture
-{
-};
+{};
 
 TEST_F(MPEGAnalyzeFormTags, TagRepairsRemoveThePicturesOrTheAPEv2TagAndKeepTheRest)
 {
@@ -167,7 +173,7 @@ print(str(t['TIT2'].text[0]), len(t.getall('APIC')), ape)
   const auto python = [](const char *Code, const QString &File) {
     QByteArray out, err;
     EXPECT_EQ(lumora::test::RunProgram("/usr/bin/python3", {"-c", QString::fromLatin1(Code), File}, &out, &err), 0)
-      << err.toStdString();
+        << err.toStdString();
     return QString::fromUtf8(out).trimmed();
   };
   python(add, mp3);
@@ -208,7 +214,8 @@ TEST_F(MPEGAnalyzeFormTags, FilesAreNotMovedWhileTheAddingJobListsThem)
   TMPEGAnalyzeServices services;
   services.MoveFiles = [&](const QStringList &Files, const QString &) { moved << Files; };
   TMPEGAnalyzeForm::InstallServices(services);
-  struct TRestore {
+  struct TRestore
+  {
     ~TRestore()
     {
       TMPEGAnalyzeForm::InstallServices({});

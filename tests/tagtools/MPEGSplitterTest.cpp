@@ -15,8 +15,8 @@ QString SubtrackXML(const QList<std::pair<QString, int>> &Tracks)
   QString xml = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><Subtracks>";
   for (const auto &[title, length] : Tracks)
     xml += QStringLiteral("<Subtrack><Artist>DJ</Artist><Title>%1</Title><SongLength>%2</SongLength></Subtrack>")
-             .arg(title)
-             .arg(length);
+               .arg(title)
+               .arg(length);
   return xml + "</Subtracks>";
 }
 
@@ -38,10 +38,9 @@ QString MakeMix(const QString &Dir, const QString &Name, const QList<std::pair<Q
 // Title, track and album of each file as mutagen reads them.
 QStringList Tags(const QStringList &Files)
 {
-  const QByteArray out =
-    Python("import sys\nfrom mutagen.id3 import ID3\nfor f in sys.argv[1:]:\n t = ID3(f)\n"
-           " print('%s|%s|%s' % (t.get('TIT2'), t.get('TRCK'), t.get('TALB')))",
-           Files);
+  const QByteArray out = Python("import sys\nfrom mutagen.id3 import ID3\nfor f in sys.argv[1:]:\n t = ID3(f)\n"
+                                " print('%s|%s|%s' % (t.get('TIT2'), t.get('TRCK'), t.get('TALB')))",
+                                Files);
   return QString::fromUtf8(out).trimmed().split('\n');
 }
 
@@ -52,17 +51,21 @@ TEST(MPEGSplitter, SubtracksBecomeTaggedPieces)
   if (!HaveEncoders() || !HaveProgram("mpg123"))
     GTEST_SKIP() << "lame, sox or mpg123 missing";
   const QString dir = lumora::test::MakeTempDir("split");
-  struct TCase {
+  struct TCase
+  {
     const char *Name;
     QList<std::pair<QString, int>> Tracks;
     QStringList Lame;
     QStringList Expected;
   };
   const TCase cases[] = {
-    {"cbr", {{"One", 2}, {"Two", 2}, {"Three", 1}}, {"-b", "128"}, {"One|1/3|The Mix", "Two|2/3|The Mix", "Three|3/3|The Mix"}},
-    // The zero-length subtrack is skipped; the second piece is the third subtrack.
-    {"zero", {{"One", 3}, {"Gap", 0}, {"Two", 2}}, {"-b", "128"}, {"One|1/2|The Mix", "Two|2/2|The Mix"}},
-    {"vbr", {{"One", 3}, {"Two", 2}}, {"-V2"}, {"One|1/2|The Mix", "Two|2/2|The Mix"}},
+      {"cbr",
+       {{"One", 2}, {"Two", 2}, {"Three", 1}},
+       {"-b", "128"},
+       {"One|1/3|The Mix", "Two|2/3|The Mix", "Three|3/3|The Mix"}},
+      // The zero-length subtrack is skipped; the second piece is the third subtrack.
+      {"zero", {{"One", 3}, {"Gap", 0}, {"Two", 2}}, {"-b", "128"}, {"One|1/2|The Mix", "Two|2/2|The Mix"}},
+      {"vbr", {{"One", 3}, {"Two", 2}}, {"-V2"}, {"One|1/2|The Mix", "Two|2/2|The Mix"}},
   };
   for (const TCase &c : cases) {
     SCOPED_TRACE(c.Name);
@@ -124,7 +127,8 @@ TEST(MPEGSplitter, ATrackReachingBeyondTheAudioEndsWithIt)
   TMPEGSplitter splitter(out);
   splitter.Split(mix);
   ASSERT_FALSE(splitter.Failed) << splitter.Message.toStdString();
-  EXPECT_EQ(QDir(out).entryList(QDir::Files), QStringList({"postprocess.mp3", "track01.mp3", "track02.mp3", "track03.mp3"}));
+  EXPECT_EQ(QDir(out).entryList(QDir::Files),
+            QStringList({"postprocess.mp3", "track01.mp3", "track02.mp3", "track03.mp3"}));
   EXPECT_EQ(ReadAll(out + "/postprocess.mp3"), QByteArray("mine"));
   EXPECT_EQ(Tags(splitter.WrittenFiles).last(), "Long|3/3|The Mix");
 }

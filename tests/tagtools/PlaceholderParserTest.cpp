@@ -36,18 +36,20 @@ protected:
     renametest::StartProgram();
     Folder = lumora::test::MakeTempDir(QStringLiteral("parser"));
     renametest::MakeFiles(
-      Folder,
-      {{Folder + "/metal.mp3", {{"artist", "Metallica"}, {"title", "One"}, {"album", "Greatest Hits..."}, {"track", "7"}, {"rating", 178}}},
-       {Folder + "/solo.mp3", {{"title", "Solo"}, {"track", "123"}}},
-       {Folder + "/untagged.mp3", {}},
-       {Folder + "/loop.mp3", {{"artist", "FIELD_ALBUM_MAIN"}, {"album", "Live"}}},
-       {Folder + "/acdc.flac", {{"artist", "AC/DC"}, {"title", ".."}, {"album", "a:b"}}}});
+        Folder,
+        {{Folder + "/metal.mp3",
+          {{"artist", "Metallica"}, {"title", "One"}, {"album", "Greatest Hits..."}, {"track", "7"}, {"rating", 178}}},
+         {Folder + "/solo.mp3", {{"title", "Solo"}, {"track", "123"}}},
+         {Folder + "/untagged.mp3", {}},
+         {Folder + "/loop.mp3", {{"artist", "FIELD_ALBUM_MAIN"}, {"album", "Live"}}},
+         {Folder + "/acdc.flac", {{"artist", "AC/DC"}, {"title", ".."}, {"album", "a:b"}}}});
     QFile file(Folder + "/metal.mp3");
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
     ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2024, 3, 5), QTime(6, 7, 8)), QFileDevice::FileModificationTime));
   }
   // The new file name and folder path of a file under a template.
-  static std::pair<QString, QString> Build(const char *Name, const TFRW_NodeInfo &FileFields, const QList<TFRW_NodeInfo> &Levels = {})
+  static std::pair<QString, QString> Build(const char *Name, const TFRW_NodeInfo &FileFields,
+                                           const QList<TFRW_NodeInfo> &Levels = {})
   {
     TFRW_Template tpl;
     tpl.FileFields = FileFields;
@@ -74,32 +76,42 @@ TEST_F(PlaceholderParser, BuildsNamesAndFoldersFromTags)
     QString Name;
     QString Path;
   } cases[] = {
-    // An empty value drops its prefix and suffix, unless it has an empty text.
-    {"solo.mp3", {F("FIELD_ARTIST_MAIN", "[", "]"), F("FIELD_TITLE_MAIN")}, {}, "Solo", ""},
-    {"solo.mp3", {F("FIELD_ARTIST_MAIN", "[", "]", "Unknown"), F("FIELD_TITLE_MAIN")}, {}, "[Unknown]Solo", ""},
-    // For the track and disc numbers an empty text of 0 or 00 counts as absent.
-    {"untagged.mp3", {F("FIELD_CURRENT_TRACK", "#", " ", "0"), F("FIELD_TITLE_MAIN", "", "", "x")}, {}, "x", ""},
-    {"untagged.mp3", {F("FIELD_CURRENT_TRACK", "#", " ", "00"), F("FIELD_TITLE_MAIN", "", "", "x")}, {}, "x", ""},
-    {"untagged.mp3", {F("FIELD_CURRENT_TRACK", "#", " ", "none"), F("FIELD_TITLE_MAIN", "", "", "x")}, {}, "#none x", ""},
-    {"untagged.mp3", {F("FIELD_TITLE_MAIN")}, {}, "", ""},
-    // Limits and padding.
-    {"metal.mp3", {F("FIELD_ARTIST_MAIN", "", "", "", 3)}, {}, "Met", ""},
-    {"solo.mp3", {F("FIELD_ARTIST_MAIN", "", "", "Nobody", 3)}, {}, "Nobody", ""},
-    {"metal.mp3", {F("FIELD_CURRENT_TRACK", "", "", "", 0, 1)}, {}, "07", ""},
-    {"metal.mp3", {F("FIELD_CURRENT_TRACK", "", "", "", 0, 2)}, {}, "007", ""},
-    {"solo.mp3", {F("FIELD_CURRENT_TRACK", "", "", "", 0, 2)}, {}, "123", ""},
-    {"metal.mp3", {F("FIELD_TRACK", "", "", "", 0, 2)}, {}, "7", ""},
-    // Artist - Title without an artist gives the title alone.
-    {"solo.mp3", {F("FIELD_ARTIST_MAIN", "", dash), F("FIELD_TITLE_MAIN")}, {}, "Solo", ""},
-    {"metal.mp3", {F("FIELD_ARTIST_MAIN", "", dash), F("FIELD_TITLE_MAIN")}, {}, "Metallica - One", ""},
-    // Trailing dots leave a level; an absent level gives no folder.
-    {"metal.mp3", {F("FIELD_TITLE_MAIN")}, {{F("FIELD_ALBUM_MAIN")}, {F("FIELD_GENRE")}, {F("FIELD_ARTIST_MAIN")}}, "One",
-     "Greatest Hits/Metallica/"},
-    // A value that holds a placeholder's name is not read again.
-    {"loop.mp3", {F("FIELD_ARTIST_MAIN", "", dash), F("FIELD_ALBUM_MAIN")}, {}, "FIELD_ALBUM_MAIN - Live", ""},
-    // Values never make path components or the levels "." and "..".
-    {"acdc.flac", {F("FIELD_ARTIST_MAIN", "", dash), F("FIELD_ALBUM_MAIN")}, {{F("FIELD_ARTIST_MAIN")}, {F("FIELD_TITLE_MAIN")}, {F("FIELD_ALBUM_MAIN")}},
-     "AC_DC - a_b", "AC_DC/a_b/"},
+      // An empty value drops its prefix and suffix, unless it has an empty text.
+      {"solo.mp3", {F("FIELD_ARTIST_MAIN", "[", "]"), F("FIELD_TITLE_MAIN")}, {}, "Solo", ""},
+      {"solo.mp3", {F("FIELD_ARTIST_MAIN", "[", "]", "Unknown"), F("FIELD_TITLE_MAIN")}, {}, "[Unknown]Solo", ""},
+      // For the track and disc numbers an empty text of 0 or 00 counts as absent.
+      {"untagged.mp3", {F("FIELD_CURRENT_TRACK", "#", " ", "0"), F("FIELD_TITLE_MAIN", "", "", "x")}, {}, "x", ""},
+      {"untagged.mp3", {F("FIELD_CURRENT_TRACK", "#", " ", "00"), F("FIELD_TITLE_MAIN", "", "", "x")}, {}, "x", ""},
+      {"untagged.mp3",
+       {F("FIELD_CURRENT_TRACK", "#", " ", "none"), F("FIELD_TITLE_MAIN", "", "", "x")},
+       {},
+       "#none x",
+       ""},
+      {"untagged.mp3", {F("FIELD_TITLE_MAIN")}, {}, "", ""},
+      // Limits and padding.
+      {"metal.mp3", {F("FIELD_ARTIST_MAIN", "", "", "", 3)}, {}, "Met", ""},
+      {"solo.mp3", {F("FIELD_ARTIST_MAIN", "", "", "Nobody", 3)}, {}, "Nobody", ""},
+      {"metal.mp3", {F("FIELD_CURRENT_TRACK", "", "", "", 0, 1)}, {}, "07", ""},
+      {"metal.mp3", {F("FIELD_CURRENT_TRACK", "", "", "", 0, 2)}, {}, "007", ""},
+      {"solo.mp3", {F("FIELD_CURRENT_TRACK", "", "", "", 0, 2)}, {}, "123", ""},
+      {"metal.mp3", {F("FIELD_TRACK", "", "", "", 0, 2)}, {}, "7", ""},
+      // Artist - Title without an artist gives the title alone.
+      {"solo.mp3", {F("FIELD_ARTIST_MAIN", "", dash), F("FIELD_TITLE_MAIN")}, {}, "Solo", ""},
+      {"metal.mp3", {F("FIELD_ARTIST_MAIN", "", dash), F("FIELD_TITLE_MAIN")}, {}, "Metallica - One", ""},
+      // Trailing dots leave a level; an absent level gives no folder.
+      {"metal.mp3",
+       {F("FIELD_TITLE_MAIN")},
+       {{F("FIELD_ALBUM_MAIN")}, {F("FIELD_GENRE")}, {F("FIELD_ARTIST_MAIN")}},
+       "One",
+       "Greatest Hits/Metallica/"},
+      // A value that holds a placeholder's name is not read again.
+      {"loop.mp3", {F("FIELD_ARTIST_MAIN", "", dash), F("FIELD_ALBUM_MAIN")}, {}, "FIELD_ALBUM_MAIN - Live", ""},
+      // Values never make path components or the levels "." and "..".
+      {"acdc.flac",
+       {F("FIELD_ARTIST_MAIN", "", dash), F("FIELD_ALBUM_MAIN")},
+       {{F("FIELD_ARTIST_MAIN")}, {F("FIELD_TITLE_MAIN")}, {F("FIELD_ALBUM_MAIN")}},
+       "AC_DC - a_b",
+       "AC_DC/a_b/"},
   };
   for (const auto &c : cases) {
     const auto [name, path] = Build(c.File, c.Fields, c.Levels);
@@ -123,9 +135,11 @@ TEST_F(PlaceholderParser, NumbersAndDatesFollowTheLocale)
     EXPECT_EQ(Build("metal.mp3", {F("FIELD_FILE_DATE")}).first, l.Date) << l.Locale;
   }
   QLocale::setDefault(before);
-  EXPECT_EQ(Build("metal.mp3", {F("FIELD_FORMAT", "", " "), F("FIELD_FREQUENCY", "", " "), F("FIELD_ENCODING_TYPE")}).first,
-            QStringLiteral("MPEG 44100 CBR"));
-  EXPECT_EQ(Build("metal.mp3", {F("FIELD_FILENAME"), F("FIELD_ITERATOR", "-", "", "", 0, 1)}).first, QStringLiteral("metal-01"));
+  EXPECT_EQ(
+      Build("metal.mp3", {F("FIELD_FORMAT", "", " "), F("FIELD_FREQUENCY", "", " "), F("FIELD_ENCODING_TYPE")}).first,
+      QStringLiteral("MPEG 44100 CBR"));
+  EXPECT_EQ(Build("metal.mp3", {F("FIELD_FILENAME"), F("FIELD_ITERATOR", "-", "", "", 0, 1)}).first,
+            QStringLiteral("metal-01"));
 }
 
 TEST_F(PlaceholderParser, EveryPlaceholderHasItsNativeName)

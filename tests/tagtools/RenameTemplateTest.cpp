@@ -16,10 +16,7 @@ namespace {
 class RenameTemplate : public ::testing::Test
 {
 protected:
-  static void SetUpTestSuite()
-  {
-    renametest::StartProgram();
-  }
+  static void SetUpTestSuite() { renametest::StartProgram(); }
   static QString Folder() { return L2Global()->GetFileRenameTemplateFolder(); }
   static TFRW_Field Field(const char *Name, const QString &Prefix = {}, const QString &Suffix = {})
   {
@@ -63,25 +60,26 @@ TEST_F(RenameTemplate, SavesTheLinesOfTheFormatAndReadsThemBack)
   ASSERT_TRUE(handling.SaveToFile(QStringLiteral("Best"), 1));
   const QString file = Folder() + QStringLiteral("Best.xml");
   const QByteArray expected =
-    "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n"
-    "<template id=\"#Lumora2_rename_template\" name=\"&amp;lt;Best&amp;gt;&#32;&amp;&#32;Co\" version=\"2.5\">\r\n"
-    "<filefields>\r\n"
-    "<field name=\"Artist\" prefix=\"&#64;\" suffix=\"&#233;\" emptytext=\"\" limitlength=\"3\" paddinglength=\"0\"/>\r\n"
-    "<field name=\"Title\" prefix=\"\" suffix=\"\" emptytext=\"\" limitlength=\"0\" paddinglength=\"0\"/>\r\n"
-    "</filefields>\r\n"
-    "<dirfields>\r\n"
-    "<dir>\r\n"
-    "<field name=\"Genre\" prefix=\"\" suffix=\"\" emptytext=\"\" limitlength=\"0\" paddinglength=\"0\"/>\r\n"
-    "</dir>\r\n"
-    "<dir>\r\n"
-    "<field name=\"Album\" prefix=\"(\" suffix=\")\" emptytext=\"\" limitlength=\"0\" paddinglength=\"0\"/>\r\n"
-    "</dir>\r\n"
-    "</dirfields>\r\n"
-    "<options>\r\n"
-    "<option name=\"destination_dir\" value=\"/music/Out/\"/>\r\n"
-    "<option name=\"rename_mode\" value=\"2\"/>\r\n"
-    "</options>\r\n"
-    "</template>\r\n";
+      "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n"
+      "<template id=\"#Lumora2_rename_template\" name=\"&amp;lt;Best&amp;gt;&#32;&amp;&#32;Co\" version=\"2.5\">\r\n"
+      "<filefields>\r\n"
+      "<field name=\"Artist\" prefix=\"&#64;\" suffix=\"&#233;\" emptytext=\"\" limitlength=\"3\" "
+      "paddinglength=\"0\"/>\r\n"
+      "<field name=\"Title\" prefix=\"\" suffix=\"\" emptytext=\"\" limitlength=\"0\" paddinglength=\"0\"/>\r\n"
+      "</filefields>\r\n"
+      "<dirfields>\r\n"
+      "<dir>\r\n"
+      "<field name=\"Genre\" prefix=\"\" suffix=\"\" emptytext=\"\" limitlength=\"0\" paddinglength=\"0\"/>\r\n"
+      "</dir>\r\n"
+      "<dir>\r\n"
+      "<field name=\"Album\" prefix=\"(\" suffix=\")\" emptytext=\"\" limitlength=\"0\" paddinglength=\"0\"/>\r\n"
+      "</dir>\r\n"
+      "</dirfields>\r\n"
+      "<options>\r\n"
+      "<option name=\"destination_dir\" value=\"/music/Out/\"/>\r\n"
+      "<option name=\"rename_mode\" value=\"2\"/>\r\n"
+      "</options>\r\n"
+      "</template>\r\n";
   EXPECT_EQ(lumora::test::ReadFile(file), expected);
   EXPECT_EQ(lumora::test::RunProgram(QStringLiteral("xmllint"), {QStringLiteral("--noout"), file}), 0);
 
@@ -110,7 +108,7 @@ TEST_F(RenameTemplate, NamesBeyondLatin1AreWrittenAsUtf8)
     const QString file = Folder() + QStringLiteral("Cafe.XML.xml");
     const bool wide = name.contains(QChar(0x03a9));
     EXPECT_EQ(lumora::test::ReadFile(file).startsWith(wide ? "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
-                                                          : "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"),
+                                                           : "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"),
               true);
     EXPECT_EQ(lumora::test::RunProgram(QStringLiteral("xmllint"), {QStringLiteral("--noout"), file}), 0);
     TFRW_TemplateHandling read;
@@ -127,11 +125,14 @@ TEST_F(RenameTemplate, OlderVersionsLoadAsTheyWereMeant)
                       "name=\"Old\" version=\"1.0\"><options>") +
            Options +
            "<option name=\"pad_numbers\" value=\"1\"/></options><filefields>"
-           "<field description=\"Track Number\" name=\"ignored\" prefix=\"\" suffix=\" \" emptytext=\"\" limitlength=\"0\"/>"
-           "</filefields><dirfields><dir><field name=\"Album\" prefix=\"\" suffix=\"\" emptytext=\"\" limitlength=\"2\"/></dir>"
+           "<field description=\"Track Number\" name=\"ignored\" prefix=\"\" suffix=\" \" emptytext=\"\" "
+           "limitlength=\"0\"/>"
+           "</filefields><dirfields><dir><field name=\"Album\" prefix=\"\" suffix=\"\" emptytext=\"\" "
+           "limitlength=\"2\"/></dir>"
            "</dirfields></template>";
   };
-  TFRW_Template before = Load(v10("<option name=\"use_folders\" value=\"1\"/><option name=\"copy_method\" value=\"1\"/>"));
+  TFRW_Template before =
+      Load(v10("<option name=\"use_folders\" value=\"1\"/><option name=\"copy_method\" value=\"1\"/>"));
   EXPECT_EQ(before.RenameMode, 2);
   EXPECT_TRUE(before.UseFolders);
   ASSERT_EQ(before.FileFields.size(), 1);
@@ -140,25 +141,28 @@ TEST_F(RenameTemplate, OlderVersionsLoadAsTheyWereMeant)
   EXPECT_TRUE(before.FileFields[0].Pad);
   ASSERT_EQ(before.DirFields.size(), 1);
   EXPECT_EQ(before.DirFields[0][0].LimitLength, 2);
-  EXPECT_EQ(Load(v10("<option name=\"copy_method\" value=\"1\"/><option name=\"use_folders\" value=\"1\"/>")).RenameMode, 0);
+  EXPECT_EQ(
+      Load(v10("<option name=\"copy_method\" value=\"1\"/><option name=\"use_folders\" value=\"1\"/>")).RenameMode, 0);
   EXPECT_EQ(Load(v10("<option name=\"copy_method\" value=\"0\"/>")).RenameMode, 1);
 
-  const TFRW_Template v20 = Load(
-    "<template id=\"#Lumora2_rename_template\" name=\"Two\" version=\"2.0\"><filefields>"
-    "<field name=\"Track Number\" prefix=\"\" suffix=\"\" emptytext=\"\" limitlength=\"0\" padzero=\"2\"/></filefields>"
-    "<dirfields/><options><option name=\"rename_mode\" value=\"2\"/>"
-    "<option name=\"destination_dir\" value=\"%lmm_root%\"/></options></template>");
+  const TFRW_Template v20 = Load("<template id=\"#Lumora2_rename_template\" name=\"Two\" version=\"2.0\"><filefields>"
+                                 "<field name=\"Track Number\" prefix=\"\" suffix=\"\" emptytext=\"\" "
+                                 "limitlength=\"0\" padzero=\"2\"/></filefields>"
+                                 "<dirfields/><options><option name=\"rename_mode\" value=\"2\"/>"
+                                 "<option name=\"destination_dir\" value=\"%lmm_root%\"/></options></template>");
   ASSERT_EQ(v20.FileFields.size(), 1);
   EXPECT_EQ(v20.FileFields[0].PaddingLength, 2);
   EXPECT_TRUE(v20.FileFields[0].Pad);
   EXPECT_EQ(v20.RenameMode, 1);
   EXPECT_EQ(v20.DestinationDir, TVXAClassHelper::GetMyMusicFolder() + QStringLiteral("Lumora Music Manager 2007/"));
   EXPECT_TRUE(QFileInfo(v20.DestinationDir).isDir());
-  EXPECT_EQ(TFRW_TemplateHandling::ExpandRootFolderToken(QStringLiteral("%LMM_ROOT%/x")), QStringLiteral("%LMM_ROOT%/x"));
+  EXPECT_EQ(TFRW_TemplateHandling::ExpandRootFolderToken(QStringLiteral("%LMM_ROOT%/x")),
+            QStringLiteral("%LMM_ROOT%/x"));
 
-  const TFRW_Template v21 = Load("<template id=\"#Lumora2_rename_template\" name=\"a&amp;amp;lt;b\" version=\"2.1\">"
-                                 "<filefields><field name=\"Title\" prefix=\"\" suffix=\"\" emptytext=\"\" limitlength=\"0\" "
-                                 "paddinglength=\"0\"/></filefields></template>");
+  const TFRW_Template v21 =
+      Load("<template id=\"#Lumora2_rename_template\" name=\"a&amp;amp;lt;b\" version=\"2.1\">"
+           "<filefields><field name=\"Title\" prefix=\"\" suffix=\"\" emptytext=\"\" limitlength=\"0\" "
+           "paddinglength=\"0\"/></filefields></template>");
   EXPECT_EQ(v21.Name, QStringLiteral("a&lt;b"));
   EXPECT_EQ(v21.Version, QStringLiteral("2.1"));
   EXPECT_TRUE(v21.FileFields.isEmpty());
@@ -180,7 +184,8 @@ TEST_F(RenameTemplate, BrokenFilesRaiseAndMissingOnesChangeNothing)
                                 "<field name=\"Title\" prefix=\"\" suffix=\"\" emptytext=\"\" limitlength=\"many\" "
                                 "paddinglength=\"0\"/></filefields></template>");
   EXPECT_THROW(handling.LoadFromFile(file), EFRWTemplate);
-  lumora::test::WriteFile(file, "<!DOCTYPE t [<!ENTITY e \"x\">]><template id=\"#Lumora2_rename_template\" name=\"&e;\"/>");
+  lumora::test::WriteFile(file,
+                          "<!DOCTYPE t [<!ENTITY e \"x\">]><template id=\"#Lumora2_rename_template\" name=\"&e;\"/>");
   EXPECT_THROW(handling.LoadFromFile(file), EFRWTemplate);
   handling.Template.Name = QStringLiteral("kept");
   handling.LoadFromFile(Folder() + QStringLiteral("missing.xml"));
@@ -191,10 +196,11 @@ TEST_F(RenameTemplate, CharacterReplacementsOfTheirOwnKindOnly)
 {
   const QString file = Folder() + QStringLiteral("CharacterReplacement.xml");
   const auto write = [&](const char *Id, const char *Version) {
-    lumora::test::WriteFile(file, QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<template id=\"") + Id +
-                                    "\" version=\"" + Version +
-                                    "\">\r\n<characters>\r\n<character original=\"/\" replacement=\"&amp;amp;\"/>\r\n"
-                                    "<character original=\":\" replacement=\"&#32;-\"/>\r\n</characters>\r\n</template>\r\n");
+    lumora::test::WriteFile(
+        file, QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<template id=\"") + Id + "\" version=\"" +
+                  Version +
+                  "\">\r\n<characters>\r\n<character original=\"/\" replacement=\"&amp;amp;\"/>\r\n"
+                  "<character original=\":\" replacement=\"&#32;-\"/>\r\n</characters>\r\n</template>\r\n");
   };
   TParseObject parse;
   write("#lumora_character_replacements", "1.0");

@@ -33,7 +33,8 @@ inline void StartProgram()
 {
   if (!L2Global())
     CreateL2Global({QStringLiteral("lumorastudio")});
-  TLumoraTranslationEngine::GetInstance().LoadTranslation(lumora::test::SourceDir() + "/resources/languages/native.xml", QString());
+  TLumoraTranslationEngine::GetInstance().LoadTranslation(lumora::test::SourceDir() + "/resources/languages/native.xml",
+                                                          QString());
 }
 
 // argv[1] a JSON list of {file, base, tags}; base is the untagged MP3 or FLAC file copied there,
@@ -67,7 +68,7 @@ for t in json.loads(sys.argv[1]):
 
 struct TTaggedFile
 {
-  QString File;               // full name
+  QString File; // full name
   QJsonObject Tags;
 };
 
@@ -78,14 +79,17 @@ inline QString BaseFile(const QString &Folder, const QString &Extension)
   if (QFileInfo::exists(file))
     return file;
   const QString wav = Folder + QStringLiteral("/base.wav");
-  EXPECT_EQ(lumora::test::RunProgram(QStringLiteral("sox"), {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"),
-                                                              QStringLiteral("-c"), QStringLiteral("2"), wav, QStringLiteral("synth"),
-                                                              QStringLiteral("0.2"), QStringLiteral("sine"), QStringLiteral("440")}),
+  EXPECT_EQ(lumora::test::RunProgram(QStringLiteral("sox"),
+                                     {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"),
+                                      QStringLiteral("-c"), QStringLiteral("2"), wav, QStringLiteral("synth"),
+                                      QStringLiteral("0.2"), QStringLiteral("sine"), QStringLiteral("440")}),
             0);
   if (Extension == QLatin1String("mp3"))
     EXPECT_EQ(lumora::test::RunProgram(QStringLiteral("lame"), {QStringLiteral("--quiet"), wav, file}), 0);
   else
-    EXPECT_EQ(lumora::test::RunProgram(QStringLiteral("flac"), {QStringLiteral("--silent"), QStringLiteral("-o"), file, wav}), 0);
+    EXPECT_EQ(
+        lumora::test::RunProgram(QStringLiteral("flac"), {QStringLiteral("--silent"), QStringLiteral("-o"), file, wav}),
+        0);
   return file;
 }
 
@@ -102,7 +106,7 @@ inline void MakeFiles(const QString &Folder, const QList<TTaggedFile> &Files)
                                       QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact))},
                                      nullptr, &err),
             0)
-    << err.toStdString();
+      << err.toStdString();
 }
 
 // A screenshot into the build folder.

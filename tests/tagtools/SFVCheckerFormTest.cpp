@@ -32,8 +32,7 @@ TEST(SFVCheckerForm, VerifiesListsFoundInAFolderTree)
   ASSERT_GE(bad, 0);
   EXPECT_EQ(form.List(good).State, TSFVList::lsGood);
   EXPECT_EQ(form.List(bad).State, TSFVList::lsErrors);
-  EXPECT_EQ(form.List(bad).States,
-            QList<quint8>({TSFVList::fsError, TSFVList::fsNotFound, TSFVList::fsNotFound}));
+  EXPECT_EQ(form.List(bad).States, QList<quint8>({TSFVList::fsError, TSFVList::fsNotFound, TSFVList::fsNotFound}));
   EXPECT_EQ(form.LegendText(1), "Good (1 files)");
   EXPECT_EQ(form.LegendText(2), "Errors (1 files)");
   // The lower list shows the last list verified.

@@ -18,8 +18,8 @@ namespace {
 
 QString scriptFolder() { return lumora::test::MakeTempDir(QStringLiteral("actionscripts")); }
 
-TTagActionObject action(quint8 Type, quint8 Field1, quint8 Field2, quint8 DeleteField, const QString &Param1, quint8 DeleteType,
-                        quint8 ExecTool, const QString &Param2 = QString())
+TTagActionObject action(quint8 Type, quint8 Field1, quint8 Field2, quint8 DeleteField, const QString &Param1,
+                        quint8 DeleteType, quint8 ExecTool, const QString &Param2 = QString())
 {
   return {Type, Field1, Field2, DeleteField, Param1, Param2, DeleteType, ExecTool};
 }
@@ -31,7 +31,8 @@ TL2ActionManager loaded(const QByteArray &Text)
   return list;
 }
 
-const char kOneSwitch[] = "<?xml version=\"1.0\"?>\r\n<%1 id=\"other\">\r\n<%2>\r\n<!-- kept out -->\r\n%3</%2>\r\n</%1>\r\n";
+const char kOneSwitch[] =
+    "<?xml version=\"1.0\"?>\r\n<%1 id=\"other\">\r\n<%2>\r\n<!-- kept out -->\r\n%3</%2>\r\n</%1>\r\n";
 
 QByteArray script(const QString &Root, const QString &Container, const QString &Actions)
 {
@@ -48,23 +49,24 @@ protected:
 
 TEST_F(ActionScripts, BuiltinScriptsAreWhatSavingTheirActionWrites)
 {
-  struct TBuiltin {
+  struct TBuiltin
+  {
     const char *Resource;
     const char *Name;
     TTagActionObject Action;
   };
   const TBuiltin builtins[] = {
-    {"COPY1TO2", "copy1to2", action(8, 239, 232, 1, QStringLiteral("Overwrite"), 255, 255)},
-    {"COPY2TO1", "copy2to1", action(7, 239, 232, 1, QString(), 255, 255)},
-    {"S_ALBUM_ALBUMSUBTITLE", "Album - Albumsubtitle", action(6, 4, 5, 1, QString(), 255, 255)},
-    {"S_ARTIST_ALBUM", "artist-album", action(6, 1, 4, 1, QString(), 255, 255)},
-    {"S_ARTIST_TITLE", "Artist - Title", action(6, 1, 2, 0, QString(), 0, 203)},
-    {"S_COMMENT_REMIX", "comment-remix", action(6, 39, 6, 1, QString(), 255, 255)},
-    {"S_COMMENT_TITLE", "comment-title", action(6, 39, 2, 1, QString(), 255, 255)},
-    {"S_RECY_RELY", "s_recy_rely", action(6, 41, 42, 0, QString(), 16, 205)},
-    {"S_TITLE_ALBUM", "title-album", action(6, 2, 4, 1, QString(), 255, 255)},
-    {"S_TITLE_REMIX", "title-remix", action(6, 2, 6, 1, QString(), 255, 255)},
-    {"S_TITLE_SUBTITLE", "title-subtitle", action(6, 2, 3, 1, QString(), 255, 255)},
+      {"COPY1TO2", "copy1to2", action(8, 239, 232, 1, QStringLiteral("Overwrite"), 255, 255)},
+      {"COPY2TO1", "copy2to1", action(7, 239, 232, 1, QString(), 255, 255)},
+      {"S_ALBUM_ALBUMSUBTITLE", "Album - Albumsubtitle", action(6, 4, 5, 1, QString(), 255, 255)},
+      {"S_ARTIST_ALBUM", "artist-album", action(6, 1, 4, 1, QString(), 255, 255)},
+      {"S_ARTIST_TITLE", "Artist - Title", action(6, 1, 2, 0, QString(), 0, 203)},
+      {"S_COMMENT_REMIX", "comment-remix", action(6, 39, 6, 1, QString(), 255, 255)},
+      {"S_COMMENT_TITLE", "comment-title", action(6, 39, 2, 1, QString(), 255, 255)},
+      {"S_RECY_RELY", "s_recy_rely", action(6, 41, 42, 0, QString(), 16, 205)},
+      {"S_TITLE_ALBUM", "title-album", action(6, 2, 4, 1, QString(), 255, 255)},
+      {"S_TITLE_REMIX", "title-remix", action(6, 2, 6, 1, QString(), 255, 255)},
+      {"S_TITLE_SUBTITLE", "title-subtitle", action(6, 2, 3, 1, QString(), 255, 255)},
   };
   const QString folder = scriptFolder();
   for (const TBuiltin &builtin : builtins) {
@@ -79,8 +81,9 @@ TEST_F(ActionScripts, BuiltinScriptsAreWhatSavingTheirActionWrites)
     EXPECT_EQ(loaded(resource).GetAction(0)->ActionType, builtin.Action.ActionType);
   }
   EXPECT_TRUE(BuiltinActionScriptText(QStringLiteral("S_ARTIST_TITLE"))
-                .startsWith("<?xml version=\"1.0\"?>\r\n<template id=\"#Lumora2_action_file\" name=\"Artist - Title\" version=\"1.0\">\r\n"
-                            "<Actions>\r\n<Action type=\"6\">\r\n  <Param1 value=\"\"/>\r\n"));
+                  .startsWith("<?xml version=\"1.0\"?>\r\n<template id=\"#Lumora2_action_file\" name=\"Artist - "
+                              "Title\" version=\"1.0\">\r\n"
+                              "<Actions>\r\n<Action type=\"6\">\r\n  <Param1 value=\"\"/>\r\n"));
 }
 
 TEST_F(ActionScripts, SavesAsciiAndLoadsBackEveryValue)
@@ -114,16 +117,17 @@ TEST_F(ActionScripts, SavesAsciiAndLoadsBackEveryValue)
 
 TEST_F(ActionScripts, LoadingTakesThePlaceOfElementsNotTheirNames)
 {
-  const QString switchAction = QStringLiteral("<Action type=\"6\">\r\n  <tagfield1 value=\"1\"/>\r\n  <TAGFIELD2 value=\"2\"/>\r\n"
-                                              "  <Unknown value=\"9\"/>\r\n  <DeleteType/>\r\n</Action>\r\n");
+  const QString switchAction =
+      QStringLiteral("<Action type=\"6\">\r\n  <tagfield1 value=\"1\"/>\r\n  <TAGFIELD2 value=\"2\"/>\r\n"
+                     "  <Unknown value=\"9\"/>\r\n  <DeleteType/>\r\n</Action>\r\n");
   const TL2ActionManager other = loaded(script(QStringLiteral("scripts"), QStringLiteral("list"), switchAction));
   ASSERT_EQ(other.GetCount(), 1);
   EXPECT_EQ(static_cast<TTagActionObject &>(*other.GetAction(0)), action(6, 1, 2, 0, QString(), 0, 0));
 
-  const TL2ActionManager wrapped =
-    loaded(script(QStringLiteral("template"), QStringLiteral("Actions"),
-                  QStringLiteral("<Action type=\"256\"/>\r\n<Action type=\"-1\"><DeleteTagField value=\"300\"/></Action>\r\n"
-                                 "<Action><Param1 value=\"no type\"/></Action>\r\n")));
+  const TL2ActionManager wrapped = loaded(
+      script(QStringLiteral("template"), QStringLiteral("Actions"),
+             QStringLiteral("<Action type=\"256\"/>\r\n<Action type=\"-1\"><DeleteTagField value=\"300\"/></Action>\r\n"
+                            "<Action><Param1 value=\"no type\"/></Action>\r\n")));
   ASSERT_EQ(wrapped.GetCount(), 2);
   EXPECT_EQ(wrapped.GetAction(0)->ActionType, 0);
   EXPECT_EQ(wrapped.GetAction(1)->ActionType, 255);
@@ -136,8 +140,9 @@ TEST_F(ActionScripts, LoadingTakesThePlaceOfElementsNotTheirNames)
   EXPECT_EQ(missing.GetCount(), 0);
 
   TL2ActionManager broken;
-  EXPECT_THROW(broken.LoadFromText(script(QStringLiteral("template"), QStringLiteral("Actions"),
-                                          QStringLiteral("<Action type=\"5\"/>\r\n<Action type=\"five\"/>\r\n<Action type=\"4\"/>\r\n"))),
+  EXPECT_THROW(broken.LoadFromText(script(
+                   QStringLiteral("template"), QStringLiteral("Actions"),
+                   QStringLiteral("<Action type=\"5\"/>\r\n<Action type=\"five\"/>\r\n<Action type=\"4\"/>\r\n"))),
                EActionScriptError);
   ASSERT_EQ(broken.GetCount(), 1);
   EXPECT_EQ(broken.GetAction(0)->ActionType, 5);
@@ -167,10 +172,12 @@ TEST_F(ActionScripts, CodesKeepTheirMeaningWhateverTheLanguageFileLacks)
 {
   // A translation that leaves out the text of Artist: Title keeps its code, Artist falls back.
   const QString language = scriptFolder() + QStringLiteral("/partial.xml");
-  lumora::test::WriteFile(language, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<lumoralanguage><metadata><name>Partial</name></metadata><categories>"
-                                    "<category name=\"ActionManagerTagFields\">"
-                                    "<text index=\"1\">[Feld]</text><text index=\"3\">Titel</text><text index=\"5\">Album</text>"
-                                    "</category></categories></lumoralanguage>\n");
+  lumora::test::WriteFile(language,
+                          "<?xml version=\"1.0\" "
+                          "encoding=\"UTF-8\"?>\n<lumoralanguage><metadata><name>Partial</name></metadata><categories>"
+                          "<category name=\"ActionManagerTagFields\">"
+                          "<text index=\"1\">[Feld]</text><text index=\"3\">Titel</text><text index=\"5\">Album</text>"
+                          "</category></categories></lumoralanguage>\n");
   TLumoraTranslationEngine &engine = TLumoraTranslationEngine::GetInstance();
   engine.LoadTranslation(lumora::test::SourceDir() + "/resources/languages/native.xml", language);
   const TTagFieldsActionList fields;

@@ -20,8 +20,7 @@ using renametest::whenShown;
 using tagtooltest::Py;
 
 class TagAdjustEndToEnd : public TagToolFixture
-{
-};
+{};
 
 void choose(QComboBox *Combo, const QString &Text)
 {
@@ -38,12 +37,14 @@ TEST_F(TagAdjustEndToEnd, BuildSaveListAndRunASwitchScript)
   const QString titles[] = {QStringLiteral("First Song"), QStringLiteral("Second Song")};
   for (int i = 0; i < 2; ++i) {
     tagtooltest::MakeAudio(files[i]);
-    Py(QStringLiteral("t = ID3()\nt.add(TPE1(encoding=3, text='The Players'))\nt.add(TIT2(encoding=3, text=sys.argv[2]))\n"
-                      "t.add(TALB(encoding=3, text='Record'))\nt.save(sys.argv[1], v2_version=3)"),
+    Py(QStringLiteral(
+           "t = ID3()\nt.add(TPE1(encoding=3, text='The Players'))\nt.add(TIT2(encoding=3, text=sys.argv[2]))\n"
+           "t.add(TALB(encoding=3, text='Record'))\nt.save(sys.argv[1], v2_version=3)"),
        {files[i], titles[i]});
   }
   AddToCollection();
-  ASSERT_EQ(Value(QStringLiteral("SELECT artist FROM tblDetail WHERE filename = 'one.mp3'")).toString(), QStringLiteral("The Players"));
+  ASSERT_EQ(Value(QStringLiteral("SELECT artist FROM tblDetail WHERE filename = 'one.mp3'")).toString(),
+            QStringLiteral("The Players"));
   for (const QString &file : QDir(L2Global()->GetActionManagerTemplateFolder()).entryList({QStringLiteral("*.xml")}))
     QFile::remove(L2Global()->GetActionManagerTemplateFolder() + file);
 
@@ -99,7 +100,8 @@ TEST_F(TagAdjustEndToEnd, BuildSaveListAndRunASwitchScript)
   TTagExaminerForm examiner(files[0], QString());
   examiner.resize(900, 600);
   examiner.show();
-  const QStringList rows = examiner.TagExaminerFrame1()->GroupRows(examiner.TagExaminerFrame1()->GroupCaptions().value(1));
+  const QStringList rows =
+      examiner.TagExaminerFrame1()->GroupRows(examiner.TagExaminerFrame1()->GroupCaptions().value(1));
   EXPECT_TRUE(rows.contains(QStringLiteral("TIT2 | The Players | "))) << rows.join(QLatin1Char('\n')).toStdString();
   EXPECT_TRUE(rows.contains(QStringLiteral("TPE1 | First Song | "))) << rows.join(QLatin1Char('\n')).toStdString();
   shot(examiner, QStringLiteral("tag-examiner"));

@@ -83,7 +83,8 @@ TEST_F(TagAdjustTasks, SwitchingArtistAndTitleFollowsTheSortOrderSetting)
   const QString off = TaggedMP3(QStringLiteral("off.mp3"));
   // A title with a sort word, so that both new sort orders differ from their values.
   for (const QString &file : {on, off})
-    Py(QStringLiteral("t = ID3(sys.argv[1])\nt.add(TIT2(encoding=3, text='The Song'))\nt.save(v1=1, v2_version=3)"), {file});
+    Py(QStringLiteral("t = ID3(sys.argv[1])\nt.add(TIT2(encoding=3, text='The Song'))\nt.save(v1=1, v2_version=3)"),
+       {file});
   AddToCollection();
   EXPECT_TRUE(Run({Switch(kTagFieldArtist, kTagFieldTitle)}, {on}).isEmpty());
   L2Global()->Settings().SetAutoSetSortOrder(false);
@@ -92,14 +93,15 @@ TEST_F(TagAdjustTasks, SwitchingArtistAndTitleFollowsTheSortOrderSetting)
   const QString words = L2Global()->Settings().GetAutoSortWordList();
   EXPECT_EQ(frames(on, QStringLiteral("TPE1,TIT2,TSOP,TSOT")),
             QStringLiteral("TPE1=The Song;TIT2=The Band;TSOP=%1;TSOT=%2")
-              .arg(TVXAClassHelper::MakeSortName(QStringLiteral("The Song"), words),
-                   TVXAClassHelper::MakeSortName(QStringLiteral("The Band"), words)));
+                .arg(TVXAClassHelper::MakeSortName(QStringLiteral("The Song"), words),
+                     TVXAClassHelper::MakeSortName(QStringLiteral("The Band"), words)));
   EXPECT_EQ(frames(off, QStringLiteral("TPE1,TIT2,TSOP,TSOT")),
             QStringLiteral("TPE1=The Song;TIT2=The Band;TSOP=orig artist sort;TSOT=orig title sort"));
   // The ID3v1 tag follows the new values, and the rows show them.
   EXPECT_EQ(ID3v1Of(on).section(QLatin1Char('|'), 0, 1), QStringLiteral("The Band|The Song"));
   for (const QString &file : {on, off})
-    EXPECT_EQ(Row(file, QStringLiteral("artist || '|' || title")), QStringLiteral("The Song|The Band")) << file.toStdString();
+    EXPECT_EQ(Row(file, QStringLiteral("artist || '|' || title")), QStringLiteral("The Song|The Band"))
+        << file.toStdString();
 }
 
 TEST_F(TagAdjustTasks, YearsMoveWholeAndATextThatIsNoYearEmptiesTheDate)
@@ -124,15 +126,16 @@ TEST_F(TagAdjustTasks, YearsMoveWholeAndATextThatIsNoYearEmptiesTheDate)
 
 TEST_F(TagAdjustTasks, DeletingFields)
 {
-  struct TCase {
+  struct TCase
+  {
     quint8 Code;
     const char *Expected;
   };
   const TCase cases[] = {
-    {51, "APIC=1;PRIV=1;mood=calm night;comment=a comment;TIT2=Song;TALB=Album X"},
-    {61, "APIC=0;PRIV=1;mood=calm night;comment=a comment;TIT2=Song;TALB=Album X"},
-    {63, "APIC=1;PRIV=0;mood=calm night;comment=a comment;TIT2=Song;TALB=Album X"},
-    {5, "APIC=1;PRIV=1;mood=calm night;comment=a comment;TIT2=Song"},
+      {51, "APIC=1;PRIV=1;mood=calm night;comment=a comment;TIT2=Song;TALB=Album X"},
+      {61, "APIC=0;PRIV=1;mood=calm night;comment=a comment;TIT2=Song;TALB=Album X"},
+      {63, "APIC=1;PRIV=0;mood=calm night;comment=a comment;TIT2=Song;TALB=Album X"},
+      {5, "APIC=1;PRIV=1;mood=calm night;comment=a comment;TIT2=Song"},
   };
   QStringList files;
   for (const TCase &c : cases)
@@ -193,7 +196,8 @@ TEST_F(TagAdjustTasks, VorbisFilesAreSwitchedInTheirOwnTags)
   ASSERT_EQ(lumora::test::RunProgram(QStringLiteral("vorbiscomment"), {QStringLiteral("-l"), ogg}, &out), 0);
   EXPECT_TRUE(out.contains("ARTIST=Vorbis Title")) << out.toStdString();
   EXPECT_TRUE(out.contains("TITLE=Vorbis Artist")) << out.toStdString();
-  ASSERT_EQ(lumora::test::RunProgram(QStringLiteral("metaflac"), {QStringLiteral("--export-tags-to=-"), flac}, &out), 0);
+  ASSERT_EQ(lumora::test::RunProgram(QStringLiteral("metaflac"), {QStringLiteral("--export-tags-to=-"), flac}, &out),
+            0);
   EXPECT_TRUE(out.contains("ARTIST=Vorbis Title")) << out.toStdString();
   EXPECT_EQ(Row(flac, QStringLiteral("artist")), QStringLiteral("Vorbis Title"));
   EXPECT_TRUE(tagtooltest::Decodes(ogg));
@@ -205,8 +209,9 @@ TEST_F(TagAdjustTasks, AMissingFileIsReportedAndTheOthersAreStillChanged)
   const QString file = TaggedMP3(QStringLiteral("present.mp3"));
   AddToCollection();
   const QString missing = In + QStringLiteral("gone.mp3");
-  const QStringList failed = Run({Switch(kTagFieldArtist, kTagFieldTitle), {tatAddModify, kTagFieldAlbum, 0, 0, QStringLiteral("New"), {}, 0, 0}},
-                                 {missing, file});
+  const QStringList failed = Run(
+      {Switch(kTagFieldArtist, kTagFieldTitle), {tatAddModify, kTagFieldAlbum, 0, 0, QStringLiteral("New"), {}, 0, 0}},
+      {missing, file});
   EXPECT_EQ(failed, QStringList{missing});
   EXPECT_EQ(frames(file, QStringLiteral("TPE1,TALB")), QStringLiteral("TPE1=Song;TALB=New"));
   ASSERT_EQ(Answers.Asked().size(), 1);

@@ -38,7 +38,8 @@ protected:
   {
     const QString file = In + Name;
     MakeAudio(file);
-    Py(QStringLiteral("t = ASF(sys.argv[1])\nt['Title'] = 'Wma title'\nt['WM/AlbumTitle'] = 'Wma album'\nt.save()"), {file});
+    Py(QStringLiteral("t = ASF(sys.argv[1])\nt['Title'] = 'Wma title'\nt['WM/AlbumTitle'] = 'Wma album'\nt.save()"),
+       {file});
     return file;
   }
   QString Program(const QString &Name, const QStringList &Arguments)
@@ -68,7 +69,8 @@ TEST_F(TagDeletion, EachChoiceRemovesOnlyItsTag)
   TTagDeleteChoices id3v2;
   id3v2.ID3v2 = true;
   EXPECT_TRUE(TTagDeleteManager::DeleteTagsFromList({flac}, id3v1, false, false, Module.get()).isEmpty());
-  EXPECT_TRUE(TTagDeleteManager::DeleteTagsFromList({ogg}, TTagDeleteChoices::All(), false, false, Module.get()).isEmpty());
+  EXPECT_TRUE(
+      TTagDeleteManager::DeleteTagsFromList({ogg}, TTagDeleteChoices::All(), false, false, Module.get()).isEmpty());
   EXPECT_TRUE(TTagDeleteManager::DeleteTagsFromList({wma}, wmaOnly, false, false, Module.get()).isEmpty());
   EXPECT_TRUE(TTagDeleteManager::DeleteTagsFromList({keptWma}, id3v2, false, false, Module.get()).isEmpty());
 
@@ -76,8 +78,11 @@ TEST_F(TagDeletion, EachChoiceRemovesOnlyItsTag)
   EXPECT_EQ(Program(QStringLiteral("metaflac"), {QStringLiteral("--export-tags-to=-"), flac}),
             QStringLiteral("ARTIST=Kept\nTITLE=Also kept"));
   EXPECT_EQ(Program(QStringLiteral("vorbiscomment"), {QStringLiteral("-l"), ogg}), QString());
-  EXPECT_EQ(Py(QStringLiteral("print(sorted(k for k, v in ASF(sys.argv[1]).tags.items() if any(str(x) for x in v)))"), {wma}), QStringLiteral("[]"));
-  EXPECT_EQ(Py(QStringLiteral("print(ASF(sys.argv[1]).tags['WM/AlbumTitle'][0])"), {keptWma}), QStringLiteral("Wma album"));
+  EXPECT_EQ(
+      Py(QStringLiteral("print(sorted(k for k, v in ASF(sys.argv[1]).tags.items() if any(str(x) for x in v)))"), {wma}),
+      QStringLiteral("[]"));
+  EXPECT_EQ(Py(QStringLiteral("print(ASF(sys.argv[1]).tags['WM/AlbumTitle'][0])"), {keptWma}),
+            QStringLiteral("Wma album"));
   EXPECT_EQ(Row(ogg, QStringLiteral("artist")), QString());
   EXPECT_EQ(Row(flac, QStringLiteral("artist")), QStringLiteral("Kept"));
   for (const QString &file : {flac, ogg, wma, keptWma})
@@ -89,12 +94,14 @@ TEST_F(TagDeletion, MissingFilesOfASelectionAreReported)
 {
   const QString present = Vorbis(QStringLiteral("present.ogg"));
   AddToCollection();
-  TTagDeleteManager::DeleteTagsFromSelection({In + QStringLiteral("a.ogg"), In + QStringLiteral("b.ogg")}, TTagDeleteChoices::All(),
-                                             Module.get());
+  TTagDeleteManager::DeleteTagsFromSelection({In + QStringLiteral("a.ogg"), In + QStringLiteral("b.ogg")},
+                                             TTagDeleteChoices::All(), Module.get());
   ASSERT_EQ(Answers.Asked(), QStringList{misc(66)});
-  EXPECT_TRUE(Program(QStringLiteral("vorbiscomment"), {QStringLiteral("-l"), present}).contains(QStringLiteral("ARTIST=Kept")));
+  EXPECT_TRUE(Program(QStringLiteral("vorbiscomment"), {QStringLiteral("-l"), present})
+                  .contains(QStringLiteral("ARTIST=Kept")));
 
-  TTagDeleteManager::DeleteTagsFromSelection({In + QStringLiteral("a.ogg"), present}, TTagDeleteChoices::All(), Module.get());
+  TTagDeleteManager::DeleteTagsFromSelection({In + QStringLiteral("a.ogg"), present}, TTagDeleteChoices::All(),
+                                             Module.get());
   ASSERT_EQ(Answers.Asked().size(), 2);
   EXPECT_EQ(Answers.Asked().at(1), misc(65));
   EXPECT_EQ(Program(QStringLiteral("vorbiscomment"), {QStringLiteral("-l"), present}), QString());
@@ -130,7 +137,8 @@ TEST_F(TagDeletion, AFileThatCannotBeWrittenIsReportedAndTheRunGoesOn)
     QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup);
   const QByteArray before = lumora::test::ReadFile(mp3);
 
-  const QStringList failed = TTagDeleteManager::DeleteTagsFromList({locked, mp3, open}, TTagDeleteChoices::All(), false, false, Module.get());
+  const QStringList failed =
+      TTagDeleteManager::DeleteTagsFromList({locked, mp3, open}, TTagDeleteChoices::All(), false, false, Module.get());
   EXPECT_EQ(failed, QStringList{mp3});
   ASSERT_EQ(Answers.Asked().size(), 2);
   EXPECT_TRUE(Answers.Asked().at(0).contains(locked));
@@ -151,5 +159,7 @@ TEST_F(TagDeletion, RewritingKeepsTheTagsAndLeavesNoSideFiles)
   EXPECT_EQ(Py(QStringLiteral("print(ID3(sys.argv[1])['TIT2'])"), {mp3}), QStringLiteral("Kept title"));
   EXPECT_EQ(ID3v1Of(mp3).section(QLatin1Char('|'), 0, 0), QStringLiteral("Kept title"));
   EXPECT_EQ(lumora::test::ReadFile(sideFile), QByteArray("the user's own file"));
-  EXPECT_TRUE(QDir(L2Global()->GetTempFolder()).entryList({QStringLiteral("*.ID32"), QStringLiteral("*.ID31")}, QDir::Files).isEmpty());
+  EXPECT_TRUE(QDir(L2Global()->GetTempFolder())
+                  .entryList({QStringLiteral("*.ID32"), QStringLiteral("*.ID31")}, QDir::Files)
+                  .isEmpty());
 }

@@ -61,18 +61,19 @@ TEST_F(TagExaminer, ListsEveryTagInOrderWithSortedRows)
   form.resize(1000, 640);
   form.show();
   TTagExaminerFrame &first = *form.TagExaminerFrame1();
-  EXPECT_EQ(first.GroupCaptions(),
-            (QStringList{QStringLiteral("Audio Properties"), QStringLiteral("ID3v1"), QStringLiteral("ID3v2.3.0"), QStringLiteral("APEv2")}));
+  EXPECT_EQ(first.GroupCaptions(), (QStringList{QStringLiteral("Audio Properties"), QStringLiteral("ID3v1"),
+                                                QStringLiteral("ID3v2.3.0"), QStringLiteral("APEv2")}));
   EXPECT_EQ(first.TopVXAGradientPanel()->text(), QStringLiteral("  three.mp3"));
   const QStringList id3v2 = first.GroupRows(QStringLiteral("ID3v2.3.0"));
-  EXPECT_EQ(id3v2, (QStringList{QStringLiteral("POPM (email: user@example.org) | 196 | "), QStringLiteral("TIT2 | Alpha | "),
-                                QStringLiteral("TPE1 | Zed | "), QStringLiteral("TXXX (Description: a) | b | "),
-                                QStringLiteral("TYER | 2004 | ")}));
+  EXPECT_EQ(id3v2, (QStringList{QStringLiteral("POPM (email: user@example.org) | 196 | "),
+                                QStringLiteral("TIT2 | Alpha | "), QStringLiteral("TPE1 | Zed | "),
+                                QStringLiteral("TXXX (Description: a) | b | "), QStringLiteral("TYER | 2004 | ")}));
   QStringList sorted = first.GroupRows(QStringLiteral("APEv2"));
   EXPECT_EQ(sorted, (QStringList{QStringLiteral("Album | Ape album | "), QStringLiteral("Title | Ape title | ")}));
   EXPECT_TRUE(first.GroupRows(QStringLiteral("ID3v1")).contains(QStringLiteral("Title | Alpha | ")));
   EXPECT_TRUE(first.GroupRows(QStringLiteral("Audio Properties")).contains(QStringLiteral("Filename | three.mp3 | ")));
-  EXPECT_TRUE(form.TagExaminerFrame2()->GroupRows(QStringLiteral("ID3v2.4.0")).contains(QStringLiteral("TDRC | 2004 | ")));
+  EXPECT_TRUE(
+      form.TagExaminerFrame2()->GroupRows(QStringLiteral("ID3v2.4.0")).contains(QStringLiteral("TDRC | 2004 | ")));
   EXPECT_TRUE(form.TagExaminerFrame1()->VST()->isExpanded(first.Model()->index(2, 0)));
   EXPECT_TRUE(form.TagExaminerFrame2()->isVisible());
   EXPECT_TRUE(form.ExportFile2Action()->isVisible());
@@ -100,15 +101,18 @@ TEST_F(TagExaminer, PicturesAndAttributes)
   TTagExaminerFrame frame;
   frame.LoadFile(flac);
   const QStringList vorbis = frame.GroupRows(QStringLiteral("Vorbis Comments"));
-  EXPECT_TRUE(vorbis.contains(QStringLiteral("ARTIST | Flac artist | "))) << vorbis.join(QLatin1Char('\n')).toStdString();
-  const QString picture = QStringLiteral(" (Description: front) | [100 bytes binary data] | Picture Format: image/png, Pictyre Type: %1, "
-                                         "Width: 8, Height: 4, BPP: 24")
-                            .arg(TVXAID3v2AttachedPictureField::PictureTypeName(3));
+  EXPECT_TRUE(vorbis.contains(QStringLiteral("ARTIST | Flac artist | ")))
+      << vorbis.join(QLatin1Char('\n')).toStdString();
+  const QString picture =
+      QStringLiteral(" (Description: front) | [100 bytes binary data] | Picture Format: image/png, Pictyre Type: %1, "
+                     "Width: 8, Height: 4, BPP: 24")
+          .arg(TVXAID3v2AttachedPictureField::PictureTypeName(3));
   EXPECT_TRUE(std::any_of(vorbis.begin(), vorbis.end(), [&](const QString &Row) { return Row.endsWith(picture); }))
-    << vorbis.join(QLatin1Char('\n')).toStdString();
+      << vorbis.join(QLatin1Char('\n')).toStdString();
   frame.LoadFile(wma);
   const QStringList attributes = frame.GroupRows(QStringLiteral("ASF/WMA"));
-  EXPECT_TRUE(attributes.contains(QStringLiteral("WM/MediaClassPrimaryID |  | "))) << attributes.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(attributes.contains(QStringLiteral("WM/MediaClassPrimaryID |  | ")))
+      << attributes.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(TagExaminer, ExportsTheTagsAsStored)
@@ -116,7 +120,8 @@ TEST_F(TagExaminer, ExportsTheTagsAsStored)
   const QString v1only = In + QStringLiteral("v1.mp3");
   MakeAudio(v1only);
   Py(QStringLiteral("with open(sys.argv[1], 'ab') as out:\n"
-                    "    out.write(b'TAG' + b'Only v1'.ljust(30, b'\\0') + bytes(30) + bytes(30) + b'1990' + bytes(30) + b'\\x0c')"),
+                    "    out.write(b'TAG' + b'Only v1'.ljust(30, b'\\0') + bytes(30) + bytes(30) + b'1990' + bytes(30) "
+                    "+ b'\\x0c')"),
      {v1only});
   const QString bare = In + QStringLiteral("bare.mp3");
   MakeAudio(bare);
@@ -167,14 +172,21 @@ TEST_F(TagExaminer, PropertiesOfALibraryFile)
   const int id = Lumora->GetDetailIdByFileName(file);
   ASSERT_GT(id, 0);
   const int goneId = AddTrack(In + QStringLiteral("unmounted"), QStringLiteral("gone.mp3"), -1,
-                              {{QStringLiteral("songlength"), 125}, {QStringLiteral("bitrate"), 192}, {QStringLiteral("frequency"), 44100},
-                               {QStringLiteral("filesize"), 3 * 1024 * 1024}, {QStringLiteral("vbr_cbr"), 1},
-                               {QStringLiteral("track_gain"), -6.5}, {QStringLiteral("album_gain"), 1.25}});
+                              {{QStringLiteral("songlength"), 125},
+                               {QStringLiteral("bitrate"), 192},
+                               {QStringLiteral("frequency"), 44100},
+                               {QStringLiteral("filesize"), 3 * 1024 * 1024},
+                               {QStringLiteral("vbr_cbr"), 1},
+                               {QStringLiteral("track_gain"), -6.5},
+                               {QStringLiteral("album_gain"), 1.25}});
   Main->Execute(QStringLiteral("INSERT INTO tblPlaylistFolders (folder_name) VALUES ('Parties')"));
   const int folder = Value(QStringLiteral("SELECT folder_id FROM tblPlaylistFolders")).toInt();
   Main->Execute(QStringLiteral("INSERT INTO tblPlaylists (Name, folder_id) VALUES ('In a folder', ?)"), {folder});
   Main->Execute(QStringLiteral("INSERT INTO tblPlaylists (Name) VALUES ('Loose')"));
-  Main->Execute(QStringLiteral("INSERT INTO tblEntries (Playlist_ID, Detail_ID, Order_ID) SELECT Playlist_ID, ?, 0 FROM tblPlaylists"), {id});
+  Main->Execute(
+      QStringLiteral(
+          "INSERT INTO tblEntries (Playlist_ID, Detail_ID, Order_ID) SELECT Playlist_ID, ?, 0 FROM tblPlaylists"),
+      {id});
   Main->Execute(QStringLiteral("UPDATE tblDetail SET PlayCounter = 1, LastPlayed = ? WHERE Detail_ID = ?"),
                 {QDateTime(QDate(2026, 3, 4), QTime(10, 0)), id});
 
@@ -183,7 +195,8 @@ TEST_F(TagExaminer, PropertiesOfALibraryFile)
   EXPECT_EQ(form.LabelText(QStringLiteral("ExistsInDBLabel")), QStringLiteral("Yes"));
   EXPECT_EQ(form.LabelText(QStringLiteral("PlaycounterLabel")), QStringLiteral("Played 1 times"));
   EXPECT_EQ(form.LabelText(QStringLiteral("LastPlayedLabel")), Lumora->GetLastPlayedText(id));
-  EXPECT_TRUE(form.LabelText(QStringLiteral("LastPlayedLabel")).contains(QLocale().toString(QDate(2026, 3, 4), QLocale::ShortFormat)));
+  EXPECT_TRUE(form.LabelText(QStringLiteral("LastPlayedLabel"))
+                  .contains(QLocale().toString(QDate(2026, 3, 4), QLocale::ShortFormat)));
   QTreeWidget &playlists = *form.PropertiesFrame()->VST();
   ASSERT_EQ(playlists.topLevelItemCount(), 2);
   QStringList rows;

@@ -58,14 +58,17 @@ protected:
   QString cover()
   {
     const QString file = In + "cover.jpg";
-    EXPECT_EQ(lumora::test::RunProgram("ffmpeg", {"-loglevel", "error", "-y", "-f", "lavfi", "-i", "color=red:s=8x8", "-frames:v", "1", file}), 0);
+    EXPECT_EQ(lumora::test::RunProgram("ffmpeg", {"-loglevel", "error", "-y", "-f", "lavfi", "-i", "color=red:s=8x8",
+                                                  "-frames:v", "1", file}),
+              0);
     return file;
   }
   QString Mp3(const QString &Name, const QString &Title)
   {
     const QString file = In + Name;
     MakeAudio(file);
-    Py(QStringLiteral("t = ID3()\nt.add(TIT2(encoding=3, text=sys.argv[2]))\nt.add(TPE1(encoding=3, text='Old Artist'))\nt.save(sys.argv[1])"),
+    Py(QStringLiteral("t = ID3()\nt.add(TIT2(encoding=3, text=sys.argv[2]))\nt.add(TPE1(encoding=3, text='Old "
+                      "Artist'))\nt.save(sys.argv[1])"),
        {file, Title});
     return file;
   }

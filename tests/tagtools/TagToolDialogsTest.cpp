@@ -51,7 +51,8 @@ TEST(BPMCounter, TheTextBeforeTheDecimalSeparatorHasThreeDigitsAtLeast)
   {
     QString Shown;
     QString Text;
-  } cases[] = {{"120" + sep + "00", "120"}, {"98" + sep + "50", "098"}, {"7" + sep + "25", "007"}, {"", ""}, {"1234", "1234"}};
+  } cases[] = {
+      {"120" + sep + "00", "120"}, {"98" + sep + "50", "098"}, {"7" + sep + "25", "007"}, {"", ""}, {"1234", "1234"}};
   for (const TCase &c : cases) {
     TBPMCounterToolBaseForm form;
     form.bpmEdit()->setText(c.Shown);
@@ -295,7 +296,8 @@ TEST_F(MultipleArtists, CancelKeepsTheArtistsAndStillRemembersTheCompleteRows)
   });
   EXPECT_FALSE(TEditMultipleArtistsForm::Execute(given));
   EXPECT_EQ(given.GetStoredText(), artists({"", "A", "feat.", "B"}).GetStoredText());
-  EXPECT_EQ(Added, (QStringList{"cn_artist_functions=feat.", "cn_artist=B", "cn_artist_functions=presents", "cn_artist=D"}));
+  EXPECT_EQ(Added,
+            (QStringList{"cn_artist_functions=feat.", "cn_artist=B", "cn_artist_functions=presents", "cn_artist=D"}));
 
   // OK takes the valid rows, trimmed.
   TEditMultipleArtistsForm form;

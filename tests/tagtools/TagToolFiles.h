@@ -40,17 +40,18 @@ inline void MakeAudio(const QString &File)
   QDir().mkpath(QFileInfo(File).path());
   const QString ext = QFileInfo(File).suffix();
   MadeOnce(QStringLiteral("tone.") + ext, File, [&] {
-    const QString codec = ext == QLatin1String("mp3") ? QStringLiteral("libmp3lame")
+    const QString codec = ext == QLatin1String("mp3")   ? QStringLiteral("libmp3lame")
                           : ext == QLatin1String("ogg") ? QStringLiteral("libvorbis")
                           : ext == QLatin1String("wma") ? QStringLiteral("wmav2")
                                                         : QStringLiteral("flac");
     ASSERT_EQ(lumora::test::RunProgram(QStringLiteral("ffmpeg"),
-                                       {QStringLiteral("-v"), QStringLiteral("quiet"), QStringLiteral("-y"), QStringLiteral("-f"),
-                                        QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=duration=0.3"),
-                                        QStringLiteral("-map_metadata"), QStringLiteral("-1"), QStringLiteral("-fflags"),
-                                        QStringLiteral("+bitexact"), QStringLiteral("-c:a"), codec, File}),
+                                       {QStringLiteral("-v"), QStringLiteral("quiet"), QStringLiteral("-y"),
+                                        QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                                        QStringLiteral("sine=duration=0.3"), QStringLiteral("-map_metadata"),
+                                        QStringLiteral("-1"), QStringLiteral("-fflags"), QStringLiteral("+bitexact"),
+                                        QStringLiteral("-c:a"), codec, File}),
               0)
-      << File.toStdString();
+        << File.toStdString();
   });
 }
 
@@ -59,14 +60,16 @@ inline QString Py(const QString &Code, const QStringList &Args = {})
 {
   QByteArray out, err;
   const int rc = lumora::test::RunProgram(
-    QStringLiteral("/usr/bin/python3"),
-    QStringList{QStringLiteral("-c"),
-                QStringLiteral("import sys\nimport mutagen.id3\nglobals().update(vars(mutagen.id3))\nfrom mutagen.apev2 import APEv2\n"
-                               "from mutagen.flac import FLAC, Picture\nfrom mutagen.oggvorbis import OggVorbis\n"
-                               "from mutagen.asf import ASF, ASFGUIDAttribute\n") +
-                  Code} +
-      Args,
-    &out, &err);
+      QStringLiteral("/usr/bin/python3"),
+      QStringList{
+          QStringLiteral("-c"),
+          QStringLiteral(
+              "import sys\nimport mutagen.id3\nglobals().update(vars(mutagen.id3))\nfrom mutagen.apev2 import APEv2\n"
+              "from mutagen.flac import FLAC, Picture\nfrom mutagen.oggvorbis import OggVorbis\n"
+              "from mutagen.asf import ASF, ASFGUIDAttribute\n") +
+              Code} +
+          Args,
+      &out, &err);
   EXPECT_EQ(rc, 0) << err.toStdString();
   return QString::fromUtf8(out).trimmed();
 }
@@ -78,8 +81,11 @@ inline QString ID3v1Of(const QString &File)
   if (data.size() < 128 || !data.right(128).startsWith("TAG"))
     return {};
   const QByteArray tag = data.right(128);
-  const auto field = [&tag](int Offset, int Length) { return QString::fromLatin1(tag.mid(Offset, Length).split('\0').first()).trimmed(); };
-  return field(3, 30) + QLatin1Char('|') + field(33, 30) + QLatin1Char('|') + field(63, 30) + QLatin1Char('|') + field(93, 4);
+  const auto field = [&tag](int Offset, int Length) {
+    return QString::fromLatin1(tag.mid(Offset, Length).split('\0').first()).trimmed();
+  };
+  return field(3, 30) + QLatin1Char('|') + field(33, 30) + QLatin1Char('|') + field(63, 30) + QLatin1Char('|') +
+         field(93, 4);
 }
 
 // True when ffmpeg decodes the whole audio stream without an error (the test covers are no real pictures).
@@ -87,8 +93,9 @@ inline bool Decodes(const QString &File)
 {
   QByteArray out, err;
   const int rc = lumora::test::RunProgram(QStringLiteral("ffmpeg"),
-                                          {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-xerror"), QStringLiteral("-i"), File,
-                                           QStringLiteral("-map"), QStringLiteral("0:a"), QStringLiteral("-f"), QStringLiteral("null"), QStringLiteral("-")},
+                                          {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-xerror"),
+                                           QStringLiteral("-i"), File, QStringLiteral("-map"), QStringLiteral("0:a"),
+                                           QStringLiteral("-f"), QStringLiteral("null"), QStringLiteral("-")},
                                           &out, &err);
   return rc == 0;
 }

@@ -59,9 +59,11 @@ protected:
   QString Row(const QString &File, const QString &Columns)
   {
     QByteArray out;
-    const QString sql = QStringLiteral("SELECT %1 FROM tblDetail WHERE path || filename = '%2' OR path || '/' || filename = '%2'")
-                          .arg(Columns, QString(File).replace(QLatin1Char('\''), QStringLiteral("''")));
-    EXPECT_EQ(lumora::test::RunProgram(QStringLiteral("sqlite3"), {Session.GetConnectionInfo().FileName, sql}, &out), 0);
+    const QString sql =
+        QStringLiteral("SELECT %1 FROM tblDetail WHERE path || filename = '%2' OR path || '/' || filename = '%2'")
+            .arg(Columns, QString(File).replace(QLatin1Char('\''), QStringLiteral("''")));
+    EXPECT_EQ(lumora::test::RunProgram(QStringLiteral("sqlite3"), {Session.GetConnectionInfo().FileName, sql}, &out),
+              0);
     return QString::fromUtf8(out).trimmed();
   }
 

@@ -34,13 +34,11 @@ QStringList captions(int Kind, const QString &Folder = {})
 class TemplateDialog : public ::testing::Test
 {
 protected:
-  static void SetUpTestSuite()
-  {
-    renametest::StartProgram();
-  }
+  static void SetUpTestSuite() { renametest::StartProgram(); }
   static void Write(const QString &File, const char *Id, const char *Description)
   {
-    lumora::test::WriteFile(File, QByteArray("<template id=\"") + Id + "\" description=\"" + Description + "\" version=\"1\"/>");
+    lumora::test::WriteFile(File, QByteArray("<template id=\"") + Id + "\" description=\"" + Description +
+                                      "\" version=\"1\"/>");
   }
 };
 
@@ -62,7 +60,8 @@ TEST_F(TemplateDialog, ListsEachKindFromItsFolder)
 
   const QString languages = lumora::test::MakeTempDir("languages") + "/";
   lumora::test::WriteFile(languages + "English.xml",
-                          "<lumoralanguage><metadata><name>English (UK)</name><author>A</author><language>English</language></metadata></lumoralanguage>");
+                          "<lumoralanguage><metadata><name>English "
+                          "(UK)</name><author>A</author><language>English</language></metadata></lumoralanguage>");
   lumora::test::WriteFile(languages + "english_trindex.xml", "<index/>");
   g.Settings().SetActiveLanguageFile(languages + "English.xml");
   QStringList names, files;
@@ -154,7 +153,8 @@ TEST_F(TemplateDialog, LoadsConfirmsByDoubleClickAndDeletes)
     QTreeWidgetItem *item = list->topLevelItem(0);
     list->setCurrentItem(item);
     const QPointF at = list->visualItemRect(item).center();
-    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick}) {
+    for (const QEvent::Type type :
+         {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick}) {
       QMouseEvent event(type, at, list->viewport()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
       QApplication::sendEvent(list->viewport(), &event);
     }

@@ -27,7 +27,8 @@ struct TCommandLineCase
 QStringList filesBelow(const QString &Folder)
 {
   QStringList files;
-  QDirIterator it(Folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+  QDirIterator it(Folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                  QDirIterator::Subdirectories);
   while (it.hasNext())
     files << it.next();
   return files;
@@ -39,36 +40,36 @@ TEST(CommandLinesTest, HelpAnswersWithTheUsageAndAWrongCommandLineWithOneLineAnd
 {
   const QStringList unknown = {QStringLiteral("--no-such-switch")};
   const TCommandLineCase cases[] = {
-    {"lumora-setup", {"--help"}, TAnswer::Usage},
-    {"lumora-setup", {"--machine", "-h"}, TAnswer::Usage},
-    {"lumora-setup", unknown, TAnswer::Refusal},
-    {"lumora-setup", {"--user", "extra"}, TAnswer::Refusal},
-    // It used to write a database named "--help".
-    {"lumora-defaultdb", {"--help"}, TAnswer::Usage},
-    {"lumora-defaultdb", unknown, TAnswer::Refusal},
-    {"lumora-defaultdb", {}, TAnswer::Refusal},
-    {"lumora-defaultdb", {"one.dat", "two.dat"}, TAnswer::Refusal},
-    {"lumora-tagprobe", {"--help"}, TAnswer::Usage},
-    {"lumora-tagprobe", {"--no-such-switch", "song.mp3"}, TAnswer::Refusal},
-    {"lumora-tagprobe", {"song.mp3", "--set"}, TAnswer::Refusal},
-    {"lumora-tagprobe", {}, TAnswer::Refusal},
-    {"lumora-tagprobe", {"a.mp3", "b.mp3", "--save"}, TAnswer::Refusal},
-    {"lumora-mibpage", {"--help"}, TAnswer::Usage},
-    {"lumora-mibpage", {"--db", "collection.dat", "--no-such-switch", "1", "x"}, TAnswer::Refusal},
-    {"lumora-mibpage", {"--db", "collection.dat", "1"}, TAnswer::Refusal},
-    // Answered without looking for the running program.
-    {"lumora-remote", {"--help"}, TAnswer::Usage},
-    {"lumora-remote", unknown, TAnswer::Refusal},
-    {"lumora-remote", {}, TAnswer::Refusal},
-    {"lumora-remote", {"802", "0", "/music/a.mp3", "extra"}, TAnswer::Refusal},
-    {"lumora-remote", {"--listen", "10", "extra"}, TAnswer::Refusal},
-    {"lumora-remote", {"volume"}, TAnswer::Refusal},
-    {"profilesweep", {"--help"}, TAnswer::Usage},
-    {"profilesweep", unknown, TAnswer::Refusal},
-    {"profilesweep", {"extra"}, TAnswer::Refusal},
-    {"insertwatch", {"--help"}, TAnswer::Usage},
-    {"insertwatch", unknown, TAnswer::Refusal},
-    {"insertwatch", {"extra"}, TAnswer::Refusal},
+      {"lumora-setup", {"--help"}, TAnswer::Usage},
+      {"lumora-setup", {"--machine", "-h"}, TAnswer::Usage},
+      {"lumora-setup", unknown, TAnswer::Refusal},
+      {"lumora-setup", {"--user", "extra"}, TAnswer::Refusal},
+      // It used to write a database named "--help".
+      {"lumora-defaultdb", {"--help"}, TAnswer::Usage},
+      {"lumora-defaultdb", unknown, TAnswer::Refusal},
+      {"lumora-defaultdb", {}, TAnswer::Refusal},
+      {"lumora-defaultdb", {"one.dat", "two.dat"}, TAnswer::Refusal},
+      {"lumora-tagprobe", {"--help"}, TAnswer::Usage},
+      {"lumora-tagprobe", {"--no-such-switch", "song.mp3"}, TAnswer::Refusal},
+      {"lumora-tagprobe", {"song.mp3", "--set"}, TAnswer::Refusal},
+      {"lumora-tagprobe", {}, TAnswer::Refusal},
+      {"lumora-tagprobe", {"a.mp3", "b.mp3", "--save"}, TAnswer::Refusal},
+      {"lumora-mibpage", {"--help"}, TAnswer::Usage},
+      {"lumora-mibpage", {"--db", "collection.dat", "--no-such-switch", "1", "x"}, TAnswer::Refusal},
+      {"lumora-mibpage", {"--db", "collection.dat", "1"}, TAnswer::Refusal},
+      // Answered without looking for the running program.
+      {"lumora-remote", {"--help"}, TAnswer::Usage},
+      {"lumora-remote", unknown, TAnswer::Refusal},
+      {"lumora-remote", {}, TAnswer::Refusal},
+      {"lumora-remote", {"802", "0", "/music/a.mp3", "extra"}, TAnswer::Refusal},
+      {"lumora-remote", {"--listen", "10", "extra"}, TAnswer::Refusal},
+      {"lumora-remote", {"volume"}, TAnswer::Refusal},
+      {"profilesweep", {"--help"}, TAnswer::Usage},
+      {"profilesweep", unknown, TAnswer::Refusal},
+      {"profilesweep", {"extra"}, TAnswer::Refusal},
+      {"insertwatch", {"--help"}, TAnswer::Usage},
+      {"insertwatch", unknown, TAnswer::Refusal},
+      {"insertwatch", {"extra"}, TAnswer::Refusal},
   };
   int index = 0;
   for (const TCommandLineCase &c : cases) {

@@ -22,8 +22,8 @@ using namespace lumora::test;
 
 namespace {
 
-const char *const kHomeVariables[] = {"HOME", "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "XDG_DATA_HOME", "XDG_CACHE_HOME",
-                                      "XDG_RUNTIME_DIR"};
+const char *const kHomeVariables[] = {"HOME",          "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS",
+                                      "XDG_DATA_HOME", "XDG_CACHE_HOME",  "XDG_RUNTIME_DIR"};
 
 // Every test gets a home of its own, which the programs it starts inherit.
 class HelperProgramsTest : public ::testing::Test
@@ -35,7 +35,8 @@ protected:
     Home = MakeTempDir("home-" + name);
     for (const char *variable : kHomeVariables)
       Saved << qgetenv(variable);
-    const QStringList folders = {Home, Home + "/config", Home + "/etc-xdg", Home + "/data", Home + "/cache", Home + "/runtime"};
+    const QStringList folders = {Home,           Home + "/config", Home + "/etc-xdg",
+                                 Home + "/data", Home + "/cache",  Home + "/runtime"};
     for (int i = 0; i < folders.size(); ++i) {
       QDir().mkpath(folders.at(i));
       qputenv(kHomeVariables[i], QFile::encodeName(folders.at(i)));
@@ -105,14 +106,16 @@ TEST_F(HelperProgramsTest, InsertwatchRegistersTheBuiltProgramForAutoPlayAndTheS
   // (The program's path as an Exec line writes it: quoted where it holds a space, say.)
   const QString service = LumoraRegistration::ExecProgramWord(program, LumoraRegistration::TExecFileKind::DBusService);
   const QString desktop = LumoraRegistration::ExecProgramWord(program, LumoraRegistration::TExecFileKind::DesktopEntry);
-  EXPECT_EQ(files.value("service"), ("[D-BUS Service]\nName=com.tessolvane.Lumorastudio\nExec=" + service + "\n").toUtf8());
+  EXPECT_EQ(files.value("service"),
+            ("[D-BUS Service]\nName=com.tessolvane.Lumorastudio\nExec=" + service + "\n").toUtf8());
   const struct
   {
     const char *File, *Exec, *Mime;
   } entries[] = {
-    {"lumorastudio-autoplay-add.desktop", " --autoplay-add %u\n", "MimeType=x-content/audio-player;\n"},
-    {"lumorastudio-autoplay-play.desktop", " --autoplay-play %u\n", "MimeType=x-content/audio-cdda;x-content/audio-player;\n"},
-    {"lumorastudio-autoplay-rip.desktop", " --autoplay-rip %u\n", "MimeType=x-content/audio-cdda;\n"},
+      {"lumorastudio-autoplay-add.desktop", " --autoplay-add %u\n", "MimeType=x-content/audio-player;\n"},
+      {"lumorastudio-autoplay-play.desktop", " --autoplay-play %u\n",
+       "MimeType=x-content/audio-cdda;x-content/audio-player;\n"},
+      {"lumorastudio-autoplay-rip.desktop", " --autoplay-rip %u\n", "MimeType=x-content/audio-cdda;\n"},
   };
   for (const auto &entry : entries) {
     const QString text = QString::fromUtf8(files.value(entry.File));
@@ -120,7 +123,7 @@ TEST_F(HelperProgramsTest, InsertwatchRegistersTheBuiltProgramForAutoPlayAndTheS
     EXPECT_TRUE(text.contains(entry.Mime)) << entry.File;
     QByteArray out, err;
     EXPECT_EQ(RunProgram("desktop-file-validate", {Applications() + entry.File}, &out, &err), 0)
-      << entry.File << ": " << out.toStdString() << err.toStdString();
+        << entry.File << ": " << out.toStdString() << err.toStdString();
   }
   // The desktop offers the rip and play entries for audio CDs.
   const QByteArray dataDirs = qgetenv("XDG_DATA_DIRS");
@@ -158,9 +161,10 @@ QString desktopReaderProgram(const QString &File)
 {
   QByteArray out, err;
   RunProgram("/usr/bin/python3",
-             {"-c", "import sys, gi\ngi.require_version('Gio', '2.0')\nfrom gi.repository import Gio, GLib\n"
-                    "info = Gio.DesktopAppInfo.new_from_filename(sys.argv[1])\n"
-                    "sys.stdout.write(GLib.shell_parse_argv(info.get_commandline())[1][0])",
+             {"-c",
+              "import sys, gi\ngi.require_version('Gio', '2.0')\nfrom gi.repository import Gio, GLib\n"
+              "info = Gio.DesktopAppInfo.new_from_filename(sys.argv[1])\n"
+              "sys.stdout.write(GLib.shell_parse_argv(info.get_commandline())[1][0])",
               File},
              &out, &err);
   return QString::fromUtf8(out) + QString::fromUtf8(err);
@@ -170,11 +174,13 @@ QString desktopReaderProgram(const QString &File)
 QString shellSplitProgram(const QString &File)
 {
   QByteArray out, err;
-  RunProgram("/usr/bin/python3",
-             {"-c", "import sys, gi\nfrom gi.repository import GLib\nfor l in open(sys.argv[1]):\n  if l.startswith('Exec='):\n"
-                    "    sys.stdout.write(GLib.shell_parse_argv(l[5:].strip())[1][0]); break",
-              File},
-             &out, &err);
+  RunProgram(
+      "/usr/bin/python3",
+      {"-c",
+       "import sys, gi\nfrom gi.repository import GLib\nfor l in open(sys.argv[1]):\n  if l.startswith('Exec='):\n"
+       "    sys.stdout.write(GLib.shell_parse_argv(l[5:].strip())[1][0]); break",
+       File},
+      &out, &err);
   return QString::fromUtf8(out) + QString::fromUtf8(err);
 }
 
@@ -289,7 +295,10 @@ TEST_F(HelperProgramsTest, ProfilesweepOpensTheFeedbackPageOnlyForSurveyOne)
     std::optional<quint32> Survey;
     bool Yes;
     bool Opens;
-  } cases[] = {{"missing", std::nullopt, true, false}, {"0", 0u, true, false}, {"1", 1u, true, true}, {"1 answered No", 1u, false, false}};
+  } cases[] = {{"missing", std::nullopt, true, false},
+               {"0", 0u, true, false},
+               {"1", 1u, true, true},
+               {"1 answered No", 1u, false, false}};
   for (const auto &c : cases) {
     opened.clear();
     WriteFile(DataFolder() + "/note.txt", "data");

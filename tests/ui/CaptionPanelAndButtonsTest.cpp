@@ -245,10 +245,13 @@ TEST(QueueHeader, ToolbarBackgroundAndEdgesByStyle)
 TEST(QueueHeader, ColumnLayoutIsSavedAsATemplateWhenTheTreeGoes)
 {
   QStringList saved;
-  TVXADragVirtualStringTree::SetColumnTemplateSaver([&](QTreeView *, const QString &File, int Kind, const QString &Description) {
-    saved << QString("%1|%2|%3").arg(File).arg(Kind).arg(Description);
-  });
-  { TVXADragVirtualStringTree withoutFile; }
+  TVXADragVirtualStringTree::SetColumnTemplateSaver(
+      [&](QTreeView *, const QString &File, int Kind, const QString &Description) {
+        saved << QString("%1|%2|%3").arg(File).arg(Kind).arg(Description);
+      });
+  {
+    TVXADragVirtualStringTree withoutFile;
+  }
   {
     TVXADragVirtualStringTree tree;
     tree.SetColumnFile("/tmp/queue.xml");

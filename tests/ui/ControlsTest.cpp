@@ -55,11 +55,11 @@ TEST(SpinEdit, StepsLimitsAndReset)
     QString Expected;
   };
   const TCase cases[] = {
-    {-1, 9999, 1, "", true, "1"},    // an empty field reads -1; up gives 1
-    {-1, 9999, 1, "", false, "-1"},  // down gives -2, raised to the minimum
-    {0, 10, 3, "9", true, "10"},     // capped at the maximum
-    {0, 0, 1, "5", false, "4"},      // no limits
-    {0, 0, 5, "123456", true, "123461"},
+      {-1, 9999, 1, "", true, "1"},   // an empty field reads -1; up gives 1
+      {-1, 9999, 1, "", false, "-1"}, // down gives -2, raised to the minimum
+      {0, 10, 3, "9", true, "10"},    // capped at the maximum
+      {0, 0, 1, "5", false, "4"},     // no limits
+      {0, 0, 5, "123456", true, "123461"},
   };
   for (const TCase &c : cases) {
     TVXASpinEditXP spin;
@@ -248,16 +248,20 @@ TEST(BlendBitmap, TintReplacesHueKeepsGreys)
 
   EXPECT_EQ(TBlendBitmapHelper::TintColor(-1, 77), 0x72271B);
   const TColor tinted = TBlendBitmapHelper::TintColor(0, 0);
-  EXPECT_EQ(tinted & 0xFF, 114);          // red takes the value
-  EXPECT_EQ((tinted >> 16) & 0xFF, 27);   // blue the lowest channel
+  EXPECT_EQ(tinted & 0xFF, 114);        // red takes the value
+  EXPECT_EQ((tinted >> 16) & 0xFF, 27); // blue the lowest channel
 }
 
 TEST(HtmlEngineCheck, VersionRulesAndInstalledEngine)
 {
   const TIEVersion reference{5, 50, 4134, 100};
   const std::pair<const char *, bool> cases[] = {
-    {"6.0.2900.2180", true}, {"5.50.4134.0100", true}, {"5.50.4134.99", false},
-    {"5.5.1.1", false},      {"7", true},              {"", false},
+      {"6.0.2900.2180", true},
+      {"5.50.4134.0100", true},
+      {"5.50.4134.99", false},
+      {"5.5.1.1", false},
+      {"7", true},
+      {"", false},
   };
   for (auto [text, passes] : cases)
     EXPECT_EQ(TIEChecker::IsAtLeast(TIEChecker::ParseVersion(text), reference), passes) << text;
@@ -265,10 +269,11 @@ TEST(HtmlEngineCheck, VersionRulesAndInstalledEngine)
   EXPECT_EQ(TIEChecker::FormatVersion(reference), "5.50.4134.0100");
   EXPECT_EQ(TIEChecker::FormatVersion(TIEChecker::ParseVersion("6.x.2")), "6.00.0002.0000");
 
-  const QString installed = TIEChecker::FindInstalledVersionText(
-    {QStringLiteral("/usr/lib/x86_64-linux-gnu"), QStringLiteral("/usr/lib")});
-  EXPECT_EQ(TIEChecker::IsVersionSufficient(), !installed.isEmpty() &&
-              TIEChecker::IsAtLeast(TIEChecker::ParseVersion(installed), TIEChecker::RequiredVersion()));
+  const QString installed =
+      TIEChecker::FindInstalledVersionText({QStringLiteral("/usr/lib/x86_64-linux-gnu"), QStringLiteral("/usr/lib")});
+  EXPECT_EQ(TIEChecker::IsVersionSufficient(),
+            !installed.isEmpty() &&
+                TIEChecker::IsAtLeast(TIEChecker::ParseVersion(installed), TIEChecker::RequiredVersion()));
   const QString warning = TIEChecker::GetWarningText();
   EXPECT_TRUE(warning.contains("Required version: 6.04.0000.0000")) << warning.toStdString();
   RecordProperty("HtmlEngineVersion", installed.isEmpty() ? "none" : installed.toStdString());

@@ -38,7 +38,7 @@ class TTestPage : public TAbstractWizardPageFrame, public IWizardPageValidation
 {
 public:
   TTestPage(QWidget *Wizard, const QString &Name, int Previous, int Next)
-    : TAbstractWizardPageFrame(Wizard, Name), FPrevious(Previous), FNext(Next)
+      : TAbstractWizardPageFrame(Wizard, Name), FPrevious(Previous), FNext(Next)
   {
     PageCreated();
   }
@@ -56,8 +56,7 @@ public:
 class TTestWizard : public TAbstractWizardDialog
 {
 public:
-  TTestWizard()
-    : TAbstractWizardDialog(nullptr, false, "TestWizard")
+  TTestWizard() : TAbstractWizardDialog(nullptr, false, "TestWizard")
   {
     for (int i = 0; i < 4; ++i) {
       Pages[i] = new TTestPage(this, QString("Page%1").arg(i), i - 1, i == 3 ? kFinishIndex : i + 1);
@@ -72,8 +71,7 @@ public:
 class TTestDialog : public TDialogBaseForm
 {
 public:
-  TTestDialog()
-    : TDialogBaseForm(nullptr, "TestDialog")
+  TTestDialog() : TDialogBaseForm(nullptr, "TestDialog")
   {
     auto *title = new QLabel("Title", this);
     title->setObjectName("TitleLabel");
@@ -109,7 +107,7 @@ namespace {
 void LoadNativeLanguage()
 {
   TLumoraTranslationEngine::GetInstance().LoadTranslation(
-    TLanguageManager::GetNativeLanguageFile(lumora::test::SourceDir() + "/resources"), QString());
+      TLanguageManager::GetNativeLanguageFile(lumora::test::SourceDir() + "/resources"), QString());
 }
 } // namespace
 
@@ -406,12 +404,14 @@ TEST(DSADialogs, TickedAndUntickedCloses)
 
 TEST(ProgramPictures, EveryDialogAndProgressPictureIsThere)
 {
-  const char *dialogs[] = {"ACTIONMANAGER", "ADDAUDIOCD", "ADDDBPICTURES", "ADDTODB", "ALBUM", "ALBUMPROPERTIES",
-                           "APPLICATIONS", "BACKUP", "BUG", "CAPITALIZER", "CATEGORY", "CDB", "CDRIPPER", "CLOCK",
-                           "COLUMNS", "DBMANAGEMENT", "FRW", "GETALBUM", "LIBRARY", "MLW", "MPGA", "MTP", "PICTURE",
-                           "PLAYLIST", "PLSIMPORT", "PLUGIN", "QUERYBUILDER", "RESTORE", "SELECTFIELDS", "SETTINGS",
-                           "SFV", "SUBTRACK", "SYNCHRONIZE", "TAGEDITOR", "TEMPLATES", "TRANSCODE", "VIEWALBUM",
-                           "VOLUME", "WIZARD"};
+  const char *dialogs[] = {
+      "ACTIONMANAGER", "ADDAUDIOCD", "ADDDBPICTURES", "ADDTODB",      "ALBUM",        "ALBUMPROPERTIES",
+      "APPLICATIONS",  "BACKUP",     "BUG",           "CAPITALIZER",  "CATEGORY",     "CDB",
+      "CDRIPPER",      "CLOCK",      "COLUMNS",       "DBMANAGEMENT", "FRW",          "GETALBUM",
+      "LIBRARY",       "MLW",        "MPGA",          "MTP",          "PICTURE",      "PLAYLIST",
+      "PLSIMPORT",     "PLUGIN",     "QUERYBUILDER",  "RESTORE",      "SELECTFIELDS", "SETTINGS",
+      "SFV",           "SUBTRACK",   "SYNCHRONIZE",   "TAGEDITOR",    "TEMPLATES",    "TRANSCODE",
+      "VIEWALBUM",     "VOLUME",     "WIZARD"};
   for (const char *name : dialogs) {
     const QImage picture = LoadProgramPicture("DLG", name);
     EXPECT_EQ(picture.size(), QSize(32, 32)) << name;
@@ -449,13 +449,13 @@ TEST(ProgressForms, WorkerWindowsHideAndFreeThemselves)
     std::function<void()> SetFlag;
   };
   const TCase cases[] = {
-    {[] { return new TTagProgressForm; }, "Please wait - Applying tags to your files", QSize(501, 278), true,
-     [&] { return session.TagProgressWindowShown(); }, [&] { session.SetTagProgressWindowShown(true); }},
-    {[] { return new TUpdateWaitForm; }, "Waiting for update", QSize(501, 248), false, [] { return false; }, [] {}},
-    {[] { return new TSyncProgressForm; }, "Please wait - Synchronizing files", QSize(501, 336), true,
-     [&] { return session.SyncProgressShown(); }, [&] { session.SetSyncProgressShown(true); }},
-    {[] { return new TAddToDBProgressForm; }, "Please wait - Adding files to your Database", QSize(501, 336), true,
-     [&] { return session.AddProgressWindowShown(); }, [&] { session.SetAddProgressWindowShown(true); }},
+      {[] { return new TTagProgressForm; }, "Please wait - Applying tags to your files", QSize(501, 278), true,
+       [&] { return session.TagProgressWindowShown(); }, [&] { session.SetTagProgressWindowShown(true); }},
+      {[] { return new TUpdateWaitForm; }, "Waiting for update", QSize(501, 248), false, [] { return false; }, [] {}},
+      {[] { return new TSyncProgressForm; }, "Please wait - Synchronizing files", QSize(501, 336), true,
+       [&] { return session.SyncProgressShown(); }, [&] { session.SetSyncProgressShown(true); }},
+      {[] { return new TAddToDBProgressForm; }, "Please wait - Adding files to your Database", QSize(501, 336), true,
+       [&] { return session.AddProgressWindowShown(); }, [&] { session.SetAddProgressWindowShown(true); }},
   };
   for (const TCase &c : cases) {
     QPointer<TWorkerProgressForm> form = c.Make();

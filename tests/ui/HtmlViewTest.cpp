@@ -49,7 +49,10 @@ public slots:
     Calls << "Search " + Text + " " + QString::number(Fields);
     return QString();
   }
-  void SetCollapsedState(const QString &Name, int State) { Calls << "SetCollapsedState " + Name + " " + QString::number(State); }
+  void SetCollapsedState(const QString &Name, int State)
+  {
+    Calls << "SetCollapsedState " + Name + " " + QString::number(State);
+  }
   void PlayAlbum(const QString &Id) { Calls << "PlayAlbum " + Id; }
   void PlayItem(const QString &Id) { Calls << "PlayItem " + Id; }
   void EnqueueAlbum(const QString &Id) { Calls << "EnqueueAlbum " + Id; }
@@ -108,10 +111,9 @@ protected:
   // Writes a page into the page folder and shows it; false when it did not load.
   static bool show(const QString &Name, const QString &Body)
   {
-    lumora::test::WriteFile(Pages + "/" + Name,
-                            ("<html><head><script src=\"" + QUrl::toPercentEncoding(Skin, "/") + "/skin.js\"></script></head><body>" +
-                             Body + "</body></html>")
-                              .toUtf8());
+    lumora::test::WriteFile(Pages + "/" + Name, ("<html><head><script src=\"" + QUrl::toPercentEncoding(Skin, "/") +
+                                                 "/skin.js\"></script></head><body>" + Body + "</body></html>")
+                                                    .toUtf8());
     View->ShowPage(Pages + "/" + Name);
     return View->WaitForLoad();
   }
@@ -139,27 +141,29 @@ TEST_F(HtmlView, TheSchemeServesMadePagesAndTemplateFilesOnly)
     return u;
   };
   const std::pair<QUrl, QString> cases[] = {
-    {url(Pages + "/mib_1.html"), Pages + "/mib_1.html"},
-    {url(Pages + "/summary_2.html"), Pages + "/summary_2.html"},
-    {url(Pages + "/{0F8FAD5B-D9CB-469F-A165-70867728950E}.jpg"), Pages + "/{0F8FAD5B-D9CB-469F-A165-70867728950E}.jpg"},
-    {url(Skin + "/style.css"), Skin + "/style.css"},
-    {url(Skin + "/img/star.png"), Skin + "/img/star.png"},
-    // A file of the temporary folder that the program did not make as a page.
-    {url(Pages + "/secret.txt"), QString()},
-    {url(Pages + "/{0F8FAD5B}.jpg"), QString()},
-    // Out of the folders by "..", by an encoded "..", by a link.
-    {url(Skin + "/../" + QFileInfo(Outside).fileName() + "/secret.html"), QString()},
-    {QUrl("lumora:" + Skin + "/img/..%2F..%2F" + QFileInfo(Outside).fileName() + "%2Fsecret.html"), QString()},
-    {url(Skin + "/linked.html"), QString()},
-    {url(Pages + "/mib_linked.html"), QString()},
-    {url(Pages + "/mib_missing.html"), QString()},
-    {url("/etc/passwd"), QString()},
-    {QUrl("lumora://host" + Pages + "/mib_1.html"), QString()},
-    {QUrl::fromLocalFile(Pages + "/mib_1.html"), QString()},
+      {url(Pages + "/mib_1.html"), Pages + "/mib_1.html"},
+      {url(Pages + "/summary_2.html"), Pages + "/summary_2.html"},
+      {url(Pages + "/{0F8FAD5B-D9CB-469F-A165-70867728950E}.jpg"),
+       Pages + "/{0F8FAD5B-D9CB-469F-A165-70867728950E}.jpg"},
+      {url(Skin + "/style.css"), Skin + "/style.css"},
+      {url(Skin + "/img/star.png"), Skin + "/img/star.png"},
+      // A file of the temporary folder that the program did not make as a page.
+      {url(Pages + "/secret.txt"), QString()},
+      {url(Pages + "/{0F8FAD5B}.jpg"), QString()},
+      // Out of the folders by "..", by an encoded "..", by a link.
+      {url(Skin + "/../" + QFileInfo(Outside).fileName() + "/secret.html"), QString()},
+      {QUrl("lumora:" + Skin + "/img/..%2F..%2F" + QFileInfo(Outside).fileName() + "%2Fsecret.html"), QString()},
+      {url(Skin + "/linked.html"), QString()},
+      {url(Pages + "/mib_linked.html"), QString()},
+      {url(Pages + "/mib_missing.html"), QString()},
+      {url("/etc/passwd"), QString()},
+      {QUrl("lumora://host" + Pages + "/mib_1.html"), QString()},
+      {QUrl::fromLocalFile(Pages + "/mib_1.html"), QString()},
   };
   for (const auto &[request, expected] : cases)
-    EXPECT_EQ(TLumoraHtmlView::ResolvePath(request), expected.isEmpty() ? QString() : QFileInfo(expected).canonicalFilePath())
-      << request.toString().toStdString();
+    EXPECT_EQ(TLumoraHtmlView::ResolvePath(request),
+              expected.isEmpty() ? QString() : QFileInfo(expected).canonicalFilePath())
+        << request.toString().toStdString();
 }
 
 TEST_F(HtmlView, APageLoadsItsSkinButNothingFromElsewhere)
@@ -168,20 +172,26 @@ TEST_F(HtmlView, APageLoadsItsSkinButNothingFromElsewhere)
   QTcpServer server;
   ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
   const QString address = QString("127.0.0.1:%1").arg(server.serverPort());
-  ASSERT_TRUE(show("mib_load.html",
-                   "<p>Hello page</p>"
-                   "<img src=\"http://" + address + "/a.png\"><img src=\"https://" + address + "/b.png\">"
-                   "<img src=\"ftp://" + address + "/c.png\">"
-                   "<img src=\"file:///etc/passwd\"><img src=\"data:image/png;base64,iVBORw0KGgo=\">"
-                   "<iframe src=\"file:///etc/passwd\"></iframe>"
-                   "<script>fetch('http://" + address + "/d').catch(function () {});</script>"));
+  ASSERT_TRUE(
+      show("mib_load.html", "<p>Hello page</p>"
+                            "<img src=\"http://" +
+                                address + "/a.png\"><img src=\"https://" + address +
+                                "/b.png\">"
+                                "<img src=\"ftp://" +
+                                address +
+                                "/c.png\">"
+                                "<img src=\"file:///etc/passwd\"><img src=\"data:image/png;base64,iVBORw0KGgo=\">"
+                                "<iframe src=\"file:///etc/passwd\"></iframe>"
+                                "<script>fetch('http://" +
+                                address + "/d').catch(function () {});</script>"));
   EXPECT_EQ(View->PageText().trimmed(), "Hello page");
   EXPECT_EQ(View->RunScript("document.title").toString(), "skin ran");
   spinUntil([] { return View->RefusedRequests().contains("file:///etc/passwd"); }, 5000);
   settle();
   QCoreApplication::processEvents(QEventLoop::AllEvents, 300);
   EXPECT_FALSE(server.hasPendingConnections());
-  EXPECT_TRUE(View->RefusedRequests().contains("file:///etc/passwd")) << View->RefusedRequests().join(' ').toStdString();
+  EXPECT_TRUE(View->RefusedRequests().contains("file:///etc/passwd"))
+      << View->RefusedRequests().join(' ').toStdString();
   for (const QString &passed : View->PassedRequests())
     EXPECT_TRUE(passed.startsWith("lumora:")) << passed.toStdString();
   // The picture of a data address never loads.
@@ -195,10 +205,13 @@ TEST_F(HtmlView, LinksLeaveThePageOnlyForTheSchemeAndStoredLinksGoToTheOwner)
   QTcpServer server;
   ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
   const QString address = QString("127.0.0.1:%1").arg(server.serverPort());
-  ASSERT_TRUE(show("mib_links.html", "<p>Links</p>"
-                                     "<a id=h href=\"http://" + address + "/\">h</a><a id=s href=\"https://example.invalid/\">s</a>"
-                                     "<a id=f href=\"file:///etc/passwd\">f</a><a id=d href=\"data:text/html,<p>x</p>\">d</a>"
-                                     "<a id=m href=\"lumora-mib:ShowArtist/Bj%C3%B6rk%20%26%20Co\">m</a>"));
+  ASSERT_TRUE(show("mib_links.html",
+                   "<p>Links</p>"
+                   "<a id=h href=\"http://" +
+                       address +
+                       "/\">h</a><a id=s href=\"https://example.invalid/\">s</a>"
+                       "<a id=f href=\"file:///etc/passwd\">f</a><a id=d href=\"data:text/html,<p>x</p>\">d</a>"
+                       "<a id=m href=\"lumora-mib:ShowArtist/Bj%C3%B6rk%20%26%20Co\">m</a>"));
   const int loads = View->LoadCount();
   for (const char *id : {"h", "s", "f", "d"})
     View->RunScript(QString("document.getElementById('%1').click()").arg(id));
@@ -217,15 +230,16 @@ TEST_F(HtmlView, PageScriptsReachOnlyTheBridgeAndItsChecks)
 {
   ASSERT_TRUE(show("mib_bridge.html", "<p>Bridge</p>"));
   // Calls made before the channel is up wait for it.
-  View->RunScript("window.external.ShowArtist('Early Bird');"
-                  "window.external.SetCollapsedState('albkey', 1);"
-                  "window.external.SetCollapsedState('../x', 1);"
-                  "window.external.SetCollapsedState('albkey', 7);"
-                  "window.external.ShowAlbumLink('12'); window.external.ShowAlbumLink('1 OR 1=1');"
-                  "window.external.ShowTrack('5'); window.external.Search('abc', 1); window.external.Search('abc', 999);");
+  View->RunScript(
+      "window.external.ShowArtist('Early Bird');"
+      "window.external.SetCollapsedState('albkey', 1);"
+      "window.external.SetCollapsedState('../x', 1);"
+      "window.external.SetCollapsedState('albkey', 7);"
+      "window.external.ShowAlbumLink('12'); window.external.ShowAlbumLink('1 OR 1=1');"
+      "window.external.ShowTrack('5'); window.external.Search('abc', 1); window.external.Search('abc', 999);");
   EXPECT_EQ(View->RunScript("[typeof window.external.PlayFile, typeof window.external.NotASlot,"
                             " typeof window.external.deleteLater, String(window.open('lumora:/x'))].join(',')")
-              .toString(),
+                .toString(),
             "undefined,undefined,undefined,null");
   View->RunScript("try { window.external.PlayFile('/etc/passwd'); } catch (e) {}"
                   "new QWebChannel(qt.webChannelTransport, function (c) {"
@@ -321,9 +335,9 @@ TEST(PageExternal, ArgumentsAreCheckedBeforeTheyReachTheProgram)
   external.SetCollapsedState("albkey", -1);
   external.Search("x", 0);
   external.ShowGenreOverview();
-  EXPECT_EQ(automation.Calls, QStringList({"ShowAlbumLink 12", "PlayAlbum 3", "PlayItem 5", "ShowTrack 5",
-                                           "ShowArtist Cleo Vance", "ShowYear 1999", "SetCollapsedState artdetkey 0",
-                                           "ShowGenreOverview"}));
+  EXPECT_EQ(automation.Calls,
+            QStringList({"ShowAlbumLink 12", "PlayAlbum 3", "PlayItem 5", "ShowTrack 5", "ShowArtist Cleo Vance",
+                         "ShowYear 1999", "SetCollapsedState artdetkey 0", "ShowGenreOverview"}));
   EXPECT_EQ(TLumoraPageExternal::CollapsibleSections().size(), 18);
 }
 

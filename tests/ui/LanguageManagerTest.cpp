@@ -72,16 +72,19 @@ TEST(LanguageManager, ActiveLanguageFileDefaultsToTheNativeFileAndStoresIt)
 TEST(LanguageManager, LanguageNameIsTheThirdMetadataElement)
 {
   const QString folder = lumora::test::MakeTempDir("names");
-  const struct {
+  const struct
+  {
     const char *Content;
     const char *Name;
   } cases[] = {
-    {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<lumora>\n  <metadata>\n    <name>N</name>\n"
-     "    <author>A</author>\n    <language>Fran\xC3\xA7" "ais</language>\n  </metadata>\n</lumora>\n",
-     "Fran\xC3\xA7" "ais"},
-    {"<lumora><metadata><name>N</name><language>too early</language></metadata></lumora>", ""},
-    {"<lumora><metadata><name>N</name>", ""},
-    {"<lumora/>", ""},
+      {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<lumora>\n  <metadata>\n    <name>N</name>\n"
+       "    <author>A</author>\n    <language>Fran\xC3\xA7"
+       "ais</language>\n  </metadata>\n</lumora>\n",
+       "Fran\xC3\xA7"
+       "ais"},
+      {"<lumora><metadata><name>N</name><language>too early</language></metadata></lumora>", ""},
+      {"<lumora><metadata><name>N</name>", ""},
+      {"<lumora/>", ""},
   };
   int n = 0;
   for (const auto &c : cases) {
@@ -93,13 +96,15 @@ TEST(LanguageManager, LanguageNameIsTheThirdMetadataElement)
 
 TEST(ColumnKinds, EveryKindAndUnknownIds)
 {
-  const struct {
+  const struct
+  {
     const char *Id;
     quint8 Kind;
   } cases[] = {
-    {"cn_artist", 1}, {"cn_Grouping", 1}, {"cn_grouping", 1}, {"CN_ISRC", 1}, {"cn_albumartist", 1},
-    {"cn_recyear", 2}, {"cn_LastPlayed", 2}, {"cn_relyear", 2}, {"cn_rating", 3}, {"cn_quality", 4},
-    {"cn_releasetype", 5}, {"cn_length", 6}, {"cn_obscure", 7}, {"cn_volume", 0}, {"", 0}, {"artist", 0},
+      {"cn_artist", 1},      {"cn_Grouping", 1},   {"cn_grouping", 1}, {"CN_ISRC", 1},   {"cn_albumartist", 1},
+      {"cn_recyear", 2},     {"cn_LastPlayed", 2}, {"cn_relyear", 2},  {"cn_rating", 3}, {"cn_quality", 4},
+      {"cn_releasetype", 5}, {"cn_length", 6},     {"cn_obscure", 7},  {"cn_volume", 0}, {"", 0},
+      {"artist", 0},
   };
   for (const auto &c : cases)
     EXPECT_EQ(TVXATreeHelper::GetColumnKind(c.Id), c.Kind) << c.Id;

@@ -39,7 +39,7 @@ QList<TTextUse> collectTextUses(const QString &source)
   }();
   static const QRegularExpression getterCall(QStringLiteral(R"(\b(Get\w+String)\s*\(\s*(\d+)\s*[,)])"));
   static const QRegularExpression categoryCall(QStringLiteral(
-    R"re(\b(GetCategoryString|GetCategoryCount|GetCategoryItem|IndexOfCategoryText)\s*\(\s*(?:QStringLiteral\s*\(\s*|QLatin1String\s*\(\s*)?"([^"]+)"\s*\)?\s*(?:,\s*(\d+)\s*[,)])?)re"));
+      R"re(\b(GetCategoryString|GetCategoryCount|GetCategoryItem|IndexOfCategoryText)\s*\(\s*(?:QStringLiteral\s*\(\s*|QLatin1String\s*\(\s*)?"([^"]+)"\s*\)?\s*(?:,\s*(\d+)\s*[,)])?)re"));
   QList<TTextUse> uses;
   for (auto it = getterCall.globalMatch(source); it.hasNext();) {
     const auto m = it.next();
@@ -62,8 +62,9 @@ TEST(NativeLanguageFile, EveryShippedLanguageFileIsWellFormed)
   ASSERT_TRUE(files.contains("native.xml"));
   for (const QString &name : files) {
     QByteArray err;
-    EXPECT_EQ(lumora::test::RunProgram("xmllint", {"--noout", "--nonet", languagesFolder() + "/" + name}, nullptr, &err), 0)
-      << name.toStdString() << ": " << err.toStdString();
+    EXPECT_EQ(
+        lumora::test::RunProgram("xmllint", {"--noout", "--nonet", languagesFolder() + "/" + name}, nullptr, &err), 0)
+        << name.toStdString() << ": " << err.toStdString();
   }
   TLumoraTranslationEngine engine;
   engine.LoadTranslation(TLanguageManager::GetNativeLanguageFile(kSourceDir + "/resources"), QString());
@@ -81,7 +82,7 @@ TEST(NativeLanguageFile, UsesAreFoundInSources)
     QString GetMiscString(int Index) const;
   )";
   const QList<TTextUse> expected = {
-    {"Misc Strings", 140}, {"Startup", 9}, {"FRW Strings", 2}, {"ListRatings", -1}, {"Release Types", 13}};
+      {"Misc Strings", 140}, {"Startup", 9}, {"FRW Strings", 2}, {"ListRatings", -1}, {"Release Types", 13}};
   EXPECT_EQ(collectTextUses(source), expected);
 }
 
@@ -105,11 +106,10 @@ TEST(NativeLanguageFile, HoldsEveryTextTheProgramAsksFor)
     for (const TTextUse &use : collectTextUses(QString::fromUtf8(file.readAll()))) {
       ++checked;
       const TRTStringCategory *category = native.FindCategory(use.Category);
-      ASSERT_NE(category, nullptr) << relative.toStdString() << " asks for the category "
-                                   << use.Category.toStdString();
+      ASSERT_NE(category, nullptr) << relative.toStdString() << " asks for the category " << use.Category.toStdString();
       if (use.Index >= 0) {
         EXPECT_NE(category->Find(use.Index), nullptr)
-          << relative.toStdString() << " asks for " << use.Category.toStdString() << " " << use.Index;
+            << relative.toStdString() << " asks for " << use.Category.toStdString() << " " << use.Index;
       }
     }
   }

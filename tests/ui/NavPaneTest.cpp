@@ -28,7 +28,7 @@ struct TPaneFixture
     }
     Pane.SetLargeImages(&Large);
     Pane.SetImages(&Small);
-    const char *captions[] = {"Music Library", "Artist Browser", "Album Browser", "Music Information Browser",
+    const char *captions[] = {"Music Library",    "Artist Browser", "Album Browser", "Music Information Browser",
                               "Playlist Browser", "Search"};
     for (int i = 0; i < 6; ++i) {
       auto *page = new TJzNavPage(&Pane, captions[i]);
@@ -168,7 +168,9 @@ TEST(Screenshots, NavigationPaneAndRatingControl)
     QPainter painter(&strip);
     for (int frame = 0; frame <= 10; ++frame)
       for (int star = 0; star < 5; ++star) {
-        const QColor color = frame >= 2 * (star + 1) ? QColor(255, 200, 0) : frame == 2 * star + 1 ? QColor(190, 140, 0) : QColor(90, 90, 90);
+        const QColor color = frame >= 2 * (star + 1) ? QColor(255, 200, 0)
+                             : frame == 2 * star + 1 ? QColor(190, 140, 0)
+                                                     : QColor(90, 90, 90);
         painter.fillRect(star * 16 + 2, frame * 16 + 3, 12, 10, color);
       }
   }

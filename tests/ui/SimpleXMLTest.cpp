@@ -35,11 +35,11 @@ TEST(SimpleXML, BuildsTheElementTreeWithUntrimmedText)
 TEST(SimpleXML, RefusesMalformedTextsAndDocumentTypes)
 {
   const char *const cases[] = {
-    "",
-    "<a><b></a>",
-    "<a>&nbsp;</a>",
-    "<!DOCTYPE a [<!ENTITY e \"boom\">]><a>&e;</a>",
-    "<!DOCTYPE a SYSTEM \"file:///etc/passwd\"><a/>",
+      "",
+      "<a><b></a>",
+      "<a>&nbsp;</a>",
+      "<!DOCTYPE a [<!ENTITY e \"boom\">]><a>&e;</a>",
+      "<!DOCTYPE a SYSTEM \"file:///etc/passwd\"><a/>",
   };
   QStringList texts;
   for (const char *xml : cases)

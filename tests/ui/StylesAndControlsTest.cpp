@@ -72,7 +72,7 @@ TEST(ThemeColours, ConversionAndLightening)
 TEST(ThemeColours, SchemeTables)
 {
   TJzColorScheme scheme;
-  EXPECT_FALSE(GetXPColorScheme(scheme)); // no visual style of that kind on this desktop
+  EXPECT_FALSE(GetXPColorScheme(scheme));                 // no visual style of that kind on this desktop
   EXPECT_FALSE(FillXPColorScheme("normalcolor", scheme)); // names compare exactly
   EXPECT_EQ(scheme.Colors[0], 0);
   ASSERT_TRUE(FillXPColorScheme("HomeStead", scheme));
@@ -95,7 +95,8 @@ TEST(GradientPanel, StylesPaintTheirShapes)
 {
   const TColor begin = H::RGBColor(0, 0, 0), end = H::RGBColor(255, 0, 0);
   // Flat in every style when both colours are equal.
-  for (TGradientStyle style : {gsHorizontal, gsVertical, gsVerticalCenter, gsHorizontalCenter, gsElliptic, gsRectangle}) {
+  for (TGradientStyle style :
+       {gsHorizontal, gsVertical, gsVerticalCenter, gsHorizontalCenter, gsElliptic, gsRectangle}) {
     const QImage flat = gradient(37, 23, 0x336699, 0x336699, style);
     for (QPoint p : {QPoint(0, 0), QPoint(18, 11), QPoint(36, 22), QPoint(5, 20)})
       EXPECT_EQ(flat.pixelColor(p), rgb(0x336699)) << int(style);
@@ -174,7 +175,8 @@ TEST(StyleManager, PaletteFromTheTheme)
   // The colour settings: defaults when missing, stored values otherwise.
   EXPECT_EQ(styles.NoTagsMP3Color, 13408767);
   EXPECT_EQ(styles.OfflineTextColor, 16751052);
-  TRegLumora().WriteIntegerSetting(REG_ROOT + QStringLiteral("Preferences\\Colors"), QStringLiteral("cTagsMP3"), 0x123456);
+  TRegLumora().WriteIntegerSetting(REG_ROOT + QStringLiteral("Preferences\\Colors"), QStringLiteral("cTagsMP3"),
+                                   0x123456);
   styles.LoadStyle();
   EXPECT_EQ(styles.TagsMP3Color, 0x123456);
 
@@ -242,7 +244,7 @@ TEST(HeaderPanel, GradientLineAndCaptions)
   const QImage image = panel.grab().toImage();
   EXPECT_EQ(image.pixelColor(0, 60), QColor(0, 0, 0));
   EXPECT_EQ(image.pixelColor(128, 61), QColor(128, 128, 128));
-  EXPECT_EQ(image.pixelColor(200, 63), QColor(255, 0, 0)); // the bottom line over the gradient
+  EXPECT_EQ(image.pixelColor(200, 63), QColor(255, 0, 0));         // the bottom line over the gradient
   EXPECT_EQ(image.pixelColor(300, 61), rgb(ColorToRGB(clWindow))); // right of the gradient width
   panel.SetExtraCaption("third line");
   EXPECT_TRUE(panel.ExtraLabel()->isVisibleTo(&panel));

@@ -84,7 +84,7 @@ TEST_F(TranslationEngineTest, ComponentPropertiesAndHeader)
   EXPECT_EQ(Engine.GetComponentProperty("TestForm", "FileAction", "Hint"), QString::fromUtf8("Öffnet eine Datei"));
   EXPECT_EQ(Engine.GetComponentProperty("TestForm", "FileAction", "hint"), "");
   EXPECT_EQ(Engine.GetComponentProperty("TestForm", "OkButton", "Caption"), "")
-    << "the language file has the section, so the native entry is not consulted";
+      << "the language file has the section, so the native entry is not consulted";
   EXPECT_EQ(Engine.GetComponentProperty("OnlyNativeForm", "InfoLabel", "Caption"), "Native label");
 }
 
@@ -102,9 +102,9 @@ TEST(TranslationEngineLoad, MissingNativeFileFailsAndBrokenLanguageFileFallsBack
   const QByteArray header = "<l><metadata><name>x</name></metadata><categories><c name=\"Misc Strings\">"
                             "<s index=\"7\">broken</s></c></categories>";
   const QStringList broken = {
-    writeFile("truncated.xml", header),
-    writeFile("nometadata.xml", "<l><categories><c name=\"Misc Strings\"><s index=\"7\">x</s></c></categories></l>"),
-    writeFile("dtd.xml", "<!DOCTYPE l [<!ENTITY e \"boom\">]>" + header + "</l>"),
+      writeFile("truncated.xml", header),
+      writeFile("nometadata.xml", "<l><categories><c name=\"Misc Strings\"><s index=\"7\">x</s></c></categories></l>"),
+      writeFile("dtd.xml", "<!DOCTYPE l [<!ENTITY e \"boom\">]>" + header + "</l>"),
   };
   for (const QString &file : broken) {
     engine.LoadTranslation(nativeFixture(), file);
@@ -265,8 +265,9 @@ TEST_F(TranslationEngineTest, EveryRefusedEntryIsLoggedOnce)
       refused.append(line);
   const std::string all = refused.join('\n').toStdString();
   ASSERT_EQ(refused.size(), 4) << all;
-  for (const char *expected : {"\"Enabled\" is not a translatable property", "\"Visible\" is not a translatable property",
-                               "\"Caption\" holds elements", "Exception: ItemsEx translation: FieldCombo. Index: 2"})
+  for (const char *expected :
+       {"\"Enabled\" is not a translatable property", "\"Visible\" is not a translatable property",
+        "\"Caption\" holds elements", "Exception: ItemsEx translation: FieldCombo. Index: 2"})
     EXPECT_NE(all.find(expected), std::string::npos) << expected;
 }
 

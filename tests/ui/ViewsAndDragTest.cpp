@@ -180,12 +180,12 @@ TEST(DragTree, PlayLinksReadTheirNumber)
     int Id;
     bool Album;
   } cases[] = {
-    {"javascript:window.external.playitem('1234');", 1234, false},
-    {"javascript:window.external.PlayAlbum('77');", 77, true},
-    {"javascript:window.external.PlayAlbum('77')", 77, true},
-    {"javascript:window.external.PlayAlbum('77') ", 77, true},
-    {"javascript:window.external.playitem('');", -1, false},
-    {"http://example.org/", -1, false},
+      {"javascript:window.external.playitem('1234');", 1234, false},
+      {"javascript:window.external.PlayAlbum('77');", 77, true},
+      {"javascript:window.external.PlayAlbum('77')", 77, true},
+      {"javascript:window.external.PlayAlbum('77') ", 77, true},
+      {"javascript:window.external.playitem('');", -1, false},
+      {"http://example.org/", -1, false},
   };
   for (const auto &c : cases) {
     bool album = false;
@@ -248,7 +248,10 @@ TEST(DragTree, FileDropsFromOtherPrograms)
   struct TServices : TQueueDropServices
   {
     QStringList Calls;
-    void EnqueueAlbum(int AlbumId, int Index) override { Calls << QStringLiteral("album %1 at %2").arg(AlbumId).arg(Index); }
+    void EnqueueAlbum(int AlbumId, int Index) override
+    {
+      Calls << QStringLiteral("album %1 at %2").arg(AlbumId).arg(Index);
+    }
   } services;
   f.Tree.SetServices(&services);
   QMimeData link;

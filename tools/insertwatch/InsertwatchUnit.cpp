@@ -42,7 +42,9 @@ QByteArray AutoPlayEntryText(const QString &Name, const QString &Program)
   const QString plainStart = QStringLiteral("Exec=") + LumoraRegistration::kProgramFileName + ' ';
   for (QString &line : lines)
     if (line.startsWith(plainStart))
-      line = QStringLiteral("Exec=") + LumoraRegistration::ExecProgramWord(Program, LumoraRegistration::TExecFileKind::DesktopEntry) + line.mid(plainStart.size() - 1);
+      line = QStringLiteral("Exec=") +
+             LumoraRegistration::ExecProgramWord(Program, LumoraRegistration::TExecFileKind::DesktopEntry) +
+             line.mid(plainStart.size() - 1);
   return lines.join('\n').toUtf8();
 }
 

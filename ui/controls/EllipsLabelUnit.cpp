@@ -24,10 +24,7 @@ QString EllipsText(const QFontMetrics &Metrics, const QString &Text, int Width, 
   return Metrics.elidedText(ellipsis + tail, Qt::ElideRight, Width);
 }
 
-TEllipsLabel::TEllipsLabel(QWidget *Parent)
-  : QLabel(Parent)
-{
-}
+TEllipsLabel::TEllipsLabel(QWidget *Parent) : QLabel(Parent) {}
 
 void TEllipsLabel::SetEllipsType(TEllipsType Value)
 {
@@ -37,7 +34,8 @@ void TEllipsLabel::SetEllipsType(TEllipsType Value)
 
 QString TEllipsLabel::DisplayedText() const
 {
-  return wordWrap() && FEllipsType == etNone ? text() : EllipsText(fontMetrics(), text(), contentsRect().width(), FEllipsType);
+  return wordWrap() && FEllipsType == etNone ? text()
+                                             : EllipsText(fontMetrics(), text(), contentsRect().width(), FEllipsType);
 }
 
 void TEllipsLabel::paintEvent(QPaintEvent *)
@@ -62,8 +60,7 @@ void TEllipsLabel::paintEvent(QPaintEvent *)
   painter.drawText(area, flags, shown);
 }
 
-TVXAURLLabel::TVXAURLLabel(QWidget *Parent)
-  : QLabel(Parent)
+TVXAURLLabel::TVXAURLLabel(QWidget *Parent) : QLabel(Parent)
 {
   setCursor(Qt::PointingHandCursor);
   QPalette pal = palette();

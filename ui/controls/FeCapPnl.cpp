@@ -174,8 +174,11 @@ void TFECustomCaptionPanel::paintEvent(QPaintEvent *)
   painter.drawRect(rect().adjusted(0, 0, -1, -1));
   painter.drawLine(bar.bottomLeft(), bar.bottomRight());
   painter.setPen(ToQColor(clBtnText));
-  const int textRight = !FCollapseRect.isEmpty() ? FCollapseRect.left() : !FCloseRect.isEmpty() ? FCloseRect.left() : width();
-  painter.drawText(QRect(kBorder + 4, bar.top(), textRight - kBorder - 8, bar.height()), Qt::AlignVCenter | Qt::AlignLeft,
+  const int textRight = !FCollapseRect.isEmpty() ? FCollapseRect.left()
+                        : !FCloseRect.isEmpty()  ? FCloseRect.left()
+                                                 : width();
+  painter.drawText(QRect(kBorder + 4, bar.top(), textRight - kBorder - 8, bar.height()),
+                   Qt::AlignVCenter | Qt::AlignLeft,
                    painter.fontMetrics().elidedText(FCaption, Qt::ElideRight, std::max(0, textRight - kBorder - 8)));
   drawButton(painter, FCloseRect, FCloseState, true);
   drawButton(painter, FCollapseRect, FCollapseState, false);

@@ -594,7 +594,10 @@ void TJzNavPane::removePage(TJzNavPage *Page)
   Rebuild(true);
 }
 
-int TJzNavPane::PageAreaHeight() const { return height() - StripHeight - FToolsInBar * LargeButtonHeight - SplitterHeight; }
+int TJzNavPane::PageAreaHeight() const
+{
+  return height() - StripHeight - FToolsInBar * LargeButtonHeight - SplitterHeight;
+}
 
 void TJzNavPane::layoutParts()
 {

@@ -74,17 +74,37 @@ public:
   void SetGlyph(const QPixmap &Glyph);
   void SetImage(const QList<QPixmap> *Images, int Index);
   void SetSpacing(int Value) { FSpacing = Value; }
-  void SetBorderColor(TColor Value) { FBorderColor = Value; update(); }
+  void SetBorderColor(TColor Value)
+  {
+    FBorderColor = Value;
+    update();
+  }
   TColor BorderColor() const { return FBorderColor; }
-  void SetBorderSides(int Value) { FBorderSides = Value; update(); }
+  void SetBorderSides(int Value)
+  {
+    FBorderSides = Value;
+    update();
+  }
   int BorderSides() const { return FBorderSides; }
-  void SetBorderWidth(int Value) { FBorderWidth = Value; update(); }
+  void SetBorderWidth(int Value)
+  {
+    FBorderWidth = Value;
+    update();
+  }
   int BorderWidth() const { return FBorderWidth; }
   void SetShowBorders(bool Value) { FShowBorders = Value; }
-  void SetGrip(int Dots, bool Visible) { FGripDots = Dots; FShowGrip = Visible; }
+  void SetGrip(int Dots, bool Visible)
+  {
+    FGripDots = Dots;
+    FShowGrip = Visible;
+  }
   void SetShowCaption(bool Value) { FShowCaption = Value; }
   QString Caption() const { return FCaption; }
-  void SetCaption(const QString &Value) { FCaption = Value; update(); }
+  void SetCaption(const QString &Value)
+  {
+    FCaption = Value;
+    update();
+  }
   bool IsHot() const { return FHot; }
   bool IsPressed() const { return FPressed; }
   void SetSuspended(bool Value) { FSuspended = Value; }
@@ -226,9 +246,21 @@ public:
   int DefaultPageIndex() const { return FDefaultPageIndex; }
   void SetDefaultPageIndex(int Value);
   int BorderLength() const { return FBorderLength; }
-  void SetBorderLength(int Value) { FBorderLength = Value; RefreshOptions(); }
-  void SetImages(const QList<QPixmap> *Images) { FImages = Images; RefreshOptions(); }
-  void SetLargeImages(const QList<QPixmap> *Images) { FLargeImages = Images; RefreshOptions(); }
+  void SetBorderLength(int Value)
+  {
+    FBorderLength = Value;
+    RefreshOptions();
+  }
+  void SetImages(const QList<QPixmap> *Images)
+  {
+    FImages = Images;
+    RefreshOptions();
+  }
+  void SetLargeImages(const QList<QPixmap> *Images)
+  {
+    FLargeImages = Images;
+    RefreshOptions();
+  }
   const QList<QPixmap> *Images() const { return FImages; }
   const QList<QPixmap> *LargeImages() const { return FLargeImages; }
   void SetOptionsPopup(QMenu *Menu) { FOptionsPopup = Menu; }

@@ -103,8 +103,7 @@ QList<QPoint> TVXABitBtn::DropDownArrowPixels() const
   const int x = width() - 10;
   const int y = (height() - 3) / 2;
   return {{x - 2, y - 1}, {x - 1, y - 1}, {x, y - 1}, {x + 1, y - 1}, {x + 2, y - 1},
-          {x - 1, y},     {x, y},         {x + 1, y},
-          {x, y + 1}};
+          {x - 1, y},     {x, y},         {x + 1, y}, {x, y + 1}};
 }
 
 void TVXABitBtn::paintEvent(QPaintEvent *)

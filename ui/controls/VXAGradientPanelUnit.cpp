@@ -108,8 +108,7 @@ void PaintGradient(QPainter &Painter, int W, int H, TColor BeginColor, TColor En
   Painter.restore();
 }
 
-TVXAGradientPanel::TVXAGradientPanel(QWidget *Parent)
-  : QWidget(Parent)
+TVXAGradientPanel::TVXAGradientPanel(QWidget *Parent) : QWidget(Parent)
 {
   setAttribute(Qt::WA_OpaquePaintEvent);
   Loaded();
@@ -274,7 +273,8 @@ void TVXAGradientPanel::drawGrip(QPainter &Painter) const
     {
       int dx, dy;
       const QColor &color;
-    } pixels[] = {{1, 0, dark}, {2, 0, dark}, {2, 1, dark}, {1, 1, middle}, {0, 1, light}, {0, 2, light}, {1, 2, light}};
+    } pixels[] = {{1, 0, dark},  {2, 0, dark},  {2, 1, dark}, {1, 1, middle},
+                  {0, 1, light}, {0, 2, light}, {1, 2, light}};
     for (const auto &p : pixels) {
       Painter.setPen(p.color);
       Painter.drawPoint(x + p.dx, y + p.dy);

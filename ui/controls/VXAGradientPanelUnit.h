@@ -17,8 +17,7 @@ enum TPanelAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
 int MulDiv(int A, int B, int C);
 
 // The gradient of one style over a Width x Height area, drawn with fills of fixed count.
-void PaintGradient(QPainter &Painter, int Width, int Height, TColor BeginColor, TColor EndColor,
-                   TGradientStyle Style);
+void PaintGradient(QPainter &Painter, int Width, int Height, TColor BeginColor, TColor EndColor, TGradientStyle Style);
 
 // A panel painted as a colour gradient, with an optional caption, bevels and a grip of dots; it
 // can drag itself or its parent window with the left button.

@@ -47,9 +47,9 @@ void TVXAXPPanel::ApplyThemeColors(const QString &SchemeName)
     const char *Scheme;
     TColor Interior, Background, Frame;
   } kSchemes[] = {
-    {"NormalColor", 0xF7DFD6, 0xD67563, 0xFFFFFF},
-    {"HomeStead", 0xECF6F6, 0xADD9CC, 0xFFFFFF},
-    {"Metallic", 0xF5F1F0, 0xD4C8C4, 0xFFFFFF},
+      {"NormalColor", 0xF7DFD6, 0xD67563, 0xFFFFFF},
+      {"HomeStead", 0xECF6F6, 0xADD9CC, 0xFFFFFF},
+      {"Metallic", 0xF5F1F0, 0xD4C8C4, 0xFFFFFF},
   };
   FInteriorColor = clWindow;
   FBGColor = clWindow;

@@ -15,8 +15,16 @@ public:
   QString Caption() const { return FCaption; }
   void SetCaption(const QString &Value);
   void SetPicture(const QPixmap &Picture);
-  void SetFont(const QFont &Font) { setFont(Font); update(); }
-  void SetFontColor(TColor Color) { FFontColor = Color; update(); }
+  void SetFont(const QFont &Font)
+  {
+    setFont(Font);
+    update();
+  }
+  void SetFontColor(TColor Color)
+  {
+    FFontColor = Color;
+    update();
+  }
 
 signals:
   void clicked();
@@ -43,13 +51,29 @@ public:
   // window colours with a grey frame.
   void ApplyThemeColors(const QString &SchemeName);
   TColor BGColor() const { return FBGColor; }
-  void SetBGColor(TColor Value) { FBGColor = Value; repaint(); }
+  void SetBGColor(TColor Value)
+  {
+    FBGColor = Value;
+    repaint();
+  }
   TColor FrameColor() const { return FFrameColor; }
-  void SetFrameColor(TColor Value) { FFrameColor = Value; repaint(); }
+  void SetFrameColor(TColor Value)
+  {
+    FFrameColor = Value;
+    repaint();
+  }
   TColor InteriorColor() const { return FInteriorColor; }
-  void SetInteriorColor(TColor Value) { FInteriorColor = Value; repaint(); }
+  void SetInteriorColor(TColor Value)
+  {
+    FInteriorColor = Value;
+    repaint();
+  }
   bool Transparent() const { return FTransparent; }
-  void SetTransparent(bool Value) { FTransparent = Value; repaint(); }
+  void SetTransparent(bool Value)
+  {
+    FTransparent = Value;
+    repaint();
+  }
 
 protected:
   void paintEvent(QPaintEvent *Event) override;

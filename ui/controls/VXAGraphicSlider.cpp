@@ -105,7 +105,8 @@ int TVXAGraphicSliderBase::dragRun() const { return FTrack.height() - FThumbNorm
 
 int TVXAGraphicSliderBase::clickCoordinate(const QPoint &Point, int &Extent) const
 {
-  const bool alongY = FVertical || (!FVertical && static_cast<const TVXAGraphicSlider *>(this)->Orientation() == slVertical);
+  const bool alongY =
+      FVertical || (!FVertical && static_cast<const TVXAGraphicSlider *>(this)->Orientation() == slVertical);
   Extent = alongY ? height() : width();
   return alongY ? Point.y() : Point.x();
 }

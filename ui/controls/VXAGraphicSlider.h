@@ -27,8 +27,16 @@ public:
   bool ExecuteOnChange() const { return FExecuteOnChange; }
   void SetExecuteOnChange(bool Value) { FExecuteOnChange = Value; }
   void SetThumbNormal(const QPixmap &Picture);
-  void SetThumbHighlighted(const QPixmap &Picture) { FThumbHighlighted = Picture; update(); }
-  void SetThumbClicked(const QPixmap &Picture) { FThumbClicked = Picture; update(); }
+  void SetThumbHighlighted(const QPixmap &Picture)
+  {
+    FThumbHighlighted = Picture;
+    update();
+  }
+  void SetThumbClicked(const QPixmap &Picture)
+  {
+    FThumbClicked = Picture;
+    update();
+  }
   void SetTrack(const QPixmap &Picture);
   QRect ThumbRect() const;
   bool IsTracking() const { return FTracking; }
@@ -52,7 +60,11 @@ protected:
   virtual int dragDelta(const QPoint &Start, const QPoint &Now) const;
   virtual int dragRun() const;
   virtual int clickCoordinate(const QPoint &Point, int &Extent) const;
-  virtual void composeOverlay(QPainter &Painter, int X) const { Q_UNUSED(Painter); Q_UNUSED(X); }
+  virtual void composeOverlay(QPainter &Painter, int X) const
+  {
+    Q_UNUSED(Painter);
+    Q_UNUSED(X);
+  }
 
   QPixmap FThumbNormal;
   QPixmap FThumbHighlighted;
@@ -88,7 +100,11 @@ public:
   TSliderOrientation Orientation() const { return FOrientation; }
   void SetOrientation(TSliderOrientation Value);
   // An empty overlay leaves the track as it is.
-  void SetOverlay(const QPixmap &Picture) { FOverlay = Picture; update(); }
+  void SetOverlay(const QPixmap &Picture)
+  {
+    FOverlay = Picture;
+    update();
+  }
 
 protected:
   int dragDelta(const QPoint &Start, const QPoint &Now) const override;

@@ -20,8 +20,7 @@ int hexValue(QChar C)
 
 } // namespace
 
-TVXAHTMLColorEditEx::TVXAHTMLColorEditEx(QWidget *Parent)
-  : QLineEdit(Parent)
+TVXAHTMLColorEditEx::TVXAHTMLColorEditEx(QWidget *Parent) : QLineEdit(Parent)
 {
   // The six-digit buffer bounds the value; a length limit on the field would cut a pasted
   // "#RRGGBB" before it is cleaned up, and read a different colour.

@@ -12,8 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
-TVXAHeaderPanel::TVXAHeaderPanel(QWidget *Parent)
-  : QWidget(Parent)
+TVXAHeaderPanel::TVXAHeaderPanel(QWidget *Parent) : QWidget(Parent)
 {
   setObjectName(QStringLiteral("TopHeaderPanel"));
   setAutoFillBackground(true);

@@ -139,9 +139,9 @@ void TVXASpeedButton::paintFlat(QPainter &Painter) const
     if (!shown.isNull()) {
       const int dim = std::min(FDimLevel, 100);
       Painter.drawImage(4, 3, mapOpaquePixels(shown, [&](QRgb p) {
-        const int grey = std::min((qRed(p) + qGreen(p) + qBlue(p)) / 3 + dim, 240);
-        return qRgb(grey, grey, grey);
-      }));
+                          const int grey = std::min((qRed(p) + qGreen(p) + qBlue(p)) / 3 + dim, 240);
+                          return qRgb(grey, grey, grey);
+                        }));
     }
   } else if (active) {
     TColor face;
@@ -169,8 +169,8 @@ void TVXASpeedButton::paintFlat(QPainter &Painter) const
       if (!Down() && !IsPressed()) {
         const TColor silhouette = Darken(Lighten(clHighlight, 68), 50);
         Painter.drawImage(5, 4, mapOpaquePixels(shown, [&](QRgb) {
-          return qRgb(H::RedOf(silhouette), H::GreenOf(silhouette), H::BlueOf(silhouette));
-        }));
+                            return qRgb(H::RedOf(silhouette), H::GreenOf(silhouette), H::BlueOf(silhouette));
+                          }));
         Painter.drawImage(3, 2, shown);
       } else {
         Painter.drawImage(4, 3, shown);
@@ -185,8 +185,9 @@ void TVXASpeedButton::paintFlat(QPainter &Painter) const
     if (!shown.isNull()) {
       const int r0 = H::RedOf(buttonColor), g0 = H::GreenOf(buttonColor), b0 = H::BlueOf(buttonColor);
       Painter.drawImage(4, 3, mapOpaquePixels(shown, [&](QRgb p) {
-        return qRgb(r0 + (qRed(p) - r0) * 160 / 256, g0 + (qGreen(p) - g0) * 160 / 256, b0 + (qBlue(p) - b0) * 160 / 256);
-      }));
+                          return qRgb(r0 + (qRed(p) - r0) * 160 / 256, g0 + (qGreen(p) - g0) * 160 / 256,
+                                      b0 + (qBlue(p) - b0) * 160 / 256);
+                        }));
     }
   }
   for (const QPoint corner : {QPoint(0, 0), QPoint(w - 1, 0), QPoint(0, h - 1), QPoint(w - 1, h - 1)})

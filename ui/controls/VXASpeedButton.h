@@ -17,7 +17,11 @@ public:
   explicit TVXASpeedButton(QWidget *Parent = nullptr);
 
   const QList<QPixmap> *ImageList() const { return FImageList; }
-  void SetImageList(const QList<QPixmap> *Value) { FImageList = Value; update(); }
+  void SetImageList(const QList<QPixmap> *Value)
+  {
+    FImageList = Value;
+    update();
+  }
   // Kept with the button; only ImageList is drawn.
   const QList<QPixmap> *HotImageList() const { return FHotImageList; }
   void SetHotImageList(const QList<QPixmap> *Value) { FHotImageList = Value; }
@@ -26,15 +30,31 @@ public:
   int ImageIndex() const { return FImageIndex; }
   void SetImageIndex(int Value) { FImageIndex = Value; }
   int DimLevel() const { return FDimLevel; }
-  void SetDimLevel(int Value) { FDimLevel = Value; update(); }
+  void SetDimLevel(int Value)
+  {
+    FDimLevel = Value;
+    update();
+  }
   bool FlatLook() const { return FFlatLook; }
-  void SetFlatLook(bool Value) { FFlatLook = Value; update(); }
+  void SetFlatLook(bool Value)
+  {
+    FFlatLook = Value;
+    update();
+  }
   bool NormalLook() const { return FNormalLook; }
   void SetNormalLook(bool Value) { FNormalLook = Value; }
   TColor ButtonColor() const { return FButtonColor; }
-  void SetButtonColor(TColor Value) { FButtonColor = Value; update(); }
+  void SetButtonColor(TColor Value)
+  {
+    FButtonColor = Value;
+    update();
+  }
   int BorderDark() const { return FBorderDark; }
-  void SetBorderDark(int Value) { FBorderDark = Value; update(); }
+  void SetBorderDark(int Value)
+  {
+    FBorderDark = Value;
+    update();
+  }
   // Kept only: the face of an idle button always lightens by 24.
   int ButtonLight() const { return FButtonLight; }
   void SetButtonLight(int Value) { FButtonLight = Value; }

@@ -104,7 +104,10 @@ void TSpinButton::SetControlEnabled(bool Value)
 }
 
 void TSpinButton::SetUpGlyph(const QPixmap &Glyph) { FUpButton->SetGlyph(Glyph.isNull() ? arrowGlyph(true) : Glyph); }
-void TSpinButton::SetDownGlyph(const QPixmap &Glyph) { FDownButton->SetGlyph(Glyph.isNull() ? arrowGlyph(false) : Glyph); }
+void TSpinButton::SetDownGlyph(const QPixmap &Glyph)
+{
+  FDownButton->SetGlyph(Glyph.isNull() ? arrowGlyph(false) : Glyph);
+}
 
 void TSpinButton::resizeEvent(QResizeEvent *Event)
 {
@@ -131,9 +134,7 @@ void TSpinButton::pressed(TTimerSpeedButton *Button)
 void TSpinButton::keyPressEvent(QKeyEvent *Event)
 {
   switch (Event->key()) {
-  case Qt::Key_Space:
-    FFocusedButton->click();
-    break;
+  case Qt::Key_Space: FFocusedButton->click(); break;
   case Qt::Key_Up:
     FFocusedButton = FUpButton;
     FUpButton->click();
@@ -142,8 +143,7 @@ void TSpinButton::keyPressEvent(QKeyEvent *Event)
     FFocusedButton = FDownButton;
     FDownButton->click();
     break;
-  default:
-    QWidget::keyPressEvent(Event);
+  default: QWidget::keyPressEvent(Event);
   }
 }
 

@@ -18,8 +18,16 @@ public:
   bool RepeatWhileHeld() const { return FRepeat; }
   void SetRepeatWhileHeld(bool Value) { FRepeat = Value; }
   bool DrawFocusRect() const { return FFocusRect; }
-  void SetDrawFocusRect(bool Value) { FFocusRect = Value; update(); }
-  void SetGlyph(const QPixmap &Glyph) { FGlyph = Glyph; update(); }
+  void SetDrawFocusRect(bool Value)
+  {
+    FFocusRect = Value;
+    update();
+  }
+  void SetGlyph(const QPixmap &Glyph)
+  {
+    FGlyph = Glyph;
+    update();
+  }
   bool IsUp() const { return FUp; }
   void SetUp(bool Value) { FUp = Value; }
 

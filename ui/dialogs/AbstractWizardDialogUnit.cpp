@@ -20,8 +20,7 @@ constexpr int kHeaderHeight = 64;
 constexpr char kNoPageName[] = "{56BEBD2C-B64E-475F-861F-B7DCFCD9CCD6}";
 } // namespace
 
-TAbstractWizardDialog::TAbstractWizardDialog(QWidget *Parent, bool Flag, const QString &Name)
-  : QDialog(Parent)
+TAbstractWizardDialog::TAbstractWizardDialog(QWidget *Parent, bool Flag, const QString &Name) : QDialog(Parent)
 {
   setObjectName(Name);
   setWindowTitle(QStringLiteral("AbstractWizardDialog"));
@@ -176,7 +175,7 @@ void TAbstractWizardDialog::hideCurrentPage(bool Force)
 void TAbstractWizardDialog::UpdateNextCaption(bool ForceFinish)
 {
   const bool finish =
-    ForceFinish || (validIndex(FPageIndex) && FPages[FPageIndex]->Frame->GetNextPageIndex() == kFinishIndex);
+      ForceFinish || (validIndex(FPageIndex) && FPages[FPageIndex]->Frame->GetNextPageIndex() == kFinishIndex);
   const TLumoraTranslationEngine &engine = TLumoraTranslationEngine::GetInstance();
   FNextButton->setText(finish ? engine.GetMiscString(34) : engine.GetMiscString(33));
 }
@@ -219,8 +218,9 @@ void TAbstractWizardDialog::GoBack()
 {
   const int previous = validIndex(FPageIndex) ? FPages[FPageIndex]->Frame->GetPreviousPageIndex() : -1;
   if (!validIndex(previous)) {
-    LogMessage(QStringLiteral("Wizard %1: page %2 has no previous page %3").arg(objectName()).arg(FPageIndex).arg(previous),
-               llError);
+    LogMessage(
+        QStringLiteral("Wizard %1: page %2 has no previous page %3").arg(objectName()).arg(FPageIndex).arg(previous),
+        llError);
     return;
   }
   FGoingForward = false;

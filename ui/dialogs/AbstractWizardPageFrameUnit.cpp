@@ -5,8 +5,7 @@
 #include "ui/look/VXAStyleManagerClassUnit.h"
 
 TAbstractWizardPageFrame::TAbstractWizardPageFrame(QWidget *Wizard, const QString &Name)
-  : QFrame(Wizard)
-  , FWizard(Wizard)
+    : QFrame(Wizard), FWizard(Wizard)
 {
   setObjectName(Name);
   resize(477, 328);

@@ -42,17 +42,17 @@ struct TButtonInfo
 };
 
 constexpr TButtonInfo kButtons[] = {
-  {mbYes, QMessageBox::Yes, nullptr, QMessageBox::YesRole},
-  {mbNo, QMessageBox::No, nullptr, QMessageBox::NoRole},
-  {mbOK, QMessageBox::Ok, nullptr, QMessageBox::AcceptRole},
-  {mbCancel, QMessageBox::Cancel, nullptr, QMessageBox::RejectRole},
-  {mbAbort, QMessageBox::Abort, nullptr, QMessageBox::RejectRole},
-  {mbRetry, QMessageBox::Retry, nullptr, QMessageBox::AcceptRole},
-  {mbIgnore, QMessageBox::Ignore, nullptr, QMessageBox::AcceptRole},
-  {mbAll, QMessageBox::NoButton, "&All", QMessageBox::AcceptRole},
-  {mbNoToAll, QMessageBox::NoToAll, nullptr, QMessageBox::NoRole},
-  {mbYesToAll, QMessageBox::YesToAll, nullptr, QMessageBox::YesRole},
-  {mbHelp, QMessageBox::Help, nullptr, QMessageBox::HelpRole},
+    {mbYes, QMessageBox::Yes, nullptr, QMessageBox::YesRole},
+    {mbNo, QMessageBox::No, nullptr, QMessageBox::NoRole},
+    {mbOK, QMessageBox::Ok, nullptr, QMessageBox::AcceptRole},
+    {mbCancel, QMessageBox::Cancel, nullptr, QMessageBox::RejectRole},
+    {mbAbort, QMessageBox::Abort, nullptr, QMessageBox::RejectRole},
+    {mbRetry, QMessageBox::Retry, nullptr, QMessageBox::AcceptRole},
+    {mbIgnore, QMessageBox::Ignore, nullptr, QMessageBox::AcceptRole},
+    {mbAll, QMessageBox::NoButton, "&All", QMessageBox::AcceptRole},
+    {mbNoToAll, QMessageBox::NoToAll, nullptr, QMessageBox::NoRole},
+    {mbYesToAll, QMessageBox::YesToAll, nullptr, QMessageBox::YesRole},
+    {mbHelp, QMessageBox::Help, nullptr, QMessageBox::HelpRole},
 };
 
 } // namespace
@@ -109,7 +109,9 @@ QMessageBox *CreateMessageDialog(const QString &Text, TMsgDlgType Type, TMsgDlgB
   auto *box = new QMessageBox(QApplication::activeWindow());
   box->setObjectName(QStringLiteral("MessageDialog"));
   // Texts of the language files break their lines the Windows way.
-  box->setText(QString(Text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+  box->setText(QString(Text)
+                   .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                   .replace(QLatin1Char('\r'), QLatin1Char('\n')));
   box->setTextFormat(Qt::PlainText);
   switch (Type) {
   case mtWarning:
@@ -136,8 +138,8 @@ QMessageBox *CreateMessageDialog(const QString &Text, TMsgDlgType Type, TMsgDlgB
     if (!(Buttons & info.Button))
       continue;
     QAbstractButton *button = info.Standard != QMessageBox::NoButton
-                                ? static_cast<QAbstractButton *>(box->addButton(info.Standard))
-                                : box->addButton(QString::fromLatin1(info.Caption), info.Role);
+                                  ? static_cast<QAbstractButton *>(box->addButton(info.Standard))
+                                  : box->addButton(QString::fromLatin1(info.Caption), info.Role);
     const int result = ModalResultOfButton(info.Button);
     button->setProperty(kResultProperty, result);
     if (result == DefaultResult)
@@ -184,7 +186,8 @@ int DSAMessageDlg(const QString &Msg, TMsgDlgType DlgType, TMsgDlgButtons Button
   return DSAMessageDlgEx(Msg, DlgType, Buttons, HelpCtx, QString(), QString(), DefaultResult);
 }
 
-int TLumoraMessageBoxService::MessageDlg(const QString &Text, TMsgDlgType Type, TMsgDlgButtons Buttons, int DefaultResult)
+int TLumoraMessageBoxService::MessageDlg(const QString &Text, TMsgDlgType Type, TMsgDlgButtons Buttons,
+                                         int DefaultResult)
 {
   auto ask = [&] {
     std::unique_ptr<QMessageBox> dialog(CreateMessageDialog(Text, Type, Buttons, DefaultResult));
@@ -196,6 +199,7 @@ int TLumoraMessageBoxService::MessageDlg(const QString &Text, TMsgDlgType Type, 
   if (QThread::currentThread() == app->thread())
     return ask();
   int result = DefaultResult;
-  QMetaObject::invokeMethod(app, [&] { result = ask(); }, Qt::BlockingQueuedConnection);
+  QMetaObject::invokeMethod(
+      app, [&] { result = ask(); }, Qt::BlockingQueuedConnection);
   return result;
 }

@@ -18,8 +18,7 @@ int DialogClipboardKey(const QKeyEvent *Event)
   return Event->key() == Qt::Key_C ? 1 : Event->key() == Qt::Key_V ? 2 : 0;
 }
 
-TDialogBaseForm::TDialogBaseForm(QWidget *Parent, const QString &Name)
-  : QDialog(Parent)
+TDialogBaseForm::TDialogBaseForm(QWidget *Parent, const QString &Name) : QDialog(Parent)
 {
   setObjectName(Name);
   setWindowTitle(QStringLiteral("DialogBaseForm"));

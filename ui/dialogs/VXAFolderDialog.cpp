@@ -31,10 +31,10 @@ struct TLanguageCaption
 
 // The languages the dialog speaks itself, and the codes that use each.
 constexpr TLanguageCaption LanguageCaptions[] = {
-  {"09", "New folder", "Current folder:"},   {"06", "Ny mappe", "Aktuel mappe:"},
-  {"07", "Neuer Ordner", "Aktueller Ordner:"}, {"0C", "Nouveau dossier", "Dossier actuel :"},
-  {"10", "Nuova cartella", "Cartella corrente:"}, {"13", "Nieuwe map", "Huidige map:"},
-  {"15", "Nowy folder", "Bieżący folder:"},  {"16", "Nova pasta", "Pasta atual:"},
+    {"09", "New folder", "Current folder:"},        {"06", "Ny mappe", "Aktuel mappe:"},
+    {"07", "Neuer Ordner", "Aktueller Ordner:"},    {"0C", "Nouveau dossier", "Dossier actuel :"},
+    {"10", "Nuova cartella", "Cartella corrente:"}, {"13", "Nieuwe map", "Huidige map:"},
+    {"15", "Nowy folder", "Bieżący folder:"},       {"16", "Nova pasta", "Pasta atual:"},
 };
 constexpr const char *LanguageCodes[] = {"0009", "0406", "0407", "0409", "040C", "0410", "0413", "0415", "0416", "0807",
                                          "0809", "080C", "0810", "0C07", "0C09", "0C0C", "1007", "1009", "100C", "1407",
@@ -48,7 +48,7 @@ QStringList defaultCaptions(bool NewFolder)
     for (const TLanguageCaption &caption : LanguageCaptions)
       if (language == QLatin1String(caption.Language))
         list << QString::fromLatin1(code) + QLatin1Char('=') +
-                  QString::fromUtf8(NewFolder ? caption.NewFolder : caption.CurrentFolder);
+                    QString::fromUtf8(NewFolder ? caption.NewFolder : caption.CurrentFolder);
   }
   return list;
 }
@@ -73,16 +73,16 @@ QString ChooseFolderDialogCaption(const QStringList &Captions, const QString &La
 QString FolderDialogLanguageCode()
 {
   static const QHash<QString, QString> codes{
-    {"da_DK", "0406"}, {"de_DE", "0407"}, {"en_US", "0409"}, {"fr_FR", "040C"}, {"it_IT", "0410"}, {"nl_NL", "0413"},
-    {"pl_PL", "0415"}, {"pt_BR", "0416"}, {"de_CH", "0807"}, {"en_GB", "0809"}, {"fr_BE", "080C"}, {"it_CH", "0810"},
-    {"de_AT", "0C07"}, {"en_AU", "0C09"}, {"fr_CA", "0C0C"}, {"de_LU", "1007"}, {"en_CA", "1009"}, {"fr_CH", "100C"},
-    {"de_LI", "1407"}, {"en_NZ", "1409"}, {"fr_LU", "140C"}, {"en_IE", "1809"}, {"fr_MC", "180C"}, {"en_ZA", "1C09"},
-    {"en_JM", "2009"}, {"en_BZ", "2809"}, {"en_TT", "2C09"}};
+      {"da_DK", "0406"}, {"de_DE", "0407"}, {"en_US", "0409"}, {"fr_FR", "040C"}, {"it_IT", "0410"}, {"nl_NL", "0413"},
+      {"pl_PL", "0415"}, {"pt_BR", "0416"}, {"de_CH", "0807"}, {"en_GB", "0809"}, {"fr_BE", "080C"}, {"it_CH", "0810"},
+      {"de_AT", "0C07"}, {"en_AU", "0C09"}, {"fr_CA", "0C0C"}, {"de_LU", "1007"}, {"en_CA", "1009"}, {"fr_CH", "100C"},
+      {"de_LI", "1407"}, {"en_NZ", "1409"}, {"fr_LU", "140C"}, {"en_IE", "1809"}, {"fr_MC", "180C"}, {"en_ZA", "1C09"},
+      {"en_JM", "2009"}, {"en_BZ", "2809"}, {"en_TT", "2C09"}};
   return codes.value(QLocale::system().name(), QStringLiteral("0000"));
 }
 
 TVXAFolderDialogForm::TVXAFolderDialogForm(QWidget *Parent, const QString &Title, const QString &NewFolderCaption)
-  : QDialog(Parent), FNewFolderCaption(NewFolderCaption)
+    : QDialog(Parent), FNewFolderCaption(NewFolderCaption)
 {
   setWindowTitle(Title);
   FModel = new QFileSystemModel(this);
@@ -116,9 +116,8 @@ TVXAFolderDialogForm::TVXAFolderDialogForm(QWidget *Parent, const QString &Title
   layout->addWidget(FStatus);
   layout->addLayout(row);
   resize(360, 420);
-  connect(FPlaces, &QComboBox::currentTextChanged, this, [this](const QString &Root) {
-    FTree->setRootIndex(FModel->index(Root));
-  });
+  connect(FPlaces, &QComboBox::currentTextChanged, this,
+          [this](const QString &Root) { FTree->setRootIndex(FModel->index(Root)); });
   connect(FTree->selectionModel(), &QItemSelectionModel::currentChanged, this, &TVXAFolderDialogForm::selectionChanged);
   connect(FNewFolderButton, &QPushButton::clicked, this, &TVXAFolderDialogForm::askNewFolder);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -189,7 +188,8 @@ bool TVXAFolderDialogForm::CreateNewFolder(const QString &Name)
 void TVXAFolderDialogForm::askNewFolder()
 {
   bool ok = false;
-  const QString name = QInputDialog::getText(this, FNewFolderCaption, FNewFolderCaption, QLineEdit::Normal, QString(), &ok);
+  const QString name =
+      QInputDialog::getText(this, FNewFolderCaption, FNewFolderCaption, QLineEdit::Normal, QString(), &ok);
   if (ok && !name.isEmpty())
     CreateNewFolder(name);
 }
@@ -218,9 +218,8 @@ void TVXAFolderDialogForm::ShowRecurseBox(bool Checked)
 void TVXAFolderDialogForm::SetNewFolderVisible(bool Visible) { FNewFolderButton->setVisible(Visible); }
 
 TVXAFolderDialog::TVXAFolderDialog(QObject *Owner)
-  : QObject(Owner), FLabelCaptions(defaultCaptions(false)), FNewFolderCaptions(defaultCaptions(true))
-{
-}
+    : QObject(Owner), FLabelCaptions(defaultCaptions(false)), FNewFolderCaptions(defaultCaptions(true))
+{}
 
 QString TVXAFolderDialog::Filter() const
 {

@@ -41,7 +41,11 @@ public:
   void ShowFilterCombo(const QStringList &Filters, int Index);
   void ShowRecurseBox(bool Checked);
   void SetNewFolderVisible(bool Visible);
-  void SetNewFolderEnabled(bool Enabled) { FNewFolderEnabled = Enabled; updateButtons(); }
+  void SetNewFolderEnabled(bool Enabled)
+  {
+    FNewFolderEnabled = Enabled;
+    updateButtons();
+  }
 
 private:
   void selectionChanged();

@@ -110,9 +110,9 @@ QString TEnumFormats::GetURL() const
   if (FURLFormat.isEmpty() || !FDataObject)
     return {};
   QByteArray data = FDataObject->data(FURLFormat);
-  QString text = FURLFormat == CFSTR_MOZURL ? QString::fromUtf16(reinterpret_cast<const char16_t *>(data.constData()),
-                                                                 data.size() / 2)
-                                            : QString::fromUtf8(data);
+  QString text = FURLFormat == CFSTR_MOZURL
+                     ? QString::fromUtf16(reinterpret_cast<const char16_t *>(data.constData()), data.size() / 2)
+                     : QString::fromUtf8(data);
   // Mozilla sends UTF-16 "url\ntitle"; some programs send it as UTF-8.
   if (FURLFormat == CFSTR_MOZURL && !text.contains(QLatin1Char(':')))
     text = QString::fromUtf8(data);

@@ -30,10 +30,10 @@ bool TIEChecker::IsAtLeast(const TIEVersion &Installed, const TIEVersion &Requir
 QString TIEChecker::FormatVersion(const TIEVersion &Version)
 {
   return QStringLiteral("%1.%2.%3.%4")
-    .arg(Version.Major)
-    .arg(Version.Minor, 2, 10, QLatin1Char('0'))
-    .arg(Version.Build, 4, 10, QLatin1Char('0'))
-    .arg(Version.Revision, 4, 10, QLatin1Char('0'));
+      .arg(Version.Major)
+      .arg(Version.Minor, 2, 10, QLatin1Char('0'))
+      .arg(Version.Build, 4, 10, QLatin1Char('0'))
+      .arg(Version.Revision, 4, 10, QLatin1Char('0'));
 }
 
 QString TIEChecker::FindInstalledVersionText(const QStringList &LibraryFolders)
@@ -83,5 +83,5 @@ QString TIEChecker::GetWarningText()
                         "but the Music Information Browser will be disabled.\r\r"
                         "You can install the most recent version of Qt WebEngine\r"
                         "with your distribution's package manager (https://doc.qt.io/qt-6/qtwebengine-index.html)")
-    .arg(installed, required);
+      .arg(installed, required);
 }

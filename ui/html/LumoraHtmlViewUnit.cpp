@@ -65,7 +65,8 @@ public:
     buffer->setData(input.readAll());
     buffer->open(QIODevice::ReadOnly);
     QByteArray mime = QMimeDatabase().mimeTypeForFile(file, QMimeDatabase::MatchExtension).name().toLatin1();
-    if (file.endsWith(QLatin1String(".html"), Qt::CaseInsensitive) || file.endsWith(QLatin1String(".htm"), Qt::CaseInsensitive))
+    if (file.endsWith(QLatin1String(".html"), Qt::CaseInsensitive) ||
+        file.endsWith(QLatin1String(".htm"), Qt::CaseInsensitive))
       mime = QByteArrayLiteral("text/html");
     Job->reply(mime, buffer);
   }
@@ -132,8 +133,7 @@ void Remember(QStringList &List, const QString &Url)
 
 // Asks the page something and waits for its answer (the callback may come after the time-out:
 // it then finds nobody waiting).
-template <typename T>
-T WaitForAnswer(const std::function<void(std::function<void(const T &)>)> &Ask, int TimeoutMs)
+template <typename T> T WaitForAnswer(const std::function<void(std::function<void(const T &)>)> &Ask, int TimeoutMs)
 {
   struct TState
   {
@@ -189,8 +189,8 @@ public:
     const QUrl url = Info.requestUrl();
     const bool own = url.scheme().toLatin1() == TLumoraHtmlView::kScheme;
     // The error texts the view shows itself arrive as the main frame's data address.
-    const bool content = url.scheme() == QLatin1String("data") &&
-                         Info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame;
+    const bool content =
+        url.scheme() == QLatin1String("data") && Info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame;
     if (own || content) {
       Remember(FView->FPassed, url.toString());
       return;
@@ -232,7 +232,7 @@ QString TLumoraHtmlView::RootStartProblem()
   if (::geteuid() != 0)
     return {};
   const QStringList flags =
-    qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS").split(QLatin1Char(' '), Qt::SkipEmptyParts);
+      qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS").split(QLatin1Char(' '), Qt::SkipEmptyParts);
   if (flags.contains(QStringLiteral("--no-sandbox")))
     return {};
   return QStringLiteral("Lumora 2007 cannot start as root: its HTML views (Qt WebEngine) refuse to run as root "
@@ -270,12 +270,14 @@ QString TLumoraHtmlView::ResolvePath(const QUrl &Url)
   if (!info.isFile())
     return QString();
   static const QRegularExpression picture(
-    QStringLiteral("^\\{[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}\\}\\.(jpe?g|png|gif|bmp)$"),
-    QRegularExpression::CaseInsensitiveOption);
+      QStringLiteral(
+          "^\\{[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}\\}\\.(jpe?g|png|gif|bmp)$"),
+      QRegularExpression::CaseInsensitiveOption);
   const QString name = info.fileName();
-  const bool madeFile = !info.isSymLink() && (picture.match(name).hasMatch() ||
-                                              std::any_of(PagePrefixes().begin(), PagePrefixes().end(),
-                                                          [&](const QString &Prefix) { return name.startsWith(Prefix); }));
+  const bool madeFile =
+      !info.isSymLink() &&
+      (picture.match(name).hasMatch() || std::any_of(PagePrefixes().begin(), PagePrefixes().end(),
+                                                     [&](const QString &Prefix) { return name.startsWith(Prefix); }));
   const QString folder = FolderRoot(info.absolutePath());
   const QString file = info.canonicalFilePath();
   for (const QPointer<TLumoraHtmlView> &view : LiveViews()) {
@@ -361,40 +363,43 @@ void TLumoraHtmlView::installBridgeScript()
     QStringList methods;
     for (const QString &method : CallableNames(object))
       methods << JsString(method);
-    table += JsString(name) + QLatin1Char(':') + QLatin1Char('[') + methods.join(QLatin1Char(',')) + QStringLiteral("],");
+    table +=
+        JsString(name) + QLatin1Char(':') + QLatin1Char('[') + methods.join(QLatin1Char(',')) + QStringLiteral("],");
   }
   QString source;
   if (!FChannelObjects.isEmpty())
     source = QwebchannelSource();
   source += QStringLiteral(
-              "\n(function () {"
-              "  var table = {%1};"
-              "  var objects = null, pending = [];"
-              "  function stand(name, methods) {"
-              "    var o = {};"
-              "    methods.forEach(function (m) {"
-              "      o[m] = function () {"
-              "        var args = Array.prototype.slice.call(arguments);"
-              "        if (objects) objects[name][m].apply(objects[name], args); else pending.push([name, m, args]);"
-              "      };"
-              "    });"
-              "    return Object.freeze(o);"
-              "  }"
-              "  var any = false;"
-              "  Object.keys(table).forEach(function (name) {"
-              "    any = true;"
-              "    Object.defineProperty(window, name, {value: stand(name, table[name]), writable: false, configurable: false});"
-              "  });"
-              "  if (!%2) Object.defineProperty(window, 'external', {value: undefined, writable: false, configurable: false});"
-              "  if (!any || typeof qt === 'undefined' || !qt.webChannelTransport) return;"
-              "  new QWebChannel(qt.webChannelTransport, function (channel) {"
-              "    objects = channel.objects;"
-              "    pending.forEach(function (c) { objects[c[0]][c[1]].apply(objects[c[0]], c[2]); });"
-              "    pending = [];"
-              "    document.dispatchEvent(new Event('externalready'));"
-              "  });"
-              "})();\n")
-              .arg(table, external ? QStringLiteral("true") : QStringLiteral("false"));
+                "\n(function () {"
+                "  var table = {%1};"
+                "  var objects = null, pending = [];"
+                "  function stand(name, methods) {"
+                "    var o = {};"
+                "    methods.forEach(function (m) {"
+                "      o[m] = function () {"
+                "        var args = Array.prototype.slice.call(arguments);"
+                "        if (objects) objects[name][m].apply(objects[name], args); else pending.push([name, m, args]);"
+                "      };"
+                "    });"
+                "    return Object.freeze(o);"
+                "  }"
+                "  var any = false;"
+                "  Object.keys(table).forEach(function (name) {"
+                "    any = true;"
+                "    Object.defineProperty(window, name, {value: stand(name, table[name]), writable: false, "
+                "configurable: false});"
+                "  });"
+                "  if (!%2) Object.defineProperty(window, 'external', {value: undefined, writable: false, "
+                "configurable: false});"
+                "  if (!any || typeof qt === 'undefined' || !qt.webChannelTransport) return;"
+                "  new QWebChannel(qt.webChannelTransport, function (channel) {"
+                "    objects = channel.objects;"
+                "    pending.forEach(function (c) { objects[c[0]][c[1]].apply(objects[c[0]], c[2]); });"
+                "    pending = [];"
+                "    document.dispatchEvent(new Event('externalready'));"
+                "  });"
+                "})();\n")
+                .arg(table, external ? QStringLiteral("true") : QStringLiteral("false"));
   QWebEngineScript bridge;
   bridge.setName(QStringLiteral("lumora-bridge"));
   bridge.setInjectionPoint(QWebEngineScript::DocumentCreation);
@@ -471,10 +476,10 @@ bool TLumoraHtmlView::SavePdf(const QString &FileName, int TimeoutMs)
   auto state = std::make_shared<int>(0);
   QEventLoop loop;
   const QMetaObject::Connection done =
-    connect(page(), &QWebEnginePage::pdfPrintingFinished, &loop, [state, &loop](const QString &, bool Ok) {
-      *state = Ok ? 1 : -1;
-      loop.quit();
-    });
+      connect(page(), &QWebEnginePage::pdfPrintingFinished, &loop, [state, &loop](const QString &, bool Ok) {
+        *state = Ok ? 1 : -1;
+        loop.quit();
+      });
   page()->printToPdf(FileName);
   QTimer::singleShot(TimeoutMs, &loop, &QEventLoop::quit);
   if (*state == 0)
@@ -497,17 +502,17 @@ bool TLumoraHtmlView::WaitForLoad(int TimeoutMs)
 
 QString TLumoraHtmlView::PageText(int TimeoutMs)
 {
-  return WaitForAnswer<QString>(
-    [this](std::function<void(const QString &)> Answer) { page()->toPlainText(Answer); }, TimeoutMs);
+  return WaitForAnswer<QString>([this](std::function<void(const QString &)> Answer) { page()->toPlainText(Answer); },
+                                TimeoutMs);
 }
 
 QVariant TLumoraHtmlView::RunScript(const QString &Script, int TimeoutMs)
 {
   return WaitForAnswer<QVariant>(
-    [this, &Script](std::function<void(const QVariant &)> Answer) {
-      page()->runJavaScript(Script, QWebEngineScript::MainWorld, Answer);
-    },
-    TimeoutMs);
+      [this, &Script](std::function<void(const QVariant &)> Answer) {
+        page()->runJavaScript(Script, QWebEngineScript::MainWorld, Answer);
+      },
+      TimeoutMs);
 }
 
 void TLumoraHtmlView::watchChild(QObject *Child)
@@ -550,11 +555,8 @@ bool TLumoraHtmlView::eventFilter(QObject *Watched, QEvent *Event)
       return true;
     break;
   }
-  case QEvent::FocusOut:
-    FHeldKeys.clear();
-    break;
-  default:
-    break;
+  case QEvent::FocusOut: FHeldKeys.clear(); break;
+  default: break;
   }
   return QWebEngineView::eventFilter(Watched, Event);
 }

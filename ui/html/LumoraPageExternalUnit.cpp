@@ -23,9 +23,9 @@ using namespace LumoraPageExternalUnit;
 
 const QStringList &TLumoraPageExternal::CollapsibleSections()
 {
-  static const QStringList names = {
-    "taskskey", "suggkey",  "favkey",   "albkey",      "lyrkey",      "biokeynp",  "smytaskskey", "biokey",   "smylyrkey",
-    "subtrkey", "phistkey", "filekey",  "albtaskskey", "trackkey",    "revkey",    "arttaskskey", "artbiokey", "artdetkey"};
+  static const QStringList names = {"taskskey",    "suggkey",  "favkey",    "albkey",      "lyrkey",    "biokeynp",
+                                    "smytaskskey", "biokey",   "smylyrkey", "subtrkey",    "phistkey",  "filekey",
+                                    "albtaskskey", "trackkey", "revkey",    "arttaskskey", "artbiokey", "artdetkey"};
   return names;
 }
 
@@ -86,7 +86,10 @@ void TLumoraPageExternal::ShowGenreCategory(const QString &ACategoryID)
 void TLumoraPageExternal::PlayAlbum(const QString &AAlbumID) { forwardId("PlayAlbum", AAlbumID, rkAlbum); }
 void TLumoraPageExternal::PlayItem(const QString &ADetailID) { forwardId("PlayItem", ADetailID, rkTrack); }
 void TLumoraPageExternal::EnqueueAlbum(const QString &AAlbumID) { forwardId("EnqueueAlbum", AAlbumID, rkAlbum); }
-void TLumoraPageExternal::EnqueueAlbumNext(const QString &AAlbumID) { forwardId("EnqueueAlbumNext", AAlbumID, rkAlbum); }
+void TLumoraPageExternal::EnqueueAlbumNext(const QString &AAlbumID)
+{
+  forwardId("EnqueueAlbumNext", AAlbumID, rkAlbum);
+}
 void TLumoraPageExternal::ShowStatistics() { forward("ShowStatistics"); }
 void TLumoraPageExternal::ShowGenreOverview() { forward("ShowGenreOverview"); }
 void TLumoraPageExternal::ShowAllCountries() { forward("ShowAllCountries"); }

@@ -40,12 +40,36 @@ bool HSVToRGB(double H, double S, double V, double &R, double &G, double &B)
   const double f = sector - i;
   const double p = V * (1 - S), q = V * (1 - S * f), t = V * (1 - S * (1 - f));
   switch (i) {
-  case 0: R = V; G = t; B = p; break;
-  case 1: R = q; G = V; B = p; break;
-  case 2: R = p; G = V; B = t; break;
-  case 3: R = p; G = q; B = V; break;
-  case 4: R = t; G = p; B = V; break;
-  default: R = V; G = p; B = q; break;
+  case 0:
+    R = V;
+    G = t;
+    B = p;
+    break;
+  case 1:
+    R = q;
+    G = V;
+    B = p;
+    break;
+  case 2:
+    R = p;
+    G = V;
+    B = t;
+    break;
+  case 3:
+    R = p;
+    G = q;
+    B = V;
+    break;
+  case 4:
+    R = t;
+    G = p;
+    B = V;
+    break;
+  default:
+    R = V;
+    G = p;
+    B = q;
+    break;
   }
   return true;
 }

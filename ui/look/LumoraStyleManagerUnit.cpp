@@ -12,20 +12,19 @@
 #include <memory>
 
 const char *const kThemeParameterNames[18] = {
-  "thm_toolbar_top",      "thm_toolbar_middle",   "thm_toolbar_bottom",    "thm_toolbar_hot_top",
-  "thm_toolbar_hot_middle", "thm_toolbar_hot_bottom", "thm_toolbar_frame",   "thm_section_top",
-  "thm_section_middle",   "thm_section_bottom",   "thm_section_lighter",   "thm_nowplaying_start",
-  "thm_nowplaying_bottom", "thm_nowplaying_border", "thm_textcolor",        "thm_textcolor_hover",
-  "thm_textcolor_dark",   "thm_textcolor_header"};
+    "thm_toolbar_top",        "thm_toolbar_middle",     "thm_toolbar_bottom",  "thm_toolbar_hot_top",
+    "thm_toolbar_hot_middle", "thm_toolbar_hot_bottom", "thm_toolbar_frame",   "thm_section_top",
+    "thm_section_middle",     "thm_section_bottom",     "thm_section_lighter", "thm_nowplaying_start",
+    "thm_nowplaying_bottom",  "thm_nowplaying_border",  "thm_textcolor",       "thm_textcolor_hover",
+    "thm_textcolor_dark",     "thm_textcolor_header"};
 
 namespace {
 
 using H = TVXAClassHelper;
 
-constexpr TColor kInitialThemeRow[18] = {0xFAFAFA, 0xF7F5F6, 0xEDE9EB, 0xD4AF99, 0xD4AF99, 0xD4AF99,
-                                         0x962D00, 0xAB4D2A, 0xD28039, 0xD3AF99, 0xEAD3CA, 0x94E6FB,
-                                         0x1595EE, 0x1384D3, clWindowText, clHighlightText, 0xFFFFFF,
-                                         clWindowText};
+constexpr TColor kInitialThemeRow[18] = {0xFAFAFA, 0xF7F5F6, 0xEDE9EB,     0xD4AF99,        0xD4AF99, 0xD4AF99,
+                                         0x962D00, 0xAB4D2A, 0xD28039,     0xD3AF99,        0xEAD3CA, 0x94E6FB,
+                                         0x1595EE, 0x1384D3, clWindowText, clHighlightText, 0xFFFFFF, clWindowText};
 
 TColor darken(TColor Color, int Amount) { return H::DarkenColor(ColorToRGB(Color), Amount); }
 
@@ -83,17 +82,17 @@ int detectedOfficeScheme() { return 3; }
 const QList<TToolbarThemeData> &ToolbarThemes()
 {
   static const QList<TToolbarThemeData> themes = {
-    {"Default", 0xECE9D8, 0xE9D8CB, 0xD8E9EC, 0xF8F8F8, 0xD8E9EC, 0x99A8AC, 0xE2B598, 0xC08E6C, 0x6A240A,
-     0xF3E4D8, 0xD2B8A5, 0x6A240A, 0xFBF1EA, 0xE3C9B6, 0xA0A0A0, 0x000000},
-    {"Office2003", 0xFEECDD, 0xF5D0B2, 0xFEECDD, 0xFDF1E3, 0xE3B793, 0x800000, 0x4C91FE, 0x8ED3FF, 0x800000,
-     0xCCF4FF, 0x91D0FF, 0x800000, 0xCCF4FF, 0x8CD5FF, 0xC87A3B, 0x000000},
-    {"OfficeXP", 0xD8E9EC, 0xD3DEE1, 0xF3F7F8, 0xF4F8F9, 0xCBD6D9, 0x6A240A, 0xD5B7A8, 0xC8A493, 0x6A240A,
-     0xE9D6CD, 0xDCC3B6, 0x6A240A, 0xEFE1D8, 0xE0CABD, 0x8E9EA4, 0x000000},
-    // Xito paints its toolbars flat.
-    {"Xito", 0xE8E8E8, 0xDADADA, 0xF0F0F0, 0xEEEEEE, 0xEEEEEE, 0x7F7F7F, 0xB0D8F0, 0x6AA8D8, 0x5D5D5D,
-     0xE8F4FB, 0x9CC8E8, 0x7F7F7F, 0xDCEEF8, 0x84B8E0, 0x909090, 0x303030},
-    {"Dream", 0xF4F0EC, 0xE6D4C4, 0xF4F0EC, 0xFFFBF7, 0xDCC8B4, 0x8C6440, 0x7AC8F8, 0x2E8CE0, 0x3C2814,
-     0xC8E4FA, 0x78B4E8, 0x5A3C1E, 0xD8ECFC, 0x90C4EE, 0x786450, 0x000000},
+      {"Default", 0xECE9D8, 0xE9D8CB, 0xD8E9EC, 0xF8F8F8, 0xD8E9EC, 0x99A8AC, 0xE2B598, 0xC08E6C, 0x6A240A, 0xF3E4D8,
+       0xD2B8A5, 0x6A240A, 0xFBF1EA, 0xE3C9B6, 0xA0A0A0, 0x000000},
+      {"Office2003", 0xFEECDD, 0xF5D0B2, 0xFEECDD, 0xFDF1E3, 0xE3B793, 0x800000, 0x4C91FE, 0x8ED3FF, 0x800000, 0xCCF4FF,
+       0x91D0FF, 0x800000, 0xCCF4FF, 0x8CD5FF, 0xC87A3B, 0x000000},
+      {"OfficeXP", 0xD8E9EC, 0xD3DEE1, 0xF3F7F8, 0xF4F8F9, 0xCBD6D9, 0x6A240A, 0xD5B7A8, 0xC8A493, 0x6A240A, 0xE9D6CD,
+       0xDCC3B6, 0x6A240A, 0xEFE1D8, 0xE0CABD, 0x8E9EA4, 0x000000},
+      // Xito paints its toolbars flat.
+      {"Xito", 0xE8E8E8, 0xDADADA, 0xF0F0F0, 0xEEEEEE, 0xEEEEEE, 0x7F7F7F, 0xB0D8F0, 0x6AA8D8, 0x5D5D5D, 0xE8F4FB,
+       0x9CC8E8, 0x7F7F7F, 0xDCEEF8, 0x84B8E0, 0x909090, 0x303030},
+      {"Dream", 0xF4F0EC, 0xE6D4C4, 0xF4F0EC, 0xFFFBF7, 0xDCC8B4, 0x8C6440, 0x7AC8F8, 0x2E8CE0, 0x3C2814, 0xC8E4FA,
+       0x78B4E8, 0x5A3C1E, 0xD8ECFC, 0x90C4EE, 0x786450, 0x000000},
   };
   return themes;
 }
@@ -110,8 +109,7 @@ TLumoraStyleManager &TLumoraStyleManager::GetInstance()
 
 TLumoraStyleManager &GetLumoraStyleManager() { return TLumoraStyleManager::GetInstance(); }
 
-TLumoraStyleManager::TLumoraStyleManager()
-  : FTheme(ToolbarThemes().first())
+TLumoraStyleManager::TLumoraStyleManager() : FTheme(ToolbarThemes().first())
 {
   std::copy(std::begin(kInitialThemeRow), std::end(kInitialThemeRow), ThemeRow);
 }
@@ -136,8 +134,7 @@ TColor TLumoraStyleManager::Blend(TColor A, TColor B, int WeightOfA)
 {
   const TColor a = ColorToRGB(A), b = ColorToRGB(B);
   auto mix = [WeightOfA](int x, int y) { return (x * WeightOfA + y * (100 - WeightOfA)) / 100; };
-  return H::RGBColor(mix(H::RedOf(a), H::RedOf(b)), mix(H::GreenOf(a), H::GreenOf(b)),
-                     mix(H::BlueOf(a), H::BlueOf(b)));
+  return H::RGBColor(mix(H::RedOf(a), H::RedOf(b)), mix(H::GreenOf(a), H::GreenOf(b)), mix(H::BlueOf(a), H::BlueOf(b)));
 }
 
 void TLumoraStyleManager::LoadStyle()
@@ -245,8 +242,8 @@ void TLumoraStyleManager::LoadStyle()
   // 7. Entries 10, 16 and 17.
   e[10] = is(t, {"Tristan2005"}) ? Blend(e[8], e[0], 50) : Blend(e[6], 0xFFFFFF, 50);
   e[16] = is(t, {"NewOffice"}) ? darken(e[6], 50) : Blend(e[9], 0, 50);
-  e[17] = is(t, {"Default", "NewOffice", "Office2003", "Dream", "Tristan2005", "Whidbey2006"}) ? 0xFFFFFF
-                                                                                                 : clWindowText;
+  e[17] =
+      is(t, {"Default", "NewOffice", "Office2003", "Dream", "Tristan2005", "Whidbey2006"}) ? 0xFFFFFF : clWindowText;
 
   // 8. Without visual styles the edit border is the active border colour.
   EditBorderColor = clActiveBorder;
@@ -259,9 +256,7 @@ void TLumoraStyleManager::LoadStyle()
     }
     e[17] = 0xFFFFFF;
     switch (scheme) {
-    case 0:
-      e[0] = 0xFFEDE0, e[1] = 0xFFD2AF, e[2] = 0xCF9365, e[6] = 0x9E6940, e[10] = 0xCF9E78;
-      break;
+    case 0: e[0] = 0xFFEDE0, e[1] = 0xFFD2AF, e[2] = 0xCF9365, e[6] = 0x9E6940, e[10] = 0xCF9E78; break;
     case 1: e[6] = 0x735858, e[10] = 0xB9ACAC; break;
     case 2: e[6] = 0x2A2623, e[10] = 0x5C534C; break;
     default: e[3] = 0xE2BEA8, e[6] = 0x735858, e[7] = 0xF1DDD2, e[10] = 0xB9ACAC; break;
@@ -307,7 +302,8 @@ void TLumoraStyleManager::readColorSettings()
   TagsMP3Color = settings->ReadIntegerSetting(colors, QStringLiteral("cTagsMP3"), 16777215);
   NoTagsMP3Color = settings->ReadIntegerSetting(colors, QStringLiteral("cNoTagsMP3"), 13408767);
   TextColor = settings->ReadIntegerSetting(colors, QStringLiteral("cTextColor"), 0);
-  ItalicizeOffline = settings->ReadBoolSetting(REG_ROOT + QStringLiteral("Preferences"), QStringLiteral("Italicize"), true);
+  ItalicizeOffline =
+      settings->ReadBoolSetting(REG_ROOT + QStringLiteral("Preferences"), QStringLiteral("Italicize"), true);
 }
 
 TColor TLumoraStyleManager::GetPaletteColor(int Index) const
@@ -323,7 +319,8 @@ QList<QPair<QString, QString>> TLumoraStyleManager::ThemeParameters() const
   return result;
 }
 
-void TLumoraStyleManager::AddThemeParameters(const std::function<void(const QString &, const QString &)> &AddParameter) const
+void TLumoraStyleManager::AddThemeParameters(
+    const std::function<void(const QString &, const QString &)> &AddParameter) const
 {
   for (const auto &[name, value] : ThemeParameters())
     AddParameter(name, value);

@@ -17,8 +17,8 @@ struct TToolbarThemeData
 {
   const char *Name;
   TColor ViewColor1000, ViewColor1001, ViewColor1002;
-  TColor BackTop, BackBottom; // the dock background, top row to bottom row
-  TColor ItemFrame;           // the frame of an enabled item
+  TColor BackTop, BackBottom;                  // the dock background, top row to bottom row
+  TColor ItemFrame;                            // the frame of an enabled item
   TColor HotTop, HotBottom, HotFrame;          // a pushed, hot, selected button
   TColor ButtonTop, ButtonBottom, ButtonFrame; // the same button not pushed
   TColor SectionTop, SectionBottom;            // a hot button that is not pushed

@@ -12,8 +12,27 @@ namespace {
 // The shapes the pictures are drawn from: one symbol on a tinted tile, so that every dialog
 // header and progress kind has its own recognisable picture without binary files in the tree.
 enum TGlyph {
-  gDisc, gDatabase, gFolder, gNote, gGear, gDocument, gGlobe, gSync, gStar, gPencil, gClock,
-  gBug, gTrash, gMagnifier, gPicture, gPlug, gWand, gList, gColumns, gArrowDown, gShield
+  gDisc,
+  gDatabase,
+  gFolder,
+  gNote,
+  gGear,
+  gDocument,
+  gGlobe,
+  gSync,
+  gStar,
+  gPencil,
+  gClock,
+  gBug,
+  gTrash,
+  gMagnifier,
+  gPicture,
+  gPlug,
+  gWand,
+  gList,
+  gColumns,
+  gArrowDown,
+  gShield
 };
 
 struct TPictureEntry
@@ -26,40 +45,70 @@ struct TPictureEntry
 
 // Pictures the program needs, by the resource type and name its windows load them with.
 constexpr TPictureEntry kPictures[] = {
-  {"DLG", "ACTIONMANAGER", gGear, 0x4A7BB7},     {"DLG", "ADDAUDIOCD", gDisc, 0x3C8D5A},
-  {"DLG", "ADDDBPICTURES", gPicture, 0x3C8D5A},  {"DLG", "ADDTODB", gDatabase, 0x3C8D5A},
-  {"DLG", "ALBUM", gDisc, 0x7A5BA8},             {"DLG", "ALBUMPROPERTIES", gDocument, 0x7A5BA8},
-  {"DLG", "APPLICATIONS", gList, 0x4A7BB7},      {"DLG", "BACKUP", gArrowDown, 0x8A6D3B},
-  {"DLG", "BUG", gBug, 0xB8433A},                {"DLG", "CAPITALIZER", gPencil, 0x4A7BB7},
-  {"DLG", "CATEGORY", gFolder, 0xC08A2E},        {"DLG", "CDB", gGlobe, 0x3C7FA8},
-  {"DLG", "CDRIPPER", gDisc, 0xB8433A},          {"DLG", "CLOCK", gClock, 0x4A7BB7},
-  {"DLG", "COLUMNS", gColumns, 0x4A7BB7},        {"DLG", "DBMANAGEMENT", gDatabase, 0x4A7BB7},
-  {"DLG", "FRW", gPencil, 0x8A6D3B},             {"DLG", "GETALBUM", gGlobe, 0x7A5BA8},
-  {"DLG", "LIBRARY", gDatabase, 0xC08A2E},       {"DLG", "MLW", gWand, 0x3C8D5A},
-  {"DLG", "MPGA", gMagnifier, 0xB8433A},         {"DLG", "MTP", gPlug, 0x3C7FA8},
-  {"DLG", "PICTURE", gPicture, 0x4A7BB7},        {"DLG", "PLAYLIST", gList, 0x3C8D5A},
-  {"DLG", "PLSIMPORT", gArrowDown, 0x3C8D5A},    {"DLG", "PLUGIN", gPlug, 0x7A5BA8},
-  {"DLG", "QUERYBUILDER", gMagnifier, 0x4A7BB7}, {"DLG", "RESTORE", gSync, 0x8A6D3B},
-  {"DLG", "SELECTFIELDS", gColumns, 0x3C8D5A},   {"DLG", "SETTINGS", gGear, 0x5F6B7A},
-  {"DLG", "SFV", gShield, 0x3C8D5A},             {"DLG", "SUBTRACK", gNote, 0x7A5BA8},
-  {"DLG", "SYNCHRONIZE", gSync, 0x3C7FA8},       {"DLG", "TAGEDITOR", gPencil, 0x3C8D5A},
-  {"DLG", "TEMPLATES", gDocument, 0x4A7BB7},     {"DLG", "TRANSCODE", gNote, 0xB8433A},
-  {"DLG", "VIEWALBUM", gDisc, 0x3C7FA8},         {"DLG", "VOLUME", gFolder, 0x3C7FA8},
-  {"DLG", "WIZARD", gWand, 0x4A7BB7},
+    {"DLG", "ACTIONMANAGER", gGear, 0x4A7BB7},
+    {"DLG", "ADDAUDIOCD", gDisc, 0x3C8D5A},
+    {"DLG", "ADDDBPICTURES", gPicture, 0x3C8D5A},
+    {"DLG", "ADDTODB", gDatabase, 0x3C8D5A},
+    {"DLG", "ALBUM", gDisc, 0x7A5BA8},
+    {"DLG", "ALBUMPROPERTIES", gDocument, 0x7A5BA8},
+    {"DLG", "APPLICATIONS", gList, 0x4A7BB7},
+    {"DLG", "BACKUP", gArrowDown, 0x8A6D3B},
+    {"DLG", "BUG", gBug, 0xB8433A},
+    {"DLG", "CAPITALIZER", gPencil, 0x4A7BB7},
+    {"DLG", "CATEGORY", gFolder, 0xC08A2E},
+    {"DLG", "CDB", gGlobe, 0x3C7FA8},
+    {"DLG", "CDRIPPER", gDisc, 0xB8433A},
+    {"DLG", "CLOCK", gClock, 0x4A7BB7},
+    {"DLG", "COLUMNS", gColumns, 0x4A7BB7},
+    {"DLG", "DBMANAGEMENT", gDatabase, 0x4A7BB7},
+    {"DLG", "FRW", gPencil, 0x8A6D3B},
+    {"DLG", "GETALBUM", gGlobe, 0x7A5BA8},
+    {"DLG", "LIBRARY", gDatabase, 0xC08A2E},
+    {"DLG", "MLW", gWand, 0x3C8D5A},
+    {"DLG", "MPGA", gMagnifier, 0xB8433A},
+    {"DLG", "MTP", gPlug, 0x3C7FA8},
+    {"DLG", "PICTURE", gPicture, 0x4A7BB7},
+    {"DLG", "PLAYLIST", gList, 0x3C8D5A},
+    {"DLG", "PLSIMPORT", gArrowDown, 0x3C8D5A},
+    {"DLG", "PLUGIN", gPlug, 0x7A5BA8},
+    {"DLG", "QUERYBUILDER", gMagnifier, 0x4A7BB7},
+    {"DLG", "RESTORE", gSync, 0x8A6D3B},
+    {"DLG", "SELECTFIELDS", gColumns, 0x3C8D5A},
+    {"DLG", "SETTINGS", gGear, 0x5F6B7A},
+    {"DLG", "SFV", gShield, 0x3C8D5A},
+    {"DLG", "SUBTRACK", gNote, 0x7A5BA8},
+    {"DLG", "SYNCHRONIZE", gSync, 0x3C7FA8},
+    {"DLG", "TAGEDITOR", gPencil, 0x3C8D5A},
+    {"DLG", "TEMPLATES", gDocument, 0x4A7BB7},
+    {"DLG", "TRANSCODE", gNote, 0xB8433A},
+    {"DLG", "VIEWALBUM", gDisc, 0x3C7FA8},
+    {"DLG", "VOLUME", gFolder, 0x3C7FA8},
+    {"DLG", "WIZARD", gWand, 0x4A7BB7},
 
-  {"PRG", "IDI_PRG_READFILES", gDocument, 0x4A7BB7},    {"PRG", "IDI_PRG_INTERNET", gGlobe, 0x3C7FA8},
-  {"PRG", "IDI_PRG_DISCACTIVITY", gDisc, 0x3C8D5A},     {"PRG", "IDI_PRG_DELETE", gTrash, 0xB8433A},
-  {"PRG", "IDI_PRG_DB_OPERATION", gDatabase, 0x4A7BB7}, {"PRG", "IDI_PRG_DBREAD", gDatabase, 0x3C8D5A},
-  {"PRG", "IDI_PRG_PLM_OPERATION", gList, 0x3C8D5A},    {"PRG", "IDI_PRG_CACHE", gFolder, 0xC08A2E},
-  {"PRG", "IDI_PRG_REPORT", gDocument, 0x8A6D3B},       {"PRG", "IDI_PRG_RATING", gStar, 0xC08A2E},
-  {"PRG", "IDI_PRG_SWITCH", gSync, 0x7A5BA8},           {"PRG", "IDI_PRG_SYNC_TAGS", gSync, 0x3C8D5A},
-  {"PRG", "IDI_PRG_GUESSPICS", gPicture, 0x7A5BA8},     {"PRG", "IDI_PRG_RENAME", gPencil, 0x4A7BB7},
-  {"PRG", "IDI_PRG_ANALYSE", gMagnifier, 0xB8433A},     {"PRG", "IDI_PRG_ITUNES", gNote, 0x3C7FA8},
-  {"PRG", "IDI_PRG_CDB", gGlobe, 0x7A5BA8},             {"PRG", "IDI_PRG_BPM", gClock, 0xB8433A},
-  {"PRG", "IDI_PRG_DEVSYNC", gPlug, 0x3C7FA8},
-  // The fixed pictures of the applying-tags, update-wait, synchronisation and adding windows.
-  {"PRG", "IDI_PRG_APPLYTAGS", gPencil, 0x3C8D5A},      {"PRG", "IDI_PRG_UPDATEWAIT", gClock, 0x4A7BB7},
-  {"PRG", "IDI_PRG_SYNCHRONIZE", gSync, 0x3C7FA8},      {"PRG", "IDI_PRG_ADDTODB", gDatabase, 0x3C8D5A},
+    {"PRG", "IDI_PRG_READFILES", gDocument, 0x4A7BB7},
+    {"PRG", "IDI_PRG_INTERNET", gGlobe, 0x3C7FA8},
+    {"PRG", "IDI_PRG_DISCACTIVITY", gDisc, 0x3C8D5A},
+    {"PRG", "IDI_PRG_DELETE", gTrash, 0xB8433A},
+    {"PRG", "IDI_PRG_DB_OPERATION", gDatabase, 0x4A7BB7},
+    {"PRG", "IDI_PRG_DBREAD", gDatabase, 0x3C8D5A},
+    {"PRG", "IDI_PRG_PLM_OPERATION", gList, 0x3C8D5A},
+    {"PRG", "IDI_PRG_CACHE", gFolder, 0xC08A2E},
+    {"PRG", "IDI_PRG_REPORT", gDocument, 0x8A6D3B},
+    {"PRG", "IDI_PRG_RATING", gStar, 0xC08A2E},
+    {"PRG", "IDI_PRG_SWITCH", gSync, 0x7A5BA8},
+    {"PRG", "IDI_PRG_SYNC_TAGS", gSync, 0x3C8D5A},
+    {"PRG", "IDI_PRG_GUESSPICS", gPicture, 0x7A5BA8},
+    {"PRG", "IDI_PRG_RENAME", gPencil, 0x4A7BB7},
+    {"PRG", "IDI_PRG_ANALYSE", gMagnifier, 0xB8433A},
+    {"PRG", "IDI_PRG_ITUNES", gNote, 0x3C7FA8},
+    {"PRG", "IDI_PRG_CDB", gGlobe, 0x7A5BA8},
+    {"PRG", "IDI_PRG_BPM", gClock, 0xB8433A},
+    {"PRG", "IDI_PRG_DEVSYNC", gPlug, 0x3C7FA8},
+    // The fixed pictures of the applying-tags, update-wait, synchronisation and adding windows.
+    {"PRG", "IDI_PRG_APPLYTAGS", gPencil, 0x3C8D5A},
+    {"PRG", "IDI_PRG_UPDATEWAIT", gClock, 0x4A7BB7},
+    {"PRG", "IDI_PRG_SYNCHRONIZE", gSync, 0x3C7FA8},
+    {"PRG", "IDI_PRG_ADDTODB", gDatabase, 0x3C8D5A},
 };
 
 void drawGlyph(QPainter &P, TGlyph Glyph, const QRectF &R, const QColor &Ink)
@@ -212,8 +261,8 @@ void drawGlyph(QPainter &P, TGlyph Glyph, const QRectF &R, const QColor &Ink)
     break;
   case gArrowDown:
     P.drawPolygon(QPolygonF({QPointF(x + w * 0.35, y), QPointF(x + w * 0.65, y), QPointF(x + w * 0.65, y + h * 0.5),
-                             QPointF(x + w * 0.9, y + h * 0.5), QPointF(x + w / 2, y + h), QPointF(x + w * 0.1, y + h * 0.5),
-                             QPointF(x + w * 0.35, y + h * 0.5)}));
+                             QPointF(x + w * 0.9, y + h * 0.5), QPointF(x + w / 2, y + h),
+                             QPointF(x + w * 0.1, y + h * 0.5), QPointF(x + w * 0.35, y + h * 0.5)}));
     break;
   case gShield: {
     QPainterPath path;
@@ -262,4 +311,7 @@ QImage LoadProgramPicture(const QString &Type, const QString &Name)
   throw std::runtime_error(QStringLiteral("Resource %1 not found").arg(Name).toStdString());
 }
 
-int ProgramPictureSize(const QString &Type) { return Type.compare(QLatin1String("DLG"), Qt::CaseInsensitive) == 0 ? 32 : 40; }
+int ProgramPictureSize(const QString &Type)
+{
+  return Type.compare(QLatin1String("DLG"), Qt::CaseInsensitive) == 0 ? 32 : 40;
+}

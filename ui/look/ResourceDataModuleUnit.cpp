@@ -81,19 +81,19 @@ struct TThemePicture
   const char *Name;
 };
 constexpr TThemePicture kSmallPictures[] = {
-  {siClosedFolder, "folder"},          {siFixedDrive, "drive-harddisk"},   {siCDDrive, "media-optical"},
-  {siNetworkNeighbourhood, "network-workgroup"}, {siNetworkDrive, "folder-remote"}, {siOpenFolder, "folder-open"},
-  {siComputer, "computer"},            {siDesktop, "user-desktop"},        {siDocuments, "folder-documents"},
-  {siRemoteDrive, "folder-remote"},
+    {siClosedFolder, "folder"},        {siFixedDrive, "drive-harddisk"},
+    {siCDDrive, "media-optical"},      {siNetworkNeighbourhood, "network-workgroup"},
+    {siNetworkDrive, "folder-remote"}, {siOpenFolder, "folder-open"},
+    {siComputer, "computer"},          {siDesktop, "user-desktop"},
+    {siDocuments, "folder-documents"}, {siRemoteDrive, "folder-remote"},
 };
 // "View Details", "View Thumbnails", "Now Playing", "Summary", "QTE" (quick edit) and the queue.
 constexpr TThemePicture kTabPictures[] = {
-  {0, "view-list"}, {1, "view-grid"}, {2, "media-playback-start"}, {3, "dialog-information"}, {4, "document-edit"},
-  {5, "view-media-playlist"},
+    {0, "view-list"},          {1, "view-grid"},     {2, "media-playback-start"},
+    {3, "dialog-information"}, {4, "document-edit"}, {5, "view-media-playlist"},
 };
 
-template <size_t N>
-void takeThemePictures(QList<QPixmap> &List, const TThemePicture (&Pictures)[N], QSize Size)
+template <size_t N> void takeThemePictures(QList<QPixmap> &List, const TThemePicture (&Pictures)[N], QSize Size)
 {
   for (const TThemePicture &picture : Pictures) {
     const QIcon icon = ThemeIcon(QLatin1String(picture.Name));
@@ -106,9 +106,11 @@ void takeThemePictures(QList<QPixmap> &List, const TThemePicture (&Pictures)[N],
 
 TMountKind MountKindOfType(const QString &Type)
 {
-  static const QStringList network{"nfs", "nfs4", "cifs", "smb3", "smbfs", "fuse.sshfs", "afs", "9p", "ceph", "glusterfs", "davfs", "fuse.davfs2"};
+  static const QStringList network{"nfs", "nfs4", "cifs", "smb3",      "smbfs", "fuse.sshfs",
+                                   "afs", "9p",   "ceph", "glusterfs", "davfs", "fuse.davfs2"};
   static const QStringList cd{"iso9660", "udf"};
-  static const QStringList fixed{"ext2", "ext3", "ext4", "xfs", "btrfs", "f2fs", "jfs", "reiserfs", "vfat", "exfat", "ntfs", "ntfs3", "fuseblk", "zfs"};
+  static const QStringList fixed{"ext2",     "ext3", "ext4",  "xfs",  "btrfs", "f2fs",    "jfs",
+                                 "reiserfs", "vfat", "exfat", "ntfs", "ntfs3", "fuseblk", "zfs"};
   if (network.contains(Type))
     return mkNetwork;
   if (cd.contains(Type))
@@ -185,7 +187,9 @@ void TResourceDataModule::LoadShellIcons(const QStringList &Arguments, const QLi
   ComputerImage = append("CSIDL_DRIVES", smallIcon(provider.icon(QFileIconProvider::Computer)), siComputer);
   DesktopImage = append("CSIDL_DESKTOP", smallIcon(provider.icon(QFileIconProvider::Desktop)), siDesktop);
   DocumentsImage =
-    append("CSIDL_PERSONAL", smallIcon(provider.icon(QFileInfo(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)))), siDocuments);
+      append("CSIDL_PERSONAL",
+             smallIcon(provider.icon(QFileInfo(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)))),
+             siDocuments);
   replace(siNetworkNeighbourhood, smallIcon(provider.icon(QFileIconProvider::Network)));
   LogMessage(QStringLiteral("PATH_ICON"), llInfo);
   const QPixmap folder = smallIcon(provider.icon(QFileInfo(QCoreApplication::applicationDirPath())));

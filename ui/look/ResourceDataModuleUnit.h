@@ -43,18 +43,18 @@ class TResourceDataModule
 public:
   TResourceDataModule();
 
-  QList<QPixmap> PngImageList;             // 37, 24x24
-  QList<QPixmap> ToolbarPngImageList16x16; // 37
-  QList<QPixmap> SmallPngImageList;        // 332, and the desktop's icons
-  QList<QPixmap> HeaderPngImageList;       // 26
-  QList<QPixmap> TabsPngImageList;         // 6
-  QList<QPixmap> RatingPngImageList;       // 11, 80x16
-  QList<QPixmap> RatingSmallPngImageList;  // 3
-  QList<QPixmap> ReleaseTypePngImageList;  // 14
-  QList<QPixmap> QualityPngImageList;      // 6
-  QList<QPixmap> PopularityPngImageList;   // 11
+  QList<QPixmap> PngImageList;               // 37, 24x24
+  QList<QPixmap> ToolbarPngImageList16x16;   // 37
+  QList<QPixmap> SmallPngImageList;          // 332, and the desktop's icons
+  QList<QPixmap> HeaderPngImageList;         // 26
+  QList<QPixmap> TabsPngImageList;           // 6
+  QList<QPixmap> RatingPngImageList;         // 11, 80x16
+  QList<QPixmap> RatingSmallPngImageList;    // 3
+  QList<QPixmap> ReleaseTypePngImageList;    // 14
+  QList<QPixmap> QualityPngImageList;        // 6
+  QList<QPixmap> PopularityPngImageList;     // 11
   QList<QPixmap> VolumeCategoryPngImageList; // 21
-  QList<QPixmap> MTPPngImageList;          // 1
+  QList<QPixmap> MTPPngImageList;            // 1
 
   int ComputerImage = -1;
   int DocumentsImage = -1;

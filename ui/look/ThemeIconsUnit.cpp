@@ -47,10 +47,7 @@ TThemeIconCache &themeIconCache()
   return cache;
 }
 
-void clearThemeIconCache()
-{
-  themeIconCache().Icons.clear();
-}
+void clearThemeIconCache() { themeIconCache().Icons.clear(); }
 
 } // namespace
 

@@ -58,23 +58,15 @@ QColor ToQColor(TColor Color)
   return QColor(TVXAClassHelper::RedOf(rgb), TVXAClassHelper::GreenOf(rgb), TVXAClassHelper::BlueOf(rgb));
 }
 
-TColor FromQColor(const QColor &Color)
-{
-  return TVXAClassHelper::RGBColor(Color.red(), Color.green(), Color.blue());
-}
+TColor FromQColor(const QColor &Color) { return TVXAClassHelper::RGBColor(Color.red(), Color.green(), Color.blue()); }
 
-QString ColorToHtml(TColor Color)
-{
-  return TVXAClassHelper::ColorToHTML(ColorToRGB(Color), false);
-}
+QString ColorToHtml(TColor Color) { return TVXAClassHelper::ColorToHTML(ColorToRGB(Color), false); }
 
 TColor LightenColor(TColor Color, int Percent)
 {
   const TColor rgb = ColorToRGB(Color);
   const int percent = std::min(Percent, 100);
-  auto move = [percent](int c) {
-    return std::clamp(c + int(std::nearbyint((255 - c) * percent / 100.0)), 0, 255);
-  };
+  auto move = [percent](int c) { return std::clamp(c + int(std::nearbyint((255 - c) * percent / 100.0)), 0, 255); };
   return TVXAClassHelper::RGBColor(move(TVXAClassHelper::RedOf(rgb)), move(TVXAClassHelper::GreenOf(rgb)),
                                    move(TVXAClassHelper::BlueOf(rgb)));
 }
@@ -98,9 +90,9 @@ bool FillXPColorScheme(const QString &SchemeName, TJzColorScheme &Scheme)
     TColor Slots[9]; // slots 0, 1, 2, 3, 10, 11, 12, 13, 14
   };
   static constexpr TSchemeRow kSchemes[] = {
-    {"NormalColor", {0xFCE1CB, 0xFADAC4, 0xF5BE9E, 0xE0A57D, 0xD68759, 0x9C420E, 0x993300, 0xD68759, 0x933803}},
-    {"HomeStead", {0xCFF0EA, 0xE4F1F2, 0xA7D9D9, 0x8CC0B1, 0x6F8E78, 0x435B49, 0x588060, 0x82C0AF, 0x447A63}},
-    {"Metallic", {0xECE2E1, 0xF7F3F3, 0xE5D7D7, 0xB19395, 0xBFA7A8, 0x977677, 0x947C7C, 0xBFA7A8, 0x916F70}},
+      {"NormalColor", {0xFCE1CB, 0xFADAC4, 0xF5BE9E, 0xE0A57D, 0xD68759, 0x9C420E, 0x993300, 0xD68759, 0x933803}},
+      {"HomeStead", {0xCFF0EA, 0xE4F1F2, 0xA7D9D9, 0x8CC0B1, 0x6F8E78, 0x435B49, 0x588060, 0x82C0AF, 0x447A63}},
+      {"Metallic", {0xECE2E1, 0xF7F3F3, 0xE5D7D7, 0xB19395, 0xBFA7A8, 0x977677, 0x947C7C, 0xBFA7A8, 0x916F70}},
   };
   static constexpr int kSlotOf[9] = {0, 1, 2, 3, 10, 11, 12, 13, 14};
   const auto row = std::find_if(std::begin(kSchemes), std::end(kSchemes),

@@ -20,14 +20,11 @@ TColor lighten(TColor Color, int Amount) { return shift(Color, Amount); }
 
 int roundEven(double Value) { return int(std::nearbyint(Value)); }
 
-constexpr int kTints[3][7] = {
-  {0, 0, 0, 0, 0, 0, 0}, {0, 16, 32, 48, 64, 80, 96}, {96, 64, 32, 0, 32, 64, 96}};
+constexpr int kTints[3][7] = {{0, 0, 0, 0, 0, 0, 0}, {0, 16, 32, 48, 64, 80, 96}, {96, 64, 32, 0, 32, 64, 96}};
 
 } // namespace
 
-TMarqueeBar::TMarqueeBar(QWidget *Parent)
-  : QWidget(Parent)
-  , FTimer(new QTimer(this))
+TMarqueeBar::TMarqueeBar(QWidget *Parent) : QWidget(Parent), FTimer(new QTimer(this))
 {
   setAttribute(Qt::WA_OpaquePaintEvent);
   FTimer->setInterval(FAnimationSpeed);

@@ -24,27 +24,23 @@
 
 namespace {
 
-
 // The picture of each progress kind 0 to 33.
 constexpr const char *kKindPictures[34] = {
-  "IDI_PRG_READFILES",  "IDI_PRG_INTERNET",     "IDI_PRG_DISCACTIVITY", "IDI_PRG_DELETE",
-  "IDI_PRG_DELETE",     "IDI_PRG_DB_OPERATION", "IDI_PRG_DB_OPERATION", "IDI_PRG_PLM_OPERATION",
-  "IDI_PRG_PLM_OPERATION", "IDI_PRG_DISCACTIVITY", "IDI_PRG_CACHE",     "IDI_PRG_REPORT",
-  "IDI_PRG_DB_OPERATION", "IDI_PRG_DB_OPERATION", "IDI_PRG_DB_OPERATION", "IDI_PRG_RATING",
-  "IDI_PRG_SWITCH",     "IDI_PRG_SYNC_TAGS",    "IDI_PRG_GUESSPICS",    "IDI_PRG_RENAME",
-  "IDI_PRG_ANALYSE",    "IDI_PRG_ITUNES",       "IDI_PRG_PLM_OPERATION", "IDI_PRG_CACHE",
-  "IDI_PRG_CDB",        "IDI_PRG_CDB",          "IDI_PRG_DISCACTIVITY", "IDI_PRG_BPM",
-  "IDI_PRG_CACHE",      "IDI_PRG_DEVSYNC",      "IDI_PRG_DISCACTIVITY", "IDI_PRG_DB_OPERATION",
-  "IDI_PRG_DB_OPERATION", "IDI_PRG_DB_OPERATION"};
+    "IDI_PRG_READFILES",     "IDI_PRG_INTERNET",     "IDI_PRG_DISCACTIVITY",  "IDI_PRG_DELETE",
+    "IDI_PRG_DELETE",        "IDI_PRG_DB_OPERATION", "IDI_PRG_DB_OPERATION",  "IDI_PRG_PLM_OPERATION",
+    "IDI_PRG_PLM_OPERATION", "IDI_PRG_DISCACTIVITY", "IDI_PRG_CACHE",         "IDI_PRG_REPORT",
+    "IDI_PRG_DB_OPERATION",  "IDI_PRG_DB_OPERATION", "IDI_PRG_DB_OPERATION",  "IDI_PRG_RATING",
+    "IDI_PRG_SWITCH",        "IDI_PRG_SYNC_TAGS",    "IDI_PRG_GUESSPICS",     "IDI_PRG_RENAME",
+    "IDI_PRG_ANALYSE",       "IDI_PRG_ITUNES",       "IDI_PRG_PLM_OPERATION", "IDI_PRG_CACHE",
+    "IDI_PRG_CDB",           "IDI_PRG_CDB",          "IDI_PRG_DISCACTIVITY",  "IDI_PRG_BPM",
+    "IDI_PRG_CACHE",         "IDI_PRG_DEVSYNC",      "IDI_PRG_DISCACTIVITY",  "IDI_PRG_DB_OPERATION",
+    "IDI_PRG_DB_OPERATION",  "IDI_PRG_DB_OPERATION"};
 
 std::atomic_bool gCompactPlayerMode{false};
 QPointer<TNewProgressForm> gProgressForm;
 QPointer<TVoidProgressForm> gVoidProgressForm;
 
-QWidget *mainWindow()
-{
-  return L2Global() ? qobject_cast<QWidget *>(L2Global()->GetMainForm()) : nullptr;
-}
+QWidget *mainWindow() { return L2Global() ? qobject_cast<QWidget *>(L2Global()->GetMainForm()) : nullptr; }
 
 QLabel *makeLabel(QWidget *Parent, const char *Name, const QRect &Geometry, const QString &Text = QString())
 {
@@ -101,8 +97,9 @@ bool CompactPlayerMode() { return gCompactPlayerMode; }
 
 // ============================================================================ header form
 
-TProgressHeaderForm::TProgressHeaderForm(QWidget *Parent, const QString &Name, const QString &Caption, int Width, int Height)
-  : QDialog(Parent)
+TProgressHeaderForm::TProgressHeaderForm(QWidget *Parent, const QString &Name, const QString &Caption, int Width,
+                                         int Height)
+    : QDialog(Parent)
 {
   setObjectName(Name);
   setWindowTitle(Caption);
@@ -157,7 +154,8 @@ bool TProgressHeaderForm::ApplyKind(quint8 Kind, bool BusyWindow)
   const TLumoraTranslationEngine &engine = TLumoraTranslationEngine::GetInstance();
   FHeaderLabel->setText(engine.GetProgressFormString(header));
   FLongLabel->setText(engine.GetProgressFormString(header + 1));
-  FProgressImage->setPixmap(QPixmap::fromImage(LoadProgramPicture(QStringLiteral("PRG"), QLatin1String(kKindPictures[Kind]))));
+  FProgressImage->setPixmap(
+      QPixmap::fromImage(LoadProgramPicture(QStringLiteral("PRG"), QLatin1String(kKindPictures[Kind]))));
   return true;
 }
 
@@ -176,7 +174,7 @@ void TProgressHeaderForm::CentreWindow()
 // ============================================================================ shared progress window
 
 TNewProgressForm::TNewProgressForm(QWidget *Parent)
-  : TProgressHeaderForm(Parent, QStringLiteral("NewProgressForm"), QStringLiteral("Processing...."), 472, 239)
+    : TProgressHeaderForm(Parent, QStringLiteral("NewProgressForm"), QStringLiteral("Processing...."), 472, 239)
 {
   // No close box: the work ends the window, or its Cancel button.
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -311,7 +309,7 @@ void TNewProgressForm::keyPressEvent(QKeyEvent *Event)
 // ============================================================================ shared busy window
 
 TVoidProgressForm::TVoidProgressForm(QWidget *Parent)
-  : TProgressHeaderForm(Parent, QStringLiteral("VoidProgressForm"), QStringLiteral("Processing... "), 394, 239)
+    : TProgressHeaderForm(Parent, QStringLiteral("VoidProgressForm"), QStringLiteral("Processing... "), 394, 239)
 {
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   FFilenameLabel = new TEllipsLabel(this);
@@ -333,8 +331,7 @@ void TVoidProgressForm::ShowVoidProgressForm(quint8 Kind)
   form->FCancelButton->hide();
   try {
     form->ApplyKind(Kind, true);
-  } catch (const std::exception &) {
-  }
+  } catch (const std::exception &) {}
   form->FMarqueeBar->SetActive(true);
   form->show();
   QCoreApplication::processEvents();
@@ -361,8 +358,7 @@ void TVoidProgressForm::keyPressEvent(QKeyEvent *Event)
 
 // ============================================================================ small progress window
 
-TSmallProgressForm::TSmallProgressForm(QWidget *Parent)
-  : QDialog(Parent ? Parent : mainWindow())
+TSmallProgressForm::TSmallProgressForm(QWidget *Parent) : QDialog(Parent ? Parent : mainWindow())
 {
   setObjectName(QStringLiteral("SmallProgressForm"));
   setWindowTitle(QStringLiteral("Working..."));
@@ -413,23 +409,25 @@ void TSmallProgressForm::ShowFilenameLabel()
 // ============================================================================ worker windows
 
 TWorkerProgressForm::TWorkerProgressForm(QWidget *Parent, const TLayout &Layout)
-  : TProgressHeaderForm(Parent ? Parent : mainWindow(), QLatin1String(Layout.Name), QLatin1String(Layout.Caption),
-                        Layout.Width, Layout.Height),
-    FClearShownFlag(Layout.ClearShownFlag)
+    : TProgressHeaderForm(Parent ? Parent : mainWindow(), QLatin1String(Layout.Name), QLatin1String(Layout.Caption),
+                          Layout.Width, Layout.Height),
+      FClearShownFlag(Layout.ClearShownFlag)
 {
   if (!Layout.ButtonTop) // nothing the user could close it with
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   HeaderLabel()->setText(QLatin1String(Layout.Header));
   LongLabel()->setText(QLatin1String(Layout.LongText));
   LongLabel()->resize(Layout.LongLabelSize);
-  ProgressImage()->setPixmap(QPixmap::fromImage(LoadProgramPicture(QStringLiteral("PRG"), QLatin1String(Layout.Picture))));
+  ProgressImage()->setPixmap(
+      QPixmap::fromImage(LoadProgramPicture(QStringLiteral("PRG"), QLatin1String(Layout.Picture))));
 
   FGroupBox = new QGroupBox(QStringLiteral(" Progress "), this);
   FGroupBox->setObjectName(QStringLiteral("GroupBox1"));
   FGroupBox->setGeometry(8, 152, 483, Layout.GroupHeight);
   FProgressBar = makeBar(FGroupBox, "ProgressBar", QRect(10, 24, 460, 17));
   if (Layout.CurrentFolderLabel)
-    FCurrentFolderStaticLabel = makeLabel(FGroupBox, "CurrentFolderStaticLabel", QRect(10, 47, 78, 16), QStringLiteral("Current Status:"));
+    FCurrentFolderStaticLabel =
+        makeLabel(FGroupBox, "CurrentFolderStaticLabel", QRect(10, 47, 78, 16), QStringLiteral("Current Status:"));
   FCurrentStatusDynamicLabel = makeLabel(FGroupBox, "CurrentStatusDynamicLabel", QRect(91, 47, 379, 16));
   if (Layout.TotalProgress) {
     makeLabel(FGroupBox, "Label1", QRect(10, 80, 460, 16), QStringLiteral("Total Progress:"));
@@ -484,14 +482,14 @@ void TWorkerProgressForm::reject()
 }
 
 TTagProgressForm::TTagProgressForm(QWidget *Parent)
-  : TWorkerProgressForm(Parent, {"TagProgressForm", "Please wait - Applying tags to your files", "Applying tags to your files",
-                                 "Lumora Music Manager is applying tags to your files. You can can hide this dialogbox at any "
-                                 "time. The work will continue in the background. You will be able to see the progress in the "
-                                 "bottom left corner on the statusbar.",
-                                 "IDI_PRG_APPLYTAGS", 501, 278, QSize(409, 70), 89, true, false, 248,
-                                 [] { TLumoraSession::GetSession()->SetTagProgressWindowShown(false); }})
-{
-}
+    : TWorkerProgressForm(
+          Parent, {"TagProgressForm", "Please wait - Applying tags to your files", "Applying tags to your files",
+                   "Lumora Music Manager is applying tags to your files. You can can hide this dialogbox at any "
+                   "time. The work will continue in the background. You will be able to see the progress in the "
+                   "bottom left corner on the statusbar.",
+                   "IDI_PRG_APPLYTAGS", 501, 278, QSize(409, 70), 89, true, false, 248,
+                   [] { TLumoraSession::GetSession()->SetTagProgressWindowShown(false); }})
+{}
 
 bool TWorkerProgressForm::SetBars(int Position, int Max)
 {
@@ -517,34 +515,34 @@ void TTagProgressForm::SetProgress(int Position, int Max)
 }
 
 TUpdateWaitForm::TUpdateWaitForm(QWidget *Parent)
-  : TWorkerProgressForm(Parent, {"UpdateWaitForm", "Waiting for update", "Waiting for updates to complete",
-                                 "Lumora Music Manager is waiting for a previous tag update to be completed. The new tag "
-                                 "updates will be applied as soon as the previous queued updates are completed. This "
-                                 "operation cannot be aborted.",
-                                 "IDI_PRG_UPDATEWAIT", 501, 248, QSize(372, 70), 81, false, false, 0, nullptr})
-{
-}
+    : TWorkerProgressForm(Parent,
+                          {"UpdateWaitForm", "Waiting for update", "Waiting for updates to complete",
+                           "Lumora Music Manager is waiting for a previous tag update to be completed. The new tag "
+                           "updates will be applied as soon as the previous queued updates are completed. This "
+                           "operation cannot be aborted.",
+                           "IDI_PRG_UPDATEWAIT", 501, 248, QSize(372, 70), 81, false, false, 0, nullptr})
+{}
 
 TSyncProgressForm::TSyncProgressForm(QWidget *Parent)
-  : TWorkerProgressForm(Parent, {"SyncProgressForm", "Please wait - Synchronizing files", "Synchronizing Files",
-                                 "Lumora Music Manager is synchronizing your Database. You can can hide this dialogbox at any "
-                                 "time. The search will continue (although it may take more time) and any files that are "
-                                 "found will be synchronized to your Database.",
-                                 "IDI_PRG_SYNCHRONIZE", 501, 336, QSize(409, 70), 146, true, true, 304,
-                                 [] { TLumoraSession::GetSession()->SetSyncProgressShown(false); }})
-{
-}
+    : TWorkerProgressForm(
+          Parent, {"SyncProgressForm", "Please wait - Synchronizing files", "Synchronizing Files",
+                   "Lumora Music Manager is synchronizing your Database. You can can hide this dialogbox at any "
+                   "time. The search will continue (although it may take more time) and any files that are "
+                   "found will be synchronized to your Database.",
+                   "IDI_PRG_SYNCHRONIZE", 501, 336, QSize(409, 70), 146, true, true, 304,
+                   [] { TLumoraSession::GetSession()->SetSyncProgressShown(false); }})
+{}
 
 TAddToDBProgressForm::TAddToDBProgressForm(QWidget *Parent)
-  : TWorkerProgressForm(Parent, {"AddToDBProgressForm", "Please wait - Adding files to your Database",
-                                 "Adding files to your Database",
-                                 "Lumora Music Manager is adding files to your Database. You can can hide this dialogbox at "
-                                 "any time. The search will continue (although it may take more time) and any files that are "
-                                 "found will be added to your Database.",
-                                 "IDI_PRG_ADDTODB", 501, 336, QSize(409, 70), 146, true, true, 304,
-                                 [] { TLumoraSession::GetSession()->SetAddProgressWindowShown(false); }})
-{
-}
+    : TWorkerProgressForm(Parent,
+                          {"AddToDBProgressForm", "Please wait - Adding files to your Database",
+                           "Adding files to your Database",
+                           "Lumora Music Manager is adding files to your Database. You can can hide this dialogbox at "
+                           "any time. The search will continue (although it may take more time) and any files that are "
+                           "found will be added to your Database.",
+                           "IDI_PRG_ADDTODB", 501, 336, QSize(409, 70), 146, true, true, 304,
+                           [] { TLumoraSession::GetSession()->SetAddProgressWindowShown(false); }})
+{}
 
 void TAddToDBProgressForm::SetProgress(int Position, int Max)
 {

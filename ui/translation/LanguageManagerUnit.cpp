@@ -59,7 +59,8 @@ QString TLanguageManager::GetActiveLanguageFile(const QString &ProgramFolder, IL
 
 QString TLanguageManager::GetLanguageFileToLoad(const QString &ActiveLanguageFile)
 {
-  if (QFileInfo(ActiveLanguageFile).fileName().compare(QLatin1String(kNativeLanguageFileName), Qt::CaseInsensitive) == 0)
+  if (QFileInfo(ActiveLanguageFile).fileName().compare(QLatin1String(kNativeLanguageFileName), Qt::CaseInsensitive) ==
+      0)
     return QString();
   return ActiveLanguageFile;
 }

@@ -46,21 +46,21 @@ struct TPropertyAdapter
 };
 
 constexpr TPropertyAdapter kAdapters[] = {
-  {"Caption", "QAction", "text"},
-  {"Caption", "QMenu", "title"},
-  {"Caption", "QGroupBox", "title"},
-  {"Caption", "QLabel", "text"},
-  {"Caption", "QAbstractButton", "text"},
-  {"Caption", "QWidget", "windowTitle"},
-  {"Text", "QAction", "text"},
-  {"Text", "QLabel", "text"},
-  {"Text", "QAbstractButton", "text"},
-  {"Hint", "QAction", "toolTip"},
-  {"Hint", "QWidget", "toolTip"},
-  {"TextHint", "QLineEdit", "placeholderText"},
-  {"TextHint", "QTextEdit", "placeholderText"},
-  {"TextHint", "QPlainTextEdit", "placeholderText"},
-  {"TextHint", "QComboBox", "placeholderText"},
+    {"Caption", "QAction", "text"},
+    {"Caption", "QMenu", "title"},
+    {"Caption", "QGroupBox", "title"},
+    {"Caption", "QLabel", "text"},
+    {"Caption", "QAbstractButton", "text"},
+    {"Caption", "QWidget", "windowTitle"},
+    {"Text", "QAction", "text"},
+    {"Text", "QLabel", "text"},
+    {"Text", "QAbstractButton", "text"},
+    {"Hint", "QAction", "toolTip"},
+    {"Hint", "QWidget", "toolTip"},
+    {"TextHint", "QLineEdit", "placeholderText"},
+    {"TextHint", "QTextEdit", "placeholderText"},
+    {"TextHint", "QPlainTextEdit", "placeholderText"},
+    {"TextHint", "QComboBox", "placeholderText"},
 };
 
 QString entryName(const QString &name)
@@ -112,8 +112,7 @@ void applyProperty(QObject *target, const QString &name, const QString &value, c
   }
 }
 
-template <typename List>
-void replaceTexts(List *list, const QStringList &texts)
+template <typename List> void replaceTexts(List *list, const QStringList &texts)
 {
   const int keep = std::min<int>(list->count(), static_cast<int>(texts.size()));
   for (int i = 0; i < keep; ++i)
@@ -134,8 +133,7 @@ struct TListWidgetTexts
   void addItem(const QString &text) const { List->addItem(text); }
 };
 
-template <typename Tabs>
-void setTabTexts(Tabs *tabs, const QStringList &texts)
+template <typename Tabs> void setTabTexts(Tabs *tabs, const QStringList &texts)
 {
   for (int i = 0; i < tabs->count() && i < texts.size(); ++i)
     tabs->setTabText(i, texts[i]);

@@ -8,50 +8,50 @@ class QObject;
 
 // Getter name and category name of every category the program addresses by index. The getter of
 // "FRW Strings" is not listed: it reads the native file only.
-#define LUMORA_TRANSLATION_CATEGORIES(X)                                   \
-  X(GetMIBString, "MIB")                                                   \
-  X(GetMiscString, "Misc Strings")                                         \
-  X(GetAudioBrowserString, "AudioBrowser")                                 \
-  X(GetAlbumViewString, "AlbumView")                                       \
-  X(GetPlaylistDetailsString, "PlaylistDetails")                           \
-  X(GetDBViewsString, "DBViews")                                           \
-  X(GetIPLString, "IPL")                                                   \
-  X(GetAudioCDString, "AudioCD")                                           \
-  X(GetSubtrackEditorString, "SubtrackEditor")                             \
-  X(GetMPEGAString, "MPEGA")                                               \
-  X(GetProgressFormString, "ProgressForm")                                 \
-  X(GetAFEDBEColumnsString, "AFEDBEColumns")                               \
-  X(GetTagEditorFieldNameString, "Tag Editor Field Names")                 \
-  X(GetAddToDBWizardString, "AddToDBWizard")                               \
-  X(GetTagEditorString, "Tag Editor")                                      \
-  X(GetReleaseTypesString, "Release Types")                                \
-  X(GetMonthsString, "Months")                                             \
-  X(GetFRWDialogString, "FRW Dialog Strings")                              \
-  X(GetStartupString, "Startup")                                           \
-  X(GetCustomViewString, "Custom View")                                    \
-  X(GetSettingsDialogString, "SettingsDialog")                             \
-  X(GetCDWriteWizardString, "CDWriteWizard")                               \
-  X(GetWordReplacerString, "WordReplacer")                                 \
-  X(GetNowPlayingString, "NowPlaying")                                     \
-  X(GetObscureString, "Obscure")                                           \
-  X(GetReportWizardString, "ReportWizard")                                 \
-  X(GetFormatsString, "Formats")                                           \
-  X(GetPlaylistBrowserString, "PlaylistBrowser")                           \
-  X(GetChartString, "Chart")                                               \
-  X(GetAlbumVisualFieldsString, "AlbumVisualFields")                       \
-  X(GetAlbumActiveFieldsString, "AlbumActiveFields")                       \
-  X(GetAlbumViewSortFieldsString, "AlbumViewSortFields")                   \
-  X(GetAlbumViewGroupFieldsString, "AlbumViewGroupFields")                 \
-  X(GetQueryBuilderListFieldsString, "QueryBuilderListFields")             \
-  X(GetQueryBuilderString, "QueryBuilder")                                 \
-  X(GetTagEditorSpreadSheetString, "TagEditorSpreadSheet")                 \
-  X(GetActionManagerOptionsString, "ActionManagerOptions")                 \
-  X(GetActionManagerString, "ActionManagerStrings")                        \
-  X(GetActionManagerTagFieldsString, "ActionManagerTagFields")             \
-  X(GetActionDMString, "ActionDM")                                         \
-  X(GetActionManagerDeleteTagFieldsString, "ActionManagerDeleteTagFields") \
-  X(GetRSBString, "RSB")                                                   \
-  X(GetAlbumBrowserNamesString, "AlbumBrowserNames")                       \
+#define LUMORA_TRANSLATION_CATEGORIES(X)                                                                               \
+  X(GetMIBString, "MIB")                                                                                               \
+  X(GetMiscString, "Misc Strings")                                                                                     \
+  X(GetAudioBrowserString, "AudioBrowser")                                                                             \
+  X(GetAlbumViewString, "AlbumView")                                                                                   \
+  X(GetPlaylistDetailsString, "PlaylistDetails")                                                                       \
+  X(GetDBViewsString, "DBViews")                                                                                       \
+  X(GetIPLString, "IPL")                                                                                               \
+  X(GetAudioCDString, "AudioCD")                                                                                       \
+  X(GetSubtrackEditorString, "SubtrackEditor")                                                                         \
+  X(GetMPEGAString, "MPEGA")                                                                                           \
+  X(GetProgressFormString, "ProgressForm")                                                                             \
+  X(GetAFEDBEColumnsString, "AFEDBEColumns")                                                                           \
+  X(GetTagEditorFieldNameString, "Tag Editor Field Names")                                                             \
+  X(GetAddToDBWizardString, "AddToDBWizard")                                                                           \
+  X(GetTagEditorString, "Tag Editor")                                                                                  \
+  X(GetReleaseTypesString, "Release Types")                                                                            \
+  X(GetMonthsString, "Months")                                                                                         \
+  X(GetFRWDialogString, "FRW Dialog Strings")                                                                          \
+  X(GetStartupString, "Startup")                                                                                       \
+  X(GetCustomViewString, "Custom View")                                                                                \
+  X(GetSettingsDialogString, "SettingsDialog")                                                                         \
+  X(GetCDWriteWizardString, "CDWriteWizard")                                                                           \
+  X(GetWordReplacerString, "WordReplacer")                                                                             \
+  X(GetNowPlayingString, "NowPlaying")                                                                                 \
+  X(GetObscureString, "Obscure")                                                                                       \
+  X(GetReportWizardString, "ReportWizard")                                                                             \
+  X(GetFormatsString, "Formats")                                                                                       \
+  X(GetPlaylistBrowserString, "PlaylistBrowser")                                                                       \
+  X(GetChartString, "Chart")                                                                                           \
+  X(GetAlbumVisualFieldsString, "AlbumVisualFields")                                                                   \
+  X(GetAlbumActiveFieldsString, "AlbumActiveFields")                                                                   \
+  X(GetAlbumViewSortFieldsString, "AlbumViewSortFields")                                                               \
+  X(GetAlbumViewGroupFieldsString, "AlbumViewGroupFields")                                                             \
+  X(GetQueryBuilderListFieldsString, "QueryBuilderListFields")                                                         \
+  X(GetQueryBuilderString, "QueryBuilder")                                                                             \
+  X(GetTagEditorSpreadSheetString, "TagEditorSpreadSheet")                                                             \
+  X(GetActionManagerOptionsString, "ActionManagerOptions")                                                             \
+  X(GetActionManagerString, "ActionManagerStrings")                                                                    \
+  X(GetActionManagerTagFieldsString, "ActionManagerTagFields")                                                         \
+  X(GetActionDMString, "ActionDM")                                                                                     \
+  X(GetActionManagerDeleteTagFieldsString, "ActionManagerDeleteTagFields")                                             \
+  X(GetRSBString, "RSB")                                                                                               \
+  X(GetAlbumBrowserNamesString, "AlbumBrowserNames")                                                                   \
   X(GetDeviceSyncString, "DeviceSync")
 
 inline constexpr const char *kFRWStringsCategory = "FRW Strings";
@@ -95,7 +95,7 @@ public:
   QString GetComponentProperty(const QString &SectionName, const QString &ComponentName,
                                const QString &PropertyName) const;
 
-#define LUMORA_DECLARE_CATEGORY_GETTER(getter, category) \
+#define LUMORA_DECLARE_CATEGORY_GETTER(getter, category)                                                               \
   QString getter(int Index) const { return GetCategoryString(QStringLiteral(category), Index); }
   LUMORA_TRANSLATION_CATEGORIES(LUMORA_DECLARE_CATEGORY_GETTER)
 #undef LUMORA_DECLARE_CATEGORY_GETTER

@@ -64,9 +64,7 @@ std::unique_ptr<TxmlNode> TxmlParserMS::Parse(const QString &Xml)
   QXmlStreamReader reader(Xml);
   while (!reader.atEnd()) {
     switch (reader.readNext()) {
-    case QXmlStreamReader::DTD:
-      reader.raiseError(QStringLiteral("Document type definitions are not accepted"));
-      break;
+    case QXmlStreamReader::DTD: reader.raiseError(QStringLiteral("Document type definitions are not accepted")); break;
     case QXmlStreamReader::StartElement:
       if (++depth > kMaxDepth) {
         reader.raiseError(QStringLiteral("Elements are nested too deeply"));
@@ -95,18 +93,17 @@ std::unique_ptr<TxmlNode> TxmlParserMS::Parse(const QString &Xml)
     case QXmlStreamReader::EntityReference:
       reader.raiseError(QStringLiteral("Entity references are not accepted"));
       break;
-    default:
-      break;
+    default: break;
     }
   }
   if (reader.hasError() || !rootClosed) {
     const QString message = reader.hasError() ? reader.errorString() : QStringLiteral("No root element");
     FLastError = QStringLiteral("Code: %1  Pos: %2  Line: %3  Col: %4\r\nName: %5\r\nMessage: %6")
-                   .arg(static_cast<int>(reader.error()))
-                   .arg(0)
-                   .arg(reader.lineNumber())
-                   .arg(reader.columnNumber())
-                   .arg(QStringLiteral("Fatal error"), message);
+                     .arg(static_cast<int>(reader.error()))
+                     .arg(0)
+                     .arg(reader.lineNumber())
+                     .arg(reader.columnNumber())
+                     .arg(QStringLiteral("Fatal error"), message);
     return nullptr;
   }
   return root;

@@ -13,27 +13,20 @@ TTypeKind TrtProperty::KindOf(const QMetaProperty &Info)
     return tkEnumeration;
   const QMetaType type = Info.metaType();
   switch (type.id()) {
-  case QMetaType::Bool:
-    return tkEnumeration;
+  case QMetaType::Bool: return tkEnumeration;
   case QMetaType::Int:
   case QMetaType::UInt:
   case QMetaType::Short:
   case QMetaType::UShort:
   case QMetaType::Char:
-  case QMetaType::UChar:
-    return tkInteger;
+  case QMetaType::UChar: return tkInteger;
   case QMetaType::LongLong:
-  case QMetaType::ULongLong:
-    return tkInt64;
+  case QMetaType::ULongLong: return tkInt64;
   case QMetaType::Double:
-  case QMetaType::Float:
-    return tkFloat;
-  case QMetaType::QString:
-    return tkString;
-  case QMetaType::UnknownType:
-    return tkUnknown;
-  default:
-    break;
+  case QMetaType::Float: return tkFloat;
+  case QMetaType::QString: return tkString;
+  case QMetaType::UnknownType: return tkUnknown;
+  default: break;
   }
   if (type.flags().testFlag(QMetaType::PointerToQObject))
     return tkClass;
@@ -77,18 +70,10 @@ bool TrtProperty::SetAsString(const QString &Value) const
       variant = member;
     }
     break;
-  case tkInteger:
-    variant = Value.toInt(&ok);
-    break;
-  case tkInt64:
-    variant = Value.toLongLong(&ok);
-    break;
-  case tkFloat:
-    variant = Value.toDouble(&ok);
-    break;
-  case tkString:
-    variant = Value;
-    break;
+  case tkInteger: variant = Value.toInt(&ok); break;
+  case tkInt64: variant = Value.toLongLong(&ok); break;
+  case tkFloat: variant = Value.toDouble(&ok); break;
+  case tkString: variant = Value; break;
   default:
     variant = Value;
     ok = variant.convert(FInfo.metaType());
@@ -98,13 +83,13 @@ bool TrtProperty::SetAsString(const QString &Value) const
 }
 
 TrtWrapper::TrtWrapper(QObject *Instance, const TTypeKinds &Kinds, const QStringList &Exclusions)
-  : FInstance(Instance), FClass(Instance->metaObject()), FKinds(Kinds)
+    : FInstance(Instance), FClass(Instance->metaObject()), FKinds(Kinds)
 {
   SetExclusions(Exclusions);
 }
 
 TrtWrapper::TrtWrapper(const QMetaObject *Class, const TTypeKinds &Kinds, const QStringList &Exclusions)
-  : FInstance(nullptr), FClass(Class), FKinds(Kinds)
+    : FInstance(nullptr), FClass(Class), FKinds(Kinds)
 {
   SetExclusions(Exclusions);
 }
@@ -124,9 +109,8 @@ void TrtWrapper::Refresh()
   FKept.clear();
   for (int i = 0; i < FClass->propertyCount(); ++i)
     FAll.push_back(FClass->property(i));
-  std::sort(FAll.begin(), FAll.end(), [](const QMetaProperty &a, const QMetaProperty &b) {
-    return qstricmp(a.name(), b.name()) < 0;
-  });
+  std::sort(FAll.begin(), FAll.end(),
+            [](const QMetaProperty &a, const QMetaProperty &b) { return qstricmp(a.name(), b.name()) < 0; });
   for (const QMetaProperty &info : FAll) {
     if (FExclusions.contains(QString::fromLatin1(info.name()).toLower()))
       continue;

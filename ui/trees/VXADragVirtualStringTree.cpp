@@ -141,7 +141,10 @@ void drawEdge(QPainter &Painter, QRect Rect, std::initializer_list<TEdgeRing> Ri
 
 } // namespace
 
-void TVXADragVirtualStringTree::SetColumnTemplateSaver(TColumnTemplateSaver Saver) { columnTemplateSaver() = std::move(Saver); }
+void TVXADragVirtualStringTree::SetColumnTemplateSaver(TColumnTemplateSaver Saver)
+{
+  columnTemplateSaver() = std::move(Saver);
+}
 
 TVXAQueueHeaderView::TVXAQueueHeaderView(QWidget *Parent) : QHeaderView(Qt::Horizontal, Parent)
 {
@@ -414,8 +417,7 @@ bool TVXADragVirtualStringTree::Drop(QObject *Source, const QMimeData *Data, int
       FDropListener->EndDrop(count);
     return true;
   }
-  case TQueueDropServices::dkNone:
-    break;
+  case TQueueDropServices::dkNone: break;
   }
   if (Source == this) {
     LogMessage(QStringLiteral("TBaseVirtualTree(Sender).Name = self.Name"), llInfo);
@@ -425,9 +427,12 @@ bool TVXADragVirtualStringTree::Drop(QObject *Source, const QMimeData *Data, int
     LogMessage(QStringLiteral("IDataObject supported"), llInfo);
     TEnumFormats formats(Data);
     const bool hasUrl = formats.HasURL();
-    LogMessage(hasUrl ? QStringLiteral("Enum: HasURL - ") + formats.GetURL() : QStringLiteral("Enum: HasURL = false"), llInfo);
+    LogMessage(hasUrl ? QStringLiteral("Enum: HasURL - ") + formats.GetURL() : QStringLiteral("Enum: HasURL = false"),
+               llInfo);
     const bool hasFiles = formats.HasFiles();
-    LogMessage(hasFiles ? QStringLiteral("Enum: HasFormat(CF_HDROP)") : QStringLiteral("Enum: HasFormat(CF_HDROP) = false"), llInfo);
+    LogMessage(hasFiles ? QStringLiteral("Enum: HasFormat(CF_HDROP)")
+                        : QStringLiteral("Enum: HasFormat(CF_HDROP) = false"),
+               llInfo);
     if (hasUrl && !hasFiles) {
       const QString url = formats.GetURL();
       LogMessage(QStringLiteral("URL: ") + url, llInfo);
@@ -446,7 +451,8 @@ bool TVXADragVirtualStringTree::Drop(QObject *Source, const QMimeData *Data, int
     if (hasFiles) {
       QStringList files;
       GetDataObjectFileNames(Data, QStringLiteral("/"), files);
-      if (files.size() == 1 && QFileInfo(files.first()).suffix().compare(QLatin1String("gif"), Qt::CaseInsensitive) == 0)
+      if (files.size() == 1 &&
+          QFileInfo(files.first()).suffix().compare(QLatin1String("gif"), Qt::CaseInsensitive) == 0)
         return true;
       addFiles(files, r, Mode);
       return true;

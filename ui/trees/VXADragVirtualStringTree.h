@@ -23,13 +23,27 @@ QList<int> SelectedRows(const QItemSelectionModel *Selection);
 class TQueueDropServices
 {
 public:
-  enum TDragKind { dkNone, dkTrackList, dkMusicLibrary, dkAlbum, dkWebradio, dkPlaylist, dkSmartPlaylist, dkAlbumBrowser };
+  enum TDragKind {
+    dkNone,
+    dkTrackList,
+    dkMusicLibrary,
+    dkAlbum,
+    dkWebradio,
+    dkPlaylist,
+    dkSmartPlaylist,
+    dkAlbumBrowser
+  };
   virtual ~TQueueDropServices() = default;
   // What of the program is being dragged now (session flags and the active track list).
   virtual TDragKind ActiveDragKind() const { return dkNone; }
   virtual bool IsMusicLibraryDragBlocked() const { return false; }
   // The active track list's tracks (selected or all) at Index (-1 at the end); their count.
-  virtual int EnqueueContainerItems(int Index, bool SelectedOnly) { Q_UNUSED(Index); Q_UNUSED(SelectedOnly); return 0; }
+  virtual int EnqueueContainerItems(int Index, bool SelectedOnly)
+  {
+    Q_UNUSED(Index);
+    Q_UNUSED(SelectedOnly);
+    return 0;
+  }
   virtual void EnqueueMusicLibraryDrag() {}
   virtual void EnqueueDraggedAlbum(int Index) { Q_UNUSED(Index); }
   virtual void EnqueueDraggedWebradio() {}
@@ -37,8 +51,16 @@ public:
   // The dragged smart playlist is run by the query builder, which rebuilds its conditions with
   // bound values; no condition text of the file reaches SQL from here.
   virtual void EnqueueDraggedSmartPlaylist() {}
-  virtual void InsertTrackAfter(int DetailId, int AfterIndex) { Q_UNUSED(DetailId); Q_UNUSED(AfterIndex); }
-  virtual void EnqueueAlbum(int AlbumId, int Index) { Q_UNUSED(AlbumId); Q_UNUSED(Index); }
+  virtual void InsertTrackAfter(int DetailId, int AfterIndex)
+  {
+    Q_UNUSED(DetailId);
+    Q_UNUSED(AfterIndex);
+  }
+  virtual void EnqueueAlbum(int AlbumId, int Index)
+  {
+    Q_UNUSED(AlbumId);
+    Q_UNUSED(Index);
+  }
 };
 
 enum THeaderStyle { hsThickButtons, hsFlatButtons, hsXPStyle, hsPlates };
@@ -90,7 +112,7 @@ public:
   void SetColumnFile(const QString &Value) { FColumnFile = Value; }
   // Writes a tree's column layout as a column template file of a kind with its description.
   using TColumnTemplateSaver =
-    std::function<void(QTreeView *Tree, const QString &FileName, int TemplateKind, const QString &Description)>;
+      std::function<void(QTreeView *Tree, const QString &FileName, int TemplateKind, const QString &Description)>;
   static constexpr int kColumnTemplateKind = 3;
   static inline const QString kColumnTemplateDescription = QStringLiteral("Palomir Column File");
   // The template writer of the browsers, for every queue tree; a tree's own saver goes first.

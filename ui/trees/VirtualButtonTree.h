@@ -17,13 +17,18 @@ public:
   // ButtonRect comes in as the cell's rectangle (painting) or as (0, 0, width, height) (hit
   // testing) and is narrowed to the button; HasButton comes in false. Index is invalid when the
   // pointer is over no row.
-  using TGetButtonInfo = std::function<void(const QModelIndex &Index, QRect &ButtonRect, bool &HasButton, QString &Caption)>;
+  using TGetButtonInfo =
+      std::function<void(const QModelIndex &Index, QRect &ButtonRect, bool &HasButton, QString &Caption)>;
 
   explicit TVirtualButtonTree(QWidget *Parent = nullptr);
 
   void SetOnGetButtonInfo(TGetButtonInfo Handler) { FOnGetButtonInfo = std::move(Handler); }
   // The image drawn on every button, from the small image list; -1 for none.
-  void SetButtonImageIndex(int Index) { FImageIndex = Index; viewport()->update(); }
+  void SetButtonImageIndex(int Index)
+  {
+    FImageIndex = Index;
+    viewport()->update();
+  }
   int ButtonImageIndex() const { return FImageIndex; }
   void SetButtonImages(const QList<QPixmap> *Images) { FImages = Images; }
   QModelIndex HotButton() const { return FHot; }

@@ -4,10 +4,9 @@
 #include <QVBoxLayout>
 
 TView::TView(QWidget *Control, const QString &Name, quint8 Tag)
-  : FControl(Control), FHomeParent(Control ? Control->parentWidget() : nullptr), FName(Name), FTag(Tag),
-    FSubViews(std::make_unique<TViewManager>())
-{
-}
+    : FControl(Control), FHomeParent(Control ? Control->parentWidget() : nullptr), FName(Name), FTag(Tag),
+      FSubViews(std::make_unique<TViewManager>())
+{}
 
 TView::~TView() = default;
 
@@ -80,8 +79,7 @@ void TViewManager::ClearViews(bool ResetActive)
   for (auto &view : FViews) {
     try {
       undock(*view);
-    } catch (...) {
-    }
+    } catch (...) {}
   }
   FViews.clear();
   FActive = nullptr;

@@ -24,8 +24,8 @@ struct TXmlElement
   {
     if (!Has(Attribute))
       throw EQueryTemplateError(QStringLiteral("The template row <%1> has no attribute \"%2\".")
-                                  .arg(Name, QLatin1String(Attribute))
-                                  .toStdString());
+                                    .arg(Name, QLatin1String(Attribute))
+                                    .toStdString());
     return Value(Attribute);
   }
   int Number(const char *Attribute) const { return Required(Attribute).toInt(); }
@@ -146,8 +146,8 @@ std::unique_ptr<TAbstractQueryField> readRow(const TXmlElement &Row, int Combine
 TQueryController::TQueryController(QWidget *ScrollerFrame, const QList<QPixmap> &ObscureImages,
                                    const QList<QPixmap> &QualityImages, const QList<QPixmap> &RatingImages,
                                    const QList<QPixmap> &ReleaseTypeImages)
-  : FObscureImages(ObscureImages), FQualityImages(QualityImages), FRatingImages(RatingImages),
-    FReleaseTypeImages(ReleaseTypeImages), FScrollerFrame(ScrollerFrame), FVisual(ScrollerFrame != nullptr)
+    : FObscureImages(ObscureImages), FQualityImages(QualityImages), FRatingImages(RatingImages),
+      FReleaseTypeImages(ReleaseTypeImages), FScrollerFrame(ScrollerFrame), FVisual(ScrollerFrame != nullptr)
 {
   FDeleteTimer.setInterval(50);
   FDeleteTimer.setSingleShot(true);
@@ -255,10 +255,12 @@ void TQueryController::GetFieldCaption(std::unique_ptr<TAbstractQueryField> Fiel
 
 // ---- Template files
 
-QStringList TQueryController::templateLines(const QString &Id, const QString &Description, const QString &HelpText) const
+QStringList TQueryController::templateLines(const QString &Id, const QString &Description,
+                                            const QString &HelpText) const
 {
   return {QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"),
-          QStringLiteral("<template id=\"%1\" description=\"%2\" version=\"1\">").arg(Id, TVXAClassHelper::XMLEncode(Description)),
+          QStringLiteral("<template id=\"%1\" description=\"%2\" version=\"1\">")
+              .arg(Id, TVXAClassHelper::XMLEncode(Description)),
           QStringLiteral("<helptext content=\"%1\"/>").arg(TVXAClassHelper::XMLEncode(HelpText)),
           QStringLiteral("<combine value=\"0\"/>"),
           QStringLiteral("<subtracks value=\"%1\"/>").arg(FSubtracks ? QStringLiteral("-1") : QStringLiteral("0")),
@@ -282,8 +284,8 @@ void TQueryController::SaveToFile(const QString &FileName, const QString &Descri
 {
   QString help;
   GetQueryText(help);
-  QStringList lines = templateLines(QLatin1String(IsSmartPlaylist ? kSmartPlaylistTemplateId : kAdvancedSearchTemplateId),
-                                    Description, help);
+  QStringList lines = templateLines(
+      QLatin1String(IsSmartPlaylist ? kSmartPlaylistTemplateId : kAdvancedSearchTemplateId), Description, help);
   const TRendered rendered = conditions();
   for (const TAbstractQueryField *row : rendered.Rows) {
     QString xml;
@@ -294,17 +296,19 @@ void TQueryController::SaveToFile(const QString &FileName, const QString &Descri
   }
   lines << QStringLiteral("</fields>") << QString()
         << QStringLiteral("<limiter type=\"%1\" value=\"%2\" select-by=\"%3\" use=\"%4\"/>")
-             .arg(Limiter.Kind)
-             .arg(Limiter.Value)
-             .arg(Limiter.SelectBy)
-             .arg(Limiter.Use ? 1 : 0)
+               .arg(Limiter.Kind)
+               .arg(Limiter.Value)
+               .arg(Limiter.SelectBy)
+               .arg(Limiter.Use ? 1 : 0)
         << QStringLiteral("</template>");
   writeLines(FileName, lines);
 }
 
-void TQueryController::SaveAutoStoredQuery(const QString &FileName, const QString &Description, const QString &Row) const
+void TQueryController::SaveAutoStoredQuery(const QString &FileName, const QString &Description,
+                                           const QString &Row) const
 {
-  QStringList lines = templateLines(QLatin1String(kSmartPlaylistTemplateId), Description, QStringLiteral("AutoStored Query"));
+  QStringList lines =
+      templateLines(QLatin1String(kSmartPlaylistTemplateId), Description, QStringLiteral("AutoStored Query"));
   if (!Row.isEmpty())
     lines << Row;
   lines << QStringLiteral("</fields>") << QString() << QStringLiteral("</template>");

@@ -155,8 +155,9 @@ QString TTextQueryField::XMLRow() const { return RowHead(Op) + attribute("value"
 QString TValueQueryField::Piece(const TQueryDialect &, const QString &Column) const
 {
   const bool missingIsZero = inList(Column, {"tblDetail.bpm", "tblDetail.PlayCounter"});
-  const bool minusOneUnknown = inList(Column, {"tblDetail.total_tracks", "tblDetail.current_track", "tblDetail.current_cd",
-                                               "tblDetail.total_cds", "tblDetail.relyear", "tblDetail.recyear"});
+  const bool minusOneUnknown =
+      inList(Column, {"tblDetail.total_tracks", "tblDetail.current_track", "tblDetail.current_cd",
+                      "tblDetail.total_cds", "tblDetail.relyear", "tblDetail.recyear"});
   const QString &c = Column;
   switch (Op) {
   case 0:
@@ -185,8 +186,8 @@ QString TValueQueryField::Piece(const TQueryDialect &, const QString &Column) co
 namespace {
 
 // Numbers and quality codes as integers, ratings as halves: the formats of number-like kinds.
-QString rangedCaption(quint8 Op, const std::initializer_list<int> &Formats, const QString &Caption,
-                      const QVariant &A, const QVariant &B)
+QString rangedCaption(quint8 Op, const std::initializer_list<int> &Formats, const QString &Caption, const QVariant &A,
+                      const QVariant &B)
 {
   const int format = formatOf(Formats, Op);
   if (format < 0)
@@ -289,7 +290,8 @@ QString comparisonPiece(quint8 Op, const QString &Column, qint64 A, qint64 B)
 
 QString TTimeQueryField::Piece(const TQueryDialect &, const QString &Column) const
 {
-  return comparisonPiece(Op, Column, TQueryFieldHelper::TimeToSeconds(Value1), TQueryFieldHelper::TimeToSeconds(Value2));
+  return comparisonPiece(Op, Column, TQueryFieldHelper::TimeToSeconds(Value1),
+                         TQueryFieldHelper::TimeToSeconds(Value2));
 }
 
 QString TTimeQueryField::CaptionOf(const QString &FieldCaption) const
@@ -304,7 +306,8 @@ QString TTimeQueryField::XMLRow() const
 
 QString TSizeQueryField::Piece(const TQueryDialect &, const QString &Column) const
 {
-  return comparisonPiece(Op, Column, TQueryFieldHelper::SizeToBytes(Value1, Unit), TQueryFieldHelper::SizeToBytes(Value2, Unit));
+  return comparisonPiece(Op, Column, TQueryFieldHelper::SizeToBytes(Value1, Unit),
+                         TQueryFieldHelper::SizeToBytes(Value2, Unit));
 }
 
 QString TSizeQueryField::CaptionOf(const QString &FieldCaption) const
@@ -320,7 +323,8 @@ QString TSizeQueryField::CaptionOf(const QString &FieldCaption) const
 
 QString TSizeQueryField::XMLRow() const
 {
-  return RowHead(Op) + QStringLiteral(" value1=\"%1\" value2=\"%2\" unit=\"%3\"").arg(Value1).arg(Value2).arg(Unit) + RowTail();
+  return RowHead(Op) + QStringLiteral(" value1=\"%1\" value2=\"%2\" unit=\"%3\"").arg(Value1).arg(Value2).arg(Unit) +
+         RowTail();
 }
 
 // ---- Release type and format
@@ -427,8 +431,7 @@ QString TDateQueryField::Piece(const TQueryDialect &Dialect, const QString &Colu
       return QStringLiteral("(%1 IN (%2, %3, %4))").arg(w, n(base), n(base + 5), n(base + 6));
     return QStringLiteral("(%1 = %2)").arg(w, n(Weekday + base));
   }
-  case 8:
-    return QStringLiteral("(%1 BETWEEN %2 AND %3 )").arg(Dialect.HourExpression(Column), n(HourFrom), n(HourTo));
+  case 8: return QStringLiteral("(%1 BETWEEN %2 AND %3 )").arg(Dialect.HourExpression(Column), n(HourFrom), n(HourTo));
   case 9: {
     static const char *const signs[] = {"=", "<>", "<=", ">="};
     const qint32 start = PeriodStartDay(Period);
@@ -459,8 +462,7 @@ QString TDateQueryField::CaptionOf(const QString &FieldCaption) const
       format += QLatin1Char('s');
     return Format(format, {FieldCaption, TQueryTextOptionValues::GetWeekdayName(Weekday)});
   }
-  case 8:
-    return text(52, {FieldCaption, Format(QStringLiteral("%.2d:00 to %.2d:59"), {HourFrom, HourTo})});
+  case 8: return text(52, {FieldCaption, Format(QStringLiteral("%.2d:00 to %.2d:59"), {HourFrom, HourTo})});
   case 9: {
     static constexpr int words[] = {53, 54, 65, 66};
     if (Period < 0 || Period > 7 || PeriodComparison < 0 || PeriodComparison > 3)
@@ -474,13 +476,14 @@ QString TDateQueryField::CaptionOf(const QString &FieldCaption) const
 QString TDateQueryField::XMLRow() const
 {
   return RowHead(Op) +
-         QStringLiteral(" value1=\"%1\" value2=\"%2\" value3=\"%3\" value4=\"%4\" value5=\"%5\" value6=\"%6\" special-arg=\"%7\"")
-           .arg(Value1)
-           .arg(Value2)
-           .arg(Weekday)
-           .arg(HourFrom)
-           .arg(HourTo)
-           .arg(Period)
-           .arg(PeriodComparison) +
+         QStringLiteral(
+             " value1=\"%1\" value2=\"%2\" value3=\"%3\" value4=\"%4\" value5=\"%5\" value6=\"%6\" special-arg=\"%7\"")
+             .arg(Value1)
+             .arg(Value2)
+             .arg(Weekday)
+             .arg(HourFrom)
+             .arg(HourTo)
+             .arg(Period)
+             .arg(PeriodComparison) +
          RowTail();
 }

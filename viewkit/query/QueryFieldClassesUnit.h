@@ -203,10 +203,10 @@ protected:
 class TDateQueryField : public TQueryFieldOf<TDateQueryField, qfkDate>
 {
 public:
-  quint8 Op = 0; // 0 on … 6 is not empty, 7 weekday, 8 hours, 9 a period before today
+  quint8 Op = 0;     // 0 on … 6 is not empty, 7 weekday, 8 hours, 9 a period before today
   qint32 Value1 = 0; // whole days since 30 December 1899
   qint32 Value2 = 0;
-  qint32 Weekday = 0;  // 0 Sunday … 6 Saturday, 7 workdays, 8 weekend (Friday to Sunday)
+  qint32 Weekday = 0; // 0 Sunday … 6 Saturday, 7 workdays, 8 weekend (Friday to Sunday)
   qint32 HourFrom = 0;
   qint32 HourTo = 0;
   qint32 Period = 0;           // 0 today, 1 yesterday, 2 seven days, 3 one month, 4 90 … 7 720 days

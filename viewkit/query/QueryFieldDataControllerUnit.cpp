@@ -22,46 +22,48 @@ struct TCatalogueEntry
 
 // The fields a query tests that are no field of the track-field table.
 constexpr TCatalogueEntry kOtherFields[] = {
-  {0, "", qfkNone, false, true, false},
-  {18, "tblDetail.vbr_cbr", qfkBoolean, false, true, false},
-  {44, "tblAlbums.AlbumArtist", qfkText, false, true, false},
-  {46, "tblLibraries.LibraryName", qfkText, true, true, false},
-  {47, "tblVolumes.VolumeName", qfkText, true, true, false},
-  {48, "tblDetail.mixmaster", qfkBoolean, false, true, true},
-  {49, "tblDetail.HasMultipleComments", qfkBoolean, false, true, true},
-  {52, "tblAlbums.AvgRating", qfkRating, false, true, false},
-  {59, "tblDetail.ItemType", qfkFormat, false, true, false},
-  {61, "tblDetail.AddedDate", qfkDate, false, false, false},
-  {62, "tblDetail.LastPlayed", qfkDate, false, true, false},
-  {64, "tblGenreCategories.genre_style_name", qfkText, false, true, false},
-  {65, "tblGenreStyles.genre_style_name", qfkText, false, true, false},
-  {66, "tblCountries.CountryName", qfkText, false, true, false},
-  {75, "tblAlbums.ArtistSortOrder", qfkText, false, true, false},
-  {78, "tblDetail.Pics", qfkValue, false, true, false},
-  {79, "tblDetail.track_gain", qfkValue, false, true, false},
-  {80, "tblDetail.album_gain", qfkValue, false, true, false},
-  {-1, "(", qfkOpenPara, false, false, true},
-  {-2, ")", qfkClosePara, false, false, true},
-  {63, "tblHistory.PlayedDate", qfkDate, false, false, true},
-  {68, "tblArtists.BornName", qfkText, false, true, true},
-  {69, "tblArtists.IsArtist", qfkBoolean, false, true, true},
-  {70, "tblArtists.Formed", qfkValue, false, true, true},
-  {71, "tblArtists.Disbanded", qfkValue, false, true, true},
-  {72, "tblArtists.TotalItems", qfkValue, false, true, true},
-  {73, "tblArtists.AvgRating", qfkRating, false, true, true},
-  {76, "tblLyrics.Lyrics", qfkText, false, false, true},
-  {77, "tblAlbums.LendOutTo", qfkText, false, false, true},
+    {0, "", qfkNone, false, true, false},
+    {18, "tblDetail.vbr_cbr", qfkBoolean, false, true, false},
+    {44, "tblAlbums.AlbumArtist", qfkText, false, true, false},
+    {46, "tblLibraries.LibraryName", qfkText, true, true, false},
+    {47, "tblVolumes.VolumeName", qfkText, true, true, false},
+    {48, "tblDetail.mixmaster", qfkBoolean, false, true, true},
+    {49, "tblDetail.HasMultipleComments", qfkBoolean, false, true, true},
+    {52, "tblAlbums.AvgRating", qfkRating, false, true, false},
+    {59, "tblDetail.ItemType", qfkFormat, false, true, false},
+    {61, "tblDetail.AddedDate", qfkDate, false, false, false},
+    {62, "tblDetail.LastPlayed", qfkDate, false, true, false},
+    {64, "tblGenreCategories.genre_style_name", qfkText, false, true, false},
+    {65, "tblGenreStyles.genre_style_name", qfkText, false, true, false},
+    {66, "tblCountries.CountryName", qfkText, false, true, false},
+    {75, "tblAlbums.ArtistSortOrder", qfkText, false, true, false},
+    {78, "tblDetail.Pics", qfkValue, false, true, false},
+    {79, "tblDetail.track_gain", qfkValue, false, true, false},
+    {80, "tblDetail.album_gain", qfkValue, false, true, false},
+    {-1, "(", qfkOpenPara, false, false, true},
+    {-2, ")", qfkClosePara, false, false, true},
+    {63, "tblHistory.PlayedDate", qfkDate, false, false, true},
+    {68, "tblArtists.BornName", qfkText, false, true, true},
+    {69, "tblArtists.IsArtist", qfkBoolean, false, true, true},
+    {70, "tblArtists.Formed", qfkValue, false, true, true},
+    {71, "tblArtists.Disbanded", qfkValue, false, true, true},
+    {72, "tblArtists.TotalItems", qfkValue, false, true, true},
+    {73, "tblArtists.AvgRating", qfkRating, false, true, true},
+    {76, "tblLyrics.Lyrics", qfkText, false, false, true},
+    {77, "tblAlbums.LendOutTo", qfkText, false, false, true},
 };
 
 // A row of the track-field table that is no query field has a negative text.
 constexpr TCatalogueEntry kTrackFields[] = {
-#define LUMORA_QUERY_FIELD(Query, QueryField, QueryKind, QuerySub) \
+#define LUMORA_QUERY_FIELD(Query, QueryField, QueryKind, QuerySub)                                                     \
   {Query, "tblDetail." QueryField, qfk##QueryKind, QuerySub, true, false},
-#define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock, Code, Search, SubSearch, Remote, TagCode_, TagCode2_, Placeholder_, FillAs_, Action_, Place, Lists, Sort, \
-                          Select, Query, QueryField, QueryKind, QuerySub, ...)                                 \
+#define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock, Code, Search, SubSearch, Remote, TagCode_, TagCode2_,   \
+                          Placeholder_, FillAs_, Action_, Place, Lists, Sort, Select, Query, QueryField, QueryKind,    \
+                          QuerySub, ...)                                                                               \
   LUMORA_QUERY_FIELD(Query, QueryField, QueryKind, QuerySub)
-#define LUMORA_TRACK_FIELD(Id, Caption, Kind, Column, Lock, Code, Search, SubSearch, Remote, TagCode_, TagCode2_, Placeholder_, FillAs_, Action_, Place, Lists, Sort, \
-                           Select, Query, QueryField, QueryKind, QuerySub, ...)                               \
+#define LUMORA_TRACK_FIELD(Id, Caption, Kind, Column, Lock, Code, Search, SubSearch, Remote, TagCode_, TagCode2_,      \
+                           Placeholder_, FillAs_, Action_, Place, Lists, Sort, Select, Query, QueryField, QueryKind,   \
+                           QuerySub, ...)                                                                              \
   LUMORA_QUERY_FIELD(Query, QueryField, QueryKind, QuerySub)
 #include "core/TrackFieldTable.def"
 #undef LUMORA_QUERY_FIELD
@@ -73,7 +75,8 @@ struct TFormatLine
   int TextIndex;
   int Code;
 };
-constexpr TFormatLine kFormatLines[] = {{1, 0}, {2, 1}, {3, 2}, {4, 3}, {6, 5}, {7, 6}, {8, 7}, {10, 9}, {11, 10}, {12, 11}};
+constexpr TFormatLine kFormatLines[] = {{1, 0}, {2, 1}, {3, 2},  {4, 3},   {6, 5},
+                                        {7, 6}, {8, 7}, {10, 9}, {11, 10}, {12, 11}};
 
 const QString kLineBreak = QStringLiteral("\r\n");
 
@@ -207,7 +210,7 @@ bool TQueryFieldHelper::IsSubtrackField(const QString &FieldName)
   return index >= 0 && catalogue.GetField(index).ForSubtracks;
 }
 
-#define LUMORA_DEFINE_QUERY_OPTIONS(Name, Index) \
+#define LUMORA_DEFINE_QUERY_OPTIONS(Name, Index)                                                                       \
   QString TQueryTextOptionValues::Name() { return QueryBuilderString(Index); }
 LUMORA_QUERY_OPTION_LISTS(LUMORA_DEFINE_QUERY_OPTIONS)
 #undef LUMORA_DEFINE_QUERY_OPTIONS

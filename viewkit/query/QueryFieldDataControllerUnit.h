@@ -72,25 +72,25 @@ public:
 };
 
 // Option lists, one option a line (CR LF between them); the line position is the stored code.
-#define LUMORA_QUERY_OPTION_LISTS(X) \
-  X(GetTextOperators, 1)             \
-  X(GetFilterTextOperators, 16)      \
-  X(GetValueOperators, 2)            \
-  X(GetFilterValueOperators, 3)      \
-  X(GetRatingOperators, 4)           \
-  X(GetFilterRatingOperators, 5)     \
-  X(GetReleaseTypeOperators, 6)      \
-  X(GetFilterReleaseTypeOperators, 7) \
-  X(GetBooleanChoices, 8)            \
-  X(GetTimeOperators, 9)             \
-  X(GetFilterTimeOperators, 10)      \
-  X(GetSizeOperators, 11)            \
-  X(GetFilterSizeOperators, 12)      \
-  X(GetRangeSeparator, 14)           \
-  X(GetFormatOperators, 15)          \
-  X(GetDateOperators, 17)            \
-  X(GetWeekdays, 18)                 \
-  X(GetDatePeriods, 19)              \
+#define LUMORA_QUERY_OPTION_LISTS(X)                                                                                   \
+  X(GetTextOperators, 1)                                                                                               \
+  X(GetFilterTextOperators, 16)                                                                                        \
+  X(GetValueOperators, 2)                                                                                              \
+  X(GetFilterValueOperators, 3)                                                                                        \
+  X(GetRatingOperators, 4)                                                                                             \
+  X(GetFilterRatingOperators, 5)                                                                                       \
+  X(GetReleaseTypeOperators, 6)                                                                                        \
+  X(GetFilterReleaseTypeOperators, 7)                                                                                  \
+  X(GetBooleanChoices, 8)                                                                                              \
+  X(GetTimeOperators, 9)                                                                                               \
+  X(GetFilterTimeOperators, 10)                                                                                        \
+  X(GetSizeOperators, 11)                                                                                              \
+  X(GetFilterSizeOperators, 12)                                                                                        \
+  X(GetRangeSeparator, 14)                                                                                             \
+  X(GetFormatOperators, 15)                                                                                            \
+  X(GetDateOperators, 17)                                                                                              \
+  X(GetWeekdays, 18)                                                                                                   \
+  X(GetDatePeriods, 19)                                                                                                \
   X(GetDateComparisons, 20)
 
 class TQueryTextOptionValues

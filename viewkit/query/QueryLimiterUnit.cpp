@@ -14,18 +14,12 @@ qint64 LimitOf(const TQueryLimiter &Limiter)
 {
   const qint64 value = Limiter.Value;
   switch (Limiter.Kind) {
-  case 1:
-    return value;
-  case 4:
-    return value * 60;
-  case 5:
-    return value * 3600;
-  case 6:
-    return value * 1048576;
-  case 7:
-    return value * 1073741824;
-  default:
-    return 0;
+  case 1: return value;
+  case 4: return value * 60;
+  case 5: return value * 3600;
+  case 6: return value * 1048576;
+  case 7: return value * 1073741824;
+  default: return 0;
   }
 }
 
@@ -40,7 +34,8 @@ void SortRows(std::vector<int> &Order, const std::vector<TLimiterRow> &Rows, qui
     for (const TLimiterRow &row : Rows)
       rankOf.insert(row.*Member, 0);
     QStringList distinct = rankOf.keys();
-    std::sort(distinct.begin(), distinct.end(), [&](const QString &A, const QString &B) { return collator.compare(A, B) < 0; });
+    std::sort(distinct.begin(), distinct.end(),
+              [&](const QString &A, const QString &B) { return collator.compare(A, B) < 0; });
     int rank = 0;
     for (qsizetype i = 0; i < distinct.size(); ++i) {
       if (i > 0 && collator.compare(distinct[i - 1], distinct[i]) != 0)
@@ -99,17 +94,13 @@ std::vector<int> SelectLimitedRows(const std::vector<TLimiterRow> &Rows, const T
     const TLimiterRow &r = Rows[size_t(row)];
     bool take = false;
     switch (kind) {
-    case 0:
-      take = true;
-      break;
+    case 0: take = true; break;
     case 1:
       take = counted < limit;
       ++counted;
       break;
     case 2:
-    case 3:
-      take = FileExists(r.FileName) == (kind == 2);
-      break;
+    case 3: take = FileExists(r.FileName) == (kind == 2); break;
     case 4:
     case 5:
     case 6:
@@ -122,8 +113,7 @@ std::vector<int> SelectLimitedRows(const std::vector<TLimiterRow> &Rows, const T
       }
       break;
     }
-    default:
-      break;
+    default: break;
     }
     if (take)
       taken.push_back(row);

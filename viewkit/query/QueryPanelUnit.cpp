@@ -260,7 +260,10 @@ void TQueryPanel::SetObscureImages(const QList<QPixmap> &Images)
   fillWithImages(FObscure2, obscureTexts(), Images);
 }
 
-void TQueryPanel::SetReleaseTypeImages(const QList<QPixmap> &Images) { fillWithImages(FRelType, releaseTypeTexts(), Images); }
+void TQueryPanel::SetReleaseTypeImages(const QList<QPixmap> &Images)
+{
+  fillWithImages(FRelType, releaseTypeTexts(), Images);
+}
 
 void TQueryPanel::SetShowButtons(bool Value)
 {
@@ -287,11 +290,12 @@ int TQueryPanel::GetFieldKind() const
 void TQueryPanel::hideValueControls()
 {
   for (QWidget *control : std::initializer_list<QWidget *>{
-         FTextOp, FTextValue, FNumberOp, FNumber1, FNumber2, FRatingOp, FRating1, FRating2, FQualityOp, FQuality1,
-         FQuality2, FObscureOp, FObscure1, FObscure2, FDateOp, FDate1, FDate2, FWeekday, FHourFrom, FHourTo,
-         FPeriodComparison, FPeriod, FRelTypeOp, FRelType, FFormatOp, FFormat, FBoolean, FTimeOp, FTime1, FTime2,
-         FSizeOp, FSize1, FSize2, FSizeUnit, FNumberRange, FRatingRange, FQualityRange, FObscureRange, FDateRange,
-         FTimeRange, FSizeRange})
+           FTextOp,      FTextValue,    FNumberOp,     FNumber1,   FNumber2,   FRatingOp, FRating1,
+           FRating2,     FQualityOp,    FQuality1,     FQuality2,  FObscureOp, FObscure1, FObscure2,
+           FDateOp,      FDate1,        FDate2,        FWeekday,   FHourFrom,  FHourTo,   FPeriodComparison,
+           FPeriod,      FRelTypeOp,    FRelType,      FFormatOp,  FFormat,    FBoolean,  FTimeOp,
+           FTime1,       FTime2,        FSizeOp,       FSize1,     FSize2,     FSizeUnit, FNumberRange,
+           FRatingRange, FQualityRange, FObscureRange, FDateRange, FTimeRange, FSizeRange})
     control->hide();
 }
 

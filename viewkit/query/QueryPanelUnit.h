@@ -70,8 +70,8 @@ private:
   int FReleaseTypeIndex = 0;
 
   QComboBox *FFieldBox;
-  QComboBox *FTextOp, *FNumberOp, *FRatingOp, *FQualityOp, *FObscureOp, *FDateOp, *FRelTypeOp, *FFormatOp,
-    *FBoolean, *FTimeOp, *FSizeOp;
+  QComboBox *FTextOp, *FNumberOp, *FRatingOp, *FQualityOp, *FObscureOp, *FDateOp, *FRelTypeOp, *FFormatOp, *FBoolean,
+      *FTimeOp, *FSizeOp;
   QLineEdit *FTextValue;
   TVXASpinEditXP *FNumber1, *FNumber2, *FSize1, *FSize2;
   QComboBox *FRating1, *FRating2, *FQuality1, *FQuality2, *FObscure1, *FObscure2;

@@ -46,8 +46,8 @@ QString TQueryDialect::LikeComparison(const QString &Column, const QString &Pref
 {
   const QString pattern = Prefix + EscapeLikeLiteral(Value) + Suffix;
   return QStringLiteral("(%1 %2 %3%4) ")
-    .arg(Column, Negate ? QLatin1String("NOT LIKE") : QLatin1String("LIKE"), TextLiteral(pattern),
-         QLatin1String(kLikeEscapeClause));
+      .arg(Column, Negate ? QLatin1String("NOT LIKE") : QLatin1String("LIKE"), TextLiteral(pattern),
+           QLatin1String(kLikeEscapeClause));
 }
 
 QString TQueryDialect::DayExpression(const QString &Column) const

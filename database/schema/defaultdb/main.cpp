@@ -15,11 +15,15 @@
 int main(int argc, char **argv)
 {
   QCoreApplication app(argc, argv);
-  const TProgramUsage usage{QStringLiteral("lumora-defaultdb"),
-                            QStringLiteral("lumora-defaultdb [--] FILE\n"
-                                           "Writes the empty collection database that ships with the program into FILE\n"
-                                           "(replacing it). Exit status: 0 written, 1 it could not be written, 2 usage."),
-                            {}, {}, 1, 1};
+  const TProgramUsage usage{
+      QStringLiteral("lumora-defaultdb"),
+      QStringLiteral("lumora-defaultdb [--] FILE\n"
+                     "Writes the empty collection database that ships with the program into FILE\n"
+                     "(replacing it). Exit status: 0 written, 1 it could not be written, 2 usage."),
+      {},
+      {},
+      1,
+      1};
   TProgramArguments arguments;
   if (const std::optional<int> status = TakeProgramArguments(QCoreApplication::arguments().mid(1), usage, arguments))
     return *status;

@@ -27,15 +27,18 @@ void printFrame(QTextStream &Out, const TRemoteFrame &Frame)
 }
 
 const TProgramUsage kUsage{
-  QStringLiteral("lumora-remote"),
-  QStringLiteral("lumora-remote CODE [WPARAM] [TEXT] | --listen [SECONDS]\n"
-                 "Sends one remote-control message to the running program and prints what comes back.\n"
-                 "  CODE [WPARAM]        a command; prints the result, then the text of each reply\n"
-                 "  ID WPARAM TEXT       a copy-data message (a picture or a file to queue)\n"
-                 "  --listen [SECONDS]   prints each notification until the program closes the connection\n"
-                 "                       or the seconds (3600) have passed\n"
-                 "Exit status: 0 answered, 1 usage, 2 the program is not running, 3 no answer."),
-  {QStringLiteral("--listen")}, {}, 1, 3};
+    QStringLiteral("lumora-remote"),
+    QStringLiteral("lumora-remote CODE [WPARAM] [TEXT] | --listen [SECONDS]\n"
+                   "Sends one remote-control message to the running program and prints what comes back.\n"
+                   "  CODE [WPARAM]        a command; prints the result, then the text of each reply\n"
+                   "  ID WPARAM TEXT       a copy-data message (a picture or a file to queue)\n"
+                   "  --listen [SECONDS]   prints each notification until the program closes the connection\n"
+                   "                       or the seconds (3600) have passed\n"
+                   "Exit status: 0 answered, 1 usage, 2 the program is not running, 3 no answer."),
+    {QStringLiteral("--listen")},
+    {},
+    1,
+    3};
 
 int usage(const QString &Problem)
 {

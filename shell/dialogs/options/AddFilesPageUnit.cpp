@@ -12,9 +12,9 @@ namespace AddFilesPageUnit_cpp {
 const std::vector<TOptionBinding> &addFilesBindings()
 {
   static const std::vector<TOptionBinding> table = {
-    LUMORA_OPTION(Check, "ADDDBLookUpPicturesCheckBox", ADBWLookupPictures),
-    LUMORA_OPTION(Check, "ADDDBLookupAPICCheckBox", ADBWLookForAPIC),
-    LUMORA_OPTION(Check, "ShowAddProgressCheckBox", ShowAddProgress),
+      LUMORA_OPTION(Check, "ADDDBLookUpPicturesCheckBox", ADBWLookupPictures),
+      LUMORA_OPTION(Check, "ADDDBLookupAPICCheckBox", ADBWLookForAPIC),
+      LUMORA_OPTION(Check, "ShowAddProgressCheckBox", ShowAddProgress),
   };
   return table;
 }
@@ -22,7 +22,8 @@ const std::vector<TOptionBinding> &addFilesBindings()
 } // namespace AddFilesPageUnit_cpp
 
 TAddFilesPage::TAddFilesPage(TOptionsDialogState &State, TRegLumora &Settings, bool SQLServer2000, QWidget *Parent)
-  : TBoundOptionsPage(State, 14, Parent, AddFilesPageUnit_cpp::addFilesBindings(), Settings), FSQLServer2000(SQLServer2000)
+    : TBoundOptionsPage(State, 14, Parent, AddFilesPageUnit_cpp::addFilesBindings(), Settings),
+      FSQLServer2000(SQLServer2000)
 {
   setObjectName(QStringLiteral("AddDBItemsTS"));
   auto *page = new QVBoxLayout(this);
@@ -31,8 +32,9 @@ TAddFilesPage::TAddFilesPage(TOptionsDialogState &State, TRegLumora &Settings, b
   AddOptionsCheck(group, "ADDDBLookupAPICCheckBox", QStringLiteral("Search for album pictures in tags"));
   group->addWidget(new QLabel(QStringLiteral("Adding Mode")));
   FMode.Buttons << AddOptionsRadio(group, "AddModeChunksRadioButton", QStringLiteral("Chunk based mode"));
-  AddOptionsNote(group, QStringLiteral("The music files being added are split into smaller chunks, so you can play and "
-                                       "manage the items as each chunk is processed. A little slower than normal mode."));
+  AddOptionsNote(group,
+                 QStringLiteral("The music files being added are split into smaller chunks, so you can play and "
+                                "manage the items as each chunk is processed. A little slower than normal mode."));
   FMode.Buttons << AddOptionsRadio(group, "AddModeNormalRadioButton", QStringLiteral("Normal mode"));
   AddOptionsNote(group, QStringLiteral("The added music files become accessible only when all of them are added. "
                                        "Normally quicker."));

@@ -11,24 +11,24 @@
 
 TCapitalizerPage::TCapitalizerPage(TOptionsDialogState &State, TAutoCorrectManager &Manager,
                                    std::function<QString()> WriteEncoding, QWidget *Parent)
-  : TOptionsPage(State, 6, Parent), FManager(Manager), FWriteEncoding(std::move(WriteEncoding))
+    : TOptionsPage(State, 6, Parent), FManager(Manager), FWriteEncoding(std::move(WriteEncoding))
 {
   setObjectName(QStringLiteral("CapitalizerTS"));
   auto *page = new QVBoxLayout(this);
   QBoxLayout *group = OptionsGroupLayout(
-    AddOptionsGroup(page, QStringLiteral(" The Capitalizer Should Convert All Strings The Following Way ")));
+      AddOptionsGroup(page, QStringLiteral(" The Capitalizer Should Convert All Strings The Following Way ")));
   struct TMode
   {
     const char *Name;
     const char *Caption;
   };
   static const TMode modes[] = {
-    {"SentenceCapitalizeRadioButton", "Sentence capitalization"},
-    {"WordCapitalizeRadioButton", "Word Capitalization"},
-    {"UpperRadioButton", "UPPERCASE conversion"},
-    {"LowerRadioButton", "Lowercase conversion"},
-    {"CustomCapitalizationRadioButton", "Custom capitalization (enter characters after each other)"},
-    {"NoCapitalizationRadioButton", "No Capitalization"},
+      {"SentenceCapitalizeRadioButton", "Sentence capitalization"},
+      {"WordCapitalizeRadioButton", "Word Capitalization"},
+      {"UpperRadioButton", "UPPERCASE conversion"},
+      {"LowerRadioButton", "Lowercase conversion"},
+      {"CustomCapitalizationRadioButton", "Custom capitalization (enter characters after each other)"},
+      {"NoCapitalizationRadioButton", "No Capitalization"},
   };
   int value = 1;
   for (const TMode &mode : modes) {

@@ -20,8 +20,8 @@ namespace DatabasePageUnit_cpp {
 const std::vector<TOptionBinding> &databaseBindings()
 {
   static const std::vector<TOptionBinding> table = {
-    LUMORA_OPTION(Check, "CompressDBCheckBox", CompressDatabase),
-    LUMORA_OPTION(Check, "DBHousekeepCheckBox", HousekeepDatabase),
+      LUMORA_OPTION(Check, "CompressDBCheckBox", CompressDatabase),
+      LUMORA_OPTION(Check, "DBHousekeepCheckBox", HousekeepDatabase),
   };
   return table;
 }
@@ -44,8 +44,8 @@ constexpr TOfferedList kValueLists[] = {
 // The table names reach SQL only from this list: a blank entry, then the value lists of the
 // track-field table in the places it gives them.
 constexpr auto kTables = [] {
-  constexpr size_t count =
-    1 + size_t(std::count_if(std::begin(kValueLists), std::end(kValueLists), [](const TOfferedList &List) { return List.Place >= 0; }));
+  constexpr size_t count = 1 + size_t(std::count_if(std::begin(kValueLists), std::end(kValueLists),
+                                                    [](const TOfferedList &List) { return List.Place >= 0; }));
   std::array<TDropDownTable, count> tables{};
   tables[0] = {"", ""};
   for (const TOfferedList &list : kValueLists)
@@ -74,7 +74,8 @@ const QStringList &TDatabasePage::TableNames()
 
 TDatabasePage::TDatabasePage(TOptionsDialogState &State, TRegLumora &Settings, TStandardDatabaseDataModule &System,
                              std::function<bool()> Synchronize, QWidget *Parent)
-  : TBoundOptionsPage(State, 18, Parent, databaseBindings(), Settings), FSystem(System), FSynchronize(std::move(Synchronize))
+    : TBoundOptionsPage(State, 18, Parent, databaseBindings(), Settings), FSystem(System),
+      FSynchronize(std::move(Synchronize))
 {
   setObjectName(QStringLiteral("DatabaseTS"));
   auto *page = new QVBoxLayout(this);
@@ -85,7 +86,8 @@ TDatabasePage::TDatabasePage(TOptionsDialogState &State, TRegLumora &Settings, T
                                          QStringLiteral("Browse in online mode (Checking for existing files)"))
                       << AddOptionsRadio(contents, "DBOnlineNoCheckRadioButton",
                                          QStringLiteral("Browse in online Mode (Without checking for existing files)"))
-                      << AddOptionsRadio(contents, "DBBrowseOfflineRadioButton", QStringLiteral("Browse in offline mode"));
+                      << AddOptionsRadio(contents, "DBBrowseOfflineRadioButton",
+                                         QStringLiteral("Browse in offline mode"));
   FBrowseMode.Values << 0 << 1 << 2;
 
   QBoxLayout *lists = OptionsGroupLayout(AddOptionsGroup(page, QStringLiteral(" Tag Editors contents ")));
@@ -117,10 +119,7 @@ TDatabasePage::TDatabasePage(TOptionsDialogState &State, TRegLumora &Settings, T
   connect(sync, &QPushButton::clicked, this, &TDatabasePage::SynchronizeTables);
 }
 
-void TDatabasePage::AfterLoad()
-{
-  FBrowseMode.Check(Store().GetDBBrowseMode());
-}
+void TDatabasePage::AfterLoad() { FBrowseMode.Check(Store().GetDBBrowseMode()); }
 
 void TDatabasePage::AfterSave()
 {

@@ -11,8 +11,8 @@ namespace DownloadedPicturesPageUnit_cpp {
 const std::vector<TOptionBinding> &downloadedBindings()
 {
   static const std::vector<TOptionBinding> table = {
-    LUMORA_OPTION(Edit, "DownloadPicFolderEdit", DownloadedPicturesPaths),
-    LUMORA_OPTION(Check, "ADDDBCopyCoverCheckBox", CopyCovers),
+      LUMORA_OPTION(Edit, "DownloadPicFolderEdit", DownloadedPicturesPaths),
+      LUMORA_OPTION(Check, "ADDDBCopyCoverCheckBox", CopyCovers),
   };
   return table;
 }
@@ -22,7 +22,7 @@ const std::vector<TOptionBinding> &downloadedBindings()
 using namespace DownloadedPicturesPageUnit_cpp;
 
 TDownloadedPicturesPage::TDownloadedPicturesPage(TOptionsDialogState &State, TRegLumora &Settings, QWidget *Parent)
-  : TBoundOptionsPage(State, 4, Parent, downloadedBindings(), Settings)
+    : TBoundOptionsPage(State, 4, Parent, downloadedBindings(), Settings)
 {
   setObjectName(QStringLiteral("ExcludeListTS"));
   auto *page = new QVBoxLayout(this);
@@ -39,10 +39,7 @@ TDownloadedPicturesPage::TDownloadedPicturesPage(TOptionsDialogState &State, TRe
   page->addStretch(1);
 }
 
-void TDownloadedPicturesPage::AfterLoad()
-{
-  FTarget.Check(Store().GetAVCopyToFolders() ? 1 : 0);
-}
+void TDownloadedPicturesPage::AfterLoad() { FTarget.Check(Store().GetAVCopyToFolders() ? 1 : 0); }
 
 void TDownloadedPicturesPage::AfterSave()
 {

@@ -15,21 +15,21 @@ constexpr int kEnqueueNext = 3;
 using namespace ExplorersGeneralPageUnit_cpp;
 
 TExplorersGeneralPage::TExplorersGeneralPage(TOptionsDialogState &State, QWidget *Parent)
-  : TBoundOptionsPage(State, 9, Parent,
-                      {
-                        LUMORA_OPTION(Check, "AlwaysSelectCheckBox", AutoSelectItems),
-                        LUMORA_OPTION(Check, "ShowTreeLinesCheckBox", ShowTreeLines),
-                        LUMORA_OPTION(Check, "FileListGridCheckBox", FileListGrid),
-                        LUMORA_OPTION(Check, "FileListPadZeroCheckBox", ShowLeadingZeros),
-                        LUMORA_OPTION(Check, "ClearTempCheckBox", CleanTempFiles),
-                        LUMORA_OPTION(Check, "AutoFitColumnsCheckBox", AutofitColumns),
-                        LUMORA_OPTION(Check, "ShowToolbarsCheckBox", ShowToolbars),
-                        LUMORA_OPTION(Check, "EnableFullDragCheckBox", FullDrag),
-                        LUMORA_OPTION(ThreeState, "TracklistXPSortCheckBox", TracklistUseXPSort),
-                        LUMORA_OPTION(ComboIndex, "DblClickActionComboBox", DoubleClickAction),
-                        LUMORA_OPTION(Check, "TransferAllItemsCheckBox", TransferAllFiles),
-                        LUMORA_OPTION(Spin, "ThumbsCacheMaxVXASpinEditXP", ThumbnailCacheMax),
-                      })
+    : TBoundOptionsPage(State, 9, Parent,
+                        {
+                            LUMORA_OPTION(Check, "AlwaysSelectCheckBox", AutoSelectItems),
+                            LUMORA_OPTION(Check, "ShowTreeLinesCheckBox", ShowTreeLines),
+                            LUMORA_OPTION(Check, "FileListGridCheckBox", FileListGrid),
+                            LUMORA_OPTION(Check, "FileListPadZeroCheckBox", ShowLeadingZeros),
+                            LUMORA_OPTION(Check, "ClearTempCheckBox", CleanTempFiles),
+                            LUMORA_OPTION(Check, "AutoFitColumnsCheckBox", AutofitColumns),
+                            LUMORA_OPTION(Check, "ShowToolbarsCheckBox", ShowToolbars),
+                            LUMORA_OPTION(Check, "EnableFullDragCheckBox", FullDrag),
+                            LUMORA_OPTION(ThreeState, "TracklistXPSortCheckBox", TracklistUseXPSort),
+                            LUMORA_OPTION(ComboIndex, "DblClickActionComboBox", DoubleClickAction),
+                            LUMORA_OPTION(Check, "TransferAllItemsCheckBox", TransferAllFiles),
+                            LUMORA_OPTION(Spin, "ThumbsCacheMaxVXASpinEditXP", ThumbnailCacheMax),
+                        })
 {
   setObjectName(QStringLiteral("ExplorersGeneralTS"));
   TOptionsPageBuilder build(*this, State);
@@ -45,9 +45,10 @@ TExplorersGeneralPage::TExplorersGeneralPage(TOptionsDialogState &State, QWidget
   build.Check("TracklistXPSortCheckBox", QStringLiteral("Use Windows XP logical sorting"));
   build.EndGroup();
   build.Group(QStringLiteral(" Double-Click "));
-  FDoubleClickAction = build.Combo("DblClickActionComboBox", QStringLiteral("Action to perform on double-click:"),
-                                   {"Analyse MP3 files", "Edit tags", "Enqueue and Play", "Enqueue Next", "Enqueue Last",
-                                    "Execute Default External Application", "Rename with File Rename Wizard"});
+  FDoubleClickAction =
+      build.Combo("DblClickActionComboBox", QStringLiteral("Action to perform on double-click:"),
+                  {"Analyse MP3 files", "Edit tags", "Enqueue and Play", "Enqueue Next", "Enqueue Last",
+                   "Execute Default External Application", "Rename with File Rename Wizard"});
   FTransferAll = build.Check("TransferAllItemsCheckBox", QStringLiteral("Add all tracks on double-click."));
   build.EndGroup();
   build.Group(QStringLiteral(" Thumbnail Cache "));

@@ -18,12 +18,12 @@ const QString kLineBreak = QStringLiteral("\r\n");
 using namespace FileBrowserPageUnit_cpp;
 
 TFileBrowserPage::TFileBrowserPage(TOptionsDialogState &State, QWidget *Parent)
-  : TBoundOptionsPage(State, 24, Parent,
-                      {
-                        LUMORA_OPTION(Edit, "FBExtensionsEdit", FBExtensions),
-                        LUMORA_OPTION(Color, "FBNotInDBVXAHTMLColorEditEx", FBNotInDBColor),
-                      }),
-    FPaths(new QListWidget(this)), FRemove(new QPushButton(QStringLiteral("Remove"), this))
+    : TBoundOptionsPage(State, 24, Parent,
+                        {
+                            LUMORA_OPTION(Edit, "FBExtensionsEdit", FBExtensions),
+                            LUMORA_OPTION(Color, "FBNotInDBVXAHTMLColorEditEx", FBNotInDBColor),
+                        }),
+      FPaths(new QListWidget(this)), FRemove(new QPushButton(QStringLiteral("Remove"), this))
 {
   setObjectName(QStringLiteral("FBTabSheet"));
   TOptionsPageBuilder build(*this, State);
@@ -53,7 +53,8 @@ TFileBrowserPage::TFileBrowserPage(TOptionsDialogState &State, QWidget *Parent)
 
   connect(add, &QPushButton::clicked, this, &TFileBrowserPage::AddPath);
   connect(FRemove, &QPushButton::clicked, this, &TFileBrowserPage::RemovePath);
-  connect(FPaths, &QListWidget::itemSelectionChanged, this, [this] { FRemove->setEnabled(!FPaths->selectedItems().isEmpty()); });
+  connect(FPaths, &QListWidget::itemSelectionChanged, this,
+          [this] { FRemove->setEnabled(!FPaths->selectedItems().isEmpty()); });
   FRemove->setEnabled(false);
 }
 

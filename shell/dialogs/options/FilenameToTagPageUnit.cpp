@@ -15,13 +15,13 @@ namespace FilenameToTagPageUnit_cpp {
 const std::vector<TOptionBinding> &filenameToTagBindings()
 {
   static const std::vector<TOptionBinding> table = {
-    LUMORA_OPTION(Check, "TEFN2TAutoModeCheckBox", AutomaticFilenameReading),
-    LUMORA_OPTION(Check, "TEFN2TOverwriteExistingCheckBox", OverwriteExistingTagData),
-    LUMORA_OPTION(Check, "TEFN2TFullPathCheckBox", UseFullPath),
-    LUMORA_OPTION(Check, "TEFN2TVerboseCheckBox", VerboseMode),
-    LUMORA_OPTION(Check, "TEFN2TAutoSaveUserTemplatesCheckBox", AutomaticTemplateSaving),
-    LUMORA_OPTION(Check, "TEFN2TGreedyCheckBox", GreedyMode),
-    LUMORA_OPTION(Check, "FN2TActiveCheckBox", FN2TVisible),
+      LUMORA_OPTION(Check, "TEFN2TAutoModeCheckBox", AutomaticFilenameReading),
+      LUMORA_OPTION(Check, "TEFN2TOverwriteExistingCheckBox", OverwriteExistingTagData),
+      LUMORA_OPTION(Check, "TEFN2TFullPathCheckBox", UseFullPath),
+      LUMORA_OPTION(Check, "TEFN2TVerboseCheckBox", VerboseMode),
+      LUMORA_OPTION(Check, "TEFN2TAutoSaveUserTemplatesCheckBox", AutomaticTemplateSaving),
+      LUMORA_OPTION(Check, "TEFN2TGreedyCheckBox", GreedyMode),
+      LUMORA_OPTION(Check, "FN2TActiveCheckBox", FN2TVisible),
   };
   return table;
 }
@@ -47,7 +47,7 @@ QStringList column(const QList<QStringList> &Rows, int Column)
 using namespace FilenameToTagPageUnit_cpp;
 
 TFilenameToTagPage::TFilenameToTagPage(TOptionsDialogState &State, TRegLumora &Settings, QWidget *Parent)
-  : TBoundOptionsPage(State, 7, Parent, filenameToTagBindings(), Settings)
+    : TBoundOptionsPage(State, 7, Parent, filenameToTagBindings(), Settings)
 {
   setObjectName(QStringLiteral("FilenameToTagActiveTS"));
   auto *page = new QVBoxLayout(this);
@@ -71,19 +71,20 @@ TFilenameToTagPage::TFilenameToTagPage(TOptionsDialogState &State, TRegLumora &S
     const char *Caption, *List, *Add, *Edit, *Remove;
   };
   static const TGroup groups[] = {
-    {" Filename To Tag - Remove List ", "RemoveListView", "actAddFN2TRemove", "actEditFN2TRemove", "actRemoveFN2TRemove"},
-    {" Filename To Tag - Remove End List ", "RemoveLastListView", "actAddFN2TRemoveEndlist", "actEditFN2TRemoveEndlist",
-     "actRemoveFN2TRemoveEndlist"},
-    {" Filename To Tag - Replace List ", "ReplaceListView", "actAddFN2TReplaceList", "actEditFN2TReplaceList",
-     "actRemoveFN2TReplaceList"},
-    {" Filename To Tag - User Defined Templates ", "UserDefinedListView", "actAddFN2Usertemplates",
-     "actEditFN2Usertemplates", "actRemoveFN2Usertemplates"},
+      {" Filename To Tag - Remove List ", "RemoveListView", "actAddFN2TRemove", "actEditFN2TRemove",
+       "actRemoveFN2TRemove"},
+      {" Filename To Tag - Remove End List ", "RemoveLastListView", "actAddFN2TRemoveEndlist",
+       "actEditFN2TRemoveEndlist", "actRemoveFN2TRemoveEndlist"},
+      {" Filename To Tag - Replace List ", "ReplaceListView", "actAddFN2TReplaceList", "actEditFN2TReplaceList",
+       "actRemoveFN2TReplaceList"},
+      {" Filename To Tag - User Defined Templates ", "UserDefinedListView", "actAddFN2Usertemplates",
+       "actEditFN2Usertemplates", "actRemoveFN2Usertemplates"},
   };
   const QStringList columns[] = {
-    {words},
-    {words},
-    {texts.GetCategoryString("SettingsDialog", 42), texts.GetCategoryString("SettingsDialog", 43)},
-    {texts.GetCategoryString("SettingsDialog", 46)},
+      {words},
+      {words},
+      {texts.GetCategoryString("SettingsDialog", 42), texts.GetCategoryString("SettingsDialog", 43)},
+      {texts.GetCategoryString("SettingsDialog", 46)},
   };
   for (int i = 0; i < 4; ++i) {
     FGroups[i] = AddOptionsGroup(page, QString::fromLatin1(groups[i].Caption));

@@ -14,7 +14,8 @@ public:
 
   TFilenameToTagLists Lists() const override
   {
-    return {FMatcher.RemoveWords, FMatcher.RemoveLastWords, FMatcher.ReplaceWords, FMatcher.ReplaceWith, FMatcher.UserTemplates};
+    return {FMatcher.RemoveWords, FMatcher.RemoveLastWords, FMatcher.ReplaceWords, FMatcher.ReplaceWith,
+            FMatcher.UserTemplates};
   }
   void SetLists(const TFilenameToTagLists &Lists) override
   {
@@ -25,7 +26,10 @@ public:
     FMatcher.SetUserTemplates(Lists.UserTemplates);
   }
   void SaveToFile() override { FMatcher.SaveLists(); }
-  bool EditTemplate(QWidget *Parent, QString &Template) override { return TFN2TEditorForm::Execute(Template, Parent) == mrOk; }
+  bool EditTemplate(QWidget *Parent, QString &Template) override
+  {
+    return TFN2TEditorForm::Execute(Template, Parent) == mrOk;
+  }
 
 private:
   TFilenameToTagSubClass FMatcher;

@@ -22,16 +22,16 @@ enum : int { kMiscLanguageChanged = 46 };
 std::vector<TOptionBinding> generalBindings()
 {
   return {
-    LUMORA_OPTION(Check, "IgnoreReadOnlyCheckBox", OverrideReadonly),
-    LUMORA_OPTION(Check, "StartShowHelpCheckBox", ShowQuickGuide),
-    LUMORA_OPTION(Check, "UseHotkeysCheckBox", UseHotkeys),
-    LUMORA_OPTION(ThreeState, "UseXPSortingCheckBox", UseXPSorting),
-    LUMORA_OPTION(ComboText, "CharsetComboBox", CharSet),
-    // Tested on save in these orders; a group with no button checked is not written.
-    LUMORA_OPTION(Radio, "VisibleTrayGroup", SystrayMode, {"TaskbarAndSystemTrayRadioButton", 2},
-                  {"TaskbarRadioButton", 0}, {"SystemTrayRadioButton", 1}),
-    LUMORA_OPTION(Radio, "MinimizedTrayGroup", SystrayModeMinimized, {"MinimizedTaskbarRadioButton", 0},
-                  {"MinimizedSystemTrayRadioButton", 1}, {"MinimizedTaskbarAndSystemTrayRadioButton", 2}),
+      LUMORA_OPTION(Check, "IgnoreReadOnlyCheckBox", OverrideReadonly),
+      LUMORA_OPTION(Check, "StartShowHelpCheckBox", ShowQuickGuide),
+      LUMORA_OPTION(Check, "UseHotkeysCheckBox", UseHotkeys),
+      LUMORA_OPTION(ThreeState, "UseXPSortingCheckBox", UseXPSorting),
+      LUMORA_OPTION(ComboText, "CharsetComboBox", CharSet),
+      // Tested on save in these orders; a group with no button checked is not written.
+      LUMORA_OPTION(Radio, "VisibleTrayGroup", SystrayMode, {"TaskbarAndSystemTrayRadioButton", 2},
+                    {"TaskbarRadioButton", 0}, {"SystemTrayRadioButton", 1}),
+      LUMORA_OPTION(Radio, "MinimizedTrayGroup", SystrayModeMinimized, {"MinimizedTaskbarRadioButton", 0},
+                    {"MinimizedSystemTrayRadioButton", 1}, {"MinimizedTaskbarAndSystemTrayRadioButton", 2}),
   };
 }
 
@@ -39,9 +39,10 @@ void trayGroup(TOptionsPageBuilder &Build, const QString &Title, const char *Nam
 {
   Build.Group(Title, Name);
   const QString prefix = QLatin1String(Prefix);
-  const std::pair<const char *, const char *> buttons[] = {{"TaskbarRadioButton", "Taskbar only"},
-                                                           {"SystemTrayRadioButton", "System tray only"},
-                                                           {"TaskbarAndSystemTrayRadioButton", "Taskbar and system tray"}};
+  const std::pair<const char *, const char *> buttons[] = {
+      {"TaskbarRadioButton", "Taskbar only"},
+      {"SystemTrayRadioButton", "System tray only"},
+      {"TaskbarAndSystemTrayRadioButton", "Taskbar and system tray"}};
   for (const auto &[name, caption] : buttons)
     Build.Radio((prefix + QLatin1String(name)).toLatin1().constData(), QLatin1String(caption));
   Build.EndGroup();
@@ -52,7 +53,7 @@ void trayGroup(TOptionsPageBuilder &Build, const QString &Title, const char *Nam
 using namespace GeneralPageUnit_cpp;
 
 TGeneralPage::TGeneralPage(TOptionsDialogState &State, QWidget *Parent)
-  : TBoundOptionsPage(State, 0, Parent, generalBindings())
+    : TBoundOptionsPage(State, 0, Parent, generalBindings())
 {
   setObjectName(QStringLiteral("GeneralTS"));
   TOptionsPageBuilder build(*this, State);
@@ -92,14 +93,15 @@ TGeneralPage::TGeneralPage(TOptionsDialogState &State, QWidget *Parent)
 void TGeneralPage::AfterLoad()
 {
   TRegLumoraLanguageSettingStore store(OptionsSettings());
-  FLanguageLabel->setText(
-    TLanguageManager::GetLanguageName(TLanguageManager::GetActiveLanguageFile(LumoraPaths::InstalledDataFolder(), &store)));
+  FLanguageLabel->setText(TLanguageManager::GetLanguageName(
+      TLanguageManager::GetActiveLanguageFile(LumoraPaths::InstalledDataFolder(), &store)));
 }
 
 void TGeneralPage::ClearWarnings()
 {
   // Nothing to confirm and nothing to report: a key that is gone already is what was asked for.
-  OptionsSettings().WithRegistry([](TRegistry &Registry) { Registry.DeleteKey(REG_ROOT + QStringLiteral("DSADialogs")); });
+  OptionsSettings().WithRegistry(
+      [](TRegistry &Registry) { Registry.DeleteKey(REG_ROOT + QStringLiteral("DSADialogs")); });
 }
 
 void TGeneralPage::ChangeLanguage()

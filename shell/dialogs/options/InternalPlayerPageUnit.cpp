@@ -16,28 +16,38 @@ namespace InternalPlayerPageUnit_cpp {
 const std::vector<TOptionBinding> &internalPlayerBindings()
 {
   static const std::vector<TOptionBinding> table = {
-    LUMORA_OPTION(Spin, "PlaybackBufferVXASpinEditXP", BASSBuffer),
-    LUMORA_OPTION(Check, "AccurateVBRCheckBox", BASSAccurateVBR),
-    LUMORA_OPTION(Check, "BASSEvilLyricsCheckBox", BASSUseEvilLyrics),
-    LUMORA_OPTION(Check, "NotifyMSNCheckBox", NotifyMSN),
-    LUMORA_OPTION(Check, "UpdateMSNPictureCheckBox", UpdateMSNPicture),
-    LUMORA_OPTION(Check, "BASSUseCrossfaderCheckBox", BASSUseCrossfader),
-    LUMORA_OPTION(Spin, "XFadeIntervalVXASpinEditXP", BASSCrossfadeInterval),
-    LUMORA_OPTION(Spin, "XFadeStartVXASpinEditXP", BASSCrossfadeStart),
-    LUMORA_OPTION(Check, "BASSXFadeOnDblClickCheckBox", BASSCrossfadeOnDoubleclick),
-    LUMORA_OPTION(Check, "BASSLoadSHOUTCastCheckBox", BASSLoadSHOUTCast),
+      LUMORA_OPTION(Spin, "PlaybackBufferVXASpinEditXP", BASSBuffer),
+      LUMORA_OPTION(Check, "AccurateVBRCheckBox", BASSAccurateVBR),
+      LUMORA_OPTION(Check, "BASSEvilLyricsCheckBox", BASSUseEvilLyrics),
+      LUMORA_OPTION(Check, "NotifyMSNCheckBox", NotifyMSN),
+      LUMORA_OPTION(Check, "UpdateMSNPictureCheckBox", UpdateMSNPicture),
+      LUMORA_OPTION(Check, "BASSUseCrossfaderCheckBox", BASSUseCrossfader),
+      LUMORA_OPTION(Spin, "XFadeIntervalVXASpinEditXP", BASSCrossfadeInterval),
+      LUMORA_OPTION(Spin, "XFadeStartVXASpinEditXP", BASSCrossfadeStart),
+      LUMORA_OPTION(Check, "BASSXFadeOnDblClickCheckBox", BASSCrossfadeOnDoubleclick),
+      LUMORA_OPTION(Check, "BASSLoadSHOUTCastCheckBox", BASSLoadSHOUTCast),
   };
   return table;
 }
 
 // Available only with the built-in player. The messenger options stay off: no messenger exists here.
 const char *const kBuiltInOnly[] = {
-  "AccurateVBRCheckBox",       "BASSDeviceComboBox",          "BASSDeviceLabel",
-  "BASSEvilLyricsCheckBox",    "BASSUseCrossfaderCheckBox",   "BASSLoadSHOUTCastCheckBox",
-  "XFadeIntervalVXASpinEditXP", "XFadeStartVXASpinEditXP",    "BASSXFadeOnDblClickCheckBox",
-  "CrossfadeLabel1",           "CrossfadeLabel2",             "GainDontUseRadioButton",
-  "GainTrackRadioButton",      "GainAlbumRadioButton",        "CrossfadeIntervalStaticLabel",
-  "CrossfadeIntervalStaticLabel2",
+    "AccurateVBRCheckBox",
+    "BASSDeviceComboBox",
+    "BASSDeviceLabel",
+    "BASSEvilLyricsCheckBox",
+    "BASSUseCrossfaderCheckBox",
+    "BASSLoadSHOUTCastCheckBox",
+    "XFadeIntervalVXASpinEditXP",
+    "XFadeStartVXASpinEditXP",
+    "BASSXFadeOnDblClickCheckBox",
+    "CrossfadeLabel1",
+    "CrossfadeLabel2",
+    "GainDontUseRadioButton",
+    "GainTrackRadioButton",
+    "GainAlbumRadioButton",
+    "CrossfadeIntervalStaticLabel",
+    "CrossfadeIntervalStaticLabel2",
 };
 
 QLabel *namedLabel(QBoxLayout *Row, const char *Name, const QString &Text)
@@ -68,7 +78,7 @@ QStringList TInternalPlayerPage::SoundDevicesOfThisMachine() { return TGstAudioO
 
 TInternalPlayerPage::TInternalPlayerPage(TOptionsDialogState &State, TRegLumora &Settings, QStringList SoundDevices,
                                          QWidget *Parent)
-  : TBoundOptionsPage(State, 29, Parent, internalPlayerBindings(), Settings)
+    : TBoundOptionsPage(State, 29, Parent, internalPlayerBindings(), Settings)
 {
   setObjectName(QStringLiteral("IPOptionsTabSheet"));
   auto *page = new QVBoxLayout(this);
@@ -90,10 +100,10 @@ TInternalPlayerPage::TInternalPlayerPage(TOptionsDialogState &State, TRegLumora 
   AddOptionsCheck(group, "AccurateVBRCheckBox", QStringLiteral("Enable Accurate VBR Replaying (Slower reading)"));
   AddOptionsCheck(group, "BASSEvilLyricsCheckBox", QStringLiteral("Use Evil Lyrics (if available)"));
   AddOptionsCheck(group, "NotifyMSNCheckBox", QStringLiteral("Send Now Playing information to MSN Messenger"))
-    ->setEnabled(false);
+      ->setEnabled(false);
   AddOptionsCheck(group, "UpdateMSNPictureCheckBox",
                   QStringLiteral("Update MSN Messenger picture with the active album picture"))
-    ->setEnabled(false);
+      ->setEnabled(false);
   AddOptionsCheck(group, "BASSUseCrossfaderCheckBox", QStringLiteral("Use crossfader"));
   auto *intervalRow = new QHBoxLayout;
   namedLabel(intervalRow, "CrossfadeLabel1", QStringLiteral("Crossfade for"));

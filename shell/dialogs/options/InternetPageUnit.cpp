@@ -19,17 +19,17 @@ constexpr int kUpdateIntervals[] = {7, 30};
 using namespace InternetPageUnit_cpp;
 
 TInternetPage::TInternetPage(TOptionsDialogState &State, QWidget *Parent)
-  : TBoundOptionsPage(State, 3, Parent,
-                      {
-                        LUMORA_OPTION(Edit, "ProxyURLEdit", ProxyAddress),
-                        LUMORA_OPTION(Spin, "ProxyPortSpinEditXP", ProxyPort),
-                        LUMORA_OPTION(Edit, "ProxyUserNameEdit", ProxyUser),
-                        LUMORA_OPTION(Edit, "ProxyPasswordEdit", ProxyPassword),
-                        LUMORA_OPTION(Edit, "LastFMUserNameEdit", LastFMUsername),
-                        LUMORA_OPTION(Edit, "LastFMPasswordEdit", LastFMPassword),
-                        LUMORA_OPTION(Check, "UseLastFMCheckBox", UseLastFM),
-                        LUMORA_OPTION(Check, "CheckForUpdateCheckBox", AutoCheckForUpdates),
-                      })
+    : TBoundOptionsPage(State, 3, Parent,
+                        {
+                            LUMORA_OPTION(Edit, "ProxyURLEdit", ProxyAddress),
+                            LUMORA_OPTION(Spin, "ProxyPortSpinEditXP", ProxyPort),
+                            LUMORA_OPTION(Edit, "ProxyUserNameEdit", ProxyUser),
+                            LUMORA_OPTION(Edit, "ProxyPasswordEdit", ProxyPassword),
+                            LUMORA_OPTION(Edit, "LastFMUserNameEdit", LastFMUsername),
+                            LUMORA_OPTION(Edit, "LastFMPasswordEdit", LastFMPassword),
+                            LUMORA_OPTION(Check, "UseLastFMCheckBox", UseLastFM),
+                            LUMORA_OPTION(Check, "CheckForUpdateCheckBox", AutoCheckForUpdates),
+                        })
 {
   setObjectName(QStringLiteral("InternetTS"));
   TOptionsPageBuilder build(*this, State);
@@ -50,7 +50,8 @@ TInternetPage::TInternetPage(TOptionsDialogState &State, QWidget *Parent)
                             "Player (Windows Media Player Engine) is used."));
   build.Group(QStringLiteral(" Program Updates "));
   build.Check("CheckForUpdateCheckBox", QStringLiteral("Check for program updates automatically"));
-  FUpdateInterval = build.Combo("UpdateIntervalComboBox", QString(), {QStringLiteral("Weekly"), QStringLiteral("Monthly")});
+  FUpdateInterval =
+      build.Combo("UpdateIntervalComboBox", QString(), {QStringLiteral("Weekly"), QStringLiteral("Monthly")});
   auto *checkNow = new QPushButton(QStringLiteral("Check Now"), this);
   checkNow->setObjectName(QStringLiteral("Button6"));
   build.Layout()->addWidget(checkNow, 0, Qt::AlignLeft);
@@ -78,4 +79,7 @@ void TInternetPage::AfterLoad()
   PlayerChosen(OptionsSettings().GetPlayerType());
 }
 
-void TInternetPage::AfterSave() { OptionsSettings().SetUpdateInterval(kUpdateIntervals[FUpdateInterval->currentIndex() == 1 ? 1 : 0]); }
+void TInternetPage::AfterSave()
+{
+  OptionsSettings().SetUpdateInterval(kUpdateIntervals[FUpdateInterval->currentIndex() == 1 ? 1 : 0]);
+}

@@ -8,11 +8,11 @@ namespace MP3AnalyzerPageUnit_cpp {
 const std::vector<TOptionBinding> &mP3AnalyzerBindings()
 {
   static const std::vector<TOptionBinding> table = {
-    LUMORA_OPTION(Color, "GoodVXAHTMLColorEditEx", MPEGAGoodColor),
-    LUMORA_OPTION(Color, "MediumVXAHTMLColorEditEx", MPEGAMediumColor),
-    LUMORA_OPTION(Color, "PoorVXAHTMLColorEditEx", MPEGAPoorColor),
-    LUMORA_OPTION(Color, "BadVXAHTMLColorEditEx", MPEGABadColor),
-    LUMORA_OPTION(Check, "MPEGACreatebackupCheckBox", MPEGACreateBackupFiles),
+      LUMORA_OPTION(Color, "GoodVXAHTMLColorEditEx", MPEGAGoodColor),
+      LUMORA_OPTION(Color, "MediumVXAHTMLColorEditEx", MPEGAMediumColor),
+      LUMORA_OPTION(Color, "PoorVXAHTMLColorEditEx", MPEGAPoorColor),
+      LUMORA_OPTION(Color, "BadVXAHTMLColorEditEx", MPEGABadColor),
+      LUMORA_OPTION(Check, "MPEGACreatebackupCheckBox", MPEGACreateBackupFiles),
   };
   return table;
 }
@@ -22,7 +22,7 @@ const std::vector<TOptionBinding> &mP3AnalyzerBindings()
 using namespace MP3AnalyzerPageUnit_cpp;
 
 TMP3AnalyzerPage::TMP3AnalyzerPage(TOptionsDialogState &State, TRegLumora &Settings, QWidget *Parent)
-  : TBoundOptionsPage(State, 15, Parent, mP3AnalyzerBindings(), Settings)
+    : TBoundOptionsPage(State, 15, Parent, mP3AnalyzerBindings(), Settings)
 {
   setObjectName(QStringLiteral("MPEGATS"));
   TOptionsPageBuilder build(*this, State);
@@ -33,10 +33,10 @@ TMP3AnalyzerPage::TMP3AnalyzerPage(TOptionsDialogState &State, TRegLumora &Setti
     int Tag;
   };
   static const TRow rows[] = {
-    {"Excellent", "GoodVXAHTMLColorEditEx", "GoodColorPickerButton", 2000},
-    {"Good", "MediumVXAHTMLColorEditEx", "MediumColorPickerButton", 2001},
-    {"Fair", "PoorVXAHTMLColorEditEx", "PoorColorPickerButton", 2002},
-    {"Poor", "BadVXAHTMLColorEditEx", "BadColorPickerButton", 2003},
+      {"Excellent", "GoodVXAHTMLColorEditEx", "GoodColorPickerButton", 2000},
+      {"Good", "MediumVXAHTMLColorEditEx", "MediumColorPickerButton", 2001},
+      {"Fair", "PoorVXAHTMLColorEditEx", "PoorColorPickerButton", 2002},
+      {"Poor", "BadVXAHTMLColorEditEx", "BadColorPickerButton", 2003},
   };
   for (const TRow &row : rows)
     build.Color(row.Edit, row.Picker, QString::fromLatin1(row.Label), row.Tag);

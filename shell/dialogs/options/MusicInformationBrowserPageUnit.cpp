@@ -6,16 +6,16 @@
 #include <QCheckBox>
 
 TMusicInformationBrowserPage::TMusicInformationBrowserPage(TOptionsDialogState &State, QWidget *Parent)
-  : TBoundOptionsPage(State, 20, Parent,
-                      {
-                        LUMORA_OPTION(Check, "MiBLinkUnavailableCheckBox", LinkUnavailable),
-                        LUMORA_OPTION(Check, "MIBNoChartsCheckBox", ShowStatistics),
-                        LUMORA_OPTION(Check, "MIB_ApperancesCheckBox", MIBArtistAppearencesList),
-                        LUMORA_OPTION(Check, "MIB_DiscographyCheckBox", MIBArtistDiscographyList),
-                        LUMORA_OPTION(Check, "MIB_RelatedArtistsCheckBox", MIBArtistRelatedArtistList),
-                        LUMORA_OPTION(Check, "MIB_RemixesCheckBox", MIBArtistRemixList),
-                        LUMORA_OPTION(Check, "MIB_SecondaryArtistsCheckBox", MIBArtistSecondaryArtistList),
-                      })
+    : TBoundOptionsPage(State, 20, Parent,
+                        {
+                            LUMORA_OPTION(Check, "MiBLinkUnavailableCheckBox", LinkUnavailable),
+                            LUMORA_OPTION(Check, "MIBNoChartsCheckBox", ShowStatistics),
+                            LUMORA_OPTION(Check, "MIB_ApperancesCheckBox", MIBArtistAppearencesList),
+                            LUMORA_OPTION(Check, "MIB_DiscographyCheckBox", MIBArtistDiscographyList),
+                            LUMORA_OPTION(Check, "MIB_RelatedArtistsCheckBox", MIBArtistRelatedArtistList),
+                            LUMORA_OPTION(Check, "MIB_RemixesCheckBox", MIBArtistRemixList),
+                            LUMORA_OPTION(Check, "MIB_SecondaryArtistsCheckBox", MIBArtistSecondaryArtistList),
+                        })
 {
   setObjectName(QStringLiteral("MiBTS"));
   TOptionsPageBuilder build(*this, State);

@@ -30,13 +30,13 @@ QStringList splitList(const QString &Text)
 using namespace MusicLibraryPageUnit_cpp;
 
 TMusicLibraryPage::TMusicLibraryPage(TOptionsDialogState &State, QWidget *Parent)
-  : TBoundOptionsPage(State, 11, Parent,
-                      {
-                        LUMORA_OPTION(Check, "ShowCVFilterCheckBox", CVFilter),
-                        LUMORA_OPTION(Check, "DBEApplyFilterCheckBox", UseFilterOnFilelists),
-                        LUMORA_OPTION(Check, "CVAutoRecurseCheckBox", AutoRecurseCV),
-                      }),
-    FTree(new QTreeWidget(this))
+    : TBoundOptionsPage(State, 11, Parent,
+                        {
+                            LUMORA_OPTION(Check, "ShowCVFilterCheckBox", CVFilter),
+                            LUMORA_OPTION(Check, "DBEApplyFilterCheckBox", UseFilterOnFilelists),
+                            LUMORA_OPTION(Check, "CVAutoRecurseCheckBox", AutoRecurseCV),
+                        }),
+      FTree(new QTreeWidget(this))
 {
   setObjectName(QStringLiteral("DBECVTS"));
   TOptionsPageBuilder build(*this, State);
@@ -54,7 +54,7 @@ TMusicLibraryPage::TMusicLibraryPage(TOptionsDialogState &State, QWidget *Parent
   row->addWidget(FTree, 1);
   auto *buttons = new QVBoxLayout;
   const std::pair<const char *, const char *> actions[] = {
-    {"actUp", "Up"}, {"actDown", "Down"}, {"actToggle", "Toggle"}, {"CustomizeMLNodeAction", "Customize..."}};
+      {"actUp", "Up"}, {"actDown", "Down"}, {"actToggle", "Toggle"}, {"CustomizeMLNodeAction", "Customize..."}};
   for (const auto &[name, caption] : actions) {
     auto *action = new QAction(QLatin1String(caption), this);
     action->setObjectName(QLatin1String(name));
@@ -109,7 +109,7 @@ void TMusicLibraryPage::updateActions()
   FindAction(QStringLiteral("actDown"))->setEnabled(item && row < FTree->topLevelItemCount() - 1);
   FindAction(QStringLiteral("actToggle"))->setEnabled(item);
   FindAction(QStringLiteral("CustomizeMLNodeAction"))
-    ->setEnabled(item && TCustomBrowserViewHelper::IsCustomizableNodeCode(item->data(0, kCodeRole).toInt()));
+      ->setEnabled(item && TCustomBrowserViewHelper::IsCustomizableNodeCode(item->data(0, kCodeRole).toInt()));
 }
 
 void TMusicLibraryPage::move(int Step)

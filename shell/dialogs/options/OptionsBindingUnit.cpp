@@ -59,7 +59,6 @@ private:
   QRadioButton *FButton;
 };
 
-
 } // namespace OptionsBindingUnit_cpp
 
 using namespace OptionsBindingUnit_cpp;
@@ -71,30 +70,22 @@ void LoadOptionBindings(QWidget &Page, const std::vector<TOptionBinding> &Table,
   for (const TOptionBinding &row : Table) {
     const QVariant value = row.Get(Settings);
     switch (row.Kind) {
-    case TOptionKind::Check:
-      controlOf<QCheckBox>(Page, row.Control).setChecked(value.toBool());
-      break;
+    case TOptionKind::Check: controlOf<QCheckBox>(Page, row.Control).setChecked(value.toBool()); break;
     case TOptionKind::ThreeState: {
       QCheckBox &box = controlOf<QCheckBox>(Page, row.Control);
       box.setChecked(value.toInt() == 2);
       box.setEnabled(value.toInt() != 0);
       break;
     }
-    case TOptionKind::Spin:
-      controlOf<TVXASpinEditXP>(Page, row.Control).SetValue(value.toInt());
-      break;
-    case TOptionKind::Edit:
-      controlOf<QLineEdit>(Page, row.Control).setText(value.toString());
-      break;
+    case TOptionKind::Spin: controlOf<TVXASpinEditXP>(Page, row.Control).SetValue(value.toInt()); break;
+    case TOptionKind::Edit: controlOf<QLineEdit>(Page, row.Control).setText(value.toString()); break;
     case TOptionKind::ComboIndex: {
       QComboBox &combo = controlOf<QComboBox>(Page, row.Control);
       const int index = value.toInt();
       combo.setCurrentIndex(index >= 0 && index < combo.count() ? index : -1);
       break;
     }
-    case TOptionKind::ComboText:
-      controlOf<QComboBox>(Page, row.Control).setCurrentText(value.toString());
-      break;
+    case TOptionKind::ComboText: controlOf<QComboBox>(Page, row.Control).setCurrentText(value.toString()); break;
     case TOptionKind::Color: {
       auto &edit = controlOf<TVXAHTMLColorEditEx>(Page, row.Control);
       edit.SetRGBColor(value.toInt());
@@ -120,9 +111,7 @@ void SaveOptionBindings(QWidget &Page, const std::vector<TOptionBinding> &Table,
 {
   for (const TOptionBinding &row : Table) {
     switch (row.Kind) {
-    case TOptionKind::Check:
-      row.Set(Settings, controlOf<QCheckBox>(Page, row.Control).isChecked());
-      break;
+    case TOptionKind::Check: row.Set(Settings, controlOf<QCheckBox>(Page, row.Control).isChecked()); break;
     case TOptionKind::ThreeState: {
       const QCheckBox &box = controlOf<QCheckBox>(Page, row.Control);
       row.Set(Settings, !box.isEnabled() ? 0 : box.isChecked() ? 2 : 1);
@@ -134,20 +123,14 @@ void SaveOptionBindings(QWidget &Page, const std::vector<TOptionBinding> &Table,
       row.Set(Settings, std::clamp(spin.Value(), spin.MinValue(), std::max(spin.MinValue(), spin.MaxValue())));
       break;
     }
-    case TOptionKind::Edit:
-      row.Set(Settings, controlOf<QLineEdit>(Page, row.Control).text());
-      break;
+    case TOptionKind::Edit: row.Set(Settings, controlOf<QLineEdit>(Page, row.Control).text()); break;
     case TOptionKind::ComboIndex:
       // An empty combo box (a stored value outside the list) leaves the value as it was.
       if (const int index = controlOf<QComboBox>(Page, row.Control).currentIndex(); index >= 0)
         row.Set(Settings, index);
       break;
-    case TOptionKind::ComboText:
-      row.Set(Settings, controlOf<QComboBox>(Page, row.Control).currentText());
-      break;
-    case TOptionKind::Color:
-      row.Set(Settings, controlOf<TVXAHTMLColorEditEx>(Page, row.Control).RGBColor());
-      break;
+    case TOptionKind::ComboText: row.Set(Settings, controlOf<QComboBox>(Page, row.Control).currentText()); break;
+    case TOptionKind::Color: row.Set(Settings, controlOf<TVXAHTMLColorEditEx>(Page, row.Control).RGBColor()); break;
     case TOptionKind::Radio:
       for (const auto &[button, value] : row.Buttons)
         if (controlOf<QRadioButton>(Page, button).isChecked()) {
@@ -161,9 +144,8 @@ void SaveOptionBindings(QWidget &Page, const std::vector<TOptionBinding> &Table,
 
 TBoundOptionsPage::TBoundOptionsPage(TOptionsDialogState &State, int PageIndex, QWidget *Parent,
                                      std::vector<TOptionBinding> Table, TRegLumora &Settings)
-  : TOptionsPage(State, PageIndex, Parent), FStore(Settings), FTable(std::move(Table))
-{
-}
+    : TOptionsPage(State, PageIndex, Parent), FStore(Settings), FTable(std::move(Table))
+{}
 
 void TBoundOptionsPage::LoadSettings()
 {
@@ -246,7 +228,7 @@ void TOptionsColorButton::ChangeColor(TColor Value)
 // ============================================================================ page builder
 
 TOptionsPageBuilder::TOptionsPageBuilder(TOptionsPage &Page, TOptionsDialogState &State)
-  : FPage(Page), FState(State), FPageLayout(new QVBoxLayout(&Page))
+    : FPage(Page), FState(State), FPageLayout(new QVBoxLayout(&Page))
 {
   FPageLayout->setContentsMargins(4, 4, 4, 4);
 }
@@ -356,7 +338,8 @@ TVXAURLLabel *TOptionsPageBuilder::Link(const char *ActionName, const QString &C
   return AddOptionsLink(Layout(), FPage, FState, ActionName, Caption, NodeId);
 }
 
-TVXAHTMLColorEditEx *TOptionsPageBuilder::Color(const char *EditName, const char *ButtonName, const QString &Label, int Tag)
+TVXAHTMLColorEditEx *TOptionsPageBuilder::Color(const char *EditName, const char *ButtonName, const QString &Label,
+                                                int Tag)
 {
   auto *edit = new TVXAHTMLColorEditEx(&FPage);
   edit->setObjectName(QLatin1String(EditName));
@@ -469,7 +452,8 @@ TVXAURLLabel *AddOptionsLink(QBoxLayout *Layout, QWidget &Page, TOptionsDialogSt
   Page.addAction(action);
   auto *link = new TVXAURLLabel(&Page);
   link->setObjectName(QLatin1String(ActionName) + QStringLiteral("Label"));
-  link->setText(QStringLiteral("<a href=\"#\" style=\"color: navy; text-decoration: underline;\">%1</a>").arg(Caption.toHtmlEscaped()));
+  link->setText(QStringLiteral("<a href=\"#\" style=\"color: navy; text-decoration: underline;\">%1</a>")
+                    .arg(Caption.toHtmlEscaped()));
   link->setTextFormat(Qt::RichText);
   link->setCursor(Qt::PointingHandCursor);
   link->setProperty("NodeId", NodeId);

@@ -53,14 +53,14 @@ struct TOptionBinding
 };
 
 // A row for the setting Name of the store (GetName / SetName); Radio rows list their buttons.
-#define LUMORA_OPTION(Kind, Control, Name, ...)                                                    \
-  TOptionBinding                                                                                   \
-  {                                                                                                \
-    Control, TOptionKind::Kind, [](TRegLumora &R) { return QVariant::fromValue(R.Get##Name()); }, \
-      [](TRegLumora &R, const QVariant &V) { R.Set##Name(V.value<std::decay_t<decltype(R.Get##Name())>>()); }, \
-    {                                                                                              \
-      __VA_ARGS__                                                                                  \
-    }                                                                                              \
+#define LUMORA_OPTION(Kind, Control, Name, ...)                                                                        \
+  TOptionBinding                                                                                                       \
+  {                                                                                                                    \
+    Control, TOptionKind::Kind, [](TRegLumora &R) { return QVariant::fromValue(R.Get##Name()); },                      \
+        [](TRegLumora &R, const QVariant &V) { R.Set##Name(V.value<std::decay_t<decltype(R.Get##Name())>>()); },       \
+    {                                                                                                                  \
+      __VA_ARGS__                                                                                                      \
+    }                                                                                                                  \
   }
 
 // The settings store the pages read and write: the application object's.

@@ -30,7 +30,7 @@ using namespace OptionsListUnit_cpp;
 
 TOptionsList::TOptionsList(QBoxLayout *Layout, const char *ListName, const QStringList &Columns, const char *AddName,
                            const char *EditName, const char *RemoveName, QObject *Parent)
-  : QObject(Parent)
+    : QObject(Parent)
 {
   FList = new QTreeWidget;
   FList->setObjectName(QString::fromLatin1(ListName));
@@ -126,18 +126,13 @@ bool TOptionsList::eventFilter(QObject *Watched, QEvent *Event)
   if (Watched == FList && Event->type() == QEvent::KeyPress) {
     switch (static_cast<QKeyEvent *>(Event)->key()) {
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-      Current() ? Edit() : Add();
-      return true;
-    case Qt::Key_Insert:
-      Add();
-      return true;
+    case Qt::Key_Enter: Current() ? Edit() : Add(); return true;
+    case Qt::Key_Insert: Add(); return true;
     case Qt::Key_Delete:
       if (Current())
         Remove();
       return true;
-    default:
-      break;
+    default: break;
     }
   }
   return QObject::eventFilter(Watched, Event);

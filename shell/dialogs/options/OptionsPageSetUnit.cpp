@@ -66,18 +66,19 @@ std::vector<TOptionsPage *> CreateTaggingFilePlayerPages(TOptionsDialogState &St
   TLumoraSession *sessionPointer = &session;
 
   std::vector<TOptionsPage *> pages = {
-    new TDownloadedPicturesPage(State, settings, Parent),
-    new TWordReplacerPage(State, global.AutoCorrectManager(), Parent),
-    new TCapitalizerPage(State, global.AutoCorrectManager(), [sessionPointer] { return sessionPointer->CharSet(); }, Parent),
-    new TFilenameToTagPage(State, settings, Parent),
-    new TTagEditorPage(State, settings, Parent),
-    new TFileRenameWizardPage(State, settings, replacementFile, Parent),
-    new TMP3AnalyzerPage(State, settings, Parent),
-    new TAutoCorrectPage(State, settings, Parent),
-    new TPlayerPage(State, settings, TPlayerAvailability::OfThisMachine(), Parent),
-    new TPlaylistsPage(State, settings, Parent),
-    new TArtistPicturesPage(State, settings, Parent),
-    new TInternalPlayerPage(State, settings, TInternalPlayerPage::SoundDevicesOfThisMachine(), Parent),
+      new TDownloadedPicturesPage(State, settings, Parent),
+      new TWordReplacerPage(State, global.AutoCorrectManager(), Parent),
+      new TCapitalizerPage(
+          State, global.AutoCorrectManager(), [sessionPointer] { return sessionPointer->CharSet(); }, Parent),
+      new TFilenameToTagPage(State, settings, Parent),
+      new TTagEditorPage(State, settings, Parent),
+      new TFileRenameWizardPage(State, settings, replacementFile, Parent),
+      new TMP3AnalyzerPage(State, settings, Parent),
+      new TAutoCorrectPage(State, settings, Parent),
+      new TPlayerPage(State, settings, TPlayerAvailability::OfThisMachine(), Parent),
+      new TPlaylistsPage(State, settings, Parent),
+      new TArtistPicturesPage(State, settings, Parent),
+      new TInternalPlayerPage(State, settings, TInternalPlayerPage::SoundDevicesOfThisMachine(), Parent),
   };
 
   // The pages over the databases exist only while the program has its data modules (a dialog

@@ -36,9 +36,8 @@ class TOptionsPage : public QWidget
 {
 public:
   TOptionsPage(TOptionsDialogState &State, int PageIndex, QWidget *Parent = nullptr)
-    : QWidget(Parent), FState(State), FPageIndex(PageIndex)
-  {
-  }
+      : QWidget(Parent), FState(State), FPageIndex(PageIndex)
+  {}
 
   int PageIndex() const { return FPageIndex; }
 

@@ -72,8 +72,8 @@ TOptionsPrompts TOptionsPrompts::Defaults()
   };
   prompts.EditCharacters = [](QWidget *Parent, QString &Original, QString &Replacement) {
     return OptionsPromptsUnit_cpp::editPairDialog(
-      Parent, QStringLiteral("Replacement for Illegal Characters"), Original, Replacement, nullptr, 1,
-      QStringLiteral("Only one single character can be set as original and replacement"));
+        Parent, QStringLiteral("Replacement for Illegal Characters"), Original, Replacement, nullptr, 1,
+        QStringLiteral("Only one single character can be set as original and replacement"));
   };
   prompts.ChooseProgram = [](QWidget *Parent, const QString &Current) {
     return QFileDialog::getOpenFileName(Parent, QString(), Current, QStringLiteral("All files (*)"));

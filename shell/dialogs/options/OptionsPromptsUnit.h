@@ -16,7 +16,7 @@ struct TOptionsPrompts
   // An original and its replacement, with the treat-as-word box when TreatAsWord is given.
   std::function<bool(QWidget *Parent, const QString &Caption, QString &Original, QString &Replacement,
                      bool *TreatAsWord)>
-    EditPair;
+      EditPair;
   // A character that file names may not hold and the one put in its place (one character each).
   std::function<bool(QWidget *Parent, QString &Original, QString &Replacement)> EditCharacters;
   // A program file, starting at Current; empty when cancelled.

@@ -29,9 +29,10 @@ constexpr int kFirstColumnText = 38;
 using namespace PathsPageUnit_cpp;
 
 TPathsPage::TPathsPage(TOptionsDialogState &State, QWidget *Parent)
-  : TBoundOptionsPage(State, 2, Parent, {LUMORA_OPTION(Edit, "UserFolderEdit", UserFolder)}), FApps(new QTreeWidget(this)),
-    FEdit(new QPushButton(QStringLiteral("Edit..."), this)), FRemove(new QPushButton(QStringLiteral("Remove"), this)),
-    FSetDefault(new QPushButton(QStringLiteral("Set As Default"), this))
+    : TBoundOptionsPage(State, 2, Parent, {LUMORA_OPTION(Edit, "UserFolderEdit", UserFolder)}),
+      FApps(new QTreeWidget(this)), FEdit(new QPushButton(QStringLiteral("Edit..."), this)),
+      FRemove(new QPushButton(QStringLiteral("Remove"), this)),
+      FSetDefault(new QPushButton(QStringLiteral("Set As Default"), this))
 {
   setObjectName(QStringLiteral("PathsTS"));
   TOptionsPageBuilder build(*this, State);
@@ -218,7 +219,8 @@ void TPathsPage::AfterLoad()
 {
   TLumoraTranslationEngine &texts = TLumoraTranslationEngine::GetInstance();
   for (int column = acDescription; column <= acDefault; ++column)
-    if (const QString caption = texts.GetSettingsDialogString(kFirstColumnText + column - acDescription); !caption.isEmpty())
+    if (const QString caption = texts.GetSettingsDialogString(kFirstColumnText + column - acDescription);
+        !caption.isEmpty())
       FApps->headerItem()->setText(column, caption);
   FApps->clear();
   if (!State().System)
@@ -239,7 +241,8 @@ void TPathsPage::AfterSave()
   QList<TStandardDatabaseDataModule::TAppLink> links;
   for (int i = 0; i < FApps->topLevelItemCount(); ++i) {
     const QTreeWidgetItem *item = FApps->topLevelItem(i);
-    links.append({-1, item->text(acDescription), item->text(acTarget), item->text(acParameters), item->data(0, kDefaultRole).toBool()});
+    links.append({-1, item->text(acDescription), item->text(acTarget), item->text(acParameters),
+                  item->data(0, kDefaultRole).toBool()});
   }
   // One transaction: a failure half way leaves the old list whole.
   State().System->ReplaceAppLinks(links);

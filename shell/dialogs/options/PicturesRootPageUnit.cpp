@@ -15,7 +15,7 @@ namespace PicturesRootPageUnit_cpp {
 const std::vector<TOptionBinding> &picturesRootBindings()
 {
   static const std::vector<TOptionBinding> table = {
-    LUMORA_OPTION(Spin, "QualityVXASpinEditXP", ThumbnailQuality),
+      LUMORA_OPTION(Spin, "QualityVXASpinEditXP", ThumbnailQuality),
   };
   return table;
 }
@@ -24,7 +24,7 @@ const std::vector<TOptionBinding> &picturesRootBindings()
 
 TPicturesRootPage::TPicturesRootPage(TOptionsDialogState &State, TRegLumora &Settings,
                                      TStandardDatabaseDataModule &System, QWidget *Parent)
-  : TBoundOptionsPage(State, 26, Parent, PicturesRootPageUnit_cpp::picturesRootBindings(), Settings), FSystem(System)
+    : TBoundOptionsPage(State, 26, Parent, PicturesRootPageUnit_cpp::picturesRootBindings(), Settings), FSystem(System)
 {
   setObjectName(QStringLiteral("PicturesRootTabSheet"));
   auto *page = new QVBoxLayout(this);

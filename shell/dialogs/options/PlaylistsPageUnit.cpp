@@ -16,8 +16,8 @@ namespace PlaylistsPageUnit_cpp {
 const std::vector<TOptionBinding> &playlistsBindings()
 {
   static const std::vector<TOptionBinding> table = {
-    LUMORA_OPTION(Edit, "PLEFEdit", ExtendedFormat),
-    LUMORA_OPTION(Check, "ClearPlaylistOnPlayCheckBox", ClearPlaylistOnPlay),
+      LUMORA_OPTION(Edit, "PLEFEdit", ExtendedFormat),
+      LUMORA_OPTION(Check, "ClearPlaylistOnPlayCheckBox", ClearPlaylistOnPlay),
   };
   return table;
 }
@@ -28,8 +28,8 @@ struct TExportCode
 };
 
 const TExportCode kCodes[] = {
-  {"Album", "%alb"},   {"Artist", "%art"}, {"Bitrate", "%bitrate"},      {"Remix", "%rmx"},
-  {"Subtitle", "%sti"}, {"Title", "%tit"}, {"Current Track", "%ctr"}, {"Total Tracks", "%ttr"},
+    {"Album", "%alb"},    {"Artist", "%art"}, {"Bitrate", "%bitrate"},   {"Remix", "%rmx"},
+    {"Subtitle", "%sti"}, {"Title", "%tit"},  {"Current Track", "%ctr"}, {"Total Tracks", "%ttr"},
 };
 
 } // namespace PlaylistsPageUnit_cpp
@@ -37,7 +37,7 @@ const TExportCode kCodes[] = {
 using namespace PlaylistsPageUnit_cpp;
 
 TPlaylistsPage::TPlaylistsPage(TOptionsDialogState &State, TRegLumora &Settings, QWidget *Parent)
-  : TBoundOptionsPage(State, 23, Parent, playlistsBindings(), Settings)
+    : TBoundOptionsPage(State, 23, Parent, playlistsBindings(), Settings)
 {
   setObjectName(QStringLiteral("PlaylistsTS"));
   auto *page = new QVBoxLayout(this);
@@ -57,7 +57,7 @@ TPlaylistsPage::TPlaylistsPage(TOptionsDialogState &State, TRegLumora &Settings,
   formatRow->addWidget(codes);
 
   QBoxLayout *enqueue = OptionsGroupLayout(
-    AddOptionsGroup(page, QStringLiteral(" Now Playing, Quick Browser and Music Information Browser Replaying ")));
+      AddOptionsGroup(page, QStringLiteral(" Now Playing, Quick Browser and Music Information Browser Replaying ")));
   FEnqueue.Buttons << AddOptionsRadio(enqueue, "MIBEnqueueAndPlayRadioButton", QStringLiteral("Enqueue and Play"))
                    << AddOptionsRadio(enqueue, "MIBEnqueueNextRadioButton", QStringLiteral("Enqueue Next"))
                    << AddOptionsRadio(enqueue, "MIBEnqueueLastRadioButton", QStringLiteral("Enqueue Last"));
@@ -90,10 +90,7 @@ void TPlaylistsPage::InsertCode(const QString &Code)
   FFormat->setCursorPosition(at + int(Code.size()));
 }
 
-void TPlaylistsPage::AfterLoad()
-{
-  FEnqueue.Check(Store().GetNowPlayingPlayMode());
-}
+void TPlaylistsPage::AfterLoad() { FEnqueue.Check(Store().GetNowPlayingPlayMode()); }
 
 void TPlaylistsPage::AfterSave()
 {

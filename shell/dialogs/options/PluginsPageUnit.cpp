@@ -27,7 +27,7 @@ QPushButton *pluginButton(QBoxLayout *Row, const char *Name, const QString &Capt
 using namespace PluginsPageUnit_cpp;
 
 TPluginsPage::TPluginsPage(TOptionsDialogState &State, std::shared_ptr<IOptionsPlugins> Plugins, QWidget *Parent)
-  : TOptionsPage(State, 17, Parent), FPlugins(std::move(Plugins))
+    : TOptionsPage(State, 17, Parent), FPlugins(std::move(Plugins))
 {
   setObjectName(QStringLiteral("PluginsTS"));
   OpenUrl = [](const QUrl &Url) {

@@ -21,10 +21,10 @@ namespace SynchronizePageUnit_cpp {
 const std::vector<TOptionBinding> &synchronizeBindings()
 {
   static const std::vector<TOptionBinding> table = {
-    LUMORA_OPTION(Check, "UseAutoSynchronizationCheckBox", UseAutoSync),
-    LUMORA_OPTION(Check, "SyncRemoveUnavailableCheckBox", RemoveUnavailableOnSync),
-    LUMORA_OPTION(Check, "ForceSyncCheckBox", ForceSync),
-    LUMORA_OPTION(Check, "ShowSyncProgressCheckBox", ShowSyncProgress),
+      LUMORA_OPTION(Check, "UseAutoSynchronizationCheckBox", UseAutoSync),
+      LUMORA_OPTION(Check, "SyncRemoveUnavailableCheckBox", RemoveUnavailableOnSync),
+      LUMORA_OPTION(Check, "ForceSyncCheckBox", ForceSync),
+      LUMORA_OPTION(Check, "ShowSyncProgressCheckBox", ShowSyncProgress),
   };
   return table;
 }
@@ -39,8 +39,8 @@ using namespace SynchronizePageUnit_cpp;
 TSynchronizePage::TSynchronizePage(TOptionsDialogState &State, TRegLumora &Settings, TLumoraSession &Session,
                                    TAdoConnection &Collection, std::function<bool(TFileVolumeList &)> ChangeFolders,
                                    QWidget *Parent)
-  : TBoundOptionsPage(State, 16, Parent, synchronizeBindings(), Settings), FSession(Session), FCollection(Collection),
-    FChangeFolders(std::move(ChangeFolders))
+    : TBoundOptionsPage(State, 16, Parent, synchronizeBindings(), Settings), FSession(Session), FCollection(Collection),
+      FChangeFolders(std::move(ChangeFolders))
 {
   setObjectName(QStringLiteral("SynchronizeTS"));
   auto *page = new QVBoxLayout(this);
@@ -48,7 +48,7 @@ TSynchronizePage::TSynchronizePage(TOptionsDialogState &State, TRegLumora &Setti
   AddOptionsCheck(watched, "UseAutoSynchronizationCheckBox", QStringLiteral("Use automatic synchronization"));
   auto *intervalRow = new QHBoxLayout;
   intervalRow->addWidget(
-    new QLabel(QStringLiteral("Start automatic synchronization after the computer has been idle for:")));
+      new QLabel(QStringLiteral("Start automatic synchronization after the computer has been idle for:")));
   FInterval = new QComboBox;
   FInterval->setObjectName(QStringLiteral("AutoSyncComboBox"));
   FInterval->addItems({"1", "5", "10", "20", "30", "60", "90", "120"});

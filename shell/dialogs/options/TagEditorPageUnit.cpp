@@ -13,19 +13,19 @@ namespace TagEditorPageUnit_cpp {
 const std::vector<TOptionBinding> &tagEditorBindings()
 {
   static const std::vector<TOptionBinding> table = {
-    LUMORA_OPTION(Check, "TESaveID31CheckBox", SaveID31),
-    LUMORA_OPTION(Check, "TESaveL32CheckBox", SaveL32),
-    LUMORA_OPTION(Check, "TEAutoIncTrackCheckBox", AutoIncTrack),
-    LUMORA_OPTION(Check, "TEAutoTotalTrackCheckBox", AutoTotalTrack),
-    LUMORA_OPTION(Check, "TEAutoOrgFilenameCheckBox", GetOrgFilename),
-    LUMORA_OPTION(Check, "TEAutoPlayCheckBox", DynamicAutoPlay),
-    LUMORA_OPTION(Check, "TEAutoBPMCheckBox", AutoBPMActive),
-    LUMORA_OPTION(Check, "TEOnlyUserGenresCheckBox", StandardUserGenresOnly),
-    LUMORA_OPTION(Check, "TEUsePreviousDataCheckbox", UsePreviousData),
-    LUMORA_OPTION(Check, "TEUseExternalPicApplicationCheckBox", UseExtPicApp),
-    LUMORA_OPTION(Edit, "TEPicAppEdit", ExtPicApp),
-    LUMORA_OPTION(Check, "TEUseDatabaseDataCheckBox", LoadDatabaseData),
-    LUMORA_OPTION(Check, "SaveTaggingTimeCheckBox", SaveTDTG),
+      LUMORA_OPTION(Check, "TESaveID31CheckBox", SaveID31),
+      LUMORA_OPTION(Check, "TESaveL32CheckBox", SaveL32),
+      LUMORA_OPTION(Check, "TEAutoIncTrackCheckBox", AutoIncTrack),
+      LUMORA_OPTION(Check, "TEAutoTotalTrackCheckBox", AutoTotalTrack),
+      LUMORA_OPTION(Check, "TEAutoOrgFilenameCheckBox", GetOrgFilename),
+      LUMORA_OPTION(Check, "TEAutoPlayCheckBox", DynamicAutoPlay),
+      LUMORA_OPTION(Check, "TEAutoBPMCheckBox", AutoBPMActive),
+      LUMORA_OPTION(Check, "TEOnlyUserGenresCheckBox", StandardUserGenresOnly),
+      LUMORA_OPTION(Check, "TEUsePreviousDataCheckbox", UsePreviousData),
+      LUMORA_OPTION(Check, "TEUseExternalPicApplicationCheckBox", UseExtPicApp),
+      LUMORA_OPTION(Edit, "TEPicAppEdit", ExtPicApp),
+      LUMORA_OPTION(Check, "TEUseDatabaseDataCheckBox", LoadDatabaseData),
+      LUMORA_OPTION(Check, "SaveTaggingTimeCheckBox", SaveTDTG),
   };
   return table;
 }
@@ -35,7 +35,7 @@ const std::vector<TOptionBinding> &tagEditorBindings()
 using namespace TagEditorPageUnit_cpp;
 
 TTagEditorPage::TTagEditorPage(TOptionsDialogState &State, TRegLumora &Settings, QWidget *Parent)
-  : TBoundOptionsPage(State, 12, Parent, tagEditorBindings(), Settings)
+    : TBoundOptionsPage(State, 12, Parent, tagEditorBindings(), Settings)
 {
   setObjectName(QStringLiteral("TagEditorTS"));
   auto *page = new QVBoxLayout(this);

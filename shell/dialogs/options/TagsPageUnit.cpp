@@ -11,14 +11,14 @@ namespace TagsPageUnit_cpp {
 std::vector<TOptionBinding> tagsBindings()
 {
   return {
-    LUMORA_OPTION(Radio, "TagFormatGroup", UseAPE2, {"TagsUseID3v2RadioButton", 0}, {"TagsUseAPE2RadioButton", 1}),
-    LUMORA_OPTION(Spin, "TagPaddingSpin", PadSize),
-    LUMORA_OPTION(Check, "SaveITunesTagsCheckBox", WriteITunesTags),
-    LUMORA_OPTION(Check, "PCDJBPMCheckBox", SaveCompatiblePCDJTags),
-    LUMORA_OPTION(Check, "SaveMMJBRatingCheckBox", SaveMMJBRating),
-    LUMORA_OPTION(Check, "SavePCNTCheckBox", SavePCNT),
-    LUMORA_OPTION(Check, "TEThreadedTaggingCheckBox", ThreadedTagging),
-    LUMORA_OPTION(Check, "ShowTagProgressCheckBox", ShowTagProgress),
+      LUMORA_OPTION(Radio, "TagFormatGroup", UseAPE2, {"TagsUseID3v2RadioButton", 0}, {"TagsUseAPE2RadioButton", 1}),
+      LUMORA_OPTION(Spin, "TagPaddingSpin", PadSize),
+      LUMORA_OPTION(Check, "SaveITunesTagsCheckBox", WriteITunesTags),
+      LUMORA_OPTION(Check, "PCDJBPMCheckBox", SaveCompatiblePCDJTags),
+      LUMORA_OPTION(Check, "SaveMMJBRatingCheckBox", SaveMMJBRating),
+      LUMORA_OPTION(Check, "SavePCNTCheckBox", SavePCNT),
+      LUMORA_OPTION(Check, "TEThreadedTaggingCheckBox", ThreadedTagging),
+      LUMORA_OPTION(Check, "ShowTagProgressCheckBox", ShowTagProgress),
   };
 }
 
@@ -35,7 +35,8 @@ TTagsPage::TTagsPage(TOptionsDialogState &State, QWidget *Parent) : TBoundOption
   QRadioButton *ape2 = build.Radio("TagsUseAPE2RadioButton", QStringLiteral("Use ID3v1 and APEv2 tags"));
   build.EndGroup();
   FID3v2Group = build.Group(
-    QStringLiteral(" ID3v2 Tag Settings for MP3 files (only applies when ID3v2 tags option is selected above)"), "ID3v2GroupBox");
+      QStringLiteral(" ID3v2 Tag Settings for MP3 files (only applies when ID3v2 tags option is selected above)"),
+      "ID3v2GroupBox");
   build.Radio("ID323RadioButton", QStringLiteral("Save as ID3v2.3"));
   build.Radio("ID32CRadioButton", QStringLiteral("Save as ID3v2.4 (compatible mode)"));
   build.Radio("ID324RadioButton", QStringLiteral("Save as ID3v2.4"));
@@ -49,7 +50,8 @@ TTagsPage::TTagsPage(TOptionsDialogState &State, QWidget *Parent) : TBoundOption
   build.EndGroup();
   build.Group(QStringLiteral(" Applying Tags "));
   QCheckBox *threaded = build.Check("TEThreadedTaggingCheckBox", QStringLiteral("Apply tags in background"));
-  QCheckBox *progress = build.Check("ShowTagProgressCheckBox", QStringLiteral("Show Progress Dialog when applying tags"));
+  QCheckBox *progress =
+      build.Check("ShowTagProgressCheckBox", QStringLiteral("Show Progress Dialog when applying tags"));
   build.EndGroup();
   build.Stretch();
 
@@ -64,7 +66,9 @@ void TTagsPage::AfterLoad()
   TRegLumora &settings = OptionsSettings();
   const bool compatible = settings.GetCompatibleMode();
   const bool trueID3v23 = settings.GetTrueID3v23();
-  const char *version = !compatible && !trueID3v23 ? "ID324RadioButton" : trueID3v23 ? "ID323RadioButton" : "ID32CRadioButton";
+  const char *version = !compatible && !trueID3v23 ? "ID324RadioButton"
+                        : trueID3v23               ? "ID323RadioButton"
+                                                   : "ID32CRadioButton";
   findChild<QRadioButton *>(QLatin1String(version))->setChecked(true);
   FID3v2Group->setEnabled(findChild<QRadioButton *>(QStringLiteral("TagsUseID3v2RadioButton"))->isChecked());
 }
@@ -78,7 +82,7 @@ void TTagsPage::AfterSave()
     bool CompatibleMode, TrueID3v23;
   };
   constexpr TVersion versions[] = {
-    {"ID324RadioButton", false, false}, {"ID32CRadioButton", true, false}, {"ID323RadioButton", false, true}};
+      {"ID324RadioButton", false, false}, {"ID32CRadioButton", true, false}, {"ID323RadioButton", false, true}};
   for (const TVersion &version : versions)
     if (findChild<QRadioButton *>(QLatin1String(version.Button))->isChecked()) {
       settings.SetCompatibleMode(version.CompatibleMode);

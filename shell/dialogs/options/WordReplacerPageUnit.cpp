@@ -21,15 +21,15 @@ const QString kNo = QStringLiteral("No");
 using namespace WordReplacerPageUnit_cpp;
 
 TWordReplacerPage::TWordReplacerPage(TOptionsDialogState &State, TAutoCorrectManager &Manager, QWidget *Parent)
-  : TOptionsPage(State, 5, Parent), FManager(Manager)
+    : TOptionsPage(State, 5, Parent), FManager(Manager)
 {
   setObjectName(QStringLiteral("WordReplacerTS"));
   auto *page = new QVBoxLayout(this);
   QBoxLayout *group = OptionsGroupLayout(AddOptionsGroup(page, QStringLiteral(" Word/Text Replacer ")));
   const IL2TranslationEngine &texts = L2TranslationEngine();
   FList = new TOptionsList(group, "WordListView",
-                           {texts.GetCategoryString("SettingsDialog", 42), texts.GetCategoryString("SettingsDialog", 43),
-                            QStringLiteral("Treat As Word")},
+                           {texts.GetCategoryString("SettingsDialog", 42),
+                            texts.GetCategoryString("SettingsDialog", 43), QStringLiteral("Treat As Word")},
                            "actAddWord", "actEditWord", "actRemoveWord", this);
   auto *clear = new QPushButton(QStringLiteral("Clear"));
   clear->setObjectName(QStringLiteral("ClearWRList"));
