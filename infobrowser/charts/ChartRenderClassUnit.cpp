@@ -5,6 +5,7 @@
 #include "core/files/VXAClassHelperUnit.h"
 #include "database/collection/DataModuleLumora.h"
 #include "infobrowser/MIBDataModuleUnit.h"
+#include "infobrowser/pagedata/ChartPageSql.h"
 #include "platform/AdoDataSet.h"
 
 #include <QLocale>
@@ -25,14 +26,6 @@ struct TChartTextIndexes
 };
 constexpr TChartTextIndexes kChartTexts[] = {{26, 22, 19}, {27, 23, 20}, {28, 24, 21}};
 
-QString ChartPlaceholders(int Count)
-{
-  QStringList marks;
-  for (int i = 0; i < Count; ++i)
-    marks << QStringLiteral("?");
-  return marks.join(QStringLiteral(", "));
-}
-
 } // namespace
 
 TChartRenderClass::TChartRenderClass(TChartItem Item, const QString &Charset, TAdoConnection *Connection,
@@ -40,64 +33,12 @@ TChartRenderClass::TChartRenderClass(TChartItem Item, const QString &Charset, TA
     : TMIBPageRenderClass(Charset, Connection, Session), Today(QDate::currentDate()), FItem(Item)
 {}
 
-QString TChartRenderClass::DayExpr() const
-{
-  switch (DatabaseType()) {
-  case 2: return QStringLiteral("Cast(Convert(Float, tblHistory.PlayedDate) AS INT)");
-  case 3: return QStringLiteral("datediff(tblHistory.PlayedDate, '1899-12-30')");
-  default: return QStringLiteral("CAST(tblHistory.PlayedDate AS INTEGER)");
-  }
-}
-
-// The plays from the start of a day on, and before the end of one, as ranges over the stored
-// date itself, so that the history's date index finds a period's plays without reading the others.
-QString TChartRenderClass::PlayedFrom() const
-{
-  switch (DatabaseType()) {
-  case 2: return DayExpr() + QStringLiteral(" >= ?");
-  case 3: return QStringLiteral("tblHistory.PlayedDate >= DATE_ADD('1899-12-30', INTERVAL ? DAY)");
-  default: return QStringLiteral("tblHistory.PlayedDate >= ?");
-  }
-}
-
-QString TChartRenderClass::PlayedUntil() const
-{
-  switch (DatabaseType()) {
-  case 2: return DayExpr() + QStringLiteral(" <= ?");
-  case 3: return QStringLiteral("tblHistory.PlayedDate < DATE_ADD('1899-12-30', INTERVAL ? + 1 DAY)");
-  default: return QStringLiteral("tblHistory.PlayedDate < ? + 1");
-  }
-}
-
-QString TChartRenderClass::CountOrder(const QString &Count) const
-{
-  return DatabaseType() == 3 ? QStringLiteral("antal") : Count;
-}
-
-// The plays of each track in the period, counted before any other table is read: the history's
-// indexes hold both columns, and the join then reads each played track once, not once a play.
-QString TChartRenderClass::TrackPlaysSql(const QString &Where, const QString &IndexHint)
-{
-  return QStringLiteral(
-             "(SELECT tblHistory.detail_id, COUNT(tblHistory.detail_id) AS antal FROM tblHistory%1%2 GROUP BY "
-             "tblHistory.detail_id) tblPlays")
-      .arg(IndexHint, Where);
-}
-
-namespace {
-const char kHistoryTrackIndex[] = "idx_tblHistory_detail_played";
-}
-
 bool TChartRenderClass::HistoryMostlyFrom(int FirstDay)
 {
   if (DatabaseType() != 3)
     return false;
   TAdoDataSet data(Connection());
-  Open(data,
-       QStringLiteral(
-           "SELECT datediff(MIN(PlayedDate), '1899-12-30'), (SELECT COUNT(*) FROM information_schema.STATISTICS WHERE "
-           "TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'tblHistory' AND INDEX_NAME = ?) FROM tblHistory"),
-       {QLatin1String(kHistoryTrackIndex)});
+  Open(data, ChartPageSql::HistoryStartAndTrackIndex());
   if (data.Eof() || data.Field(0).isNull() || data.Field(1).toInt() == 0)
     return false;
   // The plays taken as spread evenly from the first one to today.
@@ -135,8 +76,10 @@ TChartPeriod TChartRenderClass::PeriodOf(int Date, int Period) const
   }
   if (!end.isValid())
     end = start;
-  result.Condition = QStringLiteral("(%1 AND %2)").arg(PlayedFrom(), PlayedUntil());
-  result.Params = {DateToDay(start) - DateOffset, DateToDay(end) - DateOffset};
+  const TSqlCondition played =
+      ChartPageSql::PlayedBetween(DatabaseType(), DateToDay(start) - DateOffset, DateToDay(end) - DateOffset);
+  result.Condition = played.Text();
+  result.Params = played.Values();
   return result;
 }
 
@@ -147,71 +90,22 @@ TChartPeriod TChartRenderClass::DaysPeriod(int Days) const
   if (title)
     result.Title = ChartMibText(title) + QLatin1Char(' ') + ChartMibText(kChartTexts[int(FItem)].FixedWord);
   if (Days != -1) {
-    result.Condition = QStringLiteral("(%1)").arg(PlayedFrom());
-    result.Params = {DateToDay(Today) - Days - DateOffset};
+    const TSqlCondition played = ChartPageSql::PlayedSince(DatabaseType(), DateToDay(Today) - Days - DateOffset);
+    result.Condition = played.Text();
+    result.Params = played.Values();
   }
   return result;
 }
 
-QString TChartRenderClass::ListSql(const TChartPeriod &Period, bool StoredCounter, bool ByTrackIndex) const
+TSqlCondition TChartRenderClass::List(const TChartPeriod &Period, bool StoredCounter, bool ByTrackIndex) const
 {
-  QStringList where;
-  if (!Period.Condition.isEmpty())
-    where << Period.Condition;
-  auto whereText = [&where] {
-    return where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
-  };
-  const QString top = QString::number(ListCount);
+  const TSqlCondition played(Period.Condition, Period.Params);
   switch (FItem) {
-  case TChartItem::Artist:
-    where << QStringLiteral("(tblDetail.artist <> '')");
-    return Top(
-        QStringLiteral(
-            "SELECT DISTINCT TOP %1 tblDetail.artist, COUNT(tblHistory.detail_id) AS antal FROM tblDetail INNER JOIN "
-            "tblHistory ON tblDetail.detail_id = tblHistory.detail_id%2 GROUP BY tblDetail.artist ORDER BY %3 DESC, "
-            "tblDetail.artist")
-            .arg(top, whereText(), CountOrder(QStringLiteral("COUNT(tblHistory.detail_id)"))));
-  case TChartItem::Album:
-    return Top(
-        QStringLiteral(
-            "SELECT TOP %1 tblAlbums.album_id, tblAlbums.AlbumName, SUM(tblPlays.antal) AS antal FROM (%2 INNER JOIN "
-            "tblDetail ON tblDetail.detail_id = tblPlays.detail_id) INNER JOIN tblAlbums ON tblDetail.album_id = "
-            "tblAlbums.album_id WHERE (tblAlbums.AlbumName <> '') GROUP BY tblAlbums.album_id, tblAlbums.AlbumName "
-            "ORDER BY %3 DESC, tblAlbums.AlbumName, tblAlbums.album_id")
-            .arg(top, TrackPlaysSql(whereText()), CountOrder(QStringLiteral("SUM(tblPlays.antal)"))));
-  case TChartItem::Track:
-    if (StoredCounter)
-      // The tracks played at least once.
-      return Top(
-          QStringLiteral(
-              "SELECT TOP %1 tblDetail.detail_id, tblDetail.artist, tblDetail.title, tblDetail.subtitle, "
-              "tblDetail.remix, tblDetail.PlayCounter FROM tblDetail WHERE EXISTS (SELECT 1 FROM tblHistory WHERE "
-              "tblHistory.detail_id = tblDetail.detail_id) ORDER BY tblDetail.PlayCounter DESC, tblDetail.artist, "
-              "tblDetail.detail_id")
-              .arg(top));
-    if (DatabaseType() == 3)
-      // MySQL reads a track's row slowly next to counting: only the tracks whose count reaches
-      // the last place shown (ties included) read theirs, for the artist that orders equal
-      // counts, the leading ones first. A long period has a count for most tracks.
-      return Top(
-          QStringLiteral(
-              "SELECT TOP %1 tblDetail.detail_id, tblDetail.artist, tblDetail.title, tblDetail.subtitle, "
-              "tblDetail.remix, tblLeading.antal FROM (SELECT tblRanked.detail_id, tblRanked.antal FROM (SELECT "
-              "tblPlays.detail_id, tblPlays.antal, RANK() OVER (ORDER BY tblPlays.antal DESC) AS place FROM %2) "
-              "tblRanked WHERE tblRanked.place <= %1) tblLeading STRAIGHT_JOIN tblDetail ON tblDetail.detail_id = "
-              "tblLeading.detail_id ORDER BY tblLeading.antal DESC, tblDetail.artist, tblDetail.detail_id")
-              .arg(top, TrackPlaysSql(whereText(),
-                                      ByTrackIndex
-                                          ? QStringLiteral(" FORCE INDEX (%1)").arg(QLatin1String(kHistoryTrackIndex))
-                                          : QString())));
-    return Top(QStringLiteral(
-                   "SELECT TOP %1 tblDetail.detail_id, tblDetail.artist, tblDetail.title, tblDetail.subtitle, "
-                   "tblDetail.remix, "
-                   "tblPlays.antal FROM %2 INNER JOIN tblDetail ON tblDetail.detail_id = tblPlays.detail_id ORDER BY "
-                   "tblPlays.antal DESC, tblDetail.artist, tblDetail.detail_id")
-                   .arg(top, TrackPlaysSql(whereText())));
+  case TChartItem::Artist: return ChartPageSql::Artists(DatabaseType(), ListCount, played);
+  case TChartItem::Album: return ChartPageSql::Albums(DatabaseType(), ListCount, played);
+  case TChartItem::Track: return ChartPageSql::Tracks(DatabaseType(), ListCount, played, StoredCounter, ByTrackIndex);
   }
-  return QString();
+  return {};
 }
 
 void TChartRenderClass::RanksAndWidths(const QList<qint64> &Counts, QList<int> &Ranks, QList<int> &Widths)
@@ -255,7 +149,7 @@ void TChartRenderClass::WriteChart(const TChartPeriod &Period, bool WithCount)
     const bool byTrackIndex = FItem == TChartItem::Track && !storedCounter && !Period.Weekly &&
                               Period.Params.size() == 1 && HistoryMostlyFrom(Period.Params.first().toInt());
     TAdoDataSet data(Connection());
-    Open(data, ListSql(Period, storedCounter, byTrackIndex), Period.Params);
+    Open(data, List(Period, storedCounter, byTrackIndex));
     for (; !data.Eof(); data.Next()) {
       switch (FItem) {
       case TChartItem::Artist:
@@ -343,17 +237,7 @@ void TChartRenderClass::WriteImages(const QStringList &Keys)
     for (const QString &key : Keys)
       params << (albums ? QVariant(key.toLongLong()) : QVariant(key));
     TAdoDataSet data(Connection());
-    Open(data,
-         albums
-             ? QStringLiteral(
-                   "SELECT AlbumPicturePath, AlbumPicture, AlbumName, album_id FROM tblAlbums WHERE album_id IN (%1) "
-                   "ORDER BY album_id")
-                   .arg(ChartPlaceholders(int(Keys.size())))
-             : QStringLiteral(
-                   "SELECT ArtistPicturePath, ArtistPicture, ArtistName FROM tblArtists WHERE ArtistName IN (%1) "
-                   "ORDER BY Artist_ID")
-                   .arg(ChartPlaceholders(int(Keys.size()))),
-         params);
+    Open(data, albums ? ChartPageSql::AlbumPictures(params) : ChartPageSql::ArtistPictures(params));
     for (; !data.Eof(); data.Next()) {
       const QByteArray picture = data.Field(1).toByteArray();
       const QString file =

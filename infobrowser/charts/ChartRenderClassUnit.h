@@ -41,11 +41,6 @@ public:
   // Days 90, 180 or 360, or -1 for all time.
   void WriteDaysXML(int Days, QString &Xml);
 
-  // The day of a play in the database's day scale.
-  QString DayExpr() const;
-  // Conditions on a play's date: on or after the day bound first, on or before the one bound next.
-  QString PlayedFrom() const;
-  QString PlayedUntil() const;
   TChartPeriod PeriodOf(int Date, int Period) const;
   TChartPeriod DaysPeriod(int Days) const;
   // Ranks (equal counts share the first one's) and widths (the count against the first row's,
@@ -60,14 +55,13 @@ protected:
   void WriteChart(const TChartPeriod &Period, bool WithCount);
 
 private:
-  // ByTrackIndex: MySQL counts the plays along the history's track index (see HistoryMostlyFrom).
-  QString ListSql(const TChartPeriod &Period, bool StoredCounter, bool ByTrackIndex = false) const;
+  // The list's statement; ByTrackIndex: MySQL counts the plays along the history's track index
+  // (see HistoryMostlyFrom).
+  TSqlCondition List(const TChartPeriod &Period, bool StoredCounter, bool ByTrackIndex = false) const;
   // On MySQL, whether the plays from FirstDay on are most of the history and the history's track
   // index is there: counting them along that index then beats gathering them by date.
   bool HistoryMostlyFrom(int FirstDay);
   void WriteImages(const QStringList &Keys);
-  QString CountOrder(const QString &Count) const;
-  static QString TrackPlaysSql(const QString &Where, const QString &IndexHint = QString());
 
   TChartItem FItem;
 };

@@ -1,5 +1,6 @@
 #include "infobrowser/pages/GenreOverviewRenderUnit.h"
 
+#include "infobrowser/pagedata/GenreOverviewPageSql.h"
 #include "platform/AdoDataSet.h"
 
 TGenreOverviewRenderClass::TGenreOverviewRenderClass(const QString &Charset, TAdoConnection *Connection,
@@ -13,18 +14,7 @@ void TGenreOverviewRenderClass::WriteXML(QString &Xml)
   FLines << Header() << QStringLiteral("<GenreOverview>") << QStringLiteral("<categories>");
   {
     TAdoDataSet data(Connection());
-    Open(
-        data,
-        QStringLiteral(
-            "SELECT categories.genre_style_id, categories.genre_style_name, tblGenreStyles.genre_style_id, "
-            "tblGenreStyles.genre_style_name, tblGenres.Genre_ID, tblGenres.GenreName FROM (tblGenreStyles INNER JOIN "
-            "tblGenreStyles AS categories ON tblGenreStyles.genre_style_parent_id = categories.genre_style_id) INNER "
-            "JOIN "
-            "tblGenres ON tblGenreStyles.genre_style_id = tblGenres.genre_style_id WHERE EXISTS (SELECT 1 FROM "
-            "tblDetail "
-            "WHERE tblDetail.genre = tblGenres.GenreName) ORDER BY categories.genre_style_name, "
-            "categories.genre_style_id, "
-            "tblGenreStyles.genre_style_name, tblGenreStyles.genre_style_id, tblGenres.GenreName, tblGenres.Genre_ID"));
+    Open(data, GenreOverviewPageSql::CategorisedGenres());
     QString category, style;
     bool categoryOpen = false, styleOpen = false;
     for (; !data.Eof(); data.Next()) {
@@ -61,9 +51,7 @@ void TGenreOverviewRenderClass::WriteXML(QString &Xml)
   FLines << QStringLiteral("</categories>") << QStringLiteral("<uncategorized>");
   {
     TAdoDataSet data(Connection());
-    Open(data, QStringLiteral("SELECT tblGenres.Genre_ID, tblGenres.GenreName FROM tblGenres WHERE "
-                              "tblGenres.genre_style_id IS NULL ORDER BY "
-                              "tblGenres.GenreName, tblGenres.Genre_ID"));
+    Open(data, GenreOverviewPageSql::UncategorisedGenres());
     for (; !data.Eof(); data.Next())
       FLines
           << QStringLiteral("  <genre id=\"%1\" name=\"%2\"/>").arg(data.Field(0).toLongLong()).arg(Esc(data.Field(1)));

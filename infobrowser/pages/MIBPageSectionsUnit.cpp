@@ -3,6 +3,7 @@
 #include "core/files/VXAClassHelperUnit.h"
 #include "database/DatabaseSqlHelpers.h"
 #include "infobrowser/AbstractRenderClassUnit.h"
+#include "infobrowser/pagedata/PageSectionsSql.h"
 #include "platform/AdoDataSet.h"
 
 #include <QFileInfo>
@@ -109,9 +110,7 @@ QString TMIBPageRenderClass::Top(const QString &Sql) const { return AdaptSelectT
 
 QString TMIBPageRenderClass::Percent(const QString &CountSql, const QVariantList &Params)
 {
-  const qint64 all =
-      Scalar(QStringLiteral("SELECT Count(tblDetail.Detail_ID) AS AntalförDetail_ID FROM tblDetail"), {}, 0)
-          .toLongLong();
+  const qint64 all = QueryScalar(PageSectionsSql::AllTracksCount(), 0).toLongLong();
   const qint64 own = all > 0 ? Scalar(CountSql, Params, 0).toLongLong() : 0;
   return TMIBPageSections::PercentText(own, all);
 }
@@ -119,15 +118,13 @@ QString TMIBPageRenderClass::Percent(const QString &CountSql, const QVariantList
 QPair<QString, QString> TMIBPageRenderClass::ActiveYears(const QString &From, const QString &Where,
                                                          const QVariantList &Params)
 {
-  // Both years' smallest and largest values in one pass, 0 and -1 left out.
+  return ActiveYears(PageSectionsSql::ActiveYears(From, Where, Params));
+}
+
+QPair<QString, QString> TMIBPageRenderClass::ActiveYears(const TSqlCondition &Query)
+{
   TAdoDataSet data(Connection());
-  Open(data,
-       QStringLiteral("SELECT MIN(CASE WHEN tblDetail.relyear NOT IN (0, -1) THEN tblDetail.relyear END), "
-                      "MAX(CASE WHEN tblDetail.relyear NOT IN (0, -1) THEN tblDetail.relyear END), "
-                      "MIN(CASE WHEN tblDetail.recyear NOT IN (0, -1) THEN tblDetail.recyear END), "
-                      "MAX(CASE WHEN tblDetail.recyear NOT IN (0, -1) THEN tblDetail.recyear END) FROM %1 WHERE %2")
-           .arg(From, Where),
-       Params);
+  Open(data, Query);
   const auto value = [&data](int Column, int Default) {
     return data.Eof() || data.Field(Column).isNull() ? Default : data.Field(Column).toInt();
   };
@@ -164,18 +161,20 @@ int TMIBPageRenderClass::RatingValue(const QVariant &Value)
 TGenrePlace TMIBPageRenderClass::ReadGenrePlace(const QString &Genre)
 {
   TAdoDataSet data(Connection());
-  Open(data,
-       QStringLiteral(
-           "SELECT tblGenreStyles.genre_style_name, tblGenreStyles_1.genre_style_name, tblGenreStyles.genre_style_id, "
-           "tblGenreStyles_1.genre_style_id FROM (tblGenreStyles INNER JOIN tblGenres ON tblGenreStyles.genre_style_id "
-           "= "
-           "tblGenres.genre_style_id) INNER JOIN tblGenreStyles AS tblGenreStyles_1 ON "
-           "tblGenreStyles.genre_style_parent_id "
-           "= tblGenreStyles_1.genre_style_id WHERE tblGenres.GenreName=? ORDER BY tblGenres.Genre_ID"),
-       {Genre});
+  Open(data, PageSectionsSql::GenrePlace(Genre));
   if (data.Eof())
     return {};
   return {data.Field(0).toString(), data.Field(1).toString(), data.Field(2).toLongLong(), data.Field(3).toLongLong()};
+}
+
+void TMIBPageRenderClass::Open(TAdoDataSet &Data, const TSqlCondition &Query)
+{
+  TAbstractRenderClass::Open(Data, Query.Text(), Query.Values());
+}
+
+QVariant TMIBPageRenderClass::QueryScalar(const TSqlCondition &Query, const QVariant &Default)
+{
+  return Scalar(Query.Text(), Query.Values(), Default);
 }
 
 QVariant TMIBPageRenderClass::Cell(const TAdoDataSet &Data, int Column)

@@ -4,6 +4,7 @@
 // artist list with its overflow list, the sample lists with their exported pictures, the share of
 // all tracks and the active years.
 
+#include "database/DatabaseSqlHelpers.h"
 #include "infobrowser/AbstractRenderClassUnit.h"
 
 #include <QByteArray>
@@ -85,6 +86,10 @@ public:
   bool UseSortOrder = false;
 
 protected:
+  using TAbstractRenderClass::Open;
+  // A statement of a page's data unit, with its bound values; QueryScalar as Scalar.
+  void Open(TAdoDataSet &Data, const TSqlCondition &Query);
+  QVariant QueryScalar(const TSqlCondition &Query, const QVariant &Default = QVariant());
   static QString Esc(const QVariant &Value);
   // A statement of the two forms: "SELECT TOP n" for SQL Server, a closing LIMIT for the others.
   QString Top(const QString &Sql) const;
@@ -92,6 +97,8 @@ protected:
   QString Percent(const QString &CountSql, const QVariantList &Params);
   // The section E texts over the tracks that From and Where select (Where on tblDetail's years).
   QPair<QString, QString> ActiveYears(const QString &From, const QString &Where, const QVariantList &Params);
+  // The section E texts from the statement of the four years (as PageSectionsSql::ActiveYears).
+  QPair<QString, QString> ActiveYears(const TSqlCondition &Query);
   // Section C rows of a list whose pictures are named by position with Part; an album's name is
   // its artist (ArtistColumn), " - " and its name, an artist's its name (ArtistColumn -1).
   static QList<TMIBSampleRow> SampleRows(TAdoDataSet &Data, int IdColumn, int NameColumn, int PictureColumn,

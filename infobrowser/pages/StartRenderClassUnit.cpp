@@ -1,6 +1,6 @@
 #include "infobrowser/pages/StartRenderClassUnit.h"
 
-#include "database/DatabaseSqlHelpers.h"
+#include "infobrowser/pagedata/StartPageSql.h"
 #include "platform/AdoDataSet.h"
 
 #include <QUuid>
@@ -12,57 +12,6 @@
 #include <vector>
 
 namespace {
-
-// Played tracks of one artist link each, most plays first. Tracks selects the Detail_IDs whose
-// plays are counted, LinkWhere (may be empty) the artist links shown beside them; its values come
-// twice, after those of Tracks. The plays are counted per track first and only the rows shown read
-// the track's columns, which a track's id decides; a link that stands twice for one track, artist
-// text and artist id is one row with the plays of both, as a grouping over every play would count
-// it.
-// Grouping every played track's links on the artist text is what costs on a large genre (the
-// server's temporary table of wide keys no longer fits in memory), so the tracks are cut first on
-// narrow keys: each track with a link has a row of at least its own plays, so the Rows-th most
-// played such track bounds the last row shown from below, and a track whose plays times links
-// stay under that bound cannot reach the rows shown. Ties at the bound are kept, so the rows are
-// the same as grouping all of them.
-// MySQL counts the plays of a WITH table once for each place that reads it: there the bound comes
-// from a window over the one reading (the Rows-th value, none when fewer tracks are counted, and
-// then every track stays); SQLite keeps the table and is quicker with the smallest of the top rows.
-QString MostPlayedSql(int DatabaseType, const QString &Tracks, const QString &LinkWhere, int Rows)
-{
-  const QString links = LinkWhere.isEmpty() ? QString() : QStringLiteral(" WHERE ") + LinkWhere;
-  const QString reaching =
-      DatabaseType == 3
-          ? QStringLiteral("SELECT w.Detail_ID, w.Plays FROM (SELECT n.Detail_ID, n.Plays, n.Links, NTH_VALUE(n.Plays, "
-                           "%1) OVER (ORDER BY "
-                           "n.Plays DESC ROWS BETWEEN UNBOUNDED PRECEDING AND UNBOUNDED FOLLOWING) AS Bound FROM n) w "
-                           "WHERE w.Bound IS NULL OR "
-                           "w.Plays * w.Links >= w.Bound")
-                .arg(Rows)
-          : QStringLiteral(
-                "SELECT n.Detail_ID, n.Plays FROM n WHERE n.Plays * n.Links >= (SELECT Min(b.Plays) FROM (%1) b)")
-                .arg(AdaptSelectTop(DatabaseType,
-                                    QStringLiteral("SELECT TOP %1 n.Plays FROM n ORDER BY n.Plays DESC").arg(Rows)));
-  const QString counted = AdaptSelectTop(
-      DatabaseType,
-      QStringLiteral(
-          "SELECT TOP %1 Sum(c.Plays) AS Plays, tblArtist_x_Detail.artist, tblArtist_x_Detail.Detail_ID, "
-          "tblArtist_x_Detail.Artist_ID FROM (%2) c INNER JOIN tblArtist_x_Detail ON tblArtist_x_Detail.Detail_ID = "
-          "c.Detail_ID%3 GROUP BY tblArtist_x_Detail.artist, tblArtist_x_Detail.Detail_ID, "
-          "tblArtist_x_Detail.Artist_ID ORDER BY Plays DESC, tblArtist_x_Detail.Detail_ID, "
-          "tblArtist_x_Detail.Artist_ID")
-          .arg(Rows)
-          .arg(reaching, links));
-  return QStringLiteral(
-             "WITH n AS (SELECT p.Detail_ID, p.Plays, Count(*) AS Links FROM (SELECT tblHistory.Detail_ID, "
-             "Count(tblHistory.Detail_ID) AS Plays FROM tblHistory WHERE tblHistory.Detail_ID IN (%1) GROUP BY "
-             "tblHistory.Detail_ID) p INNER JOIN tblArtist_x_Detail ON tblArtist_x_Detail.Detail_ID = p.Detail_ID%2 "
-             "GROUP BY "
-             "p.Detail_ID, p.Plays) SELECT t.Plays, t.artist, tblDetail.title, tblDetail.rating, tblDetail.path, "
-             "tblDetail.filename, t.Detail_ID, t.Artist_ID FROM (%3) t INNER JOIN tblDetail ON tblDetail.Detail_ID = "
-             "t.Detail_ID ORDER BY t.Plays DESC, t.Detail_ID, t.Artist_ID")
-      .arg(Tracks, links, counted);
-}
 
 QString IdText(const QVariant &Id)
 {
@@ -78,24 +27,12 @@ TStartRenderClass::TStartRenderClass(const QString &Charset, TAdoConnection *Con
 
 QList<qint64> TStartRenderClass::Candidates(int Section)
 {
-  static const char *const kStatements[kSectionCount][2] = {
-      {"SELECT Artist_ID FROM tblArtists WHERE ArtistPicture IS NOT NULL ORDER BY Artist_ID",
-       // Every link has its track (the links' foreign key), so the links alone are counted.
-       "SELECT tblArtist_x_Detail.Artist_ID, Count(*) AS AntalförDetail_ID FROM tblArtist_x_Detail WHERE "
-       "tblArtist_x_Detail.Artist_ID IS "
-       "NOT NULL GROUP BY tblArtist_x_Detail.Artist_ID HAVING Count(*) > 5 ORDER BY tblArtist_x_Detail.Artist_ID"},
-      {"SELECT Album_ID FROM tblAlbums WHERE AlbumPicture IS NOT NULL ORDER BY Album_ID",
-       "SELECT tblAlbums.Album_ID FROM tblAlbums WHERE tblAlbums.TotalItems > 8 ORDER BY Album_ID"},
-      {"SELECT Genre_ID FROM tblGenres WHERE GenreDefinition IS NOT NULL ORDER BY Genre_ID",
-       "SELECT tblGenres.Genre_ID FROM tblDetail INNER JOIN tblGenres ON tblDetail.genre = tblGenres.GenreName GROUP "
-       "BY "
-       "tblGenres.Genre_ID HAVING Count(tblDetail.genre) > 15 ORDER BY tblGenres.Genre_ID"}};
   QList<qint64> candidates;
-  for (const char *sql : kStatements[Section]) {
+  for (const TSqlCondition &statement : StartPageSql::Candidates(Section)) {
     if (candidates.size() >= 20)
       break;
     TAdoDataSet data(Connection());
-    Open(data, QString::fromUtf8(sql));
+    Open(data, statement);
     for (; !data.Eof(); data.Next())
       candidates << data.Field(0).toLongLong();
   }
@@ -129,10 +66,10 @@ QString TStartRenderClass::ExportPicture(const QVariant &Bytes)
       picture);
 }
 
-void TStartRenderClass::WriteMostPlayed(const QString &Sql, const QVariantList &Params, bool WithArtistId)
+void TStartRenderClass::WriteMostPlayed(const TSqlCondition &Query, bool WithArtistId)
 {
   TAdoDataSet data(Connection());
-  Open(data, Sql, Params);
+  Open(data, Query);
   if (data.Eof())
     return;
   FLines << QStringLiteral("<MostPlayed>");
@@ -165,12 +102,7 @@ void TStartRenderClass::WriteArtist(int ArtistId)
   QString name;
   {
     TAdoDataSet data(Connection());
-    Open(data,
-         QStringLiteral(
-             "SELECT tblCountries.CountryName, tblArtists.ArtistName, tblArtists.ArtistPicture, tblArtists.Formed, "
-             "tblArtists.Disbanded, tblArtists.IsArtist FROM tblArtists LEFT JOIN tblCountries ON "
-             "tblCountries.Country_ID = tblArtists.Country_ID WHERE tblArtists.Artist_ID=?"),
-         {ArtistId});
+    Open(data, StartPageSql::Artist(ArtistId));
     name = Cell(data, 1).toString();
     FLines << QStringLiteral("<ArtistOfToday name=\"%1\" picture=\"%2\" country=\"%3\" formed=\"%4\" disbanded=\"%5\" "
                              "artistid=\"id_%6\" "
@@ -180,41 +112,21 @@ void TStartRenderClass::WriteArtist(int ArtistId)
                   .arg(ArtistId)
                   .arg(Cell(data, 5).toInt());
   }
-  const qint64 albums =
-      Scalar(QStringLiteral(
-                 "SELECT Count(tblAlbums.Album_ID) AS CountOfAlbum_ID FROM tblAlbums WHERE tblAlbums.AlbumArtist=?"),
-             {name}, 0)
-          .toLongLong();
-  const auto years = ActiveYears(
-      QStringLiteral("tblDetail INNER JOIN tblArtist_x_Detail ON tblDetail.Detail_ID = tblArtist_x_Detail.Detail_ID"),
-      QStringLiteral("tblArtist_x_Detail.artist=?"), {name});
+  const qint64 albums = QueryScalar(StartPageSql::AlbumCount(name), 0).toLongLong();
+  const auto years = ActiveYears(StartPageSql::ArtistActiveYears(name));
   FLines << QStringLiteral("<Information total-albums=\"%1\" year-start=\"%2\" year-end=\"%3\"/>")
                 .arg(albums)
                 .arg(years.first, years.second);
-  WriteMostPlayed(
-      MostPlayedSql(
-          DatabaseType(),
-          QStringLiteral("SELECT tblArtist_x_Detail.Detail_ID FROM tblArtist_x_Detail INNER JOIN tblDetail ON "
-                         "tblDetail.Detail_ID = tblArtist_x_Detail.Detail_ID WHERE tblArtist_x_Detail.Artist_ID=?"),
-          QStringLiteral("tblArtist_x_Detail.Artist_ID=?"), 5),
-      {ArtistId, ArtistId, ArtistId}, false);
+  WriteMostPlayed(StartPageSql::ArtistMostPlayed(DatabaseType(), ArtistId), false);
   FLines << QStringLiteral("</ArtistOfToday>");
 }
 
 void TStartRenderClass::WriteAlbum(int AlbumId)
 {
   TAdoDataSet data(Connection());
-  Open(
-      data,
-      QStringLiteral("SELECT tblAlbums.AlbumName, tblAlbums.AlbumArtist, tblAlbums.AlbumPicture, tblAlbums.TotalItems, "
-                     "tblAlbums.TotalLength, tblAlbums.Releasetype, tblAlbums.ReleaseYear, tblAlbums.TotalCDs, "
-                     "tblAlbums.AvgRating, "
-                     "tblAlbums.Album_ID, tblAlbums.AlbumLabel FROM tblAlbums WHERE tblAlbums.Album_ID=?"),
-      {AlbumId});
+  Open(data, StartPageSql::Album(AlbumId));
   const QString picture = ExportPicture(Cell(data, 2));
-  const QVariant artistId =
-      Scalar(QStringLiteral("SELECT Artist_ID FROM tblArtists WHERE ArtistName=? ORDER BY Artist_ID"),
-             {Cell(data, 1).toString()});
+  const QVariant artistId = QueryScalar(StartPageSql::ArtistIds(Cell(data, 1).toString()));
   QString length;
   TMIBHelper::FormatDuration(false, false, length, Cell(data, 4).toLongLong());
   FLines
@@ -232,17 +144,14 @@ void TStartRenderClass::WriteAlbum(int AlbumId)
              .arg(RatingValue(Cell(data, 8)))
              .arg(Cell(data, 5).toInt());
   data.Close();
-  WriteMostPlayed(MostPlayedSql(DatabaseType(),
-                                QStringLiteral("SELECT tblDetail.Detail_ID FROM tblDetail WHERE tblDetail.Album_ID=?"),
-                                QString(), 5),
-                  {AlbumId}, true);
+  WriteMostPlayed(StartPageSql::AlbumMostPlayed(DatabaseType(), AlbumId), true);
   FLines << QStringLiteral("</AlbumOfToday>");
 }
 
 void TStartRenderClass::WriteGenre(int GenreId)
 {
   TAdoDataSet data(Connection());
-  Open(data, QStringLiteral("SELECT GenreName, GenreDefinition FROM tblGenres WHERE Genre_ID=?"), {GenreId});
+  Open(data, StartPageSql::Genre(GenreId));
   const QString genre = Cell(data, 0).toString();
   const QString definition = Cell(data, 1).toString();
   data.Close();
@@ -255,10 +164,7 @@ void TStartRenderClass::WriteGenre(int GenreId)
                 .arg(place.StyleId)
                 .arg(place.CategoryId)
          << QStringLiteral("<Info>") + TMIBHelper::HtmlCData(definition) + QStringLiteral("</Info>");
-  WriteMostPlayed(MostPlayedSql(DatabaseType(),
-                                QStringLiteral("SELECT tblDetail.Detail_ID FROM tblDetail WHERE tblDetail.genre=?"),
-                                QString(), 10),
-                  {genre}, true);
+  WriteMostPlayed(StartPageSql::GenreMostPlayed(DatabaseType(), genre), true);
   FLines << QStringLiteral("</GenreOfToday>");
 }
 

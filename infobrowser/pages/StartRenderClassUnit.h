@@ -26,6 +26,6 @@ private:
   void WriteAlbum(int AlbumId);
   void WriteGenre(int GenreId);
   // The MostPlayed block, at most five items; WithArtistId: the album and genre form of an item.
-  void WriteMostPlayed(const QString &Sql, const QVariantList &Params, bool WithArtistId);
+  void WriteMostPlayed(const TSqlCondition &Query, bool WithArtistId);
   QString ExportPicture(const QVariant &Bytes);
 };

@@ -2,6 +2,7 @@
 
 #include "core/files/VXAClassHelperUnit.h"
 #include "database/collection/DataModuleLumora.h"
+#include "infobrowser/pagedata/StatisticsPageSql.h"
 #include "platform/AdoDataSet.h"
 
 #include <QLocale>
@@ -33,30 +34,17 @@ void TStatisticsRenderClass::WriteMostPlayed()
     // The five most played top-level tracks that have an artist link, each with the artist of its
     // first link. Nearly every track has a link, so the leading tracks are read first and their
     // links looked up one by one; only when too few of them have one does the statement that
-    // joins every track's links run. MySQL would find the top-level tracks (nearly all) through
-    // the parent index, one row lookup each, at twice the time of reading the table: the
-    // condition in a form that no index answers keeps it to the table.
-    const QString topLevel = DatabaseType() == 3 ? QStringLiteral("(tblDetail.Parent_Detail_ID IS NULL) IS TRUE")
-                                                 : QStringLiteral("tblDetail.Parent_Detail_ID IS NULL");
-    const auto mostPlayed = [&](const QString &Condition, int Count) {
-      return Top(
-          QStringLiteral("SELECT TOP %1 tblDetail.PlayCounter, tblDetail.Detail_ID, tblDetail.artist, tblDetail.title, "
-                         "tblDetail.rating, tblDetail.path, tblDetail.filename FROM tblDetail WHERE %2 ORDER BY "
-                         "tblDetail.PlayCounter DESC, tblDetail.Detail_ID")
-              .arg(Count)
-              .arg(Condition));
-    };
+    // joins every track's links run.
     constexpr int shown = 5;
     constexpr int leading = 20;
     // The rows looked at, until the shown ones are found.
-    const auto readLinked = [&](const QString &Sql) {
+    const auto readLinked = [&](const TSqlCondition &Query) {
       TAdoDataSet data(Connection());
-      Open(data, Sql);
+      Open(data, Query);
       int read = 0;
       for (; !data.Eof() && items.size() < shown; data.Next(), ++read) {
         TAdoDataSet link(Connection());
-        Open(link, QStringLiteral("SELECT Artist_ID FROM tblArtist_x_Detail WHERE Detail_ID=? ORDER BY OrderNumber"),
-             {data.Field(1)});
+        Open(link, StatisticsPageSql::ArtistLinks(data.Field(1)));
         if (link.Eof())
           continue;
         const QVariant artistId = link.Field(0);
@@ -73,13 +61,10 @@ void TStatisticsRenderClass::WriteMostPlayed()
       return read;
     };
     // Fewer rows than asked for: every top-level track has been looked at.
-    if (readLinked(mostPlayed(topLevel, leading)) == leading && items.size() < shown) {
+    if (readLinked(StatisticsPageSql::MostPlayedTracks(DatabaseType(), leading, false)) == leading &&
+        items.size() < shown) {
       items.clear();
-      readLinked(mostPlayed(
-          topLevel +
-              QStringLiteral(" AND EXISTS (SELECT 1 FROM tblArtist_x_Detail WHERE tblArtist_x_Detail.Detail_ID = "
-                             "tblDetail.Detail_ID)"),
-          shown));
+      readLinked(StatisticsPageSql::MostPlayedTracks(DatabaseType(), shown, true));
     }
   }
   for (const TItem &item : items) {
@@ -92,35 +77,24 @@ void TStatisticsRenderClass::WriteMostPlayed()
 
 void TStatisticsRenderClass::WriteTotals()
 {
-  const auto count = [this](const QString &Sql) { return Scalar(Sql, {}, 0).toLongLong(); };
+  const auto count = [this](const TSqlCondition &Query) { return QueryScalar(Query, 0).toLongLong(); };
   QString length;
-  TMIBHelper::FormatDuration(true, true, length,
-                             count(QStringLiteral("SELECT Sum(tblDetail.songlength) FROM tblDetail")));
+  TMIBHelper::FormatDuration(true, true, length, count(StatisticsPageSql::TotalLength()));
   FLines << QStringLiteral("<Totals>")
-         << QStringLiteral("  <TotalTracks value=\"%1\"/>")
-                .arg(count(QStringLiteral("SELECT SUM(tblAlbums.TotalItems) AS AntalförTotalItems FROM tblAlbums WHERE "
-                                          "tblAlbums.TotalItems > 0")))
-         << QStringLiteral("  <TotalArtists value=\"%1\"/>")
-                .arg(count(
-                    QStringLiteral("SELECT Count(tblArtists.Artist_ID) AS Antal FROM tblArtists WHERE TotalItems > 0")))
-         << QStringLiteral("  <TotalAlbums value=\"%1\"/>")
-                .arg(count(QStringLiteral(
-                    "SELECT Count(DISTINCT tblDetail.Album_ID) AS Antal FROM tblDetail INNER JOIN tblAlbums ON "
-                    "tblAlbums.Album_ID = tblDetail.Album_ID")))
-         << QStringLiteral("  <TotalGenres value=\"%1\"/>")
-                .arg(count(QStringLiteral("SELECT Count(DISTINCT genre) AS Antal FROM tblDetail WHERE genre <> ''")))
-         << QStringLiteral("  <TotalPublishers value=\"%1\"/>")
-                .arg(count(
-                    QStringLiteral("SELECT Count(DISTINCT publisher) AS Antal FROM tblDetail WHERE publisher <> ''")))
+         << QStringLiteral("  <TotalTracks value=\"%1\"/>").arg(count(StatisticsPageSql::TotalTracks()))
+         << QStringLiteral("  <TotalArtists value=\"%1\"/>").arg(count(StatisticsPageSql::TotalArtists()))
+         << QStringLiteral("  <TotalAlbums value=\"%1\"/>").arg(count(StatisticsPageSql::TotalAlbums()))
+         << QStringLiteral("  <TotalGenres value=\"%1\"/>").arg(count(StatisticsPageSql::TotalGenres()))
+         << QStringLiteral("  <TotalPublishers value=\"%1\"/>").arg(count(StatisticsPageSql::TotalPublishers()))
          << QStringLiteral("  <TotalLength value=\"%1\"/>").arg(length) << QStringLiteral("</Totals>");
 }
 
-void TStatisticsRenderClass::WriteTopList(const QString &Element, const QString &Child, const QString &Sql,
+void TStatisticsRenderClass::WriteTopList(const QString &Element, const QString &Child, const TSqlCondition &Query,
                                           int CountColumn, int NameColumn)
 {
   FLines << QLatin1Char('<') + Element + QLatin1Char('>');
   TAdoDataSet data(Connection());
-  Open(data, Top(Sql));
+  Open(data, Query);
   for (int written = 0; !data.Eof() && written < 5; data.Next(), ++written)
     FLines << QStringLiteral("  <%1 name=\"%2\" items=\"%3\"/>")
                   .arg(Child, Esc(data.Field(NameColumn)))
@@ -132,14 +106,9 @@ void TStatisticsRenderClass::WriteRecentlyAdded()
 {
   FLines << QStringLiteral("<RecentlyAddedAlbums>");
   TAdoDataSet data(Connection());
-  Open(data,
-       Top(QStringLiteral(
-           "SELECT TOP 5 tblAlbums.AlbumName, tblAlbums.AlbumArtist, tblAlbums.TotalItems, tblAlbums.TotalLength, "
-           "tblAlbums.Album_ID FROM tblAlbums WHERE tblAlbums.Downloaded = 0 ORDER BY tblAlbums.Album_ID DESC")));
+  Open(data, StatisticsPageSql::RecentlyAddedAlbums(DatabaseType()));
   for (int written = 0; !data.Eof() && written < 5; data.Next(), ++written) {
-    const QVariant added = Scalar(
-        QStringLiteral("SELECT Max(tblDetail.AddedDate) AS MaxOfAddedDate FROM tblDetail WHERE tblDetail.Album_ID=?"),
-        {data.Field(4)});
+    const QVariant added = QueryScalar(StatisticsPageSql::AlbumAddedDate(data.Field(4)));
     const QString addedText =
         added.isNull() ? QString() : QLocale().toString(AdoValueToDateTime(added), QLocale::ShortFormat);
     QString length;
@@ -160,9 +129,7 @@ void TStatisticsRenderClass::WriteTopYears()
   QList<TYearItem> years;
   {
     TAdoDataSet data(Connection());
-    Open(data,
-         QStringLiteral("SELECT Count(tblDetail.relyear) AS CountOfrelyear, tblDetail.relyear FROM tblDetail WHERE "
-                        "tblDetail.relyear > 0 GROUP BY tblDetail.relyear"));
+    Open(data, StatisticsPageSql::TrackYears());
     for (; !data.Eof(); data.Next()) {
       const qint32 year = data.Field(1).toInt();
       const auto at =
@@ -182,12 +149,12 @@ void TStatisticsRenderClass::WriteTopYears()
   FLines << QStringLiteral("</TopYears>");
 }
 
-QList<TStatisticsRenderClass::TFavourite>
-TStatisticsRenderClass::ReadFavourites(const QString &Sql, const QVariantList &Params, bool WithId)
+QList<TStatisticsRenderClass::TFavourite> TStatisticsRenderClass::ReadFavourites(const TSqlCondition &Query,
+                                                                                 bool WithId)
 {
   QList<TFavourite> rows;
   TAdoDataSet data(Connection());
-  Open(data, Top(Sql), Params);
+  Open(data, Query);
   for (; !data.Eof() && rows.size() < 5; data.Next()) {
     // No plays at all (every counter NULL) come after any number, as the servers order them.
     const QVariant plays = data.Field(WithId ? 3 : 2);
@@ -214,20 +181,6 @@ void TStatisticsRenderClass::WriteFavourites(const QString &Element, const QList
   FLines << QStringLiteral("</") + Element + QLatin1Char('>');
 }
 
-QString TStatisticsRenderClass::FavouriteArtistsSql(const QString &Condition)
-{
-  return QStringLiteral("SELECT TOP 5 tblArtist_x_Detail.artist, tblArtist_x_Detail.Artist_ID, Avg(tblDetail.rating) "
-                        "AS Medelförrating, "
-                        "Sum(tblDetail.PlayCounter) AS SummaförPlayCounter, Count(tblDetail.rating) AS Antalförrating "
-                        "FROM tblDetail "
-                        "INNER JOIN tblArtist_x_Detail ON tblDetail.Detail_ID = tblArtist_x_Detail.Detail_ID WHERE "
-                        "tblDetail.rating > 0%1 "
-                        "GROUP BY tblArtist_x_Detail.artist, tblArtist_x_Detail.Artist_ID HAVING "
-                        "Count(tblDetail.rating) >= 5 ORDER BY "
-                        "Medelförrating DESC, SummaförPlayCounter DESC, tblArtist_x_Detail.artist")
-      .arg(Condition);
-}
-
 QList<TStatisticsRenderClass::TFavourite> TStatisticsRenderClass::ReadFavouriteArtistsInRanges()
 {
   // A MySQL server looks up the track of every rated link one by one, which no index spares:
@@ -238,44 +191,27 @@ QList<TStatisticsRenderClass::TFavourite> TStatisticsRenderClass::ReadFavouriteA
   // averages and plays stay in text order when the five of all ranges are taken by average and
   // plays. The server rounds the averages it orders by as it returns them.
   constexpr int ranges = 3;
-  const qint64 named =
-      Scalar(QStringLiteral("SELECT COUNT(*) FROM tblArtists WHERE ArtistName IS NOT NULL"), {}, 0).toLongLong();
+  const qint64 named = QueryScalar(StatisticsPageSql::NamedArtistCount(), 0).toLongLong();
   if (named < ranges)
-    return ReadFavourites(FavouriteArtistsSql(QString()), {}, true);
-  QStringList picks;
-  for (int range = 1; range < ranges; ++range)
-    picks
-        << QStringLiteral(
-               "(SELECT ArtistName FROM tblArtists WHERE ArtistName IS NOT NULL ORDER BY ArtistName LIMIT 1 OFFSET %1)")
-               .arg(named * range / ranges);
+    return ReadFavourites(StatisticsPageSql::FavouriteArtists(DatabaseType()), true);
   QVariantList bounds;
   {
     TAdoDataSet data(Connection());
-    Open(data, QStringLiteral("SELECT ") + picks.join(QStringLiteral(", ")));
+    Open(data, StatisticsPageSql::ArtistRangeBounds(named, ranges));
     for (int range = 1; range < ranges; ++range)
       bounds << Cell(data, range - 1);
   }
   for (const QVariant &bound : bounds)
     if (bound.isNull())
-      return ReadFavourites(FavouriteArtistsSql(QString()), {}, true);
+      return ReadFavourites(StatisticsPageSql::FavouriteArtists(DatabaseType()), true);
   std::array<QList<TFavourite>, ranges> rows;
   std::array<std::exception_ptr, ranges> failures;
   const auto read = [&](int Range, TStatisticsRenderClass &Renderer) {
     try {
-      QStringList conditions;
-      QVariantList params;
-      if (Range > 0) {
-        conditions << QStringLiteral("tblArtist_x_Detail.artist >= ?");
-        params << bounds.at(Range - 1);
-      }
-      if (Range < ranges - 1) {
-        conditions << QStringLiteral("tblArtist_x_Detail.artist < ?");
-        params << bounds.at(Range);
-      }
-      QString condition = conditions.join(QStringLiteral(" AND "));
-      if (Range == 0)
-        condition = QStringLiteral("(%1 OR tblArtist_x_Detail.artist IS NULL)").arg(condition);
-      rows[Range] = Renderer.ReadFavourites(FavouriteArtistsSql(QStringLiteral(" AND ") + condition), params, true);
+      rows[Range] = Renderer.ReadFavourites(StatisticsPageSql::FavouriteArtistsBetween(
+                                                Renderer.DatabaseType(), Range > 0 ? bounds.at(Range - 1) : QVariant(),
+                                                Range < ranges - 1 ? bounds.at(Range) : QVariant()),
+                                            true);
     } catch (...) {
       failures[Range] = std::current_exception();
     }
@@ -311,75 +247,33 @@ void TStatisticsRenderClass::WriteSection(int Section)
   case 0: WriteMostPlayed(); break;
   case 1: WriteTotals(); break;
   case 2:
-    // MySQL reads the tracks in label order through the label index, one row lookup each, and
-    // counts the distinct albums of a label slowly: there the table is read once for the distinct
-    // pairs of label and album, and those are counted.
-    WriteTopList(
-        QStringLiteral("TopPublishers"), QStringLiteral("Publisher"),
-        DatabaseType() == 3
-            ? QStringLiteral(
-                  "SELECT TOP 5 Count(tblPublished.Album_ID) AS antal, tblPublished.publisher FROM (SELECT DISTINCT "
-                  "tblDetail.publisher, tblDetail.Album_ID FROM tblDetail USE INDEX () WHERE tblDetail.publisher <> "
-                  "'') "
-                  "tblPublished GROUP BY tblPublished.publisher ORDER BY antal DESC, tblPublished.publisher")
-            : QStringLiteral(
-                  "SELECT TOP 5 Count(DISTINCT tblDetail.Album_ID) AS antal, tblDetail.publisher FROM tblDetail WHERE "
-                  "tblDetail.publisher <> '' GROUP BY tblDetail.publisher ORDER BY antal DESC, tblDetail.publisher"),
-        0, 1);
+    WriteTopList(QStringLiteral("TopPublishers"), QStringLiteral("Publisher"),
+                 StatisticsPageSql::TopPublishers(DatabaseType()), 0, 1);
     break;
   case 3: WriteRecentlyAdded(); break;
   case 4:
-    WriteTopList(
-        QStringLiteral("TopGenres"), QStringLiteral("Genre"),
-        QStringLiteral(
-            "SELECT TOP 5 Count(tblDetail.genre) AS CountOfgenre, tblDetail.genre FROM tblDetail WHERE tblDetail.genre "
-            "<> '' GROUP BY tblDetail.genre ORDER BY CountOfgenre DESC, tblDetail.genre"),
-        0, 1);
+    WriteTopList(QStringLiteral("TopGenres"), QStringLiteral("Genre"), StatisticsPageSql::TopGenres(DatabaseType()), 0,
+                 1);
     break;
   case 5: WriteTopYears(); break;
   case 6:
-    WriteTopList(
-        QStringLiteral("TopArtists"), QStringLiteral("Artist"),
-        QStringLiteral(
-            "SELECT TOP 5 Count(tblArtist_x_Detail.Detail_ID) AS AntalförArtist_ID, tblArtist_x_Detail.artist FROM "
-            "tblArtist_x_Detail WHERE tblArtist_x_Detail.artist <> '' AND tblArtist_x_Detail.artist <> 'Various "
-            "Artists' GROUP BY tblArtist_x_Detail.artist ORDER BY AntalförArtist_ID DESC, tblArtist_x_Detail.artist"),
-        0, 1);
+    WriteTopList(QStringLiteral("TopArtists"), QStringLiteral("Artist"), StatisticsPageSql::TopArtists(DatabaseType()),
+                 0, 1);
     break;
   case 7:
-    // Only rated tracks (a rating above 0) count towards an average and the five needed. MySQL
-    // would read the tracks in genre order through the genre index, one row lookup each, at twice
-    // the time of reading the table and grouping: "USE INDEX ()" keeps it to the table.
-    WriteFavourites(
-        QStringLiteral("FavouriteGenres"),
-        ReadFavourites(
-            QStringLiteral("SELECT TOP 5 tblDetail.genre, Avg(tblDetail.rating) AS Medelförrating, "
-                           "Sum(tblDetail.PlayCounter) AS SummaförPlayCounter, Count(tblDetail.rating) AS "
-                           "Antalförrating FROM tblDetail%1 WHERE tblDetail.rating > 0 GROUP BY tblDetail.genre "
-                           "HAVING Count(tblDetail.rating) >= 5 ORDER BY Medelförrating DESC, SummaförPlayCounter "
-                           "DESC, tblDetail.genre")
-                .arg(DatabaseType() == 3 ? QStringLiteral(" USE INDEX ()") : QString()),
-            {}, false),
-        false);
+    WriteFavourites(QStringLiteral("FavouriteGenres"),
+                    ReadFavourites(StatisticsPageSql::FavouriteGenres(DatabaseType()), false), false);
     break;
   case 8:
     WriteFavourites(QStringLiteral("FavouriteArtists"),
                     DatabaseType() == 3 && FSession != nullptr
                         ? ReadFavouriteArtistsInRanges()
-                        : ReadFavourites(FavouriteArtistsSql(QString()), {}, true),
+                        : ReadFavourites(StatisticsPageSql::FavouriteArtists(DatabaseType()), true),
                     true);
     break;
   case 9:
-    WriteTopList(
-        QStringLiteral("TopCountries"), QStringLiteral("Country"),
-        QStringLiteral(
-            "SELECT TOP 5 tblCountries.CountryName, Count(tblArtists.Artist_ID) AS AntalförArtist_ID FROM "
-            "(tblCountries "
-            "INNER JOIN tblArtists ON tblCountries.Country_ID = tblArtists.Country_ID) INNER JOIN tblArtist_x_Detail "
-            "ON "
-            "tblArtists.Artist_ID = tblArtist_x_Detail.Artist_ID WHERE tblCountries.CountryName <> '' GROUP BY "
-            "tblCountries.CountryName ORDER BY AntalförArtist_ID DESC, tblCountries.CountryName"),
-        1, 0);
+    WriteTopList(QStringLiteral("TopCountries"), QStringLiteral("Country"),
+                 StatisticsPageSql::TopCountries(DatabaseType()), 1, 0);
     break;
   default: break;
   }

@@ -27,7 +27,8 @@ private:
   void WriteMostPlayed();
   void WriteTotals();
   // A top list of (count, name) rows: Element holding one Child (name, items) per row, at most five.
-  void WriteTopList(const QString &Element, const QString &Child, const QString &Sql, int CountColumn, int NameColumn);
+  void WriteTopList(const QString &Element, const QString &Child, const TSqlCondition &Query, int CountColumn,
+                    int NameColumn);
   void WriteRecentlyAdded();
   void WriteTopYears();
   // One row of a favourites list: its name (and artist id), average rating and summed plays.
@@ -38,9 +39,8 @@ private:
     double Average = 0;
     double Plays = 0;
   };
-  QList<TFavourite> ReadFavourites(const QString &Sql, const QVariantList &Params, bool WithId);
+  QList<TFavourite> ReadFavourites(const TSqlCondition &Query, bool WithId);
   void WriteFavourites(const QString &Element, const QList<TFavourite> &Rows, bool WithId);
-  static QString FavouriteArtistsSql(const QString &Condition);
   // The favourite artists read in ranges of the artist text side by side, each on a connection
   // of its own.
   QList<TFavourite> ReadFavouriteArtistsInRanges();
