@@ -4,8 +4,8 @@
 
 #include "core/EventCodes.h"
 #include "browser/library/MusicLibraryItemUnit.h"
-#include "viewkit/ColumnTranslatorUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
+#include "browser/tracklist/TrackListSql.h"
 #include "browser/tracklist/VXAContainerUnit.h"
 #include "core/text/FormatUnit.h"
 #include "core/types/L2DataTypesUnit.h"
@@ -59,11 +59,6 @@ enum : int {
   kRenameFailed = 252,
   kAddingRunning = 4,
 };
-
-const QString kDiscAndTrackOrder =
-    QStringLiteral(" ORDER BY tblDetail.current_cd, tblDetail.current_track, tblDetail.path, tblDetail.filename");
-const QString kArtistOrder = QStringLiteral(
-    " ORDER BY tblDetail.Artist, tblDetail.current_cd, tblDetail.current_track, tblDetail.path, tblDetail.filename");
 
 TLumoraSession &session() { return *TLumoraSession::GetSession(); }
 TRegLumora &settings() { return L2Global()->Settings(); }
@@ -331,10 +326,10 @@ void TDatabaseBrowserFileListView::HandleEvent(quint8 Code, const QVariant &Valu
     LoadTracks(TSqlCondition(), true);
     ShowSelectionStatus();
     break;
-  case BrowserEvent::evLoadAlbum: loadOrEmpty(false, kDiscAndTrackOrder, false); break;
-  case BrowserEvent::evLoadArtist: loadOrEmpty(true, kArtistOrder, false); break;
-  case BrowserEvent::evLoadNode: loadOrEmpty(false, kDiscAndTrackOrder, true); break;
-  case BrowserEvent::evLoadArtistAlbum: loadOrEmpty(true, kDiscAndTrackOrder, true); break;
+  case BrowserEvent::evLoadAlbum: loadOrEmpty(false, TrackListSql::DiscAndTrackOrder(), false); break;
+  case BrowserEvent::evLoadArtist: loadOrEmpty(true, TrackListSql::ArtistOrder(), false); break;
+  case BrowserEvent::evLoadNode: loadOrEmpty(false, TrackListSql::DiscAndTrackOrder(), true); break;
+  case BrowserEvent::evLoadArtistAlbum: loadOrEmpty(true, TrackListSql::DiscAndTrackOrder(), true); break;
   case BrowserEvent::evLoadRerun: LoadTracks(TSqlCondition(), true); break;
   case BrowserEvent::evLoadCondition:
     LoadTracks(Value.typeId() == QMetaType::QString ? TSqlCondition(value) : Value.value<TSqlCondition>());
@@ -359,7 +354,7 @@ void TDatabaseBrowserFileListView::HandleEvent(quint8 Code, const QVariant &Valu
       FContainer->SetPlaylistId(item->IsPlaylist ? item->PlaylistId : -1);
       FContainer->SetLimit(item->IsPlaylist ? TQueryLimiter() : item->Limiter);
       if (item->IsPlaylist)
-        StoredOrderBy = QStringLiteral(" ORDER BY tblEntries.order_id");
+        StoredOrderBy = TrackListSql::PlaylistEntryOrder();
       LoadTracks(TSqlCondition(item->Where));
       if (!item->SubtrackWhere.isEmpty() && !FContainer->IsFilling())
         LoadTracksWhere(TSqlCondition(item->SubtrackWhere));
@@ -402,11 +397,6 @@ void TDatabaseBrowserFileListView::updatePlayingRating()
 
 // ============================================================================ loading
 
-QString TDatabaseBrowserFileListView::StandardColumns(bool Distinct)
-{
-  return (Distinct ? QStringLiteral("SELECT DISTINCT ") : QStringLiteral("SELECT ")) + TVXADBEContainer::TrackColumns();
-}
-
 void TDatabaseBrowserFileListView::LoadTracks(const TSqlCondition &Where, bool UseStoredQuery, bool Distinct,
                                               const TSqlCondition &FullSQL)
 {
@@ -415,18 +405,14 @@ void TDatabaseBrowserFileListView::LoadTracks(const TSqlCondition &Where, bool U
   if (UseStoredQuery) {
     condition = FStoredCondition;
     // Statements the program built itself (query builder, smart playlists) are kept whole.
-    if (condition.Text().trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive))
+    if (TrackListSql::IsWholeStatement(condition))
       sql = condition;
   } else {
     FStoredCondition = Where;
   }
   const TWaitCursor cursor;
-  if (sql.IsEmpty()) {
-    if (!FQuickFilter.IsEmpty())
-      condition = condition.IsEmpty() ? QStringLiteral(" (") + FQuickFilter + QStringLiteral(") ")
-                                      : condition + QStringLiteral(" AND (") + FQuickFilter + QStringLiteral(") ");
-    sql = trackQuery(Distinct, condition, StoredOrderBy);
-  }
+  if (sql.IsEmpty())
+    sql = TrackListSql::TrackQuery(Distinct, TrackListSql::WithFilter(condition, FQuickFilter), StoredOrderBy);
   StoredOrderBy.clear();
   session().SetBusy(true);
   runQuery(sql);
@@ -435,23 +421,7 @@ void TDatabaseBrowserFileListView::LoadTracks(const TSqlCondition &Where, bool U
 void TDatabaseBrowserFileListView::LoadTracksWhere(const TSqlCondition &Where)
 {
   const TWaitCursor cursor;
-  runQuery(trackQuery(false, Where, QString()));
-}
-
-TSqlCondition TDatabaseBrowserFileListView::trackQuery(bool Distinct, const TSqlCondition &Condition,
-                                                       const QString &OrderBy)
-{
-  const QString columns = StandardColumns(Distinct);
-  QString from;
-  TDatabaseFromHelper::BuildFromClause(Condition.Text() + QLatin1Char(' ') + columns, true, from);
-  TSqlCondition sql(columns + QLatin1Char(' ') + from);
-  if (!Condition.IsEmpty())
-    sql += QStringLiteral(" WHERE ") + Condition;
-  if (!OrderBy.isEmpty())
-    return sql + OrderBy;
-  QString order;
-  TDatabaseSortHelper::BuildOrderBy(order);
-  return sql + order;
+  runQuery(TrackListSql::TrackQuery(false, Where, QString()));
 }
 
 // No window for a quiet load; the album and artist browsers show one only when asked; every

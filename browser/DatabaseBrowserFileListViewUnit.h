@@ -86,8 +86,6 @@ public:
   TSqlCondition QuickFilter() const { return FQuickFilter; }
   int SelectedCount() const { return FSelectedCount; }
 
-  // The standard column list of a track query, with "SELECT " or "SELECT DISTINCT " in front.
-  static QString StandardColumns(bool Distinct);
   // The name a rename proposes: the file name without its final extension.
   static QString ProposedName(const QString &FileName);
 
@@ -103,8 +101,6 @@ private:
   void buildActions();
   void buildMenus();
   void fillColumnsMenu();
-  // The standard track query for a condition; OrderBy empty: the sort of the settings.
-  static TSqlCondition trackQuery(bool Distinct, const TSqlCondition &Condition, const QString &OrderBy);
   void runQuery(const TSqlCondition &Sql);
   bool progressWindowWanted() const;
   void fillEnded();

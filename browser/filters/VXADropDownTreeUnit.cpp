@@ -1,6 +1,6 @@
 #include "browser/filters/VXADropDownTreeUnit.h"
 
-#include "browser/filters/CustomBrowserViewHelperUnit.h"
+#include "browser/filters/BrowserFilterSql.h"
 #include "core/text/L2TranslationUnit.h"
 #include "platform/AdoDataSet.h"
 
@@ -86,7 +86,7 @@ QStandardItem *TTreeDropDownForm::addEntry(QStandardItem *Parent, bool IsLibrary
 void TTreeDropDownForm::LoadVolumes(TAdoConnection &Connection)
 {
   TAdoDataSet rows(Connection);
-  rows.Open(TCustomBrowserViewHelper::BuildLibraryVolumeListQuery());
+  rows.Open(BrowserFilterSql::BuildLibraryVolumeListQuery());
   QList<QVariantList> list;
   for (; !rows.Eof(); rows.Next())
     list.append({rows.Field(0), rows.Field(1), rows.Field(2), rows.Field(3), rows.Field(4), rows.Field(5)});

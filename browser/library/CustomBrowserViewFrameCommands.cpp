@@ -1,6 +1,7 @@
 // The commands on folders, libraries, volumes, categories and play history, the menus per node
 // code, the mouse and the keyboard, and dragging onto the tree.
 
+#include "browser/filters/BrowserFilterSql.h"
 #include "browser/library/CustomBrowserViewFrameUnit.h"
 
 #include "browser/dialogs/RemoveItemsFormUnit.h"
@@ -163,8 +164,8 @@ void TCustomBrowserViewFrame::MoveFolderInDatabase(const QString &Source, const 
       FServices.Collection->SetVolumePaths(target, volume);
     connection.BeginTrans();
     FServices.Collection->ReplaceFolderInPaths(source, target);
-    const TSqlCondition moved = TCustomBrowserViewHelper::BuildFolderFilter(target);
-    const TSqlCondition update = TCustomBrowserViewHelper::BuildTracksVolumeUpdate(volume, moved);
+    const TSqlCondition moved = BrowserFilterSql::BuildFolderFilter(target);
+    const TSqlCondition update = BrowserFilterSql::BuildTracksVolumeUpdate(volume, moved);
     connection.Execute(update.Text(), update.Values());
     connection.CommitTrans();
   } catch (...) {
@@ -206,9 +207,9 @@ void TCustomBrowserViewFrame::pathDelete()
   if (!node || node->Data.Code != 2)
     return;
   const QString path = GetFolderPath(node);
-  const TSqlCondition below = TCustomBrowserViewHelper::BuildFolderFilter(path);
+  const TSqlCondition below = BrowserFilterSql::BuildFolderFilter(path);
   TAdoConnection &connection = cmdConnection(FServices.Collection);
-  const TSqlCondition counted = TCustomBrowserViewHelper::BuildTrackCountQuery(below);
+  const TSqlCondition counted = BrowserFilterSql::BuildTrackCountQuery(below);
   const int count = connection.ExecuteScalar(counted.Text(), counted.Values()).toInt();
   if (count == 0)
     return;
@@ -226,7 +227,7 @@ void TCustomBrowserViewFrame::pathDelete()
   QStringList files;
   {
     TAdoDataSet rows(connection);
-    const TSqlCondition query = TCustomBrowserViewHelper::BuildTrackFilesQuery(below);
+    const TSqlCondition query = BrowserFilterSql::BuildTrackFilesQuery(below);
     rows.Open(query.Text(), query.Values());
     for (; !rows.Eof(); rows.Next()) {
       if (!rows.Field(3).isNull())
@@ -239,7 +240,7 @@ void TCustomBrowserViewFrame::pathDelete()
   }
   if (FServices.Management)
     FServices.Management->QueueArtistsOfTracks(ids.join(QLatin1Char(',')));
-  const TSqlCondition removal = TCustomBrowserViewHelper::BuildTracksDelete(below);
+  const TSqlCondition removal = BrowserFilterSql::BuildTracksDelete(below);
   connection.Execute(removal.Text(), removal.Values());
   QStringList notTrashed;
   if (removeAll) {
@@ -294,7 +295,7 @@ void TCustomBrowserViewFrame::recurseFolder()
   const TItem *node = ContextNode();
   if (!node || node->Data.Code != 2)
     return;
-  const TSqlCondition filter = TCustomBrowserViewHelper::BuildFolderFilter(GetFolderPath(node), FFilter);
+  const TSqlCondition filter = BrowserFilterSql::BuildFolderFilter(GetFolderPath(node), FFilter);
   // The command sends its own node and no limit, whatever the last click sent.
   FSelectionItem.Code = node->Data.Code;
   FSelectionItem.Id = node->Data.Id;
@@ -312,8 +313,8 @@ void TCustomBrowserViewFrame::recurseLibVol()
   const TItem *node = ContextNode();
   if (!node)
     return;
-  const TSqlCondition sql = TCustomBrowserViewHelper::BuildLibraryTracksQuery(TVXADBEContainer::TrackColumns(),
-                                                                              node->Data.Code, node->Data.Id);
+  const TSqlCondition sql =
+      BrowserFilterSql::BuildLibraryTracksQuery(TVXADBEContainer::TrackColumns(), node->Data.Code, node->Data.Id);
   if (sql.IsEmpty())
     return;
   FSelectionItem.Code = node->Data.Code;
@@ -362,7 +363,7 @@ void TCustomBrowserViewFrame::libVolSynchronize()
   } else if (node->Data.Code == 45) {
     // A library is synchronised volume by volume: its id is no volume id.
     TAdoDataSet rows(cmdConnection(FServices.Collection));
-    const TSqlCondition query = TCustomBrowserViewHelper::BuildLibraryVolumesQuery(node->Data.Id);
+    const TSqlCondition query = BrowserFilterSql::BuildLibraryVolumesQuery(node->Data.Id);
     rows.Open(query.Text(), query.Values());
     QList<int> volumes;
     for (; !rows.Eof(); rows.Next())
@@ -435,14 +436,13 @@ void TCustomBrowserViewFrame::deleteHistory(TItem *Node)
     return;
   if (!confirmed(cmdTexts().GetCustomViewString(75)))
     return;
-  using H = TCustomBrowserViewHelper;
   TSqlCondition sql;
   if (Node->Data.Code == 115)
-    sql = H::BuildHistoryYearDelete(Node->Data.Id);
+    sql = BrowserFilterSql::BuildHistoryYearDelete(Node->Data.Id);
   else if (Node->Data.Code == 116 && Node->Parent)
-    sql = H::BuildHistoryMonthDelete(Node->Parent->Data.Id, Node->Data.Id);
+    sql = BrowserFilterSql::BuildHistoryMonthDelete(Node->Parent->Data.Id, Node->Data.Id);
   else if (Node->Data.Code == 117 && Node->Parent && Node->Parent->Parent)
-    sql = H::BuildHistoryDayDelete(Node->Parent->Parent->Data.Id, Node->Parent->Data.Id, Node->Data.Id);
+    sql = BrowserFilterSql::BuildHistoryDayDelete(Node->Parent->Parent->Data.Id, Node->Parent->Data.Id, Node->Data.Id);
   else
     return;
   cmdConnection(FServices.Collection).Execute(sql.Text(), sql.Values());
@@ -507,9 +507,9 @@ void TCustomBrowserViewFrame::fbRemoveFolder()
     failed(QStringLiteral("The folder \"%1\" could not be moved to the trash.").arg(path));
     return;
   }
-  const TSqlCondition below = TCustomBrowserViewHelper::BuildFolderFilter(path);
+  const TSqlCondition below = BrowserFilterSql::BuildFolderFilter(path);
   if (FServices.Collection) {
-    const TSqlCondition removal = TCustomBrowserViewHelper::BuildTracksDelete(below);
+    const TSqlCondition removal = BrowserFilterSql::BuildTracksDelete(below);
     cmdConnection(FServices.Collection).Execute(removal.Text(), removal.Values());
   }
   if (node == FRightClickedNode)
@@ -855,7 +855,7 @@ void TCustomBrowserViewFrame::DropOnNode(TDragSource Source, TItem *From, TItem 
       if (!TLumoraSession::GetSession()->OfflineMode())
         TTagUpdateManager::SetValueForFiles(files, rating, tvkRating, false, false, false);
       for (int id : ids) {
-        const TSqlCondition update = TCustomBrowserViewHelper::BuildTrackRatingUpdate(rating, id);
+        const TSqlCondition update = BrowserFilterSql::BuildTrackRatingUpdate(rating, id);
         connection.Execute(update.Text(), update.Values());
       }
       break;
@@ -896,7 +896,7 @@ void TCustomBrowserViewFrame::DropOnNode(TDragSource Source, TItem *From, TItem 
       if (!TLumoraSession::GetSession()->OfflineMode())
         TTagUpdateManager::SetValueForFiles(files, Target->Data.Id, tvkReleaseType, false, false, false);
       for (int id : ids) {
-        const TSqlCondition update = TCustomBrowserViewHelper::BuildTrackReleaseTypeUpdate(Target->Data.Id, id);
+        const TSqlCondition update = BrowserFilterSql::BuildTrackReleaseTypeUpdate(Target->Data.Id, id);
         connection.Execute(update.Text(), update.Values());
       }
       break;

@@ -1,5 +1,6 @@
 // The roots of the music-library tree and the fillers that give a node its children.
 
+#include "browser/filters/BrowserFilterSql.h"
 #include "browser/library/CustomBrowserViewFrameUnit.h"
 
 #include "viewkit/ColumnTranslatorUnit.h"
@@ -181,11 +182,12 @@ void TCustomBrowserViewFrame::fillFieldLevel(TItem &Node)
   }
   const int code = levels.at(k);
   const QString column = H::GetFieldColumn(code);
-  const QString expression = H::GetGroupExpression(code, column);
+  const QString expression = BrowserFilterSql::GetGroupExpression(code, column);
   if (expression.isEmpty())
     return;
-  const TSqlCondition condition =
-      k > 0 ? H::BuildNodePathFilter(levels, *FQueryFields, TMusicLibraryTreeModel::ChainOf(&Node), FFilter) : FFilter;
+  const TSqlCondition condition = k > 0 ? BrowserFilterSql::BuildNodePathFilter(
+                                              levels, *FQueryFields, TMusicLibraryTreeModel::ChainOf(&Node), FFilter)
+                                        : FFilter;
   const TSqlCondition sql = MusicLibrarySql::FieldLevelQuery(code, root, expression, condition);
   const int fieldIndex = FQueryFields->IndexOfFieldName(column);
   const int fieldType = fieldIndex >= 0 ? int(FQueryFields->GetField(fieldIndex).FieldType) : int(qfkNone);
@@ -291,7 +293,7 @@ void TCustomBrowserViewFrame::fillFieldLevel(TItem &Node)
 void TCustomBrowserViewFrame::fillDrives(TItem &Node, quint8 Code)
 {
   QStringList mounts;
-  if (TCustomBrowserViewHelper::DatabaseType() == 2) {
+  if (BrowserFilterSql::DatabaseType() == 2) {
     // The server's word-sort collations order "Folder-2" among the folders below "Folder", so the
     // stretches of its path index are no guide: its folders are read whole.
     const TSqlCondition sql = MusicLibrarySql::DistinctFoldersQuery(
@@ -345,7 +347,7 @@ void TCustomBrowserViewFrame::fillSubfolders(TItem &Node)
   if (folder.isEmpty())
     return;
   const TSqlCondition sql = MusicLibrarySql::DistinctFoldersQuery(
-      connectionOf(FServices.Collection), TCustomBrowserViewHelper::BuildFolderFilter(folder), FFilter, true);
+      connectionOf(FServices.Collection), BrowserFilterSql::BuildFolderFilter(folder), FFilter, true);
   // A folder below another drive of the branch belongs to that drive.
   QStringList otherMounts;
   if (const TItem *root = Node.Root())
@@ -392,7 +394,7 @@ void TCustomBrowserViewFrame::fillDateAddedLevel(TItem &Node, quint8 Code)
 {
   // The file database with the whole collection in view steps through the date index from year
   // to year (a few dozen look-ups instead of every track).
-  if (Code == 66 && TCustomBrowserViewHelper::DatabaseType() == 1 && FFilter.IsEmpty() &&
+  if (Code == 66 && BrowserFilterSql::DatabaseType() == 1 && FFilter.IsEmpty() &&
       MusicLibrarySql::EveryTrackInALibrary(connectionOf(FServices.Collection))) {
     TAdoDataSet years(connectionOf(FServices.Collection));
     years.Open(MusicLibrarySql::FileYearsQuery());

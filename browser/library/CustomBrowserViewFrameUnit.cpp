@@ -1,5 +1,6 @@
 #include "browser/library/CustomBrowserViewFrameUnit.h"
 
+#include "browser/filters/BrowserFilterSql.h"
 #include "core/EventCodes.h"
 #include "browser/album/FBFileListUnit.h"
 #include "viewkit/FindSameQueryUnit.h"
@@ -731,61 +732,61 @@ void TCustomBrowserViewFrame::BuildNodeFilter(const TItem *Node, TSqlCondition &
     const bool lastLevel = levels.size() == Node->Level();
     if ((code == 45 || code == 46 || (code >= 59 && code <= 65)) && !Recurse && !lastLevel)
       return;
-    Filter = H::BuildNodePathFilter(levels, *FQueryFields, TMusicLibraryTreeModel::ChainOf(Node), Extra);
+    Filter = BrowserFilterSql::BuildNodePathFilter(levels, *FQueryFields, TMusicLibraryTreeModel::ChainOf(Node), Extra);
     return;
   }
   switch (code) {
   case 2:
-    Filter = Recurse ? H::BuildFolderFilter(GetFolderPath(Node), Extra)
-                     : H::BuildExactPathFilter(GetFolderPath(Node), Extra);
+    Filter = Recurse ? BrowserFilterSql::BuildFolderFilter(GetFolderPath(Node), Extra)
+                     : BrowserFilterSql::BuildExactPathFilter(GetFolderPath(Node), Extra);
     break;
-  case 58: Filter = H::BuildCategoryFilter(data.Id, Extra); break;
+  case 58: Filter = BrowserFilterSql::BuildCategoryFilter(data.Id, Extra); break;
   case 66:
     if (Recurse)
-      Filter = H::BuildFileYearFilter(data.Id);
+      Filter = BrowserFilterSql::BuildFileYearFilter(data.Id);
     break;
   case 67:
     if (Recurse && parent)
-      Filter = H::BuildFileMonthFilter(parent->Data.Id, data.Id);
+      Filter = BrowserFilterSql::BuildFileMonthFilter(parent->Data.Id, data.Id);
     break;
   case 68:
     if (parent && grandparent)
-      Filter = H::BuildFileDayFilter(grandparent->Data.Id, parent->Data.Id, data.Id);
+      Filter = BrowserFilterSql::BuildFileDayFilter(grandparent->Data.Id, parent->Data.Id, data.Id);
     break;
   case 94:
     IsCompleteSql = true;
-    Filter = H::BuildDuplicatesQuery(data.Id, Extra);
+    Filter = BrowserFilterSql::BuildDuplicatesQuery(data.Id, Extra);
     break;
   case 108:
-    Filter = H::BuildFolderFilter(H::ExtractParenthesisText(data.Caption));
+    Filter = BrowserFilterSql::BuildFolderFilter(H::ExtractParenthesisText(data.Caption));
     Options.Kind = 3;
     Options.Use = true;
     break;
   case 110:
   case 111:
     if (Recurse)
-      Filter = H::BuildArtistFilter(data.Id);
+      Filter = BrowserFilterSql::BuildArtistFilter(data.Id);
     break;
   case 113:
     if (parent)
-      Filter = H::BuildArtistAlbumFilter(parent->Data.Id, data.Id);
+      Filter = BrowserFilterSql::BuildArtistAlbumFilter(parent->Data.Id, data.Id);
     break;
   case 115:
     if (Recurse)
-      Filter = H::BuildHistoryYearFilter(data.Id);
+      Filter = BrowserFilterSql::BuildHistoryYearFilter(data.Id);
     break;
   case 116:
     if (Recurse && parent)
-      Filter = H::BuildHistoryMonthFilter(parent->Data.Id, data.Id);
+      Filter = BrowserFilterSql::BuildHistoryMonthFilter(parent->Data.Id, data.Id);
     break;
   case 117:
     if (parent && grandparent)
-      Filter = H::BuildHistoryDayFilter(grandparent->Data.Id, parent->Data.Id, data.Id);
+      Filter = BrowserFilterSql::BuildHistoryDayFilter(grandparent->Data.Id, parent->Data.Id, data.Id);
     break;
   case 119: Filter = TSqlCondition(QStringLiteral("tblDetail.genre = ?"), {data.Caption}); break;
   default:
     if (code >= 95 && code <= 107)
-      Filter = H::BuildEmptyFieldFilter(code, Extra);
+      Filter = BrowserFilterSql::BuildEmptyFieldFilter(code, Extra);
     break;
   }
 }

@@ -1,6 +1,6 @@
 #include "browser/library/MusicLibrarySqlUnit.h"
 
-#include "browser/filters/CustomBrowserViewHelperUnit.h"
+#include "browser/filters/BrowserFilterSql.h"
 #include "viewkit/ColumnTranslatorUnit.h"
 #include "core/app/LumoraSessionUnit.h"
 #include "database/FolderSqlUnit.h"
@@ -22,8 +22,8 @@ QString fromClause(const QString &Text)
 // Integer division in the engine's SQL.
 QString intDiv(const QString &Expression, int By)
 {
-  return TCustomBrowserViewHelper::DatabaseType() == 3 ? QStringLiteral("(%1 DIV %2)").arg(Expression).arg(By)
-                                                       : QStringLiteral("(%1 / %2)").arg(Expression).arg(By);
+  return BrowserFilterSql::DatabaseType() == 3 ? QStringLiteral("(%1 DIV %2)").arg(Expression).arg(By)
+                                               : QStringLiteral("(%1 / %2)").arg(Expression).arg(By);
 }
 
 // The order of the path index: the file database folds the letters A to Z and compares the rest
@@ -69,7 +69,7 @@ TSqlCondition MusicLibrarySql::DistinctFoldersQuery(TAdoConnection &Connection, 
   // Folder names differ by letter case on Linux: with Exact the file database's columns, which
   // ignore it, are read distinct by their exact text (the path index, which ignores case too,
   // then only finds the rows).
-  const bool fileDatabase = TCustomBrowserViewHelper::DatabaseType() == 1;
+  const bool fileDatabase = BrowserFilterSql::DatabaseType() == 1;
   const QString exact = fileDatabase && Exact ? QStringLiteral(" COLLATE BINARY") : QString();
   if (Filter.IsEmpty() && fileDatabase && EveryTrackInALibrary(Connection))
     return QStringLiteral("SELECT DISTINCT tblDetail.path%1 FROM tblDetail WHERE ").arg(exact) + PathCondition +
@@ -95,7 +95,7 @@ MusicLibrarySql::TMountPointSeeker::TMountPointSeeker(TAdoConnection &Connection
   if (!Filter.IsEmpty())
     FExists += QStringLiteral(" AND ") + Filter.Parenthesized();
   FExists += QStringLiteral(")");
-  FMySql = TCustomBrowserViewHelper::DatabaseType() == 3;
+  FMySql = BrowserFilterSql::DatabaseType() == 3;
 }
 
 QStringList MusicLibrarySql::TMountPointSeeker::Find()
@@ -196,7 +196,7 @@ TSqlCondition MusicLibrarySql::FieldLevelQuery(int Code, int Root, const QString
   }
   TSqlCondition sql;
   if (const QString artist = QStringLiteral("tblArtists.");
-      (Code == 4 || Code == 59) && Root != 86 && TCustomBrowserViewHelper::DatabaseType() == 1) {
+      (Code == 4 || Code == 59) && Root != 86 && BrowserFilterSql::DatabaseType() == 1) {
     // On the file database a level of the artists' own values reads the artist rows, each asked
     // once whether it has a track that passes the condition, instead of every track of the
     // collection: on 200,000 tracks the initials take milliseconds instead of a few hundred.
@@ -247,16 +247,16 @@ TSqlCondition MusicLibrarySql::DateAddedQuery(int Code, int NodeId, std::optiona
   const QString year = QStringLiteral("(%1 + 1980)").arg(intDiv(stamp, 1 << 25));
   const QString month = QStringLiteral("(%1 % 16)").arg(intDiv(stamp, 1 << 21));
   const QString day = QStringLiteral("(%1 % 32)").arg(intDiv(stamp, 1 << 16));
-  const bool file = TCustomBrowserViewHelper::DatabaseType() == 1;
+  const bool file = BrowserFilterSql::DatabaseType() == 1;
   // The range of a year or a month is read from the date index; "after 0" alone is not (the unary
   // plus: through the index the file database would read every track in date order).
   TSqlCondition where(QStringLiteral("(%1%2 > 0)").arg(file ? QStringLiteral("+") : QString(), stamp));
   QString part = year;
   if (Code == 67) {
-    where += TSqlCondition(QStringLiteral(" AND ")) + TCustomBrowserViewHelper::BuildFileYearFilter(NodeId);
+    where += TSqlCondition(QStringLiteral(" AND ")) + BrowserFilterSql::BuildFileYearFilter(NodeId);
     part = month;
   } else if (Code == 68 && ParentId) {
-    where += TSqlCondition(QStringLiteral(" AND ")) + TCustomBrowserViewHelper::BuildFileMonthFilter(*ParentId, NodeId);
+    where += TSqlCondition(QStringLiteral(" AND ")) + BrowserFilterSql::BuildFileMonthFilter(*ParentId, NodeId);
     part = day;
   }
   if (!Filter.IsEmpty())
@@ -267,25 +267,23 @@ TSqlCondition MusicLibrarySql::DateAddedQuery(int Code, int NodeId, std::optiona
 
 TSqlCondition MusicLibrarySql::PlayHistoryQuery(int Code, int NodeId, std::optional<int> ParentId)
 {
-  using H = TCustomBrowserViewHelper;
   const QString played = QStringLiteral("tblHistory.PlayedDate");
   TSqlCondition sql;
   if (Code == 115)
     sql = QStringLiteral("SELECT DISTINCT %1 FROM tblHistory WHERE %2 IS NOT NULL ORDER BY 1")
-              .arg(H::DatePart("YEAR", played), played);
+              .arg(BrowserFilterSql::DatePart("YEAR", played), played);
   else if (Code == 116)
-    sql = QStringLiteral("SELECT DISTINCT %1 FROM tblHistory WHERE ").arg(H::DatePart("MONTH", played)) +
-          H::BuildHistoryYearFilter(NodeId) + QStringLiteral(" ORDER BY 1");
+    sql = QStringLiteral("SELECT DISTINCT %1 FROM tblHistory WHERE ").arg(BrowserFilterSql::DatePart("MONTH", played)) +
+          BrowserFilterSql::BuildHistoryYearFilter(NodeId) + QStringLiteral(" ORDER BY 1");
   else if (ParentId)
-    sql = QStringLiteral("SELECT DISTINCT %1 FROM tblHistory WHERE ").arg(H::DatePart("DAY", played)) +
-          H::BuildHistoryMonthFilter(*ParentId, NodeId) + QStringLiteral(" ORDER BY 1");
+    sql = QStringLiteral("SELECT DISTINCT %1 FROM tblHistory WHERE ").arg(BrowserFilterSql::DatePart("DAY", played)) +
+          BrowserFilterSql::BuildHistoryMonthFilter(*ParentId, NodeId) + QStringLiteral(" ORDER BY 1");
   return sql;
 }
 
 TSqlCondition MusicLibrarySql::ArtistRelationQuery(int Code, const QString &Caption, int NodeId,
                                                    std::optional<int> ParentId, const TSqlCondition &Filter)
 {
-  using H = TCustomBrowserViewHelper;
   const QString name = TLumoraSession::GetSession()->UseSortOrder() ? QStringLiteral("tblArtists.ArtistSortorder")
                                                                     : QStringLiteral("tblArtists.ArtistName");
   // Artists count when a track of theirs passes the filter panel.
@@ -299,13 +297,13 @@ TSqlCondition MusicLibrarySql::ArtistRelationQuery(int Code, const QString &Capt
   case 109:
     sql = QStringLiteral("SELECT DISTINCT %1 FROM tblArtists INNER JOIN tblArtistRelations ON tblArtists.Artist_ID = "
                          "tblArtistRelations.Artist_ID WHERE %2 <> ''")
-              .arg(H::FirstLetter(name), name) +
+              .arg(BrowserFilterSql::FirstLetter(name), name) +
           withTracks + QStringLiteral(" ORDER BY 1");
     break;
   case 111:
     sql = QStringLiteral("SELECT DISTINCT %1, tblArtists.Artist_ID FROM tblArtists INNER JOIN tblArtistRelations ON "
                          "tblArtists.Artist_ID = tblArtistRelations.Artist_ID WHERE UPPER(%2) = ?")
-              .arg(name, H::FirstLetter(name)) +
+              .arg(name, BrowserFilterSql::FirstLetter(name)) +
           TSqlCondition(QString(), {Caption.toUpper()}) + withTracks + QStringLiteral(" ORDER BY 1");
     break;
   case 112:

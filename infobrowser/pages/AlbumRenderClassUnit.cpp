@@ -2,6 +2,7 @@
 
 #include "core/files/VXAClassHelperUnit.h"
 #include "database/collection/DataModuleLumora.h"
+#include "infobrowser/pagedata/AlbumPageSql.h"
 #include "platform/AdoDataSet.h"
 
 namespace {
@@ -34,14 +35,9 @@ void TAlbumRenderClass::WriteTrackListXML(int AlbumId, QStringList &Lines, TAdoC
   };
   QList<TTrack> tracks;
   {
-    // Subtracks are read under their tracks, so the album's list holds the top-level tracks only.
     TAdoDataSet data(Connection);
-    data.Open(
-        QStringLiteral(
-            "SELECT current_cd, path, filename, current_track, artist, title, subtitle, remix, songlength, genre, "
-            "relyear, recyear, publisher, rating, Detail_ID, mixmaster, AlbumSubtitle FROM tblDetail WHERE "
-            "tblDetail.Album_ID=? AND tblDetail.Parent_Detail_ID IS NULL ORDER BY current_cd, current_track, filename"),
-        {AlbumId});
+    const TSqlCondition sql = AlbumPageSql::Tracks(AlbumId);
+    data.Open(sql.Text(), sql.Values());
     for (; !data.Eof(); data.Next())
       tracks.append({data.Field(0), data.Field(1), data.Field(2), data.Field(3), data.Field(4), data.Field(5),
                      data.Field(6), data.Field(7), data.Field(8), data.Field(9), data.Field(10), data.Field(11),
@@ -94,12 +90,8 @@ void TAlbumRenderClass::WriteTrackListXML(int AlbumId, QStringList &Lines, TAdoC
     if (track.Mix.toInt() != 1)
       continue;
     TAdoDataSet data(Connection);
-    data.Open(QStringLiteral(
-                  "SELECT tblSubTracks.current_track, tblSubTracks.artist, tblSubTracks.title, tblSubTracks.subtitle, "
-                  "tblSubTracks.remix, tblSubTracks.songlength, tblSubTracks.genre, tblSubTracks.relyear, "
-                  "tblSubTracks.rating, tblSubTracks.Detail_ID FROM tblDetail AS tblSubTracks WHERE "
-                  "tblSubTracks.Parent_Detail_ID=? ORDER BY tblSubTracks.current_track, tblSubTracks.Detail_ID"),
-              {track.Id});
+    const TSqlCondition sql = AlbumPageSql::Subtracks(track.Id);
+    data.Open(sql.Text(), sql.Values());
     for (; !data.Eof(); data.Next()) {
       TTrack sub = track;
       sub.Artist = data.Field(1);
@@ -130,12 +122,8 @@ void TAlbumRenderClass::WriteAlbumXML(int AlbumId, QString &Xml)
   FLines << Header();
   {
     TAdoDataSet data(Connection());
-    Open(data,
-         QStringLiteral(
-             "SELECT tblAlbums.AlbumName, tblAlbums.AlbumArtist, CASE WHEN EXISTS (SELECT 1 FROM tblDetail WHERE "
-             "tblDetail.artist = tblAlbums.AlbumArtist) THEN 1 ELSE 0 END, tblAlbums.AlbumPicture, "
-             "tblAlbums.AlbumPicturePath FROM tblAlbums WHERE tblAlbums.Album_ID=?"),
-         {AlbumId});
+    const TSqlCondition sql = AlbumPageSql::Album(AlbumId);
+    Open(data, sql.Text(), sql.Values());
     QString picture;
     if (!data.Eof() && !Cell(data, 3).toByteArray().isEmpty())
       picture = TMIBHelper::WritePictureFile(FTempFolder, QStringLiteral("mib_%1_album_mib_pic.jpg").arg(AlbumId),
@@ -150,14 +138,8 @@ void TAlbumRenderClass::WriteAlbumXML(int AlbumId, QString &Xml)
   }
   {
     TAdoDataSet data(Connection());
-    Open(data,
-         QStringLiteral(
-             "SELECT tblAlbums.ReleaseYear, tblAlbums.AlbumLabel, tblAlbums.TotalLength, tblAlbums.AvgRating, "
-             "tblAlbums.Releasetype, Max(tblDetail.catalog_id) FROM tblAlbums INNER JOIN tblDetail ON "
-             "tblDetail.Album_ID = tblAlbums.Album_ID WHERE tblAlbums.Album_ID=? GROUP BY tblAlbums.Album_ID, "
-             "tblAlbums.ReleaseYear, tblAlbums.AlbumLabel, tblAlbums.TotalLength, tblAlbums.AvgRating, "
-             "tblAlbums.Releasetype"),
-         {AlbumId});
+    const TSqlCondition sql = AlbumPageSql::Facts(AlbumId);
+    Open(data, sql.Text(), sql.Values());
     if (!data.Eof())
       FLines << QStringLiteral("  <ReleaseYear value=\"%1\"/>").arg(TMIBHelper::YearText(data.Field(0)))
              << QStringLiteral("  <Publisher value=\"%1\"/>").arg(Esc(data.Field(1)))
@@ -166,10 +148,8 @@ void TAlbumRenderClass::WriteAlbumXML(int AlbumId, QString &Xml)
              << QStringLiteral("  <CatalogNumber value=\"%1\"/>").arg(Esc(data.Field(5)))
              << QStringLiteral("  <Releasetype value=\"%1\"/>").arg(data.Field(4).toInt());
   }
-  FLines << QStringLiteral("<Review>") +
-                TMIBHelper::HtmlCData(
-                    Scalar(QStringLiteral("SELECT AlbumReview FROM tblAlbumReview WHERE Album_ID=?"), {AlbumId})
-                        .toString()) +
+  const TSqlCondition review = AlbumPageSql::Review(AlbumId);
+  FLines << QStringLiteral("<Review>") + TMIBHelper::HtmlCData(Scalar(review.Text(), review.Values()).toString()) +
                 QStringLiteral("</Review>");
   WriteTrackListXML(AlbumId, FLines, Connection());
   FLines << QStringLiteral("</Album>");

@@ -7,6 +7,7 @@
 #include "database/SQLHelperManagerUnit.h"
 #include "database/collection/DataModuleLumora.h"
 #include "database/connection/DatabaseConnectionUnit.h"
+#include "infobrowser/pagedata/ArtistPageSql.h"
 #include "platform/AdoDataSet.h"
 
 #include <QDir>
@@ -29,12 +30,6 @@ int MirroredType(int Type)
   default: return 0;
   }
 }
-
-// The columns of both appearance queries: the track, then the subtrack through which the artist
-// was found (NULL when the track itself names the artist).
-constexpr const char *kAppearanceColumns = "tblAlbums.AlbumName, tblAlbums.Album_ID, tblDetail.relyear, "
-                                           "tblAlbums.AlbumLabel, tblDetail.rating, tblDetail.title, "
-                                           "tblDetail.Detail_ID, tblDetail.path, tblDetail.filename";
 
 } // namespace
 
@@ -72,7 +67,8 @@ QString TArtistRenderClass::FileAvailable(const QVariant &Path, const QVariant &
 void TArtistRenderClass::AddGenres(const QString &Name)
 {
   TAdoDataSet data(Connection());
-  Open(data, QStringLiteral("SELECT DISTINCT genre FROM tblDetail WHERE artist=? ORDER BY genre"), {Name});
+  const TSqlCondition sql = ArtistPageSql::Genres(Name);
+  Open(data, sql.Text(), sql.Values());
   if (data.Eof())
     return;
   FLines << QStringLiteral("<Genres>");
@@ -85,15 +81,8 @@ void TArtistRenderClass::AddGenres(const QString &Name)
 void TArtistRenderClass::AddActiveYears(const QString &Name)
 {
   TAdoDataSet data(Connection());
-  Open(data,
-       QStringLiteral(
-           "SELECT MIN(CASE WHEN tblDetail.relyear NOT IN (0, -1) THEN tblDetail.relyear END), "
-           "MAX(CASE WHEN tblDetail.relyear NOT IN (0, -1) THEN tblDetail.relyear END), "
-           "MIN(CASE WHEN tblDetail.recyear NOT IN (0, -1) THEN tblDetail.recyear END), "
-           "MAX(CASE WHEN tblDetail.recyear NOT IN (0, -1) THEN tblDetail.recyear END) "
-           "FROM tblDetail INNER JOIN tblArtist_x_Detail ON tblDetail.Detail_ID = tblArtist_x_Detail.Detail_ID "
-           "WHERE tblArtist_x_Detail.artist=?"),
-       {Name});
+  const TSqlCondition sql = ArtistPageSql::ActiveYears(Name);
+  Open(data, sql.Text(), sql.Values());
   const auto value = [&data](int Column, int Default) {
     return data.Eof() || data.Field(Column).isNull() ? Default : data.Field(Column).toInt();
   };
@@ -111,12 +100,8 @@ void TArtistRenderClass::ReadArtistInfo(TAdoConnection &Connection, int ArtistID
   Info = TArtistInfoType();
   {
     TAdoDataSet data(Connection);
-    data.Open(QStringLiteral(
-                  "SELECT tblCountries.CountryName, tblArtists.Formed, tblArtists.Disbanded, tblArtists.FormedDate, "
-                  "tblArtists.DisbandedDate, tblArtists.Biography, tblArtists.ArtistURL, tblArtists.BornName, "
-                  "tblArtists.IsArtist, tblArtists.ArtistSortorder FROM tblArtists LEFT JOIN tblCountries ON "
-                  "tblCountries.Country_ID = tblArtists.Country_ID WHERE tblArtists.Artist_ID=?"),
-              {ArtistID});
+    const TSqlCondition sql = ArtistPageSql::Info(ArtistID);
+    data.Open(sql.Text(), sql.Values());
     if (data.Eof())
       return;
     Info.Country = data.Field(0).toString();
@@ -152,14 +137,8 @@ void TArtistRenderClass::AddArtistInfo(const QString &Name, const QString &Stati
   int artistId = 0;
   {
     TAdoDataSet data(Connection());
-    Open(data,
-         QStringLiteral(
-             "SELECT tblArtists.Artist_ID, tblArtists.Biography, tblCountries.CountryName, tblArtists.ArtistPicture, "
-             "tblArtists.ArtistURL, tblArtists.Formed, tblArtists.Disbanded, tblArtists.FormedDate, "
-             "tblArtists.DisbandedDate, tblArtists.BornName, tblArtists.IsArtist FROM tblArtists LEFT JOIN "
-             "tblCountries ON tblCountries.Country_ID = tblArtists.Country_ID WHERE tblArtists.ArtistName=? "
-             "ORDER BY tblArtists.Artist_ID"),
-         {Name});
+    const TSqlCondition sql = ArtistPageSql::Details(Name);
+    Open(data, sql.Text(), sql.Values());
     if (data.Eof()) {
       FLines << QStringLiteral("<ArtistInfo country=\"\">") << QStringLiteral("<Picture location=\"\"/>")
              << QStringLiteral("<Biography>") + TMIBHelper::CData(QString()) + QStringLiteral("</Biography>");
@@ -192,7 +171,8 @@ void TArtistRenderClass::AddArtistInfo(const QString &Name, const QString &Stati
   FLines << QStringLiteral("<Labels>");
   {
     TAdoDataSet data(Connection());
-    Open(data, QStringLiteral("SELECT DISTINCT publisher FROM tblDetail WHERE artist=? ORDER BY publisher"), {Name});
+    const TSqlCondition sql = ArtistPageSql::Labels(Name);
+    Open(data, sql.Text(), sql.Values());
     for (; !data.Eof(); data.Next())
       if (!data.Field(0).toString().isEmpty())
         FLines << QStringLiteral("  <Label name=\"%1\"/>").arg(Esc(data.Field(0)));
@@ -218,15 +198,8 @@ void TArtistRenderClass::AddDiscography(const QString &Name)
 {
   FLines << QStringLiteral("<Discography>");
   TAdoDataSet data(Connection());
-  // Whether a track carries the album's label is asked per album, instead of joining every track
-  // of the label to every album.
-  Open(data,
-       QStringLiteral(
-           "SELECT tblAlbums.Album_ID, tblAlbums.AlbumName, tblAlbums.ReleaseYear, tblAlbums.Releasetype, "
-           "tblAlbums.AlbumLabel, tblAlbums.TotalItems, tblAlbums.AvgRating, CASE WHEN EXISTS (SELECT 1 FROM "
-           "tblDetail WHERE tblDetail.publisher = tblAlbums.AlbumLabel) THEN 1 ELSE 0 END FROM tblAlbums WHERE "
-           "tblAlbums.AlbumArtist=? ORDER BY tblAlbums.ReleaseYear DESC, tblAlbums.AlbumName"),
-       {Name});
+  const TSqlCondition sql = ArtistPageSql::Discography(Name);
+  Open(data, sql.Text(), sql.Values());
   for (; !data.Eof(); data.Next())
     FLines
         << QStringLiteral("<DiscographyItem type=\"%1\">").arg(data.Field(3).toInt() & 0xFF)
@@ -241,30 +214,10 @@ void TArtistRenderClass::AddDiscography(const QString &Name)
 
 void TArtistRenderClass::AddRemixes(const QString &Name)
 {
-  // Only rows whose track's own remix text names the artist are written, so the search asks for
-  // those alone, one pass over the tracks; the subtracks only give their ids.
   FLines << QStringLiteral("<Remixes>");
-  const QString pattern = QStringLiteral("%") + EscapeLikeLiteral(Name) + QStringLiteral("%");
-  // SQLite reads the track links first unless the matching tracks are asked for apart; MariaDB
-  // plans the plain condition better than the sub-query.
-  const QString like = QStringLiteral("remix LIKE ?") + QLatin1String(kLikeEscapeClause);
-  const QString match = DatabaseType() == dtFile
-                            ? QStringLiteral("tblDetail.Detail_ID IN (SELECT tblRemixes.Detail_ID FROM tblDetail "
-                                             "AS tblRemixes WHERE tblRemixes.") +
-                                  like + QLatin1Char(')')
-                            : QStringLiteral("tblDetail.") + like;
   TAdoDataSet data(Connection());
-  Open(data,
-       QStringLiteral(
-           "SELECT tblAlbums.AlbumName, tblAlbums.Album_ID, tblDetail.relyear, tblAlbums.AlbumLabel, tblDetail.rating, "
-           "tblDetail.title, tblArtist_x_Detail.artist, tblArtist_x_Detail.Artist_ID, tblArtist_x_Detail.Detail_ID, "
-           "tblDetail.path, tblDetail.filename, tblDetail.current_track, tblDetail.remix, tblSubtracks.Detail_ID "
-           "FROM ((tblDetail INNER JOIN tblArtist_x_Detail ON tblDetail.Detail_ID = tblArtist_x_Detail.Detail_ID) "
-           "INNER JOIN tblAlbums ON tblAlbums.Album_ID = tblDetail.Album_ID) LEFT JOIN tblDetail AS tblSubtracks ON "
-           "tblSubtracks.Parent_Detail_ID = tblDetail.Detail_ID WHERE %1 ORDER BY "
-           "tblDetail.relyear DESC, tblAlbums.AlbumName, tblDetail.Detail_ID, tblArtist_x_Detail.OrderNumber")
-           .arg(match),
-       {pattern});
+  const TSqlCondition sql = ArtistPageSql::Remixes(DatabaseType(), Name);
+  Open(data, sql.Text(), sql.Values());
   for (; !data.Eof(); data.Next()) {
     if (!IsRemixOf(data.Field(12).toString(), Name))
       continue;
@@ -287,30 +240,6 @@ void TArtistRenderClass::AddRemixes(const QString &Name)
 
 void TArtistRenderClass::AddAppearances(const QString &Name, bool Secondary)
 {
-  // The artist found on a subtrack (the parent track listed with the subtrack's title and number)
-  // or on a track itself; appearances are on other artists' albums, further-artist appearances
-  // anywhere. Tracks are listed once, however many artists or subtracks they have.
-  const QString order = Secondary ? QStringLiteral(">1") : QStringLiteral("=1");
-  const QString albumFilter = Secondary ? QString() : QStringLiteral(" AND tblAlbums.AlbumArtist<>?");
-  const QString columns = QLatin1String(kAppearanceColumns);
-  const QString sql =
-      QStringLiteral(
-          "SELECT DISTINCT %1, tblArtist_x_Subtracks.artist, tblSubtracks.title, tblSubtracks.current_track, "
-          "tblSubtracks.Detail_ID FROM ((tblArtist_x_Detail AS tblArtist_x_Subtracks INNER JOIN tblDetail AS "
-          "tblSubtracks "
-          "ON tblSubtracks.Detail_ID = tblArtist_x_Subtracks.Detail_ID) INNER JOIN tblDetail ON tblDetail.Detail_ID = "
-          "tblSubtracks.Parent_Detail_ID) INNER JOIN tblAlbums ON tblAlbums.Album_ID = tblDetail.Album_ID WHERE "
-          "tblArtist_x_Subtracks.artist=? AND tblArtist_x_Subtracks.OrderNumber%2%3%4 "
-          "UNION SELECT DISTINCT %1, NULL, NULL, NULL, NULL FROM (tblArtist_x_Detail INNER JOIN tblDetail ON "
-          "tblDetail.Detail_ID = tblArtist_x_Detail.Detail_ID) INNER JOIN tblAlbums ON tblAlbums.Album_ID = "
-          "tblDetail.Album_ID WHERE tblArtist_x_Detail.artist=? AND tblArtist_x_Detail.OrderNumber%2 AND "
-          "tblDetail.Parent_Detail_ID IS NULL%3 ORDER BY 3 DESC, 1, 7, 12")
-          .arg(columns, order, albumFilter,
-               Secondary ? QString()
-                         : QStringLiteral(
-                               " AND EXISTS (SELECT 1 FROM tblArtist_x_Detail WHERE tblArtist_x_Detail.Detail_ID = "
-                               "tblDetail.Detail_ID AND tblArtist_x_Detail.OrderNumber=1)"));
-  const QVariantList params = Secondary ? QVariantList{Name, Name} : QVariantList{Name, Name, Name, Name};
   const QString element = Secondary ? QStringLiteral("Secondary") : QStringLiteral("Apperance");
   FLines << (Secondary ? QStringLiteral("<Secondaries>") : QStringLiteral("<Apperances>"));
   struct TRow
@@ -321,7 +250,8 @@ void TArtistRenderClass::AddAppearances(const QString &Name, bool Secondary)
   QList<TRow> rows;
   {
     TAdoDataSet data(Connection());
-    Open(data, sql, params);
+    const TSqlCondition sql = ArtistPageSql::Appearances(Name, Secondary);
+    Open(data, sql.Text(), sql.Values());
     for (; !data.Eof(); data.Next()) {
       const bool onSubtrack = data.Field(9).toString().compare(Name, Qt::CaseInsensitive) == 0;
       rows.append(
@@ -356,18 +286,10 @@ void TArtistRenderClass::AddRelations(const QString &Name)
                   .arg(Type)
                   .arg(TMIBHelper::FlagText(Row.Field(3).toInt() != 0));
   };
-  const QString sql = QStringLiteral(
-      "SELECT DISTINCT %1.ArtistName, tblArtistRelations.RelationType, %1.Artist_ID, CASE WHEN EXISTS (SELECT 1 FROM "
-      "tblArtist_x_Detail WHERE tblArtist_x_Detail.Artist_ID = %1.Artist_ID) THEN 1 ELSE 0 END FROM (tblArtists INNER "
-      "JOIN "
-      "tblArtistRelations ON tblArtists.Artist_ID = tblArtistRelations.Artist_ID) INNER JOIN tblArtists AS "
-      "tblRelatedArtists ON "
-      "tblRelatedArtists.Artist_ID = tblArtistRelations.RelatedArtist_ID WHERE %2.ArtistName=? AND "
-      "tblArtistRelations.RelationType<99 "
-      "ORDER BY 1, 2");
   {
     TAdoDataSet data(Connection());
-    Open(data, sql.arg(QStringLiteral("tblRelatedArtists"), QStringLiteral("tblArtists")), {Name});
+    const TSqlCondition sql = ArtistPageSql::Relations(Name, false);
+    Open(data, sql.Text(), sql.Values());
     for (; !data.Eof(); data.Next()) {
       const int type = data.Field(1).toInt();
       relation(data, type);
@@ -376,7 +298,8 @@ void TArtistRenderClass::AddRelations(const QString &Name)
     }
   }
   TAdoDataSet data(Connection());
-  Open(data, sql.arg(QStringLiteral("tblArtists"), QStringLiteral("tblRelatedArtists")), {Name});
+  const TSqlCondition sql = ArtistPageSql::Relations(Name, true);
+  Open(data, sql.Text(), sql.Values());
   for (; !data.Eof(); data.Next()) {
     const int shown = MirroredType(data.Field(1).toInt());
     if (shown != 0 && !FRelated[shown].contains(data.Field(0).toString(), Qt::CaseInsensitive))
@@ -388,12 +311,8 @@ void TArtistRenderClass::AddRelations(const QString &Name)
 void TArtistRenderClass::AddAlbumPictures(const QString &Name)
 {
   TAdoDataSet data(Connection());
-  Open(data,
-       AdaptSelectTop(DatabaseType(),
-                      QStringLiteral("SELECT TOP 5 tblAlbums.Album_ID, tblAlbums.AlbumName, tblAlbums.AlbumPicture "
-                                     "FROM tblAlbums WHERE tblAlbums.AlbumArtist=? AND tblAlbums.AlbumPicture IS "
-                                     "NOT NULL ORDER BY tblAlbums.ReleaseYear DESC, tblAlbums.Album_ID")),
-       {Name});
+  const TSqlCondition sql = ArtistPageSql::AlbumPictures(DatabaseType(), Name);
+  Open(data, sql.Text(), sql.Values());
   QStringList lines;
   for (; !data.Eof(); data.Next()) {
     const QString file = TMIBHelper::WritePictureFile(

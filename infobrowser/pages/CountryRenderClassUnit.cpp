@@ -1,5 +1,6 @@
 #include "infobrowser/pages/CountryRenderClassUnit.h"
 
+#include "infobrowser/pagedata/CountryPageSql.h"
 #include "platform/AdoDataSet.h"
 
 TCountryRenderClass::TCountryRenderClass(const QString &Charset, TAdoConnection *Connection,
@@ -10,21 +11,14 @@ TCountryRenderClass::TCountryRenderClass(const QString &Charset, TAdoConnection 
 void TCountryRenderClass::WriteXML(const QString &CountryName, qint64 CountryId, QString &Xml)
 {
   FLines.clear();
-  const QString percent = Percent(
-      QStringLiteral(
-          "SELECT Count(tblArtist_x_Detail.Detail_ID) AS AntalförDetail_ID FROM (tblCountries INNER JOIN tblArtists ON "
-          "tblCountries.Country_ID = tblArtists.Country_ID) INNER JOIN tblArtist_x_Detail ON tblArtists.Artist_ID = "
-          "tblArtist_x_Detail.Artist_ID WHERE tblCountries.CountryName=?"),
-      {CountryName});
+  const TSqlCondition count = CountryPageSql::TrackCount(CountryName);
+  const QString percent = Percent(count.Text(), count.Values());
   FLines << Header() << QStringLiteral("<Country name=\"%1\" percent=\"%2\">").arg(Esc(CountryName), Esc(percent))
          << QStringLiteral("<Artists>");
   {
     TAdoDataSet data(Connection());
-    Open(data,
-         QStringLiteral(
-             "SELECT tblArtists.ArtistName, tblArtists.Artist_ID, tblArtists.TotalItems FROM tblArtists WHERE "
-             "tblArtists.Country_ID=? ORDER BY tblArtists.TotalItems, tblArtists.ArtistName, tblArtists.Artist_ID"),
-         {CountryId});
+    const TSqlCondition sql = CountryPageSql::Artists(CountryId);
+    Open(data, sql.Text(), sql.Values());
     for (; !data.Eof(); data.Next())
       FLines << QStringLiteral("  <Artist name=\"%1\" id=\"%2\" num=\"%3\"/>")
                     .arg(Esc(data.Field(0)))
@@ -34,24 +28,15 @@ void TCountryRenderClass::WriteXML(const QString &CountryName, qint64 CountryId,
   FLines << QStringLiteral("</Artists>");
   {
     TAdoDataSet data(Connection());
-    Open(data,
-         Top(QStringLiteral(
-             "SELECT TOP 5 tblArtists.Artist_ID, tblArtists.ArtistName, tblArtists.ArtistPicture FROM tblArtists WHERE "
-             "tblArtists.Country_ID=? ORDER BY tblArtists.TotalItems DESC, tblArtists.ArtistName, "
-             "tblArtists.Artist_ID")),
-         {CountryId});
+    const TSqlCondition sql = CountryPageSql::SampleArtists(DatabaseType(), CountryId);
+    Open(data, sql.Text(), sql.Values());
     TMIBPageSections::WriteSampleList(FLines, QStringLiteral("SampleArtists"), QStringLiteral("SampleArtist"),
                                       SampleRows(data, 0, 1, 2, -1, QStringLiteral("_countryartist_")), FTempFolder);
   }
   {
     TAdoDataSet data(Connection());
-    Open(
-        data,
-        QStringLiteral(
-            "SELECT tblLabels.LabelName, (SELECT Count(tblDetail.Detail_ID) FROM tblDetail WHERE tblDetail.publisher = "
-            "tblLabels.LabelName) AS Antal FROM tblLabels WHERE tblLabels.Country_ID=? ORDER BY Antal DESC, "
-            "tblLabels.LabelName"),
-        {CountryId});
+    const TSqlCondition sql = CountryPageSql::Publishers(CountryId);
+    Open(data, sql.Text(), sql.Values());
     if (!data.Eof()) {
       FLines << QStringLiteral("<Publishers>");
       for (; !data.Eof(); data.Next())

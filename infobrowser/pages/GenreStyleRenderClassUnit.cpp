@@ -1,5 +1,6 @@
 #include "infobrowser/pages/GenreStyleRenderClassUnit.h"
 
+#include "infobrowser/pagedata/GenreStylePageSql.h"
 #include "platform/AdoDataSet.h"
 
 void TGenreTreeRenderClass::WriteGenre(const QVariant &Id, const QVariant &Name, const QString &Indent)
@@ -10,13 +11,14 @@ void TGenreTreeRenderClass::WriteGenre(const QVariant &Id, const QVariant &Name,
 
 QString TGenreTreeRenderClass::Definition(qint64 Id)
 {
-  return Scalar(QStringLiteral("SELECT genre_style_definition FROM tblGenreStyles WHERE genre_style_id=?"), {Id})
-      .toString();
+  const TSqlCondition sql = GenreStylePageSql::Definition(Id);
+  return Scalar(sql.Text(), sql.Values()).toString();
 }
 
 QByteArray TGenreTreeRenderClass::AlbumPicture(const QVariant &AlbumId)
 {
-  return Scalar(QStringLiteral("SELECT AlbumPicture FROM tblAlbums WHERE Album_ID=?"), {AlbumId}).toByteArray();
+  const TSqlCondition sql = GenreStylePageSql::AlbumPicture(AlbumId);
+  return Scalar(sql.Text(), sql.Values()).toByteArray();
 }
 
 void TGenreTreeRenderClass::WriteFeaturedAndHighlights(const QString &HighlightSql, qint64 Id,
@@ -33,16 +35,12 @@ void TGenreTreeRenderClass::WriteFeaturedAndHighlights(const QString &HighlightS
   const int index = DrawIndex(int(FGenres.size()));
   if (index >= 0) {
     const qint64 genreId = FGenres.at(index);
-    const QString name =
-        Scalar(QStringLiteral("SELECT GenreName FROM tblGenres WHERE Genre_ID=?"), {genreId}).toString();
+    const TSqlCondition nameSql = GenreStylePageSql::GenreName(genreId);
+    const QString name = Scalar(nameSql.Text(), nameSql.Values()).toString();
     FLines << QStringLiteral("<featured-genre name=\"%1\" id=\"%2\">").arg(Esc(name)).arg(genreId);
     TAdoDataSet data(Connection());
-    Open(data,
-         Top(QStringLiteral(
-             "SELECT TOP 5 tblAlbums.Album_ID, tblAlbums.AlbumName, tblAlbums.AvgRating, tblAlbums.AlbumArtist FROM "
-             "tblAlbums WHERE EXISTS (SELECT 1 FROM tblDetail WHERE tblDetail.Album_ID = tblAlbums.Album_ID AND "
-             "tblDetail.genre=?) ORDER BY tblAlbums.AvgRating DESC, tblAlbums.Album_ID")),
-         {name});
+    const TSqlCondition sql = GenreStylePageSql::FeaturedAlbums(DatabaseType(), name);
+    Open(data, sql.Text(), sql.Values());
     TMIBPageSections::WriteSampleList(FLines, QStringLiteral("SampleAlbums"), QStringLiteral("SampleAlbum"),
                                       rows(data, 0, 1, 3), FTempFolder);
     FLines << QStringLiteral("</featured-genre>");
@@ -64,13 +62,8 @@ void TGenreStyleRenderClass::WriteXML(qint64 StyleId, const QString &StatisticsP
   FGenres.clear();
   {
     TAdoDataSet data(Connection());
-    Open(data,
-         QStringLiteral("SELECT tblGenreStyles.genre_style_name, tblGenreStyles_1.genre_style_name, "
-                        "tblGenreStyles_1.genre_style_id "
-                        "FROM tblGenreStyles LEFT JOIN tblGenreStyles AS tblGenreStyles_1 ON "
-                        "tblGenreStyles.genre_style_parent_id = "
-                        "tblGenreStyles_1.genre_style_id WHERE tblGenreStyles.genre_style_id=?"),
-         {StyleId});
+    const TSqlCondition sql = GenreStylePageSql::Style(StyleId);
+    Open(data, sql.Text(), sql.Values());
     const QVariant categoryId = Cell(data, 2);
     FLines << Header()
            << QStringLiteral("<Style name=\"%1\" id=\"%2\" category=\"%3\" categoryid=\"%4\" statistics=\"%5\">")
@@ -84,26 +77,13 @@ void TGenreStyleRenderClass::WriteXML(qint64 StyleId, const QString &StatisticsP
   FLines << QStringLiteral("<genres>");
   {
     TAdoDataSet data(Connection());
-    Open(
-        data,
-        QStringLiteral(
-            "SELECT tblGenres.Genre_ID, tblGenres.GenreName FROM tblGenres WHERE tblGenres.genre_style_id=? AND EXISTS "
-            "(SELECT 1 FROM tblDetail WHERE tblDetail.genre = tblGenres.GenreName) ORDER BY tblGenres.GenreName, "
-            "tblGenres.Genre_ID"),
-        {StyleId});
+    const TSqlCondition sql = GenreStylePageSql::Genres(StyleId);
+    Open(data, sql.Text(), sql.Values());
     for (; !data.Eof(); data.Next())
       WriteGenre(data.Field(0), data.Field(1), QStringLiteral("  "));
   }
   FLines << QStringLiteral("</genres>");
-  WriteFeaturedAndHighlights(
-      QStringLiteral(
-          "SELECT DISTINCT TOP 5 tblAlbums.AvgRating, tblAlbums.Album_ID, tblAlbums.AlbumName, tblAlbums.ReleaseYear, "
-          "tblDetail.genre, tblAlbums.AlbumArtist FROM tblGenres INNER JOIN (tblAlbums INNER JOIN tblDetail ON "
-          "tblAlbums.Album_ID "
-          "= tblDetail.Album_ID) ON tblGenres.GenreName = tblDetail.genre WHERE tblGenres.genre_style_id=? AND "
-          "tblAlbums.Releasetype IN (2, 3, 5, 6, 8) ORDER BY tblAlbums.AvgRating DESC, tblAlbums.ReleaseYear DESC, "
-          "tblAlbums.Album_ID, tblDetail.genre"),
-      StyleId, QStringLiteral("_stylealbum_"));
+  WriteFeaturedAndHighlights(GenreStylePageSql::HighlightAlbums(), StyleId, QStringLiteral("_stylealbum_"));
   FLines << QStringLiteral("</Style>");
   Xml = Page();
 }

@@ -1,5 +1,6 @@
 #include "infobrowser/pages/PublisherRenderClassUnit.h"
 
+#include "infobrowser/pagedata/PublisherPageSql.h"
 #include "platform/AdoDataSet.h"
 
 TPublisherRenderClass::TPublisherRenderClass(const QString &Charset, TAdoConnection *Connection,
@@ -15,12 +16,8 @@ void TPublisherRenderClass::WriteXML(const QString &LabelName, const QString &St
   {
     // A label row whose country is missing still has its profile.
     TAdoDataSet data(Connection());
-    Open(data,
-         QStringLiteral(
-             "SELECT tblLabels.Profile, tblLabels.LabelURL, tblCountries.CountryName, tblLabels.LabelPicture, "
-             "tblLabels.LabelPicturePath, tblLabels.Label_ID FROM tblLabels LEFT JOIN tblCountries ON "
-             "tblCountries.Country_ID = tblLabels.Country_ID WHERE tblLabels.LabelName=? ORDER BY tblLabels.Label_ID"),
-         {LabelName});
+    const TSqlCondition sql = PublisherPageSql::Profile(LabelName);
+    Open(data, sql.Text(), sql.Values());
     if (data.Eof()) {
       FLines << QStringLiteral("<Profile country=\"\">") << QStringLiteral("</Profile>");
     } else {
@@ -44,17 +41,8 @@ void TPublisherRenderClass::WriteXML(const QString &LabelName, const QString &St
   {
     // Albums of the label or holding a track of it; totalitems counts the album's own tracks.
     TAdoDataSet data(Connection());
-    Open(data,
-         QStringLiteral(
-             "SELECT tblAlbums.AlbumName, tblAlbums.AlbumArtist, tblAlbums.ReleaseYear, tblAlbums.AvgRating, "
-             "tblAlbums.Album_ID, (SELECT Count(tblDetail.Detail_ID) FROM tblDetail WHERE tblDetail.Album_ID = "
-             "tblAlbums.Album_ID) AS AntalPoster, tblAlbums.Releasetype, CASE WHEN EXISTS (SELECT 1 FROM tblDetail "
-             "WHERE "
-             "tblDetail.artist = tblAlbums.AlbumArtist) THEN 1 ELSE 0 END AS AntalArtister FROM tblAlbums WHERE "
-             "tblAlbums.AlbumLabel=? OR EXISTS (SELECT 1 FROM tblDetail WHERE tblDetail.Album_ID = tblAlbums.Album_ID "
-             "AND "
-             "tblDetail.publisher=?) ORDER BY tblAlbums.Releasetype, tblAlbums.ReleaseYear DESC, tblAlbums.Album_ID"),
-         {LabelName, LabelName});
+    const TSqlCondition sql = PublisherPageSql::Albums(LabelName);
+    Open(data, sql.Text(), sql.Values());
     for (; !data.Eof(); data.Next())
       FLines << QStringLiteral(
                     "  <Album name=\"%1\" artist=\"%2\" year=\"%3\" rating=\"%4\" albumid=\"%5\" totalitems=\"%6\" "
@@ -69,22 +57,13 @@ void TPublisherRenderClass::WriteXML(const QString &LabelName, const QString &St
   FLines << QStringLiteral("</Albums>");
   {
     TAdoDataSet data(Connection());
-    Open(data,
-         Top(QStringLiteral(
-             "SELECT TOP 5 tblAlbums.Album_ID, tblAlbums.AlbumName, tblAlbums.AlbumPicture, tblAlbums.AlbumArtist FROM "
-             "tblAlbums WHERE tblAlbums.AlbumLabel=? AND tblAlbums.Downloaded=0 ORDER BY tblAlbums.AvgRating, "
-             "tblAlbums.Album_ID")),
-         {LabelName});
+    const TSqlCondition sql = PublisherPageSql::SampleAlbums(DatabaseType(), LabelName);
+    Open(data, sql.Text(), sql.Values());
     TMIBPageSections::WriteSampleList(FLines, QStringLiteral("SampleAlbums"), QStringLiteral("SampleAlbum"),
                                       SampleRows(data, 0, 1, 2, 3, QStringLiteral("_labelalbums_")), FTempFolder);
   }
-  ArtistList(QStringLiteral(
-                 "SELECT TOP 2000 Count(tblDetail.publisher) AS CountOfpublisher, tblArtist_x_Detail.artist, "
-                 "tblArtist_x_Detail.Artist_ID FROM tblDetail INNER JOIN tblArtist_x_Detail ON tblDetail.Detail_ID = "
-                 "tblArtist_x_Detail.Detail_ID WHERE tblDetail.publisher=? AND tblDetail.artist <> '' GROUP BY "
-                 "tblArtist_x_Detail.artist, tblArtist_x_Detail.Artist_ID ORDER BY CountOfpublisher DESC, "
-                 "tblArtist_x_Detail.artist, tblArtist_x_Detail.Artist_ID"),
-             {LabelName});
+  const TSqlCondition artists = PublisherPageSql::Artists(DatabaseType(), LabelName);
+  ArtistList(artists.Text(), artists.Values());
   FLines << QStringLiteral("</Label>");
   Xml = Page();
 }

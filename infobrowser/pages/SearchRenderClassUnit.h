@@ -25,10 +25,6 @@ public:
                         const QString &Charset);
 
 private:
-  // "LIKE ?" with the engine's escape clause, and the bound pattern: "%" and "_" keep their
-  // meaning, every other character matches itself.
-  QString Like() const;
-  QString Pattern(const QString &SearchText) const;
   void WriteArtists(const QString &Pattern);
   void WriteAlbums(const QString &Pattern);
   void WriteGenres(const QString &Pattern);

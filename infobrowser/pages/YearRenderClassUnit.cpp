@@ -1,5 +1,6 @@
 #include "infobrowser/pages/YearRenderClassUnit.h"
 
+#include "infobrowser/pagedata/YearPageSql.h"
 #include "platform/AdoDataSet.h"
 
 #include <utility>
@@ -13,12 +14,11 @@ void TYearRenderClass::WriteXML(const QString &Year, QString &Xml)
   FLines.clear();
   bool isYear = false;
   const int year = Year.trimmed().toInt(&isYear);
-  const QString countSql =
-      QStringLiteral("SELECT Count(tblDetail.Detail_ID) AS AntalförDetail_ID FROM tblDetail WHERE tblDetail.relyear=?");
   // Not a year: no track's unknown year (-1) stands for it.
-  const QString percent = isYear ? Percent(countSql, {year})
-                                 : TMIBPageSections::PercentText(
-                                       0, Scalar(QStringLiteral("SELECT Count(*) FROM tblDetail"), {}, 0).toLongLong());
+  const TSqlCondition count = YearPageSql::TrackCount(year);
+  const QString percent =
+      isYear ? Percent(count.Text(), count.Values())
+             : TMIBPageSections::PercentText(0, Scalar(YearPageSql::AllTracksCount().Text(), {}, 0).toLongLong());
   FLines << Header()
          << QStringLiteral("<Year name=\"%1\" percent=\"%2\">")
                 .arg(isYear ? Esc(Year) : QStringLiteral("N/A"), Esc(percent));
@@ -29,24 +29,13 @@ void TYearRenderClass::WriteXML(const QString &Year, QString &Xml)
     Xml = Page();
     return;
   }
-  ArtistList(
-      QStringLiteral(
-          "SELECT TOP 2000 Count(tblDetail.artist) AS CountOfartist, tblArtist_x_Detail.artist, "
-          "tblArtist_x_Detail.Artist_ID "
-          "FROM tblDetail INNER JOIN tblArtist_x_Detail ON tblDetail.Detail_ID = tblArtist_x_Detail.Detail_ID WHERE "
-          "(tblDetail.recyear=? OR tblDetail.relyear=?) AND tblArtist_x_Detail.artist<>'' GROUP BY "
-          "tblArtist_x_Detail.artist, tblArtist_x_Detail.Artist_ID ORDER BY CountOfartist DESC, "
-          "tblArtist_x_Detail.artist, "
-          "tblArtist_x_Detail.Artist_ID"),
-      {year, year});
+  const TSqlCondition artists = YearPageSql::Artists(DatabaseType(), year);
+  ArtistList(artists.Text(), artists.Values());
   FLines << QStringLiteral("<ArtistYears>");
-  for (const auto &[column, type] :
-       {std::pair{QStringLiteral("Formed"), 0}, std::pair{QStringLiteral("Disbanded"), 1}}) {
+  for (const auto &[disbanded, type] : {std::pair{false, 0}, std::pair{true, 1}}) {
     TAdoDataSet data(Connection());
-    Open(data,
-         QStringLiteral("SELECT ArtistName, Artist_ID FROM tblArtists WHERE %1=? ORDER BY ArtistName, Artist_ID")
-             .arg(column),
-         {year});
+    const TSqlCondition sql = YearPageSql::ArtistsFormedOrDisbanded(disbanded, year);
+    Open(data, sql.Text(), sql.Values());
     for (; !data.Eof(); data.Next())
       FLines << QStringLiteral("  <ArtistYear artist=\"%1\" artistid=\"%2\" type=\"%3\"/>")
                     .arg(Esc(data.Field(0)))
@@ -56,12 +45,8 @@ void TYearRenderClass::WriteXML(const QString &Year, QString &Xml)
   FLines << QStringLiteral("</ArtistYears>");
   {
     TAdoDataSet data(Connection());
-    Open(data,
-         Top(QStringLiteral(
-             "SELECT TOP 5 tblAlbums.Album_ID, tblAlbums.AlbumName, tblAlbums.AlbumPicture, tblAlbums.AlbumArtist FROM "
-             "tblAlbums WHERE tblAlbums.ReleaseYear=? AND tblAlbums.Downloaded=0 ORDER BY tblAlbums.AvgRating, "
-             "tblAlbums.Album_ID")),
-         {year});
+    const TSqlCondition sql = YearPageSql::SampleAlbums(DatabaseType(), year);
+    Open(data, sql.Text(), sql.Values());
     TMIBPageSections::WriteSampleList(FLines, QStringLiteral("SampleAlbums"), QStringLiteral("SampleAlbum"),
                                       SampleRows(data, 0, 1, 2, 3, QStringLiteral("_yearalbums_")), FTempFolder);
   }

@@ -1,7 +1,7 @@
 #include "management/collection/SelectDBTrackFormUnit.h"
 
-#include "viewkit/ColumnTranslatorUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
+#include "browser/tracklist/TrackListSql.h"
 #include "core/types/IntegerListUnit.h"
 #include "core/app/L2GlobalUnit.h"
 #include "core/app/LumoraSessionUnit.h"
@@ -182,19 +182,11 @@ void TSelectDBTrackForm::nodeChanged(TItem *Node)
   FSelectionItem.Text = filter;
   FSelectionItem.Code = Node->Data.Code;
   FSelectionItem.Id = Node->Data.Id;
-  TSqlCondition where = filter;
-  const QString browserFilter = FCollection.BrowserFilter().trimmed();
-  if (!browserFilter.isEmpty())
-    where = filter.IsEmpty() ? TSqlCondition(QStringLiteral(" (") + browserFilter + QStringLiteral(") "))
-                             : where + (QStringLiteral(" AND (") + browserFilter + QStringLiteral(") "));
+  const TSqlCondition where = TrackListSql::WithFilter(filter, TSqlCondition(FCollection.BrowserFilter().trimmed()));
   if (where.IsEmpty())
     return;
   // The joins the conditions name (an artist node's tblArtists, a filter's tables).
-  QString from;
-  TDatabaseFromHelper::BuildFromClause(where.Text(), true, from);
-  FLastStatement = TSqlCondition(QStringLiteral("SELECT ") + TVXADBEContainer::TrackColumns() + QLatin1Char(' ') +
-                                 from + QStringLiteral(" WHERE ")) +
-                   where;
+  FLastStatement = TrackListSql::TracksWhere(where);
   loadList();
 }
 

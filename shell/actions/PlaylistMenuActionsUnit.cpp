@@ -1,6 +1,6 @@
 #include "shell/actions/PlaylistMenuActionsUnit.h"
 
-#include "viewkit/ColumnTranslatorUnit.h"
+#include "browser/tracklist/TrackListSql.h"
 #include "browser/tracklist/VXAContainerUnit.h"
 #include "core/app/L2GlobalUnit.h"
 #include "core/types/L2TrackRecordUnit.h"
@@ -9,7 +9,6 @@
 #include "core/app/LumoraSessionUnit.h"
 #include "core/settings/RegLumoraUnit.h"
 #include "core/EventCodes.h"
-#include "core/TrackQueryColumns.h"
 #include "database/DatabaseSqlHelpers.h"
 #include "database/collection/DataModuleLumora.h"
 #include "management/SelectPlaylistFormsUnit.h"
@@ -273,15 +272,10 @@ void TPlaylistMenuActions::PlaySmartPlaylistClick(QAction *Item)
   }
   if (condition.trimmed().isEmpty())
     return;
-  QString from;
-  TDatabaseFromHelper::BuildFromClause(condition, true, from);
   TPLSDataModule &playlists = *modules()->Playlists();
   if (session().ClearPlaylistOnPlay())
     playlists.ClearNowPlaying();
-  const int entry =
-      playlists.EnqueueQueryResult(TSqlCondition(QStringLiteral("SELECT ") + TrackQueryColumns() + QLatin1Char(' ') +
-                                                 from + QStringLiteral(" WHERE ") + condition),
-                                   limiter, false);
+  const int entry = playlists.EnqueueQueryResult(TrackListSql::TracksWhere(TSqlCondition(condition)), limiter, false);
   if (entry < 0)
     return;
   playlists.GetNowPlayingList().SetCurrentIndex(entry);
