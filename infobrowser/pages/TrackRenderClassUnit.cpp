@@ -3,8 +3,10 @@
 #include "core/text/L2TranslationUnit.h"
 #include "core/text/L2ValueListsUnit.h"
 #include "core/files/VXAClassHelperUnit.h"
+#include "core/types/RowsByPlace.h"
 #include "database/collection/DataModuleLumora.h"
 #include "infobrowser/nowplaying/ExternalDataExtractorUnit.h"
+#include "infobrowser/pagedata/TrackPageSql.h"
 #include "platform/AdoDataSet.h"
 
 #include <QFileInfo>
@@ -12,6 +14,7 @@
 #include <QSaveFile>
 #include <QSet>
 
+#include <array>
 #include <stdexcept>
 
 namespace {
@@ -37,120 +40,38 @@ constexpr const char *kQBLF = "QueryBuilderListFields";
 
 struct TTrackField
 {
-  const char *Name;
-  const char *Category;
-  int Index;
-  TTrackFieldKind Kind;
+  int Place = -1;
+  const char *Name = "";
+  const char *Category = "";
+  int Index = -1;
+  TTrackFieldKind Kind = tfText;
+};
+
+// A field the page does not show.
+constexpr TTrackFieldKind tfNone = tfText;
+
+constexpr TTrackField kTableFields[] = {
+#define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock, Code, Search, SubSearch, Remote, TagCode, TagCode2,     \
+                          Placeholder, FillAs, Action, Place, Lists, Sort, Select, Query, QueryField, QueryKind,       \
+                          QuerySub, Quick, QuickList, Page, PageName, PageCaption, PageKind, ...)                      \
+  {Page, PageName, kQBLF, PageCaption, tf##PageKind},
+#define LUMORA_TRACK_FIELD(Id, Caption, Kind, Column, Lock, Code, Search, SubSearch, Remote, TagCode, TagCode2,        \
+                           Placeholder, FillAs, Action, Place, Lists, Sort, Select, Query, QueryField, QueryKind,      \
+                           QuerySub, Quick, QuickList, Page, PageName, PageCaption, PageKind, ...)                     \
+  {Page, PageName, kQBLF, PageCaption, tf##PageKind},
+#include "core/TrackFieldTable.def"
+};
+
+// The values of the page that are no track field: the file's tags, encoding, format and pictures,
+// when it was added to the collection, and the file's date.
+constexpr TTrackField kOtherFields[] = {
+    {14, "tags", "AFEDBEColumns", 47, tfText}, {19, "vbr_cbr", kQBLF, 18, tfYesNo},
+    {28, "itemtype", kQBLF, 59, tfFormat},     {45, "pics", "Tag Editor Field Names", 15, tfPositive},
+    {55, "AddedDate", kQBLF, 61, tfDate},      {59, "file_timestamp", kMiscStrings, 255, tfFileTime},
 };
 
 // The fields of the page, in the order written, with their display texts.
-constexpr TTrackField kTrackFields[] = {
-    {"rating", kQBLF, 1, tfRating},
-    {"path", kQBLF, 2, tfPath},
-    {"filename", kQBLF, 3, tfFile},
-    {"artist", kQBLF, 4, tfArtist},
-    {"fileowner", kQBLF, 67, tfText},
-    {"title", kQBLF, 5, tfText},
-    {"subtitle", kQBLF, 6, tfText},
-    {"album", kQBLF, 7, tfText},
-    {"remix", kQBLF, 8, tfText},
-    {"recyear", kQBLF, 9, tfPositive},
-    {"songlength", kQBLF, 10, tfLength},
-    {"filesize", kQBLF, 11, tfSize},
-    {"bpm", kQBLF, 12, tfText},
-    {"genre", kQBLF, 13, tfText},
-    {"tags", "AFEDBEColumns", 47, tfText},
-    {"current_track", kQBLF, 14, tfPositive},
-    {"total_tracks", kQBLF, 15, tfPositive},
-    {"current_cd", kQBLF, 16, tfPositive},
-    {"total_cds", kQBLF, 17, tfPositive},
-    {"vbr_cbr", kQBLF, 18, tfYesNo},
-    {"bitrate", kQBLF, 19, tfText},
-    {"frequency", kQBLF, 20, tfText},
-    {"tempo", kQBLF, 21, tfText},
-    {"mood", kQBLF, 22, tfText},
-    {"preference", kQBLF, 23, tfText},
-    {"situation", kQBLF, 24, tfText},
-    {"artistsortorder", kQBLF, 54, tfText},
-    {"titlesortorder", kQBLF, 56, tfText},
-    {"itemtype", kQBLF, 59, tfFormat},
-    {"comment", kQBLF, 26, tfText},
-    {"composer", kQBLF, 27, tfText},
-    {"copyright", kQBLF, 28, tfText},
-    {"encoded_by", kQBLF, 29, tfText},
-    {"media", kQBLF, 57, tfText},
-    {"produced", kQBLF, 30, tfText},
-    {"publisher", kQBLF, 31, tfText},
-    {"relyear", kQBLF, 32, tfPositive},
-    {"software_settings", kQBLF, 58, tfText},
-    {"lyricist", kQBLF, 33, tfText},
-    {"AlbumSubtitle", kQBLF, 34, tfText},
-    {"lang", kQBLF, 35, tfText},
-    {"org_artist", kQBLF, 36, tfText},
-    {"org_title", kQBLF, 37, tfText},
-    {"org_lyricist", kQBLF, 38, tfText},
-    {"orgyear", kQBLF, 39, tfPositive},
-    {"pics", "Tag Editor Field Names", 15, tfPositive},
-    {"band_orch", kQBLF, 40, tfText},
-    {"conductor", kQBLF, 41, tfText},
-    {"releasetype", kQBLF, 42, tfText},
-    {"obscure", kQBLF, 74, tfObscure},
-    {"quality", kQBLF, 45, tfQuality},
-    {"PartOfSeries", kQBLF, 43, tfText},
-    {"AlbumArtist", kQBLF, 44, tfText},
-    {"grouping", kQBLF, 50, tfText},
-    {"catalog_id", kQBLF, 51, tfText},
-    {"AddedDate", kQBLF, 61, tfDate},
-    {"isrc", kQBLF, 53, tfText},
-    {"PlayCounter", kQBLF, 60, tfText},
-    {"LastPlayed", kQBLF, 62, tfDate},
-    {"file_timestamp", kMiscStrings, 255, tfFileTime},
-};
-
-// A sub-track shows its own texts and numbers and the file-level values of the file it lies in.
-constexpr const char *kParentColumns[] = {
-    "Parent_Detail_ID",  "album", "tags",           "vbr_cbr",     "bitrate", "frequency", "ItemType", "encoded_by",
-    "software_settings", "pics",  "file_timestamp", "releasetype", "Quality", "AddedDate"};
-constexpr const char *kSubtrackColumns[] = {"Detail_ID",      "Volume_ID",
-                                            "Album_ID",       "rating",
-                                            "path",           "filename",
-                                            "artist",         "title",
-                                            "subtitle",       "remix",
-                                            "recyear",        "songlength",
-                                            "filesize",       "bpm",
-                                            "genre",          "current_track",
-                                            "total_tracks",   "current_cd",
-                                            "total_cds",      "tempo",
-                                            "mood",           "preference",
-                                            "situation",      "artistsortorder",
-                                            "titlesortorder", "albumsortorder",
-                                            "comment",        "composer",
-                                            "copyright",      "media",
-                                            "produced",       "publisher",
-                                            "relyear",        "lyricist",
-                                            "AlbumSubtitle",  "lang",
-                                            "org_artist",     "org_title",
-                                            "org_lyricist",   "orgyear",
-                                            "band_orch",      "conductor",
-                                            "mixmaster",      "HasMultipleComments",
-                                            "PartOfSeries",   "AlbumArtist",
-                                            "grouping",       "catalog_id",
-                                            "isrc",           "PlayCounter",
-                                            "LastPlayed",     "TotalArtists",
-                                            "FileOwner",      "obscure"};
-
-QString SubtrackSql()
-{
-  QStringList columns;
-  for (const char *c : kParentColumns)
-    columns << QStringLiteral("tblDetail.%1 AS %1").arg(QLatin1String(c));
-  for (const char *c : kSubtrackColumns)
-    columns << QStringLiteral("tblSubtracks.%1 AS %1").arg(QLatin1String(c));
-  return QStringLiteral(
-             "SELECT %1 FROM tblDetail AS tblSubtracks INNER JOIN tblDetail ON tblSubtracks.Parent_Detail_ID = "
-             "tblDetail.Detail_ID WHERE tblDetail.Parent_Detail_ID IS NULL AND tblSubtracks.Detail_ID = ?")
-      .arg(columns.join(QStringLiteral(", ")));
-}
+constexpr std::array<TTrackField, 60> kTrackFields = RowsByPlace<TTrackField, 60>(kOtherFields, kTableFields);
 
 QString TrackNumberText(int Value, int Total)
 {
@@ -183,10 +104,10 @@ void TTrackRenderClass::WriteFields(int Id, bool CueMode)
 {
   FLines << QStringLiteral("<fields>");
   TAdoDataSet data(Connection());
-  Open(data, QStringLiteral("SELECT * FROM tblDetail WHERE detail_id=?"), {Id});
+  TrackPageSql::OpenTrack(data, Id, StatementLog);
   if (!data.Eof() && data.FieldByName(QStringLiteral("Parent_Detail_ID")).toInt() > 0) {
     data.Close();
-    Open(data, SubtrackSql(), {Id});
+    TrackPageSql::OpenSubtrack(data, Id, StatementLog);
   }
   if (data.Eof()) {
     FLines << QStringLiteral("</fields>");
@@ -200,11 +121,7 @@ void TTrackRenderClass::WriteFields(int Id, bool CueMode)
   FTrackName = TVXAClassHelper::AppendBracketedAndParenthesized(FTitle, text("subtitle"), text("remix"));
   if (CueMode) {
     TAdoDataSet parent(Connection());
-    Open(parent,
-         QStringLiteral(
-             "SELECT parent.path, parent.filename, parent.album_id FROM tblDetail parent INNER JOIN tblDetail sub ON "
-             "parent.detail_id = sub.parent_detail_id WHERE sub.detail_id = ?"),
-         {Id});
+    TrackPageSql::OpenFileOfSubtrack(parent, Id, StatementLog);
     if (!parent.Eof()) {
       FFileName = JoinFile(parent.Field(0), parent.Field(1));
       FAlbumId = parent.Field(2).toInt();
@@ -299,9 +216,7 @@ void TTrackRenderClass::WriteComments(int Id)
 {
   FLines << QStringLiteral("<comments>");
   TAdoDataSet data(Connection());
-  Open(data,
-       QStringLiteral("SELECT CommentName, CommentContent FROM tblComments WHERE Detail_ID=? ORDER BY Comment_ID"),
-       {Id});
+  TrackPageSql::OpenComments(data, Id, StatementLog);
   for (; !data.Eof(); data.Next())
     FLines << QStringLiteral("<comment description=\"%1\">%2</comment>")
                   .arg(Esc(data.Field(0)), TMIBHelper::CData(data.Field(1).toString()));
@@ -312,10 +227,7 @@ void TTrackRenderClass::WriteAppearsOn()
 {
   FLines << QStringLiteral("<appears-on>");
   TAdoDataSet data(Connection());
-  Open(data,
-       QStringLiteral("SELECT album_id, album, AlbumSubtitle, ReleaseType FROM tblDetail WHERE title=? AND artist=? "
-                      "ORDER BY detail_id"),
-       {FTitle, FArtist});
+  TrackPageSql::OpenAppearances(data, FTitle, FArtist, StatementLog);
   for (; !data.Eof(); data.Next()) {
     if (data.Field(0).toInt() == 0)
       continue;
@@ -331,7 +243,7 @@ void TTrackRenderClass::WritePerformedBy()
 {
   FLines << QStringLiteral("<performed-by>");
   TAdoDataSet data(Connection());
-  Open(data, QStringLiteral("SELECT artist, detail_id FROM tblDetail WHERE title=? ORDER BY detail_id"), {FTitle});
+  TrackPageSql::OpenPerformers(data, FTitle, StatementLog);
   QSet<QString> written; // case-sensitive: "Kano" and "KANO" are two performers
   for (; !data.Eof(); data.Next()) {
     const QString artist = data.Field(0).toString();
@@ -349,7 +261,7 @@ void TTrackRenderClass::WriteLyrics(int Id)
 {
   FLines << QStringLiteral("<lyrics>");
   TAdoDataSet data(Connection());
-  Open(data, QStringLiteral("SELECT lyrics FROM tblLyrics WHERE Detail_ID=? ORDER BY Lyrics_ID"), {Id});
+  TrackPageSql::OpenLyrics(data, Id, StatementLog);
   if (!data.Eof())
     FLines << QStringLiteral("<lyrics-content>%1</lyrics-content>")
                   .arg(TVXAClassHelper::XMLEncodeMultiline(data.Field(0).toString()));
@@ -359,12 +271,7 @@ void TTrackRenderClass::WriteLyrics(int Id)
 void TTrackRenderClass::WriteSubtracks(int Id)
 {
   TAdoDataSet data(Connection());
-  Open(
-      data,
-      QStringLiteral(
-          "SELECT title, subtitle, remix, songlength, rating, genre, Detail_ID FROM tblDetail WHERE Parent_Detail_ID=? "
-          "ORDER BY current_track, Detail_ID"),
-      {Id});
+  TrackPageSql::OpenSubtracks(data, Id, StatementLog);
   if (data.Eof())
     return;
   FLines << QStringLiteral("<subtracks>");
@@ -396,24 +303,17 @@ QString TTrackRenderClass::SavedPicture(const QByteArray &Picture, const QString
 
 void TTrackRenderClass::WriteBiographyAndPictures(int TrackId, int SubtrackId, const QString &PicturePrefix)
 {
-  const QString artist = Scalar(QStringLiteral("SELECT artist FROM tblDetail WHERE detail_id=?"),
-                                {SubtrackId != -1 ? SubtrackId : TrackId})
-                             .toString();
+  const QString artist = TrackPageSql::ArtistOf(Connection(), SubtrackId != -1 ? SubtrackId : TrackId, StatementLog);
   QString biography, artistPicture;
   {
     TAdoDataSet data(Connection());
-    Open(data, QStringLiteral("SELECT ArtistPicture, Biography FROM tblArtists WHERE ArtistName=? ORDER BY Artist_ID"),
-         {artist});
+    TrackPageSql::OpenArtistInformation(data, artist, StatementLog);
     if (!data.Eof()) {
       biography = data.Field(1).toString();
       artistPicture = SavedPicture(data.Field(0).toByteArray(), PicturePrefix);
     }
   }
-  const QByteArray albumPicture = Scalar(QStringLiteral("SELECT tblAlbums.AlbumPicture FROM tblAlbums INNER JOIN "
-                                                        "tblDetail ON tblAlbums.Album_ID = tblDetail.Album_ID "
-                                                        "WHERE tblDetail.Detail_ID=?"),
-                                         {TrackId})
-                                      .toByteArray();
+  const QByteArray albumPicture = TrackPageSql::AlbumPictureOf(Connection(), TrackId, StatementLog);
   FLines << QStringLiteral("<biography>%1</biography>").arg(TMIBHelper::HtmlCData(biography));
   FLines << QStringLiteral("<pictures original-file=\"\" artist-picture=\"%1\">%2</pictures>")
                 .arg(TrackEsc(artistPicture), TMIBHelper::CData(SavedPicture(albumPicture, PicturePrefix)));
@@ -442,9 +342,7 @@ void TTrackRenderClass::WriteNowPlayingXML(int DetailId, int CueIndex, const QSt
   const bool cue = CueIndex != -1;
   FDetailId = DetailId;
   if (cue) {
-    const QVariant sub =
-        Scalar(QStringLiteral("SELECT detail_id FROM tblDetail WHERE parent_detail_id = ? AND current_track = ?"),
-               {DetailId, CueIndex + 1});
+    const QVariant sub = TrackPageSql::SubtrackAt(Connection(), DetailId, CueIndex + 1, StatementLog);
     FDetailId = sub.isValid() ? sub.toInt() : -1;
   }
   FLines << Header();

@@ -109,56 +109,34 @@ struct TTokenColumn
   quint8 Token;
   const char *Column;
 };
-constexpr TTokenColumn kTokenColumns[] = {
-    {rft_artist, "Artist"},
-    {rft_album, "Album"},
+
+// A field without a token of its own.
+constexpr quint8 rft_None = rftNone;
+
+constexpr TTokenColumn kFieldTokenColumns[] = {
+#define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock, Code, Search, SubSearch, Remote, TagCode, TagCode2,     \
+                          Placeholder, FillAs, Action, Place, Lists, Sort, Select, Query, QueryField, QueryKind,       \
+                          QuerySub, Quick, QuickList, Page, PageName, PageCaption, PageKind, SubFile, SubOwn, Report,  \
+                          ...)                                                                                         \
+  {rft_##Report, Column},
+#define LUMORA_TRACK_FIELD(Id, Caption, Kind, Column, Lock, Code, Search, SubSearch, Remote, TagCode, TagCode2,        \
+                           Placeholder, FillAs, Action, Place, Lists, Sort, Select, Query, QueryField, QueryKind,      \
+                           QuerySub, Quick, QuickList, Page, PageName, PageCaption, PageKind, SubFile, SubOwn, Report, \
+                           ...)                                                                                        \
+  {rft_##Report, Column},
+#include "core/TrackFieldTable.def"
+};
+
+// The tokens that read a field's column under a token of their own (the year falls back on the
+// release year, the track and CD numbers add their totals, the link is the file name), and the
+// tokens of columns that are no track field: the file's, the album's, the library's.
+constexpr TTokenColumn kOtherTokenColumns[] = {
     {rft_year, "recyear"},
-    {rft_rec_year, "recyear"},
-    {rft_rel_year, "relyear"},
-    {rft_genre, "genre"},
     {rft_track, "current_track"},
-    {rft_current_track, "current_track"},
-    {rft_total_tracks, "total_tracks"},
     {rft_cd, "current_cd"},
-    {rft_current_cd, "current_cd"},
-    {rft_total_cds, "total_cds"},
-    {rft_title, "Title"},
-    {rft_subtitle, "SubTitle"},
-    {rft_time, "songlength"},
-    {rft_size, "filesize"},
-    {rft_bitrate, "bitrate"},
-    {rft_sample_rate, "frequency"},
-    {rft_comment, "comment"},
-    {rft_composer, "composer"},
-    {rft_part_of_series, "PartOfSeries"},
-    {rft_path, "path"},
-    {rft_file_name, "filename"},
-    {rft_rating, "rating"},
-    {rft_remix, "remix"},
-    {rft_bpm, "bpm"},
+    {rft_link, "filename"},
     {rft_tags, "tags"},
     {rft_is_vbr, "vbr_cbr"},
-    {rft_tempo, "tempo"},
-    {rft_mood, "mood"},
-    {rft_preference, "preference"},
-    {rft_situation, "situation"},
-    {rft_copyright, "copyright"},
-    {rft_encoded_by, "encoded_by"},
-    {rft_media, "media"},
-    {rft_produced, "produced"},
-    {rft_publisher, "publisher"},
-    {rft_software_settings, "software_settings"},
-    {rft_lyricist, "lyricist"},
-    {rft_album_subtitle, "AlbumSubtitle"},
-    {rft_language, "lang"},
-    {rft_original_artist, "org_artist"},
-    {rft_original_title, "org_title"},
-    {rft_original_lyricist, "org_lyricist"},
-    {rft_original_year, "orgyear"},
-    {rft_band_orchestra, "band_orch"},
-    {rft_conductor, "conductor"},
-    {rft_releasetype, "releasetype"},
-    {rft_quality, "quality"},
     {rft_album_artist, "AlbumAlbumArtist"},
     {rft_album_time, "totallength"},
     {rft_album_size, "totalsize"},
@@ -166,13 +144,6 @@ constexpr TTokenColumn kTokenColumns[] = {
     {rft_original_image, "OriginalLocation"},
     {rft_library, "Library"},
     {rft_volume, "Volume"},
-    {rft_link, "filename"},
-    {rft_artist_sort_order, "artistsortorder"},
-    {rft_title_sort_order, "titlesortorder"},
-    {rft_album_sort_order, "albumsortorder"},
-    {rft_catalog_number, "catalog_id"},
-    {rft_grouping, "grouping"},
-    {rft_isrc, "isrc"},
     {rft_file_date, "file_timestamp"},
     {rft_biography, "biography"},
     {rft_album_rating, "AlbumRating"},
@@ -182,7 +153,12 @@ constexpr TTokenColumn kTokenColumns[] = {
 
 const char *tokenColumn(quint8 Token)
 {
-  for (const TTokenColumn &entry : kTokenColumns)
+  if (Token == rftNone)
+    return nullptr;
+  for (const TTokenColumn &entry : kFieldTokenColumns)
+    if (entry.Token == Token)
+      return entry.Column;
+  for (const TTokenColumn &entry : kOtherTokenColumns)
     if (entry.Token == Token)
       return entry.Column;
   return nullptr;

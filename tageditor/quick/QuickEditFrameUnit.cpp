@@ -5,6 +5,7 @@
 #include "core/EventCodes.h"
 #include "core/app/L2GlobalUnit.h"
 #include "core/text/L2ValueListsUnit.h"
+#include "core/types/RowsByPlace.h"
 #include "core/journal/LoggerUnit.h"
 #include "core/app/LumoraSessionUnit.h"
 #include "core/settings/RegLumoraUnit.h"
@@ -34,36 +35,60 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <array>
 #include <stdexcept>
+#include <string_view>
 
 namespace QuickEditFrame {
 
 using H = TVXAClassHelper;
 
-// The text boxes: caption, the content list they offer, getter and setter.
+// The text boxes: caption, the content list they offer, getter and setter, at their place.
 struct TTextBox
 {
-  const char *Caption;
-  const char *ContentId;
+  int Place = -1;
+  const char *Caption = "";
+  const char *ContentId = "";
+  QString (TVXAAudioFile::*Get)() const = nullptr;
+  void (TVXAAudioFile::*Set)(const QString &) = nullptr;
+};
+
+// The texts the track row derives have no facade property in the field table; their boxes read
+// and write them through these.
+struct TDerivedText
+{
+  const char *Id;
   QString (TVXAAudioFile::*Get)() const;
   void (TVXAAudioFile::*Set)(const QString &);
 };
-
-const TTextBox kTextBoxes[] = {
-    {"Artist", "cn_artist", &TVXAAudioFile::GetArtist, &TVXAAudioFile::SetArtist},
-    {"Title", "cn_title", &TVXAAudioFile::GetTitle, &TVXAAudioFile::SetTitle},
-    {"Subtitle", "cn_subtitle", &TVXAAudioFile::GetSubtitle, &TVXAAudioFile::SetSubtitle},
-    {"Remix", "cn_remix", &TVXAAudioFile::GetRemixer, &TVXAAudioFile::SetRemixer},
-    {"Album", "cn_album", &TVXAAudioFile::GetAlbum, &TVXAAudioFile::SetAlbum},
-    {"Comment", "cn_comment", &TVXAAudioFile::GetComment, &TVXAAudioFile::SetComment},
-    {"Grouping", "", &TVXAAudioFile::GetContentGroup, &TVXAAudioFile::SetContentGroup},
-    {"Mood", "cn_mood", &TVXAAudioFile::GetMood, &TVXAAudioFile::SetMood},
-    {"Situation", "cn_situation", &TVXAAudioFile::GetSituation, &TVXAAudioFile::SetSituation},
-    {"Tempo", "cn_tempo", &TVXAAudioFile::GetTempo, &TVXAAudioFile::SetTempo},
-    {"Lyricist", "", &TVXAAudioFile::GetLyricist, &TVXAAudioFile::SetLyricist},
-    {"Composer", "cn_composer", &TVXAAudioFile::GetComposer, &TVXAAudioFile::SetComposer},
-    {"Genre", "cn_genre", &TVXAAudioFile::GetGenre, &TVXAAudioFile::SetGenre},
+constexpr TDerivedText kDerivedTexts[] = {
+    {"cn_artist", &TVXAAudioFile::GetArtist, &TVXAAudioFile::SetArtist},
+    {"cn_comment", &TVXAAudioFile::GetComment, &TVXAAudioFile::SetComment},
 };
+
+constexpr TDerivedText derivedText(std::string_view Id)
+{
+  for (const TDerivedText &each : kDerivedTexts)
+    if (Id == each.Id)
+      return each;
+  throw "a quick edit box of a field without a facade text";
+}
+
+constexpr TTextBox kFieldBoxes[] = {
+#define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock, Code, Search, SubSearch, Remote, TagCode, TagCode2,     \
+                          Placeholder, FillAs, Action, Place, Lists, Sort, Select, Query, QueryField, QueryKind,       \
+                          QuerySub, Quick, QuickList, ...)                                                             \
+  {Quick, Caption, QuickList ? Id : "", &TVXAAudioFile::Get##Property, &TVXAAudioFile::Set##Property},
+#define LUMORA_TRACK_FIELD(Id, Caption, Kind, Column, Lock, Code, Search, SubSearch, Remote, TagCode, TagCode2,        \
+                           Placeholder, FillAs, Action, Place, Lists, Sort, Select, Query, QueryField, QueryKind,      \
+                           QuerySub, Quick, QuickList, ...)                                                            \
+  {Quick, Caption, QuickList ? Id : "", Quick < 0 ? nullptr : derivedText(Id).Get,                                     \
+   Quick < 0 ? nullptr : derivedText(Id).Set},
+#include "core/TrackFieldTable.def"
+};
+
+constexpr int kTextBoxCount = 13;
+constexpr std::array<TTextBox, kTextBoxCount> kTextBoxes = RowsByPlace<TTextBox, kTextBoxCount>(kFieldBoxes);
 
 QSpinBox *yearEdit(QWidget *Parent)
 {

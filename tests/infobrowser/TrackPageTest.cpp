@@ -3,12 +3,20 @@
 
 #include "InfoBrowserFixture.h"
 #include "NativeTexts.h"
+#include "TrackFieldRows.h"
 
+#include "core/text/L2TranslationUnit.h"
 #include "infobrowser/nowplaying/ExternalDataExtractorUnit.h"
 #include "infobrowser/pages/TrackRenderClassUnit.h"
 
 #include <QLocale>
 #include <QRegularExpression>
+
+#include <algorithm>
+#include <iterator>
+#include <map>
+#include <set>
+#include <string_view>
 
 namespace TrackPageTest_cpp {
 
@@ -114,6 +122,72 @@ TEST_F(TrackPageTest, ASubtrackShowsItsParentFilesValues)
   EXPECT_TRUE(xml.contains(QLatin1String("name=\"current_track\" displayname=\"Track Number\" id=\"-1\">1</field>")));
   EXPECT_TRUE(xml.contains(QLatin1String("name=\"file_timestamp\"")))
       << "read through the parent, the row has no parent id of its own";
+}
+
+// The fields of the track page the table gives a place: written in the table's order under the
+// table's name and caption, with the track's value; on a sub-track's page from the row the table
+// names (its own or its file's). The page writes no field that the table does not name, beside
+// its own few.
+TEST_F(TrackPageTest, EveryPageFieldOfTheTableIsWrittenInItsPlace)
+{
+  using lumora::test::kTrackPageFields;
+  using lumora::test::TTrackPageRow;
+  std::map<int, const TTrackPageRow *> byPlace;
+  for (const TTrackPageRow &row : kTrackPageFields)
+    if (row.Page >= 0) {
+      EXPECT_TRUE(byPlace.emplace(row.Page, &row).second) << row.Id << " shares place " << row.Page;
+      EXPECT_STRNE(row.PageName, "") << row.Id << ": a place on the page without a name";
+      EXPECT_TRUE(row.SubFile >= 0 || row.SubOwn >= 0) << row.Id << ": a sub-track's page does not read it";
+    }
+  const auto written = [](const TTrackPageRow &Row) {
+    const std::string_view kind = Row.PageKind;
+    return kind == "Text" || kind == "Positive";
+  };
+  const auto valueOf = [](const TTrackPageRow &Row, int Detail) {
+    return std::string_view(Row.PageKind) == "Positive" ? QString::number(100 * Detail + Row.Page)
+                                                        : QStringLiteral("%1 of %2").arg(Detail).arg(Row.PageName);
+  };
+  for (const int detail : {1, 7, 8})
+    for (const auto &[place, row] : byPlace)
+      if (written(*row) && *row->PageName)
+        Main->Execute(QStringLiteral("UPDATE tblDetail SET %1 = ? WHERE Detail_ID = ?").arg(row->PageName),
+                      {valueOf(*row, detail), detail});
+
+  const QRegularExpression field(QStringLiteral("<field name=\"([^\"]+)\" displayname=\"([^\"]*)\"[^>]*>([^<]*)"));
+  const std::set<QString> others = {"tags", "vbr_cbr", "itemtype", "pics", "AddedDate", "file_timestamp"};
+  for (const int detail : {1, 8}) {
+    SCOPED_TRACE(detail);
+    const QString xml = TrackPage(detail);
+    std::map<QString, std::pair<QString, QString>> shown;
+    QStringList order;
+    for (const QRegularExpressionMatch &match : field.globalMatch(xml)) {
+      order << match.captured(1);
+      shown[match.captured(1)] = {match.captured(2), match.captured(3)};
+    }
+    QStringList expected;
+    for (const auto &[place, row] : byPlace) {
+      const QString name = QLatin1String(row->PageName);
+      if (!written(*row))
+        continue;
+      expected << name;
+      const auto found = shown.find(name);
+      ASSERT_NE(found, shown.end()) << row->Id << ": the page has no field " << row->PageName;
+      EXPECT_EQ(found->second.first,
+                L2TranslationEngine().GetCategoryString(QStringLiteral("QueryBuilderListFields"), row->PageCaption))
+          << row->Id;
+      const int from = detail == 8 && row->SubOwn < 0 ? 7 : detail;
+      EXPECT_EQ(found->second.second, valueOf(*row, from).toHtmlEscaped()) << row->Id;
+    }
+    QStringList fields;
+    for (const QString &name : order) {
+      const bool named = std::any_of(std::begin(kTrackPageFields), std::end(kTrackPageFields),
+                                     [&name](const TTrackPageRow &Row) { return name == QLatin1String(Row.PageName); });
+      EXPECT_TRUE(named || others.count(name)) << "the page writes " << name.toStdString() << ", which names no field";
+      if (std::find(expected.begin(), expected.end(), name) != expected.end())
+        fields << name;
+    }
+    EXPECT_EQ(fields, expected) << "in the table's order";
+  }
 }
 
 TEST_F(TrackPageTest, TheNowPlayingDocumentOfACuePointEqualsItsGoldenFile)

@@ -53,6 +53,42 @@ inline constexpr TTrackListRow kTrackListFields[] = {
 #include "core/TrackFieldTable.def"
 };
 
+// The same rows with what the panels, pages and reports that show a track read.
+struct TTrackPageRow
+{
+  const char *Id;
+  const char *Caption;
+  const char *Column; // of tblDetail; "" for none
+  const char *FillAs; // how filename-to-tag hands the value over
+  int Quick;          // the quick edit frame's box; -1 none
+  bool QuickList;     // whether the box offers the field's list
+  int Page;           // on the track page; -1 none
+  const char *PageName;
+  int PageCaption; // the page's "QueryBuilderListFields" text
+  const char *PageKind;
+  int SubFile, SubOwn; // among the columns a sub-track's page reads from its file's and its own row
+  const char *Report;  // the report token without "rft_"; "None"
+  int Standard;        // among the standard column captions; -1 none
+  const char *Key;
+};
+
+inline constexpr TTrackPageRow kTrackPageFields[] = {
+#define LUMORA_TRACK_PAGE_ROW(Id, Caption, Column, FillAs, Quick, QuickList, Page, PageName, PageCaption, PageKind,    \
+                              SubFile, SubOwn, Report, Standard, Key)                                                  \
+  TTrackPageRow{Id,          Caption,   Column,  #FillAs, Quick,   QuickList, Page, PageName,                          \
+                PageCaption, #PageKind, SubFile, SubOwn,  #Report, Standard,  Key},
+#define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock, Code, Search, SubSearch, Remote, TagCode, TagCode2,     \
+                          Placeholder, FillAs, Action, Place, Lists, Sort, Select, Query, QueryField, QueryKind,       \
+                          QuerySub, ...)                                                                               \
+  LUMORA_TRACK_PAGE_ROW(Id, Caption, Column, FillAs, __VA_ARGS__)
+#define LUMORA_TRACK_FIELD(Id, Caption, Kind, Column, Lock, Code, Search, SubSearch, Remote, TagCode, TagCode2,        \
+                           Placeholder, FillAs, Action, Place, Lists, Sort, Select, Query, QueryField, QueryKind,      \
+                           QuerySub, ...)                                                                              \
+  LUMORA_TRACK_PAGE_ROW(Id, Caption, Column, FillAs, __VA_ARGS__)
+#include "core/TrackFieldTable.def"
+#undef LUMORA_TRACK_PAGE_ROW
+};
+
 struct TValueListRow
 {
   const char *Id;

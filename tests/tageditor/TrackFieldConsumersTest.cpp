@@ -1,6 +1,7 @@
 #include "audiofile/VXAAudioFileUnit.h"
 #include "database/system/StandardDatabaseDataModuleUnit.h"
 #include "tageditor/fields/SyncComboThreadUnit.h"
+#include "tageditor/quick/QuickEditFrameUnit.h"
 #include "tageditor/templates/FieldNameTranslatorUnit.h"
 #include "tageditor/wizard/TagEditorFieldValuesUnit.h"
 #include "tagtools/FN2TFrameUnit.h"
@@ -11,16 +12,23 @@
 #include "TrackFieldRows.h"
 
 #include <QAction>
+#include <QFormLayout>
+#include <QLabel>
 #include <QMenu>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <map>
 #include <memory>
+#include <string_view>
 
 namespace {
 
+using lumora::test::kTrackPageFields;
 using lumora::test::kValueLists;
+using lumora::test::TTrackPageRow;
 using lumora::test::TValueListRow;
 using TFieldRow = lumora::test::TTrackFieldRow;
 constexpr const auto &kFields = lumora::test::kTrackFields;
@@ -208,6 +216,56 @@ TEST(TrackFieldConsumers, EveryFieldPlaceholderIsOneOfTheRenameTemplates)
     parser.SetFieldValue(placeholder, value);
     EXPECT_EQ(parser.GetFieldText(placeholder), value)
         << row.Id << ": the rename templates know no " << row.Placeholder;
+  }
+}
+
+// The quick edit frame shows a text box for each field the table gives a box, in the table's
+// order under the grid editor's caption, and nothing else among its text boxes; each box shows
+// the file's value of its field, and a box that offers a list offers a list the system database
+// keeps.
+TEST(TrackFieldConsumers, EveryQuickEditBoxIsItsFieldsBox)
+{
+  std::map<int, const TTrackPageRow *> byPlace;
+  for (const TTrackPageRow &row : kTrackPageFields)
+    if (row.Quick >= 0) {
+      EXPECT_TRUE(byPlace.emplace(row.Quick, &row).second) << row.Id << " shares box " << row.Quick;
+      if (row.QuickList) {
+        const auto list =
+            std::find_if(std::begin(kValueLists), std::end(kValueLists),
+                         [&row](const TValueListRow &Each) { return std::string_view(Each.Id) == row.Id; });
+        EXPECT_NE(list, std::end(kValueLists)) << row.Id << ": the box offers a list that is not kept";
+      }
+    } else {
+      EXPECT_FALSE(row.QuickList) << row.Id << ": a list for no box";
+    }
+  TQuickEditFrame panel(TQuickEditFrame::TServices{nullptr, nullptr, {}, {}, {}});
+  const QFormLayout *form = panel.Box(QStringLiteral("Title"))->parentWidget()->findChild<QFormLayout *>();
+  ASSERT_NE(form, nullptr);
+  QStringList shown;
+  for (int i = 0; i < form->rowCount(); ++i)
+    if (const QLayoutItem *label = form->itemAt(i, QFormLayout::LabelRole))
+      if (const auto *text = qobject_cast<const QLabel *>(label->widget()); text && panel.Box(text->text()))
+        shown << text->text();
+  QStringList expected;
+  for (const auto &[place, row] : byPlace)
+    expected << QLatin1String(row->Caption);
+  EXPECT_EQ(shown, expected);
+
+  QString mp3, flac;
+  MakeMp3AndFlac(lumora::test::MakeTempDir(QStringLiteral("quick-edit-fields")), mp3, flac);
+  for (const TTextRow &text : kTexts) {
+    const auto row = std::find_if(std::begin(kTrackPageFields), std::end(kTrackPageFields),
+                                  [&text](const TTrackPageRow &Each) { return std::string_view(Each.Id) == text.Id; });
+    if (row == std::end(kTrackPageFields) || row->Quick < 0)
+      continue;
+    SCOPED_TRACE(text.Id);
+    const QString value = QStringLiteral("value of ") + QLatin1String(text.Id);
+    TVXAAudioFile audio;
+    ASSERT_TRUE(audio.LoadFromFile(mp3));
+    (audio.*text.Set)(value);
+    ASSERT_TRUE(audio.SaveToFile());
+    panel.LoadFile(mp3, -1);
+    EXPECT_EQ(panel.Box(QLatin1String(row->Caption))->currentText(), value);
   }
 }
 

@@ -4,11 +4,15 @@
 #include "ui/trees/VXATreeHelperUnit.h"
 
 #include "TestEnvironment.h"
+#include "TrackFieldRows.h"
 
 #include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
+
+#include <map>
+#include <string_view>
 
 namespace {
 
@@ -125,6 +129,38 @@ TEST(ColumnCaptions, RowsStayAligned)
   EXPECT_EQ(t.Keys[13], "");
   EXPECT_EQ(t.Captions[57], "Encoding Date");
   EXPECT_EQ(t.YearKeys, QStringList({"recyear", "relyear"}));
+}
+
+// Each caption row that the table gives a field holds that field's key, and every other key
+// belongs to a row that is no track field; the year keys are the keys of the fields holding a year.
+TEST(ColumnCaptions, EveryFieldsKeyIsAtItsCaptionRow)
+{
+  using lumora::test::kTrackPageFields;
+  using lumora::test::TTrackPageRow;
+  const TTranslationClass t;
+  std::map<int, const char *> owners;
+  QStringList years;
+  for (const TTrackPageRow &row : kTrackPageFields) {
+    if (row.Standard < 0) {
+      EXPECT_STREQ(row.Key, "") << row.Id << ": a key for no caption row";
+      continue;
+    }
+    ASSERT_LT(row.Standard, t.Keys.size()) << row.Id;
+    EXPECT_TRUE(owners.emplace(row.Standard, row.Id).second) << row.Id << " and " << owners[row.Standard];
+    EXPECT_EQ(t.Keys[row.Standard], QLatin1String(row.Key)) << row.Id;
+    if (std::string_view(row.FillAs) == "Year")
+      years << QLatin1String(row.Key);
+  }
+  const QStringList others = {"vbr_cbr", "featured_artist", "pics", "tags"};
+  for (int i = 0; i < t.Keys.size(); ++i)
+    if (!t.Keys[i].isEmpty() && !owners.count(i))
+      EXPECT_TRUE(others.contains(t.Keys[i]))
+          << "row " << i << " has the key " << t.Keys[i].toStdString() << ", which names no field";
+  EXPECT_EQ(t.YearKeys, years);
+  // A caption row that shows a field's grid caption is that field's row.
+  for (const TTrackPageRow &row : kTrackPageFields)
+    if (*row.Caption && t.Captions.contains(QLatin1String(row.Caption)))
+      EXPECT_EQ(row.Standard, t.Captions.indexOf(QLatin1String(row.Caption))) << row.Id;
 }
 
 TEST(LanguageManager, ActiveLanguageFileLivesInTheUsersSettings)
