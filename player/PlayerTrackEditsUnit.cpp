@@ -17,6 +17,7 @@
 #include "database/tagjobs/TagUpdateManagerUnit.h"
 #include "player/AbstractPlayerUnit.h"
 #include "player/NowPlayingMetaDataUnit.h"
+#include "player/PlayerTrackEditsSql.h"
 #include "platform/AdoDataSet.h"
 #include "playlists/LumoraPLSDataModuleUnit.h"
 
@@ -58,16 +59,11 @@ TGenreMenuRows TPlayerTrackEdits::ReadGenreMenuRows(const IDatabaseSession &Sess
   TGenreMenuRows result;
   std::unique_ptr<TAdoConnection> connection = TDatabaseCommandHelper::CreateConnection(Session);
   TAdoDataSet rows(*connection);
-  rows.Open(QStringLiteral(
-      "SELECT tblGenreCategory.genre_style_name, tblGenreStyles.genre_style_name, tblGenres.GenreName FROM "
-      "(tblGenreStyles INNER JOIN tblGenres ON tblGenreStyles.genre_style_id = tblGenres.genre_style_id) "
-      "INNER JOIN tblGenreStyles AS tblGenreCategory ON tblGenreStyles.genre_style_parent_id = "
-      "tblGenreCategory.genre_style_id ORDER BY tblGenreCategory.genre_style_name, "
-      "tblGenreStyles.genre_style_name, tblGenres.GenreName"));
+  PlayerTrackEditsSql::OpenGenresByStyle(rows);
   for (; !rows.Eof(); rows.Next())
     result.Rows.append({rows.Field(0).toString(), rows.Field(1).toString(), rows.Field(2).toString()});
   TAdoDataSet loose(*connection);
-  loose.Open(QStringLiteral("SELECT GenreName FROM tblGenres WHERE genre_style_id IS NULL ORDER BY GenreName"));
+  PlayerTrackEditsSql::OpenGenresWithoutStyle(loose);
   for (; !loose.Eof(); loose.Next())
     if (const QString name = loose.Field(0).toString(); !name.isEmpty())
       result.Uncategorized << name;

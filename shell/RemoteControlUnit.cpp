@@ -18,6 +18,7 @@
 #include "shell/LumoraCompositionRootUnit.h"
 #include "shell/mainwindow/LumoraMainFormUnit.h"
 #include "shell/PlayerHostUnit.h"
+#include "shell/RemoteControlSql.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 
 #include <QAction>
@@ -33,17 +34,8 @@ using namespace LumoraEvent;
 
 constexpr int kPendingAPIInterval = 500;
 
-// The slots of the track information that carry a column's text as it stands.
-struct TTextSlot
-{
-  const char *Column;
-  int Slot;
-};
-constexpr TTextSlot kTextSlots[] = {
-#define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock, Code, Search, SubSearch, Remote, ...) {Column, Remote},
-#define LUMORA_TRACK_FIELD(Id, Caption, Kind, Column, Lock, Code, Search, SubSearch, Remote, ...) {Column, Remote},
-#include "core/TrackFieldTable.def"
-};
+using RemoteControlSql::kTextSlots;
+using RemoteControlSql::TTextSlot;
 
 // The numbers (year, track, length, path, rating, picture) have slots of their own.
 constexpr bool textSlotsAreFree()
@@ -297,15 +289,7 @@ QString TRemoteControl::TrackInformation() const
   if (detail <= 0)
     return remotecontrolunit::joinFields(fields);
   TAdoDataSet row(collection.DBEConnection());
-  static const QString select = [] {
-    QStringList columns;
-    for (const auto &column : remotecontrolunit::kTextSlots)
-      if (column.Slot >= 0)
-        columns << QLatin1String(column.Column);
-    return QStringLiteral("SELECT %1, relyear, current_track, rating, Album_ID FROM tblDetail WHERE Detail_ID = ?")
-        .arg(columns.join(QStringLiteral(", ")));
-  }();
-  row.Open(select, {detail});
+  RemoteControlSql::OpenTrackInformation(row, detail);
   if (row.Eof())
     return remotecontrolunit::joinFields(fields);
   for (const auto &column : remotecontrolunit::kTextSlots)

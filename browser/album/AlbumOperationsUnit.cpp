@@ -1,5 +1,6 @@
 #include "browser/album/AlbumOperationsUnit.h"
 
+#include "browser/album/AlbumOperationsSql.h"
 #include "core/EventCodes.h"
 #include "browser/album/AlbumViewDataModuleUnit.h"
 #include "viewkit/FindSameQueryUnit.h"
@@ -276,8 +277,7 @@ bool TAlbumOperations::ChangePublisher(const QList<int> &AlbumIds, const QString
     FServices.AlbumView->GetAlbumFiles(files, album);
     writeTags(files, Answer, tvkPublisher);
     // The row as well: the tags of missing files cannot carry it back.
-    FServices.Collection->DBEConnection().Execute(
-        QStringLiteral("UPDATE tblDetail SET publisher = ? WHERE album_id = ?"), {Answer, album});
+    AlbumOperationsSql::SetAlbumPublisher(FServices.Collection->DBEConnection(), album, Answer);
     if (FServices.Management)
       FServices.Management->UpdateAlbumSummary(album, true);
   }
@@ -586,11 +586,8 @@ QString TAlbumOperations::AlbumGenre(int AlbumID) const
 {
   if (FServices.Management)
     return FServices.Management->GetAlbumGenre(AlbumID);
-  return FServices.Collection
-             ? FServices.Collection->DBEConnection()
-                   .ExecuteScalar(QStringLiteral("SELECT MAX(genre) FROM tblDetail WHERE album_id = ?"), {AlbumID})
-                   .toString()
-             : QString();
+  return FServices.Collection ? AlbumOperationsSql::AlbumGenre(FServices.Collection->DBEConnection(), AlbumID)
+                              : QString();
 }
 
 QString TAlbumOperations::AlbumFolder(int AlbumID) const
@@ -749,10 +746,7 @@ void TAlbumOperations::removeFolderExtras(int AlbumID, const QString &Folder, co
     return;
   const QString stored = QDir::cleanPath(Folder);
   // Another album's tracks in the folder keep the folder's extras (its cover, its cue sheet).
-  const QVariant others = FServices.Collection->DBEConnection().ExecuteScalar(
-      QStringLiteral("SELECT COUNT(*) FROM tblDetail WHERE (path = ? OR path = ?) AND album_id <> ?"),
-      {stored, stored + QLatin1Char('/'), AlbumID});
-  if (others.toInt() == 0) {
+  if (AlbumOperationsSql::OtherAlbumsTrackCount(FServices.Collection->DBEConnection(), stored, AlbumID) == 0) {
     const QStringList extensions = DeleteExtensions();
     const QFileInfoList entries =
         QDir(stored).entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
@@ -791,9 +785,7 @@ TAlbumOperations::TRemoveResult TAlbumOperations::RemoveAlbums(const QList<int> 
     QList<int> kept;
     if (!DatabaseOnly) {
       TAdoDataSet data(connection);
-      data.Open(QStringLiteral("SELECT detail_id, path, filename, volume_id FROM tblDetail WHERE album_id = ? ORDER BY "
-                               "current_cd, current_track"),
-                {album});
+      AlbumOperationsSql::OpenAlbumTrackFiles(data, album);
       for (; !data.Eof(); data.Next()) {
         const QString path = data.Field(1).toString();
         const QString file = QDir::cleanPath(path + QLatin1Char('/') + data.Field(2).toString());
@@ -801,10 +793,7 @@ TAlbumOperations::TRemoveResult TAlbumOperations::RemoveAlbums(const QList<int> 
           continue;
         if (folder.isEmpty()) {
           folder = QFileInfo(file).absolutePath();
-          volumeRoot =
-              connection
-                  .ExecuteScalar(QStringLiteral("SELECT Path FROM tblVolumePaths WHERE Volume_ID = ?"), {data.Field(3)})
-                  .toString();
+          volumeRoot = AlbumOperationsSql::VolumePath(connection, data.Field(3));
         }
         if (!trash(file)) {
           kept << data.Field(0).toInt();
@@ -837,7 +826,7 @@ TAlbumOperations::TRemoveResult TAlbumOperations::RemoveAlbums(const QList<int> 
       } else {
         // The tracks that stayed on disk keep their rows and with them the album.
         for (int id : removed)
-          connection.Execute(QStringLiteral("DELETE FROM tblDetail WHERE detail_id = ?"), {id});
+          AlbumOperationsSql::DeleteTrack(connection, id);
         if (FServices.Management)
           FServices.Management->UpdateAlbumSummary(album, true);
       }
