@@ -14,6 +14,7 @@
 //     with mutagen.
 //   bench_durable_save --once FILE...   saves one changed title in each FILE and ends, for strace:
 //     strace -f -c bench_durable_save --once FILE
+//   (--once-grows in place of --once saves the lyrics that make the tag grow with it).
 // Measure with a Release build. The first line names the folder's file system and whether it
 // clones files, which lets a save that keeps the audio in place write only the changed blocks.
 
@@ -206,9 +207,9 @@ int main(int argc, char **argv)
   using namespace DurableSaveBench_cpp;
   QCoreApplication app(argc, argv);
   const QStringList args = app.arguments();
-  if (args.value(1) == QLatin1String("--once")) {
+  if (args.value(1) == QLatin1String("--once") || args.value(1) == QLatin1String("--once-grows")) {
     for (qsizetype i = 2; i < args.size(); ++i)
-      SaveWithFacade(args[i], int(i), false);
+      SaveWithFacade(args[i], int(i), args[1] == QLatin1String("--once-grows"));
     return 0;
   }
   const QString folder = args.value(1, QDir::tempPath() + QStringLiteral("/lumora-bench-durable-save"));
