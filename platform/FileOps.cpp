@@ -407,6 +407,12 @@ TReplacementOrder ReplacementOrderOf(const QByteArray &MountInfoLine, bool Journ
   return TReplacementOrder::WriteOutThenRenameThenFlush;
 }
 
+TReplacementOrder ReplacementOrderIn(const QString &Folder)
+{
+  const FdCloser folder{::open(native(Folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+  return folder.fd < 0 ? TReplacementOrder::FlushThenRename : replacementOrderOf(folder.fd);
+}
+
 void RemoveInterruptedReplacementsOnce(const QString &Folder) { removeStaleReplacementsOnce(Folder); }
 
 TFileReplacement::TFileReplacement(const QString &Target) : FTarget(Target)

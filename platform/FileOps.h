@@ -57,6 +57,8 @@ enum class TReplacementOrder { FlushThenRename, WriteOutThenRenameThenFlush };
 // The order for the volume one line of /proc/self/mountinfo describes. Journaled says whether that
 // volume keeps a journal, which the line does not show.
 TReplacementOrder ReplacementOrderOf(const QByteArray &MountInfoLine, bool Journaled);
+// The order replacements take in Folder.
+TReplacementOrder ReplacementOrderIn(const QString &Folder);
 
 // Replacing a file on purpose, so that it is at every moment either the old or the complete new
 // file. The new content goes into a temporary file beside Target (never another file system), under

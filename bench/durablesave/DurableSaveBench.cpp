@@ -15,8 +15,9 @@
 //   bench_durable_save --once FILE...   saves one changed title in each FILE and ends, for strace:
 //     strace -f -c bench_durable_save --once FILE
 //   (--once-grows in place of --once saves the lyrics that make the tag grow with it).
-// Measure with a Release build. The first line names the folder's file system and whether it
-// clones files, which lets a save that keeps the audio in place write only the changed blocks.
+// Measure with a Release build. The first line names the folder's file system, whether it clones
+// files, which lets a save that keeps the audio in place write only the changed blocks, and the
+// order of a replacement's last steps there (one journal commit or two on ext4).
 
 #include "bench/BenchMp3Corpus.h"
 #include "platform/FileOps.h"
@@ -137,8 +138,12 @@ QString FileSystemOf(const QString &Folder)
       target.open())
     LumoraFileOps::CloneContents(source, target, nullptr, &cloned);
   source.remove();
-  return QStringLiteral("%1, %2").arg(QString::fromLatin1(QStorageInfo(Folder).fileSystemType()),
-                                      cloned ? QStringLiteral("clones files") : QStringLiteral("no clones"));
+  const bool renameFirst =
+      LumoraFileOps::ReplacementOrderIn(Folder) == LumoraFileOps::TReplacementOrder::WriteOutThenRenameThenFlush;
+  return QStringLiteral("%1, %2, %3")
+      .arg(QString::fromLatin1(QStorageInfo(Folder).fileSystemType()),
+           cloned ? QStringLiteral("clones files") : QStringLiteral("no clones"),
+           renameFirst ? QStringLiteral("renames before its one flush") : QStringLiteral("flushes before it renames"));
 }
 
 // Empty files of the corpus's kind in Folder, so that it holds Entries beside the two sides' copies.
