@@ -492,7 +492,9 @@ bool TFileReplacement::Commit(QString *Error)
   else
     ok = ok && ::fsync(fd) == 0;
   if (!ok) {
-    setError(Error, QStringLiteral("Could not write %1: %2").arg(FTemporary, FFile.errorString()));
+    // A failed flush of the buffer has Qt's reason; one of the system's calls has errno's.
+    setError(Error, QStringLiteral("Could not write %1: %2")
+                        .arg(FTemporary, FFile.error() != QFileDevice::NoError ? FFile.errorString() : errnoText()));
     Cancel();
     return false;
   }
