@@ -55,7 +55,8 @@ void Patch(const QString &FileName, qint64 Size, const QList<TPatch> &Patches)
   }
   Rewrite(FileName, [&](QFile &Source, QFile &Target) {
     QString error;
-    if (!LumoraFileOps::CloneContents(Source, Target, &error))
+    bool cloned = false;
+    if (!LumoraFileOps::CloneContents(Source, Target, &error, &cloned))
       throw EVXAAudioFile(error);
     if (Target.size() != Size && !Target.resize(Size))
       throw EVXAAudioFile(QStringLiteral("Could not write %1: %2").arg(FileName, Target.errorString()));
@@ -63,6 +64,14 @@ void Patch(const QString &FileName, qint64 Size, const QList<TPatch> &Patches)
       const qint64 end = patch.Offset + patch.Bytes.size();
       if (patch.Offset < 0 || end > Size)
         throw EVXAAudioFile(QStringLiteral("Could not write %1 at %2").arg(FileName).arg(patch.Offset));
+      // A copy has written every block already: a block that keeps its bytes costs no more to write
+      // again than to compare.
+      if (!cloned) {
+        if (!Target.seek(patch.Offset))
+          throw EVXAAudioFile(QStringLiteral("Could not write %1 at %2").arg(FileName).arg(patch.Offset));
+        WriteAll(Target, patch.Bytes);
+        continue;
+      }
       QByteArray old;
       if (Source.seek(patch.Offset))
         old = Source.read(patch.Bytes.size());

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
 #include <QSet>
 #include <QStandardPaths>
@@ -335,7 +336,82 @@ void removeStaleReplacementsOnce(const QString &Folder)
       removeIfUnlocked(native(folder.filePath(name)));
 }
 
+// Whether the ext4 volume on the block device "<major>:<minor>" keeps a journal: its journal
+// thread's id, or "<none>" without one. Unknown (an older kernel, no block device) counts as none.
+bool hasJournal(const QByteArray &Device)
+{
+  const QString name =
+      QFileInfo(QFile::symLinkTarget(QStringLiteral("/sys/dev/block/") + QLatin1String(Device))).fileName();
+  if (name.isEmpty())
+    return false;
+  QFile task(QStringLiteral("/sys/fs/ext4/%1/journal_task").arg(name));
+  if (!task.open(QIODevice::ReadOnly))
+    return false;
+  bool number = false;
+  task.readAll().trimmed().toLongLong(&number);
+  return number;
+}
+
+// The order for the volume that holds the open file, looked up once a run per mount: every
+// replacement there takes the same steps.
+TReplacementOrder replacementOrderOf(int Fd)
+{
+  struct statx st = {};
+  if (::statx(Fd, "", AT_EMPTY_PATH, STATX_MNT_ID, &st) != 0 || (st.stx_mask & STATX_MNT_ID) == 0)
+    return TReplacementOrder::FlushThenRename;
+  const QByteArray device = QByteArray::number(st.stx_dev_major) + ':' + QByteArray::number(st.stx_dev_minor);
+  const QByteArray mount = QByteArray::number(quint64(st.stx_mnt_id));
+  const QByteArray key = mount + ' ' + device;
+  static std::mutex lock;
+  static QHash<QByteArray, TReplacementOrder> orders;
+  {
+    const std::lock_guard guard(lock);
+    const auto known = orders.constFind(key);
+    if (known != orders.cend())
+      return *known;
+  }
+  TReplacementOrder order = TReplacementOrder::FlushThenRename;
+  QFile mounts(QStringLiteral("/proc/self/mountinfo"));
+  if (mounts.open(QIODevice::ReadOnly)) {
+    for (QByteArray line = mounts.readLine(); !line.isEmpty(); line = mounts.readLine()) {
+      const QList<QByteArray> fields = line.split(' ');
+      if (fields.size() > 2 && fields[0] == mount && fields[2] == device) {
+        order = ReplacementOrderOf(line, hasJournal(device));
+        break;
+      }
+    }
+  }
+  const std::lock_guard guard(lock);
+  orders.insert(key, order);
+  return order;
+}
+
 } // namespace
+
+TReplacementOrder ReplacementOrderOf(const QByteArray &MountInfoLine, bool Journaled)
+{
+  // "<id> <parent> <major:minor> <root> <mount point> <options> [<tags>...] - <type> <source>
+  // <options of the file system>"
+  const QList<QByteArray> fields = MountInfoLine.trimmed().split(' ');
+  const qsizetype dash = fields.indexOf("-");
+  if (!Journaled || dash < 6 || dash + 3 >= fields.size() || fields[dash + 1] != "ext4")
+    return TReplacementOrder::FlushThenRename;
+  // Without barriers no commit waits for the disk's cache; an asynchronous commit writes its record
+  // before the flush; journalled data and a journal left unread take other paths. Delayed allocation
+  // and data=writeback change nothing: the data is written out and waited for before the rename.
+  static const QList<QByteArray> unsafe = {"nobarrier",    "barrier=0", "journal_async_commit",
+                                           "data=journal", "noload",    "norecovery"};
+  for (const QByteArray &option : fields[dash + 3].split(','))
+    if (unsafe.contains(option))
+      return TReplacementOrder::FlushThenRename;
+  return TReplacementOrder::WriteOutThenRenameThenFlush;
+}
+
+TReplacementOrder ReplacementOrderIn(const QString &Folder)
+{
+  const FdCloser folder{::open(native(Folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+  return folder.fd < 0 ? TReplacementOrder::FlushThenRename : replacementOrderOf(folder.fd);
+}
 
 void RemoveInterruptedReplacementsOnce(const QString &Folder) { removeStaleReplacementsOnce(Folder); }
 
@@ -407,25 +483,42 @@ bool TFileReplacement::Commit(QString *Error)
     const struct timespec times[2] = {old.st_atim, old.st_mtim};
     ::futimens(fd, times);
   }
-  ok = ok && ::fsync(fd) == 0;
+  const bool renameFirst = ok && replacementOrderOf(fd) == TReplacementOrder::WriteOutThenRenameThenFlush;
+  // Before the rename the data is on the disk (written out and waited for, or flushed with the
+  // file): a commit of the rename that anyone's flush sets off meanwhile finds it there.
+  if (renameFirst)
+    ok = ::sync_file_range(fd, 0, 0,
+                           SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER) == 0;
+  else
+    ok = ok && ::fsync(fd) == 0;
   if (!ok) {
-    setError(Error, QStringLiteral("Could not write %1: %2").arg(FTemporary, FFile.errorString()));
+    // A failed flush of the buffer has Qt's reason; one of the system's calls has errno's.
+    setError(Error, QStringLiteral("Could not write %1: %2")
+                        .arg(FTemporary, FFile.error() != QFileDevice::NoError ? FFile.errorString() : errnoText()));
     Cancel();
     return false;
   }
-  FFile.close();
+  if (!renameFirst)
+    FFile.close();
   if (::rename(native(FTemporary).constData(), target.constData()) != 0) {
     setError(Error, QStringLiteral("Cannot replace %1: %2").arg(FTarget, errnoText()));
     Cancel();
     return false;
   }
   FTemporary.clear();
+  if (renameFirst) {
+    // One commit takes the new file's blocks, its inode and the rename to the disk.
+    ok = ::fsync(fd) == 0;
+    if (!ok)
+      setError(Error, QStringLiteral("Could not write %1: %2").arg(FTarget, errnoText()));
+    FFile.close();
+  }
   // The rename itself reaches the disk with the folder.
   const FdCloser folder{
       ::open(native(QFileInfo(FTarget).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
   if (folder.fd >= 0)
     ::fsync(folder.fd);
-  return true;
+  return ok;
 }
 
 bool CloneContents(QFile &Source, QFile &Target, QString *Error, bool *Cloned)

@@ -45,11 +45,28 @@ bool CopyNoReplace(const QString &Source, const QString &Target, bool Flush, QSt
 // only what it created.
 bool CopyTreeNoReplace(const QString &Source, const QString &Target);
 
+// How a replacement reaches the disk, chosen per volume. Everywhere the new file is flushed, renamed
+// over the old one, and the folder flushed: two commits where a journal keeps the order. An ext4
+// volume with a journal writes a commit only behind a flush of the disk's cache (barriers, not
+// asynchronous commits, data not journalled): there the new file's data is written out and waited
+// for without a commit, the rename follows, and one flush of the new file commits its blocks, its
+// inode and the rename together. Whichever commit takes the rename to the disk finds the data
+// there before it, so a power cut still leaves the old or the complete new file.
+enum class TReplacementOrder { FlushThenRename, WriteOutThenRenameThenFlush };
+
+// The order for the volume one line of /proc/self/mountinfo describes. Journaled says whether that
+// volume keeps a journal, which the line does not show.
+TReplacementOrder ReplacementOrderOf(const QByteArray &MountInfoLine, bool Journaled);
+// The order replacements take in Folder.
+TReplacementOrder ReplacementOrderIn(const QString &Folder);
+
 // Replacing a file on purpose, so that it is at every moment either the old or the complete new
 // file. The new content goes into a temporary file beside Target (never another file system), under
 // a name of its own that fits the folder whatever the length of Target's name, created exclusively
-// and locked while it is written. Commit flushes it to the disk and renames it over Target with
-// Target's permissions and modification time. A replacement that is not committed removes its file.
+// and locked while it is written. Commit makes it durable and renames it over Target with Target's
+// permissions and modification time, in the volume's TReplacementOrder, which is looked up the
+// first time a replacement is committed on the volume in the run. A replacement that is not
+// committed removes its file.
 class TFileReplacement
 {
 public:
@@ -66,7 +83,9 @@ public:
   QFile &File() { return FFile; }
   const QString &TemporaryName() const { return FTemporary; }
   // False, with the reason in Error, when the new file could not be made durable or could not take
-  // Target's place; Target is then untouched and the temporary file removed.
+  // Target's place; Target is then untouched and the temporary file removed. Where the rename comes
+  // before the last flush, a failure of that flush is reported too, with Target holding the new
+  // content the disk may not have.
   bool Commit(QString *Error = nullptr);
   void Cancel();
 

@@ -14,8 +14,10 @@
 //     with mutagen.
 //   bench_durable_save --once FILE...   saves one changed title in each FILE and ends, for strace:
 //     strace -f -c bench_durable_save --once FILE
-// Measure with a Release build. The first line names the folder's file system and whether it
-// clones files, which lets a save that keeps the audio in place write only the changed blocks.
+//   (--once-grows in place of --once saves the lyrics that make the tag grow with it).
+// Measure with a Release build. The first line names the folder's file system, whether it clones
+// files, which lets a save that keeps the audio in place write only the changed blocks, and the
+// order of a replacement's last steps there (one journal commit or two on ext4).
 
 #include "bench/BenchMp3Corpus.h"
 #include "platform/FileOps.h"
@@ -136,8 +138,12 @@ QString FileSystemOf(const QString &Folder)
       target.open())
     LumoraFileOps::CloneContents(source, target, nullptr, &cloned);
   source.remove();
-  return QStringLiteral("%1, %2").arg(QString::fromLatin1(QStorageInfo(Folder).fileSystemType()),
-                                      cloned ? QStringLiteral("clones files") : QStringLiteral("no clones"));
+  const bool renameFirst =
+      LumoraFileOps::ReplacementOrderIn(Folder) == LumoraFileOps::TReplacementOrder::WriteOutThenRenameThenFlush;
+  return QStringLiteral("%1, %2, %3")
+      .arg(QString::fromLatin1(QStorageInfo(Folder).fileSystemType()),
+           cloned ? QStringLiteral("clones files") : QStringLiteral("no clones"),
+           renameFirst ? QStringLiteral("renames before its one flush") : QStringLiteral("flushes before it renames"));
 }
 
 // Empty files of the corpus's kind in Folder, so that it holds Entries beside the two sides' copies.
@@ -206,9 +212,9 @@ int main(int argc, char **argv)
   using namespace DurableSaveBench_cpp;
   QCoreApplication app(argc, argv);
   const QStringList args = app.arguments();
-  if (args.value(1) == QLatin1String("--once")) {
+  if (args.value(1) == QLatin1String("--once") || args.value(1) == QLatin1String("--once-grows")) {
     for (qsizetype i = 2; i < args.size(); ++i)
-      SaveWithFacade(args[i], int(i), false);
+      SaveWithFacade(args[i], int(i), args[1] == QLatin1String("--once-grows"));
     return 0;
   }
   const QString folder = args.value(1, QDir::tempPath() + QStringLiteral("/lumora-bench-durable-save"));

@@ -237,6 +237,47 @@ TEST(FileOps, ReplacementsHaveNamesOfTheirOwnAndCleanUpAfterKilledOnes)
   EXPECT_EQ(ReadFile(target), "old");
 }
 
+// Renaming before the last flush spares a journal commit, and is as safe only where an ext4
+// journal writes each commit behind a flush of the disk's cache.
+TEST(FileOps, AReplacementRenamesBeforeItsLastFlushOnlyOnAJournalThatFlushesFirst)
+{
+  using LumoraFileOps::TReplacementOrder;
+  constexpr auto early = TReplacementOrder::WriteOutThenRenameThenFlush;
+  constexpr auto late = TReplacementOrder::FlushThenRename;
+  const struct
+  {
+    const char *Line;
+    bool Journaled;
+    TReplacementOrder Order;
+  } cases[] = {
+      {"32 2 254:0 / / rw,relatime - ext4 /dev/vda rw,discard", true, early},
+      {"36 25 8:1 / /home rw,relatime shared:1 master:2 - ext4 /dev/sda1 rw,errors=remount-ro\n", true, early},
+      // The data is written out and waited for before the rename whatever the allocation does.
+      {"36 25 8:1 / /home rw - ext4 /dev/sda1 rw,noauto_da_alloc,nodelalloc,data=writeback", true, early},
+      {"36 25 8:1 / /home rw - ext4 /dev/sda1 rw,barrier=1,commit=30", true, early},
+      // No journal keeps the rename behind the data.
+      {"32 2 254:0 / / rw,relatime - ext4 /dev/vda rw,discard", false, late},
+      {"36 25 8:1 / /home rw - ext4 /dev/sda1 rw,nobarrier", true, late},
+      {"36 25 8:1 / /home rw - ext4 /dev/sda1 rw,barrier=0", true, late},
+      {"36 25 8:1 / /home rw - ext4 /dev/sda1 rw,journal_checksum,journal_async_commit", true, late},
+      {"36 25 8:1 / /home rw - ext4 /dev/sda1 rw,data=journal", true, late},
+      {"36 25 8:1 / /home ro - ext4 /dev/sda1 ro,noload", true, late},
+      // Only the file system's own options count, not the mount's.
+      {"36 25 8:1 / /home rw,nobarrier - ext4 /dev/sda1 rw", true, early},
+      {"40 25 8:2 / /data rw,relatime - xfs /dev/sda2 rw,attr2,inode64", true, late},
+      {"41 25 0:45 /@home /home rw - btrfs /dev/sda3 rw,ssd,space_cache=v2", true, late},
+      {"30 28 0:27 / /dev/shm rw - tmpfs tmpfs rw,size=24678064k", true, late},
+      {"42 25 8:4 / /old rw - ext3 /dev/sda4 rw,data=ordered", true, late},
+      {"43 25 8:17 / /media/stick rw - fuseblk /dev/sdb1 rw,user_id=0", true, late},
+      {"36 25 8:1 / /home rw ext4 /dev/sda1 rw", true, late},
+      {"36 25 8:1 / /home rw - ext4", true, late},
+      {"", true, late},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(LumoraFileOps::ReplacementOrderOf(c.Line, c.Journaled), c.Order)
+        << c.Line << (c.Journaled ? " (journaled)" : " (no journal)");
+}
+
 // A change that keeps most of a file starts its replacement as a copy of the file (a clone where
 // the file system has them, as XFS and Btrfs do; a copy elsewhere) and writes the rest over it.
 TEST(FileOps, AReplacementStartsAsACopyOfTheWholeFile)
