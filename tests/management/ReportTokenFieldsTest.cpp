@@ -53,9 +53,11 @@ TEST_F(ReportTokenFields, EveryFieldTokenReadsItsFieldsColumn)
       EXPECT_TRUE(noColumn.count(name)) << "{" << name << "} reads no column";
       continue;
     }
-    for (const TTrackPageRow &row : kTrackPageFields)
-      if (*row.Column && column.compare(QLatin1String(row.Column), Qt::CaseInsensitive) == 0 && !aliases.count(name))
+    for (const TTrackPageRow &row : kTrackPageFields) {
+      if (*row.Column && column.compare(QLatin1String(row.Column), Qt::CaseInsensitive) == 0 && !aliases.count(name)) {
         EXPECT_EQ(row.Report, name) << "{" << name << "} reads the column of " << row.Id;
+      }
+    }
   }
 }
 

@@ -152,15 +152,19 @@ TEST(ColumnCaptions, EveryFieldsKeyIsAtItsCaptionRow)
       years << QLatin1String(row.Key);
   }
   const QStringList others = {"vbr_cbr", "featured_artist", "pics", "tags"};
-  for (int i = 0; i < t.Keys.size(); ++i)
-    if (!t.Keys[i].isEmpty() && !owners.count(i))
+  for (int i = 0; i < t.Keys.size(); ++i) {
+    if (!t.Keys[i].isEmpty() && !owners.count(i)) {
       EXPECT_TRUE(others.contains(t.Keys[i]))
           << "row " << i << " has the key " << t.Keys[i].toStdString() << ", which names no field";
+    }
+  }
   EXPECT_EQ(t.YearKeys, years);
   // A caption row that shows a field's grid caption is that field's row.
-  for (const TTrackPageRow &row : kTrackPageFields)
-    if (*row.Caption && t.Captions.contains(QLatin1String(row.Caption)))
+  for (const TTrackPageRow &row : kTrackPageFields) {
+    if (*row.Caption && t.Captions.contains(QLatin1String(row.Caption))) {
       EXPECT_EQ(row.Standard, t.Captions.indexOf(QLatin1String(row.Caption))) << row.Id;
+    }
+  }
 }
 
 TEST(LanguageManager, ActiveLanguageFileLivesInTheUsersSettings)
