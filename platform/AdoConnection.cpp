@@ -17,6 +17,13 @@
 
 #include <sqlite3.h>
 
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <thread>
+
 namespace {
 
 QAtomicInteger<quint64> g_connectionCounter;
@@ -232,6 +239,7 @@ bool TAdoConnection::Connected() const
 
 void TAdoConnection::Close()
 {
+  FLogFolder.reset();
   ClearStatements();
   if (!QSqlDatabase::contains(FName))
     return;
@@ -277,6 +285,7 @@ void TAdoConnection::Open()
   const QString driver = AdoDriverName(FInfo.Engine);
   if (!QSqlDatabase::isDriverAvailable(driver))
     throw EAdoError(QStringLiteral("The database driver %1 is not installed.").arg(driver));
+  FLogFolder.reset();
   if (QSqlDatabase::contains(FName))
     QSqlDatabase::removeDatabase(FName);
   FErrors.clear();
@@ -467,6 +476,136 @@ constexpr qsizetype kLongestCachedStatement = 4000;
 constexpr size_t kCachedStatements = 256;
 
 } // namespace
+
+// Folds a writing connection's log back into the database file on a thread of its own. Each commit
+// of the writer reports the log's length (the log hook, on the writer's thread); past the limit the
+// thread runs a passive checkpoint through its own connection, which copies what no reader still
+// needs and syncs the log and the file while the writer goes on. A log starts again from its
+// beginning only when a writer begins while it is wholly folded back, which a writer that never
+// pauses never sees: once the thread's round has left only the pages of the commits made meanwhile,
+// the writer folds those few itself, a short checkpoint instead of a long one.
+class TSqliteLogFolder
+{
+public:
+  static std::unique_ptr<TSqliteLogFolder> Start(sqlite3 *Writer, int Pages)
+  {
+    const char *file = sqlite3_db_filename(Writer, "main");
+    if (Pages < 1 || file == nullptr || *file == '\0' || PragmaText(Writer, "PRAGMA journal_mode") != "wal")
+      return nullptr;
+    sqlite3 *own = nullptr;
+    if (sqlite3_open_v2(file, &own, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK ||
+        sqlite3_exec(own, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK) {
+      sqlite3_close(own);
+      return nullptr;
+    }
+    const int automatic = std::atoi(PragmaText(Writer, "PRAGMA wal_autocheckpoint").c_str());
+    return std::unique_ptr<TSqliteLogFolder>(new TSqliteLogFolder(Writer, own, Pages, automatic));
+  }
+  TSqliteLogFolder(const TSqliteLogFolder &) = delete;
+  TSqliteLogFolder &operator=(const TSqliteLogFolder &) = delete;
+  ~TSqliteLogFolder()
+  {
+    // The writer's own checkpoints again, as the connection had them.
+    sqlite3_wal_autocheckpoint(FWriter, FAutomatic);
+    {
+      const std::lock_guard<std::mutex> lock(FMutex);
+      FStop = true;
+    }
+    FWake.notify_one();
+    FThread.join();
+    sqlite3_close(FOwn);
+  }
+
+private:
+  TSqliteLogFolder(sqlite3 *Writer, sqlite3 *Own, int Pages, int Automatic)
+      : FWriter(Writer), FOwn(Own), FPages(Pages), FAutomatic(Automatic), FThread([this] { Run(); })
+  {
+    sqlite3_wal_hook(FWriter, &TSqliteLogFolder::Committed, this);
+  }
+
+  static std::string PragmaText(sqlite3 *Db, const char *Sql)
+  {
+    sqlite3_stmt *statement = nullptr;
+    std::string text;
+    if (sqlite3_prepare_v2(Db, Sql, -1, &statement, nullptr) == SQLITE_OK && sqlite3_step(statement) == SQLITE_ROW)
+      if (const unsigned char *value = sqlite3_column_text(statement, 0))
+        text = reinterpret_cast<const char *>(value);
+    sqlite3_finalize(statement);
+    return text;
+  }
+
+  static int Committed(void *Self, sqlite3 *Db, const char *Name, int Pages)
+  {
+    auto &self = *static_cast<TSqliteLogFolder *>(Self);
+    if (std::strcmp(Name, "main") != 0)
+      return SQLITE_OK;
+    bool here = false;
+    {
+      std::unique_lock<std::mutex> lock(self.FMutex);
+      // A shorter log started again: what the thread folded was of the one before.
+      if (Pages < self.FLogPages)
+        self.FFolded = 0;
+      self.FLogPages = Pages;
+      if (Pages < self.FPages)
+        return SQLITE_OK;
+      // A writer that outruns the thread waits for its round and folds the rest itself, as it
+      // would without the thread: the log never grows past a few times the limit.
+      const bool outrun = Pages >= 4 * self.FPages;
+      if (self.FRunning && !outrun)
+        return SQLITE_OK;
+      self.FRoundDone.wait(lock, [&self] { return !self.FRunning; });
+      here = outrun || (self.FFolded > 0 && Pages - self.FFolded <= self.FPages / 4);
+      self.FFolded = 0;
+      self.FRunning = !here;
+    }
+    if (here)
+      sqlite3_wal_checkpoint_v2(Db, Name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    else
+      self.FWake.notify_one();
+    return SQLITE_OK;
+  }
+
+  void Run()
+  {
+    std::unique_lock<std::mutex> lock(FMutex);
+    for (;;) {
+      FWake.wait(lock, [this] { return FStop || FRunning; });
+      if (FStop)
+        return;
+      lock.unlock();
+      int log = 0;
+      int folded = 0;
+      // Busy when another connection checkpoints: the next commit asks again.
+      const int rc = sqlite3_wal_checkpoint_v2(FOwn, "main", SQLITE_CHECKPOINT_PASSIVE, &log, &folded);
+      lock.lock();
+      FFolded = rc == SQLITE_OK && FLogPages >= log ? folded : 0;
+      FRunning = false;
+      FRoundDone.notify_one();
+    }
+  }
+
+  sqlite3 *const FWriter;
+  sqlite3 *const FOwn; // the thread's
+  const int FPages;
+  const int FAutomatic;
+  std::mutex FMutex;
+  std::condition_variable FWake;      // a round is wanted, or the end
+  std::condition_variable FRoundDone; // the thread's round is over
+  int FLogPages = 0;                  // the log's length at the writer's last commit
+  int FFolded = 0;                    // the pages of that log the thread's last round folded back
+  bool FRunning = false;
+  bool FStop = false;
+  std::thread FThread;
+};
+
+bool TAdoConnection::FoldLogInBackground(int Pages)
+{
+  if (FInfo.Engine != TAdoEngine::SQLite)
+    return false;
+  FLogFolder.reset();
+  FLogFolder = TSqliteLogFolder::Start(SqliteHandle(), Pages);
+  return FLogFolder != nullptr;
+}
 
 void TAdoConnection::ClearStatements()
 {

@@ -23,6 +23,7 @@
 class QThread;
 struct sqlite3;
 struct sqlite3_stmt;
+class TSqliteLogFolder;
 
 enum class TAdoEngine : quint8 {
   None = 0,
@@ -144,6 +145,13 @@ public:
   // A column of the current row as Qt's driver gives it.
   static QVariant SqliteColumn(sqlite3_stmt *Statement, int Column);
 
+  // The file database, for a long run of writes: once the log holds Pages pages it is folded back
+  // into the database file by a thread with a connection of its own, so that the writer does not
+  // wait for the copy and the syncs of each checkpoint. A commit still waits for its pages to reach
+  // the log, as before. Until the connection closes; false (and the usual checkpoints) where the
+  // file keeps no log or the second connection cannot be opened.
+  bool FoldLogInBackground(int Pages);
+
 private:
   void OpenSqlite(QSqlDatabase &Db);
   void OpenMySql(QSqlDatabase &Db);
@@ -180,6 +188,7 @@ private:
   sqlite3_stmt *FSqliteOneOff = nullptr;
   std::unordered_multimap<QString, sqlite3_stmt *> FSqliteQueries;
   std::unordered_set<sqlite3_stmt *> FSqliteTaken;
+  std::unique_ptr<TSqliteLogFolder> FLogFolder; // before the handle it watches goes
 };
 
 // Rolls back unless committed.

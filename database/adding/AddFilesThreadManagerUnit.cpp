@@ -451,12 +451,14 @@ void TAddFilesManager::Execute()
     FConnection = TDatabaseCommandHelper::CreateConnection(FSession, ilCursorStability);
     FConnection->Open();
     FDatabaseType = TDatabaseConnection::TypeOfEngine(FConnection->Engine());
-    // Thousands of rows in a row: the file database folds its log back less often meanwhile. The
+    // Thousands of rows in a row: the file database folds its log back less often meanwhile, and
+    // on a thread of its own, whose copying and syncing took an eighth of the job's time. The
     // rows go to the ends of the tables and to scattered places in the indexes, so an eighth of
     // the usual page cache writes them as fast (measured at 100,000 files, beside two and four
     // times as much) and keeps the job within its memory.
     if (FConnection->Engine() == TAdoEngine::SQLite) {
       FConnection->ExecuteScalar(QStringLiteral("PRAGMA wal_autocheckpoint = 10000"));
+      FConnection->FoldLogInBackground(10000);
       FConnection->ExecuteScalar(QStringLiteral("PRAGMA cache_size = -4096"));
     }
     FAudioFile = std::make_unique<TVXAAudioFile>();

@@ -6,9 +6,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -31,6 +34,48 @@ TEST(AdoSqlite, OpensLazilyWithWalAndForeignKeys)
   EXPECT_TRUE(connection.Connected());
   EXPECT_EQ(connection.ExecuteScalar(QStringLiteral("PRAGMA foreign_keys")).toInt(), 1);
   EXPECT_GT(connection.ExecuteScalar(QStringLiteral("PRAGMA busy_timeout")).toInt(), 0);
+}
+
+// Many short transactions, each scattering a few pages over an index, with the log folded back on
+// a thread of its own: the log starts again from its beginning over and over (it never holds the
+// whole run, which would make it larger than the database), and a second connection reads every row
+// of a sound file, also after the writer has closed.
+TEST(AdoSqlite, LogFoldedInBackgroundStartsAgainAndLosesNothing)
+{
+  const TAdoConnectionInfo info = NewSqlite(QStringLiteral("fold"));
+  const QString log = info.FileName + QStringLiteral("-wal");
+  constexpr int kCommits = 400;
+  constexpr int kRows = 5;
+  qint64 longest = 0;
+  {
+    TAdoConnection writer(info);
+    writer.Execute(QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, v TEXT)"));
+    writer.Execute(QStringLiteral("CREATE INDEX t_v ON t (v)"));
+    ASSERT_TRUE(writer.FoldLogInBackground(40));
+    const QString filler(300, QLatin1Char('x'));
+    for (int commit = 0; commit < kCommits; ++commit) {
+      writer.BeginTrans();
+      for (int row = 0; row < kRows; ++row)
+        writer.Execute(QStringLiteral("INSERT INTO t (v) VALUES (?)"),
+                       {QString::number((commit * kRows + row) * 7919 % 10007) + filler});
+      writer.CommitTrans();
+      longest = std::max(longest, QFileInfo(log).size());
+    }
+    TAdoConnection reader(info);
+    EXPECT_EQ(reader.ExecuteScalar(QStringLiteral("SELECT count(*) FROM t")).toInt(), kCommits * kRows);
+    EXPECT_LT(longest, QFileInfo(info.FileName).size() + 1);
+  }
+  TAdoConnection reader(info);
+  EXPECT_EQ(reader.ExecuteScalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+  EXPECT_EQ(reader.ExecuteScalar(QStringLiteral("SELECT count(*) FROM t")).toInt(), kCommits * kRows);
+  // A file that keeps no log has nothing to fold.
+  TAdoConnectionInfo memory;
+  memory.Engine = TAdoEngine::SQLite;
+  memory.FileName = QStringLiteral(":memory:");
+  memory.CreateIfMissing = true;
+  TAdoConnection inMemory(memory);
+  EXPECT_FALSE(inMemory.FoldLogInBackground(40));
+  EXPECT_EQ(inMemory.ExecuteScalar(QStringLiteral("SELECT 1")).toInt(), 1);
 }
 
 TEST(AdoSqlite, MissingFileIsNotCreatedUnlessAsked)
