@@ -579,6 +579,10 @@ private:
       const int rc = sqlite3_wal_checkpoint_v2(FOwn, "main", SQLITE_CHECKPOINT_PASSIVE, &log, &folded);
       lock.lock();
       FFolded = rc == SQLITE_OK && FLogPages >= log ? folded : 0;
+      // The writer went on meanwhile: shorter rounds follow until the few pages of its last
+      // commits are left, which it folds itself (not while a reader holds pages back).
+      if (!FStop && FFolded > 0 && folded == log && FLogPages - FFolded > FPages / 8)
+        continue;
       FRunning = false;
       FRoundDone.notify_one();
     }
@@ -610,6 +614,7 @@ bool TAdoConnection::FoldLogInBackground(int Pages)
 void TAdoConnection::ClearStatements()
 {
   FStatements.clear();
+  ForgetLastSqliteStatement();
   for (const auto &entry : FSqliteStatements)
     sqlite3_finalize(entry.second);
   FSqliteStatements.clear();
@@ -663,8 +668,18 @@ sqlite3_stmt *TAdoConnection::PrepareSqlite(const QString &Sql)
 sqlite3_stmt *TAdoConnection::SqliteStatement(const QString &Sql)
 {
   SqliteHandle();
-  if (const auto it = FSqliteStatements.find(Sql); it != FSqliteStatements.end())
+  // A writer that runs one long statement row after row (a track row names some eighty columns)
+  // hands in the same text each time. Characters shared with the copy held here cannot change (a
+  // change to a shared text makes a copy first): a text that shares them, from the same place and
+  // as many, is that text, known without hashing and comparing them.
+  if (FSqliteLast != nullptr && Sql.isSharedWith(FSqliteLastSql) && Sql.constData() == FSqliteLastSql.constData() &&
+      Sql.size() == FSqliteLastSql.size())
+    return FSqliteLast;
+  if (const auto it = FSqliteStatements.find(Sql); it != FSqliteStatements.end()) {
+    FSqliteLastSql = it->first;
+    FSqliteLast = it->second;
     return it->second;
+  }
   sqlite3_stmt *statement = PrepareSqlite(Sql);
   if (Sql.size() > kLongestCachedStatement) {
     // Run once and finalized when the next such text comes.
@@ -673,11 +688,14 @@ sqlite3_stmt *TAdoConnection::SqliteStatement(const QString &Sql)
     return statement;
   }
   if (FSqliteStatements.size() >= kCachedStatements) {
+    ForgetLastSqliteStatement();
     for (const auto &entry : FSqliteStatements)
       sqlite3_finalize(entry.second);
     FSqliteStatements.clear();
   }
   FSqliteStatements.emplace(Sql, statement);
+  FSqliteLastSql = Sql;
+  FSqliteLast = statement;
   return statement;
 }
 

@@ -161,6 +161,11 @@ private:
   // The file database runs the statements of Execute and ExecuteScalar through SQLite itself:
   // Qt's binding costs more than SQLite's work for a row of many columns.
   sqlite3_stmt *SqliteStatement(const QString &Sql);
+  void ForgetLastSqliteStatement()
+  {
+    FSqliteLast = nullptr;
+    FSqliteLastSql = QString();
+  }
   sqlite3 *SqliteHandle();
   sqlite3_stmt *PrepareSqlite(const QString &Sql);
   void BindSqlite(sqlite3_stmt *Statement, const QString &Sql, const QVariantList &Params);
@@ -185,6 +190,8 @@ private:
   sqlite3 *FSqlite = nullptr;
   quint64 FSqliteGeneration = 0;
   std::unordered_map<QString, sqlite3_stmt *> FSqliteStatements;
+  QString FSqliteLastSql;              // the text of the statement SqliteStatement gave last, held so
+  sqlite3_stmt *FSqliteLast = nullptr; // that its characters stay; that statement, in FSqliteStatements
   sqlite3_stmt *FSqliteOneOff = nullptr;
   std::unordered_multimap<QString, sqlite3_stmt *> FSqliteQueries;
   std::unordered_set<sqlite3_stmt *> FSqliteTaken;

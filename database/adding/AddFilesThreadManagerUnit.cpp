@@ -471,7 +471,8 @@ void TAddFilesManager::Execute()
         if (Loaded.Row && SavesCoverAhead(Index))
           Loaded.Cover = TAddFilesSavedCover(Loaded.File->SaveCoverToTempFile(CoverPrefix(Index)));
       };
-    FReadAhead = std::make_unique<TAddFilesReadAhead>(FFiles, 64, 2, std::move(prepare));
+    // Three threads: with two, a busy machine left the writing waiting for files now and then.
+    FReadAhead = std::make_unique<TAddFilesReadAhead>(FFiles, 64, 3, std::move(prepare));
     if (FOptions.OnThumbnail)
       FThumbnails = std::make_unique<TAddFilesThumbnails>(FOptions.OnThumbnail);
   } catch (const std::exception &e) {

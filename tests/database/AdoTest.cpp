@@ -78,6 +78,35 @@ TEST(AdoSqlite, LogFoldedInBackgroundStartsAgainAndLosesNothing)
   EXPECT_EQ(inMemory.ExecuteScalar(QStringLiteral("SELECT 1")).toInt(), 1);
 }
 
+// A statement run again and again is found by its text without a look at its characters: the
+// same text still runs its own statement after the cache of statements was emptied, after the
+// connection closed and opened again, and beside another text of the same characters or one made
+// from it.
+TEST(AdoSqlite, StatementRunAgainAfterTheCacheEmptiesAndAReopen)
+{
+  TAdoConnection connection(NewSqlite(QStringLiteral("again")));
+  connection.Execute(QStringLiteral("CREATE TABLE t (v INTEGER)"));
+  const QString insert = QStringLiteral("INSERT INTO t (v) VALUES (?)");
+  connection.Execute(insert, {1});
+  connection.Execute(insert, {2});
+  for (int i = 0; i < 300; ++i)
+    ASSERT_EQ(connection.ExecuteScalar(QStringLiteral("SELECT %1").arg(i)).toInt(), i);
+  connection.Execute(insert, {3});
+  connection.Close();
+  connection.Execute(insert, {4});
+  QString changed = insert;
+  changed.replace(QStringLiteral("?"), QStringLiteral("? + 100"));
+  connection.Execute(changed, {5});
+  connection.Execute(QString(insert.constData(), insert.size()), {6});
+  connection.Execute(insert, {7});
+  TAdoDataSet data(connection);
+  data.Open(QStringLiteral("SELECT v FROM t ORDER BY rowid"));
+  QList<int> values;
+  for (; !data.Eof(); data.Next())
+    values << data.Field(0).toInt();
+  EXPECT_EQ(values, QList<int>({1, 2, 3, 4, 105, 6, 7}));
+}
+
 TEST(AdoSqlite, MissingFileIsNotCreatedUnlessAsked)
 {
   TAdoConnectionInfo info = NewSqlite(QStringLiteral("missing"));
