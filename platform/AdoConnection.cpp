@@ -764,7 +764,27 @@ QVariant TAdoConnection::SqliteColumn(sqlite3_stmt *Statement, int Column)
   }
 }
 
-void TAdoConnection::BindSqlite(sqlite3_stmt *Statement, const QString &Sql, const QVariantList &Params)
+namespace {
+
+// Only dates and empty values change for the database; any other value is bound as it is.
+bool ConvertedForBinding(const QVariant &Param)
+{
+  const int type = Param.typeId();
+  return !Param.isValid() || type == QMetaType::QDateTime || type == QMetaType::QDate ||
+         (type == QMetaType::QString && static_cast<const QString *>(Param.constData())->isNull());
+}
+
+// The texts bound in place of a copy: those of the values themselves.
+const QString *OwnText(const QVariant &Param)
+{
+  return Param.typeId() == QMetaType::QString && !ConvertedForBinding(Param)
+             ? static_cast<const QString *>(Param.constData())
+             : nullptr;
+}
+
+} // namespace
+
+void TAdoConnection::BindSqlite(sqlite3_stmt *Statement, const QString &Sql, const QVariantList &Params, bool Once)
 {
   sqlite3_clear_bindings(Statement);
   if (sqlite3_bind_parameter_count(Statement) != Params.size())
@@ -773,16 +793,41 @@ void TAdoConnection::BindSqlite(sqlite3_stmt *Statement, const QString &Sql, con
   // The buffer each text is encoded into for SQLite, which copies it: one allocation per thread
   // instead of one per value (a track row binds some sixty texts).
   thread_local QByteArray utf8;
+  // A statement stepped once has its texts encoded side by side into the connection's buffer, made
+  // large enough for all of them first, so that none moves; SQLite reads them there instead of
+  // copying each. FinishSqliteStep clears the bindings before anything else is bound.
+  qsizetype used = 0;
+  if (Once) {
+    qsizetype needed = 0;
+    for (const QVariant &param : Params)
+      if (const QString *text = OwnText(param))
+        needed += QStringEncoder(QStringEncoder::Utf8).requiredSpace(text->size());
+    // A long text once (a book of lyrics) leaves no megabytes behind.
+    if (FSqliteTexts.size() > 1024 * 1024 && needed <= 1024 * 1024)
+      FSqliteTexts = QByteArray();
+    if (FSqliteTexts.size() < needed)
+      FSqliteTexts.resize(needed);
+  }
   for (qsizetype i = 0; i < Params.size(); ++i) {
-    // Only dates and empty values change for the database; any other value is bound as it is,
-    // without a copy.
     const QVariant &param = Params.at(i);
-    const int type = param.typeId();
-    const bool converted = !param.isValid() || type == QMetaType::QDateTime || type == QMetaType::QDate ||
-                           (type == QMetaType::QString && static_cast<const QString *>(param.constData())->isNull());
+    const bool converted = ConvertedForBinding(param);
+    const int index = int(i + 1);
+    if (const QString *text = Once ? OwnText(param) : nullptr; text != nullptr && QStringView(*text).isValidUtf16()) {
+      int rc = SQLITE_OK;
+      if (text->isEmpty()) {
+        rc = sqlite3_bind_text64(Statement, index, "", 0, SQLITE_STATIC, SQLITE_UTF8);
+      } else {
+        char *const start = FSqliteTexts.data() + used;
+        const qsizetype size = QStringEncoder(QStringEncoder::Utf8).appendToBuffer(start, *text) - start;
+        used += size;
+        rc = sqlite3_bind_text64(Statement, index, start, sqlite3_uint64(size), SQLITE_STATIC, SQLITE_UTF8);
+      }
+      if (rc != SQLITE_OK)
+        RaiseSqliteError(rc, Sql.left(200), Statement);
+      continue;
+    }
     const QVariant conversion = converted ? BindValue(param) : QVariant();
     const QVariant &value = converted ? conversion : param;
-    const int index = int(i + 1);
     int rc = SQLITE_OK;
     if (value.isNull()) {
       rc = sqlite3_bind_null(Statement, index);
@@ -834,10 +879,16 @@ void TAdoConnection::BindSqlite(sqlite3_stmt *Statement, const QString &Sql, con
   }
 }
 
+void TAdoConnection::FinishSqliteStep(sqlite3_stmt *Statement)
+{
+  sqlite3_reset(Statement);
+  sqlite3_clear_bindings(Statement);
+}
+
 sqlite3_stmt *TAdoConnection::StepSqlite(const QString &Sql, const QVariantList &Params, int &Result)
 {
   sqlite3_stmt *statement = SqliteStatement(Sql);
-  BindSqlite(statement, Sql, Params);
+  BindSqlite(statement, Sql, Params, true);
   Result = sqlite3_step(statement);
   if (Result != SQLITE_DONE && Result != SQLITE_ROW)
     RaiseSqliteError(Result, Sql.left(200), statement);
@@ -849,7 +900,7 @@ void TAdoConnection::RaiseSqliteError(int Code, const QString &Context, sqlite3_
   const QString text = FSqlite != nullptr ? QString::fromUtf16(static_cast<const char16_t *>(sqlite3_errmsg16(FSqlite)))
                                           : QString::fromUtf8(sqlite3_errstr(Code));
   if (Statement != nullptr)
-    sqlite3_reset(Statement);
+    FinishSqliteStep(Statement);
   RaiseError(
       QSqlError(QStringLiteral("Unable to execute statement"), text, QSqlError::StatementError, QString::number(Code)),
       Context);
@@ -901,7 +952,7 @@ int TAdoConnection::Execute(const QString &Sql, const QVariantList &Params)
   if (FInfo.Engine == TAdoEngine::SQLite) {
     int rc = SQLITE_DONE;
     sqlite3_stmt *statement = StepSqlite(Sql, Params, rc);
-    sqlite3_reset(statement);
+    FinishSqliteStep(statement);
     if (const qint64 id = sqlite3_last_insert_rowid(FSqlite); id != 0)
       FLastInsertId = id;
     return sqlite3_changes(FSqlite);
@@ -944,7 +995,7 @@ QVariant TAdoConnection::ExecuteScalar(const QString &Sql, const QVariantList &P
     QVariant value;
     if (rc == SQLITE_ROW && sqlite3_column_count(statement) > 0)
       value = SqliteColumn(statement, 0);
-    sqlite3_reset(statement);
+    FinishSqliteStep(statement);
     return value;
   }
   std::unique_ptr<QSqlQuery> query = TakeStatement(Sql, false);

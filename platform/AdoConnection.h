@@ -168,9 +168,14 @@ private:
   }
   sqlite3 *SqliteHandle();
   sqlite3_stmt *PrepareSqlite(const QString &Sql);
-  void BindSqlite(sqlite3_stmt *Statement, const QString &Sql, const QVariantList &Params);
-  // Prepared (or cached), bound and stepped once; Result is SQLITE_ROW or SQLITE_DONE. The caller resets it.
+  // Once: the statement is stepped once and then given to FinishSqliteStep, before anything else is
+  // bound on this connection; its texts are bound from FSqliteTexts without a copy.
+  void BindSqlite(sqlite3_stmt *Statement, const QString &Sql, const QVariantList &Params, bool Once = false);
+  // Prepared (or cached), bound and stepped once; Result is SQLITE_ROW or SQLITE_DONE. The caller
+  // reads what it needs and hands it to FinishSqliteStep.
   sqlite3_stmt *StepSqlite(const QString &Sql, const QVariantList &Params, int &Result);
+  // Resets a statement and lets go of its values.
+  static void FinishSqliteStep(sqlite3_stmt *Statement);
   [[noreturn]] void RaiseSqliteError(int Code, const QString &Context, sqlite3_stmt *Statement = nullptr);
 
   TAdoConnectionInfo FInfo;
@@ -193,6 +198,7 @@ private:
   QString FSqliteLastSql;              // the text of the statement SqliteStatement gave last, held so
   sqlite3_stmt *FSqliteLast = nullptr; // that its characters stay; that statement, in FSqliteStatements
   sqlite3_stmt *FSqliteOneOff = nullptr;
+  QByteArray FSqliteTexts; // the texts of the statement StepSqlite stepped last, until it is finished
   std::unordered_multimap<QString, sqlite3_stmt *> FSqliteQueries;
   std::unordered_set<sqlite3_stmt *> FSqliteTaken;
   std::unique_ptr<TSqliteLogFolder> FLogFolder; // before the handle it watches goes

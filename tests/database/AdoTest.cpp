@@ -107,6 +107,43 @@ TEST(AdoSqlite, StatementRunAgainAfterTheCacheEmptiesAndAReopen)
   EXPECT_EQ(values, QList<int>({1, 2, 3, 4, 105, 6, 7}));
 }
 
+// The texts of a statement run once are read by SQLite where they were encoded, side by side:
+// every one reads back as it was bound, in one row and alone, beside a text that SQLite copies (a
+// lone surrogate, stored by SQLite's own conversion as it always was), also after a text of
+// megabytes made the buffer grow and go again.
+TEST(AdoSqlite, TextsBoundSideBySideReadBackAsBound)
+{
+  TAdoConnection connection(NewSqlite(QStringLiteral("texts")));
+  connection.Execute(QStringLiteral("CREATE TABLE t (n INTEGER, a TEXT, b TEXT, c TEXT, d TEXT, e TEXT)"));
+  const QString lone = QStringLiteral("x") + QChar(0xD800) + QStringLiteral("y");
+  const QString huge(3 * 1024 * 1024, QChar(0x20AC));
+  const QList<QStringList> rows = {
+      {QString(), QStringLiteral("a"), QStringLiteral("\u00e9\u20ac\U0001F600"), lone, QStringLiteral("last")},
+      {huge, QStringLiteral("after"), QString(), QStringLiteral("b"), QStringLiteral("c")},
+      {QStringLiteral("short"), QStringLiteral("\u00fc"), QStringLiteral("z"), QStringLiteral(""), QStringLiteral("y")},
+  };
+  for (qsizetype n = 0; n < rows.size(); ++n) {
+    QVariantList values{int(n)};
+    for (const QString &text : rows[n])
+      values << (text.isNull() ? QStringLiteral("") : text);
+    connection.Execute(QStringLiteral("INSERT INTO t (n, a, b, c, d, e) VALUES (?, ?, ?, ?, ?, ?)"), values);
+    for (const QString &text : rows[n])
+      if (!text.isNull() && text != lone)
+        EXPECT_EQ(connection.ExecuteScalar(QStringLiteral("SELECT ?"), {text}).toString(), text);
+  }
+  for (qsizetype n = 0; n < rows.size(); ++n)
+    for (int column = 0; column < 5; ++column) {
+      const QString stored =
+          connection
+              .ExecuteScalar(QStringLiteral("SELECT %1 FROM t WHERE n = ?").arg(QLatin1Char(char('a' + column))),
+                             {int(n)})
+              .toString();
+      const QString &bound = rows[n][column];
+      if (bound != lone)
+        EXPECT_EQ(stored, bound.isNull() ? QString() : bound) << n << " " << column;
+    }
+}
+
 TEST(AdoSqlite, MissingFileIsNotCreatedUnlessAsked)
 {
   TAdoConnectionInfo info = NewSqlite(QStringLiteral("missing"));
