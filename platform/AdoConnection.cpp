@@ -498,8 +498,10 @@ public:
       sqlite3_close(own);
       return nullptr;
     }
-    const int automatic = std::atoi(PragmaText(Writer, "PRAGMA wal_autocheckpoint").c_str());
-    return std::unique_ptr<TSqliteLogFolder>(new TSqliteLogFolder(Writer, own, Pages, automatic));
+    // SQLite's own limit where the connection's cannot be read.
+    const std::string automatic = PragmaText(Writer, "PRAGMA wal_autocheckpoint");
+    return std::unique_ptr<TSqliteLogFolder>(
+        new TSqliteLogFolder(Writer, own, Pages, automatic.empty() ? 1000 : std::atoi(automatic.c_str())));
   }
   TSqliteLogFolder(const TSqliteLogFolder &) = delete;
   TSqliteLogFolder &operator=(const TSqliteLogFolder &) = delete;
