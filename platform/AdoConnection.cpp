@@ -17,6 +17,13 @@
 
 #include <sqlite3.h>
 
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <thread>
+
 namespace {
 
 QAtomicInteger<quint64> g_connectionCounter;
@@ -232,6 +239,7 @@ bool TAdoConnection::Connected() const
 
 void TAdoConnection::Close()
 {
+  FLogFolder.reset();
   ClearStatements();
   if (!QSqlDatabase::contains(FName))
     return;
@@ -277,6 +285,7 @@ void TAdoConnection::Open()
   const QString driver = AdoDriverName(FInfo.Engine);
   if (!QSqlDatabase::isDriverAvailable(driver))
     throw EAdoError(QStringLiteral("The database driver %1 is not installed.").arg(driver));
+  FLogFolder.reset();
   if (QSqlDatabase::contains(FName))
     QSqlDatabase::removeDatabase(FName);
   FErrors.clear();
@@ -468,9 +477,146 @@ constexpr size_t kCachedStatements = 256;
 
 } // namespace
 
+// Folds a writing connection's log back into the database file on a thread of its own. Each commit
+// of the writer reports the log's length (the log hook, on the writer's thread); past the limit the
+// thread runs a passive checkpoint through its own connection, which copies what no reader still
+// needs and syncs the log and the file while the writer goes on. A log starts again from its
+// beginning only when a writer begins while it is wholly folded back, which a writer that never
+// pauses never sees: once the thread's round has left only the pages of the commits made meanwhile,
+// the writer folds those few itself, a short checkpoint instead of a long one.
+class TSqliteLogFolder
+{
+public:
+  static std::unique_ptr<TSqliteLogFolder> Start(sqlite3 *Writer, int Pages)
+  {
+    const char *file = sqlite3_db_filename(Writer, "main");
+    if (Pages < 1 || file == nullptr || *file == '\0' || PragmaText(Writer, "PRAGMA journal_mode") != "wal")
+      return nullptr;
+    sqlite3 *own = nullptr;
+    if (sqlite3_open_v2(file, &own, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK ||
+        sqlite3_exec(own, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK) {
+      sqlite3_close(own);
+      return nullptr;
+    }
+    // SQLite's own limit where the connection's cannot be read.
+    const std::string automatic = PragmaText(Writer, "PRAGMA wal_autocheckpoint");
+    return std::unique_ptr<TSqliteLogFolder>(
+        new TSqliteLogFolder(Writer, own, Pages, automatic.empty() ? 1000 : std::atoi(automatic.c_str())));
+  }
+  TSqliteLogFolder(const TSqliteLogFolder &) = delete;
+  TSqliteLogFolder &operator=(const TSqliteLogFolder &) = delete;
+  ~TSqliteLogFolder()
+  {
+    // The writer's own checkpoints again, as the connection had them.
+    sqlite3_wal_autocheckpoint(FWriter, FAutomatic);
+    {
+      const std::lock_guard<std::mutex> lock(FMutex);
+      FStop = true;
+    }
+    FWake.notify_one();
+    FThread.join();
+    sqlite3_close(FOwn);
+  }
+
+private:
+  TSqliteLogFolder(sqlite3 *Writer, sqlite3 *Own, int Pages, int Automatic)
+      : FWriter(Writer), FOwn(Own), FPages(Pages), FAutomatic(Automatic), FThread([this] { Run(); })
+  {
+    sqlite3_wal_hook(FWriter, &TSqliteLogFolder::Committed, this);
+  }
+
+  static std::string PragmaText(sqlite3 *Db, const char *Sql)
+  {
+    sqlite3_stmt *statement = nullptr;
+    std::string text;
+    if (sqlite3_prepare_v2(Db, Sql, -1, &statement, nullptr) == SQLITE_OK && sqlite3_step(statement) == SQLITE_ROW)
+      if (const unsigned char *value = sqlite3_column_text(statement, 0))
+        text = reinterpret_cast<const char *>(value);
+    sqlite3_finalize(statement);
+    return text;
+  }
+
+  static int Committed(void *Self, sqlite3 *Db, const char *Name, int Pages)
+  {
+    auto &self = *static_cast<TSqliteLogFolder *>(Self);
+    if (std::strcmp(Name, "main") != 0)
+      return SQLITE_OK;
+    bool here = false;
+    {
+      std::unique_lock<std::mutex> lock(self.FMutex);
+      // A shorter log started again: what the thread folded was of the one before.
+      if (Pages < self.FLogPages)
+        self.FFolded = 0;
+      self.FLogPages = Pages;
+      if (Pages < self.FPages)
+        return SQLITE_OK;
+      // A writer that outruns the thread waits for its round and folds the rest itself, as it
+      // would without the thread: the log never grows past a few times the limit.
+      const bool outrun = Pages >= 4 * self.FPages;
+      if (self.FRunning && !outrun)
+        return SQLITE_OK;
+      self.FRoundDone.wait(lock, [&self] { return !self.FRunning; });
+      here = outrun || (self.FFolded > 0 && Pages - self.FFolded <= self.FPages / 4);
+      self.FFolded = 0;
+      self.FRunning = !here;
+    }
+    if (here)
+      sqlite3_wal_checkpoint_v2(Db, Name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    else
+      self.FWake.notify_one();
+    return SQLITE_OK;
+  }
+
+  void Run()
+  {
+    std::unique_lock<std::mutex> lock(FMutex);
+    for (;;) {
+      FWake.wait(lock, [this] { return FStop || FRunning; });
+      if (FStop)
+        return;
+      lock.unlock();
+      int log = 0;
+      int folded = 0;
+      // Busy when another connection checkpoints: the next commit asks again.
+      const int rc = sqlite3_wal_checkpoint_v2(FOwn, "main", SQLITE_CHECKPOINT_PASSIVE, &log, &folded);
+      lock.lock();
+      FFolded = rc == SQLITE_OK && FLogPages >= log ? folded : 0;
+      // The writer went on meanwhile: shorter rounds follow until the few pages of its last
+      // commits are left, which it folds itself (not while a reader holds pages back).
+      if (!FStop && FFolded > 0 && folded == log && FLogPages - FFolded > FPages / 8)
+        continue;
+      FRunning = false;
+      FRoundDone.notify_one();
+    }
+  }
+
+  sqlite3 *const FWriter;
+  sqlite3 *const FOwn; // the thread's
+  const int FPages;
+  const int FAutomatic;
+  std::mutex FMutex;
+  std::condition_variable FWake;      // a round is wanted, or the end
+  std::condition_variable FRoundDone; // the thread's round is over
+  int FLogPages = 0;                  // the log's length at the writer's last commit
+  int FFolded = 0;                    // the pages of that log the thread's last round folded back
+  bool FRunning = false;
+  bool FStop = false;
+  std::thread FThread;
+};
+
+bool TAdoConnection::FoldLogInBackground(int Pages)
+{
+  if (FInfo.Engine != TAdoEngine::SQLite)
+    return false;
+  FLogFolder.reset();
+  FLogFolder = TSqliteLogFolder::Start(SqliteHandle(), Pages);
+  return FLogFolder != nullptr;
+}
+
 void TAdoConnection::ClearStatements()
 {
   FStatements.clear();
+  ForgetLastSqliteStatement();
   for (const auto &entry : FSqliteStatements)
     sqlite3_finalize(entry.second);
   FSqliteStatements.clear();
@@ -524,8 +670,18 @@ sqlite3_stmt *TAdoConnection::PrepareSqlite(const QString &Sql)
 sqlite3_stmt *TAdoConnection::SqliteStatement(const QString &Sql)
 {
   SqliteHandle();
-  if (const auto it = FSqliteStatements.find(Sql); it != FSqliteStatements.end())
+  // A writer that runs one long statement row after row (a track row names some eighty columns)
+  // hands in the same text each time. Characters shared with the copy held here cannot change (a
+  // change to a shared text makes a copy first): a text that shares them, from the same place and
+  // as many, is that text, known without hashing and comparing them.
+  if (FSqliteLast != nullptr && Sql.isSharedWith(FSqliteLastSql) && Sql.constData() == FSqliteLastSql.constData() &&
+      Sql.size() == FSqliteLastSql.size())
+    return FSqliteLast;
+  if (const auto it = FSqliteStatements.find(Sql); it != FSqliteStatements.end()) {
+    FSqliteLastSql = it->first;
+    FSqliteLast = it->second;
     return it->second;
+  }
   sqlite3_stmt *statement = PrepareSqlite(Sql);
   if (Sql.size() > kLongestCachedStatement) {
     // Run once and finalized when the next such text comes.
@@ -534,11 +690,14 @@ sqlite3_stmt *TAdoConnection::SqliteStatement(const QString &Sql)
     return statement;
   }
   if (FSqliteStatements.size() >= kCachedStatements) {
+    ForgetLastSqliteStatement();
     for (const auto &entry : FSqliteStatements)
       sqlite3_finalize(entry.second);
     FSqliteStatements.clear();
   }
   FSqliteStatements.emplace(Sql, statement);
+  FSqliteLastSql = Sql;
+  FSqliteLast = statement;
   return statement;
 }
 
@@ -607,7 +766,27 @@ QVariant TAdoConnection::SqliteColumn(sqlite3_stmt *Statement, int Column)
   }
 }
 
-void TAdoConnection::BindSqlite(sqlite3_stmt *Statement, const QString &Sql, const QVariantList &Params)
+namespace {
+
+// Only dates and empty values change for the database; any other value is bound as it is.
+bool ConvertedForBinding(const QVariant &Param)
+{
+  const int type = Param.typeId();
+  return !Param.isValid() || type == QMetaType::QDateTime || type == QMetaType::QDate ||
+         (type == QMetaType::QString && static_cast<const QString *>(Param.constData())->isNull());
+}
+
+// The texts bound in place of a copy: those of the values themselves.
+const QString *OwnText(const QVariant &Param)
+{
+  return Param.typeId() == QMetaType::QString && !ConvertedForBinding(Param)
+             ? static_cast<const QString *>(Param.constData())
+             : nullptr;
+}
+
+} // namespace
+
+void TAdoConnection::BindSqlite(sqlite3_stmt *Statement, const QString &Sql, const QVariantList &Params, bool Once)
 {
   sqlite3_clear_bindings(Statement);
   if (sqlite3_bind_parameter_count(Statement) != Params.size())
@@ -616,16 +795,41 @@ void TAdoConnection::BindSqlite(sqlite3_stmt *Statement, const QString &Sql, con
   // The buffer each text is encoded into for SQLite, which copies it: one allocation per thread
   // instead of one per value (a track row binds some sixty texts).
   thread_local QByteArray utf8;
+  // A statement stepped once has its texts encoded side by side into the connection's buffer, made
+  // large enough for all of them first, so that none moves; SQLite reads them there instead of
+  // copying each. FinishSqliteStep clears the bindings before anything else is bound.
+  qsizetype used = 0;
+  if (Once) {
+    qsizetype needed = 0;
+    for (const QVariant &param : Params)
+      if (const QString *text = OwnText(param))
+        needed += QStringEncoder(QStringEncoder::Utf8).requiredSpace(text->size());
+    // A long text once (a book of lyrics) leaves no megabytes behind.
+    if (FSqliteTexts.size() > 1024 * 1024 && needed <= 1024 * 1024)
+      FSqliteTexts = QByteArray();
+    if (FSqliteTexts.size() < needed)
+      FSqliteTexts.resize(needed);
+  }
   for (qsizetype i = 0; i < Params.size(); ++i) {
-    // Only dates and empty values change for the database; any other value is bound as it is,
-    // without a copy.
     const QVariant &param = Params.at(i);
-    const int type = param.typeId();
-    const bool converted = !param.isValid() || type == QMetaType::QDateTime || type == QMetaType::QDate ||
-                           (type == QMetaType::QString && static_cast<const QString *>(param.constData())->isNull());
+    const bool converted = ConvertedForBinding(param);
+    const int index = int(i + 1);
+    if (const QString *text = Once ? OwnText(param) : nullptr; text != nullptr && QStringView(*text).isValidUtf16()) {
+      int rc = SQLITE_OK;
+      if (text->isEmpty()) {
+        rc = sqlite3_bind_text64(Statement, index, "", 0, SQLITE_STATIC, SQLITE_UTF8);
+      } else {
+        char *const start = FSqliteTexts.data() + used;
+        const qsizetype size = QStringEncoder(QStringEncoder::Utf8).appendToBuffer(start, *text) - start;
+        used += size;
+        rc = sqlite3_bind_text64(Statement, index, start, sqlite3_uint64(size), SQLITE_STATIC, SQLITE_UTF8);
+      }
+      if (rc != SQLITE_OK)
+        RaiseSqliteError(rc, Sql.left(200), Statement);
+      continue;
+    }
     const QVariant conversion = converted ? BindValue(param) : QVariant();
     const QVariant &value = converted ? conversion : param;
-    const int index = int(i + 1);
     int rc = SQLITE_OK;
     if (value.isNull()) {
       rc = sqlite3_bind_null(Statement, index);
@@ -677,10 +881,16 @@ void TAdoConnection::BindSqlite(sqlite3_stmt *Statement, const QString &Sql, con
   }
 }
 
+void TAdoConnection::FinishSqliteStep(sqlite3_stmt *Statement)
+{
+  sqlite3_reset(Statement);
+  sqlite3_clear_bindings(Statement);
+}
+
 sqlite3_stmt *TAdoConnection::StepSqlite(const QString &Sql, const QVariantList &Params, int &Result)
 {
   sqlite3_stmt *statement = SqliteStatement(Sql);
-  BindSqlite(statement, Sql, Params);
+  BindSqlite(statement, Sql, Params, true);
   Result = sqlite3_step(statement);
   if (Result != SQLITE_DONE && Result != SQLITE_ROW)
     RaiseSqliteError(Result, Sql.left(200), statement);
@@ -692,7 +902,7 @@ void TAdoConnection::RaiseSqliteError(int Code, const QString &Context, sqlite3_
   const QString text = FSqlite != nullptr ? QString::fromUtf16(static_cast<const char16_t *>(sqlite3_errmsg16(FSqlite)))
                                           : QString::fromUtf8(sqlite3_errstr(Code));
   if (Statement != nullptr)
-    sqlite3_reset(Statement);
+    FinishSqliteStep(Statement);
   RaiseError(
       QSqlError(QStringLiteral("Unable to execute statement"), text, QSqlError::StatementError, QString::number(Code)),
       Context);
@@ -744,7 +954,7 @@ int TAdoConnection::Execute(const QString &Sql, const QVariantList &Params)
   if (FInfo.Engine == TAdoEngine::SQLite) {
     int rc = SQLITE_DONE;
     sqlite3_stmt *statement = StepSqlite(Sql, Params, rc);
-    sqlite3_reset(statement);
+    FinishSqliteStep(statement);
     if (const qint64 id = sqlite3_last_insert_rowid(FSqlite); id != 0)
       FLastInsertId = id;
     return sqlite3_changes(FSqlite);
@@ -787,7 +997,7 @@ QVariant TAdoConnection::ExecuteScalar(const QString &Sql, const QVariantList &P
     QVariant value;
     if (rc == SQLITE_ROW && sqlite3_column_count(statement) > 0)
       value = SqliteColumn(statement, 0);
-    sqlite3_reset(statement);
+    FinishSqliteStep(statement);
     return value;
   }
   std::unique_ptr<QSqlQuery> query = TakeStatement(Sql, false);

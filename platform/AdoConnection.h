@@ -23,6 +23,7 @@
 class QThread;
 struct sqlite3;
 struct sqlite3_stmt;
+class TSqliteLogFolder;
 
 enum class TAdoEngine : quint8 {
   None = 0,
@@ -144,6 +145,13 @@ public:
   // A column of the current row as Qt's driver gives it.
   static QVariant SqliteColumn(sqlite3_stmt *Statement, int Column);
 
+  // The file database, for a long run of writes: once the log holds Pages pages it is folded back
+  // into the database file by a thread with a connection of its own, so that the writer does not
+  // wait for the copy and the syncs of each checkpoint. A commit still waits for its pages to reach
+  // the log, as before. Until the connection closes; false (and the usual checkpoints) where the
+  // file keeps no log or the second connection cannot be opened.
+  bool FoldLogInBackground(int Pages);
+
 private:
   void OpenSqlite(QSqlDatabase &Db);
   void OpenMySql(QSqlDatabase &Db);
@@ -153,11 +161,21 @@ private:
   // The file database runs the statements of Execute and ExecuteScalar through SQLite itself:
   // Qt's binding costs more than SQLite's work for a row of many columns.
   sqlite3_stmt *SqliteStatement(const QString &Sql);
+  void ForgetLastSqliteStatement()
+  {
+    FSqliteLast = nullptr;
+    FSqliteLastSql = QString();
+  }
   sqlite3 *SqliteHandle();
   sqlite3_stmt *PrepareSqlite(const QString &Sql);
-  void BindSqlite(sqlite3_stmt *Statement, const QString &Sql, const QVariantList &Params);
-  // Prepared (or cached), bound and stepped once; Result is SQLITE_ROW or SQLITE_DONE. The caller resets it.
+  // Once: the statement is stepped once and then given to FinishSqliteStep, before anything else is
+  // bound on this connection; its texts are bound from FSqliteTexts without a copy.
+  void BindSqlite(sqlite3_stmt *Statement, const QString &Sql, const QVariantList &Params, bool Once = false);
+  // Prepared (or cached), bound and stepped once; Result is SQLITE_ROW or SQLITE_DONE. The caller
+  // reads what it needs and hands it to FinishSqliteStep.
   sqlite3_stmt *StepSqlite(const QString &Sql, const QVariantList &Params, int &Result);
+  // Resets a statement and lets go of its values.
+  static void FinishSqliteStep(sqlite3_stmt *Statement);
   [[noreturn]] void RaiseSqliteError(int Code, const QString &Context, sqlite3_stmt *Statement = nullptr);
 
   TAdoConnectionInfo FInfo;
@@ -177,9 +195,13 @@ private:
   sqlite3 *FSqlite = nullptr;
   quint64 FSqliteGeneration = 0;
   std::unordered_map<QString, sqlite3_stmt *> FSqliteStatements;
+  QString FSqliteLastSql;              // the text of the statement SqliteStatement gave last, held so
+  sqlite3_stmt *FSqliteLast = nullptr; // that its characters stay; that statement, in FSqliteStatements
   sqlite3_stmt *FSqliteOneOff = nullptr;
+  QByteArray FSqliteTexts; // the texts of the statement StepSqlite stepped last, until it is finished
   std::unordered_multimap<QString, sqlite3_stmt *> FSqliteQueries;
   std::unordered_set<sqlite3_stmt *> FSqliteTaken;
+  std::unique_ptr<TSqliteLogFolder> FLogFolder; // before the handle it watches goes
 };
 
 // Rolls back unless committed.

@@ -451,12 +451,14 @@ void TAddFilesManager::Execute()
     FConnection = TDatabaseCommandHelper::CreateConnection(FSession, ilCursorStability);
     FConnection->Open();
     FDatabaseType = TDatabaseConnection::TypeOfEngine(FConnection->Engine());
-    // Thousands of rows in a row: the file database folds its log back less often meanwhile. The
+    // Thousands of rows in a row: the file database folds its log back less often meanwhile, and
+    // on a thread of its own, whose copying and syncing took an eighth of the job's time. The
     // rows go to the ends of the tables and to scattered places in the indexes, so an eighth of
     // the usual page cache writes them as fast (measured at 100,000 files, beside two and four
     // times as much) and keeps the job within its memory.
     if (FConnection->Engine() == TAdoEngine::SQLite) {
       FConnection->ExecuteScalar(QStringLiteral("PRAGMA wal_autocheckpoint = 10000"));
+      FConnection->FoldLogInBackground(10000);
       FConnection->ExecuteScalar(QStringLiteral("PRAGMA cache_size = -4096"));
     }
     FAudioFile = std::make_unique<TVXAAudioFile>();
@@ -469,7 +471,8 @@ void TAddFilesManager::Execute()
         if (Loaded.Row && SavesCoverAhead(Index))
           Loaded.Cover = TAddFilesSavedCover(Loaded.File->SaveCoverToTempFile(CoverPrefix(Index)));
       };
-    FReadAhead = std::make_unique<TAddFilesReadAhead>(FFiles, 64, 2, std::move(prepare));
+    // Three threads: with two, a busy machine left the writing waiting for files now and then.
+    FReadAhead = std::make_unique<TAddFilesReadAhead>(FFiles, 64, 3, std::move(prepare));
     if (FOptions.OnThumbnail)
       FThumbnails = std::make_unique<TAddFilesThumbnails>(FOptions.OnThumbnail);
   } catch (const std::exception &e) {

@@ -6,9 +6,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -31,6 +34,114 @@ TEST(AdoSqlite, OpensLazilyWithWalAndForeignKeys)
   EXPECT_TRUE(connection.Connected());
   EXPECT_EQ(connection.ExecuteScalar(QStringLiteral("PRAGMA foreign_keys")).toInt(), 1);
   EXPECT_GT(connection.ExecuteScalar(QStringLiteral("PRAGMA busy_timeout")).toInt(), 0);
+}
+
+// Many short transactions, each scattering a few pages over an index, with the log folded back on
+// a thread of its own: the log starts again from its beginning over and over (it never holds the
+// whole run, which would make it larger than the database), and a second connection reads every row
+// of a sound file, also after the writer has closed.
+TEST(AdoSqlite, LogFoldedInBackgroundStartsAgainAndLosesNothing)
+{
+  const TAdoConnectionInfo info = NewSqlite(QStringLiteral("fold"));
+  const QString log = info.FileName + QStringLiteral("-wal");
+  constexpr int kCommits = 400;
+  constexpr int kRows = 5;
+  qint64 longest = 0;
+  {
+    TAdoConnection writer(info);
+    writer.Execute(QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, v TEXT)"));
+    writer.Execute(QStringLiteral("CREATE INDEX t_v ON t (v)"));
+    ASSERT_TRUE(writer.FoldLogInBackground(40));
+    const QString filler(300, QLatin1Char('x'));
+    for (int commit = 0; commit < kCommits; ++commit) {
+      writer.BeginTrans();
+      for (int row = 0; row < kRows; ++row)
+        writer.Execute(QStringLiteral("INSERT INTO t (v) VALUES (?)"),
+                       {QString::number((commit * kRows + row) * 7919 % 10007) + filler});
+      writer.CommitTrans();
+      longest = std::max(longest, QFileInfo(log).size());
+    }
+    TAdoConnection reader(info);
+    EXPECT_EQ(reader.ExecuteScalar(QStringLiteral("SELECT count(*) FROM t")).toInt(), kCommits * kRows);
+    EXPECT_LT(longest, QFileInfo(info.FileName).size() + 1);
+  }
+  TAdoConnection reader(info);
+  EXPECT_EQ(reader.ExecuteScalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+  EXPECT_EQ(reader.ExecuteScalar(QStringLiteral("SELECT count(*) FROM t")).toInt(), kCommits * kRows);
+  // A file that keeps no log has nothing to fold.
+  TAdoConnectionInfo memory;
+  memory.Engine = TAdoEngine::SQLite;
+  memory.FileName = QStringLiteral(":memory:");
+  memory.CreateIfMissing = true;
+  TAdoConnection inMemory(memory);
+  EXPECT_FALSE(inMemory.FoldLogInBackground(40));
+  EXPECT_EQ(inMemory.ExecuteScalar(QStringLiteral("SELECT 1")).toInt(), 1);
+}
+
+// A statement run again and again is found by its text without a look at its characters: the
+// same text still runs its own statement after the cache of statements was emptied, after the
+// connection closed and opened again, and beside another text of the same characters or one made
+// from it.
+TEST(AdoSqlite, StatementRunAgainAfterTheCacheEmptiesAndAReopen)
+{
+  TAdoConnection connection(NewSqlite(QStringLiteral("again")));
+  connection.Execute(QStringLiteral("CREATE TABLE t (v INTEGER)"));
+  const QString insert = QStringLiteral("INSERT INTO t (v) VALUES (?)");
+  connection.Execute(insert, {1});
+  connection.Execute(insert, {2});
+  for (int i = 0; i < 300; ++i)
+    ASSERT_EQ(connection.ExecuteScalar(QStringLiteral("SELECT %1").arg(i)).toInt(), i);
+  connection.Execute(insert, {3});
+  connection.Close();
+  connection.Execute(insert, {4});
+  QString changed = insert;
+  changed.replace(QStringLiteral("?"), QStringLiteral("? + 100"));
+  connection.Execute(changed, {5});
+  connection.Execute(QString(insert.constData(), insert.size()), {6});
+  connection.Execute(insert, {7});
+  TAdoDataSet data(connection);
+  data.Open(QStringLiteral("SELECT v FROM t ORDER BY rowid"));
+  QList<int> values;
+  for (; !data.Eof(); data.Next())
+    values << data.Field(0).toInt();
+  EXPECT_EQ(values, QList<int>({1, 2, 3, 4, 105, 6, 7}));
+}
+
+// The texts of a statement run once are read by SQLite where they were encoded, side by side:
+// every one reads back as it was bound, in one row and alone, beside a text that SQLite copies (a
+// lone surrogate, stored by SQLite's own conversion as it always was), also after a text of
+// megabytes made the buffer grow and go again.
+TEST(AdoSqlite, TextsBoundSideBySideReadBackAsBound)
+{
+  TAdoConnection connection(NewSqlite(QStringLiteral("texts")));
+  connection.Execute(QStringLiteral("CREATE TABLE t (n INTEGER, a TEXT, b TEXT, c TEXT, d TEXT, e TEXT)"));
+  const QString lone = QStringLiteral("x") + QChar(0xD800) + QStringLiteral("y");
+  const QString huge(3 * 1024 * 1024, QChar(0x20AC));
+  const QList<QStringList> rows = {
+      {QString(), QStringLiteral("a"), QStringLiteral("\u00e9\u20ac\U0001F600"), lone, QStringLiteral("last")},
+      {huge, QStringLiteral("after"), QString(), QStringLiteral("b"), QStringLiteral("c")},
+      {QStringLiteral("short"), QStringLiteral("\u00fc"), QStringLiteral("z"), QStringLiteral(""), QStringLiteral("y")},
+  };
+  for (qsizetype n = 0; n < rows.size(); ++n) {
+    QVariantList values{int(n)};
+    for (const QString &text : rows[n])
+      values << (text.isNull() ? QStringLiteral("") : text);
+    connection.Execute(QStringLiteral("INSERT INTO t (n, a, b, c, d, e) VALUES (?, ?, ?, ?, ?, ?)"), values);
+    for (const QString &text : rows[n])
+      if (!text.isNull() && text != lone)
+        EXPECT_EQ(connection.ExecuteScalar(QStringLiteral("SELECT ?"), {text}).toString(), text);
+  }
+  for (qsizetype n = 0; n < rows.size(); ++n)
+    for (int column = 0; column < 5; ++column) {
+      const QString stored =
+          connection
+              .ExecuteScalar(QStringLiteral("SELECT %1 FROM t WHERE n = ?").arg(QLatin1Char(char('a' + column))),
+                             {int(n)})
+              .toString();
+      const QString &bound = rows[n][column];
+      if (bound != lone)
+        EXPECT_EQ(stored, bound.isNull() ? QString() : bound) << n << " " << column;
+    }
 }
 
 TEST(AdoSqlite, MissingFileIsNotCreatedUnlessAsked)
