@@ -139,8 +139,9 @@ TEST(AdoSqlite, TextsBoundSideBySideReadBackAsBound)
                              {int(n)})
               .toString();
       const QString &bound = rows[n][column];
-      if (bound != lone)
+      if (bound != lone) {
         EXPECT_EQ(stored, bound.isNull() ? QString() : bound) << n << " " << column;
+      }
     }
 }
 
