@@ -10,16 +10,15 @@
 
 #include <QDateTime>
 #include <QList>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QString>
 #include <QVariant>
 
 #include <memory>
 #include <stdexcept>
-#include <unordered_map>
-#include <unordered_set>
 
+class QSqlDatabase;
+class QSqlError;
+class QSqlQuery;
 class QThread;
 struct sqlite3;
 struct sqlite3_stmt;
@@ -121,7 +120,7 @@ public:
 
   // Internal use of the dataset and command classes.
   void CheckThread() const;
-  [[noreturn]] void RaiseError(const class QSqlError &Error, const QString &Context);
+  [[noreturn]] void RaiseError(const QSqlError &Error, const QString &Context);
   QVariant BindValue(const QVariant &Value) const;
   // Counts the opens; a statement prepared under an earlier one is void.
   quint64 OpenGeneration() const { return FOpenGeneration; }
@@ -168,18 +167,13 @@ private:
   quint64 FOpenGeneration = 0;
   QVariant FLastInsertId;
   QList<TAdoError> FErrors;
-  struct TCachedStatement
-  {
-    std::unique_ptr<QSqlQuery> Query;
-    quint64 Generation = 0;
-  };
-  std::unordered_map<QString, TCachedStatement> FStatements;
   sqlite3 *FSqlite = nullptr;
   quint64 FSqliteGeneration = 0;
-  std::unordered_map<QString, sqlite3_stmt *> FSqliteStatements;
   sqlite3_stmt *FSqliteOneOff = nullptr;
-  std::unordered_multimap<QString, sqlite3_stmt *> FSqliteQueries;
-  std::unordered_set<sqlite3_stmt *> FSqliteTaken;
+  // The kept statements. Their containers are declared with the code that uses them: most of the
+  // program reads this header, and their templates cost each reader more than the class does.
+  struct TStatementCache;
+  std::unique_ptr<TStatementCache> FCache;
 };
 
 // Rolls back unless committed.
