@@ -225,8 +225,7 @@ struct TAdoConnection::TStatementCache
 };
 
 TAdoConnection::TAdoConnection(const TAdoConnectionInfo &Info, TIsolationLevel IsolationLevel)
-    : FInfo(Info), FIsolationLevel(IsolationLevel), FOwner(QThread::currentThread()),
-      FCache(std::make_unique<TStatementCache>())
+    : FInfo(Info), FIsolationLevel(IsolationLevel), FOwner(QThread::currentThread()), FCache(new TStatementCache)
 {
   FName = QStringLiteral("lumora-ado-%1").arg(++g_connectionCounter);
 }

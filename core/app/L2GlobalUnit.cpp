@@ -53,7 +53,7 @@ struct TL2Global::TOwned
   QPointer<QObject> DockQueueInMainView;
 };
 
-TL2Global::TL2Global(const QStringList &Arguments) : FOwned(std::make_unique<TOwned>())
+TL2Global::TL2Global(const QStringList &Arguments) : FOwned(new TOwned)
 {
   ResetPlayerLog();
   FOwned->Settings = std::make_unique<TRegLumora>();

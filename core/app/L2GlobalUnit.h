@@ -3,6 +3,7 @@
 #include "core/text/L2TranslationUnit.h"
 
 #include <QCoreApplication>
+#include <QScopedPointer>
 #include <QString>
 #include <QStringList>
 
@@ -241,9 +242,10 @@ private:
   int compareWithFlag(bool UseNatural, const QString &A, const QString &B) const;
 
   // What the object owns, and the hooks handed to it: declared with the code that uses them, as
-  // their templates cost each of the many sources that read this header more than the class does.
+  // their templates cost each of the many sources that read this header more than the class does
+  // (as std::unique_ptr would: QScopedPointer costs a tenth of it).
   struct TOwned;
-  std::unique_ptr<TOwned> FOwned;
+  const QScopedPointer<TOwned> FOwned;
   TLumoraSession *FSession = nullptr;
   QStringList FPlayerLog;
   QString FTempFolder;

@@ -19,7 +19,7 @@ struct TLumoraBaseEventManager::TListeners
   QList<TEntry> Entries;
 };
 
-TLumoraBaseEventManager::TLumoraBaseEventManager() : FListeners(std::make_unique<TListeners>()) {}
+TLumoraBaseEventManager::TLumoraBaseEventManager() : FListeners(new TListeners) {}
 
 TLumoraBaseEventManager::~TLumoraBaseEventManager() = default;
 
