@@ -1,3 +1,4 @@
+#include "audiofile/VXAAudioFileFormatsUnit.h"
 #include "audiofile/VXAAudioFilePropertySources.h"
 
 #include <array>

@@ -2,6 +2,7 @@
 // in a temporary tag file) laid over the file's old tags: FLAC, Ogg Vorbis, WAV, WMA, MP4 and APEv2.
 #include "audiofile/VXAAudioFileUnit.h"
 
+#include "audiofile/VXAAudioFileFormatsUnit.h"
 #include "audiofile/VXAAudioFilePropertySources.h"
 #include "audiofile/VXASafeRewriteUnit.h"
 #include "audiofile/VXATagWriteBackUnit.h"

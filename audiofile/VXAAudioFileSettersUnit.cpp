@@ -2,6 +2,7 @@
 // in-memory ID3v2 tag; nothing reaches a file until a writer runs.
 #include "audiofile/VXAAudioFileUnit.h"
 
+#include "audiofile/VXAAudioFileFormatsUnit.h"
 #include "tags/id3v2/VXAAudioFileID3v2PropertyGetterUnit.h"
 
 #include <QBuffer>

@@ -1,5 +1,6 @@
 #include "audiofile/VXAAudioFileUnit.h"
 
+#include "audiofile/VXAAudioFileFormatsUnit.h"
 #include "audiofile/VXATagWriteBackUnit.h"
 
 #include <QDateTime>

@@ -1,5 +1,6 @@
 #include "audiofile/VXAAudioFileUnit.h"
 
+#include "audiofile/VXAAudioFileFormatsUnit.h"
 #include "audiofile/VXAAudioFilePropertySources.h"
 #include "audiofile/VXAFileStreamUnit.h"
 #include "core/text/L2TranslationUnit.h"
@@ -739,3 +740,32 @@ QString TVXAAudioFile::SaveCoverToTempFile(const QString &Prefix) const
 }
 
 QString TVXAAudioFile::NumberText(int Number) { return Number > 0 ? QString::number(Number) : QString(); }
+
+bool TVXAAudioFile::IsUnknownFileValid() const { return UnknownFile->Valid; }
+
+qint64 TVXAAudioFile::GetID3v2TagSize() const { return ID3v2Tag->GetSize(); }
+
+qint64 TVXAAudioFile::GetAPEv2TagSize() const { return APEv2Tag->GetSize(); }
+
+qint64 TVXAAudioFile::GetLyrics3TagSize() const { return Lyrics3Tag->GetSize(); }
+
+bool TVXAAudioFile::IsAPEv2HeaderMissing() const { return APEv2Tag->HeaderMissing; }
+
+TID3v2TagIterator *TVXAAudioFile::GetID3v2Iterator() const { return ID3v2Tag->GetID3v2Iterator(); }
+
+TVorbisCommentTagIterator *TVXAAudioFile::GetVorbisCommentIterator() const
+{
+  return VorbisCommentTag->CommentIterator();
+}
+
+TWMATagIterator *TVXAAudioFile::GetASFIterator() const { return ASFTag->WMAIterator(); }
+
+TM4ATagIterator *TVXAAudioFile::GetM4AIterator() const { return M4ATag->M4AIterator(); }
+
+TAbstractTagIterator *TVXAAudioFile::GetWavIterator() const { return WavTag->GetIterator(); }
+
+TAbstractTagIterator *TVXAAudioFile::GetID3v1Iterator() const { return ID3v1Tag->GetIterator(); }
+
+TAbstractTagIterator *TVXAAudioFile::GetAPEv2Iterator() const { return APEv2Tag->GetIterator(); }
+
+TAbstractTagIterator *TVXAAudioFile::GetLyrics3Iterator() const { return Lyrics3Tag->GetIterator(); }

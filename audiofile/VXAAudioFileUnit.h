@@ -2,23 +2,7 @@
 
 #include "audiofile/VXAAbstractFileUnit.h"
 #include "audiofile/VXAFileStreamUnit.h"
-#include "audiofile/flac/VXAAudioFileFLACFileUnit.h"
-#include "audiofile/m4a/VXAM4AFileUnit.h"
-#include "audiofile/monkey/VXAAudioFileMonkeyFileUnit.h"
-#include "audiofile/mpc/VXAAudioFileMPCFileUnit.h"
-#include "audiofile/mpeg/VXAAudioFileMPEGFileUnit.h"
-#include "audiofile/ogg/VXAOggFileUnit.h"
-#include "audiofile/wav/VXAWAVFileUnit.h"
-#include "audiofile/wma/VXAAudioFileWMAFileUnit.h"
 #include "tags/VXAAudioFileHelperUnit.h"
-#include "tags/ape/VXAAPEv2TagUnit.h"
-#include "tags/asf/VXAAudioFileASFTagUnit.h"
-#include "tags/id3v1/VXAAudioFileID3v1TagUnit.h"
-#include "tags/id3v2/VXAAudioFileID3v2TagUnit.h"
-#include "tags/lyrics3/VXALyrics3v2TagUnit.h"
-#include "tags/m4a/VXAM4ATagUnit.h"
-#include "tags/riff/VXAWavTagUnit.h"
-#include "tags/vorbis/VXAAudioFileVorbisCommentTagUnit.h"
 
 #include <QIODevice>
 #include <QString>
@@ -27,6 +11,31 @@
 
 #include <memory>
 #include <optional>
+
+// The readers and tags the facade holds: audiofile/VXAAudioFileFormatsUnit.h declares them all,
+// for the code that reaches into them. Most users need the facade alone, and the formats' headers
+// cost each of them more than the facade does.
+class TID3v2TagIterator;
+class TM4AFile;
+class TM4ATag;
+class TM4ATagIterator;
+class TVorbisCommentTagIterator;
+class TVXAAPEv2Tag;
+class TVXAAudioFileASFTag;
+class TVXAAudioFileFLACFile;
+class TVXAAudioFileID3v2TagClass;
+class TVXAAudioFileMonkeyFile;
+class TVXAAudioFileMPCFile;
+class TVXAAudioFileMPEGFile;
+class TVXAAudioFileOGGVorbisFile;
+class TVXAAudioFileUnknownFile;
+class TVXAAudioFileVorbisCommentTag;
+class TVXAAudioFileWMAFile;
+class TVXAID3v1Tag;
+class TVXALyrics3v2Tag;
+class TVXAWAVFile;
+class TVXAWavTag;
+class TWMATagIterator;
 
 // The code of a file's format, by which the facade, the lists and the tools branch.
 enum TAudioFileType : quint8 {
@@ -177,7 +186,7 @@ public:
   // ---- Stream information and tags
   // The reader that recognised the stream, else the unknown-file reader.
   TVXAAbstractFile &GetStreamInfo() const;
-  bool IsUnknownFileValid() const { return UnknownFile->Valid; }
+  bool IsUnknownFileValid() const;
   // The number of channels of the stream (the MPEG and WAV readers keep a channel-mode code).
   int GetChannelCount() const;
   TTagPresence GetExistingTags() const;
@@ -190,19 +199,19 @@ public:
   bool SupportsAPEv2Tag() const;
   bool SupportsLyrics3Tag() const { return FileType == aftMPEG || FileType == aftLyrics3TagFile; }
 
-  qint64 GetID3v2TagSize() const { return ID3v2Tag->GetSize(); }
-  qint64 GetAPEv2TagSize() const { return APEv2Tag->GetSize(); }
-  qint64 GetLyrics3TagSize() const { return Lyrics3Tag->GetSize(); }
-  bool IsAPEv2HeaderMissing() const { return APEv2Tag->HeaderMissing; }
+  qint64 GetID3v2TagSize() const;
+  qint64 GetAPEv2TagSize() const;
+  qint64 GetLyrics3TagSize() const;
+  bool IsAPEv2HeaderMissing() const;
 
-  TID3v2TagIterator *GetID3v2Iterator() const { return ID3v2Tag->GetID3v2Iterator(); }
-  TVorbisCommentTagIterator *GetVorbisCommentIterator() const { return VorbisCommentTag->CommentIterator(); }
-  TWMATagIterator *GetASFIterator() const { return ASFTag->WMAIterator(); }
-  TM4ATagIterator *GetM4AIterator() const { return M4ATag->M4AIterator(); }
-  TAbstractTagIterator *GetWavIterator() const { return WavTag->GetIterator(); }
-  TAbstractTagIterator *GetID3v1Iterator() const { return ID3v1Tag->GetIterator(); }
-  TAbstractTagIterator *GetAPEv2Iterator() const { return APEv2Tag->GetIterator(); }
-  TAbstractTagIterator *GetLyrics3Iterator() const { return Lyrics3Tag->GetIterator(); }
+  TID3v2TagIterator *GetID3v2Iterator() const;
+  TVorbisCommentTagIterator *GetVorbisCommentIterator() const;
+  TWMATagIterator *GetASFIterator() const;
+  TM4ATagIterator *GetM4AIterator() const;
+  TAbstractTagIterator *GetWavIterator() const;
+  TAbstractTagIterator *GetID3v1Iterator() const;
+  TAbstractTagIterator *GetAPEv2Iterator() const;
+  TAbstractTagIterator *GetLyrics3Iterator() const;
 
   // The audio data between the leading and the trailing tags of the loaded file.
   qint64 GetAudioStart() const { return FAudioStart; }

@@ -2,6 +2,7 @@
 // audio data, APEv2 tag, Lyrics3v2 tag, ID3v1 tag, each present or not.
 #include "audiofile/VXAAudioFileUnit.h"
 
+#include "audiofile/VXAAudioFileFormatsUnit.h"
 #include "audiofile/VXASafeRewriteUnit.h"
 #include "platform/MessageBoxService.h"
 #include "tags/vorbis/VXAAudioFileDeleteOggVorbisTagsHelperUnit.h"

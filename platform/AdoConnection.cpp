@@ -23,6 +23,8 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -206,8 +208,30 @@ QDateTime AdoValueToDateTime(const QVariant &Value)
 
 // ---- TAdoConnection ---------------------------------------------------------------------------
 
+namespace {
+
+// Texts longer than this are spliced lists, run once: they would only crowd the cache.
+constexpr qsizetype kLongestCachedStatement = 4000;
+constexpr size_t kCachedStatements = 256;
+
+struct TCachedStatement
+{
+  std::unique_ptr<QSqlQuery> Query;
+  quint64 Generation = 0;
+};
+
+} // namespace
+
+struct TAdoConnection::TStatementCache
+{
+  std::unordered_map<QString, TCachedStatement> Statements;
+  std::unordered_map<QString, sqlite3_stmt *> SqliteStatements;
+  std::unordered_multimap<QString, sqlite3_stmt *> SqliteQueries;
+  std::unordered_set<sqlite3_stmt *> SqliteTaken;
+};
+
 TAdoConnection::TAdoConnection(const TAdoConnectionInfo &Info, TIsolationLevel IsolationLevel)
-    : FInfo(Info), FIsolationLevel(IsolationLevel), FOwner(QThread::currentThread())
+    : FInfo(Info), FIsolationLevel(IsolationLevel), FOwner(QThread::currentThread()), FCache(new TStatementCache)
 {
   FName = QStringLiteral("lumora-ado-%1").arg(++g_connectionCounter);
 }
@@ -469,14 +493,6 @@ QVariant TAdoConnection::BindValue(const QVariant &Value) const
   return Value;
 }
 
-namespace {
-
-// Texts longer than this are spliced lists, run once: they would only crowd the cache.
-constexpr qsizetype kLongestCachedStatement = 4000;
-constexpr size_t kCachedStatements = 256;
-
-} // namespace
-
 // Folds a writing connection's log back into the database file on a thread of its own. Each commit
 // of the writer reports the log's length (the log hook, on the writer's thread); past the limit the
 // thread runs a passive checkpoint through its own connection, which copies what no reader still
@@ -615,18 +631,18 @@ bool TAdoConnection::FoldLogInBackground(int Pages)
 
 void TAdoConnection::ClearStatements()
 {
-  FStatements.clear();
+  FCache->Statements.clear();
   ForgetLastSqliteStatement();
-  for (const auto &entry : FSqliteStatements)
+  for (const auto &entry : FCache->SqliteStatements)
     sqlite3_finalize(entry.second);
-  FSqliteStatements.clear();
-  for (const auto &entry : FSqliteQueries)
+  FCache->SqliteStatements.clear();
+  for (const auto &entry : FCache->SqliteQueries)
     sqlite3_finalize(entry.second);
-  FSqliteQueries.clear();
+  FCache->SqliteQueries.clear();
   // Datasets still reading see the new generation and leave their statements alone.
-  for (sqlite3_stmt *taken : FSqliteTaken)
+  for (sqlite3_stmt *taken : FCache->SqliteTaken)
     sqlite3_finalize(taken);
-  FSqliteTaken.clear();
+  FCache->SqliteTaken.clear();
   sqlite3_finalize(FSqliteOneOff);
   FSqliteOneOff = nullptr;
   FSqlite = nullptr;
@@ -677,7 +693,7 @@ sqlite3_stmt *TAdoConnection::SqliteStatement(const QString &Sql)
   if (FSqliteLast != nullptr && Sql.isSharedWith(FSqliteLastSql) && Sql.constData() == FSqliteLastSql.constData() &&
       Sql.size() == FSqliteLastSql.size())
     return FSqliteLast;
-  if (const auto it = FSqliteStatements.find(Sql); it != FSqliteStatements.end()) {
+  if (const auto it = FCache->SqliteStatements.find(Sql); it != FCache->SqliteStatements.end()) {
     FSqliteLastSql = it->first;
     FSqliteLast = it->second;
     return it->second;
@@ -689,13 +705,13 @@ sqlite3_stmt *TAdoConnection::SqliteStatement(const QString &Sql)
     FSqliteOneOff = statement;
     return statement;
   }
-  if (FSqliteStatements.size() >= kCachedStatements) {
+  if (FCache->SqliteStatements.size() >= kCachedStatements) {
     ForgetLastSqliteStatement();
-    for (const auto &entry : FSqliteStatements)
+    for (const auto &entry : FCache->SqliteStatements)
       sqlite3_finalize(entry.second);
-    FSqliteStatements.clear();
+    FCache->SqliteStatements.clear();
   }
-  FSqliteStatements.emplace(Sql, statement);
+  FCache->SqliteStatements.emplace(Sql, statement);
   FSqliteLastSql = Sql;
   FSqliteLast = statement;
   return statement;
@@ -705,20 +721,20 @@ sqlite3_stmt *TAdoConnection::TakeSqliteQuery(const QString &Sql, const QVariant
 {
   SqliteHandle();
   sqlite3_stmt *statement = nullptr;
-  if (const auto it = FSqliteQueries.find(Sql); it != FSqliteQueries.end()) {
+  if (const auto it = FCache->SqliteQueries.find(Sql); it != FCache->SqliteQueries.end()) {
     statement = it->second;
-    FSqliteQueries.erase(it);
+    FCache->SqliteQueries.erase(it);
   } else {
     statement = PrepareSqlite(Sql);
   }
-  FSqliteTaken.insert(statement);
+  FCache->SqliteTaken.insert(statement);
   try {
     BindSqlite(statement, Sql, Params);
     Result = sqlite3_step(statement);
     if (Result != SQLITE_DONE && Result != SQLITE_ROW)
       RaiseSqliteError(Result, Sql.left(200), statement);
   } catch (...) {
-    FSqliteTaken.erase(statement);
+    FCache->SqliteTaken.erase(statement);
     sqlite3_finalize(statement);
     throw;
   }
@@ -727,7 +743,7 @@ sqlite3_stmt *TAdoConnection::TakeSqliteQuery(const QString &Sql, const QVariant
 
 int TAdoConnection::StepSqliteQuery(sqlite3_stmt *Statement, quint64 Generation)
 {
-  if (Generation != FSqliteGeneration || FSqlite == nullptr || !FSqliteTaken.contains(Statement))
+  if (Generation != FSqliteGeneration || FSqlite == nullptr || !FCache->SqliteTaken.contains(Statement))
     throw EAdoError(QStringLiteral("The database connection was closed while its rows were read."));
   const int rc = sqlite3_step(Statement);
   if (rc != SQLITE_DONE && rc != SQLITE_ROW)
@@ -738,15 +754,15 @@ int TAdoConnection::StepSqliteQuery(sqlite3_stmt *Statement, quint64 Generation)
 void TAdoConnection::ReturnSqliteQuery(const QString &Sql, sqlite3_stmt *Statement, quint64 Generation)
 {
   // A statement of an earlier open went with it.
-  if (Statement == nullptr || Generation != FSqliteGeneration || FSqliteTaken.erase(Statement) == 0)
+  if (Statement == nullptr || Generation != FSqliteGeneration || FCache->SqliteTaken.erase(Statement) == 0)
     return;
   // A reset statement holds no lock and no read transaction open.
   sqlite3_reset(Statement);
-  if (Sql.size() > kLongestCachedStatement || FSqliteQueries.size() >= kCachedStatements) {
+  if (Sql.size() > kLongestCachedStatement || FCache->SqliteQueries.size() >= kCachedStatements) {
     sqlite3_finalize(Statement);
     return;
   }
-  FSqliteQueries.emplace(Sql, Statement);
+  FCache->SqliteQueries.emplace(Sql, Statement);
 }
 
 QVariant TAdoConnection::SqliteColumn(sqlite3_stmt *Statement, int Column)
@@ -911,9 +927,10 @@ void TAdoConnection::RaiseSqliteError(int Code, const QString &Context, sqlite3_
 std::unique_ptr<QSqlQuery> TAdoConnection::TakeStatement(const QString &Sql, bool Cached)
 {
   QSqlDatabase db = Database();
-  if (const auto it = Cached ? FStatements.find(Sql) : FStatements.end(); it != FStatements.end()) {
+  if (const auto it = Cached ? FCache->Statements.find(Sql) : FCache->Statements.end();
+      it != FCache->Statements.end()) {
     TCachedStatement cached = std::move(it->second);
-    FStatements.erase(it);
+    FCache->Statements.erase(it);
     if (cached.Generation == FOpenGeneration)
       return std::move(cached.Query);
   }
@@ -932,9 +949,9 @@ void TAdoConnection::ReturnStatement(const QString &Sql, std::unique_ptr<QSqlQue
   Query->finish();
   if (Sql.size() > kLongestCachedStatement || !Connected())
     return;
-  if (FStatements.size() >= kCachedStatements)
-    FStatements.clear();
-  FStatements[Sql] = TCachedStatement{std::move(Query), FOpenGeneration};
+  if (FCache->Statements.size() >= kCachedStatements)
+    FCache->Statements.clear();
+  FCache->Statements[Sql] = TCachedStatement{std::move(Query), FOpenGeneration};
 }
 
 int TAdoConnection::Execute(const QString &Sql, const QVariantList &Params)

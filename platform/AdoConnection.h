@@ -10,16 +10,16 @@
 
 #include <QDateTime>
 #include <QList>
-#include <QSqlDatabase>
-#include <QSqlQuery>
+#include <QScopedPointer>
 #include <QString>
 #include <QVariant>
 
 #include <memory>
 #include <stdexcept>
-#include <unordered_map>
-#include <unordered_set>
 
+class QSqlDatabase;
+class QSqlError;
+class QSqlQuery;
 class QThread;
 struct sqlite3;
 struct sqlite3_stmt;
@@ -122,7 +122,7 @@ public:
 
   // Internal use of the dataset and command classes.
   void CheckThread() const;
-  [[noreturn]] void RaiseError(const class QSqlError &Error, const QString &Context);
+  [[noreturn]] void RaiseError(const QSqlError &Error, const QString &Context);
   QVariant BindValue(const QVariant &Value) const;
   // Counts the opens; a statement prepared under an earlier one is void.
   quint64 OpenGeneration() const { return FOpenGeneration; }
@@ -186,22 +186,18 @@ private:
   quint64 FOpenGeneration = 0;
   QVariant FLastInsertId;
   QList<TAdoError> FErrors;
-  struct TCachedStatement
-  {
-    std::unique_ptr<QSqlQuery> Query;
-    quint64 Generation = 0;
-  };
-  std::unordered_map<QString, TCachedStatement> FStatements;
   sqlite3 *FSqlite = nullptr;
   quint64 FSqliteGeneration = 0;
-  std::unordered_map<QString, sqlite3_stmt *> FSqliteStatements;
   QString FSqliteLastSql;              // the text of the statement SqliteStatement gave last, held so
-  sqlite3_stmt *FSqliteLast = nullptr; // that its characters stay; that statement, in FSqliteStatements
+  sqlite3_stmt *FSqliteLast = nullptr; // that its characters stay; that statement, in the kept ones
   sqlite3_stmt *FSqliteOneOff = nullptr;
   QByteArray FSqliteTexts; // the texts of the statement StepSqlite stepped last, until it is finished
-  std::unordered_multimap<QString, sqlite3_stmt *> FSqliteQueries;
-  std::unordered_set<sqlite3_stmt *> FSqliteTaken;
   std::unique_ptr<TSqliteLogFolder> FLogFolder; // before the handle it watches goes
+  // The kept statements. Their containers are declared with the code that uses them: most of the
+  // program reads this header, and their templates cost each reader more than the class does (as
+  // std::unique_ptr would: QScopedPointer costs a tenth of it).
+  struct TStatementCache;
+  const QScopedPointer<TStatementCache> FCache;
 };
 
 // Rolls back unless committed.

@@ -1,6 +1,7 @@
 #include "platform/AdoDataSet.h"
 
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QSqlRecord>
 
 #include <sqlite3.h>

@@ -9,7 +9,6 @@
 
 #include "platform/AdoConnection.h"
 
-#include <QSqlQuery>
 #include <QVariantMap>
 
 #include <memory>

@@ -866,10 +866,26 @@ struct TLumoraDataModules::TAdapters
   TLumoraDatabaseSession DatabaseSession;
 };
 
-TLumoraDataModules::TLumoraDataModules()
+struct TLumoraDataModules::TModules
+{
+  std::unique_ptr<TAdapters> Adapters;
+  std::unique_ptr<TStandardDatabaseDataModule> System;
+  std::unique_ptr<TLumoraDataModule> Collection;
+  std::unique_ptr<TManagementDataModule> Management;
+  std::unique_ptr<TAlbumViewDataModule> AlbumView;
+  std::unique_ptr<TPluginLibraryData> PluginLibraryData;
+  std::unique_ptr<TPluginResultWriter> PluginResults;
+  std::unique_ptr<TPluginController> Plugins;
+  std::unique_ptr<TAlbumDetailUpdateDataModule> AlbumDetailUpdate;
+  std::unique_ptr<TMIBDataModule> Information;
+  std::unique_ptr<TMIBHistory> History;
+  std::unique_ptr<TPLSDataModule> Playlists;
+};
+
+TLumoraDataModules::TLumoraDataModules() : FModules(new TModules)
 {
   TL2Global &global = *L2Global();
-  FAdapters = std::make_unique<TAdapters>(global.Settings(), global.Session());
+  FModules->Adapters = std::make_unique<TAdapters>(global.Settings(), global.Session());
 
   TDatabaseUiHooks ui;
   ui.MiscString = [](int Index) { return GetMiscString(Index); };
@@ -897,32 +913,35 @@ TLumoraDataModules::TLumoraDataModules()
   options.DataFolder = TRegLumora::GetUserDataFolder();
   options.Hooks = ui;
   options.PasswordKey = global.Settings().GetPasswordKey();
-  FSystem = std::make_unique<TStandardDatabaseDataModule>(options);
-  SetStandardDataModule(FSystem.get());
+  FModules->System = std::make_unique<TStandardDatabaseDataModule>(options);
+  SetStandardDataModule(FModules->System.get());
 
-  FCollection = std::make_unique<TLumoraDataModule>(FAdapters->DatabaseSettings, FAdapters->DatabaseSession, ui);
+  FModules->Collection = std::make_unique<TLumoraDataModule>(FModules->Adapters->DatabaseSettings,
+                                                             FModules->Adapters->DatabaseSession, ui);
   TLumoraSession *session = TLumoraSession::GetSession();
-  FCollection->IsOffline = [session] { return session->OfflineMode(); };
-  FCollection->CreateDatabaseFile = [](QString &FileName, const QString &FallbackFolder) {
+  FModules->Collection->IsOffline = [session] { return session->OfflineMode(); };
+  FModules->Collection->CreateDatabaseFile = [](QString &FileName, const QString &FallbackFolder) {
     return TDatabaseManagementDataModule::CreateNewDatabaseFile(FileName, FallbackFolder);
   };
-  FCollection->StartupLogging = [] { return Store() && Store()->GetLogStartup(); };
-  FCollection->VolumeHooks.IsJobRunning = [] { return GetJobList().HasJobs(); };
-  FCollection->VolumeHooks.SetBusy = [session](bool Busy) { session->SetBusy(Busy); };
-  FCollection->VolumeHooks.ActiveAddVolumeID = [] { return Store() ? Store()->GetActiveAddVolumeID() : -1; };
-  FCollection->VolumeHooks.ShowJobRunningMessage = [] {
+  FModules->Collection->StartupLogging = [] { return Store() && Store()->GetLogStartup(); };
+  FModules->Collection->VolumeHooks.IsJobRunning = [] { return GetJobList().HasJobs(); };
+  FModules->Collection->VolumeHooks.SetBusy = [session](bool Busy) { session->SetBusy(Busy); };
+  FModules->Collection->VolumeHooks.ActiveAddVolumeID = [] { return Store() ? Store()->GetActiveAddVolumeID() : -1; };
+  FModules->Collection->VolumeHooks.ShowJobRunningMessage = [] {
     MessageDlg(L2TranslationEngine().GetCategoryString(QStringLiteral("ActionDM"), 3), mtInformation, mbOK);
   };
-  FCollection->VolumeHooks.UpdateAllArtistTotals = [this] { FManagement->UpdateAllArtistTotals(); };
-  FCollection->VolumeHooks.NewLibraryDialog = [this] {
+  FModules->Collection->VolumeHooks.UpdateAllArtistTotals = [this] { FModules->Management->UpdateAllArtistTotals(); };
+  FModules->Collection->VolumeHooks.NewLibraryDialog = [this] {
     int icon = 0;
     QString name;
-    return TNewCollectionToolBaseForm::Execute(*FCollection, icon, name, QApplication::activeWindow()) ? name
-                                                                                                       : QString();
+    return TNewCollectionToolBaseForm::Execute(*FModules->Collection, icon, name, QApplication::activeWindow())
+               ? name
+               : QString();
   };
-  FCollection->VolumeHooks.NewVolumeDialog = [this](int LibraryId, int &IconIndex) {
+  FModules->Collection->VolumeHooks.NewVolumeDialog = [this](int LibraryId, int &IconIndex) {
     QString name;
-    return TNewVolumeDialogForm::Execute(*FCollection, LibraryId, IconIndex, name, QApplication::activeWindow())
+    return TNewVolumeDialogForm::Execute(*FModules->Collection, LibraryId, IconIndex, name,
+                                         QApplication::activeWindow())
                ? name
                : QString();
   };
@@ -933,9 +952,9 @@ TLumoraDataModules::TLumoraDataModules()
   };
   TCustomBrowserViewFrame::ShowProperties = [this](int Code, int Id, int LibraryId) {
     if (Code == 45)
-      TLibraryDialogBaseForm::Execute(*FCollection, Id, QApplication::activeWindow());
+      TLibraryDialogBaseForm::Execute(*FModules->Collection, Id, QApplication::activeWindow());
     else
-      TVolumeDialogBaseForm::Execute(*FCollection, LibraryId, Id, QApplication::activeWindow());
+      TVolumeDialogBaseForm::Execute(*FModules->Collection, LibraryId, Id, QApplication::activeWindow());
   };
 
   TManagementHooks management;
@@ -961,40 +980,42 @@ TLumoraDataModules::TLumoraDataModules()
   management.NotifyAlbumsChanged = [] {
     OnMainThread([] { NotifyLumoraEvent<TLumoraBrowserEventManager>(BrowserEvent::evRefresh, -1, nullptr); });
   };
-  FManagement = std::make_unique<TManagementDataModule>(FCollection->DBEConnection(), FAdapters->DatabaseSession,
-                                                        std::move(management), &FCollection->AlbumRefreshList());
+  FModules->Management = std::make_unique<TManagementDataModule>(
+      FModules->Collection->DBEConnection(), FModules->Adapters->DatabaseSession, std::move(management),
+      &FModules->Collection->AlbumRefreshList());
 
-  FAlbumView = std::make_unique<TAlbumViewDataModule>();
-  FPluginLibraryData = std::make_unique<TPluginLibraryData>(*FManagement);
-  FPluginResults = std::make_unique<TPluginResultWriter>(*FCollection, *FManagement, *FAlbumView, *FPluginLibraryData);
-  FPlugins = std::make_unique<TPluginController>(global.GetPluginFolder(), QCoreApplication::arguments());
-  FPlugins->SetResultWriter(FPluginResults.get());
-  FAlbumDetailUpdate = std::make_unique<TAlbumDetailUpdateDataModule>(*FManagement);
+  FModules->AlbumView = std::make_unique<TAlbumViewDataModule>();
+  FModules->PluginLibraryData = std::make_unique<TPluginLibraryData>(*FModules->Management);
+  FModules->PluginResults = std::make_unique<TPluginResultWriter>(*FModules->Collection, *FModules->Management,
+                                                                  *FModules->AlbumView, *FModules->PluginLibraryData);
+  FModules->Plugins = std::make_unique<TPluginController>(global.GetPluginFolder(), QCoreApplication::arguments());
+  FModules->Plugins->SetResultWriter(FModules->PluginResults.get());
+  FModules->AlbumDetailUpdate = std::make_unique<TAlbumDetailUpdateDataModule>(*FModules->Management);
 
   // The information browser's data, on the collection's connection.
   TMIBDataModuleHooks information;
   information.TempFolder = global.GetTempFolder();
   information.ThumbnailQuality = [] { return Store() ? Store()->GetThumbnailQuality() : 40; };
   information.ArtistPicturePath = [] { return Store() ? Store()->GetArtistBrowserPicPath() : QString(); };
-  FInformation = std::make_unique<TMIBDataModule>(FCollection->DBEConnection(), FAdapters->DatabaseSession,
-                                                  std::move(information));
-  global.SetMIBDataModule(FInformation.get());
-  FHistory = std::make_unique<TMIBHistory>();
-  global.SetMIBHistory(FHistory.get());
+  FModules->Information = std::make_unique<TMIBDataModule>(FModules->Collection->DBEConnection(),
+                                                           FModules->Adapters->DatabaseSession, std::move(information));
+  global.SetMIBDataModule(FModules->Information.get());
+  FModules->History = std::make_unique<TMIBHistory>();
+  global.SetMIBHistory(FModules->History.get());
   // The value writers read their files back into the track rows.
-  SetTagUpdateDataModule(FManagement.get());
+  SetTagUpdateDataModule(FModules->Management.get());
   // The quick editor's cache writes the tags it holds through the management module.
-  GetQuickTagEditorCache().SetManagement(FManagement.get());
+  GetQuickTagEditorCache().SetManagement(FModules->Management.get());
   // The database lists fill on connections of their own and write playlist orders here.
   TDBEContainerServices lists;
-  lists.ConnectionInfo = [this] { return FAdapters->DatabaseSession.GetConnectionInfo(); };
-  lists.Management = FManagement.get();
+  lists.ConnectionInfo = [this] { return FModules->Adapters->DatabaseSession.GetConnectionInfo(); };
+  lists.Management = FModules->Management.get();
   TVXADBEContainer::InstallServices(std::move(lists));
   TSubtrackWizardServices subtracks = TSubtrackWizardDialog::Services();
-  subtracks.Collection = FCollection.get();
-  subtracks.Management = FManagement.get();
+  subtracks.Collection = FModules->Collection.get();
+  subtracks.Management = FModules->Management.get();
   subtracks.ConnectionInfo = [this] {
-    return std::optional<TAdoConnectionInfo>(FAdapters->DatabaseSession.GetConnectionInfo());
+    return std::optional<TAdoConnectionInfo>(FModules->Adapters->DatabaseSession.GetConnectionInfo());
   };
   TSubtrackWizardDialog::InstallServices(std::move(subtracks));
   GModules = this;
@@ -1011,17 +1032,17 @@ void TLumoraDataModules::CreatePlaylists(bool LoadRecent, std::function<QString(
   hooks.LastVolume = [] { return Store() ? Store()->GetADBWLastVolume() : QString(); };
   hooks.SelectVolume = [this](bool &Cancelled) {
     int library = -1;
-    return TSelectVolumeDialogForm::Execute(*FCollection, library, Cancelled, true, false);
+    return TSelectVolumeDialogForm::Execute(*FModules->Collection, library, Cancelled, true, false);
   };
   hooks.AddFilesToVolume = [this](const QStringList &Files, int VolumeId) {
-    (void)FManagement->AddFilesWithProgress(Files, VolumeId);
+    (void)FModules->Management->AddFilesWithProgress(Files, VolumeId);
   };
   hooks.ShowUnsupported = [](const QString &Text) { DSAMessageDlg(Text, mtInformation, mbOK, 0, mrOk); };
   hooks.ShowInformation = [](const QString &Text) { MessageDlg(Text, mtInformation, mbOK); };
   hooks.NowPlayingTrackId = [] { return GetNowPlayingMetaDataManager().GetDetailId(); };
-  FPlaylists =
-      std::make_unique<TLumoraPLSDataModule>(*FCollection, *TLumoraSession::GetSession(), std::move(hooks), LoadRecent);
-  SetPLSDataModule(FPlaylists.get());
+  FModules->Playlists = std::make_unique<TLumoraPLSDataModule>(*FModules->Collection, *TLumoraSession::GetSession(),
+                                                               std::move(hooks), LoadRecent);
+  SetPLSDataModule(FModules->Playlists.get());
 }
 
 TLumoraDataModules::~TLumoraDataModules()
@@ -1036,7 +1057,7 @@ TLumoraDataModules::~TLumoraDataModules()
   TSubtrackWizardDialog::InstallServices(std::move(subtracks));
   SetPLSDataModule(nullptr);
   TVXADBEContainer::InstallServices({});
-  FPlaylists.reset();
+  FModules->Playlists.reset();
   SetStandardDataModule(nullptr);
   FreeQuickTagEditorCache();
   SetTagUpdateDataModule(nullptr);
@@ -1044,19 +1065,33 @@ TLumoraDataModules::~TLumoraDataModules()
     L2Global()->SetMIBDataModule(nullptr);
   if (L2Global())
     L2Global()->SetMIBHistory(nullptr);
-  FHistory.reset();
-  FInformation.reset();
-  FAlbumDetailUpdate.reset();
-  FPlugins.reset();
-  FPluginResults.reset();
-  FPluginLibraryData.reset();
-  FAlbumView.reset();
-  FManagement.reset();
-  FCollection.reset();
-  FSystem.reset();
+  FModules->History.reset();
+  FModules->Information.reset();
+  FModules->AlbumDetailUpdate.reset();
+  FModules->Plugins.reset();
+  FModules->PluginResults.reset();
+  FModules->PluginLibraryData.reset();
+  FModules->AlbumView.reset();
+  FModules->Management.reset();
+  FModules->Collection.reset();
+  FModules->System.reset();
 }
 
 TLumoraDataModules *TLumoraDataModules::Get() { return GModules; }
 
-IDatabaseSettings &TLumoraDataModules::DatabaseSettings() { return FAdapters->DatabaseSettings; }
-const IDatabaseSession &TLumoraDataModules::DatabaseSession() const { return FAdapters->DatabaseSession; }
+IDatabaseSettings &TLumoraDataModules::DatabaseSettings() { return FModules->Adapters->DatabaseSettings; }
+const IDatabaseSession &TLumoraDataModules::DatabaseSession() const { return FModules->Adapters->DatabaseSession; }
+
+TStandardDatabaseDataModule &TLumoraDataModules::System() { return *FModules->System; }
+
+TLumoraDataModule &TLumoraDataModules::Collection() { return *FModules->Collection; }
+
+TManagementDataModule &TLumoraDataModules::Management() { return *FModules->Management; }
+
+TPluginController &TLumoraDataModules::Plugins() { return *FModules->Plugins; }
+
+TAlbumDetailUpdateDataModule &TLumoraDataModules::AlbumDetailUpdate() { return *FModules->AlbumDetailUpdate; }
+
+TAlbumViewDataModule &TLumoraDataModules::AlbumView() { return *FModules->AlbumView; }
+
+TPLSDataModule *TLumoraDataModules::Playlists() { return FModules->Playlists.get(); }

@@ -4,6 +4,7 @@
 
 #include "tageditor/DataEnterFrameUnit.h"
 
+#include "audiofile/VXAAudioFileFormatsUnit.h"
 #include "audiofile/VXAAudioFileUnit.h"
 #include "core/text/FormatUnit.h"
 #include "core/app/L2GlobalUnit.h"

@@ -1,5 +1,6 @@
 #include "tagtools/Lyrics3ToolUnit.h"
 
+#include "audiofile/VXAAudioFileFormatsUnit.h"
 #include "core/seams/HookSetUnit.h"
 #include "audiofile/CacheHandlerUnit.h"
 #include "audiofile/VXAAudioFileUnit.h"

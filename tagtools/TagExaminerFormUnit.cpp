@@ -1,5 +1,6 @@
 #include "tagtools/TagExaminerFormUnit.h"
 
+#include "audiofile/VXAAudioFileFormatsUnit.h"
 #include "audiofile/VXAAudioFileUnit.h"
 #include "core/text/FormatUnit.h"
 #include "core/text/L2TranslationUnit.h"

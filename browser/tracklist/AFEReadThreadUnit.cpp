@@ -1,5 +1,6 @@
 #include "browser/tracklist/AFEReadThreadUnit.h"
 
+#include "audiofile/VXAAudioFileFormatsUnit.h"
 #include "audiofile/VXAAudioFileUnit.h"
 #include "browser/tracklist/DBEFillThreadUnit.h"
 #include "core/journal/LoggerUnit.h"

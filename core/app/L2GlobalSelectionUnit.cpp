@@ -79,7 +79,7 @@ bool TL2Global::EnsureFilesSelected(bool Ask, bool A, bool B, bool C) const
   }
   if (!container->SelectedItems().isEmpty())
     return true;
-  if (FSettings->GetAutoSelectItems()) {
+  if (Settings().GetAutoSelectItems()) {
     container->SelectAllItems(A, B, C);
     return !Ask || !container->SelectedItems().isEmpty();
   }

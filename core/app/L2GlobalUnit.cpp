@@ -23,6 +23,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QMimeDatabase>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -40,43 +41,71 @@ void CreateL2Global(const QStringList &Arguments) { gGlobal = std::make_unique<T
 
 void FreeL2Global() { gGlobal.reset(); }
 
-TL2Global::TL2Global(const QStringList &Arguments)
+struct TL2Global::TOwned
+{
+  std::unique_ptr<TRegLumora> Settings;
+  std::unique_ptr<IL2NaturalSorter> NaturalSorter;
+  std::function<void(const QString &)> SplashStatus;
+  std::unique_ptr<TAutoCorrectManager> AutoCorrectManager;
+  std::function<QString()> NextQueueFile;
+  std::function<QString()> PreviousQueueFile;
+  QPointer<QObject> DockQueueInSidebar;
+  QPointer<QObject> DockQueueInMainView;
+};
+
+TL2Global::TL2Global(const QStringList &Arguments) : FOwned(new TOwned)
 {
   ResetPlayerLog();
-  FSettings = std::make_unique<TRegLumora>();
-  FTempFolder = FSettings->GetTemporaryPath();
+  FOwned->Settings = std::make_unique<TRegLumora>();
+  FTempFolder = FOwned->Settings->GetTemporaryPath();
   if (FTempFolder.trimmed().isEmpty() || QDir::cleanPath(FTempFolder) == QDir::cleanPath(QDir::tempPath()))
     FTempFolder = LumoraPaths::PrivateTempFolder();
   FTempFolder = LumoraPaths::WithSlash(FTempFolder);
   QDir().mkpath(FTempFolder);
   FSession = TLumoraSession::GetSession();
-  FSession->CopySettings(*FSettings, Arguments);
-  FSession->SetDatabaseType(static_cast<quint8>(FSettings->GetDatabaseType()));
+  FSession->CopySettings(*FOwned->Settings, Arguments);
+  FSession->SetDatabaseType(static_cast<quint8>(FOwned->Settings->GetDatabaseType()));
 
   const TL2UiServices &services = InstalledL2UiServices();
   if (services.CreateNaturalSorter)
-    FNaturalSorter = services.CreateNaturalSorter();
-  if (!FNaturalSorter) {
-    FSettings->SetTracklistUseXPSort(0);
-    FSettings->SetUseXPSorting(0);
-    FSettings->SetAlbumBrowserUseXPSorting(0);
+    FOwned->NaturalSorter = services.CreateNaturalSorter();
+  if (!FOwned->NaturalSorter) {
+    FOwned->Settings->SetTracklistUseXPSort(0);
+    FOwned->Settings->SetUseXPSorting(0);
+    FOwned->Settings->SetAlbumBrowserUseXPSorting(0);
   }
-  FSession->SetAlbumBrowserUseXPSorting(FSettings->GetAlbumBrowserUseXPSorting() == 2);
-  FSession->SetTracklistUseXPSort(FSettings->GetTracklistUseXPSort() == 2);
-  FSession->SetUseXPSorting(FSettings->GetUseXPSorting() == 2);
+  FSession->SetAlbumBrowserUseXPSorting(FOwned->Settings->GetAlbumBrowserUseXPSorting() == 2);
+  FSession->SetTracklistUseXPSort(FOwned->Settings->GetTracklistUseXPSort() == 2);
+  FSession->SetUseXPSorting(FOwned->Settings->GetUseXPSorting() == 2);
 
   FPluginFolder = LumoraPaths::PluginFolder();
 
-  FAutoCorrectManager = std::make_unique<TAutoCorrectManager>();
-  FAutoCorrectManager->LoadFromFile(TRegLumora::GetUserDataFolder() + QLatin1String(TAutoCorrectManager::kFileName));
+  FOwned->AutoCorrectManager = std::make_unique<TAutoCorrectManager>();
+  FOwned->AutoCorrectManager->LoadFromFile(TRegLumora::GetUserDataFolder() +
+                                           QLatin1String(TAutoCorrectManager::kFileName));
 }
 
 TL2Global::~TL2Global() = default;
 
+TRegLumora &TL2Global::Settings() const { return *FOwned->Settings; }
+
+bool TL2Global::HasNaturalSorter() const { return FOwned->NaturalSorter != nullptr; }
+
+void TL2Global::InstallSplashStatusReceiver(std::function<void(const QString &)> Receiver)
+{
+  FOwned->SplashStatus = std::move(Receiver);
+}
+
+TAutoCorrectManager &TL2Global::AutoCorrectManager() const { return *FOwned->AutoCorrectManager; }
+
+QObject *TL2Global::GetDockQueueInSidebarAction() const { return FOwned->DockQueueInSidebar; }
+
+QObject *TL2Global::GetDockQueueInMainViewAction() const { return FOwned->DockQueueInMainView; }
+
 void TL2Global::SetSplashStatus(const QString &Text) const
 {
-  if (FSplashStatus)
-    FSplashStatus(Text);
+  if (FOwned->SplashStatus)
+    FOwned->SplashStatus(Text);
 }
 
 void TL2Global::CreateDataModules()
@@ -112,14 +141,14 @@ QString TL2Global::GetDesktopFolder() { return TVXAClassHelper::GetDesktopFolder
 // The data shipped with the program (its help among them): installed, or the source tree's in a build.
 QString TL2Global::GetResourceFolder() { return LumoraPaths::InstalledDataFolder(); }
 
-QString TL2Global::GetTemplateRoot() const { return FSettings->GetTemplatesFolder(); }
+QString TL2Global::GetTemplateRoot() const { return FOwned->Settings->GetTemplatesFolder(); }
 
 QString TL2Global::templateFolder(const QString &Name) const
 {
-  const QString root = FSettings->GetUserTemplatesFolder();
+  const QString root = FOwned->Settings->GetUserTemplatesFolder();
   const QString folder = root + Name + '/';
   if (!QFileInfo(folder).isDir())
-    FSettings->ForceTemplateFolders(root);
+    FOwned->Settings->ForceTemplateFolders(root);
   return folder;
 }
 
@@ -136,7 +165,7 @@ QString TL2Global::GetReportWizardResourcesFolder() const
 QString TL2Global::GetActiveMIBSkinFolder() const
 {
   const QString skins = GetMIBSkinsTemplateFolder();
-  const QString skin = FSettings->GetMIBTemplate();
+  const QString skin = FOwned->Settings->GetMIBTemplate();
   if (QFileInfo(skins).isDir() && !skin.isEmpty())
     return skins + skin + '/';
   return TRegLumora::GetCommonDataFolder() + LumoraFolders::InstalledTemplates + '/' + LumoraFolders::MiBSkins +
@@ -163,7 +192,7 @@ bool TL2Global::IsBrandedEdition() { return L2Edition::EditionNumber.toInt() > 0
 
 QString TL2Global::GetReportServiceURL(const QString &Path) const
 {
-  QString host = FSettings->GetReportService();
+  QString host = FOwned->Settings->GetReportService();
   while (host.endsWith('/'))
     host.chop(1);
   return host + Path;
@@ -216,15 +245,15 @@ void TL2Global::ApplyAutoCorrect(bool Enabled, const QString &Text, QString &Res
   else if (Enabled && GAutoCorrector)
     Result = GAutoCorrector(Text, ReplaceFirst);
   else if (Enabled)
-    FAutoCorrectManager->Correct(Text, true, Result, ReplaceFirst);
+    FOwned->AutoCorrectManager->Correct(Text, true, Result, ReplaceFirst);
   else
     Result = Text;
 }
 
 int TL2Global::compareWithFlag(bool UseNatural, const QString &A, const QString &B) const
 {
-  if (UseNatural && FNaturalSorter)
-    return FNaturalSorter->Compare(A, B);
+  if (UseNatural && FOwned->NaturalSorter)
+    return FOwned->NaturalSorter->Compare(A, B);
   const int order = QString::localeAwareCompare(A, B);
   return order < 0 ? -1 : (order > 0 ? 1 : 0);
 }
@@ -320,7 +349,7 @@ bool TL2Global::OpenPictureFile(const QString &File)
 void TL2Global::SetPlayer(IL2Player *Player)
 {
   SetL2CurrentPlayer(Player);
-  FSession->SetWinampPlayer(FSettings->GetPlayerType() == 4);
+  FSession->SetWinampPlayer(FOwned->Settings->GetPlayerType() == 4);
 }
 
 IL2Player *TL2Global::GetPlayer() const { return L2CurrentPlayer(); }
@@ -335,7 +364,7 @@ bool TL2Global::IsInternalPlayer() const
 {
   if (IL2Player *player = L2CurrentPlayer())
     return player->IsInternalPlayer();
-  return FSettings->GetPlayerType() == 1;
+  return FOwned->Settings->GetPlayerType() == 1;
 }
 
 void TL2Global::SetReplayGain(double Factor) const
@@ -347,21 +376,24 @@ void TL2Global::SetReplayGain(double Factor) const
 
 void TL2Global::SetQueueFileProviders(std::function<QString()> Next, std::function<QString()> Previous)
 {
-  FNextQueueFile = std::move(Next);
-  FPreviousQueueFile = std::move(Previous);
+  FOwned->NextQueueFile = std::move(Next);
+  FOwned->PreviousQueueFile = std::move(Previous);
 }
 
-void TL2Global::GetNextQueueFile(QString &FileName) const { FileName = FNextQueueFile ? FNextQueueFile() : QString(); }
+void TL2Global::GetNextQueueFile(QString &FileName) const
+{
+  FileName = FOwned->NextQueueFile ? FOwned->NextQueueFile() : QString();
+}
 
 void TL2Global::GetPreviousQueueFile(QString &FileName) const
 {
-  FileName = FPreviousQueueFile ? FPreviousQueueFile() : QString();
+  FileName = FOwned->PreviousQueueFile ? FOwned->PreviousQueueFile() : QString();
 }
 
 void TL2Global::SetQueueDockActions(QObject *InSidebar, QObject *InMainView)
 {
-  FDockQueueInSidebar = InSidebar;
-  FDockQueueInMainView = InMainView;
+  FOwned->DockQueueInSidebar = InSidebar;
+  FOwned->DockQueueInMainView = InMainView;
 }
 
 void TL2Global::AddPlayerLogLine(const QString &Text)
@@ -393,7 +425,7 @@ void TL2Global::ShowDurvanelMissing() const
   // Asked at most once per suppression key: the answer is remembered under DSADialogs.
   const QString key = REG_ROOT + QStringLiteral("DSADialogs");
   const QString name = QStringLiteral("Durvanel not available");
-  if (FSettings->ReadBoolSetting(key, name, false))
+  if (FOwned->Settings->ReadBoolSetting(key, name, false))
     return;
   MessageDlg(GetMiscString(351), mtWarning, mbOK);
 }
@@ -448,7 +480,7 @@ void TL2Global::storeAlbumPicture(const QString &File, const QString &Artist, QS
                                   const QString &AlbumFolder, const QString &Album, bool MakeRoom) const
 {
   const QString extension = TVXAClassHelper::ExtractFileExtension(File);
-  if (FSettings->GetAVCopyToFolders() && !AlbumFolder.isEmpty()) {
+  if (FOwned->Settings->GetAVCopyToFolders() && !AlbumFolder.isEmpty()) {
     const QString folder = LumoraPaths::WithSlash(AlbumFolder);
     QDir().mkpath(folder);
     const QString name = pictureName(Artist, Album);
@@ -462,7 +494,7 @@ void TL2Global::storeAlbumPicture(const QString &File, const QString &Artist, QS
                 NewFile);
     return;
   }
-  const QString store = LumoraPaths::WithSlash(FSettings->GetDownloadedPicturesPaths());
+  const QString store = LumoraPaths::WithSlash(FOwned->Settings->GetDownloadedPicturesPaths());
   QDir().mkpath(store);
   const QString name = pictureName(QString(Artist).replace(':', '_'), QString(Album).replace(':', '_'));
   if (QDir::cleanPath(store + name + extension) == QDir::cleanPath(File)) {
@@ -499,7 +531,7 @@ void TL2Global::CopyAlbumPictureToFolder(const QString &File, const QString &Art
 void TL2Global::MoveToArtistPictureFolder(const QString &File, const QString &Name, QString &NewFile,
                                           bool Replace) const
 {
-  const QString folder = LumoraPaths::WithSlash(FSettings->GetArtistBrowserPicPath());
+  const QString folder = LumoraPaths::WithSlash(FOwned->Settings->GetArtistBrowserPicPath());
   QDir().mkpath(folder);
   const QString name = TVXAClassHelper::ReplaceInvalidFileNameChars(Name, QStringLiteral("_"));
   const QString extension = TVXAClassHelper::ExtractFileExtension(File);

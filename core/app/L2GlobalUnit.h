@@ -3,7 +3,7 @@
 #include "core/text/L2TranslationUnit.h"
 
 #include <QCoreApplication>
-#include <QPointer>
+#include <QScopedPointer>
 #include <QString>
 #include <QStringList>
 
@@ -53,10 +53,10 @@ public:
   TL2Global(const TL2Global &) = delete;
   TL2Global &operator=(const TL2Global &) = delete;
 
-  TRegLumora &Settings() const { return *FSettings; }
+  TRegLumora &Settings() const;
   TLumoraSession &Session() const { return *FSession; }
   IL2TranslationEngine &TranslationEngine() const { return L2TranslationEngine(); }
-  bool HasNaturalSorter() const { return FNaturalSorter != nullptr; }
+  bool HasNaturalSorter() const;
 
   // ---- Hand-overs of the objects of the upper layers
   void SetMainForm(QObject *MainForm) { FMainForm = MainForm; }
@@ -64,10 +64,7 @@ public:
   void SetLanguageFile(const QString &FileName) { FLanguageFile = FileName; }
   QString GetLanguageFile() const { return FLanguageFile; }
   // The splash window's status line, while a splash window exists.
-  void InstallSplashStatusReceiver(std::function<void(const QString &)> Receiver)
-  {
-    FSplashStatus = std::move(Receiver);
-  }
+  void InstallSplashStatusReceiver(std::function<void(const QString &)> Receiver);
   void SetSplashStatus(const QString &Text) const;
   // Called once the main window has created its data modules.
   void CreateDataModules();
@@ -120,7 +117,7 @@ public:
   // folder when the application object is made; an installed corrector (core/seams/CoreSeams.h) takes
   // their place.
   void ApplyAutoCorrect(bool Enabled, const QString &Text, QString &Result, bool ReplaceFirst) const;
-  TAutoCorrectManager &AutoCorrectManager() const { return *FAutoCorrectManager; }
+  TAutoCorrectManager &AutoCorrectManager() const;
   int CompareTextForLists(const QString &A, const QString &B) const;
   int CompareTextForAlbumBrowser(const QString &A, const QString &B) const;
   int CompareTextForTrackList(const QString &A, const QString &B) const;
@@ -165,8 +162,8 @@ public:
   // the browser view frame owns them, the queue view shows them on its tool bar and menu. nullptr
   // while no browser view frame exists. (The actions are QActions; this layer has no widgets.)
   void SetQueueDockActions(QObject *InSidebar, QObject *InMainView);
-  QObject *GetDockQueueInSidebarAction() const { return FDockQueueInSidebar; }
-  QObject *GetDockQueueInMainViewAction() const { return FDockQueueInMainView; }
+  QObject *GetDockQueueInSidebarAction() const;
+  QObject *GetDockQueueInMainViewAction() const;
 
   // ---- Player log
   void AddPlayerLogLine(const QString &Text);
@@ -244,9 +241,12 @@ private:
   QString templateFolder(const QString &Name) const;
   int compareWithFlag(bool UseNatural, const QString &A, const QString &B) const;
 
-  std::unique_ptr<TRegLumora> FSettings;
+  // What the object owns, and the hooks handed to it: declared with the code that uses them, as
+  // their templates cost each of the many sources that read this header more than the class does
+  // (as std::unique_ptr would: QScopedPointer costs a tenth of it).
+  struct TOwned;
+  const QScopedPointer<TOwned> FOwned;
   TLumoraSession *FSession = nullptr;
-  std::unique_ptr<IL2NaturalSorter> FNaturalSorter;
   QStringList FPlayerLog;
   QString FTempFolder;
   QString FPluginFolder;
@@ -256,12 +256,6 @@ private:
   TMIBDataModule *FMIBDataModule = nullptr;
   TMIBHistory *FMIBHistory = nullptr;
   QString FSavedStatusTexts[2];
-  std::function<void(const QString &)> FSplashStatus;
-  std::unique_ptr<TAutoCorrectManager> FAutoCorrectManager;
-  std::function<QString()> FNextQueueFile;
-  std::function<QString()> FPreviousQueueFile;
-  QPointer<QObject> FDockQueueInSidebar;
-  QPointer<QObject> FDockQueueInMainView;
 };
 
 // The application object of the process; nullptr before CreateL2Global and after FreeL2Global.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QList>
+#include <QScopedPointer>
 #include <QString>
 #include <QVariant>
 
@@ -30,10 +30,10 @@ public:
 class TLumoraBaseEventManager
 {
 public:
-  TLumoraBaseEventManager() = default;
+  TLumoraBaseEventManager();
   TLumoraBaseEventManager(const TLumoraBaseEventManager &) = delete;
   TLumoraBaseEventManager &operator=(const TLumoraBaseEventManager &) = delete;
-  virtual ~TLumoraBaseEventManager() = default;
+  virtual ~TLumoraBaseEventManager();
 
   // A listener added twice is notified twice.
   void AddListener(ILumoraEventListener *Listener);
@@ -41,7 +41,7 @@ public:
   int IndexOfListener(const QString &Name) const;
   // Removes the entry IndexOfListener finds; nothing when none.
   void RemoveListener(const QString &Name);
-  int GetListenerCount() const { return static_cast<int>(FListeners.size()); }
+  int GetListenerCount() const;
 
   // Hands the event to every listener in the order of registration, unless the manager is
   // disabled (the event is then lost, not queued). The walk covers the entries registered when it
@@ -52,14 +52,13 @@ public:
   bool Enabled = true;
 
 private:
-  struct TEntry
-  {
-    ILumoraEventListener *Listener;
-    quint64 Serial; // tells entries apart even when a freed listener's address is reused
-  };
   bool isRegistered(quint64 Serial) const;
 
-  QList<TEntry> FListeners;
+  // The entries live with the code that walks them: the list's template costs each of the many
+  // sources that read this header more than the rest of it (as std::unique_ptr would: QScopedPointer
+  // costs a tenth of it).
+  struct TListeners;
+  const QScopedPointer<TListeners> FListeners;
   quint64 FNextSerial = 1;
 };
 

@@ -68,13 +68,13 @@ template <class T, std::size_t... Index> constexpr bool InitialisableWith(std::i
   return requires { T{(void(Index), TAnyMember{})...}; };
 }
 
-// The number of elements (bases and members) of an aggregate: the most initialisers it takes.
-template <class T, std::size_t Count = 0> constexpr std::size_t MemberCount()
+// True when the aggregate has exactly Count elements (bases and members): it takes Count
+// initialisers but not one more. Two trials, not one per element: every trial converts to each
+// element's type, and the hook structs, which every source of a subsystem includes, have dozens.
+template <class T, std::size_t Count> constexpr bool HasMemberCount()
 {
-  if constexpr (!InitialisableWith<T>(std::make_index_sequence<Count + 1>{}))
-    return Count;
-  else
-    return MemberCount<T, Count + 1>();
+  return InitialisableWith<T>(std::make_index_sequence<Count>{}) &&
+         !InitialisableWith<T>(std::make_index_sequence<Count + 1>{});
 }
 
 using TVisitor = std::function<void(const char *Name, THookState State)>;
@@ -102,7 +102,7 @@ using TVisitor = std::function<void(const char *Name, THookState State)>;
 #define LUMORA_HOOKS(Type, ...)                                                                                        \
   void ForEachMember(const hookset::TVisitor &Visit) const                                                             \
   {                                                                                                                    \
-    static_assert(hookset::MemberCount<Type>() == 0 LUMORA_HOOKS_FOR_EACH(LUMORA_HOOKS_ONE, __VA_ARGS__),              \
+    static_assert(hookset::HasMemberCount<Type, 0 LUMORA_HOOKS_FOR_EACH(LUMORA_HOOKS_ONE, __VA_ARGS__)>(),             \
                   "LUMORA_HOOKS must name every member of " #Type);                                                    \
     LUMORA_HOOKS_FOR_EACH(LUMORA_HOOKS_VISIT, __VA_ARGS__)                                                             \
   }
@@ -110,7 +110,7 @@ using TVisitor = std::function<void(const char *Name, THookState State)>;
 #define LUMORA_HOOKS_WITH_BASE(Type, Base, ...)                                                                        \
   void ForEachMember(const hookset::TVisitor &Visit) const                                                             \
   {                                                                                                                    \
-    static_assert(hookset::MemberCount<Type>() == 1 LUMORA_HOOKS_FOR_EACH(LUMORA_HOOKS_ONE, __VA_ARGS__),              \
+    static_assert(hookset::HasMemberCount<Type, 1 LUMORA_HOOKS_FOR_EACH(LUMORA_HOOKS_ONE, __VA_ARGS__)>(),             \
                   "LUMORA_HOOKS_WITH_BASE must name every member of " #Type);                                          \
     Base::ForEachMember(Visit);                                                                                        \
     LUMORA_HOOKS_FOR_EACH(LUMORA_HOOKS_VISIT, __VA_ARGS__)                                                             \

@@ -58,6 +58,10 @@ QString folderOf(const QString &Path) { return Path.left(Path.lastIndexOf('/') +
 
 } // namespace
 
+void TFileVolumeList::Clear() { FItems.clear(); }
+
+int TFileVolumeList::GetCount() const { return static_cast<int>(FItems.size()); }
+
 TFileVolumeItem &TFileVolumeList::GetItem(int Index)
 {
   if (Index < 0 || Index >= GetCount())

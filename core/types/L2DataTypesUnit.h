@@ -243,8 +243,8 @@ struct TFileVolumeItem
 class TFileVolumeList
 {
 public:
-  void Clear() { FItems.clear(); }
-  int GetCount() const { return static_cast<int>(FItems.size()); }
+  void Clear();
+  int GetCount() const;
   // Raises std::out_of_range outside the list.
   TFileVolumeItem &GetItem(int Index);
   const TFileVolumeItem &GetItem(int Index) const { return const_cast<TFileVolumeList *>(this)->GetItem(Index); }

@@ -1,5 +1,6 @@
 // The track-row writer of TManagementDataModule: one loaded audio file onto one tblDetail row.
 
+#include "audiofile/VXAAudioFileFormatsUnit.h"
 #include "audiofile/VXAAudioFileUnit.h"
 #include "core/journal/LoggerUnit.h"
 #include "core/files/VXAClassHelperUnit.h"

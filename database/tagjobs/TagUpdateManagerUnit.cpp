@@ -1,5 +1,6 @@
 #include "database/tagjobs/TagUpdateManagerUnit.h"
 
+#include "audiofile/VXAAudioFileFormatsUnit.h"
 #include "audiofile/VXAAudioFileUnit.h"
 #include "audiofile/VXATagWriteBackUnit.h"
 #include "core/app/L2GlobalUnit.h"

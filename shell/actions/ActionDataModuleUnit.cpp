@@ -92,7 +92,26 @@ constexpr TActionIcon kIcons[] = {
 
 } // namespace
 
-TActionDataModule::TActionDataModule(QObject *Owner) : QObject(Owner)
+struct TActionDataModule::TParts
+{
+  std::unique_ptr<QMenu> RatingMenu;
+  std::vector<std::unique_ptr<QMenu>> ValueMenus;
+  std::unique_ptr<TBatchTagActions> BatchTags;
+  std::unique_ptr<TPendingJobActions> PendingJobs;
+  std::unique_ptr<TCategoryActions> Categories;
+  std::unique_ptr<TFindSameActions> FindSame;
+  std::unique_ptr<TTagEditorActions> TagEditors;
+  std::unique_ptr<TPlayerActions> Player;
+  std::unique_ptr<TBrowseActions> Browse;
+  std::unique_ptr<TQueryActions> Queries;
+  std::unique_ptr<TFileOperationActions> FileOperations;
+  std::unique_ptr<TAppLinkActions> AppLinks;
+  std::unique_ptr<THelpWebActions> HelpWeb;
+  std::unique_ptr<TToolLauncherActions> ToolLaunchers;
+  std::unique_ptr<TPlaylistMenuActions> PlaylistMenus;
+};
+
+TActionDataModule::TActionDataModule(QObject *Owner) : QObject(Owner), FParts(new TParts)
 {
   setObjectName(QStringLiteral("ActionDataModule"));
   for (const TActionEntry &entry : kActionTable) {
@@ -167,9 +186,9 @@ QAction *TActionDataModule::FindAction(const QString &Name) const
     if (action->objectName() == Name)
       return action;
   // The script menu stands in the views' menus like a command.
-  if (FTagEditors && FTagEditors->ActionScriptMenu() &&
-      Name == FTagEditors->ActionScriptMenu()->menuAction()->objectName())
-    return FTagEditors->ActionScriptMenu()->menuAction();
+  if (FParts->TagEditors && FParts->TagEditors->ActionScriptMenu() &&
+      Name == FParts->TagEditors->ActionScriptMenu()->menuAction()->objectName())
+    return FParts->TagEditors->ActionScriptMenu()->menuAction();
   return nullptr;
 }
 
@@ -356,51 +375,51 @@ void TActionDataModule::loadColumnsAction()
 void TActionDataModule::connectJobHandlers()
 {
   FTagWriteBack = new TTagWriteBackActions(this);
-  FBatchTags = std::make_unique<TBatchTagActions>(*this, *FTagWriteBack);
-  FBatchTags->Connect();
+  FParts->BatchTags = std::make_unique<TBatchTagActions>(*this, *FTagWriteBack);
+  FParts->BatchTags->Connect();
   FAddSync = new TAddSyncActions(*this, this);
   FAddSync->Connect();
-  FPendingJobs = std::make_unique<TPendingJobActions>(*this, *FTagWriteBack);
-  FPendingJobs->Connect();
-  FCategories = std::make_unique<TCategoryActions>(*this);
-  FCategories->Connect();
-  FFindSame = std::make_unique<TFindSameActions>(*this);
-  FFindSame->Connect();
-  FBrowse = std::make_unique<TBrowseActions>(*this);
-  FBrowse->Connect();
-  FQueries = std::make_unique<TQueryActions>(*this);
-  FQueries->Connect();
-  FTagEditors = std::make_unique<TTagEditorActions>(*this);
-  FTagEditors->Connect();
-  FPlayer = std::make_unique<TPlayerActions>(*this);
-  FPlayer->Connect();
-  FFileOperations = std::make_unique<TFileOperationActions>(*this);
-  FFileOperations->Connect();
-  FAppLinks = std::make_unique<TAppLinkActions>(*this);
-  FAppLinks->Connect();
-  FHelpWeb = std::make_unique<THelpWebActions>(*this);
-  FHelpWeb->Connect();
-  FToolLaunchers = std::make_unique<TToolLauncherActions>(*this);
-  FToolLaunchers->Connect();
-  FPlaylistMenus = std::make_unique<TPlaylistMenuActions>(*this);
-  FPlaylistMenus->Connect();
+  FParts->PendingJobs = std::make_unique<TPendingJobActions>(*this, *FTagWriteBack);
+  FParts->PendingJobs->Connect();
+  FParts->Categories = std::make_unique<TCategoryActions>(*this);
+  FParts->Categories->Connect();
+  FParts->FindSame = std::make_unique<TFindSameActions>(*this);
+  FParts->FindSame->Connect();
+  FParts->Browse = std::make_unique<TBrowseActions>(*this);
+  FParts->Browse->Connect();
+  FParts->Queries = std::make_unique<TQueryActions>(*this);
+  FParts->Queries->Connect();
+  FParts->TagEditors = std::make_unique<TTagEditorActions>(*this);
+  FParts->TagEditors->Connect();
+  FParts->Player = std::make_unique<TPlayerActions>(*this);
+  FParts->Player->Connect();
+  FParts->FileOperations = std::make_unique<TFileOperationActions>(*this);
+  FParts->FileOperations->Connect();
+  FParts->AppLinks = std::make_unique<TAppLinkActions>(*this);
+  FParts->AppLinks->Connect();
+  FParts->HelpWeb = std::make_unique<THelpWebActions>(*this);
+  FParts->HelpWeb->Connect();
+  FParts->ToolLaunchers = std::make_unique<TToolLauncherActions>(*this);
+  FParts->ToolLaunchers->Connect();
+  FParts->PlaylistMenus = std::make_unique<TPlaylistMenuActions>(*this);
+  FParts->PlaylistMenus->Connect();
 
   QAction *rating = FindAction(QStringLiteral("SetRatingAction"));
   rating->setText(QStringLiteral("Set Rating"));
-  FRatingMenu = std::make_unique<QMenu>(QStringLiteral("Set Rating"));
-  FRatingMenu->setObjectName(QStringLiteral("SetRatingMenu"));
+  FParts->RatingMenu = std::make_unique<QMenu>(QStringLiteral("Set Rating"));
+  FParts->RatingMenu->setObjectName(QStringLiteral("SetRatingMenu"));
   // Ratings are stored as bytes: each star is 51.
   for (int stars = 0; stars <= 5; ++stars) {
-    QAction *entry =
-        FRatingMenu->addAction(stars == 0 ? QStringLiteral("No Rating")
-                                          : QStringLiteral("%1 %2").arg(stars).arg(stars == 1 ? "Star" : "Stars"));
+    QAction *entry = FParts->RatingMenu->addAction(
+        stars == 0 ? QStringLiteral("No Rating")
+                   : QStringLiteral("%1 %2").arg(stars).arg(stars == 1 ? "Star" : "Stars"));
     entry->setObjectName(QStringLiteral("SetRating%1Action").arg(stars));
     connect(entry, &QAction::triggered, this, [this, stars] {
-      FBatchTags->SetPendingValue(TBatchTagActions::bvRating, stars * 51);
+      FParts->BatchTags->SetPendingValue(TBatchTagActions::bvRating, stars * 51);
       FindAction(QStringLiteral("SetRatingAction"))->trigger();
     });
   }
-  rating->setMenu(FRatingMenu.get());
+  rating->setMenu(FParts->RatingMenu.get());
 
   // Release type and quality: one entry per coded value, the code being the entry's place.
   struct TValueMenu
@@ -417,14 +436,14 @@ void TActionDataModule::connectJobHandlers()
   for (const TValueMenu &entry : valueMenus) {
     QAction *action = FindAction(QLatin1String(entry.Action));
     action->setText(QLatin1String(entry.Caption));
-    auto &menu = FValueMenus.emplace_back(std::make_unique<QMenu>(QLatin1String(entry.Caption)));
+    auto &menu = FParts->ValueMenus.emplace_back(std::make_unique<QMenu>(QLatin1String(entry.Caption)));
     menu->setObjectName(QLatin1String(entry.Menu));
     const QStringList captions = entry.List().split(QStringLiteral("\r\n"));
     for (qsizetype code = 0; code < captions.size(); ++code) {
       QAction *item = menu->addAction(captions.at(code).isEmpty() ? QStringLiteral("None") : captions.at(code));
       item->setObjectName(QStringLiteral("%1%2").arg(QLatin1String(entry.Menu)).arg(code));
       connect(item, &QAction::triggered, this, [this, action, value = entry.Value, code] {
-        FBatchTags->SetPendingValue(value, int(code));
+        FParts->BatchTags->SetPendingValue(value, int(code));
         action->trigger();
       });
     }
@@ -437,14 +456,14 @@ void TActionDataModule::connectJobHandlers()
                                                   "Obscure",       "Below Obscure",    "Unknown"};
   QAction *obscure = FindAction(QStringLiteral("SetObscureAction"));
   obscure->setText(QStringLiteral("Set Popularity"));
-  auto &popularity = FValueMenus.emplace_back(std::make_unique<QMenu>(QStringLiteral("Set Popularity")));
+  auto &popularity = FParts->ValueMenus.emplace_back(std::make_unique<QMenu>(QStringLiteral("Set Popularity")));
   popularity->setObjectName(QStringLiteral("SetPopularityMenu"));
   for (int step = 1; step <= 11; ++step) {
     const int level = step % 11; // "No Popularity" comes last
     QAction *item = popularity->addAction(QLatin1String(kPopularityLevels[level]));
     item->setObjectName(QStringLiteral("SetPopularityMenu%1").arg(level));
     connect(item, &QAction::triggered, this, [this, obscure, level] {
-      FBatchTags->SetPendingValue(TBatchTagActions::bvObscure, TVXAClassHelper::RatingToByte(level));
+      FParts->BatchTags->SetPendingValue(TBatchTagActions::bvObscure, TVXAClassHelper::RatingToByte(level));
       obscure->trigger();
     });
   }
@@ -601,7 +620,7 @@ void TActionDataModule::FollowTrackMenus()
   };
   QList<QAction *> judged;
   QList<QAction *> candidates = FActions;
-  for (const auto &menu : FValueMenus)
+  for (const auto &menu : FParts->ValueMenus)
     candidates << menu->actions();
   for (QAction *action : candidates)
     if (bool work = false; judge(action->objectName(), nullptr, work))
@@ -727,3 +746,25 @@ bool AskPartyModePassword(QWidget *Parent)
   QObject::connect(buttons, &QDialogButtonBox::rejected, &form, &QDialog::reject);
   return form.exec() == QDialog::Accepted;
 }
+
+TBatchTagActions &TActionDataModule::BatchTags() const { return *FParts->BatchTags; }
+
+TPendingJobActions &TActionDataModule::PendingJobs() const { return *FParts->PendingJobs; }
+
+TCategoryActions &TActionDataModule::Categories() const { return *FParts->Categories; }
+
+TTagEditorActions &TActionDataModule::TagEditors() const { return *FParts->TagEditors; }
+
+TPlayerActions &TActionDataModule::PlayerCommands() const { return *FParts->Player; }
+
+TBrowseActions &TActionDataModule::BrowseCommands() const { return *FParts->Browse; }
+
+TFileOperationActions &TActionDataModule::FileOperations() const { return *FParts->FileOperations; }
+
+TAppLinkActions &TActionDataModule::AppLinks() const { return *FParts->AppLinks; }
+
+TToolLauncherActions &TActionDataModule::ToolLaunchers() const { return *FParts->ToolLaunchers; }
+
+TPlaylistMenuActions &TActionDataModule::PlaylistMenus() const { return *FParts->PlaylistMenus; }
+
+QMenu *TActionDataModule::RatingMenu() const { return FParts->RatingMenu.get(); }

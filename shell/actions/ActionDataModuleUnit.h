@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QScopedPointer>
 #include <QString>
 #include <QStringList>
 
@@ -151,24 +152,24 @@ public:
 
   // ---- The jobs behind the commands
   TTagWriteBackActions &TagWriteBack() const { return *FTagWriteBack; }
-  TBatchTagActions &BatchTags() const { return *FBatchTags; }
+  TBatchTagActions &BatchTags() const;
   TAddSyncActions &AddSync() const { return *FAddSync; }
-  TPendingJobActions &PendingJobs() const { return *FPendingJobs; }
-  TCategoryActions &Categories() const { return *FCategories; }
-  TTagEditorActions &TagEditors() const { return *FTagEditors; }
-  TPlayerActions &PlayerCommands() const { return *FPlayer; }
-  TBrowseActions &BrowseCommands() const { return *FBrowse; }
-  TFileOperationActions &FileOperations() const { return *FFileOperations; }
-  TAppLinkActions &AppLinks() const { return *FAppLinks; }
-  TToolLauncherActions &ToolLaunchers() const { return *FToolLaunchers; }
-  TPlaylistMenuActions &PlaylistMenus() const { return *FPlaylistMenus; }
+  TPendingJobActions &PendingJobs() const;
+  TCategoryActions &Categories() const;
+  TTagEditorActions &TagEditors() const;
+  TPlayerActions &PlayerCommands() const;
+  TBrowseActions &BrowseCommands() const;
+  TFileOperationActions &FileOperations() const;
+  TAppLinkActions &AppLinks() const;
+  TToolLauncherActions &ToolLaunchers() const;
+  TPlaylistMenuActions &PlaylistMenus() const;
   // The page the next "Options..." opens on; back to 1 after it.
   int OptionsStartPage() const { return FOptionsStartPage; }
   void SetOptionsStartPage(int Page) { FOptionsStartPage = Page; }
   // Stops the adding and synchronising jobs and waits for them and for the tag writer.
   void EndJobs();
   // The star ratings of "Set Rating", each setting the rating and running the command.
-  QMenu *RatingMenu() const { return FRatingMenu.get(); }
+  QMenu *RatingMenu() const;
 
 private:
   void connectOwnHandlers();
@@ -187,23 +188,13 @@ private:
   // The commands by name: the windows look up hundreds of them as they are built.
   QHash<QString, QAction *> FActionsByName;
   TActionViews FViews;
-  std::unique_ptr<QMenu> FRatingMenu;
-  std::vector<std::unique_ptr<QMenu>> FValueMenus;
+  // The menus and the job objects behind the commands, declared with the code that makes them:
+  // their owners' templates cost each source that reads this header more than the class does
+  // (QScopedPointer costs a tenth of std::unique_ptr).
+  struct TParts;
+  const QScopedPointer<TParts> FParts;
   TTagWriteBackActions *FTagWriteBack = nullptr;
-  std::unique_ptr<TBatchTagActions> FBatchTags;
   TAddSyncActions *FAddSync = nullptr;
-  std::unique_ptr<TPendingJobActions> FPendingJobs;
-  std::unique_ptr<TCategoryActions> FCategories;
-  std::unique_ptr<TFindSameActions> FFindSame;
-  std::unique_ptr<TTagEditorActions> FTagEditors;
-  std::unique_ptr<TPlayerActions> FPlayer;
-  std::unique_ptr<TBrowseActions> FBrowse;
-  std::unique_ptr<TQueryActions> FQueries;
-  std::unique_ptr<TFileOperationActions> FFileOperations;
-  std::unique_ptr<TAppLinkActions> FAppLinks;
-  std::unique_ptr<THelpWebActions> FHelpWeb;
-  std::unique_ptr<TToolLauncherActions> FToolLaunchers;
-  std::unique_ptr<TPlaylistMenuActions> FPlaylistMenus;
   int FOptionsStartPage = 1;
 };
 

@@ -1,5 +1,6 @@
 #include "tageditor/wizard/TagEditorFieldValuesUnit.h"
 
+#include "audiofile/VXAAudioFileFormatsUnit.h"
 #include "audiofile/VXAAudioFileUnit.h"
 #include "tageditor/wizard/DTEControlCreatorUnit.h"
 #include "tageditor/wizard/FieldContainersUnit.h"

@@ -1,6 +1,7 @@
 // Going from file to file: a page loaded from its file (or from what was kept for it), kept when
 // left, written into pending tag files, and all of them saved by Finish.
 
+#include "audiofile/VXAAudioFileFormatsUnit.h"
 #include "tageditor/wizard/TagEditorWizardDialogUnit.h"
 #include "tageditor/wizard/TagEditorFieldValuesUnit.h"
 

@@ -1,5 +1,6 @@
 #include "tageditor/wizard/TagEditorWizardDialogUnit.h"
 
+#include "audiofile/VXAAudioFileFormatsUnit.h"
 #include "audiofile/VXAAudioFileUnit.h"
 #include "core/app/L2GlobalUnit.h"
 #include "core/journal/LoggerUnit.h"

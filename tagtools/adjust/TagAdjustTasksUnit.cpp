@@ -1,5 +1,6 @@
 #include "tagtools/adjust/TagAdjustTasksUnit.h"
 
+#include "audiofile/VXAAudioFileFormatsUnit.h"
 #include "audiofile/VXAAudioFileUnit.h"
 #include "core/text/FormatUnit.h"
 #include "core/app/L2GlobalUnit.h"

@@ -1,3 +1,4 @@
+#include "audiofile/VXAAudioFileFormatsUnit.h"
 #include "audiofile/VXAAudioFileUnit.h"
 #include "tags/id3v2frames/ID3v2FrameTable.h"
 

@@ -2,6 +2,7 @@
 
 #include "audiofile/AbstractPlayerUnit.h"
 #include "audiofile/CacheHandlerUnit.h"
+#include "audiofile/VXAAudioFileFormatsUnit.h"
 #include "audiofile/VXAAudioFileUnit.h"
 #include "core/app/LumoraSessionUnit.h"
 #include "tags/RegLumoraTagLibrarySettings.h"

@@ -1,5 +1,6 @@
 #include "FacadeTestSupport.h"
 
+#include "audiofile/VXAAudioFileFormatsUnit.h"
 #include "audiofile/VXAAudioFileUnit.h"
 #include "core/app/LumoraSessionUnit.h"
 #include "tags/KeyedPropertyGetter.h"

@@ -2,6 +2,7 @@
 
 #include "TestEnvironment.h"
 
+#include "audiofile/VXAAudioFileFormatsUnit.h"
 #include "audiofile/VXAAudioFileUnit.h"
 
 #include <QBuffer>
