@@ -127,9 +127,11 @@ TEST(AdoSqlite, TextsBoundSideBySideReadBackAsBound)
     for (const QString &text : rows[n])
       values << (text.isNull() ? QStringLiteral("") : text);
     connection.Execute(QStringLiteral("INSERT INTO t (n, a, b, c, d, e) VALUES (?, ?, ?, ?, ?, ?)"), values);
-    for (const QString &text : rows[n])
-      if (!text.isNull() && text != lone)
+    for (const QString &text : rows[n]) {
+      if (!text.isNull() && text != lone) {
         EXPECT_EQ(connection.ExecuteScalar(QStringLiteral("SELECT ?"), {text}).toString(), text);
+      }
+    }
   }
   for (qsizetype n = 0; n < rows.size(); ++n)
     for (int column = 0; column < 5; ++column) {
