@@ -81,8 +81,10 @@ TShown shown(TLumoraMainForm &Form, TNowPlayingFrame &Queue)
   return result;
 }
 
-// The views after a change, once the change's own wait is over: a second at most.
-bool within(const std::function<bool()> &Done) { return WaitUntil(Done, 1000); }
+// The views after a change, once the change's own wait is over, with nothing asked of them: at
+// once on a quiet machine, though a page rendered on a worker of the sanitizer build can take a few
+// seconds on two busy processors. What counts is that no refresh is needed, not how fast.
+bool within(const std::function<bool()> &Done) { return WaitUntil(Done, 10000); }
 
 void screenshots(TLumoraMainForm &Form, TNowPlayingFrame &Queue, const char *Step)
 {
