@@ -14,18 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define LUMORA_TEST_ADDRESS_SANITIZER 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define LUMORA_TEST_ADDRESS_SANITIZER 1
-#endif
-#ifdef LUMORA_TEST_ADDRESS_SANITIZER
-#include <sanitizer/allocator_interface.h>
-#endif
-
 namespace lumora::test {
 
 class THostileServer
@@ -58,25 +46,18 @@ private:
   QProcess FProcess;
 };
 
-// The memory this process holds, in bytes: its resident memory, or with AddressSanitizer the heap
-// blocks it has not freed. The sanitizer keeps freed blocks in its quarantine (256 MB by default),
-// resident until they leave it, so that every copy a network stack makes of the bytes it passes on
-// would count there, and more of them on a slow machine, which reads in smaller pieces.
+// The resident memory of this process, in bytes.
 inline qint64 ResidentBytes()
 {
-#ifdef LUMORA_TEST_ADDRESS_SANITIZER
-  return qint64(__sanitizer_get_current_allocated_bytes());
-#else
   QFile status(QStringLiteral("/proc/self/statm"));
   if (!status.open(QIODevice::ReadOnly))
     return 0;
   const QList<QByteArray> fields = status.readAll().split(' ');
   return fields.size() > 1 ? fields.at(1).toLongLong() * 4096 : 0;
-#endif
 }
 
 // Watches the thread's event loop while it is created: the longest pause between two turns of a
-// timer that asks for one every 20 ms, and the most memory held (ResidentBytes) seen meanwhile.
+// timer that asks for one every 20 ms, and the highest resident memory seen meanwhile.
 class TLoopWatch
 {
 public:
