@@ -19,18 +19,6 @@ TSqlCondition Genres(const QString &Name)
   return {QStringLiteral("SELECT DISTINCT genre FROM tblDetail WHERE artist=? ORDER BY genre"), {Name}};
 }
 
-TSqlCondition ActiveYears(const QString &Name)
-{
-  return {QStringLiteral(
-              "SELECT MIN(CASE WHEN tblDetail.relyear NOT IN (0, -1) THEN tblDetail.relyear END), "
-              "MAX(CASE WHEN tblDetail.relyear NOT IN (0, -1) THEN tblDetail.relyear END), "
-              "MIN(CASE WHEN tblDetail.recyear NOT IN (0, -1) THEN tblDetail.recyear END), "
-              "MAX(CASE WHEN tblDetail.recyear NOT IN (0, -1) THEN tblDetail.recyear END) "
-              "FROM tblDetail INNER JOIN tblArtist_x_Detail ON tblDetail.Detail_ID = tblArtist_x_Detail.Detail_ID "
-              "WHERE tblArtist_x_Detail.artist=?"),
-          {Name}};
-}
-
 TSqlCondition Info(int ArtistId)
 {
   return {

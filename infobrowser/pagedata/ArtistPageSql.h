@@ -11,9 +11,6 @@ namespace ArtistPageSql {
 
 // The genres of the tracks of the artist named Name.
 TSqlCondition Genres(const QString &Name);
-// The smallest and largest release years, then recording years, of the artist's tracks (0 and -1
-// left out).
-TSqlCondition ActiveYears(const QString &Name);
 // (country, formed, disbanded, formed date, disbanded date, biography, web page, born name, is an
 // artist, sort form) of the artist row.
 TSqlCondition Info(int ArtistId);

@@ -18,6 +18,13 @@ TSqlCondition ActiveYears(const QString &From, const QString &Where, const QVari
           Params};
 }
 
+TSqlCondition ArtistActiveYears(const QString &Name)
+{
+  return ActiveYears(
+      QStringLiteral("tblDetail INNER JOIN tblArtist_x_Detail ON tblDetail.Detail_ID = tblArtist_x_Detail.Detail_ID"),
+      QStringLiteral("tblArtist_x_Detail.artist=?"), {Name});
+}
+
 TSqlCondition GenrePlace(const QString &Genre)
 {
   return {

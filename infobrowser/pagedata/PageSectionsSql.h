@@ -14,6 +14,8 @@ TSqlCondition AllTracksCount();
 // The smallest and largest release year and the smallest and largest recording year (0 and -1
 // left out) of the tracks that From and Where (on tblDetail's years) select; Params are Where's.
 TSqlCondition ActiveYears(const QString &From, const QString &Where, const QVariantList &Params);
+// The active years of the tracks linked to the artist text Name, as the artist and start pages show them.
+TSqlCondition ArtistActiveYears(const QString &Name);
 // (style, category, style id, category id) of the genre named Genre.
 TSqlCondition GenrePlace(const QString &Genre);
 

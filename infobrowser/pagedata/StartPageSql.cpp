@@ -1,7 +1,5 @@
 #include "infobrowser/pagedata/StartPageSql.h"
 
-#include "infobrowser/pagedata/PageSectionsSql.h"
-
 namespace StartPageSql {
 
 namespace {
@@ -93,13 +91,6 @@ TSqlCondition AlbumCount(const QString &Name)
   return {QStringLiteral(
               "SELECT Count(tblAlbums.Album_ID) AS CountOfAlbum_ID FROM tblAlbums WHERE tblAlbums.AlbumArtist=?"),
           {Name}};
-}
-
-TSqlCondition ArtistActiveYears(const QString &Name)
-{
-  return PageSectionsSql::ActiveYears(
-      QStringLiteral("tblDetail INNER JOIN tblArtist_x_Detail ON tblDetail.Detail_ID = tblArtist_x_Detail.Detail_ID"),
-      QStringLiteral("tblArtist_x_Detail.artist=?"), {Name});
 }
 
 TSqlCondition Album(int AlbumId)

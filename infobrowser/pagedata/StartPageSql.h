@@ -19,8 +19,6 @@ QList<TSqlCondition> Candidates(int Section);
 TSqlCondition Artist(int ArtistId);
 // The number of albums whose album artist is Name.
 TSqlCondition AlbumCount(const QString &Name);
-// The active years of the tracks linked to the artist text Name (as PageSectionsSql::ActiveYears).
-TSqlCondition ArtistActiveYears(const QString &Name);
 // (name, artist, picture, tracks, length, release type, release year, CDs, average rating, id,
 // label) of the album.
 TSqlCondition Album(int AlbumId);

@@ -7,6 +7,7 @@
 #include "database/SQLHelperManagerUnit.h"
 #include "database/collection/DataModuleLumora.h"
 #include "database/connection/DatabaseConnectionUnit.h"
+#include "infobrowser/pagedata/PageSectionsSql.h"
 #include "infobrowser/pagedata/ArtistPageSql.h"
 #include "platform/AdoDataSet.h"
 
@@ -81,7 +82,7 @@ void TArtistRenderClass::AddGenres(const QString &Name)
 void TArtistRenderClass::AddActiveYears(const QString &Name)
 {
   TAdoDataSet data(Connection());
-  const TSqlCondition sql = ArtistPageSql::ActiveYears(Name);
+  const TSqlCondition sql = PageSectionsSql::ArtistActiveYears(Name);
   Open(data, sql.Text(), sql.Values());
   const auto value = [&data](int Column, int Default) {
     return data.Eof() || data.Field(Column).isNull() ? Default : data.Field(Column).toInt();

@@ -1,5 +1,6 @@
 #include "infobrowser/pages/StartRenderClassUnit.h"
 
+#include "infobrowser/pagedata/PageSectionsSql.h"
 #include "infobrowser/pagedata/StartPageSql.h"
 #include "platform/AdoDataSet.h"
 
@@ -113,7 +114,7 @@ void TStartRenderClass::WriteArtist(int ArtistId)
                   .arg(Cell(data, 5).toInt());
   }
   const qint64 albums = QueryScalar(StartPageSql::AlbumCount(name), 0).toLongLong();
-  const auto years = ActiveYears(StartPageSql::ArtistActiveYears(name));
+  const auto years = ActiveYears(PageSectionsSql::ArtistActiveYears(name));
   FLines << QStringLiteral("<Information total-albums=\"%1\" year-start=\"%2\" year-end=\"%3\"/>")
                 .arg(albums)
                 .arg(years.first, years.second);
