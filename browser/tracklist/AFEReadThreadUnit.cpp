@@ -9,7 +9,6 @@
 #include "tags/VXAAudioFileHelperUnit.h"
 
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QMimeDatabase>
 
 #include <algorithm>
@@ -40,15 +39,6 @@ int PictureCountOf(const TVXAAudioFile &File, TAudioFileType Type)
   case aftMP4: return File.GetM4AIterator() ? File.GetM4AIterator()->GetPictureCount() : 0;
   default: return 0;
   }
-}
-
-void SetLocation(TInfoStruct &Info, const QString &FullName)
-{
-  const QFileInfo file(FullName);
-  Info.FileDate = TVXAAbstractFile::FileDateOf(FullName);
-  Info.Available = 1;
-  Info.SetText(itFileName, file.fileName());
-  Info.SetText(itPath, file.path());
 }
 
 std::vector<TInfoStruct> SubtrackRows(const TInfoStruct &Parent, const QString &Text)
@@ -106,13 +96,23 @@ std::vector<TInfoStruct> SubtrackRows(const TInfoStruct &Parent, const QString &
 
 } // namespace
 
+void SetListedLocation(TInfoStruct &Info, const QString &FullName, qint32 FileDate)
+{
+  // The names come from a folder listing: split where QFileInfo would, without its parsing.
+  const qsizetype slash = FullName.lastIndexOf(QLatin1Char('/'));
+  Info.FileDate = FileDate;
+  Info.Available = 1;
+  Info.SetText(itFileName, FullName.mid(slash + 1));
+  Info.SetText(itPath, slash > 0 ? FullName.left(slash) : slash == 0 ? QStringLiteral("/") : QStringLiteral("."));
+}
+
 bool ReadAudioFileRecord(TVXAAudioFile &AudioFile, const QString &FullName, const QHash<QString, qint32> &KnownFiles,
                          TInfoStruct &Info, std::vector<TInfoStruct> &Subtracks)
 {
   Subtracks.clear();
   if (!TVXAClassHelper::IsSupportedAudioFile(FullName)) {
     TInfoStruct info;
-    SetLocation(info, FullName);
+    SetListedLocation(info, FullName, TVXAAbstractFile::FileDateOf(FullName));
     info.NotAudio = 1;
     info.DetailID = -2;
     try {
@@ -136,8 +136,12 @@ bool ReadAudioFileRecord(TVXAAudioFile &AudioFile, const QString &FullName, cons
   if (!loaded)
     return false;
 
+  const TVXAAbstractFile &stream = AudioFile.GetStreamInfo();
   TInfoStruct info;
-  SetLocation(info, FullName);
+  // The reader took the file's date from the file it opened: no second look at the file.
+  SetListedLocation(info, FullName,
+                    stream.FileName == FullName && stream.FileAge != -1 ? stream.FileAge
+                                                                        : TVXAAbstractFile::FileDateOf(FullName));
   info.DetailID = KnownFiles.value(FullName, -1);
   const TAudioFileType type = AudioFile.GetFileTypeFromExtension(FullName);
   info.AudioFormat = type;
@@ -147,7 +151,6 @@ bool ReadAudioFileRecord(TVXAAudioFile &AudioFile, const QString &FullName, cons
   info.SetText(itTaggingTime, TVXAAudioFileHelper::DateToText(AudioFile.GetTaggingTime(), true));
   info.Quality = AudioFile.GetQuality();
 
-  const TVXAAbstractFile &stream = AudioFile.GetStreamInfo();
   info.ChannelMode = stream.Channels;
   info.SetText(itEncoder, stream.Encoder);
   info.SetText(itFormatName, stream.Format);

@@ -30,6 +30,9 @@ struct TAFEBatch
 using TAFEBatchPtr = std::shared_ptr<TAFEBatch>;
 Q_DECLARE_METATYPE(TAFEBatchPtr)
 
+// The name, folder, date and availability a listed file shows before its tags are read.
+void SetListedLocation(TInfoStruct &Info, const QString &FullName, qint32 FileDate);
+
 // Reads one file into Info (Info keeps what it held when the file cannot be read: false).
 // KnownFiles: full name -> detail id of the files the database holds.
 bool ReadAudioFileRecord(TVXAAudioFile &AudioFile, const QString &FullName, const QHash<QString, qint32> &KnownFiles,
