@@ -3,6 +3,7 @@
 //   bench_fill [TRACKS] [FILES]   TRACKS generated collection rows (200,000 unless given), FILES
 //                                 generated MP3 files for the file browser (2,000 unless given;
 //                                 needs sox and lame, made once in $TMPDIR/lumora-bench-fill-mp3).
+//   LUMORA_BENCH_FILL_ROUNDS=N    paired rounds of the file browser and the facade (5 unless given).
 // Measure with a Release build (-DCMAKE_BUILD_TYPE=Release -DLUMORA_SANITIZE=OFF).
 
 #include "audiofile/VXAAudioFileUnit.h"
@@ -24,7 +25,9 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace FillBench_cpp {
 
@@ -188,29 +191,41 @@ int main(int argc, char **argv)
   QThreadPool::globalInstance()->waitForDone();
   const QStringList mp3 = MakeMp3Folder(files);
   {
-    // The facade alone, one thread, warm cache (a first pass reads the files once).
+    // The machine is shared: each round times the facade alone (one thread, warm cache: a first
+    // pass reads the files once) and then the file browser on the same files, and the figures are
+    // the medians of the rounds.
     TVXAAudioFile facade;
     for (const QString &file : mp3)
       facade.LoadFromFile(file);
-    QElapsedTimer timer;
-    timer.start();
-    for (const QString &file : mp3) {
-      facade.LoadFromFile(file);
-      (void)facade.GetTitle();
-      (void)facade.GetStreamInfo().Bitrate;
-    }
-    const double facadeRate = mp3.size() / (double(timer.nsecsElapsed()) / 1e9);
-
     TVXAAFEContainer browser(tree);
     browser.CreateWithParamsFile(false, true, columns);
-    timer.restart();
-    browser.ScanFolder(QFileInfo(mp3.first()).path());
-    browser.FillFromScan(true);
-    browser.WaitForReading();
-    const double browserRate = browser.Model()->TopCount() / (double(timer.nsecsElapsed()) / 1e9);
-    Report("file browser: files per second", browserRate, "files/s", "-");
-    Report("facade reading the same files: files per second", facadeRate, "files/s", "-");
-    Report("facade rate / file browser rate", facadeRate / browserRate, "x", "<= 1.5");
+    const int asked = qEnvironmentVariableIntValue("LUMORA_BENCH_FILL_ROUNDS");
+    const int rounds = asked > 0 ? asked : 5;
+    std::vector<double> facadeRates, browserRates, ratios;
+    for (int round = 0; round < rounds; ++round) {
+      QElapsedTimer timer;
+      timer.start();
+      for (const QString &file : mp3) {
+        facade.LoadFromFile(file);
+        (void)facade.GetTitle();
+        (void)facade.GetStreamInfo().Bitrate;
+      }
+      facadeRates.push_back(mp3.size() / (double(timer.nsecsElapsed()) / 1e9));
+      timer.restart();
+      browser.ScanFolder(QFileInfo(mp3.first()).path());
+      browser.FillFromScan(true);
+      browser.WaitForReading();
+      browserRates.push_back(browser.Model()->TopCount() / (double(timer.nsecsElapsed()) / 1e9));
+      ratios.push_back(facadeRates.back() / browserRates.back());
+    }
+    const auto median = [](std::vector<double> Values) {
+      std::sort(Values.begin(), Values.end());
+      return Values[Values.size() / 2];
+    };
+    std::printf("file browser beside the facade: median of %d paired rounds\n", rounds);
+    Report("file browser: files per second", median(browserRates), "files/s", "-");
+    Report("facade reading the same files: files per second", median(facadeRates), "files/s", "-");
+    Report("facade rate / file browser rate", median(ratios), "x", "<= 1.5");
   }
   TVXADBEContainer::InstallServices({});
   FreeL2Global();

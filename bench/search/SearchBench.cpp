@@ -1,6 +1,7 @@
 // Times the searches and filters of the browser from the search to the first painted rows of the
 // track list (the aim), and to the end of the fill, when the progress window closes. Prints each
-// with sqlite3 running the same statement beside the first.
+// with sqlite3 running the same statement beside the first. Then a search typed while the whole
+// list is still read: its first painted rows, and that the older fill was cancelled.
 //
 //   bench_search [TRACKS]   TRACKS generated rows (200,000 unless given)
 //   LUMORA_BENCH_SHOW_SQL=1 also prints each statement with its values written in
@@ -193,6 +194,59 @@ TFillTimes FillTimes(TDatabaseBrowserFileListView &List, const std::function<TSq
   return best;
 }
 
+// The condition the filter control hands over for one field of that kind.
+template <typename TField>
+std::function<TSqlCondition()> QuickFilter(const char *FieldName, quint8 Op, std::function<void(TField &)> Values)
+{
+  return [FieldName, Op, Values] {
+    TField field;
+    field.FieldName = QLatin1String(FieldName);
+    field.Op = Op;
+    Values(field);
+    return TSqlCondition(field.SQL(TQueryDialect::Current()));
+  };
+}
+
+// A newer search while the list of an older one is still being read, as a search run while the
+// user types gives it: from the newer search to its first painted rows, the older fill cancelled.
+struct TNewerTimes
+{
+  double FirstRows = -1;
+  bool OlderCancelled = false;
+  int Rows = 0;
+};
+
+TNewerTimes NewerWhileOlderFills(TDatabaseBrowserFileListView &List, const TSqlCondition &Older,
+                                 const std::function<TSqlCondition()> &Newer)
+{
+  TNewerTimes times;
+  TVXADBEContainer &container = *List.Container();
+  List.QuietLoad = true;
+  QList<bool> ends;
+  const auto finished = QObject::connect(&container, &TVXADBEContainer::FillFinished, &container,
+                                         [&ends](bool Cancelled) { ends << Cancelled; });
+  List.LoadTracks(Older);
+  QElapsedTimer wait;
+  wait.start();
+  while (container.IsFilling() && container.GetTotalCount() == 0 && wait.elapsed() < 10000)
+    QApplication::processEvents(QEventLoop::AllEvents, 5);
+  QElapsedTimer timer;
+  TFirstPaint paint(container.GetTree(), timer);
+  timer.start();
+  List.LoadTracks(Newer());
+  container.WaitForFill();
+  while (paint.Ms < 0 && timer.elapsed() < 10000) {
+    container.GetTree()->viewport()->update();
+    QApplication::processEvents(QEventLoop::AllEvents, 5);
+  }
+  QObject::disconnect(finished);
+  List.QuietLoad = false;
+  times.FirstRows = paint.Ms;
+  times.OlderCancelled = ends == QList<bool>({true, false});
+  times.Rows = int(container.GetTotalCount());
+  return times;
+}
+
 int Run(const char *Engine, const TAdoConnectionInfo &Info, int Count)
 {
   TMemoryDatabaseSession session;
@@ -251,19 +305,27 @@ int Run(const char *Engine, const TAdoConnectionInfo &Info, int Count)
       {"\"Artist\" search for \"Beat\"", sqlite ? "<= 50" : "-", form(TSimpleSearchBrowserViewFrame::sfArtist, "Beat")},
       {"\"All Fields\" search for \"Beat\"", sqlite ? "<= 50" : "-",
        form(TSimpleSearchBrowserViewFrame::sfAllFields, "Beat")},
-      {"quick filter: rating at least 4 stars", "<= 50",
-       [&] {
-         // The condition the filter control hands over for rating, "at least", four stars.
-         TRatingQueryField rating;
-         rating.FieldName = QStringLiteral("tblDetail.rating");
-         rating.Op = 2;
-         rating.Value1 = 8;
-         return TSqlCondition(rating.SQL(TQueryDialect::Current()));
-       }},
       {"volume filter: 3 of 10 volumes", "<= 50", [&] { return TSqlCondition(drop.GetVolumeFilterSQL()); }},
+      // The conditions the filter control hands over: rating "at least" four stars, and one field
+      // of each other kind.
+      {"quick filter: rating at least 4 stars", "<= 50",
+       QuickFilter<TRatingQueryField>("tblDetail.rating", 2, [](auto &F) { F.Value1 = 8; })},
+      {"quick filter: title contains \"77\"", "<= 50",
+       QuickFilter<TTextQueryField>("tblDetail.title", 0, [](auto &F) { F.Value = QStringLiteral("77"); })},
+      {"quick filter: year 1990 to 1994", "<= 50",
+       QuickFilter<TValueQueryField>("tblDetail.recyear", 4, [](auto &F) { F.Value1 = 1990, F.Value2 = 1994; })},
+      {"quick filter: length at least 6 minutes", "<= 50",
+       QuickFilter<TTimeQueryField>("tblDetail.songlength", 2, [](auto &F) { F.Value1 = QStringLiteral("00:06:00"); })},
+      {"quick filter: size at least 3 MB", "<= 50",
+       QuickFilter<TSizeQueryField>("tblDetail.filesize", 2, [](auto &F) { F.Value1 = 3, F.Unit = 2; })},
   };
   int result = 0;
   for (const auto &c : cases) {
+    if (c.Build().IsEmpty()) {
+      std::printf("%s %s: the filter gives no condition\n", Engine, c.What);
+      result = 1;
+      continue;
+    }
     const TFillTimes times = FillTimes(*list, c.Build);
     const double cli = sqlite ? SqliteMs(Info.FileName, list->LastQuery()) : -1;
     if (qEnvironmentVariableIsSet("LUMORA_BENCH_SHOW_SQL"))
@@ -275,6 +337,17 @@ int Run(const char *Engine, const TAdoConnectionInfo &Info, int Count)
     if (times.Rows == 0)
       result = 1;
   }
+  const TNewerTimes newer =
+      NewerWhileOlderFills(*list, TSqlCondition(), form(TSimpleSearchBrowserViewFrame::sfArtist, "Beat"));
+  Report(Engine,
+         QStringLiteral("\"Artist\" search typed while the whole list is read (%1 rows), first rows")
+             .arg(newer.Rows)
+             .toUtf8()
+             .constData(),
+         newer.FirstRows, -1, sqlite ? "<= 50" : "-");
+  std::printf("%-8s   the older fill cancelled: %s (aim: yes)\n", Engine, newer.OlderCancelled ? "yes" : "no");
+  if (!newer.OlderCancelled)
+    result = 1;
   delete search;
   delete list;
   TVXADBEContainer::InstallServices({});
