@@ -8,6 +8,7 @@
 
 #include "audiofile/VXAAudioFileUnit.h"
 #include "bench/BenchHome.h"
+#include "bench/BenchTiming.h"
 #include "browser/tracklist/AFEContainerUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
 #include "core/files/BuiltinTemplatesUnit.h"
@@ -20,6 +21,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <QTreeView>
@@ -89,6 +91,59 @@ TFillTimes TimeFill(TVXADBEContainer &Container, const TSqlCondition &Sql)
   QObject::disconnect(first);
   QObject::disconnect(failed);
   return times;
+}
+
+struct TScrollSteps
+{
+  double Slowest = 0; // ms
+  double Mean = 0;    // ms
+  int Steps = 0;
+};
+
+// One step of a scroll: the list moves to the row and repaints at once, then the event loop takes
+// in what arrived meanwhile (the fill's batches), as a user's scroll does.
+double ScrollStep(QTreeView &Tree, int Row)
+{
+  return benchtiming::TimeMs([&] {
+    Tree.verticalScrollBar()->setValue(Row);
+    Tree.viewport()->repaint();
+    QApplication::processEvents();
+  });
+}
+
+void Count(TScrollSteps &Steps, double Ms, double &Total)
+{
+  Steps.Slowest = std::max(Steps.Slowest, Ms);
+  Total += Ms;
+  Steps.Mean = Total / ++Steps.Steps;
+}
+
+// A screenful at a time through the rows there are while the list fills.
+TScrollSteps ScrollWhileFilling(TVXADBEContainer &Container, const TSqlCondition &Sql)
+{
+  QTreeView &tree = *Container.GetTree();
+  TScrollSteps steps;
+  double total = 0;
+  int row = 0;
+  Container.FillFromQuery(Sql, true);
+  while (Container.IsFilling()) {
+    const int last = tree.verticalScrollBar()->maximum();
+    row = last > 0 ? (row + tree.verticalScrollBar()->pageStep()) % (last + 1) : 0;
+    Count(steps, ScrollStep(tree, row), total);
+  }
+  Container.WaitForFill();
+  return steps;
+}
+
+// 300 jumps spread over the whole filled list.
+TScrollSteps ScrollFilledList(QTreeView &Tree)
+{
+  TScrollSteps steps;
+  double total = 0;
+  const int last = Tree.verticalScrollBar()->maximum();
+  for (int i = 0; i < 300; ++i)
+    Count(steps, ScrollStep(Tree, int(qint64(last) * i / 299)), total);
+  return steps;
 }
 
 double TimeSqliteTool(const QString &File, const QString &Sql)
@@ -177,6 +232,12 @@ int main(int argc, char **argv)
     Report("whole list: rows per second", whole.Rows / (whole.LastMs / 1000.0), "rows/s", "-");
     Report("sqlite3 tool, same statement to /dev/null", tool, "ms", "-");
     Report("whole list / sqlite3 tool", whole.LastMs / tool, "x", "<= 3");
+    // Scrolling never waits on the database: the rows are in memory and the fill reads on a worker.
+    const TScrollSteps filling = ScrollWhileFilling(container, standard);
+    Report("scroll step while the list fills: slowest", filling.Slowest, "ms", "<= 50");
+    Report("scroll step while the list fills: mean", filling.Mean, "ms", "-");
+    const TScrollSteps filled = ScrollFilledList(*tree);
+    Report("scroll step through the filled list: slowest", filled.Slowest, "ms", "<= 50");
 
     container.SetLimit({1, 1000, 13, true});
     const TFillTimes limited = TimeFill(container, standard);
