@@ -112,16 +112,13 @@ void TVXAAFEContainer::startReading(const QList<int> &Rows, bool Window)
   FReadCount = 0;
   FReadTotal = int(Rows.size());
   // Reading a file waits on the disk and parses its tags: a few readers side by side read a
-  // folder in a fraction of one reader's time. Each takes every few blocks of rows, so that the
-  // first rows of the list are read first.
-  constexpr int kBlock = 16;
+  // folder in a fraction of one reader's time.
+  constexpr qsizetype kBlock = TAFERowQueue::kBlock;
   const int readers =
       std::clamp(std::min(QThread::idealThreadCount(), 4), 1, std::max(1, int((Rows.size() + kBlock - 1) / kBlock)));
-  std::vector<QList<int>> shares(static_cast<size_t>(readers));
-  for (qsizetype i = 0; i < Rows.size(); ++i)
-    shares[size_t((i / kBlock) % readers)] << Rows.at(i);
-  for (QList<int> &share : shares) {
-    auto *worker = new TAFEWorkerThread(FScan.Files, std::move(share), FKnownFiles);
+  const auto queue = std::make_shared<TAFERowQueue>(Rows);
+  for (int i = 0; i < readers; ++i) {
+    auto *worker = new TAFEWorkerThread(FScan.Files, queue, FKnownFiles);
     connect(worker, &TAFEWorkerThread::ItemsReady, this, &TVXAAFEContainer::batchArrived, Qt::QueuedConnection);
     connect(worker, &TAFEWorkerThread::Progress, this, &TVXAAFEContainer::readingProgress, Qt::QueuedConnection);
     connect(

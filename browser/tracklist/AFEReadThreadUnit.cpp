@@ -228,8 +228,8 @@ bool ReadAudioFileRecord(TVXAAudioFile &AudioFile, const QString &FullName, cons
   return true;
 }
 
-TAFEWorkerThread::TAFEWorkerThread(QStringList Files, QList<int> Rows, QHash<QString, qint32> KnownFiles,
-                                   QObject *Parent)
+TAFEWorkerThread::TAFEWorkerThread(QStringList Files, std::shared_ptr<TAFERowQueue> Rows,
+                                   QHash<QString, qint32> KnownFiles, QObject *Parent)
     : QThread(Parent), FFiles(std::move(Files)), FRows(std::move(Rows)), FKnownFiles(std::move(KnownFiles))
 {
   static const int registered = qRegisterMetaType<TAFEBatchPtr>();
@@ -247,7 +247,7 @@ void TAFEWorkerThread::run()
   QElapsedTimer sinceHandOver;
   sinceHandOver.start();
   int count = 0;
-  const int total = int(FRows.size());
+  const int total = int(FRows->Size());
   QString last;
   const auto handOver = [&] {
     if (batch->Items.empty())
@@ -257,26 +257,28 @@ void TAFEWorkerThread::run()
     batch = std::make_shared<TAFEBatch>();
     sinceHandOver.restart();
   };
-  for (int row : FRows) {
-    if (FStop)
-      break;
-    if (row < 0 || row >= FFiles.size())
-      continue;
-    const QString &name = FFiles.at(row);
-    TAFEItem item;
-    item.Row = row;
-    try {
-      item.Read = ReadAudioFileRecord(audioFile, name, FKnownFiles, item.Info, item.Subtracks);
-    } catch (const std::exception &error) {
-      LogMessage(QStringLiteral("Reading ") + name + QStringLiteral(" failed: ") + QString::fromUtf8(error.what()), 6,
-                 false);
-      item.Read = false;
+  for (qsizetype from = FRows->TakeBlock(); from < FRows->Size() && !FStop; from = FRows->TakeBlock()) {
+    const qsizetype to = std::min(FRows->Size(), from + TAFERowQueue::kBlock);
+    for (qsizetype at = from; at < to && !FStop; ++at) {
+      const int row = FRows->At(at);
+      if (row < 0 || row >= FFiles.size())
+        continue;
+      const QString &name = FFiles.at(row);
+      TAFEItem item;
+      item.Row = row;
+      try {
+        item.Read = ReadAudioFileRecord(audioFile, name, FKnownFiles, item.Info, item.Subtracks);
+      } catch (const std::exception &error) {
+        LogMessage(QStringLiteral("Reading ") + name + QStringLiteral(" failed: ") + QString::fromUtf8(error.what()), 6,
+                   false);
+        item.Read = false;
+      }
+      batch->Items.push_back(std::move(item));
+      ++count;
+      last = name;
+      if (batch->Items.size() >= 64 || sinceHandOver.elapsed() >= 100)
+        handOver();
     }
-    batch->Items.push_back(std::move(item));
-    ++count;
-    last = name;
-    if (batch->Items.size() >= 64 || sinceHandOver.elapsed() >= 100)
-      handOver();
   }
   handOver();
   emit Ended();
