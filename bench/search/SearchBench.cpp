@@ -11,6 +11,7 @@
 #include "bench/BenchScratchServer.h"
 
 #include "bench/BenchCollection.h"
+#include "bench/BenchFirstPaint.h"
 #include "bench/BenchHome.h"
 #include "browser/DatabaseBrowserFileListViewUnit.h"
 #include "browser/filters/VXADropDownTreeUnit.h"
@@ -130,70 +131,6 @@ double SqliteMs(const QString &File, const TSqlCondition &Sql)
   return best;
 }
 
-// Notes when the list's viewport first paints with rows in the model.
-class TFirstPaint : public QObject
-{
-public:
-  TFirstPaint(QTreeView *Tree, const QElapsedTimer &Timer) : FTree(Tree), FTimer(Timer)
-  {
-    Tree->viewport()->installEventFilter(this);
-    // The rows of this fill: the first batch goes into the emptied list.
-    connect(Tree->model(), &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &Parent, int First) {
-      if (!Parent.isValid() && First == 0)
-        FNewRows = true;
-    });
-  }
-  ~TFirstPaint() override { FTree->viewport()->removeEventFilter(this); }
-  double Ms = -1;
-
-protected:
-  bool eventFilter(QObject *Watched, QEvent *Event) override
-  {
-    if (Ms < 0 && FNewRows && Event->type() == QEvent::Paint)
-      Ms = double(FTimer.nsecsElapsed()) / 1e6;
-    return QObject::eventFilter(Watched, Event);
-  }
-
-private:
-  QTreeView *FTree;
-  const QElapsedTimer &FTimer;
-  bool FNewRows = false;
-};
-
-struct TFillTimes
-{
-  double FirstRows = -1; // the search to the first painted rows
-  double AllRows = -1;   // the search to the end of the fill
-  int Rows = 0;
-};
-
-// From the condition to the first painted rows of the list and to the end of the fill, best of
-// three each. The fill's progress window runs the event loop meanwhile, so the list paints the
-// batches as they arrive.
-TFillTimes FillTimes(TDatabaseBrowserFileListView &List, const std::function<TSqlCondition()> &Build)
-{
-  TFillTimes best;
-  for (int run = 0; run < 3; ++run) {
-    TVXADBEContainer &container = *List.Container();
-    QElapsedTimer timer;
-    TFirstPaint paint(container.GetTree(), timer);
-    timer.start();
-    const TSqlCondition condition = Build();
-    List.LoadTracks(condition);
-    container.WaitForFill();
-    const double all = double(timer.nsecsElapsed()) / 1e6;
-    // A fill that ended before the list painted shows its rows at the next paint.
-    while (paint.Ms < 0 && timer.elapsed() < 10000) {
-      container.GetTree()->viewport()->update();
-      QApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    best.Rows = int(container.GetTotalCount());
-    best.FirstRows = best.FirstRows < 0 ? paint.Ms : std::min(best.FirstRows, paint.Ms);
-    best.AllRows = best.AllRows < 0 ? all : std::min(best.AllRows, all);
-  }
-  return best;
-}
-
 // The condition the filter control hands over for one field of that kind.
 template <typename TField>
 std::function<TSqlCondition()> QuickFilter(const char *FieldName, quint8 Op, std::function<void(TField &)> Values)
@@ -231,14 +168,11 @@ TNewerTimes NewerWhileOlderFills(TDatabaseBrowserFileListView &List, const TSqlC
   while (container.IsFilling() && container.GetTotalCount() == 0 && wait.elapsed() < 10000)
     QApplication::processEvents(QEventLoop::AllEvents, 5);
   QElapsedTimer timer;
-  TFirstPaint paint(container.GetTree(), timer);
+  benchfirstpaint::TFirstPaint paint(container.GetTree(), timer);
   timer.start();
   List.LoadTracks(Newer());
   container.WaitForFill();
-  while (paint.Ms < 0 && timer.elapsed() < 10000) {
-    container.GetTree()->viewport()->update();
-    QApplication::processEvents(QEventLoop::AllEvents, 5);
-  }
+  paint.WaitForPaint();
   QObject::disconnect(finished);
   List.QuietLoad = false;
   times.FirstRows = paint.Ms;
@@ -326,7 +260,8 @@ int Run(const char *Engine, const TAdoConnectionInfo &Info, int Count)
       result = 1;
       continue;
     }
-    const TFillTimes times = FillTimes(*list, c.Build);
+    const benchfirstpaint::TFillTimes times =
+        benchfirstpaint::FillTimes(*list, [&](int) { list->LoadTracks(c.Build()); });
     const double cli = sqlite ? SqliteMs(Info.FileName, list->LastQuery()) : -1;
     if (qEnvironmentVariableIsSet("LUMORA_BENCH_SHOW_SQL"))
       std::printf("%s\n", qPrintable(Inlined(list->LastQuery())));
