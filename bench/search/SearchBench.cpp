@@ -53,7 +53,8 @@ void Report(const char *Engine, const char *What, double Value, double Sqlite, c
   std::fflush(stdout);
 }
 
-// Artists of 2,000 names (one in 20 begins with "Beat"), 15,000 albums, 10 volumes.
+// Artists of 2,000 names (one in 20 begins with "Beat"), 15,000 albums, 10 volumes; sizes spread
+// over 3 to 8 MB whatever the number of rows.
 QList<int> Generate(TAdoConnection &Connection, int Count)
 {
   const int library = Connection.ExecuteScalar(QStringLiteral("SELECT MIN(Library_ID) FROM tblLibraries")).toInt();
@@ -86,7 +87,8 @@ QList<int> Generate(TAdoConnection &Connection, int Count)
                                 QStringLiteral("/bench/Folder %1/Album %2").arg(album % 500).arg(album),
                                 QStringLiteral("%1.mp3").arg(i), name, QStringLiteral("Title %1").arg(i),
                                 QStringLiteral("Album %1").arg(album), 1970 + i % 50,
-                                TVXAClassHelper::DateTimeToFileDate(stamp), 120 + i % 300, 3000000 + i % 5000000});
+                                TVXAClassHelper::DateTimeToFileDate(stamp), 120 + i % 300,
+                                3000000 + (qint64(i) * 7919) % 5000000});
   }
   transaction.Commit();
   return volumes;
@@ -250,8 +252,8 @@ int Run(const char *Engine, const TAdoConnectionInfo &Info, int Count)
        QuickFilter<TValueQueryField>("tblDetail.recyear", 4, [](auto &F) { F.Value1 = 1990, F.Value2 = 1994; })},
       {"quick filter: length at least 6 minutes", "<= 50",
        QuickFilter<TTimeQueryField>("tblDetail.songlength", 2, [](auto &F) { F.Value1 = QStringLiteral("00:06:00"); })},
-      {"quick filter: size at least 3 MB", "<= 50",
-       QuickFilter<TSizeQueryField>("tblDetail.filesize", 2, [](auto &F) { F.Value1 = 3, F.Unit = 2; })},
+      {"quick filter: size at least 7 MB", "<= 50",
+       QuickFilter<TSizeQueryField>("tblDetail.filesize", 2, [](auto &F) { F.Value1 = 7, F.Unit = 2; })},
   };
   int result = 0;
   for (const auto &c : cases) {
