@@ -74,6 +74,7 @@ bool ReadFolderEntries(const QString &Folder, QList<TFolderEntry> &Entries,
       item.Size = static_cast<qint64>(st.st_size);
       item.Device = static_cast<quint64>(st.st_dev);
       item.Inode = static_cast<quint64>(st.st_ino);
+      item.Modified = static_cast<qint64>(st.st_mtim.tv_sec);
     }
     Entries.append(item);
   }

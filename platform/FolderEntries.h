@@ -25,6 +25,7 @@ struct TFolderEntry
   qint64 Size = 0;
   quint64 Device = 0; // with Inode: the identity of the folder or file the entry leads to
   quint64 Inode = 0;
+  qint64 Modified = 0; // seconds since the epoch
   bool Representable = true;
   // For a name that is not representable: its valid UTF-8 as text and every other byte as
   // "\xNN", for messages.

@@ -40,6 +40,8 @@ int CompareText(const QString &A, const QString &B) { return collator(false).com
 
 int CompareNatural(const QString &A, const QString &B) { return collator(true).compare(A, B); }
 
+QCollatorSortKey NaturalSortKey(const QString &Text) { return collator(true).sortKey(Text); }
+
 QString ShortDateFormat(const QLocale &Locale) { return Locale.dateFormat(QLocale::ShortFormat); }
 
 QChar DateSeparator(const QLocale &Locale)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QChar>
+#include <QCollator>
 #include <QLocale>
 #include <QString>
 
@@ -13,6 +14,11 @@ int CompareText(const QString &A, const QString &B);
 
 // The same with runs of digits compared by their value ("Track 2" before "Track 10").
 int CompareNatural(const QString &A, const QString &B);
+
+// The key of a text under CompareNatural: keys compare as their texts do, so that a long list is
+// sorted with one key made per text instead of a collation in each comparison. The key belongs to
+// the thread that made it.
+QCollatorSortKey NaturalSortKey(const QString &Text);
 
 // The short date format in Qt's notation ("M/d/yy", "dd.MM.yy").
 QString ShortDateFormat(const QLocale &Locale = QLocale());

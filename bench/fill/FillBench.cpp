@@ -3,10 +3,12 @@
 //   bench_fill [TRACKS] [FILES]   TRACKS generated collection rows (200,000 unless given), FILES
 //                                 generated MP3 files for the file browser (2,000 unless given;
 //                                 needs sox and lame, made once in $TMPDIR/lumora-bench-fill-mp3).
+//   LUMORA_BENCH_FILL_ROUNDS=N    paired rounds of the file browser and the facade (5 unless given).
 // Measure with a Release build (-DCMAKE_BUILD_TYPE=Release -DLUMORA_SANITIZE=OFF).
 
 #include "audiofile/VXAAudioFileUnit.h"
 #include "bench/BenchHome.h"
+#include "bench/BenchTiming.h"
 #include "browser/tracklist/AFEContainerUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
 #include "core/files/BuiltinTemplatesUnit.h"
@@ -19,12 +21,15 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace FillBench_cpp {
 
@@ -86,6 +91,59 @@ TFillTimes TimeFill(TVXADBEContainer &Container, const TSqlCondition &Sql)
   QObject::disconnect(first);
   QObject::disconnect(failed);
   return times;
+}
+
+struct TScrollSteps
+{
+  double Slowest = 0; // ms
+  double Mean = 0;    // ms
+  int Steps = 0;
+};
+
+// One step of a scroll: the list moves to the row and repaints at once, then the event loop takes
+// in what arrived meanwhile (the fill's batches), as a user's scroll does.
+double ScrollStep(QTreeView &Tree, int Row)
+{
+  return benchtiming::TimeMs([&] {
+    Tree.verticalScrollBar()->setValue(Row);
+    Tree.viewport()->repaint();
+    QApplication::processEvents();
+  });
+}
+
+void Count(TScrollSteps &Steps, double Ms, double &Total)
+{
+  Steps.Slowest = std::max(Steps.Slowest, Ms);
+  Total += Ms;
+  Steps.Mean = Total / ++Steps.Steps;
+}
+
+// A screenful at a time through the rows there are while the list fills.
+TScrollSteps ScrollWhileFilling(TVXADBEContainer &Container, const TSqlCondition &Sql)
+{
+  QTreeView &tree = *Container.GetTree();
+  TScrollSteps steps;
+  double total = 0;
+  int row = 0;
+  Container.FillFromQuery(Sql, true);
+  while (Container.IsFilling()) {
+    const int last = tree.verticalScrollBar()->maximum();
+    row = last > 0 ? (row + tree.verticalScrollBar()->pageStep()) % (last + 1) : 0;
+    Count(steps, ScrollStep(tree, row), total);
+  }
+  Container.WaitForFill();
+  return steps;
+}
+
+// 300 jumps spread over the whole filled list.
+TScrollSteps ScrollFilledList(QTreeView &Tree)
+{
+  TScrollSteps steps;
+  double total = 0;
+  const int last = Tree.verticalScrollBar()->maximum();
+  for (int i = 0; i < 300; ++i)
+    Count(steps, ScrollStep(Tree, int(qint64(last) * i / 299)), total);
+  return steps;
 }
 
 double TimeSqliteTool(const QString &File, const QString &Sql)
@@ -174,6 +232,12 @@ int main(int argc, char **argv)
     Report("whole list: rows per second", whole.Rows / (whole.LastMs / 1000.0), "rows/s", "-");
     Report("sqlite3 tool, same statement to /dev/null", tool, "ms", "-");
     Report("whole list / sqlite3 tool", whole.LastMs / tool, "x", "<= 3");
+    // Scrolling never waits on the database: the rows are in memory and the fill reads on a worker.
+    const TScrollSteps filling = ScrollWhileFilling(container, standard);
+    Report("scroll step while the list fills: slowest", filling.Slowest, "ms", "<= 50");
+    Report("scroll step while the list fills: mean", filling.Mean, "ms", "-");
+    const TScrollSteps filled = ScrollFilledList(*tree);
+    Report("scroll step through the filled list: slowest", filled.Slowest, "ms", "<= 50");
 
     container.SetLimit({1, 1000, 13, true});
     const TFillTimes limited = TimeFill(container, standard);
@@ -188,29 +252,41 @@ int main(int argc, char **argv)
   QThreadPool::globalInstance()->waitForDone();
   const QStringList mp3 = MakeMp3Folder(files);
   {
-    // The facade alone, one thread, warm cache (a first pass reads the files once).
+    // The machine is shared: each round times the facade alone (one thread, warm cache: a first
+    // pass reads the files once) and then the file browser on the same files, and the figures are
+    // the medians of the rounds.
     TVXAAudioFile facade;
     for (const QString &file : mp3)
       facade.LoadFromFile(file);
-    QElapsedTimer timer;
-    timer.start();
-    for (const QString &file : mp3) {
-      facade.LoadFromFile(file);
-      (void)facade.GetTitle();
-      (void)facade.GetStreamInfo().Bitrate;
-    }
-    const double facadeRate = mp3.size() / (double(timer.nsecsElapsed()) / 1e9);
-
     TVXAAFEContainer browser(tree);
     browser.CreateWithParamsFile(false, true, columns);
-    timer.restart();
-    browser.ScanFolder(QFileInfo(mp3.first()).path());
-    browser.FillFromScan(true);
-    browser.WaitForReading();
-    const double browserRate = browser.Model()->TopCount() / (double(timer.nsecsElapsed()) / 1e9);
-    Report("file browser: files per second", browserRate, "files/s", "-");
-    Report("facade reading the same files: files per second", facadeRate, "files/s", "-");
-    Report("facade rate / file browser rate", facadeRate / browserRate, "x", "<= 1.5");
+    const int asked = qEnvironmentVariableIntValue("LUMORA_BENCH_FILL_ROUNDS");
+    const int rounds = asked > 0 ? asked : 5;
+    std::vector<double> facadeRates, browserRates, ratios;
+    for (int round = 0; round < rounds; ++round) {
+      QElapsedTimer timer;
+      timer.start();
+      for (const QString &file : mp3) {
+        facade.LoadFromFile(file);
+        (void)facade.GetTitle();
+        (void)facade.GetStreamInfo().Bitrate;
+      }
+      facadeRates.push_back(mp3.size() / (double(timer.nsecsElapsed()) / 1e9));
+      timer.restart();
+      browser.ScanFolder(QFileInfo(mp3.first()).path());
+      browser.FillFromScan(true);
+      browser.WaitForReading();
+      browserRates.push_back(browser.Model()->TopCount() / (double(timer.nsecsElapsed()) / 1e9));
+      ratios.push_back(facadeRates.back() / browserRates.back());
+    }
+    const auto median = [](std::vector<double> Values) {
+      std::sort(Values.begin(), Values.end());
+      return Values[Values.size() / 2];
+    };
+    std::printf("file browser beside the facade: median of %d paired rounds\n", rounds);
+    Report("file browser: files per second", median(browserRates), "files/s", "-");
+    Report("facade reading the same files: files per second", median(facadeRates), "files/s", "-");
+    Report("facade rate / file browser rate", median(ratios), "x", "<= 1.5");
   }
   TVXADBEContainer::InstallServices({});
   FreeL2Global();

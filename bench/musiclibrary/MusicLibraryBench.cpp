@@ -9,6 +9,7 @@
 #include "bench/BenchScratchServer.h"
 
 #include "bench/BenchCollection.h"
+#include "bench/BenchFirstPaint.h"
 #include "bench/BenchHome.h"
 #include "browser/library/CustomBrowserViewFrameUnit.h"
 #include "core/app/L2GlobalUnit.h"
@@ -30,6 +31,7 @@
 #include <QTemporaryDir>
 #include <QTreeView>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -178,6 +180,29 @@ int Run(const char *Engine, const TAdoConnectionInfo &Info, int Count)
   });
   Report(Engine, "one artist's node filter, first 200 rows", filter, "ms", "-");
 
+  // The same on the program's own path: the artist selected in the tree fills the track list,
+  // timed to its first painted rows, best of three artists.
+  if (initial && !initial->Children.empty()) {
+    TDBEContainerServices lists;
+    lists.ConnectionInfo = [&session] { return session.GetConnectionInfo(); };
+    TVXADBEContainer::InstallServices(lists);
+    TDatabaseBrowserFileListView::TServices listServices;
+    listServices.Collection = &collection;
+    auto *list =
+        TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TDatabaseBrowserFileListView>(true, listServices);
+    list->resize(1000, 800);
+    list->show();
+    QApplication::processEvents();
+    const int picks = int(std::min<size_t>(3, initial->Children.size()));
+    const benchfirstpaint::TFillTimes selected = benchfirstpaint::FillTimes(
+        *list, [&](int Round) { view->SelectNode(initial->Children[size_t(Round)].get()); }, picks);
+    Report(Engine,
+           QStringLiteral("an artist selected: first painted rows (%1 rows)").arg(selected.Rows).toUtf8().constData(),
+           selected.FirstRows, "ms", "<= 50");
+    delete list;
+    TVXADBEContainer::InstallServices({});
+  }
+
   // 300 open nodes: the initials and as many artists as it takes.
   int open = 0;
   for (const auto &letter : artists->Children) {
@@ -215,6 +240,7 @@ int main(int argc, char **argv)
   QApplication app(argc, argv);
   CreateL2Global({QStringLiteral("lumorastudio")});
   TLumoraBrowserEventManager::Create();
+  TLumoraApplicationEventManager::Create();
   const int count = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 200000;
   // LUMORA_BENCH_KEEP names a file that gets a copy of the generated SQLite collection (to read
   // the query plans).
@@ -231,6 +257,7 @@ int main(int argc, char **argv)
     QFile::copy(info.FileName, keep);
   if (const auto server = FreshScratchServerDatabase(QStringLiteral("lumora_bench_musiclibrary")))
     result |= Run("MariaDB", *server, count);
+  TLumoraApplicationEventManager::Free();
   TLumoraBrowserEventManager::Free();
   FreeL2Global();
   return result;

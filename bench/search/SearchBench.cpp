@@ -1,6 +1,7 @@
 // Times the searches and filters of the browser from the search to the first painted rows of the
 // track list (the aim), and to the end of the fill, when the progress window closes. Prints each
-// with sqlite3 running the same statement beside the first.
+// with sqlite3 running the same statement beside the first. Then a search typed while the whole
+// list is still read: its first painted rows, and that the older fill was cancelled.
 //
 //   bench_search [TRACKS]   TRACKS generated rows (200,000 unless given)
 //   LUMORA_BENCH_SHOW_SQL=1 also prints each statement with its values written in
@@ -10,6 +11,7 @@
 #include "bench/BenchScratchServer.h"
 
 #include "bench/BenchCollection.h"
+#include "bench/BenchFirstPaint.h"
 #include "bench/BenchHome.h"
 #include "browser/DatabaseBrowserFileListViewUnit.h"
 #include "browser/filters/VXADropDownTreeUnit.h"
@@ -51,7 +53,8 @@ void Report(const char *Engine, const char *What, double Value, double Sqlite, c
   std::fflush(stdout);
 }
 
-// Artists of 2,000 names (one in 20 begins with "Beat"), 15,000 albums, 10 volumes.
+// Artists of 2,000 names (one in 20 begins with "Beat"), 15,000 albums, 10 volumes; sizes spread
+// over 3 to 8 MB whatever the number of rows.
 QList<int> Generate(TAdoConnection &Connection, int Count)
 {
   const int library = Connection.ExecuteScalar(QStringLiteral("SELECT MIN(Library_ID) FROM tblLibraries")).toInt();
@@ -84,7 +87,8 @@ QList<int> Generate(TAdoConnection &Connection, int Count)
                                 QStringLiteral("/bench/Folder %1/Album %2").arg(album % 500).arg(album),
                                 QStringLiteral("%1.mp3").arg(i), name, QStringLiteral("Title %1").arg(i),
                                 QStringLiteral("Album %1").arg(album), 1970 + i % 50,
-                                TVXAClassHelper::DateTimeToFileDate(stamp), 120 + i % 300, 3000000 + i % 5000000});
+                                TVXAClassHelper::DateTimeToFileDate(stamp), 120 + i % 300,
+                                3000000 + (qint64(i) * 7919) % 5000000});
   }
   transaction.Commit();
   return volumes;
@@ -129,68 +133,54 @@ double SqliteMs(const QString &File, const TSqlCondition &Sql)
   return best;
 }
 
-// Notes when the list's viewport first paints with rows in the model.
-class TFirstPaint : public QObject
+// The condition the filter control hands over for one field of that kind.
+template <typename TField>
+std::function<TSqlCondition()> QuickFilter(const char *FieldName, quint8 Op, std::function<void(TField &)> Values)
 {
-public:
-  TFirstPaint(QTreeView *Tree, const QElapsedTimer &Timer) : FTree(Tree), FTimer(Timer)
-  {
-    Tree->viewport()->installEventFilter(this);
-    // The rows of this fill: the first batch goes into the emptied list.
-    connect(Tree->model(), &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &Parent, int First) {
-      if (!Parent.isValid() && First == 0)
-        FNewRows = true;
-    });
-  }
-  ~TFirstPaint() override { FTree->viewport()->removeEventFilter(this); }
-  double Ms = -1;
+  return [FieldName, Op, Values] {
+    TField field;
+    field.FieldName = QLatin1String(FieldName);
+    field.Op = Op;
+    Values(field);
+    return TSqlCondition(field.SQL(TQueryDialect::Current()));
+  };
+}
 
-protected:
-  bool eventFilter(QObject *Watched, QEvent *Event) override
-  {
-    if (Ms < 0 && FNewRows && Event->type() == QEvent::Paint)
-      Ms = double(FTimer.nsecsElapsed()) / 1e6;
-    return QObject::eventFilter(Watched, Event);
-  }
-
-private:
-  QTreeView *FTree;
-  const QElapsedTimer &FTimer;
-  bool FNewRows = false;
-};
-
-struct TFillTimes
+// A newer search while the list of an older one is still being read, as a search run while the
+// user types gives it: from the newer search to its first painted rows, the older fill cancelled.
+struct TNewerTimes
 {
-  double FirstRows = -1; // the search to the first painted rows
-  double AllRows = -1;   // the search to the end of the fill
+  double FirstRows = -1;
+  bool OlderCancelled = false;
   int Rows = 0;
 };
 
-// From the condition to the first painted rows of the list and to the end of the fill, best of
-// three each. The fill's progress window runs the event loop meanwhile, so the list paints the
-// batches as they arrive.
-TFillTimes FillTimes(TDatabaseBrowserFileListView &List, const std::function<TSqlCondition()> &Build)
+TNewerTimes NewerWhileOlderFills(TDatabaseBrowserFileListView &List, const TSqlCondition &Older,
+                                 const std::function<TSqlCondition()> &Newer)
 {
-  TFillTimes best;
-  for (int run = 0; run < 3; ++run) {
-    TVXADBEContainer &container = *List.Container();
-    QElapsedTimer timer;
-    TFirstPaint paint(container.GetTree(), timer);
-    timer.start();
-    const TSqlCondition condition = Build();
-    List.LoadTracks(condition);
-    container.WaitForFill();
-    const double all = double(timer.nsecsElapsed()) / 1e6;
-    // A fill that ended before the list painted shows its rows at the next paint.
-    while (paint.Ms < 0 && timer.elapsed() < 10000) {
-      container.GetTree()->viewport()->update();
-      QApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    best.Rows = int(container.GetTotalCount());
-    best.FirstRows = best.FirstRows < 0 ? paint.Ms : std::min(best.FirstRows, paint.Ms);
-    best.AllRows = best.AllRows < 0 ? all : std::min(best.AllRows, all);
-  }
-  return best;
+  TNewerTimes times;
+  TVXADBEContainer &container = *List.Container();
+  List.QuietLoad = true;
+  QList<bool> ends;
+  const auto finished = QObject::connect(&container, &TVXADBEContainer::FillFinished, &container,
+                                         [&ends](bool Cancelled) { ends << Cancelled; });
+  List.LoadTracks(Older);
+  QElapsedTimer wait;
+  wait.start();
+  while (container.IsFilling() && container.GetTotalCount() == 0 && wait.elapsed() < 10000)
+    QApplication::processEvents(QEventLoop::AllEvents, 5);
+  QElapsedTimer timer;
+  benchfirstpaint::TFirstPaint paint(container.GetTree(), timer);
+  timer.start();
+  List.LoadTracks(Newer());
+  container.WaitForFill();
+  paint.WaitForPaint();
+  QObject::disconnect(finished);
+  List.QuietLoad = false;
+  times.FirstRows = paint.Ms;
+  times.OlderCancelled = ends == QList<bool>({true, false});
+  times.Rows = int(container.GetTotalCount());
+  return times;
 }
 
 int Run(const char *Engine, const TAdoConnectionInfo &Info, int Count)
@@ -251,20 +241,29 @@ int Run(const char *Engine, const TAdoConnectionInfo &Info, int Count)
       {"\"Artist\" search for \"Beat\"", sqlite ? "<= 50" : "-", form(TSimpleSearchBrowserViewFrame::sfArtist, "Beat")},
       {"\"All Fields\" search for \"Beat\"", sqlite ? "<= 50" : "-",
        form(TSimpleSearchBrowserViewFrame::sfAllFields, "Beat")},
-      {"quick filter: rating at least 4 stars", "<= 50",
-       [&] {
-         // The condition the filter control hands over for rating, "at least", four stars.
-         TRatingQueryField rating;
-         rating.FieldName = QStringLiteral("tblDetail.rating");
-         rating.Op = 2;
-         rating.Value1 = 8;
-         return TSqlCondition(rating.SQL(TQueryDialect::Current()));
-       }},
       {"volume filter: 3 of 10 volumes", "<= 50", [&] { return TSqlCondition(drop.GetVolumeFilterSQL()); }},
+      // The conditions the filter control hands over: rating "at least" four stars, and one field
+      // of each other kind.
+      {"quick filter: rating at least 4 stars", "<= 50",
+       QuickFilter<TRatingQueryField>("tblDetail.rating", 2, [](auto &F) { F.Value1 = 8; })},
+      {"quick filter: title contains \"77\"", "<= 50",
+       QuickFilter<TTextQueryField>("tblDetail.title", 0, [](auto &F) { F.Value = QStringLiteral("77"); })},
+      {"quick filter: year 1990 to 1994", "<= 50",
+       QuickFilter<TValueQueryField>("tblDetail.recyear", 4, [](auto &F) { F.Value1 = 1990, F.Value2 = 1994; })},
+      {"quick filter: length at least 6 minutes", "<= 50",
+       QuickFilter<TTimeQueryField>("tblDetail.songlength", 2, [](auto &F) { F.Value1 = QStringLiteral("00:06:00"); })},
+      {"quick filter: size at least 7 MB", "<= 50",
+       QuickFilter<TSizeQueryField>("tblDetail.filesize", 2, [](auto &F) { F.Value1 = 7, F.Unit = 2; })},
   };
   int result = 0;
   for (const auto &c : cases) {
-    const TFillTimes times = FillTimes(*list, c.Build);
+    if (c.Build().IsEmpty()) {
+      std::printf("%s %s: the filter gives no condition\n", Engine, c.What);
+      result = 1;
+      continue;
+    }
+    const benchfirstpaint::TFillTimes times =
+        benchfirstpaint::FillTimes(*list, [&](int) { list->LoadTracks(c.Build()); });
     const double cli = sqlite ? SqliteMs(Info.FileName, list->LastQuery()) : -1;
     if (qEnvironmentVariableIsSet("LUMORA_BENCH_SHOW_SQL"))
       std::printf("%s\n", qPrintable(Inlined(list->LastQuery())));
@@ -275,6 +274,17 @@ int Run(const char *Engine, const TAdoConnectionInfo &Info, int Count)
     if (times.Rows == 0)
       result = 1;
   }
+  const TNewerTimes newer =
+      NewerWhileOlderFills(*list, TSqlCondition(), form(TSimpleSearchBrowserViewFrame::sfArtist, "Beat"));
+  Report(Engine,
+         QStringLiteral("\"Artist\" search typed while the whole list is read (%1 rows), first rows")
+             .arg(newer.Rows)
+             .toUtf8()
+             .constData(),
+         newer.FirstRows, -1, sqlite ? "<= 50" : "-");
+  std::printf("%-8s   the older fill cancelled: %s (aim: yes)\n", Engine, newer.OlderCancelled ? "yes" : "no");
+  if (!newer.OlderCancelled)
+    result = 1;
   delete search;
   delete list;
   TVXADBEContainer::InstallServices({});

@@ -8,7 +8,6 @@
 #include "ui/progress/ProgressFormsUnit.h"
 
 #include <QEventLoop>
-#include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QThread>
 
@@ -20,7 +19,11 @@ constexpr char kMP3EKey[] = "\\Software\\Tessolvane Design\\Lumora 2007\\MP3E";
 
 } // namespace
 
-TVXAAFEContainer::TVXAAFEContainer(QTreeView *Tree, QObject *Parent) : TVXAContainer(Tree, 1, Parent) {}
+TVXAAFEContainer::TVXAAFEContainer(QTreeView *Tree, QObject *Parent) : TVXAContainer(Tree, 1, Parent)
+{
+  // The listing's dates are shown at once, without a second look at each file.
+  FScan.KeepTimes = true;
+}
 
 TVXAAFEContainer::~TVXAAFEContainer()
 {
@@ -46,6 +49,7 @@ bool TVXAAFEContainer::ScanFolder(const QString &Folder, const QStringList &Extr
   FCancelled = false;
   FModel->Clear();
   FScan.Files.clear();
+  FScan.Times.clear();
   TLumoraSession *session = TLumoraSession::GetSession();
   QString masks = session ? session->GetSupportedFileMask() : QString();
   if (!masks.isEmpty() && !masks.endsWith(QLatin1Char(';')))
@@ -65,6 +69,7 @@ void TVXAAFEContainer::ClearList()
   if (FRunning)
     return;
   FScan.Files.clear();
+  FScan.Times.clear();
   FModel->Clear();
 }
 
@@ -81,14 +86,12 @@ void TVXAAFEContainer::FillFromScan(bool NoProgressWindow)
   rows.reserve(size_t(FScan.Files.size()));
   QList<int> order;
   for (int i = 0; i < FScan.Files.size(); ++i) {
-    const QFileInfo file(FScan.Files.at(i));
+    const QString &name = FScan.Files.at(i);
     TInfoStruct info;
-    info.SetText(itFileName, file.fileName());
-    info.SetText(itPath, file.path());
-    info.FileDate = TVXAAbstractFile::FileDateOf(file.filePath());
-    info.Available = 1;
-    info.DetailID =
-        TVXAClassHelper::IsSupportedAudioFile(file.fileName()) ? FKnownFiles.value(file.filePath(), -1) : -2;
+    SetListedLocation(info, name,
+                      i < FScan.Times.size() ? TVXAAbstractFile::DosDateTimeOfSeconds(FScan.Times.at(i))
+                                             : TVXAAbstractFile::FileDateOf(name));
+    info.DetailID = TVXAClassHelper::IsSupportedAudioFile(name) ? FKnownFiles.value(name, -1) : -2;
     rows.push_back(std::move(info));
     order << i;
   }
@@ -109,16 +112,13 @@ void TVXAAFEContainer::startReading(const QList<int> &Rows, bool Window)
   FReadCount = 0;
   FReadTotal = int(Rows.size());
   // Reading a file waits on the disk and parses its tags: a few readers side by side read a
-  // folder in a fraction of one reader's time. Each takes every few blocks of rows, so that the
-  // first rows of the list are read first.
-  constexpr int kBlock = 16;
+  // folder in a fraction of one reader's time.
+  constexpr qsizetype kBlock = TAFERowQueue::kBlock;
   const int readers =
       std::clamp(std::min(QThread::idealThreadCount(), 4), 1, std::max(1, int((Rows.size() + kBlock - 1) / kBlock)));
-  std::vector<QList<int>> shares(static_cast<size_t>(readers));
-  for (qsizetype i = 0; i < Rows.size(); ++i)
-    shares[size_t((i / kBlock) % readers)] << Rows.at(i);
-  for (QList<int> &share : shares) {
-    auto *worker = new TAFEWorkerThread(FScan.Files, std::move(share), FKnownFiles);
+  const auto queue = std::make_shared<TAFERowQueue>(Rows);
+  for (int i = 0; i < readers; ++i) {
+    auto *worker = new TAFEWorkerThread(FScan.Files, queue, FKnownFiles);
     connect(worker, &TAFEWorkerThread::ItemsReady, this, &TVXAAFEContainer::batchArrived, Qt::QueuedConnection);
     connect(worker, &TAFEWorkerThread::Progress, this, &TVXAAFEContainer::readingProgress, Qt::QueuedConnection);
     connect(

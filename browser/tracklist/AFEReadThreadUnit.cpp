@@ -9,7 +9,6 @@
 #include "tags/VXAAudioFileHelperUnit.h"
 
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QMimeDatabase>
 
 #include <algorithm>
@@ -40,15 +39,6 @@ int PictureCountOf(const TVXAAudioFile &File, TAudioFileType Type)
   case aftMP4: return File.GetM4AIterator() ? File.GetM4AIterator()->GetPictureCount() : 0;
   default: return 0;
   }
-}
-
-void SetLocation(TInfoStruct &Info, const QString &FullName)
-{
-  const QFileInfo file(FullName);
-  Info.FileDate = TVXAAbstractFile::FileDateOf(FullName);
-  Info.Available = 1;
-  Info.SetText(itFileName, file.fileName());
-  Info.SetText(itPath, file.path());
 }
 
 std::vector<TInfoStruct> SubtrackRows(const TInfoStruct &Parent, const QString &Text)
@@ -106,13 +96,23 @@ std::vector<TInfoStruct> SubtrackRows(const TInfoStruct &Parent, const QString &
 
 } // namespace
 
+void SetListedLocation(TInfoStruct &Info, const QString &FullName, qint32 FileDate)
+{
+  // The names come from a folder listing: split where QFileInfo would, without its parsing.
+  const qsizetype slash = FullName.lastIndexOf(QLatin1Char('/'));
+  Info.FileDate = FileDate;
+  Info.Available = 1;
+  Info.SetText(itFileName, FullName.mid(slash + 1));
+  Info.SetText(itPath, slash > 0 ? FullName.left(slash) : slash == 0 ? QStringLiteral("/") : QStringLiteral("."));
+}
+
 bool ReadAudioFileRecord(TVXAAudioFile &AudioFile, const QString &FullName, const QHash<QString, qint32> &KnownFiles,
                          TInfoStruct &Info, std::vector<TInfoStruct> &Subtracks)
 {
   Subtracks.clear();
   if (!TVXAClassHelper::IsSupportedAudioFile(FullName)) {
     TInfoStruct info;
-    SetLocation(info, FullName);
+    SetListedLocation(info, FullName, TVXAAbstractFile::FileDateOf(FullName));
     info.NotAudio = 1;
     info.DetailID = -2;
     try {
@@ -136,8 +136,12 @@ bool ReadAudioFileRecord(TVXAAudioFile &AudioFile, const QString &FullName, cons
   if (!loaded)
     return false;
 
+  const TVXAAbstractFile &stream = AudioFile.GetStreamInfo();
   TInfoStruct info;
-  SetLocation(info, FullName);
+  // The reader took the file's date from the file it opened: no second look at the file.
+  SetListedLocation(info, FullName,
+                    stream.FileName == FullName && stream.FileAge != -1 ? stream.FileAge
+                                                                        : TVXAAbstractFile::FileDateOf(FullName));
   info.DetailID = KnownFiles.value(FullName, -1);
   const TAudioFileType type = AudioFile.GetFileTypeFromExtension(FullName);
   info.AudioFormat = type;
@@ -147,7 +151,6 @@ bool ReadAudioFileRecord(TVXAAudioFile &AudioFile, const QString &FullName, cons
   info.SetText(itTaggingTime, TVXAAudioFileHelper::DateToText(AudioFile.GetTaggingTime(), true));
   info.Quality = AudioFile.GetQuality();
 
-  const TVXAAbstractFile &stream = AudioFile.GetStreamInfo();
   info.ChannelMode = stream.Channels;
   info.SetText(itEncoder, stream.Encoder);
   info.SetText(itFormatName, stream.Format);
@@ -225,8 +228,8 @@ bool ReadAudioFileRecord(TVXAAudioFile &AudioFile, const QString &FullName, cons
   return true;
 }
 
-TAFEWorkerThread::TAFEWorkerThread(QStringList Files, QList<int> Rows, QHash<QString, qint32> KnownFiles,
-                                   QObject *Parent)
+TAFEWorkerThread::TAFEWorkerThread(QStringList Files, std::shared_ptr<TAFERowQueue> Rows,
+                                   QHash<QString, qint32> KnownFiles, QObject *Parent)
     : QThread(Parent), FFiles(std::move(Files)), FRows(std::move(Rows)), FKnownFiles(std::move(KnownFiles))
 {
   static const int registered = qRegisterMetaType<TAFEBatchPtr>();
@@ -244,7 +247,7 @@ void TAFEWorkerThread::run()
   QElapsedTimer sinceHandOver;
   sinceHandOver.start();
   int count = 0;
-  const int total = int(FRows.size());
+  const int total = int(FRows->Size());
   QString last;
   const auto handOver = [&] {
     if (batch->Items.empty())
@@ -254,26 +257,28 @@ void TAFEWorkerThread::run()
     batch = std::make_shared<TAFEBatch>();
     sinceHandOver.restart();
   };
-  for (int row : FRows) {
-    if (FStop)
-      break;
-    if (row < 0 || row >= FFiles.size())
-      continue;
-    const QString &name = FFiles.at(row);
-    TAFEItem item;
-    item.Row = row;
-    try {
-      item.Read = ReadAudioFileRecord(audioFile, name, FKnownFiles, item.Info, item.Subtracks);
-    } catch (const std::exception &error) {
-      LogMessage(QStringLiteral("Reading ") + name + QStringLiteral(" failed: ") + QString::fromUtf8(error.what()), 6,
-                 false);
-      item.Read = false;
+  for (qsizetype from = FRows->TakeBlock(); from < FRows->Size() && !FStop; from = FRows->TakeBlock()) {
+    const qsizetype to = std::min(FRows->Size(), from + TAFERowQueue::kBlock);
+    for (qsizetype at = from; at < to && !FStop; ++at) {
+      const int row = FRows->At(at);
+      if (row < 0 || row >= FFiles.size())
+        continue;
+      const QString &name = FFiles.at(row);
+      TAFEItem item;
+      item.Row = row;
+      try {
+        item.Read = ReadAudioFileRecord(audioFile, name, FKnownFiles, item.Info, item.Subtracks);
+      } catch (const std::exception &error) {
+        LogMessage(QStringLiteral("Reading ") + name + QStringLiteral(" failed: ") + QString::fromUtf8(error.what()), 6,
+                   false);
+        item.Read = false;
+      }
+      batch->Items.push_back(std::move(item));
+      ++count;
+      last = name;
+      if (batch->Items.size() >= 64 || sinceHandOver.elapsed() >= 100)
+        handOver();
     }
-    batch->Items.push_back(std::move(item));
-    ++count;
-    last = name;
-    if (batch->Items.size() >= 64 || sinceHandOver.elapsed() >= 100)
-      handOver();
   }
   handOver();
   emit Ended();

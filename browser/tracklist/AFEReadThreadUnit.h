@@ -30,18 +30,40 @@ struct TAFEBatch
 using TAFEBatchPtr = std::shared_ptr<TAFEBatch>;
 Q_DECLARE_METATYPE(TAFEBatchPtr)
 
+// The name, folder, date and availability a listed file shows before its tags are read.
+void SetListedLocation(TInfoStruct &Info, const QString &FullName, qint32 FileDate);
+
 // Reads one file into Info (Info keeps what it held when the file cannot be read: false).
 // KnownFiles: full name -> detail id of the files the database holds.
 bool ReadAudioFileRecord(TVXAAudioFile &AudioFile, const QString &FullName, const QHash<QString, qint32> &KnownFiles,
                          TInfoStruct &Info, std::vector<TInfoStruct> &Subtracks);
+
+// The rows that the readers of one reading share: each takes the next few in turn, so that the
+// first rows of the list are read first and a reader the system holds back leaves the rest to the
+// others instead of a share of its own that the list waits for.
+class TAFERowQueue
+{
+public:
+  explicit TAFERowQueue(QList<int> Rows) : FRows(std::move(Rows)) {}
+  static constexpr qsizetype kBlock = 16;
+  qsizetype Size() const { return FRows.size(); }
+  // The first of the next rows to read, of up to kBlock rows; Size() and beyond when none is left.
+  qsizetype TakeBlock() { return FNext.fetch_add(kBlock); }
+  int At(qsizetype Index) const { return FRows.at(Index); }
+
+private:
+  const QList<int> FRows;
+  std::atomic<qsizetype> FNext{0};
+};
 
 class TAFEWorkerThread : public QThread
 {
   Q_OBJECT
 
 public:
-  // Files: the full names by row; Rows: the rows to read, in order.
-  TAFEWorkerThread(QStringList Files, QList<int> Rows, QHash<QString, qint32> KnownFiles, QObject *Parent = nullptr);
+  // Files: the full names by row; Rows: the rows to read, shared with the other readers.
+  TAFEWorkerThread(QStringList Files, std::shared_ptr<TAFERowQueue> Rows, QHash<QString, qint32> KnownFiles,
+                   QObject *Parent = nullptr);
   ~TAFEWorkerThread() override;
   void Stop() { FStop = true; }
 
@@ -55,7 +77,7 @@ protected:
 
 private:
   QStringList FFiles;
-  QList<int> FRows;
+  std::shared_ptr<TAFERowQueue> FRows;
   QHash<QString, qint32> FKnownFiles;
   std::atomic_bool FStop{false};
 };

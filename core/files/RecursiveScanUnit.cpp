@@ -10,6 +10,8 @@
 #include <QSet>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 using namespace LumoraFolderEntries;
 
@@ -64,10 +66,26 @@ private:
   QList<QRegularExpression> FPatterns;
 };
 
-bool NaturalLess(const QString &A, const QString &B)
+// Natural order, texts that collate alike in code-point order. A folder of thousands of files is
+// sorted by keys made once per name: a collation in every comparison took a third of the time of
+// listing and reading such a folder in the file browser.
+template <typename T, typename TNameOf> void SortNaturally(QList<T> &Items, TNameOf NameOf)
 {
-  const int c = LumoraLocale::CompareNatural(A, B);
-  return c != 0 ? c < 0 : A < B;
+  if (Items.size() < 2)
+    return;
+  std::vector<std::pair<QCollatorSortKey, qsizetype>> keyed;
+  keyed.reserve(size_t(Items.size()));
+  for (qsizetype i = 0; i < Items.size(); ++i)
+    keyed.emplace_back(LumoraLocale::NaturalSortKey(NameOf(Items.at(i))), i);
+  std::sort(keyed.begin(), keyed.end(), [&](const auto &A, const auto &B) {
+    const int c = A.first.compare(B.first);
+    return c != 0 ? c < 0 : NameOf(Items.at(A.second)) < NameOf(Items.at(B.second));
+  });
+  QList<T> sorted;
+  sorted.reserve(Items.size());
+  for (const auto &entry : keyed)
+    sorted.append(std::move(Items[entry.second]));
+  Items = std::move(sorted);
 }
 
 QString WithSlash(const QString &Folder)
@@ -91,6 +109,7 @@ struct TWalk
   bool Recursive;
   const std::function<bool(const QString &)> &Skip;
   QStringList &Files;
+  QList<qint64> *Times;
   bool &Skipped;
   QStringList &SkippedNames;
   bool TakeEmpty;
@@ -108,7 +127,12 @@ struct TWalk
     const auto leaveOut = [&](const QString &Name) { return !Masks.Matches(Name) || (Skip && Skip(prefix + Name)); };
     if (!ReadFolderEntries(Path, entries, leaveOut))
       return;
-    QList<std::pair<QString, QString>> files; // name, full name
+    struct TFound
+    {
+      QString Name, FullName;
+      qint64 Modified;
+    };
+    QList<TFound> files;
     QStringList folders;
     for (const TFolderEntry &e : entries) {
       if (e.Kind == TEntryKind::Other)
@@ -124,15 +148,18 @@ struct TWalk
       if (e.Kind == TEntryKind::File) {
         if ((e.Size > 0 || TakeEmpty) && Masks.Matches(e.Name))
           if (QString full = Joined(prefix, e.Name); !Skip || !Skip(full))
-            files.append({e.Name, std::move(full)});
+            files.append({e.Name, std::move(full), e.Modified});
       } else if (Recursive && !e.Name.startsWith(QLatin1Char('.'))) {
         folders << e.Name;
       }
     }
-    std::sort(files.begin(), files.end(), [](const auto &A, const auto &B) { return NaturalLess(A.first, B.first); });
-    std::sort(folders.begin(), folders.end(), NaturalLess);
-    for (auto &f : files)
-      Files << std::move(f.second);
+    SortNaturally(files, [](const TFound &File) -> const QString & { return File.Name; });
+    SortNaturally(folders, [](const QString &Name) -> const QString & { return Name; });
+    for (TFound &f : files) {
+      Files << std::move(f.FullName);
+      if (Times)
+        *Times << f.Modified;
+    }
     for (const QString &f : folders)
       Folder(prefix + f);
   }
@@ -143,6 +170,7 @@ struct TWalk
 void TRecursiveScan::Scan(const QString &Folder, const QString &Masks, bool Recursive)
 {
   Files.clear();
+  Times.clear();
   const TMaskSet masks(Masks);
   if (masks.Empty() || Folder.isEmpty())
     return;
@@ -150,11 +178,15 @@ void TRecursiveScan::Scan(const QString &Folder, const QString &Masks, bool Recu
   // A list of files to add names the files themselves: a file the masks take is its own result.
   if (const QFileInfo single(root); single.isFile()) {
     if ((single.size() > 0 || TakeEmptyFiles) && masks.Matches(single.fileName()) && (!Skip || !Skip(root)) &&
-        IsRepresentableName(root))
+        IsRepresentableName(root)) {
       Files << root;
+      if (KeepTimes)
+        Times << single.lastModified().toSecsSinceEpoch();
+    }
     return;
   }
-  TWalk walk{masks, Recursive, Skip, Files, HasSkippedNames, SkippedNames, TakeEmptyFiles, {}};
+  TWalk walk{masks,           Recursive,    Skip,           Files, KeepTimes ? &Times : nullptr,
+             HasSkippedNames, SkippedNames, TakeEmptyFiles, {}};
   walk.Folder(root);
 }
 

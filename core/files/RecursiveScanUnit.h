@@ -28,6 +28,10 @@ public:
   // Files (full names) for which this answers true are left out before their folder is sorted:
   // a caller that knows most of the files pays only for the others.
   std::function<bool(const QString &FileName)> Skip;
+  // With KeepTimes set, Times holds the modification time of each of Files (seconds since the
+  // epoch) as the listing found it, so that a caller showing them need not look at each file again.
+  bool KeepTimes = false;
+  QList<qint64> Times;
 
   // Masks: a list such as "*.*;" or "*.mp3;*.ogg;", compared without regard to case; "*.*" takes
   // every file. Without any ";" nothing is found.

@@ -1,3 +1,4 @@
+#include "audiofile/VXAAbstractFileUnit.h"
 #include "browser/tracklist/AFEContainerUnit.h"
 #include "core/app/L2GlobalUnit.h"
 #include "core/app/LumoraSessionUnit.h"
@@ -5,6 +6,7 @@
 
 #include "TestEnvironment.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QItemSelectionModel>
@@ -118,6 +120,14 @@ protected:
         return Container->Model()->Top(row);
     return nullptr;
   }
+  // Gives a file a modification time of its own; the date its row shows is that time.
+  static qint32 SetModified(const QString &File, const QDateTime &When)
+  {
+    QFile file(File);
+    EXPECT_TRUE(file.open(QIODevice::ReadWrite)) << File.toStdString();
+    EXPECT_TRUE(file.setFileTime(When, QFileDevice::FileModificationTime)) << File.toStdString();
+    return TVXAAbstractFile::DosDateTimeOfSeconds(When.toSecsSinceEpoch());
+  }
   QColor TextColor(const TTrackNode *Node) const
   {
     return Container->Model()->data(Container->Model()->IndexOf(Node, 1), Qt::ForegroundRole).value<QColor>();
@@ -134,6 +144,11 @@ protected:
 TEST_F(AFEContainer, ReadsKnownUnknownOtherAndDamagedFiles)
 {
   MakeFolder();
+  // The dates as the listing found them (a file that cannot be read), as the reader opened the file
+  // and of a file that is no audio.
+  const qint32 knownDate = SetModified(Music + "/known.mp3", QDateTime(QDate(2003, 4, 5), QTime(6, 7, 8)));
+  const qint32 corruptDate = SetModified(Music + "/corrupt.mp3", QDateTime(QDate(1999, 12, 31), QTime(23, 58, 0)));
+  const qint32 notesDate = SetModified(Music + "/notes.txt", QDateTime(QDate(2011, 1, 2), QTime(3, 4, 6)));
   Read();
   ASSERT_EQ(Container->Model()->TopCount(), 5);
   EXPECT_FALSE(Container->ReadingCancelled());
@@ -144,6 +159,7 @@ TEST_F(AFEContainer, ReadsKnownUnknownOtherAndDamagedFiles)
   EXPECT_EQ(known->Info.Text(itTitle), QStringLiteral("Known"));
   EXPECT_GT(known->Info.Bitrate, 0);
   EXPECT_NE(TextColor(known), QColor(Qt::red));
+  EXPECT_EQ(known->Info.FileDate, knownDate);
 
   const TTrackNode *mix = Row(QStringLiteral("mix.mp3"));
   ASSERT_TRUE(mix);
@@ -173,11 +189,12 @@ TEST_F(AFEContainer, ReadsKnownUnknownOtherAndDamagedFiles)
   EXPECT_EQ(notes->Info.Bitrate, 0);
   EXPECT_EQ(notes->Info.Text(itFormatName), QMimeDatabase().mimeTypeForFile(Music + "/notes.txt").comment().left(80));
   EXPECT_FALSE(notes->Info.Text(itFormatName).isEmpty());
+  EXPECT_EQ(notes->Info.FileDate, notesDate);
 
   const TTrackNode *corrupt = Row(QStringLiteral("corrupt.mp3"));
   ASSERT_TRUE(corrupt);
   EXPECT_EQ(corrupt->Info.Text(itPath), Music);
-  EXPECT_NE(corrupt->Info.FileDate, 0);
+  EXPECT_EQ(corrupt->Info.FileDate, corruptDate);
   EXPECT_EQ(corrupt->Info.Available, 1);
 }
 
@@ -199,11 +216,13 @@ TEST_F(AFEContainer, SelectAllLeavesOtherFilesOutAndRefreshShowsNewTags)
   EXPECT_EQ(subtracks, 3);
 
   Tag(Music + "/known.mp3", QStringLiteral("Changed"), false);
+  const qint32 changed = SetModified(Music + "/known.mp3", QDateTime(QDate(2020, 6, 7), QTime(8, 9, 10)));
   Tree.selectionModel()->select(Container->Model()->IndexOf(Row(QStringLiteral("known.mp3"))),
                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   Container->RefreshSelected();
   EXPECT_EQ(Row(QStringLiteral("known.mp3"))->Info.Text(itTitle), QStringLiteral("Changed"));
   EXPECT_EQ(Row(QStringLiteral("known.mp3"))->Info.DetailID, 123);
+  EXPECT_EQ(Row(QStringLiteral("known.mp3"))->Info.FileDate, changed);
   EXPECT_EQ(Row(QStringLiteral("mix.mp3"))->Info.Text(itTitle), QStringLiteral("Mix"));
   EXPECT_TRUE(Tree.isEnabled());
 }

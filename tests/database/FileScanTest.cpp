@@ -6,7 +6,9 @@
 #include "database/ManagementSqlUnit.h"
 #include "platform/drives/Drives.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QHash>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -162,6 +164,32 @@ TEST_F(FileScanTest, WalkTakesEachFileOnceInNaturalOrder)
       s.ScanFolder(Root, QLatin1String(c.Masks));
     EXPECT_EQ(s.Files, c.Files) << c.Masks;
   }
+}
+
+// Names that collate alike come in code-point order; the listing's times stay with their files.
+TEST_F(FileScanTest, NamesThatCollateAlikeKeepCodePointOrderAndTimesFollowTheirFiles)
+{
+  const QString flat = Folder + QStringLiteral("/flat");
+  const QStringList written = {"b.mp3", "B.mp3", "a10.mp3", "a9.mp3", "A9.mp3"};
+  QHash<QString, qint64> times;
+  for (qsizetype i = 0; i < written.size(); ++i) {
+    const QString name = flat + QLatin1Char('/') + written.at(i);
+    WriteFile(name);
+    times.insert(name, 1000000000 + i * 3600);
+    QFile file(name);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QDateTime::fromSecsSinceEpoch(times.value(name)), QFileDevice::FileModificationTime));
+  }
+  TRecursiveScan scan;
+  scan.KeepTimes = true;
+  scan.ScanFolderFlat(flat, QStringLiteral("*.mp3;"));
+  QStringList expected;
+  for (const char *name : {"A9.mp3", "a9.mp3", "a10.mp3", "B.mp3", "b.mp3"})
+    expected << flat + QLatin1Char('/') + QLatin1String(name);
+  EXPECT_EQ(scan.Files, expected);
+  ASSERT_EQ(scan.Times.size(), scan.Files.size());
+  for (qsizetype i = 0; i < scan.Files.size(); ++i)
+    EXPECT_EQ(scan.Times.at(i), times.value(scan.Files.at(i))) << scan.Files.at(i).toStdString();
 }
 
 TEST_F(FileScanTest, NewFilesAreThoseNotStoredYet)
