@@ -432,58 +432,61 @@ int main(int argc, char **argv)
     std::printf("generated %d files in %.1f s\n", files, made.nsecsElapsed() / 1e9);
   }
 
-  QTemporaryDir temp;
-  benchcollection::TBenchCollection scratch(temp.path());
-  const TAdoConnectionInfo &info = scratch.Info;
-  TMemoryDatabaseSession &session = scratch.Session;
-  TAdoConnection main(info);
-  const int volume = main.ExecuteScalar(QStringLiteral("SELECT Volume_ID FROM tblVolumes")).toInt();
-  TFileVolumeList chosen;
-  chosen.Add(root, volume, true);
-
-  // Warm the page cache with the pages the reader reads: the figures are of our work, not of the
-  // disk. Nothing more is read ahead: the whole files of 100,000 folders would not stay in the
-  // cache of a shared machine, and a pass that pushes its own first pages out leaves them cold.
-  DiskMs(Scan(chosen, session, nullptr), nullptr, false);
-  QElapsedTimer timer;
-  timer.start();
-  QProcess::execute(QStringLiteral("find"),
-                    {root, QStringLiteral("-type"), QStringLiteral("f"), QStringLiteral("-name"),
-                     QStringLiteral("*.mp3"), QStringLiteral("-fprint"), QStringLiteral("/dev/null")});
-  Report("find", timer.nsecsElapsed() / 1e6, files);
-
-  // The list goes before the add: the job's peak memory is its own.
-  double diskMs = 0;
+  // The warm run's collection goes before the cold one: its connection keeps the pages it read.
+  TAddRun warm;
   {
-    const TFileVolumeList all = Scan(chosen, session, nullptr);
-    qint64 diskBytes = 0;
-    diskMs = DiskMs(all, &diskBytes);
-    Report("stat and read what the reader needs", diskMs, files);
-    const qint64 readerBytes = ReaderBytes(all, kFilesPerFolder);
-    std::printf("  bytes read a file: %.1f KB (the reader itself, first folder: %.1f KB)\n",
-                diskBytes / 1024.0 / files, readerBytes / 1024.0 / kFilesPerFolder);
+    QTemporaryDir temp;
+    benchcollection::TBenchCollection scratch(temp.path());
+    const TAdoConnectionInfo &info = scratch.Info;
+    TMemoryDatabaseSession &session = scratch.Session;
+    TAdoConnection main(info);
+    const int volume = main.ExecuteScalar(QStringLiteral("SELECT Volume_ID FROM tblVolumes")).toInt();
+    TFileVolumeList chosen;
+    chosen.Add(root, volume, true);
+
+    // Warm the page cache with the pages the reader reads: the figures are of our work, not of the
+    // disk. Nothing more is read ahead: the whole files of 100,000 folders would not stay in the
+    // cache of a shared machine, and a pass that pushes its own first pages out leaves them cold.
+    DiskMs(Scan(chosen, session, nullptr), nullptr, false);
+    QElapsedTimer timer;
+    timer.start();
+    QProcess::execute(QStringLiteral("find"),
+                      {root, QStringLiteral("-type"), QStringLiteral("f"), QStringLiteral("-name"),
+                       QStringLiteral("*.mp3"), QStringLiteral("-fprint"), QStringLiteral("/dev/null")});
+    Report("find", timer.nsecsElapsed() / 1e6, files);
+
+    // The list goes before the add: the job's peak memory is its own.
+    double diskMs = 0;
+    {
+      const TFileVolumeList all = Scan(chosen, session, nullptr);
+      qint64 diskBytes = 0;
+      diskMs = DiskMs(all, &diskBytes);
+      Report("stat and read what the reader needs", diskMs, files);
+      const qint64 readerBytes = ReaderBytes(all, kFilesPerFolder);
+      std::printf("  bytes read a file: %.1f KB (the reader itself, first folder: %.1f KB)\n",
+                  diskBytes / 1024.0 / files, readerBytes / 1024.0 / kFilesPerFolder);
+    }
+
+    timer.start();
+    const int found = Scan(chosen, session, nullptr).GetCount();
+    Report("scan, empty collection", timer.nsecsElapsed() / 1e6, files);
+    if (found != files)
+      std::printf("unexpected: %d files found\n", found);
+
+    warm = AddEndToEnd(chosen, main, session, temp.path(), files, folders);
+    std::printf(
+        "adding end to end: %.0f files/s (%d files in %.2f s, %.2f s CPU, %.3f ms CPU a file, peak memory %.1f MB)"
+        " (aim: >= 10000 files/s, <= 100 MB at 100,000)\n",
+        files * 1000.0 / warm.Ms, files, warm.Ms / 1000.0, warm.Cpu, warm.Cpu * 1000.0 / files, warm.PeakMb);
+    std::printf("  beside the disk's part: %.1f x (stat and the bytes the reader needs: %.2f s)\n", warm.Ms / diskMs,
+                diskMs / 1000.0);
+
+    timer.start();
+    const int left = Scan(chosen, session, nullptr).GetCount();
+    Report("scan, every file stored", timer.nsecsElapsed() / 1e6, files);
+    if (left != 0)
+      std::printf("unexpected: %d files new\n", left);
   }
-
-  timer.start();
-  const int found = Scan(chosen, session, nullptr).GetCount();
-  Report("scan, empty collection", timer.nsecsElapsed() / 1e6, files);
-  if (found != files)
-    std::printf("unexpected: %d files found\n", found);
-
-  const TAddRun warm = AddEndToEnd(chosen, main, session, temp.path(), files, folders);
-  std::printf(
-      "adding end to end: %.0f files/s (%d files in %.2f s, %.2f s CPU, %.3f ms CPU a file, peak memory %.1f MB)"
-      " (aim: >= 10000 files/s, <= 100 MB at 100,000)\n",
-      files * 1000.0 / warm.Ms, files, warm.Ms / 1000.0, warm.Cpu, warm.Cpu * 1000.0 / files, warm.PeakMb);
-  std::printf("  beside the disk's part: %.1f x (stat and the bytes the reader needs: %.2f s)\n", warm.Ms / diskMs,
-              diskMs / 1000.0);
-
-  timer.start();
-  const int left = Scan(chosen, session, nullptr).GetCount();
-  Report("scan, every file stored", timer.nsecsElapsed() / 1e6, files);
-  if (left != 0)
-    std::printf("unexpected: %d files new\n", left);
-
   if (!cold)
     return 0;
   // Cold: the same add into a new collection, as new as the warm run's was.
