@@ -39,7 +39,6 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -171,14 +170,6 @@ bool MakeTree(const QString &Root, int Folders)
   return QFile(Root + QStringLiteral("/.complete")).open(QIODevice::WriteOnly);
 }
 
-// This process's CPU time: on a shared, loaded machine the wall clock says little about our own cost.
-double CpuSeconds()
-{
-  timespec now{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-  return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
-
 void ResetPeak()
 {
   QFile clear(QStringLiteral("/proc/self/clear_refs"));
@@ -273,32 +264,20 @@ double DiskMs(const TFileVolumeList &Files, qint64 *Bytes = nullptr, bool ReadAh
   return timer.nsecsElapsed() / 1e6;
 }
 
-// This thread's bytes read by system calls so far.
-qint64 BytesReadByThisThread()
-{
-  QFile io(QStringLiteral("/proc/thread-self/io"));
-  if (!io.open(QIODevice::ReadOnly | QIODevice::Text))
-    return 0;
-  for (const QByteArray &line : io.readAll().split('\n'))
-    if (line.startsWith("rchar:"))
-      return line.mid(6).trimmed().toLongLong();
-  return 0;
-}
-
 // What the adding job's reader takes from the files of the first folder, read as the job reads
 // them (the cover of the folder's first file saved): the check that the disk's part reads as much.
 qint64 ReaderBytes(const TFileVolumeList &Files, int Count)
 {
   TVXAAudioFile file;
   file.SkipPictureData = true;
-  const qint64 before = BytesReadByThisThread();
+  const qint64 before = benchtiming::ReadIo(QStringLiteral("thread-self")).BytesRead;
   for (int i = 0; i < std::min(Count, Files.GetCount()); ++i) {
     if (!file.LoadFromFile(Files.GetItem(i).Path))
       continue;
     if (i == 0)
       QFile::remove(file.SaveCoverToTempFile());
   }
-  return BytesReadByThisThread() - before;
+  return benchtiming::ReadIo(QStringLiteral("thread-self")).BytesRead - before;
 }
 
 struct TEviction
@@ -370,7 +349,7 @@ TAddRun AddEndToEnd(const TFileVolumeList &Chosen, TAdoConnection &Main, TMemory
   TAddRun run;
   run.StartMb = benchtiming::PeakMegabytes();
   TAddFilesResult result;
-  const double cpuStart = CpuSeconds();
+  const double cpuStart = benchtiming::CpuSeconds();
   QElapsedTimer timer;
   timer.start();
   {
@@ -393,7 +372,7 @@ TAddRun AddEndToEnd(const TFileVolumeList &Chosen, TAdoConnection &Main, TMemory
     result = progress.Result;
   }
   run.Ms = timer.nsecsElapsed() / 1e6;
-  run.Cpu = CpuSeconds() - cpuStart;
+  run.Cpu = benchtiming::CpuSeconds() - cpuStart;
   run.PeakMb = benchtiming::PeakMegabytes();
   const int rows = Main.ExecuteScalar(QStringLiteral("SELECT Count(*) FROM tblDetail")).toInt();
   const int pictures =
@@ -448,12 +427,8 @@ int main(int argc, char **argv)
     // disk. Nothing more is read ahead: the whole files of 100,000 folders would not stay in the
     // cache of a shared machine, and a pass that pushes its own first pages out leaves them cold.
     DiskMs(Scan(chosen, session, nullptr), nullptr, false);
+    Report("find", benchtiming::FindMs(root), files);
     QElapsedTimer timer;
-    timer.start();
-    QProcess::execute(QStringLiteral("find"),
-                      {root, QStringLiteral("-type"), QStringLiteral("f"), QStringLiteral("-name"),
-                       QStringLiteral("*.mp3"), QStringLiteral("-fprint"), QStringLiteral("/dev/null")});
-    Report("find", timer.nsecsElapsed() / 1e6, files);
 
     // The list goes before the add: the job's peak memory is its own.
     double diskMs = 0;
