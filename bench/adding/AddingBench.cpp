@@ -143,6 +143,21 @@ QByteArray Cover()
   return bytes;
 }
 
+QString TrackFile(const QString &Folder, int Track)
+{
+  return QStringLiteral("%1/%2 Track.mp3").arg(Folder).arg(Track, 2, 10, QLatin1Char('0'));
+}
+
+// Every file of the tree, folder by folder.
+TFileVolumeList TreeFiles(const QString &Root, int Folders)
+{
+  TFileVolumeList files;
+  for (int f = 0; f < Folders; ++f)
+    for (int n = 1; n <= kFilesPerFolder; ++n)
+      files.Add(TrackFile(FolderName(Root, f), n), 0, false);
+  return files;
+}
+
 bool MakeTree(const QString &Root, int Folders)
 {
   const QByteArray cover = Cover();
@@ -151,7 +166,7 @@ bool MakeTree(const QString &Root, int Folders)
     const QString folder = FolderName(Root, f);
     QDir().mkpath(folder);
     for (int n = 1; n <= kFilesPerFolder; ++n) {
-      QFile file(QStringLiteral("%1/%2 Track.mp3").arg(folder).arg(n, 2, 10, QLatin1Char('0')));
+      QFile file(TrackFile(folder, n));
       // The rest of the stream is a hole: the readers never look there, and the disk stays free.
       if (!file.open(QIODevice::WriteOnly) || file.write(Mp3(f, n, cover)) < 0 || !file.resize(kFileSize))
         return false;
@@ -283,11 +298,23 @@ qint64 ReaderBytes(const TFileVolumeList &Files, int Count)
 struct TEviction
 {
   qint64 Pages = 0;    // of the files' lengths
-  qint64 Resident = 0; // still in the page cache
+  qint64 Found = 0;    // in the page cache before
+  qint64 Resident = 0; // still in the page cache after
   int Failed = 0;      // files that could not be looked at
 };
 
-// Puts the files' pages out of the page cache and counts, with mincore, those that stayed.
+qint64 ResidentPages(void *Map, size_t Length, std::vector<unsigned char> &Resident)
+{
+  if (::mincore(Map, Length, Resident.data()) != 0)
+    return -1;
+  qint64 count = 0;
+  for (const unsigned char in : Resident)
+    count += in & 1;
+  return count;
+}
+
+// Puts the files' pages out of the page cache and counts, with mincore, those that were there and
+// those that stayed.
 TEviction EvictOnce(const TFileVolumeList &Files)
 {
   const long page = ::sysconf(_SC_PAGESIZE);
@@ -302,16 +329,19 @@ TEviction EvictOnce(const TFileVolumeList &Files)
         ::close(handle);
       continue;
     }
-    ::posix_fadvise(handle, 0, 0, POSIX_FADV_DONTNEED);
     const size_t pages = size_t((st.st_size + page - 1) / page);
     result.Pages += qint64(pages);
-    void *map = ::mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_SHARED, handle, 0);
     resident.assign(pages, 0);
-    if (map == MAP_FAILED || ::mincore(map, size_t(st.st_size), resident.data()) != 0)
+    void *map = ::mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_SHARED, handle, 0);
+    const qint64 found = map == MAP_FAILED ? -1 : ResidentPages(map, size_t(st.st_size), resident);
+    ::posix_fadvise(handle, 0, 0, POSIX_FADV_DONTNEED);
+    const qint64 left = map == MAP_FAILED ? -1 : ResidentPages(map, size_t(st.st_size), resident);
+    if (found < 0 || left < 0) {
       ++result.Failed;
-    else
-      for (const unsigned char in : resident)
-        result.Resident += in & 1;
+    } else {
+      result.Found += found;
+      result.Resident += left;
+    }
     if (map != MAP_FAILED)
       ::munmap(map, size_t(st.st_size));
     ::close(handle);
@@ -323,11 +353,18 @@ TEviction EvictOnce(const TFileVolumeList &Files)
 TEviction Evict(const TFileVolumeList &Files)
 {
   const TEviction first = EvictOnce(Files);
-  return first.Resident > 0 ? EvictOnce(Files) : first;
+  if (first.Resident == 0)
+    return first;
+  TEviction second = EvictOnce(Files);
+  second.Found = first.Found;
+  return second;
 }
 
-void ReportEviction(const TEviction &Eviction)
+// Pass: what filled the cache before, whose pages a file are told.
+void ReportEviction(const TEviction &Eviction, int Files, const char *Pass = nullptr)
 {
+  if (Pass != nullptr && Files > 0)
+    std::printf("  %s brought %.1f pages of 4 KB a file into the page cache\n", Pass, double(Eviction.Found) / Files);
   std::printf("  page cache emptied: %lld of %lld pages of the tree left in it%s\n", Eviction.Resident, Eviction.Pages,
               Eviction.Failed > 0 ? qPrintable(QStringLiteral(" (%1 files not looked at)").arg(Eviction.Failed)) : "");
 }
@@ -473,10 +510,11 @@ int main(int argc, char **argv)
   double coldDiskMs = 0;
   {
     const TFileVolumeList all = Scan(coldChosen, coldScratch.Session, nullptr);
-    ReportEviction(Evict(all));
-    coldDiskMs = DiskMs(all);
+    ReportEviction(Evict(all), files);
+    // Only the bytes asked for: the kernel's read-ahead is the reader's own cost.
+    coldDiskMs = DiskMs(all, nullptr, false);
     Report("cold: stat and read what the reader needs", coldDiskMs, files);
-    ReportEviction(Evict(all));
+    ReportEviction(Evict(all), files, "that");
   }
   // What the warm run, the scans and the lists left free in the heap goes back first, as the job
   // itself returns it when it starts: else the peak would begin at their high-water mark.
@@ -488,5 +526,7 @@ int main(int argc, char **argv)
               warm.StartMb);
   std::printf("  cold add / (stat + bytes read): %.2f x (%.2f s / %.2f s) (aim: <= 3)\n", coldRun.Ms / coldDiskMs,
               coldRun.Ms / 1000.0, coldDiskMs / 1000.0);
+  // The tree leaves the cache of the shared machine as it came.
+  ReportEviction(Evict(TreeFiles(root, folders)), files, "the add");
   return 0;
 }
