@@ -16,17 +16,17 @@
 
 namespace benchtiming {
 
-// This process's read system calls and bytes read so far (/proc/self/io).
+// This process's (or this thread's, Of "thread-self") read system calls and bytes read so far.
 struct TIo
 {
   qint64 ReadCalls = 0;
   qint64 BytesRead = 0;
 };
 
-inline TIo ReadIo()
+inline TIo ReadIo(const QString &Of = QStringLiteral("self"))
 {
   TIo io;
-  QFile f(QStringLiteral("/proc/self/io"));
+  QFile f(QStringLiteral("/proc/%1/io").arg(Of));
   if (!f.open(QIODevice::ReadOnly))
     return io;
   for (const QByteArray &line : f.readAll().split('\n')) {
@@ -92,6 +92,17 @@ inline double Sqlite3Ms(int Rounds, const QString &DatabaseFile, const QString &
     sqlite.start(QStringLiteral("sqlite3"), {DatabaseFile, Statement});
     sqlite.waitForFinished(-1);
   });
+}
+
+// What find takes to list the MP3 files below Root: the peer of a scan.
+inline double FindMs(const QString &Root)
+{
+  QElapsedTimer timer;
+  timer.start();
+  QProcess::execute(QStringLiteral("find"),
+                    {Root, QStringLiteral("-type"), QStringLiteral("f"), QStringLiteral("-name"),
+                     QStringLiteral("*.mp3"), QStringLiteral("-fprint"), QStringLiteral("/dev/null")});
+  return timer.nsecsElapsed() / 1e6;
 }
 
 // Runs a program with its output thrown away; true when it ended normally with exit code 0.

@@ -7,10 +7,19 @@
 // alone over the empty and over the full collection, beside find, and the peak memory of the
 // adding run.
 //
-//   bench_adding [FILES] [FOLDER]   FILES defaults to 10000; FOLDER to $TMPDIR/lumora-bench-adding-jpeg-FILES,
-//                                   where the tree is generated when missing and kept for the next run
-// Measure with a Release build. The timings are wall-clock times on a warm page cache.
+// Then the same with a cold page cache: the tree's pages are put out of the cache (and mincore
+// proves they left), the disk's part is timed (a stat of every file and the very bytes the reader
+// takes), the pages are put out again, and the add is timed end to end on a new collection, beside
+// that part. The directories and inodes stay cached: only the machine-wide drop_caches evicts
+// them, and the machine is shared.
+//
+//   bench_adding [--cold] [FILES] [FOLDER]   FILES defaults to 10000; FOLDER to
+//                        $TMPDIR/lumora-bench-adding-jpeg-FILES, where the tree is generated when
+//                        missing and kept for the next run. The cold figures come with --cold, and
+//                        with 10000 files or fewer by default.
+// Measure with a Release build. The timings are wall-clock times.
 
+#include "audiofile/VXAAudioFileUnit.h"
 #include "bench/BenchCollection.h"
 #include "bench/BenchTiming.h"
 #include "browser/album/AlbumViewDataModuleUnit.h"
@@ -20,6 +29,7 @@
 #include "database/schema/DatabaseCreatorUnit.h"
 #include "database/ManagementSqlUnit.h"
 #include "platform/AdoConnection.h"
+#include "platform/ProcessMemory.h"
 
 #include <QCoreApplication>
 #include <QBuffer>
@@ -29,13 +39,17 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <cstring>
 #include <ctime>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace AddingBench_cpp {
 
@@ -129,6 +143,21 @@ QByteArray Cover()
   return bytes;
 }
 
+QString TrackFile(const QString &Folder, int Track)
+{
+  return QStringLiteral("%1/%2 Track.mp3").arg(Folder).arg(Track, 2, 10, QLatin1Char('0'));
+}
+
+// Every file of the tree, folder by folder.
+TFileVolumeList TreeFiles(const QString &Root, int Folders)
+{
+  TFileVolumeList files;
+  for (int f = 0; f < Folders; ++f)
+    for (int n = 1; n <= kFilesPerFolder; ++n)
+      files.Add(TrackFile(FolderName(Root, f), n), 0, false);
+  return files;
+}
+
 bool MakeTree(const QString &Root, int Folders)
 {
   const QByteArray cover = Cover();
@@ -137,7 +166,7 @@ bool MakeTree(const QString &Root, int Folders)
     const QString folder = FolderName(Root, f);
     QDir().mkpath(folder);
     for (int n = 1; n <= kFilesPerFolder; ++n) {
-      QFile file(QStringLiteral("%1/%2 Track.mp3").arg(folder).arg(n, 2, 10, QLatin1Char('0')));
+      QFile file(TrackFile(folder, n));
       // The rest of the stream is a hole: the readers never look there, and the disk stays free.
       if (!file.open(QIODevice::WriteOnly) || file.write(Mp3(f, n, cover)) < 0 || !file.resize(kFileSize))
         return false;
@@ -147,15 +176,13 @@ bool MakeTree(const QString &Root, int Folders)
         return false;
     }
   }
+  // Written pages cannot leave the cache until they are on the disk.
+  const int folder = ::open(QFile::encodeName(Root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder >= 0) {
+    ::syncfs(folder);
+    ::close(folder);
+  }
   return QFile(Root + QStringLiteral("/.complete")).open(QIODevice::WriteOnly);
-}
-
-// This process's CPU time: on a shared, loaded machine the wall clock says little about our own cost.
-double CpuSeconds()
-{
-  timespec now{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-  return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
 void ResetPeak()
@@ -173,25 +200,224 @@ TFileVolumeList Scan(const TFileVolumeList &Folders, const TMemoryDatabaseSessio
   return result;
 }
 
-double DiskMs(const TFileVolumeList &Files)
+// Where the picture of a file's tag lies, from the frame headers in the first bytes of the file.
+struct TPictureSpan
 {
+  qint64 Start = -1;
+  qint64 End = -1;
+};
+
+TPictureSpan PictureIn(const char *Head, qint64 Size)
+{
+  const auto syncSafe = [Head](qint64 At) {
+    qint64 value = 0;
+    for (int i = 0; i < 4; ++i)
+      value = (value << 7) | (quint8(Head[At + i]) & 0x7f);
+    return value;
+  };
+  for (qint64 at = 10; at + 10 <= Size;) {
+    const qint64 length = syncSafe(at + 4);
+    if (length <= 0)
+      break;
+    if (std::memcmp(Head + at, "APIC", 4) == 0)
+      return {at + 10, at + 10 + length};
+    at += 10 + length;
+  }
+  return {};
+}
+
+qint64 PRead(int Handle, QByteArray &Buffer, qint64 Length, qint64 Offset)
+{
+  if (Buffer.size() < Length)
+    Buffer.resize(Length);
+  const ssize_t got = ::pread(Handle, Buffer.data(), size_t(Length), off_t(Offset));
+  return got > 0 ? got : 0;
+}
+
+// The disk's part of adding: a stat of every file and the bytes the reader takes from it, read as
+// it reads them: the head of the tag, the end of the tag and the first audio frames behind the
+// picture, the end of the file, and the cover of the first file of each folder. Bytes: the total
+// read. Without ReadAhead the kernel reads no more than is asked.
+double DiskMs(const TFileVolumeList &Files, qint64 *Bytes = nullptr, bool ReadAhead = true)
+{
+  constexpr qint64 kHead = 4096 + 10;
+  constexpr qint64 kBehindPicture = 9216;
+  constexpr qint64 kTail = 4096;
   QElapsedTimer timer;
   timer.start();
   QString lastFolder;
-  QByteArray bytes(48 * 1024, '\0');
+  QByteArray head;
+  QByteArray bytes;
+  qint64 total = 0;
   for (int i = 0; i < Files.GetCount(); ++i) {
     const QString &path = Files.GetItem(i).Path;
     const QString folder = path.left(path.lastIndexOf(QLatin1Char('/')));
     const bool first = folder != lastFolder;
     lastFolder = folder;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() <= 0)
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st = {};
+    if (::stat(name.constData(), &st) != 0)
       continue;
-    file.read(bytes.data(), first ? 44 * 1024 : 12 * 1024);
-    file.seek(file.size() - 4096);
-    file.read(bytes.data(), 4096);
+    const int handle = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    if (handle < 0)
+      continue;
+    if (!ReadAhead)
+      ::posix_fadvise(handle, 0, 0, POSIX_FADV_RANDOM);
+    const qint64 got = PRead(handle, head, kHead, 0);
+    total += got;
+    const TPictureSpan picture = PictureIn(head.constData(), got);
+    if (picture.End > 0) {
+      if (first)
+        total += PRead(handle, bytes, picture.End - picture.Start, picture.Start);
+      total += PRead(handle, bytes, kBehindPicture, picture.End);
+    }
+    total += PRead(handle, bytes, kTail, st.st_size - kTail);
+    ::close(handle);
   }
+  if (Bytes != nullptr)
+    *Bytes = total;
   return timer.nsecsElapsed() / 1e6;
+}
+
+// What the adding job's reader takes from the files of the first folder, read as the job reads
+// them (the cover of the folder's first file saved): the check that the disk's part reads as much.
+qint64 ReaderBytes(const TFileVolumeList &Files, int Count)
+{
+  TVXAAudioFile file;
+  file.SkipPictureData = true;
+  const qint64 before = benchtiming::ReadIo(QStringLiteral("thread-self")).BytesRead;
+  for (int i = 0; i < std::min(Count, Files.GetCount()); ++i) {
+    if (!file.LoadFromFile(Files.GetItem(i).Path))
+      continue;
+    if (i == 0)
+      QFile::remove(file.SaveCoverToTempFile());
+  }
+  return benchtiming::ReadIo(QStringLiteral("thread-self")).BytesRead - before;
+}
+
+struct TEviction
+{
+  qint64 Pages = 0;    // of the files' lengths
+  qint64 Found = 0;    // in the page cache before
+  qint64 Resident = 0; // still in the page cache after
+  int Failed = 0;      // files that could not be looked at
+};
+
+qint64 ResidentPages(void *Map, size_t Length, std::vector<unsigned char> &Resident)
+{
+  if (::mincore(Map, Length, Resident.data()) != 0)
+    return -1;
+  qint64 count = 0;
+  for (const unsigned char in : Resident)
+    count += in & 1;
+  return count;
+}
+
+// Puts the files' pages out of the page cache and counts, with mincore, those that were there and
+// those that stayed.
+TEviction EvictOnce(const TFileVolumeList &Files)
+{
+  const long page = ::sysconf(_SC_PAGESIZE);
+  TEviction result;
+  std::vector<unsigned char> resident;
+  for (int i = 0; i < Files.GetCount(); ++i) {
+    const int handle = ::open(QFile::encodeName(Files.GetItem(i).Path).constData(), O_RDONLY | O_CLOEXEC);
+    struct stat st = {};
+    if (handle < 0 || ::fstat(handle, &st) != 0 || st.st_size == 0) {
+      result.Failed += handle < 0 ? 1 : 0;
+      if (handle >= 0)
+        ::close(handle);
+      continue;
+    }
+    const size_t pages = size_t((st.st_size + page - 1) / page);
+    result.Pages += qint64(pages);
+    resident.assign(pages, 0);
+    void *map = ::mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_SHARED, handle, 0);
+    const qint64 found = map == MAP_FAILED ? -1 : ResidentPages(map, size_t(st.st_size), resident);
+    ::posix_fadvise(handle, 0, 0, POSIX_FADV_DONTNEED);
+    const qint64 left = map == MAP_FAILED ? -1 : ResidentPages(map, size_t(st.st_size), resident);
+    if (found < 0 || left < 0) {
+      ++result.Failed;
+    } else {
+      result.Found += found;
+      result.Resident += left;
+    }
+    if (map != MAP_FAILED)
+      ::munmap(map, size_t(st.st_size));
+    ::close(handle);
+  }
+  return result;
+}
+
+// Pages still being read ahead for an earlier pass stay behind the first try.
+TEviction Evict(const TFileVolumeList &Files)
+{
+  const TEviction first = EvictOnce(Files);
+  if (first.Resident == 0)
+    return first;
+  TEviction second = EvictOnce(Files);
+  second.Found = first.Found;
+  return second;
+}
+
+// Pass: what filled the cache before, whose pages a file are told.
+void ReportEviction(const TEviction &Eviction, int Files, const char *Pass = nullptr)
+{
+  if (Pass != nullptr && Files > 0)
+    std::printf("  %s brought %.1f pages of 4 KB a file into the page cache\n", Pass, double(Eviction.Found) / Files);
+  std::printf("  page cache emptied: %lld of %lld pages of the tree left in it%s\n", Eviction.Resident, Eviction.Pages,
+              Eviction.Failed > 0 ? qPrintable(QStringLiteral(" (%1 files not looked at)").arg(Eviction.Failed)) : "");
+}
+
+struct TAddRun
+{
+  double Ms = 0;
+  double Cpu = 0;
+  double PeakMb = 0;
+  double StartMb = 0; // resident when the add began
+};
+
+// The add as the program runs it, from the new-file scan to the job's end, into the collection
+// of Main and Session.
+TAddRun AddEndToEnd(const TFileVolumeList &Chosen, TAdoConnection &Main, TMemoryDatabaseSession &Session,
+                    const QString &LogFolder, int Files, int Folders)
+{
+  ResetPeak();
+  TAddRun run;
+  run.StartMb = benchtiming::PeakMegabytes();
+  TAddFilesResult result;
+  const double cpuStart = benchtiming::CpuSeconds();
+  QElapsedTimer timer;
+  timer.start();
+  {
+    TManagementDataModule module(Main, Session);
+    QStringList pictures;
+    TFileVolumeList added = Scan(Chosen, Session, &pictures);
+    TAddFilesOptions options;
+    options.LookForTagPictures = true;
+    options.LogFolder = LogFolder;
+    options.OnThumbnail = [](const QString &PictureFile) {
+      return TAlbumViewDataModule::ThumbnailOf(PictureFile, TAlbumViewDataModule().Quality(), nullptr);
+    };
+    THeadlessAddFilesProgress progress;
+    // As the program does, the job takes the scan's lists over.
+    TAddFilesManager job(std::move(added), Session, module, std::move(pictures), options, &progress);
+    QEventLoop loop;
+    QObject::connect(&job, &QThread::finished, &loop, &QEventLoop::quit);
+    job.start();
+    loop.exec();
+    result = progress.Result;
+  }
+  run.Ms = timer.nsecsElapsed() / 1e6;
+  run.Cpu = benchtiming::CpuSeconds() - cpuStart;
+  run.PeakMb = benchtiming::PeakMegabytes();
+  const int rows = Main.ExecuteScalar(QStringLiteral("SELECT Count(*) FROM tblDetail")).toInt();
+  const int pictures =
+      Main.ExecuteScalar(QStringLiteral("SELECT Count(*) FROM tblAlbums WHERE AlbumPicture IS NOT NULL")).toInt();
+  if (rows != Files || pictures != Folders || !result.Succeeded())
+    std::printf("unexpected: %d rows, %d albums with pictures, %d skipped, %d chunks rolled back; %s\n", rows, pictures,
+                result.SkippedFiles, result.RolledBackChunks, qPrintable(result.Errors.value(0)));
+  return run;
 }
 
 } // namespace
@@ -202,10 +428,15 @@ int main(int argc, char **argv)
 {
   using namespace AddingBench_cpp;
   QCoreApplication app(argc, argv);
-  const int files = argc > 1 ? std::max(kFilesPerFolder, atoi(argv[1])) : 10000;
+  QStringList arguments = app.arguments().mid(1);
+  const bool coldAsked = arguments.removeAll(QStringLiteral("--cold")) > 0;
+  const int files = !arguments.isEmpty() ? std::max(kFilesPerFolder, arguments.at(0).toInt()) : 10000;
   const int folders = files / kFilesPerFolder;
-  const QString root = argc > 2 ? QString::fromLocal8Bit(argv[2])
-                                : QDir::tempPath() + QStringLiteral("/lumora-bench-adding-jpeg-%1").arg(files);
+  const QString root = arguments.size() > 1
+                           ? arguments.at(1)
+                           : QDir::tempPath() + QStringLiteral("/lumora-bench-adding-jpeg-%1").arg(files);
+  // A cold pass of 10,000 files takes a few seconds; one of 100,000 a minute or more.
+  const bool cold = coldAsked || files <= 10000;
   if (!QFile::exists(root + QStringLiteral("/.complete"))) {
     QDir(root).removeRecursively();
     QElapsedTimer made;
@@ -217,85 +448,85 @@ int main(int argc, char **argv)
     std::printf("generated %d files in %.1f s\n", files, made.nsecsElapsed() / 1e9);
   }
 
-  QTemporaryDir temp;
-  benchcollection::TBenchCollection scratch(temp.path());
-  const TAdoConnectionInfo &info = scratch.Info;
-  TMemoryDatabaseSession &session = scratch.Session;
-  TAdoConnection main(info);
-  const int volume = main.ExecuteScalar(QStringLiteral("SELECT Volume_ID FROM tblVolumes")).toInt();
-  TFileVolumeList chosen;
-  chosen.Add(root, volume, true);
-
-  // Warm the page cache (the heads of the files, where the tags lie): the figures are of our
-  // work, not of the disk.
+  // The warm run's collection goes before the cold one: its connection keeps the pages it read.
+  TAddRun warm;
   {
-    TFileVolumeList all = Scan(chosen, session, nullptr);
-    for (int i = 0; i < all.GetCount(); ++i) {
-      QFile file(all.GetItem(i).Path);
-      if (file.open(QIODevice::ReadOnly))
-        file.read(64 * 1024);
+    QTemporaryDir temp;
+    benchcollection::TBenchCollection scratch(temp.path());
+    const TAdoConnectionInfo &info = scratch.Info;
+    TMemoryDatabaseSession &session = scratch.Session;
+    TAdoConnection main(info);
+    const int volume = main.ExecuteScalar(QStringLiteral("SELECT Volume_ID FROM tblVolumes")).toInt();
+    TFileVolumeList chosen;
+    chosen.Add(root, volume, true);
+
+    // Warm the page cache with the pages the reader reads: the figures are of our work, not of the
+    // disk. Nothing more is read ahead: the whole files of 100,000 folders would not stay in the
+    // cache of a shared machine, and a pass that pushes its own first pages out leaves them cold.
+    DiskMs(Scan(chosen, session, nullptr), nullptr, false);
+    Report("find", benchtiming::FindMs(root), files);
+    QElapsedTimer timer;
+
+    // The list goes before the add: the job's peak memory is its own.
+    double diskMs = 0;
+    {
+      const TFileVolumeList all = Scan(chosen, session, nullptr);
+      qint64 diskBytes = 0;
+      diskMs = DiskMs(all, &diskBytes);
+      Report("stat and read what the reader needs", diskMs, files);
+      const qint64 readerBytes = ReaderBytes(all, kFilesPerFolder);
+      std::printf("  bytes read a file: %.1f KB (the reader itself, first folder: %.1f KB)\n",
+                  diskBytes / 1024.0 / files, readerBytes / 1024.0 / kFilesPerFolder);
     }
+
+    timer.start();
+    const int found = Scan(chosen, session, nullptr).GetCount();
+    Report("scan, empty collection", timer.nsecsElapsed() / 1e6, files);
+    if (found != files)
+      std::printf("unexpected: %d files found\n", found);
+
+    warm = AddEndToEnd(chosen, main, session, temp.path(), files, folders);
+    std::printf(
+        "adding end to end: %.0f files/s (%d files in %.2f s, %.2f s CPU, %.3f ms CPU a file, peak memory %.1f MB)"
+        " (aim: >= 10000 files/s, <= 100 MB at 100,000)\n",
+        files * 1000.0 / warm.Ms, files, warm.Ms / 1000.0, warm.Cpu, warm.Cpu * 1000.0 / files, warm.PeakMb);
+    std::printf("  beside the disk's part: %.1f x (stat and the bytes the reader needs: %.2f s)\n", warm.Ms / diskMs,
+                diskMs / 1000.0);
+
+    timer.start();
+    const int left = Scan(chosen, session, nullptr).GetCount();
+    Report("scan, every file stored", timer.nsecsElapsed() / 1e6, files);
+    if (left != 0)
+      std::printf("unexpected: %d files new\n", left);
   }
-  QElapsedTimer timer;
-  timer.start();
-  QProcess::execute(QStringLiteral("find"),
-                    {root, QStringLiteral("-type"), QStringLiteral("f"), QStringLiteral("-name"),
-                     QStringLiteral("*.mp3"), QStringLiteral("-fprint"), QStringLiteral("/dev/null")});
-  Report("find", timer.nsecsElapsed() / 1e6, files);
-
-  // The disk's part of adding: a stat of every file and the bytes the reader takes from it (the
-  // head and the end of the file, and the cover of the first file of each folder).
-  const double diskMs = DiskMs(Scan(chosen, session, nullptr));
-  Report("stat and read what the reader needs", diskMs, files);
-
-  timer.start();
-  const int found = Scan(chosen, session, nullptr).GetCount();
-  Report("scan, empty collection", timer.nsecsElapsed() / 1e6, files);
-  if (found != files)
-    std::printf("unexpected: %d files found\n", found);
-
-  ResetPeak();
-  TAddFilesResult result;
-  const double cpuStart = CpuSeconds();
-  timer.start();
+  if (!cold)
+    return 0;
+  // Cold: the same add into a new collection, as new as the warm run's was.
+  QTemporaryDir coldTemp;
+  benchcollection::TBenchCollection coldScratch(coldTemp.path());
+  TAdoConnection coldMain(coldScratch.Info);
+  TFileVolumeList coldChosen;
+  coldChosen.Add(root, coldMain.ExecuteScalar(QStringLiteral("SELECT Volume_ID FROM tblVolumes")).toInt(), true);
+  double coldDiskMs = 0;
   {
-    TManagementDataModule module(main, session);
-    QStringList pictures;
-    TFileVolumeList added = Scan(chosen, session, &pictures);
-    TAddFilesOptions options;
-    options.LookForTagPictures = true;
-    options.LogFolder = temp.path();
-    options.OnThumbnail = [](const QString &PictureFile) {
-      return TAlbumViewDataModule::ThumbnailOf(PictureFile, TAlbumViewDataModule().Quality(), nullptr);
-    };
-    THeadlessAddFilesProgress progress;
-    // As the program does, the job takes the scan's lists over.
-    TAddFilesManager job(std::move(added), session, module, std::move(pictures), options, &progress);
-    QEventLoop loop;
-    QObject::connect(&job, &QThread::finished, &loop, &QEventLoop::quit);
-    job.start();
-    loop.exec();
-    result = progress.Result;
+    const TFileVolumeList all = Scan(coldChosen, coldScratch.Session, nullptr);
+    ReportEviction(Evict(all), files);
+    // Only the bytes asked for: the kernel's read-ahead is the reader's own cost.
+    coldDiskMs = DiskMs(all, nullptr, false);
+    Report("cold: stat and read what the reader needs", coldDiskMs, files);
+    ReportEviction(Evict(all), files, "that");
   }
-  const double ms = timer.nsecsElapsed() / 1e6;
-  const double cpu = CpuSeconds() - cpuStart;
-  std::printf(
-      "adding end to end: %.0f files/s (%d files in %.2f s, %.2f s CPU, %.3f ms CPU a file, peak memory %.1f MB)"
-      " (aim: >= 10000 files/s, <= 100 MB at 100,000)\n",
-      files * 1000.0 / ms, files, ms / 1000.0, cpu, cpu * 1000.0 / files, benchtiming::PeakMegabytes());
-  std::printf("  beside the disk's part: %.1f x (stat and the bytes the reader needs: %.2f s)\n", ms / diskMs,
-              diskMs / 1000.0);
-  const int rows = main.ExecuteScalar(QStringLiteral("SELECT Count(*) FROM tblDetail")).toInt();
-  const int pictures =
-      main.ExecuteScalar(QStringLiteral("SELECT Count(*) FROM tblAlbums WHERE AlbumPicture IS NOT NULL")).toInt();
-  if (rows != files || pictures != folders || !result.Succeeded())
-    std::printf("unexpected: %d rows, %d albums with pictures, %d skipped, %d chunks rolled back; %s\n", rows, pictures,
-                result.SkippedFiles, result.RolledBackChunks, qPrintable(result.Errors.value(0)));
-
-  timer.start();
-  const int left = Scan(chosen, session, nullptr).GetCount();
-  Report("scan, every file stored", timer.nsecsElapsed() / 1e6, files);
-  if (left != 0)
-    std::printf("unexpected: %d files new\n", left);
+  // What the warm run, the scans and the lists left free in the heap goes back first, as the job
+  // itself returns it when it starts: else the peak would begin at their high-water mark.
+  LumoraProcessMemory::ReturnFreePages();
+  const TAddRun coldRun = AddEndToEnd(coldChosen, coldMain, coldScratch.Session, coldTemp.path(), files, folders);
+  std::printf("cold adding end to end: %.0f files/s (%d files in %.2f s, %.2f s CPU, peak memory %.1f MB, %.1f MB"
+              " when it began; the warm add began at %.1f MB)\n",
+              files * 1000.0 / coldRun.Ms, files, coldRun.Ms / 1000.0, coldRun.Cpu, coldRun.PeakMb, coldRun.StartMb,
+              warm.StartMb);
+  std::printf("  cold add / (stat + bytes read): %.2f x (%.2f s / %.2f s) (aim: <= 3)\n", coldRun.Ms / coldDiskMs,
+              coldRun.Ms / 1000.0, coldDiskMs / 1000.0);
+  // The tree leaves the cache of the shared machine as it came.
+  ReportEviction(Evict(TreeFiles(root, folders)), files, "the add");
   return 0;
 }

@@ -6,6 +6,7 @@
 //   bench_sync [FOLDERS]   default 1000
 
 #include "bench/BenchCollection.h"
+#include "bench/BenchTiming.h"
 #include "audiofile/VXAAbstractFileUnit.h"
 #include "database/adding/SynchronizeFilesThreadManagerUnit.h"
 #include "database/management/ManagementDataModuleUnit.h"
@@ -17,7 +18,6 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -74,12 +74,8 @@ int main(int argc, char **argv)
   }
   const int files = folders * kFilesPerFolder;
 
+  Report("find", benchtiming::FindMs(root), files);
   QElapsedTimer timer;
-  timer.start();
-  QProcess::execute(QStringLiteral("find"),
-                    {root, QStringLiteral("-type"), QStringLiteral("f"), QStringLiteral("-name"),
-                     QStringLiteral("*.mp3"), QStringLiteral("-fprint"), QStringLiteral("/dev/null")});
-  Report("find", timer.nsecsElapsed() / 1e6, files);
 
   TManagementDataModule module(main, session);
   TFileVolumeList chosen;
