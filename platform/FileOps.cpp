@@ -24,8 +24,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <system_error>
+#include <thread>
+#include <utility>
+#include <vector>
 
 namespace LumoraFileOps {
 
@@ -352,6 +357,76 @@ bool hasJournal(const QByteArray &Device)
   return number;
 }
 
+// Closes, on a thread of its own, the last descriptors of files whose names a rename has given
+// to their replacements. Only then does the kernel release an old file's blocks, and where the
+// volume is mounted with discard it trims them before the close returns: for a file of a few
+// megabytes that costs as much as the flush of its replacement, which the save need not wait for.
+// A crash meanwhile leaves no file behind: the rename has taken the old file's last name, a
+// journaling file system keeps the unlinked but open file on its orphan list until the release
+// and frees it when the volume is mounted again, and without a journal the checker goes by the
+// link count the rename wrote, which the held descriptor does not change.
+class TOldFileReleases
+{
+public:
+  static void Release(int Fd)
+  {
+    // Never destroyed: the thread may still close a descriptor while the program's statics go.
+    static TOldFileReleases *const releases = new TOldFileReleases;
+    releases->add(Fd);
+  }
+
+private:
+  // Beyond these the saves outrun the releases, and the save closes its old file itself rather
+  // than hold more of the process's descriptors open.
+  static constexpr size_t kMaxPending = 8;
+
+  void add(int Fd)
+  {
+    {
+      const std::lock_guard guard(FLock);
+      if (FPending.size() < kMaxPending && started()) {
+        FPending.push_back(Fd);
+        FWake.notify_one();
+        return;
+      }
+    }
+    ::close(Fd);
+  }
+
+  bool started()
+  {
+    if (!FStarted) {
+      try {
+        std::thread([this] { run(); }).detach();
+        FStarted = true;
+      } catch (const std::system_error &) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  [[noreturn]] void run()
+  {
+    std::vector<int> closing;
+    for (;;) {
+      {
+        std::unique_lock guard(FLock);
+        FWake.wait(guard, [this] { return !FPending.empty(); });
+        closing.swap(FPending);
+      }
+      for (const int fd : closing)
+        ::close(fd);
+      closing.clear();
+    }
+  }
+
+  std::mutex FLock;
+  std::condition_variable FWake;
+  std::vector<int> FPending;
+  bool FStarted = false;
+};
+
 // The order for the volume that holds the open file, looked up once a run per mount: every
 // replacement there takes the same steps.
 TReplacementOrder replacementOrderOf(int Fd)
@@ -476,8 +551,14 @@ bool TFileReplacement::Commit(QString *Error)
   const int fd = FFile.handle();
   const QByteArray target = native(FTarget);
   bool ok = FFile.flush();
+  // The old file stays open over the rename, so that the release of its blocks waits for no save.
+  const int oldFile = ::open(target.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   struct stat old = {};
-  if (ok && ::stat(target.constData(), &old) == 0) {
+  const bool hasOld = oldFile >= 0 ? ::fstat(oldFile, &old) == 0 : ::stat(target.constData(), &old) == 0;
+  FdCloser held{oldFile >= 0 && S_ISREG(old.st_mode) ? oldFile : -1};
+  if (oldFile >= 0 && held.fd < 0)
+    ::close(oldFile);
+  if (ok && hasOld) {
     ::fchmod(fd, old.st_mode & 07777);
     // The content date stays the old file's, not the time of the save.
     const struct timespec times[2] = {old.st_atim, old.st_mtim};
@@ -518,6 +599,8 @@ bool TFileReplacement::Commit(QString *Error)
       ::open(native(QFileInfo(FTarget).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
   if (folder.fd >= 0)
     ::fsync(folder.fd);
+  if (held.fd >= 0)
+    TOldFileReleases::Release(std::exchange(held.fd, -1));
   return ok;
 }
 

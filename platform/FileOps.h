@@ -85,7 +85,8 @@ public:
   // False, with the reason in Error, when the new file could not be made durable or could not take
   // Target's place; Target is then untouched and the temporary file removed. Where the rename comes
   // before the last flush, a failure of that flush is reported too, with Target holding the new
-  // content the disk may not have.
+  // content the disk may not have. The old file's blocks are released just after, away from the
+  // caller's wait.
   bool Commit(QString *Error = nullptr);
   void Cancel();
 

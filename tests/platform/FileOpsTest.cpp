@@ -317,6 +317,46 @@ TEST(FileOps, AReplacementStartsAsACopyOfTheWholeFile)
   EXPECT_FALSE(error.isEmpty());
 }
 
+namespace {
+
+// The files of Folder that the process still holds open after their last name went.
+QStringList heldRemovedFiles(const QString &Folder)
+{
+  QStringList held;
+  const QDir fds(QStringLiteral("/proc/self/fd"));
+  for (const QString &fd : fds.entryList(QDir::Files | QDir::System)) {
+    char link[4096];
+    const ssize_t n = ::readlink(QFile::encodeName(fds.filePath(fd)).constData(), link, sizeof link);
+    const QString target = n > 0 ? QFile::decodeName(QByteArray(link, int(n))) : QString();
+    if (target.startsWith(Folder + QLatin1Char('/')) && target.endsWith(QLatin1String(" (deleted)")))
+      held << target;
+  }
+  return held;
+}
+
+} // namespace
+
+TEST(FileOps, EveryReplacedFileIsReleasedSoonAfterItsReplacement)
+{
+  const QString dir = lumora::test::MakeTempDir("release");
+  const QString target = dir + "/song.mp3";
+  WriteFile(target, "the first");
+  // More replacements in a row than are ever left for later closing.
+  QByteArray last;
+  for (int i = 0; i < 40; ++i) {
+    last = QByteArray(64 * 1024, char('a' + i % 26));
+    ASSERT_TRUE(LumoraFileOps::ReplaceFileContents(target, last));
+    EXPECT_EQ(ReadFile(target), last);
+  }
+  QStringList held = heldRemovedFiles(dir);
+  for (int wait = 0; wait < 100 && !held.isEmpty(); ++wait) {
+    ::usleep(50 * 1000);
+    held = heldRemovedFiles(dir);
+  }
+  EXPECT_EQ(held, QStringList{});
+  EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{"song.mp3"});
+}
+
 TEST(FileOps, TrashThatCannotBeMadeLeavesTheFileWhereItIs)
 {
   const QString dir = lumora::test::MakeTempDir("trash");
