@@ -358,9 +358,10 @@ bool hasJournal(const QByteArray &Device)
 }
 
 // Closes, on a thread of its own, the last descriptors of files whose names a rename has given
-// to their replacements. Only then does the kernel release an old file's blocks, and where the
-// volume is mounted with discard it trims them before the close returns: for a file of a few
-// megabytes that costs as much as the flush of its replacement, which the save need not wait for.
+// to their replacements. Only then does the kernel release an old file's blocks, and an ext4
+// volume without a journal mounted with discard trims them before the close returns: for a file
+// of a megabyte or two, a third of the time the flush of its replacement takes, which the save
+// need not wait for.
 // A crash meanwhile leaves no file behind: the rename has taken the old file's last name, a
 // journaling file system keeps the unlinked but open file on its orphan list until the release
 // and frees it when the volume is mounted again, and without a journal the checker goes by the
