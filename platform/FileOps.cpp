@@ -428,50 +428,63 @@ private:
   bool FStarted = false;
 };
 
-// The order for the volume that holds the open file, looked up once a run per mount: every
+struct TVolumeWays
+{
+  TReplacementOrder Order = TReplacementOrder::FlushThenRename;
+  bool HoldsReplacedFiles = false;
+};
+
+// The ways of the volume that holds the open file, looked up once a run per mount: every
 // replacement there takes the same steps.
-TReplacementOrder replacementOrderOf(int Fd)
+TVolumeWays volumeWaysOf(int Fd)
 {
   struct statx st = {};
   if (::statx(Fd, "", AT_EMPTY_PATH, STATX_MNT_ID, &st) != 0 || (st.stx_mask & STATX_MNT_ID) == 0)
-    return TReplacementOrder::FlushThenRename;
+    return {};
   const QByteArray device = QByteArray::number(st.stx_dev_major) + ':' + QByteArray::number(st.stx_dev_minor);
   const QByteArray mount = QByteArray::number(quint64(st.stx_mnt_id));
   const QByteArray key = mount + ' ' + device;
   static std::mutex lock;
-  static QHash<QByteArray, TReplacementOrder> orders;
+  static QHash<QByteArray, TVolumeWays> volumes;
   {
     const std::lock_guard guard(lock);
-    const auto known = orders.constFind(key);
-    if (known != orders.cend())
+    const auto known = volumes.constFind(key);
+    if (known != volumes.cend())
       return *known;
   }
-  TReplacementOrder order = TReplacementOrder::FlushThenRename;
+  TVolumeWays ways;
   QFile mounts(QStringLiteral("/proc/self/mountinfo"));
   if (mounts.open(QIODevice::ReadOnly)) {
     for (QByteArray line = mounts.readLine(); !line.isEmpty(); line = mounts.readLine()) {
       const QList<QByteArray> fields = line.split(' ');
       if (fields.size() > 2 && fields[0] == mount && fields[2] == device) {
-        order = ReplacementOrderOf(line, hasJournal(device));
+        ways.Order = ReplacementOrderOf(line, hasJournal(device));
+        ways.HoldsReplacedFiles = HoldsReplacedFiles(line);
         break;
       }
     }
   }
   const std::lock_guard guard(lock);
-  orders.insert(key, order);
-  return order;
+  volumes.insert(key, ways);
+  return ways;
+}
+
+// "<id> <parent> <major:minor> <root> <mount point> <options> [<tags>...] - <type> <source>
+// <options of the file system>": the type, or nothing for a line that is not one.
+QByteArray fileSystemOf(const QList<QByteArray> &Fields)
+{
+  const qsizetype dash = Fields.indexOf("-");
+  return dash >= 6 && dash + 3 < Fields.size() ? Fields[dash + 1] : QByteArray();
 }
 
 } // namespace
 
 TReplacementOrder ReplacementOrderOf(const QByteArray &MountInfoLine, bool Journaled)
 {
-  // "<id> <parent> <major:minor> <root> <mount point> <options> [<tags>...] - <type> <source>
-  // <options of the file system>"
   const QList<QByteArray> fields = MountInfoLine.trimmed().split(' ');
-  const qsizetype dash = fields.indexOf("-");
-  if (!Journaled || dash < 6 || dash + 3 >= fields.size() || fields[dash + 1] != "ext4")
+  if (!Journaled || fileSystemOf(fields) != "ext4")
     return TReplacementOrder::FlushThenRename;
+  const qsizetype dash = fields.indexOf("-");
   // Without barriers no commit waits for the disk's cache; an asynchronous commit writes its record
   // before the flush; journalled data and a journal left unread take other paths. Delayed allocation
   // and data=writeback change nothing: the data is written out and waited for before the rename.
@@ -483,10 +496,19 @@ TReplacementOrder ReplacementOrderOf(const QByteArray &MountInfoLine, bool Journ
   return TReplacementOrder::WriteOutThenRenameThenFlush;
 }
 
+bool HoldsReplacedFiles(const QByteArray &MountInfoLine)
+{
+  // Each keeps an unlinked file that is still open on a list of its own (the orphan list, the
+  // unlinked list, orphan items) and frees it when the volume is mounted again; without a journal,
+  // ext2 and ext4 leave it to the checker, which goes by the link count the rename wrote.
+  static const QList<QByteArray> local = {"ext2", "ext3", "ext4", "xfs", "btrfs", "f2fs", "tmpfs"};
+  return local.contains(fileSystemOf(MountInfoLine.trimmed().split(' ')));
+}
+
 TReplacementOrder ReplacementOrderIn(const QString &Folder)
 {
   const FdCloser folder{::open(native(Folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-  return folder.fd < 0 ? TReplacementOrder::FlushThenRename : replacementOrderOf(folder.fd);
+  return folder.fd < 0 ? TReplacementOrder::FlushThenRename : volumeWaysOf(folder.fd).Order;
 }
 
 void RemoveInterruptedReplacementsOnce(const QString &Folder) { removeStaleReplacementsOnce(Folder); }
@@ -552,8 +574,10 @@ bool TFileReplacement::Commit(QString *Error)
   const int fd = FFile.handle();
   const QByteArray target = native(FTarget);
   bool ok = FFile.flush();
+  const TVolumeWays volume = volumeWaysOf(fd);
   // The old file stays open over the rename, so that the release of its blocks waits for no save.
-  const int oldFile = ::open(target.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  const int oldFile =
+      volume.HoldsReplacedFiles ? ::open(target.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK) : -1;
   struct stat old = {};
   const bool hasOld = oldFile >= 0 ? ::fstat(oldFile, &old) == 0 : ::stat(target.constData(), &old) == 0;
   FdCloser held{oldFile >= 0 && S_ISREG(old.st_mode) ? oldFile : -1};
@@ -565,7 +589,7 @@ bool TFileReplacement::Commit(QString *Error)
     const struct timespec times[2] = {old.st_atim, old.st_mtim};
     ::futimens(fd, times);
   }
-  const bool renameFirst = ok && replacementOrderOf(fd) == TReplacementOrder::WriteOutThenRenameThenFlush;
+  const bool renameFirst = ok && volume.Order == TReplacementOrder::WriteOutThenRenameThenFlush;
   // Before the rename the data is on the disk (written out and waited for, or flushed with the
   // file): a commit of the rename that anyone's flush sets off meanwhile finds it there.
   if (renameFirst)
