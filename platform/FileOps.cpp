@@ -24,8 +24,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <system_error>
+#include <thread>
+#include <utility>
+#include <vector>
 
 namespace LumoraFileOps {
 
@@ -352,50 +357,134 @@ bool hasJournal(const QByteArray &Device)
   return number;
 }
 
-// The order for the volume that holds the open file, looked up once a run per mount: every
+// Closes, on a thread of its own, the last descriptors of files whose names a rename has given
+// to their replacements. Only then does the kernel release an old file's blocks, and an ext4
+// volume without a journal mounted with discard trims them before the close returns: for a file
+// of a megabyte or two, a third of the time the flush of its replacement takes, which the save
+// need not wait for.
+// A crash meanwhile leaves no file behind: the rename has taken the old file's last name, a
+// journaling file system keeps the unlinked but open file on its orphan list until the release
+// and frees it when the volume is mounted again, and without a journal the checker goes by the
+// link count the rename wrote, which the held descriptor does not change.
+class TOldFileReleases
+{
+public:
+  static void Release(int Fd)
+  {
+    // Never destroyed: the thread may still close a descriptor while the program's statics go.
+    static TOldFileReleases *const releases = new TOldFileReleases;
+    releases->add(Fd);
+  }
+
+private:
+  // Beyond these the saves outrun the releases, and the save closes its old file itself rather
+  // than hold more of the process's descriptors open.
+  static constexpr size_t kMaxPending = 8;
+
+  void add(int Fd)
+  {
+    {
+      const std::lock_guard guard(FLock);
+      if (FPending.size() < kMaxPending && started()) {
+        FPending.push_back(Fd);
+        FWake.notify_one();
+        return;
+      }
+    }
+    ::close(Fd);
+  }
+
+  bool started()
+  {
+    if (!FStarted) {
+      try {
+        std::thread([this] { run(); }).detach();
+        FStarted = true;
+      } catch (const std::system_error &) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  [[noreturn]] void run()
+  {
+    std::vector<int> closing;
+    for (;;) {
+      {
+        std::unique_lock guard(FLock);
+        FWake.wait(guard, [this] { return !FPending.empty(); });
+        closing.swap(FPending);
+      }
+      for (const int fd : closing)
+        ::close(fd);
+      closing.clear();
+    }
+  }
+
+  std::mutex FLock;
+  std::condition_variable FWake;
+  std::vector<int> FPending;
+  bool FStarted = false;
+};
+
+struct TVolumeWays
+{
+  TReplacementOrder Order = TReplacementOrder::FlushThenRename;
+  bool HoldsReplacedFiles = false;
+};
+
+// The ways of the volume that holds the open file, looked up once a run per mount: every
 // replacement there takes the same steps.
-TReplacementOrder replacementOrderOf(int Fd)
+TVolumeWays volumeWaysOf(int Fd)
 {
   struct statx st = {};
   if (::statx(Fd, "", AT_EMPTY_PATH, STATX_MNT_ID, &st) != 0 || (st.stx_mask & STATX_MNT_ID) == 0)
-    return TReplacementOrder::FlushThenRename;
+    return {};
   const QByteArray device = QByteArray::number(st.stx_dev_major) + ':' + QByteArray::number(st.stx_dev_minor);
   const QByteArray mount = QByteArray::number(quint64(st.stx_mnt_id));
   const QByteArray key = mount + ' ' + device;
   static std::mutex lock;
-  static QHash<QByteArray, TReplacementOrder> orders;
+  static QHash<QByteArray, TVolumeWays> volumes;
   {
     const std::lock_guard guard(lock);
-    const auto known = orders.constFind(key);
-    if (known != orders.cend())
+    const auto known = volumes.constFind(key);
+    if (known != volumes.cend())
       return *known;
   }
-  TReplacementOrder order = TReplacementOrder::FlushThenRename;
+  TVolumeWays ways;
   QFile mounts(QStringLiteral("/proc/self/mountinfo"));
   if (mounts.open(QIODevice::ReadOnly)) {
     for (QByteArray line = mounts.readLine(); !line.isEmpty(); line = mounts.readLine()) {
       const QList<QByteArray> fields = line.split(' ');
       if (fields.size() > 2 && fields[0] == mount && fields[2] == device) {
-        order = ReplacementOrderOf(line, hasJournal(device));
+        ways.Order = ReplacementOrderOf(line, hasJournal(device));
+        ways.HoldsReplacedFiles = HoldsReplacedFiles(line);
         break;
       }
     }
   }
   const std::lock_guard guard(lock);
-  orders.insert(key, order);
-  return order;
+  volumes.insert(key, ways);
+  return ways;
+}
+
+// "<id> <parent> <major:minor> <root> <mount point> <options> [<tags>...] - <type> <source>
+// <options of the file system>": the type, or nothing for a line that is not one.
+QByteArray fileSystemOf(const QList<QByteArray> &Fields)
+{
+  const qsizetype dash = Fields.indexOf("-");
+  return dash >= 6 && dash + 3 < Fields.size() ? Fields[dash + 1] : QByteArray();
 }
 
 } // namespace
 
 TReplacementOrder ReplacementOrderOf(const QByteArray &MountInfoLine, bool Journaled)
 {
-  // "<id> <parent> <major:minor> <root> <mount point> <options> [<tags>...] - <type> <source>
-  // <options of the file system>"
   const QList<QByteArray> fields = MountInfoLine.trimmed().split(' ');
-  const qsizetype dash = fields.indexOf("-");
-  if (!Journaled || dash < 6 || dash + 3 >= fields.size() || fields[dash + 1] != "ext4")
+  if (!Journaled || fileSystemOf(fields) != "ext4")
     return TReplacementOrder::FlushThenRename;
+  const qsizetype dash = fields.indexOf("-");
   // Without barriers no commit waits for the disk's cache; an asynchronous commit writes its record
   // before the flush; journalled data and a journal left unread take other paths. Delayed allocation
   // and data=writeback change nothing: the data is written out and waited for before the rename.
@@ -407,10 +496,19 @@ TReplacementOrder ReplacementOrderOf(const QByteArray &MountInfoLine, bool Journ
   return TReplacementOrder::WriteOutThenRenameThenFlush;
 }
 
+bool HoldsReplacedFiles(const QByteArray &MountInfoLine)
+{
+  // Each keeps an unlinked file that is still open on a list of its own (the orphan list, the
+  // unlinked list, orphan items) and frees it when the volume is mounted again; without a journal,
+  // ext2 and ext4 leave it to the checker, which goes by the link count the rename wrote.
+  static const QList<QByteArray> local = {"ext2", "ext3", "ext4", "xfs", "btrfs", "f2fs", "tmpfs"};
+  return local.contains(fileSystemOf(MountInfoLine.trimmed().split(' ')));
+}
+
 TReplacementOrder ReplacementOrderIn(const QString &Folder)
 {
   const FdCloser folder{::open(native(Folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-  return folder.fd < 0 ? TReplacementOrder::FlushThenRename : replacementOrderOf(folder.fd);
+  return folder.fd < 0 ? TReplacementOrder::FlushThenRename : volumeWaysOf(folder.fd).Order;
 }
 
 void RemoveInterruptedReplacementsOnce(const QString &Folder) { removeStaleReplacementsOnce(Folder); }
@@ -476,14 +574,22 @@ bool TFileReplacement::Commit(QString *Error)
   const int fd = FFile.handle();
   const QByteArray target = native(FTarget);
   bool ok = FFile.flush();
+  const TVolumeWays volume = volumeWaysOf(fd);
+  // The old file stays open over the rename, so that the release of its blocks waits for no save.
+  const int oldFile =
+      volume.HoldsReplacedFiles ? ::open(target.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK) : -1;
   struct stat old = {};
-  if (ok && ::stat(target.constData(), &old) == 0) {
+  const bool hasOld = oldFile >= 0 ? ::fstat(oldFile, &old) == 0 : ::stat(target.constData(), &old) == 0;
+  FdCloser held{oldFile >= 0 && S_ISREG(old.st_mode) ? oldFile : -1};
+  if (oldFile >= 0 && held.fd < 0)
+    ::close(oldFile);
+  if (ok && hasOld) {
     ::fchmod(fd, old.st_mode & 07777);
     // The content date stays the old file's, not the time of the save.
     const struct timespec times[2] = {old.st_atim, old.st_mtim};
     ::futimens(fd, times);
   }
-  const bool renameFirst = ok && replacementOrderOf(fd) == TReplacementOrder::WriteOutThenRenameThenFlush;
+  const bool renameFirst = ok && volume.Order == TReplacementOrder::WriteOutThenRenameThenFlush;
   // Before the rename the data is on the disk (written out and waited for, or flushed with the
   // file): a commit of the rename that anyone's flush sets off meanwhile finds it there.
   if (renameFirst)
@@ -518,6 +624,8 @@ bool TFileReplacement::Commit(QString *Error)
       ::open(native(QFileInfo(FTarget).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
   if (folder.fd >= 0)
     ::fsync(folder.fd);
+  if (held.fd >= 0)
+    TOldFileReleases::Release(std::exchange(held.fd, -1));
   return ok;
 }
 

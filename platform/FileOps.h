@@ -59,6 +59,12 @@ enum class TReplacementOrder { FlushThenRename, WriteOutThenRenameThenFlush };
 TReplacementOrder ReplacementOrderOf(const QByteArray &MountInfoLine, bool Journaled);
 // The order replacements take in Folder.
 TReplacementOrder ReplacementOrderIn(const QString &Folder);
+// Whether a replacement on the volume of that mountinfo line may keep the replaced file open past
+// the rename and close it later. Only local file systems that free an open file whose last name is
+// gone once it is closed, or when the volume is next mounted after a crash: network file systems
+// and FUSE give such a file a hidden name of its own (".nfs…", ".fuse_hidden…") until then, which
+// a crash would leave in the user's folder.
+bool HoldsReplacedFiles(const QByteArray &MountInfoLine);
 
 // Replacing a file on purpose, so that it is at every moment either the old or the complete new
 // file. The new content goes into a temporary file beside Target (never another file system), under
@@ -85,7 +91,8 @@ public:
   // False, with the reason in Error, when the new file could not be made durable or could not take
   // Target's place; Target is then untouched and the temporary file removed. Where the rename comes
   // before the last flush, a failure of that flush is reported too, with Target holding the new
-  // content the disk may not have.
+  // content the disk may not have. The old file's blocks are released just after, away from the
+  // caller's wait.
   bool Commit(QString *Error = nullptr);
   void Cancel();
 

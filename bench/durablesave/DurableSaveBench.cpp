@@ -6,7 +6,8 @@
 // which copies, flushes and renames. Mutagen runs as one process for all files and times its own
 // loop, so its start is left out. Each case runs once in a folder holding only the saved files
 // and once in a folder of CROWD entries, and prints milliseconds per file, ours over mutagen, and
-// the crowded folder over the small one. The two sides take turns every 50 files.
+// the crowded folder over the small one. The two sides take turns every 50 files; the figures are
+// medians over those chunks.
 //
 //   bench_durable_save [FOLDER] [COUNT] [CROWD] [ROUNDS]
 //     FOLDER defaults to $TMPDIR/lumora-bench-durable-save (keep it on a disk: fsync on tmpfs is
@@ -27,7 +28,9 @@
 #include <QTemporaryFile>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -184,25 +187,37 @@ struct TFigures
 {
   double Ours = 0;
   double Mutagen = 0;
+  double Ratio = 0;
 };
 
+double Median(std::vector<double> Values)
+{
+  std::sort(Values.begin(), Values.end());
+  const size_t n = Values.size();
+  return n == 0 ? 0 : n % 2 ? Values[n / 2] : (Values[n / 2 - 1] + Values[n / 2]) / 2;
+}
+
 // The two sides take turns every Chunk files, so that both meet the disk as the other builders
-// leave it at that moment; the figures are the means of all rounds.
+// leave it at that moment. The figures are the medians over the chunks of all rounds, and the
+// ratio the median of each chunk's ours over the mutagen chunk beside it: a stall another builder
+// causes moves one chunk, not the figure.
 TFigures Measure(const QStringList &Corpus, const QString &Folder, const char *Kind, bool Grows, int Rounds)
 {
   constexpr qsizetype Chunk = 50;
-  TFigures sum;
+  std::vector<double> ours;
+  std::vector<double> theirs;
+  std::vector<double> ratios;
   for (int round = 0; round < Rounds; ++round) {
-    const QStringList ours = Copies(Corpus, Folder, QStringLiteral("ours-"));
-    const QStringList theirs = Copies(Corpus, Folder, QStringLiteral("theirs-"));
-    for (qsizetype from = 0; from < ours.size(); from += Chunk) {
-      const qsizetype n = std::min(Chunk, ours.size() - from);
-      sum.Ours += OursMs(ours.mid(from, n), Grows) * double(n);
-      sum.Mutagen += MutagenMs(Folder, theirs.mid(from, n), Kind, Grows) * double(n);
+    const QStringList mine = Copies(Corpus, Folder, QStringLiteral("ours-"));
+    const QStringList peer = Copies(Corpus, Folder, QStringLiteral("theirs-"));
+    for (qsizetype from = 0; from < mine.size(); from += Chunk) {
+      const qsizetype n = std::min(Chunk, mine.size() - from);
+      ours.push_back(OursMs(mine.mid(from, n), Grows));
+      theirs.push_back(MutagenMs(Folder, peer.mid(from, n), Kind, Grows));
+      ratios.push_back(ours.back() / theirs.back());
     }
   }
-  const double files = double(Corpus.size()) * Rounds;
-  return {sum.Ours / files, sum.Mutagen / files};
+  return {Median(ours), Median(theirs), Median(ratios)};
 }
 
 } // namespace DurableSaveBench_cpp
@@ -225,7 +240,8 @@ int main(int argc, char **argv)
   const QStringList flac = TaggedCorpus(folder, QStringLiteral("flac"), QStringLiteral("flac"), count);
 
   std::printf("%s (%s)\n", qPrintable(folder), qPrintable(FileSystemOf(folder)));
-  std::printf("%d files a case, %d rounds, mean ms per file\n", count, rounds);
+  std::printf("%d files a case, %d rounds, median ms per file over chunks of 50 and median ratio of paired chunks\n", count,
+              rounds);
   std::printf("%-22s %9s %9s %7s   %9s %9s %7s   %s\n", "case", "ours", "mutagen", "ratio", "ours", "mutagen", "ratio",
               "crowded/small (ours)");
   std::printf("%-22s %27s   %27s\n", "", "folder of the saved files",
@@ -241,8 +257,8 @@ int main(int argc, char **argv)
       const TFigures alone = Measure(corpus, small, kind, grows, rounds);
       const TFigures many = Measure(corpus, crowded, kind, grows, rounds);
       std::printf("save %-4s tag that %-5s %9.3f %9.3f %7.2f   %9.3f %9.3f %7.2f   %.2f\n", kind,
-                  grows ? "grows" : "fits", alone.Ours, alone.Mutagen, alone.Ours / alone.Mutagen, many.Ours,
-                  many.Mutagen, many.Ours / many.Mutagen, many.Ours / alone.Ours);
+                  grows ? "grows" : "fits", alone.Ours, alone.Mutagen, alone.Ratio, many.Ours, many.Mutagen, many.Ratio,
+                  many.Ours / alone.Ours);
       std::fflush(stdout);
       QDir(small).removeRecursively();
     }

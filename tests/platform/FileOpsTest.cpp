@@ -317,6 +317,69 @@ TEST(FileOps, AReplacementStartsAsACopyOfTheWholeFile)
   EXPECT_FALSE(error.isEmpty());
 }
 
+namespace {
+
+// The files of Folder that the process still holds open after their last name went.
+QStringList heldRemovedFiles(const QString &Folder)
+{
+  QStringList held;
+  const QDir fds(QStringLiteral("/proc/self/fd"));
+  for (const QString &fd : fds.entryList(QDir::Files | QDir::System)) {
+    char link[4096];
+    const ssize_t n = ::readlink(QFile::encodeName(fds.filePath(fd)).constData(), link, sizeof link);
+    const QString target = n > 0 ? QFile::decodeName(QByteArray(link, int(n))) : QString();
+    if (target.startsWith(Folder + QLatin1Char('/')) && target.endsWith(QLatin1String(" (deleted)")))
+      held << target;
+  }
+  return held;
+}
+
+} // namespace
+
+TEST(FileOps, AReplacedFileIsHeldOpenOnlyWhereItsClosingCanLeaveNoNameBehind)
+{
+  const struct
+  {
+    const char *Line;
+    bool Holds;
+  } cases[] = {
+      {"32 2 254:0 / / rw,relatime - ext4 /dev/vda rw,discard", true},
+      {"40 25 8:2 / /data rw,relatime - xfs /dev/sda2 rw,attr2,inode64", true},
+      {"41 25 0:45 /@home /home rw - btrfs /dev/sda3 rw,ssd,space_cache=v2", true},
+      {"30 28 0:27 / /dev/shm rw - tmpfs tmpfs rw,size=24678064k\n", true},
+      // These give an open file whose name went a hidden name of their own until it is closed.
+      {"50 25 0:50 / /mnt/music rw - nfs4 nas:/music rw,vers=4.2", false},
+      {"51 25 0:51 / /mnt/share rw - cifs //nas/share rw,vers=3.0", false},
+      {"52 25 0:52 / /home/u/remote rw - fuse.sshfs u@host:/music rw,user_id=1000", false},
+      {"43 25 8:17 / /media/stick rw - fuseblk /dev/sdb1 rw,user_id=0", false},
+      {"36 25 8:1 / /home rw ext4 /dev/sda1 rw", false},
+      {"", false},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(LumoraFileOps::HoldsReplacedFiles(c.Line), c.Holds) << c.Line;
+}
+
+TEST(FileOps, EveryReplacedFileIsReleasedSoonAfterItsReplacement)
+{
+  const QString dir = lumora::test::MakeTempDir("release");
+  const QString target = dir + "/song.mp3";
+  WriteFile(target, "the first");
+  // More replacements in a row than are ever left for later closing.
+  QByteArray last;
+  for (int i = 0; i < 40; ++i) {
+    last = QByteArray(64 * 1024, char('a' + i % 26));
+    ASSERT_TRUE(LumoraFileOps::ReplaceFileContents(target, last));
+    EXPECT_EQ(ReadFile(target), last);
+  }
+  QStringList held = heldRemovedFiles(dir);
+  for (int wait = 0; wait < 100 && !held.isEmpty(); ++wait) {
+    ::usleep(50 * 1000);
+    held = heldRemovedFiles(dir);
+  }
+  EXPECT_EQ(held, QStringList{});
+  EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{"song.mp3"});
+}
+
 TEST(FileOps, TrashThatCannotBeMadeLeavesTheFileWhereItIs)
 {
   const QString dir = lumora::test::MakeTempDir("trash");
