@@ -240,8 +240,8 @@ int main(int argc, char **argv)
   const QStringList flac = TaggedCorpus(folder, QStringLiteral("flac"), QStringLiteral("flac"), count);
 
   std::printf("%s (%s)\n", qPrintable(folder), qPrintable(FileSystemOf(folder)));
-  std::printf("%d files a case, %d rounds, median ms per file over chunks of 50 and median ratio of paired chunks\n", count,
-              rounds);
+  std::printf("%d files a case, %d rounds, median ms per file over chunks of 50 and median ratio of paired chunks\n",
+              count, rounds);
   std::printf("%-22s %9s %9s %7s   %9s %9s %7s   %s\n", "case", "ours", "mutagen", "ratio", "ours", "mutagen", "ratio",
               "crowded/small (ours)");
   std::printf("%-22s %27s   %27s\n", "", "folder of the saved files",
