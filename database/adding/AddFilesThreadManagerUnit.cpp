@@ -382,12 +382,15 @@ void TAddFilesManager::ReportProgress()
     FProgressReceiver->SetProgress(FProgress);
     return;
   }
-  // A new phase (reading, committing, ...) reaches the starter before the job goes on, so that what
-  // it does on it (a stop asked for at a commit) takes effect at that point; within a phase the
-  // starter shows the latest values whenever it comes to them while the job goes on (a round trip
-  // per file would cost as much as the file's row).
-  if (FProgress.Phase != FShownPhase) {
-    FShownPhase = FProgress.Phase;
+  // A new phase (reading, committing, ...) reaches a starter that waits for it before the job goes
+  // on, so that what it does on it (a stop asked for at a commit) takes effect at that point; a
+  // starter that only shows the values is sent the new phase at once without the job waiting (a
+  // chunk has several phases: the round trips cost the program about a tenth of the job). Within a
+  // phase the starter shows the latest values whenever it comes to them while the job goes on (a
+  // round trip per file would cost as much as the file's row).
+  const bool newPhase = FProgress.Phase != FShownPhase;
+  FShownPhase = FProgress.Phase;
+  if (newPhase && FProgressReceiver->WaitsForEachPhase()) {
     {
       const std::lock_guard<std::mutex> lock(FProgressMutex);
       FPostedProgress = FProgress;
@@ -403,7 +406,7 @@ void TAddFilesManager::ReportProgress()
       return;
     // A window shows a few values a second: a post per file wakes the starter thousands of times.
     const auto now = std::chrono::steady_clock::now();
-    if (now - FLastProgressPost < std::chrono::milliseconds(40))
+    if (!newPhase && now - FLastProgressPost < std::chrono::milliseconds(40))
       return;
     FLastProgressPost = now;
     FProgressPosted = true;

@@ -89,6 +89,9 @@ public:
   virtual ~IAddFilesProgress() = default;
   virtual void SetProgress(const TAddFilesProgress &Values) = 0;
   virtual void Finished(const TAddFilesResult &Result) = 0;
+  // A starter that acts on a phase (a stop asked for at a commit) has each new phase before the job
+  // goes on; one that only shows the values answers false, and the job never waits on it.
+  virtual bool WaitsForEachPhase() const { return true; }
 };
 
 // Keeps the last values; at the end it journals what went wrong.

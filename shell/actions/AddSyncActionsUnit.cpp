@@ -148,7 +148,7 @@ QStringList collectPictures(const QStringList &Folders)
 
 } // namespace
 
-// The adding job's reports, on the main thread while the job waits.
+// The adding job's reports, on the main thread; the job waits only for the last.
 class TAddSyncActions::TProgressReceiver : public IAddFilesProgress
 {
 public:
@@ -159,6 +159,8 @@ public:
     FHeadless.Finished(Result);
     FOwner.FLastResult = std::make_unique<TAddFilesResult>(Result);
   }
+  // The window and the status bar only show the values; a stop goes through the job's pause.
+  bool WaitsForEachPhase() const override { return false; }
 
 private:
   TAddSyncActions &FOwner;

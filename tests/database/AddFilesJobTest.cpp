@@ -127,6 +127,16 @@ protected:
     return scan;
   }
 
+  // Two folders of two tracks each, scanned.
+  TScan TwoAlbumsOfTwo()
+  {
+    MakeTracks({{"A/1.mp3", "A", "First", "1", ""},
+                {"A/2.mp3", "A", "First", "2", ""},
+                {"B/1.mp3", "B", "Second", "1", ""},
+                {"B/2.mp3", "B", "Second", "2", ""}});
+    return Scan();
+  }
+
   TAddFilesOptions Options(int ChunkSize)
   {
     TAddFilesOptions options;
@@ -660,11 +670,7 @@ TAddFilesResult RunUntilFirstCommit(const TFileVolumeList &Files, const IDatabas
 
 TEST_F(AddFilesJobTest, TerminatedJobKeepsTheChunksItCommitted)
 {
-  MakeTracks({{"A/1.mp3", "A", "First", "1", ""},
-              {"A/2.mp3", "A", "First", "2", ""},
-              {"B/1.mp3", "B", "Second", "1", ""},
-              {"B/2.mp3", "B", "Second", "2", ""}});
-  TScan scan = Scan();
+  TScan scan = TwoAlbumsOfTwo();
   const TAddFilesResult result = RunUntilFirstCommit(scan.Result, Session, *Module, scan.Pictures, Options(1));
   EXPECT_TRUE(result.Terminated);
   EXPECT_EQ(result.AddedFiles, 2);
@@ -694,6 +700,48 @@ TEST_F(AddFilesJobTest, StoppedJobLeavesNoCoverItReadAhead)
   EXPECT_TRUE(result.Terminated);
   EXPECT_LT(result.AddedFiles, 40);
   EXPECT_EQ(QDir(LumoraPaths::PrivateTempFolder()).entryList(QDir::Files), temporaryBefore);
+}
+
+namespace {
+
+// A starter that only shows the values, as the program's progress window does.
+class TShowingProgress : public THeadlessAddFilesProgress
+{
+public:
+  bool WaitsForEachPhase() const override { return false; }
+};
+
+} // namespace
+
+// A starter that only shows the values never holds the job up: while its thread serves nothing,
+// every chunk (each with several phases) is still written; the job waits for it only to hand over
+// its result, and the starter has been shown the job's values by then.
+TEST_F(AddFilesJobTest, JobGoesOnWhileAStarterThatOnlyShowsIsBusy)
+{
+  TScan scan = TwoAlbumsOfTwo();
+  TShowingProgress progress;
+  TAddFilesManager job(scan.Result, Session, *Module, scan.Pictures, Options(1), &progress);
+  QEventLoop loop;
+  QObject::connect(&job, &QThread::finished, &loop, &QEventLoop::quit);
+  job.start();
+  QStringList rows;
+  for (int wait = 0; wait < 1000 && rows.size() < 4; ++wait) {
+    QThread::msleep(10);
+    try {
+      rows = Rows();
+    } catch (const std::exception &) {
+      // The job is committing: read again.
+    }
+  }
+  EXPECT_EQ(rows, QStringList({"/A/1.mp3|1|First|vol|0", "/A/2.mp3|2|First|vol|0", "/B/1.mp3|1|Second|vol|0",
+                               "/B/2.mp3|2|Second|vol|0"}));
+  EXPECT_EQ(progress.Calls, 0);
+  EXPECT_FALSE(progress.HasFinished);
+  loop.exec();
+  EXPECT_TRUE(progress.HasFinished);
+  EXPECT_EQ(progress.Result.AddedFiles, 4);
+  EXPECT_GT(progress.Calls, 0);
+  EXPECT_EQ(progress.Last.Phase, TAddFilesProgress::phCommitting);
 }
 
 // A text with a NUL in it (a Vorbis comment holds any bytes) is stored up to the NUL, in every
