@@ -113,6 +113,8 @@ struct TWalk
   bool &Skipped;
   QStringList &SkippedNames;
   bool TakeEmpty;
+  const TMaskSet *Others;
+  QStringList *OtherFiles;
   QSet<QPair<quint64, quint64>> Entered;
 
   void Folder(const QString &Path)
@@ -124,7 +126,9 @@ struct TWalk
     QList<TFolderEntry> entries;
     const QString prefix = WithSlash(Path);
     // Files that no mask takes, or that the caller knows, need not be looked at.
-    const auto leaveOut = [&](const QString &Name) { return !Masks.Matches(Name) || (Skip && Skip(prefix + Name)); };
+    const auto leaveOut = [&](const QString &Name) {
+      return (!Masks.Matches(Name) || (Skip && Skip(prefix + Name))) && !(Others && Others->Matches(Name));
+    };
     if (!ReadFolderEntries(Path, entries, leaveOut))
       return;
     struct TFound
@@ -133,6 +137,7 @@ struct TWalk
       qint64 Modified;
     };
     QList<TFound> files;
+    QStringList others;
     QStringList folders;
     for (const TFolderEntry &e : entries) {
       if (e.Kind == TEntryKind::Other)
@@ -149,16 +154,24 @@ struct TWalk
         if ((e.Size > 0 || TakeEmpty) && Masks.Matches(e.Name))
           if (QString full = Joined(prefix, e.Name); !Skip || !Skip(full))
             files.append({e.Name, std::move(full), e.Modified});
+        if (Others && e.Size > 0 && Others->Matches(e.Name))
+          others << e.Name;
       } else if (Recursive && !e.Name.startsWith(QLatin1Char('.'))) {
         folders << e.Name;
       }
     }
     SortNaturally(files, [](const TFound &File) -> const QString & { return File.Name; });
-    SortNaturally(folders, [](const QString &Name) -> const QString & { return Name; });
+    const auto nameOf = [](const QString &Name) -> const QString & { return Name; };
+    SortNaturally(folders, nameOf);
     for (TFound &f : files) {
       Files << std::move(f.FullName);
       if (Times)
         *Times << f.Modified;
+    }
+    if (Others) {
+      SortNaturally(others, nameOf);
+      for (const QString &name : std::as_const(others))
+        *OtherFiles << Joined(prefix, name);
     }
     for (const QString &f : folders)
       Folder(prefix + f);
@@ -171,8 +184,10 @@ void TRecursiveScan::Scan(const QString &Folder, const QString &Masks, bool Recu
 {
   Files.clear();
   Times.clear();
+  OtherFiles.clear();
   const TMaskSet masks(Masks);
-  if (masks.Empty() || Folder.isEmpty())
+  const TMaskSet others(OtherMasks);
+  if ((masks.Empty() && others.Empty()) || Folder.isEmpty())
     return;
   QString root = QDir::cleanPath(Folder);
   // A list of files to add names the files themselves: a file the masks take is its own result.
@@ -183,10 +198,21 @@ void TRecursiveScan::Scan(const QString &Folder, const QString &Masks, bool Recu
       if (KeepTimes)
         Times << single.lastModified().toSecsSinceEpoch();
     }
+    if (!others.Empty() && single.size() > 0 && others.Matches(single.fileName()) && Representable(root))
+      OtherFiles << root;
     return;
   }
-  TWalk walk{masks,           Recursive,    Skip,           Files, KeepTimes ? &Times : nullptr,
-             HasSkippedNames, SkippedNames, TakeEmptyFiles, {}};
+  TWalk walk{masks,
+             Recursive,
+             Skip,
+             Files,
+             KeepTimes ? &Times : nullptr,
+             HasSkippedNames,
+             SkippedNames,
+             TakeEmptyFiles,
+             others.Empty() ? nullptr : &others,
+             &OtherFiles,
+             {}};
   walk.Folder(root);
 }
 
@@ -204,10 +230,14 @@ void TRecursiveScan::CollectFiles(const QString &Masks, const QStringList &Folde
   }
 }
 
+bool TRecursiveScan::Representable(const QString &Name)
+{
+  return !Name.contains(QChar::ReplacementCharacter) && QFile::decodeName(QFile::encodeName(Name)) == Name;
+}
+
 bool TRecursiveScan::IsRepresentableName(const QString &Name)
 {
-  const bool representable =
-      !Name.contains(QChar::ReplacementCharacter) && QFile::decodeName(QFile::encodeName(Name)) == Name;
+  const bool representable = Representable(Name);
   if (!representable) {
     HasSkippedNames = true;
     SkippedNames << Name;

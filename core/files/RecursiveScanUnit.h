@@ -32,6 +32,11 @@ public:
   // epoch) as the listing found it, so that a caller showing them need not look at each file again.
   bool KeepTimes = false;
   QList<qint64> Times;
+  // With OtherMasks set, the same walk also lists the files those masks take into OtherFiles, in
+  // the order a walk of their own would give: files above 0 bytes, whatever Skip says, names that
+  // do not decode left out without a word. A second kind of file costs no second walk of the tree.
+  QString OtherMasks;
+  QStringList OtherFiles;
 
   // Masks: a list such as "*.*;" or "*.mp3;*.ogg;", compared without regard to case; "*.*" takes
   // every file. Without any ";" nothing is found.
@@ -43,6 +48,7 @@ public:
 
   // False, and HasSkippedNames set, for a name that does not survive the locale's encoding.
   bool IsRepresentableName(const QString &Name);
+  static bool Representable(const QString &Name);
 
 private:
   void Scan(const QString &Folder, const QString &Masks, bool Recursive);

@@ -91,6 +91,10 @@ void TFileAddThread::Execute()
   TRecursiveScan scan;
   // An empty file goes to the job, which names it in its report instead of passing it over.
   scan.TakeEmptyFiles = true;
+  // The pictures that can become covers are listed by the same walk: a second one of a large tree
+  // read every folder again.
+  if (FPictures)
+    scan.OtherMasks = PictureMasks;
   qsizetype reported = 0;
   constexpr auto kReportEvery = std::chrono::milliseconds(40);
   auto lastReport = std::chrono::steady_clock::now() - kReportEvery;
@@ -127,19 +131,10 @@ void TFileAddThread::Execute()
       FKnown.insert(file);
       FResult.Add(file, item.VolumeID, true);
     }
-  }
-  if (!FPictures)
-    return;
-  TRecursiveScan pictures;
-  for (int i = 0; i < FFolders.GetCount() && !isInterruptionRequested(); ++i) {
-    const TFileVolumeItem &item = FFolders.GetItem(i);
-    if (item.IncludeSubfolders)
-      pictures.ScanFolder(item.Path, PictureMasks);
-    else
-      pictures.ScanFolderFlat(item.Path, PictureMasks);
-    for (const QString &file : pictures.Files)
-      if (std::none_of(FPictureExclusions.cbegin(), FPictureExclusions.cend(),
-                       [&](const QString &x) { return file.contains(x, Qt::CaseSensitive); }))
-        *FPictures << file;
+    if (FPictures)
+      for (const QString &file : std::as_const(scan.OtherFiles))
+        if (std::none_of(FPictureExclusions.cbegin(), FPictureExclusions.cend(),
+                         [&](const QString &x) { return file.contains(x, Qt::CaseSensitive); }))
+          *FPictures << file;
   }
 }

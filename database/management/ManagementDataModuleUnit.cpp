@@ -162,74 +162,106 @@ struct TAlbumColumnValues
   QString Greatest;
 };
 
-QHash<int, TAlbumColumnValues> AlbumColumnValues(TAdoConnection &C, const QString &Sql, const QVariantList &Ids)
+// Each album's values of the columns, in their order: one query for all of them, each column a
+// triple of aggregates after the album's key.
+QHash<int, QList<TAlbumColumnValues>> AlbumColumnValues(TAdoConnection &C, const QString &Sql, const QVariantList &Ids,
+                                                        qsizetype Columns)
 {
-  QHash<int, TAlbumColumnValues> result;
+  QHash<int, QList<TAlbumColumnValues>> result;
   TAdoDataSet data(C);
   data.Open(Sql, Ids);
-  for (; !data.Eof(); data.Next())
-    result.insert(data.Field(0).toInt(),
-                  {data.Field(1).toLongLong(), data.Field(2).toLongLong() > 0, data.Field(3).toString()});
+  for (; !data.Eof(); data.Next()) {
+    QList<TAlbumColumnValues> &values = result[data.Field(0).toInt()];
+    for (qsizetype k = 0; k < Columns; ++k) {
+      const int at = int(1 + 3 * k);
+      values.append({data.Field(at).toLongLong(), data.Field(at + 1).toLongLong() > 0, data.Field(at + 2).toString()});
+    }
+  }
   return result;
+}
+
+// How many distinct values, how many NULLs and the greatest value of each column, as the select list
+// of a query grouped by album.
+QString AggregatesOf(const QStringList &Columns)
+{
+  QString list;
+  for (const QString &column : Columns)
+    list += QStringLiteral(", Count(DISTINCT %1), Count(*) - Count(%1), Max(%1)").arg(column);
+  return list;
 }
 
 } // namespace
 
-// The album's value of its tracks' column, for each album of the list: the one value they share,
-// else the several-artists text; when that gives nothing, the first artists' value from the
-// artist links.
-QHash<int, QString> TManagementDataModule::AlbumValuesOfTracks(const QList<int> &AlbumIds, const QString &Marks,
-                                                               const QVariantList &Ids, TAdoConnection &C,
-                                                               const char *TrackColumn, const char *LinkColumn,
-                                                               bool MakeSortName)
+// The album's value of each of its tracks' columns, for each album of the list: the one value they
+// share, else the several-artists text; when that gives nothing, the first artists' value from the
+// artist links. The columns are read side by side: the tracks of the albums are read once for all.
+QList<QHash<int, QString>> TManagementDataModule::AlbumValuesOfTracks(const QList<int> &AlbumIds, const QString &Marks,
+                                                                      const QVariantList &Ids, TAdoConnection &C,
+                                                                      const QList<TAlbumValueColumn> &Columns)
 {
-  const QString column = QLatin1String(TrackColumn);
-  const QHash<int, TAlbumColumnValues> own = AlbumColumnValues(
-      C,
-      QStringLiteral(
-          "SELECT tblDetail.album_id, Count(DISTINCT tblDetail.%1), Count(*) - Count(tblDetail.%1), Max(tblDetail.%1) "
-          "FROM tblDetail WHERE tblDetail.album_id IN (%2) GROUP BY tblDetail.album_id")
-          .arg(column, Marks),
-      Ids);
-  QHash<int, QString> result;
-  QList<int> linkedOnes;
-  for (const int id : AlbumIds) {
-    const auto it = own.constFind(id);
-    QString value;
-    if (it != own.cend() && it->HasNull && it->Distinct > 0) {
-      // Which value comes first decides here: the album is asked alone.
-      value = AlbumValueOfTracks(id, C, TrackColumn, LinkColumn, MakeSortName);
-      result.insert(id, value);
-      continue;
-    }
-    if (it != own.cend() && !it->HasNull)
-      value = it->Distinct == 1 ? it->Greatest : Misc(145);
-    if (value.isEmpty())
-      linkedOnes << id;
-    else
-      result.insert(id, value);
+  QStringList trackColumns, linkColumns;
+  for (const TAlbumValueColumn &column : Columns) {
+    trackColumns << QStringLiteral("tblDetail.") + QLatin1String(column.TrackColumn);
+    linkColumns << QStringLiteral("tblArtist_x_Detail.") + QLatin1String(column.LinkColumn);
   }
-  if (linkedOnes.isEmpty())
+  const QHash<int, QList<TAlbumColumnValues>> own = AlbumColumnValues(
+      C,
+      QStringLiteral("SELECT tblDetail.album_id%1 FROM tblDetail WHERE tblDetail.album_id IN (%2) GROUP BY "
+                     "tblDetail.album_id")
+          .arg(AggregatesOf(trackColumns), Marks),
+      Ids, Columns.size());
+  QList<QHash<int, QString>> result(Columns.size());
+  QList<QList<int>> linkedOnes(Columns.size());
+  QList<int> anyLinked;
+  for (qsizetype k = 0; k < Columns.size(); ++k) {
+    const TAlbumValueColumn &column = Columns.at(k);
+    for (const int id : AlbumIds) {
+      const auto it = own.constFind(id);
+      const TAlbumColumnValues *values = it != own.cend() ? &it->at(k) : nullptr;
+      QString value;
+      if (values != nullptr && values->HasNull && values->Distinct > 0) {
+        // Which value comes first decides here: the album is asked alone.
+        result[k].insert(id, AlbumValueOfTracks(id, C, column.TrackColumn, column.LinkColumn, column.MakeSortName));
+        continue;
+      }
+      if (values != nullptr && !values->HasNull)
+        value = values->Distinct == 1 ? values->Greatest : Misc(145);
+      if (value.isEmpty()) {
+        linkedOnes[k] << id;
+        if (!anyLinked.contains(id))
+          anyLinked << id;
+      } else {
+        result[k].insert(id, value);
+      }
+    }
+  }
+  if (anyLinked.isEmpty())
     return result;
-  const QHash<int, TAlbumColumnValues> linked = AlbumColumnValues(
-      C,
-      QStringLiteral(
-          "SELECT tblDetail.album_id, Count(DISTINCT tblArtist_x_Detail.%1), Count(*) - Count(tblArtist_x_Detail.%1), "
-          "Max(tblArtist_x_Detail.%1) FROM tblDetail INNER JOIN tblArtist_x_Detail ON tblArtist_x_Detail.Detail_ID = "
-          "tblDetail.Detail_ID WHERE tblDetail.album_id IN (%2) AND tblArtist_x_Detail.OrderNumber=1 "
-          "GROUP BY tblDetail.album_id")
-          .arg(QLatin1String(LinkColumn), Marks),
-      Ids);
-  for (const int id : std::as_const(linkedOnes)) {
-    const auto it = linked.constFind(id);
-    if (it == linked.cend() || it->Distinct + (it->HasNull ? 1 : 0) != 1) {
-      result.insert(id, Misc(145));
-      continue;
-    }
-    // A NULL link reads as an empty text.
-    const QString first = it->HasNull ? QString() : it->Greatest;
-    result.insert(id, MakeSortName ? TVXAClassHelper::MakeSortName(first, AutoSortWords()) : first);
+  QVariantList linkedIds;
+  QStringList linkedMarks;
+  for (const int id : std::as_const(anyLinked)) {
+    linkedIds << id;
+    linkedMarks << QStringLiteral("?");
   }
+  const QHash<int, QList<TAlbumColumnValues>> linked = AlbumColumnValues(
+      C,
+      QStringLiteral("SELECT tblDetail.album_id%1 FROM tblDetail INNER JOIN tblArtist_x_Detail ON "
+                     "tblArtist_x_Detail.Detail_ID = tblDetail.Detail_ID WHERE tblDetail.album_id IN (%2) AND "
+                     "tblArtist_x_Detail.OrderNumber=1 GROUP BY tblDetail.album_id")
+          .arg(AggregatesOf(linkColumns), linkedMarks.join(QLatin1Char(','))),
+      linkedIds, Columns.size());
+  for (qsizetype k = 0; k < Columns.size(); ++k)
+    for (const int id : std::as_const(linkedOnes.at(k))) {
+      const auto it = linked.constFind(id);
+      const TAlbumColumnValues *values = it != linked.cend() ? &it->at(k) : nullptr;
+      if (values == nullptr || values->Distinct + (values->HasNull ? 1 : 0) != 1) {
+        result[k].insert(id, Misc(145));
+        continue;
+      }
+      // A NULL link reads as an empty text.
+      const QString first = values->HasNull ? QString() : values->Greatest;
+      result[k].insert(id, Columns.at(k).MakeSortName ? TVXAClassHelper::MakeSortName(first, AutoSortWords()) : first);
+    }
   return result;
 }
 
@@ -242,9 +274,10 @@ void TManagementDataModule::UpdateAlbumSummaryPiece(const QList<int> &AlbumIds, 
     marks << QStringLiteral("?");
   }
   const QString in = marks.join(QLatin1Char(','));
-  const QHash<int, QString> albumArtists = AlbumValuesOfTracks(AlbumIds, in, ids, C, "AlbumArtist", "artist", false);
-  const QHash<int, QString> artistSortOrders =
-      AlbumValuesOfTracks(AlbumIds, in, ids, C, "AlbumArtistSortOrder", "ArtistSortOrder", true);
+  const QList<QHash<int, QString>> values = AlbumValuesOfTracks(
+      AlbumIds, in, ids, C, {{"AlbumArtist", "artist", false}, {"AlbumArtistSortOrder", "ArtistSortOrder", true}});
+  const QHash<int, QString> &albumArtists = values.at(0);
+  const QHash<int, QString> &artistSortOrders = values.at(1);
 
   struct TSummary
   {

@@ -264,9 +264,15 @@ private:
   void QueueOnce(const QString &ArtistName);
   QString AlbumValueOfTracks(int AlbumId, TAdoConnection &C, const char *TrackColumn, const char *LinkColumn,
                              bool MakeSortName);
-  QHash<int, QString> AlbumValuesOfTracks(const QList<int> &AlbumIds, const QString &Marks, const QVariantList &Ids,
-                                          TAdoConnection &C, const char *TrackColumn, const char *LinkColumn,
-                                          bool MakeSortName);
+  struct TAlbumValueColumn
+  {
+    const char *TrackColumn;
+    const char *LinkColumn;
+    bool MakeSortName;
+  };
+  QList<QHash<int, QString>> AlbumValuesOfTracks(const QList<int> &AlbumIds, const QString &Marks,
+                                                 const QVariantList &Ids, TAdoConnection &C,
+                                                 const QList<TAlbumValueColumn> &Columns);
   void UpdateAlbumSummaryPiece(const QList<int> &AlbumIds, TAdoConnection &C);
   bool Adding() const { return FHooks.IsAdding && FHooks.IsAdding(); }
   bool AutoSetSortOrder() const { return FHooks.AutoSetSortOrder && FHooks.AutoSetSortOrder(); }

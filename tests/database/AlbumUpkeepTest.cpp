@@ -69,6 +69,17 @@ TEST_P(AlbumUpkeepTest, AlbumSummaries)
        QStringLiteral("The Band"),
        "The Band"},
       {"sort order from the first artist", {{"/m/a", {}}}, "ArtistSortOrder", QStringLiteral("Band, The"), "The Band"},
+      // One column from the tracks, the other from the links, of the same album.
+      {"album artist beside a linked sort order",
+       {{"/m/a", {{"AlbumArtist", QStringLiteral("X")}}}},
+       "AlbumArtist",
+       QStringLiteral("X"),
+       "The Band"},
+      {"linked sort order beside an album artist",
+       {{"/m/a", {{"AlbumArtist", QStringLiteral("X")}}}},
+       "ArtistSortOrder",
+       QStringLiteral("Band, The"),
+       "The Band"},
       {"no sort order", {{"/m/a", {}}}, "AlbumSortorder", QStringLiteral("no sort order")},
       {"size", {{"/m/a", {{"filesize", 1572864}}}, {"/m/a", {{"filesize", 1048576}}}}, "TotalSize", 2}, // 2.5 to even
   };

@@ -166,6 +166,71 @@ TEST_F(FileScanTest, WalkTakesEachFileOnceInNaturalOrder)
   }
 }
 
+// The pictures a scan lists beside its tracks are those a walk of their own would find, in its
+// order: empty pictures, pictures of hidden folders and names that do not decode stay out, hidden
+// pictures and upper-case endings are in, and the tracks and the names skipped do not change.
+TEST_F(FileScanTest, PicturesListedByTheSameWalkAreThoseOfAWalkOfTheirOwn)
+{
+  for (const char *name : {"Artist/Album/CD1/Scan 10.JPG", "Artist/Album/CD1/Scan 2.png", "Duets/.hidden.gif",
+                           "Duets/cover.jpeg", ".hidden/inside.jpg", "top.bmp", "also.mp3.jpg"})
+    WriteFile(Root + QLatin1Char('/') + QLatin1String(name));
+  WriteFile(Root + QStringLiteral("/Duets/empty.jpg"), QByteArray());
+  FILE *raw = fopen((QFile::encodeName(Root) + "/Duets/bad\xff.jpg").constData(), "w");
+  ASSERT_NE(raw, nullptr);
+  fputs("data", raw);
+  fclose(raw);
+
+  const QString tracks = QStringLiteral("*.mp3;*.ogg;");
+  const QString pictures = TFileAddThread::PictureMasks;
+  const struct
+  {
+    QString Item;
+    bool Flat;
+  } cases[] = {
+      {Root, false},
+      {Root, true},
+      {Root + QStringLiteral("/Duets/loop/Artist"), false},
+      {Root + QStringLiteral("/Artist/Album/cover.jpg"), false},
+      {Root + QStringLiteral("/Duets/empty.jpg"), false},
+      {Root + QStringLiteral("/missing"), false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Item.toStdString() + (c.Flat ? " (flat)" : ""));
+    const auto walk = [&](TRecursiveScan &Scan, const QString &Masks) {
+      if (c.Flat)
+        Scan.ScanFolderFlat(c.Item, Masks);
+      else
+        Scan.ScanFolder(c.Item, Masks);
+    };
+    TRecursiveScan alone, ownPictures, both;
+    walk(alone, tracks);
+    walk(ownPictures, pictures);
+    both.OtherMasks = pictures;
+    walk(both, tracks);
+    EXPECT_EQ(both.OtherFiles, ownPictures.Files);
+    EXPECT_EQ(both.Files, alone.Files);
+    EXPECT_EQ(both.HasSkippedNames, alone.HasSkippedNames);
+    EXPECT_EQ(both.SkippedNames, alone.SkippedNames);
+  }
+
+  // The adding scan takes its pictures so, without those the exclusions name, item after item.
+  const QStringList items = {Root + QStringLiteral("/Artist/Album/CD1"), Root + QStringLiteral("/Artist")};
+  const TScan scan = Scan(items, false, true, {QStringLiteral("Scan 2")});
+  QStringList expected;
+  for (const QString &item : items) {
+    TRecursiveScan own;
+    own.ScanFolder(item, pictures);
+    for (const QString &file : std::as_const(own.Files))
+      if (!file.contains(QStringLiteral("Scan 2")))
+        expected << file;
+  }
+  EXPECT_EQ(scan.Pictures, expected);
+  EXPECT_EQ(scan.Pictures,
+            Expected({QStringLiteral("Artist/Album/CD1/Scan 10.JPG"), QStringLiteral("Artist/Album/back.jpg"),
+                      QStringLiteral("Artist/Album/cover.jpg"), QStringLiteral("Artist/Album/CD1/Scan 10.JPG")}))
+      << scan.Pictures.join(QLatin1Char('|')).toStdString();
+}
+
 // Names that collate alike come in code-point order; the listing's times stay with their files.
 TEST_F(FileScanTest, NamesThatCollateAlikeKeepCodePointOrderAndTimesFollowTheirFiles)
 {
