@@ -213,9 +213,13 @@ TEST(MIBDescriptionEditorsEndToEnd, AReviewWithALinkWrittenOnTheAlbumPageIsStore
         "'Cleo Vance'; });"
         "if (!a) return ''; var href = a.getAttribute('href'); a.click(); return href; })()");
     EXPECT_EQ(link.toString().toStdString(), "lumora-mib:ShowArtist/Cleo%20Vance");
-    // A load of the album page that the edit asked for may still end after the click: the artist's
-    // page is the first document other than the album page's.
-    spinEditorsUntil([&] { return pages->WebView()->PageText().simplified() != after; });
+    // A load of the album page that the edit asked for may still end after the click, and the view
+    // holds an empty document while it goes to the next page: the artist's page is the first
+    // document with text other than the album page's.
+    spinEditorsUntil([&] {
+      const QString text = pages->WebView()->PageText().simplified();
+      return !text.isEmpty() && text != after;
+    });
     const QString artist = waitForEditedPage(*pages, 1, beforeClick);
     EXPECT_EQ(pages->ActivePage().Value().toStdString(), "Cleo Vance");
     EXPECT_TRUE(artist.contains("Late Set")) << artist.toStdString();
