@@ -19,7 +19,9 @@ using namespace lumora::test;
 
 namespace {
 
-constexpr int kArtists = 10, kAlbumsEach = 5, kTracksEach = 40;
+// Enough files that the adding outlasts a few of the watcher's looks at the collection in the
+// optimised build, which adds about ten thousand files a second.
+constexpr int kArtists = 10, kAlbumsEach = 5, kTracksEach = 80;
 constexpr int kFiles = kArtists * kAlbumsEach * kTracksEach;
 
 // The folder of tagged files, made once a process: every case adds the same one.
@@ -122,7 +124,7 @@ bool WaitForRows(const TProgramHome &Home, QProcess &Program, const std::functio
         return true;
     }
     // Waiting on the process, not only sleeping: a program that ends early is seen at once.
-    Program.waitForFinished(50);
+    Program.waitForFinished(10);
   }
   return false;
 }
