@@ -119,7 +119,7 @@ void TWinampPlayer::Play(const QString &FileName)
   // The file now playing is known: the tick does not report it again, and the stop before it is
   // no end of a track.
   FCurrentFile = FileName;
-  FPosition = FPreviousPosition = 0;
+  FPosition = FPlayedPosition = 0;
   FLength = 0;
   FOpenedTold = false;
   FCtr->WinampPlayFile(FileName);
@@ -252,7 +252,7 @@ void TWinampPlayer::SetEntryFile(const QString &FileName)
 {
   ResetPlayCounters();
   FCurrentFile = FileName;
-  FPosition = FPreviousPosition = 0;
+  FPosition = FPlayedPosition = 0;
   FCtr->ResetTrack();
 }
 
@@ -273,8 +273,11 @@ void TWinampPlayer::TimerTick()
     TAbstractPlayer::TimerTick();
     return;
   }
-  FPreviousPosition = FPosition;
+  // The player may report the position of a stop (0) a look before it reports the stop: the last
+  // position seen while it played is kept apart, so that such a stop is still an end.
   FPosition = GetPosition();
+  if (FPosition != 0)
+    FPlayedPosition = FPosition;
   const TPlayerState state = GetState();
   // A player that has only just taken up a file may not know its length yet when the track
   // change is seen; without it a stop by the user would pass for the track running out.
@@ -310,14 +313,14 @@ void TWinampPlayer::onTrackChange()
 
 void TWinampPlayer::checkEnd()
 {
-  if (FPosition == 0 && FPreviousPosition == 0)
+  if (FPlayedPosition == 0)
     return;
   // The last position seen while it played: a player that ran out may report 0 once it stopped,
   // and that is not a stop by the user when the track had reached its last three seconds.
-  const int last = FPosition != 0 ? FPosition : FPreviousPosition;
+  const int last = FPlayedPosition;
   const bool early = FLength != 0 && last < FLength - 3;
   SetStoppedByUser(early || !FCtr->WinampIsRunning());
   FirePlayEnd();
   // One end per stop: the next tick does not see the same stop again.
-  FPosition = FPreviousPosition = 0;
+  FPosition = FPlayedPosition = 0;
 }

@@ -60,7 +60,7 @@ private:
   bool FMonitorSuspended = false;
   bool FConnected = false;
   QString FCurrentFile;
-  int FPosition = 0, FPreviousPosition = 0;
+  int FPosition = 0, FPlayedPosition = 0;
   int FLength = 0;
   mutable int FLastVolume = 0;
   bool FNoTrackListLogged = false;
