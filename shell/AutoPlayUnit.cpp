@@ -45,7 +45,9 @@ bool TLMMAutoPlayHandler::Drop(const QString &Kind, const QStringList &Names)
     return false;
   LogMessage(QStringLiteral("AutoPlay request: %1 %2").arg(Kind, names.first()), llInfo, true);
   if (session->MainFormActivated()) {
-    NotifyLumoraEvent<TLumoraApplicationEventManager>(handler->Event, names.first(), nullptr);
+    // Playing takes every file and folder it was given (one a line); adding and ripping take one.
+    const QString value = Kind == QLatin1String("play") ? names.join('\n') : names.first();
+    NotifyLumoraEvent<TLumoraApplicationEventManager>(handler->Event, value, nullptr);
     return true;
   }
   session->SetStartupFileList(names.join('\n'));

@@ -129,15 +129,22 @@ bool PrintInformationSwitch(const QStringList &Arguments)
     return true;
   }
   out << title << "\n\n"
-      << "Usage: lumorastudio [switch ...]\n\n"
+      << "Usage: lumorastudio [switch ...] [FILE | FOLDER ...]\n\n"
+      << "Plays the audio files given, and those in the folders given, and puts them into the play\n"
+      << "queue; a copy that runs already is handed them. Files may be given as file:// URLs.\n\n"
       << "Switches are written with \"-\" or \"/\" in front, in any letter case:\n"
       << "  -LOG_STARTUP     write every step of the start into the journal\n"
       << "  -NO_SPLASH_FADE  show the start-up window without fading it in\n"
       << "  -DisableWMA      do not read or write WMA files\n"
       << "  -NOSYSICONS      use the program's own icons instead of the desktop's\n"
       << "  -regserver       register the automation service and end\n"
+      << "  -LogLastFm       write the exchange with the scrobbling service into a log file\n"
+      << "  --autoplay-play NAME ...  play the inserted disc, player or folder NAME\n"
+      << "  --autoplay-add NAME ...   add the music of the player or folder NAME to the collection\n"
+      << "  --autoplay-rip NAME ...   rip the audio CD in the drive NAME\n"
       << "  --help           print this text and end\n"
       << "  --version        print the version and end\n"
+      << "A switch it does not know ends it with status 2 and a line on standard error.\n"
       << Qt::endl;
   return true;
 }

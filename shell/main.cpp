@@ -1,3 +1,4 @@
+#include "core/app/StartArgumentsUnit.h"
 #include "shell/LumoraApplicationUnit.h"
 #include "shell/LumoraShellServicesUnit.h"
 #include "ui/html/LumoraHtmlViewUnit.h"
@@ -14,6 +15,11 @@ int main(int argc, char **argv)
       arguments << QString::fromLocal8Bit(argv[i]);
     if (PrintInformationSwitch(arguments))
       return 0;
+    // A switch the program does not know ends it before anything starts, as other programs do.
+    if (const TStartArguments start = ParseStartArguments(arguments); !start.Error.isEmpty()) {
+      std::fprintf(stderr, "lumorastudio: %s\n", start.Error.toLocal8Bit().constData());
+      return 2;
+    }
   }
   if (const QString problem = TLumoraHtmlView::RootStartProblem(); !problem.isEmpty()) {
     std::fprintf(stderr, "lumorastudio: %s\n", problem.toLocal8Bit().constData());

@@ -57,6 +57,19 @@ QString ServiceFileName()
 
 QString AutoPlayEntryFolder() { return dataHomeFolder() + QStringLiteral("applications/"); }
 
+QString SystemWideDataFile(const QString &Relative)
+{
+  const QString home = QDir::cleanPath(dataHomeFolder());
+  for (const QString &folder : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
+    if (QDir::cleanPath(folder) == home)
+      continue;
+    const QString file = folder + '/' + Relative;
+    if (QFileInfo(file).isFile())
+      return file;
+  }
+  return {};
+}
+
 const QStringList &AutoPlayEntryNames()
 {
   static const QStringList names = {QStringLiteral("lumorastudio-autoplay-add.desktop"),

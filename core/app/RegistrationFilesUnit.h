@@ -23,6 +23,9 @@ QString ServiceFileName();
 QString AutoPlayEntryFolder();
 // The file names of the three AutoPlay entries (add, play, rip).
 const QStringList &AutoPlayEntryNames();
+// The file Relative ("applications/x.desktop") in the system-wide data folders the desktop reads
+// (XDG_DATA_DIRS), where an installation puts its own; empty when none holds it.
+QString SystemWideDataFile(const QString &Relative);
 
 // The two kinds of file with an "Exec=" line: a desktop entry applies the string escapes of its
 // format ("\\\\" for a backslash) before the quoting, and reserves "%"; a D-Bus service file quotes

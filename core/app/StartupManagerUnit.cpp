@@ -1,4 +1,5 @@
 #include "core/app/StartupManagerUnit.h"
+#include "core/app/StartArgumentsUnit.h"
 
 #include "core/app/AdoJetDetectUnit.h"
 #include "core/text/FormatUnit.h"
@@ -227,11 +228,10 @@ bool TStartupManager::StartupApplication(IStartupShell &Shell)
   TL2Global &global = *L2Global();
   TLumoraSession &session = global.Session();
   LogMessage(kStartupManager, llBegin);
-  if (!TRegistryAccountManager::MasterKeyExists()) {
-    MessageDlg("Master registry key not found. Lumora must be reinstalled.", mtError, mbOK);
-    LogMessage("Main key not found");
-    return false;
-  }
+  // The defaults ship inside the program: a machine where the install step never wrote them
+  // machine-wide starts from the built-in ones (ValidateAccount).
+  if (!TRegistryAccountManager::MasterKeyExists())
+    LogMessage("Main key not found: the built-in default settings are used");
   LogMessage("Validate account", llInfo, true);
   if (TRegistryAccountManager::ValidateAccount(true)) {
     global.Settings().InitUserPaths();
@@ -473,9 +473,11 @@ bool ParseAutoPlayArguments(const QStringList &Arguments, QString &Kind, QString
 int RunLumorastudio(const QStringList &Arguments, IStartupShell &Shell)
 {
   TSingleInstanceGuard guard;
-  QString autoPlayKind;
-  QStringList autoPlayNames;
-  const bool autoPlay = ParseAutoPlayArguments(Arguments, autoPlayKind, autoPlayNames);
+  // AutoPlay's requests, and the files and folders a file manager hands over to be played.
+  const TStartArguments start = ParseStartArguments(Arguments);
+  const QString autoPlayKind = start.Kind;
+  const QStringList autoPlayNames = start.Names;
+  const bool autoPlay = !autoPlayKind.isEmpty();
   if (autoPlay)
     guard.SetForwardedRequest(QStringList{autoPlayKind} + autoPlayNames);
   const bool doNotStart = guard.Probe();

@@ -263,6 +263,8 @@ void TRegLumoraClass::CopyFirstRunData(const QString &CommonDataFolder)
 
 qint32 TRegLumoraClass::ReadBuildType()
 {
+  if (!QFileInfo::exists(LumoraRegistry::HiveFileName(HKEY_LOCAL_MACHINE)))
+    return 0;
   try {
     TRegistry registry(KEY_READ);
     registry.SetRootKey(HKEY_LOCAL_MACHINE);

@@ -1,6 +1,7 @@
 #include "core/settings/RegistryAccountManagerUnit.h"
 
 #include "core/journal/LoggerUnit.h"
+#include "core/settings/MachineDefaultsUnit.h"
 #include "core/settings/RegLumoraUnit.h"
 #include "platform/AnsiCodec.h"
 #include "platform/FileOps.h"
@@ -9,6 +10,7 @@
 #include "platform/Registry.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -118,6 +120,9 @@ TRegistryAccountManager::TRegistryAccountManager(const QString &ExportFile, cons
 
 bool TRegistryAccountManager::MasterKeyExists()
 {
+  // Looked at without opening: opening would leave an empty machine-wide file where nobody wrote one.
+  if (!QFileInfo::exists(LumoraRegistry::HiveFileName(HKEY_LOCAL_MACHINE)))
+    return false;
   try {
     TRegistry registry(KEY_READ);
     registry.SetRootKey(HKEY_LOCAL_MACHINE);
@@ -139,7 +144,8 @@ bool TRegistryAccountManager::ValidateAccount(bool)
   } else if (user.ValueExists(kInstallDir)) {
     TRegistry installer(KEY_READ);
     installer.SetRootKey(HKEY_LOCAL_MACHINE);
-    if (installer.OpenKeyReadOnly(kInstallerKey) && installer.ValueExists(kInstallDir))
+    if (QFileInfo::exists(LumoraRegistry::HiveFileName(HKEY_LOCAL_MACHINE)) &&
+        installer.OpenKeyReadOnly(kInstallerKey) && installer.ValueExists(kInstallDir))
       overwrite = installer.ReadString(kInstallDir) != user.ReadString(kInstallDir);
   } else {
     TRegistry writer(KEY_ALL_ACCESS);
@@ -148,8 +154,14 @@ bool TRegistryAccountManager::ValidateAccount(bool)
       writer.WriteString(kInstallDir, LumoraPaths::ProgramFolder());
     result = true;
   }
-  TRegistryAccountManager manager;
-  manager.CopyKey(REG_ROOT, false, overwrite);
+  // An administrator's machine-wide defaults come first; what they lack (all of them where the
+  // install step never ran) comes from the defaults built into the program.
+  if (MasterKeyExists()) {
+    TRegistryAccountManager manager;
+    manager.CopyKey(REG_ROOT, false, overwrite);
+  }
+  if (const int filled = LumoraMachineDefaults::FillUserSettings(); filled > 0)
+    LogMessage(QStringLiteral("Built-in default settings written: %1").arg(filled));
   return result;
 }
 

@@ -14,7 +14,8 @@ public:
   // The machine-wide settings key exists.
   static bool MasterKeyExists();
   // Makes sure the user's maker key carries an installation folder and copies the missing
-  // machine-wide settings; true when the user's account was new.
+  // machine-wide settings, then the built-in defaults that are still missing (all of them on a
+  // machine without machine-wide settings); true when the user's account was new.
   static bool ValidateAccount(bool Unused = false);
   // Copies Key and its subkeys from the machine-wide hive into the user's. Only texts, expandable
   // texts and 32-bit integers are copied; a value the user has is written only with ForceAll.

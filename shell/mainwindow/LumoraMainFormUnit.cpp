@@ -747,7 +747,9 @@ void TLumoraMainForm::QuickGuideTimerTimer()
                                                           : 0;
   if (request) {
     const QStringList files = session.StartupFileList().split('\n', Qt::SkipEmptyParts);
-    const QString first = files.isEmpty() ? QString() : files.first().trimmed();
+    const QString first = request == evStartPlay ? files.join('\n')
+                          : files.isEmpty()      ? QString()
+                                                 : files.first().trimmed();
     session.SetStartupFileList(QString());
     session.SetRipAudioCDRequest(false);
     session.SetAddToDatabaseRequest(false);

@@ -280,8 +280,8 @@ private:
   void showStatusText(const TStatusBarUpdater &Item);
   bool spaceTogglesPlayback(QObject *Target);
   void showNavigationView(int Number);
-  // The start requests of the desktop's AutoPlay: play a folder's music, add a folder.
-  void playStartRequest(const QString &Folder);
+  // The start requests of the desktop's AutoPlay and of the command line: play files and folders, add a folder.
+  void playStartRequest(const QString &Names);
   void addStartRequest(const QString &Folder);
   void deleteSessionFiles();
   QDateTime now() const { return Now(); }

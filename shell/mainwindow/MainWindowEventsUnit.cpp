@@ -39,6 +39,7 @@
 #include "shell/PlayerHostUnit.h"
 #include "shell/RemoteControlUnit.h"
 #include "shell/dialogs/BugReportFormsUnit.h"
+#include "platform/MessageBoxService.h"
 #include "platform/ipc/TerminationSignal.h"
 #include "shell/LumoraControllerUnit.h"
 #include "shell/QuickBrowseUnit.h"
@@ -265,20 +266,41 @@ void TLumoraMainForm::showNavigationView(int Number)
     view->trigger();
 }
 
-void TLumoraMainForm::playStartRequest(const QString &Folder)
+// Names holds one file or folder a line: the folders' audio files in the order of their paths, the
+// files as given. What cannot be played is named in one message.
+void TLumoraMainForm::playStartRequest(const QString &Names)
 {
-  LogMessage(QStringLiteral("Request: play, ") + Folder, llInfo, true);
+  const QStringList names = Names.split('\n', Qt::SkipEmptyParts);
+  LogMessage(QStringLiteral("Request: play, ") + names.join(QStringLiteral(", ")), llInfo, true);
   TPLSDataModule *queue = FDataModules ? FDataModules->Playlists() : nullptr;
-  if (!queue || Folder.isEmpty())
+  if (!queue || names.isEmpty())
     return;
   QStringList files;
-  QDirIterator walk(Folder, QDir::Files | QDir::NoSymLinks, QDirIterator::Subdirectories);
-  while (walk.hasNext()) {
-    const QString file = walk.next();
-    if (TVXAClassHelper::IsSupportedAudioFile(file))
-      files << file;
+  QStringList unusable;
+  for (const QString &name : names) {
+    const QFileInfo info(name);
+    if (info.isDir()) {
+      QStringList found;
+      QDirIterator walk(name, QDir::Files | QDir::NoSymLinks, QDirIterator::Subdirectories);
+      while (walk.hasNext()) {
+        const QString file = walk.next();
+        if (TVXAClassHelper::IsSupportedAudioFile(file))
+          found << file;
+      }
+      std::sort(found.begin(), found.end());
+      if (found.isEmpty())
+        unusable << name + QStringLiteral(": the folder holds no audio file Lumora 2007 plays");
+      files << found;
+    } else if (!info.exists()) {
+      unusable << name + QStringLiteral(": no such file or folder");
+    } else if (!info.isFile() || !TVXAClassHelper::IsSupportedAudioFile(name)) {
+      unusable << name + QStringLiteral(": not an audio file Lumora 2007 plays");
+    } else if (!info.isReadable()) {
+      unusable << name + QStringLiteral(": the file cannot be read by this account");
+    } else {
+      files << name;
+    }
   }
-  std::sort(files.begin(), files.end());
   int first = -1;
   for (const QString &file : files) {
     const int index = queue->AddFileEntry(file, QString(), false, true, QString(), QString(), QString(), 0, 0, 0,
@@ -288,6 +310,11 @@ void TLumoraMainForm::playStartRequest(const QString &Folder)
   }
   if (first >= 0)
     queue->PlayEntryAt(first);
+  if (!unusable.isEmpty()) {
+    LogMessage(QStringLiteral("Request: play, not played: ") + unusable.join(QStringLiteral("; ")), llWarning);
+    MessageDlg(QStringLiteral("These could not be played:\r\n\r\n") + unusable.join(QStringLiteral("\r\n")), mtWarning,
+               mbOK);
+  }
 }
 
 void TLumoraMainForm::addStartRequest(const QString &Folder)

@@ -1,5 +1,6 @@
 #include "shell/setup/LumoraSetupUnit.h"
 
+#include "core/settings/MachineDefaultsUnit.h"
 #include "core/settings/RegLumoraUnit.h"
 #include "core/app/RegistrationFilesUnit.h"
 #include "database/system/StandardDatabaseDataModuleUnit.h"
@@ -11,61 +12,18 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QHash>
 
 #include <cstdio>
-#include <optional>
-#include <vector>
+#include <functional>
 
 namespace LumoraSetup {
 
 namespace {
 
-struct TMachineValue
-{
-  QString Key;
-  QString Name;
-  TRegValue Value;
-};
+using LumoraMachineDefaults::TMachineValue;
 
 // The installer's own key, which the account check compares with the user's.
 const QString kInstallerKey = QStringLiteral("\\Software\\Tessolvane Software");
-
-std::optional<TRegValue> defaultValueString(const char *Text) { return TRegValue::String(QString::fromUtf8(Text)); }
-std::optional<TRegValue> defaultValueInteger(qint32 Number) { return TRegValue::Dword(quint32(Number)); }
-std::optional<TRegValue> defaultValueBool(bool Flag) { return TRegValue::Dword(Flag ? 1 : 0); }
-// Binary values are not copied into the users' settings, so the machine keeps none.
-[[maybe_unused]] std::optional<TRegValue> defaultValueFloat(double) { return std::nullopt; }
-
-// The defaults of the settings catalogue that have a fixed value; the computed ones (paths,
-// window positions, template files) are made for each user by the program itself.
-const std::vector<TMachineValue> &machineValues()
-{
-  static const std::vector<TMachineValue> values = [] {
-    QHash<QString, QString> keys;
-    std::vector<std::tuple<const char *, const char *, std::optional<TRegValue>>> rows;
-#define LUMORA_SETTINGS_KEY(Id, Base, Subkey) keys.insert(QStringLiteral(#Id), Base + QStringLiteral(Subkey));
-#define LUMORA_SETTING(Type, Key, Name, Default, Getter, Setter)                                                       \
-  rows.emplace_back(#Key, Name, defaultValue##Type(Default));
-#define LUMORA_SETTING_GET(Type, Key, Name, Default, Getter) rows.emplace_back(#Key, Name, defaultValue##Type(Default));
-#define LUMORA_SETTING_SET(Type, Key, Name, Setter)
-#define LUMORA_SETTING_SPECIAL(Type, Key, Name, Placeholder, Getter, Setter)
-#define LUMORA_SETTING_SPECIAL_GET(Type, Key, Name, Placeholder, Getter)
-#define LUMORA_SETTING_PASSWORD(Key, Name, Getter, Setter)
-#define LUMORA_CREATED_VALUE(Type, Key, Name, Default) rows.emplace_back(#Key, Name, defaultValue##Type(Default));
-#include "core/settings/RegLumoraCatalogue.def"
-    std::vector<TMachineValue> list;
-    for (const auto &[key, name, value] : rows) {
-      QString path = keys.value(QString::fromLatin1(key));
-      while (path.endsWith('\\'))
-        path.chop(1);
-      if (value && !path.isEmpty())
-        list.push_back({path, QString::fromUtf8(name), *value});
-    }
-    return list;
-  }();
-  return values;
-}
 
 TMachineValue installDirValue()
 {
@@ -97,7 +55,7 @@ bool forEachMissing(const std::function<bool(TRegistry &, const TMachineValue &)
       return true;
     return Work(registry, value);
   };
-  for (const TMachineValue &value : machineValues())
+  for (const TMachineValue &value : LumoraMachineDefaults::Values())
     if (!visit(value))
       return false;
   return visit(installDirValue()) && visit(appPathsValue());

@@ -166,8 +166,7 @@ protected:
   int MakeTaggedAlbum(const QString &Path)
   {
     QDir().mkpath(Path);
-    if (!QFile::copy(lumora::test::SourceDir() + "/../../shared/corpus/tinytag/cbr.mp3", Path + "/one.mp3") &&
-        !QFile::copy("/work/shared/corpus/tinytag/cbr.mp3", Path + "/one.mp3"))
+    if (!QFile::copy(lumora::test::CorpusDir() + "/tinytag/cbr.mp3", Path + "/one.mp3"))
       return -1;
     QFile::setPermissions(Path + "/one.mp3", QFile::ReadOwner | QFile::WriteOwner);
     return Insert("INSERT INTO tblAlbums (AlbumName, AlbumArtist) VALUES ('Tagged', 'Tester')", {}, "tblAlbums");

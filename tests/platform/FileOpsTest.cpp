@@ -47,9 +47,16 @@ TEST(FileOps, MoveNeverReplaces)
 TEST(FileOps, MoveAcrossFileSystemsCopiesThenDeletes)
 {
   const QString dir = lumora::test::MakeTempDir("xfs");
-  const QString other = QStringLiteral("/dev/shm");
-  if (!QFileInfo(other).isDir() || statOf(other).st_dev == statOf(dir).st_dev)
-    GTEST_SKIP() << "no second file system at hand";
+  // The test folder is in memory under scripts/test and the build folder on a disk; elsewhere one
+  // of the others is likely on a file system of its own.
+  QString other;
+  for (const QString &candidate :
+       {lumora::test::BinaryDir(), QStringLiteral("/dev/shm"), QStringLiteral("/var/tmp"), QStringLiteral("/tmp")})
+    if (other.isEmpty() && QFileInfo(candidate).isDir() && QFileInfo(candidate).isWritable() &&
+        statOf(candidate).st_dev != statOf(dir).st_dev)
+      other = candidate;
+  if (other.isEmpty())
+    GTEST_SKIP() << "the build folder, /dev/shm, /var/tmp and /tmp are all on the test folder's file system";
   const QString target = other + QStringLiteral("/lumora-fileops-%1").arg(::getpid());
   WriteFile(dir + "/tree/sub/f.txt", "payload");
   ::chmod(QFile::encodeName(dir + "/tree/sub/f.txt").constData(), 0640);

@@ -10,6 +10,8 @@
 #include "player/engine/PlayerClockUnit.h"
 #include "tags/RegLumoraTagLibrarySettings.h"
 
+#include <gst/gst.h>
+
 #include <gtest/gtest.h>
 
 #include <QProcess>
@@ -478,3 +480,56 @@ TEST(StreamMetadata, TitlesFromRawMetadata)
 }
 
 } // namespace
+
+// Every format the program plays is decoded by GStreamer's plug-ins, which the package declares
+// (Depends): each sample plays to its end through the built-in player, and a plug-in that is not
+// installed is named with the package that brings it.
+TEST_F(BassPlayerTest, EachSupportedFormatPlaysThroughTheDeclaredPlugins)
+{
+  LUMORA_REQUIRE_CORPUS();
+  gst_init(nullptr, nullptr);
+  struct TFormat
+  {
+    const char *File;
+    double Seconds;
+    std::vector<std::pair<const char *, const char *>> Elements; // element, package
+  };
+  const TFormat formats[] = {
+      {"cbr.mp3",
+       0.47,
+       {{"mpegaudioparse", "gstreamer1.0-plugins-good"}, {"mpg123audiodec", "gstreamer1.0-plugins-good"}}},
+      {"test2.m4a", 1.29, {{"qtdemux", "gstreamer1.0-plugins-good"}, {"avdec_aac", "gstreamer1.0-libav"}}},
+      {"xmp_data.wma", 2.14, {{"asfdemux", "gstreamer1.0-plugins-ugly"}, {"avdec_wmav2", "gstreamer1.0-libav"}}},
+      {"composer.ogg", 3.68, {{"oggdemux", "gstreamer1.0-plugins-base"}, {"vorbisdec", "gstreamer1.0-plugins-base"}}},
+      {"flac1.5sStereo.flac",
+       1.5,
+       {{"flacparse", "gstreamer1.0-plugins-good"}, {"flacdec", "gstreamer1.0-plugins-good"}}},
+      {"16bit_pcm.wav", 1.0, {{"wavparse", "gstreamer1.0-plugins-good"}}},
+  };
+  for (const TFormat &format : formats) {
+    SCOPED_TRACE(format.File);
+    bool installed = true;
+    for (const auto &[element, package] : format.Elements) {
+      if (GstElementFactory *factory = gst_element_factory_find(element)) {
+        gst_object_unref(factory);
+        continue;
+      }
+      ADD_FAILURE() << format.File << " needs the GStreamer element " << element << " of the package " << package
+                    << ", which is not installed";
+      installed = false;
+    }
+    if (!installed)
+      continue;
+    TScriptedMessageBoxService messages;
+    Events.clear();
+    MakePlayer(QString::fromLatin1(format.File).section('.', -1));
+    Player->LastTrack = true;
+    Player->Play(lumora::test::CorpusDir() + "/tinytag/" + format.File);
+    EXPECT_EQ(Player->GetState(), psPlaying);
+    Clock.Advance(qint64(format.Seconds * 1000) + 1500);
+    EXPECT_GT(EventTime(38), 0) << "the file did not play to its end";
+    EXPECT_TRUE(messages.Asked().isEmpty()) << messages.Asked().join('\n').toStdString();
+    const auto wav = Finish();
+    EXPECT_GT(wav.size(), static_cast<std::size_t>(format.Seconds * 0.8 * kRate));
+  }
+}

@@ -6,9 +6,15 @@
 #include "JobActionsTestSupport.h"
 
 #include "core/events/LumoraEventManagersUnit.h"
+#include "core/app/StartArgumentsUnit.h"
 #include "shell/AutoPlayUnit.h"
+#include "shell/LumoraCompositionRootUnit.h"
+#include "viewkit/NowPlayingListUnit.h"
+#include "viewkit/PLSDataModuleUnit.h"
 
+#include <QFileInfo>
 #include <QProcess>
+#include <QUrl>
 
 using namespace lumora::test;
 
@@ -151,6 +157,123 @@ TEST(AutoPlayTest, ASecondCopyStartedToAddAFolderHandsItToTheRunningCopy)
     EXPECT_TRUE(Form.close());
   });
   TLumoraMainForm::SetQuestion({});
+}
+
+TEST(AutoPlayTest, TheCommandLineAsksForFilesToPlayAndRefusesSwitchesItDoesNotKnow)
+{
+  const struct
+  {
+    QStringList Arguments;
+    const char *Error; // words of the error; empty: none
+    const char *Kind;
+    QStringList Names;
+  } cases[] = {
+      {{"lumorastudio"}, "", "", {}},
+      {{"lumorastudio", "-NO_SPLASH_FADE", "/LOG_STARTUP", "-regserver"}, "", "", {}},
+      {{"lumorastudio", "/music/a.mp3", "file:///music/b%20c.ogg", "Album"},
+       "",
+       "play",
+       {"/music/a.mp3", "file:///music/b%20c.ogg", QDir::current().absoluteFilePath("Album")}},
+      // "/" starts a path unless it starts one of the program's switches.
+      {{"lumorastudio", "/regserver", "/DisableWMAfile.wma"}, "", "play", {"/DisableWMAfile.wma"}},
+      {{"lumorastudio", "--autoplay-add", "/media/a", "-LOG_STARTUP"}, "", "add", {"/media/a", "-LOG_STARTUP"}},
+      {{"lumorastudio", "--", "-dash.mp3", "--bogus"},
+       "",
+       "play",
+       {QDir::current().absoluteFilePath("-dash.mp3"), QDir::current().absoluteFilePath("--bogus")}},
+      // Qt's own options and their values are Qt's.
+      {{"lumorastudio", "-platform", "offscreen", "--style", "Fusion", "-reverse", "x.mp3"},
+       "",
+       "play",
+       {QDir::current().absoluteFilePath("x.mp3")}},
+      {{"lumorastudio", "--bogus"}, "unknown switch \"--bogus\"", "", {}},
+      {{"lumorastudio", "x.mp3", "-NOSPLASH"}, "unknown switch \"-NOSPLASH\"", "", {}},
+      {{"lumorastudio", "--LOG_STARTUP"}, "unknown switch \"--LOG_STARTUP\"", "", {}},
+      {{"lumorastudio", "--autoplay-format", "/"}, "unknown switch \"--autoplay-format\"", "", {}},
+      {{"lumorastudio", "-"}, "unknown switch \"-\"", "", {}},
+  };
+  for (const auto &c : cases) {
+    const TStartArguments start = ParseStartArguments(c.Arguments);
+    const std::string line = c.Arguments.join(' ').toStdString();
+    if (*c.Error) {
+      EXPECT_TRUE(start.Error.contains(QLatin1String(c.Error))) << line << ": " << start.Error.toStdString();
+      EXPECT_TRUE(start.Error.contains("lumorastudio --help")) << line;
+      continue;
+    }
+    EXPECT_EQ(start.Error, "") << line;
+    EXPECT_EQ(start.Kind, QLatin1String(c.Kind)) << line;
+    EXPECT_EQ(start.Names, c.Names) << line;
+  }
+
+  // The program itself: one line on standard error, status 2, and nothing of it ran.
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("QT_QPA_PLATFORM", "offscreen");
+  const QString home = MakeTempDir("bogus-switch");
+  environment.insert("XDG_DATA_HOME", home + "/data");
+  environment.insert("XDG_CONFIG_HOME", home + "/config");
+  QProcess program;
+  program.setProcessEnvironment(environment);
+  program.start(BinaryDir() + "/bin/lumorastudio", {"song.mp3", "--bogus"});
+  ASSERT_TRUE(program.waitForFinished(60000));
+  EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(program.exitCode(), 2);
+  const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
+  EXPECT_EQ(errors, "lumorastudio: unknown switch \"--bogus\"; \"lumorastudio --help\" lists the switches\n");
+  EXPECT_FALSE(QFileInfo::exists(home + "/data"));
+  EXPECT_FALSE(QFileInfo::exists(home + "/config"));
+}
+
+// "Open With" of a file manager (Exec=lumorastudio %U), or files and folders on the command line:
+// the first start plays them and puts them into the queue, a second copy hands its own to the
+// running one, and what cannot be played is named.
+TEST(AutoPlayTest, FilesAndFoldersGivenToTheProgramArePlayedAndQueuedAlsoByTheRunningCopy)
+{
+  const QString desktop = QString::fromUtf8(ReadFile(SourceDir() + "/resources/lumorastudio.desktop"));
+  EXPECT_TRUE(desktop.contains("\nExec=lumorastudio %U\n"));
+  for (const char *type : {"audio/mpeg;", "audio/mp4;", "audio/x-ms-wma;", "audio/ogg;", "audio/flac;", "audio/x-wav;"})
+    EXPECT_TRUE(desktop.contains(QLatin1String(type))) << type;
+
+  ResetProgramState();
+  InstallShellServices();
+  InstallProgram();
+  const QString scratch = MakeTempDir("open-with");
+  QJsonArray tracks;
+  for (const char *file : {"/album/2 Second.mp3", "/album/1 First.mp3", "/single.mp3", "/later.mp3"})
+    tracks.append(
+        QJsonArray{scratch + file, "Ivy Marsh", "Night Trains", QString::fromLatin1(file).section('/', -1), "1"});
+  MakeTaggedFiles(tracks);
+  WriteFile(scratch + "/notes.txt", "not music");
+  const QString missing = scratch + "/gone.mp3";
+  TScriptedMessageBoxService messages;
+  Start(
+      [&](TLumoraMainForm &Form) {
+        TNowPlayingList &queue = TLumoraDataModules::Get()->Playlists()->GetNowPlayingList();
+        Form.QuickGuideTimerTimer();
+        ASSERT_EQ(queue.GetCount(), 3);
+        EXPECT_EQ(queue.GetEntry(0).FileName, scratch + "/single.mp3");
+        EXPECT_EQ(queue.GetEntry(1).FileName, scratch + "/album/1 First.mp3");
+        EXPECT_EQ(queue.GetEntry(2).FileName, scratch + "/album/2 Second.mp3");
+        EXPECT_EQ(queue.GetCurrentIndex(), 0);
+        ASSERT_EQ(messages.Asked().size(), 1);
+        EXPECT_TRUE(messages.Asked().first().contains(missing + ": no such file or folder"))
+            << messages.Asked().first().toStdString();
+        EXPECT_TRUE(messages.Asked().first().contains(scratch + "/notes.txt: not an audio file"));
+
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        QProcess second;
+        second.setProcessEnvironment(environment);
+        second.start(BinaryDir() + "/bin/lumorastudio", {QUrl::fromLocalFile(scratch + "/later.mp3").toString()});
+        ASSERT_TRUE(second.waitForStarted(5000));
+        EXPECT_TRUE(WaitUntil([&] { return second.state() == QProcess::NotRunning; }, 30000));
+        EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
+        EXPECT_TRUE(WaitUntil([&] { return queue.GetCount() == 4; }, 10000));
+        EXPECT_EQ(queue.GetEntry(3).FileName, scratch + "/later.mp3");
+        EXPECT_EQ(queue.GetCurrentIndex(), 3);
+        Form.grab().save(BinaryDir() + "/open-with-queue.png");
+        EXPECT_TRUE(Form.close());
+      },
+      {}, {"lumorastudio", scratch + "/single.mp3", scratch + "/album", missing, scratch + "/notes.txt"});
 }
 
 } // namespace autoplaytest

@@ -2,11 +2,13 @@
 // installed: staged below DESTDIR in a prefix with a space in it, it finds its plug-ins, its data
 // and its language file there and never a folder of the build or the source tree.
 
+#include "OtherAccountHome.h"
 #include "StartupTestSupport.h"
 #include "TestEnvironment.h"
 #include "core/app/RegistrationFilesUnit.h"
 
 #include <QDeadlineTimer>
+#include <QFileInfo>
 #include <QDir>
 #include <QDirIterator>
 #include <QProcess>
@@ -14,6 +16,8 @@
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 using namespace lumora::test;
 
@@ -82,11 +86,27 @@ TEST(InstalledProgramTest, InstallsALinuxLayoutThatRunsFromWhereverItWasPut)
                                 "share/applications/lumorastudio.desktop",
                                 "share/dbus-1/interfaces/com.tessolvane.Lumorastudio.ILumoraController.xml",
                                 "share/dbus-1/services/com.tessolvane.Lumorastudio.service",
+                                "share/doc/lumora-2007/changelog.gz",
+                                "share/doc/lumora-2007/copyright",
+                                "share/icons/hicolor/128x128/apps/lumorastudio.png",
+                                "share/icons/hicolor/16x16/apps/lumorastudio.png",
+                                "share/icons/hicolor/22x22/apps/lumorastudio.png",
+                                "share/icons/hicolor/24x24/apps/lumorastudio.png",
+                                "share/icons/hicolor/256x256/apps/lumorastudio.png",
+                                "share/icons/hicolor/32x32/apps/lumorastudio.png",
+                                "share/icons/hicolor/48x48/apps/lumorastudio.png",
+                                "share/icons/hicolor/64x64/apps/lumorastudio.png",
                                 "share/icons/hicolor/scalable/apps/lumorastudio.svg",
+                                "share/lumora-2007/data/systemdb2007.dat",
                                 "share/lumora-2007/defaultdb.dat",
                                 "share/lumora-2007/help/index.html",
                                 "share/lumora-2007/languages/native.xml",
                                 "share/lumora-2007/templates/MiB Skins/Default/artist.xsl",
+                                "share/man/man1/insertwatch.1.gz",
+                                "share/man/man1/lumora-remote.1.gz",
+                                "share/man/man1/lumora-setup.1.gz",
+                                "share/man/man1/lumorastudio.1.gz",
+                                "share/man/man1/profilesweep.1.gz",
                                 "share/metainfo/com.tessolvane.Lumorastudio.metainfo.xml"};
   for (const QString &file : expected)
     EXPECT_TRUE(files.contains(file)) << file.toStdString() << "\n" << files.join('\n').toStdString();
@@ -145,4 +165,69 @@ TEST(InstalledProgramTest, InstallsALinuxLayoutThatRunsFromWhereverItWasPut)
                                         << program.readAllStandardError().toStdString();
   for (const QString &line : journal)
     EXPECT_FALSE(line.contains(SourceDir()) || line.contains(BinaryDir())) << line.toStdString();
+
+  // Once the desktop sees the installation's own entries (its prefix in XDG_DATA_DIRS), the per-user
+  // copies would hide them and outlive the package: insertwatch removes them and writes none.
+  run.insert("XDG_DATA_DIRS", installed + "share:" + run.value("XDG_DATA_DIRS", "/usr/local/share:/usr/share"));
+  ASSERT_EQ(runIn(installed + "bin/insertwatch", {}, run, output), 0) << output.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(LumoraRegistration::ServiceFileName()));
+  for (const QString &entry : LumoraRegistration::AutoPlayEntryNames())
+    EXPECT_FALSE(QFileInfo::exists(LumoraRegistration::AutoPlayEntryFolder() + entry)) << entry.toStdString();
+}
+
+// Each manual page says what its program's "--help" says.
+TEST(InstalledProgramTest, EachProgramHasAManualPageThatSaysWhatItsHelpSays)
+{
+  const auto normalised = [](QString Text) {
+    // groff sets a hyphen and a minus as their own characters and may join or break lines.
+    Text.replace(QChar(0x2010), '-')
+        .replace(QChar(0x2212), '-')
+        .replace(QChar(0x2018), '\'')
+        .replace(QChar(0x2019), '\'');
+    return Text.simplified();
+  };
+  for (const char *program : {"lumorastudio", "lumora-setup", "lumora-remote", "insertwatch", "profilesweep"}) {
+    const QString page = BinaryDir() + "/install/man/" + program + ".1.gz";
+    ASSERT_TRUE(QFileInfo::exists(page)) << page.toStdString();
+    QByteArray help, shown, warnings;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    ASSERT_EQ(runIn(BinaryDir() + "/bin/" + program, {"--help"}, environment, help), 0) << program;
+    environment.insert("MANWIDTH", "200");
+    ASSERT_EQ(runIn("man", {"--warnings", "-E", "UTF-8", "-l", page}, environment, shown), 0)
+        << program << ": " << shown.toStdString();
+    const QString text = normalised(QString::fromUtf8(shown));
+    EXPECT_FALSE(text.contains("warning:")) << program << ": " << text.toStdString();
+    for (const QString &line : QString::fromLocal8Bit(help).split('\n', Qt::SkipEmptyParts))
+      EXPECT_TRUE(text.contains(normalised(line)))
+          << program << " --help says \"" << line.toStdString() << "\", its page:\n"
+          << QString::fromUtf8(shown).toStdString();
+  }
+}
+
+// Installed and started from its prefix by an ordinary account with a new home, the program comes up
+// with nothing run by hand: the defaults are built into it and the user's system database is copied
+// from the installation at the first start.
+TEST(InstalledProgramTest, StartsForAnOrdinaryAccountWithANewHomeWithNothingRunByHand)
+{
+  const bool asNobody = ::getuid() == 0;
+  if (asNobody && RunProgram("setpriv", {"--version"}) != 0)
+    GTEST_SKIP() << "setpriv is not there to start the program as an ordinary account";
+  shell_test::THome home(asNobody, true);
+  const shell_test::THome::TRun run = home.Run("lumorastudio", {"-NO_SPLASH_FADE"}, true);
+  EXPECT_FALSE(run.Crashed) << run.Errors.toStdString();
+  ASSERT_TRUE(run.Started) << run.ExitCode << "\n" << run.Errors.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(home.MachineHive()));
+  EXPECT_TRUE(QFileInfo(home.SystemDatabase()).isFile());
+  const QStringList journal = JournalTexts(home.Journal());
+  EXPECT_TRUE(journal.contains("Main key not found: the built-in default settings are used"))
+      << journal.join('\n').toStdString();
+  home.WithOwnFolders([] {
+    TRegistry registry(KEY_READ);
+    registry.SetRootKey(HKEY_CURRENT_USER);
+    ASSERT_TRUE(registry.OpenKeyReadOnly(REG_ROOT + "DBE"));
+    EXPECT_EQ(registry.ReadInteger("AutoSync Interval"), 60);
+    ASSERT_TRUE(registry.OpenKeyReadOnly(REG_ROOT + "MusicLibrary"));
+    EXPECT_EQ(registry.ReadString("FBExtensions"), "cue,sfv,nfo,jpg");
+  });
 }

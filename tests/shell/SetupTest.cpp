@@ -1,3 +1,4 @@
+#include "OtherAccountHome.h"
 #include "StartupTestSupport.h"
 #include "TestEnvironment.h"
 
@@ -95,8 +96,26 @@ TEST_F(SetupTest, RunningItAgainKeepsWhatIsThere)
 
 TEST_F(SetupTest, AMachineFolderThisAccountCannotWriteIsReported)
 {
-  if (::getuid() == 0)
-    GTEST_SKIP() << "root writes every folder";
+  if (::getuid() == 0) {
+    // Root writes every folder: the install step runs as another account, on a machine folder of root's.
+    if (RunProgram("setpriv", {"--version"}) != 0)
+      GTEST_SKIP() << "setpriv is not there to run the install step as another account";
+    shell_test::THome home(true);
+    const QString machine = home.Root + "/etc-xdg";
+    ASSERT_EQ(RunProgram("chown", {"-R", "0:0", machine}), 0);
+    const shell_test::THome::TRun run = home.Run("lumora-setup", {"--machine"});
+    EXPECT_FALSE(run.Crashed) << run.Errors.toStdString();
+    EXPECT_EQ(run.ExitCode, 3) << run.Errors.toStdString();
+    EXPECT_TRUE(run.Errors.contains("cannot be written by this account")) << run.Errors.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(home.MachineHive()));
+    // Nothing is needed of it: the program starts for that account all the same.
+    const shell_test::THome::TRun user = home.Run("lumora-setup", {"--user"});
+    EXPECT_EQ(user.ExitCode, 0) << user.Errors.toStdString();
+    const shell_test::THome::TRun program = home.Run("lumorastudio", {"-NO_SPLASH_FADE"}, true);
+    EXPECT_FALSE(program.Crashed) << program.Errors.toStdString();
+    EXPECT_TRUE(program.Started) << program.Errors.toStdString();
+    return;
+  }
   const QString folder = LumoraPaths::MachineConfigFolder();
   QFile::remove(folder + "HKEY_LOCAL_MACHINE.sqlite");
   QDir().mkpath(folder);

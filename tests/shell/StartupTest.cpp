@@ -3,6 +3,7 @@
 
 #include "core/app/L2GlobalUnit.h"
 #include "core/journal/LumoraJournalUnit.h"
+#include "database/system/StandardDatabaseDataModuleUnit.h"
 #include "platform/MessageBoxService.h"
 
 #include <QFileInfo>
@@ -123,14 +124,44 @@ TEST_F(StartupTest, ANewUserStartsFromTheMachineSettings)
   EXPECT_EQ(QString::fromUtf8(analyser.readAll()).count("\r\n"), 3);
 }
 
-TEST_F(StartupTest, WithoutTheMachineSettingsNothingStarts)
+// The defaults ship inside the program: where nobody wrote them machine-wide, a new user gets them
+// from the program, and a value the user set or the machine holds stays as it is.
+TEST_F(StartupTest, WithoutTheMachineSettingsTheBuiltInDefaultsStart)
 {
+  const QString systemDatabase = TStandardDatabaseDataModule::FileNameIn(TRegLumora::GetUserDataFolder());
+  TStandardDatabaseDataModule::CreateSystemDatabase(systemDatabase);
+  {
+    TRegistry user;
+    user.SetRootKey(HKEY_CURRENT_USER);
+    ASSERT_TRUE(user.OpenKey(REG_ROOT + "DBE", true));
+    user.WriteInteger("AutoSync Interval", 5);
+  }
   TScriptedMessageBoxService answers;
   TTestStartupShell shell;
-  RunLumorastudio({"lumorastudio"}, shell);
-  EXPECT_EQ(answers.Asked(), QStringList({"Master registry key not found. Lumora must be reinstalled."}));
-  EXPECT_FALSE(shell.MainWindowCreated);
-  ExpectInOrder(JournalTexts(), {"TStartupManager.StartupApplication", "Main key not found"});
+  EXPECT_EQ(RunLumorastudio({"lumorastudio"}, shell), 0);
+  EXPECT_TRUE(answers.Asked().isEmpty()) << answers.Asked().join('\n').toStdString();
+  EXPECT_TRUE(shell.MainWindowCreated);
+  ExpectInOrder(JournalTexts(),
+                {"TStartupManager.StartupApplication", "Main key not found: the built-in default settings are used",
+                 "Before Application.Run"});
+  TRegValue value;
+  ASSERT_TRUE(userValue(REG_ROOT + "DBE", "AutoSync Interval", value));
+  EXPECT_EQ(value.Number, 5u);
+  ASSERT_TRUE(userValue(REG_ROOT + "MusicLibrary", "FBExtensions", value));
+  EXPECT_EQ(value.Text, "cue,sfv,nfo,jpg");
+
+  // A partial machine-wide set: its values come first, the program's fill the rest.
+  ResetProgramState();
+  InstallProgram();
+  WriteMachineValue(REG_ROOT + "MusicLibrary", "FBExtensions", TRegValue::String("nfo"));
+  TTestStartupShell again;
+  EXPECT_EQ(RunLumorastudio({"lumorastudio"}, again), 0);
+  ASSERT_TRUE(userValue(REG_ROOT + "MusicLibrary", "FBExtensions", value));
+  EXPECT_EQ(value.Text, "nfo");
+  ASSERT_TRUE(userValue(REG_ROOT + "DBE", "AutoSync Interval", value));
+  EXPECT_EQ(value.Number, 60u);
+  ASSERT_TRUE(userValue(REG_ROOT + "Preferences", "Installed Text", value));
+  EXPECT_EQ(value.Text, "machine");
 }
 
 TEST_F(StartupTest, AMissingSystemDatabaseIsNamedWhereItWasLookedFor)

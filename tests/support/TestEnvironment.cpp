@@ -208,16 +208,8 @@ QString CorpusDir()
 {
   const auto holdsSamples = [](const QString &Dir) { return !Dir.isEmpty() && QFileInfo(Dir + "/tinytag").isDir(); };
   const QString chosen = qEnvironmentVariable("LUMORA_CORPUS_DIR");
-  if (!chosen.isEmpty())
-    return holdsSamples(chosen) ? QDir::cleanPath(chosen) : QString();
-  for (QDir dir(QStringLiteral(LUMORA_SOURCE_DIR)); !dir.isRoot();) {
-    const QString candidate = dir.filePath("shared/corpus");
-    if (holdsSamples(candidate))
-      return QDir::cleanPath(candidate);
-    if (!dir.cdUp())
-      break;
-  }
-  return QString();
+  const QString dir = chosen.isEmpty() ? QStringLiteral(LUMORA_SOURCE_DIR) + "/tests/corpus" : chosen;
+  return holdsSamples(dir) ? QDir::cleanPath(dir) : QString();
 }
 
 QString FixturePath(const QString &name) { return QStringLiteral(LUMORA_FIXTURES_DIR) + "/" + name; }

@@ -15,8 +15,8 @@ QString TestRoot();
 // A new empty folder below the test root.
 QString MakeTempDir(const QString &name);
 
-// Folder of the shared sample files: $LUMORA_CORPUS_DIR, else "shared/corpus" beside the source
-// tree or beside one of its parent folders; an empty text when none holds the samples.
+// Folder of the sample audio files: $LUMORA_CORPUS_DIR, else the project's own tests/corpus; an
+// empty text when it does not hold the samples.
 QString CorpusDir();
 
 // tests/fixtures/<name>
@@ -40,6 +40,5 @@ int RunProgram(const QString &program, const QStringList &arguments, QByteArray 
 #define LUMORA_REQUIRE_CORPUS()                                                                                        \
   do {                                                                                                                 \
     if (lumora::test::CorpusDir().isEmpty())                                                                           \
-      FAIL() << "the sample files were not found: set LUMORA_CORPUS_DIR to the folder that holds "                     \
-                "tinytag/, or put it at shared/corpus beside the source tree or one of its parents";                   \
+      FAIL() << "the sample files were not found in tests/corpus (or in the folder LUMORA_CORPUS_DIR names)";          \
   } while (0)

@@ -139,12 +139,21 @@ TEST_F(HelperProgramsTest, InsertwatchRegistersTheBuiltProgramForAutoPlayAndTheS
   EXPECT_EQ(RegistrationFiles(), files);
 }
 
-TEST_F(HelperProgramsTest, InsertwatchDoesNothingWithoutARegisteredProgramFolder)
+TEST_F(HelperProgramsTest, InsertwatchTakesTheProgramBesideItUnlessTheRecordedFolderIsGone)
 {
-  // No App Paths value, then one naming a folder that is gone.
+  // Without the machine-wide record (the install step never ran): the lumorastudio beside it.
   RunTool("insertwatch");
-  EXPECT_TRUE(RegistrationFiles().isEmpty());
-  EXPECT_FALSE(QFileInfo::exists(Applications()));
+  const QMap<QString, QByteArray> files = RegistrationFiles();
+  EXPECT_EQ(files.keys(), QStringList({"lumorastudio-autoplay-add.desktop", "lumorastudio-autoplay-play.desktop",
+                                       "lumorastudio-autoplay-rip.desktop", "service"}));
+  for (const QString &name : files.keys())
+    EXPECT_EQ(LumoraRegistration::ExecProgramOf(name == "service" ? ServiceFile() : Applications() + name),
+              Bin() + "lumorastudio")
+        << name.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(Home + "/etc-xdg/Tessolvane Design/HKEY_LOCAL_MACHINE.sqlite"));
+  QDir(Applications()).removeRecursively();
+  QFile::remove(ServiceFile());
+  // A recorded folder that is gone: nothing.
   TRegistry machine;
   machine.SetRootKey(HKEY_LOCAL_MACHINE);
   ASSERT_TRUE(machine.OpenKey(LumoraRegistration::kAppPathsKey, true));

@@ -6,6 +6,7 @@
 #include "platform/Process.h"
 #include "platform/Registry.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -21,6 +22,8 @@ namespace Insertwatch {
 
 QString RegisteredProgramFolder()
 {
+  if (!QFileInfo::exists(LumoraRegistry::HiveFileName(HKEY_LOCAL_MACHINE)))
+    return {};
   TRegistry registry(KEY_READ);
   registry.SetRootKey(HKEY_LOCAL_MACHINE);
   if (!registry.OpenKeyReadOnly(LumoraRegistration::kAppPathsKey))
@@ -48,25 +51,58 @@ QByteArray AutoPlayEntryText(const QString &Name, const QString &Program)
   return lines.join('\n').toUtf8();
 }
 
+namespace {
+
+// A per-user copy that an earlier run wrote goes once the installation has its own: it would hide
+// the installation's, and stay after the package was removed.
+void removeOwnCopy(const QString &File)
+{
+  if (!QFileInfo(File).isSymLink() && LumoraRegistration::FileNamesOurProgram(File))
+    QFile::remove(File);
+}
+
+} // namespace
+
 int RunInsertwatch()
 {
-  const QString folder = RegisteredProgramFolder();
+  QString folder = RegisteredProgramFolder();
+  // Without the machine-wide record (the install step never ran), the program installed beside
+  // this one.
+  if (folder.isEmpty()) {
+    const QString own = LumoraPaths::WithSlash(QCoreApplication::applicationDirPath());
+    if (QFileInfo(own + LumoraRegistration::kProgramFileName).isExecutable())
+      folder = own;
+  }
   if (folder.isEmpty() || !QFileInfo(folder).isDir())
     return 0;
   const QString program = folder + LumoraRegistration::kProgramFileName;
+  const QString service =
+      QStringLiteral("dbus-1/services/") + LumoraRegistration::kAutomationServiceName + QStringLiteral(".service");
+  if (!LumoraRegistration::SystemWideDataFile(service).isEmpty())
+    removeOwnCopy(LumoraRegistration::ServiceFileName());
   // The entries are written all the same when the program cannot be started.
-  if (LumoraProcess::RunAndWait(program, {QStringLiteral("-regserver")}, true) != 0)
+  else if (LumoraProcess::RunAndWait(program, {QStringLiteral("-regserver")}, true) != 0)
     std::fprintf(stderr, "insertwatch: %s -regserver did not register the automation service.\n", qPrintable(program));
   const QString entries = LumoraRegistration::AutoPlayEntryFolder();
-  if (!QDir().mkpath(entries)) {
-    std::fprintf(stderr, "insertwatch: the folder %s cannot be created.\n", qPrintable(entries));
-    return 0;
-  }
-  for (const QString &name : LumoraRegistration::AutoPlayEntryNames())
+  bool changed = false;
+  for (const QString &name : LumoraRegistration::AutoPlayEntryNames()) {
+    if (!LumoraRegistration::SystemWideDataFile(QStringLiteral("applications/") + name).isEmpty()) {
+      if (QFileInfo::exists(entries + name)) {
+        removeOwnCopy(entries + name);
+        changed = true;
+      }
+      continue;
+    }
+    if (!QDir().mkpath(entries)) {
+      std::fprintf(stderr, "insertwatch: the folder %s cannot be created.\n", qPrintable(entries));
+      return 0;
+    }
     if (!LumoraFileOps::ReplaceFileContents(entries + name, AutoPlayEntryText(name, program)))
       std::fprintf(stderr, "insertwatch: %s%s cannot be written.\n", qPrintable(entries), qPrintable(name));
+    changed = true;
+  }
   const QString update = QStandardPaths::findExecutable(QStringLiteral("update-desktop-database"));
-  if (!update.isEmpty())
+  if (changed && !update.isEmpty())
     LumoraProcess::RunAndWait(update, {entries}, true);
   return 0;
 }

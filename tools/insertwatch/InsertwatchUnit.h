@@ -2,9 +2,10 @@
 
 #include <QString>
 
-// The registration program "insertwatch", which an installation runs for each user: it lets the
-// main program register its automation service ("lumorastudio -regserver") and then writes the
-// AutoPlay entries that offer the program for inserted audio CDs and music players.
+// The registration program "insertwatch" for an installation that the desktop does not see (a
+// prefix outside XDG_DATA_DIRS): it lets the main program register its automation service
+// ("lumorastudio -regserver") and then writes the AutoPlay entries that offer the program for
+// inserted audio CDs and music players, each only where the system-wide folders lack it.
 namespace Insertwatch {
 
 // The main program's folder from the machine-wide App Paths value, with a trailing "/"; empty when

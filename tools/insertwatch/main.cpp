@@ -9,9 +9,12 @@ int main(int argc, char *argv[])
   const TProgramUsage usage{
       QStringLiteral("insertwatch"),
       QStringLiteral("insertwatch\n"
-                     "Run once for each user after installing: registers the automation service of the program\n"
-                     "folder that \"lumora-setup --machine\" recorded (lumorastudio -regserver) and writes the three\n"
-                     "AutoPlay entries into ~/.local/share/applications/. It takes no arguments.\n"
+                     "Registers the program for this user where the installation does not do it for every\n"
+                     "user: the automation service of the program folder that \"lumora-setup --machine\"\n"
+                     "recorded, else of the lumorastudio beside it (lumorastudio -regserver), and the three\n"
+                     "AutoPlay entries in ~/.local/share/applications/. What the system-wide data folders\n"
+                     "(XDG_DATA_DIRS) hold already is not written, and an earlier per-user copy of it goes.\n"
+                     "It takes no arguments.\n"
                      "Exit status: 0 (also when no program folder is recorded), 2 usage."),
       {},
       {},
