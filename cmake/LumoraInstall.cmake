@@ -69,12 +69,17 @@ install(FILES "${LUMORA_RESOURCES}/packaging/copyright" "${LUMORA_CHANGELOG}.gz"
 # The Debian package. The libraries the programs link come from dpkg-shlibdeps; what the program
 # loads at run time (Qt's SQLite driver and SVG icons, GStreamer's elements, the icon theme) is named here.
 set(CPACK_GENERATOR DEB)
+# scripts/package makes it and checks it with lintian.
 set(CPACK_PACKAGE_NAME lumora-2007)
 set(CPACK_PACKAGE_VENDOR "Tessolvane Design")
 set(CPACK_PACKAGE_CONTACT "Tessolvane Design <packaging@tessolvane.example>")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "music manager: catalogue, tag and play a music collection")
-set(CPACK_PACKAGE_DESCRIPTION "Lumora 2007 catalogues a music collection in one database (SQLite, MariaDB/MySQL or SQL Server), reads and writes every common tag format, and offers browsers, playback, playlists, tag tools, CD work, device sync and reports.")
+# One line of the control file's description a line here, each shorter than 80 characters.
+set(CPACK_PACKAGE_DESCRIPTION "Lumora 2007 catalogues a music collection in one database (SQLite,
+MariaDB/MySQL or SQL Server), reads and writes every common tag format, and
+offers browsers, playback, playlists, tag tools, CD work, device sync and
+reports.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)

@@ -231,3 +231,34 @@ TEST(InstalledProgramTest, StartsForAnOrdinaryAccountWithANewHomeWithNothingRunB
     EXPECT_EQ(registry.ReadString("FBExtensions"), "cue,sfv,nfo,jpg");
   });
 }
+
+// Removing the package leaves what the program wrote machine-wide (as a removal keeps settings);
+// purging it removes that too: the install step's settings file with its side files and the copies
+// of a damaged one kept aside, but nothing else in the folder.
+TEST(InstalledProgramTest, APurgeOfThePackageRemovesTheMachineFilesTheProgramWrote)
+{
+  const QString root = MakeTempDir("purge-root");
+  const QString folder = root + "/etc/xdg/Tessolvane Design/";
+  const QStringList written = {"HKEY_LOCAL_MACHINE.sqlite", "HKEY_LOCAL_MACHINE.sqlite-gen",
+                               "HKEY_LOCAL_MACHINE.sqlite-wal", "HKEY_LOCAL_MACHINE.sqlite.damaged-2026-01-02"};
+  for (const QString &name : written)
+    WriteFile(folder + name, "x");
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("DPKG_ROOT", root);
+  const QString postrm = SourceDir() + "/resources/packaging/postrm";
+  QByteArray output;
+  for (const char *step : {"remove", "upgrade"}) {
+    ASSERT_EQ(runIn("sh", {postrm, step}, environment, output), 0) << step << output.toStdString();
+    for (const QString &name : written)
+      EXPECT_TRUE(QFileInfo::exists(folder + name)) << step << " " << name.toStdString();
+  }
+  WriteFile(folder + "notes.txt", "an administrator's own");
+  ASSERT_EQ(runIn("sh", {postrm, "purge"}, environment, output), 0) << output.toStdString();
+  for (const QString &name : written)
+    EXPECT_FALSE(QFileInfo::exists(folder + name)) << name.toStdString();
+  EXPECT_TRUE(QFileInfo::exists(folder + "notes.txt"));
+  QFile::remove(folder + "notes.txt");
+  ASSERT_EQ(runIn("sh", {postrm, "purge"}, environment, output), 0) << output.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(folder)) << "the emptied folder goes";
+  ASSERT_EQ(runIn("sh", {postrm, "purge"}, environment, output), 0) << "a second purge finds nothing to do";
+}
