@@ -241,8 +241,21 @@ void TRegLumoraClass::CopyFirstRunData(const QString &CommonDataFolder)
   const QString userTemplates = user + LumoraFolders::Templates + '/';
   const bool templatesMissing = !QFileInfo(userTemplates).isDir();
 
+  // The installed data (the empty system database) becomes the user's own: readable by the user
+  // alone, as the files the program makes there.
+  const QString userData = user + LumoraFolders::Data + '/';
+  const QDir installedData(common + LumoraFolders::InstalledData);
+  QStringList fresh;
+  for (const QString &name : installedData.entryList(QDir::Files | QDir::NoSymLinks))
+    if (!QFileInfo::exists(userData + name) && !QFileInfo(userData + name).isSymLink())
+      fresh << userData + name;
+  if (!fresh.isEmpty())
+    LumoraFileOps::MakePrivatePath(userData);
   TVXAClassHelper::CopyFilesByMask(common + LumoraFolders::InstalledData, user + LumoraFolders::Data,
                                    QStringLiteral("*.*"), true);
+  for (const QString &file : std::as_const(fresh))
+    if (QFileInfo(file).isFile() && !QFileInfo(file).isSymLink())
+      QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
   if (!templatesMissing)
     return;
   const QString source = QDir::cleanPath(common + LumoraFolders::InstalledTemplates);

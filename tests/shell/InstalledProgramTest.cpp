@@ -9,6 +9,7 @@
 
 #include <QDeadlineTimer>
 #include <QFileInfo>
+#include <QImage>
 #include <QDir>
 #include <QDirIterator>
 #include <QProcess>
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace lumora::test;
@@ -115,6 +117,9 @@ TEST(InstalledProgramTest, InstallsALinuxLayoutThatRunsFromWhereverItWasPut)
     EXPECT_TRUE((file.startsWith("bin/") && expected.contains(file)) || file.startsWith("lib/lumora-2007/") ||
                 file.startsWith("share/lumora-2007/") || expected.contains(file))
         << file.toStdString();
+  for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
+    EXPECT_EQ(QImage(installed + QStringLiteral("share/icons/hicolor/%1x%1/apps/lumorastudio.png").arg(size)).size(),
+              QSize(size, size));
   // D-Bus reads the line as a shell would: the prefix's space is quoted.
   EXPECT_TRUE(ReadFile(installed + "share/dbus-1/services/com.tessolvane.Lumorastudio.service")
                   .contains("Exec=\"/opt/lumora 2007/bin/lumorastudio\"\n"));
@@ -219,6 +224,9 @@ TEST(InstalledProgramTest, StartsForAnOrdinaryAccountWithANewHomeWithNothingRunB
   ASSERT_TRUE(run.Started) << run.ExitCode << "\n" << run.Errors.toStdString();
   EXPECT_FALSE(QFileInfo::exists(home.MachineHive()));
   EXPECT_TRUE(QFileInfo(home.SystemDatabase()).isFile());
+  struct stat copied = {};
+  ASSERT_EQ(::stat(QFile::encodeName(home.SystemDatabase()).constData(), &copied), 0);
+  EXPECT_EQ(copied.st_mode & 0777, 0600u) << "the copy of the installed file is the user's own";
   const QStringList journal = JournalTexts(home.Journal());
   EXPECT_TRUE(journal.contains("Main key not found: the built-in default settings are used"))
       << journal.join('\n').toStdString();
