@@ -210,9 +210,9 @@ TEST(InstalledProgramTest, EachProgramHasAManualPageThatSaysWhatItsHelpSays)
   }
 }
 
-// Installed and started from its prefix by an ordinary account with a new home, the program comes up
-// with nothing run by hand: the defaults are built into it and the user's system database is copied
-// from the installation at the first start.
+// Installed and started from its prefix by an ordinary account with a new home, from PATH and through
+// the session bus, the program comes up with nothing run by hand: the defaults are built into it and
+// the user's system database is copied from the installation at the first start.
 TEST(InstalledProgramTest, StartsForAnOrdinaryAccountWithANewHomeWithNothingRunByHand)
 {
   const bool asNobody = ::getuid() == 0;
@@ -230,6 +230,31 @@ TEST(InstalledProgramTest, StartsForAnOrdinaryAccountWithANewHomeWithNothingRunB
   const QStringList journal = JournalTexts(home.Journal());
   EXPECT_TRUE(journal.contains("Main key not found: the built-in default settings are used"))
       << journal.join('\n').toStdString();
+  // The desktop's other way in: a call on the session bus starts it through the installed service
+  // file, which a bus of the installation's prefix (in XDG_DATA_DIRS) finds.
+  const QString bus = QStandardPaths::findExecutable("dbus-run-session");
+  ASSERT_FALSE(bus.isEmpty());
+  home.Environment.insert("XDG_DATA_DIRS", home.Root + "/program/share:/usr/local/share:/usr/share");
+  QFile::remove(home.Journal());
+  const char *script = R"(
+    gdbus call --session --dest com.tessolvane.Lumorastudio --object-path / \
+      --method org.freedesktop.DBus.Peer.Ping --timeout 90 >/dev/null || exit 3
+    pid=$(gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+      --method org.freedesktop.DBus.GetConnectionUnixProcessID com.tessolvane.Lumorastudio |
+      sed 's/.*uint32 \([0-9]*\).*/\1/')
+    status=4
+    for i in $(seq 1 120); do
+      if grep -q 'Before Application.Run' "$1" 2>/dev/null; then status=0; break; fi
+      sleep 0.5
+    done
+    kill "$pid"
+    while kill -0 "$pid" 2>/dev/null; do sleep 0.2; done
+    exit $status)";
+  const shell_test::THome::TRun activated = home.Run(bus, {"--", "sh", "-c", script, "sh", home.Journal()});
+  EXPECT_FALSE(activated.Crashed) << activated.Errors.toStdString();
+  EXPECT_EQ(activated.ExitCode, 0) << "3: no answer on the bus, 4: no main window\n" << activated.Errors.toStdString();
+  EXPECT_TRUE(JournalTexts(home.Journal()).contains("Before Application.Run"));
+
   home.WithOwnFolders([] {
     TRegistry registry(KEY_READ);
     registry.SetRootKey(HKEY_CURRENT_USER);

@@ -154,7 +154,8 @@ public:
     process.setProcessEnvironment(Environment);
     process.setWorkingDirectory(Root + "/home");
     QStringList arguments = Arguments;
-    QString program = Programs + Program;
+    // A program of this build by its name, any other by its path.
+    QString program = QDir::isAbsolutePath(Program) ? Program : Programs + Program;
     if (FAsNobody) {
       arguments.prepend(program);
       arguments = QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", "--"} + arguments;
