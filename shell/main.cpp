@@ -1,3 +1,4 @@
+#include "platform/ProcessMemory.h"
 #include "shell/LumoraApplicationUnit.h"
 #include "shell/LumoraShellServicesUnit.h"
 #include "ui/html/LumoraHtmlViewUnit.h"
@@ -7,6 +8,7 @@
 
 int main(int argc, char **argv)
 {
+  LumoraProcessMemory::KeepFreedMemoryForReuse();
   {
     // Before the application exists: these switches need no display and never reach a running copy.
     QStringList arguments;
