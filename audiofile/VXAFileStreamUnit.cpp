@@ -81,7 +81,10 @@ bool TVXAFileStream::Fill(qint64 Position, qint64 Wanted)
   const qint64 cacheEnd = FCacheStart + FCache.size();
   if (FFillsGaps && !FCache.isEmpty() && Position > cacheEnd && Position - cacheEnd <= ForwardGap)
     start = cacheEnd;
-  qint64 end = std::min(FSize, Position + Wanted + ReadAhead);
+  // A reader that goes on where the cache ends (the pages of an Ogg comment header, one after the
+  // other) gets twice the read-ahead at each such miss, so a long header costs a few reads.
+  FAhead = !FCache.isEmpty() && Position == cacheEnd ? std::min(2 * FAhead, MaxReadAhead) : ReadAhead;
+  qint64 end = std::min(FSize, Position + Wanted + FAhead);
   if (FSize - Position <= TailWindow) {
     start = std::max<qint64>(0, FSize - TailWindow);
     end = FSize;

@@ -48,6 +48,7 @@ public:
   void SetFillsGaps(bool Value) { FFillsGaps = Value; }
 
   static constexpr qint64 ReadAhead = 4096;
+  static constexpr qint64 MaxReadAhead = 65536;
   static constexpr qint64 TailWindow = 4096;
   // A miss at most this far behind the cache's end reads from the cache's end.
   static constexpr qint64 ForwardGap = 65536;
@@ -71,6 +72,8 @@ private:
   TFileIdentity FIdentity;
   QByteArray FCache;
   qint64 FCacheStart = 0;
+  // The read-ahead of the next miss: grows while the misses follow one another.
+  qint64 FAhead = ReadAhead;
   // The bytes of the miss before: readers go back to a block they read before a jump.
   QByteArray FKept;
   qint64 FKeptStart = 0;

@@ -8,4 +8,11 @@ namespace LumoraProcessMemory {
 // worth it before a long job, not inside a loop (it walks every free block of every thread).
 void ReturnFreePages();
 
+// Called once at the start of a process that reads many files: the allocator keeps up to a couple
+// of megabytes of freed memory at the top of each heap for the next file instead of handing it
+// back at once. Reading a file whose tag holds a cover picture allocates and frees a few hundred
+// kilobytes; with the allocator's default of 128 KB, every file paid for those pages again (the
+// faults, the clearing, the trim), about half of reading an Ogg file's tags.
+void KeepFreedMemoryForReuse();
+
 } // namespace LumoraProcessMemory

@@ -1,4 +1,5 @@
 #include "core/app/StartArgumentsUnit.h"
+#include "platform/ProcessMemory.h"
 #include "shell/LumoraApplicationUnit.h"
 #include "shell/LumoraShellServicesUnit.h"
 #include "ui/html/LumoraHtmlViewUnit.h"
@@ -8,6 +9,7 @@
 
 int main(int argc, char **argv)
 {
+  LumoraProcessMemory::KeepFreedMemoryForReuse();
   {
     // Before the application exists: these switches need no display and never reach a running copy.
     QStringList arguments;

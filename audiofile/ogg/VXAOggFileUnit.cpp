@@ -79,21 +79,27 @@ void TVXAAudioFileOGGVorbisFile::LoadFromStream(QIODevice &Stream, const QString
 qint64 TVXAAudioFileOGGVorbisFile::GetSamples(QIODevice &Stream) const
 {
   // The last page of this stream that completes a packet: found backwards from the end, within
-  // the largest size a page can have, so junk after the stream does not hide it.
+  // the largest size a page can have, so junk after the stream does not hide it. The window grows
+  // from a few kilobytes, where the last page nearly always begins, so that a file is not read
+  // whole for one granule position.
   const qint64 size = Stream.size();
-  const qint64 from = qMax(StartOffset, size - 2 * kMaxPageSize);
-  if (!Stream.seek(from))
-    return 0;
-  const QByteArray tail = Stream.read(size - from);
-  qsizetype at = tail.size();
-  while ((at = tail.lastIndexOf("OggS", at - 1)) >= 0) {
-    if (tail.size() - at >= 27 && tail[at + 4] == 0 && qint32(LittleEndian::U32At(tail, at + 14)) == Serial) {
-      const qint64 granule = qint64(LittleEndian::U64At(tail, at + 6));
-      if (granule >= 0)
-        return granule;
+  const qint64 limit = qMax(StartOffset, size - 2 * kMaxPageSize);
+  qint64 from = size;
+  for (qint64 window = 8192; from > limit; window *= 4) {
+    from = qMax(limit, size - window);
+    if (!Stream.seek(from))
+      return 0;
+    const QByteArray tail = Stream.read(size - from);
+    qsizetype at = tail.size();
+    while ((at = tail.lastIndexOf("OggS", at - 1)) >= 0) {
+      if (tail.size() - at >= 27 && tail[at + 4] == 0 && qint32(LittleEndian::U32At(tail, at + 14)) == Serial) {
+        const qint64 granule = qint64(LittleEndian::U64At(tail, at + 6));
+        if (granule >= 0)
+          return granule;
+      }
+      if (at == 0)
+        break;
     }
-    if (at == 0)
-      break;
   }
   return 0;
 }

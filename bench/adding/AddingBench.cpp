@@ -30,6 +30,7 @@
 #include "database/ManagementSqlUnit.h"
 #include "platform/AdoConnection.h"
 #include "platform/ProcessMemory.h"
+#include "platform/ProcessMemory.h"
 
 #include <QCoreApplication>
 #include <QBuffer>
@@ -427,6 +428,8 @@ TAddRun AddEndToEnd(const TFileVolumeList &Chosen, TAdoConnection &Main, TMemory
 int main(int argc, char **argv)
 {
   using namespace AddingBench_cpp;
+  // As the program sets its allocator before it adds a file.
+  LumoraProcessMemory::KeepFreedMemoryForReuse();
   QCoreApplication app(argc, argv);
   QStringList arguments = app.arguments().mid(1);
   const bool coldAsked = arguments.removeAll(QStringLiteral("--cold")) > 0;

@@ -51,22 +51,23 @@ bool ReadPageAt(QIODevice &Device, qint64 Position, TRawPage &Page)
   const qint64 size = Device.size();
   if (Position < 0 || size - Position < kPageHeaderSize || !Device.seek(Position))
     return false;
-  QByteArray header = Device.read(kPageHeaderSize);
-  if (header.size() != kPageHeaderSize || !header.startsWith("OggS") || header[4] != 0)
+  // Header, lacing and body are read into the page's one buffer, with no copy of the body.
+  QByteArray &bytes = Page.Bytes;
+  bytes.resize(kPageHeaderSize);
+  if (Device.read(bytes.data(), kPageHeaderSize) != kPageHeaderSize || !bytes.startsWith("OggS") || bytes[4] != 0)
     return false;
-  const int segments = quint8(header[26]);
-  const QByteArray lacing = Device.read(segments);
-  if (lacing.size() != segments)
+  const int segments = quint8(bytes[26]);
+  bytes.resize(kPageHeaderSize + segments);
+  if (Device.read(bytes.data() + kPageHeaderSize, segments) != segments)
     return false;
   qint64 bodySize = 0;
-  for (char l : lacing)
-    bodySize += quint8(l);
+  for (int i = 0; i < segments; ++i)
+    bodySize += quint8(bytes[kPageHeaderSize + i]);
   if (size - Device.pos() < bodySize)
     return false;
-  const QByteArray body = Device.read(bodySize);
-  if (body.size() != bodySize)
+  bytes.resize(kPageHeaderSize + segments + bodySize);
+  if (Device.read(bytes.data() + kPageHeaderSize + segments, bodySize) != bodySize)
     return false;
-  Page.Bytes = header + lacing + body;
   Page.HeaderSize = kPageHeaderSize + segments;
   // Verify the checksum: libogg computes it over the page with the field zeroed.
   const quint32 stored = LittleEndian::ToU32(Page.Bytes.constData() + 22);

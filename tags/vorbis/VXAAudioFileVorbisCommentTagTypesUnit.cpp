@@ -30,16 +30,19 @@ void TVXAVorbisCommentField::LoadFromStream(QIODevice &Stream)
   DeclaredLength = qint32(length);
   if (!ok || DeclaredLength < 0 || DeclaredLength > TVXAAudioFileHelper::Remaining(Stream))
     return;
-  const QByteArray raw = Stream.read(DeclaredLength);
-  const qsizetype eq = raw.indexOf('=');
+  LoadFromBytes(Stream.read(DeclaredLength));
+}
+
+void TVXAVorbisCommentField::LoadFromBytes(QByteArrayView Raw)
+{
+  Text.clear();
+  const qsizetype eq = Raw.indexOf('=');
   if (eq < 0) {
-    Text = TVXAAudioFileHelper::UTF8ToWide(raw);
+    Text = QString::fromUtf8(Raw);
     return;
   }
-  HasPageMarker = raw.contains("OggS");
-  Key = QString::fromLatin1(raw.constData(), eq).trimmed();
-  // The value is decoded from the read bytes in place.
-  const QByteArrayView value(raw.constData() + eq + 1, raw.size() - eq - 1);
+  Key = QString::fromLatin1(Raw.first(eq)).trimmed();
+  const QByteArrayView value = Raw.sliced(eq + 1);
   Text = IsRawValueKey(Key) ? QString::fromLatin1(value) : QString::fromUtf8(value);
   // No key of another length spells this one in capitals: most keys skip the conversion.
   if (Key.size() == 9 && Key.toUpper() == QLatin1String("L2_RATING")) {

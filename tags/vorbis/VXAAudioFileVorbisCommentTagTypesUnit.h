@@ -16,6 +16,8 @@ public:
   // Reads one comment (length and text) at the stream's position; a comment without "=" or whose
   // length does not fit the stream keeps an empty key.
   void LoadFromStream(QIODevice &Stream) override;
+  // The comment's KEY=value bytes, its length already read.
+  void LoadFromBytes(QByteArrayView Raw);
   void SaveToStream(QIODevice &Stream) override;
   QString GetXMLLine() const override;
   QString ClassName() const override { return QStringLiteral("TVXAVorbisCommentField"); }
@@ -33,7 +35,6 @@ public:
   static bool IsRawValueKey(const QString &Key);
 
   qint32 DeclaredLength = 0;
-  bool HasPageMarker = false;
 };
 
 // A FLAC PICTURE metadata block.

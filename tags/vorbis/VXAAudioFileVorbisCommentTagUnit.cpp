@@ -6,7 +6,6 @@
 #include "tags/vorbis/StrCommentsUnit.h"
 #include "tags/vorbis/VXAAudioFileVorbisCommentPropertyGetterUnit.h"
 
-#include <QBuffer>
 #include <QFile>
 
 #include <vorbis/codec.h>
@@ -62,10 +61,50 @@ void TVXAAudioFileVorbisCommentTag::LoadFromStream(QIODevice &Stream, const QStr
 
 void TVXAAudioFileVorbisCommentTag::LoadFromCommentPacket(const QByteArray &Packet)
 {
-  QByteArray copy = Packet;
-  QBuffer buffer(&copy);
-  buffer.open(QIODevice::ReadOnly);
-  LoadFromStream(buffer, QString(), 7);
+  // Read in place, by the rules of the stream reader above (a short read takes what is left and
+  // gives 0): no copy of each comment, of which a cover picture makes most of the packet.
+  Clear();
+  Vendor.clear();
+  VendorLength = 0;
+  CommentCount = 0;
+  constexpr qsizetype kListStart = 7;
+  if (Packet.size() < kListStart) {
+    EndPosition = 0;
+    return;
+  }
+  const QByteArrayView bytes(Packet);
+  qsizetype at = kListStart;
+  const auto readU32 = [&](quint32 &Value) {
+    const qsizetype n = qMin<qsizetype>(4, bytes.size() - at);
+    Value = n == 4 ? LittleEndian::ToU32(bytes.data() + at) : 0;
+    at += n;
+    return n == 4;
+  };
+  quint32 value = 0;
+  readU32(value);
+  VendorLength = qint32(value);
+  if (VendorLength > 0) {
+    const qsizetype n = qMin<qsizetype>(VendorLength, bytes.size() - at);
+    Vendor = QString::fromUtf8(bytes.sliced(at, n));
+    at += n;
+  }
+  readU32(value);
+  CommentCount = qint32(value);
+  for (quint32 i = 0; i < quint32(CommentCount) && bytes.size() - at >= 4; ++i) {
+    auto field = std::make_unique<TVXAVorbisCommentField>(QString());
+    readU32(value);
+    field->DeclaredLength = qint32(value);
+    if (field->DeclaredLength < 0 || field->DeclaredLength > bytes.size() - at)
+      continue;
+    field->LoadFromBytes(bytes.sliced(at, field->DeclaredLength));
+    at += field->DeclaredLength;
+    if (field->Key.isEmpty())
+      continue;
+    NormalizeFieldKey(*field);
+    Fields.append(field.release());
+  }
+  CopyRatingToOwnRating();
+  EndPosition = at;
 }
 
 void TVXAAudioFileVorbisCommentTag::SaveToStream(QIODevice &Stream)
@@ -171,8 +210,11 @@ void TVXAAudioFileVorbisCommentTag::CopyOwnRatingToRating()
 
 bool TVXAAudioFileVorbisCommentTag::HasPageMarkerField() const
 {
+  // Looked for only when asked: the decoded text keeps the four ASCII bytes wherever the raw value
+  // held them, and scanning every cover picture at each load cost a tenth of reading the file.
   for (TVXAAbstractTagField *field : Fields)
-    if (auto *comment = dynamic_cast<TVXAVorbisCommentField *>(field); comment && comment->HasPageMarker)
+    if (auto *comment = dynamic_cast<TVXAVorbisCommentField *>(field);
+        comment && (comment->Key.contains(QLatin1String("OggS")) || comment->Text.contains(QLatin1String("OggS"))))
       return true;
   return false;
 }
