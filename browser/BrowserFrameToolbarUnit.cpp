@@ -15,6 +15,8 @@
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
 
 #include "browser/BrowserFrameInternals.h"
 
@@ -71,6 +73,9 @@ void TLumoraBrowserViewFrame::LoadToolbarLayout()
     for (QAction *action : commands)
       if (action->objectName() == name) {
         FCommandToolbar->addAction(action);
+        if (action->menu())
+          if (auto *button = qobject_cast<QToolButton *>(FCommandToolbar->widgetForAction(action)))
+            button->setPopupMode(QToolButton::InstantPopup);
         break;
       }
   }
@@ -109,7 +114,33 @@ QList<QAction *> TLumoraBrowserViewFrame::ToolbarCommands() const
   if (FHooks.ListCommands)
     for (QAction *action : FHooks.ListCommands())
       take(action);
+  // The program's submenus are buttons too.
+  for (QAction *action : FProgramToolbarCommands)
+    if (action && !commands.contains(action))
+      commands << action;
   return commands;
+}
+
+void TLumoraBrowserViewFrame::AddToolbarCommands(const QList<QAction *> &Commands)
+{
+  FProgramToolbarCommands << Commands;
+  if (!Settings().ReadBinarySetting(FToolbarRegistryKey, kToolbarButtonsValue, QByteArray()).isEmpty()) {
+    LoadToolbarLayout();
+    return;
+  }
+  for (QAction *action : Commands) {
+    if (!action) {
+      FCommandToolbar->insertSeparator(FPageCommandsSeparator);
+      continue;
+    }
+    if (FCommandToolbar->actions().contains(action))
+      continue;
+    FCommandToolbar->insertAction(FPageCommandsSeparator, action);
+    // A submenu's whole button opens it: it has no command of its own.
+    if (action->menu())
+      if (auto *button = qobject_cast<QToolButton *>(FCommandToolbar->widgetForAction(action)))
+        button->setPopupMode(QToolButton::InstantPopup);
+  }
 }
 
 void TLumoraBrowserViewFrame::ApplyToolbarLook()

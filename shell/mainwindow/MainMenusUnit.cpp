@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QToolBar>
 
 #include <initializer_list>
 
@@ -46,6 +47,43 @@ void AddPlaylistSubmenus(QMenu &Menu, TActionDataModule &Module)
   smart->setObjectName(QStringLiteral("PlaySmartPlaylistMenu"));
   QObject::connect(&Menu, &QMenu::aboutToShow, add,
                    [&Module, add, play, smart] { FillPlaylistSubmenus(Module, add, play, smart); });
+}
+
+void BuildCommandToolbar(TLumoraBrowserViewFrame &Frame, TActionDataModule &Module)
+{
+  QToolBar *bar = Frame.CommandToolbar();
+  if (!bar)
+    return;
+  const auto submenu = [](QMenu *Menu, const char *Name, const QString &Caption, const char *Icon) {
+    Menu->setTitle(Caption);
+    QAction *item = Menu->menuAction();
+    item->setObjectName(QLatin1String(Name));
+    item->setIcon(QIcon::fromTheme(QLatin1String(Icon)));
+    return item;
+  };
+  auto *playlists = new QMenu(bar);
+  QObject::connect(playlists, &QMenu::aboutToShow, playlists, [&Module, playlists] {
+    Module.PlaylistMenus().FillAddToPlaylistMenu(playlists, nullptr, false, false);
+  });
+  auto *smart = new QMenu(bar);
+  QObject::connect(smart, &QMenu::aboutToShow, smart,
+                   [&Module, smart] { Module.PlaylistMenus().FillSmartPlaylistMenu(smart); });
+  auto *tools = new QMenu(bar);
+  addEntries(*tools, Module,
+             {"AddMusicWizardAction", "actAddAudioCD", "SynchronizeWizardAction", "-", "actDeleteAllTags",
+              "ImportPlaylistsAction", "actMLWizard", "actMPEGAnalyzer", "actNewSTE", "CDRipAction",
+              "AddAlbumPicturesWizardAction", "DeviceSyncAction"});
+  auto *browse = new QMenu(bar);
+  addEntries(*browse, Module, {"BrowseSourceFolderAction", "BrowseThisAlbumAction", "BrowseThisArtistAction"});
+  Frame.AddToolbarCommands(
+      {nullptr, Module.FindAction(QStringLiteral("TagEditorAction")),
+       Module.FindAction(QStringLiteral("FileListTaggerAction")), nullptr,
+       submenu(playlists, "PlaylistsSpTBXSubmenuItem", QStringLiteral("Playlists"), "view-media-playlist"),
+       submenu(smart, "PlaySMPSpTBXSubmenuItem", QStringLiteral("Play Smart Playlist"), "media-playlist-shuffle"),
+       submenu(tools, "ToolsToolbarTBXSubmenuItem", QStringLiteral("Tools"), "applications-utilities"),
+       submenu(browse, "BrowseAndSearchTBTBXSubmenuItem", QStringLiteral("Browse && Search"), "system-search"),
+       submenu(Module.AppLinks().AppsToolbarPopupMenu(), "ApplicationsSpTBXSubmenuItem",
+               QStringLiteral("External Applications"), "applications-other")});
 }
 
 void FillPlaylistSubmenus(TActionDataModule &Module, QMenu *AddTo, QMenu *Play, QMenu *Smart)

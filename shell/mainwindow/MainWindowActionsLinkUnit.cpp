@@ -5,7 +5,10 @@
 #include "management/collection/SelectDBTrackFormUnit.h"
 
 #include "browser/LumoraBrowserViewFrameUnit.h"
+#include "browser/album/AlbumBrowserFrameUnit.h"
+#include "browser/album/AlbumTreeModelUnit.h"
 #include "browser/artist/ArtistBrowserFrameUnit.h"
+#include "browser/artist/ArtistTreeModelUnit.h"
 #include "infobrowser/editing/EditArtistInfoFormUnit.h"
 #include "infobrowser/nowplaying/EARFrameUnit.h"
 #include "infobrowser/view/MIBFrameUnit.h"
@@ -33,7 +36,6 @@
 #include "infobrowser/view/MIBBrowserFileListUnit.h"
 #include "browser/DatabaseBrowserFileListViewUnit.h"
 #include "core/EventCodes.h"
-#include "browser/album/AlbumBrowserFrameUnit.h"
 #include "browser/album/AlbumViewDataModuleUnit.h"
 #include "browser/artist/ArtistDBItemClassUnit.h"
 #include "browser/album/FBFileListUnit.h"
@@ -50,6 +52,8 @@
 #include "ui/views/ViewManagerUnit.h"
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 #include <QPointer>
 #include <QAction>
@@ -163,7 +167,21 @@ void TLumoraMainForm::linkActionList()
   // Every command's shortcut works anywhere in the window, also for commands no menu shows.
   addActions(FActionModule->Actions());
   BuildMainMenus(*FBrowserFrame, *FActionModule);
+  BuildCommandToolbar(*FBrowserFrame, *FActionModule);
 }
+
+namespace {
+
+// The nodes of one kind in a tree whose other nodes are groups above them.
+template <typename TNode> int countNodes(const std::vector<std::unique_ptr<TNode>> &Nodes, quint8 Kind)
+{
+  int count = 0;
+  for (const auto &node : Nodes)
+    count += node->Kind == Kind ? 1 : countNodes(node->Children, Kind);
+  return count;
+}
+
+} // namespace
 
 void TLumoraMainForm::updateStatusBarCounts(bool FrameShown)
 {
@@ -176,9 +194,10 @@ void TLumoraMainForm::updateStatusBarCounts(bool FrameShown)
   else
     FDataModules->Collection().GetAlbumStatistics(count, items);
   QString text = count + QStringLiteral(" - ") + items;
+  // The albums or artists the tree shows, not its group headers.
   if (FrameShown && view == kAlbumBrowserView && FAlbumBrowser)
-    text += QStringLiteral(" (%1 shown)").arg(FAlbumBrowser->Model()->rowCount());
+    text += QStringLiteral(" (%1 shown)").arg(countNodes(FAlbumBrowser->Model()->Roots(), TAlbumNode::nkAlbum));
   else if (FrameShown && view == kArtistBrowserView && FArtistBrowser)
-    text += QStringLiteral(" (%1 shown)").arg(FArtistBrowser->Model()->rowCount());
+    text += QStringLiteral(" (%1 shown)").arg(countNodes(FArtistBrowser->Model()->Roots(), TArtistNode::nkArtist));
   TL2Global::ShowStatusText(text, 0, -1);
 }
