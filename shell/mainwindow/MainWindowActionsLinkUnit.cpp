@@ -56,6 +56,7 @@
 #include <vector>
 
 #include <QPointer>
+#include <QSet>
 #include <QAction>
 #include "shell/mainwindow/MainWindowInternals.h"
 
@@ -172,13 +173,25 @@ void TLumoraMainForm::linkActionList()
 
 namespace {
 
-// The nodes of one kind in a tree whose other nodes are groups above them.
-template <typename TNode> int countNodes(const std::vector<std::unique_ptr<TNode>> &Nodes, quint8 Kind)
+// The different items (album or artist indexes) a tree shows in its nodes of one kind, below
+// group headers or not; a grouped tree may show an item under several headers.
+template <typename TNode, typename TIndex>
+void collectShown(const std::vector<std::unique_ptr<TNode>> &Nodes, quint8 Kind, TIndex TNode::*Index,
+                  QSet<qint64> &Shown)
 {
-  int count = 0;
   for (const auto &node : Nodes)
-    count += node->Kind == Kind ? 1 : countNodes(node->Children, Kind);
-  return count;
+    if (node->Kind == Kind)
+      Shown.insert((*node).*Index);
+    else
+      collectShown(node->Children, Kind, Index, Shown);
+}
+
+template <typename TNode, typename TIndex>
+int countShown(const std::vector<std::unique_ptr<TNode>> &Nodes, quint8 Kind, TIndex TNode::*Index)
+{
+  QSet<qint64> shown;
+  collectShown(Nodes, Kind, Index, shown);
+  return int(shown.size());
 }
 
 } // namespace
@@ -196,8 +209,10 @@ void TLumoraMainForm::updateStatusBarCounts(bool FrameShown)
   QString text = count + QStringLiteral(" - ") + items;
   // The albums or artists the tree shows, not its group headers.
   if (FrameShown && view == kAlbumBrowserView && FAlbumBrowser)
-    text += QStringLiteral(" (%1 shown)").arg(countNodes(FAlbumBrowser->Model()->Roots(), TAlbumNode::nkAlbum));
+    text += QStringLiteral(" (%1 shown)")
+                .arg(countShown(FAlbumBrowser->Model()->Roots(), TAlbumNode::nkAlbum, &TAlbumNode::AlbumIndex));
   else if (FrameShown && view == kArtistBrowserView && FArtistBrowser)
-    text += QStringLiteral(" (%1 shown)").arg(countNodes(FArtistBrowser->Model()->Roots(), TArtistNode::nkArtist));
+    text += QStringLiteral(" (%1 shown)")
+                .arg(countShown(FArtistBrowser->Model()->Roots(), TArtistNode::nkArtist, &TArtistNode::Index));
   TL2Global::ShowStatusText(text, 0, -1);
 }
