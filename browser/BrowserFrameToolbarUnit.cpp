@@ -58,6 +58,11 @@ void TLumoraBrowserViewFrame::LoadToolbarLayout()
   const QByteArray state = Settings().ReadBinarySetting(FToolbarRegistryKey, kToolbarLayoutValue, QByteArray());
   if (!state.isEmpty() && !FInner->restoreState(state))
     LogMessage(QStringLiteral("The stored tool-bar layout could not be read; the default layout is used."), llWarning);
+  loadToolbarButtons();
+}
+
+void TLumoraBrowserViewFrame::loadToolbarButtons()
+{
   // The command buttons, by action name, separators as empty lines; names the frame does not know
   // (yet) are passed over.
   const QByteArray buttons = Settings().ReadBinarySetting(FToolbarRegistryKey, kToolbarButtonsValue, QByteArray());
@@ -124,23 +129,25 @@ QList<QAction *> TLumoraBrowserViewFrame::ToolbarCommands() const
 void TLumoraBrowserViewFrame::AddToolbarCommands(const QList<QAction *> &Commands)
 {
   FProgramToolbarCommands << Commands;
+  // The docks stay as the start left them: only the stored buttons are put back.
   if (!Settings().ReadBinarySetting(FToolbarRegistryKey, kToolbarButtonsValue, QByteArray()).isEmpty()) {
-    LoadToolbarLayout();
-    return;
-  }
-  for (QAction *action : Commands) {
-    if (!action) {
-      FCommandToolbar->insertSeparator(FPageCommandsSeparator);
-      continue;
+    loadToolbarButtons();
+  } else {
+    for (QAction *action : Commands) {
+      if (!action) {
+        FCommandToolbar->insertSeparator(FPageCommandsSeparator);
+        continue;
+      }
+      if (FCommandToolbar->actions().contains(action))
+        continue;
+      FCommandToolbar->insertAction(FPageCommandsSeparator, action);
+      // A submenu's whole button opens it: it has no command of its own.
+      if (action->menu())
+        if (auto *button = qobject_cast<QToolButton *>(FCommandToolbar->widgetForAction(action)))
+          button->setPopupMode(QToolButton::InstantPopup);
     }
-    if (FCommandToolbar->actions().contains(action))
-      continue;
-    FCommandToolbar->insertAction(FPageCommandsSeparator, action);
-    // A submenu's whole button opens it: it has no command of its own.
-    if (action->menu())
-      if (auto *button = qobject_cast<QToolButton *>(FCommandToolbar->widgetForAction(action)))
-        button->setPopupMode(QToolButton::InstantPopup);
   }
+  ApplyToolbarLook();
 }
 
 void TLumoraBrowserViewFrame::ApplyToolbarLook()

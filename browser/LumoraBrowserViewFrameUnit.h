@@ -173,6 +173,7 @@ signals:
   void NavigationViewChanged(int Number);
 
 private:
+  void loadToolbarButtons();
   void buildLayout();
   void buildActions();
   void createViews();

@@ -138,8 +138,8 @@ TEST(MainMenusEndToEnd, TheCommandToolbarOffersTheTagEditorsAndThePlaylistToolsB
       }
     }
     EXPECT_EQ(
-        buttons.mid(buttons.indexOf("TagEditorAction")),
-        QStringList({"TagEditorAction", "FileListTaggerAction", "PlaylistsSpTBXSubmenuItem", "PlaySMPSpTBXSubmenuItem",
+        buttons.mid(buttons.indexOf("EditTagsSpTBXItem")),
+        QStringList({"EditTagsSpTBXItem", "EditTagsSmSpTBXItem", "PlaylistsSpTBXSubmenuItem", "PlaySMPSpTBXSubmenuItem",
                      "ToolsToolbarTBXSubmenuItem", "BrowseAndSearchTBTBXSubmenuItem", "ApplicationsSpTBXSubmenuItem"}));
     // A collection without smart playlists offers none to play.
     problems.removeAll("Play Smart Playlist: an empty menu");
@@ -155,6 +155,37 @@ TEST(MainMenusEndToEnd, TheCommandToolbarOffersTheTagEditorsAndThePlaylistToolsB
     QCoreApplication::processEvents();
     tools->menu()->grab().save(BinaryDir() + "/command-toolbar-tools.png");
     tools->menu()->close();
+    const auto entries = [](QMenu *Menu) {
+      emit Menu->aboutToShow();
+      QStringList names;
+      for (QAction *action : Menu->actions())
+        names << (action->objectName().isEmpty() ? action->text() : action->objectName());
+      return names;
+    };
+    EXPECT_TRUE(entries(tools->menu()).contains("actMPEGAnalyzer"));
+
+    // The information browser: the buttons and submenus are its page's.
+    frame.ViewAction(5)->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(frame.IsInformationBrowserActive());
+    const QStringList pageTools = entries(tools->menu());
+    EXPECT_TRUE(pageTools.contains("MIBManageGenresAction")) << pageTools.join(", ").toStdString();
+    EXPECT_FALSE(pageTools.contains("actMPEGAnalyzer"));
+    QAction *editTags = nullptr;
+    for (QAction *action : bar.actions())
+      if (action->objectName() == "EditTagsSpTBXItem")
+        editTags = action;
+    ASSERT_TRUE(editTags);
+    QAction *pageEdit = frame.View("MIBBrowserFileList")->findChild<QAction *>("EditAlbumTagsAction");
+    ASSERT_TRUE(pageEdit);
+    EXPECT_EQ(editTags->isEnabled(), pageEdit->isEnabled());
+    for (QAction *action : bar.actions())
+      if (action->objectName() == "PlaylistsSpTBXSubmenuItem" || action->objectName() == "ApplicationsSpTBXSubmenuItem")
+        EXPECT_FALSE(action->isEnabled()) << action->objectName().toStdString();
+    bar.grab().save(BinaryDir() + "/command-toolbar-information-browser.png");
+    frame.ViewAction(2)->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(editTags->isEnabled());
   });
 }
 
