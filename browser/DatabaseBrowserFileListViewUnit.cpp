@@ -214,9 +214,11 @@ void TDatabaseBrowserFileListView::buildMenus()
   // The outside programs the collection lists now, run on the selected tracks.
   QMenu *applications = FContextMenu->addMenu(QStringLiteral("External Applications"));
   applications->setObjectName(QStringLiteral("SMExtAppsTBXSubmenuItem"));
-  connect(applications, &QMenu::aboutToShow, this, [this, applications] {
+  // Filled as the menu opens, and offered only when the collection lists an application.
+  connect(FContextMenu, &QMenu::aboutToShow, this, [this, applications] {
     if (FServices.FillAppLinkSubmenu)
       FServices.FillAppLinkSubmenu(applications);
+    applications->menuAction()->setEnabled(!applications->isEmpty());
   });
   FContextMenu->addSeparator();
   addList(FContextMenu, {"ViewDetailsAction", "ViewThumbnailsAction", "MoveUpAction", "MoveDownAction"});

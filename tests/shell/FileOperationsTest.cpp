@@ -516,7 +516,8 @@ TEST_F(FileOperationsTest, TheTrackListsMenuAndTheCommandToolbarOfferTheApplicat
     auto *listMenu = Form.DatabaseList()->findChild<QMenu *>("SMExtAppsTBXSubmenuItem");
     ASSERT_TRUE(listMenu);
     EXPECT_EQ(listMenu->title(), "External Applications");
-    emit listMenu->aboutToShow();
+    emit Form.DatabaseList()->ContextMenu()->aboutToShow();
+    EXPECT_TRUE(listMenu->menuAction()->isEnabled());
     ASSERT_EQ(listMenu->actions().size(), 1);
     EXPECT_EQ(listMenu->actions()[0]->text(), "Loudness");
     QToolBar *bar = Form.BrowserFrame()->findChild<QToolBar *>("CommandSpTBXToolbar");
@@ -533,7 +534,10 @@ TEST_F(FileOperationsTest, TheTrackListsMenuAndTheCommandToolbarOfferTheApplicat
         barEntries << action->text();
     EXPECT_EQ(barEntries, QStringList({module(Form).FindAction("ExtAppsSettingsAction")->text(), "Loudness"}));
     listMenu->actions()[0]->trigger();
+    // Without applications the submenu is offered disabled.
     system.Execute("DELETE FROM tblAppLinks");
+    emit Form.DatabaseList()->ContextMenu()->aboutToShow();
+    EXPECT_FALSE(listMenu->menuAction()->isEnabled());
   });
   const QList<QStringList> runs = recordedRuns(log);
   ASSERT_EQ(runs.size(), 1);

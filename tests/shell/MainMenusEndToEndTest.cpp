@@ -179,9 +179,12 @@ TEST(MainMenusEndToEnd, TheCommandToolbarOffersTheTagEditorsAndThePlaylistToolsB
     QAction *pageEdit = frame.View("MIBBrowserFileList")->findChild<QAction *>("EditAlbumTagsAction");
     ASSERT_TRUE(pageEdit);
     EXPECT_EQ(editTags->isEnabled(), pageEdit->isEnabled());
-    for (QAction *action : bar.actions())
-      if (action->objectName() == "PlaylistsSpTBXSubmenuItem" || action->objectName() == "ApplicationsSpTBXSubmenuItem")
+    for (QAction *action : bar.actions()) {
+      if (action->objectName() == "PlaylistsSpTBXSubmenuItem" ||
+          action->objectName() == "ApplicationsSpTBXSubmenuItem") {
         EXPECT_FALSE(action->isEnabled()) << action->objectName().toStdString();
+      }
+    }
     bar.grab().save(BinaryDir() + "/command-toolbar-information-browser.png");
     frame.ViewAction(2)->trigger();
     QCoreApplication::processEvents();
