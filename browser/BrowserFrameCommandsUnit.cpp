@@ -12,6 +12,7 @@
 #include "ui/controls/JzNavBar.h"
 
 #include <QAction>
+#include <QToolBar>
 
 #include "browser/BrowserFrameInternals.h"
 
@@ -26,6 +27,11 @@ QAction *TLumoraBrowserViewFrame::listOrOwnAction(const char *Name) const
   QAction *action = FindAction(QLatin1String(Name));
   if (!action && FListAction)
     action = FListAction(QLatin1String(Name));
+  // The command tool bar's submenus belong to neither.
+  if (!action && FCommandToolbar)
+    for (QAction *item : FCommandToolbar->actions())
+      if (item->menu() && item->objectName() == QLatin1String(Name))
+        return item;
   return action;
 }
 

@@ -44,6 +44,8 @@ constexpr TKindCommand kKindCommands[] = {
     {"actCDBWizard", {1, 0, 1}},
     {"actMLWizard", {1, 0, 0}},
     {"ChangeDriveLetterAction", {1, 0, 0}},
+    {"PlaylistsSpTBXSubmenuItem", {1, 0, 0}},
+    {"BrowseAndSearchTBTBXSubmenuItem", {1, 0, 0}},
 };
 
 // Off while the information browser is shown: it has its own commands for these.
@@ -57,6 +59,8 @@ constexpr const char *kOffInInformationBrowser[] = {
     "ImportPlaylistsAction",
     "actExportPlaylist",
     "FileListTaggerAction",
+    "PlaylistsSpTBXSubmenuItem",
+    "ApplicationsSpTBXSubmenuItem",
 };
 // Hidden there: the track-list kinds.
 constexpr const char *kHiddenInInformationBrowser[] = {"ViewDetailsAction", "ViewThumbnailsAction"};

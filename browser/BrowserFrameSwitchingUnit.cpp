@@ -21,6 +21,8 @@
 #include <QSignalBlocker>
 #include <QTabBar>
 
+#include <utility>
+
 #include "browser/BrowserFrameInternals.h"
 
 // ============================================================================ view switching
@@ -52,6 +54,14 @@ void TLumoraBrowserViewFrame::switchNavigationView(int Number)
       FNavPane->SelectPage(page);
     }
     embedNavigationPanel(page);
+  }
+  // The file browser belongs to the music library: another view shows the track list again, with
+  // its commands.
+  if (Session().FileBrowserActive()) {
+    const bool thumbnails = Session().ThumbnailMode();
+    thumbnails ? EnableThumbnailCommands() : EnableDatabaseCommands();
+    if (QAction *kind = thumbnails ? FViewThumbnailsAction : FViewDetailsAction)
+      kind->setChecked(true);
   }
   Session().SetFileBrowserActive(false);
   // Column layouts are kept by the track-list container, which saves them itself.
@@ -200,6 +210,8 @@ void TLumoraBrowserViewFrame::showDetails()
   Session().SetThumbnailMode(false);
   takeActiveFileListName(QStringLiteral("DatabaseBrowserFileList"));
   EnableDatabaseCommands();
+  if (FViewDetailsAction)
+    FViewDetailsAction->setChecked(true);
   FTrackLists.ShowView(QStringLiteral("DatabaseBrowserFileList"));
   // The hidden file browser no longer takes the file commands.
   Session().SetActiveFileListName(QStringLiteral("DatabaseBrowserFileList"));
@@ -211,6 +223,8 @@ void TLumoraBrowserViewFrame::showThumbnails()
   selectTabSilently(FFileListTabSet, 1);
   FTabEmbedPanel->show();
   EnableThumbnailCommands();
+  if (FViewThumbnailsAction)
+    FViewThumbnailsAction->setChecked(true);
   Session().SetFileBrowserActive(false);
   Session().SetThumbnailMode(true);
   takeActiveFileListName(QStringLiteral("ThumbnailsFileList"));
@@ -218,7 +232,9 @@ void TLumoraBrowserViewFrame::showThumbnails()
   Session().SetActiveFileListName(QStringLiteral("ThumbnailsFileList"));
   if (auto *list = View(QStringLiteral("ThumbnailsFileList")))
     list->Activate();
-  if (GetActiveSubViewNumber() == 1 && !Session().AlbumBrowserShowMultiple())
+  // The hint is told once a run; its box keeps it away for good.
+  if (GetActiveSubViewNumber() == 1 && !Session().AlbumBrowserShowMultiple() &&
+      !std::exchange(FThumbnailHintShown, true))
     DSAMessageDlgEx(GetMiscString(163), mtInformation, mbOK, 0, QString(), QStringLiteral("AlbumBrowser ThumbnailView"),
                     mrOk);
 }

@@ -15,6 +15,8 @@
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
 
 #include "browser/BrowserFrameInternals.h"
 
@@ -56,6 +58,11 @@ void TLumoraBrowserViewFrame::LoadToolbarLayout()
   const QByteArray state = Settings().ReadBinarySetting(FToolbarRegistryKey, kToolbarLayoutValue, QByteArray());
   if (!state.isEmpty() && !FInner->restoreState(state))
     LogMessage(QStringLiteral("The stored tool-bar layout could not be read; the default layout is used."), llWarning);
+  loadToolbarButtons();
+}
+
+void TLumoraBrowserViewFrame::loadToolbarButtons()
+{
   // The command buttons, by action name, separators as empty lines; names the frame does not know
   // (yet) are passed over.
   const QByteArray buttons = Settings().ReadBinarySetting(FToolbarRegistryKey, kToolbarButtonsValue, QByteArray());
@@ -71,6 +78,9 @@ void TLumoraBrowserViewFrame::LoadToolbarLayout()
     for (QAction *action : commands)
       if (action->objectName() == name) {
         FCommandToolbar->addAction(action);
+        if (action->menu())
+          if (auto *button = qobject_cast<QToolButton *>(FCommandToolbar->widgetForAction(action)))
+            button->setPopupMode(QToolButton::InstantPopup);
         break;
       }
   }
@@ -109,7 +119,35 @@ QList<QAction *> TLumoraBrowserViewFrame::ToolbarCommands() const
   if (FHooks.ListCommands)
     for (QAction *action : FHooks.ListCommands())
       take(action);
+  // The program's submenus are buttons too.
+  for (QAction *action : FProgramToolbarCommands)
+    if (action && !commands.contains(action))
+      commands << action;
   return commands;
+}
+
+void TLumoraBrowserViewFrame::AddToolbarCommands(const QList<QAction *> &Commands)
+{
+  FProgramToolbarCommands << Commands;
+  // The docks stay as the start left them: only the stored buttons are put back.
+  if (!Settings().ReadBinarySetting(FToolbarRegistryKey, kToolbarButtonsValue, QByteArray()).isEmpty()) {
+    loadToolbarButtons();
+  } else {
+    for (QAction *action : Commands) {
+      if (!action) {
+        FCommandToolbar->insertSeparator(FPageCommandsSeparator);
+        continue;
+      }
+      if (FCommandToolbar->actions().contains(action))
+        continue;
+      FCommandToolbar->insertAction(FPageCommandsSeparator, action);
+      // A submenu's whole button opens it: it has no command of its own.
+      if (action->menu())
+        if (auto *button = qobject_cast<QToolButton *>(FCommandToolbar->widgetForAction(action)))
+          button->setPopupMode(QToolButton::InstantPopup);
+    }
+  }
+  ApplyToolbarLook();
 }
 
 void TLumoraBrowserViewFrame::ApplyToolbarLook()

@@ -211,6 +211,15 @@ void TDatabaseBrowserFileListView::buildMenus()
   addList(sendTo, {"CopyFilesAction", "MoveFilesAction"});
   sendTo->addAction(FRemoveAction);
   addList(sendTo, {"CopyToUserFolderAction", "MoveToAlbumAction", "AddToCategoryAction", "RemoveFromCategoryAction"});
+  // The outside programs the collection lists now, run on the selected tracks.
+  QMenu *applications = FContextMenu->addMenu(QStringLiteral("External Applications"));
+  applications->setObjectName(QStringLiteral("SMExtAppsTBXSubmenuItem"));
+  // Filled as the menu opens, and offered only when the collection lists an application.
+  connect(FContextMenu, &QMenu::aboutToShow, this, [this, applications] {
+    if (FServices.FillAppLinkSubmenu)
+      FServices.FillAppLinkSubmenu(applications);
+    applications->menuAction()->setEnabled(!applications->isEmpty());
+  });
   FContextMenu->addSeparator();
   addList(FContextMenu, {"ViewDetailsAction", "ViewThumbnailsAction", "MoveUpAction", "MoveDownAction"});
   FContextMenu->addAction(FRenameFileAction);
@@ -535,17 +544,19 @@ void TDatabaseBrowserFileListView::ShowSelectionStatus()
   const int visible = FContainer->GetVisibleCount();
   if (FSelectedCount == 0) {
     if (session().ThumbnailMode())
-      showStatus(Format(GetMiscString(kThumbnailCount), {FContainer->GetTotalCount()}));
+      showStatus(
+          Format(GetMiscCountString(kThumbnailCount, FContainer->GetTotalCount()), {FContainer->GetTotalCount()}));
     else
-      showStatus(Format(GetMiscString(kNoSelection), {visible}));
+      showStatus(Format(GetMiscCountString(kNoSelection, visible), {visible}));
   } else if (FSelectedCount == 1) {
-    showStatus(Format(GetMiscString(kOneSelected), {visible, FSelectedTrack.Text(itFileName),
-                                                    TVXAClassHelper::FormatSize(FSelectedTrack.FileSize, true),
-                                                    FSelectedTrack.Text(itLengthText), FSelectedTrack.Bitrate}));
+    showStatus(
+        Format(GetMiscCountString(kOneSelected, visible),
+               {visible, FSelectedTrack.Text(itFileName), TVXAClassHelper::FormatSize(FSelectedTrack.FileSize, true),
+                FSelectedTrack.Text(itLengthText), FSelectedTrack.Bitrate}));
   } else {
     TSelectionStruct summary;
     FContainer->GetSelectionSummary(summary);
-    showStatus(Format(GetMiscString(kSeveralSelected),
+    showStatus(Format(GetMiscCountString(kSeveralSelected, visible),
                       {visible, TVXAClassHelper::FormatSize(summary.TotalSize, true), summary.TotalLength,
                        summary.AverageBitrate, TVXAClassHelper::FormatSize(summary.AverageSize, true)}));
   }

@@ -49,9 +49,11 @@ public:
     // Fills the context menu's playlist submenus: add to a playlist, play a playlist, play a smart
     // playlist.
     std::function<void(QMenu *Add, QMenu *Play, QMenu *Smart)> FillPlaylistMenus;
+    // Fills the context menu's external-applications submenu with the applications.
+    std::function<void(QMenu *Menu)> FillAppLinkSubmenu;
     LUMORA_HOOKS(TServices, Collection, Management, ListAction, AskRemove, AskNewName, ForgetDetailIds,
                  FocusedPlaylistId, FlushQuickTagEditorCache, ActiveSubViewNumber, PlaySubtrack,
-                 LaunchDefaultApplication, FillPlaylistMenus)
+                 LaunchDefaultApplication, FillPlaylistMenus, FillAppLinkSubmenu)
   };
 
   explicit TDatabaseBrowserFileListView(TServices Services);

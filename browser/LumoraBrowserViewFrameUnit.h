@@ -133,6 +133,9 @@ public:
   void ApplyToolbarLook();
   // What the customiser lists: the frame's commands and those of its menus.
   QList<QAction *> ToolbarCommands() const;
+  // The program's own buttons of the command tool bar (a null entry: a separator), put before the
+  // information browser's page commands unless the user's stored layout says where they go.
+  void AddToolbarCommands(const QList<QAction *> &Commands);
   QToolBar *CommandToolbar() const { return FCommandToolbar; }
 
   // ---- Parts of the frame, for the main window and for tests
@@ -156,6 +159,9 @@ public:
   QDockWidget *BottomBar() const { return FBottomDock; }
   QMainWindow *Inner() const { return FInner; }
   QMenu *MainMenu(const QString &Name) const;
+  // The separator the command tool bar's information-browser page commands follow (the program's
+  // own commands go before it).
+  QAction *PageCommandsSeparator() const { return FPageCommandsSeparator; }
   QWidget *TabEmbedPanel() const { return FTabEmbedPanel; }
   QString LeftSidebarCaption() const;
 
@@ -167,6 +173,7 @@ signals:
   void NavigationViewChanged(int Number);
 
 private:
+  void loadToolbarButtons();
   void buildLayout();
   void buildActions();
   void createViews();
@@ -203,6 +210,8 @@ private:
   QToolBar *FMainMenuToolbar = nullptr;
   QToolBar *FCommandToolbar = nullptr;
   QAction *FPageCommandsSeparator = nullptr;
+  QList<QAction *> FProgramToolbarCommands;
+  bool FThumbnailHintShown = false;
   TBrowserSearchToolbar *FSearchToolbar = nullptr;
   QTabBar *FViewsTabSet = nullptr;
   QDockWidget *FLeftDock = nullptr;

@@ -3,6 +3,8 @@
 #include "platform/FileOverwrite.h"
 #include "platform/PlatformSeams.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +13,7 @@
 #include <QSet>
 #include <QStandardPaths>
 #include <QStorageInfo>
+#include <QUrl>
 
 #include <cerrno>
 #include <cstdio>
@@ -693,6 +696,24 @@ bool OpenDocument(const QString &Path)
   if (!QFileInfo::exists(Path))
     return false;
   return OpenUrl(QUrl::fromLocalFile(QFileInfo(Path).absoluteFilePath()));
+}
+
+bool ShowItemProperties(const QString &Path)
+{
+  const QFileInfo info(Path);
+  if (!info.exists())
+    return false;
+  QDBusConnection bus = QDBusConnection::sessionBus();
+  if (!bus.isConnected())
+    return false;
+  QDBusMessage call = QDBusMessage::createMethodCall(
+      QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
+      QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItemProperties"));
+  call << QStringList{QUrl::fromLocalFile(info.absoluteFilePath()).toString(QUrl::FullyEncoded)} << QString();
+  // A file manager started for the call may take a moment; one that hangs must not hold the
+  // program for long.
+  const QDBusMessage reply = bus.call(call, QDBus::Block, 10000);
+  return reply.type() == QDBusMessage::ReplyMessage;
 }
 
 bool IsFileInUse(const QString &Path)

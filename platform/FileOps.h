@@ -122,6 +122,11 @@ using TUrlOpener = std::function<bool(const QUrl &)>;
 bool OpenUrl(const QUrl &Url);
 bool OpenDocument(const QString &Path);
 
+// Asks the desktop's file manager (org.freedesktop.FileManager1 on the session bus) to show its
+// properties window for an existing file or folder. False when the path does not exist or no file
+// manager answered, so that the caller can show a window of its own.
+bool ShowItemProperties(const QString &Path);
+
 // True when another process holds an advisory lock on the file, or when the file cannot be opened
 // for reading and writing. A missing file is not in use.
 bool IsFileInUse(const QString &Path);

@@ -3,6 +3,7 @@
 #include "audiofile/AbstractPlayerUnit.h"
 #include "core/EventCodes.h"
 #include "player/AbstractPlayerUnit.h"
+#include "tagtools/FilePropertiesFormUnit.h"
 #include "tagtools/MPEGAnalyzeFormUnit.h"
 #include "tageditor/SubtrackWizardDialogUnit.h"
 #include "browser/album/AlbumViewDataModuleUnit.h"
@@ -18,6 +19,7 @@
 #include "core/seams/CoreSeams.h"
 #include "core/app/L2GlobalUnit.h"
 #include "core/app/LumoraSessionUnit.h"
+#include "ui/trees/VXADragVirtualStringTree.h"
 #include "core/settings/RegLumoraUnit.h"
 #include "coregui/CoreGuiServicesUnit.h"
 #include "database/DatabaseEnvironment.h"
@@ -275,6 +277,14 @@ void installTrackListSeams()
 {
   // Drag-enabled lists write their columns into their template files when they go.
   InstallDragListColumnSaver();
+}
+
+// ui/trees/VXADragVirtualStringTree.h
+void installDragTreeSeams()
+{
+  // While the tool-bar customiser is open, its buttons are what is dragged.
+  TVXADragVirtualStringTree::SetProgramToolbarCustomizing(
+      [] { return TLumoraSession::GetSession() && TLumoraSession::GetSession()->CustomizingToolbar(); });
 }
 
 // browser/album/AlbumBrowserSortFormUnit.h
@@ -547,6 +557,7 @@ void InstallProgramSeams(const QStringList &Arguments)
   installAudioFileSeams();
   installDatabaseSeams();
   installTrackListSeams();
+  installDragTreeSeams();
   installAlbumBrowserSeams();
   installTagToolSeams();
   installOptionsDialogSeams();
@@ -956,6 +967,9 @@ TLumoraDataModules::TLumoraDataModules() : FModules(new TModules)
     else
       TVolumeDialogBaseForm::Execute(*FModules->Collection, LibraryId, Id, QApplication::activeWindow());
   };
+  TCustomBrowserViewFrame::ShowFolderProperties = [this](const QString &Path) {
+    TFilePropertiesForm::Execute(Path, FModules->Collection.get());
+  };
 
   TManagementHooks management;
   management.MiscString = [](int Index) { return GetMiscString(Index); };
@@ -1049,6 +1063,7 @@ TLumoraDataModules::~TLumoraDataModules()
 {
   GModules = nullptr;
   TCustomBrowserViewFrame::ShowProperties = nullptr;
+  TCustomBrowserViewFrame::ShowFolderProperties = nullptr;
   TCustomBrowserViewFrame::CategoryDialog = nullptr;
   TSubtrackWizardServices subtracks = TSubtrackWizardDialog::Services();
   subtracks.Collection = nullptr;

@@ -222,10 +222,38 @@ QString TFilePropertiesForm::LabelText(const QString &Name) const
   return label ? label->text() : QString();
 }
 
+void TFilePropertiesForm::loadFolder(const QFileInfo &Info)
+{
+  // A folder has no stream, tags, plays or playlists: its place, times and write protection.
+  TopHeaderPanel()->SetInfoCaption(QStringLiteral("The selected folder's properties are displayed below"));
+  FPath->setText(Info.absolutePath() == Info.absoluteFilePath() ? Info.absoluteFilePath()
+                                                                : Info.absolutePath() + QLatin1Char('/'));
+  FName->setText(Info.fileName());
+  FFileMissing = false;
+  FPages->setTabEnabled(1, false);
+  FFrame->hide();
+  FExplore->setEnabled(true);
+  FReadOnly->setEnabled(true);
+  for (const auto &[caption, name] : kOverviewLabels)
+    if (QLabel *label = Value(name); label && label != FTagsImage)
+      label->setText(QStringLiteral("-"));
+  SetValue("AvailableLabel", yesNo(true));
+  SetValue("FormatLabel", QStringLiteral("Folder"));
+  SetValue("CreatedLabel", timeText(Info.birthTime()));
+  SetValue("ModifiedLabel", timeText(Info.lastModified()));
+  SetValue("AccessedLabel", timeText(Info.lastRead()));
+  FReadOnly->setChecked(LumoraFileOps::HasAttribute(Info.absoluteFilePath(), LumoraFileOps::TFileAttribute::ReadOnly));
+  FHidden->setChecked(Info.fileName().startsWith(QLatin1Char('.')));
+}
+
 void TFilePropertiesForm::LoadFile(const QString &FileName)
 {
   FFileName = FileName;
   const QFileInfo info(FileName);
+  if (info.isDir()) {
+    loadFolder(info);
+    return;
+  }
   int id = -1;
   const bool inLibrary = FFrame->LoadFile(FileName, FCollection, id);
   SetValue("ExistsInDBLabel", yesNo(inLibrary));
@@ -291,7 +319,11 @@ void TFilePropertiesForm::ROCheckBoxClick()
   LumoraFileOps::SetAttribute(FFileName, LumoraFileOps::TFileAttribute::ReadOnly, FReadOnly->isChecked());
 }
 
-void TFilePropertiesForm::ExplorePathActionExecute() { TL2Global::ShellExplore(QFileInfo(FFileName).absolutePath()); }
+void TFilePropertiesForm::ExplorePathActionExecute()
+{
+  const QFileInfo info(FFileName);
+  TL2Global::ShellExplore(info.isDir() ? info.absoluteFilePath() : info.absolutePath());
+}
 
 void TFilePropertiesForm::Execute(const QString &FileName, TLumoraDataModule *Collection)
 {

@@ -8,6 +8,7 @@
 #include <QTreeWidget>
 
 class QCheckBox;
+class QFileInfo;
 class QLabel;
 class QLineEdit;
 class QTabWidget;
@@ -69,6 +70,7 @@ public:
   void ExplorePathActionExecute();
 
 private:
+  void loadFolder(const QFileInfo &Info);
   QLabel *Value(const char *Name) const;
   void SetValue(const char *Name, const QString &Text);
 

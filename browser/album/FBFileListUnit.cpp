@@ -397,16 +397,16 @@ void TFBFileList::UpdateSelectionSummary()
   if (first && first->Parent)
     selected = 0;
   if (selected == 0) {
-    FSummary = Format(GetMiscString(kFileListNoSelection), {rows});
+    FSummary = Format(GetMiscCountString(kFileListNoSelection, rows), {rows});
   } else if (selected == 1) {
     const TInfoStruct &info = first->Info;
-    FSummary = Format(GetMiscString(kFileListOneSelected),
+    FSummary = Format(GetMiscCountString(kFileListOneSelected, rows),
                       {rows, info.Text(itFileName), TVXAClassHelper::FormatSize(info.FileSize, true),
                        info.Text(itLengthText), info.Bitrate});
   } else {
     TSelectionStruct summary;
     FContainer->GetSelectionSummary(summary);
-    FSummary = Format(GetMiscString(kFileListSeveralSelected),
+    FSummary = Format(GetMiscCountString(kFileListSeveralSelected, rows),
                       {rows, TVXAClassHelper::FormatSize(summary.TotalSize, true), summary.TotalLength,
                        summary.AverageBitrate, TVXAClassHelper::FormatSize(summary.AverageSize, true)});
   }

@@ -380,7 +380,8 @@ void TThumbnailBrowserFileList::Refresh(bool Rebuild)
   session.SetBusy(false);
   FGrid->setUpdatesEnabled(true);
   FGrid->viewport()->update();
-  TL2Global::ShowStatusText(Format(GetMiscString(kStatusAlbums), {int(FCells.size())}), 3, -1);
+  TL2Global::ShowStatusText(Format(GetMiscCountString(kStatusAlbums, qint64(FCells.size())), {int(FCells.size())}), 3,
+                            -1);
 }
 
 TAlbumTrackListItem *TThumbnailBrowserFileList::CellAlbum(int Index) const

@@ -26,6 +26,8 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QTimer>
+
+#include <algorithm>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QProgressDialog>
@@ -109,22 +111,37 @@ public:
 
   void setCurrentIndex(const QModelIndex &Index, QItemSelectionModel::SelectionFlags Command) override
   {
-    if (FFrame.FocusChangeAllowed())
+    if (FFrame.FocusChangeAllowed()) {
+      FTaken = Index;
       QItemSelectionModel::setCurrentIndex(Index, Command);
+    }
   }
   void select(const QModelIndex &Index, QItemSelectionModel::SelectionFlags Command) override
   {
-    if (FFrame.FocusChangeAllowed())
+    if (FFrame.FocusChangeAllowed() || onlyTaken(QItemSelection(Index, Index)))
       QItemSelectionModel::select(Index, Command);
   }
   void select(const QItemSelection &Selection, QItemSelectionModel::SelectionFlags Command) override
   {
-    if (FFrame.FocusChangeAllowed())
+    if (FFrame.FocusChangeAllowed() || onlyTaken(Selection))
       QItemSelectionModel::select(Selection, Command);
   }
 
 private:
+  // A click makes its row current first, which starts filling the track list, and selects it
+  // right after: the row the focus went to is highlighted, whatever the fill.
+  bool onlyTaken(const QItemSelection &Selection) const
+  {
+    if (!FTaken.isValid() || Selection.isEmpty())
+      return false;
+    const QModelIndexList indexes = Selection.indexes();
+    return std::all_of(indexes.cbegin(), indexes.cend(), [this](const QModelIndex &Index) {
+      return Index.row() == FTaken.row() && Index.parent() == FTaken.parent();
+    });
+  }
+
   TArtistBrowserFrame &FFrame;
+  QPersistentModelIndex FTaken;
 };
 
 // Sets a flag for the time of a scope and puts its value back, also on failure.

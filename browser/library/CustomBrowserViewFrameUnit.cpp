@@ -8,6 +8,7 @@
 #include "browser/library/MusicLibrarySqlUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
 #include "core/app/L2GlobalUnit.h"
+#include "core/files/VXAClassHelperUnit.h"
 #include "core/journal/LoggerUnit.h"
 #include "core/events/LumoraEventManagersUnit.h"
 #include "core/app/LumoraSessionUnit.h"
@@ -270,11 +271,18 @@ void TCustomBrowserViewFrame::buildActions()
     if (const TItem *node = ContextNode(); node && node->Data.Code == 114 && FServices.SynchronizeFolder)
       FServices.SynchronizeFolder(GetFileSystemPath(node));
   });
-  for (const char *name : {"FBExploreFolderAction", "FBFolderPropertiesAction"})
-    guarded(name, [this] {
-      if (const TItem *node = ContextNode(); node && node->Data.Code == 114)
-        TL2Global::ShellExplore(GetFileSystemPath(node));
-    });
+  guarded("FBExploreFolderAction", [this] {
+    if (const TItem *node = ContextNode(); node && node->Data.Code == 114)
+      TL2Global::ShellExplore(GetFileSystemPath(node));
+  });
+  // The desktop's file manager shows its properties window; without one the program's own.
+  guarded("FBFolderPropertiesAction", [this] {
+    if (const TItem *node = ContextNode(); node && node->Data.Code == 114) {
+      const QString path = GetFileSystemPath(node);
+      if (!TVXAClassHelper::ShowShellProperties(path) && ShowFolderProperties)
+        ShowFolderProperties(path);
+    }
+  });
   guarded("FBAddToDatabaseAction", [this] {
     if (QAction *wizard = FServices.ListAction ? FServices.ListAction(QStringLiteral("AddFilesWizardAction")) : nullptr)
       wizard->trigger();
@@ -810,13 +818,19 @@ void TCustomBrowserViewFrame::NodeChanged(TItem *Node)
   }
   if (!Node || (Node == FLastShownNode && !FRestoring))
     return;
-  if (TCustomBrowserViewHelper::IsSpecialNodeCode(Node->Data.Code) && Node->Level() == 0) {
-    UpdateNodeActions();
+  const bool root = TCustomBrowserViewHelper::IsSpecialNodeCode(Node->Data.Code) && Node->Level() == 0;
+  // The disk's folders, and the computer above them, are shown by the file browser; every other
+  // node by the track list the user chose.
+  if (Node->Data.Code == 114 || (root && Node->Data.Code == 93)) {
+    if (root)
+      UpdateNodeActions();
+    ShowFileSystemFolder(Node);
     return;
   }
-  if (Node->Data.Code == 114) {
-    FLastShownNode = Node;
-    fire(159, GetFileSystemPath(Node));
+  if (TLumoraSession::GetSession()->FileBrowserActive())
+    showTrackList();
+  if (root) {
+    UpdateNodeActions();
     return;
   }
   const TSqlCondition extra = cbSettings().GetUseFilterOnFilelists() ? FFilter : TSqlCondition();
@@ -841,6 +855,35 @@ void TCustomBrowserViewFrame::NodeChanged(TItem *Node)
   notifyFocusedItem();
   FLastShownNode = Node;
   FSelectionShown = true;
+}
+
+void TCustomBrowserViewFrame::ShowFileSystemFolder(TItem *Node)
+{
+  if (QAction *browser = FServices.ListAction ? FServices.ListAction(QStringLiteral("ViewFBAction")) : nullptr)
+    browser->trigger();
+  // The computer itself is no folder: the list stays empty until a drive or folder is chosen.
+  const QString path = Node->Data.Code == 114 ? GetFileSystemPath(Node) : QString();
+  if (FAutoRecurse && Node->Data.Code == 114 && Node->Level() > 1) {
+    TStoredFilesUnderRequest request;
+    fire(159, path, &request);
+  } else {
+    fire(159, path);
+  }
+  FLastShownNode = Node;
+}
+
+void TCustomBrowserViewFrame::showTrackList()
+{
+  const bool thumbnails = TLumoraSession::GetSession()->ThumbnailMode();
+  const QString name = thumbnails ? QStringLiteral("ViewThumbnailsAction") : QStringLiteral("ViewDetailsAction");
+  if (QAction *list = FServices.ListAction ? FServices.ListAction(name) : nullptr) {
+    // The file browser turned the track-list commands off; the switch back turns them on again.
+    list->setEnabled(true);
+    list->trigger();
+  }
+  TLumoraSession::GetSession()->SetActiveFileListName(thumbnails ? QStringLiteral("ThumbnailsFileList")
+                                                                 : QStringLiteral("DatabaseBrowserFileList"));
+  TLumoraSession::GetSession()->SetFileBrowserActive(false);
 }
 
 void TCustomBrowserViewFrame::notifyFocusedItem()

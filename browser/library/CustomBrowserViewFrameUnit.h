@@ -97,6 +97,8 @@ public:
   static inline std::function<void(int NodeId)> ShowOptions;
   // The properties of a library (45) or a volume (46) node; the command waits while it is unset.
   static inline std::function<void(int Code, int Id, int LibraryId)> ShowProperties;
+  // The program's own properties window of a disk folder, for when no file manager shows one.
+  static inline std::function<void(const QString &Path)> ShowFolderProperties;
   // The name-and-icon dialog of a new (New true) or edited track category; false when cancelled.
   // Unset: a text box asks for the name.
   static inline std::function<bool(bool New, QString &Name, int &IconIndex)> CategoryDialog;
@@ -157,6 +159,8 @@ public:
   static TSqlCondition BuildTrackListSql(const TSqlCondition &Filter, bool IsCompleteSql);
   // The tree's change event: the node's tracks go to the track list.
   void NodeChanged(TItem *Node);
+  // The file browser on a disk folder (or, for the computer, empty).
+  void ShowFileSystemFolder(TItem *Node);
   const TMusicLibraryItem &SelectionItem() const { return FSelectionItem; }
 
   // ---- snapshot and locate
@@ -225,6 +229,8 @@ private:
   void fillFileSystemRoots(TItem &Node);
   void fillFileSystemFolders(TItem &Node);
   void notifyFocusedItem();
+  // From the file browser back to the details or thumbnail list.
+  void showTrackList();
   void fire(quint8 Code, const QVariant &Value = -1, TLumoraEventObject *Sender = nullptr);
   bool treeHasFocusNode() const;
   void runOnNodeTracks(const QString &Command);

@@ -372,6 +372,8 @@ void TVXAClassHelper::RunAndWait(const QString &Program, const QStringList &Argu
   LumoraProcess::RunAndWait(Program, Arguments, Wait);
 }
 
+bool TVXAClassHelper::ShowShellProperties(const QString &Path) { return LumoraFileOps::ShowItemProperties(Path); }
+
 bool TVXAClassHelper::ShellExecuteAndWait(const QString &Program, const QStringList &Arguments)
 {
   return LumoraProcess::RunWhileProcessingEvents(Program, Arguments, [] { return QCoreApplication::closingDown(); });

@@ -88,6 +88,8 @@ public:
   // A program and its arguments, never a command line for a shell.
   static void RunAndWait(const QString &Program, const QStringList &Arguments, bool Wait);
   static bool ShellExecuteAndWait(const QString &Program, const QStringList &Arguments);
+  // The desktop file manager's properties window for a file or folder; false when none answered.
+  static bool ShowShellProperties(const QString &Path);
   // Throws std::runtime_error when the file cannot be opened.
   static qint64 GetFileSize(const QString &FileName);
   static bool IsFileInUse(const QString &FileName);

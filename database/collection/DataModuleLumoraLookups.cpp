@@ -2,6 +2,7 @@
 // artists of a track as XML lines, summary counts and the purge of unused entries.
 
 #include "core/text/FormatUnit.h"
+#include "core/text/L2TranslationUnit.h"
 #include "core/types/IntegerListUnit.h"
 #include "core/journal/LoggerUnit.h"
 #include "core/files/ToolFileListUnit.h"
@@ -407,10 +408,10 @@ void TLumoraDataModule::GetAlbumStatistics(QString &AlbumsText, QString &ItemsTe
     std::unique_ptr<TAdoConnection> own = TDatabaseCommandHelper::CreateConnection(FSession);
     const QVariant albums = own->ExecuteScalar(
         QStringLiteral("SELECT Count(tblAlbums.album_id) FROM tblAlbums WHERE tblAlbums.Downloaded = 0"));
-    AlbumsText = albums.isValid() ? Format(Misc(123), {albums.toInt()}) : Misc(136);
+    AlbumsText = albums.isValid() ? Format(Misc(MiscCountIndex(123, albums.toInt())), {albums.toInt()}) : Misc(136);
     const QVariant items = own->ExecuteScalar(
         QStringLiteral("SELECT SUM(tblAlbums.TotalItems) FROM tblAlbums WHERE tblAlbums.TotalItems > 0"));
-    ItemsText = items.isValid() ? Format(Misc(124), {items.toInt()}) : Misc(137);
+    ItemsText = items.isValid() ? Format(Misc(MiscCountIndex(124, items.toInt())), {items.toInt()}) : Misc(137);
   } catch (const std::exception &e) {
     LogMessage(QStringLiteral("GetAlbumStatistics: ") + ExceptionMessage(e), llWarning);
     AlbumsText = Misc(136);
@@ -424,10 +425,10 @@ void TLumoraDataModule::GetArtistStatistics(QString &ArtistsText, QString &Items
     TAdoConnection &c = DBEConnection();
     const QVariant artists = c.ExecuteScalar(
         QStringLiteral("SELECT Count(tblArtists.artist_id) FROM tblArtists WHERE tblArtists.TotalItems > 0"));
-    ArtistsText = artists.isValid() ? Format(Misc(165), {artists.toInt()}) : Misc(166);
+    ArtistsText = artists.isValid() ? Format(Misc(MiscCountIndex(165, artists.toInt())), {artists.toInt()}) : Misc(166);
     const QVariant items = c.ExecuteScalar(
         QStringLiteral("SELECT SUM(tblAlbums.TotalItems) FROM tblAlbums WHERE tblAlbums.TotalItems > 0"));
-    ItemsText = items.isValid() ? Format(Misc(124), {items.toInt()}) : Misc(137);
+    ItemsText = items.isValid() ? Format(Misc(MiscCountIndex(124, items.toInt())), {items.toInt()}) : Misc(137);
   } catch (const std::exception &e) {
     LogMessage(QStringLiteral("GetArtistStatistics: ") + ExceptionMessage(e), llWarning);
     ArtistsText = Misc(166);

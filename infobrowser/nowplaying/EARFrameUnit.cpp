@@ -6,10 +6,13 @@
 #include "viewkit/NowPlayingListUnit.h"
 #include "viewkit/PLSDataModuleUnit.h"
 #include "ui/html/LumoraHtmlViewUnit.h"
+#include "ui/look/ResourceDataModuleUnit.h"
 
 #include <QFileInfo>
 #include <QMenu>
 #include <QVBoxLayout>
+
+#include <tuple>
 
 namespace EARFrame {
 
@@ -106,9 +109,10 @@ QMenu *TEARFrame::BuildContextMenu()
   const auto addList = [this](const QString &Caption, const char *Name, const QList<TNowPlayingTrack> &Tracks) {
     QMenu *list = FMenu->addMenu(Caption);
     list->setObjectName(QLatin1String(Name));
-    const std::pair<int, TQueueMode> items[] = {{11, qmPlayNow}, {12, qmEnqueueNext}, {13, qmAddToEnd}};
-    for (const auto &[text, mode] : items) {
-      QAction *action = list->addAction(nowPlayingText(text));
+    const std::tuple<int, TQueueMode, int> items[] = {
+        {11, qmPlayNow, siPlayNow}, {12, qmEnqueueNext, siEnqueueNext}, {13, qmAddToEnd, siAddToQueueEnd}};
+    for (const auto &[text, mode, image] : items) {
+      QAction *action = list->addAction(SmallImageIcon(image), nowPlayingText(text));
       action->setEnabled(!Tracks.isEmpty());
       connect(action, &QAction::triggered, this, [this, Tracks, mode = mode] {
         if (TPLSDataModule *module = playlists())

@@ -219,9 +219,12 @@ void TActionDataModule::connectOwnHandlers()
   QAction *thumbnails = ViewThumbnailsAction();
   details->setCheckable(true);
   thumbnails->setCheckable(true);
+  // The View menu marks the list that is shown: the details, the thumbnails or the file browser.
+  ViewFBAction()->setCheckable(true);
   auto *kinds = new QActionGroup(this);
   kinds->addAction(details);
   kinds->addAction(thumbnails);
+  kinds->addAction(ViewFBAction());
   SetHandler(QStringLiteral("ViewDetailsAction"), [] {
     L2Global()->Settings().SetThumbnailMode(false);
     fireBrowserEvent(evShowDetails);
@@ -603,6 +606,10 @@ void TActionDataModule::FollowTrackMenus()
       return std::any_of(selected.cbegin(), selected.cend(),
                          [&Test](const TTrackNode *Node) { return Test(Node->Info); });
     };
+    const auto anyRow = [&selected](const std::function<bool(int)> &Test) {
+      return std::any_of(selected.cbegin(), selected.cend(),
+                         [&Test](const TTrackNode *Node) { return !Node->Parent && Test(Node->Row); });
+    };
     static const QString quality = QStringLiteral("SetQualityMenu");
     if (Name.startsWith(quality)) {
       const int code = Name.mid(quality.size()).toInt();
@@ -611,6 +618,11 @@ void TActionDataModule::FollowTrackMenus()
       HasWork = anySelected([](const TInfoStruct &T) { return T.PlayCounter > 0 || T.LastPlayed != 0; });
     } else if (Name == QLatin1String("RemoveFromCategoryAction")) {
       HasWork = L2Global() && L2Global()->GetCurrentCategoryId() != -1;
+    } else if (Name == QLatin1String("MoveUpAction") || Name == QLatin1String("MoveDownAction")) {
+      // A move needs a selected row with a place to go.
+      const bool up = Name == QLatin1String("MoveUpAction");
+      const int rows = container ? container->Model()->TopCount() : 0;
+      HasWork = !session().FileBrowserActive() && anyRow([up, rows](int Row) { return up ? Row > 0 : Row < rows - 1; });
     } else if (Name == QLatin1String("CopyToUserFolderAction")) {
       HasWork = L2Global() && !L2Global()->Settings().GetUserFolder().isEmpty();
     } else {

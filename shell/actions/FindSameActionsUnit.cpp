@@ -50,9 +50,10 @@ TFindSameActions::TFindSameActions(TActionDataModule &Module) : FModule(Module) 
 
 bool TFindSameActions::HasValueFor(const QString &Action, const TInfoStruct &Track, bool &HasWork)
 {
+  // Every search needs a focused track; only some also need its value.
   for (const TFindSameEntry &entry : kFindSame)
-    if (entry.EmptyStops && Action == QLatin1String(entry.Action)) {
-      HasWork = !ValueOf(Track, entry.Kind).isEmpty();
+    if (Action == QLatin1String(entry.Action)) {
+      HasWork = !entry.EmptyStops || !ValueOf(Track, entry.Kind).isEmpty();
       return true;
     }
   return false;

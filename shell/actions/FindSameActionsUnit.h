@@ -15,8 +15,8 @@ public:
   // The request of that kind for the first selected track; nothing without a selection or, for
   // the text kinds that need one, without a value.
   void FindSame(int Kind);
-  // Whether Action is one of the searches that stop without the track's value; HasWork then says
-  // whether Track has it.
+  // Whether Action is one of the searches; HasWork then says whether Track gives it something to
+  // search for (the text kinds need a value, the years and the title search even an empty one).
   static bool HasValueFor(const QString &Action, const TInfoStruct &Track, bool &HasWork);
 
 private:

@@ -1,6 +1,7 @@
 #include "shell/mainwindow/MainMenusUnit.h"
 
 #include "browser/LumoraBrowserViewFrameUnit.h"
+#include "infobrowser/view/MIBBrowserFileListUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "shell/actions/AppLinkActionsUnit.h"
 #include "shell/actions/PlayerActionsUnit.h"
@@ -9,6 +10,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QToolBar>
 
 #include <initializer_list>
 
@@ -46,6 +48,104 @@ void AddPlaylistSubmenus(QMenu &Menu, TActionDataModule &Module)
   smart->setObjectName(QStringLiteral("PlaySmartPlaylistMenu"));
   QObject::connect(&Menu, &QMenu::aboutToShow, add,
                    [&Module, add, play, smart] { FillPlaylistSubmenus(Module, add, play, smart); });
+}
+
+namespace {
+
+// A tool-bar button that runs the shown track list's command, or, while the information browser
+// is shown, its page's command of the other name; it is enabled as the command it would run.
+QAction *followingButton(TLumoraBrowserViewFrame &Frame, QAction *ListCommand, const char *Name,
+                         const char *PageCommand)
+{
+  auto *button = new QAction(ListCommand->icon(), ListCommand->text(), Frame.CommandToolbar());
+  button->setObjectName(QLatin1String(Name));
+  const auto target = [&Frame, ListCommand, PageCommand]() -> QAction * {
+    if (!Frame.IsInformationBrowserActive())
+      return ListCommand;
+    QWidget *pages = Frame.View(QStringLiteral("MIBBrowserFileList"));
+    return pages ? pages->findChild<QAction *>(QLatin1String(PageCommand)) : nullptr;
+  };
+  const auto follow = [button, target] {
+    const QAction *command = target();
+    button->setEnabled(command && command->isEnabled());
+  };
+  QObject::connect(button, &QAction::triggered, button, [target] {
+    if (QAction *command = target(); command && command->isEnabled())
+      command->trigger();
+  });
+  QObject::connect(ListCommand, &QAction::changed, button, follow);
+  QObject::connect(&Frame, &TLumoraBrowserViewFrame::NavigationViewChanged, button, follow);
+  if (QWidget *pages = Frame.View(QStringLiteral("MIBBrowserFileList")))
+    if (QAction *page = pages->findChild<QAction *>(QLatin1String(PageCommand)))
+      QObject::connect(page, &QAction::changed, button, follow);
+  follow();
+  return button;
+}
+
+} // namespace
+
+void BuildCommandToolbar(TLumoraBrowserViewFrame &Frame, TActionDataModule &Module)
+{
+  QToolBar *bar = Frame.CommandToolbar();
+  if (!bar)
+    return;
+  const auto submenu = [](QMenu *Menu, const char *Name, const QString &Caption, const char *Icon) {
+    Menu->setTitle(Caption);
+    QAction *item = Menu->menuAction();
+    item->setObjectName(QLatin1String(Name));
+    item->setIcon(QIcon::fromTheme(QLatin1String(Icon)));
+    return item;
+  };
+  auto *playlists = new QMenu(bar);
+  QObject::connect(playlists, &QMenu::aboutToShow, playlists, [&Module, playlists] {
+    Module.PlaylistMenus().FillAddToPlaylistMenu(playlists, nullptr, false, false);
+  });
+  auto *smart = new QMenu(bar);
+  QObject::connect(smart, &QMenu::aboutToShow, smart,
+                   [&Module, smart] { Module.PlaylistMenus().FillSmartPlaylistMenu(smart); });
+  // The tools and the browse commands; the information browser shows its page's own instead.
+  auto *ownTools = new QMenu(bar);
+  addEntries(*ownTools, Module, {"AddMusicWizardAction", "actAddAudioCD", "SynchronizeWizardAction", "-"});
+  // Removing every tag is "All Tags" in its own submenu; here it needs its whole name.
+  if (QAction *allTags = Module.FindAction(QStringLiteral("actDeleteAllTags"))) {
+    QAction *deleteTags = ownTools->addAction(QStringLiteral("Delete Tags"));
+    deleteTags->setObjectName(QStringLiteral("LocalDeleteTagsAction"));
+    deleteTags->setEnabled(allTags->isEnabled());
+    QObject::connect(deleteTags, &QAction::triggered, allTags, &QAction::trigger);
+    QObject::connect(allTags, &QAction::changed, deleteTags,
+                     [allTags, deleteTags] { deleteTags->setEnabled(allTags->isEnabled()); });
+  }
+  addEntries(*ownTools, Module,
+             {"ImportPlaylistsAction", "actMLWizard", "actMPEGAnalyzer", "actNewSTE", "CDRipAction",
+              "AddAlbumPicturesWizardAction", "DeviceSyncAction"});
+  auto *ownBrowse = new QMenu(bar);
+  addEntries(*ownBrowse, Module, {"BrowseSourceFolderAction", "BrowseThisAlbumAction", "BrowseThisArtistAction"});
+  const auto followingMenu = [&Frame, bar](QMenu *Own, QMenu *(TMIBBrowserFileList::*PageMenu)() const) {
+    auto *menu = new QMenu(bar);
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [&Frame, menu, Own, PageMenu] {
+      menu->clear();
+      QMenu *source = Own;
+      if (Frame.IsInformationBrowserActive())
+        if (auto *pages = Frame.findChild<TMIBBrowserFileList *>())
+          source = (pages->*PageMenu)();
+      menu->addActions(source->actions());
+    });
+    return menu;
+  };
+  QMenu *tools = followingMenu(ownTools, &TMIBBrowserFileList::ToolsMenu);
+  QMenu *browse = followingMenu(ownBrowse, &TMIBBrowserFileList::SearchMenu);
+  Frame.AddToolbarCommands(
+      {nullptr,
+       followingButton(Frame, Module.FindAction(QStringLiteral("TagEditorAction")), "EditTagsSpTBXItem",
+                       "EditAlbumTagsAction"),
+       followingButton(Frame, Module.FindAction(QStringLiteral("FileListTaggerAction")), "EditTagsSmSpTBXItem",
+                       "TEsmAction"),
+       nullptr, submenu(playlists, "PlaylistsSpTBXSubmenuItem", QStringLiteral("Playlists"), "view-media-playlist"),
+       submenu(smart, "PlaySMPSpTBXSubmenuItem", QStringLiteral("Play Smart Playlist"), "media-playlist-shuffle"),
+       submenu(tools, "ToolsToolbarTBXSubmenuItem", QStringLiteral("Tools"), "applications-utilities"),
+       submenu(browse, "BrowseAndSearchTBTBXSubmenuItem", QStringLiteral("Browse && Search"), "system-search"),
+       submenu(Module.AppLinks().AppsToolbarPopupMenu(), "ApplicationsSpTBXSubmenuItem",
+               QStringLiteral("External Applications"), "applications-other")});
 }
 
 void FillPlaylistSubmenus(TActionDataModule &Module, QMenu *AddTo, QMenu *Play, QMenu *Smart)

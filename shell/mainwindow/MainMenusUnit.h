@@ -9,6 +9,10 @@ class TLumoraBrowserViewFrame;
 // the playlists and smart playlists there are.
 void BuildMainMenus(TLumoraBrowserViewFrame &Frame, TActionDataModule &Module);
 
+// The command tool bar's commands beside the views: the two tag editors, the playlist and smart
+// playlist submenus, the tools and browse submenus and the external applications.
+void BuildCommandToolbar(TLumoraBrowserViewFrame &Frame, TActionDataModule &Module);
+
 // The three playlist submenus of a menu ("Add to Playlist", "Play Playlist", "Play Smart
 // Playlist"), filled from the collection when Menu opens; they act on the shown track list's
 // selection.

@@ -5,7 +5,10 @@
 #include "management/collection/SelectDBTrackFormUnit.h"
 
 #include "browser/LumoraBrowserViewFrameUnit.h"
+#include "browser/album/AlbumBrowserFrameUnit.h"
+#include "browser/album/AlbumTreeModelUnit.h"
 #include "browser/artist/ArtistBrowserFrameUnit.h"
+#include "browser/artist/ArtistTreeModelUnit.h"
 #include "infobrowser/editing/EditArtistInfoFormUnit.h"
 #include "infobrowser/nowplaying/EARFrameUnit.h"
 #include "infobrowser/view/MIBFrameUnit.h"
@@ -33,7 +36,6 @@
 #include "infobrowser/view/MIBBrowserFileListUnit.h"
 #include "browser/DatabaseBrowserFileListViewUnit.h"
 #include "core/EventCodes.h"
-#include "browser/album/AlbumBrowserFrameUnit.h"
 #include "browser/album/AlbumViewDataModuleUnit.h"
 #include "browser/artist/ArtistDBItemClassUnit.h"
 #include "browser/album/FBFileListUnit.h"
@@ -50,8 +52,11 @@
 #include "ui/views/ViewManagerUnit.h"
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 #include <QPointer>
+#include <QSet>
 #include <QAction>
 #include "shell/mainwindow/MainWindowInternals.h"
 
@@ -163,7 +168,33 @@ void TLumoraMainForm::linkActionList()
   // Every command's shortcut works anywhere in the window, also for commands no menu shows.
   addActions(FActionModule->Actions());
   BuildMainMenus(*FBrowserFrame, *FActionModule);
+  BuildCommandToolbar(*FBrowserFrame, *FActionModule);
 }
+
+namespace {
+
+// The different items (album or artist indexes) a tree shows in its nodes of one kind, below
+// group headers or not; a grouped tree may show an item under several headers.
+template <typename TNode, typename TIndex>
+void collectShown(const std::vector<std::unique_ptr<TNode>> &Nodes, quint8 Kind, TIndex TNode::*Index,
+                  QSet<qint64> &Shown)
+{
+  for (const auto &node : Nodes)
+    if (node->Kind == Kind)
+      Shown.insert((*node).*Index);
+    else
+      collectShown(node->Children, Kind, Index, Shown);
+}
+
+template <typename TNode, typename TIndex>
+int countShown(const std::vector<std::unique_ptr<TNode>> &Nodes, quint8 Kind, TIndex TNode::*Index)
+{
+  QSet<qint64> shown;
+  collectShown(Nodes, Kind, Index, shown);
+  return int(shown.size());
+}
+
+} // namespace
 
 void TLumoraMainForm::updateStatusBarCounts(bool FrameShown)
 {
@@ -176,9 +207,12 @@ void TLumoraMainForm::updateStatusBarCounts(bool FrameShown)
   else
     FDataModules->Collection().GetAlbumStatistics(count, items);
   QString text = count + QStringLiteral(" - ") + items;
+  // The albums or artists the tree shows, not its group headers.
   if (FrameShown && view == kAlbumBrowserView && FAlbumBrowser)
-    text += QStringLiteral(" (%1 shown)").arg(FAlbumBrowser->Model()->rowCount());
+    text += QStringLiteral(" (%1 shown)")
+                .arg(countShown(FAlbumBrowser->Model()->Roots(), TAlbumNode::nkAlbum, &TAlbumNode::AlbumIndex));
   else if (FrameShown && view == kArtistBrowserView && FArtistBrowser)
-    text += QStringLiteral(" (%1 shown)").arg(FArtistBrowser->Model()->rowCount());
+    text += QStringLiteral(" (%1 shown)")
+                .arg(countShown(FArtistBrowser->Model()->Roots(), TArtistNode::nkArtist, &TArtistNode::Index));
   TL2Global::ShowStatusText(text, 0, -1);
 }

@@ -180,6 +180,7 @@ TLumoraAbstractBrowserSubViewFrame *TLumoraMainForm::createDatabaseList()
   services.FillPlaylistMenus = [this](QMenu *AddTo, QMenu *Play, QMenu *Smart) {
     FillPlaylistSubmenus(*FActionModule, AddTo, Play, Smart);
   };
+  services.FillAppLinkSubmenu = [this](QMenu *Menu) { FActionModule->AppLinks().FillAppLinkSubmenu(Menu); };
   FDatabaseList = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TDatabaseBrowserFileListView>(true, services);
   // The frame frees its placeholder views and so the list inside.
   return FDatabaseList;
@@ -476,14 +477,23 @@ TLumoraAbstractBrowserSubViewFrame *TLumoraMainForm::createSummary()
     return L2Global()->IsSubView3Active() && FBrowserFrame->RightSidebar() &&
            !FBrowserFrame->RightSidebar()->isHidden();
   };
-  services.HasTracks = [this] { return FActionModule->GetBrowserContainer() != nullptr; };
-  services.Selection = [this] {
+  // While the file browser shows, the selection is its list's, and its files are found in the
+  // collection by their names.
+  const auto summaryContainer = [this]() -> const TVXAContainer * {
+    if (Session().FileBrowserActive())
+      return FFileBrowser ? FFileBrowser->GetContainer() : nullptr;
+    return FActionModule->GetBrowserContainer();
+  };
+  services.HasTracks = [summaryContainer] { return summaryContainer() != nullptr; };
+  services.Selection = [summaryContainer] {
     TSelectionStruct summary;
-    if (const TVXAContainer *container = FActionModule->GetBrowserContainer())
+    if (const TVXAContainer *container = summaryContainer())
       container->GetSelectionSummary(summary);
     return summary;
   };
-  services.SelectedTrackId = [this](const QString &) {
+  services.SelectedTrackId = [this](const QString &FileName) {
+    if (Session().FileBrowserActive())
+      return FileName.isEmpty() ? -1 : FDataModules->Collection().GetDetailIdByFileName(FileName);
     const TVXAContainer *container = FActionModule->GetBrowserContainer();
     const QList<TL2ListItem> items = container ? container->SelectedItems() : QList<TL2ListItem>();
     return items.isEmpty() ? -1 : items.first().DatabaseID;

@@ -8,11 +8,13 @@
 #include "browser/LumoraBrowserViewFrameUnit.h"
 #include "browser/album/AlbumBrowserFrameUnit.h"
 #include "browser/album/AlbumBrowserSortFormUnit.h"
+#include "browser/album/AlbumBrowserTemplateUnit.h"
 #include "browser/album/AlbumFilterFrameUnit.h"
 #include "browser/album/AlbumFindFormUnit.h"
 #include "browser/album/AlbumViewDataModuleUnit.h"
 #include "browser/album/DBAlbumItemUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
+#include "core/app/L2GlobalUnit.h"
 #include "core/settings/RegLumoraUnit.h"
 #include "plugins/downloads/AdvancedPluginOptionsFormUnit.h"
 #include "plugins/downloads/PluginQueryExFormUnit.h"
@@ -22,6 +24,7 @@
 #include <QDir>
 #include <QDialog>
 #include <QJsonArray>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -182,6 +185,50 @@ TEST(AlbumBrowserEndToEnd, TheAlbumsShowAsTilesAndAFocusedAlbumListsItsTracks)
 
 // Most files carry one date, the one tag editors call the year: ID3v2 "TDRC", Vorbis "DATE", MP4
 // "©day". The album tiles and the "Rel. Year" column show it.
+// The status bar's counts name one thing in the singular, and "shown" counts the albums the
+// browser shows, not the headers they are grouped under.
+TEST(AlbumBrowserEndToEnd, TheStatusBarCountsTheAlbumsShownInTheirOwnNumber)
+{
+  const QString collection = StartedCollection();
+  ASSERT_TRUE(QFileInfo::exists(collection)) << collection.toStdString();
+  const QString scratch = MakeTempDir("album-counts-e2e");
+  const QString root = scratch + "/music";
+  MakeAlbumFiles(root, {{"Coral Reef", "Deep Blue Sea", 1}});
+  AddToCollection(collection, root, scratch, 1);
+  const QString grouped = scratch + "/by-artist.xml";
+  TAlbumBrowserTemplateRecord byArtist = TAlbumBrowserTemplate::Defaults();
+  byArtist.Grouping = "tblAlbums.AlbumArtist";
+  TAlbumBrowserTemplate::SaveToFile(grouped, "By artist", byArtist);
+
+  const auto panel = [](TLumoraMainForm &Form, int Number) {
+    QCoreApplication::processEvents();
+    auto *label = Form.findChild<QLabel *>(QStringLiteral("MainStatusPanel%1").arg(Number));
+    return label ? label->text().toStdString() : std::string("no panel");
+  };
+  Start([&](TLumoraMainForm &Form) {
+    TAlbumBrowserViewFrame *browser = ShownAlbumBrowser(Form);
+    ASSERT_TRUE(browser);
+    EXPECT_EQ(panel(Form, 0), "1 album - 1 item (1 shown)");
+    browser->Tree()->setCurrentIndex(browser->Model()->IndexOf(AlbumTile(*browser, "Deep Blue Sea")));
+    Form.DatabaseList()->Container()->WaitForFill();
+    EXPECT_EQ(panel(Form, 3), "1 track");
+  });
+
+  MakeAlbumFiles(scratch + "/more", {{"Coral Reef", "Shallows", 2}, {"Nova Sky", "Album 2", 2}});
+  AddToCollection(collection, scratch + "/more", scratch, 4);
+  Start([&](TLumoraMainForm &Form) {
+    TAlbumBrowserViewFrame *browser = ShownAlbumBrowser(Form);
+    ASSERT_TRUE(browser);
+    browser->ApplyTemplate(grouped);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(browser->Model()->rowCount(), 2) << "two artists' headers";
+    if (TL2Global *global = L2Global())
+      global->UpdateStatusBarCounts();
+    EXPECT_EQ(panel(Form, 0), "3 albums - 5 items (3 shown)");
+    Form.grab().save(BinaryDir() + "/album-browser-grouped-counts.png");
+  });
+}
+
 TEST(AlbumBrowserEndToEnd, TheOneYearTheFilesCarryShowsOnTheTilesAndAsReleaseYear)
 {
   const QString collection = StartedCollection();

@@ -241,6 +241,42 @@ QAction *MenuEntry(QMenu &Menu, const QString &Caption)
   return nullptr;
 }
 
+TEST(ArtistBrowserEndToEnd, TheClickedArtistIsTheHighlightedOne)
+{
+  const QString collection = StartedCollection();
+  ASSERT_TRUE(QFileInfo::exists(collection)) << collection.toStdString();
+  const QString scratch = MakeTempDir("artist-click-e2e");
+  const QString root = scratch + "/music";
+  MakeAlbumFiles(root, {{"Coral Reef", "Shallows", 2}, {"Nova & Sky", "Album 2", 2}, {"Opal Gate", "Moss", 1}});
+  AddToCollection(collection, root, scratch, 5);
+
+  Start([&](TLumoraMainForm &Form) {
+    Form.resize(1280, 800);
+    Form.BrowserFrame()->ViewAction(6)->trigger();
+    QCoreApplication::processEvents();
+    TArtistBrowserFrame *browser = Form.ArtistBrowser();
+    ASSERT_TRUE(browser);
+    browser->LoadArtistList();
+    QCoreApplication::processEvents();
+    QTreeView *tree = browser->Tree();
+    TVXADBEContainer &container = *Form.DatabaseList()->Container();
+    for (const int row : {1, 2, 0}) {
+      const QModelIndex artist = browser->Model()->index(row, 0);
+      ClickTreeIndex(tree, artist);
+      container.WaitForFill();
+      QCoreApplication::processEvents();
+      QStringList highlighted;
+      for (const QModelIndex &index : tree->selectionModel()->selectedIndexes())
+        highlighted << browser->Model()->data(index, Qt::DisplayRole).toString();
+      EXPECT_EQ(highlighted.join(", ").toStdString(),
+                browser->Model()->data(artist, Qt::DisplayRole).toString().toStdString());
+      EXPECT_EQ(tree->currentIndex(), artist);
+      if (row == 1)
+        Form.grab().save(BinaryDir() + "/artist-browser-clicked.png");
+    }
+  });
+}
+
 // A mouse event of Type with Button at Point of Widget.
 void SendMouse(QWidget *Widget, QEvent::Type Type, Qt::MouseButton Button, const QPoint &Point)
 {

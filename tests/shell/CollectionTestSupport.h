@@ -18,9 +18,12 @@
 #include "database/management/ManagementDataModuleUnit.h"
 #include "platform/AdoConnection.h"
 
+#include <QApplication>
 #include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMouseEvent>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -158,6 +161,19 @@ inline void Start(const std::function<void(TLumoraMainForm &)> &Script,
   };
   EXPECT_EQ(RunLumorastudio(Arguments, shell), 0);
   EXPECT_TRUE(ran) << "the main window was not shown";
+}
+
+// A press and release of Button on the row of Index, as a user clicks it.
+inline void ClickTreeIndex(QTreeView *Tree, const QModelIndex &Index, Qt::MouseButton Button = Qt::LeftButton)
+{
+  Tree->scrollTo(Index);
+  const QPoint at = Tree->visualRect(Index).center();
+  QMouseEvent press(QEvent::MouseButtonPress, at, Tree->viewport()->mapToGlobal(at), Button, Button, Qt::NoModifier);
+  QApplication::sendEvent(Tree->viewport(), &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, Tree->viewport()->mapToGlobal(at), Button, Qt::NoButton,
+                      Qt::NoModifier);
+  QApplication::sendEvent(Tree->viewport(), &release);
+  QCoreApplication::processEvents();
 }
 
 // One tagged MP3 file (Relative below a new scratch folder's "music", artist, album, title,

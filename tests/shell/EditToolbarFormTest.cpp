@@ -13,6 +13,9 @@
 #include "shell/LumoraCompositionRootUnit.h"
 #include "shell/LumoraShellServicesUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
+#include "player/NowPlayingFrameUnit.h"
+#include "ui/trees/VXADragVirtualStringTree.h"
+#include "viewkit/PLSDataModuleUnit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,6 +25,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QItemSelectionModel>
 #include <QTimer>
 #include <QDropEvent>
 #include <QToolBar>
@@ -234,6 +238,47 @@ TEST_F(EditToolbarForm, InTheRunningProgramCommandsAreDroppedOnAndOffTheToolbarA
   });
   // The next start shows the same buttons.
   Start([&](TLumoraMainForm &Form) { EXPECT_EQ(ButtonNames(Form.BrowserFrame()->CommandToolbar()), shown); });
+}
+
+TEST_F(EditToolbarForm, WhileTheToolbarIsCustomizedTheQueueTakesNoDrag)
+{
+  const QString collection = StartedCollection();
+  const QString file = AddOneTrack(collection, "toolbar-drag-e2e", "Tarn Vale/Reeds/01.mp3",
+                                   {"Tarn Vale", "Reeds", "Reeds song 1", "1"});
+  InstallProgramSeams({"lumorastudio"});
+  Start([&](TLumoraMainForm &Form) {
+    auto *queue = Form.findChild<TNowPlayingFrame *>(QStringLiteral("NowPlayingFrame"));
+    ASSERT_TRUE(queue);
+    TPLSDataModule *playlists = TLumoraDataModules::Get()->Playlists();
+    ASSERT_TRUE(playlists);
+    playlists->EnqueueAudioFile(file, -1);
+    playlists->EnqueueAudioFile(file, -1);
+    QCoreApplication::processEvents();
+    TVXADragVirtualStringTree &tree = *queue->Tree();
+    ASSERT_TRUE(tree.AllowDragDrop());
+    ASSERT_GE(tree.model()->rowCount(), 2);
+    tree.selectionModel()->select(tree.model()->index(1, 0),
+                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    // Dragging rows and dropping on the tree: refused while the customiser is open, taken after.
+    const auto dragTaken = [&tree] {
+      const bool started = tree.BeginReorder();
+      Qt::DropAction effect = Qt::MoveAction;
+      const bool over = tree.DragOver(&tree, QPoint(5, 5), 0, dmOnNode, effect);
+      tree.EndReorder();
+      return QStringLiteral("%1 %2").arg(started ? "drag" : "no drag", over ? "drop" : "no drop").toStdString();
+    };
+    std::string during;
+    QTimer::singleShot(0, [&] {
+      auto *form = qobject_cast<TEditToolbarForm *>(QApplication::activeModalWidget());
+      ASSERT_NE(form, nullptr);
+      during = dragTaken();
+      form->CloseButton()->click();
+    });
+    Form.BrowserFrame()->FindAction("CustomizeAction")->trigger();
+    EXPECT_EQ(during, "no drag no drop");
+    EXPECT_EQ(dragTaken(), "drag drop");
+  });
+  ResetProgramState();
 }
 
 TEST_F(EditToolbarForm, PartyModeRefusedOpensNothing)

@@ -4,6 +4,8 @@
 
 #include "JobActionsTestSupport.h"
 
+#include "browser/DatabaseBrowserFileListViewUnit.h"
+#include "browser/LumoraBrowserViewFrameUnit.h"
 #include "browser/dialogs/FileListSortFormUnit.h"
 #include "browser/dialogs/SelectColumnsDialogBaseFormUnit.h"
 #include "viewkit/ColumnTranslatorUnit.h"
@@ -41,6 +43,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QMenu>
+#include <QToolBar>
 #include <QSettings>
 #include <QTimer>
 #include <QHeaderView>
@@ -492,6 +495,53 @@ TEST_F(FileOperationsTest, TheApplicationsMenuRunsItsEntriesAndTheDefaultOneRuns
   ASSERT_EQ(runs.size(), 2);
   EXPECT_EQ(runs[0], QStringList({"--all", focused}));
   EXPECT_EQ(runs[1], QStringList({"--one", focused}));
+  EXPECT_TRUE(answers.Asked().isEmpty()) << answers.Asked().join("|").toStdString();
+}
+
+TEST_F(FileOperationsTest, TheTrackListsMenuAndTheCommandToolbarOfferTheApplicationsOnTheSelection)
+{
+  const QString log = Scratch + "/runs.json";
+  const QString recorder = makeRecorder(Scratch, log);
+  TScriptedMessageBoxService answers;
+  QStringList selected;
+  Start([&](TLumoraMainForm &Form) {
+    TAdoConnection &system = TLumoraDataModules::Get()->System().Connection();
+    system.Execute("DELETE FROM tblAppLinks");
+    system.Execute("INSERT INTO tblAppLinks (appname, apppath, appparams, isdefault) VALUES (?, ?, ?, 0)",
+                   {"Loudness", recorder, "%files% %wait%"});
+    TVXAContainer *container = ListAndSelect(Form, "tblDetail.album = 'Alpha'", {0, 1});
+    ASSERT_TRUE(container);
+    container->GetSelectedFiles(selected, false, false);
+    // The track list's own submenu holds the applications only; the tool bar's also their settings.
+    auto *listMenu = Form.DatabaseList()->findChild<QMenu *>("SMExtAppsTBXSubmenuItem");
+    ASSERT_TRUE(listMenu);
+    EXPECT_EQ(listMenu->title(), "External Applications");
+    emit Form.DatabaseList()->ContextMenu()->aboutToShow();
+    EXPECT_TRUE(listMenu->menuAction()->isEnabled());
+    ASSERT_EQ(listMenu->actions().size(), 1);
+    EXPECT_EQ(listMenu->actions()[0]->text(), "Loudness");
+    QToolBar *bar = Form.BrowserFrame()->findChild<QToolBar *>("CommandSpTBXToolbar");
+    ASSERT_TRUE(bar);
+    QMenu *barMenu = nullptr;
+    for (QAction *action : bar->actions())
+      if (action->objectName() == "ApplicationsSpTBXSubmenuItem")
+        barMenu = action->menu();
+    ASSERT_TRUE(barMenu);
+    emit barMenu->aboutToShow();
+    QStringList barEntries;
+    for (QAction *action : barMenu->actions())
+      if (!action->isSeparator())
+        barEntries << action->text();
+    EXPECT_EQ(barEntries, QStringList({module(Form).FindAction("ExtAppsSettingsAction")->text(), "Loudness"}));
+    listMenu->actions()[0]->trigger();
+    // Without applications the submenu is offered disabled.
+    system.Execute("DELETE FROM tblAppLinks");
+    emit Form.DatabaseList()->ContextMenu()->aboutToShow();
+    EXPECT_FALSE(listMenu->menuAction()->isEnabled());
+  });
+  const QList<QStringList> runs = recordedRuns(log);
+  ASSERT_EQ(runs.size(), 1);
+  EXPECT_EQ(runs[0], selected);
   EXPECT_TRUE(answers.Asked().isEmpty()) << answers.Asked().join("|").toStdString();
 }
 

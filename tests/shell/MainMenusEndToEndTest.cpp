@@ -13,9 +13,11 @@
 #include <QKeySequence>
 #include <QMap>
 #include <functional>
+#include <iterator>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
+#include <QToolBar>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -114,6 +116,116 @@ TEST(MainMenusEndToEnd, TheTrackListsContextMenuOnASelectedTrackNamesEachItemOnc
     QCoreApplication::processEvents();
     menu.grab().save(BinaryDir() + "/track-list-context-menu.png");
     menu.close();
+  });
+}
+
+TEST(MainMenusEndToEnd, TheCommandToolbarOffersTheTagEditorsAndThePlaylistToolsBrowseAndApplicationMenus)
+{
+  startWithOneSelectedTrack("toolbar-e2e", "Keel Harbour", [](TLumoraMainForm &Form, TVXADBEContainer &) {
+    TLumoraBrowserViewFrame &frame = *Form.BrowserFrame();
+    QToolBar &bar = *frame.CommandToolbar();
+    QStringList buttons;
+    QStringList problems;
+    for (QAction *action : bar.actions()) {
+      if (action->isSeparator() || !action->isVisible())
+        continue;
+      buttons << action->objectName();
+      if (QMenu *menu = action->menu()) {
+        emit menu->aboutToShow();
+        checkMenu(*menu, action->text(), problems);
+        if (menu->actions().isEmpty())
+          problems << action->text() + ": an empty menu";
+      }
+    }
+    EXPECT_EQ(
+        buttons.mid(buttons.indexOf("EditTagsSpTBXItem")),
+        QStringList({"EditTagsSpTBXItem", "EditTagsSmSpTBXItem", "PlaylistsSpTBXSubmenuItem", "PlaySMPSpTBXSubmenuItem",
+                     "ToolsToolbarTBXSubmenuItem", "BrowseAndSearchTBTBXSubmenuItem", "ApplicationsSpTBXSubmenuItem"}));
+    // A collection without smart playlists offers none to play.
+    problems.removeAll("Play Smart Playlist: an empty menu");
+    EXPECT_TRUE(problems.isEmpty()) << problems.join("\n").toStdString();
+    bar.grab().save(BinaryDir() + "/command-toolbar.png");
+    // The tools button opens its menu at once.
+    QAction *tools = nullptr;
+    for (QAction *action : bar.actions())
+      if (action->objectName() == "ToolsToolbarTBXSubmenuItem")
+        tools = action;
+    ASSERT_TRUE(tools);
+    tools->menu()->popup(bar.mapToGlobal(bar.widgetForAction(tools)->geometry().bottomLeft()));
+    QCoreApplication::processEvents();
+    tools->menu()->grab().save(BinaryDir() + "/command-toolbar-tools.png");
+    tools->menu()->close();
+    const auto entries = [](QMenu *Menu) {
+      emit Menu->aboutToShow();
+      QStringList names;
+      for (QAction *action : Menu->actions())
+        names << (action->objectName().isEmpty() ? action->text() : action->objectName());
+      return names;
+    };
+    EXPECT_TRUE(entries(tools->menu()).contains("actMPEGAnalyzer"));
+
+    // The information browser: the buttons and submenus are its page's.
+    frame.ViewAction(5)->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(frame.IsInformationBrowserActive());
+    const QStringList pageTools = entries(tools->menu());
+    EXPECT_TRUE(pageTools.contains("MIBManageGenresAction")) << pageTools.join(", ").toStdString();
+    EXPECT_FALSE(pageTools.contains("actMPEGAnalyzer"));
+    QAction *editTags = nullptr;
+    for (QAction *action : bar.actions())
+      if (action->objectName() == "EditTagsSpTBXItem")
+        editTags = action;
+    ASSERT_TRUE(editTags);
+    QAction *pageEdit = frame.View("MIBBrowserFileList")->findChild<QAction *>("EditAlbumTagsAction");
+    ASSERT_TRUE(pageEdit);
+    EXPECT_EQ(editTags->isEnabled(), pageEdit->isEnabled());
+    for (QAction *action : bar.actions()) {
+      if (action->objectName() == "PlaylistsSpTBXSubmenuItem" ||
+          action->objectName() == "ApplicationsSpTBXSubmenuItem") {
+        EXPECT_FALSE(action->isEnabled()) << action->objectName().toStdString();
+      }
+    }
+    bar.grab().save(BinaryDir() + "/command-toolbar-information-browser.png");
+    frame.ViewAction(2)->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(editTags->isEnabled());
+  });
+}
+
+// With no track selected, the searches for the same value as the selected track's are offered
+// disabled, each of them; with one selected, enabled.
+TEST(MainMenusEndToEnd, TheSearchesForTheSameValueWaitForASelectedTrack)
+{
+  startWithOneSelectedTrack("find-same-e2e", "Rook Hollow", [](TLumoraMainForm &Form, TVXADBEContainer &container) {
+    TActionDataModule &module = *Form.ActionDataModule();
+    QMenu *browse = Form.BrowserFrame()->MainMenu("BrowseMenu");
+    ASSERT_TRUE(browse);
+    const char *const searches[] = {"FindMoreFromArtistAction",      "FindMoreFromSameAlbumAction",
+                                    "FindMoreFromSameTitleAction",   "FindMoreFromSameGenreAction",
+                                    "FindMoreFromSameFolderAction",  "FindMoreFromSameRecYearAction",
+                                    "FindMoreFromSameRelYearAction", "FindSimiliarArtistsAction"};
+    const auto offered = [&] {
+      emit browse->aboutToShow();
+      QStringList enabled;
+      for (const char *name : searches)
+        if (module.FindAction(QLatin1String(name))->isEnabled())
+          enabled << name;
+      emit browse->aboutToHide();
+      return enabled;
+    };
+    // The track has no genre: that search alone has nothing to look for.
+    QStringList all;
+    for (const char *name : searches)
+      if (QLatin1String(name) != QLatin1String("FindMoreFromSameGenreAction"))
+        all << name;
+    EXPECT_EQ(offered().join(", ").toStdString(), all.join(", ").toStdString());
+    container.ClearSelection();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(offered().join(", ").toStdString(), "");
+    browse->popup(Form.mapToGlobal(QPoint(200, 20)));
+    QCoreApplication::processEvents();
+    browse->grab().save(BinaryDir() + "/browse-menu-nothing-selected.png");
+    browse->close();
   });
 }
 

@@ -440,6 +440,11 @@ TEST(MenuWalkEndToEnd, EveryEnabledEntryOfTheMainMenusAndTheTrackListMenuDoesSom
             now.Values << entry.fileName() + QLatin1Char(' ') + Stamp(entry.filePath());
       for (int i = 0; i < list->Tree()->header()->count(); ++i)
         now.Values << QString::number(list->Tree()->header()->sectionSize(i));
+      // The order of the rows (moving the selection up or down).
+      QStringList order;
+      for (int row = 0; row < container.Model()->TopCount(); ++row)
+        order << QString::number(container.Model()->Top(row)->Info.DetailID);
+      now.Values << order.join(QLatin1Char(','));
       return now;
     };
 

@@ -46,18 +46,6 @@ void MakeFiles(const QString &Root)
                  {{"Alpha Lane", "First Light", 3}, {"Alpha Lane", "Second Wind", 3}, {"Bravo Vox", "Open Air", 4}});
 }
 
-void MouseOn(QTreeView *Tree, const QModelIndex &Index, Qt::MouseButton Button)
-{
-  Tree->scrollTo(Index);
-  const QPoint at = Tree->visualRect(Index).center();
-  QMouseEvent press(QEvent::MouseButtonPress, at, Tree->viewport()->mapToGlobal(at), Button, Button, Qt::NoModifier);
-  QApplication::sendEvent(Tree->viewport(), &press);
-  QMouseEvent release(QEvent::MouseButtonRelease, at, Tree->viewport()->mapToGlobal(at), Button, Qt::NoButton,
-                      Qt::NoModifier);
-  QApplication::sendEvent(Tree->viewport(), &release);
-  QCoreApplication::processEvents();
-}
-
 } // namespace
 
 TEST(MusicLibraryEndToEnd, AnAlbumClickListsItsTracksAndAFolderIsRemovedFromTheDatabaseOnly)
@@ -96,7 +84,7 @@ TEST(MusicLibraryEndToEnd, AnAlbumClickListsItsTracksAndAFolderIsRemovedFromTheD
     QCoreApplication::processEvents();
     TCustomBrowserViewFrame::TItem *album = TCustomBrowserViewFrame::FindChild(artist, "Second Wind");
     ASSERT_TRUE(album);
-    MouseOn(tree, model->IndexOf(album), Qt::LeftButton);
+    ClickTreeIndex(tree, model->IndexOf(album), Qt::LeftButton);
     TVXADBEContainer &container = *Form.DatabaseList()->Container();
     container.WaitForFill();
     QCoreApplication::processEvents();
@@ -106,7 +94,7 @@ TEST(MusicLibraryEndToEnd, AnAlbumClickListsItsTracksAndAFolderIsRemovedFromTheD
     Form.grab().save(BinaryDir() + "/music-library.png");
 
     // "Customize..." on the artists root shows its levels; Cancel keeps them.
-    MouseOn(tree, model->IndexOf(artists), Qt::RightButton);
+    ClickTreeIndex(tree, model->IndexOf(artists), Qt::RightButton);
     library->PopupMenu("GenericRootTBXPopupMenu")->close();
     bool customized = false;
     QTimer::singleShot(0, [&] {
@@ -131,7 +119,7 @@ TEST(MusicLibraryEndToEnd, AnAlbumClickListsItsTracksAndAFolderIsRemovedFromTheD
     ASSERT_TRUE(bravo);
     ASSERT_EQ(library->GetFolderPath(bravo), root + "/Bravo Vox");
     library->SelectNode(album);
-    MouseOn(tree, model->IndexOf(bravo), Qt::RightButton);
+    ClickTreeIndex(tree, model->IndexOf(bravo), Qt::RightButton);
     QMenu *menu = library->PopupMenu("DrivesTBXPopupMenu");
     EXPECT_TRUE(menu->isVisible());
     EXPECT_EQ(library->FocusedNode(), album);
@@ -236,7 +224,7 @@ TEST(MusicLibraryEndToEnd, TheLibraryFilterNarrowsTheTreeAndIsRestoredAtTheNextS
     TCustomBrowserViewFrame::TItem *artist = TCustomBrowserViewFrame::FindChild(initial, "Bravo Vox");
     ASSERT_TRUE(artist);
     library->Tree()->expand(library->Model()->IndexOf(initial));
-    MouseOn(library->Tree(), library->Model()->IndexOf(artist), Qt::LeftButton);
+    ClickTreeIndex(library->Tree(), library->Model()->IndexOf(artist), Qt::LeftButton);
     TVXADBEContainer &container = *Form.DatabaseList()->Container();
     container.WaitForFill();
     QCoreApplication::processEvents();

@@ -20,6 +20,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QMessageBox>
 #include <QApplication>
 #include <QFile>
 #include <QItemSelectionModel>
@@ -161,6 +162,39 @@ TEST(ThumbnailFileBrowserEndToEnd, AlbumsShowAsPicturesAndAFolderListsItsFiles)
     EXPECT_EQ(files->GetContainer()->Model()->TopCount(), 9);
     FireBrowserEvent(BrowserEvent::evShowDetails);
     QCoreApplication::processEvents();
+  });
+}
+
+TEST(ThumbnailFileBrowserEndToEnd, TheAlbumBrowsersThumbnailHintIsToldOnceARun)
+{
+  const QString collection = StartedCollection();
+  ASSERT_TRUE(QFileInfo::exists(collection)) << collection.toStdString();
+  const QString scratch = MakeTempDir("thumbnail-hint-e2e");
+  MakeAlbumFiles(scratch + "/music", {{"Ivo Lark", "Tin Roof", 1}});
+  AddToCollection(collection, scratch + "/music", scratch, 1);
+  Start([&](TLumoraMainForm &Form) {
+    Form.resize(1280, 800);
+    TLumoraBrowserViewFrame &frame = *Form.BrowserFrame();
+    frame.ViewAction(1)->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(TLumoraSession::GetSession()->AlbumBrowserShowMultiple());
+    TActionDataModule &module = *TActionDataModule::Get();
+    QStringList told;
+    for (int visit = 1; visit <= 3; ++visit) {
+      QTimer::singleShot(0, [&, visit] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+          told << QStringLiteral("visit %1").arg(visit);
+          if (visit == 1)
+            box->grab().save(BinaryDir() + "/thumbnail-hint.png");
+          box->accept();
+        }
+      });
+      module.FindAction("ViewThumbnailsAction")->trigger();
+      QCoreApplication::processEvents();
+      module.FindAction("ViewDetailsAction")->trigger();
+      QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(told, QStringList({"visit 1"}));
   });
 }
 

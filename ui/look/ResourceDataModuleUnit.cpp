@@ -81,11 +81,19 @@ struct TThemePicture
   const char *Name;
 };
 constexpr TThemePicture kSmallPictures[] = {
-    {siClosedFolder, "folder"},        {siFixedDrive, "drive-harddisk"},
-    {siCDDrive, "media-optical"},      {siNetworkNeighbourhood, "network-workgroup"},
-    {siNetworkDrive, "folder-remote"}, {siOpenFolder, "folder-open"},
-    {siComputer, "computer"},          {siDesktop, "user-desktop"},
-    {siDocuments, "folder-documents"}, {siRemoteDrive, "folder-remote"},
+    {siClosedFolder, "folder"},
+    {siFixedDrive, "drive-harddisk"},
+    {siCDDrive, "media-optical"},
+    {siNetworkNeighbourhood, "network-workgroup"},
+    {siNetworkDrive, "folder-remote"},
+    {siOpenFolder, "folder-open"},
+    {siComputer, "computer"},
+    {siDesktop, "user-desktop"},
+    {siDocuments, "folder-documents"},
+    {siRemoteDrive, "folder-remote"},
+    {siPlayNow, "media-playback-start"},
+    {siEnqueueNext, "media-skip-forward"},
+    {siAddToQueueEnd, "list-add"},
 };
 // "View Details", "View Thumbnails", "Now Playing", "Summary", "QTE" (quick edit) and the queue.
 constexpr TThemePicture kTabPictures[] = {

@@ -8,6 +8,7 @@
 // Fixed positions of the small image list that later code relies on; extend here, nowhere else.
 enum TSmallImageIndex : int {
   siClosedFolder = 88,
+  siPlayNow = 61,
   siPerson = 131,
   siFixedDrive = 143,
   siCDDrive = 144,
@@ -15,6 +16,8 @@ enum TSmallImageIndex : int {
   siNetworkDrive = 147,
   siOpenFolder = 152,
   siGroup = 183,
+  siAddToQueueEnd = 247,
+  siEnqueueNext = 291,
   siComputer = 328,
   siDesktop = 329,
   siDocuments = 330,

@@ -116,6 +116,12 @@ TVXADragVirtualStringTree::TColumnTemplateSaver &columnTemplateSaver()
   return saver;
 }
 
+std::function<bool()> &toolbarCustomizing()
+{
+  static std::function<bool()> query;
+  return query;
+}
+
 // One side set of a cell edge: each ring in its top-left and bottom-right colours.
 struct TEdgeRing
 {
@@ -144,6 +150,17 @@ void drawEdge(QPainter &Painter, QRect Rect, std::initializer_list<TEdgeRing> Ri
 void TVXADragVirtualStringTree::SetColumnTemplateSaver(TColumnTemplateSaver Saver)
 {
   columnTemplateSaver() = std::move(Saver);
+}
+
+void TVXADragVirtualStringTree::SetProgramToolbarCustomizing(std::function<bool()> Query)
+{
+  toolbarCustomizing() = std::move(Query);
+}
+
+bool TVXADragVirtualStringTree::toolbarBeingCustomized() const
+{
+  const std::function<bool()> &query = FToolbarCustomizing ? FToolbarCustomizing : toolbarCustomizing();
+  return query && query();
 }
 
 TVXAQueueHeaderView::TVXAQueueHeaderView(QWidget *Parent) : QHeaderView(Qt::Horizontal, Parent)
@@ -301,7 +318,8 @@ void TVXADragVirtualStringTree::UnselectAll() { selectionModel()->clearSelection
 bool TVXADragVirtualStringTree::BeginReorder()
 {
   const QList<int> rows = SelectedRows(selectionModel());
-  if (rows.isEmpty() || !FAllowDragDrop)
+  // The tool-bar customiser takes drags of its buttons meanwhile, never rows.
+  if (rows.isEmpty() || !FAllowDragDrop || toolbarBeingCustomized())
     return false;
   FStartFirst = rows.first();
   FDistanceFirst = FMouseDownIndex - rows.first();
@@ -326,7 +344,7 @@ void TVXADragVirtualStringTree::EndReorder()
 bool TVXADragVirtualStringTree::DragOver(QObject *Source, const QPoint &Pos, int Row, TDropMode Mode,
                                          Qt::DropAction &Effect)
 {
-  if ((FToolbarCustomizing && FToolbarCustomizing()) || !FAllowDragDrop)
+  if (toolbarBeingCustomized() || !FAllowDragDrop)
     return false;
   if (FServices->ActiveDragKind() == TQueueDropServices::dkMusicLibrary)
     return !FServices->IsMusicLibraryDragBlocked();

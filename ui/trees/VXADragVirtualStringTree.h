@@ -121,7 +121,10 @@ public:
   void SetColumnSaver(TColumnTemplateSaver Saver) { FColumnSaver = std::move(Saver); }
   // Header style flat buttons, the header cells painted over the toolbar background.
   void ApplyHeaderStyle();
+  // Whether the tool-bar customisation window is open: no row is dragged from or dropped on the
+  // tree meanwhile. A tree's own query goes first; the program installs one for every tree.
   void SetToolbarCustomizing(std::function<bool()> Query) { FToolbarCustomizing = std::move(Query); }
+  static void SetProgramToolbarCustomizing(std::function<bool()> Query);
 
   int LastSelectedIndex() const;
   void MoveSelectionTo(int Index);
@@ -158,6 +161,7 @@ protected:
 
 private:
   int rowCount() const;
+  bool toolbarBeingCustomized() const;
   TDropMode dropModeAt(const QPoint &Pos, int &Row) const;
   void addFiles(const QStringList &Files, int Row, TDropMode Mode);
 
