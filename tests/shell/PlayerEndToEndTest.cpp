@@ -452,3 +452,52 @@ TEST(PlayerEndToEnd, AStopAlwaysStops)
       },
       WavPlayerFactory(clock, BinaryDir() + "/player-stop-e2e.wav"));
 }
+
+// A sound server that never answers (a stale lock of its shared data, a server that hangs) holds
+// neither the start nor the window: the program comes up, its views work, a Play plays nothing at
+// once, and the strip says that the audio output does not answer.
+TEST(PlayerEndToEnd, AnAudioOutputThatDoesNotAnswerHoldsNeitherTheStartNorTheWindow)
+{
+  RegisterHangingSink();
+  const QString collection = StartedCollection();
+  const TCollectionRemover remover{collection};
+  const QString scratch = MakeTempDir("player-hanging-output-e2e");
+  const QString root = scratch + "/music";
+  makeTrack(scratch, root, "Morning", 440, 1);
+  AddToCollection(collection, root, scratch, 1, "*.flac;");
+  {
+    TRegLumora settings;
+    settings.SetPlayerType(1);
+    settings.SetDoubleClickAction(2);
+  }
+  TVirtualPlayerClock clock;
+  const QString answer = "The audio output (lumorahangingsink) does not answer; another Device can be chosen in the "
+                         "Options, under Internal Player.";
+  Start(
+      [&](TLumoraMainForm &Form) {
+        Form.resize(1280, 800);
+        EXPECT_TRUE(Form.isVisible());
+        EXPECT_TRUE(HangingSinkHeld());
+        TBassPlayer *player = TPlayerHost::Get()->BuiltInPlayer();
+        ASSERT_TRUE(player);
+        EXPECT_EQ(player->OutputProblem(), answer);
+        TInternalPlayerFrame *strip = Form.PlayerPanel();
+        EXPECT_EQ(strip->InfoLabel()->text(), answer);
+        // The collection lists, and a double click asks the output again without waiting for it.
+        TVXADBEContainer *container = ListAndSelect(Form, "tblDetail.artist = 'Aster Vale'");
+        ASSERT_TRUE(container);
+        EXPECT_EQ(container->GetSelectedCount(), 1);
+        emit Form.DatabaseList()->Tree()->doubleClicked(container->Model()->index(0, 0));
+        EXPECT_FALSE(player->IsPlaying());
+        EXPECT_TRUE(WaitUntil([&] { return strip->InfoLabel()->text() == answer; }, 2000))
+            << strip->InfoLabel()->text().toStdString();
+        Form.grab().save(BinaryDir() + "/player-output-does-not-answer.png");
+      },
+      [&clock](int Type) -> std::unique_ptr<TAbstractPlayer> {
+        if (Type != 1)
+          return nullptr;
+        return std::make_unique<TBassPlayer>(&clock,
+                                             std::make_unique<TGstAudioOutput>(clock, "lumorahangingsink", 500));
+      });
+  ReleaseHangingSink();
+}
