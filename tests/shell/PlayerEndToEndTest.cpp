@@ -387,9 +387,11 @@ TEST(PlayerEndToEnd, EveryTrackChosenDuringAFadePlaysAndIsNamedEverywhere)
     EXPECT_GT(level(choices[i + 1].AtMs - 150, tone), level(choices[i].AtMs + 50, tone) + 200);
   }
   const TChoice &last = choices.last();
-  for (auto it = tracks.Tones.cbegin(); it != tracks.Tones.cend(); ++it)
-    if (it.key() != last.File)
+  for (auto it = tracks.Tones.cbegin(); it != tracks.Tones.cend(); ++it) {
+    if (it.key() != last.File) {
       EXPECT_LT(level(last.AtMs + 7000, it.value()), 100) << it.value();
+    }
+  }
   EXPECT_GT(level(last.AtMs + 7000, tracks.Tones.value(last.File)), 4000);
 }
 
