@@ -35,7 +35,12 @@
 #include "tageditor/quick/QuickEditFrameUnit.h"
 #include "ui/controls/EllipsLabelUnit.h"
 
+#include <QColor>
 #include <QComboBox>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
 
 #include <QDBusConnection>
 #include <QDockWidget>
@@ -154,6 +159,7 @@ TEST(NowPlayingEndToEnd, TheDesktopAndTheNowPlayingPageSeeWhatPlays)
         })) << paneText.left(300).toStdString()
             << " in " << pane->CurrentDocument().toStdString();
         EXPECT_TRUE(pane->WebView()->SavePdf(BinaryDir() + "/nowplaying-detail-pane.pdf"));
+        Form.grab().save(BinaryDir() + "/nowplaying-detail-pane.png");
         // With the browser off the screen the page waits for the next activation.
         Form.BrowserFrame()->hide();
         pane->Activate();
@@ -364,6 +370,21 @@ TEST(NowPlayingEndToEnd, AQuickEditOfThePlayingTrackIsWhatThePaneAndTheDesktopSa
         EXPECT_TRUE(WaitUntil([&] {
           return QString::fromUtf8(ReadFile(manager.GetPageFile())).contains("Morning Glory");
         })) << manager.GetPageFile().toStdString();
+        // Its title stands out from its band: at least the contrast that readable text needs.
+        const QString html = QString::fromUtf8(ReadFile(manager.GetPageFile()));
+        const QRegularExpression h1(
+            QStringLiteral("h1 \\{[^}]*[^-]color: (#[0-9A-Fa-f]{6});[^}]*background: (#[0-9A-Fa-f]{6});"));
+        const QRegularExpressionMatch style = h1.match(html);
+        ASSERT_TRUE(style.hasMatch()) << html.left(800).toStdString();
+        const auto luminance = [](const QColor &Colour) {
+          const auto channel = [](double Value) {
+            return Value <= 0.03928 ? Value / 12.92 : std::pow((Value + 0.055) / 1.055, 2.4);
+          };
+          return 0.2126 * channel(Colour.redF()) + 0.7152 * channel(Colour.greenF()) + 0.0722 * channel(Colour.blueF());
+        };
+        const double text = luminance(QColor(style.captured(1))), band = luminance(QColor(style.captured(2)));
+        EXPECT_GE((std::max(text, band) + 0.05) / (std::min(text, band) + 0.05), 4.5)
+            << style.captured(1).toStdString() << " on " << style.captured(2).toStdString();
         TRemoteRun run;
         EXPECT_TRUE(WaitUntil([&] {
           run = nowplayinge2e::playerctl({"metadata", "xesam:title"});
