@@ -304,6 +304,34 @@ TEST_F(BassPlayerTest, EveryTrackChosenDuringAFadeIsTheOneThatPlays)
   }
 }
 
+// Next while the end of a track fades into the next one: the track fading in is the current one
+// at once (its end and change are told), it goes on rising, and the old one goes on fading out.
+TEST_F(BassPlayerTest, NextDuringTheEndFadeTakesTheTrackFadingIn)
+{
+  const QString playing = ToneFile("p220-20", 220, 0.25, 20);
+  const QString next = ToneFile("n660-30", 660, 0.25, 30);
+  Queue = {next};
+  MakePlayer("next-during-the-end-fade");
+  Player->Play(playing);
+  Clock.Advance(12000);
+  ASSERT_TRUE(Player->FadingIntoNext());
+  Player->SwitchDirection = 1;
+  Player->TakeIncomingTrack();
+  EXPECT_EQ(Player->GetFileName(), next);
+  EXPECT_EQ(Events.size(), 3U); // the Play's change, then this end and change
+  EXPECT_FALSE(Player->FadingIntoNext());
+  Clock.Advance(6000);
+  EXPECT_EQ(Player->GetFileName(), next);
+  EXPECT_FALSE(Player->Crossfading);
+  EXPECT_EQ(Events.size(), 3U) << "the fade's own end tells nothing more";
+  const auto wav = Finish();
+  auto level = [&](double at, double f) { return ToneLevel(wav, std::lround(at * kRate), kRate / 10, f); };
+  EXPECT_GT(level(13, 220), 800); // still fading out behind it
+  EXPECT_GT(level(13, 660), 800);
+  EXPECT_LT(level(17, 220), 100);
+  EXPECT_GT(level(17, 660), 7000);
+}
+
 // A Stop while the next track starts or any fade runs ends all sound at once, and nothing starts
 // again by itself afterwards.
 TEST_F(BassPlayerTest, AStopDuringAnyFadeStops)
