@@ -15,6 +15,7 @@
 //
 // clang-format off
 #define LUMORA_EVENT_TABLE(LUMORA_EVENT) \
+  LUMORA_EVENT(evQuickEditSaved,              1, App)     /* the quick edit panel saved a file: its name */ \
   LUMORA_EVENT(evVolumeChanged,               3, App)     /* the player's volume changed */ \
   LUMORA_EVENT(evStartPlay,                   4, App)     /* start requests: play files or a CD, */ \
   LUMORA_EVENT(evStartAdd,                    5, App)     /* add them to the database, */ \

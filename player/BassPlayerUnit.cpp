@@ -137,9 +137,15 @@ void TBassPlayer::Initialize(QObject *MainWindow)
 {
   Window = MainWindow;
   FShoutcast.reset();
+  openOutput();
+}
+
+void TBassPlayer::openOutput()
+{
   if (VersionOK) {
     QString error;
     Initialized = FEngine->Initialise(&error);
+    FOutputProblem = Initialized ? QString() : error;
     if (Initialized) {
       LogMessage(HasAACDecoder() ? QStringLiteral("BASS_AAC found and loaded") : QStringLiteral("BASS_AAC not found"),
                  llInfo);
@@ -150,7 +156,7 @@ void TBassPlayer::Initialize(QObject *MainWindow)
       if (settings && settings->GetBASSLoadSHOUTCast())
         FShoutcast = std::make_unique<TShoutcastSource>(*FEngine);
     } else {
-      LogMessage(QStringLiteral("The sound output could not be opened: ") + error, llInfo);
+      LogMessage(QStringLiteral("The sound output could not be opened: ") + error, llWarning);
     }
   }
   if (!Initialized)
@@ -281,15 +287,23 @@ void TBassPlayer::StartPlay(TBassAudioItem &Item)
 void TBassPlayer::Play(const QString &FileName)
 {
   TAbstractPlayer::Play(FileName);
+  // An output that did not answer at the start may have answered since.
+  if (!Initialized && VersionOK)
+    openOutput();
   if (!Initialized)
     return;
   if (UseCrossfader && TLumoraSession::GetSession()->BASSCrossfadeOnDoubleclick() &&
       (State == psPlaying || State == psPaused)) {
-    if (!Crossfading) {
-      CrossfadeByPlay = true;
-      FadeLengthOverride = CrossfadeLength;
-      PreloadNextTrack(FileName);
-    }
+    // The chosen track is the current one at once (for the queue, the strip and the desktop) while
+    // what played fades out behind it. A choice made during a fade is carried out the same way:
+    // the track that was fading in for the end of the current one was not asked for and goes.
+    if (!TVXAClassHelper::IsStreamURL(FileName) && !(SourceExists(FileName) && CanPlay(FileName)))
+      return;
+    if (Crossfading && !FadingOut)
+      DropIncomingTrack();
+    CrossfadeByPlay = true;
+    FadeLengthOverride = CrossfadeLength;
+    SkipTo(FileName);
     return;
   }
   const bool isStream = TVXAClassHelper::IsStreamURL(FileName);
@@ -532,12 +546,49 @@ void TBassPlayer::SkipTo(const QString &FileName)
       SwitchToNextTrack();
     return;
   }
+  makeIncomingCurrent();
+}
+
+void TBassPlayer::makeIncomingCurrent()
+{
   ActiveStream().SwitchFlag = true;
   FadingOut = true;
   SongTimer->SetEnabled(false);
   ActiveIndex = 1 - ActiveIndex;
   CurrentFile = NextFile;
   BeginNewTrack();
+}
+
+void TBassPlayer::TakeIncomingTrack()
+{
+  if (!Crossfading || FadingOut)
+    return;
+  Log(QStringLiteral("[TakeIncomingTrack]"));
+  makeIncomingCurrent();
+}
+
+void TBassPlayer::freeItem(TBassAudioItem &Item)
+{
+  if (Item.Stream) {
+    FEngine->Stop(Item.Stream);
+    SetGainStage(false, &Item);
+    FEngine->Free(Item.Stream);
+  }
+  Item.Stream = 0;
+  Item.EndSync = Item.MetaSync = Item.SlideSync = false;
+  Item.NextPreloaded = false;
+  Item.FileName.clear();
+}
+
+void TBassPlayer::DropIncomingTrack()
+{
+  if (!Crossfading || FadingOut)
+    return;
+  Log(QStringLiteral("[DropIncomingTrack]"));
+  freeItem(InactiveStream());
+  ActiveStream().NextPreloaded = false;
+  NextFile.clear();
+  Crossfading = false;
 }
 
 void TBassPlayer::BeginNewTrack()
@@ -558,21 +609,14 @@ void TBassPlayer::DropFadedOutTrack()
 {
   Log(QStringLiteral("[DropFadedOutTrack]"));
   TBassAudioItem &active = ActiveStream();
-  TBassAudioItem &old = InactiveStream();
   if (active.SlideSync) {
     FEngine->SetSlideNotice(active.Stream, false);
     active.SlideSync = false;
   }
-  FEngine->SetVolume(active.Stream, 255);
-  if (old.Stream) {
-    FEngine->Stop(old.Stream);
-    SetGainStage(false, &old);
-    FEngine->Free(old.Stream);
-  }
-  old.Stream = 0;
-  old.EndSync = old.MetaSync = old.SlideSync = false;
-  old.NextPreloaded = false;
-  old.FileName.clear();
+  // Dropped before its end (a new request), the track fading in goes on rising from where it is.
+  if (!FEngine->IsSliding(active.Stream))
+    FEngine->SetVolume(active.Stream, 255);
+  freeItem(InactiveStream());
   FadingOut = false;
   Crossfading = false;
 }

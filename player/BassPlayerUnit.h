@@ -64,6 +64,13 @@ public:
   // current one at once (the queue, the panel and the desktop follow it) while the old one fades
   // out behind it; SwitchDirection says which way.
   void SkipTo(const QString &FileName);
+  // While the end of a track fades into the next one: the next one is the current one now (its
+  // end and change are told) and the old one fades out behind it.
+  void TakeIncomingTrack();
+  // While the end of a track fades into the next one: the next one goes, the old one keeps fading.
+  void DropIncomingTrack();
+  // A fade at the end of a track is under way (not the fade-out behind a skip or a chosen track).
+  bool FadingIntoNext() const { return Crossfading && !FadingOut; }
   void SetCrossfadeLength(int Seconds) { CrossfadeLength = static_cast<quint8>(Seconds); }
   void SetCrossfadeStart(int Seconds) { CrossfadeStart = static_cast<quint8>(Seconds); }
   void FadeOutAndStop();
@@ -93,6 +100,9 @@ public:
   // The main window shows a new stream title (already in the session) through this.
   std::function<void(const QString &Title)> OnStreamTitle;
 
+  // Why nothing can be heard: the audio output did not open or does not answer ("" when it plays).
+  const QString &OutputProblem() const { return FOutputProblem; }
+
   TAudioEngine &Engine() { return *FEngine; }
   const QStringList &Extensions() const { return FExtensions; }
 
@@ -115,6 +125,8 @@ protected:
   const TBassAudioItem &ActiveStream() const { return FItems[static_cast<std::size_t>(ActiveIndex)]; }
   const TBassAudioItem &InactiveStream() const { return FItems[static_cast<std::size_t>(1 - ActiveIndex)]; }
 
+  // Opens the audio output, or looks again at an opening that has not answered yet.
+  void openOutput();
   void LoadNewSong(TBassAudioItem &Item, const QString &FileName);
   void SetTrackPoints(TBassAudioItem &Item);
   void StartPlay(TBassAudioItem &Item);
@@ -127,6 +139,10 @@ protected:
   void InternalEndNotification();
   // The active item's track is the current one now: counters, the end and the change are told.
   void BeginNewTrack();
+  // The item that receives the next track is the active one now; the other fades out behind it.
+  void makeIncomingCurrent();
+  // Stops and frees an item's stream and forgets its file.
+  void freeItem(TBassAudioItem &Item);
   void HandlePlayEndSync();
   void PlayEndSync();
   void FadeInDoneSync();
@@ -165,4 +181,5 @@ protected:
   std::unique_ptr<TAudioEngine> FEngine;
   std::unique_ptr<TShoutcastSource> FShoutcast;
   QStringList FExtensions;
+  QString FOutputProblem;
 };

@@ -162,8 +162,11 @@ void TInternalPlayerFrame::ShowNoTrack()
 {
   FTitleLabel->setText(QLatin1String(kNoTrackPlaying));
   FTitleLabel->setToolTip(QString());
-  FInfoLabel->setText(QString());
-  FInfoLabel->setToolTip(QString());
+  // Without a working audio output the strip says why nothing can be heard.
+  const auto *builtIn = dynamic_cast<const TBassPlayer *>(player());
+  const QString problem = builtIn ? builtIn->OutputProblem() : QString();
+  FInfoLabel->setText(problem);
+  FInfoLabel->setToolTip(problem);
   FTimeDisplay->SetCaption(QLatin1String(kNoTime));
   PublishTitle();
   NowPlayingTexts().Publish(true);

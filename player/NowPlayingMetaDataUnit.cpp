@@ -22,6 +22,7 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <QUrl>
+#include <QUuid>
 
 #include <atomic>
 
@@ -339,9 +340,12 @@ void TMetaDataCacheThread::run()
       if (detail >= 0)
         result.AlbumId = FManager.Host().AlbumOfTrack(detail, result.PictureFile);
     }
-    // A cover kept in the tags only has no file the desktop could show.
+    // A cover kept in the tags only has no file the desktop could show. Each read saves it under
+    // a name of its own: covers without a description all get the same name, and a read that the
+    // next track overtook removes its file, which must never be the one the desktop was given.
     if (exists && (result.PictureFile.isEmpty() || !QFileInfo(result.PictureFile).isFile()))
-      result.CoverFile = audio.SaveCoverToTempFile(QStringLiteral("nowplaying-"));
+      result.CoverFile = audio.SaveCoverToTempFile(
+          QStringLiteral("nowplaying-%1-").arg(QUuid::createUuid().toString(QUuid::WithoutBraces)));
   } catch (const std::exception &e) {
     LogMessage(QStringLiteral("The tags of %1 could not be read: %2").arg(FFileName, QString::fromUtf8(e.what())),
                llWarning);

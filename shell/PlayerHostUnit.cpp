@@ -9,6 +9,7 @@
 #include "player/BassPlayerUnit.h"
 #include "player/EqualizerFormUnit.h"
 #include "player/LastFMControllerUnit.h"
+#include "player/NowPlayingFrameUnit.h"
 #include "player/NowPlayingMetaDataUnit.h"
 #include "player/PlayerManagerUnit.h"
 #include "platform/hotkeys/MediaKeys.h"
@@ -210,9 +211,10 @@ void TPlayerHost::ShowEqualizer()
     TEqualizerForm::ShowEqualizer(*player, FMainWindow);
 }
 
-void TPlayerHost::HandleLumoraEvent(quint8 Code, const QVariant & /*Value*/, TLumoraEventObject * /*Sender*/)
+void TPlayerHost::HandleLumoraEvent(quint8 Code, const QVariant &Value, TLumoraEventObject * /*Sender*/)
 {
   switch (Code) {
+  case evQuickEditSaved: quickEditSaved(Value.toString()); break;
   case evPlayerTypeChanged:
     RecreatePlayer();
     GetNowPlayingMetaDataManager().RenderEmptyPage();
@@ -293,6 +295,17 @@ void TPlayerHost::trackEnded()
     list.MoveNext();
   }
   NotifyLumoraEvent<TLumoraBrowserEventManager>(evQueuePlaying, list.GetCurrentIndex(), nullptr);
+}
+
+void TPlayerHost::quickEditSaved(const QString &FileName)
+{
+  if (FileName.isEmpty())
+    return;
+  // The strip, the now-playing page and the desktop read the playing track again (its tags may be
+  // the ones just saved), and the queue's rows of the file show its new texts.
+  GetNowPlayingMetaDataManager().UpdateNowPlayingMetaData();
+  if (auto *queue = FMainWindow->findChild<TNowPlayingFrame *>(QStringLiteral("NowPlayingFrame")))
+    queue->RefreshFileEntries(FileName);
 }
 
 bool TPlayerHost::collectionBusy() const

@@ -58,6 +58,7 @@ private:
   // A track change reads the new track's data, unless the collection's main connection is inside
   // a transaction: then the read waits for the player's next tick after it.
   void trackChanged();
+  void quickEditSaved(const QString &FileName);
   bool collectionBusy() const;
   // The now-playing data reads the open collection and reaches the desktop's MPRIS service.
   void connectNowPlaying();

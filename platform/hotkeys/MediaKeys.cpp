@@ -19,11 +19,15 @@ THotKeyDispatcher::THotKeyDispatcher(THandler Handler, TBusy Busy, TClock Clock)
 
 bool THotKeyDispatcher::Press(int KeyId)
 {
-  if (FBusy && FBusy())
-    return false;
   const qint64 now = FClock();
-  if (FLastHandled && now - *FLastHandled < kRepeatMs)
-    return false;
+  // A Stop is never lost: it comes right after a Next as often as not (a desktop's own keys, a
+  // script), and stopping twice does no harm.
+  if (KeyId != mkStop) {
+    if (FBusy && FBusy())
+      return false;
+    if (FLastHandled && now - *FLastHandled < kRepeatMs)
+      return false;
+  }
   FLastHandled = now;
   if (FHandler)
     FHandler(KeyId);

@@ -9,7 +9,7 @@
 
 // The keyboard's media keys and the program's hot keys reach the program as key ids (the
 // numbers of the keys they stand for); the dispatcher drops a press while the program is busy
-// or while another press was handled less than 250 ms ago.
+// or while another press was handled less than 250 ms ago, except a Stop, which always stops.
 enum TMediaKey : int {
   mkBrowserBack = 166,
   mkBrowserForward = 167,

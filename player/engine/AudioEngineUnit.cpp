@@ -16,6 +16,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -92,6 +93,65 @@ constexpr qint64 kOutputPieceFrames = 16384;
 
 // ---- Output
 
+namespace {
+
+// One attempt to bring the output to life, made on a thread of its own: a sound server or a device
+// that does not answer (a hung server, a lock nobody holds) holds that thread, never the caller.
+struct TOutputOpening
+{
+  std::mutex Lock;
+  std::condition_variable Changed;
+  bool Done = false;
+  // The output went before the attempt ended: whatever it opens is closed again.
+  bool Abandoned = false;
+  GstElement *Pipeline = nullptr;
+  QString Error;
+  QString Trying; // the sink being started
+};
+
+void CloseOutputPipeline(GstElement *Pipeline)
+{
+  if (!Pipeline)
+    return;
+  gst_element_set_state(Pipeline, GST_STATE_NULL);
+  gst_object_unref(Pipeline);
+}
+
+// The first sink of Sinks that can be made to play, in a pipeline fed by our appsrc; nullptr with
+// the reason of the last one when none can.
+GstElement *StartOutputPipeline(const QStringList &Sinks, QString &Error, TOutputOpening &Opening)
+{
+  for (const QString &sink : Sinks) {
+    {
+      const std::lock_guard<std::mutex> lock(Opening.Lock);
+      Opening.Trying = sink;
+    }
+    const QString description =
+        QStringLiteral("appsrc name=src format=time is-live=false block=false max-bytes=0 caps=%1 "
+                       "! audioconvert ! audioresample ! %2")
+            .arg(QString::fromLatin1(kEngineCaps), sink);
+    GError *error = nullptr;
+    GstElement *pipeline = gst_parse_launch(description.toUtf8().constData(), &error);
+    if (!pipeline || error) {
+      Error = TakeError(error);
+      if (pipeline)
+        gst_object_unref(pipeline);
+      continue;
+    }
+    if (gst_element_set_state(pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
+      Error = BusError(pipeline);
+      if (Error.isEmpty())
+        Error = QStringLiteral("%1 could not be started").arg(sink);
+      CloseOutputPipeline(pipeline);
+      continue;
+    }
+    return pipeline;
+  }
+  return nullptr;
+}
+
+} // namespace
+
 struct TGstAudioOutput::TImpl
 {
   TPlayerClock &Clock;
@@ -101,13 +161,38 @@ struct TGstAudioOutput::TImpl
   GstElement *Source = nullptr;
   qint64 Written = 0;
   qint64 StartMs = 0;
+  // An attempt that had not answered when the caller stopped waiting.
+  std::shared_ptr<TOutputOpening> Opening;
 };
 
 TGstAudioOutput::TGstAudioOutput(TPlayerClock &Clock, QString SinkDescription, int BufferMs)
-    : F(new TImpl{Clock, std::move(SinkDescription), qMax(20, BufferMs)})
+    : F(new TImpl{Clock, std::move(SinkDescription), qMax(20, BufferMs), nullptr, nullptr, 0, 0, nullptr})
 {}
 
-TGstAudioOutput::~TGstAudioOutput() { Close(); }
+TGstAudioOutput::~TGstAudioOutput()
+{
+  Close();
+  if (F->Opening) {
+    GstElement *late = nullptr;
+    {
+      const std::lock_guard<std::mutex> lock(F->Opening->Lock);
+      F->Opening->Abandoned = true;
+      std::swap(late, F->Opening->Pipeline);
+    }
+    CloseOutputPipeline(late);
+  }
+}
+
+QStringList TGstAudioOutput::AutomaticSinks(const std::function<bool(const QString &)> &Exists)
+{
+  QStringList sinks;
+  for (const char *name : {"pulsesink", "pipewiresink", "alsasink"})
+    if (Exists(QLatin1String(name)))
+      sinks << QLatin1String(name);
+  // Like a machine's automatic choice, a machine without a working device still plays, silently.
+  sinks << QStringLiteral("fakesink sync=true");
+  return sinks;
+}
 
 bool TGstAudioOutput::Open(QString *Error)
 {
@@ -116,26 +201,56 @@ bool TGstAudioOutput::Open(QString *Error)
       *Error = QStringLiteral("GStreamer could not be initialised");
     return false;
   }
-  const QString description =
-      QStringLiteral("appsrc name=src format=time is-live=false block=false max-bytes=0 caps=%1 "
-                     "! audioconvert ! audioresample ! %2")
-          .arg(QString::fromLatin1(kEngineCaps), F->Sink);
-  GError *error = nullptr;
-  GstElement *pipeline = gst_parse_launch(description.toUtf8().constData(), &error);
-  if (!pipeline || error) {
-    if (Error)
-      *Error = TakeError(error);
-    else
-      TakeError(error);
-    if (pipeline)
-      gst_object_unref(pipeline);
-    return false;
+  // A new attempt is waited for up to the deadline; one that has not answered before is only
+  // looked at again, so a sound server that hangs never holds the caller a second time.
+  const bool fresh = !F->Opening;
+  if (fresh) {
+    QStringList sinks{F->Sink};
+    if (F->Sink == QLatin1String(kAutomaticSink))
+      sinks = AutomaticSinks([](const QString &Name) {
+        GstElementFactory *factory = gst_element_factory_find(Name.toUtf8().constData());
+        if (factory)
+          gst_object_unref(factory);
+        return factory != nullptr;
+      });
+    auto opening = std::make_shared<TOutputOpening>();
+    F->Opening = opening;
+    std::thread([opening, sinks] {
+      QString error;
+      GstElement *pipeline = StartOutputPipeline(sinks, error, *opening);
+      std::unique_lock<std::mutex> lock(opening->Lock);
+      if (opening->Abandoned) {
+        lock.unlock();
+        CloseOutputPipeline(pipeline);
+        return;
+      }
+      opening->Pipeline = pipeline;
+      opening->Error = error;
+      opening->Done = true;
+      opening->Changed.notify_all();
+    }).detach();
   }
-  if (gst_element_set_state(pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
+  std::shared_ptr<TOutputOpening> opening = F->Opening;
+  GstElement *pipeline = nullptr;
+  QString error;
+  {
+    std::unique_lock<std::mutex> lock(opening->Lock);
+    opening->Changed.wait_for(lock, std::chrono::milliseconds(fresh ? kOpenDeadlineMs : 0),
+                              [&] { return opening->Done; });
+    if (!opening->Done) {
+      if (Error)
+        *Error = QStringLiteral("The audio output (%1) does not answer; another Device can be chosen in the Options, "
+                                "under Internal Player.")
+                     .arg(opening->Trying.section(QLatin1Char(' '), 0, 0));
+      return false;
+    }
+    std::swap(pipeline, opening->Pipeline);
+    error = opening->Error;
+  }
+  F->Opening.reset();
+  if (!pipeline) {
     if (Error)
-      *Error = BusError(pipeline);
-    gst_element_set_state(pipeline, GST_STATE_NULL);
-    gst_object_unref(pipeline);
+      *Error = error;
     return false;
   }
   F->Pipeline = pipeline;
@@ -144,6 +259,8 @@ bool TGstAudioOutput::Open(QString *Error)
   F->StartMs = F->Clock.NowMs();
   return true;
 }
+
+bool TGstAudioOutput::Waiting() const { return F->Opening != nullptr; }
 
 qint64 TGstAudioOutput::FramesWanted()
 {
@@ -220,9 +337,13 @@ QStringList TGstAudioOutput::SinkDeviceNames()
 
 QString TGstAudioOutput::SinkForDevice(int Device)
 {
+  if (Device == kJackDevice)
+    return QStringLiteral("jackaudiosink");
+  if (Device == kPipeWireDevice)
+    return QStringLiteral("pipewiresink");
   if (Device < 0 || !InitGst())
-    return QStringLiteral("autoaudiosink");
-  QString sink = QStringLiteral("autoaudiosink");
+    return QLatin1String(kAutomaticSink);
+  QString sink = QLatin1String(kAutomaticSink);
   GstDeviceMonitor *monitor = gst_device_monitor_new();
   gst_device_monitor_add_filter(monitor, "Audio/Sink", nullptr);
   GList *devices = gst_device_monitor_get_devices(monitor);

@@ -40,7 +40,7 @@ public:
   virtual void Close() = 0;
 };
 
-// A GStreamer sink chain after "appsrc ! audioconvert ! audioresample": "autoaudiosink", a device
+// A GStreamer sink chain after "appsrc ! audioconvert ! audioresample": kAutomaticSink, a device
 // sink, "wavenc ! filesink location=...", "fakesink". Paced by the clock when the clock is virtual,
 // else by how much is queued (BufferMs).
 class TGstAudioOutput : public TAudioOutput
@@ -55,8 +55,21 @@ public:
   void Write(const qint16 *Samples, qint64 Frames) override;
   void Close() override;
 
-  // A sink for "BASS Sound Device": -1 the system's default, N the N-th audio sink device.
+  // The sound server's sink, else ALSA's; JACK only when it is chosen.
+  static constexpr const char *kAutomaticSink = "automatic";
+  // The named outputs of "BASS Sound Device" besides the devices.
+  static constexpr int kJackDevice = -2;
+  static constexpr int kPipeWireDevice = -3;
+  // How long the first opening of the output is waited for.
+  static constexpr int kOpenDeadlineMs = 3000;
+
+  // A sink for "BASS Sound Device": -1 the automatic choice, kJackDevice, kPipeWireDevice, or N the
+  // N-th audio sink device.
   static QString SinkForDevice(int Device);
+  // The sinks the automatic choice tries, in order, of those Exists knows.
+  static QStringList AutomaticSinks(const std::function<bool(const QString &)> &Exists);
+  // An opening that did not answer in time is still under way (Open looks at it again).
+  bool Waiting() const;
   // The descriptions of the audio sink devices, in the numbering SinkForDevice uses.
   static QStringList SinkDeviceNames();
 

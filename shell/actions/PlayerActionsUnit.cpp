@@ -189,11 +189,13 @@ void TPlayerActions::Next()
     return;
   TAbstractPlayer *current = player();
   if (TBassPlayer *builtIn = crossfadingPlayer(current)) {
-    if (builtIn->Crossfading)
-      return;
     if (builtIn->IsPlaying()) {
       builtIn->SwitchDirection = 1;
-      builtIn->SkipTo(list->GetNowPlayingList().GetNextFileName());
+      // The end of the track already fades into the next one: that one is the next track now.
+      if (builtIn->FadingIntoNext())
+        builtIn->TakeIncomingTrack();
+      else
+        builtIn->SkipTo(list->GetNowPlayingList().GetNextFileName());
     } else {
       playFromQueue(*builtIn, [list] { list->GetNowPlayingList().MoveNext(); });
     }
@@ -216,10 +218,9 @@ void TPlayerActions::Previous()
   if (!list)
     return;
   if (TBassPlayer *builtIn = crossfadingPlayer(player())) {
-    if (builtIn->Crossfading)
-      return;
     if (builtIn->IsPlaying()) {
       builtIn->SwitchDirection = 2;
+      builtIn->DropIncomingTrack();
       builtIn->SkipTo(list->GetNowPlayingList().GetPreviousFileName());
     } else {
       playFromQueue(*builtIn, [list] { list->GetNowPlayingList().MovePrevious(); });

@@ -700,6 +700,9 @@ void TLumoraMainForm::FormActivate()
       FPlayerPanel->SetEqualizerAvailable(L2Global()->IsInternalPlayer());
       FPlayerPanel->UpdateSettings();
       FPlayerPanel->VolumeChanged();
+      // An audio output that did not open, or does not answer, is said in the strip at once.
+      if (const TBassPlayer *builtIn = FPlayerHost->BuiltInPlayer(); builtIn && !builtIn->OutputProblem().isEmpty())
+        FPlayerPanel->ShowNoTrack();
     }
     for (const char *name : {"CDRipAction", "CompareDBAction", "TranscodeAction"})
       if (QAction *action = FActionModule->FindAction(QLatin1String(name)))

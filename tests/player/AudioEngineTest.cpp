@@ -1,3 +1,4 @@
+#include "PlayerTestSupport.h"
 #include "TestEnvironment.h"
 
 #include "player/engine/AudioEngineUnit.h"
@@ -6,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QThread>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
@@ -164,3 +166,53 @@ TEST(AudioEngine, EverySeekPlaysOnFromExactlyItsFrame)
 }
 
 } // namespace
+
+// The automatic choice of output: the sound server's sink, then ALSA's, and a silent one on a
+// machine without either; JACK only when it is chosen.
+TEST(AudioOutput, TheAutomaticChoiceNeverTriesJack)
+{
+  const std::pair<QStringList, QStringList> cases[] = {
+      {{"pulsesink", "pipewiresink", "alsasink", "jackaudiosink"},
+       {"pulsesink", "pipewiresink", "alsasink", "fakesink sync=true"}},
+      {{"alsasink", "jackaudiosink"}, {"alsasink", "fakesink sync=true"}},
+      {{"jackaudiosink"}, {"fakesink sync=true"}},
+  };
+  for (const auto &c : cases) {
+    const QStringList &installed = c.first;
+    EXPECT_EQ(TGstAudioOutput::AutomaticSinks([&](const QString &Name) { return installed.contains(Name); }), c.second)
+        << installed.join(' ').toStdString();
+  }
+  EXPECT_EQ(TGstAudioOutput::SinkForDevice(-1), TGstAudioOutput::kAutomaticSink);
+  EXPECT_EQ(TGstAudioOutput::SinkForDevice(TGstAudioOutput::kJackDevice), "jackaudiosink");
+  EXPECT_EQ(TGstAudioOutput::SinkForDevice(TGstAudioOutput::kPipeWireDevice), "pipewiresink");
+}
+
+// An output whose sink does not answer is given up on after the deadline, without holding the
+// caller again when it looks a second time, and taken as soon as it answers.
+TEST(AudioOutput, AnOutputThatDoesNotAnswerIsToldAndTakenOnceItAnswers)
+{
+  player_test::RegisterHangingSink();
+  TVirtualPlayerClock clock;
+  TGstAudioOutput output(clock, "lumorahangingsink", 500);
+  const QString answer = "The audio output (lumorahangingsink) does not answer; another Device can be chosen in the "
+                         "Options, under Internal Player.";
+  QString error;
+  EXPECT_FALSE(output.Open(&error));
+  EXPECT_EQ(error, answer);
+  EXPECT_TRUE(output.Waiting());
+  EXPECT_TRUE(player_test::HangingSinkHeld());
+  error.clear();
+  EXPECT_FALSE(output.Open(&error));
+  EXPECT_EQ(error, answer);
+  player_test::ReleaseHangingSink();
+  bool opened = false;
+  for (int tries = 0; tries < 500 && !opened; ++tries) {
+    opened = output.Open(&error);
+    if (!opened)
+      QThread::msleep(10);
+  }
+  EXPECT_TRUE(opened) << error.toStdString();
+  EXPECT_FALSE(output.Waiting());
+  clock.Advance(100);
+  EXPECT_GT(output.FramesWanted(), 0);
+}

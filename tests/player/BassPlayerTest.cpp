@@ -20,6 +20,7 @@
 #include <QFile>
 
 #include <deque>
+#include <functional>
 
 using namespace player_test;
 
@@ -247,6 +248,143 @@ TEST_F(BassPlayerTest, SuspendAndResumeAroundAWriteKeepsFilePositionAndPause)
   Clock.Advance(1000);
   EXPECT_EQ(Player->GetVolume(), 255);
   EXPECT_EQ(Player->GetState(), psPaused);
+}
+
+// Tracks chosen one after the other while a fade runs (the fade into the first choice, or the end
+// of a track fading into the next one): the track chosen last is the current one from the moment
+// it is chosen, and it alone is heard once its fade is over.
+TEST_F(BassPlayerTest, EveryTrackChosenDuringAFadeIsTheOneThatPlays)
+{
+  L2Global()->Session().SetBASSCrossfadeOnDoubleclick(true);
+  const QString playing = ToneFile("p220-20", 220, 0.25, 20);
+  const QString next = ToneFile("n660-30", 660, 0.25, 30);
+  const QString a = ToneFile("a440-30", 440, 0.25, 30);
+  const QString b = ToneFile("b1000-30", 1000, 0.25, 30);
+  const struct
+  {
+    const char *Name;
+    int FirstAtMs; // the first choice, into the playing track (its end fades from 10 s on)
+    int GapMs;     // then the second one
+  } cases[] = {
+      {"half-second", 8000, 500},
+      {"one-second", 8000, 1000},
+      {"four-and-a-half", 8000, 4500},
+      {"during-the-end-fade", 12000, 1000}, // the next track already fades in for the end
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Name);
+    Queue = {next};
+    Events.clear();
+    MakePlayer(QStringLiteral("choices-") + c.Name);
+    QStringList changes;
+    Player->SetOnTrackChange([&](TAbstractPlayer *) { changes << Player->GetFileName(); });
+    Player->Play(playing);
+    Clock.Advance(c.FirstAtMs);
+    EXPECT_EQ(Player->Crossfading, c.FirstAtMs > 10000);
+    Player->Play(a);
+    EXPECT_EQ(Player->GetFileName(), a);
+    EXPECT_TRUE(Player->IsPlaying());
+    Clock.Advance(c.GapMs);
+    EXPECT_TRUE(Player->Crossfading);
+    Player->Play(b);
+    EXPECT_EQ(Player->GetFileName(), b);
+    EXPECT_EQ(changes, (QStringList{playing, a, b}));
+    const double chosen = (c.FirstAtMs + c.GapMs) / 1000.0;
+    Clock.Advance(8000);
+    EXPECT_EQ(Player->GetFileName(), b);
+    EXPECT_FALSE(Player->Crossfading);
+    EXPECT_EQ(changes, (QStringList{playing, a, b}));
+    const auto wav = Finish();
+    auto level = [&](double at, double f) { return ToneLevel(wav, std::lround(at * kRate), kRate / 10, f); };
+    // The second choice fades in from the moment it is made, while everything before it fades out.
+    EXPECT_LT(level(chosen - 0.1, 1000), 100);
+    EXPECT_GT(level(chosen + 3, 1000), 800);
+    // Then it alone plays: neither the first choice nor the next track of the queue is heard.
+    for (double f : {220.0, 440.0, 660.0})
+      EXPECT_LT(level(chosen + 7, f), 100) << f;
+    EXPECT_GT(level(chosen + 7, 1000), 7000);
+  }
+}
+
+// Next while the end of a track fades into the next one: the track fading in is the current one
+// at once (its end and change are told), it goes on rising, and the old one goes on fading out.
+TEST_F(BassPlayerTest, NextDuringTheEndFadeTakesTheTrackFadingIn)
+{
+  const QString playing = ToneFile("p220-20", 220, 0.25, 20);
+  const QString next = ToneFile("n660-30", 660, 0.25, 30);
+  Queue = {next};
+  MakePlayer("next-during-the-end-fade");
+  Player->Play(playing);
+  Clock.Advance(12000);
+  ASSERT_TRUE(Player->FadingIntoNext());
+  Player->SwitchDirection = 1;
+  Player->TakeIncomingTrack();
+  EXPECT_EQ(Player->GetFileName(), next);
+  EXPECT_EQ(Events.size(), 3U); // the Play's change, then this end and change
+  EXPECT_FALSE(Player->FadingIntoNext());
+  Clock.Advance(6000);
+  EXPECT_EQ(Player->GetFileName(), next);
+  EXPECT_FALSE(Player->Crossfading);
+  EXPECT_EQ(Events.size(), 3U) << "the fade's own end tells nothing more";
+  const auto wav = Finish();
+  auto level = [&](double at, double f) { return ToneLevel(wav, std::lround(at * kRate), kRate / 10, f); };
+  EXPECT_GT(level(13, 220), 800); // still fading out behind it
+  EXPECT_GT(level(13, 660), 800);
+  EXPECT_LT(level(17, 220), 100);
+  EXPECT_GT(level(17, 660), 7000);
+}
+
+// A Stop while the next track starts or any fade runs ends all sound at once, and nothing starts
+// again by itself afterwards.
+TEST_F(BassPlayerTest, AStopDuringAnyFadeStops)
+{
+  L2Global()->Session().SetBASSCrossfadeOnDoubleclick(true);
+  const QString playing = ToneFile("p220-20", 220, 0.25, 20);
+  const QString next = ToneFile("n660-30", 660, 0.25, 30);
+  const QString a = ToneFile("a440-30", 440, 0.25, 30);
+  const struct
+  {
+    const char *Name;
+    std::function<void(TBassPlayer &)> Before;
+  } cases[] = {
+      {"while-the-end-fades-into-the-next", [&](TBassPlayer &) { Clock.Advance(12000); }},
+      {"right-after-a-skip",
+       [&](TBassPlayer &P) {
+         Clock.Advance(3000);
+         P.SkipTo(next);
+       }},
+      {"right-after-a-chosen-track",
+       [&](TBassPlayer &P) {
+         Clock.Advance(3000);
+         P.Play(a);
+       }},
+      {"during-the-fade-behind-a-chosen-track",
+       [&](TBassPlayer &P) {
+         Clock.Advance(3000);
+         P.Play(a);
+         Clock.Advance(2000);
+       }},
+      {"while-a-new-track-starts-at-the-end", [&](TBassPlayer &) { Clock.Advance(16000); }},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Name);
+    Queue = {next};
+    Events.clear();
+    MakePlayer(QStringLiteral("stop-") + c.Name);
+    Player->Play(playing);
+    c.Before(*Player);
+    const qint64 stoppedAt = Clock.NowMs();
+    const std::size_t told = Events.size();
+    Player->Stop();
+    EXPECT_EQ(Player->GetState(), psStopped);
+    EXPECT_TRUE(Player->GetFileName().isEmpty());
+    EXPECT_FALSE(Player->Crossfading);
+    Clock.Advance(10000);
+    EXPECT_EQ(Player->GetState(), psStopped);
+    EXPECT_EQ(Events.size(), told) << "nothing starts by itself after a Stop";
+    const auto wav = Finish();
+    EXPECT_LT(PeakLevel(wav, static_cast<long>(stoppedAt * kRate / 1000) + 2000, 5 * kRate), 10);
+  }
 }
 
 // What a test can reach of the switch logic.

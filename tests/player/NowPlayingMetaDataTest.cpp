@@ -8,11 +8,13 @@
 #include "TestEnvironment.h"
 #include "EventWait.h"
 
+#include <QColor>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -531,3 +533,52 @@ TEST_F(NowPlayingMetaDataTest, MissingFilesAndFilesOutsideTheCollectionGetTheirO
 }
 
 } // namespace
+
+// FLAC tracks whose covers are kept in the tags only, with no description (every such cover is
+// saved under the same name), read one right after the other: the cover the desktop is given
+// for the track that plays is a file that is there and shows that track's picture.
+TEST_F(NowPlayingMetaDataTest, TheDesktopsCoverOfAFlacTrackIsAFileThatIsThere)
+{
+  QStringList files;
+  const QList<QColor> colours{Qt::red, Qt::blue};
+  for (int i = 0; i < colours.size(); ++i) {
+    const QString jpeg = Folder + QStringLiteral("/cover%1.jpg").arg(i);
+    QImage image(64, 64, QImage::Format_RGB32);
+    image.fill(colours[i]);
+    ASSERT_TRUE(image.save(jpeg, "JPEG"));
+    files << Folder + QStringLiteral("/track %1.flac").arg(i + 1);
+    ASSERT_EQ(
+        RunProgram("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=440:duration=2", files[i]}), 0);
+    QByteArray err;
+    ASSERT_EQ(RunProgram("/usr/bin/python3",
+                         {"-c",
+                          "import sys\nfrom mutagen.flac import FLAC, Picture\nf = FLAC(sys.argv[1])\n"
+                          "f['TITLE'] = sys.argv[3]\np = Picture()\np.type = 3\np.mime = 'image/jpeg'\n"
+                          "p.data = open(sys.argv[2], 'rb').read()\nf.add_picture(p)\nf.save()",
+                          files[i], jpeg, QStringLiteral("Song %1").arg(i + 1)},
+                         nullptr, &err),
+              0)
+        << err.toStdString();
+  }
+  QList<QVariantMap> published;
+  Manager.SetPublisher([&published](const QVariantMap &Metadata) { published << Metadata; });
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    // The first track starts, and the second follows before the first one's read is done.
+    Host.Fake.File = files[0];
+    Manager.UpdateNowPlayingMetaData();
+    Host.Fake.File = files[1];
+    Manager.UpdateNowPlayingMetaData();
+    ASSERT_TRUE(waitForMetaData(
+        [&] { return !published.isEmpty() && published.last().value("xesam:title").toString() == "Song 2"; }));
+    // The overtaken read ends too.
+    waitForMetaData([] { return false; }, 1000);
+    const QString art = QUrl(published.last().value("mpris:artUrl").toString()).toLocalFile();
+    ASSERT_FALSE(art.isEmpty());
+    EXPECT_TRUE(QFileInfo(art).isFile()) << art.toStdString();
+    const QImage shown(art);
+    ASSERT_FALSE(shown.isNull()) << art.toStdString();
+    EXPECT_GT(qBlue(shown.pixel(32, 32)), 200);
+    EXPECT_LT(qRed(shown.pixel(32, 32)), 60);
+  }
+}

@@ -8,8 +8,11 @@
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+#include <gst/gst.h>
 
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 
 namespace player_test {
 
@@ -179,6 +182,101 @@ int PeakLevel(const std::vector<short> &Samples, long From, long Count)
   for (long i = From; i < From + Count && i < static_cast<long>(Samples.size()); ++i)
     peak = qMax(peak, std::abs(static_cast<int>(Samples[static_cast<std::size_t>(i)])));
   return peak;
+}
+
+namespace {
+
+struct THangingSink
+{
+  GstElement Parent;
+};
+struct THangingSinkClass
+{
+  GstElementClass ParentClass;
+};
+
+std::mutex GHangLock;
+std::condition_variable GHangChanged;
+bool GHangReleased = false;
+bool GHangHeld = false;
+
+GType HangingSinkType();
+
+GstStateChangeReturn HangingSinkChangeState(GstElement *Element, GstStateChange Transition)
+{
+  if (Transition == GST_STATE_CHANGE_NULL_TO_READY) {
+    std::unique_lock<std::mutex> lock(GHangLock);
+    GHangHeld = !GHangReleased;
+    GHangChanged.wait(lock, [] { return GHangReleased; });
+    GHangHeld = false;
+  }
+  auto *parent = GST_ELEMENT_CLASS(g_type_class_peek_parent(G_OBJECT_GET_CLASS(Element)));
+  return parent->change_state(Element, Transition);
+}
+
+void HangingSinkClassInit(gpointer Class, gpointer)
+{
+  auto *element = GST_ELEMENT_CLASS(Class);
+  static GstStaticPadTemplate sink = GST_STATIC_PAD_TEMPLATE("sink", GST_PAD_SINK, GST_PAD_ALWAYS, GST_STATIC_CAPS_ANY);
+  gst_element_class_add_static_pad_template(element, &sink);
+  gst_element_class_set_static_metadata(element, "Hanging sink", "Sink/Audio", "Never answers", "tests");
+  element->change_state = HangingSinkChangeState;
+}
+
+// Once it answers it takes what it is given, and ends when its stream does.
+GstFlowReturn HangingSinkChain(GstPad *, GstObject *, GstBuffer *Buffer)
+{
+  gst_buffer_unref(Buffer);
+  return GST_FLOW_OK;
+}
+
+gboolean HangingSinkEvent(GstPad *Pad, GstObject *Parent, GstEvent *Event)
+{
+  if (GST_EVENT_TYPE(Event) == GST_EVENT_EOS)
+    gst_element_post_message(GST_ELEMENT(Parent), gst_message_new_eos(Parent));
+  return gst_pad_event_default(Pad, Parent, Event);
+}
+
+void HangingSinkInit(GTypeInstance *Instance, gpointer Class)
+{
+  GstPadTemplate *templ = gst_element_class_get_pad_template(GST_ELEMENT_CLASS(Class), "sink");
+  GstPad *pad = gst_pad_new_from_template(templ, "sink");
+  gst_pad_set_chain_function(pad, HangingSinkChain);
+  gst_pad_set_event_function(pad, HangingSinkEvent);
+  gst_element_add_pad(GST_ELEMENT(Instance), pad);
+  GST_OBJECT_FLAG_SET(Instance, GST_ELEMENT_FLAG_SINK);
+}
+
+GType HangingSinkType()
+{
+  static const GType type =
+      g_type_register_static_simple(GST_TYPE_ELEMENT, "LumoraHangingSink", sizeof(THangingSinkClass),
+                                    HangingSinkClassInit, sizeof(THangingSink), HangingSinkInit, GTypeFlags(0));
+  return type;
+}
+
+} // namespace
+
+void RegisterHangingSink()
+{
+  static const bool registered = [] {
+    gst_init(nullptr, nullptr);
+    return gst_element_register(nullptr, "lumorahangingsink", GST_RANK_NONE, HangingSinkType());
+  }();
+  ASSERT_TRUE(registered);
+}
+
+void ReleaseHangingSink()
+{
+  const std::lock_guard<std::mutex> lock(GHangLock);
+  GHangReleased = true;
+  GHangChanged.notify_all();
+}
+
+bool HangingSinkHeld()
+{
+  const std::lock_guard<std::mutex> lock(GHangLock);
+  return GHangHeld;
 }
 
 } // namespace player_test

@@ -28,4 +28,12 @@ double ToneLevel(const std::vector<short> &Samples, long From, long Count, doubl
 // Largest absolute sample in the range.
 int PeakLevel(const std::vector<short> &Samples, long From, long Count);
 
+// A GStreamer sink element, "lumorahangingsink" (registered by the first call), whose first change
+// from its initial state does not return until ReleaseHangingSink: a sound server that never
+// answers. Every later one is released at once.
+void RegisterHangingSink();
+void ReleaseHangingSink();
+// The sink is being held.
+bool HangingSinkHeld();
+
 } // namespace player_test

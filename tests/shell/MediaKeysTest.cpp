@@ -55,7 +55,7 @@ TEST(MediaKeyCommandTest, KeysRunTheirTransportActions)
   EXPECT_EQ(MediaKeyCommand(65, true, false), "");
 }
 
-TEST(HotKeyDispatcherTest, RepeatsWithin250msAndPressesWhileBusyAreDropped)
+TEST(HotKeyDispatcherTest, RepeatsWithin250msAndPressesWhileBusyAreDroppedButNeverAStop)
 {
   qint64 now = 1000;
   bool busy = false;
@@ -64,15 +64,18 @@ TEST(HotKeyDispatcherTest, RepeatsWithin250msAndPressesWhileBusyAreDropped)
   EXPECT_TRUE(dispatcher.Press(mkNextTrack));
   now += 249;
   EXPECT_FALSE(dispatcher.Press(mkNextTrack));
-  EXPECT_FALSE(dispatcher.Press(mkStop)); // any key, not only the same one
-  now += 1;
+  EXPECT_FALSE(dispatcher.Press(mkPlayPause)); // any key, not only the same one
+  EXPECT_TRUE(dispatcher.Press(mkStop));       // but a Stop right after a Next stops
+  now += 250;
   EXPECT_TRUE(dispatcher.Press(mkNextTrack));
   busy = true;
   now += 1000;
-  EXPECT_FALSE(dispatcher.Press(mkStop));
+  EXPECT_FALSE(dispatcher.Press(mkPlayPause));
+  EXPECT_TRUE(dispatcher.Press(mkStop)); // also while the program is busy
   busy = false;
-  EXPECT_TRUE(dispatcher.Press(mkStop)); // a dropped press does not start the wait
-  EXPECT_EQ(handled, (QList<int>{mkNextTrack, mkNextTrack, mkStop}));
+  now += 1000;
+  EXPECT_TRUE(dispatcher.Press(mkPlayPause)); // a dropped press does not start the wait
+  EXPECT_EQ(handled, (QList<int>{mkNextTrack, mkStop, mkNextTrack, mkStop, mkPlayPause}));
 }
 
 TRemoteRun playerctl(const QStringList &Arguments)

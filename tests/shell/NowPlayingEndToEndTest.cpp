@@ -30,6 +30,17 @@
 #include "shell/mainwindow/LumoraMainFormUnit.h"
 #include "shell/PlayerHostUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
+#include "browser/tracklist/DBEContainerUnit.h"
+#include "player/InternalPlayerFrameUnit.h"
+#include "tageditor/quick/QuickEditFrameUnit.h"
+#include "ui/controls/EllipsLabelUnit.h"
+
+#include <QColor>
+#include <QComboBox>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
 
 #include <QDBusConnection>
 #include <QDockWidget>
@@ -148,6 +159,7 @@ TEST(NowPlayingEndToEnd, TheDesktopAndTheNowPlayingPageSeeWhatPlays)
         })) << paneText.left(300).toStdString()
             << " in " << pane->CurrentDocument().toStdString();
         EXPECT_TRUE(pane->WebView()->SavePdf(BinaryDir() + "/nowplaying-detail-pane.pdf"));
+        Form.grab().save(BinaryDir() + "/nowplaying-detail-pane.png");
         // With the browser off the screen the page waits for the next activation.
         Form.BrowserFrame()->hide();
         pane->Activate();
@@ -297,6 +309,88 @@ tag.save(sys.argv[1], v2_version=3)
         const QString art = QUrl(run.Output.trimmed()).toLocalFile();
         const QImage picture(art);
         EXPECT_EQ(picture.size(), QSize(200, 200)) << art.toStdString();
+        Form.ActionDataModule()->FindAction("StopAction")->trigger();
+      },
+      factory);
+}
+
+// A new title saved in the quick edit panel for the playing track: the strip, the now-playing
+// page of the detail pane and the desktop say it, as after an edit in the tag editor.
+TEST(NowPlayingEndToEnd, AQuickEditOfThePlayingTrackIsWhatThePaneAndTheDesktopSay)
+{
+  TPrivateSessionBus bus;
+  ASSERT_FALSE(bus.Address.isEmpty()) << "dbus-daemon did not start";
+  const QString collection = StartedCollection();
+  const TCollectionRemover remover{collection};
+  const QString scratch = MakeTempDir("nowplaying-quick-edit-e2e");
+  const QString root = scratch + "/music";
+  ASSERT_TRUE(QFile::copy(ToneFile("nowplaying-quick-edit-e2e", 440, 0.25, 20, "mp3"), scratch + "/base.mp3"));
+  const QString file = root + "/Aster Vale/01.mp3";
+  MakeTracks(scratch, {{file, "Aster Vale", "First Light", "Morning", "1", "2006"}});
+  AddToCollection(collection, root, scratch, 1);
+  {
+    TRegLumora settings;
+    settings.SetPlayerType(1);
+    settings.SetBASSUseCrossfader(false);
+    settings.SetEqualizer(false);
+  }
+  TVirtualPlayerClock clock;
+  const TPlayerManager::TPlayerFactory factory = WavPlayerFactory(clock, BinaryDir() + "/nowplaying-quick-edit.wav");
+
+  Start(
+      [&](TLumoraMainForm &Form) {
+        Form.resize(1280, 800);
+        TBassPlayer *player = TPlayerHost::Get() ? TPlayerHost::Get()->BuiltInPlayer() : nullptr;
+        ASSERT_TRUE(player);
+        ASSERT_TRUE(Form.MediaKeys()->Register(
+            QDBusConnection::connectToBus(QString::fromUtf8(bus.Address), "now-playing-quick-edit-e2e")));
+        TVXADBEContainer *container = ListAndSelect(Form, "tblDetail.artist = 'Aster Vale'");
+        ASSERT_TRUE(container);
+        emit Form.DatabaseList()->Tree()->doubleClicked(container->Model()->index(0, 0));
+        ASSERT_TRUE(player->IsPlaying());
+        clock.Advance(1000);
+        TNowPlayingMetaDataManager &manager = GetNowPlayingMetaDataManager();
+        ASSERT_TRUE(WaitUntil([&] { return manager.Data().Title == "Morning" && manager.GetDetailId() > 0; }));
+
+        TQuickEditFrame *panel = Form.QuickEdit();
+        ASSERT_TRUE(panel);
+        FireBrowserEvent(BrowserEvent::evTrackSelectionChanged, file);
+        Form.BrowserFrame()->RightSidebarViews().ShowView(QStringLiteral("Quick Edit"));
+        ASSERT_TRUE(WaitUntil([&] { return panel->CurrentFile() == file; }));
+        panel->UseCapitalizerAction->setChecked(false);
+        panel->Box(QStringLiteral("Title"))->setEditText(QStringLiteral("Morning Glory"));
+        panel->ApplyAction->trigger();
+
+        TInternalPlayerFrame *strip = Form.PlayerPanel();
+        EXPECT_TRUE(WaitUntil([&] {
+          clock.Advance(100);
+          return manager.Data().Title == "Morning Glory" && strip->TitleLabel()->text().contains("Morning Glory");
+        })) << strip->TitleLabel()->text().toStdString();
+        // The now-playing page the detail pane shows is made again with it.
+        EXPECT_TRUE(WaitUntil([&] {
+          return QString::fromUtf8(ReadFile(manager.GetPageFile())).contains("Morning Glory");
+        })) << manager.GetPageFile().toStdString();
+        // Its title stands out from its band: at least the contrast that readable text needs.
+        const QString html = QString::fromUtf8(ReadFile(manager.GetPageFile()));
+        const QRegularExpression h1(
+            QStringLiteral("h1 \\{[^}]*[^-]color: (#[0-9A-Fa-f]{6});[^}]*background: (#[0-9A-Fa-f]{6});"));
+        const QRegularExpressionMatch style = h1.match(html);
+        ASSERT_TRUE(style.hasMatch()) << html.left(800).toStdString();
+        const auto luminance = [](const QColor &Colour) {
+          const auto channel = [](double Value) {
+            return Value <= 0.03928 ? Value / 12.92 : std::pow((Value + 0.055) / 1.055, 2.4);
+          };
+          return 0.2126 * channel(Colour.redF()) + 0.7152 * channel(Colour.greenF()) + 0.0722 * channel(Colour.blueF());
+        };
+        const double text = luminance(QColor(style.captured(1))), band = luminance(QColor(style.captured(2)));
+        EXPECT_GE((std::max(text, band) + 0.05) / (std::min(text, band) + 0.05), 4.5)
+            << style.captured(1).toStdString() << " on " << style.captured(2).toStdString();
+        TRemoteRun run;
+        EXPECT_TRUE(WaitUntil([&] {
+          run = nowplayinge2e::playerctl({"metadata", "xesam:title"});
+          return run.Output.trimmed() == "Morning Glory";
+        })) << run.Output.toStdString();
+        Form.grab().save(BinaryDir() + "/nowplaying-after-quick-edit.png");
         Form.ActionDataModule()->FindAction("StopAction")->trigger();
       },
       factory);

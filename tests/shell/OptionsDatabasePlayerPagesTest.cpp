@@ -10,6 +10,7 @@
 #include "shell/dialogs/options/PlayerPageUnit.h"
 #include "shell/dialogs/options/PlaylistsPageUnit.h"
 #include "shell/dialogs/options/PluginsPageUnit.h"
+#include "player/engine/AudioEngineUnit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -350,6 +351,10 @@ TEST_F(OptionsDatabasePlayerPages, SoundDeviceIsShownOneBelowItsNumber)
       {-1, "Default Device", 2, 1},
       {1, "Headphones", 0, -1},
       {5, "", -1, 5},
+      // The named outputs follow the devices: the default never tries JACK, these choose it.
+      {-1, "Default Device", 3, TGstAudioOutput::kJackDevice},
+      {TGstAudioOutput::kJackDevice, "JACK", 4, TGstAudioOutput::kPipeWireDevice},
+      {TGstAudioOutput::kPipeWireDevice, "PipeWire", -1, TGstAudioOutput::kPipeWireDevice},
   };
   for (const auto &[stored, shown, choose, saved] : cases) {
     SCOPED_TRACE(stored);

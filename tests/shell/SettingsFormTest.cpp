@@ -651,16 +651,14 @@ TEST_F(SettingsFormTest, ThePlayerIsReplacedOnlyWhenItsSettingsChanged)
     TRecording<TLumoraApplicationEventManager> events;
     auto form = Dialog();
     // What the user changes on the player pages before OK (an outside player that does not run
-    // here is still chosen by its button; the machine's sound devices are made up).
+    // here is still chosen by its button; the device is the one named output every machine offers).
     if (c.Type == 3)
       Control<QRadioButton>(*form, "UseITunesRadioButton")->setChecked(true);
     if (c.Buffer)
       Control<TVXASpinEditXP>(*form, "PlaybackBufferVXASpinEditXP")->SetValue(1000);
     if (c.Device) {
       auto *devices = Control<QComboBox>(*form, "BASSDeviceComboBox");
-      while (devices->count() < 4)
-        devices->addItem(QStringLiteral("Test Device %1").arg(devices->count()));
-      devices->setCurrentIndex(3);
+      devices->setCurrentIndex(devices->findText(QStringLiteral("JACK")));
     }
     if (c.OtherType)
       Control<QRadioButton>(*form, "UseWMPRadioButton")->setChecked(true);

@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
+#include <QVariant>
 
 namespace InternalPlayerPageUnit_cpp {
 
@@ -87,8 +88,13 @@ TInternalPlayerPage::TInternalPlayerPage(TOptionsDialogState &State, TRegLumora 
   namedLabel(deviceRow, "BASSDeviceLabel", QStringLiteral("Device"));
   FDevices = new QComboBox;
   FDevices->setObjectName(QStringLiteral("BASSDeviceComboBox"));
-  FDevices->addItem(QStringLiteral("Default Device"));
-  FDevices->addItems(SoundDevices);
+  // Each entry holds the value "BASS Sound Device" stores for it. The default is the sound
+  // server's output, else ALSA's; JACK and PipeWire only when chosen here.
+  FDevices->addItem(QStringLiteral("Default Device"), -1);
+  for (int i = 0; i < SoundDevices.size(); ++i)
+    FDevices->addItem(SoundDevices[i], i);
+  FDevices->addItem(QStringLiteral("JACK"), TGstAudioOutput::kJackDevice);
+  FDevices->addItem(QStringLiteral("PipeWire"), TGstAudioOutput::kPipeWireDevice);
   deviceRow->addWidget(FDevices, 1);
   group->addLayout(deviceRow);
   auto *bufferRow = new QHBoxLayout;
@@ -150,13 +156,14 @@ void TInternalPlayerPage::AfterLoad()
 {
   FLoadedDevice = Store().GetBASSSoundDevice();
   // A device that is gone shows none and stays stored as it is.
-  FDevices->setCurrentIndex(FLoadedDevice + 1 < FDevices->count() ? FLoadedDevice + 1 : -1);
+  FDevices->setCurrentIndex(FDevices->findData(FLoadedDevice));
   FGain.Check(Store().GetBASSReplayGainMode());
 }
 
 void TInternalPlayerPage::AfterSave()
 {
-  Store().SetBASSSoundDevice(FDevices->currentIndex() >= 0 ? FDevices->currentIndex() - 1 : FLoadedDevice);
+  const QVariant chosen = FDevices->currentData();
+  Store().SetBASSSoundDevice(FDevices->currentIndex() >= 0 && chosen.isValid() ? chosen.toInt() : FLoadedDevice);
   if (const std::optional<int> mode = FGain.Checked())
     Store().SetBASSReplayGainMode(*mode);
 }

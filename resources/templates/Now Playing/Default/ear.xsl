@@ -7,12 +7,12 @@
               doctype-system="http://www.w3.org/TR/html4/strict.dtd"/>
   <xsl:strip-space elements="*"/>
   <xsl:param name="template_path"/>
+  <xsl:param name="thm_section_middle" select="'#E6EAF0'"/>
   <xsl:param name="thm_nowplaying_start" select="'#FFFFFF'"/>
   <xsl:param name="thm_nowplaying_bottom" select="'#E6EAF0'"/>
   <xsl:param name="thm_nowplaying_border" select="'#A9B4C4'"/>
   <xsl:param name="thm_textcolor" select="'#1E2733'"/>
   <xsl:param name="thm_textcolor_dark" select="'#5A6575'"/>
-  <xsl:param name="thm_textcolor_header" select="'#12324F'"/>
   <xsl:param name="thm_textcolor_hover" select="'#0B5CAD'"/>
 
   <xsl:template match="/track">
@@ -22,7 +22,8 @@
         <style type="text/css">
           body { margin: 0; padding: 6px; font-family: sans-serif; font-size: 9pt; color: <xsl:value-of select="$thm_textcolor"/>;
                  background: <xsl:value-of select="$thm_nowplaying_start"/>; }
-          h1 { font-size: 12pt; margin: 0 0 4px 0; color: <xsl:value-of select="$thm_textcolor_header"/>; }
+          h1 { font-size: 12pt; margin: 0 0 4px 0; padding: 2px 4px; color: <xsl:value-of select="$thm_textcolor"/>;
+               background: <xsl:value-of select="$thm_section_middle"/>; }
           .section { margin-top: 6px; border-top: 1px solid <xsl:value-of select="$thm_nowplaying_border"/>; }
           .section-head { font-weight: bold; cursor: pointer; padding: 2px 0; background: <xsl:value-of select="$thm_nowplaying_bottom"/>; }
           .section.folded .section-body { display: none; }
