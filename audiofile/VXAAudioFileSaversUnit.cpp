@@ -13,6 +13,9 @@
 #include <QFileInfo>
 #include <QMap>
 
+#include <cerrno>
+#include <cstring>
+
 using H = TVXAAudioFileHelper;
 
 namespace {
@@ -343,8 +346,9 @@ void TVXAAudioFile::SaveOggFileFromImage(const QString &Target, const QByteArray
 {
   TVXAAudioFileVorbisCommentTag newTag;
   BuildVorbisComments(Target, ID3v2Image, WriteSubtracks, false, newTag, Loaded);
-  if (!OggFile->SaveComment(Target, newTag))
-    throw EVXAAudioFile(QStringLiteral("Could not write the comments of %1").arg(Target));
+  QString error;
+  if (!OggFile->SaveComment(Target, newTag, &error))
+    throw EVXAAudioFile(QStringLiteral("Could not write the comments of %1: %2").arg(Target, error));
 }
 
 void TVXAAudioFile::SaveWAVFile(const QString &Target, const QString &ID3v2File, bool WriteSubtracks)
@@ -456,6 +460,6 @@ void TVXAAudioFile::SaveM4AFileFromImage(const QString &Target, const QByteArray
   MapPropertiesToM4A(tag, source, WriteSubtracks);
   QString error;
   if (!TM4AFile::WriteMetaAtom(Target, tag, &error))
-    throw EVXAAudioFile(error.isEmpty() ? QStringLiteral("Error writing M4A file")
-                                        : QStringLiteral("Error writing M4A file: %1").arg(error));
+    throw EVXAAudioFile(QStringLiteral("Error writing M4A file %1: %2")
+                            .arg(Target, error.isEmpty() ? QString::fromLocal8Bit(std::strerror(EIO)) : error));
 }
