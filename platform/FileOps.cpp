@@ -328,13 +328,13 @@ bool removeIfUnlocked(const QByteArray &Path)
 bool isUndoName(const QString &Name);
 bool isRecordedUndo(const QString &Path);
 
-void removeStaleReplacementsOnce(const QString &Folder)
+void removeStaleReplacementsOnce(const QString &Folder, bool Again = false)
 {
   static std::mutex lock;
   static QSet<QString> looked;
   {
     const std::lock_guard guard(lock);
-    if (looked.contains(Folder))
+    if (looked.contains(Folder) && !Again)
       return;
     looked.insert(Folder);
   }
@@ -683,6 +683,10 @@ bool parseRecord(const QByteArray &Text, TWriteRecord *Record)
 // record and the copy go. False when the old content could not be put back (both stay).
 bool finishRecord(const QString &RecordFile, QString *Target, QString *Failure)
 {
+  // A write still running (in this run or another) holds its record's lock: it is no leftover.
+  const FdCloser held{::open(native(RecordFile).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW)};
+  if (held.fd < 0 || ::flock(held.fd, LOCK_EX | LOCK_NB) != 0)
+    return true;
   QFile file(RecordFile);
   TWriteRecord record;
   if (!file.open(QIODevice::ReadOnly) || !parseRecord(file.readAll(), &record)) {
@@ -809,6 +813,9 @@ bool writeInPlace(int New, const QString &Target, const struct stat &Old, const 
   flushFolder(folder);
   const QString records = recordFolder();
   QString recordName;
+  // The record is written whole under a name of its own, locked, and then given its name: a look
+  // for leftovers finds only complete records, and passes over those whose write still runs.
+  FdCloser record{-1};
   {
     if (!MakePrivatePath(records)) {
       dropUndo();
@@ -816,18 +823,22 @@ bool writeInPlace(int New, const QString &Target, const struct stat &Old, const 
     }
     const QByteArray text = kRecordHeader + QByteArray::number(quint64(Old.st_dev)) + ' ' +
                             QByteArray::number(quint64(Old.st_ino)) + '\n' + target + '\n' + native(undoName) + '\n';
-    int recordFd = -1;
-    for (int attempt = 0; attempt < 100 && recordFd < 0; ++attempt) {
-      recordName = records + QLatin1Char('/') + randomPart() + kRecordSuffix;
-      recordFd = ::open(native(recordName).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-      if (recordFd < 0 && errno != EEXIST)
+    QString partName;
+    for (int attempt = 0; attempt < 100 && record.fd < 0; ++attempt) {
+      const QString stem = records + QLatin1Char('/') + randomPart();
+      partName = stem + QStringLiteral(".part");
+      recordName = stem + kRecordSuffix;
+      record.fd = ::open(native(partName).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+      if (record.fd < 0 && errno != EEXIST)
         break;
     }
-    const FdCloser record{recordFd};
-    if (record.fd < 0 || !writeAll(record.fd, text.constData(), text.size()) || ::fsync(record.fd) != 0) {
+    if (record.fd >= 0)
+      ::flock(record.fd, LOCK_EX);
+    if (record.fd < 0 || !writeAll(record.fd, text.constData(), text.size()) || ::fsync(record.fd) != 0 ||
+        ::rename(native(partName).constData(), native(recordName).constData()) != 0) {
       const int error = errno;
       if (record.fd >= 0)
-        ::unlink(native(recordName).constData());
+        ::unlink(native(partName).constData());
       dropUndo();
       errno = error;
       return fail(QStringLiteral("the record of the write cannot be written into %1").arg(records));
@@ -908,6 +919,9 @@ QStringList FinishInterruptedWrites(QStringList *Failures)
 {
   QStringList restored;
   const QDir records(recordFolder());
+  // Records a kill cut short before they were complete: their writes had not begun.
+  for (const QString &name : records.entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden))
+    removeIfUnlocked(native(records.filePath(name)));
   for (const QString &name : records.entryList({QLatin1Char('*') + kRecordSuffix}, QDir::Files | QDir::Hidden)) {
     QString target, failure;
     if (finishRecord(records.filePath(name), &target, &failure)) {
@@ -931,7 +945,7 @@ QStringList FinishInterruptedWritesOnce(QStringList *Failures)
 void RemoveInterruptedReplacementsIn(const QStringList &Folders)
 {
   for (const QString &folder : Folders)
-    removeStaleReplacementsOnce(QDir::cleanPath(folder));
+    removeStaleReplacementsOnce(QDir::cleanPath(folder), true);
 }
 
 TFileReplacement::TFileReplacement(const QString &Target) : FRequested(Target), FTarget(Target)

@@ -113,7 +113,7 @@ private:
 // data folder unless set); after the write both go. FinishInterruptedWrites puts back the old
 // content of every file whose write a kill or a power cut cut short, and gives the names of the
 // files it put back; in-place writes run it once a run before their first write, and the program
-// runs it at start.
+// runs it at start. A write still running holds its record locked and is passed over.
 void SetInterruptedWritesFolder(const QString &Folder);
 QString InterruptedWritesFolder();
 QStringList FinishInterruptedWrites(QStringList *Failures = nullptr);

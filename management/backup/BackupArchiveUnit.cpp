@@ -347,7 +347,7 @@ bool ReplaceFileFrom(const QString &Source, const QString &Target, QString *Erro
   for (;;) {
     const qint64 read = in.read(buffer, sizeof buffer);
     if (read < 0 || (read > 0 && replacement.File().write(buffer, read) != read)) {
-      setError(Error, read < 0 ? in.errorString() : replacement.File().errorString());
+      setError(Error, read < 0 ? in.errorString() : LumoraFileOps::FailureOf(replacement.File()));
       replacement.Cancel();
       return false;
     }

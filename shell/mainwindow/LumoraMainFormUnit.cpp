@@ -435,7 +435,7 @@ void TLumoraMainForm::finishInterruptedSaves(const QStringList &Folders)
 {
   QThreadPool::globalInstance()->start([Folders] {
     QStringList failures;
-    for (const QString &file : LumoraFileOps::FinishInterruptedWritesOnce(&failures))
+    for (const QString &file : LumoraFileOps::FinishInterruptedWrites(&failures))
       LogMessage(QStringLiteral("The save of %1 did not finish before the program ended: its old content was put back")
                      .arg(file),
                  llWarning);

@@ -452,6 +452,25 @@ TEST_F(BackupRestoreTest, RestoreIntoAnotherHomeBringsBackSettingsDatabasesAndTe
   EXPECT_TRUE(QDir(LumoraPaths::PrivateTempFolder()).entryList({"{*}"}, QDir::Dirs).isEmpty());
 }
 
+// A file the restore cannot put back (a folder took its name) is named with the system's reason,
+// and the restore ends saying it is incomplete, not done.
+TEST_F(BackupRestoreTest, ARestoreThatCannotPutAFileBackSaysWhichAndWhy)
+{
+  const QString archive = MakeBackup();
+  ASSERT_FALSE(archive.isEmpty());
+  UseFreshHome("blocked");
+  ASSERT_TRUE(QDir().mkpath(Data + "AutoCorrection.xml/taken"));
+  Restore(archive);
+  ASSERT_EQ(Ended, 1) << Log.toStdString();
+  const QString message = Boxes.Asked().last();
+  EXPECT_TRUE(message.startsWith("The restore is incomplete.")) << message.toStdString();
+  EXPECT_TRUE(message.contains(QDir::toNativeSeparators(Data + "AutoCorrection.xml") + ": ") &&
+              message.contains("Is a directory"))
+      << message.toStdString();
+  // The rest came back.
+  EXPECT_EQ(Sql(Data + "Copy of music.sqlite", "SELECT COUNT(*) FROM tblDetail WHERE filename = 'backed up.mp3'"), "1");
+}
+
 TEST_F(BackupRestoreTest, AMySqlBackupRestoresAsAMySqlSetup)
 {
   const QString archive = MakeBackup(3);
