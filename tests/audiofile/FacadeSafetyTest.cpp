@@ -23,6 +23,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
 namespace FacadeSafetyTest_cpp {
 
@@ -205,6 +206,65 @@ TEST(FacadeSafety, AFullDiskLeavesTheOriginalByteForByte)
     EXPECT_FALSE(saved);
     EXPECT_EQ(ReadAll(name), before);
     EXPECT_TRUE(NoTemporaryFileBeside(name));
+  }
+}
+
+// A save that fails on a full disk, on a read-only file system or on a read-only file says so with
+// the file's name and the system's reason, in every format, and leaves the file as it was.
+TEST(FacadeSafety, EveryFailedSaveNamesTheFileAndTheSystemsReason)
+{
+  if (::geteuid() != 0)
+    GTEST_SKIP() << "mounting small file systems takes root";
+  struct TCase
+  {
+    const char *How;
+    const char *Reason;
+  };
+  const TCase cases[] = {{"full", "No space left on device"},
+                         {"read-only file system", "Read-only file system"},
+                         {"read-only file", "read-only"}};
+  const char *const formats[] = {"full.mp3",   "tagged.flac", "tagged.ogg", "tagged.m4a",
+                                 "tagged.wav", "tagged.wma",  "save.mpc"};
+  const QString mount = lumora::test::MakeTempDir(QStringLiteral("small-volume"));
+  for (const TCase &c : cases) {
+    for (const char *fixture : formats) {
+      SCOPED_TRACE(std::string(c.How) + ", " + fixture);
+      ASSERT_EQ(lumora::test::RunProgram(QStringLiteral("mount"),
+                                         {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                          QStringLiteral("size=400k"), QStringLiteral("tmpfs"), mount}),
+                0);
+      const QString name = mount + QLatin1Char('/') + QLatin1String(fixture);
+      ASSERT_TRUE(QFile::copy(Fixture(QString::fromLatin1(fixture)), name));
+      ASSERT_TRUE(QFile::setPermissions(name, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+      const QByteArray before = ReadAll(name);
+      TVXAAudioFile file;
+      ASSERT_TRUE(file.LoadFromFile(name));
+      file.MergeTagsIntoID3v2();
+      file.SetLyrics(LongLyrics());
+      if (std::string(c.How) == "full") {
+        // Every block of the volume taken.
+        QFile filler(mount + QStringLiteral("/filler"));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, '\0');
+        while (filler.write(block) == block.size() && filler.flush()) {}
+      } else if (std::string(c.How) == "read-only file system") {
+        ASSERT_EQ(lumora::test::RunProgram(QStringLiteral("mount"),
+                                           {QStringLiteral("-o"), QStringLiteral("remount,ro"), mount}),
+                  0);
+      } else {
+        ASSERT_TRUE(QFile::setPermissions(name, QFileDevice::ReadOwner));
+      }
+      QString error;
+      const bool saved = file.SaveToFile(&error);
+      const QByteArray after = ReadAll(name);
+      const QStringList beside = QDir(mount).entryList(QDir::Files | QDir::Hidden);
+      lumora::test::RunProgram(QStringLiteral("umount"), {mount});
+      EXPECT_FALSE(saved);
+      EXPECT_TRUE(error.contains(name)) << qPrintable(error);
+      EXPECT_TRUE(error.contains(QLatin1String(c.Reason))) << qPrintable(error);
+      EXPECT_EQ(after, before);
+      EXPECT_EQ(beside.filter(QStringLiteral(".lumora-")), QStringList());
+    }
   }
 }
 
