@@ -11,18 +11,26 @@
 #include <QFile>
 #include <QThread>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <atomic>
 
 namespace {
 
 std::atomic<int> GRetryDelayMs{1500};
 
-bool CanOpenForWriting(const QString &FileName)
+bool CanOpenForWriting(const QString &FileName, QString *Reason)
 {
-  QFile file(FileName);
-  const bool ok = file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly);
-  file.close();
-  return ok;
+  const int fd = ::open(QFile::encodeName(FileName).constData(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) {
+    *Reason = QString::fromLocal8Bit(std::strerror(errno));
+    return false;
+  }
+  ::close(fd);
+  return true;
 }
 
 } // namespace
@@ -45,6 +53,7 @@ void TCacheHandler::SetRetryDelayMs(int Milliseconds) { GRetryDelayMs.store(Mill
 bool TCacheHandler::PrepareFile(const QString &FileName, bool Interactive)
 {
   FPlayingFile.clear();
+  FFailure.clear();
   OnMainThread([&] {
     TPlayerGuardView *player = GetCurrentPlayer();
     if (player && player->GetFileName() == FileName) {
@@ -60,10 +69,11 @@ bool TCacheHandler::PrepareFile(const QString &FileName, bool Interactive)
     if (!ClearReadOnly(FileName, cleared, Interactive))
       return false;
   } else if (TVXAClassHelper::IsReadOnlyFile(FileName)) {
+    FFailure = QStringLiteral("it is read-only");
     return false;
   }
 
-  while (!CanOpenForWriting(FileName)) {
+  while (!CanOpenForWriting(FileName, &FFailure)) {
     if (!Interactive)
       return false;
     bool retry = false;
@@ -90,6 +100,8 @@ bool TCacheHandler::ClearReadOnly(const QString &FileName, bool &Cleared, bool I
   if (permissions & QFileDevice::WriteOwner)
     return true;
   if (!QFile::setPermissions(FileName, permissions | QFileDevice::WriteOwner)) {
+    FFailure = QStringLiteral("it is read-only, and that cannot be changed: %1")
+                   .arg(QString::fromLocal8Bit(std::strerror(errno)));
     if (Interactive)
       OnMainThread([&] {
         MessageDlg(QStringLiteral("Couldn't save file:\r\r%1\r\rThis file is write protected.\r\rPossible reasons "

@@ -21,6 +21,8 @@ public:
   // True when the caller may write the file. Interactive false never shows a dialog.
   bool PrepareFile(const QString &FileName, bool Interactive);
   bool ClearReadOnly(const QString &FileName, bool &Cleared, bool Interactive);
+  // Why PrepareFile refused the file (the system's reason where it gave one).
+  const QString &Failure() const { return FFailure; }
   // Sets the read-only attribute (clears the owner's write bit), keeping the other bits.
   void SetReadOnly(const QString &FileName);
 
@@ -29,6 +31,7 @@ public:
 
 private:
   bool FReadOnlyCleared = false;
+  QString FFailure;
   QString FGuardedFile;
   QString FPlayingFile;
   bool FWasPlaying = false;

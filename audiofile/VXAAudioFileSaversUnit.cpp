@@ -13,6 +13,9 @@
 #include <QFileInfo>
 #include <QMap>
 
+#include <cerrno>
+#include <cstring>
+
 using H = TVXAAudioFileHelper;
 
 namespace {
@@ -219,6 +222,18 @@ void TVXAAudioFile::MapPropertiesToRIFFInfo(TVXAWavTag &NewTag, const TVXAAudioF
 
 void TVXAAudioFile::MapPropertiesToM4A(TM4ATag &NewTag, const TVXAAudioFile &Source, bool WriteSubtracks)
 {
+  // The program keeps a tempo in three digits and reads a tempo of 0 and "no compilation" as no
+  // value, yet other programs show them: while the program's value is the one it read from them,
+  // they stay as the file held them.
+  int oldTempo = -1;
+  bool notCompilation = false;
+  for (const TVXAAbstractTagField *field : NewTag.Fields) {
+    if (const auto *number = dynamic_cast<const TVXAM4AInt16Field *>(field);
+        number && number->Key == QLatin1String("tmpo"))
+      oldTempo = number->Value;
+    if (const auto *flag = dynamic_cast<const TVXAM4ABooleanField *>(field))
+      notCompilation = notCompilation || (flag->Key == QLatin1String("cpil") && !flag->Value);
+  }
   NewTag.RemoveKnownAtoms();
   if (WriteSubtracks)
     NewTag.RemoveSubtracks();
@@ -238,7 +253,9 @@ void TVXAAudioFile::MapPropertiesToM4A(TM4ATag &NewTag, const TVXAAudioFile &Sou
     case fNumber:
     case fBPM: {
       const int value = row.Form == fBPM ? H::StrToIntDef(Source.GetBPM(), 0) : PropertyText(Source, row).toInt();
-      if (value > 0)
+      if (row.Form == fBPM && oldTempo >= 0 && value == H::StrToIntDef(H::NormalizeBPM(QString::number(oldTempo)), 0))
+        NewTag.AddInt16(key, oldTempo);
+      else if (value > 0)
         NewTag.AddInt16(key, value);
       break;
     }
@@ -251,6 +268,8 @@ void TVXAAudioFile::MapPropertiesToM4A(TM4ATag &NewTag, const TVXAAudioFile &Sou
   const quint8 releaseType = Source.GetReleaseType();
   if (releaseType == 5 || releaseType == 6 || releaseType == 8)
     NewTag.AddBoolean(QStringLiteral("cpil"), true);
+  else if (notCompilation)
+    NewTag.AddBoolean(QStringLiteral("cpil"), false);
   const TID3v2TagIterator *it = Source.GetID3v2Iterator();
   for (int i = 0; i < it->GetPictureCount(); ++i) {
     const TVXAID3v2AttachedPictureField *picture = it->GetPicture(i);
@@ -343,8 +362,9 @@ void TVXAAudioFile::SaveOggFileFromImage(const QString &Target, const QByteArray
 {
   TVXAAudioFileVorbisCommentTag newTag;
   BuildVorbisComments(Target, ID3v2Image, WriteSubtracks, false, newTag, Loaded);
-  if (!OggFile->SaveComment(Target, newTag))
-    throw EVXAAudioFile(QStringLiteral("Could not write the comments of %1").arg(Target));
+  QString error;
+  if (!OggFile->SaveComment(Target, newTag, &error))
+    throw EVXAAudioFile(QStringLiteral("Could not write the comments of %1: %2").arg(Target, error));
 }
 
 void TVXAAudioFile::SaveWAVFile(const QString &Target, const QString &ID3v2File, bool WriteSubtracks)
@@ -456,6 +476,6 @@ void TVXAAudioFile::SaveM4AFileFromImage(const QString &Target, const QByteArray
   MapPropertiesToM4A(tag, source, WriteSubtracks);
   QString error;
   if (!TM4AFile::WriteMetaAtom(Target, tag, &error))
-    throw EVXAAudioFile(error.isEmpty() ? QStringLiteral("Error writing M4A file")
-                                        : QStringLiteral("Error writing M4A file: %1").arg(error));
+    throw EVXAAudioFile(QStringLiteral("Error writing M4A file %1: %2")
+                            .arg(Target, error.isEmpty() ? QString::fromLocal8Bit(std::strerror(EIO)) : error));
 }

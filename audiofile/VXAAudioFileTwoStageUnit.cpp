@@ -111,6 +111,8 @@ bool TVXAAudioFile::SaveToFile(QString *Error, bool WriteSubtracks, bool Interac
   request.OverrideReadOnly = OverrideReadOnly;
   request.WriteSubtracks = WriteSubtracks;
   request.Interactive = Interactive;
+  request.Expected = FSavedStamp;
+  request.Written = &FSavedStamp;
   // Both stages run now: where the writer takes them, the tags stay in memory, and the writer
   // takes this facade's layout of the file it loaded.
   TTemporaryTagFiles files;

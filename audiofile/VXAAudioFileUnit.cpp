@@ -136,6 +136,8 @@ bool TVXAAudioFile::LoadFromFile(const QString &AFileName, TLoadMode Mode)
   if ((!opened && (errno == ENOENT || errno == ENOTDIR)) || stream.IsDirectory())
     throw EVXAAudioFile(QStringLiteral("File not found (%1)").arg(AFileName));
   FLoadedIdentity = opened && Mode == TLoadMode::Replace ? stream.Identity() : TFileIdentity{};
+  if (Mode == TLoadMode::Replace)
+    FSavedStamp = opened ? stream.Stamp() : LumoraFileOps::TFileStamp{};
   const bool loaded = LoadFromDevice(stream, AFileName, Mode, opened);
   FLoadedTags = GetExistingTags();
   return loaded;

@@ -182,6 +182,10 @@ public:
   // facade's trailing tags are those of the file (none but an ID3v1 tag), so that a writer may
   // take the facade's layout instead of loading the file again.
   bool DescribesFileOnDisk() const;
+  // The file a save of this facade may write into: the one LoadFromFile found, or the one the
+  // facade's last save left (unknown when it loaded no file).
+  const LumoraFileOps::TFileStamp &SavedStamp() const { return FSavedStamp; }
+  void SetSavedStamp(const LumoraFileOps::TFileStamp &Stamp) { FSavedStamp = Stamp; }
 
   // ---- Stream information and tags
   // The reader that recognised the stream, else the unknown-file reader.
@@ -469,6 +473,7 @@ private:
   qint64 FAudioEnd = 0;
   // The file as the last LoadFromFile found it (unknown after an overlay), and its trailing tags.
   TFileIdentity FLoadedIdentity;
+  LumoraFileOps::TFileStamp FSavedStamp;
   TTagPresence FLoadedTags;
   // The 128 bytes of a FLAC file's ID3v1 tag as it was loaded (see LoadNativeTagsOf).
   QByteArray FLoadedID3v1;

@@ -11,6 +11,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstring>
+
 using H = TVXAAudioFileHelper;
 
 namespace {
@@ -94,8 +97,11 @@ struct TLayout
 // clone where the file system has them) with the tags written over it.
 void WriteLayout(const QString &FileName, qint64 AudioStart, qint64 AudioEnd, const TLayout &Layout)
 {
+  // Giving up for want of room is a failure of the save, never a save.
   if (!EnoughSpace(FileName, (AudioEnd - AudioStart) + Layout.Leading.size() + Layout.Trailing.size()))
-    return;
+    throw EVXAAudioFile(QStringLiteral("Could not save %1: %2 (the save needs %3 bytes and 10 MB to spare)")
+                            .arg(FileName, QString::fromLocal8Bit(std::strerror(ENOSPC)))
+                            .arg((AudioEnd - AudioStart) + Layout.Leading.size() + Layout.Trailing.size()));
   if (Layout.KeepLeading || Layout.Leading.size() == AudioStart) {
     QList<VXASafeRewrite::TPatch> patches;
     if (!Layout.KeepLeading && AudioStart > 0)
@@ -228,7 +234,7 @@ void TVXAAudioFile::WriteTagImagesIntoFile(const QString &Target, const TTagImag
 {
   TWriteAccess access(Target, OverrideReadOnly);
   if (!access.Granted())
-    return;
+    throw EVXAAudioFile(QStringLiteral("Could not save %1: it is read-only, and that cannot be changed").arg(Target));
 
   TLayout layout;
   if (Images.ID3v2)
@@ -261,7 +267,7 @@ void TVXAAudioFile::WriteAPEv2IntoFile(const QString &Target, const QString &ID3
 {
   TWriteAccess access(Target, OverrideReadOnly);
   if (!access.Granted())
-    return;
+    throw EVXAAudioFile(QStringLiteral("Could not save %1: it is read-only, and that cannot be changed").arg(Target));
   if (!QFileInfo::exists(APEv2File))
     throw EVXAAudioFile(QStringLiteral("Temporary tag file not found (%1)").arg(APEv2File));
 

@@ -46,6 +46,9 @@ bool TVXAFileStream::OpenFile(const QString &FileName)
   FSize = FIsDirectory ? 0 : qint64(st.st_size);
   FModifiedMs = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
   FIdentity = S_ISREG(st.st_mode) ? IdentityOf(st) : TFileIdentity{};
+  FStamp = S_ISREG(st.st_mode) ? LumoraFileOps::TFileStamp{quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size),
+                                                           qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec}
+                               : LumoraFileOps::TFileStamp{};
   FCache.clear();
   FCacheStart = 0;
   FKept.clear();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FileOps.h"
+
 #include <QDateTime>
 #include <QIODevice>
 #include <QString>
@@ -42,6 +44,8 @@ public:
   // Seconds since the epoch: a time that needs no conversion (and no look at the time zone) yet.
   qint64 LastModifiedSeconds() const { return FModifiedMs / 1000; }
   const TFileIdentity &Identity() const { return FIdentity; }
+  // The same look, as a save checks the file it loaded again before it commits.
+  const LumoraFileOps::TFileStamp &Stamp() const { return FStamp; }
 
   // Off: a short jump forward reads nothing of the bytes jumped over (a reader that skips
   // pictures does not come back for them).
@@ -70,6 +74,7 @@ private:
   bool FIsDirectory = false;
   qint64 FModifiedMs = 0;
   TFileIdentity FIdentity;
+  LumoraFileOps::TFileStamp FStamp;
   QByteArray FCache;
   qint64 FCacheStart = 0;
   // The read-ahead of the next miss: grows while the misses follow one another.

@@ -7,6 +7,7 @@
 
 #include <QFile>
 
+#include <optional>
 #include <typeinfo>
 
 namespace {
@@ -106,22 +107,46 @@ bool TTagWriteBack::TakesTagImages(const QString &FileName)
 
 bool TTagWriteBack::ApplyTagsToFile(const TTagWriteBackRequest &Request, QString *Error, QString *ErrorClass)
 {
-  TCacheHandler guard;
-  if (!guard.PrepareFile(Request.FileName, Request.Interactive)) {
+  const auto refuse = [&](const QString &Message, const QString &Class) {
     if (Error)
-      *Error = QStringLiteral("The file cannot be written");
+      *Error = Message;
     if (ErrorClass)
-      *ErrorClass = QStringLiteral("TCacheHandler");
-    LogMessage(
-        QStringLiteral("Could not apply tags to file: %1. Message: %2, Class: %3")
-            .arg(Request.FileName, QStringLiteral("The file cannot be written"), QStringLiteral("TCacheHandler")),
-        llError);
+      *ErrorClass = Class;
+    LogMessage(QStringLiteral("Could not apply tags to file: %1. Message: %2, Class: %3")
+                   .arg(Request.FileName, Message, Class),
+               llError);
     return false;
-  }
+  };
+  // The tags were made from the file as it was loaded: they go only into that file, never into
+  // another that took its name since. Without that look, into the file the write itself finds.
+  TVXAAudioFile *const loaded =
+      Request.Loaded && Request.Loaded->FileName == Request.FileName ? Request.Loaded : nullptr;
+  LumoraFileOps::TFileStamp expected = Request.Expected;
+  if (!expected.Known() && loaded)
+    expected = loaded->SavedStamp();
+  const bool loadedForTheChange = expected.Known();
+  if (!loadedForTheChange)
+    expected = LumoraFileOps::FileStampOf(Request.FileName);
+  std::optional<LumoraFileOps::TExpectedFile> scope;
+  if (expected.Known())
+    scope.emplace(Request.FileName, expected);
+  QString changed;
+  if (loadedForTheChange && !scope->Check(LumoraFileOps::FileStampOf(Request.FileName), &changed))
+    return refuse(changed, QStringLiteral("EVXAAudioFile"));
+  TCacheHandler guard;
+  if (!guard.PrepareFile(Request.FileName, Request.Interactive))
+    return refuse(QStringLiteral("%1: The file cannot be written: %2")
+                      .arg(Request.FileName, guard.Failure().isEmpty()
+                                                 ? QStringLiteral("it is in use by another program")
+                                                 : guard.Failure()),
+                  QStringLiteral("TCacheHandler"));
   try {
     WriteByFormat(Request);
   } catch (const std::exception &E) {
-    const QString message = QString::fromUtf8(E.what());
+    QString message = QString::fromUtf8(E.what());
+    // Every failure names the file, whichever step of which format raised it.
+    if (!message.contains(Request.FileName))
+      message = QStringLiteral("Could not save %1: %2").arg(Request.FileName, message);
     if (Error)
       *Error = message;
     if (ErrorClass)
@@ -130,6 +155,12 @@ bool TTagWriteBack::ApplyTagsToFile(const TTagWriteBackRequest &Request, QString
                    .arg(Request.FileName, message, QString::fromLatin1(typeid(E).name())),
                llError);
     return false;
+  }
+  if (scope && scope->Written().Known()) {
+    if (Request.Written)
+      *Request.Written = scope->Written();
+    if (loaded)
+      loaded->SetSavedStamp(scope->Written());
   }
   for (const QString &tagFile : {Request.ID3v2File, Request.ID3v1File, Request.Lyrics3File})
     if (!tagFile.isEmpty())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FileOps.h"
+
 #include <QString>
 
 class TVXAAudioFile;
@@ -23,6 +25,11 @@ struct TTagWriteBackRequest
   // The facade that loaded FileName: the writer takes its layout instead of loading the file
   // again while it still describes the file on disk.
   TVXAAudioFile *Loaded = nullptr;
+  // The file as it was loaded for the change (else Loaded's SavedStamp): the write goes ahead only
+  // while FileName still names that file. Unknown: the file as the write finds it. Written (when
+  // given) and Loaded then take the file the write left.
+  LumoraFileOps::TFileStamp Expected;
+  LumoraFileOps::TFileStamp *Written = nullptr;
 };
 
 // Marks the writes of this thread, while it lives, as a change of numeric values only: the WAV

@@ -1,6 +1,7 @@
 #include "platform/FileOps.h"
 
 #include "platform/FileOverwrite.h"
+#include "platform/Paths.h"
 #include "platform/PlatformSeams.h"
 
 #include <QDBusConnection>
@@ -25,6 +26,7 @@
 #include <sys/ioctl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <condition_variable>
@@ -259,9 +261,9 @@ constexpr qsizetype kMaxNameBytes = 255;
 
 // The part of Target's name that starts its temporary names: short enough for the mark, the
 // random part and the "~" to fit, cut between characters, never inside a surrogate pair.
-QString replacementStem(const QString &FileName)
+QString replacementStem(const QString &FileName, qsizetype Mark = kReplacementMark.size())
 {
-  const qsizetype room = kMaxNameBytes - kReplacementMark.size() - kRandomLength - 1;
+  const qsizetype room = kMaxNameBytes - Mark - kRandomLength - 1;
   QString stem = FileName;
   while (!stem.isEmpty() && native(stem).size() > room) {
     stem.chop(1);
@@ -326,13 +328,16 @@ bool removeIfUnlocked(const QByteArray &Path)
 // replacement of the same file takes again would be found without a look, but another
 // replacement could then remove it between its creation and its lock and have its own content
 // renamed over the file by the first: every replacement keeps a name of its own.)
-void removeStaleReplacementsOnce(const QString &Folder)
+bool isUndoName(const QString &Name);
+bool isRecordedUndo(const QString &Path);
+
+void removeStaleReplacementsOnce(const QString &Folder, bool Again = false)
 {
   static std::mutex lock;
   static QSet<QString> looked;
   {
     const std::lock_guard guard(lock);
-    if (looked.contains(Folder))
+    if (looked.contains(Folder) && !Again)
       return;
     looked.insert(Folder);
   }
@@ -340,7 +345,7 @@ void removeStaleReplacementsOnce(const QString &Folder)
   const QStringList names = folder.entryList({QLatin1Char('*') + kReplacementMark + QLatin1Char('*')},
                                              QDir::Files | QDir::Hidden | QDir::NoSymLinks);
   for (const QString &name : names)
-    if (isReplacementName(name))
+    if (isReplacementName(name) || (isUndoName(name) && !isRecordedUndo(folder.filePath(name))))
       removeIfUnlocked(native(folder.filePath(name)));
 }
 
@@ -516,7 +521,437 @@ TReplacementOrder ReplacementOrderIn(const QString &Folder)
 
 void RemoveInterruptedReplacementsOnce(const QString &Folder) { removeStaleReplacementsOnce(Folder); }
 
-TFileReplacement::TFileReplacement(const QString &Target) : FTarget(Target)
+namespace {
+
+TFileStamp stampOf(const struct stat &St)
+{
+  if (!S_ISREG(St.st_mode))
+    return {};
+  return {quint64(St.st_dev), quint64(St.st_ino), qint64(St.st_size),
+          qint64(St.st_mtim.tv_sec) * 1000000000 + St.st_mtim.tv_nsec};
+}
+
+thread_local TExpectedFile *GExpectedFiles = nullptr;
+
+// The names of a file's extended attributes, one after the other, each ending in a zero byte.
+QByteArray attributeNames(int Fd, const QByteArray &Path)
+{
+  for (;;) {
+    const ssize_t size = Fd >= 0 ? ::flistxattr(Fd, nullptr, 0) : ::listxattr(Path.constData(), nullptr, 0);
+    if (size <= 0)
+      return {};
+    QByteArray names(size, Qt::Uninitialized);
+    const ssize_t got = Fd >= 0 ? ::flistxattr(Fd, names.data(), size_t(size))
+                                : ::listxattr(Path.constData(), names.data(), size_t(size));
+    if (got >= 0) {
+      names.truncate(got);
+      return names;
+    }
+    if (errno != ERANGE)
+      return {};
+  }
+}
+
+QList<QByteArray> splitNames(const QByteArray &Names)
+{
+  QList<QByteArray> list = Names.split('\0');
+  list.removeAll(QByteArray());
+  return list;
+}
+
+QByteArray attributeValue(int Fd, const QByteArray &Path, const QByteArray &Name, bool *Ok)
+{
+  for (;;) {
+    const ssize_t size = Fd >= 0 ? ::fgetxattr(Fd, Name.constData(), nullptr, 0)
+                                 : ::getxattr(Path.constData(), Name.constData(), nullptr, 0);
+    if (size < 0) {
+      *Ok = false;
+      return {};
+    }
+    QByteArray value(size, Qt::Uninitialized);
+    const ssize_t got = Fd >= 0 ? ::fgetxattr(Fd, Name.constData(), value.data(), size_t(size))
+                                : ::getxattr(Path.constData(), Name.constData(), value.data(), size_t(size));
+    if (got >= 0) {
+      value.truncate(got);
+      *Ok = true;
+      return value;
+    }
+    if (errno != ERANGE) {
+      *Ok = false;
+      return {};
+    }
+  }
+}
+
+// Gives the new file (New) what the old one (Old, open as OldFd or else named OldPath) shows
+// besides its content: owner and group first (a change of owner clears the set-ID bits), then the
+// permissions, then the extended attributes, an ACL among them (its mask, not the owning group's
+// rights, is what the permissions' group bits show). False, with what could not be kept in
+// NotKept, when the new file cannot take all of it.
+bool keepAttributes(int New, int OldFd, const QByteArray &OldPath, const struct stat &Old, QString *NotKept)
+{
+  if (::fchown(New, Old.st_uid, Old.st_gid) != 0) {
+    *NotKept = QStringLiteral("its owner and group (%1:%2): %3").arg(Old.st_uid).arg(Old.st_gid).arg(errnoText());
+    return false;
+  }
+  ::fchmod(New, Old.st_mode & 07777);
+  const QList<QByteArray> names = splitNames(attributeNames(OldFd, OldPath));
+  // What the folder gave the new file (a default ACL, a label) and the old one lacks goes again.
+  for (const QByteArray &name : splitNames(attributeNames(New, QByteArray())))
+    if (!names.contains(name) && ::fremovexattr(New, name.constData()) != 0 && errno != ENODATA &&
+        !name.startsWith("security.")) {
+      *NotKept = QStringLiteral("its extended attributes (%1): %2").arg(QString::fromUtf8(name), errnoText());
+      return false;
+    }
+  for (const QByteArray &name : names) {
+    bool ok = false;
+    const QByteArray value = attributeValue(OldFd, OldPath, name, &ok);
+    if (!ok)
+      continue;
+    if (::fsetxattr(New, name.constData(), value.constData(), size_t(value.size()), 0) != 0) {
+      *NotKept = QStringLiteral("its extended attribute %1: %2").arg(QString::fromUtf8(name), errnoText());
+      return false;
+    }
+  }
+  return true;
+}
+
+std::mutex GInterruptedLock;
+QString GInterruptedFolder;
+
+const QLatin1String kUndoMark(".lumora-undo-");
+const QLatin1String kRecordSuffix(".write");
+const QByteArray kRecordHeader("lumora in-place write 1\n");
+
+QString recordFolder()
+{
+  QString folder;
+  {
+    const std::lock_guard guard(GInterruptedLock);
+    folder = GInterruptedFolder;
+  }
+  if (folder.isEmpty())
+    folder = LumoraPaths::UserDataFolder() + QStringLiteral("Interrupted writes");
+  return QDir::cleanPath(folder);
+}
+
+void flushFolder(const QString &Folder)
+{
+  const FdCloser folder{::open(native(Folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+  if (folder.fd >= 0)
+    ::fsync(folder.fd);
+}
+
+// Writes the whole content of From (read from its start) over To's, cut to From's size, gives
+// To the time Times holds and flushes it to the disk.
+bool overwriteWith(int From, int To, const struct timespec Times[2])
+{
+  struct stat from = {};
+  if (::fstat(From, &from) != 0 || ::lseek(From, 0, SEEK_SET) != 0 || ::lseek(To, 0, SEEK_SET) != 0)
+    return false;
+  if (!copyContents(From, To) || ::ftruncate(To, from.st_size) != 0)
+    return false;
+  ::futimens(To, Times);
+  return ::fsync(To) == 0;
+}
+
+// One interrupted in-place write: the file's identity, its name and the copy of its old content.
+struct TWriteRecord
+{
+  quint64 Device = 0;
+  quint64 Inode = 0;
+  QString Target;
+  QString Undo;
+};
+
+bool parseRecord(const QByteArray &Text, TWriteRecord *Record)
+{
+  if (!Text.startsWith(kRecordHeader) || !Text.endsWith('\n'))
+    return false;
+  const QList<QByteArray> lines = Text.mid(kRecordHeader.size()).chopped(1).split('\n');
+  if (lines.size() != 3)
+    return false;
+  const QList<QByteArray> id = lines[0].split(' ');
+  bool deviceOk = false, inodeOk = false;
+  if (id.size() != 2)
+    return false;
+  Record->Device = id[0].toULongLong(&deviceOk);
+  Record->Inode = id[1].toULongLong(&inodeOk);
+  Record->Target = QFile::decodeName(lines[1]);
+  Record->Undo = QFile::decodeName(lines[2]);
+  return deviceOk && inodeOk && !Record->Target.isEmpty() && !Record->Undo.isEmpty();
+}
+
+// Puts the old content back into the file a record names, when it is still that file; then the
+// record and the copy go. False when the old content could not be put back (both stay).
+bool finishRecord(const QString &RecordFile, QString *Target, QString *Failure)
+{
+  // A write still running (in this run or another) holds its record's lock: it is no leftover.
+  const FdCloser held{::open(native(RecordFile).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW)};
+  if (held.fd < 0 || ::flock(held.fd, LOCK_EX | LOCK_NB) != 0)
+    return true;
+  QFile file(RecordFile);
+  TWriteRecord record;
+  if (!file.open(QIODevice::ReadOnly) || !parseRecord(file.readAll(), &record)) {
+    // A record the power cut before it was complete: its write had not begun.
+    file.close();
+    QFile::remove(RecordFile);
+    return true;
+  }
+  file.close();
+  *Target = record.Target;
+  const FdCloser undo{::open(native(record.Undo).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW)};
+  const FdCloser target{::open(native(record.Target).constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK)};
+  struct stat now = {};
+  struct stat old = {};
+  const bool same = target.fd >= 0 && ::fstat(target.fd, &now) == 0 && quint64(now.st_dev) == record.Device &&
+                    quint64(now.st_ino) == record.Inode;
+  if (same && undo.fd >= 0 && ::fstat(undo.fd, &old) == 0) {
+    const struct timespec times[2] = {old.st_atim, old.st_mtim};
+    if (!overwriteWith(undo.fd, target.fd, times)) {
+      *Failure = QStringLiteral("Could not put back the old content of %1 from %2: %3")
+                     .arg(record.Target, record.Undo, errnoText());
+      return false;
+    }
+  } else if (same) {
+    *Failure = QStringLiteral("Could not put back the old content of %1: %2 cannot be read: %3")
+                   .arg(record.Target, record.Undo, errnoText());
+    return false;
+  } else {
+    // The file went, or another took its name: nothing of it is left to put back.
+    Target->clear();
+  }
+  QFile::remove(RecordFile);
+  flushFolder(QFileInfo(RecordFile).absolutePath());
+  ::unlink(native(record.Undo).constData());
+  return true;
+}
+
+void finishInterruptedWritesOnce() { FinishInterruptedWritesOnce(); }
+
+// The copy of an old content that an in-place write makes beside the file: "<stem>.lumora-undo-",
+// eight ASCII letters or digits and "~".
+bool isUndoName(const QString &Name)
+{
+  const qsizetype tail = kUndoMark.size() + kRandomLength + 1;
+  if (Name.size() <= tail || !Name.endsWith(QLatin1Char('~')) ||
+      !QStringView(Name).mid(Name.size() - tail).startsWith(kUndoMark))
+    return false;
+  for (const QChar c : QStringView(Name).mid(Name.size() - kRandomLength - 1, kRandomLength))
+    if (!c.isLetterOrNumber() || c.unicode() > 0x7F)
+      return false;
+  return true;
+}
+
+// A copy that a record still names is the only old content of a file whose write did not finish:
+// it stays until the record is done. (A copy without one is what a kill left before its record was
+// written, while the file was still whole.)
+bool isRecordedUndo(const QString &Path)
+{
+  const QDir records(recordFolder());
+  for (const QString &name : records.entryList({QLatin1Char('*') + kRecordSuffix}, QDir::Files | QDir::Hidden)) {
+    QFile file(records.filePath(name));
+    TWriteRecord record;
+    if (file.open(QIODevice::ReadOnly) && parseRecord(file.readAll(), &record) &&
+        QDir::cleanPath(record.Undo) == QDir::cleanPath(Path))
+      return true;
+  }
+  return false;
+}
+
+// Writes New's content over Target itself (its inode, and so every name of it, its owner and its
+// attributes stay): a copy of the old content beside it and a record of both are made durable
+// first, so that a write a kill or a power cut interrupts is undone at the next start.
+bool writeInPlace(int New, const QString &Target, const struct stat &Old, const QString &Why, QString *Error)
+{
+  finishInterruptedWritesOnce();
+  const QByteArray target = native(Target);
+  const FdCloser out{::open(target.constData(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK)};
+  struct stat now = {};
+  if (out.fd < 0) {
+    setError(Error, QStringLiteral("Could not save %1: a new file cannot keep %2, and the file cannot be written "
+                                   "where it is: %3")
+                        .arg(Target, Why, errnoText()));
+    return false;
+  }
+  if (::fstat(out.fd, &now) != 0 || now.st_dev != Old.st_dev || now.st_ino != Old.st_ino) {
+    setError(
+        Error,
+        QStringLiteral("Could not save %1: the file was changed by another program while it was saved").arg(Target));
+    return false;
+  }
+  const QFileInfo info(Target);
+  const QString folder = info.absolutePath();
+  QString undoName;
+  int undoFd = -1;
+  for (int attempt = 0; attempt < 100 && undoFd < 0; ++attempt) {
+    undoName = info.dir().filePath(replacementStem(info.fileName(), kUndoMark.size()) + kUndoMark + randomPart() +
+                                   QLatin1Char('~'));
+    undoFd = ::open(native(undoName).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (undoFd < 0 && errno != EEXIST)
+      break;
+  }
+  const FdCloser undo{undoFd};
+  // Locked while it is needed, as a replacement's file is: a cleanup of another run leaves it.
+  if (undo.fd >= 0)
+    ::flock(undo.fd, LOCK_EX);
+  const auto fail = [&](const QString &What) {
+    setError(Error, QStringLiteral("Could not save %1: %2: %3").arg(Target, What, errnoText()));
+    return false;
+  };
+  if (undo.fd < 0)
+    return fail(QStringLiteral("the copy of its old content cannot be made beside it"));
+  const auto dropUndo = [&] { ::unlink(native(undoName).constData()); };
+  const struct timespec times[2] = {Old.st_atim, Old.st_mtim};
+  {
+    const FdCloser in{::open(target.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK)};
+    const bool copied = in.fd >= 0 && (::ioctl(undo.fd, FICLONE, in.fd) == 0 || copyContents(in.fd, undo.fd));
+    if (!copied || ::futimens(undo.fd, times) != 0 || ::fsync(undo.fd) != 0) {
+      const int error = errno;
+      dropUndo();
+      errno = error;
+      return fail(QStringLiteral("the copy of its old content cannot be written"));
+    }
+  }
+  flushFolder(folder);
+  const QString records = recordFolder();
+  QString recordName;
+  // The record is written whole under a name of its own, locked, and then given its name: a look
+  // for leftovers finds only complete records, and passes over those whose write still runs.
+  FdCloser record{-1};
+  {
+    if (!MakePrivatePath(records)) {
+      dropUndo();
+      return fail(QStringLiteral("the folder %1 cannot be made").arg(records));
+    }
+    const QByteArray text = kRecordHeader + QByteArray::number(quint64(Old.st_dev)) + ' ' +
+                            QByteArray::number(quint64(Old.st_ino)) + '\n' + target + '\n' + native(undoName) + '\n';
+    QString partName;
+    for (int attempt = 0; attempt < 100 && record.fd < 0; ++attempt) {
+      const QString stem = records + QLatin1Char('/') + randomPart();
+      partName = stem + QStringLiteral(".part");
+      recordName = stem + kRecordSuffix;
+      record.fd = ::open(native(partName).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+      if (record.fd < 0 && errno != EEXIST)
+        break;
+    }
+    if (record.fd >= 0)
+      ::flock(record.fd, LOCK_EX);
+    if (record.fd < 0 || !writeAll(record.fd, text.constData(), text.size()) || ::fsync(record.fd) != 0 ||
+        ::rename(native(partName).constData(), native(recordName).constData()) != 0) {
+      const int error = errno;
+      if (record.fd >= 0)
+        ::unlink(native(partName).constData());
+      dropUndo();
+      errno = error;
+      return fail(QStringLiteral("the record of the write cannot be written into %1").arg(records));
+    }
+  }
+  flushFolder(records);
+  const auto dropRecord = [&] {
+    ::unlink(native(recordName).constData());
+    flushFolder(records);
+    dropUndo();
+  };
+  if (!overwriteWith(New, out.fd, times)) {
+    const int error = errno;
+    // The old content goes back at once; what cannot is put back at the next start.
+    if (overwriteWith(undo.fd, out.fd, times))
+      dropRecord();
+    errno = error;
+    return fail(QStringLiteral("it cannot be written where it is"));
+  }
+  dropRecord();
+  return true;
+}
+
+} // namespace
+
+TFileStamp FileStampOf(const QString &Path)
+{
+  struct stat st = {};
+  if (::stat(native(Path).constData(), &st) != 0)
+    return {};
+  return stampOf(st);
+}
+
+TExpectedFile::TExpectedFile(const QString &Path, const TFileStamp &Loaded)
+    : FPath(Path), FExpected(Loaded), FOuter(GExpectedFiles)
+{
+  GExpectedFiles = this;
+}
+
+TExpectedFile::~TExpectedFile() { GExpectedFiles = FOuter; }
+
+bool TExpectedFile::Check(const TFileStamp &Now, QString *Error) const
+{
+  if (Now == FExpected)
+    return true;
+  setError(Error, Now.Known() ? QStringLiteral("Could not save %1: the file was changed by another program after it "
+                                               "was loaded; load it again and repeat the change")
+                                    .arg(FPath)
+                              : QStringLiteral("Could not save %1: the file was changed by another program after it "
+                                               "was loaded (it is no longer there)")
+                                    .arg(FPath));
+  return false;
+}
+
+void TExpectedFile::Wrote(const TFileStamp &Now)
+{
+  FWritten = Now;
+  FExpected = Now;
+}
+
+TExpectedFile *TExpectedFile::For(const QString &Path, const QString &Resolved)
+{
+  for (TExpectedFile *scope = GExpectedFiles; scope; scope = scope->FOuter)
+    if (scope->FPath == Path || (!Resolved.isEmpty() && scope->FPath == Resolved))
+      return scope;
+  return nullptr;
+}
+
+void SetInterruptedWritesFolder(const QString &Folder)
+{
+  const std::lock_guard guard(GInterruptedLock);
+  GInterruptedFolder = Folder;
+}
+
+QString InterruptedWritesFolder() { return recordFolder(); }
+
+QStringList FinishInterruptedWrites(QStringList *Failures)
+{
+  QStringList restored;
+  const QDir records(recordFolder());
+  // Records a kill cut short before they were complete: their writes had not begun.
+  for (const QString &name : records.entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden))
+    removeIfUnlocked(native(records.filePath(name)));
+  for (const QString &name : records.entryList({QLatin1Char('*') + kRecordSuffix}, QDir::Files | QDir::Hidden)) {
+    QString target, failure;
+    if (finishRecord(records.filePath(name), &target, &failure)) {
+      if (!target.isEmpty())
+        restored << target;
+    } else if (Failures) {
+      *Failures << failure;
+    }
+  }
+  return restored;
+}
+
+QStringList FinishInterruptedWritesOnce(QStringList *Failures)
+{
+  static std::once_flag once;
+  QStringList restored;
+  std::call_once(once, [&] { restored = FinishInterruptedWrites(Failures); });
+  return restored;
+}
+
+void RemoveInterruptedReplacementsIn(const QStringList &Folders)
+{
+  for (const QString &folder : Folders)
+    removeStaleReplacementsOnce(QDir::cleanPath(folder), true);
+}
+
+TFileReplacement::TFileReplacement(const QString &Target) : FRequested(Target), FTarget(Target)
 {
   // A link stays a link: the file it points to is replaced.
   const QFileInfo info(Target);
@@ -586,8 +1021,27 @@ bool TFileReplacement::Commit(QString *Error)
   FdCloser held{oldFile >= 0 && S_ISREG(old.st_mode) ? oldFile : -1};
   if (oldFile >= 0 && held.fd < 0)
     ::close(oldFile);
-  if (ok && hasOld) {
-    ::fchmod(fd, old.st_mode & 07777);
+  // A save replaces only the file it loaded, checked on the old file's own look.
+  TExpectedFile *const expected = TExpectedFile::For(FRequested, FTarget);
+  if (expected && !expected->Check(hasOld ? stampOf(old) : TFileStamp{}, Error)) {
+    Cancel();
+    return false;
+  }
+  if (ok && hasOld && S_ISREG(old.st_mode)) {
+    // A rename would part the file from its other names, or give it an owner or attributes other
+    // than its own: such a file is written where it is.
+    QString notKept;
+    const bool inPlace = old.st_nlink > 1
+                             ? (notKept = QStringLiteral("its other names"), true)
+                             : !keepAttributes(fd, held.fd, held.fd >= 0 ? QByteArray() : target, old, &notKept);
+    if (inPlace) {
+      ok = writeInPlace(fd, FTarget, old, notKept, Error);
+      struct stat now = {};
+      if (ok && expected && ::stat(target.constData(), &now) == 0)
+        expected->Wrote(stampOf(now));
+      Cancel();
+      return ok;
+    }
     // The content date stays the old file's, not the time of the save.
     const struct timespec times[2] = {old.st_atim, old.st_mtim};
     ::futimens(fd, times);
@@ -607,6 +1061,8 @@ bool TFileReplacement::Commit(QString *Error)
     Cancel();
     return false;
   }
+  struct stat written = {};
+  const bool knowsWritten = expected && ::fstat(fd, &written) == 0;
   if (!renameFirst)
     FFile.close();
   if (::rename(native(FTemporary).constData(), target.constData()) != 0) {
@@ -629,6 +1085,8 @@ bool TFileReplacement::Commit(QString *Error)
     ::fsync(folder.fd);
   if (held.fd >= 0)
     TOldFileReleases::Release(std::exchange(held.fd, -1));
+  if (knowsWritten)
+    expected->Wrote(stampOf(written));
   return ok;
 }
 
@@ -655,6 +1113,15 @@ bool CloneContents(QFile &Source, QFile &Target, QString *Error, bool *Cloned)
   }
   // The files' own positions follow their descriptors again.
   return Target.seek(0) && Source.seek(0);
+}
+
+QString FailureOf(const QFileDevice &File)
+{
+  const int error = errno;
+  if (File.error() != QFileDevice::NoError && !File.errorString().isEmpty() &&
+      File.errorString() != QLatin1String("Unknown error"))
+    return File.errorString();
+  return QString::fromLocal8Bit(std::strerror(error != 0 ? error : EIO));
 }
 
 bool ReplaceFileContents(const QString &Target, const QByteArray &Data)

@@ -66,13 +66,72 @@ TReplacementOrder ReplacementOrderIn(const QString &Folder);
 // a crash would leave in the user's folder.
 bool HoldsReplacedFiles(const QByteArray &MountInfoLine);
 
+// What tells the file a save loaded from whatever took its name since: another file put in its
+// place or a folder moved (device and inode), or a write of another program (size, modification
+// time; a save of ours keeps the time).
+struct TFileStamp
+{
+  quint64 Device = 0;
+  quint64 Inode = 0;
+  qint64 Size = -1;
+  qint64 ModifiedNs = 0;
+  bool Known() const { return Size >= 0; }
+  bool operator==(const TFileStamp &) const = default;
+};
+// Unknown when Path names no regular file.
+TFileStamp FileStampOf(const QString &Path);
+
+// While it lives, a replacement or a write in place of Path on this thread goes ahead only while
+// Path still names the file Loaded describes, checked just before it commits; otherwise the file
+// is left as it is and the write fails with the file's name and "was changed by another program".
+// After each write of the scope the file it left is the one expected, and Written() describes it.
+class TExpectedFile
+{
+public:
+  TExpectedFile(const QString &Path, const TFileStamp &Loaded);
+  ~TExpectedFile();
+  TExpectedFile(const TExpectedFile &) = delete;
+  TExpectedFile &operator=(const TExpectedFile &) = delete;
+
+  // False, with the reason in Error, unless Now is the expected file.
+  bool Check(const TFileStamp &Now, QString *Error) const;
+  void Wrote(const TFileStamp &Now);
+  const TFileStamp &Written() const { return FWritten; }
+  // The innermost scope of this thread for Path (either name of it), or none.
+  static TExpectedFile *For(const QString &Path, const QString &Resolved = QString());
+
+private:
+  QString FPath;
+  TFileStamp FExpected;
+  TFileStamp FWritten;
+  TExpectedFile *FOuter;
+};
+
+// A file with more than one name, or whose owner, group or extended attributes (ACLs among them) a
+// new file could not be given, is written in place, so that it keeps its inode: first a copy of
+// its old content is made durable beside it, and a record naming both in this folder (the user's
+// data folder unless set); after the write both go. FinishInterruptedWrites puts back the old
+// content of every file whose write a kill or a power cut cut short, and gives the names of the
+// files it put back; in-place writes run it once a run before their first write, and the program
+// runs it at start. A write still running holds its record locked and is passed over.
+void SetInterruptedWritesFolder(const QString &Folder);
+QString InterruptedWritesFolder();
+QStringList FinishInterruptedWrites(QStringList *Failures = nullptr);
+// The same the first time it is called in the run (later calls wait for that one and give nothing).
+QStringList FinishInterruptedWritesOnce(QStringList *Failures = nullptr);
+
+// Removes, in each folder, the temporary files that killed replacements left there.
+void RemoveInterruptedReplacementsIn(const QStringList &Folders);
+
 // Replacing a file on purpose, so that it is at every moment either the old or the complete new
 // file. The new content goes into a temporary file beside Target (never another file system), under
 // a name of its own that fits the folder whatever the length of Target's name, created exclusively
 // and locked while it is written. Commit makes it durable and renames it over Target with Target's
-// permissions and modification time, in the volume's TReplacementOrder, which is looked up the
-// first time a replacement is committed on the volume in the run. A replacement that is not
-// committed removes its file.
+// owner, group, permissions, extended attributes (ACLs among them) and modification time, in the
+// volume's TReplacementOrder, which is looked up the first time a replacement is committed on the
+// volume in the run; a Target with several names, or one whose owner or attributes the new file
+// cannot take, is written in place instead (see FinishInterruptedWrites). A replacement that is
+// not committed removes its file.
 class TFileReplacement
 {
 public:
@@ -97,6 +156,7 @@ public:
   void Cancel();
 
 private:
+  QString FRequested;
   QString FTarget;
   QString FTemporary;
   QFile FFile;
@@ -108,6 +168,9 @@ private:
 // afterwards takes time and room; elsewhere the bytes are copied. Cloned (when given) says which.
 // False, with the reason in Error, when it cannot.
 bool CloneContents(QFile &Source, QFile &Target, QString *Error = nullptr, bool *Cloned = nullptr);
+
+// The system's reason why a read or write of File failed: its own error, else errno's.
+QString FailureOf(const QFileDevice &File);
 
 // Replaces Target on purpose with Data through a TFileReplacement.
 bool ReplaceFileContents(const QString &Target, const QByteArray &Data);

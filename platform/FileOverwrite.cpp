@@ -1,5 +1,7 @@
 #include "platform/FileOverwrite.h"
 
+#include "platform/FileOps.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -31,9 +33,14 @@ TOverwrite OverwriteAtomically(const QString &Target, qint64 Size, const QList<T
   constexpr qint64 sector = 512;
   const TDescriptor fd{::open(QFile::encodeName(Target).constData(), O_RDWR | O_CLOEXEC)};
   struct stat old = {};
-  // A second name of the file keeps the old content, as it does when the file is replaced.
-  if (fd.fd < 0 || ::fstat(fd.fd, &old) != 0 || !S_ISREG(old.st_mode) || old.st_nlink != 1 || old.st_size != Size)
+  // Every name of the file shows the change, as it does when a file with several names is written.
+  if (fd.fd < 0 || ::fstat(fd.fd, &old) != 0 || !S_ISREG(old.st_mode) || old.st_size != Size)
     return TOverwrite::NotAtomic;
+  TExpectedFile *const expected = TExpectedFile::For(Target);
+  const TFileStamp loaded = {quint64(old.st_dev), quint64(old.st_ino), qint64(old.st_size),
+                             qint64(old.st_mtim.tv_sec) * 1000000000 + old.st_mtim.tv_nsec};
+  if (expected && !expected->Check(loaded, Error))
+    return TOverwrite::Failed;
   qint64 first = -1;
   qint64 last = -1;
   for (const TFilePatch &patch : Patches) {
@@ -85,6 +92,9 @@ TOverwrite OverwriteAtomically(const QString &Target, qint64 Size, const QList<T
                                                        : QString::fromLocal8Bit(std::strerror(errno)));
     return TOverwrite::Failed;
   }
+  // The time is the old one again: the file is the one the scope expects.
+  if (expected)
+    expected->Wrote(loaded);
   return TOverwrite::Done;
 }
 

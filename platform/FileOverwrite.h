@@ -20,11 +20,11 @@ enum class TOverwrite {
 };
 
 // Writes Patches over Target's bytes where it stands, when that leaves Target at every moment the
-// old or the complete new file: Target is a regular file of Size bytes with one name, and every
-// byte that differs lies within one aligned 512-byte sector. One write of them is then never cut
-// short by a kill (the kernel looks for a fatal signal only between pages) and reaches the disk
-// whole or not at all when the power goes (a sector is the disk's smallest write). The file keeps
-// its modification time, as a replacement does.
+// old or the complete new file: Target is a regular file of Size bytes (every name of it shows the
+// change), and every byte that differs lies within one aligned 512-byte sector. One write of them
+// is then never cut short by a kill (the kernel looks for a fatal signal only between pages) and
+// reaches the disk whole or not at all when the power goes (a sector is the disk's smallest
+// write). The file keeps its modification time, as a replacement does.
 // A file written in place still takes up what killed replacements left beside it, as a
 // replacement does.
 TOverwrite OverwriteAtomically(const QString &Target, qint64 Size, const QList<TFilePatch> &Patches,

@@ -213,8 +213,8 @@ void TVXAAudioFileFLACFile::SaveComment(const QString &AFileName, TVXAAudioFileV
   ok = ok && copyRange(audioStart, end) && copyRange(end, size);
   in.close();
   if (!ok)
-    throw EVXAAudioFile(
-        QStringLiteral("Error writing FLAC file: Could not write %1: %2").arg(AFileName, out.errorString()));
+    throw EVXAAudioFile(QStringLiteral("Error writing FLAC file: Could not write %1: %2")
+                            .arg(AFileName, LumoraFileOps::FailureOf(out)));
   if (!replacement.Commit(&error))
     throw EVXAAudioFile(QStringLiteral("Error writing FLAC file: %1").arg(error));
 }

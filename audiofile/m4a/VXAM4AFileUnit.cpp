@@ -354,11 +354,14 @@ bool TM4AFile::WriteMetaAtom(const QString &FileName, TM4ATag &Tag, QString *Err
       entry += width;
     }
   }
-  in.close();
   if (!ok) {
-    SetError(Error, QStringLiteral("Error writing M4A file"));
+    // Whichever of the two files failed says why.
+    const QString reason =
+        out.error() != QFileDevice::NoError ? LumoraFileOps::FailureOf(out) : LumoraFileOps::FailureOf(in);
+    SetError(Error, QStringLiteral("Could not write %1: %2").arg(replacement.TemporaryName(), reason));
     return false;
   }
+  in.close();
   return replacement.Commit(Error);
 }
 

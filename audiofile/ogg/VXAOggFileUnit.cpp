@@ -10,6 +10,8 @@
 #include <QFileInfo>
 
 #include <cmath>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -104,23 +106,30 @@ qint64 TVXAAudioFileOGGVorbisFile::GetSamples(QIODevice &Stream) const
   return 0;
 }
 
-bool TVXAAudioFileOGGVorbisFile::SaveComment(const QString &AFileName, TVXAAudioFileVorbisCommentTag &Comment)
+bool TVXAAudioFileOGGVorbisFile::SaveComment(const QString &AFileName, TVXAAudioFileVorbisCommentTag &Comment,
+                                             QString *Error)
 {
-  const QFileInfo info(AFileName);
-  if (!info.exists() || !info.isWritable())
+  const auto fail = [&](const QString &Text) {
+    LogMessage(QStringLiteral("Cannot save the comments of %1: %2").arg(AFileName, Text), llError);
+    if (Error)
+      *Error = Text;
     return false;
+  };
+  const QFileInfo info(AFileName);
+  if (!info.exists())
+    return fail(QString::fromLocal8Bit(std::strerror(ENOENT)));
+  if (!info.isWritable())
+    return fail(QString::fromLocal8Bit(std::strerror(EACCES)));
   qint64 start = 0;
   OggCommentRewriter::THeaderPackets headers;
   {
     QFile file(AFileName);
     if (!file.open(QIODevice::ReadOnly))
-      return false;
+      return fail(file.errorString());
     start = OggCommentRewriter::LeadingID3v2Size(file);
     QString error;
-    if (!OggCommentRewriter::ReadHeaderPackets(file, start, headers, &error)) {
-      LogMessage(QStringLiteral("Cannot save the comments of %1: %2").arg(AFileName, error), llError);
-      return false;
-    }
+    if (!OggCommentRewriter::ReadHeaderPackets(file, start, headers, &error))
+      return fail(error);
   }
   QByteArray packet;
   {
@@ -133,10 +142,8 @@ bool TVXAAudioFileOGGVorbisFile::SaveComment(const QString &AFileName, TVXAAudio
   const QByteArray tail = end < 0 ? QByteArray() : headers.Comment.mid(end);
   packet += tail.isEmpty() ? QByteArray(1, '\x01') : tail;
   QString error;
-  if (!OggCommentRewriter::ReplaceCommentPacket(AFileName, start, packet, &error)) {
-    LogMessage(QStringLiteral("Cannot save the comments of %1: %2").arg(AFileName, error), llError);
-    return false;
-  }
+  if (!OggCommentRewriter::ReplaceCommentPacket(AFileName, start, packet, &error))
+    return fail(error);
   CommentEndPosition = 0;
   return true;
 }

@@ -19,7 +19,8 @@ public:
   // Writes Comment as the file's comment header. The Ogg stream may start behind a leading
   // ID3v2 tag, which is kept. Gives false, leaving the file as it was, when the file cannot be
   // rewritten.
-  bool SaveComment(const QString &FileName, TVXAAudioFileVorbisCommentTag &Comment);
+  // False, with the reason in Error (when given), when the comments could not be written.
+  bool SaveComment(const QString &FileName, TVXAAudioFileVorbisCommentTag &Comment, QString *Error = nullptr);
   // The comment list as a stream for the comment tag, wherever its pages lie; the tag loads it
   // at offset 7. Empty when no comment header was found.
   QByteArray CommentPacket;

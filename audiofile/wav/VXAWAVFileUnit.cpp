@@ -220,7 +220,7 @@ void TVXAWAVFile::RewriteWithInfo(const QString &FileName, TVXAWavTag &Tag, cons
     ok = LittleEndian::WriteU32(target, quint32(riffSize));
   source.close();
   if (!ok)
-    Fail(QStringLiteral("Error writing WAV file %1: %2").arg(FileName, target.errorString()));
+    Fail(QStringLiteral("Error writing WAV file %1: %2").arg(FileName, LumoraFileOps::FailureOf(target)));
   if (!replacement.Commit(&error))
     Fail(QStringLiteral("Error writing WAV file: %1").arg(error));
 }

@@ -193,6 +193,8 @@ public:
   QList<std::pair<int, QString>> GetVolumeRoots();
   // The folders the volume's tracks are stored in.
   QStringList GetTrackFoldersOfVolume(int VolumeId);
+  // Every folder that holds a track of the collection.
+  QStringList GetTrackFolders();
   // A folder of the album's tracks; empty when it has none.
   QString GetAlbumTrackFolder(int AlbumId);
   // The volume of the tracks in Folder; invalid when no track is there.

@@ -26,6 +26,16 @@ QStringList TLumoraDataModule::GetTrackFoldersOfVolume(int VolumeId)
   return folders;
 }
 
+QStringList TLumoraDataModule::GetTrackFolders()
+{
+  TAdoDataSet rows(DBEConnection());
+  rows.Open(QStringLiteral("SELECT DISTINCT path FROM tblDetail"));
+  QStringList folders;
+  for (; !rows.Eof(); rows.Next())
+    folders << rows.Field(0).toString();
+  return folders;
+}
+
 QString TLumoraDataModule::GetAlbumTrackFolder(int AlbumId)
 {
   return DBEConnection()

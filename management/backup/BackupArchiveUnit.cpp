@@ -135,6 +135,9 @@ bool IsSecretValueName(const QString &ValueName)
 #define LUMORA_SETTING_SPECIAL_GET(Type, Key, Name, Placeholder, Getter)
 #define LUMORA_SETTING_PASSWORD(Key, Name, Getter, Setter) names << QStringLiteral(Name);
 #include "core/settings/RegLumoraCatalogue.def"
+
+#include <cerrno>
+#include <cstring>
     names << QStringLiteral("Password Key");
     return names;
   }();
@@ -273,7 +276,11 @@ bool SnapshotDatabase(const QString &Source, const QString &Target, QString *Err
     return true;
   } catch (const std::exception &e) {
     QFile::remove(Target);
-    setError(Error, QString::fromUtf8(e.what()));
+    // SQLite says "full" only when the system said ENOSPC.
+    const QString message = QString::fromUtf8(e.what());
+    setError(Error, message.contains(QLatin1String("disk is full"))
+                        ? QStringLiteral("%1 (%2)").arg(QString::fromLocal8Bit(std::strerror(ENOSPC)), message)
+                        : message);
     return false;
   }
 }
@@ -340,7 +347,7 @@ bool ReplaceFileFrom(const QString &Source, const QString &Target, QString *Erro
   for (;;) {
     const qint64 read = in.read(buffer, sizeof buffer);
     if (read < 0 || (read > 0 && replacement.File().write(buffer, read) != read)) {
-      setError(Error, read < 0 ? in.errorString() : replacement.File().errorString());
+      setError(Error, read < 0 ? in.errorString() : LumoraFileOps::FailureOf(replacement.File()));
       replacement.Cancel();
       return false;
     }

@@ -31,6 +31,9 @@
 #include <QStringEncoder>
 #include <QVBoxLayout>
 
+#include <cerrno>
+#include <cstring>
+
 namespace BackupToolUnit_cpp {
 
 using namespace BackupArchive;
@@ -194,7 +197,10 @@ void TBackupToolBaseForm::OKButtonClick()
   }
   FRunning = false;
   if (made) {
-    QString text = Format(GetMiscString(kMiscBackupMade), {QDir::toNativeSeparators(FArchiveName)});
+    // A backup that lacks files says so first, never that it was made as asked.
+    QString text = FFailed.isEmpty()
+                       ? Format(GetMiscString(kMiscBackupMade), {QDir::toNativeSeparators(FArchiveName)})
+                       : QStringLiteral("The backup %1 is incomplete.").arg(QDir::toNativeSeparators(FArchiveName));
     if (!FFailed.isEmpty())
       text += QStringLiteral("\r\n\r\nThese files could not be copied into the backup:\r\n") +
               FFailed.join(QStringLiteral("\r\n"));
@@ -223,7 +229,7 @@ bool TBackupToolBaseForm::copyDatabase(const QString &Source, const QString &Tar
       QStringLiteral("  Failed to copy file %1 to %2: %3").arg(QuotedPath(Source), QuotedPath(Target), error));
   // Without an active file database (a server database in use) there is nothing to miss.
   if (!Source.isEmpty())
-    FFailed << QDir::toNativeSeparators(Source);
+    FFailed << QDir::toNativeSeparators(Source) + QStringLiteral(": ") + error;
   return false;
 }
 
@@ -247,7 +253,7 @@ bool TBackupToolBaseForm::exportBranches(const QString &Folder)
             ? QStringLiteral("  Exported ") + QLatin1Char('"') + QLatin1String(branch.KeyPath) + QLatin1Char('"')
             : QStringLiteral("Error: ") + QLatin1String(branch.KeyPath) + QStringLiteral(": ") + file.errorString());
     if (!written)
-      FFailed << QLatin1String(branch.FileBase) + QStringLiteral(".reg");
+      FFailed << QLatin1String(branch.FileBase) + QStringLiteral(".reg: ") + file.errorString();
     if (preferences && written)
       AddStatusLine(QStringLiteral("  Cleaned up preferences"));
     all = all && written;
@@ -320,22 +326,37 @@ bool TBackupToolBaseForm::RunBackup()
   TRegLumora &settings = ManagementForms::Settings();
   const QString active = settings.GetRecentDatabase();
   const QString activeName = QFileInfo(active).fileName();
+  // An archive without the collection or the system database is no backup: none is made.
+  QStringList missing;
+  const qsizetype failedBefore = FFailed.size();
   if (active.isEmpty())
     copyDatabase(QString(), work + QStringLiteral("DB/"), false);
-  else
-    copyDatabase(active, work + QStringLiteral("DB/") + activeName, false);
+  else if (!copyDatabase(active, work + QStringLiteral("DB/") + activeName, false))
+    missing << FFailed.mid(failedBefore);
   progress(3);
   const QString data = TRegLumora::GetUserDataFolder();
   const QString system = TStandardDatabaseDataModule::FileNameIn(data);
-  copyDatabase(system, work + QStringLiteral("DB/") + QFileInfo(system).fileName(), true);
+  const qsizetype systemFailedBefore = FFailed.size();
+  if (!copyDatabase(system, work + QStringLiteral("DB/") + QFileInfo(system).fileName(), true))
+    missing << FFailed.mid(systemFailedBefore);
+  if (!missing.isEmpty()) {
+    const QString text = QStringLiteral("The backup was not made: it would lack these databases:\r\n") +
+                         missing.join(QStringLiteral("\r\n"));
+    AddStatusLine(QString());
+    AddStatusLine(text);
+    MessageDlg(text, mtError, mbOK);
+    return false;
+  }
   const QString autoCorrect = data + QStringLiteral("AutoCorrection.xml");
   if (QFileInfo::exists(autoCorrect)) {
     const QString target = work + QStringLiteral("DB/AutoCorrection.xml");
-    if (QFile::copy(autoCorrect, target))
+    QString error;
+    if (LumoraFileOps::CopyNoReplace(autoCorrect, target, false, &error))
       AddStatusLine(QStringLiteral("  Copied file %1 to %2").arg(QuotedPath(autoCorrect), QuotedPath(target)));
     else {
-      AddStatusLine(QStringLiteral("  Failed to copy file %1 to %2").arg(QuotedPath(autoCorrect), QuotedPath(target)));
-      FFailed << QDir::toNativeSeparators(autoCorrect);
+      AddStatusLine(
+          QStringLiteral("  Failed to copy file %1 to %2: %3").arg(QuotedPath(autoCorrect), QuotedPath(target), error));
+      FFailed << QDir::toNativeSeparators(autoCorrect) + QStringLiteral(": ") + error;
     }
   }
   progress(4);
@@ -343,8 +364,9 @@ bool TBackupToolBaseForm::RunBackup()
   AddStatusLine(QStringLiteral("Copying Templates"));
   const QString templates = TRegLumora::GetUserAppDataFolder(false) + LumoraFolders::Templates;
   if (QFileInfo(templates).isDir() && !LumoraFileOps::CopyTreeNoReplace(templates, work + LumoraFolders::Templates)) {
-    AddStatusLine(QStringLiteral("  Failed to copy folder ") + QuotedPath(templates));
-    FFailed << QDir::toNativeSeparators(templates);
+    const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+    AddStatusLine(QStringLiteral("  Failed to copy folder %1: %2").arg(QuotedPath(templates), reason));
+    FFailed << QDir::toNativeSeparators(templates) + QStringLiteral(": ") + reason;
   }
   progress(5);
 
@@ -389,6 +411,13 @@ bool TBackupToolBaseForm::RunBackup()
   FStatus->Finish();
   AddStatusLine(QString());
   AddStatusLine(QString());
-  AddStatusLine(QStringLiteral("All done."));
+  // Only a backup that holds everything it should ends as done.
+  if (FFailed.isEmpty()) {
+    AddStatusLine(QStringLiteral("All done."));
+  } else {
+    AddStatusLine(QStringLiteral("The backup %1 was made without these files:").arg(QuotedPath(archive)));
+    for (const QString &failed : std::as_const(FFailed))
+      AddStatusLine(QStringLiteral("  ") + failed);
+  }
   return true;
 }

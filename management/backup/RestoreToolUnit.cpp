@@ -32,6 +32,9 @@
 #include <QStringDecoder>
 #include <QVBoxLayout>
 
+#include <cerrno>
+#include <cstring>
+
 namespace RestoreToolUnit_cpp {
 
 using namespace BackupArchive;
@@ -303,8 +306,10 @@ void TRestoreToolBaseForm::mergeRegistryFile(const QString &FileName)
   QString error;
   if (LumoraRegistry::ImportRegistryText(text, &error))
     AddStatusLine(QStringLiteral("  Merged file: %1").arg(shown));
-  else
+  else {
     AddStatusLine(QStringLiteral("  Failed to merge file: %1 (%2)").arg(shown, error));
+    FNotRestored << QStringLiteral("%1: %2").arg(shown, error);
+  }
 }
 
 bool TRestoreToolBaseForm::restoreFile(const QString &Source, const QString &Target, bool Database)
@@ -314,6 +319,7 @@ bool TRestoreToolBaseForm::restoreFile(const QString &Source, const QString &Tar
   if (Database && !SoundDatabase(Source, &error)) {
     AddStatusLine(
         QStringLiteral("  Failed to restore file %1 to %2: %3").arg(QuotedPath(Source), QuotedPath(Target), error));
+    FNotRestored << QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(Target), error);
     return false;
   }
   // A database file's log beside it belongs to the file being replaced.
@@ -325,6 +331,7 @@ bool TRestoreToolBaseForm::restoreFile(const QString &Source, const QString &Tar
   }
   AddStatusLine(
       QStringLiteral("  Failed to restore file %1 to %2: %3").arg(QuotedPath(Source), QuotedPath(Target), error));
+  FNotRestored << QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(Target), error);
   return false;
 }
 
@@ -338,9 +345,13 @@ void TRestoreToolBaseForm::restoreTemplates(const QString &Source, const QString
       continue;
     const QString target = QDir(Target).filePath(root.relativeFilePath(file.filePath()));
     QString error;
-    if (!QDir().mkpath(QFileInfo(target).path()) || !ReplaceFileFrom(file.filePath(), target, &error))
+    if (!QDir().mkpath(QFileInfo(target).path()) || !ReplaceFileFrom(file.filePath(), target, &error)) {
+      if (error.isEmpty())
+        error = QString::fromLocal8Bit(std::strerror(errno));
       AddStatusLine(QStringLiteral("  Failed to restore file %1 to %2: %3")
                         .arg(QuotedPath(file.filePath()), QuotedPath(target), error));
+      FNotRestored << QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(target), error);
+    }
   }
 }
 
@@ -359,6 +370,7 @@ bool TRestoreToolBaseForm::RunRestore()
   if (MessageDlg(GetMiscString(kMiscConfirm), mtConfirmation, mbYes | mbNo, mrNo) != mrYes)
     return false;
   FRunning = true;
+  FNotRestored.clear();
   FStatusMemo->clear();
   AddStatusLine(QStringLiteral("Restore Started"));
   ManagementForms::TWaitCursor wait;
@@ -459,6 +471,14 @@ bool TRestoreToolBaseForm::RunRestore()
     session->SetDatabaseType(quint8(settings.GetDatabaseType()));
   FStatus->Finish();
   FRunning = false;
+  // A restore that could not put everything back says what is missing, never that it is done.
+  if (!FNotRestored.isEmpty()) {
+    const QString text = QStringLiteral("The restore is incomplete. These files could not be restored:\r\n") +
+                         FNotRestored.join(QStringLiteral("\r\n"));
+    AddStatusLine(text);
+    MessageDlg(text, mtWarning, mbOK);
+    return true;
+  }
   MessageDlg(Format(GetMiscString(kMiscDone), {QDir::toNativeSeparators(data), QDir::toNativeSeparators(data)}),
              mtInformation, mbOK);
   return true;

@@ -74,4 +74,6 @@ private:
   QPushButton *FOKButton = nullptr, *FCancelButton = nullptr;
   QList<QPushButton *> FBrowseButtons;
   bool FRunning = false;
+  // What the restore could not put back, each with the reason.
+  QStringList FNotRestored;
 };

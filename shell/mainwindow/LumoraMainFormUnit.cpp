@@ -32,6 +32,7 @@
 #include "management/adding/PlayerImportersUnit.h"
 #include "management/reports/ReportWizardUnit.h"
 #include "platform/AdoConnection.h"
+#include "platform/FileOps.h"
 #include "player/AbstractPlayerUnit.h"
 #include "player/BassPlayerUnit.h"
 #include "player/InternalPlayerFrameUnit.h"
@@ -101,6 +102,7 @@
 #include "ui/views/ViewManagerUnit.h"
 
 #include <algorithm>
+#include <QThreadPool>
 #include <QCursor>
 #include <QAction>
 #include <QActionGroup>
@@ -411,6 +413,7 @@ bool TLumoraMainForm::createDataModules()
     FEndsAtOnce = true;
     return false;
   }
+  finishInterruptedSaves(FDataModules->Collection().GetTrackFolders());
   // The queue of the last run does not belong to a database made new at this start.
   try {
     FDataModules->CreatePlaylists(!Session().NewDatabaseCreated(),
@@ -423,6 +426,23 @@ bool TLumoraMainForm::createDataModules()
   FActionModule = new TActionDataModule(this);
   LogMessage(QStringLiteral("Create Data Modules"), llEnd);
   return true;
+}
+
+// What saves that a kill or a power cut ended left behind: a file they were writing in place gets
+// its old content back, and their temporary files beside the collection's files go. On a thread of
+// the pool, away from the window's start; a save that writes in place meanwhile waits for the first.
+void TLumoraMainForm::finishInterruptedSaves(const QStringList &Folders)
+{
+  QThreadPool::globalInstance()->start([Folders] {
+    QStringList failures;
+    for (const QString &file : LumoraFileOps::FinishInterruptedWrites(&failures))
+      LogMessage(QStringLiteral("The save of %1 did not finish before the program ended: its old content was put back")
+                     .arg(file),
+                 llWarning);
+    for (const QString &failure : std::as_const(failures))
+      LogMessage(failure, llError);
+    LumoraFileOps::RemoveInterruptedReplacementsIn(Folders);
+  });
 }
 
 void RegisterActiveDatabase(TStandardDatabaseDataModule &System, IDatabaseSettings &Database, TLumoraSession &Session)

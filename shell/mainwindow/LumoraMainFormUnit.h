@@ -231,6 +231,7 @@ private:
   class TViewFactory;
   void createViews();
   bool createDataModules();
+  void finishInterruptedSaves(const QStringList &Folders);
   void housekeepDatabase();
   void buildStatusBars();
   void buildMenus();

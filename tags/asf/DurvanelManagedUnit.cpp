@@ -12,6 +12,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -521,7 +522,9 @@ void SaveThroughCopy(const QString &FileName, const std::function<bool(TagLib::A
     if (!source.open(QIODevice::ReadOnly) ||
         !TVXAAudioFileHelper::CopyRange(source, replacement.File(), 0, source.size()) || !replacement.File().flush())
       throw EVXAAudioFile(QStringLiteral("Unable to write the WMA attributes of %1: %2")
-                              .arg(FileName, replacement.File().errorString()));
+                              .arg(FileName, LumoraFileOps::FailureOf(source.error() != QFileDevice::NoError
+                                                                          ? static_cast<QFileDevice &>(source)
+                                                                          : replacement.File())));
   }
   const QByteArray name = QFile::encodeName(replacement.TemporaryName());
   {
@@ -530,8 +533,19 @@ void SaveThroughCopy(const QString &FileName, const std::function<bool(TagLib::A
       throw EVXAAudioFile(QStringLiteral("Unable to write the WMA attributes of %1").arg(FileName));
     if (!Edit(*file.tag()))
       return;
+    errno = 0;
     if (!file.save())
-      throw EVXAAudioFile(QStringLiteral("Unable to write the WMA attributes of %1").arg(FileName));
+      throw EVXAAudioFile(QStringLiteral("Unable to write the WMA attributes of %1: %2")
+                              .arg(FileName, QString::fromLocal8Bit(std::strerror(errno != 0 ? errno : EIO))));
+  }
+  // TagLib does not look whether its writes reached the file (a full disk cuts them short
+  // unseen): the copy must read as a whole ASF file before it takes the file's place.
+  {
+    errno = 0;
+    TagLib::ASF::File check(name.constData(), false);
+    if (!check.isValid() || !check.tag())
+      throw EVXAAudioFile(QStringLiteral("Unable to write the WMA attributes of %1: %2")
+                              .arg(FileName, QString::fromLocal8Bit(std::strerror(errno != 0 ? errno : ENOSPC))));
   }
   if (!replacement.Commit(&error))
     throw EVXAAudioFile(QStringLiteral("Unable to write the WMA attributes of %1: %2").arg(FileName, error));

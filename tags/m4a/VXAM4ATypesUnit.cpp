@@ -7,6 +7,9 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 // The bytes of an item's body that are still in the stream, never more than the item holds.
@@ -113,14 +116,33 @@ void TVXAM4AInt16Field::LoadFromStream(QIODevice &Stream)
   if (body < 17)
     return;
   Skip(Stream, 16);
-  Value = body == 17 ? int(TM4AHelper::ReadBigEndian(Stream, 1)) : int(TM4AHelper::ReadBigEndian(Stream, 2));
+  // Other programs write these numbers in 1, 2, 4 or 8 bytes, as readers take them by length.
+  const qint64 width = body - 16;
+  LoadedWidth = width >= 8 ? 8 : width >= 4 ? 4 : width >= 2 ? 2 : 1;
+  const qint64 value = TM4AHelper::ReadBigEndian(Stream, LoadedWidth);
+  Value = value > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : int(value);
+}
+
+int TVXAM4AInt16Field::Width() const
+{
+  const quint64 value = quint64(qint64(Value));
+  const int needed = Value < 0 ? 2 : value > 0xFFFFFFFFull ? 8 : value > 0xFFFF ? 4 : value > 0xFF ? 2 : 1;
+  return std::max(needed, LoadedWidth);
 }
 
 void TVXAM4AInt16Field::SaveToStream(QIODevice &Stream)
 {
-  TM4AHelper::WriteAtomHeader(Stream, Key, 26);
-  WriteDataHeader(Stream, 18, quint32(TM4AHelper::GetInt16DataClass(Key)));
-  TM4AHelper::WriteInt16BE(Stream, quint16(Value));
+  const int width = Width();
+  TM4AHelper::WriteAtomHeader(Stream, Key, quint32(24 + width));
+  WriteDataHeader(Stream, quint32(16 + width), quint32(TM4AHelper::GetInt16DataClass(Key)));
+  if (width == 2) {
+    TM4AHelper::WriteInt16BE(Stream, quint16(Value));
+    return;
+  }
+  QByteArray bytes(width, '\0');
+  for (int i = 0; i < width; ++i)
+    bytes[width - 1 - i] = char((quint64(qint64(Value)) >> (8 * i)) & 0xFF);
+  Stream.write(bytes);
 }
 
 // ---- unknown

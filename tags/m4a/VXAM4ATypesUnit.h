@@ -35,12 +35,20 @@ class TVXAM4AInt16Field : public TVXAAbstractValueField
 {
 public:
   using TVXAAbstractValueField::TVXAAbstractValueField;
-  qint64 GetSize() const override { return 26; }
+  // A 0 is a value of the file's (a tempo of 0), written back as it was.
+  bool Exists() const override { return Value >= 0; }
+  qint64 GetSize() const override { return 24 + Width(); }
   void LoadFromStream(QIODevice &Stream) override;
   void SaveToStream(QIODevice &Stream) override;
   QString ClassName() const override { return QStringLiteral("TVXAM4AInt16Field"); }
   void SetAtomSize(qint64 Value) { AtomSize = Value; }
   qint64 AtomSize = 0;
+  // The bytes the number took in the file (1, 2, 4 or 8; 2 for a new one): a number is written
+  // back as wide as it was, and wider when it no longer fits (a tempo of 99999 takes 4 bytes).
+  int LoadedWidth = 2;
+
+private:
+  int Width() const;
 };
 
 class TVXAM4AUnkownField : public TVXAAbstractTagField

@@ -291,7 +291,7 @@ bool ReplaceCommentPacket(const QString &FileName, qint64 Offset, const QByteArr
 {
   QFile in(FileName);
   if (!in.open(QIODevice::ReadOnly)) {
-    SetError(Error, QStringLiteral("Cannot open %1").arg(FileName));
+    SetError(Error, QStringLiteral("Cannot open %1: %2").arg(FileName, in.errorString()));
     return false;
   }
   THeaderPackets headers;
@@ -317,13 +317,13 @@ bool ReplaceCommentPacket(const QString &FileName, qint64 Offset, const QByteArr
   // Everything up to the end of the identification page stays as it is, and so do the pages of
   // other logical streams among the header pages.
   if (!CopyRange(in, out, 0, headers.StreamStart + headers.FirstPageSize))
-    return fail(QStringLiteral("Cannot write %1").arg(temporary));
+    return fail(QStringLiteral("Cannot write %1: %2").arg(temporary, LumoraFileOps::FailureOf(out)));
   {
     qint64 position = headers.StreamStart + headers.FirstPageSize;
     TRawPage page;
     while (position < headers.AudioStart && ReadPageAt(in, position, page)) {
       if (page.Serial() != headers.Serial && !WriteAll(out, page.Bytes.constData(), page.Bytes.size()))
-        return fail(QStringLiteral("Cannot write %1").arg(temporary));
+        return fail(QStringLiteral("Cannot write %1: %2").arg(temporary, LumoraFileOps::FailureOf(out)));
       position += page.Bytes.size();
     }
   }
@@ -351,7 +351,7 @@ bool ReplaceCommentPacket(const QString &FileName, qint64 Offset, const QByteArr
     ogg_page og;
     while (ogg_stream_flush(&stream.State, &og) != 0) {
       if (!WritePage(out, og))
-        return fail(QStringLiteral("Cannot write %1").arg(temporary));
+        return fail(QStringLiteral("Cannot write %1: %2").arg(temporary, LumoraFileOps::FailureOf(out)));
       newLastSequence = quint32(ogg_page_pageno(&og));
     }
   }
@@ -371,7 +371,7 @@ bool ReplaceCommentPacket(const QString &FileName, qint64 Offset, const QByteArr
         next = FindCapture(in, next + 1);
       const qint64 to = next < 0 ? size : next;
       if (!CopyRange(in, out, position, to))
-        return fail(QStringLiteral("Cannot write %1").arg(temporary));
+        return fail(QStringLiteral("Cannot write %1: %2").arg(temporary, LumoraFileOps::FailureOf(out)));
       position = to;
       continue;
     }
@@ -384,7 +384,7 @@ bool ReplaceCommentPacket(const QString &FileName, qint64 Offset, const QByteArr
       streamEnded = page.IsEndOfStream();
     }
     if (!WriteAll(out, page.Bytes.constData(), page.Bytes.size()))
-      return fail(QStringLiteral("Cannot write %1").arg(temporary));
+      return fail(QStringLiteral("Cannot write %1: %2").arg(temporary, LumoraFileOps::FailureOf(out)));
     position += page.Bytes.size();
   }
   in.close();

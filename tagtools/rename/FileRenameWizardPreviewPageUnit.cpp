@@ -33,6 +33,9 @@
 
 #include <climits>
 
+#include <cerrno>
+#include <cstring>
+
 using namespace FileRenameWizard;
 
 namespace {
@@ -498,12 +501,14 @@ void TFilerenameWizardPreviewFrame::carryOut(const TPreviewRow &Row, const TPrev
   bool moved = false;
   const QString newFolder = folderOf(newName);
   if (!QDir().mkpath(newFolder)) {
+    const QString reason = QString::fromLocal8Bit(std::strerror(errno));
     fail();
     FLog << QStringLiteral("<p>") << QStringLiteral("<b>%1</b><br>").arg(misc(16).toHtmlEscaped())
-         << newFolder.toHtmlEscaped() << QStringLiteral("</p>");
+         << newFolder.toHtmlEscaped() << QStringLiteral("<br>") << reason.toHtmlEscaped() << QStringLiteral("</p>");
   } else {
+    // What the system said comes first, then what the wizard sees of the destination.
     const auto causes = [&] {
-      QStringList list;
+      QStringList list = {QString::fromLocal8Bit(std::strerror(errno))};
       if (QFileInfo::exists(newName))
         list << QStringLiteral("The destination file already exists");
       if (isTooLong(newName))

@@ -6,6 +6,7 @@
 #include "TestEnvironment.h"
 #include "audiofile/VXATagWriteBackUnit.h"
 #include "audiofile/VXAAudioFileUnit.h"
+#include "platform/FileOps.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -18,8 +19,11 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
 
 namespace FacadeSafetyTest_cpp {
 
@@ -97,8 +101,9 @@ const char *const AllFormats[] = {"full.mp3", "tagged.flac", "tagged.ogg", "tagg
 } // namespace
 
 // A same-size change whose bytes all share one 512-byte sector is written over the old ones (the
-// file keeps its inode); one reaching into a second sector, or a file with a second name, is written
-// beside and renamed over. Either way only the tag's bytes change and the file keeps its date.
+// file keeps its inode); one reaching into a second sector is written beside and renamed over. A
+// file with a second name keeps its inode either way, and both names show the change. Only the
+// tag's bytes change and the file keeps its date.
 TEST(FacadeSafety, ASameSizeChangeIsWrittenInPlaceOnlyWithinOneSector)
 {
   struct TCase
@@ -116,8 +121,9 @@ TEST(FacadeSafety, ASameSizeChangeIsWrittenInPlaceOnlyWithinOneSector)
       {"tagged.flac", nullptr, "A changed title", false, false},
       // One byte of the title.
       {"tagged.flac", "A changed title", "A changed titlf", false, true},
-      // The other name keeps the old content, as it does when the file is replaced.
-      {"id3v2.mp3", nullptr, "A changed title", true, false},
+      // Within one sector, and (the first save of a FLAC file) across several: written in place.
+      {"id3v2.mp3", nullptr, "A changed title", true, true},
+      {"tagged.flac", nullptr, "A changed title", true, true},
   };
   const QDateTime old = QDateTime::fromSecsSinceEpoch(1100000000);
   for (const TCase &c : cases) {
@@ -154,7 +160,7 @@ TEST(FacadeSafety, ASameSizeChangeIsWrittenInPlaceOnlyWithinOneSector)
     EXPECT_NE(after.left(tagRoom), before.left(tagRoom));
     EXPECT_EQ(QFileInfo(name).lastModified(), old);
     if (c.SecondName) {
-      EXPECT_EQ(ReadAll(link), before);
+      EXPECT_EQ(ReadAll(link), after);
     }
     TVXAAudioFile reread;
     ASSERT_TRUE(reread.LoadFromFile(name));
@@ -200,6 +206,65 @@ TEST(FacadeSafety, AFullDiskLeavesTheOriginalByteForByte)
     EXPECT_FALSE(saved);
     EXPECT_EQ(ReadAll(name), before);
     EXPECT_TRUE(NoTemporaryFileBeside(name));
+  }
+}
+
+// A save that fails on a full disk, on a read-only file system or on a read-only file says so with
+// the file's name and the system's reason, in every format, and leaves the file as it was.
+TEST(FacadeSafety, EveryFailedSaveNamesTheFileAndTheSystemsReason)
+{
+  if (::geteuid() != 0)
+    GTEST_SKIP() << "mounting small file systems takes root";
+  struct TCase
+  {
+    const char *How;
+    const char *Reason;
+  };
+  const TCase cases[] = {{"full", "No space left on device"},
+                         {"read-only file system", "Read-only file system"},
+                         {"read-only file", "read-only"}};
+  const char *const formats[] = {"full.mp3",   "tagged.flac", "tagged.ogg", "tagged.m4a",
+                                 "tagged.wav", "tagged.wma",  "save.mpc"};
+  const QString mount = lumora::test::MakeTempDir(QStringLiteral("small-volume"));
+  for (const TCase &c : cases) {
+    for (const char *fixture : formats) {
+      SCOPED_TRACE(std::string(c.How) + ", " + fixture);
+      ASSERT_EQ(lumora::test::RunProgram(QStringLiteral("mount"),
+                                         {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                          QStringLiteral("size=400k"), QStringLiteral("tmpfs"), mount}),
+                0);
+      const QString name = mount + QLatin1Char('/') + QLatin1String(fixture);
+      ASSERT_TRUE(QFile::copy(Fixture(QString::fromLatin1(fixture)), name));
+      ASSERT_TRUE(QFile::setPermissions(name, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+      const QByteArray before = ReadAll(name);
+      TVXAAudioFile file;
+      ASSERT_TRUE(file.LoadFromFile(name));
+      file.MergeTagsIntoID3v2();
+      file.SetLyrics(LongLyrics());
+      if (std::string(c.How) == "full") {
+        // Every block of the volume taken.
+        QFile filler(mount + QStringLiteral("/filler"));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, '\0');
+        while (filler.write(block) == block.size() && filler.flush()) {}
+      } else if (std::string(c.How) == "read-only file system") {
+        ASSERT_EQ(lumora::test::RunProgram(QStringLiteral("mount"),
+                                           {QStringLiteral("-o"), QStringLiteral("remount,ro"), mount}),
+                  0);
+      } else {
+        ASSERT_TRUE(QFile::setPermissions(name, QFileDevice::ReadOwner));
+      }
+      QString error;
+      const bool saved = file.SaveToFile(&error);
+      const QByteArray after = ReadAll(name);
+      const QStringList beside = QDir(mount).entryList(QDir::Files | QDir::Hidden);
+      lumora::test::RunProgram(QStringLiteral("umount"), {mount});
+      EXPECT_FALSE(saved);
+      EXPECT_TRUE(error.contains(name)) << qPrintable(error);
+      EXPECT_TRUE(error.contains(QLatin1String(c.Reason))) << qPrintable(error);
+      EXPECT_EQ(after, before);
+      EXPECT_EQ(beside.filter(QStringLiteral(".lumora-")), QStringList());
+    }
   }
 }
 
@@ -255,9 +320,10 @@ TEST(FacadeSafety, ASaveInPlaceClearsWhatAKilledSaveLeftBeside)
   EXPECT_TRUE(NoTemporaryFileBeside(name));
 }
 
-// A save takes the layout of the file its facade loaded; a file that another save changed since
-// (here its tag grew, so the audio moved) is loaded again, and the audio comes through whole.
-TEST(FacadeSafety, ASaveAfterTheFileChangedBeneathItKeepsTheAudioWhole)
+// A save goes only into the file its facade loaded: a file that another save changed since (here
+// its tag grew, so the audio moved) is left as that save wrote it, and the late save says why. A
+// facade saves again what it saved itself, and the audio comes through whole.
+TEST(FacadeSafety, ASaveAfterTheFileChangedBeneathItIsRefusedAndASecondSaveOfItsOwnGoesOn)
 {
   for (const char *fixture : {"id3v2.mp3", "full.mp3", "tagged.flac", "tagged.ogg"}) {
     SCOPED_TRACE(fixture);
@@ -270,17 +336,28 @@ TEST(FacadeSafety, ASaveAfterTheFileChangedBeneathItKeepsTheAudioWhole)
     ASSERT_TRUE(stale.LoadFromFile(name));
     stale.MergeTagsIntoID3v2();
     ASSERT_TRUE(SaveWithLyrics(name));
+    const QByteArray other = ReadAll(name);
     stale.SetTitle(QStringLiteral("Saved late"));
     QString error;
-    ASSERT_TRUE(stale.SaveToFile(&error)) << qPrintable(error);
-    // Saved once more by the same facade: the file is again not the one it loaded.
-    stale.SetArtist(QStringLiteral("Saved twice"));
-    ASSERT_TRUE(stale.SaveToFile(&error)) << qPrintable(error);
+    EXPECT_FALSE(stale.SaveToFile(&error));
+    EXPECT_TRUE(error.contains(name) && error.contains(QStringLiteral("changed by another program")))
+        << qPrintable(error);
+    EXPECT_EQ(ReadAll(name), other);
+
+    TVXAAudioFile file;
+    ASSERT_TRUE(file.LoadFromFile(name));
+    file.MergeTagsIntoID3v2();
+    file.SetTitle(QStringLiteral("Saved late"));
+    ASSERT_TRUE(file.SaveToFile(&error)) << qPrintable(error);
+    // Saved once more by the same facade: the file is the one its last save left.
+    file.SetArtist(QStringLiteral("Saved twice"));
+    ASSERT_TRUE(file.SaveToFile(&error)) << qPrintable(error);
 
     TVXAAudioFile reread;
     ASSERT_TRUE(reread.LoadFromFile(name));
     EXPECT_EQ(reread.GetTitle(), QStringLiteral("Saved late"));
     EXPECT_EQ(reread.GetArtist(), QStringLiteral("Saved twice"));
+    EXPECT_EQ(reread.GetLyrics(), LongLyrics());
     if (QByteArray(fixture).endsWith(".mp3")) {
       EXPECT_EQ(ReadAll(name).mid(reread.GetAudioStart(), reread.GetAudioSize()), audio);
     }
@@ -289,12 +366,79 @@ TEST(FacadeSafety, ASaveAfterTheFileChangedBeneathItKeepsTheAudioWhole)
   }
 }
 
+// A file loaded for an edit and then put aside by another program (a sync tool replacing it with
+// another file, deleting it, or moving its folder away and putting another in its place): the save
+// refuses, names the file and leaves whatever is there now as it is, in every format.
+TEST(FacadeSafety, ASaveIntoAFileAnotherProgramReplacedOrRemovedIsRefused)
+{
+  struct TChange
+  {
+    const char *Name;
+    std::function<void(const QString &File, const QString &Other)> Apply;
+  };
+  const TChange changes[] = {
+      {"replaced by another file",
+       [](const QString &File, const QString &Other) {
+         ASSERT_TRUE(QFile::remove(File));
+         ASSERT_TRUE(QFile::copy(Other, File));
+       }},
+      {"deleted", [](const QString &File, const QString &) { ASSERT_TRUE(QFile::remove(File)); }},
+      {"its folder replaced",
+       [](const QString &File, const QString &Other) {
+         const QString folder = QFileInfo(File).path();
+         ASSERT_TRUE(QDir().rename(folder, folder + QStringLiteral(".moved")));
+         ASSERT_TRUE(QDir().mkdir(folder));
+         ASSERT_TRUE(QFile::copy(Other, File));
+       }},
+  };
+  for (const char *fixture : AllFormats) {
+    for (const TChange &change : changes) {
+      SCOPED_TRACE(std::string(fixture) + ", " + change.Name);
+      const QString name = CopyOfFixture(QString::fromLatin1(fixture));
+      // The other file: the same kind with other tags.
+      const QString other = CopyToTemp(name);
+      {
+        TVXAAudioFile tagged;
+        ASSERT_TRUE(tagged.LoadFromFile(other));
+        tagged.MergeTagsIntoID3v2();
+        tagged.SetArtist(QStringLiteral("The other file's artist"));
+        tagged.SetAlbum(QStringLiteral("The other file's album"));
+        tagged.SetComment(QStringLiteral("The other file's comment"));
+        QString error;
+        ASSERT_TRUE(tagged.SaveToFile(&error)) << qPrintable(error);
+      }
+      TVXAAudioFile edit;
+      ASSERT_TRUE(edit.LoadFromFile(name));
+      edit.MergeTagsIntoID3v2();
+      edit.SetTitle(QStringLiteral("Edited title"));
+      change.Apply(name, other);
+      if (HasFatalFailure())
+        return;
+      const bool there = QFileInfo::exists(name);
+      const QByteArray now = there ? ReadAll(name) : QByteArray();
+      QString error;
+      EXPECT_FALSE(edit.SaveToFile(&error));
+      EXPECT_TRUE(error.contains(name) && error.contains(QStringLiteral("changed by another program")))
+          << qPrintable(error);
+      EXPECT_EQ(QFileInfo::exists(name), there);
+      if (there) {
+        EXPECT_EQ(ReadAll(name), now);
+        EXPECT_TRUE(NoTemporaryFileBeside(name));
+      }
+    }
+  }
+}
+
 // How the killed save changes the file: its tag grows (written beside), or keeps its room with
 // changed bytes in more than one sector (written beside as well) or in one (written in place).
 enum class TKilledChange { Grows, FitsBeside, FitsInPlace };
 
-// A fixture, and how the save changes it.
-class FacadeKill : public ::testing::TestWithParam<std::tuple<const char *, TKilledChange>>
+// What else the file has that a save must keep: a second name (a hard link beside it), or an
+// extended attribute.
+enum class TKilledExtra { None, SecondName, Attribute };
+
+// A fixture, how the save changes it, and what else the file has.
+class FacadeKill : public ::testing::TestWithParam<std::tuple<const char *, TKilledChange, TKilledExtra>>
 {};
 
 TEST_P(FacadeKill, AKillAtAnyPointOfASaveLeavesTheOldOrTheCompleteNewFile)
@@ -302,8 +446,35 @@ TEST_P(FacadeKill, AKillAtAnyPointOfASaveLeavesTheOldOrTheCompleteNewFile)
   const QString probe = lumora::test::BinaryDir() + QStringLiteral("/bin/lumora-tagprobe");
   const QString title = QStringLiteral("Killed \u00E9t\u00E9 \U0001D11E");
   {
-    const auto [fixture, change] = GetParam();
+    const char *const fixture = std::get<0>(GetParam());
+    const TKilledChange change = std::get<1>(GetParam());
+    const TKilledExtra extra = std::get<2>(GetParam());
     const QString name = CopyOfFixture(QString::fromLatin1(fixture));
+    const QString link = name + QStringLiteral(" (second name)");
+    const QByteArray attribute = "user.lumora.test";
+    if (extra == TKilledExtra::SecondName) {
+      ASSERT_EQ(::link(QFile::encodeName(name).constData(), QFile::encodeName(link).constData()), 0);
+    }
+    if (extra == TKilledExtra::Attribute) {
+      ASSERT_EQ(::setxattr(QFile::encodeName(name).constData(), attribute.constData(), "kept", 4, 0), 0);
+    }
+    // Every name holds the same content and the attribute; the one file beside is the second name.
+    auto keeps = [&] {
+      if (extra == TKilledExtra::SecondName) {
+        EXPECT_EQ(ReadAll(link), ReadAll(name));
+        EXPECT_EQ(InodeOf(link), InodeOf(name));
+      }
+      if (extra == TKilledExtra::Attribute) {
+        char value[16] = {};
+        EXPECT_EQ(::getxattr(QFile::encodeName(name).constData(), attribute.constData(), value, sizeof value), 4);
+        EXPECT_STREQ(value, "kept");
+      }
+    };
+    auto nothingBeside = [&] {
+      QStringList entries = QFileInfo(name).dir().entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+      entries.removeAll(QFileInfo(link).fileName());
+      return entries == QStringList{QFileInfo(name).fileName()};
+    };
     const QString lyrics = change == TKilledChange::Grows ? LongLyrics() : QStringLiteral("short");
     const QStringList save = {name,
                               QStringLiteral("--set"),
@@ -337,6 +508,9 @@ TEST_P(FacadeKill, AKillAtAnyPointOfASaveLeavesTheOldOrTheCompleteNewFile)
     const int delays[] = {10, 80};
     auto check = [&](const QString &How) {
       SCOPED_TRACE(qPrintable(How));
+      // The next start puts back what a write in place left unfinished.
+      LumoraFileOps::FinishInterruptedWrites();
+      keeps();
       const QByteArray now = ReadAll(name);
       if (now == original)
         return;
@@ -371,28 +545,43 @@ TEST_P(FacadeKill, AKillAtAnyPointOfASaveLeavesTheOldOrTheCompleteNewFile)
     EXPECT_NE(ReadAll(name), original);
     if (change != TKilledChange::Grows) {
       EXPECT_EQ(QFileInfo(name).size(), original.size()) << "the new tag must fit the old one's room";
-      EXPECT_EQ(InodeOf(name) == inode, change == TKilledChange::FitsInPlace);
+      EXPECT_EQ(InodeOf(name) == inode, change == TKilledChange::FitsInPlace || extra == TKilledExtra::SecondName);
     }
-    EXPECT_TRUE(NoTemporaryFileBeside(name));
+    EXPECT_TRUE(nothingBeside());
+    EXPECT_TRUE(QDir(LumoraFileOps::InterruptedWritesFolder()).entryList(QDir::Files).isEmpty());
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, FacadeKill,
-    ::testing::Values(std::tuple{"tagged.wma", TKilledChange::Grows}, std::tuple{"tagged.wav", TKilledChange::Grows},
-                      std::tuple{"tagged.m4a", TKilledChange::Grows}, std::tuple{"tagged.flac", TKilledChange::Grows},
-                      std::tuple{"tagged.ogg", TKilledChange::Grows}, std::tuple{"full.mp3", TKilledChange::Grows},
+    ::testing::Values(std::tuple{"tagged.wma", TKilledChange::Grows, TKilledExtra::None},
+                      std::tuple{"tagged.wav", TKilledChange::Grows, TKilledExtra::None},
+                      std::tuple{"tagged.m4a", TKilledChange::Grows, TKilledExtra::None},
+                      std::tuple{"tagged.flac", TKilledChange::Grows, TKilledExtra::None},
+                      std::tuple{"tagged.ogg", TKilledChange::Grows, TKilledExtra::None},
+                      std::tuple{"full.mp3", TKilledChange::Grows, TKilledExtra::None},
                       // Bytes 343..598 change, in two sectors.
-                      std::tuple{"tagged.flac", TKilledChange::FitsBeside},
+                      std::tuple{"tagged.flac", TKilledChange::FitsBeside, TKilledExtra::None},
                       // One byte of the title in each.
-                      std::tuple{"tagged.flac", TKilledChange::FitsInPlace},
-                      std::tuple{"id3v2.mp3", TKilledChange::FitsInPlace}),
+                      std::tuple{"tagged.flac", TKilledChange::FitsInPlace, TKilledExtra::None},
+                      std::tuple{"id3v2.mp3", TKilledChange::FitsInPlace, TKilledExtra::None},
+                      // Written in place with a copy of the old content beside, whatever the change.
+                      std::tuple{"full.mp3", TKilledChange::Grows, TKilledExtra::SecondName},
+                      std::tuple{"tagged.m4a", TKilledChange::Grows, TKilledExtra::SecondName},
+                      std::tuple{"tagged.flac", TKilledChange::FitsBeside, TKilledExtra::SecondName},
+                      // Replaced, the attribute given to the new file before it takes the name.
+                      std::tuple{"full.mp3", TKilledChange::Grows, TKilledExtra::Attribute},
+                      std::tuple{"tagged.ogg", TKilledChange::Grows, TKilledExtra::Attribute}),
     [](const auto &Info) {
       const TKilledChange change = std::get<1>(Info.param);
+      const TKilledExtra extra = std::get<2>(Info.param);
       QString name = QString::fromLatin1(std::get<0>(Info.param)) +
                      (change == TKilledChange::Grows        ? QStringLiteral("_grows")
                       : change == TKilledChange::FitsBeside ? QStringLiteral("_fits")
-                                                            : QStringLiteral("_fits_in_place"));
+                                                            : QStringLiteral("_fits_in_place")) +
+                     (extra == TKilledExtra::SecondName  ? QStringLiteral("_second_name")
+                      : extra == TKilledExtra::Attribute ? QStringLiteral("_attribute")
+                                                         : QString());
       return name.replace(QLatin1Char('.'), QLatin1Char('_')).toStdString();
     });
 

@@ -206,6 +206,69 @@ TEST_P(HeldOutSave, EveryValueReadsBackInOurReaderMutagenAndFFprobe)
   }
 }
 
+namespace {
+
+// Every item mutagen reads from an MP4 file, as text, the cover left out.
+const char *const AllItems = R"(
+import json, sys
+from mutagen.mp4 import MP4
+m = MP4(sys.argv[1])
+print(json.dumps({k: repr(v) for k, v in (m.tags or {}).items() if k != 'covr'}))
+)";
+
+QJsonObject MutagenItems(const QString &File)
+{
+  QByteArray out, err;
+  EXPECT_EQ(lumora::test::RunProgram(QStringLiteral("/usr/bin/python3"),
+                                     {QStringLiteral("-c"), QString::fromLatin1(AllItems), File}, &out, &err),
+            0)
+      << err.constData();
+  return QJsonDocument::fromJson(out).object();
+}
+
+} // namespace
+
+// Items other programs write that the program reads as nothing or holds otherwise (a tempo of 0 or
+// one beyond three digits, in 4 bytes; "no compilation"; numbers one byte wide; atoms the program
+// does not know; free-form items without a value) read back as they were after a save of a title.
+TEST(HeldOutSaveItems, EveryMP4ItemMutagenReadsStaysAsItWas)
+{
+  const char *const cases[] = {
+      "m['tmpo'] = [0]; m['cpil'] = False; m['pgap'] = False",
+      "m['tmpo'] = [99999]",
+      "m['tmpo'] = [120]; m['cpil'] = True",
+      "m['rtng'] = [1]; m['stik'] = [1]; m['hdvd'] = [1]; m['plID'] = [123456789012]",
+      "m['----:com.apple.iTunes:iTunNORM'] = [MP4FreeForm(b' 00000358 0000032E')]; m['----:com.apple.iTunes:e'] = []",
+  };
+  for (const char *items : cases) {
+    SCOPED_TRACE(items);
+    const QString file = CopyOfFixture(QStringLiteral("tagged.m4a"));
+    QByteArray out, err;
+    ASSERT_EQ(lumora::test::RunProgram(QStringLiteral("/usr/bin/python3"),
+                                       {QStringLiteral("-c"),
+                                        QStringLiteral("import sys\nfrom mutagen.mp4 import MP4, MP4FreeForm\n"
+                                                       "m = MP4(sys.argv[1])\n%1\nm.save()")
+                                            .arg(QString::fromLatin1(items)),
+                                        file},
+                                       &out, &err),
+              0)
+        << err.constData();
+    QJsonObject before = MutagenItems(file);
+    const QJsonObject saved =
+        RunProbe({file, QStringLiteral("--set"), QStringLiteral("Title=New title \u00E9"), QStringLiteral("--save")});
+    ASSERT_EQ(saved[QStringLiteral("Properties")].toObject()[QStringLiteral("Title")].toString(),
+              QStringLiteral("New title \u00E9"));
+    QJsonObject after = MutagenItems(file);
+    const QString title = QStringLiteral("\u00A9nam");
+    EXPECT_EQ(after[title].toString(), QStringLiteral("['New title \u00E9']"));
+    before.remove(title);
+    after.remove(title);
+    EXPECT_EQ(after, before) << QJsonDocument(after).toJson().constData() << " was "
+                             << QJsonDocument(before).toJson().constData();
+    EXPECT_TRUE(DecodesCleanly(file));
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Layouts, HeldOutSave, ::testing::ValuesIn(Layouts),
                          [](const ::testing::TestParamInfo<TLayout> &Info) { return std::to_string(Info.index); });
 

@@ -40,6 +40,8 @@
 #include <atomic>
 #include <thread>
 
+#include <unistd.h>
+
 namespace BackupRestoreTest_cpp {
 
 using namespace lumora::test;
@@ -361,9 +363,47 @@ TEST_F(BackupRestoreTest, AFileThatCannotBeCopiedIsNamedInTheFinalMessage)
   form.DestEdit()->setText(MakeTempDir("backups"));
   form.OKButtonClick();
   ASSERT_FALSE(form.ArchiveName().isEmpty());
-  EXPECT_EQ(form.FailedFiles(), QStringList({broken}));
+  // Each with the reason; the backup says that it lacks them, and never that all is done.
+  ASSERT_EQ(form.FailedFiles().size(), 1);
+  EXPECT_TRUE(form.FailedFiles().first().startsWith(broken + ": file is not a database"))
+      << form.FailedFiles().first().toStdString();
   EXPECT_TRUE(Boxes.Asked().last().contains(broken)) << Boxes.Asked().last().toStdString();
+  EXPECT_TRUE(Boxes.Asked().last().contains("is incomplete")) << Boxes.Asked().last().toStdString();
   EXPECT_TRUE(form.StatusMemo()->toPlainText().contains("  Failed to copy file \"" + broken + "\""));
+  EXPECT_FALSE(form.StatusMemo()->toPlainText().contains("All done."));
+}
+
+// A working folder that fills up while the collection is copied: no archive is made (one without
+// the collection would be no backup), and the message names the database and the system's reason.
+TEST_F(BackupRestoreTest, ABackupThatCannotHoldTheCollectionMakesNoArchiveAndSaysWhy)
+{
+  if (::geteuid() != 0)
+    GTEST_SKIP() << "mounting a small file system takes root";
+  TRegLumora &settings = ManagementForms::Settings();
+  Music = NewCollection(Data + "music.sqlite");
+  // Larger than the working folder's room.
+  Sql(Music, "CREATE TABLE filler (x)");
+  Sql(Music, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
+             "INSERT INTO filler SELECT randomblob(1000) FROM n");
+  settings.SetRecentDatabase(Music);
+  const QString working = LumoraPaths::PrivateTempFolder();
+  ASSERT_EQ(RunProgram("mount", {"-t", "tmpfs", "-o", "size=96k,mode=0700", "tmpfs", working}), 0);
+  const QString destination = MakeTempDir("backups");
+  auto system = OpenSystem();
+  TBackupToolBaseForm form({system.get(), nullptr, {}});
+  form.DestEdit()->setText(destination);
+  form.show();
+  form.OKButtonClick();
+  form.grab().save(BinaryDir() + "/backup-full.png");
+  RunProgram("umount", {working});
+  EXPECT_TRUE(form.ArchiveName().isEmpty());
+  EXPECT_EQ(QDir(destination).entryList(QDir::Files), QStringList());
+  const QString message = Boxes.Asked().isEmpty() ? QString() : Boxes.Asked().last();
+  EXPECT_TRUE(message.contains(QDir::toNativeSeparators(Music)) && message.contains("No space left on device"))
+      << message.toStdString();
+  const QString log = form.StatusMemo()->toPlainText();
+  EXPECT_FALSE(log.contains("All done.")) << log.toStdString();
+  EXPECT_TRUE(log.contains("The backup was not made")) << log.toStdString();
 }
 
 TEST_F(BackupRestoreTest, RestoreIntoAnotherHomeBringsBackSettingsDatabasesAndTemplates)
@@ -410,6 +450,25 @@ TEST_F(BackupRestoreTest, RestoreIntoAnotherHomeBringsBackSettingsDatabasesAndTe
   EXPECT_TRUE(log.contains("Restoring User Databases") && log.contains("Activating user database: "))
       << log.toStdString();
   EXPECT_TRUE(QDir(LumoraPaths::PrivateTempFolder()).entryList({"{*}"}, QDir::Dirs).isEmpty());
+}
+
+// A file the restore cannot put back (a folder took its name) is named with the system's reason,
+// and the restore ends saying it is incomplete, not done.
+TEST_F(BackupRestoreTest, ARestoreThatCannotPutAFileBackSaysWhichAndWhy)
+{
+  const QString archive = MakeBackup();
+  ASSERT_FALSE(archive.isEmpty());
+  UseFreshHome("blocked");
+  ASSERT_TRUE(QDir().mkpath(Data + "AutoCorrection.xml/taken"));
+  Restore(archive);
+  ASSERT_EQ(Ended, 1) << Log.toStdString();
+  const QString message = Boxes.Asked().last();
+  EXPECT_TRUE(message.startsWith("The restore is incomplete.")) << message.toStdString();
+  EXPECT_TRUE(message.contains(QDir::toNativeSeparators(Data + "AutoCorrection.xml") + ": ") &&
+              message.contains("Is a directory"))
+      << message.toStdString();
+  // The rest came back.
+  EXPECT_EQ(Sql(Data + "Copy of music.sqlite", "SELECT COUNT(*) FROM tblDetail WHERE filename = 'backed up.mp3'"), "1");
 }
 
 TEST_F(BackupRestoreTest, AMySqlBackupRestoresAsAMySqlSetup)

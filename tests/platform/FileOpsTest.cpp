@@ -1,4 +1,5 @@
 #include "platform/FileOps.h"
+#include "platform/FileOverwrite.h"
 #include "platform/Locale.h"
 #include "platform/Process.h"
 #include "TestEnvironment.h"
@@ -10,9 +11,14 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <functional>
 
 namespace FileOpsTest_cpp {
 
@@ -409,6 +415,277 @@ TEST(FileOps, TrashThatCannotBeMadeLeavesTheFileWhereItIs)
   qputenv("XDG_DATA_HOME", data);
   EXPECT_FALSE(QFileInfo::exists(dir + "/song.mp3"));
   EXPECT_EQ(ReadFile(dir + "/data/Trash/files/song.mp3"), "audio");
+}
+
+namespace {
+
+// What a user sees of a file besides its content: owner, group, permissions, and every extended
+// attribute with its value (an ACL among them), as getfattr lists them.
+struct TVisible
+{
+  uid_t Owner;
+  gid_t Group;
+  mode_t Mode;
+  QByteArray Attributes;
+  bool operator==(const TVisible &) const = default;
+};
+
+TVisible visibleOf(const QString &Path)
+{
+  const struct stat st = statOf(Path);
+  QByteArray out;
+  lumora::test::RunProgram(QStringLiteral("getfattr"),
+                           {QStringLiteral("-d"), QStringLiteral("-m"), QStringLiteral("-"), QStringLiteral("-h"),
+                            QStringLiteral("--absolute-names"), Path},
+                           &out);
+  // The first line names the file.
+  return {st.st_uid, st.st_gid, st.st_mode & 07777, out.mid(out.indexOf('\n') + 1)};
+}
+
+void run(const QString &Program, const QStringList &Arguments)
+{
+  QByteArray out, err;
+  ASSERT_EQ(lumora::test::RunProgram(Program, Arguments, &out, &err), 0) << err.constData();
+}
+
+// Replaces Target's content with Content, as the account Uid when it is not -1 (in a child
+// process); the error of a failure, else nothing.
+QString replaceAs(const QString &Target, const QByteArray &Content, int Uid = -1, const QString &Records = QString())
+{
+  const auto replace = [&] {
+    LumoraFileOps::TFileReplacement replacement(Target);
+    QString error;
+    if (!replacement.Open(&error))
+      return error;
+    replacement.File().write(Content);
+    return replacement.Commit(&error) ? QString() : error;
+  };
+  if (Uid < 0)
+    return replace();
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (!Records.isEmpty())
+      LumoraFileOps::SetInterruptedWritesFolder(Records);
+    if (::setgroups(0, nullptr) != 0 || ::setgid(gid_t(Uid)) != 0 || ::setuid(uid_t(Uid)) != 0)
+      ::_exit(3);
+    ::_exit(replace().isEmpty() ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? QString() : QStringLiteral("status %1").arg(status);
+}
+
+} // namespace
+
+// A replacement keeps all that a user sees of the file besides its content; a file the rename
+// would part from its other names, or give an owner or group it cannot set, is written where it
+// is (same inode), and all its names show the new content.
+TEST(FileOps, AReplacementKeepsOwnerGroupAttributesACLsAndEveryName)
+{
+  if (::geteuid() != 0)
+    GTEST_SKIP() << "giving files other owners takes root";
+  constexpr int nobody = 65534;
+  struct TCase
+  {
+    const char *Name;
+    std::function<void(const QString &File)> Prepare;
+    bool InPlace;
+    int Uid; // the account that saves, -1 this one
+  };
+  const TCase cases[] = {
+      {"plain", [](const QString &) {}, false, -1},
+      {"another owner and group",
+       [](const QString &File) { ASSERT_EQ(::chown(QFile::encodeName(File).constData(), 4321, 4322), 0); }, false, -1},
+      {"set-group-ID bit after the group",
+       [](const QString &File) {
+         ASSERT_EQ(::chown(QFile::encodeName(File).constData(), 0, 4322), 0);
+         ASSERT_EQ(::chmod(QFile::encodeName(File).constData(), 02640), 0);
+       },
+       false, -1},
+      {"extended attributes",
+       [](const QString &File) {
+         run("setfattr", {"-n", "user.xdg.tags", "-v", "live,favourite", File});
+         run("setfattr", {"-n", "trusted.lumora", "-v", "0x00ff10", File});
+       },
+       false, -1},
+      // The owning group keeps r--: the ACL's mask (rw-) is no group right of its own.
+      {"ACL",
+       [](const QString &File) {
+         run("setfacl", {"-m", "u:nobody:rw,g::r--,m::rw-", File});
+       },
+       false, -1},
+      {"second name",
+       [](const QString &File) {
+         ASSERT_EQ(::link(QFile::encodeName(File).constData(), QFile::encodeName(File + ".link").constData()), 0);
+       },
+       true, -1},
+      // The account may write the file but not give a new one the group it is in.
+      {"a group the saver is not in",
+       [](const QString &File) {
+         ASSERT_EQ(::chown(QFile::encodeName(File).constData(), nobody, 4322), 0);
+         ASSERT_EQ(::chown(QFile::encodeName(QFileInfo(File).path()).constData(), nobody, nobody), 0);
+         // The account passes through the test's folders to reach it.
+         for (QDir up(QFileInfo(File).path()); up.cdUp() && !up.isRoot();) {
+           const QByteArray folder = QFile::encodeName(up.path());
+           ASSERT_EQ(::chmod(folder.constData(), (statOf(up.path()).st_mode & 07777) | S_IXOTH), 0);
+         }
+       },
+       true, nobody},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.Name);
+    const QString dir = lumora::test::MakeTempDir("keeps");
+    const QString records = dir + "-records";
+    ASSERT_TRUE(QDir().mkpath(records));
+    ASSERT_EQ(::chmod(QFile::encodeName(records).constData(), 0777), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(dir).constData(), 0755), 0);
+    const QString file = dir + "/song.flac";
+    WriteFile(file, "old content");
+    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0644), 0);
+    c.Prepare(file);
+    if (HasFatalFailure())
+      return;
+    const TVisible before = visibleOf(file);
+    const ino_t inode = statOf(file).st_ino;
+    const QString error = replaceAs(file, "the new content", c.Uid, records);
+    ASSERT_TRUE(error.isEmpty()) << qPrintable(error);
+    EXPECT_EQ(ReadFile(file), "the new content");
+    EXPECT_EQ(statOf(file).st_ino == inode, c.InPlace);
+    const TVisible after = visibleOf(file);
+    EXPECT_EQ(after.Owner, before.Owner);
+    EXPECT_EQ(after.Group, before.Group);
+    EXPECT_EQ(after.Mode, before.Mode) << std::oct << after.Mode << " " << before.Mode;
+    EXPECT_EQ(after.Attributes, before.Attributes);
+    if (QFileInfo::exists(file + ".link")) {
+      EXPECT_EQ(ReadFile(file + ".link"), "the new content");
+    }
+    // Nothing of the write stays beside the file or in the records.
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden).filter(".lumora-"), QStringList());
+    EXPECT_EQ(QDir(records).entryList(QDir::Files | QDir::Hidden), QStringList());
+  }
+}
+
+// A write in place that a kill cuts short (here the file size limit, the moment the file grows
+// past its old size) is undone at the next start: every name holds the old content again.
+TEST(FileOps, AnInPlaceWriteCutShortIsPutBackAtTheNextStart)
+{
+  const QString dir = lumora::test::MakeTempDir("inplace-kill");
+  const QString records = dir + "/records";
+  const QString file = dir + "/song.mp3";
+  const QByteArray old(64 * 1024, 'o');
+  WriteFile(file, old);
+  ASSERT_EQ(::link(QFile::encodeName(file).constData(), QFile::encodeName(dir + "/other name.mp3").constData()), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const rlimit noCore = {0, 0};
+    ::setrlimit(RLIMIT_CORE, &noCore);
+    LumoraFileOps::SetInterruptedWritesFolder(records);
+    LumoraFileOps::TFileReplacement replacement(file);
+    if (!replacement.Open())
+      ::_exit(3);
+    replacement.File().write(QByteArray(256 * 1024, 'n'));
+    replacement.File().flush();
+    const rlimit limit = {rlim_t(old.size() + 4096), rlim_t(old.size() + 4096)};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    replacement.Commit();
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the write was not cut short: " << status;
+  ASSERT_EQ(QDir(records).entryList(QDir::Files).size(), 1);
+  EXPECT_NE(ReadFile(file), old);
+
+  LumoraFileOps::SetInterruptedWritesFolder(records);
+  QStringList failures;
+  EXPECT_EQ(LumoraFileOps::FinishInterruptedWrites(&failures), QStringList{file});
+  LumoraFileOps::SetInterruptedWritesFolder(QString());
+  EXPECT_TRUE(failures.isEmpty()) << qPrintable(failures.join('\n'));
+  EXPECT_EQ(ReadFile(file), old);
+  EXPECT_EQ(ReadFile(dir + "/other name.mp3"), old);
+  EXPECT_EQ(QDir(records).entryList(QDir::Files), QStringList());
+  EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden).filter(".lumora-undo-"), QStringList());
+}
+
+// A write for a file loaded before goes only into that file: one put in its place, a file gone,
+// a folder that took its name, or a file another program wrote meanwhile is left as it is.
+TEST(FileOps, AWriteGoesOnlyIntoTheFileThatWasLoaded)
+{
+  struct TCase
+  {
+    const char *Name;
+    std::function<void(const QString &File)> Change;
+  };
+  // What the other program writes is as long as the loaded content, so that a write in place
+  // would fit it.
+  const TCase cases[] = {
+      {"unchanged", [](const QString &) {}},
+      {"replaced",
+       [](const QString &File) {
+         WriteFile(File + ".new", "another's  content");
+         ASSERT_TRUE(QFile::remove(File));
+         ASSERT_TRUE(QFile::rename(File + ".new", File));
+       }},
+      // (Within the same tick of the file system's clock as the load; a later write shows a
+      // later time.)
+      {"written",
+       [](const QString &File) {
+         WriteFile(File, "another's  content");
+         QFile written(File);
+         ASSERT_TRUE(written.open(QIODevice::ReadWrite));
+         ASSERT_TRUE(written.setFileTime(QFileInfo(File).lastModified().addSecs(1), QFileDevice::FileModificationTime));
+       }},
+      {"deleted", [](const QString &File) { ASSERT_TRUE(QFile::remove(File)); }},
+      {"a folder", [](const QString &File) { ASSERT_TRUE(QFile::remove(File) && QDir().mkdir(File)); }},
+      {"its folder moved away and another put in its place",
+       [](const QString &File) {
+         const QString folder = QFileInfo(File).path();
+         ASSERT_TRUE(QDir().rename(folder, folder + ".moved"));
+         ASSERT_TRUE(QDir().mkdir(folder));
+         WriteFile(File, "another's  content");
+       }},
+  };
+  for (const bool patch : {false, true}) {
+    for (const TCase &c : cases) {
+      SCOPED_TRACE(std::string(c.Name) + (patch ? " (in place)" : " (replaced)"));
+      const QString dir = lumora::test::MakeTempDir("expected") + "/music";
+      ASSERT_TRUE(QDir().mkpath(dir));
+      const QString file = dir + "/song.mp3";
+      WriteFile(file, "the loaded content");
+      const LumoraFileOps::TFileStamp loaded = LumoraFileOps::FileStampOf(file);
+      ASSERT_TRUE(loaded.Known());
+      c.Change(file);
+      if (HasFatalFailure())
+        return;
+      const QByteArray found = QFileInfo(file).isFile() ? ReadFile(file) : QByteArray();
+      const bool same = std::string(c.Name) == "unchanged";
+      LumoraFileOps::TExpectedFile expected(file, loaded);
+      QString error;
+      bool written = false;
+      if (patch) {
+        written =
+            LumoraFileOps::OverwriteAtomically(file, 18, {{4, "LOADED"}}, &error) == LumoraFileOps::TOverwrite::Done;
+      } else {
+        LumoraFileOps::TFileReplacement replacement(file);
+        written =
+            replacement.Open(&error) && replacement.File().write("the new content") > 0 && replacement.Commit(&error);
+      }
+      if (same) {
+        EXPECT_TRUE(written) << qPrintable(error);
+        EXPECT_EQ(ReadFile(file), patch ? QByteArray("the LOADED content") : QByteArray("the new content"));
+        EXPECT_EQ(expected.Written(), LumoraFileOps::FileStampOf(file));
+        continue;
+      }
+      EXPECT_FALSE(written);
+      if (patch && !QFileInfo(file).isFile())
+        continue; // nothing in place to write into: the save goes on to a replacement, refused above
+      EXPECT_TRUE(error.contains(file)) << qPrintable(error);
+      EXPECT_TRUE(error.contains("changed by another program")) << qPrintable(error);
+      EXPECT_EQ(QFileInfo(file).isFile() ? ReadFile(file) : QByteArray(), found);
+      EXPECT_EQ(QFileInfo(file).isDir(), std::string(c.Name) == "a folder");
+      EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden).filter(".lumora-"), QStringList());
+    }
+  }
 }
 
 } // namespace FileOpsTest_cpp

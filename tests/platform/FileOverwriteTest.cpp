@@ -72,16 +72,20 @@ TEST(FileOverwrite, WritesOnlyAChangeWithinOneSector)
 }
 
 // The other name of a file keeps the old content, as it does when the file is replaced.
-TEST(FileOverwrite, LeavesAFileWithASecondNameToAReplacement)
+// A file with a second name is written where it is like any other: both names show the change, as
+// they must after every save.
+TEST(FileOverwrite, WritesAFileWithASecondNameWhereItIsForBothNames)
 {
   const QString folder = lumora::test::MakeTempDir(QStringLiteral("overwrite-linked"));
   const QString name = folder + QStringLiteral("/linked.bin");
+  const QString second = folder + QStringLiteral("/second-name.bin");
   lumora::test::WriteFile(name, QByteArray(600, 'o'));
-  ASSERT_EQ(::link(QFile::encodeName(name).constData(),
-                   QFile::encodeName(folder + QStringLiteral("/second-name.bin")).constData()),
-            0);
-  EXPECT_EQ(LumoraFileOps::OverwriteAtomically(name, 600, {{10, "x"}}), TOverwrite::NotAtomic);
-  EXPECT_EQ(lumora::test::ReadFile(name), QByteArray(600, 'o'));
+  ASSERT_EQ(::link(QFile::encodeName(name).constData(), QFile::encodeName(second).constData()), 0);
+  EXPECT_EQ(LumoraFileOps::OverwriteAtomically(name, 600, {{10, "x"}}), TOverwrite::Done);
+  QByteArray expected(600, 'o');
+  expected[10] = 'x';
+  EXPECT_EQ(lumora::test::ReadFile(name), expected);
+  EXPECT_EQ(lumora::test::ReadFile(second), expected);
 }
 
 } // namespace FileOverwriteTest_cpp

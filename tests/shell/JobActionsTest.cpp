@@ -17,6 +17,7 @@
 #include "management/collection/TrackCategoryFormsUnit.h"
 #include "management/adding/FolderTreeBinding.h"
 #include "management/adding/SynchronizeFilesFormUnit.h"
+#include "platform/FileOps.h"
 #include "platform/MessageBoxService.h"
 #include "platform/drives/Drives.h"
 #include "playlists/LumoraPLSDataModuleUnit.h"
@@ -49,8 +50,13 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include <QThread>
+
 #include <atomic>
 #include <mutex>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
 
 namespace JobActionsTest_cpp {
 
@@ -1068,6 +1074,52 @@ TEST_F(JobActionsTest, SynchronizingTheDatabaseToFilesWritesTheStoredValuesIntoT
   EXPECT_EQ(tags.value(Root + "/Alpha/01.mp3").toObject().value("title").toString(), "First");
   EXPECT_EQ(tags.value(Root + "/Alpha/01.mp3").toObject().value("artist").toString(), "Ann Arbor");
   EXPECT_EQ(tags.value(Root + "/Beta/04.mp3").toObject().value("title").toString(), "Fifth") << "not checked";
+}
+
+// What saves that a kill ended left: the start puts back the old content of a file whose write in
+// place did not finish (here a file with a second name, cut short by the size limit), and clears
+// the temporary files a killed replacement left beside the collection's files, off the window's
+// thread.
+TEST_F(JobActionsTest, TheStartPutsBackAnUnfinishedSaveAndClearsWhatKilledSavesLeftBeside)
+{
+  const QString file = Root + "/Alpha/02.mp3";
+  const QString leftover = Root + "/Beta/01.mp3.lumora-ab12cd34~";
+  WriteFile(leftover, "what a killed save left");
+  ASSERT_EQ(::link(QFile::encodeName(file).constData(), QFile::encodeName(Scratch + "/second name.mp3").constData()),
+            0);
+  const QByteArray original = ReadFile(file);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const rlimit noCore = {0, 0};
+    ::setrlimit(RLIMIT_CORE, &noCore);
+    LumoraFileOps::TFileReplacement replacement(file);
+    if (!replacement.Open())
+      ::_exit(3);
+    replacement.File().write(QByteArray(original.size() * 4, 'n'));
+    replacement.File().flush();
+    const rlimit limit = {rlim_t(original.size() + 4096), rlim_t(original.size() + 4096)};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    replacement.Commit();
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status)) << status;
+  ASSERT_NE(ReadFile(file), original);
+
+  Start([&](TLumoraMainForm &) {
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 20000 && (QFileInfo::exists(leftover) || ReadFile(file) != original)) {
+      QCoreApplication::processEvents();
+      QThread::msleep(20);
+    }
+  });
+  EXPECT_EQ(ReadFile(file), original);
+  EXPECT_EQ(ReadFile(Scratch + "/second name.mp3"), original);
+  EXPECT_FALSE(QFileInfo::exists(leftover));
+  EXPECT_EQ(QDir(Root + "/Alpha").entryList(QDir::Files | QDir::Hidden).filter(".lumora-undo-"), QStringList());
+  EXPECT_TRUE(QDir(LumoraFileOps::InterruptedWritesFolder()).entryList(QDir::Files).isEmpty());
 }
 
 } // namespace JobActionsTest_cpp

@@ -243,10 +243,11 @@ TEST_F(RenameWizard, MovesFilesWithTheirRowsPicturesPlayerAndQueue)
   EXPECT_TRUE(QFileInfo::exists(d));
   EXPECT_TRUE(QFileInfo::exists(Out + "Y/Z/C.mp3"));
 
-  // The collision is logged with both names escaped.
+  // The collision is logged with both names escaped, and with the system's reason.
   ASSERT_FALSE(ShownLog.isEmpty());
   const QString log = QString::fromUtf8(lumora::test::ReadFile(ShownLog));
   EXPECT_EQ(QFileInfo(ShownLog).fileName(), QStringLiteral("ffwlog.html"));
+  EXPECT_TRUE(log.contains(QStringLiteral("<tr><td><b>Cause:</b></td><td>File exists</td></tr>"))) << qPrintable(log);
   EXPECT_TRUE(
       log.contains(QStringLiteral("<tr><td><b>Cause:</b></td><td>The destination file already exists</td></tr>")));
   EXPECT_TRUE(log.contains((In + "R&amp;B/d.mp3")));
