@@ -110,9 +110,17 @@ void TLumoraStartupShell::ShowStartupErrorWindow(const QString &JournalCopy) { :
 
 int LumorastudioMain(const QStringList &Arguments)
 {
+  // The program's folders are its user's alone, before anything is written into them and again
+  // for what was made there during the run.
+  LumoraFileOps::TightenPrivateFolders();
   InstallProgramSeams(Arguments);
-  TLumoraStartupShell shell(Arguments);
-  return RunLumorastudio(Arguments, shell);
+  int result = 0;
+  {
+    TLumoraStartupShell shell(Arguments);
+    result = RunLumorastudio(Arguments, shell);
+  }
+  LumoraFileOps::TightenPrivateFolders();
+  return result;
 }
 
 bool PrintInformationSwitch(const QStringList &Arguments)

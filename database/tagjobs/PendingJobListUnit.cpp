@@ -14,6 +14,7 @@
 #include <QJsonObject>
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -126,6 +127,100 @@ void TPendingJobList::AddJob(quint8 Kind, const QString &FileName, const QString
   // file is never overwritten by an older one.
   FItems.push_back(std::move(Item));
   SaveLocked();
+}
+
+quint64 TPendingJobList::AddWriteBackJobs(const std::vector<TPendingJobItem> &Items)
+{
+  std::lock_guard Guard(FLock);
+  // A number no job of an earlier run carries.
+  quint64 WriteBack = quint64(QDateTime::currentMSecsSinceEpoch()) << 8;
+  for (const TPendingJobItem &Item : FItems)
+    WriteBack = std::max(WriteBack, Item.WriteBack + 1);
+  const QString Folder = GetTagFileFolder();
+  if (!Items.empty() && !LumoraFileOps::MakePrivatePath(Folder))
+    LogMessage(QStringLiteral("Pending jobs: cannot create ") + Folder, llWarning);
+  // Copied without a flush each: the folder is flushed once, before the list names the copies.
+  const auto keep = [&](const QString &Source, const QString &Extension) {
+    if (Source.isEmpty() || !QFileInfo::exists(Source) || IsKeptFile(Source))
+      return QFileInfo::exists(Source) ? Source : QString();
+    const QString Target = Folder + TVXAClassHelper::NewGUIDString() + Extension;
+    QString Error;
+    if (LumoraFileOps::CopyNoReplace(Source, Target, false, &Error))
+      return Target;
+    LogMessage(QStringLiteral("Pending jobs: cannot keep a copy of %1: %2").arg(Source, Error), llWarning);
+    return Source;
+  };
+  for (const TPendingJobItem &Given : Items) {
+    TPendingJobItem Item = Given;
+    Item.Kind = pjkApplyTags;
+    Item.ValueKind = 0;
+    Item.Value = -1;
+    Item.ID3v2TagFile = keep(Given.ID3v2TagFile, QStringLiteral(".ID32"));
+    Item.ID3v1TagFile = keep(Given.ID3v1TagFile, QStringLiteral(".ID31"));
+    Item.Lyrics3TagFile = keep(Given.Lyrics3TagFile, QStringLiteral(".L3"));
+    Item.TimeStamp = QDateTime::currentDateTime();
+    Item.Sequence = FNextSequence++;
+    Item.FromLastSession = false;
+    Item.WriteBack = WriteBack;
+    const int Existing = IndexOfJobLocked(pjkApplyTags, Item.FileName, 0);
+    if (Existing >= 0) {
+      TPendingJobItem Old = FItems[Existing];
+      FItems.erase(FItems.begin() + Existing);
+      for (QString *File : {&Old.ID3v2TagFile, &Old.ID3v1TagFile, &Old.Lyrics3TagFile})
+        if (*File == Item.ID3v2TagFile || *File == Item.ID3v1TagFile || *File == Item.Lyrics3TagFile)
+          File->clear();
+      RemoveKeptFilesLocked(Old);
+    }
+    FItems.push_back(std::move(Item));
+  }
+  LumoraFileOps::FlushFileSystemOf(Folder);
+  SaveLocked();
+  return WriteBack;
+}
+
+void TPendingJobList::WrittenByWriteBack(quint64 WriteBack, const QString &FileName)
+{
+  std::lock_guard Guard(FLock);
+  const auto it = std::find_if(FItems.begin(), FItems.end(), [&](const TPendingJobItem &Item) {
+    return Item.WriteBack == WriteBack && Item.Kind == pjkApplyTags && Item.FileName == FileName;
+  });
+  if (it == FItems.end())
+    return;
+  RemoveKeptFilesLocked(*it);
+  FItems.erase(it);
+  FDirty = true;
+}
+
+void TPendingJobList::Flush()
+{
+  std::lock_guard Guard(FLock);
+  if (FDirty)
+    SaveLocked();
+}
+
+void TPendingJobList::EndWriteBack(quint64 WriteBack)
+{
+  std::lock_guard Guard(FLock);
+  for (auto It = FItems.begin(); It != FItems.end();) {
+    if (It->WriteBack == WriteBack) {
+      RemoveKeptFilesLocked(*It);
+      It = FItems.erase(It);
+      FDirty = true;
+    } else {
+      ++It;
+    }
+  }
+  if (FDirty)
+    SaveLocked();
+}
+
+std::vector<TPendingJobItem> TPendingJobList::InterruptedWriteBackJobs() const
+{
+  std::lock_guard Guard(FLock);
+  std::vector<TPendingJobItem> Jobs;
+  std::copy_if(FItems.begin(), FItems.end(), std::back_inserter(Jobs),
+               [](const TPendingJobItem &Item) { return Item.WriteBack != 0 && Item.Kind == pjkApplyTags; });
+  return Jobs;
 }
 
 int TPendingJobList::GetCount() const
@@ -243,6 +338,7 @@ void TPendingJobList::ResolveLastSessionJobs(bool Keep)
 
 void TPendingJobList::SaveLocked() const
 {
+  FDirty = false;
   const QString FileName = GetStoreFileName();
   if (FItems.empty()) {
     if (QFileInfo::exists(FileName) && !QFile::remove(FileName))
@@ -264,6 +360,7 @@ void TPendingJobList::SaveLocked() const
         {QStringLiteral("DetailID"), Item.DetailID},
         {QStringLiteral("TimeStamp"), Item.TimeStamp.toString(Qt::ISODateWithMs)},
         {QStringLiteral("Sequence"), static_cast<qint64>(Item.Sequence)},
+        {QStringLiteral("WriteBack"), static_cast<qint64>(Item.WriteBack)},
     });
   }
   const QByteArray Data =
@@ -305,7 +402,10 @@ void TPendingJobList::Load()
     Item.DetailID = Job.value(QStringLiteral("DetailID")).toInt(-1);
     Item.TimeStamp = QDateTime::fromString(Job.value(QStringLiteral("TimeStamp")).toString(), Qt::ISODateWithMs);
     Item.Sequence = static_cast<quint64>(Job.value(QStringLiteral("Sequence")).toInteger());
-    Item.FromLastSession = true;
+    Item.WriteBack =
+        Item.Kind == pjkApplyTags ? static_cast<quint64>(Job.value(QStringLiteral("WriteBack")).toInteger()) : 0;
+    // An interrupted write-back is finished without a question; the rest is offered.
+    Item.FromLastSession = Item.WriteBack == 0;
     FItems.push_back(std::move(Item));
   }
   std::stable_sort(FItems.begin(), FItems.end(),

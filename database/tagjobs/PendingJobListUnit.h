@@ -38,6 +38,10 @@ public:
   quint64 Sequence = 0;
   // Restored from the saved list of an earlier run and not yet confirmed by the user.
   bool FromLastSession = false;
+  // Kind 1: the background write-back that registered the job before it started (its number; 0
+  // for a job deferred on its own). Such a job stands for a change the collection shows already
+  // and that its write-back had not written when it ended.
+  quint64 WriteBack = 0;
 };
 
 class TPendingJobList
@@ -72,6 +76,21 @@ public:
   bool ContainsAnyFile(const QStringList &Files) const;
   QString GetDescription() const;
 
+  // A background write-back about to start registers every change set it is to write (Items:
+  // kind 1, with file, tag files, identifier, flag and row) as one job each, kept on disk before
+  // it writes the first file, so that a write-back ended by a signal, a kill or a power cut is
+  // finished at the next start. Answers the write-back's number.
+  quint64 AddWriteBackJobs(const std::vector<TPendingJobItem> &Items);
+  // The write-back wrote FileName: its job goes (on disk at the next Flush).
+  void WrittenByWriteBack(quint64 WriteBack, const QString &FileName);
+  // Saves what changed since the last save.
+  void Flush();
+  // The write-back ended of itself: what it could not write was reported or deferred on its own,
+  // so its remaining jobs go.
+  void EndWriteBack(quint64 WriteBack);
+  // The jobs of write-backs an earlier run did not finish, in their order.
+  std::vector<TPendingJobItem> InterruptedWriteBackJobs() const;
+
   // Jobs restored from an earlier run that the user has not yet confirmed or dropped.
   int GetLastSessionCount() const;
   // Keep: the restored jobs become ordinary jobs. Drop: they are removed with their tag files.
@@ -92,6 +111,8 @@ private:
   mutable std::mutex FLock;
   std::vector<TPendingJobItem> FItems;
   quint64 FNextSequence = 1;
+  // Changed since the last save.
+  mutable bool FDirty = false;
   QString FFolder;
 };
 
@@ -100,5 +121,7 @@ TPendingJobList &GetPendingJobList();
 
 // For the shell at start-up: when jobs of the last session are waiting, asks the user (through
 // the message-box service) whether to keep them. Returns the number of jobs kept (0 when there
-// were none or the user dropped them). Kept jobs are applied like any other pending job.
+// were none or the user dropped them). Kept jobs are applied like any other pending job. The jobs
+// of an interrupted write-back are not asked about: the collection shows their changes already,
+// and the shell finishes them (InterruptedWriteBackJobs).
 int OfferPendingJobsOfLastSession();
