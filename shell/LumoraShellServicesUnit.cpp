@@ -73,8 +73,13 @@ void TLumoraStartupShell::CreateMainWindow()
     L2Global()->InstallSplashStatusReceiver(nullptr);
     if (FSplash)
       FSplash.release()->deleteLater();
-    // Tag changes that could not be written last time are offered once the window is up.
-    QTimer::singleShot(0, [] { OfferPendingJobsOfLastSession(); });
+    // Tag changes that could not be written last time are offered once the window is up; those of
+    // a write-back the last session did not finish (the collection shows them) are written.
+    QTimer::singleShot(0, [this] {
+      OfferPendingJobsOfLastSession();
+      if (FMainForm && FMainForm->ActionDataModule())
+        FMainForm->ActionDataModule()->PendingJobs().ResumeInterruptedWriteBacks();
+    });
   });
 }
 

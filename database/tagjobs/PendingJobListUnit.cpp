@@ -1,6 +1,7 @@
 #include "database/tagjobs/PendingJobListUnit.h"
 
 #include "core/journal/LoggerUnit.h"
+#include "core/files/ToolFileListUnit.h"
 #include "core/files/VXAClassHelperUnit.h"
 #include "platform/FileOps.h"
 #include "platform/MessageBoxService.h"
@@ -88,9 +89,11 @@ QString TPendingJobList::KeepTagFile(const QString &Source, const QString &Exten
 
 void TPendingJobList::RemoveKeptFilesLocked(const TPendingJobItem &Item) const
 {
+  // Removed once the list on disk no longer names them: a list a kill leaves behind never names
+  // a tag file that is gone.
   for (const QString &File : {Item.ID3v2TagFile, Item.ID3v1TagFile, Item.Lyrics3TagFile})
     if (IsKeptFile(File))
-      QFile::remove(File);
+      FUnnamedFiles << File;
 }
 
 void TPendingJobList::AddJob(quint8 Kind, const QString &FileName, const QString &ID3v2TagFile,
@@ -113,7 +116,13 @@ void TPendingJobList::AddJob(quint8 Kind, const QString &FileName, const QString
   Item.TimeStamp = QDateTime::currentDateTime();
   Item.Sequence = FNextSequence++;
 
-  const int Existing = IndexOfJobLocked(Kind, FileName, ValueKind);
+  PutLocked(std::move(Item));
+  SaveLocked();
+}
+
+void TPendingJobList::PutLocked(TPendingJobItem &&Item)
+{
+  const int Existing = IndexOfJobLocked(Item.Kind, Item.FileName, Item.ValueKind);
   if (Existing >= 0) {
     TPendingJobItem Old = FItems[Existing];
     FItems.erase(FItems.begin() + Existing);
@@ -126,7 +135,6 @@ void TPendingJobList::AddJob(quint8 Kind, const QString &FileName, const QString
   // Jobs are applied in the order they were made, whatever their kind, so that a later edit of a
   // file is never overwritten by an older one.
   FItems.push_back(std::move(Item));
-  SaveLocked();
 }
 
 quint64 TPendingJobList::AddWriteBackJobs(const std::vector<TPendingJobItem> &Items)
@@ -162,20 +170,31 @@ quint64 TPendingJobList::AddWriteBackJobs(const std::vector<TPendingJobItem> &It
     Item.Sequence = FNextSequence++;
     Item.FromLastSession = false;
     Item.WriteBack = WriteBack;
-    const int Existing = IndexOfJobLocked(pjkApplyTags, Item.FileName, 0);
-    if (Existing >= 0) {
-      TPendingJobItem Old = FItems[Existing];
-      FItems.erase(FItems.begin() + Existing);
-      for (QString *File : {&Old.ID3v2TagFile, &Old.ID3v1TagFile, &Old.Lyrics3TagFile})
-        if (*File == Item.ID3v2TagFile || *File == Item.ID3v1TagFile || *File == Item.Lyrics3TagFile)
-          File->clear();
-      RemoveKeptFilesLocked(Old);
-    }
-    FItems.push_back(std::move(Item));
+    PutLocked(std::move(Item));
   }
   LumoraFileOps::FlushFileSystemOf(Folder);
   SaveLocked();
   return WriteBack;
+}
+
+quint64 TPendingJobList::AddWriteBackJobs(const TToolFileList &List)
+{
+  std::vector<TPendingJobItem> Jobs;
+  for (int I = 0; I < List.GetCount(); ++I) {
+    const QString TagFile = List.GetID3v2BackupFile(I);
+    if (!List.GetExists(I) || !QFileInfo::exists(TagFile))
+      continue;
+    TPendingJobItem Job;
+    Job.FileName = List.GetFileName(I);
+    Job.ID3v2TagFile = TagFile;
+    Job.ID3v1TagFile = List.GetID3v1BackupFile(I);
+    Job.Lyrics3TagFile = List.GetLyrics3BackupFile(I);
+    Job.ItemID = List.GetItemID(I);
+    Job.KeepExistingFields = List.GetKeepExistingFields(I) ? 1 : 0;
+    Job.DetailID = List.GetDatabaseID(I);
+    Jobs.push_back(std::move(Job));
+  }
+  return Jobs.empty() ? 0 : AddWriteBackJobs(Jobs);
 }
 
 void TPendingJobList::WrittenByWriteBack(quint64 WriteBack, const QString &FileName)
@@ -227,6 +246,13 @@ int TPendingJobList::GetCount() const
 {
   std::lock_guard Guard(FLock);
   return static_cast<int>(FItems.size());
+}
+
+int TPendingJobList::GetDeferredCount() const
+{
+  std::lock_guard Guard(FLock);
+  return static_cast<int>(
+      std::count_if(FItems.begin(), FItems.end(), [](const TPendingJobItem &Item) { return Item.WriteBack == 0; }));
 }
 
 std::optional<TPendingJobItem> TPendingJobList::GetJob(int Index) const
@@ -340,9 +366,16 @@ void TPendingJobList::SaveLocked() const
 {
   FDirty = false;
   const QString FileName = GetStoreFileName();
+  const auto removeUnnamed = [this] {
+    for (const QString &File : std::as_const(FUnnamedFiles))
+      QFile::remove(File);
+    FUnnamedFiles.clear();
+  };
   if (FItems.empty()) {
     if (QFileInfo::exists(FileName) && !QFile::remove(FileName))
       LogMessage(QStringLiteral("Pending jobs: cannot remove ") + FileName, llWarning);
+    else
+      removeUnnamed();
     return;
   }
   QJsonArray Jobs;
@@ -367,6 +400,8 @@ void TPendingJobList::SaveLocked() const
       QJsonDocument(QJsonObject{{QStringLiteral("version"), 1}, {QStringLiteral("jobs"), Jobs}}).toJson();
   if (!QDir().mkpath(FFolder) || !LumoraFileOps::ReplaceFileContents(FileName, Data))
     LogMessage(QStringLiteral("Pending jobs: cannot save ") + FileName, llWarning);
+  else
+    removeUnnamed();
 }
 
 void TPendingJobList::Load()

@@ -9,6 +9,8 @@
 #include <optional>
 #include <vector>
 
+class TToolFileList;
+
 // Tag changes waiting to be written into their files: the file was playing, busy in another
 // program or could not be opened for writing. The list is kept on disk beside the user's data
 // (with copies of the prepared tag files of kind-1 jobs), so that jobs left at the end of the
@@ -61,6 +63,8 @@ public:
               quint8 KeepExistingFields, qint32 DetailID);
 
   int GetCount() const;
+  // The jobs deferred on their own (not those a write-back registered).
+  int GetDeferredCount() const;
   // Copies, so that a job stays whole while another thread changes the list.
   std::optional<TPendingJobItem> GetJob(int Index) const;
   std::optional<TPendingJobItem> GetFirstJob() const;
@@ -81,6 +85,8 @@ public:
   // it writes the first file, so that a write-back ended by a signal, a kill or a power cut is
   // finished at the next start. Answers the write-back's number.
   quint64 AddWriteBackJobs(const std::vector<TPendingJobItem> &Items);
+  // The same for the items of List whose files and ID3v2 tag files are there; 0 when none is.
+  quint64 AddWriteBackJobs(const TToolFileList &List);
   // The write-back wrote FileName: its job goes (on disk at the next Flush).
   void WrittenByWriteBack(quint64 WriteBack, const QString &FileName);
   // Saves what changed since the last save.
@@ -107,12 +113,16 @@ private:
   bool IsKeptFile(const QString &File) const;
   QString KeepTagFile(const QString &Source, const QString &Extension) const;
   int IndexOfJobLocked(quint8 Kind, const QString &FileName, quint8 ValueKind) const;
+  // Adds Item, or puts it in place of the job of the same kind, file and value kind.
+  void PutLocked(TPendingJobItem &&Item);
 
   mutable std::mutex FLock;
   std::vector<TPendingJobItem> FItems;
   quint64 FNextSequence = 1;
   // Changed since the last save.
   mutable bool FDirty = false;
+  // Kept tag files of jobs that are gone, removed after the next save.
+  mutable QStringList FUnnamedFiles;
   QString FFolder;
 };
 
