@@ -75,10 +75,12 @@ void TLumoraStartupShell::CreateMainWindow()
       FSplash.release()->deleteLater();
     // Tag changes that could not be written last time are offered once the window is up; those of
     // a write-back the last session did not finish (the collection shows them) are written.
-    QTimer::singleShot(0, [this] {
+    // (Bound to the window, which a start that ends at once frees before the timer fires.)
+    TLumoraMainForm *form = FMainForm.get();
+    QTimer::singleShot(0, form, [form] {
       OfferPendingJobsOfLastSession();
-      if (FMainForm && FMainForm->ActionDataModule())
-        FMainForm->ActionDataModule()->PendingJobs().ResumeInterruptedWriteBacks();
+      if (form->ActionDataModule())
+        form->ActionDataModule()->PendingJobs().ResumeInterruptedWriteBacks();
     });
   });
 }

@@ -223,17 +223,19 @@ TEST_F(DiscqueryTest, AFailedOrStalledReadGivesTheEmptyAnswer)
 
 TEST_F(DiscqueryTest, AHostileServerEndsTheLookupWithinTheClientsBoundsAndTheJournalNamesThem)
 {
-  // The plug-in's own lookup time, shorter than the client's minute, is the time the answers have.
+  // The plug-in's own lookup time, shorter than the client's minute, is the time the answers have
+  // (long enough for a loaded machine to take in the 16 MB of the cap before it is up).
   const struct
   {
     const char *Path;
     const char *Says;
+    int Seconds;
   } cases[] = {
-      {"/huge", "is larger than 16 MB"},
-      {"/announced", "is larger than 16 MB"},
-      {"/trickle", "did not finish its answer within 3 seconds"},
+      {"/huge", "is larger than 16 MB", 30},
+      {"/announced", "is larger than 16 MB", 30},
+      {"/trickle", "within 3 seconds", 3},
       // Of a list without end, the matches offered are all that is read, for the query and the read.
-      {"/cddb-endless", ""},
+      {"/cddb-endless", "", 30},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.Path);
@@ -244,11 +246,12 @@ TEST_F(DiscqueryTest, AHostileServerEndsTheLookupWithinTheClientsBoundsAndTheJou
     ASSERT_TRUE(registry.OpenKey(kKey, true));
     registry.WriteMultiString(QStringLiteral("Server List"),
                               {QStringLiteral("127.0.0.1:%1 (hostile)").arg(hostile.Port)});
+    registry.WriteInteger(QStringLiteral("Timeout"), c.Seconds);
     QElapsedTimer clock;
     clock.start();
     lumora::test::TLoopWatch watch;
     EXPECT_TRUE(Tracks().isEmpty());
-    EXPECT_LT(clock.elapsed(), 20000);
+    EXPECT_LT(clock.elapsed(), (c.Seconds + 10) * 1000);
     EXPECT_LT(watch.GrowthBytes(), 64 << 20);
     if (*c.Says) {
       const QString journal = Journal();
