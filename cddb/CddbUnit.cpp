@@ -381,8 +381,11 @@ void TCddb::readLine(const QString &Line)
     FState = rsReadFailed;
     status(QStringLiteral("No handshake"));
   } else if (Line.startsWith(QLatin1Char('.'))) {
-    FState = rsEntryRead;
-    status(QStringLiteral("Entry read"));
+    // The end of an answer that said it failed (or was cut there) is no entry.
+    if (FState == rsReading) {
+      FState = rsEntryRead;
+      status(QStringLiteral("Entry read"));
+    }
   } else if (!Line.isEmpty() && QStringLiteral("#TDEP").contains(Line.at(0))) {
     if (Entries.size() < kMaxEntryLines)
       Entries.append(Line.trimmed());

@@ -66,6 +66,8 @@ DISCQUERY_EXPORT int32_t GetAudioCDInfo(const char *Drive)
   return Answer([&](TDiscqueryPluginForm &Form) { return Form.LookupAudioCD(drive); });
 }
 
+DISCQUERY_EXPORT void SetJournalSink(TJournalSink Sink) { SetDiscqueryJournalSink(Sink); }
+
 DISCQUERY_EXPORT int32_t ConfigurePlugin(void)
 {
   if (!HasApplication())

@@ -40,6 +40,21 @@ const char *const kDefaultServers[] = {"gnudb.gnudb.org (Main server)",
 
 constexpr int kDefaultTimeout = 30;
 
+TJournalSink &journalSink()
+{
+  static TJournalSink sink = nullptr;
+  return sink;
+}
+
+// The plug-in's own copy of the journal has no file: its lines go to the program's.
+void journal(const QString &Text, quint8 Level, bool VerboseOnly = false)
+{
+  if (TJournalSink sink = journalSink())
+    sink(Text.toUtf8().constData(), Level, VerboseOnly ? 1 : 0);
+  else
+    LogMessage(Text, Level, VerboseOnly);
+}
+
 QVBoxLayout *BodyLayout(QWidget *Dialog)
 {
   auto *layout = new QVBoxLayout(Dialog);
@@ -62,6 +77,8 @@ int LookupTimeoutSeconds()
 }
 
 } // namespace
+
+void SetDiscqueryJournalSink(TJournalSink Sink) { journalSink() = Sink; }
 
 QStringList TDiscqueryPluginForm::ServerList()
 {
@@ -161,7 +178,10 @@ TDiscqueryPluginForm::TDiscqueryPluginForm(QWidget *Parent)
   connect(FDrives, &QComboBox::activated, this, [this](int Index) { FCddb->SelectDrive(Index); });
   FCddb->OnMatch = [this](const QStringList &Matches, int &RightOne) { cddbMatch(Matches, RightOne); };
   FCddb->ServerType = HTTP;
-  FCddb->OnStatusMessage = [](const QString &Text) { LogMessage(QStringLiteral("Discquery: ") + Text, llInfo, true); };
+  FCddb->OnStatusMessage = [this](const QString &Text) {
+    FLastStatus = Text;
+    journal(QStringLiteral("Discquery: ") + Text, llInfo, true);
+  };
   loadSettings();
   DialogCreated();
 }
@@ -273,6 +293,11 @@ void TDiscqueryPluginForm::runLookup()
   cddb.ServerAdditionalAddr = QStringLiteral("/~cddb/cddb.cgi");
   cddb.ServerType = HTTP;
 
+  // Each answer is read within the client's bounds: its size cap, and its time, which is the
+  // lookup's own time where that is shorter than the client's; the whole lookup has that time too.
+  const int seconds = LookupTimeoutSeconds();
+  cddb.RequestTimeoutMs = qMin(cddb.RequestTimeoutMs, seconds * 1000);
+  FLastStatus.clear();
   QEventLoop loop;
   FFinished = [&loop] { loop.quit(); };
   cddb.OnRequestDone = [this] { queryDone(); };
@@ -282,7 +307,7 @@ void TDiscqueryPluginForm::runLookup()
     // A server that never answers must not hold the program's window for ever.
     QTimer timeout;
     timeout.setSingleShot(true);
-    timeout.setInterval(LookupTimeoutSeconds() * 1000);
+    timeout.setInterval(seconds * 1000);
     connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
     FTimeout = &timeout;
     timeout.start();
@@ -292,7 +317,10 @@ void TDiscqueryPluginForm::runLookup()
       cddb.Abort();
       FAnswer.clear();
       FDone = true;
-      LogMessage(QStringLiteral("Discquery: the server %1 did not answer in time").arg(cddb.ServerAddr), llWarning);
+      journal(QStringLiteral("Discquery: the server %1:%2 did not finish its answers within %3 seconds")
+                  .arg(cddb.ServerAddr, cddb.ServerPort)
+                  .arg(seconds),
+              llWarning);
     }
   }
   cddb.OnRequestDone = nullptr;
@@ -318,8 +346,16 @@ void TDiscqueryPluginForm::cddbMatch(const QStringList &Matches, int &RightOne)
   FHasMatch = RightOne != -1;
 }
 
+void TDiscqueryPluginForm::requestFailed()
+{
+  // The client's text names the server and the bound it passed.
+  if (FCddb->State() == TCddb::rsRequestError)
+    journal(QStringLiteral("Discquery: ") + FLastStatus, llWarning);
+}
+
 void TDiscqueryPluginForm::queryDone()
 {
+  requestFailed();
   if (!FHasMatch) {
     FDone = true;
   } else {
@@ -333,6 +369,7 @@ void TDiscqueryPluginForm::queryDone()
 
 void TDiscqueryPluginForm::readDone()
 {
+  requestFailed();
   // A read that failed gives no answer rather than an album of empty titles.
   if (FCddb->State() == TCddb::rsEntryRead)
     FAnswer = DiscqueryAnswer::Build(FCddb->GetCDInfo(), FMode, FCddb->CurrentDriveDevice());

@@ -5,6 +5,7 @@
 
 #include "cddb/CddbUnit.h"
 #include "discquery/DiscqueryAnswerUnit.h"
+#include "plugins/LumoraPluginApi.h"
 #include "ui/dialogs/DialogBaseFormUnit.h"
 
 #include <QStringList>
@@ -16,6 +17,9 @@ class TVXASpinEditXP;
 
 // "\Software\Tessolvane Design\Discquery Plugin"
 extern const QString kDiscqueryKey;
+
+// The plug-in's journal lines go into the program's journal through Sink, the program's function.
+void SetDiscqueryJournalSink(TJournalSink Sink);
 
 class TDiscqueryPluginForm : public TDialogBaseForm
 {
@@ -45,6 +49,7 @@ private:
   void loadSettings();
   void runLookup();
   void cddbMatch(const QStringList &Matches, int &RightOne);
+  void requestFailed();
   void queryDone();
   void readDone();
 
@@ -58,6 +63,8 @@ private:
   QLineEdit *FProxyPassword;
   DiscqueryAnswer::TMode FMode = DiscqueryAnswer::mdAudioFiles;
   QString FAnswer;
+  // The client's last status: after a failed request, what failed.
+  QString FLastStatus;
   bool FDone = false;
   bool FHasMatch = false;
   QStringList FTrackLengths;

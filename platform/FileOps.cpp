@@ -43,6 +43,13 @@ namespace {
 
 QByteArray native(const QString &path) { return QFile::encodeName(path); }
 
+// The rights a file or folder made at Path gets: in the program's own folders its owner's alone,
+// elsewhere those asked for (which the umask still narrows).
+mode_t modeAt(const QString &Path, mode_t Mode)
+{
+  return LumoraPaths::IsPrivatePath(Path) ? Mode & ~mode_t(077) : Mode;
+}
+
 TUrlOpener &urlOpener()
 {
   static TUrlOpener opener;
@@ -124,7 +131,8 @@ bool copyFileExclusive(const QByteArray &src, const QByteArray &dst, bool Flush 
     errno = EINVAL;
     return fail("is no regular file");
   }
-  const FdCloser out{::open(dst.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, st.st_mode & 07777)};
+  const mode_t mode = modeAt(QFile::decodeName(dst), st.st_mode & 07777);
+  const FdCloser out{::open(dst.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode)};
   if (out.fd < 0)
     return fail("the copy cannot be created");
   bool ok = copyContents(in.fd, out.fd);
@@ -169,7 +177,7 @@ bool copyTreeExclusive(const QString &src, const QString &dst)
       return false;
     }
   }
-  ::chmod(to.constData(), st.st_mode & 07777);
+  ::chmod(to.constData(), modeAt(dst, st.st_mode & 07777));
   return true;
 }
 
@@ -1042,6 +1050,14 @@ bool TFileReplacement::Commit(QString *Error)
       Cancel();
       return ok;
     }
+  }
+  // A file of the program's own is its owner's alone, also one an earlier version left readable;
+  // any other keeps the mode its attributes were given above.
+  if (ok && LumoraPaths::IsPrivatePath(FTarget))
+    ::fchmod(fd, (hasOld ? old.st_mode & 07777 : 0600) & ~mode_t(077));
+  else if (ok && hasOld && !S_ISREG(old.st_mode))
+    ::fchmod(fd, old.st_mode & 07777);
+  if (ok && hasOld) {
     // The content date stays the old file's, not the time of the save.
     const struct timespec times[2] = {old.st_atim, old.st_mtim};
     ::futimens(fd, times);
@@ -1122,6 +1138,12 @@ QString FailureOf(const QFileDevice &File)
       File.errorString() != QLatin1String("Unknown error"))
     return File.errorString();
   return QString::fromLocal8Bit(std::strerror(error != 0 ? error : EIO));
+}
+
+bool FlushFileSystemOf(const QString &Folder)
+{
+  const FdCloser folder{::open(native(Folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+  return folder.fd >= 0 && ::syncfs(folder.fd) == 0;
 }
 
 bool ReplaceFileContents(const QString &Target, const QByteArray &Data)
@@ -1258,6 +1280,42 @@ bool MakePrivatePath(const QString &Folder)
     if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && errno != EEXIST)
       return false;
   return QFileInfo(path).isDir();
+}
+
+void TightenPrivateFolders()
+{
+  const uid_t owner = ::getuid();
+  const QStringList roots = LumoraPaths::PrivateRoots();
+  for (qsizetype i = 0; i < roots.size(); ++i) {
+    const QString root = roots.at(i);
+    // The temporary folder below the runtime folder is made when it is first needed.
+    if (i < 3)
+      MakePrivatePath(root);
+    struct stat st = {};
+    if (::lstat(native(root).constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != owner)
+      continue;
+    QStringList folders{QDir::cleanPath(root)};
+    while (!folders.isEmpty()) {
+      const QString folder = folders.takeLast();
+      const QByteArray name = native(folder);
+      if (::lstat(name.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != owner)
+        continue;
+      if ((st.st_mode & 077) != 0)
+        ::chmod(name.constData(), st.st_mode & 0700);
+      const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden |
+                                                         QDir::System | QDir::NoSymLinks);
+      for (const QString &entry : entries) {
+        const QString path = folder + QLatin1Char('/') + entry;
+        struct stat item = {};
+        if (::lstat(native(path).constData(), &item) != 0 || item.st_uid != owner)
+          continue;
+        if (S_ISDIR(item.st_mode))
+          folders << path;
+        else if (S_ISREG(item.st_mode) && (item.st_mode & 077) != 0)
+          ::chmod(native(path).constData(), item.st_mode & 0700);
+      }
+    }
+  }
 }
 
 bool MakePrivateFile(const QString &File) { return ::chmod(QFile::encodeName(File).constData(), 0600) == 0; }

@@ -33,6 +33,13 @@ bool MakePrivatePath(const QString &Folder);
 bool CreatePrivateFile(const QString &File);
 // Takes the group's and the others' rights from a file the program has just made.
 bool MakePrivateFile(const QString &File);
+// Makes the program's own folders (LumoraPaths::PrivateRoots) its owner's alone: the maker's
+// folders for settings, data and cache are made where missing, and every folder in them (0700)
+// and every file (owner's rights only) that this account owns and that a file of any other kind
+// does not stand for (links are not followed) loses the group's and the others' rights. What a
+// program made there with the rights of the umask, and what earlier versions left, is then the
+// owner's only.
+void TightenPrivateFolders();
 
 // Copies one file to a target that must not exist yet (created exclusively); keeps the permission
 // bits and the modification time. A partly written target is removed again on failure.
@@ -171,6 +178,10 @@ bool CloneContents(QFile &Source, QFile &Target, QString *Error = nullptr, bool 
 
 // The system's reason why a read or write of File failed: its own error, else errno's.
 QString FailureOf(const QFileDevice &File);
+
+// Waits until what was written to the file system that holds Folder is on its disk: one wait for
+// many files written without a flush each.
+bool FlushFileSystemOf(const QString &Folder);
 
 // Replaces Target on purpose with Data through a TFileReplacement.
 bool ReplaceFileContents(const QString &Target, const QByteArray &Data);

@@ -28,7 +28,14 @@ QString envFolder(const char *name, const QString &fallbackBelowHome)
 // Creates the folder (and its parents) with owner-only rights and checks that it is ours.
 bool makePrivateFolder(const QString &path)
 {
-  QDir().mkpath(path);
+  // From the first missing folder down, each one made with the owner's rights only.
+  QStringList missing;
+  for (QString folder = QDir::cleanPath(path);
+       !folder.isEmpty() && folder != QLatin1String("/") && !QFileInfo::exists(folder);
+       folder = QFileInfo(folder).path())
+    missing.prepend(folder);
+  for (const QString &folder : std::as_const(missing))
+    ::mkdir(QFile::encodeName(folder).constData(), 0700);
   const QByteArray native = QFile::encodeName(path);
   struct stat st = {};
   if (::lstat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
@@ -75,6 +82,31 @@ QString PrivateTempFolder()
   const QString folder = CacheFolder() + "tmp/";
   makePrivateFolder(folder);
   return folder;
+}
+
+QStringList PrivateRoots()
+{
+  QStringList roots{envFolder("XDG_CONFIG_HOME", ".config/") + kMakerFolder + '/',
+                    envFolder("XDG_DATA_HOME", ".local/share/") + kMakerFolder + '/',
+                    envFolder("XDG_CACHE_HOME", ".cache/") + kMakerFolder + '/'};
+  const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+  if (!runtime.isEmpty())
+    roots << WithSlash(QFile::decodeName(runtime)) + kProductFolder + '/';
+  for (QString &root : roots)
+    root = WithSlash(QDir::cleanPath(root));
+  return roots;
+}
+
+bool IsPrivatePath(const QString &Path)
+{
+  if (Path.isEmpty())
+    return false;
+  // Containment is a prefix test on clean absolute paths that end in "/".
+  const QString path = WithSlash(QDir::cleanPath(QFileInfo(Path).absoluteFilePath()));
+  for (const QString &root : PrivateRoots())
+    if (path.startsWith(root))
+      return true;
+  return false;
 }
 
 QString ProgramFolder()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The folders of the program on Linux, found again from the environment on every call so that
 // tests can move them. Every folder text ends with "/".
@@ -21,6 +22,15 @@ QString CacheFolder();
 // A private per-user folder (mode 0700) for the program's temporary files: below $XDG_RUNTIME_DIR
 // when that is set, else below the cache folder. Created on first use.
 QString PrivateTempFolder();
+
+// The program's own folders, which hold what is the user's alone (settings, collection, journal,
+// queue, crash reports): the maker's folders below $XDG_CONFIG_HOME, $XDG_DATA_HOME and
+// $XDG_CACHE_HOME, and the temporary folder below $XDG_RUNTIME_DIR. Each ends with "/".
+QStringList PrivateRoots();
+// Whether Path lies in one of them (the roots themselves included). What the program makes there
+// is its owner's only (folders 0700, files 0600); what it makes elsewhere (exports, tags, rips)
+// takes the rights the user's umask gives.
+bool IsPrivatePath(const QString &Path);
 
 // The folder of the running executable.
 QString ProgramFolder();

@@ -46,6 +46,13 @@ typedef int32_t (*TGetAudioCDInfo)(const char *Drive);
 /* 0 when the user confirmed the settings dialog. */
 typedef int32_t (*TConfigurePlugin)(void);
 
+/* Optional: the program hands a plug-in that exports SetJournalSink, right after loading it, the
+ * function that writes a line (UTF-8, with the journal's level, and only in verbose logging when
+ * VerboseOnly is not 0) into the program's journal, so that what a plug-in says of a lookup (a
+ * server that failed, and why) is where the program's own lines are. */
+typedef void (*TJournalSink)(const char *Text, uint8_t Level, uint8_t VerboseOnly);
+typedef void (*TSetJournalSink)(TJournalSink Sink);
+
 #ifdef __cplusplus
 }
 #endif

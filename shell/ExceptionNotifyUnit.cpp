@@ -7,6 +7,7 @@
 #include "core/settings/RegLumoraUnit.h"
 #include "core/files/VXAClassHelperUnit.h"
 #include "core/app/VersionInfoUnit.h"
+#include "platform/FileOps.h"
 #include "platform/MessageBoxService.h"
 #include "platform/Registry.h"
 #include "tags/VXAAudioFileHelperUnit.h"
@@ -222,10 +223,12 @@ QString ExceptionReportText(const TExceptionReport &Report)
 QString WriteExceptionReport(const TExceptionReport &Report, const QDateTime &When)
 {
   const QString folder = TRegLumora::GetUserAppDataFolder(false);
-  QDir().mkpath(folder);
+  LumoraFileOps::MakePrivatePath(folder);
   const QString fileName = QDir(folder).filePath(ExceptionReportFileName(When));
   QFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(ExceptionReportText(Report).toUtf8()) < 0) {
+  // A report holds paths and the database's name: its owner's only.
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate, QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+      file.write(ExceptionReportText(Report).toUtf8()) < 0) {
     LogMessage(QStringLiteral("The exception report could not be written: ") + fileName, llError);
     return QString();
   }

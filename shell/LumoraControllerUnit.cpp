@@ -24,6 +24,7 @@
 #include "ui/views/ViewManagerUnit.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDBusConnectionInterface>
 #include <QDesktopServices>
 #include <QDir>
@@ -98,7 +99,54 @@ public:
   explicit EBadArgument(const QString &Text) : std::runtime_error(Text.toStdString()) {}
 };
 
+// A call that would open a window while another window of the program waits for its user in a
+// loop of its own: the new one would stack behind it, and the caller would wait for both.
+class EWindowOpen : public std::runtime_error
+{
+public:
+  explicit EWindowOpen(const QString &Text) : std::runtime_error(Text.toStdString()) {}
+};
+
+const QString kWindowOpenError = QStringLiteral("com.tessolvane.Lumorastudio.Error.WindowOpen");
+
+// The window that holds the program's input, if any: a modal dialog, a message or an open menu.
+QWidget *openModalWindow()
+{
+  if (QWidget *popup = QApplication::activePopupWidget())
+    return popup;
+  return QApplication::activeModalWidget();
+}
+
+void refuseWhileModal()
+{
+  if (QWidget *open = openModalWindow()) {
+    const QString title =
+        open->windowTitle().isEmpty() ? QString::fromLatin1(open->metaObject()->className()) : open->windowTitle();
+    throw EWindowOpen(QStringLiteral("The window \"%1\" is open: close it first.").arg(title.left(200)));
+  }
+}
+
 using TItemKind = TLumoraDataModule::TItemKind;
+using TNameKind = TLumoraDataModule::TNameKind;
+
+// A name a caller hands to an editor: one the collection knows, so that no editor opens (and
+// makes an entry) for a name nothing in the collection carries.
+QString existingName(TNameKind Kind, const QString &Name)
+{
+  static const char *const kinds[] = {"artist", "label", "genre"};
+  TLumoraDataModule *data = collection();
+  QString name = Name;
+  // The pages name an artist by its id as "id_<number>".
+  if (Kind == TNameKind::Artist && data && name.startsWith(QLatin1String("id_"))) {
+    bool ok = false;
+    const int id = name.mid(3).toInt(&ok);
+    name = ok && id > 0 ? data->GetArtistName(id) : name.mid(3);
+  }
+  if (!data || !data->NameExists(Kind, name))
+    throw EBadArgument(QStringLiteral("There is no %1 \"%2\" in the collection.")
+                           .arg(QLatin1String(kinds[int(Kind)]), Name.left(200)));
+  return Name;
+}
 
 int existing(TItemKind Kind, int Id)
 {
@@ -184,6 +232,11 @@ void TLumoraController::guarded(const char *Method, const std::function<void()> 
 {
   try {
     Body();
+  } catch (const LC::EWindowOpen &Error) {
+    const QString text = QString::fromUtf8(Error.what());
+    LogMessage(QStringLiteral("Automation %1 refused: %2").arg(QLatin1String(Method), text), llInfo);
+    if (calledFromDBus())
+      sendErrorReply(LC::kWindowOpenError, text);
   } catch (const LC::EBadArgument &Error) {
     const QString text = QString::fromUtf8(Error.what());
     LogMessage(QStringLiteral("Automation %1 refused: %2").arg(QLatin1String(Method), text), llWarning);
@@ -203,6 +256,30 @@ void TLumoraController::runAction(const char *Name)
     action->trigger();
 }
 
+void TLumoraController::openLater(const char *Method, std::function<void()> Open)
+{
+  LC::refuseWhileModal();
+  // The window opens once the caller has its answer: a dialog runs a loop of its own until a
+  // person closes it, and the call would wait for that. A window that opened meanwhile keeps the
+  // program's input; the request is dropped then, as it would have been refused.
+  QMetaObject::invokeMethod(
+      &FMainWindow,
+      [Method, Open = std::move(Open)] {
+        if (LC::openModalWindow()) {
+          LogMessage(QStringLiteral("Automation %1 dropped: another window opened first").arg(QLatin1String(Method)),
+                     llInfo);
+          return;
+        }
+        try {
+          Open();
+        } catch (const std::exception &Error) {
+          LogMessage(QStringLiteral("Automation %1: %2").arg(QLatin1String(Method), QString::fromUtf8(Error.what())),
+                     llError);
+        }
+      },
+      Qt::QueuedConnection);
+}
+
 void TLumoraController::showInInformationBrowser(quint8 BrowserEvent, const QVariant &Value)
 {
   NotifyLumoraEvent<TLumoraApplicationEventManager>(LC::evShowInformationBrowser, -1, nullptr);
@@ -213,7 +290,9 @@ bool TLumoraController::winampRefuses(const QString &Key)
 {
   if (!LC::session().WinampPlayer())
     return false;
-  LC::inform(LC::kWinampMessage, Key);
+  // The message is a window of its own: shown after the answer.
+  QMetaObject::invokeMethod(
+      &FMainWindow, [Key] { LC::inform(LC::kWinampMessage, Key); }, Qt::QueuedConnection);
   return true;
 }
 
@@ -292,74 +371,106 @@ void TLumoraController::JumpToPath(const QString & /*APath*/) {}
 
 // ============================================================================ editors
 
-void TLumoraController::runWithActionName(const char *Method, TNameSetter Set, const QString &Name, const char *Action)
+void TLumoraController::runWithActionName(const char *Method, TNameSetter Set, const QString &Name, const char *Action,
+                                          int RelationsPage)
 {
   // The editors read the name from the session while they run; it is cleared when they end.
-  guarded(Method, [&] {
+  openLater(Method, [this, Set, Name, Action, RelationsPage] {
+    if (RelationsPage >= 0)
+      LC::session().SetEditRelationsPage(RelationsPage);
     (LC::session().*Set)(Name);
     runAction(Action);
     (LC::session().*Set)(QString());
+    LC::session().SetEditRelationsPage(0);
   });
 }
 
 void TLumoraController::EditBiography(const QString &AArtist)
 {
   // The artist editor opens on its first page, the biography.
-  LC::session().SetEditRelationsPage(0);
-  runWithActionName("EditBiography", &TLumoraSession::SetActionArtistName, AArtist, "MIBEditBiographyAction");
+  guarded("EditBiography", [&] {
+    runWithActionName("EditBiography", &TLumoraSession::SetActionArtistName,
+                      LC::existingName(LC::TNameKind::Artist, AArtist), "MIBEditBiographyAction", 0);
+  });
 }
 void TLumoraController::EditRelations(const QString &AArtist)
 {
   // The same editor on its second page, the relations.
-  LC::session().SetEditRelationsPage(1);
-  runWithActionName("EditRelations", &TLumoraSession::SetActionArtistName, AArtist, "MIBEditBiographyAction");
-  LC::session().SetEditRelationsPage(0);
+  guarded("EditRelations", [&] {
+    runWithActionName("EditRelations", &TLumoraSession::SetActionArtistName,
+                      LC::existingName(LC::TNameKind::Artist, AArtist), "MIBEditBiographyAction", 1);
+  });
 }
 void TLumoraController::EditDiscography(const QString &AArtist)
 {
-  runWithActionName("EditDiscography", &TLumoraSession::SetActionArtistName, AArtist, "MIBEditDiscographyAction");
+  guarded("EditDiscography", [&] {
+    runWithActionName("EditDiscography", &TLumoraSession::SetActionArtistName,
+                      LC::existingName(LC::TNameKind::Artist, AArtist), "MIBEditDiscographyAction");
+  });
 }
 void TLumoraController::EditLabelProfile(const QString &ALabel)
 {
-  runWithActionName("EditLabelProfile", &TLumoraSession::SetActionLabelName, ALabel, "MIBEditLabelProfileAction");
+  guarded("EditLabelProfile", [&] {
+    runWithActionName("EditLabelProfile", &TLumoraSession::SetActionLabelName,
+                      LC::existingName(LC::TNameKind::Label, ALabel), "MIBEditLabelProfileAction");
+  });
 }
 void TLumoraController::EditGenreDefinition(const QString &AGenre)
 {
-  runWithActionName("EditGenreDefinition", &TLumoraSession::SetActionGenreName, AGenre, "MIBEditGenreDefinitionAction");
+  guarded("EditGenreDefinition", [&] {
+    runWithActionName("EditGenreDefinition", &TLumoraSession::SetActionGenreName,
+                      LC::existingName(LC::TNameKind::Genre, AGenre), "MIBEditGenreDefinitionAction");
+  });
 }
+
+void TLumoraController::runWithActionId(const char *Method, const std::function<void()> &Set, const char *Action)
+{
+  openLater(Method, [this, Set, Action] {
+    Set();
+    runAction(Action);
+  });
+}
+
 void TLumoraController::EditAlbumReview(int AAlbumID)
 {
   guarded("EditAlbumReview", [&] {
-    LC::session().SetActionAlbumID(QString::number(LC::existing(LC::TItemKind::Album, AAlbumID)));
-    runAction("MIBEditAlbumReviewAction");
+    const QString album = QString::number(LC::existing(LC::TItemKind::Album, AAlbumID));
+    runWithActionId(
+        "EditAlbumReview", [album] { LC::session().SetActionAlbumID(album); }, "MIBEditAlbumReviewAction");
   });
 }
 void TLumoraController::EditGenreStyleDefinition(const QString &AStyleID)
 {
   guarded("EditGenreStyleDefinition", [&] {
-    LC::session().SetActionStyleID(LC::existing(LC::TItemKind::GenreStyle, AStyleID));
-    runAction("MIBEditGenreStyleDefinitionAction");
+    const int style = LC::existing(LC::TItemKind::GenreStyle, AStyleID);
+    runWithActionId(
+        "EditGenreStyleDefinition", [style] { LC::session().SetActionStyleID(style); },
+        "MIBEditGenreStyleDefinitionAction");
   });
 }
 void TLumoraController::EditGenreCategoryDefinition(const QString &ACategoryID)
 {
   guarded("EditGenreCategoryDefinition", [&] {
-    LC::session().SetActionCategoryID(LC::existing(LC::TItemKind::GenreStyle, ACategoryID));
-    runAction("MIBEditGenreCategoryDefinitionAction");
+    const int category = LC::existing(LC::TItemKind::GenreStyle, ACategoryID);
+    runWithActionId(
+        "EditGenreCategoryDefinition", [category] { LC::session().SetActionCategoryID(category); },
+        "MIBEditGenreCategoryDefinitionAction");
   });
 }
 void TLumoraController::EditAlbumTagsTE(int AAlbumID)
 {
   guarded("EditAlbumTagsTE", [&] {
-    LC::session().SetActionAlbumID(QString::number(LC::existing(LC::TItemKind::Album, AAlbumID)));
-    runAction("TagEditorMIBAction");
+    const QString album = QString::number(LC::existing(LC::TItemKind::Album, AAlbumID));
+    runWithActionId(
+        "EditAlbumTagsTE", [album] { LC::session().SetActionAlbumID(album); }, "TagEditorMIBAction");
   });
 }
 void TLumoraController::EditAlbumTagsTESM(const QString &AAlbumID)
 {
   guarded("EditAlbumTagsTESM", [&] {
-    LC::session().SetActionAlbumID(QString::number(LC::existing(LC::TItemKind::Album, AAlbumID)));
-    runAction("FileListTaggerMIBAction");
+    const QString album = QString::number(LC::existing(LC::TItemKind::Album, AAlbumID));
+    runWithActionId(
+        "EditAlbumTagsTESM", [album] { LC::session().SetActionAlbumID(album); }, "FileListTaggerMIBAction");
   });
 }
 void TLumoraController::EditArtistInfo(int AArtistID)
@@ -369,7 +480,7 @@ void TLumoraController::EditArtistInfo(int AArtistID)
     const QString name = data ? data->GetArtistName(AArtistID) : QString();
     if (name.isEmpty())
       throw LC::EBadArgument(QStringLiteral("There is no artist with the id %1.").arg(AArtistID));
-    EditBiography(name);
+    runWithActionName("EditArtistInfo", &TLumoraSession::SetActionArtistName, name, "MIBEditBiographyAction", 0);
   });
 }
 
@@ -379,41 +490,30 @@ void TLumoraController::ExamineTags(const QString &AFilename)
 {
   guarded("ExamineTags", [&] {
     LC::existingFile(AFilename);
-    // The examiner is a dialog of its own: the caller has its answer before it opens.
-    QMetaObject::invokeMethod(
-        &FMainWindow,
-        [this, name = QString(AFilename)] {
-          if (!FActions.TagEditors().ExamineFile(name))
-            LogMessage(QStringLiteral("Automation ExamineTags: no audio file: ") + name, llInfo);
-        },
-        Qt::QueuedConnection);
+    openLater("ExamineTags", [this, name = QString(AFilename)] {
+      if (!FActions.TagEditors().ExamineFile(name))
+        LogMessage(QStringLiteral("Automation ExamineTags: no audio file: ") + name, llInfo);
+    });
   });
 }
 void TLumoraController::TEEditFile(const QString &AFilename)
 {
   guarded("TEEditFile", [&] {
     LC::existingFile(AFilename);
-    // The editor is a dialog of its own: the caller has its answer before it opens.
-    QMetaObject::invokeMethod(
-        &FMainWindow,
-        [this, name = QString(AFilename)] {
-          if (!FActions.TagEditors().EditFileInTagEditor(name, LC::detailOfFile(name)))
-            LogMessage(QStringLiteral("Automation TEEditFile: no audio file: ") + name, llInfo);
-        },
-        Qt::QueuedConnection);
+    openLater("TEEditFile", [this, name = QString(AFilename)] {
+      if (!FActions.TagEditors().EditFileInTagEditor(name, LC::detailOfFile(name)))
+        LogMessage(QStringLiteral("Automation TEEditFile: no audio file: ") + name, llInfo);
+    });
   });
 }
 void TLumoraController::TESMEditFile(const QString &AFilename)
 {
   guarded("TESMEditFile", [&] {
     LC::existingFile(AFilename);
-    QMetaObject::invokeMethod(
-        &FMainWindow,
-        [this, name = QString(AFilename)] {
-          if (!FActions.TagEditors().EditFileInSpreadsheet(name, LC::detailOfFile(name)))
-            LogMessage(QStringLiteral("Automation TESMEditFile: no audio file: ") + name, llInfo);
-        },
-        Qt::QueuedConnection);
+    openLater("TESMEditFile", [this, name = QString(AFilename)] {
+      if (!FActions.TagEditors().EditFileInSpreadsheet(name, LC::detailOfFile(name)))
+        LogMessage(QStringLiteral("Automation TESMEditFile: no audio file: ") + name, llInfo);
+    });
   });
 }
 
@@ -424,7 +524,7 @@ void TLumoraController::AnalyzeFile(const QString &AFilename)
     const QString suffix = QFileInfo(file).suffix().toUpper();
     if (suffix != QLatin1String("MP3") && suffix != QLatin1String("MP2"))
       throw LC::EBadArgument(QStringLiteral("The MP3 Analyzer can only analyze MP3 files."));
-    TMPEGAnalyzeForm::ShowForFiles(file, &FMainWindow);
+    openLater("AnalyzeFile", [this, file] { TMPEGAnalyzeForm::ShowForFiles(file, &FMainWindow); });
   });
 }
 
@@ -432,11 +532,11 @@ void TLumoraController::AnalyzeFile(const QString &AFilename)
 
 void TLumoraController::AddFilesWizard()
 {
-  guarded("AddFilesWizard", [&] { runAction("AddFilesWizardAction"); });
+  guarded("AddFilesWizard", [&] { openLater("AddFilesWizard", [this] { runAction("AddFilesWizardAction"); }); });
 }
 void TLumoraController::AddCDWizard()
 {
-  guarded("AddCDWizard", [&] { runAction("actAddAudioCD"); });
+  guarded("AddCDWizard", [&] { openLater("AddCDWizard", [this] { runAction("actAddAudioCD"); }); });
 }
 
 void TLumoraController::RestoreLumora()

@@ -20,7 +20,10 @@ class TLumoraSession;
 // failure inside a method becomes the call's error reply. Calls arrive on the main thread. The
 // object keeps no state. An argument that names nothing the program has (an id that is not in
 // the collection or no number, a file that is not there or not named in full) is refused with an
-// InvalidArgs error reply and a journal line: no window opens for it.
+// InvalidArgs error reply and a journal line: no window opens for it. A call that opens a window
+// (an editor, a wizard, the analyser) is answered before the window opens, and refused with a
+// com.tessolvane.Lumorastudio.Error.WindowOpen error while another window holds the program's
+// input, so that no call waits for a person.
 class TLumoraController : public QObject, protected QDBusContext
 {
   Q_OBJECT
@@ -100,7 +103,14 @@ private:
   void runAction(const char *Name);
   void unregister();
   using TNameSetter = void (TLumoraSession::*)(const QString &);
-  void runWithActionName(const char *Method, TNameSetter Set, const QString &Name, const char *Action);
+  // The editor of an action, opened after the answer with the session's name (and, 0 or 1, the
+  // artist editor's page) set while it runs.
+  void runWithActionName(const char *Method, TNameSetter Set, const QString &Name, const char *Action,
+                         int RelationsPage = -1);
+  void runWithActionId(const char *Method, const std::function<void()> &Set, const char *Action);
+  // Refuses the call while a window of the program holds its input; otherwise runs Open once the
+  // caller has its answer.
+  void openLater(const char *Method, std::function<void()> Open);
   bool winampRefuses(const QString &Key);
   void playSubtrackOf(const QString &File, int SubTrack);
 

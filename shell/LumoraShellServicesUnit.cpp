@@ -73,8 +73,15 @@ void TLumoraStartupShell::CreateMainWindow()
     L2Global()->InstallSplashStatusReceiver(nullptr);
     if (FSplash)
       FSplash.release()->deleteLater();
-    // Tag changes that could not be written last time are offered once the window is up.
-    QTimer::singleShot(0, [] { OfferPendingJobsOfLastSession(); });
+    // Tag changes that could not be written last time are offered once the window is up; those of
+    // a write-back the last session did not finish (the collection shows them) are written.
+    // (Bound to the window, which a start that ends at once frees before the timer fires.)
+    TLumoraMainForm *form = FMainForm.get();
+    QTimer::singleShot(0, form, [form] {
+      OfferPendingJobsOfLastSession();
+      if (form->ActionDataModule())
+        form->ActionDataModule()->PendingJobs().ResumeInterruptedWriteBacks();
+    });
   });
 }
 
@@ -110,9 +117,17 @@ void TLumoraStartupShell::ShowStartupErrorWindow(const QString &JournalCopy) { :
 
 int LumorastudioMain(const QStringList &Arguments)
 {
+  // The program's folders are its user's alone, before anything is written into them and again
+  // for what was made there during the run.
+  LumoraFileOps::TightenPrivateFolders();
   InstallProgramSeams(Arguments);
-  TLumoraStartupShell shell(Arguments);
-  return RunLumorastudio(Arguments, shell);
+  int result = 0;
+  {
+    TLumoraStartupShell shell(Arguments);
+    result = RunLumorastudio(Arguments, shell);
+  }
+  LumoraFileOps::TightenPrivateFolders();
+  return result;
 }
 
 bool PrintInformationSwitch(const QStringList &Arguments)

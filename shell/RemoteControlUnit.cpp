@@ -27,6 +27,8 @@
 #include <QImageReader>
 #include <QMainWindow>
 
+#include <algorithm>
+
 namespace remotecontrolunit {
 
 // The application events the notifications follow.
@@ -61,19 +63,27 @@ TNowPlayingList *nowPlaying()
   return queue ? &queue->GetNowPlayingList() : nullptr;
 }
 
-// A tab inside a field would start the next one, and the peer's text ends at a zero: a text field
-// has them as blanks.
+// The record is one line of fields split by tabs, and the peer's text ends at a zero: a control
+// character in a tag (a tab, a line break, a zero) or a line or paragraph separator would start a
+// field or a record of its own, so a text field has them as blanks.
+bool breaksRecord(QChar Char)
+{
+  return Char.category() == QChar::Other_Control || Char == QChar::LineSeparator || Char == QChar::ParagraphSeparator;
+}
+
 QString joinFields(QStringList Fields)
 {
   for (QString &field : Fields)
-    field.replace(QLatin1Char('\t'), QLatin1Char(' ')).replace(QChar(0), QLatin1Char(' '));
+    for (QChar &c : field)
+      if (breaksRecord(c))
+        c = QLatin1Char(' ');
   return Fields.join(QLatin1Char('\t'));
 }
 
 // A path the record cannot carry is left out rather than handed over changed.
 QString pathField(const QString &Path)
 {
-  return Path.contains(QLatin1Char('\t')) || Path.contains(QChar(0)) ? QString() : Path;
+  return std::any_of(Path.begin(), Path.end(), breaksRecord) ? QString() : Path;
 }
 
 } // namespace remotecontrolunit

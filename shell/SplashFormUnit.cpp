@@ -3,7 +3,9 @@
 #include "core/journal/LoggerUnit.h"
 #include "core/settings/RegLumoraUnit.h"
 #include "core/app/VersionInfoUnit.h"
+#include "platform/FileOps.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
@@ -90,9 +92,12 @@ TSplashForm::TSplashForm(QWidget *Owner) : QWidget(Owner, Qt::SplashScreen | Qt:
   }
   // The about box's strip always comes from the splash picture.
   const QString folder = TRegLumora::GetUserDataFolder();
-  QDir().mkpath(folder);
+  LumoraFileOps::MakePrivatePath(folder);
   const QString strip = QDir(folder).filePath(QStringLiteral("spl.dat"));
-  if (!splash.copy(0, kStripTop, kWidth, kStripHeight).save(strip, "BMP"))
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  if (!buffer.open(QIODevice::WriteOnly) || !splash.copy(0, kStripTop, kWidth, kStripHeight).save(&buffer, "BMP") ||
+      !LumoraFileOps::ReplaceFileContents(strip, bytes))
     LogMessage(QStringLiteral("The splash picture strip could not be written: ") + strip, llError);
   FInstance = this;
   LogMessage(QStringLiteral("CreateSplash"), llEnd);

@@ -16,6 +16,7 @@
 #include "database/management/AlbumDetailUpdateDataModuleUnit.h"
 #include "database/management/ManagementDataModuleUnit.h"
 #include "database/management/MultipleArtistsUnit.h"
+#include "database/tagjobs/PendingJobListUnit.h"
 #include "platform/MessageBoxService.h"
 #include "platform/Paths.h"
 #include "tageditor/wizard/TagApplyGuardsUnit.h"
@@ -388,6 +389,7 @@ bool TDataEnterFrame::ApplyToFiles()
   TTagWriterPause pause(FSuspendWriter, FResumeWriter, session && session->ApplyingTags());
   TAdoConnection &connection = FManagement->Connection();
   TTagApplyProgress progress(nullptr, count);
+  quint64 registered = 0;
   try {
     connection.BeginTrans();
     for (int row = 0; row < count; ++row) {
@@ -395,10 +397,15 @@ bool TDataEnterFrame::ApplyToFiles()
       TNewProgressForm::StepProgressForm(file);
       applyRow(row, file);
     }
+    // The new tags are kept on disk as pending jobs before the rows show them: an end of the
+    // program before they are written into the files leaves them to the next start.
+    registered = GetPendingJobList().AddWriteBackJobs(*FFileList);
     connection.CommitTrans();
   } catch (const std::exception &Error) {
     if (connection.InTransaction())
       connection.RollbackTrans();
+    if (registered)
+      GetPendingJobList().EndWriteBack(registered);
     for (int i = 0; i < FFileList->GetCount(); ++i)
       FFileList->SetProcessed(i, false);
     pause.End();

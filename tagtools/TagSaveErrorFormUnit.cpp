@@ -8,6 +8,7 @@
 #include "core/files/VXAClassHelperUnit.h"
 #include "core/app/VersionInfoUnit.h"
 #include "database/connection/DatabaseConnectionUnit.h"
+#include "platform/FileOps.h"
 #include "platform/MessageBoxService.h"
 #include "platform/Paths.h"
 #include "ui/controls/VXAHeaderPanelUnit.h"
@@ -87,13 +88,13 @@ QString saveReportFile(const QStringList &Lines)
   const QString stamp = TVXAClassHelper::ReplaceInvalidFileNameChars(
       QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat), QStringLiteral("_"));
   const QString folder = LumoraPaths::WithSlash(LumoraPaths::UserDataFolder());
-  QDir().mkpath(folder);
+  LumoraFileOps::MakePrivatePath(folder);
   const QByteArray text = (Lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
   for (int attempt = 1; attempt < 1000; ++attempt) {
     const QString name = folder + QStringLiteral("exception %1%2.txt")
                                       .arg(stamp, attempt == 1 ? QString() : QStringLiteral(" (%1)").arg(attempt));
     QFile file(name);
-    if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+    if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
       if (file.write(text) == text.size() && file.flush())
         return name;
       LogMessage(QStringLiteral("Could not write the tag error report %1: %2").arg(name, file.errorString()),

@@ -14,13 +14,16 @@
 // from the worker's start) to the HTML view's load-finished, offscreen, and the statistics pictures of the largest genre and of a style of 40
 // genres.
 //
-//   bench_infobrowser [TRACKS] [rendered|shown|lists]   rendered: only the rendered pages (worker,
-//   transform); shown: only the shown pages and the pictures; lists: only the editors' lists
+//   bench_infobrowser [TRACKS] [rendered|shown|lists|calls]   rendered: only the rendered pages
+//   (worker, transform); shown: only the shown pages and the pictures; lists: only the editors'
+//   lists; calls: 1,000 requests in a row of each whole-collection page, as an automation client
+//   sends them, and the memory before and after (SQLite only)
 //   LUMORA_BENCH_KEEP=FILE keeps a copy of the SQLite collection of the rendered pages in FILE, and
 //   the MariaDB database.
 
 #include "bench/BenchCollection.h"
 #include "bench/BenchScratchServer.h"
+#include "core/EventCodes.h"
 #include "database/schema/DBCreatorSQL.h"
 #include "database/schema/DatabaseCreatorUnit.h"
 #include "infobrowser/AbstractHTMLEditFormUnit.h"
@@ -51,6 +54,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTreeView>
 
 #include <cstdio>
@@ -553,6 +557,82 @@ void MeasureShownPages(const char *Engine, TAdoConnection &C, const QString &Pic
   }
 }
 
+// The resident memory of this process, in bytes.
+qint64 ResidentBytes()
+{
+  QFile status(QStringLiteral("/proc/self/statm"));
+  if (!status.open(QIODevice::ReadOnly))
+    return 0;
+  const QList<QByteArray> fields = status.readAll().split(' ');
+  return fields.size() > 1 ? fields.at(1).toLongLong() * 4096 : 0;
+}
+
+// An automation client asking for the whole-collection pages again and again: 1,000 requests of
+// each of the statistics, the genre overview and the publishers, as fast as the event loop takes
+// them (one loop turn between two, as between two calls from the bus), each the browser event the
+// automation object fires, handed to the page view as the event manager hands it. The memory the program holds before, at its highest and once the
+// pages are shown, against the aim of at most 100 MB more.
+void MeasureRepeatedRequests(const char *Engine, TAdoConnection &C, const QString &Pictures)
+{
+  using namespace LumoraEvent;
+  TBenchMIB mib(C, Pictures);
+  TMIBRenderSettings settings;
+  settings.SkinFolder = LumoraPaths::InstalledDataFolder() + QStringLiteral("templates/MiB Skins/Default/");
+  settings.TempFolder = mib.Hooks.TempFolder;
+  TMIBHistory history;
+  TMIBBrowserFileList::TServices services;
+  services.Module = mib.Module.get();
+  services.History = &history;
+  services.RenderSettings = [settings] { return settings; };
+  int workers = 0;
+  services.WorkerMade = [&workers](TMIBRenderWorkerThread &) { ++workers; };
+  std::unique_ptr<TMIBBrowserFileList> pageView(
+      TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TMIBBrowserFileList>(false, services));
+  pageView->resize(1000, 800);
+  pageView->show();
+  qint64 peak = 0;
+  const auto settle = [&] {
+    QElapsedTimer limit;
+    limit.start();
+    while ((pageView->Rendering() || pageView->WebView()->IsLoading()) && limit.elapsed() < 120000) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+      peak = std::max(peak, ResidentBytes());
+    }
+    // The replaced renders end at their next step and are deleted from the loop.
+    for (int i = 0; i < 50; ++i) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+      QThread::msleep(20);
+      peak = std::max(peak, ResidentBytes());
+    }
+  };
+  // One page of each first: what a shown page holds is counted before.
+  for (const quint8 event : {beShowStatistics, beShowGenreOverview, beShowAllPublishers}) {
+    pageView->HandleEvent(event, -1, nullptr);
+    settle();
+  }
+  const qint64 before = ResidentBytes();
+  peak = before;
+  workers = 0;
+  QElapsedTimer timer;
+  timer.start();
+  for (const quint8 event : {beShowStatistics, beShowGenreOverview, beShowAllPublishers})
+    for (int call = 0; call < 1000; ++call) {
+      pageView->HandleEvent(event, -1, nullptr);
+      QCoreApplication::processEvents();
+      if (call % 10 == 0)
+        peak = std::max(peak, ResidentBytes());
+    }
+  const double callsMs = timer.nsecsElapsed() / 1e6;
+  settle();
+  const qint64 after = ResidentBytes();
+  peak = std::max(peak, after);
+  const double grewMb = (after - before) / 1048576.0, peakMb = (peak - before) / 1048576.0;
+  std::printf("%-8s 3 x 1,000 page requests in %.1f s: %d renders; resident %.0f MB before, %.0f MB after "
+              "(+%.0f MB, aim at most +100 MB, %s), highest +%.0f MB (aim at most +100 MB, %s)\n",
+              Engine, callsMs / 1000.0, workers, before / 1048576.0, after / 1048576.0, grewMb,
+              grewMb <= 100 ? "met" : "MISSED", peakMb, peakMb <= 100 ? "met" : "MISSED");
+}
+
 // The statistics pictures of the largest genre and of a style of 40 genres (made here from the
 // Techno tracks), best of five, on the main connection as the page view asks for them.
 void MeasureCharts(const char *Engine, TAdoConnection &C, const QString &Pictures)
@@ -707,6 +787,7 @@ int main(int argc, char *argv[])
   const bool renderedOnly = argc > 2 && qstrcmp(argv[2], "rendered") == 0;
   const bool shownOnly = argc > 2 && qstrcmp(argv[2], "shown") == 0;
   const bool listsOnly = argc > 2 && qstrcmp(argv[2], "lists") == 0;
+  const bool callsOnly = argc > 2 && qstrcmp(argv[2], "calls") == 0;
   QTemporaryDir dir;
   const QString pictures = dir.filePath(QStringLiteral("pictures"));
   QDir().mkpath(pictures);
@@ -720,6 +801,10 @@ int main(int argc, char *argv[])
     timer.start();
     Fill(c, tracks);
     std::printf("SQLite   %d tracks generated in %.1f s\n", tracks, timer.elapsed() / 1000.0);
+    if (callsOnly) {
+      MeasureRepeatedRequests("SQLite", c, pictures);
+      return 0;
+    }
     if (listsOnly) {
       FillListExtras(c);
       MeasureLists("SQLite", c, pictures);

@@ -65,9 +65,11 @@ TLumoraJournal::~TLumoraJournal()
 
 bool TLumoraJournal::open(const QString &FileName)
 {
-  const int fd = ::open(QFile::encodeName(FileName).constData(), O_WRONLY | O_CREAT | O_CLOEXEC | O_APPEND, 0644);
+  const int fd = ::open(QFile::encodeName(FileName).constData(), O_WRONLY | O_CREAT | O_CLOEXEC | O_APPEND, 0600);
   if (fd < 0)
     return false;
+  // The journal names files and the database: its owner's only, also one an earlier version made.
+  ::fchmod(fd, 0600);
   // Emptying comes only after the lock: a journal that another process holds stays whole.
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     ::close(fd);

@@ -227,6 +227,10 @@ public:
   // Whether a row with this id is in the collection.
   enum class TItemKind { Album, Track, GenreStyle };
   bool ItemExists(TItemKind Kind, int Id);
+  // Whether the collection knows the name: an artist of its artist list, a label or a genre that
+  // a track carries or that has a profile or definition of its own.
+  enum class TNameKind { Artist, Label, Genre };
+  bool NameExists(TNameKind Kind, const QString &Name);
   void GetAlbumTrackIds(TIntegerList &Ids, int AlbumId, bool Clear);
   QString GetAlbumTrackIdText(int AlbumId);
   QString GetAlbumFileNames(int AlbumId);

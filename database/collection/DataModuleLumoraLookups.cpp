@@ -103,6 +103,21 @@ bool TLumoraDataModule::ItemExists(TItemKind Kind, int Id)
   return Id >= 0 && DBEConnection().ExecuteScalar(kQueries[int(Kind)], {Id}).toInt() > 0;
 }
 
+bool TLumoraDataModule::NameExists(TNameKind Kind, const QString &Name)
+{
+  static const QString kQueries[] = {
+      QStringLiteral("SELECT COUNT(*) FROM tblArtists WHERE ArtistName=?"),
+      QStringLiteral("SELECT (SELECT COUNT(*) FROM tblLabels WHERE LabelName=?) + "
+                     "(SELECT COUNT(*) FROM (SELECT 1 FROM tblDetail WHERE publisher=? LIMIT 1) AS found)"),
+      QStringLiteral("SELECT (SELECT COUNT(*) FROM tblGenres WHERE GenreName=?) + "
+                     "(SELECT COUNT(*) FROM (SELECT 1 FROM tblDetail WHERE genre=? LIMIT 1) AS found)"),
+  };
+  if (Name.trimmed().isEmpty())
+    return false;
+  const QVariantList values = Kind == TNameKind::Artist ? QVariantList{Name} : QVariantList{Name, Name};
+  return DBEConnection().ExecuteScalar(kQueries[int(Kind)], values).toInt() > 0;
+}
+
 void TLumoraDataModule::GetAlbumTrackIds(TIntegerList &Ids, int AlbumId, bool Clear)
 {
   if (Clear)

@@ -1,6 +1,7 @@
 #include "database/tagjobs/PendingJobListUnit.h"
 
 #include "core/journal/LoggerUnit.h"
+#include "core/files/ToolFileListUnit.h"
 #include "core/files/VXAClassHelperUnit.h"
 #include "platform/FileOps.h"
 #include "platform/MessageBoxService.h"
@@ -14,6 +15,7 @@
 #include <QJsonObject>
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -87,9 +89,11 @@ QString TPendingJobList::KeepTagFile(const QString &Source, const QString &Exten
 
 void TPendingJobList::RemoveKeptFilesLocked(const TPendingJobItem &Item) const
 {
+  // Removed once the list on disk no longer names them: a list a kill leaves behind never names
+  // a tag file that is gone.
   for (const QString &File : {Item.ID3v2TagFile, Item.ID3v1TagFile, Item.Lyrics3TagFile})
     if (IsKeptFile(File))
-      QFile::remove(File);
+      FUnnamedFiles << File;
 }
 
 void TPendingJobList::AddJob(quint8 Kind, const QString &FileName, const QString &ID3v2TagFile,
@@ -112,7 +116,13 @@ void TPendingJobList::AddJob(quint8 Kind, const QString &FileName, const QString
   Item.TimeStamp = QDateTime::currentDateTime();
   Item.Sequence = FNextSequence++;
 
-  const int Existing = IndexOfJobLocked(Kind, FileName, ValueKind);
+  PutLocked(std::move(Item));
+  SaveLocked();
+}
+
+void TPendingJobList::PutLocked(TPendingJobItem &&Item)
+{
+  const int Existing = IndexOfJobLocked(Item.Kind, Item.FileName, Item.ValueKind);
   if (Existing >= 0) {
     TPendingJobItem Old = FItems[Existing];
     FItems.erase(FItems.begin() + Existing);
@@ -125,13 +135,124 @@ void TPendingJobList::AddJob(quint8 Kind, const QString &FileName, const QString
   // Jobs are applied in the order they were made, whatever their kind, so that a later edit of a
   // file is never overwritten by an older one.
   FItems.push_back(std::move(Item));
+}
+
+quint64 TPendingJobList::AddWriteBackJobs(const std::vector<TPendingJobItem> &Items)
+{
+  std::lock_guard Guard(FLock);
+  // A number no job of an earlier run carries.
+  quint64 WriteBack = quint64(QDateTime::currentMSecsSinceEpoch()) << 8;
+  for (const TPendingJobItem &Item : FItems)
+    WriteBack = std::max(WriteBack, Item.WriteBack + 1);
+  const QString Folder = GetTagFileFolder();
+  if (!Items.empty() && !LumoraFileOps::MakePrivatePath(Folder))
+    LogMessage(QStringLiteral("Pending jobs: cannot create ") + Folder, llWarning);
+  // Copied without a flush each: the folder is flushed once, before the list names the copies.
+  const auto keep = [&](const QString &Source, const QString &Extension) {
+    if (Source.isEmpty() || !QFileInfo::exists(Source) || IsKeptFile(Source))
+      return QFileInfo::exists(Source) ? Source : QString();
+    const QString Target = Folder + TVXAClassHelper::NewGUIDString() + Extension;
+    QString Error;
+    if (LumoraFileOps::CopyNoReplace(Source, Target, false, &Error))
+      return Target;
+    LogMessage(QStringLiteral("Pending jobs: cannot keep a copy of %1: %2").arg(Source, Error), llWarning);
+    return Source;
+  };
+  for (const TPendingJobItem &Given : Items) {
+    TPendingJobItem Item = Given;
+    Item.Kind = pjkApplyTags;
+    Item.ValueKind = 0;
+    Item.Value = -1;
+    Item.ID3v2TagFile = keep(Given.ID3v2TagFile, QStringLiteral(".ID32"));
+    Item.ID3v1TagFile = keep(Given.ID3v1TagFile, QStringLiteral(".ID31"));
+    Item.Lyrics3TagFile = keep(Given.Lyrics3TagFile, QStringLiteral(".L3"));
+    Item.TimeStamp = QDateTime::currentDateTime();
+    Item.Sequence = FNextSequence++;
+    Item.FromLastSession = false;
+    Item.WriteBack = WriteBack;
+    PutLocked(std::move(Item));
+  }
+  LumoraFileOps::FlushFileSystemOf(Folder);
   SaveLocked();
+  return WriteBack;
+}
+
+quint64 TPendingJobList::AddWriteBackJobs(const TToolFileList &List)
+{
+  std::vector<TPendingJobItem> Jobs;
+  for (int I = 0; I < List.GetCount(); ++I) {
+    const QString TagFile = List.GetID3v2BackupFile(I);
+    if (!List.GetExists(I) || !QFileInfo::exists(TagFile))
+      continue;
+    TPendingJobItem Job;
+    Job.FileName = List.GetFileName(I);
+    Job.ID3v2TagFile = TagFile;
+    Job.ID3v1TagFile = List.GetID3v1BackupFile(I);
+    Job.Lyrics3TagFile = List.GetLyrics3BackupFile(I);
+    Job.ItemID = List.GetItemID(I);
+    Job.KeepExistingFields = List.GetKeepExistingFields(I) ? 1 : 0;
+    Job.DetailID = List.GetDatabaseID(I);
+    Jobs.push_back(std::move(Job));
+  }
+  return Jobs.empty() ? 0 : AddWriteBackJobs(Jobs);
+}
+
+void TPendingJobList::WrittenByWriteBack(quint64 WriteBack, const QString &FileName)
+{
+  std::lock_guard Guard(FLock);
+  const auto it = std::find_if(FItems.begin(), FItems.end(), [&](const TPendingJobItem &Item) {
+    return Item.WriteBack == WriteBack && Item.Kind == pjkApplyTags && Item.FileName == FileName;
+  });
+  if (it == FItems.end())
+    return;
+  RemoveKeptFilesLocked(*it);
+  FItems.erase(it);
+  FDirty = true;
+}
+
+void TPendingJobList::Flush()
+{
+  std::lock_guard Guard(FLock);
+  if (FDirty)
+    SaveLocked();
+}
+
+void TPendingJobList::EndWriteBack(quint64 WriteBack)
+{
+  std::lock_guard Guard(FLock);
+  for (auto It = FItems.begin(); It != FItems.end();) {
+    if (It->WriteBack == WriteBack) {
+      RemoveKeptFilesLocked(*It);
+      It = FItems.erase(It);
+      FDirty = true;
+    } else {
+      ++It;
+    }
+  }
+  if (FDirty)
+    SaveLocked();
+}
+
+std::vector<TPendingJobItem> TPendingJobList::InterruptedWriteBackJobs() const
+{
+  std::lock_guard Guard(FLock);
+  std::vector<TPendingJobItem> Jobs;
+  std::copy_if(FItems.begin(), FItems.end(), std::back_inserter(Jobs),
+               [](const TPendingJobItem &Item) { return Item.WriteBack != 0 && Item.Kind == pjkApplyTags; });
+  return Jobs;
 }
 
 int TPendingJobList::GetCount() const
 {
   std::lock_guard Guard(FLock);
   return static_cast<int>(FItems.size());
+}
+
+int TPendingJobList::GetDeferredCount() const
+{
+  std::lock_guard Guard(FLock);
+  return static_cast<int>(
+      std::count_if(FItems.begin(), FItems.end(), [](const TPendingJobItem &Item) { return Item.WriteBack == 0; }));
 }
 
 std::optional<TPendingJobItem> TPendingJobList::GetJob(int Index) const
@@ -243,10 +364,18 @@ void TPendingJobList::ResolveLastSessionJobs(bool Keep)
 
 void TPendingJobList::SaveLocked() const
 {
+  FDirty = false;
   const QString FileName = GetStoreFileName();
+  const auto removeUnnamed = [this] {
+    for (const QString &File : std::as_const(FUnnamedFiles))
+      QFile::remove(File);
+    FUnnamedFiles.clear();
+  };
   if (FItems.empty()) {
     if (QFileInfo::exists(FileName) && !QFile::remove(FileName))
       LogMessage(QStringLiteral("Pending jobs: cannot remove ") + FileName, llWarning);
+    else
+      removeUnnamed();
     return;
   }
   QJsonArray Jobs;
@@ -264,12 +393,15 @@ void TPendingJobList::SaveLocked() const
         {QStringLiteral("DetailID"), Item.DetailID},
         {QStringLiteral("TimeStamp"), Item.TimeStamp.toString(Qt::ISODateWithMs)},
         {QStringLiteral("Sequence"), static_cast<qint64>(Item.Sequence)},
+        {QStringLiteral("WriteBack"), static_cast<qint64>(Item.WriteBack)},
     });
   }
   const QByteArray Data =
       QJsonDocument(QJsonObject{{QStringLiteral("version"), 1}, {QStringLiteral("jobs"), Jobs}}).toJson();
   if (!QDir().mkpath(FFolder) || !LumoraFileOps::ReplaceFileContents(FileName, Data))
     LogMessage(QStringLiteral("Pending jobs: cannot save ") + FileName, llWarning);
+  else
+    removeUnnamed();
 }
 
 void TPendingJobList::Load()
@@ -305,7 +437,10 @@ void TPendingJobList::Load()
     Item.DetailID = Job.value(QStringLiteral("DetailID")).toInt(-1);
     Item.TimeStamp = QDateTime::fromString(Job.value(QStringLiteral("TimeStamp")).toString(), Qt::ISODateWithMs);
     Item.Sequence = static_cast<quint64>(Job.value(QStringLiteral("Sequence")).toInteger());
-    Item.FromLastSession = true;
+    Item.WriteBack =
+        Item.Kind == pjkApplyTags ? static_cast<quint64>(Job.value(QStringLiteral("WriteBack")).toInteger()) : 0;
+    // An interrupted write-back is finished without a question; the rest is offered.
+    Item.FromLastSession = Item.WriteBack == 0;
     FItems.push_back(std::move(Item));
   }
   std::stable_sort(FItems.begin(), FItems.end(),

@@ -9,6 +9,8 @@
 #include <optional>
 #include <vector>
 
+class TToolFileList;
+
 // Tag changes waiting to be written into their files: the file was playing, busy in another
 // program or could not be opened for writing. The list is kept on disk beside the user's data
 // (with copies of the prepared tag files of kind-1 jobs), so that jobs left at the end of the
@@ -38,6 +40,10 @@ public:
   quint64 Sequence = 0;
   // Restored from the saved list of an earlier run and not yet confirmed by the user.
   bool FromLastSession = false;
+  // Kind 1: the background write-back that registered the job before it started (its number; 0
+  // for a job deferred on its own). Such a job stands for a change the collection shows already
+  // and that its write-back had not written when it ended.
+  quint64 WriteBack = 0;
 };
 
 class TPendingJobList
@@ -57,6 +63,8 @@ public:
               quint8 KeepExistingFields, qint32 DetailID);
 
   int GetCount() const;
+  // The jobs deferred on their own (not those a write-back registered).
+  int GetDeferredCount() const;
   // Copies, so that a job stays whole while another thread changes the list.
   std::optional<TPendingJobItem> GetJob(int Index) const;
   std::optional<TPendingJobItem> GetFirstJob() const;
@@ -71,6 +79,23 @@ public:
   // list compares.
   bool ContainsAnyFile(const QStringList &Files) const;
   QString GetDescription() const;
+
+  // A background write-back about to start registers every change set it is to write (Items:
+  // kind 1, with file, tag files, identifier, flag and row) as one job each, kept on disk before
+  // it writes the first file, so that a write-back ended by a signal, a kill or a power cut is
+  // finished at the next start. Answers the write-back's number.
+  quint64 AddWriteBackJobs(const std::vector<TPendingJobItem> &Items);
+  // The same for the items of List whose files and ID3v2 tag files are there; 0 when none is.
+  quint64 AddWriteBackJobs(const TToolFileList &List);
+  // The write-back wrote FileName: its job goes (on disk at the next Flush).
+  void WrittenByWriteBack(quint64 WriteBack, const QString &FileName);
+  // Saves what changed since the last save.
+  void Flush();
+  // The write-back ended of itself: what it could not write was reported or deferred on its own,
+  // so its remaining jobs go.
+  void EndWriteBack(quint64 WriteBack);
+  // The jobs of write-backs an earlier run did not finish, in their order.
+  std::vector<TPendingJobItem> InterruptedWriteBackJobs() const;
 
   // Jobs restored from an earlier run that the user has not yet confirmed or dropped.
   int GetLastSessionCount() const;
@@ -88,10 +113,16 @@ private:
   bool IsKeptFile(const QString &File) const;
   QString KeepTagFile(const QString &Source, const QString &Extension) const;
   int IndexOfJobLocked(quint8 Kind, const QString &FileName, quint8 ValueKind) const;
+  // Adds Item, or puts it in place of the job of the same kind, file and value kind.
+  void PutLocked(TPendingJobItem &&Item);
 
   mutable std::mutex FLock;
   std::vector<TPendingJobItem> FItems;
   quint64 FNextSequence = 1;
+  // Changed since the last save.
+  mutable bool FDirty = false;
+  // Kept tag files of jobs that are gone, removed after the next save.
+  mutable QStringList FUnnamedFiles;
   QString FFolder;
 };
 
@@ -100,5 +131,7 @@ TPendingJobList &GetPendingJobList();
 
 // For the shell at start-up: when jobs of the last session are waiting, asks the user (through
 // the message-box service) whether to keep them. Returns the number of jobs kept (0 when there
-// were none or the user dropped them). Kept jobs are applied like any other pending job.
+// were none or the user dropped them). Kept jobs are applied like any other pending job. The jobs
+// of an interrupted write-back are not asked about: the collection shows their changes already,
+// and the shell finishes them (InterruptedWriteBackJobs).
 int OfferPendingJobsOfLastSession();

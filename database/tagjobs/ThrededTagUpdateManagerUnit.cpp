@@ -10,6 +10,7 @@
 #include "core/files/ToolFileListUnit.h"
 #include "core/files/VXAClassHelperUnit.h"
 #include "database/tagjobs/PendingJobListUnit.h"
+#include "platform/FileOps.h"
 #include "platform/Paths.h"
 #include "tags/TagLibrarySettings.h"
 
@@ -17,6 +18,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLocale>
 #include <QMutex>
@@ -207,7 +209,7 @@ QString TThrededTagUpdateManager::SaveErrorReport(const QStringList &Report)
   for (const QChar c : QStringLiteral("\\/:*?\"<>|"))
     stamp.replace(c, QLatin1Char('_'));
   const QString folder = LumoraPaths::WithSlash(LumoraPaths::UserDataFolder());
-  QDir().mkpath(folder);
+  LumoraFileOps::MakePrivatePath(folder);
   const QByteArray text = (Report.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
   // Created exclusively: a report of the same moment (another thread or process) takes the next
   // number instead of overwriting this one.
@@ -215,7 +217,7 @@ QString TThrededTagUpdateManager::SaveErrorReport(const QStringList &Report)
     const QString name = folder + QStringLiteral("tagexception %1%2.txt")
                                       .arg(stamp, attempt == 1 ? QString() : QStringLiteral(" (%1)").arg(attempt));
     QFile file(name);
-    if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+    if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
       file.write(text);
       return name;
     }
@@ -332,8 +334,20 @@ void TThrededTagUpdateManager::run()
     }
   }
   FTotalCount = FFileList->GetCount();
+  // The written files leave the pending jobs on disk about once a second, not at each file: a job
+  // that a kill finds there once more writes its file again, with the same tags.
+  QElapsedTimer sinceSave;
+  sinceSave.start();
   for (int i = 0; i < FFileList->GetCount(); ++i) {
     WaitWhileSuspended();
+    if (isInterruptionRequested()) {
+      FStopped = true;
+      break;
+    }
+    if (FWriteBack && sinceSave.elapsed() >= 1000) {
+      GetPendingJobList().Flush();
+      sinceSave.restart();
+    }
     FCurrentIndex = i;
     SetCurrentFileName(FFileList->GetFileName(i));
     if (FFileList->GetExists(i) && PrepareItem(i))
@@ -341,6 +355,8 @@ void TThrededTagUpdateManager::run()
     if (FOnProgress)
       OnMainThread([this] { FOnProgress(*this); });
   }
+  if (FWriteBack)
+    GetPendingJobList().Flush();
   QMutexLocker lock(&FPauseLock);
   FInItem = false;
   FPauseChanged.wakeAll();
@@ -373,9 +389,11 @@ void TThrededTagUpdateManager::ApplyItem(int Index, TAdoConnection *Command)
       playing = player->GetFileName();
   });
   bool busy = playing == item.FileName;
-  if (!busy)
-    ApplyTagsToFile(item.FileName, id3v2, id3v1, lyrics3, item.DatabaseID, FOverrideReadOnly, Command,
-                    item.KeepExistingFields, false, &FErrorList, &busy);
+  if (!busy &&
+      ApplyTagsToFile(item.FileName, id3v2, id3v1, lyrics3, item.DatabaseID, FOverrideReadOnly, Command,
+                      item.KeepExistingFields, false, &FErrorList, &busy) &&
+      FWriteBack)
+    GetPendingJobList().WrittenByWriteBack(FWriteBack, item.FileName);
   if (busy)
     GetPendingJobList().AddJob(pjkApplyTags, item.FileName, id3v2, QFileInfo::exists(id3v1) ? id3v1 : QString(),
                                QFileInfo::exists(lyrics3) ? lyrics3 : QString(), -1, 0, item.ID,

@@ -77,6 +77,13 @@ public:
   using TPrepareStep = std::function<bool(TToolFileList &List, int Index)>;
   void SetPrepareStep(TPrepareStep Step);
 
+  // The number of the write-back under which the list's change sets were registered as pending
+  // jobs (TPendingJobList::AddWriteBackJobs): each file written takes its job off. Set before start.
+  void SetWriteBack(quint64 WriteBack) { FWriteBack = WriteBack; }
+  // Stops the writer after the file it is writing (requestInterruption): what it has not written
+  // stays in the pending jobs of its write-back.
+  bool Stopped() const { return FStopped.load(); }
+
   // Read after the thread has finished.
   const TSaveErrorList &ErrorList() const { return FErrorList; }
   const TToolFileList &FileList() const { return *FFileList; }
@@ -101,6 +108,8 @@ private:
   bool PrepareItem(int Index);
 
   bool FOverrideReadOnly;
+  quint64 FWriteBack = 0;
+  std::atomic_bool FStopped{false};
   std::optional<TAdoConnectionInfo> FConnectionInfo;
   std::unique_ptr<TToolFileList> FFileList;
   TSaveErrorList FErrorList;

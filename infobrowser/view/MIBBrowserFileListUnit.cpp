@@ -156,8 +156,7 @@ TMIBBrowserFileList::TMIBBrowserFileList(TServices Services) : FServices(std::mo
 
 TMIBBrowserFileList::~TMIBBrowserFileList()
 {
-  if (FWorker)
-    FWorker->Cancel();
+  retireWorker();
   restoreCursor();
 }
 
@@ -274,11 +273,13 @@ QString TMIBBrowserFileList::statisticsPicture(const TMIBRenderSettings &Setting
 
 void TMIBBrowserFileList::RequestPage(quint8 Kind, const QString &Value, qint32 Second)
 {
-  if (FWorker) {
-    // Its results go nowhere; it ends by itself.
-    FWorker->Cancel();
-    FWorker = nullptr;
-  }
+  // The page being made is asked for again (a caller repeating a request many times a second): the
+  // render under way answers every request, since a second one would only make the same page again
+  // beside it, holding the whole collection's page a second time.
+  if (FWorker && FRequest.Kind == Kind && FRequest.Value == Value && FRequest.Second == Second &&
+      !FHistory->Replaying())
+    return;
+  retireWorker();
   // Results of earlier requests can still be queued when this one starts, from workers that may be
   // gone by then: only the newest request's result is taken.
   const quint64 serial = ++FRequestSerial;
@@ -308,9 +309,42 @@ void TMIBBrowserFileList::RequestPage(quint8 Kind, const QString &Value, qint32 
       renderDone(Result);
   });
   FWorker = worker;
+  FWorkerStarted = false;
   if (FServices.WorkerMade)
     FServices.WorkerMade(*worker);
-  worker->start();
+  startWorkerWhenFree();
+}
+
+void TMIBBrowserFileList::retireWorker()
+{
+  if (!FWorker)
+    return;
+  TMIBRenderWorkerThread *worker = FWorker;
+  FWorker = nullptr;
+  if (!FWorkerStarted) {
+    // Replaced while it waited for the one before it: it never ran.
+    delete worker;
+    return;
+  }
+  // Its results go nowhere; it ends at its next step, by itself, and is deleted once it has.
+  worker->Cancel();
+  if (!FRetiring) {
+    FRetiring = worker;
+    connect(worker, &QObject::destroyed, this, &TMIBBrowserFileList::startWorkerWhenFree, Qt::QueuedConnection);
+  }
+}
+
+void TMIBBrowserFileList::startWorkerWhenFree()
+{
+  if (!FWorker || FWorkerStarted)
+    return;
+  // A replaced render still running holds its part of the collection until its next step: the next
+  // one starts when it has gone, so that requests for other pages in quick succession never make
+  // more than two at a time.
+  if (FRetiring)
+    return;
+  FWorkerStarted = true;
+  FWorker->start();
 }
 
 void TMIBBrowserFileList::renderDone(const TMIBRenderResult &Result)

@@ -142,6 +142,9 @@ private:
   };
 
   void renderDone(const TMIBRenderResult &Result);
+  // Cancels the render of the last request (or drops it when it has not started).
+  void retireWorker();
+  void startWorkerWhenFree();
   void buildActions();
   void buildMenus();
   QString pageTitle(quint8 Kind) const;
@@ -204,7 +207,11 @@ private:
   QMenu *FPopupMenu = nullptr;
   TMIBHistoryItem FActivePage;
   TRequest FRequest;
+  // The render of the newest request; FWorkerStarted once it runs.
   QPointer<TMIBRenderWorkerThread> FWorker;
+  bool FWorkerStarted = false;
+  // A replaced render that has not ended yet.
+  QPointer<TMIBRenderWorkerThread> FRetiring;
   quint64 FRequestSerial = 0;
   bool FRendering = false;
   bool FShown = false;

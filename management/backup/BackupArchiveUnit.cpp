@@ -415,6 +415,9 @@ bool ZipFolder(const QString &Folder, const QString &Archive, const TProgress &P
         nullptr, &state);
   if (zip_close(zip) < 0)
     return fail(zipError(zip));
+  // The archive holds the collection and the system database: its owner's only, wherever it lies
+  // (libzip gives it the rights of the umask).
+  LumoraFileOps::MakePrivateFile(Archive);
   return true;
 }
 

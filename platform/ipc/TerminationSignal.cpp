@@ -3,6 +3,7 @@
 #include <QSocketNotifier>
 
 #include <csignal>
+#include <iterator>
 #include <pthread.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -10,7 +11,10 @@
 namespace terminationsignal {
 
 int GPipe[2] = {-1, -1};
-struct sigaction GPrevious = {};
+// Ctrl+C in the terminal and the terminal going away end the program as the session's end does,
+// keeping the work done so far, instead of killing it where it stands.
+constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
+struct sigaction GPrevious[std::size(kSignals)] = {};
 
 void onSignal(int)
 {
@@ -36,11 +40,13 @@ TTerminationSignal::TTerminationSignal(QObject *Parent) : QObject(Parent)
   action.sa_handler = ts::onSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  ::sigaction(SIGTERM, &action, &ts::GPrevious);
-  // A program started by another (a bus activating it) may inherit SIGTERM blocked.
+  // A program started by another (a bus activating it) may inherit the signals blocked.
   sigset_t terminate;
   sigemptyset(&terminate);
-  sigaddset(&terminate, SIGTERM);
+  for (size_t i = 0; i < std::size(ts::kSignals); ++i) {
+    ::sigaction(ts::kSignals[i], &action, &ts::GPrevious[i]);
+    sigaddset(&terminate, ts::kSignals[i]);
+  }
   ::pthread_sigmask(SIG_UNBLOCK, &terminate, nullptr);
 }
 
@@ -49,7 +55,8 @@ TTerminationSignal::~TTerminationSignal()
   namespace ts = terminationsignal;
   if (!FNotifier)
     return;
-  ::sigaction(SIGTERM, &ts::GPrevious, nullptr);
+  for (size_t i = 0; i < std::size(ts::kSignals); ++i)
+    ::sigaction(ts::kSignals[i], &ts::GPrevious[i], nullptr);
   delete FNotifier;
   ::close(ts::GPipe[0]);
   ::close(ts::GPipe[1]);

@@ -100,6 +100,10 @@ bool TAbstractPlugin::load(bool LogStartup)
     FConfigurePlugin = reinterpret_cast<TConfigurePlugin>(FLibrary.resolve("ConfigurePlugin"));
   if (FProperties.AudioCD)
     FGetAudioCDInfo = reinterpret_cast<TGetAudioCDInfo>(FLibrary.resolve("GetAudioCDInfo"));
+  if (const auto sink = reinterpret_cast<TSetJournalSink>(FLibrary.resolve("SetJournalSink")))
+    sink([](const char *Text, uint8_t Level, uint8_t VerboseOnly) {
+      LogMessage(QString::fromUtf8(Text ? Text : ""), Level, VerboseOnly != 0);
+    });
 
   if (LogStartup) {
     LogMessage(QStringLiteral("Plugin Name: ") + FProperties.Name);

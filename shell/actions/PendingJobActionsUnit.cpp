@@ -111,6 +111,39 @@ bool TPendingJobActions::RunFirstPendingJob()
   return true;
 }
 
+bool TPendingJobActions::ResumeInterruptedWriteBacks()
+{
+  const std::vector<TPendingJobItem> jobs = GetPendingJobList().InterruptedWriteBackJobs();
+  if (jobs.empty() || FWriteBack.WriterRunning() || session().ApplyingTags() || session().OfflineMode())
+    return false;
+  TToolFileList &list = FWriteBack.TagJobList();
+  list.Clear();
+  for (const TPendingJobItem &job : jobs) {
+    // A change set whose tag file is gone cannot be written: its job goes, with a word.
+    if (!QFileInfo::exists(job.ID3v2TagFile)) {
+      LogMessage(QStringLiteral("The tags of %1 cannot be written: their tag file %2 is gone")
+                     .arg(job.FileName, job.ID3v2TagFile),
+                 llWarning);
+      GetPendingJobList().DeleteJob(job.Sequence);
+      continue;
+    }
+    list.AddItem(QString(), job.FileName, job.KeepExistingFields != 0, QFileInfo::exists(job.FileName), true,
+                 job.DetailID, TL2Global::NewGUIDString());
+    const int item = list.GetCount() - 1;
+    // The writer takes over the jobs with the copies (the list removes its own with them).
+    copyTagFile(job.ID3v2TagFile, list.GetID3v2BackupFile(item));
+    copyTagFile(job.ID3v1TagFile, list.GetID3v1BackupFile(item));
+    copyTagFile(job.Lyrics3TagFile, list.GetLyrics3BackupFile(item));
+  }
+  if (list.GetCount() == 0)
+    return false;
+  LogMessage(QStringLiteral("Writing the tags of %1 files that the last session had not written").arg(list.GetCount()),
+             llInfo);
+  FWriteBack.SuppressTagProgress();
+  FWriteBack.StartTagUpdate();
+  return true;
+}
+
 void TPendingJobActions::RunPendingJobs()
 {
   TPendingJobList &list = GetPendingJobList();

@@ -19,6 +19,9 @@ public:
   bool RunFirstPendingJob();
   // "Apply Jobs": every job it can write; those that fail stay listed and are reported.
   void RunPendingJobs();
+  // The change sets of write-backs an earlier run did not finish, written in the background as
+  // one write-back; false when there are none (or a writer runs).
+  bool ResumeInterruptedWriteBacks();
   // "Reset Play Counter" on the selected tracks.
   void ResetPlayCounterAction();
   // The play counters of one file's tags cleared through the tag writer (MPEG and ID3v2 files);

@@ -58,12 +58,24 @@ TTagWriteBackActions::~TTagWriteBackActions() { EndWriter(); }
 void TTagWriteBackActions::EndWriter()
 {
   if (FWriter) {
-    // Its progress calls wait for this thread: they are let through while it ends.
+    // The program ends: the writer stops after the file it is at, and what it has not written
+    // stays in the pending jobs, which the next start finishes. Its progress calls wait for this
+    // thread: they are let through while it ends.
     FWriter->disconnect(this);
+    FWriter->requestInterruption();
     FWriter->Resume();
     while (!FWriter->wait(20))
       QCoreApplication::processEvents();
+    if (FWriter->Stopped())
+      LogMessage(QStringLiteral("Tag write-back stopped at file %1 of %2: the rest is written at the next start")
+                     .arg(FWriter->CurrentIndex() + 1)
+                     .arg(FWriter->TotalCount()),
+                 llInfo);
+    else if (FWriteBackJobs)
+      GetPendingJobList().EndWriteBack(FWriteBackJobs);
     FWriter.reset();
+    FWriteBackJobs = 0;
+    GetPendingJobList().Flush();
     TLumoraSession::GetSession()->SetApplyingTags(false);
   }
 }
@@ -98,7 +110,11 @@ void TTagWriteBackActions::startUpdate(const std::optional<TListValue> &Value)
   if (!current.ThreadedTagging()) {
     current.SetApplyingTags(false);
     L2Global()->RestoreStatusBarTexts(0);
+    // Written here, before the program goes on: the jobs kept for them until now go after.
+    const quint64 jobs = GetPendingJobList().AddWriteBackJobs(FTagJobList);
     TNonThreadedTagManager::ApplyTagsFromFilelist(FTagJobList, true);
+    if (jobs)
+      GetPendingJobList().EndWriteBack(jobs);
     FTagJobList.Clear();
     DeleteTagEditorTempFiles();
     FSuppressTagProgress = false;
@@ -191,6 +207,10 @@ void TTagWriteBackActions::WaitForRunningWriter()
 void TTagWriteBackActions::startWriter(bool WithWindow)
 {
   FWriter.reset(makeWriter(FTagJobList, TagLibrarySettings().OverrideReadonly()));
+  // The change sets are on disk as pending jobs before the first file is written: the collection
+  // shows them already, and an end of the program before the writer is through must not lose them.
+  FWriteBackJobs = GetPendingJobList().AddWriteBackJobs(FWriter->FileList());
+  FWriter->SetWriteBack(FWriteBackJobs);
   if (FListValue)
     FWriter->SetPrepareStep(TTagUpdateManagerEx::ListPreparation(*FListValue));
   FWriter->SetProgressEvent([this](TThrededTagUpdateManager &Writer) {
@@ -220,6 +240,10 @@ void TTagWriteBackActions::onTagThreadUpdateDone()
   if (!FWriter)
     return;
   FWriter->wait();
+  // What it could not write was reported, or deferred as a job of its own.
+  if (FWriteBackJobs)
+    GetPendingJobList().EndWriteBack(FWriteBackJobs);
+  FWriteBackJobs = 0;
   const TSaveErrorList errors = FWriter->ErrorList();
   // Its jobs that were never reported (a stopped writer) must not block the files for good.
   const TToolFileList &written = FWriter->FileList();

@@ -76,6 +76,8 @@ private:
   // The value the running writer prepares each file for (none: the list is prepared already).
   std::optional<TListValue> FListValue;
   std::unique_ptr<TThrededTagUpdateManager> FWriter;
+  // The pending-job number of the running writer's change sets (0: none registered).
+  quint64 FWriteBackJobs = 0;
   QPointer<TTagProgressForm> FProgressForm;
   bool FSuppressTagProgress = false;
 };

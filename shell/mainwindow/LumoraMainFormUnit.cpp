@@ -1008,7 +1008,8 @@ bool TLumoraMainForm::CanCloseMainWindow()
       askClosingQuestion(GetMiscString(msCloseWindow), mbYes | mbNo, QStringLiteral("CloseMainWindow")) == mrYes;
   if (close && GetJobList().HasJobs())
     close = askClosingQuestion(GetMiscString(msJobsRunning), mbYes | mbNo, QString()) == mrYes;
-  if (close && GetPendingJobList().GetCount() > 0) {
+  // (The change sets of a running write-back are there too; they are written at the next start.)
+  if (close && GetPendingJobList().GetDeferredCount() > 0) {
     FCloseJobsAnswer = askClosingQuestion(GetMiscString(msPendingJobs), mbYes | mbNo | mbCancel, QString());
     close = FCloseJobsAnswer != mrCancel;
   }

@@ -1,6 +1,7 @@
 #include "platform/FileOps.h"
 #include "platform/FileOverwrite.h"
 #include "platform/Locale.h"
+#include "platform/Paths.h"
 #include "platform/Process.h"
 #include "TestEnvironment.h"
 #include "platform/PlatformSeams.h"
@@ -391,6 +392,78 @@ TEST(FileOps, EveryReplacedFileIsReleasedSoonAfterItsReplacement)
   }
   EXPECT_EQ(held, QStringList{});
   EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{"song.mp3"});
+}
+
+// What the program makes in its own folders is its owner's alone whatever the umask; what it makes
+// elsewhere (an export, a copy into the music folder) has the rights the umask gives.
+TEST(FileOps, TheProgramsOwnFilesAreItsOwnersAndOthersFollowTheUmask)
+{
+  const QString data = LumoraPaths::UserDataFolder();
+  const QString outside = lumora::test::MakeTempDir(QStringLiteral("exports"));
+  ASSERT_TRUE(LumoraFileOps::MakePrivatePath(data));
+  const QString source = outside + QStringLiteral("/source.txt");
+  WriteFile(source, "x");
+  ::chmod(QFile::encodeName(source).constData(), 0644);
+  for (const mode_t mask : {mode_t(0), mode_t(022), mode_t(002)}) {
+    SCOPED_TRACE(mask);
+    const mode_t before = ::umask(mask);
+    const struct
+    {
+      QString File;
+      int Existing; // the rights of the file before, -1 for none
+      mode_t Expected;
+    } replaced[] = {
+        {data + QStringLiteral("recent.xml"), -1, 0600},
+        {data + QStringLiteral("apcolumns.xml"), 0644, 0600},
+        {data + QStringLiteral("Playlists/own.xml"), -1, 0600},
+        {outside + QStringLiteral("/export.m3u"), -1, mode_t(0666 & ~mask)},
+        {outside + QStringLiteral("/kept.m3u"), 0640, 0640},
+    };
+    for (const auto &c : replaced) {
+      QFile::remove(c.File);
+      if (c.Existing >= 0) {
+        WriteFile(c.File, "old");
+        ::chmod(QFile::encodeName(c.File).constData(), mode_t(c.Existing));
+      } else {
+        QDir().mkpath(QFileInfo(c.File).path());
+      }
+      EXPECT_TRUE(LumoraFileOps::ReplaceFileContents(c.File, "new")) << c.File.toStdString();
+      EXPECT_EQ(statOf(c.File).st_mode & 07777, c.Expected) << c.File.toStdString();
+    }
+    const QString copied = data + QStringLiteral("copied.txt"), exported = outside + QStringLiteral("/copied.txt");
+    QFile::remove(copied);
+    QFile::remove(exported);
+    EXPECT_TRUE(LumoraFileOps::CopyNoReplace(source, copied));
+    EXPECT_EQ(statOf(copied).st_mode & 07777, mode_t(0600));
+    EXPECT_TRUE(LumoraFileOps::CopyNoReplace(source, exported));
+    EXPECT_EQ(statOf(exported).st_mode & 07777, mode_t(0644 & ~mask));
+    ::umask(before);
+  }
+
+  // What a program made there with the umask's rights, and what an earlier version left, becomes
+  // the owner's only; links are not followed, and what lies elsewhere keeps its rights.
+  const QString folder = data + QStringLiteral("Covers/Old");
+  QDir().mkpath(folder);
+  ::chmod(QFile::encodeName(folder).constData(), 0755);
+  ::chmod(QFile::encodeName(data + QStringLiteral("Covers")).constData(), 0775);
+  WriteFile(folder + QStringLiteral("/a.jpg"), "a");
+  ::chmod(QFile::encodeName(folder + QStringLiteral("/a.jpg")).constData(), 0664);
+  const QString target = outside + QStringLiteral("/target.txt");
+  WriteFile(target, "t");
+  ::chmod(QFile::encodeName(target).constData(), 0644);
+  QFile::remove(folder + QStringLiteral("/link"));
+  ASSERT_TRUE(QFile::link(target, folder + QStringLiteral("/link")));
+  const QString cache = LumoraPaths::CacheFolder();
+  QDir(cache).removeRecursively();
+  LumoraFileOps::TightenPrivateFolders();
+  EXPECT_EQ(statOf(data + QStringLiteral("Covers")).st_mode & 07777, mode_t(0700));
+  EXPECT_EQ(statOf(folder).st_mode & 07777, mode_t(0700));
+  EXPECT_EQ(statOf(folder + QStringLiteral("/a.jpg")).st_mode & 07777, mode_t(0600));
+  EXPECT_EQ(statOf(target).st_mode & 07777, mode_t(0644));
+  // The maker's folders are there, their owner's alone.
+  for (const QString &root : LumoraPaths::PrivateRoots().mid(0, 3))
+    EXPECT_EQ(statOf(root).st_mode & 07777, mode_t(0700)) << root.toStdString();
+  QDir(data + QStringLiteral("Covers")).removeRecursively();
 }
 
 TEST(FileOps, TrashThatCannotBeMadeLeavesTheFileWhereItIs)

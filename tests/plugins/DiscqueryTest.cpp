@@ -1,4 +1,5 @@
 #include "DiscImage.h"
+#include "HostileServer.h"
 #include "PluginTestSupport.h"
 #include "ReplayServer.h"
 
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
@@ -217,6 +219,46 @@ TEST_F(DiscqueryTest, AFailedOrStalledReadGivesTheEmptyAnswer)
   Server.Hang("query");
   EXPECT_TRUE(Tracks().isEmpty());
   EXPECT_TRUE(PluginResultFile::IsEmpty());
+}
+
+TEST_F(DiscqueryTest, AHostileServerEndsTheLookupWithinTheClientsBoundsAndTheJournalNamesThem)
+{
+  // The plug-in's own lookup time, shorter than the client's minute, is the time the answers have
+  // (long enough for a loaded machine to take in the 16 MB of the cap before it is up).
+  const struct
+  {
+    const char *Path;
+    const char *Says;
+    int Seconds;
+  } cases[] = {
+      {"/huge", "is larger than 16 MB", 30},
+      {"/announced", "is larger than 16 MB", 30},
+      {"/trickle", "within 3 seconds", 3},
+      // Of a list without end, the matches offered are all that is read, for the query and the read.
+      {"/cddb-endless", "", 30},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Path);
+    lumora::test::THostileServer hostile(QLatin1String(c.Path));
+    ASSERT_FALSE(hostile.Port.isEmpty());
+    TRegistry registry;
+    registry.SetRootKey(HKEY_CURRENT_USER);
+    ASSERT_TRUE(registry.OpenKey(kKey, true));
+    registry.WriteMultiString(QStringLiteral("Server List"),
+                              {QStringLiteral("127.0.0.1:%1 (hostile)").arg(hostile.Port)});
+    registry.WriteInteger(QStringLiteral("Timeout"), c.Seconds);
+    QElapsedTimer clock;
+    clock.start();
+    lumora::test::TLoopWatch watch;
+    EXPECT_TRUE(Tracks().isEmpty());
+    EXPECT_LT(clock.elapsed(), (c.Seconds + 10) * 1000);
+    EXPECT_LT(watch.GrowthBytes(), 64 << 20);
+    if (*c.Says) {
+      const QString journal = Journal();
+      EXPECT_TRUE(journal.contains(QLatin1String(c.Says))) << journal.right(2000).toStdString();
+      EXPECT_TRUE(journal.contains(hostile.Server())) << journal.right(2000).toStdString();
+    }
+  }
 }
 
 TEST_F(DiscqueryTest, TheSettingsDialogStoresItsStateOnOk)

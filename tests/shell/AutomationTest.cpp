@@ -1,6 +1,7 @@
 // The automation object on the test's own session bus, called by gdbus as another program would:
 // information pages, editors, the queue, the messages of Winamp mode and the MP3 analyzer, the
-// pictures and settings a caller may name, the introspection data and start by bus activation.
+// pictures and settings a caller may name, the introspection data and start by bus activation;
+// every call answered while a window waits for its user, editors only for what the collection holds.
 
 #include "CollectionTestSupport.h"
 #include "EventRecorder.h"
@@ -13,12 +14,16 @@
 #include "platform/MessageBoxService.h"
 #include "viewkit/NowPlayingListUnit.h"
 #include "viewkit/PLSDataModuleUnit.h"
+#include "shell/LumoraCompositionRootUnit.h"
 #include "shell/LumoraControllerUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "shell/actions/ToolLauncherActionsUnit.h"
 #include "tageditor/wizard/TagEditorWizardDialogUnit.h"
 #include "tagtools/TagExaminerFormUnit.h"
 #include "EventWait.h"
+#include "JobActionsTestSupport.h"
+#include "RipImage.h"
+#include "cd/CDRipFormUnit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -365,6 +370,123 @@ TEST(AutomationTest, AnArgumentThatNamesNothingIsTheCallsErrorAndOpensNoWindow)
     EXPECT_EQ(GetPLSDataModule()->GetNowPlayingList().GetCount(), queued + 1);
   });
   QDBusConnection::disconnectFromBus("automation-refusals");
+}
+
+TEST(AutomationTest, EveryCallIsAnsweredWhileTheRipperIsOpenAndEditorsOpenOnlyForNamesTheCollectionHolds)
+{
+  TPrivateSessionBus bus;
+  ASSERT_FALSE(bus.Address.isEmpty()) << "dbus-daemon did not start";
+  const QString collection = StartedCollection();
+  AddOneTrack(collection, "automation-names", "Tide/1.mp3", {"Ann Arbor", "Tide", "Harbour", "1"});
+  Sqlite(collection, "UPDATE tblDetail SET publisher = 'Tide Records', genre = 'Shoegaze'");
+  const TRipImage image = MakeRipImage("automation-ripper image");
+  qputenv("LUMORA_CD_DEVICES", image.Cue.toUtf8());
+  InstallProgramSeams({"lumorastudio"});
+  QStringList opened;
+  const TToolWindows installed = TToolLauncherActions::ToolWindows();
+  ASSERT_TRUE(installed.RipAudioCD);
+  TToolWindows windows = installed;
+  windows.EditArtistInfo = [&](int, const QString &Name, int Page) {
+    opened << QStringLiteral("artist %1 page %2").arg(Name).arg(Page);
+    return false;
+  };
+  windows.EditDiscography = [&](int Artist) {
+    opened << QStringLiteral("discography %1").arg(Artist > 0 ? "of an artist" : "of none");
+    return false;
+  };
+  windows.EditLabelProfile = [&](const QString &Label) {
+    opened << "label " + Label;
+    return false;
+  };
+  windows.EditGenreDefinition = [&](const QString &Genre) {
+    opened << "genre " + Genre;
+    return false;
+  };
+  TToolLauncherActions::SetToolWindows(windows);
+
+  Start([&](TLumoraMainForm &Form) {
+    ASSERT_TRUE(Form.Controller()->Register(
+        QDBusConnection::connectToBus(QString::fromUtf8(bus.Address), "automation-answers")));
+    // A name the collection does not hold opens nothing; one it holds opens its editor after the
+    // answer.
+    const struct
+    {
+      const char *Method;
+      QString Name;
+      QString Says; // the refusal, or the editor that opened
+    } names[] = {
+        {"EditBiography", "Nobody", "There is no artist \"Nobody\" in the collection."},
+        {"EditRelations", "", "There is no artist \"\" in the collection."},
+        {"EditDiscography", "id_424242", "There is no artist \"id_424242\" in the collection."},
+        {"EditLabelProfile", "No Such Records", "There is no label \"No Such Records\" in the collection."},
+        {"EditGenreDefinition", "Polka", "There is no genre \"Polka\" in the collection."},
+        {"EditBiography", "Ann Arbor", "artist Ann Arbor page 0"},
+        {"EditRelations", "Ann Arbor", "artist Ann Arbor page 1"},
+        {"EditDiscography", "Ann Arbor", "discography of an artist"},
+        {"EditLabelProfile", "Tide Records", "label Tide Records"},
+        {"EditGenreDefinition", "Shoegaze", "genre Shoegaze"},
+    };
+    for (const auto &c : names) {
+      opened.clear();
+      const TCall answer = call(c.Method, {c.Name});
+      const bool refused = c.Says.startsWith("There is no");
+      EXPECT_EQ(answer.ExitCode != 0, refused) << c.Method << ": " << answer.Error.toStdString();
+      if (refused) {
+        EXPECT_TRUE(answer.Error.contains("org.freedesktop.DBus.Error.InvalidArgs")) << answer.Error.toStdString();
+        EXPECT_TRUE(answer.Error.contains(c.Says)) << c.Method << ": " << answer.Error.toStdString();
+      }
+      lumora::test::AwaitEvents();
+      EXPECT_EQ(opened, refused ? QStringList() : QStringList{c.Says}) << c.Method;
+    }
+
+    // While the CD Ripper waits for its user, every call is answered: a window of its own is
+    // refused with the reason, the rest is done.
+    QStringList answers;
+    bool seen = false;
+    TModalDriver driver([&](QWidget *Modal) {
+      auto *ripper = qobject_cast<TCDRipForm *>(Modal);
+      if (!ripper || seen)
+        return;
+      seen = true;
+      opened.clear();
+      const struct
+      {
+        const char *Method;
+        QStringList Arguments;
+        bool Refused;
+      } calls[] = {
+          {"SetCollapsedState", {"albkey", "1"}, false},
+          {"Search", {"Ivy", "1"}, false},
+          {"ShowStatistics", {}, false},
+          {"EditBiography", {"Ann Arbor"}, true},
+          {"EditLabelProfile", {"Tide Records"}, true},
+          {"AddFilesWizard", {}, true},
+          {"AddCDWizard", {}, true},
+      };
+      for (const auto &c : calls) {
+        const TCall answer = call(c.Method, c.Arguments);
+        answers << QStringLiteral("%1 %2").arg(QLatin1String(c.Method)).arg(answer.ExitCode == 0 ? "done" : "refused");
+        if (c.Refused) {
+          EXPECT_TRUE(answer.Error.contains("com.tessolvane.Lumorastudio.Error.WindowOpen"))
+              << answer.Error.toStdString();
+          EXPECT_TRUE(answer.Error.contains("is open: close it first.")) << answer.Error.toStdString();
+        }
+        EXPECT_EQ(answer.ExitCode != 0, c.Refused) << c.Method << ": " << answer.Error.toStdString();
+      }
+      EXPECT_EQ(QApplication::activeModalWidget(), ripper);
+      ripper->reject();
+    });
+    Form.ActionDataModule()->FindAction("CDRipAction")->trigger();
+    driver.Timer.stop();
+    EXPECT_TRUE(seen) << "the CD Ripper did not open";
+    EXPECT_EQ(answers.size(), 7) << answers.join(", ").toStdString();
+    lumora::test::AwaitEvents();
+    EXPECT_TRUE(opened.isEmpty()) << opened.join(", ").toStdString();
+    EXPECT_EQ(TRegLumora().GetCollapsedState("state_albkey"), 1);
+  });
+  QDBusConnection::disconnectFromBus("automation-answers");
+  TToolLauncherActions::SetToolWindows(installed);
+  qunsetenv("LUMORA_CD_DEVICES");
 }
 
 TEST(AutomationTest, CallingTheServiceNameStartsTheProgram)

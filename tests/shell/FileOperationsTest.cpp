@@ -897,6 +897,8 @@ TEST_F(FileOperationsTest, EditArtistInfoFindsOrMakesTheArtistAndOpensTheRelatio
     ASSERT_TRUE(Form.Controller());
     Form.Controller()->EditRelations("id_" + ann);
     Form.Controller()->EditBiography("id_" + ann);
+    // The editor opens once the caller has its answer.
+    QCoreApplication::processEvents();
     EXPECT_EQ(session.ActionArtistName(), "");
   });
   TToolLauncherActions::SetToolWindows({});

@@ -1,5 +1,7 @@
 // The program killed (SIGKILL) while it adds a folder: what it leaves is a sound collection of whole
 // tracks with every index in place, and the next start opens it without a word and adds the rest.
+// Ctrl+C (SIGINT) and a closed terminal (SIGHUP) end it as the session's end does: the tracks added
+// so far and the queue are kept.
 
 #include "CollectionTestSupport.h"
 #include "StartupTestSupport.h"
@@ -14,6 +16,9 @@
 #include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/stat.h>
 
 using namespace lumora::test;
 
@@ -238,3 +243,64 @@ INSTANTIATE_TEST_SUITE_P(EachMoment, KillDuringAddEndToEndTest,
                          [](const ::testing::TestParamInfo<TKillMoment> &Info) {
                            return std::string(Info.param.Name);
                          });
+
+TEST(InterruptDuringAddEndToEndTest, AnInterruptOrAHangUpEndsTheProgramAsTheSessionsEndDoes)
+{
+  const QString music = MusicFolder();
+  ASSERT_FALSE(music.isEmpty());
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : signal == SIGINT ? "SIGINT" : "SIGHUP");
+    const TProgramHome home;
+    // Whatever the umask lets through, the program's own folders and files are its user's alone.
+    const auto noUmask = [] { ::umask(0); };
+    {
+      QProcess setup;
+      setup.setProcessEnvironment(home.Environment);
+      setup.setChildProcessModifier(noUmask);
+      setup.start(BinaryDir() + "/bin/lumora-setup");
+      ASSERT_TRUE(setup.waitForFinished(120000));
+      ASSERT_EQ(setup.exitCode(), 0) << setup.readAllStandardError().toStdString();
+    }
+    QProcess program;
+    program.setChildProcessModifier(noUmask);
+    home.StartAdding(program, music);
+    ASSERT_TRUE(program.waitForStarted(10000));
+    int rows = 0;
+    const bool reached = WaitForRows(
+        home, program, [&](int Rows) { return Rows >= 1; }, rows);
+    ::kill(pid_t(program.processId()), signal);
+    const bool ended = program.waitForFinished(30000);
+    if (!ended) {
+      program.kill();
+      program.waitForFinished(10000);
+    }
+    ASSERT_TRUE(reached) << rows << " tracks when the program ended: " << program.readAllStandardError().toStdString();
+    ASSERT_TRUE(ended) << "the signal did not end the program";
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    const QString collection = home.Collection();
+    EXPECT_GE(Query(collection, "SELECT COUNT(*) FROM tblDetail").toInt(), rows);
+    QDirIterator queue(home.Root + "/data", {"recent.xml"}, QDir::Files, QDirIterator::Subdirectories);
+    EXPECT_TRUE(queue.hasNext()) << "the queue was not written";
+    const QStringList journal = home.Journal();
+    EXPECT_TRUE(journal.contains("Session end")) << journal.join('\n').toStdString();
+    QStringList open;
+    for (const char *root :
+         {"/config/Tessolvane Design", "/data/Tessolvane Design", "/cache/Tessolvane Design", "/runtime/Lumora 2007"}) {
+      QDirIterator it(home.Root + root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                      QDirIterator::Subdirectories);
+      QStringList entries{home.Root + root};
+      while (it.hasNext())
+        entries << it.next();
+      for (const QString &entry : entries) {
+        struct stat st = {};
+        if (::lstat(QFile::encodeName(entry).constData(), &st) != 0 || S_ISLNK(st.st_mode))
+          continue;
+        const mode_t rights = st.st_mode & 07777;
+        if (S_ISDIR(st.st_mode) ? rights != 0700 : (rights & 0677) != 0600)
+          open << QStringLiteral("%1 %2").arg(rights, 4, 8, QChar('0')).arg(entry);
+      }
+    }
+    EXPECT_TRUE(open.isEmpty()) << open.join('\n').toStdString();
+  }
+}

@@ -127,24 +127,45 @@ TEST(RemoteControlEndToEnd, ACompanionSteersThePlayerAndTheQueueAndHearsWhatHapp
         ASSERT_EQ(entry.size(), 5);
         EXPECT_EQ(entry[3], first);
 
-        // Tabs in a tag cannot add fields: a text field has them as blanks, a path holding one is
-        // left out rather than handed over changed.
-        const QString tab = "' || char(9) || '";
-        Sqlite(collection, "UPDATE tblDetail SET title = 'Platform" + tab + "1" + tab + "/tmp/forged.mp3" + tab +
-                               "x', comment = 'a" + tab + "b' WHERE title = 'Platform 1'");
-        fields = fieldsOf(ask({"110"}));
+        // Tabs, line breaks and other control characters in a tag cannot add fields or records:
+        // a text field has them as blanks, a path holding one is left out rather than handed over
+        // changed. The reply is the result line and one record line.
+        const QString tab = "' || char(9) || '", newline = "' || char(10) || '", cr = "' || char(13) || '";
+        const QString others = "' || char(11) || char(12) || char(27) || char(127) || char(133) || char(8232) || '";
+        Sqlite(collection, "UPDATE tblDetail SET title = 'Platform" + tab + "1" + newline + "/tmp/forged.mp3" + cr +
+                               "x', comment = 'a" + tab + "b" + others + "c', album = 'Night" + cr + newline +
+                               "Trains' WHERE title = 'Platform 1'");
+        const QString reply = ask({"110"});
+        EXPECT_EQ(reply.count('\n'), 2) << reply.toStdString();
+        EXPECT_FALSE(reply.contains('\r')) << reply.toStdString();
+        fields = fieldsOf(reply);
         ASSERT_EQ(fields.size(), 17);
         EXPECT_EQ(fields[0], "Platform 1 /tmp/forged.mp3 x");
-        EXPECT_EQ(fields[5], "a b");
+        EXPECT_EQ(fields[2], "Night  Trains");
+        EXPECT_EQ(fields[5], "a b      c");
         EXPECT_EQ(fields[8], first);
         TPLSEntryItem &queued = queue.GetEntry(0);
         const TPLSEntryItem kept = queued;
-        queued.Title = "Platform\t1";
-        queued.FileName = "/music/tab\there.mp3";
-        const QStringList forged = fieldsOf(ask({"119", "0"}));
-        ASSERT_EQ(forged.size(), 5);
-        EXPECT_EQ(forged[1], "Platform 1");
-        EXPECT_EQ(forged[3], "");
+        const struct
+        {
+          QString Title, FileName, ShownTitle;
+        } entries[] = {
+            {"Platform\t1", "/music/tab\there.mp3", "Platform 1"},
+            {"Platform\n1", "/music/line\nbreak.mp3", "Platform 1"},
+            {"Platform\r\n1", "/music/return\rhere.mp3", "Platform  1"},
+            {QString("Platform") + QChar(0x2028) + "1", QString("/music/separator") + QChar(0x85) + ".mp3",
+             "Platform 1"},
+        };
+        for (const auto &e : entries) {
+          queued.Title = e.Title;
+          queued.FileName = e.FileName;
+          const QString entryReply = ask({"119", "0"});
+          EXPECT_EQ(entryReply.count('\n'), 2) << entryReply.toStdString();
+          const QStringList forged = fieldsOf(entryReply);
+          ASSERT_EQ(forged.size(), 5);
+          EXPECT_EQ(forged[1], e.ShownTitle);
+          EXPECT_EQ(forged[3], "");
+        }
         queued = kept;
 
         ask({"101"});

@@ -33,11 +33,15 @@ namespace lumora::test {
 class THostileServer
 {
 public:
-  THostileServer()
+  // With DefaultPath, every path the server does not know is answered as that one.
+  explicit THostileServer(const QString &DefaultPath = QString())
   {
     const QString folder = MakeTempDir(QStringLiteral("hostile-http"));
     FProcess.setProgram(QStringLiteral("/usr/bin/python3"));
-    FProcess.setArguments({SourceDir() + QStringLiteral("/tests/support/hostile_http.py"), folder});
+    QStringList arguments{SourceDir() + QStringLiteral("/tests/support/hostile_http.py"), folder};
+    if (!DefaultPath.isEmpty())
+      arguments << DefaultPath;
+    FProcess.setArguments(arguments);
     FProcess.start();
     QElapsedTimer clock;
     clock.start();

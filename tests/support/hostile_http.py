@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """A hostile HTTP server for the tests of the program's network clients, on 127.0.0.1 only.
 
-Usage: hostile_http.py FOLDER. The port goes to FOLDER/port. What it answers depends on the path
-alone (any query is ignored):
+Usage: hostile_http.py FOLDER [PATH]. The port goes to FOLDER/port. What it answers depends on the
+path alone (any query is ignored); with PATH, every path not listed here is answered as PATH is (for
+a client whose path is fixed):
   /ok              a short answer
   /huge            an endless answer without a length
   /announced       a length of 10 GB, then a trickle
@@ -21,6 +22,7 @@ import sys
 import time
 
 folder = sys.argv[1]
+default_path = sys.argv[2] if len(sys.argv) > 2 else None
 
 
 def cddb_entry():
@@ -61,6 +63,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
     def do_GET(self):
         path = self.path.split("?", 1)[0]
+        known = ("/ok", "/huge", "/announced", "/trickle", "/malformed", "/redirect", "/loop", "/cddb-matches",
+                 "/cddb-endless", "/cddb-entry")
+        if default_path and path not in known:
+            path = default_path
         try:
             if path == "/ok":
                 body = b"hello\r\n"
