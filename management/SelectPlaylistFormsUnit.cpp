@@ -14,6 +14,7 @@
 #include "ui/controls/VXAHeaderPanelUnit.h"
 #include "viewkit/PlaylistIOUnit.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -49,6 +50,30 @@ void showExportProblems(const QStringList &Problems)
   if (!Problems.isEmpty())
     MessageDlg(QStringLiteral("These playlists could not be exported:\n\n") + Problems.join(QLatin1Char('\n')), mtError,
                mbOK);
+}
+
+// Item views tell a screen reader only that their data changed, so that it keeps saying a box
+// is unchecked after the user checked it: the box's own state change is sent.
+void announceCheckState(QTreeWidget *Tree, QTreeWidgetItem *Node, int Column)
+{
+  if (!QAccessible::isActive() || !(Node->flags() & Qt::ItemIsUserCheckable))
+    return;
+  QAccessibleInterface *tree = QAccessible::queryAccessibleInterface(Tree);
+  QAccessibleTableInterface *table = tree ? tree->tableInterface() : nullptr;
+  if (!table)
+    return;
+  // The accessible rows are the rows shown, folders opened.
+  int row = 0;
+  for (QModelIndex above = Tree->indexAbove(Tree->indexFromItem(Node, Column)); above.isValid();
+       above = Tree->indexAbove(above))
+    ++row;
+  QAccessibleInterface *cell = table->cellAt(row, Column);
+  if (!cell)
+    return;
+  QAccessible::State changed;
+  changed.checked = true;
+  QAccessibleStateChangeEvent event(cell, changed);
+  QAccessible::updateAccessibility(&event);
 }
 
 void showWritten(const QString &Folder, const QStringList &Written)
@@ -129,9 +154,11 @@ TSelectPlaylistBaseForm::TSelectPlaylistBaseForm(QWidget *Parent, const QString 
     if (!FExportMode)
       updateOKButton();
   });
-  connect(VST, &QTreeWidget::itemChanged, this, [this] {
-    if (FExportMode)
-      updateOKButton();
+  connect(VST, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *Node, int Column) {
+    if (!FExportMode)
+      return;
+    announceCheckState(VST, Node, Column);
+    updateOKButton();
   });
   connect(BrowseButton, &QPushButton::clicked, this, [this] { browse(); });
   // A folder typed in counts as one chosen through "Browse...".

@@ -285,8 +285,9 @@ TEST(PlaylistFiles, WritesUtf8UnlessACodePageIsChosenThatHoldsEveryName)
       TM3UClass reader;
       reader.Encoding = QLatin1String(readAs);
       reader.LoadFromFile(file);
-      if (!undeclared || QLatin1String(readAs) == QLatin1String(c.Encoding))
+      if (!undeclared || QLatin1String(readAs) == QLatin1String(c.Encoding)) {
         EXPECT_EQ(namesOf(reader), c.Names) << n << " read as " << readAs;
+      }
     }
   }
 

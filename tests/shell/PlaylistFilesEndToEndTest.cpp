@@ -29,12 +29,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QKeyEvent>
 #include <QTimer>
@@ -45,6 +47,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <utility>
 
 using namespace lumora::test;
@@ -68,24 +71,40 @@ QStringList PlayedByMpv(const QString &List)
   return played;
 }
 
-// Answers the next file dialog with Path: a file, or for a folder dialog the folder.
+// Answers the next file dialog with Path: a file, or for a folder dialog the folder. The answer
+// is given again until that dialog takes it, as its folder may still be being read.
 void AnswerFileDialog(const QString &Path)
 {
+  struct TAnswer
+  {
+    bool Given = false;
+    QPointer<QFileDialog> Dialog;
+    QElapsedTimer Since;
+  };
   auto *timer = new QTimer;
-  timer->setInterval(10);
-  QObject::connect(timer, &QTimer::timeout, [timer, Path] {
-    auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-    if (!dialog)
+  timer->setInterval(20);
+  auto answer = std::make_shared<TAnswer>();
+  answer->Since.start();
+  QObject::connect(timer, &QTimer::timeout, [timer, Path, answer] {
+    const bool done =
+        answer->Given ? answer->Dialog.isNull() || !answer->Dialog->isVisible() : answer->Since.elapsed() > 20000;
+    if (done) {
+      timer->stop();
+      timer->deleteLater();
       return;
-    timer->stop();
-    timer->deleteLater();
-    if (dialog->fileMode() == QFileDialog::Directory) {
-      dialog->setDirectory(Path);
-    } else {
-      dialog->setDirectory(QFileInfo(Path).absolutePath());
-      dialog->selectFile(QFileInfo(Path).fileName());
     }
-    dialog->grab().save(BinaryDir() + "/playlist-files-import-chooser.png");
+    auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+    if (!dialog || (answer->Given && dialog != answer->Dialog))
+      return;
+    // Typed in, as a user may: the dialog's folder view fills in the background.
+    auto *name = dialog->findChild<QLineEdit *>("fileNameEdit");
+    if (!name)
+      return;
+    name->setText(Path);
+    if (!answer->Given)
+      dialog->grab().save(BinaryDir() + "/playlist-files-import-chooser.png");
+    answer->Given = true;
+    answer->Dialog = dialog;
     QMetaObject::invokeMethod(dialog, "accept");
   });
   timer->start();
@@ -268,7 +287,8 @@ TEST(PlaylistFilesEndToEnd, ExportedListsNameTheirFilesAndImportReadsThemBack)
           Dialog.findChild<QPushButton *>("AddFoldersButton")->click();
           AnswerFileDialog(lists + "/Voyages.pls");
           Dialog.findChild<QPushButton *>("AddFilesButton")->click();
-          EXPECT_EQ(Dialog.FileNames(), QStringList({older + "/Ancien.pls", lists + "/Voyages.pls"}));
+          EXPECT_EQ(Dialog.FileNames(), QStringList({older + "/Ancien.pls", lists + "/Voyages.pls"}))
+              << Dialog.FileNames().join("|").toStdString();
           Dialog.List()->topLevelItem(1)->setSelected(true);
           auto *remove = Dialog.findChild<QPushButton *>("RemoveButton");
           EXPECT_TRUE(remove->isEnabled());
