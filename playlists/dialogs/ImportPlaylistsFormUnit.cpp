@@ -15,6 +15,7 @@
 #include "ui/controls/VXAHeaderPanelUnit.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -121,8 +122,14 @@ QStringList TImportPlaylistsForm::FileNames() const
 
 void TImportPlaylistsForm::chooseFiles()
 {
+  // Where "Add Folders..." looked last, else the home folder: never the program's own folder.
+  TRegLumora *settings = L2Global() ? &L2Global()->Settings() : nullptr;
+  QString start =
+      settings ? settings->ReadStringSetting(lastPathKey(), QStringLiteral("ALW Last Path"), QString()) : QString();
+  if (start.isEmpty() || !QFileInfo(start).isDir())
+    start = QDir::homePath();
   AddFiles(QFileDialog::getOpenFileNames(
-      this, QStringLiteral("Select which playlists you would like to add"), QString(),
+      this, QStringLiteral("Select which playlists you would like to add"), start,
       QStringLiteral("All Playlists (*.m3u *.m3u8 *.pls);;M3U Playlists (*.m3u *.m3u8);;PLS Playlists (*.pls)")));
 }
 
