@@ -12,6 +12,7 @@
 #include "browser/DatabaseBrowserFileListViewUnit.h"
 #include "browser/LumoraBrowserViewFrameUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
+#include "core/app/L2GlobalUnit.h"
 #include "core/settings/RegLumoraUnit.h"
 #include "management/SelectPlaylistFormsUnit.h"
 #include "platform/MessageBoxService.h"
@@ -128,6 +129,16 @@ QTreeWidgetItem *NodeNamed(QTreeWidget *Tree, const QString &Text)
     if ((*it)->text(0) == Text)
       return *it;
   return nullptr;
+}
+
+// Import Playlists waits for the start's background jobs, as a user would.
+void WaitForJobs()
+{
+  QElapsedTimer since;
+  since.start();
+  while (L2Global()->IsJobRunning(false, true, false, true, true) && since.elapsed() < 60000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  EXPECT_FALSE(L2Global()->IsJobRunning(false, true, false, true, true));
 }
 
 QString Entries(const QString &Collection, const QString &Playlist)
@@ -280,6 +291,7 @@ TEST(PlaylistFilesEndToEnd, ExportedListsNameTheirFilesAndImportReadsThemBack)
     WriteFile(older + "/Ancien.pls",
               "[playlist]\r\nFile1=" + cafe.toUtf8().replace("\xC3\x89", "\xC9").replace("\xC3\xA9", "\xE9") +
                   "\r\nNumberOfEntries=1\r\nVersion=1\r\n");
+    WaitForJobs();
     EXPECT_TRUE(OnModal<TImportPlaylistsForm>(
         [&] { actions.FindAction("ImportPlaylistsAction")->trigger(); },
         [&](TImportPlaylistsForm &Dialog) {
@@ -314,6 +326,7 @@ TEST(PlaylistFilesEndToEnd, ExportedListsNameTheirFilesAndImportReadsThemBack)
     const QByteArray latin = ReadFile(lists + "/Paris.m3u");
     EXPECT_TRUE(latin.startsWith("#EXTM3U\r\n#EXTENC: ISO-8859-1\r\n")) << latin.toStdString();
     EXPECT_TRUE(latin.contains(QFileInfo(cafe).fileName().toLatin1())) << latin.toStdString();
+    WaitForJobs();
     EXPECT_TRUE(OnModal<TImportPlaylistsForm>([&] { actions.FindAction("ImportPlaylistsAction")->trigger(); },
                                               [&](TImportPlaylistsForm &Dialog) {
                                                 AnswerFileDialog(lists + "/Paris.m3u");
