@@ -3,6 +3,7 @@
 #include "core/app/L2GlobalUnit.h"
 #include "core/text/L2TranslationUnit.h"
 #include "core/files/VXAClassHelperUnit.h"
+#include "core/settings/RegLumoraUnit.h"
 #include "database/management/ManagementDialogSqlUnit.h"
 #include "management/ManagementFormsUnit.h"
 #include "platform/MessageBoxService.h"
@@ -11,7 +12,9 @@
 #include "ui/look/ResourceDataModuleUnit.h"
 #include "ui/dialogs/VXAFolderDialog.h"
 #include "ui/controls/VXAHeaderPanelUnit.h"
+#include "viewkit/PlaylistIOUnit.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -47,6 +50,45 @@ void showExportProblems(const QStringList &Problems)
   if (!Problems.isEmpty())
     MessageDlg(QStringLiteral("These playlists could not be exported:\n\n") + Problems.join(QLatin1Char('\n')), mtError,
                mbOK);
+}
+
+// Item views tell a screen reader only that their data changed, so that it keeps saying a box
+// is unchecked after the user checked it: the box's own state change is sent.
+void announceCheckState(QTreeWidget *Tree, QTreeWidgetItem *Node, int Column)
+{
+  if (!QAccessible::isActive() || !(Node->flags() & Qt::ItemIsUserCheckable))
+    return;
+  QAccessibleInterface *tree = QAccessible::queryAccessibleInterface(Tree);
+  QAccessibleTableInterface *table = tree ? tree->tableInterface() : nullptr;
+  if (!table)
+    return;
+  // The accessible rows are the rows shown, folders opened.
+  int row = 0;
+  for (QModelIndex above = Tree->indexAbove(Tree->indexFromItem(Node, Column)); above.isValid();
+       above = Tree->indexAbove(above))
+    ++row;
+  QAccessibleInterface *cell = table->cellAt(row, Column);
+  if (!cell)
+    return;
+  QAccessible::State changed;
+  changed.checked = true;
+  QAccessibleStateChangeEvent event(cell, changed);
+  QAccessible::updateAccessibility(&event);
+}
+
+void showWritten(const QString &Folder, const QStringList &Written)
+{
+  if (Written.isEmpty())
+    return;
+  QStringList names;
+  for (const QString &file : Written)
+    names << QFileInfo(file).fileName();
+  MessageDlg(Written.size() == 1
+                 ? QStringLiteral("The playlist was written to %1.").arg(QDir::toNativeSeparators(Written.first()))
+                 : QStringLiteral("%1 playlists were written to the folder %2:\n\n%3")
+                       .arg(Written.size())
+                       .arg(QDir::toNativeSeparators(Folder), names.join(QLatin1Char('\n'))),
+             mtInformation, mbOK);
 }
 
 } // namespace SelectPlaylistFormsUnit_cpp
@@ -112,9 +154,11 @@ TSelectPlaylistBaseForm::TSelectPlaylistBaseForm(QWidget *Parent, const QString 
     if (!FExportMode)
       updateOKButton();
   });
-  connect(VST, &QTreeWidget::itemChanged, this, [this] {
-    if (FExportMode)
-      updateOKButton();
+  connect(VST, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *Node, int Column) {
+    if (!FExportMode)
+      return;
+    announceCheckState(VST, Node, Column);
+    updateOKButton();
   });
   connect(BrowseButton, &QPushButton::clicked, this, [this] { browse(); });
   // A folder typed in counts as one chosen through "Browse...".
@@ -165,7 +209,14 @@ void TSelectPlaylistBaseForm::SetExportMode(const QString &Caption, const QStrin
   TopHeaderPanel()->SetTitle(Caption);
   TopHeaderPanel()->SetInfoCaption(Info);
   TopHeaderPanel()->SetExtraCaption(Extra);
-  TypeComboBox->setCurrentIndex(0);
+  // Where, in which type and how the last export wrote its files.
+  TRegLumora settings;
+  TypeComboBox->setCurrentIndex(settings.GetPlaylistExportFormat() == 2 ? 1 : 0);
+  RelativePathCheckbox->setChecked(settings.GetPlaylistExportRelative());
+  ExtendedInfoCheckBox->setChecked(settings.GetPlaylistExportExtended());
+  const QString last = settings.GetPlaylistExportLastPath();
+  if (!last.isEmpty() && QFileInfo(last).isDir())
+    SetDestination(last);
   ExportPanel->show();
   {
     const QSignalBlocker block(VST);
@@ -190,7 +241,20 @@ QString TSelectPlaylistBaseForm::DestinationFolder() const
   return QDir::cleanPath(ExportDestEdit->text().trimmed()) + QLatin1Char('/');
 }
 
-QString TSelectPlaylistBaseForm::Extension() const { return QLatin1Char('.') + TypeComboBox->currentText().toLower(); }
+QString TSelectPlaylistBaseForm::Extension() const
+{
+  return TypeComboBox->currentIndex() == 0 ? TPlaylistIOClass::M3UExtension()
+                                           : QLatin1Char('.') + TypeComboBox->currentText().toLower();
+}
+
+void TSelectPlaylistBaseForm::NoteWritten(const QString &Name, const QString &Target, QStringList &Written,
+                                          QStringList &Problems)
+{
+  if (QFileInfo::exists(Target))
+    Written << Target;
+  else
+    Problems << QStringLiteral("%1: it holds no tracks, so no file was written").arg(Name);
+}
 
 int TSelectPlaylistBaseForm::Kind() const { return TypeComboBox->currentIndex() + 1; }
 
@@ -228,13 +292,19 @@ void TSelectPlaylistBaseForm::accept()
   if (!OKButton->isEnabled())
     return;
   if (FExportMode) {
-    QStringList problems;
+    TRegLumora settings;
+    settings.SetPlaylistExportLastPath(QDir::cleanPath(DestinationFolder()));
+    settings.SetPlaylistExportFormat(Kind());
+    settings.SetPlaylistExportRelative(RelativePathCheckbox->isChecked());
+    settings.SetPlaylistExportExtended(ExtendedInfoCheckBox->isChecked());
+    QStringList problems, written;
     try {
-      problems = ExportChecked();
+      problems = ExportChecked(written);
     } catch (const std::exception &Error) {
       problems << QString::fromUtf8(Error.what());
     }
     showExportProblems(problems);
+    showWritten(QDir::cleanPath(DestinationFolder()), written);
   }
   TDialogBaseForm::accept();
 }
@@ -273,7 +343,7 @@ void TSelectPlaylistForm::LoadChildren(QTreeWidgetItem *Folder)
   }
 }
 
-QStringList TSelectPlaylistForm::ExportChecked()
+QStringList TSelectPlaylistForm::ExportChecked(QStringList &Written)
 {
   QStringList problems;
   const QString extension = Extension();
@@ -285,6 +355,7 @@ QStringList TSelectPlaylistForm::ExportChecked()
         Writers.ExportQueryToPlaylistFile(TLumoraPLSDataModule::GetPlaylistExportSQL(node->data(0, IdRole).toInt()),
                                           target, ExtendedInfoCheckBox->isChecked(), RelativePathCheckbox->isChecked(),
                                           Kind());
+      NoteWritten(name, target, Written, problems);
     } catch (const std::exception &Error) {
       problems << QStringLiteral("%1: %2").arg(name, QString::fromUtf8(Error.what()));
     }
@@ -360,7 +431,7 @@ void TSelectSMPForm::LoadChildren(QTreeWidgetItem *Folder)
   }
 }
 
-QStringList TSelectSMPForm::ExportChecked()
+QStringList TSelectSMPForm::ExportChecked(QStringList &Written)
 {
   QStringList problems;
   const QString extension = Extension();
@@ -379,6 +450,7 @@ QStringList TSelectSMPForm::ExportChecked()
       if (Writers.ExportSmartPlaylistToFile)
         Writers.ExportSmartPlaylistToFile(TSqlCondition(condition), limiter, ExtendedInfoCheckBox->isChecked(),
                                           RelativePathCheckbox->isChecked(), Kind(), target);
+      NoteWritten(smartPlaylistShownName(name), target, Written, problems);
     } catch (const std::exception &Error) {
       problems << QStringLiteral("%1: %2").arg(smartPlaylistShownName(name), QString::fromUtf8(Error.what()));
     }

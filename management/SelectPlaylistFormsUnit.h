@@ -59,7 +59,7 @@ public:
   void SetDestination(const QString &Folder);
   // The destination folder as typed or browsed to, with a trailing delimiter.
   QString DestinationFolder() const;
-  // ".m3u" or ".pls", and the kind 1 or 2 of the chosen type.
+  // ".m3u8" (".m3u" under a code page) or ".pls", and the kind 1 or 2 of the chosen type.
   QString Extension() const;
   int Kind() const;
   // The loaded, checked playlist nodes in tree order.
@@ -73,8 +73,11 @@ protected:
   // Reads the children of a folder node (nullptr: the top level).
   virtual void LoadChildren(QTreeWidgetItem *Folder) = 0;
   void Populate();
-  // Export mode: writes the checked playlists; the lines of the files that could not be written.
-  virtual QStringList ExportChecked() = 0;
+  // Export mode: writes the checked playlists; the lines of the files that could not be written,
+  // and the files written in Written.
+  virtual QStringList ExportChecked(QStringList &Written) = 0;
+  // Target written: into Written; else a line into Problems, as the playlist holds no tracks.
+  static void NoteWritten(const QString &Name, const QString &Target, QStringList &Written, QStringList &Problems);
 
 private:
   void expanded(QTreeWidgetItem *Node);
@@ -102,7 +105,7 @@ public:
 
 protected:
   void LoadChildren(QTreeWidgetItem *Folder) override;
-  QStringList ExportChecked() override;
+  QStringList ExportChecked(QStringList &Written) override;
 
 private:
   TAdoConnection &FConnection;
@@ -127,7 +130,7 @@ public:
 
 protected:
   void LoadChildren(QTreeWidgetItem *Folder) override;
-  QStringList ExportChecked() override;
+  QStringList ExportChecked(QStringList &Written) override;
 
 private:
   QString FRoot;

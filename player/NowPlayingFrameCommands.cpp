@@ -487,7 +487,8 @@ void TNowPlayingFrame::ExportPlaylistActionExecute()
   } else {
     QString filter;
     file = QFileDialog::getSaveFileName(this, QStringLiteral("Export Playlist"), file,
-                                        QStringLiteral("M3U (*.m3u);;PLS (*.pls)"), &filter);
+                                        QStringLiteral("M3U (*%1);;PLS (*.pls)").arg(TPlaylistIOClass::M3UExtension()),
+                                        &filter);
     ok = !file.isEmpty();
     format = filter.startsWith(QLatin1String("PLS")) ? 2 : 1;
   }
@@ -517,6 +518,8 @@ void TNowPlayingFrame::ExportPlaylistActionExecute()
   }
   if (const QString leftOut = writer->LeftOutMessage(file); !leftOut.isEmpty())
     inform(leftOut);
+  else if (QFileInfo::exists(file))
+    inform(QStringLiteral("The playlist was written to %1.").arg(QDir::toNativeSeparators(file)));
 }
 
 void TNowPlayingFrame::ExploreSourceFolderActionExecute()

@@ -32,7 +32,7 @@ using namespace nowplayingframe;
 void TNowPlayingFrame::AddFilesActionExecute()
 {
   const TLumoraSession *session = TLumoraSession::GetSession();
-  const QString masks = (session ? session->GetSupportedFileMask() : QString()) + QStringLiteral(";*.M3U;*.PLS");
+  const QString masks = (session ? session->GetSupportedFileMask() : QString()) + QStringLiteral(";*.M3U;*.M3U8;*.PLS");
   QString patterns = masks;
   patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
   const QString filter = QStringLiteral("Supported files (%1)").arg(patterns.simplified());
@@ -116,13 +116,8 @@ void TNowPlayingFrame::EnqueueFolder(const QString &Folder, int Index)
 
 void TNowPlayingFrame::EnqueuePlaylistFile(const QString &FileName, int Index)
 {
-  const QString suffix = QFileInfo(FileName).suffix().toUpper();
-  std::unique_ptr<TPlaylistIOClass> list;
-  if (suffix == QLatin1String("PLS"))
-    list = std::make_unique<TPLSClass>();
-  else if (suffix == QLatin1String("M3U"))
-    list = std::make_unique<TM3UClass>();
-  else
+  std::unique_ptr<TPlaylistIOClass> list = TPlaylistIOClass::ReaderFor(FileName);
+  if (!list)
     return;
   try {
     list->LoadFromFile(FileName);

@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QCollator>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFileDialog>
 #include <QKeyEvent>
@@ -897,11 +898,35 @@ void TPlaylistFrame::HandleEvent(quint8 Code, const QVariant &Value, TLumoraEven
 
 // ---------------------------------------------------------------------------- mouse
 
+void TPlaylistFrame::popupFocusedMenu()
+{
+  FContextNode = FocusedNode();
+  QMenu *menu = MenuFor(FContextNode);
+  // The key and the desktop's request may both arrive for one press.
+  if (!menu || menu->isVisible())
+    return;
+  UpdateActions();
+  const QRect item = FTree->visualRect(FModel->IndexOf(FContextNode));
+  const QPoint at = item.isValid() ? item.bottomLeft() + QPoint(item.height(), 0) : QPoint(0, 0);
+  menu->popup(FTree->viewport()->mapToGlobal(at));
+}
+
 bool TPlaylistFrame::eventFilter(QObject *Watched, QEvent *Event)
 {
   if (Watched == FTree && Event->type() == QEvent::KeyRelease) {
     keyReleased(static_cast<QKeyEvent *>(Event)->key());
     return false;
+  }
+  // The context-menu key, Shift+F10 and a screen reader's request: the menu of the focused node,
+  // beside it. (A right click opens it on the press below.)
+  const bool menuKey = Watched == FTree && Event->type() == QEvent::KeyPress &&
+                       (static_cast<QKeyEvent *>(Event)->key() == Qt::Key_Menu ||
+                        (static_cast<QKeyEvent *>(Event)->key() == Qt::Key_F10 &&
+                         static_cast<QKeyEvent *>(Event)->modifiers() == Qt::ShiftModifier));
+  if (menuKey || (Watched == FTree && Event->type() == QEvent::ContextMenu &&
+                  static_cast<QContextMenuEvent *>(Event)->reason() != QContextMenuEvent::Mouse)) {
+    popupFocusedMenu();
+    return true;
   }
   if (Watched == FTree->viewport() && Event->type() == QEvent::MouseButtonPress) {
     auto *mouse = static_cast<QMouseEvent *>(Event);

@@ -221,6 +221,8 @@ protected:
   bool eventFilter(QObject *Watched, QEvent *Event) override;
 
 private:
+  // The menu of the focused node, opened beside it.
+  void popupFocusedMenu();
   void loadChildren(TPlaylistNode &Parent, std::vector<std::unique_ptr<TPlaylistNode>> &Children);
   void loadSmartChildren(TPlaylistNode &Parent, std::vector<std::unique_ptr<TPlaylistNode>> &Children);
   QString hintOf(const TPlaylistNode &Node) const;

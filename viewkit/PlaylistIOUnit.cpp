@@ -1,5 +1,6 @@
 #include "viewkit/PlaylistIOUnit.h"
 
+#include "core/app/LumoraSessionUnit.h"
 #include "platform/AnsiCodec.h"
 #include "platform/FileOps.h"
 
@@ -7,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
+#include <QStringEncoder>
 
 #include <stdexcept>
 
@@ -22,7 +24,100 @@ QString upperExtension(const QString &Path)
   return dot < 0 ? QString() : name.mid(dot).toUpper();
 }
 
+// The names of the code page older versions wrote every playlist in, Windows' "ANSI".
+bool isAnsiName(const QString &Name)
+{
+  static const QStringList names = {QStringLiteral("ISO-8859-1"),   QStringLiteral("ISO8859-1"),
+                                    QStringLiteral("ISO_8859-1"),   QStringLiteral("LATIN1"),
+                                    QStringLiteral("WINDOWS-1252"), QStringLiteral("CP1252")};
+  return names.contains(Name.trimmed().toUpper());
+}
+
+QByteArray encodeIn(const QString &Text, const QString &Name)
+{
+  if (isAnsiName(Name))
+    return AnsiCodec::FromUnicode(Text);
+  QStringEncoder encoder(Name.trimmed().toLatin1().constData());
+  return encoder.encode(Text);
+}
+
+bool fitsIn(const QString &Text, const QString &Name)
+{
+  if (isAnsiName(Name))
+    return AnsiCodec::Fits(Text);
+  QStringEncoder encoder(Name.trimmed().toLatin1().constData());
+  if (!encoder.isValid())
+    return false;
+  const QByteArray bytes = encoder.encode(Text);
+  QStringDecoder decoder(Name.trimmed().toLatin1().constData());
+  // A character the code page lacks comes back as a substitute.
+  return !encoder.hasError() && QString(decoder.decode(bytes)) == Text;
+}
+
+// The encoding an "#EXTENC:" line names, empty when there is none.
+QString declaredEncoding(const QByteArray &Data)
+{
+  static const QByteArray key("#EXTENC:");
+  qsizetype at = Data.startsWith(key) ? 0 : -1;
+  for (qsizetype from = 0; at < 0;) {
+    const qsizetype found = Data.indexOf(key, from);
+    if (found < 0)
+      return {};
+    if (Data.at(found - 1) == '\n' || Data.at(found - 1) == '\r')
+      at = found;
+    from = found + 1;
+  }
+  qsizetype end = at + key.size();
+  while (end < Data.size() && Data.at(end) != '\n' && Data.at(end) != '\r')
+    ++end;
+  return QString::fromLatin1(Data.mid(at + key.size(), end - at - key.size())).trimmed();
+}
+
 } // namespace
+
+TPlaylistIOClass::TPlaylistIOClass() : Encoding(ChosenEncoding()) {}
+
+QString TPlaylistIOClass::ChosenEncoding()
+{
+  const TLumoraSession *session = TLumoraSession::GetSession();
+  const QString name = session ? session->CharSet().trimmed() : QString();
+  if (name.isEmpty() || IsUTF8Name(name))
+    return QStringLiteral("UTF-8");
+  if (isAnsiName(name) || QStringEncoder(name.toLatin1().constData()).isValid())
+    return name;
+  return QStringLiteral("UTF-8");
+}
+
+bool TPlaylistIOClass::IsUTF8Name(const QString &Name)
+{
+  QString name = Name.trimmed().toUpper();
+  name.remove(QLatin1Char('-')).remove(QLatin1Char('_'));
+  return name == QLatin1String("UTF8");
+}
+
+QString TPlaylistIOClass::M3UExtension(const QString &Encoding)
+{
+  return IsUTF8Name(Encoding) ? QStringLiteral(".m3u8") : QStringLiteral(".m3u");
+}
+
+std::unique_ptr<TPlaylistIOClass> TPlaylistIOClass::ReaderFor(const QString &FileName)
+{
+  const QString suffix = QFileInfo(FileName).suffix().toUpper();
+  if (suffix == QLatin1String("M3U") || suffix == QLatin1String("M3U8"))
+    return std::make_unique<TM3UClass>();
+  if (suffix == QLatin1String("PLS"))
+    return std::make_unique<TPLSClass>();
+  return nullptr;
+}
+
+QString TPlaylistIOClass::BaseName(const QString &FileName)
+{
+  const QString name = QFileInfo(FileName).fileName();
+  for (const char *extension : {".m3u8", ".m3u", ".pls"})
+    if (name.endsWith(QLatin1String(extension), Qt::CaseInsensitive))
+      return name.chopped(qsizetype(qstrlen(extension)));
+  return name;
+}
 
 void TPlaylistIOClass::AddEntry(const QString &FileName, const QString &Title, qint32 Length)
 {
@@ -64,7 +159,7 @@ bool TPlaylistIOClass::IsStreamAddress(const QString &Text)
   return false;
 }
 
-QStringList TPlaylistIOClass::DecodeLines(const QByteArray &Data, bool ForceUTF8)
+QStringList TPlaylistIOClass::DecodeLines(const QByteArray &Data, bool ForceUTF8) const
 {
   QString text;
   if (Data.startsWith(kUtf8Bom)) {
@@ -72,8 +167,17 @@ QStringList TPlaylistIOClass::DecodeLines(const QByteArray &Data, bool ForceUTF8
   } else {
     QStringDecoder decoder(QStringDecoder::Utf8);
     text = decoder.decode(Data);
-    if (decoder.hasError() && !ForceUTF8)
-      text = AnsiCodec::ToUnicode(Data);
+    if (decoder.hasError() && !ForceUTF8) {
+      QString codePage = declaredEncoding(Data);
+      if (codePage.isEmpty() || IsUTF8Name(codePage) || !QStringDecoder(codePage.toLatin1().constData()).isValid())
+        codePage = IsUTF8Name(Encoding) ? QString() : Encoding;
+      if (codePage.isEmpty() || isAnsiName(codePage) || !QStringDecoder(codePage.toLatin1().constData()).isValid()) {
+        text = AnsiCodec::ToUnicode(Data);
+      } else {
+        QStringDecoder named(codePage.toLatin1().constData());
+        text = named.decode(Data);
+      }
+    }
   }
   text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
   text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -92,10 +196,25 @@ QByteArray TPlaylistIOClass::ReadPlaylistFile(const QString &FileName)
   return file.readAll();
 }
 
-void TPlaylistIOClass::WritePlaylistFile(const QString &FileName, const QStringList &Lines)
+QString TPlaylistIOClass::EncodingFor(const QString &Text) const
+{
+  if (IsUTF8Name(Encoding) || !fitsIn(Text, Encoding))
+    return QStringLiteral("UTF-8");
+  return Encoding.trimmed();
+}
+
+void TPlaylistIOClass::WritePlaylistFile(const QString &FileName, const QStringList &Lines, const QString &Written)
 {
   const QString text = Lines.join(QLatin1String("\r\n")) + QLatin1String("\r\n");
-  const QByteArray data = AnsiCodec::Fits(text) ? AnsiCodec::FromUnicode(text) : kUtf8Bom + text.toUtf8();
+  QByteArray data;
+  if (!IsUTF8Name(Written))
+    data = encodeIn(text, Written);
+  else if (IsUTF8Name(Encoding))
+    data = text.toUtf8();
+  else
+    // A reader that assumes the code page still sees that this file is not in it.
+    data = kUtf8Bom + text.toUtf8();
+  WrittenEncoding = Written;
   if (!LumoraFileOps::ReplaceFileContents(FileName, data))
     throw std::runtime_error(QStringLiteral("Cannot create file \"%1\".").arg(FileName).toStdString());
 }
@@ -251,7 +370,11 @@ void TM3UClass::SaveToFile(const QString &FileName)
       path.prepend(QLatin1String("./"));
     lines << path;
   }
-  WritePlaylistFile(FileName, lines);
+  const QString written = EncodingFor(lines.join(QLatin1Char('\n')));
+  // Players that read the extended form take its encoding from here.
+  if (ExtendedInfo)
+    lines.insert(1, QStringLiteral("#EXTENC: %1").arg(written));
+  WritePlaylistFile(FileName, lines, written);
 }
 
 // ---- PLS
@@ -309,5 +432,5 @@ void TPLSClass::SaveToFile(const QString &FileName)
   }
   lines << QStringLiteral("NumberOfEntries=%1").arg(number)
         << (ExtendedInfo ? QStringLiteral("Version=2") : QStringLiteral("Version=1"));
-  WritePlaylistFile(FileName, lines);
+  WritePlaylistFile(FileName, lines, EncodingFor(lines.join(QLatin1Char('\n'))));
 }

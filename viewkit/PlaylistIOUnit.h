@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <vector>
 
 struct TPlaylistIOEntry
@@ -17,6 +18,8 @@ struct TPlaylistIOEntry
 class TPlaylistIOClass
 {
 public:
+  // The encoding starts as the Options' "Character Encoding".
+  TPlaylistIOClass();
   virtual ~TPlaylistIOClass() = default;
 
   virtual void LoadFromText(const QString &Text) = 0;
@@ -34,11 +37,29 @@ public:
   void GetFileNames(QStringList &List) const;
 
   QString PictureFileName;
+  // What files are written in: "UTF-8" (Linux names files in UTF-8, so every entry names its
+  // file), or the name of a code page for players that want one; a list whose names the code page
+  // cannot hold is written in UTF-8 with a byte-order mark. Reading falls back to the code page
+  // (Windows-1252 unless another one is chosen) for files that are not UTF-8.
+  QString Encoding;
+  // The encoding of the last SaveToFile.
+  QString WrittenEncoding;
   // What the last SaveToFile left out because a line break in it would end its line and start
   // another: file names (the entry is not written) and the picture's name.
   QStringList LeftOut;
   // The message naming what was left out of FileName; empty when nothing was.
   QString LeftOutMessage(const QString &FileName) const;
+
+  // The Options' "Character Encoding", "UTF-8" when it names no encoding this system knows.
+  static QString ChosenEncoding();
+  static bool IsUTF8Name(const QString &Name);
+  // The extension of M3U files the program names itself: ".m3u8" for UTF-8, which players read as
+  // UTF-8 whatever they assume of ".m3u", else ".m3u".
+  static QString M3UExtension(const QString &Encoding = ChosenEncoding());
+  // The reader of a playlist file by its extension (".m3u", ".m3u8", ".pls"); nullptr for others.
+  static std::unique_ptr<TPlaylistIOClass> ReaderFor(const QString &FileName);
+  // The file's name without its playlist extension.
+  static QString BaseName(const QString &FileName);
 
   // The upper-case extension with its dot.
   static bool IsSupportedExtension(const QString &Extension);
@@ -52,11 +73,16 @@ public:
 protected:
   const TPlaylistIOEntry &entry(int Index) const;
   // The lines of a playlist file's bytes: UTF-8 when it has a byte-order mark, when ForceUTF8 or
-  // when the bytes are valid UTF-8, else Windows-1252; lines end at CR LF, CR or LF.
-  static QStringList DecodeLines(const QByteArray &Data, bool ForceUTF8);
+  // when the bytes are valid UTF-8; else the encoding an "#EXTENC:" line names, else the code
+  // page of Encoding (Windows-1252 unless a code page other than ISO-8859-1 is chosen); lines end
+  // at CR LF, CR or LF.
+  QStringList DecodeLines(const QByteArray &Data, bool ForceUTF8) const;
   static QByteArray ReadPlaylistFile(const QString &FileName);
-  // Windows-1252 when every character fits, else UTF-8 with a byte-order mark; CR LF line ends.
-  static void WritePlaylistFile(const QString &FileName, const QStringList &Lines);
+  // What Text is written in: UTF-8, or the chosen code page when every character fits in it.
+  QString EncodingFor(const QString &Text) const;
+  // The lines in the encoding of EncodingFor (UTF-8 under a code page with a byte-order mark);
+  // CR LF line ends.
+  void WritePlaylistFile(const QString &FileName, const QStringList &Lines, const QString &Written);
   static QString TrimLine(const QString &Line);
   // A name as written in a file, made into a path of this system: "\" becomes "/", and a
   // relative name is taken below Folder (empty: relative names are dropped, answering empty).

@@ -142,7 +142,10 @@ bool TVXAClassHelper::IsM4AFile(const QString &FileName)
 bool TVXAClassHelper::IsWAVFile(const QString &FileName) { return extensionIn(FileName, {".WAV", ".WAVE"}); }
 bool TVXAClassHelper::IsCDTrackFile(const QString &FileName) { return extensionIn(FileName, {".CDA"}); }
 bool TVXAClassHelper::IsCDAudioFile(const QString &FileName) { return IsCDTrackFile(FileName); }
-bool TVXAClassHelper::IsPlaylistFile(const QString &FileName) { return extensionIn(FileName, {".PLS", ".M3U"}); }
+bool TVXAClassHelper::IsPlaylistFile(const QString &FileName)
+{
+  return extensionIn(FileName, {".PLS", ".M3U", ".M3U8"});
+}
 bool TVXAClassHelper::IsPictureFile(const QString &FileName)
 {
   return extensionIn(FileName, {".BMP", ".JPG", ".PNG", ".GIF", ".JPEG"});

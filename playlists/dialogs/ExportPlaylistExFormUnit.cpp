@@ -2,6 +2,7 @@
 
 #include "core/text/L2TranslationUnit.h"
 #include "ui/controls/VXAHeaderPanelUnit.h"
+#include "viewkit/PlaylistIOUnit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,17 +27,20 @@ TExportPlaylistExForm::TExportPlaylistExForm(QWidget *Parent)
   setWindowTitle(QStringLiteral("Export Playlist"));
   TopHeaderPanel()->SetTitle(QStringLiteral("Export Playlist"));
   TopHeaderPanel()->SetInfoCaption(QStringLiteral("Select destination folder, filename and playlist type"));
+  TopHeaderPanel()->SetExtraCaption(QStringLiteral(
+      "You can also choose whether the playlist should use relative paths and/or extended information."));
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(12, 72, 12, 8);
   auto *folderLabel = new QLabel(QStringLiteral("&Destination Directory:"), this);
   layout->addWidget(folderLabel);
+  // The whole file system from its root, the home folder open: a list may go to any folder the
+  // user can write, a stick's or a share's too.
   FModel = new QFileSystemModel(this);
   FModel->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
-  FModel->setRootPath(QDir::homePath());
+  FModel->setRootPath(QDir::rootPath());
   FFolders = new QTreeView(this);
   FFolders->setObjectName(QStringLiteral("FolderTree"));
   FFolders->setModel(FModel);
-  FFolders->setRootIndex(FModel->index(QDir::homePath()));
   for (int column = 1; column < FModel->columnCount(); ++column)
     FFolders->hideColumn(column);
   FFolders->header()->hide();
@@ -70,8 +74,7 @@ TExportPlaylistExForm::TExportPlaylistExForm(QWidget *Parent)
   auto *warning = new QHBoxLayout;
   FWarningPicture = new QLabel(this);
   FWarningPicture->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(16, 16));
-  FWarning =
-      new QLabel(QStringLiteral("A file with that name already exists. It will be overwritten if you press OK."), this);
+  FWarning = new QLabel(this);
   QFont bold = FWarning->font();
   bold.setBold(true);
   FWarning->setFont(bold);
@@ -104,7 +107,7 @@ TExportPlaylistExForm::TExportPlaylistExForm(QWidget *Parent)
   connect(FFolders->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { changed(); });
   connect(FFileName, &QLineEdit::textChanged, this, [this] { changed(); });
   connect(FType, &QComboBox::currentIndexChanged, this, [this] { changed(); });
-  changed();
+  SelectFolder(QDir::homePath());
   resize(460, 520);
   DialogCreated();
 }
@@ -116,9 +119,12 @@ QString TExportPlaylistExForm::GetCategoryText(const QString &Category, int Inde
 
 void TExportPlaylistExForm::SelectFolder(const QString &Folder)
 {
-  const QModelIndex index = FModel->index(Folder);
-  FFolders->setCurrentIndex(index.isValid() ? index : FFolders->rootIndex());
-  FFolders->scrollTo(FFolders->currentIndex());
+  QModelIndex index = Folder.isEmpty() ? QModelIndex() : FModel->index(QDir::cleanPath(Folder));
+  if (!index.isValid())
+    index = FModel->index(QDir::homePath());
+  FFolders->setCurrentIndex(index);
+  FFolders->expand(index);
+  FFolders->scrollTo(index);
   changed();
 }
 
@@ -133,7 +139,9 @@ QString TExportPlaylistExForm::GetTargetFileName() const
   QString folder = SelectedFolder();
   if (!folder.endsWith(QLatin1Char('/')))
     folder += QLatin1Char('/');
-  return folder + FFileName->text() + QLatin1Char('.') + FType->currentText().toLower();
+  const QString extension = FType->currentIndex() == 0 ? TPlaylistIOClass::M3UExtension()
+                                                       : QStringLiteral(".") + FType->currentText().toLower();
+  return folder + FFileName->text() + extension;
 }
 
 void TExportPlaylistExForm::JumpToFirstFile()
@@ -157,11 +165,19 @@ bool TExportPlaylistExForm::AddFolder(const QString &Name)
 void TExportPlaylistExForm::changed()
 {
   const QString folder = SelectedFolder();
-  const bool ready = !folder.isEmpty() && QFileInfo(folder).isDir() && !FFileName->text().trimmed().isEmpty();
+  const QFileInfo info(folder);
+  const bool writable = !folder.isEmpty() && info.isDir() && info.isWritable();
+  const bool ready = writable && !FFileName->text().trimmed().isEmpty();
   FOk->setEnabled(ready);
   const bool exists = ready && QFileInfo::exists(GetTargetFileName());
-  FWarningPicture->setVisible(exists);
-  FWarning->setVisible(exists);
+  const bool refused = !folder.isEmpty() && info.isDir() && !writable;
+  if (exists)
+    FWarning->setText(QStringLiteral("A file with that name already exists. It will be overwritten if you press OK."));
+  else if (refused)
+    FWarning->setText(QStringLiteral("You cannot write into the folder %1. Choose another one.")
+                          .arg(QDir::toNativeSeparators(folder)));
+  FWarningPicture->setVisible(exists || refused);
+  FWarning->setVisible(exists || refused);
 }
 
 void TExportPlaylistExForm::Execute(const QString &FirstFile, const QString &Folder, QString &FileName,

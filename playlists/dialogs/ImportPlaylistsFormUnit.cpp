@@ -15,6 +15,7 @@
 #include "ui/controls/VXAHeaderPanelUnit.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -59,8 +60,11 @@ TImportPlaylistsForm::TImportPlaylistsForm(QWidget *Parent)
   layout->setContentsMargins(12, 72, 12, 8);
   auto *tools = new QHBoxLayout;
   auto *addFiles = new QPushButton(QStringLiteral("Add Files..."), this);
+  addFiles->setObjectName(QStringLiteral("AddFilesButton"));
   auto *addFolders = new QPushButton(QStringLiteral("Add Folders..."), this);
+  addFolders->setObjectName(QStringLiteral("AddFoldersButton"));
   FRemove = new QPushButton(QStringLiteral("Remove"), this);
+  FRemove->setObjectName(QStringLiteral("RemoveButton"));
   tools->addWidget(addFiles);
   tools->addWidget(addFolders);
   tools->addWidget(FRemove);
@@ -73,6 +77,9 @@ TImportPlaylistsForm::TImportPlaylistsForm(QWidget *Parent)
   FList->setSelectionMode(QAbstractItemView::ExtendedSelection);
   layout->addWidget(FList, 1);
   FOk = AddOkCancelRow(*this, *layout);
+  connect(addFiles, &QPushButton::clicked, this, [this] { chooseFiles(); });
+  connect(addFolders, &QPushButton::clicked, this, [this] { chooseFolder(); });
+  connect(FRemove, &QPushButton::clicked, this, [this] { RemoveSelected(); });
   connect(FList, &QTreeWidget::itemSelectionChanged, this, [this] { changed(); });
   changed();
   resize(640, 420);
@@ -94,7 +101,7 @@ void TImportPlaylistsForm::AddFolder(const QString &Folder)
 {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   TRecursiveScan scan;
-  scan.ScanFolder(Folder, QStringLiteral("*.M3U;*.PLS;"));
+  scan.ScanFolder(Folder, QStringLiteral("*.M3U;*.M3U8;*.PLS;"));
   QApplication::restoreOverrideCursor();
   AddFiles(scan.Files);
 }
@@ -115,9 +122,15 @@ QStringList TImportPlaylistsForm::FileNames() const
 
 void TImportPlaylistsForm::chooseFiles()
 {
+  // Where "Add Folders..." looked last, else the home folder: never the program's own folder.
+  TRegLumora *settings = L2Global() ? &L2Global()->Settings() : nullptr;
+  QString start =
+      settings ? settings->ReadStringSetting(lastPathKey(), QStringLiteral("ALW Last Path"), QString()) : QString();
+  if (start.isEmpty() || !QFileInfo(start).isDir())
+    start = QDir::homePath();
   AddFiles(QFileDialog::getOpenFileNames(
-      this, QStringLiteral("Select which playlists you would like to add"), QString(),
-      QStringLiteral("All Playlists (*.m3u *.pls);;M3U Playlists (*.m3u);;PLS Playlists (*.pls)")));
+      this, QStringLiteral("Select which playlists you would like to add"), start,
+      QStringLiteral("All Playlists (*.m3u *.m3u8 *.pls);;M3U Playlists (*.m3u *.m3u8);;PLS Playlists (*.pls)")));
 }
 
 void TImportPlaylistsForm::chooseFolder()
@@ -125,7 +138,8 @@ void TImportPlaylistsForm::chooseFolder()
   TRegLumora *settings = L2Global() ? &L2Global()->Settings() : nullptr;
   const QString start =
       settings ? settings->ReadStringSetting(lastPathKey(), QStringLiteral("ALW Last Path"), QString()) : QString();
-  const QString folder = QFileDialog::getExistingDirectory(this, QString(), start);
+  const QString folder =
+      QFileDialog::getExistingDirectory(this, QStringLiteral("Select the folder to search for playlists"), start);
   if (folder.isEmpty())
     return;
   AddFolder(folder);
@@ -138,7 +152,7 @@ void TImportPlaylistsForm::changed() { FRemove->setEnabled(!FList->selectedItems
 QString TImportPlaylistsForm::PlaylistNameFor(TPLSDataModule &Playlists, const QString &FileName)
 {
   // Cut first, leaving room for the suffix, so that the cut never takes the suffix away again.
-  const QString cut = QFileInfo(FileName).fileName().chopped(4).left(kMaxPlaylistName);
+  const QString cut = TPlaylistIOClass::BaseName(FileName).left(kMaxPlaylistName);
   if (Playlists.GetUniquePlaylistName(cut) == cut)
     return cut;
   for (int n = 1;; ++n) {
@@ -156,12 +170,7 @@ QList<int> TImportPlaylistsForm::ImportPlaylists(TPLSDataModule &Playlists, cons
   TProgressGuard progress(int(Files.size()));
   for (const QString &file : Files) {
     TNewProgressForm::StepProgressForm(QFileInfo(file).fileName());
-    const QString extension = file.right(4).toUpper();
-    std::unique_ptr<TPlaylistIOClass> reader;
-    if (extension == QLatin1String(".M3U"))
-      reader = std::make_unique<TM3UClass>();
-    else if (extension == QLatin1String(".PLS"))
-      reader = std::make_unique<TPLSClass>();
+    std::unique_ptr<TPlaylistIOClass> reader = TPlaylistIOClass::ReaderFor(file);
     QStringList names;
     if (reader) {
       try {

@@ -330,12 +330,20 @@ void TPlaylistMenuActions::exportTo(
   if (!writer)
     return;
   Fill(*writer, store.GetExtendedFormat());
+  if (writer->GetCount() == 0) {
+    showInformation(QStringLiteral("No playlist was written to %1: the list holds no tracks.")
+                        .arg(QDir::toNativeSeparators(choice.FileName)));
+    return;
+  }
   try {
     saveWriter(*writer, choice.FileName);
   } catch (const std::exception &Error) {
     showInformation(QStringLiteral("The playlist %1 could not be written: %2")
                         .arg(QDir::toNativeSeparators(choice.FileName), QString::fromUtf8(Error.what())));
+    return;
   }
+  if (QFileInfo::exists(choice.FileName))
+    showInformation(QStringLiteral("The playlist was written to %1.").arg(QDir::toNativeSeparators(choice.FileName)));
 }
 
 void TPlaylistMenuActions::saveWriter(TPlaylistIOClass &Writer, const QString &FileName)

@@ -446,9 +446,16 @@ void TLumoraMainForm::ApplySettings()
     if (list->ColumnsChanged())
       list->SaveColumns();
     list->SetDisplayOptions(settings.GetItalicize(), settings.GetAutofitColumns());
-    if (list->GetTree())
+    // The list's colours of the Options act at once, as its other looks do.
+    list->LoadColors();
+    if (list->GetTree()) {
       TVXAContainer::SetGridLines(list->GetTree(), settings.GetFileListGrid());
+      list->GetTree()->viewport()->update();
+    }
   }
+  // "Use small toolbar icons" too.
+  if (FBrowserFrame)
+    FBrowserFrame->ApplyToolbarLook();
   ApplyTheme();
   NotifyLumoraEvent<TLumoraApplicationEventManager>(evThemeChanged, -1, nullptr);
   ApplyTrayMode();

@@ -172,7 +172,8 @@ TEST(DeviceSyncTemplate, ANewTemplateWritesZerosAndEveryValueReadsBackAsWritten)
   EXPECT_TRUE(fresh.Saved);
   const QByteArray zeros = ReadFile(folder + "/fresh.xml");
   EXPECT_TRUE(
-      zeros.startsWith("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<template id=\"#lumora_device_sync\" "
+      // The declaration names the Options' encoding, UTF-8 unless a code page is chosen.
+      zeros.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<template id=\"#lumora_device_sync\" "
                        "description=\"Fresh\" version=\"2\">\r\n"))
       << zeros.toStdString();
   EXPECT_TRUE(

@@ -139,6 +139,8 @@ TEST_F(SelectPlaylistForms, TheExportWritesEveryCheckedLoadedPlaylistUnderAFreeN
   for (int i = 0; i < form.VST->topLevelItemCount(); ++i)
     if (form.VST->topLevelItem(i)->text(0) == "Mix")
       check(form.VST->topLevelItem(i));
+  // The folder of the last export comes back; without one OK waits for a destination.
+  form.SetDestination(QString());
   EXPECT_FALSE(form.OKButton->isEnabled()) << "no destination";
   form.SetDestination(destination + "/missing");
   EXPECT_FALSE(form.OKButton->isEnabled());
@@ -153,7 +155,8 @@ TEST_F(SelectPlaylistForms, TheExportWritesEveryCheckedLoadedPlaylistUnderAFreeN
 
   form.OKButton->click();
   // In tree order: the opened folder's playlist, then the two at the top level.
-  EXPECT_EQ(written, (QStringList{"Mix.m3u 1", "Copy of Mix.m3u 1", "Copy (1) of Mix.m3u 1"}));
+  // M3U lists are UTF-8, named so for every player.
+  EXPECT_EQ(written, (QStringList{"Mix.m3u8 1", "Copy of Mix.m3u8 1", "Copy (1) of Mix.m3u8 1"}));
   EXPECT_EQ(exported, (QList<int>{mix3, mix1, mix2}));
   EXPECT_FALSE(exported.contains(hidden));
 
@@ -198,5 +201,5 @@ TEST_F(SelectPlaylistForms, TheSmartPlaylistTreeListsFoldersThenTemplatesAndExpo
   childNamed(form.VST, nullptr, "Rock")->setCheckState(0, Qt::Checked);
   form.SetDestination(destination);
   form.OKButton->click();
-  EXPECT_EQ(written, QStringList{"Rock.m3u"});
+  EXPECT_EQ(written, QStringList{"Rock.m3u8"});
 }

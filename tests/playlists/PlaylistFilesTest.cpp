@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 
 #include <memory>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -235,28 +236,68 @@ TEST(PlaylistFiles, ReadsWhatOtherProgramsWrite)
   EXPECT_THROW(missing.LoadFromFile(folder.Lists + QStringLiteral("missing.m3u")), std::runtime_error);
 }
 
-TEST(PlaylistFiles, WritesUnicodeNamesAsUtf8AndEmptyListsNotAtAll)
+TEST(PlaylistFiles, WritesUtf8UnlessACodePageIsChosenThatHoldsEveryName)
 {
   TPlaylistFolder folder(QStringLiteral("unicode"));
   const QString music = folder.Lists + QString::fromUtf8("\u266b music.mp3");
   const QString cafe = folder.Lists + QString::fromUtf8("caf\u00e9.mp3");
-  WriteFile(music, ReadFile(folder.Files.at(0)));
-  WriteFile(cafe, ReadFile(folder.Files.at(0)));
+  const QString moscow = folder.Lists + QString::fromUtf8("\u041c\u043e\u0441\u043a\u0432\u0430.mp3");
+  for (const QString &file : {music, cafe, moscow})
+    WriteFile(file, ReadFile(folder.Files.at(0)));
+  const QByteArray cafeLatin = cafe.toUtf8().replace("\xC3\xA9", "\xE9");
+  const struct
+  {
+    const char *Encoding;
+    QStringList Names;
+    bool Extended;
+    QByteArray Bytes; // the file's first bytes
+    const char *Written;
+  } cases[] = {
+      // UTF-8 by default, without a byte-order mark, whatever the names hold.
+      {"UTF-8", {cafe}, false, cafe.toUtf8() + "\r\n", "UTF-8"},
+      {"UTF-8", {cafe, moscow}, true, "#EXTM3U\r\n#EXTENC: UTF-8\r\n#EXTINF:0,\r\n" + cafe.toUtf8(), "UTF-8"},
+      // A chosen code page that holds every name, named in the extended form.
+      {"ISO-8859-1", {cafe}, false, cafeLatin + "\r\n", "ISO-8859-1"},
+      {"ISO-8859-1", {cafe}, true, "#EXTM3U\r\n#EXTENC: ISO-8859-1\r\n#EXTINF:0,\r\n" + cafeLatin, "ISO-8859-1"},
+      {"ISO-8859-5",
+       {moscow},
+       false,
+       moscow.toUtf8().left(folder.Lists.toUtf8().size()) + "\xBC\xDE\xE1\xDA\xD2\xD0.mp3",
+       "ISO-8859-5"},
+      // A name the code page cannot hold: UTF-8 with a byte-order mark, so that every entry resolves.
+      {"ISO-8859-1", {music, cafe}, true, "\xEF\xBB\xBF#EXTM3U\r\n#EXTENC: UTF-8\r\n", "UTF-8"},
+  };
+  int n = 0;
+  for (const auto &c : cases) {
+    const QString file = folder.Lists + QStringLiteral("list%1.m3u").arg(++n);
+    TM3UClass writer;
+    writer.Encoding = QLatin1String(c.Encoding);
+    writer.ExtendedInfo = c.Extended;
+    for (const QString &name : c.Names)
+      writer.AddEntry(name, {}, 0);
+    writer.SaveToFile(file);
+    EXPECT_TRUE(ReadFile(file).startsWith(c.Bytes)) << n << ": " << ReadFile(file).toStdString();
+    EXPECT_EQ(writer.WrittenEncoding, QLatin1String(c.Written)) << n;
+    // Read back under the same choice and under the default; only a plain list in a code page
+    // other than Windows' needs the choice to be read.
+    const bool undeclared = !c.Extended && QLatin1String(c.Written) == "ISO-8859-5";
+    for (const char *readAs : {c.Encoding, "UTF-8"}) {
+      TM3UClass reader;
+      reader.Encoding = QLatin1String(readAs);
+      reader.LoadFromFile(file);
+      if (!undeclared || QLatin1String(readAs) == QLatin1String(c.Encoding)) {
+        EXPECT_EQ(namesOf(reader), c.Names) << n << " read as " << readAs;
+      }
+    }
+  }
 
-  TM3UClass latin;
-  latin.AddEntry(cafe, {}, 0);
-  latin.SaveToFile(folder.Lists + QStringLiteral("latin.m3u"));
-  EXPECT_EQ(ReadFile(folder.Lists + QStringLiteral("latin.m3u")), (cafe.toUtf8().replace("\xC3\xA9", "\xE9") + "\r\n"));
-
-  TM3UClass unicode;
-  unicode.ExtendedInfo = true;
-  unicode.AddEntry(music, QString::fromUtf8("\u266b"), 1);
-  unicode.AddEntry(cafe, {}, 0);
-  unicode.SaveToFile(folder.Lists + QStringLiteral("unicode.m3u"));
-  EXPECT_TRUE(ReadFile(folder.Lists + QStringLiteral("unicode.m3u")).startsWith("\xEF\xBB\xBF#EXTM3U\r\n"));
-  TM3UClass reader;
-  reader.LoadFromFile(folder.Lists + QStringLiteral("unicode.m3u"));
-  EXPECT_EQ(namesOf(reader), QStringList({music, cafe}));
+  // A list that an older version wrote in Windows-1252, read under the new default.
+  WriteFile(folder.Lists + QStringLiteral("older.pls"),
+            "[playlist]\r\nFile1=" + cafeLatin + "\r\nNumberOfEntries=1\r\n");
+  TPLSClass older;
+  older.Encoding = QStringLiteral("UTF-8");
+  older.LoadFromFile(folder.Lists + QStringLiteral("older.pls"));
+  EXPECT_EQ(namesOf(older), QStringList{cafe});
 
   const QString existing = folder.Lists + QStringLiteral("existing.pls");
   WriteFile(existing, "keep me");
@@ -273,16 +314,25 @@ TEST(PlaylistFiles, AnotherPlayerPlaysTheWrittenListsInOrder)
   if (QStandardPaths::findExecutable(QStringLiteral("mpv")).isEmpty())
     GTEST_SKIP() << "mpv is not installed (scripts/install-deps installs it)";
   TPlaylistFolder folder(QStringLiteral("mpv"));
-  TM3UClass m3u;
-  m3u.ExtendedInfo = true;
-  m3u.RelativePaths = true;
-  TPLSClass pls;
-  pls.ExtendedInfo = true;
-  fill(m3u, folder.Files);
-  fill(pls, folder.Files);
-  m3u.SaveToFile(folder.Lists + QStringLiteral("list.m3u"));
-  pls.SaveToFile(folder.Lists + QStringLiteral("list.pls"));
-  for (const char *list : {"list.m3u", "list.pls"}) {
+  // Accented and non-Latin names, which the default encoding must carry to the file system.
+  const QString cafe = folder.Lists + QString::fromUtf8("sub/Caf\u00e9 cr\u00e8me.mp3");
+  const QString far = folder.Root + QString::fromUtf8("/sib/\u041c\u043e\u0441\u043a\u0432\u0430 \u6771\u4eac.mp3");
+  for (const QString &file : {cafe, far})
+    WriteFile(file, ReadFile(folder.Files.at(0)));
+  const QStringList files = folder.Files + QStringList{cafe, far};
+  for (const bool relative : {true, false}) {
+    TM3UClass m3u;
+    m3u.ExtendedInfo = true;
+    m3u.RelativePaths = relative;
+    TPLSClass pls;
+    pls.ExtendedInfo = !relative;
+    pls.RelativePaths = relative;
+    fill(m3u, files);
+    fill(pls, files);
+    m3u.SaveToFile(folder.Lists + QStringLiteral("list%1.m3u8").arg(relative));
+    pls.SaveToFile(folder.Lists + QStringLiteral("list%1.pls").arg(relative));
+  }
+  for (const char *list : {"list1.m3u8", "list1.pls", "list0.m3u8", "list0.pls"}) {
     QByteArray out, err;
     const int rc = lumora::test::RunProgram(QStringLiteral("mpv"),
                                             {QStringLiteral("--no-config"), QStringLiteral("--ao=null"),
@@ -290,10 +340,16 @@ TEST(PlaylistFiles, AnotherPlayerPlaysTheWrittenListsInOrder)
                                              folder.Lists + QLatin1String(list)},
                                             &out, &err);
     EXPECT_EQ(rc, 0) << list << err.toStdString();
+    // An entry counts once mpv has opened its audio: a name that resolves to no file is only tried.
     QStringList played;
-    for (const QString &line : QString::fromUtf8(out + err).split(QLatin1Char('\n')))
-      if (line.startsWith(QLatin1String("Playing: ")) && line.endsWith(QLatin1String(".mp3")))
-        played << QFileInfo(line.mid(9)).fileName();
-    EXPECT_EQ(played, QStringList({"a.mp3", "b.mp3", "c.mp3"})) << list << ": " << (out + err).toStdString();
+    QString trying;
+    for (const QString &line : QString::fromUtf8(out + err).split(QLatin1Char('\n'))) {
+      if (line.startsWith(QLatin1String("Playing: ")))
+        trying = QFileInfo(line.mid(9)).fileName();
+      else if (line.contains(QLatin1String("(+) Audio")) && !trying.isEmpty())
+        played << std::exchange(trying, QString());
+    }
+    EXPECT_EQ(played, QStringList({"a.mp3", "b.mp3", "c.mp3", QFileInfo(cafe).fileName(), QFileInfo(far).fileName()}))
+        << list << ": " << (out + err).toStdString();
   }
 }

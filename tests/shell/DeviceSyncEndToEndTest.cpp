@@ -157,14 +157,15 @@ TEST(DeviceSyncEndToEnd, PlaylistsAreExportedAndADeviceIsSynchronizedTwice)
       EXPECT_EQ(topNamed(Dialog.VST, "Mix")->text(1), "(road)");
       topNamed(Dialog.VST, "Mix")->setCheckState(0, Qt::Checked);
       topNamed(Dialog.VST, "Mix", 1)->setCheckState(0, Qt::Checked);
-      // The destination typed in rather than browsed to.
+      // The destination typed in rather than browsed to, in place of the one offered.
+      Dialog.ExportDestEdit->clear();
       TypeKeys(Dialog.ExportDestEdit, exports);
       EXPECT_TRUE(Dialog.OKButton->isEnabled());
       Dialog.grab().save(BinaryDir() + "/select-playlist-export.png");
       Dialog.OKButton->click();
     }));
-    EXPECT_EQ(linesOf(exports + "/Mix.m3u"), (QStringList{root + "/Lark Hill/02.mp3", root + "/Lark Hill/01.mp3"}));
-    EXPECT_EQ(linesOf(exports + "/Copy of Mix.m3u"),
+    EXPECT_EQ(linesOf(exports + "/Mix.m3u8"), (QStringList{root + "/Lark Hill/02.mp3", root + "/Lark Hill/01.mp3"}));
+    EXPECT_EQ(linesOf(exports + "/Copy of Mix.m3u8"),
               (QStringList{root + "/Fen Moor/01.mp3", root + "/Fen Moor/02.flac"}));
     EXPECT_TRUE(runCommand<TSelectPlaylistForm>(Form, "ExportPlaylistsAction", [&](TSelectPlaylistForm &Dialog) {
       topNamed(Dialog.VST, "Mix")->setCheckState(0, Qt::Checked);
@@ -179,12 +180,15 @@ TEST(DeviceSyncEndToEnd, PlaylistsAreExportedAndADeviceIsSynchronizedTwice)
       EXPECT_EQ(Dialog.windowTitle(), "Export Smart Playlists");
       ASSERT_TRUE(topNamed(Dialog.VST, "Rock"));
       topNamed(Dialog.VST, "Rock")->setCheckState(0, Qt::Checked);
-      Dialog.SetDestination(exports);
+      // The type and the folder of the last export come back.
+      EXPECT_EQ(Dialog.TypeComboBox->currentText(), "PLS");
+      EXPECT_EQ(Dialog.DestinationFolder(), exports + "/");
+      Dialog.TypeComboBox->setCurrentIndex(0);
       Dialog.resize(Dialog.width(), Dialog.height() + 40);
       Dialog.grab().save(BinaryDir() + "/select-smart-playlist-export.png");
       Dialog.OKButton->click();
     }));
-    QStringList rock = linesOf(exports + "/Rock.m3u");
+    QStringList rock = linesOf(exports + "/Rock.m3u8");
     rock.sort();
     EXPECT_EQ(rock, (QStringList{root + "/Fen Moor/01.mp3", root + "/Fen Moor/02.flac"}));
 

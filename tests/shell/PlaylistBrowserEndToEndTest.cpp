@@ -22,6 +22,7 @@
 #include "playlists/dialogs/RandomSongSelectionFormUnit.h"
 #include "browser/filters/VXAFilterControlUnit.h"
 #include "core/settings/RegLumoraUnit.h"
+#include "platform/MessageBoxService.h"
 #include "shell/LumoraCompositionRootUnit.h"
 #include "ui/controls/VXASpinEx.h"
 #include <QApplication>
@@ -257,7 +258,11 @@ TEST(PlaylistBrowserEndToEnd, PlaylistsAndSmartPlaylistsFillTheTrackListAndFolde
     });
     QAction *exportCommand = Form.ActionDataModule()->FindAction("actExportPlaylist");
     ASSERT_TRUE(exportCommand);
-    exportCommand->trigger();
+    {
+      TScriptedMessageBoxService told;
+      exportCommand->trigger();
+      EXPECT_EQ(told.Asked(), QStringList{"The playlist was written to " + QDir::homePath() + "/Lists/Evening.m3u8."});
+    }
 
     // A playlist file of the library's Footpath tracks imported as a playlist of its own.
     const QStringList walks =
@@ -296,12 +301,16 @@ TEST(PlaylistBrowserEndToEnd, PlaylistsAndSmartPlaylistsFillTheTrackListAndFolde
       form->TypeList()->setCurrentIndex(1);
       form->OkButton()->click();
     });
-    frame->FindAction("ExportPlaylistAction")->trigger();
+    {
+      TScriptedMessageBoxService told;
+      frame->FindAction("ExportPlaylistAction")->trigger();
+      EXPECT_EQ(told.Asked(), QStringList{"The playlist was written to " + QDir::homePath() + "/Lists/Walks.pls."});
+    }
     QByteArray written;
     ASSERT_EQ(RunProgram("/usr/bin/python3",
                          {"-c",
                           "import configparser,sys,os\nc = configparser.ConfigParser(interpolation=None)\n"
-                          "c.read(sys.argv[1], encoding='latin-1')\n"
+                          "c.read(sys.argv[1], encoding='utf-8')\n"
                           "print(','.join(os.path.basename(c['playlist']['File%d' % i]) for i in (1, 2)))",
                           QDir::homePath() + "/Lists/Walks.pls"},
                          &written),
@@ -417,9 +426,9 @@ TEST(PlaylistBrowserEndToEnd, PlaylistsAndSmartPlaylistsFillTheTrackListAndFolde
   QByteArray out;
   ASSERT_EQ(RunProgram("/usr/bin/python3",
                        {"-c",
-                        "import sys\nprint(sum(1 for l in open(sys.argv[1], encoding='latin-1') "
+                        "import sys\nprint(sum(1 for l in open(sys.argv[1], encoding='utf-8') "
                         "if l.strip() and not l.startswith('#')))",
-                        QDir::homePath() + "/Lists/Evening.m3u"},
+                        QDir::homePath() + "/Lists/Evening.m3u8"},
                        &out),
             0);
   EXPECT_EQ(QString::fromUtf8(out).trimmed(), "2");

@@ -62,8 +62,12 @@ TGeneralPage::TGeneralPage(TOptionsDialogState &State, QWidget *Parent)
   build.Check("StartShowHelpCheckBox", QStringLiteral("Show help on start-up"));
   build.Check("UseHotkeysCheckBox", QStringLiteral("Use Hotkeys"));
   build.Check("UseXPSortingCheckBox", QStringLiteral("Use Windows XP logical sorting"));
-  build.Combo("CharsetComboBox", QStringLiteral("Character Encoding"),
-              {"ISO-8859-1", "ISO-8859-2", "ISO-8859-3", "ISO-8859-4", "ISO-8859-5", "ISO-8859-6", "ISO-8859-7"}, true);
+  // UTF-8 first: Linux names files in it, so playlists written in it name their files; a code
+  // page stays for players that want one.
+  build.Combo(
+      "CharsetComboBox", QStringLiteral("Character Encoding"),
+      {"UTF-8", "ISO-8859-1", "ISO-8859-2", "ISO-8859-3", "ISO-8859-4", "ISO-8859-5", "ISO-8859-6", "ISO-8859-7"},
+      true);
   auto *restore = new QPushButton(QStringLiteral("Restore Warnings"), this);
   restore->setObjectName(QStringLiteral("ClearWarningsAction"));
   build.Layout()->addWidget(restore, 0, Qt::AlignLeft);
