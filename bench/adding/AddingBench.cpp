@@ -518,6 +518,9 @@ int main(int argc, char **argv)
     // The further runs each add the same tree to a collection of their own, as new as the first.
     double fastest = warm.Ms, slowest = warm.Ms, peak = warm.PeakMb;
     for (int run = 2; run <= runs; ++run) {
+      // What the run before left free in the heap goes back first, as the job itself returns it
+      // when it starts: else the peak would begin at that run's high-water mark.
+      LumoraProcessMemory::ReturnFreePages();
       QTemporaryDir again;
       benchcollection::TBenchCollection fresh(again.path());
       TAdoConnection freshMain(fresh.Info);
