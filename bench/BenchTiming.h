@@ -10,9 +10,14 @@
 #include <QProcess>
 #include <QString>
 
+#include <csignal>
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 namespace benchtiming {
 
@@ -121,5 +126,38 @@ inline void ClearFolder(const QString &Folder)
   QDir(Folder).removeRecursively();
   QDir().mkpath(Folder);
 }
+
+// Processes that each keep one processor busy until the object goes (or the benchmark ends): the
+// load of other work on the machine, for figures that must hold beside it.
+class TBusyProcessors
+{
+public:
+  explicit TBusyProcessors(int Count)
+  {
+    for (int i = 0; i < Count; ++i) {
+      const pid_t child = fork();
+      if (child == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        for (;;)
+          asm volatile("" ::: "memory"); // a side effect: the loop stays
+      }
+      if (child > 0)
+        FChildren.push_back(child);
+    }
+  }
+  ~TBusyProcessors()
+  {
+    for (const pid_t child : FChildren) {
+      kill(child, SIGKILL);
+      waitpid(child, nullptr, 0);
+    }
+  }
+  TBusyProcessors(const TBusyProcessors &) = delete;
+  TBusyProcessors &operator=(const TBusyProcessors &) = delete;
+  int Count() const { return int(FChildren.size()); }
+
+private:
+  std::vector<pid_t> FChildren;
+};
 
 } // namespace benchtiming

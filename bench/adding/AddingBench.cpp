@@ -13,10 +13,13 @@
 // that part. The directories and inodes stay cached: only the machine-wide drop_caches evicts
 // them, and the machine is shared.
 //
-//   bench_adding [--cold] [FILES] [FOLDER]   FILES defaults to 10000; FOLDER to
+//   bench_adding [--cold] [--load] [--runs N] [FILES] [FOLDER]   FILES defaults to 10000; FOLDER to
 //                        $TMPDIR/lumora-bench-adding-jpeg-FILES, where the tree is generated when
 //                        missing and kept for the next run. The cold figures come with --cold, and
-//                        with 10000 files or fewer by default.
+//                        with 10000 files or fewer by default. --runs N repeats the warm add N
+//                        times, each into a new collection, and prints the slowest beside the
+//                        fastest; --load keeps half of the machine's processors busy meanwhile, in
+//                        processes of their own, as other work on the machine would.
 // Measure with a Release build. The timings are wall-clock times.
 
 #include "audiofile/VXAAudioFileUnit.h"
@@ -43,12 +46,17 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <memory>
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -433,6 +441,12 @@ int main(int argc, char **argv)
   QCoreApplication app(argc, argv);
   QStringList arguments = app.arguments().mid(1);
   const bool coldAsked = arguments.removeAll(QStringLiteral("--cold")) > 0;
+  const bool loadAsked = arguments.removeAll(QStringLiteral("--load")) > 0;
+  int runs = 1;
+  if (const qsizetype at = arguments.indexOf(QStringLiteral("--runs")); at >= 0 && at + 1 < arguments.size()) {
+    runs = std::max(1, arguments.at(at + 1).toInt());
+    arguments.remove(at, 2);
+  }
   const int files = !arguments.isEmpty() ? std::max(kFilesPerFolder, arguments.at(0).toInt()) : 10000;
   const int folders = files / kFilesPerFolder;
   const QString root = arguments.size() > 1
@@ -488,11 +502,41 @@ int main(int argc, char **argv)
     if (found != files)
       std::printf("unexpected: %d files found\n", found);
 
+    std::unique_ptr<benchtiming::TBusyProcessors> load;
+    if (loadAsked) {
+      load = std::make_unique<benchtiming::TBusyProcessors>(std::max(1, int(sysconf(_SC_NPROCESSORS_ONLN)) / 2));
+      std::printf("%d other processes keep a processor busy each during the adding runs\n", load->Count());
+    }
+    const auto print = [files](const char *What, const TAddRun &Run) {
+      std::printf("%s: %.0f files/s (%d files in %.2f s, %.2f s CPU, %.3f ms CPU a file, peak memory %.1f MB)"
+                  " (aim: >= 10000 files/s, <= 100 MB at 100,000)\n",
+                  What, files * 1000.0 / Run.Ms, files, Run.Ms / 1000.0, Run.Cpu, Run.Cpu * 1000.0 / files, Run.PeakMb);
+      std::fflush(stdout);
+    };
     warm = AddEndToEnd(chosen, main, session, temp.path(), files, folders);
-    std::printf(
-        "adding end to end: %.0f files/s (%d files in %.2f s, %.2f s CPU, %.3f ms CPU a file, peak memory %.1f MB)"
-        " (aim: >= 10000 files/s, <= 100 MB at 100,000)\n",
-        files * 1000.0 / warm.Ms, files, warm.Ms / 1000.0, warm.Cpu, warm.Cpu * 1000.0 / files, warm.PeakMb);
+    print("adding end to end", warm);
+    // The further runs each add the same tree to a collection of their own, as new as the first.
+    double fastest = warm.Ms, slowest = warm.Ms, peak = warm.PeakMb;
+    for (int run = 2; run <= runs; ++run) {
+      // What the run before left free in the heap goes back first, as the job itself returns it
+      // when it starts: else the peak would begin at that run's high-water mark.
+      LumoraProcessMemory::ReturnFreePages();
+      QTemporaryDir again;
+      benchcollection::TBenchCollection fresh(again.path());
+      TAdoConnection freshMain(fresh.Info);
+      TFileVolumeList freshChosen;
+      freshChosen.Add(root, freshMain.ExecuteScalar(QStringLiteral("SELECT Volume_ID FROM tblVolumes")).toInt(), true);
+      const TAddRun next = AddEndToEnd(freshChosen, freshMain, fresh.Session, again.path(), files, folders);
+      print(qPrintable(QStringLiteral("adding end to end, run %1").arg(run)), next);
+      fastest = std::min(fastest, next.Ms);
+      slowest = std::max(slowest, next.Ms);
+      peak = std::max(peak, next.PeakMb);
+    }
+    if (runs > 1)
+      std::printf("%d runs: slowest %.0f files/s (aim: >= 10000), fastest %.0f files/s, slowest / fastest %.2f x"
+                  " (aim: <= 1.3), highest peak memory %.1f MB (aim: <= 100)\n",
+                  runs, files * 1000.0 / slowest, files * 1000.0 / fastest, slowest / fastest, peak);
+    load.reset();
     std::printf("  beside the disk's part: %.1f x (stat and the bytes the reader needs: %.2f s)\n", warm.Ms / diskMs,
                 diskMs / 1000.0);
 

@@ -41,7 +41,8 @@ void Report(const char *What, double Value, const char *Unit, const char *Aim)
   std::fflush(stdout);
 }
 
-void Generate(const TAdoConnectionInfo &Info, int Count)
+// Rows First to Last - 1 of the generated collection.
+void Generate(const TAdoConnectionInfo &Info, int First, int Last)
 {
   TAdoConnection connection(Info);
   const QVariant volume = connection.ExecuteScalar(QStringLiteral("SELECT MIN(Volume_ID) FROM tblVolumes"));
@@ -50,7 +51,7 @@ void Generate(const TAdoConnectionInfo &Info, int Count)
       "INSERT INTO tblDetail (Volume_ID, rating, path, filename, artist, title, album, genre, songlength, filesize, "
       "bitrate, frequency, current_track, total_tracks, recyear, AddedDate, PlayCounter, tags, ItemType) "
       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 192, 44100, ?, 15, ?, ?, ?, 3, 0)");
-  for (int i = 0; i < Count; ++i) {
+  for (int i = First; i < Last; ++i) {
     const int album = i / 15;
     connection.Execute(sql,
                        {volume, (i * 53) % 256, QStringLiteral("/music/Artist %1/Album %2").arg(album / 8).arg(album),
@@ -200,7 +201,6 @@ int main(int argc, char **argv)
   info.Engine = TAdoEngine::SQLite;
   info.FileName = folder.filePath(QStringLiteral("collection.sqlite"));
   CreateNewDatabase(info.FileName);
-  Generate(info, count);
   TDBEContainerServices services;
   services.ConnectionInfo = [info] { return info; };
   TVXADBEContainer::InstallServices(services);
@@ -224,6 +224,42 @@ int main(int argc, char **argv)
     QApplication::processEvents();
 
     const TSqlCondition standard = TVXADBEContainer::TrackSelect(QStringLiteral("tblDetail.Parent_Detail_ID IS NULL"));
+    // "1,000 items, random order" as the collection grows to 10,000, 100,000 and the tracks asked
+    // for: the first batch of each of 10 fills, whose slowest must stay within the aim; its cost
+    // may grow with the collection only less than the collection does.
+    container.SetLimit({1, 1000, 13, true});
+    int generated = 0;
+    double firstMedian = 0;
+    int firstSize = 0;
+    for (const int size : {10000, 100000, count}) {
+      if (size > count || size <= generated)
+        continue;
+      Generate(info, generated, size);
+      generated = size;
+      TimeFill(container, standard); // the new rows' pages into the cache
+      std::vector<double> firsts;
+      for (int run = 0; run < 10; ++run) {
+        const TFillTimes limited = TimeFill(container, standard);
+        firsts.push_back(limited.FirstMs);
+        if (limited.Rows != std::min(1000, size))
+          result = 1;
+      }
+      std::sort(firsts.begin(), firsts.end());
+      const double median = (firsts[4] + firsts[5]) / 2;
+      const QByteArray what = QStringLiteral("1,000 items, random order, %1 tracks: first batch").arg(size).toUtf8();
+      Report((what + ", slowest of 10").constData(), firsts.back(), "ms", "<= 300");
+      Report((what + ", median").constData(), median, "ms", "-");
+      if (firstSize == 0) {
+        firstSize = size;
+        firstMedian = median;
+      } else {
+        const QByteArray growth = QStringLiteral("  growth of the median beside %1 tracks").arg(firstSize).toUtf8();
+        const QByteArray aim = QStringLiteral("< %1 (the collection's)").arg(double(size) / firstSize).toUtf8();
+        Report(growth.constData(), median / firstMedian, "x", aim.constData());
+      }
+    }
+    container.SetLimit({});
+
     const double tool = TimeSqliteTool(info.FileName, standard.Text());
     TimeFill(container, standard); // warm page cache and allocator
     const TFillTimes whole = TimeFill(container, standard);
@@ -241,7 +277,6 @@ int main(int argc, char **argv)
 
     container.SetLimit({1, 1000, 13, true});
     const TFillTimes limited = TimeFill(container, standard);
-    Report("1,000 items, random order: first batch", limited.FirstMs, "ms", "<= 300");
     Report("1,000 items, random order: last row", limited.LastMs, "ms", "-");
     Report("1,000 items, random order / sqlite3 tool", limited.LastMs / tool, "x", "<= 3");
     if (limited.Rows != 1000)

@@ -616,30 +616,48 @@ void TDBEWorkerThread::readAll(TAdoConnection &Connection)
 void TDBEWorkerThread::readLimited(TAdoConnection &Connection, TAdoDataSet &Data, TTrackBatchPtr &Batch, int &Count)
 {
   // The keys of every row first, then the whole rows of only the chosen ones, asked for by their
-  // detail ids; a statement that names a detail id twice is read again whole instead.
+  // detail ids; a statement that names a detail id twice is read again whole instead. A random
+  // choice by count needs nothing of a row but its place and its id: only the ids are kept, four
+  // bytes a row instead of a whole key, and the places are shuffled as the keys would be.
+  const bool randomCount = FRequest.Limit.SelectBy == 13 && FRequest.Limit.Kind == 1;
   std::vector<TLimitKey> keys;
+  std::vector<int> ids;
   bool unique = true;
   const QString idName = Data.FieldName(tcDetailID);
   for (int i = 0; i < Data.FieldCount(); ++i)
     unique =
         unique && !idName.isEmpty() && (i == tcDetailID || Data.FieldName(i).compare(idName, Qt::CaseInsensitive) != 0);
   for (; !Data.Eof() && !FStop; Data.Next()) {
+    if (randomCount) {
+      ids.push_back(Data.Field(tcDetailID).toInt());
+      continue;
+    }
     TLimitKey key;
     ReadLimitKey(Data, FRequest.Limit, FRequest.RatingOverride, key);
+    ids.push_back(key.DetailID);
     keys.push_back(std::move(key));
   }
   Data.Close();
+  if (FStop)
+    return;
+  std::vector<size_t> chosen;
+  if (randomCount) {
+    chosen.resize(ids.size());
+    std::iota(chosen.begin(), chosen.end(), size_t(0));
+    std::mt19937_64 generator(FRequest.RandomSeed);
+    std::shuffle(chosen.begin(), chosen.end(), generator);
+    chosen.resize(std::min(chosen.size(), size_t(std::max(FRequest.Limit.Value, 0))));
+  } else {
+    chosen = ChooseLimitedRows(keys, FRequest.Limit, FRequest.RandomSeed, FStop);
+  }
+  std::vector<int> chosenIds(chosen.size());
+  std::transform(chosen.begin(), chosen.end(), chosenIds.begin(), [&ids](size_t Row) { return ids[Row]; });
   if (unique) {
-    std::vector<int> ids(keys.size());
-    std::transform(keys.begin(), keys.end(), ids.begin(), [](const TLimitKey &Key) { return Key.DetailID; });
     std::sort(ids.begin(), ids.end());
     unique = std::adjacent_find(ids.begin(), ids.end()) == ids.end();
   }
-  if (FStop)
-    return;
-  const std::vector<size_t> chosen = ChooseLimitedRows(keys, FRequest.Limit, FRequest.RandomSeed, FStop);
   std::vector<TInfoStruct> records(chosen.size());
-  if (!(unique && readChosenById(Connection, idName, keys, chosen, records)) && !FStop)
+  if (!(unique && readChosenById(Connection, idName, chosenIds, records)) && !FStop)
     readChosenByPosition(Connection, chosen, records);
   const int total = int(records.size());
   for (TInfoStruct &info : records) {
@@ -650,27 +668,26 @@ void TDBEWorkerThread::readLimited(TAdoConnection &Connection, TAdoDataSet &Data
   }
 }
 
-bool TDBEWorkerThread::readChosenById(TAdoConnection &Connection, const QString &IdName,
-                                      const std::vector<TLimitKey> &Keys, const std::vector<size_t> &Chosen,
+bool TDBEWorkerThread::readChosenById(TAdoConnection &Connection, const QString &IdName, const std::vector<int> &Ids,
                                       std::vector<TInfoStruct> &Records)
 {
   constexpr size_t kChunk = 500;
   QHash<int, size_t> place;
-  place.reserve(qsizetype(Chosen.size()));
-  for (size_t i = 0; i < Chosen.size(); ++i)
-    place.insert(Keys[Chosen[i]].DetailID, i);
-  std::vector<bool> done(Chosen.size(), false);
+  place.reserve(qsizetype(Ids.size()));
+  for (size_t i = 0; i < Ids.size(); ++i)
+    place.insert(Ids[i], i);
+  std::vector<bool> done(Ids.size(), false);
   const QString head =
       QStringLiteral("SELECT * FROM (%1) lumora_fill WHERE lumora_fill.`%2` IN (")
           .arg(Subquery(FRequest.Sql), QString(IdName).replace(QLatin1Char('`'), QStringLiteral("``")));
   try {
-    for (size_t from = 0; from < Chosen.size() && !FStop; from += kChunk) {
-      const size_t to = std::min(Chosen.size(), from + kChunk);
+    for (size_t from = 0; from < Ids.size() && !FStop; from += kChunk) {
+      const size_t to = std::min(Ids.size(), from + kChunk);
       QVariantList values = FRequest.Sql.Values();
       QString text = head;
       for (size_t i = from; i < to; ++i) {
         text += i == from ? QStringLiteral("?") : QStringLiteral(",?");
-        values << Keys[Chosen[i]].DetailID;
+        values << Ids[i];
       }
       text += QLatin1Char(')');
       TAdoDataSet data(Connection);

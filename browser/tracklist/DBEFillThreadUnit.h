@@ -110,8 +110,8 @@ private:
   void readAll(TAdoConnection &Connection);
   // A limited fill: the keys of every row, then the whole rows of the chosen ones.
   void readLimited(TAdoConnection &Connection, TAdoDataSet &Data, TTrackBatchPtr &Batch, int &Count);
-  bool readChosenById(TAdoConnection &Connection, const QString &IdName, const std::vector<TLimitKey> &Keys,
-                      const std::vector<size_t> &Chosen, std::vector<TInfoStruct> &Records);
+  bool readChosenById(TAdoConnection &Connection, const QString &IdName, const std::vector<int> &Ids,
+                      std::vector<TInfoStruct> &Records);
   void readChosenByPosition(TAdoConnection &Connection, const std::vector<size_t> &Chosen,
                             std::vector<TInfoStruct> &Records);
   void hand(TTrackBatchPtr &Batch, int Count, int Total, bool Force);

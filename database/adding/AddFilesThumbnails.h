@@ -2,17 +2,23 @@
 
 // The adding job's thumbnails of album pictures.
 
+#include "platform/ThreadPriority.h"
+
 #include <QByteArray>
 #include <QHash>
+#include <QRunnable>
 #include <QString>
 #include <QThreadPool>
 
 #include <functional>
 #include <future>
 #include <memory>
+#include <thread>
 
 // An album's thumbnail costs more than the rows of its album: the covers are decoded and scaled
-// on threads of their own while the job writes rows, from the moment a cover is found.
+// on threads of their own while the job writes rows, from the moment a cover is found. Those
+// threads run at a background weight: on a busy machine the job's own threads go first, and the
+// thumbnails still left are made when the job stores the pictures at its end.
 class TAddFilesThumbnails
 {
 public:
@@ -29,21 +35,31 @@ public:
     if (FPending.contains(PictureFile))
       return;
     auto promise = std::make_shared<std::promise<QByteArray>>();
-    FPending.insert(PictureFile, promise->get_future().share());
-    FPool.start([this, promise, PictureFile] {
+    TPending pending{promise->get_future().share(), nullptr};
+    pending.Task = QRunnable::create([this, promise, PictureFile, asker = std::this_thread::get_id()] {
+      if (std::this_thread::get_id() != asker)
+        LumoraThreadPriority::LowerCurrentThread();
       try {
         promise->set_value(FMake(PictureFile));
       } catch (...) {
         promise->set_exception(std::current_exception());
       }
     });
+    FPending.insert(PictureFile, pending);
+    FPool.start(pending.Task);
   }
 
-  // Waits for the thumbnail; what the maker threw is thrown here.
+  // Waits for the thumbnail; what the maker threw is thrown here. One no pool thread has begun is
+  // made here, on the caller's thread and at its weight, instead of waiting behind the others.
   QByteArray Take(const QString &PictureFile)
   {
     Request(PictureFile);
-    return FPending.take(PictureFile).get();
+    const TPending pending = FPending.take(PictureFile);
+    if (FPool.tryTake(pending.Task)) {
+      pending.Task->run();
+      delete pending.Task;
+    }
+    return pending.Result.get();
   }
 
   // Before the covers go: no thumbnail is still being made of one. A maker is done with its cover
@@ -51,13 +67,18 @@ public:
   // itself to be done would end them).
   void Forget()
   {
-    for (const std::shared_future<QByteArray> &pending : std::as_const(FPending))
-      pending.wait();
+    for (const TPending &pending : std::as_const(FPending))
+      pending.Result.wait();
     FPending.clear();
   }
 
 private:
   const std::function<QByteArray(const QString &)> &FMake;
-  QHash<QString, std::shared_future<QByteArray>> FPending;
+  struct TPending
+  {
+    std::shared_future<QByteArray> Result;
+    QRunnable *Task; // the pool's until a thread has run it, unless taken back before
+  };
+  QHash<QString, TPending> FPending;
   QThreadPool FPool;
 };
