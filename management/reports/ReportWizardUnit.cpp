@@ -500,8 +500,13 @@ void TMLWResultPageFrame::Save()
   const QString extension = QFileInfo(templateFile).suffix().toUpper();
   if (!FDestination->text().isEmpty())
     FDestination->setText(extensionWith(FDestination->text(), extension));
-  QString chosen = ChooseFileName ? ChooseFileName(FDestination->text(), filterText())
-                                  : askFileName(this, FDestination->text(), filterText());
+  // A name typed or browsed into the destination is the user's answer already; the save dialog
+  // asks only when there is none, or when its folder does not exist.
+  const QFileInfo typed(FDestination->text().trimmed());
+  QString chosen = !typed.filePath().isEmpty() && typed.isAbsolute() && !typed.isDir() && typed.absoluteDir().exists()
+                       ? typed.filePath()
+                   : ChooseFileName ? ChooseFileName(FDestination->text(), filterText())
+                                    : askFileName(this, FDestination->text(), filterText());
   if (chosen.isEmpty()) {
     FSaveCancelled = true;
     return;
