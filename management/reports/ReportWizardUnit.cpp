@@ -320,11 +320,18 @@ TMLWResultPageFrame::TMLWResultPageFrame(QWidget *Wizard, IMLWDialog &Dialog, TM
   connect(FPreview, &QPushButton::clicked, this, &TMLWResultPageFrame::Preview);
   connect(FSave, &QPushButton::clicked, this, &TMLWResultPageFrame::Save);
   connect(FEdit, &QPushButton::clicked, this, &TMLWResultPageFrame::EditTemplate);
+  // The three commands act on the chosen template: greyed while none is.
+  connect(FTemplates, &QListWidget::currentItemChanged, this, [this] {
+    for (QPushButton *button : {FPreview, FSave, FEdit})
+      button->setEnabled(FTemplates->currentItem() != nullptr);
+  });
 
   FTemplatesFolder = L2Global() ? L2Global()->GetReportWizardTemplateFolder() : QString();
   const QString recent = settings().GetRecentTemplate();
   FTypeHTML->setChecked(true);
   FillTemplateList(ttHTML, recent);
+  for (QPushButton *button : {FPreview, FSave, FEdit})
+    button->setEnabled(FTemplates->currentItem() != nullptr);
   FDestination->setText(settings().GetRecentSavedFilepath());
   FBrowser->setHtml(QStringLiteral("<html><body><h3><font face=\"tahoma, arial\">%1</font></h3></body></html>")
                         .arg(TLumoraTranslationEngine::GetInstance().GetMiscString(139).toHtmlEscaped()));

@@ -128,7 +128,8 @@ TFileRenameWizardCustomFolderFrame::TFileRenameWizardCustomFolderFrame(QWidget *
   FDestination->setMinimumWidth(160);
   FBrowse = new QPushButton(QStringLiteral("Browse..."), settings);
   FBrowse->setObjectName(QStringLiteral("BrowseForDestinationButton"));
-  auto *clearDestination = new QPushButton(QStringLiteral("Clear..."), settings);
+  FClearDestination = new QPushButton(QStringLiteral("Clear..."), settings);
+  QPushButton *clearDestination = FClearDestination;
   clearDestination->setObjectName(QStringLiteral("ClearDestinationButton"));
   destinationRow->addWidget(FDestination, 1);
   destinationRow->addWidget(FBrowse);
@@ -420,7 +421,7 @@ void TFileRenameWizardCustomFolderFrame::UpdateControls()
   const bool rename = FRenameRadio->isChecked();
   if (rename)
     FDestination->setText(dialogText(21));
-  for (QWidget *w : std::initializer_list<QWidget *>{FDestination, FDestinationCaption, FBrowse})
+  for (QWidget *w : std::initializer_list<QWidget *>{FDestination, FDestinationCaption, FBrowse, FClearDestination})
     w->setEnabled(!rename);
   for (int i = 0; i < FItems.size(); ++i)
     if (QTreeWidgetItem *item = chainItem(FTree, i))

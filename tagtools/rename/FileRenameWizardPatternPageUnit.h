@@ -93,6 +93,6 @@ private:
   QTreeWidget *FTree;
   QRadioButton *FRenameRadio, *FMoveRadio, *FCopyRadio;
   QLabel *FDestinationCaption, *FDestination, *FTemplateLabel;
-  QPushButton *FBrowse, *FLoad, *FSave;
+  QPushButton *FBrowse, *FLoad, *FSave, *FClearDestination = nullptr;
   QList<QAction *> FActions;
 };
