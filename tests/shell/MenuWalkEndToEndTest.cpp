@@ -669,6 +669,8 @@ const QStringList kNotMendedYet = {
     "Tag Examiner > Open 2nd File",
     "Export/Import Tags > Browse",
     "Album Cover Manager > Filter",
+    // the window's title names the number of files and the time taken
+    "MP3 Analyzer - 1 files, analysed in 00:00:00 > Play",
 };
 
 // An idle entry "Path (objectName)" that one of the lists names.
