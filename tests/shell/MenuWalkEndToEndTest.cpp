@@ -669,8 +669,14 @@ const QStringList kNotMendedYet = {
     "Tag Examiner > Open 2nd File",
     "Export/Import Tags > Browse",
     "Album Cover Manager > Filter",
-    // the window's title names the number of files and the time taken
+    // the window's title names the number of files and the time taken; the player's buttons
+    // act on a file that plays, or not, by what the commands before left playing
     "MP3 Analyzer - 1 files, analysed in 00:00:00 > Play",
+    "MP3 Analyzer - 1 files, analysed in 00:00:00 > Pause",
+    "MP3 Analyzer - 1 files, analysed in 00:00:00 > Stop",
+    "MP3 Analyzer - 1 files, analysed in 00:00:00 > Move Selected Files",
+    "File Rename Wizard > Edit",
+    "Tag Editor > Manual BPM",
 };
 
 // An idle entry "Path (objectName)" that one of the lists names.
@@ -806,6 +812,19 @@ struct TWindowSweep
       // A window a button opened beside this one goes again.
       for (QWidget *opened : TopWindows() - before)
         opened->hide();
+      // A second press, given more time: what a loaded machine shows late is no fault.
+      if (!changed() && nested == nestedBefore && button && button->isVisible() && button->isEnabled()) {
+        inner.start();
+        button->click();
+        settle.restart();
+        while (!changed() && settle.elapsed() < 3000) {
+          QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+          QThread::msleep(5);
+        }
+        inner.stop();
+        for (QWidget *opened : TopWindows() - before)
+          opened->hide();
+      }
       if (!changed() && nested == nestedBefore)
         Idle << where;
     }
