@@ -224,6 +224,8 @@ void TDatabaseBrowserFileListView::buildMenus()
   addList(FContextMenu, {"ViewDetailsAction", "ViewThumbnailsAction", "MoveUpAction", "MoveDownAction"});
   FContextMenu->addAction(FRenameFileAction);
   addList(FContextMenu, {"actProperties"});
+  // The list's own commands act on the selection: greyed without one, also as the menu opens.
+  connect(FContextMenu, &QMenu::aboutToShow, this, &TDatabaseBrowserFileListView::UpdateRemoveActions);
   FTree->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(FTree, &QWidget::customContextMenuRequested, this,
           [this](const QPoint &At) { FContextMenu->popup(FTree->viewport()->mapToGlobal(At)); });
@@ -567,6 +569,7 @@ void TDatabaseBrowserFileListView::UpdateRemoveActions()
   const TTrackNode *first = FContainer->GetFirstSelectedNode();
   const bool trackFirst = first && !first->Parent;
   FRemoveAction->setEnabled(trackFirst);
+  FRenameFileAction->setEnabled(trackFirst);
   QAction *subtracks = FServices.ListAction ? FServices.ListAction(QStringLiteral("actNewSTE")) : nullptr;
   if (!subtracks)
     return;

@@ -6,6 +6,7 @@
 
 #include "audiofile/VXAAudioFileFormatsUnit.h"
 #include "audiofile/VXAAudioFileUnit.h"
+#include "tags/VXAAudioFileHelperUnit.h"
 #include "core/text/FormatUnit.h"
 #include "core/app/L2GlobalUnit.h"
 #include "core/journal/LoggerUnit.h"
@@ -190,7 +191,8 @@ struct TNumberSource
 constexpr TNumberSource kNumberSources[] = {
     {"cn_obscure", [](const TVXAAudioFile &A) { return int(A.GetObscure()); }},
     {"cn_recyear", [](const TVXAAudioFile &A) { return int(A.GetRecordingYear().Year); }},
-    {"cn_relyear", [](const TVXAAudioFile &A) { return int(A.GetReleaseYear().Year); }},
+    // As the collection lists it: the recording year of a file with no release date of its own.
+    {"cn_relyear", [](const TVXAAudioFile &A) { return int(A.GetListedReleaseYear().Year); }},
     {"cn_orgyear", [](const TVXAAudioFile &A) { return int(A.GetOriginalReleaseYear().Year); }},
     {"cn_currenttrack", [](const TVXAAudioFile &A) { return A.GetTrackNumber(); }},
     {"cn_totaltracks", [](const TVXAAudioFile &A) { return A.GetTrackCount(); }},
@@ -500,11 +502,16 @@ void TDataEnterFrame::WriteRowToAudioFile(int Row, TVXAAudioFile &AudioFile, boo
     d.Hour = d.Minute = d.Second = 0;
     return d;
   };
+  // A release year that only repeats the recording year the file was listed by is no date of its
+  // own: it is not written, and the collection goes on listing the recording year.
+  const bool ownRelease = !TVXAAudioFileHelper::DateIsEmpty(AudioFile.GetReleaseYear());
+  const int listedRelease = AudioFile.GetListedReleaseYear().Year > 0 ? AudioFile.GetListedReleaseYear().Year : -1;
   if (has("cn_recyear"))
     AudioFile.SetRecordingYear(date(number("cn_recyear"), AudioFile.GetRecordingYear()));
   if (has("cn_orgyear"))
     AudioFile.SetOriginalReleaseYear(date(number("cn_orgyear"), AudioFile.GetOriginalReleaseYear()));
-  if (has("cn_relyear") && (!KeepMode || (!LockedFields[2] && number("cn_relyear") != -1)))
+  if (has("cn_relyear") && (!KeepMode || (!LockedFields[2] && number("cn_relyear") != -1)) &&
+      (ownRelease || number("cn_relyear") != listedRelease))
     AudioFile.SetReleaseYear(date(number("cn_relyear"), AudioFile.GetReleaseYear()));
 
   if (!(LockedFields[1] && FMode != demFiles)) {

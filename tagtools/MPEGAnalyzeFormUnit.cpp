@@ -317,7 +317,12 @@ void TMPEGAnalyzeForm::BuildControls()
        {actRemoveStartBytes, actVBRFix, actRemoveAPICTags, TaskDeleteAPETagAction, actSave, TaskDeleteFileAction})
     a->setEnabled(false);
   const TMPEGAnalyzeServices &services = Services();
-  PlayAction->setEnabled(bool(services.Play));
+  // Play takes the focused file: greyed while no row is focused.
+  const auto followFocus = [this] { PlayAction->setEnabled(bool(Services().Play) && FocusedRow() >= 0); };
+  connect(FTree, &QTreeWidget::currentItemChanged, this, followFocus);
+  connect(FTree->model(), &QAbstractItemModel::rowsInserted, this, followFocus);
+  connect(FTree->model(), &QAbstractItemModel::rowsRemoved, this, followFocus);
+  followFocus();
   PauseAction->setEnabled(bool(services.Pause));
   StopAction->setEnabled(bool(services.Stop));
   actSettings->setEnabled(bool(services.ShowOptions));

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <QThread>
 
@@ -917,11 +918,45 @@ int TManagementDataModule::FindOrAddAlbum(const QString &AlbumName, const QStrin
         break;
     }
   }
-  if (result == -1 && Add)
+  if (result == -1 && Add) {
     result =
         static_cast<int>(c.InsertAndGetKey(QStringLiteral("INSERT INTO tblAlbums (AlbumName, AlbumPath) VALUES (?, ?)"),
                                            {name.left(128), Path}, QStringLiteral("tblAlbums")));
+    TakeFolderPicture(result, Path);
+  }
   return result;
+}
+
+void TManagementDataModule::TakeFolderPicture(int AlbumId, const QString &Path)
+{
+  // The adding job gave the albums of a folder the folder's picture file; an album made later in
+  // that folder (by a tag edit) shows the same picture instead of none. A picture from a track's
+  // tags (no file) or from elsewhere belongs to its own album.
+  const QString folder = QDir::cleanPath(Path);
+  if (folder.isEmpty())
+    return;
+  TAdoConnection &c = Connection();
+  QString file;
+  QVariant picture;
+  {
+    TAdoDataSet data(c);
+    data.Open(QStringLiteral("SELECT DISTINCT tblAlbums.Album_ID, tblAlbums.AlbumPicturePath FROM tblAlbums INNER JOIN "
+                             "tblDetail ON tblAlbums.Album_ID = tblDetail.Album_ID WHERE tblDetail.path = ? AND "
+                             "tblAlbums.Album_ID <> ? AND tblAlbums.AlbumPicture IS NOT NULL AND "
+                             "tblAlbums.AlbumPicturePath <> '' ORDER BY tblAlbums.Album_ID"),
+              {folder, AlbumId});
+    for (; !data.Eof() && file.isEmpty(); data.Next()) {
+      const QString candidate = data.Field(1).toString();
+      if (QFileInfo(candidate).absolutePath() == folder && QFileInfo::exists(candidate)) {
+        file = candidate;
+        picture =
+            c.ExecuteScalar(QStringLiteral("SELECT AlbumPicture FROM tblAlbums WHERE Album_ID = ?"), {data.Field(0)});
+      }
+    }
+  }
+  if (!file.isEmpty() && !picture.toByteArray().isEmpty())
+    c.Execute(QStringLiteral("UPDATE tblAlbums SET AlbumPicture = ?, AlbumPicturePath = ? WHERE Album_ID = ?"),
+              {picture, file, AlbumId});
 }
 
 // ============================================================================ sub-track rows

@@ -169,6 +169,8 @@ public:
   QString GetAlbumTrackPath(int AlbumId);
   void SetAlbumName(const QString &AlbumName, int AlbumId);
   int FindOrAddAlbum(const QString &AlbumName, const QString &Path, bool Add);
+  // A new album of that folder takes the picture file another album of the folder shows.
+  void TakeFolderPicture(int AlbumId, const QString &Path);
 
   // ---- Sub-track rows
   void InsertSubtrackRows(int DetailId, const QString &SubtrackText, TAdoConnection *Connection = nullptr);

@@ -66,9 +66,9 @@ std::optional<TAddFilesResult> AddFolders(const TAddFilesContext &Context, const
           Values.FoundIndex, -1,
           QStringLiteral("Looking for new files... %1 of %2").arg(Values.FoundIndex).arg(Values.FoundCount));
     });
-    scanning.show();
-    RunToEnd(scan);
-    scanning.close();
+    scan.start();
+    scanning.WaitFor(scan);
+    scan.wait();
   }
   if (!scan.ErrorText().isEmpty()) {
     MessageDlg(scan.ErrorText(), mtError, mbOK);

@@ -70,6 +70,18 @@ QHBoxLayout *FileTypeButtons(QTreeWidget *Types, QWidget *Owner)
   };
   QObject::connect(selectAll, &QPushButton::clicked, Types, [setAll] { setAll(Qt::Checked); });
   QObject::connect(clear, &QPushButton::clicked, Types, [setAll] { setAll(Qt::Unchecked); });
+  // Each button is there while it has a type to tick or untick.
+  const auto follow = [Types, selectAll, clear] {
+    bool unticked = false, ticked = false;
+    for (int i = 0; i < Types->topLevelItemCount(); ++i)
+      if (const QTreeWidgetItem *item = Types->topLevelItem(i); item->flags() & Qt::ItemIsEnabled)
+        (item->checkState(0) == Qt::Checked ? ticked : unticked) = true;
+    selectAll->setEnabled(unticked);
+    clear->setEnabled(ticked);
+  };
+  QObject::connect(Types, &QTreeWidget::itemChanged, selectAll, follow);
+  QObject::connect(Types->model(), &QAbstractItemModel::rowsInserted, selectAll, follow);
+  follow();
   return row;
 }
 

@@ -171,8 +171,12 @@ struct TTokenHelperColumns
   const char *Columns[2];
 };
 constexpr TTokenHelperColumns kTokenHelperColumns[] = {
-    {rft_year, {"relyear", nullptr}},    {rft_track, {"total_tracks", nullptr}},       {rft_cd, {"total_cds", nullptr}},
-    {rft_format, {"filename", nullptr}}, {rft_file_date, {"file_timestamp", nullptr}}, {rft_tags, {"ItemType", "Tags"}},
+    {rft_year, {"relyear", "AlbumReleaseYear"}},
+    {rft_track, {"total_tracks", nullptr}},
+    {rft_cd, {"total_cds", nullptr}},
+    {rft_format, {"filename", nullptr}},
+    {rft_file_date, {"file_timestamp", nullptr}},
+    {rft_tags, {"ItemType", "Tags"}},
 };
 // Read for every template: the track's key (album pictures, subtracks), its file (lyrics, tag
 // pictures, links) and whether it has subtracks.
@@ -565,6 +569,16 @@ QString TMLWDBTemplateParser::GetFieldValue(const TReportNode &Node, TReportRows
   const QString value = column ? Rows.Text(column) : QString();
   switch (Node.FieldId) {
   case rft_year: {
+    // Written for an album as a whole (inside its loop, outside a loop over its tracks), the year
+    // is the album's, as its tiles, rows and pages show it, not that of the track read first.
+    const TReportNode *loop = Node.Parent;
+    while (loop && loop->Kind != rnkRepeatBegin)
+      loop = loop->Parent;
+    if (loop && loop->LoopField == rlf_album) {
+      const QString album = Rows.Text("AlbumReleaseYear");
+      if (!isNone(album))
+        return album;
+    }
     const QString year = isNone(value) ? Rows.Text("relyear") : value;
     return noneToEmpty(year);
   }

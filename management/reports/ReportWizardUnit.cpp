@@ -320,11 +320,18 @@ TMLWResultPageFrame::TMLWResultPageFrame(QWidget *Wizard, IMLWDialog &Dialog, TM
   connect(FPreview, &QPushButton::clicked, this, &TMLWResultPageFrame::Preview);
   connect(FSave, &QPushButton::clicked, this, &TMLWResultPageFrame::Save);
   connect(FEdit, &QPushButton::clicked, this, &TMLWResultPageFrame::EditTemplate);
+  // The three commands act on the chosen template: greyed while none is.
+  connect(FTemplates, &QListWidget::currentItemChanged, this, [this] {
+    for (QPushButton *button : {FPreview, FSave, FEdit})
+      button->setEnabled(FTemplates->currentItem() != nullptr);
+  });
 
   FTemplatesFolder = L2Global() ? L2Global()->GetReportWizardTemplateFolder() : QString();
   const QString recent = settings().GetRecentTemplate();
   FTypeHTML->setChecked(true);
   FillTemplateList(ttHTML, recent);
+  for (QPushButton *button : {FPreview, FSave, FEdit})
+    button->setEnabled(FTemplates->currentItem() != nullptr);
   FDestination->setText(settings().GetRecentSavedFilepath());
   FBrowser->setHtml(QStringLiteral("<html><body><h3><font face=\"tahoma, arial\">%1</font></h3></body></html>")
                         .arg(TLumoraTranslationEngine::GetInstance().GetMiscString(139).toHtmlEscaped()));
@@ -500,8 +507,13 @@ void TMLWResultPageFrame::Save()
   const QString extension = QFileInfo(templateFile).suffix().toUpper();
   if (!FDestination->text().isEmpty())
     FDestination->setText(extensionWith(FDestination->text(), extension));
-  QString chosen = ChooseFileName ? ChooseFileName(FDestination->text(), filterText())
-                                  : askFileName(this, FDestination->text(), filterText());
+  // A name typed or browsed into the destination is the user's answer already; the save dialog
+  // asks only when there is none, or when its folder does not exist.
+  const QFileInfo typed(FDestination->text().trimmed());
+  QString chosen = !typed.filePath().isEmpty() && typed.isAbsolute() && !typed.isDir() && typed.absoluteDir().exists()
+                       ? typed.filePath()
+                   : ChooseFileName ? ChooseFileName(FDestination->text(), filterText())
+                                    : askFileName(this, FDestination->text(), filterText());
   if (chosen.isEmpty()) {
     FSaveCancelled = true;
     return;

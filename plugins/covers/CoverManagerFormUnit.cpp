@@ -165,6 +165,21 @@ QAction *TCoverManagerForm::Action(const QString &Name) const
 
 QListView *TCoverManagerForm::AlbumList() const { return FList; }
 
+namespace {
+
+// The filter buttons are switches: pressed ones must look pressed at a glance, as the desktop's
+// flat tool buttons show them only by a shade.
+void markPressedButtons(QToolBar *Bar)
+{
+  Bar->setStyleSheet(
+      QStringLiteral("QToolButton { padding: 2px 6px; border: 1px solid transparent; border-radius: 3px; }"
+                     "QToolButton:hover { border-color: palette(mid); }"
+                     "QToolButton:checked { background: palette(highlight); color: palette(highlighted-text); "
+                     "border-color: palette(dark); }"));
+}
+
+} // namespace
+
 void TCoverManagerForm::buildLayout()
 {
   setWindowTitle(QStringLiteral("Album Cover Manager"));
@@ -211,6 +226,7 @@ void TCoverManagerForm::buildLayout()
                                QStringLiteral("Filter artists based on the filter selected to the left"), true);
   filterBar->addAction(filter);
   leftLayout->addWidget(filterBar);
+  markPressedButtons(filterBar);
   connect(filterArtists, &QAction::triggered, this, [this] { LoadArtists(); });
   connect(filter, &QAction::triggered, this, [this] { LoadArtists(); });
   connect(FFilterEdit, &QLineEdit::returnPressed, this, [this] { LoadArtists(); });
@@ -251,6 +267,7 @@ void TCoverManagerForm::buildLayout()
   albumBar->addWidget(spacer);
   albumBar->addAction(download);
   rightLayout->addWidget(albumBar);
+  markPressedButtons(albumBar);
   connect(add, &QAction::triggered, this, [this] { AddPicture(); });
   connect(match, &QAction::triggered, this, [this] { MatchCovers(); });
   connect(remove, &QAction::triggered, this, [this] { RemovePictures(); });

@@ -39,6 +39,7 @@
 #include <filesystem>
 
 #include <QAction>
+#include <QSet>
 #include <QActionGroup>
 #include <QApplication>
 #include <QDialog>
@@ -254,8 +255,12 @@ void TActionDataModule::connectOwnHandlers()
                    [](TVXAContainer &Container) { Container.ClearSelection(); });
   selectionCommand("SelectInvertedAction", "InvertSelectionAction", "InvertSelectionAction",
                    [](TVXAContainer &Container) { Container.InvertSelection(); });
-  selectionCommand("SelectUnavailableAction", nullptr, nullptr,
-                   [](TVXAContainer &Container) { Container.SelectUnavailable(); });
+  selectionCommand("SelectUnavailableAction", nullptr, nullptr, [](TVXAContainer &Container) {
+    Container.SelectUnavailable();
+    if (Container.GetSelectedCount() == 0)
+      showInformation(QStringLiteral("No track of this list is unavailable: every file is where the collection "
+                                     "says it is."));
+  });
   // Only ordered lists (the play queue, a playlist) take the new order.
   selectionCommand("MoveUpAction", "MoveUpAction", nullptr,
                    [](TVXAContainer &Container) { Container.MoveSelectionUp(); });
@@ -595,9 +600,34 @@ void TActionDataModule::FollowTrackMenus()
   // Commands that stop without a value of the focused track, or without what the selection or
   // the settings give them to work on.
   const auto judge = [this](const QString &Name, const TInfoStruct *Track, bool &HasWork) {
+    // Commands whose only object is the track list's selection. The queue and the file browser
+    // answer some of them themselves, with a choice of their own not known here.
+    static const QSet<QString> selectionOnly = {"CopyToUserFolderAction",
+                                                "RemoveDelegateAction",
+                                                "SelectNoneAction",
+                                                "FindAlbumInMLAction",
+                                                "BrowseArtistInArtistBrowserAction",
+                                                "BrowseAlbumInAlbumBrowserAction",
+                                                "BrowseThisArtistAction",
+                                                "BrowseThisAlbumAction",
+                                                "BrowseThisTitleAction",
+                                                "BrowseThisGenreAction",
+                                                "BrowseThisYearAction",
+                                                "BrowseThisRecYearAction",
+                                                "BrowseThisPublisherAction",
+                                                "PlayFileListAction",
+                                                "EnqueueAction",
+                                                "PlayNextAction",
+                                                "TagExaminerAction"};
+    const auto nothingSelected = [this] {
+      const TVXAContainer *container = GetBrowserContainer();
+      return container && session().ActiveFileListName() != QLatin1String("NowPlayingFrame") &&
+             !IsFileBrowserActive() && container->GetSelectedCount() == 0;
+    };
+    const bool selectionWork = !selectionOnly.contains(Name) || !nothingSelected();
     if (TBrowseActions::HasValueFor(Name, Track ? *Track : TInfoStruct(), HasWork) ||
         TFindSameActions::HasValueFor(Name, Track ? *Track : TInfoStruct(), HasWork)) {
-      HasWork = HasWork && Track;
+      HasWork = HasWork && Track && selectionWork;
       return true;
     }
     TVXAContainer *container = GetBrowserContainer();
@@ -624,7 +654,9 @@ void TActionDataModule::FollowTrackMenus()
       const int rows = container ? container->Model()->TopCount() : 0;
       HasWork = !session().FileBrowserActive() && anyRow([up, rows](int Row) { return up ? Row > 0 : Row < rows - 1; });
     } else if (Name == QLatin1String("CopyToUserFolderAction")) {
-      HasWork = L2Global() && !L2Global()->Settings().GetUserFolder().isEmpty();
+      HasWork = L2Global() && !L2Global()->Settings().GetUserFolder().isEmpty() && selectionWork;
+    } else if (selectionOnly.contains(Name)) {
+      HasWork = selectionWork;
     } else {
       return false;
     }

@@ -364,10 +364,8 @@ bool TAddSyncActions::collectFiles(const TFileVolumeList &Folders, TFileVolumeLi
   connect(&scan, &TFileAddThread::Progress, &working, [&working](TFileAddProgress Values) {
     working.SetProgress(0, -1, Format(texts().GetActionDMString(6), {Values.FoundIndex, Values.FoundCount}));
   });
-  connect(
-      &scan, &QThread::finished, &working, [&working] { working.done(0); }, Qt::QueuedConnection);
   scan.start();
-  working.exec();
+  working.WaitFor(scan);
   scan.wait();
   FUnreadableNames = scan.HasSkippedNames();
   FAlreadyKnown = scan.SomeAlreadyKnown();

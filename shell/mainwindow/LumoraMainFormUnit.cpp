@@ -570,6 +570,12 @@ void TLumoraMainForm::buildMenus()
   auto *alert = new QAction(QStringLiteral("Show Now Playing Desktop Alert"), this);
   alert->setObjectName(QStringLiteral("ShowNowPlayingTrayHintAction"));
   connect(alert, &QAction::triggered, this, [] { ShowNowPlayingDesktopAlert(true); });
+  // The alert names the playing track: greyed while none plays.
+  connect(FSystemMenu, &QMenu::aboutToShow, alert, [alert] {
+    const TPlayerGuardView *player = GetCurrentPlayer();
+    alert->setEnabled(player && !player->GetFileName().isEmpty() &&
+                      !TVXAClassHelper::IsStreamURL(player->GetFileName()));
+  });
   auto *copy = new QAction(QStringLiteral("Copy Now Playing Information"), this);
   copy->setObjectName(QStringLiteral("CopyNowPlayingInformationAction"));
   copy->setEnabled(false);

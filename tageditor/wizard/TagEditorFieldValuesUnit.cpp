@@ -109,7 +109,9 @@ struct TDateAccess
 
 const TDateAccess kDateAccess[] = {
     {"TRECY", &TVXAAudioFile::GetRecordingYear, &TVXAAudioFile::SetRecordingYear},
-    {"TRELY", &TVXAAudioFile::GetReleaseYear, &TVXAAudioFile::SetReleaseYear},
+    // The release year as the collection lists it: a file with one date only (its recording
+    // date) shows that date here as in the track list; only a change writes a release date.
+    {"TRELY", &TVXAAudioFile::GetListedReleaseYear, &TVXAAudioFile::SetReleaseYear},
     {"TORGY", &TVXAAudioFile::GetOriginalReleaseYear, &TVXAAudioFile::SetOriginalReleaseYear},
 };
 
@@ -604,6 +606,35 @@ QString tagKindsText(quint8 FormatCode)
   case aftMP4: return QStringLiteral("QuickTime");
   default: return QString();
   }
+}
+
+// The tags the loaded file holds, as the header names them ("ID3v2.4", "ID3v1 and ID3v2.3"), or
+// "none": a kind the format could keep but the file does not is not named.
+QString tagKindsText(const TVXAAudioFile &Audio)
+{
+  const TTagPresence present = Audio.GetExistingTags();
+  const quint8 type = Audio.GetFileTypeFromExtension();
+  QStringList kinds;
+  if (present.ID3v1)
+    kinds << QStringLiteral("ID3v1");
+  if (present.ID3v2)
+    kinds << QStringLiteral("ID3v2.") + Audio.GetID3v2VersionText().section(QLatin1Char('.'), 0, 0);
+  if (present.APEv2)
+    kinds << QStringLiteral("APEv2");
+  if (present.Lyrics3)
+    kinds << QStringLiteral("Lyrics3v2");
+  if (present.VorbisComment)
+    kinds << QStringLiteral("Vorbis Comments");
+  if (type == aftWMA && present.WMA)
+    kinds << QStringLiteral("WMA/ASF");
+  if (type == aftMP4 && present.M4A)
+    kinds << QStringLiteral("QuickTime");
+  if (type == aftWAV && present.RIFFInfo)
+    kinds << QStringLiteral("RIFF INFO");
+  if (kinds.isEmpty())
+    return QStringLiteral("none");
+  const QString last = kinds.takeLast();
+  return kinds.isEmpty() ? last : kinds.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
 }
 
 // The pictures of a coded field's items.

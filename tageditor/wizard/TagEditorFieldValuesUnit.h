@@ -62,8 +62,10 @@ void showPending(TAbstractContainer *Field, const QString &Value);
 void showArtists(TArtistComboBoxContainer *Artist, const TVXAAudioFile *Audio, TMultipleArtists &artists);
 // A sort order the page has no field for follows its base field when that was changed.
 void deriveMissingSortOrders(TVXAAudioFile &Audio, const TFieldList &Fields, const QMap<QString, QString> &Values);
-// The tags a file of the format keeps, as the header names them.
+// The tags a file of the format keeps, as the header names them for what the collection knows.
 QString tagKindsText(quint8 FormatCode);
+// The tags the loaded file holds, as the header names them.
+QString tagKindsText(const TVXAAudioFile &Audio);
 // The rows of the file information panel.
 void showFileInfo(TStaticContainer *Info, const QString &FileName, const TVXAAudioFile *Audio, const QString &NextFile);
 

@@ -80,8 +80,8 @@ void TTagEditorWizardDialog::loadPage(int Index)
       const TTagDateTime tagged = audio.GetTaggingTime();
       info.TaggingTime = tagged.Year > 0 ? TVXAAudioFileHelper::DateToText(tagged, true) : QString();
       info.FormatCode = TVXAAudioFile::FileTypeOfName(file);
-      info.FormatText =
-          QStringLiteral("Format: %1, Tags: %2").arg(stream.GetFormatName(), tagKindsText(info.FormatCode));
+      info.FormatText = QStringLiteral("Format: %1, Tags: %2")
+                            .arg(stream.GetFormatName(), offline ? tagKindsText(info.FormatCode) : tagKindsText(audio));
     }
     info.NextFile = GetNextFileName();
     info.Filled = true;

@@ -13,11 +13,17 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QStyledItemDelegate>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -43,6 +49,35 @@ int depthOf(QTreeWidgetItem *Item)
     ++depth;
   return Item ? depth : -1;
 }
+
+// The pattern's editor keeps Enter to itself: it ends the typing, and goes on to no default
+// button of the wizard (which would leave the page before the pattern was taken).
+class TPatternEditor : public QLineEdit
+{
+public:
+  using QLineEdit::QLineEdit;
+
+protected:
+  void keyPressEvent(QKeyEvent *Event) override
+  {
+    QLineEdit::keyPressEvent(Event);
+    if (Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter)
+      Event->accept();
+  }
+};
+
+class TPatternDelegate : public QStyledItemDelegate
+{
+public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QWidget *createEditor(QWidget *Parent, const QStyleOptionViewItem &, const QModelIndex &) const override
+  {
+    auto *editor = new TPatternEditor(Parent);
+    editor->setObjectName(QStringLiteral("PatternEditor"));
+    editor->setFrame(false);
+    return editor;
+  }
+};
 
 } // namespace
 
@@ -93,7 +128,8 @@ TFileRenameWizardCustomFolderFrame::TFileRenameWizardCustomFolderFrame(QWidget *
   FDestination->setMinimumWidth(160);
   FBrowse = new QPushButton(QStringLiteral("Browse..."), settings);
   FBrowse->setObjectName(QStringLiteral("BrowseForDestinationButton"));
-  auto *clearDestination = new QPushButton(QStringLiteral("Clear..."), settings);
+  FClearDestination = new QPushButton(QStringLiteral("Clear..."), settings);
+  QPushButton *clearDestination = FClearDestination;
   clearDestination->setObjectName(QStringLiteral("ClearDestinationButton"));
   destinationRow->addWidget(FDestination, 1);
   destinationRow->addWidget(FBrowse);
@@ -133,6 +169,34 @@ TFileRenameWizardCustomFolderFrame::TFileRenameWizardCustomFolderFrame(QWidget *
     UpdateControls();
   });
   connect(FTree, &QTreeWidget::itemDoubleClicked, this, [this] { EditSelectedItem(); });
+  FTree->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+  FTree->setItemDelegate(new TPatternDelegate(FTree));
+  connect(FTree, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *Item) {
+    // Also a change of the item's look (enabled, icon) says the item changed.
+    const int depth = depthOf(Item);
+    if (depth < 0 || depth >= FItems.size() || Item->text(0) == FormatItemPreview(FItems.at(depth).Fields))
+      return;
+    QString unknown;
+    const TFRW_NodeInfo fields = ParseItemPattern(Item->text(0), FItems.at(depth).Fields, &unknown);
+    if (fields.isEmpty()) {
+      // Put back what the item held before the message, which may take the focus away.
+      QTimer::singleShot(0, this, [this] { rebuildTree(); });
+      MessageDlg(unknown.isEmpty()
+                     ? QStringLiteral("A pattern needs at least one field in braces, such as {%1}.")
+                           .arg(engine().GetFRWString(11))
+                     : QStringLiteral("\"%1\" is no field. Use the names the \"Edit...\" list offers, such as {%2}.")
+                           .arg(unknown, engine().GetFRWString(11)),
+                 mtError, mbOK);
+      return;
+    }
+    FItems[depth].Fields = fields;
+    FSelected = depth;
+    Modified = true;
+    QTimer::singleShot(0, this, [this] {
+      rebuildTree();
+      UpdateControls();
+    });
+  });
   for (QRadioButton *radio : {FRenameRadio, FMoveRadio, FCopyRadio})
     connect(radio, &QRadioButton::clicked, this, [this] {
       changed();
@@ -240,6 +304,69 @@ QString TFileRenameWizardCustomFolderFrame::FormatItemPreview(const TFRW_NodeInf
   return text;
 }
 
+TFRW_NodeInfo TFileRenameWizardCustomFolderFrame::ParseItemPattern(const QString &Text, const TFRW_NodeInfo &Before,
+                                                                   QString *Unknown)
+{
+  // The names the field list offers, in the active language and as templates store them.
+  const TFRWParserObject parser;
+  QHash<QString, QString> stored;
+  for (int i = 0; i < parser.Count(); ++i) {
+    const TFRWField &field = parser.Field(i);
+    if (field.TextIndex == 0)
+      continue;
+    stored.insert(field.DisplayName.toCaseFolded(), field.DisplayName);
+    const QString shown = engine().GetCategoryString(QString::fromLatin1(kFRWStringsCategory), field.TextIndex);
+    if (!shown.isEmpty() && shown != QLatin1String("<not found>"))
+      stored.insert(shown.toCaseFolded(), field.DisplayName);
+  }
+  static const QRegularExpression fieldPattern(QStringLiteral("\\{([^{}]*)\\}(?:\\((\\d+)\\))?"));
+  TFRW_NodeInfo fields;
+  QString pending;
+  qsizetype from = 0;
+  for (auto it = fieldPattern.globalMatch(Text); it.hasNext();) {
+    const QRegularExpressionMatch match = it.next();
+    const QString between = Text.mid(from, match.capturedStart() - from);
+    if (fields.isEmpty())
+      pending = between;
+    else
+      fields.last().Suffix = between;
+    from = match.capturedEnd();
+    const QString name = stored.value(match.captured(1).trimmed().toCaseFolded());
+    if (name.isEmpty()) {
+      if (Unknown)
+        *Unknown = match.captured(1);
+      return {};
+    }
+    TFRW_Field field;
+    const qsizetype place = fields.size();
+    const bool kept = place < Before.size() && Before.at(place).Name == name;
+    if (kept)
+      field = Before.at(place);
+    field.Name = name;
+    field.Prefix = fields.isEmpty() ? pending : QString();
+    // The text between two fields that were there before stays split as it was, between the
+    // suffix of the one and the prefix of the other (each is left out with its field).
+    if (kept && place > 0 && Before.at(place - 1).Name == fields.last().Name &&
+        between == Before.at(place - 1).Suffix + Before.at(place).Prefix) {
+      fields.last().Suffix = Before.at(place - 1).Suffix;
+      field.Prefix = Before.at(place).Prefix;
+    }
+    field.Suffix.clear();
+    if (!match.captured(2).isEmpty())
+      field.LimitLength = match.captured(2).toInt();
+    else
+      field.LimitLength = 0;
+    fields.append(field);
+  }
+  if (fields.isEmpty()) {
+    if (Unknown)
+      Unknown->clear();
+    return {};
+  }
+  fields.last().Suffix = Text.mid(from);
+  return fields;
+}
+
 void TFileRenameWizardCustomFolderFrame::rebuildTree()
 {
   const QSignalBlocker blocker(FTree);
@@ -247,6 +374,8 @@ void TFileRenameWizardCustomFolderFrame::rebuildTree()
   QTreeWidgetItem *parent = nullptr;
   for (const TRenameItem &item : FItems) {
     auto *node = new QTreeWidgetItem({FormatItemPreview(item.Fields)});
+    // The pattern can be typed over (F2, or any key), as the preview shows it.
+    node->setFlags(node->flags() | Qt::ItemIsEditable);
     node->setIcon(0, style()->standardIcon(item.Kind == 1 ? QStyle::SP_FileIcon : QStyle::SP_DirIcon));
     if (parent)
       parent->addChild(node);
@@ -292,7 +421,7 @@ void TFileRenameWizardCustomFolderFrame::UpdateControls()
   const bool rename = FRenameRadio->isChecked();
   if (rename)
     FDestination->setText(dialogText(21));
-  for (QWidget *w : std::initializer_list<QWidget *>{FDestination, FDestinationCaption, FBrowse})
+  for (QWidget *w : std::initializer_list<QWidget *>{FDestination, FDestinationCaption, FBrowse, FClearDestination})
     w->setEnabled(!rename);
   for (int i = 0; i < FItems.size(); ++i)
     if (QTreeWidgetItem *item = chainItem(FTree, i))

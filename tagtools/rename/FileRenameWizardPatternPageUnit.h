@@ -46,6 +46,11 @@ public:
   void UpdateControls();
   static QString FormatFieldPreview(const TFRW_Field &Field);
   static QString FormatItemPreview(const TFRW_NodeInfo &Fields);
+  // The fields of a pattern typed as the preview shows one ("{Track Number} - {Title}"): text
+  // before the first field is its prefix, text after a field its suffix, and a field keeps the
+  // limits and default text it had at that place. Empty, with the unknown name in Unknown, when a
+  // name in braces is no field or no field is named.
+  static TFRW_NodeInfo ParseItemPattern(const QString &Text, const TFRW_NodeInfo &Before, QString *Unknown);
 
   // The item operations of the toolbar.
   void AddFolderItem();
@@ -88,6 +93,6 @@ private:
   QTreeWidget *FTree;
   QRadioButton *FRenameRadio, *FMoveRadio, *FCopyRadio;
   QLabel *FDestinationCaption, *FDestination, *FTemplateLabel;
-  QPushButton *FBrowse, *FLoad, *FSave;
+  QPushButton *FBrowse, *FLoad, *FSave, *FClearDestination = nullptr;
   QList<QAction *> FActions;
 };

@@ -16,6 +16,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBrush>
+#include <QColor>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -25,6 +27,7 @@
 #include <QHash>
 #include <QIcon>
 #include <QLabel>
+#include <QPalette>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTextBrowser>
@@ -62,6 +65,11 @@ bool isTooLong(const QString &FileName)
   return false;
 }
 
+QString clashText() { return QStringLiteral("Another file gets the same name"); }
+
+// The background of the rows that cannot be carried out as they stand.
+const QColor kWarningColour(255, 221, 204);
+
 const QRegularExpression &discFolderPattern()
 {
   static const QRegularExpression pattern(QStringLiteral("^(cd|disc)\\s*\\d{1,4}$"),
@@ -87,6 +95,17 @@ TFilerenameWizardPreviewFrame::TFilerenameWizardPreviewFrame(QWidget *Wizard, TT
   FList->setHeaderLabels({QStringLiteral("Files"), QStringLiteral("Action"), QStringLiteral("Volume")});
   FList->setRootIsDecorated(false);
   FList->setEditTriggers(QAbstractItemView::EditKeyPressed);
+  FClashLabel = new QLabel(filesTab);
+  FClashLabel->setObjectName(QStringLiteral("ClashLabel"));
+  FClashLabel->setWordWrap(true);
+  FClashLabel->setAutoFillBackground(true);
+  FClashLabel->setMargin(4);
+  QPalette warning = FClashLabel->palette();
+  warning.setColor(QPalette::Window, kWarningColour);
+  warning.setColor(QPalette::WindowText, Qt::black);
+  FClashLabel->setPalette(warning);
+  FClashLabel->hide();
+  filesLayout->addWidget(FClashLabel);
   filesLayout->addWidget(FList, 1);
   auto *row = new QHBoxLayout;
   row->addWidget(new QLabel(QStringLiteral("Select the appropiate action:"), filesTab));
@@ -267,6 +286,7 @@ void TFilerenameWizardPreviewFrame::BuildPreview(const TFRW_Template &Template)
     refreshRow(int(i));
   }
   FFilling = false;
+  MarkClashes();
   for (int c = 0; c < FList->columnCount(); ++c)
     if (!FList->isColumnHidden(c))
       FList->resizeColumnToContents(c);
@@ -291,24 +311,51 @@ void TFilerenameWizardPreviewFrame::refreshRow(int Row)
     action = dialogText(15);
   if (!row.Reason.isEmpty())
     action += QStringLiteral(" (%1)").arg(row.Reason);
+  else if (row.Clash)
+    action += QStringLiteral(" (%1)").arg(clashText());
   item->setText(1, action);
   item->setText(2, !row.InDatabase   ? QStringLiteral("<Not In Database>")
                    : row.Unrenamable ? QStringLiteral("<Unrenamable>")
                                      : row.VolumeName);
-  item->setToolTip(0, row.Reason.isEmpty() ? row.Name : row.Reason);
+  item->setToolTip(0, !row.Reason.isEmpty() ? row.Reason : row.Clash ? clashText() : row.Name);
   for (int c = 0; c < 3; ++c) {
     if (row.Action == 0)
       item->setForeground(c, FList->palette().color(QPalette::Disabled, QPalette::Text));
-    if (row.Unrenamable)
-      item->setBackground(c, QColor(255, 221, 204));
+    item->setBackground(c, row.Unrenamable || row.Clash ? QBrush(kWarningColour) : QBrush());
   }
   FFilling = filling;
+}
+
+void TFilerenameWizardPreviewFrame::MarkClashes()
+{
+  // Two files cannot take one name: at Finish the second would be refused.
+  QHash<QString, int> names;
+  const auto carriedOut = [](const TPreviewRow &Row) { return Row.Action == 1 && !Row.Unrenamable; };
+  for (const TPreviewRow &row : FRows)
+    if (carriedOut(row))
+      ++names[row.Name];
+  int clashing = 0;
+  for (std::size_t i = 0; i < FRows.size(); ++i) {
+    const bool clash = carriedOut(FRows[i]) && names.value(FRows[i].Name) > 1;
+    clashing += clash;
+    if (clash != FRows[i].Clash) {
+      FRows[i].Clash = clash;
+      refreshRow(int(i));
+    }
+  }
+  FClashLabel->setText(
+      QStringLiteral("%1 files would get the same name as another file (marked below). Give them other names "
+                     "(F2 on a row) or choose \"%2\" for all but one of each: otherwise only the first is done.")
+          .arg(clashing)
+          .arg(dialogText(15)));
+  FClashLabel->setVisible(clashing > 0);
 }
 
 void TFilerenameWizardPreviewFrame::SetRowAction(int Row, quint8 Action)
 {
   FRows[std::size_t(Row)].Action = Action;
   refreshRow(Row);
+  MarkClashes();
   if (FList->currentItem() == FList->topLevelItem(Row))
     FActionCombo->setCurrentIndex(Action == 1 ? 0 : 1);
 }
@@ -318,6 +365,7 @@ void TFilerenameWizardPreviewFrame::SetRowName(int Row, const QString &Name)
   TPreviewRow &row = FRows[std::size_t(Row)];
   row.Name = ShowFullPath ? Name : folderOf(row.Name) + Name;
   refreshRow(Row);
+  MarkClashes();
 }
 
 void TFilerenameWizardPreviewFrame::selectionChanged()
@@ -343,6 +391,7 @@ void TFilerenameWizardPreviewFrame::applyToAll()
       FRows[i].Action = action;
       refreshRow(int(i));
     }
+  MarkClashes();
 }
 
 void TFilerenameWizardPreviewFrame::BuildFolderTree(const QString &Root)

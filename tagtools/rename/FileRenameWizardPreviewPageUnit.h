@@ -18,6 +18,7 @@
 
 class QAction;
 class QComboBox;
+class QLabel;
 class QPushButton;
 class QTabWidget;
 class QTreeWidget;
@@ -42,6 +43,7 @@ public:
     bool InDatabase = false;
     bool NewVolumeRoot = false; // no root path of the volume covers the new folder yet
     QString Reason;             // why the row is left alone or cannot be carried out
+    bool Clash = false;         // another row to be carried out gives the same new name
   };
 
   TFilerenameWizardPreviewFrame(QWidget *Wizard, TToolFileList &FileList, const TFileRenameWizardContext &Context);
@@ -52,6 +54,8 @@ public:
   void BuildPreview(const TFRW_Template &Template);
   void ApplyRename();
   void BuildFolderTree(const QString &Root);
+  // Marks the rows to be carried out whose new names are the same, and says so above the list.
+  void MarkClashes();
   // The album folder of a disc folder ("CD1", "Disc 2"): its parent; any other folder itself.
   static QString GetAlbumFolder(const QString &Folder);
 
@@ -66,6 +70,8 @@ public:
   QTreeWidget *FolderVST() const { return FFolders; }
   QTabWidget *PageControl() const { return FTabs; }
   QComboBox *ActionComboBox() const { return FActionCombo; }
+  // Says how many files would get a name another file gets too; hidden when none would.
+  QLabel *ClashLabel() const { return FClashLabel; }
   QPushButton *AllButton() const { return FAll; }
   // The lines of the last run's error log.
   const QStringList &Log() const { return FLog; }
@@ -98,6 +104,7 @@ private:
   QTreeWidget *FList;
   QTreeWidget *FFolders;
   QComboBox *FActionCombo;
+  QLabel *FClashLabel;
   QPushButton *FAll;
   QAction *FApplyToAll;
 };

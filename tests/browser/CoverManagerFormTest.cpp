@@ -10,6 +10,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QEventLoop>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -18,6 +19,7 @@
 #include <QTimer>
 #include <QTreeView>
 #include <QTreeWidget>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -120,8 +122,27 @@ TEST_P(CoverManager, ListsArtistsAndAlbumsByTheFiltersWithBoundPatterns)
   EXPECT_EQ(form.Covers().CacheCapacity(), 96);
   EXPECT_EQ(TCoverManagerForm::CacheCapacityFor(1280, 1024), 96);
   EXPECT_EQ(TLumoraSession::GetSession()->ThumbnailModeSize(), 128);
-  // Only artists with albums without pictures at first: ABBA's "Live" keeps it in.
+  // Only artists with albums without pictures at first: ABBA's "Live" keeps it in, and the
+  // filter's button looks pressed, as the two album filters' do, until it is let go.
   EXPECT_TRUE(form.Action("FilterArtistsSpTBXItem")->isChecked());
+  form.show();
+  const auto look = [&form](const char *Name) {
+    QAction *action = form.Action(QLatin1String(Name));
+    for (QToolBar *bar : form.findChildren<QToolBar *>())
+      if (QWidget *button = bar->widgetForAction(action)) {
+        const QImage image = button->grab().toImage();
+        return image.pixelColor(3, image.height() / 2);
+      }
+    ADD_FAILURE() << Name;
+    return QColor();
+  };
+  const QColor loose = look("FilterAction");
+  for (const char *pressed : {"FilterArtistsSpTBXItem", "PicturesSpTBXItem", "NoPicturesSpTBXItem"})
+    EXPECT_EQ(look(pressed), form.palette().color(QPalette::Highlight)) << pressed;
+  form.Action("FilterArtistsSpTBXItem")->setChecked(false);
+  EXPECT_EQ(look("FilterArtistsSpTBXItem"), loose);
+  EXPECT_TRUE(form.grab().save(lumora::test::BinaryDir() + "/cover-manager-filters-pressed.png"));
+  form.Action("FilterArtistsSpTBXItem")->setChecked(true);
   EXPECT_TRUE(ArtistNodes(form).contains("ABBA"));
   EXPECT_TRUE(ArtistNodes(form).contains(MiscText(141)));
 

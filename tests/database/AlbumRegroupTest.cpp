@@ -1,7 +1,9 @@
 #include "ManagementFixture.h"
 
+#include "TestEnvironment.h"
 #include "database/management/AlbumDetailUpdateDataModuleUnit.h"
 
+#include <QDir>
 #include <QThread>
 
 namespace {
@@ -134,3 +136,38 @@ TEST_P(AlbumRegroupTest, TracksWithoutAlbumTextTakeTheFolderName)
 }
 
 LUMORA_INSTANTIATE_ENGINES(AlbumRegroupTest);
+
+TEST_P(AlbumRegroupTest, AnAlbumSplitOffByATagEditShowsItsFoldersPicture)
+{
+  // The folder's cover.jpg, which the adding job gave the album; a picture from a track's tags
+  // (no file) or a file of another folder stays with its own album.
+  const QString folder = QDir::cleanPath(Folder + QStringLiteral("/Five"));
+  ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/../Elsewhere")));
+  const QString cover = folder + QStringLiteral("/cover.jpg"), other = Folder + QStringLiteral("/Elsewhere/x.jpg");
+  lumora::test::WriteFile(cover, "jpeg");
+  lumora::test::WriteFile(other, "jpeg");
+  const struct
+  {
+    QString PicturePath;
+    bool Taken;
+  } cases[] = {{cover, true}, {QString(), false}, {other, false}};
+  for (const auto &c : cases) {
+    Main->Execute(QStringLiteral("DELETE FROM tblDetail"));
+    const int five = AddAlbum(QStringLiteral("Five"), folder);
+    Main->Execute(QStringLiteral("UPDATE tblAlbums SET AlbumPicture = ?, AlbumPicturePath = ? WHERE Album_ID = ?"),
+                  {QByteArray("thumbnail"), c.PicturePath, five});
+    QList<int> ids;
+    const QStringList files = AddTracks(folder, five, QStringLiteral("Five"), 3, &ids);
+    Main->Execute(QStringLiteral("UPDATE tblDetail SET album='Bonus' WHERE Detail_ID = ?"), {ids.at(0)});
+    ASSERT_TRUE(RegroupOnWorker(files));
+    const int bonus = AlbumOf(ids.at(0));
+    ASSERT_NE(bonus, five);
+    EXPECT_EQ(Value(QStringLiteral("SELECT AlbumPicture FROM tblAlbums WHERE Album_ID = ?"), {bonus}).toByteArray(),
+              c.Taken ? QByteArray("thumbnail") : QByteArray())
+        << c.PicturePath.toStdString();
+    EXPECT_EQ(Value(QStringLiteral("SELECT AlbumPicturePath FROM tblAlbums WHERE Album_ID = ?"), {bonus}).toString(),
+              c.Taken ? cover : QString());
+    EXPECT_EQ(Value(QStringLiteral("SELECT AlbumPicturePath FROM tblAlbums WHERE Album_ID = ?"), {five}).toString(),
+              c.PicturePath);
+  }
+}

@@ -91,6 +91,27 @@ TEST_P(ReportRender, ALinearTemplateWritesAlbumsWithTheirTracksInOrder)
   EXPECT_FALSE(preview.contains(QStringLiteral("A Love Supreme")));
 }
 
+TEST_P(ReportRender, AnAlbumsYearIsTheAlbumsOwnAndATracksYearItsOwn)
+{
+  // Ten tracks of 1999, and one of them later corrected to 2001: the album's summary takes the
+  // new year, as its tile and row show it, and so does the album's line of a report.
+  const int album = AddAlbum(QStringLiteral("Decade"));
+  for (int track = 1; track <= 10; ++track)
+    AddListedTrack(album, QStringLiteral("Ana Sol"), QStringLiteral("Song %1").arg(track),
+                   {{"current_track", track}, {"recyear", 1999}, {"relyear", 1999}});
+  Main->Execute(QStringLiteral("UPDATE tblDetail SET recyear = 2001, relyear = 2001 WHERE title = 'Song 7'"));
+  Module->UpdateAlbumSummary(album, true);
+  ASSERT_EQ(Value(QStringLiteral("SELECT ReleaseYear FROM tblAlbums WHERE Album_ID = ?"), {album}).toInt(), 2001);
+  // In an "if" group of the album too; each track keeps its own year.
+  const QString text = Preview("<!-- {repeat_begin(albums, album)} --><!-- {if_begin(x)} -->{album} ({year}):"
+                               "<!-- {if_end} --><!-- {repeat_begin(t, track)} -->{year} <!-- {repeat_end} -->"
+                               "<!-- {repeat_end} -->");
+  EXPECT_EQ(text, QStringLiteral("Decade (2001):1999 1999 1999 1999 1999 1999 2001 1999 1999 1999 "));
+  // An album without a year of its own falls back to its first track's, as before.
+  Main->Execute(QStringLiteral("UPDATE tblAlbums SET ReleaseYear = NULL"));
+  EXPECT_TRUE(Preview("<!-- {repeat_begin(albums, album)} -->{year}<!-- {repeat_end} -->").startsWith("1999"));
+}
+
 TEST_P(ReportRender, SiblingLoopsSortAndFilterTheRowsThemselves)
 {
   AddCollection();

@@ -167,11 +167,23 @@ TEST_F(ReportWizard, SavingGivesTheFileTheTemplatesExtensionAndAsksBeforeReplaci
     proposed << Proposed;
     return out;
   };
-  page.DestinationEdit()->setText(out);
+  // Without a name, or with one whose folder is missing, the save dialog asks; the name it gives
+  // takes the template's extension.
   TScriptedMessageBoxService messages({mrNo});
-  page.SaveButton()->click();
-  EXPECT_EQ(proposed, QStringList({Folder + QStringLiteral("/R/out.HTM")}));
   const QString written = Folder + QStringLiteral("/R/out.HTM");
+  for (const QString &typed : {QString(), Folder + QStringLiteral("/missing/out.txt")}) {
+    proposed.clear();
+    page.DestinationEdit()->setText(typed);
+    page.SaveButton()->click();
+    EXPECT_EQ(proposed, QStringList({typed.isEmpty() ? typed : Folder + QStringLiteral("/missing/out.HTM")}));
+    EXPECT_TRUE(page.Saved());
+    EXPECT_TRUE(QFile::remove(written));
+  }
+  // A name typed into the destination is not asked for again.
+  proposed.clear();
+  page.DestinationEdit()->setText(out);
+  page.SaveButton()->click();
+  EXPECT_TRUE(proposed.isEmpty()) << proposed.join(", ").toStdString();
   EXPECT_TRUE(page.Saved());
   EXPECT_EQ(page.DestinationEdit()->text(), written);
   EXPECT_TRUE(ReadFile(written).contains("Locomotion<br>"));

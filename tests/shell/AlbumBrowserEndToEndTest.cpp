@@ -18,6 +18,12 @@
 #include "core/settings/RegLumoraUnit.h"
 #include "plugins/downloads/AdvancedPluginOptionsFormUnit.h"
 #include "plugins/downloads/PluginQueryExFormUnit.h"
+#include "shell/actions/ActionDataModuleUnit.h"
+#include "shell/actions/TagWriteBackActionsUnit.h"
+#include "tageditor/fields/VXACombo.h"
+#include "tageditor/wizard/TagEditorWizardDialogUnit.h"
+
+#include "JobActionsTestSupport.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -28,6 +34,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -292,6 +299,70 @@ m.save()
               "1999/1999 2004/2004 2011/2011");
     QCoreApplication::processEvents();
     Form.grab().save(BinaryDir() + "/album-browser-years.png");
+  });
+}
+
+TEST(AlbumBrowserEndToEnd, AnAlbumATagEditMakesShowsTheCoverItsFolderHolds)
+{
+  const QString collection = StartedCollection();
+  const QString scratch = MakeTempDir("album-split-cover-e2e");
+  const QString folder = scratch + "/music/Split";
+  QJsonArray tracks;
+  for (int i = 1; i <= 3; ++i)
+    tracks.append(QJsonArray{folder + QStringLiteral("/%1.mp3").arg(i), "Cover Band", "Split",
+                             QStringLiteral("Part %1").arg(i), QString::number(i)});
+  MakeTaggedFiles(tracks);
+  ASSERT_EQ(RunProgram("convert", {"-size", "120x120", "xc:darkorange", folder + "/cover.jpg"}), 0);
+  AddToCollection(collection, scratch + "/music", scratch, 3);
+  ASSERT_EQ(Sqlite(collection, "SELECT count(*) FROM tblAlbums WHERE AlbumPicture IS NOT NULL"), "1");
+
+  Start([&](TLumoraMainForm &Form) {
+    TAlbumBrowserViewFrame *browser = ShownAlbumBrowser(Form);
+    ASSERT_TRUE(browser);
+    const TAlbumNode *split = AlbumTile(*browser, "Split");
+    ASSERT_TRUE(split);
+    browser->Tree()->setCurrentIndex(browser->Model()->IndexOf(split));
+    TVXADBEContainer &list = *Form.DatabaseList()->Container();
+    list.WaitForFill();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(list.GetTotalCount(), 3);
+    // The third track moves to an album of its own through the tag editor.
+    QItemSelectionModel *selection = Form.DatabaseList()->Tree()->selectionModel();
+    selection->select(list.Model()->index(2, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    Form.DatabaseList()->Tree()->setFocus();
+    TLumoraSession::GetSession()->SetActiveFileListName(Form.DatabaseList()->Tree()->objectName());
+    QCoreApplication::processEvents();
+    bool edited = false;
+    TActionDataModule &actions = *Form.ActionDataModule();
+    {
+      TModalDriver driver([&](QWidget *Modal) {
+        auto *dialog = qobject_cast<TTagEditorWizardDialog *>(Modal);
+        auto *album = dialog ? dialog->findChild<TVXACombo *>(QStringLiteral("ctrl_cmb_zzTALB")) : nullptr;
+        if (!album || edited)
+          return;
+        edited = true;
+        album->SetEditText(QStringLiteral("Split Bonus"));
+        dialog->NextButton()->click();
+      });
+      actions.FindAction("TagEditorAction")->trigger();
+    }
+    ASSERT_TRUE(edited) << "the tag editor opened";
+    ASSERT_TRUE(WaitUntil([&] { return !actions.TagWriteBack().WriterRunning(); }));
+    EXPECT_EQ(Sqlite(collection, "SELECT AlbumName || ':' || (AlbumPicture IS NOT NULL) || ':' || "
+                                 "ifnull(AlbumPicturePath, '') FROM tblAlbums WHERE TotalItems > 0 ORDER BY AlbumName"),
+              "Split:1:" + folder + "/cover.jpg\nSplit Bonus:1:" + folder + "/cover.jpg");
+    // The new tile shows the cover, as the other album's tile does.
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          const TAlbumNode *bonus = AlbumTile(*browser, "Split Bonus");
+          return bonus && !browser->AlbumView().Album(bonus->AlbumIndex)->NoPicture;
+        },
+        10000));
+    for (int i = 0; i < 20; ++i) {
+      QCoreApplication::processEvents();
+      QThread::msleep(20);
+    }
+    Form.grab().save(BinaryDir() + "/album-browser-split-cover.png");
   });
 }
 

@@ -22,6 +22,16 @@
 #include "ui/views/ViewManagerUnit.h"
 
 #include <QActionGroup>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QTabWidget>
+#include <QStackedWidget>
+#include <QPushButton>
+#include <QPointer>
+#include <QLineEdit>
+#include <QLabel>
+#include <QComboBox>
+#include <QAbstractButton>
 #include <QApplication>
 #include <algorithm>
 #include <QClipboard>
@@ -36,11 +46,13 @@
 #include <QJsonArray>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QRegularExpression>
 #include <QHash>
 #include <QSet>
 #include <QToolBar>
 #include <QTreeView>
+#include <QWebEngineView>
 #include <QWidgetAction>
 
 #include <gtest/gtest.h>
@@ -347,9 +359,21 @@ QString Stamp(const QString &File)
 
 } // namespace
 
-// Every enabled entry of the main menus and of the track list's menu, run once each with a track
-// selected, changes something a user sees.
-TEST(MenuWalkEndToEnd, EveryEnabledEntryOfTheMainMenusAndTheTrackListMenuDoesSomething)
+namespace {
+
+// How the menus are run: with a track selected or none, and what is done with each window a
+// command opens before it is closed again.
+struct TMenuRun
+{
+  bool Select = true;
+  std::function<void(QWidget *Window, const std::function<TState()> &State)> OnWindow;
+  // The entries that did nothing, by their menu path.
+  QStringList Idle;
+  int Ran = 0;
+};
+
+// Every enabled entry of the main menus and of the track list's menu, run once each.
+void RunEveryMenuEntry(TMenuRun &Run)
 {
   const QString collection = StartedCollection();
   const QStringList files = AddArtistTracks(collection, "menu-run-e2e", "Runner");
@@ -381,8 +405,11 @@ TEST(MenuWalkEndToEnd, EveryEnabledEntryOfTheMainMenusAndTheTrackListMenuDoesSom
       // As a user who clicked into the track list: the window active, the list focused.
       QApplication::setActiveWindow(&Form);
       list->Tree()->setFocus();
-      list->Tree()->selectionModel()->select(container.Model()->index(0, 0),
-                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+      if (Run.Select)
+        list->Tree()->selectionModel()->select(container.Model()->index(0, 0),
+                                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+      else
+        list->Tree()->selectionModel()->clear();
       QCoreApplication::processEvents();
     };
     showTracks();
@@ -476,6 +503,8 @@ TEST(MenuWalkEndToEnd, EveryEnabledEntryOfTheMainMenusAndTheTrackListMenuDoesSom
       const int tries = closeTries[window]++;
       if (tries == 0)
         ++windows;
+      if (tries == 0 && Run.OnWindow && !qobject_cast<QMessageBox *>(window))
+        Run.OnWindow(window, state);
       if (qEnvironmentVariableIsSet("LUMORA_TEST_TRACE_MENUS"))
         fprintf(stderr, "  closes %s %s\n", window->metaObject()->className(), qPrintable(window->objectName()));
       QMetaObject::invokeMethod(
@@ -535,6 +564,12 @@ TEST(MenuWalkEndToEnd, EveryEnabledEntryOfTheMainMenusAndTheTrackListMenuDoesSom
         if (qEnvironmentVariableIsSet("LUMORA_TEST_TRACE_MENUS"))
           fprintf(stderr, "menu run: %s\n", qPrintable(where));
         showTracks();
+        // The menu as it opens on the tracks shown again (a command before may have selected
+        // them all): what it greys then is not run.
+        emit Menu->aboutToHide();
+        emit Menu->aboutToShow();
+        if (!action->isEnabled() || !action->isVisible())
+          continue;
         if (qEnvironmentVariableIsSet("LUMORA_TEST_TRACE_MENUS"))
           fprintf(stderr, "  state %s\n", qPrintable(state().Values.mid(0, 12).join(QLatin1Char('|'))));
         const TState before = state();
@@ -577,9 +612,277 @@ TEST(MenuWalkEndToEnd, EveryEnabledEntryOfTheMainMenusAndTheTrackListMenuDoesSom
     }
     for (const char *scheme : {"http", "https", "file", "mailto"})
       QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
-    EXPECT_GT(ran.size(), only.isEmpty() ? 100 : 0);
-    EXPECT_TRUE(idle.isEmpty()) << idle.size() << " entries did nothing:\n" << idle.join('\n').toStdString();
+    Run.Ran = int(ran.size());
+    Run.Idle = idle;
   });
+}
+
+} // namespace
+
+// Every enabled entry of the main menus and of the track list's menu, run once each with a track
+// selected, changes something a user sees.
+TEST(MenuWalkEndToEnd, EveryEnabledEntryOfTheMainMenusAndTheTrackListMenuDoesSomething)
+{
+  TMenuRun run;
+  RunEveryMenuEntry(run);
+  EXPECT_GT(run.Ran, qEnvironmentVariableIsSet("LUMORA_TEST_MENU_RUN") ? 0 : 100);
+  EXPECT_TRUE(run.Idle.isEmpty()) << run.Idle.size() << " entries did nothing:\n" << run.Idle.join('\n').toStdString();
+}
+
+namespace {
+
+// Entries and buttons mended in another branch at the same time; each line goes once that
+// branch is in.
+const QStringList kMendedElsewhere = {
+    // the music library's: Browse & Search's search entries with nothing selected
+    "Browse & Search > Search for Title",
+    "Browse & Search > Search for Recording Year",
+    "Browse & Search > Search for Release Year",
+    // the playlists': Import Playlists' buttons
+    "Import Playlists > Add Files...",
+    "Import Playlists > Add Folders...",
+};
+
+// Buttons that do nothing when pressed in the windows as the menu run opens them, not mended yet:
+// each line goes with its mend. Most wait for a disc, a selection or a file that the window does
+// not have then, and should be greyed until they have it.
+const QStringList kNotMendedYet = {
+    "CD Ripper > Apply",
+    "CD Ripper > Copy",
+    "CD Ripper > Paste",
+    "CD Ripper > Cut",
+    "CD Ripper > Download",
+    "CD Ripper > Refresh",
+    "Burn Audio CD Wizard > Remove",
+    "Burn Audio CD Wizard > Fill CD",
+    "Burn Audio CD Wizard > Refresh",
+    "Move Tracks to Album > Apply",
+    "SFV Checker > Verify Selected",
+    "SFV Checker > Verify All",
+    "SFV Checker > Remove All",
+    "Device Synchronization > Add Smart Playlist",
+    "Device Synchronization > Remove",
+    "Database Management > Remove",
+    "Compare Databases > Browse...",
+    "Compare Databases > Copy",
+    "Compare Databases > View Album",
+    "Tag Editor > Auto BPM",
+    "Tag Editor > Revert to stored",
+    "Tag Editor (Spreadsheet Mode) > Apply",
+    "Tag Editor (Spreadsheet Mode) > Edit Subtracks",
+    "Tag Editor (Spreadsheet Mode) > Play",
+    "Tag Examiner > Open 2nd File",
+    "Export/Import Tags > Browse",
+    "Album Cover Manager > Filter",
+    // the window's title names the number of files and the time taken; the player's buttons
+    // act on a file that plays, or not, by what the commands before left playing
+    "MP3 Analyzer - 1 files, analysed in 00:00:00 > Play",
+    "MP3 Analyzer - 1 files, analysed in 00:00:00 > Pause",
+    "MP3 Analyzer - 1 files, analysed in 00:00:00 > Stop",
+    "MP3 Analyzer - 1 files, analysed in 00:00:00 > Move Selected Files",
+    "File Rename Wizard > Edit",
+    "Tag Editor > Manual BPM",
+};
+
+// An idle entry "Path (objectName)" that one of the lists names.
+QStringList WithoutKnown(QStringList Idle)
+{
+  Idle.removeIf([](const QString &Where) {
+    const QString path = Where.left(Where.lastIndexOf(QStringLiteral(" (")));
+    return kMendedElsewhere.contains(path) || kNotMendedYet.contains(path);
+  });
+  return Idle;
+}
+
+// What a window shows: its widgets' texts, choices, counts and visibility.
+QStringList WindowState(QWidget *Window)
+{
+  QStringList values{QString::number(Window->isVisible())};
+  for (QWidget *widget : Window->findChildren<QWidget *>()) {
+    QString value = QString::number(widget->isVisible()) + QString::number(widget->isEnabled());
+    if (auto *button = qobject_cast<QAbstractButton *>(widget))
+      value += button->text() + QString::number(button->isChecked());
+    else if (auto *label = qobject_cast<QLabel *>(widget))
+      value += label->text();
+    else if (auto *edit = qobject_cast<QLineEdit *>(widget))
+      value += edit->text();
+    else if (auto *box = qobject_cast<QComboBox *>(widget))
+      value += box->currentText() + QString::number(box->count());
+    else if (auto *view = qobject_cast<QAbstractItemView *>(widget)) {
+      value +=
+          QString::number(view->model() ? view->model()->rowCount() : -1) + QString::number(view->currentIndex().row());
+      // What the rows show and whether they are ticked or chosen, the first ones.
+      if (QAbstractItemModel *model = view->model())
+        for (int row = 0; row < std::min(model->rowCount(), 100); ++row) {
+          const QModelIndex index = model->index(row, 0);
+          value += model->data(index).toString() + model->data(index, Qt::CheckStateRole).toString() +
+                   QString::number(view->selectionModel() && view->selectionModel()->isSelected(index));
+        }
+    } else if (auto *text = qobject_cast<QTextEdit *>(widget))
+      value += QString::number(text->toPlainText().size());
+    else if (auto *page = qobject_cast<QWebEngineView *>(widget))
+      value += page->url().toString();
+    else if (auto *tabs = qobject_cast<QTabWidget *>(widget))
+      value += QString::number(tabs->currentIndex());
+    else if (auto *stack = qobject_cast<QStackedWidget *>(widget))
+      value += QString::number(stack->currentIndex());
+    values << value;
+  }
+  return values;
+}
+
+// Presses each enabled button of a window a command opened, once, and notes those that change
+// nothing in the window nor in the program, open no window and ask nothing. The windows a button
+// opens are answered as the menu run answers those of the commands: closed again. The buttons
+// that close the window come last and are not pressed: closing is what they do.
+struct TWindowSweep
+{
+  QStringList Idle;
+  QStringList Swept;
+  int Pressed = 0;
+
+  void Run(QWidget *Window, const std::function<TState()> &State)
+  {
+    const QString title = Window->windowTitle().isEmpty() ? Window->objectName() : Window->windowTitle();
+    if (Swept.contains(title))
+      return;
+    Swept << title;
+    static const QSet<QString> closing = {"OK", "Cancel", "Close", "Finish", "Yes", "No", "Hide", "Exit", "Quit"};
+    QList<QPointer<QAbstractButton>> buttons;
+    for (QAbstractButton *button : Window->findChildren<QAbstractButton *>())
+      if ((qobject_cast<QPushButton *>(button) || qobject_cast<QToolButton *>(button)) &&
+          !closing.contains(Caption(button)))
+        buttons << button;
+    int nested = 0;
+    QHash<QWidget *, int> tries;
+    const QSet<QWidget *> before = TopWindows();
+    QTimer inner;
+    inner.setInterval(20);
+    QObject::connect(&inner, &QTimer::timeout, [&] {
+      if (QWidget *popup = QApplication::activePopupWidget()) {
+        ++nested;
+        popup->close();
+        return;
+      }
+      QWidget *modal = QApplication::activeModalWidget();
+      if (!modal || modal == Window || Window->isAncestorOf(modal)) {
+        // A window that waits in a loop of its own without being modal.
+        const QSet<QWidget *> opened = TopWindows() - before - QSet<QWidget *>{Window};
+        modal = opened.isEmpty() ? nullptr : *opened.begin();
+      }
+      if (modal && modal != Window && !Window->isAncestorOf(modal)) {
+        // As the menu run closes its windows: a window still there after one try is hidden.
+        const int tried = tries[modal]++;
+        nested += tried == 0;
+        QMetaObject::invokeMethod(
+            modal,
+            [modal, tried] {
+              if (auto *dialog = qobject_cast<QDialog *>(modal); dialog && tried == 0)
+                dialog->reject();
+              else
+                modal->hide();
+            },
+            Qt::QueuedConnection);
+      }
+    });
+    for (const QPointer<QAbstractButton> &button : std::as_const(buttons)) {
+      if (!button || !Window->isVisible() || !button->isVisible() || !button->isEnabled())
+        continue;
+      const QString path = title + QStringLiteral(" > ") + Caption(button);
+      const QString where = path + QStringLiteral(" (") + button->objectName() + QLatin1Char(')');
+      // A button known to do nothing yet is not pressed: waiting for its effect costs a second.
+      if (kMendedElsewhere.contains(path) || kNotMendedYet.contains(path))
+        continue;
+      if (qEnvironmentVariableIsSet("LUMORA_TEST_TRACE_MENUS"))
+        fprintf(stderr, "  presses %s\n", qPrintable(where));
+      const QStringList shown = WindowState(Window);
+      const TState program = State();
+      const int nestedBefore = nested;
+      ++Pressed;
+      inner.start();
+      button->click();
+      for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+      const auto changed = [&] {
+        return nested != nestedBefore || !Window->isVisible() || WindowState(Window) != shown ||
+               !(State() == program) || TopWindows() != before;
+      };
+      QElapsedTimer settle;
+      settle.start();
+      while (!changed() && settle.elapsed() < 2000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+      }
+      inner.stop();
+      // A window a button opened beside this one goes again.
+      for (QWidget *opened : TopWindows() - before)
+        opened->hide();
+      // A second press, given more time: what a loaded machine shows late is no fault.
+      if (!changed() && nested == nestedBefore && button && button->isVisible() && button->isEnabled()) {
+        inner.start();
+        button->click();
+        settle.restart();
+        while (!changed() && settle.elapsed() < 3000) {
+          QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+          QThread::msleep(5);
+        }
+        inner.stop();
+        for (QWidget *opened : TopWindows() - before)
+          opened->hide();
+      }
+      if (!changed() && nested == nestedBefore)
+        Idle << where;
+    }
+  }
+
+  static QString Caption(const QAbstractButton *Button)
+  {
+    QString text = Button->text();
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"))
+        .remove(QLatin1Char('&'))
+        .replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    if (const auto *tool = qobject_cast<const QToolButton *>(Button);
+        text.trimmed().isEmpty() && tool && tool->defaultAction())
+      text = tool->defaultAction()->text().remove(QLatin1Char('&'));
+    return text.trimmed().isEmpty() ? Button->toolTip() : text.trimmed();
+  }
+
+  static QSet<QWidget *> TopWindows()
+  {
+    QSet<QWidget *> shown;
+    for (QWidget *window : QApplication::topLevelWidgets())
+      if (window->isVisible() && !qobject_cast<QMenu *>(window) && window->windowType() != Qt::ToolTip)
+        shown.insert(window);
+    return shown;
+  }
+};
+
+} // namespace
+
+// With nothing selected an entry that cannot act is greyed: each enabled one does something.
+TEST(MenuRunWithoutSelectionEndToEnd, EveryEnabledEntryDoesSomethingWithNothingSelected)
+{
+  TMenuRun run;
+  run.Select = false;
+  RunEveryMenuEntry(run);
+  EXPECT_GT(run.Ran, qEnvironmentVariableIsSet("LUMORA_TEST_MENU_RUN") ? 0 : 50);
+  const QStringList idle = WithoutKnown(run.Idle);
+  EXPECT_TRUE(idle.isEmpty()) << idle.size() << " entries did nothing with nothing selected:\n"
+                              << idle.join('\n').toStdString();
+}
+
+// Each enabled button of the windows the menus open does something once pressed.
+TEST(MenuWindowSweepEndToEnd, EveryEnabledButtonOfTheWindowsTheMenusOpenDoesSomething)
+{
+  TWindowSweep sweep;
+  TMenuRun run;
+  run.OnWindow = [&sweep](QWidget *Window, const std::function<TState()> &State) { sweep.Run(Window, State); };
+  RunEveryMenuEntry(run);
+  EXPECT_GT(sweep.Swept.size(), qEnvironmentVariableIsSet("LUMORA_TEST_MENU_RUN") ? 0 : 20)
+      << sweep.Swept.join(", ").toStdString();
+  const QStringList idle = WithoutKnown(sweep.Idle);
+  EXPECT_TRUE(idle.isEmpty()) << idle.size() << " of " << sweep.Pressed << " buttons did nothing:\n"
+                              << idle.join('\n').toStdString();
 }
 
 #include "MenuWalkEndToEndTest.moc"

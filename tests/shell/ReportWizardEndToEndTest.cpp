@@ -161,9 +161,15 @@ TEST(ReportWizardEndToEnd, TheDatabaseWizardReportsTheRockTracksWithTheirAlbumPi
       paint.exec();
       Shoot(wizard, "report-wizard-preview.png");
 
-      // The save dialog's answer.
-      page.ChooseFileName = [&](const QString &, const QString &) { return report; };
+      // The name typed into the destination is where the report goes: no dialog asks for it again.
+      int asked = 0;
+      page.ChooseFileName = [&](const QString &, const QString &) {
+        ++asked;
+        return report;
+      };
+      page.DestinationEdit()->setText(report);
       page.SaveButton()->click();
+      EXPECT_EQ(asked, 0);
       EXPECT_TRUE(page.Saved());
       Shoot(wizard, "report-wizard-result.png");
       wizard.GoNext();

@@ -31,11 +31,11 @@ namespace {
 using lumora::test::RunProgram;
 
 // A spreadsheet template without a composer column.
-QString SheetTemplate()
+QString SheetTemplate(std::initializer_list<const char *> Ids = {"cn_artist", "cn_title", "cn_genre", "cn_comment",
+                                                                 "cn_recyear", "cn_currenttrack", "cn_rating"})
 {
   QString columns;
-  for (const char *id :
-       {"cn_artist", "cn_title", "cn_genre", "cn_comment", "cn_recyear", "cn_currenttrack", "cn_rating"})
+  for (const char *id : Ids)
     columns +=
         QStringLiteral("<column name=\"%1\" displayname=\"\" width=\"80\" visible=\"1\"/>\n").arg(QLatin1String(id));
   return QStringLiteral("<?xml version=\"1.0\"?>\n<template id=\"#lumora_tesm\" description=\"x\" "
@@ -214,6 +214,34 @@ TEST_F(GridFilesTest, AYearKeepsTheMonthAndDayOfTheFilesDate)
   Frame->WriteRowToAudioFile(0, audio, false, TLockedFields{}, record);
   const TTagDateTime date = audio.GetRecordingYear();
   EXPECT_EQ(std::make_tuple(date.Year, date.Month, date.Day), std::make_tuple(1999, 5, 17));
+}
+
+TEST_F(GridFilesTest, TheReleaseYearIsTheOneTheCollectionListsAndOnlyAChangeWritesIt)
+{
+  // The MP3 has one date (2001-05-17, its recording date), which the collection lists as its
+  // release year too: the grid shows it in both columns.
+  lumora::test::WriteFile(Template, SheetTemplate({"cn_title", "cn_recyear", "cn_relyear"}).toUtf8());
+  Frame->LoadColumnTemplate(Template, gtkSpreadsheet);
+  Frame->LoadFilesIntoRows(Files);
+  EXPECT_EQ(Frame->GetCellInteger(QStringLiteral("cn_recyear"), 0), 2001);
+  EXPECT_EQ(Frame->GetCellInteger(QStringLiteral("cn_relyear"), 0), 2001);
+  const struct
+  {
+    int Recorded, Released;
+    int ListedRelease; // -1: no release date of its own, the recording year is listed
+  } cases[] = {{2001, 2001, -1}, {1999, 2001, -1}, {2001, 2005, 2005}};
+  for (const auto &c : cases) {
+    Frame->Model()->SetCell(0, Frame->IndexOfColumn(QStringLiteral("cn_recyear")), c.Recorded);
+    Frame->Model()->SetCell(0, Frame->IndexOfColumn(QStringLiteral("cn_relyear")), c.Released);
+    TVXAAudioFile audio;
+    ASSERT_TRUE(audio.LoadFromFile(Mp3));
+    TAddCustomDBItemHelper record;
+    Frame->WriteRowToAudioFile(0, audio, false, TLockedFields{}, record);
+    EXPECT_EQ(audio.GetRecordingYear().Year, c.Recorded);
+    EXPECT_EQ(audio.GetReleaseYear().Year > 0 ? audio.GetReleaseYear().Year : -1, c.ListedRelease)
+        << c.Recorded << " " << c.Released;
+    EXPECT_EQ(audio.GetListedReleaseYear().Year, c.ListedRelease > 0 ? c.ListedRelease : c.Recorded);
+  }
 }
 
 TEST_F(GridFilesTest, TrackNumbersFollowTheLockOutsideTheFilesMode)

@@ -1389,6 +1389,86 @@ TEST(TagEditorDialog, AutoTrackNumberingNumbersEveryFileAndShowsTheCurrentOneAga
   fx.RemovePending();
 }
 
+TEST(TagEditorDialog, TheHeaderNamesTheTagsTheFileHolds)
+{
+  TTagEditorFixture fx;
+  ASSERT_NO_FATAL_FAILURE(fx.Make());
+  const QString only24 = fx.Folder + "/only24.mp3", both = fx.Folder + "/both.mp3", bare = fx.Folder + "/bare.mp3";
+  for (const QString &copy : {only24, both, bare})
+    ASSERT_TRUE(QFile::copy(fx.Mp3, copy));
+  QByteArray err;
+  ASSERT_EQ(RunProgram("/usr/bin/python3",
+                       {"-c",
+                        "import sys\nfrom mutagen.id3 import ID3, TIT2\n"
+                        "t = ID3(sys.argv[1]); t.save(v2_version=4)\n"
+                        "t = ID3(sys.argv[2]); t.save(v1=2, v2_version=3)\n"
+                        "ID3(sys.argv[3]).delete()\n",
+                        only24, both, bare},
+                       nullptr, &err),
+            0)
+      << err.toStdString();
+  TToolFileList files;
+  const struct
+  {
+    QString File, Tags;
+  } cases[] = {{only24, "ID3v2.4"}, {both, "ID3v1 and ID3v2.3"}, {bare, "none"}, {fx.Flac, "Vorbis Comments"}};
+  for (const auto &c : cases)
+    files.AddFile(c.File, -1, false);
+  for (int i = 0; i < files.GetCount(); ++i)
+    files.GetItem(i).Exists = true;
+  TTagEditorWizardDialog dialog(files, nullptr, nullptr);
+  dialog.resize(900, 700);
+  dialog.show();
+  ITagEditor &editor = dialog;
+  for (int i = 0; i < files.GetCount(); ++i) {
+    if (i > 0)
+      dialog.NextButton()->click();
+    ASSERT_EQ(editor.GetCurrentFileName(), cases[i].File);
+    TInfoCacheItem *info = editor.GetInfoCacheItem(i);
+    ASSERT_NE(info, nullptr);
+    EXPECT_TRUE(info->FormatText.endsWith(QStringLiteral("Tags: ") + cases[i].Tags))
+        << cases[i].File.toStdString() << ": " << info->FormatText.toStdString();
+    if (i == 0) {
+      EXPECT_TRUE(dialog.grab().save(lumora::test::BinaryDir() + "/tag-editor-header-tags.png"));
+    }
+  }
+  dialog.reject();
+  for (int i = 0; i < files.GetCount(); ++i)
+    for (const QString &pending :
+         {files.GetID3v2BackupFile(i), files.GetID3v1BackupFile(i), files.GetLyrics3BackupFile(i)})
+      if (!pending.isEmpty())
+        QFile::remove(pending);
+}
+
+TEST(TagEditorDialog, TheReleaseYearShowsTheYearTheCollectionListsAndIsWrittenOnlyWhenChanged)
+{
+  // The MP3 carries one date, 2001-05-17, which the collection lists as its release year too.
+  TTagEditorFixture fx;
+  ASSERT_NO_FATAL_FAILURE(fx.Make());
+  TTagEditorWizardDialog dialog(fx.Files, nullptr, nullptr);
+  auto *released = static_cast<TSpinContainer *>(dialog.FindField("TRELY"));
+  auto *recorded = static_cast<TSpinContainer *>(dialog.FindField("TRECY"));
+  ASSERT_TRUE(released && recorded);
+  EXPECT_EQ(released->Spin()->Value(), 2001);
+  EXPECT_EQ(recorded->Spin()->Value(), 2001);
+  EXPECT_FALSE(released->IsModified());
+  // Another field changed: the pending tag holds the recording date alone, as the file did.
+  comboOf(&dialog, "TITL")->SetEditText(QStringLiteral("New Title"));
+  dialog.NextButton()->click();
+  ASSERT_TRUE(fx.Files.GetProcessed(0));
+  QByteArray out, err;
+  ASSERT_EQ(RunProgram("/usr/bin/python3",
+                       {"-c",
+                        "import sys\nfrom mutagen.id3 import ID3\nt = ID3(sys.argv[1])\n"
+                        "print(t['TIT2'], 'TDRL' in t, t.get('TDRC') or t.get('TYER'))",
+                        fx.Files.GetID3v2BackupFile(0)},
+                       &out, &err),
+            0)
+      << err.toStdString();
+  EXPECT_TRUE(QString::fromUtf8(out).startsWith(QStringLiteral("New Title False 2001"))) << out.toStdString();
+  fx.RemovePending();
+}
+
 TEST(TagEditorDialog, ThePagesToolsReachTheDialogThroughItsInterface)
 {
   TTagEditorFixture fx;
@@ -1402,8 +1482,7 @@ TEST(TagEditorDialog, ThePagesToolsReachTheDialogThroughItsInterface)
   TInfoCacheItem *info = editor.GetInfoCacheItem(0);
   ASSERT_NE(info, nullptr);
   EXPECT_TRUE(info->Filled);
-  EXPECT_TRUE(info->FormatText.endsWith(QStringLiteral("Tags: ID3v1, ID3v2 and Lyrics3v2")))
-      << info->FormatText.toStdString();
+  EXPECT_TRUE(info->FormatText.endsWith(QStringLiteral("Tags: ID3v2.3"))) << info->FormatText.toStdString();
   EXPECT_EQ(editor.GetInfoCacheItem(2), nullptr);
 
   // Values parsed from a file name: an empty field is filled, a filled one only with Overwrite,

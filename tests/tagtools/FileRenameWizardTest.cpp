@@ -10,12 +10,15 @@
 #include "tests/database/DataModuleFixture.h"
 #include "ui/dialogs/VXAFolderDialog.h"
 
+#include "EventWait.h"
 #include "RenameTestFiles.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -509,5 +512,112 @@ TEST_F(RenameWizard, EndToEndOffscreen)
     EXPECT_TRUE(out.startsWith("Band ")) << file.toStdString();
   }
   EXPECT_EQ(L2Global()->Settings().GetRenameLastTemplate(), saved);
+  EXPECT_TRUE(ShownLog.isEmpty());
+}
+
+namespace {
+
+// Keys typed as a user types them: the first on the widget, the rest on the editor the first key
+// opened there, and Enter at the end.
+void typeKeys(QWidget *Widget, const QString &Text)
+{
+  for (qsizetype i = 0; i <= Text.size(); ++i) {
+    QWidget *target = Widget;
+    if (i > 0)
+      for (QLineEdit *editor : Widget->findChildren<QLineEdit *>())
+        if (!editor->isHidden())
+          target = editor;
+    const bool enter = i == Text.size();
+    QKeyEvent press(QEvent::KeyPress, enter ? Qt::Key_Return : 0, Qt::NoModifier, enter ? QString() : Text.mid(i, 1));
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, enter ? Qt::Key_Return : 0, Qt::NoModifier,
+                      enter ? QString() : Text.mid(i, 1));
+    QApplication::sendEvent(target, &release);
+    QApplication::processEvents();
+  }
+  QApplication::processEvents();
+}
+
+} // namespace
+
+TEST_F(RenameWizard, ThePatternIsTypedAndThePreviewWarnsOfTwoFilesGivenOneName)
+{
+  const QString files[] = {In + "x/1.mp3", In + "x/2.mp3", In + "x/3.mp3"};
+  AddToCollection({{files[0], {{"artist", "Band"}, {"album", "One"}, {"title", "Same"}, {"track", "1"}}},
+                   {files[1], {{"artist", "Band"}, {"album", "One"}, {"title", "Same"}, {"track", "2"}}},
+                   {files[2], {{"artist", "Band"}, {"album", "One"}, {"title", "Other"}, {"track", "3"}}}});
+  TFileRenameWizardDialog wizard(nullptr, Context);
+  Fill(wizard, {files[0], files[1], files[2]});
+  wizard.show();
+  // The editor of a typed pattern stays open only in the active window, as a user's is.
+  wizard.activateWindow();
+  QElapsedTimer waited;
+  waited.start();
+  while (!wizard.isActiveWindow() && waited.elapsed() < 5000)
+    lumora::test::AwaitEvents();
+  ASSERT_TRUE(wizard.isActiveWindow());
+  TFileRenameWizardCustomFolderFrame &page = *wizard.Page1();
+  QTreeWidget *tree = page.RenameStringTree();
+  tree->setFocus();
+  page.SelectItem(0);
+  const QString track = F("FIELD_CURRENT_TRACK").Name, title = F("FIELD_TITLE_MAIN").Name;
+
+  // What is typed over the pattern is the pattern; a name that is no field is refused and named.
+  const struct
+  {
+    QString Typed, Shown, Asked;
+  } cases[] = {
+      {"{" + track + "}. {" + title + "}", "{" + track + "}. {" + title + "}", QString()},
+      {"{Nothing} x", "{" + track + "}. {" + title + "}", "\"Nothing\" is no field"},
+      {"no field at all", "{" + track + "}. {" + title + "}", "at least one field"},
+      {"[{" + title.toLower() + "}]", "[{" + title + "}]", QString()},
+  };
+  for (const auto &c : cases) {
+    Answers.SetAnswers({mrOk});
+    const qsizetype asked = Answers.Asked().size();
+    typeKeys(tree, c.Typed);
+    EXPECT_EQ(tree->topLevelItem(0)->text(0), c.Shown) << c.Typed.toStdString();
+    EXPECT_EQ(Answers.Asked().size(), asked + (c.Asked.isEmpty() ? 0 : 1))
+        << c.Typed.toStdString() << ": " << Answers.Asked().join(" | ").toStdString();
+    if (!c.Asked.isEmpty() && Answers.Asked().size() > asked) {
+      EXPECT_TRUE(Answers.Asked().last().contains(c.Asked)) << Answers.Asked().last().toStdString();
+    }
+  }
+  ASSERT_EQ(page.Items().size(), 1);
+  ASSERT_EQ(page.Items().first().Fields.size(), 1);
+  EXPECT_EQ(page.Items().first().Fields.first().Prefix, QStringLiteral("["));
+  EXPECT_EQ(page.Items().first().Fields.first().Suffix, QStringLiteral("]"));
+  typeKeys(tree, "{" + title + "}");
+  shot(wizard, QStringLiteral("rename-wizard-pattern-typed"));
+
+  // Two tracks of one title in one folder: both rows say so and the page says what to do, until
+  // one of them is left alone.
+  Answers.SetAnswers({mrNo});
+  wizard.GetNextButton()->click();
+  ASSERT_EQ(wizard.GetPageIndex(), 1);
+  TFilerenameWizardPreviewFrame &preview = *wizard.Page2();
+  ASSERT_EQ(preview.Rows().size(), 6u);
+  EXPECT_EQ(preview.Rows()[0].Name, In + "x/Same.mp3");
+  EXPECT_TRUE(preview.Rows()[0].Clash);
+  EXPECT_TRUE(preview.Rows()[2].Clash);
+  EXPECT_FALSE(preview.Rows()[4].Clash);
+  EXPECT_TRUE(preview.ClashLabel()->isVisible());
+  EXPECT_TRUE(preview.ClashLabel()->text().startsWith(QStringLiteral("2 files")))
+      << preview.ClashLabel()->text().toStdString();
+  EXPECT_TRUE(preview.VST()->topLevelItem(2)->text(1).contains(QStringLiteral("same name")));
+  shot(wizard, QStringLiteral("rename-wizard-preview-same-name"));
+  preview.VST()->setCurrentItem(preview.VST()->topLevelItem(2));
+  preview.ActionComboBox()->setCurrentIndex(1);
+  emit preview.ActionComboBox()->activated(1);
+  EXPECT_FALSE(preview.Rows()[0].Clash);
+  EXPECT_FALSE(preview.ClashLabel()->isVisible());
+  EXPECT_FALSE(preview.VST()->topLevelItem(0)->text(1).contains(QStringLiteral("same name")));
+
+  // Finish renames the first and leaves the second where it is, without an error.
+  wizard.GetNextButton()->click();
+  EXPECT_TRUE(wizard.Finished);
+  EXPECT_TRUE(QFileInfo::exists(In + "x/Same.mp3"));
+  EXPECT_TRUE(QFileInfo::exists(files[1]));
+  EXPECT_TRUE(QFileInfo::exists(In + "x/Other.mp3"));
   EXPECT_TRUE(ShownLog.isEmpty());
 }

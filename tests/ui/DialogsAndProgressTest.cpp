@@ -10,6 +10,7 @@
 #include "ui/translation/LanguageManagerUnit.h"
 #include "ui/translation/LumoraTranslationEngineUnit.h"
 #include "ui/look/ProgramPicturesUnit.h"
+#include "ui/progress/MarqueeBarUnit.h"
 #include "ui/progress/ProgressFormsUnit.h"
 #include "ui/controls/VXAHeaderPanelUnit.h"
 
@@ -30,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <thread>
 
 namespace {
@@ -328,6 +330,45 @@ TEST(ProgressForms, SmallWindowFromAWorker)
   form.SetProgress(0, -1, "busy");
   EXPECT_FALSE(form.ProgressBar()->isVisibleTo(&form));
   EXPECT_EQ(form.StaticLabel()->text(), "busy");
+}
+
+TEST(ProgressForms, TheSmallWindowShowsOnlyForWorkThatTakesAWhileAndThenWithItsText)
+{
+  TSmallProgressForm form;
+  form.SetProgress(0, -1, QStringLiteral("Looking for new files..."));
+  form.StartMarquee(false);
+  int shown = 0;
+  struct TShowCounter : QObject
+  {
+    int &Shown;
+    explicit TShowCounter(int &Count) : Shown(Count) {}
+    bool eventFilter(QObject *, QEvent *Event) override
+    {
+      Shown += Event->type() == QEvent::Show;
+      return false;
+    }
+  } counter(shown);
+  form.installEventFilter(&counter);
+  // Short work: no window.
+  std::unique_ptr<QThread> quick(QThread::create([] { QThread::msleep(30); }));
+  quick->start();
+  form.WaitFor(*quick, 400);
+  EXPECT_TRUE(quick->isFinished());
+  EXPECT_EQ(shown, 0);
+  // Long work: the window with its text and its moving bar, gone at the end.
+  std::unique_ptr<QThread> slow(QThread::create([] { QThread::msleep(1500); }));
+  bool seen = false;
+  QTimer::singleShot(900, &form, [&] {
+    seen = form.isVisible() && form.StaticLabel()->isVisible() && !form.StaticLabel()->text().isEmpty() &&
+           form.MarqueeBar()->isVisible();
+    EXPECT_TRUE(form.grab().save(lumora::test::BinaryDir() + "/small-progress-working.png"));
+  });
+  slow->start();
+  form.WaitFor(*slow, 400);
+  EXPECT_TRUE(slow->isFinished());
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(shown, 1);
+  EXPECT_FALSE(form.isVisible());
 }
 
 TEST(JobList, KindsAndTwoThreads)

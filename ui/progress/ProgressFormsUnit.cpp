@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QFrame>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -21,6 +22,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QThread>
+#include <QTimer>
 
 namespace {
 
@@ -398,6 +401,19 @@ void TSmallProgressForm::StartMarquee(bool ShowCancel)
   FCancelButton->setVisible(ShowCancel);
   if (ShowCancel)
     FMarqueeBar->resize(329, FMarqueeBar->height());
+}
+
+void TSmallProgressForm::WaitFor(QThread &Thread, int ShowAfter)
+{
+  QEventLoop early;
+  connect(&Thread, &QThread::finished, &early, &QEventLoop::quit);
+  QTimer::singleShot(ShowAfter, &early, &QEventLoop::quit);
+  if (!Thread.isFinished())
+    early.exec(QEventLoop::ExcludeUserInputEvents);
+  connect(
+      &Thread, &QThread::finished, this, [this] { done(0); }, Qt::QueuedConnection);
+  if (!Thread.isFinished())
+    exec();
 }
 
 void TSmallProgressForm::ShowFilenameLabel()

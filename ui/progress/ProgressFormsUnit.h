@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <QPointer>
 
+class QThread;
+
 #include <atomic>
 #include <functional>
 
@@ -131,6 +133,11 @@ public:
   QLabel *FilenameLabel() const { return FFilenameLabel; }
   // Set by Cancel; workers poll it between their items.
   const std::atomic_bool &CancelRequested() const { return FCancelRequested; }
+
+  // Runs the event loop until the started Thread has ended. The window shows (modal) only once
+  // the work has taken ShowAfter milliseconds: short work shows no window that would vanish
+  // before it could be read. Until then the program takes no input, as it would with the window.
+  void WaitFor(QThread &Thread, int ShowAfter = 400);
 
 public slots:
   void SetProgress(int Position, int Max, const QString &Text);
