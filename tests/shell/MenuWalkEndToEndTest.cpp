@@ -631,18 +631,6 @@ TEST(MenuWalkEndToEnd, EveryEnabledEntryOfTheMainMenusAndTheTrackListMenuDoesSom
 
 namespace {
 
-// Entries and buttons mended in another branch at the same time; each line goes once that
-// branch is in.
-const QStringList kMendedElsewhere = {
-    // the music library's: Browse & Search's search entries with nothing selected
-    "Browse & Search > Search for Title",
-    "Browse & Search > Search for Recording Year",
-    "Browse & Search > Search for Release Year",
-    // the playlists': Import Playlists' buttons
-    "Import Playlists > Add Files...",
-    "Import Playlists > Add Folders...",
-};
-
 // Buttons that do nothing when pressed in the windows as the menu run opens them, not mended yet:
 // each line goes with its mend. Most wait for a disc, a selection or a file that the window does
 // not have then, and should be greyed until they have it.
@@ -689,7 +677,7 @@ QStringList WithoutKnown(QStringList Idle)
 {
   Idle.removeIf([](const QString &Where) {
     const QString path = Where.left(Where.lastIndexOf(QStringLiteral(" (")));
-    return kMendedElsewhere.contains(path) || kNotMendedYet.contains(path);
+    return kNotMendedYet.contains(path);
   });
   return Idle;
 }
@@ -791,7 +779,7 @@ struct TWindowSweep
       const QString path = title + QStringLiteral(" > ") + Caption(button);
       const QString where = path + QStringLiteral(" (") + button->objectName() + QLatin1Char(')');
       // A button known to do nothing yet is not pressed: waiting for its effect costs a second.
-      if (kMendedElsewhere.contains(path) || kNotMendedYet.contains(path))
+      if (kNotMendedYet.contains(path))
         continue;
       if (qEnvironmentVariableIsSet("LUMORA_TEST_TRACE_MENUS"))
         fprintf(stderr, "  presses %s\n", qPrintable(where));
