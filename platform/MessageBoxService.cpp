@@ -79,6 +79,18 @@ int MessageDlg(const QString &Text, TMsgDlgType Type, TMsgDlgButtons Buttons, in
   return fallback;
 }
 
+int ChoiceDlg(const QString &Text, TMsgDlgType Type, const QStringList &Choices, int Default)
+{
+  if (IMessageBoxService *service = g_service.load())
+    return service->ChoiceDlg(Text, Type, Choices, Default);
+  const QString line = QStringLiteral("Message (no user interface): ") + Text +
+                       QStringLiteral(" [%1]").arg(Choices.join(QStringLiteral(" | ")));
+  PlatformLog(line);
+  std::fprintf(stderr, "%s\n",
+               qPrintable(QString(line).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace('\r', '\n')));
+  return Default;
+}
+
 TScriptedMessageBoxService::TScriptedMessageBoxService(QList<int> Answers)
     : FAnswers(std::move(Answers)), FPrevious(g_service.exchange(this))
 {}
@@ -94,6 +106,13 @@ int TScriptedMessageBoxService::MessageDlg(const QString &Text, TMsgDlgType, TMs
   std::lock_guard<std::mutex> lock(FLock);
   FAsked << Text;
   return FAnswers.isEmpty() ? DefaultResult : FAnswers.takeFirst();
+}
+
+int TScriptedMessageBoxService::ChoiceDlg(const QString &Text, TMsgDlgType, const QStringList &, int Default)
+{
+  std::lock_guard<std::mutex> lock(FLock);
+  FAsked << Text;
+  return FAnswers.isEmpty() ? Default : FAnswers.takeFirst();
 }
 
 QStringList TScriptedMessageBoxService::Asked() const

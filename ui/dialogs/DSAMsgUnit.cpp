@@ -159,6 +159,36 @@ int ExecMessageDialog(QMessageBox &Dialog)
   return clicked->property(kResultProperty).toInt();
 }
 
+int TLumoraMessageBoxService::ChoiceDlg(const QString &Text, TMsgDlgType Type, const QStringList &Choices, int Default)
+{
+  auto ask = [&] {
+    std::unique_ptr<QMessageBox> dialog(CreateMessageDialog(Text, Type, mbOK, mrOk));
+    for (QAbstractButton *button : dialog->buttons()) {
+      dialog->removeButton(button);
+      delete button;
+    }
+    for (qsizetype i = 0; i < Choices.size(); ++i) {
+      QPushButton *button = dialog->addButton(Choices.at(i), QMessageBox::AcceptRole);
+      button->setObjectName(QStringLiteral("Choice%1").arg(i));
+      button->setProperty(kResultProperty, int(i));
+      if (i == Default)
+        dialog->setDefaultButton(button);
+    }
+    dialog->exec();
+    QAbstractButton *clicked = dialog->clickedButton();
+    return clicked ? clicked->property(kResultProperty).toInt() : Default;
+  };
+  QCoreApplication *app = QCoreApplication::instance();
+  if (!app)
+    return Default;
+  if (QThread::currentThread() == app->thread())
+    return ask();
+  int result = Default;
+  QMetaObject::invokeMethod(
+      app, [&] { result = ask(); }, Qt::BlockingQueuedConnection);
+  return result;
+}
+
 int DSAMessageDlgEx(const QString &Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, int HelpCtx,
                     const QString &StorageKey, const QString &Ident, int DefaultResult)
 {

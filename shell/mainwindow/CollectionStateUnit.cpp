@@ -1,0 +1,90 @@
+#include "shell/mainwindow/CollectionStateUnit.h"
+
+#include "platform/DamagedFiles.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QThread>
+
+TCollectionStatePanel::TCollectionStatePanel(QWidget *Parent) : QLabel(Parent)
+{
+  setObjectName(QStringLiteral("CollectionStatePanel"));
+  setTextFormat(Qt::PlainText);
+}
+
+TCollectionStatePanel::~TCollectionStatePanel() { WaitForCheck(); }
+
+QString TCollectionStatePanel::ShortName(const TAdoConnectionInfo &Info)
+{
+  if (Info.Engine == TAdoEngine::SQLite)
+    return QFileInfo(Info.FileName).fileName();
+  if (Info.Engine == TAdoEngine::None)
+    return QString();
+  return QStringLiteral("%1 on %2").arg(Info.DatabaseName, Info.HostName);
+}
+
+void TCollectionStatePanel::ShowCollection(const TAdoConnectionInfo &Info)
+{
+  FInfo = Info;
+  // A file collection cannot lose a server.
+  if (Info.Engine == TAdoEngine::SQLite)
+    FServerLost = false;
+  showState();
+}
+
+void TCollectionStatePanel::ServerEvent(const TAdoConnectionEvent &Event)
+{
+  if (FInfo.Engine == TAdoEngine::SQLite || FInfo.Engine == TAdoEngine::None)
+    return;
+  FServerLost = Event.Lost;
+  FLostText = Event.Lost ? QStringLiteral("The %1 cannot be reached: %2").arg(Event.Server, Event.Reason) : QString();
+  showState();
+}
+
+void TCollectionStatePanel::showState()
+{
+  if (FServerLost) {
+    setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
+    setText(FLostText);
+    setToolTip(FLostText + QStringLiteral("\nEach action tries to reach it again."));
+    return;
+  }
+  setStyleSheet(QString());
+  const QString text =
+      FInfo.Engine == TAdoEngine::None
+          ? QString()
+          : QStringLiteral("Collection: %1")
+                .arg(FInfo.Engine == TAdoEngine::SQLite ? QDir::toNativeSeparators(FInfo.FileName) : ShortName(FInfo));
+  setText(text);
+  setToolTip(FInfo.Engine == TAdoEngine::None ? QString() : DescribeAdoDatabase(FInfo));
+}
+
+void TCollectionStatePanel::CheckInBackground(const QString &File, std::function<void(const QString &Detail)> Damaged)
+{
+  WaitForCheck();
+  if (File.isEmpty())
+    return;
+  QPointer<TCollectionStatePanel> self(this);
+  FCheck = QThread::create([File, Damaged = std::move(Damaged), self] {
+    const LumoraDamagedFiles::TFileCheck check = LumoraDamagedFiles::CheckDatabaseFile(File);
+    if (check.State != LumoraDamagedFiles::TFileState::Damaged)
+      return;
+    QMetaObject::invokeMethod(
+        qApp,
+        [Damaged, self, detail = check.Detail] {
+          if (self)
+            Damaged(detail);
+        },
+        Qt::QueuedConnection);
+  });
+  FCheck->setObjectName(QStringLiteral("CollectionCheck"));
+  QObject::connect(FCheck, &QThread::finished, FCheck, &QObject::deleteLater);
+  FCheck->start(QThread::LowPriority);
+}
+
+void TCollectionStatePanel::WaitForCheck()
+{
+  if (FCheck)
+    FCheck->wait();
+}
