@@ -4,6 +4,7 @@
 #include "platform/FileOps.h"
 
 #include <QAtomicInteger>
+#include <QDeadlineTimer>
 #include <cmath>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -11,6 +12,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStorageInfo>
 #include <QStringEncoder>
 #include <QThread>
 #include <QTimeZone>
@@ -187,6 +189,36 @@ void TellObserver(const TAdoConnectionEvent &Event)
 }
 
 } // namespace
+
+namespace {
+
+struct TLostMessage
+{
+  QString Text;
+  QDeadlineTimer Until;
+};
+std::mutex g_lostMessagesLock;
+QList<TLostMessage> g_lostMessages;
+
+void RememberLostMessage(const QString &Text)
+{
+  const std::lock_guard<std::mutex> lock(g_lostMessagesLock);
+  g_lostMessages.removeIf([&](const TLostMessage &M) { return M.Text == Text || M.Until.hasExpired(); });
+  g_lostMessages.append({Text, QDeadlineTimer(10000)});
+  if (g_lostMessages.size() > 8)
+    g_lostMessages.removeFirst();
+}
+
+} // namespace
+
+bool HoldsRecentConnectionLostMessage(const QString &Text)
+{
+  const std::lock_guard<std::mutex> lock(g_lostMessagesLock);
+  for (const TLostMessage &message : g_lostMessages)
+    if (!message.Until.hasExpired() && Text.contains(message.Text))
+      return true;
+  return false;
+}
 
 void InstallAdoConnectionObserver(std::function<void(const TAdoConnectionEvent &)> Observer)
 {
@@ -398,7 +430,18 @@ void TAdoConnection::RaiseError(const QSqlError &Error, const QString &Context)
   if (sqlState.match(code).hasMatch() && FInfo.Engine == TAdoEngine::SqlServer)
     entry.SqlState = code;
   FErrors = {entry};
-  const TAdoErrorKind kind = ClassifyAdoError(FInfo.Engine, code, entry.Description);
+  TAdoErrorKind kind = ClassifyAdoError(FInfo.Engine, code, entry.Description);
+  // A file that cannot be opened or written for want of room (its log and index beside it are
+  // made at the open) is a full disk, whatever words SQLite found for it.
+  if (kind == TAdoErrorKind::Other && FInfo.Engine == TAdoEngine::SQLite && !FInfo.FileName.isEmpty()) {
+    const int primary = code.toInt() & 0xff;
+    if (primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN ||
+        entry.Description.contains(QLatin1String("disk I/O error"))) {
+      const QStorageInfo disk(QFileInfo(FInfo.FileName).absolutePath());
+      if (disk.isValid() && disk.bytesAvailable() < 256 * 1024)
+        kind = TAdoErrorKind::DiskFull;
+    }
+  }
   const QString database = DescribeAdoDatabase(FInfo);
   QString reason = entry.Description;
   if (reason.isEmpty())
@@ -420,8 +463,8 @@ void TAdoConnection::RaiseError(const QSqlError &Error, const QString &Context)
     break;
   case TAdoErrorKind::DiskFull:
     message = FInfo.Engine == TAdoEngine::SQLite
-                  ? QStringLiteral("The disk that holds the music database %1 is full: nothing more can be written "
-                                   "there. Nothing was changed.\r\nMake room on that disk, then try again.")
+                  ? QStringLiteral("The disk that holds the database %1 is full: nothing more can be written there. "
+                                   "Nothing was changed.\r\nMake room on that disk, then try again.")
                         .arg(database)
                   : QStringLiteral("The %1 has no room left for the change: %2").arg(database, reason);
     break;
@@ -435,6 +478,8 @@ void TAdoConnection::RaiseError(const QSqlError &Error, const QString &Context)
     message = reason;
     break;
   }
+  if (kind == TAdoErrorKind::ConnectionLost)
+    RememberLostMessage(message);
   throw EAdoError(message, FErrors, kind, Context, database);
 }
 

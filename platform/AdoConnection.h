@@ -112,6 +112,9 @@ struct TAdoConnectionEvent
 };
 // Installed once by the program (platform/PlatformSeams.h); called on the thread of the statement.
 void InstallAdoConnectionObserver(std::function<void(const TAdoConnectionEvent &)> Observer);
+// Whether Text holds the message of a lost server connection raised in the last seconds: the
+// message boxes show one such message once for the several statements of one action.
+bool HoldsRecentConnectionLostMessage(const QString &Text);
 // How the user reads the database of a connection: the file, or the database and its server.
 QString DescribeAdoDatabase(const TAdoConnectionInfo &Info);
 

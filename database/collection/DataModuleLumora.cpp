@@ -17,6 +17,7 @@
 #include <QSqlDatabase>
 #include <QUuid>
 
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -24,6 +25,9 @@
 #include <unistd.h>
 
 namespace {
+
+// The open collection keeps latin1 tables (CheckTextCharset); read by the workers that write rows.
+std::atomic<bool> g_narrowText{false};
 
 const char *const kRequiredTables[] = {
     "tblAlbumReview",
@@ -379,6 +383,7 @@ bool TLumoraDataModule::ConnectDBE(const QString &FileName)
         LogMessage(QStringLiteral("MeasureDateOffset: ") + ExceptionText(e), llWarning);
       }
       FNarrowTextCharset.clear();
+      g_narrowText = false;
       if (FDatabaseType == dtMySQL)
         CheckTextCharset();
     } else {
@@ -476,6 +481,8 @@ QString TLumoraDataModule::ServerUnreachable(const TAdoConnectionInfo &Info, con
   }
 }
 
+bool TLumoraDataModule::TextCharsetIsNarrow() { return g_narrowText.load(); }
+
 void TLumoraDataModule::CheckTextCharset()
 {
   try {
@@ -492,6 +499,7 @@ void TLumoraDataModule::CheckTextCharset()
     LogMessage(QStringLiteral("Character set check: ") + ExceptionText(e), llWarning);
     return;
   }
+  g_narrowText = !FNarrowTextCharset.isEmpty();
   if (FNarrowTextCharset.isEmpty())
     return;
   LogMessage(QStringLiteral("The collection's tables use the character set ") + FNarrowTextCharset, llWarning);
@@ -529,8 +537,16 @@ bool TLumoraDataModule::DatabaseTurnedOutDamaged(const QString &Message)
   LumoraDamagedFiles::TFileCheck check = LumoraDamagedFiles::CheckDatabaseFile(file);
   if (check.Usable())
     check = {LumoraDamagedFiles::TFileState::Damaged, Message};
-  const QString chosen = OfferAnotherDatabase(
-      LumoraDamagedFiles::DescribeProblem(QStringLiteral("music database"), file, check), file, check.Detail);
+  // A copy as it is now, before the program writes anything more into it: what can still be read
+  // from it is kept for a repair.
+  const QString aside = LumoraDamagedFiles::AsideName(file);
+  QString lead = LumoraDamagedFiles::DescribeProblem(QStringLiteral("music database"), file, check);
+  if (QFile::copy(file, aside)) {
+    if (QFileInfo::exists(file + QStringLiteral("-wal")))
+      QFile::copy(file + QStringLiteral("-wal"), aside + QStringLiteral("-wal"));
+    lead += QStringLiteral("\r\nA copy of it as it is now was kept as \"%1\".").arg(aside);
+  }
+  const QString chosen = OfferAnotherDatabase(lead, file, check.Detail);
   if (!chosen.isEmpty())
     return ConnectDBE(chosen);
   FDatabaseUsable = OpenFileFallback();

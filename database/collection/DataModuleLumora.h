@@ -57,6 +57,8 @@ public:
   QString NarrowTextCharset() const { return FNarrowTextCharset; }
   QString NarrowTextMessage() const;
   bool CanStoreText(const QString &Text) const;
+  // Whether the open collection is such a one, for the workers that write its rows.
+  static bool TextCharsetIsNarrow();
   // Closes the connection and compacts the file database when the setting asks for it. Runs once;
   // the destructor calls it.
   void Shutdown();

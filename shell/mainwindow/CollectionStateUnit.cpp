@@ -65,18 +65,13 @@ void TCollectionStatePanel::CheckInBackground(const QString &File, std::function
   WaitForCheck();
   if (File.isEmpty())
     return;
-  QPointer<TCollectionStatePanel> self(this);
-  FCheck = QThread::create([File, Damaged = std::move(Damaged), self] {
+  // The panel waits for the thread before it goes, and a call queued for it goes with it.
+  FCheck = QThread::create([File, Damaged = std::move(Damaged), this] {
     const LumoraDamagedFiles::TFileCheck check = LumoraDamagedFiles::CheckDatabaseFile(File);
     if (check.State != LumoraDamagedFiles::TFileState::Damaged)
       return;
     QMetaObject::invokeMethod(
-        qApp,
-        [Damaged, self, detail = check.Detail] {
-          if (self)
-            Damaged(detail);
-        },
-        Qt::QueuedConnection);
+        this, [Damaged, detail = check.Detail] { Damaged(detail); }, Qt::QueuedConnection);
   });
   FCheck->setObjectName(QStringLiteral("CollectionCheck"));
   QObject::connect(FCheck, &QThread::finished, FCheck, &QObject::deleteLater);

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QThread>
 
+#include <functional>
 #include <memory>
 
 const QString kDSADefaultStorageKey = QStringLiteral("Software\\Tessolvane Design\\Lumora 2007\\DSADialogs");
@@ -159,6 +160,24 @@ int ExecMessageDialog(QMessageBox &Dialog)
   return clicked->property(kResultProperty).toInt();
 }
 
+namespace {
+
+// A question asked from a worker thread waits until the main thread has shown it.
+int askOnMainThread(const std::function<int()> &Ask, int Default)
+{
+  QCoreApplication *app = QCoreApplication::instance();
+  if (!app)
+    return Default;
+  if (QThread::currentThread() == app->thread())
+    return Ask();
+  int result = Default;
+  QMetaObject::invokeMethod(
+      app, [&] { result = Ask(); }, Qt::BlockingQueuedConnection);
+  return result;
+}
+
+} // namespace
+
 int TLumoraMessageBoxService::ChoiceDlg(const QString &Text, TMsgDlgType Type, const QStringList &Choices, int Default)
 {
   auto ask = [&] {
@@ -178,15 +197,7 @@ int TLumoraMessageBoxService::ChoiceDlg(const QString &Text, TMsgDlgType Type, c
     QAbstractButton *clicked = dialog->clickedButton();
     return clicked ? clicked->property(kResultProperty).toInt() : Default;
   };
-  QCoreApplication *app = QCoreApplication::instance();
-  if (!app)
-    return Default;
-  if (QThread::currentThread() == app->thread())
-    return ask();
-  int result = Default;
-  QMetaObject::invokeMethod(
-      app, [&] { result = ask(); }, Qt::BlockingQueuedConnection);
-  return result;
+  return askOnMainThread(ask, Default);
 }
 
 int DSAMessageDlgEx(const QString &Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, int HelpCtx,
@@ -223,13 +234,5 @@ int TLumoraMessageBoxService::MessageDlg(const QString &Text, TMsgDlgType Type, 
     std::unique_ptr<QMessageBox> dialog(CreateMessageDialog(Text, Type, Buttons, DefaultResult));
     return ExecMessageDialog(*dialog);
   };
-  QCoreApplication *app = QCoreApplication::instance();
-  if (!app)
-    return DefaultResult;
-  if (QThread::currentThread() == app->thread())
-    return ask();
-  int result = DefaultResult;
-  QMetaObject::invokeMethod(
-      app, [&] { result = ask(); }, Qt::BlockingQueuedConnection);
-  return result;
+  return askOnMainThread(ask, DefaultResult);
 }
