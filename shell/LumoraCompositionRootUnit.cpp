@@ -108,7 +108,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QPointer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -836,11 +835,12 @@ void TMainWindowSeams::InstallExceptionHooks(TLumoraMainForm &Window)
   SetExceptionNotifyHooks(std::move(exceptionHooks));
   // Every connection's word of the server, from whichever thread ran the statement, reaches the
   // status bar on the main thread.
-  InstallAdoConnectionObserver([w = QPointer<TLumoraMainForm>(&Window)](const TAdoConnectionEvent &Event) {
+  // The window removes the observer before it goes; a call queued for it goes with it.
+  InstallAdoConnectionObserver([w = &Window](const TAdoConnectionEvent &Event) {
     QMetaObject::invokeMethod(
-        qApp,
+        w,
         [w, Event] {
-          if (w && w->FCollectionPanel)
+          if (w->FCollectionPanel)
             w->FCollectionPanel->ServerEvent(Event);
         },
         Qt::QueuedConnection);

@@ -21,7 +21,10 @@ QString TCollectionStatePanel::ShortName(const TAdoConnectionInfo &Info)
     return QFileInfo(Info.FileName).fileName();
   if (Info.Engine == TAdoEngine::None)
     return QString();
-  return QStringLiteral("%1 on %2").arg(Info.DatabaseName, Info.HostName);
+  // A socket's path says little and takes the whole status bar.
+  return QStringLiteral("%1 on %2")
+      .arg(Info.DatabaseName,
+           Info.HostName.startsWith(QLatin1Char('/')) ? QStringLiteral("the local server") : Info.HostName);
 }
 
 void TCollectionStatePanel::ShowCollection(const TAdoConnectionInfo &Info)
@@ -46,7 +49,7 @@ void TCollectionStatePanel::showState()
 {
   if (FServerLost) {
     setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
-    setText(FLostText);
+    setText(QStringLiteral("Server away: %1").arg(ShortName(FInfo)));
     setToolTip(FLostText + QStringLiteral("\nEach action tries to reach it again."));
     return;
   }
@@ -66,15 +69,14 @@ void TCollectionStatePanel::CheckInBackground(const QString &File, std::function
   if (File.isEmpty())
     return;
   // The panel waits for the thread before it goes, and a call queued for it goes with it.
-  FCheck = QThread::create([File, Damaged = std::move(Damaged), this] {
+  FCheck.reset(QThread::create([File, Damaged = std::move(Damaged), this] {
     const LumoraDamagedFiles::TFileCheck check = LumoraDamagedFiles::CheckDatabaseFile(File);
     if (check.State != LumoraDamagedFiles::TFileState::Damaged)
       return;
     QMetaObject::invokeMethod(
         this, [Damaged, detail = check.Detail] { Damaged(detail); }, Qt::QueuedConnection);
-  });
+  }));
   FCheck->setObjectName(QStringLiteral("CollectionCheck"));
-  QObject::connect(FCheck, &QThread::finished, FCheck, &QObject::deleteLater);
   FCheck->start(QThread::LowPriority);
 }
 
@@ -82,4 +84,5 @@ void TCollectionStatePanel::WaitForCheck()
 {
   if (FCheck)
     FCheck->wait();
+  FCheck.reset();
 }

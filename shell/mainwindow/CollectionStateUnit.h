@@ -8,10 +8,10 @@
 #include "platform/AdoConnection.h"
 
 #include <QLabel>
-#include <QPointer>
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QThread;
 
@@ -33,7 +33,8 @@ public:
   // Waits for a check that still runs (the window goes).
   void WaitForCheck();
 
-  // "default.sqlite" or "lumora on db.example.org": the short name for the window's title.
+  // "default.sqlite" or "lumora on db.example.org": the short name the panel shows; its tip says
+  // the whole (the file's path, the server).
   static QString ShortName(const TAdoConnectionInfo &Info);
 
 private:
@@ -42,5 +43,5 @@ private:
   TAdoConnectionInfo FInfo;
   bool FServerLost = false;
   QString FLostText;
-  QPointer<QThread> FCheck;
+  std::unique_ptr<QThread> FCheck;
 };

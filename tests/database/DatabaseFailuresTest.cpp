@@ -25,17 +25,6 @@ using namespace lumora::test;
 
 namespace {
 
-TAdoConnectionInfo serverInfo(const TPrivateMariaDb &Server, const QString &Database)
-{
-  TAdoConnectionInfo info;
-  info.Engine = TAdoEngine::MySQL;
-  info.HostName = Server.Socket();
-  info.DatabaseName = Database;
-  info.UserName = QStringLiteral("root");
-  info.ConnectTimeoutSeconds = 5;
-  return info;
-}
-
 // The words a user reads must never hold what the program sent the engine.
 void expectNoStatement(const QString &Message)
 {
@@ -72,8 +61,8 @@ TEST(DatabaseFailuresTest, ALostServerIsReachedAgainOnceItAnswersAndIsNamedWhile
   server.Sql("CREATE TABLE t (id INT AUTO_INCREMENT PRIMARY KEY, name VARCHAR(200))", "lumora");
   TRecordedEvents events;
   // Two copies of the program: each has its connection, open before the server goes.
-  TAdoConnection first(serverInfo(server, "lumora"));
-  TAdoConnection second(serverInfo(server, "lumora"));
+  TAdoConnection first(server.Info("lumora"));
+  TAdoConnection second(server.Info("lumora"));
   first.Execute("INSERT INTO t (name) VALUES (?)", {QStringLiteral("before")});
   EXPECT_EQ(second.ExecuteScalar("SELECT COUNT(*) FROM t").toInt(), 1);
 
@@ -134,10 +123,10 @@ TEST(DatabaseFailuresTest, ACollectionMadeOnALatin1ServerHoldsEveryTextAndAnOldO
   const QStringList texts{QStringLiteral("Łódź Trio"), QStringLiteral("Кино"), QStringLiteral("東京事変"),
                           QStringLiteral("Party 🎉"), QStringLiteral("Café Müller")};
   {
-    TAdoConnection admin(serverInfo(server, QString()));
+    TAdoConnection admin(server.Info(QString()));
     admin.Execute(ServerDatabaseSql::CreateDatabaseSql(TAdoEngine::MySQL, "madehere"));
   }
-  TAdoConnection made(serverInfo(server, "madehere"));
+  TAdoConnection made(server.Info("madehere"));
   TDBCreatorSQL::CreateTables(dtMySQL, made);
   for (const QString &text : texts)
     made.Execute("INSERT INTO tblDetail (Title, Path, Filename) VALUES (?, ?, ?)", {text, "/m/", text + ".mp3"});
@@ -153,7 +142,7 @@ TEST(DatabaseFailuresTest, ACollectionMadeOnALatin1ServerHoldsEveryTextAndAnOldO
   // A collection made as the program once made it keeps the server's latin1: such text is refused
   // with words, and the row stays as it was.
   server.Sql("CREATE DATABASE oldone");
-  TAdoConnection old(serverInfo(server, "oldone"));
+  TAdoConnection old(server.Info("oldone"));
   TDBCreatorSQL::CreateTables(dtMySQL, old);
   old.Execute("INSERT INTO tblDetail (Title, Path, Filename) VALUES (?, ?, ?)", {"Cafe", "/m/", "a.mp3"});
   try {

@@ -37,6 +37,12 @@ QString panelText(TLumoraMainForm &Form)
   return panel ? panel->text() : QStringLiteral("(no panel)");
 }
 
+QString panelTip(TLumoraMainForm &Form)
+{
+  auto *panel = Form.findChild<QLabel *>(QStringLiteral("CollectionStatePanel"));
+  return panel ? panel->toolTip() : QString();
+}
+
 // No window of the program's exception report opened.
 bool exceptionWindowShown()
 {
@@ -153,7 +159,8 @@ TEST(FileCollectionFailuresEndToEnd, PagesDamagedBetweenTwoStartsAreFoundAfterTh
     EXPECT_NE(Sqlite(aside, "PRAGMA quick_check"), "ok");
     EXPECT_TRUE(message.contains("choose another music database")) << message.toStdString();
     // The window now works on the run's empty collection, and says so.
-    EXPECT_TRUE(WaitUntil([&] { return !panelText(Form).contains(collection); }, 5000));
+    EXPECT_TRUE(WaitUntil([&] { return !panelTip(Form).contains(collection); }, 5000)) << panelTip(Form).toStdString();
+    EXPECT_TRUE(panelTip(Form).endsWith(".sqlite\"")) << panelTip(Form).toStdString();
     EXPECT_TRUE(panelText(Form).startsWith("Collection: ")) << panelText(Form).toStdString();
     EXPECT_FALSE(exceptionWindowShown());
     Form.grab().save(BinaryDir() + "/file-collection-damaged.png");

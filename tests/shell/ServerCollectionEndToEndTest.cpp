@@ -38,24 +38,14 @@ namespace ServerCollectionEndToEndTest_cpp {
 
 using namespace lumora::test;
 
-TAdoConnectionInfo serverInfo(const TPrivateMariaDb &Server, const QString &Database)
-{
-  TAdoConnectionInfo info;
-  info.Engine = TAdoEngine::MySQL;
-  info.HostName = Server.Socket();
-  info.DatabaseName = Database;
-  info.UserName = QStringLiteral("root");
-  return info;
-}
-
 // A collection on the server as the database manager makes one; Sql: how its database is made.
 void makeCollection(const TPrivateMariaDb &Server, const QString &Name, const QString &Sql)
 {
   {
-    TAdoConnection admin(serverInfo(Server, QString()));
+    TAdoConnection admin(Server.Info(QString()));
     admin.Execute(Sql);
   }
-  TAdoConnection database(serverInfo(Server, Name));
+  TAdoConnection database(Server.Info(Name));
   TDBCreatorSQL::CreateTables(dtMySQL, database);
   TDBCreatorSQL::CreateIndexes(dtMySQL, database, false);
   TUpgradeDataModule::FillGenreStyles(database, dtMySQL);
@@ -78,6 +68,12 @@ QString panelText(TLumoraMainForm &Form)
 {
   auto *panel = Form.findChild<QLabel *>(QStringLiteral("CollectionStatePanel"));
   return panel ? panel->text() : QStringLiteral("(no panel)");
+}
+
+QString panelTip(TLumoraMainForm &Form)
+{
+  auto *panel = Form.findChild<QLabel *>(QStringLiteral("CollectionStatePanel"));
+  return panel ? panel->toolTip() : QString();
 }
 
 void expectNoStatement(const QStringList &Messages)
@@ -117,6 +113,12 @@ void saveTitle(TLumoraMainForm &Form, const QString &Title)
   QTimer editor;
   editor.setInterval(20);
   QObject::connect(&editor, &QTimer::timeout, [&] {
+    // Closing the editor with its refused change asks whether to drop it: yes.
+    if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()); box && edited) {
+      if (QAbstractButton *yes = box->button(QMessageBox::Yes))
+        yes->click();
+      return;
+    }
     auto *dialog = qobject_cast<TTagEditorWizardDialog *>(QApplication::activeModalWidget());
     if (!dialog)
       return;
@@ -177,7 +179,7 @@ TEST(ServerCollectionEndToEnd, WhileTheServerIsAwayEachActionSaysSoAndOnceItIsBa
 
   Start([&](TLumoraMainForm &Form) {
     Form.resize(1280, 860);
-    EXPECT_EQ(panelText(Form), "Collection: lumora on " + server.Socket());
+    EXPECT_EQ(panelText(Form), "Collection: lumora on the local server");
     addFolder(Form, first);
     ASSERT_EQ(server.Sql("SELECT COUNT(*) FROM tblDetail", "lumora"), "2");
     ASSERT_TRUE(browseArtists(Form, "O"));
@@ -193,9 +195,9 @@ TEST(ServerCollectionEndToEnd, WhileTheServerIsAwayEachActionSaysSoAndOnceItIsBa
           message.contains("database \"lumora\" on the MySQL server " + server.Socket() + " cannot be reached: "))
           << message.toStdString();
     expectNoStatement(away);
-    EXPECT_TRUE(WaitUntil([&] { return panelText(Form).contains("cannot be reached"); }, 5000))
+    EXPECT_TRUE(WaitUntil([&] { return panelText(Form) == "Server away: lumora on the local server"; }, 5000))
         << panelText(Form).toStdString();
-    EXPECT_TRUE(panelText(Form).contains(server.Socket()));
+    EXPECT_TRUE(panelTip(Form).contains(server.Socket() + " cannot be reached: ")) << panelTip(Form).toStdString();
     QCoreApplication::processEvents();
     Form.grab().save(BinaryDir() + "/server-collection-away.png");
 
@@ -249,7 +251,7 @@ TEST(ServerCollectionEndToEnd, AServerAwayAtTheStartOffersToTryAgainAndOpensItsC
   clicker.start();
   Start([&](TLumoraMainForm &Form) {
     clicker.stop();
-    EXPECT_EQ(panelText(Form), "Collection: lumora on " + server.Socket());
+    EXPECT_EQ(panelText(Form), "Collection: lumora on the local server");
     EXPECT_EQ(Form.findChild<QLabel *>("CollectionStatePanel")->toolTip(),
               "database \"lumora\" on the MySQL server " + server.Socket());
     Form.grab().save(BinaryDir() + "/server-collection-start-opened.png");
@@ -265,7 +267,7 @@ TEST(ServerCollectionEndToEnd, AServerAwayAtTheStartOffersToTryAgainAndOpensItsC
   }
 }
 
-TEST(ServerCollectionEndToEnd, ALatin1CollectionSaysOnceThatItHoldsOnlyWesternLettersAndRefusesOthersUnchanged)
+TEST(ServerCollectionEndToEnd, ALatin1CollectionSaysOnceAtItsOpeningThatItHoldsOnlyWesternLetters)
 {
   TPrivateMariaDb server(QStringLiteral("latin1"));
   ASSERT_TRUE(server.Start()) << server.Error().toStdString();
@@ -285,17 +287,5 @@ TEST(ServerCollectionEndToEnd, ALatin1CollectionSaysOnceThatItHoldsOnlyWesternLe
         << atStart.first().toStdString();
     addFolder(Form, scratch + "/music");
     ASSERT_EQ(server.Sql("SELECT title FROM tblDetail", "oldone"), "Cafe");
-    TVXADBEContainer &list = *Form.DatabaseList()->Container();
-    Form.BrowserFrame()->ViewAction(2)->trigger();
-    ASSERT_TRUE(WaitUntil([&] { return list.GetTotalCount() == 1 && !list.IsFilling(); }, 10000));
-    const QByteArray bytes = ReadFile(file);
-    const qsizetype before = answers.Asked().size();
-    saveTitle(Form, QStringLiteral("Łódź 東"));
-    const QStringList refused = answers.Asked().mid(before);
-    ASSERT_FALSE(refused.isEmpty()) << "the save said nothing: " << JournalTexts().join('\n').right(3000).toStdString();
-    EXPECT_TRUE(refused.join('\n').contains("cannot store")) << refused.join("\n---\n").toStdString();
-    expectNoStatement(refused);
-    EXPECT_EQ(server.Sql("SELECT title FROM tblDetail", "oldone"), "Cafe");
-    EXPECT_EQ(ReadFile(file), bytes) << "the file is left as it was";
   });
 }

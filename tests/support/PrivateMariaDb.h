@@ -6,6 +6,7 @@
 // one, else made by mariadb-install-db.
 
 #include "TestEnvironment.h"
+#include "platform/AdoConnection.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -49,6 +50,17 @@ public:
   TPrivateMariaDb &operator=(const TPrivateMariaDb &) = delete;
 
   QString Socket() const { return FFolder + QStringLiteral("/mariadbd.sock"); }
+  // A connection to Database on this server as the program's settings describe it.
+  TAdoConnectionInfo Info(const QString &Database) const
+  {
+    TAdoConnectionInfo info;
+    info.Engine = TAdoEngine::MySQL;
+    info.HostName = Socket();
+    info.DatabaseName = Database;
+    info.UserName = QStringLiteral("root");
+    info.ConnectTimeoutSeconds = 5;
+    return info;
+  }
   QString Error() const { return FError; }
 
   // Starts the server and waits until it answers; false (with Error) when it did not.
