@@ -3,7 +3,6 @@
 #include "platform/DamagedFiles.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QThread>
 
@@ -51,15 +50,13 @@ void TCollectionStatePanel::showState()
     setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
     setText(QStringLiteral("Server away: %1").arg(ShortName(FInfo)));
     setToolTip(FLostText + QStringLiteral("\nEach action tries to reach it again."));
+    // The status bar's stretching panel would squeeze the words away.
+    setMinimumWidth(sizeHint().width());
     return;
   }
   setStyleSheet(QString());
-  const QString text =
-      FInfo.Engine == TAdoEngine::None
-          ? QString()
-          : QStringLiteral("Collection: %1")
-                .arg(FInfo.Engine == TAdoEngine::SQLite ? QDir::toNativeSeparators(FInfo.FileName) : ShortName(FInfo));
-  setText(text);
+  setText(FInfo.Engine == TAdoEngine::None ? QString() : QStringLiteral("Collection: %1").arg(ShortName(FInfo)));
+  setMinimumWidth(sizeHint().width());
   setToolTip(FInfo.Engine == TAdoEngine::None ? QString() : DescribeAdoDatabase(FInfo));
 }
 
