@@ -53,7 +53,11 @@ QString SqlServerHasVersionTableSql(const QString &Name)
 
 QString CreateDatabaseSql(TAdoEngine Engine, const QString &Name)
 {
-  return QStringLiteral("CREATE DATABASE ") + QuoteServerDatabaseName(Engine, Name);
+  // Every text a tag can hold, whatever the server's own default (MariaDB's is latin1): the tables
+  // take the database's character set.
+  return QStringLiteral("CREATE DATABASE ") + QuoteServerDatabaseName(Engine, Name) +
+         (Engine == TAdoEngine::MySQL ? QStringLiteral(" CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci")
+                                      : QString());
 }
 
 QString DropDatabaseSql(TAdoEngine Engine, const QString &Name)

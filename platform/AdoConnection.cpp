@@ -4,6 +4,7 @@
 #include "platform/FileOps.h"
 
 #include <QAtomicInteger>
+#include <QDeadlineTimer>
 #include <cmath>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -11,12 +12,14 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStorageInfo>
 #include <QStringEncoder>
 #include <QThread>
 #include <QTimeZone>
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
@@ -83,9 +86,145 @@ QString TAdoConnectionInfo::Describe() const
 
 // ---- EAdoError --------------------------------------------------------------------------------
 
-EAdoError::EAdoError(const QString &Message, QList<TAdoError> Errors)
-    : std::runtime_error(Message.toStdString()), FMessage(Message), FErrors(std::move(Errors))
+EAdoError::EAdoError(const QString &Message, QList<TAdoError> Errors, TAdoErrorKind Kind, QString Statement,
+                     QString Database)
+    : std::runtime_error(Message.toStdString()), FMessage(Message), FErrors(std::move(Errors)), FKind(Kind),
+      FStatement(std::move(Statement)), FDatabase(std::move(Database))
 {}
+
+TAdoErrorKind ClassifyAdoError(TAdoEngine Engine, const QString &NativeCode, const QString &Text)
+{
+  bool numeric = false;
+  const int code = NativeCode.toInt(&numeric);
+  switch (Engine) {
+  case TAdoEngine::SQLite:
+    if (numeric) {
+      // The primary result code: its extended codes keep it in the low byte.
+      switch (code & 0xff) {
+      case SQLITE_BUSY:
+      case SQLITE_LOCKED: return TAdoErrorKind::Busy;
+      case SQLITE_CORRUPT:
+      case SQLITE_NOTADB: return TAdoErrorKind::Damaged;
+      case SQLITE_FULL: return TAdoErrorKind::DiskFull;
+      default: break;
+      }
+    }
+    if (Text.contains(QLatin1String("database or disk is full")))
+      return TAdoErrorKind::DiskFull;
+    if (Text.contains(QLatin1String("malformed")) || Text.contains(QLatin1String("file is not a database")))
+      return TAdoErrorKind::Damaged;
+    if (Text.contains(QLatin1String("database is locked")))
+      return TAdoErrorKind::Busy;
+    return TAdoErrorKind::Other;
+  case TAdoEngine::MySQL:
+    if (numeric) {
+      switch (code) {
+      case 1053: // the server is shutting down
+      case 1927: // the connection was killed
+      case 2002: // no server at the socket
+      case 2003: // no server at the address
+      case 2005: // unknown host
+      case 2006: // gone away
+      case 2013: // lost during the query
+      case 2055: // lost at reading
+      case 4031: // the server closed the idle connection
+        return TAdoErrorKind::ConnectionLost;
+      case 1366: // incorrect string value
+      case 1267: // illegal mix of collations
+      case 1300: // invalid string for the character set
+        return TAdoErrorKind::TextNotStored;
+      case 1021: // disk full
+      case 1114: // the table is full
+        return TAdoErrorKind::DiskFull;
+      default: break;
+      }
+    }
+    if (Text.contains(QLatin1String("gone away"), Qt::CaseInsensitive) ||
+        Text.contains(QLatin1String("Lost connection"), Qt::CaseInsensitive))
+      return TAdoErrorKind::ConnectionLost;
+    if (Text.contains(QLatin1String("Incorrect string value"), Qt::CaseInsensitive))
+      return TAdoErrorKind::TextNotStored;
+    return TAdoErrorKind::Other;
+  case TAdoEngine::SqlServer:
+  case TAdoEngine::PostgreSQL:
+    // SQLSTATE class 08: connection exceptions (08S01: communication link failure).
+    if (NativeCode.startsWith(QLatin1String("08")) || Text.contains(QLatin1String("Communication link failure")) ||
+        Text.contains(QLatin1String("server closed the connection"), Qt::CaseInsensitive))
+      return TAdoErrorKind::ConnectionLost;
+    if (NativeCode == QLatin1String("42000") && Text.contains(QLatin1String("1105")))
+      return TAdoErrorKind::DiskFull;
+    return TAdoErrorKind::Other;
+  case TAdoEngine::None: break;
+  }
+  return TAdoErrorKind::Other;
+}
+
+QString DescribeAdoDatabase(const TAdoConnectionInfo &Info)
+{
+  if (Info.Engine == TAdoEngine::SQLite)
+    return QStringLiteral("\"%1\"").arg(Info.FileName);
+  QString server = Info.HostName;
+  if (Info.Port != 0 && !server.startsWith(QLatin1Char('/')))
+    server += QStringLiteral(":%1").arg(Info.Port);
+  return QStringLiteral("database \"%1\" on the %2 server %3").arg(Info.DatabaseName, EngineName(Info.Engine), server);
+}
+
+namespace {
+
+std::mutex g_observerLock;
+std::function<void(const TAdoConnectionEvent &)> g_observer;
+// A connection told the observer that its server went away, and none has reached it since: the
+// program shows one state for the server, whichever connection saw it.
+QAtomicInteger<int> g_serverLost;
+
+void TellObserver(const TAdoConnectionEvent &Event)
+{
+  std::function<void(const TAdoConnectionEvent &)> observer;
+  {
+    const std::lock_guard<std::mutex> lock(g_observerLock);
+    observer = g_observer;
+  }
+  if (observer)
+    observer(Event);
+}
+
+} // namespace
+
+namespace {
+
+struct TLostMessage
+{
+  QString Text;
+  QDeadlineTimer Until;
+};
+std::mutex g_lostMessagesLock;
+QList<TLostMessage> g_lostMessages;
+
+void RememberLostMessage(const QString &Text)
+{
+  const std::lock_guard<std::mutex> lock(g_lostMessagesLock);
+  g_lostMessages.removeIf([&](const TLostMessage &M) { return M.Text == Text || M.Until.hasExpired(); });
+  g_lostMessages.append({Text, QDeadlineTimer(10000)});
+  if (g_lostMessages.size() > 8)
+    g_lostMessages.removeFirst();
+}
+
+} // namespace
+
+bool HoldsRecentConnectionLostMessage(const QString &Text)
+{
+  const std::lock_guard<std::mutex> lock(g_lostMessagesLock);
+  for (const TLostMessage &message : g_lostMessages)
+    if (!message.Until.hasExpired() && Text.contains(message.Text))
+      return true;
+  return false;
+}
+
+void InstallAdoConnectionObserver(std::function<void(const TAdoConnectionEvent &)> Observer)
+{
+  const std::lock_guard<std::mutex> lock(g_observerLock);
+  g_observer = std::move(Observer);
+}
 
 // ---- helpers ----------------------------------------------------------------------------------
 
@@ -291,12 +430,100 @@ void TAdoConnection::RaiseError(const QSqlError &Error, const QString &Context)
   if (sqlState.match(code).hasMatch() && FInfo.Engine == TAdoEngine::SqlServer)
     entry.SqlState = code;
   FErrors = {entry};
-  QString message = entry.Description;
-  if (message.isEmpty())
-    message = QStringLiteral("Database error");
-  if (!Context.isEmpty())
-    message += QStringLiteral(" (%1)").arg(Context);
-  throw EAdoError(message, FErrors);
+  TAdoErrorKind kind = ClassifyAdoError(FInfo.Engine, code, entry.Description);
+  // A file that cannot be opened or written for want of room (its log and index beside it are
+  // made at the open) is a full disk, whatever words SQLite found for it.
+  if (kind == TAdoErrorKind::Other && FInfo.Engine == TAdoEngine::SQLite && !FInfo.FileName.isEmpty()) {
+    const int primary = code.toInt() & 0xff;
+    if (primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN ||
+        entry.Description.contains(QLatin1String("disk I/O error"))) {
+      const QStorageInfo disk(QFileInfo(FInfo.FileName).absolutePath());
+      if (disk.isValid() && disk.bytesAvailable() < 256 * 1024)
+        kind = TAdoErrorKind::DiskFull;
+    }
+  }
+  const QString database = DescribeAdoDatabase(FInfo);
+  QString reason = entry.Description;
+  if (reason.isEmpty())
+    reason = QStringLiteral("Database error");
+  QString message;
+  switch (kind) {
+  case TAdoErrorKind::ConnectionLost:
+    message = QStringLiteral("The %1 cannot be reached: %2").arg(database, reason);
+    break;
+  case TAdoErrorKind::Busy:
+    message = QStringLiteral("The music database %1 is in use by another program, which did not let go of it within "
+                             "%2 seconds. Nothing was changed.\r\nClose the other program or wait until it is done, "
+                             "then try again.")
+                  .arg(database)
+                  .arg((FInfo.BusyTimeoutMs + 999) / 1000);
+    break;
+  case TAdoErrorKind::Damaged:
+    message = QStringLiteral("The music database %1 is damaged: %2").arg(database, reason);
+    break;
+  case TAdoErrorKind::DiskFull:
+    message = FInfo.Engine == TAdoEngine::SQLite
+                  ? QStringLiteral("The disk that holds the database %1 is full: nothing more can be written there. "
+                                   "Nothing was changed.\r\nMake room on that disk, then try again.")
+                        .arg(database)
+                  : QStringLiteral("The %1 has no room left for the change: %2").arg(database, reason);
+    break;
+  case TAdoErrorKind::TextNotStored:
+    message = QStringLiteral("The %1 cannot store this text: its tables hold only the characters of their character "
+                             "set (%2). Nothing was changed.")
+                  .arg(database, reason);
+    break;
+  case TAdoErrorKind::Other:
+    // The statement goes to the journal (Statement), never into what the user reads.
+    message = reason;
+    break;
+  }
+  if (kind == TAdoErrorKind::ConnectionLost)
+    RememberLostMessage(message);
+  throw EAdoError(message, FErrors, kind, Context, database);
+}
+
+bool TAdoConnection::RecoverLostConnection(const EAdoError &Error)
+{
+  if (Error.Kind() != TAdoErrorKind::ConnectionLost || FInfo.Engine == TAdoEngine::SQLite || FReconnecting)
+    return false;
+  // Inside a transaction the server dropped what the transaction did: the action fails, and the
+  // next one finds the connection made again.
+  const bool inTransaction = FInTransaction;
+  FInTransaction = false;
+  Close();
+  if (inTransaction)
+    return false;
+  FReconnecting = true;
+  struct TDone
+  {
+    bool &Flag;
+    ~TDone() { Flag = false; }
+  } done{FReconnecting};
+  Open();
+  return true;
+}
+
+void TAdoConnection::ReportConnectionBack()
+{
+  if (FInfo.Engine != TAdoEngine::SQLite && g_serverLost.loadRelaxed() != 0 &&
+      g_serverLost.fetchAndStoreOrdered(0) != 0)
+    TellObserver({false, DescribeAdoDatabase(FInfo), QString()});
+}
+
+template <typename TWork> auto TAdoConnection::WithReconnect(TWork &&Work) -> decltype(Work())
+{
+  // A connection that was not open has just failed to open: trying again at once would only wait
+  // for the server a second time.
+  if (FInfo.Engine == TAdoEngine::SQLite || !Connected())
+    return Work();
+  try {
+    return Work();
+  } catch (const EAdoError &e) {
+    if (!RecoverLostConnection(e))
+      throw;
+  }
+  return Work();
 }
 
 void TAdoConnection::Open()
@@ -341,6 +568,17 @@ void TAdoConnection::Open()
       LumoraFileOps::MakePrivateFile(FInfo.FileName);
     AfterOpen(db);
     ++FOpenGeneration;
+  } catch (const EAdoError &e) {
+    if (QSqlDatabase::contains(FName)) {
+      QSqlDatabase::database(FName, false).close();
+      QSqlDatabase::removeDatabase(FName);
+    }
+    // A connection that worked and cannot be made again: its server went away. (One that never
+    // worked is the caller's to report, as the start does.)
+    if (e.Kind() == TAdoErrorKind::ConnectionLost && FOpenGeneration > 0 && g_serverLost.fetchAndStoreOrdered(1) == 0)
+      TellObserver(
+          {true, DescribeAdoDatabase(FInfo), e.Errors().isEmpty() ? e.Message() : e.Errors().first().Description});
+    throw;
   } catch (...) {
     if (QSqlDatabase::contains(FName)) {
       QSqlDatabase::database(FName, false).close();
@@ -348,6 +586,7 @@ void TAdoConnection::Open()
     }
     throw;
   }
+  ReportConnectionBack();
 }
 
 void TAdoConnection::OpenSqlite(QSqlDatabase &Db)
@@ -446,11 +685,13 @@ QSqlDatabase TAdoConnection::Database()
 
 void TAdoConnection::BeginTrans()
 {
-  QSqlDatabase db = Database();
   if (FInTransaction)
     throw EAdoError(QStringLiteral("A transaction is already running on this connection."));
-  if (!db.transaction())
-    RaiseError(db.lastError(), QStringLiteral("BEGIN"));
+  WithReconnect([&] {
+    QSqlDatabase db = Database();
+    if (!db.transaction())
+      RaiseError(db.lastError(), QStringLiteral("BEGIN"));
+  });
   FInTransaction = true;
 }
 
@@ -917,6 +1158,9 @@ void TAdoConnection::RaiseSqliteError(int Code, const QString &Context, sqlite3_
 {
   const QString text = FSqlite != nullptr ? QString::fromUtf16(static_cast<const char16_t *>(sqlite3_errmsg16(FSqlite)))
                                           : QString::fromUtf8(sqlite3_errstr(Code));
+  // A write the system refused for want of room is a full disk, whatever SQLite calls it.
+  if ((Code & 0xff) == SQLITE_IOERR && FSqlite != nullptr && sqlite3_system_errno(FSqlite) == ENOSPC)
+    Code = SQLITE_FULL;
   if (Statement != nullptr)
     FinishSqliteStep(Statement);
   RaiseError(
@@ -956,18 +1200,6 @@ void TAdoConnection::ReturnStatement(const QString &Sql, std::unique_ptr<QSqlQue
 
 int TAdoConnection::Execute(const QString &Sql, const QVariantList &Params)
 {
-  // Not every statement can be prepared on the servers (transaction control on some): texts without
-  // values run there as they stand.
-  if (Params.isEmpty() && FInfo.Engine != TAdoEngine::SQLite) {
-    QSqlDatabase db = Database();
-    QSqlQuery query(db);
-    if (!query.exec(Sql))
-      RaiseError(query.lastError(), Sql.left(200));
-    const QVariant id = query.lastInsertId();
-    if (id.isValid())
-      FLastInsertId = id;
-    return query.numRowsAffected();
-  }
   if (FInfo.Engine == TAdoEngine::SQLite) {
     int rc = SQLITE_DONE;
     sqlite3_stmt *statement = StepSqlite(Sql, Params, rc);
@@ -976,20 +1208,34 @@ int TAdoConnection::Execute(const QString &Sql, const QVariantList &Params)
       FLastInsertId = id;
     return sqlite3_changes(FSqlite);
   }
-  std::unique_ptr<QSqlQuery> query = TakeStatement(Sql);
-  for (qsizetype i = 0; i < Params.size(); ++i)
-    query->bindValue(static_cast<int>(i), BindValue(Params.at(i)));
-  if (!query->exec()) {
-    const QSqlError error = query->lastError();
-    query.reset();
-    RaiseError(error, Sql.left(200));
-  }
-  const QVariant id = query->lastInsertId();
-  if (id.isValid())
-    FLastInsertId = id;
-  const int rows = query->numRowsAffected();
-  ReturnStatement(Sql, std::move(query));
-  return rows;
+  return WithReconnect([&] {
+    // Not every statement can be prepared on the servers (transaction control on some): texts
+    // without values run there as they stand.
+    if (Params.isEmpty()) {
+      QSqlDatabase db = Database();
+      QSqlQuery query(db);
+      if (!query.exec(Sql))
+        RaiseError(query.lastError(), Sql.left(200));
+      const QVariant id = query.lastInsertId();
+      if (id.isValid())
+        FLastInsertId = id;
+      return query.numRowsAffected();
+    }
+    std::unique_ptr<QSqlQuery> query = TakeStatement(Sql);
+    for (qsizetype i = 0; i < Params.size(); ++i)
+      query->bindValue(static_cast<int>(i), BindValue(Params.at(i)));
+    if (!query->exec()) {
+      const QSqlError error = query->lastError();
+      query.reset();
+      RaiseError(error, Sql.left(200));
+    }
+    const QVariant id = query->lastInsertId();
+    if (id.isValid())
+      FLastInsertId = id;
+    const int rows = query->numRowsAffected();
+    ReturnStatement(Sql, std::move(query));
+    return rows;
+  });
 }
 
 qint64 TAdoConnection::InsertAndGetKey(const QString &Sql, const QVariantList &Params, const QString &Table)
@@ -1017,15 +1263,17 @@ QVariant TAdoConnection::ExecuteScalar(const QString &Sql, const QVariantList &P
     FinishSqliteStep(statement);
     return value;
   }
-  std::unique_ptr<QSqlQuery> query = TakeStatement(Sql, false);
-  for (qsizetype i = 0; i < Params.size(); ++i)
-    query->bindValue(static_cast<int>(i), BindValue(Params.at(i)));
-  if (!query->exec()) {
-    const QSqlError error = query->lastError();
-    query.reset();
-    RaiseError(error, Sql.left(200));
-  }
-  return query->next() ? query->value(0) : QVariant();
+  return WithReconnect([&] {
+    std::unique_ptr<QSqlQuery> query = TakeStatement(Sql, false);
+    for (qsizetype i = 0; i < Params.size(); ++i)
+      query->bindValue(static_cast<int>(i), BindValue(Params.at(i)));
+    if (!query->exec()) {
+      const QSqlError error = query->lastError();
+      query.reset();
+      RaiseError(error, Sql.left(200));
+    }
+    return query->next() ? query->value(0) : QVariant();
+  });
 }
 
 QStringList TAdoConnection::GetTableNames()

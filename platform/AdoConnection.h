@@ -14,6 +14,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -47,7 +48,8 @@ struct TAdoConnectionInfo
   QString OdbcDriver = QStringLiteral("FreeTDS");
   bool ReadOnly = false;        // SQLite: PRAGMA query_only; servers: a read-only transaction mode
   bool CreateIfMissing = false; // SQLite: create the file when it does not exist
-  int BusyTimeoutMs = 10000;    // SQLite: how long a writer waits for a lock
+  // SQLite: how long a statement waits for another program's lock before it is refused as busy.
+  int BusyTimeoutMs = 5000;
   int ConnectTimeoutSeconds = 30;
 
   // One line for the journal and for messages: every field except the password.
@@ -64,17 +66,57 @@ struct TAdoError
   QString SqlState;
 };
 
+// What a failed statement means for the user: the kinds a message or a way out is made for.
+enum class TAdoErrorKind : quint8 {
+  Other = 0,
+  ConnectionLost, // the server went away or cannot be reached
+  Busy,           // the file database is locked by another program
+  Damaged,        // the file database is damaged ("malformed", not a database)
+  DiskFull,       // no room left for the write
+  TextNotStored,  // the server's tables cannot hold the text (a character set narrower than the text)
+};
+
 class EAdoError : public std::runtime_error
 {
 public:
-  EAdoError(const QString &Message, QList<TAdoError> Errors = {});
+  // Message is what the user may read: it never holds the statement, which Statement keeps for
+  // the journal.
+  EAdoError(const QString &Message, QList<TAdoError> Errors = {}, TAdoErrorKind Kind = TAdoErrorKind::Other,
+            QString Statement = {}, QString Database = {});
   QString Message() const { return FMessage; }
   const QList<TAdoError> &Errors() const { return FErrors; }
+  TAdoErrorKind Kind() const { return FKind; }
+  QString Statement() const { return FStatement; }
+  // The file or the server (with its database) the statement ran on.
+  QString Database() const { return FDatabase; }
 
 private:
   QString FMessage;
   QList<TAdoError> FErrors;
+  TAdoErrorKind FKind;
+  QString FStatement;
+  QString FDatabase;
 };
+
+// The kind of a failure by the engine's own error number (SQLite's result code, the MySQL client's
+// or server's error number, SQL Server's SQLSTATE) and its text.
+TAdoErrorKind ClassifyAdoError(TAdoEngine Engine, const QString &NativeCode, const QString &Text);
+
+// What a connection tells the program about its server, from any thread: the server went away and
+// could not be reached again (Lost, with the reason), or it answers again after that.
+struct TAdoConnectionEvent
+{
+  bool Lost = false;
+  QString Server; // "database "lumora" on server db.example.org"
+  QString Reason;
+};
+// Installed once by the program (platform/PlatformSeams.h); called on the thread of the statement.
+void InstallAdoConnectionObserver(std::function<void(const TAdoConnectionEvent &)> Observer);
+// Whether Text holds the message of a lost server connection raised in the last seconds: the
+// message boxes show one such message once for the several statements of one action.
+bool HoldsRecentConnectionLostMessage(const QString &Text);
+// How the user reads the database of a connection: the file, or the database and its server.
+QString DescribeAdoDatabase(const TAdoConnectionInfo &Info);
 
 class TAdoConnection
 {
@@ -123,6 +165,10 @@ public:
   // Internal use of the dataset and command classes.
   void CheckThread() const;
   [[noreturn]] void RaiseError(const QSqlError &Error, const QString &Context);
+  // A server statement failed with Error: when it lost the connection outside a transaction, the
+  // connection is made again (true: run the statement once more). A server that cannot be
+  // reached raises EAdoError (ConnectionLost) naming the server and the reason.
+  bool RecoverLostConnection(const EAdoError &Error);
   QVariant BindValue(const QVariant &Value) const;
   // Counts the opens; a statement prepared under an earlier one is void.
   quint64 OpenGeneration() const { return FOpenGeneration; }
@@ -158,6 +204,9 @@ private:
   void OpenOdbc(QSqlDatabase &Db);
   void AfterOpen(QSqlDatabase &Db);
   void ClearStatements();
+  // Runs Work; a lost server connection is made again once and Work runs once more.
+  template <typename TWork> auto WithReconnect(TWork &&Work) -> decltype(Work());
+  void ReportConnectionBack();
   // The file database runs the statements of Execute and ExecuteScalar through SQLite itself:
   // Qt's binding costs more than SQLite's work for a row of many columns.
   sqlite3_stmt *SqliteStatement(const QString &Sql);
@@ -183,6 +232,7 @@ private:
   QString FName;
   QThread *FOwner;
   bool FInTransaction = false;
+  bool FReconnecting = false;
   quint64 FOpenGeneration = 0;
   QVariant FLastInsertId;
   QList<TAdoError> FErrors;

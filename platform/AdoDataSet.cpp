@@ -30,13 +30,26 @@ void TAdoDataSet::Open(const QString &Sql, const QVariantList &Params)
     ReadSqliteRow();
     return;
   }
-  FQuery = FConnection.TakeStatement(Sql, false);
-  for (qsizetype i = 0; i < Params.size(); ++i)
-    FQuery->bindValue(static_cast<int>(i), FConnection.BindValue(Params.at(i)));
-  if (!FQuery->exec()) {
-    const QSqlError error = FQuery->lastError();
-    FQuery.reset();
-    FConnection.RaiseError(error, Sql.left(200));
+  const auto run = [&] {
+    FQuery = FConnection.TakeStatement(Sql, false);
+    for (qsizetype i = 0; i < Params.size(); ++i)
+      FQuery->bindValue(static_cast<int>(i), FConnection.BindValue(Params.at(i)));
+    if (!FQuery->exec()) {
+      const QSqlError error = FQuery->lastError();
+      FQuery.reset();
+      FConnection.RaiseError(error, Sql.left(200));
+    }
+  };
+  const bool wasOpen = FConnection.Connected();
+  try {
+    run();
+  } catch (const EAdoError &e) {
+    if (!wasOpen)
+      throw;
+    // A server that went away since the last statement is reached again, and the query runs once more.
+    if (!FConnection.RecoverLostConnection(e))
+      throw;
+    run();
   }
   const QSqlRecord record = FQuery->record();
   for (int i = 0; i < record.count(); ++i)

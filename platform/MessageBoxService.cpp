@@ -1,6 +1,9 @@
 #include "platform/MessageBoxService.h"
 
+#include "platform/AdoConnection.h"
 #include "platform/PlatformSeams.h"
+
+#include <QElapsedTimer>
 
 #include <atomic>
 #include <cstdio>
@@ -66,9 +69,48 @@ int ModalResultOfButton(TMsgDlgBtn Button)
   return mrNone;
 }
 
+namespace {
+
+// The message of a lost server connection that was shown last, and when it was answered: the
+// several statements of one action fail alike, and the user is told once.
+std::mutex g_lostShownLock;
+QString g_lostShown;
+QElapsedTimer g_lostAnswered;
+
+bool RepeatsLostConnection(const QString &Text, TMsgDlgType Type, TMsgDlgButtons Buttons)
+{
+  if (Type != mtError || (Buttons != mbOK && Buttons != 0) || !HoldsRecentConnectionLostMessage(Text))
+    return false;
+  const std::lock_guard<std::mutex> lock(g_lostShownLock);
+  return Text == g_lostShown && g_lostAnswered.isValid() && g_lostAnswered.elapsed() < 2000;
+}
+
+void LostConnectionAnswered(const QString &Text)
+{
+  const std::lock_guard<std::mutex> lock(g_lostShownLock);
+  g_lostShown = Text;
+  g_lostAnswered.start();
+}
+
+} // namespace
+
 int MessageDlg(const QString &Text, TMsgDlgType Type, TMsgDlgButtons Buttons, int DefaultResult)
 {
   const int fallback = DefaultResult >= 0 ? DefaultResult : firstButtonResult(Buttons);
+  if (RepeatsLostConnection(Text, Type, Buttons)) {
+    PlatformLog(QStringLiteral("Message shown a moment ago, not again: ") + Text);
+    return fallback;
+  }
+  struct TAnswered
+  {
+    const QString &Text;
+    bool Lost;
+    ~TAnswered()
+    {
+      if (Lost)
+        LostConnectionAnswered(Text);
+    }
+  } answered{Text, Type == mtError && HoldsRecentConnectionLostMessage(Text)};
   if (IMessageBoxService *service = g_service.load())
     return service->MessageDlg(Text, Type, Buttons, fallback);
   const QString line = QStringLiteral("Message (no user interface): ") + Text;
@@ -77,6 +119,18 @@ int MessageDlg(const QString &Text, TMsgDlgType Type, TMsgDlgButtons Buttons, in
   std::fprintf(stderr, "%s\n",
                qPrintable(QString(line).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace('\r', '\n')));
   return fallback;
+}
+
+int ChoiceDlg(const QString &Text, TMsgDlgType Type, const QStringList &Choices, int Default)
+{
+  if (IMessageBoxService *service = g_service.load())
+    return service->ChoiceDlg(Text, Type, Choices, Default);
+  const QString line = QStringLiteral("Message (no user interface): ") + Text +
+                       QStringLiteral(" [%1]").arg(Choices.join(QStringLiteral(" | ")));
+  PlatformLog(line);
+  std::fprintf(stderr, "%s\n",
+               qPrintable(QString(line).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace('\r', '\n')));
+  return Default;
 }
 
 TScriptedMessageBoxService::TScriptedMessageBoxService(QList<int> Answers)
@@ -94,6 +148,13 @@ int TScriptedMessageBoxService::MessageDlg(const QString &Text, TMsgDlgType, TMs
   std::lock_guard<std::mutex> lock(FLock);
   FAsked << Text;
   return FAnswers.isEmpty() ? DefaultResult : FAnswers.takeFirst();
+}
+
+int TScriptedMessageBoxService::ChoiceDlg(const QString &Text, TMsgDlgType, const QStringList &, int Default)
+{
+  std::lock_guard<std::mutex> lock(FLock);
+  FAsked << Text;
+  return FAnswers.isEmpty() ? Default : FAnswers.takeFirst();
 }
 
 QStringList TScriptedMessageBoxService::Asked() const

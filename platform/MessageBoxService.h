@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <mutex>
@@ -49,6 +50,15 @@ public:
   virtual ~IMessageBoxService() = default;
   // Shows Text and returns the modal result of the button pressed.
   virtual int MessageDlg(const QString &Text, TMsgDlgType Type, TMsgDlgButtons Buttons, int DefaultResult) = 0;
+  // Shows Text with one button for each of Choices (their captions); returns the index of the one
+  // pressed. A service without such buttons answers Default.
+  virtual int ChoiceDlg(const QString &Text, TMsgDlgType Type, const QStringList &Choices, int Default)
+  {
+    (void)Text;
+    (void)Type;
+    (void)Choices;
+    return Default;
+  }
 };
 
 // The installed service (nullptr: headless); installed through platform/PlatformSeams.h.
@@ -59,6 +69,10 @@ void PlatformLog(const QString &Text);
 
 // Asks through the installed service. DefaultResult < 0 picks the first button's result.
 int MessageDlg(const QString &Text, TMsgDlgType Type, TMsgDlgButtons Buttons, int DefaultResult = -1);
+
+// Asks with buttons of its own captions; answers the index of the choice. Headless: logged with
+// the choices, answered with Default.
+int ChoiceDlg(const QString &Text, TMsgDlgType Type, const QStringList &Choices, int Default = 0);
 
 // The modal result that a button gives.
 int ModalResultOfButton(TMsgDlgBtn Button);
@@ -71,6 +85,8 @@ public:
   explicit TScriptedMessageBoxService(QList<int> Answers = {});
   ~TScriptedMessageBoxService() override;
   int MessageDlg(const QString &Text, TMsgDlgType Type, TMsgDlgButtons Buttons, int DefaultResult) override;
+  // Records Text and answers the next of the list as the choice's index.
+  int ChoiceDlg(const QString &Text, TMsgDlgType Type, const QStringList &Choices, int Default) override;
   QStringList Asked() const;
   void SetAnswers(QList<int> Answers);
 

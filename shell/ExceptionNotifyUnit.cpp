@@ -7,6 +7,7 @@
 #include "core/settings/RegLumoraUnit.h"
 #include "core/files/VXAClassHelperUnit.h"
 #include "core/app/VersionInfoUnit.h"
+#include "platform/AdoConnection.h"
 #include "platform/FileOps.h"
 #include "platform/MessageBoxService.h"
 #include "platform/Registry.h"
@@ -24,10 +25,6 @@
 namespace exceptionnotifyunit {
 
 const char *const kFileMovedHint = "The file could have been moved from outside Lumora.";
-const char *const kDatabaseGoneText =
-    "Your MySQL server cannot be contacted at the moment.\rIt is neccary to restart Lumora Music Manager to "
-    "reestablish \rcontact with the database.\r\rClick the OK button to close down Lumora Music Manager and \rensure "
-    "that the MySQL server is running before starting \rLumora Music Manager again.";
 
 TExceptionNotifyHooks &hooks()
 {
@@ -59,10 +56,12 @@ void respond(TExceptionClass Class, const QString &Message, const TExceptionRepo
     else
       WriteExceptionReport(Report);
     break;
-  case TExceptionResponse::DatabaseGone:
-    MessageDlg(QLatin1String(kDatabaseGoneText), mtError, mbOK);
-    if (installed.CloseMainWindow)
-      installed.CloseMainWindow();
+  case TExceptionResponse::DatabaseMessage: MessageDlg(Report.ErrorMessage, mtError, mbOK); break;
+  case TExceptionResponse::DatabaseDamaged:
+    if (installed.DatabaseDamaged)
+      installed.DatabaseDamaged(Report.ErrorMessage);
+    else
+      MessageDlg(Report.ErrorMessage, mtError, mbOK);
     break;
   case TExceptionResponse::MessageAndReport:
     MessageDlg(Report.ErrorMessage, mtError, mbOK);
@@ -99,6 +98,10 @@ void notify(const std::function<void()> &Respond)
 TExceptionResponse ClassifyException(TExceptionClass Class, const QString &Message)
 {
   using C = TExceptionClass;
+  if (Class == C::Database)
+    return TExceptionResponse::DatabaseMessage;
+  if (Class == C::DatabaseDamaged)
+    return TExceptionResponse::DatabaseDamaged;
   const bool databaseGone = Message.contains(QLatin1String("MySQL server has gone away"));
   const bool browserComponent = Message.contains(QLatin1String("ieframe.dll"), Qt::CaseInsensitive);
   const bool quiet = Class == C::Registry || Class == C::InvalidGraphic || Class == C::InvalidGraphicOperation ||
@@ -110,7 +113,7 @@ TExceptionResponse ClassifyException(TExceptionClass Class, const QString &Messa
   if (Class == C::AudioFile || reportable)
     return TExceptionResponse::BugReport;
   if (databaseGone)
-    return TExceptionResponse::DatabaseGone;
+    return TExceptionResponse::DatabaseMessage;
   return browserComponent || quiet ? TExceptionResponse::ReportOnly : TExceptionResponse::MessageAndReport;
 }
 
@@ -125,6 +128,16 @@ TExceptionClass ClassOfException(const std::exception &Error)
     return C::Registry;
   if (dynamic_cast<const std::bad_alloc *>(&Error))
     return C::OutOfMemory;
+  if (const auto *database = dynamic_cast<const EAdoError *>(&Error)) {
+    switch (database->Kind()) {
+    case TAdoErrorKind::Damaged: return C::DatabaseDamaged;
+    case TAdoErrorKind::ConnectionLost:
+    case TAdoErrorKind::Busy:
+    case TAdoErrorKind::DiskFull:
+    case TAdoErrorKind::TextNotStored: return C::Database;
+    case TAdoErrorKind::Other: break;
+    }
+  }
   static constexpr struct
   {
     const char *Name;
@@ -243,6 +256,9 @@ void NotifyHandledException(const std::exception &Error)
     LogMessage(QStringLiteral("Handled Exception"), llInfo);
     const TExceptionReport report = MakeExceptionReport(Error);
     LogMessage(report.ErrorClass + QStringLiteral(": ") + report.ErrorMessage, llError);
+    // The statement is for the journal only; the user reads the message.
+    if (const auto *database = dynamic_cast<const EAdoError *>(&Error); database && !database->Statement().isEmpty())
+      LogMessage(QStringLiteral("Statement: ") + WithoutSecrets(database->Statement()), llError);
     exceptionnotifyunit::respond(ClassOfException(Error), QString::fromUtf8(Error.what()), report);
   });
 }

@@ -20,13 +20,17 @@ enum class TExceptionClass {
   OutOfResources,
   InvalidGraphic, // a picture that cannot be decoded
   InvalidGraphicOperation,
+  Database,        // the collection refused the action for a reason the user can act on (server away,
+                   // locked by another program, disk full, text its tables cannot hold)
+  DatabaseDamaged, // the collection's file turned out damaged
 };
 
 // What the program does with it.
 enum class TExceptionResponse {
   FileMovedMessage, // the message and "The file could have been moved from outside Lumora."
   BugReport,        // the queue is saved and the bug-report window opens
-  DatabaseGone,     // the MySQL text, then the main window closes
+  DatabaseMessage,  // the message alone: the program goes on, and the next action tries again
+  DatabaseDamaged,  // the damaged collection's way out (named file, kept aside, choices)
   MessageAndReport, // the message, then the text report
   ReportOnly,       // the text report and nothing shown
 };
@@ -78,13 +82,15 @@ struct TExceptionNotifyHooks
   std::function<void()> SaveQueue;
   std::function<void(const TExceptionReport &Report)> ShowBugReport;
   std::function<void()> CloseMainWindow;
-  LUMORA_HOOKS(TExceptionNotifyHooks, SaveQueue, ShowBugReport, CloseMainWindow)
+  // The collection's file is damaged (Message says which and how); unset: the message alone.
+  std::function<void(const QString &Message)> DatabaseDamaged;
+  LUMORA_HOOKS(TExceptionNotifyHooks, SaveQueue, ShowBugReport, CloseMainWindow, DatabaseDamaged)
 };
 void SetExceptionNotifyHooks(TExceptionNotifyHooks Hooks);
 
 // An exception reached the top of an event, a timer or a command: journalled, then, by its class,
-// a message, the bug-report window, or only the text report; after a lost MySQL server the main
-// window closes. Exceptions inside the notification itself are journalled and go no further.
+// a message, the bug-report window, or only the text report. A database error the user can act on
+// is its message alone, without a report. Exceptions inside the notification itself are journalled and go no further.
 void NotifyHandledException(const std::exception &Error);
 // The same for an exception that is no std::exception.
 void NotifyUnknownException();

@@ -47,6 +47,7 @@
 #include "management/collection/TrackCategoryFormsUnit.h"
 #include "management/adding/AddFilesDialogFormUnit.h"
 #include "management/SelectVolumeDialogFormUnit.h"
+#include "platform/AdoConnection.h"
 #include "platform/PlatformSeams.h"
 #include "platform/Registry.h"
 #include "player/NowPlayingMetaDataUnit.h"
@@ -59,6 +60,7 @@
 #include "plugins/downloads/PluginQueryExFormUnit.h"
 #include "plugins/host/PluginLibraryDataUnit.h"
 #include "plugins/host/PluginResultsUnit.h"
+#include "shell/mainwindow/CollectionStateUnit.h"
 #include "shell/mainwindow/LumoraMainFormUnit.h"
 #include "shell/ExceptionNotifyUnit.h"
 #include "browser/album/AlbumBrowserSortFormUnit.h"
@@ -840,10 +842,27 @@ void TMainWindowSeams::InstallExceptionHooks(TLumoraMainForm &Window)
     w->FCloseWithoutQuestions = true;
     w->close();
   };
+  exceptionHooks.DatabaseDamaged = [w = &Window](const QString &Message) { w->collectionDamaged(Message); };
   SetExceptionNotifyHooks(std::move(exceptionHooks));
+  // Every connection's word of the server, from whichever thread ran the statement, reaches the
+  // status bar on the main thread.
+  // The window removes the observer before it goes; a call queued for it goes with it.
+  InstallAdoConnectionObserver([w = &Window](const TAdoConnectionEvent &Event) {
+    QMetaObject::invokeMethod(
+        w,
+        [w, Event] {
+          if (w->FCollectionPanel)
+            w->FCollectionPanel->ServerEvent(Event);
+        },
+        Qt::QueuedConnection);
+  });
 }
 
-void TMainWindowSeams::RemoveExceptionHooks() { SetExceptionNotifyHooks({}); }
+void TMainWindowSeams::RemoveExceptionHooks()
+{
+  SetExceptionNotifyHooks({});
+  InstallAdoConnectionObserver({});
+}
 
 bool TMainWindowSeams::InstallArtistEditor(TLumoraMainForm &Window)
 {

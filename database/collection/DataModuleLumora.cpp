@@ -17,6 +17,7 @@
 #include <QSqlDatabase>
 #include <QUuid>
 
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -24,6 +25,9 @@
 #include <unistd.h>
 
 namespace {
+
+// The open collection keeps latin1 tables (CheckTextCharset); read by the workers that write rows.
+std::atomic<bool> g_narrowText{false};
 
 const char *const kRequiredTables[] = {
     "tblAlbumReview",
@@ -87,8 +91,8 @@ TLumoraDataModule::TLumoraDataModule(IDatabaseSettings &Settings, IDatabaseSessi
     : FSettings(Settings), FSession(Session), FHooks(std::move(Hooks)),
       FConnection(std::make_unique<TAdoConnection>(TAdoConnectionInfo{}))
 {
-  CreateDatabaseFile = [](QString &FileName, const QString &FallbackFolder) {
-    return ::CreateDatabaseFile(FileName, FallbackFolder);
+  CreateDatabaseFile = [this](QString &FileName, const QString &FallbackFolder) {
+    return ::CreateDatabaseFile(FileName, FallbackFolder, &FLastCreateError);
   };
 }
 
@@ -98,7 +102,8 @@ QString TLumoraDataModule::Misc(int Index) const
 {
   if (FHooks.MiscString) {
     const QString text = FHooks.MiscString(Index);
-    if (!text.isEmpty())
+    // A language file without the text: the words below, never the translation's placeholder.
+    if (!text.isEmpty() && text != QLatin1String("<not found>"))
       return text;
   }
   switch (Index) {
@@ -106,9 +111,13 @@ QString TLumoraDataModule::Misc(int Index) const
   case 264: return QStringLiteral("The database could not be opened.%s\r\n%s");
   case 265: return QStringLiteral("The database could not be opened: %s");
   case 267:
-    return QStringLiteral("The SQL Server database could not be reached.\r\nThe database file will be used instead.");
+    return QStringLiteral("The music collection %s could not be opened.\r\n\r\nThe server said: %s\r\n\r\nCheck that "
+                          "the SQL Server is running and can be reached from this computer, then try again, or work on "
+                          "another collection for now.");
   case 268:
-    return QStringLiteral("The MySQL database could not be reached.\r\nThe database file will be used instead.");
+    return QStringLiteral("The music collection %s could not be opened.\r\n\r\nThe server said: %s\r\n\r\nCheck that "
+                          "the MySQL or MariaDB server is running and can be reached from this computer, then try "
+                          "again, or work on another collection for now.");
   case 123: return QStringLiteral("%d albums");
   case 124: return QStringLiteral("%d items");
   case 136: return QStringLiteral("No albums");
@@ -162,13 +171,26 @@ bool TLumoraDataModule::Startup()
       LogMessage(QStringLiteral("Will create database:") + name, llInfo, true);
       Splash(StartupText(11));
       LogMessage(QStringLiteral("CreateNewDefaultDatabase"), llBegin);
-      if (CreateDatabaseFile(name, FSettings.GetUserDataFolder())) {
+      const QString wanted = name;
+      FLastCreateError.clear();
+      const bool created = CreateDatabaseFile(name, FSettings.GetUserDataFolder());
+      if (created) {
         LogMessage(QStringLiteral("Created new database"), llInfo, true);
         FSettings.SetRecentDatabase(name);
         LogMessage(QStringLiteral("Registry set to new database"), llInfo);
         FSession.SetNewDatabaseCreated(true);
       }
       LogMessage(QStringLiteral("CreateNewDefaultDatabase"), llEnd);
+      if (!created) {
+        // Nothing to open: the user learns why the collection could not be made (a full disk, a
+        // folder that refuses it), never a message about an empty name.
+        ErrorDialog(
+            QStringLiteral("The music database \"%1\" could not be made, so the program cannot start.\r\n\r\n%2")
+                .arg(wanted,
+                     FLastCreateError.isEmpty() ? QStringLiteral("The reason is in the journal.") : FLastCreateError));
+        LogMessage(QStringLiteral("Lumora DataModule Constructor"), llEnd);
+        return false;
+      }
     }
   }
   FDatabaseUsable = false;
@@ -303,9 +325,7 @@ bool TLumoraDataModule::ConnectDBE(const QString &FileName)
       LogMessage(Format(Misc(264), {QString(), details}), llError);
       fileFailed(Format(Misc(264), {QString(), QString()}).trimmed(), details);
     } else {
-      ErrorDialog(Misc(type == dtSQLServer ? 267 : 268) + QStringLiteral("\r\n\r\n") + ExceptionText(e));
-      if (!OpenUserFileDatabase())
-        FDatabaseUsable = OpenFileFallback();
+      chosen = ServerUnreachable(info, e);
     }
   }
 
@@ -362,6 +382,10 @@ bool TLumoraDataModule::ConnectDBE(const QString &FileName)
       } catch (const std::exception &e) {
         LogMessage(QStringLiteral("MeasureDateOffset: ") + ExceptionText(e), llWarning);
       }
+      FNarrowTextCharset.clear();
+      g_narrowText = false;
+      if (FDatabaseType == dtMySQL)
+        CheckTextCharset();
     } else {
       result = false;
     }
@@ -406,6 +430,134 @@ QString TLumoraDataModule::OfferAnotherDatabase(const QString &Lead, const QStri
   return chosen;
 }
 
+QString TLumoraDataModule::ServerUnreachable(const TAdoConnectionInfo &Info, const std::exception &Error)
+{
+  // The server's own words without what the program sent it.
+  const auto reasonOf = [](const std::exception &E) {
+    const auto *ado = dynamic_cast<const EAdoError *>(&E);
+    return ado != nullptr && !ado->Errors().isEmpty() ? ado->Errors().first().Description : ExceptionText(E);
+  };
+  QString reason = reasonOf(Error);
+  const int text = FDatabaseType == dtSQLServer ? 267 : 268;
+  enum { chTryAgain, chAnother, chLocal };
+  const QStringList choices{QStringLiteral("Try again"), QStringLiteral("Choose another collection..."),
+                            QStringLiteral("Work on the local collection")};
+  for (;;) {
+    const int choice = ChoiceDlg(Format(Misc(text), {DescribeAdoDatabase(Info), reason}), mtError, choices, chLocal);
+    if (choice == chTryAgain) {
+      try {
+        LogMessage(QStringLiteral("Connecting again: ") + Info.Describe(), llInfo);
+        OpenConnection(Info);
+        return QString();
+      } catch (const std::exception &e) {
+        LogMessage(QStringLiteral("Error connecting: ") + ExceptionText(e), llInfo);
+        reason = reasonOf(e);
+      }
+      continue;
+    }
+    FDatabaseType = dtFile;
+    FSession.SetDatabaseType(dtFile);
+    FSession.SetDatabaseReplaced(true);
+    if (choice == chAnother && FHooks.ChooseDatabaseFile) {
+      const QString file = FHooks.ChooseDatabaseFile(FSettings.GetRecentDatabase());
+      if (file.isEmpty())
+        continue;
+      QString made = file;
+      if (!QFileInfo::exists(made) && !CreateDatabaseFile(made, FSettings.GetUserDataFolder())) {
+        ErrorDialog(QStringLiteral("The music database \"%1\" could not be created.").arg(file));
+        continue;
+      }
+      try {
+        OpenConnection(TDatabaseConnection::BuildConnectionInfo(dtFile, made, {}, {}, {}, {}, 0));
+        return QString();
+      } catch (const std::exception &e) {
+        ErrorDialog(ExceptionText(e));
+        continue;
+      }
+    }
+    if (!OpenUserFileDatabase())
+      FDatabaseUsable = OpenFileFallback();
+    return QString();
+  }
+}
+
+bool TLumoraDataModule::TextCharsetIsNarrow() { return g_narrowText.load(); }
+
+void TLumoraDataModule::CheckTextCharset()
+{
+  try {
+    // The tracks' texts: a collection made before the program named its character set took the
+    // server's default, latin1 on MariaDB.
+    FNarrowTextCharset =
+        FConnection
+            ->ExecuteScalar(QStringLiteral(
+                "SELECT CHARACTER_SET_NAME FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND "
+                "TABLE_NAME = 'tblDetail' AND CHARACTER_SET_NAME IS NOT NULL AND CHARACTER_SET_NAME NOT LIKE 'utf8%' "
+                "AND CHARACTER_SET_NAME NOT LIKE 'utf16%' AND CHARACTER_SET_NAME NOT IN ('utf32', 'ucs2') LIMIT 1"))
+            .toString();
+  } catch (const std::exception &e) {
+    LogMessage(QStringLiteral("Character set check: ") + ExceptionText(e), llWarning);
+    return;
+  }
+  g_narrowText = !FNarrowTextCharset.isEmpty();
+  if (FNarrowTextCharset.isEmpty())
+    return;
+  LogMessage(QStringLiteral("The collection's tables use the character set ") + FNarrowTextCharset, llWarning);
+  MessageDlg(NarrowTextMessage(), mtWarning, mbOK);
+}
+
+QString TLumoraDataModule::NarrowTextMessage() const
+{
+  return QStringLiteral("The %1 keeps its texts in the character set %2, which holds only Western European letters.\r\n"
+                        "Titles, names and other texts with other letters (Polish, Czech, Greek, Cyrillic, Chinese, "
+                        "Japanese, emoji and the like) cannot be saved in it: such a change is refused and nothing "
+                        "is changed.\r\nA collection that the database manager makes now holds every text.")
+      .arg(DescribeAdoDatabase(FConnection->Info()), FNarrowTextCharset);
+}
+
+bool TLumoraDataModule::CanStoreText(const QString &Text) const
+{
+  if (FNarrowTextCharset.isEmpty())
+    return true;
+  // latin1 on MySQL is Windows-1252; the letters of ISO 8859-1 are the ones every such set holds.
+  for (const QChar c : Text)
+    if (c.unicode() > 0xff)
+      return false;
+  return true;
+}
+
+bool TLumoraDataModule::DatabaseTurnedOutDamaged(const QString &Message)
+{
+  const QString file = FCurrentFile;
+  if (FDatabaseType != dtFile || file.isEmpty()) {
+    ErrorDialog(Message);
+    return false;
+  }
+  LogMessage(QStringLiteral("The music database turned out damaged: ") + Message, llError);
+  LumoraDamagedFiles::TFileCheck check = LumoraDamagedFiles::CheckDatabaseFile(file);
+  if (check.Usable())
+    check = {LumoraDamagedFiles::TFileState::Damaged, Message};
+  // A copy as it is now, before the program writes anything more into it: what can still be read
+  // from it is kept for a repair.
+  const QString aside = LumoraDamagedFiles::AsideName(file);
+  QString lead = LumoraDamagedFiles::DescribeProblem(QStringLiteral("music database"), file, check);
+  if (QFile::copy(file, aside)) {
+    if (QFileInfo::exists(file + QStringLiteral("-wal")))
+      QFile::copy(file + QStringLiteral("-wal"), aside + QStringLiteral("-wal"));
+    lead += QStringLiteral("\r\nA copy of it as it is now was kept as \"%1\".").arg(aside);
+  }
+  const QString chosen = OfferAnotherDatabase(lead, file, check.Detail);
+  if (!chosen.isEmpty())
+    return ConnectDBE(chosen);
+  FDatabaseUsable = OpenFileFallback();
+  QString message;
+  if (FDatabaseUsable && !VerifyDatabase(*FConnection, message))
+    FDatabaseUsable = false;
+  if (FDatabaseUsable)
+    FSession.SetConnectionInfo(FConnection->Info());
+  return FDatabaseUsable;
+}
+
 void TLumoraDataModule::Reconnect()
 {
   const TAdoConnectionInfo info = FConnection->Info();
@@ -431,8 +583,11 @@ bool TLumoraDataModule::TestWriteAccess(TAdoConnection &Connection, QString &Mes
     Connection.RollbackTrans();
     return true;
   } catch (const std::exception &e) {
-    Message = QStringLiteral(
-        "Unable to write to the database.\r\nPlease verify that you have writing permissions to the database.");
+    const auto *ado = dynamic_cast<const EAdoError *>(&e);
+    Message = ado != nullptr && ado->Kind() != TAdoErrorKind::Other
+                  ? ado->Message()
+                  : QStringLiteral("Unable to write to the database.\r\nPlease verify that you have writing "
+                                   "permissions to the database.");
     LogMessage(QStringLiteral("Unable to write to the database: ") + stepName, llError);
     LogMessage(QStringLiteral("ErrorMessage: ") + ExceptionText(e), llError);
     return false;

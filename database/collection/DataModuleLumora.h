@@ -23,6 +23,7 @@
 #include <utility>
 
 class TAdoConnection;
+struct TAdoConnectionInfo;
 class TIntegerList;
 class TSqlCondition;
 class TFileVolumeList;
@@ -46,6 +47,18 @@ public:
   // (Re)opens the main connection for the configured type.
   bool ConnectDBE(const QString &FileName);
   void Reconnect();
+  // The open file database turned out damaged while the program ran (Message: the engine's
+  // words): the user is told which file and what is wrong and may choose another one; otherwise an
+  // empty one is used for this run, and the damaged file is left as it is. True: a collection is open.
+  bool DatabaseTurnedOutDamaged(const QString &Message);
+  // A server collection whose tables keep a character set narrower than Unicode (latin1): the
+  // message the user is given once when it opens, and whether a text fits into it. Every text fits
+  // elsewhere.
+  QString NarrowTextCharset() const { return FNarrowTextCharset; }
+  QString NarrowTextMessage() const;
+  bool CanStoreText(const QString &Text) const;
+  // Whether the open collection is such a one, for the workers that write its rows.
+  static bool TextCharsetIsNarrow();
   // Closes the connection and compacts the file database when the setting asks for it. Runs once;
   // the destructor calls it.
   void Shutdown();
@@ -291,7 +304,12 @@ private:
   // user chose, or an empty text for the fall-back.
   QString OfferAnotherDatabase(const QString &Lead, const QString &FileName, const QString &Details);
   bool OpenUserFileDatabase();
+  // The server of the settings cannot be reached at the start: the user may try again, choose
+  // another (file) collection or work on the local one. Opens what the user chose; answers an
+  // empty text.
+  QString ServerUnreachable(const TAdoConnectionInfo &Info, const std::exception &Error);
   void OpenConnection(const TAdoConnectionInfo &Info);
+  void CheckTextCharset();
   void ErrorDialog(const QString &Text);
   QString Misc(int Index) const;
   QString StartupText(int Index) const;
@@ -307,6 +325,8 @@ private:
   bool FShutDown = false;
   QString FCurrentFile;
   QString FLastUpgradeError;
+  QString FLastCreateError; // why the default CreateDatabaseFile could not make its file
+  QString FNarrowTextCharset;
   QList<int> FAlbumRefreshList;
   QString FBrowserFilter;
 

@@ -246,6 +246,10 @@ bool TManagementDataModule::UpdateFileDetailsFromTagFile(const QString &FileName
       data.Post();
     }
   } catch (const std::exception &e) {
+    // What the user must act on (a server away, text the tables cannot hold, a full disk) stops
+    // the whole change, before any file is written.
+    if (const auto *ado = dynamic_cast<const EAdoError *>(&e); ado && ado->Kind() != TAdoErrorKind::Other)
+      throw;
     ErrorText = QStringLiteral("UpdateFileDetailsFromTagFile: ") + ExceptionClassName(e) + QLatin1Char(' ') +
                 ExceptionMessage(e);
     LogMessage(ErrorText, llError);

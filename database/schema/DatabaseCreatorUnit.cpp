@@ -49,7 +49,7 @@ void CreateNewDatabase(const QString &FileName)
   }
 }
 
-bool CreateDatabaseFile(QString &FileName, const QString &FallbackFolder)
+bool CreateDatabaseFile(QString &FileName, const QString &FallbackFolder, QString *Error)
 {
   try {
     CreateNewDatabase(FileName);
@@ -57,6 +57,8 @@ bool CreateDatabaseFile(QString &FileName, const QString &FallbackFolder)
   } catch (const std::exception &e) {
     LogMessage(QStringLiteral("Could not create the database %1: %2").arg(FileName, QString::fromUtf8(e.what())),
                llError);
+    if (Error != nullptr)
+      *Error = QString::fromUtf8(e.what());
   }
   FileName = NewGuidDatabaseName(FallbackFolder);
   try {

@@ -8,7 +8,9 @@
 // Creates the database at FileName (an existing file is replaced). When that fails, FileName is
 // changed to a new GUID-named file in FallbackFolder and creation is tried once more. Errors are
 // logged, never raised; returns whether a database was made.
-bool CreateDatabaseFile(QString &FileName, const QString &FallbackFolder);
+// Error: what went wrong with FileName itself (a full disk, a folder that cannot be written), when
+// it could not be made.
+bool CreateDatabaseFile(QString &FileName, const QString &FallbackFolder, QString *Error = nullptr);
 
 // One attempt; raises EAdoError. A half-made file is deleted.
 void CreateNewDatabase(const QString &FileName);

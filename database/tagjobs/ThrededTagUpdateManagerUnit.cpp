@@ -9,8 +9,11 @@
 #include "core/app/LumoraSessionUnit.h"
 #include "core/files/ToolFileListUnit.h"
 #include "core/files/VXAClassHelperUnit.h"
+#include "database/collection/DataModuleLumora.h"
 #include "database/tagjobs/PendingJobListUnit.h"
+#include "platform/AdoConnection.h"
 #include "platform/FileOps.h"
+#include "platform/MessageBoxService.h"
 #include "platform/Paths.h"
 #include "tags/TagLibrarySettings.h"
 
@@ -136,6 +139,27 @@ bool ApplyRequest(TTagWriteBackRequest Request, qint32 DetailID, TAdoConnection 
     Request.ID3v1File.clear();
   if (!Request.Lyrics3File.isEmpty() && !QFileInfo::exists(Request.Lyrics3File))
     Request.Lyrics3File.clear();
+  // A server collection whose tables hold only latin1 refuses text beyond it only when the row is
+  // written, after the file: the file's old bytes are kept until the row took the change.
+  QString kept;
+  if (DetailID != -1 && Command && TLumoraDataModule::TextCharsetIsNarrow()) {
+    kept = QDir(QDir::tempPath())
+               .filePath(QStringLiteral("lumora-kept-%1-%2")
+                             .arg(QCoreApplication::applicationPid())
+                             .arg(QFileInfo(FileName).fileName()));
+    QFile::remove(kept);
+    if (!QFile::copy(FileName, kept))
+      kept.clear();
+  }
+  struct TKeptRemover
+  {
+    QString &File;
+    ~TKeptRemover()
+    {
+      if (!File.isEmpty())
+        QFile::remove(File);
+    }
+  } keptRemover{kept};
   QString message, className;
   if (!TTagWriteBack::ApplyTagsToFile(Request, &message, &className)) {
     if (className == QLatin1String("TCacheHandler") || CannotBeCreatedOrOpened(FileName)) {
@@ -150,6 +174,19 @@ bool ApplyRequest(TTagWriteBackRequest Request, qint32 DetailID, TAdoConnection 
     try {
       UpdateDetailRow(FileName, DetailID, *Command);
     } catch (const std::exception &E) {
+      if (const auto *refused = dynamic_cast<const EAdoError *>(&E);
+          refused && refused->Kind() == TAdoErrorKind::TextNotStored) {
+        // The file goes back to what it was, so that the file and its row still agree.
+        const bool restored = !kept.isEmpty() && QFile::remove(FileName) && QFile::copy(kept, FileName);
+        LogMessage(QStringLiteral("The row of %1 cannot hold the new text: %2").arg(FileName, refused->Message()),
+                   llWarning);
+        MessageDlg(refused->Message() +
+                       QStringLiteral("\r\n\r\n\"%1\" %2")
+                           .arg(FileName, restored ? QStringLiteral("was left as it was.")
+                                                   : QStringLiteral("holds the new tag; its row the old one.")),
+                   mtError, mbOK);
+        return finish(false);
+      }
       const QString text = QString::fromUtf8(E.what());
       LogMessage(QStringLiteral("Could not update the row of file: %1. Message: %2").arg(FileName, text), llWarning);
       if (!ErrorList)

@@ -7,6 +7,7 @@
 #include "management/ManagementFormsUnit.h"
 #include "management/SelectVolumeDialogFormUnit.h"
 #include "management/adding/SynchronizeFilesFormUnit.h"
+#include "platform/AdoConnection.h"
 #include "platform/MessageBoxService.h"
 #include "platform/drives/Drives.h"
 #include "ui/translation/LumoraTranslationEngineUnit.h"
@@ -281,8 +282,18 @@ bool TAddFilesDialogForm::Validate(TFileVolumeList &Folders)
   QStringList paths;
   for (int i = 0; i < Folders.GetCount(); ++i)
     paths << FolderSql::StoredFolder(Folders.GetItem(i).Path);
-  if (!paths.isEmpty())
-    FModule.SetVolumePaths(paths.join(QLatin1Char('\n')), FVolumeId);
+  if (!paths.isEmpty()) {
+    try {
+      FModule.SetVolumePaths(paths.join(QLatin1Char('\n')), FVolumeId);
+    } catch (const EAdoError &Error) {
+      // A collection that refuses the change for a reason the user can act on (another program
+      // holds it, its server is away, its disk is full) says so here; the dialog stays open.
+      if (Error.Kind() == TAdoErrorKind::Other)
+        throw;
+      MessageDlg(Error.Message(), mtError, mbOK);
+      return false;
+    }
+  }
   return true;
 }
 

@@ -345,6 +345,11 @@ bool TServerDatabaseForm::CreateDatabase()
             mtError, mbOK);
         return false;
       }
+      // An empty database made by someone else takes the server's default character set; the
+      // tables made in it now hold every text as a database made here does.
+      if (FEngine == TAdoEngine::MySQL)
+        server.Execute(QStringLiteral("ALTER DATABASE %1 CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci")
+                           .arg(QuoteServerDatabaseName(FEngine, name)));
     } else {
       server.Execute(CreateDatabaseSql(FEngine, name));
       created = true;

@@ -119,6 +119,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QStatusBar>
+#include "shell/mainwindow/CollectionStateUnit.h"
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -424,6 +425,7 @@ bool TLumoraMainForm::createDataModules()
   RegisterActiveDatabase(FDataModules->System(), FDataModules->DatabaseSettings(), Session());
   FInstalledArtistEditor = TMainWindowSeams::InstallArtistEditor(*this);
   FActionModule = new TActionDataModule(this);
+  showOpenCollection();
   LogMessage(QStringLiteral("Create Data Modules"), llEnd);
   return true;
 }
@@ -518,6 +520,8 @@ void TLumoraMainForm::buildStatusBars()
   FMainStatusBar->addWidget(FStatusBarButton);
   FMainStatusBar->addWidget(FPanels[2]);
   FMainStatusBar->addWidget(FPanels[3], 1);
+  FCollectionPanel = new TCollectionStatePanel(FMainStatusBar);
+  FMainStatusBar->addPermanentWidget(FCollectionPanel);
   FMainStatusBar->addPermanentWidget(FApplyJobsButton);
   FStatusBarButton->hide();
   setStatusBar(FMainStatusBar);
@@ -747,6 +751,10 @@ void TLumoraMainForm::FormActivate()
     if (Settings().GetScrollPlayerTitle())
       FTitleScrollTimer.start();
     Session().SetStartingUp(false);
+    // A damaged page of the collection is found now, beside the user's work, not at the start.
+    if (FDataModules && FCollectionPanel)
+      FCollectionPanel->CheckInBackground(FDataModules->Collection().CurrentDatabaseFile(),
+                                          [this](const QString &Detail) { collectionDamaged(Detail); });
     emit FirstActivation();
     LogMessage(QStringLiteral("FreeSplash"), llInfo, true);
   } else if (FFirstActivatePending) {

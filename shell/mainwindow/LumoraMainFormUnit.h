@@ -243,6 +243,11 @@ private:
   void setTrayMinimized(bool Minimized);
   static int thumbnailCacheCapacity(int Setting);
   void switchDatabase();
+  // The status bar names the collection that is open now.
+  void showOpenCollection();
+  // The open collection turned out damaged (Message: which file and how): its way out, then the
+  // views show the collection that is open after it.
+  void collectionDamaged(const QString &Message);
   void restorePlacement();
   void saveWindowState();
   void showInformationBrowserBar(bool Shown);
@@ -360,6 +365,8 @@ private:
   QLabel *FMIBPanel = nullptr;
   QPushButton *FStatusBarButton = nullptr;
   QPushButton *FApplyJobsButton = nullptr;
+  class TCollectionStatePanel *FCollectionPanel = nullptr;
+  bool FCollectionDamagedShown = false;
   QPushButton *FMIBStatusBarButton = nullptr;
   TMarqueeBar *FMarqueeBar = nullptr;
   QMenu *FTrayMenu = nullptr;

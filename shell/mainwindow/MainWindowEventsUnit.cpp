@@ -251,8 +251,36 @@ void TLumoraMainForm::switchDatabase()
   LogMessage(QStringLiteral("Switching database: ") + Settings().GetRecentDatabase(), llInfo, true);
   if (!modules->Collection().ConnectDBE(QString()))
     LogMessage(QStringLiteral("Switching database failed: ") + Settings().GetRecentDatabase(), llError);
+  showOpenCollection();
   if (FBrowserFrame)
     FBrowserFrame->RefreshRightSidebar();
+}
+
+void TLumoraMainForm::showOpenCollection()
+{
+  if (FCollectionPanel && FDataModules)
+    FCollectionPanel->ShowCollection(FDataModules->Collection().DBEConnection().Info());
+}
+
+void TLumoraMainForm::collectionDamaged(const QString &Message)
+{
+  TLumoraDataModules *modules = FDataModules.get();
+  if (!modules)
+    return;
+  // Once: the check after the start and a failed action may both find it.
+  if (FCollectionDamagedShown)
+    return;
+  FCollectionDamagedShown = true;
+  modules->Collection().DatabaseTurnedOutDamaged(Message);
+  FCollectionDamagedShown = false;
+  showOpenCollection();
+  // The views follow as after a switch of databases.
+  if (FThumbnailBrowser)
+    FThumbnailBrowser->ReconnectDataSets();
+  if (FBrowserFrame) {
+    FBrowserFrame->RefreshRightSidebar();
+    FBrowserFrame->HandleApplicationEvent(evDatabaseSwitched, QVariant(), nullptr);
+  }
 }
 
 void TLumoraMainForm::showNavigationView(int Number)

@@ -249,10 +249,17 @@ TEST_F(DataModuleTest, UnreachableServerUsesTheFileDatabaseWithoutRewritingSetti
   Settings.UserName = QStringLiteral("someone");
   Settings.Password = QStringLiteral("s3cret-value");
   TLumoraDataModule module(Settings, Session);
+  // Tried again first (the server is still away), then the local collection.
+  Boxes.SetAnswers({0, 2});
   ASSERT_TRUE(module.ConnectDBE(QString()));
-  ASSERT_EQ(Boxes.Asked().size(), 1);
-  EXPECT_TRUE(Boxes.Asked().first().contains(QStringLiteral("MySQL database could not be reached")));
-  EXPECT_FALSE(Boxes.Asked().first().contains(QStringLiteral("s3cret-value")));
+  ASSERT_EQ(Boxes.Asked().size(), 2);
+  for (const QString &asked : Boxes.Asked()) {
+    EXPECT_TRUE(asked.contains(QStringLiteral("The music collection database \"lumora\" on the MySQL server ") +
+                               Settings.ServerName + QStringLiteral(" could not be opened.")))
+        << asked.toStdString();
+    EXPECT_TRUE(asked.contains(QStringLiteral("The server said: Can't connect"))) << asked.toStdString();
+    EXPECT_FALSE(asked.contains(QStringLiteral("s3cret-value")));
+  }
   EXPECT_EQ(module.CurrentDatabaseFile(), file);
   EXPECT_EQ(Session.GetDatabaseType(), 1);
   EXPECT_TRUE(Session.GetDatabaseReplaced());

@@ -58,7 +58,9 @@ TEST(ExceptionNotifyTest, TheClassAndMessageDecideWhatTheUserSees)
       {C::InvalidGraphic, "Unknown picture", R::ReportOnly},
       {C::OutOfMemory, "Out of memory", R::MessageAndReport},
       {C::Other, "Navigation in ieframe.dll failed", R::ReportOnly},
-      {C::Other, "Lost: MySQL server has gone away", R::DatabaseGone},
+      {C::Other, "Lost: MySQL server has gone away", R::DatabaseMessage},
+      {C::Database, "The database server cannot be reached", R::DatabaseMessage},
+      {C::DatabaseDamaged, "The music database is damaged", R::DatabaseDamaged},
       {C::AudioFile, "MySQL server has gone away", R::BugReport},
   };
   for (const auto &c : cases)
@@ -70,6 +72,9 @@ TEST(ExceptionNotifyTest, TheClassAndMessageDecideWhatTheUserSees)
   EXPECT_EQ(ClassOfException(std::bad_alloc()), C::OutOfMemory);
   EXPECT_EQ(ClassOfException(EFOpenError("x")), C::FileOpen);
   EXPECT_EQ(ClassOfException(std::runtime_error("x")), C::Other);
+  EXPECT_EQ(ClassOfException(EAdoError("x", {}, TAdoErrorKind::Busy)), C::Database);
+  EXPECT_EQ(ClassOfException(EAdoError("x", {}, TAdoErrorKind::Damaged)), C::DatabaseDamaged);
+  EXPECT_EQ(ClassOfException(EAdoError("x")), C::Other);
   EXPECT_EQ(ExceptionClassName(EVXAAudioFile("x")), "EVXAAudioFile");
 }
 
@@ -153,6 +158,7 @@ TEST(ExceptionNotifyTest, EachKindOfErrorIsShownAsItsClassSays)
   hooks.SaveQueue = [&] { done << "queue saved"; };
   hooks.ShowBugReport = [&](const TExceptionReport &Report) { done << "bug report: " + Report.ErrorMessage; };
   hooks.CloseMainWindow = [&] { done << "window closed"; };
+  hooks.DatabaseDamaged = [&](const QString &Message) { done << "damaged: " + Message; };
   SetExceptionNotifyHooks(hooks);
   const QString folder = TRegLumora::GetUserAppDataFolder(false);
   const auto reports = [&] { return QDir(folder).entryList({"exception *.txt"}, QDir::Files).size(); };
@@ -172,12 +178,21 @@ TEST(ExceptionNotifyTest, EachKindOfErrorIsShownAsItsClassSays)
        {},
        {"queue saved", "bug report: Index out of range"},
        0},
+      // The program goes on: the next action reaches the server again once it is back.
       {[] { throw std::runtime_error("Query failed: MySQL server has gone away"); },
-       {"Your MySQL server cannot be contacted at the moment.\rIt is neccary to restart Lumora Music Manager to "
-        "reestablish \rcontact with the database.\r\rClick the OK button to close down Lumora Music Manager and "
-        "\rensure "
-        "that the MySQL server is running before starting \rLumora Music Manager again."},
-       {"window closed"},
+       {"Query failed: MySQL server has gone away"},
+       {},
+       0},
+      {[] {
+         throw EAdoError("The music database \"/m/c.sqlite\" is in use by another program.", {}, TAdoErrorKind::Busy,
+                         "DELETE FROM tblVolumePaths WHERE volume_id = ?");
+       },
+       {"The music database \"/m/c.sqlite\" is in use by another program."},
+       {},
+       0},
+      {[] { throw EAdoError("The music database \"/m/c.sqlite\" is damaged: malformed", {}, TAdoErrorKind::Damaged); },
+       {},
+       {"damaged: The music database \"/m/c.sqlite\" is damaged: malformed"},
        0},
       {[] { throw std::runtime_error("Error writing FLAC file"); }, {"Error writing FLAC file"}, {}, 1},
       {[] { throw EFOpenError("Cannot open file /x"); }, {}, {}, 1},

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QThread>
 
+#include <functional>
 #include <memory>
 
 const QString kDSADefaultStorageKey = QStringLiteral("Software\\Tessolvane Design\\Lumora 2007\\DSADialogs");
@@ -159,6 +160,46 @@ int ExecMessageDialog(QMessageBox &Dialog)
   return clicked->property(kResultProperty).toInt();
 }
 
+namespace {
+
+// A question asked from a worker thread waits until the main thread has shown it.
+int askOnMainThread(const std::function<int()> &Ask, int Default)
+{
+  QCoreApplication *app = QCoreApplication::instance();
+  if (!app)
+    return Default;
+  if (QThread::currentThread() == app->thread())
+    return Ask();
+  int result = Default;
+  QMetaObject::invokeMethod(
+      app, [&] { result = Ask(); }, Qt::BlockingQueuedConnection);
+  return result;
+}
+
+} // namespace
+
+int TLumoraMessageBoxService::ChoiceDlg(const QString &Text, TMsgDlgType Type, const QStringList &Choices, int Default)
+{
+  auto ask = [&] {
+    std::unique_ptr<QMessageBox> dialog(CreateMessageDialog(Text, Type, mbOK, mrOk));
+    for (QAbstractButton *button : dialog->buttons()) {
+      dialog->removeButton(button);
+      delete button;
+    }
+    for (qsizetype i = 0; i < Choices.size(); ++i) {
+      QPushButton *button = dialog->addButton(Choices.at(i), QMessageBox::AcceptRole);
+      button->setObjectName(QStringLiteral("Choice%1").arg(i));
+      button->setProperty(kResultProperty, int(i));
+      if (i == Default)
+        dialog->setDefaultButton(button);
+    }
+    dialog->exec();
+    QAbstractButton *clicked = dialog->clickedButton();
+    return clicked ? clicked->property(kResultProperty).toInt() : Default;
+  };
+  return askOnMainThread(ask, Default);
+}
+
 int DSAMessageDlgEx(const QString &Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, int HelpCtx,
                     const QString &StorageKey, const QString &Ident, int DefaultResult)
 {
@@ -193,13 +234,5 @@ int TLumoraMessageBoxService::MessageDlg(const QString &Text, TMsgDlgType Type, 
     std::unique_ptr<QMessageBox> dialog(CreateMessageDialog(Text, Type, Buttons, DefaultResult));
     return ExecMessageDialog(*dialog);
   };
-  QCoreApplication *app = QCoreApplication::instance();
-  if (!app)
-    return DefaultResult;
-  if (QThread::currentThread() == app->thread())
-    return ask();
-  int result = DefaultResult;
-  QMetaObject::invokeMethod(
-      app, [&] { result = ask(); }, Qt::BlockingQueuedConnection);
-  return result;
+  return askOnMainThread(ask, DefaultResult);
 }

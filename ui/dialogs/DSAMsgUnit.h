@@ -49,4 +49,5 @@ class TLumoraMessageBoxService : public IMessageBoxService
 {
 public:
   int MessageDlg(const QString &Text, TMsgDlgType Type, TMsgDlgButtons Buttons, int DefaultResult) override;
+  int ChoiceDlg(const QString &Text, TMsgDlgType Type, const QStringList &Choices, int Default) override;
 };

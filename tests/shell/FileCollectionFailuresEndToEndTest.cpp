@@ -1,0 +1,210 @@
+// A collection file as its user meets it in the program's windows when something outside the
+// program goes wrong: another program holds it (sqlite3 in a write transaction) while a folder is
+// added, its pages are damaged between two starts, and the disk of the data folder is full at the
+// first start. Each time one message says what is wrong and where, nothing is half done, and no
+// exception window opens.
+
+#include "CollectionTestSupport.h"
+#include "JobActionsTestSupport.h"
+
+#include "management/adding/AddFilesDialogFormUnit.h"
+#include "platform/MessageBoxService.h"
+#include "shell/actions/ActionDataModuleUnit.h"
+#include "shell/actions/AddSyncActionsUnit.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/mount.h>
+#include <unistd.h>
+
+namespace FileCollectionFailuresEndToEndTest_cpp {
+
+using namespace lumora::test;
+
+QString panelText(TLumoraMainForm &Form)
+{
+  auto *panel = Form.findChild<QLabel *>(QStringLiteral("CollectionStatePanel"));
+  return panel ? panel->text() : QStringLiteral("(no panel)");
+}
+
+QString panelTip(TLumoraMainForm &Form)
+{
+  auto *panel = Form.findChild<QLabel *>(QStringLiteral("CollectionStatePanel"));
+  return panel ? panel->toolTip() : QString();
+}
+
+// No window of the program's exception report opened.
+bool exceptionWindowShown()
+{
+  for (QWidget *window : QApplication::topLevelWidgets())
+    if (window->windowTitle().contains(QLatin1String("Application Exception")))
+      return true;
+  return false;
+}
+
+} // namespace FileCollectionFailuresEndToEndTest_cpp
+
+using namespace FileCollectionFailuresEndToEndTest_cpp;
+
+TEST(FileCollectionFailuresEndToEnd, ACollectionHeldByAnotherProgramRefusesTheAddInWordsAndTakesItOnceFree)
+{
+  const QString collection = StartedCollection();
+  const TCollectionRemover remover{collection};
+  const QString scratch = MakeTempDir("locked-e2e");
+  MakeSources(scratch);
+  const QString root = scratch + "/music";
+  MakeTracks(scratch, {{root + "/Ona Vale/Light/01.mp3", "Ona Vale", "Light", "Song 1", "1", "2005"},
+                       {root + "/Ona Vale/Light/02.mp3", "Ona Vale", "Light", "Song 2", "2", "2005"}});
+  const QString pathsBefore = Sqlite(collection, "SELECT COUNT(*) FROM tblVolumePaths");
+  TScriptedMessageBoxService answers;
+
+  Start([&](TLumoraMainForm &Form) {
+    TActionDataModule &actions = *Form.ActionDataModule();
+    // Another program's write transaction, held while the user adds the folder.
+    QProcess holder;
+    holder.start("sqlite3", {collection});
+    ASSERT_TRUE(holder.waitForStarted());
+    holder.write("BEGIN EXCLUSIVE; DELETE FROM tblCountries WHERE 0; SELECT 'held';\n");
+    ASSERT_TRUE(holder.waitForReadyRead(10000));
+    const auto add = [&] {
+      // The add dialog is answered once it shows; the click comes through the event loop, where an
+      // exception would reach the program's exception window. A refused add leaves the dialog open
+      // with the folder chosen: the user closes it.
+      const qsizetype asked = answers.Asked().size();
+      bool clicked = false;
+      QTimer answer;
+      answer.setInterval(20);
+      QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<TAddFilesDialogForm *>(QApplication::activeModalWidget());
+        if (!dialog)
+          return;
+        if (!clicked) {
+          clicked = true;
+          dialog->SetInitialFolder(root);
+          dialog->Buttons()->button(QDialogButtonBox::Ok)->click();
+        } else if (answers.Asked().size() > asked) {
+          dialog->reject();
+        }
+      });
+      answer.start();
+      QTimer::singleShot(0, [&] { actions.FindAction("AddFilesWizardAction")->trigger(); });
+      ASSERT_TRUE(WaitUntil(
+          [&] { return clicked && !actions.AddSync().AddJobRunning() && !QApplication::activeModalWidget(); }, 60000))
+          << "the add dialog did not open or did not close";
+    };
+    add();
+    const QStringList refused = answers.Asked();
+    ASSERT_FALSE(refused.isEmpty()) << "the refused add said nothing";
+    EXPECT_TRUE(refused.join('\n').contains("The music database \"" + collection + "\" is in use by another program"))
+        << refused.join("\n---\n").toStdString();
+    for (const QString &message : refused)
+      EXPECT_FALSE(message.contains("DELETE") || message.contains("INSERT")) << message.toStdString();
+    EXPECT_FALSE(exceptionWindowShown());
+    Form.grab().save(BinaryDir() + "/file-collection-held.png");
+    holder.write("ROLLBACK;\n.quit\n");
+    holder.closeWriteChannel();
+    holder.waitForFinished();
+    EXPECT_EQ(Sqlite(collection, "SELECT COUNT(*) FROM tblDetail"), "0") << "nothing half done";
+    EXPECT_EQ(Sqlite(collection, "SELECT COUNT(*) FROM tblVolumePaths"), pathsBefore);
+
+    // Free again: the same add goes through.
+    const qsizetype before = answers.Asked().size();
+    add();
+    EXPECT_EQ(Sqlite(collection, "SELECT COUNT(*) FROM tblDetail"), "2");
+    EXPECT_EQ(answers.Asked().mid(before), QStringList());
+  });
+}
+
+TEST(FileCollectionFailuresEndToEnd, PagesDamagedBetweenTwoStartsAreFoundAfterTheWindowShowsAndOfferTheWayOut)
+{
+  const QString collection = StartedCollection();
+  const TCollectionRemover remover{collection};
+  AddOneTrack(collection, "damaged-e2e", "Ona Vale/Light/01.mp3", {"Ona Vale", "Light", "Song 1", "1"});
+  // Enough rows for pages beyond the header and the first tables.
+  Sqlite(collection,
+         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+         "INSERT INTO tblComments (Detail_ID, CommentName, CommentContent) SELECT (SELECT MIN(Detail_ID) FROM "
+         "tblDetail), 'c', printf('comment %d of some length', i) FROM n; PRAGMA wal_checkpoint(TRUNCATE);");
+  QByteArray bytes = ReadFile(collection);
+  const int pageSize = Sqlite(collection, "PRAGMA page_size").toInt();
+  ASSERT_GT(bytes.size(), 60 * pageSize);
+  const int pages = int(bytes.size() / pageSize);
+  for (int page = pages / 2; page < pages / 2 + 8; ++page)
+    bytes.replace(qsizetype(page) * pageSize, pageSize, QByteArray(pageSize, '\x5a'));
+  QFile::remove(collection);
+  lumora::test::WriteFile(collection, bytes);
+  TScriptedMessageBoxService answers({mrNo});
+
+  Start([&](TLumoraMainForm &Form) {
+    ASSERT_TRUE(WaitUntil([&] { return !answers.Asked().isEmpty(); }, 20000)) << "the damage went unnoticed";
+    const QString message = answers.Asked().first();
+    EXPECT_TRUE(message.contains("The music database \"" + collection + "\" is damaged and cannot be read."))
+        << message.toStdString();
+    EXPECT_TRUE(message.contains("for this run only")) << message.toStdString();
+    // As it was when the damage was found, before anything more is written into it.
+    const QString aside = collection + ".damaged-" + QDate::currentDate().toString("yyyy-MM-dd");
+    EXPECT_TRUE(message.contains("\"" + aside + "\"")) << message.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(aside));
+    EXPECT_EQ(ReadFile(aside).left(16), QByteArray("SQLite format 3\0", 16));
+    EXPECT_NE(Sqlite(aside, "PRAGMA quick_check"), "ok");
+    EXPECT_TRUE(message.contains("choose another music database")) << message.toStdString();
+    // The window now works on the run's empty collection, and says so.
+    EXPECT_TRUE(WaitUntil([&] { return !panelTip(Form).contains(collection); }, 5000)) << panelTip(Form).toStdString();
+    EXPECT_TRUE(panelTip(Form).endsWith(".sqlite\"")) << panelTip(Form).toStdString();
+    EXPECT_TRUE(panelText(Form).startsWith("Collection: ")) << panelText(Form).toStdString();
+    EXPECT_FALSE(exceptionWindowShown());
+    Form.grab().save(BinaryDir() + "/file-collection-damaged.png");
+  });
+  EXPECT_TRUE(QFileInfo::exists(collection)) << "the damaged file stays where it is";
+}
+
+TEST(FileCollectionFailuresEndToEnd, AFullDiskAtTheFirstStartIsNamedWithThePath)
+{
+  if (::getuid() != 0)
+    GTEST_SKIP() << "a file system of a given size is mounted only by root";
+  const QString mount = MakeTempDir("full-data-disk");
+  ASSERT_EQ(::mount("tmpfs", QFile::encodeName(mount).constData(), "tmpfs", 0, "size=3m"), 0) << strerror(errno);
+  const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+  struct TRestore
+  {
+    QString Mount;
+    QByteArray DataHome;
+    ~TRestore()
+    {
+      qputenv("XDG_DATA_HOME", DataHome);
+      ::umount2(QFile::encodeName(Mount).constData(), MNT_DETACH);
+    }
+  } restore{mount, dataHome};
+  qputenv("XDG_DATA_HOME", QFile::encodeName(mount));
+  ResetProgramState();
+  InstallShellServices();
+  InstallProgram();
+  // What is left of the disk goes to a file of the user's.
+  {
+    QFile filler(mount + "/filler");
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+    const QByteArray block(4096, 'x');
+    while (filler.write(block) == block.size() && filler.flush()) {}
+  }
+  TScriptedMessageBoxService answers;
+  TTestStartupShell shell;
+  EXPECT_NE(RunLumorastudio({"lumorastudio"}, shell), 0);
+  const QString shown = answers.Asked().join("\n---\n");
+  // Whichever database of the data folder the start writes first (the system database, then the new
+  // collection), the message names its file and the full disk.
+  static const QRegularExpression named(
+      QStringLiteral("The disk that holds the database \"%1Data/[a-z0-9]+\\.(sqlite|dat)\" is full")
+          .arg(QRegularExpression::escape(LumoraPaths::UserDataFolder())));
+  EXPECT_TRUE(shown.contains(named)) << shown.toStdString();
+  EXPECT_FALSE(shown.contains("No database file given")) << shown.toStdString();
+}
