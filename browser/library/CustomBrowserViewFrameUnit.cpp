@@ -33,6 +33,8 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 using namespace LumoraEvent;
@@ -506,7 +508,15 @@ void TCustomBrowserViewFrame::RefreshAction()
 void TCustomBrowserViewFrame::RefreshDrives()
 {
   LogMessage(QStringLiteral("RefreshDevices"), llInfo, true);
+  const std::vector<TDriveIconItem> before = FDriveList;
   BuildDriveList();
+  // A mount that adds, removes or changes no drive of the list (a file system of the kernel's
+  // own, another program's scratch mount) leaves the tree as the user opened it.
+  const auto same = [](const TDriveIconItem &A, const TDriveIconItem &B) {
+    return A.Root == B.Root && A.Caption == B.Caption && A.IconIndex == B.IconIndex;
+  };
+  if (std::equal(before.begin(), before.end(), FDriveList.begin(), FDriveList.end(), same))
+    return;
   if (!TLumoraSession::GetSession()->FileBrowserActive())
     RefreshAction();
 }

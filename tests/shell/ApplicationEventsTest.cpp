@@ -222,6 +222,12 @@ TEST_F(ApplicationEventsTest, AMountChangeRefreshesTheMusicLibrarysDrivesOnceThe
     LumoraDrives::ClearDriveOverrides();
     emit Form.MountWatch()->Changed();
     EXPECT_EQ(rootIcon(), before);
+    // A mount that changes no drive of the list (another program's scratch file system) leaves
+    // the tree, and the nodes the user opened, as they are.
+    int resets = 0;
+    QObject::connect(library->Model(), &QAbstractItemModel::modelReset, library, [&resets] { ++resets; });
+    emit Form.MountWatch()->Changed();
+    EXPECT_EQ(resets, 0);
   });
   LumoraDrives::ClearDriveOverrides();
 }
