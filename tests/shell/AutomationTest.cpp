@@ -161,6 +161,11 @@ TEST(AutomationTest, ClientsOnTheSessionBusDriveTheRunningProgram)
       TLumoraSession::GetSession()->SetWinampPlayer(true);
       const int entries = GetPLSDataModule()->GetNowPlayingList().GetCount();
       EXPECT_EQ(call("EnqueueAlbumNext", {"1"}).ExitCode, 0);
+      // The message is a window of its own, shown after the answer.
+      QElapsedTimer waited;
+      waited.start();
+      while (messages.Asked().isEmpty() && waited.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
       TLumoraSession::GetSession()->SetWinampPlayer(false);
       EXPECT_EQ(messages.Asked().size(), 1);
       EXPECT_TRUE(messages.Asked().value(0).startsWith("This function is not available for Winamp."));
