@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QFont>
+#include <QPalette>
 #include <QThread>
 
 TCollectionStatePanel::TCollectionStatePanel(QWidget *Parent) : QLabel(Parent)
@@ -46,18 +48,25 @@ void TCollectionStatePanel::ServerEvent(const TAdoConnectionEvent &Event)
 
 void TCollectionStatePanel::showState()
 {
+  // Bold and red while the server is away, through the font and the palette rather than a style
+  // sheet: the width the status bar gives the panel is then measured with the bold letters.
+  QFont font;
+  QPalette palette;
   if (FServerLost) {
-    setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
+    font.setBold(true);
+    palette.setColor(QPalette::WindowText, QColor(0xb0, 0x00, 0x00));
+  }
+  setFont(font);
+  setPalette(palette);
+  if (FServerLost) {
     setText(QStringLiteral("Server away: %1").arg(ShortName(FInfo)));
     setToolTip(FLostText + QStringLiteral("\nEach action tries to reach it again."));
-    // The status bar's stretching panel would squeeze the words away.
-    setMinimumWidth(sizeHint().width());
-    return;
+  } else {
+    setText(FInfo.Engine == TAdoEngine::None ? QString() : QStringLiteral("Collection: %1").arg(ShortName(FInfo)));
+    setToolTip(FInfo.Engine == TAdoEngine::None ? QString() : DescribeAdoDatabase(FInfo));
   }
-  setStyleSheet(QString());
-  setText(FInfo.Engine == TAdoEngine::None ? QString() : QStringLiteral("Collection: %1").arg(ShortName(FInfo)));
+  // The status bar's stretching panel would squeeze the words away.
   setMinimumWidth(sizeHint().width());
-  setToolTip(FInfo.Engine == TAdoEngine::None ? QString() : DescribeAdoDatabase(FInfo));
 }
 
 void TCollectionStatePanel::CheckInBackground(const QString &File, std::function<void(const QString &Detail)> Damaged)
