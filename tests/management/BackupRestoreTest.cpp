@@ -365,7 +365,8 @@ TEST_F(BackupRestoreTest, AFileThatCannotBeCopiedIsNamedInTheFinalMessage)
   ASSERT_FALSE(form.ArchiveName().isEmpty());
   // Each with the reason; the backup says that it lacks them, and never that all is done.
   ASSERT_EQ(form.FailedFiles().size(), 1);
-  EXPECT_TRUE(form.FailedFiles().first().startsWith(broken + ": file is not a database"))
+  EXPECT_TRUE(form.FailedFiles().first().startsWith(broken + ": ") &&
+              form.FailedFiles().first().contains("is damaged: file is not a database"))
       << form.FailedFiles().first().toStdString();
   EXPECT_TRUE(Boxes.Asked().last().contains(broken)) << Boxes.Asked().last().toStdString();
   EXPECT_TRUE(Boxes.Asked().last().contains("is incomplete")) << Boxes.Asked().last().toStdString();
@@ -399,7 +400,8 @@ TEST_F(BackupRestoreTest, ABackupThatCannotHoldTheCollectionMakesNoArchiveAndSay
   EXPECT_TRUE(form.ArchiveName().isEmpty());
   EXPECT_EQ(QDir(destination).entryList(QDir::Files), QStringList());
   const QString message = Boxes.Asked().isEmpty() ? QString() : Boxes.Asked().last();
-  EXPECT_TRUE(message.contains(QDir::toNativeSeparators(Music)) && message.contains("No space left on device"))
+  // The collection's full disk is told as such, with the database's path.
+  EXPECT_TRUE(message.contains(QDir::toNativeSeparators(Music)) && message.contains("is full"))
       << message.toStdString();
   const QString log = form.StatusMemo()->toPlainText();
   EXPECT_FALSE(log.contains("All done.")) << log.toStdString();
