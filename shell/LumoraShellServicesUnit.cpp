@@ -13,6 +13,7 @@
 #include "shell/LumoraCompositionRootUnit.h"
 #include "shell/mainwindow/LumoraMainFormUnit.h"
 #include "shell/SplashFormUnit.h"
+#include "shell/actions/ActionDataModuleUnit.h"
 #include "shell/StartupErrorFormUnit.h"
 #include "ui/dialogs/DSAMsgUnit.h"
 #include "ui/translation/LanguageManagerUnit.h"

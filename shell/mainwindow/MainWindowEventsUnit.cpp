@@ -36,6 +36,7 @@
 #include "viewkit/PLSDataModuleUnit.h"
 #include "shell/LumoraCompositionRootUnit.h"
 #include "shell/mainwindow/MainFormPlacementUnit.h"
+#include "shell/mainwindow/CollectionStateUnit.h"
 #include "shell/PlayerHostUnit.h"
 #include "shell/RemoteControlUnit.h"
 #include "shell/dialogs/BugReportFormsUnit.h"

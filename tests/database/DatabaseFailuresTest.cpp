@@ -4,6 +4,7 @@
 // memory file system), and text beyond Latin-1 on a server whose default is latin1.
 
 #include "database/ServerDatabaseSqlUnit.h"
+#include "database/DatabaseEnvironment.h"
 #include "database/schema/DBCreatorSQL.h"
 #include "platform/AdoDataSet.h"
 
