@@ -201,7 +201,11 @@ void TTagWriteBackActions::WaitForRunningWriter()
   connect(&waiter, &QThread::finished, &form, &QDialog::accept, Qt::QueuedConnection);
   waiter.start();
   form.exec();
-  waiter.wait();
+  // The window closed before the writer ended (Escape, its close button): the wait goes on
+  // without it, letting through the waiting thread's calls into this one, which a plain wait
+  // here would hold for ever.
+  while (!waiter.wait(20))
+    QCoreApplication::processEvents();
 }
 
 void TTagWriteBackActions::startWriter(bool WithWindow)
