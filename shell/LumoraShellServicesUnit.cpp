@@ -14,6 +14,7 @@
 #include "shell/mainwindow/LumoraMainFormUnit.h"
 #include "shell/SplashFormUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
+#include "shell/actions/PendingJobActionsUnit.h"
 #include "shell/StartupErrorFormUnit.h"
 #include "ui/dialogs/DSAMsgUnit.h"
 #include "ui/translation/LanguageManagerUnit.h"

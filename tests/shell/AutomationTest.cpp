@@ -221,6 +221,11 @@ TEST(AutomationTest, TheArtistEditorOpensOnThePageACallerNamesAndAFailureIsTheCa
         QDBusConnection::connectToBus(QString::fromUtf8(bus.Address), "automation-editors")));
     call("EditRelations", {"Ann Arbor"});
     call("EditBiography", {"Ann Arbor"});
+    // The editors open after their calls are answered.
+    QElapsedTimer opened;
+    opened.start();
+    while (artistEditor.size() < 2 && opened.elapsed() < 10000)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     EXPECT_EQ(artistEditor, QStringList({"Ann Arbor page 1", "Ann Arbor page 0"}));
 
     // A method that fails answers the caller with the error; the program goes on.

@@ -669,6 +669,8 @@ const QStringList kNotMendedYet = {
     "MP3 Analyzer - 1 files, analysed in 00:00:00 > Stop",
     "MP3 Analyzer - 1 files, analysed in 00:00:00 > Move Selected Files",
     "File Rename Wizard > Edit",
+    // copies the playing track's details: nothing plays during the run without a selection
+    "Player > Lumora Music Manager 2007 > Copy Now Playing Information",
     // stamps the playing track's position: nothing plays when the sweep reaches it
     "Lyrics3 v2.0 Tag Editor > Add Timestamp",
     "Tag Editor > Manual BPM",
