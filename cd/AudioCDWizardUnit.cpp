@@ -227,12 +227,21 @@ TAudioCDWizardFilesFrame::TAudioCDWizardFilesFrame(TAudioCDWizardForm *Wizard)
   connect(FillButton, &QPushButton::clicked, this, [this] { AddRandomActionExecute(); });
   connect(EraseButton, &QPushButton::clicked, this, [this] { EraseDiscActionExecute(); });
   connect(RefreshButton, &QPushButton::clicked, this, [this] { RefreshActionExecute(); });
+  connect(FilesTree, &QTreeWidget::itemSelectionChanged, this, [this] { updateButtons(); });
   connect(DeviceComboBox, &QComboBox::currentIndexChanged, this, [this] {
     // A long device path leaves no room for the disc's state: the whole text on hovering.
     DeviceComboBox->setToolTip(DeviceComboBox->currentText());
     UpdateSizeDisplay();
   });
+  updateButtons();
   PageCreated();
+}
+
+void TAudioCDWizardFilesFrame::updateButtons()
+{
+  RemoveButton->setEnabled(!FilesTree->selectedItems().isEmpty());
+  // The disc in the chosen writer says how much fits, the collection what to fill it with.
+  FillButton->setEnabled(SelectedDevice() && FWizard->Host().Collection);
 }
 
 void TAudioCDWizardFilesFrame::showEvent(QShowEvent *Event)
@@ -396,7 +405,12 @@ void TAudioCDWizardFilesFrame::EraseDiscActionExecute()
   TEraseDiscForm::Execute(FWizard->Engine(), FWizard);
 }
 
-void TAudioCDWizardFilesFrame::RefreshActionExecute() { RefreshDevices(); }
+void TAudioCDWizardFilesFrame::RefreshActionExecute()
+{
+  RefreshDevices();
+  if (FDevices.isEmpty())
+    MessageDlg(text(kNoBurner), mtInformation, mbOK);
+}
 
 void TAudioCDWizardFilesFrame::RefreshDevices()
 {
@@ -422,6 +436,7 @@ void TAudioCDWizardFilesFrame::RefreshDevices()
 
 void TAudioCDWizardFilesFrame::UpdateSizeDisplay()
 {
+  updateButtons();
   const TBurnerDevice *device = SelectedDevice();
   const qint64 seconds = TotalSeconds();
   const qint64 burnBytes = seconds * kBytesPerSecond;

@@ -105,6 +105,7 @@ protected:
 
 private:
   void addRow(const TAudioCDWizardRow &Row);
+  void updateButtons();
 
   TAudioCDWizardForm *FWizard;
   QList<TAudioCDWizardRow> FRows;

@@ -125,6 +125,7 @@ TCDRipForm::TCDRipForm(QWidget *Parent, const THost &Host)
   OptionsAction->setObjectName(QStringLiteral("OptionsAction"));
   DownloadAction = BottomToolBar->addAction(QStringLiteral("Download"));
   DownloadAction->setObjectName(QStringLiteral("DownloadAction"));
+  DownloadAction->setEnabled(false);
   RefreshAction = BottomToolBar->addAction(QStringLiteral("Refresh"));
   RefreshAction->setObjectName(QStringLiteral("RefreshAction"));
   RefreshAction->setToolTip(QStringLiteral("Refresh"));
@@ -154,7 +155,14 @@ TCDRipForm::TCDRipForm(QWidget *Parent, const THost &Host)
   connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
   connect(OptionsAction, &QAction::triggered, this, [this] { OptionsActionExecute(); });
   connect(DownloadAction, &QAction::triggered, this, [this] { DownloadActionExecute(); });
-  connect(RefreshAction, &QAction::triggered, this, [this] { RefreshActionExecute(); });
+  connect(RefreshAction, &QAction::triggered, this, [this] {
+    // The drives as they are now, one attached since included.
+    FCddb->RefreshTOC();
+    RefreshActionExecute();
+    // Refresh is how a drive attached later is found: when there is still none, it says so.
+    if (AudioCDComboBox->count() == 0)
+      MessageDlg(QStringLiteral("No CD drive was found."), mtInformation, mbOK);
+  });
   connect(AudioCDComboBox, &QComboBox::activated, this, [this] { AudioCDComboBoxChange(); });
   connect(DataEnterFrame->Model(), &QAbstractItemModel::dataChanged, this, [this] { UpdateSelectionCaption(); });
   connect(DataEnterFrame->Model(), &QAbstractItemModel::modelReset, this, [this] { UpdateSelectionCaption(); });
@@ -276,6 +284,8 @@ void TCDRipForm::DownloadActionExecute()
 
 void TCDRipForm::UpdateSelectionCaption()
 {
+  // The CD-info plug-ins are asked about the tracks of a disc: without one there is nothing to ask.
+  DownloadAction->setEnabled(FHost.LookupAudioCD && DataEnterFrame->RowCount() > 0);
   int checked = 0;
   const int rows = DataEnterFrame->RowCount();
   for (int row = 0; row < rows; ++row)

@@ -591,6 +591,10 @@ TDeviceSyncForm::TDeviceSyncForm(QWidget *Parent, THost Host)
   VST->setRootIsDecorated(false);
   VST->setSelectionMode(QAbstractItemView::ExtendedSelection);
   layout->addWidget(VST, 1);
+  // Remove acts on the chosen items.
+  RemoveAction->setEnabled(false);
+  connect(VST, &QTreeWidget::itemSelectionChanged, this,
+          [this] { RemoveAction->setEnabled(!VST->selectedItems().isEmpty()); });
 
   auto *group = new QGroupBox(QStringLiteral(" Device Settings "), this);
   group->setObjectName(QStringLiteral("DeviceSettingsGroupBox"));
@@ -778,6 +782,7 @@ void TDeviceSyncForm::RemoveActionExecute()
   if (selected.isEmpty())
     return;
   qDeleteAll(selected);
+  RemoveAction->setEnabled(!VST->selectedItems().isEmpty());
   FTemplate.SetSaved(false);
 }
 

@@ -346,6 +346,10 @@ TDataEnterFrame::TDataEnterFrame(QWidget *Parent) : QWidget(Parent)
     connect(FModel, signal, this, [this] { updateEmptyHint(); });
   connect(FModel, &QAbstractItemModel::modelReset, this, [this] { updateEmptyHint(); });
   updateEmptyHint();
+  // A reset or a removal can take the current cell away without a change of the current index.
+  connect(FModel, &QAbstractItemModel::modelReset, this, [this] { updateCellActions(); });
+  connect(FModel, &QAbstractItemModel::rowsRemoved, this, [this] { updateCellActions(); });
+  updateCellActions();
 }
 
 TDataEnterFrame::~TDataEnterFrame()
@@ -628,8 +632,17 @@ QList<int> TDataEnterFrame::targetRows(bool Down) const
   return rows;
 }
 
+void TDataEnterFrame::updateCellActions()
+{
+  // Apply, copy, cut and paste act on the current cell: without one they have nothing to act on.
+  const bool cell = focusedRow() >= 0 && focusedRow() < RowCount() && focusedColumn() >= 0;
+  for (QAction *action : {ApplyAction, ApplyDownAction, CopyAction, PasteAction, CutAction})
+    action->setEnabled(cell);
+}
+
 void TDataEnterFrame::focusChanged()
 {
+  updateCellActions();
   const bool number = FModel->ColumnKind(focusedColumn()) == ckNumber && focusedRow() >= 0;
   AutoTrackAction->setEnabled(number);
   AutoTrackDownAction->setEnabled(number);

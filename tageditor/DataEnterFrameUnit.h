@@ -288,6 +288,7 @@ protected:
 private:
   QAction *makeAction(const char *Name, const QString &Caption, const QKeySequence &Shortcut = {});
   void focusChanged();
+  void updateCellActions();
   void cellEdited(int Row, int Column);
   QList<int> selectedRows() const;
   int focusedRow() const;

@@ -3,6 +3,7 @@
 #include "core/text/FormatUnit.h"
 #include "core/files/RecursiveScanUnit.h"
 #include "platform/MessageBoxService.h"
+#include "ui/controls/VXAHeaderPanelUnit.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -24,7 +25,10 @@ const char *const kLegendFormats[] = {"Unckecked (%d files)", "Good (%d files)",
 TSFVCheckerForm::TSFVCheckerForm(QWidget *Parent) : TDialogBaseForm(Parent, QStringLiteral("SFVCheckerForm"))
 {
   setWindowTitle(QStringLiteral("SFV Checker"));
+  TopHeaderPanel()->SetTitle(windowTitle());
   auto *layout = new QVBoxLayout(this);
+  // Below the header panel, which keeps its own place.
+  layout->setContentsMargins(8, 72, 8, 8);
   FSFVTree = new QTreeWidget(this);
   FSFVTree->setHeaderLabels({QStringLiteral("SFV File"), QStringLiteral("Files")});
   FSFVTree->setRootIsDecorated(false);
@@ -56,6 +60,7 @@ TSFVCheckerForm::TSFVCheckerForm(QWidget *Parent) : TDialogBaseForm(Parent, QStr
     auto *b = new QPushButton(Caption, this);
     connect(b, &QPushButton::clicked, this, Slot);
     buttons->addWidget(b);
+    return b;
   };
   button(QStringLiteral("Add File.."), [this] {
     const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Select SFV File"), QString(),
@@ -68,15 +73,20 @@ TSFVCheckerForm::TSFVCheckerForm(QWidget *Parent) : TDialogBaseForm(Parent, QStr
     if (!folder.isEmpty())
       AddFolder(folder);
   });
-  button(QStringLiteral("Verify Selected"), [this] { VerifySelected(); });
-  button(QStringLiteral("Verify All"), [this] { VerifyAll(); });
-  button(QStringLiteral("Remove All"), [this] { RemoveAll(); });
+  FVerifySelectedButton = button(QStringLiteral("Verify Selected"), [this] { VerifySelected(); });
+  FVerifyAllButton = button(QStringLiteral("Verify All"), [this] { VerifyAll(); });
+  FRemoveAllButton = button(QStringLiteral("Remove All"), [this] { RemoveAll(); });
+  FVerifySelectedButton->setObjectName(QStringLiteral("VerifySelectedButton"));
+  FVerifyAllButton->setObjectName(QStringLiteral("VerifyAllButton"));
+  FRemoveAllButton->setObjectName(QStringLiteral("RemoveAllButton"));
+  connect(FSFVTree, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateButtons(); });
   buttons->addStretch();
   auto *close = new QPushButton(QStringLiteral("Close"), this);
   connect(close, &QPushButton::clicked, this, &QDialog::accept);
   buttons->addWidget(close);
   layout->addLayout(buttons);
   UpdateLegend();
+  UpdateButtons();
   DialogCreated();
 }
 
@@ -96,6 +106,7 @@ bool TSFVCheckerForm::AddSFVFile(const QString &FileName)
   UpdateSFVRow(int(FLists.size()) - 1);
   FSFVProgress->setMaximum(int(FLists.size()));
   UpdateLegend();
+  UpdateButtons();
   return true;
 }
 
@@ -206,6 +217,15 @@ void TSFVCheckerForm::RemoveAll()
   FSFVTree->clear();
   FFileTree->clear();
   UpdateLegend();
+  UpdateButtons();
+}
+
+void TSFVCheckerForm::UpdateButtons()
+{
+  // Each acts on the lists added: on the chosen ones, or on all.
+  FVerifySelectedButton->setEnabled(!FSFVTree->selectedItems().isEmpty());
+  FVerifyAllButton->setEnabled(!FLists.empty());
+  FRemoveAllButton->setEnabled(!FLists.empty());
 }
 
 QString TSFVCheckerForm::LegendText(int State) const { return FLegend[State]->text(); }

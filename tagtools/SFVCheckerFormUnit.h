@@ -7,6 +7,7 @@
 
 class QLabel;
 class QProgressBar;
+class QPushButton;
 class QTreeWidget;
 
 // "SFV Checker": checks files against SFV lists. The upper list holds the SFV files, the lower one
@@ -38,6 +39,7 @@ private:
   void UpdateFileRow(int Index, const TSFVList &List);
   void UpdateSFVRow(int Row);
   void UpdateLegend();
+  void UpdateButtons();
   // Asks once per list whether files outside its folder may be read.
   bool MayCheckOutside(const TSFVList &List);
 
@@ -47,4 +49,7 @@ private:
   QProgressBar *FSFVProgress;
   QProgressBar *FFileProgress;
   QLabel *FLegend[4];
+  QPushButton *FVerifySelectedButton;
+  QPushButton *FVerifyAllButton;
+  QPushButton *FRemoveAllButton;
 };

@@ -49,11 +49,11 @@ TSelectAlbumBaseForm::TSelectAlbumBaseForm(TAdoConnection &Connection, const QLi
   FFilter = new QLineEdit(body);
   FFilter->setObjectName(QStringLiteral("FilterEdit"));
   filterLabel->setBuddy(FFilter);
-  auto *apply = new QPushButton(QStringLiteral("Apply"), body);
-  apply->setObjectName(QStringLiteral("ApplyButton"));
+  FApply = new QPushButton(QStringLiteral("Apply"), body);
+  FApply->setObjectName(QStringLiteral("ApplyButton"));
   filterRow->addWidget(filterLabel);
   filterRow->addWidget(FFilter, 1);
-  filterRow->addWidget(apply);
+  filterRow->addWidget(FApply);
   layout->addLayout(filterRow);
   FList = new QTreeWidget(body);
   FList->setObjectName(QStringLiteral("VST"));
@@ -90,7 +90,10 @@ TSelectAlbumBaseForm::TSelectAlbumBaseForm(TAdoConnection &Connection, const QLi
   bottom->addWidget(buttons, 1);
   layout->addLayout(bottom);
 
-  connect(apply, &QPushButton::clicked, this, &TSelectAlbumBaseForm::ApplyFilter);
+  connect(FApply, &QPushButton::clicked, this, &TSelectAlbumBaseForm::ApplyFilter);
+  // The list already shows the filter as it stands: Apply waits for another text.
+  connect(FFilter, &QLineEdit::textChanged, this,
+          [this](const QString &Text) { FApply->setEnabled(Text != FAppliedFilter); });
   connect(FFilter, &QLineEdit::returnPressed, this, &TSelectAlbumBaseForm::ApplyFilter);
   connect(FList, &QTreeWidget::itemSelectionChanged, this, [this] {
     FOK->setEnabled(SelectedAlbumId() != -1);
@@ -111,6 +114,8 @@ void TSelectAlbumBaseForm::ApplyFilter()
   // The filter is the typed text as it stands, anywhere in the name and without regard to case:
   // "%" and "_" are letters here, not patterns.
   const QString filter = FFilter->text();
+  FAppliedFilter = filter;
+  FApply->setEnabled(false);
   TAdoDataSet data(FConnection);
   TAlbumViewDataModule::OpenAlbumsWithTracks(data);
   QList<QTreeWidgetItem *> rows;

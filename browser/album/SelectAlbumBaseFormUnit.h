@@ -48,6 +48,7 @@ public:
   QLineEdit *FilterEdit() const { return FFilter; }
   QPushButton *OKButton() const { return FOK; }
   QPushButton *DetailsButton() const { return FDetails; }
+  QPushButton *ApplyButton() const { return FApply; }
   // "View Album Contents" of the focused album.
   void ViewContents();
   // Lists the albums again with the filter's text.
@@ -65,6 +66,9 @@ private:
   QPushButton *FOK;
   QPushButton *FCancel;
   QPushButton *FDetails;
+  QPushButton *FApply;
+  // The filter the list shows.
+  QString FAppliedFilter;
   QLabel *FHint;
   bool FNoCancel = false;
   QString FTyped;

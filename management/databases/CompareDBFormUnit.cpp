@@ -22,6 +22,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QSet>
 #include <QLabel>
 #include <QListView>
@@ -233,6 +234,15 @@ TCompareDBForm::TCompareDBForm(const TAdoConnectionInfo &Active, QWidget *Parent
   FView->setAlternatingRowColors(false);
   FView->setSpacing(2);
   connect(FView, &QListView::doubleClicked, this, [this] { ViewAlbumActionExecute(); });
+  // Copy and View Album act on the focused album.
+  const auto updateAlbumCommands = [this] {
+    const bool album = FModel->Album(FView->currentIndex().row()) != nullptr;
+    FCopy->setEnabled(album);
+    FViewAlbum->setEnabled(album);
+  };
+  connect(FView->selectionModel(), &QItemSelectionModel::currentChanged, this, updateAlbumCommands);
+  connect(FModel, &QAbstractItemModel::modelReset, this, updateAlbumCommands);
+  updateAlbumCommands();
   layout->addWidget(FView, 1);
   layout->addWidget(BottomBevel());
   auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);

@@ -102,6 +102,7 @@ TDatabaseManagementForm::TDatabaseManagementForm(TDatabaseManagementContext Cont
           byTab(&TDatabaseManagementForm::OpenDatabase, &TDatabaseManagementForm::OpenServerDatabase));
   QAction *tbRemove = makeAction("TBRemoveAction", QStringLiteral("Remove"), nullptr);
   tbRemove->setToolTip(QStringLiteral("Remove database"));
+  tbRemove->setEnabled(false);
   connect(tbRemove, &QAction::triggered, this,
           byTab(&TDatabaseManagementForm::RemoveDatabase, &TDatabaseManagementForm::RemoveServerDatabase));
   QAction *newAccess = makeAction("NewDatabaseAction", QStringLiteral("New..."), &TDatabaseManagementForm::NewDatabase);
@@ -342,8 +343,28 @@ void TDatabaseManagementForm::setBold(TList Which)
   }
 }
 
+bool TDatabaseManagementForm::canRemove(TList Which) const
+{
+  // A chosen database that is not the one in use.
+  const QTreeWidget *list = FLists[Which];
+  const QList<QTreeWidgetItem *> selected = list->selectedItems();
+  if (selected.isEmpty())
+    return false;
+  return !isCurrent(Which) || list->indexOfTopLevelItem(selected.first()) != FActiveRow[Which];
+}
+
+void TDatabaseManagementForm::updateRemove()
+{
+  Action(QStringLiteral("TBRemoveAction"))->setEnabled(canRemove(TList(FPages->currentIndex())));
+  Action(QStringLiteral("DeleteDatabaseAction"))->setEnabled(canRemove(lAccess));
+  Action(QStringLiteral("RenameDatabaseAction"))->setEnabled(canRemove(lAccess));
+  Action(QStringLiteral("RemoveMSDEDatabaseAction"))->setEnabled(canRemove(lMSDE));
+  Action(QStringLiteral("RemoveMySQLDatabaseAction"))->setEnabled(canRemove(lMySQL));
+}
+
 void TDatabaseManagementForm::pageChanged()
 {
+  updateRemove();
   Action(QStringLiteral("CompressDatabaseAction"))->setEnabled(FPages->currentIndex() == lAccess);
   Action(QStringLiteral("OptimizeMSSQLAction"))->setEnabled(FMSSQLCurrent);
   if (FPages->currentIndex() == lMySQL)
@@ -363,13 +384,7 @@ void TDatabaseManagementForm::selectionChanged(TList Which)
   QTreeWidget *list = FLists[Which];
   QTreeWidgetItem *item = list->selectedItems().isEmpty() ? nullptr : list->selectedItems().first();
   const bool notActive = item && list->indexOfTopLevelItem(item) != FActiveRow[Which];
-  if (Which == lAccess) {
-    const bool allowed = isCurrent(lAccess) ? notActive : item != nullptr;
-    Action(QStringLiteral("DeleteDatabaseAction"))->setEnabled(allowed);
-    Action(QStringLiteral("RenameDatabaseAction"))->setEnabled(allowed);
-  } else
-    Action(Which == lMSDE ? QStringLiteral("RemoveMSDEDatabaseAction") : QStringLiteral("RemoveMySQLDatabaseAction"))
-        ->setEnabled(isCurrent(Which) ? notActive : true);
+  updateRemove();
   if (item) {
     // The active database of the engine in use is the running one: choosing it again does nothing.
     if (isCurrent(Which) && !notActive) {
@@ -397,6 +412,7 @@ void TDatabaseManagementForm::selectionChanged(TList Which)
         const QSignalBlocker block(FLists[other]);
         FLists[other]->clearSelection();
       }
+    updateRemove();
   }
   FOK->setEnabled(item != nullptr);
 }
@@ -407,6 +423,7 @@ void TDatabaseManagementForm::updateActivate()
   for (QTreeWidget *list : FLists)
     any = any || !list->selectedItems().isEmpty();
   FOK->setEnabled(any && FChosenType != 0);
+  updateRemove();
 }
 
 QString TDatabaseManagementForm::rowPassword(QTreeWidgetItem *Item) const

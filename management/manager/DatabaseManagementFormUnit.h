@@ -102,6 +102,9 @@ private:
   void selectionChanged(TList Which);
   void updateActivate();
   bool isCurrent(TList Which) const;
+  bool canRemove(TList Which) const;
+  // Remove and Rename of each list and of the tool bar, by what is chosen.
+  void updateRemove();
   void chooseAndClose(int Type, const QString &Name, const QString &Server, const QString &User, int Port, int Id,
                       const QString &Password);
   QStringList knownServers(TList Which) const;

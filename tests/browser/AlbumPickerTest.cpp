@@ -107,6 +107,25 @@ TEST_F(AlbumPicker, OkAndDetailsWaitForASelectedRowAndHighlightsMarkTheGivenAlbu
   EXPECT_FALSE(form.OKButton()->isEnabled()) << "a new list has no selection";
 }
 
+// Apply lists the albums by the typed filter: while the list shows that filter it has nothing to do.
+TEST_F(AlbumPicker, ApplyWaitsForAFilterOtherThanTheOneListed)
+{
+  TSelectAlbumOptions options;
+  options.FilterText = QStringLiteral("road");
+  TSelectAlbumBaseForm form(Lumora->DBEConnection(), {}, nullptr, options);
+  EXPECT_FALSE(form.ApplyButton()->isEnabled());
+  form.FilterEdit()->setText(QStringLiteral("the"));
+  EXPECT_TRUE(form.ApplyButton()->isEnabled());
+  form.FilterEdit()->setText(QStringLiteral("road"));
+  EXPECT_FALSE(form.ApplyButton()->isEnabled()) << "the text the list shows again";
+  form.FilterEdit()->setText(QStringLiteral("the"));
+  form.ApplyButton()->click();
+  EXPECT_EQ(Names(form), QStringList({"Bathe", "The Road", "THEATRE"}));
+  EXPECT_FALSE(form.ApplyButton()->isEnabled());
+  form.show();
+  form.grab().save(lumora::test::BinaryDir() + "/move-tracks-to-album-apply.png");
+}
+
 TEST_F(AlbumPicker, SelectModeNoCancelAndAPresetFilter)
 {
   TSelectAlbumOptions options;

@@ -275,6 +275,34 @@ TEST_F(AudioCDWizard, TheGaugeWarnsWhenTheFilesDoNotFitAndRemovedRowsKeepTheOthe
   EXPECT_NEAR(files.SizeGauge->Fraction(), 5 * 153354.0 / (360000 * 2048.0), 1e-9);
 }
 
+// Remove waits for a chosen row, Fill CD for a writer whose disc says how much fits; Refresh
+// says when it finds no writer.
+TEST_F(AudioCDWizard, TheCommandsAreEnabledByWhatTheyActOnAndRefreshSaysWhenThereIsNoWriter)
+{
+  {
+    auto wizard = Wizard({});
+    TAudioCDWizardFilesFrame &files = *wizard->FilesFrame;
+    EXPECT_FALSE(files.RemoveButton->isEnabled());
+    EXPECT_FALSE(files.FillButton->isEnabled());
+    files.RefreshButton->click();
+    EXPECT_EQ(Answers.Asked(), QStringList{text(42)});
+  }
+  auto wizard = Wizard({"image:" + Folder + "/disc"});
+  TAudioCDWizardFilesFrame &files = *wizard->FilesFrame;
+  EXPECT_TRUE(files.FillButton->isEnabled());
+  ASSERT_TRUE(files.AddFile(LongWave(Folder + "/a.wav", 60)));
+  ASSERT_TRUE(files.AddFile(LongWave(Folder + "/b.wav", 90)));
+  EXPECT_FALSE(files.RemoveButton->isEnabled());
+  files.FilesTree->topLevelItem(0)->setSelected(true);
+  ASSERT_TRUE(files.RemoveButton->isEnabled());
+  files.RemoveButton->click();
+  EXPECT_EQ(Column(files, 2), QStringList{"b"});
+  EXPECT_FALSE(files.RemoveButton->isEnabled());
+  files.RefreshButton->click();
+  EXPECT_EQ(Answers.Asked(), QStringList{text(42)}) << "a writer is there: nothing to say";
+  wizard->grab().save(BinaryDir() + "/burn-wizard-commands.png");
+}
+
 TEST_F(AudioCDWizard, FillCDTriesEveryTrackOfAtLeast128KbitThatFits)
 {
   auto wizard = Wizard({"image:" + Folder + "/disc"});

@@ -458,6 +458,43 @@ TEST_F(CDRipper, ASwappedDiscReloadsWithoutEnumeratingTheDrives)
   EXPECT_EQ(form->TopHeaderPanel()->ExtraCaption(), "1 of 1 tracks selected for ripping");
 }
 
+// Download asks about the tracks of a disc; the cell commands wait for a chosen cell; Refresh
+// lists a drive attached since the window opened.
+TEST_F(CDRipper, TheCommandsAreEnabledByWhatTheyActOnAndRefreshFindsANewDrive)
+{
+  const TRipImage data = MakeRipImage("data image", true);
+  const auto commands = [](TCDRipForm &Form) {
+    TDataEnterFrame &grid = *Form.DataEnterFrame;
+    QList<bool> states{Form.DownloadAction->isEnabled()};
+    for (QAction *action : {grid.ApplyAction, grid.CopyAction, grid.PasteAction, grid.CutAction})
+      states << action->isEnabled();
+    return states;
+  };
+  {
+    qputenv("LUMORA_CD_DEVICES", data.Cue.toUtf8());
+    TCDRipForm form(nullptr, Host());
+    ASSERT_TRUE(WaitFor([&] { return !form.LastDiscId().isEmpty(); }));
+    EXPECT_EQ(commands(form), (QList<bool>{false, false, false, false, false})) << "a disc without audio tracks";
+  }
+  qputenv("LUMORA_CD_DEVICES", Image.Cue.toUtf8());
+  auto form = OpenRipper();
+  TDataEnterFrame &grid = *form->DataEnterFrame;
+  grid.Grid()->selectionModel()->clearCurrentIndex();
+  EXPECT_EQ(commands(*form), (QList<bool>{true, false, false, false, false}));
+  grid.Grid()->setCurrentIndex(grid.Model()->index(1, grid.IndexOfColumn("cn_title")));
+  EXPECT_EQ(commands(*form), (QList<bool>{true, true, true, true, true}));
+  // Apply gives the current cell's value to every row.
+  grid.SetCellText("cn_title", "Same Title", false, 1);
+  grid.ApplyAction->trigger();
+  EXPECT_EQ(Cell(*form, "cn_title", 0), "Same Title");
+  form->grab().save(BinaryDir() + "/cd-ripper-commands.png");
+
+  qputenv("LUMORA_CD_DEVICES", (Image.Cue + ":" + data.Cue).toUtf8());
+  form->RefreshAction->trigger();
+  EXPECT_EQ(form->AudioCDComboBox->count(), 2);
+  EXPECT_TRUE(Answers.Asked().isEmpty()) << Answers.Asked().join('\n').toStdString();
+}
+
 TEST_F(CDRipper, ADataDiscGivesAnEmptyGrid)
 {
   const TRipImage data = MakeRipImage("data image", true);

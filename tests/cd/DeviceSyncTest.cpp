@@ -382,6 +382,18 @@ TEST_F(DeviceSync, TheDialogChecksTheDeviceBeforeSavingOrSynchronizingAndLoadsAT
   EXPECT_TRUE(form.Template().Saved);
   form.SynchronizeButton->click();
   EXPECT_FALSE(form.isVisible()) << "a saved set asks nothing";
+
+  // Remove takes the chosen items away, and waits for a choice.
+  EXPECT_FALSE(form.RemoveAction->isEnabled());
+  form.VST->topLevelItem(1)->setSelected(true);
+  ASSERT_TRUE(form.RemoveAction->isEnabled());
+  form.show();
+  form.grab().save(BinaryDir() + "/device-sync-remove.png");
+  form.RemoveAction->trigger();
+  ASSERT_EQ(form.VST->topLevelItemCount(), 1);
+  EXPECT_EQ(form.VST->topLevelItem(0)->text(0), Library + "/a");
+  EXPECT_FALSE(form.RemoveAction->isEnabled());
+  EXPECT_FALSE(form.Template().Saved);
 }
 
 TEST_F(DeviceSync, FoldersOfTheDeviceThatLinkIntoTheCollectionAreLeftAlone)

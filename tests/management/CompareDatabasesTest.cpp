@@ -269,6 +269,26 @@ TEST_F(CompareDatabasesTest, CopyTakesTheExistingFilesAndNeverOverwrites)
   EXPECT_EQ(messages.Asked().size(), 1);
 }
 
+// Copy and View Album act on the focused album: before one is chosen, and after the list is made
+// again, they are greyed.
+TEST_F(CompareDatabasesTest, CopyAndViewAlbumWaitForAFocusedAlbum)
+{
+  Album(*Main, QStringLiteral("Gold"), QStringLiteral("Abba"));
+  TCompareDBForm form(Main->Info());
+  const auto enabled = [&form] {
+    return QList<bool>{form.CopyFilesAction()->isEnabled(), form.ViewAlbumAction()->isEnabled()};
+  };
+  EXPECT_EQ(enabled(), (QList<bool>{false, false}));
+  ASSERT_TRUE(form.SetOtherDatabase(OtherInfo));
+  EXPECT_EQ(enabled(), (QList<bool>{false, false}));
+  ASSERT_GE(Select(form, QStringLiteral("Gold")), 0);
+  EXPECT_EQ(enabled(), (QList<bool>{true, true}));
+  form.show();
+  form.grab().save(lumora::test::BinaryDir() + "/compare-databases-album-commands.png");
+  form.ShowMatchedAction()->trigger();
+  EXPECT_EQ(enabled(), (QList<bool>{false, false}));
+}
+
 TEST_F(CompareDatabasesTest, ViewAlbumShowsTheListedSidesAlbumWithItsTracksAndPicture)
 {
   const int album = Album(*Main, QStringLiteral("Gold"), QStringLiteral("Abba"), -1);

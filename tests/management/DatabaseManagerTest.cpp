@@ -109,17 +109,27 @@ TEST_F(DatabaseManagerTest, ListsShowTheTenNewestExistingRowsWithTheActiveOneBol
           EXPECT_NE(list->topLevelItem(r)->data(c, role).toString(), "secret-value");
 
   // A selection in one list clears the others and enables Activate; the active row cannot be
-  // activated, renamed or removed.
+  // activated, renamed or removed. The tool bar's Remove follows the list of the page shown.
+  QAction *remove = form.Action("TBRemoveAction");
+  form.Pages()->setCurrentIndex(TDatabaseManagementForm::lMySQL);
+  EXPECT_FALSE(remove->isEnabled()) << "nothing chosen";
   mySql->topLevelItem(0)->setSelected(true);
   EXPECT_TRUE(form.OKButton()->isEnabled());
+  EXPECT_TRUE(remove->isEnabled());
+  EXPECT_TRUE(form.Action("RemoveMySQLDatabaseAction")->isEnabled());
+  form.Pages()->setCurrentIndex(TDatabaseManagementForm::lAccess);
+  EXPECT_FALSE(remove->isEnabled());
   files->setCurrentItem(files->topLevelItem(0));
   EXPECT_TRUE(mySql->selectedItems().isEmpty());
+  EXPECT_FALSE(form.Action("RemoveMySQLDatabaseAction")->isEnabled());
   EXPECT_TRUE(form.OKButton()->isEnabled());
   EXPECT_TRUE(form.Action("RenameDatabaseAction")->isEnabled());
+  EXPECT_TRUE(remove->isEnabled());
   files->setCurrentItem(files->topLevelItem(2));
   EXPECT_FALSE(form.OKButton()->isEnabled());
   EXPECT_FALSE(form.Action("RenameDatabaseAction")->isEnabled());
   EXPECT_FALSE(form.Action("DeleteDatabaseAction")->isEnabled());
+  EXPECT_FALSE(remove->isEnabled());
   form.grab().save(lumora::test::BinaryDir() + "/database-management.png");
 }
 

@@ -635,25 +635,6 @@ namespace {
 // each line goes with its mend. Most wait for a disc, a selection or a file that the window does
 // not have then, and should be greyed until they have it.
 const QStringList kNotMendedYet = {
-    "CD Ripper > Apply",
-    "CD Ripper > Copy",
-    "CD Ripper > Paste",
-    "CD Ripper > Cut",
-    "CD Ripper > Download",
-    "CD Ripper > Refresh",
-    "Burn Audio CD Wizard > Remove",
-    "Burn Audio CD Wizard > Fill CD",
-    "Burn Audio CD Wizard > Refresh",
-    "Move Tracks to Album > Apply",
-    "SFV Checker > Verify Selected",
-    "SFV Checker > Verify All",
-    "SFV Checker > Remove All",
-    "Device Synchronization > Add Smart Playlist",
-    "Device Synchronization > Remove",
-    "Database Management > Remove",
-    "Compare Databases > Browse...",
-    "Compare Databases > Copy",
-    "Compare Databases > View Album",
     "Tag Editor > Auto BPM",
     "Tag Editor > Revert to stored",
     "Tag Editor (Spreadsheet Mode) > Apply",
@@ -764,6 +745,9 @@ struct TWindowSweep
       }
       if (modal && modal != Window && !Window->isAncestorOf(modal)) {
         // As the menu run closes its windows: a window still there after one try is hidden.
+        // A window freed and another made at its address is a new window.
+        if (!tries.contains(modal))
+          QObject::connect(modal, &QObject::destroyed, &inner, [&tries, modal] { tries.remove(modal); });
         const int tried = tries[modal]++;
         nested += tried == 0;
         QMetaObject::invokeMethod(

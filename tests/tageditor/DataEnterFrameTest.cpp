@@ -703,6 +703,40 @@ TEST_F(DataEnterFrameTest, SingleCellsGoThroughTheClipboardByKind)
   EXPECT_EQ(Frame->GetCellInteger(QStringLiteral("cn_quality"), 0), 0);
 }
 
+// Apply, copy, cut and paste act on the current cell: without one they are greyed, also once the
+// rows that held it are gone.
+TEST_F(DataEnterFrameTest, TheCellCommandsAreEnabledOnlyWithACurrentCell)
+{
+  const QList<QAction *> commands{Frame->ApplyAction, Frame->ApplyDownAction, Frame->CopyAction, Frame->PasteAction,
+                                  Frame->CutAction};
+  const auto enabled = [&] {
+    QList<bool> states;
+    for (const QAction *action : commands)
+      states << action->isEnabled();
+    return states;
+  };
+  const QList<bool> none(commands.size(), false), all(commands.size(), true);
+  EXPECT_EQ(enabled(), none);
+  AddRows(2);
+  Frame->Grid()->selectionModel()->clearCurrentIndex();
+  EXPECT_EQ(enabled(), none);
+  Frame->SetCellText(QStringLiteral("cn_title"), QStringLiteral("Copied"), false, 1);
+  Focus(1, "cn_title");
+  EXPECT_EQ(enabled(), all);
+  Frame->CopyAction->trigger();
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Copied"));
+  Focus(0, "cn_title");
+  Frame->PasteAction->trigger();
+  EXPECT_EQ(Values("cn_title"), (QStringList{"Copied", "Copied"}));
+  Frame->Model()->ClearRows();
+  EXPECT_EQ(enabled(), none);
+  AddRows(1);
+  Focus(0, "cn_title");
+  EXPECT_EQ(enabled(), all);
+  Frame->Model()->RemoveRowAt(0);
+  EXPECT_EQ(enabled(), none);
+}
+
 TEST_F(DataEnterFrameTest, ExtractingMovesBracketedPartsAndSplitsArtistAndTitle)
 {
   Frame.reset();

@@ -4,6 +4,7 @@
 #include "tests/tags/StreamTestTools.h"
 
 #include <QDir>
+#include <QPushButton>
 #include <QTreeWidget>
 
 using namespace streamtest;
@@ -41,4 +42,37 @@ TEST(SFVCheckerForm, VerifiesListsFoundInAFolderTree)
   form.RemoveAll();
   EXPECT_EQ(form.GetCount(), 0);
   EXPECT_EQ(form.LegendText(0), "Unckecked (0 files)");
+}
+
+// The verify and remove buttons act on the lists added: they wait for one, Verify Selected for a
+// chosen one, and check only that.
+TEST(SFVCheckerForm, TheButtonsWaitForTheListsTheyActOn)
+{
+  const QString root = lumora::test::MakeTempDir("sfvbuttons");
+  WriteAll(root + "/a.bin", "hello");
+  WriteAll(root + "/one.sfv", "a.bin 3610A686\n");
+  WriteAll(root + "/two.sfv", "a.bin 00000000\n");
+  TScriptedMessageBoxService answers;
+  TSFVCheckerForm form;
+  const auto button = [&form](const char *Name) { return form.findChild<QPushButton *>(QLatin1String(Name)); };
+  QPushButton *selected = button("VerifySelectedButton"), *all = button("VerifyAllButton"),
+              *remove = button("RemoveAllButton");
+  ASSERT_TRUE(selected && all && remove);
+  const auto enabled = [&] { return QList<bool>{selected->isEnabled(), all->isEnabled(), remove->isEnabled()}; };
+  EXPECT_EQ(enabled(), (QList<bool>{false, false, false}));
+  ASSERT_TRUE(form.AddSFVFile(root + "/one.sfv"));
+  ASSERT_TRUE(form.AddSFVFile(root + "/two.sfv"));
+  EXPECT_EQ(enabled(), (QList<bool>{false, true, true}));
+  form.SFVTree()->topLevelItem(1)->setSelected(true);
+  EXPECT_EQ(enabled(), (QList<bool>{true, true, true}));
+  selected->click();
+  EXPECT_EQ(form.List(0).State, TSFVList::lsUnchecked);
+  EXPECT_EQ(form.List(1).State, TSFVList::lsErrors);
+  form.resize(640, 480);
+  form.show();
+  form.grab().save(lumora::test::BinaryDir() + "/sfv-checker-buttons.png");
+  remove->click();
+  EXPECT_EQ(form.GetCount(), 0);
+  EXPECT_EQ(enabled(), (QList<bool>{false, false, false}));
+  EXPECT_TRUE(answers.Asked().isEmpty());
 }
