@@ -357,6 +357,7 @@ void TAudioCDWizardFilesFrame::AddRandomActionExecute()
   if (!device || !collection)
     return;
   qint64 remaining = device->TotalBlocks / kBlocksPerSecond - TotalSeconds();
+  const int before = int(FRows.size());
   try {
     const std::unique_ptr<TAdoConnection> connection = TDatabaseCommandHelper::CreateConnectionFromInfo(*collection);
     QList<qint32> candidates = AudioCDSql::TrackIdsOfBitrate(*connection, 128);
@@ -385,8 +386,12 @@ void TAudioCDWizardFilesFrame::AddRandomActionExecute()
   } catch (const std::exception &Error) {
     LogMessage(QStringLiteral("Fill CD: %1").arg(QString::fromUtf8(Error.what())), llError);
     MessageDlg(QString::fromUtf8(Error.what()), mtError, mbOK);
+    UpdateSizeDisplay();
+    return;
   }
   UpdateSizeDisplay();
+  if (FRows.size() == before)
+    MessageDlg(QStringLiteral("No further track of the collection fits on the disc."), mtInformation, mbOK);
 }
 
 void TAudioCDWizardFilesFrame::EraseDiscActionExecute()

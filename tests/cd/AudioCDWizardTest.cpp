@@ -309,6 +309,7 @@ TEST_F(AudioCDWizard, FillCDTriesEveryTrackOfAtLeast128KbitThatFits)
   TAudioCDWizardFilesFrame &files = *wizard->FilesFrame;
   files.AddRandomActionExecute();
   EXPECT_TRUE(files.Rows().isEmpty()) << "an empty library adds nothing";
+  EXPECT_EQ(Answers.Asked(), QStringList{"No further track of the collection fits on the disc."});
 
   const struct
   {
@@ -332,6 +333,7 @@ TEST_F(AudioCDWizard, FillCDTriesEveryTrackOfAtLeast128KbitThatFits)
   EXPECT_EQ(files.TotalSeconds(), 720);
   EXPECT_EQ(Column(files, 0), (QStringList{"1", "2", "3"}));
   EXPECT_EQ(Column(files, 1), (QStringList{"Ivy", "Ivy", "Ivy"}));
+  EXPECT_EQ(Answers.Asked().size(), 1) << "tracks were added: nothing to say";
 }
 
 TEST_F(AudioCDWizard, BurnsConvertedTracksIntoAnImageWithCDTextAndKeepsNoTemporaryTrack)
