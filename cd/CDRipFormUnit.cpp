@@ -154,7 +154,11 @@ TCDRipForm::TCDRipForm(QWidget *Parent, const THost &Host)
   connect(RipButton, &QPushButton::clicked, this, &QDialog::accept);
   connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
   connect(OptionsAction, &QAction::triggered, this, [this] { OptionsActionExecute(); });
-  connect(DownloadAction, &QAction::triggered, this, [this] { DownloadActionExecute(); });
+  connect(DownloadAction, &QAction::triggered, this, [this] {
+    // Asked for by hand, an empty answer is told; the lookup that follows a new disc stays quiet.
+    if (!DownloadActionExecute())
+      MessageDlg(QStringLiteral("The CD-info plug-ins found no information about this disc."), mtInformation, mbOK);
+  });
   connect(RefreshAction, &QAction::triggered, this, [this] {
     // The drives as they are now, one attached since included.
     FCddb->RefreshTOC();
@@ -268,18 +272,19 @@ void TCDRipForm::OnDiscChanged()
   UpdateSelectionCaption();
 }
 
-void TCDRipForm::DownloadActionExecute()
+bool TCDRipForm::DownloadActionExecute()
 {
   if (!FHost.LookupAudioCD || DataEnterFrame->RowCount() == 0)
-    return;
+    return false;
   const QString answer = FHost.LookupAudioCD(AudioCDComboBox->currentText());
   if (answer.isEmpty())
-    return;
+    return false;
   setCursor(Qt::WaitCursor);
   DataEnterFrame->SetPluginLoadSwitches(false, true);
   DataEnterFrame->LoadPluginResult(answer, nullptr, true);
   unsetCursor();
   UpdateSelectionCaption();
+  return true;
 }
 
 void TCDRipForm::UpdateSelectionCaption()

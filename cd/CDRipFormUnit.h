@@ -60,7 +60,8 @@ public:
   void AudioCDComboBoxChange();
   void DiscChangeTimerTimer();
   void OnDiscChanged();
-  void DownloadActionExecute();
+  // False when the plug-ins had nothing to say about the disc.
+  bool DownloadActionExecute();
   void UpdateSelectionCaption();
   void OptionsActionExecute();
   // Whether "Rip" may close the window: volume, output folder and tools, and agreement to replace

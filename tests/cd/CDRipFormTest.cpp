@@ -493,6 +493,12 @@ TEST_F(CDRipper, TheCommandsAreEnabledByWhatTheyActOnAndRefreshFindsANewDrive)
   form->RefreshAction->trigger();
   EXPECT_EQ(form->AudioCDComboBox->count(), 2);
   EXPECT_TRUE(Answers.Asked().isEmpty()) << Answers.Asked().join('\n').toStdString();
+
+  // A Download the server knows nothing about says so and changes nothing.
+  Server.Reply("query", "202 No match for disc ID 0501a202.\r\n");
+  form->DownloadAction->trigger();
+  EXPECT_EQ(Answers.Asked(), QStringList{"The CD-info plug-ins found no information about this disc."});
+  EXPECT_EQ(Cell(*form, "cn_title", 0), "Same Title");
 }
 
 TEST_F(CDRipper, ADataDiscGivesAnEmptyGrid)
