@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -40,6 +41,11 @@ TSFVCheckerForm::TSFVCheckerForm(QWidget *Parent) : TDialogBaseForm(Parent, QStr
   FFileTree = new QTreeWidget(this);
   FFileTree->setHeaderLabels({QStringLiteral("File"), QStringLiteral("CRC"), QStringLiteral("State")});
   FFileTree->setRootIsDecorated(false);
+  // The names take the room the counts, sums and states leave.
+  for (QTreeWidget *tree : {FSFVTree, FFileTree}) {
+    tree->header()->setStretchLastSection(false);
+    tree->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+  }
   FSFVProgress = new QProgressBar(this);
   FFileProgress = new QProgressBar(this);
   FSFVProgress->hide();
