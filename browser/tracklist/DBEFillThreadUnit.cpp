@@ -689,21 +689,29 @@ bool TDBEWorkerThread::readDrawn(TAdoConnection &Connection, TTrackBatchPtr &Bat
   // The order of the statement is not the order shown; an engine need not sort what it filters.
   if (const qsizetype order = DroppableOrderBy(statement); order > 0)
     statement = statement.left(order).trimmed();
-  const QString probe =
-      QStringLiteral("SELECT * FROM (%1) lumora_fill WHERE lumora_fill.detail_id IN (").arg(statement);
+  const bool sqlite = Connection.Engine() == TAdoEngine::SQLite;
   const QVariantList values = FRequest.Sql.Values();
   std::unordered_map<qint64, TInfoStruct> records;
-  bool planChecked = Connection.Engine() != TAdoEngine::SQLite;
+  bool planChecked = !sqlite;
   const TIdProbe ask = [&](const std::vector<qint64> &Ids) -> std::optional<std::vector<bool>> {
-    QString text = probe;
+    // The drawn ids are numbers of our own, written into the text: no limit on placeholders.
+    QStringList list;
+    list.reserve(qsizetype(Ids.size()));
     std::unordered_map<qint64, size_t> place;
     place.reserve(Ids.size());
     for (size_t i = 0; i < Ids.size(); ++i) {
-      // The drawn ids are numbers of our own, written into the text: no limit on placeholders.
-      text += (i == 0 ? QString() : QStringLiteral(",")) + QString::number(Ids[i]);
+      list << QString::number(Ids[i]);
       place.emplace(Ids[i], i);
     }
-    text += QLatin1Char(')');
+    // SQLite's planner goes by its statistics, which may date from a much smaller collection and
+    // then find scanning the tracks cheaper than a thousand lookups: the ids joined first (a CROSS
+    // JOIN keeps its left side outside) make each row a lookup by the key whatever they say.
+    const QString text =
+        sqlite ? QStringLiteral("SELECT lumora_fill.* FROM (VALUES (%1)) lumora_ids CROSS JOIN (%2) lumora_fill "
+                                "WHERE lumora_fill.detail_id = lumora_ids.column1")
+                     .arg(list.join(QStringLiteral("),(")), statement)
+               : QStringLiteral("SELECT * FROM (%1) lumora_fill WHERE lumora_fill.detail_id IN (%2)")
+                     .arg(statement, list.join(QLatin1Char(',')));
     try {
       if (!planChecked) {
         // Each round must find its rows by the key: a statement that the engine would run whole
