@@ -70,6 +70,23 @@ void AnswerFolderName(const QString &Name)
   });
 }
 
+// A smart playlist of one album's tracks, Count of them in the order SelectBy (5 title, 13 random).
+void WriteAlbumSmartPlaylist(const QString &Name, const QString &Album, int Count, int SelectBy)
+{
+  const QString smart = L2Global()->GetSmartPlaylistsTemplateFolder();
+  QDir().mkpath(smart);
+  WriteFile(smart + "/" + Name + ".xml",
+            QString("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<template id=\"#Lumora2_dbq\" "
+                    "description=\"%1\" version=\"1\">\r\n<helptext content=\"\"/>\r\n<combine value=\"0\"/>\r\n"
+                    "<subtracks value=\"0\"/>\r\n<fields>\r\n<field type=\"1\" name=\"tblDetail.album\" "
+                    "argument=\"2\" value=\"%2\" operator=\"AND\"/>\r\n</fields>\r\n<limiter type=\"1\" "
+                    "value=\"%3\" select-by=\"%4\" use=\"1\"/>\r\n</template>\r\n")
+                .arg(Name, Album)
+                .arg(Count)
+                .arg(SelectBy)
+                .toUtf8());
+}
+
 } // namespace
 
 TEST(PlaylistBrowserEndToEnd, RandomSmartPlaylistOfALargeCollectionShowsItsCountOfMatchingTracksOnce)
@@ -91,14 +108,7 @@ TEST(PlaylistBrowserEndToEnd, RandomSmartPlaylistOfALargeCollectionShowsItsCount
 
   Start([&](TLumoraMainForm &Form) {
     Form.resize(1280, 800);
-    const QString smart = L2Global()->GetSmartPlaylistsTemplateFolder();
-    QDir().mkpath(smart);
-    WriteFile(smart + "/Fifty even songs.xml",
-              "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<template id=\"#Lumora2_dbq\" description=\"Fifty "
-              "even songs\" version=\"1\">\r\n<helptext content=\"\"/>\r\n<combine value=\"0\"/>\r\n<subtracks "
-              "value=\"0\"/>\r\n<fields>\r\n<field type=\"1\" name=\"tblDetail.album\" argument=\"2\" value=\"Even\" "
-              "operator=\"AND\"/>\r\n</fields>\r\n<limiter type=\"1\" value=\"50\" select-by=\"13\" "
-              "use=\"1\"/>\r\n</template>\r\n");
+    WriteAlbumSmartPlaylist("Fifty even songs", "Even", 50, 13);
     Form.BrowserFrame()->ViewAction(4)->trigger();
     QCoreApplication::processEvents();
     TPlaylistFrame *frame = Form.PlaylistBrowser();
@@ -145,16 +155,7 @@ TEST(PlaylistBrowserEndToEnd, PlaylistsAndSmartPlaylistsFillTheTrackListAndFolde
   Start([&](TLumoraMainForm &Form) {
     Form.resize(1280, 800);
     // A smart playlist of the Highway album.
-    const QString smart = L2Global()->GetSmartPlaylistsTemplateFolder();
-    QDir().mkpath(smart);
-    WriteFile(smart + "/Highway songs.xml",
-              "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<template id=\"#Lumora2_dbq\" description=\"Highway "
-              "songs\" "
-              "version=\"1\">\r\n<helptext content=\"\"/>\r\n<combine value=\"0\"/>\r\n<subtracks "
-              "value=\"0\"/>\r\n<fields>\r\n"
-              "<field type=\"1\" name=\"tblDetail.album\" argument=\"2\" value=\"Highway\" "
-              "operator=\"AND\"/>\r\n</fields>\r\n"
-              "<limiter type=\"1\" value=\"2\" select-by=\"5\" use=\"1\"/>\r\n</template>\r\n");
+    WriteAlbumSmartPlaylist("Highway songs", "Highway", 2, 5);
     Form.BrowserFrame()->ViewAction(4)->trigger();
     QCoreApplication::processEvents();
     TPlaylistFrame *frame = Form.PlaylistBrowser();
