@@ -11,9 +11,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <numeric>
 #include <random>
 #include <thread>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -515,6 +518,64 @@ std::vector<size_t> ChooseLimitedRows(const std::vector<TLimitKey> &Keys, const 
   return taken;
 }
 
+std::optional<std::vector<qint64>> DrawRandomIds(qint64 First, qint64 Last, int Count, quint64 Seed,
+                                                 const TIdProbe &Probe, const std::atomic_bool &Stop)
+{
+  // Below this many ids reading every row takes a few milliseconds, and there the choice stays the
+  // shuffle of the rows as read.
+  constexpr qint64 kSmallestRange = 4096;
+  constexpr qint64 kLargestRange = qint64(1) << 40;
+  constexpr qint64 kRound = 1000;
+  if (Count <= 0 || Last < First || First < -kLargestRange || Last > kLargestRange)
+    return std::nullopt;
+  const qint64 range = Last - First + 1;
+  if (range < std::max(kSmallestRange, 4 * qint64(Count)))
+    return std::nullopt;
+  const qint64 budget = range / 4;
+  std::mt19937_64 generator(Seed);
+  std::uniform_int_distribution<qint64> pick(First, Last);
+  std::unordered_set<qint64> drawn;
+  std::vector<qint64> chosen;
+  chosen.reserve(size_t(Count));
+  qint64 found = 0;
+  while (qint64(chosen.size()) < Count) {
+    if (Stop)
+      return std::nullopt;
+    const qint64 tried = qint64(drawn.size());
+    const qint64 need = Count - qint64(chosen.size());
+    // The share of wanted ids among those drawn so far tells how many more draws the rest takes.
+    qint64 expected = need;
+    if (tried > 0) {
+      if (found == 0)
+        return std::nullopt;
+      expected = qint64(std::ceil(double(need) * double(tried) / double(found)));
+      if (tried + expected > budget)
+        return std::nullopt;
+    }
+    const qint64 size = std::min({kRound, expected + expected / 8 + 8, budget - tried});
+    if (size <= 0)
+      return std::nullopt;
+    // Drawing again what was drawn before is skipped: the ids come as a random permutation of the
+    // range, so the wanted ones among them do too, whatever share of the range they are.
+    std::vector<qint64> ids;
+    ids.reserve(size_t(size));
+    while (qint64(ids.size()) < size)
+      if (const qint64 id = pick(generator); drawn.insert(id).second)
+        ids.push_back(id);
+    const std::optional<std::vector<bool>> taken = Probe(ids);
+    if (!taken || taken->size() != ids.size())
+      return std::nullopt;
+    for (size_t i = 0; i < ids.size(); ++i) {
+      if (!(*taken)[i])
+        continue;
+      ++found;
+      if (qint64(chosen.size()) < Count)
+        chosen.push_back(ids[i]);
+    }
+  }
+  return chosen;
+}
+
 TDBEWorkerThread::TDBEWorkerThread(TDBEFillRequest Request, QObject *Parent)
     : QThread(Parent), FRequest(std::move(Request))
 {
@@ -580,6 +641,12 @@ void TDBEWorkerThread::readAll(TAdoConnection &Connection)
         Thread.join();
     }
   } join{counter};
+  TTrackBatchPtr batch = std::make_shared<TTrackBatch>();
+  int count = 0;
+  if (limited && FRequest.Limit.SelectBy == 13 && FRequest.Limit.Kind == 1 && readDrawn(Connection, batch, count)) {
+    hand(batch, count, count, true);
+    return;
+  }
   TAdoDataSet data(Connection);
   // The keys of a limited list are read from every row: the statement fetches only them.
   const TSqlCondition first = limited ? LimitKeyStatement(FRequest.Sql, LimitKeyColumns(FRequest.Limit)) : FRequest.Sql;
@@ -595,8 +662,6 @@ void TDBEWorkerThread::readAll(TAdoConnection &Connection)
     counter = std::thread(countRows);
   const int played = data.FieldIndex(FRequest.Mode == 1 ? QStringLiteral("PlayedDate") : QStringLiteral("Played"));
 
-  TTrackBatchPtr batch = std::make_shared<TTrackBatch>();
-  int count = 0;
   if (limited) {
     readLimited(Connection, data, batch, count);
   } else {
@@ -611,6 +676,104 @@ void TDBEWorkerThread::readAll(TAdoConnection &Connection)
     }
   }
   hand(batch, count, std::max(total.load(), count), true);
+}
+
+bool TDBEWorkerThread::readDrawn(TAdoConnection &Connection, TTrackBatchPtr &Batch, int &Count)
+{
+  // Only the program's own track statements, whose detail id is the key of tblDetail: the ids are
+  // drawn from the table's range and the statement is asked for the rows of those it gives.
+  const QString head = QStringLiteral("SELECT ") + TVXADBEContainer::TrackColumns() + QStringLiteral(" FROM ");
+  if (!FRequest.Sql.Text().startsWith(head, Qt::CaseInsensitive))
+    return false;
+  QString statement = Subquery(FRequest.Sql);
+  // The order of the statement is not the order shown; an engine need not sort what it filters.
+  if (const qsizetype order = DroppableOrderBy(statement); order > 0)
+    statement = statement.left(order).trimmed();
+  const bool sqlite = Connection.Engine() == TAdoEngine::SQLite;
+  const QVariantList values = FRequest.Sql.Values();
+  std::unordered_map<qint64, TInfoStruct> records;
+  bool planChecked = !sqlite;
+  const TIdProbe ask = [&](const std::vector<qint64> &Ids) -> std::optional<std::vector<bool>> {
+    // The drawn ids are numbers of our own, written into the text: no limit on placeholders.
+    QStringList list;
+    list.reserve(qsizetype(Ids.size()));
+    std::unordered_map<qint64, size_t> place;
+    place.reserve(Ids.size());
+    for (size_t i = 0; i < Ids.size(); ++i) {
+      list << QString::number(Ids[i]);
+      place.emplace(Ids[i], i);
+    }
+    // SQLite's planner goes by its statistics, which may date from a much smaller collection and
+    // then find scanning the tracks cheaper than a thousand lookups: the ids joined first (a CROSS
+    // JOIN keeps its left side outside) make each row a lookup by the key whatever they say.
+    const QString text =
+        sqlite ? QStringLiteral("SELECT lumora_fill.* FROM (VALUES (%1)) lumora_ids CROSS JOIN (%2) lumora_fill "
+                                "WHERE lumora_fill.detail_id = lumora_ids.column1")
+                     .arg(list.join(QStringLiteral("),(")), statement)
+               : QStringLiteral("SELECT * FROM (%1) lumora_fill WHERE lumora_fill.detail_id IN (%2)")
+                     .arg(statement, list.join(QLatin1Char(',')));
+    try {
+      if (!planChecked) {
+        // Each round must find its rows by the key: a statement that the engine would run whole
+        // for every round (a subquery over the tracks, a LIMIT) is read once instead.
+        TAdoDataSet plan(Connection);
+        plan.Open(QStringLiteral("EXPLAIN QUERY PLAN ") + text, values);
+        bool byKey = false;
+        for (; !plan.Eof(); plan.Next()) {
+          const QString step = plan.Field(plan.FieldCount() - 1).toString();
+          if (step.startsWith(QLatin1String("SCAN tblDetail"), Qt::CaseInsensitive))
+            return std::nullopt;
+          byKey = byKey || (step.startsWith(QLatin1String("SEARCH tblDetail "), Qt::CaseInsensitive) &&
+                            step.contains(QLatin1String("rowid=?"), Qt::CaseInsensitive));
+        }
+        if (!byKey)
+          return std::nullopt;
+        planChecked = true;
+      }
+      TAdoDataSet data(Connection);
+      data.Open(text, values);
+      if (data.FieldCount() < tcColumnCount)
+        return std::nullopt;
+      const int played = data.FieldIndex(QStringLiteral("PlayedDate"));
+      std::vector<bool> taken(Ids.size(), false);
+      for (; !data.Eof() && !FStop; data.Next()) {
+        const auto at = place.find(data.Field(tcDetailID).toLongLong());
+        // A track the statement gives twice: its rows are chosen by their places instead.
+        if (at == place.end() || taken[at->second])
+          return std::nullopt;
+        taken[at->second] = true;
+        ReadTrackRecord(data, played, FRequest.RatingOverride, FRequest.BrowseMode, records[at->first]);
+      }
+      return taken;
+    } catch (const EAdoError &) {
+      return std::nullopt;
+    }
+  };
+  std::optional<std::vector<qint64>> chosen;
+  try {
+    const QString range = QStringLiteral("SELECT MIN(Detail_ID), MAX(Detail_ID) FROM tblDetail");
+    TAdoDataSet bounds(Connection);
+    bounds.Open(range);
+    if (bounds.Eof() || bounds.Field(0).isNull())
+      return false;
+    chosen = DrawRandomIds(bounds.Field(0).toLongLong(), bounds.Field(1).toLongLong(), FRequest.Limit.Value,
+                           FRequest.RandomSeed, ask, FStop);
+  } catch (const EAdoError &) {
+    return false;
+  }
+  if (FStop)
+    return true; // cancelled: nothing more is read
+  if (!chosen)
+    return false;
+  emit Opened();
+  const int total = int(chosen->size());
+  for (const qint64 id : *chosen) {
+    if (FStop)
+      break;
+    Batch->Records.push_back(std::move(records[id]));
+    hand(Batch, ++Count, total, false);
+  }
+  return true;
 }
 
 void TDBEWorkerThread::readLimited(TAdoConnection &Connection, TAdoDataSet &Data, TTrackBatchPtr &Batch, int &Count)

@@ -14,7 +14,9 @@
 #include <QThread>
 
 #include <atomic>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TAdoDataSet;
@@ -86,6 +88,17 @@ void ReadLimitKey(const TAdoDataSet &Data, const TQueryLimiter &Limit, int Ratin
 std::vector<size_t> ChooseLimitedRows(const std::vector<TLimitKey> &Keys, const TQueryLimiter &Limit, quint64 Seed,
                                       const std::atomic_bool &Stop);
 
+// A uniform random choice of Count different ids, in the order drawn, among the ids of First to
+// Last that Probe takes: ids of the range are drawn (none twice) and handed to Probe a round at a
+// time, which tells for each whether it is one of the wanted rows (nullopt: it cannot tell, and the
+// choice is given up). Its cost follows Count, not the size of the range. Nullopt as well when the
+// range is too small for drawing to pay, and once the draws so far show that finding Count ids
+// would probe more than a quarter of the range (ids with many holes, a narrow condition, fewer
+// wanted rows than Count): reading every row is then cheaper.
+using TIdProbe = std::function<std::optional<std::vector<bool>>(const std::vector<qint64> &Ids)>;
+std::optional<std::vector<qint64>> DrawRandomIds(qint64 First, qint64 Last, int Count, quint64 Seed,
+                                                 const TIdProbe &Probe, const std::atomic_bool &Stop);
+
 class TDBEWorkerThread : public QThread
 {
   Q_OBJECT
@@ -110,6 +123,9 @@ private:
   void readAll(TAdoConnection &Connection);
   // A limited fill: the keys of every row, then the whole rows of the chosen ones.
   void readLimited(TAdoConnection &Connection, TAdoDataSet &Data, TTrackBatchPtr &Batch, int &Count);
+  // A random choice by count from the rows of drawn detail ids, asked for by their primary key;
+  // false when it had to be given up (nothing is handed then) and every row is to be read.
+  bool readDrawn(TAdoConnection &Connection, TTrackBatchPtr &Batch, int &Count);
   bool readChosenById(TAdoConnection &Connection, const QString &IdName, const std::vector<int> &Ids,
                       std::vector<TInfoStruct> &Records);
   void readChosenByPosition(TAdoConnection &Connection, const std::vector<size_t> &Chosen,

@@ -13,6 +13,10 @@
 #include <QTreeView>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+#include <map>
 #include <random>
 #include <set>
 
@@ -266,6 +270,56 @@ TEST_P(DBEContainer, LimitedFillGivesWholeRecordsOfTheRowsTheFullReadWouldChoose
   EXPECT_FALSE(shown.contains(QString()));
 }
 
+// Ids with holes in their range, of which a condition takes some: the list holds only rows the
+// statement gives, each once and whole, drawn by id whatever order the statement lists them in.
+TEST_P(DBEContainer, RandomChoiceByCountOfALargeCollectionHoldsOnlyTheStatementsRowsOnce)
+{
+  AddRows(6000);
+  Main->Execute(
+      QStringLiteral("DELETE FROM tblDetail WHERE title LIKE 'More 1%' OR (title LIKE 'More%' AND Detail_ID % 3 = 0)"));
+  const TSqlCondition more =
+      TVXADBEContainer::TrackSelect(TSqlCondition(QStringLiteral("tblDetail.title LIKE ?"), {QStringLiteral("More%")}));
+  const TSqlCondition byId = more + QStringLiteral(" ORDER BY tblDetail.detail_id");
+  const QList<int> all = Fill(byId);
+  ASSERT_GT(all.size(), 3000);
+  std::map<int, QString> titles;
+  for (int row = 0; row < Container->Model()->TopCount(); ++row)
+    titles[all[row]] = Container->Model()->Top(row)->Info.Text(itTitle);
+  const auto check = [&](const QList<int> &Chosen, bool Once) {
+    for (int row = 0; row < Chosen.size(); ++row) {
+      ASSERT_TRUE(titles.count(Chosen[row])) << Chosen[row];
+      EXPECT_EQ(Container->Model()->Top(row)->Info.Text(itTitle), titles[Chosen[row]]);
+    }
+    if (Once) {
+      EXPECT_EQ(std::set<int>(Chosen.begin(), Chosen.end()).size(), size_t(Chosen.size()));
+    }
+  };
+
+  Container->SetLimit({1, 100, 13, true});
+  Container->SetRandomSeed(11);
+  const QList<int> chosen = Fill(byId);
+  ASSERT_EQ(chosen.size(), 100);
+  check(chosen, true);
+  EXPECT_EQ(Fill(more + QStringLiteral(" ORDER BY tblDetail.title DESC")), chosen);
+  Container->SetRandomSeed(12);
+  const QList<int> other = Fill(byId);
+  EXPECT_EQ(other.size(), 100);
+  EXPECT_NE(other, chosen);
+  check(other, true);
+
+  // A statement that gives every track twice, and one that gives only its first 150 rows: the rows
+  // are still only the statement's.
+  const QList<int> first150 = all.mid(0, 150);
+  const QList<int> twice = Fill(more + QStringLiteral(" UNION ALL ") + more);
+  EXPECT_EQ(twice.size(), 100);
+  check(twice, false);
+  const QList<int> limited = Fill(byId + QStringLiteral(" LIMIT 150"));
+  EXPECT_EQ(limited.size(), 100);
+  check(limited, true);
+  for (const int id : limited)
+    EXPECT_TRUE(first150.contains(id)) << id;
+}
+
 TEST_P(DBEContainer, MixRowExpandsIntoItsSubtracks)
 {
   const int parent = Tracks[4].Id;
@@ -514,6 +568,102 @@ TEST(FillCount, DropsOnlyAnOrderByThatLeavesTheSameRows)
         << c.Statement;
     EXPECT_EQ(count.Values(), QVariantList({QStringLiteral("v")}));
   }
+}
+
+namespace {
+
+struct TFakeTable
+{
+  std::function<bool(qint64)> Wanted;
+  qint64 Probed = 0;
+  TIdProbe Probe()
+  {
+    return [this](const std::vector<qint64> &Ids) {
+      Probed += qint64(Ids.size());
+      std::vector<bool> taken;
+      for (const qint64 id : Ids)
+        taken.push_back(Wanted(id));
+      return std::optional(taken);
+    };
+  }
+};
+
+} // namespace
+
+TEST(DrawRandomIds, EveryWantedIdIsEquallyLikelyInEveryPlaceAndNoneComesTwice)
+{
+  // Ids 101 to 6100 of which three in five exist, a third of those wanted: 1,200 ids.
+  TFakeTable table{[](qint64 Id) { return Id % 5 < 3 && Id % 3 == 1; }};
+  std::vector<qint64> pool;
+  for (qint64 id = 101; id <= 6100; ++id)
+    if (table.Wanted(id))
+      pool.push_back(id);
+  constexpr int kCount = 40, kTrials = 1500;
+  const std::atomic_bool stop{false};
+  std::map<qint64, int> times;
+  std::array<int, 10> firstByTenth{};
+  for (int trial = 0; trial < kTrials; ++trial) {
+    const auto chosen = DrawRandomIds(101, 6100, kCount, quint64(trial) * 7919 + 1, table.Probe(), stop);
+    ASSERT_TRUE(chosen);
+    ASSERT_EQ(chosen->size(), size_t(kCount));
+    ASSERT_EQ(std::set<qint64>(chosen->begin(), chosen->end()).size(), size_t(kCount));
+    for (const qint64 id : *chosen) {
+      ASSERT_TRUE(table.Wanted(id)) << id;
+      ++times[id];
+    }
+    const auto at = std::lower_bound(pool.begin(), pool.end(), chosen->front()) - pool.begin();
+    ++firstByTenth[size_t(at * 10 / qint64(pool.size()))];
+  }
+  // Pearson's statistic over the wanted ids, and over the tenths of the range for the first one
+  // shown: within a few standard deviations of its mean (p < 0.001 for the tenths).
+  double spread = 0;
+  const double each = double(kTrials) * kCount / double(pool.size());
+  for (const qint64 id : pool)
+    spread += std::pow(times[id] - each, 2) / each;
+  const double freedom = double(pool.size() - 1);
+  EXPECT_LT(spread, freedom + 5 * std::sqrt(2 * freedom));
+  double firstSpread = 0;
+  for (const int n : firstByTenth)
+    firstSpread += std::pow(n - kTrials / 10.0, 2) / (kTrials / 10.0);
+  EXPECT_LT(firstSpread, 27.9);
+}
+
+TEST(DrawRandomIds, CostsWhatTheCountAsksForOrGivesUpWhereReadingEveryRowIsCheaper)
+{
+  const std::atomic_bool stop{false};
+  const auto every = [](qint64) { return true; };
+  // Every id wanted: about Count probes, whatever the size of the range.
+  for (const qint64 last : {qint64(10000), qint64(1000000)}) {
+    TFakeTable table{every};
+    const auto chosen = DrawRandomIds(1, last, 1000, 5, table.Probe(), stop);
+    ASSERT_TRUE(chosen) << last;
+    EXPECT_EQ(chosen->size(), 1000u);
+    EXPECT_LE(table.Probed, 1000) << last;
+  }
+  const struct
+  {
+    const char *Name;
+    qint64 Last;
+    int Count;
+    std::function<bool(qint64)> Wanted;
+  } givenUp[] = {
+      {"a small table", 4000, 10, every},
+      {"a count above a quarter of the range", 10000, 2600, every},
+      {"fewer wanted ids than the count", 100000, 50, [](qint64 Id) { return Id % 4000 == 0; }},
+      {"one wanted id in a thousand", 100000, 50, [](qint64 Id) { return Id % 1000 == 0; }},
+      {"a count of none", 100000, 0, every},
+  };
+  for (const auto &c : givenUp) {
+    TFakeTable table{c.Wanted};
+    EXPECT_FALSE(DrawRandomIds(1, c.Last, c.Count, 9, table.Probe(), stop)) << c.Name;
+    EXPECT_LE(table.Probed, c.Last / 4) << c.Name;
+  }
+  // A probe that cannot tell, and a stop request, give up too.
+  EXPECT_FALSE(DrawRandomIds(
+      1, 100000, 10, 1, [](const std::vector<qint64> &) { return std::nullopt; }, stop));
+  const std::atomic_bool stopped{true};
+  TFakeTable table{every};
+  EXPECT_FALSE(DrawRandomIds(1, 100000, 10, 1, table.Probe(), stopped));
 }
 
 TEST(LimitKeys, OnlyTheKeyColumnsOfTheTrackStatementAreFetchedInTheirPlaces)

@@ -1,6 +1,7 @@
 // From generated MP3 files to the playlist browser of the running program: a stored playlist and a
 // smart playlist fill the track list when chosen; a folder and a playlist are made and the folder
-// renamed from the tree's commands, and the collection file holds them.
+// renamed from the tree's commands, and the collection file holds them. A random smart playlist of
+// a large collection shows its count of matching tracks, each once.
 
 #include "PlaylistTreeSupport.h"
 #include "CollectionTestSupport.h"
@@ -50,6 +51,7 @@
 #include <QTreeView>
 
 #include <algorithm>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -68,7 +70,67 @@ void AnswerFolderName(const QString &Name)
   });
 }
 
+// A smart playlist of one album's tracks, Count of them in the order SelectBy (5 title, 13 random).
+void WriteAlbumSmartPlaylist(const QString &Name, const QString &Album, int Count, int SelectBy)
+{
+  const QString smart = L2Global()->GetSmartPlaylistsTemplateFolder();
+  QDir().mkpath(smart);
+  WriteFile(smart + "/" + Name + ".xml",
+            QString("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<template id=\"#Lumora2_dbq\" "
+                    "description=\"%1\" version=\"1\">\r\n<helptext content=\"\"/>\r\n<combine value=\"0\"/>\r\n"
+                    "<subtracks value=\"0\"/>\r\n<fields>\r\n<field type=\"1\" name=\"tblDetail.album\" "
+                    "argument=\"2\" value=\"%2\" operator=\"AND\"/>\r\n</fields>\r\n<limiter type=\"1\" "
+                    "value=\"%3\" select-by=\"%4\" use=\"1\"/>\r\n</template>\r\n")
+                .arg(Name, Album)
+                .arg(Count)
+                .arg(SelectBy)
+                .toUtf8());
+}
+
 } // namespace
+
+TEST(PlaylistBrowserEndToEnd, RandomSmartPlaylistOfALargeCollectionShowsItsCountOfMatchingTracksOnce)
+{
+  const QString collection = StartedCollection();
+  ASSERT_TRUE(QFileInfo::exists(collection)) << collection.toStdString();
+  InstallProgramSeams({"lumorastudio"});
+  const QString scratch = MakeTempDir("playlist-browser-random-e2e");
+  MakeAlbumFiles(scratch + "/music", {{"Drivers", "Highway", 3}});
+  AddToCollection(collection, scratch + "/music", scratch, 3);
+  // 9,000 more tracks, a third of which were deleted again (holes in the ids), half of the rest on
+  // the album "Even".
+  Sqlite(collection,
+         "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 9000) INSERT INTO tblDetail "
+         "(Volume_ID, path, filename, artist, title, album) SELECT (SELECT MIN(Volume_ID) FROM tblVolumes), "
+         "'/gone', 'g' || x || '.mp3', 'Many', 'Song ' || x, CASE x % 2 WHEN 0 THEN 'Even' ELSE 'Odd' END FROM n");
+  Sqlite(collection, "DELETE FROM tblDetail WHERE artist = 'Many' AND Detail_ID % 3 = 0");
+  ASSERT_GT(Sqlite(collection, "SELECT COUNT(*) FROM tblDetail WHERE album = 'Even'").toInt(), 2000);
+
+  Start([&](TLumoraMainForm &Form) {
+    Form.resize(1280, 800);
+    WriteAlbumSmartPlaylist("Fifty even songs", "Even", 50, 13);
+    Form.BrowserFrame()->ViewAction(4)->trigger();
+    QCoreApplication::processEvents();
+    TPlaylistFrame *frame = Form.PlaylistBrowser();
+    ASSERT_TRUE(frame);
+    TVXADBEContainer &container = *Form.DatabaseList()->Container();
+    TPlaylistNode *fifty = ChildNamed(*frame, frame->Model()->Root(0), "Fifty even songs");
+    ASSERT_TRUE(fifty);
+    frame->SelectNode(fifty);
+    container.WaitForFill();
+    QCoreApplication::processEvents();
+    TTrackListModel &rows = *container.Model();
+    ASSERT_EQ(rows.TopCount(), 50);
+    std::set<qint32> ids;
+    for (int row = 0; row < rows.TopCount(); ++row) {
+      ids.insert(rows.Top(row)->Info.DetailID);
+      EXPECT_EQ(rows.Top(row)->Info.Text(itAlbum), "Even") << row;
+      EXPECT_TRUE(rows.Top(row)->Info.Text(itTitle).startsWith("Song ")) << row;
+    }
+    EXPECT_EQ(ids.size(), 50u);
+    Form.grab().save(BinaryDir() + "/playlist-browser-random-smart-playlist.png");
+  });
+}
 
 TEST(PlaylistBrowserEndToEnd, PlaylistsAndSmartPlaylistsFillTheTrackListAndFoldersAreMadeFromTheTree)
 {
@@ -93,16 +155,7 @@ TEST(PlaylistBrowserEndToEnd, PlaylistsAndSmartPlaylistsFillTheTrackListAndFolde
   Start([&](TLumoraMainForm &Form) {
     Form.resize(1280, 800);
     // A smart playlist of the Highway album.
-    const QString smart = L2Global()->GetSmartPlaylistsTemplateFolder();
-    QDir().mkpath(smart);
-    WriteFile(smart + "/Highway songs.xml",
-              "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<template id=\"#Lumora2_dbq\" description=\"Highway "
-              "songs\" "
-              "version=\"1\">\r\n<helptext content=\"\"/>\r\n<combine value=\"0\"/>\r\n<subtracks "
-              "value=\"0\"/>\r\n<fields>\r\n"
-              "<field type=\"1\" name=\"tblDetail.album\" argument=\"2\" value=\"Highway\" "
-              "operator=\"AND\"/>\r\n</fields>\r\n"
-              "<limiter type=\"1\" value=\"2\" select-by=\"5\" use=\"1\"/>\r\n</template>\r\n");
+    WriteAlbumSmartPlaylist("Highway songs", "Highway", 2, 5);
     Form.BrowserFrame()->ViewAction(4)->trigger();
     QCoreApplication::processEvents();
     TPlaylistFrame *frame = Form.PlaylistBrowser();
