@@ -26,6 +26,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QIcon>
 #include <QKeyEvent>
@@ -267,6 +268,8 @@ TDataEnterFrame::TDataEnterFrame(QWidget *Parent) : QWidget(Parent)
   GetBPMAction->setEnabled(false);
   AutoTrackAction->setEnabled(false);
   AutoTrackDownAction->setEnabled(false);
+  ApplyAction->setEnabled(false);
+  ApplyDownAction->setEnabled(false);
 
   connect(GetBPMAction, &QAction::triggered, this, [this] { CalculateBPM(); });
   connect(ApplyAction, &QAction::triggered, this, &TDataEnterFrame::ApplyActionExecute);
@@ -325,6 +328,8 @@ TDataEnterFrame::TDataEnterFrame(QWidget *Parent) : QWidget(Parent)
   });
 
   connect(FGrid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { focusChanged(); });
+  // Rows read anew leave no cell focused.
+  connect(FModel, &QAbstractItemModel::modelReset, this, [this] { focusChanged(); });
   connect(FGrid->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
     if (FOnSelectionChange)
       FOnSelectionChange();
@@ -633,6 +638,12 @@ void TDataEnterFrame::focusChanged()
   const bool number = FModel->ColumnKind(focusedColumn()) == ckNumber && focusedRow() >= 0;
   AutoTrackAction->setEnabled(number);
   AutoTrackDownAction->setEnabled(number);
+  // Apply copies the focused cell: greyed while no cell is focused.
+  const bool cell = focusedRow() >= 0 && focusedColumn() >= 0;
+  ApplyAction->setEnabled(cell);
+  ApplyDownAction->setEnabled(cell);
+  const QString file = GetFocusedFileName();
+  SubtrackEditorAction->setEnabled(!file.isEmpty() && QFileInfo::exists(file));
   ExtractRemixAction->setEnabled(focusedRow() >= 0 && FModel->ColumnKind(focusedColumn()) == ckText);
   GetBPMAction->setEnabled(focusedRow() >= 0 && focusedColumn() >= 0 &&
                            focusedColumn() == IndexOfColumn(QStringLiteral("cn_bpm")));

@@ -6,6 +6,7 @@
 #include "audiofile/VXAAudioFileUnit.h"
 #include "core/text/FormatUnit.h"
 #include "core/app/L2GlobalUnit.h"
+#include "core/events/LumoraEventWatchUnit.h"
 #include "core/journal/LoggerUnit.h"
 #include "core/settings/RegLumoraUnit.h"
 #include "core/files/VXAClassHelperUnit.h"
@@ -369,6 +370,10 @@ TLyrics3ToolBaseForm::TLyrics3ToolBaseForm(TAdoConnection *Command, QWidget *Par
   action(actAddTS, "actAddTS", QStringLiteral("Add Timestamp"), QStringLiteral("Add a timestamp to the current line"),
          [this] { AddTimeStamp(); });
   actAddTS->setShortcut(QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Plus)));
+  // The stamp is the playing position: greyed while no track plays or stands paused.
+  const auto followPlayer = [this] { actAddTS->setEnabled(playerHooks().HasPosition && playerHooks().HasPosition()); };
+  WatchPlayer(this, followPlayer);
+  followPlayer();
   action(actReplaceTS, "actReplaceTS", QStringLiteral("Replace Timestamp"),
          QStringLiteral("Replace the selected timestamp"), [this] { ReplaceTimeStamp(); });
   action(actDeleteTS, "actDeleteTS", QStringLiteral("Remove Timestamp"),

@@ -654,26 +654,6 @@ const QStringList kNotMendedYet = {
     "Compare Databases > Browse...",
     "Compare Databases > Copy",
     "Compare Databases > View Album",
-    "Tag Editor > Auto BPM",
-    "Tag Editor > Revert to stored",
-    "Tag Editor (Spreadsheet Mode) > Apply",
-    "Tag Editor (Spreadsheet Mode) > Edit Subtracks",
-    "Tag Editor (Spreadsheet Mode) > Play",
-    "Tag Examiner > Open 2nd File",
-    "Export/Import Tags > Browse",
-    "Album Cover Manager > Filter",
-    // the window's title names the number of files and the time taken; the player's buttons
-    // act on a file that plays, or not, by what the commands before left playing
-    "MP3 Analyzer - 1 files, analysed in 00:00:00 > Play",
-    "MP3 Analyzer - 1 files, analysed in 00:00:00 > Pause",
-    "MP3 Analyzer - 1 files, analysed in 00:00:00 > Stop",
-    "MP3 Analyzer - 1 files, analysed in 00:00:00 > Move Selected Files",
-    "File Rename Wizard > Edit",
-    // copies the playing track's details: nothing plays during the run without a selection
-    "Player > Lumora Music Manager 2007 > Copy Now Playing Information",
-    // stamps the playing track's position: nothing plays when the sweep reaches it
-    "Lyrics3 v2.0 Tag Editor > Add Timestamp",
-    "Tag Editor > Manual BPM",
 };
 
 // An idle entry "Path (objectName)" that one of the lists names.
@@ -763,6 +743,9 @@ struct TWindowSweep
         modal = opened.isEmpty() ? nullptr : *opened.begin();
       }
       if (modal && modal != Window && !Window->isAncestorOf(modal)) {
+        // A window freed and another made at its address is a new window.
+        if (!tries.contains(modal))
+          QObject::connect(modal, &QObject::destroyed, &inner, [&tries, modal] { tries.remove(modal); });
         // As the menu run closes its windows: a window still there after one try is hidden.
         const int tried = tries[modal]++;
         nested += tried == 0;
