@@ -370,10 +370,6 @@ TLyrics3ToolBaseForm::TLyrics3ToolBaseForm(TAdoConnection *Command, QWidget *Par
   action(actAddTS, "actAddTS", QStringLiteral("Add Timestamp"), QStringLiteral("Add a timestamp to the current line"),
          [this] { AddTimeStamp(); });
   actAddTS->setShortcut(QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Plus)));
-  // The stamp is the playing position: greyed while no track plays or stands paused.
-  const auto followPlayer = [this] { actAddTS->setEnabled(playerHooks().HasPosition && playerHooks().HasPosition()); };
-  WatchPlayer(this, followPlayer);
-  followPlayer();
   action(actReplaceTS, "actReplaceTS", QStringLiteral("Replace Timestamp"),
          QStringLiteral("Replace the selected timestamp"), [this] { ReplaceTimeStamp(); });
   action(actDeleteTS, "actDeleteTS", QStringLiteral("Remove Timestamp"),
@@ -402,6 +398,15 @@ TLyrics3ToolBaseForm::TLyrics3ToolBaseForm(TAdoConnection *Command, QWidget *Par
     if (playerHooks().Stop)
       playerHooks().Stop();
   });
+  // A stamp is the playing position, and Pause and Stop act on a track: greyed while no track
+  // plays or stands paused.
+  const auto followPlayer = [this] {
+    const bool active = playerHooks().HasPosition && playerHooks().HasPosition();
+    for (QAction *command : {actAddTS, actPause, actStop})
+      command->setEnabled(active);
+  };
+  WatchPlayer(this, followPlayer);
+  followPlayer();
   action(actUseCapitalizer, "actUseCapitalizer", QStringLiteral("Use Auto Correction"), {},
          [this] { writeSetting("Use Capitalizer", actUseCapitalizer->isChecked()); });
   action(actAutoPlay, "actAutoPlay", QStringLiteral("Auto Play"), {},

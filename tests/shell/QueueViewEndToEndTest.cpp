@@ -124,10 +124,10 @@ TEST(QueueViewEndToEnd, DroppedTracksArePlayedMovedAndRemovedInTheQueueView)
         EXPECT_EQ(view->Rows()->CellText(1, apcArtist), "Lark Hill");
         EXPECT_GT(queue.GetEntry(1).DetailId, 0);
 
-        // The system menu's copy names the playing track: greyed until one plays.
+        // The system menu's copy names the playing track: greyed while the player has none.
         auto *copy = Form.findChild<QAction *>(QStringLiteral("CopyNowPlayingInformationAction"));
         ASSERT_TRUE(copy);
-        EXPECT_FALSE(copy->isEnabled());
+        EXPECT_EQ(copy->isEnabled(), !player->GetFileName().isEmpty());
         const QModelIndex second = view->Rows()->index(1, 2);
         view->Tree()->setCurrentIndex(second);
         emit view->Tree()->doubleClicked(second);

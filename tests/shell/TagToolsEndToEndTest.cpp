@@ -143,8 +143,11 @@ TEST(TagToolsEndToEnd, LyricsAndExportedTagsReachTheFilesFromTheCommands)
     EXPECT_TRUE(
         runOnModal<TLyrics3ToolBaseForm>(actions.FindAction("actLyrics3TagEditor"), [](TLyrics3ToolBaseForm &Lyrics) {
           EXPECT_EQ(Lyrics.Files().GetCount(), 2);
-          // A stamp is a playing position: with nothing playing it is typed.
-          EXPECT_FALSE(Lyrics.actAddTS->isEnabled());
+          // A stamp is a playing position: once the player stops (a test before may have left a
+          // track playing) it is greyed, and typed.
+          if (Lyrics.actStop->isEnabled())
+            Lyrics.actStop->trigger();
+          EXPECT_TRUE(WaitUntil([&] { return !Lyrics.actAddTS->isEnabled(); }));
           Lyrics.LyricsMemo->setPlainText("[00:00]Morning comes");
           Lyrics.grab().save(BinaryDir() + "/tag-tools-e2e-lyrics3-editor.png");
           Lyrics.NextButton->click();

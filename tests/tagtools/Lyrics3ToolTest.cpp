@@ -200,11 +200,14 @@ TEST_F(Lyrics3Editor, EditsGoToBackupsAndYesWritesOnlyTheLyrics3BlockOfTheChange
   // File 1: a stamp at the play position, new additional information and author.
   moveCaret(form.LyricsMemo, 0, 3);
   EXPECT_TRUE(form.actReplaceTS->isEnabled());
-  // A stamp is a playing position: greyed while no track plays, offered once the player plays one.
-  EXPECT_FALSE(form.actAddTS->isEnabled());
+  // A stamp is a playing position, and Pause and Stop act on a track: greyed while no track
+  // plays, offered once the player plays one.
+  for (QAction *command : {form.actAddTS, form.actPause, form.actStop})
+    EXPECT_FALSE(command->isEnabled()) << command->objectName().toStdString();
   HasPosition = true;
   NotifyLumoraEvent<TLumoraApplicationEventManager>(ApplicationEvent::evPlayerState, -1, nullptr);
-  ASSERT_TRUE(form.actAddTS->isEnabled());
+  for (QAction *command : {form.actAddTS, form.actPause, form.actStop})
+    ASSERT_TRUE(command->isEnabled()) << command->objectName().toStdString();
   form.actAddTS->trigger();
   form.AddInfoMemo->setPlainText("Recorded live");
   form.AuthorVXAEdit->Edit()->setText("Writer One");
