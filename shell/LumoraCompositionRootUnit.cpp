@@ -138,6 +138,13 @@ void StopCurrentPlayer()
 
 TAbstractPlayer *CurrentPlayer() { return dynamic_cast<TAbstractPlayer *>(GetCurrentPlayer()); }
 
+// A track plays or stands paused.
+bool CurrentPlayerHasPosition()
+{
+  const TAbstractPlayer *player = CurrentPlayer();
+  return player && (player->IsPlaying() || player->IsPaused());
+}
+
 void PauseCurrentPlayer()
 {
   if (TAbstractPlayer *player = CurrentPlayer())
@@ -323,6 +330,7 @@ void installLyrics3Seams()
   lyricsPlayer.Play = PlayOneFile;
   lyricsPlayer.Pause = PauseCurrentPlayer;
   lyricsPlayer.Stop = StopCurrentPlayer;
+  lyricsPlayer.HasPosition = CurrentPlayerHasPosition;
   InstallLyrics3PlayerHooks(lyricsPlayer);
   TLyrics3LyricsQuery lyricsQuery;
   lyricsQuery.Available = [] { return GModules && GModules->Plugins().GetPluginCount() > 0; };
@@ -383,6 +391,7 @@ void installMPEGAnalyzeSeams()
   };
   analyzer.Pause = PauseCurrentPlayer;
   analyzer.Stop = StopCurrentPlayer;
+  analyzer.HasPosition = CurrentPlayerHasPosition;
   analyzer.ShowOptions = [](int Page) {
     const auto &show = TToolLauncherActions::ToolWindows().ShowOptions;
     return show && show(Page);

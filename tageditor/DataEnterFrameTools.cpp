@@ -118,6 +118,8 @@ void TDataEnterFrame::createToolActions()
           [this] { ExtractArtistTitle(QStringLiteral("/"), true); });
   // The subtracks it saves wait as a subtrack job that the next apply writes with the file's tags.
   SubtrackEditorAction = makeAction("SubtrackEditorAction", QStringLiteral("Edit Subtracks"));
+  // Until a row whose file is there is focused.
+  SubtrackEditorAction->setEnabled(false);
   connect(SubtrackEditorAction, &QAction::triggered, this, [this] {
     if (const QString file = GetFocusedFileName(); !file.isEmpty() && QFileInfo::exists(file))
       TSubtrackWizardDialog::Execute(file, this);

@@ -26,6 +26,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QIcon>
 #include <QKeyEvent>
@@ -347,7 +348,7 @@ TDataEnterFrame::TDataEnterFrame(QWidget *Parent) : QWidget(Parent)
   connect(FModel, &QAbstractItemModel::modelReset, this, [this] { updateEmptyHint(); });
   updateEmptyHint();
   // A reset or a removal can take the current cell away without a change of the current index.
-  connect(FModel, &QAbstractItemModel::modelReset, this, [this] { updateCellActions(); });
+  connect(FModel, &QAbstractItemModel::modelReset, this, [this] { focusChanged(); });
   connect(FModel, &QAbstractItemModel::rowsRemoved, this, [this] { updateCellActions(); });
   updateCellActions();
 }
@@ -646,6 +647,8 @@ void TDataEnterFrame::focusChanged()
   const bool number = FModel->ColumnKind(focusedColumn()) == ckNumber && focusedRow() >= 0;
   AutoTrackAction->setEnabled(number);
   AutoTrackDownAction->setEnabled(number);
+  const QString file = GetFocusedFileName();
+  SubtrackEditorAction->setEnabled(!file.isEmpty() && QFileInfo::exists(file));
   ExtractRemixAction->setEnabled(focusedRow() >= 0 && FModel->ColumnKind(focusedColumn()) == ckText);
   GetBPMAction->setEnabled(focusedRow() >= 0 && focusedColumn() >= 0 &&
                            focusedColumn() == IndexOfColumn(QStringLiteral("cn_bpm")));

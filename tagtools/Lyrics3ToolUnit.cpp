@@ -6,6 +6,7 @@
 #include "audiofile/VXAAudioFileUnit.h"
 #include "core/text/FormatUnit.h"
 #include "core/app/L2GlobalUnit.h"
+#include "core/events/LumoraEventWatchUnit.h"
 #include "core/journal/LoggerUnit.h"
 #include "core/settings/RegLumoraUnit.h"
 #include "core/files/VXAClassHelperUnit.h"
@@ -397,6 +398,15 @@ TLyrics3ToolBaseForm::TLyrics3ToolBaseForm(TAdoConnection *Command, QWidget *Par
     if (playerHooks().Stop)
       playerHooks().Stop();
   });
+  // A stamp is the playing position, and Pause and Stop act on a track: greyed while no track
+  // plays or stands paused.
+  const auto followPlayer = [this] {
+    const bool active = playerHooks().HasPosition && playerHooks().HasPosition();
+    for (QAction *command : {actAddTS, actPause, actStop})
+      command->setEnabled(active);
+  };
+  WatchPlayer(this, followPlayer);
+  followPlayer();
   action(actUseCapitalizer, "actUseCapitalizer", QStringLiteral("Use Auto Correction"), {},
          [this] { writeSetting("Use Capitalizer", actUseCapitalizer->isChecked()); });
   action(actAutoPlay, "actAutoPlay", QStringLiteral("Auto Play"), {},

@@ -47,7 +47,9 @@ struct TLyrics3PlayerHooks
   std::function<void(const QString &FileName)> Play;
   std::function<void()> Pause;
   std::function<void()> Stop;
-  LUMORA_HOOKS(TLyrics3PlayerHooks, PositionTimeStamp, Play, Pause, Stop)
+  // A track plays or is paused: there is a position to stamp.
+  std::function<bool()> HasPosition;
+  LUMORA_HOOKS(TLyrics3PlayerHooks, PositionTimeStamp, Play, Pause, Stop, HasPosition)
 };
 void InstallLyrics3PlayerHooks(const TLyrics3PlayerHooks &Hooks);
 

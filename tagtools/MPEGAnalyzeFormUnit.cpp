@@ -5,6 +5,7 @@
 #include "audiofile/mp3tools/VBRFixUnit.h"
 #include "core/text/FormatUnit.h"
 #include "core/app/L2GlobalUnit.h"
+#include "core/events/LumoraEventWatchUnit.h"
 #include "core/journal/LoggerUnit.h"
 #include "core/app/LumoraSessionUnit.h"
 #include "core/settings/RegLumoraUnit.h"
@@ -323,11 +324,23 @@ void TMPEGAnalyzeForm::BuildControls()
   connect(FTree->model(), &QAbstractItemModel::rowsInserted, this, followFocus);
   connect(FTree->model(), &QAbstractItemModel::rowsRemoved, this, followFocus);
   followFocus();
-  PauseAction->setEnabled(bool(services.Pause));
-  StopAction->setEnabled(bool(services.Stop));
+  // Pause and Stop act on a track that plays or stands paused.
+  const auto followPlayer = [this] {
+    const bool active = Services().HasPosition && Services().HasPosition();
+    PauseAction->setEnabled(bool(Services().Pause) && active);
+    StopAction->setEnabled(bool(Services().Stop) && active);
+  };
+  WatchPlayer(this, followPlayer);
+  followPlayer();
   actSettings->setEnabled(bool(services.ShowOptions));
-  CopyAction->setEnabled(bool(services.CopyFiles));
-  MoveSelectedAction->setEnabled(bool(services.MoveFiles));
+  // Copy and move take the selected files.
+  const auto followSelection = [this] {
+    const bool selected = !FTree->selectedItems().isEmpty();
+    CopyAction->setEnabled(bool(Services().CopyFiles) && selected);
+    MoveSelectedAction->setEnabled(bool(Services().MoveFiles) && selected);
+  };
+  connect(FTree, &QTreeWidget::itemSelectionChanged, this, followSelection);
+  followSelection();
   if (services.Play)
     FBridge->SetPlayer(services.Play);
 }

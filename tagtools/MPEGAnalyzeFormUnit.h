@@ -70,13 +70,15 @@ struct TMPEGAnalyzeServices
   // Plays a file by itself from an offset in seconds (0: from its start).
   std::function<void(const QString &FileName, double Seconds)> Play;
   std::function<void()> Pause, Stop;
+  // A track plays or stands paused: there is something to pause or stop.
+  std::function<bool()> HasPosition;
   // The options dialog on a page; true when confirmed.
   std::function<bool(int Page)> ShowOptions;
   // The main window's copy and move of files into a folder (a move keeps the library rows in step).
   std::function<void(const QStringList &Files, const QString &Folder)> CopyFiles, MoveFiles;
   // Where the tag repairs refresh the rows of the files; none leaves the rows alone.
   std::function<TManagementDataModule *()> Management;
-  LUMORA_HOOKS(TMPEGAnalyzeServices, Play, Pause, Stop, ShowOptions, CopyFiles, MoveFiles, Management)
+  LUMORA_HOOKS(TMPEGAnalyzeServices, Play, Pause, Stop, HasPosition, ShowOptions, CopyFiles, MoveFiles, Management)
 };
 
 // "MP3 Analyzer": analyses a list of MP3 files in the background, one row per file coloured by

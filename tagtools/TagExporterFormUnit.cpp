@@ -323,6 +323,8 @@ void TTagExporterForm::UpdateActions()
   moves(FDestinations, "DestMoveUpAction", "DestMoveDownAction");
   Action(QStringLiteral("DeleteAction"))->setEnabled(!FSources->selectedItems().isEmpty());
   Action(QStringLiteral("ClearDestItemsAction"))->setEnabled(!FDestinations->selectedItems().isEmpty());
+  // Browse chooses the file of the focused destination row.
+  Action(QStringLiteral("SelectDestFileAction"))->setEnabled(FDestinations->currentItem() != nullptr);
 }
 
 QString TTagExporterForm::SourceFile(int Row) const

@@ -229,6 +229,10 @@ void TCoverManagerForm::buildLayout()
   markPressedButtons(filterBar);
   connect(filterArtists, &QAction::triggered, this, [this] { LoadArtists(); });
   connect(filter, &QAction::triggered, this, [this] { LoadArtists(); });
+  // Filter reads the artists again for a text other than the one the list was read with.
+  filter->setEnabled(false);
+  connect(FFilterEdit, &QLineEdit::textChanged, filter,
+          [this, filter](const QString &Text) { filter->setEnabled(Text != FShownFilter); });
   connect(FFilterEdit, &QLineEdit::returnPressed, this, [this] { LoadArtists(); });
   connect(FVolumes, &TVXADropDownTree::ChoiceChanged, this, [this] { LoadArtists(); });
 
@@ -421,6 +425,8 @@ void TCoverManagerForm::LoadArtists()
     all->appendRow(new QStandardItem(artistIcon, name.isEmpty() ? FUnknownArtist : name));
   }
   FArtists->expand(all->index());
+  FShownFilter = FFilterEdit->text();
+  Action(QStringLiteral("FilterAction"))->setEnabled(false);
   FLoading = false;
   selectionChanged();
 }

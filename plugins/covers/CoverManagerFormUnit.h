@@ -138,6 +138,8 @@ private:
   QTreeView *FArtists = nullptr;
   QStandardItemModel *FArtistModel = nullptr;
   QLineEdit *FFilterEdit = nullptr;
+  // The filter text the artist list was read with.
+  QString FShownFilter;
   CoverManagerFormUnit_h::TCoverAlbumModel *FAlbumModel = nullptr;
   CoverManagerFormUnit_h::TCoverAlbumListView *FList = nullptr;
   QWidget *FHintPanel = nullptr;

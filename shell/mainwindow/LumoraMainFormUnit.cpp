@@ -19,6 +19,7 @@
 #include "core/app/L2GlobalUnit.h"
 #include "core/journal/LoggerUnit.h"
 #include "core/events/LumoraEventManagersUnit.h"
+#include "core/events/LumoraEventWatchUnit.h"
 #include "core/app/LumoraSessionUnit.h"
 #include "core/settings/RegLumoraUnit.h"
 #include "core/files/VXAClassHelperUnit.h"
@@ -574,15 +575,19 @@ void TLumoraMainForm::buildMenus()
   auto *alert = new QAction(QStringLiteral("Show Now Playing Desktop Alert"), this);
   alert->setObjectName(QStringLiteral("ShowNowPlayingTrayHintAction"));
   connect(alert, &QAction::triggered, this, [] { ShowNowPlayingDesktopAlert(true); });
-  // The alert names the playing track: greyed while none plays.
-  connect(FSystemMenu, &QMenu::aboutToShow, alert, [alert] {
-    const TPlayerGuardView *player = GetCurrentPlayer();
-    alert->setEnabled(player && !player->GetFileName().isEmpty() &&
-                      !TVXAClassHelper::IsStreamURL(player->GetFileName()));
-  });
   auto *copy = new QAction(QStringLiteral("Copy Now Playing Information"), this);
   copy->setObjectName(QStringLiteral("CopyNowPlayingInformationAction"));
   copy->setEnabled(false);
+  // The alert and the copy name the playing track: greyed while the player has none (the copy
+  // also until the player strip that writes its text is there).
+  const auto followPlayer = [this, alert, copy] {
+    const TPlayerGuardView *player = GetCurrentPlayer();
+    const bool track = player && !player->GetFileName().isEmpty();
+    alert->setEnabled(track && !TVXAClassHelper::IsStreamURL(player->GetFileName()));
+    copy->setEnabled(track && FPlayerPanel);
+  };
+  connect(FSystemMenu, &QMenu::aboutToShow, this, followPlayer);
+  WatchPlayer(this, followPlayer);
   FSystemMenu->addAction(alert);
   FSystemMenu->addAction(copy);
   FSystemMenu->addSeparator();

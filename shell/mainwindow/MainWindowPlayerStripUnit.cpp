@@ -176,7 +176,8 @@ void TLumoraMainForm::createPlayerPanel()
   FPlayerPanel->SetColorTheme(Settings().GetPlayerTheme());
   if (auto *copy =
           findChild<QAction *>(QStringLiteral("CopyNowPlayingInformationAction"), Qt::FindDirectChildrenOnly)) {
-    copy->setEnabled(true);
+    const TPlayerGuardView *player = GetCurrentPlayer();
+    copy->setEnabled(player && !player->GetFileName().isEmpty());
     connect(copy, &QAction::triggered, FPlayerPanel, &TInternalPlayerFrame::CopyNowPlayingInformation);
   }
   // The compact player is one command of the Player menu away.

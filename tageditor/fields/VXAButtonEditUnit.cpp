@@ -63,12 +63,12 @@ void TVXAButtonEdit::SetcEnabled(bool Value)
   PaintFieldEditor(FEdit, !Value ? clBtnFace : Locked() ? FLockedColor : clWindow);
 }
 
-void TVXAButtonEdit::UpdateStateColor()
+void TVXAButtonEdit::PaintStateColor()
 {
   if (FEdit->isReadOnly())
     PaintFieldEditor(FEdit, clBtnFace);
   else
-    TVXAFieldControl::UpdateStateColor();
+    TVXAFieldControl::PaintStateColor();
 }
 
 void TVXAButtonEdit::SetButtonHint(const QString &Text) { FButton->setToolTip(Text); }

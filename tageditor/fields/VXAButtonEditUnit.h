@@ -28,7 +28,7 @@ public:
   virtual void LoadValue(const QString &Value, const QString &Reference);
   bool State() const override;
   void SetcEnabled(bool Value) override;
-  void UpdateStateColor() override;
+  void PaintStateColor() override;
 
   void SetButtonHint(const QString &Text);
   void SetButtonImageIndex(int Index);

@@ -139,7 +139,7 @@ void TVXACombo::comboChange()
 
 bool TVXACombo::comboDisabled() const { return !FCombo->isEnabled(); }
 
-void TVXACombo::UpdateStateColor() { PaintFieldEditor(FCombo, ConditionColor(comboDisabled(), Locked(), State())); }
+void TVXACombo::PaintStateColor() { PaintFieldEditor(FCombo, ConditionColor(comboDisabled(), Locked(), State())); }
 
 void TVXACombo::SetcEnabled(bool Value)
 {

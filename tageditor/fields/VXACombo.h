@@ -41,7 +41,7 @@ public:
   bool State() const override { return GetState(); }
   virtual bool GetState() const;
   void UpdateColor() { UpdateStateColor(); }
-  void UpdateStateColor() override;
+  void PaintStateColor() override;
   void SetcEnabled(bool Value) override;
 
 signals:

@@ -8,7 +8,10 @@ TVXAEdit::TVXAEdit(QWidget *Parent) : TVXAFieldControl(Parent, {false, false}, 2
 {
   FEdit = new QLineEdit(this);
   AttachEditor(FEdit, 21);
-  connect(FEdit, &QLineEdit::textChanged, this, [this](const QString &Text) { FState = Text != FReference; });
+  connect(FEdit, &QLineEdit::textChanged, this, [this](const QString &Text) {
+    FState = Text != FReference;
+    emit StateChanged();
+  });
   UpdateStateColor();
 }
 

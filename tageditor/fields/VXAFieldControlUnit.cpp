@@ -219,7 +219,13 @@ TColor TVXAFieldControl::ConditionColor(bool Disabled, bool IsLocked, bool Chang
   return clWindow;
 }
 
-void TVXAFieldControl::UpdateStateColor() { PaintFieldEditor(FEditor, ConditionColor(!FEnabled, Locked(), State())); }
+void TVXAFieldControl::UpdateStateColor()
+{
+  PaintStateColor();
+  emit StateChanged();
+}
+
+void TVXAFieldControl::PaintStateColor() { PaintFieldEditor(FEditor, ConditionColor(!FEnabled, Locked(), State())); }
 
 void TVXAFieldControl::CheckBoxClicked()
 {

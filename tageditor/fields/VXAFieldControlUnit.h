@@ -75,11 +75,13 @@ public:
   virtual void SetcEnabled(bool Value);
 
   virtual bool State() const = 0;
-  // Repaints the editor by the field's condition.
-  virtual void UpdateStateColor();
+  // Repaints the editor by the field's condition, and tells StateChanged.
+  void UpdateStateColor();
 
 signals:
   void OnCheckBoxClick();
+  // The value, the lock or the condition may have changed.
+  void StateChanged();
 
 protected:
   // The editor at its place (left 50, top 0, width 80); Alt+L in any of Keys toggles the lock.
@@ -94,6 +96,8 @@ protected:
   // The colour the rules give for a condition.
   TColor ConditionColor(bool Disabled, bool IsLocked, bool Changed) const;
   virtual void CheckBoxClicked();
+  // The colour of the field's condition, as each member paints it.
+  virtual void PaintStateColor();
   void ListenForLockKey(QWidget *Widget);
   bool eventFilter(QObject *Watched, QEvent *Event) override;
   void resizeEvent(QResizeEvent *Event) override;

@@ -89,7 +89,7 @@ void TVXAImageCombo::LoadCode(int Code, int ReferenceCode)
 
 bool TVXAImageCombo::State() const { return FCombo->currentIndex() != FReference || FChanged; }
 
-void TVXAImageCombo::UpdateStateColor()
+void TVXAImageCombo::PaintStateColor()
 {
   PaintFieldEditor(FCombo, ConditionColor(!FCombo->isEnabled(), Locked(), State()));
 }

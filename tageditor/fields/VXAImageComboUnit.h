@@ -33,7 +33,7 @@ public:
   // For lists sorted by caption: selects by code and measures against the item of ReferenceCode.
   void LoadCode(int Code, int ReferenceCode);
   bool State() const override;
-  void UpdateStateColor() override;
+  void PaintStateColor() override;
   void SetcEnabled(bool Value) override;
 
   void UseDropDownList();

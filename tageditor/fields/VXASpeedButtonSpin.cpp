@@ -61,7 +61,7 @@ void TVXASpeedButtonSpin::LoadValue(int Value, int Reference)
 
 bool TVXASpeedButtonSpin::State() const { return Value() != FReference; }
 
-void TVXASpeedButtonSpin::UpdateStateColor()
+void TVXASpeedButtonSpin::PaintStateColor()
 {
   PaintFieldEditor(FSpin, ConditionColor(!FSpin->ControlEnabled(), Locked(), State()));
 }

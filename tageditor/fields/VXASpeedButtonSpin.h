@@ -39,7 +39,7 @@ public:
   // Locked: only the repaint.
   void LoadValue(int Value, int Reference);
   bool State() const override;
-  void UpdateStateColor() override;
+  void PaintStateColor() override;
   void SetcEnabled(bool Value) override;
 
 private:

@@ -132,7 +132,7 @@ void TVXATrack::SetTotalColor(TColor Color) { PaintFieldEditor(FSpin2, Color); }
 
 bool TVXATrack::State() const { return CurrentTrack() != FReference1 || TotalTrack() != FReference2; }
 
-void TVXATrack::UpdateStateColor()
+void TVXATrack::PaintStateColor()
 {
   PaintFieldEditor(FSpin1, ConditionColor(!FEnabled, Locked1(), CurrentTrack() != FReference1));
   PaintFieldEditor(FSpin2, ConditionColor(!FEnabled, Locked2(), TotalTrack() != FReference2));

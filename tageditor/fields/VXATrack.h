@@ -49,7 +49,7 @@ public:
   void SetTotalColor(TColor Color);
 
   bool State() const override;
-  void UpdateStateColor() override;
+  void PaintStateColor() override;
   void SetcEnabled(bool Value) override;
 
 signals:

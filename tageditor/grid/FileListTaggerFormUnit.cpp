@@ -2,6 +2,7 @@
 
 #include "audiofile/AbstractPlayerUnit.h"
 #include "core/app/L2GlobalUnit.h"
+#include "core/events/LumoraEventWatchUnit.h"
 #include "core/journal/LoggerUnit.h"
 #include "core/app/LumoraSessionUnit.h"
 #include "core/settings/RegLumoraUnit.h"
@@ -136,6 +137,8 @@ TFileListTaggerForm::TFileListTaggerForm(QWidget *Parent)
   QAction *play = FTools->addAction(QStringLiteral("Play"));
   play->setObjectName(QStringLiteral("PlayAction"));
   connect(play, &QAction::triggered, this, [this] { playFocused(); });
+  FPlayAction = play;
+  play->setEnabled(false);
   QAction *pause = FTools->addAction(QStringLiteral("Pause"));
   pause->setObjectName(QStringLiteral("PauseAction"));
   connect(pause, &QAction::triggered, this, [] {
@@ -148,6 +151,15 @@ TFileListTaggerForm::TFileListTaggerForm(QWidget *Parent)
     if (TPlayerGuardView *player = currentPlayer())
       player->Stop();
   });
+  // Pause and Stop act on a track that plays or stands paused.
+  const auto followPlayer = [pause, stop] {
+    const TPlayerGuardView *player = currentPlayer();
+    const bool active = player && (player->IsPlaying() || player->IsPaused());
+    pause->setEnabled(active);
+    stop->setEnabled(active);
+  };
+  WatchPlayer(this, followPlayer);
+  followPlayer();
   bottomLayout->addWidget(FTools);
   // The switches on a line of their own, so that the narrow window shows them all.
   auto *switches = new QToolBar(bottom);
@@ -293,6 +305,8 @@ void TFileListTaggerForm::selectionChanged()
 {
   const QString file = FFrame->GetFocusedFileName();
   FFileName->setText(file.isEmpty() ? QStringLiteral("<No file selected>") : file);
+  // Play takes the focused file.
+  FPlayAction->setEnabled(!file.isEmpty() && !TVXAClassHelper::IsCDTrackFile(file));
   const QModelIndexList selected = FFrame->Grid()->selectionModel()->selectedRows();
   if (selected.isEmpty())
     TopHeaderPanel()->SetInfoCaption(QStringLiteral("%1 %2").arg(FFiles.GetCount()).arg(sheetText(3)));

@@ -89,6 +89,7 @@ private:
   TDataEnterFrame *FFrame;
   QDialogButtonBox *FButtons;
   QLineEdit *FFileName;
+  QAction *FPlayAction = nullptr;
   QToolBar *FTools;
   QAction *FOptionsAction;
   QAction *FDownloadAction;

@@ -110,6 +110,8 @@ void TTagEditorWizardDialog::loadPage(int Index)
     subtracks->setEnabled(loaded && !offline && (flags.ID3v2 || flags.VorbisComments || flags.APEv2 || flags.MP4));
   if (QAction *lyrics3 = ToolbarAction(QStringLiteral("Lyrics3EditorAction")))
     lyrics3->setEnabled(loaded && !offline && flags.Lyrics3);
+  // The tempo is detected in MPEG audio only, read from the file itself.
+  FAutoBPMAction->setEnabled(loaded && !offline && TVXAClassHelper::IsMPEGFile(file));
   RefreshFieldStates();
   TPictureContainer *pictureField = nullptr;
   for (int i = 0; i < FFields.Count(); ++i) {
@@ -177,6 +179,25 @@ void TTagEditorWizardDialog::updateButtons()
   FNextButton->setText(last ? QStringLiteral("Finish") : QStringLiteral("&Next >"));
   FAllButton->setVisible(FFiles.GetCount() > 1);
   FAllButton->setEnabled(!last);
+  updateRevertButton();
+}
+
+void TTagEditorWizardDialog::updateRevertButton()
+{
+  // The fields report each change while a file is read into them: the page is measured once it is shown.
+  if (FLoading)
+    return;
+  const int index = FPageIndex;
+  bool changed = false;
+  if (index >= 0 && index < FFiles.GetCount()) {
+    // Kept edits (the pending tag files) or a field that differs from the file.
+    changed = FFiles.GetProcessed(index) || !FPending[size_t(index)].isEmpty();
+    for (int i = 0; !changed && i < FFields.Count(); ++i) {
+      const TAbstractContainer *field = FFields.At(i);
+      changed = field->Control->isEnabled() && !field->IsLocked() && field->IsModified();
+    }
+  }
+  FRevertButton->setEnabled(changed);
 }
 
 void TTagEditorWizardDialog::removePendingFiles(int Index)

@@ -18,6 +18,7 @@
 #include "tageditor/fields/VXACombo.h"
 #include "tageditor/fields/VXAComboButtonUnit.h"
 #include "tageditor/fields/VXAEdit.h"
+#include "tageditor/fields/VXAFieldControlUnit.h"
 #include "tageditor/fields/VXASpeedButtonSpin.h"
 #include "tageditor/fields/VXAGenre.h"
 #include "tageditor/fields/VXAImageComboUnit.h"
@@ -126,6 +127,10 @@ void TTagEditorWizardDialog::connectFieldHandlers()
     else if (auto *genre = dynamic_cast<TGenreContainer *>(field))
       connect(genre->Genre(), &TAbstractVXAGenre::OnEditExit, this, [this, field] { DoCapitalize(field); });
   }
+  // Revert to stored offers itself once a field differs from the file.
+  for (TTabParentControl &tab : FTabHosts)
+    for (TVXAFieldControl *control : tab.Frame->findChildren<TVXAFieldControl *>())
+      connect(control, &TVXAFieldControl::StateChanged, this, &TTagEditorWizardDialog::updateRevertButton);
   FSortOrderHandlers.clear();
   SetAutoSortOrder(FToggles[tgAutoSortOrder]->isChecked());
   // The detection range is chosen from the BPM buttons' menu.
@@ -733,7 +738,7 @@ void TTagEditorWizardDialog::afterLoad(int Index)
   if (FToggles[tgLoadDatabaseData]->isChecked())
     LoadDatabaseExtras();
   if (FToggles[tgAutoBPM]->isChecked() && TVXAClassHelper::IsMPEGFile(file) && FFields.Find(QStringLiteral("TBPM")))
-    DetectBPM();
+    DetectBPM(true);
   if (!FAll && FToggles[tgAutoPlay]->isChecked())
     PlayCurrentFile();
 }

@@ -313,7 +313,7 @@ void TTagEditorWizardDialog::createActions()
 
   FAutoBPMAction = new QAction(QStringLiteral("Auto BPM"), this);
   FAutoBPMAction->setObjectName(QStringLiteral("actAutoBPM"));
-  connect(FAutoBPMAction, &QAction::triggered, this, &TTagEditorWizardDialog::DetectBPM);
+  connect(FAutoBPMAction, &QAction::triggered, this, [this] { DetectBPM(); });
   FManualBPMAction = new QAction(QStringLiteral("Manual BPM"), this);
   FManualBPMAction->setObjectName(QStringLiteral("actBPMCounter"));
   connect(FManualBPMAction, &QAction::triggered, this, &TTagEditorWizardDialog::CountBPM);
@@ -354,7 +354,7 @@ void TTagEditorWizardDialog::createActions()
   }
 }
 
-void TTagEditorWizardDialog::DetectBPM()
+void TTagEditorWizardDialog::DetectBPM(bool Quiet)
 {
   auto *field = dynamic_cast<TBPMContainerEx *>(FFields.Find(QStringLiteral("TBPM")));
   const QString file = FFiles.GetCount() > 0 ? FFiles.GetFileName(FPageIndex) : QString();
@@ -376,6 +376,10 @@ void TTagEditorWizardDialog::DetectBPM()
   TVoidProgressForm::CloseVoidProgressForm();
   if (tempo > 0)
     field->Spin()->SetValue(int(std::lround(tempo)));
+  else if (!Quiet)
+    // A click that finds no tempo says so, instead of leaving the field as it was without a word.
+    MessageDlg(QStringLiteral("No tempo could be detected in %1.").arg(QFileInfo(file).fileName()), mtInformation,
+               mbOK);
 }
 
 void TTagEditorWizardDialog::EditPeopleList(const QString &Code)

@@ -145,8 +145,9 @@ public:
   using TBPMCounter = std::function<int(QString &BPM)>;
   void SetBPMCounter(TBPMCounter Counter) { FBPMCounter = std::move(Counter); }
   // Detects the beats per minute of the file shown (the range of the setting "Min BPM") into
-  // the BPM field; nothing when none are found.
-  void DetectBPM();
+  // the BPM field; when none are found the field stays and a message says so, unless Quiet (the
+  // detection on loading a file).
+  void DetectBPM(bool Quiet = false);
   // "Edit Multiple Artists" of the artist field: the artists of the file shown (the field's text
   // as the one artist when the file names one) in their editor; after OK the field shows them and
   // is read-only while there are several.
@@ -349,6 +350,7 @@ protected:
 private:
   void loadPage(int Index);
   void updateButtons();
+  void updateRevertButton();
   void removePendingFiles(int Index);
   // The file was missing when it was added, is an audio CD track, or the session is offline: it
   // is edited from its collection row.

@@ -146,10 +146,19 @@ TEST_P(CoverManager, ListsArtistsAndAlbumsByTheFiltersWithBoundPatterns)
   EXPECT_TRUE(ArtistNodes(form).contains("ABBA"));
   EXPECT_TRUE(ArtistNodes(form).contains(MiscText(141)));
 
+  // Filter is offered for a text other than the one the list was read with.
+  QAction *filter = form.Action("FilterAction");
+  EXPECT_FALSE(filter->isEnabled());
   // "Ab_" matches the underscore itself, not any letter.
   form.FilterEdit()->setText("Ab_");
-  form.Action("FilterAction")->trigger();
+  EXPECT_TRUE(filter->isEnabled());
+  filter->trigger();
   EXPECT_EQ(ArtistNodes(form), QStringList({"Ab_x"}));
+  EXPECT_FALSE(filter->isEnabled());
+  form.FilterEdit()->setText("Ab");
+  EXPECT_TRUE(filter->isEnabled());
+  form.FilterEdit()->setText("Ab_");
+  EXPECT_FALSE(filter->isEnabled()) << "the list shows that text already";
   form.FilterEdit()->setText("%");
   form.Action("FilterAction")->trigger();
   EXPECT_TRUE(ArtistNodes(form).isEmpty());

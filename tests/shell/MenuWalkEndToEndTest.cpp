@@ -631,42 +631,6 @@ TEST(MenuWalkEndToEnd, EveryEnabledEntryOfTheMainMenusAndTheTrackListMenuDoesSom
 
 namespace {
 
-// Buttons that do nothing when pressed in the windows as the menu run opens them, not mended yet:
-// each line goes with its mend. Most wait for a disc, a selection or a file that the window does
-// not have then, and should be greyed until they have it.
-const QStringList kNotMendedYet = {
-    "Tag Editor > Auto BPM",
-    "Tag Editor > Revert to stored",
-    "Tag Editor (Spreadsheet Mode) > Apply",
-    "Tag Editor (Spreadsheet Mode) > Edit Subtracks",
-    "Tag Editor (Spreadsheet Mode) > Play",
-    "Tag Examiner > Open 2nd File",
-    "Export/Import Tags > Browse",
-    "Album Cover Manager > Filter",
-    // the window's title names the number of files and the time taken; the player's buttons
-    // act on a file that plays, or not, by what the commands before left playing
-    "MP3 Analyzer - 1 files, analysed in 00:00:00 > Play",
-    "MP3 Analyzer - 1 files, analysed in 00:00:00 > Pause",
-    "MP3 Analyzer - 1 files, analysed in 00:00:00 > Stop",
-    "MP3 Analyzer - 1 files, analysed in 00:00:00 > Move Selected Files",
-    "File Rename Wizard > Edit",
-    // copies the playing track's details: nothing plays during the run without a selection
-    "Player > Lumora Music Manager 2007 > Copy Now Playing Information",
-    // stamps the playing track's position: nothing plays when the sweep reaches it
-    "Lyrics3 v2.0 Tag Editor > Add Timestamp",
-    "Tag Editor > Manual BPM",
-};
-
-// An idle entry "Path (objectName)" that one of the lists names.
-QStringList WithoutKnown(QStringList Idle)
-{
-  Idle.removeIf([](const QString &Where) {
-    const QString path = Where.left(Where.lastIndexOf(QStringLiteral(" (")));
-    return kNotMendedYet.contains(path);
-  });
-  return Idle;
-}
-
 // What a window shows: its widgets' texts, choices, counts and visibility.
 QStringList WindowState(QWidget *Window)
 {
@@ -744,10 +708,10 @@ struct TWindowSweep
         modal = opened.isEmpty() ? nullptr : *opened.begin();
       }
       if (modal && modal != Window && !Window->isAncestorOf(modal)) {
-        // As the menu run closes its windows: a window still there after one try is hidden.
         // A window freed and another made at its address is a new window.
         if (!tries.contains(modal))
           QObject::connect(modal, &QObject::destroyed, &inner, [&tries, modal] { tries.remove(modal); });
+        // As the menu run closes its windows: a window still there after one try is hidden.
         const int tried = tries[modal]++;
         nested += tried == 0;
         QMetaObject::invokeMethod(
@@ -766,9 +730,6 @@ struct TWindowSweep
         continue;
       const QString path = title + QStringLiteral(" > ") + Caption(button);
       const QString where = path + QStringLiteral(" (") + button->objectName() + QLatin1Char(')');
-      // A button known to do nothing yet is not pressed: waiting for its effect costs a second.
-      if (kNotMendedYet.contains(path))
-        continue;
       if (qEnvironmentVariableIsSet("LUMORA_TEST_TRACE_MENUS"))
         fprintf(stderr, "  presses %s\n", qPrintable(where));
       const QStringList shown = WindowState(Window);
@@ -842,7 +803,7 @@ TEST(MenuRunWithoutSelectionEndToEnd, EveryEnabledEntryDoesSomethingWithNothingS
   run.Select = false;
   RunEveryMenuEntry(run);
   EXPECT_GT(run.Ran, qEnvironmentVariableIsSet("LUMORA_TEST_MENU_RUN") ? 0 : 50);
-  const QStringList idle = WithoutKnown(run.Idle);
+  const QStringList &idle = run.Idle;
   EXPECT_TRUE(idle.isEmpty()) << idle.size() << " entries did nothing with nothing selected:\n"
                               << idle.join('\n').toStdString();
 }
@@ -856,7 +817,7 @@ TEST(MenuWindowSweepEndToEnd, EveryEnabledButtonOfTheWindowsTheMenusOpenDoesSome
   RunEveryMenuEntry(run);
   EXPECT_GT(sweep.Swept.size(), qEnvironmentVariableIsSet("LUMORA_TEST_MENU_RUN") ? 0 : 20)
       << sweep.Swept.join(", ").toStdString();
-  const QStringList idle = WithoutKnown(sweep.Idle);
+  const QStringList &idle = sweep.Idle;
   EXPECT_TRUE(idle.isEmpty()) << idle.size() << " of " << sweep.Pressed << " buttons did nothing:\n"
                               << idle.join('\n').toStdString();
 }

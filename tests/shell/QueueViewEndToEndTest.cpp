@@ -38,6 +38,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDockWidget>
 #include <QFileInfo>
 #include <QPointer>
@@ -123,10 +124,15 @@ TEST(QueueViewEndToEnd, DroppedTracksArePlayedMovedAndRemovedInTheQueueView)
         EXPECT_EQ(view->Rows()->CellText(1, apcArtist), "Lark Hill");
         EXPECT_GT(queue.GetEntry(1).DetailId, 0);
 
+        // The system menu's copy names the playing track: greyed while the player has none.
+        auto *copy = Form.findChild<QAction *>(QStringLiteral("CopyNowPlayingInformationAction"));
+        ASSERT_TRUE(copy);
+        EXPECT_EQ(copy->isEnabled(), !player->GetFileName().isEmpty());
         const QModelIndex second = view->Rows()->index(1, 2);
         view->Tree()->setCurrentIndex(second);
         emit view->Tree()->doubleClicked(second);
         ASSERT_TRUE(player->IsPlaying());
+        EXPECT_TRUE(WaitUntil([&] { return copy->isEnabled(); }));
         EXPECT_EQ(player->GetFileName(), files[1]);
         EXPECT_TRUE(view->Rows()->IsCurrentRow(1));
 
@@ -142,6 +148,10 @@ TEST(QueueViewEndToEnd, DroppedTracksArePlayedMovedAndRemovedInTheQueueView)
         // The track change's desktop alert shows what plays.
         TRegLumora().SetDesktopAlertsWhenInactive(false);
         ASSERT_TRUE(WaitUntil([&] { return GetNowPlayingMetaDataManager().Data().FileName == files[1]; }));
+        QApplication::clipboard()->clear();
+        copy->trigger();
+        EXPECT_TRUE(QApplication::clipboard()->text().contains(QStringLiteral("Lark Hill - South")))
+            << QApplication::clipboard()->text().toStdString();
         NotifyLumoraEvent<TLumoraApplicationEventManager>(43, -1, nullptr);
         ASSERT_TRUE(ShownDesktopAlert());
         EXPECT_TRUE(ShownDesktopAlert()->isVisible());

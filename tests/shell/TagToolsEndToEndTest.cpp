@@ -143,8 +143,12 @@ TEST(TagToolsEndToEnd, LyricsAndExportedTagsReachTheFilesFromTheCommands)
     EXPECT_TRUE(
         runOnModal<TLyrics3ToolBaseForm>(actions.FindAction("actLyrics3TagEditor"), [](TLyrics3ToolBaseForm &Lyrics) {
           EXPECT_EQ(Lyrics.Files().GetCount(), 2);
-          Lyrics.LyricsMemo->setPlainText("Morning comes");
-          Lyrics.actAddTS->trigger();
+          // A stamp is a playing position: once the player stops (a test before may have left a
+          // track playing) it is greyed, and typed.
+          if (Lyrics.actStop->isEnabled())
+            Lyrics.actStop->trigger();
+          EXPECT_TRUE(WaitUntil([&] { return !Lyrics.actAddTS->isEnabled(); }));
+          Lyrics.LyricsMemo->setPlainText("[00:00]Morning comes");
           Lyrics.grab().save(BinaryDir() + "/tag-tools-e2e-lyrics3-editor.png");
           Lyrics.NextButton->click();
           Lyrics.NextButton->click();
@@ -454,9 +458,11 @@ TEST(TagToolsEndToEnd, TheMP3AnalyzerWritesQualitiesAndCopiesAndMovesTheAnalysed
       for (const QString &caption : captions)
         EXPECT_TRUE(offered.contains(caption)) << caption.toStdString();
       // The program's player and options are behind these.
-      for (const char *name :
-           {"PlayAction", "PauseAction", "StopAction", "actSettings", "CopyAction", "MoveSelectedAction"})
+      for (const char *name : {"PlayAction", "actSettings", "CopyAction", "MoveSelectedAction"})
         EXPECT_TRUE(Analyzer.FindAction(name)->isEnabled()) << name;
+      // Pause and Stop wait for a track that plays.
+      for (const char *name : {"PauseAction", "StopAction"})
+        EXPECT_FALSE(Analyzer.FindAction(name)->isEnabled()) << name;
       EXPECT_TRUE(Analyzer.ReportView()->WaitForLoad());
       Analyzer.grab().save(BinaryDir() + "/tag-tools-e2e-mp3-analyzer.png");
 
@@ -464,6 +470,7 @@ TEST(TagToolsEndToEnd, TheMP3AnalyzerWritesQualitiesAndCopiesAndMovesTheAnalysed
       Analyzer.FindAction("PlayAction")->trigger();
       EXPECT_EQ(Player.SingleFiles, QStringList{Analyzer.Node(0).FileName});
       Player.setState(psPlaying);
+      ASSERT_TRUE(Analyzer.FindAction("PauseAction")->isEnabled());
       Analyzer.FindAction("PauseAction")->trigger();
       EXPECT_EQ(Player.State, psPaused);
       Analyzer.FindAction("StopAction")->trigger();

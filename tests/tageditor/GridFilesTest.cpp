@@ -19,6 +19,7 @@
 #include "ui/dialogs/FormSettingsUnit.h"
 #include "ui/trees/VirtualButtonTree.h"
 
+#include <QAction>
 #include <QFile>
 #include <QFileInfo>
 #include <QItemSelectionModel>
@@ -412,9 +413,17 @@ TEST_F(GridFilesTest, TheSpreadsheetWindowShowsTheRowsFileAndAsksBeforeCancellin
       << form.TopHeaderPanel()->InfoCaption().toStdString();
   EXPECT_EQ(form.FileNameBox()->text(), QStringLiteral("<No file selected>"));
   TDataEnterFrame *frame = form.Frame();
+  // The commands on the focused cell or its file wait for one.
+  QAction *play = form.findChild<QAction *>(QStringLiteral("PlayAction"));
+  ASSERT_TRUE(play);
+  const QList<QAction *> onFocus = {frame->ApplyAction, frame->ApplyDownAction, frame->SubtrackEditorAction, play};
+  for (QAction *action : onFocus)
+    EXPECT_FALSE(action->isEnabled()) << action->objectName().toStdString();
   frame->Grid()->selectionModel()->setCurrentIndex(frame->Model()->index(1, 1),
                                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   EXPECT_EQ(form.FileNameBox()->text(), Flac);
+  for (QAction *action : onFocus)
+    EXPECT_TRUE(action->isEnabled()) << action->objectName().toStdString();
   EXPECT_TRUE(form.TopHeaderPanel()->InfoCaption().endsWith(QStringLiteral(" 2")))
       << form.TopHeaderPanel()->InfoCaption().toStdString();
   form.grab().save(lumora::test::BinaryDir() + QStringLiteral("/spreadsheet-window.png"));

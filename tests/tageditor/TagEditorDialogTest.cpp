@@ -28,6 +28,7 @@
 #include "ui/translation/LumoraTranslationEngineUnit.h"
 
 #include <QMenu>
+#include <functional>
 
 #include "BoxAnswerer.h"
 #include "SampleAudioFiles.h"
@@ -250,6 +251,54 @@ TEST(TagEditorDialog, NextWritesThePendingTagOfAChangedFileOnlyAndBackShowsTheCh
   EXPECT_FALSE(QFileInfo::exists(id32));
   EXPECT_TRUE(dialog.Finish());
   EXPECT_TRUE(dialog.Finished());
+  fx.RemovePending();
+}
+
+// "Revert to stored" is offered exactly while there is something to revert: a field that differs
+// from the file, or edits kept for it when the page was left.
+TEST(TagEditorDialog, RevertToStoredIsOfferedWhileTheFileShownDiffersFromItsTags)
+{
+  TTagEditorFixture fx;
+  ASSERT_NO_FATAL_FAILURE(fx.Make());
+  TTagEditorWizardDialog dialog(fx.Files, nullptr, nullptr);
+  QPushButton *revert = dialog.RevertButton();
+  TVXACombo *title = comboOf(&dialog, "TITL");
+  auto *track = dialog.findChild<TVXATrack *>(QStringLiteral("ctrl_track_zzTRCK"));
+  auto *lyrics = dialog.findChild<TVXAMemo *>(QStringLiteral("ctrl_memo_zzTLYRI"));
+  ASSERT_TRUE(title && track && lyrics);
+  const QString storedTitle = title->EditText();
+  const int storedTrack = track->CurrentTrack();
+  const QString storedLyrics = lyrics->Memo()->toPlainText();
+  const struct
+  {
+    const char *What;
+    std::function<void()> Change;
+  } edits[] = {
+      {"a typed title", [&] { title->SetEditText(QStringLiteral("Typed Title")); }},
+      {"another track number", [&] { track->SetCurrentTrack(storedTrack + 4); }},
+      {"typed lyrics", [&] { lyrics->Memo()->setPlainText(QStringLiteral("New words")); }},
+  };
+  for (const auto &edit : edits) {
+    EXPECT_FALSE(revert->isEnabled()) << edit.What << ": the page shows the file's tags";
+    edit.Change();
+    EXPECT_TRUE(revert->isEnabled()) << edit.What;
+    revert->click();
+    EXPECT_FALSE(revert->isEnabled()) << edit.What;
+    EXPECT_EQ(title->EditText(), storedTitle) << edit.What;
+    EXPECT_EQ(track->CurrentTrack(), storedTrack) << edit.What;
+    EXPECT_EQ(lyrics->Memo()->toPlainText(), storedLyrics) << edit.What;
+  }
+  // An edit kept in the pending tag when the page was left is offered for reverting on return.
+  title->SetEditText(QStringLiteral("Kept Title"));
+  dialog.NextButton()->click();
+  EXPECT_FALSE(revert->isEnabled()) << "the next file is shown as stored";
+  dialog.BackButton()->click();
+  EXPECT_TRUE(revert->isEnabled());
+  dialog.grab().save(lumora::test::BinaryDir() + "/tag-editor-revert-offered.png");
+  revert->click();
+  EXPECT_EQ(title->EditText(), storedTitle);
+  EXPECT_FALSE(fx.Files.GetProcessed(0));
+  EXPECT_FALSE(revert->isEnabled());
   fx.RemovePending();
 }
 

@@ -2,6 +2,7 @@
 // fields, parsed values marked), its locks, the toggles that act on loading a file, the player
 // and tool commands, the collection's pictures and biography and the beats-per-minute detection.
 
+#include "platform/MessageBoxService.h"
 #include "tests/database/DataModuleFixture.h"
 #include "BoxAnswerer.h"
 #include "GridTemplateFixture.h"
@@ -406,6 +407,25 @@ TEST(TagEditorTools, AutoBPMDetectsTheTempoOfAClickTrack)
   dialog.NextButton()->click(); // Finish
   EXPECT_TRUE(
       pendingListing(fx.Files.GetID3v2BackupFile(0)).contains(QStringLiteral("TBPM=%1").arg(bpm->Spin()->Value())));
+}
+
+// A click on Auto BPM that finds no tempo (a steady tone) says so and leaves the field; the
+// detection on loading a file stays quiet.
+TEST(TagEditorTools, AutoBPMThatFindsNoTempoSaysSo)
+{
+  TToolFiles fx;
+  ASSERT_NO_FATAL_FAILURE(fx.Make("tageditor-no-tempo", 1, 2));
+  TScriptedMessageBoxService answers({mrOk});
+  TTagEditorWizardDialog dialog(fx.Files, nullptr, nullptr);
+  auto *bpm = dynamic_cast<TBPMContainerEx *>(dialog.FindField("TBPM"));
+  ASSERT_NE(bpm, nullptr);
+  ASSERT_TRUE(bpm->AutoButton && bpm->AutoButton->isEnabled()) << "an MP3 file is there";
+  const int before = bpm->Spin()->Value();
+  bpm->AutoButton->click();
+  EXPECT_EQ(bpm->Spin()->Value(), before);
+  EXPECT_FALSE(bpm->IsModified());
+  ASSERT_EQ(answers.Asked().size(), 1);
+  EXPECT_EQ(answers.Asked().first(), QStringLiteral("No tempo could be detected in track1.mp3."));
 }
 
 using TagEditorDatabaseExtras = DataModuleFixture;

@@ -2,6 +2,7 @@
 // dialog, and the editor walking MP3 files with ID3v2, Lyrics3v2 and ID3v1 tags, its backups and
 // the final write (the other bytes of each file unchanged, the block read back field by field).
 
+#include "core/EventCodes.h"
 #include "core/text/FormatUnit.h"
 #include "tagtools/Lyrics3ToolUnit.h"
 #include "ui/translation/LumoraTranslationEngineUnit.h"
@@ -138,10 +139,18 @@ protected:
     TLyrics3PlayerHooks hooks;
     hooks.PositionTimeStamp = [this] { return Position; };
     hooks.Play = [this](const QString &File) { Played << File; };
+    hooks.HasPosition = [this] { return HasPosition; };
     InstallLyrics3PlayerHooks(hooks);
+    // The player's state reaches the editor as an application event.
+    if (!TLumoraApplicationEventManager::Get()) {
+      TLumoraApplicationEventManager::Create();
+      OwnEvents = true;
+    }
   }
   void TearDown() override
   {
+    if (OwnEvents)
+      TLumoraApplicationEventManager::Free();
     InstallLyrics3PlayerHooks({});
     TagToolFixture::TearDown();
   }
@@ -164,6 +173,7 @@ protected:
 
   QStringList Songs, Played;
   QString Position = "[00:20]";
+  bool HasPosition = false, OwnEvents = false;
 };
 
 TEST_F(Lyrics3Editor, EditsGoToBackupsAndYesWritesOnlyTheLyrics3BlockOfTheChangedFiles)
@@ -190,6 +200,14 @@ TEST_F(Lyrics3Editor, EditsGoToBackupsAndYesWritesOnlyTheLyrics3BlockOfTheChange
   // File 1: a stamp at the play position, new additional information and author.
   moveCaret(form.LyricsMemo, 0, 3);
   EXPECT_TRUE(form.actReplaceTS->isEnabled());
+  // A stamp is a playing position, and Pause and Stop act on a track: greyed while no track
+  // plays, offered once the player plays one.
+  for (QAction *command : {form.actAddTS, form.actPause, form.actStop})
+    EXPECT_FALSE(command->isEnabled()) << command->objectName().toStdString();
+  HasPosition = true;
+  NotifyLumoraEvent<TLumoraApplicationEventManager>(ApplicationEvent::evPlayerState, -1, nullptr);
+  for (QAction *command : {form.actAddTS, form.actPause, form.actStop})
+    ASSERT_TRUE(command->isEnabled()) << command->objectName().toStdString();
   form.actAddTS->trigger();
   form.AddInfoMemo->setPlainText("Recorded live");
   form.AuthorVXAEdit->Edit()->setText("Writer One");

@@ -7,10 +7,13 @@
 #include "ui/translation/LumoraTranslationEngineUnit.h"
 #include "core/app/L2GlobalUnit.h"
 #include "core/app/LumoraSessionUnit.h"
+#include "core/EventCodes.h"
 #include "EventWait.h"
 #include "TagToolFixture.h"
 
+#include <QAction>
 #include <QElapsedTimer>
+#include <QTreeWidget>
 
 using namespace mp3test;
 
@@ -234,4 +237,71 @@ TEST_F(MPEGAnalyzeFormTags, FilesAreNotMovedWhileTheAddingJobListsThem)
   ASSERT_EQ(answers.Asked().size(), 2);
   EXPECT_EQ(answers.Asked().last(), TLumoraTranslationEngine::GetInstance().GetActionDMString(4));
   EXPECT_EQ(form.GetFileCount(), 1);
+}
+
+// Pause and Stop follow the player, Copy and Move the selected rows: each is greyed while it has
+// nothing to act on, and offered again as soon as it has.
+TEST(MPEGAnalyzeForm, PlayerAndFileCommandsAreGreyedWhileTheyCannotAct)
+{
+  if (!HaveEncoders())
+    GTEST_SKIP() << "lame or sox missing";
+  const QString dir = lumora::test::MakeTempDir("analyzer-greyed");
+  const QString mp3 = Encode(MakeMusicWav(dir, "music.wav", 44100, 2), "song.mp3", {"-b", "128"});
+  bool playing = false;
+  int pauses = 0;
+  QStringList copied;
+  TMPEGAnalyzeServices services;
+  services.Pause = [&] { ++pauses; };
+  services.Stop = [] {};
+  services.HasPosition = [&] { return playing; };
+  services.CopyFiles = [&](const QStringList &Files, const QString &) { copied << Files; };
+  services.MoveFiles = [](const QStringList &, const QString &) {};
+  TMPEGAnalyzeForm::InstallServices(services);
+  const bool ownEvents = !TLumoraApplicationEventManager::Get();
+  if (ownEvents)
+    TLumoraApplicationEventManager::Create();
+  struct TRestore
+  {
+    bool OwnEvents;
+    ~TRestore()
+    {
+      TMPEGAnalyzeForm::InstallServices({});
+      if (OwnEvents)
+        TLumoraApplicationEventManager::Free();
+    }
+  } restore{ownEvents};
+
+  TScriptedMessageBoxService answers({mrOk, mrOk});
+  TMPEGAnalyzeForm form;
+  ASSERT_TRUE(form.AddFile(mp3));
+  form.AnalyzeFiles();
+  QAction *pause = form.FindAction("PauseAction"), *stop = form.FindAction("StopAction"),
+          *copy = form.FindAction("CopyAction"), *move = form.FindAction("MoveSelectedAction");
+  ASSERT_TRUE(pause && stop && copy && move);
+  const struct
+  {
+    bool Playing;
+    quint8 Event;
+  } states[] = {{false, ApplicationEvent::evPlayerState},
+                {true, ApplicationEvent::evPlayerState},
+                {false, ApplicationEvent::evNoTrack},
+                {true, ApplicationEvent::evTrackChange}};
+  for (const auto &[nowPlaying, event] : states) {
+    playing = nowPlaying;
+    NotifyLumoraEvent<TLumoraApplicationEventManager>(event, -1, nullptr);
+    EXPECT_EQ(pause->isEnabled(), nowPlaying) << int(event);
+    EXPECT_EQ(stop->isEnabled(), nowPlaying) << int(event);
+  }
+  pause->trigger();
+  EXPECT_EQ(pauses, 1);
+
+  auto *rows = form.findChild<QTreeWidget *>();
+  ASSERT_TRUE(rows);
+  rows->clearSelection();
+  EXPECT_FALSE(copy->isEnabled());
+  EXPECT_FALSE(move->isEnabled());
+  rows->topLevelItem(0)->setSelected(true);
+  EXPECT_TRUE(copy->isEnabled());
+  EXPECT_TRUE(move->isEnabled());
+  form.grab().save(lumora::test::BinaryDir() + "/mp3-analyzer-commands.png");
 }

@@ -89,8 +89,11 @@ TEST_F(TagExporter, PairsGoByPositionAndARemovedSourceTakesItsOwnDestination)
   EXPECT_EQ(form.VSTDestination()->topLevelItemCount(), 3);
   form.AddDestinationFiles({In + "x.mp3", In + "y.mp3"});
   EXPECT_EQ(pairs(form), (QStringList{"a.mp3>x.mp3", "b.mp3>y.mp3", "c.mp3>"}));
+  // Browse chooses the file of the focused destination: greyed until one is.
+  EXPECT_FALSE(form.Action("SelectDestFileAction")->isEnabled());
   // Moving a destination up pairs it with the source above; the sources stay.
   form.VSTDestination()->setCurrentItem(form.VSTDestination()->topLevelItem(1));
+  EXPECT_TRUE(form.Action("SelectDestFileAction")->isEnabled());
   EXPECT_TRUE(form.Action("DestMoveUpAction")->isEnabled());
   form.Action("DestMoveUpAction")->trigger();
   EXPECT_EQ(pairs(form), (QStringList{"a.mp3>y.mp3", "b.mp3>x.mp3", "c.mp3>"}));
