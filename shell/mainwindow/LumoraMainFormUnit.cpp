@@ -707,8 +707,23 @@ void TLumoraMainForm::showInformationBrowserBar(bool Shown)
 void TLumoraMainForm::resizeEvent(QResizeEvent *Event)
 {
   QMainWindow::resizeEvent(Event);
-  if (FPanels[3])
-    FPanels[3]->setMinimumWidth(qMax(0, width() - 716));
+  fitStatusPanels();
+}
+
+void TLumoraMainForm::fitStatusPanels()
+{
+  if (!FPanels[0] || !FPanels[2] || !FPanels[3])
+    return;
+  // Panel 3 takes what the fixed panels leave, less the collection's panel beside them, whose
+  // words (which collection is open, a server away) would else be cut off at the window's edge.
+  const int collection = FCollectionPanel ? FCollectionPanel->minimumWidth() : 0;
+  FPanels[3]->setMinimumWidth(qMax(0, width() - 716 - collection));
+  // A window too narrow for all of them: panel 2, then panel 0 give way, down to a few words.
+  int shortfall = qMax(0, 716 + collection - width());
+  const int second = qMax(80, 250 - shortfall);
+  shortfall -= 250 - second;
+  FPanels[2]->setFixedWidth(second);
+  FPanels[0]->setFixedWidth(qMax(130, 390 - shortfall));
 }
 
 void TLumoraMainForm::FormActivate()

@@ -251,6 +251,8 @@ private:
   void restorePlacement();
   void saveWindowState();
   void showInformationBrowserBar(bool Shown);
+  // Gives the stretching status panel the room the fixed panels and the collection's panel leave.
+  void fitStatusPanels();
   void linkActionList();
   TLumoraAbstractBrowserSubViewFrame *createDatabaseList();
   TLumoraAbstractBrowserSubViewFrame *createThumbnailBrowser();

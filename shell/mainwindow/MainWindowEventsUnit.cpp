@@ -375,6 +375,8 @@ bool TLumoraMainForm::event(QEvent *Event)
 
 bool TLumoraMainForm::eventFilter(QObject *Watched, QEvent *Event)
 {
+  if (Watched == FCollectionPanel && Event->type() == QEvent::Resize)
+    fitStatusPanels();
   if (Watched == FApplyJobsButton && Event->type() == QEvent::ToolTip) {
     showApplyJobsHint();
     return true;

@@ -23,12 +23,15 @@
 #include "shell/actions/TagWriteBackActionsUnit.h"
 #include "tageditor/fields/VXACombo.h"
 #include "tageditor/wizard/TagEditorWizardDialogUnit.h"
+#include "ui/dialogs/DSAMsgUnit.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPainter>
+#include <QStatusBar>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTimer>
 
@@ -70,6 +73,14 @@ QString panelText(TLumoraMainForm &Form)
   return panel ? panel->text() : QStringLiteral("(no panel)");
 }
 
+// Whether the collection's panel shows whole, inside the window.
+bool panelShowsWhole(TLumoraMainForm &Form)
+{
+  auto *panel = Form.findChild<QLabel *>(QStringLiteral("CollectionStatePanel"));
+  return panel && panel->isVisible() && panel->width() >= panel->sizeHint().width() &&
+         panel->mapTo(&Form, QPoint(panel->width(), 0)).x() <= Form.width();
+}
+
 QString panelTip(TLumoraMainForm &Form)
 {
   auto *panel = Form.findChild<QLabel *>(QStringLiteral("CollectionStatePanel"));
@@ -109,31 +120,21 @@ void saveTitle(TLumoraMainForm &Form, const QString &Title)
   TLumoraSession::GetSession()->SetActiveFileListName(Form.DatabaseList()->Tree()->objectName());
   QCoreApplication::processEvents();
   bool edited = false;
-  QElapsedTimer sinceSave;
   QTimer editor;
   editor.setInterval(20);
   QObject::connect(&editor, &QTimer::timeout, [&] {
-    // Closing the editor with its refused change asks whether to drop it: yes.
-    if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()); box && edited) {
-      if (QAbstractButton *yes = box->button(QMessageBox::Yes))
-        yes->click();
-      return;
-    }
     auto *dialog = qobject_cast<TTagEditorWizardDialog *>(QApplication::activeModalWidget());
-    if (!dialog)
+    if (!dialog || edited)
       return;
-    if (edited) {
-      // A save the collection refused leaves the editor open with the change: the user closes it.
-      if (sinceSave.elapsed() > 3000)
-        dialog->reject();
-      return;
-    }
     edited = true;
-    sinceSave.start();
     auto *title = dialog->findChild<TVXACombo *>(QStringLiteral("ctrl_cmb_zzTITL"));
     ASSERT_TRUE(title);
     title->SetEditText(Title);
     dialog->NextButton()->click();
+    // A save the collection refused leaves the editor open with the change: the user closes it,
+    // and is asked (through the program's messages) whether to drop the change.
+    if (dialog->isVisible())
+      dialog->reject();
   });
   editor.start();
   actions.FindAction("TagEditorAction")->trigger();
@@ -199,6 +200,7 @@ TEST(ServerCollectionEndToEnd, WhileTheServerIsAwayEachActionSaysSoAndOnceItIsBa
         << panelText(Form).toStdString();
     EXPECT_TRUE(panelTip(Form).contains(server.Socket() + " cannot be reached: ")) << panelTip(Form).toStdString();
     QCoreApplication::processEvents();
+    EXPECT_TRUE(panelShowsWhole(Form));
     Form.grab().save(BinaryDir() + "/server-collection-away.png");
 
     ASSERT_TRUE(server.Start()) << server.Error().toStdString();
@@ -254,6 +256,8 @@ TEST(ServerCollectionEndToEnd, AServerAwayAtTheStartOffersToTryAgainAndOpensItsC
     EXPECT_EQ(panelText(Form), "Collection: lumora on the local server");
     EXPECT_EQ(Form.findChild<QLabel *>("CollectionStatePanel")->toolTip(),
               "database \"lumora\" on the MySQL server " + server.Socket());
+    // At the window's first size, too.
+    EXPECT_TRUE(WaitUntil([&] { return panelShowsWhole(Form); }, 2000)) << Form.width();
     Form.grab().save(BinaryDir() + "/server-collection-start-opened.png");
   });
   InstallMessageBoxService(nullptr);
@@ -262,12 +266,48 @@ TEST(ServerCollectionEndToEnd, AServerAwayAtTheStartOffersToTryAgainAndOpensItsC
     EXPECT_TRUE(text.startsWith("The music collection database \"lumora\" on the MySQL server " + server.Socket() +
                                 " could not be opened."))
         << text.toStdString();
-    EXPECT_TRUE(text.contains("The server said: Can't connect to local server through socket")) << text.toStdString();
+    EXPECT_TRUE(text.contains("No server answers there: it is not running, or it listens elsewhere.\n(Can't "
+                              "connect to local server through socket"))
+        << text.toStdString();
     EXPECT_FALSE(text.contains("<not found>"));
   }
 }
 
-TEST(ServerCollectionEndToEnd, ALatin1CollectionSaysOnceAtItsOpeningThatItHoldsOnlyWesternLetters)
+// The program's messages, answered with their default; an error is shown as the user sees it,
+// over the window it belongs to, and saved as a screenshot.
+class TShownMessages : public IMessageBoxService
+{
+public:
+  explicit TShownMessages(QString Screenshot)
+      : FScreenshot(std::move(Screenshot)), FPrevious(InstalledMessageBoxService())
+  {
+    InstallMessageBoxService(this);
+  }
+  ~TShownMessages() override { InstallMessageBoxService(FPrevious); }
+  int MessageDlg(const QString &Text, TMsgDlgType Type, TMsgDlgButtons Buttons, int DefaultResult) override
+  {
+    Texts << Text;
+    QWidget *window = QApplication::activeModalWidget();
+    if (Type == mtError && window) {
+      std::unique_ptr<QMessageBox> box(CreateMessageDialog(Text, Type, Buttons, DefaultResult));
+      box->show();
+      QCoreApplication::processEvents();
+      QPixmap shot = window->grab();
+      QPainter painter(&shot);
+      painter.drawPixmap(box->frameGeometry().topLeft() - window->frameGeometry().topLeft(), box->grab());
+      painter.end();
+      shot.save(FScreenshot);
+    }
+    return DefaultResult;
+  }
+  QStringList Texts;
+
+private:
+  QString FScreenshot;
+  IMessageBoxService *FPrevious;
+};
+
+TEST(ServerCollectionEndToEnd, ALatin1CollectionSaysAtItsOpeningAndAtATagSaveThatItHoldsOnlyWesternLetters)
 {
   TPrivateMariaDb server(QStringLiteral("latin1"));
   ASSERT_TRUE(server.Start()) << server.Error().toStdString();
@@ -278,14 +318,36 @@ TEST(ServerCollectionEndToEnd, ALatin1CollectionSaysOnceAtItsOpeningThatItHoldsO
   const QString file = scratch + "/music/Ona Vale/Light/01.mp3";
   MakeTracks(scratch, {{file, "Ona Vale", "Light", "Cafe", "1", "2005"}});
   chooseServerCollection(server, "oldone");
-  TScriptedMessageBoxService answers;
+  TShownMessages answers(BinaryDir() + "/server-collection-latin1-refused.png");
 
   Start([&](TLumoraMainForm &Form) {
-    const QStringList atStart = answers.Asked();
+    Form.resize(1280, 860);
+    const QStringList atStart = answers.Texts;
     ASSERT_EQ(atStart.size(), 1) << atStart.join("\n---\n").toStdString();
     EXPECT_TRUE(atStart.first().contains("keeps its texts in the character set latin1"))
         << atStart.first().toStdString();
     addFolder(Form, scratch + "/music");
     ASSERT_EQ(server.Sql("SELECT title FROM tblDetail", "oldone"), "Cafe");
+
+    // A title beyond Western letters, saved through the tag editor: refused in words, and
+    // neither the file nor its row changes.
+    TVXADBEContainer &list = *Form.DatabaseList()->Container();
+    Form.BrowserFrame()->ViewAction(2)->trigger();
+    ASSERT_TRUE(WaitUntil([&] { return list.GetTotalCount() == 1 && !list.IsFilling(); }, 10000));
+    const QByteArray before = ReadFile(file);
+    answers.Texts.clear();
+    saveTitle(Form, QStringLiteral("Łódź 東 🎵"));
+    ASSERT_GE(answers.Texts.size(), 1);
+    const QString refused = answers.Texts.first();
+    EXPECT_TRUE(refused.contains("The database \"oldone\" on the MySQL server " + server.Socket() +
+                                 " cannot store this text: its tables keep their texts in the character set latin1, "
+                                 "which holds only Western European letters. Nothing was changed."))
+        << refused.toStdString();
+    EXPECT_FALSE(refused.contains("Incorrect string value")) << "the server's own words go to the journal";
+    expectNoStatement(answers.Texts);
+    EXPECT_EQ(answers.Texts.size(), 2) << "the refusal, then the question whether to drop the change: "
+                                       << answers.Texts.join("\n---\n").toStdString();
+    EXPECT_EQ(server.Sql("SELECT title FROM tblDetail", "oldone"), "Cafe");
+    EXPECT_EQ(ReadFile(file), before) << "the file was not written";
   });
 }
