@@ -275,6 +275,11 @@ void TLumoraMainForm::collectionDamaged(const QString &Message)
   modules->Collection().DatabaseTurnedOutDamaged(Message);
   FCollectionDamagedShown = false;
   showOpenCollection();
+  // What the music library and the track list show was read from the damaged collection.
+  if (FMusicLibrary)
+    FMusicLibrary->RefreshAction();
+  if (FDatabaseList)
+    FDatabaseList->Container()->Clear();
   // The views follow as after a switch of databases.
   if (FThumbnailBrowser)
     FThumbnailBrowser->ReconnectDataSets();

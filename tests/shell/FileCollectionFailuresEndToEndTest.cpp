@@ -11,6 +11,7 @@
 #include "platform/MessageBoxService.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "shell/actions/AddSyncActionsUnit.h"
+#include "shell/mainwindow/CollectionStateUnit.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -166,6 +167,73 @@ TEST(FileCollectionFailuresEndToEnd, PagesDamagedBetweenTwoStartsAreFoundAfterTh
     Form.grab().save(BinaryDir() + "/file-collection-damaged.png");
   });
   EXPECT_TRUE(QFileInfo::exists(collection)) << "the damaged file stays where it is";
+}
+
+TEST(FileCollectionFailuresEndToEnd, ATrackListThatFindsTheCollectionDamagedWhileItRunsOffersTheWayOut)
+{
+  const QString collection = StartedCollection();
+  const TCollectionRemover remover{collection};
+  AddOneTrack(collection, "damaged-run-e2e", "Ona Vale/Light/01.mp3", {"Ona Vale", "Light", "Song 1", "1"});
+  // The one track doubled twelve times: 4,096 rows over many pages of their own.
+  QString doubling;
+  for (int i = 0; i < 12; ++i)
+    doubling += "CREATE TEMP TABLE t AS SELECT * FROM tblDetail; UPDATE t SET Detail_ID = Detail_ID + (SELECT "
+                "MAX(Detail_ID) FROM tblDetail), Filename = Filename || '-' || (Detail_ID + (SELECT MAX(Detail_ID) "
+                "FROM tblDetail)); INSERT INTO tblDetail SELECT * FROM t; DROP TABLE t; ";
+  Sqlite(collection, doubling + "PRAGMA wal_checkpoint(TRUNCATE);");
+  ASSERT_EQ(Sqlite(collection, "SELECT COUNT(*) FROM tblDetail"), "4096");
+  TScriptedMessageBoxService answers({mrNo});
+
+  Start([&](TLumoraMainForm &Form) {
+    // The check after the start finds a sound file.
+    auto *panel = static_cast<TCollectionStatePanel *>(Form.findChild<QLabel *>("CollectionStatePanel"));
+    ASSERT_NE(panel, nullptr);
+    panel->WaitForCheck();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(answers.Asked(), QStringList());
+    // Another program overwrites pages in the middle of the file while the program runs.
+    {
+      const int pageSize = Sqlite(collection, "PRAGMA page_size").toInt();
+      QFile file(collection);
+      ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+      const qint64 pages = file.size() / pageSize;
+      ASSERT_GT(pages, 60);
+      for (qint64 page = pages / 3; page < 2 * pages / 3; ++page) {
+        file.seek(page * pageSize);
+        file.write(QByteArray(pageSize, '\x5a'));
+      }
+    }
+    // The user clicks the artist in the music library: the track list reads the damaged pages.
+    Form.BrowserFrame()->ViewAction(2)->trigger();
+    QCoreApplication::processEvents();
+    TCustomBrowserViewFrame *library = Form.MusicLibrary();
+    TCustomBrowserViewFrame::TItem *artists = library->FindRoot(70);
+    ASSERT_TRUE(artists);
+    library->Tree()->expand(library->Model()->IndexOf(artists));
+    QCoreApplication::processEvents();
+    TCustomBrowserViewFrame::TItem *initial = TCustomBrowserViewFrame::FindChild(artists, "O");
+    ASSERT_TRUE(initial);
+    library->Tree()->expand(library->Model()->IndexOf(initial));
+    QCoreApplication::processEvents();
+    TCustomBrowserViewFrame::TItem *artist = TCustomBrowserViewFrame::FindChild(initial, "Ona Vale");
+    ASSERT_TRUE(artist);
+    ClickTreeIndex(library->Tree(), library->Model()->IndexOf(artist), Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] { return !answers.Asked().isEmpty(); }, 20000)) << "the failed list said nothing";
+    const QString message = answers.Asked().first();
+    EXPECT_TRUE(message.contains("The music database \"" + collection + "\" is damaged and cannot be read."))
+        << message.toStdString();
+    const QString aside = collection + ".damaged-" + QDate::currentDate().toString("yyyy-MM-dd");
+    EXPECT_TRUE(message.contains("\"" + aside + "\"")) << message.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(aside));
+    EXPECT_TRUE(message.contains("choose another music database")) << message.toStdString();
+    EXPECT_TRUE(WaitUntil([&] { return !panelTip(Form).contains(collection); }, 5000)) << panelTip(Form).toStdString();
+    EXPECT_EQ(panelText(Form), "Collection: a new empty one, for this run");
+    // Nothing of the damaged collection is left on show.
+    EXPECT_TRUE(WaitUntil([&] { return !TCustomBrowserViewFrame::FindChild(library->FindRoot(70), "O"); }, 5000));
+    EXPECT_EQ(Form.DatabaseList()->Container()->GetTotalCount(), 0);
+    EXPECT_FALSE(exceptionWindowShown());
+    Form.grab().save(BinaryDir() + "/file-collection-damaged-while-running.png");
+  });
 }
 
 TEST(FileCollectionFailuresEndToEnd, AFullDiskAtTheFirstStartIsNamedWithThePath)

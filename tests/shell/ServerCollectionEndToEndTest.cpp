@@ -8,6 +8,7 @@
 #include "PrivateMariaDb.h"
 
 #include "browser/DatabaseBrowserFileListViewUnit.h"
+#include "browser/BrowserSearchToolbarUnit.h"
 #include "browser/LumoraBrowserViewFrameUnit.h"
 #include "browser/library/CustomBrowserViewFrameUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
@@ -202,6 +203,20 @@ TEST(ServerCollectionEndToEnd, WhileTheServerIsAwayEachActionSaysSoAndOnceItIsBa
     QCoreApplication::processEvents();
     EXPECT_TRUE(panelShowsWhole(Form));
     Form.grab().save(BinaryDir() + "/server-collection-away.png");
+    // A search a while later: the track list that cannot be read says so as well.
+    WaitUntil([] { return false; }, 2100);
+    const qsizetype beforeSearch = answers.Asked().size();
+    TBrowserSearchToolbar *search = Form.BrowserFrame()->SearchToolbar();
+    search->SearchEdit()->setText("Song");
+    search->GoAction()->trigger();
+    Form.DatabaseList()->Container()->WaitForFill();
+    QCoreApplication::processEvents();
+    const QStringList searched = answers.Asked().mid(beforeSearch);
+    ASSERT_EQ(searched.size(), 1) << searched.join("\n---\n").toStdString();
+    EXPECT_TRUE(searched.first().contains("database \"lumora\" on the MySQL server " + server.Socket() +
+                                          " cannot be reached: "))
+        << searched.first().toStdString();
+    expectNoStatement(searched);
 
     ASSERT_TRUE(server.Start()) << server.Error().toStdString();
     const qsizetype back = answers.Asked().size();
