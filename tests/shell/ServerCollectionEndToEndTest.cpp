@@ -13,9 +13,12 @@
 #include "browser/library/CustomBrowserViewFrameUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
 #include "database/ServerDatabaseSqlUnit.h"
+#include "database/collection/DataModuleLumora.h"
 #include "database/schema/DBCreatorSQL.h"
 #include "database/schema/UpgradeDataModule.h"
+#include "database/system/StandardDatabaseDataModuleUnit.h"
 #include "management/adding/AddFilesDialogFormUnit.h"
+#include "platform/AdoDataSet.h"
 #include "platform/MessageBoxService.h"
 #include "platform/PlatformSeams.h"
 #include "shell/LumoraCompositionRootUnit.h"
@@ -285,6 +288,38 @@ TEST(ServerCollectionEndToEnd, AServerAwayAtTheStartOffersToTryAgainAndOpensItsC
                               "connect to local server through socket"))
         << text.toStdString();
     EXPECT_FALSE(text.contains("<not found>"));
+  }
+}
+
+TEST(ServerCollectionEndToEnd, AServerAwayAtTheStartLeftForTheLocalCollectionRecordsTheLocalOneAsOpen)
+{
+  TPrivateMariaDb server;
+  ASSERT_TRUE(server.Start()) << server.Error().toStdString();
+  makeCollection(server, "lumora", ServerDatabaseSql::CreateDatabaseSql(TAdoEngine::MySQL, "lumora"));
+  server.Stop();
+  chooseServerCollection(server, "lumora");
+  // Twice "Work on the local collection": the local collection is made at the first start and
+  // there already at the second.
+  for (int run = 0; run < 2; ++run) {
+    TScriptedMessageBoxService answers({2});
+    Start([&](TLumoraMainForm &Form) {
+      const TAdoConnectionInfo open = TLumoraDataModules::Get()->Collection().DBEConnection().Info();
+      ASSERT_EQ(open.Engine, TAdoEngine::SQLite);
+      EXPECT_EQ(panelText(Form), "Collection: " + QFileInfo(open.FileName).fileName());
+      // The database manager's list marks the local file as the open one, not the server.
+      TAdoDataSet active(TLumoraDataModules::Get()->System().Connection());
+      active.Open("SELECT database_path, database_filename, database_type FROM tblDatabases WHERE "
+                  "database_is_active = 1");
+      QStringList rows;
+      for (; !active.Eof(); active.Next())
+        rows << active.AsString("database_path") + "|" + active.AsString("database_filename") + "|" +
+                    active.AsString("database_type");
+      ASSERT_EQ(rows.size(), 1) << run << rows.join("\n").toStdString();
+      EXPECT_TRUE(rows.first().endsWith("|" + QFileInfo(open.FileName).fileName() + "|"))
+          << run << rows.first().toStdString();
+    });
+    ASSERT_FALSE(answers.Asked().isEmpty());
+    EXPECT_TRUE(answers.Asked().first().contains("could not be opened")) << answers.Asked().first().toStdString();
   }
 }
 
