@@ -357,7 +357,7 @@ private:
   IMessageBoxService *FPrevious;
 };
 
-TEST(ServerCollectionEndToEnd, ALatin1CollectionSaysAtItsOpeningAndAtATagSaveThatItHoldsOnlyWesternLetters)
+TEST(ServerCollectionEndToEnd, ALatin1CollectionSaysAtItsOpeningAtATagSaveAndAtAnAddThatItHoldsOnlyWesternLetters)
 {
   TPrivateMariaDb server(QStringLiteral("latin1"));
   ASSERT_TRUE(server.Start()) << server.Error().toStdString();
@@ -366,7 +366,8 @@ TEST(ServerCollectionEndToEnd, ALatin1CollectionSaysAtItsOpeningAndAtATagSaveTha
   const QString scratch = MakeTempDir("latin1-e2e");
   MakeSources(scratch);
   const QString file = scratch + "/music/Ona Vale/Light/01.mp3";
-  MakeTracks(scratch, {{file, "Ona Vale", "Light", "Cafe", "1", "2005"}});
+  MakeTracks(scratch, {{file, "Ona Vale", "Light", "Cafe", "1", "2005"},
+                       {scratch + "/polish/Łódź Trio/Rzeka/01.mp3", "Łódź Trio", "Rzeka", "Wisła", "1", "2004"}});
   chooseServerCollection(server, "oldone");
   TShownMessages answers(BinaryDir() + "/server-collection-latin1-refused.png");
 
@@ -399,5 +400,20 @@ TEST(ServerCollectionEndToEnd, ALatin1CollectionSaysAtItsOpeningAndAtATagSaveTha
                                        << answers.Texts.join("\n---\n").toStdString();
     EXPECT_EQ(server.Sql("SELECT title FROM tblDetail", "oldone"), "Cafe");
     EXPECT_EQ(ReadFile(file), before) << "the file was not written";
+
+    // A folder whose names are beyond Western letters: the add says so in the same words.
+    answers.Texts.clear();
+    addFolder(Form, scratch + "/polish");
+    ASSERT_EQ(answers.Texts.size(), 1) << answers.Texts.join("\n---\n").toStdString();
+    EXPECT_EQ(answers.Texts.first(),
+              "Some files could not be added:\r\r" + scratch +
+                  "/polish/Łódź Trio/Rzeka/01.mp3: The database \"oldone\" "
+                  "on the MySQL server " +
+                  server.Socket() +
+                  " cannot store this text: its tables keep their texts in the "
+                  "character set latin1, which holds only Western European letters. Nothing was changed.");
+    EXPECT_EQ(server.Sql("SELECT COUNT(*) FROM tblDetail", "oldone"), "1") << "nothing of the file was added";
+    for (QWidget *window : QApplication::topLevelWidgets())
+      EXPECT_FALSE(window->isVisible() && window->windowTitle().contains("Application Exception"));
   });
 }
