@@ -469,9 +469,20 @@ void TAdoConnection::RaiseError(const QSqlError &Error, const QString &Context)
                   : QStringLiteral("The %1 has no room left for the change: %2").arg(database, reason);
     break;
   case TAdoErrorKind::TextNotStored:
-    message = QStringLiteral("The %1 cannot store this text: its tables hold only the characters of their character "
-                             "set (%2). Nothing was changed.")
-                  .arg(database, reason);
+    // The server's own words name the bytes it refused; what the user can act on is which letters
+    // the tables hold.
+    if (const QString set = RefusingCharacterSet(reason); set.startsWith(QLatin1String("latin1")))
+      message = QStringLiteral("The %1 cannot store this text: its tables keep their texts in the character set %2, "
+                               "which holds only Western European letters. Nothing was changed.")
+                    .arg(database, set);
+    else if (!set.isEmpty())
+      message = QStringLiteral("The %1 cannot store this text: its tables keep their texts in the character set %2, "
+                               "which does not hold every letter of it. Nothing was changed.")
+                    .arg(database, set);
+    else
+      message = QStringLiteral("The %1 cannot store this text: its tables hold only the characters of their "
+                               "character set (%2). Nothing was changed.")
+                    .arg(database, reason);
     break;
   case TAdoErrorKind::Other:
     // The statement goes to the journal (Statement), never into what the user reads.
@@ -481,6 +492,36 @@ void TAdoConnection::RaiseError(const QSqlError &Error, const QString &Context)
   if (kind == TAdoErrorKind::ConnectionLost)
     RememberLostMessage(message);
   throw EAdoError(message, FErrors, kind, Context, database);
+}
+
+QString TAdoConnection::RefusingCharacterSet(const QString &Reason) const
+{
+  // MariaDB names the column whole ("... for column `db`.`table`.`column` at row 1"), MySQL the
+  // column alone ("... for column 'Title' at row 1").
+  static const QRegularExpression named(QStringLiteral("for column (?:`([^`]+)`\\.`([^`]+)`\\.`([^`]+)`|'([^']+)')"));
+  const QRegularExpressionMatch match = named.match(Reason);
+  if (FInfo.Engine != TAdoEngine::MySQL || !match.hasMatch() || !QSqlDatabase::contains(FName))
+    return QString();
+  QSqlDatabase db = QSqlDatabase::database(FName, false);
+  if (!db.isOpen())
+    return QString();
+  QSqlQuery query(db);
+  const bool whole = !match.captured(3).isEmpty();
+  query.prepare(whole ? QStringLiteral("SELECT CHARACTER_SET_NAME FROM information_schema.COLUMNS WHERE "
+                                       "TABLE_SCHEMA = ? AND TABLE_NAME = ? AND COLUMN_NAME = ? LIMIT 1")
+                      : QStringLiteral("SELECT CHARACTER_SET_NAME FROM information_schema.COLUMNS WHERE "
+                                       "TABLE_SCHEMA = DATABASE() AND COLUMN_NAME = ? AND CHARACTER_SET_NAME IS NOT "
+                                       "NULL AND CHARACTER_SET_NAME NOT LIKE 'utf8%' LIMIT 1"));
+  if (whole) {
+    query.addBindValue(match.captured(1));
+    query.addBindValue(match.captured(2));
+    query.addBindValue(match.captured(3));
+  } else {
+    query.addBindValue(match.captured(4));
+  }
+  if (!query.exec() || !query.next())
+    return QString();
+  return query.value(0).toString();
 }
 
 bool TAdoConnection::RecoverLostConnection(const EAdoError &Error)

@@ -165,6 +165,9 @@ public:
   // Internal use of the dataset and command classes.
   void CheckThread() const;
   [[noreturn]] void RaiseError(const QSqlError &Error, const QString &Context);
+  // The character set of the column that a refusal of text names, asked of the server; empty
+  // where the refusal names none or the server does not say.
+  QString RefusingCharacterSet(const QString &Reason) const;
   // A server statement failed with Error: when it lost the connection outside a transaction, the
   // connection is made again (true: run the statement once more). A server that cannot be
   // reached raises EAdoError (ConnectionLost) naming the server and the reason.

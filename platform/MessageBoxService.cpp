@@ -121,6 +121,16 @@ int MessageDlg(const QString &Text, TMsgDlgType Type, TMsgDlgButtons Buttons, in
   return fallback;
 }
 
+int CheckedMessageDlg(const QString &Text, TMsgDlgType Type, TMsgDlgButtons Buttons, int DefaultResult,
+                      const QString &CheckCaption, bool &Checked)
+{
+  Checked = false;
+  if (IMessageBoxService *service = g_service.load())
+    return service->CheckedMessageDlg(
+        Text, Type, Buttons, DefaultResult >= 0 ? DefaultResult : firstButtonResult(Buttons), CheckCaption, Checked);
+  return MessageDlg(Text, Type, Buttons, DefaultResult);
+}
+
 int ChoiceDlg(const QString &Text, TMsgDlgType Type, const QStringList &Choices, int Default)
 {
   if (IMessageBoxService *service = g_service.load())

@@ -59,6 +59,16 @@ public:
     (void)Choices;
     return Default;
   }
+  // As MessageDlg, with a box the user ticks so that the message is not shown again
+  // (CheckCaption); Checked tells whether it was ticked. A service without such a box asks
+  // MessageDlg and leaves it unticked.
+  virtual int CheckedMessageDlg(const QString &Text, TMsgDlgType Type, TMsgDlgButtons Buttons, int DefaultResult,
+                                const QString &CheckCaption, bool &Checked)
+  {
+    (void)CheckCaption;
+    Checked = false;
+    return MessageDlg(Text, Type, Buttons, DefaultResult);
+  }
 };
 
 // The installed service (nullptr: headless); installed through platform/PlatformSeams.h.
@@ -73,6 +83,11 @@ int MessageDlg(const QString &Text, TMsgDlgType Type, TMsgDlgButtons Buttons, in
 // Asks with buttons of its own captions; answers the index of the choice. Headless: logged with
 // the choices, answered with Default.
 int ChoiceDlg(const QString &Text, TMsgDlgType Type, const QStringList &Choices, int Default = 0);
+
+// Asks as MessageDlg, with the "don't show again" box of CheckCaption where the service has one;
+// Checked tells whether the user ticked it. Headless: logged, answered with the default, unticked.
+int CheckedMessageDlg(const QString &Text, TMsgDlgType Type, TMsgDlgButtons Buttons, int DefaultResult,
+                      const QString &CheckCaption, bool &Checked);
 
 // The modal result that a button gives.
 int ModalResultOfButton(TMsgDlgBtn Button);

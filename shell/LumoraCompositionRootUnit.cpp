@@ -1052,6 +1052,14 @@ TLumoraDataModules::TLumoraDataModules() : FModules(new TModules)
   TDBEContainerServices lists;
   lists.ConnectionInfo = [this] { return FModules->Adapters->DatabaseSession.GetConnectionInfo(); };
   lists.Management = FModules->Management.get();
+  // A list that cannot be read is told as any failed action is: a damaged collection file takes
+  // its way out, the rest is a message.
+  lists.FillFailed = [](TAdoErrorKind Kind, const QString &Message) {
+    if (Kind == TAdoErrorKind::Other)
+      MessageDlg(Message, mtError, mbOK);
+    else
+      NotifyHandledException(EAdoError(Message, {}, Kind));
+  };
   TVXADBEContainer::InstallServices(std::move(lists));
   TSubtrackWizardServices subtracks = TSubtrackWizardDialog::Services();
   subtracks.Collection = FModules->Collection.get();

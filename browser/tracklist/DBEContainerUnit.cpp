@@ -12,6 +12,7 @@
 #include "core/events/LumoraEventManagersUnit.h"
 #include "core/app/LumoraSessionUnit.h"
 #include "database/management/ManagementDataModuleUnit.h"
+#include "platform/MessageBoxService.h"
 #include "ui/progress/ProgressFormsUnit.h"
 
 #include <QEventLoop>
@@ -240,7 +241,7 @@ void TVXADBEContainer::fillProgress(int Count, int Total)
     showFillProgress(Count, Total);
 }
 
-void TVXADBEContainer::fillEnded(bool Failed, const QString &Message)
+void TVXADBEContainer::fillEnded(bool Failed, const QString &Message, int Kind)
 {
   // The end is the worker's last signal: its thread is about to return.
   if (FWorker) {
@@ -295,6 +296,14 @@ void TVXADBEContainer::fillEnded(bool Failed, const QString &Message)
     emit FillFailed(Message);
   else if (wholeList)
     emit FillFinished(FCancelled);
+  // Told once the list is in a state to be used again: the user's answer may start a new fill.
+  // A list that was stopped for a newer one says nothing.
+  if (Failed && !FCancelled) {
+    if (Services().FillFailed)
+      Services().FillFailed(TAdoErrorKind(Kind), Message);
+    else
+      MessageDlg(Message, mtError, mbOK);
+  }
   if (FPendingFill && !FRunning) {
     const TPendingFill next = std::move(*FPendingFill);
     FPendingFill.reset();

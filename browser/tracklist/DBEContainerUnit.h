@@ -31,7 +31,9 @@ struct TDBEContainerServices
   std::function<TAdoConnectionInfo()> ConnectionInfo;
   // Writes playlist orders (not owned); nullptr: orders are not written.
   TManagementDataModule *Management = nullptr;
-  LUMORA_HOOKS(TDBEContainerServices, ConnectionInfo, Management)
+  // A fill that failed (Message names the collection and the reason); unset: the message alone.
+  std::function<void(TAdoErrorKind Kind, const QString &Message)> FillFailed;
+  LUMORA_HOOKS(TDBEContainerServices, ConnectionInfo, Management, FillFailed)
 };
 
 class TVXADBEContainer : public TVXAContainer
@@ -114,7 +116,7 @@ private:
   void startFill(TFillMode Mode, const TSqlCondition &Sql, bool Window, bool ClearSort);
   void batchArrived(const std::shared_ptr<TTrackBatch> &Batch);
   void fillProgress(int Count, int Total);
-  void fillEnded(bool Failed, const QString &Message);
+  void fillEnded(bool Failed, const QString &Message, int Kind);
   void treeExpanded(const QModelIndex &Index);
 
   TQueryLimiter FLimit;

@@ -599,17 +599,25 @@ void TDBEWorkerThread::run()
 {
   bool failed = false;
   QString message;
+  TAdoErrorKind kind = TAdoErrorKind::Other;
+  // What the user reads names the collection: the messages of a server away, a locked, damaged or
+  // full collection do so already.
+  const auto named = [this](const QString &Reason) {
+    return QStringLiteral("The track list could not be read from the music collection %1: %2")
+        .arg(DescribeAdoDatabase(FRequest.Connection), Reason);
+  };
   try {
     TAdoConnection connection(FRequest.Connection);
     readAll(connection);
   } catch (const EAdoError &error) {
     failed = true;
-    message = error.Message();
+    kind = error.Kind();
+    message = kind == TAdoErrorKind::Other ? named(error.Message()) : error.Message();
   } catch (const std::exception &error) {
     failed = true;
-    message = QString::fromUtf8(error.what());
+    message = named(QString::fromUtf8(error.what()));
   }
-  emit Ended(failed, message);
+  emit Ended(failed, message, int(kind));
 }
 
 void TDBEWorkerThread::readAll(TAdoConnection &Connection)

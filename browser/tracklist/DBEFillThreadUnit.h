@@ -113,8 +113,9 @@ signals:
   void Opened();
   void RowsReady(TTrackBatchPtr Batch);
   void Progress(int Count, int Total);
-  // The last signal of the worker. Failed: the statement could not be run (Message says why).
-  void Ended(bool Failed, const QString &Message);
+  // The last signal of the worker. Failed: the statement could not be run (Message says why and
+  // names the collection; Kind is the TAdoErrorKind of the failure).
+  void Ended(bool Failed, const QString &Message, int Kind);
 
 protected:
   void run() override;

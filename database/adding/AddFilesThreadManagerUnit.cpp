@@ -709,7 +709,10 @@ bool TAddFilesManager::AddOneFile(int Index)
     if (savepoint)
       savepoint->Release();
   } catch (const std::exception &e) {
-    Fail(QStringLiteral("AddToDBErr (%1): ").arg(file) + ErrorText(e));
+    // A refusal the user can act on (text the tables cannot hold, a full disk) reads as its words.
+    const auto *refused = dynamic_cast<const EAdoError *>(&e);
+    Fail(QStringLiteral("AddToDBErr (%1): ").arg(file) +
+         (refused && refused->Kind() != TAdoErrorKind::Other ? refused->Message() : ErrorText(e)));
     ++FResult.SkippedFiles;
     // When the row cannot be taken out either, the chunk is rolled back as a whole.
     if (removeByHand && detailId > 0)

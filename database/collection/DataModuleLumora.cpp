@@ -111,11 +111,11 @@ QString TLumoraDataModule::Misc(int Index) const
   case 264: return QStringLiteral("The database could not be opened.%s\r\n%s");
   case 265: return QStringLiteral("The database could not be opened: %s");
   case 267:
-    return QStringLiteral("The music collection %s could not be opened.\r\n\r\nThe server said: %s\r\n\r\nCheck that "
+    return QStringLiteral("The music collection %s could not be opened.\r\n\r\n%s\r\n\r\nCheck that "
                           "the SQL Server is running and can be reached from this computer, then try again, or work on "
                           "another collection for now.");
   case 268:
-    return QStringLiteral("The music collection %s could not be opened.\r\n\r\nThe server said: %s\r\n\r\nCheck that "
+    return QStringLiteral("The music collection %s could not be opened.\r\n\r\n%s\r\n\r\nCheck that "
                           "the MySQL or MariaDB server is running and can be reached from this computer, then try "
                           "again, or work on another collection for now.");
   case 123: return QStringLiteral("%d albums");
@@ -432,10 +432,25 @@ QString TLumoraDataModule::OfferAnotherDatabase(const QString &Lead, const QStri
 
 QString TLumoraDataModule::ServerUnreachable(const TAdoConnectionInfo &Info, const std::exception &Error)
 {
-  // The server's own words without what the program sent it.
-  const auto reasonOf = [](const std::exception &E) {
+  // What went wrong in words, then the client's own (without what the program sent): these cut a
+  // long socket path short and end in a system error number.
+  const auto reasonOf = [this](const std::exception &E) {
     const auto *ado = dynamic_cast<const EAdoError *>(&E);
-    return ado != nullptr && !ado->Errors().isEmpty() ? ado->Errors().first().Description : ExceptionText(E);
+    if (ado == nullptr || ado->Errors().isEmpty())
+      return ExceptionText(E);
+    const TAdoError &error = ado->Errors().first();
+    QString plain;
+    if (FDatabaseType != dtSQLServer)
+      switch (error.Number) {
+      case 2002:
+      case 2003: plain = QStringLiteral("No server answers there: it is not running, or it listens elsewhere."); break;
+      case 2005: plain = QStringLiteral("The server's host name is not known."); break;
+      case 1045: plain = QStringLiteral("The server refused the user name or the password."); break;
+      case 1044: plain = QStringLiteral("The user may not open this database."); break;
+      case 1049: plain = QStringLiteral("The server holds no database of that name."); break;
+      default: break;
+      }
+    return plain.isEmpty() ? error.Description : plain + QStringLiteral("\r\n(") + error.Description + QLatin1Char(')');
   };
   QString reason = reasonOf(Error);
   const int text = FDatabaseType == dtSQLServer ? 267 : 268;

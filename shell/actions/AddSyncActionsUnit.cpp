@@ -38,6 +38,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <functional>
@@ -463,10 +464,14 @@ void TAddSyncActions::onAddFilesDone()
   L2Global()->UpdateStatusBarCounts();
   L2Global()->ShowStatusProgress(false);
   L2Global()->SetStatusCancelHandler({});
-  if (FLastResult && !FLastResult->Errors.isEmpty())
-    MessageDlg(QStringLiteral("Some files could not be added:\r\r") +
-                   FLastResult->Errors.mid(0, 20).join(QLatin1Char('\r')),
-               mtWarning, mbOK);
+  if (FLastResult && !FLastResult->Errors.isEmpty()) {
+    // Each file with what went wrong, without the journal's codes before it.
+    static const QRegularExpression code(QStringLiteral("^Add(?:ToDB|File)Err(?:: Gen:)? \\((.+)\\): "));
+    QStringList lines = FLastResult->Errors.mid(0, 20);
+    for (QString &line : lines)
+      line.replace(code, QStringLiteral("\\1: "));
+    MessageDlg(QStringLiteral("Some files could not be added:\r\r") + lines.join(QLatin1Char('\r')), mtWarning, mbOK);
+  }
   TL2Global::ShowInfoPopup(texts().GetActionDMString(12), texts().GetActionDMString(13));
   session().SetAddingFiles(false);
   fireBrowserEvent(evFilesAdded);

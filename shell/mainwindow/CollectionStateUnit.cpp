@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QPalette>
+#include <QRegularExpression>
 #include <QThread>
 
 TCollectionStatePanel::TCollectionStatePanel(QWidget *Parent) : QLabel(Parent)
@@ -18,8 +19,13 @@ TCollectionStatePanel::~TCollectionStatePanel() { WaitForCheck(); }
 
 QString TCollectionStatePanel::ShortName(const TAdoConnectionInfo &Info)
 {
-  if (Info.Engine == TAdoEngine::SQLite)
-    return QFileInfo(Info.FileName).fileName();
+  if (Info.Engine == TAdoEngine::SQLite) {
+    // The collection made when the chosen one could not be opened has a generated name that says
+    // nothing to its user.
+    static const QRegularExpression generated(QStringLiteral("^\\{[0-9A-Fa-f-]{36}\\}\\.sqlite$"));
+    const QString name = QFileInfo(Info.FileName).fileName();
+    return generated.match(name).hasMatch() ? QStringLiteral("a new empty one, for this run") : name;
+  }
   if (Info.Engine == TAdoEngine::None)
     return QString();
   // A socket's path says little and takes the whole status bar.

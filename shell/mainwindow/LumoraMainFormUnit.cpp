@@ -24,6 +24,7 @@
 #include "core/settings/RegLumoraUnit.h"
 #include "core/files/VXAClassHelperUnit.h"
 #include "database/DatabaseEnvironment.h"
+#include "database/connection/DatabaseConnectionUnit.h"
 #include "database/collection/DataModuleLumora.h"
 #include "database/management/ManagementDataModuleUnit.h"
 #include "database/system/StandardDatabaseDataModuleUnit.h"
@@ -423,7 +424,8 @@ bool TLumoraMainForm::createDataModules()
   } catch (const std::exception &error) {
     LogMessage(QStringLiteral("Playlists: ") + QString::fromUtf8(error.what()), llError);
   }
-  RegisterActiveDatabase(FDataModules->System(), FDataModules->DatabaseSettings(), Session());
+  RegisterActiveDatabase(FDataModules->System(), FDataModules->DatabaseSettings(), Session(),
+                         FDataModules->Collection().DBEConnection().Info());
   FInstalledArtistEditor = TMainWindowSeams::InstallArtistEditor(*this);
   FActionModule = new TActionDataModule(this);
   showOpenCollection();
@@ -448,28 +450,25 @@ void TLumoraMainForm::finishInterruptedSaves(const QStringList &Folders)
   });
 }
 
-void RegisterActiveDatabase(TStandardDatabaseDataModule &System, IDatabaseSettings &Database, TLumoraSession &Session)
+void RegisterActiveDatabase(TStandardDatabaseDataModule &System, IDatabaseSettings &Database, TLumoraSession &Session,
+                            const TAdoConnectionInfo &Open)
 {
   try {
-    if (Session.NewDatabaseCreated()) {
-      Session.SetNewDatabaseCreated(false);
-      System.RegisterActiveDatabase(Database.GetRecentDatabase(), 1, QString(), QString(), QString(), 0);
-    } else {
-      switch (Database.GetDatabaseType()) {
-      case 1: System.RegisterActiveDatabase(Database.GetRecentDatabase(), 1, QString(), QString(), QString(), 0); break;
-      case 2:
-        System.RegisterActiveDatabase(Database.GetDatabaseName(), 2, Database.GetDatabaseServerName(),
-                                      Database.GetDatabaseUserName(), Database.GetDatabasePassword(), 0);
-        break;
-      case 3:
-        System.RegisterActiveDatabase(Database.GetDatabaseName(), 3, Database.GetDatabaseServerName(),
-                                      Database.GetDatabaseUserName(), Database.GetDatabasePassword(),
-                                      Database.GetDatabasePort());
-        break;
-      default: break;
-      }
-    }
-    System.MarkCurrentDatabaseActive(Database);
+    Session.SetNewDatabaseCreated(false);
+    // The collection that is open, which is the settings' one unless the start fell back to
+    // another (the local file instead of a server away, a new file instead of a damaged one).
+    const int type = TDatabaseConnection::TypeOfEngine(Open.Engine);
+    if (Open.Engine == TAdoEngine::SQLite)
+      System.RegisterActiveDatabase(Open.FileName, dtFile, QString(), QString(), QString(), 0);
+    else if (type == dtSQLServer || type == dtMySQL)
+      System.RegisterActiveDatabase(Open.DatabaseName, type, Open.HostName, Open.UserName, Open.Password,
+                                    type == dtMySQL ? Open.Port : 0);
+    const bool settingsOne = type == Database.GetDatabaseType() &&
+                             (type == dtFile ? QFileInfo(Open.FileName) == QFileInfo(Database.GetRecentDatabase())
+                                             : Open.DatabaseName == Database.GetDatabaseName() &&
+                                                   Open.HostName == Database.GetDatabaseServerName());
+    if (settingsOne)
+      System.MarkCurrentDatabaseActive(Database);
   } catch (const std::exception &error) {
     LogMessage(QStringLiteral("Register database: ") + QString::fromUtf8(error.what()), llError);
   }
@@ -712,8 +711,23 @@ void TLumoraMainForm::showInformationBrowserBar(bool Shown)
 void TLumoraMainForm::resizeEvent(QResizeEvent *Event)
 {
   QMainWindow::resizeEvent(Event);
-  if (FPanels[3])
-    FPanels[3]->setMinimumWidth(qMax(0, width() - 716));
+  fitStatusPanels();
+}
+
+void TLumoraMainForm::fitStatusPanels()
+{
+  if (!FPanels[0] || !FPanels[2] || !FPanels[3])
+    return;
+  // Panel 3 takes what the fixed panels leave, less the collection's panel beside them, whose
+  // words (which collection is open, a server away) would else be cut off at the window's edge.
+  const int collection = FCollectionPanel ? FCollectionPanel->minimumWidth() : 0;
+  FPanels[3]->setMinimumWidth(qMax(0, width() - 716 - collection));
+  // A window too narrow for all of them: panel 2, then panel 0 give way, down to a few words.
+  int shortfall = qMax(0, 716 + collection - width());
+  const int second = qMax(80, 250 - shortfall);
+  shortfall -= 250 - second;
+  FPanels[2]->setFixedWidth(second);
+  FPanels[0]->setFixedWidth(qMax(130, 390 - shortfall));
 }
 
 void TLumoraMainForm::FormActivate()

@@ -58,12 +58,14 @@ class TMIBBrowserFileList;
 class TResourceDataModule;
 class TLumoraSession;
 class TStandardDatabaseDataModule;
+struct TAdoConnectionInfo;
 class TStatusBarUpdater;
 
-// Registers the active collection database in the system database and stamps its last use: the
-// database made in this run as a file database, otherwise by "DatabaseType" (1 the file,
-// 2 and 3 the server with its login); any other type registers nothing.
-void RegisterActiveDatabase(TStandardDatabaseDataModule &System, IDatabaseSettings &Database, TLumoraSession &Session);
+// Registers the collection database that is open (Open) in the system database and stamps its last
+// use: a file, or a SQL Server or MySQL database with its login; any other kind registers nothing.
+// The settings' collection (Database) is stamped too when it is the one open.
+void RegisterActiveDatabase(TStandardDatabaseDataModule &System, IDatabaseSettings &Database, TLumoraSession &Session,
+                            const TAdoConnectionInfo &Open);
 
 // The main window: the data modules, the browser view frame in its client area, the player
 // panel below it, the status bars and the timers that run the program after its start.
@@ -251,6 +253,8 @@ private:
   void restorePlacement();
   void saveWindowState();
   void showInformationBrowserBar(bool Shown);
+  // Gives the stretching status panel the room the fixed panels and the collection's panel leave.
+  void fitStatusPanels();
   void linkActionList();
   TLumoraAbstractBrowserSubViewFrame *createDatabaseList();
   TLumoraAbstractBrowserSubViewFrame *createThumbnailBrowser();

@@ -275,6 +275,11 @@ void TLumoraMainForm::collectionDamaged(const QString &Message)
   modules->Collection().DatabaseTurnedOutDamaged(Message);
   FCollectionDamagedShown = false;
   showOpenCollection();
+  // What the music library and the track list show was read from the damaged collection.
+  if (FMusicLibrary)
+    FMusicLibrary->RefreshAction();
+  if (FDatabaseList)
+    FDatabaseList->Container()->Clear();
   // The views follow as after a switch of databases.
   if (FThumbnailBrowser)
     FThumbnailBrowser->ReconnectDataSets();
@@ -375,6 +380,8 @@ bool TLumoraMainForm::event(QEvent *Event)
 
 bool TLumoraMainForm::eventFilter(QObject *Watched, QEvent *Event)
 {
+  if (Watched == FCollectionPanel && Event->type() == QEvent::Resize)
+    fitStatusPanels();
   if (Watched == FApplyJobsButton && Event->type() == QEvent::ToolTip) {
     showApplyJobsHint();
     return true;

@@ -53,7 +53,7 @@ void TTagEditorWizardDialog::loadPage(int Index)
   bool loaded = false;
   const bool offline = isOffline(Index);
   if (offline && !FAll && !TVXAClassHelper::IsCDTrackFile(file))
-    DSAMessageDlgEx(text(31), mtWarning, mbOK, 0, QString(), QStringLiteral("Tag Editor Offline"), mrOk);
+    DSAServiceMessageDlgEx(text(31), mtWarning, mbOK, QString(), QStringLiteral("Tag Editor Offline"), mrOk);
   try {
     if (offline) {
       // What the collection knows of the file stands in for its tags.
@@ -408,7 +408,7 @@ void TTagEditorWizardDialog::NextPage()
   }
   if (!FAll && !FLockNoticeShown && HasLockedField()) {
     FLockNoticeShown = true;
-    DSAMessageDlgEx(text(40), mtInformation, mbOK, 0, QString(), QStringLiteral("Tag Editor Locked Fields"), mrOk);
+    DSAServiceMessageDlgEx(text(40), mtInformation, mbOK, QString(), QStringLiteral("Tag Editor Locked Fields"), mrOk);
   }
   if (!SaveCurrentPage())
     return;
@@ -431,15 +431,15 @@ void TTagEditorWizardDialog::AllPages()
   // The automatic track numbers and totals and the locked values go into every file that is left:
   // asked first.
   if (FToggles[tgAutoIncTrack]->isChecked() &&
-      DSAMessageDlgEx(text(32), mtConfirmation, mbYes | mbNo, 0, QString(), QStringLiteral("Tag Editor AutoIncTrack"),
-                      mrYes) != mrYes)
+      DSAServiceMessageDlgEx(text(32), mtConfirmation, mbYes | mbNo, QString(),
+                             QStringLiteral("Tag Editor AutoIncTrack"), mrYes) != mrYes)
     return;
   if (FToggles[tgAutoSetTotalTracks]->isChecked() &&
-      DSAMessageDlgEx(text(33), mtConfirmation, mbYes | mbNo, 0, QString(),
-                      QStringLiteral("Tag Editor AutoSetTotalTracks"), mrYes) != mrYes)
+      DSAServiceMessageDlgEx(text(33), mtConfirmation, mbYes | mbNo, QString(),
+                             QStringLiteral("Tag Editor AutoSetTotalTracks"), mrYes) != mrYes)
     return;
-  if (HasLockedField() && DSAMessageDlgEx(text(39), mtConfirmation, mbYes | mbNo, 0, QString(),
-                                          QStringLiteral("Tag Editor All Locked Control"), mrYes) != mrYes)
+  if (HasLockedField() && DSAServiceMessageDlgEx(text(39), mtConfirmation, mbYes | mbNo, QString(),
+                                                 QStringLiteral("Tag Editor All Locked Control"), mrYes) != mrYes)
     return;
   FAll = true;
   while (FPageIndex < FFiles.GetCount() - 1) {
@@ -591,8 +591,8 @@ void TTagEditorWizardDialog::reject()
   for (int i = 0; i < FFiles.GetCount(); ++i)
     anyProcessed = anyProcessed || FFiles.GetProcessed(i);
   if (!FFinished && anyProcessed &&
-      DSAMessageDlgEx(text(29), mtConfirmation, mbYes | mbNo, 0, QString(), QStringLiteral("Tag Editor Close"),
-                      mrYes) != mrYes)
+      DSAServiceMessageDlgEx(text(29), mtConfirmation, mbYes | mbNo, QString(), QStringLiteral("Tag Editor Close"),
+                             mrYes) != mrYes)
     return;
   if (!FFinished)
     for (int i = 0; i < FFiles.GetCount(); ++i)

@@ -258,8 +258,8 @@ TEST_F(DataModuleTest, UnreachableServerUsesTheFileDatabaseWithoutRewritingSetti
                                Settings.ServerName + QStringLiteral(" could not be opened.")))
         << asked.toStdString();
     // "Can't connect", or "Can't create UNIX socket" where the test folder's path is longer than a
-    // socket's name may be: the server's own words either way.
-    EXPECT_TRUE(asked.contains(QStringLiteral("The server said: Can't "))) << asked.toStdString();
+    // socket's name may be: the client's own words either way.
+    EXPECT_TRUE(asked.contains(QStringLiteral("Can't "))) << asked.toStdString();
     EXPECT_FALSE(asked.contains(QStringLiteral("s3cret-value")));
   }
   EXPECT_EQ(module.CurrentDatabaseFile(), file);

@@ -151,7 +151,9 @@ TEST(DatabaseFailuresTest, ACollectionMadeOnALatin1ServerHoldsEveryTextAndAnOldO
     ADD_FAILURE() << "latin1 took text beyond it";
   } catch (const EAdoError &e) {
     EXPECT_EQ(e.Kind(), TAdoErrorKind::TextNotStored) << e.Message().toStdString();
-    EXPECT_TRUE(e.Message().contains("cannot store this text") && e.Message().contains("\"oldone\""))
+    EXPECT_TRUE(e.Message().contains("\"oldone\"") &&
+                e.Message().contains("cannot store this text: its tables keep their texts in the character set "
+                                     "latin1, which holds only Western European letters."))
         << e.Message().toStdString();
     expectNoStatement(e.Message());
   }

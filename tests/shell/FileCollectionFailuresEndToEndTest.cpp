@@ -11,6 +11,7 @@
 #include "platform/MessageBoxService.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "shell/actions/AddSyncActionsUnit.h"
+#include "shell/mainwindow/CollectionStateUnit.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -52,6 +53,35 @@ bool exceptionWindowShown()
   return false;
 }
 
+// Adds Root through the add dialog, answered once it shows; the click comes through the event
+// loop, where an exception would reach the program's exception window. A refused add leaves the
+// dialog open with the folder chosen: the user closes it.
+void addThroughTheDialog(TLumoraMainForm &Form, TScriptedMessageBoxService &Answers, const QString &Root)
+{
+  TActionDataModule &actions = *Form.ActionDataModule();
+  const qsizetype asked = Answers.Asked().size();
+  bool clicked = false;
+  QTimer answer;
+  answer.setInterval(20);
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    auto *dialog = qobject_cast<TAddFilesDialogForm *>(QApplication::activeModalWidget());
+    if (!dialog)
+      return;
+    if (!clicked) {
+      clicked = true;
+      dialog->SetInitialFolder(Root);
+      dialog->Buttons()->button(QDialogButtonBox::Ok)->click();
+    } else if (Answers.Asked().size() > asked) {
+      dialog->reject();
+    }
+  });
+  answer.start();
+  QTimer::singleShot(0, [&] { actions.FindAction("AddFilesWizardAction")->trigger(); });
+  ASSERT_TRUE(WaitUntil(
+      [&] { return clicked && !actions.AddSync().AddJobRunning() && !QApplication::activeModalWidget(); }, 60000))
+      << "the add dialog did not open or did not close";
+}
+
 } // namespace FileCollectionFailuresEndToEndTest_cpp
 
 using namespace FileCollectionFailuresEndToEndTest_cpp;
@@ -69,40 +99,13 @@ TEST(FileCollectionFailuresEndToEnd, ACollectionHeldByAnotherProgramRefusesTheAd
   TScriptedMessageBoxService answers;
 
   Start([&](TLumoraMainForm &Form) {
-    TActionDataModule &actions = *Form.ActionDataModule();
     // Another program's write transaction, held while the user adds the folder.
     QProcess holder;
     holder.start("sqlite3", {collection});
     ASSERT_TRUE(holder.waitForStarted());
     holder.write("BEGIN EXCLUSIVE; DELETE FROM tblCountries WHERE 0; SELECT 'held';\n");
     ASSERT_TRUE(holder.waitForReadyRead(10000));
-    const auto add = [&] {
-      // The add dialog is answered once it shows; the click comes through the event loop, where an
-      // exception would reach the program's exception window. A refused add leaves the dialog open
-      // with the folder chosen: the user closes it.
-      const qsizetype asked = answers.Asked().size();
-      bool clicked = false;
-      QTimer answer;
-      answer.setInterval(20);
-      QObject::connect(&answer, &QTimer::timeout, [&] {
-        auto *dialog = qobject_cast<TAddFilesDialogForm *>(QApplication::activeModalWidget());
-        if (!dialog)
-          return;
-        if (!clicked) {
-          clicked = true;
-          dialog->SetInitialFolder(root);
-          dialog->Buttons()->button(QDialogButtonBox::Ok)->click();
-        } else if (answers.Asked().size() > asked) {
-          dialog->reject();
-        }
-      });
-      answer.start();
-      QTimer::singleShot(0, [&] { actions.FindAction("AddFilesWizardAction")->trigger(); });
-      ASSERT_TRUE(WaitUntil(
-          [&] { return clicked && !actions.AddSync().AddJobRunning() && !QApplication::activeModalWidget(); }, 60000))
-          << "the add dialog did not open or did not close";
-    };
-    add();
+    addThroughTheDialog(Form, answers, root);
     const QStringList refused = answers.Asked();
     ASSERT_FALSE(refused.isEmpty()) << "the refused add said nothing";
     EXPECT_TRUE(refused.join('\n').contains("The music database \"" + collection + "\" is in use by another program"))
@@ -119,7 +122,7 @@ TEST(FileCollectionFailuresEndToEnd, ACollectionHeldByAnotherProgramRefusesTheAd
 
     // Free again: the same add goes through.
     const qsizetype before = answers.Asked().size();
-    add();
+    addThroughTheDialog(Form, answers, root);
     EXPECT_EQ(Sqlite(collection, "SELECT COUNT(*) FROM tblDetail"), "2");
     EXPECT_EQ(answers.Asked().mid(before), QStringList());
   });
@@ -166,6 +169,120 @@ TEST(FileCollectionFailuresEndToEnd, PagesDamagedBetweenTwoStartsAreFoundAfterTh
     Form.grab().save(BinaryDir() + "/file-collection-damaged.png");
   });
   EXPECT_TRUE(QFileInfo::exists(collection)) << "the damaged file stays where it is";
+}
+
+TEST(FileCollectionFailuresEndToEnd, ATrackListThatFindsTheCollectionDamagedWhileItRunsOffersTheWayOut)
+{
+  const QString collection = StartedCollection();
+  const TCollectionRemover remover{collection};
+  AddOneTrack(collection, "damaged-run-e2e", "Ona Vale/Light/01.mp3", {"Ona Vale", "Light", "Song 1", "1"});
+  // The one track doubled twelve times: 4,096 rows over many pages of their own.
+  QString doubling;
+  for (int i = 0; i < 12; ++i)
+    doubling += "CREATE TEMP TABLE t AS SELECT * FROM tblDetail; UPDATE t SET Detail_ID = Detail_ID + (SELECT "
+                "MAX(Detail_ID) FROM tblDetail), Filename = Filename || '-' || (Detail_ID + (SELECT MAX(Detail_ID) "
+                "FROM tblDetail)); INSERT INTO tblDetail SELECT * FROM t; DROP TABLE t; ";
+  Sqlite(collection, doubling + "PRAGMA wal_checkpoint(TRUNCATE);");
+  ASSERT_EQ(Sqlite(collection, "SELECT COUNT(*) FROM tblDetail"), "4096");
+  TScriptedMessageBoxService answers({mrNo});
+
+  Start([&](TLumoraMainForm &Form) {
+    // The check after the start finds a sound file.
+    auto *panel = static_cast<TCollectionStatePanel *>(Form.findChild<QLabel *>("CollectionStatePanel"));
+    ASSERT_NE(panel, nullptr);
+    panel->WaitForCheck();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(answers.Asked(), QStringList());
+    // Another program overwrites pages in the middle of the file while the program runs.
+    {
+      const int pageSize = Sqlite(collection, "PRAGMA page_size").toInt();
+      QFile file(collection);
+      ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+      const qint64 pages = file.size() / pageSize;
+      ASSERT_GT(pages, 60);
+      for (qint64 page = pages / 3; page < 2 * pages / 3; ++page) {
+        file.seek(page * pageSize);
+        file.write(QByteArray(pageSize, '\x5a'));
+      }
+    }
+    // The user clicks the artist in the music library: the track list reads the damaged pages.
+    Form.BrowserFrame()->ViewAction(2)->trigger();
+    QCoreApplication::processEvents();
+    TCustomBrowserViewFrame *library = Form.MusicLibrary();
+    TCustomBrowserViewFrame::TItem *artists = library->FindRoot(70);
+    ASSERT_TRUE(artists);
+    library->Tree()->expand(library->Model()->IndexOf(artists));
+    QCoreApplication::processEvents();
+    TCustomBrowserViewFrame::TItem *initial = TCustomBrowserViewFrame::FindChild(artists, "O");
+    ASSERT_TRUE(initial);
+    library->Tree()->expand(library->Model()->IndexOf(initial));
+    QCoreApplication::processEvents();
+    TCustomBrowserViewFrame::TItem *artist = TCustomBrowserViewFrame::FindChild(initial, "Ona Vale");
+    ASSERT_TRUE(artist);
+    ClickTreeIndex(library->Tree(), library->Model()->IndexOf(artist), Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] { return !answers.Asked().isEmpty(); }, 20000)) << "the failed list said nothing";
+    const QString message = answers.Asked().first();
+    EXPECT_TRUE(message.contains("The music database \"" + collection + "\" is damaged and cannot be read."))
+        << message.toStdString();
+    const QString aside = collection + ".damaged-" + QDate::currentDate().toString("yyyy-MM-dd");
+    EXPECT_TRUE(message.contains("\"" + aside + "\"")) << message.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(aside));
+    EXPECT_TRUE(message.contains("choose another music database")) << message.toStdString();
+    EXPECT_TRUE(WaitUntil([&] { return !panelTip(Form).contains(collection); }, 5000)) << panelTip(Form).toStdString();
+    EXPECT_EQ(panelText(Form), "Collection: a new empty one, for this run");
+    // Nothing of the damaged collection is left on show.
+    EXPECT_TRUE(WaitUntil([&] { return !TCustomBrowserViewFrame::FindChild(library->FindRoot(70), "O"); }, 5000));
+    EXPECT_EQ(Form.DatabaseList()->Container()->GetTotalCount(), 0);
+    EXPECT_FALSE(exceptionWindowShown());
+    Form.grab().save(BinaryDir() + "/file-collection-damaged-while-running.png");
+  });
+}
+
+TEST(FileCollectionFailuresEndToEnd, AnAddOnAFullDiskNamesTheDiskOfTheCollectionAndChangesNothing)
+{
+  if (::getuid() != 0)
+    GTEST_SKIP() << "a file system of a given size is mounted only by root";
+  const QString started = StartedCollection();
+  const TCollectionRemover remover{started};
+  Sqlite(started, "PRAGMA wal_checkpoint(TRUNCATE);");
+  const QString mount = MakeTempDir("full-collection-disk");
+  ASSERT_EQ(::mount("tmpfs", QFile::encodeName(mount).constData(), "tmpfs", 0, "size=8m"), 0) << strerror(errno);
+  struct TUnmount
+  {
+    QString Mount;
+    ~TUnmount() { ::umount2(QFile::encodeName(Mount).constData(), MNT_DETACH); }
+  } unmount{mount};
+  // The user keeps the collection on a disk of its own.
+  const QString collection = mount + "/collection.sqlite";
+  ASSERT_TRUE(QFile::copy(started, collection));
+  TRegLumora().SetRecentDatabase(collection);
+  const QString scratch = MakeTempDir("full-disk-e2e");
+  MakeSources(scratch);
+  const QString root = scratch + "/music";
+  MakeTracks(scratch, {{root + "/Ona Vale/Light/01.mp3", "Ona Vale", "Light", "Song 1", "1", "2005"},
+                       {root + "/Ona Vale/Light/02.mp3", "Ona Vale", "Light", "Song 2", "2", "2005"}});
+  TScriptedMessageBoxService answers;
+
+  Start([&](TLumoraMainForm &Form) {
+    ASSERT_TRUE(panelTip(Form).contains(collection)) << panelTip(Form).toStdString();
+    // Another program takes what is left of that disk.
+    {
+      QFile filler(mount + "/filler");
+      ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+      const QByteArray block(4096, 'x');
+      while (filler.write(block) == block.size() && filler.flush()) {}
+    }
+    const qsizetype before = answers.Asked().size();
+    addThroughTheDialog(Form, answers, root);
+    const QString shown = answers.Asked().mid(before).join("\n---\n");
+    EXPECT_TRUE(shown.contains("The disk that holds the database \"" + collection + "\" is full"))
+        << shown.toStdString();
+    for (const char *word : {"INSERT", "UPDATE", "DELETE"})
+      EXPECT_FALSE(shown.contains(word)) << shown.toStdString();
+    EXPECT_FALSE(exceptionWindowShown());
+    QFile::remove(mount + "/filler");
+  });
+  EXPECT_EQ(Sqlite(collection, "SELECT COUNT(*) FROM tblDetail"), "0") << "nothing half done";
 }
 
 TEST(FileCollectionFailuresEndToEnd, AFullDiskAtTheFirstStartIsNamedWithThePath)

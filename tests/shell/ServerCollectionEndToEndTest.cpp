@@ -8,13 +8,17 @@
 #include "PrivateMariaDb.h"
 
 #include "browser/DatabaseBrowserFileListViewUnit.h"
+#include "browser/BrowserSearchToolbarUnit.h"
 #include "browser/LumoraBrowserViewFrameUnit.h"
 #include "browser/library/CustomBrowserViewFrameUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
 #include "database/ServerDatabaseSqlUnit.h"
+#include "database/collection/DataModuleLumora.h"
 #include "database/schema/DBCreatorSQL.h"
 #include "database/schema/UpgradeDataModule.h"
+#include "database/system/StandardDatabaseDataModuleUnit.h"
 #include "management/adding/AddFilesDialogFormUnit.h"
+#include "platform/AdoDataSet.h"
 #include "platform/MessageBoxService.h"
 #include "platform/PlatformSeams.h"
 #include "shell/LumoraCompositionRootUnit.h"
@@ -23,12 +27,15 @@
 #include "shell/actions/TagWriteBackActionsUnit.h"
 #include "tageditor/fields/VXACombo.h"
 #include "tageditor/wizard/TagEditorWizardDialogUnit.h"
+#include "ui/dialogs/DSAMsgUnit.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPainter>
+#include <QStatusBar>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTimer>
 
@@ -70,6 +77,14 @@ QString panelText(TLumoraMainForm &Form)
   return panel ? panel->text() : QStringLiteral("(no panel)");
 }
 
+// Whether the collection's panel shows whole, inside the window.
+bool panelShowsWhole(TLumoraMainForm &Form)
+{
+  auto *panel = Form.findChild<QLabel *>(QStringLiteral("CollectionStatePanel"));
+  return panel && panel->isVisible() && panel->width() >= panel->sizeHint().width() &&
+         panel->mapTo(&Form, QPoint(panel->width(), 0)).x() <= Form.width();
+}
+
 QString panelTip(TLumoraMainForm &Form)
 {
   auto *panel = Form.findChild<QLabel *>(QStringLiteral("CollectionStatePanel"));
@@ -109,31 +124,21 @@ void saveTitle(TLumoraMainForm &Form, const QString &Title)
   TLumoraSession::GetSession()->SetActiveFileListName(Form.DatabaseList()->Tree()->objectName());
   QCoreApplication::processEvents();
   bool edited = false;
-  QElapsedTimer sinceSave;
   QTimer editor;
   editor.setInterval(20);
   QObject::connect(&editor, &QTimer::timeout, [&] {
-    // Closing the editor with its refused change asks whether to drop it: yes.
-    if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()); box && edited) {
-      if (QAbstractButton *yes = box->button(QMessageBox::Yes))
-        yes->click();
-      return;
-    }
     auto *dialog = qobject_cast<TTagEditorWizardDialog *>(QApplication::activeModalWidget());
-    if (!dialog)
+    if (!dialog || edited)
       return;
-    if (edited) {
-      // A save the collection refused leaves the editor open with the change: the user closes it.
-      if (sinceSave.elapsed() > 3000)
-        dialog->reject();
-      return;
-    }
     edited = true;
-    sinceSave.start();
     auto *title = dialog->findChild<TVXACombo *>(QStringLiteral("ctrl_cmb_zzTITL"));
     ASSERT_TRUE(title);
     title->SetEditText(Title);
     dialog->NextButton()->click();
+    // A save the collection refused leaves the editor open with the change: the user closes it,
+    // and is asked (through the program's messages) whether to drop the change.
+    if (dialog->isVisible())
+      dialog->reject();
   });
   editor.start();
   actions.FindAction("TagEditorAction")->trigger();
@@ -199,7 +204,22 @@ TEST(ServerCollectionEndToEnd, WhileTheServerIsAwayEachActionSaysSoAndOnceItIsBa
         << panelText(Form).toStdString();
     EXPECT_TRUE(panelTip(Form).contains(server.Socket() + " cannot be reached: ")) << panelTip(Form).toStdString();
     QCoreApplication::processEvents();
+    EXPECT_TRUE(panelShowsWhole(Form));
     Form.grab().save(BinaryDir() + "/server-collection-away.png");
+    // A search a while later: the track list that cannot be read says so as well.
+    WaitUntil([] { return false; }, 2100);
+    const qsizetype beforeSearch = answers.Asked().size();
+    TBrowserSearchToolbar *search = Form.BrowserFrame()->SearchToolbar();
+    search->SearchEdit()->setText("Song");
+    search->GoAction()->trigger();
+    Form.DatabaseList()->Container()->WaitForFill();
+    QCoreApplication::processEvents();
+    const QStringList searched = answers.Asked().mid(beforeSearch);
+    ASSERT_EQ(searched.size(), 1) << searched.join("\n---\n").toStdString();
+    EXPECT_TRUE(searched.first().contains("database \"lumora\" on the MySQL server " + server.Socket() +
+                                          " cannot be reached: "))
+        << searched.first().toStdString();
+    expectNoStatement(searched);
 
     ASSERT_TRUE(server.Start()) << server.Error().toStdString();
     const qsizetype back = answers.Asked().size();
@@ -254,6 +274,8 @@ TEST(ServerCollectionEndToEnd, AServerAwayAtTheStartOffersToTryAgainAndOpensItsC
     EXPECT_EQ(panelText(Form), "Collection: lumora on the local server");
     EXPECT_EQ(Form.findChild<QLabel *>("CollectionStatePanel")->toolTip(),
               "database \"lumora\" on the MySQL server " + server.Socket());
+    // At the window's first size, too.
+    EXPECT_TRUE(WaitUntil([&] { return panelShowsWhole(Form); }, 2000)) << Form.width();
     Form.grab().save(BinaryDir() + "/server-collection-start-opened.png");
   });
   InstallMessageBoxService(nullptr);
@@ -262,12 +284,80 @@ TEST(ServerCollectionEndToEnd, AServerAwayAtTheStartOffersToTryAgainAndOpensItsC
     EXPECT_TRUE(text.startsWith("The music collection database \"lumora\" on the MySQL server " + server.Socket() +
                                 " could not be opened."))
         << text.toStdString();
-    EXPECT_TRUE(text.contains("The server said: Can't connect to local server through socket")) << text.toStdString();
+    EXPECT_TRUE(text.contains("No server answers there: it is not running, or it listens elsewhere.\n(Can't "
+                              "connect to local server through socket"))
+        << text.toStdString();
     EXPECT_FALSE(text.contains("<not found>"));
   }
 }
 
-TEST(ServerCollectionEndToEnd, ALatin1CollectionSaysOnceAtItsOpeningThatItHoldsOnlyWesternLetters)
+TEST(ServerCollectionEndToEnd, AServerAwayAtTheStartLeftForTheLocalCollectionRecordsTheLocalOneAsOpen)
+{
+  TPrivateMariaDb server;
+  ASSERT_TRUE(server.Start()) << server.Error().toStdString();
+  makeCollection(server, "lumora", ServerDatabaseSql::CreateDatabaseSql(TAdoEngine::MySQL, "lumora"));
+  server.Stop();
+  chooseServerCollection(server, "lumora");
+  // Twice "Work on the local collection": the local collection is made at the first start and
+  // there already at the second.
+  for (int run = 0; run < 2; ++run) {
+    TScriptedMessageBoxService answers({2});
+    Start([&](TLumoraMainForm &Form) {
+      const TAdoConnectionInfo open = TLumoraDataModules::Get()->Collection().DBEConnection().Info();
+      ASSERT_EQ(open.Engine, TAdoEngine::SQLite);
+      EXPECT_EQ(panelText(Form), "Collection: " + QFileInfo(open.FileName).fileName());
+      // The database manager's list marks the local file as the open one, not the server.
+      TAdoDataSet active(TLumoraDataModules::Get()->System().Connection());
+      active.Open("SELECT database_path, database_filename, database_type FROM tblDatabases WHERE "
+                  "database_is_active = 1");
+      QStringList rows;
+      for (; !active.Eof(); active.Next())
+        rows << active.AsString("database_path") + "|" + active.AsString("database_filename") + "|" +
+                    active.AsString("database_type");
+      ASSERT_EQ(rows.size(), 1) << run << rows.join("\n").toStdString();
+      EXPECT_TRUE(rows.first().endsWith("|" + QFileInfo(open.FileName).fileName() + "|"))
+          << run << rows.first().toStdString();
+    });
+    ASSERT_FALSE(answers.Asked().isEmpty());
+    EXPECT_TRUE(answers.Asked().first().contains("could not be opened")) << answers.Asked().first().toStdString();
+  }
+}
+
+// The program's messages, answered with their default; an error is shown as the user sees it,
+// over the window it belongs to, and saved as a screenshot.
+class TShownMessages : public IMessageBoxService
+{
+public:
+  explicit TShownMessages(QString Screenshot)
+      : FScreenshot(std::move(Screenshot)), FPrevious(InstalledMessageBoxService())
+  {
+    InstallMessageBoxService(this);
+  }
+  ~TShownMessages() override { InstallMessageBoxService(FPrevious); }
+  int MessageDlg(const QString &Text, TMsgDlgType Type, TMsgDlgButtons Buttons, int DefaultResult) override
+  {
+    Texts << Text;
+    QWidget *window = QApplication::activeModalWidget();
+    if (Type == mtError && window) {
+      std::unique_ptr<QMessageBox> box(CreateMessageDialog(Text, Type, Buttons, DefaultResult));
+      box->show();
+      QCoreApplication::processEvents();
+      QPixmap shot = window->grab();
+      QPainter painter(&shot);
+      painter.drawPixmap(box->frameGeometry().topLeft() - window->frameGeometry().topLeft(), box->grab());
+      painter.end();
+      shot.save(FScreenshot);
+    }
+    return DefaultResult;
+  }
+  QStringList Texts;
+
+private:
+  QString FScreenshot;
+  IMessageBoxService *FPrevious;
+};
+
+TEST(ServerCollectionEndToEnd, ALatin1CollectionSaysAtItsOpeningAtATagSaveAndAtAnAddThatItHoldsOnlyWesternLetters)
 {
   TPrivateMariaDb server(QStringLiteral("latin1"));
   ASSERT_TRUE(server.Start()) << server.Error().toStdString();
@@ -276,16 +366,54 @@ TEST(ServerCollectionEndToEnd, ALatin1CollectionSaysOnceAtItsOpeningThatItHoldsO
   const QString scratch = MakeTempDir("latin1-e2e");
   MakeSources(scratch);
   const QString file = scratch + "/music/Ona Vale/Light/01.mp3";
-  MakeTracks(scratch, {{file, "Ona Vale", "Light", "Cafe", "1", "2005"}});
+  MakeTracks(scratch, {{file, "Ona Vale", "Light", "Cafe", "1", "2005"},
+                       {scratch + "/polish/Łódź Trio/Rzeka/01.mp3", "Łódź Trio", "Rzeka", "Wisła", "1", "2004"}});
   chooseServerCollection(server, "oldone");
-  TScriptedMessageBoxService answers;
+  TShownMessages answers(BinaryDir() + "/server-collection-latin1-refused.png");
 
   Start([&](TLumoraMainForm &Form) {
-    const QStringList atStart = answers.Asked();
+    Form.resize(1280, 860);
+    const QStringList atStart = answers.Texts;
     ASSERT_EQ(atStart.size(), 1) << atStart.join("\n---\n").toStdString();
     EXPECT_TRUE(atStart.first().contains("keeps its texts in the character set latin1"))
         << atStart.first().toStdString();
     addFolder(Form, scratch + "/music");
     ASSERT_EQ(server.Sql("SELECT title FROM tblDetail", "oldone"), "Cafe");
+
+    // A title beyond Western letters, saved through the tag editor: refused in words, and
+    // neither the file nor its row changes.
+    TVXADBEContainer &list = *Form.DatabaseList()->Container();
+    Form.BrowserFrame()->ViewAction(2)->trigger();
+    ASSERT_TRUE(WaitUntil([&] { return list.GetTotalCount() == 1 && !list.IsFilling(); }, 10000));
+    const QByteArray before = ReadFile(file);
+    answers.Texts.clear();
+    saveTitle(Form, QStringLiteral("Łódź 東 🎵"));
+    ASSERT_GE(answers.Texts.size(), 1);
+    const QString refused = answers.Texts.first();
+    EXPECT_TRUE(refused.contains("The database \"oldone\" on the MySQL server " + server.Socket() +
+                                 " cannot store this text: its tables keep their texts in the character set latin1, "
+                                 "which holds only Western European letters. Nothing was changed."))
+        << refused.toStdString();
+    EXPECT_FALSE(refused.contains("Incorrect string value")) << "the server's own words go to the journal";
+    expectNoStatement(answers.Texts);
+    EXPECT_EQ(answers.Texts.size(), 2) << "the refusal, then the question whether to drop the change: "
+                                       << answers.Texts.join("\n---\n").toStdString();
+    EXPECT_EQ(server.Sql("SELECT title FROM tblDetail", "oldone"), "Cafe");
+    EXPECT_EQ(ReadFile(file), before) << "the file was not written";
+
+    // A folder whose names are beyond Western letters: the add says so in the same words.
+    answers.Texts.clear();
+    addFolder(Form, scratch + "/polish");
+    ASSERT_EQ(answers.Texts.size(), 1) << answers.Texts.join("\n---\n").toStdString();
+    EXPECT_EQ(answers.Texts.first(),
+              "Some files could not be added:\r\r" + scratch +
+                  "/polish/Łódź Trio/Rzeka/01.mp3: The database \"oldone\" "
+                  "on the MySQL server " +
+                  server.Socket() +
+                  " cannot store this text: its tables keep their texts in the "
+                  "character set latin1, which holds only Western European letters. Nothing was changed.");
+    EXPECT_EQ(server.Sql("SELECT COUNT(*) FROM tblDetail", "oldone"), "1") << "nothing of the file was added";
+    for (QWidget *window : QApplication::topLevelWidgets())
+      EXPECT_FALSE(window->isVisible() && window->windowTitle().contains("Application Exception"));
   });
 }

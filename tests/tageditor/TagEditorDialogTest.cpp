@@ -312,9 +312,9 @@ TEST(TagEditorDialog, ALockedValueIsCarriedIntoTheNextFileWithOneNotice)
   album->SetEditText(QStringLiteral("Shared Album"));
   album->SetLocked(true);
   EXPECT_TRUE(dialog.HasLockedField());
-  TBoxAnswerer answerer;
+  TScriptedMessageBoxService answers;
   dialog.NextButton()->click();
-  EXPECT_EQ(answerer.Texts.size(), 1) << "the notice about locked fields";
+  EXPECT_EQ(answers.Asked().size(), 1) << "the notice about locked fields";
   ASSERT_EQ(dialog.PageIndex(), 1);
   EXPECT_EQ(album->EditText(), QStringLiteral("Shared Album"));
   EXPECT_TRUE(album->State());
@@ -335,9 +335,9 @@ TEST(TagEditorDialog, AllWithLockedFieldsAsksFirstAndCarriesThemIntoEveryFile)
   TVXACombo *album = comboOf(&dialog, "TALB");
   album->SetEditText(QStringLiteral("Everywhere"));
   album->SetLocked(true);
-  TBoxAnswerer answerer;
+  TScriptedMessageBoxService answers;
   dialog.AllButton()->click();
-  EXPECT_EQ(answerer.Texts.size(), 1) << "asked once, no notice per file";
+  EXPECT_EQ(answers.Asked().size(), 1) << "asked once, no notice per file";
   EXPECT_TRUE(dialog.Finished());
   for (int i = 0; i < fx.Files.GetCount(); ++i)
     EXPECT_TRUE(fx.Mid3v2(fx.Files.GetID3v2BackupFile(i)).contains(QStringLiteral("TALB=Everywhere"))) << i;
@@ -428,9 +428,9 @@ TEST(TagEditorDialog, AllAsksAboutTheAutomaticTrackNumbersAndLocksAsTheTogglesSa
       dialog.ToggleAction(TTagEditorWizardDialog::tgAutoIncTrack)->setChecked(c.AutoInc);
       dialog.ToggleAction(TTagEditorWizardDialog::tgAutoSetTotalTracks)->setChecked(c.AutoTotal);
       comboOf(&dialog, "TALB")->SetLocked(c.Locked);
-      TBoxAnswerer answerer;
+      TScriptedMessageBoxService answers;
       dialog.AllButton()->click();
-      EXPECT_EQ(answerer.Texts, c.Expected) << c.AutoInc << c.AutoTotal << c.Locked;
+      EXPECT_EQ(answers.Asked(), c.Expected) << c.AutoInc << c.AutoTotal << c.Locked;
       EXPECT_TRUE(dialog.Finished());
     }
     // The toggles are stored when the window closes and read by the next one.
@@ -557,9 +557,9 @@ TEST(TagEditorDialog, CancelAfterChangesAsksAndRemovesThePendingTagFiles)
   comboOf(&dialog, "TITL")->SetEditText(QStringLiteral("Changed"));
   ASSERT_TRUE(dialog.SaveCurrentPage());
   ASSERT_TRUE(QFileInfo::exists(fx.Files.GetID3v2BackupFile(0)));
-  TBoxAnswerer answerer;
+  TScriptedMessageBoxService answers;
   dialog.reject();
-  EXPECT_EQ(answerer.Texts.size(), 1) << "the question before closing";
+  EXPECT_EQ(answers.Asked().size(), 1) << "the question before closing";
   EXPECT_FALSE(fx.Files.GetProcessed(0));
   EXPECT_FALSE(QFileInfo::exists(fx.Files.GetID3v2BackupFile(0)));
   EXPECT_FALSE(dialog.Finished());

@@ -2,7 +2,7 @@
 // what the row says, the pending tag is built from it and Finish updates that row alone.
 
 #include "tests/database/ManagementFixture.h"
-#include "BoxAnswerer.h"
+#include "platform/MessageBoxService.h"
 
 #include "core/files/ToolFileListUnit.h"
 #include "tageditor/wizard/TagEditorWizardDialogUnit.h"
@@ -22,9 +22,9 @@ TEST_F(TagEditorOfflineTest, AMissingFileIsEditedFromItsRowAndFinishUpdatesTheRo
   files.AddFile(QStringLiteral("/gone/lost.mp3"), id, false);
   ASSERT_EQ(files.GetCount(), 1);
   ASSERT_FALSE(files.GetItem(0).Exists);
-  TBoxAnswerer answers;
+  TScriptedMessageBoxService answers;
   TTagEditorWizardDialog dialog(files, Module.get(), nullptr);
-  EXPECT_EQ(answers.Texts.size(), 1) << "the missing file is announced";
+  EXPECT_EQ(answers.Asked().size(), 1) << "the missing file is announced";
   auto *title = dialog.findChild<TVXACombo *>(QStringLiteral("ctrl_cmb_zzTITL"));
   ASSERT_NE(title, nullptr);
   EXPECT_TRUE(title->isEnabled());

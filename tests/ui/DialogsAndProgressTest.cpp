@@ -1,6 +1,7 @@
 #include "core/app/L2GlobalUnit.h"
 #include "core/app/LumoraSessionUnit.h"
 #include "core/events/LumoraEventManagersUnit.h"
+#include "platform/PlatformSeams.h"
 #include "platform/Registry.h"
 #include "ui/dialogs/AbstractWizardDialogUnit.h"
 #include "ui/dialogs/AbstractWizardPageFrameUnit.h"
@@ -31,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -422,16 +424,39 @@ TEST(DSADialogs, TickedAndUntickedCloses)
       box->button(QMessageBox::No)->click();
     });
   };
-  answer(false);
-  EXPECT_EQ(DSAMessageDlgEx("Close?", mtConfirmation, mbYes | mbNo, 0, "", "Tag Editor Close", mrYes), mrNo);
-  TRegistry registry;
-  ASSERT_TRUE(registry.OpenKey("\\Software\\Tessolvane Design\\Lumora 2007\\DSADialogs\\Tag Editor Close", false));
-  EXPECT_FALSE(registry.ReadBool("DontShow"));
-  answer(true);
-  EXPECT_EQ(DSAMessageDlgEx("Close?", mtConfirmation, mbYes | mbNo, 0, "", "Tag Editor Close", mrYes), mrNo);
-  EXPECT_TRUE(registry.ReadBool("DontShow"));
-  // Silenced: the default answer, no dialog.
-  EXPECT_EQ(DSAMessageDlgEx("Close?", mtConfirmation, mbYes | mbNo, 0, "", "Tag Editor Close", mrYes), mrYes);
+  // The dialog of its own, and the one asked through the program's message service.
+  TLumoraMessageBoxService widgets;
+  const std::function<int()> asks[] = {
+      [] { return DSAMessageDlgEx("Close?", mtConfirmation, mbYes | mbNo, 0, "", "Tag Editor Close", mrYes); },
+      [&widgets] {
+        IMessageBoxService *previous = InstalledMessageBoxService();
+        InstallMessageBoxService(&widgets);
+        const int result =
+            DSAServiceMessageDlgEx("Close?", mtConfirmation, mbYes | mbNo, "", "Tag Editor Close", mrYes);
+        InstallMessageBoxService(previous);
+        return result;
+      }};
+  for (const std::function<int()> &ask : asks) {
+    DSAIdentsSetState("", "Tag Editor Close", true);
+    answer(false);
+    EXPECT_EQ(ask(), mrNo);
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKey("\\Software\\Tessolvane Design\\Lumora 2007\\DSADialogs\\Tag Editor Close", false));
+    EXPECT_FALSE(registry.ReadBool("DontShow"));
+    answer(true);
+    EXPECT_EQ(ask(), mrNo);
+    EXPECT_TRUE(registry.ReadBool("DontShow"));
+    // Silenced: the default answer, no dialog.
+    EXPECT_EQ(ask(), mrYes);
+  }
+  // A service without the box (a test's, a headless run) is asked the question; nothing is ticked.
+  DSAIdentsSetState("", "Tag Editor Close", true);
+  {
+    TScriptedMessageBoxService answers({mrNo});
+    EXPECT_EQ(DSAServiceMessageDlgEx("Close?", mtConfirmation, mbYes | mbNo, "", "Tag Editor Close", mrYes), mrNo);
+    EXPECT_EQ(answers.Asked(), QStringList{"Close?"});
+  }
+  EXPECT_TRUE(DSAIdentsGetState("", "Tag Editor Close"));
 
   // A text without a letter of the code page is still asked, without the box.
   QTimer::singleShot(0, [] {

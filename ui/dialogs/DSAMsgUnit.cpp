@@ -222,6 +222,21 @@ int DSAMessageDlgEx(const QString &Msg, TMsgDlgType DlgType, TMsgDlgButtons Butt
   return result;
 }
 
+int DSAServiceMessageDlgEx(const QString &Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, const QString &StorageKey,
+                           const QString &Ident, int DefaultResult)
+{
+  const QString ident = Ident.isEmpty() ? Msg : Ident;
+  const bool storable = !DSAStripIdent(ident, false).isEmpty();
+  if (storable && !DSAIdentsGetState(StorageKey, ident))
+    return DefaultResult;
+  bool checked = false;
+  const int result = storable ? CheckedMessageDlg(Msg, DlgType, Buttons, DefaultResult, kDSACheckBoxCaption, checked)
+                              : MessageDlg(Msg, DlgType, Buttons, DefaultResult);
+  if (storable)
+    DSAIdentsSetState(StorageKey, ident, !checked);
+  return result;
+}
+
 int DSAMessageDlg(const QString &Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, int HelpCtx, int DefaultResult)
 {
   return DSAMessageDlgEx(Msg, DlgType, Buttons, HelpCtx, QString(), QString(), DefaultResult);
@@ -235,4 +250,22 @@ int TLumoraMessageBoxService::MessageDlg(const QString &Text, TMsgDlgType Type, 
     return ExecMessageDialog(*dialog);
   };
   return askOnMainThread(ask, DefaultResult);
+}
+
+int TLumoraMessageBoxService::CheckedMessageDlg(const QString &Text, TMsgDlgType Type, TMsgDlgButtons Buttons,
+                                                int DefaultResult, const QString &CheckCaption, bool &Checked)
+{
+  bool checked = false;
+  auto ask = [&] {
+    std::unique_ptr<QMessageBox> dialog(CreateMessageDialog(Text, Type, Buttons, DefaultResult));
+    auto *check = new QCheckBox(CheckCaption, dialog.get());
+    check->setObjectName(QStringLiteral("__DSA_CheckBox"));
+    dialog->setCheckBox(check);
+    const int result = ExecMessageDialog(*dialog);
+    checked = check->isChecked();
+    return result;
+  };
+  const int result = askOnMainThread(ask, DefaultResult);
+  Checked = checked;
+  return result;
 }

@@ -35,6 +35,10 @@ void DSAIdentsSetState(const QString &StorageKey, const QString &Ident, bool Sho
 int DSAMessageDlgEx(const QString &Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, int HelpCtx,
                     const QString &StorageKey, const QString &Ident, int DefaultResult);
 int DSAMessageDlg(const QString &Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, int HelpCtx, int DefaultResult);
+// As DSAMessageDlgEx, asked through the installed message service (platform/MessageBoxService.h)
+// as the program's other messages are, so that a headless run or a test answers it like them.
+int DSAServiceMessageDlgEx(const QString &Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, const QString &StorageKey,
+                           const QString &Ident, int DefaultResult);
 
 // The program's message dialog for Text with the buttons asked for; DefaultResult (a modal
 // result) chooses the default button. The caller owns the dialog.
@@ -50,4 +54,6 @@ class TLumoraMessageBoxService : public IMessageBoxService
 public:
   int MessageDlg(const QString &Text, TMsgDlgType Type, TMsgDlgButtons Buttons, int DefaultResult) override;
   int ChoiceDlg(const QString &Text, TMsgDlgType Type, const QStringList &Choices, int Default) override;
+  int CheckedMessageDlg(const QString &Text, TMsgDlgType Type, TMsgDlgButtons Buttons, int DefaultResult,
+                        const QString &CheckCaption, bool &Checked) override;
 };
