@@ -64,6 +64,9 @@ protected:
     shell.InLoop = [&](TLumoraMainForm &Form) {
       if (!TLumoraSession::GetSession()->MainFormActivated())
         Form.FormActivate();
+      // The quick guide opens modally a second after the window shows, which a script that runs
+      // longer (a loaded machine) would wait on for ever: the tests that want it call it themselves.
+      settings().SetShowQuickGuide(false);
       QCoreApplication::processEvents();
       ran = true;
       Script(Form);
