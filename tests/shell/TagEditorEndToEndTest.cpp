@@ -50,6 +50,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -773,8 +774,9 @@ TEST(TagEditorEndToEnd, TheSpreadsheetModeReadsTagsOutOfFileNamesAndWritesThem)
                          "Ona Vale|Dusk|3|Untagged", "Nobody|Track 4|9|Untagged"}));
 }
 
-// The browser's "Quick Edit" tab: the track focused in the list is loaded when the tab shows, and
-// "Apply" writes a new title into the file and its row.
+// The browser's "Quick Edit" tab: the track focused in the list is loaded when the tab shows, with
+// the release year the list shows (the file's one date), and "Apply" writes a new title into the
+// file and its row without making that year a release date of its own.
 TEST(TagEditorEndToEnd, TheQuickEditTabLoadsTheFocusedTrackAndAppliesATitle)
 {
   const QString collection = StartedCollection();
@@ -793,14 +795,24 @@ TEST(TagEditorEndToEnd, TheQuickEditTabLoadsTheFocusedTrackAndAppliesATitle)
     Form.BrowserFrame()->RightSidebarViews().ShowView(QStringLiteral("Quick Edit"));
     ASSERT_TRUE(WaitUntil([&] { return panel->CurrentFile() == file; }));
     EXPECT_EQ(panel->Box(QStringLiteral("Title"))->currentText(), QStringLiteral("Song 1"));
+    EXPECT_EQ(panel->RecordingYearEdit()->value(), 2005);
+    EXPECT_EQ(panel->ReleaseYearEdit()->value(), 2005);
     EXPECT_GT(panel->DetailId(), 0);
     panel->Box(QStringLiteral("Title"))->setEditText(QStringLiteral("Morning Song"));
     panel->UseCapitalizerAction->setChecked(false);
     panel->grab().save(BinaryDir() + "/quick-edit-e2e.png");
     panel->ApplyAction->trigger();
   });
-  EXPECT_EQ(Sqlite(collection, "SELECT title FROM tblDetail"), "Morning Song");
+  EXPECT_EQ(Sqlite(collection, "SELECT title || '|' || relyear FROM tblDetail"), "Morning Song|2005");
   EXPECT_EQ(ReadTag(file).value("title").toString(), QStringLiteral("Morning Song"));
+  QByteArray frames;
+  ASSERT_EQ(RunProgram(
+                "/usr/bin/python3",
+                {"-c", "import sys\nfrom mutagen.id3 import ID3\nprint(sorted(k[:4] for k in ID3(sys.argv[1])))", file},
+                &frames),
+            0);
+  EXPECT_TRUE(frames.contains("'TDRC'")) << frames.toStdString();
+  EXPECT_FALSE(frames.contains("'TDRL'")) << frames.toStdString();
 }
 
 namespace {
