@@ -349,7 +349,7 @@ void TCoverManagerForm::buildLayout()
   splitter->addWidget(left);
   splitter->addWidget(right);
   splitter->setStretchFactor(1, 1);
-  splitter->setSizes({280, 680});
+  splitter->setSizes({320, 640});
 
   FStatusBar = new QStatusBar(this);
   FStatusText = new QLabel(FStatusBar);

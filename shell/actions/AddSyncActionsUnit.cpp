@@ -463,10 +463,19 @@ void TAddSyncActions::onAddFilesDone()
   L2Global()->UpdateStatusBarCounts();
   L2Global()->ShowStatusProgress(false);
   L2Global()->SetStatusCancelHandler({});
-  if (FLastResult && !FLastResult->Errors.isEmpty())
+  if (FLastResult && !FLastResult->Errors.isEmpty()) {
+    // The box names the first ones; the journal holds every one, and the box says how many more.
+    constexpr int kShown = 20;
+    const qsizetype more = FLastResult->Errors.size() - kShown;
     MessageDlg(QStringLiteral("Some files could not be added:\r\r") +
-                   FLastResult->Errors.mid(0, 20).join(QLatin1Char('\r')),
+                   FLastResult->Errors.mid(0, kShown).join(QLatin1Char('\r')) +
+                   (more > 0 ? QStringLiteral("\r\r%1 more %2 could not be added; the journal \"%3\" names them all.")
+                                   .arg(more)
+                                   .arg(more == 1 ? QStringLiteral("file") : QStringLiteral("files"),
+                                        QDir::toNativeSeparators(GetJournalFileName()))
+                             : QString()),
                mtWarning, mbOK);
+  }
   TL2Global::ShowInfoPopup(texts().GetActionDMString(12), texts().GetActionDMString(13));
   session().SetAddingFiles(false);
   fireBrowserEvent(evFilesAdded);

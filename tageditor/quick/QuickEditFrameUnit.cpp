@@ -360,6 +360,10 @@ void TQuickEditFrame::ClearFields()
 
 void TQuickEditFrame::HandleEvent(quint8 Code, const QVariant &Value, TLumoraEventObject *)
 {
+  if (Code == BrowserEvent::evRefresh) {
+    followMovedFile();
+    return;
+  }
   if (Code != BrowserEvent::evTrackSelectionChanged)
     return;
   const QString file = Value.toString();
@@ -369,6 +373,27 @@ void TQuickEditFrame::HandleEvent(quint8 Code, const QVariant &Value, TLumoraEve
     return;
   }
   LoadFile(file, FServices.Collection && !file.isEmpty() ? FServices.Collection->GetDetailIdByFileName(file) : -1);
+}
+
+void TQuickEditFrame::followMovedFile()
+{
+  if (FCurrentFile.isEmpty() || QFileInfo::exists(FCurrentFile))
+    return;
+  // Renamed or moved by another command: the track's row names the file now; a file that is gone
+  // leaves the panel empty, so that nothing is written to a name that no longer exists.
+  QString moved;
+  if (FServices.Collection && FDetailId > 0) {
+    try {
+      moved = QDir(FServices.Collection->GetTrackColumnText(FDetailId, QStringLiteral("path")))
+                  .filePath(FServices.Collection->GetTrackColumnText(FDetailId, QStringLiteral("filename")));
+    } catch (const std::exception &) {
+      moved.clear();
+    }
+  }
+  if (!moved.isEmpty() && QFileInfo(moved).isFile())
+    LoadFile(moved, FDetailId);
+  else
+    LoadFile(QString(), -1);
 }
 
 void TQuickEditFrame::Activate()

@@ -108,7 +108,7 @@ TFilerenameWizardPreviewFrame::TFilerenameWizardPreviewFrame(QWidget *Wizard, TT
   filesLayout->addWidget(FClashLabel);
   filesLayout->addWidget(FList, 1);
   auto *row = new QHBoxLayout;
-  row->addWidget(new QLabel(QStringLiteral("Select the appropiate action:"), filesTab));
+  row->addWidget(new QLabel(QStringLiteral("Select the appropriate action:"), filesTab));
   FActionCombo = new QComboBox(filesTab);
   FActionCombo->setObjectName(QStringLiteral("ActionComboBox"));
   FActionCombo->setEnabled(false);

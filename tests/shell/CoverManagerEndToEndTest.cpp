@@ -24,6 +24,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QToolBar>
 #include <QPushButton>
 #include <QListView>
 #include <QMessageBox>
@@ -119,6 +120,12 @@ TEST(CoverManagerEndToEnd, MatchCoversStoresThePicturesFoundBesideTheAlbums)
       EXPECT_TRUE(filter->isVisible());
       // Room for the text inside the frame and the box's own margins.
       EXPECT_GE(filter->width(), filter->fontMetrics().horizontalAdvance(filter->text()) + 8);
+      // Beside it, the bar's buttons all stay in view.
+      auto *bar = qobject_cast<QToolBar *>(filter->parentWidget());
+      ASSERT_TRUE(bar);
+      for (QAction *action : bar->actions())
+        if (QWidget *button = bar->widgetForAction(action))
+          EXPECT_TRUE(button->isVisible()) << action->text().toStdString();
       filter->parentWidget()->grab().save(BinaryDir() + "/cover-manager-filter.png");
       filter->clear();
       ASSERT_TRUE(Form.SelectArtist("Coral Reef"));

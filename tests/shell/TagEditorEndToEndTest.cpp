@@ -27,6 +27,8 @@
 #include "tageditor/fields/VXAPictureListUnit.h"
 #include "viewkit/SaveWizardTemplateDialogUnit.h"
 #include "tagtools/EditMultipleArtistsFormUnit.h"
+#include "tagtools/FRWTemplateUnit.h"
+#include "tagtools/rename/FileRenameWizardUnit.h"
 #include "tagtools/BPMCounterToolBaseFormUnit.h"
 #include "ui/controls/VXABitButtonUnit.h"
 #include "core/files/VXAClassHelperUnit.h"
@@ -813,6 +815,62 @@ TEST(TagEditorEndToEnd, TheQuickEditTabLoadsTheFocusedTrackAndAppliesATitle)
             0);
   EXPECT_TRUE(frames.contains("'TDRC'")) << frames.toStdString();
   EXPECT_FALSE(frames.contains("'TDRL'")) << frames.toStdString();
+}
+
+// The quick edit panel follows its file when the rename wizard renames it, so that its Apply
+// writes the file under its new name.
+TEST(TagEditorEndToEnd, TheQuickEditPanelFollowsItsFileThatTheRenameWizardRenamed)
+{
+  const QString collection = StartedCollection();
+  const TCollectionRemover remover{collection};
+  ASSERT_TRUE(QFileInfo::exists(collection)) << collection.toStdString();
+  QString file;
+  ASSERT_NO_FATAL_FAILURE(addOneTrack("quick-edit-rename-e2e", collection, file));
+  const QString renamed = QFileInfo(file).absolutePath() + "/Renamed Song 1.mp3";
+
+  Start([&](TLumoraMainForm &Form) {
+    Form.resize(1280, 800);
+    TVXADBEContainer *container = ListAndSelect(Form, "tblDetail.artist = 'Ona Vale'");
+    ASSERT_TRUE(container);
+    TQuickEditFrame *panel = Form.QuickEdit();
+    ASSERT_NE(panel, nullptr);
+    FireBrowserEvent(BrowserEvent::evTrackSelectionChanged, file);
+    Form.BrowserFrame()->RightSidebarViews().ShowView(QStringLiteral("Quick Edit"));
+    ASSERT_TRUE(WaitUntil([&] { return panel->CurrentFile() == file; }));
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+      auto *wizard = qobject_cast<TFileRenameWizardDialog *>(QApplication::activeModalWidget());
+      ASSERT_NE(wizard, nullptr);
+      shown = true;
+      wizard->SetPageIndex(1);
+      const TFRWParserObject parser;
+      TFRW_Field title;
+      title.Name = parser.GetDisplayName(QStringLiteral("FIELD_TITLE_MAIN"));
+      title.Prefix = QStringLiteral("Renamed ");
+      TFRW_Template tpl;
+      tpl.FileFields = {title};
+      tpl.RenameMode = 0;
+      TFilerenameWizardPreviewFrame &page = *wizard->Page2();
+      page.Mode = 0;
+      page.UseFolders = false;
+      page.ShowFullPath = false;
+      page.BuildPreview(tpl);
+      wizard->GoNext();
+    });
+    Form.ActionDataModule()->FindAction("actFRWizard")->trigger();
+    ASSERT_TRUE(shown);
+    ASSERT_TRUE(QFileInfo::exists(renamed));
+    EXPECT_TRUE(WaitUntil([&] { return panel->CurrentFile() == renamed; })) << panel->CurrentFile().toStdString();
+    EXPECT_EQ(panel->FileNameEdit()->text(), QStringLiteral("Renamed Song 1"));
+    EXPECT_EQ(panel->Box(QStringLiteral("Title"))->currentText(), QStringLiteral("Song 1"));
+    panel->Box(QStringLiteral("Title"))->setEditText(QStringLiteral("Evening Song"));
+    panel->UseCapitalizerAction->setChecked(false);
+    panel->grab().save(BinaryDir() + "/quick-edit-after-rename.png");
+    panel->ApplyAction->trigger();
+  });
+  EXPECT_EQ(Sqlite(collection, "SELECT filename || '|' || title FROM tblDetail"), "Renamed Song 1.mp3|Evening Song");
+  EXPECT_EQ(ReadTag(renamed).value("title").toString(), QStringLiteral("Evening Song"));
+  EXPECT_FALSE(QFileInfo::exists(file));
 }
 
 namespace {
