@@ -123,9 +123,11 @@ TEST(CoverManagerEndToEnd, MatchCoversStoresThePicturesFoundBesideTheAlbums)
       // Beside it, the bar's buttons all stay in view.
       auto *bar = qobject_cast<QToolBar *>(filter->parentWidget());
       ASSERT_TRUE(bar);
-      for (QAction *action : bar->actions())
-        if (QWidget *button = bar->widgetForAction(action))
+      for (QAction *action : bar->actions()) {
+        if (QWidget *button = bar->widgetForAction(action)) {
           EXPECT_TRUE(button->isVisible()) << action->text().toStdString();
+        }
+      }
       filter->parentWidget()->grab().save(BinaryDir() + "/cover-manager-filter.png");
       filter->clear();
       ASSERT_TRUE(Form.SelectArtist("Coral Reef"));
