@@ -38,7 +38,7 @@ constexpr TKindItem kDatabaseKinds[] = {
     {"TBSRecordingYearTBXItem", "Recording Year", fsRecordingYear},
     {"TBSReleaseYearTBXItem", "Release Year", fsReleaseYear},
     {"TBSPublisherTBXItem", "Publisher", fsPublisher},
-    {"TBSSimiliarArtistsTBXItem", "Similiar Artists", fsSimilarArtists},
+    {"TBSSimiliarArtistsTBXItem", "Similar Artists", fsSimilarArtists},
 };
 constexpr TKindItem kInformationBrowserKinds[] = {
     {"MIBSAllTBXItem", "All Fields", fsAllFields},

@@ -127,7 +127,7 @@ void TArtistBrowserFrame::buildActions()
   edit->setEnabled(bool(FServices.EditArtistInfo));
   add("DownloadArtistPictureAction", QStringLiteral("Download Artist Information..."),
       [this] { DownloadArtistInformation(); });
-  add("FindSimilarArtistsAction", QStringLiteral("Search for Similiar Artists"), [this] { FindSimilarArtists(); });
+  add("FindSimilarArtistsAction", QStringLiteral("Search for Similar Artists"), [this] { FindSimilarArtists(); });
   add("GetPluginsAction", QStringLiteral("Download Plugins"), [this] { OpenDownloadPage(); });
   add("AddPictureAction", QStringLiteral("Add/Update Picture"), [this] {
     AddPictureActionExecute();

@@ -161,7 +161,7 @@ public:
   // The checked artists one after the other with a progress window that can be cancelled; the
   // list is read again at the end, also after a cancel.
   TDownloadCounts MassDownloadArtistInfo();
-  // "Search for Similiar Artists": the search view lists the tracks of the focused artist's
+  // "Search for Similar Artists": the search view lists the tracks of the focused artist's
   // similar artists.
   void FindSimilarArtists();
   // "Download Plugins": the program's download page.

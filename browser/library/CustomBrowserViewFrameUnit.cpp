@@ -226,7 +226,7 @@ void TCustomBrowserViewFrame::buildActions()
       {"MLOptionsAction", "Music Library Options...", nullptr},
       {"BrowseArtistInArtistBrowserAction", "Browse Artist in Artist Browser", nullptr},
       {"BrowseAlbumInAlbumBrowserAction", "Browse Album in Album Browser", nullptr},
-      {"SeachForSimilarArtistsAction", "Search for Similiar Artists", nullptr},
+      {"SeachForSimilarArtistsAction", "Search for Similar Artists", nullptr},
   };
   for (const TActionDef &def : kActions) {
     auto *action = new QAction(QString::fromLatin1(def.Caption), this);

@@ -62,7 +62,7 @@ constexpr TFieldRow kFields[] = {
     {"RecYearRadioButton", "Recording Year", "tblDetail.recyear", nullptr, true, fsRecordingYear},
     {"RelYearRadioButton", "Release Year", "tblDetail.relyear", "tblSubtracks.relyear", true, fsReleaseYear},
     {"PublisherRadioButton", "Publisher", "tblDetail.publisher", nullptr, false, fsPublisher},
-    {"SimiliarArtistRadioButton", "Similiar Artists", nullptr, nullptr, false, fsSimilarArtists},
+    {"SimiliarArtistRadioButton", "Similar Artists", nullptr, nullptr, false, fsSimilarArtists},
 };
 static_assert(std::size(kFields) == TSimpleSearchBrowserViewFrame::sfFieldCount);
 

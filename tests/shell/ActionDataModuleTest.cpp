@@ -171,7 +171,7 @@ MIBEditGenreDefinitionAction|MiB|Edit Genre Definition...|
 MIBEditDiscographyAction|MiB|Edit Discography...|
 MIBEditLabelProfileAction|MiB|Edit Publisher...|
 MIBEditBiographyAction|MiB|Edit Artist Info...|
-FindSimiliarArtistsAction|Find More From Same|Search for Similiar Artists|
+FindSimiliarArtistsAction|Find More From Same|Search for Similar Artists|
 SendToRecycleBinAction||Recycle Bin (Remove)|
 MIBEditGenreStyleDefinitionAction|MiB|Edit Genre Style Definition...|
 MIBEditGenreCategoryDefinitionAction|MiB|Edit Genre Category Definition...|
