@@ -374,8 +374,8 @@ void installSubtrackWizardSeams()
   subtracks.Rewind = runAction("RewindAction");
   subtracks.Forward = runAction("ForwardAction");
   subtracks.ShowOptions = [](int Page) {
-    if (const auto &show = TToolLauncherActions::ToolWindows().ShowOptions)
-      show(Page);
+    if (TActionDataModule *actions = TActionDataModule::Get())
+      actions->ToolLaunchers().ShowOptions(Page);
   };
   TSubtrackWizardDialog::InstallServices(subtracks);
 }
@@ -436,8 +436,13 @@ void installOptionsDialogSeams()
   TToolWindows windows = TToolLauncherActions::ToolWindows();
   windows.ShowOptions = [](int Page) { return TSettingsForm::ShowOptions(Page) == QDialog::Accepted; };
   TToolLauncherActions::SetToolWindows(std::move(windows));
-  TAddFilesDialogForm::ShowOptions = [](int Page) { TSettingsForm::ShowOptions(Page); };
-  TCustomBrowserViewFrame::ShowOptions = [](int Page) { TSettingsForm::ShowOptions(Page); };
+  // The windows' own "Options..." take the path of the menu's, so that what they change acts on OK.
+  const auto showOptions = [](int Page) {
+    if (TActionDataModule *actions = TActionDataModule::Get())
+      actions->ToolLaunchers().ShowOptions(Page);
+  };
+  TAddFilesDialogForm::ShowOptions = showOptions;
+  TCustomBrowserViewFrame::ShowOptions = showOptions;
 }
 
 // shell/LumoraMainFormUnit.h and shell/dialogs/StartupInfoFormUnit.h

@@ -61,8 +61,12 @@ QString miscText(int Index) { return TLumoraTranslationEngine::GetInstance().Get
 int run(int Kind, bool Saving, QString &FileName, const QString &Folder, QString &Description)
 {
   TSaveWizardTemplateDialogForm dialog(Kind, Saving, Folder);
-  if (Saving)
+  if (Saving) {
+    // The name is what the user types first.
     dialog.DescriptionEdit()->setText(Description);
+    dialog.DescriptionEdit()->selectAll();
+    dialog.DescriptionEdit()->setFocus();
+  }
   if (dialog.exec() != QDialog::Accepted)
     return mrCancel;
   if (Saving) {

@@ -116,14 +116,22 @@ private:
     Painter.setFont(font);
     Painter.setPen(palette.color(Focused ? QPalette::HighlightedText : QPalette::Text));
     const QRect text = Rect.adjusted(4, 0, -4, 0);
-    const QString caption = TAlbumBrowserHelper::GroupCaption(Node.Caption);
-    Painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, caption);
-    const int width = QFontMetrics(font).horizontalAdvance(caption);
-    font.setBold(true);
-    Painter.setFont(font);
+    QFont bold = font;
+    bold.setBold(true);
+    const QString count = QStringLiteral("(%1)").arg(Node.Children.size());
+    // Measured as the painter draws, on its own device: the count always keeps its room, after a
+    // space of the name's font, and a long name is shortened instead.
+    const int countWidth = QFontMetrics(bold, Painter.device()).horizontalAdvance(count);
+    const QFontMetrics metrics(font, Painter.device());
+    const int gap = metrics.horizontalAdvance(QLatin1Char(' '));
+    const QString caption = metrics.elidedText(TAlbumBrowserHelper::GroupCaption(Node.Caption), Qt::ElideRight,
+                                               std::max(0, text.width() - countWidth - gap));
+    QRect drawn;
+    Painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, caption, &drawn);
+    Painter.setFont(bold);
     Painter.setPen(Focused ? palette.color(QPalette::HighlightedText) : QColor(Qt::blue));
-    Painter.drawText(text.adjusted(width, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                     QStringLiteral(" (%1)").arg(Node.Children.size()));
+    Painter.drawText(text.adjusted(drawn.isEmpty() ? 0 : drawn.right() + 1 - text.left() + gap, 0, 0, 0),
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, count);
   }
 
   TAlbumBrowserViewFrame &FFrame;

@@ -227,6 +227,15 @@ void TFBFileList::buildActions()
   select->addAction(own("SelectAllAction"));
   select->addAction(own("ClearSelectionAction"));
   select->addAction(own("InvertSelectionAction"));
+  // The outside programs the collection lists now, run on the selected files.
+  QMenu *applications = FPopupMenu->addMenu(QStringLiteral("External Applications"));
+  applications->setObjectName(QStringLiteral("SMExtAppsTBXSubmenuItem"));
+  // Filled as the menu opens, and offered only when the collection lists an application.
+  connect(FPopupMenu, &QMenu::aboutToShow, this, [this, applications] {
+    if (FServices.FillAppLinkSubmenu)
+      FServices.FillAppLinkSubmenu(applications);
+    applications->menuAction()->setEnabled(!applications->isEmpty());
+  });
   FPopupMenu->addSeparator();
   const std::pair<const char *, int> transfers[] = {{"actCopyFiles", kCopyCaption}, {"actMoveFiles", kMoveCaption}};
   for (const auto &[name, caption] : transfers)

@@ -58,8 +58,10 @@ public:
     TOptionalHook<bool(int Count)> AskDelete;
     // The file the player plays (browser event 66).
     std::function<QString()> PlayingFile;
+    // Fills the "External Applications" submenu with the applications the collection lists.
+    std::function<void(QMenu *Menu)> FillAppLinkSubmenu;
     LUMORA_HOOKS(TServices, Collection, Queue, PartyModeAccess, RunTool, AddToDatabase, MoveFiles, CopyFiles,
-                 LaunchDefaultApplication, ListAction, RunPendingJobs, AskDelete, PlayingFile)
+                 LaunchDefaultApplication, ListAction, RunPendingJobs, AskDelete, PlayingFile, FillAppLinkSubmenu)
   };
 
   explicit TFBFileList(TServices Services);

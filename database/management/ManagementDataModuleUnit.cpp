@@ -716,7 +716,7 @@ void TManagementDataModule::UpdateArtistTotals(const QString &ArtistName, TAdoCo
     sortOrder = ComputeArtistSortOrder(artistId, ArtistName, &c);
   c.Execute(QStringLiteral(
                 "UPDATE tblArtists SET ArtistName=?, ArtistSortOrder=?, TotalItems=?, AvgRating=? WHERE artist_id=?"),
-            {ArtistName.left(255), sortOrder.left(255), totalItems, avgRating, artistId});
+            {NotNullText(ArtistName.left(255)), sortOrder.left(255), totalItems, avgRating, artistId});
 }
 
 QString TManagementDataModule::ComputeArtistSortOrder(int ArtistId, const QString &ArtistName,
@@ -741,7 +741,9 @@ int TManagementDataModule::GetOrAddArtistId(const QString &ArtistName, TAdoConne
 {
   const TGuard guard(FLock);
   TAdoConnection &c = Use(Connection);
-  const QString name = ArtistName.left(255);
+  // The artist of no name is stored as "", never NULL: a NULL would match no row and make a
+  // second nameless artist at every look-up.
+  const QString name = NotNullText(ArtistName.left(255));
   // A retry looks the name up again first: the failed attempt may have added the row already.
   for (int attempt = 0; attempt < 2; ++attempt) {
     try {

@@ -341,12 +341,16 @@ void TExternalDataExtractor::FormatTimeAgo(const QDateTime &Date, QString &Text)
   const qint64 minutes = seconds / 60;
   const qint64 hours = seconds / 3600;
   const qint64 days = seconds / 86400;
+  // One day, hour or minute has a text of its own.
+  const auto ago = [](int Plural, int Singular, qint64 Count) {
+    return Format(GetMiscString(Count == 1 ? Singular : Plural), {Count});
+  };
   if (days > 0)
-    Text = Format(GetMiscString(333), {days});
+    Text = ago(333, 396, days);
   else if (hours > 0)
-    Text = Format(GetMiscString(334), {hours});
+    Text = ago(334, 397, hours);
   else if (minutes > 0)
-    Text = Format(GetMiscString(335), {minutes});
+    Text = ago(335, 398, minutes);
   else if (seconds >= 40)
     Text = Format(GetMiscString(336), {seconds});
   else

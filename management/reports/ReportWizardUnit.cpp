@@ -274,6 +274,10 @@ TMLWResultPageFrame::TMLWResultPageFrame(QWidget *Wizard, IMLWDialog &Dialog, TM
   FPreviewNote = new QLabel(QStringLiteral("Only the first 500 files are used in the preview"), this);
   FPreviewNote->setObjectName(QStringLiteral("Label2"));
   FPreviewNote->setWordWrap(true);
+  FSavedNote = new QLabel(this);
+  FSavedNote->setObjectName(QStringLiteral("SavedNoteLabel"));
+  FSavedNote->setWordWrap(true);
+  FSavedNote->setTextFormat(Qt::PlainText);
   FHTMLPanel = new QWidget(this);
   FHTMLPanel->setObjectName(QStringLiteral("HTMLResultPanel"));
   FBrowser = new QWebEngineView(FHTMLPanel);
@@ -308,6 +312,7 @@ TMLWResultPageFrame::TMLWResultPageFrame(QWidget *Wizard, IMLWDialog &Dialog, TM
   buttons->addWidget(FEdit);
   left->addLayout(buttons);
   left->addWidget(FPreviewNote);
+  left->addWidget(FSavedNote);
   auto *layout = new QHBoxLayout(this);
   layout->addLayout(left, 2);
   layout->addWidget(FHTMLPanel, 3);
@@ -501,6 +506,7 @@ void TMLWResultPageFrame::Save()
 {
   FSaved = false;
   FSaveCancelled = false;
+  FSavedNote->clear();
   const QString templateFile = SelectedTemplate();
   if (templateFile.isEmpty())
     return;
@@ -525,6 +531,9 @@ void TMLWResultPageFrame::Save()
     return;
   }
   FSaved = MakeReport(chosen, true);
+  // The button writes the file without closing the wizard: the page says that it did, and where.
+  if (FSaved)
+    FSavedNote->setText(QStringLiteral("The report was saved as \"%1\".").arg(QDir::toNativeSeparators(chosen)));
 }
 
 void TMLWResultPageFrame::EditTemplate()

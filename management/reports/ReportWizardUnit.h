@@ -153,6 +153,8 @@ public:
   QLineEdit *DestinationEdit() const { return FDestination; }
   QPushButton *PreviewButton() const { return FPreview; }
   QPushButton *SaveButton() const { return FSave; }
+  // Says where the last save wrote the report; empty before one and after a failed one.
+  QLabel *SavedNote() const { return FSavedNote; }
   QWebEngineView *Browser() const { return FBrowser; }
   QPlainTextEdit *Memo() const { return FMemo; }
   QWidget *HTMLResultPanel() const { return FHTMLPanel; }
@@ -183,6 +185,7 @@ private:
   QPushButton *FSave;
   QPushButton *FEdit;
   QLabel *FPreviewNote;
+  QLabel *FSavedNote;
   QWidget *FHTMLPanel;
   QWebEngineView *FBrowser;
   QPlainTextEdit *FMemo;

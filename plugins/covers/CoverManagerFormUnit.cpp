@@ -221,6 +221,9 @@ void TCoverManagerForm::buildLayout()
   filterBar->addAction(filterArtists);
   FFilterEdit = new QLineEdit(filterBar);
   FFilterEdit->setObjectName(QStringLiteral("FilterSpTBXEdit"));
+  // The box takes the room the bar's buttons leave, and always enough for a name of a dozen letters.
+  FFilterEdit->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  FFilterEdit->setMinimumWidth(FFilterEdit->fontMetrics().horizontalAdvance(QString(12, QLatin1Char('n'))) + 12);
   filterBar->addWidget(FFilterEdit);
   QAction *filter = makeAction(QStringLiteral("FilterAction"), QStringLiteral("Filter"),
                                QStringLiteral("Filter artists based on the filter selected to the left"), true);
@@ -350,7 +353,7 @@ void TCoverManagerForm::buildLayout()
   splitter->addWidget(left);
   splitter->addWidget(right);
   splitter->setStretchFactor(1, 1);
-  splitter->setSizes({220, 680});
+  splitter->setSizes({320, 640});
 
   FStatusBar = new QStatusBar(this);
   FStatusText = new QLabel(FStatusBar);

@@ -465,12 +465,21 @@ void TAddSyncActions::onAddFilesDone()
   L2Global()->ShowStatusProgress(false);
   L2Global()->SetStatusCancelHandler({});
   if (FLastResult && !FLastResult->Errors.isEmpty()) {
-    // Each file with what went wrong, without the journal's codes before it.
+    // Each file with what went wrong, without the journal's codes before it. The box names the
+    // first ones; the journal holds every one, and the box says how many more.
     static const QRegularExpression code(QStringLiteral("^Add(?:ToDB|File)Err(?:: Gen:)? \\((.+)\\): "));
-    QStringList lines = FLastResult->Errors.mid(0, 20);
+    constexpr int kShown = 20;
+    QStringList lines = FLastResult->Errors.mid(0, kShown);
     for (QString &line : lines)
       line.replace(code, QStringLiteral("\\1: "));
-    MessageDlg(QStringLiteral("Some files could not be added:\r\r") + lines.join(QLatin1Char('\r')), mtWarning, mbOK);
+    const qsizetype more = FLastResult->Errors.size() - kShown;
+    MessageDlg(QStringLiteral("Some files could not be added:\r\r") + lines.join(QLatin1Char('\r')) +
+                   (more > 0 ? QStringLiteral("\r\r%1 more %2 could not be added; the journal \"%3\" names them all.")
+                                   .arg(more)
+                                   .arg(more == 1 ? QStringLiteral("file") : QStringLiteral("files"),
+                                        QDir::toNativeSeparators(GetJournalFileName()))
+                             : QString()),
+               mtWarning, mbOK);
   }
   TL2Global::ShowInfoPopup(texts().GetActionDMString(12), texts().GetActionDMString(13));
   session().SetAddingFiles(false);

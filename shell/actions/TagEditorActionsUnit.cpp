@@ -351,8 +351,8 @@ void TTagEditorActions::editInSpreadsheet(const TToolFileList &Files)
   form.Frame()->SetCollection(&modules()->Management(), &modules()->AlbumDetailUpdate());
   form.Frame()->SetTagWriterPause([&writeBack] { writeBack.SuspendTagThread(); },
                                   [&writeBack] { writeBack.ResumeTagThread(); });
-  if (const auto &options = TToolLauncherActions::ToolWindows().ShowOptions)
-    form.SetOptionsWindow(options);
+  if (TToolLauncherActions::ToolWindows().ShowOptions)
+    form.SetOptionsWindow([this](int Page) { return FModule.ToolLaunchers().ShowOptions(Page); });
   // "Download" asks the information plug-ins when there are any.
   if (TPluginController &plugins = modules()->Plugins(); plugins.GetPluginCount() > 0)
     form.SetDownloadLookups(
@@ -432,8 +432,8 @@ void TTagEditorActions::editInTagEditor(TToolFileList &Files)
   dialog.SetCollection(&modules()->Collection());
   dialog.SetPlayerSkipActions(FModule.FindAction(QStringLiteral("RewindAction")),
                               FModule.FindAction(QStringLiteral("ForwardAction")));
-  if (const auto &options = TToolLauncherActions::ToolWindows().ShowOptions)
-    dialog.SetOptionsWindow(options);
+  if (TToolLauncherActions::ToolWindows().ShowOptions)
+    dialog.SetOptionsWindow([this](int Page) { return FModule.ToolLaunchers().ShowOptions(Page); });
   // "Download..." asks the information plug-ins when there are any.
   if (TPluginController &plugins = modules()->Plugins(); plugins.GetPluginCount() > 0) {
     TTagEditorWizardDialog::TInformationLookups lookups;

@@ -256,10 +256,10 @@ void TToolLauncherActions::connectSimpleLaunchers()
   offer(QStringLiteral("actSettings"), bool(tools.ShowOptions), [this] {
     const int page = FModule.OptionsStartPage();
     FModule.SetOptionsStartPage(1);
-    settingsAction(page);
+    ShowOptions(page);
   });
-  offer(QStringLiteral("ExtAppsSettingsAction"), bool(tools.ShowOptions), [this] { settingsAction(4); });
-  offer(QStringLiteral("WordReplacerAction"), bool(tools.ShowOptions), [this] { settingsAction(8); });
+  offer(QStringLiteral("ExtAppsSettingsAction"), bool(tools.ShowOptions), [this] { ShowOptions(4); });
+  offer(QStringLiteral("WordReplacerAction"), bool(tools.ShowOptions), [this] { ShowOptions(8); });
   offer(QStringLiteral("DatabaseManagementAction"), bool(tools.DatabaseManagement),
         [this] { DatabaseManagementAction(); });
   offer(QStringLiteral("CompareDBAction"), bool(tools.CompareDatabases), [this] {
@@ -331,10 +331,12 @@ void TToolLauncherActions::connectSimpleLaunchers()
   }
 }
 
-void TToolLauncherActions::settingsAction(int Page)
+bool TToolLauncherActions::ShowOptions(int Page)
 {
-  if (FModule.CheckPartyModeAccess() && windows().ShowOptions && windows().ShowOptions(Page))
-    fireApplicationEvent(evSettingsChanged);
+  if (!FModule.CheckPartyModeAccess() || !windows().ShowOptions || !windows().ShowOptions(Page))
+    return false;
+  fireApplicationEvent(evSettingsChanged);
+  return true;
 }
 
 // ============================================================================ tools on the selection
@@ -376,7 +378,7 @@ void TToolLauncherActions::ShowFileRenameWizard(const TToolFileList &Files)
     context.Queue = &*queue;
   }
   if (windows().ShowOptions)
-    context.ShowOptions = [] { windows().ShowOptions(23); };
+    context.ShowOptions = [this] { ShowOptions(23); };
   context.ShowErrorLog = [](const QString &File) {
     TErrorLogDialogForm::Execute(File, QApplication::activeModalWidget());
   };

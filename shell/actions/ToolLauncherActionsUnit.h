@@ -64,6 +64,9 @@ public:
 
   void Connect();
 
+  // The options dialog on a page, as "Options..." opens it: on OK the settings-changed event lets
+  // every window apply them at once. False when it was not opened or was cancelled.
+  bool ShowOptions(int Page);
   // The MP3 analyzer on the listed files; misc text 309 when none is an MPEG file.
   void AnalyzeSelectedFiles(const QStringList &Files);
   void ShowFileRenameWizard(const TToolFileList &Files);
@@ -82,7 +85,6 @@ public:
   int ActionArtistId(QString &Name) const;
 
 private:
-  void settingsAction(int Page);
   void connectSimpleLaunchers();
 
   TActionDataModule &FModule;

@@ -303,6 +303,7 @@ TLumoraAbstractBrowserSubViewFrame *TLumoraMainForm::createFileBrowser()
     TPlayerGuardView *player = GetCurrentPlayer();
     return player ? player->GetFileName() : QString();
   };
+  services.FillAppLinkSubmenu = [this](QMenu *Menu) { FActionModule->AppLinks().FillAppLinkSubmenu(Menu); };
   FFileBrowser = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TFBFileList>(true, services);
   return FFileBrowser;
 }
@@ -422,10 +423,7 @@ bool TLumoraMainForm::editArtistInfo(int ArtistID, const QString &ArtistName, in
       FArtistViewModule->RefreshArtist(ID);
   };
   hooks.OpenWebPage = [](const QString &Url) { return TL2Global::ShellOpen(Url); };
-  hooks.ShowOptions = [](int Page) {
-    if (const auto &options = TToolLauncherActions::ToolWindows().ShowOptions)
-      options(Page);
-  };
+  hooks.ShowOptions = [this](int Page) { FActionModule->ToolLaunchers().ShowOptions(Page); };
   // A running adding job waits while the editor saves, and brings the artist tables up to date itself.
   if (FActionModule && FActionModule->AddSync().AddJobRunning()) {
     hooks.SuspendAddFiles = [this] { FActionModule->AddSync().SuspendAddThread(); };

@@ -20,6 +20,7 @@
 #include "tageditor/fields/ComboContentManagerUnit.h"
 #include "tageditor/quick/QuickTagEditorCacheUnit.h"
 #include "tags/TagLibrarySettings.h"
+#include "tags/VXAAudioFileHelperUnit.h"
 #include "ui/dialogs/FormSettingsUnit.h"
 
 #include <QAction>
@@ -359,6 +360,10 @@ void TQuickEditFrame::ClearFields()
 
 void TQuickEditFrame::HandleEvent(quint8 Code, const QVariant &Value, TLumoraEventObject *)
 {
+  if (Code == BrowserEvent::evRefresh) {
+    followMovedFile();
+    return;
+  }
   if (Code != BrowserEvent::evTrackSelectionChanged)
     return;
   const QString file = Value.toString();
@@ -368,6 +373,27 @@ void TQuickEditFrame::HandleEvent(quint8 Code, const QVariant &Value, TLumoraEve
     return;
   }
   LoadFile(file, FServices.Collection && !file.isEmpty() ? FServices.Collection->GetDetailIdByFileName(file) : -1);
+}
+
+void TQuickEditFrame::followMovedFile()
+{
+  if (FCurrentFile.isEmpty() || QFileInfo::exists(FCurrentFile))
+    return;
+  // Renamed or moved by another command: the track's row names the file now; a file that is gone
+  // leaves the panel empty, so that nothing is written to a name that no longer exists.
+  QString moved;
+  if (FServices.Collection && FDetailId > 0) {
+    try {
+      moved = QDir(FServices.Collection->GetTrackColumnText(FDetailId, QStringLiteral("path")))
+                  .filePath(FServices.Collection->GetTrackColumnText(FDetailId, QStringLiteral("filename")));
+    } catch (const std::exception &) {
+      moved.clear();
+    }
+  }
+  if (!moved.isEmpty() && QFileInfo(moved).isFile())
+    LoadFile(moved, FDetailId);
+  else
+    LoadFile(QString(), -1);
 }
 
 void TQuickEditFrame::Activate()
@@ -428,7 +454,9 @@ void TQuickEditFrame::LoadFile(const QString &FileName, int DetailId)
   FRating->LoadItemIndex(std::clamp(H::ByteToRatingValue(static_cast<quint8>(std::clamp(audio.GetRating(), 0, 255))), 0,
                                     FRating->count() - 1));
   FQuality->LoadItemIndex(std::clamp(int(audio.GetQuality()), 0, FQuality->count() - 1));
-  const int recorded = audio.GetRecordingYear().Year, released = audio.GetReleaseYear().Year;
+  // The release year as the collection lists it: a file with one date only (its recording date)
+  // shows that year here as in the track list.
+  const int recorded = audio.GetRecordingYear().Year, released = audio.GetListedReleaseYear().Year;
   FRecordingYear->setValue(recorded >= 1 ? recorded : -1);
   FReleaseYear->setValue(released >= 1 ? released : -1);
   FTrack->LoadCurrent(audio.GetTrackNumber());
@@ -491,8 +519,13 @@ bool TQuickEditFrame::ApplyChanges()
     for (const TTextBox &box : kTextBoxes)
       (audio.*box.Set)(Box(QLatin1String(box.Caption))->currentText());
     audio.SetMultipleArtists(FMultipleArtists ? FStoredArtists : QString());
+    // A release year that only repeats the recording year the file was listed by is no date of its
+    // own: it is not written, and the collection goes on listing the recording year.
+    const bool ownRelease = !TVXAAudioFileHelper::DateIsEmpty(audio.GetReleaseYear());
+    const int listedRelease = audio.GetListedReleaseYear().Year > 0 ? audio.GetListedReleaseYear().Year : -1;
     audio.SetRecordingYear(yearDate(FRecordingYear->value(), audio.GetRecordingYear()));
-    audio.SetReleaseYear(yearDate(FReleaseYear->value(), audio.GetReleaseYear()));
+    if (ownRelease || FReleaseYear->value() != listedRelease)
+      audio.SetReleaseYear(yearDate(FReleaseYear->value(), audio.GetReleaseYear()));
     audio.SetTrackNumber(FTrack->GetCurrent());
     audio.SetTrackCount(FTrack->GetTotal());
     audio.SetDiscNumber(FDisc->GetCurrent());

@@ -141,6 +141,8 @@ protected:
 private:
   void enableFields(bool Enabled);
   void loadPending();
+  // After a refresh: the file shown was renamed or moved, or is gone.
+  void followMovedFile();
   void comboLeft(TVXAComboBoxEx *Box);
   void editMultipleArtists();
   // False, with the message shown, when the file could not be renamed.

@@ -577,6 +577,18 @@ TEST_F(AddFilesJobTest, AddRequestAddsTheGivenFilesWithTheirPictures)
   EXPECT_EQ(Albums(), QStringList({"Pics|/P|P|front.png|2"}));
 }
 
+// Tracks without an artist are counted under the one artist of no name, as the artist browser
+// shows it ("[Unknown Artist]"); no second nameless artist is made.
+TEST_F(AddFilesJobTest, TracksWithoutAnArtistAreCountedUnderTheNamelessArtist)
+{
+  MakeTracks({{"U/1.mp3", "", "Loose", "1", ""}, {"U/2.mp3", "", "Loose", "2", ""}, {"N/1.mp3", "Nia", "N", "1", ""}});
+  const TScan scan = Scan();
+  ASSERT_EQ(scan.Result.GetCount(), 3);
+  EXPECT_EQ(Run(scan.Result, scan.Pictures, Options(200)).AddedFiles, 3);
+  EXPECT_EQ(Names("SELECT quote(ArtistName) || '|' || TotalItems FROM tblArtists ORDER BY ArtistName"),
+            QStringList({"''|2", "'Nia'|1"}));
+}
+
 // A front cover in the tags gives the album its picture (the first of its files that has one);
 // its temporary file goes.
 TEST_F(AddFilesJobTest, TagCoverComesBeforeFolderPictures)

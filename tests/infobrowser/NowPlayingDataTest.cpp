@@ -161,8 +161,9 @@ TEST_F(NowPlayingDataTest, TimeAgoTexts)
     qint64 Seconds;
     const char *Text;
   };
-  for (const TCase c : {TCase{30, "Just now"}, TCase{45, "45 seconds ago"}, TCase{90 * 60, "1 hours ago"},
-                        TCase{3 * 86400, "3 days ago"}, TCase{-45, "45 seconds ago"}}) {
+  for (const TCase c : {TCase{30, "Just now"}, TCase{45, "45 seconds ago"}, TCase{90, "1 minute ago"},
+                        TCase{150, "2 minutes ago"}, TCase{90 * 60, "1 hour ago"}, TCase{3 * 3600, "3 hours ago"},
+                        TCase{86400, "1 day ago"}, TCase{3 * 86400, "3 days ago"}, TCase{-45, "45 seconds ago"}}) {
     QString text;
     TExternalDataExtractor::FormatTimeAgo(kNow.addSecs(-c.Seconds), text);
     EXPECT_EQ(text, QString::fromUtf8(c.Text)) << c.Seconds;

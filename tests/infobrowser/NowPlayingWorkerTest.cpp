@@ -79,12 +79,19 @@ TEST_F(NowPlayingWorkerTest, ATrackOfTheCollectionGetsItsPageAndPlayCount)
   EXPECT_EQ(worker->PlayCount(), 2);
   ASSERT_EQ(worker->ResultPage(), planned) << worker->ErrorText().toStdString();
   EXPECT_TRUE(ReadFile(planned).contains("Kano"));
+  EXPECT_TRUE(ReadFile(planned).contains("2 plays; first ")) << ReadFile(planned).toStdString();
   // Every file the page needs belongs to its batch.
   for (const QString &name : TempFiles())
     if (name.startsWith(QLatin1String("ear_"))) {
       EXPECT_EQ(TEARPageFiles::BatchOf(name), QStringLiteral("{00000000-0000-0000-0000-000000000001}"))
           << name.toStdString();
     }
+  // One play is counted in the singular.
+  Main->Execute("DELETE FROM tblHistory WHERE rowid = (SELECT MIN(rowid) FROM tblHistory WHERE Detail_ID = 1)");
+  auto again = Worker(planned, defaultTemplate() + QStringLiteral("ear.xsl"), document, false, 1);
+  again->Render();
+  EXPECT_EQ(again->PlayCount(), 1);
+  EXPECT_TRUE(ReadFile(again->ResultPage()).contains("1 play; first ")) << ReadFile(again->ResultPage()).toStdString();
 }
 
 TEST_F(NowPlayingWorkerTest, ANewWorkerRemovesOnlyPagesNeitherShownNorBeingMade)

@@ -29,6 +29,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QDialog>
+#include <QImage>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,6 +40,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <map>
 
 namespace AlbumBrowserEndToEndTest_cpp {
@@ -232,6 +235,28 @@ TEST(AlbumBrowserEndToEnd, TheStatusBarCountsTheAlbumsShownInTheirOwnNumber)
     if (TL2Global *global = L2Global())
       global->UpdateStatusBarCounts();
     EXPECT_EQ(panel(Form, 0), "3 albums - 5 items (3 shown)");
+    // Each header's album count stands apart from its name, in the count's blue: the last column
+    // of the name's dark letters and the first of the count's blue ones have a space between them.
+    browser->Tree()->setCurrentIndex(browser->Model()->IndexOf(AlbumTile(*browser, "Shallows")));
+    QCoreApplication::processEvents();
+    for (int row = 0; row < browser->Model()->rowCount(); ++row) {
+      const QModelIndex header = browser->Model()->index(row, 0);
+      const QImage band = browser->Tree()->viewport()->grab(browser->Tree()->visualRect(header)).toImage();
+      int lastName = -1, firstCount = band.width();
+      for (int x = 0; x < band.width(); ++x)
+        for (int y = 0; y < band.height(); ++y) {
+          const QColor c = band.pixelColor(x, y);
+          if (c.blue() > 120 && c.blue() > c.red() + 80 && c.blue() > c.green() + 80)
+            firstCount = std::min(firstCount, x);
+          else if (std::max({c.red(), c.green(), c.blue()}) < 110 && std::abs(c.red() - c.blue()) < 40)
+            lastName = x;
+        }
+      SCOPED_TRACE(header.data().toString().toStdString());
+      ASSERT_GE(lastName, 0);
+      ASSERT_LT(firstCount, band.width());
+      EXPECT_GE(firstCount - lastName, 3) << "name ends at " << lastName << ", count begins at " << firstCount;
+      band.save(BinaryDir() + QStringLiteral("/album-browser-group-header-%1.png").arg(row));
+    }
     Form.grab().save(BinaryDir() + "/album-browser-grouped-counts.png");
   });
 }

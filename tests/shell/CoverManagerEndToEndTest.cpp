@@ -24,6 +24,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QToolBar>
 #include <QPushButton>
 #include <QListView>
 #include <QMessageBox>
@@ -111,6 +112,24 @@ TEST(CoverManagerEndToEnd, MatchCoversStoresThePicturesFoundBesideTheAlbums)
     WhenModal<TCoverManagerForm>([&](TCoverManagerForm &Form) {
       shown = true;
       EXPECT_EQ(Form.windowTitle(), "Album Cover Manager");
+      // The artist filter box, as the window opens, holds a name of a dozen letters in full.
+      auto *filter = Form.findChild<QLineEdit *>(QStringLiteral("FilterSpTBXEdit"));
+      ASSERT_TRUE(filter);
+      filter->setText(QStringLiteral("Coral Reefs!"));
+      QCoreApplication::processEvents();
+      EXPECT_TRUE(filter->isVisible());
+      // Room for the text inside the frame and the box's own margins.
+      EXPECT_GE(filter->width(), filter->fontMetrics().horizontalAdvance(filter->text()) + 8);
+      // Beside it, the bar's buttons all stay in view.
+      auto *bar = qobject_cast<QToolBar *>(filter->parentWidget());
+      ASSERT_TRUE(bar);
+      for (QAction *action : bar->actions()) {
+        if (QWidget *button = bar->widgetForAction(action)) {
+          EXPECT_TRUE(button->isVisible()) << action->text().toStdString();
+        }
+      }
+      filter->parentWidget()->grab().save(BinaryDir() + "/cover-manager-filter.png");
+      filter->clear();
       ASSERT_TRUE(Form.SelectArtist("Coral Reef"));
       ASSERT_EQ(Form.Albums().size(), 2);
       // The question, then the folder.

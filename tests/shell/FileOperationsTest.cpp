@@ -6,6 +6,8 @@
 
 #include "browser/DatabaseBrowserFileListViewUnit.h"
 #include "browser/LumoraBrowserViewFrameUnit.h"
+#include "browser/album/FBFileListUnit.h"
+#include "browser/tracklist/AFEContainerUnit.h"
 #include "browser/dialogs/FileListSortFormUnit.h"
 #include "browser/dialogs/SelectColumnsDialogBaseFormUnit.h"
 #include "viewkit/ColumnTranslatorUnit.h"
@@ -538,6 +540,58 @@ TEST_F(FileOperationsTest, TheTrackListsMenuAndTheCommandToolbarOfferTheApplicat
     system.Execute("DELETE FROM tblAppLinks");
     emit Form.DatabaseList()->ContextMenu()->aboutToShow();
     EXPECT_FALSE(listMenu->menuAction()->isEnabled());
+  });
+  const QList<QStringList> runs = recordedRuns(log);
+  ASSERT_EQ(runs.size(), 1);
+  EXPECT_EQ(runs[0], selected);
+  EXPECT_TRUE(answers.Asked().isEmpty()) << answers.Asked().join("|").toStdString();
+}
+
+// The file browser's list has the submenu too, and runs the application on the files chosen there.
+TEST_F(FileOperationsTest, TheFileBrowsersMenuOffersTheApplicationsOnItsSelectedFiles)
+{
+  const QString log = Scratch + "/runs.json";
+  const QString recorder = makeRecorder(Scratch, log);
+  TScriptedMessageBoxService answers;
+  QStringList selected;
+  Start([&](TLumoraMainForm &Form) {
+    Form.resize(1280, 800);
+    TAdoConnection &system = TLumoraDataModules::Get()->System().Connection();
+    system.Execute("DELETE FROM tblAppLinks");
+    system.Execute("INSERT INTO tblAppLinks (appname, apppath, appparams, isdefault) VALUES (?, ?, ?, 0)",
+                   {"Loudness", recorder, "%files% %wait%"});
+    FireBrowserEvent(BrowserEvent::evShowFileBrowser);
+    FireBrowserEvent(159, Root + "/Gamma");
+    TFBFileList *files = Form.FileBrowser();
+    ASSERT_TRUE(files);
+    files->GetContainer()->WaitForReading();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(files->isVisible());
+    files->FindAction("SelectAllAction")->trigger();
+    selected = files->GetSelectedAudioFiles();
+    ASSERT_EQ(selected.size(), 3);
+    auto *popup = files->findChild<QMenu *>("FBPopupMenu");
+    auto *applications = files->findChild<QMenu *>("SMExtAppsTBXSubmenuItem");
+    ASSERT_TRUE(popup && applications);
+    EXPECT_EQ(applications->title(), "External Applications");
+    popup->popup(files->Tree()->viewport()->mapToGlobal(QPoint(40, 20)));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(applications->menuAction()->isEnabled());
+    ASSERT_EQ(applications->actions().size(), 1);
+    EXPECT_EQ(applications->actions()[0]->text(), "Loudness");
+    applications->popup(popup->actionGeometry(applications->menuAction()).topRight() + popup->pos());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(popup->grab().save(BinaryDir() + "/file-browser-menu.png"));
+    EXPECT_TRUE(applications->grab().save(BinaryDir() + "/file-browser-applications.png"));
+    applications->close();
+    popup->close();
+    applications->actions()[0]->trigger();
+    // Without applications the submenu is offered disabled.
+    system.Execute("DELETE FROM tblAppLinks");
+    emit popup->aboutToShow();
+    EXPECT_FALSE(applications->menuAction()->isEnabled());
+    FireBrowserEvent(BrowserEvent::evShowDetails);
+    QCoreApplication::processEvents();
   });
   const QList<QStringList> runs = recordedRuns(log);
   ASSERT_EQ(runs.size(), 1);

@@ -9,6 +9,7 @@
 #include "browser/album/ViewAlbumContentsFormUnit.h"
 #include "core/app/L2GlobalUnit.h"
 #include "core/app/LumoraSessionUnit.h"
+#include "core/journal/LoggerUnit.h"
 #include "database/tagjobs/PendingJobListUnit.h"
 #include "database/tagjobs/TagUpdateManagerUnit.h"
 #include "database/tagjobs/ThrededTagUpdateManagerUnit.h"
@@ -477,7 +478,8 @@ TEST_F(JobActionsTest, AddingFromTheMenuRunsTheJobWithItsWindowAndEndsWithTheBal
 }
 
 // An empty file and one that holds no audio: the add report and the journal name each and say
-// what is wrong with it in words; the good file beside them is added.
+// what is wrong with it in words; the good file beside them is added. Of more than twenty, the
+// report names twenty and counts the rest, which the journal names.
 TEST_F(JobActionsTest, FilesThatCannotBeAddedAreNamedWithWhatIsWrong)
 {
   TScriptedMessageBoxService answers;
@@ -492,6 +494,14 @@ TEST_F(JobActionsTest, FilesThatCannotBeAddedAreNamedWithWhatIsWrong)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(QByteArray("these are not the sounds you are looking for\n").repeated(40));
   }
+  // More than the report's twenty: it names the first and says how many more the journal names.
+  QStringList others;
+  QString journalFile;
+  for (int i = 0; i < 22; ++i) {
+    others << Scratch + QStringLiteral("/bad/Theta/x%1.mp3").arg(i, 2, 10, QLatin1Char('0'));
+    QFile file(others.last());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
   Start([&](TLumoraMainForm &Form) {
     TActionDataModule &actions = module(Form);
     QTimer::singleShot(0, [&] {
@@ -504,6 +514,7 @@ TEST_F(JobActionsTest, FilesThatCannotBeAddedAreNamedWithWhatIsWrong)
     ASSERT_TRUE(WaitUntil([&] { return !actions.AddSync().AddJobRunning(); }));
     ASSERT_NE(actions.AddSync().LastAddResult(), nullptr);
     EXPECT_EQ(actions.AddSync().LastAddResult()->AddedFiles, 1);
+    journalFile = GetJournalFileName();
   });
   const QString emptyText = QStringLiteral("\"%1\" was not added: it is empty (0 bytes)").arg(empty);
   const QString junkText =
@@ -512,9 +523,15 @@ TEST_F(JobActionsTest, FilesThatCannotBeAddedAreNamedWithWhatIsWrong)
   ASSERT_EQ(report.size(), 1) << answers.Asked().join("\n").toStdString();
   EXPECT_TRUE(report.first().contains(emptyText)) << report.first().toStdString();
   EXPECT_TRUE(report.first().contains(junkText)) << report.first().toStdString();
+  EXPECT_EQ(report.first().count("was not added"), 20);
+  EXPECT_TRUE(report.first().contains(
+      QStringLiteral("4 more files could not be added; the journal \"%1\" names them all.").arg(journalFile)))
+      << report.first().toStdString();
   const QString journal = JournalTexts().join(QLatin1Char('\n'));
   EXPECT_TRUE(journal.contains(emptyText)) << journal.right(2000).toStdString();
   EXPECT_TRUE(journal.contains(junkText));
+  for (const QString &other : others)
+    EXPECT_TRUE(journal.contains(QStringLiteral("\"%1\" was not added: it is empty (0 bytes)").arg(other)));
   EXPECT_EQ(Sqlite(Collection, "SELECT group_concat(filename) FROM tblDetail WHERE path LIKE '%/bad/Theta'"), "01.mp3");
 }
 

@@ -13,6 +13,7 @@
 #include "browser/library/CustomBrowserViewFrameUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
 #include "core/settings/RegLumoraUnit.h"
+#include "management/adding/AddFilesDialogFormUnit.h"
 #include "core/settings/PasswordVaultUnit.h"
 #include "platform/RegistryFile.h"
 #include "shell/LumoraCompositionRootUnit.h"
@@ -24,6 +25,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QSet>
@@ -133,6 +135,52 @@ TEST(OptionsEndToEnd, ThemeAndGridChosenInOptionsShowAtOnceAndCancelWritesNothin
       EXPECT_EQ(Dialog.PageControl()->currentIndex(), 11);
       Dialog.CancelButton()->click();
     });
+  });
+}
+
+// The music library's "Music Library Options..." and the Add Files dialog's "Options" take the way
+// of the menu's "Options...": what is changed there shows at once on OK, not at the next start.
+TEST(OptionsEndToEnd, OptionsOpenedFromTheMusicLibraryOrTheAddFilesDialogActOnOK)
+{
+  const QString collection = StartedCollection();
+  ASSERT_TRUE(QFileInfo::exists(collection));
+  AddOneTrack(collection, "options-elsewhere-e2e", "Alpha/Song.mp3", {"Alpha", "First", "Song", "1"});
+  {
+    TRegLumora store;
+    store.SetFileListGrid(false);
+    store.SetAutoCheckForUpdates(false);
+  }
+
+  Start([&](TLumoraMainForm &Form) {
+    Form.resize(1280, 800);
+    TVXADBEContainer *list = ShowArtistTracks(Form, "Alpha");
+    ASSERT_TRUE(list);
+    const auto gridShown = [list] {
+      QCoreApplication::processEvents();
+      return list->GetTree()->styleSheet().contains("border-bottom");
+    };
+    const auto chooseGrid = [](bool On) {
+      return [On](TSettingsForm &Dialog) {
+        Dialog.GotoPage(15);
+        Dialog.findChild<QCheckBox *>("FileListGridCheckBox")->setChecked(On);
+        Dialog.OKButton()->click();
+      };
+    };
+    ASSERT_FALSE(gridShown());
+    InOptions(Form.MusicLibrary()->FindAction("MLOptionsAction"), chooseGrid(true));
+    EXPECT_TRUE(TRegLumora().GetFileListGrid());
+    EXPECT_TRUE(gridShown());
+    list->GetTree()->grab(QRect(0, 0, 500, 80)).save(BinaryDir() + "/options-from-music-library-after.png");
+
+    EXPECT_TRUE(OnModal<TAddFilesDialogForm>(
+        [&] { Form.ActionDataModule()->FindAction("AddFilesWizardAction")->trigger(); },
+        [&](TAddFilesDialogForm &Dialog) {
+          EXPECT_TRUE(OnModal<TSettingsForm>([&] { Dialog.findChild<QPushButton *>("OptionsButton")->click(); },
+                                             chooseGrid(false)));
+          Dialog.Buttons()->button(QDialogButtonBox::Cancel)->click();
+        }));
+    EXPECT_FALSE(TRegLumora().GetFileListGrid());
+    EXPECT_FALSE(gridShown());
   });
 }
 

@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QEventLoop>
+#include <QLabel>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QListWidget>
@@ -171,6 +172,8 @@ TEST(ReportWizardEndToEnd, TheDatabaseWizardReportsTheRockTracksWithTheirAlbumPi
       page.SaveButton()->click();
       EXPECT_EQ(asked, 0);
       EXPECT_TRUE(page.Saved());
+      EXPECT_EQ(page.SavedNote()->text(), QStringLiteral("The report was saved as \"%1\".").arg(report));
+      EXPECT_TRUE(page.SavedNote()->isVisible());
       Shoot(wizard, "report-wizard-result.png");
       wizard.GoNext();
       finished = true;

@@ -27,6 +27,8 @@
 #include "tageditor/fields/VXAPictureListUnit.h"
 #include "viewkit/SaveWizardTemplateDialogUnit.h"
 #include "tagtools/EditMultipleArtistsFormUnit.h"
+#include "tagtools/FRWTemplateUnit.h"
+#include "tagtools/rename/FileRenameWizardUnit.h"
 #include "tagtools/BPMCounterToolBaseFormUnit.h"
 #include "ui/controls/VXABitButtonUnit.h"
 #include "core/files/VXAClassHelperUnit.h"
@@ -50,6 +52,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -773,8 +776,9 @@ TEST(TagEditorEndToEnd, TheSpreadsheetModeReadsTagsOutOfFileNamesAndWritesThem)
                          "Ona Vale|Dusk|3|Untagged", "Nobody|Track 4|9|Untagged"}));
 }
 
-// The browser's "Quick Edit" tab: the track focused in the list is loaded when the tab shows, and
-// "Apply" writes a new title into the file and its row.
+// The browser's "Quick Edit" tab: the track focused in the list is loaded when the tab shows, with
+// the release year the list shows (the file's one date), and "Apply" writes a new title into the
+// file and its row without making that year a release date of its own.
 TEST(TagEditorEndToEnd, TheQuickEditTabLoadsTheFocusedTrackAndAppliesATitle)
 {
   const QString collection = StartedCollection();
@@ -793,14 +797,80 @@ TEST(TagEditorEndToEnd, TheQuickEditTabLoadsTheFocusedTrackAndAppliesATitle)
     Form.BrowserFrame()->RightSidebarViews().ShowView(QStringLiteral("Quick Edit"));
     ASSERT_TRUE(WaitUntil([&] { return panel->CurrentFile() == file; }));
     EXPECT_EQ(panel->Box(QStringLiteral("Title"))->currentText(), QStringLiteral("Song 1"));
+    EXPECT_EQ(panel->RecordingYearEdit()->value(), 2005);
+    EXPECT_EQ(panel->ReleaseYearEdit()->value(), 2005);
     EXPECT_GT(panel->DetailId(), 0);
     panel->Box(QStringLiteral("Title"))->setEditText(QStringLiteral("Morning Song"));
     panel->UseCapitalizerAction->setChecked(false);
     panel->grab().save(BinaryDir() + "/quick-edit-e2e.png");
     panel->ApplyAction->trigger();
   });
-  EXPECT_EQ(Sqlite(collection, "SELECT title FROM tblDetail"), "Morning Song");
+  EXPECT_EQ(Sqlite(collection, "SELECT title || '|' || relyear FROM tblDetail"), "Morning Song|2005");
   EXPECT_EQ(ReadTag(file).value("title").toString(), QStringLiteral("Morning Song"));
+  QByteArray frames;
+  ASSERT_EQ(RunProgram(
+                "/usr/bin/python3",
+                {"-c", "import sys\nfrom mutagen.id3 import ID3\nprint(sorted(k[:4] for k in ID3(sys.argv[1])))", file},
+                &frames),
+            0);
+  EXPECT_TRUE(frames.contains("'TDRC'")) << frames.toStdString();
+  EXPECT_FALSE(frames.contains("'TDRL'")) << frames.toStdString();
+}
+
+// The quick edit panel follows its file when the rename wizard renames it, so that its Apply
+// writes the file under its new name.
+TEST(TagEditorEndToEnd, TheQuickEditPanelFollowsItsFileThatTheRenameWizardRenamed)
+{
+  const QString collection = StartedCollection();
+  const TCollectionRemover remover{collection};
+  ASSERT_TRUE(QFileInfo::exists(collection)) << collection.toStdString();
+  QString file;
+  ASSERT_NO_FATAL_FAILURE(addOneTrack("quick-edit-rename-e2e", collection, file));
+  const QString renamed = QFileInfo(file).absolutePath() + "/Renamed Song 1.mp3";
+
+  Start([&](TLumoraMainForm &Form) {
+    Form.resize(1280, 800);
+    TVXADBEContainer *container = ListAndSelect(Form, "tblDetail.artist = 'Ona Vale'");
+    ASSERT_TRUE(container);
+    TQuickEditFrame *panel = Form.QuickEdit();
+    ASSERT_NE(panel, nullptr);
+    FireBrowserEvent(BrowserEvent::evTrackSelectionChanged, file);
+    Form.BrowserFrame()->RightSidebarViews().ShowView(QStringLiteral("Quick Edit"));
+    ASSERT_TRUE(WaitUntil([&] { return panel->CurrentFile() == file; }));
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+      auto *wizard = qobject_cast<TFileRenameWizardDialog *>(QApplication::activeModalWidget());
+      ASSERT_NE(wizard, nullptr);
+      shown = true;
+      wizard->SetPageIndex(1);
+      const TFRWParserObject parser;
+      TFRW_Field title;
+      title.Name = parser.GetDisplayName(QStringLiteral("FIELD_TITLE_MAIN"));
+      title.Prefix = QStringLiteral("Renamed ");
+      TFRW_Template tpl;
+      tpl.FileFields = {title};
+      tpl.RenameMode = 0;
+      TFilerenameWizardPreviewFrame &page = *wizard->Page2();
+      page.Mode = 0;
+      page.UseFolders = false;
+      page.ShowFullPath = false;
+      page.BuildPreview(tpl);
+      wizard->GoNext();
+    });
+    Form.ActionDataModule()->FindAction("actFRWizard")->trigger();
+    ASSERT_TRUE(shown);
+    ASSERT_TRUE(QFileInfo::exists(renamed));
+    EXPECT_TRUE(WaitUntil([&] { return panel->CurrentFile() == renamed; })) << panel->CurrentFile().toStdString();
+    EXPECT_EQ(panel->FileNameEdit()->text(), QStringLiteral("Renamed Song 1"));
+    EXPECT_EQ(panel->Box(QStringLiteral("Title"))->currentText(), QStringLiteral("Song 1"));
+    panel->Box(QStringLiteral("Title"))->setEditText(QStringLiteral("Evening Song"));
+    panel->UseCapitalizerAction->setChecked(false);
+    panel->grab().save(BinaryDir() + "/quick-edit-after-rename.png");
+    panel->ApplyAction->trigger();
+  });
+  EXPECT_EQ(Sqlite(collection, "SELECT filename || '|' || title FROM tblDetail"), "Renamed Song 1.mp3|Evening Song");
+  EXPECT_EQ(ReadTag(renamed).value("title").toString(), QStringLiteral("Evening Song"));
+  EXPECT_FALSE(QFileInfo::exists(file));
 }
 
 namespace {

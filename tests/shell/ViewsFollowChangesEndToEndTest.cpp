@@ -44,6 +44,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QImage>
 #include <QFileInfo>
 #include <QMenu>
@@ -244,6 +245,10 @@ TEST(ViewsFollowChangesEndToEnd, AddEditRenameAndAMissingFileShowInEveryViewWith
       page.UseFolders = false;
       page.ShowFullPath = false;
       page.BuildPreview(tpl);
+      QStringList labels;
+      for (const QLabel *label : page.findChildren<QLabel *>())
+        labels << label->text();
+      EXPECT_TRUE(labels.contains("Select the appropiate action:")) << labels.join('|').toStdString();
       wizard->grab().save(BinaryDir() + "/views-follow-rename-wizard.png");
       for (size_t row = 0; row < page.Rows().size(); row += 2)
         newNames << page.Rows()[row].Name;

@@ -94,6 +94,8 @@ TEST_F(TemplateDialog, SavesUnderANameMadeFromTheDescription)
   } names[] = {{"A/B: Live?", "A_B_ Live_.xml"}, {"Best.Of", "Best.Of.xml"}};
   for (const auto &n : names) {
     whenShown<TSaveWizardTemplateDialogForm>([&](TSaveWizardTemplateDialogForm &save) {
+      // The name is typed at once, without a click into its box first.
+      EXPECT_EQ(save.focusWidget(), save.DescriptionEdit());
       save.DescriptionEdit()->setText(QLatin1String(n.Description));
       EXPECT_FALSE(save.WarningLabel()->isVisible());
       save.OKButton()->click();

@@ -44,7 +44,7 @@
         </div>
         <xsl:for-each select="play-data">
           <div class="dark">
-            <xsl:value-of select="concat(@playcount, ' plays; first ', @first-played, ', last ', @last-played)"/>
+            <xsl:value-of select="concat(@playcount, substring(' plays', 1, 6 - number(@playcount = 1)), '; first ', @first-played, ', last ', @last-played)"/>
           </div>
         </xsl:for-each>
         <xsl:for-each select="subtrack-data">
