@@ -25,6 +25,9 @@ public:
   const QString &Failure() const { return FFailure; }
   // Sets the read-only attribute (clears the owner's write bit), keeping the other bits.
   void SetReadOnly(const QString &FileName);
+  // The file as PrepareFile opened it for reading and writing, which the caller owns from then on
+  // (the save reads and writes it through that one open), or -1.
+  int TakeWritableFile();
 
   // Between the attempts to open a file held by another program; tests shorten it.
   static void SetRetryDelayMs(int Milliseconds);
@@ -35,6 +38,7 @@ private:
   QString FGuardedFile;
   QString FPlayingFile;
   bool FWasPlaying = false;
+  int FWritable = -1;
 };
 
 // Runs Step on the main thread and waits for it; directly when already there (or headless).

@@ -140,6 +140,9 @@ bool TTagWriteBack::ApplyTagsToFile(const TTagWriteBackRequest &Request, QString
                                                  ? QStringLiteral("it is in use by another program")
                                                  : guard.Failure()),
                   QStringLiteral("TCacheHandler"));
+  // The save reads, writes and replaces the file through the open that found it writable.
+  if (scope)
+    scope->Hold(guard.TakeWritableFile());
   try {
     WriteByFormat(Request);
   } catch (const std::exception &E) {

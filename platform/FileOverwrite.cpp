@@ -31,12 +31,14 @@ struct TDescriptor
 TOverwrite OverwriteAtomically(const QString &Target, qint64 Size, const QList<TFilePatch> &Patches, QString *Error)
 {
   constexpr qint64 sector = 512;
-  const TDescriptor fd{::open(QFile::encodeName(Target).constData(), O_RDWR | O_CLOEXEC)};
+  TExpectedFile *const expected = TExpectedFile::For(Target);
+  // The file as the save opened it, while Target still names it.
+  const int held = expected ? expected->DuplicateHeld(Target) : -1;
+  const TDescriptor fd{held >= 0 ? held : ::open(QFile::encodeName(Target).constData(), O_RDWR | O_CLOEXEC)};
   struct stat old = {};
   // Every name of the file shows the change, as it does when a file with several names is written.
   if (fd.fd < 0 || ::fstat(fd.fd, &old) != 0 || !S_ISREG(old.st_mode) || old.st_size != Size)
     return TOverwrite::NotAtomic;
-  TExpectedFile *const expected = TExpectedFile::For(Target);
   const TFileStamp loaded = {quint64(old.st_dev), quint64(old.st_ino), qint64(old.st_size),
                              qint64(old.st_mtim.tv_sec) * 1000000000 + old.st_mtim.tv_nsec};
   if (expected && !expected->Check(loaded, Error))

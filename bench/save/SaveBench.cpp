@@ -1,17 +1,18 @@
 // Saves one changed title through the facade in MP3 (ID3v2), FLAC, Ogg Vorbis and MP4 files of ten
 // seconds with a 30 KB cover, as the program's tag editors do (load, change, save), in two cases:
-//   fits:  the new title has the old one's length, so the tag keeps its size: the program writes the
-//          file where it is. Beside it, python3-mutagen saves the same change in copies of the same
-//          files (one process for all of a chunk, timing its own loop) and fsyncs each file: the
-//          aim is at most 1.2 times that.
-//   grows: the new title is larger than the tag's room, so the file is replaced. Beside it, the
-//          least crash-safe replacement of the same bytes on the same file system: they are written
-//          to a temporary file beside the file, fsynced, renamed over it and the folder fsynced
-//          (from memory, no parsing): the aim is at most 1.1 times that, printed as the limit.
-// Each case prints milliseconds per save (medians over chunks of 50 files, the two sides taking
-// turns every chunk so that both meet the disk as the machine's other work leaves it), the ratio
-// (the median of each chunk's ratio), whether our save kept the file's inode (written in place),
-// and the opens of the file per save, counted by strace (aim: at most 2 for a replacement).
+//   fits:  the new title has the old one's length, so the tag keeps its size: the program writes
+//          the file where it is when the changed bytes share one sector, else it replaces it.
+//   grows: the new title is larger than the tag's room, so the file is replaced.
+// Beside each: python3-mutagen's save of the same change in copies of the same files (one process
+// for a chunk, timing its own loop) with an fsync of each file, the aim of a save written in place
+// (at most 1.2 times that); and the least crash-safe replacement of the bytes our save left, on the
+// same file system: written to a temporary file beside the file, fsynced, renamed over it and the
+// folder fsynced (from memory, no parsing), the aim of a replacement (at most 1.1 times that).
+// Each case prints milliseconds per save of ours and of both peers (medians over chunks of 50
+// files, the three taking turns every chunk so that all meet the disk as the machine's other work
+// leaves it), whether our save kept the file's inode (written in place) or replaced it, the ratio
+// that its aim holds (the median of each chunk's ratio) and the limit, and the opens of the file
+// per save, its load included, counted by strace (aim: at most 2 for a replacement).
 //
 //   bench_save [FOLDER] [COUNT] [ROUNDS]
 //     FOLDER defaults to $TMPDIR/lumora-bench-save (fsync on tmpfs is free: use a disk); COUNT to
@@ -22,6 +23,7 @@
 // Measure with a Release build, pinned (taskset -c N) on a shared machine.
 
 #include "audiofile/VXAAudioFileUnit.h"
+#include "platform/ProcessMemory.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -264,41 +266,43 @@ double Median(std::vector<double> Values)
 struct TFigures
 {
   double Ours = 0;
-  double Peer = 0;
-  double Ratio = 0;
+  double Mutagen = 0;
+  double Minimal = 0;
+  // Medians of each chunk's ours over the chunk of the peer beside it.
+  double OverMutagen = 0;
+  double OverMinimal = 0;
   bool InPlace = true;
 };
 
-// Fits: ours beside mutagen + fsync. Grows: ours beside the minimal replacement of the bytes our
-// save left, in a twin of each file.
+// Ours beside mutagen + fsync (on copies of their own) and beside the least crash-safe replacement
+// by the bytes our save left (in a third set of copies), taking turns every chunk.
 TFigures Measure(const TKind &Kind, const QString &Seed, const QString &Folder, int Count, int Rounds, bool Grows)
 {
   constexpr qsizetype Chunk = 50;
-  std::vector<double> ours, peer, ratios;
+  std::vector<double> ours, mutagen, minimal, overMutagen, overMinimal;
   bool inPlace = true;
   for (int round = 0; round < Rounds; ++round) {
     const QStringList mine = Copies(Seed, Folder, QStringLiteral("ours-"), Count);
-    const QStringList twins = Copies(Seed, Folder, QStringLiteral("peer-"), Count);
+    const QStringList theirs = Copies(Seed, Folder, QStringLiteral("mutagen-"), Count);
+    const QStringList least = Copies(Seed, Folder, QStringLiteral("minimal-"), Count);
     for (qsizetype from = 0; from < mine.size(); from += Chunk) {
       const qsizetype n = std::min(Chunk, mine.size() - from);
       ours.push_back(OursMs(mine.mid(from, n), from, Grows, &inPlace));
-      if (Grows) {
-        std::vector<QByteArray> contents;
-        for (const QString &file : mine.mid(from, n)) {
-          QFile saved(file);
-          if (!saved.open(QIODevice::ReadOnly))
-            qFatal("cannot read %s", qPrintable(file));
-          contents.push_back(saved.readAll());
-        }
-        peer.push_back(MinimalReplacementMs(twins.mid(from, n), contents));
-      } else {
-        peer.push_back(MutagenMs(Kind, Folder, twins.mid(from, n), from, Grows));
+      std::vector<QByteArray> contents;
+      for (const QString &file : mine.mid(from, n)) {
+        QFile saved(file);
+        if (!saved.open(QIODevice::ReadOnly))
+          qFatal("cannot read %s", qPrintable(file));
+        contents.push_back(saved.readAll());
       }
-      ratios.push_back(ours.back() / peer.back());
+      minimal.push_back(MinimalReplacementMs(least.mid(from, n), contents));
+      mutagen.push_back(MutagenMs(Kind, Folder, theirs.mid(from, n), from, Grows));
+      overMutagen.push_back(ours.back() / mutagen.back());
+      overMinimal.push_back(ours.back() / minimal.back());
     }
   }
   QDir(Folder).removeRecursively();
-  return {Median(ours), Median(peer), Median(ratios), inPlace};
+  return {Median(ours), Median(mutagen), Median(minimal), Median(overMutagen), Median(overMinimal), inPlace};
 }
 
 // The opens of the file per save, from strace, over Count fresh copies; -1 without strace.
@@ -330,6 +334,8 @@ int main(int argc, char **argv)
 {
   using namespace SaveBench_cpp;
   QCoreApplication app(argc, argv);
+  // As the program does at its start.
+  LumoraProcessMemory::KeepFreedMemoryForReuse();
   const QStringList args = app.arguments();
   if (args.value(1) == QLatin1String("--once")) {
     const bool grows = args.value(3) == QLatin1String("grows");
@@ -343,23 +349,28 @@ int main(int argc, char **argv)
   QDir().mkpath(folder);
   std::printf("%s (%s), %d files a case, %d rounds; ms per save, medians over chunks of 50\n", qPrintable(folder),
               QStorageInfo(folder).fileSystemType().constData(), count, rounds);
-  std::printf("%-11s %8s %9s %7s %6s   %-34s %s\n", "case", "ours", "peer", "ratio", "limit", "peer and aim",
-              "in place, opens of the file per save");
+  std::printf(
+      "A save written in place costs at most 1.2 x mutagen + fsync of the file; one that replaces the file\n"
+      "at most 1.1 x the least crash-safe replacement of the same bytes (limit), opening the file at most twice\n");
+  std::printf("%-11s %8s %9s %9s  %-8s %6s %7s  %s\n", "case", "ours", "mutagen", "minimal", "written", "ratio",
+              "limit", "opens of the file per save (load and save)");
   std::fflush(stdout);
   for (const TKind &kind : kKinds) {
     const QString seed = Seed(folder, kind);
     for (const bool grows : {false, true}) {
       const QString work = folder + QStringLiteral("/work-") + QString::fromLatin1(kind.Name);
       QDir(work).removeRecursively();
-      const TFigures figures = Measure(kind, seed, work, count, rounds, grows);
+      const TFigures f = Measure(kind, seed, work, count, rounds, grows);
       const double opens = OpensPerSave(app.applicationFilePath(), kind, seed, work, grows);
-      const double aim = grows ? 1.1 : 1.2;
-      std::printf("%-4s %-6s %8.3f %9.3f %7.2f %6.3f   %-34s %-3s %s\n", kind.Name, grows ? "grows" : "fits",
-                  figures.Ours, figures.Peer, figures.Ratio, figures.Peer * aim,
-                  grows ? "minimal replacement, aim <= 1.1" : "mutagen + fsync, aim <= 1.2",
-                  figures.InPlace ? "yes" : "no",
+      // The aim that holds for the way our save went.
+      const double ratio = f.InPlace ? f.OverMutagen : f.OverMinimal;
+      const double limit = f.InPlace ? 1.2 * f.Mutagen : 1.1 * f.Minimal;
+      std::printf("%-4s %-6s %8.3f %9.3f %9.3f  %-8s %6.2f %7.3f  %s\n", kind.Name, grows ? "grows" : "fits", f.Ours,
+                  f.Mutagen, f.Minimal, f.InPlace ? "in place" : "replaced", ratio, limit,
                   opens < 0 ? "n/a (no strace)"
-                            : qPrintable(QStringLiteral("%1 (aim <= 2 when replaced)").arg(opens, 0, 'f', 1)));
+                            : qPrintable(QStringLiteral("%1%2")
+                                             .arg(opens, 0, 'f', 1)
+                                             .arg(f.InPlace ? QString() : QStringLiteral(" (aim <= 2)"))));
       std::fflush(stdout);
     }
   }
