@@ -211,6 +211,8 @@ bool ReadHeaderPackets(QIODevice &Device, qint64 Offset, THeaderPackets &Out, QS
       }
       if (page.IsEndOfStream())
         break;
+    } else {
+      Out.OtherStreamsAmongHeaders = true;
     }
     total += page.Bytes.size();
     position += page.Bytes.size();
@@ -325,16 +327,8 @@ bool ReplaceCommentPacket(const QString &FileName, qint64 Offset, const QByteArr
   // another stream among them, leave every other byte of the file as it is: such a change is
   // written where it stands when that is as safe as a replacement (one sector).
   const qint64 headerStart = headers.StreamStart + headers.FirstPageSize;
-  bool sameLayout = newLastSequence == headers.LastHeaderSequence && pages.size() == headers.AudioStart - headerStart;
-  {
-    qint64 position = headerStart;
-    TRawPage page;
-    while (sameLayout && position < headers.AudioStart && ReadPageAt(in, position, page)) {
-      sameLayout = page.Serial() == headers.Serial;
-      position += page.Bytes.size();
-    }
-  }
-  if (sameLayout) {
+  if (!headers.OtherStreamsAmongHeaders && newLastSequence == headers.LastHeaderSequence &&
+      pages.size() == headers.AudioStart - headerStart) {
     switch (LumoraFileOps::OverwriteAtomically(FileName, in.size(), {{headerStart, pages}}, Error)) {
     case LumoraFileOps::TOverwrite::Done: return true;
     case LumoraFileOps::TOverwrite::Failed: return false;
@@ -357,7 +351,7 @@ bool ReplaceCommentPacket(const QString &FileName, qint64 Offset, const QByteArr
   // other logical streams among the header pages.
   if (!CopyRange(in, out, 0, headerStart))
     return fail(QStringLiteral("Cannot write %1: %2").arg(temporary, LumoraFileOps::FailureOf(out)));
-  {
+  if (headers.OtherStreamsAmongHeaders) {
     qint64 position = headerStart;
     TRawPage page;
     while (position < headers.AudioStart && ReadPageAt(in, position, page)) {

@@ -23,7 +23,8 @@ struct THeaderPackets
   qint64 FirstPageSize = 0; // bytes of the first page (the identification page)
   qint64 AudioStart = 0;    // file position right after the page that ends the setup packet
   quint32 LastHeaderSequence = 0;
-  bool HeadersEndStream = false; // the setup header's page closes the stream (no audio)
+  bool HeadersEndStream = false;         // the setup header's page closes the stream (no audio)
+  bool OtherStreamsAmongHeaders = false; // pages of other logical streams lie among the header pages
 };
 
 // Size of a leading ID3v2 tag (header, body and footer), 0 when there is none or it does not fit

@@ -194,6 +194,47 @@ TEST_F(OggVorbisFile, RemoveTagsKeepsTheWholeVendor)
   ExpectOgginfoClean(Path);
 }
 
+// A file of two logical streams, the second one's pages among the first one's header pages: a
+// change of the first one's comments, of the same size or larger, keeps every page of the second
+// (and the key "title" as ffmpeg wrote it).
+TEST_F(OggVorbisFile, PagesOfAnotherStreamAmongTheHeadersAreKept)
+{
+  const QString wav = QDir(Folder).filePath("tone.wav");
+  const auto foreignPages = [](const QString &File) {
+    const QByteArray bytes = ReadAll(File);
+    const QByteArray first = bytes.mid(14, 4);
+    QList<QByteArray> pages;
+    for (qsizetype at = 0; at + 27 <= bytes.size() && bytes.mid(at, 4) == "OggS";) {
+      const int segments = quint8(bytes[at + 26]);
+      qsizetype size = 27 + segments;
+      for (int i = 0; i < segments; ++i)
+        size += quint8(bytes[at + 27 + i]);
+      if (bytes.mid(at + 14, 4) != first)
+        pages << bytes.mid(at, size);
+      at += size;
+    }
+    return pages;
+  };
+  for (const char *title : {"New title", "A title longer than the old one, in a page of its own"}) {
+    SCOPED_TRACE(title);
+    const QString two = QDir(Folder).filePath("two.ogg");
+    Tool("ffmpeg", {"-nostdin", "-v", "error", "-y", "-i", wav, "-i", wav, "-map", "0:a", "-map", "1:a",
+                    "-metadata:s:a:0", "title=Old title", "-c:a", "libvorbis", two});
+    const QList<QByteArray> before = foreignPages(two);
+    ASSERT_FALSE(before.isEmpty());
+    TVXAAudioFileOGGVorbisFile reader;
+    TVXAAudioFileVorbisCommentTag tag;
+    LoadTag(two, reader, tag);
+    ASSERT_TRUE(reader.Valid);
+    tag.SetFieldText("TITLE", QString::fromLatin1(title));
+    ASSERT_TRUE(reader.SaveComment(two, tag));
+    EXPECT_EQ(foreignPages(two), before);
+    EXPECT_TRUE(VorbisComments(two).contains(QStringLiteral("title=") + QString::fromLatin1(title)))
+        << qPrintable(VorbisComments(two).join('|'));
+    ExpectOgginfoClean(two);
+  }
+}
+
 TEST_F(OggVorbisFile, OtherFilesAreLeftUntouched)
 {
   const QString opus = QDir(Folder).filePath("tone.opus");
