@@ -1,5 +1,5 @@
-// Saves one changed title through the facade in MP3 (ID3v2), FLAC, Ogg Vorbis and MP4 files of ten
-// seconds with a 30 KB cover, as the program's tag editors do (load, change, save), in two cases:
+// Saves one changed title through the facade in MP3 (ID3v2), FLAC, Ogg Vorbis and MP4 files (ten
+// seconds of sound unless told, with a 30 KB cover), as the program's tag editors do (load, change, save), in two cases:
 //   fits:  the new title has the old one's length, so the tag keeps its size: the program writes
 //          the file where it is when the changed bytes share one sector, else it replaces it.
 //   grows: the new title is larger than the tag's room, so the file is replaced.
@@ -8,15 +8,17 @@
 // (at most 1.2 times that); and the least crash-safe replacement of the bytes our save left, on the
 // same file system: written to a temporary file beside the file, fsynced, renamed over it and the
 // folder fsynced (from memory, no parsing), the aim of a replacement (at most 1.1 times that).
-// Each case prints milliseconds per save of ours and of both peers (medians over chunks of 50
+// Each case prints milliseconds per save of ours (load, change and save, as mutagen's figure holds
+// them; then the save alone) and of both peers (medians over chunks of 50
 // files, the three taking turns every chunk so that all meet the disk as the machine's other work
 // leaves it), whether our save kept the file's inode (written in place) or replaced it, the ratio
 // that its aim holds (the median of each chunk's ratio) and the limit, and the opens of the file
 // per save, its load included, counted by strace (aim: at most 2 for a replacement).
 //
-//   bench_save [FOLDER] [COUNT] [ROUNDS]
+//   bench_save [FOLDER] [COUNT] [ROUNDS] [SECONDS]
 //     FOLDER defaults to $TMPDIR/lumora-bench-save (fsync on tmpfs is free: use a disk); COUNT to
-//     200 files a case, ROUNDS to 2. Needs ffmpeg, /usr/bin/python3 with mutagen, and strace for
+//     200 files a case, ROUNDS to 2, SECONDS of sound a file to 10 (a song's 240 shows the
+//     replacements at the size they have in a collection; then fewer files). Needs ffmpeg, /usr/bin/python3 with mutagen, and strace for
 //     the opens.
 //   bench_save --once KIND fits|grows FILE...   saves the change in each FILE and ends, for strace:
 //     strace -f -e trace=openat bench_save --once flac grows FILE
@@ -105,7 +107,8 @@ bool Run(const QString &Program, const QStringList &Arguments, QByteArray *Outpu
   return ok;
 }
 
-void SaveWithFacade(const QString &Name, int Index, bool Grows)
+// Gives the nanoseconds of the save alone, without the load and the change before it.
+qint64 SaveWithFacade(const QString &Name, int Index, bool Grows)
 {
   TVXAAudioFile file;
   file.LoadFromFile(Name);
@@ -113,24 +116,27 @@ void SaveWithFacade(const QString &Name, int Index, bool Grows)
   file.MergeTagsIntoID3v2();
   file.SetTitle(NewTitle(Index, Grows));
   QString error;
+  QElapsedTimer timer;
+  timer.start();
   if (!file.SaveToFile(&error))
     qFatal("%s: %s", qPrintable(Name), qPrintable(error));
+  return timer.nsecsElapsed();
 }
 
 // The seed of a kind, tagged by mutagen and then saved once by the facade, so that a later save
 // of the same title length changes only the title's bytes.
-QString Seed(const QString &Folder, const TKind &Kind)
+QString Seed(const QString &Folder, const TKind &Kind, int Seconds)
 {
-  const QString seed = Folder + QStringLiteral("/seed.") + QString::fromLatin1(Kind.Name);
+  const QString seed = Folder + QStringLiteral("/seed-%1s.").arg(Seconds) + QString::fromLatin1(Kind.Name);
   if (QFile::exists(seed))
     return seed;
   const QString raw = Folder + QStringLiteral("/raw.") + QString::fromLatin1(Kind.Name);
   const QString script = QStringLiteral("import sys\nname = sys.argv[1]\ncover = b'\\xff\\xd8\\xff\\xe0' + "
                                         "bytes((i * 7919) % 251 for i in range(30 * 1024)) + b'\\xff\\xd9'\n") +
                          QString::fromUtf8(Kind.Tag);
-  if (!Run(QStringLiteral("ffmpeg"),
-           {"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=440:duration=10", "-ac", "2", "-c:a",
-            QString::fromLatin1(Kind.Codec), "-b:a", "128k", raw}) ||
+  if (!Run(QStringLiteral("ffmpeg"), {"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
+                                      QStringLiteral("sine=frequency=440:duration=%1").arg(Seconds), "-ac", "2", "-c:a",
+                                      QString::fromLatin1(Kind.Codec), "-b:a", "128k", raw}) ||
       !Run(QString::fromLatin1(kPython), {"-c", script, raw}))
     qFatal("making the %s seed failed (ffmpeg, python3-mutagen)", Kind.Name);
   TVXAAudioFile file;
@@ -173,16 +179,18 @@ ino_t InodeOf(const QString &Name)
 }
 
 // Milliseconds per file of our saves; InPlace says whether every file kept its inode.
-double OursMs(const QStringList &Files, qsizetype From, bool Grows, bool *InPlace)
+double OursMs(const QStringList &Files, qsizetype From, bool Grows, bool *InPlace, double *SaveAloneMs)
 {
   std::vector<ino_t> inodes;
   for (const QString &file : Files)
     inodes.push_back(InodeOf(file));
   QElapsedTimer timer;
   timer.start();
+  qint64 saving = 0;
   for (qsizetype i = 0; i < Files.size(); ++i)
-    SaveWithFacade(Files[i], int(From + i), Grows);
+    saving += SaveWithFacade(Files[i], int(From + i), Grows);
   const double ms = double(timer.nsecsElapsed()) / 1e6 / double(Files.size());
+  *SaveAloneMs = double(saving) / 1e6 / double(Files.size());
   for (qsizetype i = 0; i < Files.size(); ++i)
     *InPlace = *InPlace && InodeOf(Files[i]) == inodes[size_t(i)];
   return ms;
@@ -266,6 +274,7 @@ double Median(std::vector<double> Values)
 struct TFigures
 {
   double Ours = 0;
+  double SaveAlone = 0;
   double Mutagen = 0;
   double Minimal = 0;
   // Medians of each chunk's ours over the chunk of the peer beside it.
@@ -279,7 +288,7 @@ struct TFigures
 TFigures Measure(const TKind &Kind, const QString &Seed, const QString &Folder, int Count, int Rounds, bool Grows)
 {
   constexpr qsizetype Chunk = 50;
-  std::vector<double> ours, mutagen, minimal, overMutagen, overMinimal;
+  std::vector<double> ours, alone, mutagen, minimal, overMutagen, overMinimal;
   bool inPlace = true;
   for (int round = 0; round < Rounds; ++round) {
     const QStringList mine = Copies(Seed, Folder, QStringLiteral("ours-"), Count);
@@ -287,7 +296,9 @@ TFigures Measure(const TKind &Kind, const QString &Seed, const QString &Folder, 
     const QStringList least = Copies(Seed, Folder, QStringLiteral("minimal-"), Count);
     for (qsizetype from = 0; from < mine.size(); from += Chunk) {
       const qsizetype n = std::min(Chunk, mine.size() - from);
-      ours.push_back(OursMs(mine.mid(from, n), from, Grows, &inPlace));
+      double saveAlone = 0;
+      ours.push_back(OursMs(mine.mid(from, n), from, Grows, &inPlace, &saveAlone));
+      alone.push_back(saveAlone);
       std::vector<QByteArray> contents;
       for (const QString &file : mine.mid(from, n)) {
         QFile saved(file);
@@ -302,7 +313,8 @@ TFigures Measure(const TKind &Kind, const QString &Seed, const QString &Folder, 
     }
   }
   QDir(Folder).removeRecursively();
-  return {Median(ours), Median(mutagen), Median(minimal), Median(overMutagen), Median(overMinimal), inPlace};
+  return {Median(ours),        Median(alone),       Median(mutagen), Median(minimal),
+          Median(overMutagen), Median(overMinimal), inPlace};
 }
 
 // The opens of the file per save, from strace, over Count fresh copies; -1 without strace.
@@ -346,17 +358,19 @@ int main(int argc, char **argv)
   const QString folder = QDir(args.value(1, QDir::tempPath() + QStringLiteral("/lumora-bench-save"))).absolutePath();
   const int count = args.value(2, QStringLiteral("200")).toInt();
   const int rounds = args.value(3, QStringLiteral("2")).toInt();
+  const int seconds = args.value(4, QStringLiteral("10")).toInt();
   QDir().mkpath(folder);
-  std::printf("%s (%s), %d files a case, %d rounds; ms per save, medians over chunks of 50\n", qPrintable(folder),
-              QStorageInfo(folder).fileSystemType().constData(), count, rounds);
+  std::printf("%s (%s), %d files of %d s a case, %d rounds; ms per save, medians over chunks of 50\n",
+              qPrintable(folder), QStorageInfo(folder).fileSystemType().constData(), count, seconds, rounds);
   std::printf(
       "A save written in place costs at most 1.2 x mutagen + fsync of the file; one that replaces the file\n"
       "at most 1.1 x the least crash-safe replacement of the same bytes (limit), opening the file at most twice\n");
-  std::printf("%-11s %8s %9s %9s  %-8s %6s %7s  %s\n", "case", "ours", "mutagen", "minimal", "written", "ratio",
-              "limit", "opens of the file per save (load and save)");
+  std::printf("%-11s %8s %8s %9s %9s  %-8s %6s %7s  %s\n", "case", "ours", "(save)", "mutagen", "minimal", "written",
+              "ratio", "limit", "opens of the file per save (load and save)");
   std::fflush(stdout);
   for (const TKind &kind : kKinds) {
-    const QString seed = Seed(folder, kind);
+    const QString seed = Seed(folder, kind, seconds);
+    std::printf("%s: %lld bytes\n", kind.Name, QFileInfo(seed).size());
     for (const bool grows : {false, true}) {
       const QString work = folder + QStringLiteral("/work-") + QString::fromLatin1(kind.Name);
       QDir(work).removeRecursively();
@@ -365,8 +379,8 @@ int main(int argc, char **argv)
       // The aim that holds for the way our save went.
       const double ratio = f.InPlace ? f.OverMutagen : f.OverMinimal;
       const double limit = f.InPlace ? 1.2 * f.Mutagen : 1.1 * f.Minimal;
-      std::printf("%-4s %-6s %8.3f %9.3f %9.3f  %-8s %6.2f %7.3f  %s\n", kind.Name, grows ? "grows" : "fits", f.Ours,
-                  f.Mutagen, f.Minimal, f.InPlace ? "in place" : "replaced", ratio, limit,
+      std::printf("%-4s %-6s %8.3f %8.3f %9.3f %9.3f  %-8s %6.2f %7.3f  %s\n", kind.Name, grows ? "grows" : "fits",
+                  f.Ours, f.SaveAlone, f.Mutagen, f.Minimal, f.InPlace ? "in place" : "replaced", ratio, limit,
                   opens < 0 ? "n/a (no strace)"
                             : qPrintable(QStringLiteral("%1%2")
                                              .arg(opens, 0, 'f', 1)

@@ -6,6 +6,7 @@
 #include "tags/LittleEndianStream.h"
 #include "tags/VXAAudioFileHelperUnit.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QIODevice>
 
@@ -375,16 +376,32 @@ bool ReplaceCommentPacket(const QString &FileName, qint64 Offset, const QByteArr
     in.close();
     return replacement.Commit(Error);
   }
+  // The pages are walked in memory, read in one go, unless the file is too large for that.
+  constexpr qint64 kWalkedInMemory = 64 * 1024 * 1024;
+  QByteArray audio;
+  QBuffer memory(&audio);
+  QIODevice *source = &in;
   qint64 position = headers.AudioStart;
+  if (size - position <= kWalkedInMemory) {
+    audio.resize(size - position);
+    if (!in.seek(position) || in.read(audio.data(), audio.size()) != audio.size())
+      return fail(QStringLiteral("Cannot read %1: %2").arg(FileName, LumoraFileOps::FailureOf(in)));
+    memory.open(QIODevice::ReadOnly);
+    source = &memory;
+  }
+  // Positions in source.
+  const qint64 base = source == &memory ? headers.AudioStart : 0;
+  const qint64 end = size - base;
+  position -= base;
   bool streamEnded = false;
   TRawPage page;
-  while (position < size) {
-    if (!ReadPageAt(in, position, page)) {
-      qint64 next = FindCapture(in, position + 1);
-      while (next >= 0 && !ReadPageAt(in, next, page))
-        next = FindCapture(in, next + 1);
-      const qint64 to = next < 0 ? size : next;
-      if (!CopyRange(in, out, position, to))
+  while (position < end) {
+    if (!ReadPageAt(*source, position, page)) {
+      qint64 next = FindCapture(*source, position + 1);
+      while (next >= 0 && !ReadPageAt(*source, next, page))
+        next = FindCapture(*source, next + 1);
+      const qint64 to = next < 0 ? end : next;
+      if (!CopyRange(*source, out, position, to))
         return fail(QStringLiteral("Cannot write %1: %2").arg(temporary, LumoraFileOps::FailureOf(out)));
       position = to;
       continue;
