@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace OggVorbisFileTest_cpp {
 
 namespace {
@@ -191,6 +193,41 @@ TEST_F(OggVorbisFile, RemoveTagsKeepsTheWholeVendor)
   EXPECT_EQ(Python("import sys,mutagen.oggvorbis as o; print(o.OggVorbis(sys.argv[1]).tags.vendor)", {Path}).trimmed(),
             "Encoder=1.0 (with an equals sign)");
   EXPECT_EQ(AudioPages(Path), audioBefore);
+  ExpectOgginfoClean(Path);
+}
+
+// The pictures go behind the texts, so that a later title change of the same length lies in the
+// first sector of its page, beside the page's checksum, and is written where it stands.
+TEST_F(OggVorbisFile, ATitleChangeBesideACoverIsWrittenWhereItStands)
+{
+  const QByteArray picture = QByteArray(40000, 'p').toBase64();
+  {
+    TVXAAudioFileOGGVorbisFile reader;
+    TVXAAudioFileVorbisCommentTag tag;
+    LoadTag(Path, reader, tag);
+    // A cover in front of the texts, as other taggers leave it.
+    auto *cover = new TVXAVorbisCommentField(QStringLiteral("METADATA_BLOCK_PICTURE"));
+    cover->Text = QString::fromLatin1(picture);
+    tag.Fields.prepend(cover);
+    ASSERT_TRUE(reader.SaveComment(Path, tag));
+  }
+  const QStringList comments = VorbisComments(Path);
+  ASSERT_FALSE(comments.isEmpty());
+  EXPECT_TRUE(comments.last().startsWith("METADATA_BLOCK_PICTURE=")) << qPrintable(comments.join('|').left(200));
+  const QByteArray audio = AudioPages(Path);
+  struct stat before = {};
+  ASSERT_EQ(::stat(QFile::encodeName(Path).constData(), &before), 0);
+  TVXAAudioFileOGGVorbisFile reader;
+  TVXAAudioFileVorbisCommentTag tag;
+  LoadTag(Path, reader, tag);
+  tag.SetFieldText("TITLE", "New title");
+  ASSERT_TRUE(reader.SaveComment(Path, tag));
+  struct stat after = {};
+  ASSERT_EQ(::stat(QFile::encodeName(Path).constData(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_TRUE(VorbisComments(Path).contains("title=New title"));
+  EXPECT_TRUE(VorbisComments(Path).contains(QStringLiteral("METADATA_BLOCK_PICTURE=") + QString::fromLatin1(picture)));
+  EXPECT_EQ(AudioPages(Path), audio);
   ExpectOgginfoClean(Path);
 }
 
