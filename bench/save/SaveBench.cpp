@@ -1,5 +1,6 @@
 // Saves one changed title through the facade in MP3 (ID3v2), FLAC, Ogg Vorbis and MP4 files (ten
-// seconds of sound unless told, with a 30 KB cover), as the program's tag editors do (load, change, save), in two cases:
+// seconds of sound unless told, with a JPEG cover of 25 KB), as the program's tag editors do
+// (load, change, save), in two cases:
 //   fits:  the new title has the old one's length, so the tag keeps its size: the program writes
 //          the file where it is when the changed bytes share one sector, else it replaces it.
 //   grows: the new title is larger than the tag's room, so the file is replaced.
@@ -131,13 +132,18 @@ QString Seed(const QString &Folder, const TKind &Kind, int Seconds)
   if (QFile::exists(seed))
     return seed;
   const QString raw = Folder + QStringLiteral("/raw.") + QString::fromLatin1(Kind.Name);
-  const QString script = QStringLiteral("import sys\nname = sys.argv[1]\ncover = b'\\xff\\xd8\\xff\\xe0' + "
-                                        "bytes((i * 7919) % 251 for i in range(30 * 1024)) + b'\\xff\\xd9'\n") +
+  // A real JPEG picture (25 KB), which readers parse as they parse a scanned cover.
+  const QString cover = Folder + QStringLiteral("/cover.jpg");
+  if (!QFile::exists(cover) &&
+      !Run(QStringLiteral("ffmpeg"), {"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=400x400",
+                                      "-frames:v", "1", "-q:v", "3", cover}))
+    qFatal("making the cover failed (ffmpeg)");
+  const QString script = QStringLiteral("import sys\nname = sys.argv[1]\ncover = open(sys.argv[2], 'rb').read()\n") +
                          QString::fromUtf8(Kind.Tag);
   if (!Run(QStringLiteral("ffmpeg"), {"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
                                       QStringLiteral("sine=frequency=440:duration=%1").arg(Seconds), "-ac", "2", "-c:a",
                                       QString::fromLatin1(Kind.Codec), "-b:a", "128k", raw}) ||
-      !Run(QString::fromLatin1(kPython), {"-c", script, raw}))
+      !Run(QString::fromLatin1(kPython), {"-c", script, raw, cover}))
     qFatal("making the %s seed failed (ffmpeg, python3-mutagen)", Kind.Name);
   TVXAAudioFile file;
   file.LoadFromFile(raw);
