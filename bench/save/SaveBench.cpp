@@ -19,8 +19,8 @@
 //   bench_save [FOLDER] [COUNT] [ROUNDS] [SECONDS]
 //     FOLDER defaults to $TMPDIR/lumora-bench-save (fsync on tmpfs is free: use a disk); COUNT to
 //     200 files a case, ROUNDS to 2, SECONDS of sound a file to 10 (a song's 240 shows the
-//     replacements at the size they have in a collection; then fewer files). Needs ffmpeg, /usr/bin/python3 with mutagen, and strace for
-//     the opens.
+//     replacements at the size they have in a collection; then fewer files). Needs ffmpeg,
+//     /usr/bin/python3 with mutagen, and strace for the opens.
 //   bench_save --once KIND fits|grows FILE...   saves the change in each FILE and ends, for strace:
 //     strace -f -e trace=openat bench_save --once flac grows FILE
 // Measure with a Release build, pinned (taskset -c N) on a shared machine.
