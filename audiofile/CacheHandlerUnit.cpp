@@ -49,7 +49,7 @@ void InstallCurrentPlayer(TPlayerGuardView *Player) { SetL2CurrentPlayer(Player)
 
 void TCacheHandler::SetRetryDelayMs(int Milliseconds) { GRetryDelayMs.store(Milliseconds); }
 
-bool TCacheHandler::PrepareFile(const QString &FileName, bool Interactive)
+bool TCacheHandler::PrepareFile(const QString &FileName, bool Interactive, bool KeepOpen)
 {
   FPlayingFile.clear();
   FFailure.clear();
@@ -91,6 +91,8 @@ bool TCacheHandler::PrepareFile(const QString &FileName, bool Interactive)
     QThread::msleep(ulong(GRetryDelayMs.load()));
   }
   FFailure.clear();
+  if (!KeepOpen)
+    ::close(std::exchange(FWritable, -1));
   return true;
 }
 

@@ -1072,7 +1072,11 @@ bool TFileReplacement::Commit(QString *Error)
   TExpectedFile *const expected = TExpectedFile::For(FRequested, FTarget);
   // The old file stays open over the rename, so that the release of its blocks waits for no save:
   // the one the save opened to read it, while the target still names it.
-  int oldFile = volume.HoldsReplacedFiles && expected ? expected->TakeHeld(FTarget) : -1;
+  int oldFile = expected ? expected->TakeHeld(FTarget) : -1;
+  // Elsewhere (network file systems, FUSE) an open file whose name a rename takes gets a hidden
+  // name of its own until it is closed, which a crash would leave in the folder.
+  if (!volume.HoldsReplacedFiles && oldFile >= 0)
+    ::close(std::exchange(oldFile, -1));
   const bool writable = oldFile >= 0;
   if (volume.HoldsReplacedFiles && oldFile < 0)
     oldFile = ::open(target.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
