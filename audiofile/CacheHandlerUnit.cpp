@@ -17,20 +17,19 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <utility>
 
 namespace {
 
 std::atomic<int> GRetryDelayMs{1500};
 
-bool CanOpenForWriting(const QString &FileName, QString *Reason)
+// The file open for reading and writing, or -1 with the system's reason.
+int OpenForWriting(const QString &FileName, QString *Reason)
 {
   const int fd = ::open(QFile::encodeName(FileName).constData(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) {
+  if (fd < 0)
     *Reason = QString::fromLocal8Bit(std::strerror(errno));
-    return false;
-  }
-  ::close(fd);
-  return true;
+  return fd;
 }
 
 } // namespace
@@ -50,7 +49,7 @@ void InstallCurrentPlayer(TPlayerGuardView *Player) { SetL2CurrentPlayer(Player)
 
 void TCacheHandler::SetRetryDelayMs(int Milliseconds) { GRetryDelayMs.store(Milliseconds); }
 
-bool TCacheHandler::PrepareFile(const QString &FileName, bool Interactive)
+bool TCacheHandler::PrepareFile(const QString &FileName, bool Interactive, bool KeepOpen)
 {
   FPlayingFile.clear();
   FFailure.clear();
@@ -73,7 +72,9 @@ bool TCacheHandler::PrepareFile(const QString &FileName, bool Interactive)
     return false;
   }
 
-  while (!CanOpenForWriting(FileName, &FFailure)) {
+  if (FWritable >= 0)
+    ::close(std::exchange(FWritable, -1));
+  while ((FWritable = OpenForWriting(FileName, &FFailure)) < 0) {
     if (!Interactive)
       return false;
     bool retry = false;
@@ -89,8 +90,13 @@ bool TCacheHandler::PrepareFile(const QString &FileName, bool Interactive)
       return false;
     QThread::msleep(ulong(GRetryDelayMs.load()));
   }
+  FFailure.clear();
+  if (!KeepOpen)
+    ::close(std::exchange(FWritable, -1));
   return true;
 }
+
+int TCacheHandler::TakeWritableFile() { return std::exchange(FWritable, -1); }
 
 bool TCacheHandler::ClearReadOnly(const QString &FileName, bool &Cleared, bool Interactive)
 {
@@ -124,6 +130,8 @@ void TCacheHandler::SetReadOnly(const QString &FileName)
 
 TCacheHandler::~TCacheHandler()
 {
+  if (FWritable >= 0)
+    ::close(FWritable);
   if (FReadOnlyCleared)
     SetReadOnly(FGuardedFile);
   OnMainThread([&] {

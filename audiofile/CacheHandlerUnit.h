@@ -18,13 +18,17 @@ public:
   TCacheHandler(const TCacheHandler &) = delete;
   TCacheHandler &operator=(const TCacheHandler &) = delete;
 
-  // True when the caller may write the file. Interactive false never shows a dialog.
-  bool PrepareFile(const QString &FileName, bool Interactive);
+  // True when the caller may write the file. Interactive false never shows a dialog. KeepOpen
+  // keeps the open that found the file writable for TakeWritableFile.
+  bool PrepareFile(const QString &FileName, bool Interactive, bool KeepOpen = false);
   bool ClearReadOnly(const QString &FileName, bool &Cleared, bool Interactive);
   // Why PrepareFile refused the file (the system's reason where it gave one).
   const QString &Failure() const { return FFailure; }
   // Sets the read-only attribute (clears the owner's write bit), keeping the other bits.
   void SetReadOnly(const QString &FileName);
+  // The file as PrepareFile (KeepOpen) opened it for reading and writing, which the caller owns
+  // from then on (the save reads and writes it through that one open), or -1.
+  int TakeWritableFile();
 
   // Between the attempts to open a file held by another program; tests shorten it.
   static void SetRetryDelayMs(int Milliseconds);
@@ -35,6 +39,7 @@ private:
   QString FGuardedFile;
   QString FPlayingFile;
   bool FWasPlaying = false;
+  int FWritable = -1;
 };
 
 // Runs Step on the main thread and waits for it; directly when already there (or headless).

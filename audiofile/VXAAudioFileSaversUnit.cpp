@@ -6,6 +6,7 @@
 #include "audiofile/VXAAudioFilePropertySources.h"
 #include "audiofile/VXASafeRewriteUnit.h"
 #include "audiofile/VXATagWriteBackUnit.h"
+#include "platform/FileOps.h"
 #include "tags/TagLibrarySettings.h"
 
 #include <QBuffer>
@@ -462,8 +463,8 @@ void TVXAAudioFile::SaveM4AFileFromImage(const QString &Target, const QByteArray
 {
   TM4ATag tag;
   {
-    QFile stream(Target);
-    if (!stream.open(QIODevice::ReadOnly))
+    QFile stream;
+    if (!LumoraFileOps::OpenForReading(stream, Target))
       throw EVXAAudioFile(QStringLiteral("Could not open %1: %2").arg(Target, stream.errorString()));
     TM4AFile reader;
     reader.SetReadChunkOffsets(true);

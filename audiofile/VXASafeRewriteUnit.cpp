@@ -29,8 +29,8 @@ QByteArray ReadWholeFile(const QString &FileName)
 
 void Rewrite(const QString &FileName, const std::function<void(QFile &Source, QFile &Target)> &Fill)
 {
-  QFile source(FileName);
-  if (!source.open(QIODevice::ReadOnly))
+  QFile source;
+  if (!LumoraFileOps::OpenForReading(source, FileName))
     throw EVXAAudioFile(QStringLiteral("Could not open %1: %2").arg(FileName, source.errorString()));
   LumoraFileOps::TFileReplacement replacement(FileName);
   QString error;

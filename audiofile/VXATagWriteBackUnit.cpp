@@ -134,12 +134,15 @@ bool TTagWriteBack::ApplyTagsToFile(const TTagWriteBackRequest &Request, QString
   if (loadedForTheChange && !scope->Check(LumoraFileOps::FileStampOf(Request.FileName), &changed))
     return refuse(changed, QStringLiteral("EVXAAudioFile"));
   TCacheHandler guard;
-  if (!guard.PrepareFile(Request.FileName, Request.Interactive))
+  if (!guard.PrepareFile(Request.FileName, Request.Interactive, scope.has_value()))
     return refuse(QStringLiteral("%1: The file cannot be written: %2")
                       .arg(Request.FileName, guard.Failure().isEmpty()
                                                  ? QStringLiteral("it is in use by another program")
                                                  : guard.Failure()),
                   QStringLiteral("TCacheHandler"));
+  // The save reads, writes and replaces the file through the open that found it writable.
+  if (scope)
+    scope->Hold(guard.TakeWritableFile());
   try {
     WriteByFormat(Request);
   } catch (const std::exception &E) {

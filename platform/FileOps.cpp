@@ -770,11 +770,14 @@ bool isRecordedUndo(const QString &Path)
 // Writes New's content over Target itself (its inode, and so every name of it, its owner and its
 // attributes stay): a copy of the old content beside it and a record of both are made durable
 // first, so that a write a kill or a power cut interrupts is undone at the next start.
-bool writeInPlace(int New, const QString &Target, const struct stat &Old, const QString &Why, QString *Error)
+bool writeInPlace(int New, const QString &Target, const struct stat &Old, const QString &Why, QString *Error,
+                  int Writable)
 {
   finishInterruptedWritesOnce();
   const QByteArray target = native(Target);
-  const FdCloser out{::open(target.constData(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK)};
+  // The descriptor the save read the file through (the same file as Old) where it has one.
+  const FdCloser out{Writable >= 0 ? ::fcntl(Writable, F_DUPFD_CLOEXEC, 0)
+                                   : ::open(target.constData(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK)};
   struct stat now = {};
   if (out.fd < 0) {
     setError(Error, QStringLiteral("Could not save %1: a new file cannot keep %2, and the file cannot be written "
@@ -812,8 +815,8 @@ bool writeInPlace(int New, const QString &Target, const struct stat &Old, const 
   const auto dropUndo = [&] { ::unlink(native(undoName).constData()); };
   const struct timespec times[2] = {Old.st_atim, Old.st_mtim};
   {
-    const FdCloser in{::open(target.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK)};
-    const bool copied = in.fd >= 0 && (::ioctl(undo.fd, FICLONE, in.fd) == 0 || copyContents(in.fd, undo.fd));
+    const bool copied =
+        ::ioctl(undo.fd, FICLONE, out.fd) == 0 || (::lseek(out.fd, 0, SEEK_SET) == 0 && copyContents(out.fd, undo.fd));
     if (!copied || ::futimens(undo.fd, times) != 0 || ::fsync(undo.fd) != 0) {
       const int error = errno;
       dropUndo();
@@ -889,7 +892,52 @@ TExpectedFile::TExpectedFile(const QString &Path, const TFileStamp &Loaded)
   GExpectedFiles = this;
 }
 
-TExpectedFile::~TExpectedFile() { GExpectedFiles = FOuter; }
+TExpectedFile::~TExpectedFile()
+{
+  GExpectedFiles = FOuter;
+  if (FHeld >= 0)
+    ::close(FHeld);
+}
+
+void TExpectedFile::Hold(int Fd)
+{
+  if (FHeld >= 0)
+    ::close(FHeld);
+  FHeld = Fd;
+}
+
+bool TExpectedFile::holdsFileAt(const QString &Path) const
+{
+  struct stat held = {};
+  struct stat named = {};
+  return FHeld >= 0 && ::fstat(FHeld, &held) == 0 && ::stat(native(Path).constData(), &named) == 0 &&
+         held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+
+int TExpectedFile::DuplicateHeld(const QString &Path) const
+{
+  if (!holdsFileAt(Path))
+    return -1;
+  const int fd = ::fcntl(FHeld, F_DUPFD_CLOEXEC, 0);
+  if (fd >= 0)
+    ::lseek(fd, 0, SEEK_SET);
+  return fd;
+}
+
+int TExpectedFile::TakeHeld(const QString &Path) { return holdsFileAt(Path) ? std::exchange(FHeld, -1) : -1; }
+
+bool OpenForReading(QFile &File, const QString &Path, QIODevice::OpenMode Mode)
+{
+  const TExpectedFile *const scope = TExpectedFile::For(Path);
+  const int fd = scope ? scope->DuplicateHeld(Path) : -1;
+  if (fd >= 0) {
+    if (File.open(fd, Mode, QFileDevice::AutoCloseHandle))
+      return true;
+    ::close(fd);
+  }
+  File.setFileName(Path);
+  return File.open(Mode);
+}
 
 bool TExpectedFile::Check(const TFileStamp &Now, QString *Error) const
 {
@@ -1021,16 +1069,23 @@ bool TFileReplacement::Commit(QString *Error)
   const QByteArray target = native(FTarget);
   bool ok = FFile.flush();
   const TVolumeWays volume = volumeWaysOf(fd);
-  // The old file stays open over the rename, so that the release of its blocks waits for no save.
-  const int oldFile =
-      volume.HoldsReplacedFiles ? ::open(target.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK) : -1;
+  TExpectedFile *const expected = TExpectedFile::For(FRequested, FTarget);
+  // The old file stays open over the rename, so that the release of its blocks waits for no save:
+  // the one the save opened to read it, while the target still names it.
+  int oldFile = expected ? expected->TakeHeld(FTarget) : -1;
+  // Elsewhere (network file systems, FUSE) an open file whose name a rename takes gets a hidden
+  // name of its own until it is closed, which a crash would leave in the folder.
+  if (!volume.HoldsReplacedFiles && oldFile >= 0)
+    ::close(std::exchange(oldFile, -1));
+  const bool writable = oldFile >= 0;
+  if (volume.HoldsReplacedFiles && oldFile < 0)
+    oldFile = ::open(target.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   struct stat old = {};
   const bool hasOld = oldFile >= 0 ? ::fstat(oldFile, &old) == 0 : ::stat(target.constData(), &old) == 0;
   FdCloser held{oldFile >= 0 && S_ISREG(old.st_mode) ? oldFile : -1};
   if (oldFile >= 0 && held.fd < 0)
     ::close(oldFile);
   // A save replaces only the file it loaded, checked on the old file's own look.
-  TExpectedFile *const expected = TExpectedFile::For(FRequested, FTarget);
   if (expected && !expected->Check(hasOld ? stampOf(old) : TFileStamp{}, Error)) {
     Cancel();
     return false;
@@ -1043,7 +1098,7 @@ bool TFileReplacement::Commit(QString *Error)
                              ? (notKept = QStringLiteral("its other names"), true)
                              : !keepAttributes(fd, held.fd, held.fd >= 0 ? QByteArray() : target, old, &notKept);
     if (inPlace) {
-      ok = writeInPlace(fd, FTarget, old, notKept, Error);
+      ok = writeInPlace(fd, FTarget, old, notKept, Error, writable ? held.fd : -1);
       struct stat now = {};
       if (ok && expected && ::stat(target.constData(), &now) == 0)
         expected->Wrote(stampOf(now));

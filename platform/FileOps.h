@@ -107,12 +107,29 @@ public:
   // The innermost scope of this thread for Path (either name of it), or none.
   static TExpectedFile *For(const QString &Path, const QString &Resolved = QString());
 
+  // The file open for reading and writing, as the save found it writable (the scope owns and
+  // closes it): the steps of the save read it, write it in place and keep it over its replacement
+  // through this one open. Each gives it out only while Path still names it (one look at Path),
+  // else -1, and the caller opens Path by its name.
+  void Hold(int Fd);
+  // A descriptor of its own (sharing the held one's offset, set to the start).
+  int DuplicateHeld(const QString &Path) const;
+  // The held descriptor itself, which the scope then no longer holds.
+  int TakeHeld(const QString &Path);
+
 private:
+  bool holdsFileAt(const QString &Path) const;
+
   QString FPath;
   TFileStamp FExpected;
   TFileStamp FWritten;
   TExpectedFile *FOuter;
+  int FHeld = -1;
 };
+
+// Opens File for reading on the file Path names: on the descriptor a save scope of this thread
+// holds for it (TExpectedFile::DuplicateHeld), else by its name. False when it cannot be opened.
+bool OpenForReading(QFile &File, const QString &Path, QIODevice::OpenMode Mode = QIODevice::ReadOnly);
 
 // A file with more than one name, or whose owner, group or extended attributes (ACLs among them) a
 // new file could not be given, is written in place, so that it keeps its inode: first a copy of

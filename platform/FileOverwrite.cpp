@@ -26,17 +26,45 @@ struct TDescriptor
   }
 };
 
+// The first (last) index at which A and B of Size bytes differ, -1 when they are the same: whole
+// blocks compared at a time, then the bytes of the block that differs.
+constexpr qsizetype kCompareBlock = 256;
+
+qsizetype firstDifference(const char *A, const char *B, qsizetype Size)
+{
+  qsizetype at = 0;
+  while (at + kCompareBlock <= Size && std::memcmp(A + at, B + at, kCompareBlock) == 0)
+    at += kCompareBlock;
+  for (; at < Size; ++at)
+    if (A[at] != B[at])
+      return at;
+  return -1;
+}
+
+qsizetype lastDifference(const char *A, const char *B, qsizetype Size)
+{
+  qsizetype end = Size;
+  while (end >= kCompareBlock && std::memcmp(A + end - kCompareBlock, B + end - kCompareBlock, kCompareBlock) == 0)
+    end -= kCompareBlock;
+  for (qsizetype at = end - 1; at >= 0; --at)
+    if (A[at] != B[at])
+      return at;
+  return -1;
+}
+
 } // namespace
 
 TOverwrite OverwriteAtomically(const QString &Target, qint64 Size, const QList<TFilePatch> &Patches, QString *Error)
 {
   constexpr qint64 sector = 512;
-  const TDescriptor fd{::open(QFile::encodeName(Target).constData(), O_RDWR | O_CLOEXEC)};
+  TExpectedFile *const expected = TExpectedFile::For(Target);
+  // The file as the save opened it, while Target still names it.
+  const int held = expected ? expected->DuplicateHeld(Target) : -1;
+  const TDescriptor fd{held >= 0 ? held : ::open(QFile::encodeName(Target).constData(), O_RDWR | O_CLOEXEC)};
   struct stat old = {};
   // Every name of the file shows the change, as it does when a file with several names is written.
   if (fd.fd < 0 || ::fstat(fd.fd, &old) != 0 || !S_ISREG(old.st_mode) || old.st_size != Size)
     return TOverwrite::NotAtomic;
-  TExpectedFile *const expected = TExpectedFile::For(Target);
   const TFileStamp loaded = {quint64(old.st_dev), quint64(old.st_ino), qint64(old.st_size),
                              qint64(old.st_mtim.tv_sec) * 1000000000 + old.st_mtim.tv_nsec};
   if (expected && !expected->Check(loaded, Error))
@@ -49,16 +77,11 @@ TOverwrite OverwriteAtomically(const QString &Target, qint64 Size, const QList<T
     QByteArray was(patch.Bytes.size(), Qt::Uninitialized);
     if (::pread(fd.fd, was.data(), size_t(was.size()), patch.Offset) != was.size())
       return TOverwrite::NotAtomic;
-    for (qsizetype i = 0; i < was.size(); ++i)
-      if (was[i] != patch.Bytes[i]) {
-        first = first < 0 ? patch.Offset + i : std::min(first, patch.Offset + i);
-        break;
-      }
-    for (qsizetype i = was.size() - 1; i >= 0; --i)
-      if (was[i] != patch.Bytes[i]) {
-        last = std::max(last, patch.Offset + i);
-        break;
-      }
+    const qsizetype from = firstDifference(was.constData(), patch.Bytes.constData(), was.size());
+    if (from >= 0) {
+      first = first < 0 ? patch.Offset + from : std::min(first, patch.Offset + from);
+      last = std::max(last, patch.Offset + lastDifference(was.constData(), patch.Bytes.constData(), was.size()));
+    }
     if (first >= 0 && first / sector != last / sector)
       return TOverwrite::NotAtomic;
   }

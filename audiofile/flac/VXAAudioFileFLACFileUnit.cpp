@@ -91,9 +91,9 @@ void TVXAAudioFileFLACFile::LoadFromStream(QIODevice &Stream, const QString &AFi
 void TVXAAudioFileFLACFile::SaveComment(const QString &AFileName, TVXAAudioFileVorbisCommentTag &Comment, bool HasID3v1)
 {
   Comment.SetFLACMode(true);
-  QFile in(AFileName);
+  QFile in;
   // Unbuffered: each block header is a read of its own four bytes, not of a buffer's worth.
-  if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+  if (!LumoraFileOps::OpenForReading(in, AFileName, QIODevice::ReadOnly | QIODevice::Unbuffered))
     throw EVXAAudioFile(QStringLiteral("Cannot open %1").arg(AFileName));
   const qint64 start = OggCommentRewriter::LeadingID3v2Size(in);
   const qint64 size = in.size();

@@ -3,6 +3,7 @@
 #include "tags/m4a/M4AHelperUnit.h"
 #include "tags/m4a/VXAM4ATagUnit.h"
 #include "tags/VXAAudioFileHelperUnit.h"
+#include "audiofile/VXASafeRewriteUnit.h"
 #include "platform/FileOps.h"
 
 #include <QBuffer>
@@ -256,8 +257,8 @@ bool TM4AFile::IsMediaDataBeforeMovie() const
 
 bool TM4AFile::WriteMetaAtom(const QString &FileName, TM4ATag &Tag, QString *Error)
 {
-  QFile in(FileName);
-  if (!in.open(QIODevice::ReadOnly)) {
+  QFile in;
+  if (!LumoraFileOps::OpenForReading(in, FileName)) {
     SetError(Error, QStringLiteral("Cannot open %1").arg(FileName));
     return false;
   }
@@ -325,6 +326,20 @@ bool TM4AFile::WriteMetaAtom(const QString &FileName, TM4ATag &Tag, QString *Err
         SetError(Error, QStringLiteral("The chunk offsets of %1 do not fit").arg(FileName));
         return false;
       }
+
+  // An atom of the old one's size changes no size and no offset: only its own bytes, written where
+  // they stand when they share one sector, else into a copy of the file.
+  if (meta && delta == 0) {
+    const qint64 size = in.size();
+    in.close();
+    try {
+      VXASafeRewrite::Patch(FileName, size, {{oldStart, atom}});
+      return true;
+    } catch (const std::exception &E) {
+      SetError(Error, QString::fromUtf8(E.what()));
+      return false;
+    }
+  }
 
   LumoraFileOps::TFileReplacement replacement(FileName);
   if (!replacement.Open(Error))

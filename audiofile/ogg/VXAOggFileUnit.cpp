@@ -4,6 +4,7 @@
 #include "tags/ByteOrder.h"
 #include "tags/vorbis/OggCommentRewriter.h"
 #include "tags/vorbis/VXAAudioFileVorbisCommentTagUnit.h"
+#include "platform/FileOps.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -123,8 +124,8 @@ bool TVXAAudioFileOGGVorbisFile::SaveComment(const QString &AFileName, TVXAAudio
   qint64 start = 0;
   OggCommentRewriter::THeaderPackets headers;
   {
-    QFile file(AFileName);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!LumoraFileOps::OpenForReading(file, AFileName))
       return fail(file.errorString());
     start = OggCommentRewriter::LeadingID3v2Size(file);
     QString error;
@@ -142,7 +143,7 @@ bool TVXAAudioFileOGGVorbisFile::SaveComment(const QString &AFileName, TVXAAudio
   const QByteArray tail = end < 0 ? QByteArray() : headers.Comment.mid(end);
   packet += tail.isEmpty() ? QByteArray(1, '\x01') : tail;
   QString error;
-  if (!OggCommentRewriter::ReplaceCommentPacket(AFileName, start, packet, &error))
+  if (!OggCommentRewriter::ReplaceCommentPacket(AFileName, start, packet, &error, &headers))
     return fail(error);
   CommentEndPosition = 0;
   return true;

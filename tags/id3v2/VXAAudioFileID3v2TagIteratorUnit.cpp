@@ -1,5 +1,7 @@
 #include "tags/id3v2/VXAAudioFileID3v2TagIteratorUnit.h"
 
+#include <typeinfo>
+
 void TID3v2TagIterator::ClearLists()
 {
   Pictures.clear();
@@ -19,6 +21,13 @@ void TID3v2TagIterator::RebuildFrameLists()
 
 void TID3v2TagIterator::AddFrame(TVXAAbstractTagField *F)
 {
+  // Most frames are texts and web links, which no list holds: one look at the type spares them
+  // the five casts below (each a walk of the class names), which every change of a tag repeats for
+  // every frame.
+  if (!F)
+    return;
+  if (const std::type_info &type = typeid(*F); type == typeid(TVXAID3v2TextField) || type == typeid(TVXAID3v2WebField))
+    return;
   if (auto *P = dynamic_cast<TVXAID3v2AttachedPictureField *>(F))
     Pictures << P;
   else if (auto *R = dynamic_cast<TVXAID3v2POPMField *>(F))

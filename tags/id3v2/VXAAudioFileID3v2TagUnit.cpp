@@ -543,17 +543,17 @@ void TVXAAudioFileID3v2TagClass::OrderPictures()
   auto *It = GetID3v2Iterator();
   if (It->Pictures.isEmpty())
     return;
-  auto FirstIndex = [this](auto Pred) {
-    for (int i = 0; i < Fields.size(); ++i)
-      if (auto *P = dynamic_cast<TVXAID3v2AttachedPictureField *>(Fields[i]); P && Pred(P))
-        return i;
-    return -1;
-  };
+  // The iterator's list holds the pictures in the order of the frames.
   auto MoveToFirstPicture = [&](int Type) {
-    const int From = FirstIndex([Type](auto *P) { return P->PictureType == Type; });
-    const int To = FirstIndex([](auto *) { return true; });
-    if (From >= 0 && To >= 0 && From != To)
-      Fields.move(From, To);
+    It->RebuildFrameLists();
+    for (TVXAID3v2AttachedPictureField *P : std::as_const(It->Pictures))
+      if (P->PictureType == Type) {
+        const qsizetype From = Fields.indexOf(P);
+        const qsizetype To = Fields.indexOf(It->Pictures.first());
+        if (From >= 0 && To >= 0 && From != To)
+          Fields.move(From, To);
+        return;
+      }
   };
   MoveToFirstPicture(0);
   MoveToFirstPicture(3);

@@ -1,9 +1,12 @@
 #include "tags/vorbis/OggCommentRewriter.h"
 
 #include "platform/FileOps.h"
+#include "platform/FileOverwrite.h"
 #include "tags/ByteOrder.h"
 #include "tags/LittleEndianStream.h"
+#include "tags/VXAAudioFileHelperUnit.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QIODevice>
 
@@ -97,35 +100,16 @@ bool IsHeader(const QByteArray &Packet, char Type)
   return Packet.size() >= 7 && Packet[0] == Type && std::memcmp(Packet.constData() + 1, "vorbis", 6) == 0;
 }
 
-// libvorbis checks all three headers the way a decoder will read them.
-bool DecoderAccepts(const QByteArray &Id, const QByteArray &Comment, const QByteArray &Setup)
+// What a decoder (libvorbis) asks of a comment header: its type and "vorbis", a vendor and comments
+// whose lengths stay inside the packet, and the framing bit set behind them. (libvorbis's own
+// check reads the packet a call per byte: with a cover among the comments, most of a save's time.)
+bool DecoderAccepts(const QByteArray &Comment)
 {
-  vorbis_info info;
-  vorbis_comment comment;
-  vorbis_info_init(&info);
-  vorbis_comment_init(&comment);
-  bool ok = true;
-  const QByteArray *packets[3] = {&Id, &Comment, &Setup};
-  for (int i = 0; i < 3 && ok; ++i) {
-    ogg_packet packet{};
-    packet.packet = reinterpret_cast<unsigned char *>(const_cast<char *>(packets[i]->constData()));
-    packet.bytes = long(packets[i]->size());
-    packet.b_o_s = i == 0 ? 1 : 0;
-    packet.packetno = i;
-    ok = vorbis_synthesis_headerin(&info, &comment, &packet) == 0;
-  }
-  vorbis_comment_clear(&comment);
-  vorbis_info_clear(&info);
-  return ok;
+  const qint64 end = CommentListEnd(Comment);
+  return IsHeader(Comment, 3) && end >= 0 && end < Comment.size() && (quint8(Comment[end]) & 1) != 0;
 }
 
 bool WriteAll(QIODevice &Out, const char *Data, qint64 Size) { return Out.write(Data, Size) == Size; }
-
-bool WritePage(QIODevice &Out, const ogg_page &Page)
-{
-  return WriteAll(Out, reinterpret_cast<const char *>(Page.header), Page.header_len) &&
-         WriteAll(Out, reinterpret_cast<const char *>(Page.body), Page.body_len);
-}
 
 bool CopyRange(QIODevice &In, QIODevice &Out, qint64 From, qint64 To)
 {
@@ -228,6 +212,8 @@ bool ReadHeaderPackets(QIODevice &Device, qint64 Offset, THeaderPackets &Out, QS
       }
       if (page.IsEndOfStream())
         break;
+    } else {
+      Out.OtherStreamsAmongHeaders = true;
     }
     total += page.Bytes.size();
     position += page.Bytes.size();
@@ -287,20 +273,68 @@ QByteArray MakeCommentPacket(const QByteArray &CommentList)
   return packet;
 }
 
-bool ReplaceCommentPacket(const QString &FileName, qint64 Offset, const QByteArray &NewCommentPacket, QString *Error)
+bool ReplaceCommentPacket(const QString &FileName, qint64 Offset, const QByteArray &NewCommentPacket, QString *Error,
+                          const THeaderPackets *Read)
 {
-  QFile in(FileName);
-  if (!in.open(QIODevice::ReadOnly)) {
+  QFile in;
+  if (!LumoraFileOps::OpenForReading(in, FileName)) {
     SetError(Error, QStringLiteral("Cannot open %1: %2").arg(FileName, in.errorString()));
     return false;
   }
   THeaderPackets headers;
-  if (!ReadHeaderPackets(in, Offset, headers, Error))
+  if (Read)
+    headers = *Read;
+  else if (!ReadHeaderPackets(in, Offset, headers, Error))
     return false;
-  if (!IsHeader(NewCommentPacket, 3) || CommentListEnd(NewCommentPacket) < 0 ||
-      !DecoderAccepts(headers.Identification, NewCommentPacket, headers.Setup)) {
+  if (!DecoderAccepts(NewCommentPacket)) {
     SetError(Error, QStringLiteral("The new comment header is not valid"));
     return false;
+  }
+
+  // The new header pages: the identification page stays as it is (it had sequence number 0).
+  QByteArray pages;
+  quint32 newLastSequence = 0;
+  {
+    TStreamGuard stream(headers.Serial);
+    if (!stream.Ready) {
+      SetError(Error, QStringLiteral("Cannot start an Ogg stream"));
+      return false;
+    }
+    stream.State.b_o_s = 1;
+    stream.State.pageno = 1;
+    stream.State.packetno = 1;
+    const QByteArray *packets[2] = {&NewCommentPacket, &headers.Setup};
+    for (int i = 0; i < 2; ++i) {
+      ogg_packet packet{};
+      packet.packet = reinterpret_cast<unsigned char *>(const_cast<char *>(packets[i]->constData()));
+      packet.bytes = long(packets[i]->size());
+      packet.granulepos = 0;
+      packet.packetno = 1 + i;
+      packet.e_o_s = i == 1 && headers.HeadersEndStream ? 1 : 0;
+      if (ogg_stream_packetin(&stream.State, &packet) != 0) {
+        SetError(Error, QStringLiteral("Cannot paginate the comment header"));
+        return false;
+      }
+    }
+    ogg_page og;
+    while (ogg_stream_flush(&stream.State, &og) != 0) {
+      pages.append(reinterpret_cast<const char *>(og.header), og.header_len);
+      pages.append(reinterpret_cast<const char *>(og.body), og.body_len);
+      newLastSequence = quint32(ogg_page_pageno(&og));
+    }
+  }
+
+  // Header pages that take the room and the sequence numbers of the old ones, with no page of
+  // another stream among them, leave every other byte of the file as it is: such a change is
+  // written where it stands when that is as safe as a replacement (one sector).
+  const qint64 headerStart = headers.StreamStart + headers.FirstPageSize;
+  if (!headers.OtherStreamsAmongHeaders && newLastSequence == headers.LastHeaderSequence &&
+      pages.size() == headers.AudioStart - headerStart) {
+    switch (LumoraFileOps::OverwriteAtomically(FileName, in.size(), {{headerStart, pages}}, Error)) {
+    case LumoraFileOps::TOverwrite::Done: return true;
+    case LumoraFileOps::TOverwrite::Failed: return false;
+    case LumoraFileOps::TOverwrite::NotAtomic: break;
+    }
   }
 
   LumoraFileOps::TFileReplacement replacement(FileName);
@@ -316,10 +350,10 @@ bool ReplaceCommentPacket(const QString &FileName, qint64 Offset, const QByteArr
 
   // Everything up to the end of the identification page stays as it is, and so do the pages of
   // other logical streams among the header pages.
-  if (!CopyRange(in, out, 0, headers.StreamStart + headers.FirstPageSize))
+  if (!CopyRange(in, out, 0, headerStart))
     return fail(QStringLiteral("Cannot write %1: %2").arg(temporary, LumoraFileOps::FailureOf(out)));
-  {
-    qint64 position = headers.StreamStart + headers.FirstPageSize;
+  if (headers.OtherStreamsAmongHeaders) {
+    qint64 position = headerStart;
     TRawPage page;
     while (position < headers.AudioStart && ReadPageAt(in, position, page)) {
       if (page.Serial() != headers.Serial && !WriteAll(out, page.Bytes.constData(), page.Bytes.size()))
@@ -327,50 +361,47 @@ bool ReplaceCommentPacket(const QString &FileName, qint64 Offset, const QByteArr
       position += page.Bytes.size();
     }
   }
-
-  quint32 newLastSequence = 0;
-  {
-    TStreamGuard stream(headers.Serial);
-    if (!stream.Ready)
-      return fail(QStringLiteral("Cannot start an Ogg stream"));
-    // The identification page was copied; it had sequence number 0.
-    stream.State.b_o_s = 1;
-    stream.State.pageno = 1;
-    stream.State.packetno = 1;
-    const QByteArray *packets[2] = {&NewCommentPacket, &headers.Setup};
-    for (int i = 0; i < 2; ++i) {
-      ogg_packet packet{};
-      packet.packet = reinterpret_cast<unsigned char *>(const_cast<char *>(packets[i]->constData()));
-      packet.bytes = long(packets[i]->size());
-      packet.granulepos = 0;
-      packet.packetno = 1 + i;
-      packet.e_o_s = i == 1 && headers.HeadersEndStream ? 1 : 0;
-      if (ogg_stream_packetin(&stream.State, &packet) != 0)
-        return fail(QStringLiteral("Cannot paginate the comment header"));
-    }
-    ogg_page og;
-    while (ogg_stream_flush(&stream.State, &og) != 0) {
-      if (!WritePage(out, og))
-        return fail(QStringLiteral("Cannot write %1: %2").arg(temporary, LumoraFileOps::FailureOf(out)));
-      newLastSequence = quint32(ogg_page_pageno(&og));
-    }
-  }
+  if (!WriteAll(out, pages.constData(), pages.size()))
+    return fail(QStringLiteral("Cannot write %1: %2").arg(temporary, LumoraFileOps::FailureOf(out)));
 
   // The audio pages: unchanged, except that the pages of this stream take sequence numbers
   // following the new header pages (and so a new checksum) when their count changed. Bytes that
   // are no page (junk between pages, a trailing tag) are copied as they stand.
   const quint32 shift = newLastSequence - headers.LastHeaderSequence;
   const qint64 size = in.size();
+  // Audio pages that keep their numbers keep every byte.
+  if (shift == 0) {
+    if (!TVXAAudioFileHelper::CopyRange(in, out, headers.AudioStart, size))
+      return fail(QStringLiteral("Cannot write %1: %2").arg(temporary, LumoraFileOps::FailureOf(out)));
+    in.close();
+    return replacement.Commit(Error);
+  }
+  // The pages are walked in memory, read in one go, unless the file is too large for that.
+  constexpr qint64 kWalkedInMemory = 64 * 1024 * 1024;
+  QByteArray audio;
+  QBuffer memory(&audio);
+  QIODevice *source = &in;
   qint64 position = headers.AudioStart;
+  if (size - position <= kWalkedInMemory) {
+    audio.resize(size - position);
+    if (!in.seek(position) || in.read(audio.data(), audio.size()) != audio.size())
+      return fail(QStringLiteral("Cannot read %1: %2").arg(FileName, LumoraFileOps::FailureOf(in)));
+    memory.open(QIODevice::ReadOnly);
+    source = &memory;
+  }
+  // Positions in source.
+  const qint64 base = source == &memory ? headers.AudioStart : 0;
+  const qint64 end = size - base;
+  position -= base;
   bool streamEnded = false;
   TRawPage page;
-  while (position < size) {
-    if (!ReadPageAt(in, position, page)) {
-      qint64 next = FindCapture(in, position + 1);
-      while (next >= 0 && !ReadPageAt(in, next, page))
-        next = FindCapture(in, next + 1);
-      const qint64 to = next < 0 ? size : next;
-      if (!CopyRange(in, out, position, to))
+  while (position < end) {
+    if (!ReadPageAt(*source, position, page)) {
+      qint64 next = FindCapture(*source, position + 1);
+      while (next >= 0 && !ReadPageAt(*source, next, page))
+        next = FindCapture(*source, next + 1);
+      const qint64 to = next < 0 ? end : next;
+      if (!CopyRange(*source, out, position, to))
         return fail(QStringLiteral("Cannot write %1: %2").arg(temporary, LumoraFileOps::FailureOf(out)));
       position = to;
       continue;

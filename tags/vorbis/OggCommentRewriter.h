@@ -23,7 +23,8 @@ struct THeaderPackets
   qint64 FirstPageSize = 0; // bytes of the first page (the identification page)
   qint64 AudioStart = 0;    // file position right after the page that ends the setup packet
   quint32 LastHeaderSequence = 0;
-  bool HeadersEndStream = false; // the setup header's page closes the stream (no audio)
+  bool HeadersEndStream = false;         // the setup header's page closes the stream (no audio)
+  bool OtherStreamsAmongHeaders = false; // pages of other logical streams lie among the header pages
 };
 
 // Size of a leading ID3v2 tag (header, body and footer), 0 when there is none or it does not fit
@@ -45,12 +46,14 @@ QByteArray VendorOf(const QByteArray &CommentPacket);
 // A comment packet: 03 "vorbis", the comment list bytes as given and the framing bit.
 QByteArray MakeCommentPacket(const QByteArray &CommentList);
 
-// Writes FileName anew with NewCommentPacket in place of its comment packet: into FileName + "~"
-// beside it, renamed over the file in one step once complete. The bytes in front of Offset (a
-// leading ID3v2 tag) and the first page are copied unchanged; the modification time is kept.
-// The file is never left damaged: on any failure it is untouched and the temporary file removed.
+// Writes FileName anew with NewCommentPacket in place of its comment packet: into a replacement
+// beside it, renamed over the file in one step once complete, or where it stands when only the
+// bytes of one sector change. The bytes in front of Offset (a leading ID3v2 tag) and the first
+// page are copied unchanged; the modification time is kept. The file is never left damaged: on any
+// failure it is untouched and the temporary file removed. Read, when given, holds the headers the
+// caller read from the file at Offset, which are then not read again.
 bool ReplaceCommentPacket(const QString &FileName, qint64 Offset, const QByteArray &NewCommentPacket,
-                          QString *Error = nullptr);
+                          QString *Error = nullptr, const THeaderPackets *Read = nullptr);
 
 constexpr qint64 MaxHeaderBytes = 64 * 1024 * 1024;
 

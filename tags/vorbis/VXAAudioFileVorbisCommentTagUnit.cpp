@@ -10,6 +10,8 @@
 
 #include <vorbis/codec.h>
 
+#include <algorithm>
+
 TVXAAudioFileVorbisCommentTag::TVXAAudioFileVorbisCommentTag()
 {
   Iterator = std::make_unique<TVorbisCommentTagIterator>(&Fields);
@@ -119,6 +121,14 @@ void TVXAAudioFileVorbisCommentTag::SaveToStream(QIODevice &Stream)
   for (TVXAAbstractTagField *field : Fields)
     if (auto *comment = dynamic_cast<TVXAVorbisCommentField *>(field); comment && comment->Exists())
       comments.append(comment);
+  // In an Ogg stream the pictures go behind the texts (each key keeps the order of its values): a
+  // later change of a text then lies near the start of its page, in the sector of the page's
+  // checksum, and is written where it stands instead of into a copy of the whole file.
+  if (!FLACMode)
+    std::stable_partition(comments.begin(), comments.end(), [](const TVXAVorbisCommentField *Comment) {
+      return Comment->Key.compare(QLatin1String("METADATA_BLOCK_PICTURE"), Qt::CaseInsensitive) != 0 &&
+             Comment->Key.compare(QLatin1String("COVERART"), Qt::CaseInsensitive) != 0;
+    });
   const QByteArray vendor = TVXAAudioFileHelper::WideToUTF8(Vendor);
   LittleEndian::WriteU32(Stream, quint32(vendor.size()));
   Stream.write(vendor);

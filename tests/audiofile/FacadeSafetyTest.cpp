@@ -565,6 +565,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // One byte of the title in each.
                       std::tuple{"tagged.flac", TKilledChange::FitsInPlace, TKilledExtra::None},
                       std::tuple{"id3v2.mp3", TKilledChange::FitsInPlace, TKilledExtra::None},
+                      std::tuple{"tagged.m4a", TKilledChange::FitsInPlace, TKilledExtra::None},
+                      std::tuple{"tagged.ogg", TKilledChange::FitsInPlace, TKilledExtra::None},
                       // Written in place with a copy of the old content beside, whatever the change.
                       std::tuple{"full.mp3", TKilledChange::Grows, TKilledExtra::SecondName},
                       std::tuple{"tagged.m4a", TKilledChange::Grows, TKilledExtra::SecondName},

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace OggVorbisFileTest_cpp {
 
 namespace {
@@ -192,6 +194,82 @@ TEST_F(OggVorbisFile, RemoveTagsKeepsTheWholeVendor)
             "Encoder=1.0 (with an equals sign)");
   EXPECT_EQ(AudioPages(Path), audioBefore);
   ExpectOgginfoClean(Path);
+}
+
+// The pictures go behind the texts, so that a later title change of the same length lies in the
+// first sector of its page, beside the page's checksum, and is written where it stands.
+TEST_F(OggVorbisFile, ATitleChangeBesideACoverIsWrittenWhereItStands)
+{
+  const QByteArray picture = QByteArray(40000, 'p').toBase64();
+  {
+    TVXAAudioFileOGGVorbisFile reader;
+    TVXAAudioFileVorbisCommentTag tag;
+    LoadTag(Path, reader, tag);
+    // A cover in front of the texts, as other taggers leave it.
+    auto *cover = new TVXAVorbisCommentField(QStringLiteral("METADATA_BLOCK_PICTURE"));
+    cover->Text = QString::fromLatin1(picture);
+    tag.Fields.prepend(cover);
+    ASSERT_TRUE(reader.SaveComment(Path, tag));
+  }
+  const QStringList comments = VorbisComments(Path);
+  ASSERT_FALSE(comments.isEmpty());
+  EXPECT_TRUE(comments.last().startsWith("METADATA_BLOCK_PICTURE=")) << qPrintable(comments.join('|').left(200));
+  const QByteArray audio = AudioPages(Path);
+  struct stat before = {};
+  ASSERT_EQ(::stat(QFile::encodeName(Path).constData(), &before), 0);
+  TVXAAudioFileOGGVorbisFile reader;
+  TVXAAudioFileVorbisCommentTag tag;
+  LoadTag(Path, reader, tag);
+  tag.SetFieldText("TITLE", "New title");
+  ASSERT_TRUE(reader.SaveComment(Path, tag));
+  struct stat after = {};
+  ASSERT_EQ(::stat(QFile::encodeName(Path).constData(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_TRUE(VorbisComments(Path).contains("title=New title"));
+  EXPECT_TRUE(VorbisComments(Path).contains(QStringLiteral("METADATA_BLOCK_PICTURE=") + QString::fromLatin1(picture)));
+  EXPECT_EQ(AudioPages(Path), audio);
+  ExpectOgginfoClean(Path);
+}
+
+// A file of two logical streams, the second one's pages among the first one's header pages: a
+// change of the first one's comments, of the same size or larger, keeps every page of the second
+// (and the key "title" as ffmpeg wrote it).
+TEST_F(OggVorbisFile, PagesOfAnotherStreamAmongTheHeadersAreKept)
+{
+  const QString wav = QDir(Folder).filePath("tone.wav");
+  const auto foreignPages = [](const QString &File) {
+    const QByteArray bytes = ReadAll(File);
+    const QByteArray first = bytes.mid(14, 4);
+    QList<QByteArray> pages;
+    for (qsizetype at = 0; at + 27 <= bytes.size() && bytes.mid(at, 4) == "OggS";) {
+      const int segments = quint8(bytes[at + 26]);
+      qsizetype size = 27 + segments;
+      for (int i = 0; i < segments; ++i)
+        size += quint8(bytes[at + 27 + i]);
+      if (bytes.mid(at + 14, 4) != first)
+        pages << bytes.mid(at, size);
+      at += size;
+    }
+    return pages;
+  };
+  for (const char *title : {"New title", "A title longer than the old one, in a page of its own"}) {
+    SCOPED_TRACE(title);
+    const QString two = QDir(Folder).filePath("two.ogg");
+    Tool("ffmpeg", {"-nostdin", "-v", "error", "-y", "-i", wav, "-i", wav, "-map", "0:a", "-map", "1:a",
+                    "-metadata:s:a:0", "title=Old title", "-c:a", "libvorbis", two});
+    const QList<QByteArray> before = foreignPages(two);
+    ASSERT_FALSE(before.isEmpty());
+    TVXAAudioFileOGGVorbisFile reader;
+    TVXAAudioFileVorbisCommentTag tag;
+    LoadTag(two, reader, tag);
+    ASSERT_TRUE(reader.Valid);
+    tag.SetFieldText("TITLE", QString::fromLatin1(title));
+    ASSERT_TRUE(reader.SaveComment(two, tag));
+    EXPECT_EQ(foreignPages(two), before);
+    EXPECT_TRUE(VorbisComments(two).contains(QStringLiteral("title=") + QString::fromLatin1(title)))
+        << qPrintable(VorbisComments(two).join('|'));
+    ExpectOgginfoClean(two);
+  }
 }
 
 TEST_F(OggVorbisFile, OtherFilesAreLeftUntouched)

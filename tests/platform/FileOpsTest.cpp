@@ -19,6 +19,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace FileOpsTest_cpp {
@@ -718,47 +719,66 @@ TEST(FileOps, AWriteGoesOnlyIntoTheFileThatWasLoaded)
          WriteFile(File, "another's  content");
        }},
   };
-  for (const bool patch : {false, true}) {
-    for (const TCase &c : cases) {
-      SCOPED_TRACE(std::string(c.Name) + (patch ? " (in place)" : " (replaced)"));
-      const QString dir = lumora::test::MakeTempDir("expected") + "/music";
-      ASSERT_TRUE(QDir().mkpath(dir));
-      const QString file = dir + "/song.mp3";
-      WriteFile(file, "the loaded content");
-      const LumoraFileOps::TFileStamp loaded = LumoraFileOps::FileStampOf(file);
-      ASSERT_TRUE(loaded.Known());
-      c.Change(file);
-      if (HasFatalFailure())
-        return;
-      const QByteArray found = QFileInfo(file).isFile() ? ReadFile(file) : QByteArray();
-      const bool same = std::string(c.Name) == "unchanged";
-      LumoraFileOps::TExpectedFile expected(file, loaded);
-      QString error;
-      bool written = false;
-      if (patch) {
-        written =
-            LumoraFileOps::OverwriteAtomically(file, 18, {{4, "LOADED"}}, &error) == LumoraFileOps::TOverwrite::Done;
-      } else {
-        LumoraFileOps::TFileReplacement replacement(file);
-        written =
-            replacement.Open(&error) && replacement.File().write("the new content") > 0 && replacement.Commit(&error);
+  // Held: the save opened the file when it found it writable, before the other program came, and
+  // reads and writes it through that open; the change must still be seen at the path.
+  for (const bool held : {false, true})
+    for (const bool patch : {false, true}) {
+      for (const TCase &c : cases) {
+        SCOPED_TRACE(std::string(c.Name) + (patch ? " (in place)" : " (replaced)") + (held ? " (held)" : ""));
+        const QString dir = lumora::test::MakeTempDir("expected") + "/music";
+        ASSERT_TRUE(QDir().mkpath(dir));
+        const QString file = dir + "/song.mp3";
+        WriteFile(file, "the loaded content");
+        const LumoraFileOps::TFileStamp loaded = LumoraFileOps::FileStampOf(file);
+        ASSERT_TRUE(loaded.Known());
+        const int opened = held ? ::open(QFile::encodeName(file).constData(), O_RDWR | O_CLOEXEC) : -1;
+        // What the held open reads after the write: the loaded file, whatever took its name.
+        const int watch = held ? ::dup(opened) : -1;
+        c.Change(file);
+        if (HasFatalFailure())
+          return;
+        const QByteArray found = QFileInfo(file).isFile() ? ReadFile(file) : QByteArray();
+        const bool same = std::string(c.Name) == "unchanged";
+        LumoraFileOps::TExpectedFile expected(file, loaded);
+        if (held)
+          expected.Hold(opened);
+        const auto heldContent = [watch] {
+          char bytes[64] = {};
+          const ssize_t n = ::pread(watch, bytes, sizeof bytes, 0);
+          ::close(watch);
+          return QByteArray(bytes, int(std::max<ssize_t>(n, 0)));
+        };
+        QString error;
+        bool written = false;
+        if (patch) {
+          written =
+              LumoraFileOps::OverwriteAtomically(file, 18, {{4, "LOADED"}}, &error) == LumoraFileOps::TOverwrite::Done;
+        } else {
+          LumoraFileOps::TFileReplacement replacement(file);
+          written =
+              replacement.Open(&error) && replacement.File().write("the new content") > 0 && replacement.Commit(&error);
+        }
+        if (same) {
+          EXPECT_TRUE(written) << qPrintable(error);
+          EXPECT_EQ(ReadFile(file), patch ? QByteArray("the LOADED content") : QByteArray("the new content"));
+          EXPECT_EQ(expected.Written(), LumoraFileOps::FileStampOf(file));
+          if (held)
+            heldContent();
+          continue;
+        }
+        EXPECT_FALSE(written);
+        if (held) {
+          EXPECT_EQ(heldContent(), std::string(c.Name) == "written" ? found : QByteArray("the loaded content"));
+        }
+        if (patch && !QFileInfo(file).isFile())
+          continue; // nothing in place to write into: the save goes on to a replacement, refused above
+        EXPECT_TRUE(error.contains(file)) << qPrintable(error);
+        EXPECT_TRUE(error.contains("changed by another program")) << qPrintable(error);
+        EXPECT_EQ(QFileInfo(file).isFile() ? ReadFile(file) : QByteArray(), found);
+        EXPECT_EQ(QFileInfo(file).isDir(), std::string(c.Name) == "a folder");
+        EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden).filter(".lumora-"), QStringList());
       }
-      if (same) {
-        EXPECT_TRUE(written) << qPrintable(error);
-        EXPECT_EQ(ReadFile(file), patch ? QByteArray("the LOADED content") : QByteArray("the new content"));
-        EXPECT_EQ(expected.Written(), LumoraFileOps::FileStampOf(file));
-        continue;
-      }
-      EXPECT_FALSE(written);
-      if (patch && !QFileInfo(file).isFile())
-        continue; // nothing in place to write into: the save goes on to a replacement, refused above
-      EXPECT_TRUE(error.contains(file)) << qPrintable(error);
-      EXPECT_TRUE(error.contains("changed by another program")) << qPrintable(error);
-      EXPECT_EQ(QFileInfo(file).isFile() ? ReadFile(file) : QByteArray(), found);
-      EXPECT_EQ(QFileInfo(file).isDir(), std::string(c.Name) == "a folder");
-      EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden).filter(".lumora-"), QStringList());
     }
-  }
 }
 
 } // namespace FileOpsTest_cpp
