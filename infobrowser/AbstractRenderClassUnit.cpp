@@ -15,6 +15,8 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
+
 namespace {
 
 QString TwoDigits(qint64 Value) { return QStringLiteral("%1").arg(Value, 2, 10, QLatin1Char('0')); }
@@ -123,7 +125,7 @@ QByteArray TMIBHelper::EncodeDeclared(QString &Text)
 }
 
 TAbstractRenderClass::TAbstractRenderClass(const QString &Charset, TAdoConnection *Connection,
-                                           const IDatabaseSession *Session)
+                                           const IDatabaseSession *Session, TRenderConnection Use)
     : FCharset(Charset)
 {
   if (Connection) {
@@ -131,7 +133,10 @@ TAbstractRenderClass::TAbstractRenderClass(const QString &Charset, TAdoConnectio
   } else {
     if (!Session)
       throw EAdoError(QStringLiteral("No database is open for the information page."));
-    FOwnConnection = TDatabaseCommandHelper::CreateConnection(*Session, ilReadCommitted);
+    TAdoConnectionInfo info = Session->GetConnectionInfo();
+    if (Use == TRenderConnection::SideBySide)
+      info.CacheKilobytes = std::min(info.CacheKilobytes, kSideBySideCacheKilobytes);
+    FOwnConnection = TDatabaseCommandHelper::CreateConnectionFromInfo(info, ilReadCommitted);
     FConnection = FOwnConnection.get();
   }
   FDatabaseType = TDatabaseConnection::TypeOfEngine(FConnection->Engine());

@@ -59,12 +59,23 @@ public:
   static QByteArray EncodeDeclared(QString &Text);
 };
 
+// How a renderer without a handed-in connection uses the one it opens: alone, or as one of the
+// several connections that read the parts of one page at the same time.
+enum class TRenderConnection : quint8 { Alone, SideBySide };
+
 class TAbstractRenderClass
 {
 public:
+  // The page cache of each side-by-side connection of the file database, in KiB. Those connections
+  // read the same file at once, whose pages the system's file cache already holds once for all of
+  // them; six of the default 32 MB each took a whole-collection page 136 MB past what the program
+  // held before, where 4 MB each renders it as fast.
+  static constexpr int kSideBySideCacheKilobytes = 4096;
+
   // A handed-in Connection is used and never closed; without one the renderer opens its own
   // (read committed) from the session's open database and closes it when it goes.
-  TAbstractRenderClass(const QString &Charset, TAdoConnection *Connection, const IDatabaseSession *Session);
+  TAbstractRenderClass(const QString &Charset, TAdoConnection *Connection, const IDatabaseSession *Session,
+                       TRenderConnection Use = TRenderConnection::Alone);
   virtual ~TAbstractRenderClass();
   TAbstractRenderClass(const TAbstractRenderClass &) = delete;
   TAbstractRenderClass &operator=(const TAbstractRenderClass &) = delete;

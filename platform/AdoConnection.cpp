@@ -19,6 +19,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <condition_variable>
 #include <cstdlib>
@@ -690,8 +691,7 @@ void TAdoConnection::AfterOpen(QSqlDatabase &Db)
       run(QStringLiteral("PRAGMA journal_mode=WAL"));
     run(QStringLiteral("PRAGMA foreign_keys=ON"));
     run(QStringLiteral("PRAGMA synchronous=NORMAL"));
-    // A collection of some 100,000 tracks keeps its indexes in memory.
-    run(QStringLiteral("PRAGMA cache_size=-32768"));
+    run(QStringLiteral("PRAGMA cache_size=-%1").arg(std::max(FInfo.CacheKilobytes, 64)));
     run(QStringLiteral("PRAGMA temp_store=MEMORY"));
     if (FInfo.ReadOnly)
       run(QStringLiteral("PRAGMA query_only=1"));

@@ -50,6 +50,9 @@ struct TAdoConnectionInfo
   bool CreateIfMissing = false; // SQLite: create the file when it does not exist
   // SQLite: how long a statement waits for another program's lock before it is refused as busy.
   int BusyTimeoutMs = 5000;
+  // SQLite: the pages this connection keeps in memory, in KiB. A collection of some 100,000 tracks
+  // keeps its indexes in the default.
+  int CacheKilobytes = 32768;
   int ConnectTimeoutSeconds = 30;
 
   // One line for the journal and for messages: every field except the password.

@@ -57,6 +57,7 @@
 #include <QThread>
 #include <QTreeView>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -567,11 +568,33 @@ qint64 ResidentBytes()
   return fields.size() > 1 ? fields.at(1).toLongLong() * 4096 : 0;
 }
 
+// The highest resident memory of this process since the last ResetHighestResident(), in bytes
+// (the kernel's own high-water mark, which sees a peak between two samples); 0 when unknown.
+qint64 HighestResidentBytes()
+{
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly))
+    return 0;
+  for (const QByteArray &line : status.readAll().split('\n'))
+    if (line.startsWith("VmHWM:"))
+      return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+  return 0;
+}
+
+// Starts the high-water mark again from what the process holds now.
+bool ResetHighestResident()
+{
+  QFile clear(QStringLiteral("/proc/self/clear_refs"));
+  return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+}
+
 // An automation client asking for the whole-collection pages again and again: 1,000 requests of
 // each of the statistics, the genre overview and the publishers, as fast as the event loop takes
 // them (one loop turn between two, as between two calls from the bus), each the browser event the
-// automation object fires, handed to the page view as the event manager hands it. The memory the program holds before, at its highest and once the
-// pages are shown, against the aim of at most 100 MB more.
+// automation object fires, handed to the page view as the event manager hands it. The memory the
+// program holds before, at its highest (the kernel's high-water mark of this process, between the
+// samples too) and once the pages are shown, against the aim of at most 100 MB more; and so for
+// one render of each page alone.
 void MeasureRepeatedRequests(const char *Engine, TAdoConnection &C, const QString &Pictures)
 {
   using namespace LumoraEvent;
@@ -610,7 +633,28 @@ void MeasureRepeatedRequests(const char *Engine, TAdoConnection &C, const QStrin
     pageView->HandleEvent(event, -1, nullptr);
     settle();
   }
+  // The renders of one page after another are measured alone as well: each one's highest point
+  // beside what the program held before it.
+  for (const quint8 event : {beShowStatistics, beShowGenreOverview, beShowAllPublishers}) {
+    const qint64 pageBefore = ResidentBytes();
+    const bool reset = ResetHighestResident();
+    peak = pageBefore;
+    pageView->HandleEvent(event, -1, nullptr);
+    settle();
+    if (reset)
+      peak = std::max(peak, HighestResidentBytes());
+    const double pagePeakMb = (peak - pageBefore) / 1048576.0;
+    std::printf("%-8s one render of %-15s resident %.0f MB before, highest %+.0f MB (aim at most +100 MB, %s), "
+                "after %+.0f MB\n",
+                Engine,
+                event == beShowStatistics      ? "the statistics"
+                : event == beShowGenreOverview ? "the genres"
+                                               : "the publishers",
+                pageBefore / 1048576.0, pagePeakMb, pagePeakMb <= 100 ? "met" : "MISSED",
+                (ResidentBytes() - pageBefore) / 1048576.0);
+  }
   const qint64 before = ResidentBytes();
+  const bool reset = ResetHighestResident();
   peak = before;
   workers = 0;
   QElapsedTimer timer;
@@ -625,10 +669,10 @@ void MeasureRepeatedRequests(const char *Engine, TAdoConnection &C, const QStrin
   const double callsMs = timer.nsecsElapsed() / 1e6;
   settle();
   const qint64 after = ResidentBytes();
-  peak = std::max(peak, after);
+  peak = std::max({peak, after, reset ? HighestResidentBytes() : 0});
   const double grewMb = (after - before) / 1048576.0, peakMb = (peak - before) / 1048576.0;
   std::printf("%-8s 3 x 1,000 page requests in %.1f s: %d renders; resident %.0f MB before, %.0f MB after "
-              "(+%.0f MB, aim at most +100 MB, %s), highest +%.0f MB (aim at most +100 MB, %s)\n",
+              "(%+.0f MB, aim at most +100 MB, %s), highest %+.0f MB (aim at most +100 MB, %s)\n",
               Engine, callsMs / 1000.0, workers, before / 1048576.0, after / 1048576.0, grewMb,
               grewMb <= 100 ? "met" : "MISSED", peakMb, peakMb <= 100 ? "met" : "MISSED");
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FileOps.h"
+
 #include <QHash>
 #include <QPair>
 #include <QSet>
@@ -22,6 +24,9 @@ public:
   bool KeepExistingFields = false;
   qint32 VolumeID = 0;
   QString VolumeName;
+  // The file its change set was made for (a pending job's, kept since it was queued): a write goes
+  // only into that file. Unknown: the file as the write finds it.
+  LumoraFileOps::TFileStamp Expected;
 };
 
 // The list of files a tool works on: never the same file twice for the same database row, and no
@@ -59,6 +64,7 @@ public:
   bool GetKeepExistingFields(int Index) const { return GetItem(Index).KeepExistingFields; }
   qint32 GetVolumeID(int Index) const { return GetItem(Index).VolumeID; }
   QString GetVolumeName(int Index) const { return GetItem(Index).VolumeName; }
+  const LumoraFileOps::TFileStamp &GetExpected(int Index) const { return GetItem(Index).Expected; }
   // Temporary folder + ID + ".ID31", ".ID32" or ".L3", whether the files exist or not.
   QString GetID3v1BackupFile(int Index) const { return FTempFolder + GetItemID(Index) + ".ID31"; }
   QString GetID3v2BackupFile(int Index) const { return FTempFolder + GetItemID(Index) + ".ID32"; }
@@ -68,6 +74,7 @@ public:
   void SetKeepExistingFields(int Index, bool Value) { itemAt(Index).KeepExistingFields = Value; }
   void SetVolumeID(int Index, qint32 Value) { itemAt(Index).VolumeID = Value; }
   void SetVolumeName(int Index, const QString &Value) { itemAt(Index).VolumeName = Value; }
+  void SetExpected(int Index, const LumoraFileOps::TFileStamp &Value) { itemAt(Index).Expected = Value; }
   void SetFileNames(int Index, const QString &OldFileName, const QString &NewFileName);
 
   int IndexOfOldFileName(const QString &Text) const;

@@ -287,18 +287,15 @@ void TAddFilesManager::HandleAlbums()
   c.Execute(insert.arg(QStringLiteral("'Various Artists'"), QStringLiteral("> 1"), newRows));
   AssignAlbumsByFolderAndName();
 
-  if (!Stopped())
-    NameAlbumsFromFolders();
-  if (!Stopped())
-    MergeNumberedAlbums();
-  if (!Stopped())
-    DeleteEmptyAlbums();
-  if (!Stopped()) {
-    AddAlbumsFrom(
-        QStringLiteral("SELECT Album_ID, AlbumName, AlbumPath, AlbumArtist FROM tblAlbums WHERE TotalItems = -1") +
-        AlbumScope());
-    AttachTagPictures();
-  }
+  // A stop does not cut these short: they are statements on the rows of the chunk, which go in
+  // with them, and an album left without its name or merged half would stay so.
+  NameAlbumsFromFolders();
+  MergeNumberedAlbums();
+  DeleteEmptyAlbums();
+  AddAlbumsFrom(
+      QStringLiteral("SELECT Album_ID, AlbumName, AlbumPath, AlbumArtist FROM tblAlbums WHERE TotalItems = -1") +
+      AlbumScope());
+  AttachTagPictures();
 }
 
 // Folders come from one file system, whose names are case-sensitive: they compare exactly, and

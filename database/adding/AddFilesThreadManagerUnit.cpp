@@ -528,8 +528,9 @@ void TAddFilesManager::ProcessChunk(int First, int End)
     added = AddRows(First, End);
     Log(QStringLiteral("Add Files End (tblDetail)"));
     rowsDone = true;
-    if (!Stopped())
-      HandleAlbums();
+    // The rows written so far are kept when the job is stopped (a cancel, the end of the session),
+    // and a row goes in only with its album: the albums are made whether stopped or not.
+    HandleAlbums();
     c.CommitTrans();
     FResult.AddedFiles += added;
   } catch (const std::exception &e) {

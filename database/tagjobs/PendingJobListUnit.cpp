@@ -22,6 +22,31 @@ namespace {
 const QString KStoreName = QStringLiteral("PendingJobs.json");
 const QString KTagFolderName = QStringLiteral("PendingTags/");
 
+// The numbers of a file's stamp as decimal texts: nanosecond times and inodes pass the 53 bits a
+// JSON number keeps.
+QJsonObject StampToJson(const LumoraFileOps::TFileStamp &Stamp)
+{
+  return {{QStringLiteral("Device"), QString::number(Stamp.Device)},
+          {QStringLiteral("Inode"), QString::number(Stamp.Inode)},
+          {QStringLiteral("Size"), QString::number(Stamp.Size)},
+          {QStringLiteral("ModifiedNs"), QString::number(Stamp.ModifiedNs)}};
+}
+
+// Unknown unless every number is there.
+LumoraFileOps::TFileStamp StampFromJson(const QJsonValue &Value)
+{
+  const QJsonObject Object = Value.toObject();
+  bool Ok[4] = {};
+  LumoraFileOps::TFileStamp Stamp;
+  Stamp.Device = Object.value(QStringLiteral("Device")).toString().toULongLong(&Ok[0]);
+  Stamp.Inode = Object.value(QStringLiteral("Inode")).toString().toULongLong(&Ok[1]);
+  Stamp.Size = Object.value(QStringLiteral("Size")).toString().toLongLong(&Ok[2]);
+  Stamp.ModifiedNs = Object.value(QStringLiteral("ModifiedNs")).toString().toLongLong(&Ok[3]);
+  if (!(Ok[0] && Ok[1] && Ok[2] && Ok[3]) || Stamp.Size < 0)
+    return {};
+  return Stamp;
+}
+
 QJsonValue ValueToJson(const QVariant &Value)
 {
   if (!Value.isValid() || Value.isNull())
@@ -98,7 +123,8 @@ void TPendingJobList::RemoveKeptFilesLocked(const TPendingJobItem &Item) const
 
 void TPendingJobList::AddJob(quint8 Kind, const QString &FileName, const QString &ID3v2TagFile,
                              const QString &ID3v1TagFile, const QString &Lyrics3TagFile, const QVariant &Value,
-                             quint8 ValueKind, const QString &ItemID, quint8 KeepExistingFields, qint32 DetailID)
+                             quint8 ValueKind, const QString &ItemID, quint8 KeepExistingFields, qint32 DetailID,
+                             const LumoraFileOps::TFileStamp &Loaded)
 {
   std::lock_guard Guard(FLock);
   TPendingJobItem Item;
@@ -113,6 +139,8 @@ void TPendingJobList::AddJob(quint8 Kind, const QString &FileName, const QString
   Item.ItemID = Kind == pjkApplyTags ? ItemID : TVXAClassHelper::NewGUIDString();
   Item.KeepExistingFields = KeepExistingFields;
   Item.DetailID = DetailID;
+  if (Kind == pjkApplyTags)
+    Item.Loaded = Loaded.Known() ? Loaded : LumoraFileOps::FileStampOf(FileName);
   Item.TimeStamp = QDateTime::currentDateTime();
   Item.Sequence = FNextSequence++;
 
@@ -166,6 +194,8 @@ quint64 TPendingJobList::AddWriteBackJobs(const std::vector<TPendingJobItem> &It
     Item.ID3v2TagFile = keep(Given.ID3v2TagFile, QStringLiteral(".ID32"));
     Item.ID3v1TagFile = keep(Given.ID3v1TagFile, QStringLiteral(".ID31"));
     Item.Lyrics3TagFile = keep(Given.Lyrics3TagFile, QStringLiteral(".L3"));
+    if (!Item.Loaded.Known())
+      Item.Loaded = LumoraFileOps::FileStampOf(Item.FileName);
     Item.TimeStamp = QDateTime::currentDateTime();
     Item.Sequence = FNextSequence++;
     Item.FromLastSession = false;
@@ -192,6 +222,7 @@ quint64 TPendingJobList::AddWriteBackJobs(const TToolFileList &List)
     Job.ItemID = List.GetItemID(I);
     Job.KeepExistingFields = List.GetKeepExistingFields(I) ? 1 : 0;
     Job.DetailID = List.GetDatabaseID(I);
+    Job.Loaded = List.GetExpected(I);
     Jobs.push_back(std::move(Job));
   }
   return Jobs.empty() ? 0 : AddWriteBackJobs(Jobs);
@@ -380,7 +411,7 @@ void TPendingJobList::SaveLocked() const
   }
   QJsonArray Jobs;
   for (const TPendingJobItem &Item : FItems) {
-    Jobs.append(QJsonObject{
+    QJsonObject Job{
         {QStringLiteral("FileName"), Item.FileName},
         {QStringLiteral("ID3v2TagFile"), Item.ID3v2TagFile},
         {QStringLiteral("ID3v1TagFile"), Item.ID3v1TagFile},
@@ -394,7 +425,10 @@ void TPendingJobList::SaveLocked() const
         {QStringLiteral("TimeStamp"), Item.TimeStamp.toString(Qt::ISODateWithMs)},
         {QStringLiteral("Sequence"), static_cast<qint64>(Item.Sequence)},
         {QStringLiteral("WriteBack"), static_cast<qint64>(Item.WriteBack)},
-    });
+    };
+    if (Item.Loaded.Known())
+      Job.insert(QStringLiteral("Loaded"), StampToJson(Item.Loaded));
+    Jobs.append(Job);
   }
   const QByteArray Data =
       QJsonDocument(QJsonObject{{QStringLiteral("version"), 1}, {QStringLiteral("jobs"), Jobs}}).toJson();
@@ -439,6 +473,8 @@ void TPendingJobList::Load()
     Item.Sequence = static_cast<quint64>(Job.value(QStringLiteral("Sequence")).toInteger());
     Item.WriteBack =
         Item.Kind == pjkApplyTags ? static_cast<quint64>(Job.value(QStringLiteral("WriteBack")).toInteger()) : 0;
+    if (Item.Kind == pjkApplyTags)
+      Item.Loaded = StampFromJson(Job.value(QStringLiteral("Loaded")));
     // An interrupted write-back is finished without a question; the rest is offered.
     Item.FromLastSession = Item.WriteBack == 0;
     FItems.push_back(std::move(Item));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FileOps.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -44,6 +46,10 @@ public:
   // for a job deferred on its own). Such a job stands for a change the collection shows already
   // and that its write-back had not written when it ended.
   quint64 WriteBack = 0;
+  // Kind 1: the file the change set was made for (device, inode, size, modification time), taken
+  // when the job was queued; its write goes only into that file, as a save goes only into the
+  // file it loaded. Unknown in jobs stored by older versions: the file as the write finds it.
+  LumoraFileOps::TFileStamp Loaded;
 };
 
 class TPendingJobList
@@ -57,10 +63,11 @@ public:
 
   // Adds a job, or replaces the job of the same kind, exact file name and value kind; the job
   // then counts as the newest. Kind-1 tag files are copied into the list's own folder, and the job
-  // refers to those copies.
+  // refers to those copies; it keeps Loaded as the file its change set was made for, or when that
+  // is unknown the file as it is now.
   void AddJob(quint8 Kind, const QString &FileName, const QString &ID3v2TagFile, const QString &ID3v1TagFile,
               const QString &Lyrics3TagFile, const QVariant &Value, quint8 ValueKind, const QString &ItemID,
-              quint8 KeepExistingFields, qint32 DetailID);
+              quint8 KeepExistingFields, qint32 DetailID, const LumoraFileOps::TFileStamp &Loaded = {});
 
   int GetCount() const;
   // The jobs deferred on their own (not those a write-back registered).
@@ -81,7 +88,8 @@ public:
   QString GetDescription() const;
 
   // A background write-back about to start registers every change set it is to write (Items:
-  // kind 1, with file, tag files, identifier, flag and row) as one job each, kept on disk before
+  // kind 1, with file, tag files, identifier, flag, row and the file it was made for, else the
+  // file as it is before the write-back starts) as one job each, kept on disk before
   // it writes the first file, so that a write-back ended by a signal, a kill or a power cut is
   // finished at the next start. Answers the write-back's number.
   quint64 AddWriteBackJobs(const std::vector<TPendingJobItem> &Items);

@@ -203,9 +203,10 @@ bool TThrededTagUpdateManager::ApplyTagsToFile(const QString &FileName, const QS
                                                const QString &ID3v1TagFile, const QString &Lyrics3TagFile,
                                                qint32 DetailID, bool OverrideReadOnly, TAdoConnection *Command,
                                                bool KeepExistingFields, bool Interactive, TSaveErrorList *ErrorList,
-                                               bool *FileBusy)
+                                               bool *FileBusy, const LumoraFileOps::TFileStamp &Expected)
 {
   TTagWriteBackRequest request;
+  request.Expected = Expected;
   request.FileName = FileName;
   request.ID3v2File = ID3v2TagFile;
   request.ID3v1File = ID3v1TagFile;
@@ -428,13 +429,13 @@ void TThrededTagUpdateManager::ApplyItem(int Index, TAdoConnection *Command)
   bool busy = playing == item.FileName;
   if (!busy &&
       ApplyTagsToFile(item.FileName, id3v2, id3v1, lyrics3, item.DatabaseID, FOverrideReadOnly, Command,
-                      item.KeepExistingFields, false, &FErrorList, &busy) &&
+                      item.KeepExistingFields, false, &FErrorList, &busy, item.Expected) &&
       FWriteBack)
     GetPendingJobList().WrittenByWriteBack(FWriteBack, item.FileName);
   if (busy)
     GetPendingJobList().AddJob(pjkApplyTags, item.FileName, id3v2, QFileInfo::exists(id3v1) ? id3v1 : QString(),
                                QFileInfo::exists(lyrics3) ? lyrics3 : QString(), -1, 0, item.ID,
-                               item.KeepExistingFields ? 1 : 0, item.DatabaseID);
+                               item.KeepExistingFields ? 1 : 0, item.DatabaseID, item.Expected);
 }
 
 // ============================================================================ calling thread
@@ -448,10 +449,10 @@ void TNonThreadedTagManager::ApplyTagsFromFilelist(const TToolFileList &FileList
   for (int i = 0; i < FileList.GetCount(); ++i) {
     if (progress && hooks.ProgressStep)
       hooks.ProgressStep(FileList.GetFileName(i));
-    TThrededTagUpdateManager::ApplyTagsToFile(FileList.GetFileName(i), FileList.GetID3v2BackupFile(i),
-                                              FileList.GetID3v1BackupFile(i), FileList.GetLyrics3BackupFile(i),
-                                              FileList.GetDatabaseID(i), TagLibrarySettings().OverrideReadonly(),
-                                              nullptr, FileList.GetKeepExistingFields(i), true, nullptr);
+    TThrededTagUpdateManager::ApplyTagsToFile(
+        FileList.GetFileName(i), FileList.GetID3v2BackupFile(i), FileList.GetID3v1BackupFile(i),
+        FileList.GetLyrics3BackupFile(i), FileList.GetDatabaseID(i), TagLibrarySettings().OverrideReadonly(), nullptr,
+        FileList.GetKeepExistingFields(i), true, nullptr, nullptr, FileList.GetExpected(i));
   }
   if (progress && hooks.ProgressClose)
     hooks.ProgressClose();

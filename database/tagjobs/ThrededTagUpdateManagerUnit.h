@@ -3,6 +3,7 @@
 #include "core/types/L2DataTypesUnit.h"
 #include "database/DatabaseEnvironment.h"
 #include "platform/AdoConnection.h"
+#include "platform/FileOps.h"
 
 class TVXAAudioFile;
 struct TTagImages;
@@ -43,11 +44,14 @@ public:
   // and tag flags in its row. ID3v1TagFile and Lyrics3TagFile may be empty or missing. A failure
   // because the file cannot be opened for writing, or is in use by another program, sets FileBusy
   // and lists nothing; any other failure gives an item in ErrorList, or without one a saved
-  // report file. The MPEG or APEv2 choice follows the session's "Use APE2" flag.
+  // report file. The MPEG or APEv2 choice follows the session's "Use APE2" flag. A known Expected
+  // is the file the change set was made for: another file at the path, or one another program
+  // wrote since, is refused ("... was changed by another program ...") and left as it is.
   static bool ApplyTagsToFile(const QString &FileName, const QString &ID3v2TagFile, const QString &ID3v1TagFile,
                               const QString &Lyrics3TagFile, qint32 DetailID, bool OverrideReadOnly,
                               TAdoConnection *Command, bool KeepExistingFields, bool Interactive,
-                              TSaveErrorList *ErrorList, bool *FileBusy = nullptr);
+                              TSaveErrorList *ErrorList, bool *FileBusy = nullptr,
+                              const LumoraFileOps::TFileStamp &Expected = {});
   // The same for a change set held in memory (nothing to delete), in a file whose kind
   // TTagWriteBack::TakesTagImages; Loaded, when given, is the facade that loaded FileName, whose
   // layout the writer takes while it still describes the file.

@@ -96,8 +96,8 @@ QPair<QString, QString> TMIBPageSections::ActiveYears(int MinRelease, int MaxRel
 // ---- TMIBPageRenderClass
 
 TMIBPageRenderClass::TMIBPageRenderClass(const QString &Charset, TAdoConnection *Connection,
-                                         const IDatabaseSession *Session)
-    : TAbstractRenderClass(Charset, Connection, Session)
+                                         const IDatabaseSession *Session, TRenderConnection Use)
+    : TAbstractRenderClass(Charset, Connection, Session, Use)
 {}
 
 QString TMIBPageRenderClass::Esc(const QVariant &Value)

@@ -79,7 +79,8 @@ struct TGenrePlace
 class TMIBPageRenderClass : public TAbstractRenderClass
 {
 public:
-  TMIBPageRenderClass(const QString &Charset, TAdoConnection *Connection, const IDatabaseSession *Session);
+  TMIBPageRenderClass(const QString &Charset, TAdoConnection *Connection, const IDatabaseSession *Session,
+                      TRenderConnection Use = TRenderConnection::Alone);
 
   void SetTempFolder(const QString &Folder) { FTempFolder = Folder; }
   // Whether names are read and ordered by their sort forms (the session's UseSortOrder).

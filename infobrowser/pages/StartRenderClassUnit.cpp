@@ -22,8 +22,8 @@ QString IdText(const QVariant &Id)
 } // namespace
 
 TStartRenderClass::TStartRenderClass(const QString &Charset, TAdoConnection *Connection,
-                                     const IDatabaseSession *Session)
-    : TMIBPageRenderClass(Charset, Connection, Session)
+                                     const IDatabaseSession *Session, TRenderConnection Use)
+    : TMIBPageRenderClass(Charset, Connection, Session, Use)
 {}
 
 QList<qint64> TStartRenderClass::Candidates(int Section)
@@ -193,7 +193,7 @@ void TStartRenderClass::RenderXML(const IDatabaseSession &Session, const QString
   const auto run = [&](int Section) {
     bool listed = false;
     try {
-      TStartRenderClass renderer(Charset, nullptr, &Session);
+      TStartRenderClass renderer(Charset, nullptr, &Session, TRenderConnection::SideBySide);
       renderer.SetTempFolder(TempFolder);
       if (Section == 0)
         header = renderer.Header();

@@ -8,7 +8,8 @@
 class TStartRenderClass : public TMIBPageRenderClass
 {
 public:
-  TStartRenderClass(const QString &Charset, TAdoConnection *Connection, const IDatabaseSession *Session = nullptr);
+  TStartRenderClass(const QString &Charset, TAdoConnection *Connection, const IDatabaseSession *Session = nullptr,
+                    TRenderConnection Use = TRenderConnection::Alone);
 
   void WriteXML(QString &Xml);
   static void RenderXML(const IDatabaseSession &Session, const QString &TempFolder, const QString &Charset,

@@ -17,8 +17,8 @@
 #include <vector>
 
 TStatisticsRenderClass::TStatisticsRenderClass(const QString &Charset, TAdoConnection *Connection,
-                                               const IDatabaseSession *Session)
-    : TMIBPageRenderClass(Charset, Connection, Session), FSession(Session)
+                                               const IDatabaseSession *Session, TRenderConnection Use)
+    : TMIBPageRenderClass(Charset, Connection, Session, Use), FSession(Session)
 {}
 
 void TStatisticsRenderClass::WriteMostPlayed()
@@ -220,7 +220,7 @@ QList<TStatisticsRenderClass::TFavourite> TStatisticsRenderClass::ReadFavouriteA
   for (int range = 1; range < ranges; ++range)
     threads.emplace_back([&, range] {
       try {
-        TStatisticsRenderClass renderer(QString(), nullptr, FSession);
+        TStatisticsRenderClass renderer(QString(), nullptr, FSession, TRenderConnection::SideBySide);
         read(range, renderer);
       } catch (...) {
         failures[range] = std::current_exception();
@@ -302,7 +302,7 @@ void TStatisticsRenderClass::RenderXML(const IDatabaseSession &Session, const QS
   QString header;
   const auto run = [&](int Group) {
     try {
-      TStatisticsRenderClass renderer(Charset, nullptr, &Session);
+      TStatisticsRenderClass renderer(Charset, nullptr, &Session, TRenderConnection::SideBySide);
       if (Group == 0)
         header = renderer.Header();
       for (const int *section = kGroups[Group]; *section >= 0; ++section) {

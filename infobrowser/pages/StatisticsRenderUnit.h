@@ -12,7 +12,8 @@
 class TStatisticsRenderClass : public TMIBPageRenderClass
 {
 public:
-  TStatisticsRenderClass(const QString &Charset, TAdoConnection *Connection, const IDatabaseSession *Session = nullptr);
+  TStatisticsRenderClass(const QString &Charset, TAdoConnection *Connection, const IDatabaseSession *Session = nullptr,
+                         TRenderConnection Use = TRenderConnection::Alone);
 
   void WriteXML(QString &Xml);
   // TempFolder is accepted for the common form of the page entries; the page writes no files.

@@ -79,6 +79,7 @@ bool TPendingJobActions::RunFirstPendingJob()
     jobs.Clear();
     jobs.AddItem(QString(), job->FileName, job->KeepExistingFields != 0, true, true, job->DetailID,
                  TL2Global::NewGUIDString());
+    jobs.SetExpected(0, job->Loaded);
     // The list removes its kept copies with the job.
     copyTagFile(job->ID3v2TagFile, jobs.GetID3v2BackupFile(0));
     copyTagFile(job->ID3v1TagFile, jobs.GetID3v1BackupFile(0));
@@ -127,9 +128,21 @@ bool TPendingJobActions::ResumeInterruptedWriteBacks()
       GetPendingJobList().DeleteJob(job.Sequence);
       continue;
     }
+    // A file that changed since the write-back began is not written again: either the write-back
+    // wrote it in its last moments (its job still on disk) and it holds the change already, or
+    // another program changed it, whose work a change made for the old file must not overwrite.
+    if (job.Loaded.Known() && LumoraFileOps::FileStampOf(job.FileName) != job.Loaded) {
+      LogMessage(QStringLiteral("The tags of %1 are not written again: the file changed after the write-back of the "
+                                "last session began (by that write-back before it ended, or by another program)")
+                     .arg(job.FileName),
+                 llWarning);
+      GetPendingJobList().DeleteJob(job.Sequence);
+      continue;
+    }
     list.AddItem(QString(), job.FileName, job.KeepExistingFields != 0, QFileInfo::exists(job.FileName), true,
                  job.DetailID, TL2Global::NewGUIDString());
     const int item = list.GetCount() - 1;
+    list.SetExpected(item, job.Loaded);
     // The writer takes over the jobs with the copies (the list removes its own with them).
     copyTagFile(job.ID3v2TagFile, list.GetID3v2BackupFile(item));
     copyTagFile(job.ID3v1TagFile, list.GetID3v1BackupFile(item));
@@ -159,13 +172,24 @@ void TPendingJobActions::RunPendingJobs()
   const bool overrideReadOnly = TagLibrarySettings().OverrideReadonly();
   TLumoraDataModule &collection = modules()->Collection();
   for (const TPendingJobItem &job : jobs) {
+    // A change made for a file that another program replaced or wrote since can never be written
+    // into it: it is refused, as a save of a file changed after its load is, and goes.
+    QString changed;
+    if (job.Kind == pjkApplyTags && job.Loaded.Known() &&
+        !LumoraFileOps::TExpectedFile(job.FileName, job.Loaded)
+             .Check(LumoraFileOps::FileStampOf(job.FileName), &changed)) {
+      LogMessage(QStringLiteral("Pending job of %1: %2").arg(job.FileName, changed), llWarning);
+      MessageDlg(changed, mtError, mbOK);
+      list.DeleteJob(job.Sequence);
+      continue;
+    }
     bool written = false;
     try {
       switch (job.Kind) {
       case pjkApplyTags:
         written = TThrededTagUpdateManager::ApplyTagsToFile(
             job.FileName, job.ID3v2TagFile, job.ID3v1TagFile, job.Lyrics3TagFile, job.DetailID, overrideReadOnly,
-            &collection.DBEConnection(), job.KeepExistingFields != 0, true, nullptr);
+            &collection.DBEConnection(), job.KeepExistingFields != 0, true, nullptr, nullptr, job.Loaded);
         break;
       case pjkUpdateValue:
         written = TTagUpdateManager::SetValueForFiles(job.FileName.split(QLatin1Char('\n'), Qt::SkipEmptyParts),

@@ -8,6 +8,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -208,6 +211,49 @@ TEST(PendingJobListTest, JobsLeftAtExitComeBackWithTheirChangeSets)
 
   Restarted.Clear();
   EXPECT_FALSE(QFileInfo::exists(Restarted.GetStoreFileName()));
+}
+
+// The file a change set was made for comes back with its job, numbers past what a JSON number holds
+// included; a job stored without it (by an older version) is read as one to check against the file
+// as its write finds it.
+TEST(PendingJobListTest, ATagJobKeepsTheFileItWasMadeForAcrossARestart)
+{
+  const QString Store = MakeTempDir(QStringLiteral("store"));
+  const LumoraFileOps::TFileStamp Stamp{66306, 9007199254740993ull, 4000001, 1767052800123456789ll};
+  const QString Here = WriteFile(Store + QStringLiteral("/here.mp3"), "as queued");
+  {
+    TPendingJobList List(Store);
+    List.AddJob(pjkApplyTags, QStringLiteral("/m/made.mp3"), {}, {}, {}, -1, 0, QStringLiteral("{A}"), 0, 1, Stamp);
+    // Without one given, the file as it is when the job is queued.
+    List.AddJob(pjkApplyTags, Here, {}, {}, {}, -1, 0, QStringLiteral("{B}"), 0, 2);
+  }
+  const LumoraFileOps::TFileStamp Queued = LumoraFileOps::FileStampOf(Here);
+  ASSERT_TRUE(Queued.Known());
+  {
+    TPendingJobList Restarted(Store);
+    ASSERT_EQ(Restarted.GetCount(), 2);
+    EXPECT_EQ(Restarted.GetJob(0)->Loaded, Stamp);
+    EXPECT_EQ(Restarted.GetJob(1)->Loaded, Queued);
+  }
+
+  // The list as an older version stored it.
+  const QString StoreFile = TPendingJobList(Store).GetStoreFileName();
+  QJsonObject Stored = QJsonDocument::fromJson(ReadFile(StoreFile)).object();
+  QJsonArray Jobs = Stored.value(QStringLiteral("jobs")).toArray();
+  ASSERT_EQ(Jobs.size(), 2);
+  for (QJsonValueRef Job : Jobs) {
+    QJsonObject Object = Job.toObject();
+    EXPECT_TRUE(Object.contains(QStringLiteral("Loaded")));
+    Object.remove(QStringLiteral("Loaded"));
+    Job = Object;
+  }
+  Stored.insert(QStringLiteral("jobs"), Jobs);
+  WriteFile(StoreFile, QJsonDocument(Stored).toJson());
+  TPendingJobList Old(Store);
+  ASSERT_EQ(Old.GetCount(), 2);
+  EXPECT_FALSE(Old.GetJob(0)->Loaded.Known());
+  EXPECT_EQ(Old.GetJob(0)->FileName, QStringLiteral("/m/made.mp3"));
+  Old.Clear();
 }
 
 TEST(PendingJobListTest, ShellOffersTheJobsOfTheLastSessionOnce)

@@ -25,6 +25,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <functional>
+#include <string>
 
 namespace {
 
@@ -263,6 +265,90 @@ TEST_F(TagWriteBackTest, BackgroundWriterDefersBusyAndPlayingFilesAndListsErrors
                                                           -1, false, nullptr, false, false, nullptr));
     EXPECT_EQ(FacadeTitle(file), QStringLiteral("Background 1"));
   }
+}
+
+// A change deferred as a pending job keeps the file it was made for, and its later write, through
+// the pending run or through the writer that takes the jobs over, refuses any other file.
+TEST_F(TagWriteBackTest, AQueuedChangeGoesOnlyIntoTheFileItWasMadeFor)
+{
+  const auto queued = [&](const QString &File) {
+    TToolFileList list;
+    list.AddFile(File, -1, false);
+    WriteChangeSet(list, 0, QStringLiteral("Queued"));
+    TFakePlayer player(File);
+    InstallCurrentPlayer(&player);
+    TLumoraSession::GetSession()->SetApplyingTags(true);
+    {
+      TThrededTagUpdateManager writer(list, true, false, std::nullopt);
+      RunToEnd(writer);
+    }
+    InstallCurrentPlayer(nullptr);
+    TPendingJobList &jobs = GetPendingJobList();
+    const int index = jobs.IndexOfJob(pjkApplyTags, File, 0);
+    EXPECT_NE(index, -1);
+    return index < 0 ? TPendingJobItem() : *jobs.GetJob(index);
+  };
+  const struct
+  {
+    const char *Name;
+    std::function<void(const QString &)> Change; // what another program does meanwhile
+    bool Written;
+  } cases[] = {
+      {"left alone", [](const QString &) {}, true},
+      {"replaced by another file",
+       [](const QString &File) {
+         const QString other = FacadeTest::CopyOfFixture(QStringLiteral("id3v2.mp3"));
+         ASSERT_TRUE(QFile::remove(File));
+         ASSERT_TRUE(QFile::rename(other, File));
+       },
+       false},
+      {"written in place",
+       [](const QString &File) {
+         QFile file(File);
+         ASSERT_TRUE(file.open(QIODevice::ReadWrite | QIODevice::Append));
+         file.write("more");
+       },
+       false},
+  };
+  for (const auto &c : cases)
+    for (const bool throughTheWriter : {false, true}) {
+      SCOPED_TRACE(std::string(c.Name) + (throughTheWriter ? ", through the writer" : ", through the pending run"));
+      const QString file = FacadeTest::CopyOfFixture(QStringLiteral("full.mp3"));
+      const TPendingJobItem job = queued(file);
+      EXPECT_EQ(job.Loaded, LumoraFileOps::FileStampOf(file));
+      c.Change(file);
+      const QByteArray before = FacadeTest::ReadAll(file);
+      bool written = false;
+      QString error;
+      if (throughTheWriter) {
+        TToolFileList list;
+        list.AddFile(file, -1, false);
+        list.SetExpected(0, job.Loaded);
+        ASSERT_TRUE(QFile::copy(job.ID3v2TagFile, list.GetID3v2BackupFile(0)));
+        TLumoraSession::GetSession()->SetApplyingTags(true);
+        TThrededTagUpdateManager writer(list, true, false, std::nullopt);
+        RunToEnd(writer);
+        written = writer.ErrorList().empty();
+        if (!written)
+          error = writer.ErrorList()[0].ErrorReport;
+      } else {
+        TSaveErrorList errors;
+        written =
+            TThrededTagUpdateManager::ApplyTagsToFile(file, job.ID3v2TagFile, job.ID3v1TagFile, job.Lyrics3TagFile, -1,
+                                                      false, nullptr, false, false, &errors, nullptr, job.Loaded);
+        if (!errors.empty())
+          error = errors[0].ErrorReport;
+      }
+      EXPECT_EQ(written, c.Written) << error.toStdString();
+      if (c.Written) {
+        EXPECT_EQ(FacadeTitle(file), QStringLiteral("Queued"));
+      } else {
+        EXPECT_EQ(FacadeTest::ReadAll(file), before);
+        EXPECT_TRUE(error.contains(file + QStringLiteral(": the file was changed by another program")))
+            << error.toStdString();
+      }
+      GetPendingJobList().Clear();
+    }
 }
 
 TEST_F(TagWriteBackTest, FailuresWithoutAListSaveReportsThatNeverCollide)

@@ -5,6 +5,7 @@
 
 #include "TestEnvironment.h"
 #include "EventWait.h"
+#include "HostileServer.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -269,6 +270,23 @@ TEST_F(LastFMTest, AFailedPostNamesTheServerButNotTheSessionsToken)
   const QString status = statusLine(7);
   EXPECT_TRUE(status.contains(QStringLiteral("127.0.0.1:%1/missing").arg(Server->Port))) << status.toStdString();
   EXPECT_FALSE(status.contains("T0KEN")) << status.toStdString();
+}
+
+// A submission server that sends an endless answer is read no further than the cap, and the status
+// line names the server and the cap.
+TEST_F(LastFMTest, AnEndlessAnswerIsCutAtItsCapAndTheStatusNamesIt)
+{
+  lumora::test::THostileServer hostile(QStringLiteral("/huge"));
+  ASSERT_FALSE(hostile.Port.isEmpty());
+  Cache->Add("A", "T", 100, "");
+  Server->Handshake(QStringLiteral("UPTODATE\\n%1\\n%2\\nINTERVAL 1\\n").arg(kChallenge, hostile.Url("/submit")));
+  lumora::test::TLoopWatch watch;
+  ASSERT_TRUE(run());
+  EXPECT_EQ(Cache->GetCount(), 1);
+  const QString status = statusLine(7);
+  EXPECT_TRUE(status.contains(hostile.Server())) << status.toStdString();
+  EXPECT_TRUE(status.contains(QStringLiteral("larger than 64 KB"))) << status.toStdString();
+  EXPECT_LT(watch.GrowthBytes(), 64 << 20);
 }
 
 TEST(LastFMLogTest, TheLogKeepsTheSessionsSecretsOut)

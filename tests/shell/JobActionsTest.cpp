@@ -54,7 +54,9 @@
 #include <QThread>
 
 #include <atomic>
+#include <cstdio>
 #include <mutex>
+#include <utility>
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -163,6 +165,19 @@ protected:
   }
 
   static TActionDataModule &module(TLumoraMainForm &Form) { return *Form.ActionDataModule(); }
+  // Rates the MP3 files of "Alpha" in the background while Player plays Playing (and the caller
+  // holds another file locked): their changes wait as pending jobs, which the test runs itself.
+  static void rateWhilePlaying(TLumoraMainForm &Form, TFakePlayer &Player, const QString &Playing)
+  {
+    Form.PendingJobTimer().stop();
+    InstallCurrentPlayer(&Player);
+    TLumoraSession::GetSession()->SetThreadedTagging(true);
+    L2Global()->Settings().SetShowTagProgress(false);
+    Player.FileName = Playing;
+    ASSERT_TRUE(ListAndSelect(Form, "tblDetail.album = 'Alpha' AND tblDetail.filename LIKE '%.mp3'"));
+    module(Form).BatchTags().SetValueOfSelection(TBatchTagActions::bvRating, 255);
+    ASSERT_TRUE(WaitUntil([&] { return !module(Form).TagWriteBack().WriterRunning(); }));
+  }
   QString rowValue(const QString &Column, const QString &File)
   {
     const QFileInfo info(File);
@@ -701,18 +716,10 @@ TEST_F(JobActionsTest, APendingJobWaitsForItsFileAndApplyJobsKeepsTheOneThatCann
   TScriptedMessageBoxService answers;
   Start([&](TLumoraMainForm &Form) {
     TActionDataModule &actions = module(Form);
-    // The test takes the timer's steps itself.
-    Form.PendingJobTimer().stop();
     TFakePlayer player;
-    InstallCurrentPlayer(&player);
-    TLumoraSession::GetSession()->SetThreadedTagging(true);
-    L2Global()->Settings().SetShowTagProgress(false);
     const QString playing = Root + "/Alpha/01.mp3", locked = Root + "/Alpha/02.mp3";
-    player.FileName = playing;
     TFileLock lock(locked);
-    ASSERT_TRUE(ListAndSelect(Form, "tblDetail.album = 'Alpha' AND tblDetail.filename LIKE '%.mp3'"));
-    actions.BatchTags().SetValueOfSelection(TBatchTagActions::bvRating, 255);
-    ASSERT_TRUE(WaitUntil([&] { return !actions.TagWriteBack().WriterRunning(); }));
+    ASSERT_NO_FATAL_FAILURE(rateWhilePlaying(Form, player, playing));
     ASSERT_EQ(GetPendingJobList().GetCount(), 2);
     EXPECT_EQ(ReadTag(playing).value("rating").toInt(), -1);
 
@@ -736,6 +743,56 @@ TEST_F(JobActionsTest, APendingJobWaitsForItsFileAndApplyJobsKeepsTheOneThatCann
     InstallCurrentPlayer(nullptr);
   });
   EXPECT_EQ(ReadTag(Root + "/Alpha/02.mp3").value("rating").toInt(), 255);
+}
+
+// A change that waits as a pending job was made for the file as it was then: "Apply Jobs" refuses a
+// file that another program replaced or wrote into meanwhile, says so, and leaves it as it is.
+TEST_F(JobActionsTest, APendingChangeIsNeverWrittenIntoAFileAnotherProgramChangedMeanwhile)
+{
+  TScriptedMessageBoxService answers;
+  const QString playing = Root + "/Alpha/01.mp3", locked = Root + "/Alpha/02.mp3";
+  QByteArray replaced, written;
+  Start([&](TLumoraMainForm &Form) {
+    TActionDataModule &actions = module(Form);
+    TFakePlayer player;
+    {
+      TFileLock lock(locked);
+      ASSERT_NO_FATAL_FAILURE(rateWhilePlaying(Form, player, playing));
+      ASSERT_EQ(GetPendingJobList().GetCount(), 2);
+    }
+    player.FileName.clear();
+    InstallCurrentPlayer(nullptr);
+    // Another program puts a file of its own in the playing one's place and appends to the other.
+    {
+      QFile source(playing);
+      ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+      replaced = source.readAll();
+      QFile copy(playing + ".other");
+      ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+      copy.write(replaced);
+    }
+    ASSERT_EQ(::rename(QFile::encodeName(playing + ".other").constData(), QFile::encodeName(playing).constData()), 0);
+    {
+      QFile file(locked);
+      ASSERT_TRUE(file.open(QIODevice::ReadWrite | QIODevice::Append));
+      file.write("appended");
+      file.close();
+      ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+      written = file.readAll();
+    }
+    const qsizetype asked = answers.Asked().size();
+    actions.PendingJobs().RunPendingJobs();
+    ASSERT_EQ(answers.Asked().size(), asked + 2);
+    for (const QString &file : {playing, locked})
+      EXPECT_TRUE(answers.Asked().filter(file + ": the file was changed by another program").size() == 1)
+          << answers.Asked().join('\n').toStdString();
+    EXPECT_EQ(GetPendingJobList().GetCount(), 0);
+  });
+  for (const auto &[file, bytes] : {std::pair{playing, replaced}, std::pair{locked, written}}) {
+    QFile now(file);
+    ASSERT_TRUE(now.open(QIODevice::ReadOnly));
+    EXPECT_EQ(now.readAll(), bytes) << file.toStdString();
+  }
 }
 
 TEST_F(JobActionsTest, ResettingPlayCountersClearsRowsHistoryAndTheID3v2CounterOnly)

@@ -280,6 +280,8 @@ TEST(InterruptDuringAddEndToEndTest, AnInterruptOrAHangUpEndsTheProgramAsTheSess
     EXPECT_EQ(program.exitCode(), 0);
     const QString collection = home.Collection();
     EXPECT_GE(Query(collection, "SELECT COUNT(*) FROM tblDetail").toInt(), rows);
+    // The signal came while a later batch of rows was being added: what was kept of it has its albums.
+    ExpectWholeTracks(collection, false);
     QDirIterator queue(home.Root + "/data", {"recent.xml"}, QDir::Files, QDirIterator::Subdirectories);
     EXPECT_TRUE(queue.hasNext()) << "the queue was not written";
     const QStringList journal = home.Journal();

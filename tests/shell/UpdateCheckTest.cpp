@@ -1,6 +1,7 @@
 // The update check against a stand-in of the maker's service on 127.0.0.1: what it asks, what it
 // stores, and what the user is told.
 
+#include "HostileServer.h"
 #include "ServiceServer.h"
 
 #include "core/app/L2GlobalUnit.h"
@@ -9,6 +10,7 @@
 #include "core/app/VersionInfoUnit.h"
 #include "platform/AdoConnection.h"
 #include "platform/MessageBoxService.h"
+#include "shell/ServiceRequestUnit.h"
 #include "shell/dialogs/UpdateCheckFormUnit.h"
 
 #include <QApplication>
@@ -152,6 +154,27 @@ TEST_F(UpdateCheckTest, AServerThatFailsOrIsGoneIsReportedAndTheNextDateIsSetAny
     EXPECT_DOUBLE_EQ(settings().GetNextUpdateCheck(), daysAhead(7));
   }
   EXPECT_EQ(failing.Requests().size(), 1);
+}
+
+// A service that sends without end, or too slowly, is read no further than the size cap or the
+// time; the message the user gets names the server and the cap it passed.
+TEST_F(UpdateCheckTest, AnEndlessOrStalledAnswerEndsAtItsCapAndTheMessageNamesIt)
+{
+  lumora::test::THostileServer hostile(QStringLiteral("/huge"));
+  ASSERT_FALSE(hostile.Port.isEmpty());
+  settings().SetReportService(QStringLiteral("http://127.0.0.1:") + hostile.Port);
+  TScriptedMessageBoxService messages;
+  lumora::test::TLoopWatch watch;
+  run(chProceed);
+  ASSERT_EQ(messages.Asked().size(), 1);
+  EXPECT_TRUE(messages.Asked().first().contains(hostile.Server())) << messages.Asked().first().toStdString();
+  EXPECT_TRUE(messages.Asked().first().contains("larger than 1 MB")) << messages.Asked().first().toStdString();
+  EXPECT_LT(watch.GrowthBytes(), 64 << 20);
+
+  const TServiceReply stalled = ServiceGet(QUrl(hostile.Url("/trickle")), 2000);
+  EXPECT_FALSE(stalled.Ok);
+  EXPECT_TRUE(stalled.Error.contains("did not finish its answer within 2 seconds")) << stalled.Error.toStdString();
+  EXPECT_LT(watch.LongestPauseMs(), 1500);
 }
 
 TEST_F(UpdateCheckTest, APlainAddressElsewhereIsRefused)
