@@ -359,8 +359,12 @@ void TLumoraBrowserViewFrame::buildLayout()
   rightLayout->addWidget(FQTEEmbedPanel, 1);
   FRightDock = dock("RightTBXDockablePanel", QStringLiteral("Information"), Qt::RightDockWidgetArea, right);
   connect(FRightTabSet, &QTabBar::currentChanged, this, [this](int Tab) {
-    if (Tab >= 0 && Tab < int(std::size(kRightViews)))
-      FRightSidebarViews.ShowView(QLatin1String(kRightViews[Tab]));
+    if (Tab < 0 || Tab >= int(std::size(kRightViews)))
+      return;
+    FRightSidebarViews.ShowView(QLatin1String(kRightViews[Tab]));
+    // The view that comes to the front catches up with what changed behind another tab: the
+    // now-playing page made while quick edit showed is shown now, not at the next track.
+    RefreshRightSidebar();
   });
 
   FSummaryContainerPanel = new QWidget;

@@ -10,6 +10,7 @@
 #include "WavPlayerFactory.h"
 #include "PrivateSessionBus.h"
 #include "RemoteClientProcess.h"
+#include "Typing.h"
 
 #include "browser/LumoraBrowserViewFrameUnit.h"
 #include "browser/album/AlbumBrowserFrameUnit.h"
@@ -37,7 +38,12 @@
 
 #include <QColor>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QRegularExpression>
+#include <QTabBar>
+#include <QToolBar>
+#include <QTreeView>
 
 #include <algorithm>
 #include <cmath>
@@ -53,6 +59,17 @@ namespace nowplayinge2e {
 TRemoteRun playerctl(const QStringList &Arguments)
 {
   return RunServing("playerctl", QStringList{"-p", "lumorastudio"} + Arguments);
+}
+
+// A press and release of the left button at At, as a user clicks there.
+void click(QWidget *Widget, QPoint At)
+{
+  for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    QMouseEvent event(type, QPointF(At), Widget->mapToGlobal(QPointF(At)), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(Widget, &event);
+  }
+  QCoreApplication::processEvents();
 }
 
 } // namespace nowplayinge2e
@@ -314,8 +331,10 @@ tag.save(sys.argv[1], v2_version=3)
       factory);
 }
 
-// A new title saved in the quick edit panel for the playing track: the strip, the now-playing
-// page of the detail pane and the desktop say it, as after an edit in the tag editor.
+// A new title saved in the quick edit panel for the playing track, the way a user does it with
+// the cross-fader on as it is by default: the row clicked, the side bar's "Quick Edit" tab, the
+// title typed, Apply, and back to the "Now Playing" tab. The pane shows it, as do the strip, the
+// queue's row and the desktop, as after an edit in the tag editor.
 TEST(NowPlayingEndToEnd, AQuickEditOfThePlayingTrackIsWhatThePaneAndTheDesktopSay)
 {
   TPrivateSessionBus bus;
@@ -331,7 +350,7 @@ TEST(NowPlayingEndToEnd, AQuickEditOfThePlayingTrackIsWhatThePaneAndTheDesktopSa
   {
     TRegLumora settings;
     settings.SetPlayerType(1);
-    settings.SetBASSUseCrossfader(false);
+    EXPECT_TRUE(settings.GetBASSUseCrossfader());
     settings.SetEqualizer(false);
   }
   TVirtualPlayerClock clock;
@@ -351,21 +370,62 @@ TEST(NowPlayingEndToEnd, AQuickEditOfThePlayingTrackIsWhatThePaneAndTheDesktopSa
         clock.Advance(1000);
         TNowPlayingMetaDataManager &manager = GetNowPlayingMetaDataManager();
         ASSERT_TRUE(WaitUntil([&] { return manager.Data().Title == "Morning" && manager.GetDetailId() > 0; }));
+        TEARFrame *pane = Form.EARFrame();
+        ASSERT_TRUE(pane);
+        const auto paneSays = [&](const char *Title) {
+          QString text;
+          const bool said = WaitUntil([&] {
+            pane->WebView()->WaitForLoad();
+            text = pane->WebView()->PageText();
+            return text.contains(QLatin1String(Title));
+          });
+          EXPECT_TRUE(said) << Title << " not in: " << text.left(300).toStdString();
+        };
+        paneSays("Morning");
 
+        QElapsedTimer pages;
+        pages.start();
+        const auto pageMade =
+            QObject::connect(&manager, &TNowPlayingMetaDataManager::PageReady, &manager, [&pages] { pages.restart(); });
+        // The row clicked: the track list tells the side bar which file is chosen.
+        ClickTreeIndex(Form.DatabaseList()->Tree(), container->Model()->index(0, 0));
+        auto *tabs = Form.BrowserFrame()->findChild<QTabBar *>(QStringLiteral("RightTBXImageTabSet"));
+        ASSERT_TRUE(tabs);
+        nowplayinge2e::click(tabs, tabs->tabRect(2).center());
         TQuickEditFrame *panel = Form.QuickEdit();
         ASSERT_TRUE(panel);
-        FireBrowserEvent(BrowserEvent::evTrackSelectionChanged, file);
-        Form.BrowserFrame()->RightSidebarViews().ShowView(QStringLiteral("Quick Edit"));
-        ASSERT_TRUE(WaitUntil([&] { return panel->CurrentFile() == file; }));
+        ASSERT_TRUE(WaitUntil([&] { return panel->isVisible() && panel->CurrentFile() == file; }));
         panel->UseCapitalizerAction->setChecked(false);
-        panel->Box(QStringLiteral("Title"))->setEditText(QStringLiteral("Morning Glory"));
-        panel->ApplyAction->trigger();
+        QLineEdit *title = panel->Box(QStringLiteral("Title"))->lineEdit();
+        ASSERT_TRUE(title);
+        title->setFocus();
+        title->selectAll();
+        TypeKeys(title, QStringLiteral("Morning Glory"));
+        auto *bar = panel->findChild<QToolBar *>(QStringLiteral("QuickEditToolBar"));
+        ASSERT_TRUE(bar);
+        QWidget *apply = bar->widgetForAction(panel->ApplyAction);
+        ASSERT_TRUE(apply);
+        nowplayinge2e::click(apply, apply->rect().center());
+        // The user looks back at the pane once the reads the save started are over and their
+        // pages made, not before.
+        ASSERT_TRUE(WaitUntil([&] {
+          const bool made = !manager.InfoWorkerRunning() &&
+                            QString::fromUtf8(ReadFile(manager.GetPageFile())).contains("Morning Glory");
+          return made && pages.elapsed() >= 500;
+        })) << manager.GetPageFile().toStdString();
+        nowplayinge2e::click(tabs, tabs->tabRect(0).center());
+        ASSERT_TRUE(WaitUntil([&] { return pane->isVisible(); }));
+        paneSays("Morning Glory");
+        QObject::disconnect(pageMade);
 
         TInternalPlayerFrame *strip = Form.PlayerPanel();
         EXPECT_TRUE(WaitUntil([&] {
           clock.Advance(100);
           return manager.Data().Title == "Morning Glory" && strip->TitleLabel()->text().contains("Morning Glory");
         })) << strip->TitleLabel()->text().toStdString();
+        TNowPlayingList &queue = GetPLSDataModule()->GetNowPlayingList();
+        ASSERT_EQ(queue.GetCount(), 1);
+        EXPECT_EQ(queue.GetEntry(0).Title, "Morning Glory");
         // The now-playing page the detail pane shows is made again with it.
         EXPECT_TRUE(WaitUntil([&] {
           return QString::fromUtf8(ReadFile(manager.GetPageFile())).contains("Morning Glory");
