@@ -504,8 +504,10 @@ int main(int argc, char **argv)
 
     std::unique_ptr<benchtiming::TBusyProcessors> load;
     if (loadAsked) {
-      load = std::make_unique<benchtiming::TBusyProcessors>(std::max(1, int(sysconf(_SC_NPROCESSORS_ONLN)) / 2));
-      std::printf("%d other processes keep a processor busy each during the adding runs\n", load->Count());
+      load = std::make_unique<benchtiming::TBusyProcessors>(benchtiming::HalfOfOwnProcessors());
+      std::printf(
+          "%d other processes keep a processor busy each during the adding runs, of the %d this benchmark runs on\n",
+          load->Count(), benchtiming::OwnProcessors());
     }
     const auto print = [files](const char *What, const TAddRun &Run) {
       std::printf("%s: %.0f files/s (%d files in %.2f s, %.2f s CPU, %.3f ms CPU a file, peak memory %.1f MB)"
