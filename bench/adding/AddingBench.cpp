@@ -423,6 +423,9 @@ TAddRun AddEndToEnd(const TFileVolumeList &Chosen, TAdoConnection &Main, TMemory
   const int rows = Main.ExecuteScalar(QStringLiteral("SELECT Count(*) FROM tblDetail")).toInt();
   const int pictures =
       Main.ExecuteScalar(QStringLiteral("SELECT Count(*) FROM tblAlbums WHERE AlbumPicture IS NOT NULL")).toInt();
+  // The counts read every track and every album picture into this connection's page cache: it
+  // is let go, so that the next run's peak memory is that run's own.
+  Main.ExecuteScalar(QStringLiteral("PRAGMA shrink_memory"));
   if (rows != Files || pictures != Folders || !result.Succeeded())
     std::printf("unexpected: %d rows, %d albums with pictures, %d skipped, %d chunks rolled back; %s\n", rows, pictures,
                 result.SkippedFiles, result.RolledBackChunks, qPrintable(result.Errors.value(0)));
