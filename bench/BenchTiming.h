@@ -10,10 +10,12 @@
 #include <QProcess>
 #include <QString>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <sched.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -129,6 +131,21 @@ inline void ClearFolder(const QString &Folder)
 
 // Processes that each keep one processor busy until the object goes (or the benchmark ends): the
 // load of other work on the machine, for figures that must hold beside it.
+// The processors this process may run on: a benchmark pinned with taskset counts those, not the
+// machine's.
+inline int OwnProcessors()
+{
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof(set), &set) == 0 && CPU_COUNT(&set) > 0)
+    return CPU_COUNT(&set);
+  return std::max(1, int(sysconf(_SC_NPROCESSORS_ONLN)));
+}
+
+// The load of --load: half of the benchmark's own processors kept busy, by processes that inherit
+// its processor set.
+inline int HalfOfOwnProcessors() { return std::max(1, OwnProcessors() / 2); }
+
 class TBusyProcessors
 {
 public:

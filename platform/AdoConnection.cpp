@@ -968,16 +968,16 @@ sqlite3_stmt *TAdoConnection::PrepareSqlite(const QString &Sql)
 sqlite3_stmt *TAdoConnection::SqliteStatement(const QString &Sql)
 {
   SqliteHandle();
-  // A writer that runs one long statement row after row (a track row names some eighty columns)
-  // hands in the same text each time. Characters shared with the copy held here cannot change (a
+  // A writer that runs a few long statements row after row (a track row names some eighty columns)
+  // hands in the same texts each time. Characters shared with a copy held here cannot change (a
   // change to a shared text makes a copy first): a text that shares them, from the same place and
   // as many, is that text, known without hashing and comparing them.
-  if (FSqliteLast != nullptr && Sql.isSharedWith(FSqliteLastSql) && Sql.constData() == FSqliteLastSql.constData() &&
-      Sql.size() == FSqliteLastSql.size())
-    return FSqliteLast;
+  for (const TRecentStatement &recent : FSqliteRecent)
+    if (recent.Statement != nullptr && Sql.isSharedWith(recent.Sql) && Sql.constData() == recent.Sql.constData() &&
+        Sql.size() == recent.Sql.size())
+      return recent.Statement;
   if (const auto it = FCache->SqliteStatements.find(Sql); it != FCache->SqliteStatements.end()) {
-    FSqliteLastSql = it->first;
-    FSqliteLast = it->second;
+    RememberSqliteStatement(it->first, it->second);
     return it->second;
   }
   sqlite3_stmt *statement = PrepareSqlite(Sql);
@@ -994,8 +994,7 @@ sqlite3_stmt *TAdoConnection::SqliteStatement(const QString &Sql)
     FCache->SqliteStatements.clear();
   }
   FCache->SqliteStatements.emplace(Sql, statement);
-  FSqliteLastSql = Sql;
-  FSqliteLast = statement;
+  RememberSqliteStatement(Sql, statement);
   return statement;
 }
 

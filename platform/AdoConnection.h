@@ -218,8 +218,13 @@ private:
   sqlite3_stmt *SqliteStatement(const QString &Sql);
   void ForgetLastSqliteStatement()
   {
-    FSqliteLast = nullptr;
-    FSqliteLastSql = QString();
+    for (TRecentStatement &recent : FSqliteRecent)
+      recent = TRecentStatement();
+  }
+  void RememberSqliteStatement(const QString &Sql, sqlite3_stmt *Statement)
+  {
+    FSqliteRecent[FSqliteRecentNext] = {Sql, Statement};
+    FSqliteRecentNext = (FSqliteRecentNext + 1) % kRecentStatements;
   }
   sqlite3 *SqliteHandle();
   sqlite3_stmt *PrepareSqlite(const QString &Sql);
@@ -244,8 +249,17 @@ private:
   QList<TAdoError> FErrors;
   sqlite3 *FSqlite = nullptr;
   quint64 FSqliteGeneration = 0;
-  QString FSqliteLastSql;              // the text of the statement SqliteStatement gave last, held so
-  sqlite3_stmt *FSqliteLast = nullptr; // that its characters stay; that statement, in the kept ones
+  // The statements SqliteStatement gave last, in the kept ones, with their texts, held so that
+  // their characters stay. A writer's row is a few statements in turn (the track, its artists,
+  // its comments).
+  struct TRecentStatement
+  {
+    QString Sql;
+    sqlite3_stmt *Statement = nullptr;
+  };
+  static constexpr int kRecentStatements = 4;
+  TRecentStatement FSqliteRecent[kRecentStatements];
+  int FSqliteRecentNext = 0;
   sqlite3_stmt *FSqliteOneOff = nullptr;
   QByteArray FSqliteTexts; // the texts of the statement StepSqlite stepped last, until it is finished
   std::unique_ptr<TSqliteLogFolder> FLogFolder; // before the handle it watches goes

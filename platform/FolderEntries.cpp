@@ -41,7 +41,8 @@ QString ShownName(QByteArrayView Raw)
 }
 
 bool ReadFolderEntries(const QString &Folder, QList<TFolderEntry> &Entries,
-                       const std::function<bool(const QString &Name)> &LeaveOut)
+                       const std::function<bool(const QString &Name)> &LeaveOut,
+                       const std::function<bool(const QString &Name, bool IsFolder)> &NoLook)
 {
   Entries.clear();
   DIR *dir = opendir(QFile::encodeName(Folder).constData());
@@ -65,6 +66,13 @@ bool ReadFolderEntries(const QString &Folder, QList<TFolderEntry> &Entries,
     }
     if (LeaveOut && entry->d_type == DT_REG && item.Representable && LeaveOut(item.Name))
       continue;
+    if (NoLook && (entry->d_type == DT_REG || entry->d_type == DT_DIR) && item.Representable &&
+        NoLook(item.Name, entry->d_type == DT_DIR)) {
+      item.Kind = entry->d_type == DT_DIR ? TEntryKind::Folder : TEntryKind::File;
+      item.Size = -1;
+      Entries.append(item);
+      continue;
+    }
     struct stat st = {};
     if (fstatat(fd, entry->d_name, &st, 0) == 0) {
       if (S_ISREG(st.st_mode))

@@ -39,8 +39,13 @@ QString ShownName(QByteArrayView Raw);
 // Regular files (as the folder itself records them) with a decodable name for which LeaveOut
 // answers true are neither looked at nor listed: a walk that knows most of its files pays no
 // system call for them.
+// Regular files and folders (as the folder records them) with a decodable name for which NoLook
+// answers true are listed without being looked at either: their kind is the folder's record, their
+// size -1, and they carry no identity or time (a walk that needs only the names of a large tree
+// pays no system call per file).
 bool ReadFolderEntries(const QString &Folder, QList<TFolderEntry> &Entries,
-                       const std::function<bool(const QString &Name)> &LeaveOut = {});
+                       const std::function<bool(const QString &Name)> &LeaveOut = {},
+                       const std::function<bool(const QString &Name, bool IsFolder)> &NoLook = {});
 
 // The identity of a folder; false when it cannot be read.
 bool FolderIdentity(const QString &Folder, quint64 &Device, quint64 &Inode);

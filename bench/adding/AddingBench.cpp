@@ -423,6 +423,9 @@ TAddRun AddEndToEnd(const TFileVolumeList &Chosen, TAdoConnection &Main, TMemory
   const int rows = Main.ExecuteScalar(QStringLiteral("SELECT Count(*) FROM tblDetail")).toInt();
   const int pictures =
       Main.ExecuteScalar(QStringLiteral("SELECT Count(*) FROM tblAlbums WHERE AlbumPicture IS NOT NULL")).toInt();
+  // The counts read every track and every album picture into this connection's page cache: it
+  // is let go, so that the next run's peak memory is that run's own.
+  Main.ExecuteScalar(QStringLiteral("PRAGMA shrink_memory"));
   if (rows != Files || pictures != Folders || !result.Succeeded())
     std::printf("unexpected: %d rows, %d albums with pictures, %d skipped, %d chunks rolled back; %s\n", rows, pictures,
                 result.SkippedFiles, result.RolledBackChunks, qPrintable(result.Errors.value(0)));
@@ -504,8 +507,10 @@ int main(int argc, char **argv)
 
     std::unique_ptr<benchtiming::TBusyProcessors> load;
     if (loadAsked) {
-      load = std::make_unique<benchtiming::TBusyProcessors>(std::max(1, int(sysconf(_SC_NPROCESSORS_ONLN)) / 2));
-      std::printf("%d other processes keep a processor busy each during the adding runs\n", load->Count());
+      load = std::make_unique<benchtiming::TBusyProcessors>(benchtiming::HalfOfOwnProcessors());
+      std::printf(
+          "%d other processes keep a processor busy each during the adding runs, of the %d this benchmark runs on\n",
+          load->Count(), benchtiming::OwnProcessors());
     }
     const auto print = [files](const char *What, const TAddRun &Run) {
       std::printf("%s: %.0f files/s (%d files in %.2f s, %.2f s CPU, %.3f ms CPU a file, peak memory %.1f MB)"

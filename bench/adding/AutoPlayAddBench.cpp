@@ -162,8 +162,9 @@ int main(int argc, char **argv)
   const QString bin = QCoreApplication::applicationDirPath();
   std::unique_ptr<benchtiming::TBusyProcessors> load;
   if (loadAsked) {
-    load = std::make_unique<benchtiming::TBusyProcessors>(std::max(1, int(sysconf(_SC_NPROCESSORS_ONLN)) / 2));
-    std::printf("%d other processes keep a processor busy each during the launches\n", load->Count());
+    load = std::make_unique<benchtiming::TBusyProcessors>(benchtiming::HalfOfOwnProcessors());
+    std::printf("%d other processes keep a processor busy each during the launches, of the %d this benchmark runs on\n",
+                load->Count(), benchtiming::OwnProcessors());
   }
   std::vector<double> seconds;
   for (int run = 1; run <= runs; ++run) {

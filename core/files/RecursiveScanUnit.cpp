@@ -129,7 +129,11 @@ struct TWalk
     const auto leaveOut = [&](const QString &Name) {
       return (!Masks.Matches(Name) || (Skip && Skip(prefix + Name))) && !(Others && Others->Matches(Name));
     };
-    if (!ReadFolderEntries(Path, entries, leaveOut))
+    // Without times, a file taken whatever its size and a folder need only the folder's record.
+    const auto noLook = [&](const QString &Name, bool IsFolder) {
+      return Times == nullptr && (IsFolder || (TakeEmpty && !(Others && Others->Matches(Name))));
+    };
+    if (!ReadFolderEntries(Path, entries, leaveOut, noLook))
       return;
     struct TFound
     {

@@ -368,12 +368,13 @@ void TAddFilesManager::MatchFolderPictures()
   }
 }
 
-void TAddFilesManager::StoreAlbumPictures()
+void TAddFilesManager::StoreAlbumPictures(bool WaitForAll)
 {
   FProgress.Phase = TAddFilesProgress::phStoringPictures;
   FProgress.Position = 0;
-  FProgress.MaxPosition = static_cast<int>(std::count_if(
-      FAddedAlbums.cbegin(), FAddedAlbums.cend(), [](const TAddedAlbum &a) { return !a.PictureFile.isEmpty(); }));
+  FProgress.MaxPosition = static_cast<int>(
+      FDeferredPictures.size() + std::count_if(FAddedAlbums.cbegin(), FAddedAlbums.cend(),
+                                               [](const TAddedAlbum &a) { return !a.PictureFile.isEmpty(); }));
   if (FProgress.MaxPosition == 0 || IsGridMode())
     return;
   // The thumbnails are made side by side; covers from the tags are under way since they were found.
@@ -388,30 +389,77 @@ void TAddFilesManager::StoreAlbumPictures()
       if (store && FThumbnails)
         FThumbnails->Request(album.PictureFile);
     }
+  // Those earlier chunks left go first: a later picture of the same album is stored after them.
+  std::vector<TAddedAlbum> earlier;
+  earlier.swap(FDeferredPictures);
+  const auto storeOrDefer = [this, WaitForAll](const TAddedAlbum &Album) {
+    if (!WaitForAll && FThumbnails && !FThumbnails->IsReady(Album.PictureFile))
+      FDeferredPictures.push_back(Album);
+    else
+      StoreAlbumPicture(Album);
+  };
+  for (size_t i = 0; i < earlier.size(); ++i) {
+    if (Stopped()) {
+      FDeferredPictures.insert(FDeferredPictures.begin(), earlier.begin() + qsizetype(i), earlier.end());
+      return;
+    }
+    ++FProgress.Position;
+    storeOrDefer(earlier[i]);
+    ReportProgress();
+  }
   for (const TAddedAlbum *stores : chosen) {
     if (Stopped())
       return;
     ++FProgress.Position;
-    if (stores != nullptr) {
-      const TAddedAlbum &album = *stores;
-      try {
-        QByteArray picture;
-        if (FThumbnails) {
-          picture = FThumbnails->Take(album.PictureFile);
-        } else {
-          QFile f(album.PictureFile);
-          if (f.open(QIODevice::ReadOnly))
-            picture = f.readAll();
-        }
-        // A cover from the tags lives in a temporary file that goes when the job ends.
-        if (!picture.isEmpty())
-          FConnection->Execute(
-              QStringLiteral("UPDATE tblAlbums SET AlbumPicturePath = ?, AlbumPicture = ? WHERE Album_ID = ?"),
-              {album.PictureFromTag ? QStringLiteral("") : album.PictureFile, picture, album.AlbumId});
-      } catch (const std::exception &e) {
-        Log(QStringLiteral("Err: StorePicture (%1): ").arg(album.PictureFile) + ManagementSql::ExceptionMessage(e));
-      }
-    }
+    if (stores != nullptr)
+      storeOrDefer(*stores);
     ReportProgress();
   }
+  if (FDeferredPictures.size() > kMostDeferredPictures) {
+    const auto oldest = FDeferredPictures.begin() + qsizetype(FDeferredPictures.size() - kMostDeferredPictures);
+    for (auto it = FDeferredPictures.begin(); it != oldest; ++it)
+      StoreAlbumPicture(*it);
+    FDeferredPictures.erase(FDeferredPictures.begin(), oldest);
+  }
+}
+
+void TAddFilesManager::StoreAlbumPicture(const TAddedAlbum &Album)
+{
+  try {
+    QByteArray picture;
+    if (FThumbnails) {
+      picture = FThumbnails->Take(Album.PictureFile);
+    } else {
+      QFile f(Album.PictureFile);
+      if (f.open(QIODevice::ReadOnly))
+        picture = f.readAll();
+    }
+    // A cover from the tags lives in a temporary file that goes when the job ends.
+    if (!picture.isEmpty())
+      FConnection->Execute(
+          QStringLiteral("UPDATE tblAlbums SET AlbumPicturePath = ?, AlbumPicture = ? WHERE Album_ID = ?"),
+          {Album.PictureFromTag ? QStringLiteral("") : Album.PictureFile, picture, Album.AlbumId});
+  } catch (const std::exception &e) {
+    Log(QStringLiteral("Err: StorePicture (%1): ").arg(Album.PictureFile) + ManagementSql::ExceptionMessage(e));
+  }
+}
+
+void TAddFilesManager::StoreDeferredPictures()
+{
+  if (FDeferredPictures.empty() || !FConnection)
+    return;
+  TAdoConnection &c = *FConnection;
+  try {
+    c.BeginTrans();
+    for (const TAddedAlbum &album : std::as_const(FDeferredPictures))
+      StoreAlbumPicture(album);
+    c.CommitTrans();
+  } catch (const std::exception &e) {
+    Fail(QStringLiteral("Err: Gen: ") + ManagementSql::ExceptionMessage(e));
+    ++FResult.FailedPictureSteps;
+    try {
+      c.RollbackTrans();
+    } catch (const std::exception &) {}
+  }
+  FDeferredPictures.clear();
 }

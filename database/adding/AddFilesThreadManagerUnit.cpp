@@ -499,7 +499,9 @@ void TAddFilesManager::Execute()
     if (FResult.AddedFiles > 0)
       KeepPlannerStatistics(*FConnection);
   }
-  RemoveTempCovers();
+  // A stop leaves the thumbnails of committed albums that were not ready yet: they are few.
+  StoreDeferredPictures();
+  RemoveTempCovers(true);
   FThumbnails.reset();
   FReadAhead.reset();
   FRow.reset();
@@ -558,7 +560,7 @@ void TAddFilesManager::ProcessChunk(int First, int End)
     if (!Stopped())
       MatchFolderPictures();
     if (!Stopped())
-      StoreAlbumPictures();
+      StoreAlbumPictures(End >= FFiles.GetCount());
     if (!Stopped()) {
       FProgress.Phase = TAddFilesProgress::phArtistsAndGenres;
       ReportProgress();
@@ -855,15 +857,34 @@ void TAddFilesManager::CollectTagPicture(int Index, const QString &Album, TAddFi
   FTagPictures.push_back(entry);
 }
 
-void TAddFilesManager::RemoveTempCovers()
+void TAddFilesManager::RemoveTempCovers(bool All)
 {
-  if (FThumbnails)
+  // A cover stays while an album waits for its thumbnail or one is still being made of it (the
+  // job does not wait for a thumbnail it has no use for).
+  QSet<QString> needed;
+  if (!All)
+    for (const TAddedAlbum &album : FDeferredPictures)
+      needed.insert(album.PictureFile);
+  QStringList gone;
+  QStringList lingering;
+  for (const QStringList *covers : {&FLingeringCovers, &FTempCovers})
+    for (const QString &cover : *covers) {
+      if (!All && (needed.contains(cover) || (FThumbnails && FThumbnails->IsBusyWith(cover)))) {
+        lingering << cover;
+        continue;
+      }
+      if (FThumbnails)
+        FThumbnails->Forget(cover);
+      gone << cover;
+    }
+  if (All && FThumbnails)
     FThumbnails->Forget();
   if (FReadAhead)
-    FReadAhead->GiveBackCovers(FTempCovers);
+    FReadAhead->GiveBackCovers(gone);
   else
-    for (const QString &cover : std::as_const(FTempCovers))
+    for (const QString &cover : std::as_const(gone))
       QFile::remove(cover);
+  FLingeringCovers = std::move(lingering);
   FTempCovers.clear();
   FTagPictureKeys.clear();
 }

@@ -196,7 +196,8 @@ private:
   QString CoverPrefix(int Index) const;
   // SavedAhead: the cover the reading thread saved, when it saved this file's.
   void CollectTagPicture(int Index, const QString &Album, TAddFilesSavedCover &SavedAhead);
-  void RemoveTempCovers();
+  // All: at the job's end, every cover goes, also those whose thumbnail is still being made.
+  void RemoveTempCovers(bool All = false);
   bool IsGridMode() const { return FOptions.AddMode == amAudioCDItems || FOptions.AddMode == amCustomItems; }
   bool IsImportMode() const { return FOptions.AddMode >= amITunesItems; }
   // The file name the row stores: the audio file, or the custom item's name.
@@ -211,7 +212,12 @@ private:
   void SkipUnreadable(const QString &File, const QString &LogLine, const QString &Problem);
   void AttachTagPictures();
   void MatchFolderPictures();
-  void StoreAlbumPictures();
+  // WaitForAll: the last chunk stores every thumbnail; the others store those that are ready and
+  // leave the rest to a later chunk.
+  void StoreAlbumPictures(bool WaitForAll);
+  void StoreAlbumPicture(const TAddedAlbum &Album);
+  // After a stop: the thumbnails earlier chunks left, for albums that are committed.
+  void StoreDeferredPictures();
   void UpdateAlbumSummaries();
   // Album rows carry their pictures in the middle: a scan of every album reads every picture. The
   // first and the last chunk look at every album; the chunks between only at the albums that can
@@ -239,6 +245,11 @@ private:
   std::vector<TAddedAlbum> FAddedAlbums;
   std::vector<TAddedAlbum> FTagPictures;
   QStringList FTempCovers;
+  std::vector<TAddedAlbum> FDeferredPictures; // albums of earlier chunks whose thumbnails were not ready
+  QStringList FLingeringCovers;               // covers of earlier chunks whose thumbnails are still needed
+  // Thumbnails left for later at most: past these the oldest are waited for, so that a machine too
+  // busy for the thumbnail threads neither piles them up nor keeps every cover.
+  static constexpr size_t kMostDeferredPictures = 256;
   QSet<QString> FTagPictureKeys; // folder and album of the chunk's tag covers
   int FJobSerial;
   bool FAllAlbums = true;       // this chunk looks at every album

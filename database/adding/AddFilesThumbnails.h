@@ -10,6 +10,7 @@
 #include <QString>
 #include <QThreadPool>
 
+#include <chrono>
 #include <functional>
 #include <future>
 #include <memory>
@@ -17,8 +18,10 @@
 
 // An album's thumbnail costs more than the rows of its album: the covers are decoded and scaled
 // on threads of their own while the job writes rows, from the moment a cover is found. Those
-// threads run at a background weight: on a busy machine the job's own threads go first, and the
-// thumbnails still left are made when the job stores the pictures at its end.
+// threads run at a background weight: on a busy machine the job's own threads go first. The job
+// stores the thumbnails that are ready and leaves the others to a later chunk, so that it neither
+// waits for them nor makes them itself while it writes rows; only what is left at its end, or
+// too far behind, is waited for.
 class TAddFilesThumbnails
 {
 public:
@@ -62,14 +65,37 @@ public:
     return pending.Result.get();
   }
 
-  // Before the covers go: no thumbnail is still being made of one. A maker is done with its cover
-  // once its thumbnail is given; the pool's threads stay for the next chunk (waiting for the pool
+  // True once the thumbnail of a requested picture is made (or its maker failed): Take no longer
+  // waits for it. A picture never requested is not ready.
+  bool IsReady(const QString &PictureFile) const
+  {
+    const auto found = FPending.constFind(PictureFile);
+    return found != FPending.cend() && found->Result.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+  }
+
+  // True while the thumbnail of a requested picture is still to be made.
+  bool IsBusyWith(const QString &PictureFile) const { return FPending.contains(PictureFile) && !IsReady(PictureFile); }
+
+  // Before a cover goes: no thumbnail is still being made of it. A maker is done with its cover
+  // once its thumbnail is given. One no pool thread has begun is taken back instead.
+  void Forget(const QString &PictureFile)
+  {
+    const auto found = FPending.constFind(PictureFile);
+    if (found == FPending.cend())
+      return;
+    if (!FPool.tryTake(found->Task))
+      found->Result.wait();
+    else
+      delete found->Task;
+    FPending.erase(found);
+  }
+
+  // The same for every cover; the pool's threads stay for the next chunk (waiting for the pool
   // itself to be done would end them).
   void Forget()
   {
-    for (const TPending &pending : std::as_const(FPending))
-      pending.Result.wait();
-    FPending.clear();
+    while (!FPending.isEmpty())
+      Forget(FPending.cbegin().key());
   }
 
 private:

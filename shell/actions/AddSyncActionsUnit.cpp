@@ -147,6 +147,27 @@ QStringList collectPictures(const QStringList &Folders)
   return pictures;
 }
 
+// The pictures that lie in one of Folders or below it, as collectPictures(Folders) finds them.
+QStringList picturesAtOrBelow(const QStringList &Pictures, const QSet<QString> &Folders)
+{
+  QStringList kept;
+  for (const QString &picture : Pictures) {
+    QString folder = QFileInfo(picture).absolutePath();
+    for (;;) {
+      if (Folders.contains(folder)) {
+        kept << picture;
+        break;
+      }
+      const qsizetype slash = folder.lastIndexOf(QLatin1Char('/'));
+      if (slash <= 0)
+        break;
+      folder.truncate(slash);
+    }
+  }
+  kept.removeDuplicates();
+  return kept;
+}
+
 } // namespace
 
 // The adding job's reports, on the main thread; the job waits only for the last.
@@ -284,7 +305,11 @@ void TAddSyncActions::AddFoldersToDatabase(const TToolFileList &Files, const QSt
   if (folders.GetCount() == 0)
     return;
   TFileVolumeList files;
-  if (!collectFiles(folders, files, nullptr, {})) {
+  // Without folders of its own the pictures are looked for where the new files lie: the scan
+  // lists the pictures it passes, and a second walk of a large tree cost as much as the scan.
+  const bool picturesFromScan = PictureFolders.isEmpty();
+  QStringList scannedPictures;
+  if (!collectFiles(folders, files, picturesFromScan ? &scannedPictures : nullptr, {})) {
     showInformation(texts().GetActionDMString(2));
     return;
   }
@@ -313,11 +338,15 @@ void TAddSyncActions::AddFoldersToDatabase(const TToolFileList &Files, const QSt
     sorted.sort();
     modules()->Collection().SetVolumePaths(sorted.join(QLatin1Char('\n')), it.key());
   }
-  QStringList pictureFolders = PictureFolders.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-  if (pictureFolders.isEmpty())
-    for (const QStringList &list : volumeFolders)
-      pictureFolders << list;
-  InvokeAddFilesThread(std::move(files), collectPictures(pictureFolders), HideButtons);
+  if (picturesFromScan) {
+    QSet<QString> newFileFolders;
+    for (const QSet<QString> &seen : std::as_const(known))
+      newFileFolders.unite(seen);
+    InvokeAddFilesThread(std::move(files), picturesAtOrBelow(scannedPictures, newFileFolders), HideButtons);
+    return;
+  }
+  InvokeAddFilesThread(std::move(files), collectPictures(PictureFolders.split(QLatin1Char('\n'), Qt::SkipEmptyParts)),
+                       HideButtons);
 }
 
 void TAddSyncActions::collectFolderVolumes(const TToolFileList &Files, int VolumeMode, TFileVolumeList &Result)

@@ -14,6 +14,9 @@
 #include <QSet>
 #include <QThread>
 
+#include <atomic>
+#include <chrono>
+#include <future>
 #include <mutex>
 
 #include <sys/stat.h>
@@ -619,6 +622,45 @@ TEST_F(AddFilesJobTest, TagCoverComesBeforeFolderPictures)
   EXPECT_EQ(QDir(LumoraPaths::PrivateTempFolder()).entryList(QDir::Files), temporaryBefore);
   EXPECT_EQ(Value(QStringLiteral("SELECT AlbumPicture FROM tblAlbums WHERE AlbumName = 'Plain'")).toByteArray(),
             QByteArray("FOLDER"));
+}
+
+// A thumbnail still being made holds no chunk up: the job writes the next albums and stores the
+// picture when it is ready; its cover stays until then, and no temporary cover is left at the end.
+TEST_F(AddFilesJobTest, ASlowThumbnailHoldsNoChunkUp)
+{
+  const auto cover = [](const char *Marker) {
+    return QString::fromLatin1((QByteArray("\xff\xd8\xff\xe0") + Marker + QByteArray(64, 0)).toBase64());
+  };
+  MakeTracks({{"A/1.mp3", "A", "First", "1", "", cover("FIRST")},
+              {"B/1.mp3", "B", "Second", "1", "", cover("SECOND")},
+              {"C/1.mp3", "C", "Last", "1", "", cover("LAST")}});
+  TScan scan = Scan();
+  ASSERT_EQ(scan.Result.GetCount(), 3);
+  TAddFilesOptions options = Options(1);
+  options.LookForTagPictures = true;
+  // The first album's thumbnail is made only once the last album's is begun: a job that waited
+  // for it in the first chunk would never get there.
+  std::promise<void> lastBegun;
+  std::shared_future<void> lastSeen = lastBegun.get_future().share();
+  std::once_flag lastOnce;
+  std::atomic<bool> timedOut{false};
+  options.OnThumbnail = [&](const QString &File) {
+    QFile picture(File);
+    const QByteArray bytes = picture.open(QIODevice::ReadOnly) ? picture.readAll() : QByteArray();
+    const QByteArray marker = bytes.mid(4, bytes.indexOf('\0', 4) - 4);
+    if (marker == "LAST")
+      std::call_once(lastOnce, [&] { lastBegun.set_value(); });
+    if (marker == "FIRST" && lastSeen.wait_for(std::chrono::seconds(10)) != std::future_status::ready)
+      timedOut = true;
+    return QByteArray("THUMB:") + marker;
+  };
+  const QStringList temporaryBefore = QDir(LumoraPaths::PrivateTempFolder()).entryList(QDir::Files);
+  const TAddFilesResult result = Run(scan.Result, scan.Pictures, options);
+  EXPECT_TRUE(result.Succeeded()) << result.Errors.join(QLatin1Char('\n')).toStdString();
+  EXPECT_FALSE(timedOut);
+  EXPECT_EQ(Names("SELECT AlbumName || '=' || AlbumPicture FROM tblAlbums ORDER BY AlbumName"),
+            QStringList({"First=THUMB:FIRST", "Last=THUMB:LAST", "Second=THUMB:SECOND"}));
+  EXPECT_EQ(QDir(LumoraPaths::PrivateTempFolder()).entryList(QDir::Files), temporaryBefore);
 }
 
 // The job's log is written only while start-up logging is on; a log begun again starts its file anew.

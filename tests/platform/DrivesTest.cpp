@@ -134,6 +134,27 @@ TEST_F(DrivesTest, FolderEntriesTellKindsSizesAndUndecodableNames)
                            [](const auto &E) { return E.Name == QLatin1String("song.mp3"); }));
   EXPECT_FALSE(LumoraFolderEntries::ReadFolderEntries(folder + QStringLiteral("/missing"), entries));
 
+  // Decodable regular files and folders may be listed unlooked at, by the folder's record; links,
+  // pipes and undecodable names are still looked at.
+  QStringList offered;
+  ASSERT_TRUE(LumoraFolderEntries::ReadFolderEntries(folder, entries, {}, [&](const QString &Name, bool IsFolder) {
+    offered << Name + (IsFolder ? QStringLiteral("/") : QString());
+    return true;
+  }));
+  offered.sort();
+  EXPECT_EQ(offered, QStringList({QStringLiteral("song.mp3"), QStringLiteral("sub/")}));
+  byName.clear();
+  for (const auto &e : entries)
+    if (e.Representable)
+      byName.insert(e.Name, e);
+  EXPECT_EQ(entries.size(), 6);
+  EXPECT_EQ(byName.value(QStringLiteral("song.mp3")).Kind, TEntryKind::File);
+  EXPECT_EQ(byName.value(QStringLiteral("song.mp3")).Size, -1);
+  EXPECT_EQ(byName.value(QStringLiteral("sub")).Kind, TEntryKind::Folder);
+  EXPECT_EQ(byName.value(QStringLiteral("linked")).Kind, TEntryKind::Folder);
+  EXPECT_NE(byName.value(QStringLiteral("linked")).Inode, 0u);
+  EXPECT_EQ(byName.value(QStringLiteral("pipe")).Kind, TEntryKind::Other);
+
   // A name that is not UTF-8 is shown with its valid part as text and the rest byte by byte.
   const struct
   {

@@ -8,10 +8,12 @@
 #include "core/events/LumoraEventManagersUnit.h"
 #include "core/app/StartArgumentsUnit.h"
 #include "shell/AutoPlayUnit.h"
+#include "shell/actions/AddSyncActionsUnit.h"
 #include "shell/LumoraCompositionRootUnit.h"
 #include "viewkit/NowPlayingListUnit.h"
 #include "viewkit/PLSDataModuleUnit.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QUrl>
@@ -127,6 +129,8 @@ TEST(AutoPlayTest, AStartForARipRequestReplaysItOnceInsteadOfTheStartWindows)
       {}, {"lumorastudio", "--autoplay-rip", "/media/cd"});
 }
 
+// The album pictures are those in the new files' folders and below them: a picture in a folder
+// above them (the player's own) is no album's.
 TEST(AutoPlayTest, ASecondCopyStartedToAddAFolderHandsItToTheRunningCopy)
 {
   const QString collection = StartedCollection();
@@ -137,7 +141,11 @@ TEST(AutoPlayTest, ASecondCopyStartedToAddAFolderHandsItToTheRunningCopy)
   for (int i = 1; i <= 3; ++i)
     tracks.append(QJsonArray{root + QStringLiteral("/Music/%1.mp3").arg(i), "Ivy Marsh", "Night Trains",
                              QStringLiteral("Platform %1").arg(i), QString::number(i)});
+  tracks.append(QJsonArray{root + "/Other/1.mp3", "Ivy Marsh", "Day Boats", "Harbour", "1"});
   MakeTaggedFiles(tracks);
+  ASSERT_TRUE(QDir().mkpath(root + "/Music/Scans"));
+  ASSERT_EQ(RunProgram("convert", {"-size", "120x120", "xc:navy", root + "/Music/Scans/front.jpg"}), 0);
+  ASSERT_EQ(RunProgram("convert", {"-size", "120x120", "xc:gray", root + "/poster.jpg"}), 0);
   TLumoraMainForm::SetQuestion([](const QString &, TMsgDlgButtons, const QString &) { return int(mrYes); });
   Start([&](TLumoraMainForm &Form) {
     TRecording<TLumoraApplicationEventManager> events;
@@ -152,7 +160,12 @@ TEST(AutoPlayTest, ASecondCopyStartedToAddAFolderHandsItToTheRunningCopy)
     EXPECT_TRUE(WaitUntil([&] { return events.Find(5) != nullptr; }, 10000));
     ASSERT_TRUE(events.Find(5));
     EXPECT_EQ(events.Find(5)->Value.toString(), root);
-    EXPECT_TRUE(WaitUntil([&] { return Sqlite(collection, "SELECT COUNT(*) FROM tblDetail") == "3"; }, 60000));
+    EXPECT_TRUE(WaitUntil([&] { return Sqlite(collection, "SELECT COUNT(*) FROM tblDetail") == "4"; }, 60000));
+    EXPECT_TRUE(WaitUntil([&] { return !Form.ActionDataModule()->AddSync().AddJobRunning(); }, 30000));
+    EXPECT_EQ(Sqlite(collection, "SELECT group_concat(AlbumName || ':' || ifnull(AlbumPicturePath, '') || ':' || "
+                                 "(AlbumPicture IS NOT NULL), '|') FROM (SELECT * FROM tblAlbums WHERE AlbumName IN "
+                                 "('Day Boats', 'Night Trains') ORDER BY AlbumName)"),
+              "Day Boats::0|Night Trains:" + root + "/Music/Scans/front.jpg:1");
     Form.grab().save(BinaryDir() + "/autoplay-added.png");
     EXPECT_TRUE(Form.close());
   });
