@@ -106,10 +106,13 @@ int SampleRate(const TMPEGFrameInfo &f) { return kSampleRates[f.VersionID & 3][f
 
 int Coefficient(const TMPEGFrameInfo &f)
 {
-  const bool layerI = f.LayerID == 3;
-  if (f.VersionID == 3)
-    return layerI ? 48 : 144;
-  return layerI ? 24 : 72;
+  // A frame holds 384 samples in Layer I and 1152 in Layer II whatever the version; only Layer III
+  // halves its frames (576 samples) at the lower sample rates of MPEG 2 and 2.5.
+  if (f.LayerID == 3)
+    return 48;
+  if (f.LayerID == 2 || f.VersionID == 3)
+    return 144;
+  return 72;
 }
 
 int PaddingBytes(const TMPEGFrameInfo &f)
@@ -124,6 +127,9 @@ quint16 FrameLength(const TMPEGFrameInfo &f)
   const int rate = SampleRate(f);
   if (rate <= 0)
     return 0;
+  // Layer I counts its frames in whole words of 4 bytes.
+  if (f.LayerID == 3)
+    return quint16((qint64(12) * BitrateKbps(f) * 1000 / rate) * 4 + PaddingBytes(f));
   const qint64 bytes = qint64(Coefficient(f)) * BitrateKbps(f) * 1000 / rate;
   return quint16(bytes + PaddingBytes(f));
 }

@@ -47,7 +47,8 @@ TMPEGFrameInfo Decode(const uchar *Bytes);
 
 int BitrateKbps(const TMPEGFrameInfo &Frame);
 int SampleRate(const TMPEGFrameInfo &Frame);
-// 48, 144, 24 or 72: bytes per frame per (bit rate / sample rate).
+// 48 (Layer I), 144 (Layer II, MPEG 1 Layer III) or 72 (MPEG 2 and 2.5 Layer III): bytes per frame
+// per (bit rate / sample rate), an eighth of the samples a frame holds.
 int Coefficient(const TMPEGFrameInfo &Frame);
 // The padding a set padding bit adds: 4 for Layer I, else 1; 0 when the bit is clear.
 int PaddingBytes(const TMPEGFrameInfo &Frame);

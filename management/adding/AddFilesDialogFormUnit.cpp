@@ -178,9 +178,16 @@ TAddFilesDialogForm::TAddFilesDialogForm(QWidget *Parent, TLumoraDataModule &Mod
       FPlaces->setEditText(QDir::toNativeSeparators(path));
   });
 
-  // The folders above the chosen one are read in the background and push it down as they fill:
-  // the tree keeps it in sight until the user scrolls himself.
-  connect(FModel->FileSystem(), &QFileSystemModel::directoryLoaded, this, [this] { keepCurrentInSight(); });
+  // The folders above the chosen one are read in the background and push it down as they fill,
+  // and are sorted only after they are read: the tree keeps it in sight until the user scrolls
+  // himself, once the view has laid the rows out anew.
+  FSightTimer = new QTimer(this);
+  FSightTimer->setSingleShot(true);
+  FSightTimer->setInterval(0);
+  connect(FSightTimer, &QTimer::timeout, this, [this] { keepCurrentInSight(); });
+  connect(FModel->FileSystem(), &QFileSystemModel::directoryLoaded, FSightTimer, qOverload<>(&QTimer::start));
+  connect(FModel, &QAbstractItemModel::rowsInserted, FSightTimer, qOverload<>(&QTimer::start));
+  connect(FModel, &QAbstractItemModel::layoutChanged, FSightTimer, qOverload<>(&QTimer::start));
   connect(FTree->verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] { FKeepInSight = false; });
   FTree->installEventFilter(this);
 
@@ -224,7 +231,7 @@ bool TAddFilesDialogForm::eventFilter(QObject *Watched, QEvent *Event)
 {
   // Before the tree is shown it has no height to scroll in.
   if (Watched == FTree && Event->type() == QEvent::Show)
-    QTimer::singleShot(0, this, [this] { keepCurrentInSight(); });
+    FSightTimer->start();
   // Enter in the folder box goes to the typed folder; it does not close the dialog.
   if ((Watched == FPlaces || Watched == FPlaces->lineEdit()) && Event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent *>(Event)->key();

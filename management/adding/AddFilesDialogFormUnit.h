@@ -15,6 +15,7 @@ class QDialogButtonBox;
 class QFileSystemModel;
 class QLabel;
 class QPushButton;
+class QTimer;
 class QTreeView;
 class QTreeWidget;
 class TFileVolumeList;
@@ -95,6 +96,7 @@ private:
   TFileVolumeList *FResult = nullptr;
   int FVolumeId = -1;
   bool FKeepInSight = false;
+  QTimer *FSightTimer = nullptr;
   TCheckableFolderModel *FModel;
   QTreeView *FTree;
   QComboBox *FPlaces;

@@ -287,6 +287,9 @@ void TLumoraMainForm::collectionDamaged(const QString &Message)
     FBrowserFrame->RefreshRightSidebar();
     FBrowserFrame->HandleApplicationEvent(evDatabaseSwitched, QVariant(), nullptr);
   }
+  // The status bar counts the albums or artists of the collection now open.
+  if (TL2Global *global = L2Global())
+    global->UpdateStatusBarCounts();
 }
 
 void TLumoraMainForm::showNavigationView(int Number)

@@ -1,3 +1,4 @@
+#include "audiofile/mpeg/MPEGFrameHeader.h"
 #include "audiofile/mpeg/VXAAudioFileMPEGFileUnit.h"
 
 #include "tests/tags/StreamTestTools.h"
@@ -242,6 +243,78 @@ TEST(MPEGFile, EncoderMarkAtTheEndAndHeaderBits)
     EXPECT_EQ(r.Encoder, c.Encoder) << int(c.Byte3);
     EXPECT_EQ(r.Channels, c.Mode);
     EXPECT_FALSE(r.IsVBR());
+  }
+}
+
+// Layer II keeps frames of 1152 samples at the lower sample rates of MPEG 2, where Layer III
+// halves them: read with Layer III's frame length, no second header is found and the stream is
+// refused. The streams are checked against ffprobe.
+TEST(MPEGFile, LayerIIStreamsOfEveryVersionAgreeWithFfprobe)
+{
+  LUMORA_REQUIRE_CORPUS();
+  if (!HaveProgram("ffmpeg") || !HaveProgram("ffprobe"))
+    GTEST_SKIP() << "ffmpeg missing";
+  const QString dir = lumora::test::MakeTempDir("mpeg-layer2");
+  const QString mpeg2 = QDir(dir).filePath("m22.mp2");
+  const QString mpeg1 = QDir(dir).filePath("s44.mp2");
+  RunTool("ffmpeg", {"-nostdin", "-v", "error", "-y", "-i", MakeToneWav(dir, "m22.wav", 5, 22050, 1), "-c:a", "mp2",
+                     "-b:a", "64k", mpeg2});
+  RunTool("ffmpeg", {"-nostdin", "-v", "error", "-y", "-i", MakeToneWav(dir, "s44.wav", 3, 44100, 2), "-c:a", "mp2",
+                     "-b:a", "192k", mpeg1});
+  struct TCase
+  {
+    QString File;
+    const char *Format;
+    int Frequency;
+  };
+  const TCase cases[] = {{CorpusFile("mpeg2_16khz.mp2"), "MPEG 2 (Layer II)", 16000},
+                         {mpeg2, "MPEG 2 (Layer II)", 22050},
+                         {mpeg1, "MPEG 1 (Layer II)", 44100}};
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.File.toStdString());
+    // The stream's bitrate, the one its frames name: the container's counts in what lies around them.
+    const QStringList probe =
+        QString::fromLatin1(RunTool("ffprobe", {"-v", "error", "-show_entries", "format=duration:stream=bit_rate",
+                                                "-of", "default=nw=1", c.File}))
+            .split('\n', Qt::SkipEmptyParts);
+    const auto value = [&](const QString &Key) {
+      for (const QString &line : probe)
+        if (line.startsWith(Key + '='))
+          return line.mid(Key.size() + 1);
+      return QString();
+    };
+    TVXAAudioFileMPEGFile r;
+    LoadFile(r, c.File);
+    ASSERT_TRUE(r.Valid);
+    EXPECT_EQ(r.Format, c.Format);
+    EXPECT_EQ(r.Frequency, c.Frequency);
+    EXPECT_EQ(r.FrameInfo.Position, 0);
+    EXPECT_EQ(r.Bitrate, value("bit_rate").toInt() / 1000);
+    EXPECT_LE(std::abs(r.SongLength - value("duration").toDouble()), 0.5) << r.SongLength;
+  }
+}
+
+TEST(MPEGFile, FrameLengthOfEachVersionAndLayer)
+{
+  struct TCase
+  {
+    quint8 Byte1, Byte2;
+    int Length;
+  };
+  // The second and third header bytes: version and layer, bitrate and sample rate.
+  const TCase cases[] = {
+      {0xFB, 0x90, 417},  // MPEG 1 Layer III, 128 kbit/s, 44.1 kHz
+      {0xFD, 0xA0, 626},  // MPEG 1 Layer II, 192 kbit/s, 44.1 kHz
+      {0xFF, 0x40, 136},  // MPEG 1 Layer I, 128 kbit/s, 44.1 kHz: 34 whole words of 4 bytes
+      {0xF3, 0x80, 208},  // MPEG 2 Layer III, 64 kbit/s, 22.05 kHz
+      {0xF5, 0xE8, 1440}, // MPEG 2 Layer II, 160 kbit/s, 16 kHz
+      {0xF7, 0xE4, 512},  // MPEG 2 Layer I, 256 kbit/s, 24 kHz
+      {0xE5, 0x88, 1152}, // MPEG 2.5 Layer II, 64 kbit/s, 8 kHz
+  };
+  for (const TCase &c : cases) {
+    const uchar header[4] = {0xFF, c.Byte1, c.Byte2, 0x04};
+    ASSERT_TRUE(MPEGFrameHeader::IsFrameHeader(header));
+    EXPECT_EQ(MPEGFrameHeader::FrameLength(MPEGFrameHeader::Decode(header)), c.Length) << std::hex << int(c.Byte1);
   }
 }
 

@@ -193,6 +193,7 @@ TEST(FileCollectionFailuresEndToEnd, ATrackListThatFindsTheCollectionDamagedWhil
     panel->WaitForCheck();
     QCoreApplication::processEvents();
     ASSERT_EQ(answers.Asked(), QStringList());
+    EXPECT_EQ(Form.PanelText(0, 0), "1 album - 1 item");
     // Another program overwrites pages in the middle of the file while the program runs.
     {
       const int pageSize = Sqlite(collection, "PRAGMA page_size").toInt();
@@ -230,6 +231,9 @@ TEST(FileCollectionFailuresEndToEnd, ATrackListThatFindsTheCollectionDamagedWhil
     EXPECT_TRUE(message.contains("choose another music database")) << message.toStdString();
     EXPECT_TRUE(WaitUntil([&] { return !panelTip(Form).contains(collection); }, 5000)) << panelTip(Form).toStdString();
     EXPECT_EQ(panelText(Form), "Collection: a new empty one, for this run");
+    // The status bar counts the empty collection, not the damaged one.
+    EXPECT_TRUE(WaitUntil([&] { return Form.PanelText(0, 0) == "0 albums - 0 items"; }, 5000))
+        << Form.PanelText(0, 0).toStdString();
     // Nothing of the damaged collection is left on show.
     EXPECT_TRUE(WaitUntil([&] { return !TCustomBrowserViewFrame::FindChild(library->FindRoot(70), "O"); }, 5000));
     EXPECT_EQ(Form.DatabaseList()->Container()->GetTotalCount(), 0);
