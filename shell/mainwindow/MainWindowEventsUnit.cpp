@@ -255,6 +255,9 @@ void TLumoraMainForm::switchDatabase()
   showOpenCollection();
   if (FBrowserFrame)
     FBrowserFrame->RefreshRightSidebar();
+  // The status bar counts the albums or artists of the collection now open.
+  if (TL2Global *global = L2Global())
+    global->UpdateStatusBarCounts();
 }
 
 void TLumoraMainForm::showOpenCollection()

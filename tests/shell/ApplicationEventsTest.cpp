@@ -176,7 +176,7 @@ TEST_F(ApplicationEventsTest, TheInformationBrowsersWorkRunsTheMarqueeAndAHidden
 
 TEST_F(ApplicationEventsTest, AnotherDatabaseOpenedMovesTheCollectionsConnectionToIt)
 {
-  run([&](TLumoraMainForm &, TRecordingPlayer &) {
+  run([&](TLumoraMainForm &Form, TRecordingPlayer &) {
     TRegLumora &settings = L2Global()->Settings();
     const QString first = settings.GetRecentDatabase();
     const QString other = Scratch + "/other.db";
@@ -186,10 +186,14 @@ TEST_F(ApplicationEventsTest, AnotherDatabaseOpenedMovesTheCollectionsConnection
     const QString count = QStringLiteral("SELECT COUNT(*) FROM tblCountries WHERE CountryName = 'Elsewhere'");
     EXPECT_EQ(collection.DBEConnection().ExecuteScalar(count).toInt(), 0);
 
+    // The status bar counts the collection it moved to, not the one before.
+    const QString counts = Form.PanelText(0, 0);
+    Form.SetPanel(0, 0, QStringLiteral("counts of the collection before"), -1);
     settings.SetRecentDatabase(other);
     fire(8);
     EXPECT_EQ(collection.CurrentDatabaseFile(), other);
     EXPECT_EQ(collection.DBEConnection().ExecuteScalar(count).toInt(), 1);
+    EXPECT_TRUE(WaitUntil([&] { return Form.PanelText(0, 0) == counts; }, 5000)) << Form.PanelText(0, 0).toStdString();
     settings.SetRecentDatabase(first);
     fire(8);
     EXPECT_EQ(collection.DBEConnection().ExecuteScalar(count).toInt(), 0);
