@@ -255,9 +255,15 @@ void TLumoraMainForm::switchDatabase()
   showOpenCollection();
   if (FBrowserFrame)
     FBrowserFrame->RefreshRightSidebar();
-  // The status bar counts the albums or artists of the collection now open.
-  if (TL2Global *global = L2Global())
-    global->UpdateStatusBarCounts();
+  // The status bar counts the albums or artists of the collection now open, after the views have
+  // heard of the switch.
+  QMetaObject::invokeMethod(
+      this,
+      [] {
+        if (TL2Global *global = L2Global())
+          global->UpdateStatusBarCounts();
+      },
+      Qt::QueuedConnection);
 }
 
 void TLumoraMainForm::showOpenCollection()

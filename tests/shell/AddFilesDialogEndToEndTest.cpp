@@ -3,6 +3,7 @@
 // folders above it are still read and sorted.
 
 #include "CollectionTestSupport.h"
+#include "JobActionsTestSupport.h"
 
 #include "database/FolderSqlUnit.h"
 #include "management/adding/AddFilesDialogFormUnit.h"
