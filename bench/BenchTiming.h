@@ -14,6 +14,7 @@
 #include <csignal>
 #include <cstdio>
 #include <ctime>
+#include <fcntl.h>
 #include <functional>
 #include <sched.h>
 #include <sys/prctl.h>
@@ -120,6 +121,41 @@ inline bool RunQuietly(const QString &Program, const QStringList &Arguments)
   process.setStandardErrorFile(QProcess::nullDevice());
   process.start(Program, Arguments);
   return process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+// Runs a program with its errors on ours; true when it ended normally with exit code 0 within ten
+// minutes. Output, when given, receives what it printed.
+inline bool RunProgram(const QString &Program, const QStringList &Arguments, QByteArray *Output = nullptr)
+{
+  QProcess process;
+  process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  process.start(Program, Arguments);
+  const bool ok =
+      process.waitForFinished(600000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+  if (Output)
+    *Output = process.readAllStandardOutput();
+  return ok;
+}
+
+// Copy made anew from File and read once, so that its pages are in the cache.
+inline void CopyIntoCache(const QString &File, const QString &Copy)
+{
+  QFile::remove(Copy);
+  QFile::copy(File, Copy);
+  QFile copy(Copy);
+  if (copy.open(QIODevice::ReadOnly))
+    copy.readAll();
+}
+
+// What was written on Folder's file system reaches the disk before the clock starts, so that no
+// timed save pays for writing it.
+inline void SyncFileSystemOf(const QString &Folder)
+{
+  const int fd = ::open(QFile::encodeName(Folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::syncfs(fd);
+    ::close(fd);
+  }
 }
 
 // An empty folder of that name.

@@ -21,6 +21,7 @@
 // order of a replacement's last steps there (one journal commit or two on ext4).
 
 #include "bench/BenchMp3Corpus.h"
+#include "bench/BenchTiming.h"
 #include "platform/FileOps.h"
 
 #include <QCoreApplication>
@@ -168,18 +169,9 @@ QStringList Copies(const QStringList &Corpus, const QString &Folder, const QStri
   QStringList copies;
   for (const QString &file : Corpus) {
     copies << Folder + QLatin1Char('/') + Prefix + QFileInfo(file).fileName();
-    QFile::remove(copies.last());
-    QFile::copy(file, copies.last());
-    QFile copy(copies.last());
-    if (copy.open(QIODevice::ReadOnly))
-      copy.readAll();
+    benchtiming::CopyIntoCache(file, copies.last());
   }
-  // The copies reach the disk before the clock starts, so no save pays for writing them.
-  const int fd = ::open(QFile::encodeName(Folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd >= 0) {
-    ::syncfs(fd);
-    ::close(fd);
-  }
+  benchtiming::SyncFileSystemOf(Folder);
   return copies;
 }
 

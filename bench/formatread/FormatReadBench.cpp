@@ -30,17 +30,6 @@ namespace {
 
 const char *const kPython = "/usr/bin/python3";
 
-bool Run(const QString &Program, const QStringList &Arguments, QByteArray *Output = nullptr)
-{
-  QProcess p;
-  p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  p.start(Program, Arguments);
-  const bool ok = p.waitForFinished(600000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-  if (Output)
-    *Output = p.readAllStandardOutput();
-  return ok;
-}
-
 // One format of the corpus: how its seed is encoded and tagged as a tagger leaves it (texts, some
 // beyond Latin-1, numbers, a cover), and how mutagen reads what the facade is asked for.
 struct TFormat
@@ -121,10 +110,11 @@ QStringList MakeCorpus(const TFormat &Format, const QString &Folder, int Count)
   const QString seed = Folder + QStringLiteral("/seed.") + ext;
   if (!QFile::exists(seed)) {
     const QString raw = Folder + QStringLiteral("/raw.") + ext;
-    if (!Run(QStringLiteral("ffmpeg"),
-             {"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=440:duration=10", "-ac", "2",
-              "-c:a", QString::fromLatin1(Format.Codec), "-b:a", "128k", raw}) ||
-        !Run(QString::fromLatin1(kPython), {"-c", QString::fromUtf8(Format.TagSeed), raw}) || !QFile::rename(raw, seed))
+    if (!benchtiming::RunProgram(QStringLiteral("ffmpeg"), {"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
+                                                            "sine=frequency=440:duration=10", "-ac", "2", "-c:a",
+                                                            QString::fromLatin1(Format.Codec), "-b:a", "128k", raw}) ||
+        !benchtiming::RunProgram(QString::fromLatin1(kPython), {"-c", QString::fromUtf8(Format.TagSeed), raw}) ||
+        !QFile::rename(raw, seed))
       qFatal("making the seed file failed (ffmpeg, python3-mutagen)");
   }
   QStringList files;

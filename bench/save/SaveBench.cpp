@@ -26,6 +26,7 @@
 // Measure with a Release build, pinned (taskset -c N) on a shared machine.
 
 #include "audiofile/VXAAudioFileUnit.h"
+#include "bench/BenchTiming.h"
 #include "platform/ProcessMemory.h"
 
 #include <QCoreApplication>
@@ -97,17 +98,6 @@ QString NewTitle(int Index, bool Grows)
   return Grows ? title + QString(20000, QLatin1Char('g')) : title;
 }
 
-bool Run(const QString &Program, const QStringList &Arguments, QByteArray *Output = nullptr)
-{
-  QProcess p;
-  p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  p.start(Program, Arguments);
-  const bool ok = p.waitForFinished(600000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-  if (Output)
-    *Output = p.readAllStandardOutput();
-  return ok;
-}
-
 // Gives the nanoseconds of the save alone, without the load and the change before it.
 qint64 SaveWithFacade(const QString &Name, int Index, bool Grows)
 {
@@ -134,16 +124,17 @@ QString Seed(const QString &Folder, const TKind &Kind, int Seconds)
   const QString raw = Folder + QStringLiteral("/raw.") + QString::fromLatin1(Kind.Name);
   // A real JPEG picture (25 KB), which readers parse as they parse a scanned cover.
   const QString cover = Folder + QStringLiteral("/cover.jpg");
-  if (!QFile::exists(cover) &&
-      !Run(QStringLiteral("ffmpeg"), {"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=400x400",
-                                      "-frames:v", "1", "-q:v", "3", cover}))
+  if (!QFile::exists(cover) && !benchtiming::RunProgram(QStringLiteral("ffmpeg"),
+                                                        {"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
+                                                         "testsrc=size=400x400", "-frames:v", "1", "-q:v", "3", cover}))
     qFatal("making the cover failed (ffmpeg)");
   const QString script = QStringLiteral("import sys\nname = sys.argv[1]\ncover = open(sys.argv[2], 'rb').read()\n") +
                          QString::fromUtf8(Kind.Tag);
-  if (!Run(QStringLiteral("ffmpeg"), {"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
-                                      QStringLiteral("sine=frequency=440:duration=%1").arg(Seconds), "-ac", "2", "-c:a",
-                                      QString::fromLatin1(Kind.Codec), "-b:a", "128k", raw}) ||
-      !Run(QString::fromLatin1(kPython), {"-c", script, raw, cover}))
+  if (!benchtiming::RunProgram(QStringLiteral("ffmpeg"),
+                               {"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
+                                QStringLiteral("sine=frequency=440:duration=%1").arg(Seconds), "-ac", "2", "-c:a",
+                                QString::fromLatin1(Kind.Codec), "-b:a", "128k", raw}) ||
+      !benchtiming::RunProgram(QString::fromLatin1(kPython), {"-c", script, raw, cover}))
     qFatal("making the %s seed failed (ffmpeg, python3-mutagen)", Kind.Name);
   TVXAAudioFile file;
   file.LoadFromFile(raw);
@@ -164,17 +155,9 @@ QStringList Copies(const QString &Seed, const QString &Folder, const QString &Pr
   const QString suffix = QFileInfo(Seed).suffix();
   for (qsizetype i = 0; i < Count; ++i) {
     copies << Folder + QStringLiteral("/%1%2.%3").arg(Prefix).arg(i, 5, 10, QLatin1Char('0')).arg(suffix);
-    QFile::remove(copies.last());
-    QFile::copy(Seed, copies.last());
-    QFile copy(copies.last());
-    if (copy.open(QIODevice::ReadOnly))
-      copy.readAll();
+    benchtiming::CopyIntoCache(Seed, copies.last());
   }
-  const int fd = ::open(QFile::encodeName(Folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd >= 0) {
-    ::syncfs(fd);
-    ::close(fd);
-  }
+  benchtiming::SyncFileSystemOf(Folder);
   return copies;
 }
 
@@ -228,9 +211,10 @@ for i, name in enumerate(files):
 print(time.perf_counter() - start)
 )");
   QByteArray out;
-  if (!Run(QString::fromLatin1(kPython),
-           {"-c", script, listing, QString::number(From), Grows ? QStringLiteral("grows") : QStringLiteral("fits")},
-           &out))
+  if (!benchtiming::RunProgram(
+          QString::fromLatin1(kPython),
+          {"-c", script, listing, QString::number(From), Grows ? QStringLiteral("grows") : QStringLiteral("fits")},
+          &out))
     qFatal("mutagen failed on %s", qPrintable(Files.value(0)));
   QFile::remove(listing);
   return out.trimmed().toDouble() * 1000.0 / double(Files.size());
@@ -329,10 +313,11 @@ double OpensPerSave(const QString &Program, const TKind &Kind, const QString &Se
   constexpr int Count = 10;
   const QStringList files = Copies(Seed, Folder, QStringLiteral("traced-"), Count);
   const QString log = Folder + QStringLiteral("/strace.log");
-  if (!Run(QStringLiteral("strace"),
-           QStringList{"-f", "-qq", "-e", "trace=open,openat,openat2,creat", "-o", log, Program, "--once",
-                       QString::fromLatin1(Kind.Name), Grows ? QStringLiteral("grows") : QStringLiteral("fits")} +
-               files)) {
+  if (!benchtiming::RunProgram(QStringLiteral("strace"),
+                               QStringList{"-f", "-qq", "-e", "trace=open,openat,openat2,creat", "-o", log, Program,
+                                           "--once", QString::fromLatin1(Kind.Name),
+                                           Grows ? QStringLiteral("grows") : QStringLiteral("fits")} +
+                                   files)) {
     QDir(Folder).removeRecursively();
     return -1;
   }
