@@ -310,9 +310,12 @@ static bool BuildVorbisComments(const QString &Target, const QByteArray &ID3v2Im
         NewTag.SetFieldText(comment->Key, comment->Text);
     }
   }
+  // Only a field of several values asks what the reader showed of it.
   for (const TKeyRow &row : KeyTable)
     if (row.Vorbis)
-      shownValues[QString::fromLatin1(row.Vorbis)] = PropertyText(source, row);
+      if (const auto old = oldValues.constFind(QString::fromLatin1(row.Vorbis));
+          old != oldValues.constEnd() && old->size() >= 2)
+        shownValues[old.key()] = PropertyText(source, row);
   if (!WriteSubtracks)
     source.ClearTags(false, false, false, true, false);
   source.OverlayID3v2Image(ID3v2Image, Target + QStringLiteral(".ID32"));
@@ -364,7 +367,7 @@ void TVXAAudioFile::SaveOggFileFromImage(const QString &Target, const QByteArray
   TVXAAudioFileVorbisCommentTag newTag;
   BuildVorbisComments(Target, ID3v2Image, WriteSubtracks, false, newTag, Loaded);
   QString error;
-  if (!OggFile->SaveComment(Target, newTag, &error))
+  if (!OggFile->SaveComment(Target, newTag, &error, Loaded ? Loaded->OggFile.get() : nullptr))
     throw EVXAAudioFile(QStringLiteral("Could not write the comments of %1: %2").arg(Target, error));
 }
 
@@ -462,21 +465,20 @@ void TVXAAudioFile::SaveM4AFile(const QString &Target, const QString &ID3v2File,
 void TVXAAudioFile::SaveM4AFileFromImage(const QString &Target, const QByteArray &ID3v2Image, bool WriteSubtracks)
 {
   TM4ATag tag;
-  {
-    QFile stream;
-    if (!LumoraFileOps::OpenForReading(stream, Target))
-      throw EVXAAudioFile(QStringLiteral("Could not open %1: %2").arg(Target, stream.errorString()));
-    TM4AFile reader;
-    reader.SetReadChunkOffsets(true);
-    reader.LoadFromStream(stream, Target, 0);
-    if (const TM4AAtom *meta = reader.FindMetaAtom())
-      tag.LoadFromStream(stream, Target, meta->Position + 8);
-  }
+  // The atoms are read once: the old tag is taken from them, and the new one written through them.
+  QFile stream;
+  if (!LumoraFileOps::OpenForReading(stream, Target))
+    throw EVXAAudioFile(QStringLiteral("Could not open %1: %2").arg(Target, stream.errorString()));
+  TM4AFile reader;
+  reader.SetReadChunkOffsets(true);
+  reader.LoadFromStream(stream, Target, 0);
+  if (const TM4AAtom *meta = reader.FindMetaAtom())
+    tag.LoadFromStream(stream, Target, meta->Position + 8);
   TVXAAudioFile source(false, false);
   source.OverlayID3v2Image(ID3v2Image, Target + QStringLiteral(".ID32"));
   MapPropertiesToM4A(tag, source, WriteSubtracks);
   QString error;
-  if (!TM4AFile::WriteMetaAtom(Target, tag, &error))
+  if (!TM4AFile::WriteMetaAtom(stream, reader, Target, tag, &error))
     throw EVXAAudioFile(QStringLiteral("Error writing M4A file %1: %2")
                             .arg(Target, error.isEmpty() ? QString::fromLocal8Bit(std::strerror(EIO)) : error));
 }

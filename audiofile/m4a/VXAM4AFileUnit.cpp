@@ -265,6 +265,13 @@ bool TM4AFile::WriteMetaAtom(const QString &FileName, TM4ATag &Tag, QString *Err
   TM4AFile file;
   file.SetReadChunkOffsets(true);
   file.LoadFromStream(in, FileName, 0);
+  return WriteMetaAtom(in, file, FileName, Tag, Error);
+}
+
+bool TM4AFile::WriteMetaAtom(QFile &In, TM4AFile &Parsed, const QString &FileName, TM4ATag &Tag, QString *Error)
+{
+  QFile &in = In;
+  TM4AFile &file = Parsed;
   TM4AAtom *meta = file.FindMetaAtom();
   if (!meta)
     meta = file.ReuseFreeMeta();

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+class QFile;
 class TM4ATag;
 
 // Stream properties of an MP4 audio file and the flat list of its atoms.
@@ -37,6 +38,11 @@ public:
   // change of size. Gives false with a reason when the file has no place for the tag or the new
   // sizes do not fit their fields; the file is then untouched.
   static bool WriteMetaAtom(const QString &FileName, TM4ATag &Tag, QString *Error = nullptr);
+  // The same from In, the file opened for reading, and Parsed, its atoms as they stand (read with
+  // the chunk offsets), which a save that has just read the tag through them need not read again.
+  // Parsed is used up.
+  static bool WriteMetaAtom(QFile &In, TM4AFile &Parsed, const QString &FileName, TM4ATag &Tag,
+                            QString *Error = nullptr);
   // The metadata atom becomes a free atom; the file keeps its size and layout.
   static bool RemoveM4AMetadata(const QString &FileName);
 

@@ -29,6 +29,8 @@ void TVXAAudioFileOGGVorbisFile::LoadFromStream(QIODevice &Stream, const QString
   Samples = SecondPagePosition = CommentEndPosition = SampleCount = 0;
   CommentPosition = -1;
   CommentSpansPages = false;
+  Headers = {};
+  HeadersKnown = false;
   Serial = 0;
   NominalBitrate = 0;
   FileSize = Size = Stream.size();
@@ -57,9 +59,9 @@ void TVXAAudioFileOGGVorbisFile::LoadFromStream(QIODevice &Stream, const QString
     if (Stream.read(7) == QByteArray("\x03vorbis", 7))
       CommentPosition = Stream.pos();
   }
-  OggCommentRewriter::THeaderPackets headers;
-  if (OggCommentRewriter::ReadHeaderPackets(Stream, StartOffset, headers))
-    CommentPacket = headers.Comment;
+  HeadersKnown = OggCommentRewriter::ReadHeaderPackets(Stream, StartOffset, Headers);
+  if (HeadersKnown)
+    CommentPacket = Headers.Comment;
 
   Samples = GetSamples(Stream);
   Valid = true;
@@ -108,7 +110,7 @@ qint64 TVXAAudioFileOGGVorbisFile::GetSamples(QIODevice &Stream) const
 }
 
 bool TVXAAudioFileOGGVorbisFile::SaveComment(const QString &AFileName, TVXAAudioFileVorbisCommentTag &Comment,
-                                             QString *Error)
+                                             QString *Error, const TVXAAudioFileOGGVorbisFile *Loaded)
 {
   const auto fail = [&](const QString &Text) {
     LogMessage(QStringLiteral("Cannot save the comments of %1: %2").arg(AFileName, Text), llError);
@@ -123,7 +125,10 @@ bool TVXAAudioFileOGGVorbisFile::SaveComment(const QString &AFileName, TVXAAudio
     return fail(QString::fromLocal8Bit(std::strerror(EACCES)));
   qint64 start = 0;
   OggCommentRewriter::THeaderPackets headers;
-  {
+  if (Loaded && Loaded->HeadersKnown) {
+    headers = Loaded->Headers;
+    start = headers.StreamStart;
+  } else {
     QFile file;
     if (!LumoraFileOps::OpenForReading(file, AFileName))
       return fail(file.errorString());

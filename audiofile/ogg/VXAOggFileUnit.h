@@ -1,6 +1,7 @@
 #pragma once
 
 #include "audiofile/VXAAbstractFileUnit.h"
+#include "tags/vorbis/OggCommentRewriter.h"
 
 #include <QByteArray>
 
@@ -20,10 +21,16 @@ public:
   // ID3v2 tag, which is kept. Gives false, leaving the file as it was, when the file cannot be
   // rewritten.
   // False, with the reason in Error (when given), when the comments could not be written.
-  bool SaveComment(const QString &FileName, TVXAAudioFileVorbisCommentTag &Comment, QString *Error = nullptr);
+  // Loaded, when given, is this file as it was loaded and still stands on the disk: its header
+  // packets are not read again.
+  bool SaveComment(const QString &FileName, TVXAAudioFileVorbisCommentTag &Comment, QString *Error = nullptr,
+                   const TVXAAudioFileOGGVorbisFile *Loaded = nullptr);
   // The comment list as a stream for the comment tag, wherever its pages lie; the tag loads it
   // at offset 7. Empty when no comment header was found.
   QByteArray CommentPacket;
+  // The three header packets as the load found them, where HeadersKnown says it did.
+  OggCommentRewriter::THeaderPackets Headers;
+  bool HeadersKnown = false;
 
   qint64 FileSize = 0;
   qint64 Samples = 0;

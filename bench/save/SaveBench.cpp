@@ -8,7 +8,8 @@
 // for a chunk, timing its own loop) with an fsync of each file, the aim of a save written in place
 // (at most 1.2 times that); and the least crash-safe replacement of the bytes our save left, on the
 // same file system: written to a temporary file beside the file, fsynced, renamed over it and the
-// folder fsynced (from memory, no parsing), the aim of a replacement (at most 1.1 times that).
+// folder fsynced (the old file read whole in one call, the new bytes from memory, no parsing), the
+// aim of a replacement (at most 1.1 times that).
 // Each case prints milliseconds per save of ours (load, change and save, as mutagen's figure holds
 // them; then the save alone) and of both peers (medians over chunks of 50
 // files, the three taking turns every chunk so that all meet the disk as the machine's other work
@@ -232,13 +233,25 @@ bool WriteAll(int Fd, const char *Data, qsizetype Size)
   return true;
 }
 
-// Milliseconds per file of the least crash-safe replacement of each file by the bytes given.
+// Milliseconds per file of the least crash-safe replacement of each file by the bytes given: the
+// file read whole in one call (as any replacement reads the audio it keeps; the bytes come from
+// memory, so no parsing and no copy), the new bytes written to a temporary file beside it in one
+// call, that file fsynced and renamed over the file, and the folder fsynced.
 double MinimalReplacementMs(const QStringList &Files, const std::vector<QByteArray> &Contents)
 {
+  QByteArray old;
   QElapsedTimer timer;
   timer.start();
   for (qsizetype i = 0; i < Files.size(); ++i) {
     const QByteArray target = QFile::encodeName(Files[i]);
+    const int in = ::open(target.constData(), O_RDONLY | O_CLOEXEC);
+    struct stat st = {};
+    if (in < 0 || ::fstat(in, &st) != 0)
+      qFatal("cannot read %s", target.constData());
+    old.resize(qsizetype(st.st_size));
+    if (::read(in, old.data(), size_t(old.size())) != ssize_t(old.size()))
+      qFatal("cannot read %s", target.constData());
+    ::close(in);
     const QByteArray temporary = target + ".minimal~";
     const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     const QByteArray &bytes = Contents[size_t(i)];
