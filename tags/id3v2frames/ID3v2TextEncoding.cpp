@@ -2,17 +2,14 @@
 
 #include "tags/VXAAudioFileHelperUnit.h"
 
+#include <QStringView>
+
 using H = TVXAAudioFileHelper;
 
 namespace {
 
-bool IsLatin1(const QString &S)
-{
-  for (QChar C : S)
-    if (C.unicode() > 0xFF)
-      return false;
-  return true;
-}
+// Qt's test looks at many characters a step: a lyric or a long comment costs no more than a copy.
+bool IsLatin1(const QString &S) { return QtPrivate::isLatin1(QStringView(S)); }
 
 QString Utf16(const char *P, qsizetype N, bool BigEndian)
 {

@@ -6,7 +6,7 @@
 #include "tags/LittleEndianStream.h"
 #include "tags/VXAAudioFileHelperUnit.h"
 
-#include <QBuffer>
+#include <QByteArrayView>
 #include <QFile>
 #include <QIODevice>
 
@@ -127,22 +127,56 @@ bool CopyRange(QIODevice &In, QIODevice &Out, qint64 From, qint64 To)
   return true;
 }
 
-// Position of the next "OggS" at or after From, -1 when there is none.
-qint64 FindCapture(QIODevice &In, qint64 From)
+// The audio behind the header pages is renumbered a block of this size at a time.
+constexpr qint64 kRenumberBlock = 1 << 20;
+
+// The first "OggS" in the Size bytes at Data, nullptr when there is none.
+const char *FindCaptureIn(const char *Data, qint64 Size)
 {
-  const qint64 size = In.size();
-  while (From < size) {
-    if (!In.seek(From))
-      return -1;
-    const QByteArray chunk = In.read(qMin<qint64>(size - From, 1 << 16));
-    if (chunk.size() < 4)
-      return -1;
-    const qsizetype at = chunk.indexOf("OggS");
-    if (at >= 0)
-      return From + at;
-    From += chunk.size() - 3;
+  const QByteArrayView bytes(Data, qsizetype(qMax<qint64>(Size, 0)));
+  const qsizetype at = bytes.indexOf(QByteArrayView("OggS", 4));
+  return at < 0 ? nullptr : Data + at;
+}
+
+// Sets the checksum of the page of Size bytes at Data (libogg computes it over the page with the
+// field zeroed).
+void SetPageChecksum(char *Data, qint64 Size)
+{
+  ogg_page page;
+  page.header = reinterpret_cast<unsigned char *>(Data);
+  page.header_len = long(kPageHeaderSize + quint8(Data[26]));
+  page.body = page.header + page.header_len;
+  page.body_len = long(Size - page.header_len);
+  ogg_page_checksum_set(&page);
+}
+
+enum class TPageCheck { Page, NoPage, Incomplete };
+
+// Whether a page begins at Data, as ReadPageAt tells it in a file, of the Available bytes there;
+// Incomplete when the page may run past them and more of the file follows (Last false).
+TPageCheck CheckPage(char *Data, qint64 Available, bool Last, qint64 *PageSize)
+{
+  const auto shortOf = [Last] { return Last ? TPageCheck::NoPage : TPageCheck::Incomplete; };
+  if (Available < kPageHeaderSize)
+    return Available >= 5 && (std::memcmp(Data, "OggS", 4) != 0 || Data[4] != 0) ? TPageCheck::NoPage : shortOf();
+  if (std::memcmp(Data, "OggS", 4) != 0 || Data[4] != 0)
+    return TPageCheck::NoPage;
+  const int segments = quint8(Data[26]);
+  if (Available < kPageHeaderSize + segments)
+    return shortOf();
+  qint64 size = kPageHeaderSize + segments;
+  for (int i = 0; i < segments; ++i)
+    size += quint8(Data[kPageHeaderSize + i]);
+  if (Available < size)
+    return shortOf();
+  const quint32 stored = LittleEndian::ToU32(Data + 22);
+  SetPageChecksum(Data, size);
+  if (LittleEndian::ToU32(Data + 22) != stored) {
+    LittleEndian::PutU32(Data + 22, stored);
+    return TPageCheck::NoPage;
   }
-  return -1;
+  *PageSize = size;
+  return TPageCheck::Page;
 }
 
 } // namespace
@@ -376,47 +410,54 @@ bool ReplaceCommentPacket(const QString &FileName, qint64 Offset, const QByteArr
     in.close();
     return replacement.Commit(Error);
   }
-  // The pages are walked in memory, read in one go, unless the file is too large for that.
-  constexpr qint64 kWalkedInMemory = 64 * 1024 * 1024;
-  QByteArray audio;
-  QBuffer memory(&audio);
-  QIODevice *source = &in;
-  qint64 position = headers.AudioStart;
-  if (size - position <= kWalkedInMemory) {
-    audio.resize(size - position);
-    if (!in.seek(position) || in.read(audio.data(), audio.size()) != audio.size())
-      return fail(QStringLiteral("Cannot read %1: %2").arg(FileName, LumoraFileOps::FailureOf(in)));
-    memory.open(QIODevice::ReadOnly);
-    source = &memory;
-  }
-  // Positions in source.
-  const qint64 base = source == &memory ? headers.AudioStart : 0;
-  const qint64 end = size - base;
-  position -= base;
+  // The rest is read in large blocks and its pages renumbered where they lie in the block, which is
+  // then written whole: a few system calls a megabyte, and no copy of a page of its own.
+  const quint32 serial = quint32(headers.Serial);
   bool streamEnded = false;
-  TRawPage page;
-  while (position < end) {
-    if (!ReadPageAt(*source, position, page)) {
-      qint64 next = FindCapture(*source, position + 1);
-      while (next >= 0 && !ReadPageAt(*source, next, page))
-        next = FindCapture(*source, next + 1);
-      const qint64 to = next < 0 ? end : next;
-      if (!CopyRange(*source, out, position, to))
-        return fail(QStringLiteral("Cannot write %1: %2").arg(temporary, LumoraFileOps::FailureOf(out)));
-      position = to;
-      continue;
-    }
-    if (page.Serial() == headers.Serial && !streamEnded) {
-      if (shift != 0) {
-        LittleEndian::PutU32(page.Bytes.data() + 18, page.Sequence() + shift);
-        ogg_page og = page.AsOggPage();
-        ogg_page_checksum_set(&og);
+  QByteArray block;
+  qint64 blockUsed = 0; // bytes of block that hold file data
+  qint64 next = headers.AudioStart;
+  for (;;) {
+    // What is left of the block before (an incomplete page) comes first.
+    const qint64 wanted = qMin<qint64>(size - next, kRenumberBlock);
+    block.resize(qsizetype(blockUsed + wanted));
+    if (wanted > 0 && (!in.seek(next) || in.read(block.data() + blockUsed, wanted) != wanted))
+      return fail(QStringLiteral("Cannot read %1: %2").arg(FileName, LumoraFileOps::FailureOf(in)));
+    blockUsed += wanted;
+    next += wanted;
+    const bool last = next >= size;
+    char *const data = block.data();
+    qint64 at = 0;
+    while (at < blockUsed) {
+      qint64 pageSize = 0;
+      const TPageCheck check = CheckPage(data + at, blockUsed - at, last, &pageSize);
+      if (check == TPageCheck::Incomplete)
+        break;
+      if (check == TPageCheck::NoPage) {
+        // Bytes that are no page (junk between pages, a trailing tag) stay as they stand, up to
+        // the next capture pattern.
+        const char *capture = FindCaptureIn(data + at + 1, blockUsed - at - 1);
+        if (!capture) {
+          // The last three bytes may begin a capture pattern the next block completes.
+          at = last ? blockUsed : qMax(at + 1, blockUsed - 3);
+          break;
+        }
+        at = capture - data;
+        continue;
       }
-      streamEnded = page.IsEndOfStream();
+      if (LittleEndian::ToU32(data + at + 14) == serial && !streamEnded) {
+        LittleEndian::PutU32(data + at + 18, LittleEndian::ToU32(data + at + 18) + shift);
+        SetPageChecksum(data + at, pageSize);
+        streamEnded = (data[at + 5] & 0x04) != 0;
+      }
+      at += pageSize;
     }
-    if (!WriteAll(out, page.Bytes.constData(), page.Bytes.size()))
+    if (!WriteAll(out, data, at))
       return fail(QStringLiteral("Cannot write %1: %2").arg(temporary, LumoraFileOps::FailureOf(out)));
-    position += page.Bytes.size();
+    block.remove(0, qsizetype(at));
+    blockUsed -= at;
+    if (last && blockUsed == 0)
+      break;
   }
   in.close();
   return replacement.Commit(Error);

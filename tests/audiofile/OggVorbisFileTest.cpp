@@ -1,4 +1,5 @@
 #include "audiofile/ogg/VXAOggFileUnit.h"
+#include "tags/ByteOrder.h"
 #include "tags/vorbis/OggCommentRewriter.h"
 #include "tags/vorbis/VXAAudioFileDeleteOggVorbisTagsHelperUnit.h"
 #include "tags/vorbis/VXAAudioFileVorbisCommentTagUnit.h"
@@ -270,6 +271,78 @@ TEST_F(OggVorbisFile, PagesOfAnotherStreamAmongTheHeadersAreKept)
         << qPrintable(VorbisComments(two).join('|'));
     ExpectOgginfoClean(two);
   }
+}
+
+// A header that grows by pages renumbers every audio page behind it, which the rewrite does a
+// block of a megabyte at a time: bytes that are no page (junk with a false capture pattern, ending
+// where the next page's capture pattern runs over the first block's end, and a trailing tag) stay as
+// they stand, every page is renumbered, and a shrink back gives every byte of the audio as it was.
+TEST_F(OggVorbisFile, RenumberedPagesKeepTheBytesBetweenThemAcrossBlocks)
+{
+  const QString noise = QDir(Folder).filePath("noise.ogg");
+  Tool("ffmpeg", {"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i", "anoisesrc=d=100:c=pink", "-ac", "2", "-c:a",
+                  "libvorbis", "-b:a", "160k", noise});
+  const auto save = [&](const QString &Comment) {
+    TVXAAudioFileOGGVorbisFile reader;
+    TVXAAudioFileVorbisCommentTag tag;
+    LoadTag(noise, reader, tag);
+    ASSERT_TRUE(reader.Valid);
+    tag.SetFieldText("COMMENT", Comment);
+    ASSERT_TRUE(reader.SaveComment(noise, tag));
+  };
+  // The header pages as our saves lay them out.
+  save("short");
+  QByteArray bytes = ReadAll(noise);
+  OggCommentRewriter::THeaderPackets headers;
+  {
+    QFile f(noise);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(OggCommentRewriter::ReadHeaderPackets(f, 0, headers));
+  }
+  const qint64 blockEnd = headers.AudioStart + (1 << 20);
+  ASSERT_GT(bytes.size(), blockEnd + 70000);
+  // The last page that begins well before the first block's end.
+  qint64 boundary = headers.AudioStart;
+  for (qint64 at = headers.AudioStart; at + 27 <= bytes.size() && at < blockEnd - 200;) {
+    boundary = at;
+    qint64 size = 27 + quint8(bytes[at + 26]);
+    for (int i = 0; i < quint8(bytes[at + 26]); ++i)
+      size += quint8(bytes[at + 27 + i]);
+    at += size;
+  }
+  // A page header of no segments whose checksum does not match.
+  const QByteArray falseCapture = "OggS" + QByteArray(23, '\0');
+  QByteArray junk = QByteArray(50, 'j') + falseCapture;
+  junk += QByteArray(blockEnd - 2 - boundary - junk.size(), 'k');
+  const QByteArray trailer = "TAG" + QByteArray(125, 't');
+  bytes.insert(boundary, junk);
+  WriteAll(noise, bytes + trailer);
+  const QByteArray audio = AudioPages(noise);
+
+  save(QString(200000, QLatin1Char('x')));
+  const QByteArray grown = ReadAll(noise);
+  ASSERT_EQ(grown.count(junk), 1);
+  ASSERT_TRUE(grown.endsWith(trailer));
+  // Without the bytes that are no page, a stream whose every page has its number and checksum.
+  const QString pagesOnly = QDir(Folder).filePath("pages-only.ogg");
+  WriteAll(pagesOnly, QByteArray(grown).remove(grown.indexOf(junk), junk.size()).chopped(trailer.size()));
+  ExpectOgginfoClean(pagesOnly);
+  const QByteArray pages = ReadAll(pagesOnly);
+  quint32 expected = 0;
+  for (qsizetype at = 0; at + 27 <= pages.size() && pages.mid(at, 4) == "OggS";) {
+    EXPECT_EQ(LittleEndian::U32At(pages, at + 18), expected++) << "page at " << at;
+    qsizetype size = 27 + quint8(pages[at + 26]);
+    for (int i = 0; i < quint8(pages[at + 26]); ++i)
+      size += quint8(pages[at + 27 + i]);
+    at += size;
+  }
+  EXPECT_GT(expected, 100u);
+  EXPECT_EQ(
+      Python("import sys,mutagen.oggvorbis as o; print(len(o.OggVorbis(sys.argv[1]).tags['COMMENT'][0]))", {noise})
+          .trimmed(),
+      "200000");
+  save("short");
+  EXPECT_EQ(AudioPages(noise), audio);
 }
 
 TEST_F(OggVorbisFile, OtherFilesAreLeftUntouched)
