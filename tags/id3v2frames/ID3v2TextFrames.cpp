@@ -65,7 +65,8 @@ QByteArray TVXAID3v2TextField::BuildData(TID3v2Options Options) const
     Text = Text.left(4); // month, day and time go to "TDAT" and "TIME"
   if (K == QLatin1String("TBPM") && (Options & id3CompatibleMode))
     Text += QStringLiteral("00");
-  QStringList Values = Text.split(QChar(0));
+  // Nearly every text holds one value: it is taken whole, not searched and copied.
+  QStringList Values = Text.contains(QChar(0)) ? Text.split(QChar(0)) : QStringList{Text};
   const TID3v2FrameKind *Kind = ID3v2Frames::Find(K);
   const bool PairList = Kind && Kind->Has(ID3v2FrameFlag::ValuePairs);
   if (!(Options & id3WriteV24) && !PairList && Values.size() > 1) {
