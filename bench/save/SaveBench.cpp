@@ -11,8 +11,8 @@
 // folder fsynced (the old file read whole in one call, the new bytes from memory, no parsing), the
 // aim of a replacement (at most 1.1 times that).
 // Each case prints milliseconds per save of ours (load, change and save, as mutagen's figure holds
-// them; then the save alone) and of both peers, the processor time (user and system, every thread)
-// per save of ours and of the least replacement (medians over chunks of 50
+// them; then the save alone) and of both peers, the processor time per save of ours and of the
+// least replacement (every thread; in the program's own code + in the system's) (medians over chunks of 50
 // files, the three taking turns every chunk so that all meet the disk as the machine's other work
 // leaves it), whether our save kept the file's inode (written in place) or replaced it, the ratio
 // that its aim holds (the median of each chunk's ratio) and the limit, and the opens of the file
@@ -164,14 +164,26 @@ QStringList Copies(const QString &Seed, const QString &Folder, const QString &Pr
   return copies;
 }
 
-// Processor time of the process so far (every thread, user and system), in milliseconds.
-double ProcessorMs()
+// Processor time of the process so far (every thread), in milliseconds: in the program's own code
+// and in the system's.
+struct TProcessorMs
 {
-  rusage usage = {};
-  ::getrusage(RUSAGE_SELF, &usage);
-  return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
-         double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
-}
+  double User = 0;
+  double System = 0;
+  static TProcessorMs Now()
+  {
+    rusage usage = {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval &Time) { return double(Time.tv_sec) * 1e3 + double(Time.tv_usec) / 1e3; };
+    return {ms(usage.ru_utime), ms(usage.ru_stime)};
+  }
+  // Per save since From, over Count saves.
+  static TProcessorMs Since(const TProcessorMs &From, qsizetype Count)
+  {
+    const TProcessorMs now = Now();
+    return {(now.User - From.User) / double(Count), (now.System - From.System) / double(Count)};
+  }
+};
 
 ino_t InodeOf(const QString &Name)
 {
@@ -180,19 +192,20 @@ ino_t InodeOf(const QString &Name)
 }
 
 // Milliseconds per file of our saves; InPlace says whether every file kept its inode.
-double OursMs(const QStringList &Files, qsizetype From, bool Grows, bool *InPlace, double *SaveAloneMs, double *CpuMs)
+double OursMs(const QStringList &Files, qsizetype From, bool Grows, bool *InPlace, double *SaveAloneMs,
+              TProcessorMs *Cpu)
 {
   std::vector<ino_t> inodes;
   for (const QString &file : Files)
     inodes.push_back(InodeOf(file));
-  const double cpu = ProcessorMs();
+  const TProcessorMs cpu = TProcessorMs::Now();
   QElapsedTimer timer;
   timer.start();
   qint64 saving = 0;
   for (qsizetype i = 0; i < Files.size(); ++i)
     saving += SaveWithFacade(Files[i], int(From + i), Grows);
   const double ms = double(timer.nsecsElapsed()) / 1e6 / double(Files.size());
-  *CpuMs = (ProcessorMs() - cpu) / double(Files.size());
+  *Cpu = TProcessorMs::Since(cpu, Files.size());
   *SaveAloneMs = double(saving) / 1e6 / double(Files.size());
   for (qsizetype i = 0; i < Files.size(); ++i)
     *InPlace = *InPlace && InodeOf(Files[i]) == inodes[size_t(i)];
@@ -250,10 +263,10 @@ bool WriteAll(int Fd, const char *Data, qsizetype Size)
 // file read whole in one call (as any replacement reads the audio it keeps; the bytes come from
 // memory, so no parsing and no copy), the new bytes written to a temporary file beside it in one
 // call, that file fsynced and renamed over the file, and the folder fsynced.
-double MinimalReplacementMs(const QStringList &Files, const std::vector<QByteArray> &Contents, double *CpuMs)
+double MinimalReplacementMs(const QStringList &Files, const std::vector<QByteArray> &Contents, TProcessorMs *Cpu)
 {
   QByteArray old;
-  const double cpu = ProcessorMs();
+  const TProcessorMs cpu = TProcessorMs::Now();
   QElapsedTimer timer;
   timer.start();
   for (qsizetype i = 0; i < Files.size(); ++i) {
@@ -278,7 +291,7 @@ double MinimalReplacementMs(const QStringList &Files, const std::vector<QByteArr
       qFatal("the folder of %s cannot be flushed", target.constData());
     ::close(folder);
   }
-  *CpuMs = (ProcessorMs() - cpu) / double(Files.size());
+  *Cpu = TProcessorMs::Since(cpu, Files.size());
   return double(timer.nsecsElapsed()) / 1e6 / double(Files.size());
 }
 
@@ -295,9 +308,9 @@ struct TFigures
   double SaveAlone = 0;
   double Mutagen = 0;
   double Minimal = 0;
-  // Processor time per save (user and system, every thread).
-  double OursCpu = 0;
-  double MinimalCpu = 0;
+  // Processor time per save (every thread).
+  TProcessorMs OursCpu;
+  TProcessorMs MinimalCpu;
   // Medians of each chunk's ours over the chunk of the peer beside it.
   double OverMutagen = 0;
   double OverMinimal = 0;
@@ -309,7 +322,8 @@ struct TFigures
 TFigures Measure(const TKind &Kind, const QString &Seed, const QString &Folder, int Count, int Rounds, bool Grows)
 {
   constexpr qsizetype Chunk = 50;
-  std::vector<double> ours, alone, mutagen, minimal, overMutagen, overMinimal, oursCpu, minimalCpu;
+  std::vector<double> ours, alone, mutagen, minimal, overMutagen, overMinimal;
+  std::vector<double> oursUser, oursSystem, minimalUser, minimalSystem;
   bool inPlace = true;
   for (int round = 0; round < Rounds; ++round) {
     const QStringList mine = Copies(Seed, Folder, QStringLiteral("ours-"), Count);
@@ -317,10 +331,12 @@ TFigures Measure(const TKind &Kind, const QString &Seed, const QString &Folder, 
     const QStringList least = Copies(Seed, Folder, QStringLiteral("minimal-"), Count);
     for (qsizetype from = 0; from < mine.size(); from += Chunk) {
       const qsizetype n = std::min(Chunk, mine.size() - from);
-      double saveAlone = 0, cpu = 0;
+      double saveAlone = 0;
+      TProcessorMs cpu;
       ours.push_back(OursMs(mine.mid(from, n), from, Grows, &inPlace, &saveAlone, &cpu));
       alone.push_back(saveAlone);
-      oursCpu.push_back(cpu);
+      oursUser.push_back(cpu.User);
+      oursSystem.push_back(cpu.System);
       std::vector<QByteArray> contents;
       for (const QString &file : mine.mid(from, n)) {
         QFile saved(file);
@@ -329,15 +345,23 @@ TFigures Measure(const TKind &Kind, const QString &Seed, const QString &Folder, 
         contents.push_back(saved.readAll());
       }
       minimal.push_back(MinimalReplacementMs(least.mid(from, n), contents, &cpu));
-      minimalCpu.push_back(cpu);
+      minimalUser.push_back(cpu.User);
+      minimalSystem.push_back(cpu.System);
       mutagen.push_back(MutagenMs(Kind, Folder, theirs.mid(from, n), from, Grows));
       overMutagen.push_back(ours.back() / mutagen.back());
       overMinimal.push_back(ours.back() / minimal.back());
     }
   }
   QDir(Folder).removeRecursively();
-  return {Median(ours),       Median(alone),       Median(mutagen),     Median(minimal), Median(oursCpu),
-          Median(minimalCpu), Median(overMutagen), Median(overMinimal), inPlace};
+  return {Median(ours),
+          Median(alone),
+          Median(mutagen),
+          Median(minimal),
+          {Median(oursUser), Median(oursSystem)},
+          {Median(minimalUser), Median(minimalSystem)},
+          Median(overMutagen),
+          Median(overMinimal),
+          inPlace};
 }
 
 // The opens of the file per save, from strace, over Count fresh copies; -1 without strace.
@@ -389,8 +413,8 @@ int main(int argc, char **argv)
   std::printf(
       "A save written in place costs at most 1.2 x mutagen + fsync of the file; one that replaces the file\n"
       "at most 1.1 x the least crash-safe replacement of the same bytes (limit), opening the file at most twice\n");
-  std::printf("%-11s %8s %8s %9s %9s %11s  %-8s %6s %7s  %s\n", "case", "ours", "(save)", "mutagen", "minimal",
-              "cpu ours/min", "written", "ratio", "limit", "opens of the file per save (load and save)");
+  std::printf("%-11s %8s %8s %9s %9s %23s  %-8s %6s %7s  %s\n", "case", "ours", "(save)", "mutagen", "minimal",
+              "cpu user+sys ours; min", "written", "ratio", "limit", "opens of the file per save (load and save)");
   std::fflush(stdout);
   for (const TKind &kind : kKinds) {
     const QString seed = Seed(folder, kind, seconds);
@@ -403,9 +427,9 @@ int main(int argc, char **argv)
       // The aim that holds for the way our save went.
       const double ratio = f.InPlace ? f.OverMutagen : f.OverMinimal;
       const double limit = f.InPlace ? 1.2 * f.Mutagen : 1.1 * f.Minimal;
-      std::printf("%-4s %-6s %8.3f %8.3f %9.3f %9.3f %5.3f/%5.3f  %-8s %6.2f %7.3f  %s\n", kind.Name,
-                  grows ? "grows" : "fits", f.Ours, f.SaveAlone, f.Mutagen, f.Minimal, f.OursCpu, f.MinimalCpu,
-                  f.InPlace ? "in place" : "replaced", ratio, limit,
+      std::printf("%-4s %-6s %8.3f %8.3f %9.3f %9.3f %5.3f+%5.3f; %5.3f+%5.3f  %-8s %6.2f %7.3f  %s\n", kind.Name,
+                  grows ? "grows" : "fits", f.Ours, f.SaveAlone, f.Mutagen, f.Minimal, f.OursCpu.User, f.OursCpu.System,
+                  f.MinimalCpu.User, f.MinimalCpu.System, f.InPlace ? "in place" : "replaced", ratio, limit,
                   opens < 0 ? "n/a (no strace)"
                             : qPrintable(QStringLiteral("%1%2")
                                              .arg(opens, 0, 'f', 1)
