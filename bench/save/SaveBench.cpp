@@ -102,13 +102,13 @@ QString NewTitle(int Index, bool Grows)
 }
 
 // Gives the nanoseconds of the save alone, without the load and the change before it.
-qint64 SaveWithFacade(const QString &Name, int Index, bool Grows)
+qint64 SaveWithFacade(const QString &Name, const QString &Title)
 {
   TVXAAudioFile file;
   file.LoadFromFile(Name);
   // As the program's tag jobs do: the tag to save holds every value of the file before one changes.
   file.MergeTagsIntoID3v2();
-  file.SetTitle(NewTitle(Index, Grows));
+  file.SetTitle(Title);
   QString error;
   QElapsedTimer timer;
   timer.start();
@@ -198,12 +198,16 @@ double OursMs(const QStringList &Files, qsizetype From, bool Grows, bool *InPlac
   std::vector<ino_t> inodes;
   for (const QString &file : Files)
     inodes.push_back(InodeOf(file));
+  // The titles are the user's typing, made before the clock starts.
+  QStringList titles;
+  for (qsizetype i = 0; i < Files.size(); ++i)
+    titles << NewTitle(int(From + i), Grows);
   const TProcessorMs cpu = TProcessorMs::Now();
   QElapsedTimer timer;
   timer.start();
   qint64 saving = 0;
   for (qsizetype i = 0; i < Files.size(); ++i)
-    saving += SaveWithFacade(Files[i], int(From + i), Grows);
+    saving += SaveWithFacade(Files[i], titles[i]);
   const double ms = double(timer.nsecsElapsed()) / 1e6 / double(Files.size());
   *Cpu = TProcessorMs::Since(cpu, Files.size());
   *SaveAloneMs = double(saving) / 1e6 / double(Files.size());
@@ -400,7 +404,7 @@ int main(int argc, char **argv)
   if (args.value(1) == QLatin1String("--once")) {
     const bool grows = args.value(3) == QLatin1String("grows");
     for (qsizetype i = 4; i < args.size(); ++i)
-      SaveWithFacade(args[i], int(i), grows);
+      SaveWithFacade(args[i], NewTitle(int(i), grows));
     return 0;
   }
   const QString folder = QDir(args.value(1, QDir::tempPath() + QStringLiteral("/lumora-bench-save"))).absolutePath();
