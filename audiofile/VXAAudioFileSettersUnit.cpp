@@ -49,8 +49,8 @@ void TVXAAudioFile::SetUserText(const QString &Description, const QString &Value
 void TVXAAudioFile::SetUserNumber(const QString &Description, int Number)
 {
   if (Number == 0) {
+    // The delete makes the iterator's lists again.
     ID3v2Tag->DeleteTXXX(Description);
-    GetID3v2Iterator()->RebuildFrameLists();
     return;
   }
   SetUserText(Description, QString::number(Number));

@@ -543,21 +543,22 @@ void TVXAAudioFileID3v2TagClass::OrderPictures()
   auto *It = GetID3v2Iterator();
   if (It->Pictures.isEmpty())
     return;
-  // The iterator's list holds the pictures in the order of the frames.
+  // The iterator's list holds the pictures in the order of the frames, made again after each move.
   auto MoveToFirstPicture = [&](int Type) {
-    It->RebuildFrameLists();
     for (TVXAID3v2AttachedPictureField *P : std::as_const(It->Pictures))
       if (P->PictureType == Type) {
         const qsizetype From = Fields.indexOf(P);
         const qsizetype To = Fields.indexOf(It->Pictures.first());
-        if (From >= 0 && To >= 0 && From != To)
+        if (From >= 0 && To >= 0 && From != To) {
           Fields.move(From, To);
+          It->RebuildFrameLists();
+        }
         return;
       }
   };
+  It->RebuildFrameLists();
   MoveToFirstPicture(0);
   MoveToFirstPicture(3);
-  It->RebuildFrameLists();
 }
 
 void TVXAAudioFileID3v2TagClass::SaveToStream(QIODevice &Stream)

@@ -270,3 +270,38 @@ TEST(ID3v2Getter, TheFrameIndexAnswersEveryPropertyAsTheWalkOverTheFramesDoes)
     EXPECT_EQ(AllProperties(Other.PropertyGetter.get()), plain) << odd.toStdString();
   }
 }
+
+// A saved tag holds the front cover as its first picture, the "other" picture behind it, and every
+// other picture in the order it had.
+TEST(ID3v2Conventions, FrontCoverIsTheFirstPictureSaved)
+{
+  struct TCase
+  {
+    QList<int> Types;
+    QList<int> Saved;
+  };
+  const TCase cases[] = {
+      {{4, 0, 3}, {3, 0, 4}}, {{3, 4}, {3, 4}}, {{4, 0}, {0, 4}}, {{5, 4, 3}, {3, 5, 4}}, {{6}, {6}},
+  };
+  for (const TCase &c : cases) {
+    TVXAAudioFileID3v2TagClass Tag;
+    Tag.SetTextFrame("TIT2", "Title");
+    for (int type : c.Types) {
+      auto *Pic = new TVXAID3v2AttachedPictureField(QStringLiteral("APIC"));
+      Pic->MIMEType = "image/jpeg";
+      Pic->PictureType = quint8(type);
+      Pic->Description = QString::number(type);
+      Pic->Data = QByteArray(100, char('a' + type));
+      Tag.AddFrame(Pic);
+    }
+    Tag.GetID3v2Iterator()->RebuildFrameLists();
+    TVXAAudioFileID3v2TagClass Again;
+    Load(Again, Save(Tag));
+    QList<int> saved;
+    for (const TVXAID3v2AttachedPictureField *P : Again.GetID3v2Iterator()->Pictures) {
+      saved << P->PictureType;
+      EXPECT_EQ(P->Data, QByteArray(100, char('a' + P->PictureType)));
+    }
+    EXPECT_EQ(saved, c.Saved) << ::testing::PrintToString(c.Types);
+  }
+}
