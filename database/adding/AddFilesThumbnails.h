@@ -40,8 +40,10 @@ public:
     auto promise = std::make_shared<std::promise<QByteArray>>();
     TPending pending{promise->get_future().share(), nullptr};
     pending.Task = QRunnable::create([this, promise, PictureFile, asker = std::this_thread::get_id()] {
-      if (std::this_thread::get_id() != asker)
+      if (std::this_thread::get_id() != asker) {
         LumoraThreadPriority::LowerCurrentThread();
+        LumoraThreadPriority::NameCurrentThread("AddingThumbnail");
+      }
       try {
         promise->set_value(FMake(PictureFile));
       } catch (...) {
