@@ -136,6 +136,7 @@ bool TVXAAudioFile::LoadFromFile(const QString &AFileName, TLoadMode Mode)
   if ((!opened && (errno == ENOENT || errno == ENOTDIR)) || stream.IsDirectory())
     throw EVXAAudioFile(QStringLiteral("File not found (%1)").arg(AFileName));
   FLoadedIdentity = opened && Mode == TLoadMode::Replace ? stream.Identity() : TFileIdentity{};
+  FLoadedFileSize = opened ? stream.size() : -1;
   if (Mode == TLoadMode::Replace)
     FSavedStamp = opened ? stream.Stamp() : LumoraFileOps::TFileStamp{};
   const bool loaded = LoadFromDevice(stream, AFileName, Mode, opened);

@@ -221,6 +221,8 @@ public:
   qint64 GetAudioStart() const { return FAudioStart; }
   qint64 GetAudioEnd() const { return FAudioEnd; }
   qint64 GetAudioSize() const { return GetAudioEnd() - GetAudioStart(); }
+  // The length of the file the last LoadFromFile opened, as it found it; -1 when none was opened.
+  qint64 GetLoadedFileSize() const { return FLoadedFileSize; }
 
   // ---- Property getters (the tag priority of the file's type)
 #define LUMORA_FACADE_DECLARE_TEXT_GETTER(Name) QString Get##Name() const;
@@ -471,6 +473,7 @@ private:
   // The layout of the file as it was loaded; writers rely on it even after a tag was saved.
   qint64 FAudioStart = 0;
   qint64 FAudioEnd = 0;
+  qint64 FLoadedFileSize = -1;
   // The file as the last LoadFromFile found it (unknown after an overlay), and its trailing tags.
   TFileIdentity FLoadedIdentity;
   LumoraFileOps::TFileStamp FSavedStamp;

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <QThread>
+#include <QTransform>
 
 #include <atomic>
 #include <cmath>
@@ -98,17 +99,53 @@ void TVXAClassHelperGui::StretchGraphicToBitmap(const QImage &Picture, QImage &T
   }
   newWidth = std::max(newWidth, 1);
   newHeight = std::max(newHeight, 1);
-  const QImage scaled = Picture.convertToFormat(QImage::Format_RGB888)
-                            .scaled(newWidth, newHeight, Qt::IgnoreAspectRatio,
-                                    UseGDIStretching ? Qt::FastTransformation : Qt::SmoothTransformation);
-  if (!Centre) {
-    Target = scaled;
+  if (UseGDIStretching) {
+    const QImage scaled =
+        Picture.convertToFormat(QImage::Format_RGB888).scaled(newWidth, newHeight, Qt::IgnoreAspectRatio);
+    if (!Centre) {
+      Target = scaled;
+      return;
+    }
+    Target = QImage(Width, Height, QImage::Format_RGB888);
+    Target.fill(windowColor());
+    QPainter painter(&Target);
+    painter.drawImage((Width - newWidth) / 2, (Height - newHeight) / 2, scaled);
     return;
   }
-  Target = QImage(Width, Height, QImage::Format_RGB888);
-  Target.fill(windowColor());
-  QPainter painter(&Target);
-  painter.drawImage((Width - newWidth) / 2, (Height - newHeight) / 2, scaled);
+  // Qt scales a 24-bit picture smoothly by drawing it bilinearly, converting every line the raster
+  // engine reads and writes to 32 bits and back, or, shrunk to less than half in either direction,
+  // by averaging 32-bit pixels. Done directly on 32-bit pixels in the same two ways the picture
+  // comes out the same at a fifth of the cost (an album's thumbnail, made for every new album
+  // while files are added); a test holds it to Qt's own. The result stays 24-bit. A picture of
+  // another format goes through 24 bits first: its colours are those the 24-bit picture has (a
+  // premultiplied one is not converted to 32 bits the same way).
+  const QImage source = Picture.format() == QImage::Format_RGB32
+                            ? Picture
+                            : Picture.convertToFormat(QImage::Format_RGB888).convertToFormat(QImage::Format_RGB32);
+  QImage scaled;
+  if (2 * newWidth < source.width() || 2 * newHeight < source.height()) {
+    scaled = source.scaled(newWidth, newHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  } else {
+    scaled = QImage(newWidth, newHeight, QImage::Format_RGB32);
+    QPainter painter(&scaled);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setTransform(QImage::trueMatrix(
+        QTransform::fromScale(double(newWidth) / source.width(), double(newHeight) / source.height()), source.width(),
+        source.height()));
+    painter.drawImage(QPoint(0, 0), source);
+  }
+  // A picture that fills the box (a square cover) covers all of the canvas.
+  if (!Centre || (newWidth == Width && newHeight == Height)) {
+    Target = scaled.convertToFormat(QImage::Format_RGB888);
+    return;
+  }
+  QImage canvas(Width, Height, QImage::Format_RGB32);
+  canvas.fill(windowColor());
+  {
+    QPainter painter(&canvas);
+    painter.drawImage((Width - newWidth) / 2, (Height - newHeight) / 2, scaled);
+  }
+  Target = canvas.convertToFormat(QImage::Format_RGB888);
 }
 
 QString TVXAClassHelperGui::FitTextWithEllipsis(const QFontMetrics &Metrics, const QString &Text, int EllipsisWidth,

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <pthread.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -13,6 +15,14 @@ namespace {
 constexpr int kBackgroundSteps = 10;
 
 } // namespace
+
+void NameCurrentThread(const char *Name)
+{
+  // The system refuses a longer name outright.
+  char name[16] = {};
+  std::strncpy(name, Name, sizeof name - 1);
+  (void)pthread_setname_np(pthread_self(), name);
+}
 
 void LowerCurrentThread()
 {

@@ -5,7 +5,9 @@
 // 273 KB (a 17-second 128 kbit/s stream, its audio mostly a hole in the file) with a nine-frame
 // ID3v2.4 tag and a 30 KB JPEG cover, ten to a folder, each folder an album. Also prints the scan
 // alone over the empty and over the full collection, beside find, and the peak memory of the
-// adding run.
+// adding run. Each add prints its processor time by thread (the writing thread, the reading
+// threads, the thumbnails', the starter's), and when the first screen of album tiles is complete:
+// the first albums stored with their thumbnails, beside when those albums were stored at all.
 //
 // Then the same with a cold page cache: the tree's pages are put out of the cache (and mincore
 // proves they left), the disk's part is timed (a stat of every file and the very bytes the reader
@@ -37,6 +39,8 @@
 
 #include <QCoreApplication>
 #include <QBuffer>
+#include <QHash>
+#include <QTimer>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
@@ -47,6 +51,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -378,12 +383,77 @@ void ReportEviction(const TEviction &Eviction, int Files, const char *Pass = nul
               Eviction.Failed > 0 ? qPrintable(QStringLiteral(" (%1 files not looked at)").arg(Eviction.Failed)) : "");
 }
 
+// The processor time of this process's threads by name, read from /proc/self/task while the add
+// runs: the job's threads end with it, so the last reading of each counts (what a thread spent in
+// its last sampling interval is missed).
+class TThreadCpu
+{
+public:
+  void Sample()
+  {
+    static const double tick = double(::sysconf(_SC_CLK_TCK));
+    const QStringList tasks = QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &task : tasks) {
+      QFile stat(QStringLiteral("/proc/self/task/%1/stat").arg(task));
+      if (!stat.open(QIODevice::ReadOnly))
+        continue;
+      const QByteArray line = stat.readAll();
+      const qsizetype open = line.indexOf('('), close = line.lastIndexOf(')');
+      if (open < 0 || close < open)
+        continue;
+      // After the name: the state, then utime and stime as the 12th and 13th fields.
+      const QList<QByteArray> fields = line.mid(close + 2).split(' ');
+      if (fields.size() < 13)
+        continue;
+      TThread &thread = FThreads[task.toInt()];
+      thread.Name = line.mid(open + 1, close - open - 1);
+      thread.Seconds = (fields.at(11).toLongLong() + fields.at(12).toLongLong()) / tick;
+    }
+  }
+  void Start()
+  {
+    FThreads.clear();
+    Sample();
+    FBefore = FThreads;
+  }
+  // Seconds since Start of the threads named Name; an empty name: the starting thread.
+  double Of(const QByteArray &Name) const
+  {
+    double seconds = 0;
+    for (auto it = FThreads.cbegin(); it != FThreads.cend(); ++it)
+      if (Name.isEmpty() ? it.key() == ::getpid() : it.key() != ::getpid() && it->Name == Name)
+        seconds += it->Seconds - FBefore.value(it.key()).Seconds;
+    return seconds;
+  }
+
+private:
+  struct TThread
+  {
+    QByteArray Name;
+    double Seconds = 0;
+  };
+  QHash<int, TThread> FThreads;
+  QHash<int, TThread> FBefore;
+};
+
+// The album browser shows about this many tiles in its first screen.
+constexpr int kFirstScreenTiles = 24;
+
 struct TAddRun
 {
   double Ms = 0;
   double Cpu = 0;
   double PeakMb = 0;
   double StartMb = 0; // resident when the add began
+  // Processor seconds by thread.
+  double WriterCpu = 0;
+  double ReaderCpu = 0;
+  double ThumbnailCpu = 0; // the thumbnails' own making, on whichever thread
+  double StarterCpu = 0;
+  int Thumbnails = 0;
+  // Since the add began: the first screen's albums all stored, and all with their thumbnails.
+  double FirstAlbumsMs = -1;
+  double FirstTilesMs = -1;
 };
 
 // The add as the program runs it, from the new-file scan to the job's end, into the collection
@@ -395,6 +465,7 @@ TAddRun AddEndToEnd(const TFileVolumeList &Chosen, TAdoConnection &Main, TMemory
   TAddRun run;
   run.StartMb = benchtiming::PeakMegabytes();
   TAddFilesResult result;
+  TThreadCpu threads;
   const double cpuStart = benchtiming::CpuSeconds();
   QElapsedTimer timer;
   timer.start();
@@ -405,20 +476,55 @@ TAddRun AddEndToEnd(const TFileVolumeList &Chosen, TAdoConnection &Main, TMemory
     TAddFilesOptions options;
     options.LookForTagPictures = true;
     options.LogFolder = LogFolder;
-    options.OnThumbnail = [](const QString &PictureFile) {
-      return TAlbumViewDataModule::ThumbnailOf(PictureFile, TAlbumViewDataModule().Quality(), nullptr);
+    std::atomic<qint64> thumbnailNs{0};
+    std::atomic<int> thumbnails{0};
+    const int quality = TAlbumViewDataModule().Quality();
+    options.OnThumbnail = [&thumbnailNs, &thumbnails, quality](const QString &PictureFile) {
+      timespec before{}, after{};
+      clock_gettime(CLOCK_THREAD_CPUTIME_ID, &before);
+      QByteArray thumbnail = TAlbumViewDataModule::ThumbnailOf(PictureFile, quality, nullptr);
+      clock_gettime(CLOCK_THREAD_CPUTIME_ID, &after);
+      thumbnailNs += (after.tv_sec - before.tv_sec) * 1000000000LL + (after.tv_nsec - before.tv_nsec);
+      ++thumbnails;
+      return thumbnail;
     };
     THeadlessAddFilesProgress progress;
     // As the program does, the job takes the scan's lists over.
     TAddFilesManager job(std::move(added), Session, module, std::move(pictures), options, &progress);
     QEventLoop loop;
     QObject::connect(&job, &QThread::finished, &loop, &QEventLoop::quit);
+    // Meanwhile the threads' times are read, and the first albums looked at as the browser would.
+    threads.Start();
+    QTimer sampler;
+    QObject::connect(&sampler, &QTimer::timeout, [&] {
+      threads.Sample();
+      if (run.FirstTilesMs >= 0)
+        return;
+      // The albums, and those with pictures, in one number.
+      const int counts =
+          Main.ExecuteScalar(QStringLiteral("SELECT Count(*) * 1000 + Coalesce(Sum(AlbumPicture IS NOT NULL), 0) FROM"
+                                            " (SELECT AlbumPicture FROM tblAlbums ORDER BY Album_ID LIMIT %1)")
+                                 .arg(kFirstScreenTiles))
+              .toInt();
+      const double now = timer.nsecsElapsed() / 1e6;
+      if (run.FirstAlbumsMs < 0 && counts / 1000 >= kFirstScreenTiles)
+        run.FirstAlbumsMs = now;
+      if (counts % 1000 >= kFirstScreenTiles)
+        run.FirstTilesMs = now;
+    });
+    sampler.start(10);
     job.start();
     loop.exec();
+    threads.Sample();
     result = progress.Result;
+    run.ThumbnailCpu = thumbnailNs / 1e9;
+    run.Thumbnails = thumbnails;
   }
   run.Ms = timer.nsecsElapsed() / 1e6;
   run.Cpu = benchtiming::CpuSeconds() - cpuStart;
+  run.WriterCpu = threads.Of("TAddFilesManage");
+  run.ReaderCpu = threads.Of("TAddFilesReader");
+  run.StarterCpu = threads.Of({});
   run.PeakMb = benchtiming::PeakMegabytes();
   const int rows = Main.ExecuteScalar(QStringLiteral("SELECT Count(*) FROM tblDetail")).toInt();
   const int pictures =
@@ -516,6 +622,17 @@ int main(int argc, char **argv)
       std::printf("%s: %.0f files/s (%d files in %.2f s, %.2f s CPU, %.3f ms CPU a file, peak memory %.1f MB)"
                   " (aim: >= 10000 files/s, <= 100 MB at 100,000)\n",
                   What, files * 1000.0 / Run.Ms, files, Run.Ms / 1000.0, Run.Cpu, Run.Cpu * 1000.0 / files, Run.PeakMb);
+      const auto us = [files](double Seconds) { return Seconds * 1e6 / files; };
+      std::printf("  CPU a file: %.0f us writing, %.0f us reading (its threads), %.0f us thumbnails (%d, %.2f ms each),"
+                  " %.0f us the starter's thread (the scan and the progress), %.0f us the rest\n",
+                  us(Run.WriterCpu), us(Run.ReaderCpu), us(Run.ThumbnailCpu), Run.Thumbnails,
+                  Run.Thumbnails > 0 ? Run.ThumbnailCpu * 1000.0 / Run.Thumbnails : 0.0, us(Run.StarterCpu),
+                  us(Run.Cpu - Run.WriterCpu - Run.ReaderCpu - Run.ThumbnailCpu - Run.StarterCpu));
+      // The thumbnail threads make two at a time.
+      const double ownMs = Run.Thumbnails > 0 ? Run.ThumbnailCpu * 1000.0 / Run.Thumbnails * kFirstScreenTiles / 2 : 0;
+      std::printf("  first screen of %d album tiles: albums stored after %.0f ms, with their thumbnails after %.0f ms:"
+                  " %.0f ms later (aim: <= their own making, %.0f ms on the two thumbnail threads)\n",
+                  kFirstScreenTiles, Run.FirstAlbumsMs, Run.FirstTilesMs, Run.FirstTilesMs - Run.FirstAlbumsMs, ownMs);
       std::fflush(stdout);
     };
     warm = AddEndToEnd(chosen, main, session, temp.path(), files, folders);

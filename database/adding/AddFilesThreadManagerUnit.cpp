@@ -13,6 +13,7 @@
 #include "platform/AdoDataSet.h"
 #include "platform/Paths.h"
 #include "platform/ProcessMemory.h"
+#include "platform/ThreadPriority.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -217,6 +218,8 @@ private:
 
   void Run()
   {
+    // Apart from the writing thread in a list of the process's threads.
+    LumoraThreadPriority::NameCurrentThread("TAddFilesReader");
     const int count = FFiles.GetCount();
     for (;;) {
       std::unique_ptr<TVXAAudioFile> file;
@@ -253,8 +256,8 @@ private:
         const QString &path = FFiles.GetItem(i).Path;
         if (!file->LoadFromFile(path))
           throw EVXAAudioFile(QStringLiteral("The file cannot be opened for reading."));
-        // Looked at here, so that the writing thread asks the file system nothing per file.
-        loaded.Empty = QFileInfo(path).size() == 0;
+        // The length the load found: the writing thread asks the file system nothing per file.
+        loaded.Empty = file->GetLoadedFileSize() == 0;
       } catch (const std::exception &e) {
         loaded.Error = ErrorText(e);
         loaded.Reason = ExceptionMessage(e);

@@ -18,10 +18,12 @@
 
 // An album's thumbnail costs more than the rows of its album: the covers are decoded and scaled
 // on threads of their own while the job writes rows, from the moment a cover is found. Those
-// threads run at a background weight: on a busy machine the job's own threads go first. The job
-// stores the thumbnails that are ready and leaves the others to a later chunk, so that it neither
-// waits for them nor makes them itself while it writes rows; only what is left at its end, or
-// too far behind, is waited for.
+// threads run at a background weight: on a busy machine the job's own threads go first. Only the
+// first few, the tiles the album browser shows first, are made at the job's weight: at the
+// background one, on a busy machine, they missed the chunk of their albums and came a chunk
+// later. The job stores the thumbnails that are ready and leaves the others to a later chunk, so
+// that it neither waits for them nor makes them itself while it writes rows; only what is left at
+// its end, or too far behind, is waited for.
 class TAddFilesThumbnails
 {
 public:
@@ -39,9 +41,14 @@ public:
       return;
     auto promise = std::make_shared<std::promise<QByteArray>>();
     TPending pending{promise->get_future().share(), nullptr};
-    pending.Task = QRunnable::create([this, promise, PictureFile, asker = std::this_thread::get_id()] {
-      if (std::this_thread::get_id() != asker)
-        LumoraThreadPriority::LowerCurrentThread();
+    // The pool takes its tasks in turn: the first ones run before any thread is lowered.
+    const bool background = FRequested++ >= kFirstAtJobWeight;
+    pending.Task = QRunnable::create([this, promise, PictureFile, background, asker = std::this_thread::get_id()] {
+      if (std::this_thread::get_id() != asker) {
+        if (background)
+          LumoraThreadPriority::LowerCurrentThread();
+        LumoraThreadPriority::NameCurrentThread("AddingThumbnail");
+      }
       try {
         promise->set_value(FMake(PictureFile));
       } catch (...) {
@@ -106,5 +113,8 @@ private:
     QRunnable *Task; // the pool's until a thread has run it, unless taken back before
   };
   QHash<QString, TPending> FPending;
+  // About a screen of album tiles.
+  static constexpr int kFirstAtJobWeight = 24;
+  int FRequested = 0;
   QThreadPool FPool;
 };

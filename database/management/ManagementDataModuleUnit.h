@@ -52,6 +52,12 @@ public:
     FNames.emplace_back(Column);
     FValues.append(Value);
   }
+  // Room for this many columns, so that a row's appends do not move the ones before.
+  void Reserve(qsizetype Columns)
+  {
+    FNames.reserve(size_t(Columns));
+    FValues.reserve(Columns);
+  }
   qsizetype Count() const { return FValues.size(); }
   QLatin1String Column(qsizetype Index) const { return FNames[size_t(Index)]; }
   const QVariant &Value(qsizetype Index) const { return FValues.at(Index); }

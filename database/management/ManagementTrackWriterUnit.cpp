@@ -215,6 +215,8 @@ void TManagementDataModule::ReadTrackColumns(TTrackColumns &Columns, TMultipleAr
                                              const QString &FileName, int OldMixmaster, bool Offline,
                                              TStepLog &Log) const
 {
+  // A row has some eighty columns.
+  Columns.Reserve(Columns.Count() + 96);
   // An empty text is stored as an empty text, not as NULL. Each column is set once here.
   auto set = [&Columns](const char *Column, const QVariant &Value) {
     Columns.Append(Column, Value.typeId() == QMetaType::QString ? QVariant(NotNullText(Value.toString())) : Value);

@@ -52,6 +52,53 @@ TEST(VXAClassHelperGui, StretchKeepsAspectRatio)
   EXPECT_EQ(target.size(), QSize(20, 40)); // 101 * 40 / 201 = 20.1
 }
 
+// The smooth stretch works on 32-bit pixels: its pictures must stay those of Qt's own smooth
+// scaling of the 24-bit picture, in every source format, shrunk by less and by more than half and
+// grown, padded or not.
+TEST(VXAClassHelperGui, SmoothStretchGivesThePixelsOfQtsOwnScaling)
+{
+  QImage noise(300, 300, QImage::Format_ARGB32);
+  quint32 seed = 12345;
+  for (int y = 0; y < noise.height(); ++y)
+    for (int x = 0; x < noise.width(); ++x) {
+      seed = seed * 1664525u + 1013904223u;
+      noise.setPixel(x, y, qRgba(int(seed >> 24), (x * 7 + y) % 256, int(seed >> 8) & 0xff, (x + 3 * y) % 256));
+    }
+  const struct
+  {
+    QSize Size;
+    int Box;
+    bool Force;
+  } cases[] = {{{300, 240}, 128, false}, {{250, 250}, 128, false}, {{256, 200}, 128, false},
+               {{233, 171}, 128, false}, {{101, 201}, 40, false},  {{300, 100}, 128, false},
+               {{60, 40}, 128, true},    {{128, 128}, 128, true},  {{3, 300}, 50, false}};
+  for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32, QImage::Format_ARGB32_Premultiplied,
+                                      QImage::Format_RGB888, QImage::Format_Grayscale8, QImage::Format_RGBA64})
+    for (const auto &c : cases)
+      for (const bool centre : {false, true}) {
+        SCOPED_TRACE(testing::Message() << "format " << format << ", " << c.Size.width() << " x " << c.Size.height()
+                                        << " into " << c.Box << (centre ? ", padded" : ""));
+        const QImage picture = noise.copy(QRect(QPoint(0, 0), c.Size)).convertToFormat(format);
+        QImage target;
+        G::StretchGraphicToBitmap(picture, target, false, c.Box, c.Box, centre, c.Force);
+        // The size the stretch chose (checked above): the picture without the padding.
+        QImage bare;
+        G::StretchGraphicToBitmap(picture, bare, false, c.Box, c.Box, false, c.Force);
+        const QImage scaled = picture.convertToFormat(QImage::Format_RGB888)
+                                  .scaled(bare.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        EXPECT_EQ(bare, scaled);
+        if (!centre)
+          continue;
+        QImage expected(c.Box, c.Box, QImage::Format_RGB888);
+        expected.fill(QGuiApplication::palette().color(QPalette::Window));
+        {
+          QPainter painter(&expected);
+          painter.drawImage((c.Box - bare.width()) / 2, (c.Box - bare.height()) / 2, scaled);
+        }
+        EXPECT_EQ(target, expected);
+      }
+}
+
 TEST(VXAClassHelperGui, StretchOnJobThreadPadsWithTheWindowColour)
 {
   // Adding makes album thumbnails on job threads: they must not touch the application's palette
