@@ -834,6 +834,11 @@ private:
     return text;
   }
 
+  // The pages the writer folds itself. Its fold costs it two syncs whatever their number (about
+  // 40 ms here), and the copying besides: the thread's rounds go on until only the commits made
+  // during its last round are left (a chunk of an adding job writes a few hundred pages).
+  int Tail() const { return std::max(2, FPages / 32); }
+
   static int Committed(void *Self, sqlite3 *Db, const char *Name, int Pages)
   {
     auto &self = *static_cast<TSqliteLogFolder *>(Self);
@@ -854,7 +859,7 @@ private:
       if (self.FRunning && !outrun)
         return SQLITE_OK;
       self.FRoundDone.wait(lock, [&self] { return !self.FRunning; });
-      here = outrun || (self.FFolded > 0 && Pages - self.FFolded <= self.FPages / 4);
+      here = outrun || (self.FFolded > 0 && Pages - self.FFolded <= self.Tail());
       self.FFolded = 0;
       self.FRunning = !here;
     }
@@ -881,7 +886,7 @@ private:
       FFolded = rc == SQLITE_OK && FLogPages >= log ? folded : 0;
       // The writer went on meanwhile: shorter rounds follow until the few pages of its last
       // commits are left, which it folds itself (not while a reader holds pages back).
-      if (!FStop && FFolded > 0 && folded == log && FLogPages - FFolded > FPages / 8)
+      if (!FStop && FFolded > 0 && folded == log && FLogPages - FFolded > Tail() / 2)
         continue;
       FRunning = false;
       FRoundDone.notify_one();

@@ -55,6 +55,7 @@
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -383,7 +384,9 @@ struct TAddRun
   double Ms = 0;
   double Cpu = 0;
   double PeakMb = 0;
-  double StartMb = 0; // resident when the add began
+  double StartMb = 0;    // resident when the add began
+  double WriterUser = 0; // the job's own thread, which writes every row
+  double WriterSystem = 0;
 };
 
 // The add as the program runs it, from the new-file scan to the job's end, into the collection
@@ -412,6 +415,16 @@ TAddRun AddEndToEnd(const TFileVolumeList &Chosen, TAdoConnection &Main, TMemory
     // As the program does, the job takes the scan's lists over.
     TAddFilesManager job(std::move(added), Session, module, std::move(pictures), options, &progress);
     QEventLoop loop;
+    // Emitted on the job's thread as it ends: its processor time so far is the whole of it.
+    QObject::connect(
+        &job, &QThread::finished, &job,
+        [&run] {
+          rusage usage{};
+          getrusage(RUSAGE_THREAD, &usage);
+          run.WriterUser = double(usage.ru_utime.tv_sec) + usage.ru_utime.tv_usec / 1e6;
+          run.WriterSystem = double(usage.ru_stime.tv_sec) + usage.ru_stime.tv_usec / 1e6;
+        },
+        Qt::DirectConnection);
     QObject::connect(&job, &QThread::finished, &loop, &QEventLoop::quit);
     job.start();
     loop.exec();
@@ -516,6 +529,11 @@ int main(int argc, char **argv)
       std::printf("%s: %.0f files/s (%d files in %.2f s, %.2f s CPU, %.3f ms CPU a file, peak memory %.1f MB)"
                   " (aim: >= 10000 files/s, <= 100 MB at 100,000)\n",
                   What, files * 1000.0 / Run.Ms, files, Run.Ms / 1000.0, Run.Cpu, Run.Cpu * 1000.0 / files, Run.PeakMb);
+      // One thread writes every row: at 10,000 files/s it has 100 us a file, all of it.
+      std::printf("  the job's writing thread: %.2f s CPU (%.2f s of it in the system), %.0f us a file (aim: <= 100 us"
+                  " for 10000 files/s)\n",
+                  Run.WriterUser + Run.WriterSystem, Run.WriterSystem,
+                  (Run.WriterUser + Run.WriterSystem) * 1e6 / files);
       std::fflush(stdout);
     };
     warm = AddEndToEnd(chosen, main, session, temp.path(), files, folders);

@@ -293,6 +293,7 @@ void TManagementDataModule::UpdateAlbumSummaryPiece(const QList<int> &AlbumIds, 
     QVariantList Row;
   };
   QList<std::pair<int, TSummary>> summaries;
+  bool severalFolders = false;
   {
     TAdoDataSet data(C);
     data.Open(QStringLiteral(
@@ -303,7 +304,7 @@ void TManagementDataModule::UpdateAlbumSummaryPiece(const QList<int> &AlbumIds, 
                   "Max(tblDetail.AlbumSubtitle) AS AlbumSubtitle, Count(tblDetail.Detail_ID) AS TotalItems, "
                   "Sum(tblDetail.songlength) AS TotalLength, Sum(tblDetail.filesize/1048576.0) AS TotalSize, "
                   "Max(tblDetail.publisher) AS publisher, tblAlbums.AlbumName, Max(tblDetail.mixmaster) AS mixmaster, "
-                  "Max(tblDetail.path) AS AlbumPath "
+                  "Max(tblDetail.path) AS AlbumPath, Count(DISTINCT tblDetail.path) AS Folders "
                   "FROM tblAlbums INNER JOIN tblDetail ON tblAlbums.Album_ID = tblDetail.Album_ID "
                   "WHERE tblAlbums.Album_ID IN (%1) GROUP BY tblAlbums.Album_ID, tblAlbums.AlbumName")
                   .arg(in),
@@ -320,6 +321,7 @@ void TManagementDataModule::UpdateAlbumSummaryPiece(const QList<int> &AlbumIds, 
       s.TotalSize = static_cast<qint64>(std::nearbyint(data.FieldByName(QStringLiteral("TotalSize")).toDouble()));
       s.TotalCDs = std::max(1, data.AsInteger(QStringLiteral("total_cds")));
       s.AlbumPath = data.AsString(QStringLiteral("AlbumPath"));
+      severalFolders = severalFolders || data.AsInteger(QStringLiteral("Folders")) > 1;
       s.Row = {data.AsInteger(QStringLiteral("TotalLength")), data.AsString(QStringLiteral("PartOfSeries")),
                data.AsInteger(QStringLiteral("relyear")),     data.AsString(QStringLiteral("AlbumSubtitle")),
                data.AsString(QStringLiteral("publisher")),    data.AsInteger(QStringLiteral("releasetype"))};
@@ -329,9 +331,10 @@ void TManagementDataModule::UpdateAlbumSummaryPiece(const QList<int> &AlbumIds, 
   if (summaries.isEmpty())
     return;
 
-  // The first two folders of each album, in order.
+  // The first two folders of each album, in order; most albums have one, and their tracks need no
+  // second reading.
   QHash<int, QStringList> paths;
-  {
+  if (severalFolders) {
     TAdoDataSet data(C);
     data.Open(QStringLiteral("SELECT DISTINCT tblDetail.album_id, tblDetail.path FROM tblAlbums INNER JOIN tblDetail "
                              "ON tblAlbums.Album_ID = tblDetail.Album_ID WHERE tblAlbums.Album_ID IN (%1) "
