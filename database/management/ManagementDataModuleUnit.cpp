@@ -649,7 +649,7 @@ void TManagementDataModule::UpdateArtistsAndGenres(bool Force, TAdoConnection *C
       LogMessage(QStringLiteral("UpdateArtistsAndGenres: ") + e.Message(), llWarning, true);
     }
   }
-  FillAlbumSortOrders(&c);
+  FillAlbumSortOrders(&c, FromDetailId);
   FBiographyCache.WriteToDatabase([this](const QString &Name, const QString &Text) { SetArtistBiography(Name, Text); },
                                   [this](const QString &Name, const QString &File) { SetArtistPicture(Name, File); });
   UpdateArtistFlags(&c);
@@ -794,14 +794,29 @@ void TManagementDataModule::UpdateAllArtistTotals(TAdoConnection *Connection)
   }
 }
 
-void TManagementDataModule::FillAlbumSortOrders(TAdoConnection *Connection)
+void TManagementDataModule::FillAlbumSortOrders(TAdoConnection *Connection, int FromDetailId)
 {
   const TGuard guard(FLock);
   TAdoConnection &c = Use(Connection);
+  const int type = TDatabaseConnection::TypeOfEngine(c.Engine());
   QString sql;
-  TSQLHelperManager::GetFillAlbumSortOrderSQL(TDatabaseConnection::TypeOfEngine(c.Engine()), sql);
-  if (!sql.isEmpty())
+  TSQLHelperManager::GetFillAlbumSortOrderSQL(type, sql);
+  const qsizetype where = sql.indexOf(QStringLiteral(" WHERE "), 0, Qt::CaseInsensitive);
+  if (sql.isEmpty() || (FromDetailId > 0 && where < 0))
+    return;
+  if (FromDetailId <= 0) {
     c.Execute(sql);
+    return;
+  }
+  // Every track without an album has an empty sort order: walking that index at every chunk of an
+  // adding job cost as much as the collection has such tracks. The new ones are read by their key.
+  QString condition = sql.mid(where + 7).trimmed();
+  if (condition.endsWith(QLatin1Char(';')))
+    condition.chop(1);
+  if (type == dtFile)
+    condition.replace(QStringLiteral("tblDetail.albumsortorder"), QStringLiteral("+tblDetail.albumsortorder"));
+  c.Execute(sql.left(where) + QStringLiteral(" WHERE tblDetail.Detail_ID >= ? AND (%1)").arg(condition),
+            {FromDetailId});
 }
 
 void TManagementDataModule::UpdateArtistFlags(TAdoConnection *Connection)
