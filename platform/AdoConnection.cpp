@@ -29,6 +29,7 @@
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 namespace {
 
@@ -834,6 +835,11 @@ private:
     return text;
   }
 
+  // The pages the writer folds itself. Its fold costs it two syncs whatever their number (about
+  // 40 ms here), and the copying besides: the thread's rounds go on until only the commits made
+  // during its last round are left (a chunk of an adding job writes a few hundred pages).
+  int Tail() const { return std::max(2, FPages / 32); }
+
   static int Committed(void *Self, sqlite3 *Db, const char *Name, int Pages)
   {
     auto &self = *static_cast<TSqliteLogFolder *>(Self);
@@ -854,7 +860,7 @@ private:
       if (self.FRunning && !outrun)
         return SQLITE_OK;
       self.FRoundDone.wait(lock, [&self] { return !self.FRunning; });
-      here = outrun || (self.FFolded > 0 && Pages - self.FFolded <= self.FPages / 4);
+      here = outrun || (self.FFolded > 0 && Pages - self.FFolded <= self.Tail());
       self.FFolded = 0;
       self.FRunning = !here;
     }
@@ -881,7 +887,7 @@ private:
       FFolded = rc == SQLITE_OK && FLogPages >= log ? folded : 0;
       // The writer went on meanwhile: shorter rounds follow until the few pages of its last
       // commits are left, which it folds itself (not while a reader holds pages back).
-      if (!FStop && FFolded > 0 && folded == log && FLogPages - FFolded > FPages / 8)
+      if (!FStop && FFolded > 0 && folded == log && FLogPages - FFolded > Tail() / 2)
         continue;
       FRunning = false;
       FRoundDone.notify_one();
@@ -1096,11 +1102,18 @@ void TAdoConnection::BindSqlite(sqlite3_stmt *Statement, const QString &Sql, con
   // large enough for all of them first, so that none moves; SQLite reads them there instead of
   // copying each. FinishSqliteStep clears the bindings before anything else is bound.
   qsizetype used = 0;
+  // Which values are texts bound in place, looked at once (a track row has some sixty values).
+  thread_local std::vector<const QString *> own;
+  own.assign(size_t(Once ? Params.size() : 0), nullptr);
+  // Whole valid texts leave the encoder in its first state: one serves every value.
+  QStringEncoder encoder(QStringEncoder::Utf8);
   if (Once) {
     qsizetype needed = 0;
-    for (const QVariant &param : Params)
-      if (const QString *text = OwnText(param))
-        needed += QStringEncoder(QStringEncoder::Utf8).requiredSpace(text->size());
+    for (qsizetype i = 0; i < Params.size(); ++i)
+      if (const QString *text = OwnText(Params.at(i))) {
+        own[size_t(i)] = text;
+        needed += encoder.requiredSpace(text->size());
+      }
     // A long text once (a book of lyrics) leaves no megabytes behind.
     if (FSqliteTexts.size() > 1024 * 1024 && needed <= 1024 * 1024)
       FSqliteTexts = QByteArray();
@@ -1109,15 +1122,14 @@ void TAdoConnection::BindSqlite(sqlite3_stmt *Statement, const QString &Sql, con
   }
   for (qsizetype i = 0; i < Params.size(); ++i) {
     const QVariant &param = Params.at(i);
-    const bool converted = ConvertedForBinding(param);
     const int index = int(i + 1);
-    if (const QString *text = Once ? OwnText(param) : nullptr; text != nullptr && QStringView(*text).isValidUtf16()) {
+    if (const QString *text = Once ? own[size_t(i)] : nullptr; text != nullptr && QStringView(*text).isValidUtf16()) {
       int rc = SQLITE_OK;
       if (text->isEmpty()) {
         rc = sqlite3_bind_text64(Statement, index, "", 0, SQLITE_STATIC, SQLITE_UTF8);
       } else {
         char *const start = FSqliteTexts.data() + used;
-        const qsizetype size = QStringEncoder(QStringEncoder::Utf8).appendToBuffer(start, *text) - start;
+        const qsizetype size = encoder.appendToBuffer(start, *text) - start;
         used += size;
         rc = sqlite3_bind_text64(Statement, index, start, sqlite3_uint64(size), SQLITE_STATIC, SQLITE_UTF8);
       }
@@ -1125,6 +1137,7 @@ void TAdoConnection::BindSqlite(sqlite3_stmt *Statement, const QString &Sql, con
         RaiseSqliteError(rc, Sql.left(200), Statement);
       continue;
     }
+    const bool converted = ConvertedForBinding(param);
     const QVariant conversion = converted ? BindValue(param) : QVariant();
     const QVariant &value = converted ? conversion : param;
     int rc = SQLITE_OK;
@@ -1157,7 +1170,6 @@ void TAdoConnection::BindSqlite(sqlite3_stmt *Statement, const QString &Sql, con
         // The files hold UTF-8, and Qt's conversion is the quicker one; text with a lone surrogate
         // keeps SQLite's own, so that it is stored as it always was.
         if (QStringView(text).isValidUtf16()) {
-          QStringEncoder encoder(QStringEncoder::Utf8);
           if (utf8.size() < encoder.requiredSpace(text.size()))
             utf8.resize(encoder.requiredSpace(text.size()));
           const qsizetype size = encoder.appendToBuffer(utf8.data(), text) - utf8.constData();

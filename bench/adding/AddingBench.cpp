@@ -60,6 +60,7 @@
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -492,6 +493,16 @@ TAddRun AddEndToEnd(const TFileVolumeList &Chosen, TAdoConnection &Main, TMemory
     // As the program does, the job takes the scan's lists over.
     TAddFilesManager job(std::move(added), Session, module, std::move(pictures), options, &progress);
     QEventLoop loop;
+    // Emitted on the job's thread as it ends: its processor time so far is the whole of it.
+    QObject::connect(
+        &job, &QThread::finished, &job,
+        [&run] {
+          rusage usage{};
+          getrusage(RUSAGE_THREAD, &usage);
+          run.WriterCpu = double(usage.ru_utime.tv_sec) + usage.ru_utime.tv_usec / 1e6 + double(usage.ru_stime.tv_sec) +
+                          usage.ru_stime.tv_usec / 1e6;
+        },
+        Qt::DirectConnection);
     QObject::connect(&job, &QThread::finished, &loop, &QEventLoop::quit);
     // Meanwhile the threads' times are read, and the first albums looked at as the browser would.
     threads.Start();
@@ -522,7 +533,6 @@ TAddRun AddEndToEnd(const TFileVolumeList &Chosen, TAdoConnection &Main, TMemory
   }
   run.Ms = timer.nsecsElapsed() / 1e6;
   run.Cpu = benchtiming::CpuSeconds() - cpuStart;
-  run.WriterCpu = threads.Of("TAddFilesManage");
   run.ReaderCpu = threads.Of("TAddFilesReader");
   run.StarterCpu = threads.Of({});
   run.PeakMb = benchtiming::PeakMegabytes();
@@ -633,6 +643,9 @@ int main(int argc, char **argv)
       std::printf("  first screen of %d album tiles: albums stored after %.0f ms, with their thumbnails after %.0f ms:"
                   " %.0f ms later (aim: <= their own making, %.0f ms on the two thumbnail threads)\n",
                   kFirstScreenTiles, Run.FirstAlbumsMs, Run.FirstTilesMs, Run.FirstTilesMs - Run.FirstAlbumsMs, ownMs);
+      // One thread writes every row: at 10,000 files/s it has 100 us a file, all of it.
+      std::printf("  the job's writing thread: %.2f s CPU, %.0f us a file (aim: <= 100 us for 10000 files/s)\n",
+                  Run.WriterCpu, us(Run.WriterCpu));
       std::fflush(stdout);
     };
     warm = AddEndToEnd(chosen, main, session, temp.path(), files, folders);

@@ -293,6 +293,7 @@ void TManagementDataModule::UpdateAlbumSummaryPiece(const QList<int> &AlbumIds, 
     QVariantList Row;
   };
   QList<std::pair<int, TSummary>> summaries;
+  bool severalFolders = false;
   {
     TAdoDataSet data(C);
     data.Open(QStringLiteral(
@@ -303,7 +304,7 @@ void TManagementDataModule::UpdateAlbumSummaryPiece(const QList<int> &AlbumIds, 
                   "Max(tblDetail.AlbumSubtitle) AS AlbumSubtitle, Count(tblDetail.Detail_ID) AS TotalItems, "
                   "Sum(tblDetail.songlength) AS TotalLength, Sum(tblDetail.filesize/1048576.0) AS TotalSize, "
                   "Max(tblDetail.publisher) AS publisher, tblAlbums.AlbumName, Max(tblDetail.mixmaster) AS mixmaster, "
-                  "Max(tblDetail.path) AS AlbumPath "
+                  "Max(tblDetail.path) AS AlbumPath, Count(DISTINCT tblDetail.path) AS Folders "
                   "FROM tblAlbums INNER JOIN tblDetail ON tblAlbums.Album_ID = tblDetail.Album_ID "
                   "WHERE tblAlbums.Album_ID IN (%1) GROUP BY tblAlbums.Album_ID, tblAlbums.AlbumName")
                   .arg(in),
@@ -320,6 +321,7 @@ void TManagementDataModule::UpdateAlbumSummaryPiece(const QList<int> &AlbumIds, 
       s.TotalSize = static_cast<qint64>(std::nearbyint(data.FieldByName(QStringLiteral("TotalSize")).toDouble()));
       s.TotalCDs = std::max(1, data.AsInteger(QStringLiteral("total_cds")));
       s.AlbumPath = data.AsString(QStringLiteral("AlbumPath"));
+      severalFolders = severalFolders || data.AsInteger(QStringLiteral("Folders")) > 1;
       s.Row = {data.AsInteger(QStringLiteral("TotalLength")), data.AsString(QStringLiteral("PartOfSeries")),
                data.AsInteger(QStringLiteral("relyear")),     data.AsString(QStringLiteral("AlbumSubtitle")),
                data.AsString(QStringLiteral("publisher")),    data.AsInteger(QStringLiteral("releasetype"))};
@@ -329,9 +331,10 @@ void TManagementDataModule::UpdateAlbumSummaryPiece(const QList<int> &AlbumIds, 
   if (summaries.isEmpty())
     return;
 
-  // The first two folders of each album, in order.
+  // The first two folders of each album, in order; most albums have one, and their tracks need no
+  // second reading.
   QHash<int, QStringList> paths;
-  {
+  if (severalFolders) {
     TAdoDataSet data(C);
     data.Open(QStringLiteral("SELECT DISTINCT tblDetail.album_id, tblDetail.path FROM tblAlbums INNER JOIN tblDetail "
                              "ON tblAlbums.Album_ID = tblDetail.Album_ID WHERE tblAlbums.Album_ID IN (%1) "
@@ -646,7 +649,7 @@ void TManagementDataModule::UpdateArtistsAndGenres(bool Force, TAdoConnection *C
       LogMessage(QStringLiteral("UpdateArtistsAndGenres: ") + e.Message(), llWarning, true);
     }
   }
-  FillAlbumSortOrders(&c);
+  FillAlbumSortOrders(&c, FromDetailId);
   FBiographyCache.WriteToDatabase([this](const QString &Name, const QString &Text) { SetArtistBiography(Name, Text); },
                                   [this](const QString &Name, const QString &File) { SetArtistPicture(Name, File); });
   UpdateArtistFlags(&c);
@@ -791,14 +794,29 @@ void TManagementDataModule::UpdateAllArtistTotals(TAdoConnection *Connection)
   }
 }
 
-void TManagementDataModule::FillAlbumSortOrders(TAdoConnection *Connection)
+void TManagementDataModule::FillAlbumSortOrders(TAdoConnection *Connection, int FromDetailId)
 {
   const TGuard guard(FLock);
   TAdoConnection &c = Use(Connection);
+  const int type = TDatabaseConnection::TypeOfEngine(c.Engine());
   QString sql;
-  TSQLHelperManager::GetFillAlbumSortOrderSQL(TDatabaseConnection::TypeOfEngine(c.Engine()), sql);
-  if (!sql.isEmpty())
+  TSQLHelperManager::GetFillAlbumSortOrderSQL(type, sql);
+  const qsizetype where = sql.indexOf(QStringLiteral(" WHERE "), 0, Qt::CaseInsensitive);
+  if (sql.isEmpty() || (FromDetailId > 0 && where < 0))
+    return;
+  if (FromDetailId <= 0) {
     c.Execute(sql);
+    return;
+  }
+  // Every track without an album has an empty sort order: walking that index at every chunk of an
+  // adding job cost as much as the collection has such tracks. The new ones are read by their key.
+  QString condition = sql.mid(where + 7).trimmed();
+  if (condition.endsWith(QLatin1Char(';')))
+    condition.chop(1);
+  if (type == dtFile)
+    condition.replace(QStringLiteral("tblDetail.albumsortorder"), QStringLiteral("+tblDetail.albumsortorder"));
+  c.Execute(sql.left(where) + QStringLiteral(" WHERE tblDetail.Detail_ID >= ? AND (%1)").arg(condition),
+            {FromDetailId});
 }
 
 void TManagementDataModule::UpdateArtistFlags(TAdoConnection *Connection)

@@ -162,7 +162,8 @@ public:
   QString ComputeArtistSortOrder(int ArtistId, const QString &ArtistName, TAdoConnection *Connection = nullptr);
   int GetOrAddArtistId(const QString &ArtistName, TAdoConnection *Connection = nullptr);
   void UpdateAllArtistTotals(TAdoConnection *Connection = nullptr);
-  void FillAlbumSortOrders(TAdoConnection *Connection = nullptr);
+  // FromDetailId > 0: only the tracks from that id on.
+  void FillAlbumSortOrders(TAdoConnection *Connection = nullptr, int FromDetailId = 0);
   void UpdateArtistFlags(TAdoConnection *Connection = nullptr);
   void SetArtistPicture(const QString &ArtistName, const QString &PictureFile);
   void SetArtistBiography(const QString &ArtistName, const QString &Biography);

@@ -187,14 +187,24 @@ TEST_P(AlbumUpkeepTest, ItemsArtistsAndCaseInsensitiveNames)
 }
 
 // The middle chunks of an adding job look only at their own tracks: the genres of tracks from the
-// given key on, and the artists of links that have no artist yet.
+// given key on, the artists of links that have no artist yet, and the album sort orders of those
+// tracks (tracks without an album, whose sort order is empty too, are left alone).
 TEST_P(AlbumUpkeepTest, LaterTracksBringTheirGenresAndArtistsAlone)
 {
-  AddTrack(QStringLiteral("/m/a"), QStringLiteral("1.mp3"), -1, {{"genre", QStringLiteral("Earlier Genre")}});
+  const int album = AddAlbum(QStringLiteral("Sorted"));
+  Main->Execute(QStringLiteral("UPDATE tblAlbums SET AlbumSortOrder = 'Sorted, The' WHERE Album_ID = ?"), {album});
+  const int earlier = AddTrack(QStringLiteral("/m/a"), QStringLiteral("1.mp3"), album,
+                               {{"genre", QStringLiteral("Earlier Genre")}, {"albumsortorder", QVariant()}});
+  const int loose =
+      AddTrack(QStringLiteral("/m/b"), QStringLiteral("4.mp3"), -1, {{"albumsortorder", QString(QLatin1String(""))}});
   const int first =
-      AddTrack(QStringLiteral("/m/a"), QStringLiteral("2.mp3"), -1, {{"genre", QStringLiteral("Later Genre")}});
-  const int second =
-      AddTrack(QStringLiteral("/m/a"), QStringLiteral("3.mp3"), -1, {{"genre", QStringLiteral("Later Genre")}});
+      AddTrack(QStringLiteral("/m/a"), QStringLiteral("2.mp3"), album,
+               {{"genre", QStringLiteral("Later Genre")}, {"albumsortorder", QString(QLatin1String(""))}});
+  const int second = AddTrack(QStringLiteral("/m/a"), QStringLiteral("3.mp3"), album,
+                              {{"genre", QStringLiteral("Later Genre")}, {"albumsortorder", QVariant()}});
+  const auto sortOrder = [this](int Track) {
+    return Value(QStringLiteral("SELECT albumsortorder FROM tblDetail WHERE Detail_ID = ?"), {Track});
+  };
   for (const auto &[track, name] : {std::pair{first, "Later Artist"}, std::pair{second, "Later Artist"}}) {
     TMultipleArtists artists;
     artists.AddArtist(QString(), QLatin1String(name));
@@ -210,11 +220,16 @@ TEST_P(AlbumUpkeepTest, LaterTracksBringTheirGenresAndArtistsAlone)
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblArtists WHERE ArtistName = 'Later Artist'")), 1) << pass;
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblArtist_x_Detail WHERE Artist_ID IS NULL")), 0) << pass;
     EXPECT_EQ(Count(QStringLiteral("SELECT TotalItems FROM tblArtists WHERE ArtistName = 'Later Artist'")), 2) << pass;
+    EXPECT_EQ(sortOrder(first).toString(), QStringLiteral("Sorted, The")) << pass;
+    EXPECT_EQ(sortOrder(second).toString(), QStringLiteral("Sorted, The")) << pass;
+    EXPECT_TRUE(sortOrder(earlier).isNull()) << pass;
   }
   // The whole collection again, as the last chunk does.
   Module->UpdateArtistsAndGenres(true);
   EXPECT_EQ(genres("Earlier Genre"), 1);
   EXPECT_EQ(genres("Later Genre"), 1);
+  EXPECT_EQ(sortOrder(earlier).toString(), QStringLiteral("Sorted, The"));
+  EXPECT_EQ(sortOrder(loose).toString(), QString());
 }
 
 TEST_P(AlbumUpkeepTest, RatingZeroIsNullOnEveryPath)
