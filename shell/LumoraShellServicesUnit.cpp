@@ -8,6 +8,7 @@
 #include "core/app/VersionInfoUnit.h"
 #include "database/tagjobs/PendingJobListUnit.h"
 #include "platform/CommandLine.h"
+#include "player/engine/AudioEngineUnit.h"
 #include "platform/FileOps.h"
 #include "platform/Paths.h"
 #include "shell/LumoraCompositionRootUnit.h"
@@ -55,6 +56,10 @@ void TLumoraStartupShell::FadeInSplash()
 
 void TLumoraStartupShell::WaitAfterSplash()
 {
+  // The media framework loads its plug-in list once; the window's player needs it as the window
+  // comes up. Loaded meanwhile, it costs the start nothing.
+  std::unique_ptr<QThread> media(QThread::create([] { TAudioEngine::GStreamerAvailable(); }));
+  media->start();
   int changes = 0;
   int second = QTime::currentTime().second();
   while (changes < 2) {
@@ -65,6 +70,7 @@ void TLumoraStartupShell::WaitAfterSplash()
     }
     QThread::msleep(10);
   }
+  media->wait();
 }
 
 void TLumoraStartupShell::CreateMainWindow()

@@ -8,6 +8,7 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QThread>
 
@@ -96,8 +97,13 @@ TSplashForm::TSplashForm(QWidget *Owner) : QWidget(Owner, Qt::SplashScreen | Qt:
   const QString strip = QDir(folder).filePath(QStringLiteral("spl.dat"));
   QByteArray bytes;
   QBuffer buffer(&bytes);
+  // Written again only when the picture changed: each replacement waits for the disk.
+  const auto unchanged = [&strip](const QByteArray &Bytes) {
+    QFile current(strip);
+    return current.open(QIODevice::ReadOnly) && current.size() == Bytes.size() && current.readAll() == Bytes;
+  };
   if (!buffer.open(QIODevice::WriteOnly) || !splash.copy(0, kStripTop, kWidth, kStripHeight).save(&buffer, "BMP") ||
-      !LumoraFileOps::ReplaceFileContents(strip, bytes))
+      (!unchanged(bytes) && !LumoraFileOps::ReplaceFileContents(strip, bytes)))
     LogMessage(QStringLiteral("The splash picture strip could not be written: ") + strip, llError);
   FInstance = this;
   LogMessage(QStringLiteral("CreateSplash"), llEnd);

@@ -3,6 +3,10 @@
 // the program's peak memory by then. The tree is bench_adding's (run it first with the same FILES
 // and FOLDER). Also the time from the launch to the first stored row, beside the processor time the
 // program spent by then: the rest of that time it waited (its start-up's own waits, the disk).
+// Where that time goes is printed beside it: the steps of the start-up as its journal names them
+// and as its threads come and go, each with the time and the program's processor time it was seen
+// at, the start-up's two waits (the pause after the splash, the timer that hands the request on
+// once the window is up) apart from the rest.
 //
 //   bench_autoplay_add [--load] FILES FOLDER [RUNS]   RUNS launches (1 unless given), each in a
 //                        fresh home, and their median; --load keeps half of the machine's
@@ -70,9 +74,78 @@ double ProcessCpuSeconds(qint64 Pid)
   return double(fields.at(11).toLongLong() + fields.at(12).toLongLong()) / double(sysconf(_SC_CLK_TCK));
 }
 
+// The names of the threads of a process.
+QStringList ThreadNames(qint64 Pid)
+{
+  QStringList names;
+  QDirIterator it(QStringLiteral("/proc/%1/task").arg(Pid), QDir::Dirs | QDir::NoDotAndDotDot);
+  while (it.hasNext()) {
+    QFile comm(it.next() + QStringLiteral("/comm"));
+    if (comm.open(QIODevice::ReadOnly))
+      names << QString::fromUtf8(comm.readAll().trimmed());
+  }
+  return names;
+}
+
+bool AnyStartsWith(const QStringList &Names, const QString &Prefix)
+{
+  return std::any_of(Names.cbegin(), Names.cend(), [&Prefix](const QString &Name) { return Name.startsWith(Prefix); });
+}
+
+// One step of the start-up, seen at a time since the launch and at the program's processor time.
+struct TStep
+{
+  const char *Name;
+  double At = -1;
+  double Cpu = -1;
+  void See(double Now, double CpuNow)
+  {
+    if (At < 0) {
+      At = Now;
+      Cpu = CpuNow;
+    }
+  }
+};
+
+enum EStep { sSplash, sSplashWaitOver, sWindowShown, sScanStarts, sScanEnds, sJobStarts, sFirstRow, sStepCount };
+
+// The program's journal, read as it grows: the lines that mark the steps of its start-up.
+class TJournalReader
+{
+public:
+  explicit TJournalReader(QString Root) : FRoot(std::move(Root)) {}
+  // The text written since the last call.
+  QByteArray Next()
+  {
+    if (FFile.isEmpty()) {
+      QDirIterator it(FRoot + QStringLiteral("/data"), {QStringLiteral("lumorastudio-log_*")}, QDir::Files,
+                      QDirIterator::Subdirectories);
+      if (!it.hasNext())
+        return {};
+      FFile = it.next();
+    }
+    QFile journal(FFile);
+    if (!journal.open(QIODevice::ReadOnly) || !journal.seek(FRead))
+      return {};
+    const QByteArray text = journal.readAll();
+    FRead += text.size();
+    return text;
+  }
+
+private:
+  QString FRoot;
+  QString FFile;
+  qint64 FRead = 0;
+};
+
+// The window's timer that hands a request of the desktop on once the window is up.
+constexpr double kReplayTimerSeconds = 1.25;
+
 struct TLaunch
 {
   bool Done = false;
+  TStep Steps[sStepCount] = {{"splash shown"}, {"splash wait over"}, {"window shown"}, {"scan starts"},
+                             {"scan ends"},    {"job starts"},       {"first row"}};
   double Seconds = 0;     // launch to the last row
   double FirstRow = -1;   // launch to the first row
   double CpuAtFirst = -1; // the program's processor time by the first row
@@ -110,15 +183,38 @@ TLaunch Launch(const QString &Bin, const QString &Folder, int Files)
     return launch;
   }
   int rows = -1;
+  TJournalReader journal(root.path());
+  // The journal's lines of each step, in the order they come.
+  const std::pair<EStep, QByteArray> journalSteps[] = {{sSplash, "[End    ] CreateSplash"},
+                                                       {sSplashWaitOver, "[Begin  ] Init instance"},
+                                                       {sWindowShown, "[End    ] Activate"}};
+  QByteArray journalText;
   while (clock.elapsed() < 600000 && program.state() == QProcess::Running) {
     launch.Peak = std::max(launch.Peak, benchtiming::PeakMegabytes(QString::number(program.processId())));
     const double cpu = ProcessCpuSeconds(program.processId());
     const double now = clock.nsecsElapsed() / 1e9;
+    TStep *steps = launch.Steps;
+    if (steps[sFirstRow].At < 0) {
+      journalText += journal.Next();
+      for (const auto &[step, line] : journalSteps)
+        if (steps[step].At < 0 && journalText.contains(line))
+          steps[step].See(now, cpu);
+      // The scan of the new files and the adding job run in threads of their own names.
+      const QStringList threads = ThreadNames(program.processId());
+      const bool scanning = AnyStartsWith(threads, QStringLiteral("TFileAddThread"));
+      if (scanning)
+        steps[sScanStarts].See(now, cpu);
+      else if (steps[sScanStarts].At >= 0)
+        steps[sScanEnds].See(now, cpu);
+      if (AnyStartsWith(threads, QStringLiteral("TAddFilesManage")))
+        steps[sJobStarts].See(now, cpu);
+    }
     const QString collection = CollectionIn(root.path());
     if (!collection.isEmpty() && (rows = Rows(collection)) > 0 && launch.FirstRow < 0) {
       // Seen between the two readings: the earlier ones, which the program's work only exceeds.
       launch.FirstRow = now;
       launch.CpuAtFirst = cpu;
+      launch.Steps[sFirstRow].See(now, cpu);
     }
     if (rows >= Files)
       break;
@@ -179,6 +275,31 @@ int main(int argc, char **argv)
     std::printf("  launch to the first row: %.2f s, the program's processor time by then %.2f s, the rest %.2f s"
                 " waiting (aim: the start-up's own waits and about 0.5 s of its own)\n",
                 launch.FirstRow, launch.CpuAtFirst, launch.FirstRow - launch.CpuAtFirst);
+    // Each step beside the one before it: how long it took and the processor time spent meanwhile.
+    std::printf("  ");
+    double at = 0, cpu = 0;
+    for (const TStep &step : launch.Steps) {
+      if (step.At < 0) {
+        std::printf("%s: not seen; ", step.Name);
+        continue;
+      }
+      std::printf("%s %.2f s (+%.2f s, %.2f s processor); ", step.Name, step.At, step.At - at, step.Cpu - cpu);
+      at = step.At;
+      cpu = step.Cpu;
+    }
+    std::printf("\n");
+    // The waits the start-up makes on purpose: the pause after the splash, and the window's timer
+    // between its showing and its handing the request on. What is left of the launch to the first
+    // row is the program's own.
+    const TStep *steps = launch.Steps;
+    if (steps[sSplash].At >= 0 && steps[sSplashWaitOver].At >= 0 && steps[sWindowShown].At >= 0 &&
+        steps[sScanStarts].At >= 0) {
+      const double splashWait = steps[sSplashWaitOver].At - steps[sSplash].At;
+      const double timer = std::min(steps[sScanStarts].At - steps[sWindowShown].At, kReplayTimerSeconds);
+      std::printf("  the start-up's waits %.2f s (after the splash %.2f s, the window's timer %.2f s), the rest until"
+                  " the first row %.2f s (aim: about 0.5 s)\n",
+                  splashWait + timer, splashWait, timer, launch.FirstRow - splashWait - timer);
+    }
     std::fflush(stdout);
   }
   if (runs > 1) {

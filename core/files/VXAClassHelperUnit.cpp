@@ -108,7 +108,11 @@ QString firstFreeName(const QString &folder, const QString &prefix, const QStrin
   }
 }
 
-QString normalisedFolder(const QString &folder) { return QDir::cleanPath(QDir(folder).absolutePath()) + '/'; }
+// An absolute name needs no folder object to be made whole: an added tree hands in thousands.
+QString normalisedFolder(const QString &folder)
+{
+  return QDir::cleanPath(QDir::isAbsolutePath(folder) ? folder : QDir(folder).absolutePath()) + '/';
+}
 
 // "*.*" takes every file, as it does on Windows, names without a dot included.
 bool fileNameMatches(const QString &name, const QString &mask)

@@ -30,6 +30,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QThreadPool>
 
 #include <mutex>
 #include <stdexcept>
@@ -262,6 +263,11 @@ void TRegLumoraClass::CopyFirstRunData(const QString &CommonDataFolder)
   TRecursiveScan scan;
   scan.ScanFolder(source, QStringLiteral("*.*;"));
   const QDir sourceDir(source);
+  // Each copy is flushed to the disk before the program goes on. A hundred flushes one after the
+  // other kept the first start waiting for as many commits of the file system's journal; made side
+  // by side, the journal takes them together.
+  QThreadPool copying;
+  copying.setMaxThreadCount(8);
   for (const QString &file : scan.Files) {
     const QString relative = sourceDir.relativeFilePath(file);
     if (relative.startsWith(QLatin1String("../")))
@@ -270,8 +276,9 @@ void TRegLumoraClass::CopyFirstRunData(const QString &CommonDataFolder)
     if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
       continue;
     QDir().mkpath(QFileInfo(target).path());
-    LumoraFileOps::CopyNoReplace(file, target);
+    copying.start([file, target] { LumoraFileOps::CopyNoReplace(file, target); });
   }
+  copying.waitForDone();
 }
 
 qint32 TRegLumoraClass::ReadBuildType()

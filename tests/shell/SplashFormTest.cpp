@@ -11,10 +11,14 @@
 #include "TestEnvironment.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace SplashFormTest_cpp {
 
@@ -51,9 +55,23 @@ protected:
 
 TEST_F(SplashFormTest, WritesTheStripShowsTheVersionAndKeepsTheLastThreeLines)
 {
+  // A strip another picture left is replaced; one that holds this picture already is kept as it
+  // is, not written again at each start.
+  QDir().mkpath(QFileInfo(strip()).path());
+  WriteFile(strip(), "an older picture");
+  {
+    TSplashForm first;
+  }
+  expectStripOfTheSplashPicture();
+  const auto inode = [] {
+    struct stat st = {};
+    return ::stat(QFile::encodeName(strip()).constData(), &st) == 0 ? st.st_ino : 0;
+  };
+  const ino_t written = inode();
   TSplashForm splash;
   EXPECT_EQ(TSplashForm::Instance(), &splash);
   expectStripOfTheSplashPicture();
+  EXPECT_EQ(inode(), written);
   EXPECT_GE(TSplashForm::SplashPicture().height(), 119);
   EXPECT_EQ(TSplashForm::SplashPicture().width(), 400);
   EXPECT_EQ(splash.BuildLabel->text(), GetAppVersionWithBuild());
