@@ -6,11 +6,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
-#include <QHash>
-#include <QMutex>
 #include <QRegularExpression>
 #include <QSet>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <utility>
@@ -51,8 +48,6 @@ public:
     }
   }
   bool Empty() const { return !FAny; }
-  // Without patterns the masks hold no expression, which one thread at a time may match.
-  bool PlainOnly() const { return FPatterns.isEmpty(); }
   bool Matches(const QString &Name) const
   {
     if (FEveryFile)
@@ -108,27 +103,6 @@ QString Joined(const QString &Folder, const QString &Name)
   return full;
 }
 
-// What one folder holds for a walk, sorted: its files, the other files, the subfolders to enter
-// and the names left out for not decoding.
-struct TFolderRead
-{
-  bool Found = false;  // the folder is there (Device and Inode tell it)
-  bool Listed = false; // and it could be read
-  quint64 Device = 0, Inode = 0;
-  QStringList Files;
-  QList<qint64> Times;
-  QStringList OtherFiles;
-  QStringList Folders; // full names, in natural order
-  bool Skipped = false;
-  QStringList SkippedNames;
-};
-
-// Folders of a large tree are read by several threads at once: listing them is most of a walk's
-// time and each folder reads alike whoever reads it. The walk itself still goes in order, one
-// folder after the other, taking what was read ahead; what was not (a folder reached twice, by a
-// link) it reads itself, so that its result is that of a walk in one thread.
-constexpr int kReadingThreads = 4;
-
 struct TWalk
 {
   const TMaskSet &Masks;
@@ -142,15 +116,13 @@ struct TWalk
   const TMaskSet *Others;
   QStringList *OtherFiles;
   QSet<QPair<quint64, quint64>> Entered;
-  QHash<QString, TFolderRead> ReadAhead;
 
-  // Touches nothing of the walk but what it reads: it runs in the reading threads.
-  TFolderRead Read(const QString &Path) const
+  void Folder(const QString &Path)
   {
-    TFolderRead read;
-    if (!FolderIdentity(Path, read.Device, read.Inode))
-      return read;
-    read.Found = true;
+    quint64 device = 0, inode = 0;
+    if (!FolderIdentity(Path, device, inode) || Entered.contains({device, inode}))
+      return;
+    Entered.insert({device, inode});
     QList<TFolderEntry> entries;
     const QString prefix = WithSlash(Path);
     // Files that no mask takes, or that the caller knows, need not be looked at.
@@ -162,8 +134,7 @@ struct TWalk
       return Times == nullptr && (IsFolder || (TakeEmpty && !(Others && Others->Matches(Name))));
     };
     if (!ReadFolderEntries(Path, entries, leaveOut, noLook))
-      return read;
-    read.Listed = true;
+      return;
     struct TFound
     {
       QString Name, FullName;
@@ -176,11 +147,11 @@ struct TWalk
       if (e.Kind == TEntryKind::Other)
         continue;
       if (!e.Representable) {
-        read.Skipped = true;
+        Skipped = true;
         if (e.Kind == TEntryKind::File && e.Size > 0 && Masks.Matches(e.Name))
-          read.SkippedNames << prefix + e.Shown;
+          SkippedNames << prefix + e.Shown;
         else if (e.Kind == TEntryKind::Folder && Recursive && !e.Name.startsWith(QLatin1Char('.')))
-          read.SkippedNames << prefix + e.Shown + QLatin1Char('/');
+          SkippedNames << prefix + e.Shown + QLatin1Char('/');
         continue;
       }
       if (e.Kind == TEntryKind::File) {
@@ -196,93 +167,18 @@ struct TWalk
     SortNaturally(files, [](const TFound &File) -> const QString & { return File.Name; });
     const auto nameOf = [](const QString &Name) -> const QString & { return Name; };
     SortNaturally(folders, nameOf);
-    read.Files.reserve(files.size());
     for (TFound &f : files) {
-      read.Files << std::move(f.FullName);
+      Files << std::move(f.FullName);
       if (Times)
-        read.Times << f.Modified;
+        *Times << f.Modified;
     }
     if (Others) {
       SortNaturally(others, nameOf);
       for (const QString &name : std::as_const(others))
-        read.OtherFiles << Joined(prefix, name);
+        *OtherFiles << Joined(prefix, name);
     }
-    for (const QString &f : std::as_const(folders))
-      read.Folders << prefix + f;
-    return read;
-  }
-
-  // Reads the folders below those of Root ahead of the walk, each folder once however many links
-  // lead to it.
-  void ReadAheadBelow(const TFolderRead &Root)
-  {
-    QMutex lock;
-    QSet<QPair<quint64, quint64>> seen{{Root.Device, Root.Inode}};
-    QThreadPool pool;
-    pool.setMaxThreadCount(kReadingThreads);
-    std::function<void(const QString &)> readBelow = [&](const QString &Path) {
-      TFolderRead read = Read(Path);
-      const QStringList folders = read.Folders;
-      {
-        QMutexLocker locked(&lock);
-        if (read.Found && !FirstSeen(seen, read))
-          return;
-        ReadAhead.insert(Path, std::move(read));
-      }
-      for (const QString &folder : folders)
-        pool.start([&readBelow, folder] { readBelow(folder); });
-    };
-    for (const QString &folder : Root.Folders)
-      pool.start([&readBelow, folder] { readBelow(folder); });
-    pool.waitForDone();
-  }
-
-  // True the first time a folder is seen.
-  static bool FirstSeen(QSet<QPair<quint64, quint64>> &Seen, const TFolderRead &Read)
-  {
-    const QPair<quint64, quint64> identity{Read.Device, Read.Inode};
-    if (Seen.contains(identity))
-      return false;
-    Seen.insert(identity);
-    return true;
-  }
-
-  void Walk(const QString &Root)
-  {
-    const TFolderRead root = Read(Root);
-    // Patterns and the caller's Skip are asked from this thread only; a folder without subfolders
-    // has nothing to read ahead.
-    if (root.Listed && Recursive && root.Folders.size() > 1 && !Skip && Masks.PlainOnly() &&
-        (!Others || Others->PlainOnly()))
-      ReadAheadBelow(root);
-    Take(root);
-  }
-
-  // The folder's part of the walk as one thread would make it.
-  void Take(const TFolderRead &Folder)
-  {
-    if (!Folder.Found || Entered.contains({Folder.Device, Folder.Inode}))
-      return;
-    Entered.insert({Folder.Device, Folder.Inode});
-    if (!Folder.Listed)
-      return;
-    Skipped = Skipped || Folder.Skipped;
-    SkippedNames << Folder.SkippedNames;
-    Files << Folder.Files;
-    if (Times)
-      *Times << Folder.Times;
-    if (Others)
-      *OtherFiles << Folder.OtherFiles;
-    for (const QString &folder : Folder.Folders) {
-      const auto ahead = ReadAhead.find(folder);
-      if (ahead == ReadAhead.end()) {
-        Take(Read(folder));
-        continue;
-      }
-      const TFolderRead read = std::move(ahead.value());
-      ReadAhead.erase(ahead);
-      Take(read);
-    }
+    for (const QString &f : folders)
+      Folder(prefix + f);
   }
 };
 
@@ -320,9 +216,8 @@ void TRecursiveScan::Scan(const QString &Folder, const QString &Masks, bool Recu
              TakeEmptyFiles,
              others.Empty() ? nullptr : &others,
              &OtherFiles,
-             {},
              {}};
-  walk.Walk(root);
+  walk.Folder(root);
 }
 
 void TRecursiveScan::ScanFolder(const QString &Folder, const QString &Masks) { Scan(Folder, Masks, true); }

@@ -112,8 +112,6 @@ void TFileAddThread::Execute()
                  llWarning);
     FProgress.FoundIndex = 0;
     FProgress.FoundCount = static_cast<int>(scan.Files.size());
-    // A walk names each file once: only a later folder item could bring one of them again.
-    const bool lastItem = i + 1 == FFolders.GetCount();
     emit Progress(FProgress);
     for (qsizetype n = 0; n < scan.Files.size(); ++n) {
       const QString &file = scan.Files.at(n);
@@ -130,8 +128,7 @@ void TFileAddThread::Execute()
         FProgress.SomeAlreadyKnown = true;
         continue;
       }
-      if (!lastItem)
-        FKnown.insert(file);
+      FKnown.insert(file);
       FResult.Add(file, item.VolumeID, true);
     }
     if (FPictures)

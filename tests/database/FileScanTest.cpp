@@ -166,42 +166,6 @@ TEST_F(FileScanTest, WalkTakesEachFileOnceInNaturalOrder)
   }
 }
 
-// A tree of many folders is read by several threads: the files still come folder by folder in
-// natural order, and a folder that a link reaches before its own place in the walk is walked under
-// the link's name and not again, whichever thread read it first.
-TEST_F(FileScanTest, AWideTreeKeepsTheOrderAndTheLinksOfAWalkInOneThread)
-{
-  const QString wide = Folder + QStringLiteral("/wide");
-  QStringList expected;
-  for (int artist = 1; artist <= 12; ++artist)
-    for (int album = 1; album <= 12; ++album)
-      for (const char *track : {"2.mp3", "10.mp3"}) {
-        const QString name = QStringLiteral("%1/A%2/B%3/%4").arg(wide).arg(artist).arg(album).arg(QLatin1String(track));
-        WriteFile(name);
-        expected << name;
-      }
-  // "A1/Z" leads to "A7": the walk meets it first, inside A1, and passes A7 itself over.
-  ASSERT_EQ(symlink("../A7", QFile::encodeName(wide + QStringLiteral("/A1/Z")).constData()), 0);
-  QStringList withLink;
-  for (const QString &name : std::as_const(expected)) {
-    if (name.startsWith(wide + QStringLiteral("/A7/")))
-      continue;
-    withLink << name;
-    if (name == wide + QStringLiteral("/A1/B12/10.mp3"))
-      for (const QString &inside : std::as_const(expected))
-        if (inside.startsWith(wide + QStringLiteral("/A7/")))
-          withLink << wide + QStringLiteral("/A1/Z/") + inside.mid(wide.size() + 4);
-  }
-  // Reading ahead is a matter of timing: a few walks give each thread its chance to come first.
-  for (int round = 0; round < 8; ++round) {
-    TRecursiveScan scan;
-    scan.KeepTimes = round % 2 == 1;
-    scan.ScanFolder(wide, QStringLiteral("*.mp3;"));
-    ASSERT_EQ(scan.Files, withLink) << "round " << round;
-    EXPECT_EQ(scan.Times.size(), scan.KeepTimes ? withLink.size() : 0);
-  }
-}
-
 // The pictures a scan lists beside its tracks are those a walk of their own would find, in its
 // order: empty pictures, pictures of hidden folders and names that do not decode stay out, hidden
 // pictures and upper-case endings are in, and the tracks and the names skipped do not change.
