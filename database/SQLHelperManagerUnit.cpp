@@ -174,6 +174,20 @@ const TJoinedUpdate kFillAlbumSortOrder{
     "UPDATE tblDetail SET albumsortorder = tblAlbums.AlbumSortOrder FROM tblAlbums WHERE tblAlbums.Album_ID = "
     "tblDetail.Album_ID AND (tblDetail.albumsortorder IS NULL OR tblDetail.albumsortorder = '');"};
 
+// The same for the tracks from a key on (the rows an adding job has just written): every track
+// without an album has an empty sort order, and a walk of that index cost as much as the
+// collection has such tracks. On SQLite the unary plus keeps the planner on the key.
+const TJoinedUpdate kFillNewAlbumSortOrder{
+    "UPDATE tblAlbums INNER JOIN tblDetail ON tblAlbums.Album_ID = tblDetail.Album_ID SET tblDetail.albumsortorder = "
+    "tblAlbums.AlbumSortOrder WHERE tblDetail.Detail_ID >= ? AND (tblDetail.albumsortorder IS NULL OR "
+    "tblDetail.albumsortorder = '');",
+    "UPDATE tblDetail SET tblDetail.albumsortorder = tblAlbums.albumsortorder FROM tblAlbums INNER JOIN tblDetail ON "
+    "tblAlbums.Album_ID = tblDetail.Album_ID WHERE tblDetail.Detail_ID >= ? AND (tblDetail.albumsortorder IS NULL OR "
+    "tblDetail.albumsortorder = '');",
+    "UPDATE tblDetail SET albumsortorder = tblAlbums.AlbumSortOrder FROM tblAlbums WHERE tblAlbums.Album_ID = "
+    "tblDetail.Album_ID AND tblDetail.Detail_ID >= ? AND (+tblDetail.albumsortorder IS NULL OR "
+    "+tblDetail.albumsortorder = '');"};
+
 const TJoinedUpdate kLinkArtistIds{
     "UPDATE tblArtist_x_Detail INNER JOIN tblArtists ON tblArtist_x_Detail.artist = tblArtists.ArtistName SET "
     "tblArtist_x_Detail.Artist_ID = tblArtists.Artist_ID WHERE (((tblArtist_x_Detail.Artist_ID) Is Null));",
@@ -334,6 +348,11 @@ void TSQLHelperManager::GetLinkGenreStylesSQL(int DatabaseType, QString &SQL)
 void TSQLHelperManager::GetFillAlbumSortOrderSQL(int DatabaseType, QString &SQL)
 {
   BuildJoinedUpdate(kFillAlbumSortOrder, DatabaseType, SQL);
+}
+
+void TSQLHelperManager::GetFillNewAlbumSortOrderSQL(int DatabaseType, QString &SQL)
+{
+  BuildJoinedUpdate(kFillNewAlbumSortOrder, DatabaseType, SQL);
 }
 
 void TSQLHelperManager::GetLinkArtistIdsSQL(int DatabaseType, QString &SQL)

@@ -23,6 +23,8 @@ public:
   static void GetMarkUnusedLabelsSQL(int DatabaseType, QString &SQL);
   static void GetLinkGenreStylesSQL(int DatabaseType, QString &SQL);
   static void GetFillAlbumSortOrderSQL(int DatabaseType, QString &SQL);
+  // The same for the tracks whose key is the bound value or higher.
+  static void GetFillNewAlbumSortOrderSQL(int DatabaseType, QString &SQL);
   static void GetLinkArtistIdsSQL(int DatabaseType, QString &SQL);
   static void GetLinkSubtrackArtistIdsSQL(int DatabaseType, QString &SQL);
   static void GetFillArtistSortOrderSQL(int DatabaseType, QString &SQL);

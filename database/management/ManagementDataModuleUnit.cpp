@@ -800,23 +800,15 @@ void TManagementDataModule::FillAlbumSortOrders(TAdoConnection *Connection, int 
   TAdoConnection &c = Use(Connection);
   const int type = TDatabaseConnection::TypeOfEngine(c.Engine());
   QString sql;
-  TSQLHelperManager::GetFillAlbumSortOrderSQL(type, sql);
-  const qsizetype where = sql.indexOf(QStringLiteral(" WHERE "), 0, Qt::CaseInsensitive);
-  if (sql.isEmpty() || (FromDetailId > 0 && where < 0))
-    return;
   if (FromDetailId <= 0) {
-    c.Execute(sql);
+    TSQLHelperManager::GetFillAlbumSortOrderSQL(type, sql);
+    if (!sql.isEmpty())
+      c.Execute(sql);
     return;
   }
-  // Every track without an album has an empty sort order: walking that index at every chunk of an
-  // adding job cost as much as the collection has such tracks. The new ones are read by their key.
-  QString condition = sql.mid(where + 7).trimmed();
-  if (condition.endsWith(QLatin1Char(';')))
-    condition.chop(1);
-  if (type == dtFile)
-    condition.replace(QStringLiteral("tblDetail.albumsortorder"), QStringLiteral("+tblDetail.albumsortorder"));
-  c.Execute(sql.left(where) + QStringLiteral(" WHERE tblDetail.Detail_ID >= ? AND (%1)").arg(condition),
-            {FromDetailId});
+  TSQLHelperManager::GetFillNewAlbumSortOrderSQL(type, sql);
+  if (!sql.isEmpty())
+    c.Execute(sql, {FromDetailId});
 }
 
 void TManagementDataModule::UpdateArtistFlags(TAdoConnection *Connection)

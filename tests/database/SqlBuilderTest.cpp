@@ -71,6 +71,7 @@ TEST(SQLHelperManager, ServerFormsAndUnhandledTypes)
       [](int t, QString &s) { M::GetMarkUnusedLabelsSQL(t, s); },
       [](int t, QString &s) { M::GetLinkGenreStylesSQL(t, s); },
       [](int t, QString &s) { M::GetFillAlbumSortOrderSQL(t, s); },
+      [](int t, QString &s) { M::GetFillNewAlbumSortOrderSQL(t, s); },
       [](int t, QString &s) { M::GetLinkArtistIdsSQL(t, s); },
       [](int t, QString &s) { M::GetLinkSubtrackArtistIdsSQL(t, s); },
       [](int t, QString &s) { M::GetFillArtistSortOrderSQL(t, s); },
