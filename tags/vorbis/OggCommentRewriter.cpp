@@ -5,6 +5,7 @@
 #include "tags/ByteOrder.h"
 #include "tags/LittleEndianStream.h"
 #include "tags/VXAAudioFileHelperUnit.h"
+#include "tags/vorbis/OggPages.h"
 
 #include <QByteArrayView>
 #include <QFile>
@@ -72,13 +73,8 @@ bool ReadPageAt(QIODevice &Device, qint64 Position, TRawPage &Page)
   if (Device.read(bytes.data() + kPageHeaderSize + segments, bodySize) != bodySize)
     return false;
   Page.HeaderSize = kPageHeaderSize + segments;
-  // Verify the checksum: libogg computes it over the page with the field zeroed.
-  const quint32 stored = LittleEndian::ToU32(Page.Bytes.constData() + 22);
-  ogg_page page = Page.AsOggPage();
-  ogg_page_checksum_set(&page);
-  const quint32 computed = LittleEndian::ToU32(Page.Bytes.constData() + 22);
-  LittleEndian::PutU32(Page.Bytes.data() + 22, stored);
-  return stored == computed;
+  return LittleEndian::ToU32(Page.Bytes.constData() + 22) ==
+         OggPages::PageChecksum(Page.Bytes.constData(), Page.Bytes.size());
 }
 
 struct TStreamGuard
@@ -138,17 +134,8 @@ const char *FindCaptureIn(const char *Data, qint64 Size)
   return at < 0 ? nullptr : Data + at;
 }
 
-// Sets the checksum of the page of Size bytes at Data (libogg computes it over the page with the
-// field zeroed).
-void SetPageChecksum(char *Data, qint64 Size)
-{
-  ogg_page page;
-  page.header = reinterpret_cast<unsigned char *>(Data);
-  page.header_len = long(kPageHeaderSize + quint8(Data[26]));
-  page.body = page.header + page.header_len;
-  page.body_len = long(Size - page.header_len);
-  ogg_page_checksum_set(&page);
-}
+// Sets the checksum of the page of Size bytes at Data.
+void SetPageChecksum(char *Data, qint64 Size) { LittleEndian::PutU32(Data + 22, OggPages::PageChecksum(Data, Size)); }
 
 enum class TPageCheck { Page, NoPage, Incomplete };
 
@@ -169,12 +156,8 @@ TPageCheck CheckPage(char *Data, qint64 Available, bool Last, qint64 *PageSize)
     size += quint8(Data[kPageHeaderSize + i]);
   if (Available < size)
     return shortOf();
-  const quint32 stored = LittleEndian::ToU32(Data + 22);
-  SetPageChecksum(Data, size);
-  if (LittleEndian::ToU32(Data + 22) != stored) {
-    LittleEndian::PutU32(Data + 22, stored);
+  if (LittleEndian::ToU32(Data + 22) != OggPages::PageChecksum(Data, size))
     return TPageCheck::NoPage;
-  }
   *PageSize = size;
   return TPageCheck::Page;
 }
@@ -326,37 +309,10 @@ bool ReplaceCommentPacket(const QString &FileName, qint64 Offset, const QByteArr
   }
 
   // The new header pages: the identification page stays as it is (it had sequence number 0).
-  QByteArray pages;
   quint32 newLastSequence = 0;
-  {
-    TStreamGuard stream(headers.Serial);
-    if (!stream.Ready) {
-      SetError(Error, QStringLiteral("Cannot start an Ogg stream"));
-      return false;
-    }
-    stream.State.b_o_s = 1;
-    stream.State.pageno = 1;
-    stream.State.packetno = 1;
-    const QByteArray *packets[2] = {&NewCommentPacket, &headers.Setup};
-    for (int i = 0; i < 2; ++i) {
-      ogg_packet packet{};
-      packet.packet = reinterpret_cast<unsigned char *>(const_cast<char *>(packets[i]->constData()));
-      packet.bytes = long(packets[i]->size());
-      packet.granulepos = 0;
-      packet.packetno = 1 + i;
-      packet.e_o_s = i == 1 && headers.HeadersEndStream ? 1 : 0;
-      if (ogg_stream_packetin(&stream.State, &packet) != 0) {
-        SetError(Error, QStringLiteral("Cannot paginate the comment header"));
-        return false;
-      }
-    }
-    ogg_page og;
-    while (ogg_stream_flush(&stream.State, &og) != 0) {
-      pages.append(reinterpret_cast<const char *>(og.header), og.header_len);
-      pages.append(reinterpret_cast<const char *>(og.body), og.body_len);
-      newLastSequence = quint32(ogg_page_pageno(&og));
-    }
-  }
+  const QByteArray *packets[2] = {&NewCommentPacket, &headers.Setup};
+  const QByteArray pages =
+      OggPages::HeaderPages(packets, 2, quint32(headers.Serial), 1, headers.HeadersEndStream, &newLastSequence);
 
   // Header pages that take the room and the sequence numbers of the old ones, with no page of
   // another stream among them, leave every other byte of the file as it is: such a change is
