@@ -9,6 +9,9 @@
 #include <QBuffer>
 #include <QFile>
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 constexpr qint64 kMaxBlockLength = 0xFFFFFF;
@@ -32,11 +35,61 @@ bool ReadBlockHeader(QIODevice &Stream, TBlockHeader &Header)
   return true;
 }
 
-// A block of the new file: its type and body.
+// A block of the new file: its type and body, which begins Skip bytes into Bytes.
 struct TNewBlock
 {
   quint8 Type;
-  QByteArray Body;
+  QByteArray Bytes;
+  qsizetype Skip = 0;
+  qsizetype Size() const { return Bytes.size() - Skip; }
+};
+
+// The metadata blocks of a file, read a window at a time: one read holds the blocks of most
+// files, and a block that is passed over (an old picture) is never read.
+class TBlockReader
+{
+public:
+  TBlockReader(QIODevice &Device, qint64 End) : FDevice(Device), FEnd(End) {}
+
+  // The Count bytes at Position, nullptr when the file ends before them or cannot be read.
+  const char *At(qint64 Position, qint64 Count)
+  {
+    if (Position < FStart || Position + Count > FStart + FWindow.size()) {
+      if (Position < 0 || Count > FEnd - Position || !FDevice.seek(Position))
+        return nullptr;
+      FWindow.resize(qsizetype(std::min(FEnd - Position, std::max<qint64>(Count, kWindow))));
+      if (FDevice.read(FWindow.data(), FWindow.size()) != FWindow.size()) {
+        FWindow.clear();
+        return nullptr;
+      }
+      FStart = Position;
+    }
+    return FWindow.constData() + (Position - FStart);
+  }
+
+  QByteArray Read(qint64 Position, qint64 Count)
+  {
+    const char *bytes = At(Position, Count);
+    return bytes ? QByteArray(bytes, qsizetype(Count)) : QByteArray();
+  }
+
+  bool ReadHeader(qint64 Position, TBlockHeader &Header)
+  {
+    const char *h = At(Position, 4);
+    if (!h)
+      return false;
+    Header.Last = (quint8(h[0]) & 0x80) != 0;
+    Header.Type = quint8(h[0]) & 0x7F;
+    Header.Length = qint64(quint8(h[1])) << 16 | qint64(quint8(h[2])) << 8 | quint8(h[3]);
+    return true;
+  }
+
+private:
+  static constexpr qint64 kWindow = 65536;
+  QIODevice &FDevice;
+  qint64 FEnd;
+  qint64 FStart = 0;
+  QByteArray FWindow;
 };
 
 } // namespace
@@ -92,7 +145,7 @@ void TVXAAudioFileFLACFile::SaveComment(const QString &AFileName, TVXAAudioFileV
 {
   Comment.SetFLACMode(true);
   QFile in;
-  // Unbuffered: each block header is a read of its own four bytes, not of a buffer's worth.
+  // Unbuffered: the blocks are read a window at a time (TBlockReader), the audio copied by the kernel.
   if (!LumoraFileOps::OpenForReading(in, AFileName, QIODevice::ReadOnly | QIODevice::Unbuffered))
     throw EVXAAudioFile(QStringLiteral("Cannot open %1").arg(AFileName));
   const qint64 start = OggCommentRewriter::LeadingID3v2Size(in);
@@ -101,7 +154,9 @@ void TVXAAudioFileFLACFile::SaveComment(const QString &AFileName, TVXAAudioFileV
   const QString headerError = QStringLiteral("File %1 does not contain a valid FLAC header").arg(AFileName);
   const QString blockError = QStringLiteral("File %1 does not contain a valid FLAC meta-block").arg(AFileName);
 
-  if (!in.seek(start) || in.read(4) != "fLaC")
+  TBlockReader reader(in, end);
+  const char *magic = reader.At(start, 4);
+  if (!magic || std::memcmp(magic, "fLaC", 4) != 0)
     throw EVXAAudioFile(headerError);
 
   // The old blocks, read first so nothing is written for a file that cannot be saved.
@@ -111,27 +166,29 @@ void TVXAAudioFileFLACFile::SaveComment(const QString &AFileName, TVXAAudioFileV
   qint64 position = start + 4;
   bool ended = false;
   TBlockHeader header;
-  while (position < end && in.seek(position) && ReadBlockHeader(in, header)) {
+  while (position < end && reader.ReadHeader(position, header)) {
     position += 4;
     if (position + header.Length > end)
       throw EVXAAudioFile(blockError);
     if (header.Type == btStreamInfo && streamInfo.isNull()) {
-      streamInfo = in.read(header.Length);
+      streamInfo = reader.Read(position, header.Length);
     } else if (header.Type == btVorbisComment) {
       if (!sawComment) {
         sawComment = true;
         // The vendor of the old block stays: it names the encoder that made the stream.
-        const QByteArray body = in.read(qMin<qint64>(header.Length, 4 + kMaxBlockLength));
-        const QByteArray packet = QByteArray("\x03vorbis", 7) + body;
-        const QByteArray vendor = OggCommentRewriter::VendorOf(packet);
-        if (!vendor.isEmpty())
-          Comment.Vendor = TVXAAudioFileHelper::UTF8ToWide(vendor);
+        const qint64 length = qMin<qint64>(header.Length, 4 + kMaxBlockLength);
+        if (const char *body = length >= 4 ? reader.At(position, length) : nullptr) {
+          const quint32 vendorLength = quint32(quint8(body[0])) | quint32(quint8(body[1])) << 8 |
+                                       quint32(quint8(body[2])) << 16 | quint32(quint8(body[3])) << 24;
+          if (vendorLength > 0 && qint64(vendorLength) <= length - 4)
+            Comment.Vendor = TVXAAudioFileHelper::UTF8ToWide(QByteArray(body + 4, qsizetype(vendorLength)));
+        }
         kept.append({btVorbisComment, QByteArray()});
       }
     } else if (header.Type == btPadding) {
       kept.append({btPadding, QByteArray(kPaddingLength, '\0')});
     } else if (header.Type != btPicture && header.Length >= 1) {
-      kept.append({header.Type, in.read(header.Length)});
+      kept.append({header.Type, reader.Read(position, header.Length)});
     }
     position += header.Length;
     if (header.Last) {
@@ -164,7 +221,8 @@ void TVXAAudioFileFLACFile::SaveComment(const QString &AFileName, TVXAAudioFileV
     picture->SaveToStream(buffer);
     if (bytes.size() - 4 > kMaxBlockLength)
       throw EVXAAudioFile(QStringLiteral("A picture of %1 does not fit a FLAC meta-block").arg(AFileName));
-    blocks.append({btPicture, bytes.mid(4)});
+    // The picture's own block header is left out: the block gets the header of its place.
+    blocks.append({btPicture, bytes, 4});
   }
   for (TNewBlock &block : kept)
     blocks.append(block.Type == btVorbisComment ? TNewBlock{btVorbisComment, commentBody} : block);
@@ -175,7 +233,7 @@ void TVXAAudioFileFLACFile::SaveComment(const QString &AFileName, TVXAAudioFileV
   qint64 needed = 0;
   for (const TNewBlock &block : blocks)
     if (block.Type != btPadding)
-      needed += 4 + block.Body.size();
+      needed += 4 + block.Size();
   const bool fits = needed == room || (needed + 4 <= room && room - needed - 4 <= kMaxBlockLength);
   if (fits) {
     qsizetype padding = -1;
@@ -187,14 +245,18 @@ void TVXAAudioFileFLACFile::SaveComment(const QString &AFileName, TVXAAudioFileV
     if (needed < room)
       blocks.insert(padding < 0 ? blocks.size() : padding, {btPadding, QByteArray(room - needed - 4, '\0')});
   }
+  qsizetype total = 0;
+  for (const TNewBlock &block : blocks)
+    total += 4 + block.Size();
   QByteArray metadata;
+  metadata.reserve(total);
   for (qsizetype i = 0; i < blocks.size(); ++i) {
-    const qint64 length = blocks[i].Body.size();
+    const qint64 length = blocks[i].Size();
     // The last-block flag belongs to the block written last, and to no other.
     const char h[4] = {char(blocks[i].Type | (i + 1 == blocks.size() ? 0x80 : 0)), char((length >> 16) & 0xFF),
                        char((length >> 8) & 0xFF), char(length & 0xFF)};
     metadata.append(h, 4);
-    metadata.append(blocks[i].Body);
+    metadata.append(blocks[i].Bytes.constData() + blocks[i].Skip, blocks[i].Size());
   }
   if (fits) {
     in.close();

@@ -210,6 +210,38 @@ print(json.dumps([b.length for b in m.FLAC(sys.argv[1]).metadata_blocks if b.cod
   EXPECT_TRUE(ReadAll(Path).endsWith(Encoded.mid(MetadataEnd(Encoded))));
 }
 
+// Blocks that lie far behind a large old picture (past what one read of the metadata holds) keep
+// their bytes and the comment block its vendor, whether the new blocks fit the old room or not.
+TEST_F(FLACFile, BlocksBehindALargePictureKeepTheirBytes)
+{
+  const QByteArray application = QByteArray("TEST", 4) + QByteArray(300, 'a');
+  for (const qsizetype newPicture : {qsizetype(2000), qsizetype(300000)}) {
+    WriteAll(Path, WithBlocks(Encoded, {{6, PictureBody(QByteArray(150000, 'p'))},
+                                        {4, CommentBody({"TITLE=Old"})},
+                                        {2, application},
+                                        {1, QByteArray(100, '\0')}}));
+    TVXAAudioFileFLACFile reader;
+    TVXAAudioFileVorbisCommentTag save;
+    save.SetFieldText("TITLE", QStringLiteral("New"));
+    save.AddPicture(3, "image/png", QString(), QByteArray(newPicture, 'n'));
+    reader.SaveComment(Path, save, false);
+    Tool("flac", {"-s", "-t", Path});
+    EXPECT_EQ(Tool("metaflac", {"--show-vendor-tag", Path}).trimmed(), "OldVendor") << newPicture;
+    EXPECT_EQ(Tool("metaflac", {"--show-tag=TITLE", Path}).trimmed(), "TITLE=New") << newPicture;
+    const QJsonObject blocks = QJsonDocument::fromJson(Python(R"(
+import sys, json, mutagen.flac as m
+f = m.FLAC(sys.argv[1])
+print(json.dumps({'codes': [b.code for b in f.metadata_blocks],
+                  'application': b''.join(b.data for b in f.metadata_blocks if b.code == 2).hex()}))
+)",
+                                                              {Path}))
+                                   .object();
+    EXPECT_EQ(blocks["codes"].toArray(), QJsonArray({0, 6, 4, 2, 1})) << newPicture;
+    EXPECT_EQ(blocks["application"].toString(), QString::fromLatin1(application.toHex())) << newPicture;
+    EXPECT_TRUE(ReadAll(Path).endsWith(Encoded.mid(MetadataEnd(Encoded)))) << newPicture;
+  }
+}
+
 TEST_F(FLACFile, DroppedLastPictureAndMissingCommentBlock)
 {
   // PICTURE last and no VORBIS_COMMENT: the rewrite adds the comment block and flags it last.
