@@ -4,6 +4,7 @@
 
 #include "audiofile/VXAAudioFileFormatsUnit.h"
 #include "audiofile/VXAAudioFilePropertySources.h"
+#include "audiofile/VXAFileStreamUnit.h"
 #include "audiofile/VXASafeRewriteUnit.h"
 #include "audiofile/VXATagWriteBackUnit.h"
 #include "platform/FileOps.h"
@@ -16,6 +17,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 
 using H = TVXAAudioFileHelper;
 
@@ -471,9 +473,15 @@ void TVXAAudioFile::SaveM4AFileFromImage(const QString &Target, const QByteArray
     throw EVXAAudioFile(QStringLiteral("Could not open %1: %2").arg(Target, stream.errorString()));
   TM4AFile reader;
   reader.SetReadChunkOffsets(true);
-  reader.LoadFromStream(stream, Target, 0);
-  if (const TM4AAtom *meta = reader.FindMetaAtom())
-    tag.LoadFromStream(stream, Target, meta->Position + 8);
+  {
+    // The atoms' many small reads and seeks go through the load's cache, over the same open file.
+    TVXAFileStream atoms;
+    const int fd = ::fcntl(stream.handle(), F_DUPFD_CLOEXEC, 0);
+    QIODevice *const source = fd >= 0 && atoms.OpenDescriptor(fd) ? static_cast<QIODevice *>(&atoms) : &stream;
+    reader.LoadFromStream(*source, Target, 0);
+    if (const TM4AAtom *meta = reader.FindMetaAtom())
+      tag.LoadFromStream(*source, Target, meta->Position + 8);
+  }
   TVXAAudioFile source(false, false);
   source.OverlayID3v2Image(ID3v2Image, Target + QStringLiteral(".ID32"));
   MapPropertiesToM4A(tag, source, WriteSubtracks);

@@ -32,7 +32,14 @@ TVXAFileStream::~TVXAFileStream() { close(); }
 bool TVXAFileStream::OpenFile(const QString &FileName)
 {
   close();
-  FHandle = ::open(QFile::encodeName(FileName).constData(), O_RDONLY | O_CLOEXEC);
+  const int fd = ::open(QFile::encodeName(FileName).constData(), O_RDONLY | O_CLOEXEC);
+  return fd >= 0 && OpenDescriptor(fd);
+}
+
+bool TVXAFileStream::OpenDescriptor(int Fd)
+{
+  close();
+  FHandle = Fd;
   if (FHandle < 0)
     return false;
   struct stat st = {};

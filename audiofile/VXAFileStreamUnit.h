@@ -35,6 +35,9 @@ public:
 
   // False with errno set when the file cannot be opened; IsDirectory tells a folder apart.
   bool OpenFile(const QString &FileName);
+  // The same over Fd, an open file that the stream takes over (and closes): a save reads the file
+  // it holds open through the same cache. Reads never move Fd's offset.
+  bool OpenDescriptor(int Fd);
   void close() override;
 
   bool isSequential() const override { return false; }
