@@ -108,10 +108,12 @@ bool SameTagKey(const QString &A, QLatin1StringView B)
   return VXAAudioFileAbstractTagTypes::SameKeyOf(A, B, [b](qsizetype i) { return char16_t(uchar(b[i])); });
 }
 
+// The look-ups pass keys of another length before any call: a save asks a tag for every key it
+// knows, and most keys differ in length from most of the tag's.
 TVXAAbstractTagField *TAbstractTagIterator::FindField(const QString &Name) const
 {
   for (TVXAAbstractTagField *F : *Fields)
-    if (SameTagKey(F->Key, Name))
+    if (F->Key.size() == Name.size() && SameTagKey(F->Key, Name))
       return F;
   return nullptr;
 }
@@ -119,7 +121,7 @@ TVXAAbstractTagField *TAbstractTagIterator::FindField(const QString &Name) const
 TVXAAbstractTagField *TAbstractTagIterator::FindField(QLatin1StringView Name) const
 {
   for (TVXAAbstractTagField *F : *Fields)
-    if (SameTagKey(F->Key, Name))
+    if (F->Key.size() == Name.size() && SameTagKey(F->Key, Name))
       return F;
   return nullptr;
 }
@@ -129,7 +131,7 @@ TVXAAbstractTagClass::~TVXAAbstractTagClass() { ClearFieldList(); }
 int TVXAAbstractTagClass::IndexOfField(const QString &Key) const
 {
   for (int i = 0; i < Fields.size(); ++i)
-    if (SameTagKey(Fields[i]->Key, Key))
+    if (Fields[i]->Key.size() == Key.size() && SameTagKey(Fields[i]->Key, Key))
       return i;
   return -1;
 }

@@ -140,7 +140,10 @@ void TVXAAudioFileVorbisCommentTag::SaveToStream(QIODevice &Stream)
 QString TVXAAudioFileVorbisCommentTag::GetFieldText(const QString &Key) const
 {
   for (qsizetype i = Fields.size() - 1; i >= 0; --i)
-    if (auto *comment = dynamic_cast<TVXAVorbisCommentField *>(Fields[i]); comment && SameTagKey(comment->Key, Key))
+    if (Fields[i]->Key.size() != Key.size())
+      continue;
+    else if (auto *comment = dynamic_cast<TVXAVorbisCommentField *>(Fields[i]);
+             comment && SameTagKey(comment->Key, Key))
       return comment->Text;
   return QString();
 }
