@@ -88,11 +88,12 @@ void TAddFilesManager::AddAlbumsFrom(const QString &Sql)
 
 void TAddFilesManager::AssignAlbumsByFolderAndName()
 {
-  QString sql;
-  TSQLHelperManager::GetUpdateJoinSQL(
-      FDatabaseType, QStringLiteral("tblDetail"), QStringLiteral("WHERE ") + WithoutAlbumCondition(FDatabaseType),
-      QStringLiteral("SET tblDetail.Album_ID = tblAlbums.Album_ID"), kFolderAndNameJoin, sql);
-  FConnection->Execute(sql);
+  // Made once a job: every chunk runs it twice.
+  if (FAssignAlbumsSql.isEmpty())
+    TSQLHelperManager::GetUpdateJoinSQL(
+        FDatabaseType, QStringLiteral("tblDetail"), QStringLiteral("WHERE ") + WithoutAlbumCondition(FDatabaseType),
+        QStringLiteral("SET tblDetail.Album_ID = tblAlbums.Album_ID"), kFolderAndNameJoin, FAssignAlbumsSql);
+  FConnection->Execute(FAssignAlbumsSql);
 }
 
 // Rows of a disc folder join the album that a numbered sibling folder already holds. Each row
@@ -275,16 +276,18 @@ void TAddFilesManager::HandleAlbums()
 
   JoinNumberedSiblingAlbums();
 
-  // One album per (album name, folder): the artist of its tracks, or "Various Artists".
+  // One album per (album name, folder): the artist of its tracks, or "Various Artists". The new
+  // rows are grouped once; the albums of one artist take their keys first, each kind in the order
+  // of the groups.
   static const QString insert = QStringLiteral(
-      "INSERT INTO tblAlbums (AlbumName, AlbumPath, TotalItems, AlbumArtist) SELECT tbl1.album, tbl1.path, -1, %1 FROM "
-      "(SELECT tblDetail.album, tblDetail.path, tblDetail.artist FROM tblDetail WHERE tblDetail.album IS NOT NULL AND "
-      "tblDetail.path IS NOT NULL AND %3 GROUP BY tblDetail.album, tblDetail.path, tblDetail.artist) AS tbl1 GROUP BY "
-      "tbl1.album, tbl1.path HAVING Count(tbl1.artist) %2");
-  const QString newRows = WithoutAlbumCondition(FDatabaseType);
+      "INSERT INTO tblAlbums (AlbumName, AlbumPath, TotalItems, AlbumArtist) SELECT tbl1.album, tbl1.path, -1, CASE "
+      "WHEN Count(tbl1.artist) = 1 THEN Max(tbl1.artist) ELSE 'Various Artists' END FROM (SELECT tblDetail.album, "
+      "tblDetail.path, tblDetail.artist FROM tblDetail WHERE tblDetail.album IS NOT NULL AND tblDetail.path IS NOT "
+      "NULL AND %1 GROUP BY tblDetail.album, tblDetail.path, tblDetail.artist) AS tbl1 GROUP BY tbl1.album, tbl1.path "
+      "HAVING Count(tbl1.artist) > 0 ORDER BY CASE WHEN Count(tbl1.artist) = 1 THEN 0 ELSE 1 END, tbl1.album, "
+      "tbl1.path");
   FAlbumsBefore = c.ExecuteScalar(QStringLiteral("SELECT Max(Album_ID) FROM tblAlbums")).toLongLong();
-  c.Execute(insert.arg(QStringLiteral("Max(tbl1.artist)"), QStringLiteral("= 1"), newRows));
-  c.Execute(insert.arg(QStringLiteral("'Various Artists'"), QStringLiteral("> 1"), newRows));
+  c.Execute(insert.arg(WithoutAlbumCondition(FDatabaseType)));
   AssignAlbumsByFolderAndName();
 
   // A stop does not cut these short: they are statements on the rows of the chunk, which go in

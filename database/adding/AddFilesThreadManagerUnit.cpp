@@ -518,6 +518,48 @@ void TAddFilesManager::Execute()
   }
 }
 
+namespace {
+
+// A step of a chunk's transaction that may fail alone: what it wrote goes back to where it began,
+// and the steps before it are committed with the rest.
+class TChunkStep
+{
+public:
+  TChunkStep(TAdoConnection &Connection, int DatabaseType, const QString &Name)
+      : FConnection(Connection), FSqlServer(DatabaseType == dtSQLServer), FName(Name)
+  {
+    FConnection.Execute((FSqlServer ? QStringLiteral("SAVE TRANSACTION ") : QStringLiteral("SAVEPOINT ")) + FName);
+  }
+  TChunkStep(const TChunkStep &) = delete;
+  TChunkStep &operator=(const TChunkStep &) = delete;
+  void Keep()
+  {
+    if (!FSqlServer)
+      FConnection.Execute(QStringLiteral("RELEASE SAVEPOINT ") + FName);
+  }
+  // False when the engine gave up the whole transaction with the failure (a full disk, a
+  // deadlock): the steps before it are gone too.
+  bool Undo()
+  {
+    try {
+      FConnection.Execute(FSqlServer ? QStringLiteral("ROLLBACK TRANSACTION ") + FName
+                                     : QStringLiteral("ROLLBACK TO SAVEPOINT ") + FName);
+      if (!FSqlServer)
+        FConnection.Execute(QStringLiteral("RELEASE SAVEPOINT ") + FName);
+      return true;
+    } catch (const std::exception &) {
+      return false;
+    }
+  }
+
+private:
+  TAdoConnection &FConnection;
+  bool FSqlServer;
+  QString FName;
+};
+
+} // namespace
+
 void TAddFilesManager::ProcessChunk(int First, int End)
 {
   Log(QStringLiteral("---ProcessChunk: %1 to %2---").arg(First).arg(End));
@@ -546,49 +588,89 @@ void TAddFilesManager::ProcessChunk(int First, int End)
       Log(QStringLiteral("active file: %1 index: %2")
               .arg(FProgress.CurrentIndex < FFiles.GetCount() ? FFiles.GetItem(FProgress.CurrentIndex).Path : QString())
               .arg(FProgress.CurrentIndex));
-    try {
-      c.RollbackTrans();
-    } catch (const std::exception &) {}
+    RollBackQuietly();
     // Rows written before the failure are gone with the transaction.
     ++FResult.RolledBackChunks;
     FResult.RolledBackFiles += rowsDone ? added : FProgress.CurrentIndex - First;
     FAddedAlbums.clear();
   }
 
-  UpdateAlbumSummaries();
-  NotePendingAlbums();
-
+  // The summaries and the pictures share one commit: a failed picture step is undone alone, and
+  // when the whole transaction is lost the summaries go in again by themselves.
+  bool summariesKept = false;
   try {
     c.BeginTrans();
-    if (!Stopped())
-      MatchFolderPictures();
-    if (!Stopped())
-      StoreAlbumPictures(End >= FFiles.GetCount());
-    if (!Stopped()) {
-      FProgress.Phase = TAddFilesProgress::phArtistsAndGenres;
-      ReportProgress();
-      try {
-        // The first and the last chunk look at every track, the others only at their own.
-        FModule.UpdateArtistsAndGenres(true, &c, FAllAlbums ? 0 : FFirstDetailId);
-      } catch (const std::exception &e) {
-        Fail(QStringLiteral("Err: UpdateArtistGenre: ") + ErrorText(e));
+    summariesKept = UpdateAlbumSummaries();
+    if (!summariesKept) {
+      RollBackQuietly();
+      c.BeginTrans();
+    }
+    TChunkStep step(c, FDatabaseType, QStringLiteral("lumora_add_pictures"));
+    try {
+      if (!Stopped())
+        MatchFolderPictures();
+      if (!Stopped())
+        StoreAlbumPictures(End >= FFiles.GetCount());
+      if (!Stopped()) {
+        FProgress.Phase = TAddFilesProgress::phArtistsAndGenres;
+        ReportProgress();
+        try {
+          // The first and the last chunk look at every track, the others only at their own.
+          FModule.UpdateArtistsAndGenres(true, &c, FAllAlbums ? 0 : FFirstDetailId);
+        } catch (const std::exception &e) {
+          Fail(QStringLiteral("Err: UpdateArtistGenre: ") + ErrorText(e));
+        }
+      }
+      step.Keep();
+    } catch (const std::exception &e) {
+      Fail(QStringLiteral("Err: Gen: ") + ErrorText(e));
+      ++FResult.FailedPictureSteps;
+      if (!step.Undo()) {
+        summariesKept = false;
+        RollBackQuietly();
       }
     }
-    FProgress.Phase = TAddFilesProgress::phCommitting;
-    ReportProgress();
-    c.CommitTrans();
+    if (c.InTransaction()) {
+      FProgress.Phase = TAddFilesProgress::phCommitting;
+      ReportProgress();
+      c.CommitTrans();
+    }
   } catch (const std::exception &e) {
     Fail(QStringLiteral("Err: Gen: ") + ErrorText(e));
     ++FResult.FailedPictureSteps;
-    try {
-      c.RollbackTrans();
-    } catch (const std::exception &) {}
+    summariesKept = false;
+    RollBackQuietly();
   }
+  if (!summariesKept)
+    KeepSummariesAlone();
+  NotePendingAlbums();
   // The chunk's albums have taken their covers.
   RemoveTempCovers();
 }
 
-void TAddFilesManager::UpdateAlbumSummaries()
+void TAddFilesManager::KeepSummariesAlone()
+{
+  TAdoConnection &c = *FConnection;
+  try {
+    c.BeginTrans();
+    if (UpdateAlbumSummaries())
+      c.CommitTrans();
+    else
+      RollBackQuietly();
+  } catch (const std::exception &e) {
+    Fail(QStringLiteral("Err: AlbumSummary: ") + ErrorText(e));
+    RollBackQuietly();
+  }
+}
+
+void TAddFilesManager::RollBackQuietly()
+{
+  try {
+    FConnection->RollbackTrans();
+  } catch (const std::exception &) {}
+}
+
+bool TAddFilesManager::UpdateAlbumSummaries()
 {
   FProgress.Phase = TAddFilesProgress::phAlbumSummaries;
   FProgress.MaxPosition = static_cast<int>(FAddedAlbums.size());
@@ -597,33 +679,43 @@ void TAddFilesManager::UpdateAlbumSummaries()
   QList<int> ids;
   for (const TAddedAlbum &album : FAddedAlbums)
     ids << album.AlbumId;
-  // One transaction for all of them: each write alone would be a commit of its own.
   TAdoConnection &c = *FConnection;
   try {
-    c.BeginTrans();
-    FModule.UpdateAlbumSummaries(ids, true, &c);
-    c.CommitTrans();
-  } catch (const std::exception &) {
+    TChunkStep all(c, FDatabaseType, QStringLiteral("lumora_add_summaries"));
     try {
-      if (c.InTransaction())
-        c.RollbackTrans();
-    } catch (const std::exception &) {}
-    // One album at a time then, so that only the albums that fail keep their mark.
-    QList<int> done;
-    for (const int id : std::as_const(ids)) {
-      if (done.contains(id))
-        continue;
-      done << id;
-      try {
-        FModule.UpdateAlbumSummary(id, true, FConnection.get());
-      } catch (const std::exception &e) {
+      FModule.UpdateAlbumSummaries(ids, true, &c);
+      all.Keep();
+    } catch (const std::exception &e) {
+      if (!all.Undo()) {
         Fail(QStringLiteral("Err: AlbumSummary: ") + ErrorText(e));
+        return false;
+      }
+      // One album at a time then, so that only the albums that fail keep their mark.
+      QList<int> done;
+      for (const int id : std::as_const(ids)) {
+        if (done.contains(id))
+          continue;
+        done << id;
+        TChunkStep one(c, FDatabaseType, QStringLiteral("lumora_add_summary"));
+        try {
+          FModule.UpdateAlbumSummary(id, true, &c);
+          one.Keep();
+        } catch (const std::exception &failure) {
+          Fail(QStringLiteral("Err: AlbumSummary: ") + ErrorText(failure));
+          if (!one.Undo())
+            return false;
+        }
       }
     }
+  } catch (const std::exception &e) {
+    // The savepoint itself could not be set or let go.
+    Fail(QStringLiteral("Err: AlbumSummary: ") + ErrorText(e));
+    return false;
   }
   FProgress.Position = FProgress.MaxPosition;
   ReportProgress();
   Log(QStringLiteral("After album summaries"));
+  return true;
 }
 
 int TAddFilesManager::AddRows(int First, int End)

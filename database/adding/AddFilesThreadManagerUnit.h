@@ -76,7 +76,7 @@ struct TAddFilesResult
   int SkippedFiles = 0;       // files that could not be loaded or written, or of no known format
   int RolledBackChunks = 0;   // chunks whose rows were all rolled back
   int RolledBackFiles = 0;    // rows lost with those chunks
-  int FailedPictureSteps = 0; // second transactions (pictures, artists, genres) rolled back
+  int FailedPictureSteps = 0; // picture steps (pictures, artists, genres) undone
   bool Terminated = false;
   QStringList Errors; // one line per failure, as logged
   bool Succeeded() const { return SkippedFiles == 0 && RolledBackChunks == 0 && FailedPictureSteps == 0; }
@@ -218,7 +218,11 @@ private:
   void StoreAlbumPicture(const TAddedAlbum &Album);
   // After a stop: the thumbnails earlier chunks left, for albums that are committed.
   void StoreDeferredPictures();
-  void UpdateAlbumSummaries();
+  void RollBackQuietly();
+  // Inside the transaction that is open; false when a failure took the whole transaction with it.
+  bool UpdateAlbumSummaries();
+  // After such a loss: the summaries in a transaction of their own.
+  void KeepSummariesAlone();
   // Album rows carry their pictures in the middle: a scan of every album reads every picture. The
   // first and the last chunk look at every album; the chunks between only at the albums that can
   // be concerned, those made since the chunk began and those left unsummed before.
@@ -242,6 +246,7 @@ private:
   std::unique_ptr<TPreparedTrackRow> FRow;          // the columns of the row being written, when read ahead
   std::unique_ptr<TAddFilesThumbnails> FThumbnails; // with OnThumbnail: makes them while the rows are written
   int FDatabaseType = 1;
+  QString FAssignAlbumsSql; // the statement that gives new rows the albums of their folder and name
   std::vector<TAddedAlbum> FAddedAlbums;
   std::vector<TAddedAlbum> FTagPictures;
   QStringList FTempCovers;

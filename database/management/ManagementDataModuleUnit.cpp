@@ -15,6 +15,7 @@
 #include <QSet>
 #include <QThread>
 
+#include <array>
 #include <cmath>
 
 using namespace ManagementSql;
@@ -154,14 +155,15 @@ void TManagementDataModule::UpdateAlbumSummaries(const QList<int> &AlbumIds, boo
 
 namespace {
 
-// What a column of an album's tracks holds: how many distinct values, whether one is NULL, and
-// the greatest of them.
-struct TAlbumColumnValues
+// Each album's values of the columns, in their order, from the current row on: each column a
+// triple of aggregates from field At on.
+void ReadAlbumColumnValues(TAdoDataSet &Data, int At, qsizetype Columns, QList<TAlbumColumnValues> &Values)
 {
-  qint64 Distinct = 0;
-  bool HasNull = false;
-  QString Greatest;
-};
+  for (qsizetype k = 0; k < Columns; ++k) {
+    const int at = int(At + 3 * k);
+    Values.append({Data.Field(at).toLongLong(), Data.Field(at + 1).toLongLong() > 0, Data.Field(at + 2).toString()});
+  }
+}
 
 // Each album's values of the columns, in their order: one query for all of them, each column a
 // triple of aggregates after the album's key.
@@ -171,13 +173,8 @@ QHash<int, QList<TAlbumColumnValues>> AlbumColumnValues(TAdoConnection &C, const
   QHash<int, QList<TAlbumColumnValues>> result;
   TAdoDataSet data(C);
   data.Open(Sql, Ids);
-  for (; !data.Eof(); data.Next()) {
-    QList<TAlbumColumnValues> &values = result[data.Field(0).toInt()];
-    for (qsizetype k = 0; k < Columns; ++k) {
-      const int at = int(1 + 3 * k);
-      values.append({data.Field(at).toLongLong(), data.Field(at + 1).toLongLong() > 0, data.Field(at + 2).toString()});
-    }
-  }
+  for (; !data.Eof(); data.Next())
+    ReadAlbumColumnValues(data, 1, Columns, result[data.Field(0).toInt()]);
   return result;
 }
 
@@ -195,30 +192,23 @@ QString AggregatesOf(const QStringList &Columns)
 
 // The album's value of each of its tracks' columns, for each album of the list: the one value they
 // share, else the several-artists text; when that gives nothing, the first artists' value from the
-// artist links. The columns are read side by side: the tracks of the albums are read once for all.
-QList<QHash<int, QString>> TManagementDataModule::AlbumValuesOfTracks(const QList<int> &AlbumIds, const QString &Marks,
-                                                                      const QVariantList &Ids, TAdoConnection &C,
+// artist links. The tracks' own values come read with the album's summary.
+QList<QHash<int, QString>> TManagementDataModule::AlbumValuesOfTracks(const QList<int> &AlbumIds,
+                                                                      const QHash<int, QList<TAlbumColumnValues>> &Own,
+                                                                      TAdoConnection &C,
                                                                       const QList<TAlbumValueColumn> &Columns)
 {
-  QStringList trackColumns, linkColumns;
-  for (const TAlbumValueColumn &column : Columns) {
-    trackColumns << QStringLiteral("tblDetail.") + QLatin1String(column.TrackColumn);
+  QStringList linkColumns;
+  for (const TAlbumValueColumn &column : Columns)
     linkColumns << QStringLiteral("tblArtist_x_Detail.") + QLatin1String(column.LinkColumn);
-  }
-  const QHash<int, QList<TAlbumColumnValues>> own = AlbumColumnValues(
-      C,
-      QStringLiteral("SELECT tblDetail.album_id%1 FROM tblDetail WHERE tblDetail.album_id IN (%2) GROUP BY "
-                     "tblDetail.album_id")
-          .arg(AggregatesOf(trackColumns), Marks),
-      Ids, Columns.size());
   QList<QHash<int, QString>> result(Columns.size());
   QList<QList<int>> linkedOnes(Columns.size());
   QList<int> anyLinked;
   for (qsizetype k = 0; k < Columns.size(); ++k) {
     const TAlbumValueColumn &column = Columns.at(k);
     for (const int id : AlbumIds) {
-      const auto it = own.constFind(id);
-      const TAlbumColumnValues *values = it != own.cend() ? &it->at(k) : nullptr;
+      const auto it = Own.constFind(id);
+      const TAlbumColumnValues *values = it != Own.cend() ? &it->at(k) : nullptr;
       QString value;
       if (values != nullptr && values->HasNull && values->Distinct > 0) {
         // Which value comes first decides here: the album is asked alone.
@@ -275,10 +265,12 @@ void TManagementDataModule::UpdateAlbumSummaryPiece(const QList<int> &AlbumIds, 
     marks << QStringLiteral("?");
   }
   const QString in = marks.join(QLatin1Char(','));
-  const QList<QHash<int, QString>> values = AlbumValuesOfTracks(
-      AlbumIds, in, ids, C, {{"AlbumArtist", "artist", false}, {"AlbumArtistSortOrder", "ArtistSortOrder", true}});
-  const QHash<int, QString> &albumArtists = values.at(0);
-  const QHash<int, QString> &artistSortOrders = values.at(1);
+  const QList<TAlbumValueColumn> valueColumns = {{"AlbumArtist", "artist", false},
+                                                 {"AlbumArtistSortOrder", "ArtistSortOrder", true}};
+  QStringList trackColumns;
+  for (const TAlbumValueColumn &column : valueColumns)
+    trackColumns << QStringLiteral("tblDetail.") + QLatin1String(column.TrackColumn);
+  QHash<int, QList<TAlbumColumnValues>> own;
 
   struct TSummary
   {
@@ -304,11 +296,13 @@ void TManagementDataModule::UpdateAlbumSummaryPiece(const QList<int> &AlbumIds, 
                   "Max(tblDetail.AlbumSubtitle) AS AlbumSubtitle, Count(tblDetail.Detail_ID) AS TotalItems, "
                   "Sum(tblDetail.songlength) AS TotalLength, Sum(tblDetail.filesize/1048576.0) AS TotalSize, "
                   "Max(tblDetail.publisher) AS publisher, tblAlbums.AlbumName, Max(tblDetail.mixmaster) AS mixmaster, "
-                  "Max(tblDetail.path) AS AlbumPath, Count(DISTINCT tblDetail.path) AS Folders "
+                  "Max(tblDetail.path) AS AlbumPath, Count(DISTINCT tblDetail.path) AS Folders%2 "
                   "FROM tblAlbums INNER JOIN tblDetail ON tblAlbums.Album_ID = tblDetail.Album_ID "
                   "WHERE tblAlbums.Album_ID IN (%1) GROUP BY tblAlbums.Album_ID, tblAlbums.AlbumName")
-                  .arg(in),
+                  .arg(in, AggregatesOf(trackColumns)),
               ids);
+    // The aggregates of the album's own values follow the summary's sixteen fields.
+    constexpr int kOwnValuesAt = 16;
     for (; !data.Eof(); data.Next()) {
       TSummary s;
       s.AvgRating = RatingOrNull(data.FieldByName(QStringLiteral("AvgRating")));
@@ -326,10 +320,14 @@ void TManagementDataModule::UpdateAlbumSummaryPiece(const QList<int> &AlbumIds, 
                data.AsInteger(QStringLiteral("relyear")),     data.AsString(QStringLiteral("AlbumSubtitle")),
                data.AsString(QStringLiteral("publisher")),    data.AsInteger(QStringLiteral("releasetype"))};
       summaries.append({data.Field(0).toInt(), s});
+      ReadAlbumColumnValues(data, kOwnValuesAt, valueColumns.size(), own[summaries.last().first]);
     }
   }
   if (summaries.isEmpty())
     return;
+  const QList<QHash<int, QString>> values = AlbumValuesOfTracks(AlbumIds, own, C, valueColumns);
+  const QHash<int, QString> &albumArtists = values.at(0);
+  const QHash<int, QString> &artistSortOrders = values.at(1);
 
   // The first two folders of each album, in order; most albums have one, and their tracks need no
   // second reading.
@@ -371,13 +369,19 @@ void TManagementDataModule::UpdateAlbumSummaryPiece(const QList<int> &AlbumIds, 
          s.AlbumPath, albumId});
   }
 
-  QString joined;
-  TSQLHelperManager::GetUpdateJoinSQL(
-      DatabaseType(), QStringLiteral("tblAlbums"), QStringLiteral("WHERE tblAlbums.Album_ID IN (%1)").arg(in),
-      QStringLiteral("SET tblAlbums.AddedDate = tblDetail.AddedDate"),
-      QStringLiteral("tblAlbums INNER JOIN tblDetail ON tblAlbums.Album_ID = tblDetail.Album_ID"), joined);
-  if (!joined.isEmpty())
-    C.Execute(joined, ids);
+  // The statement of each engine is made once: its making takes longer than a few albums' dates.
+  static const std::array<QString, 4> addedDates = [] {
+    std::array<QString, 4> sql;
+    for (int type = 0; type < int(sql.size()); ++type)
+      TSQLHelperManager::GetUpdateJoinSQL(
+          type, QStringLiteral("tblAlbums"), QStringLiteral("WHERE tblAlbums.Album_ID IN (%1)"),
+          QStringLiteral("SET tblAlbums.AddedDate = tblDetail.AddedDate"),
+          QStringLiteral("tblAlbums INNER JOIN tblDetail ON tblAlbums.Album_ID = tblDetail.Album_ID"), sql[type]);
+    return sql;
+  }();
+  const int type = TDatabaseConnection::TypeOfEngine(C.Engine());
+  if (type >= 0 && type < int(addedDates.size()) && !addedDates[type].isEmpty())
+    C.Execute(addedDates[type].arg(in), ids);
 }
 
 namespace {
@@ -815,15 +819,13 @@ void TManagementDataModule::UpdateArtistFlags(TAdoConnection *Connection)
 {
   const TGuard guard(FLock);
   TAdoConnection &c = Use(Connection);
-  // Rows whose flag is right already are left alone: every chunk of an adding job passes here.
-  c.Execute(QStringLiteral("UPDATE tblArtists SET HasPicture = 1 WHERE ArtistPicture IS NOT NULL AND "
-                           "(HasPicture IS NULL OR HasPicture <> 1)"));
-  c.Execute(
-      QStringLiteral("UPDATE tblArtists SET HasPicture = NULL WHERE ArtistPicture IS NULL AND HasPicture IS NOT NULL"));
-  c.Execute(QStringLiteral("UPDATE tblArtists SET HasBiography = 1 WHERE Biography IS NOT NULL AND "
-                           "(HasBiography IS NULL OR HasBiography <> 1)"));
-  c.Execute(
-      QStringLiteral("UPDATE tblArtists SET HasBiography = NULL WHERE Biography IS NULL AND HasBiography IS NOT NULL"));
+  // Rows whose flags are right already are left alone: every chunk of an adding job passes here,
+  // and reads the artist table once.
+  c.Execute(QStringLiteral(
+      "UPDATE tblArtists SET HasPicture = CASE WHEN ArtistPicture IS NOT NULL THEN 1 END, HasBiography = CASE WHEN "
+      "Biography IS NOT NULL THEN 1 END WHERE (ArtistPicture IS NOT NULL AND (HasPicture IS NULL OR HasPicture <> 1)) "
+      "OR (ArtistPicture IS NULL AND HasPicture IS NOT NULL) OR (Biography IS NOT NULL AND (HasBiography IS NULL OR "
+      "HasBiography <> 1)) OR (Biography IS NULL AND HasBiography IS NOT NULL)"));
 }
 
 void TManagementDataModule::SetArtistPicture(const QString &ArtistName, const QString &PictureFile)

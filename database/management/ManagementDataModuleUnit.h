@@ -81,6 +81,15 @@ struct TPreparedTrackRow
   TMultipleArtists Artists;
 };
 
+// What a column of an album's tracks holds: how many distinct values, whether one is NULL, and the
+// greatest of them.
+struct TAlbumColumnValues
+{
+  qint64 Distinct = 0;
+  bool HasNull = false;
+  QString Greatest;
+};
+
 class TManagementDataModule
 {
 public:
@@ -279,8 +288,9 @@ private:
     const char *LinkColumn;
     bool MakeSortName;
   };
-  QList<QHash<int, QString>> AlbumValuesOfTracks(const QList<int> &AlbumIds, const QString &Marks,
-                                                 const QVariantList &Ids, TAdoConnection &C,
+  // Own: each album's values of the columns in its own tracks, in the columns' order.
+  QList<QHash<int, QString>> AlbumValuesOfTracks(const QList<int> &AlbumIds,
+                                                 const QHash<int, QList<TAlbumColumnValues>> &Own, TAdoConnection &C,
                                                  const QList<TAlbumValueColumn> &Columns);
   void UpdateAlbumSummaryPiece(const QList<int> &AlbumIds, TAdoConnection &C);
   bool Adding() const { return FHooks.IsAdding && FHooks.IsAdding(); }

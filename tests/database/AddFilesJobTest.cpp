@@ -140,6 +140,25 @@ protected:
     return Scan();
   }
 
+  // Album "Good" of one track and album Second of two, each with a folder picture; with a trigger
+  // on the albums, scanned and added in one chunk.
+  TAddFilesResult AddTwoAlbumsWithPictures(const QString &Second, const QString &Trigger)
+  {
+    MakeTracks(
+        {{"A/1.mp3", "A", "Good", "1", ""}, {"B/1.mp3", "B", Second, "2", ""}, {"B/2.mp3", "B", Second, "3", ""}});
+    WriteFile(Root + QStringLiteral("/A/folder.jpg"), "GOOD");
+    WriteFile(Root + QStringLiteral("/B/folder.jpg"), Second.toUtf8());
+    Main->Execute(Trigger);
+    const TScan scan = Scan();
+    EXPECT_EQ(scan.Result.GetCount(), 3);
+    const TAddFilesResult result = Run(scan.Result, scan.Pictures, Options(200));
+    EXPECT_EQ(result.AddedFiles, 3);
+    EXPECT_EQ(result.RolledBackChunks, 0);
+    EXPECT_EQ(Rows(), QStringList({"/A/1.mp3|1|Good|vol|0", QStringLiteral("/B/1.mp3|2|%1|vol|0").arg(Second),
+                                   QStringLiteral("/B/2.mp3|3|%1|vol|0").arg(Second)}));
+    return result;
+  }
+
   TAddFilesOptions Options(int ChunkSize)
   {
     TAddFilesOptions options;
@@ -404,7 +423,66 @@ TEST_P(AddFilesJobEngineTest, ManySmallChunksEndAsOneChunkDoes)
   EXPECT_EQ(Value(QStringLiteral("SELECT Count(*) FROM tblAlbums WHERE TotalItems = -1")).toInt(), 0);
 }
 
+// New albums take their keys one artist's albums first, then the various artists' ones, each in the
+// order of their names and folders as the columns compare them (without regard to case).
+TEST_P(AddFilesJobEngineTest, NewAlbumsTakeTheirKeysInTheirOrder)
+{
+  MakeTracks({{"X/banana/1.mp3", "P", "banana", "1", ""},
+              {"X/Apple/1.mp3", "Q", "Apple", "2", ""},
+              {"X/Apple/2.mp3", "R", "Apple", "3", ""},
+              {"X/cherry/1.mp3", "S", "cherry", "4", ""},
+              {"Y/apple/1.mp3", "T", "apple", "5", ""},
+              {"Y/Mixed/1.mp3", "U", "Mixed", "6", ""},
+              {"Y/Mixed/2.mp3", "V", "Mixed", "7", ""},
+              {"Z/Apple/1.mp3", "W", "Apple", "8", ""}});
+  const TScan scan = Scan();
+  ASSERT_EQ(scan.Result.GetCount(), 8);
+  const TAddFilesResult result = Run(scan.Result, {}, Options(200));
+  EXPECT_TRUE(result.Succeeded()) << result.Errors.join(QLatin1Char('\n')).toStdString();
+  QStringList albums;
+  TAdoDataSet data(*Main);
+  data.Open(QStringLiteral("SELECT AlbumName, AlbumPath FROM tblAlbums ORDER BY Album_ID"));
+  for (; !data.Eof(); data.Next())
+    albums << data.Field(0).toString() + QLatin1Char('|') + data.Field(1).toString().mid(Root.size());
+  EXPECT_EQ(albums, QStringList({"apple|/Y/apple", "Apple|/Z/Apple", "banana|/X/banana", "cherry|/X/cherry",
+                                 "Apple|/X/Apple", "Mixed|/Y/Mixed"}));
+}
+
+// A summary that the database refuses leaves its album marked as new and takes neither the chunk's
+// rows nor the other albums' summaries and pictures along.
+TEST_P(AddFilesJobEngineTest, ARefusedSummaryKeepsTheChunk)
+{
+  const TAddFilesResult result = AddTwoAlbumsWithPictures(
+      QStringLiteral("Sum"),
+      GetParam() == TAdoEngine::SQLite
+          ? QStringLiteral("CREATE TRIGGER fail_summary BEFORE UPDATE OF TotalItems ON tblAlbums WHEN NEW.AlbumName = "
+                           "'Sum' AND NEW.TotalItems <> -1 BEGIN SELECT RAISE(ABORT, 'summary refused'); END")
+          : QStringLiteral("CREATE TRIGGER fail_summary BEFORE UPDATE ON tblAlbums FOR EACH ROW BEGIN IF NEW.AlbumName "
+                           "= 'Sum' AND NEW.TotalItems <> -1 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'summary "
+                           "refused'; END IF; END"));
+  EXPECT_EQ(result.FailedPictureSteps, 0);
+  EXPECT_EQ(result.Errors.filter(QStringLiteral("summary refused")).size(), 1)
+      << result.Errors.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(Albums(), QStringList({"Good|/A|A|folder.jpg|1", "Sum|/B|B|folder.jpg|-1"}));
+  EXPECT_EQ(Value(QStringLiteral("SELECT AlbumPicture FROM tblAlbums WHERE AlbumName = 'Sum'")).toByteArray(),
+            QByteArray("Sum"));
+  EXPECT_EQ(Count(QStringLiteral("SELECT Count(*) FROM tblArtists WHERE ArtistName IN ('A', 'B')")), 2);
+}
+
 LUMORA_INSTANTIATE_ENGINES(AddFilesJobEngineTest);
+
+// A picture step whose failure gives up its whole transaction loses only the pictures: the rows
+// and every album's summary stay, as when the summaries had a commit of their own.
+TEST_F(AddFilesJobTest, ALostPictureStepKeepsTheRowsAndTheSummaries)
+{
+  // A rollback from a trigger gives up the whole transaction, as a full disk does.
+  const QString trigger = QStringLiteral("CREATE TRIGGER lose_pictures BEFORE UPDATE OF AlbumPicture ON tblAlbums "
+                                         "WHEN NEW.AlbumName = 'Pic' BEGIN SELECT RAISE(ROLLBACK, 'lost'); END");
+  const TAddFilesResult result = AddTwoAlbumsWithPictures(QStringLiteral("Pic"), trigger);
+  EXPECT_EQ(result.FailedPictureSteps, 1);
+  EXPECT_EQ(Albums(), QStringList({"Good|/A|A||1", "Pic|/B|B||2"}));
+  EXPECT_TRUE(Value(QStringLiteral("SELECT AlbumPicture FROM tblAlbums WHERE AlbumName = 'Pic'")).isNull());
+}
 
 // A file that cannot be loaded and a row that cannot be written are skipped with their lines; a
 // chunk whose album handling fails is rolled back whole. The starter is told all of it.
