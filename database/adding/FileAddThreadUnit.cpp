@@ -102,7 +102,10 @@ void TFileAddThread::Execute()
     const TFileVolumeItem &item = FFolders.GetItem(i);
     if (!item.IncludeSubfolders)
       scan.ScanFolderFlat(item.Path, FMasks);
-    else if (!scan.TakeWalkAhead(item.Path, FMasks))
+    else if (scan.TakeWalkAhead(item.Path, FMasks))
+      LogMessage(QStringLiteral("File scan: the listing made while the program started is used for ") + item.Path,
+                 llInfo);
+    else
       scan.ScanFolder(item.Path, FMasks);
     FProgress.HasSkippedNames = FProgress.HasSkippedNames || scan.HasSkippedNames;
     // The database and every reader hold names as text: a name whose bytes are not UTF-8 would
