@@ -194,13 +194,8 @@ TEST(AutoPlayTest, AStartToAddAFolderListsItWhileTheSplashWaitsAndStoresWhatItFo
   for (const QString &folder : {root + "/A", root + "/B", root})
     ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(folder).constData(), times, 0), 0);
 
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert("QT_QPA_PLATFORM", "offscreen");
   QProcess program;
-  program.setProcessEnvironment(environment);
-  program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  program.start(BinaryDir() + "/bin/lumorastudio", {"-NO_SPLASH_FADE", "--autoplay-add", root});
-  ASSERT_TRUE(program.waitForStarted(5000));
+  ASSERT_TRUE(StartProgramOffscreen(program, {"-NO_SPLASH_FADE", "--autoplay-add", root}));
   const auto stopProgram = qScopeGuard([&program] {
     program.kill();
     program.waitForFinished(5000);
