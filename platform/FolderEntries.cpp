@@ -100,4 +100,15 @@ bool FolderIdentity(const QString &Folder, quint64 &Device, quint64 &Inode)
   return true;
 }
 
+bool FolderStamp(const QString &Folder, TFolderStamp &Stamp)
+{
+  struct stat st = {};
+  if (stat(QFile::encodeName(Folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+    return false;
+  const auto nanoseconds = [](const timespec &Time) { return qint64(Time.tv_sec) * 1000000000 + Time.tv_nsec; };
+  Stamp = {static_cast<quint64>(st.st_dev), static_cast<quint64>(st.st_ino), nanoseconds(st.st_mtim),
+           nanoseconds(st.st_ctim)};
+  return true;
+}
+
 } // namespace LumoraFolderEntries

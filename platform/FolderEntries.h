@@ -50,4 +50,16 @@ bool ReadFolderEntries(const QString &Folder, QList<TFolderEntry> &Entries,
 // The identity of a folder; false when it cannot be read.
 bool FolderIdentity(const QString &Folder, quint64 &Device, quint64 &Inode);
 
+// A folder's identity and the times a change of its entries or of its own rights moves
+// (nanoseconds since the epoch): two looks that find the same stamp saw the same folder.
+struct TFolderStamp
+{
+  quint64 Device = 0;
+  quint64 Inode = 0;
+  qint64 Modified = 0;
+  qint64 Changed = 0;
+  bool operator==(const TFolderStamp &) const = default;
+};
+bool FolderStamp(const QString &Folder, TFolderStamp &Stamp);
+
 } // namespace LumoraFolderEntries

@@ -6,6 +6,10 @@
 #include "core/app/L2GlobalUnit.h"
 #include "core/text/L2TranslationUnit.h"
 #include "core/app/VersionInfoUnit.h"
+#include "core/app/LumoraSessionUnit.h"
+#include "core/files/RecursiveScanUnit.h"
+#include "core/settings/RegLumoraUnit.h"
+#include "database/adding/FileAddThreadUnit.h"
 #include "database/tagjobs/PendingJobListUnit.h"
 #include "platform/CommandLine.h"
 #include "player/engine/AudioEngineUnit.h"
@@ -60,6 +64,15 @@ void TLumoraStartupShell::WaitAfterSplash()
   // comes up. Loaded meanwhile, it costs the start nothing.
   std::unique_ptr<QThread> media(QThread::create([] { TAudioEngine::GStreamerAvailable(); }));
   media->start();
+  // A start for AutoPlay that is to add a folder lists it meanwhile: the add, once the window is
+  // up, takes that listing unless a folder of it changed since.
+  const TLumoraSession &session = L2Global()->Session();
+  if (session.AddToDatabaseRequest() && !session.RipAudioCDRequest()) {
+    const QStringList names = session.StartupFileList().split('\n', Qt::SkipEmptyParts);
+    if (!names.isEmpty())
+      TRecursiveScan::StartWalkAhead(names.first().trimmed(), L2Global()->Settings().GetAddFiletypeList(),
+                                     TFileAddThread::PictureMasks);
+  }
   int changes = 0;
   int second = QTime::currentTime().second();
   while (changes < 2) {
@@ -105,6 +118,7 @@ void TLumoraStartupShell::RunMessageLoop()
   FMainWindowEndedAtOnce = FMainForm && FMainForm->EndsAtOnce();
   if (!FMainWindowEndedAtOnce)
     QApplication::exec();
+  TRecursiveScan::DiscardWalkAhead();
   L2Global()->InstallSplashStatusReceiver(nullptr);
   FSplash.reset();
   FMainForm.reset();

@@ -2,6 +2,7 @@
 
 #include "platform/FolderEntries.h"
 #include "platform/Locale.h"
+#include "platform/ThreadPriority.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -10,6 +11,10 @@
 #include <QSet>
 
 #include <algorithm>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -53,13 +58,30 @@ public:
     if (FEveryFile)
       return true;
     const qsizetype dot = Name.lastIndexOf(QLatin1Char('.'));
-    if (dot >= 0 && FExtensions.contains(Name.mid(dot).toUpper()))
+    if (dot >= 0 && !FExtensions.isEmpty() && HasExtension(QStringView(Name).mid(dot)))
       return true;
     return std::any_of(FPatterns.cbegin(), FPatterns.cend(),
                        [&](const QRegularExpression &p) { return p.match(Name).hasMatch(); });
   }
 
 private:
+  // A walk asks this three times a file: a short extension of plain characters is upper-cased in
+  // place, without two copies of it.
+  bool HasExtension(QStringView Extension) const
+  {
+    constexpr qsizetype kShort = 16;
+    if (Extension.size() <= kShort &&
+        std::all_of(Extension.begin(), Extension.end(), [](QChar C) { return C.unicode() < 0x80; })) {
+      char16_t upper[kShort];
+      for (qsizetype i = 0; i < Extension.size(); ++i) {
+        const char16_t c = Extension.at(i).unicode();
+        upper[i] = c >= u'a' && c <= u'z' ? char16_t(c - (u'a' - u'A')) : c;
+      }
+      return FExtensions.contains(QString::fromRawData(reinterpret_cast<const QChar *>(upper), Extension.size()));
+    }
+    return FExtensions.contains(Extension.toString().toUpper());
+  }
+
   bool FAny = false;
   bool FEveryFile = false;
   QSet<QString> FExtensions;
@@ -116,11 +138,29 @@ struct TWalk
   const TMaskSet *Others;
   QStringList *OtherFiles;
   QSet<QPair<quint64, quint64>> Entered;
+  // A walk made ahead notes each folder as it was before its entries were read, and an empty file
+  // of the other kind (which a later write could make one to list).
+  std::vector<std::pair<QString, TFolderStamp>> *Stamps = nullptr;
+  bool *EmptyOther = nullptr;
 
   void Folder(const QString &Path)
   {
     quint64 device = 0, inode = 0;
-    if (!FolderIdentity(Path, device, inode) || Entered.contains({device, inode}))
+    if (Stamps) {
+      TFolderStamp stamp;
+      if (!FolderStamp(Path, stamp)) {
+        // One that cannot be looked at leaves the walk unused.
+        Stamps->emplace_back(Path, TFolderStamp());
+        return;
+      }
+      device = stamp.Device;
+      inode = stamp.Inode;
+      if (!Entered.contains({device, inode}))
+        Stamps->emplace_back(Path, stamp);
+    } else if (!FolderIdentity(Path, device, inode)) {
+      return;
+    }
+    if (Entered.contains({device, inode}))
       return;
     Entered.insert({device, inode});
     QList<TFolderEntry> entries;
@@ -160,6 +200,8 @@ struct TWalk
             files.append({e.Name, std::move(full), e.Modified});
         if (Others && e.Size > 0 && Others->Matches(e.Name))
           others << e.Name;
+        else if (EmptyOther && Others && e.Size <= 0 && Others->Matches(e.Name))
+          *EmptyOther = true;
       } else if (Recursive && !e.Name.startsWith(QLatin1Char('.'))) {
         folders << e.Name;
       }
@@ -182,7 +224,122 @@ struct TWalk
   }
 };
 
+struct TWalkAheadNotes
+{
+  std::vector<std::pair<QString, TFolderStamp>> Stamps;
+  bool EmptyOther = false;
+};
+
+// Set in the thread of a walk made ahead while it walks: what its scan notes of the tree.
+thread_local TWalkAheadNotes *tAheadNotes = nullptr;
+
+// The coarsest step of a file system's times (FAT's two seconds): a folder changed within it
+// before the walk could change again after it and keep its time.
+constexpr qint64 kTimeStepNs = 2'000'000'000;
+
+struct TWalkAhead
+{
+  std::mutex Mutex;
+  std::thread Thread;
+  QString Folder, Masks, OtherMasks;
+  qint64 StartedNs = 0;
+  std::unique_ptr<TRecursiveScan> Scan;
+  std::unique_ptr<TWalkAheadNotes> Notes;
+
+  // With the mutex held.
+  void Forget()
+  {
+    if (Thread.joinable())
+      Thread.join();
+    Scan.reset();
+    Notes.reset();
+    Folder.clear();
+  }
+  ~TWalkAhead()
+  {
+    const std::lock_guard lock(Mutex);
+    Forget();
+  }
+};
+
+TWalkAhead &walkAhead()
+{
+  static TWalkAhead ahead;
+  return ahead;
+}
+
+qint64 nowNs()
+{
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
 } // namespace
+
+void TRecursiveScan::StartWalkAhead(const QString &Folder, const QString &Masks, const QString &OtherMasks)
+{
+  TWalkAhead &ahead = walkAhead();
+  const std::lock_guard lock(ahead.Mutex);
+  ahead.Forget();
+  ahead.Folder = QDir::cleanPath(Folder);
+  ahead.Masks = Masks;
+  ahead.OtherMasks = OtherMasks;
+  ahead.StartedNs = nowNs();
+  ahead.Scan = std::make_unique<TRecursiveScan>();
+  ahead.Notes = std::make_unique<TWalkAheadNotes>();
+  TRecursiveScan *scan = ahead.Scan.get();
+  scan->TakeEmptyFiles = true;
+  scan->OtherMasks = OtherMasks;
+  ahead.Thread = std::thread([scan, notes = ahead.Notes.get(), folder = ahead.Folder, masks = Masks] {
+    LumoraThreadPriority::NameCurrentThread("TWalkAhead");
+    tAheadNotes = notes;
+    scan->ScanFolder(folder, masks);
+    tAheadNotes = nullptr;
+  });
+}
+
+void TRecursiveScan::DiscardWalkAhead()
+{
+  TWalkAhead &ahead = walkAhead();
+  const std::lock_guard lock(ahead.Mutex);
+  ahead.Forget();
+}
+
+bool TRecursiveScan::TakeWalkAhead(const QString &Folder, const QString &Masks)
+{
+  TWalkAhead &ahead = walkAhead();
+  std::unique_ptr<TRecursiveScan> walked;
+  std::unique_ptr<TWalkAheadNotes> notes;
+  qint64 started = 0;
+  bool fits = false;
+  {
+    const std::lock_guard lock(ahead.Mutex);
+    if (!ahead.Scan)
+      return false;
+    if (ahead.Thread.joinable())
+      ahead.Thread.join();
+    fits = ahead.Folder == QDir::cleanPath(Folder) && ahead.Masks == Masks && ahead.OtherMasks == OtherMasks &&
+           TakeEmptyFiles && !Skip && !KeepTimes;
+    started = ahead.StartedNs;
+    walked = std::move(ahead.Scan);
+    notes = std::move(ahead.Notes);
+    ahead.Forget();
+  }
+  // A file named alone has no folder to tell its change by.
+  if (!fits || !notes || notes->Stamps.empty() || notes->EmptyOther)
+    return false;
+  for (const auto &[path, stamp] : notes->Stamps) {
+    TFolderStamp now;
+    if (stamp.Modified >= started - kTimeStepNs || !FolderStamp(path, now) || !(now == stamp))
+      return false;
+  }
+  Files = std::move(walked->Files);
+  Times.clear();
+  OtherFiles = std::move(walked->OtherFiles);
+  HasSkippedNames = HasSkippedNames || walked->HasSkippedNames;
+  SkippedNames << walked->SkippedNames;
+  return true;
+}
 
 void TRecursiveScan::Scan(const QString &Folder, const QString &Masks, bool Recursive)
 {
@@ -217,6 +374,10 @@ void TRecursiveScan::Scan(const QString &Folder, const QString &Masks, bool Recu
              others.Empty() ? nullptr : &others,
              &OtherFiles,
              {}};
+  if (tAheadNotes) {
+    walk.Stamps = &tAheadNotes->Stamps;
+    walk.EmptyOther = &tAheadNotes->EmptyOther;
+  }
   walk.Folder(root);
 }
 

@@ -50,6 +50,18 @@ public:
   bool IsRepresentableName(const QString &Name);
   static bool Representable(const QString &Name);
 
+  // A start that already knows which folder it is to add walks it in a thread of its own while
+  // the start waits anyway (ScanFolder with TakeEmptyFiles and OtherMasks as given). One such walk
+  // at a time: a second start replaces the first.
+  static void StartWalkAhead(const QString &Folder, const QString &Masks, const QString &OtherMasks);
+  // ScanFolder(Folder, Masks) from the walk made ahead, when it was made with this scan's settings
+  // (no Skip, no KeepTimes) and no folder of the tree changed since: every folder it entered is
+  // looked at again, and one changed, or changed too shortly before the walk for a change after
+  // it to show, leaves the walk unused. False when it cannot be used. The walk is gone either way.
+  bool TakeWalkAhead(const QString &Folder, const QString &Masks);
+  // Lets go of a walk made ahead that nobody took (waiting for it to end).
+  static void DiscardWalkAhead();
+
 private:
   void Scan(const QString &Folder, const QString &Masks, bool Recursive);
 };

@@ -463,7 +463,9 @@ void TVXAClassHelper::FileDateToText(qint32 FileDate, QString &Result)
 void TVXAClassHelper::RemoveNestedFolders(QStringList &Folders, QStringList &Result)
 {
   Result.clear();
-  Folders.sort();
+  // An added tree's folders come sorted already.
+  if (!std::is_sorted(Folders.cbegin(), Folders.cend()))
+    Folders.sort();
   // A volume can hold tens of thousands of folders: the kept ones stay ordered, so that a folder
   // is compared with its two neighbours only. No kept folder holds another, so the one that could
   // hold the new folder sorts right before it, and the ones it could hold start right at it.

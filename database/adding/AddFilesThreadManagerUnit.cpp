@@ -317,13 +317,16 @@ TAddFilesManager::TAddFilesManager(TFileVolumeList Files, const IDatabaseSession
       FJobSerial(++GJobSerial)
 {
   // The files of a folder follow one another: they share one copy of its name.
+  // (Compared in place, without a copy of each file's folder.)
   FFolders.reserve(FFiles.GetCount());
   for (int i = 0; i < FFiles.GetCount(); ++i) {
-    QString folder = SplitFileName(FFiles.GetItem(i).Path).first;
+    const QString &file = FFiles.GetItem(i).Path;
+    const qsizetype slash = file.lastIndexOf(QLatin1Char('/'));
+    const QStringView folder = slash < 0 ? QStringView() : QStringView(file).left(slash);
     if (!FFolders.isEmpty() && FFolders.constLast() == folder)
       FFolders << FFolders.constLast();
     else
-      FFolders << std::move(folder);
+      FFolders << folder.toString();
   }
   FPictureFiles.removeAll(QString());
   if (FOptions.ChunkSize < 1)

@@ -100,10 +100,13 @@ void TFileAddThread::Execute()
   auto lastReport = std::chrono::steady_clock::now() - kReportEvery;
   for (int i = 0; i < FFolders.GetCount() && !isInterruptionRequested(); ++i) {
     const TFileVolumeItem &item = FFolders.GetItem(i);
-    if (item.IncludeSubfolders)
-      scan.ScanFolder(item.Path, FMasks);
-    else
+    if (!item.IncludeSubfolders)
       scan.ScanFolderFlat(item.Path, FMasks);
+    else if (scan.TakeWalkAhead(item.Path, FMasks))
+      LogMessage(QStringLiteral("File scan: the listing made while the program started is used for ") + item.Path,
+                 llInfo);
+    else
+      scan.ScanFolder(item.Path, FMasks);
     FProgress.HasSkippedNames = FProgress.HasSkippedNames || scan.HasSkippedNames;
     // The database and every reader hold names as text: a name whose bytes are not UTF-8 would
     // be stored as another name, which opens nothing. Each is named in the journal instead.
@@ -128,7 +131,9 @@ void TFileAddThread::Execute()
         FProgress.SomeAlreadyKnown = true;
         continue;
       }
-      FKnown.insert(file);
+      // One walk never finds a name twice: only the folder items still to come must know it.
+      if (i + 1 < FFolders.GetCount())
+        FKnown.insert(file);
       FResult.Add(file, item.VolumeID, true);
     }
     if (FPictures)

@@ -357,9 +357,22 @@ void TLumoraDataModule::SetVolumePaths(const QString &Paths, int VolumeId)
   TVXAClassHelper::RemoveNestedFolders(folders, kept);
   TAdoTransaction transaction(DBEConnection());
   DBEConnection().Execute(QStringLiteral("DELETE FROM tblVolumePaths WHERE volume_id = ?"), {VolumeId});
-  for (const QString &folder : kept)
-    DBEConnection().Execute(QStringLiteral("INSERT INTO tblVolumePaths (volume_id, path) VALUES (?, ?)"),
-                            {VolumeId, folder});
+  // The file database takes the rows of an added tree's thousands of folders a hundred a
+  // statement, each statement's rows in their order and so with the keys one at a time gives.
+  constexpr qsizetype kRowsPerStatement = 100;
+  const qsizetype step = DBEConnection().Engine() == TAdoEngine::SQLite ? kRowsPerStatement : 1;
+  for (qsizetype from = 0; from < kept.size(); from += step) {
+    const qsizetype rows = std::min(step, kept.size() - from);
+    QString sql = QStringLiteral("INSERT INTO tblVolumePaths (volume_id, path) VALUES (?, ?)");
+    QVariantList values;
+    values.reserve(rows * 2);
+    for (qsizetype i = 0; i < rows; ++i) {
+      if (i > 0)
+        sql += QStringLiteral(", (?, ?)");
+      values << VolumeId << kept.at(from + i);
+    }
+    DBEConnection().Execute(sql, values);
+  }
   transaction.Commit();
 }
 

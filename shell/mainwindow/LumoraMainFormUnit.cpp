@@ -20,6 +20,7 @@
 #include "core/journal/LoggerUnit.h"
 #include "core/events/LumoraEventManagersUnit.h"
 #include "core/events/LumoraEventWatchUnit.h"
+#include "core/files/RecursiveScanUnit.h"
 #include "core/app/LumoraSessionUnit.h"
 #include "core/settings/RegLumoraUnit.h"
 #include "core/files/VXAClassHelperUnit.h"
@@ -811,6 +812,8 @@ void TLumoraMainForm::QuickGuideTimerTimer()
     session.SetAddToDatabaseRequest(false);
     session.SetPlayMusicRequest(false);
     NotifyLumoraEvent<TLumoraApplicationEventManager>(request, first, nullptr);
+    // The listing an AutoPlay add made while the start waited, if the add did not take it.
+    TRecursiveScan::DiscardWalkAhead();
     return;
   }
   const TStartupWindows &windows = startupWindows();

@@ -7,9 +7,12 @@
 #include "platform/drives/Drives.h"
 
 #include <QDateTime>
+#include <QDirIterator>
 #include <QFile>
 #include <QHash>
 
+#include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -377,6 +380,102 @@ TEST_F(FileScanTest, AFileWhoseNameIsNotUtf8IsNamedInTheJournal)
         journal.contains(QStringLiteral("Not added, the name is not valid UTF-8: ") + Root + QLatin1Char('/') + name))
         << name.toStdString() << "\n"
         << journal.toStdString();
+}
+
+// An AutoPlay start lists its folder while the start waits. The scan takes that listing only
+// where a walk now would give the same: every folder it entered as it was, none changed too
+// shortly before the walk for a change after it to show, the same masks, no empty picture.
+TEST_F(FileScanTest, AWalkMadeAheadIsTakenOnlyWhileNoFolderOfItChanged)
+{
+  const QString tracks = QStringLiteral("*.mp3;*.ogg;");
+  const QString pictures = TFileAddThread::PictureMasks;
+  const auto age = [&] {
+    const timespec hourAgo = {time(nullptr) - 3600, 0};
+    const timespec times[2] = {hourAgo, hourAgo};
+    QStringList folders = {Root};
+    QDirIterator it(Root, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+      folders << it.next();
+    for (const QString &folder : folders)
+      utimensat(AT_FDCWD, QFile::encodeName(folder).constData(), times, 0);
+  };
+  const auto fresh = [&] {
+    TRecursiveScan scan;
+    scan.TakeEmptyFiles = true;
+    scan.OtherMasks = pictures;
+    scan.ScanFolder(Root, tracks);
+    return scan;
+  };
+  const auto changedNow = [](const QString &Folder) {
+    const timespec times[2] = {{0, UTIME_NOW}, {0, UTIME_NOW}};
+    utimensat(AT_FDCWD, QFile::encodeName(Folder).constData(), times, 0);
+  };
+  const struct
+  {
+    const char *What;
+    QString Masks;
+    std::function<void()> Before, After; // changes before the walk and once it is under way
+    bool Taken;
+  } cases[] = {
+      {"the tree as it was", tracks, {}, {}, true},
+      {"a folder changed just before",
+       tracks,
+       [&] { changedNow(Root + QStringLiteral("/Artist/Album/CD1")); },
+       {},
+       false},
+      {"other masks", QStringLiteral("*.mp3;"), {}, {}, false},
+      {"a file added since",
+       tracks,
+       {},
+       [&] { WriteFile(Root + QStringLiteral("/Artist/Album/CD2/Track 3.mp3")); },
+       false},
+      {"a folder gone since", tracks, {}, [&] { QDir(Root + QStringLiteral("/Duets")).removeRecursively(); }, false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.What);
+    age();
+    if (c.Before)
+      c.Before();
+    const TRecursiveScan before = fresh();
+    TRecursiveScan::StartWalkAhead(Root, tracks, pictures);
+    // Whether the walk has passed the changed folder or not, it is not taken.
+    if (c.After)
+      c.After();
+    TRecursiveScan taking;
+    taking.TakeEmptyFiles = true;
+    taking.OtherMasks = pictures;
+    ASSERT_EQ(taking.TakeWalkAhead(Root, c.Masks), c.Taken);
+    EXPECT_FALSE(taking.TakeWalkAhead(Root, c.Masks)) << "a walk is taken once";
+    if (!c.Taken)
+      continue;
+    EXPECT_EQ(taking.Files, before.Files);
+    EXPECT_EQ(taking.OtherFiles, before.OtherFiles);
+    EXPECT_EQ(taking.HasSkippedNames, before.HasSkippedNames);
+    EXPECT_EQ(taking.SkippedNames, before.SkippedNames);
+  }
+
+  // The adding scan takes it and finds what it finds without it; an empty picture, which a write
+  // could fill meanwhile, leaves it unused.
+  age();
+  const TScan own = Scan({Root}, false);
+  for (const bool emptyPicture : {false, true}) {
+    SCOPED_TRACE(emptyPicture ? "an empty picture" : "the adding scan");
+    if (emptyPicture) {
+      WriteFile(Root + QStringLiteral("/Duets/empty.jpg"), QByteArray());
+      age();
+    }
+    TRecursiveScan::StartWalkAhead(Root, tracks, pictures);
+    const TScan taken = Scan({Root}, false);
+    EXPECT_EQ(Names(taken.Result), Names(own.Result));
+    EXPECT_EQ(taken.Pictures, own.Pictures);
+    EXPECT_EQ(taken.Skipped, own.Skipped);
+    TRecursiveScan again;
+    again.TakeEmptyFiles = true;
+    again.OtherMasks = pictures;
+    EXPECT_FALSE(again.TakeWalkAhead(Root, tracks)) << "the adding scan asked for it";
+    TRecursiveScan::StartWalkAhead(Root, tracks, pictures);
+    EXPECT_EQ(again.TakeWalkAhead(Root, tracks), !emptyPicture);
+  }
 }
 
 } // namespace FileScanTest_cpp

@@ -4,6 +4,8 @@
 #include "database/collection/DataModuleLumora.h"
 #include "platform/drives/Drives.h"
 
+#include <algorithm>
+
 namespace {
 
 class VolumesTest : public DataModuleFixture
@@ -66,6 +68,23 @@ TEST_F(VolumesTest, SettingPathsMergesNestsAndIsOneTransaction)
                                "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
   EXPECT_ANY_THROW(Lumora->SetVolumePaths(QStringLiteral("/fail\n/z"), VolumeId));
   EXPECT_EQ(Roots(VolumeId), (QStringList{QStringLiteral("/A"), QStringLiteral("/C"), QStringLiteral("/a")}));
+
+  // The folders of a large tree, more than one statement's rows, get their keys in their order.
+  QStringList expected = {QStringLiteral("/A"), QStringLiteral("/C"), QStringLiteral("/a")};
+  for (const int count : {100, 250}) {
+    QStringList added;
+    for (int i = count - 1; i >= 0; --i)
+      added << QStringLiteral("/t%1/%2").arg(count).arg(i, 3, 10, QLatin1Char('0'));
+    Lumora->SetVolumePaths(added.join(QLatin1Char('\n')), VolumeId);
+    std::sort(added.begin(), added.end());
+    expected << added;
+    QStringList stored;
+    TAdoDataSet data(*Main);
+    data.Open(QStringLiteral("SELECT path FROM tblVolumePaths WHERE volume_id = ? ORDER BY VolumePath_ID"), {VolumeId});
+    for (; !data.Eof(); data.Next())
+      stored << data.Field(0).toString();
+    EXPECT_EQ(stored, expected) << count;
+  }
 }
 
 TEST_F(VolumesTest, DeletingAVolumeTakesItsRowsAndNothingElse)

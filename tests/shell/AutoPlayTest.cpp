@@ -14,9 +14,14 @@
 #include "viewkit/PLSDataModuleUnit.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QUrl>
+#include <QScopeGuard>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 using namespace lumora::test;
 
@@ -170,6 +175,43 @@ TEST(AutoPlayTest, ASecondCopyStartedToAddAFolderHandsItToTheRunningCopy)
     EXPECT_TRUE(Form.close());
   });
   TLumoraMainForm::SetQuestion({});
+}
+
+// A start to add a medium lists it while the splash waits; the add, once the window is up, stores
+// what that listing found, in the order a walk of its own gives.
+TEST(AutoPlayTest, AStartToAddAFolderListsItWhileTheSplashWaitsAndStoresWhatItFound)
+{
+  ResetProgramState();
+  InstallProgram();
+  const QString root = MakeTempDir("autoplay-walk-ahead") + "/player";
+  QJsonArray tracks;
+  for (const char *name : {"B/10.mp3", "B/2.mp3", "A/1.mp3"})
+    tracks.append(QJsonArray{root + '/' + name, "Ivy Marsh", "Dawn", QString::fromLatin1(name), "1"});
+  MakeTaggedFiles(tracks);
+  // The medium's folders were written well before it was put in.
+  const timespec hourAgo = {time(nullptr) - 3600, 0};
+  const timespec times[2] = {hourAgo, hourAgo};
+  for (const QString &folder : {root + "/A", root + "/B", root})
+    ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(folder).constData(), times, 0), 0);
+
+  QProcess program;
+  ASSERT_TRUE(StartProgramOffscreen(program, {"-NO_SPLASH_FADE", "--autoplay-add", root}));
+  const auto stopProgram = qScopeGuard([&program] {
+    program.kill();
+    program.waitForFinished(5000);
+  });
+  const auto stored = [] {
+    const QString collection = TRegLumora().GetRecentDatabase();
+    return collection.isEmpty() || !QFile::exists(collection)
+               ? QString()
+               : Sqlite(collection,
+                        "SELECT group_concat(Filename, '|') FROM (SELECT * FROM tblDetail ORDER BY Detail_ID)");
+  };
+  EXPECT_TRUE(WaitUntil([&] { return stored() == "1.mp3|2.mp3|10.mp3"; }, 120000))
+      << stored().toStdString() << "\n"
+      << JournalTexts().join('\n').toStdString();
+  EXPECT_TRUE(JournalTexts().join('\n').contains("the listing made while the program started is used for " + root))
+      << JournalTexts().join('\n').toStdString();
 }
 
 TEST(AutoPlayTest, TheCommandLineAsksForFilesToPlayAndRefusesSwitchesItDoesNotKnow)

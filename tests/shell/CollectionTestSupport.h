@@ -23,6 +23,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMouseEvent>
+#include <QProcess>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -125,6 +126,17 @@ inline void AddToCollection(const QString &Collection, const QString &Root, cons
   QObject::connect(&job, &QThread::finished, &loop, &QEventLoop::quit);
   job.start();
   loop.exec();
+}
+
+// The program itself started offscreen with Arguments, its errors shown among the test's.
+inline bool StartProgramOffscreen(QProcess &Program, const QStringList &Arguments)
+{
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("QT_QPA_PLATFORM", "offscreen");
+  Program.setProcessEnvironment(environment);
+  Program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  Program.start(BinaryDir() + "/bin/lumorastudio", Arguments);
+  return Program.waitForStarted(5000);
 }
 
 inline QString Sqlite(const QString &Collection, const QString &Sql)

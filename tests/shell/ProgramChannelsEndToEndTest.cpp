@@ -73,13 +73,8 @@ TEST(ProgramChannelsEndToEndTest, TheRunningProgramAnswersEveryChannelAndSavesOn
   tracks.append(QJsonArray{queued, "Ivy Marsh", "Dusk", "Evening", "3"});
   MakeTaggedFiles(tracks);
 
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert("QT_QPA_PLATFORM", "offscreen");
   QProcess program;
-  program.setProcessEnvironment(environment);
-  program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  program.start(BinaryDir() + "/bin/lumorastudio", {"-NO_SPLASH_FADE", "--autoplay-add", firstFolder});
-  ASSERT_TRUE(program.waitForStarted(5000));
+  ASSERT_TRUE(StartProgramOffscreen(program, {"-NO_SPLASH_FADE", "--autoplay-add", firstFolder}));
   const auto stopProgram = qScopeGuard([&program] {
     if (program.state() != QProcess::NotRunning) {
       program.kill();
@@ -92,9 +87,7 @@ TEST(ProgramChannelsEndToEndTest, TheRunningProgramAnswersEveryChannelAndSavesOn
 
   // A second copy hands its AutoPlay request to the running one and ends.
   QProcess second;
-  second.setProcessEnvironment(environment);
-  second.start(BinaryDir() + "/bin/lumorastudio", {"--autoplay-add", secondFolder});
-  ASSERT_TRUE(second.waitForStarted(5000));
+  ASSERT_TRUE(StartProgramOffscreen(second, {"--autoplay-add", secondFolder}));
   EXPECT_TRUE(second.waitForFinished(30000));
   EXPECT_EQ(second.exitCode(), 0);
   EXPECT_TRUE(waitFor([] { return trackCount() == 3; }, 60000));
