@@ -382,6 +382,11 @@ void TAddFilesManager::StoreAlbumPictures(bool WaitForAll)
   QSet<int> stored;
   for (const TAddedAlbum &album : FAddedAlbums)
     if (!album.PictureFile.isEmpty()) {
+      if (album.PictureStored) {
+        stored.insert(album.AlbumId);
+        chosen.push_back(nullptr);
+        continue;
+      }
       const bool store = !stored.contains(album.AlbumId) && QFileInfo::exists(album.PictureFile);
       if (store)
         stored.insert(album.AlbumId);
@@ -420,6 +425,50 @@ void TAddFilesManager::StoreAlbumPictures(bool WaitForAll)
     for (auto it = FDeferredPictures.begin(); it != oldest; ++it)
       StoreAlbumPicture(*it);
     FDeferredPictures.erase(FDeferredPictures.begin(), oldest);
+  }
+}
+
+// Only thumbnails that are ready: the writer does not wait for one here. Each album keeps the
+// picture the picture step would give it: the first of its entries, after what earlier chunks
+// left of it; an album with an earlier picture still waiting, or one whose first entry gets its
+// picture only from its folder, is left to that step, which stores its picture over this one.
+void TAddFilesManager::StoreFirstScreenPictures()
+{
+  if (!FThumbnails || IsGridMode() || Stopped())
+    return;
+  if (FNewAlbums < kFirstScreenAlbums) {
+    QSet<int> made;
+    for (const TAddedAlbum &album : std::as_const(FAddedAlbums))
+      if (album.AlbumId > FAlbumsBefore)
+        made.insert(album.AlbumId);
+    FNewAlbums += static_cast<int>(made.size());
+    // The covers found from here on are made at the background weight.
+    if (FNewAlbums >= kFirstScreenAlbums)
+      FThumbnails->EndFirstScreen();
+  }
+  if (!FThumbnails->HasFirstScreen())
+    return;
+  QSet<int> waiting;
+  for (auto it = FDeferredPictures.begin(); it != FDeferredPictures.end();) {
+    if (waiting.contains(it->AlbumId) || !FThumbnails->IsFirstScreen(it->PictureFile) ||
+        !FThumbnails->IsReady(it->PictureFile)) {
+      waiting.insert(it->AlbumId);
+      ++it;
+      continue;
+    }
+    StoreAlbumPicture(*it);
+    it = FDeferredPictures.erase(it);
+  }
+  QSet<int> seen;
+  for (TAddedAlbum &album : FAddedAlbums) {
+    if (album.PictureFile.isEmpty() || seen.contains(album.AlbumId))
+      continue;
+    seen.insert(album.AlbumId);
+    if (!waiting.contains(album.AlbumId) && FThumbnails->IsFirstScreen(album.PictureFile) &&
+        FThumbnails->IsReady(album.PictureFile) && QFileInfo::exists(album.PictureFile)) {
+      StoreAlbumPicture(album);
+      album.PictureStored = true;
+    }
   }
 }
 
