@@ -398,7 +398,7 @@ void TAddFilesManager::StoreAlbumPictures(bool WaitForAll)
   std::vector<TAddedAlbum> earlier;
   earlier.swap(FDeferredPictures);
   const auto storeOrDefer = [this, WaitForAll](const TAddedAlbum &Album) {
-    if (!WaitForAll && FThumbnails && !FThumbnails->IsReady(Album.PictureFile))
+    if (!WaitForAll && FThumbnails && !IsThumbnailReady(Album.PictureFile))
       FDeferredPictures.push_back(Album);
     else
       StoreAlbumPicture(Album);
@@ -428,10 +428,10 @@ void TAddFilesManager::StoreAlbumPictures(bool WaitForAll)
   }
 }
 
-// Only thumbnails that are ready: the writer does not wait for one here. Each album keeps the
-// picture the picture step would give it: the first of its entries, after what earlier chunks
-// left of it; an album with an earlier picture still waiting, or one whose first entry gets its
-// picture only from its folder, is left to that step, which stores its picture over this one.
+// Each album keeps the picture the picture step would give it: the first of its entries, after
+// what earlier chunks left of it; an album with an earlier picture still waiting, or one whose
+// first entry gets its picture only from its folder, is left to that step, which stores its
+// picture over this one.
 void TAddFilesManager::StoreFirstScreenPictures()
 {
   if (!FThumbnails || IsGridMode() || Stopped())
@@ -451,7 +451,7 @@ void TAddFilesManager::StoreFirstScreenPictures()
   QSet<int> waiting;
   for (auto it = FDeferredPictures.begin(); it != FDeferredPictures.end();) {
     if (waiting.contains(it->AlbumId) || !FThumbnails->IsFirstScreen(it->PictureFile) ||
-        !FThumbnails->IsReady(it->PictureFile)) {
+        !IsThumbnailReady(it->PictureFile)) {
       waiting.insert(it->AlbumId);
       ++it;
       continue;
@@ -465,11 +465,26 @@ void TAddFilesManager::StoreFirstScreenPictures()
       continue;
     seen.insert(album.AlbumId);
     if (!waiting.contains(album.AlbumId) && FThumbnails->IsFirstScreen(album.PictureFile) &&
-        FThumbnails->IsReady(album.PictureFile) && QFileInfo::exists(album.PictureFile)) {
+        QFileInfo::exists(album.PictureFile) && IsThumbnailReady(album.PictureFile)) {
       StoreAlbumPicture(album);
       album.PictureStored = true;
     }
   }
+}
+
+// The last covers of a chunk are found just before its albums are made: one of the first screen
+// still being made would go in only after the chunk's summaries, or a whole chunk later. The
+// writer waits for those, a few milliseconds in all in a job.
+bool TAddFilesManager::IsThumbnailReady(const QString &PictureFile)
+{
+  if (FThumbnails->IsReady(PictureFile))
+    return true;
+  if (FFirstScreenWait <= std::chrono::steady_clock::duration::zero() || !FThumbnails->IsFirstScreen(PictureFile))
+    return false;
+  const auto from = std::chrono::steady_clock::now();
+  const bool made = FThumbnails->WaitFor(PictureFile, FFirstScreenWait);
+  FFirstScreenWait -= std::chrono::steady_clock::now() - from;
+  return made;
 }
 
 void TAddFilesManager::StoreAlbumPicture(const TAddedAlbum &Album)

@@ -220,6 +220,9 @@ private:
   // In the transaction of the chunk's albums: the first screen's thumbnails that are ready go in
   // with their albums, instead of after the chunk's summaries or with a later chunk.
   void StoreFirstScreenPictures();
+  // True once the thumbnail of a requested picture is made; one of the first screen's is waited
+  // for within what is left of the job's wait for them.
+  bool IsThumbnailReady(const QString &PictureFile);
   // After a stop: the thumbnails earlier chunks left, for albums that are committed.
   void StoreDeferredPictures();
   void UpdateAlbumSummaries();
@@ -256,7 +259,10 @@ private:
   static constexpr size_t kMostDeferredPictures = 256;
   // About a screen of the album browser's tiles.
   static constexpr int kFirstScreenAlbums = 24;
-  int FNewAlbums = 0;            // the albums the job has made so far
+  int FNewAlbums = 0; // the albums the job has made so far
+  // What the writer may still wait, in all, for the first screen's thumbnails: the making of a
+  // few, once in a job of thousands of files.
+  std::chrono::steady_clock::duration FFirstScreenWait = std::chrono::milliseconds(5);
   QSet<QString> FTagPictureKeys; // folder and album of the chunk's tag covers
   int FJobSerial;
   bool FAllAlbums = true;       // this chunk looks at every album

@@ -26,7 +26,8 @@
 // covers found until the job has stored a screen of albums count as the first screen's, up to two
 // screens of them. The job stores the thumbnails that are ready and leaves the others to a later
 // chunk, so that it neither waits for them nor makes them itself while it writes rows; only what
-// is left at its end, or too far behind, is waited for.
+// is left at its end, or too far behind, is waited for, and the first screen's for a few
+// milliseconds in all.
 class TAddFilesThumbnails
 {
 public:
@@ -83,6 +84,13 @@ public:
   {
     const auto found = FPending.constFind(PictureFile);
     return found != FPending.cend() && found->Result.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+  }
+
+  // Waits for the thumbnail of a requested picture at most For; true once it is made.
+  bool WaitFor(const QString &PictureFile, std::chrono::steady_clock::duration For) const
+  {
+    const auto found = FPending.constFind(PictureFile);
+    return found != FPending.cend() && found->Result.wait_for(For) == std::future_status::ready;
   }
 
   // True for a picture requested for the first screen of tiles, made at the job's weight.
