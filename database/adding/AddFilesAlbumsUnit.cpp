@@ -474,7 +474,7 @@ void TAddFilesManager::StoreFirstScreenPictures()
 
 // The last covers of a chunk are found just before its albums are made: one of the first screen
 // still being made would go in only after the chunk's summaries, or a whole chunk later. The
-// writer waits for those, a few milliseconds in all in a job.
+// writer waits for those, at most about the first screen's own making in all in a job.
 bool TAddFilesManager::IsThumbnailReady(const QString &PictureFile)
 {
   if (FThumbnails->IsReady(PictureFile))

@@ -260,9 +260,11 @@ private:
   // About a screen of the album browser's tiles.
   static constexpr int kFirstScreenAlbums = 24;
   int FNewAlbums = 0; // the albums the job has made so far
-  // What the writer may still wait, in all, for the first screen's thumbnails: the making of a
-  // few, once in a job of thousands of files.
-  std::chrono::steady_clock::duration FFirstScreenWait = std::chrono::milliseconds(5);
+  // What the writer may still wait, in all, for the first screen's thumbnails: about their own
+  // making on the two thumbnail threads, once in a job of thousands of files (a busy machine can
+  // leave a few of the first chunk's covers undone when its albums go in, and then after its
+  // summaries too).
+  std::chrono::steady_clock::duration FFirstScreenWait = std::chrono::milliseconds(15);
   QSet<QString> FTagPictureKeys; // folder and album of the chunk's tag covers
   int FJobSerial;
   bool FAllAlbums = true;       // this chunk looks at every album

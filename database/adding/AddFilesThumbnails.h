@@ -26,8 +26,8 @@
 // covers found until the job has stored a screen of albums count as the first screen's, up to two
 // screens of them. The job stores the thumbnails that are ready and leaves the others to a later
 // chunk, so that it neither waits for them nor makes them itself while it writes rows; only what
-// is left at its end, or too far behind, is waited for, and the first screen's for a few
-// milliseconds in all.
+// is left at its end, or too far behind, is waited for, and the first screen's for at most about
+// their own making in all.
 class TAddFilesThumbnails
 {
 public:
