@@ -385,6 +385,11 @@ void TAddFilesManager::StoreAlbumPictures(bool WaitForAll)
   QSet<int> stored;
   for (const TAddedAlbum &album : FAddedAlbums)
     if (!album.PictureFile.isEmpty()) {
+      if (album.PictureStored) {
+        stored.insert(album.AlbumId);
+        chosen.push_back(nullptr);
+        continue;
+      }
       const bool store = !stored.contains(album.AlbumId) && QFileInfo::exists(album.PictureFile);
       if (store)
         stored.insert(album.AlbumId);
@@ -396,7 +401,7 @@ void TAddFilesManager::StoreAlbumPictures(bool WaitForAll)
   std::vector<TAddedAlbum> earlier;
   earlier.swap(FDeferredPictures);
   const auto storeOrDefer = [this, WaitForAll](const TAddedAlbum &Album) {
-    if (!WaitForAll && FThumbnails && !FThumbnails->IsReady(Album.PictureFile))
+    if (!WaitForAll && FThumbnails && !IsThumbnailReady(Album.PictureFile))
       FDeferredPictures.push_back(Album);
     else
       StoreAlbumPicture(Album);
@@ -424,6 +429,65 @@ void TAddFilesManager::StoreAlbumPictures(bool WaitForAll)
       StoreAlbumPicture(*it);
     FDeferredPictures.erase(FDeferredPictures.begin(), oldest);
   }
+}
+
+// Each album keeps the picture the picture step would give it: the first of its entries, after
+// what earlier chunks left of it; an album with an earlier picture still waiting, or one whose
+// first entry gets its picture only from its folder, is left to that step, which stores its
+// picture over this one.
+void TAddFilesManager::StoreFirstScreenPictures()
+{
+  if (!FThumbnails || IsGridMode() || Stopped())
+    return;
+  if (FNewAlbums < kFirstScreenAlbums) {
+    QSet<int> made;
+    for (const TAddedAlbum &album : std::as_const(FAddedAlbums))
+      if (album.AlbumId > FAlbumsBefore)
+        made.insert(album.AlbumId);
+    FNewAlbums += static_cast<int>(made.size());
+    // The covers found from here on are made at the background weight.
+    if (FNewAlbums >= kFirstScreenAlbums)
+      FThumbnails->EndFirstScreen();
+  }
+  if (!FThumbnails->HasFirstScreen())
+    return;
+  QSet<int> waiting;
+  for (auto it = FDeferredPictures.begin(); it != FDeferredPictures.end();) {
+    if (waiting.contains(it->AlbumId) || !FThumbnails->IsFirstScreen(it->PictureFile) ||
+        !IsThumbnailReady(it->PictureFile)) {
+      waiting.insert(it->AlbumId);
+      ++it;
+      continue;
+    }
+    StoreAlbumPicture(*it);
+    it = FDeferredPictures.erase(it);
+  }
+  QSet<int> seen;
+  for (TAddedAlbum &album : FAddedAlbums) {
+    if (album.PictureFile.isEmpty() || seen.contains(album.AlbumId))
+      continue;
+    seen.insert(album.AlbumId);
+    if (!waiting.contains(album.AlbumId) && FThumbnails->IsFirstScreen(album.PictureFile) &&
+        QFileInfo::exists(album.PictureFile) && IsThumbnailReady(album.PictureFile)) {
+      StoreAlbumPicture(album);
+      album.PictureStored = true;
+    }
+  }
+}
+
+// The last covers of a chunk are found just before its albums are made: one of the first screen
+// still being made would go in only after the chunk's summaries, or a whole chunk later. The
+// writer waits for those, at most about the first screen's own making in all in a job.
+bool TAddFilesManager::IsThumbnailReady(const QString &PictureFile)
+{
+  if (FThumbnails->IsReady(PictureFile))
+    return true;
+  if (FFirstScreenWait <= std::chrono::steady_clock::duration::zero() || !FThumbnails->IsFirstScreen(PictureFile))
+    return false;
+  const auto from = std::chrono::steady_clock::now();
+  const bool made = FThumbnails->WaitFor(PictureFile, FFirstScreenWait);
+  FFirstScreenWait -= std::chrono::steady_clock::now() - from;
+  return made;
 }
 
 void TAddFilesManager::StoreAlbumPicture(const TAddedAlbum &Album)

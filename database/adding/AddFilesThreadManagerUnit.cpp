@@ -581,6 +581,7 @@ void TAddFilesManager::ProcessChunk(int First, int End)
     // The rows written so far are kept when the job is stopped (a cancel, the end of the session),
     // and a row goes in only with its album: the albums are made whether stopped or not.
     HandleAlbums();
+    StoreFirstScreenPictures();
     c.CommitTrans();
     FResult.AddedFiles += added;
   } catch (const std::exception &e) {

@@ -49,6 +49,7 @@ struct TAddedAlbum
   QString PictureFile;
   QString TagAlbum;
   bool PictureFromTag = false;
+  bool PictureStored = false; // with the chunk's albums, as one of the first screen's
 };
 
 struct TAddFilesProgress
@@ -216,6 +217,12 @@ private:
   // leave the rest to a later chunk.
   void StoreAlbumPictures(bool WaitForAll);
   void StoreAlbumPicture(const TAddedAlbum &Album);
+  // In the transaction of the chunk's albums: the first screen's thumbnails that are ready go in
+  // with their albums, instead of after the chunk's summaries or with a later chunk.
+  void StoreFirstScreenPictures();
+  // True once the thumbnail of a requested picture is made; one of the first screen's is waited
+  // for within what is left of the job's wait for them.
+  bool IsThumbnailReady(const QString &PictureFile);
   // After a stop: the thumbnails earlier chunks left, for albums that are committed.
   void StoreDeferredPictures();
   void RollBackQuietly();
@@ -255,6 +262,14 @@ private:
   // Thumbnails left for later at most: past these the oldest are waited for, so that a machine too
   // busy for the thumbnail threads neither piles them up nor keeps every cover.
   static constexpr size_t kMostDeferredPictures = 256;
+  // About a screen of the album browser's tiles.
+  static constexpr int kFirstScreenAlbums = 24;
+  int FNewAlbums = 0; // the albums the job has made so far
+  // What the writer may still wait, in all, for the first screen's thumbnails: about their own
+  // making on the two thumbnail threads, once in a job of thousands of files (a busy machine can
+  // leave a few of the first chunk's covers undone when its albums go in, and then after its
+  // summaries too).
+  std::chrono::steady_clock::duration FFirstScreenWait = std::chrono::milliseconds(15);
   QSet<QString> FTagPictureKeys; // folder and album of the chunk's tag covers
   int FJobSerial;
   bool FAllAlbums = true;       // this chunk looks at every album

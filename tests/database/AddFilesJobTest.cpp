@@ -16,9 +16,12 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <functional>
 #include <future>
 #include <mutex>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -739,6 +742,95 @@ TEST_F(AddFilesJobTest, ASlowThumbnailHoldsNoChunkUp)
   EXPECT_EQ(Names("SELECT AlbumName || '=' || AlbumPicture FROM tblAlbums ORDER BY AlbumName"),
             QStringList({"First=THUMB:FIRST", "Last=THUMB:LAST", "Second=THUMB:SECOND"}));
   EXPECT_EQ(QDir(LumoraPaths::PrivateTempFolder()).entryList(QDir::Files), temporaryBefore);
+}
+
+namespace {
+
+// Calls OnPhase as each phase of the job begins, while the job waits for it.
+class TPhaseProgress : public THeadlessAddFilesProgress
+{
+public:
+  std::function<void(TAddFilesProgress::TPhase)> OnPhase;
+  void SetProgress(const TAddFilesProgress &Values) override
+  {
+    THeadlessAddFilesProgress::SetProgress(Values);
+    if (Values.Phase != FPhase && OnPhase)
+      OnPhase(static_cast<TAddFilesProgress::TPhase>(Values.Phase));
+    FPhase = Values.Phase;
+  }
+
+private:
+  int FPhase = -1;
+};
+
+} // namespace
+
+// The first screen of album tiles: a first chunk of more albums than a screen makes all of its
+// thumbnails at the job's weight (its albums take their keys by name, so any of them can be on the
+// first screen), and those that are ready are committed with their albums, not after the chunk's
+// summaries. The covers of later chunks are made at the background weight and stored after them.
+TEST_F(AddFilesJobTest, TheFirstScreensThumbnailsAreCommittedWithTheirAlbums)
+{
+  // Folder names without digits: numbered sibling folders would be written in one chunk.
+  const auto name = [](int I) { return QStringLiteral("%1%2").arg(QChar(u'A' + I / 26)).arg(QChar(u'a' + I % 26)); };
+  QList<TTrack> tracks;
+  for (int i = 0; i < 28; ++i)
+    tracks.append(
+        {name(i) + QStringLiteral("/1.mp3"), QStringLiteral("A"), name(i), QStringLiteral("1"), QString(),
+         QString::fromLatin1((QByteArray("\xff\xd8\xff\xe0") + name(i).toLatin1() + QByteArray(64, 0)).toBase64())});
+  MakeTracks(tracks);
+  TScan scan = Scan();
+  ASSERT_EQ(scan.Result.GetCount(), 28);
+  // Chunks of 26 files and then 2 (a chunk ends after the folder it reaches).
+  TAddFilesOptions options = Options(25);
+  options.LookForTagPictures = true;
+  std::mutex mutex;
+  std::condition_variable made;
+  QHash<QString, int> weight; // the nice value each thumbnail was made at, by album
+  options.OnThumbnail = [&](const QString &File) {
+    QFile picture(File);
+    const QByteArray bytes = picture.open(QIODevice::ReadOnly) ? picture.readAll() : QByteArray();
+    const QString album = QString::fromLatin1(bytes.mid(4, 2));
+    const int nice = getpriority(PRIO_PROCESS, 0);
+    {
+      const std::lock_guard<std::mutex> lock(mutex);
+      weight.insert(album, nice);
+    }
+    made.notify_all();
+    return QByteArray("THUMB:") + album.toLatin1();
+  };
+  TPhaseProgress progress;
+  QStringList committed; // albums | albums with a picture, as each chunk's summaries begin
+  qsizetype chunkEnd = 26;
+  progress.OnPhase = [&](TAddFilesProgress::TPhase Phase) {
+    // The chunk's rows are written: its thumbnails are given the time to be made.
+    if (Phase == TAddFilesProgress::phAlbums) {
+      std::unique_lock<std::mutex> lock(mutex);
+      made.wait_for(lock, std::chrono::seconds(10), [&] { return weight.size() >= chunkEnd; });
+      chunkEnd = 28;
+    }
+    if (Phase == TAddFilesProgress::phAlbumSummaries)
+      committed << Value(QStringLiteral("SELECT Count(*) || ' | ' || Count(AlbumPicture) FROM tblAlbums")).toString();
+  };
+  TAddFilesManager job(scan.Result, Session, *Module, scan.Pictures, options, &progress);
+  QEventLoop loop;
+  QObject::connect(&job, &QThread::finished, &loop, &QEventLoop::quit);
+  job.start();
+  loop.exec();
+  EXPECT_TRUE(progress.Result.Succeeded()) << progress.Result.Errors.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(committed, QStringList({"26 | 26", "28 | 26"}));
+  EXPECT_EQ(
+      Value(QStringLiteral("SELECT Count(*) FROM tblAlbums WHERE CAST(AlbumPicture AS TEXT) = 'THUMB:' || AlbumName"))
+          .toInt(),
+      28);
+  const int own = getpriority(PRIO_PROCESS, 0);
+  QStringList weights;
+  for (int i = 0; i < 28; ++i)
+    weights << QStringLiteral("%1 %2").arg(name(i), weight.value(name(i), -100) == own ? "job" : "background");
+  QStringList expected;
+  for (int i = 0; i < 28; ++i)
+    expected << QStringLiteral("%1 %2").arg(name(i), i < 26 ? "job" : "background");
+  EXPECT_EQ(weights, expected);
 }
 
 // The job's log is written only while start-up logging is on; a log begun again starts its file anew.

@@ -50,3 +50,34 @@ TEST(AddFilesThumbnails, OneNotYetBegunIsMadeByTheThreadThatTakesIt)
   EXPECT_EQ(thumbnails.Take(QStringLiteral("b")), QByteArray("thumb b"));
   EXPECT_THROW(thumbnails.Take(QStringLiteral("bad")), std::runtime_error);
 }
+
+// The covers found until the job has stored a screen of albums are the first screen's, made at
+// the job's weight, up to two screens of them; a first screen's thumbnail counts as outstanding
+// until it is taken or forgotten.
+TEST(AddFilesThumbnails, CoversFoundBeforeTheFirstScreenIsStoredAreItsUpToTwoScreens)
+{
+  const std::function<QByteArray(const QString &)> make = [](const QString &File) { return File.toUtf8(); };
+  struct TCase
+  {
+    int Requests;
+    bool EndAfterThem;
+    int FirstScreen; // of Requests + 1, the last one requested after the end if asked for
+  };
+  for (const TCase &c : {TCase{30, false, 31}, TCase{30, true, 30}, TCase{60, false, 48}}) {
+    TAddFilesThumbnails thumbnails(make);
+    for (int i = 0; i < c.Requests; ++i)
+      thumbnails.Request(QString::number(i));
+    if (c.EndAfterThem)
+      thumbnails.EndFirstScreen();
+    thumbnails.Request(QString::number(c.Requests));
+    int firstScreen = 0;
+    for (int i = 0; i <= c.Requests; ++i)
+      firstScreen += thumbnails.IsFirstScreen(QString::number(i)) ? 1 : 0;
+    EXPECT_EQ(firstScreen, c.FirstScreen) << c.Requests << " " << c.EndAfterThem;
+    EXPECT_TRUE(thumbnails.HasFirstScreen());
+    thumbnails.Forget(QStringLiteral("0"));
+    for (int i = 1; i <= c.Requests; ++i)
+      EXPECT_EQ(thumbnails.Take(QString::number(i)), QString::number(i).toUtf8());
+    EXPECT_FALSE(thumbnails.HasFirstScreen());
+  }
+}
