@@ -943,6 +943,12 @@ void TAdoConnection::ClearStatements()
 
 sqlite3 *TAdoConnection::SqliteHandle()
 {
+  // The handle of this open goes with Close (ClearStatements): until then it is the one to use,
+  // without asking Qt's list of connections, under its lock, for each statement.
+  if (FSqlite != nullptr && FSqliteGeneration == FOpenGeneration) {
+    CheckThread();
+    return FSqlite;
+  }
   QSqlDatabase db = Database();
   if (FSqlite == nullptr || FSqliteGeneration != FOpenGeneration) {
     ClearStatements();
@@ -1293,7 +1299,7 @@ void TAdoConnection::BindSqlite(sqlite3_stmt *Statement, const QString &Sql, con
     const int index = int(i + 1);
     int rc = SQLITE_OK;
     switch (value.Kind) {
-    case TAdoBoundValues::kNull: rc = sqlite3_bind_null(Statement, index); break;
+    case TAdoBoundValues::kNull: break; // as the clearing above left it
     case TAdoBoundValues::kInteger: rc = sqlite3_bind_int64(Statement, index, value.Integer); break;
     case TAdoBoundValues::kReal: rc = sqlite3_bind_double(Statement, index, value.Real); break;
     case TAdoBoundValues::kText:

@@ -257,6 +257,10 @@ private:
   }
   void RememberSqliteStatement(const QString &Sql, sqlite3_stmt *Statement)
   {
+    // A literal text shares nothing with its copies, so it is never known again from here: it
+    // would only push out a text that is.
+    if (!Sql.isSharedWith(Sql))
+      return;
     FSqliteRecent[FSqliteRecentNext] = {Sql, Statement};
     FSqliteRecentNext = (FSqliteRecentNext + 1) % kRecentStatements;
   }

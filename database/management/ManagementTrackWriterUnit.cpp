@@ -356,15 +356,16 @@ void TManagementDataModule::HandleMultipleComments(TVXAAudioFile &AudioFile, int
   const TID3v2TagIterator *it = AudioFile.GetID3v2Iterator();
   if (it == nullptr)
     return;
+  // A text of its own, which the connection knows again at once, row after row.
+  static const QString sql =
+      QString::fromLatin1("INSERT INTO tblComments (CommentName, CommentContent, detail_id) VALUES (?, ?, ?)");
   TAdoCommand insert(Use(Connection));
   for (int i = 0; i < it->GetCommentCount(); ++i) {
     const TVXAID3v2CommentField *field = it->GetComment(i);
     if (field == nullptr || !field->IsNative())
       continue;
     try {
-      insert.Execute(
-          QStringLiteral("INSERT INTO tblComments (CommentName, CommentContent, detail_id) VALUES (?, ?, ?)"),
-          {field->Description.trimmed().left(128), field->Content.trimmed(), DetailId});
+      insert.Execute(sql, {field->Description.trimmed().left(128), field->Content.trimmed(), DetailId});
     } catch (const EAdoError &) {
       LogMessage(QStringLiteral("HandleMultipleComments: cnt: %1. desc: %2, cont: %3")
                      .arg(it->GetCommentCount())
