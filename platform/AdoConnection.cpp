@@ -1247,7 +1247,7 @@ void TAdoBoundValues::Encode(TAdoEngine Engine, const QVariantList &Params)
     char *const start = FBytes.data() + used;
     Value.Kind = kText;
     Value.Integer = used;
-    Value.Size = encoder.appendToBuffer(start, Text) - start;
+    Value.Size = quint32(encoder.appendToBuffer(start, Text) - start);
     used += Value.Size;
   };
   for (qsizetype i = 0; i < Params.size(); ++i) {
@@ -1266,7 +1266,7 @@ void TAdoBoundValues::Encode(TAdoEngine Engine, const QVariantList &Params)
       std::memcpy(FBytes.data() + used, bytes.constData(), size_t(bytes.size()));
       bound.Kind = kBlob;
       bound.Integer = used;
-      bound.Size = bytes.size();
+      bound.Size = quint32(bytes.size());
       used += bytes.size();
       break;
     }
@@ -1284,6 +1284,9 @@ void TAdoBoundValues::Encode(TAdoEngine Engine, const QVariantList &Params)
       break;
     }
   }
+  // The room made for the longest encoding of each text goes back: the values may wait a while.
+  FBytes.resize(used);
+  FBytes.squeeze();
 }
 
 void TAdoConnection::BindSqlite(sqlite3_stmt *Statement, const QString &Sql, const TAdoBoundValues &Values)

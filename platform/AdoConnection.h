@@ -138,12 +138,16 @@ public:
 private:
   friend class TAdoConnection;
   enum TKind : quint8 { kNull, kInteger, kReal, kText, kText16, kBlob };
+  // Sixteen bytes: a row of the adding job holds some eighty, and dozens of rows wait at once.
   struct TValue
   {
+    union
+    {
+      qint64 Integer = 0; // kText, kBlob: where the bytes begin in FBytes; kText16: the index in FTexts16
+      double Real;
+    };
+    quint32 Size = 0;
     TKind Kind = kNull;
-    qint64 Integer = 0; // kText, kBlob: where the bytes begin in FBytes; kText16: the index in FTexts16
-    double Real = 0;
-    qsizetype Size = 0;
   };
   TAdoEngine FEngine = TAdoEngine::None;
   QVariantList FParams;
