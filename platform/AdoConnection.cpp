@@ -35,6 +35,11 @@ namespace {
 
 QAtomicInteger<quint64> g_connectionCounter;
 
+// SQLite counts every allocation it makes under one lock for the whole process unless it is told
+// not to before its first use, and nothing here reads those counts: a track row's insert makes and
+// frees some hundred blocks. Set while the program loads, ahead of any connection of Qt's driver.
+[[maybe_unused]] const bool g_sqliteUncounted = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+
 const QDateTime &DayZero()
 {
   static const QDateTime zero(QDate(1899, 12, 30), QTime(0, 0));
@@ -757,7 +762,7 @@ void TAdoConnection::RollbackTrans()
     RaiseError(db.lastError(), QStringLiteral("ROLLBACK"));
 }
 
-QVariant TAdoConnection::BindValue(const QVariant &Value) const
+QVariant TAdoConnection::BindValue(TAdoEngine Engine, const QVariant &Value)
 {
   if (!Value.isValid())
     return QVariant(QMetaType::fromType<QString>());
@@ -766,7 +771,7 @@ QVariant TAdoConnection::BindValue(const QVariant &Value) const
         Value.typeId() == QMetaType::QDate ? QDateTime(Value.toDate(), QTime(0, 0)) : Value.toDateTime();
     if (Value.isNull() || !moment.isValid())
       return QVariant(QMetaType::fromType<double>());
-    if (FInfo.Engine == TAdoEngine::SQLite)
+    if (Engine == TAdoEngine::SQLite)
       return DateTimeToDayNumber(moment);
     // Servers store local wall-clock time without a zone, as the day numbers do.
     return QDateTime(moment.date(), moment.time());
@@ -938,6 +943,12 @@ void TAdoConnection::ClearStatements()
 
 sqlite3 *TAdoConnection::SqliteHandle()
 {
+  // The handle of this open goes with Close (ClearStatements): until then it is the one to use,
+  // without asking Qt's list of connections, under its lock, for each statement.
+  if (FSqlite != nullptr && FSqliteGeneration == FOpenGeneration) {
+    CheckThread();
+    return FSqlite;
+  }
   QSqlDatabase db = Database();
   if (FSqlite == nullptr || FSqliteGeneration != FOpenGeneration) {
     ClearStatements();
@@ -1079,6 +1090,30 @@ bool ConvertedForBinding(const QVariant &Param)
          (type == QMetaType::QString && static_cast<const QString *>(Param.constData())->isNull());
 }
 
+// How SQLite is given a value that is not NULL: SQLITE_BLOB, SQLITE_INTEGER, SQLITE_FLOAT, or else
+// as its text (SQLITE_TEXT).
+int SqliteTypeOf(const QVariant &Value)
+{
+  switch (Value.typeId()) {
+  case QMetaType::QByteArray: return SQLITE_BLOB;
+  case QMetaType::Bool:
+  case QMetaType::Int:
+  case QMetaType::UInt:
+  case QMetaType::Short:
+  case QMetaType::UShort:
+  case QMetaType::Char:
+  case QMetaType::SChar:
+  case QMetaType::UChar:
+  case QMetaType::Long:
+  case QMetaType::ULong:
+  case QMetaType::LongLong:
+  case QMetaType::ULongLong: return SQLITE_INTEGER;
+  case QMetaType::Double:
+  case QMetaType::Float: return SQLITE_FLOAT;
+  default: return SQLITE_TEXT;
+  }
+}
+
 // The texts bound in place of a copy: those of the values themselves.
 const QString *OwnText(const QVariant &Param)
 {
@@ -1144,26 +1179,14 @@ void TAdoConnection::BindSqlite(sqlite3_stmt *Statement, const QString &Sql, con
     if (value.isNull()) {
       rc = sqlite3_bind_null(Statement, index);
     } else {
-      switch (value.typeId()) {
-      case QMetaType::QByteArray: {
+      switch (SqliteTypeOf(value)) {
+      case SQLITE_BLOB: {
         const QByteArray bytes = value.toByteArray();
         rc = sqlite3_bind_blob64(Statement, index, bytes.constData(), sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT);
         break;
       }
-      case QMetaType::Bool:
-      case QMetaType::Int:
-      case QMetaType::UInt:
-      case QMetaType::Short:
-      case QMetaType::UShort:
-      case QMetaType::Char:
-      case QMetaType::SChar:
-      case QMetaType::UChar:
-      case QMetaType::Long:
-      case QMetaType::ULong:
-      case QMetaType::LongLong:
-      case QMetaType::ULongLong: rc = sqlite3_bind_int64(Statement, index, value.toLongLong()); break;
-      case QMetaType::Double:
-      case QMetaType::Float: rc = sqlite3_bind_double(Statement, index, value.toDouble()); break;
+      case SQLITE_INTEGER: rc = sqlite3_bind_int64(Statement, index, value.toLongLong()); break;
+      case SQLITE_FLOAT: rc = sqlite3_bind_double(Statement, index, value.toDouble()); break;
       default: {
         const QString text =
             value.typeId() == QMetaType::QString ? *static_cast<const QString *>(value.constData()) : value.toString();
@@ -1184,6 +1207,117 @@ void TAdoConnection::BindSqlite(sqlite3_stmt *Statement, const QString &Sql, con
         break;
       }
       }
+    }
+    if (rc != SQLITE_OK)
+      RaiseSqliteError(rc, Sql.left(200), Statement);
+  }
+}
+
+void TAdoBoundValues::Encode(TAdoEngine Engine, const QVariantList &Params)
+{
+  FEngine = Engine;
+  FParams = Params;
+  FValues.clear();
+  FBytes.clear();
+  FTexts16.clear();
+  if (Engine != TAdoEngine::SQLite)
+    return;
+  // The values as BindSqlite gives them to SQLite, each text encoded side by side into one buffer
+  // made large enough for all of them first.
+  QStringEncoder encoder(QStringEncoder::Utf8);
+  FValues.resize(size_t(Params.size()));
+  qsizetype needed = 0;
+  for (const QVariant &param : Params)
+    if (param.typeId() == QMetaType::QString)
+      needed += encoder.requiredSpace(static_cast<const QString *>(param.constData())->size());
+    else if (param.typeId() == QMetaType::QByteArray)
+      needed += static_cast<const QByteArray *>(param.constData())->size();
+  FBytes.resize(needed);
+  qsizetype used = 0;
+  const auto text = [&](TValue &Value, const QString &Text) {
+    if (!QStringView(Text).isValidUtf16()) {
+      Value.Kind = kText16;
+      Value.Integer = FTexts16.size();
+      FTexts16 << Text;
+      return;
+    }
+    // A text that is no QString encodes beyond the room counted for the texts.
+    if (FBytes.size() - used < encoder.requiredSpace(Text.size()))
+      FBytes.resize(used + encoder.requiredSpace(Text.size()));
+    char *const start = FBytes.data() + used;
+    Value.Kind = kText;
+    Value.Integer = used;
+    Value.Size = quint32(encoder.appendToBuffer(start, Text) - start);
+    used += Value.Size;
+  };
+  for (qsizetype i = 0; i < Params.size(); ++i) {
+    const QVariant &param = Params.at(i);
+    TValue &bound = FValues[size_t(i)];
+    const bool converted = ConvertedForBinding(param);
+    const QVariant conversion = converted ? TAdoConnection::BindValue(Engine, param) : QVariant();
+    const QVariant &value = converted ? conversion : param;
+    if (value.isNull())
+      continue;
+    switch (SqliteTypeOf(value)) {
+    case SQLITE_BLOB: {
+      const QByteArray bytes = value.toByteArray();
+      if (FBytes.size() - used < bytes.size())
+        FBytes.resize(used + bytes.size());
+      std::memcpy(FBytes.data() + used, bytes.constData(), size_t(bytes.size()));
+      bound.Kind = kBlob;
+      bound.Integer = used;
+      bound.Size = quint32(bytes.size());
+      used += bytes.size();
+      break;
+    }
+    case SQLITE_INTEGER:
+      bound.Kind = kInteger;
+      bound.Integer = value.toLongLong();
+      break;
+    case SQLITE_FLOAT:
+      bound.Kind = kReal;
+      bound.Real = value.toDouble();
+      break;
+    default:
+      text(bound,
+           value.typeId() == QMetaType::QString ? *static_cast<const QString *>(value.constData()) : value.toString());
+      break;
+    }
+  }
+  // The room made for the longest encoding of each text goes back: the values may wait a while.
+  FBytes.resize(used);
+  FBytes.squeeze();
+}
+
+void TAdoConnection::BindSqlite(sqlite3_stmt *Statement, const QString &Sql, const TAdoBoundValues &Values)
+{
+  sqlite3_clear_bindings(Statement);
+  if (sqlite3_bind_parameter_count(Statement) != qsizetype(Values.FValues.size()))
+    RaiseError(QSqlError(QStringLiteral("Parameter count mismatch"), QString(), QSqlError::StatementError),
+               Sql.left(200));
+  // The bytes stay with Values until FinishSqliteStep lets go of them.
+  const char *const bytes = Values.FBytes.constData();
+  for (size_t i = 0; i < Values.FValues.size(); ++i) {
+    const TAdoBoundValues::TValue &value = Values.FValues[i];
+    const int index = int(i + 1);
+    int rc = SQLITE_OK;
+    switch (value.Kind) {
+    case TAdoBoundValues::kNull: break; // as the clearing above left it
+    case TAdoBoundValues::kInteger: rc = sqlite3_bind_int64(Statement, index, value.Integer); break;
+    case TAdoBoundValues::kReal: rc = sqlite3_bind_double(Statement, index, value.Real); break;
+    case TAdoBoundValues::kText:
+      rc = sqlite3_bind_text64(Statement, index, value.Size > 0 ? bytes + value.Integer : "",
+                               sqlite3_uint64(value.Size), SQLITE_STATIC, SQLITE_UTF8);
+      break;
+    case TAdoBoundValues::kText16: {
+      const QString &text = Values.FTexts16.at(qsizetype(value.Integer));
+      rc = sqlite3_bind_text16(Statement, index, text.utf16(), int(text.size() * 2), SQLITE_STATIC);
+      break;
+    }
+    case TAdoBoundValues::kBlob:
+      rc = sqlite3_bind_blob64(Statement, index, value.Size > 0 ? bytes + value.Integer : "",
+                               sqlite3_uint64(value.Size), SQLITE_STATIC);
+      break;
     }
     if (rc != SQLITE_OK)
       RaiseSqliteError(rc, Sql.left(200), Statement);
@@ -1302,6 +1436,23 @@ qint64 TAdoConnection::InsertAndGetKey(const QString &Sql, const QVariantList &P
   if (!ok)
     throw EAdoError(QStringLiteral("The database did not report the key of the new row in %1.").arg(Table));
   return key;
+}
+
+qint64 TAdoConnection::InsertEncodedAndGetKey(const QString &Sql, const TAdoBoundValues &Values, const QString &Table)
+{
+  if (FInfo.Engine != TAdoEngine::SQLite || Values.FEngine != TAdoEngine::SQLite)
+    return InsertAndGetKey(Sql, Values.Params(), Table);
+  sqlite3_stmt *statement = SqliteStatement(Sql);
+  BindSqlite(statement, Sql, Values);
+  const int rc = sqlite3_step(statement);
+  if (rc != SQLITE_DONE && rc != SQLITE_ROW)
+    RaiseSqliteError(rc, Sql.left(200), statement);
+  FinishSqliteStep(statement);
+  const qint64 id = sqlite3_last_insert_rowid(FSqlite);
+  if (id == 0)
+    throw EAdoError(QStringLiteral("The database did not report the key of the new row in %1.").arg(Table));
+  FLastInsertId = id;
+  return id;
 }
 
 QVariant TAdoConnection::ExecuteScalar(const QString &Sql, const QVariantList &Params)

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 class QSqlDatabase;
 class QSqlError;
@@ -121,6 +122,40 @@ bool HoldsRecentConnectionLostMessage(const QString &Text);
 // How the user reads the database of a connection: the file, or the database and its server.
 QString DescribeAdoDatabase(const TAdoConnectionInfo &Info);
 
+// The values of one statement, made ready for the engine ahead of the statement and on any thread:
+// for the file database each text is already encoded as SQLite stores it, so that the writer only
+// hands the bytes over. Bound exactly as the same values given to Execute as a list.
+class TAdoBoundValues
+{
+public:
+  void Encode(TAdoEngine Engine, const QVariantList &Params);
+  bool Holds(TAdoEngine Engine, const QVariantList &Params) const
+  {
+    return FEngine == Engine && FParams.constData() == Params.constData() && FParams.size() == Params.size();
+  }
+  const QVariantList &Params() const { return FParams; }
+
+private:
+  friend class TAdoConnection;
+  enum TKind : quint8 { kNull, kInteger, kReal, kText, kText16, kBlob };
+  // Sixteen bytes: a row of the adding job holds some eighty, and dozens of rows wait at once.
+  struct TValue
+  {
+    union
+    {
+      qint64 Integer = 0; // kText, kBlob: where the bytes begin in FBytes; kText16: the index in FTexts16
+      double Real;
+    };
+    quint32 Size = 0;
+    TKind Kind = kNull;
+  };
+  TAdoEngine FEngine = TAdoEngine::None;
+  QVariantList FParams;
+  std::vector<TValue> FValues;
+  QByteArray FBytes;
+  QList<QString> FTexts16;
+};
+
 class TAdoConnection
 {
 public:
@@ -154,6 +189,8 @@ public:
   QVariant LastInsertId() const { return FLastInsertId; }
   // Runs an INSERT into Table and returns the new row's key (the engine's identity value).
   qint64 InsertAndGetKey(const QString &Sql, const QVariantList &Params, const QString &Table);
+  // The same with the values made ready by Values.Encode for this connection's engine.
+  qint64 InsertEncodedAndGetKey(const QString &Sql, const TAdoBoundValues &Values, const QString &Table);
 
   // User tables (no system tables), as the engine spells them.
   QStringList GetTableNames();
@@ -175,7 +212,8 @@ public:
   // connection is made again (true: run the statement once more). A server that cannot be
   // reached raises EAdoError (ConnectionLost) naming the server and the reason.
   bool RecoverLostConnection(const EAdoError &Error);
-  QVariant BindValue(const QVariant &Value) const;
+  QVariant BindValue(const QVariant &Value) const { return BindValue(FInfo.Engine, Value); }
+  static QVariant BindValue(TAdoEngine Engine, const QVariant &Value);
   // Counts the opens; a statement prepared under an earlier one is void.
   quint64 OpenGeneration() const { return FOpenGeneration; }
   // A statement prepared for Sql. Statements that return no records are kept, one per text, so
@@ -223,6 +261,10 @@ private:
   }
   void RememberSqliteStatement(const QString &Sql, sqlite3_stmt *Statement)
   {
+    // A literal text shares nothing with its copies, so it is never known again from here: it
+    // would only push out a text that is.
+    if (!Sql.isSharedWith(Sql))
+      return;
     FSqliteRecent[FSqliteRecentNext] = {Sql, Statement};
     FSqliteRecentNext = (FSqliteRecentNext + 1) % kRecentStatements;
   }
@@ -231,6 +273,7 @@ private:
   // Once: the statement is stepped once and then given to FinishSqliteStep, before anything else is
   // bound on this connection; its texts are bound from FSqliteTexts without a copy.
   void BindSqlite(sqlite3_stmt *Statement, const QString &Sql, const QVariantList &Params, bool Once = false);
+  void BindSqlite(sqlite3_stmt *Statement, const QString &Sql, const TAdoBoundValues &Values);
   // Prepared (or cached), bound and stepped once; Result is SQLITE_ROW or SQLITE_DONE. The caller
   // reads what it needs and hands it to FinishSqliteStep.
   sqlite3_stmt *StepSqlite(const QString &Sql, const QVariantList &Params, int &Result);

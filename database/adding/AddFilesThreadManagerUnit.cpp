@@ -475,8 +475,13 @@ void TAddFilesManager::Execute()
     // (its lines follow one another from one thread).
     TAddFilesReadAhead::TPrepare prepare;
     if (!FModule.TrackStepLogging())
-      prepare = [this, offline = FModule.IsOffline()](int Index, TAddFilesReadAhead::TLoaded &Loaded) {
+      prepare = [this, offline = FModule.IsOffline(),
+                 engine = FConnection->Engine()](int Index, TAddFilesReadAhead::TLoaded &Loaded) {
         PrepareRow(Index, *Loaded.File, offline, Loaded.Row, Loaded.RowError);
+        // The row's texts are encoded for the database here, beside the other readers, instead of
+        // on the one thread that writes.
+        if (Loaded.Row)
+          Loaded.Row->EncodeFor(engine);
         if (Loaded.Row && SavesCoverAhead(Index))
           Loaded.Cover = TAddFilesSavedCover(Loaded.File->SaveCoverToTempFile(CoverPrefix(Index)));
       };

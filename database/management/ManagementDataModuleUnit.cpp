@@ -600,14 +600,16 @@ void TManagementDataModule::WriteTrackArtists(int DetailId, const TMultipleArtis
       LogMessage(QStringLiteral("WriteTrackArtists: ") + e.Message(), llWarning, true);
     }
   }
+  // A text of its own, which the connection knows again at once, row after row.
+  static const QString sql =
+      QString::fromLatin1("INSERT INTO tblArtist_x_Detail (artist_id, detail_id, ArtistFunction, OrderNumber, "
+                          "Artist, ArtistSortOrder) VALUES (NULL, ?, ?, ?, ?, ?)");
   TAdoCommand insert(c);
   for (int i = 0; i < Artists.GetCount(); ++i) {
     const TMultipleArtistItem &item = Artists.GetItem(i);
     QueueOnce(item.Name);
-    insert.Execute(QStringLiteral("INSERT INTO tblArtist_x_Detail (artist_id, detail_id, ArtistFunction, OrderNumber, "
-                                  "Artist, ArtistSortOrder) VALUES (NULL, ?, ?, ?, ?, ?)"),
-                   {DetailId, NotNullText(item.Separator.left(64)), i + 1, NotNullText(item.Name.left(255)),
-                    NotNullText(item.SortName.left(255))});
+    insert.Execute(sql, {DetailId, NotNullText(item.Separator.left(64)), i + 1, NotNullText(item.Name.left(255)),
+                         NotNullText(item.SortName.left(255))});
   }
 }
 

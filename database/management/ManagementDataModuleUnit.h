@@ -79,6 +79,9 @@ struct TPreparedTrackRow
 {
   TTrackColumns Columns;
   TMultipleArtists Artists;
+  // The columns' values made ready for the writing connection's engine (EncodeFor).
+  TAdoBoundValues Bound;
+  void EncodeFor(TAdoEngine Engine) { Bound.Encode(Engine, Columns.Values()); }
 };
 
 // What a column of an album's tracks holds: how many distinct values, whether one is NULL, and the
@@ -310,7 +313,8 @@ private:
                         bool Offline, TStepLog &Log) const;
   void TakeUpTrackArtist(const TMultipleArtists &Artists, TVXAAudioFile &AudioFile);
   int InsertTrackColumns(TAdoConnection &Connection, TVXAAudioFile &AudioFile, const QString &FileName,
-                         const TTrackColumns &Columns, int *NewDetailId, TStepLog &Log);
+                         const TTrackColumns &Columns, int *NewDetailId, TStepLog &Log,
+                         const TAdoBoundValues *Bound = nullptr);
   void WriteTrackSideRows(TAdoConnection &Connection, TVXAAudioFile &AudioFile, const QString &FileName, int DetailId,
                           int OldMixmaster, bool NewRow, TStepLog &Log);
   QString StepLogFile(const char *Name) const;

@@ -150,12 +150,12 @@ int TManagementDataModule::InsertPreparedTrackRow(TAdoConnection &Connection, TV
   TStepLog none(QString(), false);
   FMultipleArtists = std::move(Row.Artists);
   TakeUpTrackArtist(FMultipleArtists, AudioFile);
-  return InsertTrackColumns(Connection, AudioFile, FileName, Row.Columns, NewDetailId, none);
+  return InsertTrackColumns(Connection, AudioFile, FileName, Row.Columns, NewDetailId, none, &Row.Bound);
 }
 
 int TManagementDataModule::InsertTrackColumns(TAdoConnection &Connection, TVXAAudioFile &AudioFile,
                                               const QString &FileName, const TTrackColumns &Columns, int *NewDetailId,
-                                              TStepLog &Log)
+                                              TStepLog &Log, const TAdoBoundValues *Bound)
 {
   auto insert = std::find_if(FTrackInserts.cbegin(), FTrackInserts.cend(),
                              [&Columns](const auto &Known) { return Columns.HasColumns(Known.first); });
@@ -165,8 +165,11 @@ int TManagementDataModule::InsertTrackColumns(TAdoConnection &Connection, TVXAAu
     FTrackInserts.emplace_back(Columns.Columns(), Columns.InsertStatement(QStringLiteral("tblDetail")));
     insert = std::prev(FTrackInserts.cend());
   }
-  const int detailId =
-      static_cast<int>(Connection.InsertAndGetKey(insert->second, Columns.Values(), QStringLiteral("tblDetail")));
+  // Values encoded on a reading thread are the ones to bind while the columns are still those.
+  const QString table = QStringLiteral("tblDetail");
+  const int detailId = static_cast<int>(Bound != nullptr && Bound->Holds(Connection.Engine(), Columns.Values())
+                                            ? Connection.InsertEncodedAndGetKey(insert->second, *Bound, table)
+                                            : Connection.InsertAndGetKey(insert->second, Columns.Values(), table));
   if (NewDetailId != nullptr)
     *NewDetailId = detailId;
   WriteTrackSideRows(Connection, AudioFile, FileName, detailId, 0, true, Log);
@@ -353,15 +356,16 @@ void TManagementDataModule::HandleMultipleComments(TVXAAudioFile &AudioFile, int
   const TID3v2TagIterator *it = AudioFile.GetID3v2Iterator();
   if (it == nullptr)
     return;
+  // A text of its own, which the connection knows again at once, row after row.
+  static const QString sql =
+      QString::fromLatin1("INSERT INTO tblComments (CommentName, CommentContent, detail_id) VALUES (?, ?, ?)");
   TAdoCommand insert(Use(Connection));
   for (int i = 0; i < it->GetCommentCount(); ++i) {
     const TVXAID3v2CommentField *field = it->GetComment(i);
     if (field == nullptr || !field->IsNative())
       continue;
     try {
-      insert.Execute(
-          QStringLiteral("INSERT INTO tblComments (CommentName, CommentContent, detail_id) VALUES (?, ?, ?)"),
-          {field->Description.trimmed().left(128), field->Content.trimmed(), DetailId});
+      insert.Execute(sql, {field->Description.trimmed().left(128), field->Content.trimmed(), DetailId});
     } catch (const EAdoError &) {
       LogMessage(QStringLiteral("HandleMultipleComments: cnt: %1. desc: %2, cont: %3")
                      .arg(it->GetCommentCount())

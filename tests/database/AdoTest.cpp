@@ -8,10 +8,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <thread>
 
 namespace {
 
@@ -342,6 +344,71 @@ TEST(AdoSqlite, BoundTextsKeepTheirOwnBytes)
     EXPECT_EQ(data.Field(1).toString(), rows[i].second.toString());
     EXPECT_EQ(data.Field(2).toInt(), rows[i].second.toString().isNull() ? 1 : 0);
   }
+}
+
+// Values made ready on another thread are stored byte for byte as the same list given to the
+// connection stores them: every kind a row holds, texts that SQLite converts itself, dates, and
+// values that become NULL.
+TEST(AdoSqlite, ValuesEncodedAheadAreStoredAsTheListStoresThem)
+{
+  TAdoConnection connection(NewSqlite(QStringLiteral("encoded")));
+  const QString lone = QStringLiteral("a") + QChar(0xDC00) + QStringLiteral("b");
+  const QVariantList values = {
+      QVariant(),
+      QVariant(QMetaType::fromType<int>()),
+      QString(),
+      QStringLiteral(""),
+      QStringLiteral("Mot\u00f6rhead \u6771\u4EAC \U0001F3B5"),
+      lone,
+      QString(5000, QChar(0x00E9)),
+      7,
+      -1,
+      true,
+      qint64(1) << 40,
+      quint64(18446744073709551615ULL),
+      1.5,
+      0.0,
+      QVariant(QMetaType::fromType<double>()),
+      2.25f,
+      QByteArray("\0x\xff", 3),
+      QByteArray(),
+      QDateTime(QDate(2024, 2, 29), QTime(13, 45, 10)),
+      QDate(1999, 12, 31),
+      QDateTime(),
+      QStringList{QStringLiteral("x")},
+      QVariant::fromValue(QUrl(QStringLiteral("http://a/b"))),
+  };
+  QStringList columns;
+  QStringList marks;
+  for (qsizetype i = 0; i < values.size(); ++i) {
+    columns << QStringLiteral("c%1").arg(i);
+    marks << QStringLiteral("?");
+  }
+  connection.Execute(
+      QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY AUTOINCREMENT, %1)").arg(columns.join(u',')));
+  const QString insert = QStringLiteral("INSERT INTO t (%1) VALUES (%2)").arg(columns.join(u','), marks.join(u','));
+
+  TAdoBoundValues bound;
+  std::thread reader([&] { bound.Encode(TAdoEngine::SQLite, values); });
+  reader.join();
+  ASSERT_TRUE(bound.Holds(TAdoEngine::SQLite, values));
+  EXPECT_FALSE(bound.Holds(TAdoEngine::MySQL, values));
+  const qint64 fromList = connection.InsertAndGetKey(insert, values, QStringLiteral("t"));
+  const qint64 encoded = connection.InsertEncodedAndGetKey(insert, bound, QStringLiteral("t"));
+  EXPECT_EQ(encoded, fromList + 1);
+  EXPECT_EQ(connection.LastInsertId().toLongLong(), encoded);
+  // Bound twice: nothing of the first step is left in the statement.
+  EXPECT_EQ(connection.InsertEncodedAndGetKey(insert, bound, QStringLiteral("t")), encoded + 1);
+  for (qsizetype i = 0; i < values.size(); ++i) {
+    const QString read = QStringLiteral("SELECT typeof(c%1) || ':' || hex(c%1) FROM t WHERE id = ?").arg(i);
+    const QString expected = connection.ExecuteScalar(read, {fromList}).toString();
+    EXPECT_EQ(connection.ExecuteScalar(read, {encoded}).toString(), expected) << i;
+    EXPECT_EQ(connection.ExecuteScalar(read, {encoded + 1}).toString(), expected) << i;
+  }
+  // A list that changed after it was encoded is not the one encoded.
+  QVariantList changed = values;
+  changed[7] = 8;
+  EXPECT_FALSE(bound.Holds(TAdoEngine::SQLite, changed));
 }
 
 TEST(AdoSqlite, DataSetRowsKeepTheirTypesAndOutliveNoConnection)
