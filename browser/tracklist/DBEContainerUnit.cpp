@@ -15,6 +15,7 @@
 #include "platform/MessageBoxService.h"
 #include "ui/progress/ProgressFormsUnit.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QRandomGenerator>
 #include <QSet>
@@ -198,7 +199,17 @@ void TVXADBEContainer::WaitForFill()
   while (FRunning) {
     QEventLoop loop;
     connect(this, &TVXADBEContainer::FillEnded, &loop, &QEventLoop::quit);
-    loop.exec();
+    if (loop.exec() == 0)
+      continue;
+    // Once the program is ending no loop runs any more (a timer of the last pass can still ask for
+    // a list): the worker is waited for here, and its rows and end are taken at once.
+    TDBEWorkerThread *worker = FWorker;
+    if (!worker)
+      break;
+    worker->wait();
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    if (FWorker == worker)
+      break;
   }
 }
 

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QThread>
+#include <QTimer>
 #include <QTreeView>
 
 #include <algorithm>
@@ -425,6 +426,22 @@ TEST_P(DBEContainer, EndEventsFollowTheLastBatchOnTheMainThread)
   EXPECT_TRUE(recorder.OnMainThread);
   EXPECT_FALSE(session.Busy());
   EXPECT_FALSE(session.TrackListFilling());
+}
+
+// The program's end stops every event loop, also those begun after it; a list asked for in that
+// last pass (a refresh timer) still ends, with its rows, instead of waiting for ever.
+TEST_P(DBEContainer, AListAskedForAsTheProgramEndsIsFilledAndEnds)
+{
+  AddRows(600);
+  QList<int> ids;
+  QTimer::singleShot(0, Container.get(), [&] {
+    QCoreApplication::exit(0);
+    ids = Fill(Standard());
+  });
+  QCoreApplication::exec();
+  EXPECT_EQ(ids.size(), 640);
+  EXPECT_FALSE(Container->IsFilling());
+  EXPECT_FALSE(TLumoraSession::GetSession()->TrackListFilling());
 }
 
 TEST_P(DBEContainer, ProgressWindowIsModalUntilTheFillEnds)

@@ -139,6 +139,17 @@ inline bool StartProgramOffscreen(QProcess &Program, const QStringList &Argument
   return Program.waitForStarted(5000);
 }
 
+// What every thread of a running program is doing, for a test whose program will not end.
+inline std::string ThreadStacks(const QProcess &Program)
+{
+  QProcess gdb;
+  gdb.setProcessChannelMode(QProcess::MergedChannels);
+  gdb.start("gdb", {"-p", QString::number(Program.processId()), "-batch", "-nx", "-ex", "thread apply all bt 30"});
+  if (!gdb.waitForFinished(60000))
+    return "gdb did not answer";
+  return gdb.readAll().toStdString();
+}
+
 inline QString Sqlite(const QString &Collection, const QString &Sql)
 {
   QByteArray out;

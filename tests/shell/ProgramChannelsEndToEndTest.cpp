@@ -115,7 +115,7 @@ TEST(ProgramChannelsEndToEndTest, TheRunningProgramAnswersEveryChannelAndSavesOn
 
   // SIGTERM: the program ends by itself and has saved the queue, the window and the view.
   program.terminate();
-  ASSERT_TRUE(program.waitForFinished(30000)) << "SIGTERM did not end the program";
+  ASSERT_TRUE(program.waitForFinished(30000)) << "SIGTERM did not end the program:\n" << ThreadStacks(program);
   EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
   // Its own end as well: the web views go with the window, and nothing stops the program on the way.
   EXPECT_EQ(program.exitCode(), 0);
