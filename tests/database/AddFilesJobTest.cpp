@@ -452,10 +452,11 @@ TEST_P(AddFilesJobEngineTest, NewAlbumsTakeTheirKeysInTheirOrder)
 }
 
 // Everything the adding job decides about albums and artists, for a tree of disc sets, a compilation,
-// one album name by two artists, tracks without tags and folders of two albums, added in chunks of
-// three and then topped up by a second addition into the stored collection, against the record of
-// what the job made of it: keys, names, folders, album artists, sort orders, totals and the links
-// of every track.
+// one album name by two artists, tracks without tags and folders of two albums (no names that
+// differ in case alone: the server picks either spelling of those), added in chunks of three and
+// then topped up by a second addition into the stored collection, against the record of what the
+// job made of it: keys, names, folders, album artists, sort orders, totals and the links of every
+// track.
 TEST_P(AddFilesJobEngineTest, AlbumsAndArtistsOfTwoAdditionsMatchTheirRecord)
 {
   MakeTracks({{"Ann/Set/CD1/1.mp3", "Ann", "Set", "1", "Pop"},
@@ -463,14 +464,14 @@ TEST_P(AddFilesJobEngineTest, AlbumsAndArtistsOfTwoAdditionsMatchTheirRecord)
               {"Ann/Set/CD2/1.mp3", "Ann", "Set", "3", "Pop"},
               {"Comp/Hits/1.mp3", "Bob", "Hits", "4", "Rock"},
               {"Comp/Hits/2.mp3", "Cat", "Hits", "5", "Rock"},
-              {"Comp/Hits/3.mp3", "bob", "hits", "6", "Rock"},
+              {"Comp/Hits/3.mp3", "Bob", "Hits", "6", "Rock"},
               {"Bob/Live/1.mp3", "Bob", "Live", "7", ""},
               {"Dan/Live/1.mp3", "The Dan", "Live", "8", ""},
               {"Misc/NoAlbum/1.mp3", "Eve", "", "9", ""},
               {"Misc/NoArtist/1.mp3", "", "Quiet", "10", ""},
               {"Misc/Bare/1.mp3", "", "", "", ""},
               {"Fay/Mix/1.mp3", "Fay", "Mix", "11", ""},
-              {"Fay/Mix/2.mp3", "Fay", "MIX", "12", ""},
+              {"Fay/Mix/2.mp3", "Fay", "Mix", "12", ""},
               {"Gus/Two/1.mp3", "Gus", "Alpha", "13", ""},
               {"Gus/Two/2.mp3", "Gus", "Beta", "14", ""}});
   const TScan first = Scan();
