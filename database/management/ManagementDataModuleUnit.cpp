@@ -656,9 +656,22 @@ void TManagementDataModule::UpdateArtistsAndGenres(bool Force, TAdoConnection *C
     }
   }
   FillAlbumSortOrders(&c, FromDetailId);
-  FBiographyCache.WriteToDatabase([this](const QString &Name, const QString &Text) { SetArtistBiography(Name, Text); },
-                                  [this](const QString &Name, const QString &File) { SetArtistPicture(Name, File); });
-  UpdateArtistFlags(&c);
+  bool cacheWrote = false;
+  FBiographyCache.WriteToDatabase(
+      [this, &cacheWrote](const QString &Name, const QString &Text) {
+        cacheWrote = true;
+        SetArtistBiography(Name, Text);
+      },
+      [this, &cacheWrote](const QString &Name, const QString &File) {
+        cacheWrote = true;
+        SetArtistPicture(Name, File);
+      });
+  // The flags are checked over the whole artist table, which grows with the collection. A pass over
+  // new tracks alone (the middle chunks of an adding job) changes pictures and biographies only
+  // through the cache, and its new artists have neither: without a cache entry it has no flag to
+  // put right, and the job's first and last chunk look at every artist.
+  if (!scoped || cacheWrote)
+    UpdateArtistFlags(&c);
   const QStringList queue = FArtistQueue;
   for (const QString &name : queue)
     UpdateArtistTotals(name, &c);

@@ -451,6 +451,93 @@ TEST_P(AddFilesJobEngineTest, NewAlbumsTakeTheirKeysInTheirOrder)
                                  "Apple|/X/Apple", "Mixed|/Y/Mixed"}));
 }
 
+// Everything the adding job decides about albums and artists, for a tree of disc sets, a compilation,
+// one album name by two artists, tracks without tags and folders of two albums (no names that
+// differ in case alone: the server picks either spelling of those), added in chunks of three and
+// then topped up by a second addition into the stored collection, against the record of what the
+// job made of it: keys, names, folders, album artists, sort orders, totals and the links of every
+// track.
+TEST_P(AddFilesJobEngineTest, AlbumsAndArtistsOfTwoAdditionsMatchTheirRecord)
+{
+  MakeTracks({{"Ann/Set/CD1/1.mp3", "Ann", "Set", "1", "Pop"},
+              {"Ann/Set/CD1/2.mp3", "Ann", "Set", "2", "Pop"},
+              {"Ann/Set/CD2/1.mp3", "Ann", "Set", "3", "Pop"},
+              {"Comp/Hits/1.mp3", "Bob", "Hits", "4", "Rock"},
+              {"Comp/Hits/2.mp3", "Cat", "Hits", "5", "Rock"},
+              {"Comp/Hits/3.mp3", "Bob", "Hits", "6", "Rock"},
+              {"Bob/Live/1.mp3", "Bob", "Live", "7", ""},
+              {"Dan/Live/1.mp3", "The Dan", "Live", "8", ""},
+              {"Misc/NoAlbum/1.mp3", "Eve", "", "9", ""},
+              {"Misc/NoArtist/1.mp3", "", "Quiet", "10", ""},
+              {"Misc/Bare/1.mp3", "", "", "", ""},
+              {"Fay/Mix/1.mp3", "Fay", "Mix", "11", ""},
+              {"Fay/Mix/2.mp3", "Fay", "Mix", "12", ""},
+              {"Gus/Two/1.mp3", "Gus", "Alpha", "13", ""},
+              {"Gus/Two/2.mp3", "Gus", "Beta", "14", ""}});
+  const TScan first = Scan();
+  ASSERT_EQ(first.Result.GetCount(), 15);
+  const int albumsBefore = Value(QStringLiteral("SELECT Max(Album_ID) FROM tblAlbums")).toInt();
+  const int artistsBefore = Value(QStringLiteral("SELECT Max(Artist_ID) FROM tblArtists")).toInt();
+  TAddFilesResult result = Run(first.Result, {}, Options(3));
+  EXPECT_TRUE(result.Succeeded()) << result.Errors.join(QLatin1Char('\n')).toStdString();
+  MakeTracks({{"Ann/Set/CD3/1.mp3", "Ann", "Set", "15", "Pop"},
+              {"Bob/Live/2.mp3", "Bob", "Live", "16", ""},
+              {"Hal/Hits/1.mp3", "Hal", "Hits", "17", ""},
+              {"Misc/NoAlbum/2.mp3", "Eve", "", "18", ""},
+              {"Misc/NoArtist/2.mp3", "Ivy", "Quiet", "19", ""}});
+  const TScan second = Scan();
+  ASSERT_EQ(second.Result.GetCount(), 5);
+  result = Run(second.Result, {}, Options(3));
+  EXPECT_TRUE(result.Succeeded()) << result.Errors.join(QLatin1Char('\n')).toStdString();
+
+  // Keys count from those the collection held before.
+  const auto key = [](const QVariant &Id, int Before) {
+    return Id.isNull() ? QStringLiteral("-") : QString::number(Id.toInt() - Before);
+  };
+  QStringList record;
+  const auto add = [&](const QString &Sql, const std::function<QString(TAdoDataSet &)> &Line) {
+    TAdoDataSet data(*Main);
+    data.Open(Sql);
+    for (; !data.Eof(); data.Next())
+      record << Line(data);
+  };
+  add(QStringLiteral("SELECT Album_ID, AlbumName, AlbumPath, AlbumArtist, TotalItems, AlbumSortorder, "
+                     "ArtistSortOrder FROM tblAlbums ORDER BY Album_ID"),
+      [&](TAdoDataSet &D) {
+        return QStringLiteral("album %1|%2|%3|%4|%5|%6|%7")
+            .arg(key(D.Field(0), albumsBefore), D.Field(1).toString(), D.Field(2).toString().mid(Root.size()),
+                 D.Field(3).toString(), D.Field(4).toString(), D.Field(5).toString(), D.Field(6).toString());
+      });
+  add(QStringLiteral("SELECT path, filename, Album_ID, album, artist, albumsortorder, ArtistSortOrder FROM tblDetail "
+                     "ORDER BY Detail_ID"),
+      [&](TAdoDataSet &D) {
+        return QStringLiteral("track %1/%2|%3|%4|%5|%6|%7")
+            .arg(D.Field(0).toString().mid(Root.size()), D.Field(1).toString(), key(D.Field(2), albumsBefore),
+                 D.Field(3).toString(), D.Field(4).toString(), D.Field(5).toString(), D.Field(6).toString());
+      });
+  add(QStringLiteral("SELECT Artist_ID, ArtistName, ArtistSortorder, TotalItems, AvgRating FROM tblArtists "
+                     "ORDER BY Artist_ID"),
+      [&](TAdoDataSet &D) {
+        return QStringLiteral("artist %1|%2|%3|%4|%5")
+            .arg(key(D.Field(0), artistsBefore), D.Field(1).toString(), D.Field(2).toString(), D.Field(3).toString(),
+                 D.Field(4).isNull() ? QStringLiteral("-") : QString::number(D.Field(4).toInt()));
+      });
+  add(QStringLiteral("SELECT tblDetail.path, tblDetail.filename, tblArtist_x_Detail.Artist_ID, "
+                     "tblArtist_x_Detail.artist, tblArtist_x_Detail.OrderNumber FROM tblArtist_x_Detail INNER JOIN "
+                     "tblDetail ON tblDetail.Detail_ID = tblArtist_x_Detail.Detail_ID ORDER BY tblDetail.Detail_ID, "
+                     "tblArtist_x_Detail.OrderNumber"),
+      [&](TAdoDataSet &D) {
+        return QStringLiteral("link %1/%2|%3|%4|%5")
+            .arg(D.Field(0).toString().mid(Root.size()), D.Field(1).toString(), key(D.Field(2), artistsBefore),
+                 D.Field(3).toString(), D.Field(4).toString());
+      });
+  // The server leaves gaps in the keys a statement of several rows takes: each engine has its record.
+  QFile expected(lumora::test::FixturePath(QStringLiteral("database/added-albums-and-artists-%1.txt")
+                                               .arg(GetParam() == TAdoEngine::MySQL ? "mariadb" : "sqlite")));
+  ASSERT_TRUE(expected.open(QIODevice::ReadOnly)) << expected.fileName().toStdString();
+  EXPECT_EQ(record, QString::fromUtf8(expected.readAll()).trimmed().split(QLatin1Char('\n')));
+}
+
 // A summary that the database refuses leaves its album marked as new and takes neither the chunk's
 // rows nor the other albums' summaries and pictures along.
 TEST_P(AddFilesJobEngineTest, ARefusedSummaryKeepsTheChunk)

@@ -380,6 +380,21 @@ TEST_P(AlbumUpkeepTest, ArtistPicturesAndBiographiesFromTags)
   EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblArtists WHERE HasPicture = 1 AND HasBiography = 1")), 4);
 }
 
+// A pass over the later tracks alone puts right the flags of the biographies and pictures its cache
+// writes, as a pass over the whole collection does.
+TEST_P(AlbumUpkeepTest, LaterTracksFlagTheBiographiesTheirCacheWrites)
+{
+  const int track = AddTrack(QStringLiteral("/m/a"), QStringLiteral("1.mp3"), -1);
+  TMultipleArtists artists;
+  artists.AddArtist(QString(), QStringLiteral("Told"));
+  Module->WriteTrackArtists(track, artists, nullptr, true);
+  Module->BiographyCache().Remember(QStringLiteral("Told"), QString(), QStringLiteral("Bio"));
+  Module->UpdateArtistsAndGenres(true, nullptr, track);
+  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblArtists WHERE ArtistName = 'Told' AND Biography = 'Bio' AND "
+                                 "HasBiography = 1")),
+            1);
+}
+
 TEST_P(AlbumUpkeepTest, AddingDefersTheUpkeepUntilForced)
 {
   bool adding = true;
