@@ -680,12 +680,16 @@ void TVXAAudioFileID3v2TagClass::DeleteAllTXXX()
 
 void TVXAAudioFileID3v2TagClass::DeleteTXXX(const QString &Description)
 {
-  for (int i = 0; i < Fields.size(); ++i)
-    if (auto *U = dynamic_cast<TVXAID3v2TXXXWXXXField *>(Fields[i]);
-        U && U->Key == QLatin1String("TXXX") && U->Description == Description) {
-      DeleteField(i);
-      break;
-    }
+  // The class is final: its own type tells a frame of it without a cast's walk of the classes.
+  for (int i = 0; i < Fields.size(); ++i) {
+    const TVXAAbstractTagField *F = Fields[i];
+    if (F && typeid(*F) == typeid(TVXAID3v2TXXXWXXXField))
+      if (const auto *U = static_cast<const TVXAID3v2TXXXWXXXField *>(F);
+          U->Key == QLatin1String("TXXX") && U->Description == Description) {
+        DeleteField(i);
+        break;
+      }
+  }
   GetID3v2Iterator()->RebuildFrameLists();
 }
 

@@ -3,7 +3,7 @@
 #include "tags/id3v2frames/ID3v2TextEncoding.h"
 
 // The attached picture ("APIC", version 2.2 "PIC").
-class TVXAID3v2AttachedPictureField : public TVXAID3v2BaseTagField
+class TVXAID3v2AttachedPictureField final : public TVXAID3v2BaseTagField
 {
 public:
   using TVXAID3v2BaseTagField::TVXAID3v2BaseTagField;
