@@ -15,6 +15,9 @@ public:
   QString GetXMLLine() const override;
   QString ClassName() const override { return QStringLiteral("TVXAID3v2AttachedPictureField"); }
   QByteArray BuildData(TID3v2Options Options) const override;
+  // Writes the image from where it is held, behind the bytes before it: BuildData would copy it.
+  void SaveToStream(QIODevice &Stream, TID3v2Options Options) override;
+  using TVXAID3v2BaseTagField::SaveToStream;
   void ReadData(const QByteArray &AData) override;
   // The same, keeping AData's own buffer for the image when nothing else shares it. Repaired is
   // set when junk before the MIME type was taken out and the image deunsynchronised.
