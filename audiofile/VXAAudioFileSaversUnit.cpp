@@ -282,6 +282,26 @@ void TVXAAudioFile::MapPropertiesToM4A(TM4ATag &NewTag, const TVXAAudioFile &Sou
 
 // ---- Savers
 
+// A field name in capitals, as QString::toUpper gives it: most names are ASCII, which needs no
+// look into Unicode's case tables.
+static QString UpperKey(const QString &Key)
+{
+  bool lower = false;
+  for (const QChar c : Key) {
+    if (c.unicode() >= 0x80)
+      return Key.toUpper();
+    lower = lower || (c >= u'a' && c <= u'z');
+  }
+  if (!lower)
+    return Key;
+  QString upper(Key.size(), Qt::Uninitialized);
+  for (qsizetype i = 0; i < Key.size(); ++i) {
+    const char16_t c = Key[i].unicode();
+    upper[i] = QChar(c >= u'a' && c <= u'z' ? char16_t(c - (u'a' - u'A')) : c);
+  }
+  return upper;
+}
+
 // The Vorbis comments of a FLAC or Ogg Vorbis file built anew: the old fields that are kept, then
 // every property of the ID3v2 tag laid over the file. The old fields come from Loaded when it
 // still describes the file, else from the file. Gives whether the file had an ID3v1 tag.
@@ -307,7 +327,7 @@ static bool BuildVorbisComments(const QString &Target, const QByteArray &ID3v2Im
       auto *comment = dynamic_cast<TVXAVorbisCommentField *>(field);
       if (!comment)
         continue;
-      oldValues[comment->Key.toUpper()].append(comment->Text);
+      oldValues[UpperKey(comment->Key)].append(comment->Text);
       if (WriteSubtracks || TVXAVorbisCommentField::IsPreservedField(comment->Key))
         NewTag.SetFieldText(comment->Key, comment->Text);
     }
@@ -329,8 +349,9 @@ static bool BuildVorbisComments(const QString &Target, const QByteArray &ID3v2Im
     auto *comment = dynamic_cast<TVXAVorbisCommentField *>(field);
     if (!comment)
       continue;
-    const QStringList old = oldValues.take(comment->Key.toUpper());
-    const auto shown = shownValues.constFind(comment->Key.toUpper());
+    const QString key = UpperKey(comment->Key);
+    const QStringList old = oldValues.take(key);
+    const auto shown = shownValues.constFind(key);
     if (old.size() < 2 || (shown != shownValues.constEnd() && comment->Text != *shown))
       continue;
     comment->Text = old.first();

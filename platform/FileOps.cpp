@@ -598,11 +598,17 @@ QByteArray attributeValue(int Fd, const QByteArray &Path, const QByteArray &Name
 // NotKept, when the new file cannot take all of it.
 bool keepAttributes(int New, int OldFd, const QByteArray &OldPath, const struct stat &Old, QString *NotKept)
 {
-  if (::fchown(New, Old.st_uid, Old.st_gid) != 0) {
+  // A new file mostly has the old one's owner, group and permissions already: one look spares
+  // both changes.
+  struct stat now = {};
+  const bool known = ::fstat(New, &now) == 0;
+  const bool sameOwner = known && now.st_uid == Old.st_uid && now.st_gid == Old.st_gid;
+  if (!sameOwner && ::fchown(New, Old.st_uid, Old.st_gid) != 0) {
     *NotKept = QStringLiteral("its owner and group (%1:%2): %3").arg(Old.st_uid).arg(Old.st_gid).arg(errnoText());
     return false;
   }
-  ::fchmod(New, Old.st_mode & 07777);
+  if (!sameOwner || (now.st_mode & 07777) != (Old.st_mode & 07777))
+    ::fchmod(New, Old.st_mode & 07777);
   const QList<QByteArray> names = splitNames(attributeNames(OldFd, OldPath));
   // What the folder gave the new file (a default ACL, a label) and the old one lacks goes again.
   for (const QByteArray &name : splitNames(attributeNames(New, QByteArray())))

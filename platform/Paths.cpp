@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include <cstdlib>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -84,7 +85,9 @@ QString PrivateTempFolder()
   return folder;
 }
 
-QStringList PrivateRoots()
+namespace {
+
+QStringList privateRootsNow()
 {
   QStringList roots{envFolder("XDG_CONFIG_HOME", ".config/") + kMakerFolder + '/',
                     envFolder("XDG_DATA_HOME", ".local/share/") + kMakerFolder + '/',
@@ -94,6 +97,30 @@ QStringList PrivateRoots()
     roots << WithSlash(QFile::decodeName(runtime)) + kProductFolder + '/';
   for (QString &root : roots)
     root = WithSlash(QDir::cleanPath(root));
+  return roots;
+}
+
+} // namespace
+
+// Every replacement of a file asks for them: they are made again only when one of the variables
+// they come from changed.
+QStringList PrivateRoots()
+{
+  QByteArray key;
+  for (const char *name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR", "HOME"})
+    key += qgetenv(name) + '\0';
+  static std::mutex lock;
+  static QByteArray lastKey;
+  static QStringList lastRoots;
+  {
+    const std::lock_guard guard(lock);
+    if (!lastRoots.isEmpty() && key == lastKey)
+      return lastRoots;
+  }
+  const QStringList roots = privateRootsNow();
+  const std::lock_guard guard(lock);
+  lastKey = key;
+  lastRoots = roots;
   return roots;
 }
 

@@ -108,12 +108,31 @@ bool SameTagKey(const QString &A, QLatin1StringView B)
   return VXAAudioFileAbstractTagTypes::SameKeyOf(A, B, [b](qsizetype i) { return char16_t(uchar(b[i])); });
 }
 
-// The look-ups pass keys of another length before any call: a save asks a tag for every key it
-// knows, and most keys differ in length from most of the tag's.
+namespace {
+
+// Whether keys of one length may be the same key, by their last characters: the ids of a tag
+// mostly share their first letters ("TIT2", "TPE1") and differ in the last. Only characters that
+// differ beyond ASCII letter case rule a key out; a character beyond ASCII leaves it to SameTagKey.
+template <typename TOther> bool MayBeSameKey(const QString &A, const TOther &B)
+{
+  if (A.size() != B.size())
+    return false;
+  if (A.isEmpty())
+    return true;
+  const char16_t x = A.back().unicode();
+  const char16_t y = char16_t(B.back().unicode());
+  const auto lower = [](char16_t C) { return C >= u'A' && C <= u'Z' ? char16_t(C + (u'a' - u'A')) : C; };
+  return x == y || x >= 0x80 || y >= 0x80 || lower(x) == lower(y);
+}
+
+} // namespace
+
+// The look-ups pass keys of another length or ending before any call: a save asks a tag for every
+// key it knows, and most keys differ from most of the tag's.
 TVXAAbstractTagField *TAbstractTagIterator::FindField(const QString &Name) const
 {
   for (TVXAAbstractTagField *F : *Fields)
-    if (F->Key.size() == Name.size() && SameTagKey(F->Key, Name))
+    if (MayBeSameKey(F->Key, Name) && SameTagKey(F->Key, Name))
       return F;
   return nullptr;
 }
@@ -121,7 +140,7 @@ TVXAAbstractTagField *TAbstractTagIterator::FindField(const QString &Name) const
 TVXAAbstractTagField *TAbstractTagIterator::FindField(QLatin1StringView Name) const
 {
   for (TVXAAbstractTagField *F : *Fields)
-    if (F->Key.size() == Name.size() && SameTagKey(F->Key, Name))
+    if (MayBeSameKey(F->Key, Name) && SameTagKey(F->Key, Name))
       return F;
   return nullptr;
 }
@@ -131,7 +150,7 @@ TVXAAbstractTagClass::~TVXAAbstractTagClass() { ClearFieldList(); }
 int TVXAAbstractTagClass::IndexOfField(const QString &Key) const
 {
   for (int i = 0; i < Fields.size(); ++i)
-    if (Fields[i]->Key.size() == Key.size() && SameTagKey(Fields[i]->Key, Key))
+    if (MayBeSameKey(Fields[i]->Key, Key) && SameTagKey(Fields[i]->Key, Key))
       return i;
   return -1;
 }

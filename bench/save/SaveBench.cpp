@@ -16,7 +16,8 @@
 // files, the three taking turns every chunk so that all meet the disk as the machine's other work
 // leaves it), whether our save kept the file's inode (written in place) or replaced it, the ratio
 // that its aim holds (the median of each chunk's ratio) and the limit, and the opens of the file
-// per save, its load included, counted by strace (aim: at most 2 for a replacement).
+// per save, its load included, counted by strace (aim: at most 2 for a replacement), with every
+// system call of a save beside the least replacement's twelve.
 //
 //   bench_save [FOLDER] [COUNT] [ROUNDS] [SECONDS]
 //     FOLDER defaults to $TMPDIR/lumora-bench-save (fsync on tmpfs is free: use a disk); COUNT to
@@ -24,7 +25,7 @@
 //     replacements at the size they have in a collection; then fewer files). Needs ffmpeg,
 //     /usr/bin/python3 with mutagen, and strace for the opens.
 //   bench_save --once KIND fits|grows FILE...   saves the change in each FILE and ends, for strace:
-//     strace -f -e trace=openat bench_save --once flac grows FILE
+//     strace -f -c bench_save --once flac grows FILE
 // Measure with a Release build, pinned (taskset -c N) on a shared machine.
 
 #include "audiofile/VXAAudioFileUnit.h"
@@ -37,6 +38,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStorageInfo>
 
 #include <algorithm>
@@ -263,6 +265,10 @@ bool WriteAll(int Fd, const char *Data, qsizetype Size)
   return true;
 }
 
+// The system calls of one least replacement below: open, fstat, read and close of the file; open,
+// write, fsync and close of the temporary file; the rename; open, fsync and close of the folder.
+constexpr int kMinimalCalls = 12;
+
 // Milliseconds per file of the least crash-safe replacement of each file by the bytes given: the
 // file read whole in one call (as any replacement reads the audio it keeps; the bytes come from
 // memory, so no parsing and no copy), the new bytes written to a temporary file beside it in one
@@ -368,28 +374,48 @@ TFigures Measure(const TKind &Kind, const QString &Seed, const QString &Folder, 
           inPlace};
 }
 
-// The opens of the file per save, from strace, over Count fresh copies; -1 without strace.
-double OpensPerSave(const QString &Program, const TKind &Kind, const QString &Seed, const QString &Folder, bool Grows)
+// What strace counts of a save, over Count fresh copies: the opens of the file per save (its load
+// included), and every system call of the process per save from the first file's open on.
+struct TTraced
+{
+  double Opens = -1; // -1 without strace
+  double Calls = -1;
+};
+
+TTraced TracePerSave(const QString &Program, const TKind &Kind, const QString &Seed, const QString &Folder, bool Grows)
 {
   constexpr int Count = 10;
   const QStringList files = Copies(Seed, Folder, QStringLiteral("traced-"), Count);
   const QString log = Folder + QStringLiteral("/strace.log");
   if (!benchtiming::RunProgram(QStringLiteral("strace"),
-                               QStringList{"-f", "-qq", "-e", "trace=open,openat,openat2,creat", "-o", log, Program,
-                                           "--once", QString::fromLatin1(Kind.Name),
+                               QStringList{"-f", "-qq", "-o", log, Program, "--once", QString::fromLatin1(Kind.Name),
                                            Grows ? QStringLiteral("grows") : QStringLiteral("fits")} +
                                    files)) {
     QDir(Folder).removeRecursively();
-    return -1;
+    return {};
   }
   QFile trace(log);
   trace.open(QIODevice::ReadOnly);
-  const QByteArray lines = trace.readAll();
-  qsizetype opens = 0;
+  const QList<QByteArray> lines = trace.readAll().split('\n');
+  QList<QByteArray> names;
   for (const QString &file : files)
-    opens += lines.count('"' + QFile::encodeName(file) + '"');
+    names << '"' + QFile::encodeName(file) + '"';
+  static const QRegularExpression open(QStringLiteral(R"(^\d+\s+(open|openat|openat2|creat)\()"));
+  qsizetype opens = 0;
+  qsizetype calls = 0;
+  bool saving = false;
+  for (const QByteArray &line : lines) {
+    const bool opensFile =
+        open.match(QString::fromLatin1(line.left(40))).hasMatch() &&
+        std::any_of(names.cbegin(), names.cend(), [&](const QByteArray &N) { return line.contains(N); });
+    opens += opensFile;
+    saving = saving || opensFile;
+    // A call cut in two by another thread's shows once; the end of the process is none.
+    if (saving && !line.isEmpty() && !line.contains("resumed>") && !line.contains("+++") && !line.contains("exit"))
+      ++calls;
+  }
   QDir(Folder).removeRecursively();
-  return double(opens) / Count;
+  return {double(opens) / Count, double(calls) / Count};
 }
 
 } // namespace SaveBench_cpp
@@ -418,7 +444,8 @@ int main(int argc, char **argv)
       "A save written in place costs at most 1.2 x mutagen + fsync of the file; one that replaces the file\n"
       "at most 1.1 x the least crash-safe replacement of the same bytes (limit), opening the file at most twice\n");
   std::printf("%-11s %8s %8s %9s %9s %23s  %-8s %6s %7s  %s\n", "case", "ours", "(save)", "mutagen", "minimal",
-              "cpu user+sys ours; min", "written", "ratio", "limit", "opens of the file per save (load and save)");
+              "cpu user+sys ours; min", "written", "ratio", "limit",
+              "opens of the file per save (load and save); system calls per save");
   std::fflush(stdout);
   for (const TKind &kind : kKinds) {
     const QString seed = Seed(folder, kind, seconds);
@@ -427,17 +454,22 @@ int main(int argc, char **argv)
       const QString work = folder + QStringLiteral("/work-") + QString::fromLatin1(kind.Name);
       QDir(work).removeRecursively();
       const TFigures f = Measure(kind, seed, work, count, rounds, grows);
-      const double opens = OpensPerSave(app.applicationFilePath(), kind, seed, work, grows);
+      const TTraced traced = TracePerSave(app.applicationFilePath(), kind, seed, work, grows);
+      const double opens = traced.Opens;
       // The aim that holds for the way our save went.
       const double ratio = f.InPlace ? f.OverMutagen : f.OverMinimal;
       const double limit = f.InPlace ? 1.2 * f.Mutagen : 1.1 * f.Minimal;
       std::printf("%-4s %-6s %8.3f %8.3f %9.3f %9.3f %5.3f+%5.3f; %5.3f+%5.3f  %-8s %6.2f %7.3f  %s\n", kind.Name,
                   grows ? "grows" : "fits", f.Ours, f.SaveAlone, f.Mutagen, f.Minimal, f.OursCpu.User, f.OursCpu.System,
                   f.MinimalCpu.User, f.MinimalCpu.System, f.InPlace ? "in place" : "replaced", ratio, limit,
-                  opens < 0 ? "n/a (no strace)"
-                            : qPrintable(QStringLiteral("%1%2")
-                                             .arg(opens, 0, 'f', 1)
-                                             .arg(f.InPlace ? QString() : QStringLiteral(" (aim <= 2)"))));
+                  opens < 0
+                      ? "n/a (no strace)"
+                      : qPrintable(QStringLiteral("%1%2; %3 system calls%4")
+                                       .arg(opens, 0, 'f', 1)
+                                       .arg(f.InPlace ? QString() : QStringLiteral(" (aim <= 2)"))
+                                       .arg(traced.Calls, 0, 'f', 1)
+                                       .arg(f.InPlace ? QString()
+                                                      : QStringLiteral(" (least replacement %1)").arg(kMinimalCalls))));
       std::fflush(stdout);
     }
   }

@@ -21,22 +21,23 @@ void TID3v2TagIterator::RebuildFrameLists()
 
 void TID3v2TagIterator::AddFrame(TVXAAbstractTagField *F)
 {
-  // Most frames are texts and web links, which no list holds: one look at the type spares them
-  // the five casts below (each a walk of the class names), which every change of a tag repeats for
-  // every frame.
+  // Every change of a tag sorts all of its frames again. The classes the lists hold are final, so
+  // a frame's own type says which list takes it: a cast would walk the class names for each.
   if (!F)
     return;
-  if (const std::type_info &type = typeid(*F); type == typeid(TVXAID3v2TextField) || type == typeid(TVXAID3v2WebField))
+  const std::type_info &type = typeid(*F);
+  if (type == typeid(TVXAID3v2TextField) || type == typeid(TVXAID3v2WebField))
     return;
-  if (auto *P = dynamic_cast<TVXAID3v2AttachedPictureField *>(F))
-    Pictures << P;
-  else if (auto *R = dynamic_cast<TVXAID3v2POPMField *>(F))
-    POPMFrames << R;
-  else if (auto *C = dynamic_cast<TVXAID3v2CommentField *>(F))
-    Comments << C;
-  else if (auto *L = dynamic_cast<TVXAID3v2USLTField *>(F))
-    USLTFrames << L;
-  else if (auto *U = dynamic_cast<TVXAID3v2TXXXWXXXField *>(F)) {
+  if (type == typeid(TVXAID3v2AttachedPictureField))
+    Pictures << static_cast<TVXAID3v2AttachedPictureField *>(F);
+  else if (type == typeid(TVXAID3v2POPMField))
+    POPMFrames << static_cast<TVXAID3v2POPMField *>(F);
+  else if (type == typeid(TVXAID3v2CommentField))
+    Comments << static_cast<TVXAID3v2CommentField *>(F);
+  else if (type == typeid(TVXAID3v2USLTField))
+    USLTFrames << static_cast<TVXAID3v2USLTField *>(F);
+  else if (type == typeid(TVXAID3v2TXXXWXXXField)) {
+    auto *U = static_cast<TVXAID3v2TXXXWXXXField *>(F);
     if (U->Key == QLatin1String("TXXX"))
       TXXXFrames << U;
     else if (U->Key == QLatin1String("WXXX"))

@@ -139,11 +139,19 @@ void TVXAAudioFileID3v2TagClass::LoadTag(QIODevice &Stream, const QString &FileN
   // The frames are read from a copy of the tag alone, so that no frame reaches past the tag.
   // Read straight behind the ten header bytes: one allocation for the whole tag, cover included.
   const qint64 Want = std::min(Header.Size, H::Remaining(Stream));
-  QByteArray TagBytes(10 + std::max<qint64>(0, Want), '\0');
+  QByteArray TagBytes;
+  const auto *memory = qobject_cast<const QBuffer *>(&Stream);
   // Whole-tag unsynchronisation and an extended header move the frames: those tags are read whole.
   if (WithoutImages && VersionMajor >= 3 && !Header.Unsynchronisation && !Header.ExtendedHeader) {
+    TagBytes = QByteArray(10 + std::max<qint64>(0, Want), '\0');
     TagBytes.truncate(10 + ReadWithoutImages(Stream, TagBytes));
+  } else if (memory && Start == 0 && Want > 0 && Stream.pos() == 10 && memory->data().size() == 10 + Want) {
+    // A tag that a buffer holds whole (one made for a save) is read where it lies, not copied: the
+    // frames are read from the tenth byte on, so its header bytes stand where the copy's zeros do.
+    TagBytes = memory->data();
+    Stream.seek(10 + Want);
   } else {
+    TagBytes = QByteArray(10 + std::max<qint64>(0, Want), '\0');
     const qint64 Got = Want > 0 ? Stream.read(TagBytes.data() + 10, Want) : 0;
     TagBytes.truncate(10 + std::max<qint64>(0, Got));
   }
@@ -680,12 +688,16 @@ void TVXAAudioFileID3v2TagClass::DeleteAllTXXX()
 
 void TVXAAudioFileID3v2TagClass::DeleteTXXX(const QString &Description)
 {
-  for (int i = 0; i < Fields.size(); ++i)
-    if (auto *U = dynamic_cast<TVXAID3v2TXXXWXXXField *>(Fields[i]);
-        U && U->Key == QLatin1String("TXXX") && U->Description == Description) {
-      DeleteField(i);
-      break;
-    }
+  // The class is final: its own type tells a frame of it without a cast's walk of the classes.
+  for (int i = 0; i < Fields.size(); ++i) {
+    const TVXAAbstractTagField *F = Fields[i];
+    if (F && typeid(*F) == typeid(TVXAID3v2TXXXWXXXField))
+      if (const auto *U = static_cast<const TVXAID3v2TXXXWXXXField *>(F);
+          U->Key == QLatin1String("TXXX") && U->Description == Description) {
+        DeleteField(i);
+        break;
+      }
+  }
   GetID3v2Iterator()->RebuildFrameLists();
 }
 

@@ -3,7 +3,7 @@
 #include "tags/id3v2frames/ID3v2TextEncoding.h"
 
 // The comment ("COMM") and unsynchronised lyrics ("USLT") frames: language, description, text.
-class TVXAID3v2CommentField : public TVXAID3v2BaseTagField
+class TVXAID3v2CommentField final : public TVXAID3v2BaseTagField
 {
 public:
   using TVXAID3v2BaseTagField::TVXAID3v2BaseTagField;
@@ -27,7 +27,7 @@ public:
   QString Content;
 };
 
-class TVXAID3v2USLTField : public TVXAID3v2BaseTagField
+class TVXAID3v2USLTField final : public TVXAID3v2BaseTagField
 {
 public:
   using TVXAID3v2BaseTagField::TVXAID3v2BaseTagField;

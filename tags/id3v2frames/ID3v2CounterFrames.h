@@ -18,7 +18,7 @@ public:
   quint64 Counter = 0;
 };
 
-class TVXAID3v2POPMField : public TVXAID3v2BaseTagField
+class TVXAID3v2POPMField final : public TVXAID3v2BaseTagField
 {
 public:
   using TVXAID3v2BaseTagField::TVXAID3v2BaseTagField;

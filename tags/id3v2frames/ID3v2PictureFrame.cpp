@@ -174,20 +174,40 @@ void TVXAID3v2AttachedPictureField::ReadDataV22(const QByteArray &AData)
     SetMIMEFromExtension(QStringLiteral("gif"));
 }
 
-QByteArray TVXAID3v2AttachedPictureField::BuildData(TID3v2Options Options) const
+namespace {
+
+// The frame's bytes before the image: encoding, MIME type, picture type and description.
+QByteArray PictureHead(quint8 Enc, const QString &MIMEType, quint8 PictureType, const QString &Description,
+                       qsizetype Reserve)
 {
-  // A picture is never written cut short.
-  GetImage();
-  const quint8 Enc = ChooseEncoding({Description}, Options);
   QByteArray B;
-  B.reserve(Data.size() + MIMEType.size() + Description.size() * 2 + 8);
+  B.reserve(Reserve + MIMEType.size() + Description.size() * 2 + 8);
   B.append(char(Enc));
   B += MIMEType.toLatin1();
   B.append('\0');
   B.append(char(PictureType));
   B += Encode(Enc, Description, true);
+  return B;
+}
+
+} // namespace
+
+QByteArray TVXAID3v2AttachedPictureField::BuildData(TID3v2Options Options) const
+{
+  // A picture is never written cut short.
+  GetImage();
+  QByteArray B = PictureHead(ChooseEncoding({Description}, Options), MIMEType, PictureType, Description, Data.size());
   B += Data;
   return B;
+}
+
+void TVXAID3v2AttachedPictureField::SaveToStream(QIODevice &Stream, TID3v2Options Options)
+{
+  GetImage();
+  const QByteArray Head = PictureHead(ChooseEncoding({Description}, Options), MIMEType, PictureType, Description, 0);
+  WriteFrameHeader(Stream, Options, Head.size() + Data.size());
+  Stream.write(Head);
+  Stream.write(Data);
 }
 
 QString TVXAID3v2AttachedPictureField::GetExtension() const

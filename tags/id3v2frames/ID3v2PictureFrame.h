@@ -3,7 +3,7 @@
 #include "tags/id3v2frames/ID3v2TextEncoding.h"
 
 // The attached picture ("APIC", version 2.2 "PIC").
-class TVXAID3v2AttachedPictureField : public TVXAID3v2BaseTagField
+class TVXAID3v2AttachedPictureField final : public TVXAID3v2BaseTagField
 {
 public:
   using TVXAID3v2BaseTagField::TVXAID3v2BaseTagField;
@@ -15,6 +15,9 @@ public:
   QString GetXMLLine() const override;
   QString ClassName() const override { return QStringLiteral("TVXAID3v2AttachedPictureField"); }
   QByteArray BuildData(TID3v2Options Options) const override;
+  // Writes the image from where it is held, behind the bytes before it: BuildData would copy it.
+  void SaveToStream(QIODevice &Stream, TID3v2Options Options) override;
+  using TVXAID3v2BaseTagField::SaveToStream;
   void ReadData(const QByteArray &AData) override;
   // The same, keeping AData's own buffer for the image when nothing else shares it. Repaired is
   // set when junk before the MIME type was taken out and the image deunsynchronised.

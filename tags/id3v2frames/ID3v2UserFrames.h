@@ -4,7 +4,7 @@
 
 // The user-defined text ("TXXX") and URL ("WXXX") frames: a description and a value, told apart by
 // the key.
-class TVXAID3v2TXXXWXXXField : public TVXAID3v2BaseTagField
+class TVXAID3v2TXXXWXXXField final : public TVXAID3v2BaseTagField
 {
 public:
   using TVXAID3v2BaseTagField::TVXAID3v2BaseTagField;

@@ -132,10 +132,9 @@ QString TVXAID3v2BaseTagField::GetXMLLine() const
   return QStringLiteral("  <TagField name=\"%1\"/>").arg(TagText::XMLEncode(Key));
 }
 
-void TVXAID3v2BaseTagField::SaveToStream(QIODevice &Stream, TID3v2Options Options)
+void TVXAID3v2BaseTagField::WriteFrameHeader(QIODevice &Stream, TID3v2Options Options, qint64 DataSize)
 {
-  const QByteArray Data = BuildData(Options);
-  Size = Data.size();
+  Size = DataSize;
   QByteArray Id = WriteKey(Options).toLatin1();
   Stream.write(Id);
   if (Options & id3WriteV24)
@@ -143,6 +142,12 @@ void TVXAID3v2BaseTagField::SaveToStream(QIODevice &Stream, TID3v2Options Option
   else
     H::WriteBigEndianInt(Stream, quint32(Size));
   Stream.write("\0\0", 2);
+}
+
+void TVXAID3v2BaseTagField::SaveToStream(QIODevice &Stream, TID3v2Options Options)
+{
+  const QByteArray Data = BuildData(Options);
+  WriteFrameHeader(Stream, Options, Data.size());
   Stream.write(Data);
 }
 

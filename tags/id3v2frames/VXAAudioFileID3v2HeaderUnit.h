@@ -109,6 +109,8 @@ public:
   virtual QString WriteKey(TID3v2Options) const { return Key; }
   void UpdateSize(TID3v2Options Options) { Size = BuildData(Options).size(); }
   virtual void SaveToStream(QIODevice &Stream, TID3v2Options Options);
+  // The ten bytes before a frame's data of DataSize bytes (id, size and zero flags); keeps the size.
+  void WriteFrameHeader(QIODevice &Stream, TID3v2Options Options, qint64 DataSize);
   qint64 GetFrameSize(TID3v2Options Options)
   {
     UpdateSize(Options);

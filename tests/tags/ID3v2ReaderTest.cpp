@@ -159,6 +159,36 @@ TEST(ID3v2Reader, UnsynchronisedAndExtendedHeaders)
   EXPECT_EQ(FrameText(E4, "TIT2"), "ext4");
 }
 
+// A buffer that holds a tag alone (as a save's own image does) is read where it lies; it must give
+// the frames that the same tag gives with audio behind it, read by copy.
+TEST(ID3v2Reader, ATagHeldAloneReadsAsTheSameTagBeforeAudio)
+{
+  const QByteArray Pic = QByteArray(1, 0) + "image/png" + QByteArray(1, 0) + char(3) + QByteArray(1, 0) +
+                         QByteArray::fromHex("ffe0ff00") + QByteArray(100, 'p');
+  const QByteArray Tags[] = {
+      Tag(Text("TIT2", "plain") + Text("TPE1", "artist"), 3, 40),
+      Tag(Text("TIT2", "U") + Frame("APIC", Pic).left(10) + Unsynchronise(Pic), 3, 0, char(0x80)),
+      Tag(Frame("TIT2", SyncSafe(6) + QByteArray(1, 0) + QByteArray::fromHex("ff00e0") + "xy", 4, 0, char(0x03)), 4),
+      Tag(BigEndian(6) + QByteArray(6, 0) + Text("TIT2", "ext3"), 3, 0, char(0x40)),
+      Tag(SyncSafe(6) + QByteArray("\1\0", 2) + Frame("TIT2", QByteArray("\0ext4", 5), 4), 4, 0, char(0x40)),
+  };
+  for (const QByteArray &Bytes : Tags) {
+    TVXAAudioFileID3v2TagClass BeforeAudio, Alone;
+    Load(BeforeAudio, Bytes);
+    QByteArray Held = Bytes;
+    QBuffer Buffer(&Held);
+    Buffer.open(QIODevice::ReadOnly);
+    Alone.LoadFromStream(Buffer, "test.mp3", 0, TSeekOrigin::Beginning);
+    ASSERT_TRUE(BeforeAudio.Present) << Bytes.toHex().constData();
+    EXPECT_TRUE(Alone.Present) << Bytes.toHex().constData();
+    EXPECT_EQ(FrameText(Alone, "TIT2"), FrameText(BeforeAudio, "TIT2")) << Bytes.toHex().constData();
+    EXPECT_FALSE(FrameText(Alone, "TIT2").isEmpty()) << Bytes.toHex().constData();
+    EXPECT_EQ(Alone.GetID3v2Iterator()->GetPictureCount(), BeforeAudio.GetID3v2Iterator()->GetPictureCount());
+    EXPECT_EQ(Save(Alone), Save(BeforeAudio)) << Bytes.toHex().constData();
+    EXPECT_EQ(Held, Bytes);
+  }
+}
+
 TEST(ID3v2Reader, FramesAndEncodings)
 {
   auto Utf16 = [](const QString &S) {

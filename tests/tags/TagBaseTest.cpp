@@ -39,35 +39,71 @@ public:
 
 } // namespace
 
+namespace {
+
+struct TKeyCase
+{
+  const char *A;
+  const char *B;
+  bool Same;
+};
+
+// Keys that match and keys that do not, by letter case, length and characters beyond ASCII, also
+// in their last character.
+const TKeyCase kKeyCases[] = {
+    {"TIT2", "tit2", true},
+    {"TIT2", "TIT2", true},
+    {"TIT2", "TIT3", false},
+    {"TIT2", "TIT", false},
+    {"TIT", "TIT2", false},
+    {"", "", true},
+    {"@", "`", false},
+    {"[", "{", false},
+    {"Ünïcode", "üNÏCODE", true},
+    {"Ünïcode", "Unicode", false},
+    {"ÉTÉ", "été", true},
+    {"x\xc3\xa9", "x\xc3\xa8", false},
+    {"TIT\xc3\xa9", "tit\xc3\x89", true},
+    {"MAR\xe2\x84\xaa", "mark", true},
+    {"TPE1", "TPE2", false},
+    {"TPE1", "UPE1", false},
+    {"A", "a", true},
+    {"A", "B", false},
+};
+
+} // namespace
+
 // Keys match whatever their letter case, also beyond ASCII, and only at their full length.
 TEST(TagBase, SameKeyIgnoresLetterCase)
 {
-  const struct
-  {
-    const char *A;
-    const char *B;
-    bool Same;
-  } cases[] = {
-      {"TIT2", "tit2", true},
-      {"TIT2", "TIT2", true},
-      {"TIT2", "TIT3", false},
-      {"TIT2", "TIT", false},
-      {"TIT", "TIT2", false},
-      {"", "", true},
-      {"@", "`", false},
-      {"[", "{", false},
-      {"Ünïcode", "üNÏCODE", true},
-      {"Ünïcode", "Unicode", false},
-      {"ÉTÉ", "été", true},
-      {"x\xc3\xa9", "x\xc3\xa8", false},
-  };
-  for (const auto &c : cases) {
+  for (const auto &c : kKeyCases) {
     const QString a = QString::fromUtf8(c.A);
     const QString b = QString::fromUtf8(c.B);
     EXPECT_EQ(SameTagKey(a, b), c.Same) << c.A << " / " << c.B;
     EXPECT_EQ(SameTagKey(b, a), c.Same) << c.B << " / " << c.A;
     const QByteArray latin1 = b.toLatin1();
     EXPECT_EQ(SameTagKey(a, QLatin1StringView(latin1)), c.Same) << c.A << " / Latin-1 " << c.B;
+  }
+}
+
+// Every look-up of a field by its key finds what SameTagKey matches, and nothing else.
+TEST(TagBase, LookUpsFindTheKeysThatMatch)
+{
+  for (const auto &c : kKeyCases) {
+    const QString a = QString::fromUtf8(c.A);
+    const QString b = QString::fromUtf8(c.B);
+    TTestTag Tag;
+    auto *other = new TTestText("OTHER");
+    auto *field = new TTestText(a);
+    Tag.Fields << other << field;
+    TVXAAbstractTagField *const expected = c.Same ? field : nullptr;
+    EXPECT_EQ(Tag.FindField(b), expected) << c.A << " / " << c.B;
+    EXPECT_EQ(Tag.IndexOfField(b), c.Same ? 1 : -1) << c.A << " / " << c.B;
+    EXPECT_EQ(Tag.GetIterator()->FindField(b), expected) << c.A << " / " << c.B;
+    const QByteArray latin1 = b.toLatin1();
+    if (QString::fromLatin1(latin1) == b) {
+      EXPECT_EQ(Tag.GetIterator()->FindField(QLatin1StringView(latin1)), expected) << c.A << " / Latin-1 " << c.B;
+    }
   }
 }
 
