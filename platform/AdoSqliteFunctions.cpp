@@ -9,7 +9,18 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
 namespace {
+
+int AsciiLower(unsigned char Byte) { return Byte >= 'A' && Byte <= 'Z' ? Byte + ('a' - 'A') : Byte; }
+
+int NocaseCollation(void *, int Size1, const void *Text1, int Size2, const void *Text2)
+{
+  return AdoNocaseCompare(Size1, Text1, Size2, Text2);
+}
 
 QString ArgText(sqlite3_value *Value)
 {
@@ -173,6 +184,43 @@ bool AdoLikeMatch(const QString &PatternText, const QString &TextValue, QChar Es
                               escape.isEmpty() ? QChar() : escape.at(0), !Escape.isNull());
 }
 
+int AdoNocaseCompare(int Size1, const void *Text1, int Size2, const void *Text2)
+{
+  // SQLite's own NOCASE to the last result, which the indexes of every file depend on: ASCII
+  // letters fold, a NUL in both texts at one place ends the comparison, and texts equal so far
+  // take the shorter first. Its loop takes a byte at a time; the texts of an index often share
+  // long beginnings (every track of a folder its path, an artist's tracks their name), so equal
+  // runs without a NUL are passed over eight bytes at a step.
+  const auto *a = static_cast<const unsigned char *>(Text1);
+  const auto *b = static_cast<const unsigned char *>(Text2);
+  if (a == nullptr)
+    return b != nullptr ? -1 : Size1 - Size2;
+  if (b == nullptr)
+    return 1;
+  const int common = std::min(Size1, Size2);
+  int i = 0;
+  constexpr std::uint64_t ones = 0x0101010101010101ULL;
+  constexpr std::uint64_t highs = 0x8080808080808080ULL;
+  for (; i + 8 <= common; i += 8) {
+    std::uint64_t x = 0;
+    std::uint64_t y = 0;
+    std::memcpy(&x, a + i, 8);
+    std::memcpy(&y, b + i, 8);
+    if (x != y || ((x - ones) & ~x & highs) != 0)
+      break;
+  }
+  for (; i < common; ++i) {
+    const int left = AsciiLower(a[i]);
+    const int right = AsciiLower(b[i]);
+    if (left != right)
+      return left - right;
+    // Both end here: the texts are equal so far, and the shorter comes first.
+    if (left == 0)
+      break;
+  }
+  return Size1 - Size2;
+}
+
 void RegisterAdoSqliteFunctions(QSqlDatabase &Database)
 {
   const QVariant handle = Database.driver()->handle();
@@ -189,6 +237,9 @@ void RegisterAdoSqliteFunctions(QSqlDatabase &Database)
     rc = sqlite3_create_function_v2(db, "like", 2, flags, nullptr, LikeFunction, nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK)
     rc = sqlite3_create_function_v2(db, "like", 3, flags, nullptr, LikeFunction, nullptr, nullptr, nullptr);
+  // Replaces the built-in NOCASE by the same order, found quicker.
+  if (rc == SQLITE_OK)
+    rc = sqlite3_create_collation_v2(db, "NOCASE", SQLITE_UTF8, nullptr, NocaseCollation, nullptr);
   if (rc != SQLITE_OK)
     throw EAdoError(
         QStringLiteral("Could not register the text functions: %1").arg(QString::fromUtf8(sqlite3_errmsg(db))));
