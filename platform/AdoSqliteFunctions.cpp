@@ -10,6 +10,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -188,9 +189,9 @@ int AdoNocaseCompare(int Size1, const void *Text1, int Size2, const void *Text2)
 {
   // SQLite's own NOCASE to the last result, which the indexes of every file depend on: ASCII
   // letters fold, a NUL in both texts at one place ends the comparison, and texts equal so far
-  // take the shorter first. Its loop takes a byte at a time; the texts of an index often share
-  // long beginnings (every track of a folder its path, an artist's tracks their name), so equal
-  // runs without a NUL are passed over eight bytes at a step.
+  // take the shorter first. Its loop takes a byte at a time and is called millions of times in a
+  // large add (each index insert compares a dozen times): here eight bytes are compared and
+  // folded at a step.
   const auto *a = static_cast<const unsigned char *>(Text1);
   const auto *b = static_cast<const unsigned char *>(Text2);
   if (a == nullptr)
@@ -199,15 +200,39 @@ int AdoNocaseCompare(int Size1, const void *Text1, int Size2, const void *Text2)
     return 1;
   const int common = std::min(Size1, Size2);
   int i = 0;
-  constexpr std::uint64_t ones = 0x0101010101010101ULL;
-  constexpr std::uint64_t highs = 0x8080808080808080ULL;
-  for (; i + 8 <= common; i += 8) {
-    std::uint64_t x = 0;
-    std::uint64_t y = 0;
-    std::memcpy(&x, a + i, 8);
-    std::memcpy(&y, b + i, 8);
-    if (x != y || ((x - ones) & ~x & highs) != 0)
-      break;
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr std::uint64_t ones = 0x0101010101010101ULL;
+    constexpr std::uint64_t highs = ones * 0x80;
+    // Each byte with A-Z made a-z; bytes from 0x80 up stay as they are.
+    const auto folded = [](std::uint64_t Word) {
+      const std::uint64_t low = Word & ~highs;
+      const std::uint64_t fromA = low + ones * (0x80 - 'A');
+      const std::uint64_t pastZ = low + ones * (0x80 - 'Z' - 1);
+      return Word | ((fromA & ~pastZ & ~Word & highs) >> 2);
+    };
+    for (; i + 8 <= common; i += 8) {
+      std::uint64_t x = 0;
+      std::uint64_t y = 0;
+      std::memcpy(&x, a + i, 8);
+      std::memcpy(&y, b + i, 8);
+      // The lowest byte marked is the first NUL of the first text.
+      const std::uint64_t nul = (x - ones) & ~x & highs;
+      if (x != y) {
+        x = folded(x);
+        y = folded(y);
+      }
+      if (x == y) {
+        // A NUL of the first text is one of the second here too.
+        if (nul != 0)
+          return Size1 - Size2;
+        continue;
+      }
+      const int differs = std::countr_zero(x ^ y);
+      if (nul != 0 && std::countr_zero(nul) < (differs & ~7))
+        return Size1 - Size2;
+      const int shift = differs & ~7;
+      return int((x >> shift) & 0xff) - int((y >> shift) & 0xff);
+    }
   }
   for (; i < common; ++i) {
     const int left = AsciiLower(a[i]);
