@@ -14,6 +14,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 int AsciiLower(unsigned char Byte) { return Byte >= 'A' && Byte <= 'Z' ? Byte + ('a' - 'A') : Byte; }
@@ -210,6 +214,16 @@ int AdoNocaseCompare(int Size1, const void *Text1, int Size2, const void *Text2)
       const std::uint64_t pastZ = low + ones * (0x80 - 'Z' - 1);
       return Word | ((fromA & ~pastZ & ~Word & highs) >> 2);
     };
+#if defined(__SSE2__)
+    // Long equal runs (the paths of a folder's tracks) sixteen bytes at a step first.
+    for (; i + 16 <= common; i += 16) {
+      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(a + i));
+      const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i *>(b + i));
+      if (_mm_movemask_epi8(_mm_cmpeq_epi8(x, y)) != 0xffff ||
+          _mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_setzero_si128())) != 0)
+        break;
+    }
+#endif
     for (; i + 8 <= common; i += 8) {
       std::uint64_t x = 0;
       std::uint64_t y = 0;

@@ -405,7 +405,7 @@ TEST(AdoSqlite, NocaseOrdersEveryPairAsSqlitesOwn)
     return made;
   };
   for (int i = 0; i < 4000; ++i) {
-    const std::string common = text(int(random() % 20));
+    const std::string common = text(int(random() % 40));
     std::string a = common + text(int(random() % 12));
     std::string b = random() % 3 == 0 ? a : common + text(int(random() % 12));
     if (random() % 2 == 0)
