@@ -44,8 +44,7 @@ QAtomicInteger<quint64> g_connectionCounter;
 // and frees some hundred of them (its cursors, records and keys) in a few sizes, more of one size
 // than the C library keeps at hand, which then sorts them into its bins and out again: a fifth of
 // what SQLite itself did for each row of a large add. A thread keeps at most kKept blocks of each
-// size, and gives them back when it ends. Under the address checker every block goes to the C
-// library, which watches it.
+// size, and gives them back when it ends.
 namespace SqliteBlocks {
 
 constexpr int kStep = 16;
@@ -143,22 +142,7 @@ int Start(void *) { return SQLITE_OK; }
 
 void Stop(void *) {}
 
-bool Install()
-{
-#if defined(__SANITIZE_ADDRESS__)
-  return false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-  return false;
-#endif
-#endif
-  static const sqlite3_mem_methods methods = {Take, Give, Resize, SizeOf, Rounded, Start, Stop, nullptr};
-  return sqlite3_config(SQLITE_CONFIG_MALLOC, &methods) == SQLITE_OK;
-}
-
 } // namespace SqliteBlocks
-
-[[maybe_unused]] const bool g_sqliteBlocksKept = SqliteBlocks::Install();
 
 const QDateTime &DayZero()
 {
@@ -189,6 +173,22 @@ QString ErrorMessage(const QSqlError &Error)
 }
 
 } // namespace
+
+bool AdoKeepSqliteBlocksForReuse()
+{
+  // Under the address checker every block goes to the C library, which watches it.
+#if defined(__SANITIZE_ADDRESS__)
+  return false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  return false;
+#endif
+#endif
+  static const sqlite3_mem_methods methods = {
+      SqliteBlocks::Take,    SqliteBlocks::Give,  SqliteBlocks::Resize, SqliteBlocks::SizeOf,
+      SqliteBlocks::Rounded, SqliteBlocks::Start, SqliteBlocks::Stop,   nullptr};
+  return sqlite3_config(SQLITE_CONFIG_MALLOC, &methods) == SQLITE_OK;
+}
 
 // ---- TAdoConnectionInfo ----------------------------------------------------------------------
 

@@ -29,6 +29,17 @@ TAdoConnectionInfo NewSqlite(const QString &name)
   return info;
 }
 
+// The connections of these tests use SQLite's blocks as the program's do, kept for reuse: set
+// before the first test opens one.
+class TSqliteBlocksAsTheProgramKeepsThem : public ::testing::Environment
+{
+public:
+  void SetUp() override { AdoKeepSqliteBlocksForReuse(); }
+};
+
+[[maybe_unused]] ::testing::Environment *const g_sqliteBlocks =
+    ::testing::AddGlobalTestEnvironment(new TSqliteBlocksAsTheProgramKeepsThem);
+
 } // namespace
 
 TEST(AdoSqlite, OpensLazilyWithWalAndForeignKeys)
