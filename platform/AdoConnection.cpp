@@ -40,6 +40,110 @@ QAtomicInteger<quint64> g_connectionCounter;
 // frees some hundred blocks. Set while the program loads, ahead of any connection of Qt's driver.
 [[maybe_unused]] const bool g_sqliteUncounted = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
 
+// SQLite's small blocks, kept for reuse by the thread that freed them. Each statement step makes
+// and frees some hundred of them (its cursors, records and keys) in a few sizes, more of one size
+// than the C library keeps at hand, which then sorts them into its bins and out again: a fifth of
+// what SQLite itself did for each row of a large add. A thread keeps at most kKept blocks of each
+// size, and gives them back when it ends.
+namespace SqliteBlocks {
+
+constexpr int kStep = 16;
+constexpr int kSizes = 64; // blocks up to 1 KB
+constexpr int kKept = 32;
+// Before each block: its size, with room to keep what follows aligned as malloc aligns it.
+constexpr size_t kHeader = 16;
+
+struct TFree
+{
+  TFree *Next;
+};
+
+struct TCache
+{
+  TFree *Heads[kSizes] = {};
+  int Counts[kSizes] = {};
+  ~TCache();
+};
+
+thread_local bool t_ended = false;
+thread_local TCache t_cache;
+
+TCache::~TCache()
+{
+  t_ended = true;
+  for (TFree *&head : Heads)
+    while (head != nullptr) {
+      TFree *const next = head->Next;
+      std::free(reinterpret_cast<char *>(head) - kHeader);
+      head = next;
+    }
+}
+
+int Rounded(int Size) { return Size <= 0 ? kStep : (Size + kStep - 1) & ~(kStep - 1); }
+
+int SizeOf(void *Block)
+{
+  int size = 0;
+  std::memcpy(&size, static_cast<char *>(Block) - kHeader, sizeof size);
+  return size;
+}
+
+void *Take(int Size)
+{
+  const int size = Rounded(Size);
+  if (size <= kStep * kSizes && !t_ended) {
+    TCache &cache = t_cache;
+    const int which = size / kStep - 1;
+    if (TFree *const block = cache.Heads[which]) {
+      cache.Heads[which] = block->Next;
+      --cache.Counts[which];
+      return block;
+    }
+  }
+  char *const block = static_cast<char *>(std::malloc(kHeader + size_t(size)));
+  if (block == nullptr)
+    return nullptr;
+  std::memcpy(block, &size, sizeof size);
+  return block + kHeader;
+}
+
+void Give(void *Block)
+{
+  if (Block == nullptr)
+    return;
+  const int size = SizeOf(Block);
+  if (size <= kStep * kSizes && !t_ended) {
+    TCache &cache = t_cache;
+    const int which = size / kStep - 1;
+    if (cache.Counts[which] < kKept) {
+      auto *const kept = static_cast<TFree *>(Block);
+      kept->Next = cache.Heads[which];
+      cache.Heads[which] = kept;
+      ++cache.Counts[which];
+      return;
+    }
+  }
+  std::free(static_cast<char *>(Block) - kHeader);
+}
+
+void *Resize(void *Block, int Size)
+{
+  if (Rounded(Size) == SizeOf(Block))
+    return Block;
+  void *const moved = Take(Size);
+  if (moved == nullptr)
+    return nullptr;
+  std::memcpy(moved, Block, size_t(std::min(SizeOf(Block), Rounded(Size))));
+  Give(Block);
+  return moved;
+}
+
+int Start(void *) { return SQLITE_OK; }
+
+void Stop(void *) {}
+
+} // namespace SqliteBlocks
+
 const QDateTime &DayZero()
 {
   static const QDateTime zero(QDate(1899, 12, 30), QTime(0, 0));
@@ -69,6 +173,22 @@ QString ErrorMessage(const QSqlError &Error)
 }
 
 } // namespace
+
+bool AdoKeepSqliteBlocksForReuse()
+{
+  // Under the address checker every block goes to the C library, which watches it.
+#if defined(__SANITIZE_ADDRESS__)
+  return false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  return false;
+#endif
+#endif
+  static const sqlite3_mem_methods methods = {
+      SqliteBlocks::Take,    SqliteBlocks::Give,  SqliteBlocks::Resize, SqliteBlocks::SizeOf,
+      SqliteBlocks::Rounded, SqliteBlocks::Start, SqliteBlocks::Stop,   nullptr};
+  return sqlite3_config(SQLITE_CONFIG_MALLOC, &methods) == SQLITE_OK;
+}
 
 // ---- TAdoConnectionInfo ----------------------------------------------------------------------
 

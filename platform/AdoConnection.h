@@ -125,6 +125,12 @@ QString DescribeAdoDatabase(const TAdoConnectionInfo &Info);
 // The values of one statement, made ready for the engine ahead of the statement and on any thread:
 // for the file database each text is already encoded as SQLite stores it, so that the writer only
 // hands the bytes over. Bound exactly as the same values given to Execute as a list.
+// Called once at the start of a process, before its first connection (later it does nothing and
+// says so): SQLite's small blocks are kept for reuse by the thread that freed them instead of
+// going back to the C library each. Only the program itself calls it, never a plug-in, whose
+// functions would go when it is unloaded.
+bool AdoKeepSqliteBlocksForReuse();
+
 class TAdoBoundValues
 {
 public:

@@ -9,7 +9,23 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
+
+int AsciiLower(unsigned char Byte) { return Byte >= 'A' && Byte <= 'Z' ? Byte + ('a' - 'A') : Byte; }
+
+int NocaseCollation(void *, int Size1, const void *Text1, int Size2, const void *Text2)
+{
+  return AdoNocaseCompare(Size1, Text1, Size2, Text2);
+}
 
 QString ArgText(sqlite3_value *Value)
 {
@@ -173,6 +189,77 @@ bool AdoLikeMatch(const QString &PatternText, const QString &TextValue, QChar Es
                               escape.isEmpty() ? QChar() : escape.at(0), !Escape.isNull());
 }
 
+int AdoNocaseCompare(int Size1, const void *Text1, int Size2, const void *Text2)
+{
+  // SQLite's own NOCASE to the last result, which the indexes of every file depend on: ASCII
+  // letters fold, a NUL in both texts at one place ends the comparison, and texts equal so far
+  // take the shorter first. Its loop takes a byte at a time and is called millions of times in a
+  // large add (each index insert compares a dozen times): here eight bytes are compared and
+  // folded at a step.
+  const auto *a = static_cast<const unsigned char *>(Text1);
+  const auto *b = static_cast<const unsigned char *>(Text2);
+  if (a == nullptr)
+    return b != nullptr ? -1 : Size1 - Size2;
+  if (b == nullptr)
+    return 1;
+  const int common = std::min(Size1, Size2);
+  int i = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr std::uint64_t ones = 0x0101010101010101ULL;
+    constexpr std::uint64_t highs = ones * 0x80;
+    // Each byte with A-Z made a-z; bytes from 0x80 up stay as they are.
+    const auto folded = [](std::uint64_t Word) {
+      const std::uint64_t low = Word & ~highs;
+      const std::uint64_t fromA = low + ones * (0x80 - 'A');
+      const std::uint64_t pastZ = low + ones * (0x80 - 'Z' - 1);
+      return Word | ((fromA & ~pastZ & ~Word & highs) >> 2);
+    };
+#if defined(__SSE2__)
+    // Long equal runs (the paths of a folder's tracks) sixteen bytes at a step first.
+    for (; i + 16 <= common; i += 16) {
+      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(a + i));
+      const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i *>(b + i));
+      if (_mm_movemask_epi8(_mm_cmpeq_epi8(x, y)) != 0xffff ||
+          _mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_setzero_si128())) != 0)
+        break;
+    }
+#endif
+    for (; i + 8 <= common; i += 8) {
+      std::uint64_t x = 0;
+      std::uint64_t y = 0;
+      std::memcpy(&x, a + i, 8);
+      std::memcpy(&y, b + i, 8);
+      // The lowest byte marked is the first NUL of the first text.
+      const std::uint64_t nul = (x - ones) & ~x & highs;
+      if (x != y) {
+        x = folded(x);
+        y = folded(y);
+      }
+      if (x == y) {
+        // A NUL of the first text is one of the second here too.
+        if (nul != 0)
+          return Size1 - Size2;
+        continue;
+      }
+      const int differs = std::countr_zero(x ^ y);
+      if (nul != 0 && std::countr_zero(nul) < (differs & ~7))
+        return Size1 - Size2;
+      const int shift = differs & ~7;
+      return int((x >> shift) & 0xff) - int((y >> shift) & 0xff);
+    }
+  }
+  for (; i < common; ++i) {
+    const int left = AsciiLower(a[i]);
+    const int right = AsciiLower(b[i]);
+    if (left != right)
+      return left - right;
+    // Both end here: the texts are equal so far, and the shorter comes first.
+    if (left == 0)
+      break;
+  }
+  return Size1 - Size2;
+}
+
 void RegisterAdoSqliteFunctions(QSqlDatabase &Database)
 {
   const QVariant handle = Database.driver()->handle();
@@ -189,6 +276,9 @@ void RegisterAdoSqliteFunctions(QSqlDatabase &Database)
     rc = sqlite3_create_function_v2(db, "like", 2, flags, nullptr, LikeFunction, nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK)
     rc = sqlite3_create_function_v2(db, "like", 3, flags, nullptr, LikeFunction, nullptr, nullptr, nullptr);
+  // Replaces the built-in NOCASE by the same order, found quicker.
+  if (rc == SQLITE_OK)
+    rc = sqlite3_create_collation_v2(db, "NOCASE", SQLITE_UTF8, nullptr, NocaseCollation, nullptr);
   if (rc != SQLITE_OK)
     throw EAdoError(
         QStringLiteral("Could not register the text functions: %1").arg(QString::fromUtf8(sqlite3_errmsg(db))));

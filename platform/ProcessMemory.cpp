@@ -1,5 +1,7 @@
 #include "platform/ProcessMemory.h"
 
+#include "platform/AdoConnection.h"
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -21,6 +23,7 @@ void KeepFreedMemoryForReuse()
   mallopt(M_MMAP_THRESHOLD, 1 << 20);
   mallopt(M_TRIM_THRESHOLD, 2 << 20);
 #endif
+  AdoKeepSqliteBlocksForReuse();
 }
 
 } // namespace LumoraProcessMemory

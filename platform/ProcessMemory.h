@@ -12,7 +12,8 @@ void ReturnFreePages();
 // of megabytes of freed memory at the top of each heap for the next file instead of handing it
 // back at once. Reading a file whose tag holds a cover picture allocates and frees a few hundred
 // kilobytes; with the allocator's default of 128 KB, every file paid for those pages again (the
-// faults, the clearing, the trim), about half of reading an Ogg file's tags.
+// faults, the clearing, the trim), about half of reading an Ogg file's tags. SQLite's small blocks
+// are kept for reuse too (AdoKeepSqliteBlocksForReuse), when no connection was opened before.
 void KeepFreedMemoryForReuse();
 
 } // namespace LumoraProcessMemory

@@ -12,7 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <algorithm>
+#include <random>
 #include <thread>
 
 namespace {
@@ -25,6 +28,17 @@ TAdoConnectionInfo NewSqlite(const QString &name)
   info.CreateIfMissing = true;
   return info;
 }
+
+// The connections of these tests use SQLite's blocks as the program's do, kept for reuse: set
+// before the first test opens one.
+class TSqliteBlocksAsTheProgramKeepsThem : public ::testing::Environment
+{
+public:
+  void SetUp() override { AdoKeepSqliteBlocksForReuse(); }
+};
+
+[[maybe_unused]] ::testing::Environment *const g_sqliteBlocks =
+    ::testing::AddGlobalTestEnvironment(new TSqliteBlocksAsTheProgramKeepsThem);
 
 } // namespace
 
@@ -349,6 +363,95 @@ TEST(AdoSqlite, BoundTextsKeepTheirOwnBytes)
 // Values made ready on another thread are stored byte for byte as the same list given to the
 // connection stores them: every kind a row holds, texts that SQLite converts itself, dates, and
 // values that become NULL.
+// The connection's NOCASE replaces SQLite's own: it must order every pair as that one does, or the
+// indexes of a collection would be out of order for every other program that opens it.
+TEST(AdoSqlite, NocaseOrdersEveryPairAsSqlitesOwn)
+{
+  sqlite3 *stock = nullptr;
+  ASSERT_EQ(sqlite3_open(":memory:", &stock), SQLITE_OK);
+  sqlite3_stmt *compare = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(stock,
+                               "SELECT CASE WHEN ?1 = ?2 COLLATE NOCASE THEN 0 WHEN ?1 < ?2 COLLATE NOCASE THEN -1 "
+                               "ELSE 1 END",
+                               -1, &compare, nullptr),
+            SQLITE_OK);
+  const auto expected = [&](const std::string &A, const std::string &B) {
+    sqlite3_bind_text64(compare, 1, A.data(), A.size(), SQLITE_STATIC, SQLITE_UTF8);
+    sqlite3_bind_text64(compare, 2, B.data(), B.size(), SQLITE_STATIC, SQLITE_UTF8);
+    EXPECT_EQ(sqlite3_step(compare), SQLITE_ROW);
+    const int result = sqlite3_column_int(compare, 0);
+    sqlite3_reset(compare);
+    return result;
+  };
+  const auto sign = [](int Value) { return (Value > 0) - (Value < 0); };
+  using namespace std::string_literals;
+  std::vector<std::pair<std::string, std::string>> pairs = {
+      {"", ""},
+      {"", "a"},
+      {"abc", "ABC"},
+      {"abc", "ABD"},
+      {"/music/Folder 0001/", "/music/folder 0001/x"},
+      {"/music/folder 0001/", "/music/folder 0002/"},
+      {"12345678", "12345678"},
+      {"12345678a", "12345678B"},
+      {"[", "a"},
+      {"`", "A"},
+      {"@", "a"},
+      {"Z", "_"},
+      {"\xc3\xa9t\xc3\xa9", "\xc3\x89T\xc3\x89"},
+      {"a\0b"s, "a\0c"s},
+      {"a\0"s, "a"},
+      {"abcdefg\0hij"s, "abcdefg\0hik"s},
+      {"abcdefg\0"s, "abcdefgh"},
+      {"abcdefgh\0"s, "abcdefgh\0\0"s},
+  };
+  // Texts from a few letters, NULs and bytes of UTF-8, most pairs sharing a beginning, at lengths
+  // about the eight-byte steps.
+  std::mt19937 random(105);
+  const std::string alphabet = "aAzZ@[`{/ \0\xc3\xa9\xff"s;
+  const auto text = [&](int Size) {
+    std::string made;
+    for (int i = 0; i < Size; ++i)
+      made += alphabet[random() % alphabet.size()];
+    return made;
+  };
+  for (int i = 0; i < 4000; ++i) {
+    const std::string common = text(int(random() % 40));
+    std::string a = common + text(int(random() % 12));
+    std::string b = random() % 3 == 0 ? a : common + text(int(random() % 12));
+    if (random() % 2 == 0)
+      std::transform(b.begin(), b.end(), b.begin(), [](char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; });
+    pairs.emplace_back(std::move(a), std::move(b));
+  }
+  for (const auto &[a, b] : pairs) {
+    EXPECT_EQ(sign(AdoNocaseCompare(int(a.size()), a.data(), int(b.size()), b.data())), expected(a, b))
+        << QByteArray::fromStdString(a).toHex().constData() << " " << QByteArray::fromStdString(b).toHex().constData();
+    EXPECT_EQ(sign(AdoNocaseCompare(int(b.size()), b.data(), int(a.size()), a.data())), expected(b, a));
+  }
+  sqlite3_finalize(compare);
+  sqlite3_close(stock);
+
+  // An index the connection writes is in the order SQLite itself checks.
+  const TAdoConnectionInfo info = NewSqlite(QStringLiteral("nocase"));
+  {
+    TAdoConnection connection(info);
+    connection.Execute(QStringLiteral("CREATE TABLE t (x TEXT COLLATE NOCASE)"));
+    connection.Execute(QStringLiteral("CREATE INDEX t_x ON t (x)"));
+    connection.BeginTrans();
+    for (int i = 0; i < 3000; ++i)
+      connection.Execute(QStringLiteral("INSERT INTO t (x) VALUES (?)"),
+                         {QStringLiteral("/Music/Folder %1/%2 Track").arg(i % 97).arg(i % 2 ? "a" : "A")});
+    connection.CommitTrans();
+  }
+  ASSERT_EQ(sqlite3_open(QFile::encodeName(info.FileName).constData(), &stock), SQLITE_OK);
+  sqlite3_stmt *check = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(stock, "PRAGMA integrity_check", -1, &check, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(check), SQLITE_ROW);
+  EXPECT_STREQ(reinterpret_cast<const char *>(sqlite3_column_text(check, 0)), "ok");
+  sqlite3_finalize(check);
+  sqlite3_close(stock);
+}
+
 TEST(AdoSqlite, ValuesEncodedAheadAreStoredAsTheListStoresThem)
 {
   TAdoConnection connection(NewSqlite(QStringLiteral("encoded")));
