@@ -1,7 +1,14 @@
 #include "platform/BoundedRequest.h"
 
+#include <QCoreApplication>
+#include <QMutex>
 #include <QNetworkAccessManager>
+#include <QNetworkProxy>
 #include <QNetworkReply>
+#include <QSemaphore>
+#include <QThread>
+
+#include <memory>
 
 namespace {
 
@@ -17,6 +24,57 @@ QString sizeText(qint64 Bytes)
   return QStringLiteral("%1 bytes").arg(Bytes);
 }
 
+// The thread on which the workers' requests are made. Each request has a manager of its own, as
+// Qt's HTTP thread of a manager that was flooded may go on reading for a while, and the manager
+// goes with a deferred delete here: its destructor's wait for that thread holds no worker, and a
+// thread still reading then is deleted from this event loop once it ends, not left behind.
+class TNetworkThread : public QThread
+{
+public:
+  TNetworkThread() { setObjectName(QStringLiteral("NetworkRequests")); }
+  QObject *Context = nullptr;
+  QSemaphore Started;
+
+protected:
+  void run() override
+  {
+    QObject context;
+    Context = &context;
+    Started.release();
+    exec();
+    // The managers still at work are the context's children and end with it, and with them
+    // their requests.
+  }
+};
+
+QMutex g_networkLock;
+TNetworkThread *g_network = nullptr;
+
+void stopNetworkThread()
+{
+  QMutexLocker lock(&g_networkLock);
+  if (g_network == nullptr)
+    return;
+  g_network->quit();
+  g_network->wait();
+  delete g_network;
+  g_network = nullptr;
+}
+
+QObject *networkContext()
+{
+  QMutexLocker lock(&g_networkLock);
+  if (g_network == nullptr) {
+    if (QCoreApplication::instance() == nullptr)
+      return nullptr;
+    g_network = new TNetworkThread;
+    g_network->start();
+    g_network->Started.acquire();
+    qAddPostRoutine(stopNetworkThread);
+  }
+  return g_network->Context;
+}
+
 } // namespace
 
 QString TBoundedRequest::ServerOf(const QUrl &Url)
@@ -29,6 +87,55 @@ QString TBoundedRequest::ServerOf(const QUrl &Url)
 QString TBoundedRequest::Shown(const QUrl &Url)
 {
   return Url.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo).toString();
+}
+
+TBoundedAnswer TBoundedRequest::Fetch(const QNetworkRequest &Request, const TRequestLimits &Limits, const TSend &Send,
+                                      const QNetworkProxy &Proxy)
+{
+  struct TState
+  {
+    TBoundedAnswer Answer;
+    QSemaphore Done;
+    bool Told = false;
+  };
+  auto state = std::make_shared<TState>();
+  const QUrl url = Request.url();
+  QObject *const context = networkContext();
+  if (context == nullptr || QThread::currentThread() == context->thread()) {
+    state->Answer.Failure = fAborted;
+    state->Answer.Error = QStringLiteral("The request to %1 was not made: the program is ending.").arg(ServerOf(url));
+    return state->Answer;
+  }
+  // Held by the call on the network thread and by the request's own connection: when the last of
+  // them goes without an answer told (the network thread ended first), the caller is told so.
+  std::shared_ptr<void> untold(state.get(), [state, url](void *) {
+    if (state->Told)
+      return;
+    state->Answer.Failure = fAborted;
+    state->Answer.Error = QStringLiteral("The request to %1 was cancelled: the program is ending.").arg(ServerOf(url));
+    state->Done.release();
+  });
+  QMetaObject::invokeMethod(
+      context,
+      [context, state, untold = std::move(untold), Request, Limits, Send, Proxy] {
+        auto *manager = new QNetworkAccessManager(context);
+        manager->setProxy(Proxy);
+        auto *request = new TBoundedRequest(*manager, Request, Limits, Send, manager);
+        connect(request, &TBoundedRequest::finished, request, [state, untold, request, manager] {
+          TBoundedAnswer &answer = state->Answer;
+          answer.Ok = request->Ok();
+          answer.Failure = request->Failure();
+          answer.Status = request->Status();
+          answer.Body = request->Body();
+          answer.Error = request->Error();
+          state->Told = true;
+          state->Done.release();
+          manager->deleteLater();
+        });
+      },
+      Qt::QueuedConnection);
+  state->Done.acquire();
+  return state->Answer;
 }
 
 TBoundedRequest::TBoundedRequest(QNetworkAccessManager &Manager, QNetworkRequest Request, const TRequestLimits &Limits,

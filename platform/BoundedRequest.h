@@ -18,6 +18,7 @@
 #include <functional>
 
 class QNetworkAccessManager;
+class QNetworkProxy;
 class QNetworkReply;
 
 struct TRequestLimits
@@ -29,6 +30,8 @@ struct TRequestLimits
   // safe.
   int MaxRedirects = 0;
 };
+
+struct TBoundedAnswer;
 
 class TBoundedRequest : public QObject
 {
@@ -66,6 +69,14 @@ public:
   QString Error() const { return FError; }
   QUrl Url() const { return FUrl; }
 
+  // The request of a thread that turns no event loop of its own (a worker): it is made on the
+  // program's network thread, and the call returns once it has ended. (A manager made and dropped
+  // by the worker itself would hold it, up to 5 s, in its destructor's wait for Qt's HTTP thread,
+  // which goes on reading a flooding answer after the request has been aborted, and would leave
+  // that thread behind, with nobody to delete it, when it does not end by then.)
+  static TBoundedAnswer Fetch(const QNetworkRequest &Request, const TRequestLimits &Limits, const TSend &Send,
+                              const QNetworkProxy &Proxy);
+
   // "host" or "host:port", as errors name a server.
   static QString ServerOf(const QUrl &Url);
   // The address without its query, fragment and user, for messages and logs.
@@ -96,4 +107,14 @@ private:
   QString FError;
   bool FFinished = false;
   bool FStopping = false;
+};
+
+// What a fetched request ended with.
+struct TBoundedAnswer
+{
+  bool Ok = false;
+  TBoundedRequest::TFailure Failure = TBoundedRequest::fNone;
+  int Status = 0;
+  QByteArray Body;
+  QString Error;
 };

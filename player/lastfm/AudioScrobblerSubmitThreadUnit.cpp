@@ -108,12 +108,10 @@ void TAudioScrobblerSubmitThread::saveLog()
 bool TAudioScrobblerSubmitThread::request(const QString &Url, const QByteArray *Body, QByteArray &Answer,
                                           QString &Error)
 {
-  QNetworkAccessManager manager;
-  if (!FProxyAddress.isEmpty())
-    manager.setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, FProxyAddress, quint16(qBound(0, FProxyPort, 65535)),
-                                   FProxyUser, FProxyPassword));
-  else
-    manager.setProxy(QNetworkProxy::NoProxy);
+  const QNetworkProxy proxy = FProxyAddress.isEmpty()
+                                  ? QNetworkProxy(QNetworkProxy::NoProxy)
+                                  : QNetworkProxy(QNetworkProxy::HttpProxy, FProxyAddress,
+                                                  quint16(qBound(0, FProxyPort, 65535)), FProxyUser, FProxyPassword);
   QNetworkRequest request{QUrl::fromEncoded(Url.toUtf8(), QUrl::StrictMode)};
   if (!request.url().isValid() || request.url().scheme().isEmpty()) {
     Error = QStringLiteral("The address %1 is not valid").arg(withoutToken(Url));
@@ -127,12 +125,11 @@ bool TAudioScrobblerSubmitThread::request(const QString &Url, const QByteArray *
     };
   }
   // The handshake and a submission are answered with a few short lines.
-  TBoundedRequest bounded(manager, request, {kMaxAnswerBytes, kRequestTimeoutMs, 3}, send);
-  bounded.Wait();
-  Answer = bounded.Body();
+  const TBoundedAnswer answer = TBoundedRequest::Fetch(request, {kMaxAnswerBytes, kRequestTimeoutMs, 3}, send, proxy);
+  Answer = answer.Body;
   // The message names the server only: the address's query holds the session's token.
-  Error = bounded.Error();
-  return bounded.Ok();
+  Error = answer.Error;
+  return answer.Ok;
 }
 
 void TAudioScrobblerSubmitThread::Execute()

@@ -6,7 +6,13 @@
 
 #include "platform/BoundedRequest.h"
 
+#include <QCoreApplication>
 #include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QThread>
+
+#include <memory>
+#include <vector>
 
 using namespace lumora::test;
 
@@ -109,6 +115,37 @@ TEST(BoundedRequestTest, AnAbortedRequestFinishesOnceAndADeletedOneNever)
   QTimer::singleShot(200, &settle, &QEventLoop::quit);
   settle.exec();
   EXPECT_FALSE(reported);
+}
+
+TEST(BoundedRequestTest, AWorkerFetchesThroughTheNetworkThread)
+{
+  THostileServer server;
+  ASSERT_FALSE(server.Port.isEmpty());
+  // From a thread that turns no event loop: a flood is cut at its cap, and the requests that follow
+  // it are answered, while the flood's reading may still go on in Qt's HTTP thread.
+  std::vector<TBoundedAnswer> answers;
+  std::unique_ptr<QThread> worker(QThread::create([&] {
+    for (const char *path : {"/huge", "/ok", "/missing", "/huge", "/ok"})
+      answers.push_back(TBoundedRequest::Fetch(QNetworkRequest(QUrl(server.Url(QLatin1String(path)))),
+                                               {64 * 1024, 20000, 0}, {}, QNetworkProxy(QNetworkProxy::NoProxy)));
+  }));
+  TLoopWatch watch;
+  worker->start();
+  while (!worker->wait(10))
+    QCoreApplication::processEvents();
+  ASSERT_EQ(answers.size(), 5u);
+  for (int i : {0, 3}) {
+    EXPECT_EQ(answers[i].Failure, TBoundedRequest::fTooLarge) << i << ": " << answers[i].Error.toStdString();
+    EXPECT_TRUE(answers[i].Error.contains(server.Server())) << answers[i].Error.toStdString();
+    EXPECT_TRUE(answers[i].Body.isEmpty());
+  }
+  for (int i : {1, 4}) {
+    EXPECT_TRUE(answers[i].Ok) << i << ": " << answers[i].Error.toStdString();
+    EXPECT_EQ(answers[i].Body, "hello\r\n");
+  }
+  EXPECT_EQ(answers[2].Failure, TBoundedRequest::fHttpStatus);
+  EXPECT_EQ(answers[2].Status, 404);
+  EXPECT_LT(watch.GrowthBytes(), kGrowthLimit);
 }
 
 } // namespace

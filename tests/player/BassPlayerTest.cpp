@@ -170,6 +170,7 @@ TEST_F(BassPlayerTest, GaplessWithoutTheCrossfader)
   EXPECT_EQ(EventTime(38), EventTime(37, 2)); // the first track change was the Play
   EXPECT_NEAR(EventTime(38), 20000, 10);
   const auto wav = Finish();
+  ASSERT_GT(wav.size(), static_cast<std::size_t>(21 * kRate));
   // b starts where a ends, give or take the last 256 frames of a.
   long firstLoud = -1;
   for (long i = 19 * kRate; i < 21 * kRate && firstLoud < 0; ++i)
