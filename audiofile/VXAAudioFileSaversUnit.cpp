@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QMap>
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -188,16 +189,40 @@ static bool RowWanted(const TKeyRow &Row, bool WriteSubtracks)
   return true;
 }
 
+// The Vorbis key of each row of KeyTable as a text, made once (null where a row has none).
+static const std::array<QString, std::size(KeyTable)> &VorbisKeys()
+{
+  static const std::array<QString, std::size(KeyTable)> keys = [] {
+    std::array<QString, std::size(KeyTable)> made;
+    for (size_t i = 0; i < made.size(); ++i)
+      if (KeyTable[i].Vorbis)
+        made[i] = QString::fromLatin1(KeyTable[i].Vorbis);
+    // MapPropertiesToVorbisComments relies on the keys differing (letter case ignored).
+    for (size_t i = 0; i < made.size(); ++i) {
+      Q_ASSERT(made[i].isNull() || !SameTagKey(made[i], QLatin1StringView("RATING")));
+      for (size_t j = i + 1; j < made.size(); ++j)
+        Q_ASSERT(made[i].isNull() || made[j].isNull() || !SameTagKey(made[i], made[j]));
+    }
+    return made;
+  }();
+  return keys;
+}
+
 void TVXAAudioFile::MapPropertiesToVorbisComments(TVXAAudioFileVorbisCommentTag &NewTag, const TVXAAudioFile &Source,
                                                   bool WriteSubtracks, bool IsFLAC)
 {
-  for (const TKeyRow &row : KeyTable) {
+  const auto &keys = VorbisKeys();
+  // The rows' keys differ from each other and from "RATING", the one other key a row may add: a
+  // row's key is looked for among the fields the tag held before the first row only.
+  const qsizetype before = NewTag.Fields.size();
+  for (size_t i = 0; i < std::size(KeyTable); ++i) {
+    const TKeyRow &row = KeyTable[i];
     if (!row.Vorbis || !RowWanted(row, WriteSubtracks))
       continue;
     QString value = PropertyText(Source, row);
     if (row.Form == fNumber)
       value = NumberText(value.toInt());
-    NewTag.SetFieldText(QString::fromLatin1(row.Vorbis), value);
+    NewTag.SetFieldTextAmong(keys[i], value, before);
   }
   if (IsFLAC) {
     const TID3v2TagIterator *it = Source.GetID3v2Iterator();

@@ -153,7 +153,10 @@ QByteArray TVXAAudioFile::ID3v2TagImage()
     ID3v2Tag->SetPaddedSize(FAudioStart - 10);
     bytes = TagBytes(*ID3v2Tag);
     ID3v2Tag->SetPaddedSize(saved);
-    if (bytes.size() != FAudioStart)
+    // Frames that outgrew the old tag were written without padding; built again with the tag's
+    // own padding they come out the same, unless that padding is larger than the frames.
+    const bool outgrew = bytes.size() > FAudioStart && bytes.size() - 10 >= saved;
+    if (bytes.size() != FAudioStart && !outgrew)
       bytes = TagBytes(*ID3v2Tag);
   } else {
     bytes = TagBytes(*ID3v2Tag);
