@@ -15,6 +15,8 @@
 #include <QFileInfo>
 #include <QMap>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -188,16 +190,44 @@ static bool RowWanted(const TKeyRow &Row, bool WriteSubtracks)
   return true;
 }
 
+static QString KeyText(const char *Key) { return QString::fromLatin1(Key); }
+static QString KeyText(const char16_t *Key) { return QString::fromUtf16(Key); }
+
+// One format's keys of KeyTable's rows as texts, made once (null where a row has none). The keys
+// of a format differ from each other, letter case ignored, and none is "RATING", the one other key
+// the Vorbis comments get from a row.
+template <auto Column> const std::array<QString, std::size(KeyTable)> &KeysOf()
+{
+  static const std::array<QString, std::size(KeyTable)> keys = [] {
+    std::array<QString, std::size(KeyTable)> made;
+    for (size_t i = 0; i < made.size(); ++i)
+      if (const auto *key = KeyTable[i].*Column)
+        made[i] = KeyText(key);
+    for (size_t i = 0; i < made.size(); ++i) {
+      Q_ASSERT(made[i].isNull() || !SameTagKey(made[i], QLatin1StringView("RATING")));
+      for (size_t j = i + 1; j < made.size(); ++j)
+        Q_ASSERT(made[i].isNull() || made[j].isNull() || !SameTagKey(made[i], made[j]));
+    }
+    return made;
+  }();
+  return keys;
+}
+
 void TVXAAudioFile::MapPropertiesToVorbisComments(TVXAAudioFileVorbisCommentTag &NewTag, const TVXAAudioFile &Source,
                                                   bool WriteSubtracks, bool IsFLAC)
 {
-  for (const TKeyRow &row : KeyTable) {
+  const auto &keys = KeysOf<&TKeyRow::Vorbis>();
+  // The rows' keys differ from each other and from "RATING", the one other key a row may add: a
+  // row's key is looked for among the fields the tag held before the first row only.
+  const qsizetype before = NewTag.Fields.size();
+  for (size_t i = 0; i < std::size(KeyTable); ++i) {
+    const TKeyRow &row = KeyTable[i];
     if (!row.Vorbis || !RowWanted(row, WriteSubtracks))
       continue;
     QString value = PropertyText(Source, row);
     if (row.Form == fNumber)
       value = NumberText(value.toInt());
-    NewTag.SetFieldText(QString::fromLatin1(row.Vorbis), value);
+    NewTag.SetFieldTextAmong(keys[i], value, before);
   }
   if (IsFLAC) {
     const TID3v2TagIterator *it = Source.GetID3v2Iterator();
@@ -240,10 +270,12 @@ void TVXAAudioFile::MapPropertiesToM4A(TM4ATag &NewTag, const TVXAAudioFile &Sou
   NewTag.RemoveKnownAtoms();
   if (WriteSubtracks)
     NewTag.RemoveSubtracks();
-  for (const TKeyRow &row : KeyTable) {
+  const auto &keys = KeysOf<&TKeyRow::M4A>();
+  for (size_t i = 0; i < std::size(KeyTable); ++i) {
+    const TKeyRow &row = KeyTable[i];
     if (!row.M4A || (row.Slot == psSubtracks && !WriteSubtracks))
       continue;
-    const QString key = QString::fromUtf16(row.M4A);
+    const QString &key = keys[i];
     switch (row.Form) {
     case fTrack:
     case fDisc: {
@@ -332,18 +364,25 @@ static bool BuildVorbisComments(const QString &Target, const QByteArray &ID3v2Im
         NewTag.SetFieldText(comment->Key, comment->Text);
     }
   }
-  // Only a field of several values asks what the reader showed of it.
-  for (const TKeyRow &row : KeyTable)
-    if (row.Vorbis)
-      if (const auto old = oldValues.constFind(QString::fromLatin1(row.Vorbis));
-          old != oldValues.constEnd() && old->size() >= 2)
-        shownValues[old.key()] = PropertyText(source, row);
+  // Only a field of several values asks what the reader showed of it, and is given them all
+  // back below; most files have none.
+  const bool severalValues =
+      std::any_of(oldValues.cbegin(), oldValues.cend(), [](const QStringList &Values) { return Values.size() >= 2; });
+  if (severalValues) {
+    const auto &keys = KeysOf<&TKeyRow::Vorbis>();
+    for (size_t i = 0; i < std::size(KeyTable); ++i)
+      if (KeyTable[i].Vorbis)
+        if (const auto old = oldValues.constFind(keys[i]); old != oldValues.constEnd() && old->size() >= 2)
+          shownValues[old.key()] = PropertyText(source, KeyTable[i]);
+  }
   if (!WriteSubtracks)
     source.ClearTags(false, false, false, true, false);
   source.OverlayID3v2Image(ID3v2Image, Target + QStringLiteral(".ID32"));
   TVXAAudioFile::MapPropertiesToVorbisComments(NewTag, source, WriteSubtracks, IsFLAC);
   // The properties hold one value each: a field whose property was left as it was keeps all of
   // its values, in their order.
+  if (!severalValues)
+    return hasID3v1;
   const QList<TVXAAbstractTagField *> fields = NewTag.Fields;
   for (TVXAAbstractTagField *field : fields) {
     auto *comment = dynamic_cast<TVXAVorbisCommentField *>(field);

@@ -417,6 +417,10 @@ bool TVXAAudioFile::HoldsNoText(int Source) const
   case srcLyrics3: return Lyrics3Tag->Fields.isEmpty();
   case srcID3v1: return ID3v1Tag->Fields.isEmpty();
   case srcAPEv2: return APEv2Tag->Fields.isEmpty();
+  // An ID3v2 tag file asks the Vorbis and MP4 tags after its own, which are empty unless the
+  // file is of their format.
+  case srcVorbis: return VorbisCommentTag->Fields.isEmpty();
+  case srcM4A: return M4ATag->Fields.isEmpty();
   default: return false;
   }
 }

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -18,13 +19,26 @@ using H = TVXAAudioFileHelper;
 
 namespace {
 
-QByteArray TagBytes(TVXAAbstractTagClass &Tag)
+// The bytes of a tag as it writes itself, in a buffer made with room for Expected bytes.
+QByteArray TagBytes(TVXAAbstractTagClass &Tag, qsizetype Expected = 0)
 {
   QByteArray bytes;
+  bytes.reserve(Expected);
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   Tag.SaveToStream(buffer);
   return bytes;
+}
+
+// Near the size of the ID3v2 tag's bytes, told without building a frame: the header, the padding,
+// a frame header and short text for each frame, and the pictures. With that room the bytes are not
+// copied again each time they outgrow their buffer, which a tag with a cover would be a dozen times.
+qsizetype ExpectedSize(const TVXAAudioFileID3v2TagClass &Tag, const TID3v2TagIterator &Frames)
+{
+  qsizetype size = 10 + qsizetype(std::max<qint64>(Tag.PaddedSize, 0)) + Tag.Fields.size() * 32;
+  for (const TVXAID3v2AttachedPictureField *picture : Frames.Pictures)
+    size += qsizetype(picture->GetDataSize()) + 64;
+  return size;
 }
 
 void WriteFile(const QString &FileName, const QByteArray &Bytes)
@@ -151,12 +165,15 @@ QByteArray TVXAAudioFile::ID3v2TagImage()
   if (!FExplicitPadding && FAudioStart > 10 && UsesID3v2Tag()) {
     const qint64 saved = ID3v2Tag->PaddedSize;
     ID3v2Tag->SetPaddedSize(FAudioStart - 10);
-    bytes = TagBytes(*ID3v2Tag);
+    bytes = TagBytes(*ID3v2Tag, ExpectedSize(*ID3v2Tag, *GetID3v2Iterator()));
     ID3v2Tag->SetPaddedSize(saved);
-    if (bytes.size() != FAudioStart)
-      bytes = TagBytes(*ID3v2Tag);
+    // Frames that outgrew the old tag were written without padding; built again with the tag's
+    // own padding they come out the same, unless that padding is larger than the frames.
+    const bool outgrew = bytes.size() > FAudioStart && bytes.size() - 10 >= saved;
+    if (bytes.size() != FAudioStart && !outgrew)
+      bytes = TagBytes(*ID3v2Tag, ExpectedSize(*ID3v2Tag, *GetID3v2Iterator()));
   } else {
-    bytes = TagBytes(*ID3v2Tag);
+    bytes = TagBytes(*ID3v2Tag, ExpectedSize(*ID3v2Tag, *GetID3v2Iterator()));
   }
   // An empty tag file (never a missing one) means that the file shall have no ID3v2 tag: a tag
   // file that went missing must not wipe a file's tags.

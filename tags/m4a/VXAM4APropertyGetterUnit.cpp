@@ -51,14 +51,14 @@ TTagNumberPair TVXAAudioFileM4APropertyGetter::GetNumberPair(const QString &Name
   X(CatalogNumber, u"cat#") X(MultipleArtists, u"muar")
 
 #define LUMORA_DEFINE_TEXT_GETTER(Name, Atom)                                                     \
-  QString TVXAAudioFileM4APropertyGetter::Get##Name() { return GetText(QString::fromUtf16(Atom)); }
+  QString TVXAAudioFileM4APropertyGetter::Get##Name() { return GetText(QStringLiteral(Atom)); }
 LUMORA_M4A_TEXT_PROPERTIES(LUMORA_DEFINE_TEXT_GETTER)
 #undef LUMORA_DEFINE_TEXT_GETTER
 // clang-format on
 
 QString TVXAAudioFileM4APropertyGetter::GetGenre()
 {
-  const QString text = GetText(QString::fromUtf16(u"\u00A9gen"));
+  const QString text = GetText(QStringLiteral(u"\u00A9gen"));
   if (!text.isEmpty())
     return text;
   // Older files store the genre as its ID3v1 number plus one.
@@ -107,7 +107,7 @@ TTagDateTime TVXAAudioFileM4APropertyGetter::GetOriginalReleaseYear()
 }
 TTagDateTime TVXAAudioFileM4APropertyGetter::GetRecordingYear()
 {
-  return Helper::TextToDate(GetText(QString::fromUtf16(u"\u00A9day")));
+  return Helper::TextToDate(GetText(QStringLiteral(u"\u00A9day")));
 }
 // M4A files hold no tagging time.
 TTagDateTime TVXAAudioFileM4APropertyGetter::GetTaggingTime() { return TTagDateTime(); }

@@ -3,6 +3,8 @@
 #include "tags/m4a/M4AHelperUnit.h"
 #include "tags/m4a/VXAM4APropertyGetterUnit.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <limits>
 
@@ -283,14 +285,18 @@ int TM4ATag::IndexOfAtom(const QString &Name) const
   return -1;
 }
 
+void TM4ATag::DeleteAtomAt(int Index)
+{
+  if (auto *container = dynamic_cast<TVXAM4APictureContainerAtom *>(Fields[Index]))
+    for (const auto &picture : container->PictureAtoms)
+      M4AIterator()->Pictures.removeAll(picture.get());
+  DeleteField(Index);
+}
+
 void TM4ATag::RemoveAtom(const QString &Name)
 {
-  for (int index = IndexOfAtom(Name); index >= 0; index = IndexOfAtom(Name)) {
-    if (auto *container = dynamic_cast<TVXAM4APictureContainerAtom *>(Fields[index]))
-      for (const auto &picture : container->PictureAtoms)
-        M4AIterator()->Pictures.removeAll(picture.get());
-    DeleteField(index);
-  }
+  for (int index = IndexOfAtom(Name); index >= 0; index = IndexOfAtom(Name))
+    DeleteAtomAt(index);
 }
 
 void TM4ATag::RemoveKnownAtoms()
@@ -305,11 +311,21 @@ void TM4ATag::RemoveKnownAtoms()
       u"situ",      u"stud",      u"otit",      u"mlng", u"pose",      u"rely", u"qual",      u"astt",
       u"oyer",      u"agui",      u"tmed",      u"curl", u"owne",      u"pron", u"purl",      u"tipl",
       u"tmcl",      u"aaso",      u"muar",      u"lcf1", u"lcf2",      u"lcf3", u"lcf4",      u"lcf5"};
+  static const QSet<QString> known = [] {
+    QSet<QString> made;
+    for (const char16_t *name : names)
+      made.insert(QString::fromUtf16(name));
+    return made;
+  }();
   for (TVXAAbstractTagField *field : Fields)
     if (auto *text = dynamic_cast<TVXAM4ATextField *>(field); text && !text->MoreValues.isEmpty())
       FRemovedValues.insert(text->Key, {text->Text, text->MoreValues});
-  for (const char16_t *name : names)
-    RemoveAtom(QString::fromUtf16(name));
+  // One walk removes every atom of those names, as RemoveAtom does for each.
+  for (int index = 0; index < Fields.size();)
+    if (known.contains(Fields[index]->Key))
+      DeleteAtomAt(index);
+    else
+      ++index;
 }
 
 qint64 TM4ATag::GetItemListSize() const

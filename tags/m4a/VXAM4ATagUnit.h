@@ -44,6 +44,9 @@ public:
   static constexpr qint64 FreeSpace = 2048;
 
 private:
+  // Deletes the atom at Index, and from the iterator's pictures those it held.
+  void DeleteAtomAt(int Index);
+
   // The further values of the text items RemoveKnownAtoms took away, with the text they came
   // with: AddText gives them back to an item added again with that same text.
   QHash<QString, std::pair<QString, QList<QByteArray>>> FRemovedValues;

@@ -14,6 +14,14 @@ QString TVXAAudioFileVorbisCommentPropertyGetter::GetText(const QString &Key) co
   return field ? field->Text : QString();
 }
 
+// The keys of the properties are ASCII literals: looked up as they stand, without a QString made
+// of each for every property a save reads.
+QString TVXAAudioFileVorbisCommentPropertyGetter::GetText(QLatin1StringView Key) const
+{
+  auto *field = dynamic_cast<TVXAAbstractTextField *>(Iterator->FindField(Key));
+  return field ? field->Text : QString();
+}
+
 TTagNumberPair TVXAAudioFileVorbisCommentPropertyGetter::GetNumberPair(const QString &Key) const
 {
   auto *field = dynamic_cast<TVXAAbstractTextField *>(Iterator->FindField(Key));

@@ -15,5 +15,6 @@ public:
 
   // The text of the first comment with this key (letter case ignored), empty when none.
   QString GetText(const QString &Key) const;
+  QString GetText(QLatin1StringView Key) const;
   TTagNumberPair GetNumberPair(const QString &Key) const;
 };

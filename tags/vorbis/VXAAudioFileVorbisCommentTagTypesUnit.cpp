@@ -61,9 +61,13 @@ qint64 TVXAVorbisCommentField::GetVorbisSize() const { return 4 + Key.toUtf8().s
 
 void TVXAVorbisCommentField::SaveToStream(QIODevice &Stream)
 {
-  const QByteArray bytes = Key.toUtf8() + '=' + ValueBytes();
-  LittleEndian::WriteU32(Stream, quint32(bytes.size()));
-  Stream.write(bytes);
+  // Written in its parts: a picture's value is tens of kilobytes, not to be copied once more.
+  const QByteArray key = Key.toUtf8();
+  const QByteArray value = ValueBytes();
+  LittleEndian::WriteU32(Stream, quint32(key.size() + 1 + value.size()));
+  Stream.write(key);
+  Stream.putChar('=');
+  Stream.write(value);
 }
 
 void TVXAVorbisCommentField::SetKeyValue(const QString &AKey, const QString &AValue)

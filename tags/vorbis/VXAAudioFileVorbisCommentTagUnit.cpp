@@ -150,7 +150,15 @@ QString TVXAAudioFileVorbisCommentTag::GetFieldText(const QString &Key) const
 
 void TVXAAudioFileVorbisCommentTag::SetFieldText(const QString &Key, const QString &Value)
 {
-  TVXAAbstractTagField *found = FindField(Key);
+  SetFieldTextAmong(Key, Value, Fields.size());
+}
+
+void TVXAAudioFileVorbisCommentTag::SetFieldTextAmong(const QString &Key, const QString &Value, qsizetype Among)
+{
+  TVXAAbstractTagField *found = nullptr;
+  for (qsizetype i = 0, end = std::min(Among, Fields.size()); i < end && !found; ++i)
+    if (SameTagKey(Fields[i]->Key, Key))
+      found = Fields[i];
   if (!found) {
     auto *field = new TVXAVorbisCommentField(Key);
     field->Text = Value;

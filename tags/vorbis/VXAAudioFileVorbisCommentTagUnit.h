@@ -31,6 +31,10 @@ public:
 
   void Clear();
   void SetFieldText(const QString &Key, const QString &Value);
+  // As SetFieldText, for a caller that knows no field after the first Among can hold Key (it
+  // added only fields of other keys since): a tag built from every property then looks through
+  // the fields it started with, not through each one it added.
+  void SetFieldTextAmong(const QString &Key, const QString &Value, qsizetype Among);
   void ClearValues();
   void SetFLACMode(bool Value);
   void NormalizeFieldKey(TVXAVorbisCommentField &Field) const;

@@ -209,4 +209,47 @@ TEST(FacadePictureSkip, AnImageTheFileNoLongerHoldsIsNeitherSavedNorWritten)
   EXPECT_EQ(QFileInfo(name).size(), 2000);
 }
 
+// The size an ID3v2 tag's header gives: its frames and the padding behind them.
+qint64 TagSizeOf(const QByteArray &File)
+{
+  qint64 size = 0;
+  for (int i = 6; i < 10; ++i)
+    size = size << 7 | (uchar(File[i]) & 0x7f);
+  return size;
+}
+
+TEST(FacadePictureSkip, ATagThatOutgrowsItsRoomIsPaddedAsANewTag)
+{
+  // The old tag's room: its frames and 600 bytes of padding. A title of 700 letters outgrows it
+  // and leaves the frames below a new tag's 2,048 bytes; one of 3,000 makes them larger.
+  const struct
+  {
+    int TitleLength;
+    bool Padded;
+  } cases[] = {{700, true}, {3000, false}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.TitleLength);
+    const QString name = WriteMp3(3, {{"TIT2", Text("Old")}, {"APIC", Picture(3, "", Image('c', 900))}});
+    const QByteArray old = ReadAll(name);
+    TVXAAudioFile file;
+    ASSERT_TRUE(file.LoadFromFile(name));
+    file.SetTitle(QString(c.TitleLength, QLatin1Char('t')));
+    QString error;
+    ASSERT_TRUE(file.SaveToFile(&error)) << qPrintable(error);
+    const QByteArray saved = ReadAll(name);
+    const qint64 size = TagSizeOf(saved);
+    if (c.Padded) {
+      EXPECT_EQ(size, 2048);
+    } else {
+      EXPECT_GT(size, 2048);
+      EXPECT_NE(saved[10 + size - 1], '\0') << "frames this large take no padding";
+    }
+    // The audio follows the tag whole.
+    EXPECT_EQ(saved.mid(10 + size), old.mid(10 + TagSizeOf(old)));
+    TVXAAudioFile reread;
+    ASSERT_TRUE(reread.LoadFromFile(name));
+    EXPECT_EQ(reread.GetTitle(), QString(c.TitleLength, QLatin1Char('t')));
+  }
+}
+
 } // namespace FacadePictureSkipTest_cpp
