@@ -1,5 +1,6 @@
 #include "platform/BoundedRequest.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QMutex>
 #include <QNetworkAccessManager>
@@ -90,13 +91,27 @@ QString TBoundedRequest::Shown(const QUrl &Url)
 }
 
 TBoundedAnswer TBoundedRequest::Fetch(const QNetworkRequest &Request, const TRequestLimits &Limits, const TSend &Send,
-                                      const QNetworkProxy &Proxy)
+                                      const QNetworkProxy &Proxy, QEventLoop::ProcessEventsFlags WhileWaiting)
 {
   struct TState
   {
+    QMutex Lock;
     TBoundedAnswer Answer;
-    QSemaphore Done;
     bool Told = false;
+    // The caller's event dispatcher, woken once the answer is told; cleared before the caller
+    // returns, so that the network thread never wakes a thread that has gone on.
+    QAbstractEventDispatcher *Caller = nullptr;
+
+    void Tell(TBoundedAnswer Value)
+    {
+      QMutexLocker lock(&Lock);
+      if (Told)
+        return;
+      Answer = std::move(Value);
+      Told = true;
+      if (Caller)
+        Caller->wakeUp();
+    }
   };
   auto state = std::make_shared<TState>();
   const QUrl url = Request.url();
@@ -106,14 +121,16 @@ TBoundedAnswer TBoundedRequest::Fetch(const QNetworkRequest &Request, const TReq
     state->Answer.Error = QStringLiteral("The request to %1 was not made: the program is ending.").arg(ServerOf(url));
     return state->Answer;
   }
+  // A thread that had none gets its event dispatcher here, before the network thread may wake it.
+  QEventLoop loop;
+  state->Caller = QAbstractEventDispatcher::instance();
   // Held by the call on the network thread and by the request's own connection: when the last of
   // them goes without an answer told (the network thread ended first), the caller is told so.
   std::shared_ptr<void> untold(state.get(), [state, url](void *) {
-    if (state->Told)
-      return;
-    state->Answer.Failure = fAborted;
-    state->Answer.Error = QStringLiteral("The request to %1 was cancelled: the program is ending.").arg(ServerOf(url));
-    state->Done.release();
+    TBoundedAnswer cancelled;
+    cancelled.Failure = fAborted;
+    cancelled.Error = QStringLiteral("The request to %1 was cancelled: the program is ending.").arg(ServerOf(url));
+    state->Tell(std::move(cancelled));
   });
   QMetaObject::invokeMethod(
       context,
@@ -122,19 +139,27 @@ TBoundedAnswer TBoundedRequest::Fetch(const QNetworkRequest &Request, const TReq
         manager->setProxy(Proxy);
         auto *request = new TBoundedRequest(*manager, Request, Limits, Send, manager);
         connect(request, &TBoundedRequest::finished, request, [state, untold, request, manager] {
-          TBoundedAnswer &answer = state->Answer;
+          TBoundedAnswer answer;
           answer.Ok = request->Ok();
           answer.Failure = request->Failure();
           answer.Status = request->Status();
           answer.Body = request->Body();
           answer.Error = request->Error();
-          state->Told = true;
-          state->Done.release();
+          state->Tell(std::move(answer));
           manager->deleteLater();
         });
       },
       Qt::QueuedConnection);
-  state->Done.acquire();
+  for (;;) {
+    {
+      QMutexLocker lock(&state->Lock);
+      if (state->Told) {
+        state->Caller = nullptr;
+        break;
+      }
+    }
+    loop.processEvents(WhileWaiting | QEventLoop::WaitForMoreEvents);
+  }
   return state->Answer;
 }
 

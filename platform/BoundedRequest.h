@@ -69,13 +69,16 @@ public:
   QString Error() const { return FError; }
   QUrl Url() const { return FUrl; }
 
-  // The request of a thread that turns no event loop of its own (a worker): it is made on the
-  // program's network thread, and the call returns once it has ended. (A manager made and dropped
-  // by the worker itself would hold it, up to 5 s, in its destructor's wait for Qt's HTTP thread,
-  // which goes on reading a flooding answer after the request has been aborted, and would leave
-  // that thread behind, with nobody to delete it, when it does not end by then.)
+  // The request made on the program's network thread, through a manager of its own that is
+  // deleted there afterwards; the call returns once it has ended, turning the calling thread's
+  // events meanwhile with WhileWaiting (a worker turns none of its own; a window's thread keeps
+  // painting). A manager made and dropped by the caller itself would hold it, up to 5 s, in its
+  // destructor's wait for Qt's HTTP thread, which goes on reading a flooding answer after the
+  // request has been aborted, and a worker would leave that thread behind, with nobody to delete
+  // it, when it does not end by then.
   static TBoundedAnswer Fetch(const QNetworkRequest &Request, const TRequestLimits &Limits, const TSend &Send,
-                              const QNetworkProxy &Proxy);
+                              const QNetworkProxy &Proxy,
+                              QEventLoop::ProcessEventsFlags WhileWaiting = QEventLoop::AllEvents);
 
   // "host" or "host:port", as errors name a server.
   static QString ServerOf(const QUrl &Url);

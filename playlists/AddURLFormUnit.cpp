@@ -11,7 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QNetworkAccessManager>
+#include <QNetworkProxy>
 #include <QNetworkRequest>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -114,20 +114,19 @@ QByteArray TAddURLForm::Download(const QString &Address, bool BrowserAgent, QStr
     Error = QStringLiteral("%1: only http and https addresses are downloaded.").arg(Address);
     return {};
   }
-  QNetworkAccessManager network;
   QNetworkRequest request(url);
   if (BrowserAgent)
     request.setHeader(QNetworkRequest::UserAgentHeader, QLatin1String(kBrowserAgent));
-  TBoundedRequest download(network, request, {kMaxBytes, TimeoutMs, 5});
   // The dialog waits, disabled, so that nothing is typed meanwhile.
   setEnabled(false);
-  download.Wait();
+  const TBoundedAnswer download =
+      TBoundedRequest::Fetch(request, {kMaxBytes, TimeoutMs, 5}, {}, QNetworkProxy(QNetworkProxy::DefaultProxy));
   setEnabled(true);
-  if (download.Failure() == TBoundedRequest::fTooLarge)
+  if (download.Failure == TBoundedRequest::fTooLarge)
     Error = QStringLiteral("%1: the answer is larger than 1 MB.").arg(Address);
-  else if (!download.Ok())
-    Error = QStringLiteral("%1: %2").arg(Address, download.Error());
-  return Error.isEmpty() ? download.Body() : QByteArray();
+  else if (!download.Ok)
+    Error = QStringLiteral("%1: %2").arg(Address, download.Error);
+  return Error.isEmpty() ? download.Body : QByteArray();
 }
 
 void TAddURLForm::readPLSReference()

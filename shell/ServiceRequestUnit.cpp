@@ -30,24 +30,22 @@ serviceRequest(const QUrl &Url, int TimeoutMs,
     result.Error = QStringLiteral("The service address \"%1\" is not allowed.").arg(Url.toString());
     return result;
   }
-  QNetworkAccessManager manager;
+  QNetworkProxy proxy(QNetworkProxy::DefaultProxy);
   if (TL2Global *global = L2Global()) {
     TLumoraSession &session = global->Session();
     if (!session.ProxyAddress().isEmpty())
-      manager.setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, session.ProxyAddress(),
-                                     static_cast<quint16>(session.ProxyPort()), session.ProxyUser(),
-                                     session.ProxyPassword()));
+      proxy = QNetworkProxy(QNetworkProxy::HttpProxy, session.ProxyAddress(), static_cast<quint16>(session.ProxyPort()),
+                            session.ProxyUser(), session.ProxyPassword());
   }
-  QNetworkRequest request(Url);
-  TBoundedRequest bounded(manager, request, {kServiceAnswerBytes, TimeoutMs, 0}, Send);
   // The window that asked stays painted, and nothing is typed into it meanwhile.
-  bounded.Wait(QEventLoop::ExcludeUserInputEvents);
-  result.Status = bounded.Status();
-  result.Ok = bounded.Ok();
+  const TBoundedAnswer answer = TBoundedRequest::Fetch(QNetworkRequest(Url), {kServiceAnswerBytes, TimeoutMs, 0}, Send,
+                                                       proxy, QEventLoop::ExcludeUserInputEvents);
+  result.Status = answer.Status;
+  result.Ok = answer.Ok;
   if (result.Ok)
-    result.Body = bounded.Body();
+    result.Body = answer.Body;
   else
-    result.Error = bounded.Error();
+    result.Error = answer.Error;
   if (!result.Ok)
     LogMessage(QStringLiteral("Service request: ") + result.Error, llWarning);
   return result;
