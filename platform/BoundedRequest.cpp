@@ -113,14 +113,19 @@ TBoundedAnswer TBoundedRequest::Fetch(const QNetworkRequest &Request, const TReq
         Caller->wakeUp();
     }
   };
-  auto state = std::make_shared<TState>();
   const QUrl url = Request.url();
   QObject *const context = networkContext();
   if (context == nullptr || QThread::currentThread() == context->thread()) {
-    state->Answer.Failure = fAborted;
-    state->Answer.Error = QStringLiteral("The request to %1 was not made: the program is ending.").arg(ServerOf(url));
-    return state->Answer;
+    // Without an application there is no network thread, and on it the wait could never end.
+    TBoundedAnswer refused;
+    refused.Failure = fAborted;
+    refused.Error = context == nullptr
+                        ? QStringLiteral("The request to %1 was not made: the program is ending.").arg(ServerOf(url))
+                        : QStringLiteral("The request to %1 was not made: it was asked on the network thread itself.")
+                              .arg(ServerOf(url));
+    return refused;
   }
+  auto state = std::make_shared<TState>();
   // A thread that had none gets its event dispatcher here, before the network thread may wake it.
   QEventLoop loop;
   state->Caller = QAbstractEventDispatcher::instance();
