@@ -536,7 +536,8 @@ void TVXAAudioFile::SaveM4AFile(const QString &Target, const QString &ID3v2File,
   SaveM4AFileFromImage(Target, VXASafeRewrite::ReadWholeFile(ID3v2File), WriteSubtracks);
 }
 
-void TVXAAudioFile::SaveM4AFileFromImage(const QString &Target, const QByteArray &ID3v2Image, bool WriteSubtracks)
+void TVXAAudioFile::SaveM4AFileFromImage(const QString &Target, const QByteArray &ID3v2Image, bool WriteSubtracks,
+                                         const TVXAAudioFile *TagOf)
 {
   TM4ATag tag;
   // The atoms are read once: the old tag is taken from them, and the new one written through them.
@@ -555,7 +556,10 @@ void TVXAAudioFile::SaveM4AFileFromImage(const QString &Target, const QByteArray
       tag.LoadFromStream(*source, Target, meta->Position + 8);
   }
   TVXAAudioFile source(false, false);
-  source.OverlayID3v2Image(ID3v2Image, Target + QStringLiteral(".ID32"));
+  if (TagOf)
+    source.OverlayID3v2TagOf(*TagOf, Target + QStringLiteral(".ID32"));
+  else
+    source.OverlayID3v2Image(ID3v2Image, Target + QStringLiteral(".ID32"));
   MapPropertiesToM4A(tag, source, WriteSubtracks);
   QString error;
   if (!TM4AFile::WriteMetaAtom(stream, reader, Target, tag, &error))

@@ -97,7 +97,7 @@ TTagImages TVXAAudioFile::SaveTagImages(bool KeepID3v2)
 {
   TTagImages images;
   const TAudioFileType kind = FileTypeOfName(FileName);
-  if (KeepID3v2 && (kind == aftFLAC || kind == aftOggVorbis)) {
+  if (KeepID3v2 && (kind == aftFLAC || kind == aftOggVorbis || kind == aftMP4)) {
     // The writer reads these bytes back only to take the values of the new comments: where that
     // read would give each frame as it is held, it takes them from here.
     ID3v2Tag->PrepareFramesForWrite();

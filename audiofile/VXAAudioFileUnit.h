@@ -144,7 +144,7 @@ struct TTagImages {
   std::optional<QByteArray> ID3v1;
   std::optional<QByteArray> Lyrics3;
   // The ID3v2 tag was left in the facade that made these images (TTagWriteBackRequest::Loaded),
-  // unmade: the writer of a FLAC or Ogg Vorbis file takes its frames from there.
+  // unmade: the writer of a FLAC, Ogg Vorbis or MP4 file takes its frames from there.
   bool ID3v2InFacade = false;
 };
 
@@ -370,7 +370,7 @@ public:
   // folder: always the ID3v2 tag, the ID3v1 and Lyrics3v2 tags when the file holds them.
   TTemporaryTagFiles SaveTemporaryTagFiles();
   // The same tags held in memory, for a save whose two stages run at once. With KeepID3v2 the ID3v2
-  // tag of a FLAC or Ogg Vorbis file, whose writer only reads the tag back, is not made into bytes
+  // tag of a FLAC, Ogg Vorbis or MP4 file, whose writer only reads the tag back, is not made into bytes
   // when reading them would give every frame as it is held (ID3v2InFacade).
   TTagImages SaveTagImages(bool KeepID3v2 = false);
   // Both stages for the loaded file: the temporary tag files, then the guarded write-back by
@@ -407,7 +407,10 @@ public:
   void SaveAPEv2File(const QString &FileName, const QString &ID3v1File, const QString &ID3v2File,
                      const QString &APEv2File, bool WriteSubtracks);
   void SaveM4AFile(const QString &FileName, const QString &ID3v2File, bool WriteSubtracks);
-  void SaveM4AFileFromImage(const QString &FileName, const QByteArray &ID3v2Image, bool WriteSubtracks);
+  // With TagOf the ID3v2 tag is the one that facade holds (OverlayID3v2TagOf), and ID3v2Image is not
+  // read.
+  void SaveM4AFileFromImage(const QString &FileName, const QByteArray &ID3v2Image, bool WriteSubtracks,
+                            const TVXAAudioFile *TagOf = nullptr);
 
   static void MapPropertiesToVorbisComments(TVXAAudioFileVorbisCommentTag &NewTag, const TVXAAudioFile &Source,
                                             bool WriteSubtracks, bool IsFLAC);

@@ -33,10 +33,11 @@ void WriteImages(const TTagWriteBackRequest &R)
                                     ? R.Loaded
                                     : nullptr;
   const TAudioFileType kind = TVXAAudioFile::FileTypeOfName(R.FileName);
-  // A tag left in its facade is taken from there while the facade describes the file; else it is
-  // made into bytes now, as the facade would have made it.
-  const bool tagOfLoaded = R.Images->ID3v2InFacade && loaded;
-  if (R.Images->ID3v2InFacade && !loaded) {
+  // A tag left in its facade is taken from there while the facade describes the file (MP4's writer
+  // reads the file's atoms itself: while it is the file's facade); else it is made into bytes now,
+  // as the facade would have made it.
+  const bool tagOfLoaded = R.Images->ID3v2InFacade && (loaded || (kind == aftMP4 && R.Loaded));
+  if (R.Images->ID3v2InFacade && !tagOfLoaded) {
     if (!R.Loaded || (kind != aftFLAC && kind != aftOggVorbis))
       throw EVXAAudioFile(QStringLiteral("The ID3v2 tag for %1 was not made").arg(R.FileName));
     id3v2 = R.Loaded->ID3v2TagImage();
@@ -46,7 +47,7 @@ void WriteImages(const TTagWriteBackRequest &R)
   case aftOggVorbis: file.SaveOggFileFromImage(R.FileName, id3v2, R.WriteSubtracks, loaded, tagOfLoaded); return;
   case aftWAV: file.SaveWAVFileFromImage(R.FileName, id3v2, R.WriteSubtracks); return;
   case aftWMA: file.SaveWMAFileFromImage(R.FileName, id3v2); return;
-  case aftMP4: file.SaveM4AFileFromImage(R.FileName, id3v2, R.WriteSubtracks); return;
+  case aftMP4: file.SaveM4AFileFromImage(R.FileName, id3v2, R.WriteSubtracks, tagOfLoaded ? R.Loaded : nullptr); return;
   case aftMPEG: {
     TVXAAudioFile *writer = loaded ? loaded : &file;
     if (!loaded)

@@ -1,4 +1,4 @@
-// A FLAC or Ogg Vorbis save takes the values of its new comments from the facade's ID3v2 tag as
+// A FLAC, Ogg Vorbis or MP4 save takes the values of its new tag from the facade's ID3v2 tag as
 // reading the tag's bytes back would give them. Where the frames come back as they are held, the
 // save takes them from the facade without making the bytes; everywhere else it still goes through
 // them. Each row holds a value that the write or the read of those bytes changes (trims, splits,
@@ -153,7 +153,7 @@ void Prepare(TVXAAudioFile &File, const QString &Name, const TRow &Row)
 
 TEST(HeldTagSave, GivesTheFileOfASaveThroughTheTagsBytes)
 {
-  for (const char *fixture : {"tagged.flac", "tagged.ogg"}) {
+  for (const char *fixture : {"tagged.flac", "tagged.ogg", "tagged.m4a"}) {
     for (const TRow &row : Rows) {
       SCOPED_TRACE(std::string(fixture) + ": " + row.Name);
       TSettings settings;
