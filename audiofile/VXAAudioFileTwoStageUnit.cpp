@@ -96,8 +96,9 @@ TTemporaryTagFiles TVXAAudioFile::SaveTemporaryTagFiles()
 TTagImages TVXAAudioFile::SaveTagImages(bool KeepID3v2)
 {
   TTagImages images;
-  const TAudioFileType kind = FileTypeOfName(FileName);
-  if (KeepID3v2 && (kind == aftFLAC || kind == aftOggVorbis || kind == aftMP4)) {
+  // (An MPEG file writes these bytes: its name is not even looked at.)
+  const TAudioFileType kind = KeepID3v2 && FileType != aftMPEG ? FileTypeOfName(FileName) : aftMPEG;
+  if (kind == aftFLAC || kind == aftOggVorbis || kind == aftMP4) {
     // The writer reads these bytes back only to take the values of the new comments: where that
     // read would give each frame as it is held, it takes them from here.
     ID3v2Tag->PrepareFramesForWrite();
