@@ -220,11 +220,20 @@ void TVXAAudioFile::MapPropertiesToVorbisComments(TVXAAudioFileVorbisCommentTag 
   // The rows' keys differ from each other and from "RATING", the one other key a row may add: a
   // row's key is looked for among the fields the tag held before the first row only.
   const qsizetype before = NewTag.Fields.size();
+  // The plain texts at once: the tags that answer them are found once for all.
+  std::array<int, std::size(KeyTable)> plainSlots{};
+  std::array<QString, std::size(KeyTable)> texts;
+  size_t plain = 0;
+  for (const TKeyRow &row : KeyTable)
+    if (row.Vorbis && row.Form == fText && RowWanted(row, WriteSubtracks))
+      plainSlots[plain++] = row.Slot;
+  Source.GetTextProperties(std::span(plainSlots.data(), plain), std::span(texts.data(), plain));
+  size_t next = 0;
   for (size_t i = 0; i < std::size(KeyTable); ++i) {
     const TKeyRow &row = KeyTable[i];
     if (!row.Vorbis || !RowWanted(row, WriteSubtracks))
       continue;
-    QString value = PropertyText(Source, row);
+    QString value = row.Form == fText ? std::move(texts[next++]) : PropertyText(Source, row);
     if (row.Form == fNumber)
       value = NumberText(value.toInt());
     NewTag.SetFieldTextAmong(keys[i], value, before);
@@ -338,7 +347,7 @@ static QString UpperKey(const QString &Key)
 // every property of the ID3v2 tag laid over the file. The old fields come from Loaded when it
 // still describes the file, else from the file. Gives whether the file had an ID3v1 tag.
 static bool BuildVorbisComments(const QString &Target, const QByteArray &ID3v2Image, bool WriteSubtracks, bool IsFLAC,
-                                TVXAAudioFileVorbisCommentTag &NewTag, const TVXAAudioFile *Loaded)
+                                TVXAAudioFileVorbisCommentTag &NewTag, const TVXAAudioFile *Loaded, bool TagOfLoaded)
 {
   TVXAAudioFile source(false, false);
   NewTag.SetFLACMode(IsFLAC);
@@ -377,7 +386,10 @@ static bool BuildVorbisComments(const QString &Target, const QByteArray &ID3v2Im
   }
   if (!WriteSubtracks)
     source.ClearTags(false, false, false, true, false);
-  source.OverlayID3v2Image(ID3v2Image, Target + QStringLiteral(".ID32"));
+  if (TagOfLoaded && Loaded)
+    source.OverlayID3v2TagOf(*Loaded, Target + QStringLiteral(".ID32"));
+  else
+    source.OverlayID3v2Image(ID3v2Image, Target + QStringLiteral(".ID32"));
   TVXAAudioFile::MapPropertiesToVorbisComments(NewTag, source, WriteSubtracks, IsFLAC);
   // The properties hold one value each: a field whose property was left as it was keeps all of
   // its values, in their order.
@@ -410,10 +422,10 @@ void TVXAAudioFile::SaveFLACFile(const QString &Target, const QString &ID3v2File
 }
 
 void TVXAAudioFile::SaveFLACFileFromImage(const QString &Target, const QByteArray &ID3v2Image, bool WriteSubtracks,
-                                          const TVXAAudioFile *Loaded)
+                                          const TVXAAudioFile *Loaded, bool TagOfLoaded)
 {
   TVXAAudioFileVorbisCommentTag newTag;
-  const bool hasID3v1 = BuildVorbisComments(Target, ID3v2Image, WriteSubtracks, true, newTag, Loaded);
+  const bool hasID3v1 = BuildVorbisComments(Target, ID3v2Image, WriteSubtracks, true, newTag, Loaded, TagOfLoaded);
   FLACFile->SaveComment(Target, newTag, hasID3v1);
 }
 
@@ -424,10 +436,10 @@ void TVXAAudioFile::SaveOggFile(const QString &Target, const QString &ID3v2File,
 }
 
 void TVXAAudioFile::SaveOggFileFromImage(const QString &Target, const QByteArray &ID3v2Image, bool WriteSubtracks,
-                                         const TVXAAudioFile *Loaded)
+                                         const TVXAAudioFile *Loaded, bool TagOfLoaded)
 {
   TVXAAudioFileVorbisCommentTag newTag;
-  BuildVorbisComments(Target, ID3v2Image, WriteSubtracks, false, newTag, Loaded);
+  BuildVorbisComments(Target, ID3v2Image, WriteSubtracks, false, newTag, Loaded, TagOfLoaded);
   QString error;
   if (!OggFile->SaveComment(Target, newTag, &error, Loaded ? Loaded->OggFile.get() : nullptr))
     throw EVXAAudioFile(QStringLiteral("Could not write the comments of %1: %2").arg(Target, error));
@@ -524,7 +536,8 @@ void TVXAAudioFile::SaveM4AFile(const QString &Target, const QString &ID3v2File,
   SaveM4AFileFromImage(Target, VXASafeRewrite::ReadWholeFile(ID3v2File), WriteSubtracks);
 }
 
-void TVXAAudioFile::SaveM4AFileFromImage(const QString &Target, const QByteArray &ID3v2Image, bool WriteSubtracks)
+void TVXAAudioFile::SaveM4AFileFromImage(const QString &Target, const QByteArray &ID3v2Image, bool WriteSubtracks,
+                                         const TVXAAudioFile *TagOf)
 {
   TM4ATag tag;
   // The atoms are read once: the old tag is taken from them, and the new one written through them.
@@ -543,7 +556,10 @@ void TVXAAudioFile::SaveM4AFileFromImage(const QString &Target, const QByteArray
       tag.LoadFromStream(*source, Target, meta->Position + 8);
   }
   TVXAAudioFile source(false, false);
-  source.OverlayID3v2Image(ID3v2Image, Target + QStringLiteral(".ID32"));
+  if (TagOf)
+    source.OverlayID3v2TagOf(*TagOf, Target + QStringLiteral(".ID32"));
+  else
+    source.OverlayID3v2Image(ID3v2Image, Target + QStringLiteral(".ID32"));
   MapPropertiesToM4A(tag, source, WriteSubtracks);
   QString error;
   if (!TM4AFile::WriteMetaAtom(stream, reader, Target, tag, &error))

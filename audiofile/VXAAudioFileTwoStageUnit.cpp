@@ -93,10 +93,19 @@ TTemporaryTagFiles TVXAAudioFile::SaveTemporaryTagFiles()
   return files;
 }
 
-TTagImages TVXAAudioFile::SaveTagImages()
+TTagImages TVXAAudioFile::SaveTagImages(bool KeepID3v2)
 {
   TTagImages images;
-  images.ID3v2 = ID3v2TagImage();
+  // (An MPEG file writes these bytes: its name is not even looked at.)
+  const TAudioFileType kind = KeepID3v2 && FileType != aftMPEG ? FileTypeOfName(FileName) : aftMPEG;
+  if (kind == aftFLAC || kind == aftOggVorbis || kind == aftMP4) {
+    // The writer reads these bytes back only to take the values of the new comments: where that
+    // read would give each frame as it is held, it takes them from here.
+    ID3v2Tag->PrepareFramesForWrite();
+    images.ID3v2InFacade = ID3v2Tag->ReadsBackAsHeld();
+  }
+  if (!images.ID3v2InFacade)
+    images.ID3v2 = ID3v2TagImage();
   if (SupportsID3v1Tag() && ID3v1Tag->Present && UsesID3v2Tag())
     images.ID3v1 = ID3v1TagImage(false, false);
   if (SupportsLyrics3Tag() && Lyrics3Tag->Present)
@@ -119,7 +128,7 @@ bool TVXAAudioFile::SaveToFile(QString *Error, bool WriteSubtracks, bool Interac
   TTagImages images;
   try {
     if (TTagWriteBack::TakesTagImages(FileName)) {
-      images = SaveTagImages();
+      images = SaveTagImages(true);
       request.Images = &images;
       request.Loaded = this;
     } else {

@@ -153,6 +153,13 @@ void TVXAAudioFile::OverlayID3v2Image(const QByteArray &Image, const QString &Na
   LoadFromDevice(buffer, Name, TLoadMode::Overlay, true);
 }
 
+void TVXAAudioFile::OverlayID3v2TagOf(const TVXAAudioFile &Writer, const QString &Name)
+{
+  // What a read of a buffer without a tag leaves, then the frames the tag's bytes would hold.
+  OverlayID3v2Image(QByteArray(), Name);
+  ID3v2Tag->LoadAsWrittenBy(*Writer.ID3v2Tag, Name);
+}
+
 void TVXAAudioFile::LoadNativeTagsOf(const TVXAAudioFile &Loaded)
 {
   FileName = Loaded.FileName;

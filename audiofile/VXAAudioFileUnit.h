@@ -143,6 +143,9 @@ struct TTagImages {
   std::optional<QByteArray> ID3v2;
   std::optional<QByteArray> ID3v1;
   std::optional<QByteArray> Lyrics3;
+  // The ID3v2 tag was left in the facade that made these images (TTagWriteBackRequest::Loaded),
+  // unmade: the writer of a FLAC, Ogg Vorbis or MP4 file takes its frames from there.
+  bool ID3v2InFacade = false;
 };
 
 // One audio file with all its tags behind format-independent properties. Used by one thread at a
@@ -174,6 +177,9 @@ public:
   // Lays an ID3v2 tag held in memory over what the facade loaded, as LoadFromFile(Overlay) of a
   // tag file with those bytes would; Name ends in ".ID32".
   void OverlayID3v2Image(const QByteArray &Image, const QString &Name);
+  // The same with the bytes Writer's ID3v2 tag would write, without making them: Writer's tag
+  // ReadsBackAsHeld (after its PrepareFramesForWrite). The pictures share Writer's images.
+  void OverlayID3v2TagOf(const TVXAAudioFile &Writer, const QString &Name);
   // Takes the native tags of the FLAC or Ogg Vorbis file Loaded holds (its Vorbis comments and
   // ID3v1 tag) as LoadFromFile of that file would, from the bytes Loaded kept of them: for a saver
   // that must see the tags as the file holds them while Loaded DescribesFileOnDisk.
@@ -363,8 +369,10 @@ public:
   // Saves the edited tags as temporary tag files named by a new GUID in the private temporary
   // folder: always the ID3v2 tag, the ID3v1 and Lyrics3v2 tags when the file holds them.
   TTemporaryTagFiles SaveTemporaryTagFiles();
-  // The same tags held in memory, for a save whose two stages run at once.
-  TTagImages SaveTagImages();
+  // The same tags held in memory, for a save whose two stages run at once. With KeepID3v2 the ID3v2
+  // tag of a FLAC, Ogg Vorbis or MP4 file, whose writer only reads the tag back, is not made into bytes
+  // when reading them would give every frame as it is held (ID3v2InFacade).
+  TTagImages SaveTagImages(bool KeepID3v2 = false);
   // Both stages for the loaded file: the temporary tag files, then the guarded write-back by
   // format. False (with the reason in Error) when the write failed; the file is then unchanged.
   bool SaveToFile(QString *Error = nullptr, bool WriteSubtracks = false, bool Interactive = false);
@@ -386,10 +394,12 @@ public:
   void SaveOggFile(const QString &FileName, const QString &ID3v2File, bool WriteSubtracks);
   // The same from an ID3v2 tag held in memory; the old comments are taken from Loaded, when given
   // (it must DescribesFileOnDisk), instead of from the file.
+  // With TagOfLoaded the ID3v2 tag is the one Loaded holds (OverlayID3v2TagOf), and ID3v2Image is
+  // not read.
   void SaveFLACFileFromImage(const QString &FileName, const QByteArray &ID3v2Image, bool WriteSubtracks,
-                             const TVXAAudioFile *Loaded = nullptr);
+                             const TVXAAudioFile *Loaded = nullptr, bool TagOfLoaded = false);
   void SaveOggFileFromImage(const QString &FileName, const QByteArray &ID3v2Image, bool WriteSubtracks,
-                            const TVXAAudioFile *Loaded = nullptr);
+                            const TVXAAudioFile *Loaded = nullptr, bool TagOfLoaded = false);
   void SaveWAVFile(const QString &FileName, const QString &ID3v2File, bool WriteSubtracks);
   void SaveWAVFileFromImage(const QString &FileName, const QByteArray &ID3v2Image, bool WriteSubtracks);
   void SaveWMAFile(const QString &FileName, const QString &ID3v2File);
@@ -397,7 +407,10 @@ public:
   void SaveAPEv2File(const QString &FileName, const QString &ID3v1File, const QString &ID3v2File,
                      const QString &APEv2File, bool WriteSubtracks);
   void SaveM4AFile(const QString &FileName, const QString &ID3v2File, bool WriteSubtracks);
-  void SaveM4AFileFromImage(const QString &FileName, const QByteArray &ID3v2Image, bool WriteSubtracks);
+  // With TagOf the ID3v2 tag is the one that facade holds (OverlayID3v2TagOf), and ID3v2Image is not
+  // read.
+  void SaveM4AFileFromImage(const QString &FileName, const QByteArray &ID3v2Image, bool WriteSubtracks,
+                            const TVXAAudioFile *TagOf = nullptr);
 
   static void MapPropertiesToVorbisComments(TVXAAudioFileVorbisCommentTag &NewTag, const TVXAAudioFile &Source,
                                             bool WriteSubtracks, bool IsFLAC);

@@ -25,19 +25,29 @@ void WriteImages(const TTagWriteBackRequest &R)
 {
   TVXAAudioFile file(false, false);
   file.OverrideReadOnly = R.OverrideReadOnly;
-  const QByteArray id3v2 = R.Images->ID3v2.value_or(QByteArray());
+  QByteArray id3v2 = R.Images->ID3v2.value_or(QByteArray());
   // The facade that made the images, while the file is still the one it loaded.
   TVXAAudioFile *const loaded = R.Loaded && R.Loaded->FileName == R.FileName &&
                                         R.Loaded->OverrideReadOnly == R.OverrideReadOnly &&
                                         R.Loaded->DescribesFileOnDisk()
                                     ? R.Loaded
                                     : nullptr;
-  switch (TVXAAudioFile::FileTypeOfName(R.FileName)) {
-  case aftFLAC: file.SaveFLACFileFromImage(R.FileName, id3v2, R.WriteSubtracks, loaded); return;
-  case aftOggVorbis: file.SaveOggFileFromImage(R.FileName, id3v2, R.WriteSubtracks, loaded); return;
+  const TAudioFileType kind = TVXAAudioFile::FileTypeOfName(R.FileName);
+  // A tag left in its facade is taken from there while the facade describes the file (MP4's writer
+  // reads the file's atoms itself: while it is the file's facade); else it is made into bytes now,
+  // as the facade would have made it.
+  const bool tagOfLoaded = R.Images->ID3v2InFacade && (loaded || (kind == aftMP4 && R.Loaded));
+  if (R.Images->ID3v2InFacade && !tagOfLoaded) {
+    if (!R.Loaded || (kind != aftFLAC && kind != aftOggVorbis))
+      throw EVXAAudioFile(QStringLiteral("The ID3v2 tag for %1 was not made").arg(R.FileName));
+    id3v2 = R.Loaded->ID3v2TagImage();
+  }
+  switch (kind) {
+  case aftFLAC: file.SaveFLACFileFromImage(R.FileName, id3v2, R.WriteSubtracks, loaded, tagOfLoaded); return;
+  case aftOggVorbis: file.SaveOggFileFromImage(R.FileName, id3v2, R.WriteSubtracks, loaded, tagOfLoaded); return;
   case aftWAV: file.SaveWAVFileFromImage(R.FileName, id3v2, R.WriteSubtracks); return;
   case aftWMA: file.SaveWMAFileFromImage(R.FileName, id3v2); return;
-  case aftMP4: file.SaveM4AFileFromImage(R.FileName, id3v2, R.WriteSubtracks); return;
+  case aftMP4: file.SaveM4AFileFromImage(R.FileName, id3v2, R.WriteSubtracks, tagOfLoaded ? R.Loaded : nullptr); return;
   case aftMPEG: {
     TVXAAudioFile *writer = loaded ? loaded : &file;
     if (!loaded)

@@ -41,7 +41,11 @@ struct TNewBlock
   quint8 Type;
   QByteArray Bytes;
   qsizetype Skip = 0;
-  qsizetype Size() const { return Bytes.size() - Skip; }
+  // A picture is written straight into the new blocks (its image is not copied twice), PictureSize
+  // bytes behind its block header.
+  TFLACPicture *Picture = nullptr;
+  qsizetype PictureSize = 0;
+  qsizetype Size() const { return Picture ? PictureSize : Bytes.size() - Skip; }
 };
 
 // The metadata blocks of a file, read a window at a time: one read holds the blocks of most
@@ -215,14 +219,14 @@ void TVXAAudioFileFLACFile::SaveComment(const QString &AFileName, TVXAAudioFileV
   QList<TNewBlock> blocks;
   blocks.append({btStreamInfo, streamInfo});
   for (TFLACPicture *picture : Comment.CommentIterator()->Pictures) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    picture->SaveToStream(buffer);
-    if (bytes.size() - 4 > kMaxBlockLength)
+    // What TFLACPicture::SaveToStream writes behind its block header: its texts as written and no
+    // more of its image than DataLength.
+    const qsizetype body = 32 + picture->MimeType.toLatin1().size() +
+                           TVXAAudioFileHelper::WideToUTF8(picture->Description).size() +
+                           std::min(qsizetype(picture->DataLength), picture->Data.size());
+    if (body > kMaxBlockLength)
       throw EVXAAudioFile(QStringLiteral("A picture of %1 does not fit a FLAC meta-block").arg(AFileName));
-    // The picture's own block header is left out: the block gets the header of its place.
-    blocks.append({btPicture, bytes, 4});
+    blocks.append({btPicture, QByteArray(), 0, picture, body});
   }
   for (TNewBlock &block : kept)
     blocks.append(block.Type == btVorbisComment ? TNewBlock{btVorbisComment, commentBody} : block);
@@ -255,8 +259,19 @@ void TVXAAudioFileFLACFile::SaveComment(const QString &AFileName, TVXAAudioFileV
     // The last-block flag belongs to the block written last, and to no other.
     const char h[4] = {char(blocks[i].Type | (i + 1 == blocks.size() ? 0x80 : 0)), char((length >> 16) & 0xFF),
                        char((length >> 8) & 0xFF), char(length & 0xFF)};
-    metadata.append(h, 4);
-    metadata.append(blocks[i].Bytes.constData() + blocks[i].Skip, blocks[i].Size());
+    if (TFLACPicture *picture = blocks[i].Picture) {
+      // The picture writes its own block header, which gets the header of its place.
+      const qsizetype at = metadata.size();
+      QBuffer buffer(&metadata);
+      buffer.open(QIODevice::WriteOnly | QIODevice::Append);
+      picture->SaveToStream(buffer);
+      buffer.close();
+      Q_ASSERT(metadata.size() - at == 4 + length);
+      std::memcpy(metadata.data() + at, h, 4);
+    } else {
+      metadata.append(h, 4);
+      metadata.append(blocks[i].Bytes.constData() + blocks[i].Skip, blocks[i].Size());
+    }
   }
   if (fits) {
     in.close();

@@ -174,6 +174,11 @@ void TVXAAudioFileID3v2TagClass::LoadTag(QIODevice &Stream, const QString &FileN
             "Unable to decode tags for the file: \r%1\r\rOriginal error message: %2\rOriginal error class: %3")
             .arg(FileName, QString::fromUtf8(E.what()), QString::fromLatin1(typeid(E).name())));
   }
+  KeepReadConventions();
+}
+
+void TVXAAudioFileID3v2TagClass::KeepReadConventions()
+{
   if (!(Options & id3RawLoad)) {
     MergeFeaturedArtist();
     RatingFromTXXX();
@@ -569,26 +574,176 @@ void TVXAAudioFileID3v2TagClass::OrderPictures()
   MoveToFirstPicture(3);
 }
 
-void TVXAAudioFileID3v2TagClass::SaveToStream(QIODevice &Stream)
+void TVXAAudioFileID3v2TagClass::PrepareFramesForWrite()
 {
   if (Options & id3SaveMusicMatchRating)
     WriteMusicMatchRating();
   if (Options & id3DropEqualSortOrders)
     ClearEqualSortOrders();
   WriteCompilationFlag();
-  const bool V24 = Options & id3WriteV24;
-  if (!(Options & id3KeepV24Frames) && !V24) {
+  if (!(Options & id3KeepV24Frames) && !(Options & id3WriteV24)) {
     for (TVXAAbstractTagField *F : Fields)
       if (const TID3v2FrameKind *K = ID3v2Frames::FindKey(F->Key); K && K->Has(ID3v2FrameFlag::RenamedForV23))
         F->Key = QString(K->V23);
   }
+  if (!Fields.isEmpty())
+    OrderPictures();
+}
+
+namespace {
+
+// Tags of up to 16 MB: neither the tag's size nor a frame's comes near what its header can hold,
+// and the reader cannot take the bytes of a frame's size for a frame id.
+constexpr qsizetype KReadBackLimit = qsizetype(1) << 24;
+
+// A text that a frame writes in ISO-8859-1 as one value and that its reader decodes as it stands.
+bool ReadsBackAsLatin1(const QString &Text)
+{
+  if (Text.size() >= KReadBackLimit)
+    return false;
+  // Characters 1 to 255, in one pass the compiler does eight or sixteen at a step: a long text
+  // costs less than a copy of it.
+  const ushort *const Chars = Text.utf16();
+  ushort Outside = 0;
+  for (qsizetype i = 0; i < Text.size(); ++i)
+    Outside |= ushort(Chars[i] - 1) >= 0xFF ? 1 : 0;
+  return Outside == 0;
+}
+
+// The reader's own conversions of a picture: the repair of junk before a short MIME type, picture
+// types beyond 20, and the MIME type of an image that is not of the type it names.
+bool PictureReadsBackAsHeld(const TVXAID3v2AttachedPictureField &P)
+{
+  if (P.HasUnreadImage() || P.PictureType > 20 || P.MIMEType.size() <= 5 || P.MIMEType != P.MIMEType.trimmed() ||
+      !ReadsBackAsLatin1(P.MIMEType) || !ReadsBackAsLatin1(P.Description))
+    return false;
+  const QString Ext = P.GetExtension();
+  if (Ext == QLatin1String("jpg"))
+    return !P.Data.startsWith("BM") && !P.Data.startsWith("GIF");
+  if (Ext == QLatin1String("bmp"))
+    return P.Data.mid(6, 4) != "JFIF";
+  return true;
+}
+
+} // namespace
+
+bool TVXAAudioFileID3v2TagClass::ReadsBackAsHeld() const
+{
+  // Version 2.3 writes split dates and join values; the compatible mode writes tempos otherwise.
+  if (!(Options & id3WriteV24) || (Options & id3CompatibleMode))
+    return false;
+  qsizetype Bytes = 0;
+  for (const TVXAAbstractTagField *F : Fields) {
+    if (!F || !F->Exists())
+      continue;
+    const std::type_info &Type = typeid(*F);
+    if (Type == typeid(TVXAID3v2TextField)) {
+      const auto *T = static_cast<const TVXAID3v2TextField *>(F);
+      Bytes += T->Content.size();
+      const TID3v2FrameKind *Kind = ID3v2Frames::Find(T->Key);
+      // A frame held under another id than its own, or one the reader joins, splits or converts.
+      if (!Kind || Kind->Family != TID3v2FrameFamily::Text || T->Key != Kind->Key() || !Kind->ReadAsItself() ||
+          T->WriteKey(Options & ~id3V24Sizes) != T->Key || T->Key == QLatin1String("TBPM") ||
+          !ReadsBackAsLatin1(T->Content))
+        return false;
+    } else if (Type == typeid(TVXAID3v2TXXXWXXXField)) {
+      const auto *U = static_cast<const TVXAID3v2TXXXWXXXField *>(F);
+      Bytes += U->Description.size() + U->Content.size();
+      if (U->Key != QLatin1String("TXXX") || !ReadsBackAsLatin1(U->Description) || !ReadsBackAsLatin1(U->Content))
+        return false;
+      // The user texts the reader renames or turns into comments.
+      const QString D = H::TrimText(U->Description);
+      if (D == QLatin1String("#Lumora2 Rating") || D == QLatin1String("SITUATION") || D == QLatin1String("MOOD") ||
+          D == QLatin1String("TEMPO"))
+        return false;
+    } else if (Type == typeid(TVXAID3v2AttachedPictureField)) {
+      const auto *P = static_cast<const TVXAID3v2AttachedPictureField *>(F);
+      Bytes += P->Data.size();
+      if (P->Key != QLatin1String("APIC") || !PictureReadsBackAsHeld(*P))
+        return false;
+    } else {
+      return false;
+    }
+    // Each frame's header and the texts around its value.
+    Bytes += 1024;
+    if (Bytes >= KReadBackLimit)
+      return false;
+  }
+  return true;
+}
+
+void TVXAAudioFileID3v2TagClass::LoadAsWrittenBy(const TVXAAudioFileID3v2TagClass &Writer, const QString &FileName)
+{
+  // As LoadTag starts a read of a version 2.4 tag in memory.
+  FUnreadImages.clear();
+  FLoadedFile = FileName;
+  FTagStart = 0;
+  Header = TInternalID3v2TagHeader();
+  Clear();
+  auto *It = GetID3v2Iterator();
+  It->ConvertedV23Frames = false;
+  // Where each frame's data lies in the written tag: behind the tag's header and its own.
+  qint64 At = 10;
+  const auto place = [&At](TVXAID3v2BaseTagField &F, qint64 DataSize) {
+    F.Position = At + 10;
+    F.Size = DataSize;
+    At += 10 + DataSize;
+  };
+  for (const TVXAAbstractTagField *Field : Writer.Fields) {
+    if (!Field || !Field->Exists())
+      continue;
+    const std::type_info &Type = typeid(*Field);
+    if (Type == typeid(TVXAID3v2TextField)) {
+      const auto *From = static_cast<const TVXAID3v2TextField *>(Field);
+      auto *T = new TVXAID3v2TextField(From->Key);
+      T->Encoding = id3Latin1;
+      T->Content = H::TrimText(From->Content);
+      place(*T, 1 + From->Content.size());
+      Fields << T;
+    } else if (Type == typeid(TVXAID3v2TXXXWXXXField)) {
+      const auto *From = static_cast<const TVXAID3v2TXXXWXXXField *>(Field);
+      auto *U = new TVXAID3v2TXXXWXXXField(From->Key);
+      U->Encoding = id3Latin1;
+      U->Description = H::TrimText(From->Description);
+      U->Content = H::TrimText(From->Content);
+      place(*U, 1 + From->Description.size() + 1 + From->Content.size());
+      Fields << U;
+      It->AddTXXX(U);
+    } else if (Type == typeid(TVXAID3v2AttachedPictureField)) {
+      const auto *From = static_cast<const TVXAID3v2AttachedPictureField *>(Field);
+      auto *P = new TVXAID3v2AttachedPictureField(From->Key);
+      P->Encoding = id3Latin1;
+      P->MIMEType = From->MIMEType;
+      P->PictureType = From->PictureType;
+      P->Description = H::TrimText(From->Description);
+      P->Data = From->Data;
+      place(*P, 1 + From->MIMEType.size() + 2 + From->Description.size() + 1 + From->Data.size());
+      Fields << P;
+      It->AddFrame(P);
+    }
+  }
+  // A tag of no frames is not written at all.
+  Present = !Fields.isEmpty();
+  if (!Present)
+    return;
+  VersionMajor = 4;
+  VersionRevision = 0;
+  Options |= id3V24Sizes;
+  It->SetConvertedV23Frames(false);
+  SituationToComment();
+  KeepReadConventions();
+}
+
+void TVXAAudioFileID3v2TagClass::SaveToStream(QIODevice &Stream)
+{
+  PrepareFramesForWrite();
+  const bool V24 = Options & id3WriteV24;
   OnlyHeaderWritten = false;
   if (Fields.isEmpty())
     return;
   const qint64 Start = Stream.pos();
   Header.PrepareForWrite(0, Options);
   Header.Write(Stream);
-  OrderPictures();
   const TID3v2Options WriteOptions = Options & ~id3V24Sizes;
   for (TVXAAbstractTagField *Field : Fields) {
     auto *F = static_cast<TVXAID3v2BaseTagField *>(Field);

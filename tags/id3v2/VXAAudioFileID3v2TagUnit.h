@@ -22,6 +22,17 @@ public:
   void LoadFromStream(QIODevice &Stream, const QString &FileName = QString(), qint64 Offset = 0,
                       TSeekOrigin Origin = TSeekOrigin::Beginning) override;
   void SaveToStream(QIODevice &Stream) override;
+  // What a write does to the frames before it writes them: the conventions kept on every write and
+  // the order of the pictures. SaveToStream takes these steps itself; taking them again changes
+  // nothing.
+  void PrepareFramesForWrite();
+  // Whether reading back the bytes SaveToStream writes would give every frame as it is held here
+  // (trimmed): a version 2.4 write of text, user text and picture frames whose texts are ISO-8859-1
+  // without zero characters, none of which the reader converts. Asked after PrepareFramesForWrite.
+  bool ReadsBackAsHeld() const;
+  // Makes this tag what LoadFromStream of Writer's written bytes would (FileName the name of that
+  // read), without making the bytes; Writer ReadsBackAsHeld. The pictures share Writer's images.
+  void LoadAsWrittenBy(const TVXAAudioFileID3v2TagClass &Writer, const QString &FileName);
   QString GetFieldText(const QString &Key) const override;
   int GetFieldValue(const QString &) const override { return -1; }
   bool IsEmpty() const override { return false; }
@@ -84,6 +95,8 @@ public:
 
 private:
   void LoadTag(QIODevice &Stream, const QString &FileName, qint64 Start, bool WithoutImages);
+  // The conventions a read keeps once it has the frames (unless it reads them raw).
+  void KeepReadConventions();
   qint64 ReadWithoutImages(QIODevice &Stream, QByteArray &TagBytes);
   void ReadFramesV23(QIODevice &Buf, qint64 End);
   void ReadFramesV22(QIODevice &Buf, qint64 End);
