@@ -414,7 +414,7 @@ void TVXAAudioFile::SaveFLACFileFromImage(const QString &Target, const QByteArra
 {
   TVXAAudioFileVorbisCommentTag newTag;
   const bool hasID3v1 = BuildVorbisComments(Target, ID3v2Image, WriteSubtracks, true, newTag, Loaded);
-  FLACFile->SaveComment(Target, newTag, hasID3v1);
+  FLACFile->SaveComment(Target, newTag, hasID3v1, Loaded ? Loaded->FLACFile.get() : nullptr);
 }
 
 void TVXAAudioFile::SaveOggFile(const QString &Target, const QString &ID3v2File, bool WriteSubtracks)

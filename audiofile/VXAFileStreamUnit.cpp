@@ -22,7 +22,12 @@ TFileIdentity IdentityOf(const struct stat &St)
 TFileIdentity TFileIdentity::Of(const QString &FileName)
 {
   struct stat st = {};
-  if (::stat(QFile::encodeName(FileName).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+  // A save of this thread that holds the file open reads and writes that file, which its scope
+  // looked at when it was given; its commit looks at the name again.
+  if (LumoraFileOps::TExpectedFile::HeldFor(FileName, &st) < 0 &&
+      ::stat(QFile::encodeName(FileName).constData(), &st) != 0)
+    return {};
+  if (!S_ISREG(st.st_mode))
     return {};
   return IdentityOf(st);
 }

@@ -16,7 +16,8 @@ struct TFileIdentity
   qint64 ChangedNs = 0;
   bool operator==(const TFileIdentity &) const = default;
   bool Known() const { return Size >= 0; }
-  // Unknown when the file cannot be looked at.
+  // Unknown when the file cannot be looked at. Within a save that holds the file open (a
+  // TExpectedFile of this thread), the held file as the save opened it.
   static TFileIdentity Of(const QString &FileName);
 };
 
