@@ -926,7 +926,7 @@ TExpectedFile::~TExpectedFile()
     ::close(FHeld);
 }
 
-void TExpectedFile::Hold(int Fd)
+void TExpectedFile::Hold(int Fd, const struct stat *Look)
 {
   if (FHeld >= 0)
     ::close(FHeld);
@@ -934,7 +934,9 @@ void TExpectedFile::Hold(int Fd)
   FHeldLook.reset();
   // A file that cannot be looked at is given out to no step.
   auto look = std::make_unique<struct stat>();
-  if (FHeld >= 0 && ::fstat(FHeld, look.get()) == 0) {
+  if (FHeld >= 0 && Look)
+    *look = *Look;
+  if (FHeld >= 0 && (Look || ::fstat(FHeld, look.get()) == 0)) {
     FHeldDevice = quint64(look->st_dev);
     FHeldInode = quint64(look->st_ino);
     FHeldLook = std::move(look);
@@ -1208,6 +1210,25 @@ bool TFileReplacement::Write(int Source, const QList<TPiece> &Pieces, QString *E
     }
   }
   return flushParts() || fail(errno);
+}
+
+bool TFileReplacement::WriteAt(qint64 Offset, const QByteArray &Bytes, QString *Error)
+{
+  if (FHandle < 0 || FFile.isOpen()) {
+    setError(Error, QString::fromLocal8Bit(std::strerror(EBADF)));
+    return false;
+  }
+  for (qsizetype done = 0; done < Bytes.size();) {
+    const ssize_t n = ::pwrite(FHandle, Bytes.constData() + done, size_t(Bytes.size() - done), off_t(Offset + done));
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0) {
+      setError(Error, QString::fromLocal8Bit(std::strerror(n == 0 ? EIO : errno)));
+      return false;
+    }
+    done += n;
+  }
+  return true;
 }
 
 bool TFileReplacement::Commit(QString *Error)

@@ -116,7 +116,8 @@ public:
   // through this one open. The steps that write or replace it give it out only while Path still
   // names it (one look at Path, compared with the look the scope took of the file when it was
   // given), else -1, and the caller opens Path by its name.
-  void Hold(int Fd);
+  // Look, when given, is the look at Fd the caller took just after opening it.
+  void Hold(int Fd, const struct stat *Look = nullptr);
   // A descriptor of its own (sharing the held one's offset, set to the start).
   int DuplicateHeld(const QString &Path) const;
   // The held descriptor itself, which the scope then no longer holds. Named, when given, gets the
@@ -208,6 +209,8 @@ public:
   // File(). False, with the system's reason in Error, when it cannot (Source ending before a
   // range's end among them).
   bool Write(int Source, const QList<TPiece> &Pieces, QString *Error = nullptr);
+  // Then writes Bytes over what Write wrote at Offset. False, with the system's reason in Error.
+  bool WriteAt(qint64 Offset, const QByteArray &Bytes, QString *Error = nullptr);
   // False, with the reason in Error, when the new file could not be made durable or could not take
   // Target's place; Target is then untouched and the temporary file removed. Where the rename comes
   // before the last flush, a failure of that flush is reported too, with Target holding the new
