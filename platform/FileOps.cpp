@@ -414,11 +414,14 @@ private:
       const std::lock_guard guard(FLock);
       if (FPending.size() < kMaxPending && started()) {
         FPending.push_back(Fd);
-        FWake.notify_one();
-        return;
+        Fd = -1;
       }
     }
-    ::close(Fd);
+    // Woken once the lock is free: the thread then takes it without waiting for it again.
+    if (Fd < 0)
+      FWake.notify_one();
+    else
+      ::close(Fd);
   }
 
   bool started()
@@ -1247,10 +1250,6 @@ bool TFileReplacement::Commit(QString *Error)
   };
   const QByteArray target = native(FTarget);
   bool ok = !FFile.isOpen() || FFile.flush();
-  // The new file's one look before its flush: its volume, its owner and mode for keepAttributes.
-  struct stat fresh = {};
-  const bool freshKnown = ::fstat(fd, &fresh) == 0;
-  const TVolumeWays volume = volumeWaysOf(fd, freshKnown ? &fresh.st_dev : nullptr);
   TExpectedFile *const expected = TExpectedFile::For(FRequested, FTarget);
   // The old file stays open over the rename, so that the release of its blocks waits for no save:
   // the one the save opened to read it, while the target still names it. The look at the target
@@ -1258,6 +1257,17 @@ bool TFileReplacement::Commit(QString *Error)
   struct stat old = {};
   int oldFile = expected ? expected->TakeHeld(FTarget, &old) : -1;
   bool hasOld = oldFile >= 0 || (expected && old.st_mode != 0);
+  // The content date stays the old file's, not the time of the save: given first, so that the new
+  // file's one look before its flush shows it (and its volume, its owner and its mode), as what
+  // follows changes neither the date nor the size.
+  const bool datedEarly = ok && hasOld;
+  if (datedEarly) {
+    const struct timespec times[2] = {old.st_atim, old.st_mtim};
+    ::futimens(fd, times);
+  }
+  struct stat fresh = {};
+  const bool freshKnown = ::fstat(fd, &fresh) == 0;
+  const TVolumeWays volume = volumeWaysOf(fd, freshKnown ? &fresh.st_dev : nullptr);
   // Elsewhere (network file systems, FUSE) an open file whose name a rename takes gets a hidden
   // name of its own until it is closed, which a crash would leave in the folder.
   if (!volume.HoldsReplacedFiles && oldFile >= 0)
@@ -1299,7 +1309,7 @@ bool TFileReplacement::Commit(QString *Error)
     ::fchmod(fd, (hasOld ? old.st_mode & 07777 : 0600) & ~mode_t(077));
   else if (ok && hasOld && !S_ISREG(old.st_mode))
     ::fchmod(fd, old.st_mode & 07777);
-  if (ok && hasOld) {
+  if (ok && hasOld && !datedEarly) {
     // The content date stays the old file's, not the time of the save.
     const struct timespec times[2] = {old.st_atim, old.st_mtim};
     ::futimens(fd, times);
@@ -1319,8 +1329,10 @@ bool TFileReplacement::Commit(QString *Error)
     Cancel();
     return false;
   }
-  struct stat written = {};
-  const bool knowsWritten = expected && ::fstat(fd, &written) == 0;
+  // The new file as the look above showed it, or looked at again where the old file was found
+  // only afterwards.
+  struct stat written = fresh;
+  const bool knowsWritten = expected && (datedEarly && freshKnown ? true : ::fstat(fd, &written) == 0);
   if (!renameFirst)
     closeFile();
   if (::rename(native(FTemporary).constData(), target.constData()) != 0) {

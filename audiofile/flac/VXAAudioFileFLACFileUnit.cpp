@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <sys/stat.h>
 
 namespace {
 
@@ -215,9 +216,13 @@ void TVXAAudioFileFLACFile::SaveComment(const QString &AFileName, TVXAAudioFileV
   Comment.SetFLACMode(true);
   const QString headerError = QStringLiteral("File %1 does not contain a valid FLAC header").arg(AFileName);
   const QString blockError = QStringLiteral("File %1 does not contain a valid FLAC meta-block").arg(AFileName);
-  // The file as the load walked it, held open by the save: nothing is read before the copy.
-  const int held =
-      Loaded && Loaded->LayoutKnown && Loaded->Valid ? LumoraFileOps::TExpectedFile::HeldFor(AFileName) : -1;
+  // The file as the load walked it, held open by the save (and not written since): nothing is
+  // read before the copy.
+  struct stat look = {};
+  int held =
+      Loaded && Loaded->LayoutKnown && Loaded->Valid ? LumoraFileOps::TExpectedFile::HeldFor(AFileName, &look) : -1;
+  if (held >= 0 && qint64(look.st_size) != Loaded->Size)
+    held = -1;
   QFile in;
   qint64 start = 0;
   qint64 size = 0;
