@@ -148,6 +148,8 @@ void TCacheHandler::SetReadOnly(const QString &FileName)
   QFile::setPermissions(FileName, QFile::permissions(FileName) & ~(QFileDevice::WriteOwner | QFileDevice::WriteUser));
 }
 
+TCacheHandler::TCacheHandler() = default;
+
 TCacheHandler::~TCacheHandler()
 {
   if (FWritable >= 0)

@@ -16,7 +16,7 @@ struct stat;
 class TCacheHandler
 {
 public:
-  TCacheHandler() = default;
+  TCacheHandler();
   ~TCacheHandler();
   TCacheHandler(const TCacheHandler &) = delete;
   TCacheHandler &operator=(const TCacheHandler &) = delete;
