@@ -483,7 +483,7 @@ TVolumeWays volumeWaysOf(int Fd, const dev_t *Device = nullptr)
     return {};
   const QByteArray device = QByteArray::number(st.stx_dev_major) + ':' + QByteArray::number(st.stx_dev_minor);
   const QByteArray mount = QByteArray::number(quint64(st.stx_mnt_id));
-  const quint64 key = quint64(makedev(st.stx_dev_major, st.stx_dev_minor));
+  const quint64 key = Device ? quint64(*Device) : quint64(makedev(st.stx_dev_major, st.stx_dev_minor));
   {
     const std::lock_guard guard(lock);
     const auto known = volumes.constFind(key);
@@ -950,6 +950,8 @@ void TExpectedFile::Hold(int Fd, const struct stat *Look)
 
 bool TExpectedFile::holdsFileAt(const QString &Path, struct stat *Named) const
 {
+  if (FHeld < 0 && !Named)
+    return false;
   struct stat named = {};
   const bool looked = ::stat(native(Path).constData(), &named) == 0;
   if (!looked)

@@ -192,6 +192,7 @@ bool ReadHeaderPackets(QIODevice &Device, qint64 Offset, THeaderPackets &Out, QS
   Out.Serial = page.Serial();
   Out.StreamStart = Offset;
   Out.FirstPageSize = page.Bytes.size();
+  Out.FirstPage = page.Bytes;
   TStreamGuard stream(Out.Serial);
   if (!stream.Ready)
     return false;
@@ -351,8 +352,16 @@ bool ReplaceCommentPacket(const QString &FileName, qint64 Offset, const QByteArr
   // new header pages and the old one's rest.
   if (held >= 0 && shift == 0 && !headers.OtherStreamsAmongHeaders) {
     QString reason;
-    if (!replacement.Write(
-            held, {{QByteArray(), 0, headerStart}, {pages}, {QByteArray(), headers.AudioStart, fileSize}}, &reason))
+    // The first page as the headers were read with it, else from the file.
+    using TPiece = LumoraFileOps::TFileReplacement::TPiece;
+    const QList<TPiece> pieces =
+        headers.FirstPage.size() == headers.FirstPageSize
+            ? QList<TPiece>{{QByteArray(), 0, headers.StreamStart},
+                            {headers.FirstPage},
+                            {pages},
+                            {QByteArray(), headers.AudioStart, fileSize}}
+            : QList<TPiece>{{QByteArray(), 0, headerStart}, {pages}, {QByteArray(), headers.AudioStart, fileSize}};
+    if (!replacement.Write(held, pieces, &reason))
       return fail(QStringLiteral("Cannot write %1: %2").arg(temporary, reason));
     return replacement.Commit(Error);
   }
