@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -67,14 +68,22 @@ bool TCacheHandler::PrepareFile(const QString &FileName, bool Interactive, bool 
     bool cleared = false;
     if (!ClearReadOnly(FileName, cleared, Interactive))
       return false;
-  } else if (TVXAClassHelper::IsReadOnlyFile(FileName)) {
+  } else if (!KeepOpen && TVXAClassHelper::IsReadOnlyFile(FileName)) {
     FFailure = QStringLiteral("it is read-only");
     return false;
   }
 
   if (FWritable >= 0)
     ::close(std::exchange(FWritable, -1));
+  FWritableLook.reset();
+  // A file kept open is looked at once, through the open: its write bit then tells a read-only
+  // file, which the name's look tells only where the open fails.
+  const bool lookFirst = !KeepOpen || TagLibrarySettings().OverrideReadonly();
   while ((FWritable = OpenForWriting(FileName, &FFailure)) < 0) {
+    if (!lookFirst && TVXAClassHelper::IsReadOnlyFile(FileName)) {
+      FFailure = QStringLiteral("it is read-only");
+      return false;
+    }
     if (!Interactive)
       return false;
     bool retry = false;
@@ -91,8 +100,19 @@ bool TCacheHandler::PrepareFile(const QString &FileName, bool Interactive, bool 
     QThread::msleep(ulong(GRetryDelayMs.load()));
   }
   FFailure.clear();
-  if (!KeepOpen)
+  if (!KeepOpen) {
     ::close(std::exchange(FWritable, -1));
+    return true;
+  }
+  auto look = std::make_unique<struct stat>();
+  const bool looked = ::fstat(FWritable, look.get()) == 0;
+  if (!lookFirst && (!looked || (look->st_mode & S_IWUSR) == 0)) {
+    ::close(std::exchange(FWritable, -1));
+    FFailure = QStringLiteral("it is read-only");
+    return false;
+  }
+  if (looked)
+    FWritableLook = std::move(look);
   return true;
 }
 
@@ -127,6 +147,8 @@ void TCacheHandler::SetReadOnly(const QString &FileName)
   // Qt sets the owner's bit from either of its two owner flags.
   QFile::setPermissions(FileName, QFile::permissions(FileName) & ~(QFileDevice::WriteOwner | QFileDevice::WriteUser));
 }
+
+TCacheHandler::TCacheHandler() = default;
 
 TCacheHandler::~TCacheHandler()
 {

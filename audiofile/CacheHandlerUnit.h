@@ -3,6 +3,9 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
+
+struct stat;
 
 // Makes one audio file ready to be rewritten and puts things back afterwards: stops the player
 // while it plays that file, clears a read-only attribute when the settings allow it and tests
@@ -13,7 +16,7 @@
 class TCacheHandler
 {
 public:
-  TCacheHandler() = default;
+  TCacheHandler();
   ~TCacheHandler();
   TCacheHandler(const TCacheHandler &) = delete;
   TCacheHandler &operator=(const TCacheHandler &) = delete;
@@ -29,6 +32,8 @@ public:
   // The file as PrepareFile (KeepOpen) opened it for reading and writing, which the caller owns
   // from then on (the save reads and writes it through that one open), or -1.
   int TakeWritableFile();
+  // The look at that file that found it writable (KeepOpen), or nullptr.
+  const struct stat *WritableLook() const { return FWritableLook.get(); }
 
   // Between the attempts to open a file held by another program; tests shorten it.
   static void SetRetryDelayMs(int Milliseconds);
@@ -40,6 +45,7 @@ private:
   QString FPlayingFile;
   bool FWasPlaying = false;
   int FWritable = -1;
+  std::unique_ptr<struct stat> FWritableLook;
 };
 
 // Runs Step on the main thread and waits for it; directly when already there (or headless).

@@ -20,6 +20,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 
 using H = TVXAAudioFileHelper;
 
@@ -426,7 +427,7 @@ void TVXAAudioFile::SaveFLACFileFromImage(const QString &Target, const QByteArra
 {
   TVXAAudioFileVorbisCommentTag newTag;
   const bool hasID3v1 = BuildVorbisComments(Target, ID3v2Image, WriteSubtracks, true, newTag, Loaded, TagOfLoaded);
-  FLACFile->SaveComment(Target, newTag, hasID3v1);
+  FLACFile->SaveComment(Target, newTag, hasID3v1, Loaded ? Loaded->FLACFile.get() : nullptr);
 }
 
 void TVXAAudioFile::SaveOggFile(const QString &Target, const QString &ID3v2File, bool WriteSubtracks)
@@ -540,17 +541,21 @@ void TVXAAudioFile::SaveM4AFileFromImage(const QString &Target, const QByteArray
                                          const TVXAAudioFile *TagOf)
 {
   TM4ATag tag;
-  // The atoms are read once: the old tag is taken from them, and the new one written through them.
+  // The atoms are read once: the old tag is taken from them, and the new one written through them
+  // (from the file a save holds open, read where it holds it).
   QFile stream;
-  if (!LumoraFileOps::OpenForReading(stream, Target))
+  struct stat look = {};
+  const int held = LumoraFileOps::TExpectedFile::HeldFor(Target, &look);
+  if (held < 0 && !LumoraFileOps::OpenForReading(stream, Target))
     throw EVXAAudioFile(QStringLiteral("Could not open %1: %2").arg(Target, stream.errorString()));
   TM4AFile reader;
   reader.SetReadChunkOffsets(true);
   {
     // The atoms' many small reads and seeks go through the load's cache, over the same open file.
     TVXAFileStream atoms;
-    const int fd = ::fcntl(stream.handle(), F_DUPFD_CLOEXEC, 0);
-    QIODevice *const source = fd >= 0 && atoms.OpenDescriptor(fd) ? static_cast<QIODevice *>(&atoms) : &stream;
+    const int fd = held >= 0 ? -1 : ::fcntl(stream.handle(), F_DUPFD_CLOEXEC, 0);
+    const bool cached = held >= 0 ? atoms.OpenHeld(held, look) : fd >= 0 && atoms.OpenDescriptor(fd);
+    QIODevice *const source = cached ? static_cast<QIODevice *>(&atoms) : &stream;
     reader.LoadFromStream(*source, Target, 0);
     if (const TM4AAtom *meta = reader.FindMetaAtom())
       tag.LoadFromStream(*source, Target, meta->Position + 8);

@@ -125,14 +125,10 @@ void WriteLayout(const QString &FileName, qint64 AudioStart, qint64 AudioEnd, co
     VXASafeRewrite::Patch(FileName, AudioEnd + Layout.Trailing.size(), patches);
     return;
   }
-  VXASafeRewrite::Rewrite(FileName, [&](QFile &Source, QFile &Target) {
-    if (Layout.KeepLeading)
-      VXASafeRewrite::CopyAll(Source, Target, 0, AudioStart);
-    else
-      VXASafeRewrite::WriteAll(Target, Layout.Leading);
-    VXASafeRewrite::CopyAll(Source, Target, AudioStart, AudioEnd);
-    VXASafeRewrite::WriteAll(Target, Layout.Trailing);
-  });
+  VXASafeRewrite::Assemble(FileName, {Layout.KeepLeading ? VXASafeRewrite::TPiece{QByteArray(), 0, AudioStart}
+                                                         : VXASafeRewrite::TPiece{Layout.Leading},
+                                      {QByteArray(), AudioStart, AudioEnd},
+                                      {Layout.Trailing}});
 }
 
 QByteArray RawRange(const QString &FileName, qint64 From, qint64 Size)

@@ -22,7 +22,12 @@ TFileIdentity IdentityOf(const struct stat &St)
 TFileIdentity TFileIdentity::Of(const QString &FileName)
 {
   struct stat st = {};
-  if (::stat(QFile::encodeName(FileName).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+  // A save of this thread that holds the file open reads and writes that file, which its scope
+  // looked at when it was given; its commit looks at the name again.
+  if (LumoraFileOps::TExpectedFile::HeldFor(FileName, &st) < 0 &&
+      ::stat(QFile::encodeName(FileName).constData(), &st) != 0)
+    return {};
+  if (!S_ISREG(st.st_mode))
     return {};
   return IdentityOf(st);
 }
@@ -40,6 +45,7 @@ bool TVXAFileStream::OpenDescriptor(int Fd)
 {
   close();
   FHandle = Fd;
+  FOwnsHandle = true;
   if (FHandle < 0)
     return false;
   struct stat st = {};
@@ -49,6 +55,19 @@ bool TVXAFileStream::OpenDescriptor(int Fd)
     errno = error;
     return false;
   }
+  return openLooked(st);
+}
+
+bool TVXAFileStream::OpenHeld(int Fd, const struct stat &Look)
+{
+  close();
+  FHandle = Fd;
+  FOwnsHandle = false;
+  return FHandle >= 0 && openLooked(Look);
+}
+
+bool TVXAFileStream::openLooked(const struct stat &st)
+{
   FIsDirectory = S_ISDIR(st.st_mode);
   FSize = FIsDirectory ? 0 : qint64(st.st_size);
   FModifiedMs = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
@@ -67,7 +86,7 @@ void TVXAFileStream::close()
 {
   if (isOpen())
     QIODevice::close();
-  if (FHandle >= 0)
+  if (FHandle >= 0 && FOwnsHandle)
     ::close(FHandle);
   FHandle = -1;
   FCache.clear();

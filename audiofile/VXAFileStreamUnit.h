@@ -6,6 +6,8 @@
 #include <QIODevice>
 #include <QString>
 
+struct stat;
+
 // What tells one content of a file from a later one: a replaced file is another inode, and every
 // write moves the change time, which no program can set back (a save keeps the modification time).
 struct TFileIdentity
@@ -16,7 +18,8 @@ struct TFileIdentity
   qint64 ChangedNs = 0;
   bool operator==(const TFileIdentity &) const = default;
   bool Known() const { return Size >= 0; }
-  // Unknown when the file cannot be looked at.
+  // Unknown when the file cannot be looked at. Within a save that holds the file open (a
+  // TExpectedFile of this thread), the held file as the save opened it.
   static TFileIdentity Of(const QString &FileName);
 };
 
@@ -38,6 +41,8 @@ public:
   // The same over Fd, an open file that the stream takes over (and closes): a save reads the file
   // it holds open through the same cache. Reads never move Fd's offset.
   bool OpenDescriptor(int Fd);
+  // The same over Fd without taking it over (it stays open), with Look the caller's look at it.
+  bool OpenHeld(int Fd, const struct stat &Look);
   void close() override;
 
   bool isSequential() const override { return false; }
@@ -71,7 +76,10 @@ private:
   // Keeps the cache's bytes in the second slot before the cache is filled anew.
   void KeepCache();
 
+  bool openLooked(const struct stat &Look);
+
   int FHandle = -1;
+  bool FOwnsHandle = true;
   bool FFillsGaps = true;
   qint64 FSize = 0;
   bool FIsDirectory = false;

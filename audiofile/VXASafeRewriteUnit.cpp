@@ -42,6 +42,29 @@ void Rewrite(const QString &FileName, const std::function<void(QFile &Source, QF
     throw EVXAAudioFile(error);
 }
 
+void Assemble(const QString &FileName, const QList<TPiece> &Pieces)
+{
+  const int held = LumoraFileOps::TExpectedFile::HeldFor(FileName);
+  if (held < 0) {
+    Rewrite(FileName, [&](QFile &Source, QFile &Target) {
+      for (const TPiece &piece : Pieces)
+        if (piece.Bytes.isNull())
+          CopyAll(Source, Target, piece.From, piece.To);
+        else
+          WriteAll(Target, piece.Bytes);
+    });
+    return;
+  }
+  LumoraFileOps::TFileReplacement replacement(FileName);
+  QString error;
+  if (!replacement.Open(&error))
+    throw EVXAAudioFile(error);
+  if (!replacement.Write(held, Pieces, &error))
+    throw EVXAAudioFile(QStringLiteral("Could not write %1: %2").arg(replacement.TemporaryName(), error));
+  if (!replacement.Commit(&error))
+    throw EVXAAudioFile(error);
+}
+
 void Patch(const QString &FileName, qint64 Size, const QList<TPatch> &Patches)
 {
   // A clone shares the old file's blocks until they are written: only the blocks whose bytes

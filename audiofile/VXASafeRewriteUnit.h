@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/FileOps.h"
 #include "platform/FileOverwrite.h"
 
 #include <QByteArray>
@@ -16,6 +17,11 @@ namespace VXASafeRewrite {
 // Fill writes the new content into Target (Source is the old file, open for reading) and raises
 // EVXAAudioFile when it cannot. The old file's permissions and modification time are kept.
 void Rewrite(const QString &FileName, const std::function<void(QFile &Source, QFile &Target)> &Fill);
+
+// The same for a new file made of pieces: bytes, or ranges of the old file. Within a save that
+// holds the file open the pieces go straight from the held file and memory into the new one.
+using TPiece = LumoraFileOps::TFileReplacement::TPiece;
+void Assemble(const QString &FileName, const QList<TPiece> &Pieces);
 
 // Bytes that take the place of the old ones at Offset.
 using TPatch = LumoraFileOps::TFilePatch;

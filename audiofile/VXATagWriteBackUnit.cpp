@@ -152,7 +152,7 @@ bool TTagWriteBack::ApplyTagsToFile(const TTagWriteBackRequest &Request, QString
                   QStringLiteral("TCacheHandler"));
   // The save reads, writes and replaces the file through the open that found it writable.
   if (scope)
-    scope->Hold(guard.TakeWritableFile());
+    scope->Hold(guard.TakeWritableFile(), guard.WritableLook());
   try {
     WriteByFormat(Request);
   } catch (const std::exception &E) {

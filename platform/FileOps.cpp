@@ -26,6 +26,8 @@
 #include <sys/ioctl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/uio.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -296,16 +298,25 @@ bool isReplacementName(const QString &Name)
   return true;
 }
 
+// Eight random characters. Each thread draws its seed from the system once and goes on from it
+// (splitmix64): the names need to be hard to guess and to differ, which the exclusive creation
+// makes sure of in the end, not a system call each.
 QString randomPart()
 {
   static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-  quint8 bytes[kRandomLength];
-  if (::getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != ssize_t(sizeof bytes))
-    for (int i = 0; i < kRandomLength; ++i)
-      bytes[i] = quint8(std::rand());
+  thread_local quint64 state = [] {
+    quint64 seed = 0;
+    if (::getrandom(&seed, sizeof seed, GRND_NONBLOCK) != ssize_t(sizeof seed))
+      seed = quint64(std::rand()) << 32 ^ quint64(std::rand()) ^ quint64(::getpid()) << 16;
+    return seed;
+  }();
+  quint64 z = (state += 0x9E3779B97F4A7C15ull);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  z ^= z >> 31;
   QString text;
-  for (quint8 b : bytes)
-    text.append(QLatin1Char(digits[b % 36]));
+  for (int i = 0; i < kRandomLength; ++i, z >>= 8)
+    text.append(QLatin1Char(digits[quint8(z) % 36]));
   return text;
 }
 
@@ -403,11 +414,14 @@ private:
       const std::lock_guard guard(FLock);
       if (FPending.size() < kMaxPending && started()) {
         FPending.push_back(Fd);
-        FWake.notify_one();
-        return;
+        Fd = -1;
       }
     }
-    ::close(Fd);
+    // Woken once the lock is free: the thread then takes it without waiting for it again.
+    if (Fd < 0)
+      FWake.notify_one();
+    else
+      ::close(Fd);
   }
 
   bool started()
@@ -450,18 +464,26 @@ struct TVolumeWays
   bool HoldsReplacedFiles = false;
 };
 
-// The ways of the volume that holds the open file, looked up once a run per mount: every
-// replacement there takes the same steps.
-TVolumeWays volumeWaysOf(int Fd)
+// The ways of the volume that holds the open file, looked up once a run per file system (Device,
+// the file's st_dev, when the caller has looked at it): every replacement there takes the same
+// steps. What decides them (the file system's type, its own options, its journal) belongs to the
+// file system, which every mount of it shares.
+TVolumeWays volumeWaysOf(int Fd, const dev_t *Device = nullptr)
 {
+  static std::mutex lock;
+  static QHash<quint64, TVolumeWays> volumes;
+  if (Device) {
+    const std::lock_guard guard(lock);
+    const auto known = volumes.constFind(quint64(*Device));
+    if (known != volumes.cend())
+      return *known;
+  }
   struct statx st = {};
   if (::statx(Fd, "", AT_EMPTY_PATH, STATX_MNT_ID, &st) != 0 || (st.stx_mask & STATX_MNT_ID) == 0)
     return {};
   const QByteArray device = QByteArray::number(st.stx_dev_major) + ':' + QByteArray::number(st.stx_dev_minor);
   const QByteArray mount = QByteArray::number(quint64(st.stx_mnt_id));
-  const QByteArray key = mount + ' ' + device;
-  static std::mutex lock;
-  static QHash<QByteArray, TVolumeWays> volumes;
+  const quint64 key = Device ? quint64(*Device) : quint64(makedev(st.stx_dev_major, st.stx_dev_minor));
   {
     const std::lock_guard guard(lock);
     const auto known = volumes.constFind(key);
@@ -596,12 +618,14 @@ QByteArray attributeValue(int Fd, const QByteArray &Path, const QByteArray &Name
 // permissions, then the extended attributes, an ACL among them (its mask, not the owning group's
 // rights, is what the permissions' group bits show). False, with what could not be kept in
 // NotKept, when the new file cannot take all of it.
-bool keepAttributes(int New, int OldFd, const QByteArray &OldPath, const struct stat &Old, QString *NotKept)
+bool keepAttributes(int New, const struct stat *Now, int OldFd, const QByteArray &OldPath, const struct stat &Old,
+                    QString *NotKept)
 {
-  // A new file mostly has the old one's owner, group and permissions already: one look spares
-  // both changes.
-  struct stat now = {};
-  const bool known = ::fstat(New, &now) == 0;
+  // A new file mostly has the old one's owner, group and permissions already: one look (Now,
+  // unless the new file could not be looked at) spares both changes.
+  const struct stat empty = {};
+  const struct stat &now = Now ? *Now : empty;
+  const bool known = Now != nullptr;
   const bool sameOwner = known && now.st_uid == Old.st_uid && now.st_gid == Old.st_gid;
   if (!sameOwner && ::fchown(New, Old.st_uid, Old.st_gid) != 0) {
     *NotKept = QStringLiteral("its owner and group (%1:%2): %3").arg(Old.st_uid).arg(Old.st_gid).arg(errnoText());
@@ -905,24 +929,41 @@ TExpectedFile::~TExpectedFile()
     ::close(FHeld);
 }
 
-void TExpectedFile::Hold(int Fd)
+void TExpectedFile::Hold(int Fd, const struct stat *Look)
 {
   if (FHeld >= 0)
     ::close(FHeld);
   FHeld = Fd;
+  FHeldLook.reset();
+  // A file that cannot be looked at is given out to no step.
+  auto look = std::make_unique<struct stat>();
+  if (FHeld >= 0 && Look)
+    *look = *Look;
+  if (FHeld >= 0 && (Look || ::fstat(FHeld, look.get()) == 0)) {
+    FHeldDevice = quint64(look->st_dev);
+    FHeldInode = quint64(look->st_ino);
+    FHeldLook = std::move(look);
+  } else if (FHeld >= 0) {
+    ::close(std::exchange(FHeld, -1));
+  }
 }
 
-bool TExpectedFile::holdsFileAt(const QString &Path) const
+bool TExpectedFile::holdsFileAt(const QString &Path, struct stat *Named) const
 {
-  struct stat held = {};
+  if (FHeld < 0 && !Named)
+    return false;
   struct stat named = {};
-  return FHeld >= 0 && ::fstat(FHeld, &held) == 0 && ::stat(native(Path).constData(), &named) == 0 &&
-         held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+  const bool looked = ::stat(native(Path).constData(), &named) == 0;
+  if (!looked)
+    named = {};
+  if (Named)
+    *Named = named;
+  return FHeld >= 0 && looked && quint64(named.st_dev) == FHeldDevice && quint64(named.st_ino) == FHeldInode;
 }
 
 int TExpectedFile::DuplicateHeld(const QString &Path) const
 {
-  if (!holdsFileAt(Path))
+  if (!holdsFileAt(Path, nullptr))
     return -1;
   const int fd = ::fcntl(FHeld, F_DUPFD_CLOEXEC, 0);
   if (fd >= 0)
@@ -930,7 +971,39 @@ int TExpectedFile::DuplicateHeld(const QString &Path) const
   return fd;
 }
 
-int TExpectedFile::TakeHeld(const QString &Path) { return holdsFileAt(Path) ? std::exchange(FHeld, -1) : -1; }
+int TExpectedFile::TakeHeld(const QString &Path, struct stat *Named)
+{
+  if (FHeld < 0) {
+    if (Named && ::stat(native(Path).constData(), Named) != 0)
+      *Named = {};
+    return -1;
+  }
+  if (!holdsFileAt(Path, Named))
+    return -1;
+  FHeldLook.reset();
+  return std::exchange(FHeld, -1);
+}
+
+int TExpectedFile::HeldAt(const QString &Path, struct stat *Named) const
+{
+  return FHeld >= 0 && holdsFileAt(Path, Named) ? FHeld : -1;
+}
+
+int TExpectedFile::HeldFile(struct stat *Look) const
+{
+  if (!Look)
+    return FHeld;
+  if (FHeld < 0 || !FHeldLook)
+    return -1;
+  *Look = *FHeldLook;
+  return FHeld;
+}
+
+int TExpectedFile::HeldFor(const QString &Path, struct stat *Look)
+{
+  const TExpectedFile *const scope = For(Path);
+  return scope ? scope->HeldFile(Look) : -1;
+}
 
 bool OpenForReading(QFile &File, const QString &Path, QIODevice::OpenMode Mode)
 {
@@ -962,6 +1035,7 @@ void TExpectedFile::Wrote(const TFileStamp &Now)
 {
   FWritten = Now;
   FExpected = Now;
+  FHeldLook.reset();
 }
 
 TExpectedFile *TExpectedFile::For(const QString &Path, const QString &Resolved)
@@ -1044,50 +1118,169 @@ bool TFileReplacement::Open(QString *Error)
     }
     ::flock(fd, LOCK_EX);
     FTemporary = name;
-    if (!FFile.open(fd, QIODevice::ReadWrite, QFileDevice::AutoCloseHandle)) {
-      ::close(fd);
-      Cancel();
-      setError(Error, QStringLiteral("Could not create %1").arg(name));
-      return false;
-    }
+    FHandle = fd;
     return true;
   }
   setError(Error, QStringLiteral("Could not create a temporary file beside %1").arg(FTarget));
   return false;
 }
 
+QFile &TFileReplacement::File()
+{
+  // A device costs a look at the file and at its offset: only the writers that ask for one pay.
+  if (FHandle >= 0 && !FFile.isOpen() && !FFile.open(FHandle, QIODevice::ReadWrite, QFileDevice::AutoCloseHandle))
+    ::close(FHandle), FHandle = -1;
+  return FFile;
+}
+
 void TFileReplacement::Cancel()
 {
   if (FFile.isOpen())
     FFile.close();
+  else if (FHandle >= 0)
+    ::close(FHandle);
+  FHandle = -1;
   if (!FTemporary.isEmpty())
     ::unlink(native(FTemporary).constData());
   FTemporary.clear();
 }
 
+bool TFileReplacement::Write(int Source, const QList<TPiece> &Pieces, QString *Error)
+{
+  const auto fail = [Error](int Code) {
+    setError(Error, QString::fromLocal8Bit(std::strerror(Code != 0 ? Code : EIO)));
+    return false;
+  };
+  if (FHandle < 0 || FFile.isOpen())
+    return fail(EBADF);
+  const int out = FHandle;
+  // The bytes gathered for one write, up to the next range.
+  std::vector<iovec> parts;
+  const auto flushParts = [&] {
+    size_t first = 0;
+    while (first < parts.size()) {
+      const ssize_t n = ::writev(out, parts.data() + first, int(std::min<size_t>(parts.size() - first, IOV_MAX)));
+      if (n < 0 && errno == EINTR)
+        continue;
+      if (n <= 0)
+        return false;
+      // A short write goes on where it stopped.
+      for (size_t left = size_t(n); left > 0 && first < parts.size();) {
+        const size_t taken = std::min(left, parts[first].iov_len);
+        parts[first].iov_base = static_cast<char *>(parts[first].iov_base) + taken;
+        parts[first].iov_len -= taken;
+        left -= taken;
+        if (parts[first].iov_len == 0)
+          ++first;
+      }
+    }
+    parts.clear();
+    return true;
+  };
+  for (const TPiece &piece : Pieces) {
+    if (!piece.Bytes.isNull()) {
+      if (!piece.Bytes.isEmpty())
+        parts.push_back({const_cast<char *>(piece.Bytes.constData()), size_t(piece.Bytes.size())});
+      continue;
+    }
+    if (piece.To <= piece.From)
+      continue;
+    if (!flushParts())
+      return fail(errno);
+    loff_t from = piece.From;
+    while (from < piece.To) {
+      const ssize_t n = ::copy_file_range(Source, &from, out, nullptr, size_t(piece.To - from), 0);
+      if (n > 0)
+        continue;
+      if (n < 0 && errno == EINTR)
+        continue;
+      if (n == 0)
+        return fail(EIO);
+      if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP && errno != EBADF &&
+          errno != EPERM)
+        return fail(errno);
+      // The file systems do not copy between them: through a buffer.
+      constexpr size_t bufferSize = size_t(1) << 16;
+      const auto buffer = std::make_unique_for_overwrite<char[]>(bufferSize);
+      while (from < piece.To) {
+        const ssize_t got = ::pread(Source, buffer.get(), std::min<size_t>(bufferSize, size_t(piece.To - from)), from);
+        if (got < 0 && errno == EINTR)
+          continue;
+        if (got <= 0)
+          return fail(got == 0 ? EIO : errno);
+        if (!writeAll(out, buffer.get(), got))
+          return fail(errno);
+        from += got;
+      }
+    }
+  }
+  return flushParts() || fail(errno);
+}
+
+bool TFileReplacement::WriteAt(qint64 Offset, const QByteArray &Bytes, QString *Error)
+{
+  if (FHandle < 0 || FFile.isOpen()) {
+    setError(Error, QString::fromLocal8Bit(std::strerror(EBADF)));
+    return false;
+  }
+  for (qsizetype done = 0; done < Bytes.size();) {
+    const ssize_t n = ::pwrite(FHandle, Bytes.constData() + done, size_t(Bytes.size() - done), off_t(Offset + done));
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0) {
+      setError(Error, QString::fromLocal8Bit(std::strerror(n == 0 ? EIO : errno)));
+      return false;
+    }
+    done += n;
+  }
+  return true;
+}
+
 bool TFileReplacement::Commit(QString *Error)
 {
-  if (!FFile.isOpen()) {
+  if (FHandle < 0 && !FFile.isOpen()) {
     setError(Error, QStringLiteral("Could not write %1").arg(FTarget));
     return false;
   }
-  const int fd = FFile.handle();
+  const int fd = FFile.isOpen() ? FFile.handle() : FHandle;
+  const auto closeFile = [this] {
+    if (FFile.isOpen())
+      FFile.close();
+    else if (FHandle >= 0)
+      ::close(FHandle);
+    FHandle = -1;
+  };
   const QByteArray target = native(FTarget);
-  bool ok = FFile.flush();
-  const TVolumeWays volume = volumeWaysOf(fd);
+  bool ok = !FFile.isOpen() || FFile.flush();
   TExpectedFile *const expected = TExpectedFile::For(FRequested, FTarget);
   // The old file stays open over the rename, so that the release of its blocks waits for no save:
-  // the one the save opened to read it, while the target still names it.
-  int oldFile = expected ? expected->TakeHeld(FTarget) : -1;
+  // the one the save opened to read it, while the target still names it. The look at the target
+  // that tells it is the old file's look.
+  struct stat old = {};
+  int oldFile = expected ? expected->TakeHeld(FTarget, &old) : -1;
+  bool hasOld = oldFile >= 0 || (expected && old.st_mode != 0);
+  // The content date stays the old file's, not the time of the save: given first, so that the new
+  // file's one look before its flush shows it (and its volume, its owner and its mode), as what
+  // follows changes neither the date nor the size.
+  const bool datedEarly = ok && hasOld;
+  if (datedEarly) {
+    const struct timespec times[2] = {old.st_atim, old.st_mtim};
+    ::futimens(fd, times);
+  }
+  struct stat fresh = {};
+  const bool freshKnown = ::fstat(fd, &fresh) == 0;
+  const TVolumeWays volume = volumeWaysOf(fd, freshKnown ? &fresh.st_dev : nullptr);
   // Elsewhere (network file systems, FUSE) an open file whose name a rename takes gets a hidden
   // name of its own until it is closed, which a crash would leave in the folder.
   if (!volume.HoldsReplacedFiles && oldFile >= 0)
     ::close(std::exchange(oldFile, -1));
   const bool writable = oldFile >= 0;
-  if (volume.HoldsReplacedFiles && oldFile < 0)
+  if (volume.HoldsReplacedFiles && oldFile < 0) {
     oldFile = ::open(target.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  struct stat old = {};
-  const bool hasOld = oldFile >= 0 ? ::fstat(oldFile, &old) == 0 : ::stat(target.constData(), &old) == 0;
+    hasOld = oldFile >= 0 ? ::fstat(oldFile, &old) == 0 : ::stat(target.constData(), &old) == 0;
+  } else if (!expected) {
+    hasOld = ::stat(target.constData(), &old) == 0;
+  }
   FdCloser held{oldFile >= 0 && S_ISREG(old.st_mode) ? oldFile : -1};
   if (oldFile >= 0 && held.fd < 0)
     ::close(oldFile);
@@ -1100,9 +1293,9 @@ bool TFileReplacement::Commit(QString *Error)
     // A rename would part the file from its other names, or give it an owner or attributes other
     // than its own: such a file is written where it is.
     QString notKept;
-    const bool inPlace = old.st_nlink > 1
-                             ? (notKept = QStringLiteral("its other names"), true)
-                             : !keepAttributes(fd, held.fd, held.fd >= 0 ? QByteArray() : target, old, &notKept);
+    const bool inPlace = old.st_nlink > 1 ? (notKept = QStringLiteral("its other names"), true)
+                                          : !keepAttributes(fd, freshKnown ? &fresh : nullptr, held.fd,
+                                                            held.fd >= 0 ? QByteArray() : target, old, &notKept);
     if (inPlace) {
       ok = writeInPlace(fd, FTarget, old, notKept, Error, writable ? held.fd : -1);
       struct stat now = {};
@@ -1118,7 +1311,7 @@ bool TFileReplacement::Commit(QString *Error)
     ::fchmod(fd, (hasOld ? old.st_mode & 07777 : 0600) & ~mode_t(077));
   else if (ok && hasOld && !S_ISREG(old.st_mode))
     ::fchmod(fd, old.st_mode & 07777);
-  if (ok && hasOld) {
+  if (ok && hasOld && !datedEarly) {
     // The content date stays the old file's, not the time of the save.
     const struct timespec times[2] = {old.st_atim, old.st_mtim};
     ::futimens(fd, times);
@@ -1138,10 +1331,12 @@ bool TFileReplacement::Commit(QString *Error)
     Cancel();
     return false;
   }
-  struct stat written = {};
-  const bool knowsWritten = expected && ::fstat(fd, &written) == 0;
+  // The new file as the look above showed it, or looked at again where the old file was found
+  // only afterwards.
+  struct stat written = fresh;
+  const bool knowsWritten = expected && (datedEarly && freshKnown ? true : ::fstat(fd, &written) == 0);
   if (!renameFirst)
-    FFile.close();
+    closeFile();
   if (::rename(native(FTemporary).constData(), target.constData()) != 0) {
     setError(Error, QStringLiteral("Cannot replace %1: %2").arg(FTarget, errnoText()));
     Cancel();
@@ -1153,7 +1348,7 @@ bool TFileReplacement::Commit(QString *Error)
     ok = ::fsync(fd) == 0;
     if (!ok)
       setError(Error, QStringLiteral("Could not write %1: %2").arg(FTarget, errnoText()));
-    FFile.close();
+    closeFile();
   }
   // The rename itself reaches the disk with the folder.
   const FdCloser folder{

@@ -2,11 +2,15 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
 
 #include <functional>
+#include <memory>
+
+struct stat;
 
 // File attributes and file operations in place of the Windows shell and file API.
 namespace LumoraFileOps {
@@ -109,22 +113,41 @@ public:
 
   // The file open for reading and writing, as the save found it writable (the scope owns and
   // closes it): the steps of the save read it, write it in place and keep it over its replacement
-  // through this one open. Each gives it out only while Path still names it (one look at Path),
-  // else -1, and the caller opens Path by its name.
-  void Hold(int Fd);
+  // through this one open. The steps that write or replace it give it out only while Path still
+  // names it (one look at Path, compared with the look the scope took of the file when it was
+  // given), else -1, and the caller opens Path by its name.
+  // Look, when given, is the look at Fd the caller took just after opening it.
+  void Hold(int Fd, const struct stat *Look = nullptr);
   // A descriptor of its own (sharing the held one's offset, set to the start).
   int DuplicateHeld(const QString &Path) const;
-  // The held descriptor itself, which the scope then no longer holds.
-  int TakeHeld(const QString &Path);
+  // The held descriptor itself, which the scope then no longer holds. Named, when given, gets the
+  // look at Path (zeroed when Path names nothing), whichever file it names.
+  int TakeHeld(const QString &Path, struct stat *Named = nullptr);
+  // The held descriptor, still the scope's, for writing in place while Path still names it, with
+  // the look at Path in Named; else -1.
+  int HeldAt(const QString &Path, struct stat *Named) const;
+  // The held descriptor, still the scope's (never closed by the caller, its offset left alone:
+  // pread and copies at given offsets only), for a step that only reads the old file to make its
+  // replacement, whose commit checks the file again; -1 when the scope holds none. With Look the
+  // scope's look at the file as it was given (its size, its change time) goes there, and -1
+  // comes when the scope has written the file since.
+  int HeldFile(struct stat *Look = nullptr) const;
+  // The same of the innermost scope of this thread for Path, -1 without one.
+  static int HeldFor(const QString &Path, struct stat *Look = nullptr);
 
 private:
-  bool holdsFileAt(const QString &Path) const;
+  bool holdsFileAt(const QString &Path, struct stat *Named) const;
 
   QString FPath;
   TFileStamp FExpected;
   TFileStamp FWritten;
   TExpectedFile *FOuter;
   int FHeld = -1;
+  // The held file's device and inode, which do not change while it is open, and its look when it
+  // was given, which holds until the scope's first write (then none).
+  quint64 FHeldDevice = 0;
+  quint64 FHeldInode = 0;
+  std::unique_ptr<struct stat> FHeldLook;
 };
 
 // Opens File for reading on the file Path names: on the descriptor a save scope of this thread
@@ -169,8 +192,25 @@ public:
   // looked through; the "<name>~" file of earlier versions at each replacement of Target. False,
   // with the reason in Error, when it cannot.
   bool Open(QString *Error = nullptr);
-  QFile &File() { return FFile; }
+  // The temporary file as a device (opened over it the first time it is asked for).
+  QFile &File();
   const QString &TemporaryName() const { return FTemporary; }
+  // One part of the new content: Bytes, or where Bytes is null the bytes From..To of the file
+  // Source (the file being replaced).
+  struct TPiece
+  {
+    QByteArray Bytes;
+    qint64 From = 0;
+    qint64 To = 0;
+  };
+  // Writes the new content whole, the pieces one after the other: bytes that follow each other in
+  // one write, the ranges of Source (open for reading; read at their offsets, its own left alone)
+  // copied inside the kernel where the file systems allow it. For a new file written through no
+  // File(). False, with the system's reason in Error, when it cannot (Source ending before a
+  // range's end among them).
+  bool Write(int Source, const QList<TPiece> &Pieces, QString *Error = nullptr);
+  // Then writes Bytes over what Write wrote at Offset. False, with the system's reason in Error.
+  bool WriteAt(qint64 Offset, const QByteArray &Bytes, QString *Error = nullptr);
   // False, with the reason in Error, when the new file could not be made durable or could not take
   // Target's place; Target is then untouched and the temporary file removed. Where the rename comes
   // before the last flush, a failure of that flush is reported too, with Target holding the new
@@ -183,6 +223,7 @@ private:
   QString FRequested;
   QString FTarget;
   QString FTemporary;
+  int FHandle = -1;
   QFile FFile;
 };
 

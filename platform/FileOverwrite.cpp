@@ -58,12 +58,18 @@ TOverwrite OverwriteAtomically(const QString &Target, qint64 Size, const QList<T
 {
   constexpr qint64 sector = 512;
   TExpectedFile *const expected = TExpectedFile::For(Target);
-  // The file as the save opened it, while Target still names it.
-  const int held = expected ? expected->DuplicateHeld(Target) : -1;
-  const TDescriptor fd{held >= 0 ? held : ::open(QFile::encodeName(Target).constData(), O_RDWR | O_CLOEXEC)};
+  // The file as the save opened it, while Target still names it: the look at Target is then the
+  // file's own.
   struct stat old = {};
+  const int held = expected ? expected->HeldAt(Target, &old) : -1;
+  const TDescriptor own{held >= 0 ? -1 : ::open(QFile::encodeName(Target).constData(), O_RDWR | O_CLOEXEC)};
+  // (The held one stays the scope's.)
+  const struct
+  {
+    int fd;
+  } fd{held >= 0 ? held : own.fd};
   // Every name of the file shows the change, as it does when a file with several names is written.
-  if (fd.fd < 0 || ::fstat(fd.fd, &old) != 0 || !S_ISREG(old.st_mode) || old.st_size != Size)
+  if (fd.fd < 0 || (held < 0 && ::fstat(fd.fd, &old) != 0) || !S_ISREG(old.st_mode) || old.st_size != Size)
     return TOverwrite::NotAtomic;
   const TFileStamp loaded = {quint64(old.st_dev), quint64(old.st_ino), qint64(old.st_size),
                              qint64(old.st_mtim.tv_sec) * 1000000000 + old.st_mtim.tv_nsec};

@@ -11,11 +11,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <sys/stat.h>
 
 namespace {
 
 constexpr qint64 kMaxBlockLength = 0xFFFFFF;
 constexpr qint64 kPaddingLength = 2040;
+// The most bytes of kept block bodies a load holds for a save.
+constexpr qint64 kMaxKeptBodies = 256 * 1024;
 
 struct TBlockHeader
 {
@@ -106,10 +109,17 @@ void TVXAAudioFileFLACFile::LoadFromStream(QIODevice &Stream, const QString &AFi
   CommentPosition = -1;
   CommentLength = 0;
   CommentBlock.clear();
+  Blocks.clear();
+  LayoutKnown = false;
   TotalSamples = 0;
   Valid = false;
   IsFLAC = false;
   Size = Stream.size();
+  // A save starts behind the leading ID3v2 tag its own look finds; the walk below serves it where
+  // that is where this load starts.
+  LayoutStart = OggCommentRewriter::LeadingID3v2Size(Stream);
+  bool layout = LayoutStart == Offset;
+  qint64 kept = 0;
   if (!Stream.seek(Offset))
     return;
   const QByteArray head = Stream.read(42);
@@ -130,6 +140,7 @@ void TVXAAudioFileFLACFile::LoadFromStream(QIODevice &Stream, const QString &AFi
   TBlockHeader header;
   while (position < Size && Stream.seek(position) && ReadBlockHeader(Stream, header)) {
     position += 4;
+    TBlock block{header.Type, header.Last, header.Length, {}};
     if (header.Type == btPicture) {
       PictureBlockPositions.append(position);
       PictureBlockLengths.append(header.Length);
@@ -137,72 +148,151 @@ void TVXAAudioFileFLACFile::LoadFromStream(QIODevice &Stream, const QString &AFi
       CommentPosition = position;
       CommentLength = header.Length;
       CommentBlock = Stream.read(header.Length);
+      layout = layout && CommentBlock.size() == header.Length;
+    } else if (layout && header.Type != btVorbisComment && header.Type != btPadding && header.Length >= 1) {
+      // Bodies beyond what a save keeps of a usual file are read again by it, not held here.
+      kept += header.Length;
+      layout = kept <= kMaxKeptBodies && position + header.Length <= Size;
+      if (layout)
+        block.Body = Stream.read(header.Length);
+      layout = layout && block.Body.size() == header.Length;
     }
+    if (layout)
+      Blocks.append(std::move(block));
     position += header.Length;
     if (header.Last)
       break;
   }
   Valid = true;
+  LayoutKnown = layout;
+  if (!layout)
+    Blocks.clear();
 }
 
-void TVXAAudioFileFLACFile::SaveComment(const QString &AFileName, TVXAAudioFileVorbisCommentTag &Comment, bool HasID3v1)
+namespace {
+
+// The old blocks a save keeps, read first so nothing is written for a file that cannot be saved:
+// the blocks after STREAMINFO in the new order, the comment block as a marker.
+struct TOldBlocks
+{
+  QList<TNewBlock> Kept;
+  QByteArray StreamInfo;
+  bool HasStreamInfo = false;
+  bool SawComment = false;
+};
+
+// Takes one old block whose body lies at Position: Body(Position, Count) gives its first Count
+// bytes, nullptr when they cannot be read.
+template <class TBody>
+void TakeOldBlock(TOldBlocks &Old, const TBlockHeader &Header, qint64 Position, TBody &&Body,
+                  TVXAAudioFileVorbisCommentTag &Comment)
+{
+  if (Header.Type == TVXAAudioFileFLACFile::btStreamInfo && !Old.HasStreamInfo) {
+    Old.HasStreamInfo = true;
+    const char *bytes = Body(Position, Header.Length);
+    Old.StreamInfo = bytes ? QByteArray(bytes, qsizetype(Header.Length)) : QByteArray();
+  } else if (Header.Type == TVXAAudioFileFLACFile::btVorbisComment) {
+    if (!Old.SawComment) {
+      Old.SawComment = true;
+      // The vendor of the old block stays: it names the encoder that made the stream.
+      const qint64 length = qMin<qint64>(Header.Length, 4 + kMaxBlockLength);
+      if (const char *body = length >= 4 ? Body(Position, length) : nullptr) {
+        const quint32 vendorLength = quint32(quint8(body[0])) | quint32(quint8(body[1])) << 8 |
+                                     quint32(quint8(body[2])) << 16 | quint32(quint8(body[3])) << 24;
+        if (vendorLength > 0 && qint64(vendorLength) <= length - 4)
+          Comment.Vendor = TVXAAudioFileHelper::UTF8ToWide(QByteArray(body + 4, qsizetype(vendorLength)));
+      }
+      Old.Kept.append({TVXAAudioFileFLACFile::btVorbisComment, QByteArray()});
+    }
+  } else if (Header.Type == TVXAAudioFileFLACFile::btPadding) {
+    Old.Kept.append({TVXAAudioFileFLACFile::btPadding, QByteArray(kPaddingLength, '\0')});
+  } else if (Header.Type != TVXAAudioFileFLACFile::btPicture && Header.Length >= 1) {
+    const char *bytes = Body(Position, Header.Length);
+    Old.Kept.append({Header.Type, bytes ? QByteArray(bytes, qsizetype(Header.Length)) : QByteArray()});
+  }
+}
+
+} // namespace
+
+void TVXAAudioFileFLACFile::SaveComment(const QString &AFileName, TVXAAudioFileVorbisCommentTag &Comment, bool HasID3v1,
+                                        const TVXAAudioFileFLACFile *Loaded)
 {
   Comment.SetFLACMode(true);
-  QFile in;
-  // Unbuffered: the blocks are read a window at a time (TBlockReader), the audio copied by the kernel.
-  if (!LumoraFileOps::OpenForReading(in, AFileName, QIODevice::ReadOnly | QIODevice::Unbuffered))
-    throw EVXAAudioFile(QStringLiteral("Cannot open %1").arg(AFileName));
-  const qint64 start = OggCommentRewriter::LeadingID3v2Size(in);
-  const qint64 size = in.size();
-  const qint64 end = HasID3v1 && size - 128 >= start ? size - 128 : size;
   const QString headerError = QStringLiteral("File %1 does not contain a valid FLAC header").arg(AFileName);
   const QString blockError = QStringLiteral("File %1 does not contain a valid FLAC meta-block").arg(AFileName);
-
-  TBlockReader reader(in, end);
-  const char *magic = reader.At(start, 4);
-  if (!magic || std::memcmp(magic, "fLaC", 4) != 0)
-    throw EVXAAudioFile(headerError);
-
-  // The old blocks, read first so nothing is written for a file that cannot be saved.
-  QList<TNewBlock> kept; // blocks after STREAMINFO, in the new order, the comment block as a marker
-  QByteArray streamInfo;
-  bool sawComment = false;
-  qint64 position = start + 4;
+  // The file as the load walked it, held open by the save (and not written since): nothing is
+  // read before the copy.
+  struct stat look = {};
+  int held =
+      Loaded && Loaded->LayoutKnown && Loaded->Valid ? LumoraFileOps::TExpectedFile::HeldFor(AFileName, &look) : -1;
+  if (held >= 0 && qint64(look.st_size) != Loaded->Size)
+    held = -1;
+  QFile in;
+  qint64 start = 0;
+  qint64 size = 0;
+  TOldBlocks old;
+  qint64 position = 0;
   bool ended = false;
-  TBlockHeader header;
-  while (position < end && reader.ReadHeader(position, header)) {
-    position += 4;
-    if (position + header.Length > end)
-      throw EVXAAudioFile(blockError);
-    if (header.Type == btStreamInfo && streamInfo.isNull()) {
-      streamInfo = reader.Read(position, header.Length);
-    } else if (header.Type == btVorbisComment) {
-      if (!sawComment) {
-        sawComment = true;
-        // The vendor of the old block stays: it names the encoder that made the stream.
-        const qint64 length = qMin<qint64>(header.Length, 4 + kMaxBlockLength);
-        if (const char *body = length >= 4 ? reader.At(position, length) : nullptr) {
-          const quint32 vendorLength = quint32(quint8(body[0])) | quint32(quint8(body[1])) << 8 |
-                                       quint32(quint8(body[2])) << 16 | quint32(quint8(body[3])) << 24;
-          if (vendorLength > 0 && qint64(vendorLength) <= length - 4)
-            Comment.Vendor = TVXAAudioFileHelper::UTF8ToWide(QByteArray(body + 4, qsizetype(vendorLength)));
-        }
-        kept.append({btVorbisComment, QByteArray()});
+  if (held >= 0) {
+    start = Loaded->LayoutStart;
+    size = Loaded->Size;
+  } else {
+    // Unbuffered: the blocks are read a window at a time (TBlockReader), the audio copied by the kernel.
+    if (!LumoraFileOps::OpenForReading(in, AFileName, QIODevice::ReadOnly | QIODevice::Unbuffered))
+      throw EVXAAudioFile(QStringLiteral("Cannot open %1").arg(AFileName));
+    start = OggCommentRewriter::LeadingID3v2Size(in);
+    size = in.size();
+  }
+  const qint64 end = HasID3v1 && size - 128 >= start ? size - 128 : size;
+  if (held >= 0) {
+    // The walk of the load again, within the bounds the reads below would keep.
+    if (!Loaded->IsFLAC || start + 4 > end)
+      throw EVXAAudioFile(headerError);
+    position = start + 4;
+    qint64 block = 0;
+    const TBlock *current = nullptr;
+    const auto body = [&](qint64, qint64 Count) -> const char * {
+      const QByteArray &bytes = current->Type == btVorbisComment ? Loaded->CommentBlock : current->Body;
+      return Count <= bytes.size() ? bytes.constData() : nullptr;
+    };
+    for (; block < Loaded->Blocks.size() && position < end && position + 4 <= end; ++block) {
+      current = &Loaded->Blocks[block];
+      position += 4;
+      if (position + current->Length > end)
+        throw EVXAAudioFile(blockError);
+      TakeOldBlock(old, {current->Last, current->Type, current->Length}, position, body, Comment);
+      position += current->Length;
+      if (current->Last) {
+        ended = true;
+        break;
       }
-    } else if (header.Type == btPadding) {
-      kept.append({btPadding, QByteArray(kPaddingLength, '\0')});
-    } else if (header.Type != btPicture && header.Length >= 1) {
-      kept.append({header.Type, reader.Read(position, header.Length)});
     }
-    position += header.Length;
-    if (header.Last) {
-      ended = true;
-      break;
+  } else {
+    TBlockReader reader(in, end);
+    const char *magic = reader.At(start, 4);
+    if (!magic || std::memcmp(magic, "fLaC", 4) != 0)
+      throw EVXAAudioFile(headerError);
+    position = start + 4;
+    TBlockHeader header;
+    const auto body = [&reader](qint64 Position, qint64 Count) { return reader.At(Position, Count); };
+    while (position < end && reader.ReadHeader(position, header)) {
+      position += 4;
+      if (position + header.Length > end)
+        throw EVXAAudioFile(blockError);
+      TakeOldBlock(old, header, position, body, Comment);
+      position += header.Length;
+      if (header.Last) {
+        ended = true;
+        break;
+      }
     }
   }
-  if (!ended || streamInfo.size() != 34)
+  if (!ended || old.StreamInfo.size() != 34)
     throw EVXAAudioFile(blockError);
   const qint64 audioStart = position;
+  QList<TNewBlock> &kept = old.Kept;
+  const bool sawComment = old.SawComment;
+  const QByteArray &streamInfo = old.StreamInfo;
 
   QByteArray commentBody;
   {
@@ -283,6 +373,16 @@ void TVXAAudioFileFLACFile::SaveComment(const QString &AFileName, TVXAAudioFileV
   QString error;
   if (!replacement.Open(&error))
     throw EVXAAudioFile(QStringLiteral("Error writing FLAC file: %1").arg(error));
+  if (held >= 0) {
+    // The leading tag, the new blocks in one write, the audio and any trailing tag.
+    if (!replacement.Write(
+            held, {{QByteArray(), 0, start}, {QByteArray("fLaC", 4)}, {metadata}, {QByteArray(), audioStart, size}},
+            &error))
+      throw EVXAAudioFile(QStringLiteral("Error writing FLAC file: Could not write %1: %2").arg(AFileName, error));
+    if (!replacement.Commit(&error))
+      throw EVXAAudioFile(QStringLiteral("Error writing FLAC file: %1").arg(error));
+    return;
+  }
   QFile &out = replacement.File();
   bool ok = true;
   auto copyRange = [&](qint64 From, qint64 To) { return TVXAAudioFileHelper::CopyRange(in, out, From, To); };

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 
 #include <cmath>
+#include <sys/stat.h>
 
 namespace {
 
@@ -334,10 +335,14 @@ bool TM4AFile::WriteMetaAtom(QFile &In, TM4AFile &Parsed, const QString &FileNam
         return false;
       }
 
+  // Within a save that holds the file open, the copy goes from the held file, whose size the save
+  // looked at when it opened it.
+  struct stat look = {};
+  const int held = LumoraFileOps::TExpectedFile::HeldFor(FileName, &look);
   // An atom of the old one's size changes no size and no offset: only its own bytes, written where
   // they stand when they share one sector, else into a copy of the file.
   if (meta && delta == 0) {
-    const qint64 size = in.size();
+    const qint64 size = held >= 0 ? qint64(look.st_size) : in.size();
     in.close();
     try {
       VXASafeRewrite::Patch(FileName, size, {{oldStart, atom}});
@@ -351,15 +356,41 @@ bool TM4AFile::WriteMetaAtom(QFile &In, TM4AFile &Parsed, const QString &FileNam
   LumoraFileOps::TFileReplacement replacement(FileName);
   if (!replacement.Open(Error))
     return false;
-  QFile &out = replacement.File();
-  auto copyRange = [&](qint64 From, qint64 To) { return TVXAAudioFileHelper::CopyRange(in, out, From, To); };
-  bool ok = copyRange(0, oldStart) && out.write(atom) == atom.size() && copyRange(oldEnd, in.size());
+  // The new sizes and offsets over the copy: where the copy comes from the held file, gathered
+  // first, each run of them that lie one behind the other (a table's offsets) in one write.
+  struct TPatchBytes
+  {
+    qint64 At;
+    QByteArray Bytes;
+  };
+  QList<TPatchBytes> patches;
+  QString reason;
+  bool ok = held < 0 ||
+            replacement.Write(held, {{QByteArray(), 0, oldStart}, {atom}, {QByteArray(), oldEnd, qint64(look.st_size)}},
+                              &reason);
+  QFile *const out = held < 0 ? &replacement.File() : nullptr;
+  const auto writeBE = [&](qint64 Position, quint64 Value, int Width) {
+    if (out)
+      return WriteBE(*out, Position, Value, Width);
+    QByteArray bytes(Width, '\0');
+    for (int i = 0; i < Width; ++i)
+      bytes[Width - 1 - i] = char((Value >> (8 * i)) & 0xFF);
+    if (!patches.isEmpty() && patches.last().At + patches.last().Bytes.size() == Position)
+      patches.last().Bytes += bytes;
+    else
+      patches.append({Position, bytes});
+    return true;
+  };
+  if (out) {
+    auto copyRange = [&](qint64 From, qint64 To) { return TVXAAudioFileHelper::CopyRange(in, *out, From, To); };
+    ok = copyRange(0, oldStart) && out->write(atom) == atom.size() && copyRange(oldEnd, in.size());
+  }
   // The atoms that enclose the metadata begin before it, so they stand where they stood.
   for (const TM4AAtom *up = enclosing; ok && up; up = file.GetParent(up)) {
     if (up->SizeField == 1)
-      ok = WriteBE(out, up->Position + 8, quint64(up->Size + delta), 8);
+      ok = writeBE(up->Position + 8, quint64(up->Size + delta), 8);
     else if (up->SizeField != 0)
-      ok = WriteBE(out, up->Position, quint64(up->Size + delta), 4);
+      ok = writeBE(up->Position, quint64(up->Size + delta), 4);
   }
   // Chunk offsets of every track that point behind the metadata move with it; the tables
   // themselves move when they lie behind it.
@@ -372,14 +403,16 @@ bool TM4AFile::WriteMetaAtom(QFile &In, TM4AFile &Parsed, const QString &FileNam
       entry += delta;
     for (quint64 offset : table->Entries) {
       if (qint64(offset) >= oldEnd)
-        ok = ok && WriteBE(out, entry, offset + quint64(delta), width);
+        ok = ok && writeBE(entry, offset + quint64(delta), width);
       entry += width;
     }
   }
+  for (const auto &patch : patches)
+    ok = ok && replacement.WriteAt(patch.At, patch.Bytes, &reason);
   if (!ok) {
     // Whichever of the two files failed says why.
-    const QString reason =
-        out.error() != QFileDevice::NoError ? LumoraFileOps::FailureOf(out) : LumoraFileOps::FailureOf(in);
+    if (out)
+      reason = out->error() != QFileDevice::NoError ? LumoraFileOps::FailureOf(*out) : LumoraFileOps::FailureOf(in);
     SetError(Error, QStringLiteral("Could not write %1: %2").arg(replacement.TemporaryName(), reason));
     return false;
   }

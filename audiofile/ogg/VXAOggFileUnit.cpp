@@ -118,11 +118,14 @@ bool TVXAAudioFileOGGVorbisFile::SaveComment(const QString &AFileName, TVXAAudio
       *Error = Text;
     return false;
   };
-  const QFileInfo info(AFileName);
-  if (!info.exists())
-    return fail(QString::fromLocal8Bit(std::strerror(ENOENT)));
-  if (!info.isWritable())
-    return fail(QString::fromLocal8Bit(std::strerror(EACCES)));
+  // A save that holds the file open found it there and writable when it opened it.
+  if (LumoraFileOps::TExpectedFile::HeldFor(AFileName) < 0) {
+    const QFileInfo info(AFileName);
+    if (!info.exists())
+      return fail(QString::fromLocal8Bit(std::strerror(ENOENT)));
+    if (!info.isWritable())
+      return fail(QString::fromLocal8Bit(std::strerror(EACCES)));
+  }
   qint64 start = 0;
   OggCommentRewriter::THeaderPackets headers;
   if (Loaded && Loaded->HeadersKnown) {

@@ -16,6 +16,7 @@
 
 #include <cstring>
 #include <memory>
+#include <sys/stat.h>
 
 namespace OggCommentRewriter {
 namespace {
@@ -191,6 +192,7 @@ bool ReadHeaderPackets(QIODevice &Device, qint64 Offset, THeaderPackets &Out, QS
   Out.Serial = page.Serial();
   Out.StreamStart = Offset;
   Out.FirstPageSize = page.Bytes.size();
+  Out.FirstPage = page.Bytes;
   TStreamGuard stream(Out.Serial);
   if (!stream.Ready)
     return false;
@@ -293,11 +295,20 @@ QByteArray MakeCommentPacket(const QByteArray &CommentList)
 bool ReplaceCommentPacket(const QString &FileName, qint64 Offset, const QByteArray &NewCommentPacket, QString *Error,
                           const THeaderPackets *Read)
 {
+  // With the headers known, the file a save holds open is only read for the copy, at offsets:
+  // its size is the one the save opened.
+  struct stat look = {};
+  const int held = Read ? LumoraFileOps::TExpectedFile::HeldFor(FileName, &look) : -1;
   QFile in;
-  if (!LumoraFileOps::OpenForReading(in, FileName)) {
+  const auto openIn = [&] {
+    if (in.isOpen() || LumoraFileOps::OpenForReading(in, FileName))
+      return true;
     SetError(Error, QStringLiteral("Cannot open %1: %2").arg(FileName, in.errorString()));
     return false;
-  }
+  };
+  if (held < 0 && !openIn())
+    return false;
+  const qint64 fileSize = held >= 0 ? qint64(look.st_size) : in.size();
   THeaderPackets headers;
   if (Read)
     headers = *Read;
@@ -320,23 +331,43 @@ bool ReplaceCommentPacket(const QString &FileName, qint64 Offset, const QByteArr
   const qint64 headerStart = headers.StreamStart + headers.FirstPageSize;
   if (!headers.OtherStreamsAmongHeaders && newLastSequence == headers.LastHeaderSequence &&
       pages.size() == headers.AudioStart - headerStart) {
-    switch (LumoraFileOps::OverwriteAtomically(FileName, in.size(), {{headerStart, pages}}, Error)) {
+    switch (LumoraFileOps::OverwriteAtomically(FileName, fileSize, {{headerStart, pages}}, Error)) {
     case LumoraFileOps::TOverwrite::Done: return true;
     case LumoraFileOps::TOverwrite::Failed: return false;
     case LumoraFileOps::TOverwrite::NotAtomic: break;
     }
   }
 
+  const quint32 shift = newLastSequence - headers.LastHeaderSequence;
   LumoraFileOps::TFileReplacement replacement(FileName);
   if (!replacement.Open(Error))
     return false;
-  QFile &out = replacement.File();
   const QString temporary = replacement.TemporaryName();
   auto fail = [&](const QString &Text) {
     replacement.Cancel();
     SetError(Error, Text);
     return false;
   };
+  // Audio pages that keep their numbers keep every byte: the new file is the old one's start, the
+  // new header pages and the old one's rest.
+  if (held >= 0 && shift == 0 && !headers.OtherStreamsAmongHeaders) {
+    QString reason;
+    // The first page as the headers were read with it, else from the file.
+    using TPiece = LumoraFileOps::TFileReplacement::TPiece;
+    const QList<TPiece> pieces =
+        headers.FirstPage.size() == headers.FirstPageSize
+            ? QList<TPiece>{{QByteArray(), 0, headers.StreamStart},
+                            {headers.FirstPage},
+                            {pages},
+                            {QByteArray(), headers.AudioStart, fileSize}}
+            : QList<TPiece>{{QByteArray(), 0, headerStart}, {pages}, {QByteArray(), headers.AudioStart, fileSize}};
+    if (!replacement.Write(held, pieces, &reason))
+      return fail(QStringLiteral("Cannot write %1: %2").arg(temporary, reason));
+    return replacement.Commit(Error);
+  }
+  if (!openIn())
+    return fail(Error ? *Error : QString());
+  QFile &out = replacement.File();
 
   // Everything up to the end of the identification page stays as it is, and so do the pages of
   // other logical streams among the header pages.
@@ -357,7 +388,6 @@ bool ReplaceCommentPacket(const QString &FileName, qint64 Offset, const QByteArr
   // The audio pages: unchanged, except that the pages of this stream take sequence numbers
   // following the new header pages (and so a new checksum) when their count changed. Bytes that
   // are no page (junk between pages, a trailing tag) are copied as they stand.
-  const quint32 shift = newLastSequence - headers.LastHeaderSequence;
   const qint64 size = in.size();
   // Audio pages that keep their numbers keep every byte.
   if (shift == 0) {

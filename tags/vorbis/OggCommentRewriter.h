@@ -21,6 +21,7 @@ struct THeaderPackets
   qint32 Serial = 0;
   qint64 StreamStart = 0;   // file position of the first page
   qint64 FirstPageSize = 0; // bytes of the first page (the identification page)
+  QByteArray FirstPage;     // that page as it stands in the file
   qint64 AudioStart = 0;    // file position right after the page that ends the setup packet
   quint32 LastHeaderSequence = 0;
   bool HeadersEndStream = false;         // the setup header's page closes the stream (no audio)

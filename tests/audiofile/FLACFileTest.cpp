@@ -1,4 +1,5 @@
 #include "audiofile/flac/VXAAudioFileFLACFileUnit.h"
+#include "platform/FileOps.h"
 #include "tags/VXAAudioFileHelperUnit.h"
 #include "tags/vorbis/OggCommentRewriter.h"
 #include "tags/vorbis/VXAAudioFileVorbisCommentTagUnit.h"
@@ -15,6 +16,8 @@
 #include <QJsonObject>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
 
 namespace FLACFileTest_cpp {
 
@@ -292,6 +295,80 @@ TEST_F(FLACFile, FailuresLeaveTheFileAlone)
   EXPECT_THROW(reader.SaveComment(notFlac, tag, false), EVXAAudioFile);
   EXPECT_EQ(ReadAll(notFlac), cut);
   EXPECT_FALSE(QFile::exists(notFlac + "~"));
+}
+
+// A save within a save's scope takes the old blocks from the load instead of reading them again:
+// it writes what a save that reads them writes, and fails where that one fails, in every layout.
+TEST_F(FLACFile, ASaveFromTheLoadedBlocksWritesWhatASaveThatReadsThemWrites)
+{
+  QByteArray id3v2("ID3\x03\x00\x00\x00\x00\x07\x5E", 10);
+  id3v2 += QByteArray(990, '\0');
+  const QByteArray id3v1 = "TAG" + QByteArray(125, 'x');
+  const QByteArray application = QByteArray("TEST", 4) + QByteArray(300, 'a');
+  struct TCase
+  {
+    const char *Name;
+    QByteArray File;
+    qint64 Offset;
+    bool HasID3v1;
+  };
+  const QList<TCase> cases = {
+      {"comment, picture, padding, application",
+       WithBlocks(Encoded, {{4, CommentBody({"TITLE=Old"})},
+                            {6, PictureBody(QByteArray(3000, 'p'))},
+                            {1, QByteArray(4000, '\0')},
+                            {2, application}}),
+       0, false},
+      {"picture first, two comment blocks, seek table, cue sheet",
+       WithBlocks(Encoded, {{6, PictureBody(QByteArray(70000, 'p'))},
+                            {3, QByteArray(36, 's')},
+                            {4, CommentBody({"TITLE=First"})},
+                            {5, QByteArray(12, 'c')},
+                            {4, CommentBody({"TITLE=Second"})},
+                            {1, QByteArray(10, '\0')}}),
+       0, false},
+      {"no comment block", WithBlocks(Encoded, {{6, PictureBody("old picture")}}), 0, false},
+      {"leading ID3v2 and trailing ID3v1", id3v2 + Encoded + id3v1, 1000, true},
+      {"a padding that runs past the end",
+       WithBlocks(Encoded, {{4, CommentBody({})}, {1, QByteArray(100, '\0')}}).left(42 + 4 + 30 + 50), 0, false},
+      {"an ID3v1 tag that cuts into the blocks", WithBlocks(Encoded, {{4, CommentBody({})}}).left(42 + 4 + 30), 0,
+       true},
+  };
+  for (const TCase &c : cases)
+    for (const qsizetype picture : {qsizetype(10), qsizetype(200000)}) {
+      SCOPED_TRACE(std::string(c.Name) + ", a picture of " + std::to_string(picture) + " bytes");
+      const QString fromLoad = QDir(Folder).filePath("from-load.flac");
+      const QString fromFile = QDir(Folder).filePath("from-file.flac");
+      WriteAll(fromLoad, c.File);
+      WriteAll(fromFile, c.File);
+      const auto save = [&](const QString &File, const TVXAAudioFileFLACFile *Loaded) {
+        TVXAAudioFileFLACFile reader;
+        TVXAAudioFileVorbisCommentTag tag;
+        tag.SetFieldText("TITLE", QStringLiteral("New \u00E9"));
+        tag.AddPicture(3, "image/png", QString(), QByteArray(picture, 'n'));
+        try {
+          reader.SaveComment(File, tag, c.HasID3v1, Loaded);
+        } catch (const EVXAAudioFile &E) {
+          return QString::fromUtf8(E.what()).replace(File, "FILE");
+        }
+        return QString();
+      };
+      TVXAAudioFileFLACFile loaded;
+      {
+        QFile f(fromLoad);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        loaded.LoadFromStream(f, fromLoad, c.Offset);
+      }
+      ASSERT_TRUE(loaded.LayoutKnown);
+      QString failedFromLoad;
+      {
+        LumoraFileOps::TExpectedFile scope(fromLoad, LumoraFileOps::FileStampOf(fromLoad));
+        scope.Hold(::open(QFile::encodeName(fromLoad).constData(), O_RDWR | O_CLOEXEC));
+        failedFromLoad = save(fromLoad, &loaded);
+      }
+      EXPECT_EQ(failedFromLoad, save(fromFile, nullptr));
+      EXPECT_EQ(ReadAll(fromLoad), ReadAll(fromFile));
+    }
 }
 
 TEST(FLACCorpus, AgreesWithMutagen)

@@ -1,4 +1,5 @@
 #include "audiofile/m4a/VXAM4AFileUnit.h"
+#include "platform/FileOps.h"
 #include "tags/m4a/M4AHelperUnit.h"
 #include "tags/m4a/VXAM4APropertyGetterUnit.h"
 #include "tags/m4a/VXAM4ATagUnit.h"
@@ -14,6 +15,8 @@
 #include <QJsonObject>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
 
 namespace M4AFileTest_cpp {
 
@@ -287,6 +290,34 @@ print(json.dumps({'nam': t['\xa9nam'][0], 'aART': t['aART'][0], 'tit3': str(t['t
   ExpectDecodesCleanly(Path);
   EXPECT_EQ(Python("import sys,mutagen.mp4 as m; print(m.MP4(sys.argv[1]).tags['\\xa9nam'][0])", {Path}).trimmed(),
             "Short");
+}
+
+// Within a save's scope the new file is made from the file the scope holds, its sizes and chunk
+// offsets written over the copy: the bytes are those of a save that opens the file itself.
+TEST_P(M4AFileRewrite, ASaveThatHoldsTheFileWritesWhatOneThatOpensItWrites)
+{
+  const QString held = QDir(Folder).filePath("held.m4a");
+  ASSERT_TRUE(QFile::copy(Path, held));
+  for (const qsizetype cover : {qsizetype(200000), qsizetype(3000), qsizetype(0)}) {
+    SCOPED_TRACE(cover);
+    const auto write = [&](const QString &File) {
+      TM4ATag tag;
+      tag.AddText(Nam, QStringLiteral("Neuer Titel \u00E9"));
+      if (cover > 0)
+        tag.AddPicture("covr", "image/jpeg", QByteArray("\xFF\xD8\xFF", 3) + QByteArray(cover, 'c'));
+      QString error;
+      EXPECT_TRUE(TM4AFile::WriteMetaAtom(File, tag, &error)) << error.toStdString();
+    };
+    write(Path);
+    {
+      LumoraFileOps::TExpectedFile scope(held, LumoraFileOps::FileStampOf(held));
+      scope.Hold(::open(QFile::encodeName(held).constData(), O_RDWR | O_CLOEXEC));
+      ASSERT_GE(LumoraFileOps::TExpectedFile::HeldFor(held), 0);
+      write(held);
+    }
+    EXPECT_EQ(ReadAll(held), ReadAll(Path));
+  }
+  ExpectDecodesCleanly(held);
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, M4AFileRewrite, ::testing::Values(false, true),
