@@ -83,16 +83,31 @@ bool writeAll(int fd, const char *data, qsizetype size)
   return true;
 }
 
-// The bytes of one open file into another: inside the kernel where the file systems allow it (as
-// cp does), else through a buffer, from the current offsets on.
-bool copyContents(int in, int out)
+// Count bytes of one open file into another at its offset (Count < 0: to the end of In), from
+// *From when given (which it moves on, In's offset left alone), else from In's offset: inside the
+// kernel where the file systems allow it (as cp does), else through a buffer. False with errno
+// set when a read or write fails or In ends before Count bytes.
+bool copyBytes(int in, int out, loff_t *From = nullptr, qint64 Count = -1)
 {
-  for (;;) {
-    const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, size_t(1) << 30, 0);
-    if (n > 0)
-      continue;
-    if (n == 0)
+  qint64 left = Count;
+  const auto ended = [&left] {
+    if (left < 0)
       return true;
+    errno = EIO;
+    return false;
+  };
+  for (;;) {
+    if (left == 0)
+      return true;
+    const ssize_t n = ::copy_file_range(in, From, out, nullptr,
+                                        left < 0 ? size_t(1) << 30 : size_t(std::min<qint64>(left, 1 << 30)), 0);
+    if (n > 0) {
+      if (left > 0)
+        left -= n;
+      continue;
+    }
+    if (n == 0)
+      return ended();
     if (errno == EINTR)
       continue;
     if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP && errno != EBADF && errno != EPERM)
@@ -103,17 +118,23 @@ bool copyContents(int in, int out)
   // buffer within what an allocator hands out again without mapping fresh memory for each copy.
   constexpr size_t bufferSize = size_t(1) << 16;
   const auto buffer = std::make_unique_for_overwrite<char[]>(bufferSize);
-  for (;;) {
-    const ssize_t n = ::read(in, buffer.get(), bufferSize);
+  while (left != 0) {
+    const size_t want = left < 0 ? bufferSize : std::min<size_t>(bufferSize, size_t(left));
+    const ssize_t n = From ? ::pread(in, buffer.get(), want, *From) : ::read(in, buffer.get(), want);
     if (n < 0 && errno == EINTR)
       continue;
     if (n < 0)
       return false;
     if (n == 0)
-      return true;
+      return ended();
     if (!writeAll(out, buffer.get(), n))
       return false;
+    if (From)
+      *From += n;
+    if (left > 0)
+      left -= n;
   }
+  return true;
 }
 
 bool copyFileExclusive(const QByteArray &src, const QByteArray &dst, bool Flush = true, QString *Error = nullptr)
@@ -137,7 +158,7 @@ bool copyFileExclusive(const QByteArray &src, const QByteArray &dst, bool Flush 
   const FdCloser out{::open(dst.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode)};
   if (out.fd < 0)
     return fail("the copy cannot be created");
-  bool ok = copyContents(in.fd, out.fd);
+  bool ok = copyBytes(in.fd, out.fd);
   if (!ok)
     fail("the copy cannot be written");
   if (ok) {
@@ -687,7 +708,7 @@ bool overwriteWith(int From, int To, const struct timespec Times[2])
   struct stat from = {};
   if (::fstat(From, &from) != 0 || ::lseek(From, 0, SEEK_SET) != 0 || ::lseek(To, 0, SEEK_SET) != 0)
     return false;
-  if (!copyContents(From, To) || ::ftruncate(To, from.st_size) != 0)
+  if (!copyBytes(From, To) || ::ftruncate(To, from.st_size) != 0)
     return false;
   ::futimens(To, Times);
   return ::fsync(To) == 0;
@@ -846,7 +867,7 @@ bool writeInPlace(int New, const QString &Target, const struct stat &Old, const 
   const struct timespec times[2] = {Old.st_atim, Old.st_mtim};
   {
     const bool copied =
-        ::ioctl(undo.fd, FICLONE, out.fd) == 0 || (::lseek(out.fd, 0, SEEK_SET) == 0 && copyContents(out.fd, undo.fd));
+        ::ioctl(undo.fd, FICLONE, out.fd) == 0 || (::lseek(out.fd, 0, SEEK_SET) == 0 && copyBytes(out.fd, undo.fd));
     if (!copied || ::futimens(undo.fd, times) != 0 || ::fsync(undo.fd) != 0) {
       const int error = errno;
       dropUndo();
@@ -1188,31 +1209,8 @@ bool TFileReplacement::Write(int Source, const QList<TPiece> &Pieces, QString *E
     if (!flushParts())
       return fail(errno);
     loff_t from = piece.From;
-    while (from < piece.To) {
-      const ssize_t n = ::copy_file_range(Source, &from, out, nullptr, size_t(piece.To - from), 0);
-      if (n > 0)
-        continue;
-      if (n < 0 && errno == EINTR)
-        continue;
-      if (n == 0)
-        return fail(EIO);
-      if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP && errno != EBADF &&
-          errno != EPERM)
-        return fail(errno);
-      // The file systems do not copy between them: through a buffer.
-      constexpr size_t bufferSize = size_t(1) << 16;
-      const auto buffer = std::make_unique_for_overwrite<char[]>(bufferSize);
-      while (from < piece.To) {
-        const ssize_t got = ::pread(Source, buffer.get(), std::min<size_t>(bufferSize, size_t(piece.To - from)), from);
-        if (got < 0 && errno == EINTR)
-          continue;
-        if (got <= 0)
-          return fail(got == 0 ? EIO : errno);
-        if (!writeAll(out, buffer.get(), got))
-          return fail(errno);
-        from += got;
-      }
-    }
+    if (!copyBytes(Source, out, &from, piece.To - piece.From))
+      return fail(errno);
   }
   return flushParts() || fail(errno);
 }
@@ -1334,7 +1332,7 @@ bool TFileReplacement::Commit(QString *Error)
   // The new file as the look above showed it, or looked at again where the old file was found
   // only afterwards.
   struct stat written = fresh;
-  const bool knowsWritten = expected && (datedEarly && freshKnown ? true : ::fstat(fd, &written) == 0);
+  const bool knowsWritten = expected && ((datedEarly && freshKnown) || ::fstat(fd, &written) == 0);
   if (!renameFirst)
     closeFile();
   if (::rename(native(FTemporary).constData(), target.constData()) != 0) {
@@ -1378,7 +1376,7 @@ bool CloneContents(QFile &Source, QFile &Target, QString *Error, bool *Cloned)
   // Nothing of a refused clone may stay before the copy.
   if (!ok)
     ok = ::ftruncate(out, 0) == 0 && ::lseek(out, 0, SEEK_SET) == 0 && ::lseek(in, 0, SEEK_SET) == 0 &&
-         copyContents(in, out);
+         copyBytes(in, out);
   if (!ok) {
     setError(Error, QStringLiteral("Could not copy %1: %2").arg(Source.fileName(), errnoText()));
     return false;

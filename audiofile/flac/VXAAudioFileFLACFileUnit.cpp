@@ -38,17 +38,16 @@ bool ReadBlockHeader(QIODevice &Stream, TBlockHeader &Header)
   return true;
 }
 
-// A block of the new file: its type and body, which begins Skip bytes into Bytes.
+// A block of the new file: its type and body.
 struct TNewBlock
 {
   quint8 Type;
   QByteArray Bytes;
-  qsizetype Skip = 0;
   // A picture is written straight into the new blocks (its image is not copied twice), PictureSize
   // bytes behind its block header.
   TFLACPicture *Picture = nullptr;
   qsizetype PictureSize = 0;
-  qsizetype Size() const { return Picture ? PictureSize : Bytes.size() - Skip; }
+  qsizetype Size() const { return Picture ? PictureSize : Bytes.size(); }
 };
 
 // The metadata blocks of a file, read a window at a time: one read holds the blocks of most
@@ -309,14 +308,11 @@ void TVXAAudioFileFLACFile::SaveComment(const QString &AFileName, TVXAAudioFileV
   QList<TNewBlock> blocks;
   blocks.append({btStreamInfo, streamInfo});
   for (TFLACPicture *picture : Comment.CommentIterator()->Pictures) {
-    // What TFLACPicture::SaveToStream writes behind its block header: its texts as written and no
-    // more of its image than DataLength.
-    const qsizetype body = 32 + picture->MimeType.toLatin1().size() +
-                           TVXAAudioFileHelper::WideToUTF8(picture->Description).size() +
-                           std::min(qsizetype(picture->DataLength), picture->Data.size());
+    // What TFLACPicture::SaveToStream writes behind its block header.
+    const qint64 body = picture->GetSize();
     if (body > kMaxBlockLength)
       throw EVXAAudioFile(QStringLiteral("A picture of %1 does not fit a FLAC meta-block").arg(AFileName));
-    blocks.append({btPicture, QByteArray(), 0, picture, body});
+    blocks.append({btPicture, QByteArray(), picture, qsizetype(body)});
   }
   for (TNewBlock &block : kept)
     blocks.append(block.Type == btVorbisComment ? TNewBlock{btVorbisComment, commentBody} : block);
@@ -360,7 +356,7 @@ void TVXAAudioFileFLACFile::SaveComment(const QString &AFileName, TVXAAudioFileV
       std::memcpy(metadata.data() + at, h, 4);
     } else {
       metadata.append(h, 4);
-      metadata.append(blocks[i].Bytes.constData() + blocks[i].Skip, blocks[i].Size());
+      metadata.append(blocks[i].Bytes);
     }
   }
   if (fits) {
