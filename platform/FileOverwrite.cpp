@@ -64,12 +64,9 @@ TOverwrite OverwriteAtomically(const QString &Target, qint64 Size, const QList<T
   const int held = expected ? expected->HeldAt(Target, &old) : -1;
   const TDescriptor own{held >= 0 ? -1 : ::open(QFile::encodeName(Target).constData(), O_RDWR | O_CLOEXEC)};
   // (The held one stays the scope's.)
-  const struct
-  {
-    int fd;
-  } fd{held >= 0 ? held : own.fd};
+  const int fd = held >= 0 ? held : own.fd;
   // Every name of the file shows the change, as it does when a file with several names is written.
-  if (fd.fd < 0 || (held < 0 && ::fstat(fd.fd, &old) != 0) || !S_ISREG(old.st_mode) || old.st_size != Size)
+  if (fd < 0 || (held < 0 && ::fstat(fd, &old) != 0) || !S_ISREG(old.st_mode) || old.st_size != Size)
     return TOverwrite::NotAtomic;
   const TFileStamp loaded = {quint64(old.st_dev), quint64(old.st_ino), qint64(old.st_size),
                              qint64(old.st_mtim.tv_sec) * 1000000000 + old.st_mtim.tv_nsec};
@@ -81,7 +78,7 @@ TOverwrite OverwriteAtomically(const QString &Target, qint64 Size, const QList<T
     if (patch.Offset < 0 || patch.Offset + patch.Bytes.size() > Size)
       return TOverwrite::NotAtomic;
     QByteArray was(patch.Bytes.size(), Qt::Uninitialized);
-    if (::pread(fd.fd, was.data(), size_t(was.size()), patch.Offset) != was.size())
+    if (::pread(fd, was.data(), size_t(was.size()), patch.Offset) != was.size())
       return TOverwrite::NotAtomic;
     const qsizetype from = firstDifference(was.constData(), patch.Bytes.constData(), was.size());
     if (from >= 0) {
@@ -97,7 +94,7 @@ TOverwrite OverwriteAtomically(const QString &Target, qint64 Size, const QList<T
   if (first < 0)
     return TOverwrite::Done;
   QByteArray span(last + 1 - first, Qt::Uninitialized);
-  if (::pread(fd.fd, span.data(), size_t(span.size()), first) != span.size())
+  if (::pread(fd, span.data(), size_t(span.size()), first) != span.size())
     return TOverwrite::NotAtomic;
   for (const TFilePatch &patch : Patches) {
     const qint64 from = std::max(first, patch.Offset);
@@ -107,14 +104,14 @@ TOverwrite OverwriteAtomically(const QString &Target, qint64 Size, const QList<T
   }
   ssize_t written;
   do
-    written = ::pwrite(fd.fd, span.constData(), size_t(span.size()), first);
+    written = ::pwrite(fd, span.constData(), size_t(span.size()), first);
   while (written < 0 && errno == EINTR);
   // A write refused whole leaves the old file, which a replacement may still change.
   if (written < 0)
     return TOverwrite::NotAtomic;
   const struct timespec times[2] = {old.st_atim, old.st_mtim};
-  ::futimens(fd.fd, times);
-  if (written != span.size() || ::fdatasync(fd.fd) != 0) {
+  ::futimens(fd, times);
+  if (written != span.size() || ::fdatasync(fd) != 0) {
     if (Error)
       *Error = QStringLiteral("Could not write %1: %2")
                    .arg(Target, written != span.size() ? QStringLiteral("it was cut short")

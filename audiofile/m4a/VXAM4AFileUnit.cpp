@@ -25,12 +25,18 @@ void SetError(QString *Error, const QString &Text)
     *Error = Text;
 }
 
-bool WriteBE(QIODevice &Stream, qint64 Position, quint64 Value, int Width)
+// Value in its Width low bytes, most significant first.
+QByteArray BigEndian(quint64 Value, int Width)
 {
   QByteArray bytes(Width, '\0');
   for (int i = 0; i < Width; ++i)
     bytes[Width - 1 - i] = char((Value >> (8 * i)) & 0xFF);
-  return Stream.seek(Position) && Stream.write(bytes) == Width;
+  return bytes;
+}
+
+bool WriteBE(QIODevice &Stream, qint64 Position, quint64 Value, int Width)
+{
+  return Stream.seek(Position) && Stream.write(BigEndian(Value, Width)) == Width;
 }
 
 } // namespace
@@ -372,9 +378,7 @@ bool TM4AFile::WriteMetaAtom(QFile &In, TM4AFile &Parsed, const QString &FileNam
   const auto writeBE = [&](qint64 Position, quint64 Value, int Width) {
     if (out)
       return WriteBE(*out, Position, Value, Width);
-    QByteArray bytes(Width, '\0');
-    for (int i = 0; i < Width; ++i)
-      bytes[Width - 1 - i] = char((Value >> (8 * i)) & 0xFF);
+    const QByteArray bytes = BigEndian(Value, Width);
     if (!patches.isEmpty() && patches.last().At + patches.last().Bytes.size() == Position)
       patches.last().Bytes += bytes;
     else
