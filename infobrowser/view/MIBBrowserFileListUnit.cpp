@@ -73,7 +73,7 @@ namespace MIBBrowserFileListUnit {
 
 using namespace LumoraEvent;
 
-void fireApplicationEvent(quint8 Code, const QVariant &Value = -1)
+void fireApplicationEvent(TEventCode Code, const QVariant &Value = -1)
 {
   NotifyLumoraEvent<TLumoraApplicationEventManager>(Code, Value, nullptr);
 }

@@ -1,6 +1,7 @@
 #include "management/manager/DatabaseManagementFormUnit.h"
 
 #include "browser/dialogs/RemoveItemsFormUnit.h"
+#include "core/EventCodes.h"
 #include "core/text/L2TranslationUnit.h"
 #include "core/app/LumoraSessionUnit.h"
 #include "core/settings/RegLumoraUnit.h"
@@ -850,7 +851,7 @@ bool TDatabaseManagementForm::collectionEmptyOrAgreed()
 
 void TDatabaseManagementForm::importsDone()
 {
-  for (quint8 code : {80, 79, 83})
+  for (const quint8 code : {BrowserEvent::evDatabaseReplaced, BrowserEvent::evDatabaseClosed, BrowserEvent::evRefresh})
     NotifyLumoraEvent<TLumoraBrowserEventManager>(code, -1, nullptr);
   FCloseWithOK = false;
   FChosenType = 0;

@@ -352,7 +352,7 @@ TLumoraAbstractBrowserSubViewFrame *TLumoraMainForm::createAlbumBrowser()
   TAlbumViewDataModule &albums = FDataModules->AlbumView();
   albums.SetCollection(&FDataModules->Collection());
   albums.ThumbnailQuality = [] { return Settings().GetThumbnailQuality(); };
-  albums.OnThumbnailLoaded = [] { FireBrowserEvent(126); };
+  albums.OnThumbnailLoaded = [] { FireBrowserEvent(BrowserEvent::evAlbumPictureDownloaded); };
   albums.SetCacheCapacity(thumbnailCacheCapacity(Settings().GetThumbnailCacheMaxAB()));
   TAlbumBrowserViewFrame::TServices services;
   fillAlbumCommandServices(services);
