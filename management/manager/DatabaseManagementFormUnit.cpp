@@ -10,7 +10,7 @@
 #include "database/collection/DataModuleLumora.h"
 #include "database/connection/DatabaseConnectionUnit.h"
 #include "database/management/ManagementDataModuleUnit.h"
-#include "database/management/ManagementDialogSqlUnit.h"
+#include "database/management/ManagementDialogSql.h"
 #include "database/SQLServerToolsUnit.h"
 #include "database/system/StandardDatabaseDataModuleUnit.h"
 #include "management/adding/AddFilesStarterUnit.h"

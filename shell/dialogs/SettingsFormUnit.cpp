@@ -24,7 +24,7 @@
 #include "shell/dialogs/options/VisualSettingsPageUnit.h"
 #include "database/system/StandardDatabaseDataModuleUnit.h"
 #include "tageditor/fields/ComboContentManagerUnit.h"
-#include "tageditor/fields/DialogButtonsUnit.h"
+#include "ui/dialogs/DialogButtonsUnit.h"
 #include "ui/translation/LumoraTranslationEngineUnit.h"
 #include "ui/look/ResourceDataModuleUnit.h"
 #include "ui/controls/VXAHeaderPanelUnit.h"

@@ -4,7 +4,7 @@
 
 #include "JobActionsTestSupport.h"
 
-#include "audiofile/AbstractPlayerUnit.h"
+#include "audiofile/PlayerGuardViewUnit.h"
 #include "browser/album/SelectAlbumBaseFormUnit.h"
 #include "browser/album/ViewAlbumContentsFormUnit.h"
 #include "core/app/L2GlobalUnit.h"
