@@ -202,7 +202,7 @@ TSettingsForm::TSettingsForm(QWidget *Parent, TStandardDatabaseDataModule *Syste
     if (page->PageIndex() >= 0 && page->PageIndex() < PageCount && !FPageAt[page->PageIndex()])
       FPageAt[page->PageIndex()] = page;
   for (int index = 0; index < PageCount; ++index) {
-    // A page the program does not have yet shows as an empty page.
+    // An index that no page takes shows as an empty page.
     auto *scroll = new QScrollArea(FPages);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);

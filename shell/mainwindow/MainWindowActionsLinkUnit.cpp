@@ -62,7 +62,8 @@
 
 namespace {
 
-// The special views whose subsystems are not built yet: no entries and no commands of their own.
+// Stands in for the file browser and the thumbnail browser in a window that holds neither view: no
+// entries and no commands of their own.
 class TNoEntriesSubView : public IActionSubView
 {
 public:
