@@ -13,7 +13,7 @@
 #include "database/management/ManagementDialogSql.h"
 #include "database/SQLServerToolsUnit.h"
 #include "database/system/StandardDatabaseDataModuleUnit.h"
-#include "management/adding/AddFilesStarterUnit.h"
+#include "management/adding/AddFilesContext.h"
 #include "management/jobs/ConvertDatabaseThreadUnit.h"
 #include "management/jobs/DatabaseManagementDataModuleUnit.h"
 #include "management/jobs/ImportMIBThreadUnit.h"

@@ -17,7 +17,6 @@
 #include "core/app/L2EditionUnit.h"
 #include "core/app/L2GlobalUnit.h"
 #include "database/collection/DataModuleLumora.h"
-#include "management/adding/AddFilesStarterUnit.h"
 #include "management/adding/AddMusicWizardUnit.h"
 #include "management/reports/ReportWizardUnit.h"
 #include "player/InternalPlayerFrameUnit.h"
