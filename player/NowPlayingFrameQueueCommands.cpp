@@ -5,7 +5,7 @@
 
 #include "platform/MessageBoxService.h"
 
-#include "audiofile/AbstractPlayerUnit.h"
+#include "audiofile/PlayerGuardViewUnit.h"
 #include "viewkit/NowPlayingListUnit.h"
 #include "viewkit/PLSDataModuleUnit.h"
 #include "ui/dialogs/DSAMsgUnit.h"

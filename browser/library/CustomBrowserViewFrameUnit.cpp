@@ -5,7 +5,7 @@
 #include "browser/album/FBFileListUnit.h"
 #include "viewkit/FindSameQueryUnit.h"
 #include "viewkit/ColumnTranslatorUnit.h"
-#include "browser/library/MusicLibrarySqlUnit.h"
+#include "browser/library/MusicLibrarySql.h"
 #include "browser/tracklist/DBEContainerUnit.h"
 #include "core/app/L2GlobalUnit.h"
 #include "core/files/VXAClassHelperUnit.h"

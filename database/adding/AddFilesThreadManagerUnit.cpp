@@ -3,11 +3,11 @@
 
 #include "audiofile/VXAAudioFileUnit.h"
 #include "core/journal/LoggerUnit.h"
-#include "database/FolderSqlUnit.h"
+#include "database/FolderSql.h"
 #include "database/connection/DatabaseCommandHelperUnit.h"
 #include "database/connection/DatabaseConnectionUnit.h"
 #include "database/management/ManagementDataModuleUnit.h"
-#include "database/ManagementSqlUnit.h"
+#include "database/ManagementSql.h"
 #include "database/PlannerStatistics.h"
 #include "database/management/SubtrackManagerUnit.h"
 #include "platform/AdoDataSet.h"

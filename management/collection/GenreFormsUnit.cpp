@@ -3,7 +3,7 @@
 #include "management/ManagementFormsUnit.h"
 
 #include "core/app/L2GlobalUnit.h"
-#include "database/management/GenreStyleSqlUnit.h"
+#include "database/management/GenreStyleSql.h"
 #include "infobrowser/AbstractHTMLEditFormUnit.h"
 #include "infobrowser/MIBDataModuleUnit.h"
 #include "platform/AdoConnection.h"

@@ -19,7 +19,7 @@
 #include "viewkit/PLSDataModuleUnit.h"
 #include "infobrowser/MIBDataModuleUnit.h"
 #include "management/adding/AddCustomItemsFormUnit.h"
-#include "management/adding/AddFilesStarterUnit.h"
+#include "management/adding/AddFilesContext.h"
 #include "management/adding/PlayerImportersUnit.h"
 #include "shell/LumoraCompositionRootUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"

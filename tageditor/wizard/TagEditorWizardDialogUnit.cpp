@@ -26,7 +26,7 @@
 #include "tageditor/fields/VXASpeedButtonSpin.h"
 #include "tageditor/fields/VXATrack.h"
 #include "ui/look/ProgramPicturesUnit.h"
-#include "audiofile/AbstractPlayerUnit.h"
+#include "audiofile/PlayerGuardViewUnit.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,7 +3,7 @@
 // A fresh file database with the management data module on its main connection.
 
 #include "database/management/ManagementDataModuleUnit.h"
-#include "database/schema/DBCreatorSQL.h"
+#include "database/schema/DBCreatorSql.h"
 #include "database/schema/DatabaseCreatorUnit.h"
 #include "platform/AdoDataSet.h"
 

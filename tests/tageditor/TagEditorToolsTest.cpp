@@ -8,7 +8,7 @@
 #include "GridTemplateFixture.h"
 #include "TestEnvironment.h"
 
-#include "audiofile/AbstractPlayerUnit.h"
+#include "audiofile/PlayerGuardViewUnit.h"
 #include "core/seams/CoreSeams.h"
 #include "core/app/L2GlobalUnit.h"
 #include "core/app/LumoraSessionUnit.h"

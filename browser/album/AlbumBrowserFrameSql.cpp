@@ -15,7 +15,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace AlbumBrowserFrameSQLUnit_cpp {
+namespace AlbumBrowserFrameSql_cpp {
 
 int compareTexts(const QString &A, const QString &B)
 {
@@ -137,9 +137,9 @@ std::vector<TSortLevel> levelsOf(const TAlbumBrowserTemplateRecord &Template)
   return levels;
 }
 
-} // namespace AlbumBrowserFrameSQLUnit_cpp
+} // namespace AlbumBrowserFrameSql_cpp
 
-using namespace AlbumBrowserFrameSQLUnit_cpp;
+using namespace AlbumBrowserFrameSql_cpp;
 
 bool TAlbumBrowserViewFrame::IsNumericSortColumn(const QString &Column)
 {

@@ -1,4 +1,4 @@
-#include "database/management/AudioCDSqlUnit.h"
+#include "database/management/AudioCDSql.h"
 
 #include "platform/AdoConnection.h"
 #include "platform/AdoDataSet.h"

@@ -1,4 +1,4 @@
-#include "database/ServerDatabaseSqlUnit.h"
+#include "database/ServerDatabaseSql.h"
 
 #include "database/SQLServerToolsUnit.h"
 #include "platform/AdoDataSet.h"

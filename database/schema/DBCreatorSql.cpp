@@ -1,4 +1,4 @@
-#include "database/schema/DBCreatorSQL.h"
+#include "database/schema/DBCreatorSql.h"
 
 #include "database/SQLServerToolsUnit.h"
 #include "platform/AdoConnection.h"

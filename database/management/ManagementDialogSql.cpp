@@ -1,4 +1,4 @@
-#include "database/management/ManagementDialogSqlUnit.h"
+#include "database/management/ManagementDialogSql.h"
 
 #include "platform/AdoConnection.h"
 #include "platform/AdoDataSet.h"

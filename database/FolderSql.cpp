@@ -1,4 +1,4 @@
-#include "database/FolderSqlUnit.h"
+#include "database/FolderSql.h"
 
 #include "database/DatabaseSqlHelpers.h"
 #include "platform/AdoConnection.h"

@@ -1,9 +1,9 @@
-#include "browser/library/MusicLibrarySqlUnit.h"
+#include "browser/library/MusicLibrarySql.h"
 
 #include "browser/filters/BrowserFilterSql.h"
 #include "viewkit/ColumnTranslatorUnit.h"
 #include "core/app/LumoraSessionUnit.h"
-#include "database/FolderSqlUnit.h"
+#include "database/FolderSql.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoDataSet.h"
 #include "platform/drives/Drives.h"

@@ -1,6 +1,6 @@
-#include "database/management/LibraryVolumeSqlUnit.h"
+#include "database/management/LibraryVolumeSql.h"
 
-#include "database/FolderSqlUnit.h"
+#include "database/FolderSql.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoDataSet.h"
 

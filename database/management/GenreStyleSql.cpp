@@ -1,4 +1,4 @@
-#include "database/management/GenreStyleSqlUnit.h"
+#include "database/management/GenreStyleSql.h"
 
 #include "platform/AdoConnection.h"
 #include "platform/AdoDataSet.h"
