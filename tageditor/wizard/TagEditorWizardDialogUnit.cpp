@@ -144,9 +144,7 @@ TTagEditorWizardDialog::TTagEditorWizardDialog(TToolFileList &Files, TManagement
   FTabs->setObjectName(QStringLiteral("TemplateTabs"));
   layout->addWidget(FTabs, 1);
   connect(FTabBar, &QTabBar::currentChanged, FTabs, &QStackedWidget::setCurrentIndex);
-  FFN2TPanel = new QWidget(this);
-  FFN2TPanel->setObjectName(QStringLiteral("FN2TPanel"));
-  layout->addWidget(FFN2TPanel);
+  layout->addWidget(FFilenameToTag.CreatePanel());
 
   auto *buttons = new QHBoxLayout;
   FBackButton = new QPushButton(QStringLiteral("< &Back"), this);
@@ -176,7 +174,7 @@ TTagEditorWizardDialog::TTagEditorWizardDialog(TToolFileList &Files, TManagement
   connect(FRevertButton, &QPushButton::clicked, this, &TTagEditorWizardDialog::RevertToStored);
 
   createActions();
-  createFN2TFrame();
+  FFilenameToTag.Create();
   applyStoredBounds();
   // With "Auto play files" the file playing now is played again once the dialog closed.
   if (FToggles[tgAutoPlay]->isChecked())
@@ -457,8 +455,8 @@ void TTagEditorWizardDialog::SaveSettings() const
   settings.SetDynamicHeight(height());
   settings.SetDynamicLeft(x());
   settings.SetDynamicTop(y());
-  if (FFN2T)
-    FFN2T->SaveSettings();
+  if (TFN2TFrame *frame = FFilenameToTag.Frame())
+    frame->SaveSettings();
 }
 
 void TTagEditorWizardDialog::applyStoredBounds()
@@ -515,98 +513,41 @@ TInfoCacheItem *TTagEditorWizardDialog::GetInfoCacheItem(int Index)
   return Index >= 0 && size_t(Index) < FInfoCache.size() ? &FInfoCache[size_t(Index)] : nullptr;
 }
 
-namespace TagEditorDialog {
+void TTagEditorWizardDialog::SetFN2TCollapsed(bool Collapsed) { FFilenameToTag.SetCollapsed(Collapsed); }
 
-// The parsed text of a field the page has and that is not locked; Overwrite: also when the field
-// shows a text already.
-// The colour of a value taken from the file name.
-constexpr TColor clParsedValue = 0xFFEFDF;
-
-template <typename T> T *unlockedField(const TFieldList &Fields, const QString &Code, const QString &Value)
-{
-  auto *field = dynamic_cast<T *>(Fields.Find(Code));
-  return field && !Value.isEmpty() && !field->IsLocked() ? field : nullptr;
-}
-
-} // namespace TagEditorDialog
+void TTagEditorWizardDialog::HideFN2T() { FFilenameToTag.Hide(); }
 
 void TTagEditorWizardDialog::SetComboFieldValue(const QString &Value, const QString &Code, bool Overwrite,
-                                                const QString &Token)
+                                                const QString &)
 {
-  Q_UNUSED(Token);
-  TAbstractContainer *field = FFields.Find(Code);
-  if (!field || Value.isEmpty() || field->IsLocked() || (!Overwrite && !field->GetText().isEmpty()))
-    return;
-  const QString text = CapitalizeFieldText(Value, GetUseCapitalizer());
-  if (auto *genre = dynamic_cast<TGenreContainer *>(field))
-    genre->Genre()->SetGenreText(text);
-  else if (auto *combo = dynamic_cast<TComboBoxContainer *>(field)) {
-    combo->Combo()->SetEditText(text);
-    if (combo->Combo()->State())
-      combo->Combo()->SetControlColor(clParsedValue);
-  }
+  FFilenameToTag.SetComboFieldValue(Value, Code, Overwrite);
 }
 
 void TTagEditorWizardDialog::SetComboButtonFieldValue(const QString &Value, const QString &Code, bool Overwrite,
-                                                      const QString &Token)
+                                                      const QString &)
 {
-  Q_UNUSED(Token);
-  auto *field = unlockedField<TArtistComboBoxContainer>(FFields, Code, Value);
-  if (field && (Overwrite || field->GetText().isEmpty())) {
-    field->Combo()->SetEditText(CapitalizeFieldText(Value, GetUseCapitalizer()));
-    if (field->Combo()->State())
-      field->Combo()->SetControlColor(clParsedValue);
-  }
+  FFilenameToTag.SetComboButtonFieldValue(Value, Code, Overwrite);
 }
 
 void TTagEditorWizardDialog::SetTrackFieldValue(const QString &Value, const QString &Code, bool CurrentPart,
-                                                const QString &Token)
+                                                const QString &)
 {
-  Q_UNUSED(Token);
-  auto *field = dynamic_cast<TTrackContainer *>(FFields.Find(Code));
-  const QString trimmed = Value.trimmed();
-  if (!field || trimmed.isEmpty() || (CurrentPart ? field->Track()->Locked1() : field->Track()->Locked2()))
-    return;
-  bool ok = false;
-  const int number = trimmed.toInt(&ok);
-  if (!ok)
-    return;
-  if (CurrentPart) {
-    field->Track()->SetCurrentTrack(number);
-    field->Track()->SetCurrentColor(clParsedValue);
-  } else {
-    field->Track()->SetTotalTrack(number);
-    field->Track()->SetTotalColor(clParsedValue);
-  }
+  FFilenameToTag.SetTrackFieldValue(Value, Code, CurrentPart);
 }
 
-void TTagEditorWizardDialog::SetYearFieldValue(const QString &Value, const QString &Code, const QString &Token)
+void TTagEditorWizardDialog::SetYearFieldValue(const QString &Value, const QString &Code, const QString &)
 {
-  Q_UNUSED(Token);
-  bool ok = false;
-  const int year = Value.trimmed().toInt(&ok);
-  if (auto *field = unlockedField<TSpinContainer>(FFields, Code, Value); field && ok && field->Kind == 2) {
-    field->Spin()->SetValue(year);
-    field->Spin()->SetControlColor(clParsedValue);
-  }
+  FFilenameToTag.SetYearFieldValue(Value, Code);
 }
 
-void TTagEditorWizardDialog::SetMaskFieldValue(const QString &Value, const QString &Code, const QString &Token)
+void TTagEditorWizardDialog::SetMaskFieldValue(const QString &Value, const QString &Code, const QString &)
 {
-  Q_UNUSED(Token);
-  if (auto *field = unlockedField<TMaskEditContainer>(FFields, Code, Value)) {
-    field->Edit()->SetEditMaskText(Value);
-    field->Edit()->SetControlColor(clParsedValue);
-  }
+  FFilenameToTag.SetMaskFieldValue(Value, Code);
 }
 
-void TTagEditorWizardDialog::SetSpinFieldValue(const QString &Value, const QString &Code, const QString &Token)
+void TTagEditorWizardDialog::SetSpinFieldValue(const QString &Value, const QString &Code, const QString &)
 {
-  Q_UNUSED(Token);
-  if (auto *field = unlockedField<TSpinContainer>(FFields, Code, Value)) {
-    field->Spin()->SetValue(std::max(0, Value.trimmed().toInt()));
-    field->Spin()->SetControlColor(clParsedValue);
-  }
+  FFilenameToTag.SetSpinFieldValue(Value, Code);
 }
 
 QAction *TTagEditorWizardDialog::ToolbarAction(const QString &Name) const { return findChild<QAction *>(Name); }
@@ -621,7 +562,7 @@ void TTagEditorWizardDialog::createTools(QToolBar *Bar)
   fn2t->setObjectName(QStringLiteral("ToggleFN2TAction"));
   fn2t->setToolTip(QStringLiteral("Enable Filename To Tag"));
   fn2t->setCheckable(true);
-  connect(fn2t, &QAction::triggered, this, &TTagEditorWizardDialog::ToggleFN2TActionExecute);
+  connect(fn2t, &QAction::triggered, this, [this] { FFilenameToTag.Toggle(); });
 
   auto *ranges = new QActionGroup(this);
   ranges->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
@@ -765,62 +706,9 @@ void TTagEditorWizardDialog::showOptionsPage(int NodeId)
   FFieldTools.SetAutoSortOrder(FToggles[tgAutoSortOrder]->isChecked());
   FFieldTools.RefreshFieldStates();
   // The options dialog wrote the filename-to-tag lists itself.
-  FFN2T->SetEnabledFlag(ToolbarAction(QStringLiteral("ToggleFN2TAction"))->isChecked());
-  FFN2T->Reload(true);
+  FFilenameToTag.Frame()->SetEnabledFlag(ToolbarAction(QStringLiteral("ToggleFN2TAction"))->isChecked());
+  FFilenameToTag.Frame()->Reload(true);
 }
-
-void TTagEditorWizardDialog::createFN2TFrame()
-{
-  FFN2T = new TFN2TFrame(*this, this);
-  FFN2T->EmbedInto(FFN2TPanel);
-  TRegLumora *settings = L2Global() ? &L2Global()->Settings() : nullptr;
-  const bool visible = settings && settings->GetFN2TVisible();
-  const bool collapsed = settings && settings->GetFN2TCollapsed();
-  ToolbarAction(QStringLiteral("ToggleFN2TAction"))->setChecked(visible);
-  FFN2TPanel->setVisible(visible);
-  FFN2T->CaptionPanel()->setVisible(visible);
-  FFN2T->SetEnabledFlag(visible);
-  FFN2T->CaptionPanel()->SetCollapsed(collapsed);
-  SetFN2TCollapsed(collapsed);
-}
-
-void TTagEditorWizardDialog::applyFN2T()
-{
-  if (!FFN2T)
-    return;
-  const bool enabled = ToolbarAction(QStringLiteral("ToggleFN2TAction"))->isChecked();
-  FFN2T->SetEnabledFlag(enabled);
-  auto *track = dynamic_cast<TTrackContainer *>(FFields.Find(QStringLiteral("TRCK")));
-  const int current = track ? track->GetCurrent() : -1, total = track ? track->GetTotal() : -1;
-  if (FLoadFromFN2T)
-    FFN2T->Apply();
-  else
-    FFN2T->NextFile();
-  // The automatic numbering wins over the number in the file name.
-  if (enabled && track && FToggles[tgAutoIncTrack]->isChecked()) {
-    track->Track()->SetCurrentTrack(current);
-    track->Track()->SetTotalTrack(total);
-  }
-}
-
-void TTagEditorWizardDialog::ToggleFN2TActionExecute()
-{
-  const bool enabled = ToolbarAction(QStringLiteral("ToggleFN2TAction"))->isChecked();
-  FFN2TPanel->setVisible(enabled);
-  FFN2T->CaptionPanel()->setVisible(enabled);
-  FFN2T->SetEnabledFlag(enabled);
-  FFN2T->Reload(false);
-}
-
-void TTagEditorWizardDialog::HideFN2T()
-{
-  ToolbarAction(QStringLiteral("ToggleFN2TAction"))->setChecked(false);
-  FFN2T->CaptionPanel()->hide();
-  FFN2TPanel->hide();
-  FFN2T->SetEnabledFlag(false);
-}
-
-void TTagEditorWizardDialog::SetFN2TCollapsed(bool Collapsed) { FFN2TPanel->setFixedHeight(Collapsed ? 23 : 89); }
 
 QString TTagEditorWizardDialog::GetFieldText(const QString &Code) const
 {
@@ -975,7 +863,7 @@ void TTagEditorWizardDialog::loadPage(int Index)
     }
   }
   FLoading = false;
-  applyFN2T();
+  FFilenameToTag.Apply();
   updateButtons();
   afterLoad(Index);
 }

@@ -6,6 +6,7 @@
 #include "tageditor/wizard/DTEControlCreatorUnit.h"
 #include "tageditor/wizard/FieldContainersUnit.h"
 #include "tageditor/wizard/TagEditorFieldToolsUnit.h"
+#include "tageditor/wizard/TagEditorFilenameToTagUnit.h"
 #include "tageditor/wizard/TagEditorLayoutUnit.h"
 #include "tageditor/wizard/TagEditorLookupsUnit.h"
 #include "tageditor/wizard/TagEditorPicturesUnit.h"
@@ -153,10 +154,9 @@ public:
   void AutoTrackNumbering();
 
   // The filename-to-tag frame below the edit page, in its host panel.
-  TFN2TFrame *FN2TFrame() const { return FFN2T; }
-  QWidget *FN2TPanel() const { return FFN2TPanel; }
-  // "Enable Filename To Tag": the panel shown or hidden, the frame rebuilt after keeping its list.
-  void ToggleFN2TActionExecute();
+  TTagEditorFilenameToTag &FilenameToTag() { return FFilenameToTag; }
+  TFN2TFrame *FN2TFrame() const { return FFilenameToTag.Frame(); }
+  QWidget *FN2TPanel() const { return FFilenameToTag.Panel(); }
 
   // ITagEditor. The "Save ID3v1 tag" and "Save Lyrics3v2 tag" toggles read their settings.
   TToolFileList &GetFileList() override { return FFiles; }
@@ -230,11 +230,8 @@ private:
   // back cover, else one of type "other", else the first.
   void updateAlbumPicture(int Index);
   void createActions();
-  void createFN2TFrame();
   // The options window on the page of that navigation node; after OK the settings are read again.
   void showOptionsPage(int NodeId);
-  // Hands the file name's values to the fields of the file just loaded.
-  void applyFN2T();
   void createToolbar(QLayout *Layout);
   // The stored size and position, kept inside the desktop; a missing position centres the window.
   void applyStoredBounds();
@@ -248,6 +245,7 @@ private:
   friend class TTagEditorPictures;
   friend class TTagEditorLookups;
   friend class TTagEditorPlayback;
+  friend class TTagEditorFilenameToTag;
 
   TToolFileList &FFiles;
   TManagementDataModule *FManagement;
@@ -296,8 +294,6 @@ private:
   // The artists of the file shown.
   TMultipleArtists FArtists;
   std::function<bool(int Page)> FShowOptions;
-  QWidget *FFN2TPanel = nullptr;
-  TFN2TFrame *FFN2T = nullptr;
   // The load under way was asked for by the filename-to-tag frame.
   bool FLoadFromFN2T = false;
   // Declared last: they are made once the members above are, and go first.
@@ -307,4 +303,5 @@ private:
   TTagEditorPictures FPictures{*this, FFiles.GetCount()};
   TTagEditorLookups FInformation{*this};
   TTagEditorPlayback FPlayback{*this};
+  TTagEditorFilenameToTag FFilenameToTag{*this};
 };
