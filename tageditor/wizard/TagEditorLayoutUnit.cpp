@@ -1,6 +1,7 @@
 // The page built from the layout template: its tabs and fields, and the templates menu that
 // rebuilds it keeping the locks.
 
+#include "tageditor/wizard/TagEditorLayoutUnit.h"
 #include "tageditor/wizard/TagEditorWizardDialogUnit.h"
 #include "tageditor/wizard/TagEditorFieldValuesUnit.h"
 
@@ -40,7 +41,9 @@ struct TTemplateField
 
 } // namespace TagEditorDialog
 
-std::unique_ptr<TXMLDTETemplateType> TTagEditorWizardDialog::loadLayoutTemplate()
+TTagEditorLayout::TTagEditorLayout(TTagEditorWizardDialog &Dialog) : FDialog(Dialog) {}
+
+std::unique_ptr<TXMLDTETemplateType> TTagEditorLayout::LoadLayoutTemplate()
 {
   try {
     if (L2Global()) {
@@ -61,15 +64,15 @@ std::unique_ptr<TXMLDTETemplateType> TTagEditorWizardDialog::loadLayoutTemplate(
   return TXMLDTETemplateType::LoadFromText(BuiltinTemplateText(QStringLiteral("DTE/dtetemplate")));
 }
 
-void TTagEditorWizardDialog::BuildFromTemplate(TXMLDTETemplateType &Template)
+void TTagEditorLayout::BuildFromTemplate(TXMLDTETemplateType &Template)
 {
   // The old controls go with their tabs.
-  FFields.Clear();
-  FTabHosts.clear();
-  while (FTabBar->count() > 0)
-    FTabBar->removeTab(0);
-  while (QWidget *old = FTabs->widget(0)) {
-    FTabs->removeWidget(old);
+  FDialog.FFields.Clear();
+  FDialog.FTabHosts.clear();
+  while (FDialog.FTabBar->count() > 0)
+    FDialog.FTabBar->removeTab(0);
+  while (QWidget *old = FDialog.FTabs->widget(0)) {
+    FDialog.FTabs->removeWidget(old);
     delete old;
   }
   TXMLTabsType tabs = Template.Tabs();
@@ -77,20 +80,20 @@ void TTagEditorWizardDialog::BuildFromTemplate(TXMLDTETemplateType &Template)
   for (int i = 0; i < tabs.Count(); ++i) {
     TXMLTabType tab = tabs.Tab(i);
     tabIds << tab.Id();
-    auto *host = new QScrollArea(FTabs);
+    auto *host = new QScrollArea(FDialog.FTabs);
     host->setObjectName(QString::asprintf("EmbedFrame%.2d", i));
     host->setWidgetResizable(true);
     host->setFrameShape(QFrame::NoFrame);
     auto *frame = new QWidget;
     frame->setObjectName(QString::asprintf("EmbedFrame%.2dFrame", i));
     host->setWidget(frame);
-    frame->installEventFilter(this);
-    FTabs->addWidget(host);
-    FTabBar->addTab(QLatin1Char(' ') + QString(tab.Name()).replace(QLatin1Char('&'), QStringLiteral("&&")) +
-                    QLatin1Char(' '));
-    FTabHosts.push_back({host, frame, 8});
+    frame->installEventFilter(&FDialog);
+    FDialog.FTabs->addWidget(host);
+    FDialog.FTabBar->addTab(QLatin1Char(' ') + QString(tab.Name()).replace(QLatin1Char('&'), QStringLiteral("&&")) +
+                            QLatin1Char(' '));
+    FDialog.FTabHosts.push_back({host, frame, 8});
   }
-  if (FTabHosts.empty())
+  if (FDialog.FTabHosts.empty())
     return;
   std::vector<TTemplateField> fields;
   const TTEFieldNameTranslator names;
@@ -108,107 +111,113 @@ void TTagEditorWizardDialog::BuildFromTemplate(TXMLDTETemplateType &Template)
     fields.push_back(
         {named ? caption : field.DisplayName(), field.ControlName(), field.Type(), field.Order(), position});
   }
-  const int width = std::max(400, FTabs->width()) - 18;
+  const int width = std::max(400, FDialog.FTabs->width()) - 18;
   for (const TTemplateField &field : fields) {
     // Until their own controls exist, fields of the other kinds with a text property of the file
     // are edited as text rows; the rest wait for their controls.
-    if (!IsEditableCode(field.Code))
+    if (!TTagEditorWizardDialog::IsEditableCode(field.Code))
       continue;
-    TTabParentControl &tab = FTabHosts[size_t(field.TabPosition)];
+    TTabParentControl &tab = FDialog.FTabHosts[size_t(field.TabPosition)];
     // The comments are always a list, whatever type the template gives them.
     if (isCommentCode(field.Code))
-      CreateCommentListControl(FFields, this, tab, width, field.DisplayName, field.Code);
+      CreateCommentListControl(FDialog.FFields, &FDialog, tab, width, field.DisplayName, field.Code);
     else if (field.Type == 7)
-      CreateBPMControl(FFields, this, tab, width, field.DisplayName, field.Code, FManualBPMAction, FAutoBPMAction);
+      CreateBPMControl(FDialog.FFields, &FDialog, tab, width, field.DisplayName, field.Code, FDialog.FManualBPMAction,
+                       FDialog.FAutoBPMAction);
     else if (field.Type == 18)
-      CreateArtistComboControl(FFields, this, tab, width, field.DisplayName, field.Code, FEditMultipleArtistsAction);
+      CreateArtistComboControl(FDialog.FFields, &FDialog, tab, width, field.DisplayName, field.Code,
+                               FDialog.FEditMultipleArtistsAction);
     else if (field.Type == 14)
-      CreatePeopleListControl(FFields, this, tab, width, field.DisplayName, field.Code,
-                              [this, code = field.Code] { EditPeopleList(code); });
+      CreatePeopleListControl(FDialog.FFields, &FDialog, tab, width, field.DisplayName, field.Code,
+                              [this, code = field.Code] { FDialog.FFieldTools.EditPeopleList(code); });
     else if (field.Type == 16 && isCodedCode(field.Code))
-      CreateImageComboControl(FFields, this, tab, width, field.DisplayName, field.Code, codedImages(field.Code));
+      CreateImageComboControl(FDialog.FFields, &FDialog, tab, width, field.DisplayName, field.Code,
+                              codedImages(field.Code));
     else if (field.Type == 19 && isUserTextCode(field.Code))
-      CreateUserTextListControl(FFields, this, tab, width, field.DisplayName, field.Code);
+      CreateUserTextListControl(FDialog.FFields, &FDialog, tab, width, field.DisplayName, field.Code);
     else if (field.Type == 12 && isFileInfoCode(field.Code))
-      CreateFileInfoControl(FFields, this, tab, width, field.DisplayName, field.Code);
+      CreateFileInfoControl(FDialog.FFields, &FDialog, tab, width, field.DisplayName, field.Code);
     else if (isUserTextCode(field.Code) || isFileInfoCode(field.Code))
       continue;
     else if (field.Type == 2)
-      CreateMaskEditControl(FFields, this, tab, width, field.DisplayName, field.Code);
+      CreateMaskEditControl(FDialog.FFields, &FDialog, tab, width, field.DisplayName, field.Code);
     else if (field.Type == 8)
-      CreatePictureListControl(
-          FFields, this, tab, width, field.DisplayName, field.Code,
-          {FPictureActions[0], FPictureActions[1], FPictureActions[2], FPictureActions[3]},
-          {FPictureActions[0], FPictureActions[1], FPictureActions[2], FPictureActions[3], FPictureActions[4]});
+      CreatePictureListControl(FDialog.FFields, &FDialog, tab, width, field.DisplayName, field.Code,
+                               {FDialog.FPictureActions[0], FDialog.FPictureActions[1], FDialog.FPictureActions[2],
+                                FDialog.FPictureActions[3]},
+                               {FDialog.FPictureActions[0], FDialog.FPictureActions[1], FDialog.FPictureActions[2],
+                                FDialog.FPictureActions[3], FDialog.FPictureActions[4]});
     else if (field.Type == 13)
-      CreateURLControl(FFields, this, tab, width, field.DisplayName, field.Code,
-                       [](const QString &Text) { OpenURLFieldTarget(Text); });
+      CreateURLControl(FDialog.FFields, &FDialog, tab, width, field.DisplayName, field.Code,
+                       [](const QString &Text) { TTagEditorWizardDialog::OpenURLFieldTarget(Text); });
     else if (field.Type == 11 && field.Code == QLatin1String("TBIO"))
-      CreateMemoControl(FFields, this, tab, width, field.DisplayName, field.Code, {FTextActions[0], FTextActions[1]});
+      CreateMemoControl(FDialog.FFields, &FDialog, tab, width, field.DisplayName, field.Code,
+                        {FDialog.FTextActions[0], FDialog.FTextActions[1]});
     else if (field.Type == 11)
-      CreateMemoControl(FFields, this, tab, width, field.DisplayName, field.Code,
-                        {FTextActions[2], FTextActions[3], FTextActions[4], FTextActions[5]});
+      CreateMemoControl(
+          FDialog.FFields, &FDialog, tab, width, field.DisplayName, field.Code,
+          {FDialog.FTextActions[2], FDialog.FTextActions[3], FDialog.FTextActions[4], FDialog.FTextActions[5]});
     else if (field.Type == 3)
-      CreateTrackControl(FFields, this, tab, width, field.DisplayName, field.Code);
+      CreateTrackControl(FDialog.FFields, &FDialog, tab, width, field.DisplayName, field.Code);
     else if (field.Type == 9)
-      CreateDateControl(FFields, this, tab, width, field.DisplayName, field.Code);
+      CreateDateControl(FDialog.FFields, &FDialog, tab, width, field.DisplayName, field.Code);
     else if (field.Type == 10)
-      CreateGenreControl(FFields, this, tab, width, field.DisplayName, field.Code);
+      CreateGenreControl(FDialog.FFields, &FDialog, tab, width, field.DisplayName, field.Code);
     else if (field.Type == 0 || field.Type == 1 || field.Type == 16)
-      CreateComboControl(FFields, this, tab, width, field.DisplayName, field.Code);
+      CreateComboControl(FDialog.FFields, &FDialog, tab, width, field.DisplayName, field.Code);
   }
-  for (TTabParentControl &tab : FTabHosts)
+  for (TTabParentControl &tab : FDialog.FTabHosts)
     tab.Frame->setMinimumHeight(tab.NextTop + 8);
-  connectFieldHandlers();
-  FTabBar->setCurrentIndex(0);
-  if (FFiles.GetCount() > 0)
-    loadPage(std::clamp(FPageIndex, 0, FFiles.GetCount() - 1));
+  FDialog.FFieldTools.ConnectFieldHandlers();
+  FDialog.FTabBar->setCurrentIndex(0);
+  if (FDialog.FFiles.GetCount() > 0)
+    FDialog.loadPage(std::clamp(FDialog.FPageIndex, 0, FDialog.FFiles.GetCount() - 1));
 }
 
-void TTagEditorWizardDialog::FillTemplatesMenu()
+void TTagEditorLayout::FillTemplatesMenu()
 {
-  FTemplatesMenu->clear();
+  FDialog.FTemplatesMenu->clear();
   QAction *edit =
-      FTemplatesMenu->addAction(QStringLiteral("Edit Template"), this, &TTagEditorWizardDialog::EditTemplate);
+      FDialog.FTemplatesMenu->addAction(QStringLiteral("Edit Template"), &FDialog, [this] { EditTemplate(); });
   edit->setObjectName(QStringLiteral("AdjustTemplateAction"));
-  FTemplatesMenu->addSeparator();
+  FDialog.FTemplatesMenu->addSeparator();
   if (!L2Global())
     return;
   QStringList captions, files;
   TSaveWizardTemplateDialogForm::GetTemplateList(5, captions, files);
   for (int i = 0; i < captions.size(); ++i) {
-    QAction *item = FTemplatesMenu->addAction(captions.at(i));
+    QAction *item = FDialog.FTemplatesMenu->addAction(captions.at(i));
     item->setToolTip(files.value(i));
     const QString file = files.value(i);
-    connect(item, &QAction::triggered, this, [this, file] { ChooseTemplate(file); });
+    QObject::connect(item, &QAction::triggered, &FDialog, [this, file] { ChooseTemplate(file); });
   }
 }
 
-void TTagEditorWizardDialog::ChooseTemplate(const QString &FileName)
+void TTagEditorLayout::ChooseTemplate(const QString &FileName)
 {
-  if (FFinished || !SaveCurrentPage())
+  if (FDialog.FFinished || !FDialog.SaveCurrentPage())
     return;
   if (L2Global())
     L2Global()->Settings().SetDynamicLastTemplate(FileName);
-  rebuildKeepingLocks();
+  RebuildKeepingLocks();
 }
 
-void TTagEditorWizardDialog::EditTemplate()
+void TTagEditorLayout::EditTemplate()
 {
-  if (FFinished)
+  if (FDialog.FFinished)
     return;
-  const int tab = FTabBar->currentIndex();
-  if (!TTagEditorAdjustTemplateForm::Execute(tab, this))
+  const int tab = FDialog.FTabBar->currentIndex();
+  if (!TTagEditorAdjustTemplateForm::Execute(tab, &FDialog))
     return;
   FillTemplatesMenu();
-  if (!SaveCurrentPage())
+  if (!FDialog.SaveCurrentPage())
     return;
-  rebuildKeepingLocks();
-  if (tab >= 0 && tab < FTabBar->count())
-    FTabBar->setCurrentIndex(tab);
+  RebuildKeepingLocks();
+  if (tab >= 0 && tab < FDialog.FTabBar->count())
+    FDialog.FTabBar->setCurrentIndex(tab);
 }
 
-void TTagEditorWizardDialog::rebuildKeepingLocks()
+void TTagEditorLayout::RebuildKeepingLocks()
 {
   // The saved page holds the locked values; the new layout shows them and keeps their locks
   // where it has the field.
@@ -219,8 +228,8 @@ void TTagEditorWizardDialog::rebuildKeepingLocks()
     bool Main, Total, MonthDay;
   };
   std::vector<TLock> locks;
-  for (int i = 0; i < FFields.Count(); ++i) {
-    TAbstractContainer *field = FFields.At(i);
+  for (int i = 0; i < FDialog.FFields.Count(); ++i) {
+    TAbstractContainer *field = FDialog.FFields.At(i);
     auto *control = dynamic_cast<TVXAFieldControl *>(field->Control);
     if (!control || !field->IsLocked())
       continue;
@@ -229,10 +238,10 @@ void TTagEditorWizardDialog::rebuildKeepingLocks()
     locks.push_back({field->Code, field->Kind, control->Locked(), track && track->Track()->Locked2(),
                      date && date->MonthDayEdit && date->MonthDayEdit->Locked()});
   }
-  std::unique_ptr<TXMLDTETemplateType> layoutTemplate = loadLayoutTemplate();
+  std::unique_ptr<TXMLDTETemplateType> layoutTemplate = LoadLayoutTemplate();
   BuildFromTemplate(*layoutTemplate);
   for (const TLock &lock : locks) {
-    TAbstractContainer *field = FFields.Find(lock.Code);
+    TAbstractContainer *field = FDialog.FFields.Find(lock.Code);
     auto *control = field ? dynamic_cast<TVXAFieldControl *>(field->Control) : nullptr;
     if (!control || field->Kind != lock.Kind)
       continue;

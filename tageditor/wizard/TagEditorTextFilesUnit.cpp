@@ -1,5 +1,6 @@
 // The biography and the lyrics: loaded from and saved as text files, and the lyrics' time stamps.
 
+#include "tageditor/wizard/TagEditorTextFilesUnit.h"
 #include "tageditor/wizard/TagEditorWizardDialogUnit.h"
 #include "tageditor/wizard/TagEditorFieldValuesUnit.h"
 
@@ -69,16 +70,19 @@ void setMemoLines(TVXAMemo *Memo, QStringList Lines, bool EndsWithBreak)
 
 } // namespace TagEditorDialog
 
-void TTagEditorWizardDialog::LoadTextFile(const QString &Code)
+TTagEditorTextFiles::TTagEditorTextFiles(TTagEditorWizardDialog &Dialog) : FDialog(Dialog) {}
+
+void TTagEditorTextFiles::LoadTextFile(const QString &Code)
 {
-  auto *field = dynamic_cast<TMemoContainer *>(FFields.Find(Code));
+  auto *field = dynamic_cast<TMemoContainer *>(FDialog.FFields.Find(Code));
   if (!field || !field->Control->isEnabled())
     return;
   const QString filter = QString::fromLatin1(kTextFileFilter);
-  const QString chosen =
-      FChooseOpenFile ? FChooseOpenFile(filter)
-                      : QFileDialog::getOpenFileName(this, QStringLiteral("Load ") + textFieldName(Code),
-                                                     QFileInfo(FFiles.GetFileName(FPageIndex)).absolutePath(), filter);
+  const QString chosen = FChooseOpenFile
+                             ? FChooseOpenFile(filter)
+                             : QFileDialog::getOpenFileName(
+                                   &FDialog, QStringLiteral("Load ") + textFieldName(Code),
+                                   QFileInfo(FDialog.FFiles.GetFileName(FDialog.FPageIndex)).absolutePath(), filter);
   if (chosen.isEmpty())
     return;
   QFile file(chosen);
@@ -92,28 +96,28 @@ void TTagEditorWizardDialog::LoadTextFile(const QString &Code)
   field->Memo()->SetEditText(text);
 }
 
-QString TTagEditorWizardDialog::GetDefaultTextFileName() const
+QString TTagEditorTextFiles::GetDefaultTextFileName() const
 {
-  const TAbstractContainer *artist = FFields.Find(QStringLiteral("TMART"));
-  const TAbstractContainer *title = FFields.Find(QStringLiteral("TITL"));
+  const TAbstractContainer *artist = FDialog.FFields.Find(QStringLiteral("TMART"));
+  const TAbstractContainer *title = FDialog.FFields.Find(QStringLiteral("TITL"));
   return QStringLiteral("%1 - %2").arg(artist ? artist->GetText() : QStringLiteral("Unknown Artist"),
                                        title ? title->GetText() : QStringLiteral("Unknown Title"));
 }
 
-void TTagEditorWizardDialog::SaveTextFile(const QString &Code)
+void TTagEditorTextFiles::SaveTextFile(const QString &Code)
 {
-  auto *field = dynamic_cast<TMemoContainer *>(FFields.Find(Code));
+  auto *field = dynamic_cast<TMemoContainer *>(FDialog.FFields.Find(Code));
   if (!field)
     return;
   // A name never names a folder.
   const QString name = GetDefaultTextFileName().replace(QLatin1Char('/'), QLatin1Char('_'));
-  const QString proposed =
-      QFileInfo(FFiles.GetFileName(FPageIndex)).absolutePath() + QLatin1Char('/') + name + QStringLiteral(".txt");
+  const QString proposed = QFileInfo(FDialog.FFiles.GetFileName(FDialog.FPageIndex)).absolutePath() + QLatin1Char('/') +
+                           name + QStringLiteral(".txt");
   const QString filter = QString::fromLatin1(kTextFileFilter);
   const QString chosen =
-      FChooseSaveFile
-          ? FChooseSaveFile(proposed, filter)
-          : QFileDialog::getSaveFileName(this, QStringLiteral("Save ") + textFieldName(Code), proposed, filter);
+      FDialog.FChooseSaveFile
+          ? FDialog.FChooseSaveFile(proposed, filter)
+          : QFileDialog::getSaveFileName(&FDialog, QStringLiteral("Save ") + textFieldName(Code), proposed, filter);
   if (chosen.isEmpty())
     return;
   QByteArray bytes;
@@ -126,7 +130,7 @@ void TTagEditorWizardDialog::SaveTextFile(const QString &Code)
   }
 }
 
-QString TTagEditorWizardDialog::InsertTimeStamp(const QString &Line, const QString &Stamp)
+QString TTagEditorTextFiles::InsertTimeStamp(const QString &Line, const QString &Stamp)
 {
   QString prefix, rest = Line;
   while (rest.contains(QLatin1Char('[')) && rest.contains(QLatin1Char(']'))) {
@@ -137,7 +141,7 @@ QString TTagEditorWizardDialog::InsertTimeStamp(const QString &Line, const QStri
   return prefix + Stamp + rest;
 }
 
-bool TTagEditorWizardDialog::FindTimeStampAtCaret(const QString &Line, int X, int &Start, int &End)
+bool TTagEditorTextFiles::FindTimeStampAtCaret(const QString &Line, int X, int &Start, int &End)
 {
   if (Line.isEmpty())
     return false;
@@ -158,9 +162,9 @@ bool TTagEditorWizardDialog::FindTimeStampAtCaret(const QString &Line, int X, in
   return End >= Start;
 }
 
-void TTagEditorWizardDialog::AddTimeStamp()
+void TTagEditorTextFiles::AddTimeStamp()
 {
-  auto *field = dynamic_cast<TMemoContainer *>(FFields.Find(QStringLiteral("TLYRI")));
+  auto *field = dynamic_cast<TMemoContainer *>(FDialog.FFields.Find(QStringLiteral("TLYRI")));
   const QString stamp = FTimeStamp ? FTimeStamp() : QString();
   if (!field || !field->Control->isEnabled() || stamp.isEmpty())
     return;
@@ -177,9 +181,9 @@ void TTagEditorWizardDialog::AddTimeStamp()
   setMemoLines(field->Memo(), lines, endsWithBreak);
 }
 
-void TTagEditorWizardDialog::DeleteTimeStamp()
+void TTagEditorTextFiles::DeleteTimeStamp()
 {
-  auto *field = dynamic_cast<TMemoContainer *>(FFields.Find(QStringLiteral("TLYRI")));
+  auto *field = dynamic_cast<TMemoContainer *>(FDialog.FFields.Find(QStringLiteral("TLYRI")));
   if (!field || !field->Control->isEnabled())
     return;
   bool endsWithBreak = false;
