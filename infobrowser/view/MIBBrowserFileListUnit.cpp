@@ -256,7 +256,8 @@ QString TMIBBrowserFileList::statisticsPicture(const TMIBRenderSettings &Setting
       id = -1;
     try {
       if (FServices.Module)
-        return Category ? FServices.Module->GetGenreCategoryName(id) : FServices.Module->GetGenreStyleName(id);
+        return Category ? FServices.Module->Genres().GetGenreCategoryName(id)
+                        : FServices.Module->Genres().GetGenreStyleName(id);
     } catch (const std::exception &e) {
       LogMessage(QStringLiteral("Statistics picture: %1").arg(QString::fromUtf8(e.what())), llError);
     }

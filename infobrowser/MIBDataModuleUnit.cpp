@@ -1,23 +1,15 @@
-// Artists, relations, countries, labels, pictures and value lists.
+// Artists, relations, countries, labels, value lists, albums, reviews and the play-history totals.
 
 #include "infobrowser/MIBDataModuleUnit.h"
 
 #include "core/files/VXAClassHelperUnit.h"
-#include "coregui/VXAClassHelperGuiUnit.h"
 #include "database/SQLHelperManagerUnit.h"
 #include "database/connection/DatabaseCommandHelperUnit.h"
 #include "database/connection/DatabaseConnectionUnit.h"
-#include "infobrowser/AbstractRenderClassUnit.h"
 #include "infobrowser/pages/ArtistRenderClassUnit.h"
 #include "platform/AdoDataSet.h"
 
-#include <QBuffer>
 #include <QDir>
-#include <QFileDialog>
-#include <QImage>
-#include <QImageReader>
-#include <QLabel>
-#include <QPixmap>
 
 namespace {
 
@@ -328,6 +320,14 @@ void TMIBDataModule::RenameCountry(int CountryID, const QString &NewName)
   transaction.Commit();
 }
 
+int TMIBDataModule::FindCountryID(TAdoConnection &Connection, const QString &CountryName)
+{
+  const QVariant id = Connection.ExecuteScalar(
+      QStringLiteral("SELECT Country_ID FROM tblCountries WHERE CountryName=? ORDER BY Country_ID"),
+      {NotNull(CountryName)});
+  return id.isNull() ? -1 : id.toInt();
+}
+
 bool TMIBDataModule::CountryNameTaken(const QString &Name, int OwnId)
 {
   return FMain
@@ -409,125 +409,6 @@ void TMIBDataModule::SetLabelInfo(int LabelID, const QString &Profile, const QSt
   transaction.Commit();
 }
 
-// ---- Pictures
-
-QByteArray TMIBDataModule::MakePictureThumbnail(const QString &FileName) const
-{
-  QImageReader reader(FileName);
-  QImage picture = reader.read();
-  if (picture.isNull())
-    return QByteArray();
-  picture = picture.convertToFormat(QImage::Format_RGB32);
-  QImage fitted;
-  TVXAClassHelperGui::StretchGraphicToBitmap(picture, fitted, false, 128, 128, true, false);
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  if (!fitted.save(&buffer, "JPG", FHooks.ThumbnailQuality ? FHooks.ThumbnailQuality() : 40))
-    return QByteArray();
-  return bytes;
-}
-
-QString TMIBDataModule::ChoosePicture(const QString &InitialFolder)
-{
-  const QString filter = QStringLiteral("Pictures (%1)")
-                             .arg(QString::fromLatin1(kPictureFilter).replace(QLatin1Char(';'), QLatin1Char(' ')));
-  const QString folder = InitialFolder.isEmpty() ? FLastPictureFolder : InitialFolder;
-  const QString file = FHooks.ChoosePictureFile ? FHooks.ChoosePictureFile(folder, filter)
-                                                : QFileDialog::getOpenFileName(nullptr, QString(), folder, filter);
-  if (!file.isEmpty())
-    FLastPictureFolder = QFileInfo(file).absolutePath();
-  return file;
-}
-
-void TMIBDataModule::SetArtistPictureFromFile(const QString &ArtistName, const QString &FileName)
-{
-  QString file = FileName;
-  if (file.isEmpty())
-    file = ChoosePicture(FHooks.ArtistPicturePath ? FHooks.ArtistPicturePath() : QString());
-  if (file.isEmpty())
-    return;
-  const QByteArray picture = MakePictureThumbnail(file);
-  if (!picture.isEmpty())
-    StoreArtistPicture(picture, ArtistName);
-}
-
-void TMIBDataModule::SetLabelPictureFromFile(const QString &LabelName, const QString &FileName)
-{
-  QString file = FileName;
-  if (file.isEmpty())
-    file = ChoosePicture(QString());
-  if (file.isEmpty())
-    return;
-  const QByteArray picture = MakePictureThumbnail(file);
-  if (!picture.isEmpty())
-    StoreLabelPicture(picture, LabelName);
-}
-
-void TMIBDataModule::StorePicture(const char *Table, const char *PictureField, const char *NameField,
-                                  const QByteArray &Picture, const QString &Name, bool SetHasPicture)
-{
-  FMain.Execute(QStringLiteral("UPDATE %1 SET %2=?%3 WHERE %4=?")
-                    .arg(QLatin1String(Table), QLatin1String(PictureField),
-                         SetHasPicture ? QStringLiteral(", HasPicture=1") : QString(), QLatin1String(NameField)),
-                {Picture, Name});
-}
-
-void TMIBDataModule::StoreArtistPicture(const QByteArray &Picture, const QString &ArtistName)
-{
-  StorePicture("tblArtists", "ArtistPicture", "ArtistName", Picture, ArtistName, true);
-}
-
-void TMIBDataModule::StoreLabelPicture(const QByteArray &Picture, const QString &LabelName)
-{
-  StorePicture("tblLabels", "LabelPicture", "LabelName", Picture, LabelName, false);
-}
-
-void TMIBDataModule::ShowPicture(QLabel *Image, const char *Table, const char *PictureField, const char *NameField,
-                                 const QString &Name, const char *FileName)
-{
-  const QByteArray picture =
-      FMain
-          .ExecuteScalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3=?")
-                             .arg(QLatin1String(PictureField), QLatin1String(Table), QLatin1String(NameField)),
-                         {Name})
-          .toByteArray();
-  if (Image)
-    Image->clear();
-  if (picture.isEmpty())
-    return;
-  const QString file = TMIBHelper::WritePictureFile(FHooks.TempFolder, QLatin1String(FileName), picture);
-  if (Image && !file.isEmpty()) {
-    Image->setPixmap(QPixmap(file));
-    Image->update();
-  }
-}
-
-void TMIBDataModule::LoadArtistPicture(QLabel *Image, const QString &ArtistName)
-{
-  ShowPicture(Image, "tblArtists", "ArtistPicture", "ArtistName", ArtistName, "mib_picbio.jpg");
-}
-
-void TMIBDataModule::LoadLabelPicture(QLabel *Image, const QString &LabelName)
-{
-  ShowPicture(Image, "tblLabels", "LabelPicture", "LabelName", LabelName, "mib_piclbl.jpg");
-}
-
-void TMIBDataModule::RemoveArtistPicture(const QString &ArtistName)
-{
-  const int id = GetArtistID(ArtistName, true);
-  FMain.Execute(
-      QStringLiteral(
-          "UPDATE tblArtists SET ArtistPicture=NULL, ArtistPicturePath=NULL, HasPicture=NULL WHERE Artist_ID=?"),
-      {id});
-}
-
-void TMIBDataModule::RemoveLabelPicture(const QString &LabelName)
-{
-  const int id = GetLabelID(LabelName);
-  FMain.Execute(QStringLiteral("UPDATE tblLabels SET LabelPicture=NULL, LabelPicturePath=NULL WHERE Label_ID=?"), {id});
-}
-
 // ---- Value lists
 
 void TMIBDataModule::GetValueList(int Kind, QString &Text)
@@ -565,4 +446,183 @@ void TMIBDataModule::OpenSoleArtistTracks(TAdoDataSet &Data, int ArtistID)
                            "x.Detail_ID = d.Detail_ID "
                            "WHERE x.Artist_ID=? AND x.OrderNumber=1 AND d.TotalArtists=1 ORDER BY d.Detail_ID"),
             {ArtistID});
+}
+
+namespace {
+
+QVariant NullText() { return QVariant(QMetaType::fromType<QString>()); }
+QVariant NullBytes() { return QVariant(QMetaType::fromType<QByteArray>()); }
+
+} // namespace
+
+// ---- Albums
+
+void TMIBDataModule::AddAlbum(const QString &AlbumArtist, int ReleaseYear, const QString &AlbumName,
+                              const QString &AlbumLabel, quint8 ReleaseType, bool Hidden, const QByteArray *Picture,
+                              const QString &PicturePath, bool SetPicture)
+{
+  const QString name = NotNull(AlbumName.left(128));
+  const QString label = NotNull(AlbumLabel.left(64));
+  const QString artist = AlbumArtist.left(128);
+  TOperation operation(FMain);
+  GetLabelID(label);
+  const bool picture = SetPicture && Picture;
+  FMain.Execute(
+      QStringLiteral("INSERT INTO tblAlbums (AlbumName, AlbumLabel, ReleaseYear, Releasetype, Hidden, AlbumArtist, "
+                     "Downloaded, AlbumPicturePath, AlbumPicture) VALUES (?, ?, ?, ?, ?, ?, 1, ?, ?)"),
+      {name, label, ReleaseYear, int(ReleaseType), Hidden ? 1 : 0, artist, picture ? QVariant(PicturePath) : NullText(),
+       picture ? QVariant(*Picture) : NullBytes()});
+  operation.Commit();
+}
+
+void TMIBDataModule::UpdateAlbum(int AlbumID, int ReleaseYear, const QString &AlbumName, const QString &AlbumLabel,
+                                 quint8 ReleaseType, bool Hidden, const QByteArray *Picture, const QString &PicturePath,
+                                 bool SetPicture)
+{
+  const QString name = NotNull(AlbumName.left(128));
+  const QString label = NotNull(AlbumLabel.left(64));
+  TOperation operation(FMain);
+  GetLabelID(label);
+  FMain.Execute(
+      QStringLiteral(
+          "UPDATE tblAlbums SET AlbumName=?, AlbumLabel=?, ReleaseYear=?, Releasetype=?, Hidden=? WHERE Album_ID=?"),
+      {name, label, ReleaseYear, int(ReleaseType), Hidden ? 1 : 0, AlbumID});
+  if (SetPicture)
+    FMain.Execute(QStringLiteral("UPDATE tblAlbums SET AlbumPicturePath=?, AlbumPicture=? WHERE Album_ID=?"),
+                  {Picture ? PicturePath : QString(), Picture ? QVariant(*Picture) : NullBytes(), AlbumID});
+  operation.Commit();
+}
+
+void TMIBDataModule::DeleteAlbum(int AlbumID)
+{
+  TOperation operation(FMain);
+  const int tracks =
+      FMain.ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM tblDetail WHERE Album_ID=?"), {AlbumID}).toInt();
+  if (tracks > 0)
+    throw EMIBDataError(
+        QStringLiteral("The album is not deleted: %1 tracks in the database belong to it.").arg(tracks));
+  FMain.Execute(QStringLiteral("DELETE FROM tblAlbumReview WHERE Album_ID=?"), {AlbumID});
+  FMain.Execute(QStringLiteral("DELETE FROM tblAlbums WHERE Album_ID=?"), {AlbumID});
+  operation.Commit();
+}
+
+void TMIBDataModule::GetAlbumArtistAndName(int AlbumID, QString &AlbumArtist, QString &AlbumName)
+{
+  AlbumArtist.clear();
+  AlbumName.clear();
+  TAdoDataSet data(FMain);
+  data.Open(QStringLiteral("SELECT AlbumArtist, AlbumName FROM tblAlbums WHERE Album_ID=?"), {AlbumID});
+  if (data.Eof())
+    return;
+  AlbumArtist = data.Field(0).toString();
+  AlbumName = data.Field(1).toString();
+}
+
+bool TMIBDataModule::FindAlbumNode(const QList<TDiscographyItem> &Nodes, TDiscographyItem &NodeData,
+                                   const QString &AlbumName, quint8 ReleaseType, const QString &LabelName)
+{
+  const auto same = [](const QString &A, const QString &B) {
+    return QString::localeAwareCompare(A.toCaseFolded(), B.toCaseFolded()) == 0;
+  };
+  for (const TDiscographyItem &node : Nodes)
+    if (node.ReleaseType == ReleaseType && same(node.AlbumName, AlbumName) && same(node.Label, LabelName)) {
+      NodeData = node;
+      return true;
+    }
+  return false;
+}
+
+// ---- Album reviews
+
+QString TMIBDataModule::GetAlbumReview(int AlbumID)
+{
+  return FMain.ExecuteScalar(QStringLiteral("SELECT AlbumReview FROM tblAlbumReview WHERE Album_ID=?"), {AlbumID})
+      .toString();
+}
+
+void TMIBDataModule::SetAlbumReview(int AlbumID, const QString &Review, bool Overwrite)
+{
+  TOperation operation(FMain);
+  const bool exists =
+      FMain.ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM tblAlbumReview WHERE Album_ID=?"), {AlbumID}).toInt() >
+      0;
+  if (exists && !Overwrite)
+    return;
+  if (exists)
+    FMain.Execute(QStringLiteral("UPDATE tblAlbumReview SET AlbumReview=? WHERE Album_ID=?"), {Review, AlbumID});
+  else
+    FMain.Execute(QStringLiteral("INSERT INTO tblAlbumReview (Album_ID, AlbumReview) VALUES (?, ?)"),
+                  {AlbumID, Review});
+  operation.Commit();
+}
+
+// ---- Play history
+
+void TMIBDataModule::GetHistoryTotals(const QString &Condition, const QVariantList &Params, THistoryTotals &Totals,
+                                      TAdoConnection *Connection)
+{
+  CountHistoryTotals(Use(Connection), Condition, Params, Totals);
+}
+
+void TMIBDataModule::CountHistoryTotals(TAdoConnection &c, const QString &Condition, const QVariantList &Params,
+                                        THistoryTotals &Totals)
+{
+  const QString from =
+      QStringLiteral(" FROM tblHistory INNER JOIN tblDetail ON tblDetail.Detail_ID = tblHistory.Detail_ID") +
+      (Condition.trimmed().isEmpty() ? QString() : QStringLiteral(" WHERE ") + Condition);
+  Totals.Artists = c.ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT tblDetail.artist") + from +
+                                       QStringLiteral(") AS tblDistinctArtists"),
+                                   Params)
+                       .toInt();
+  Totals.Tracks = c.ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT tblDetail.Detail_ID") + from +
+                                      QStringLiteral(") AS tblDistinctTracks"),
+                                  Params)
+                      .toInt();
+  Totals.Plays = c.ExecuteScalar(QStringLiteral("SELECT COUNT(tblHistory.Detail_ID)") + from, Params).toInt();
+}
+
+// ---- The statements of the information windows
+
+void TMIBDataModule::OpenDiscography(TAdoDataSet &Data, const QString &AlbumArtist)
+{
+  Data.Open(
+      QStringLiteral("SELECT Album_ID, albumName, ReleaseYear, ReleaseType, AlbumLabel, TotalItems, AlbumPicture, "
+                     "AlbumPicturePath, Hidden FROM tblAlbums WHERE AlbumArtist=? ORDER BY ReleaseYear DESC"),
+      {AlbumArtist});
+}
+
+void TMIBDataModule::OpenLinkableAlbums(TAdoDataSet &Data)
+{
+  Data.Open(QStringLiteral("SELECT a.AlbumName, a.AlbumArtist, a.Album_ID FROM tblAlbums a INNER JOIN tblDetail d ON "
+                           "d.Album_ID = a.Album_ID "
+                           "GROUP BY a.Album_ID, a.AlbumName, a.AlbumArtist, a.ReleaseYear, a.ReleaseType ORDER BY "
+                           "a.AlbumArtist, a.AlbumName"));
+}
+
+QString TMIBDataModule::YearChartQuery(bool Genre)
+{
+  const QString column = Genre ? QStringLiteral("genre") : QStringLiteral("publisher");
+  return QStringLiteral(
+             "SELECT tblDetail.relyear, Count(tblDetail.%1) AS Antal FROM tblDetail WHERE (((tblDetail.%1)=?) AND "
+             "((tblDetail.relyear)>0)) GROUP BY tblDetail.relyear, tblDetail.%1")
+      .arg(column);
+}
+
+QString TMIBDataModule::BarChartQuery(bool StyleGenres, bool ByAlias)
+{
+  if (StyleGenres)
+    return QStringLiteral(
+               "SELECT tblGenres.GenreName, Count(tblGenres.Genre_ID) AS Antal FROM tblDetail INNER JOIN tblGenres ON "
+               "tblDetail.genre = tblGenres.GenreName WHERE tblGenres.genre_style_id=? GROUP BY tblGenres.GenreName, "
+               "tblGenres.genre_style_id ORDER BY %1 DESC, tblGenres.GenreName")
+        .arg(ByAlias ? QStringLiteral("Antal") : QStringLiteral("Count(tblGenres.Genre_ID)"));
+  return QStringLiteral(
+             "SELECT tblGenreStyles_1.genre_style_name, Count(tblGenreStyles_1.genre_style_name) AS Antal FROM "
+             "((tblGenreStyles INNER JOIN tblGenreStyles AS tblGenreStyles_1 ON tblGenreStyles.genre_style_id = "
+             "tblGenreStyles_1.genre_style_parent_id) INNER JOIN tblGenres ON tblGenreStyles_1.genre_style_id = "
+             "tblGenres.genre_style_id) INNER JOIN tblDetail ON tblGenres.GenreName = tblDetail.genre WHERE "
+             "tblGenreStyles.genre_style_id=? GROUP BY tblGenreStyles_1.genre_style_name, "
+             "tblGenreStyles.genre_style_id "
+             "ORDER BY %1 DESC, tblGenreStyles_1.genre_style_name")
+      .arg(ByAlias ? QStringLiteral("Antal") : QStringLiteral("Count(tblGenreStyles_1.genre_style_name)"));
 }

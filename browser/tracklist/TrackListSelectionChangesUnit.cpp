@@ -1,5 +1,7 @@
 // How the track list's selection changes: selecting by kind, id and availability, inverting,
-// moving and deleting rows, and the drags and drops of rows.
+// moving rows, and the drags and drops of rows.
+
+#include "browser/tracklist/TrackListSelectionChangesUnit.h"
 
 #include "browser/tracklist/VXAContainerUnit.h"
 #include "core/types/IntegerListUnit.h"
@@ -15,30 +17,34 @@
 #include <algorithm>
 #include <cmath>
 
-// ---- Selection changes
+TTrackListSelectionChanges::TTrackListSelectionChanges(TVXAContainer &Container) : FContainer(Container) {}
 
-void TVXAContainer::selectRows(const std::function<bool(const TTrackNode &)> &Selected)
+TTrackListSelectionChanges::~TTrackListSelectionChanges() = default;
+
+TTrackListModel *TTrackListSelectionChanges::Model() const { return FContainer.Model(); }
+
+QTreeView *TTrackListSelectionChanges::Tree() const { return FContainer.GetTree(); }
+
+void TTrackListSelectionChanges::selectRows(const std::function<bool(const TTrackNode &)> &Selected)
 {
   QItemSelection selection;
   int first = -1;
-  for (int row = 0; row <= FModel->TopCount(); ++row) {
-    const bool on = row < FModel->TopCount() && Selected(*FModel->Top(row));
+  for (int row = 0; row <= Model()->TopCount(); ++row) {
+    const bool on = row < Model()->TopCount() && Selected(*Model()->Top(row));
     if (on && first < 0)
       first = row;
     if (!on && first >= 0) {
-      selection.select(FModel->index(first, 0), FModel->index(row - 1, FModel->columnCount() - 1));
+      selection.select(Model()->index(first, 0), Model()->index(row - 1, Model()->columnCount() - 1));
       first = -1;
     }
   }
-  FTree->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+  Tree()->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
 }
 
-void TVXAContainer::SelectAllVisible() { FTree->selectAll(); }
-
-void TVXAContainer::SelectByFileType(bool Ogg, bool MPC, bool WMA, bool FLAC, bool APE, bool M4A, bool WAV)
+void TTrackListSelectionChanges::SelectByFileType(bool Ogg, bool MPC, bool WMA, bool FLAC, bool APE, bool M4A, bool WAV)
 {
   if (Ogg && MPC && WMA) {
-    SelectAllVisible();
+    FContainer.SelectAllVisible();
     return;
   }
   selectRows([&](const TTrackNode &Node) {
@@ -56,12 +62,12 @@ void TVXAContainer::SelectByFileType(bool Ogg, bool MPC, bool WMA, bool FLAC, bo
   });
 }
 
-void TVXAContainer::SelectUnavailable()
+void TTrackListSelectionChanges::SelectUnavailable()
 {
   selectRows([](const TTrackNode &Node) { return Node.Info.Available == 0; });
 }
 
-void TVXAContainer::SelectByDetailIDs(const TIntegerList &IDs)
+void TTrackListSelectionChanges::SelectByDetailIDs(const TIntegerList &IDs)
 {
   QSet<qint32> ids;
   for (int i = 0; i < IDs.GetCount(); ++i)
@@ -69,47 +75,45 @@ void TVXAContainer::SelectByDetailIDs(const TIntegerList &IDs)
   selectRows([&ids](const TTrackNode &Node) { return ids.contains(Node.Info.DetailID); });
 }
 
-void TVXAContainer::SelectFirst()
+void TTrackListSelectionChanges::SelectFirst()
 {
-  if (FModel->TopCount() > 0)
+  if (Model()->TopCount() > 0)
     selectRows([](const TTrackNode &Node) { return Node.Row == 0; });
 }
 
-void TVXAContainer::ClearSelection() { FTree->selectionModel()->clearSelection(); }
+void TTrackListSelectionChanges::ClearSelection() { Tree()->selectionModel()->clearSelection(); }
 
-void TVXAContainer::InvertSelection()
+void TTrackListSelectionChanges::InvertSelection()
 {
   QItemSelection all;
-  if (FModel->TopCount() > 0)
-    all.select(FModel->index(0, 0), FModel->index(FModel->TopCount() - 1, FModel->columnCount() - 1));
-  for (int row = 0; row < FModel->TopCount(); ++row)
-    if (const int children = FModel->Top(row)->ChildCount(); children > 0) {
-      const QModelIndex parent = FModel->index(row, 0);
-      all.select(FModel->index(0, 0, parent), FModel->index(children - 1, FModel->columnCount() - 1, parent));
+  if (Model()->TopCount() > 0)
+    all.select(Model()->index(0, 0), Model()->index(Model()->TopCount() - 1, Model()->columnCount() - 1));
+  for (int row = 0; row < Model()->TopCount(); ++row)
+    if (const int children = Model()->Top(row)->ChildCount(); children > 0) {
+      const QModelIndex parent = Model()->index(row, 0);
+      all.select(Model()->index(0, 0, parent), Model()->index(children - 1, Model()->columnCount() - 1, parent));
     }
-  FTree->selectionModel()->select(all, QItemSelectionModel::Toggle);
+  Tree()->selectionModel()->select(all, QItemSelectionModel::Toggle);
 }
 
-void TVXAContainer::DeleteSelected() { FModel->RemoveNodes(SelectedNodes()); }
-
-void TVXAContainer::MoveSelectionUp()
+void TTrackListSelectionChanges::MoveSelectionUp()
 {
-  const TTrackNode *first = GetFirstSelectedNode();
+  const TTrackNode *first = FContainer.Selection().GetFirstSelectedNode();
   if (first)
-    MoveSelection(first->Row - 1);
+    FContainer.MoveSelection(first->Row - 1);
 }
 
-void TVXAContainer::MoveSelectionDown()
+void TTrackListSelectionChanges::MoveSelectionDown()
 {
-  const TTrackNode *first = GetFirstSelectedNode();
+  const TTrackNode *first = FContainer.Selection().GetFirstSelectedNode();
   if (first)
-    MoveSelection(first->Row + 1);
+    FContainer.MoveSelection(first->Row + 1);
 }
 
-void TVXAContainer::MoveSelection(int NewIndex)
+void TTrackListSelectionChanges::MoveSelection(int NewIndex)
 {
   QList<int> selected;
-  for (const TTrackNode *node : SelectedNodes())
+  for (const TTrackNode *node : FContainer.Selection().SelectedNodes())
     if (!node->Parent)
       selected << node->Row;
   if (selected.isEmpty())
@@ -117,7 +121,7 @@ void TVXAContainer::MoveSelection(int NewIndex)
   const int offset = NewIndex - selected.first();
   if (offset == 0)
     return;
-  std::vector<int> order(size_t(FModel->TopCount()));
+  std::vector<int> order(size_t(Model()->TopCount()));
   for (size_t i = 0; i < order.size(); ++i)
     order[i] = int(i);
   const auto positionOf = [&order](int Row) { return int(std::find(order.begin(), order.end(), Row) - order.begin()); };
@@ -139,68 +143,68 @@ void TVXAContainer::MoveSelection(int NewIndex)
       order.insert(order.begin() + at + offset, *it);
     }
   }
-  FModel->ReorderTopLevel(order);
-  if (FAfterSortCallback)
-    FAfterSortCallback();
+  Model()->ReorderTopLevel(order);
+  if (FContainer.FAfterSortCallback)
+    FContainer.FAfterSortCallback();
 }
 
-void TVXAContainer::TreeStartDrag()
+void TTrackListSelectionChanges::StartDrag()
 {
-  const QList<TTrackNode *> nodes = SelectedNodes();
+  const QList<TTrackNode *> nodes = FContainer.Selection().SelectedNodes();
   if (nodes.isEmpty())
     return;
   FDragFirst = nodes.first()->Row;
-  FDragLast = GetLastSelectedIndex();
+  FDragLast = FContainer.Selection().GetLastSelectedIndex();
   FDragAbove = FMouseDownIndex - FDragFirst;
   FDragBelow = FMouseDownIndex - FDragLast;
 }
 
-bool TVXAContainer::AcceptsDrop(int Target) const
+bool TTrackListSelectionChanges::AcceptsDrop(int Target) const
 {
-  if (TLumoraSession::GetSession()->InternalDragActive() || Target < 0 || Target >= FModel->TopCount())
+  if (TLumoraSession::GetSession()->InternalDragActive() || Target < 0 || Target >= Model()->TopCount())
     return false;
   const int d = FMouseDownIndex;
   if (Target < d)
     return Target - FDragAbove >= 0;
   if (Target > d)
-    return Target - FDragBelow <= FModel->TopCount() - 1;
+    return Target - FDragBelow <= Model()->TopCount() - 1;
   return false;
 }
 
-void TVXAContainer::DropOn(int Target)
+void TTrackListSelectionChanges::DropOn(int Target)
 {
   if (!AcceptsDrop(Target))
     return;
   const int d = FMouseDownIndex;
   if (Target < d)
-    MoveSelection(Target - FDragAbove);
+    FContainer.MoveSelection(Target - FDragAbove);
   else if (Target > d)
-    MoveSelection(FDragFirst + Target - d);
+    FContainer.MoveSelection(FDragFirst + Target - d);
 }
 
-void TVXAContainer::SuspendChangeEvent()
+void TTrackListSelectionChanges::SuspendChangeEvent()
 {
-  if (FTree->selectionModel() && !FChangesSuspended) {
-    FTree->selectionModel()->blockSignals(true);
+  if (Tree()->selectionModel() && !FChangesSuspended) {
+    Tree()->selectionModel()->blockSignals(true);
     FChangesSuspended = true;
   }
 }
 
-void TVXAContainer::ResumeChangeEvent()
+void TTrackListSelectionChanges::ResumeChangeEvent()
 {
-  if (FTree->selectionModel() && FChangesSuspended) {
-    FTree->selectionModel()->blockSignals(false);
+  if (Tree()->selectionModel() && FChangesSuspended) {
+    Tree()->selectionModel()->blockSignals(false);
     FChangesSuspended = false;
-    emit FTree->selectionModel()->selectionChanged(FTree->selectionModel()->selection(), QItemSelection());
+    emit Tree()->selectionModel()->selectionChanged(Tree()->selectionModel()->selection(), QItemSelection());
   }
 }
 
-bool TVXAContainer::eventFilter(QObject *Watched, QEvent *Event)
+bool TTrackListSelectionChanges::eventFilter(QObject *Watched, QEvent *Event)
 {
-  if (Watched != FTree->viewport())
+  if (Watched != Tree()->viewport())
     return QObject::eventFilter(Watched, Event);
   const auto topRowAt = [this](const QPoint &Pos) {
-    const QModelIndex index = FTree->indexAt(Pos);
+    const QModelIndex index = Tree()->indexAt(Pos);
     return index.isValid() && !index.parent().isValid() ? index.row() : -1;
   };
   switch (Event->type()) {
@@ -210,26 +214,27 @@ bool TVXAContainer::eventFilter(QObject *Watched, QEvent *Event)
   case QEvent::MouseMove: {
     // With Alt held, the hand over the rating column says that a click there rates.
     const auto *move = static_cast<QMouseEvent *>(Event);
-    const int column = FTree->columnAt(move->position().toPoint().x());
+    const int column = Tree()->columnAt(move->position().toPoint().x());
     if (column != FCursorColumn && column >= 0 && (move->modifiers() & Qt::AltModifier))
-      FTree->viewport()->setCursor(FModel->Column(column).Code == ccRating ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    else if (column == FCursorColumn && !FTree->indexAt(move->position().toPoint()).isValid())
-      FTree->viewport()->unsetCursor();
+      Tree()->viewport()->setCursor(Model()->Column(column).Code == ccRating ? Qt::PointingHandCursor
+                                                                             : Qt::ArrowCursor);
+    else if (column == FCursorColumn && !Tree()->indexAt(move->position().toPoint()).isValid())
+      Tree()->viewport()->unsetCursor();
     FCursorColumn = column;
     break;
   }
   case QEvent::DragEnter: {
     auto *drag = static_cast<QDragEnterEvent *>(Event);
-    if (drag->source() != FTree)
+    if (drag->source() != FContainer.GetTree())
       break;
     FDragging = true;
-    TreeStartDrag();
+    FContainer.TreeStartDrag();
     drag->acceptProposedAction();
     return true;
   }
   case QEvent::DragMove: {
     auto *drag = static_cast<QDragMoveEvent *>(Event);
-    if (drag->source() != FTree)
+    if (drag->source() != FContainer.GetTree())
       break;
     if (AcceptsDrop(topRowAt(drag->position().toPoint()))) {
       drag->setDropAction(Qt::CopyAction);
@@ -242,13 +247,13 @@ bool TVXAContainer::eventFilter(QObject *Watched, QEvent *Event)
   case QEvent::DragLeave: FDragging = false; break;
   case QEvent::Drop: {
     auto *drop = static_cast<QDropEvent *>(Event);
-    if (drop->source() != FTree)
+    if (drop->source() != FContainer.GetTree())
       break;
     DropOn(topRowAt(drop->position().toPoint()));
     drop->setDropAction(Qt::CopyAction);
     drop->accept();
     FDragging = false;
-    TreeEndDrag();
+    FContainer.TreeEndDrag();
     return true;
   }
   default: break;
