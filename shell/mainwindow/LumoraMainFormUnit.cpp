@@ -8,6 +8,7 @@
 #include "management/collection/SelectDBTrackFormUnit.h"
 
 #include "browser/LumoraBrowserViewFrameUnit.h"
+#include "browser/BrowserFrameCommandsUnit.h"
 #include "browser/artist/ArtistBrowserFrameUnit.h"
 #include "infobrowser/editing/EditArtistInfoFormUnit.h"
 #include "infobrowser/nowplaying/EARFrameUnit.h"
@@ -296,8 +297,10 @@ TLumoraMainForm::TLumoraMainForm(QWidget *Parent) : QMainWindow(Parent)
   FBrowserFrame = new TLumoraBrowserViewFrame(hooks);
   FBrowserFrame->setParent(this);
   FBrowserFrame->hide();
-  FBrowserFrame->SetTrackListKindActions(FActionModule->ViewDetailsAction(), FActionModule->ViewThumbnailsAction());
-  FBrowserFrame->SetListActionLookup([this](const QString &Name) { return FActionModule->FindAction(Name); });
+  FBrowserFrame->Commands().SetTrackListKindActions(FActionModule->ViewDetailsAction(),
+                                                    FActionModule->ViewThumbnailsAction());
+  FBrowserFrame->Commands().SetListActionLookup(
+      [this](const QString &Name) { return FActionModule->FindAction(Name); });
   GlobalViewManager().AddView(FBrowserFrame, QStringLiteral("LumoraBrowserViewFrame"), 0);
   createViews();
   linkActionList();

@@ -8,6 +8,7 @@
 #include "management/collection/SelectDBTrackFormUnit.h"
 
 #include "browser/LumoraBrowserViewFrameUnit.h"
+#include "browser/BrowserFrameToolbarUnit.h"
 #include "browser/artist/ArtistBrowserFrameUnit.h"
 #include "infobrowser/editing/EditArtistInfoFormUnit.h"
 #include "infobrowser/nowplaying/EARFrameUnit.h"
@@ -506,7 +507,7 @@ void TLumoraMainForm::ApplySettings()
   }
   // "Use small toolbar icons" too.
   if (FBrowserFrame)
-    FBrowserFrame->ApplyToolbarLook();
+    FBrowserFrame->Toolbar().ApplyToolbarLook();
   ApplyTheme();
   NotifyLumoraEvent<TLumoraApplicationEventManager>(evThemeChanged, -1, nullptr);
   ApplyTrayMode();
