@@ -182,15 +182,15 @@ TEST(TrayIconEndToEndTest, TheMenuTheStrokesAndMinimisingToTheTray)
                    {{1, 0}, "PlayAction"}};
     for (const auto &c : strokes) {
       ran.clear();
-      Form.TrayIconClick(down);
-      Form.TrayClickTimerTimer(down + c.Stroke);
+      Form.Tray().TrayIconClick(down);
+      Form.Tray().TrayClickTimerTimer(down + c.Stroke);
       EXPECT_EQ(ran, QStringList{QLatin1String(c.Ran)}) << c.Stroke.x() << "," << c.Stroke.y();
     }
     // A click without a stroke pauses the playing track once the double-click wait is over.
     ran.clear();
     Player.File = "/music/a.mp3";
     Player.setState(psPlaying);
-    Form.TrayIconClick(QCursor::pos());
+    Form.Tray().TrayIconClick(QCursor::pos());
     EXPECT_TRUE(Form.TrayClickTimer().isActive());
     // However late a busy machine lets the wait end.
     QElapsedTimer waited;
@@ -215,9 +215,9 @@ TEST(TrayIconEndToEndTest, TheMenuTheStrokesAndMinimisingToTheTray)
     };
     EXPECT_EQ(minimizeItem(), "Restore");
     ran.clear();
-    Form.TrayIconClick(down);
-    Form.TrayIconDblClick();
-    Form.TrayClickTimerTimer(down);
+    Form.Tray().TrayIconClick(down);
+    Form.Tray().TrayIconDblClick();
+    Form.Tray().TrayClickTimerTimer(down);
     EXPECT_TRUE(ran.isEmpty()) << ran.join(',').toStdString();
     EXPECT_FALSE(Form.Minimized());
     EXPECT_TRUE(Form.isVisible());
@@ -225,7 +225,7 @@ TEST(TrayIconEndToEndTest, TheMenuTheStrokesAndMinimisingToTheTray)
 
     // With the taskbar button only, the tray icon is hidden.
     L2Global()->Settings().SetSystrayMode(0);
-    Form.ApplyTrayMode();
+    Form.Tray().ApplyTrayMode();
     EXPECT_FALSE(Form.TrayIcon()->isVisible());
   });
 }
