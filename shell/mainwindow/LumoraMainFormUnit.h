@@ -73,7 +73,10 @@ void RegisterActiveDatabase(TStandardDatabaseDataModule &System, IDatabaseSettin
                             const TAdoConnectionInfo &Open);
 
 // The main window: the data modules, the browser view frame in its client area, the player
-// panel below it, the status bars and the timers that run the program after its start.
+// panel below it, the status bars and the timers that run the program after its start, and its
+// closing. The making of its views, the tray icon with the keys and the compact player, the answers
+// to the application events, the player strip and the commands' links to the views are parts of
+// their own that it owns.
 class TLumoraMainForm : public QMainWindow, public ILumoraEventListener, public IL2StatusBars
 {
   Q_OBJECT
@@ -170,13 +173,9 @@ public:
   TX11HotKeys *X11HotKeys() const { return FX11HotKeys.get(); }
   TMountWatch *MountWatch() const { return FMountWatch.get(); }
   // The tray icon with its menu and quick browser, the keys, the minimised state and the compact
-  // player; the answers to the application events; the views as the window makes them.
+  // player; the answers to the application events.
   TMainWindowTray &Tray() { return FTray; }
   TMainWindowEvents &Events() { return FEvents; }
-  TMainWindowViews &Views() { return FViews; }
-  QSystemTrayIcon *TrayIcon() const { return FTrayIcon; }
-  QMenu *TrayMenu() const { return FTrayMenu; }
-  QTimer &TrayClickTimer() { return FTrayClickTimer; }
   bool Minimized() const { return FMinimized; }
   bool PlayerMode() const { return FPlayerMode; }
   const TWindowPlacement &SavedBounds() const { return FSavedBounds; }
@@ -252,7 +251,6 @@ private:
   bool FMinimized = false;
   bool FPlayerMode = false;
   TWindowPlacement FSavedBounds;
-  QRect FSavedGeometry;
   int FCloseJobsAnswer = mrNone;
   int FThemeColorScheme = -1;
   bool FPlayerThemeMenuVisible = true;
@@ -290,9 +288,6 @@ private:
   QList<QAction *> FInformationMenus;
   TPlaylistFrame *FPlaylistFrame = nullptr;
   class TNowPlayingFrame *FQueueView = nullptr;
-  std::shared_ptr<class IActionSubView> FQueueCommands;
-  std::shared_ptr<class IActionSubView> FFileBrowserCommands;
-  std::shared_ptr<class IActionSubView> FThumbnailCommands;
 
   QWidget *FClientContainerPanel = nullptr;
   QWidget *FInternalPlayerEmbedPanel = nullptr;
@@ -303,17 +298,8 @@ private:
   QPushButton *FStatusBarButton = nullptr;
   QPushButton *FApplyJobsButton = nullptr;
   class TCollectionStatePanel *FCollectionPanel = nullptr;
-  bool FCollectionDamagedShown = false;
   QPushButton *FMIBStatusBarButton = nullptr;
   TMarqueeBar *FMarqueeBar = nullptr;
-  QMenu *FTrayMenu = nullptr;
-  QSystemTrayIcon *FTrayIcon = nullptr;
-  QAction *FTrayMinimizeItem = nullptr;
-  QAction *FTrayStandardModeItem = nullptr;
-  QTimer FTrayClickTimer;
-  QPoint FTrayMouseDown;
-  bool FTraySingleClick = false;
-  bool FTrayDoubleClick = false;
   QMenu *FSystemMenu = nullptr;
   QActionGroup *FQuickBrowseGroup = nullptr;
   TQuickBrowseMenu *FQuickBrowse = nullptr;

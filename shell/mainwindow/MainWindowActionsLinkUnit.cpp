@@ -93,7 +93,7 @@ void TMainWindowActionsLink::linkActionList()
   private:
     QPointer<TNowPlayingFrame> FView;
   };
-  FForm.FQueueCommands = std::make_shared<TQueueViewCommands>(FForm.FQueueView);
+  FQueueCommands = std::make_shared<TQueueViewCommands>(FForm.FQueueView);
   // The file browser and the thumbnail view as the commands see them.
   class TFileBrowserCommands : public IActionSubView
   {
@@ -122,15 +122,15 @@ void TMainWindowActionsLink::linkActionList()
     QPointer<TThumbnailBrowserFileList> FView;
   };
   if (FForm.FFileBrowser)
-    FForm.FFileBrowserCommands = std::make_shared<TFileBrowserCommands>(FForm.FFileBrowser);
+    FFileBrowserCommands = std::make_shared<TFileBrowserCommands>(FForm.FFileBrowser);
   if (FForm.FThumbnailBrowser)
-    FForm.FThumbnailCommands = std::make_shared<TThumbnailCommands>(FForm.FThumbnailBrowser);
+    FThumbnailCommands = std::make_shared<TThumbnailCommands>(FForm.FThumbnailBrowser);
   TActionViews views;
-  views.NowPlayingFrame = [commands = FForm.FQueueCommands] { return commands.get(); };
-  views.FileBrowserFrame = [commands = FForm.FFileBrowserCommands]() -> IActionSubView * {
+  views.NowPlayingFrame = [commands = FQueueCommands] { return commands.get(); };
+  views.FileBrowserFrame = [commands = FFileBrowserCommands]() -> IActionSubView * {
     return commands ? commands.get() : &noEntries;
   };
-  views.ThumbnailBrowserFileList = [commands = FForm.FThumbnailCommands]() -> IActionSubView * {
+  views.ThumbnailBrowserFileList = [commands = FThumbnailCommands]() -> IActionSubView * {
     return commands ? commands.get() : &noEntries;
   };
   views.BrowserContainer = [this]() -> TVXAContainer * {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <memory>
+
+class IActionSubView;
 class TLumoraMainForm;
 
 // The program's commands linked to the main window's views: the views as the commands see them,
@@ -20,4 +23,8 @@ public:
 
 private:
   TLumoraMainForm &FForm;
+  // The queue view, the file browser and the thumbnail view as the commands see them.
+  std::shared_ptr<IActionSubView> FQueueCommands;
+  std::shared_ptr<IActionSubView> FFileBrowserCommands;
+  std::shared_ptr<IActionSubView> FThumbnailCommands;
 };

@@ -281,11 +281,11 @@ void TMainWindowEvents::collectionDamaged(const QString &Message)
   if (!modules)
     return;
   // Once: the check after the start and a failed action may both find it.
-  if (FForm.FCollectionDamagedShown)
+  if (FCollectionDamagedShown)
     return;
-  FForm.FCollectionDamagedShown = true;
+  FCollectionDamagedShown = true;
   modules->Collection().DatabaseTurnedOutDamaged(Message);
-  FForm.FCollectionDamagedShown = false;
+  FCollectionDamagedShown = false;
   showOpenCollection();
   // What the music library and the track list show was read from the damaged collection.
   if (FForm.FMusicLibrary)

@@ -44,4 +44,5 @@ private:
   void addStartRequest(const QString &Folder);
 
   TLumoraMainForm &FForm;
+  bool FCollectionDamagedShown = false;
 };

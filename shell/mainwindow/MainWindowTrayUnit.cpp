@@ -182,20 +182,20 @@ void TMainWindowTray::PlayQuickBrowseTrack(int DetailId)
 void TMainWindowTray::buildTrayIcon()
 {
   using mainformtray::miscTextOr;
-  FForm.FTrayMenu = new QMenu(&FForm);
-  FForm.FTrayMenu->setObjectName(QStringLiteral("TrayTBXPopupMenu"));
-  QAction *heading = FForm.FTrayMenu->addAction(QStringLiteral("Quick Browse"));
+  FTrayMenu = new QMenu(&FForm);
+  FTrayMenu->setObjectName(QStringLiteral("TrayTBXPopupMenu"));
+  QAction *heading = FTrayMenu->addAction(QStringLiteral("Quick Browse"));
   heading->setEnabled(false);
   QFont bold = heading->font();
   bold.setBold(true);
   heading->setFont(bold);
-  QMenu *browse = FForm.FTrayMenu->addMenu(QStringLiteral("Browse && Enqueue"));
+  QMenu *browse = FTrayMenu->addMenu(QStringLiteral("Browse && Enqueue"));
   browse->setObjectName(QStringLiteral("MusicBrowserTBXSubmenuItem"));
   FForm.FQuickBrowse =
-      new TQuickBrowseMenu(browse, mainformtray::artistFilterItem(FForm.FTrayMenu), quickBrowseServices(), &FForm);
+      new TQuickBrowseMenu(browse, mainformtray::artistFilterItem(FTrayMenu), quickBrowseServices(), &FForm);
   QObject::connect(FForm.FQuickBrowse, &TQuickBrowseMenu::ReadFailed, &FForm,
                    [this](const QString &Message) { FForm.SetPanel(0, 0, Message, -1); });
-  QMenu *options = FForm.FTrayMenu->addMenu(QStringLiteral("Quick Browse Options"));
+  QMenu *options = FTrayMenu->addMenu(QStringLiteral("Quick Browse Options"));
   options->setObjectName(QStringLiteral("QuickBrowseOptions"));
   FForm.FQuickBrowseGroup = new QActionGroup(&FForm);
   const char *modes[] = {"Artist/Album/Track", "Genre/Artist/Album/Track", "Rel. Year/Artist/Album/Track"};
@@ -206,69 +206,68 @@ void TMainWindowTray::buildTrayIcon()
     FForm.FQuickBrowseGroup->addAction(action);
     QObject::connect(action, &QAction::triggered, &FForm, [this, i] { FForm.FQuickBrowse->ContextModeChange(i + 1); });
   }
-  FForm.FTrayMenu->addSeparator();
+  FTrayMenu->addSeparator();
   for (const char *name : {"PreviousAction", "PlayAction", "PauseAction", "StopAction", "NextAction"})
     if (QAction *action = FForm.FActionModule ? FForm.FActionModule->FindAction(QLatin1String(name)) : nullptr)
-      FForm.FTrayMenu->addAction(action);
+      FTrayMenu->addAction(action);
   if (FForm.FActionModule)
-    FForm.FActionModule->PlayerCommands().FollowMenu(*FForm.FTrayMenu);
-  FForm.FTrayMenu->addSeparator();
-  FForm.FTrayMinimizeItem = FForm.FTrayMenu->addAction(miscTextOr(msMinimize, "Minimize"));
-  FForm.FTrayMinimizeItem->setObjectName(QStringLiteral("MinimizeRestoreItem"));
-  QObject::connect(FForm.FTrayMinimizeItem, &QAction::triggered, &FForm, [this] { MinimizeRestoreTBXItemClick(); });
+    FForm.FActionModule->PlayerCommands().FollowMenu(*FTrayMenu);
+  FTrayMenu->addSeparator();
+  FTrayMinimizeItem = FTrayMenu->addAction(miscTextOr(msMinimize, "Minimize"));
+  FTrayMinimizeItem->setObjectName(QStringLiteral("MinimizeRestoreItem"));
+  QObject::connect(FTrayMinimizeItem, &QAction::triggered, &FForm, [this] { MinimizeRestoreTBXItemClick(); });
   // Shown only in the compact player mode.
-  FForm.FTrayStandardModeItem = FForm.FTrayMenu->addAction(QStringLiteral("Standard Mode"));
-  FForm.FTrayStandardModeItem->setObjectName(QStringLiteral("PlayerModeRestoreItem"));
-  FForm.FTrayStandardModeItem->setVisible(false);
+  FTrayStandardModeItem = FTrayMenu->addAction(QStringLiteral("Standard Mode"));
+  FTrayStandardModeItem->setObjectName(QStringLiteral("PlayerModeRestoreItem"));
+  FTrayStandardModeItem->setVisible(false);
   // The player panel's toggle leaves the compact player this way.
-  QObject::connect(FForm.FTrayStandardModeItem, &QAction::triggered, &FForm,
+  QObject::connect(FTrayStandardModeItem, &QAction::triggered, &FForm,
                    [] { NotifyLumoraEvent<TLumoraApplicationEventManager>(evLeavePlayerMode, -1, nullptr); });
-  FForm.FTrayMenu->addSeparator();
+  FTrayMenu->addSeparator();
   for (const char *name : {"ShowNowPlayingTrayHintAction", "CopyNowPlayingInformationAction"})
     if (auto *action = FForm.findChild<QAction *>(QLatin1String(name), Qt::FindDirectChildrenOnly))
-      FForm.FTrayMenu->addAction(action);
-  FForm.FTrayMenu->addSeparator();
-  QAction *exit = FForm.FTrayMenu->addAction(ThemeIcon(QStringLiteral("application-exit")), QStringLiteral("Exit"));
+      FTrayMenu->addAction(action);
+  FTrayMenu->addSeparator();
+  QAction *exit = FTrayMenu->addAction(ThemeIcon(QStringLiteral("application-exit")), QStringLiteral("Exit"));
   exit->setObjectName(QStringLiteral("ExitItem"));
   QObject::connect(exit, &QAction::triggered, &FForm, &QWidget::close);
 
-  FForm.FTrayIcon = new QSystemTrayIcon(FForm.windowIcon(), &FForm);
-  FForm.FTrayIcon->setObjectName(QStringLiteral("TrayIcon"));
-  FForm.FTrayIcon->setContextMenu(FForm.FTrayMenu);
-  FForm.FTrayIcon->setToolTip(miscTextOr(msTrayHint, "Lumora Music Manager 2007"));
-  QObject::connect(FForm.FTrayIcon, &QSystemTrayIcon::activated, &FForm,
-                   [this](QSystemTrayIcon::ActivationReason Reason) {
-                     if (Reason == QSystemTrayIcon::Trigger)
-                       TrayIconClick(QCursor::pos());
-                     else if (Reason == QSystemTrayIcon::DoubleClick)
-                       TrayIconDblClick();
-                   });
-  FForm.FTrayClickTimer.setSingleShot(true);
-  FForm.FTrayClickTimer.setInterval(kTrayClickInterval);
-  QObject::connect(&FForm.FTrayClickTimer, &QTimer::timeout, &FForm, [this] { TrayClickTimerTimer(QCursor::pos()); });
+  FTrayIcon = new QSystemTrayIcon(FForm.windowIcon(), &FForm);
+  FTrayIcon->setObjectName(QStringLiteral("TrayIcon"));
+  FTrayIcon->setContextMenu(FTrayMenu);
+  FTrayIcon->setToolTip(miscTextOr(msTrayHint, "Lumora Music Manager 2007"));
+  QObject::connect(FTrayIcon, &QSystemTrayIcon::activated, &FForm, [this](QSystemTrayIcon::ActivationReason Reason) {
+    if (Reason == QSystemTrayIcon::Trigger)
+      TrayIconClick(QCursor::pos());
+    else if (Reason == QSystemTrayIcon::DoubleClick)
+      TrayIconDblClick();
+  });
+  FTrayClickTimer.setSingleShot(true);
+  FTrayClickTimer.setInterval(kTrayClickInterval);
+  QObject::connect(&FTrayClickTimer, &QTimer::timeout, &FForm, [this] { TrayClickTimerTimer(QCursor::pos()); });
   ApplyTrayMode();
 }
 
 void TMainWindowTray::TrayIconClick(QPoint Cursor)
 {
   // The desktop reports the click, not the press: the stroke is measured from the click on.
-  FForm.FTrayMouseDown = Cursor;
-  FForm.FTraySingleClick = true;
-  FForm.FTrayClickTimer.start();
+  FTrayMouseDown = Cursor;
+  FTraySingleClick = true;
+  FTrayClickTimer.start();
 }
 
 void TMainWindowTray::TrayIconDblClick()
 {
-  FForm.FTrayDoubleClick = true;
-  if (!FForm.FTrayClickTimer.isActive())
-    FForm.FTrayClickTimer.start();
+  FTrayDoubleClick = true;
+  if (!FTrayClickTimer.isActive())
+    FTrayClickTimer.start();
 }
 
 void TMainWindowTray::TrayClickTimerTimer(QPoint Cursor)
 {
-  FForm.FTrayClickTimer.stop();
-  const bool single = FForm.FTraySingleClick, twice = FForm.FTrayDoubleClick;
-  FForm.FTraySingleClick = FForm.FTrayDoubleClick = false;
+  FTrayClickTimer.stop();
+  const bool single = FTraySingleClick, twice = FTrayDoubleClick;
+  FTraySingleClick = FTrayDoubleClick = false;
   if (twice) {
     if (FForm.FPlayerMode) {
       PlayerModeDoubleClickHandler();
@@ -284,7 +283,7 @@ void TMainWindowTray::TrayClickTimerTimer(QPoint Cursor)
       action->trigger();
   };
   auto *player = L2Global() ? dynamic_cast<TAbstractPlayer *>(L2Global()->GetPlayer()) : nullptr;
-  switch (ClassifyTrayGesture(Cursor - FForm.FTrayMouseDown)) {
+  switch (ClassifyTrayGesture(Cursor - FTrayMouseDown)) {
   case TTrayGesture::PlayPause: run(player && player->IsPlaying() ? "PauseAction" : "PlayAction"); break;
   case TTrayGesture::PreviousTrack:
     LogMessage(QStringLiteral("Previous track from tray"), llInfo);
@@ -314,11 +313,11 @@ void TMainWindowTray::MinimizeRestoreTBXItemClick()
 
 void TMainWindowTray::ApplyTrayMode()
 {
-  if (!FForm.FTrayIcon)
+  if (!FTrayIcon)
     return;
   const int mode = FForm.FMinimized ? Settings().GetSystrayModeMinimized() : Settings().GetSystrayMode();
   // 0 the taskbar button only, 1 the tray icon only, 2 both.
-  FForm.FTrayIcon->setVisible(mode != 0);
+  FTrayIcon->setVisible(mode != 0);
   // Minimising shows the window again after the state change: it leaves once that is done.
   if (mode == 1 && FForm.FMinimized)
     QMetaObject::invokeMethod(
@@ -358,10 +357,10 @@ void TMainWindowTray::setTrayMinimized(bool Minimized)
   using mainformtray::miscTextOr;
   FForm.FMinimized = Minimized;
   ApplyTrayMode();
-  if (FForm.FTrayMinimizeItem)
-    FForm.FTrayMinimizeItem->setText(Minimized ? miscTextOr(msRestore, "Restore") : miscTextOr(msMinimize, "Minimize"));
-  if (FForm.FTrayIcon)
-    FForm.FTrayIcon->setToolTip(miscTextOr(Minimized ? msTrayHintMinimized : msTrayHint, "Lumora Music Manager 2007"));
+  if (FTrayMinimizeItem)
+    FTrayMinimizeItem->setText(Minimized ? miscTextOr(msRestore, "Restore") : miscTextOr(msMinimize, "Minimize"));
+  if (FTrayIcon)
+    FTrayIcon->setToolTip(miscTextOr(Minimized ? msTrayHintMinimized : msTrayHint, "Lumora Music Manager 2007"));
 }
 
 // ============================================================================ the compact player
@@ -371,7 +370,7 @@ void TMainWindowTray::EnterPlayerMode()
   if (FForm.FPlayerMode)
     return;
   FForm.FSavedBounds = CurrentWindowPlacement(FForm);
-  FForm.FSavedGeometry = FForm.normalGeometry();
+  FSavedGeometry = FForm.normalGeometry();
   if (FForm.isMinimized() || FForm.isMaximized())
     FForm.showNormal();
   FForm.FPlayerMode = true;
@@ -388,14 +387,13 @@ void TMainWindowTray::EnterPlayerMode()
   FForm.setGeometry(CompactPlayerBounds(Settings().GetPlayerPosition(), GetDesktopGeometry().PrimaryScreen, height,
                                         kPlayerModeMinimumWidth));
   FForm.show();
-  if (FForm.FTrayIcon) {
-    FForm.FTrayIcon->show();
-    FForm.FTrayIcon->setToolTip(
-        mainformtray::miscTextOr(msTrayHintPlayerMode, "Lumora Music Manager 2007 - Compact Player"));
+  if (FTrayIcon) {
+    FTrayIcon->show();
+    FTrayIcon->setToolTip(mainformtray::miscTextOr(msTrayHintPlayerMode, "Lumora Music Manager 2007 - Compact Player"));
   }
-  if (FForm.FTrayMinimizeItem) {
-    FForm.FTrayMinimizeItem->setVisible(false);
-    FForm.FTrayStandardModeItem->setVisible(true);
+  if (FTrayMinimizeItem) {
+    FTrayMinimizeItem->setVisible(false);
+    FTrayStandardModeItem->setVisible(true);
   }
 }
 
@@ -419,7 +417,7 @@ void TMainWindowTray::LeavePlayerMode()
   // The window area itself: the frame of the restyled window is not known yet.
   if (FForm.FSavedBounds.AppliesBounds()) {
     FForm.setWindowState(Qt::WindowNoState);
-    FForm.setGeometry(FForm.FSavedGeometry);
+    FForm.setGeometry(FSavedGeometry);
   } else {
     ApplyWindowPlacement(FForm, FForm.FSavedBounds);
   }
@@ -432,12 +430,12 @@ void TMainWindowTray::LeavePlayerMode()
   }
   FForm.show();
   ApplyTrayMode();
-  if (FForm.FTrayIcon)
-    FForm.FTrayIcon->setToolTip(
+  if (FTrayIcon)
+    FTrayIcon->setToolTip(
         mainformtray::miscTextOr(FForm.FMinimized ? msTrayHintMinimized : msTrayHint, "Lumora Music Manager 2007"));
-  if (FForm.FTrayMinimizeItem) {
-    FForm.FTrayMinimizeItem->setVisible(true);
-    FForm.FTrayStandardModeItem->setVisible(false);
+  if (FTrayMinimizeItem) {
+    FTrayMinimizeItem->setVisible(true);
+    FTrayStandardModeItem->setVisible(false);
   }
 }
 

@@ -3,11 +3,16 @@
 #include "shell/QuickBrowseUnit.h"
 
 #include <QPoint>
+#include <QRect>
+#include <QTimer>
 
 #include <functional>
 
+class QAction;
 class QEvent;
+class QMenu;
 class QObject;
+class QSystemTrayIcon;
 class TLumoraMainForm;
 
 // The main window's tray icon with its menu and quick browser, the hot keys and media keys, the
@@ -27,6 +32,9 @@ public:
   void buildTrayIcon();
   // The tray icon: a click starts the double-click wait, at whose end the pointer's stroke since
   // the click is a transport command; a double click minimises or restores the window.
+  QSystemTrayIcon *TrayIcon() const { return FTrayIcon; }
+  QMenu *TrayMenu() const { return FTrayMenu; }
+  QTimer &TrayClickTimer() { return FTrayClickTimer; }
   void TrayIconClick(QPoint Cursor);
   void TrayIconDblClick();
   void TrayClickTimerTimer(QPoint Cursor);
@@ -60,4 +68,14 @@ private:
   void setTrayMinimized(bool Minimized);
 
   TLumoraMainForm &FForm;
+  QMenu *FTrayMenu = nullptr;
+  QSystemTrayIcon *FTrayIcon = nullptr;
+  QAction *FTrayMinimizeItem = nullptr;
+  QAction *FTrayStandardModeItem = nullptr;
+  QTimer FTrayClickTimer;
+  QPoint FTrayMouseDown;
+  bool FTraySingleClick = false;
+  bool FTrayDoubleClick = false;
+  // The window's area before the compact player, given back when it ends.
+  QRect FSavedGeometry;
 };

@@ -151,19 +151,19 @@ TEST(TrayIconEndToEndTest, TheMenuTheStrokesAndMinimisingToTheTray)
   InstallShellServices();
   InstallProgram();
   StartWithRecordingPlayer([&](TLumoraMainForm &Form, TRecordingPlayer &Player) {
-    ASSERT_TRUE(Form.TrayIcon());
+    ASSERT_TRUE(Form.Tray().TrayIcon());
     QStringList items;
-    for (QAction *action : Form.TrayMenu()->actions())
+    for (QAction *action : Form.Tray().TrayMenu()->actions())
       if (!action->isSeparator() && action->isVisible())
         items << action->text();
     EXPECT_EQ(items, (QStringList{"Quick Browse", "Browse && Enqueue", "Artist Filter", "Quick Browse Options",
                                   "Previous", "Play", "Pause", "Stop", "Next", "Minimize",
                                   "Show Now Playing Desktop Alert", "Copy Now Playing Information", "Exit"}))
         << items.join('|').toStdString();
-    Form.TrayMenu()->popup(QPoint(0, 0));
+    Form.Tray().TrayMenu()->popup(QPoint(0, 0));
     QCoreApplication::processEvents();
-    Form.TrayMenu()->grab().save(BinaryDir() + "/tray-menu.png");
-    Form.TrayMenu()->hide();
+    Form.Tray().TrayMenu()->grab().save(BinaryDir() + "/tray-menu.png");
+    Form.Tray().TrayMenu()->hide();
 
     QStringList ran;
     for (const char *name : {"NextAction", "ForwardAction", "PreviousAction", "PauseAction", "PlayAction",
@@ -191,13 +191,13 @@ TEST(TrayIconEndToEndTest, TheMenuTheStrokesAndMinimisingToTheTray)
     Player.File = "/music/a.mp3";
     Player.setState(psPlaying);
     Form.Tray().TrayIconClick(QCursor::pos());
-    EXPECT_TRUE(Form.TrayClickTimer().isActive());
+    EXPECT_TRUE(Form.Tray().TrayClickTimer().isActive());
     // However late a busy machine lets the wait end.
     QElapsedTimer waited;
     waited.start();
-    while (Form.TrayClickTimer().isActive() && waited.elapsed() < 20000)
+    while (Form.Tray().TrayClickTimer().isActive() && waited.elapsed() < 20000)
       lumora::test::AwaitEvents();
-    EXPECT_FALSE(Form.TrayClickTimer().isActive());
+    EXPECT_FALSE(Form.Tray().TrayClickTimer().isActive());
     EXPECT_EQ(ran, QStringList{"PauseAction"});
 
     // Minimised with the tray icon only, the window leaves the taskbar; a double click brings it back.
@@ -206,9 +206,9 @@ TEST(TrayIconEndToEndTest, TheMenuTheStrokesAndMinimisingToTheTray)
     QCoreApplication::processEvents();
     EXPECT_TRUE(Form.Minimized());
     EXPECT_FALSE(Form.isVisible());
-    EXPECT_TRUE(Form.TrayIcon()->isVisible());
+    EXPECT_TRUE(Form.Tray().TrayIcon()->isVisible());
     const auto minimizeItem = [&Form]() -> QString {
-      for (QAction *action : Form.TrayMenu()->actions())
+      for (QAction *action : Form.Tray().TrayMenu()->actions())
         if (action->objectName() == QLatin1String("MinimizeRestoreItem"))
           return action->text();
       return {};
@@ -226,7 +226,7 @@ TEST(TrayIconEndToEndTest, TheMenuTheStrokesAndMinimisingToTheTray)
     // With the taskbar button only, the tray icon is hidden.
     L2Global()->Settings().SetSystrayMode(0);
     Form.Tray().ApplyTrayMode();
-    EXPECT_FALSE(Form.TrayIcon()->isVisible());
+    EXPECT_FALSE(Form.Tray().TrayIcon()->isVisible());
   });
 }
 

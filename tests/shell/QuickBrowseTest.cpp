@@ -229,7 +229,7 @@ TEST(QuickBrowseEndToEndTest, TheTrayMenuWalksTheCollectionAndPlaysATrackThrough
   Sqlite(collection, "UPDATE tblDetail SET genre = 'Folk', relyear = -1 WHERE artist = 'Carla'");
 
   StartWithRecordingPlayer([&](TLumoraMainForm &Form, TRecordingPlayer &Player) {
-    QMenu *tray = Form.TrayMenu();
+    QMenu *tray = Form.Tray().TrayMenu();
     QStringList items;
     for (QAction *action : tray->actions())
       if (!action->isSeparator() && action->isVisible())
