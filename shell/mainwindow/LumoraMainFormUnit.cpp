@@ -299,8 +299,8 @@ TLumoraMainForm::TLumoraMainForm(QWidget *Parent) : QMainWindow(Parent)
   FBrowserFrame->SetTrackListKindActions(FActionModule->ViewDetailsAction(), FActionModule->ViewThumbnailsAction());
   FBrowserFrame->SetListActionLookup([this](const QString &Name) { return FActionModule->FindAction(Name); });
   GlobalViewManager().AddView(FBrowserFrame, QStringLiteral("LumoraBrowserViewFrame"), 0);
-  FViews.createViews();
-  FActionsLink.linkActionList();
+  FViews.CreateViews();
+  FActionsLink.LinkActionList();
   if (QMenu *player = FBrowserFrame->MainMenu(QStringLiteral("PlayerMenu"))) {
     QAction *equalizer = player->addAction(QStringLiteral("Equalizer..."));
     equalizer->setObjectName(QStringLiteral("EqualizerAction"));
@@ -320,7 +320,7 @@ TLumoraMainForm::TLumoraMainForm(QWidget *Parent) : QMainWindow(Parent)
   Splash(8);
 
   // The built-in player panel, registered after the frame's views.
-  FPlayerStrip.createPlayerPanel();
+  FPlayerStrip.CreatePlayerPanel();
   FInternalPlayerEmbedPanel->layout()->addWidget(FPlayerPanel);
   FInternalPlayerEmbedPanel->setVisible(Settings().GetPlayerVisible());
   FActionModule->InternalPlayerAction()->setChecked(Settings().GetPlayerVisible());
@@ -375,7 +375,7 @@ TLumoraMainForm::TLumoraMainForm(QWidget *Parent) : QMainWindow(Parent)
   // Media coming and going: the music library's drives follow the mount table.
   FMountWatch = std::make_unique<TMountWatch>();
   connect(FMountWatch.get(), &TMountWatch::Changed, this, [this] { FEvents.DeviceChange(); });
-  FTray.buildTrayIcon();
+  FTray.BuildTrayIcon();
 
   LogMessage(QStringLiteral("Before Set Theme"), llInfo, true);
   ApplyTheme();
@@ -433,7 +433,7 @@ bool TLumoraMainForm::createDataModules()
                          FDataModules->Collection().DBEConnection().Info());
   FInstalledArtistEditor = TMainWindowSeams::InstallArtistEditor(*this);
   FActionModule = new TActionDataModule(this);
-  FEvents.showOpenCollection();
+  FEvents.ShowOpenCollection();
   LogMessage(QStringLiteral("Create Data Modules"), llEnd);
   return true;
 }
@@ -758,13 +758,13 @@ bool TLumoraMainForm::eventFilter(QObject *Watched, QEvent *Event)
   case QEvent::Wheel: FLastUserInput = now(); break;
   default: break;
   }
-  if (Event->type() == QEvent::MouseButtonPress && FTray.playerModePress(Watched, Event))
+  if (Event->type() == QEvent::MouseButtonPress && FTray.PlayerModePress(Watched, Event))
     return true;
   if (Event->type() == QEvent::MouseButtonDblClick && FPlayerMode && qobject_cast<QWidget *>(Watched) &&
       static_cast<QWidget *>(Watched)->window() == this)
     FTray.PlayerModeDoubleClickHandler();
   if (Event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(Event)->key() == Qt::Key_Space &&
-      static_cast<QKeyEvent *>(Event)->modifiers() == Qt::NoModifier && FEvents.spaceTogglesPlayback(Watched))
+      static_cast<QKeyEvent *>(Event)->modifiers() == Qt::NoModifier && FEvents.SpaceTogglesPlayback(Watched))
     return true;
   return QMainWindow::eventFilter(Watched, Event);
 }
@@ -809,7 +809,7 @@ void TLumoraMainForm::FormActivate()
         FQueueView->AutoEnqueue().CheckAutoEnqueue();
     };
     FEvents.UpdatePlayerActions();
-    FPlayerStrip.hookStreamTitle();
+    FPlayerStrip.HookStreamTitle();
     if (FPlayerPanel) {
       FPlayerPanel->Menu().UpdateLastFMState(Session().LastFMActive());
       FPlayerPanel->Menu().SetEqualizerAvailable(L2Global()->IsInternalPlayer());
@@ -839,7 +839,7 @@ void TLumoraMainForm::FormActivate()
     // A damaged page of the collection is found now, beside the user's work, not at the start.
     if (FDataModules && FCollectionPanel)
       FCollectionPanel->CheckInBackground(FDataModules->Collection().CurrentDatabaseFile(),
-                                          [this](const QString &Detail) { FEvents.collectionDamaged(Detail); });
+                                          [this](const QString &Detail) { FEvents.CollectionDamaged(Detail); });
     emit FirstActivation();
     LogMessage(QStringLiteral("FreeSplash"), llInfo, true);
   } else if (FFirstActivatePending) {
@@ -1180,7 +1180,7 @@ void TLumoraMainForm::saveWindowState()
 {
   // Closed as the compact player, the window keeps the bounds it had before it.
   if (FPlayerMode)
-    FTray.savePlayerPosition();
+    FTray.SavePlayerPosition();
   Settings().SetWindowOptions(FormatWindowPlacement(FPlayerMode ? FSavedBounds : CurrentWindowPlacement(*this)));
   if (GlobalViewManager().GetActiveViewName() == QLatin1String("LumoraBrowserViewFrame") && FBrowserFrame)
     if (const int number = FBrowserFrame->GetActiveSubViewNumber(); number > 0)

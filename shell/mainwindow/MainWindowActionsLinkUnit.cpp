@@ -72,14 +72,14 @@ public:
 
 } // namespace
 
-bool TMainWindowActionsLink::databaseListShown() const
+bool TMainWindowActionsLink::DatabaseListShown() const
 {
   return FForm.FDatabaseList && FForm.FBrowserFrame &&
          GlobalViewManager().GetActiveViewName() == QLatin1String("LumoraBrowserViewFrame") &&
          FForm.FBrowserFrame->GetActiveFileListKind() == 1;
 }
 
-void TMainWindowActionsLink::linkActionList()
+void TMainWindowActionsLink::LinkActionList()
 {
   static TNoEntriesSubView noEntries;
   // The queue view as the commands see it: its entries and its own commands.
@@ -134,10 +134,10 @@ void TMainWindowActionsLink::linkActionList()
     return commands ? commands.get() : &noEntries;
   };
   views.BrowserContainer = [this]() -> TVXAContainer * {
-    return databaseListShown() ? FForm.FDatabaseList->Container() : nullptr;
+    return DatabaseListShown() ? FForm.FDatabaseList->Container() : nullptr;
   };
   views.DatabaseListRemoveAction = [this]() -> QAction * {
-    return databaseListShown() ? FForm.FDatabaseList->RemoveAction() : nullptr;
+    return DatabaseListShown() ? FForm.FDatabaseList->RemoveAction() : nullptr;
   };
   views.ActiveSubView = [this]() -> TLumoraAbstractBrowserSubViewFrame * {
     if (!FForm.FBrowserFrame || GlobalViewManager().GetActiveViewName() != QLatin1String("LumoraBrowserViewFrame"))
@@ -149,7 +149,7 @@ void TMainWindowActionsLink::linkActionList()
   // The report wizard: for a database search, or for the selected entries of the shown file list
   // (one of the two file-list commands goes straight to the result page).
   const auto reportWizard = [this](bool DatabaseMode, bool FileListMode) {
-    TVXAContainer *container = !DatabaseMode && databaseListShown() ? FForm.FDatabaseList->Container() : nullptr;
+    TVXAContainer *container = !DatabaseMode && DatabaseListShown() ? FForm.FDatabaseList->Container() : nullptr;
     std::unique_ptr<TMLWDialog> wizard(TMLWDialog::CreateWithSelection(
         &FForm, FForm.FDataModules->Collection().DBEConnection(), DatabaseMode, FileListMode, container));
     wizard->exec();
@@ -196,7 +196,7 @@ int countShown(const std::vector<std::unique_ptr<TNode>> &Nodes, quint8 Kind, TI
 
 } // namespace
 
-void TMainWindowActionsLink::updateStatusBarCounts(bool FrameShown)
+void TMainWindowActionsLink::UpdateStatusBarCounts(bool FrameShown)
 {
   if (!FForm.FDataModules->Collection().DatabaseUsable())
     return;

@@ -15,11 +15,11 @@ public:
   TMainWindowActionsLink(const TMainWindowActionsLink &) = delete;
   TMainWindowActionsLink &operator=(const TMainWindowActionsLink &) = delete;
 
-  void linkActionList();
-  bool databaseListShown() const;
+  void LinkActionList();
+  bool DatabaseListShown() const;
   // The collection's album (artist, in the artist browser) and track counts in the status bar, with
   // the number of albums or artists the browser shows.
-  void updateStatusBarCounts(bool FrameShown);
+  void UpdateStatusBarCounts(bool FrameShown);
 
 private:
   TLumoraMainForm &FForm;

@@ -188,7 +188,7 @@ void TMainWindowEvents::HandleLumoraEvent(quint8 Code, const QVariant &Value, TL
   case evAlbumGetterDeactivated: TMassAlbumGetterForm::ShowInstance(); break;
   case evTrackChange:
     FForm.takeScrollTitle();
-    FForm.FPlayerStrip.playerPanelEvent(Code);
+    FForm.FPlayerStrip.PlayerPanelEvent(Code);
     if (FForm.FBrowserFrame)
       FForm.FBrowserFrame->HandleApplicationEvent(Code, Value, Sender);
     break;
@@ -201,7 +201,7 @@ void TMainWindowEvents::HandleLumoraEvent(quint8 Code, const QVariant &Value, TL
   case evQueueRearranged:
   case evTitlePublished:
   case evPlayerTypeChanged:
-    FForm.FPlayerStrip.playerPanelEvent(Code);
+    FForm.FPlayerStrip.PlayerPanelEvent(Code);
     if (Code == evTitlePublished)
       if (TBassPlayer *builtIn = TPlayerHost::Get() ? TPlayerHost::Get()->BuiltInPlayer() : nullptr)
         builtIn->SetPluginSongTitle(Value.toString());
@@ -255,7 +255,7 @@ void TMainWindowEvents::switchDatabase()
   LogMessage(QStringLiteral("Switching database: ") + Settings().GetRecentDatabase(), llInfo, true);
   if (!modules->Collection().ConnectDBE(QString()))
     LogMessage(QStringLiteral("Switching database failed: ") + Settings().GetRecentDatabase(), llError);
-  showOpenCollection();
+  ShowOpenCollection();
   if (FForm.FBrowserFrame)
     FForm.FBrowserFrame->RefreshRightSidebar();
   // The status bar counts the albums or artists of the collection now open, after the views have
@@ -269,13 +269,13 @@ void TMainWindowEvents::switchDatabase()
       Qt::QueuedConnection);
 }
 
-void TMainWindowEvents::showOpenCollection()
+void TMainWindowEvents::ShowOpenCollection()
 {
   if (FForm.FCollectionPanel && FForm.FDataModules)
     FForm.FCollectionPanel->ShowCollection(FForm.FDataModules->Collection().DBEConnection().Info());
 }
 
-void TMainWindowEvents::collectionDamaged(const QString &Message)
+void TMainWindowEvents::CollectionDamaged(const QString &Message)
 {
   TLumoraDataModules *modules = FForm.FDataModules.get();
   if (!modules)
@@ -286,7 +286,7 @@ void TMainWindowEvents::collectionDamaged(const QString &Message)
   FCollectionDamagedShown = true;
   modules->Collection().DatabaseTurnedOutDamaged(Message);
   FCollectionDamagedShown = false;
-  showOpenCollection();
+  ShowOpenCollection();
   // What the music library and the track list show was read from the damaged collection.
   if (FForm.FMusicLibrary)
     FForm.FMusicLibrary->RefreshAction();
@@ -373,7 +373,7 @@ void TMainWindowEvents::addStartRequest(const QString &Folder)
     FForm.FActionModule->AddSync().AddFilesFromList({Folder});
 }
 
-bool TMainWindowEvents::spaceTogglesPlayback(QObject *Target)
+bool TMainWindowEvents::SpaceTogglesPlayback(QObject *Target)
 {
   // Space belongs to the text and choice fields; elsewhere in the main window it plays and pauses.
   if (!FForm.FActionModule || !L2Global() || !Session().MainFormActivated() || QApplication::activeWindow() != &FForm)
@@ -412,7 +412,7 @@ void TMainWindowEvents::UpdatePlayerActions()
   Session().SetUseBassPlayer(type == 1);
 }
 
-int TMainWindowEvents::thumbnailCacheCapacity(int Setting)
+int TMainWindowEvents::ThumbnailCacheCapacity(int Setting)
 {
   // At least as many pictures as fit on the desktop in the browsers' cells.
   const QScreen *screen = QGuiApplication::primaryScreen();
@@ -445,9 +445,9 @@ void TMainWindowEvents::ApplySettings()
   session.SetDesktopAlertTransparency(settings.GetDesktopAlertTransparency());
   session.SetDesktopAlertDuration(settings.GetDesktopAlertDuration());
   if (FForm.FDataModules)
-    FForm.FDataModules->AlbumView().SetCacheCapacity(thumbnailCacheCapacity(settings.GetThumbnailCacheMaxAB()));
+    FForm.FDataModules->AlbumView().SetCacheCapacity(ThumbnailCacheCapacity(settings.GetThumbnailCacheMaxAB()));
   if (FForm.FArtistViewModule)
-    FForm.FArtistViewModule->SetThumbnailCacheMax(thumbnailCacheCapacity(settings.GetThumbnailCacheMaxARB()));
+    FForm.FArtistViewModule->SetThumbnailCacheMax(ThumbnailCacheCapacity(settings.GetThumbnailCacheMaxARB()));
   if (TVXAContainer *list = FForm.FDatabaseList ? FForm.FDatabaseList->Container() : nullptr) {
     if (list->ColumnsChanged())
       list->SaveColumns();

@@ -27,13 +27,13 @@ public:
   // The player commands the "Player Type" offers; the built-in player's cross-fade settings.
   void UpdatePlayerActions();
   // The status bar names the collection that is open now.
-  void showOpenCollection();
+  void ShowOpenCollection();
   // The open collection turned out damaged (Message: which file and how): its way out, then the
   // views show the collection that is open after it.
-  void collectionDamaged(const QString &Message);
-  bool spaceTogglesPlayback(QObject *Target);
+  void CollectionDamaged(const QString &Message);
+  bool SpaceTogglesPlayback(QObject *Target);
   // The pictures a thumbnail cache keeps: at least as many as fit on the desktop in the browsers' cells.
-  static int thumbnailCacheCapacity(int Setting);
+  static int ThumbnailCacheCapacity(int Setting);
 
 private:
   void showStatusText(const TStatusBarUpdater &Item);

@@ -70,7 +70,7 @@
 
 // ============================================================================ the player strip
 
-void TMainWindowPlayerStrip::createPlayerPanel()
+void TMainWindowPlayerStrip::CreatePlayerPanel()
 {
   TInternalPlayerFrame::TServices services;
   services.Action = [this](const QString &Name) {
@@ -195,7 +195,7 @@ void TMainWindowPlayerStrip::createPlayerPanel()
                    [this](const TMetaDataCacheResult &Result) { metaDataReady(Result); });
 }
 
-void TMainWindowPlayerStrip::hookStreamTitle()
+void TMainWindowPlayerStrip::HookStreamTitle()
 {
   // The built-in player's stream titles (already in the session) reach the strip.
   if (TBassPlayer *builtIn = TPlayerHost::Get() ? TPlayerHost::Get()->BuiltInPlayer() : nullptr)
@@ -225,7 +225,7 @@ void TMainWindowPlayerStrip::metaDataReady(const TMetaDataCacheResult &Result)
   FForm.FPlayerPanel->TrackChanged(loaded, Result.PictureFile);
 }
 
-void TMainWindowPlayerStrip::playerPanelEvent(quint8 Code)
+void TMainWindowPlayerStrip::PlayerPanelEvent(quint8 Code)
 {
   TInternalPlayerFrame *strip = FForm.FPlayerPanel;
   auto *player = L2Global() ? dynamic_cast<TAbstractPlayer *>(L2Global()->GetPlayer()) : nullptr;
@@ -262,7 +262,7 @@ void TMainWindowPlayerStrip::playerPanelEvent(quint8 Code)
     QTimer::singleShot(0, &FForm, [this] {
       if (!FForm.FPlayerPanel)
         return;
-      hookStreamTitle();
+      HookStreamTitle();
       FForm.FPlayerPanel->UpdateSettings();
       FForm.FPlayerPanel->Menu().SetEqualizerAvailable(L2Global()->IsInternalPlayer());
       FForm.FPlayerPanel->ShowNoTrack();

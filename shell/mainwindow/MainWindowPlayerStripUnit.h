@@ -14,10 +14,10 @@ public:
   TMainWindowPlayerStrip(const TMainWindowPlayerStrip &) = delete;
   TMainWindowPlayerStrip &operator=(const TMainWindowPlayerStrip &) = delete;
 
-  void createPlayerPanel();
-  void hookStreamTitle();
+  void CreatePlayerPanel();
+  void HookStreamTitle();
   // The player's application events that the strip follows.
-  void playerPanelEvent(quint8 Code);
+  void PlayerPanelEvent(quint8 Code);
 
 private:
   // The metadata of a new track is read: the strip shows it.

@@ -179,7 +179,7 @@ void TMainWindowTray::PlayQuickBrowseTrack(int DetailId)
     player->Play(file);
 }
 
-void TMainWindowTray::buildTrayIcon()
+void TMainWindowTray::BuildTrayIcon()
 {
   using mainformtray::miscTextOr;
   FTrayMenu = new QMenu(&FForm);
@@ -397,7 +397,7 @@ void TMainWindowTray::EnterPlayerMode()
   }
 }
 
-void TMainWindowTray::savePlayerPosition()
+void TMainWindowTray::SavePlayerPosition()
 {
   Settings().SetPlayerPosition(QString::asprintf("%d|%d|%d|%d", FForm.x(), FForm.y(), FForm.width(), FForm.height()));
 }
@@ -406,7 +406,7 @@ void TMainWindowTray::LeavePlayerMode()
 {
   if (!FForm.FPlayerMode)
     return;
-  savePlayerPosition();
+  SavePlayerPosition();
   FForm.setWindowFlags(FForm.windowFlags() & ~(Qt::FramelessWindowHint | Qt::Tool));
   FForm.FClientContainerPanel->show();
   FForm.showInformationBrowserBar(FForm.FBrowserFrame && FForm.FBrowserFrame->GetActiveSubViewNumber() == 5);
@@ -445,7 +445,7 @@ void TMainWindowTray::PlayerModeDoubleClickHandler()
   FForm.activateWindow();
 }
 
-bool TMainWindowTray::playerModePress(QObject *Watched, QEvent *Event)
+bool TMainWindowTray::PlayerModePress(QObject *Watched, QEvent *Event)
 {
   auto *widget = qobject_cast<QWidget *>(Watched);
   auto *press = static_cast<QMouseEvent *>(Event);

@@ -29,7 +29,7 @@ public:
   // the chords rate nothing.
   static void SetPlayerPanelRating(std::function<void(int Rating)> Rate);
 
-  void buildTrayIcon();
+  void BuildTrayIcon();
   // The tray icon: a click starts the double-click wait, at whose end the pointer's stroke since
   // the click is a transport command; a double click minimises or restores the window.
   QSystemTrayIcon *TrayIcon() const { return FTrayIcon; }
@@ -57,11 +57,11 @@ public:
   // "Player Position"; leaving writes that position and restores the window as it was.
   void EnterPlayerMode();
   void LeavePlayerMode();
-  void savePlayerPosition();
+  void SavePlayerPosition();
   // A double click on the compact player (or on the tray icon meanwhile) brings it to the front.
   void PlayerModeDoubleClickHandler();
   // A press in the compact player's caption strip moves the window, in its corner resizes it.
-  bool playerModePress(QObject *Watched, QEvent *Event);
+  bool PlayerModePress(QObject *Watched, QEvent *Event);
 
 private:
   TQuickBrowseMenu::TServices quickBrowseServices();

@@ -101,20 +101,20 @@ public:
   TLumoraAbstractBrowserSubViewFrame *CreateView(TBrowserViewKind Kind, TLumoraPlaceholderSubView &Host) override
   {
     switch (Kind) {
-    case TBrowserViewKind::DatabaseList: return FViews.createDatabaseList();
-    case TBrowserViewKind::Thumbnails: return FViews.createThumbnailBrowser();
-    case TBrowserViewKind::FileBrowser: return FViews.createFileBrowser();
-    case TBrowserViewKind::MusicLibrary: return FViews.createMusicLibrary();
-    case TBrowserViewKind::AlbumBrowser: return FViews.createAlbumBrowser();
-    case TBrowserViewKind::ArtistBrowser: return FViews.createArtistBrowser();
-    case TBrowserViewKind::SimpleSearch: return FViews.createSimpleSearch();
-    case TBrowserViewKind::InformationStart: return FViews.createMIBFrame();
-    case TBrowserViewKind::QuickEdit: return FViews.createQuickEdit();
-    case TBrowserViewKind::Summary: return FViews.createSummary();
-    case TBrowserViewKind::NowPlayingPage: return FViews.createEARFrame();
-    case TBrowserViewKind::InformationPages: return FViews.createInformationBrowser();
-    case TBrowserViewKind::Playlists: return FViews.createPlaylistBrowser();
-    case TBrowserViewKind::Queue: return FViews.createQueueView(Host);
+    case TBrowserViewKind::DatabaseList: return FViews.CreateDatabaseList();
+    case TBrowserViewKind::Thumbnails: return FViews.CreateThumbnailBrowser();
+    case TBrowserViewKind::FileBrowser: return FViews.CreateFileBrowser();
+    case TBrowserViewKind::MusicLibrary: return FViews.CreateMusicLibrary();
+    case TBrowserViewKind::AlbumBrowser: return FViews.CreateAlbumBrowser();
+    case TBrowserViewKind::ArtistBrowser: return FViews.CreateArtistBrowser();
+    case TBrowserViewKind::SimpleSearch: return FViews.CreateSimpleSearch();
+    case TBrowserViewKind::InformationStart: return FViews.CreateMIBFrame();
+    case TBrowserViewKind::QuickEdit: return FViews.CreateQuickEdit();
+    case TBrowserViewKind::Summary: return FViews.CreateSummary();
+    case TBrowserViewKind::NowPlayingPage: return FViews.CreateEARFrame();
+    case TBrowserViewKind::InformationPages: return FViews.CreateInformationBrowser();
+    case TBrowserViewKind::Playlists: return FViews.CreatePlaylistBrowser();
+    case TBrowserViewKind::Queue: return FViews.CreateQueueView(Host);
     }
     return nullptr;
   }
@@ -125,7 +125,7 @@ private:
 
 } // namespace
 
-void TMainWindowViews::createViews()
+void TMainWindowViews::CreateViews()
 {
   TViewFactory views(*this);
   FForm.FBrowserFrame->CreateViews(views);
@@ -166,7 +166,7 @@ TLumoraPageExternal::TRowCheck PageRowCheck(TLumoraDataModule &Collection)
 
 } // namespace
 
-TLumoraAbstractBrowserSubViewFrame *TMainWindowViews::createDatabaseList()
+TLumoraAbstractBrowserSubViewFrame *TMainWindowViews::CreateDatabaseList()
 {
   TDatabaseBrowserFileListView::TServices services;
   services.Collection = &FForm.FDataModules->Collection();
@@ -261,7 +261,7 @@ void TMainWindowViews::runOnStatement(const QString &Command, const TSqlConditio
     runFileTool(tool, files);
 }
 
-TLumoraAbstractBrowserSubViewFrame *TMainWindowViews::createThumbnailBrowser()
+TLumoraAbstractBrowserSubViewFrame *TMainWindowViews::CreateThumbnailBrowser()
 {
   TThumbnailBrowserFileList::TServices services;
   services.Collection = &FForm.FDataModules->Collection();
@@ -286,7 +286,7 @@ TLumoraAbstractBrowserSubViewFrame *TMainWindowViews::createThumbnailBrowser()
   return FForm.FThumbnailBrowser;
 }
 
-TLumoraAbstractBrowserSubViewFrame *TMainWindowViews::createFileBrowser()
+TLumoraAbstractBrowserSubViewFrame *TMainWindowViews::CreateFileBrowser()
 {
   TFBFileList::TServices services;
   services.Collection = &FForm.FDataModules->Collection();
@@ -314,7 +314,7 @@ TLumoraAbstractBrowserSubViewFrame *TMainWindowViews::createFileBrowser()
   return FForm.FFileBrowser;
 }
 
-TLumoraAbstractBrowserSubViewFrame *TMainWindowViews::createMusicLibrary()
+TLumoraAbstractBrowserSubViewFrame *TMainWindowViews::CreateMusicLibrary()
 {
   TCustomBrowserViewFrame::TServices services;
   services.Collection = &FForm.FDataModules->Collection();
@@ -355,13 +355,13 @@ TLumoraAbstractBrowserSubViewFrame *TMainWindowViews::createMusicLibrary()
   return FForm.FMusicLibrary;
 }
 
-TLumoraAbstractBrowserSubViewFrame *TMainWindowViews::createAlbumBrowser()
+TLumoraAbstractBrowserSubViewFrame *TMainWindowViews::CreateAlbumBrowser()
 {
   TAlbumViewDataModule &albums = FForm.FDataModules->AlbumView();
   albums.SetCollection(&FForm.FDataModules->Collection());
   albums.ThumbnailQuality = [] { return Settings().GetThumbnailQuality(); };
   albums.OnThumbnailLoaded = [] { FireBrowserEvent(BrowserEvent::evAlbumPictureDownloaded); };
-  albums.SetCacheCapacity(TMainWindowEvents::thumbnailCacheCapacity(Settings().GetThumbnailCacheMaxAB()));
+  albums.SetCacheCapacity(TMainWindowEvents::ThumbnailCacheCapacity(Settings().GetThumbnailCacheMaxAB()));
   TAlbumBrowserViewFrame::TServices services;
   fillAlbumCommandServices(services);
   services.ApplicationReady = [] { return Session().MainFormBuilt(); };
@@ -383,14 +383,14 @@ TLumoraAbstractBrowserSubViewFrame *TMainWindowViews::createAlbumBrowser()
   return FForm.FAlbumBrowser;
 }
 
-TLumoraAbstractBrowserSubViewFrame *TMainWindowViews::createArtistBrowser()
+TLumoraAbstractBrowserSubViewFrame *TMainWindowViews::CreateArtistBrowser()
 {
   if (!FForm.FArtistViewModule)
     return nullptr;
   TArtistViewDataModule &artists = *FForm.FArtistViewModule;
   artists.SetCollection(&FForm.FDataModules->Collection());
   artists.ThumbnailQuality = [] { return Settings().GetThumbnailQuality(); };
-  artists.SetThumbnailCacheMax(TMainWindowEvents::thumbnailCacheCapacity(Settings().GetThumbnailCacheMaxARB()));
+  artists.SetThumbnailCacheMax(TMainWindowEvents::ThumbnailCacheCapacity(Settings().GetThumbnailCacheMaxARB()));
   TArtistBrowserFrame::TServices services;
   services.Collection = &FForm.FDataModules->Collection();
   services.ArtistView = &artists;
@@ -414,13 +414,13 @@ TLumoraAbstractBrowserSubViewFrame *TMainWindowViews::createArtistBrowser()
   services.TrackListLoading = [this] { return FForm.FDatabaseList && FForm.FDatabaseList->Container()->IsFilling(); };
   if (L2Global()->GetMIBDataModule())
     services.EditArtistInfo = [this](int ArtistID, const QString &ArtistName, int Page) {
-      return editArtistInfo(ArtistID, ArtistName, Page);
+      return EditArtistInfo(ArtistID, ArtistName, Page);
     };
   FForm.FArtistBrowser = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TArtistBrowserFrame>(true, services);
   return FForm.FArtistBrowser;
 }
 
-bool TMainWindowViews::editArtistInfo(int ArtistID, const QString &ArtistName, int Page)
+bool TMainWindowViews::EditArtistInfo(int ArtistID, const QString &ArtistName, int Page)
 {
   TMIBDataModule *information = L2Global() ? L2Global()->GetMIBDataModule() : nullptr;
   if (!information)
@@ -457,7 +457,7 @@ bool TMainWindowViews::editArtistInfo(int ArtistID, const QString &ArtistName, i
   return TEditArtistInfoForm::Execute(*information, ArtistID, ArtistName, Page, std::move(hooks), &FForm);
 }
 
-TLumoraAbstractBrowserSubViewFrame *TMainWindowViews::createQuickEdit()
+TLumoraAbstractBrowserSubViewFrame *TMainWindowViews::CreateQuickEdit()
 {
   TQuickEditFrame::TServices services;
   services.Management = &FForm.FDataModules->Management();
@@ -480,7 +480,7 @@ TLumoraAbstractBrowserSubViewFrame *TMainWindowViews::createQuickEdit()
   return FForm.FQuickEdit;
 }
 
-TLumoraAbstractBrowserSubViewFrame *TMainWindowViews::createSummary()
+TLumoraAbstractBrowserSubViewFrame *TMainWindowViews::CreateSummary()
 {
   TSummaryViewFrame::TServices services;
   services.Shown = [this] {
@@ -561,7 +561,7 @@ TLumoraAbstractBrowserSubViewFrame *TMainWindowViews::createSummary()
   return FForm.FSummary;
 }
 
-TLumoraAbstractBrowserSubViewFrame *TMainWindowViews::createInformationBrowser()
+TLumoraAbstractBrowserSubViewFrame *TMainWindowViews::CreateInformationBrowser()
 {
   TMIBBrowserFileList::TServices services;
   services.RunAction = [this](const QString &Name) {
@@ -607,7 +607,7 @@ TLumoraAbstractBrowserSubViewFrame *TMainWindowViews::createInformationBrowser()
   return FForm.FInformationPages;
 }
 
-TLumoraAbstractBrowserSubViewFrame *TMainWindowViews::createSimpleSearch()
+TLumoraAbstractBrowserSubViewFrame *TMainWindowViews::CreateSimpleSearch()
 {
   TSimpleSearchBrowserViewFrame::TServices services;
   services.Collection = &FForm.FDataModules->Collection();
@@ -620,14 +620,14 @@ TLumoraAbstractBrowserSubViewFrame *TMainWindowViews::createSimpleSearch()
   return FForm.FSimpleSearch;
 }
 
-TLumoraAbstractBrowserSubViewFrame *TMainWindowViews::createMIBFrame()
+TLumoraAbstractBrowserSubViewFrame *TMainWindowViews::CreateMIBFrame()
 {
   // The start frame only sends events; it answers none.
   FForm.FMIBFrame = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TMIBFrame>(false);
   return FForm.FMIBFrame;
 }
 
-TLumoraAbstractBrowserSubViewFrame *TMainWindowViews::createEARFrame()
+TLumoraAbstractBrowserSubViewFrame *TMainWindowViews::CreateEARFrame()
 {
   TEARFrame::TServices services;
   services.CurrentDocument = [] { return GetNowPlayingMetaDataManager().GetPageFile(); };
@@ -649,7 +649,7 @@ TLumoraAbstractBrowserSubViewFrame *TMainWindowViews::createEARFrame()
   return FForm.FEARFrame;
 }
 
-TLumoraAbstractBrowserSubViewFrame *TMainWindowViews::createPlaylistBrowser()
+TLumoraAbstractBrowserSubViewFrame *TMainWindowViews::CreatePlaylistBrowser()
 {
   TPlaylistFrame::TServices services;
   services.Connection = &FForm.FDataModules->Collection().DBEConnection();
@@ -673,7 +673,7 @@ TLumoraAbstractBrowserSubViewFrame *TMainWindowViews::createPlaylistBrowser()
   return FForm.FPlaylistFrame;
 }
 
-TLumoraAbstractBrowserSubViewFrame *TMainWindowViews::createQueueView(TLumoraPlaceholderSubView &Host)
+TLumoraAbstractBrowserSubViewFrame *TMainWindowViews::CreateQueueView(TLumoraPlaceholderSubView &Host)
 {
   TPLSDataModule *playlists = GetPLSDataModule();
   if (!playlists)

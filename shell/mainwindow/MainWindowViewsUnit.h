@@ -20,24 +20,24 @@ public:
   TMainWindowViews &operator=(const TMainWindowViews &) = delete;
 
   // The frame's views, made in the order the frame asks for them.
-  void createViews();
-  TLumoraAbstractBrowserSubViewFrame *createDatabaseList();
-  TLumoraAbstractBrowserSubViewFrame *createThumbnailBrowser();
-  TLumoraAbstractBrowserSubViewFrame *createFileBrowser();
-  TLumoraAbstractBrowserSubViewFrame *createMusicLibrary();
-  TLumoraAbstractBrowserSubViewFrame *createAlbumBrowser();
-  TLumoraAbstractBrowserSubViewFrame *createArtistBrowser();
-  TLumoraAbstractBrowserSubViewFrame *createSimpleSearch();
-  TLumoraAbstractBrowserSubViewFrame *createMIBFrame();
-  TLumoraAbstractBrowserSubViewFrame *createEARFrame();
-  TLumoraAbstractBrowserSubViewFrame *createQuickEdit();
-  TLumoraAbstractBrowserSubViewFrame *createSummary();
-  TLumoraAbstractBrowserSubViewFrame *createInformationBrowser();
-  TLumoraAbstractBrowserSubViewFrame *createPlaylistBrowser();
-  TLumoraAbstractBrowserSubViewFrame *createQueueView(TLumoraPlaceholderSubView &Host);
+  void CreateViews();
+  TLumoraAbstractBrowserSubViewFrame *CreateDatabaseList();
+  TLumoraAbstractBrowserSubViewFrame *CreateThumbnailBrowser();
+  TLumoraAbstractBrowserSubViewFrame *CreateFileBrowser();
+  TLumoraAbstractBrowserSubViewFrame *CreateMusicLibrary();
+  TLumoraAbstractBrowserSubViewFrame *CreateAlbumBrowser();
+  TLumoraAbstractBrowserSubViewFrame *CreateArtistBrowser();
+  TLumoraAbstractBrowserSubViewFrame *CreateSimpleSearch();
+  TLumoraAbstractBrowserSubViewFrame *CreateMIBFrame();
+  TLumoraAbstractBrowserSubViewFrame *CreateEARFrame();
+  TLumoraAbstractBrowserSubViewFrame *CreateQuickEdit();
+  TLumoraAbstractBrowserSubViewFrame *CreateSummary();
+  TLumoraAbstractBrowserSubViewFrame *CreateInformationBrowser();
+  TLumoraAbstractBrowserSubViewFrame *CreatePlaylistBrowser();
+  TLumoraAbstractBrowserSubViewFrame *CreateQueueView(TLumoraPlaceholderSubView &Host);
 
   // The artist editor for the artist browser and the information browser; true when saved.
-  bool editArtistInfo(int ArtistID, const QString &ArtistName, int Page);
+  bool EditArtistInfo(int ArtistID, const QString &ArtistName, int Page);
 
 private:
   // What the album browser and the thumbnail browser's album commands share of the program.
