@@ -794,7 +794,7 @@ void TMainWindowSeams::InstallSelectionOwners(TLumoraMainForm &Window)
     return frameShown() && w->FBrowserFrame->IsInformationBrowserActive();
   };
   owners.BrowserContainer = [w]() -> IL2FileContainer * {
-    return w->databaseListShown() ? w->FDatabaseList->Container() : nullptr;
+    return w->FActionsLink.DatabaseListShown() ? w->FDatabaseList->Container() : nullptr;
   };
   // The queue view's selected entries while it has the focus (its menu's "Add to Playlist").
   owners.BrowserFrameSelection = [w, frameShown] {
@@ -814,7 +814,7 @@ void TMainWindowSeams::InstallSelectionOwners(TLumoraMainForm &Window)
     return w->FDataModules->Collection().GetAlbumIdByFileName(FileName);
   };
   owners.BrowserFocusedFile = [w] {
-    return w->databaseListShown() ? w->FDatabaseList->GetFocusedFileName() : QString();
+    return w->FActionsLink.DatabaseListShown() ? w->FDatabaseList->GetFocusedFileName() : QString();
   };
   // The category node selected in the music-library tree.
   owners.CurrentCategoryId = [w, frameShown] {
@@ -822,7 +822,7 @@ void TMainWindowSeams::InstallSelectionOwners(TLumoraMainForm &Window)
                ? w->FMusicLibrary->GetContextCategoryId()
                : -1;
   };
-  owners.UpdateStatusBarCounts = [w, frameShown] { w->updateStatusBarCounts(frameShown()); };
+  owners.UpdateStatusBarCounts = [w, frameShown] { w->FActionsLink.UpdateStatusBarCounts(frameShown()); };
   InstallL2SelectionOwners(owners);
 }
 
@@ -856,7 +856,7 @@ void TMainWindowSeams::InstallExceptionHooks(TLumoraMainForm &Window)
     w->FCloseWithoutQuestions = true;
     w->close();
   };
-  exceptionHooks.DatabaseDamaged = [w = &Window](const QString &Message) { w->collectionDamaged(Message); };
+  exceptionHooks.DatabaseDamaged = [w = &Window](const QString &Message) { w->FEvents.CollectionDamaged(Message); };
   SetExceptionNotifyHooks(std::move(exceptionHooks));
   // Every connection's word of the server, from whichever thread ran the statement, reaches the
   // status bar on the main thread.
@@ -884,7 +884,7 @@ bool TMainWindowSeams::InstallArtistEditor(TLumoraMainForm &Window)
   TToolWindows tools = TToolLauncherActions::ToolWindows();
   if (!tools.EditArtistInfo) {
     tools.EditArtistInfo = [w = &Window](int ArtistID, const QString &ArtistName, int Page) {
-      return w->editArtistInfo(ArtistID, ArtistName, Page);
+      return w->FViews.EditArtistInfo(ArtistID, ArtistName, Page);
     };
     TToolLauncherActions::SetToolWindows(tools);
     return true;

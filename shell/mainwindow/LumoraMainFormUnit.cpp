@@ -302,8 +302,8 @@ TLumoraMainForm::TLumoraMainForm(QWidget *Parent) : QMainWindow(Parent)
   FBrowserFrame->Commands().SetListActionLookup(
       [this](const QString &Name) { return FActionModule->FindAction(Name); });
   GlobalViewManager().AddView(FBrowserFrame, QStringLiteral("LumoraBrowserViewFrame"), 0);
-  createViews();
-  linkActionList();
+  FViews.CreateViews();
+  FActionsLink.LinkActionList();
   if (QMenu *player = FBrowserFrame->MainMenu(QStringLiteral("PlayerMenu"))) {
     QAction *equalizer = player->addAction(QStringLiteral("Equalizer..."));
     equalizer->setObjectName(QStringLiteral("EqualizerAction"));
@@ -323,7 +323,7 @@ TLumoraMainForm::TLumoraMainForm(QWidget *Parent) : QMainWindow(Parent)
   Splash(8);
 
   // The built-in player panel, registered after the frame's views.
-  createPlayerPanel();
+  FPlayerStrip.CreatePlayerPanel();
   FInternalPlayerEmbedPanel->layout()->addWidget(FPlayerPanel);
   FInternalPlayerEmbedPanel->setVisible(Settings().GetPlayerVisible());
   FActionModule->InternalPlayerAction()->setChecked(Settings().GetPlayerVisible());
@@ -365,7 +365,7 @@ TLumoraMainForm::TLumoraMainForm(QWidget *Parent) : QMainWindow(Parent)
   if (FInformationPages)
     FInformationPages->External()->SetAutomation(FController.get());
   // The media keys arrive as an MPRIS player's methods.
-  FHotKeys = std::make_unique<THotKeyDispatcher>([this](int Key) { HotKeyManagerHotKeyPressed(Key); },
+  FHotKeys = std::make_unique<THotKeyDispatcher>([this](int Key) { FTray.HotKeyManagerHotKeyPressed(Key); },
                                                  [] { return Session().Busy(); });
   FMediaKeys = std::make_unique<TMprisMediaKeys>(*FHotKeys, [] {
     auto *player = L2Global() ? dynamic_cast<TAbstractPlayer *>(L2Global()->GetPlayer()) : nullptr;
@@ -374,11 +374,11 @@ TLumoraMainForm::TLumoraMainForm(QWidget *Parent) : QMainWindow(Parent)
   // The program's own chords are key grabs on the X11 display; other platforms have none.
   FX11HotKeys = std::make_unique<TX11HotKeys>(*FHotKeys);
   if (Settings().GetUseHotkeys())
-    RegisterHotKeys();
+    FTray.RegisterHotKeys();
   // Media coming and going: the music library's drives follow the mount table.
   FMountWatch = std::make_unique<TMountWatch>();
-  connect(FMountWatch.get(), &TMountWatch::Changed, this, &TLumoraMainForm::DeviceChange);
-  buildTrayIcon();
+  connect(FMountWatch.get(), &TMountWatch::Changed, this, [this] { FEvents.DeviceChange(); });
+  FTray.BuildTrayIcon();
 
   LogMessage(QStringLiteral("Before Set Theme"), llInfo, true);
   ApplyTheme();
@@ -436,7 +436,7 @@ bool TLumoraMainForm::createDataModules()
                          FDataModules->Collection().DBEConnection().Info());
   FInstalledArtistEditor = TMainWindowSeams::InstallArtistEditor(*this);
   FActionModule = new TActionDataModule(this);
-  showOpenCollection();
+  FEvents.ShowOpenCollection();
   LogMessage(QStringLiteral("Create Data Modules"), llEnd);
   return true;
 }
@@ -670,6 +670,11 @@ TLumoraMainForm::~TLumoraMainForm()
   LogMessage(QStringLiteral("MainFormDestroy"), llEnd);
 }
 
+void TLumoraMainForm::HandleLumoraEvent(quint8 Code, const QVariant &Value, TLumoraEventObject *Sender)
+{
+  FEvents.HandleLumoraEvent(Code, Value, Sender);
+}
+
 // ============================================================================ status bars
 
 QString TLumoraMainForm::PanelText(int Bar, int Panel) const
@@ -722,6 +727,62 @@ void TLumoraMainForm::resizeEvent(QResizeEvent *Event)
   fitStatusPanels();
 }
 
+bool TLumoraMainForm::event(QEvent *Event)
+{
+  if (Event->type() == QEvent::WindowActivate && !FActivated) {
+    FActivated = true;
+    FormActivate();
+  } else if (Event->type() == QEvent::Show && FFirstActivatePending && !FActivationFallbackArmed) {
+    // The rest of the start waits for the window's first activation, which a desktop may never
+    // send: no window manager (a bare X server), or focus-stealing prevention when the user went
+    // on working elsewhere. The start then goes on without it.
+    FActivationFallbackArmed = true;
+    QTimer::singleShot(kActivationFallbackMs, this, [this] {
+      if (!FActivated) {
+        FActivated = true;
+        FormActivate();
+      }
+    });
+  }
+  return QMainWindow::event(Event);
+}
+
+bool TLumoraMainForm::eventFilter(QObject *Watched, QEvent *Event)
+{
+  if (Watched == FCollectionPanel && Event->type() == QEvent::Resize)
+    fitStatusPanels();
+  if (Watched == FApplyJobsButton && Event->type() == QEvent::ToolTip) {
+    showApplyJobsHint();
+    return true;
+  }
+  switch (Event->type()) {
+  case QEvent::KeyPress:
+  case QEvent::MouseButtonPress:
+  case QEvent::Wheel: FLastUserInput = now(); break;
+  default: break;
+  }
+  if (Event->type() == QEvent::MouseButtonPress && FTray.PlayerModePress(Watched, Event))
+    return true;
+  if (Event->type() == QEvent::MouseButtonDblClick && FPlayerMode && qobject_cast<QWidget *>(Watched) &&
+      static_cast<QWidget *>(Watched)->window() == this)
+    FTray.PlayerModeDoubleClickHandler();
+  if (Event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(Event)->key() == Qt::Key_Space &&
+      static_cast<QKeyEvent *>(Event)->modifiers() == Qt::NoModifier && FEvents.SpaceTogglesPlayback(Watched))
+    return true;
+  return QMainWindow::eventFilter(Watched, Event);
+}
+
+void TLumoraMainForm::changeEvent(QEvent *Event)
+{
+  if (Event->type() == QEvent::WindowStateChange) {
+    if (isMinimized() && !FMinimized)
+      FTray.ApplicationEventsMinimize();
+    else if (!isMinimized() && FMinimized)
+      FTray.ApplicationEventsRestore();
+  }
+  QMainWindow::changeEvent(Event);
+}
+
 void TLumoraMainForm::fitStatusPanels()
 {
   if (!FPanels[0] || !FPanels[2] || !FPanels[3])
@@ -750,8 +811,8 @@ void TLumoraMainForm::FormActivate()
       if (FQueueView)
         FQueueView->AutoEnqueue().CheckAutoEnqueue();
     };
-    UpdatePlayerActions();
-    hookStreamTitle();
+    FEvents.UpdatePlayerActions();
+    FPlayerStrip.HookStreamTitle();
     if (FPlayerPanel) {
       FPlayerPanel->Menu().UpdateLastFMState(Session().LastFMActive());
       FPlayerPanel->Menu().SetEqualizerAvailable(L2Global()->IsInternalPlayer());
@@ -781,7 +842,7 @@ void TLumoraMainForm::FormActivate()
     // A damaged page of the collection is found now, beside the user's work, not at the start.
     if (FDataModules && FCollectionPanel)
       FCollectionPanel->CheckInBackground(FDataModules->Collection().CurrentDatabaseFile(),
-                                          [this](const QString &Detail) { collectionDamaged(Detail); });
+                                          [this](const QString &Detail) { FEvents.CollectionDamaged(Detail); });
     emit FirstActivation();
     LogMessage(QStringLiteral("FreeSplash"), llInfo, true);
   } else if (FFirstActivatePending) {
@@ -1122,7 +1183,7 @@ void TLumoraMainForm::saveWindowState()
 {
   // Closed as the compact player, the window keeps the bounds it had before it.
   if (FPlayerMode)
-    savePlayerPosition();
+    FTray.SavePlayerPosition();
   Settings().SetWindowOptions(FormatWindowPlacement(FPlayerMode ? FSavedBounds : CurrentWindowPlacement(*this)));
   if (GlobalViewManager().GetActiveViewName() == QLatin1String("LumoraBrowserViewFrame") && FBrowserFrame)
     if (const int number = FBrowserFrame->GetActiveSubViewNumber(); number > 0)

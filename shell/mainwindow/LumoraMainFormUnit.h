@@ -6,6 +6,11 @@
 #include "core/events/LumoraBaseEventManagerClassUnit.h"
 #include "platform/MessageBoxService.h"
 #include "shell/mainwindow/MainFormPlacementUnit.h"
+#include "shell/mainwindow/MainWindowActionsLinkUnit.h"
+#include "shell/mainwindow/MainWindowEventsUnit.h"
+#include "shell/mainwindow/MainWindowPlayerStripUnit.h"
+#include "shell/mainwindow/MainWindowTrayUnit.h"
+#include "shell/mainwindow/MainWindowViewsUnit.h"
 #include "shell/QuickBrowseUnit.h"
 
 #include <QDateTime>
@@ -68,7 +73,10 @@ void RegisterActiveDatabase(TStandardDatabaseDataModule &System, IDatabaseSettin
                             const TAdoConnectionInfo &Open);
 
 // The main window: the data modules, the browser view frame in its client area, the player
-// panel below it, the status bars and the timers that run the program after its start.
+// panel below it, the status bars and the timers that run the program after its start, and its
+// closing. The making of its views, the tray icon with the keys and the compact player, the answers
+// to the application events, the player strip and the commands' links to the views are parts of
+// their own that it owns.
 class TLumoraMainForm : public QMainWindow, public ILumoraEventListener, public IL2StatusBars
 {
   Q_OBJECT
@@ -88,9 +96,6 @@ public:
   static QDateTime Now();
   static void SetStartupWindows(TStartupWindows Windows);
   static void SetQuestion(TQuestion Question);
-  // The player panel's rating of the playing track (0..10), which the rating chords use; unset:
-  // the chords rate nothing.
-  static void SetPlayerPanelRating(std::function<void(int Rating)> Rate);
   // What the browser view frame asks of the later subsystems (the HTML engine check, the quick
   // tag editor's cache, the album browser's focus); unset members: the frame's defaults.
   static void SetBrowserFrameHooks(std::function<void(TLumoraBrowserViewFrame::THooks &)> Fill);
@@ -101,6 +106,7 @@ public:
   ~TLumoraMainForm() override;
 
   QString GetListenerName() const override { return QString(); }
+  // The window's answers to the events are a part of their own (Events()).
   void HandleLumoraEvent(quint8 Code, const QVariant &Value, TLumoraEventObject *Sender) override;
 
   // IL2StatusBars: bar 0 the main status bar, bar 1 the information browser's.
@@ -165,39 +171,13 @@ public:
   THotKeyDispatcher *HotKeys() const { return FHotKeys.get(); }
   // The Shift+Win and Alt+Shift+Win chords, grabbed on the X11 display.
   TX11HotKeys *X11HotKeys() const { return FX11HotKeys.get(); }
-  // A medium was mounted or unmounted: once the window is ready the music library reads its drives again.
-  void DeviceChange();
   TMountWatch *MountWatch() const { return FMountWatch.get(); }
-  // The media keys and, on X11, the chords: taken from the desktop, or given back to it.
-  void RegisterHotKeys();
-  void UnregisterHotKeys();
-  // Event 24 (the options changed): hot keys, session copies, caches, theme and tray follow them.
-  void ApplySettings();
-  // The player commands the "Player Type" offers; the built-in player's cross-fade settings.
-  void UpdatePlayerActions();
-  // A hot key or media key, after the dispatcher let it through.
-  void HotKeyManagerHotKeyPressed(int KeyId);
-  // The tray icon: a click starts the double-click wait, at whose end the pointer's stroke since
-  // the click is a transport command; a double click minimises or restores the window.
-  QSystemTrayIcon *TrayIcon() const { return FTrayIcon; }
-  QMenu *TrayMenu() const { return FTrayMenu; }
-  QTimer &TrayClickTimer() { return FTrayClickTimer; }
-  void TrayIconClick(QPoint Cursor);
-  void TrayIconDblClick();
-  void TrayClickTimerTimer(QPoint Cursor);
-  void MinimizeRestoreTBXItemClick();
-  // Shows the tray icon and the window as "Systray Mode" (or "Systray Mode Minimized") says.
-  void ApplyTrayMode();
-  void ApplicationEventsMinimize();
-  void ApplicationEventsRestore();
+  // The tray icon with its menu and quick browser, the keys, the minimised state and the compact
+  // player; the answers to the application events.
+  TMainWindowTray &Tray() { return FTray; }
+  TMainWindowEvents &Events() { return FEvents; }
   bool Minimized() const { return FMinimized; }
-  // The compact player (application events 22 and 23): only the player panel, borderless, at
-  // "Player Position"; leaving writes that position and restores the window as it was.
-  void EnterPlayerMode();
-  void LeavePlayerMode();
   bool PlayerMode() const { return FPlayerMode; }
-  // A double click on the compact player (or on the tray icon meanwhile) brings it to the front.
-  void PlayerModeDoubleClickHandler();
   const TWindowPlacement &SavedBounds() const { return FSavedBounds; }
   QTimer &QuickGuideTimer() { return FQuickGuideTimer; }
   QTimer &IdleTimer() { return FIdleTimer; }
@@ -205,9 +185,6 @@ public:
   int QuickBrowseMode() const { return FQuickBrowse ? FQuickBrowse->Mode() : int(qbmGenre); }
   // The tray's quick browser.
   TQuickBrowseMenu *QuickBrowse() const { return FQuickBrowse; }
-  // A track chosen in the quick browser: played as "NowPlaying PlayMode" says, or handed to the
-  // outside player that owns the queue.
-  void PlayQuickBrowseTrack(int DetailId);
   QActionGroup *QuickBrowseGroup() const { return FQuickBrowseGroup; }
   const QList<QColor> &ThemeColors() const { return FThemeColors; }
   bool PlayerThemeMenuVisible() const { return FPlayerThemeMenuVisible; }
@@ -229,81 +206,36 @@ protected:
 private:
   // The program's wiring installs what the window answers.
   friend struct TMainWindowSeams;
-  // The browser frame's views as this window makes them (shell/mainwindow/MainWindowViewsUnit.cpp).
-  class TViewFactory;
-  void createViews();
+  // The window's parts work on its widgets, views and modules.
+  friend class TMainWindowViews;
+  friend class TMainWindowTray;
+  friend class TMainWindowEvents;
+  friend class TMainWindowPlayerStrip;
+  friend class TMainWindowActionsLink;
   bool createDataModules();
   void finishInterruptedSaves(const QStringList &Folders);
   void housekeepDatabase();
   void buildStatusBars();
   void buildMenus();
-  void buildTrayIcon();
-  void savePlayerPosition();
-  // A press in the compact player's caption strip moves the window, in its corner resizes it.
-  bool playerModePress(QObject *Watched, QEvent *Event);
-  TQuickBrowseMenu::TServices quickBrowseServices();
-  void setTrayMinimized(bool Minimized);
-  static int thumbnailCacheCapacity(int Setting);
-  void switchDatabase();
-  // The status bar names the collection that is open now.
-  void showOpenCollection();
-  // The open collection turned out damaged (Message: which file and how): its way out, then the
-  // views show the collection that is open after it.
-  void collectionDamaged(const QString &Message);
   void restorePlacement();
   void saveWindowState();
   void showInformationBrowserBar(bool Shown);
   // Gives the stretching status panel the room the fixed panels and the collection's panel leave.
   void fitStatusPanels();
-  void linkActionList();
-  TLumoraAbstractBrowserSubViewFrame *createDatabaseList();
-  TLumoraAbstractBrowserSubViewFrame *createThumbnailBrowser();
-  TLumoraAbstractBrowserSubViewFrame *createFileBrowser();
-  TLumoraAbstractBrowserSubViewFrame *createMusicLibrary();
-  TLumoraAbstractBrowserSubViewFrame *createAlbumBrowser();
-  // What the album browser and the thumbnail browser's album commands share of the program.
-  void fillAlbumCommandServices(TAlbumCommandServices &Services);
-  // A file tool of the views ("TagEditor", "TagEditorSm", "FileRenameWizard", "MP3Analyzer",
-  // "TagExaminer") on the files; other names run nothing.
-  void runFileTool(const QString &Tool, TToolFileList &Files);
-  // A music-library node's command on the tracks of its statement: the playlist export or a file
-  // tool ("TagEditor", "SpreadsheetTagEditor", "FileRenameWizard", "AnalyzeFiles").
-  void runOnStatement(const QString &Command, const TSqlCondition &Statement);
-  // The collection's album (artist, in the artist browser) and track counts in the status bar, with
-  // the number of albums or artists the browser shows.
-  void updateStatusBarCounts(bool FrameShown);
-  // The picture into the front cover of the album's files' tags (-1: of the selected tracks).
-  void applyFrontCover(const QString &PictureFile, int AlbumID);
-  TLumoraAbstractBrowserSubViewFrame *createArtistBrowser();
-  // The artist editor for the artist browser and the information browser; true when saved.
-  bool editArtistInfo(int ArtistID, const QString &ArtistName, int Page);
   bool FInstalledArtistEditor = false;
-  TLumoraAbstractBrowserSubViewFrame *createSimpleSearch();
-  TLumoraAbstractBrowserSubViewFrame *createMIBFrame();
-  TLumoraAbstractBrowserSubViewFrame *createEARFrame();
-  TLumoraAbstractBrowserSubViewFrame *createQuickEdit();
-  TLumoraAbstractBrowserSubViewFrame *createSummary();
-  TLumoraAbstractBrowserSubViewFrame *createInformationBrowser();
-  TLumoraAbstractBrowserSubViewFrame *createPlaylistBrowser();
-  TLumoraAbstractBrowserSubViewFrame *createQueueView(TLumoraPlaceholderSubView &Host);
-  bool databaseListShown() const;
-  void showStatusText(const TStatusBarUpdater &Item);
-  bool spaceTogglesPlayback(QObject *Target);
-  void showNavigationView(int Number);
-  // The start requests of the desktop's AutoPlay and of the command line: play files and folders, add a folder.
-  void playStartRequest(const QString &Names);
-  void addStartRequest(const QString &Folder);
   void deleteSessionFiles();
   QDateTime now() const { return Now(); }
   void saveQueue();
   void showApplyJobsHint();
   void takeScrollTitle();
-  void createPlayerPanel();
-  void hookStreamTitle();
-  // The player's application events that the strip follows.
-  void playerPanelEvent(quint8 Code);
-  // The metadata of a new track is read: the strip shows it.
-  void metaDataReady(const TMetaDataCacheResult &Result);
+
+  // The parts, first so that they go last: the views' and the widgets' callbacks reach the window
+  // through them until the window's own members are gone.
+  TMainWindowViews FViews{*this};
+  TMainWindowTray FTray{*this};
+  TMainWindowEvents FEvents{*this};
+  TMainWindowPlayerStrip FPlayerStrip{*this};
+  TMainWindowActionsLink FActionsLink{*this};
 
   bool FActivated = false;
   bool FFirstActivatePending = false;
@@ -319,7 +251,6 @@ private:
   bool FMinimized = false;
   bool FPlayerMode = false;
   TWindowPlacement FSavedBounds;
-  QRect FSavedGeometry;
   int FCloseJobsAnswer = mrNone;
   int FThemeColorScheme = -1;
   bool FPlayerThemeMenuVisible = true;
@@ -357,9 +288,6 @@ private:
   QList<QAction *> FInformationMenus;
   TPlaylistFrame *FPlaylistFrame = nullptr;
   class TNowPlayingFrame *FQueueView = nullptr;
-  std::shared_ptr<class IActionSubView> FQueueCommands;
-  std::shared_ptr<class IActionSubView> FFileBrowserCommands;
-  std::shared_ptr<class IActionSubView> FThumbnailCommands;
 
   QWidget *FClientContainerPanel = nullptr;
   QWidget *FInternalPlayerEmbedPanel = nullptr;
@@ -370,17 +298,8 @@ private:
   QPushButton *FStatusBarButton = nullptr;
   QPushButton *FApplyJobsButton = nullptr;
   class TCollectionStatePanel *FCollectionPanel = nullptr;
-  bool FCollectionDamagedShown = false;
   QPushButton *FMIBStatusBarButton = nullptr;
   TMarqueeBar *FMarqueeBar = nullptr;
-  QMenu *FTrayMenu = nullptr;
-  QSystemTrayIcon *FTrayIcon = nullptr;
-  QAction *FTrayMinimizeItem = nullptr;
-  QAction *FTrayStandardModeItem = nullptr;
-  QTimer FTrayClickTimer;
-  QPoint FTrayMouseDown;
-  bool FTraySingleClick = false;
-  bool FTrayDoubleClick = false;
   QMenu *FSystemMenu = nullptr;
   QActionGroup *FQuickBrowseGroup = nullptr;
   TQuickBrowseMenu *FQuickBrowse = nullptr;

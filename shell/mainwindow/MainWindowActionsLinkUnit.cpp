@@ -72,14 +72,14 @@ public:
 
 } // namespace
 
-bool TLumoraMainForm::databaseListShown() const
+bool TMainWindowActionsLink::DatabaseListShown() const
 {
-  return FDatabaseList && FBrowserFrame &&
+  return FForm.FDatabaseList && FForm.FBrowserFrame &&
          GlobalViewManager().GetActiveViewName() == QLatin1String("LumoraBrowserViewFrame") &&
-         FBrowserFrame->GetActiveFileListKind() == 1;
+         FForm.FBrowserFrame->GetActiveFileListKind() == 1;
 }
 
-void TLumoraMainForm::linkActionList()
+void TMainWindowActionsLink::LinkActionList()
 {
   static TNoEntriesSubView noEntries;
   // The queue view as the commands see it: its entries and its own commands.
@@ -93,7 +93,7 @@ void TLumoraMainForm::linkActionList()
   private:
     QPointer<TNowPlayingFrame> FView;
   };
-  FQueueCommands = std::make_shared<TQueueViewCommands>(FQueueView);
+  FQueueCommands = std::make_shared<TQueueViewCommands>(FForm.FQueueView);
   // The file browser and the thumbnail view as the commands see them.
   class TFileBrowserCommands : public IActionSubView
   {
@@ -121,10 +121,10 @@ void TLumoraMainForm::linkActionList()
   private:
     QPointer<TThumbnailBrowserFileList> FView;
   };
-  if (FFileBrowser)
-    FFileBrowserCommands = std::make_shared<TFileBrowserCommands>(FFileBrowser);
-  if (FThumbnailBrowser)
-    FThumbnailCommands = std::make_shared<TThumbnailCommands>(FThumbnailBrowser);
+  if (FForm.FFileBrowser)
+    FFileBrowserCommands = std::make_shared<TFileBrowserCommands>(FForm.FFileBrowser);
+  if (FForm.FThumbnailBrowser)
+    FThumbnailCommands = std::make_shared<TThumbnailCommands>(FForm.FThumbnailBrowser);
   TActionViews views;
   views.NowPlayingFrame = [commands = FQueueCommands] { return commands.get(); };
   views.FileBrowserFrame = [commands = FFileBrowserCommands]() -> IActionSubView * {
@@ -134,41 +134,41 @@ void TLumoraMainForm::linkActionList()
     return commands ? commands.get() : &noEntries;
   };
   views.BrowserContainer = [this]() -> TVXAContainer * {
-    return databaseListShown() ? FDatabaseList->Container() : nullptr;
+    return DatabaseListShown() ? FForm.FDatabaseList->Container() : nullptr;
   };
   views.DatabaseListRemoveAction = [this]() -> QAction * {
-    return databaseListShown() ? FDatabaseList->RemoveAction() : nullptr;
+    return DatabaseListShown() ? FForm.FDatabaseList->RemoveAction() : nullptr;
   };
   views.ActiveSubView = [this]() -> TLumoraAbstractBrowserSubViewFrame * {
-    if (!FBrowserFrame || GlobalViewManager().GetActiveViewName() != QLatin1String("LumoraBrowserViewFrame"))
+    if (!FForm.FBrowserFrame || GlobalViewManager().GetActiveViewName() != QLatin1String("LumoraBrowserViewFrame"))
       return nullptr;
-    TView *active = FBrowserFrame->NavigationViews().GetActiveView();
+    TView *active = FForm.FBrowserFrame->NavigationViews().GetActiveView();
     return active ? qobject_cast<TLumoraAbstractBrowserSubViewFrame *>(active->Control()) : nullptr;
   };
-  FActionModule->SetViews(views);
+  FForm.FActionModule->SetViews(views);
   // The report wizard: for a database search, or for the selected entries of the shown file list
   // (one of the two file-list commands goes straight to the result page).
   const auto reportWizard = [this](bool DatabaseMode, bool FileListMode) {
-    TVXAContainer *container = !DatabaseMode && databaseListShown() ? FDatabaseList->Container() : nullptr;
-    std::unique_ptr<TMLWDialog> wizard(TMLWDialog::CreateWithSelection(this, FDataModules->Collection().DBEConnection(),
-                                                                       DatabaseMode, FileListMode, container));
+    TVXAContainer *container = !DatabaseMode && DatabaseListShown() ? FForm.FDatabaseList->Container() : nullptr;
+    std::unique_ptr<TMLWDialog> wizard(TMLWDialog::CreateWithSelection(
+        &FForm, FForm.FDataModules->Collection().DBEConnection(), DatabaseMode, FileListMode, container));
     wizard->exec();
   };
-  FActionModule->SetHandler(QStringLiteral("actMLWizardDB"), [reportWizard] { reportWizard(true, false); });
-  FActionModule->SetHandler(QStringLiteral("actMLWizard"), [reportWizard] { reportWizard(false, false); });
-  FActionModule->SetHandler(QStringLiteral("actMLWizardFilelist"), [reportWizard] { reportWizard(false, true); });
-  FActionModule->SetHandler(QStringLiteral("ExitAction"), [this] { close(); });
-  FActionModule->SetHandler(QStringLiteral("AddMusicWizardAction"), [this] {
-    if (FActionModule->CheckPartyModeAccess())
-      ShowAddMusicWizard();
+  FForm.FActionModule->SetHandler(QStringLiteral("actMLWizardDB"), [reportWizard] { reportWizard(true, false); });
+  FForm.FActionModule->SetHandler(QStringLiteral("actMLWizard"), [reportWizard] { reportWizard(false, false); });
+  FForm.FActionModule->SetHandler(QStringLiteral("actMLWizardFilelist"), [reportWizard] { reportWizard(false, true); });
+  FForm.FActionModule->SetHandler(QStringLiteral("ExitAction"), [this] { FForm.close(); });
+  FForm.FActionModule->SetHandler(QStringLiteral("AddMusicWizardAction"), [this] {
+    if (FForm.FActionModule->CheckPartyModeAccess())
+      FForm.ShowAddMusicWizard();
   });
 
   // The caller names the file-browser command.
-  FActionModule->ViewFBAction()->setText(QStringLiteral("File Browser"));
+  FForm.FActionModule->ViewFBAction()->setText(QStringLiteral("File Browser"));
   // Every command's shortcut works anywhere in the window, also for commands no menu shows.
-  addActions(FActionModule->Actions());
-  BuildMainMenus(*FBrowserFrame, *FActionModule);
-  BuildCommandToolbar(*FBrowserFrame, *FActionModule);
+  FForm.addActions(FForm.FActionModule->Actions());
+  BuildMainMenus(*FForm.FBrowserFrame, *FForm.FActionModule);
+  BuildCommandToolbar(*FForm.FBrowserFrame, *FForm.FActionModule);
 }
 
 namespace {
@@ -196,23 +196,23 @@ int countShown(const std::vector<std::unique_ptr<TNode>> &Nodes, quint8 Kind, TI
 
 } // namespace
 
-void TLumoraMainForm::updateStatusBarCounts(bool FrameShown)
+void TMainWindowActionsLink::UpdateStatusBarCounts(bool FrameShown)
 {
-  if (!FDataModules->Collection().DatabaseUsable())
+  if (!FForm.FDataModules->Collection().DatabaseUsable())
     return;
-  const int view = FBrowserFrame ? FBrowserFrame->GetActiveSubViewNumber() : 0;
+  const int view = FForm.FBrowserFrame ? FForm.FBrowserFrame->GetActiveSubViewNumber() : 0;
   QString count, items;
   if (view == kArtistBrowserView)
-    FDataModules->Collection().GetArtistStatistics(count, items);
+    FForm.FDataModules->Collection().GetArtistStatistics(count, items);
   else
-    FDataModules->Collection().GetAlbumStatistics(count, items);
+    FForm.FDataModules->Collection().GetAlbumStatistics(count, items);
   QString text = count + QStringLiteral(" - ") + items;
   // The albums or artists the tree shows, not its group headers.
-  if (FrameShown && view == kAlbumBrowserView && FAlbumBrowser)
+  if (FrameShown && view == kAlbumBrowserView && FForm.FAlbumBrowser)
     text += QStringLiteral(" (%1 shown)")
-                .arg(countShown(FAlbumBrowser->Model()->Roots(), TAlbumNode::nkAlbum, &TAlbumNode::AlbumIndex));
-  else if (FrameShown && view == kArtistBrowserView && FArtistBrowser)
+                .arg(countShown(FForm.FAlbumBrowser->Model()->Roots(), TAlbumNode::nkAlbum, &TAlbumNode::AlbumIndex));
+  else if (FrameShown && view == kArtistBrowserView && FForm.FArtistBrowser)
     text += QStringLiteral(" (%1 shown)")
-                .arg(countShown(FArtistBrowser->Model()->Roots(), TArtistNode::nkArtist, &TArtistNode::Index));
+                .arg(countShown(FForm.FArtistBrowser->Model()->Roots(), TArtistNode::nkArtist, &TArtistNode::Index));
   TL2Global::ShowStatusText(text, 0, -1);
 }

@@ -105,7 +105,7 @@
 
 // ============================================================================ events
 
-void TLumoraMainForm::HandleLumoraEvent(quint8 Code, const QVariant &Value, TLumoraEventObject *Sender)
+void TMainWindowEvents::HandleLumoraEvent(quint8 Code, const QVariant &Value, TLumoraEventObject *Sender)
 {
   switch (Code) {
   case evStartPlay: playStartRequest(Value.toString()); break;
@@ -113,7 +113,7 @@ void TLumoraMainForm::HandleLumoraEvent(quint8 Code, const QVariant &Value, TLum
   case evStartRip:
     Session().SetRipAudioCDPath(Value.toString());
     LogMessage(QStringLiteral("Request: rip audio CD, ") + Value.toString(), llInfo, true);
-    if (QAction *rip = FActionModule ? FActionModule->FindAction(QStringLiteral("CDRipAction")) : nullptr)
+    if (QAction *rip = FForm.FActionModule ? FForm.FActionModule->FindAction(QStringLiteral("CDRipAction")) : nullptr)
       rip->trigger();
     break;
   case evStatusText:
@@ -126,14 +126,14 @@ void TLumoraMainForm::HandleLumoraEvent(quint8 Code, const QVariant &Value, TLum
   case evShowPlaylists: showNavigationView(4); break;
   case evShowInformationBrowser: showNavigationView(5); break;
   case evEnterPlayerMode:
-    EnterPlayerMode();
-    if (FPlayerPanel)
-      FPlayerPanel->Skin().SetCompactMode(true);
+    FForm.FTray.EnterPlayerMode();
+    if (FForm.FPlayerPanel)
+      FForm.FPlayerPanel->Skin().SetCompactMode(true);
     break;
   case evLeavePlayerMode:
-    LeavePlayerMode();
-    if (FPlayerPanel)
-      FPlayerPanel->Skin().SetCompactMode(false);
+    FForm.FTray.LeavePlayerMode();
+    if (FForm.FPlayerPanel)
+      FForm.FPlayerPanel->Skin().SetCompactMode(false);
     break;
   case evShowNowPlayingAlert: ShowNowPlayingDesktopAlert(false); break;
   case evInfoPopup:
@@ -141,57 +141,57 @@ void TLumoraMainForm::HandleLumoraEvent(quint8 Code, const QVariant &Value, TLum
       ShowDesktopAlert(new TNowPlayingToasterForm(popup->Caption, popup->Message));
     break;
   case evRateQueueSelection:
-    if (FQueueView)
-      FQueueView->Commands().SetRatingByIndex(Value.toInt());
+    if (FForm.FQueueView)
+      FForm.FQueueView->Commands().SetRatingByIndex(Value.toInt());
     break;
   case evNowPlayingInfoReady:
-    if (FQueueView)
-      FQueueView->AutoEnqueue().CheckAutoEnqueue();
-    if (FBrowserFrame)
-      FBrowserFrame->HandleApplicationEvent(Code, Value, Sender);
+    if (FForm.FQueueView)
+      FForm.FQueueView->AutoEnqueue().CheckAutoEnqueue();
+    if (FForm.FBrowserFrame)
+      FForm.FBrowserFrame->HandleApplicationEvent(Code, Value, Sender);
     break;
   case evPlayerShown:
   case evPlayerHidden:
-    if (FActionModule)
-      FActionModule->InternalPlayerAction()->setChecked(Code == evPlayerShown);
+    if (FForm.FActionModule)
+      FForm.FActionModule->InternalPlayerAction()->setChecked(Code == evPlayerShown);
     break;
   case evDatabaseSwitched:
     switchDatabase();
-    if (FThumbnailBrowser)
-      FThumbnailBrowser->ReconnectDataSets();
-    if (FBrowserFrame)
-      FBrowserFrame->HandleApplicationEvent(Code, Value, Sender);
+    if (FForm.FThumbnailBrowser)
+      FForm.FThumbnailBrowser->ReconnectDataSets();
+    if (FForm.FBrowserFrame)
+      FForm.FBrowserFrame->HandleApplicationEvent(Code, Value, Sender);
     break;
   case evSettingsChanged:
     ApplySettings();
-    if (FPlayerPanel) {
-      FPlayerPanel->UpdateSettings();
-      FPlayerPanel->Menu().SetEqualizerAvailable(L2Global()->IsInternalPlayer());
-      FPlayerPanel->Menu().UpdateLastFMState(Session().LastFMActive());
+    if (FForm.FPlayerPanel) {
+      FForm.FPlayerPanel->UpdateSettings();
+      FForm.FPlayerPanel->Menu().SetEqualizerAvailable(L2Global()->IsInternalPlayer());
+      FForm.FPlayerPanel->Menu().UpdateLastFMState(Session().LastFMActive());
     }
-    if (FBrowserFrame)
-      FBrowserFrame->HandleApplicationEvent(Code, Value, Sender);
+    if (FForm.FBrowserFrame)
+      FForm.FBrowserFrame->HandleApplicationEvent(Code, Value, Sender);
     break;
   // The information browser's long operations, on its own status bar.
   case evLongOperationStarts:
-    FMarqueeBar->show();
-    FMarqueeBar->SetActive(true);
-    SetPanel(1, 0, Value.toString(), kLongOperationImage);
+    FForm.FMarqueeBar->show();
+    FForm.FMarqueeBar->SetActive(true);
+    FForm.SetPanel(1, 0, Value.toString(), kLongOperationImage);
     break;
   case evLongOperationEnds:
-    FMarqueeBar->SetActive(false);
-    FMarqueeBar->hide();
-    SetPanel(1, 0, QString(), -1);
+    FForm.FMarqueeBar->SetActive(false);
+    FForm.FMarqueeBar->hide();
+    FForm.SetPanel(1, 0, QString(), -1);
     break;
-  case evLongOperationProgress: SetPanel(1, 0, Value.toString(), -1); break;
+  case evLongOperationProgress: FForm.SetPanel(1, 0, Value.toString(), -1); break;
   // A click on the main window does not hide the shared progress window of a running job.
   case evProgressFormDeactivated: TNewProgressForm::ReshowProgressForm(); break;
   case evAlbumGetterDeactivated: TMassAlbumGetterForm::ShowInstance(); break;
   case evTrackChange:
-    takeScrollTitle();
-    playerPanelEvent(Code);
-    if (FBrowserFrame)
-      FBrowserFrame->HandleApplicationEvent(Code, Value, Sender);
+    FForm.takeScrollTitle();
+    FForm.FPlayerStrip.PlayerPanelEvent(Code);
+    if (FForm.FBrowserFrame)
+      FForm.FBrowserFrame->HandleApplicationEvent(Code, Value, Sender);
     break;
   case evVolumeChanged:
   case evPlayerTimer:
@@ -202,67 +202,67 @@ void TLumoraMainForm::HandleLumoraEvent(quint8 Code, const QVariant &Value, TLum
   case evQueueRearranged:
   case evTitlePublished:
   case evPlayerTypeChanged:
-    playerPanelEvent(Code);
+    FForm.FPlayerStrip.PlayerPanelEvent(Code);
     if (Code == evTitlePublished)
       if (TBassPlayer *builtIn = TPlayerHost::Get() ? TPlayerHost::Get()->BuiltInPlayer() : nullptr)
         builtIn->SetPluginSongTitle(Value.toString());
-    if (FBrowserFrame)
-      FBrowserFrame->HandleApplicationEvent(Code, Value, Sender);
+    if (FForm.FBrowserFrame)
+      FForm.FBrowserFrame->HandleApplicationEvent(Code, Value, Sender);
     break;
   case evInformationBrowserShown:
-  case evNavigationViewShown: showInformationBrowserBar(Code == evInformationBrowserShown); break;
+  case evNavigationViewShown: FForm.showInformationBrowserBar(Code == evInformationBrowserShown); break;
   default:
-    if (FBrowserFrame)
-      FBrowserFrame->HandleApplicationEvent(Code, Value, Sender);
+    if (FForm.FBrowserFrame)
+      FForm.FBrowserFrame->HandleApplicationEvent(Code, Value, Sender);
     break;
   }
 }
 
-void TLumoraMainForm::showStatusText(const TStatusBarUpdater &Item)
+void TMainWindowEvents::showStatusText(const TStatusBarUpdater &Item)
 {
-  if (FBrowserFrame && GlobalViewManager().GetActiveViewName() == QLatin1String("LumoraBrowserViewFrame") &&
-      FBrowserFrame->IsInformationBrowserActive()) {
-    SetPanel(1, 0, Item.Text, Item.ImageIndex);
-    FMIBStatusBar->repaint();
+  if (FForm.FBrowserFrame && GlobalViewManager().GetActiveViewName() == QLatin1String("LumoraBrowserViewFrame") &&
+      FForm.FBrowserFrame->IsInformationBrowserActive()) {
+    FForm.SetPanel(1, 0, Item.Text, Item.ImageIndex);
+    FForm.FMIBStatusBar->repaint();
     return;
   }
   if (Item.PanelIndex == 2) {
     // The job panel: bold with its picture while it says something.
     const bool shown = !Item.Text.isEmpty();
-    SetPanel(0, 2, Item.Text, shown ? kJobPanelImage : -1);
-    QFont font = FPanels[2]->font();
+    FForm.SetPanel(0, 2, Item.Text, shown ? kJobPanelImage : -1);
+    QFont font = FForm.FPanels[2]->font();
     font.setBold(shown);
-    FPanels[2]->setFont(font);
+    FForm.FPanels[2]->setFont(font);
   } else {
-    SetPanel(0, Item.PanelIndex, Item.Text, Item.ImageIndex);
+    FForm.SetPanel(0, Item.PanelIndex, Item.Text, Item.ImageIndex);
   }
-  FMainStatusBar->repaint();
+  FForm.FMainStatusBar->repaint();
 }
 
-void TLumoraMainForm::DeviceChange()
+void TMainWindowEvents::DeviceChange()
 {
   LogMessage(QStringLiteral("Device change"), llInfo, true);
-  if (Session().MainFormActivated() && FMusicLibrary)
-    FMusicLibrary->RefreshDrives();
+  if (Session().MainFormActivated() && FForm.FMusicLibrary)
+    FForm.FMusicLibrary->RefreshDrives();
 }
 
-void TLumoraMainForm::switchDatabase()
+void TMainWindowEvents::switchDatabase()
 {
   // Another database was opened: the collection's connection (which the album view, the
   // playlists and the management module share) moves to it, and the side bar shows its counts.
-  TLumoraDataModules *modules = FDataModules.get();
+  TLumoraDataModules *modules = FForm.FDataModules.get();
   if (!modules)
     return;
   LogMessage(QStringLiteral("Switching database: ") + Settings().GetRecentDatabase(), llInfo, true);
   if (!modules->Collection().ConnectDBE(QString()))
     LogMessage(QStringLiteral("Switching database failed: ") + Settings().GetRecentDatabase(), llError);
-  showOpenCollection();
-  if (FBrowserFrame)
-    FBrowserFrame->RefreshRightSidebar();
+  ShowOpenCollection();
+  if (FForm.FBrowserFrame)
+    FForm.FBrowserFrame->RefreshRightSidebar();
   // The status bar counts the albums or artists of the collection now open, after the views have
   // heard of the switch.
   QMetaObject::invokeMethod(
-      this,
+      &FForm,
       [] {
         if (TL2Global *global = L2Global())
           global->UpdateStatusBarCounts();
@@ -270,15 +270,15 @@ void TLumoraMainForm::switchDatabase()
       Qt::QueuedConnection);
 }
 
-void TLumoraMainForm::showOpenCollection()
+void TMainWindowEvents::ShowOpenCollection()
 {
-  if (FCollectionPanel && FDataModules)
-    FCollectionPanel->ShowCollection(FDataModules->Collection().DBEConnection().Info());
+  if (FForm.FCollectionPanel && FForm.FDataModules)
+    FForm.FCollectionPanel->ShowCollection(FForm.FDataModules->Collection().DBEConnection().Info());
 }
 
-void TLumoraMainForm::collectionDamaged(const QString &Message)
+void TMainWindowEvents::CollectionDamaged(const QString &Message)
 {
-  TLumoraDataModules *modules = FDataModules.get();
+  TLumoraDataModules *modules = FForm.FDataModules.get();
   if (!modules)
     return;
   // Once: the check after the start and a failed action may both find it.
@@ -287,42 +287,42 @@ void TLumoraMainForm::collectionDamaged(const QString &Message)
   FCollectionDamagedShown = true;
   modules->Collection().DatabaseTurnedOutDamaged(Message);
   FCollectionDamagedShown = false;
-  showOpenCollection();
+  ShowOpenCollection();
   // What the music library and the track list show was read from the damaged collection.
-  if (FMusicLibrary)
-    FMusicLibrary->RefreshAction();
-  if (FDatabaseList)
-    FDatabaseList->Container()->Clear();
+  if (FForm.FMusicLibrary)
+    FForm.FMusicLibrary->RefreshAction();
+  if (FForm.FDatabaseList)
+    FForm.FDatabaseList->Container()->Clear();
   // The views follow as after a switch of databases.
-  if (FThumbnailBrowser)
-    FThumbnailBrowser->ReconnectDataSets();
-  if (FBrowserFrame) {
-    FBrowserFrame->RefreshRightSidebar();
-    FBrowserFrame->HandleApplicationEvent(evDatabaseSwitched, QVariant(), nullptr);
+  if (FForm.FThumbnailBrowser)
+    FForm.FThumbnailBrowser->ReconnectDataSets();
+  if (FForm.FBrowserFrame) {
+    FForm.FBrowserFrame->RefreshRightSidebar();
+    FForm.FBrowserFrame->HandleApplicationEvent(evDatabaseSwitched, QVariant(), nullptr);
   }
   // The status bar counts the albums or artists of the collection now open.
   if (TL2Global *global = L2Global())
     global->UpdateStatusBarCounts();
 }
 
-void TLumoraMainForm::showNavigationView(int Number)
+void TMainWindowEvents::showNavigationView(int Number)
 {
-  if (!FBrowserFrame)
+  if (!FForm.FBrowserFrame)
     return;
   if (GlobalViewManager().GetActiveViewName() != QLatin1String("LumoraBrowserViewFrame"))
     GlobalViewManager().ShowView(QStringLiteral("LumoraBrowserViewFrame"));
-  if (QAction *view = FBrowserFrame->ViewAction(Number);
-      view && view->isEnabled() && FBrowserFrame->GetActiveSubViewNumber() != Number)
+  if (QAction *view = FForm.FBrowserFrame->ViewAction(Number);
+      view && view->isEnabled() && FForm.FBrowserFrame->GetActiveSubViewNumber() != Number)
     view->trigger();
 }
 
 // Names holds one file or folder a line: the folders' audio files in the order of their paths, the
 // files as given. What cannot be played is named in one message.
-void TLumoraMainForm::playStartRequest(const QString &Names)
+void TMainWindowEvents::playStartRequest(const QString &Names)
 {
   const QStringList names = Names.split('\n', Qt::SkipEmptyParts);
   LogMessage(QStringLiteral("Request: play, ") + names.join(QStringLiteral(", ")), llInfo, true);
-  TPLSDataModule *queue = FDataModules ? FDataModules->Playlists() : nullptr;
+  TPLSDataModule *queue = FForm.FDataModules ? FForm.FDataModules->Playlists() : nullptr;
   if (!queue || names.isEmpty())
     return;
   QStringList files;
@@ -367,66 +367,21 @@ void TLumoraMainForm::playStartRequest(const QString &Names)
   }
 }
 
-void TLumoraMainForm::addStartRequest(const QString &Folder)
+void TMainWindowEvents::addStartRequest(const QString &Folder)
 {
   LogMessage(QStringLiteral("Request: add to database, ") + Folder, llInfo, true);
-  if (FActionModule && !Folder.isEmpty())
-    FActionModule->AddSync().AddFilesFromList({Folder});
+  if (FForm.FActionModule && !Folder.isEmpty())
+    FForm.FActionModule->AddSync().AddFilesFromList({Folder});
 }
 
-bool TLumoraMainForm::event(QEvent *Event)
-{
-  if (Event->type() == QEvent::WindowActivate && !FActivated) {
-    FActivated = true;
-    FormActivate();
-  } else if (Event->type() == QEvent::Show && FFirstActivatePending && !FActivationFallbackArmed) {
-    // The rest of the start waits for the window's first activation, which a desktop may never
-    // send: no window manager (a bare X server), or focus-stealing prevention when the user went
-    // on working elsewhere. The start then goes on without it.
-    FActivationFallbackArmed = true;
-    QTimer::singleShot(kActivationFallbackMs, this, [this] {
-      if (!FActivated) {
-        FActivated = true;
-        FormActivate();
-      }
-    });
-  }
-  return QMainWindow::event(Event);
-}
-
-bool TLumoraMainForm::eventFilter(QObject *Watched, QEvent *Event)
-{
-  if (Watched == FCollectionPanel && Event->type() == QEvent::Resize)
-    fitStatusPanels();
-  if (Watched == FApplyJobsButton && Event->type() == QEvent::ToolTip) {
-    showApplyJobsHint();
-    return true;
-  }
-  switch (Event->type()) {
-  case QEvent::KeyPress:
-  case QEvent::MouseButtonPress:
-  case QEvent::Wheel: FLastUserInput = now(); break;
-  default: break;
-  }
-  if (Event->type() == QEvent::MouseButtonPress && playerModePress(Watched, Event))
-    return true;
-  if (Event->type() == QEvent::MouseButtonDblClick && FPlayerMode && qobject_cast<QWidget *>(Watched) &&
-      static_cast<QWidget *>(Watched)->window() == this)
-    PlayerModeDoubleClickHandler();
-  if (Event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(Event)->key() == Qt::Key_Space &&
-      static_cast<QKeyEvent *>(Event)->modifiers() == Qt::NoModifier && spaceTogglesPlayback(Watched))
-    return true;
-  return QMainWindow::eventFilter(Watched, Event);
-}
-
-bool TLumoraMainForm::spaceTogglesPlayback(QObject *Target)
+bool TMainWindowEvents::SpaceTogglesPlayback(QObject *Target)
 {
   // Space belongs to the text and choice fields; elsewhere in the main window it plays and pauses.
-  if (!FActionModule || !L2Global() || !Session().MainFormActivated() || QApplication::activeWindow() != this)
+  if (!FForm.FActionModule || !L2Global() || !Session().MainFormActivated() || QApplication::activeWindow() != &FForm)
     return false;
   QWidget *focus = QApplication::focusWidget();
   auto *widget = qobject_cast<QWidget *>(Target);
-  if (!widget || (focus && widget != focus) || !isAncestorOf(widget))
+  if (!widget || (focus && widget != focus) || !FForm.isAncestorOf(widget))
     return false;
   if (qobject_cast<QLineEdit *>(widget) || qobject_cast<QComboBox *>(widget) ||
       qobject_cast<QAbstractSpinBox *>(widget) || qobject_cast<QTextEdit *>(widget) ||
@@ -434,23 +389,23 @@ bool TLumoraMainForm::spaceTogglesPlayback(QObject *Target)
     return false;
   auto *player = dynamic_cast<TAbstractPlayer *>(L2Global()->GetPlayer());
   const char *command = player && player->IsPlaying() ? "PauseAction" : "PlayAction";
-  if (QAction *action = FActionModule->FindAction(QLatin1String(command)); action && action->isEnabled())
+  if (QAction *action = FForm.FActionModule->FindAction(QLatin1String(command)); action && action->isEnabled())
     action->trigger();
   return true;
 }
 
-void TLumoraMainForm::UpdatePlayerActions()
+void TMainWindowEvents::UpdatePlayerActions()
 {
   // An outside player that owns its queue (type 4) has no player panel and no queue to fill.
   const int type = Settings().GetPlayerType();
   const bool ownQueue = type != 4;
-  if (FActionModule) {
-    FActionModule->InternalPlayerAction()->setVisible(ownQueue);
+  if (FForm.FActionModule) {
+    FForm.FActionModule->InternalPlayerAction()->setVisible(ownQueue);
     for (const char *name : {"PlayNextAction", "ConfigureAutoEnqueueAction"})
-      if (QAction *action = FActionModule->FindAction(QLatin1String(name)))
+      if (QAction *action = FForm.FActionModule->FindAction(QLatin1String(name)))
         action->setVisible(ownQueue);
     for (const char *name : {"EnqueueSimiliarAction", "EnqueueRandomAction"})
-      if (QAction *action = FActionModule->FindAction(QLatin1String(name)))
+      if (QAction *action = FForm.FActionModule->FindAction(QLatin1String(name)))
         action->setEnabled(ownQueue);
   }
   if (TPlayerHost *host = TPlayerHost::Get())
@@ -458,7 +413,7 @@ void TLumoraMainForm::UpdatePlayerActions()
   Session().SetUseBassPlayer(type == 1);
 }
 
-int TLumoraMainForm::thumbnailCacheCapacity(int Setting)
+int TMainWindowEvents::ThumbnailCacheCapacity(int Setting)
 {
   // At least as many pictures as fit on the desktop in the browsers' cells.
   const QScreen *screen = QGuiApplication::primaryScreen();
@@ -466,20 +421,20 @@ int TLumoraMainForm::thumbnailCacheCapacity(int Setting)
   return qMax(Setting, (desktop.width() / 170) * (desktop.height() / 144));
 }
 
-void TLumoraMainForm::ApplySettings()
+void TMainWindowEvents::ApplySettings()
 {
   LogMessage(QStringLiteral("ApplySettings"), llInfo, true);
   if (Settings().GetScrollPlayerTitle()) {
-    if (Session().MainFormActivated() && !FTitleScrollTimer.isActive())
-      FTitleScrollTimer.start();
+    if (Session().MainFormActivated() && !FForm.FTitleScrollTimer.isActive())
+      FForm.FTitleScrollTimer.start();
   } else {
-    FTitleScrollTimer.stop();
-    setWindowTitle(applicationTitle());
+    FForm.FTitleScrollTimer.stop();
+    FForm.setWindowTitle(applicationTitle());
   }
   if (Settings().GetUseHotkeys())
-    RegisterHotKeys();
+    FForm.FTray.RegisterHotKeys();
   else
-    UnregisterHotKeys();
+    FForm.FTray.UnregisterHotKeys();
   UpdatePlayerActions();
   TRegLumora &settings = Settings();
   TLumoraSession &session = Session();
@@ -490,11 +445,11 @@ void TLumoraMainForm::ApplySettings()
   session.SetBASSUseEvilLyrics(settings.GetBASSUseEvilLyrics());
   session.SetDesktopAlertTransparency(settings.GetDesktopAlertTransparency());
   session.SetDesktopAlertDuration(settings.GetDesktopAlertDuration());
-  if (FDataModules)
-    FDataModules->AlbumView().SetCacheCapacity(thumbnailCacheCapacity(settings.GetThumbnailCacheMaxAB()));
-  if (FArtistViewModule)
-    FArtistViewModule->SetThumbnailCacheMax(thumbnailCacheCapacity(settings.GetThumbnailCacheMaxARB()));
-  if (TVXAContainer *list = FDatabaseList ? FDatabaseList->Container() : nullptr) {
+  if (FForm.FDataModules)
+    FForm.FDataModules->AlbumView().SetCacheCapacity(ThumbnailCacheCapacity(settings.GetThumbnailCacheMaxAB()));
+  if (FForm.FArtistViewModule)
+    FForm.FArtistViewModule->SetThumbnailCacheMax(ThumbnailCacheCapacity(settings.GetThumbnailCacheMaxARB()));
+  if (TVXAContainer *list = FForm.FDatabaseList ? FForm.FDatabaseList->Container() : nullptr) {
     if (list->ColumnsChanged())
       list->SaveColumns();
     list->SetDisplayOptions(settings.GetItalicize(), settings.GetAutofitColumns());
@@ -506,9 +461,9 @@ void TLumoraMainForm::ApplySettings()
     }
   }
   // "Use small toolbar icons" too.
-  if (FBrowserFrame)
-    FBrowserFrame->Toolbar().ApplyToolbarLook();
-  ApplyTheme();
+  if (FForm.FBrowserFrame)
+    FForm.FBrowserFrame->Toolbar().ApplyToolbarLook();
+  FForm.ApplyTheme();
   NotifyLumoraEvent<TLumoraApplicationEventManager>(evThemeChanged, -1, nullptr);
-  ApplyTrayMode();
+  FForm.FTray.ApplyTrayMode();
 }

@@ -70,29 +70,31 @@
 
 // ============================================================================ the player strip
 
-void TLumoraMainForm::createPlayerPanel()
+void TMainWindowPlayerStrip::CreatePlayerPanel()
 {
   TInternalPlayerFrame::TServices services;
-  services.Action = [this](const QString &Name) { return FActionModule ? FActionModule->FindAction(Name) : nullptr; };
+  services.Action = [this](const QString &Name) {
+    return FForm.FActionModule ? FForm.FActionModule->FindAction(Name) : nullptr;
+  };
   services.FillPlaylistMenus = [this](QMenu *Add, QMenu *Play, QMenu *Smart) {
-    if (!FActionModule)
+    if (!FForm.FActionModule)
       return;
-    FActionModule->PlaylistMenus().FillAddToPlaylistMenu(Add, Play, false, true);
-    FActionModule->PlaylistMenus().FillSmartPlaylistMenu(Smart);
+    FForm.FActionModule->PlaylistMenus().FillAddToPlaylistMenu(Add, Play, false, true);
+    FForm.FActionModule->PlaylistMenus().FillSmartPlaylistMenu(Smart);
   };
   services.EditTags = [this](const QString &File, int DetailId, bool Spreadsheet) {
-    if (!FActionModule)
+    if (!FForm.FActionModule)
       return;
     if (Spreadsheet) {
       TToolFileList files;
       files.AddFile(File, DetailId, false);
-      FActionModule->TagEditors().EditFilesInSpreadsheet(files);
+      FForm.FActionModule->TagEditors().EditFilesInSpreadsheet(files);
       return;
     }
-    FActionModule->TagEditors().EditFileInTagEditor(File, DetailId);
+    FForm.FActionModule->TagEditors().EditFileInTagEditor(File, DetailId);
   };
   services.DetailIdByFileName = [this](const QString &File) {
-    return FDataModules ? FDataModules->Collection().GetDetailIdByFileName(File) : -1;
+    return FForm.FDataModules ? FForm.FDataModules->Collection().GetDetailIdByFileName(File) : -1;
   };
   services.ShowEqualizer = [] {
     if (TPlayerHost *host = TPlayerHost::Get())
@@ -106,23 +108,23 @@ void TLumoraMainForm::createPlayerPanel()
     return text;
   };
   services.SetStayOnTop = [this](bool OnTop) {
-    const bool shown = isVisible();
-    setWindowFlag(Qt::WindowStaysOnTopHint, OnTop);
+    const bool shown = FForm.isVisible();
+    FForm.setWindowFlag(Qt::WindowStaysOnTopHint, OnTop);
     if (shown)
-      show();
+      FForm.show();
   };
   // Rating, genre, popularity and quality of the playing track, from the stars and the menus.
   TPlayerTrackEdits::TServices edits;
-  if (FDataModules) {
-    edits.Collection = &FDataModules->Collection();
-    edits.Management = &FDataModules->Management();
-    edits.Queue = dynamic_cast<TLumoraPLSDataModule *>(FDataModules->Playlists());
-    edits.AlbumView = &FDataModules->AlbumView();
+  if (FForm.FDataModules) {
+    edits.Collection = &FForm.FDataModules->Collection();
+    edits.Management = &FForm.FDataModules->Management();
+    edits.Queue = dynamic_cast<TLumoraPLSDataModule *>(FForm.FDataModules->Playlists());
+    edits.AlbumView = &FForm.FDataModules->AlbumView();
   }
-  edits.PartyModeAccess = [this] { return !FActionModule || FActionModule->CheckPartyModeAccess(); };
+  edits.PartyModeAccess = [this] { return !FForm.FActionModule || FForm.FActionModule->CheckPartyModeAccess(); };
   edits.Refresh = [this](bool KeepCounters) {
-    if (FPlayerPanel)
-      FPlayerPanel->Transport().UpdatePosition(true, KeepCounters);
+    if (FForm.FPlayerPanel)
+      FForm.FPlayerPanel->Transport().UpdatePosition(true, KeepCounters);
   };
   auto trackEdits = std::make_shared<TPlayerTrackEdits>(std::move(edits));
   const auto playing = [] { return L2Global() ? dynamic_cast<TAbstractPlayer *>(L2Global()->GetPlayer()) : nullptr; };
@@ -155,10 +157,10 @@ void TLumoraMainForm::createPlayerPanel()
       return false;
     // The strip shows the new picture at once.
     QString stored;
-    FDataModules->Management().GetAlbumPictureOfTrack(trackEdits->DetailIdOf(*player), stored);
-    const QImage picture = FDataModules->AlbumView().LoadAlbumPictureImage(album);
-    if (FPlayerPanel && !picture.isNull())
-      FPlayerPanel->Skin().SetAlbumPicture(QPixmap::fromImage(picture), stored);
+    FForm.FDataModules->Management().GetAlbumPictureOfTrack(trackEdits->DetailIdOf(*player), stored);
+    const QImage picture = FForm.FDataModules->AlbumView().LoadAlbumPictureImage(album);
+    if (FForm.FPlayerPanel && !picture.isNull())
+      FForm.FPlayerPanel->Skin().SetAlbumPicture(QPixmap::fromImage(picture), stored);
     return true;
   };
   services.RemovePicture = [this, trackEdits, playing] {
@@ -167,63 +169,65 @@ void TLumoraMainForm::createPlayerPanel()
     if (album == -1 || MessageDlg(GetMiscString(162), mtConfirmation, mbYes | mbNo) != mrYes ||
         !trackEdits->RemoveAlbumPicture(album))
       return false;
-    if (FPlayerPanel)
-      FPlayerPanel->Skin().ShowNoPicture();
+    if (FForm.FPlayerPanel)
+      FForm.FPlayerPanel->Skin().ShowNoPicture();
     return true;
   };
   services.GenreRows = [this] {
-    return FDataModules ? TPlayerTrackEdits::ReadGenreMenuRows(FDataModules->DatabaseSession()) : TGenreMenuRows();
+    return FForm.FDataModules ? TPlayerTrackEdits::ReadGenreMenuRows(FForm.FDataModules->DatabaseSession())
+                              : TGenreMenuRows();
   };
-  FPlayerPanel = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TInternalPlayerFrame>(true, services);
-  FPlayerPanel->Skin().SetColorTheme(Settings().GetPlayerTheme());
+  FForm.FPlayerPanel = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TInternalPlayerFrame>(true, services);
+  FForm.FPlayerPanel->Skin().SetColorTheme(Settings().GetPlayerTheme());
   if (auto *copy =
-          findChild<QAction *>(QStringLiteral("CopyNowPlayingInformationAction"), Qt::FindDirectChildrenOnly)) {
+          FForm.findChild<QAction *>(QStringLiteral("CopyNowPlayingInformationAction"), Qt::FindDirectChildrenOnly)) {
     const TPlayerGuardView *player = GetCurrentPlayer();
     copy->setEnabled(player && !player->GetFileName().isEmpty());
-    connect(copy, &QAction::triggered, FPlayerPanel, &TInternalPlayerFrame::CopyNowPlayingInformation);
+    QObject::connect(copy, &QAction::triggered, FForm.FPlayerPanel, &TInternalPlayerFrame::CopyNowPlayingInformation);
   }
   // The compact player is one command of the Player menu away.
-  if (QMenu *menu = FBrowserFrame ? FBrowserFrame->MainMenu(QStringLiteral("PlayerMenu")) : nullptr) {
+  if (QMenu *menu = FForm.FBrowserFrame ? FForm.FBrowserFrame->MainMenu(QStringLiteral("PlayerMenu")) : nullptr) {
     menu->addSeparator();
-    menu->addAction(FPlayerPanel->FindOwnAction(QStringLiteral("PlayerModeAction")));
+    menu->addAction(FForm.FPlayerPanel->FindOwnAction(QStringLiteral("PlayerModeAction")));
   }
   TNowPlayingMetaDataManager &metadata = GetNowPlayingMetaDataManager();
-  connect(&metadata, &TNowPlayingMetaDataManager::TrackReady, this, &TLumoraMainForm::metaDataReady);
+  QObject::connect(&metadata, &TNowPlayingMetaDataManager::TrackReady, &FForm,
+                   [this](const TMetaDataCacheResult &Result) { metaDataReady(Result); });
 }
 
-void TLumoraMainForm::hookStreamTitle()
+void TMainWindowPlayerStrip::HookStreamTitle()
 {
   // The built-in player's stream titles (already in the session) reach the strip.
   if (TBassPlayer *builtIn = TPlayerHost::Get() ? TPlayerHost::Get()->BuiltInPlayer() : nullptr)
     builtIn->OnStreamTitle = [this](const QString &Title) {
-      if (FPlayerPanel)
-        FPlayerPanel->StreamTitleChanged(Title);
+      if (FForm.FPlayerPanel)
+        FForm.FPlayerPanel->StreamTitleChanged(Title);
     };
 }
 
-void TLumoraMainForm::metaDataReady(const TMetaDataCacheResult &Result)
+void TMainWindowPlayerStrip::metaDataReady(const TMetaDataCacheResult &Result)
 {
-  if (!FPlayerPanel)
+  if (!FForm.FPlayerPanel)
     return;
   if (Result.IsStream) {
-    FPlayerPanel->StreamTitleChanged(Session().StreamTitle());
-    FPlayerPanel->Skin().ShowNoPicture();
+    FForm.FPlayerPanel->StreamTitleChanged(Session().StreamTitle());
+    FForm.FPlayerPanel->Skin().ShowNoPicture();
     return;
   }
   bool loaded = false;
-  if (Result.AlbumId >= 0 && FDataModules) {
-    const QImage picture = FDataModules->AlbumView().LoadAlbumPictureImage(Result.AlbumId);
+  if (Result.AlbumId >= 0 && FForm.FDataModules) {
+    const QImage picture = FForm.FDataModules->AlbumView().LoadAlbumPictureImage(Result.AlbumId);
     if (!picture.isNull()) {
-      FPlayerPanel->Skin().SetAlbumPicture(QPixmap::fromImage(picture), Result.PictureFile);
+      FForm.FPlayerPanel->Skin().SetAlbumPicture(QPixmap::fromImage(picture), Result.PictureFile);
       loaded = true;
     }
   }
-  FPlayerPanel->TrackChanged(loaded, Result.PictureFile);
+  FForm.FPlayerPanel->TrackChanged(loaded, Result.PictureFile);
 }
 
-void TLumoraMainForm::playerPanelEvent(quint8 Code)
+void TMainWindowPlayerStrip::PlayerPanelEvent(quint8 Code)
 {
-  TInternalPlayerFrame *strip = FPlayerPanel;
+  TInternalPlayerFrame *strip = FForm.FPlayerPanel;
   auto *player = L2Global() ? dynamic_cast<TAbstractPlayer *>(L2Global()->GetPlayer()) : nullptr;
   if (!strip)
     return;
@@ -245,23 +249,23 @@ void TLumoraMainForm::playerPanelEvent(quint8 Code)
   case evQueueRearranged: strip->RefreshQueuePlace(); break;
   case evPlayEnd:
     // Only an end for good: a track the player moves on from by itself goes on in the strip.
-    QTimer::singleShot(0, this, [this] {
+    QTimer::singleShot(0, &FForm, [this] {
       auto *current = L2Global() ? dynamic_cast<TAbstractPlayer *>(L2Global()->GetPlayer()) : nullptr;
-      if (FPlayerPanel && current && PlayerEndedForGood(*current)) {
-        FPlayerPanel->PlaybackEnded();
-        setWindowTitle(applicationTitle());
+      if (FForm.FPlayerPanel && current && PlayerEndedForGood(*current)) {
+        FForm.FPlayerPanel->PlaybackEnded();
+        FForm.setWindowTitle(applicationTitle());
       }
     });
     break;
   case evPlayerTypeChanged:
     // After the player host has made the new player.
-    QTimer::singleShot(0, this, [this] {
-      if (!FPlayerPanel)
+    QTimer::singleShot(0, &FForm, [this] {
+      if (!FForm.FPlayerPanel)
         return;
-      hookStreamTitle();
-      FPlayerPanel->UpdateSettings();
-      FPlayerPanel->Menu().SetEqualizerAvailable(L2Global()->IsInternalPlayer());
-      FPlayerPanel->ShowNoTrack();
+      HookStreamTitle();
+      FForm.FPlayerPanel->UpdateSettings();
+      FForm.FPlayerPanel->Menu().SetEqualizerAvailable(L2Global()->IsInternalPlayer());
+      FForm.FPlayerPanel->ShowNoTrack();
     });
     break;
   default: break;

@@ -108,7 +108,7 @@ std::function<void(int)> &playerPanelRating()
 
 } // namespace
 
-void TLumoraMainForm::SetPlayerPanelRating(std::function<void(int Rating)> Rate)
+void TMainWindowTray::SetPlayerPanelRating(std::function<void(int Rating)> Rate)
 {
   playerPanelRating() = std::move(Rate);
 }
@@ -142,11 +142,11 @@ QWidgetAction *artistFilterItem(QMenu *Menu)
 
 } // namespace mainformtray
 
-TQuickBrowseMenu::TServices TLumoraMainForm::quickBrowseServices()
+TQuickBrowseMenu::TServices TMainWindowTray::quickBrowseServices()
 {
   TQuickBrowseMenu::TServices services;
   services.Connection = [this]() -> TAdoConnection * {
-    return FDataModules ? &FDataModules->Collection().DBEConnection() : nullptr;
+    return FForm.FDataModules ? &FForm.FDataModules->Collection().DBEConnection() : nullptr;
   };
   services.PlayTrack = [this](int DetailId) { PlayQuickBrowseTrack(DetailId); };
   services.ShowArtist = [](const QString &Artist) {
@@ -160,14 +160,14 @@ TQuickBrowseMenu::TServices TLumoraMainForm::quickBrowseServices()
   return services;
 }
 
-void TLumoraMainForm::PlayQuickBrowseTrack(int DetailId)
+void TMainWindowTray::PlayQuickBrowseTrack(int DetailId)
 {
   TPLSDataModule *queue = GetPLSDataModule();
   if (!queue)
     return;
   if (!Session().WinampPlayer()) {
-    if (FController)
-      FController->PlayItem(QString::number(DetailId));
+    if (FForm.FController)
+      FForm.FController->PlayItem(QString::number(DetailId));
     return;
   }
   // The outside player owns the queue: it gets the file.
@@ -179,10 +179,10 @@ void TLumoraMainForm::PlayQuickBrowseTrack(int DetailId)
     player->Play(file);
 }
 
-void TLumoraMainForm::buildTrayIcon()
+void TMainWindowTray::BuildTrayIcon()
 {
   using mainformtray::miscTextOr;
-  FTrayMenu = new QMenu(this);
+  FTrayMenu = new QMenu(&FForm);
   FTrayMenu->setObjectName(QStringLiteral("TrayTBXPopupMenu"));
   QAction *heading = FTrayMenu->addAction(QStringLiteral("Quick Browse"));
   heading->setEnabled(false);
@@ -191,51 +191,52 @@ void TLumoraMainForm::buildTrayIcon()
   heading->setFont(bold);
   QMenu *browse = FTrayMenu->addMenu(QStringLiteral("Browse && Enqueue"));
   browse->setObjectName(QStringLiteral("MusicBrowserTBXSubmenuItem"));
-  FQuickBrowse = new TQuickBrowseMenu(browse, mainformtray::artistFilterItem(FTrayMenu), quickBrowseServices(), this);
-  connect(FQuickBrowse, &TQuickBrowseMenu::ReadFailed, this,
-          [this](const QString &Message) { SetPanel(0, 0, Message, -1); });
+  FForm.FQuickBrowse =
+      new TQuickBrowseMenu(browse, mainformtray::artistFilterItem(FTrayMenu), quickBrowseServices(), &FForm);
+  QObject::connect(FForm.FQuickBrowse, &TQuickBrowseMenu::ReadFailed, &FForm,
+                   [this](const QString &Message) { FForm.SetPanel(0, 0, Message, -1); });
   QMenu *options = FTrayMenu->addMenu(QStringLiteral("Quick Browse Options"));
   options->setObjectName(QStringLiteral("QuickBrowseOptions"));
-  FQuickBrowseGroup = new QActionGroup(this);
+  FForm.FQuickBrowseGroup = new QActionGroup(&FForm);
   const char *modes[] = {"Artist/Album/Track", "Genre/Artist/Album/Track", "Rel. Year/Artist/Album/Track"};
   for (int i = 0; i < 3; ++i) {
     QAction *action = options->addAction(QLatin1String(modes[i]));
     action->setObjectName(QStringLiteral("QuickBrowseMode%1").arg(i + 1));
     action->setCheckable(true);
-    FQuickBrowseGroup->addAction(action);
-    connect(action, &QAction::triggered, this, [this, i] { FQuickBrowse->ContextModeChange(i + 1); });
+    FForm.FQuickBrowseGroup->addAction(action);
+    QObject::connect(action, &QAction::triggered, &FForm, [this, i] { FForm.FQuickBrowse->ContextModeChange(i + 1); });
   }
   FTrayMenu->addSeparator();
   for (const char *name : {"PreviousAction", "PlayAction", "PauseAction", "StopAction", "NextAction"})
-    if (QAction *action = FActionModule ? FActionModule->FindAction(QLatin1String(name)) : nullptr)
+    if (QAction *action = FForm.FActionModule ? FForm.FActionModule->FindAction(QLatin1String(name)) : nullptr)
       FTrayMenu->addAction(action);
-  if (FActionModule)
-    FActionModule->PlayerCommands().FollowMenu(*FTrayMenu);
+  if (FForm.FActionModule)
+    FForm.FActionModule->PlayerCommands().FollowMenu(*FTrayMenu);
   FTrayMenu->addSeparator();
   FTrayMinimizeItem = FTrayMenu->addAction(miscTextOr(msMinimize, "Minimize"));
   FTrayMinimizeItem->setObjectName(QStringLiteral("MinimizeRestoreItem"));
-  connect(FTrayMinimizeItem, &QAction::triggered, this, &TLumoraMainForm::MinimizeRestoreTBXItemClick);
+  QObject::connect(FTrayMinimizeItem, &QAction::triggered, &FForm, [this] { MinimizeRestoreTBXItemClick(); });
   // Shown only in the compact player mode.
   FTrayStandardModeItem = FTrayMenu->addAction(QStringLiteral("Standard Mode"));
   FTrayStandardModeItem->setObjectName(QStringLiteral("PlayerModeRestoreItem"));
   FTrayStandardModeItem->setVisible(false);
   // The player panel's toggle leaves the compact player this way.
-  connect(FTrayStandardModeItem, &QAction::triggered, this,
-          [] { NotifyLumoraEvent<TLumoraApplicationEventManager>(evLeavePlayerMode, -1, nullptr); });
+  QObject::connect(FTrayStandardModeItem, &QAction::triggered, &FForm,
+                   [] { NotifyLumoraEvent<TLumoraApplicationEventManager>(evLeavePlayerMode, -1, nullptr); });
   FTrayMenu->addSeparator();
   for (const char *name : {"ShowNowPlayingTrayHintAction", "CopyNowPlayingInformationAction"})
-    if (auto *action = findChild<QAction *>(QLatin1String(name), Qt::FindDirectChildrenOnly))
+    if (auto *action = FForm.findChild<QAction *>(QLatin1String(name), Qt::FindDirectChildrenOnly))
       FTrayMenu->addAction(action);
   FTrayMenu->addSeparator();
   QAction *exit = FTrayMenu->addAction(ThemeIcon(QStringLiteral("application-exit")), QStringLiteral("Exit"));
   exit->setObjectName(QStringLiteral("ExitItem"));
-  connect(exit, &QAction::triggered, this, &QWidget::close);
+  QObject::connect(exit, &QAction::triggered, &FForm, &QWidget::close);
 
-  FTrayIcon = new QSystemTrayIcon(windowIcon(), this);
+  FTrayIcon = new QSystemTrayIcon(FForm.windowIcon(), &FForm);
   FTrayIcon->setObjectName(QStringLiteral("TrayIcon"));
   FTrayIcon->setContextMenu(FTrayMenu);
   FTrayIcon->setToolTip(miscTextOr(msTrayHint, "Lumora Music Manager 2007"));
-  connect(FTrayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason Reason) {
+  QObject::connect(FTrayIcon, &QSystemTrayIcon::activated, &FForm, [this](QSystemTrayIcon::ActivationReason Reason) {
     if (Reason == QSystemTrayIcon::Trigger)
       TrayIconClick(QCursor::pos());
     else if (Reason == QSystemTrayIcon::DoubleClick)
@@ -243,11 +244,11 @@ void TLumoraMainForm::buildTrayIcon()
   });
   FTrayClickTimer.setSingleShot(true);
   FTrayClickTimer.setInterval(kTrayClickInterval);
-  connect(&FTrayClickTimer, &QTimer::timeout, this, [this] { TrayClickTimerTimer(QCursor::pos()); });
+  QObject::connect(&FTrayClickTimer, &QTimer::timeout, &FForm, [this] { TrayClickTimerTimer(QCursor::pos()); });
   ApplyTrayMode();
 }
 
-void TLumoraMainForm::TrayIconClick(QPoint Cursor)
+void TMainWindowTray::TrayIconClick(QPoint Cursor)
 {
   // The desktop reports the click, not the press: the stroke is measured from the click on.
   FTrayMouseDown = Cursor;
@@ -255,30 +256,30 @@ void TLumoraMainForm::TrayIconClick(QPoint Cursor)
   FTrayClickTimer.start();
 }
 
-void TLumoraMainForm::TrayIconDblClick()
+void TMainWindowTray::TrayIconDblClick()
 {
   FTrayDoubleClick = true;
   if (!FTrayClickTimer.isActive())
     FTrayClickTimer.start();
 }
 
-void TLumoraMainForm::TrayClickTimerTimer(QPoint Cursor)
+void TMainWindowTray::TrayClickTimerTimer(QPoint Cursor)
 {
   FTrayClickTimer.stop();
   const bool single = FTraySingleClick, twice = FTrayDoubleClick;
   FTraySingleClick = FTrayDoubleClick = false;
   if (twice) {
-    if (FPlayerMode) {
+    if (FForm.FPlayerMode) {
       PlayerModeDoubleClickHandler();
     } else {
       MinimizeRestoreTBXItemClick();
     }
     return;
   }
-  if (!single || !FActionModule)
+  if (!single || !FForm.FActionModule)
     return;
   const auto run = [this](const char *Name) {
-    if (QAction *action = FActionModule->FindAction(QLatin1String(Name)); action && action->isEnabled())
+    if (QAction *action = FForm.FActionModule->FindAction(QLatin1String(Name)); action && action->isEnabled())
       action->trigger();
   };
   auto *player = L2Global() ? dynamic_cast<TAbstractPlayer *>(L2Global()->GetPlayer()) : nullptr;
@@ -299,61 +300,62 @@ void TLumoraMainForm::TrayClickTimerTimer(QPoint Cursor)
   }
 }
 
-void TLumoraMainForm::MinimizeRestoreTBXItemClick()
+void TMainWindowTray::MinimizeRestoreTBXItemClick()
 {
-  if (FMinimized) {
-    showNormal();
-    raise();
-    activateWindow();
+  if (FForm.FMinimized) {
+    FForm.showNormal();
+    FForm.raise();
+    FForm.activateWindow();
   } else {
-    showMinimized();
+    FForm.showMinimized();
   }
 }
 
-void TLumoraMainForm::ApplyTrayMode()
+void TMainWindowTray::ApplyTrayMode()
 {
   if (!FTrayIcon)
     return;
-  const int mode = FMinimized ? Settings().GetSystrayModeMinimized() : Settings().GetSystrayMode();
+  const int mode = FForm.FMinimized ? Settings().GetSystrayModeMinimized() : Settings().GetSystrayMode();
   // 0 the taskbar button only, 1 the tray icon only, 2 both.
   FTrayIcon->setVisible(mode != 0);
   // Minimising shows the window again after the state change: it leaves once that is done.
-  if (mode == 1 && FMinimized)
+  if (mode == 1 && FForm.FMinimized)
     QMetaObject::invokeMethod(
-        this,
+        &FForm,
         [this] {
-          if (FMinimized)
-            hide();
+          if (FForm.FMinimized)
+            FForm.hide();
         },
         Qt::QueuedConnection);
 }
 
-void TLumoraMainForm::RegisterHotKeys()
+void TMainWindowTray::RegisterHotKeys()
 {
-  if (FMediaKeys && !FMediaKeys->Register())
+  if (FForm.FMediaKeys && !FForm.FMediaKeys->Register())
     LogMessage(QStringLiteral("Media keys: the session bus refused the player name"), llWarning);
   // The chords need an X11 display: the program's own, or the one they were grabbed on before.
-  if (FX11HotKeys && (QGuiApplication::platformName() == QLatin1String("xcb") || !FX11HotKeys->Display().isEmpty()) &&
-      !FX11HotKeys->Register(ProgramHotKeyChords(), FX11HotKeys->Display()))
+  if (FForm.FX11HotKeys &&
+      (QGuiApplication::platformName() == QLatin1String("xcb") || !FForm.FX11HotKeys->Display().isEmpty()) &&
+      !FForm.FX11HotKeys->Register(ProgramHotKeyChords(), FForm.FX11HotKeys->Display()))
     LogMessage(QStringLiteral("Hot keys: no X11 display answered"), llWarning);
 }
 
-void TLumoraMainForm::UnregisterHotKeys()
+void TMainWindowTray::UnregisterHotKeys()
 {
-  if (FMediaKeys)
-    FMediaKeys->Unregister();
-  if (FX11HotKeys)
-    FX11HotKeys->Unregister();
+  if (FForm.FMediaKeys)
+    FForm.FMediaKeys->Unregister();
+  if (FForm.FX11HotKeys)
+    FForm.FX11HotKeys->Unregister();
 }
 
-void TLumoraMainForm::ApplicationEventsMinimize() { setTrayMinimized(true); }
+void TMainWindowTray::ApplicationEventsMinimize() { setTrayMinimized(true); }
 
-void TLumoraMainForm::ApplicationEventsRestore() { setTrayMinimized(false); }
+void TMainWindowTray::ApplicationEventsRestore() { setTrayMinimized(false); }
 
-void TLumoraMainForm::setTrayMinimized(bool Minimized)
+void TMainWindowTray::setTrayMinimized(bool Minimized)
 {
   using mainformtray::miscTextOr;
-  FMinimized = Minimized;
+  FForm.FMinimized = Minimized;
   ApplyTrayMode();
   if (FTrayMinimizeItem)
     FTrayMinimizeItem->setText(Minimized ? miscTextOr(msRestore, "Restore") : miscTextOr(msMinimize, "Minimize"));
@@ -363,28 +365,28 @@ void TLumoraMainForm::setTrayMinimized(bool Minimized)
 
 // ============================================================================ the compact player
 
-void TLumoraMainForm::EnterPlayerMode()
+void TMainWindowTray::EnterPlayerMode()
 {
-  if (FPlayerMode)
+  if (FForm.FPlayerMode)
     return;
-  FSavedBounds = CurrentWindowPlacement(*this);
-  FSavedGeometry = normalGeometry();
-  if (isMinimized() || isMaximized())
-    showNormal();
-  FPlayerMode = true;
+  FForm.FSavedBounds = CurrentWindowPlacement(FForm);
+  FSavedGeometry = FForm.normalGeometry();
+  if (FForm.isMinimized() || FForm.isMaximized())
+    FForm.showNormal();
+  FForm.FPlayerMode = true;
   Session().SetPlayerMode(true);
   // No border and no taskbar button: the tray icon stands for the program.
-  setWindowFlags(windowFlags() | Qt::FramelessWindowHint | Qt::Tool);
-  FClientContainerPanel->hide();
-  FMainStatusBar->hide();
-  FMIBStatusBar->hide();
-  FInternalPlayerEmbedPanel->show();
-  const int height = FInternalPlayerEmbedPanel->height();
-  setMinimumSize(kPlayerModeMinimumWidth, height);
-  setMaximumSize(QWIDGETSIZE_MAX, height);
-  setGeometry(CompactPlayerBounds(Settings().GetPlayerPosition(), GetDesktopGeometry().PrimaryScreen, height,
-                                  kPlayerModeMinimumWidth));
-  show();
+  FForm.setWindowFlags(FForm.windowFlags() | Qt::FramelessWindowHint | Qt::Tool);
+  FForm.FClientContainerPanel->hide();
+  FForm.FMainStatusBar->hide();
+  FForm.FMIBStatusBar->hide();
+  FForm.FInternalPlayerEmbedPanel->show();
+  const int height = FForm.FInternalPlayerEmbedPanel->height();
+  FForm.setMinimumSize(kPlayerModeMinimumWidth, height);
+  FForm.setMaximumSize(QWIDGETSIZE_MAX, height);
+  FForm.setGeometry(CompactPlayerBounds(Settings().GetPlayerPosition(), GetDesktopGeometry().PrimaryScreen, height,
+                                        kPlayerModeMinimumWidth));
+  FForm.show();
   if (FTrayIcon) {
     FTrayIcon->show();
     FTrayIcon->setToolTip(mainformtray::miscTextOr(msTrayHintPlayerMode, "Lumora Music Manager 2007 - Compact Player"));
@@ -395,85 +397,75 @@ void TLumoraMainForm::EnterPlayerMode()
   }
 }
 
-void TLumoraMainForm::savePlayerPosition()
+void TMainWindowTray::SavePlayerPosition()
 {
-  Settings().SetPlayerPosition(QString::asprintf("%d|%d|%d|%d", x(), y(), width(), height()));
+  Settings().SetPlayerPosition(QString::asprintf("%d|%d|%d|%d", FForm.x(), FForm.y(), FForm.width(), FForm.height()));
 }
 
-void TLumoraMainForm::LeavePlayerMode()
+void TMainWindowTray::LeavePlayerMode()
 {
-  if (!FPlayerMode)
+  if (!FForm.FPlayerMode)
     return;
-  savePlayerPosition();
-  setWindowFlags(windowFlags() & ~(Qt::FramelessWindowHint | Qt::Tool));
-  FClientContainerPanel->show();
-  showInformationBrowserBar(FBrowserFrame && FBrowserFrame->GetActiveSubViewNumber() == 5);
-  setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-  setMinimumSize(kStandardMinimumWidth, kStandardMinimumHeight);
-  unsetCursor();
-  show();
+  SavePlayerPosition();
+  FForm.setWindowFlags(FForm.windowFlags() & ~(Qt::FramelessWindowHint | Qt::Tool));
+  FForm.FClientContainerPanel->show();
+  FForm.showInformationBrowserBar(FForm.FBrowserFrame && FForm.FBrowserFrame->GetActiveSubViewNumber() == 5);
+  FForm.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  FForm.setMinimumSize(kStandardMinimumWidth, kStandardMinimumHeight);
+  FForm.unsetCursor();
+  FForm.show();
   // The window area itself: the frame of the restyled window is not known yet.
-  if (FSavedBounds.AppliesBounds()) {
-    setWindowState(Qt::WindowNoState);
-    setGeometry(FSavedGeometry);
+  if (FForm.FSavedBounds.AppliesBounds()) {
+    FForm.setWindowState(Qt::WindowNoState);
+    FForm.setGeometry(FSavedGeometry);
   } else {
-    ApplyWindowPlacement(*this, FSavedBounds);
+    ApplyWindowPlacement(FForm, FForm.FSavedBounds);
   }
-  FPlayerMode = false;
+  FForm.FPlayerMode = false;
   Session().SetPlayerMode(false);
-  if (FBrowserFrame) {
-    FBrowserFrame->RefreshRightSidebar();
-    if (QDockWidget *bottom = FBrowserFrame->BottomBar())
+  if (FForm.FBrowserFrame) {
+    FForm.FBrowserFrame->RefreshRightSidebar();
+    if (QDockWidget *bottom = FForm.FBrowserFrame->BottomBar())
       bottom->setWindowTitle(mainformtray::miscTextOr(msBottomBar, "Active Playlist"));
   }
-  show();
+  FForm.show();
   ApplyTrayMode();
   if (FTrayIcon)
     FTrayIcon->setToolTip(
-        mainformtray::miscTextOr(FMinimized ? msTrayHintMinimized : msTrayHint, "Lumora Music Manager 2007"));
+        mainformtray::miscTextOr(FForm.FMinimized ? msTrayHintMinimized : msTrayHint, "Lumora Music Manager 2007"));
   if (FTrayMinimizeItem) {
     FTrayMinimizeItem->setVisible(true);
     FTrayStandardModeItem->setVisible(false);
   }
 }
 
-void TLumoraMainForm::PlayerModeDoubleClickHandler()
+void TMainWindowTray::PlayerModeDoubleClickHandler()
 {
-  raise();
-  activateWindow();
+  FForm.raise();
+  FForm.activateWindow();
 }
 
-bool TLumoraMainForm::playerModePress(QObject *Watched, QEvent *Event)
+bool TMainWindowTray::PlayerModePress(QObject *Watched, QEvent *Event)
 {
   auto *widget = qobject_cast<QWidget *>(Watched);
   auto *press = static_cast<QMouseEvent *>(Event);
   // The strip moves and resizes the compact window itself.
-  if (FPlayerPanel && widget && (widget == FPlayerPanel || FPlayerPanel->isAncestorOf(widget)))
+  if (FForm.FPlayerPanel && widget && (widget == FForm.FPlayerPanel || FForm.FPlayerPanel->isAncestorOf(widget)))
     return false;
-  if (!FPlayerMode || !widget || widget->window() != this || press->button() != Qt::LeftButton || !windowHandle())
+  if (!FForm.FPlayerMode || !widget || widget->window() != &FForm || press->button() != Qt::LeftButton ||
+      !FForm.windowHandle())
     return false;
-  switch (CompactPlayerHitTest(size(), mapFromGlobal(press->globalPosition().toPoint()))) {
-  case TCompactPlayerHit::Move: return windowHandle()->startSystemMove();
-  case TCompactPlayerHit::Resize: return windowHandle()->startSystemResize(Qt::BottomEdge | Qt::RightEdge);
+  switch (CompactPlayerHitTest(FForm.size(), FForm.mapFromGlobal(press->globalPosition().toPoint()))) {
+  case TCompactPlayerHit::Move: return FForm.windowHandle()->startSystemMove();
+  case TCompactPlayerHit::Resize: return FForm.windowHandle()->startSystemResize(Qt::BottomEdge | Qt::RightEdge);
   case TCompactPlayerHit::None: break;
   }
   return false;
 }
 
-void TLumoraMainForm::changeEvent(QEvent *Event)
+void TMainWindowTray::HotKeyManagerHotKeyPressed(int KeyId)
 {
-  if (Event->type() == QEvent::WindowStateChange) {
-    if (isMinimized() && !FMinimized)
-      ApplicationEventsMinimize();
-    else if (!isMinimized() && FMinimized)
-      ApplicationEventsRestore();
-  }
-  QMainWindow::changeEvent(Event);
-}
-
-void TLumoraMainForm::HotKeyManagerHotKeyPressed(int KeyId)
-{
-  if (!FActionModule || !L2Global())
+  if (!FForm.FActionModule || !L2Global())
     return;
   auto *player = dynamic_cast<TAbstractPlayer *>(L2Global()->GetPlayer());
   if (const int rating = HotKeyRating(KeyId); rating >= 0) {
@@ -482,8 +474,8 @@ void TLumoraMainForm::HotKeyManagerHotKeyPressed(int KeyId)
     if (!file.isEmpty() && QFileInfo(file).isFile()) {
       if (playerPanelRating())
         playerPanelRating()(rating);
-      else if (FPlayerPanel)
-        FPlayerPanel->Menu().SetRating(rating);
+      else if (FForm.FPlayerPanel)
+        FForm.FPlayerPanel->Menu().SetRating(rating);
     }
     return;
   }
@@ -492,6 +484,6 @@ void TLumoraMainForm::HotKeyManagerHotKeyPressed(int KeyId)
     return;
   if (KeyId == mkStop)
     L2Global()->AddPlayerLogLine(QStringLiteral("_VK_MEDIA_STOP"));
-  if (QAction *action = FActionModule->FindAction(command); action && action->isEnabled())
+  if (QAction *action = FForm.FActionModule->FindAction(command); action && action->isEnabled())
     action->trigger();
 }

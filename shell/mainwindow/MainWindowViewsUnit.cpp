@@ -90,40 +90,45 @@
 #include <QMenuBar>
 #include "shell/mainwindow/MainWindowInternals.h"
 
-class TLumoraMainForm::TViewFactory : public IBrowserViewFactory
+namespace {
+
+// The frame asks for each of its views by kind.
+class TViewFactory : public IBrowserViewFactory
 {
 public:
-  explicit TViewFactory(TLumoraMainForm &Window) : FWindow(Window) {}
+  explicit TViewFactory(TMainWindowViews &Views) : FViews(Views) {}
 
   TLumoraAbstractBrowserSubViewFrame *CreateView(TBrowserViewKind Kind, TLumoraPlaceholderSubView &Host) override
   {
     switch (Kind) {
-    case TBrowserViewKind::DatabaseList: return FWindow.createDatabaseList();
-    case TBrowserViewKind::Thumbnails: return FWindow.createThumbnailBrowser();
-    case TBrowserViewKind::FileBrowser: return FWindow.createFileBrowser();
-    case TBrowserViewKind::MusicLibrary: return FWindow.createMusicLibrary();
-    case TBrowserViewKind::AlbumBrowser: return FWindow.createAlbumBrowser();
-    case TBrowserViewKind::ArtistBrowser: return FWindow.createArtistBrowser();
-    case TBrowserViewKind::SimpleSearch: return FWindow.createSimpleSearch();
-    case TBrowserViewKind::InformationStart: return FWindow.createMIBFrame();
-    case TBrowserViewKind::QuickEdit: return FWindow.createQuickEdit();
-    case TBrowserViewKind::Summary: return FWindow.createSummary();
-    case TBrowserViewKind::NowPlayingPage: return FWindow.createEARFrame();
-    case TBrowserViewKind::InformationPages: return FWindow.createInformationBrowser();
-    case TBrowserViewKind::Playlists: return FWindow.createPlaylistBrowser();
-    case TBrowserViewKind::Queue: return FWindow.createQueueView(Host);
+    case TBrowserViewKind::DatabaseList: return FViews.CreateDatabaseList();
+    case TBrowserViewKind::Thumbnails: return FViews.CreateThumbnailBrowser();
+    case TBrowserViewKind::FileBrowser: return FViews.CreateFileBrowser();
+    case TBrowserViewKind::MusicLibrary: return FViews.CreateMusicLibrary();
+    case TBrowserViewKind::AlbumBrowser: return FViews.CreateAlbumBrowser();
+    case TBrowserViewKind::ArtistBrowser: return FViews.CreateArtistBrowser();
+    case TBrowserViewKind::SimpleSearch: return FViews.CreateSimpleSearch();
+    case TBrowserViewKind::InformationStart: return FViews.CreateMIBFrame();
+    case TBrowserViewKind::QuickEdit: return FViews.CreateQuickEdit();
+    case TBrowserViewKind::Summary: return FViews.CreateSummary();
+    case TBrowserViewKind::NowPlayingPage: return FViews.CreateEARFrame();
+    case TBrowserViewKind::InformationPages: return FViews.CreateInformationBrowser();
+    case TBrowserViewKind::Playlists: return FViews.CreatePlaylistBrowser();
+    case TBrowserViewKind::Queue: return FViews.CreateQueueView(Host);
     }
     return nullptr;
   }
 
 private:
-  TLumoraMainForm &FWindow;
+  TMainWindowViews &FViews;
 };
 
-void TLumoraMainForm::createViews()
+} // namespace
+
+void TMainWindowViews::CreateViews()
 {
   TViewFactory views(*this);
-  FBrowserFrame->CreateViews(views);
+  FForm.FBrowserFrame->CreateViews(views);
 }
 
 namespace {
@@ -161,80 +166,81 @@ TLumoraPageExternal::TRowCheck PageRowCheck(TLumoraDataModule &Collection)
 
 } // namespace
 
-TLumoraAbstractBrowserSubViewFrame *TLumoraMainForm::createDatabaseList()
+TLumoraAbstractBrowserSubViewFrame *TMainWindowViews::CreateDatabaseList()
 {
   TDatabaseBrowserFileListView::TServices services;
-  services.Collection = &FDataModules->Collection();
-  services.Management = &FDataModules->Management();
-  services.ListAction = [this](const QString &Name) { return FActionModule->FindAction(Name); };
-  services.ActiveSubViewNumber = [this] { return FBrowserFrame->GetActiveSubViewNumber(); };
+  services.Collection = &FForm.FDataModules->Collection();
+  services.Management = &FForm.FDataModules->Management();
+  services.ListAction = [this](const QString &Name) { return FForm.FActionModule->FindAction(Name); };
+  services.ActiveSubViewNumber = [this] { return FForm.FBrowserFrame->GetActiveSubViewNumber(); };
   // The playlist the playlist browser shows in the list.
-  services.FocusedPlaylistId = [this] { return FPlaylistFrame ? FPlaylistFrame->FocusedPlaylistId() : -1; };
+  services.FocusedPlaylistId = [this] { return FForm.FPlaylistFrame ? FForm.FPlaylistFrame->FocusedPlaylistId() : -1; };
   services.FlushQuickTagEditorCache = &TTagEditorActions::FlushQuickEdits;
   services.PlaySubtrack = [this](const QString &FileName, int Track) {
-    if (FController)
-      FController->PlaySubtrack(Track, FileName);
+    if (FForm.FController)
+      FForm.FController->PlaySubtrack(Track, FileName);
   };
-  services.LaunchDefaultApplication = [this] { FActionModule->AppLinks().LaunchDefaultApplication(); };
+  services.LaunchDefaultApplication = [this] { FForm.FActionModule->AppLinks().LaunchDefaultApplication(); };
   services.FillPlaylistMenus = [this](QMenu *AddTo, QMenu *Play, QMenu *Smart) {
-    FillPlaylistSubmenus(*FActionModule, AddTo, Play, Smart);
+    FillPlaylistSubmenus(*FForm.FActionModule, AddTo, Play, Smart);
   };
-  services.FillAppLinkSubmenu = [this](QMenu *Menu) { FActionModule->AppLinks().FillAppLinkSubmenu(Menu); };
-  FDatabaseList = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TDatabaseBrowserFileListView>(true, services);
+  services.FillAppLinkSubmenu = [this](QMenu *Menu) { FForm.FActionModule->AppLinks().FillAppLinkSubmenu(Menu); };
+  FForm.FDatabaseList =
+      TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TDatabaseBrowserFileListView>(true, services);
   // The frame frees its placeholder views and so the list inside.
-  return FDatabaseList;
+  return FForm.FDatabaseList;
 }
 
-void TLumoraMainForm::fillAlbumCommandServices(TAlbumCommandServices &Services)
+void TMainWindowViews::fillAlbumCommandServices(TAlbumCommandServices &Services)
 {
-  Services.Collection = &FDataModules->Collection();
-  Services.AlbumView = &FDataModules->AlbumView();
-  Services.Management = &FDataModules->Management();
-  Services.Queue = FDataModules->Playlists();
-  Services.PartyModeAccess = [this] { return FActionModule->CheckPartyModeAccess(); };
-  Services.DialogParent = this;
-  Services.ListAction = [this](const QString &Name) { return FActionModule->FindAction(Name); };
-  UsePluginWindowsForAlbumCommands(Services, TPluginQueryHost::Of(FDataModules->Plugins()));
+  Services.Collection = &FForm.FDataModules->Collection();
+  Services.AlbumView = &FForm.FDataModules->AlbumView();
+  Services.Management = &FForm.FDataModules->Management();
+  Services.Queue = FForm.FDataModules->Playlists();
+  Services.PartyModeAccess = [this] { return FForm.FActionModule->CheckPartyModeAccess(); };
+  Services.DialogParent = &FForm;
+  Services.ListAction = [this](const QString &Name) { return FForm.FActionModule->FindAction(Name); };
+  UsePluginWindowsForAlbumCommands(Services, TPluginQueryHost::Of(FForm.FDataModules->Plugins()));
   Services.LoadPictureFromTags = [this](int AlbumID) {
-    return FActionModule->Categories().LoadAlbumPictureFromTags(AlbumID);
+    return FForm.FActionModule->Categories().LoadAlbumPictureFromTags(AlbumID);
   };
 }
 
-void TLumoraMainForm::applyFrontCover(const QString &PictureFile, int AlbumID)
+void TMainWindowViews::applyFrontCover(const QString &PictureFile, int AlbumID)
 {
-  TBatchTagActions &tags = FActionModule->BatchTags();
+  TBatchTagActions &tags = FForm.FActionModule->BatchTags();
   tags.SetFrontCoverFile(PictureFile);
   if (AlbumID == -1) {
-    if (QAction *apply = FActionModule->FindAction(QStringLiteral("actApplyFrontCover")))
+    if (QAction *apply = FForm.FActionModule->FindAction(QStringLiteral("actApplyFrontCover")))
       apply->trigger();
   } else {
     tags.ApplyCoverToAlbum(AlbumID);
   }
 }
 
-void TLumoraMainForm::runFileTool(const QString &Tool, TToolFileList &Files)
+void TMainWindowViews::runFileTool(const QString &Tool, TToolFileList &Files)
 {
   QStringList names;
   for (int i = 0; i < Files.GetCount(); ++i)
     names << Files.GetFileName(i);
   if (Tool == QLatin1String("TagEditor"))
-    FActionModule->TagEditors().EditFiles(Files);
+    FForm.FActionModule->TagEditors().EditFiles(Files);
   else if (Tool == QLatin1String("TagEditorSm"))
-    FActionModule->TagEditors().EditFilesInSpreadsheet(Files);
+    FForm.FActionModule->TagEditors().EditFilesInSpreadsheet(Files);
   else if (Tool == QLatin1String("FileRenameWizard"))
-    FActionModule->ToolLaunchers().ShowFileRenameWizard(Files);
+    FForm.FActionModule->ToolLaunchers().ShowFileRenameWizard(Files);
   else if (Tool == QLatin1String("MP3Analyzer"))
-    FActionModule->ToolLaunchers().AnalyzeSelectedFiles(names);
+    FForm.FActionModule->ToolLaunchers().AnalyzeSelectedFiles(names);
   else if (Tool == QLatin1String("TagExaminer") && !names.isEmpty())
-    FActionModule->TagEditors().ExamineFile(names.first());
+    FForm.FActionModule->TagEditors().ExamineFile(names.first());
   else if (Tool == QLatin1String("CDBurnWizard"))
-    FActionModule->ToolLaunchers().ShowBurnCDWizard(Files);
+    FForm.FActionModule->ToolLaunchers().ShowBurnCDWizard(Files);
 }
 
-void TLumoraMainForm::runOnStatement(const QString &Command, const TSqlCondition &Statement)
+void TMainWindowViews::runOnStatement(const QString &Command, const TSqlCondition &Statement)
 {
   if (Command == QLatin1String("ExportPlaylist")) {
-    FActionModule->PlaylistMenus().ExportPlaylist(Statement);
+    FForm.FActionModule->PlaylistMenus().ExportPlaylist(Statement);
     return;
   }
   static const QHash<QString, QString> kTools = {
@@ -248,74 +254,75 @@ void TLumoraMainForm::runOnStatement(const QString &Command, const TSqlCondition
   // Renaming and analysing need the files themselves; the tag editors show a missing one as such.
   const bool existingOnly = Command == QLatin1String("FileRenameWizard") || Command == QLatin1String("AnalyzeFiles");
   TToolFileList files;
-  for (const TLumoraDataModule::TStatementTrack &track : FDataModules->Collection().GetStatementTracks(Statement))
+  for (const TLumoraDataModule::TStatementTrack &track : FForm.FDataModules->Collection().GetStatementTracks(Statement))
     if (!existingOnly || QFileInfo::exists(track.FileName))
       files.AddFile(track.FileName, track.DetailId, true);
   if (files.GetCount() > 0)
     runFileTool(tool, files);
 }
 
-TLumoraAbstractBrowserSubViewFrame *TLumoraMainForm::createThumbnailBrowser()
+TLumoraAbstractBrowserSubViewFrame *TMainWindowViews::CreateThumbnailBrowser()
 {
   TThumbnailBrowserFileList::TServices services;
-  services.Collection = &FDataModules->Collection();
-  services.AlbumView = &FDataModules->AlbumView();
+  services.Collection = &FForm.FDataModules->Collection();
+  services.AlbumView = &FForm.FDataModules->AlbumView();
   services.TrackContainer = [this]() -> TVXADBEContainer * {
-    return FDatabaseList ? FDatabaseList->Container() : nullptr;
+    return FForm.FDatabaseList ? FForm.FDatabaseList->Container() : nullptr;
   };
-  services.SummaryShown = [this] { return FBrowserFrame->IsSummaryShown(); };
-  services.InformationBrowserShown = [this] { return FBrowserFrame->IsInformationBrowserActive(); };
-  services.ListAction = [this](const QString &Name) { return FActionModule->FindAction(Name); };
-  services.LaunchDefaultApplication = [this] { FActionModule->AppLinks().LaunchDefaultApplication(); };
-  FThumbnailBrowser = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TThumbnailBrowserFileList>(true, services);
+  services.SummaryShown = [this] { return FForm.FBrowserFrame->IsSummaryShown(); };
+  services.InformationBrowserShown = [this] { return FForm.FBrowserFrame->IsInformationBrowserActive(); };
+  services.ListAction = [this](const QString &Name) { return FForm.FActionModule->FindAction(Name); };
+  services.LaunchDefaultApplication = [this] { FForm.FActionModule->AppLinks().LaunchDefaultApplication(); };
+  FForm.FThumbnailBrowser =
+      TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TThumbnailBrowserFileList>(true, services);
   TThumbnailBrowserActions::TServices commands;
   fillAlbumCommandServices(commands);
   commands.ApplyFrontCover = [this](const QString &PictureFile, int AlbumID) {
     applyFrontCover(PictureFile, AlbumID);
-    FActionModule->TagWriteBack().StartTagUpdate();
+    FForm.FActionModule->TagWriteBack().StartTagUpdate();
   };
   commands.RunTool = [this](const QString &Tool, TToolFileList &Files) { runFileTool(Tool, Files); };
-  new TThumbnailBrowserActions(*FThumbnailBrowser, commands);
-  return FThumbnailBrowser;
+  new TThumbnailBrowserActions(*FForm.FThumbnailBrowser, commands);
+  return FForm.FThumbnailBrowser;
 }
 
-TLumoraAbstractBrowserSubViewFrame *TLumoraMainForm::createFileBrowser()
+TLumoraAbstractBrowserSubViewFrame *TMainWindowViews::CreateFileBrowser()
 {
   TFBFileList::TServices services;
-  services.Collection = &FDataModules->Collection();
-  services.Queue = FDataModules->Playlists();
-  services.PartyModeAccess = [this] { return FActionModule->CheckPartyModeAccess(); };
+  services.Collection = &FForm.FDataModules->Collection();
+  services.Queue = FForm.FDataModules->Playlists();
+  services.PartyModeAccess = [this] { return FForm.FActionModule->CheckPartyModeAccess(); };
   services.RunTool = [this](const QString &Tool, TToolFileList &Files) { runFileTool(Tool, Files); };
   services.AddToDatabase = [this](const QString &, TToolFileList &Files) {
-    FActionModule->AddSync().AddFoldersToDatabase(Files, QString(), false, -1);
+    FForm.FActionModule->AddSync().AddFoldersToDatabase(Files, QString(), false, -1);
   };
   services.MoveFiles = [this](const QStringList &Files, const QString &Folder) {
-    FActionModule->FileOperations().MoveFilesToFolder(Files, Folder);
+    FForm.FActionModule->FileOperations().MoveFilesToFolder(Files, Folder);
   };
   services.CopyFiles = [this](const QStringList &Files, const QString &Folder) {
-    FActionModule->FileOperations().CopyFilesToFolder(Files, Folder);
+    FForm.FActionModule->FileOperations().CopyFilesToFolder(Files, Folder);
   };
-  services.LaunchDefaultApplication = [this] { FActionModule->AppLinks().LaunchDefaultApplication(); };
-  services.ListAction = [this](const QString &Name) { return FActionModule->FindAction(Name); };
-  services.RunPendingJobs = [this] { FActionModule->PendingJobs().RunPendingJobs(); };
+  services.LaunchDefaultApplication = [this] { FForm.FActionModule->AppLinks().LaunchDefaultApplication(); };
+  services.ListAction = [this](const QString &Name) { return FForm.FActionModule->FindAction(Name); };
+  services.RunPendingJobs = [this] { FForm.FActionModule->PendingJobs().RunPendingJobs(); };
   services.PlayingFile = [] {
     TPlayerGuardView *player = GetCurrentPlayer();
     return player ? player->GetFileName() : QString();
   };
-  services.FillAppLinkSubmenu = [this](QMenu *Menu) { FActionModule->AppLinks().FillAppLinkSubmenu(Menu); };
-  FFileBrowser = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TFBFileList>(true, services);
-  return FFileBrowser;
+  services.FillAppLinkSubmenu = [this](QMenu *Menu) { FForm.FActionModule->AppLinks().FillAppLinkSubmenu(Menu); };
+  FForm.FFileBrowser = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TFBFileList>(true, services);
+  return FForm.FFileBrowser;
 }
 
-TLumoraAbstractBrowserSubViewFrame *TLumoraMainForm::createMusicLibrary()
+TLumoraAbstractBrowserSubViewFrame *TMainWindowViews::CreateMusicLibrary()
 {
   TCustomBrowserViewFrame::TServices services;
-  services.Collection = &FDataModules->Collection();
-  services.Management = &FDataModules->Management();
-  services.Playlists = FDataModules->Playlists();
-  services.ListAction = [this](const QString &Name) { return FActionModule->FindAction(Name); };
+  services.Collection = &FForm.FDataModules->Collection();
+  services.Management = &FForm.FDataModules->Management();
+  services.Playlists = FForm.FDataModules->Playlists();
+  services.ListAction = [this](const QString &Name) { return FForm.FActionModule->FindAction(Name); };
   const auto selectedNodes = [this] {
-    return FDatabaseList ? FDatabaseList->Container()->SelectedNodes() : QList<TTrackNode *>();
+    return FForm.FDatabaseList ? FForm.FDatabaseList->Container()->SelectedNodes() : QList<TTrackNode *>();
   };
   services.SelectedFiles = [selectedNodes] {
     QStringList files;
@@ -332,107 +339,109 @@ TLumoraAbstractBrowserSubViewFrame *TLumoraMainForm::createMusicLibrary()
   services.RunOnTracks = [this](const QString &Command, const TSqlCondition &Statement) {
     runOnStatement(Command, Statement);
   };
-  services.SynchronizeVolume = [this](int VolumeId) { FActionModule->AddSync().SynchronizeVolume(VolumeId); };
-  services.SynchronizeFolder = [this](const QString &Folder) { FActionModule->AddSync().SynchronizeFolder(Folder); };
+  services.SynchronizeVolume = [this](int VolumeId) { FForm.FActionModule->AddSync().SynchronizeVolume(VolumeId); };
+  services.SynchronizeFolder = [this](const QString &Folder) {
+    FForm.FActionModule->AddSync().SynchronizeFolder(Folder);
+  };
   services.CopyFileBrowserFilesTo = [this](const QString &Folder) {
-    if (FFileBrowser)
-      FFileBrowser->CopySelectedFilesTo(Folder);
+    if (FForm.FFileBrowser)
+      FForm.FFileBrowser->CopySelectedFilesTo(Folder);
   };
   services.MoveFileBrowserFilesTo = [this](const QString &Folder) {
-    if (FFileBrowser)
-      FFileBrowser->MoveSelectedFilesTo(Folder);
+    if (FForm.FFileBrowser)
+      FForm.FFileBrowser->MoveSelectedFilesTo(Folder);
   };
-  FMusicLibrary = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TCustomBrowserViewFrame>(true, services);
-  return FMusicLibrary;
+  FForm.FMusicLibrary = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TCustomBrowserViewFrame>(true, services);
+  return FForm.FMusicLibrary;
 }
 
-TLumoraAbstractBrowserSubViewFrame *TLumoraMainForm::createAlbumBrowser()
+TLumoraAbstractBrowserSubViewFrame *TMainWindowViews::CreateAlbumBrowser()
 {
-  TAlbumViewDataModule &albums = FDataModules->AlbumView();
-  albums.SetCollection(&FDataModules->Collection());
+  TAlbumViewDataModule &albums = FForm.FDataModules->AlbumView();
+  albums.SetCollection(&FForm.FDataModules->Collection());
   albums.ThumbnailQuality = [] { return Settings().GetThumbnailQuality(); };
   albums.OnThumbnailLoaded = [] { FireBrowserEvent(BrowserEvent::evAlbumPictureDownloaded); };
-  albums.SetCacheCapacity(thumbnailCacheCapacity(Settings().GetThumbnailCacheMaxAB()));
+  albums.SetCacheCapacity(TMainWindowEvents::ThumbnailCacheCapacity(Settings().GetThumbnailCacheMaxAB()));
   TAlbumBrowserViewFrame::TServices services;
   fillAlbumCommandServices(services);
   services.ApplicationReady = [] { return Session().MainFormBuilt(); };
   services.TrackList = [this]() -> const IQueueRowSource * {
-    return FDatabaseList ? FDatabaseList->Container() : nullptr;
+    return FForm.FDatabaseList ? FForm.FDatabaseList->Container() : nullptr;
   };
   services.IsTrackListDrag = [this](const QObject *Source) {
-    const TVXAContainer *container = FActionModule->GetBrowserContainer();
+    const TVXAContainer *container = FForm.FActionModule->GetBrowserContainer();
     return container && Source && (container->IsDragging() || Source == container->GetTree());
   };
-  services.AddSelectionToAlbum = [this](int AlbumID) { FActionModule->BatchTags().AddSelectionToAlbum(AlbumID); };
+  services.AddSelectionToAlbum = [this](int AlbumID) { FForm.FActionModule->BatchTags().AddSelectionToAlbum(AlbumID); };
   services.ApplyFrontCover = [this](const QString &PictureFile, int AlbumID) { applyFrontCover(PictureFile, AlbumID); };
-  services.StartPendingTagWrites = [this] { FActionModule->TagWriteBack().StartTagUpdate(); };
+  services.StartPendingTagWrites = [this] { FForm.FActionModule->TagWriteBack().StartTagUpdate(); };
   services.PlayingFile = [] {
     TPlayerGuardView *player = GetCurrentPlayer();
     return player ? player->GetFileName() : QString();
   };
-  FAlbumBrowser = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TAlbumBrowserViewFrame>(true, services);
-  return FAlbumBrowser;
+  FForm.FAlbumBrowser = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TAlbumBrowserViewFrame>(true, services);
+  return FForm.FAlbumBrowser;
 }
 
-TLumoraAbstractBrowserSubViewFrame *TLumoraMainForm::createArtistBrowser()
+TLumoraAbstractBrowserSubViewFrame *TMainWindowViews::CreateArtistBrowser()
 {
-  if (!FArtistViewModule)
+  if (!FForm.FArtistViewModule)
     return nullptr;
-  TArtistViewDataModule &artists = *FArtistViewModule;
-  artists.SetCollection(&FDataModules->Collection());
+  TArtistViewDataModule &artists = *FForm.FArtistViewModule;
+  artists.SetCollection(&FForm.FDataModules->Collection());
   artists.ThumbnailQuality = [] { return Settings().GetThumbnailQuality(); };
-  artists.SetThumbnailCacheMax(thumbnailCacheCapacity(Settings().GetThumbnailCacheMaxARB()));
+  artists.SetThumbnailCacheMax(TMainWindowEvents::ThumbnailCacheCapacity(Settings().GetThumbnailCacheMaxARB()));
   TArtistBrowserFrame::TServices services;
-  services.Collection = &FDataModules->Collection();
+  services.Collection = &FForm.FDataModules->Collection();
   services.ArtistView = &artists;
-  services.Queue = FDataModules->Playlists();
-  services.PartyModeAccess = [this] { return FActionModule->CheckPartyModeAccess(); };
-  services.AlbumView = &FDataModules->AlbumView();
+  services.Queue = FForm.FDataModules->Playlists();
+  services.PartyModeAccess = [this] { return FForm.FActionModule->CheckPartyModeAccess(); };
+  services.AlbumView = &FForm.FDataModules->AlbumView();
   services.TrackList = [this]() -> const IQueueRowSource * {
-    return FDatabaseList ? FDatabaseList->Container() : nullptr;
+    return FForm.FDatabaseList ? FForm.FDatabaseList->Container() : nullptr;
   };
-  services.ListAction = [this](const QString &Name) { return FActionModule->FindAction(Name); };
+  services.ListAction = [this](const QString &Name) { return FForm.FActionModule->FindAction(Name); };
   services.IsTrackListDrag = [this](const QObject *Source) {
-    const TVXAContainer *container = FActionModule->GetBrowserContainer();
+    const TVXAContainer *container = FForm.FActionModule->GetBrowserContainer();
     return container && Source && (container->IsDragging() || Source == container->GetTree());
   };
   services.SetArtistOfSelectedTracks = [this](const QString &Artist) {
-    FActionModule->BatchTags().SetArtistOfSelection(Artist);
+    FForm.FActionModule->BatchTags().SetArtistOfSelection(Artist);
   };
   services.DownloadArtistInformation = [this](const QString &Artist, QString &PictureFile) {
-    return DownloadArtistInformation(FDataModules->Plugins(), Artist, &PictureFile);
+    return DownloadArtistInformation(FForm.FDataModules->Plugins(), Artist, &PictureFile);
   };
-  services.TrackListLoading = [this] { return FDatabaseList && FDatabaseList->Container()->IsFilling(); };
+  services.TrackListLoading = [this] { return FForm.FDatabaseList && FForm.FDatabaseList->Container()->IsFilling(); };
   if (L2Global()->GetMIBDataModule())
     services.EditArtistInfo = [this](int ArtistID, const QString &ArtistName, int Page) {
-      return editArtistInfo(ArtistID, ArtistName, Page);
+      return EditArtistInfo(ArtistID, ArtistName, Page);
     };
-  FArtistBrowser = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TArtistBrowserFrame>(true, services);
-  return FArtistBrowser;
+  FForm.FArtistBrowser = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TArtistBrowserFrame>(true, services);
+  return FForm.FArtistBrowser;
 }
 
-bool TLumoraMainForm::editArtistInfo(int ArtistID, const QString &ArtistName, int Page)
+bool TMainWindowViews::EditArtistInfo(int ArtistID, const QString &ArtistName, int Page)
 {
   TMIBDataModule *information = L2Global() ? L2Global()->GetMIBDataModule() : nullptr;
   if (!information)
     return false;
   TEditArtistInfoHooks hooks;
   hooks.RefreshArtist = [this](int ID) {
-    if (FArtistViewModule)
-      FArtistViewModule->RefreshArtist(ID);
+    if (FForm.FArtistViewModule)
+      FForm.FArtistViewModule->RefreshArtist(ID);
   };
   hooks.OpenWebPage = [](const QString &Url) { return TL2Global::ShellOpen(Url); };
-  hooks.ShowOptions = [this](int Page) { FActionModule->ToolLaunchers().ShowOptions(Page); };
+  hooks.ShowOptions = [this](int Page) { FForm.FActionModule->ToolLaunchers().ShowOptions(Page); };
   // A running adding job waits while the editor saves, and brings the artist tables up to date itself.
-  if (FActionModule && FActionModule->AddSync().AddJobRunning()) {
-    hooks.SuspendAddFiles = [this] { FActionModule->AddSync().SuspendAddThread(); };
-    hooks.ResumeAddFiles = [this] { FActionModule->AddSync().ResumeAddThread(); };
+  if (FForm.FActionModule && FForm.FActionModule->AddSync().AddJobRunning()) {
+    hooks.SuspendAddFiles = [this] { FForm.FActionModule->AddSync().SuspendAddThread(); };
+    hooks.ResumeAddFiles = [this] { FForm.FActionModule->AddSync().ResumeAddThread(); };
   } else {
-    hooks.UpdateArtistTables = [this] { FDataModules->Management().UpdateArtistsAndGenres(); };
+    hooks.UpdateArtistTables = [this] { FForm.FDataModules->Management().UpdateArtistsAndGenres(); };
   }
   hooks.RefreshFileRow = [this](const QString &FileName) {
     QString error;
-    FDataModules->Management().DBUpdateMP3DetailByFilename(FileName, error);
+    FForm.FDataModules->Management().DBUpdateMP3DetailByFilename(FileName, error);
     if (!error.isEmpty())
       LogMessage(error, llWarning);
   };
@@ -441,18 +450,18 @@ bool TLumoraMainForm::editArtistInfo(int ArtistID, const QString &ArtistName, in
     GetContentCache().GetContent(QStringLiteral("cn_artistsortorder"), values);
     return values;
   };
-  if (FDataModules->Plugins().GetPluginCount() > 0)
+  if (FForm.FDataModules->Plugins().GetPluginCount() > 0)
     hooks.DownloadArtistInformation = [this](const QString &Artist) {
-      return DownloadArtistInformation(FDataModules->Plugins(), Artist, nullptr);
+      return DownloadArtistInformation(FForm.FDataModules->Plugins(), Artist, nullptr);
     };
-  return TEditArtistInfoForm::Execute(*information, ArtistID, ArtistName, Page, std::move(hooks), this);
+  return TEditArtistInfoForm::Execute(*information, ArtistID, ArtistName, Page, std::move(hooks), &FForm);
 }
 
-TLumoraAbstractBrowserSubViewFrame *TLumoraMainForm::createQuickEdit()
+TLumoraAbstractBrowserSubViewFrame *TMainWindowViews::CreateQuickEdit()
 {
   TQuickEditFrame::TServices services;
-  services.Management = &FDataModules->Management();
-  services.Collection = &FDataModules->Collection();
+  services.Management = &FForm.FDataModules->Management();
+  services.Collection = &FForm.FDataModules->Collection();
   services.PlayingFile = [] {
     TPlayerGuardView *player = GetCurrentPlayer();
     return player ? player->GetFileName() : QString();
@@ -464,26 +473,26 @@ TLumoraAbstractBrowserSubViewFrame *TLumoraMainForm::createQuickEdit()
     NotifyLumoraEvent<TLumoraApplicationEventManager>(ApplicationEvent::evQuickEditSaved, FileName, nullptr);
   };
   services.RenameInList = [this](const QString &OldName, const QString &NewName) {
-    if (FDatabaseList)
-      FDatabaseList->RenameFileRow(OldName, NewName);
+    if (FForm.FDatabaseList)
+      FForm.FDatabaseList->RenameFileRow(OldName, NewName);
   };
-  FQuickEdit = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TQuickEditFrame>(true, services);
-  return FQuickEdit;
+  FForm.FQuickEdit = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TQuickEditFrame>(true, services);
+  return FForm.FQuickEdit;
 }
 
-TLumoraAbstractBrowserSubViewFrame *TLumoraMainForm::createSummary()
+TLumoraAbstractBrowserSubViewFrame *TMainWindowViews::CreateSummary()
 {
   TSummaryViewFrame::TServices services;
   services.Shown = [this] {
-    return L2Global()->IsSubView3Active() && FBrowserFrame->RightSidebar() &&
-           !FBrowserFrame->RightSidebar()->isHidden();
+    return L2Global()->IsSubView3Active() && FForm.FBrowserFrame->RightSidebar() &&
+           !FForm.FBrowserFrame->RightSidebar()->isHidden();
   };
   // While the file browser shows, the selection is its list's, and its files are found in the
   // collection by their names.
   const auto summaryContainer = [this]() -> const TVXAContainer * {
     if (Session().FileBrowserActive())
-      return FFileBrowser ? FFileBrowser->GetContainer() : nullptr;
-    return FActionModule->GetBrowserContainer();
+      return FForm.FFileBrowser ? FForm.FFileBrowser->GetContainer() : nullptr;
+    return FForm.FActionModule->GetBrowserContainer();
   };
   services.HasTracks = [summaryContainer] { return summaryContainer() != nullptr; };
   services.Selection = [summaryContainer] {
@@ -494,14 +503,14 @@ TLumoraAbstractBrowserSubViewFrame *TLumoraMainForm::createSummary()
   };
   services.SelectedTrackId = [this](const QString &FileName) {
     if (Session().FileBrowserActive())
-      return FileName.isEmpty() ? -1 : FDataModules->Collection().GetDetailIdByFileName(FileName);
-    const TVXAContainer *container = FActionModule->GetBrowserContainer();
+      return FileName.isEmpty() ? -1 : FForm.FDataModules->Collection().GetDetailIdByFileName(FileName);
+    const TVXAContainer *container = FForm.FActionModule->GetBrowserContainer();
     const QList<TL2ListItem> items = container ? container->SelectedItems() : QList<TL2ListItem>();
     return items.isEmpty() ? -1 : items.first().DatabaseID;
   };
   services.TrackXml = [this](int DetailId) {
     QString xml;
-    TTrackRenderClass::RenderXML(FDataModules->DatabaseSession(), DetailId, L2Global()->GetTempFolder(), xml,
+    TTrackRenderClass::RenderXML(FForm.FDataModules->DatabaseSession(), DetailId, L2Global()->GetTempFolder(), xml,
                                  QStringLiteral("UTF-8"));
     return xml;
   };
@@ -511,10 +520,10 @@ TLumoraAbstractBrowserSubViewFrame *TLumoraMainForm::createSummary()
   // With no track selected, the album browser and the music library answer with the summary of
   // their focused album or node.
   services.NavigationSummary = [this] {
-    const TVXAContainer *container = FActionModule->GetBrowserContainer();
+    const TVXAContainer *container = FForm.FActionModule->GetBrowserContainer();
     if (container && container->GetSelectedCount() > 0)
       return false;
-    const int view = FBrowserFrame->GetActiveSubViewNumber();
+    const int view = FForm.FBrowserFrame->GetActiveSubViewNumber();
     if (view == kAlbumBrowserView)
       FireBrowserEvent(evAlbumSummaryRequest);
     else if (view == kMusicLibraryView && !Session().FileBrowserActive())
@@ -526,7 +535,7 @@ TLumoraAbstractBrowserSubViewFrame *TLumoraMainForm::createSummary()
   services.AlbumXml = [this](TLumoraEventObject *Sender, const QString &PicturePrefix) {
     QString xml;
     if (const auto *album = dynamic_cast<const TDBAlbumItem *>(Sender))
-      album->GetAlbumXML(PicturePrefix, xml, FDataModules->AlbumView());
+      album->GetAlbumXML(PicturePrefix, xml, FForm.FDataModules->AlbumView());
     return xml;
   };
   services.ArtistXml = [this](TLumoraEventObject *Sender, const QString &PicturePrefix) {
@@ -543,34 +552,34 @@ TLumoraAbstractBrowserSubViewFrame *TLumoraMainForm::createSummary()
         information->GetMemberOfXML(ArtistID, memberOf);
         return aka + QLatin1Char('\n') + members + QLatin1Char('\n') + memberOf;
       };
-    artist->GetArtistXML(PicturePrefix, xml, FDataModules->Collection(), relations);
+    artist->GetArtistXML(PicturePrefix, xml, FForm.FDataModules->Collection(), relations);
     return xml;
   };
   services.TempFolder = L2Global()->GetTempFolder();
-  services.StoredRow = PageRowCheck(FDataModules->Collection());
-  FSummary = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TSummaryViewFrame>(true, services);
-  return FSummary;
+  services.StoredRow = PageRowCheck(FForm.FDataModules->Collection());
+  FForm.FSummary = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TSummaryViewFrame>(true, services);
+  return FForm.FSummary;
 }
 
-TLumoraAbstractBrowserSubViewFrame *TLumoraMainForm::createInformationBrowser()
+TLumoraAbstractBrowserSubViewFrame *TMainWindowViews::CreateInformationBrowser()
 {
   TMIBBrowserFileList::TServices services;
   services.RunAction = [this](const QString &Name) {
-    if (QAction *action = FActionModule->FindAction(Name))
+    if (QAction *action = FForm.FActionModule->FindAction(Name))
       action->trigger();
   };
-  services.ProgramAction = [this](const QString &Name) { return FActionModule->FindAction(Name); };
+  services.ProgramAction = [this](const QString &Name) { return FForm.FActionModule->FindAction(Name); };
   services.InformationBrowserActive = [] { return L2Global()->IsInformationBrowserActive(); };
   services.PlayerMode = [] { return Session().PlayerMode(); };
   // The automation object is made later and handed to the pages' bridge then.
-  services.StoredRow = PageRowCheck(FDataModules->Collection());
-  services.AlbumFolder = [this](int AlbumId) { return FDataModules->Collection().GetAlbumFolder(AlbumId); };
+  services.StoredRow = PageRowCheck(FForm.FDataModules->Collection());
+  services.AlbumFolder = [this](int AlbumId) { return FForm.FDataModules->Collection().GetAlbumFolder(AlbumId); };
   services.ExploreFolder = [](const QString &Folder) { TL2Global::ShellExplore(Folder); };
-  const auto playlists = [this] { return dynamic_cast<TLumoraPLSDataModule *>(FDataModules->Playlists()); };
+  const auto playlists = [this] { return dynamic_cast<TLumoraPLSDataModule *>(FForm.FDataModules->Playlists()); };
   services.RandomArtistId = [playlists] { return playlists() ? playlists()->GetRandomArtistId() : -1; };
   services.RandomAlbumId = [playlists] { return playlists() ? playlists()->GetRandomAlbumId(-1) : -1; };
   services.DownloadArtistInformation = [this](const QString &Artist) {
-    return DownloadArtistInformation(FDataModules->Plugins(), Artist, nullptr);
+    return DownloadArtistInformation(FForm.FDataModules->Plugins(), Artist, nullptr);
   };
   // "Download Plugins": the program's download page.
   services.OpenPluginsPage = [] { TL2Global::ShellOpen(TL2Global::GetDownloadURL()); };
@@ -579,130 +588,138 @@ TLumoraAbstractBrowserSubViewFrame *TLumoraMainForm::createInformationBrowser()
     GetChartProducerForm().ProduceChart(Mode, Key, picture, Caption);
     return picture;
   };
-  FInformationPages = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TMIBBrowserFileList>(true, services);
-  if (auto *bar = FBrowserFrame->findChild<QMenuBar *>(QStringLiteral("MainMenuBar"))) {
-    QMenu *tools = FBrowserFrame->MainMenu(QStringLiteral("ToolsMenu"));
-    for (QMenu *menu : {FInformationPages->EditMenu(), FInformationPages->SearchMenu()}) {
+  FForm.FInformationPages = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TMIBBrowserFileList>(true, services);
+  if (auto *bar = FForm.FBrowserFrame->findChild<QMenuBar *>(QStringLiteral("MainMenuBar"))) {
+    QMenu *tools = FForm.FBrowserFrame->MainMenu(QStringLiteral("ToolsMenu"));
+    for (QMenu *menu : {FForm.FInformationPages->EditMenu(), FForm.FInformationPages->SearchMenu()}) {
       QAction *entry = tools ? bar->insertMenu(tools->menuAction(), menu) : bar->addMenu(menu);
       entry->setVisible(false);
-      FInformationMenus << entry;
+      FForm.FInformationMenus << entry;
     }
     // The page's own tools ("Manage Genres..." and its siblings) have no other place in the menus.
     if (tools) {
-      QAction *entry = tools->insertMenu(tools->actions().value(0), FInformationPages->ToolsMenu());
+      QAction *entry = tools->insertMenu(tools->actions().value(0), FForm.FInformationPages->ToolsMenu());
       entry->setText(QStringLiteral("Music Information Browser"));
       entry->setVisible(false);
-      FInformationMenus << entry;
+      FForm.FInformationMenus << entry;
     }
   }
-  return FInformationPages;
+  return FForm.FInformationPages;
 }
 
-TLumoraAbstractBrowserSubViewFrame *TLumoraMainForm::createSimpleSearch()
+TLumoraAbstractBrowserSubViewFrame *TMainWindowViews::CreateSimpleSearch()
 {
   TSimpleSearchBrowserViewFrame::TServices services;
-  services.Collection = &FDataModules->Collection();
-  services.ListAction = [this](const QString &Name) { return FActionModule->FindAction(Name); };
-  services.LastFillCancelled = [this] { return FDatabaseList && FDatabaseList->Container()->FillCancelled(); };
-  FSimpleSearch = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TSimpleSearchBrowserViewFrame>(true, services);
-  return FSimpleSearch;
+  services.Collection = &FForm.FDataModules->Collection();
+  services.ListAction = [this](const QString &Name) { return FForm.FActionModule->FindAction(Name); };
+  services.LastFillCancelled = [this] {
+    return FForm.FDatabaseList && FForm.FDatabaseList->Container()->FillCancelled();
+  };
+  FForm.FSimpleSearch =
+      TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TSimpleSearchBrowserViewFrame>(true, services);
+  return FForm.FSimpleSearch;
 }
 
-TLumoraAbstractBrowserSubViewFrame *TLumoraMainForm::createMIBFrame()
+TLumoraAbstractBrowserSubViewFrame *TMainWindowViews::CreateMIBFrame()
 {
   // The start frame only sends events; it answers none.
-  FMIBFrame = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TMIBFrame>(false);
-  return FMIBFrame;
+  FForm.FMIBFrame = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TMIBFrame>(false);
+  return FForm.FMIBFrame;
 }
 
-TLumoraAbstractBrowserSubViewFrame *TLumoraMainForm::createEARFrame()
+TLumoraAbstractBrowserSubViewFrame *TMainWindowViews::CreateEARFrame()
 {
   TEARFrame::TServices services;
   services.CurrentDocument = [] { return GetNowPlayingMetaDataManager().GetPageFile(); };
   services.PaneShown = [this] {
-    return L2Global()->IsSubView4Active() && FBrowserFrame->RightSidebar() &&
-           !FBrowserFrame->RightSidebar()->isHidden();
+    return L2Global()->IsSubView4Active() && FForm.FBrowserFrame->RightSidebar() &&
+           !FForm.FBrowserFrame->RightSidebar()->isHidden();
   };
   // The browser with its side bar on the screen: a page that arrives while it is not is shown later.
   services.DetailsShown = [this] {
-    return FBrowserFrame->isVisible() && FBrowserFrame->RightSidebar() && FBrowserFrame->RightSidebar()->isVisible();
+    return FForm.FBrowserFrame->isVisible() && FForm.FBrowserFrame->RightSidebar() &&
+           FForm.FBrowserFrame->RightSidebar()->isVisible();
   };
   services.TemplateFolders = [] { return QStringList{GetNowPlayingMetaDataManager().Host().TemplateFolder()}; };
-  services.StoredRow = PageRowCheck(FDataModules->Collection());
+  services.StoredRow = PageRowCheck(FForm.FDataModules->Collection());
   services.TempFolder = L2Global()->GetTempFolder();
-  FEARFrame = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TEARFrame>(true, services);
-  connect(&GetNowPlayingMetaDataManager(), &TNowPlayingMetaDataManager::PageReady, FEARFrame,
-          [this] { FEARFrame->Reload(); });
-  return FEARFrame;
+  FForm.FEARFrame = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TEARFrame>(true, services);
+  QObject::connect(&GetNowPlayingMetaDataManager(), &TNowPlayingMetaDataManager::PageReady, FForm.FEARFrame,
+                   [this] { FForm.FEARFrame->Reload(); });
+  return FForm.FEARFrame;
 }
 
-TLumoraAbstractBrowserSubViewFrame *TLumoraMainForm::createPlaylistBrowser()
+TLumoraAbstractBrowserSubViewFrame *TMainWindowViews::CreatePlaylistBrowser()
 {
   TPlaylistFrame::TServices services;
-  services.Connection = &FDataModules->Collection().DBEConnection();
-  services.Playlists = FDataModules->Playlists();
+  services.Connection = &FForm.FDataModules->Collection().DBEConnection();
+  services.Playlists = FForm.FDataModules->Playlists();
   services.SmartPlaylistFolder = [] { return L2Global()->GetSmartPlaylistsTemplateFolder(); };
-  services.PartyModeAccess = [this] { return FActionModule->CheckPartyModeAccess(); };
+  services.PartyModeAccess = [this] { return FForm.FActionModule->CheckPartyModeAccess(); };
   services.ClearPlaylistOnPlay = [] { return Settings().GetClearPlaylistOnPlay(); };
   services.ApplicationStarted = [] { return Session().MainFormBuilt(); };
   services.SetShowsPlaylist = [this](bool Value) {
-    if (FDatabaseList)
-      FDatabaseList->Container()->SetPlaylistMode(Value);
+    if (FForm.FDatabaseList)
+      FForm.FDatabaseList->Container()->SetPlaylistMode(Value);
   };
-  services.TrackList = [this]() -> TVXAContainer * { return FDatabaseList ? FDatabaseList->Container() : nullptr; };
-  services.ProgramAction = [this](const QString &Name) { return FActionModule->FindAction(Name); };
+  services.TrackList = [this]() -> TVXAContainer * {
+    return FForm.FDatabaseList ? FForm.FDatabaseList->Container() : nullptr;
+  };
+  services.ProgramAction = [this](const QString &Name) { return FForm.FActionModule->FindAction(Name); };
   services.ExportTracks = [this](const TSqlCondition &Tracks) {
-    FActionModule->PlaylistMenus().ExportPlaylist(Tracks);
+    FForm.FActionModule->PlaylistMenus().ExportPlaylist(Tracks);
   };
-  FPlaylistFrame = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TPlaylistFrame>(true, services);
-  return FPlaylistFrame;
+  FForm.FPlaylistFrame = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TPlaylistFrame>(true, services);
+  return FForm.FPlaylistFrame;
 }
 
-TLumoraAbstractBrowserSubViewFrame *TLumoraMainForm::createQueueView(TLumoraPlaceholderSubView &Host)
+TLumoraAbstractBrowserSubViewFrame *TMainWindowViews::CreateQueueView(TLumoraPlaceholderSubView &Host)
 {
   TPLSDataModule *playlists = GetPLSDataModule();
   if (!playlists)
     return nullptr;
   TNowPlayingFrame::THooks hooks;
-  hooks.PlayAllowed = [this] { return FActionModule->CheckPartyModeAccess(); };
+  hooks.PlayAllowed = [this] { return FForm.FActionModule->CheckPartyModeAccess(); };
   hooks.WriteAllowed = hooks.PlayAllowed;
   hooks.SelectTracks = [this](TIntegerList &Ids) {
-    return TSelectDBTrackForm::SelectTracks(FDataModules->Collection(), Ids, this);
+    return TSelectDBTrackForm::SelectTracks(FForm.FDataModules->Collection(), Ids, &FForm);
   };
   hooks.UpdateAlbumSummaries = [this](const QStringList &Files) {
     TIntegerList albums;
     for (const QString &file : Files)
-      if (const int album = FDataModules->Collection().GetAlbumIdByFileName(file);
+      if (const int album = FForm.FDataModules->Collection().GetAlbumIdByFileName(file);
           album != -1 && albums.IndexOf(album) < 0)
         albums.Add(album);
     TBatchTagActions::UpdateAlbumSummaries(albums);
   };
   hooks.SetCaption = [host = &Host](const QString &Caption) { host->SetCaption(Caption); };
   hooks.BrowserContainer = [this]() -> const IQueueRowSource * {
-    return FDatabaseList ? FDatabaseList->Container() : nullptr;
+    return FForm.FDatabaseList ? FForm.FDatabaseList->Container() : nullptr;
   };
-  hooks.ActiveBrowserSubView = [this] { return FBrowserFrame->GetActiveSubViewNumber(); };
+  hooks.ActiveBrowserSubView = [this] { return FForm.FBrowserFrame->GetActiveSubViewNumber(); };
   hooks.RunTool = [this](const QString &Tool, TToolFileList &Files) {
     if (Tool == QLatin1String("EditTagsAction"))
-      FActionModule->TagEditors().EditFiles(Files);
+      FForm.FActionModule->TagEditors().EditFiles(Files);
     else if (Tool == QLatin1String("TEsmAction"))
-      FActionModule->TagEditors().EditFilesInSpreadsheet(Files);
+      FForm.FActionModule->TagEditors().EditFilesInSpreadsheet(Files);
     else if (Tool == QLatin1String("RenameFilesAction"))
-      FActionModule->ToolLaunchers().ShowFileRenameWizard(Files);
+      FForm.FActionModule->ToolLaunchers().ShowFileRenameWizard(Files);
     else if (Tool == QLatin1String("InternalCDBAction"))
-      FActionModule->ToolLaunchers().ShowBurnCDWizard(Files);
+      FForm.FActionModule->ToolLaunchers().ShowBurnCDWizard(Files);
     else if (Tool == QLatin1String("AnalyzeFilesAction")) {
       QStringList names;
       for (int i = 0; i < Files.GetCount(); ++i)
         names << Files.GetFileName(i);
-      FActionModule->ToolLaunchers().AnalyzeSelectedFiles(names);
+      FForm.FActionModule->ToolLaunchers().AnalyzeSelectedFiles(names);
     }
   };
-  hooks.Collection = [this]() -> TLumoraDataModule * { return FDataModules ? &FDataModules->Collection() : nullptr; };
+  hooks.Collection = [this]() -> TLumoraDataModule * {
+    return FForm.FDataModules ? &FForm.FDataModules->Collection() : nullptr;
+  };
   hooks.PrepareAutoEnqueue = [this](TAutoEnqueueRequest &Request) {
-    if (!FDataModules)
+    if (!FForm.FDataModules)
       return false;
-    Request.Connection = FDataModules->Collection().DBEConnection().Info();
+    Request.Connection = FForm.FDataModules->Collection().DBEConnection().Info();
     const TNowPlayingData playing = GetNowPlayingMetaDataManager().Data();
     Request.Artist = playing.Artist;
     Request.Genre = playing.Genre;
@@ -710,16 +727,16 @@ TLumoraAbstractBrowserSubViewFrame *TLumoraMainForm::createQueueView(TLumoraPlac
     return true;
   };
   hooks.FillPlaylistMenus = [this](QMenu *AddTo, QMenu *Play, QMenu *Smart) {
-    if (!FActionModule)
+    if (!FForm.FActionModule)
       return;
     if (AddTo || Play)
-      FActionModule->PlaylistMenus().FillAddToPlaylistMenu(AddTo, Play, true, false);
+      FForm.FActionModule->PlaylistMenus().FillAddToPlaylistMenu(AddTo, Play, true, false);
     if (Smart)
-      FActionModule->PlaylistMenus().FillSmartPlaylistMenu(Smart);
+      FForm.FActionModule->PlaylistMenus().FillSmartPlaylistMenu(Smart);
   };
   hooks.EnqueueSimilar = [this](int DetailId) {
-    if (FActionModule)
-      FActionModule->PlaylistMenus().EnqueueSimilar(DetailId);
+    if (FForm.FActionModule)
+      FForm.FActionModule->PlaylistMenus().EnqueueSimilar(DetailId);
   };
   hooks.PlayerTakesLists = [] { return L2Global() && L2Global()->Settings().GetPlayerType() == 3; };
   hooks.SendToPlayer = [](const QString &ListName, const QStringList &Files) {
@@ -727,8 +744,8 @@ TLumoraAbstractBrowserSubViewFrame *TLumoraMainForm::createQueueView(TLumoraPlac
       TPlayerHost::Get()->Player()->SendToPlayer(ListName, Files);
   };
   hooks.ProgramAction = [this](const QString &Name) {
-    return FActionModule ? FActionModule->FindAction(Name) : nullptr;
+    return FForm.FActionModule ? FForm.FActionModule->FindAction(Name) : nullptr;
   };
-  FQueueView = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TNowPlayingFrame>(true, *playlists, hooks);
-  return FQueueView;
+  FForm.FQueueView = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TNowPlayingFrame>(true, *playlists, hooks);
+  return FForm.FQueueView;
 }

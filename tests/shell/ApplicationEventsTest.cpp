@@ -217,10 +217,10 @@ TEST_F(ApplicationEventsTest, AMountChangeRefreshesTheMusicLibrarysDrivesOnceThe
     LumoraDrives::OverrideDrive("/", LumoraDrives::TDriveKind::Optical, true);
     TLumoraSession &session = *TLumoraSession::GetSession();
     session.SetMainFormActivated(false);
-    Form.DeviceChange();
+    Form.Events().DeviceChange();
     EXPECT_EQ(rootIcon(), before);
     session.SetMainFormActivated(true);
-    Form.DeviceChange();
+    Form.Events().DeviceChange();
     EXPECT_EQ(rootIcon(), 144);
     // The mount table's watch reaches the same handler.
     LumoraDrives::ClearDriveOverrides();

@@ -63,7 +63,7 @@ TEST(CompactPlayerTest, ThePressThatMovesAndTheOneThatResizes)
 
 QAction *trayItem(TLumoraMainForm &Form, const char *Name)
 {
-  for (QAction *action : Form.TrayMenu()->actions())
+  for (QAction *action : Form.Tray().TrayMenu()->actions())
     if (action->objectName() == QLatin1String(Name))
       return action;
   ADD_FAILURE() << "no tray item " << Name;
@@ -98,8 +98,8 @@ TEST(CompactPlayerEndToEndTest, EnteringAndLeavingKeepTheWindowAndThePlayerPosit
     EXPECT_EQ(Form.minimumHeight(), height);
     EXPECT_EQ(Form.maximumHeight(), height);
     EXPECT_EQ(Form.geometry(), QRect(0, screen.height() - 50, 800, height));
-    EXPECT_TRUE(Form.TrayIcon()->isVisible());
-    EXPECT_EQ(Form.TrayIcon()->toolTip(), GetMiscString(174));
+    EXPECT_TRUE(Form.Tray().TrayIcon()->isVisible());
+    EXPECT_EQ(Form.Tray().TrayIcon()->toolTip(), GetMiscString(174));
     EXPECT_FALSE(trayItem(Form, "MinimizeRestoreItem")->isVisible());
     EXPECT_TRUE(trayItem(Form, "PlayerModeRestoreItem")->isVisible());
     EXPECT_TRUE(Form.grab().save(BinaryDir() + "/compact-player.png"));

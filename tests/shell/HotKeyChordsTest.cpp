@@ -91,7 +91,7 @@ TEST(HotKeyChordsEndToEndTest, ChordsPressedOnTheDisplayRateAndWindThePlayingTra
   InstallShellServices();
   InstallProgram();
   QList<int> rated;
-  TLumoraMainForm::SetPlayerPanelRating([&rated](int Rating) { rated << Rating; });
+  TMainWindowTray::SetPlayerPanelRating([&rated](int Rating) { rated << Rating; });
   StartWithRecordingPlayer([&](TLumoraMainForm &Form, TRecordingPlayer &Player) {
     ASSERT_TRUE(Form.X11HotKeys());
     ASSERT_TRUE(Form.X11HotKeys()->Register(ProgramHotKeyChords(), display.Name));
@@ -129,7 +129,7 @@ TEST(HotKeyChordsEndToEndTest, ChordsPressedOnTheDisplayRateAndWindThePlayingTra
     Form.X11HotKeys()->Unregister();
     EXPECT_TRUE(Form.X11HotKeys()->Grabbed().isEmpty());
   });
-  TLumoraMainForm::SetPlayerPanelRating({});
+  TMainWindowTray::SetPlayerPanelRating({});
 }
 
 // The options dialog's "Use Hotkeys": re-applying the settings gives the media keys and the chords

@@ -151,19 +151,19 @@ TEST(TrayIconEndToEndTest, TheMenuTheStrokesAndMinimisingToTheTray)
   InstallShellServices();
   InstallProgram();
   StartWithRecordingPlayer([&](TLumoraMainForm &Form, TRecordingPlayer &Player) {
-    ASSERT_TRUE(Form.TrayIcon());
+    ASSERT_TRUE(Form.Tray().TrayIcon());
     QStringList items;
-    for (QAction *action : Form.TrayMenu()->actions())
+    for (QAction *action : Form.Tray().TrayMenu()->actions())
       if (!action->isSeparator() && action->isVisible())
         items << action->text();
     EXPECT_EQ(items, (QStringList{"Quick Browse", "Browse && Enqueue", "Artist Filter", "Quick Browse Options",
                                   "Previous", "Play", "Pause", "Stop", "Next", "Minimize",
                                   "Show Now Playing Desktop Alert", "Copy Now Playing Information", "Exit"}))
         << items.join('|').toStdString();
-    Form.TrayMenu()->popup(QPoint(0, 0));
+    Form.Tray().TrayMenu()->popup(QPoint(0, 0));
     QCoreApplication::processEvents();
-    Form.TrayMenu()->grab().save(BinaryDir() + "/tray-menu.png");
-    Form.TrayMenu()->hide();
+    Form.Tray().TrayMenu()->grab().save(BinaryDir() + "/tray-menu.png");
+    Form.Tray().TrayMenu()->hide();
 
     QStringList ran;
     for (const char *name : {"NextAction", "ForwardAction", "PreviousAction", "PauseAction", "PlayAction",
@@ -182,22 +182,22 @@ TEST(TrayIconEndToEndTest, TheMenuTheStrokesAndMinimisingToTheTray)
                    {{1, 0}, "PlayAction"}};
     for (const auto &c : strokes) {
       ran.clear();
-      Form.TrayIconClick(down);
-      Form.TrayClickTimerTimer(down + c.Stroke);
+      Form.Tray().TrayIconClick(down);
+      Form.Tray().TrayClickTimerTimer(down + c.Stroke);
       EXPECT_EQ(ran, QStringList{QLatin1String(c.Ran)}) << c.Stroke.x() << "," << c.Stroke.y();
     }
     // A click without a stroke pauses the playing track once the double-click wait is over.
     ran.clear();
     Player.File = "/music/a.mp3";
     Player.setState(psPlaying);
-    Form.TrayIconClick(QCursor::pos());
-    EXPECT_TRUE(Form.TrayClickTimer().isActive());
+    Form.Tray().TrayIconClick(QCursor::pos());
+    EXPECT_TRUE(Form.Tray().TrayClickTimer().isActive());
     // However late a busy machine lets the wait end.
     QElapsedTimer waited;
     waited.start();
-    while (Form.TrayClickTimer().isActive() && waited.elapsed() < 20000)
+    while (Form.Tray().TrayClickTimer().isActive() && waited.elapsed() < 20000)
       lumora::test::AwaitEvents();
-    EXPECT_FALSE(Form.TrayClickTimer().isActive());
+    EXPECT_FALSE(Form.Tray().TrayClickTimer().isActive());
     EXPECT_EQ(ran, QStringList{"PauseAction"});
 
     // Minimised with the tray icon only, the window leaves the taskbar; a double click brings it back.
@@ -206,18 +206,18 @@ TEST(TrayIconEndToEndTest, TheMenuTheStrokesAndMinimisingToTheTray)
     QCoreApplication::processEvents();
     EXPECT_TRUE(Form.Minimized());
     EXPECT_FALSE(Form.isVisible());
-    EXPECT_TRUE(Form.TrayIcon()->isVisible());
+    EXPECT_TRUE(Form.Tray().TrayIcon()->isVisible());
     const auto minimizeItem = [&Form]() -> QString {
-      for (QAction *action : Form.TrayMenu()->actions())
+      for (QAction *action : Form.Tray().TrayMenu()->actions())
         if (action->objectName() == QLatin1String("MinimizeRestoreItem"))
           return action->text();
       return {};
     };
     EXPECT_EQ(minimizeItem(), "Restore");
     ran.clear();
-    Form.TrayIconClick(down);
-    Form.TrayIconDblClick();
-    Form.TrayClickTimerTimer(down);
+    Form.Tray().TrayIconClick(down);
+    Form.Tray().TrayIconDblClick();
+    Form.Tray().TrayClickTimerTimer(down);
     EXPECT_TRUE(ran.isEmpty()) << ran.join(',').toStdString();
     EXPECT_FALSE(Form.Minimized());
     EXPECT_TRUE(Form.isVisible());
@@ -225,8 +225,8 @@ TEST(TrayIconEndToEndTest, TheMenuTheStrokesAndMinimisingToTheTray)
 
     // With the taskbar button only, the tray icon is hidden.
     L2Global()->Settings().SetSystrayMode(0);
-    Form.ApplyTrayMode();
-    EXPECT_FALSE(Form.TrayIcon()->isVisible());
+    Form.Tray().ApplyTrayMode();
+    EXPECT_FALSE(Form.Tray().TrayIcon()->isVisible());
   });
 }
 

@@ -229,7 +229,7 @@ TEST(QuickBrowseEndToEndTest, TheTrayMenuWalksTheCollectionAndPlaysATrackThrough
   Sqlite(collection, "UPDATE tblDetail SET genre = 'Folk', relyear = -1 WHERE artist = 'Carla'");
 
   StartWithRecordingPlayer([&](TLumoraMainForm &Form, TRecordingPlayer &Player) {
-    QMenu *tray = Form.TrayMenu();
+    QMenu *tray = Form.Tray().TrayMenu();
     QStringList items;
     for (QAction *action : tray->actions())
       if (!action->isSeparator() && action->isVisible())
@@ -312,14 +312,14 @@ TEST(QuickBrowseEndToEndTest, TheTrayMenuWalksTheCollectionAndPlaysATrackThrough
     Player.Played.clear();
     TLumoraSession::GetSession()->SetNowPlayingPlayMode(2);
     const int carla = Sqlite(collection, "SELECT Detail_ID FROM tblDetail WHERE artist = 'Carla'").toInt();
-    Form.PlayQuickBrowseTrack(carla);
+    Form.Tray().PlayQuickBrowseTrack(carla);
     EXPECT_TRUE(Player.Played.isEmpty());
     EXPECT_EQ(queue->GetNowPlayingList().GetCount(), 2);
     EXPECT_EQ(queue->GetNowPlayingList().GetCurrentIndex(), 0);
 
     // With an outside player that owns the queue, the track's file goes to it and the queue stays.
     TLumoraSession::GetSession()->SetWinampPlayer(true);
-    Form.PlayQuickBrowseTrack(carla);
+    Form.Tray().PlayQuickBrowseTrack(carla);
     TLumoraSession::GetSession()->SetWinampPlayer(false);
     ASSERT_EQ(Player.Played.size(), 1);
     EXPECT_TRUE(Player.Played[0].endsWith("/Carla/Fields/01.mp3"));
