@@ -1,9 +1,8 @@
-// The selection, job and status-bar services of the application object.
+#include "core/app/L2GlobalSelectionUnit.h"
 
 #include "core/text/FormatUnit.h"
 #include "core/seams/HookSetUnit.h"
 #include "core/types/IntegerListUnit.h"
-#include "core/app/L2GlobalUnit.h"
 
 #include "core/seams/CoreSeams.h"
 #include "core/app/L2SelectionServicesUnit.h"
@@ -53,13 +52,19 @@ TL2SelectionOwners &L2SelectionOwners()
   return owners;
 }
 
-IL2FileContainer *TL2Global::GetBrowserContainer() const
+void TL2GlobalSelection::SetUpSelection(TRegLumora &Settings, TLumoraSession &Session)
+{
+  FSettings = &Settings;
+  FSession = &Session;
+}
+
+IL2FileContainer *TL2GlobalSelection::GetBrowserContainer() const
 {
   const TL2SelectionOwners &owners = L2SelectionOwners();
   return owners.BrowserContainer ? owners.BrowserContainer() : nullptr;
 }
 
-IL2FileContainer *TL2Global::GetActiveContainer() const
+IL2FileContainer *TL2GlobalSelection::GetActiveContainer() const
 {
   const TL2SelectionOwners &owners = L2SelectionOwners();
   if (FSession->FileBrowserActive())
@@ -67,7 +72,7 @@ IL2FileContainer *TL2Global::GetActiveContainer() const
   return GetBrowserContainer();
 }
 
-bool TL2Global::EnsureFilesSelected(bool Ask, bool A, bool B, bool C) const
+bool TL2GlobalSelection::EnsureFilesSelected(bool Ask, bool A, bool B, bool C) const
 {
   IL2FileContainer *container = GetActiveContainer();
   if (!container)
@@ -79,7 +84,7 @@ bool TL2Global::EnsureFilesSelected(bool Ask, bool A, bool B, bool C) const
   }
   if (!container->SelectedItems().isEmpty())
     return true;
-  if (Settings().GetAutoSelectItems()) {
+  if (FSettings->GetAutoSelectItems()) {
     container->SelectAllItems(A, B, C);
     return !Ask || !container->SelectedItems().isEmpty();
   }
@@ -93,8 +98,9 @@ namespace {
 
 // The walk shared by both iterations: Next gives the file and database id of each entry in turn.
 // Answers false when it stopped at a job; Processed and Missing tell how the walk went.
-bool walkFiles(const TL2Global &Global, bool AllowMissing, const std::function<bool(QString &, qint32 &)> &Next,
-               const TL2Global::TFileCallback &Callback, int &Processed, bool &Missing)
+bool walkFiles(const TL2GlobalSelection &Global, bool AllowMissing,
+               const std::function<bool(QString &, qint32 &)> &Next, const TL2GlobalSelection::TFileCallback &Callback,
+               int &Processed, bool &Missing)
 {
   QString file;
   qint32 id = -1;
@@ -131,7 +137,7 @@ bool finishWalk(int Processed, bool Missing, bool Quiet)
 
 } // namespace
 
-bool TL2Global::ForEachSelectedFile(bool AllowMissing, bool Quiet, const TFileCallback &Callback) const
+bool TL2GlobalSelection::ForEachSelectedFile(bool AllowMissing, bool Quiet, const TFileCallback &Callback) const
 {
   IL2FileContainer *container = GetBrowserContainer();
   const QList<TL2ListItem> items = container ? container->SelectedItems() : QList<TL2ListItem>();
@@ -160,7 +166,8 @@ bool TL2Global::ForEachSelectedFile(bool AllowMissing, bool Quiet, const TFileCa
   return finishWalk(processed, missing, Quiet);
 }
 
-bool TL2Global::ForEachToolFile(const TToolFileList &List, bool AllowMissing, const TFileCallback &Callback) const
+bool TL2GlobalSelection::ForEachToolFile(const TToolFileList &List, bool AllowMissing,
+                                         const TFileCallback &Callback) const
 {
   int at = 0;
   const auto next = [&](QString &File, qint32 &Id) {
@@ -178,7 +185,7 @@ bool TL2Global::ForEachToolFile(const TToolFileList &List, bool AllowMissing, co
   return finishWalk(processed, missing, false);
 }
 
-void TL2Global::CollectSelectedAlbumIds(TIntegerList &AlbumIds) const
+void TL2GlobalSelection::CollectSelectedAlbumIds(TIntegerList &AlbumIds) const
 {
   AlbumIds.Clear();
   IL2FileContainer *container = GetBrowserContainer();
@@ -194,7 +201,7 @@ void TL2Global::CollectSelectedAlbumIds(TIntegerList &AlbumIds) const
   }
 }
 
-bool TL2Global::IsJobRunning(bool Any, bool Kind1, bool Kind2, bool Kind4, bool Kind3) const
+bool TL2GlobalSelection::IsJobRunning(bool Any, bool Kind1, bool Kind2, bool Kind4, bool Kind3) const
 {
   const TL2SelectionOwners &owners = L2SelectionOwners();
   if (Any)
@@ -217,17 +224,17 @@ bool fileHeld(const std::function<bool(const QString &)> &Holds, const QString &
 
 } // namespace
 
-bool TL2Global::IsFileInJobList(const QString &FileName, bool Show) const
+bool TL2GlobalSelection::IsFileInJobList(const QString &FileName, bool Show) const
 {
   return fileHeld(L2SelectionOwners().IsFileInJobList, FileName, Show, kFileInRunningJob);
 }
 
-bool TL2Global::IsFileInPendingJobs(const QString &FileName, bool Show) const
+bool TL2GlobalSelection::IsFileInPendingJobs(const QString &FileName, bool Show) const
 {
   return fileHeld(L2SelectionOwners().IsFileInPendingJobs, FileName, Show, kFileHasPendingJobs);
 }
 
-void TL2Global::SaveStatusBarTexts(int Panel)
+void TL2GlobalSelection::SaveStatusBarTexts(int Panel)
 {
   const auto &bars = L2SelectionOwners().StatusBars;
   IL2StatusBars *statusBars = bars ? bars() : nullptr;
@@ -237,7 +244,7 @@ void TL2Global::SaveStatusBarTexts(int Panel)
   FSavedStatusTexts[1] = statusBars->PanelText(kSecondBar, 0);
 }
 
-void TL2Global::RestoreStatusBarTexts(int Panel)
+void TL2GlobalSelection::RestoreStatusBarTexts(int Panel)
 {
   const auto &bars = L2SelectionOwners().StatusBars;
   IL2StatusBars *statusBars = bars ? bars() : nullptr;
@@ -253,43 +260,49 @@ template <class TResult, class THook> TResult askOwner(const THook &Hook, TResul
 
 } // namespace
 
-int TL2Global::GetActiveBrowserSubView() const { return askOwner(L2SelectionOwners().ActiveBrowserSubView, 0); }
+int TL2GlobalSelection::GetActiveBrowserSubView() const
+{
+  return askOwner(L2SelectionOwners().ActiveBrowserSubView, 0);
+}
 
-bool TL2Global::IsInformationBrowserActive() const
+bool TL2GlobalSelection::IsInformationBrowserActive() const
 {
   return askOwner(L2SelectionOwners().InformationBrowserActive, false);
 }
 
-bool TL2Global::IsSubView3Active() const { return askOwner(L2SelectionOwners().BrowserSummaryShown, false); }
+bool TL2GlobalSelection::IsSubView3Active() const { return askOwner(L2SelectionOwners().BrowserSummaryShown, false); }
 
-bool TL2Global::IsSubView4Active() const { return askOwner(L2SelectionOwners().BrowserNowPlayingPageShown, false); }
+bool TL2GlobalSelection::IsSubView4Active() const
+{
+  return askOwner(L2SelectionOwners().BrowserNowPlayingPageShown, false);
+}
 
-void TL2Global::GetBrowserFocusedFile(QString &FileName) const
+void TL2GlobalSelection::GetBrowserFocusedFile(QString &FileName) const
 {
   FileName = askOwner(L2SelectionOwners().BrowserFocusedFile, QString());
 }
 
-QString TL2Global::GetBrowserFrameSelection() const
+QString TL2GlobalSelection::GetBrowserFrameSelection() const
 {
   return askOwner(L2SelectionOwners().BrowserFrameSelection, QString());
 }
 
-int TL2Global::GetCurrentCategoryId() const { return askOwner(L2SelectionOwners().CurrentCategoryId, -1); }
+int TL2GlobalSelection::GetCurrentCategoryId() const { return askOwner(L2SelectionOwners().CurrentCategoryId, -1); }
 
-void TL2Global::UpdateStatusBarCounts() const
+void TL2GlobalSelection::UpdateStatusBarCounts() const
 {
   if (const auto &update = L2SelectionOwners().UpdateStatusBarCounts)
     update();
 }
 
-void TL2Global::ShowStatusProgress(bool Show) const
+void TL2GlobalSelection::ShowStatusProgress(bool Show) const
 {
   const auto &bars = L2SelectionOwners().StatusBars;
   if (IL2StatusBars *statusBars = bars ? bars() : nullptr)
     statusBars->ShowProgress(Show);
 }
 
-void TL2Global::SetStatusCancelHandler(std::function<void()> Handler) const
+void TL2GlobalSelection::SetStatusCancelHandler(std::function<void()> Handler) const
 {
   const auto &bars = L2SelectionOwners().StatusBars;
   if (IL2StatusBars *statusBars = bars ? bars() : nullptr)

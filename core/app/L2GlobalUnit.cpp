@@ -4,12 +4,10 @@
 #include "core/seams/CoreSeams.h"
 #include "core/app/L2CurrentPlayerUnit.h"
 #include "core/types/L2DataTypesUnit.h"
-#include "core/app/L2EditionUnit.h"
 #include "core/journal/LoggerUnit.h"
 #include "core/events/LumoraEventManagersUnit.h"
 #include "core/app/LumoraSessionUnit.h"
 #include "core/settings/RegLumoraUnit.h"
-#include "core/settings/UserFolderNames.h"
 #include "core/files/VXAClassHelperUnit.h"
 #include "core/app/VersionInfoUnit.h"
 #include "core/EventCodes.h"
@@ -24,7 +22,6 @@
 #include <QLocale>
 #include <QMimeDatabase>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QUrl>
 
 namespace {
@@ -57,12 +54,9 @@ TL2Global::TL2Global(const QStringList &Arguments) : FOwned(new TOwned)
 {
   ResetPlayerLog();
   FOwned->Settings = std::make_unique<TRegLumora>();
-  FTempFolder = FOwned->Settings->GetTemporaryPath();
-  if (FTempFolder.trimmed().isEmpty() || QDir::cleanPath(FTempFolder) == QDir::cleanPath(QDir::tempPath()))
-    FTempFolder = LumoraPaths::PrivateTempFolder();
-  FTempFolder = LumoraPaths::WithSlash(FTempFolder);
-  QDir().mkpath(FTempFolder);
+  SetUpTempFolder(*FOwned->Settings);
   FSession = TLumoraSession::GetSession();
+  SetUpSelection(*FOwned->Settings, *FSession);
   FSession->CopySettings(*FOwned->Settings, Arguments);
   FSession->SetDatabaseType(static_cast<quint8>(FOwned->Settings->GetDatabaseType()));
 
@@ -78,7 +72,7 @@ TL2Global::TL2Global(const QStringList &Arguments) : FOwned(new TOwned)
   FSession->SetTracklistUseXPSort(FOwned->Settings->GetTracklistUseXPSort() == 2);
   FSession->SetUseXPSorting(FOwned->Settings->GetUseXPSorting() == 2);
 
-  FPluginFolder = LumoraPaths::PluginFolder();
+  SetPluginFolder(LumoraPaths::PluginFolder());
 
   FOwned->AutoCorrectManager = std::make_unique<TAutoCorrectManager>();
   FOwned->AutoCorrectManager->LoadFromFile(TRegLumora::GetUserDataFolder() +
@@ -114,88 +108,6 @@ void TL2Global::CreateDataModules()
   SetSplashStatus(GetStartupString(10));
   for (int i = 0; i < 6; ++i)
     FPlaceholders[i] = GetMiscString(kPlaceholderFirst + i);
-}
-
-// ============================================================================ folders
-
-QString TL2Global::GetTempID3v2BackupFile() const { return FTempFolder + NewGUIDString() + ".ID32"; }
-QString TL2Global::GetTempID3v1BackupFile() const { return FTempFolder + NewGUIDString() + ".ID31"; }
-QString TL2Global::GetTempLyrics3BackupFile() const { return FTempFolder + NewGUIDString() + ".L32"; }
-
-QString TL2Global::GetTempFileName(const QString &Extension, const QString &Prefix) const
-{
-  return FTempFolder + Prefix + NewGUIDString() + '.' + Extension;
-}
-
-QString TL2Global::GetMIBEditTempFile() const
-{
-  return FTempFolder + QStringLiteral("mibedit_") + NewGUIDString() + QStringLiteral(".html");
-}
-
-QString TL2Global::GetActiveQueryFile() const { return FTempFolder + QStringLiteral("ActiveQuery.xml"); }
-
-QString TL2Global::NewGUIDString() { return TVXAClassHelper::NewGUIDString(); }
-
-QString TL2Global::GetDesktopFolder() { return TVXAClassHelper::GetDesktopFolder(); }
-
-// The data shipped with the program (its help among them): installed, or the source tree's in a build.
-QString TL2Global::GetResourceFolder() { return LumoraPaths::InstalledDataFolder(); }
-
-QString TL2Global::GetTemplateRoot() const { return FOwned->Settings->GetTemplatesFolder(); }
-
-QString TL2Global::templateFolder(const QString &Name) const
-{
-  const QString root = FOwned->Settings->GetUserTemplatesFolder();
-  const QString folder = root + Name + '/';
-  if (!QFileInfo(folder).isDir())
-    FOwned->Settings->ForceTemplateFolders(root);
-  return folder;
-}
-
-#define LUMORA_DEFINE_TEMPLATE_FOLDER(Getter, Name)                                                                    \
-  QString TL2Global::Getter() const { return templateFolder(QStringLiteral(Name)); }
-LUMORA_TEMPLATE_FOLDERS(LUMORA_DEFINE_TEMPLATE_FOLDER)
-#undef LUMORA_DEFINE_TEMPLATE_FOLDER
-
-QString TL2Global::GetReportWizardResourcesFolder() const
-{
-  return templateFolder(QStringLiteral("Report Wizard Resources")).chopped(1);
-}
-
-QString TL2Global::GetActiveMIBSkinFolder() const
-{
-  const QString skins = GetMIBSkinsTemplateFolder();
-  const QString skin = FOwned->Settings->GetMIBTemplate();
-  if (QFileInfo(skins).isDir() && !skin.isEmpty())
-    return skins + skin + '/';
-  return TRegLumora::GetCommonDataFolder() + LumoraFolders::InstalledTemplates + '/' + LumoraFolders::MiBSkins +
-         QStringLiteral("/Default/");
-}
-
-// ============================================================================ web addresses
-
-QString TL2Global::GetWebBaseURL()
-{
-  QString base = L2Edition::WebBaseURL;
-  if (base.endsWith('/'))
-    base.chop(1);
-  return base;
-}
-
-QString TL2Global::GetHomePageURL() { return GetWebBaseURL() + L2Edition::WebQuerySuffix; }
-QString TL2Global::GetDownloadURL() { return GetWebBaseURL() + "/download.php" + L2Edition::WebQuerySuffix; }
-QString TL2Global::GetHelpTOCURL() { return GetWebBaseURL() + "/help/toc.php" + L2Edition::WebQuerySuffix; }
-QString TL2Global::GetHelpLanguagesURL() { return GetWebBaseURL() + "/help_languages.php"; }
-QString TL2Global::GetUpdateServiceURL() { return GetWebBaseURL() + "/updateservice.php?%s"; }
-
-bool TL2Global::IsBrandedEdition() { return L2Edition::EditionNumber.toInt() > 0; }
-
-QString TL2Global::GetReportServiceURL(const QString &Path) const
-{
-  QString host = FOwned->Settings->GetReportService();
-  while (host.endsWith('/'))
-    host.chop(1);
-  return host + Path;
 }
 
 // ============================================================================ placeholders
@@ -439,26 +351,6 @@ void TL2Global::StopAutoEnqueue() const
 }
 
 void TL2Global::ProcessMessages() { QCoreApplication::processEvents(); }
-
-void TL2Global::ClearTempFolder() const
-{
-  static const QRegularExpression ownName(
-      R"(\{[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}\}|^ActiveQuery\.xml$|^lmm-pluginresult\.xml$)");
-  const bool privateFolder = QDir::cleanPath(FTempFolder) == QDir::cleanPath(LumoraPaths::PrivateTempFolder());
-  const QDir folder(FTempFolder);
-  const QFileInfoList files =
-      folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot | QDir::NoSymLinks);
-  for (const QFileInfo &file : files)
-    if (privateFolder || ownName.match(file.fileName()).hasMatch())
-      QFile::remove(file.absoluteFilePath());
-}
-
-void TL2Global::DeleteLyricsTempFiles() const
-{
-  const QDir folder(FTempFolder);
-  for (const QFileInfo &file : folder.entryInfoList({QStringLiteral("~*.L3")}, QDir::Files | QDir::Hidden))
-    QFile::remove(file.absoluteFilePath());
-}
 
 // ============================================================================ pictures
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/app/L2GlobalFoldersUnit.h"
+#include "core/app/L2GlobalSelectionUnit.h"
 #include "core/text/L2TranslationUnit.h"
 
 #include <QCoreApplication>
@@ -10,42 +12,28 @@
 #include <functional>
 #include <memory>
 
-class IL2FileContainer;
 class IL2Player;
 class QObject;
 class TAutoCorrectManager;
-class TIntegerList;
 class TLumoraSession;
 class TMIBDataModule;
 class TMIBHistory;
 class TRegLumora;
-class TToolFileList;
-
-// The template folders below the template root: getter and folder name.
-#define LUMORA_TEMPLATE_FOLDERS(X)                                                                                     \
-  X(GetAlbumBrowserTemplateFolder, "Album Browser")                                                                    \
-  X(GetSubtracksTemplateFolder, "Subtracks")                                                                           \
-  X(GetTagEditorTemplateFolder, "Tag Editor")                                                                          \
-  X(GetReportWizardTemplateFolder, "Report Wizard")                                                                    \
-  X(GetSmartPlaylistsTemplateFolder, "Smart Playlists")                                                                \
-  X(GetAdvancedSearchesTemplateFolder, "Advanced Searches")                                                            \
-  X(GetColumnsTemplateFolder, "Columns")                                                                               \
-  X(GetCustomItemsTemplateFolder, "Custom Items Wizard")                                                               \
-  X(GetFileRenameTemplateFolder, "File Rename Wizard")                                                                 \
-  X(GetDeviceSyncTemplateFolder, "Device Sync")                                                                        \
-  X(GetAudioCDTemplateFolder, "Audio CD")                                                                              \
-  X(GetTracksEditorTemplateFolder, "Tracks Editor")                                                                    \
-  X(GetActionManagerTemplateFolder, "Action Manager")                                                                  \
-  X(GetSummaryTemplateFolder, "Summary")                                                                               \
-  X(GetNowPlayingTemplateFolder, "Now Playing")                                                                        \
-  X(GetMIBSkinsTemplateFolder, "MiB Skins")                                                                            \
-  X(GetMP3AnalyzerTemplateFolder, "MP3 Analyzer")                                                                      \
-  X(GetFilenameToTagTemplateFolder, "Filename To Tag")
 
 // The one application object of the program. It owns the settings store and the natural sorter,
 // and reaches the session and the translation engine, which live for the whole process. The
 // objects of the upper layers (data modules, players, plug-ins) are handed to it by their owners.
-class TL2Global
+// Its jobs stand in three classes, each with its own state and source:
+// - TL2Global (this class): its life, the settings, the hand-overs, the placeholder texts, the
+//   text helpers, the shell calls, the current player and its log, the pictures and the status
+//   text;
+// - TL2GlobalFolders (L2GlobalFoldersUnit.h): the temporary, plug-in and template folders, the
+//   temporary files and the web addresses;
+// - TL2GlobalSelection (L2GlobalSelectionUnit.h): the selection and job services, the status bars
+//   and the browser view frame's answers.
+// It derives from the other two so that every caller reaches them through L2Global(); new code
+// belongs in the class that does its job.
+class TL2Global : public TL2GlobalFolders, public TL2GlobalSelection
 {
 public:
   explicit TL2Global(const QStringList &Arguments = QCoreApplication::arguments());
@@ -68,40 +56,6 @@ public:
   void SetSplashStatus(const QString &Text) const;
   // Called once the main window has created its data modules.
   void CreateDataModules();
-
-  // ---- Folders and file names (ending with "/" unless said otherwise)
-  QString GetTempFolder() const { return FTempFolder; }
-  QString GetTempID3v2BackupFile() const;
-  QString GetTempID3v1BackupFile() const;
-  QString GetTempLyrics3BackupFile() const;
-  QString GetTempFileName(const QString &Extension, const QString &Prefix) const;
-  QString GetMIBEditTempFile() const;
-  QString GetActiveQueryFile() const;
-  static QString NewGUIDString();
-  static QString GetDesktopFolder();
-  static QString GetResourceFolder();
-  QString GetPluginFolder() const { return FPluginFolder; }
-  // The plug-ins come from the "plugins" folder beside the program; a test gives a folder of its
-  // own before the main window loads them.
-  void SetPluginFolder(const QString &Folder) { FPluginFolder = Folder; }
-  QString GetTemplateRoot() const;
-  QString GetActiveMIBSkinFolder() const;
-#define LUMORA_DECLARE_TEMPLATE_FOLDER(Getter, Name) QString Getter() const;
-  LUMORA_TEMPLATE_FOLDERS(LUMORA_DECLARE_TEMPLATE_FOLDER)
-#undef LUMORA_DECLARE_TEMPLATE_FOLDER
-  // Without a trailing "/".
-  QString GetReportWizardResourcesFolder() const;
-
-  // ---- Web addresses
-  static QString GetWebBaseURL();
-  static QString GetHomePageURL();
-  static QString GetDownloadURL();
-  static QString GetHelpTOCURL();
-  static QString GetHelpLanguagesURL();
-  static QString GetUpdateServiceURL();
-  static bool IsBrandedEdition();
-  // The maker's report service (setting "Report Service" of Preferences) + Path.
-  QString GetReportServiceURL(const QString &Path) const;
 
   // ---- Placeholder texts (translation strings 140 to 145, read by CreateDataModules)
   QString EmptyToUnknownAlbum(const QString &Text) const;
@@ -176,10 +130,6 @@ public:
   void ShowDurvanelMissing() const;
   void StopAutoEnqueue() const;
   static void ProcessMessages();
-  // Deletes the program's temporary files: every file of its private temporary folder, and in a
-  // folder the user chose only the files named as the program names them.
-  void ClearTempFolder() const;
-  void DeleteLyricsTempFiles() const;
 
   // ---- Album and artist pictures. NewFile is where the picture is afterwards: its old path when
   // the move or copy failed. Existing files are never replaced, except by MoveToArtistPictureFolder
@@ -196,49 +146,10 @@ public:
   // ---- Status bar and information popup (application events 12 and 25)
   static void ShowStatusText(const QString &Text, int Panel, int ImageIndex);
   static void ShowInfoPopup(const QString &Caption, const QString &Text);
-  // The caption of Panel of the main status bar and of panel 0 of the second bar, kept until the
-  // restore puts them back (with no picture).
-  void SaveStatusBarTexts(int Panel);
-  // The progress area and the Cancel buttons of the status bars (nothing without them).
-  void ShowStatusProgress(bool Show) const;
-  void SetStatusCancelHandler(std::function<void()> Handler) const;
-  void RestoreStatusBarTexts(int Panel);
-
-  // ---- Selection and jobs (the owners install themselves with InstallL2SelectionOwners)
-  // Called with a file name and its database id; true counts the file as processed.
-  using TFileCallback = std::function<bool(const QString &FileName, qint32 DatabaseID)>;
-  IL2FileContainer *GetBrowserContainer() const;
-  // The file browser's list while the file browser is active, otherwise the browser container.
-  IL2FileContainer *GetActiveContainer() const;
-  bool HasBrowserContainer() const { return GetBrowserContainer() != nullptr; }
-  // Something is selected in the active list, after selecting all (with the setting "Auto Select
-  // Items", or when the user agrees). Closing the question counts as No.
-  bool EnsureFilesSelected(bool Ask, bool A, bool B, bool C) const;
-  // Runs Callback over the browser's selected files, once per file, stopping at a file that a
-  // running job holds or whose pending jobs the user does not want applied first.
-  bool ForEachSelectedFile(bool AllowMissing, bool Quiet, const TFileCallback &Callback) const;
-  bool ForEachToolFile(const TToolFileList &List, bool AllowMissing, const TFileCallback &Callback) const;
-  void CollectSelectedAlbumIds(TIntegerList &AlbumIds) const;
-  bool IsJobRunning(bool Any, bool Kind1, bool Kind2, bool Kind4, bool Kind3) const;
-  bool IsFileInJobList(const QString &FileName, bool Show) const;
-  bool IsFileInPendingJobs(const QString &FileName, bool Show) const;
-
-  // ---- The browser view frame (installed with the selection owners): answers for the frame while
-  // it is the active top view; 0, false, empty or -1 otherwise.
-  int GetActiveBrowserSubView() const;
-  bool IsInformationBrowserActive() const;
-  // The right side bar shows the summary (3) or the now-playing page (4).
-  bool IsSubView3Active() const;
-  bool IsSubView4Active() const;
-  void GetBrowserFocusedFile(QString &FileName) const;
-  QString GetBrowserFrameSelection() const;
-  int GetCurrentCategoryId() const;
-  void UpdateStatusBarCounts() const;
 
 private:
   void storeAlbumPicture(const QString &File, const QString &Artist, QString &NewFile, const QString &AlbumFolder,
                          const QString &Album, bool MakeRoom) const;
-  QString templateFolder(const QString &Name) const;
   int compareWithFlag(bool UseNatural, const QString &A, const QString &B) const;
 
   // What the object owns, and the hooks handed to it: declared with the code that uses them, as
@@ -248,14 +159,11 @@ private:
   const QScopedPointer<TOwned> FOwned;
   TLumoraSession *FSession = nullptr;
   QStringList FPlayerLog;
-  QString FTempFolder;
-  QString FPluginFolder;
   QString FLanguageFile;
   QString FPlaceholders[6];
   QObject *FMainForm = nullptr;
   TMIBDataModule *FMIBDataModule = nullptr;
   TMIBHistory *FMIBHistory = nullptr;
-  QString FSavedStatusTexts[2];
 };
 
 // The application object of the process; nullptr before CreateL2Global and after FreeL2Global.
