@@ -2,6 +2,7 @@
 
 #include "core/app/L2GlobalUnit.h"
 #include "core/settings/RegLumoraUnit.h"
+#include "core/types/RowsByPlace.h"
 #include "tagtools/TagEditorInterfaceUnit.h"
 #include "tagtools/FilenameToTagUnit.h"
 #include "tagtools/filename/TemplateSelectionUnit.h"
@@ -20,60 +21,47 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
+#include <iterator>
+
 namespace FN2TFrameUnit_cpp {
 
 struct TCodeItem
 {
+  int Place;
   const char *Caption, *Code;
   bool Short; // also in the template editor's menu
 };
 
-const TCodeItem kCodeItems[] = {
-    {"Artist", "%art", true},
-    {"Album Artist", "%aar", true},
-    {"Secondary Artist", "%far", true},
-    {"Title", "%tit", true},
-    {"Subtitle", "%sti", true},
-    {"Remix", "%rmx", true},
-    {"Comment", "%com", true},
-    {"Album", "%alb", true},
-    {"Album Subtitle", "%ast", true},
-    {"Current Track", "%ctr", true},
-    {"Total Tracks", "%ttr", true},
-    {"Current CD", "%ccd", true},
-    {"Total CDs", "%tcd", true},
-    {"Release Year", "%rly", true},
-    {"Recording Year", "%rcy", true},
-    {"Band/Orchestra", "%bor", false},
-    {"Conductor", "%con", false},
-    {"Genre", "%gen", false},
-    {"Mood", "%mod", false},
-    {"Situation", "%sit", false},
-    {"Language", "%lan", false},
-    {"Tempo", "%tem", false},
-    {"BPM", "%bpm", true},
-    {"Composer", "%cmp", true},
-    {"Lyricist", "%lyr", true},
-    {"Part Of Series", "%pos", false},
-    {"Catalog Number", "%cat", false},
-    {"Copyright", "%cop", false},
-    {"Preference", "%pre", false},
-    {"Studio", "%stu", false},
-    {"Media", "%med", false},
-    {"Produced", "%pro", false},
-    {"Publisher", "%pub", false},
-    {"Grouping", "%gro", false},
-    {"Encoded By", "%enc", false},
-    {"Software Settings", "%sse", false},
-    {"File Owner", "%fow", false},
-    {"Original Artist", "%oar", false},
-    {"Original Title", "%oti", false},
-    {"Original Year", "%oyr", false},
-    {"Original Lyricist", "%olr", false},
-    {"Original Filename", "%ofn", false},
-    {"ISRC", "%isr", false},
-    {"[Delete]", "%del", true},
+constexpr const char *CodeCaption(const char *Own, const char *Caption) { return *Own ? Own : Caption; }
+
+// The codes that fill no field of a track.
+constexpr TCodeItem kOtherCodeItems[] = {
+    {2, "Secondary Artist", "%far", true},
+    {41, "Original Filename", "%ofn", false},
+    {43, "[Delete]", "%del", true},
 };
+
+constexpr TCodeItem kFieldCodeItems[] = {
+#define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock, Code, Search, SubSearch, Remote, TagCode, TagCode2,     \
+                          Placeholder, FillAs, Action, Place, Lists, Sort, Select, Query, QueryField, QueryKind,       \
+                          QuerySub, Quick, QuickList, Page, PageName, PageCaption, PageKind, SubFile, SubOwn, Report,  \
+                          Standard, Key, TagFile, TagFileKind, Template, TemplateCaption, TemplateShort, ...)          \
+  {Template, CodeCaption(TemplateCaption, Caption), Code, TemplateShort},
+#define LUMORA_TRACK_FIELD(Id, Caption, Kind, Column, Lock, Code, Search, SubSearch, Remote, TagCode, TagCode2,        \
+                           Placeholder, FillAs, Action, Place, Lists, Sort, Select, Query, QueryField, QueryKind,      \
+                           QuerySub, Quick, QuickList, Page, PageName, PageCaption, PageKind, SubFile, SubOwn, Report, \
+                           Standard, Key, TagFile, TagFileKind, Template, TemplateCaption, TemplateShort, ...)         \
+  {Template, CodeCaption(TemplateCaption, Caption), Code, TemplateShort},
+#include "core/TrackFieldTable.def"
+};
+
+// The codes in the order the menus show them.
+constexpr auto kCodeItems =
+    RowsByPlace<TCodeItem,
+                std::size(kOtherCodeItems) + std::ranges::count_if(kFieldCodeItems, [](const TCodeItem &Item) {
+                  return Item.Place >= 0;
+                })>(kOtherCodeItems, kFieldCodeItems);
 
 const struct
 {

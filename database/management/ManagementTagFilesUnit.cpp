@@ -3,6 +3,7 @@
 
 #include "audiofile/VXAAudioFileUnit.h"
 #include "core/journal/LoggerUnit.h"
+#include "core/types/RowsByPlace.h"
 #include "database/LyricsRowsUnit.h"
 #include "database/management/ManagementDataModuleUnit.h"
 #include "database/ManagementSql.h"
@@ -10,6 +11,8 @@
 
 #include <QFileInfo>
 #include <QUuid>
+
+#include <algorithm>
 
 using namespace ManagementSql;
 
@@ -27,6 +30,7 @@ const char kTrackWithLibrary[] =
 
 struct TTagColumn
 {
+  int Place;
   const char *Column;
   bool (*Missing)(const TVXAAudioFile &);
   void (*Set)(TVXAAudioFile &, const QVariant &);
@@ -44,90 +48,77 @@ TTagDateTime YearDate(const QVariant &Value)
   return date;
 }
 
-#define TAG_TEXT(Column, Name)                                                                                         \
+// A field's column in the tag file, by how the file takes its value.
+#define TAG_Text(Place, Column, Name)                                                                                  \
   {                                                                                                                    \
-    Column, [](const TVXAAudioFile &A) { return A.Get##Name().isEmpty(); },                                            \
+    Place, Column, [](const TVXAAudioFile &A) { return A.Get##Name().isEmpty(); },                                     \
         [](TVXAAudioFile &A, const QVariant &V) { A.Set##Name(V.toString()); }                                         \
   }
-#define TAG_NUMBER(Column, Name)                                                                                       \
+#define TAG_Number(Place, Column, Name)                                                                                \
   {                                                                                                                    \
-    Column, [](const TVXAAudioFile &A) { return A.Get##Name() < 1; },                                                  \
+    Place, Column, [](const TVXAAudioFile &A) { return A.Get##Name() < 1; },                                           \
         [](TVXAAudioFile &A, const QVariant &V) { A.Set##Name(NumberOrNone(V)); }                                      \
   }
-#define TAG_RATING(Column, Name)                                                                                       \
+#define TAG_Rating(Place, Column, Name)                                                                                \
   {                                                                                                                    \
-    Column, [](const TVXAAudioFile &A) { return A.Get##Name() < 1; },                                                  \
+    Place, Column, [](const TVXAAudioFile &A) { return A.Get##Name() < 1; },                                           \
         [](TVXAAudioFile &A, const QVariant &V) { A.Set##Name(V.toInt()); }                                            \
   }
-#define TAG_BYTE(Column, Name)                                                                                         \
+#define TAG_Byte(Place, Column, Name)                                                                                  \
   {                                                                                                                    \
-    Column, [](const TVXAAudioFile &A) { return A.Get##Name() == 0; },                                                 \
+    Place, Column, [](const TVXAAudioFile &A) { return A.Get##Name() == 0; },                                          \
         [](TVXAAudioFile &A, const QVariant &V) { A.Set##Name(static_cast<quint8>(V.toInt())); }                       \
   }
-#define TAG_YEAR(Column, Name)                                                                                         \
+#define TAG_Year(Place, Column, Name)                                                                                  \
   {                                                                                                                    \
-    Column, [](const TVXAAudioFile &A) { return A.Get##Name().Year < 1; },                                             \
+    Place, Column, [](const TVXAAudioFile &A) { return A.Get##Name().Year < 1; },                                      \
         [](TVXAAudioFile &A, const QVariant &V) { A.Set##Name(YearDate(V)); }                                          \
   }
+#define TAG_BPM(Place, Column, Name)                                                                                   \
+  {                                                                                                                    \
+    Place, Column, [](const TVXAAudioFile &A) { return A.Get##Name().isEmpty(); },                                     \
+        [](TVXAAudioFile &A, const QVariant &V) {                                                                      \
+          A.Set##Name(V.toInt() > 0 ? QString::number(V.toInt()) : QString());                                         \
+        }                                                                                                              \
+  }
+#define TAG_ReleaseType(Place, Column, Name)                                                                           \
+  {                                                                                                                    \
+    Place, Column, [](const TVXAAudioFile &A) { return A.Get##Name() == 0; },                                          \
+        [](TVXAAudioFile &A, const QVariant &V) { A.Set##Name(V.toInt()); }                                            \
+  }
+#define TAG_None(Place, Column, Name)                                                                                  \
+  {                                                                                                                    \
+    -1, nullptr, nullptr, nullptr                                                                                      \
+  }
 
-const TTagColumn kTagColumns[] = {
-    TAG_RATING("rating", Rating),
-    TAG_TEXT("artist", Artist),
-    TAG_TEXT("title", Title),
-    TAG_TEXT("subtitle", Subtitle),
-    TAG_TEXT("album", Album),
-    TAG_TEXT("remix", Remixer),
-    TAG_YEAR("recyear", RecordingYear),
-    {"bpm", [](const TVXAAudioFile &A) { return A.GetBPM().isEmpty(); },
-     [](TVXAAudioFile &A, const QVariant &V) { A.SetBPM(V.toInt() > 0 ? QString::number(V.toInt()) : QString()); }},
-    TAG_TEXT("genre", Genre),
-    TAG_NUMBER("current_track", TrackNumber),
-    TAG_NUMBER("total_tracks", TrackCount),
-    TAG_NUMBER("current_cd", DiscNumber),
-    TAG_NUMBER("total_cds", DiscCount),
-    TAG_TEXT("tempo", Tempo),
-    TAG_TEXT("mood", Mood),
-    TAG_TEXT("preference", Preference),
-    TAG_TEXT("situation", Situation),
-    TAG_TEXT("artistsortorder", ArtistSortOrder),
-    TAG_TEXT("titlesortorder", TitleSortOrder),
-    TAG_TEXT("albumsortorder", AlbumSortOrder),
-    TAG_TEXT("comment", Comment),
-    TAG_TEXT("composer", Composer),
-    TAG_TEXT("copyright", Copyright),
-    TAG_TEXT("encoded_by", EncodedBy),
-    TAG_TEXT("media", Media),
-    TAG_TEXT("produced", ProducedNotice),
-    TAG_TEXT("publisher", Publisher),
-    TAG_YEAR("relyear", ReleaseYear),
-    TAG_TEXT("software_settings", EncoderSettings),
-    TAG_TEXT("lyricist", Lyricist),
-    TAG_TEXT("AlbumSubtitle", SetSubtitle),
-    TAG_TEXT("lang", Language),
-    TAG_TEXT("org_artist", OriginalArtist),
-    TAG_TEXT("org_title", OriginalAlbum),
-    TAG_TEXT("org_lyricist", OriginalLyricist),
-    TAG_YEAR("orgyear", OriginalReleaseYear),
-    TAG_TEXT("band_orch", BandOrchestra),
-    TAG_TEXT("conductor", Conductor),
-    {"releasetype", [](const TVXAAudioFile &A) { return A.GetReleaseType() == 0; },
-     [](TVXAAudioFile &A, const QVariant &V) { A.SetReleaseType(V.toInt()); }},
-    TAG_BYTE("Quality", Quality),
-    TAG_TEXT("PartOfSeries", PartOfSeries),
-    TAG_TEXT("AlbumArtist", AlbumArtist),
-    TAG_TEXT("grouping", ContentGroup),
-    TAG_TEXT("catalog_id", CatalogNumber),
-    TAG_TEXT("isrc", ISRC),
-    TAG_TEXT("FileOwner", FileOwner),
-    TAG_RATING("Obscure", Obscure),
-    TAG_TEXT("AlbumArtistSortOrder", AlbumArtistSortOrder),
+constexpr TTagColumn kTagRows[] = {
+#define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock, Code, Search, SubSearch, Remote, TagCode, TagCode2,     \
+                          Placeholder, FillAs, Action, Place, Lists, Sort, Select, Query, QueryField, QueryKind,       \
+                          QuerySub, Quick, QuickList, Page, PageName, PageCaption, PageKind, SubFile, SubOwn, Report,  \
+                          Standard, Key, TagFile, TagFileKind, ...)                                                    \
+  TAG_##TagFileKind(TagFile, Column, Property),
+#define LUMORA_TRACK_FIELD(Id, Caption, Kind, Column, Lock, Code, Search, SubSearch, Remote, TagCode, TagCode2,        \
+                           Placeholder, FillAs, Action, Place, Lists, Sort, Select, Query, QueryField, QueryKind,      \
+                           QuerySub, Quick, QuickList, Page, PageName, PageCaption, PageKind, SubFile, SubOwn, Report, \
+                           Standard, Key, TagFile, TagFileKind, Template, TemplateCaption, TemplateShort, Browse,      \
+                           BrowseIcon, BrowseColumn, FileProperty)                                                     \
+  TAG_##TagFileKind(TagFile, Column, FileProperty),
+#include "core/TrackFieldTable.def"
 };
 
-#undef TAG_TEXT
-#undef TAG_NUMBER
-#undef TAG_RATING
-#undef TAG_BYTE
-#undef TAG_YEAR
+#undef TAG_Text
+#undef TAG_Number
+#undef TAG_Rating
+#undef TAG_Byte
+#undef TAG_Year
+#undef TAG_BPM
+#undef TAG_ReleaseType
+#undef TAG_None
+
+// The tag file's fields in the order it has always set them.
+constexpr auto kTagColumns =
+    RowsByPlace<TTagColumn, std::ranges::count_if(kTagRows, [](const TTagColumn &Row) { return Row.Place >= 0; })>(
+        kTagRows);
 
 } // namespace
 
