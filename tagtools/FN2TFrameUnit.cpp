@@ -2,8 +2,8 @@
 
 #include "core/app/L2GlobalUnit.h"
 #include "core/settings/RegLumoraUnit.h"
-#include "core/types/RowsByPlace.h"
 #include "tagtools/TagEditorInterfaceUnit.h"
+#include "tagtools/FN2TCodeItems.h"
 #include "tagtools/FilenameToTagUnit.h"
 #include "tagtools/filename/TemplateSelectionUnit.h"
 #include "ui/controls/FeCapPnl.h"
@@ -21,47 +21,10 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include <algorithm>
-#include <iterator>
-
 namespace FN2TFrameUnit_cpp {
 
-struct TCodeItem
-{
-  int Place;
-  const char *Caption, *Code;
-  bool Short; // also in the template editor's menu
-};
-
-constexpr const char *CodeCaption(const char *Own, const char *Caption) { return *Own ? Own : Caption; }
-
-// The codes that fill no field of a track.
-constexpr TCodeItem kOtherCodeItems[] = {
-    {2, "Secondary Artist", "%far", true},
-    {41, "Original Filename", "%ofn", false},
-    {43, "[Delete]", "%del", true},
-};
-
-constexpr TCodeItem kFieldCodeItems[] = {
-#define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock, Code, Search, SubSearch, Remote, TagCode, TagCode2,     \
-                          Placeholder, FillAs, Action, Place, Lists, Sort, Select, Query, QueryField, QueryKind,       \
-                          QuerySub, Quick, QuickList, Page, PageName, PageCaption, PageKind, SubFile, SubOwn, Report,  \
-                          Standard, Key, TagFile, TagFileKind, Template, TemplateCaption, TemplateShort, ...)          \
-  {Template, CodeCaption(TemplateCaption, Caption), Code, TemplateShort},
-#define LUMORA_TRACK_FIELD(Id, Caption, Kind, Column, Lock, Code, Search, SubSearch, Remote, TagCode, TagCode2,        \
-                           Placeholder, FillAs, Action, Place, Lists, Sort, Select, Query, QueryField, QueryKind,      \
-                           QuerySub, Quick, QuickList, Page, PageName, PageCaption, PageKind, SubFile, SubOwn, Report, \
-                           Standard, Key, TagFile, TagFileKind, Template, TemplateCaption, TemplateShort, ...)         \
-  {Template, CodeCaption(TemplateCaption, Caption), Code, TemplateShort},
-#include "core/TrackFieldTable.def"
-};
-
-// The codes in the order the menus show them.
-constexpr auto kCodeItems =
-    RowsByPlace<TCodeItem,
-                std::size(kOtherCodeItems) + std::ranges::count_if(kFieldCodeItems, [](const TCodeItem &Item) {
-                  return Item.Place >= 0;
-                })>(kOtherCodeItems, kFieldCodeItems);
+using LumoraFN2TCodes::kCodeItems;
+using LumoraFN2TCodes::TCodeItem;
 
 const struct
 {
