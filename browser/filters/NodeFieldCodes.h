@@ -44,7 +44,7 @@ inline constexpr TFieldCode kFieldCodes[] = {
                           Placeholder, FillAs, Action, Place, Lists, Sort, Select, Query, QueryField, QueryKind,       \
                           QuerySub, Quick, QuickList, Page, PageName, PageCaption, PageKind, SubFile, SubOwn, Report,  \
                           Standard, Key, TagFile, TagFileKind, Template, TemplateCaption, TemplateShort, Browse,       \
-                          BrowseIcon, BrowseColumn)                                                                    \
+                          BrowseIcon, BrowseColumn, ...)                                                               \
   {Browse, FieldColumn(BrowseColumn, "tblDetail." QueryField), csQBLF, PageCaption, BrowseIcon},
 #define LUMORA_TRACK_FIELD(Id, Caption, Kind, Column, Lock, Code, Search, SubSearch, Remote, TagCode, TagCode2,        \
                            Placeholder, FillAs, Action, Place, Lists, Sort, Select, Query, QueryField, QueryKind,      \

@@ -1,11 +1,12 @@
 // A field no program has, added as one more row of the track-field table, reaches the lists
 // expanded from the table in headers without another edit: the rows the table walkers read, the
-// columns and places of the track queries, filename-to-tag's codes, the browsers' node fields and
-// the columns of a database tag file. The source compiles alone (see CMakeLists.txt), so the extra
+// columns and places of the track queries, filename-to-tag's codes, the browsers' node fields, the
+// columns of a database tag file and the track columns of an information data file. The source compiles alone (see CMakeLists.txt), so the extra
 // row stays out of every other test and out of the program.
 
 #include "audiofile/VXAAudioFileUnit.h"
 #include "core/types/RowsByPlace.h"
+#include "management/jobs/MIBExportDataUnit.h"
 
 #include "SampleAudioFiles.h"
 
@@ -24,7 +25,7 @@
 #define LUMORA_TEST_TRACK_FIELD                                                                                        \
   LUMORA_TRACK_TEXT("cn_scratch", "Scratch", "scratch", Studio, -1, "%scr", -1, -1, -1, "TSCR", "", "FIELD_SCRATCH",  \
                     Text, 0, 79, 3, "tblDetail.scratch", 72, -1, "scratch", Text, false, -1, false, -1, "scratch", 75, \
-                    Text, -1, -1, None, -1, "", 48, Text, 44, "", false, 121, 148, "")
+                    Text, -1, -1, None, -1, "", 48, Text, 44, "", false, 121, 148, "", 61, Text, "")
 // clang-format on
 
 // The expansions with the extra row live in a namespace of their own, apart from the program's.
@@ -33,6 +34,7 @@ namespace scratch {
 #include "browser/filters/NodeFieldCodes.h"
 #include "core/TrackQueryColumns.h"
 #include "database/management/TagFileColumns.h"
+#include "management/jobs/MIBDetailColumns.h"
 #include "tagtools/FN2TCodeItems.h"
 } // namespace scratch
 
@@ -124,4 +126,16 @@ TEST(ScratchTrackField, TheDatabaseTagFileCarriesTheExtraColumn)
   columns[48].Set(file, QStringLiteral("Room 2"));
   EXPECT_EQ(file.GetStudio(), QStringLiteral("Room 2"));
   EXPECT_FALSE(columns[48].Missing(file));
+}
+
+// An information data file writes and reads the new column last among a track's columns.
+TEST(ScratchTrackField, TheInformationDataFileExchangesTheExtraColumn)
+{
+  const auto &columns = scratch::LumoraMIBDetails::kColumns;
+  ASSERT_EQ(columns.size(), 62u);
+  EXPECT_EQ(columns[61].Name, "scratch"sv);
+  EXPECT_EQ(columns[61].Kind, TMIBValueKind::Text);
+  EXPECT_EQ(columns[60].Name, "TotalArtists"sv);
+  EXPECT_EQ(columns[14].Name, "current_track"sv);
+  EXPECT_EQ(columns[14].Default, -1);
 }
