@@ -1,8 +1,9 @@
 // A field no program has, added as one more row of the track-field table, reaches the lists
 // expanded from the table in headers without another edit: the rows the table walkers read, the
 // columns and places of the track queries, filename-to-tag's codes, the browsers' node fields, the
-// columns of a database tag file and the track columns of an information data file. The source compiles alone (see CMakeLists.txt), so the extra
-// row stays out of every other test and out of the program.
+// columns of a database tag file and the track columns of an information data file. The source
+// compiles alone (see CMakeLists.txt), so the extra row stays out of every other test and out of
+// the program.
 
 #include "audiofile/VXAAudioFileUnit.h"
 #include "core/types/RowsByPlace.h"
