@@ -4,7 +4,9 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 
 // The columns every track query selects, in the order the track lists and the playlists read them
 // by position: the track-field table's rows by their Select place, and the columns the table has
@@ -40,7 +42,9 @@ inline constexpr TColumn kFieldColumns[] = {
 #include "core/TrackFieldTable.def"
 };
 
-inline constexpr int kColumnCount = 72;
+inline constexpr int kColumnCount =
+    int(std::size(kOtherColumns)) +
+    int(std::ranges::count_if(kFieldColumns, [](const TColumn &Each) { return Each.Place >= 0; }));
 inline constexpr std::array<TColumn, kColumnCount> kColumns =
     RowsByPlace<TColumn, kColumnCount>(kOtherColumns, kFieldColumns);
 

@@ -3,6 +3,7 @@
 #include "core/app/L2GlobalUnit.h"
 #include "core/settings/RegLumoraUnit.h"
 #include "tagtools/TagEditorInterfaceUnit.h"
+#include "tagtools/FN2TCodeItems.h"
 #include "tagtools/FilenameToTagUnit.h"
 #include "tagtools/filename/TemplateSelectionUnit.h"
 #include "ui/controls/FeCapPnl.h"
@@ -22,58 +23,8 @@
 
 namespace FN2TFrameUnit_cpp {
 
-struct TCodeItem
-{
-  const char *Caption, *Code;
-  bool Short; // also in the template editor's menu
-};
-
-const TCodeItem kCodeItems[] = {
-    {"Artist", "%art", true},
-    {"Album Artist", "%aar", true},
-    {"Secondary Artist", "%far", true},
-    {"Title", "%tit", true},
-    {"Subtitle", "%sti", true},
-    {"Remix", "%rmx", true},
-    {"Comment", "%com", true},
-    {"Album", "%alb", true},
-    {"Album Subtitle", "%ast", true},
-    {"Current Track", "%ctr", true},
-    {"Total Tracks", "%ttr", true},
-    {"Current CD", "%ccd", true},
-    {"Total CDs", "%tcd", true},
-    {"Release Year", "%rly", true},
-    {"Recording Year", "%rcy", true},
-    {"Band/Orchestra", "%bor", false},
-    {"Conductor", "%con", false},
-    {"Genre", "%gen", false},
-    {"Mood", "%mod", false},
-    {"Situation", "%sit", false},
-    {"Language", "%lan", false},
-    {"Tempo", "%tem", false},
-    {"BPM", "%bpm", true},
-    {"Composer", "%cmp", true},
-    {"Lyricist", "%lyr", true},
-    {"Part Of Series", "%pos", false},
-    {"Catalog Number", "%cat", false},
-    {"Copyright", "%cop", false},
-    {"Preference", "%pre", false},
-    {"Studio", "%stu", false},
-    {"Media", "%med", false},
-    {"Produced", "%pro", false},
-    {"Publisher", "%pub", false},
-    {"Grouping", "%gro", false},
-    {"Encoded By", "%enc", false},
-    {"Software Settings", "%sse", false},
-    {"File Owner", "%fow", false},
-    {"Original Artist", "%oar", false},
-    {"Original Title", "%oti", false},
-    {"Original Year", "%oyr", false},
-    {"Original Lyricist", "%olr", false},
-    {"Original Filename", "%ofn", false},
-    {"ISRC", "%isr", false},
-    {"[Delete]", "%del", true},
-};
+using LumoraFN2TCodes::kCodeItems;
+using LumoraFN2TCodes::TCodeItem;
 
 const struct
 {

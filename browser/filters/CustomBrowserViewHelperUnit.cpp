@@ -1,4 +1,5 @@
 #include "browser/filters/CustomBrowserViewHelperUnit.h"
+#include "browser/filters/NodeFieldCodes.h"
 
 #include "core/app/LumoraSessionUnit.h"
 #include "platform/drives/Drives.h"
@@ -9,86 +10,12 @@
 
 namespace {
 
-enum TCaptionSource : quint8 { csQBLF, csCV };
-
-struct TFieldCode
-{
-  quint8 Code;
-  const char *Column;
-  TCaptionSource Source;
-  quint8 Caption;
-  qint16 Icon; // -1: by value
-};
-
-constexpr TFieldCode kFieldCodes[] = {
-    {0, "", csCV, 92, 148},
-    {1, "tblDetail.rating", csQBLF, 1, 31},
-    {2, "tblDetail.path", csQBLF, 2, 244},
-    {3, "tblDetail.filename", csQBLF, 3, 148},
-    {4, "tblArtists.ArtistName", csQBLF, 4, 131},
-    {5, "tblDetail.title", csQBLF, 5, 128},
-    {6, "tblDetail.subtitle", csQBLF, 6, 128},
-    {7, "tblAlbums.AlbumName", csQBLF, 7, 184},
-    {8, "tblDetail.remix", csQBLF, 8, 148},
-    {9, "tblDetail.recyear", csQBLF, 9, 149},
-    {10, "tblDetail.songlength", csQBLF, 10, 148},
-    {11, "tblDetail.filesize", csQBLF, 11, 148},
-    {12, "tblDetail.bpm", csQBLF, 12, 148},
-    {13, "tblDetail.genre", csQBLF, 13, 29},
-    {14, "tblDetail.current_track", csQBLF, 14, 148},
-    {15, "tblDetail.total_tracks", csQBLF, 15, 148},
-    {16, "tblDetail.current_cd", csQBLF, 16, 148},
-    {17, "tblDetail.total_cds", csQBLF, 17, 148},
-    {18, "tblDetail.vbr_cbr", csQBLF, 18, 148},
-    {19, "tblDetail.bitrate", csQBLF, 19, 148},
-    {20, "tblDetail.frequency", csQBLF, 20, 148},
-    {21, "tblDetail.tempo", csQBLF, 21, 190},
-    {22, "tblDetail.mood", csQBLF, 22, 156},
-    {23, "tblDetail.preference", csQBLF, 23, 148},
-    {24, "tblDetail.situation", csQBLF, 24, 157},
-    {25, "tblDetail.comment", csQBLF, 26, 148},
-    {26, "tblDetail.composer", csQBLF, 27, 148},
-    {27, "tblDetail.copyright", csQBLF, 28, 148},
-    {28, "tblDetail.encoded_by", csQBLF, 29, 148},
-    {29, "tblDetail.produced", csQBLF, 30, 148},
-    {30, "tblDetail.publisher", csQBLF, 31, 223},
-    {31, "tblDetail.relyear", csQBLF, 32, 149},
-    {32, "tblDetail.lyricist", csQBLF, 33, 148},
-    {33, "tblDetail.AlbumSubtitle", csQBLF, 34, 148},
-    {34, "tblDetail.lang", csQBLF, 35, 148},
-    {35, "tblDetail.org_artist", csQBLF, 36, 131},
-    {36, "tblDetail.org_title", csQBLF, 37, 128},
-    {37, "tblDetail.org_lyricist", csQBLF, 38, 148},
-    {38, "tblDetail.orgyear", csQBLF, 39, 149},
-    {39, "tblDetail.band_orch", csQBLF, 40, 148},
-    {40, "tblDetail.conductor", csQBLF, 41, 148},
-    {41, "tblDetail.releasetype", csQBLF, 42, -1},
-    {42, "tblDetail.partofseries", csQBLF, 43, 148},
-    {43, "tblAlbums.AlbumArtist", csQBLF, 44, 131},
-    {44, "tblDetail.quality", csQBLF, 45, -1},
-    {45, "tblLibraries.LibraryName", csQBLF, 46, 148},
-    {46, "tblVolumes.VolumeName", csQBLF, 47, 148},
-    {47, "tblDetail.grouping", csQBLF, 50, 148},
-    {48, "tblDetail.catalog_id", csQBLF, 51, 148},
-    {49, "tblAlbums.AvgRating", csQBLF, 52, 31},
-    {50, "tblDetail.ISRC", csQBLF, 53, 148},
-    {51, "tblDetail.Media", csQBLF, 57, 148},
-    {52, "tblDetail.Software_Settings", csQBLF, 58, 148},
-    {53, "tblDetail.ItemType", csQBLF, 59, -1},
-    {54, "tblDetail.PlayCounter", csQBLF, 60, 148},
-    {55, "tblDetail.AddedDate", csQBLF, 61, 148},
-    {56, "tblDetail.LastPlayed", csQBLF, 62, 148},
-    {57, "tblCountries.CountryName", csQBLF, 66, 148},
-    {58, "", csCV, 93, 148},
-    {59, "tblArtists.ArtistName", csCV, 94, 131},
-    {60, "tblAlbums.AlbumName", csCV, 95, 184},
-    {61, "tblDetail.title", csCV, 96, 128},
-    {62, "tblGenreCategories.genre_style_name", csQBLF, 64, 29},
-    {63, "tblGenreStyles.genre_style_name", csQBLF, 65, 29},
-    {64, "tblDetail.recyear", csCV, 97, 149},
-    {65, "tblDetail.relyear", csCV, 98, 149},
-    {120, "tblDetail.Obscure", csQBLF, 74, -1},
-};
+using LumoraNodeFields::csCV;
+using LumoraNodeFields::csQBLF;
+using LumoraNodeFields::kFieldCodes;
+using LumoraNodeFields::kOtherFieldCodes;
+using LumoraNodeFields::TCaptionSource;
+using LumoraNodeFields::TFieldCode;
 
 // Captions of the special nodes 69 to 92, as (source, text number); 93 is the computer folder.
 constexpr std::pair<TCaptionSource, quint8> kSpecialCaptions[] = {
@@ -100,6 +27,9 @@ constexpr std::pair<TCaptionSource, quint8> kSpecialCaptions[] = {
 const TFieldCode *findField(int Code)
 {
   for (const TFieldCode &field : kFieldCodes)
+    if (field.Code >= 0 && field.Code == Code)
+      return &field;
+  for (const TFieldCode &field : kOtherFieldCodes)
     if (field.Code == Code)
       return &field;
   return nullptr;

@@ -5,6 +5,7 @@
 #include "core/journal/LoggerUnit.h"
 #include "database/LyricsRowsUnit.h"
 #include "database/management/ManagementDataModuleUnit.h"
+#include "database/management/TagFileColumns.h"
 #include "database/ManagementSql.h"
 #include "platform/AdoDataSet.h"
 
@@ -25,109 +26,8 @@ const char kTrackWithLibrary[] =
     "tblDetail.volume_id "
     "WHERE tblDetail.detail_id=?";
 
-struct TTagColumn
-{
-  const char *Column;
-  bool (*Missing)(const TVXAAudioFile &);
-  void (*Set)(TVXAAudioFile &, const QVariant &);
-};
-
-int NumberOrNone(const QVariant &Value) { return Value.isNull() || Value.toInt() <= 0 ? -1 : Value.toInt(); }
-
-TTagDateTime YearDate(const QVariant &Value)
-{
-  TTagDateTime date;
-  if (!Value.isNull() && Value.toInt() > 0) {
-    date.Year = Value.toInt();
-    date.Month = date.Day = date.Hour = date.Minute = date.Second = 0;
-  }
-  return date;
-}
-
-#define TAG_TEXT(Column, Name)                                                                                         \
-  {                                                                                                                    \
-    Column, [](const TVXAAudioFile &A) { return A.Get##Name().isEmpty(); },                                            \
-        [](TVXAAudioFile &A, const QVariant &V) { A.Set##Name(V.toString()); }                                         \
-  }
-#define TAG_NUMBER(Column, Name)                                                                                       \
-  {                                                                                                                    \
-    Column, [](const TVXAAudioFile &A) { return A.Get##Name() < 1; },                                                  \
-        [](TVXAAudioFile &A, const QVariant &V) { A.Set##Name(NumberOrNone(V)); }                                      \
-  }
-#define TAG_RATING(Column, Name)                                                                                       \
-  {                                                                                                                    \
-    Column, [](const TVXAAudioFile &A) { return A.Get##Name() < 1; },                                                  \
-        [](TVXAAudioFile &A, const QVariant &V) { A.Set##Name(V.toInt()); }                                            \
-  }
-#define TAG_BYTE(Column, Name)                                                                                         \
-  {                                                                                                                    \
-    Column, [](const TVXAAudioFile &A) { return A.Get##Name() == 0; },                                                 \
-        [](TVXAAudioFile &A, const QVariant &V) { A.Set##Name(static_cast<quint8>(V.toInt())); }                       \
-  }
-#define TAG_YEAR(Column, Name)                                                                                         \
-  {                                                                                                                    \
-    Column, [](const TVXAAudioFile &A) { return A.Get##Name().Year < 1; },                                             \
-        [](TVXAAudioFile &A, const QVariant &V) { A.Set##Name(YearDate(V)); }                                          \
-  }
-
-const TTagColumn kTagColumns[] = {
-    TAG_RATING("rating", Rating),
-    TAG_TEXT("artist", Artist),
-    TAG_TEXT("title", Title),
-    TAG_TEXT("subtitle", Subtitle),
-    TAG_TEXT("album", Album),
-    TAG_TEXT("remix", Remixer),
-    TAG_YEAR("recyear", RecordingYear),
-    {"bpm", [](const TVXAAudioFile &A) { return A.GetBPM().isEmpty(); },
-     [](TVXAAudioFile &A, const QVariant &V) { A.SetBPM(V.toInt() > 0 ? QString::number(V.toInt()) : QString()); }},
-    TAG_TEXT("genre", Genre),
-    TAG_NUMBER("current_track", TrackNumber),
-    TAG_NUMBER("total_tracks", TrackCount),
-    TAG_NUMBER("current_cd", DiscNumber),
-    TAG_NUMBER("total_cds", DiscCount),
-    TAG_TEXT("tempo", Tempo),
-    TAG_TEXT("mood", Mood),
-    TAG_TEXT("preference", Preference),
-    TAG_TEXT("situation", Situation),
-    TAG_TEXT("artistsortorder", ArtistSortOrder),
-    TAG_TEXT("titlesortorder", TitleSortOrder),
-    TAG_TEXT("albumsortorder", AlbumSortOrder),
-    TAG_TEXT("comment", Comment),
-    TAG_TEXT("composer", Composer),
-    TAG_TEXT("copyright", Copyright),
-    TAG_TEXT("encoded_by", EncodedBy),
-    TAG_TEXT("media", Media),
-    TAG_TEXT("produced", ProducedNotice),
-    TAG_TEXT("publisher", Publisher),
-    TAG_YEAR("relyear", ReleaseYear),
-    TAG_TEXT("software_settings", EncoderSettings),
-    TAG_TEXT("lyricist", Lyricist),
-    TAG_TEXT("AlbumSubtitle", SetSubtitle),
-    TAG_TEXT("lang", Language),
-    TAG_TEXT("org_artist", OriginalArtist),
-    TAG_TEXT("org_title", OriginalAlbum),
-    TAG_TEXT("org_lyricist", OriginalLyricist),
-    TAG_YEAR("orgyear", OriginalReleaseYear),
-    TAG_TEXT("band_orch", BandOrchestra),
-    TAG_TEXT("conductor", Conductor),
-    {"releasetype", [](const TVXAAudioFile &A) { return A.GetReleaseType() == 0; },
-     [](TVXAAudioFile &A, const QVariant &V) { A.SetReleaseType(V.toInt()); }},
-    TAG_BYTE("Quality", Quality),
-    TAG_TEXT("PartOfSeries", PartOfSeries),
-    TAG_TEXT("AlbumArtist", AlbumArtist),
-    TAG_TEXT("grouping", ContentGroup),
-    TAG_TEXT("catalog_id", CatalogNumber),
-    TAG_TEXT("isrc", ISRC),
-    TAG_TEXT("FileOwner", FileOwner),
-    TAG_RATING("Obscure", Obscure),
-    TAG_TEXT("AlbumArtistSortOrder", AlbumArtistSortOrder),
-};
-
-#undef TAG_TEXT
-#undef TAG_NUMBER
-#undef TAG_RATING
-#undef TAG_BYTE
-#undef TAG_YEAR
+using LumoraTagFile::kTagColumns;
+using LumoraTagFile::TTagColumn;
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "management/jobs/MIBExportDataUnit.h"
 
 #include "core/files/VXAClassHelperUnit.h"
+#include "management/jobs/MIBDetailColumns.h"
 #include <QSaveFile>
 
 #include <stdexcept>
@@ -8,39 +9,7 @@
 namespace {
 
 using K = TMIBValueKind;
-constexpr TMIBDetailColumn kDetailColumns[] = {
-    {"rating", K::Int, 0},          {"path", K::Text, 0},
-    {"filename", K::Text, 0},       {"artist", K::Text, 0},
-    {"title", K::Text, 0},          {"subtitle", K::Text, 0},
-    {"album", K::Text, 0},          {"remix", K::Text, 0},
-    {"recyear", K::Int, 0},         {"songlength", K::Int, 0},
-    {"filesize", K::Int, 0},        {"bpm", K::Int, 0},
-    {"genre", K::Text, 0},          {"tags", K::Int, 0},
-    {"current_track", K::Int, -1},  {"total_tracks", K::Int, -1},
-    {"current_cd", K::Int, -1},     {"total_cds", K::Int, -1},
-    {"vbr_cbr", K::Int, 0},         {"bitrate", K::Int, 0},
-    {"frequency", K::Int, 0},       {"tempo", K::Text, 0},
-    {"mood", K::Text, 0},           {"preference", K::Text, 0},
-    {"situation", K::Text, 0},      {"artistsortorder", K::Text, 0},
-    {"titlesortorder", K::Text, 0}, {"albumsortorder", K::Text, 0},
-    {"ItemType", K::Int, 0},        {"comment", K::Text, 0},
-    {"composer", K::Text, 0},       {"copyright", K::Text, 0},
-    {"encoded_by", K::Text, 0},     {"media", K::Text, 0},
-    {"produced", K::Text, 0},       {"publisher", K::Text, 0},
-    {"relyear", K::Int, 0},         {"software_settings", K::Text, 0},
-    {"lyricist", K::Text, 0},       {"AlbumSubtitle", K::Text, 0},
-    {"lang", K::Text, 0},           {"org_artist", K::Text, 0},
-    {"org_title", K::Text, 0},      {"org_lyricist", K::Text, 0},
-    {"orgyear", K::Int, 0},         {"pics", K::Int, 0},
-    {"band_orch", K::Text, 0},      {"conductor", K::Text, 0},
-    {"file_timestamp", K::Int, 0},  {"mixmaster", K::Int, 0},
-    {"releasetype", K::Int, 0},     {"Quality", K::Int, 0},
-    {"PartOfSeries", K::Text, 0},   {"AlbumArtist", K::Text, 0},
-    {"grouping", K::Text, 0},       {"catalog_id", K::Text, 0},
-    {"AddedDate", K::Float, 0},     {"isrc", K::Text, 0},
-    {"PlayCounter", K::Int, 0},     {"LastPlayed", K::Float, 0},
-    {"TotalArtists", K::Int, 0},
-};
+constexpr const auto &kDetailColumns = LumoraMIBDetails::kColumns;
 
 QString Enc(const QString &Text) { return TVXAClassHelper::XMLEncode(Text); }
 QString BoolText(bool Value) { return Value ? QStringLiteral("-1") : QStringLiteral("0"); }

@@ -211,6 +211,54 @@ TEST_P(TrackWriterTest, TagFileReadsBackInMutagen)
   EXPECT_EQ(file.GetMultipleArtists(), QStringLiteral("|A|feat.|B|"));
 }
 
+// The track texts a database tag file carries, with the facade property it sets.
+struct TTagFileText
+{
+  const char *Id, *Column;
+  QString (TVXAAudioFile::*Get)() const;
+};
+#define TAG_FILE_TEXT_Text(Id, Column, Property) TTagFileText{Id, Column, &TVXAAudioFile::Get##Property},
+#define TAG_FILE_TEXT_Number(...)
+#define TAG_FILE_TEXT_Rating(...)
+#define TAG_FILE_TEXT_Byte(...)
+#define TAG_FILE_TEXT_Year(...)
+#define TAG_FILE_TEXT_BPM(...)
+#define TAG_FILE_TEXT_ReleaseType(...)
+#define TAG_FILE_TEXT_None(...)
+const TTagFileText kTagFileTexts[] = {
+#define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock, Code, Search, SubSearch, Remote, TagCode, TagCode2,     \
+                          Placeholder, FillAs, Action, Place, Lists, Sort, Select, Query, QueryField, QueryKind,       \
+                          QuerySub, Quick, QuickList, Page, PageName, PageCaption, PageKind, SubFile, SubOwn, Report,  \
+                          Standard, Key, TagFile, TagFileKind, ...)                                                    \
+  TAG_FILE_TEXT_##TagFileKind(Id, Column, Property)
+#define LUMORA_TRACK_FIELD(Id, Caption, Kind, Column, Lock, Code, Search, SubSearch, Remote, TagCode, TagCode2,        \
+                           Placeholder, FillAs, Action, Place, Lists, Sort, Select, Query, QueryField, QueryKind,      \
+                           QuerySub, Quick, QuickList, Page, PageName, PageCaption, PageKind, SubFile, SubOwn, Report, \
+                           Standard, Key, TagFile, TagFileKind, Template, TemplateCaption, TemplateShort, Browse,      \
+                           BrowseIcon, BrowseColumn, Export, ExportKind, ExportName, FileProperty)                     \
+  TAG_FILE_TEXT_##TagFileKind(Id, Column, FileProperty)
+#include "core/TrackFieldTable.def"
+};
+
+// Each text column of the row reaches its own property through the row's tag file, so a field
+// whose row names the wrong property or column shows here.
+TEST_P(TrackWriterTest, EveryTagFileTextFillsItsOwnProperty)
+{
+  // Short values: some columns (the ISRC) are narrow.
+  const auto valueOf = [](const TTagFileText &Row) { return QStringLiteral("v%1").arg(&Row - kTagFileTexts); };
+  QVariantMap fields;
+  for (const TTagFileText &row : kTagFileTexts)
+    fields.insert(QLatin1String(row.Column), valueOf(row));
+  ASSERT_GT(fields.size(), 30);
+  const int id = AddTrack(Folder, QStringLiteral("texts.mp3"), -1, fields);
+  const QString tagFile = QDir(Folder).filePath(QStringLiteral("texts.ID32"));
+  Module->WriteDatabaseTagFile(tagFile, id, false, QString());
+  TVXAAudioFile file;
+  ASSERT_TRUE(file.LoadFromFile(tagFile));
+  for (const TTagFileText &row : kTagFileTexts)
+    EXPECT_EQ((file.*row.Get)(), valueOf(row)) << row.Id;
+}
+
 TEST_P(TrackWriterTest, MissingTagFileChangesNoRow)
 {
   const QString mp3 = MakeMp3(QStringLiteral("kept"), QStringLiteral("title:Kept"));

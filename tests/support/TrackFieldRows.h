@@ -74,7 +74,7 @@ struct TTrackPageRow
 
 inline constexpr TTrackPageRow kTrackPageFields[] = {
 #define LUMORA_TRACK_PAGE_ROW(Id, Caption, Column, FillAs, Quick, QuickList, Page, PageName, PageCaption, PageKind,    \
-                              SubFile, SubOwn, Report, Standard, Key)                                                  \
+                              SubFile, SubOwn, Report, Standard, Key, ...)                                             \
   TTrackPageRow{Id,          Caption,   Column,  #FillAs, Quick,   QuickList, Page, PageName,                          \
                 PageCaption, #PageKind, SubFile, SubOwn,  #Report, Standard,  Key},
 #define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock, Code, Search, SubSearch, Remote, TagCode, TagCode2,     \

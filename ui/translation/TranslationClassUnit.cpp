@@ -89,12 +89,12 @@ constexpr TCaptionKey kFieldKeys[] = {
 #define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock, Code, Search, SubSearch, Remote, TagCode, TagCode2,     \
                           Placeholder, FillAs, Action, Place, Lists, Sort, Select, Query, QueryField, QueryKind,       \
                           QuerySub, Quick, QuickList, Page, PageName, PageCaption, PageKind, SubFile, SubOwn, Report,  \
-                          Standard, Key)                                                                               \
+                          Standard, Key, ...)                                                                          \
   {Standard, Key, #FillAs},
 #define LUMORA_TRACK_FIELD(Id, Caption, Kind, Column, Lock, Code, Search, SubSearch, Remote, TagCode, TagCode2,        \
                            Placeholder, FillAs, Action, Place, Lists, Sort, Select, Query, QueryField, QueryKind,      \
                            QuerySub, Quick, QuickList, Page, PageName, PageCaption, PageKind, SubFile, SubOwn, Report, \
-                           Standard, Key)                                                                              \
+                           Standard, Key, ...)                                                                         \
   {Standard, Key, #FillAs},
 #include "core/TrackFieldTable.def"
 };
