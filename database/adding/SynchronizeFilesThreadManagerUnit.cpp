@@ -1,6 +1,7 @@
 #include "database/adding/SynchronizeFilesThreadManagerUnit.h"
 
 #include "audiofile/VXAAbstractFileUnit.h"
+#include "core/events/ChangeAnnouncementsUnit.h"
 #include "core/journal/LoggerUnit.h"
 #include "core/files/RecursiveScanUnit.h"
 #include "core/settings/RegLumoraUnit.h"
@@ -224,6 +225,9 @@ void TSynchronizeFilesManager::Execute()
   }
   FSummary.Terminated = Stopped();
   FSummary.Changed = FSummary.Committed && FChanged;
+  // Removed, moved and reread files; the new ones are announced by the adding job they go to.
+  if (FSummary.Changed)
+    ChangeAnnouncements::TracksChanged();
   Step(9, 0, QStringLiteral("Step 9 - Synchronization done"));
   Log(QString());
   SaveLog();

@@ -512,7 +512,6 @@ void TAddSyncActions::onAddFilesDone()
   }
   TL2Global::ShowInfoPopup(texts().GetActionDMString(12), texts().GetActionDMString(13));
   session().SetAddingFiles(false);
-  fireBrowserEvent(evFilesAdded);
   emit AddFilesDone();
 }
 
@@ -668,7 +667,6 @@ void TAddSyncActions::onSynchronizeDone()
   emit SynchronizeDone();
   if (newFiles.GetCount() == 0 || summary.Terminated) {
     FSilentAdd = false;
-    fireBrowserEvent(evFilesAdded);
     return;
   }
   LogMessage(QStringLiteral("AfterSync: Find pictures to add"), llInfo);

@@ -498,9 +498,6 @@ void TTagEditorActions::editInTagEditor(TToolFileList &Files)
       writeBack.RestartTagUpdate();
     return;
   }
-  // Regrouped albums were announced to the views already.
-  if (!dialog.RegroupResult())
-    fireBrowserEvent(evRefresh);
   if (!dialog.HasChanges())
     return;
   writeBack.TagJobList().Assign(Files, true);

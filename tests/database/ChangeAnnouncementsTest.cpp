@@ -1,0 +1,161 @@
+// What the data layer announces to the views, when, and on which thread.
+
+#include "ManagementFixture.h"
+
+#include "core/EventCodes.h"
+#include "core/events/ChangeAnnouncementsUnit.h"
+#include "core/events/LumoraEventManagersUnit.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// The browser events heard, each with its value and whether it came on the main thread.
+struct TAnnouncementRecorder : ILumoraEventListener
+{
+  QStringList Heard;
+  bool OffMainThread = false;
+  QString GetListenerName() const override { return QStringLiteral("announcement recorder"); }
+  void HandleLumoraEvent(quint8 Code, const QVariant &Value, TLumoraEventObject *Sender) override
+  {
+    OffMainThread = OffMainThread || QThread::currentThread() != QCoreApplication::instance()->thread();
+    Heard << QStringLiteral("%1:%2%3").arg(Code).arg(Value.toString(), Sender ? QStringLiteral(" sender") : QString());
+  }
+};
+
+class ChangeAnnouncementsTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    if (!TLumoraBrowserEventManager::Get()) {
+      TLumoraBrowserEventManager::Create();
+      FOwnsEvents = true;
+    }
+    TLumoraBrowserEventManager::Get()->AddListener(&Recorder);
+  }
+  void TearDown() override
+  {
+    TLumoraBrowserEventManager::Get()->RemoveListener(Recorder.GetListenerName());
+    if (FOwnsEvents)
+      TLumoraBrowserEventManager::Free();
+  }
+  // Runs Step on a worker thread and returns what the main thread heard while it ran, then what
+  // its event loop delivers afterwards.
+  QStringList OnWorker(const std::function<void()> &Step, QStringList *Delivered)
+  {
+    QThread *worker = QThread::create(Step);
+    worker->start();
+    worker->wait();
+    delete worker;
+    const QStringList during = Recorder.Heard;
+    QCoreApplication::sendPostedEvents();
+    *Delivered = Recorder.Heard.mid(during.size());
+    return during;
+  }
+
+  TAnnouncementRecorder Recorder;
+
+private:
+  bool FOwnsEvents = false;
+};
+
+struct TAnnouncementCase
+{
+  const char *Name;
+  void (*Announce)();
+  QStringList Heard;
+};
+
+const TAnnouncementCase kCases[] = {
+    {"tracks changed", &ChangeAnnouncements::TracksChanged, {"83:-1"}},
+    {"files added", &ChangeAnnouncements::FilesAdded, {"84:-1", "83:-1"}},
+    {"albums regrouped", &ChangeAnnouncements::AlbumsRegrouped, {"83:-1"}},
+    {"tags written", &ChangeAnnouncements::TagsWritten, {"101:-1"}},
+};
+
+} // namespace
+
+TEST_F(ChangeAnnouncementsTest, EachCallFiresItsCodesAtOnceOnTheMainThreadAndQueuedFromAWorker)
+{
+  for (const TAnnouncementCase &c : kCases) {
+    SCOPED_TRACE(c.Name);
+    Recorder.Heard.clear();
+    c.Announce();
+    EXPECT_EQ(Recorder.Heard, c.Heard) << "on the main thread, before the call returns";
+
+    Recorder.Heard.clear();
+    QStringList delivered;
+    EXPECT_TRUE(OnWorker(c.Announce, &delivered).isEmpty()) << "a worker never calls a listener itself";
+    EXPECT_EQ(delivered, c.Heard);
+    EXPECT_FALSE(Recorder.OffMainThread);
+  }
+}
+
+TEST_F(ChangeAnnouncementsTest, ABatchAnnouncesEachCodeOnceAtItsOutermostEnd)
+{
+  {
+    TChangeBatch batch;
+    for (int i = 0; i < 5000; ++i)
+      ChangeAnnouncements::TracksChanged();
+    {
+      TChangeBatch inner;
+      ChangeAnnouncements::FilesAdded();
+      ChangeAnnouncements::TagsWritten();
+    }
+    EXPECT_TRUE(Recorder.Heard.isEmpty()) << "nothing before the outermost batch ends";
+    ChangeAnnouncements::AlbumsRegrouped();
+  }
+  // Each code where it was last announced.
+  EXPECT_EQ(Recorder.Heard, QStringList({"84:-1", "101:-1", "83:-1"}));
+
+  // A rolled-back part is forgotten, what came before it is not.
+  Recorder.Heard.clear();
+  {
+    TChangeBatch batch;
+    ChangeAnnouncements::TagsWritten();
+    TChangeBatch rolledBack;
+    ChangeAnnouncements::FilesAdded();
+    rolledBack.Discard();
+  }
+  EXPECT_EQ(Recorder.Heard, QStringList({"101:-1"}));
+
+  // A worker's batch reaches the main thread once as well.
+  Recorder.Heard.clear();
+  QStringList delivered;
+  OnWorker(
+      [] {
+        TChangeBatch batch;
+        for (int i = 0; i < 100; ++i)
+          ChangeAnnouncements::FilesAdded();
+      },
+      &delivered);
+  EXPECT_EQ(delivered, QStringList({"84:-1", "83:-1"}));
+}
+
+class DataLayerAnnouncementsTest : public ManagementFixture
+{};
+
+TEST_F(DataLayerAnnouncementsTest, EmptyAlbumsRemovedAreAnnouncedAndNothingWhenNoneWere)
+{
+  AddTrack(QStringLiteral("/m/Kept"), QStringLiteral("1.mp3"), AddAlbum(QStringLiteral("Kept")));
+  Module->DeleteEmptyAlbums(true);
+  EXPECT_EQ(Notifications, 0) << "no album was empty";
+
+  AddAlbum(QStringLiteral("Empty"));
+  Module->DeleteEmptyAlbums(true);
+  EXPECT_EQ(Notifications, 1);
+  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblAlbums WHERE AlbumName='Empty'")), 0)
+      << "the empty album is gone";
+
+  // A failed statement changes nothing and announces nothing.
+  Main->Execute(QStringLiteral("PRAGMA foreign_keys = OFF"));
+  Main->Execute(QStringLiteral("DROP TABLE tblAlbums"));
+  EXPECT_ANY_THROW(Module->DeleteEmptyAlbums(true));
+  EXPECT_EQ(Notifications, 1);
+}
