@@ -6,6 +6,7 @@
 #include "viewkit/FindSameQueryUnit.h"
 #include "core/types/L2DataTypesUnit.h"
 #include "core/app/L2GlobalUnit.h"
+#include "core/events/ChangeAnnouncementsUnit.h"
 #include "core/text/L2TranslationUnit.h"
 #include "core/files/ToolFileListUnit.h"
 #include "core/app/LumoraSessionUnit.h"
@@ -417,6 +418,8 @@ void TNowPlayingFrame::SetRatingOfSelection(quint8 Rating)
     entry->SetRating(Rating);
   }
   if (!files.isEmpty()) {
+    // The rows and the albums' summaries reach the views together.
+    TChangeBatch batch;
     TTagUpdateManager::SetValueForFiles(files, int(Rating), 5, true, false, false);
     if (FHooks.UpdateAlbumSummaries)
       FHooks.UpdateAlbumSummaries(files);

@@ -7,6 +7,7 @@
 #include "core/types/L2DataTypesUnit.h"
 #include "core/types/IntegerListUnit.h"
 #include "core/app/L2GlobalUnit.h"
+#include "core/events/ChangeAnnouncementsUnit.h"
 #include "core/text/L2TranslationUnit.h"
 #include "core/journal/LoggerUnit.h"
 #include "core/app/LumoraSessionUnit.h"
@@ -245,6 +246,8 @@ void TAlbumOperations::SetAlbumValue(const QList<int> &AlbumIds, quint8 Kind, in
   QStringList names;
   for (int i = 0; i < files.GetCount(); ++i)
     names << files.GetFileName(i);
+  // The browser views show the written values and the albums' new totals once both are in.
+  TChangeBatch batch;
   if (!offline())
     writeTags(names, Value, Kind);
   // The rows of the files that were not written (every one in offline mode).
@@ -263,8 +266,6 @@ void TAlbumOperations::SetAlbumValue(const QList<int> &AlbumIds, quint8 Kind, in
   }
   if (FServices.Management && Kind != tvkObscure)
     FServices.Management->UpdateAlbumSummaries(AlbumIds, true);
-  // The browser views show the written values and the albums' new totals.
-  FireBrowserEvent(BrowserEvent::evRefresh);
 }
 
 bool TAlbumOperations::ChangePublisher(const QList<int> &AlbumIds, const QString &Initial, QString &Answer)

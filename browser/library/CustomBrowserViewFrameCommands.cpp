@@ -7,6 +7,7 @@
 #include "browser/dialogs/RemoveItemsFormUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
 #include "core/app/L2GlobalUnit.h"
+#include "core/events/ChangeAnnouncementsUnit.h"
 #include "core/events/LumoraEventManagersUnit.h"
 #include "core/app/LumoraSessionUnit.h"
 #include "core/settings/RegLumoraUnit.h"
@@ -157,6 +158,8 @@ void TCustomBrowserViewFrame::MoveFolderInDatabase(const QString &Source, const 
     return;
   }
   TAdoConnection &connection = cmdConnection(FServices.Collection);
+  // The moved rows reach the views after the commit, or not at all.
+  TChangeBatch announced;
   try {
     bool unmatched = false;
     const int volume = FServices.Collection->GetVolumeIdForFolder(target, unmatched);
@@ -170,6 +173,7 @@ void TCustomBrowserViewFrame::MoveFolderInDatabase(const QString &Source, const 
     connection.CommitTrans();
   } catch (...) {
     // Nothing is left half done: the folder goes back where the database still has it.
+    announced.Discard();
     if (connection.InTransaction())
       connection.RollbackTrans();
     LumoraFileOps::MoveNoReplace(target, source);
@@ -798,6 +802,8 @@ void TCustomBrowserViewFrame::DropOnNode(TDragSource Source, TItem *From, TItem 
   if (TLumoraSession::GetSession()->CustomizingToolbar() || !Target || !FServices.Collection)
     return;
   FDropInProgress = true;
+  // A drop that writes several values reaches the views once.
+  TChangeBatch announced;
   TAdoConnection &connection = cmdConnection(FServices.Collection);
   const int target = Target->Data.Code;
   if (Source == dsTree && From) {

@@ -8,6 +8,7 @@
 #include "core/types/L2DataTypesUnit.h"
 #include "core/types/L2TrackRecordUnit.h"
 #include "core/journal/LoggerUnit.h"
+#include "core/events/ChangeAnnouncementsUnit.h"
 #include "core/events/LumoraEventManagersUnit.h"
 #include "core/files/ToolFileListUnit.h"
 #include "core/EventCodes.h"
@@ -78,10 +79,10 @@ void TCategoryActions::AddToCategoryAction()
     return;
   TIntegerList ids;
   container->GetSelectedDetailIDs(ids);
+  TChangeBatch batch;
   for (int i = 0; i < ids.GetCount(); ++i)
     if (ids.Get(i) > 0)
       collection.AddTrackToCategory(category, ids.Get(i));
-  fireBrowserEvent(evRefresh);
 }
 
 void TCategoryActions::RemoveFromCategoryAction()
@@ -94,9 +95,9 @@ void TCategoryActions::RemoveFromCategoryAction()
     return;
   TIntegerList ids;
   container->GetSelectedDetailIDs(ids);
+  TChangeBatch batch;
   for (int i = 0; i < ids.GetCount(); ++i)
     modules()->Collection().RemoveTrackFromCategory(category, ids.Get(i));
-  fireBrowserEvent(evRefresh);
 }
 
 bool TCategoryActions::SetAlbumPictureFromFiles(const QStringList &Files, int AlbumId)
@@ -155,5 +156,4 @@ void TCategoryActions::ChangeDriveLetterAction()
   if (newMount == oldMount)
     return;
   modules()->Collection().ChangeDriveLetter(oldMount, newMount, ids);
-  fireBrowserEvent(evRefresh);
 }

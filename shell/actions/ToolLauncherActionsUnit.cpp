@@ -153,10 +153,10 @@ void TToolLauncherActions::Connect()
     }
     if (files.isEmpty())
       return;
+    // The transcoded files go to the adding job, which announces them once they are in.
     TTranscodeForm::Execute(files, QApplication::activeWindow(), [this](const TToolFileList &NewFiles) {
       FModule.AddSync().AddFoldersToDatabase(NewFiles, QString(), true, -1);
     });
-    fireBrowserEvent(evRefresh);
   });
   FModule.SetHandler(QStringLiteral("SFVManagerAction"), [this] {
     if (FModule.CheckPartyModeAccess())
@@ -179,9 +179,9 @@ void TToolLauncherActions::Connect()
       showInformation(texts().GetActionDMString(kActionAdding));
       return;
     }
+    // The entered rows go in by the adding job, which announces them at its end.
     const TAddFilesContext context{modules()->Collection(), modules()->Management(), modules()->DatabaseSession()};
-    if (TAddCustomItemsForm::Execute(context, QApplication::activeWindow()) == 1)
-      fireBrowserEvent(evRefresh);
+    TAddCustomItemsForm::Execute(context, QApplication::activeWindow());
   });
   // The other players' libraries: each importer asks for the volume its tracks go to.
   const std::pair<const char *, void (*)(const TAddFilesContext &, QWidget *)> importers[] = {
