@@ -1,12 +1,15 @@
 // What the data layer announces to the views, when, and on which thread.
 
-#include "ManagementFixture.h"
+#include "DataModuleFixture.h"
 
 #include "core/EventCodes.h"
 #include "core/events/ChangeAnnouncementsUnit.h"
 #include "core/events/LumoraEventManagersUnit.h"
+#include "core/files/ToolFileListUnit.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -158,4 +161,56 @@ TEST_F(DataLayerAnnouncementsTest, EmptyAlbumsRemovedAreAnnouncedAndNothingWhenN
   Main->Execute(QStringLiteral("DROP TABLE tblAlbums"));
   EXPECT_ANY_THROW(Module->DeleteEmptyAlbums(true));
   EXPECT_EQ(Notifications, 1);
+}
+
+class CollectionAnnouncementsTest : public DataModuleFixture
+{};
+
+// Each data call announces one refresh when it wrote rows, however many, and none when it wrote
+// nothing.
+TEST_F(CollectionAnnouncementsTest, EachCallThatWritesRowsAnnouncesOnceAndOneThatWritesNoneIsSilent)
+{
+  const QString onDisk = QDir(Folder).filePath(QStringLiteral("here.mp3"));
+  QFile(onDisk).open(QIODevice::WriteOnly);
+  const int here = AddTrack(Folder, QStringLiteral("here.mp3"));
+  QList<int> gone;
+  for (int i = 0; i < 250; ++i)
+    gone << AddTrack(QStringLiteral("/m/Old"), QStringLiteral("%1.mp3").arg(i));
+  QStringList goneIds;
+  for (const int id : gone)
+    goneIds << QString::number(id);
+  Lumora->AddCategory(QStringLiteral("Night"), 0, 0);
+  const int category = Count(QStringLiteral("SELECT MAX(category_id) FROM tblCategories"));
+  TToolFileList onDiskOnly;
+  onDiskOnly.AddItem(QString(), onDisk, false, true, false, here, QString());
+  TToolFileList all;
+  all.AddItem(QString(), onDisk, false, true, false, here, QString());
+  for (const int id : gone)
+    all.AddItem(QString(), QStringLiteral("/m/Old/x.mp3"), false, false, false, id, QString());
+
+  const struct
+  {
+    const char *Name;
+    std::function<void()> Call;
+    int Refreshes;
+  } cases[] = {
+      {"a rating of files on disk waits for the tag writer", [&] { Lumora->SetRatingForFiles(onDiskOnly, 204); }, 0},
+      {"ratings of missing files", [&] { Lumora->SetRatingForFiles(all, 204); }, 1},
+      {"a column of every row, in one transaction",
+       [&] { Lumora->SetNumberOfTracks(all, TLumoraDataModule::tncQuality, 3); }, 1},
+      {"the artist of missing files", [&] { Lumora->SetArtistForFiles(all, QStringLiteral("Band")); }, 1},
+      {"a folder no track is below", [&] { Lumora->ReplaceFolderInPaths(QStringLiteral("/x"), QStringLiteral("/y")); },
+       0},
+      {"a folder of 250 tracks",
+       [&] { Lumora->ReplaceFolderInPaths(QStringLiteral("/m/Old"), QStringLiteral("/m/New")); }, 1},
+      {"a track into a category", [&] { Lumora->AddTrackToCategory(category, here); }, 1},
+      {"250 rows removed", [&] { Lumora->DeleteTracks(goneIds.join(QLatin1Char(','))); }, 1},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Name);
+    Notifications = 0;
+    c.Call();
+    EXPECT_EQ(Notifications, c.Refreshes);
+  }
+  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblDetail")), 1) << "the calls did their work";
 }
