@@ -6,6 +6,7 @@
 
 #include "browser/tracklist/VXAContainerUnit.h"
 #include "cd/TranscodeFormUnit.h"
+#include "core/events/ChangeAnnouncementsUnit.h"
 #include "core/app/L2GlobalUnit.h"
 #include "core/text/L2TranslationUnit.h"
 #include "core/events/LumoraEventManagersUnit.h"
@@ -354,10 +355,13 @@ void TToolLauncherActions::AnalyzeSelectedFiles(const QStringList &Files)
     return;
   }
   form.AnalyzeFiles();
+  // The qualities the window sets announce themselves; the tags it removes change rows that do
+  // not, so a change of either reaches the views once, when the window closes.
+  TChangeBatch batch;
   if (!form.Cancelled())
     form.exec();
   if (form.TagsChanged())
-    fireBrowserEvent(evRefresh);
+    ChangeAnnouncements::TracksChanged();
 }
 
 void TToolLauncherActions::ShowFileRenameWizard(const TToolFileList &Files)
