@@ -1,6 +1,6 @@
 #include "audiofile/CacheHandlerUnit.h"
 
-#include "audiofile/AbstractPlayerUnit.h"
+#include "audiofile/PlayerGuardViewUnit.h"
 #include "core/text/FormatUnit.h"
 #include "core/text/L2TranslationUnit.h"
 #include "core/files/VXAClassHelperUnit.h"

@@ -9,6 +9,11 @@
 #include "audiofile/VXATagWriteBackUnit.h"
 #include "platform/FileOps.h"
 #include "tags/TagLibrarySettings.h"
+#include "tags/ape/APEv2Keys.h"
+#include "tags/asf/ASFKeys.h"
+#include "tags/m4a/M4AKeys.h"
+#include "tags/riff/RIFFInfoKeys.h"
+#include "tags/vorbis/VorbisCommentKeys.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -40,78 +45,81 @@ struct TKeyRow
 };
 
 // clang-format off
-// The key under which each property is saved, per format; nullptr where a format has none.
-#define R(Name, Form, ASF, APE, M4A, Vorbis, RIFF) {ps##Name, Form, ASF, APE, M4A, Vorbis, RIFF},
-const TKeyRow KeyTable[] = {
-    R(Artist, fText, "Author", "Artist", u"\u00A9ART", "ARTIST", "IART")
-    R(Title, fText, "Title", "Title", u"\u00A9nam", "TITLE", "INAM")
+// The properties each save writes, and how; each format's key comes from its table in tags/
+// (nullptr where a format has none).
+#define R(Name, Form)                                                                             \
+  {ps##Name, Form, ASFKeys::Key(ps##Name), APEv2Keys::Key(ps##Name), M4AKeys::Atom(ps##Name),     \
+   VorbisCommentKeys::Key(ps##Name), RIFFInfoKeys::SavedKey(ps##Name)},
+constexpr TKeyRow KeyTable[] = {
+    R(Artist, fText)
+    R(Title, fText)
     // ISRC and catalogue number also go into APEv2 and MP4 files, whose old values the program
     // would otherwise delete as its own keys on every save.
-    R(ISRC, fText, "WM/ISRC", "L2_ISRC", u"ISRC", "ISRC", "ISRC")
-    R(Album, fText, "WM/AlbumTitle", "Album", u"\u00A9alb", "ALBUM", "IPRD")
-    R(Comment, fText, "Description", "Comment", u"\u00A9cmt", "COMMENT", "ICMT")
-    R(Genre, fText, "WM/Genre", "Genre", u"\u00A9gen", "GENRE", "IGNR")
-    R(Lyrics, fText, "WM/Lyrics", "L2_Lyrics", u"\u00A9lyr", "LYRICS", "LYRI")
-    R(FeaturedArtist, fFeatured, "L2/FeaturedArtist", "L2_FeaturedArtist", u"feat", "L2_FEAT_ARTIST", "FTAR")
-    R(Subtitle, fText, "WM/SubTitle", "Subtitle", u"tit3", "PART", "SUBT")
-    R(AlbumArtist, fText, "WM/AlbumArtist", "L2_AlbumArtist", u"aART", "ALBUM_ARTIST", "IAAR")
-    R(Remixer, fText, "WM/ModifiedBy", "L2_Remix", u"remx", "VERSION", "REMX")
-    R(ArtistSortOrder, fText, "WM/ArtistSortOrder", "L2_ArtistSortOrder", u"arso", "L2_ARSO", "ARTS")
-    R(AlbumSortOrder, fText, "WM/AlbumSortOrder", "L2_AlbumSortOrder", u"also", "L2_ASO", "ALBS")
-    R(TitleSortOrder, fText, "WM/TitleSortOrder", "L2_TitleSortOrder", u"tiso", "L2_TSO", "TITS")
-    R(BandOrchestra, fText, "L2/BandOrchestra", "L2_BandOrchestra", u"orch", "ENSEMBLE", "BAOR")
-    R(Biography, fText, "L2/Biography", "Bibliography", u"biog", "L2_BIO", "BIOG")
-    R(BPM, fBPM, "WM/BeatsPerMinute", "L2_BPM", u"tmpo", "BPM", "IBPM")
-    R(Composer, fText, "WM/Composer", "Composer", u"\u00A9wrt", "COMPOSER", "IMUS")
-    R(Conductor, fText, "WM/Conductor", "Conductor", u"cond", "CONDUCTOR", "COND")
-    R(Copyright, fText, "Copyright", "Copyright", u"\u00A9cpy", "COPYRIGHT", "ICOP")
-    R(EncodedBy, fText, "WM/EncodedBy", "L2_EncodedBy", u"\u00A9enc", "ENCODED-BY", "ITCH")
-    R(Lyricist, fText, "WM/Writer", "L2_Lyricist", u"lyrt", "LYRICIST", "IWRI")
-    R(Mood, fText, "WM/Mood", "L2_Mood", u"mood", "L2_MOOD", "MOOD")
-    R(OriginalFilename, fText, "WM/OriginalFilename", "L2_OriginalFilename", u"orfn", "L2_ORIGINAL_FILENAME", "ORFN")
-    R(Preference, fText, "L2/Preference", "L2_Preference", u"pref", "L2_PREFERENCE", "PREF")
-    R(Publisher, fText, "WM/Publisher", "Publisher", u"labl", "PUBLISHER", "ICMS")
-    R(Situation, fText, "L2/Situation", "L2_Situation", u"situ", "L2_SITUATION", "SITU")
-    R(Studio, fText, "L2/Studio", "Record Location", u"stud", "LOCATION", "ISTD")
-    R(Tempo, fText, "L2/Tempo", "L2_Tempo", u"temp", "L2_TEMPO", "TMPO")
-    R(OriginalAlbum, fText, "WM/OriginalAlbumTitle", "L2_OriginalTitle", u"otit", "L2_ORIGINAL_TITLE", "ORTI")
-    R(OriginalArtist, fText, "WM/OriginalArtist", "L2_OriginalArtist", u"\u00A9ope", "L2_ORIGINAL_ARTIST", "ORAR")
-    R(ArtistURL, fText, "WM/AuthorURL", "L2_ArtistURL", u"aurl", "L2_ARTIST_URL", "WART")
-    R(AudioFileURL, fText, "WM/AudioFileURL", "L2_AudioFileURL", u"surl", "L2_AUDIO_FILE_URL", "WAFL")
-    R(OriginalLyricist, fText, "WM/OriginalLyricist", "L2_OriginalLyricist", u"olyr", "L2_ORIGINAL_LYRICIST", "OLYR")
-    R(Language, fText, "WM/Language", "Language", u"mlng", "L2_LANGUAGE", "ILNG")
-    R(PartOfSeries, fText, "L2/PartOfSeries", "L2_PartOfSeries", u"pose", "L2_PART_OF_SERIES", "PAOS")
-    R(Subtracks, fText, "L2/Subtracks", "L2_Subtracks", u"sutr", "L2_SUBTRACKS", "SBTR")
-    R(TrackNumber, fTrack, "WM/TrackNumber", "Track", u"trkn", "TRACKNUMBER", "TRKN")
-    R(DiscNumber, fDisc, "WM/PartOfSet", "L2_CD", u"disk", "DISCNUMBER", "DISC")
-    R(Rating, fNumber, "L2/Rating", "L2_Rating", u"rati", "L2_RATING", "IRTD")
-    R(Obscure, fNumber, "L2/Obscure", "L2_Obscure", u"obsc", "L2_OBSCURE", "OBSC")
-    R(ReleaseType, fNumber, "L2/ReleaseType", "L2_ReleaseType", u"rtyp", "L2_RELEASE_TYPE", "RELT")
-    R(Quality, fNumber, "L2/Quality", "L2_Quality", u"qual", "L2_QUALITY", "QUAL")
-    R(SetSubtitle, fText, "WM/SetSubTitle", "L2_SetSubtitle", u"astt", "L2_ALBUM_SUBTITLE", "ALSU")
-    R(AlbumGUID, fText, "L2/AlbumGUID", "L2_AlbumGUID", u"agui", "L2_ALBUM_GUID", "ALBI")
-    R(Media, fText, "WM/Media", "L2_Media", u"tmed", "SOURCEMEDIA", "IMED")
-    R(EncoderSettings, fText, "WM/EncodingSettings", "L2_SoftwareSettings", u"\u00A9too", "ENCODING", "ISFT")
-    R(AlbumArtistSortOrder, fText, "L2/AlbumArtistSo", "L2_AlbumArtistSO", u"aaso", "L2_ALBUM_ARTIST_SORT_ORDER", "AARS")
-    R(CustomField1, fCustom, "L2/Custom1", "L2_Custom1", u"lcf1", "L2_CUSTOM_1", "LCF1")
-    R(CustomField2, fCustom, "L2/Custom2", "L2_Custom2", u"lcf2", "L2_CUSTOM_2", "LCF2")
-    R(CustomField3, fCustom, "L2/Custom3", "L2_Custom3", u"lcf3", "L2_CUSTOM_3", "LCF3")
-    R(CustomField4, fCustom, "L2/Custom4", "L2_Custom4", u"lcf4", "L2_CUSTOM_4", "LCF4")
-    R(CustomField5, fCustom, "L2/Custom5", "L2_Custom5", u"lcf5", "L2_CUSTOM_5", "LCF5")
-    R(ContentGroup, fText, "WM/ContentGroupDescription", "L2_ContentGroupDescription", u"\u00A9grp", "L2_CONTENTGROUPDESCRIPTION", "CGDE")
-    R(CommercialURL, fText, "CopyrightURL", "L2_CommercialURL", u"curl", "L2_COMMERCIAL_URL", "WCOM")
-    R(RadioStationURL, fText, "L2/RadioStationURL", "L2_RadioStationURL", u"rurl", "L2_RADIOSTATIONURL", "WRST")
-    R(PublisherURL, fText, "L2/PublisherURL", "L2_PublisherURL", u"purl", "L2_PUBLISHERURL", "WPUB")
-    R(InvolvedPeople, fText, "L2/IPL", "L2_TIPL", u"tipl", "L2_TIPL", "TIPL")
-    R(MusicianCredits, fText, "L2/MCL", "L2_TMCL", u"tmcl", "L2_TMCL", "TMCL")
-    R(FileOwner, fText, "L2/FileOwner", "L2_FileOwner", u"owne", "L2_FILEOWNER", "OWNE")
-    R(ProducedNotice, fText, "L2/ProducedNotice", "L2_ProducedNotice", u"pron", "L2_PRODUCEDNOTICE", "IPRO")
-    R(CatalogNumber, fText, "L2/Catalog", "L2_CatalogNumber", u"cat#", "LABELNO", "CATN")
-    R(MultipleArtists, fText, "L2/MultipleArtists", "L2_MultipleArtists", u"muar", "L2_MULTIPLE_ARTISTS", "MART")
-    R(OriginalReleaseYear, fDate, "WM/OriginalReleaseYear", "L2_OriginalRecordingDate", u"oyer", "L2_ORIGINAL_DATE", "ORGY")
-    R(RecordingYear, fDate, "L2/RecordingYear", "Year", u"\u00A9day", "DATE", "RECY")
-    R(TaggingTime, fDate, "L2/TaggingTime", "L2_TaggingTime", nullptr, "L2_TAGGING_TIME", nullptr)
-    R(ReleaseYear, fDate, "WM/Year", "L2_ReleaseYear", u"rely", "L2_RELEASE_YEAR", "ICRD")
+    R(ISRC, fText)
+    R(Album, fText)
+    R(Comment, fText)
+    R(Genre, fText)
+    R(Lyrics, fText)
+    R(FeaturedArtist, fFeatured)
+    R(Subtitle, fText)
+    R(AlbumArtist, fText)
+    R(Remixer, fText)
+    R(ArtistSortOrder, fText)
+    R(AlbumSortOrder, fText)
+    R(TitleSortOrder, fText)
+    R(BandOrchestra, fText)
+    R(Biography, fText)
+    R(BPM, fBPM)
+    R(Composer, fText)
+    R(Conductor, fText)
+    R(Copyright, fText)
+    R(EncodedBy, fText)
+    R(Lyricist, fText)
+    R(Mood, fText)
+    R(OriginalFilename, fText)
+    R(Preference, fText)
+    R(Publisher, fText)
+    R(Situation, fText)
+    R(Studio, fText)
+    R(Tempo, fText)
+    R(OriginalAlbum, fText)
+    R(OriginalArtist, fText)
+    R(ArtistURL, fText)
+    R(AudioFileURL, fText)
+    R(OriginalLyricist, fText)
+    R(Language, fText)
+    R(PartOfSeries, fText)
+    R(Subtracks, fText)
+    R(TrackNumber, fTrack)
+    R(DiscNumber, fDisc)
+    R(Rating, fNumber)
+    R(Obscure, fNumber)
+    R(ReleaseType, fNumber)
+    R(Quality, fNumber)
+    R(SetSubtitle, fText)
+    R(AlbumGUID, fText)
+    R(Media, fText)
+    R(EncoderSettings, fText)
+    R(AlbumArtistSortOrder, fText)
+    R(CustomField1, fCustom)
+    R(CustomField2, fCustom)
+    R(CustomField3, fCustom)
+    R(CustomField4, fCustom)
+    R(CustomField5, fCustom)
+    R(ContentGroup, fText)
+    R(CommercialURL, fText)
+    R(RadioStationURL, fText)
+    R(PublisherURL, fText)
+    R(InvolvedPeople, fText)
+    R(MusicianCredits, fText)
+    R(FileOwner, fText)
+    R(ProducedNotice, fText)
+    R(CatalogNumber, fText)
+    R(MultipleArtists, fText)
+    R(OriginalReleaseYear, fDate)
+    R(RecordingYear, fDate)
+    R(TaggingTime, fDate)
+    R(ReleaseYear, fDate)
 };
 #undef R
 // clang-format on
@@ -260,7 +268,7 @@ void TVXAAudioFile::MapPropertiesToRIFFInfo(TVXAWavTag &NewTag, const TVXAAudioF
   NewTag.SetFieldText(QStringLiteral("ITRK"), track);
   NewTag.SetFieldText(QStringLiteral("IPRT"), track);
   if (H::DateIsEmpty(Source.GetReleaseYear()))
-    NewTag.SetFieldText(QStringLiteral("ICRD"), H::DateToISOText(Source.GetRecordingYear()));
+    NewTag.SetFieldText(QLatin1String(RIFFInfoKeys::Key(psReleaseYear)), H::DateToISOText(Source.GetRecordingYear()));
 }
 
 void TVXAAudioFile::MapPropertiesToM4A(TM4ATag &NewTag, const TVXAAudioFile &Source, bool WriteSubtracks)
@@ -272,7 +280,7 @@ void TVXAAudioFile::MapPropertiesToM4A(TM4ATag &NewTag, const TVXAAudioFile &Sou
   bool notCompilation = false;
   for (const TVXAAbstractTagField *field : NewTag.Fields) {
     if (const auto *number = dynamic_cast<const TVXAM4AInt16Field *>(field);
-        number && number->Key == QLatin1String("tmpo"))
+        number && number->Key == M4AKeys::AtomName(psBPM))
       oldTempo = number->Value;
     if (const auto *flag = dynamic_cast<const TVXAM4ABooleanField *>(field))
       notCompilation = notCompilation || (flag->Key == QLatin1String("cpil") && !flag->Value);
@@ -482,7 +490,7 @@ void TVXAAudioFile::SaveWMAFileFromImage(const QString &Target, const QByteArray
   source.OverlayID3v2Image(ID3v2Image, Target + QStringLiteral(".ID32"));
   if (!attributes.LoadFromFile(Target))
     throw EVXAAudioFile(QStringLiteral("Could not read the attributes of %1").arg(Target));
-  const bool hasReleaseYear = attributes.HasAttribute(QStringLiteral("L2/ReleaseYear"));
+  const bool hasReleaseYear = attributes.HasAttribute(QLatin1String(ASFKeys::OldReleaseYearKey));
   for (const TKeyRow &row : KeyTable) {
     if (row.Slot == psTaggingTime && !SaveTaggingTime())
       continue;
@@ -495,7 +503,7 @@ void TVXAAudioFile::SaveWMAFileFromImage(const QString &Target, const QByteArray
       attributes.SetValue(QString::fromLatin1(row.ASF), text);
   }
   if (hasReleaseYear)
-    attributes.SetValue(QStringLiteral("L2/ReleaseYear"), H::DateToISOText(source.GetReleaseYear()));
+    attributes.SetValue(QLatin1String(ASFKeys::OldReleaseYearKey), H::DateToISOText(source.GetReleaseYear()));
   attributes.RemovePictures();
   const TID3v2TagIterator *it = source.GetID3v2Iterator();
   for (int i = 0; i < it->GetPictureCount(); ++i)

@@ -3,7 +3,7 @@
 // What the play-queue benchmarks share: a player that takes every file, a generated collection
 // (30 tracks an album, empty files for the tracks that need one) and the best of five runs.
 
-#include "audiofile/AbstractPlayerUnit.h"
+#include "audiofile/PlayerGuardViewUnit.h"
 #include "database/DatabaseEnvironment.h"
 #include "database/collection/DataModuleLumora.h"
 #include "database/schema/DatabaseCreatorUnit.h"

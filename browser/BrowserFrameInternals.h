@@ -82,7 +82,7 @@ constexpr TPageCommand kPageCommands[] = {
 };
 
 // A command the tables turned off carries this mark, so that turning it on again never enables a
-// command that is off for another reason (no code behind it yet).
+// command that is off for another reason (no handler connected to it, say).
 constexpr char kOffByTable[] = "lumoraOffByTable";
 
 inline void SetOffByTable(QAction *Action, bool Off)

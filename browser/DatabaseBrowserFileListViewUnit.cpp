@@ -67,7 +67,7 @@ TRegLumora &settings() { return L2Global()->Settings(); }
 
 // A playlist's name, comment or entries changed.
 
-void fireBrowserEvent(quint8 Code, const QVariant &Value = -1)
+void fireBrowserEvent(LumoraEvent::TEventCode Code, const QVariant &Value = -1)
 {
   NotifyLumoraEvent<TLumoraBrowserEventManager>(Code, Value, nullptr);
 }
@@ -360,7 +360,7 @@ void TDatabaseBrowserFileListView::HandleEvent(quint8 Code, const QVariant &Valu
       QuietLoad = false;
     }
     break;
-  case 143:
+  case BrowserEvent::evShowPlaylistEntries:
     // A playlist in its entries' order (its order is written back), or a smart playlist with its limit.
     if (const auto *item = dynamic_cast<const TPlaylistEventItem *>(Sender)) {
       FContainer->SetPlaylistMode(item->IsPlaylist);

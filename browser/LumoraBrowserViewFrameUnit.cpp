@@ -588,20 +588,11 @@ void TLumoraBrowserViewFrame::HandleEvent(quint8 Code, const QVariant &Value, TL
 
 void TLumoraBrowserViewFrame::HandleApplicationEvent(quint8 Code, const QVariant &Value, TLumoraEventObject *Sender)
 {
-  switch (Code) {
-  case 48:
-  case 49:
-  case 50: FireBrowserEvent(quint8(Code + 102), Value, Sender); break;
-  case 47: FireBrowserEvent(147, Value, Sender); break;
-  case 51: FireBrowserEvent(BrowserEvent::evPlaylistChanged, Value, Sender); break;
-  case 52: FireBrowserEvent(148, Value, Sender); break;
-  case BrowserEvent::evDatabaseSwitched:
-  case 125:
-  case 132: FireBrowserEvent(Code, Value, Sender); break;
-  case ApplicationEvent::evShowSearchPage:
-    if (GetActiveSubViewNumber() != kSearchView && ViewAction(kSearchView)->isEnabled())
-      ViewAction(kSearchView)->trigger();
-    break;
-  default: break;
+  if (const LumoraEvent::THandoff *handoff = LumoraEvent::FindHandoff(Code)) {
+    FireBrowserEvent(handoff->Browser, Value, Sender);
+    return;
   }
+  if (Code == ApplicationEvent::evShowSearchPage && GetActiveSubViewNumber() != kSearchView &&
+      ViewAction(kSearchView)->isEnabled())
+    ViewAction(kSearchView)->trigger();
 }

@@ -6,7 +6,7 @@
 #include "core/journal/LoggerUnit.h"
 #include "core/settings/RegLumoraUnit.h"
 #include "database/collection/DataModuleLumora.h"
-#include "database/management/AudioCDSqlUnit.h"
+#include "database/management/AudioCDSql.h"
 #include "management/AddFilesModelUnit.h"
 #include "management/SelectVolumeDialogFormUnit.h"
 #include "platform/AdoConnection.h"

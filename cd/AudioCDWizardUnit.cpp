@@ -9,7 +9,7 @@
 #include "core/files/ToolFileListUnit.h"
 #include "core/files/VXAClassHelperUnit.h"
 #include "database/connection/DatabaseCommandHelperUnit.h"
-#include "database/management/AudioCDSqlUnit.h"
+#include "database/management/AudioCDSql.h"
 #include "database/tagjobs/EncodeThreadUnit.h"
 #include "platform/MessageBoxService.h"
 #include "ui/controls/EllipsLabelUnit.h"

@@ -55,18 +55,27 @@
   LUMORA_EVENT(evCueIndexChanged,            44, App)     /* the playing cue sheet's entry changed: its index */ \
   LUMORA_EVENT(evQueueChanged,               45, Browser) /* the play queue changed */ \
   LUMORA_EVENT(evPlaylistMenusChanged,       46, Browser) \
-  LUMORA_EVENT(evApplicationPlaylistCreated, 47, App) \
+  LUMORA_EVENT(evApplicationPlaylistCreated, 47, App)     /* the playlist view's changes, which the browser view frame hands on */ \
+  LUMORA_EVENT(evApplicationWebradioCreated, 48, App) \
+  LUMORA_EVENT(evApplicationWebradioChanged, 49, App) \
+  LUMORA_EVENT(evApplicationWebradioRemoved, 50, App) \
   LUMORA_EVENT(evApplicationPlaylistChanged, 51, App) \
+  LUMORA_EVENT(evApplicationPlaylistRemoved, 52, App) \
   LUMORA_EVENT(evQueuePlaying,               53, Browser) /* the queue was filled or its current entry plays */ \
   LUMORA_EVENT(evPlaylistPlaying,            54, Browser) \
+  LUMORA_EVENT(evQueueEditedByView,          55, Browser) /* one queue view changed the queue: the value is its listener id */ \
   LUMORA_EVENT(evNowPlayingInfoReady,        56, App) \
   LUMORA_EVENT(evBeforeRating,               57, Browser) \
   LUMORA_EVENT(evAfterRating,                58, Browser) \
+  LUMORA_EVENT(evQueueSelectionToPlaylist,   59, Browser) /* the queue view's selected entries go to the playlist of the value's id */ \
   LUMORA_EVENT(evStartVisualization,         62, App) \
   LUMORA_EVENT(evStopVisualization,          63, App) \
   LUMORA_EVENT(evRateQueueSelection,         65, App)     /* a rating position 0..10 for the queue view's selected entries */ \
   LUMORA_EVENT(evSeveralRated,               60, Browser) \
   LUMORA_EVENT(evPlayingRating,              66, Both) \
+  LUMORA_EVENT(evSmartPlaylistCreated,       67, App)     /* a smart playlist was made, changed or removed: no listener follows these */ \
+  LUMORA_EVENT(evSmartPlaylistChanged,       68, App) \
+  LUMORA_EVENT(evSmartPlaylistRemoved,       69, App) \
   LUMORA_EVENT(evProgressFormDeactivated,    70, App) \
   LUMORA_EVENT(evAlbumGetterDeactivated,     71, App) \
   LUMORA_EVENT(evTrackSelectionChanged,      72, Browser) \
@@ -116,6 +125,7 @@
   LUMORA_EVENT(evArtistFilterHidden,        123, Browser) /* the artist browser's filter panel is hidden or shown */ \
   LUMORA_EVENT(evArtistFilterShown,         124, Browser) \
   LUMORA_EVENT(beArtistInArtistBrowser,     125, Both)    /* the artist browser shows an artist */ \
+  LUMORA_EVENT(evAlbumPictureDownloaded,    126, Browser) /* an album picture was loaded: the album browser repaints */ \
   LUMORA_EVENT(evLoadNode,                  127, Browser) \
   LUMORA_EVENT(evLoadRerun,                 128, Browser) \
   LUMORA_EVENT(evAlbumFilterShown,          129, Browser) /* the album browser's filter panel is shown or hidden */ \
@@ -126,9 +136,16 @@
   LUMORA_EVENT(evAlbumSummaryRequest,       134, Browser) /* the summary asks for the focused album's summary */ \
   LUMORA_EVENT(evRatingRefresh,             135, Browser) \
   LUMORA_EVENT(evLoadArtistAlbum,           136, Browser) \
+  LUMORA_EVENT(evAlbumPictureRemoved,       137, Browser) /* the value is the album's id */ \
+  LUMORA_EVENT(evShowPlaylistEntries,       143, Browser) /* the sender is the playlist request */ \
   LUMORA_EVENT(evShowNodeTracks,            144, Browser) \
   LUMORA_EVENT(evLibraryFilterShown,        145, Browser) /* the music library's filter panel is shown or hidden */ \
   LUMORA_EVENT(evLibraryFilterHidden,       146, Browser) \
+  LUMORA_EVENT(evPlaylistCreated,           147, Browser) /* the playlist tree follows the playlists: the value is the id */ \
+  LUMORA_EVENT(evPlaylistRemoved,           148, Browser) \
+  LUMORA_EVENT(evWebradioCreated,           150, Browser) \
+  LUMORA_EVENT(evWebradioChanged,           151, Browser) \
+  LUMORA_EVENT(evWebradioRemoved,           152, Browser) \
   LUMORA_EVENT(evPlaylistChanged,           153, Browser) /* a playlist's name, comment or entries changed */ \
   LUMORA_EVENT(evNodeSummaryRequest,        154, Browser) /* the focused music-library node tells the summary about itself */ \
   LUMORA_EVENT(evFileBrowserFilesMoved,     158, Browser) \
@@ -155,12 +172,31 @@
   LUMORA_EVENT(beShowAllPublishers,         182, Browser) \
   LUMORA_EVENT(beDownloadArtistInfo,        183, Browser) \
   LUMORA_EVENT(beActionsUpdated,            184, Browser)
+
+// The application events that the browser view frame hands on to its sub-views, and the browser
+// event each becomes: the playlist view's changes reach the playlist tree under numbers of their
+// own; the rest keep their number.
+//
+//   LUMORA_EVENT_HANDOFF(ApplicationName, BrowserName)
+//
+#define LUMORA_EVENT_HANDOFF_TABLE(LUMORA_EVENT_HANDOFF) \
+  LUMORA_EVENT_HANDOFF(evDatabaseSwitched,           evDatabaseSwitched) \
+  LUMORA_EVENT_HANDOFF(evApplicationPlaylistCreated, evPlaylistCreated) \
+  LUMORA_EVENT_HANDOFF(evApplicationWebradioCreated, evWebradioCreated) \
+  LUMORA_EVENT_HANDOFF(evApplicationWebradioChanged, evWebradioChanged) \
+  LUMORA_EVENT_HANDOFF(evApplicationWebradioRemoved, evWebradioRemoved) \
+  LUMORA_EVENT_HANDOFF(evApplicationPlaylistChanged, evPlaylistChanged) \
+  LUMORA_EVENT_HANDOFF(evApplicationPlaylistRemoved, evPlaylistRemoved) \
+  LUMORA_EVENT_HANDOFF(beArtistInArtistBrowser,      beArtistInArtistBrowser) \
+  LUMORA_EVENT_HANDOFF(evAlbumInAlbumBrowser,        evAlbumInAlbumBrowser)
 // clang-format on
 
 namespace LumoraEvent {
 
+// The fire helpers take this type, so that a fire site names its event: a bare number does not
+// convert to it. Handlers take the plain number, which a name converts to.
 #define LUMORA_EVENT_ENUMERATOR(Name, Code, Channels) Name = Code,
-enum : quint8 { LUMORA_EVENT_TABLE(LUMORA_EVENT_ENUMERATOR) };
+enum TEventCode : quint8 { LUMORA_EVENT_TABLE(LUMORA_EVENT_ENUMERATOR) };
 #undef LUMORA_EVENT_ENUMERATOR
 
 enum class TChannel : quint8 { App = 1, Browser = 2, Both = 3 };
@@ -176,6 +212,26 @@ struct TEventRow
 inline constexpr TEventRow kEvents[] = {LUMORA_EVENT_TABLE(LUMORA_EVENT_ROW)};
 #undef LUMORA_EVENT_ROW
 
+struct THandoff
+{
+  TEventCode Application;
+  TEventCode Browser;
+};
+
+#define LUMORA_EVENT_HANDOFF_ROW(ApplicationName, BrowserName) THandoff{ApplicationName, BrowserName},
+inline constexpr THandoff kHandoffs[] = {LUMORA_EVENT_HANDOFF_TABLE(LUMORA_EVENT_HANDOFF_ROW)};
+#undef LUMORA_EVENT_HANDOFF_ROW
+
+// The browser event the browser view frame hands an application event on as; nullptr when it
+// keeps the event to itself.
+constexpr const THandoff *FindHandoff(quint8 ApplicationCode)
+{
+  for (const THandoff &row : kHandoffs)
+    if (row.Application == ApplicationCode)
+      return &row;
+  return nullptr;
+}
+
 } // namespace LumoraEvent
 
 // The names the callers write say which manager an event goes to; all mean the one table.
@@ -183,7 +239,8 @@ namespace ApplicationEvent = LumoraEvent;
 namespace BrowserEvent = LumoraEvent;
 
 // The one way the views fire a browser event.
-inline void FireBrowserEvent(quint8 Code, const QVariant &Value = -1, TLumoraEventObject *Sender = nullptr)
+inline void FireBrowserEvent(LumoraEvent::TEventCode Code, const QVariant &Value = -1,
+                             TLumoraEventObject *Sender = nullptr)
 {
   NotifyLumoraEvent<TLumoraBrowserEventManager>(Code, Value, Sender);
 }

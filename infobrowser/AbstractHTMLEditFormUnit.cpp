@@ -485,41 +485,41 @@ TGenreHTMLEditForm::TGenreHTMLEditForm(TMIBDataModule &Data, TMode Mode, QWidget
 
 bool TGenreHTMLEditForm::EditGenreDefinition(TMIBDataModule &Data, const QString &GenreName, QWidget *Parent)
 {
-  const int id = Data.GetGenreID(GenreName);
+  const int id = Data.Genres().GetGenreID(GenreName);
   TGenreHTMLEditForm form(Data, gmGenre, Parent);
-  form.SetStoredText(Data.GetGenreDefinition(id));
+  form.SetStoredText(Data.Genres().GetGenreDefinition(id));
   if (form.exec() != QDialog::Accepted)
     return false;
-  Data.SetGenreDefinition(id, form.BodyHTML());
+  Data.Genres().SetGenreDefinition(id, form.BodyHTML());
   return true;
 }
 
 bool TGenreHTMLEditForm::EditGenreStyleDefinition(TMIBDataModule &Data, int StyleID, QWidget *Parent)
 {
   TGenreHTMLEditForm form(Data, gmStyle, Parent);
-  const QString name = Data.GetGenreStyleName(StyleID);
+  const QString name = Data.Genres().GetGenreStyleName(StyleID);
   form.FCategoryNameEdit->setText(name);
-  form.SetStoredText(Data.GetGenreStyleDefinition(StyleID));
+  form.SetStoredText(Data.Genres().GetGenreStyleDefinition(StyleID));
   if (form.exec() != QDialog::Accepted)
     return false;
   const QString body = form.BodyHTML();
   if (form.FCategoryNameEdit->text() != name)
-    Data.RenameGenreStyle(form.FCategoryNameEdit->text(), StyleID);
-  Data.SetGenreStyleDefinition(StyleID, body);
+    Data.Genres().RenameGenreStyle(form.FCategoryNameEdit->text(), StyleID);
+  Data.Genres().SetGenreStyleDefinition(StyleID, body);
   return true;
 }
 
 bool TGenreHTMLEditForm::EditGenreCategoryDefinition(TMIBDataModule &Data, int CategoryID, QWidget *Parent)
 {
   TGenreHTMLEditForm form(Data, gmCategory, Parent);
-  const QString name = Data.GetGenreCategoryName(CategoryID);
+  const QString name = Data.Genres().GetGenreCategoryName(CategoryID);
   form.FCategoryNameEdit->setText(name);
-  form.SetStoredText(Data.GetGenreStyleDefinition(CategoryID));
+  form.SetStoredText(Data.Genres().GetGenreStyleDefinition(CategoryID));
   if (form.exec() != QDialog::Accepted)
     return false;
-  Data.SetGenreStyleDefinition(CategoryID, form.BodyHTML());
+  Data.Genres().SetGenreStyleDefinition(CategoryID, form.BodyHTML());
   if (form.FCategoryNameEdit->text() != name)
-    Data.RenameGenreCategory(form.FCategoryNameEdit->text(), CategoryID);
+    Data.Genres().RenameGenreCategory(form.FCategoryNameEdit->text(), CategoryID);
   return true;
 }
 
@@ -602,7 +602,7 @@ void TLabelHTMLEditForm::LoadLabel()
 {
   FURLEdit->setText(FData.GetLabelUrl(FLabelID));
   FCountryComboBox->setCurrentText(FData.GetLabelCountry(FLabelID));
-  FData.LoadLabelPicture(FPublisherImage, FLabelName);
+  FData.Pictures().LoadLabelPicture(FPublisherImage, FLabelName);
   SetStoredText(FData.GetLabelProfile(FLabelID));
 }
 
@@ -614,13 +614,13 @@ void TLabelHTMLEditForm::SaveLabel()
 
 void TLabelHTMLEditForm::AddUpdateLogo(const QString &FileName)
 {
-  FData.SetLabelPictureFromFile(FLabelName, FileName);
-  FData.LoadLabelPicture(FPublisherImage, FLabelName);
+  FData.Pictures().SetLabelPictureFromFile(FLabelName, FileName);
+  FData.Pictures().LoadLabelPicture(FPublisherImage, FLabelName);
 }
 
 void TLabelHTMLEditForm::RemoveLogo()
 {
-  FData.RemoveLabelPicture(FLabelName);
+  FData.Pictures().RemoveLabelPicture(FLabelName);
   FPublisherImage->clear();
 }
 

@@ -2,12 +2,16 @@
 
 // The information browser's data module: the one place through which the information editors,
 // the plug-in host and the page renderers read and write artists, relations, countries, labels,
-// albums, reviews, genre descriptions and the genre tree. Operations run on the main connection
+// albums, reviews, genre descriptions and the genre tree. It owns the pictures (Pictures()), the
+// genre tree (Genres()) and the page entry points (Pages()). Operations run on the main connection
 // unless a connection is handed in (the page worker passes its own). Every outside value is a
 // bound parameter; operations of more than one statement run in one transaction.
 
 #include "core/seams/HookSetUnit.h"
 #include "database/DatabaseEnvironment.h"
+#include "infobrowser/MIBGenresUnit.h"
+#include "infobrowser/MIBPageRendererUnit.h"
+#include "infobrowser/MIBPicturesUnit.h"
 
 #include <QByteArray>
 #include <QList>
@@ -17,7 +21,6 @@
 #include <functional>
 #include <stdexcept>
 
-class QLabel;
 class TAdoConnection;
 class TAdoDataSet;
 
@@ -93,34 +96,6 @@ struct TMIBDataModuleHooks
   LUMORA_HOOKS(TMIBDataModuleHooks, TempFolder, Charset, ThumbnailQuality, ArtistPicturePath, ChoosePictureFile)
 };
 
-// The chart entry points: name, render class, fixed argument (days, or the period of a date).
-#define LUMORA_MIB_DAYS_CHARTS(X)                                                                                      \
-  X(RenderArtistChart90Days, TThreeMonthChartByArtist, 90)                                                             \
-  X(RenderArtistChart180Days, TThreeMonthChartByArtist, 180)                                                           \
-  X(RenderArtistChart360Days, TThreeMonthChartByArtist, 360)                                                           \
-  X(RenderArtistChartAllTime, TThreeMonthChartByArtist, -1)                                                            \
-  X(RenderAlbumChart90Days, TAlbumChartByArtist, 90)                                                                   \
-  X(RenderAlbumChart180Days, TAlbumChartByArtist, 180)                                                                 \
-  X(RenderAlbumChart360Days, TAlbumChartByArtist, 360)                                                                 \
-  X(RenderAlbumChartAllTime, TAlbumChartByArtist, -1)                                                                  \
-  X(RenderTrackChart90Days, TTrackChartClass, 90)                                                                      \
-  X(RenderTrackChart180Days, TTrackChartClass, 180)                                                                    \
-  X(RenderTrackChart360Days, TTrackChartClass, 360)                                                                    \
-  X(RenderTrackChartAllTime, TTrackChartClass, -1)
-#define LUMORA_MIB_PERIOD_CHARTS(X)                                                                                    \
-  X(RenderDayArtistChart, TWeekChartByArtist, 1)                                                                       \
-  X(RenderDayAlbumChart, TWeekChartByAlbum, 1)                                                                         \
-  X(RenderDayTrackChart, TWeekChartByTrack, 1)                                                                         \
-  X(RenderWeekArtistChart, TWeekChartByArtist, 2)                                                                      \
-  X(RenderWeekAlbumChart, TWeekChartByAlbum, 2)                                                                        \
-  X(RenderWeekTrackChart, TWeekChartByTrack, 2)                                                                        \
-  X(RenderMonthArtistChart, TWeekChartByArtist, 3)                                                                     \
-  X(RenderMonthAlbumChart, TWeekChartByAlbum, 3)                                                                       \
-  X(RenderMonthTrackChart, TWeekChartByTrack, 3)                                                                       \
-  X(RenderYearArtistChart, TWeekChartByArtist, 4)                                                                      \
-  X(RenderYearAlbumChart, TWeekChartByAlbum, 4)                                                                        \
-  X(RenderYearTrackChart, TWeekChartByTrack, 4)
-
 class TMIBDataModule
 {
 public:
@@ -132,6 +107,9 @@ public:
 
   TAdoConnection &MainConnection() const { return FMain; }
   IDatabaseSession &Session() const { return FSession; }
+  TMIBPictures &Pictures() { return FPictures; }
+  TMIBGenres &Genres() { return FGenres; }
+  TMIBPageRenderer &Pages() { return FPages; }
 
   // ---- Artists
   int GetArtistID(const QString &ArtistName, bool CreateIfMissing, TAdoConnection *Connection = nullptr);
@@ -202,21 +180,6 @@ public:
   QString GetLabelProfile(int LabelID);
   void SetLabelInfo(int LabelID, const QString &Profile, const QString &CountryName, const QString &Url);
 
-  // ---- Pictures
-  // An empty FileName opens the file dialog. A file that cannot be read stores nothing.
-  void SetArtistPictureFromFile(const QString &ArtistName, const QString &FileName);
-  void SetLabelPictureFromFile(const QString &LabelName, const QString &FileName);
-  void StoreArtistPicture(const QByteArray &Picture, const QString &ArtistName);
-  void StoreLabelPicture(const QByteArray &Picture, const QString &LabelName);
-  // Writes "mib_picbio.jpg" ("mib_piclbl.jpg") into the temporary folder and shows it in Image.
-  void LoadArtistPicture(QLabel *Image, const QString &ArtistName);
-  void LoadLabelPicture(QLabel *Image, const QString &LabelName);
-  void RemoveArtistPicture(const QString &ArtistName);
-  void RemoveLabelPicture(const QString &LabelName);
-  // The stored form of a picture file: fitted into 128 x 128 and JPEG-compressed; empty when the
-  // file cannot be read as a picture.
-  QByteArray MakePictureThumbnail(const QString &FileName) const;
-
   // ---- Value lists (kinds 0 to 5), one value per line, each ended by a line break
   void GetValueList(int Kind, QString &Text);
 
@@ -237,23 +200,6 @@ public:
   // ---- Album reviews
   QString GetAlbumReview(int AlbumID);
   void SetAlbumReview(int AlbumID, const QString &Review, bool Overwrite);
-
-  // ---- Genres, genre styles and categories
-  int GetGenreID(const QString &GenreName);
-  QString GetGenreDefinition(int GenreID);
-  void SetGenreDefinition(int GenreID, const QString &Text);
-  void GetGenreStyleAndCategory(const QString &GenreName, QString &Style, QString &Category);
-  int AddGenreCategory(const QString &Name);
-  int AddGenreStyle(int CategoryID, const QString &Name);
-  void RenameGenreCategory(const QString &Name, int CategoryID);
-  void RenameGenreStyle(const QString &Name, int StyleID);
-  QString GetGenreCategoryName(int CategoryID);
-  QString GetGenreStyleName(int StyleID);
-  QString GetGenreStyleDefinition(int StyleID);
-  void SetGenreStyleDefinition(int StyleID, const QString &Text);
-  void DetachGenresFromStyle(int StyleID);
-  void DeleteGenreStyle(int StyleID);
-  void DeleteGenreCategory(int CategoryID);
 
   // ---- The statements of the information windows, each on the connection of the data set
   // The albums of an album artist for the discography window, latest first: id, name, year, type,
@@ -282,34 +228,15 @@ public:
   static void CountHistoryTotals(TAdoConnection &Connection, const QString &Condition, const QVariantList &Params,
                                  THistoryTotals &Totals);
 
-  // ---- Page entry points: the page XML of each page kind. They run on the page worker: every page
-  // is read over connections of its own, and a page request never writes the database.
-  void RenderArtistPage(const QString &ArtistName, const QString &StatisticsPicture, QString &XML);
-  void RenderAlbumPage(const QString &AlbumKey, QString &XML);
-  void RenderGenrePage(const QString &Genre, const QString &StatisticsPicture, QString &XML);
-  void RenderYearPage(const QString &Year, QString &XML);
-  void RenderLabelPage(const QString &LabelName, const QString &StatisticsPicture, QString &XML);
-  // A country without a row renders the page of country id -1.
-  void RenderCountryPage(const QString &CountryName, QString &XML);
-  void RenderSearchPage(const QString &SearchText, int Flags, QString &XML);
-  void RenderStartPage(QString &XML);
-  void RenderStatisticsPage(QString &XML);
-  void RenderGenreStylePage(const QString &StyleID, const QString &StatisticsPicture, QString &XML);
-  void RenderGenreCategoryPage(const QString &CategoryID, const QString &StatisticsPicture, QString &XML);
-  void RenderGenreOverviewPage(QString &XML);
-  void RenderTrackPage(int DetailID, QString &XML);
-#define LUMORA_DECLARE_DAYS_CHART(Name, Class, Days) void Name(QString &XML);
-  LUMORA_MIB_DAYS_CHARTS(LUMORA_DECLARE_DAYS_CHART)
-#undef LUMORA_DECLARE_DAYS_CHART
-#define LUMORA_DECLARE_PERIOD_CHART(Name, Class, Period) void Name(int Date, QString &XML);
-  LUMORA_MIB_PERIOD_CHARTS(LUMORA_DECLARE_PERIOD_CHART)
-#undef LUMORA_DECLARE_PERIOD_CHART
   // The id of a country by its name without adding one: -1 when there is none.
   static int FindCountryID(TAdoConnection &Connection, const QString &CountryName);
   QString Charset() const { return FHooks.Charset; }
   QString TempFolder() const { return FHooks.TempFolder; }
 
 private:
+  friend class TMIBGenres;
+  friend class TMIBPictures;
+
   // One transaction per operation, unless the caller runs one already.
   class TOperation
   {
@@ -331,15 +258,12 @@ private:
   int DatabaseType() const;
   void RelationXML(int ArtistID, int RelationType, const char *List, const char *Item, QString &XML);
   void NamesOfRelation(int ArtistID, int RelationType, QString &Text);
-  void StorePicture(const char *Table, const char *PictureField, const char *NameField, const QByteArray &Picture,
-                    const QString &Name, bool SetHasPicture);
-  void ShowPicture(QLabel *Image, const char *Table, const char *PictureField, const char *NameField,
-                   const QString &Name, const char *FileName);
-  QString ChoosePicture(const QString &InitialFolder);
 
   TAdoConnection &FMain;
   IDatabaseSession &FSession;
   TMIBDataModuleHooks FHooks;
   THookSetRegistration FHooksAnnounced{QStringLiteral("TMIBDataModuleHooks"), FHooks};
-  QString FLastPictureFolder;
+  TMIBPictures FPictures{*this};
+  TMIBGenres FGenres{*this};
+  TMIBPageRenderer FPages{*this};
 };

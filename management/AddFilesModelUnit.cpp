@@ -1,7 +1,7 @@
 #include "management/AddFilesModelUnit.h"
 
 #include "core/types/L2DataTypesUnit.h"
-#include "database/FolderSqlUnit.h"
+#include "database/FolderSql.h"
 #include "database/collection/DataModuleLumora.h"
 
 #include <QDir>

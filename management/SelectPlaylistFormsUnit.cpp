@@ -4,7 +4,7 @@
 #include "core/text/L2TranslationUnit.h"
 #include "core/files/VXAClassHelperUnit.h"
 #include "core/settings/RegLumoraUnit.h"
-#include "database/management/ManagementDialogSqlUnit.h"
+#include "database/management/ManagementDialogSql.h"
 #include "management/ManagementFormsUnit.h"
 #include "platform/MessageBoxService.h"
 #include "playlists/LumoraPLSDataModuleUnit.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "audiofile/AbstractPlayerUnit.h"
+#include "audiofile/PlayerGuardViewUnit.h"
 #include "player/CUEPointsHandlerUnit.h"
 
 #include <QObject>

@@ -1,6 +1,6 @@
 #include "player/DesktopAlertUnit.h"
 
-#include "audiofile/AbstractPlayerUnit.h"
+#include "audiofile/PlayerGuardViewUnit.h"
 #include "core/app/L2GlobalUnit.h"
 #include "core/text/L2TranslationUnit.h"
 #include "core/app/LumoraSessionUnit.h"

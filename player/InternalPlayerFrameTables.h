@@ -47,7 +47,7 @@ inline QString miscText(int Index, const char *Fallback)
 
 inline bool internalPlayerActive() { return L2Global() && L2Global()->IsInternalPlayer(); }
 
-inline void notify(quint8 Code, const QVariant &Value = -1)
+inline void notify(TEventCode Code, const QVariant &Value = -1)
 {
   NotifyLumoraEvent<TLumoraApplicationEventManager>(Code, Value, nullptr);
 }

@@ -3,7 +3,7 @@
 
 #include "player/NowPlayingFrameUnit.h"
 
-#include "audiofile/AbstractPlayerUnit.h"
+#include "audiofile/PlayerGuardViewUnit.h"
 #include "core/journal/LoggerUnit.h"
 #include "core/app/LumoraSessionUnit.h"
 #include "core/settings/RegLumoraUnit.h"
@@ -63,9 +63,9 @@ void TNowPlayingFrame::TrimPlayedEntries()
     FQueue.DeleteEntry(id);
   FQueue.SetCurrentEntry(&copied);
   Rebuild();
-  notify(false, 55, GetListenerID());
+  notify(false, BrowserEvent::evQueueEditedByView, GetListenerID());
   FTree->verticalScrollBar()->setValue(y);
-  notify(true, 28, -1);
+  notify(true, ApplicationEvent::evQueueRearranged, -1);
 }
 
 void TNowPlayingFrame::StartAutoEnqueue(int Count)
@@ -121,7 +121,7 @@ void TNowPlayingFrame::autoEnqueueItemsReady(std::vector<TPLSEntryItem> &Entries
       FModule.PlayCurrentEntry(false);
     FTree->viewport()->update();
   }
-  notify(false, 53, -1);
+  notify(false, BrowserEvent::evQueuePlaying, -1);
   session->SetQueueEnded(false);
 }
 
@@ -133,5 +133,5 @@ void TNowPlayingFrame::autoEnqueueThreadTerminated()
   }
   FAutoEnqueueRunning = false;
   FQueue.GetSession().SetAdvancingQueue(false);
-  notify(true, 28, -1);
+  notify(true, ApplicationEvent::evQueueRearranged, -1);
 }

@@ -157,11 +157,11 @@ void TNowPlayingFrame::createCommands()
                        ->menuAction());
   QMenu *information =
       commandMenu(this, QStringLiteral("Browse in Music Information Browser"), QStringLiteral("BrowseInMIBMenu"),
-                  {{"BrowseAlbumInMIBAction", "Browse Album", 165},
-                   {"BrowseGenreInMIBAction", "Browse Genre", 167},
-                   {"BrowseYearInMIBAction", "Browse Release Year", 168},
+                  {{"BrowseAlbumInMIBAction", "Browse Album", BrowserEvent::beShowAlbum},
+                   {"BrowseGenreInMIBAction", "Browse Genre", BrowserEvent::beShowGenre},
+                   {"BrowseYearInMIBAction", "Browse Release Year", BrowserEvent::beShowYear},
                    {"BrowseRecYearInMIBAction", "Browse Recording Year", kRecordingYearEvent},
-                   {"BrowsePublisherInMIBAction", "Browse Publisher", 170}},
+                   {"BrowsePublisherInMIBAction", "Browse Publisher", BrowserEvent::beShowLabel}},
                   [this](int Event) { BrowseInInformationBrowser(Event); });
   addCommand(this, information, "BrowseTitleInMIBAction", "Browse Title", [this] { BrowseTitleInMIBActionExecute(); });
   FTree->addAction(information->menuAction());
@@ -174,8 +174,8 @@ void TNowPlayingFrame::createCommands()
       inform(kAlbumNotFound);
       return;
     }
-    notify(true, 14, -1);
-    notify(false, 132, album);
+    notify(true, ApplicationEvent::evShowAlbumBrowser, -1);
+    notify(false, BrowserEvent::evAlbumInAlbumBrowser, album);
   });
   const QStringList toolNames{QStringLiteral("EditTagsAction"), QStringLiteral("TEsmAction"),
                               QStringLiteral("RenameFilesAction"), QStringLiteral("AnalyzeFilesAction")};
@@ -372,8 +372,8 @@ void TNowPlayingFrame::SearchFor(int Kind)
   const TSqlCondition condition =
       BuildFindSameCondition(Kind, value, fmEqual, FHooks.Collection ? FHooks.Collection() : nullptr);
   TFindMoreFromSameHelper request(Kind, value);
-  notify(true, 17, -1);
-  notify(false, 86, QVariant::fromValue(condition), &request);
+  notify(true, ApplicationEvent::evShowSearchPage, -1);
+  notify(false, BrowserEvent::evFindMoreFromSame, QVariant::fromValue(condition), &request);
 }
 
 bool TNowPlayingFrame::EnsureSelection()
@@ -445,7 +445,7 @@ void TNowPlayingFrame::CreatePlaylistActionExecute()
   if (id < 0)
     return;
   FModule.AddFilesToPlaylist(id, files);
-  notify(true, 47, id);
+  notify(true, ApplicationEvent::evApplicationPlaylistCreated, id);
 }
 
 void TNowPlayingFrame::SavePlaylistActionExecute() { FModule.SaveRecentPlaylist(); }
@@ -568,8 +568,8 @@ void TNowPlayingFrame::BrowseInMusicLibrary(int Kind)
   if (value.isEmpty())
     return;
   TMusicLibraryFinder finder(Kind, value);
-  notify(true, 16, -1);
-  notify(false, 87, -1, &finder);
+  notify(true, ApplicationEvent::evShowMusicLibrary, -1);
+  notify(false, BrowserEvent::evLocateInLibrary, -1, &finder);
 }
 
 void TNowPlayingFrame::BrowseInInformationBrowser(int Event)
@@ -579,23 +579,28 @@ void TNowPlayingFrame::BrowseInInformationBrowser(int Event)
     return;
   // The album by its id, the year as a number, genre and publisher as texts.
   QVariant value;
+  LumoraEvent::TEventCode page = BrowserEvent::beShowYear;
   switch (Event) {
-  case 165:
+  case BrowserEvent::beShowAlbum:
+    page = BrowserEvent::beShowAlbum;
     if (const int album = collectionAlbumId(*entry); album >= 0)
       value = QString::number(album);
     else
       inform(kAlbumNotFound);
     break;
-  case 167:
+  case BrowserEvent::beShowGenre:
+    page = BrowserEvent::beShowGenre;
     if (!entry->Genre.isEmpty())
       value = entry->Genre;
     break;
-  case 168:
+  case BrowserEvent::beShowYear:
   case kRecordingYearEvent:
-    if (const int year = collectionText(*entry, Event == 168 ? "relyear" : "recyear").toInt(); year > 0)
+    if (const int year = collectionText(*entry, Event == BrowserEvent::beShowYear ? "relyear" : "recyear").toInt();
+        year > 0)
       value = year;
     break;
-  case 170:
+  case BrowserEvent::beShowLabel:
+    page = BrowserEvent::beShowLabel;
     if (const QString publisher = collectionText(*entry, "publisher"); !publisher.isEmpty())
       value = publisher;
     break;
@@ -603,8 +608,8 @@ void TNowPlayingFrame::BrowseInInformationBrowser(int Event)
   }
   if (!value.isValid())
     return;
-  notify(false, 100, -1);
-  notify(false, Event == kRecordingYearEvent ? 168 : Event, value);
+  notify(false, BrowserEvent::evOpenInformationBrowser, -1);
+  notify(false, page, value);
 }
 
 int TNowPlayingFrame::collectionAlbumId(const TPLSEntryItem &Entry) const
@@ -657,8 +662,8 @@ void TNowPlayingFrame::BrowseMIBArtistActionExecute()
   const TPLSEntryItem *entry = focused.isValid() ? FRows->Entry(focused.row()) : nullptr;
   if (!entry || entry->Artist.isEmpty())
     return;
-  notify(false, 100, -1);
-  notify(false, 166, entry->Artist);
+  notify(false, BrowserEvent::evOpenInformationBrowser, -1);
+  notify(false, BrowserEvent::beShowArtist, entry->Artist);
 }
 
 void TNowPlayingFrame::BrowseArtistInArtistBrowserActionExecute()
@@ -667,6 +672,6 @@ void TNowPlayingFrame::BrowseArtistInArtistBrowserActionExecute()
   const TPLSEntryItem *entry = focused.isValid() ? FRows->Entry(focused.row()) : nullptr;
   if (!entry || entry->Artist.isEmpty())
     return;
-  notify(true, 15, -1);
-  notify(false, 125, entry->Artist);
+  notify(true, ApplicationEvent::evShowArtistBrowser, -1);
+  notify(false, BrowserEvent::beArtistInArtistBrowser, entry->Artist);
 }

@@ -175,7 +175,7 @@ int TNowPlayingFrame::DropTrackListRows(int Row)
       FModule.EnqueueContainerFiles(container, true, false, nullptr);
   }
   Rebuild();
-  notify(false, 55, GetListenerID());
+  notify(false, BrowserEvent::evQueueEditedByView, GetListenerID());
   return FQueue.GetCount() - before;
 }
 
@@ -183,7 +183,7 @@ void TNowPlayingFrame::DropDraggedAlbum(int AlbumId, int Row)
 {
   FModule.EnqueueAlbum(AlbumId, Row >= 0 && Row < FRows->rowCount() ? FRows->Row(Row).Index : -1);
   Rebuild();
-  notify(false, 55, GetListenerID());
+  notify(false, BrowserEvent::evQueueEditedByView, GetListenerID());
 }
 
 // ---- drops of files

@@ -5,7 +5,7 @@
 
 #include "platform/MessageBoxService.h"
 
-#include "audiofile/AbstractPlayerUnit.h"
+#include "audiofile/PlayerGuardViewUnit.h"
 #include "viewkit/NowPlayingListUnit.h"
 #include "viewkit/PLSDataModuleUnit.h"
 #include "ui/dialogs/DSAMsgUnit.h"
@@ -55,7 +55,7 @@ void TNowPlayingFrame::PlayActionExecute()
   if (entry->Available) {
     FQueue.SetCurrentIndex(FQueue.IndexOfEntryId(entry->EntryId));
     FModule.PlayCurrentEntry(false);
-    notify(false, 53, 0);
+    notify(false, BrowserEvent::evQueuePlaying, 0);
   } else {
     FQueue.SetCurrentIndex(-1);
   }
@@ -134,7 +134,7 @@ void TNowPlayingFrame::moveSelectionBy(int Step)
     for (auto it = selected.crbegin(); it != selected.crend(); ++it)
       swapWith(*it, *it + 1);
   reorderRows(order, selected);
-  notify(false, 55, GetListenerID());
+  notify(false, BrowserEvent::evQueueEditedByView, GetListenerID());
 }
 
 void TNowPlayingFrame::MoveNextActionExecute()
@@ -158,7 +158,7 @@ void TNowPlayingFrame::MoveNextActionExecute()
   }
   reorderRows(order, selected);
   ScrollToCurrent();
-  notify(false, 55, GetListenerID());
+  notify(false, BrowserEvent::evQueueEditedByView, GetListenerID());
 }
 
 void TNowPlayingFrame::RemoveSelectedActionExecute()
@@ -176,7 +176,7 @@ void TNowPlayingFrame::RemoveSelectedActionExecute()
     FQueue.DeleteEntry(id);
   FQueue.SetCurrentEntry(current.get());
   Rebuild();
-  notify(false, 55, GetListenerID());
+  notify(false, BrowserEvent::evQueueEditedByView, GetListenerID());
   FTree->verticalScrollBar()->setValue(y);
 }
 
@@ -186,7 +186,7 @@ void TNowPlayingFrame::ClearActionExecute()
   FModule.ClearNowPlaying();
   UpdateActionStates();
   ShowQueueStatus();
-  notify(false, 55, GetListenerID());
+  notify(false, BrowserEvent::evQueueEditedByView, GetListenerID());
 }
 
 void TNowPlayingFrame::RandomizeActionExecute()
@@ -194,7 +194,7 @@ void TNowPlayingFrame::RandomizeActionExecute()
   FQueue.Shuffle();
   FillRows(FQueue.GetCount());
   UpdateActionStates();
-  notify(true, 28, -1);
+  notify(true, ApplicationEvent::evQueueRearranged, -1);
 }
 
 void TNowPlayingFrame::RefreshActionExecute()

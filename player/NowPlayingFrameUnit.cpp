@@ -2,6 +2,7 @@
 #include "core/app/L2GlobalUnit.h"
 #include "core/text/L2TranslationUnit.h"
 #include "core/journal/LoggerUnit.h"
+#include "core/EventCodes.h"
 #include "core/events/LumoraEventManagersUnit.h"
 #include "core/app/LumoraSessionUnit.h"
 #include "core/settings/RegLumoraUnit.h"
@@ -269,16 +270,17 @@ QAction *TNowPlayingFrame::FindAction(const QString &Name) const { return findCh
 
 int TNowPlayingFrame::EntryCount() const { return FRows->rowCount(); }
 
-void TNowPlayingFrame::notify(bool Application, int Code, const QVariant &Value, TLumoraEventObject *Sender)
+void TNowPlayingFrame::notify(bool Application, LumoraEvent::TEventCode Code, const QVariant &Value,
+                              TLumoraEventObject *Sender)
 {
   if (FHooks.Notify) {
     FHooks.Notify(Application, Code, Value, Sender);
     return;
   }
   if (Application)
-    NotifyLumoraEvent<TLumoraApplicationEventManager>(quint8(Code), Value, Sender);
+    NotifyLumoraEvent<TLumoraApplicationEventManager>(Code, Value, Sender);
   else
-    NotifyLumoraEvent<TLumoraBrowserEventManager>(quint8(Code), Value, Sender);
+    NotifyLumoraEvent<TLumoraBrowserEventManager>(Code, Value, Sender);
 }
 
 void TNowPlayingFrame::loadColumns()
@@ -335,7 +337,7 @@ void TNowPlayingFrame::FillRows(int Count)
   const std::pair<int, int> place{FQueue.GetCurrentIndex(), FQueue.GetCount()};
   if (place != FToldPlace) {
     FToldPlace = place;
-    notify(true, 28, -1);
+    notify(true, ApplicationEvent::evQueueRearranged, -1);
   }
 }
 
@@ -395,23 +397,23 @@ void TNowPlayingFrame::HandleEvent(quint8 Code, const QVariant &Value, TLumoraEv
 {
   Q_UNUSED(Sender);
   switch (Code) {
-  case 24: UpdateSettings(); break;
-  case 55:
+  case ApplicationEvent::evSettingsChanged: UpdateSettings(); break;
+  case BrowserEvent::evQueueEditedByView:
     if (Value.toString() == GetListenerID())
       break;
     [[fallthrough]];
-  case 45: {
+  case BrowserEvent::evQueueChanged: {
     const int y = FTree->verticalScrollBar()->value();
     FillRows(FQueue.GetCount());
     FTree->verticalScrollBar()->setValue(y);
     UpdateActionStates();
     break;
   }
-  case 53:
+  case BrowserEvent::evQueuePlaying:
     Rebuild();
     ScrollToCurrent();
     break;
-  case 83: {
+  case BrowserEvent::evRefresh: {
     // The collection changed (tags, names, places of files): the entries show it and play it.
     const int y = FTree->verticalScrollBar()->value();
     FModule.RefreshQueueFromDatabase();
@@ -420,13 +422,13 @@ void TNowPlayingFrame::HandleEvent(quint8 Code, const QVariant &Value, TLumoraEv
     UpdateActionStates();
     break;
   }
-  case 54: FTree->viewport()->update(); break;
-  case 57: FTree->setUpdatesEnabled(false); break;
-  case 59: // the selected rows go to this playlist
+  case BrowserEvent::evPlaylistPlaying: FTree->viewport()->update(); break;
+  case BrowserEvent::evBeforeRating: FTree->setUpdatesEnabled(false); break;
+  case BrowserEvent::evQueueSelectionToPlaylist: // the selected rows go to this playlist
     if (const QStringList files = GetSelectedFileNames(); !files.isEmpty())
       FModule.AddFilesToPlaylist(Value.toInt(), files);
     break;
-  case 60: { // these files got the session's last rating
+  case BrowserEvent::evSeveralRated: { // these files got the session's last rating
     const TLumoraSession *session = TLumoraSession::GetSession();
     const QStringList files = Value.toString().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     for (int row = 0; session && row < FRows->rowCount(); ++row)
@@ -435,7 +437,7 @@ void TNowPlayingFrame::HandleEvent(quint8 Code, const QVariant &Value, TLumoraEv
     FTree->viewport()->update();
     break;
   }
-  case 58: FTree->setUpdatesEnabled(true); break;
+  case BrowserEvent::evAfterRating: FTree->setUpdatesEnabled(true); break;
   default: break;
   }
 }

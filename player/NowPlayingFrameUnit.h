@@ -5,6 +5,7 @@
 // track lists' rows dropped on it. The queue stays the playlist data module's; a row holds only the
 // entry's queue index at the time the rows were filled and its entry id.
 
+#include "core/EventCodes.h"
 #include "core/seams/HookSetUnit.h"
 #include "viewkit/LumoraAbstractBrowserSubViewFrameUnit.h"
 #include "playlists/ActivePlaylistColumnManagerUnit.h"
@@ -286,7 +287,8 @@ public:
 private:
   QAction *addAction(const QString &Name, const QString &Text, const QKeySequence &Key,
                      void (TNowPlayingFrame::*Slot)());
-  void notify(bool Application, int Code, const QVariant &Value, TLumoraEventObject *Sender = nullptr);
+  void notify(bool Application, LumoraEvent::TEventCode Code, const QVariant &Value,
+              TLumoraEventObject *Sender = nullptr);
   void enqueueOne(const QString &FileName, int Index);
   QList<int> selectedRows() const;
   void selectRows(const QStringList &EntryIds);

@@ -8,7 +8,7 @@
 #include "core/text/L2ValueListsUnit.h"
 #include "core/journal/LoggerUnit.h"
 #include "core/files/VXAClassHelperUnit.h"
-#include "database/ManagementSqlUnit.h"
+#include "database/ManagementSql.h"
 #include "database/collection/DataModuleLumora.h"
 #include "database/management/ManagementDataModuleUnit.h"
 #include "platform/AdoConnection.h"

@@ -8,7 +8,7 @@
 #include "core/files/VXAClassHelperUnit.h"
 #include "core/EventCodes.h"
 #include "database/DatabaseEnvironment.h"
-#include "database/ManagementSqlUnit.h"
+#include "database/ManagementSql.h"
 #include "database/collection/DataModuleLumora.h"
 #include "database/connection/DatabaseCommandHelperUnit.h"
 #include "database/management/ManagementDataModuleUnit.h"

@@ -4,7 +4,7 @@
 #include "core/EventCodes.h"
 #include "core/TrackQueryColumns.h"
 
-#include "audiofile/AbstractPlayerUnit.h"
+#include "audiofile/PlayerGuardViewUnit.h"
 #include "core/types/IntegerListUnit.h"
 #include "core/types/L2DataTypesUnit.h"
 #include "core/types/L2TrackRecordUnit.h"
@@ -178,9 +178,9 @@ void TLumoraPLSDataModule::refuse(const QString &FileName)
     DSAMessageDlg(kUnsupported, mtConfirmation, mbOK, 0, mrOk);
 }
 
-void TLumoraPLSDataModule::notify(int Code)
+void TLumoraPLSDataModule::notify(LumoraEvent::TEventCode Code)
 {
-  NotifyLumoraEvent<TLumoraBrowserEventManager>(quint8(Code), -1, nullptr);
+  NotifyLumoraEvent<TLumoraBrowserEventManager>(Code, -1, nullptr);
 }
 
 void TLumoraPLSDataModule::putEntry(int Position, int DetailId, const QString &FileName, int SongLength,
@@ -312,7 +312,7 @@ void TLumoraPLSDataModule::PlayCurrentEntry(bool Skip)
     const bool clear = FHooks.ClearPlaylistOnPlay && FHooks.ClearPlaylistOnPlay();
     const int position = FSession.WinampPlayPosition();
     GetOutsidePlayerList()->PlayPlaylistEntry(clear && position < 0 ? 0 : std::max(position, 0));
-    notify(54);
+    notify(BrowserEvent::evPlaylistPlaying);
     return;
   }
   if (!FQueue.GetCurrentEntry()) {
@@ -344,7 +344,7 @@ void TLumoraPLSDataModule::PlayCurrentEntry(bool Skip)
       FHooks.ShowInformation(text);
     else
       MessageDlg(text, mtWarning, mbOK);
-    notify(54);
+    notify(BrowserEvent::evPlaylistPlaying);
     return;
   }
   if (!stream && !playerAccepts(entry->FileName)) {
@@ -360,7 +360,7 @@ void TLumoraPLSDataModule::PlayCurrentEntry(bool Skip)
     FQueue.SetCurrentIndex(-1);
   else if (Skip)
     player->ActivationNotice();
-  notify(54);
+  notify(BrowserEvent::evPlaylistPlaying);
 }
 
 void TLumoraPLSDataModule::RefreshQueueFromDatabase()
@@ -413,7 +413,7 @@ void TLumoraPLSDataModule::PlayEntryAt(int Index)
 {
   FQueue.SetCurrentIndex(Index);
   PlayCurrentEntry(false);
-  notify(53);
+  notify(BrowserEvent::evQueuePlaying);
 }
 
 // ============================================================================ file lists
@@ -459,7 +459,7 @@ int TLumoraPLSDataModule::EnqueueContainerFiles(const IQueueRowSource &Container
   }
   // The view must follow whenever something was added, even when the start row was not.
   if (added && !outsideMode())
-    notify(45);
+    notify(BrowserEvent::evQueueChanged);
   return start;
 }
 
@@ -486,7 +486,7 @@ int TLumoraPLSDataModule::InsertContainerSelection(const IQueueRowSource &Contai
     return -1;
   if (StartAtActivated && start == -1)
     start = p;
-  notify(45);
+  notify(BrowserEvent::evQueueChanged);
   return start;
 }
 
@@ -528,7 +528,7 @@ int TLumoraPLSDataModule::EnqueueTrack(int DetailId, bool &Exists, bool Notify, 
   if (start == -1)
     start = FQueue.GetCount() - 1;
   if (Notify)
-    notify(45);
+    notify(BrowserEvent::evQueueChanged);
   return start;
 }
 
@@ -561,7 +561,7 @@ int TLumoraPLSDataModule::InsertTracks(const TIntegerList &DetailIds, int AfterI
     ++k;
   }
   if (k > 0)
-    notify(45);
+    notify(BrowserEvent::evQueueChanged);
   return start;
 }
 
@@ -578,7 +578,7 @@ int TLumoraPLSDataModule::InsertTrackAfter(int DetailId, int AfterIndex)
   }
   putEntry(p, DetailId, track.FileName, track.SongLength, track.Artist, track.Title, track.Rating, track.Bpm,
            track.Album, track.Genre);
-  notify(45);
+  notify(BrowserEvent::evQueueChanged);
   return std::min(p, FQueue.GetCount() - 1);
 }
 
@@ -600,7 +600,7 @@ int TLumoraPLSDataModule::EnqueueFileWithInfo(const QString &FileName, const QSt
   if (start == -1 || start >= FQueue.GetCount())
     start = p < 0 ? FQueue.GetCount() - 1 : std::min(p, FQueue.GetCount() - 1);
   if (Notify)
-    notify(45);
+    notify(BrowserEvent::evQueueChanged);
   return start;
 }
 
@@ -631,7 +631,7 @@ int TLumoraPLSDataModule::EnqueueAlbum(int AlbumId, int InsertIndex)
       start = index;
     ++k;
   }
-  notify(45);
+  notify(BrowserEvent::evQueueChanged);
   return start;
 }
 
@@ -670,7 +670,7 @@ int TLumoraPLSDataModule::LoadPlaylistToNowPlaying(int PlaylistId, bool InsertAf
     const int length = GetOutsidePlayerList()->GetPlaylistLength();
     start = length > outsideBefore ? (clear ? 0 : outsideBefore) : -1;
   }
-  notify(45);
+  notify(BrowserEvent::evQueueChanged);
   return start;
 }
 
@@ -680,7 +680,7 @@ int TLumoraPLSDataModule::EnqueueStream(const QString &Address, const QString &T
   if (title.isEmpty())
     title = Address.mid(Address.lastIndexOf(QLatin1Char('/')) + 1);
   putEntry(InsertIndex, -1, Address, 0, QString(), title, 0, 0, QString(), QString());
-  notify(45);
+  notify(BrowserEvent::evQueueChanged);
   return InsertIndex < 0 || InsertIndex >= FQueue.GetCount() ? FQueue.GetCount() - 1 : InsertIndex;
 }
 
@@ -698,7 +698,7 @@ int TLumoraPLSDataModule::EnqueueAudioFile(const QString &FileName, int InsertIn
   else
     putEntry(InsertIndex, -1, FileName, 0, QString(), QFileInfo(FileName).completeBaseName(), 0, 0, QString(),
              QString());
-  notify(45);
+  notify(BrowserEvent::evQueueChanged);
   return InsertIndex < 0 || InsertIndex >= FQueue.GetCount() ? FQueue.GetCount() - 1 : InsertIndex;
 }
 
@@ -725,7 +725,7 @@ int TLumoraPLSDataModule::EnqueueQueryResult(const TSqlCondition &Sql, const TQu
       start = index;
     ++k;
   }
-  notify(45);
+  notify(BrowserEvent::evQueueChanged);
   return start;
 }
 
@@ -742,7 +742,7 @@ int TLumoraPLSDataModule::EnqueueTracksByQuery(const TSqlCondition &Text, int Co
       ++added;
   }
   if (added > 0)
-    notify(45);
+    notify(BrowserEvent::evQueueChanged);
   return added;
 }
 

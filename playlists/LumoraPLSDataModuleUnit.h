@@ -5,6 +5,7 @@
 // and holds the playlists, folders and web-radio channels of the collection database. One
 // instance, made by the main window once the collection database is open; main thread only.
 
+#include "core/EventCodes.h"
 #include "core/seams/HookSetUnit.h"
 #include "viewkit/PLSDataModuleUnit.h"
 
@@ -168,7 +169,7 @@ private:
   int insertPosition(int AfterIndex) const;
   bool playerAccepts(const QString &FileName);
   void refuse(const QString &FileName);
-  void notify(int Code);
+  void notify(LumoraEvent::TEventCode Code);
   void putEntry(int Position, int DetailId, const QString &FileName, int SongLength, const QString &Artist,
                 const QString &Title, quint8 Rating, int Bpm, const QString &Album, const QString &Genre);
   void putRow(int Position, const TInfoStruct &Record, const QString &FileName);

@@ -130,7 +130,7 @@ int TLumoraPLSDataModule::EnqueueRandomTracks(const TSqlCondition &Condition, in
         -1, [&row](int C) { return row.value(C); }, file);
     ++added;
   }
-  notify(53);
+  notify(BrowserEvent::evQueuePlaying);
   return added;
 }
 

@@ -31,7 +31,7 @@ namespace PlaylistFrameActionsUnit {
 
 using namespace PlaylistTree;
 
-void NotifyApplication(quint8 Code, int Value)
+void NotifyApplication(LumoraEvent::TEventCode Code, int Value)
 {
   NotifyLumoraEvent<TLumoraApplicationEventManager>(Code, Value, nullptr);
 }
@@ -381,7 +381,7 @@ void TPlaylistFrame::NewChannel()
   if (title.trimmed().isEmpty())
     title = address;
   const int id = FServices.Playlists->CreateWebradio(address, title, folderId);
-  NotifyApplication(48, id);
+  NotifyApplication(ApplicationEvent::evApplicationWebradioCreated, id);
 }
 
 void TPlaylistFrame::EditChannel()
@@ -400,7 +400,7 @@ void TPlaylistFrame::EditChannel()
     node->Name = address;
     node->Comment = title;
     FModel->Changed(node);
-    HandleEvent(151, id, nullptr);
+    HandleEvent(BrowserEvent::evWebradioChanged, id, nullptr);
   }
 }
 
@@ -415,7 +415,7 @@ void TPlaylistFrame::NewPlaylist()
     return;
   }
   const int id = FServices.Playlists->CreatePlaylist(name, comment, folderId, QString());
-  NotifyApplication(47, id);
+  NotifyApplication(ApplicationEvent::evApplicationPlaylistCreated, id);
 }
 
 void TPlaylistFrame::EditPlaylist()
@@ -436,7 +436,7 @@ void TPlaylistFrame::EditPlaylist()
     node->Comment = comment;
     FModel->Changed(node);
   }
-  NotifyApplication(51, id);
+  NotifyApplication(ApplicationEvent::evApplicationPlaylistChanged, id);
 }
 
 void TPlaylistFrame::RemovePlaylist()
@@ -466,7 +466,7 @@ void TPlaylistFrame::RemovePlaylist()
   if (shown)
     FireBrowserEvent(BrowserEvent::evDatabaseClosed, -1);
   FireBrowserEvent(BrowserEvent::evQueuePlaying, -1);
-  NotifyApplication(52, id);
+  NotifyApplication(ApplicationEvent::evApplicationPlaylistRemoved, id);
 }
 
 void TPlaylistFrame::enqueue(int Mode, const std::function<int(bool InsertAfterCurrent)> &Put)
@@ -593,7 +593,7 @@ void TPlaylistFrame::RenameFolder()
   FServices.Connection->Execute(QLatin1String(FolderTablesOf(tree).Rename), {name, node->Id});
   node->Name = name;
   FModel->Changed(node);
-  NotifyApplication(46, -1);
+  NotifyApplication(ApplicationEvent::evPlaylistMenusChanged, -1);
 }
 
 void TPlaylistFrame::RemoveFolder()
@@ -698,7 +698,7 @@ void TPlaylistFrame::RenameSmartFolder()
   node->Name = name;
   FModel->Reload(node);
   FModel->Changed(node);
-  NotifyApplication(68, -1);
+  NotifyApplication(ApplicationEvent::evSmartPlaylistChanged, -1);
 }
 
 void TPlaylistFrame::DeleteSmartFolder()
@@ -720,7 +720,7 @@ void TPlaylistFrame::DeleteSmartFolder()
   FShownNode = nullptr;
   FContextNode = nullptr;
   FModel->Remove(node);
-  NotifyApplication(69, -1);
+  NotifyApplication(ApplicationEvent::evSmartPlaylistRemoved, -1);
 }
 
 // ---------------------------------------------------------------------------- smart playlists
@@ -743,7 +743,7 @@ void TPlaylistFrame::NewSmartPlaylist()
     return;
   TPlaylistNode *folder = context && context->NodeKind == nkItem ? context->Parent : context;
   ReloadSmartNode(folder && folder->NodeKind == nkFolder ? folder : nullptr);
-  NotifyApplication(67, -1);
+  NotifyApplication(ApplicationEvent::evSmartPlaylistCreated, -1);
 }
 
 void TPlaylistFrame::EditSmartPlaylist()
@@ -755,7 +755,7 @@ void TPlaylistFrame::EditSmartPlaylist()
     return;
   TPlaylistNode *folder = node->Parent;
   ReloadSmartNode(folder && folder->NodeKind == nkFolder ? folder : nullptr);
-  NotifyApplication(68, -1);
+  NotifyApplication(ApplicationEvent::evSmartPlaylistChanged, -1);
 }
 
 void TPlaylistFrame::RenameSmartPlaylist()
@@ -789,7 +789,7 @@ void TPlaylistFrame::RenameSmartPlaylist()
   }
   node->Name = name + QStringLiteral(".xml");
   FModel->Changed(node);
-  NotifyApplication(68, -1);
+  NotifyApplication(ApplicationEvent::evSmartPlaylistChanged, -1);
 }
 
 void TPlaylistFrame::RemoveSmartPlaylist()
@@ -802,7 +802,7 @@ void TPlaylistFrame::RemoveSmartPlaylist()
   QFile::remove(smartFileOf(node));
   TPlaylistNode *folder = node->Parent;
   ReloadSmartNode(folder && folder->NodeKind == nkFolder ? folder : nullptr);
-  NotifyApplication(69, -1);
+  NotifyApplication(ApplicationEvent::evSmartPlaylistRemoved, -1);
 }
 
 // ---------------------------------------------------------------------------- playlist contents
@@ -862,7 +862,7 @@ void TPlaylistFrame::RemoveChannel()
   FContextNode = nullptr;
   FModel->Remove(node);
   FireBrowserEvent(BrowserEvent::evQueuePlaying, -1);
-  NotifyApplication(50, id);
+  NotifyApplication(ApplicationEvent::evApplicationWebradioRemoved, id);
 }
 
 void TPlaylistFrame::ExpandCollapse()

@@ -5,6 +5,7 @@
 
 #include "browser/tracklist/VXAContainerUnit.h"
 #include "core/types/IntegerListUnit.h"
+#include "core/EventCodes.h"
 #include "core/events/LumoraEventManagersUnit.h"
 #include "core/app/LumoraSessionUnit.h"
 #include "platform/AdoConnection.h"
@@ -94,7 +95,7 @@ bool TPlaylistFrame::DropOn(TPlaylistNode *Target, const QMimeData *Data, Qt::Ke
   const TLumoraSession *session = TLumoraSession::GetSession();
   if (files.isEmpty() && session && session->InternalDragActive()) {
     // Entries of the queue view: it adds its selected entries to the playlist itself.
-    NotifyLumoraEvent<TLumoraBrowserEventManager>(59, id, nullptr);
+    NotifyLumoraEvent<TLumoraBrowserEventManager>(BrowserEvent::evQueueSelectionToPlaylist, id, nullptr);
   } else if (files.isEmpty()) {
     return false;
   } else {
@@ -156,7 +157,7 @@ bool TPlaylistFrame::moveSmartNode(TPlaylistNode *Source, TPlaylistNode *Target)
       FServices.ShowError(pbText(Source->NodeKind == nkFolder ? 12 : 11));
     return false;
   }
-  NotifyLumoraEvent<TLumoraApplicationEventManager>(68, -1, nullptr);
+  NotifyLumoraEvent<TLumoraApplicationEventManager>(ApplicationEvent::evSmartPlaylistChanged, -1, nullptr);
   if (Target->NodeKind == nkRoot) {
     RebuildTree();
     return true;

@@ -590,7 +590,7 @@ void TPlaylistFrame::showNode(TPlaylistNode *Node)
     FEventItem.IsPlaylist = true;
   }
   if (!FEventItem.Where.isEmpty())
-    FireBrowserEvent(143, -1, &FEventItem);
+    FireBrowserEvent(BrowserEvent::evShowPlaylistEntries, -1, &FEventItem);
   else
     FireBrowserEvent(BrowserEvent::evDatabaseClosed, -1);
   FShownNode = Node;
@@ -839,7 +839,7 @@ void TPlaylistFrame::HandleEvent(quint8 Code, const QVariant &Value, TLumoraEven
       FPendingParentNode = nullptr;
   };
   switch (Code) {
-  case 147: {
+  case BrowserEvent::evPlaylistCreated: {
     // The new playlist appears under the folder it was made in, or under the root.
     TPlaylistNode *parent = FPendingParentNode ? FPendingParentNode : FModel->Root(1);
     FPendingParentNode = nullptr;
@@ -851,13 +851,13 @@ void TPlaylistFrame::HandleEvent(quint8 Code, const QVariant &Value, TLumoraEven
       SelectNode(node);
     break;
   }
-  case 148:
+  case BrowserEvent::evPlaylistRemoved:
     if (TPlaylistNode *node = findItem(tkPlaylists, id)) {
       forgetNode(node);
       FModel->Remove(node);
     }
     break;
-  case 150: {
+  case BrowserEvent::evWebradioCreated: {
     TPlaylistNode *parent = FPendingParentNode ? FPendingParentNode : FModel->Root(2);
     FPendingParentNode = nullptr;
     if (parent && parent->ChildrenLoaded)
@@ -866,7 +866,7 @@ void TPlaylistFrame::HandleEvent(quint8 Code, const QVariant &Value, TLumoraEven
       expand(parent);
     break;
   }
-  case 151:
+  case BrowserEvent::evWebradioChanged:
     if (TPlaylistNode *node = findItem(tkWebradio, id)) {
       if (FServices.Playlists)
         if (const std::unique_ptr<TPlaylistItem> item = FServices.Playlists->GetWebradio(id)) {
@@ -877,13 +877,13 @@ void TPlaylistFrame::HandleEvent(quint8 Code, const QVariant &Value, TLumoraEven
       FModel->Changed(node);
     }
     break;
-  case 152:
+  case BrowserEvent::evWebradioRemoved:
     if (TPlaylistNode *node = findItem(tkWebradio, id)) {
       forgetNode(node);
       FModel->Remove(node);
     }
     break;
-  case 153:
+  case BrowserEvent::evPlaylistChanged:
     RefreshPlaylistNode(id);
     if (TPlaylistNode *node = findItem(tkPlaylists, id)) {
       FModel->SortChildren(node->Parent, &TPlaylistTreeModel::Text);

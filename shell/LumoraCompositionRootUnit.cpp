@@ -1,6 +1,6 @@
 #include "shell/LumoraCompositionRootUnit.h"
 
-#include "audiofile/AbstractPlayerUnit.h"
+#include "audiofile/PlayerGuardViewUnit.h"
 #include "core/EventCodes.h"
 #include "player/AbstractPlayerUnit.h"
 #include "tagtools/FilePropertiesFormUnit.h"
@@ -251,7 +251,7 @@ void installTagLibrarySeams(const QStringList &Arguments)
   });
 }
 
-// audiofile/AbstractPlayerUnit.h
+// audiofile/PlayerGuardViewUnit.h
 void installAudioFileSeams()
 {
   // The main window makes the player when it is first activated; until then the write guard finds none.

@@ -2,7 +2,7 @@
 
 // The one place that wires the program. Every lower layer declares in one header what it asks of
 // the layers above it (platform/PlatformSeams.h, core/CoreSeams.h, tags/TagLibrarySettings.h,
-// audiofile/AbstractPlayerUnit.h, database/DatabaseEnvironment.h, and the hooks of the views and
+// audiofile/PlayerGuardViewUnit.h, database/DatabaseEnvironment.h, and the hooks of the views and
 // tools); this unit answers all of them, one function per header called in order from
 // InstallProgramSeams, and builds the data modules. Nothing else installs a seam.
 

@@ -3,6 +3,7 @@
 #include "tags/VXAAudioFileAbstractTagTypesUnit.h"
 
 #include <array>
+#include <cstddef>
 
 // A property getter whose every property is one field key and one conversion, looked up in a
 // table in slot order. The APEv2, RIFF INFO and ASF getters are such tables; what a format does
@@ -34,6 +35,18 @@ struct TKeyedProperty
 };
 
 using TKeyedPropertyTable = std::array<TKeyedProperty, psCount>;
+
+// A format's key table (its Keys.def expanded into rows with a Slot) holds one row per property,
+// in slot order, so that a property's row is found at its slot.
+template <typename TRow, size_t N> constexpr bool RowsInSlotOrder(const TRow (&Rows)[N])
+{
+  if (N != size_t(psCount))
+    return false;
+  for (size_t i = 0; i < N; ++i)
+    if (size_t(Rows[i].Slot) != i)
+      return false;
+  return true;
+}
 
 // The tag examiner's lines of the subtrack list (an XML document, shown without its declaration)
 // and of the lyrics (an element with language and description), shared by the text formats.

@@ -57,9 +57,10 @@ private:
   QString FListenerID;
 };
 
-// A view whose subsystem is not built yet: it has the view's name and class name, takes part in
-// the events like the real view (it ignores them), and says what will be shown there. The real
-// view replaces it; until then ContentHost() is where a control of the view can be put.
+// The host of one view of the browser frame: it has the view's name and class name and takes part
+// in the events like the view itself (it ignores them). The view put in as its content
+// (SetContent) takes the frame's calls; ContentHost() is where a control of the view can be put.
+// A host with no content shows a notice with the view's caption instead.
 class TLumoraPlaceholderSubView : public TLumoraAbstractBrowserSubViewFrame
 {
   Q_OBJECT

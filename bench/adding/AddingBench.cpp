@@ -32,7 +32,7 @@
 #include "database/adding/FileAddThreadUnit.h"
 #include "database/management/ManagementDataModuleUnit.h"
 #include "database/schema/DatabaseCreatorUnit.h"
-#include "database/ManagementSqlUnit.h"
+#include "database/ManagementSql.h"
 #include "platform/AdoConnection.h"
 #include "platform/ProcessMemory.h"
 #include "platform/ProcessMemory.h"

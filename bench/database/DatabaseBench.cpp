@@ -6,7 +6,7 @@
 //                                  LUMORA_TEST_MYSQL_SOCKET names the scratch server's socket.
 
 #include "bench/BenchScratchServer.h"
-#include "database/schema/DBCreatorSQL.h"
+#include "database/schema/DBCreatorSql.h"
 #include "database/schema/DatabaseCreatorUnit.h"
 #include "database/schema/UpgradeDataModule.h"
 #include "platform/AdoDataSet.h"

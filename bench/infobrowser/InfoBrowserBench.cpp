@@ -24,7 +24,7 @@
 #include "bench/BenchCollection.h"
 #include "bench/BenchScratchServer.h"
 #include "core/EventCodes.h"
-#include "database/schema/DBCreatorSQL.h"
+#include "database/schema/DBCreatorSql.h"
 #include "database/schema/DatabaseCreatorUnit.h"
 #include "infobrowser/AbstractHTMLEditFormUnit.h"
 #include "infobrowser/editing/ArtistManagementFormUnit.h"

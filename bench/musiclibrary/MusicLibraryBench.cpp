@@ -19,7 +19,7 @@
 #include "database/DatabaseEnvironment.h"
 #include "database/PlannerStatistics.h"
 #include "database/collection/DataModuleLumora.h"
-#include "database/schema/DBCreatorSQL.h"
+#include "database/schema/DBCreatorSql.h"
 #include "database/schema/DatabaseCreatorUnit.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoDataSet.h"

@@ -9,7 +9,7 @@
 #include "bench/BenchHome.h"
 #include "bench/BenchPlayQueue.h"
 
-#include "audiofile/AbstractPlayerUnit.h"
+#include "audiofile/PlayerGuardViewUnit.h"
 #include "core/events/LumoraEventManagersUnit.h"
 #include "core/app/LumoraSessionUnit.h"
 #include "database/DatabaseEnvironment.h"

@@ -6,7 +6,7 @@
 
 #include "bench/BenchPlayQueue.h"
 
-#include "audiofile/AbstractPlayerUnit.h"
+#include "audiofile/PlayerGuardViewUnit.h"
 #include "core/types/IntegerListUnit.h"
 #include "core/app/LumoraSessionUnit.h"
 #include "database/DatabaseEnvironment.h"

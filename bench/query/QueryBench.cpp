@@ -5,7 +5,7 @@
 //   bench_query [TRACKS]
 
 #include "bench/BenchScratchServer.h"
-#include "database/schema/DBCreatorSQL.h"
+#include "database/schema/DBCreatorSql.h"
 #include "database/schema/DatabaseCreatorUnit.h"
 #include "platform/AdoDataSet.h"
 #include "viewkit/query/QueryControllerUnit.h"

@@ -8,7 +8,7 @@
 #include "bench/BenchHome.h"
 #include "bench/BenchPlayQueue.h"
 
-#include "audiofile/AbstractPlayerUnit.h"
+#include "audiofile/PlayerGuardViewUnit.h"
 #include "core/app/LumoraSessionUnit.h"
 #include "core/settings/RegLumoraUnit.h"
 #include "database/DatabaseEnvironment.h"

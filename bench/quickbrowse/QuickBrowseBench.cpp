@@ -8,7 +8,7 @@
 #include "bench/BenchScratchServer.h"
 #include "core/app/L2GlobalUnit.h"
 #include "database/PlannerStatistics.h"
-#include "database/schema/DBCreatorSQL.h"
+#include "database/schema/DBCreatorSql.h"
 #include "platform/AdoConnection.h"
 #include "shell/QuickBrowseUnit.h"
 

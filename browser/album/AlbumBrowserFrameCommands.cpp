@@ -30,7 +30,7 @@
 
 namespace AlbumBrowserFrameCommands_cpp {
 
-void fireAppEvent(quint8 Code, const QVariant &Value = -1)
+void fireAppEvent(LumoraEvent::TEventCode Code, const QVariant &Value = -1)
 {
   NotifyLumoraEvent<TLumoraApplicationEventManager>(Code, Value, nullptr);
 }

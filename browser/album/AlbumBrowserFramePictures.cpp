@@ -66,7 +66,8 @@ void TAlbumBrowserViewFrame::UpdateNowPlayingPicture(const TDBAlbumItem &Item)
   const QString playing = FServices.PlayingFile ? FServices.PlayingFile() : QString();
   if (playing.isEmpty() || !FServices.Collection || FServices.Collection->GetAlbumIdByFileName(playing) != Item.AlbumID)
     return;
-  NotifyLumoraEvent<TLumoraApplicationEventManager>(114, FOperations.NowPlayingPicture(Item.AlbumID, playing), nullptr);
+  NotifyLumoraEvent<TLumoraApplicationEventManager>(ApplicationEvent::evPictureSet,
+                                                    FOperations.NowPlayingPicture(Item.AlbumID, playing), nullptr);
 }
 
 void TAlbumBrowserViewFrame::AddPictureActionExecute()

@@ -540,7 +540,7 @@ void TAlbumBrowserViewFrame::HandleEvent(quint8 Code, const QVariant &Value, TLu
       FAlbumValuesStale = true;
     }
     break;
-  case 113:
+  case BrowserEvent::evAlbumPictureChanged:
     // A picture changed elsewhere: its thumbnail is read again.
     if (const auto *changed = dynamic_cast<const TThumbnailUpdateEvent *>(Sender); changed && changed->Flags[0] == 0) {
       AlbumView().ReloadThumbnail(Value.toInt());
@@ -560,26 +560,26 @@ void TAlbumBrowserViewFrame::HandleEvent(quint8 Code, const QVariant &Value, TLu
       FPopupMenu->popup(FPopupPoint);
     }
     break;
-  case 126: FTree->viewport()->update(); break;
-  case 131:
+  case BrowserEvent::evAlbumPictureDownloaded: FTree->viewport()->update(); break;
+  case BrowserEvent::evAlbumsChanged:
     RememberFocus();
     AlbumView().ClearThumbnailCache();
     RefreshActionExecute();
     break;
-  case 132:
+  case BrowserEvent::evAlbumInAlbumBrowser:
     FFilter->ClearAlbumConditions();
     ResetActionExecute();
     FocusAlbumById(Value.toInt(), true);
     break;
-  case 134: fireFocused(GetFocusedAlbum()); break;
-  case 135:
+  case BrowserEvent::evAlbumSummaryRequest: fireFocused(GetFocusedAlbum()); break;
+  case BrowserEvent::evRatingRefresh:
     if (TDBAlbumItem *item = GetFocusedAlbum(); item && FServices.Collection) {
       item->AvgRating =
           quint8(TAlbumViewDataModule::GetAverageRating(FServices.Collection->DBEConnection(), item->AlbumID));
       FTree->viewport()->update();
     }
     break;
-  case 137:
+  case BrowserEvent::evAlbumPictureRemoved:
     for (auto &item : AlbumView().Albums())
       if (item->AlbumID == Value.toInt()) {
         item->SetPicturePath(QString());

@@ -259,7 +259,7 @@ void TThumbnailBrowserActions::pictureChanged(int AlbumID, bool Removed)
     FView.CoverManager().ReloadThumbnail(AlbumID);
   if (Removed) {
     FView.MarkPictureRemoved(AlbumID);
-    FireBrowserEvent(137, AlbumID);
+    FireBrowserEvent(BrowserEvent::evAlbumPictureRemoved, AlbumID);
   } else {
     // Sent by the thumbnail browser: it does not read its own notice again.
     TThumbnailUpdateEvent changed(nullptr, 0, 1, 0);
@@ -454,7 +454,7 @@ void TThumbnailBrowserActions::DownloadPictureActionExecute()
     FView.SetDrawingEnabled(false);
     FOperations.MassGetCovers(albums, [this](int AlbumID) { FView.CoverManager().InvalidateThumbnail(AlbumID); });
     FView.SetDrawingEnabled(true);
-    FireBrowserEvent(126);
+    FireBrowserEvent(BrowserEvent::evAlbumPictureDownloaded);
     FView.RepaintList();
     return;
   }
@@ -464,7 +464,7 @@ void TThumbnailBrowserActions::DownloadPictureActionExecute()
     return;
   if (*found) {
     FView.CoverManager().InvalidateThumbnail(album->AlbumID);
-    FireBrowserEvent(126);
+    FireBrowserEvent(BrowserEvent::evAlbumPictureDownloaded);
   }
   FView.RepaintList();
 }

@@ -678,11 +678,11 @@ void TThumbnailBrowserFileList::HandleEvent(quint8 Code, const QVariant &Value, 
       Refresh(true);
     }
     break;
-  case 111:
+  case BrowserEvent::evThumbnailsChanged:
     FCovers.ClearThumbnailCache();
     Refresh(true);
     break;
-  case 113:
+  case BrowserEvent::evAlbumPictureChanged:
     if (const auto *notice = dynamic_cast<const TThumbnailUpdateEvent *>(Sender); notice && !notice->Flags[1]) {
       int album = -1;
       if (const auto *item = dynamic_cast<const TAlbumTrackListItem *>(notice->Item))

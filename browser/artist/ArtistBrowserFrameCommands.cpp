@@ -32,7 +32,10 @@
 
 namespace ArtistBrowserFrameCommands_cpp {
 
-void fireApplicationEvent(quint8 Code) { NotifyLumoraEvent<TLumoraApplicationEventManager>(Code, -1, nullptr); }
+void fireApplicationEvent(LumoraEvent::TEventCode Code)
+{
+  NotifyLumoraEvent<TLumoraApplicationEventManager>(Code, -1, nullptr);
+}
 
 // What each action is: its name, caption and, where it has one, its hint.
 struct TArtistActionDef

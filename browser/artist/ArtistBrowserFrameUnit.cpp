@@ -566,7 +566,7 @@ void TArtistBrowserFrame::HandleEvent(quint8 Code, const QVariant &Value, TLumor
     // The browser view frame's "Artist Filter" command.
     FFilter->setVisible(Code == BrowserEvent::evArtistFilterShown);
     break;
-  case 125:
+  case BrowserEvent::beArtistInArtistBrowser:
     ResetActionExecute();
     FocusArtistByName(Value.toString());
     break;

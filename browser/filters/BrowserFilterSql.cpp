@@ -5,7 +5,7 @@
 #include "browser/tracklist/DBEContainerUnit.h"
 #include "core/app/LumoraSessionUnit.h"
 #include "core/files/VXAClassHelperUnit.h"
-#include "database/FolderSqlUnit.h"
+#include "database/FolderSql.h"
 #include "viewkit/ColumnTranslatorUnit.h"
 #include "viewkit/query/QueryFieldDataControllerUnit.h"
 

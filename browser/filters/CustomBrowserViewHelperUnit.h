@@ -10,6 +10,22 @@
 #include <utility>
 #include <vector>
 
+// The node codes the views ask for by name: field codes (a level of a root, below 69) and root
+// codes (69 to 93), which are also the kinds of a request to locate a value in the tree.
+enum TMusicLibraryNodeCode : quint8 {
+  ncLibrary = 45,
+  ncVolume = 46,
+  ncFoldersRoot = 69,
+  ncArtistsRoot = 70,
+  ncAlbumsRoot = 71,
+  ncTitlesRoot = 72,
+  ncGenresRoot = 73,
+  ncRecordingYearsRoot = 74,
+  ncReleaseYearsRoot = 75,
+  ncLibrariesRoot = 86,
+  ncPublishersRoot = 91,
+};
+
 // The data of one node of the music-library tree.
 struct TMusicLibraryNode
 {

@@ -2,6 +2,7 @@
 
 #include "browser/filters/VXADropDownTreeUnit.h"
 #include "browser/filters/VXAFilterControlUnit.h"
+#include "core/EventCodes.h"
 #include "core/app/L2GlobalUnit.h"
 #include "core/text/L2TranslationUnit.h"
 #include "core/settings/RegLumoraUnit.h"
@@ -212,14 +213,14 @@ void TFilterFrame::ReloadVolumes(bool ResetSelection)
 bool TFilterFrame::HandleLibraryEvent(quint8 Code, const QString &FilterFile)
 {
   switch (Code) {
-  case 80: ReloadVolumes(true); return true;
-  case 81:
-  case 82:
-  case 89:
-  case 90:
-  case 91:
-  case 92: ReloadVolumes(false); return true;
-  case 96:
+  case BrowserEvent::evDatabaseReplaced: ReloadVolumes(true); return true;
+  case BrowserEvent::evLibraryRemoved:
+  case BrowserEvent::evVolumeRemoved:
+  case BrowserEvent::evLibraryAdded:
+  case BrowserEvent::evVolumeAdded:
+  case BrowserEvent::evLibraryChanged:
+  case BrowserEvent::evLibraryVolumeChanged: ReloadVolumes(false); return true;
+  case BrowserEvent::evManagementFinished:
     ResetFilter();
     SaveFilter(FilterFile);
     return true;

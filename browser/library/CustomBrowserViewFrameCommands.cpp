@@ -13,7 +13,7 @@
 #include "core/settings/RegLumoraUnit.h"
 #include "core/files/ToolFileListUnit.h"
 #include "core/files/VXAClassHelperUnit.h"
-#include "database/FolderSqlUnit.h"
+#include "database/FolderSql.h"
 #include "database/collection/DataModuleLumora.h"
 #include "database/management/ManagementDataModuleUnit.h"
 #include "database/tagjobs/TagUpdateManagerUnit.h"
@@ -261,7 +261,7 @@ void TCustomBrowserViewFrame::pathDelete()
     FServices.Management->DeleteOrphanedSubtracks();
     FServices.Management->UpdateArtistsAndGenres(false);
   }
-  fire(83);
+  fire(BrowserEvent::evRefresh);
   RefreshAction();
   if (!notTrashed.isEmpty())
     failed(QStringLiteral("These could not be moved to the trash:\n") + notTrashed.join(QLatin1Char('\n')));
@@ -307,9 +307,9 @@ void TCustomBrowserViewFrame::recurseFolder()
   FSelectionItem.Text = filter;
   FSelectionItem.IsCompleteSql = false;
   if (filter.IsEmpty())
-    fire(79);
+    fire(BrowserEvent::evDatabaseClosed);
   else
-    fire(144, -1, &FSelectionItem);
+    fire(BrowserEvent::evShowNodeTracks, -1, &FSelectionItem);
 }
 
 void TCustomBrowserViewFrame::recurseLibVol()
@@ -326,7 +326,7 @@ void TCustomBrowserViewFrame::recurseLibVol()
   FSelectionItem.Options = TQueryLimiter();
   FSelectionItem.Text = sql;
   FSelectionItem.IsCompleteSql = true;
-  fire(144, -1, &FSelectionItem);
+  fire(BrowserEvent::evShowNodeTracks, -1, &FSelectionItem);
 }
 
 // ============================================================================ libraries and volumes
@@ -342,19 +342,19 @@ void TCustomBrowserViewFrame::deleteLibVol()
     if (!confirmed(cmdTexts().GetMiscString(109)) || !FServices.Collection->DeleteLibrary(id))
       return;
     TNewLibraryItem item(caption, id);
-    fire(81, -1, &item);
+    fire(BrowserEvent::evLibraryRemoved, -1, &item);
   } else if (node->Data.Code == 46) {
     const int library = contextLibraryId();
     const int icon = node->Data.SelectedImageIndex;
     if (!confirmed(cmdTexts().GetMiscString(110)) || !FServices.Collection->DeleteVolume(id, true))
       return;
     TNewVolumeItem item(caption, QString(), id, icon, library);
-    fire(82, -1, &item);
+    fire(BrowserEvent::evVolumeRemoved, -1, &item);
   } else {
     return;
   }
-  fire(83);
-  fire(115);
+  fire(BrowserEvent::evRefresh);
+  fire(BrowserEvent::evClearList);
 }
 
 void TCustomBrowserViewFrame::libVolSynchronize()
@@ -450,7 +450,7 @@ void TCustomBrowserViewFrame::deleteHistory(TItem *Node)
   else
     return;
   cmdConnection(FServices.Collection).Execute(sql.Text(), sql.Values());
-  fire(83);
+  fire(BrowserEvent::evRefresh);
   RefreshAction();
 }
 

@@ -86,18 +86,18 @@ void TCustomBrowserViewFrame::handleFilterEvent(quint8 Code)
   if (!FFilterFrame)
     return;
   switch (Code) {
-  case 87: // a locate request shows the whole collection
-  case 96:
+  case BrowserEvent::evLocateInLibrary: // a locate request shows the whole collection
+  case BrowserEvent::evManagementFinished:
     FFilterFrame->ResetFilter();
     FFilterFrame->SaveFilter(CBF::filterFile());
     break;
-  case 80:
-  case 81:
-  case 82:
-  case 89:
-  case 90:
-  case 91:
-  case 92: FFilterFrame->ReloadVolumes(false); break;
+  case BrowserEvent::evDatabaseReplaced:
+  case BrowserEvent::evLibraryRemoved:
+  case BrowserEvent::evVolumeRemoved:
+  case BrowserEvent::evLibraryAdded:
+  case BrowserEvent::evVolumeAdded:
+  case BrowserEvent::evLibraryChanged:
+  case BrowserEvent::evLibraryVolumeChanged: FFilterFrame->ReloadVolumes(false); break;
   case BrowserEvent::evLibraryFilterShown:
     FFilterFrame->CaptionPanel()->setVisible(true);
     FFilterFrame->setVisible(true);

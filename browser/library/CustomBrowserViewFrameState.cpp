@@ -119,7 +119,7 @@ void TCustomBrowserViewFrame::RestoreTreeState()
       if (found)
         SelectNode(found);
       else
-        fire(79);
+        fire(BrowserEvent::evDatabaseClosed);
     }
   }
   FRightClickedNode = nullptr;

@@ -5,7 +5,7 @@
 #include "browser/album/FBFileListUnit.h"
 #include "viewkit/FindSameQueryUnit.h"
 #include "viewkit/ColumnTranslatorUnit.h"
-#include "browser/library/MusicLibrarySqlUnit.h"
+#include "browser/library/MusicLibrarySql.h"
 #include "browser/tracklist/DBEContainerUnit.h"
 #include "core/app/L2GlobalUnit.h"
 #include "core/files/VXAClassHelperUnit.h"
@@ -292,7 +292,7 @@ void TCustomBrowserViewFrame::buildActions()
   guarded("FBRecurseFolderAction", [this] {
     if (const TItem *node = ContextNode(); node && node->Data.Code == 114) {
       TStoredFilesUnderRequest request;
-      fire(159, GetFileSystemPath(node), &request);
+      fire(evShowFolder, GetFileSystemPath(node), &request);
     }
   });
   guarded("FBBrowseInMLAction", [this] {
@@ -315,13 +315,13 @@ void TCustomBrowserViewFrame::buildActions()
   guarded("BrowseArtistInArtistBrowserAction", [this] {
     if (const TItem *node = ContextNode()) {
       NotifyLumoraEvent<TLumoraApplicationEventManager>(ApplicationEvent::evShowArtistBrowser, -1, nullptr);
-      fire(125, node->Data.Caption);
+      fire(beArtistInArtistBrowser, node->Data.Caption);
     }
   });
   guarded("BrowseAlbumInAlbumBrowserAction", [this] {
     if (const TItem *node = ContextNode()) {
       NotifyLumoraEvent<TLumoraApplicationEventManager>(ApplicationEvent::evShowAlbumBrowser, -1, nullptr);
-      fire(132, node->Data.Id);
+      fire(evAlbumInAlbumBrowser, node->Data.Id);
     }
   });
   guarded("SeachForSimilarArtistsAction", [this] { FindMoreFromSame(fsSimilarArtists); });
@@ -528,7 +528,7 @@ void TCustomBrowserViewFrame::showError(const std::exception &Error)
   MessageDlg(text, mtError, mbOK);
 }
 
-void TCustomBrowserViewFrame::fire(quint8 Code, const QVariant &Value, TLumoraEventObject *Sender)
+void TCustomBrowserViewFrame::fire(TEventCode Code, const QVariant &Value, TLumoraEventObject *Sender)
 {
   NotifyLumoraEvent<TLumoraBrowserEventManager>(Code, Value, Sender);
 }
@@ -544,9 +544,9 @@ void TCustomBrowserViewFrame::HandleEvent(quint8 Code, const QVariant &Value, TL
     switch (Code) {
     case evLibraryRemoved:
       if (const auto *library = dynamic_cast<const TNewLibraryItem *>(Sender))
-        if (TItem *root = FindRoot(86))
+        if (TItem *root = FindRoot(ncLibrariesRoot))
           for (const auto &child : root->Children)
-            if (child->Data.Code == 45 && child->Data.Id == library->LibraryID) {
+            if (child->Data.Code == ncLibrary && child->Data.Id == library->LibraryID) {
               FModel->RemoveNode(child.get());
               break;
             }
@@ -554,11 +554,11 @@ void TCustomBrowserViewFrame::HandleEvent(quint8 Code, const QVariant &Value, TL
     case evVolumeRemoved:
     case evLibraryVolumeChanged:
       if (const auto *volume = dynamic_cast<const TNewVolumeItem *>(Sender))
-        if (TItem *root = FindRoot(86))
+        if (TItem *root = FindRoot(ncLibrariesRoot))
           for (const auto &library : root->Children)
             if (library->Data.Id == volume->LibraryID)
               for (const auto &child : library->Children)
-                if (child->Data.Code == 46 && child->Data.Id == volume->VolumeID) {
+                if (child->Data.Code == ncVolume && child->Data.Id == volume->VolumeID) {
                   if (Code == evVolumeRemoved)
                     FModel->RemoveNode(child.get());
                   else
@@ -568,20 +568,20 @@ void TCustomBrowserViewFrame::HandleEvent(quint8 Code, const QVariant &Value, TL
       break;
     case evLibraryAdded:
       if (const auto *library = dynamic_cast<const TNewLibraryItem *>(Sender))
-        if (TItem *root = FindRoot(86); root && root->Data.Loaded)
-          AddNode(library->LibraryName, 0, true, library->LibraryID, root, 45, 0);
+        if (TItem *root = FindRoot(ncLibrariesRoot); root && root->Data.Loaded)
+          AddNode(library->LibraryName, 0, true, library->LibraryID, root, ncLibrary, 0);
       break;
     case evVolumeAdded:
       if (const auto *volume = dynamic_cast<const TNewVolumeItem *>(Sender))
-        if (TItem *root = FindRoot(86))
+        if (TItem *root = FindRoot(ncLibrariesRoot))
           for (const auto &library : root->Children)
             if (library->Data.Id == volume->LibraryID && library->Data.Loaded)
-              AddNode(volume->VolumeName, volume->IconIndex, true, volume->VolumeID, library.get(), 46,
+              AddNode(volume->VolumeName, volume->IconIndex, true, volume->VolumeID, library.get(), ncVolume,
                       volume->IconIndex);
       break;
     case evLibraryChanged:
       if (const auto *library = dynamic_cast<const TNewLibraryItem *>(Sender))
-        if (TItem *root = FindRoot(86))
+        if (TItem *root = FindRoot(ncLibrariesRoot))
           for (const auto &child : root->Children)
             if (child->Data.Id == library->LibraryID)
               FModel->SetCaption(*child, library->LibraryName, -1);
@@ -591,14 +591,14 @@ void TCustomBrowserViewFrame::HandleEvent(quint8 Code, const QVariant &Value, TL
         FFilter = TSqlCondition();
         RefreshAction();
         switch (finder->Kind) {
-        case 69: LocateFolder(finder->Value); break;
-        case 70:
-        case 71:
-        case 72:
-        case 91: LocateText(finder->Kind, finder->Value); break;
-        case 73: LocateGenre(finder->Value); break;
-        case 74:
-        case 75: LocateYear(finder->Kind, finder->Value); break;
+        case ncFoldersRoot: LocateFolder(finder->Value); break;
+        case ncArtistsRoot:
+        case ncAlbumsRoot:
+        case ncTitlesRoot:
+        case ncPublishersRoot: LocateText(finder->Kind, finder->Value); break;
+        case ncGenresRoot: LocateGenre(finder->Value); break;
+        case ncRecordingYearsRoot:
+        case ncReleaseYearsRoot: LocateYear(finder->Kind, finder->Value); break;
         default: break;
         }
       }
@@ -875,9 +875,9 @@ void TCustomBrowserViewFrame::ShowFileSystemFolder(TItem *Node)
   const QString path = Node->Data.Code == 114 ? GetFileSystemPath(Node) : QString();
   if (FAutoRecurse && Node->Data.Code == 114 && Node->Level() > 1) {
     TStoredFilesUnderRequest request;
-    fire(159, path, &request);
+    fire(evShowFolder, path, &request);
   } else {
-    fire(159, path);
+    fire(evShowFolder, path);
   }
   FLastShownNode = Node;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/EventCodes.h"
 #include "core/seams/HookSetUnit.h"
 #include "viewkit/LumoraAbstractBrowserSubViewFrameUnit.h"
 #include "browser/filters/CustomBrowserViewHelperUnit.h"
@@ -231,7 +232,7 @@ private:
   void notifyFocusedItem();
   // From the file browser back to the details or thumbnail list.
   void showTrackList();
-  void fire(quint8 Code, const QVariant &Value = -1, TLumoraEventObject *Sender = nullptr);
+  void fire(LumoraEvent::TEventCode Code, const QVariant &Value = -1, TLumoraEventObject *Sender = nullptr);
   bool treeHasFocusNode() const;
   void runOnNodeTracks(const QString &Command);
   void enqueueNode(const TItem *Node, bool Play, bool AfterCurrent, const TSqlCondition &Extra, bool Recurse);

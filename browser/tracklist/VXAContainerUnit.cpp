@@ -7,10 +7,13 @@
 #include "core/app/LumoraSessionUnit.h"
 #include "core/settings/RegLumoraUnit.h"
 #include "core/files/VXAClassHelperUnit.h"
+#include "core/text/FormatUnit.h"
+#include "core/text/L2TranslationUnit.h"
+#include "ui/progress/ProgressFormsUnit.h"
 
 #include <QFileInfo>
 #include <QHeaderView>
-#include <QItemSelectionModel>
+#include <QPushButton>
 
 #include <algorithm>
 #include <cmath>
@@ -48,7 +51,8 @@ int TIconExtension::AddFile(const QString &FileName, const QString &Extension)
 TVXAContainer::TVXAContainer(QTreeView *Tree, int TemplateKind, QObject *Parent)
     : QObject(Parent), FTree(Tree), FModel(new TTrackListModel(this)), FHeader(new TTrackListHeaderView(Tree)),
       FTemplateKind(TemplateKind), FObscureNames(std::make_unique<TObscureTypeFields>()),
-      FQualityNames(std::make_unique<TQualityTypeFields>())
+      FQualityNames(std::make_unique<TQualityTypeFields>()),
+      FSelectionChanges(std::make_unique<TTrackListSelectionChanges>(*this))
 {
   FModel->Context.DatabaseList = TemplateKind == 2;
   FModel->Context.DatePattern = DatePatternOfLocale();
@@ -91,7 +95,7 @@ TVXAContainer::TVXAContainer(QTreeView *Tree, int TemplateKind, QObject *Parent)
       FHeader->moveSection(0, 1);
     FColumnsChanged = true;
   });
-  FTree->viewport()->installEventFilter(this);
+  FTree->viewport()->installEventFilter(FSelectionChanges.get());
 }
 
 TVXAContainer::~TVXAContainer()
@@ -105,7 +109,7 @@ TVXAContainer::~TVXAContainer()
       LogMessage(QStringLiteral("Saving the columns failed: ") + QString::fromStdString(error.what()), 6, false);
     }
   }
-  FTree->viewport()->removeEventFilter(this);
+  FTree->viewport()->removeEventFilter(FSelectionChanges.get());
   FTree->setModel(nullptr);
 }
 
@@ -238,6 +242,14 @@ void TVXAContainer::AutoFitColumns()
   }
 }
 
+void TVXAContainer::TreeStartDrag() { FSelectionChanges->StartDrag(); }
+
+void TVXAContainer::SelectAllVisible() { FTree->selectAll(); }
+
+void TVXAContainer::DeleteSelected() { FModel->RemoveNodes(FSelection.SelectedNodes()); }
+
+void TVXAContainer::MoveSelection(int NewIndex) { FSelectionChanges->MoveSelection(NewIndex); }
+
 // ---- Nodes
 
 int TVXAContainer::GetVisibleCount() const
@@ -251,48 +263,6 @@ int TVXAContainer::GetVisibleCount() const
   return count;
 }
 
-QList<TTrackNode *> TVXAContainer::SelectedNodes() const
-{
-  const QItemSelectionModel *selection = FTree->selectionModel();
-  if (!selection)
-    return {};
-  // (top row, child row + 1): tree order
-  std::vector<std::pair<int, int>> rows;
-  for (const QItemSelectionRange &range : selection->selection()) {
-    const QModelIndex parent = range.parent();
-    for (int row = range.top(); row <= range.bottom(); ++row)
-      rows.emplace_back(parent.isValid() ? parent.row() : row, parent.isValid() ? row + 1 : 0);
-  }
-  std::sort(rows.begin(), rows.end());
-  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-  QList<TTrackNode *> nodes;
-  nodes.reserve(qsizetype(rows.size()));
-  for (const auto &[top, child] : rows) {
-    if (top >= FModel->TopCount())
-      continue;
-    TTrackNode *node = FModel->Top(top);
-    if (child > 0)
-      node = child - 1 < node->ChildCount() ? (*node->Children)[size_t(child - 1)].get() : nullptr;
-    if (node)
-      nodes << node;
-  }
-  return nodes;
-}
-
-int TVXAContainer::GetSelectedCount() const { return int(SelectedNodes().size()); }
-
-TTrackNode *TVXAContainer::GetFirstSelectedNode() const
-{
-  const QList<TTrackNode *> nodes = SelectedNodes();
-  return nodes.isEmpty() ? nullptr : nodes.first();
-}
-
-const TInfoStruct *TVXAContainer::GetFirstSelectedItem() const
-{
-  const TTrackNode *node = GetFirstSelectedNode();
-  return node ? &node->Info : nullptr;
-}
-
 QString TVXAContainer::GetNodeFileName(const TTrackNode *Node)
 {
   if (!Node)
@@ -301,58 +271,6 @@ QString TVXAContainer::GetNodeFileName(const TTrackNode *Node)
   if (!path.isEmpty() && !path.endsWith(QLatin1Char('/')))
     path += QLatin1Char('/');
   return path + Node->Info.Text(itFileName);
-}
-
-QString TVXAContainer::GetSelectedFileName() const
-{
-  const TTrackNode *node = GetFirstSelectedNode();
-  if (node && node->Parent)
-    node = node->Parent;
-  return GetNodeFileName(node);
-}
-
-qint32 TVXAContainer::GetSelectedItemDetailID(bool ParentOfSubtrack) const
-{
-  const TTrackNode *node = GetFirstSelectedNode();
-  if (node && ParentOfSubtrack && node->Parent)
-    node = node->Parent;
-  return GetNodeDetailID(node);
-}
-
-int TVXAContainer::GetLastSelectedIndex() const
-{
-  const QList<TTrackNode *> nodes = SelectedNodes();
-  return nodes.isEmpty() ? -1 : nodes.last()->Row;
-}
-
-bool TVXAContainer::IsFirstSelectedAvailable() const
-{
-  const TTrackNode *node = GetFirstSelectedNode();
-  return node && node->Info.Available;
-}
-
-bool TVXAContainer::FirstSelectedHasPictures() const
-{
-  const TTrackNode *node = GetFirstSelectedNode();
-  return node && node->Info.PictureCount > 0;
-}
-
-bool TVXAContainer::SelectionHasPictures() const
-{
-  const QList<TTrackNode *> nodes = SelectedNodes();
-  return std::any_of(nodes.begin(), nodes.end(), [](const TTrackNode *N) { return N->Info.PictureCount > 0; });
-}
-
-bool TVXAContainer::SelectionHasOtherItemTypes() const
-{
-  const QList<TTrackNode *> nodes = SelectedNodes();
-  return std::any_of(nodes.begin(), nodes.end(), [](const TTrackNode *N) { return N->Info.ItemType != 0; });
-}
-
-bool TVXAContainer::SelectionHasNonMPEGFiles() const
-{
-  const QList<TTrackNode *> nodes = SelectedNodes();
-  return std::any_of(nodes.begin(), nodes.end(), [](const TTrackNode *N) { return N->Info.AudioFormat != 1; });
 }
 
 bool TVXAContainer::FileExists(const QString &FileName) const { return QFileInfo::exists(FileName); }
@@ -470,3 +388,147 @@ void TVXAContainer::ReloadSortOrder()
 }
 
 void TVXAContainer::ClearSortColumn() { setSortColumn(-1); }
+
+QString TVXAContainer::GetSortText(const TTrackNode *Node) const
+{
+  if (!Node || FSortColumn < 0)
+    return QString();
+  const TInfoStruct &info = Node->Info;
+  switch (const TColumnCode code = FModel->Column(FSortColumn).Code) {
+  case ccArtist: return info.Text(itArtist);
+  case ccTitle: return info.Text(itTitle);
+  case ccAlbum: return info.Text(itAlbum);
+  case ccQuality: return QString::number(info.Quality);
+  case ccRecYear: return QString::number(info.RecYear);
+  case ccOrgYear: return QString::number(info.OrgYear);
+  case ccRelYear: return QString::number(info.RelYear);
+  case ccRating: return QString::number(info.Rating);
+  case ccTrack: return TrackNumberText(info.TrackNumber, info.TrackCount);
+  case ccCD: return TrackNumberText(info.DiscNumber, info.DiscCount);
+  default: {
+    const TInfoText field = ColumnTextField(code);
+    return field == itTextCount ? QString() : info.Text(field);
+  }
+  }
+}
+
+QList<TL2ListItem> TVXAContainer::SelectedItems() const
+{
+  QList<TL2ListItem> items;
+  for (const TTrackNode *node : FSelection.SelectedNodes()) {
+    TL2ListItem item;
+    item.FileName = GetNodeFileName(node);
+    item.DatabaseID = node->Info.DetailID;
+    item.AlbumID = node->Info.AlbumID;
+    item.IsSubtrack = node->Parent != nullptr;
+    if (node->Parent)
+      item.ParentFileName = GetNodeFileName(node->Parent);
+    items << item;
+  }
+  return items;
+}
+
+// ============================================================================ play queue rows
+
+namespace {
+
+TQueueRow QueueRowOf(const TTrackNode *Node)
+{
+  TQueueRow row;
+  row.Record = &Node->Info;
+  row.FileName = TVXAContainer::GetNodeFileName(Node);
+  row.Node = Node;
+  if (Node->Parent) {
+    row.ParentRecord = &Node->Parent->Info;
+    row.ParentFileName = TVXAContainer::GetNodeFileName(Node->Parent);
+  }
+  return row;
+}
+
+} // namespace
+
+std::vector<TQueueRow> TVXAContainer::QueueRows(bool SelectedOnly) const
+{
+  std::vector<TQueueRow> rows;
+  if (SelectedOnly) {
+    for (const TTrackNode *node : FSelection.SelectedNodes())
+      rows.push_back(QueueRowOf(node));
+    return rows;
+  }
+  rows.reserve(size_t(FModel->TopCount()));
+  for (int i = 0; i < FModel->TopCount(); ++i)
+    rows.push_back(QueueRowOf(FModel->Top(i)));
+  return rows;
+}
+
+std::vector<TQueueRow> TVXAContainer::AllQueueRows() const
+{
+  std::vector<TQueueRow> rows;
+  for (int i = 0; i < FModel->TopCount(); ++i) {
+    const TTrackNode *node = FModel->Top(i);
+    rows.push_back(QueueRowOf(node));
+    for (int c = 0; c < node->ChildCount(); ++c)
+      if (!(*node->Children)[size_t(c)]->Placeholder)
+        rows.push_back(QueueRowOf((*node->Children)[size_t(c)].get()));
+  }
+  return rows;
+}
+
+const void *TVXAContainer::FocusedQueueRow() const
+{
+  const QModelIndex current = FTree ? FTree->currentIndex() : QModelIndex();
+  return current.isValid() ? FModel->Node(current) : nullptr;
+}
+
+// ---- Background fills
+
+void TVXAContainer::beginFillWindow(bool Window, const std::function<void()> &OnCancel)
+{
+  if (Window) {
+    try {
+      FFillProgress = new TSmallProgressForm(FTree ? FTree->window() : nullptr);
+      connect(FFillProgress->CancelButton(), &QPushButton::clicked, this, OnCancel);
+      connect(FFillProgress, &QDialog::rejected, this, OnCancel);
+    } catch (const std::exception &) {
+      FFillProgress = nullptr;
+    }
+  }
+  if (!FKeptMenuPolicy)
+    FKeptMenuPolicy = FTree->contextMenuPolicy();
+  FTree->setContextMenuPolicy(Qt::PreventContextMenu);
+}
+
+void TVXAContainer::runFillWindow()
+{
+  if (!FFillProgress)
+    return;
+  FFillProgress->exec();
+  delete FFillProgress.data();
+}
+
+void TVXAContainer::showFillProgress(int Count, int Total)
+{
+  if (FFillProgress)
+    FFillProgress->SetProgress(Count, Total, Format(GetMiscString(343), {Count, Total}));
+}
+
+void TVXAContainer::endFillWindow()
+{
+  if (FFillProgress)
+    FFillProgress->accept();
+  if (FKeptMenuPolicy && FTree)
+    FTree->setContextMenuPolicy(*FKeptMenuPolicy);
+  FKeptMenuPolicy.reset();
+  if (FTree)
+    FTree->viewport()->update();
+}
+
+void TVXAContainer::finishFillSort(bool Resort, bool FromMemory)
+{
+  FRestoring = true;
+  if (Resort)
+    RestoreSortOrder(FromMemory);
+  if (FAutoFitColumns)
+    AutoFitColumns();
+  FRestoring = false;
+}

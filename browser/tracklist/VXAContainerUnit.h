@@ -2,6 +2,9 @@
 
 #include "browser/tracklist/TrackListModelUnit.h"
 #include "browser/tracklist/TrackListRenderUnit.h"
+#include "browser/tracklist/TrackListRowUpdatesUnit.h"
+#include "browser/tracklist/TrackListSelectionChangesUnit.h"
+#include "browser/tracklist/TrackListSelectionUnit.h"
 #include "core/types/L2TrackRecordUnit.h"
 #include "core/app/L2SelectionServicesUnit.h"
 #include "viewkit/PLSDataModuleUnit.h"
@@ -107,49 +110,61 @@ public:
   TTrackListModel *Model() const { return FModel; }
   int GetTotalCount() const { return FModel->TotalCount(); }
   int GetVisibleCount() const;
-  int GetSelectedCount() const;
-  // The selected rows in tree order.
-  QList<TTrackNode *> SelectedNodes() const;
-  TTrackNode *GetFirstSelectedNode() const;
-  const TInfoStruct *GetFirstSelectedItem() const;
   // Path and file name joined by one "/".
   static QString GetNodeFileName(const TTrackNode *Node);
-  QString GetSelectedFileName() const;
   static qint32 GetNodeDetailID(const TTrackNode *Node) { return Node ? Node->Info.DetailID : -1; }
-  qint32 GetFirstSelectedDetailID() const { return GetNodeDetailID(GetFirstSelectedNode()); }
-  qint32 GetSelectedItemDetailID(bool ParentOfSubtrack) const;
-  int GetLastSelectedIndex() const;
-  bool IsFirstSelectedAvailable() const;
-  bool FirstSelectedHasPictures() const;
-  bool SelectionHasPictures() const;
-  bool SelectionHasOtherItemTypes() const;
-  bool SelectionHasNonMPEGFiles() const;
-
-  // ---- Selection queries
-  // True when a selected file was missing (only with OnlyExisting).
-  bool GetSelectedFiles(QStringList &List, bool OnlyExisting, bool SkipMPC) const;
-  void GetSelectedToolFiles(TToolFileList &ToolFileList, bool OnlyExisting) const;
-  // True when WMA files were left out.
-  bool GetSelectedFileItems(std::vector<TFileItem> &Items) const;
-  void GetSelectedDetailIDs(TIntegerList &List) const;
-  void GetSelectedDetailIDsText(QString &Text) const;
-  void GetSelectedDetailIDsSpaced(QString &Text) const;
-  void GetSelectedDetailFilter(bool OnlyExisting, QString &Filter) const;
-  void GetSelectionSummary(TSelectionStruct &Summary) const;
-  void GetAlbumFiles(qint32 AlbumID, QStringList &Files, bool Clear, bool OnlyExisting, TIntegerList &IDs) const;
   QString GetSortText(const TTrackNode *Node) const;
-  void ExportSelectionToPlaylist(TPlaylistIOClass &PlaylistIO, const QString &NamingMask) const;
-
-  // ---- Selection changes
-  void SelectByFileType(bool Ogg, bool MPC, bool WMA, bool FLAC, bool APE, bool M4A, bool WAV);
-  void SelectUnavailable();
-  void SelectByDetailIDs(const TIntegerList &IDs);
-  void SelectFirst();
-  void ClearSelection();
-  void InvertSelection();
   void Clear() { FModel->Clear(); }
-  void MoveSelectionUp();
-  void MoveSelectionDown();
+
+  // ---- The selection, how it changes, and how the rows follow changes made elsewhere
+  TTrackListSelection &Selection() { return FSelection; }
+  const TTrackListSelection &Selection() const { return FSelection; }
+  TTrackListSelectionChanges &SelectionChanges() { return *FSelectionChanges; }
+  TTrackListRowUpdates &RowUpdates() { return FRowUpdates; }
+
+  // ---- What the views and commands ask of the selection most, on the list itself
+  QList<TTrackNode *> SelectedNodes() const { return FSelection.SelectedNodes(); }
+  int GetSelectedCount() const { return FSelection.GetSelectedCount(); }
+  TTrackNode *GetFirstSelectedNode() const { return FSelection.GetFirstSelectedNode(); }
+  const TInfoStruct *GetFirstSelectedItem() const { return FSelection.GetFirstSelectedItem(); }
+  qint32 GetFirstSelectedDetailID() const { return GetNodeDetailID(GetFirstSelectedNode()); }
+  QString GetSelectedFileName() const { return FSelection.GetSelectedFileName(); }
+  bool SelectionHasPictures() const { return FSelection.SelectionHasPictures(); }
+  bool GetSelectedFiles(QStringList &List, bool OnlyExisting, bool SkipMPC) const
+  {
+    return FSelection.GetSelectedFiles(List, OnlyExisting, SkipMPC);
+  }
+  void GetSelectedToolFiles(TToolFileList &List, bool OnlyExisting) const
+  {
+    FSelection.GetSelectedToolFiles(List, OnlyExisting);
+  }
+  bool GetSelectedFileItems(std::vector<TFileItem> &Items) const { return FSelection.GetSelectedFileItems(Items); }
+  void GetSelectedDetailIDs(TIntegerList &List) const { FSelection.GetSelectedDetailIDs(List); }
+  void GetSelectedDetailIDsText(QString &Text) const { FSelection.GetSelectedDetailIDsText(Text); }
+  void GetSelectionSummary(TSelectionStruct &Summary) const { FSelection.GetSelectionSummary(Summary); }
+  void GetAlbumFiles(qint32 AlbumID, QStringList &Files, bool Clear, bool OnlyExisting, TIntegerList &IDs) const
+  {
+    FSelection.GetAlbumFiles(AlbumID, Files, Clear, OnlyExisting, IDs);
+  }
+  void ExportSelectionToPlaylist(TPlaylistIOClass &PlaylistIO, const QString &NamingMask) const
+  {
+    FSelection.ExportSelectionToPlaylist(PlaylistIO, NamingMask);
+  }
+  void SelectUnavailable() { FSelectionChanges->SelectUnavailable(); }
+  void SelectByDetailIDs(const TIntegerList &IDs) { FSelectionChanges->SelectByDetailIDs(IDs); }
+  void SelectFirst() { FSelectionChanges->SelectFirst(); }
+  void ClearSelection() { FSelectionChanges->ClearSelection(); }
+  void InvertSelection() { FSelectionChanges->InvertSelection(); }
+  void MoveSelectionUp() { FSelectionChanges->MoveSelectionUp(); }
+  void MoveSelectionDown() { FSelectionChanges->MoveSelectionDown(); }
+  bool IsDragging() const { return FSelectionChanges->IsDragging(); }
+  bool AcceptsDrop(int Target) const { return FSelectionChanges->AcceptsDrop(Target); }
+  void DropOn(int Target) { FSelectionChanges->DropOn(Target); }
+  void ApplyMovedFiles(const TToolFileList &List) { FRowUpdates.ApplyMovedFiles(List); }
+  void SetPlayingFileRating(const QString &PlayingFile, quint8 Rating)
+  {
+    FRowUpdates.SetPlayingFileRating(PlayingFile, Rating);
+  }
 
   // ---- Sorting
   void SortByColumn(const QString &ColumnId, Qt::SortOrder Direction);
@@ -184,26 +199,6 @@ public:
   // "Show grid in tracklist": a line below every row.
   static void SetGridLines(QTreeView *Tree, bool Grid);
 
-  // ---- Node updates
-  void UpdateFileName(const QString &OldFullName, const QString &NewFullName);
-  void ApplyMovedFiles(const TToolFileList &ToolFileList);
-  void SetPlayingFileRating(const QString &PlayingFile, quint8 Rating);
-
-  // ---- Bulk selection changes: the selection's change signals are held back between the two.
-  void SuspendChangeEvent();
-  void ResumeChangeEvent();
-  bool IsDragging() const { return FDragging; }
-
-  // ---- Internal move by dragging
-  void TreeMouseDown(int Row)
-  {
-    if (Row >= 0)
-      FMouseDownIndex = Row;
-  }
-  // Whether a drop on top-level row Target is accepted.
-  bool AcceptsDrop(int Target) const;
-  void DropOn(int Target);
-
   // ---- Text helpers
   QString FormatFileDate(qint32 FileDate) const { return ::FormatFileDate(FileDate, FModel->Context.DatePattern); }
   QString TrackNumberText(int Number, int Total) const
@@ -223,10 +218,11 @@ public:
   void EndUpdate() override { FTree->setUpdatesEnabled(true); }
 
 protected:
-  bool eventFilter(QObject *Watched, QEvent *Event) override;
+  friend class TTrackListSelection;
+  friend class TTrackListSelectionChanges;
+
   // A file that is not there (the check the selection queries use).
   virtual bool FileExists(const QString &FileName) const;
-  void selectRows(const std::function<bool(const TTrackNode &)> &Selected);
   void setSortColumn(int Column);
   int compareSortText(const QString &A, const QString &B) const;
 
@@ -261,17 +257,12 @@ protected:
   Qt::SortOrder FSortDirection = Qt::AscendingOrder;
   QColor FSortHeaderColor;
   std::function<void()> FAfterSortCallback;
-  int FMouseDownIndex = -1;
-  int FCursorColumn = -1;
-  bool FDragging = false;
-  bool FChangesSuspended = false;
-  int FDragFirst = -1;
-  int FDragLast = -1;
-  int FDragAbove = 0;
-  int FDragBelow = 0;
   TIconExtension FIcons;
   QPointer<TSmallProgressForm> FFillProgress;
   std::optional<Qt::ContextMenuPolicy> FKeptMenuPolicy;
   std::unique_ptr<TObscureTypeFields> FObscureNames;
   std::unique_ptr<TQualityTypeFields> FQualityNames;
+  TTrackListSelection FSelection{*this};
+  std::unique_ptr<TTrackListSelectionChanges> FSelectionChanges;
+  TTrackListRowUpdates FRowUpdates{*this};
 };

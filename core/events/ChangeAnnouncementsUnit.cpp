@@ -18,19 +18,19 @@ namespace {
 struct TGathered
 {
   int Depth = 0;
-  QList<quint8> Codes;
+  QList<LumoraEvent::TEventCode> Codes;
 };
 
 thread_local TGathered GGathered;
 
 // Each code is fired with the value -1: the views read the collection again as a whole.
-void fireAll(const QList<quint8> &Codes)
+void fireAll(const QList<LumoraEvent::TEventCode> &Codes)
 {
-  for (const quint8 code : Codes)
-    NotifyLumoraEvent<TLumoraBrowserEventManager>(code, -1, nullptr);
+  for (const LumoraEvent::TEventCode code : Codes)
+    FireBrowserEvent(code);
 }
 
-void deliver(const QList<quint8> &Codes)
+void deliver(const QList<LumoraEvent::TEventCode> &Codes)
 {
   if (Codes.isEmpty())
     return;
@@ -44,14 +44,14 @@ void deliver(const QList<quint8> &Codes)
       application, [Codes] { fireAll(Codes); }, Qt::QueuedConnection);
 }
 
-void announce(std::initializer_list<quint8> Codes)
+void announce(std::initializer_list<LumoraEvent::TEventCode> Codes)
 {
   if (GGathered.Depth == 0) {
-    deliver(QList<quint8>(Codes));
+    deliver(QList<LumoraEvent::TEventCode>(Codes));
     return;
   }
   // Once each, where it was last announced: files added before a refresh keep their order.
-  for (const quint8 code : Codes) {
+  for (const LumoraEvent::TEventCode code : Codes) {
     GGathered.Codes.removeAll(code);
     GGathered.Codes.append(code);
   }
@@ -77,7 +77,7 @@ TChangeBatch::~TChangeBatch()
 {
   if (--GGathered.Depth > 0)
     return;
-  const QList<quint8> codes = std::exchange(GGathered.Codes, {});
+  const QList<LumoraEvent::TEventCode> codes = std::exchange(GGathered.Codes, {});
   try {
     deliver(codes);
   } catch (const std::exception &error) {

@@ -3,8 +3,6 @@
 
 #include "core/settings/RegLumoraUnit.h"
 
-#include "platform/AnsiCodec.h"
-
 namespace {
 
 // Built once per key: every getter goes to the registry, so the key text is not rebuilt per call.
@@ -45,24 +43,8 @@ namespace {
   LUMORA_SETTER(Type, Key, Name, Setter)
 #define LUMORA_SETTING_GET(Type, Key, Name, Default, Getter) LUMORA_GETTER(Type, Key, Name, Default, Getter)
 #define LUMORA_SETTING_SET(Type, Key, Name, Setter) LUMORA_SETTER(Type, Key, Name, Setter)
-#ifdef LUMORA_REG_SPECIAL_DECLARED
 // These getters and the password accessors have bodies of their own (RegLumoraComputedUnit.cpp).
 #define LUMORA_SETTING_SPECIAL(Type, Key, Name, Placeholder, Getter, Setter) LUMORA_SETTER(Type, Key, Name, Setter)
 #define LUMORA_SETTING_SPECIAL_GET(Type, Key, Name, Placeholder, Getter)
 #define LUMORA_SETTING_PASSWORD(Key, Name, Getter, Setter)
-#else
-// Until their own bodies exist, the special getters are plain reads of their placeholders.
-#define LUMORA_SETTING_SPECIAL(Type, Key, Name, Placeholder, Getter, Setter)                                           \
-  LUMORA_GETTER(Type, Key, Name, Placeholder, Getter)                                                                  \
-  LUMORA_SETTER(Type, Key, Name, Setter)
-#define LUMORA_SETTING_SPECIAL_GET(Type, Key, Name, Placeholder, Getter)                                               \
-  LUMORA_GETTER(Type, Key, Name, Placeholder, Getter)
-// The stored bytes are one character each. Until the password scrambler exists nothing writes
-// these values, so the getter only ever meets a missing value.
-#define LUMORA_SETTING_PASSWORD(Key, Name, Getter, Setter)                                                             \
-  QString TRegLumora::Getter()                                                                                         \
-  {                                                                                                                    \
-    return AnsiCodec::ToUnicode(ReadBinarySetting(SettingsKey##Key(), QStringLiteral(Name), {}));                      \
-  }
-#endif
 #include "core/settings/RegLumoraCatalogue.def"

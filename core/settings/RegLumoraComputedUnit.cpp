@@ -1,14 +1,7 @@
 // The special accessors of the settings store, the user's folders and the first-run copy. They
-// are members of TRegLumora, declared by RegLumoraComputed.inc inside the class; this file compiles
-// to nothing until the class includes it.
+// are members of TRegLumora, declared by RegLumoraComputed.inc inside the class.
 
 #include "core/settings/RegLumoraUnit.h"
-
-#ifndef LUMORA_REG_SPECIAL_CLASS
-#define LUMORA_REG_SPECIAL_CLASS TRegLumora
-#endif
-
-#ifdef LUMORA_REG_SPECIAL_DECLARED
 
 #include "core/text/Base64.h"
 #include "core/files/BuiltinTemplatesUnit.h"
@@ -34,8 +27,6 @@
 
 #include <mutex>
 #include <stdexcept>
-
-using TRegLumoraClass = LUMORA_REG_SPECIAL_CLASS;
 
 namespace {
 
@@ -137,17 +128,17 @@ void writeBuiltinTemplate(const QString &resource, const QString &fileName)
 
 // ============================================================================ with an argument
 
-bool TRegLumoraClass::GetToolbarButtonVisible(const QString &ButtonName)
+bool TRegLumora::GetToolbarButtonVisible(const QString &ButtonName)
 {
   return ReadBoolSetting(REG_ROOT + QStringLiteral("ToolbarButtons"), ButtonName, false);
 }
 
-void TRegLumoraClass::SetToolbarButtonVisible(const QString &ButtonName, bool Visible)
+void TRegLumora::SetToolbarButtonVisible(const QString &ButtonName, bool Visible)
 {
   WriteBoolSetting(REG_ROOT + QStringLiteral("ToolbarButtons"), ButtonName, Visible);
 }
 
-void TRegLumoraClass::GetMusicLibraryRootLevels(quint8 Root, TIntegerList &Levels)
+void TRegLumora::GetMusicLibraryRootLevels(quint8 Root, TIntegerList &Levels)
 {
   Levels.Clear();
   const QString stored = ReadStringSetting(REG_ROOT + QStringLiteral("MusicLibrary"),
@@ -160,7 +151,7 @@ void TRegLumoraClass::GetMusicLibraryRootLevels(quint8 Root, TIntegerList &Level
   }
 }
 
-void TRegLumoraClass::SetMusicLibraryRootLevels(quint8 Root, const TIntegerList &Levels)
+void TRegLumora::SetMusicLibraryRootLevels(quint8 Root, const TIntegerList &Levels)
 {
   QStringList parts;
   for (int i = 0; i < Levels.GetCount(); ++i)
@@ -168,7 +159,7 @@ void TRegLumoraClass::SetMusicLibraryRootLevels(quint8 Root, const TIntegerList 
   WriteStringSetting(REG_ROOT + QStringLiteral("MusicLibrary"), QStringLiteral("mlroot_%1").arg(Root), parts.join(';'));
 }
 
-quint8 TRegLumoraClass::GetCollapsedState(const QString &Name)
+quint8 TRegLumora::GetCollapsedState(const QString &Name)
 {
   quint8 state = 0;
   WithRegistry([&](TRegistry &registry) {
@@ -183,7 +174,7 @@ quint8 TRegLumoraClass::GetCollapsedState(const QString &Name)
   return state;
 }
 
-void TRegLumoraClass::SetCollapsedState(const QString &Name, quint8 State)
+void TRegLumora::SetCollapsedState(const QString &Name, quint8 State)
 {
   WithRegistry([&](TRegistry &registry) {
     try {
@@ -195,9 +186,9 @@ void TRegLumoraClass::SetCollapsedState(const QString &Name, quint8 State)
 
 // ============================================================================ folders
 
-QString TRegLumoraClass::GetCommonDataFolder() { return LumoraPaths::InstalledDataFolder(); }
+QString TRegLumora::GetCommonDataFolder() { return LumoraPaths::InstalledDataFolder(); }
 
-QString TRegLumoraClass::GetUserAppDataFolder(bool MakerOnly)
+QString TRegLumora::GetUserAppDataFolder(bool MakerOnly)
 {
   const QString product = LumoraPaths::UserDataFolder();
   if (!MakerOnly)
@@ -205,21 +196,18 @@ QString TRegLumoraClass::GetUserAppDataFolder(bool MakerOnly)
   return LumoraPaths::WithSlash(QFileInfo(QDir::cleanPath(product)).path());
 }
 
-QString TRegLumoraClass::GetUserDataFolder() { return GetUserAppDataFolder(false) + LumoraFolders::Data + '/'; }
+QString TRegLumora::GetUserDataFolder() { return GetUserAppDataFolder(false) + LumoraFolders::Data + '/'; }
 
-QString TRegLumoraClass::GetUserTemplatesFolder()
-{
-  return GetUserAppDataFolder(false) + LumoraFolders::Templates + '/';
-}
+QString TRegLumora::GetUserTemplatesFolder() { return GetUserAppDataFolder(false) + LumoraFolders::Templates + '/'; }
 
-QString TRegLumoraClass::GetTemplatesFolder()
+QString TRegLumora::GetTemplatesFolder()
 {
   const QString folder = GetUserTemplatesFolder();
   ForceTemplateFolders(folder);
   return folder;
 }
 
-void TRegLumoraClass::ForceTemplateFolders(const QString &Folder)
+void TRegLumora::ForceTemplateFolders(const QString &Folder)
 {
   const QString folder = EnsureTrailingBackslash(Folder);
   const bool newReportFolder = !QFileInfo(folder + QStringLiteral("Report Wizard")).isDir();
@@ -231,11 +219,11 @@ void TRegLumoraClass::ForceTemplateFolders(const QString &Folder)
                                  folder + QStringLiteral("Report Wizard Resources"));
 }
 
-QString TRegLumoraClass::EnsureTrailingBackslash(const QString &Text) { return Text.endsWith('/') ? Text : Text + '/'; }
+QString TRegLumora::EnsureTrailingBackslash(const QString &Text) { return Text.endsWith('/') ? Text : Text + '/'; }
 
-void TRegLumoraClass::CopyFirstRunData() { CopyFirstRunData(GetCommonDataFolder()); }
+void TRegLumora::CopyFirstRunData() { CopyFirstRunData(GetCommonDataFolder()); }
 
-void TRegLumoraClass::CopyFirstRunData(const QString &CommonDataFolder)
+void TRegLumora::CopyFirstRunData(const QString &CommonDataFolder)
 {
   const QString common = EnsureTrailingBackslash(CommonDataFolder);
   const QString user = GetUserAppDataFolder(false);
@@ -281,7 +269,7 @@ void TRegLumoraClass::CopyFirstRunData(const QString &CommonDataFolder)
   copying.waitForDone();
 }
 
-qint32 TRegLumoraClass::ReadBuildType()
+qint32 TRegLumora::ReadBuildType()
 {
   if (!QFileInfo::exists(LumoraRegistry::HiveFileName(HKEY_LOCAL_MACHINE)))
     return 0;
@@ -295,7 +283,7 @@ qint32 TRegLumoraClass::ReadBuildType()
   return 0;
 }
 
-void TRegLumoraClass::InitUserPaths()
+void TRegLumora::InitUserPaths()
 {
   WriteStringSetting(keyPaths(), QStringLiteral("Temporary"), LumoraPaths::PrivateTempFolder());
   WriteStringSetting(keyPaths(), QStringLiteral("Template Root"), GetUserTemplatesFolder());
@@ -304,14 +292,14 @@ void TRegLumoraClass::InitUserPaths()
 
 // ============================================================================ special getters
 
-QString TRegLumoraClass::GetActiveLanguageFile()
+QString TRegLumora::GetActiveLanguageFile()
 {
   return ReadStringSetting(keyPreferences(), QStringLiteral("Active Language File"),
                            LumoraPaths::InstalledDataFolder() + LumoraFolders::Languages +
                                QStringLiteral("/native.xml"));
 }
 
-QString TRegLumoraClass::GetWindowOptions()
+QString TRegLumora::GetWindowOptions()
 {
   const QRect desktop = GetDesktopGeometry().VirtualDesktop;
   return ReadStringSetting(keyPreferences(), QStringLiteral("Window Options"),
@@ -324,7 +312,7 @@ QString TRegLumoraClass::GetWindowOptions()
 
 // The default is the program's private temporary folder: the system's is shared by all users, and
 // the program writes fixed names there.
-QString TRegLumoraClass::GetTemporaryPath()
+QString TRegLumora::GetTemporaryPath()
 {
   QString folder = ReadStringSetting(keyPaths(), QStringLiteral("Temporary"), LumoraPaths::PrivateTempFolder());
   if (folder.trimmed().isEmpty() || QDir::cleanPath(folder) == QDir::cleanPath(QDir::tempPath()))
@@ -335,7 +323,7 @@ QString TRegLumoraClass::GetTemporaryPath()
   return folder;
 }
 
-QString TRegLumoraClass::GetLastAddPicPath()
+QString TRegLumora::GetLastAddPicPath()
 {
   const QString folder = ReadStringSetting(keyDBE(), QStringLiteral("Last Add Pic Path"), QString());
   if (folder.isEmpty() || !QFileInfo(EnsureTrailingBackslash(folder)).isDir())
@@ -346,7 +334,7 @@ QString TRegLumoraClass::GetLastAddPicPath()
 // The folders the user writes into (backups, ripped tracks, copies) start at the temporary folder
 // the user chose; the program's private one lies below the runtime folder, which the system empties
 // at logout, and is no place for them: those start at the home folder.
-QString TRegLumoraClass::readFolderOrDefault(const QString &Key, const QString &Name)
+QString TRegLumora::readFolderOrDefault(const QString &Key, const QString &Name)
 {
   QString fallback = GetTemporaryPath();
   if (QDir::cleanPath(fallback) == QDir::cleanPath(LumoraPaths::PrivateTempFolder()))
@@ -354,32 +342,29 @@ QString TRegLumoraClass::readFolderOrDefault(const QString &Key, const QString &
   return ReadStringSetting(Key, Name, fallback);
 }
 
-QString TRegLumoraClass::GetPlaylistExportLastPath()
+QString TRegLumora::GetPlaylistExportLastPath()
 {
   return readFolderOrDefault(REG_ROOT + QStringLiteral("Tools\\Playlist Export"), QStringLiteral("Last Path"));
 }
-QString TRegLumoraClass::GetRecentBackupPath()
+QString TRegLumora::GetRecentBackupPath()
 {
   return readFolderOrDefault(keyPreferences(), QStringLiteral("Recent Backup Path"));
 }
-QString TRegLumoraClass::GetRecentRestorePath()
+QString TRegLumora::GetRecentRestorePath()
 {
   return readFolderOrDefault(keyPreferences(), QStringLiteral("Recent Restore Path"));
 }
-QString TRegLumoraClass::GetUserFolder()
-{
-  return readFolderOrDefault(keyPreferences(), QStringLiteral("User Folder"));
-}
-QString TRegLumoraClass::GetLastSplitPath()
+QString TRegLumora::GetUserFolder() { return readFolderOrDefault(keyPreferences(), QStringLiteral("User Folder")); }
+QString TRegLumora::GetLastSplitPath()
 {
   return readFolderOrDefault(keyPreferences(), QStringLiteral("Last Split Path"));
 }
-QString TRegLumoraClass::GetCDRipOutputFolder()
+QString TRegLumora::GetCDRipOutputFolder()
 {
   return readFolderOrDefault(keyPreferences(), QStringLiteral("CDRip_OutputFolder"));
 }
 
-QString TRegLumoraClass::readPicturesFolder(const QString &Name, const QString &Below)
+QString TRegLumora::readPicturesFolder(const QString &Name, const QString &Below)
 {
   const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
   const QString fallback = pictures.isEmpty()
@@ -391,33 +376,33 @@ QString TRegLumoraClass::readPicturesFolder(const QString &Name, const QString &
   return folder;
 }
 
-QString TRegLumoraClass::GetDownloadedPicturesPaths()
+QString TRegLumora::GetDownloadedPicturesPaths()
 {
   return readPicturesFolder(QStringLiteral("Downloaded Pictures Paths"), QStringLiteral("Album Pictures/"));
 }
 
-QString TRegLumoraClass::GetArtistBrowserPicPath()
+QString TRegLumora::GetArtistBrowserPicPath()
 {
   return readPicturesFolder(QStringLiteral("ArtistBrowser PicPath"), QStringLiteral("Artist Pictures/"));
 }
 
-QString TRegLumoraClass::GetMSSQLBackupPath()
+QString TRegLumora::GetMSSQLBackupPath()
 {
   return ReadStringSetting(keyDBE(), QStringLiteral("MSSQL Backup Path"), TVXAClassHelper::GetSQLServerBackupFolder());
 }
 
-double TRegLumoraClass::GetLastBackup()
+double TRegLumora::GetLastBackup()
 {
   return ReadFloatSetting(keyDBE(), QStringLiteral("LastBackup"), DateTimeToDayNumber(QDateTime::currentDateTime()));
 }
 
-double TRegLumoraClass::GetNextUpdateCheck()
+double TRegLumora::GetNextUpdateCheck()
 {
   const double next = DateTimeToDayNumber(QDateTime::currentDateTime()) + GetUpdateInterval();
   return ReadFloatSetting(keyPreferences(), QStringLiteral("NextUpdateCheck"), next);
 }
 
-qint32 TRegLumoraClass::GetDynamicLeft()
+qint32 TRegLumora::GetDynamicLeft()
 {
   qint32 left = ReadIntegerSetting(keyDynamic(), QStringLiteral("Left"), -1);
   if (left == -1) {
@@ -427,7 +412,7 @@ qint32 TRegLumoraClass::GetDynamicLeft()
   return left;
 }
 
-qint32 TRegLumoraClass::GetDynamicTop()
+qint32 TRegLumora::GetDynamicTop()
 {
   qint32 top = ReadIntegerSetting(keyDynamic(), QStringLiteral("Top"), -1);
   if (top == -1) {
@@ -437,26 +422,26 @@ qint32 TRegLumoraClass::GetDynamicTop()
   return top;
 }
 
-qint32 TRegLumoraClass::GetCDRipLastFormat()
+qint32 TRegLumora::GetCDRipLastFormat()
 {
   const qint32 fallback = ReadBuildType() == 3 ? 1 : 3;
   return ReadIntegerSetting(keyPreferences(), QStringLiteral("CDRip_LastFormat"), fallback) & 0xFF;
 }
 
-qint32 TRegLumoraClass::ReadStateValue(const QString &Key)
+qint32 TRegLumora::ReadStateValue(const QString &Key)
 {
   return ReadIntegerSetting(keyPreferences(), QStringLiteral("state_") + Key, 0) & 0xFF;
 }
 
-void TRegLumoraClass::WriteStateValue(const QString &Key, qint32 State)
+void TRegLumora::WriteStateValue(const QString &Key, qint32 State)
 {
   WriteIntegerSetting(keyPreferences(), QStringLiteral("state_") + Key, State);
 }
 
 // ============================================================================ template files
 
-QString TRegLumoraClass::readTemplateFile(const QString &Key, const QString &Name, const QString &DefaultFile,
-                                          const QString &Resource, bool EmptyReadDefault)
+QString TRegLumora::readTemplateFile(const QString &Key, const QString &Name, const QString &DefaultFile,
+                                     const QString &Resource, bool EmptyReadDefault)
 {
   const QString defaultFile = GetTemplatesFolder() + DefaultFile;
   const QString stored = ReadStringSetting(Key, Name, EmptyReadDefault ? QString() : defaultFile);
@@ -469,45 +454,45 @@ QString TRegLumoraClass::readTemplateFile(const QString &Key, const QString &Nam
   return defaultFile;
 }
 
-QString TRegLumoraClass::GetColumnFile()
+QString TRegLumora::GetColumnFile()
 {
   return readTemplateFile(keyDBE(), QStringLiteral("Column File"), QStringLiteral("Columns/MusicLibrary.xml"),
                           QStringLiteral("DBE/dbetemplate"), true);
 }
-QString TRegLumoraClass::GetDynamicLastTemplate()
+QString TRegLumora::GetDynamicLastTemplate()
 {
   return readTemplateFile(keyDynamic(), QStringLiteral("Last Template"), QStringLiteral("Tag Editor/default.xml"),
                           QStringLiteral("DTE/dtetemplate"), false);
 }
-QString TRegLumoraClass::GetActiveCustomCDTemplate()
+QString TRegLumora::GetActiveCustomCDTemplate()
 {
   return readTemplateFile(keyPreferences(), QStringLiteral("Active CustomCD Template"),
                           QStringLiteral("Audio CD/default.xml"), QStringLiteral("CCD/customcd"), false);
 }
-QString TRegLumoraClass::GetActiveCustomTemplate()
+QString TRegLumora::GetActiveCustomTemplate()
 {
   return readTemplateFile(keyPreferences(), QStringLiteral("Active Custom Template"),
                           QStringLiteral("Custom Items Wizard/default.xml"), QStringLiteral("CCD/customcd"), false);
 }
-QString TRegLumoraClass::GetActiveCustomFileTemplate()
+QString TRegLumora::GetActiveCustomFileTemplate()
 {
   return readTemplateFile(keyPreferences(), QStringLiteral("Active Custom File Template"),
                           QStringLiteral("Tracks Editor/default.xml"), QStringLiteral("CCF/customfile"), false);
 }
-QString TRegLumoraClass::GetActiveSubtrackTemplate()
+QString TRegLumora::GetActiveSubtrackTemplate()
 {
   return readTemplateFile(keyPreferences(), QStringLiteral("Active Subtrack Template"),
                           LumoraFolders::Subtracks + QStringLiteral("/default.xml"), QStringLiteral("SWT/subtracks"),
                           false);
 }
-QString TRegLumoraClass::GetActiveCDRipTemplate()
+QString TRegLumora::GetActiveCDRipTemplate()
 {
   return readTemplateFile(keyPreferences(), QStringLiteral("Active CDRip Template"),
                           QStringLiteral("CDRipper/default.xml"), QStringLiteral("CCF/customfile"), false);
 }
 
 #define LUMORA_COLUMN_SET(Getter, Name)                                                                                \
-  QString TRegLumoraClass::Getter()                                                                                    \
+  QString TRegLumora::Getter()                                                                                         \
   {                                                                                                                    \
     return ReadStringSetting(keyColumns(), QStringLiteral(Name),                                                       \
                              GetTemplatesFolder() + QStringLiteral("Columns/" Name ".xml"));                           \
@@ -522,7 +507,7 @@ LUMORA_COLUMN_SET(GetSimpleSearchColumnsFile, "SimpleSearch")
 
 // ============================================================================ passwords
 
-QByteArray TRegLumoraClass::passwordKey()
+QByteArray TRegLumora::passwordKey()
 {
   return ReadStringSetting(keyPreferences(), QStringLiteral("Password Key"), QLatin1String(kDefaultPasswordKey))
       .toLatin1();
@@ -530,7 +515,7 @@ QByteArray TRegLumoraClass::passwordKey()
 
 // A password kept in the settings themselves: an older version's text (for "pmp" Base64) or the
 // scrambled bytes.
-QString TRegLumoraClass::storedPassword(const QString &Name, const TRegValue &Stored)
+QString TRegLumora::storedPassword(const QString &Name, const TRegValue &Stored)
 {
   if (Stored.Type != REG_SZ && Stored.Type != REG_EXPAND_SZ)
     return QString::fromUtf8(TVXAClassHelper::ScramblePassword(Stored.Bytes, passwordKey()));
@@ -548,7 +533,7 @@ QString TRegLumoraClass::storedPassword(const QString &Name, const TRegValue &St
 // asked only where the settings say it holds a secret, and is given one only to keep: merely asking
 // a desktop keyring starts its daemon, and one with no collection yet asks the user to make one on
 // the first write.
-QString TRegLumoraClass::readPassword(const QString &Name)
+QString TRegLumora::readPassword(const QString &Name)
 {
   TRegValue stored;
   bool found = false;
@@ -585,7 +570,7 @@ QString TRegLumoraClass::readPassword(const QString &Name)
   return password;
 }
 
-void TRegLumoraClass::writePassword(const QString &Name, const QString &Value)
+void TRegLumora::writePassword(const QString &Name, const QString &Value)
 {
   const std::shared_ptr<TPasswordVault> vault = GetPasswordVault();
   if (Value.isEmpty()) {
@@ -609,24 +594,18 @@ void TRegLumoraClass::writePassword(const QString &Name, const QString &Value)
   WriteBinarySetting(keyPreferences(), Name, TVXAClassHelper::ScramblePassword(Value.toUtf8(), passwordKey()));
 }
 
-QString TRegLumoraClass::GetLastFMPassword() { return readPassword(QStringLiteral("LastFMPassword")); }
-void TRegLumoraClass::SetLastFMPassword(const QString &Value)
-{
-  writePassword(QStringLiteral("LastFMPassword"), Value);
-}
-QString TRegLumoraClass::GetDatabasePassword() { return readPassword(QStringLiteral("DatabasePassword")); }
-void TRegLumoraClass::SetDatabasePassword(const QString &Value)
-{
-  writePassword(QStringLiteral("DatabasePassword"), Value);
-}
-QString TRegLumoraClass::GetProxyPassword() { return readPassword(QStringLiteral("Proxy PWD")); }
-void TRegLumoraClass::SetProxyPassword(const QString &Value) { writePassword(QStringLiteral("Proxy PWD"), Value); }
-QString TRegLumoraClass::GetSHOUTcastPassword() { return readPassword(QStringLiteral("SHOUTcast Password")); }
-void TRegLumoraClass::SetSHOUTcastPassword(const QString &Value)
+QString TRegLumora::GetLastFMPassword() { return readPassword(QStringLiteral("LastFMPassword")); }
+void TRegLumora::SetLastFMPassword(const QString &Value) { writePassword(QStringLiteral("LastFMPassword"), Value); }
+QString TRegLumora::GetDatabasePassword() { return readPassword(QStringLiteral("DatabasePassword")); }
+void TRegLumora::SetDatabasePassword(const QString &Value) { writePassword(QStringLiteral("DatabasePassword"), Value); }
+QString TRegLumora::GetProxyPassword() { return readPassword(QStringLiteral("Proxy PWD")); }
+void TRegLumora::SetProxyPassword(const QString &Value) { writePassword(QStringLiteral("Proxy PWD"), Value); }
+QString TRegLumora::GetSHOUTcastPassword() { return readPassword(QStringLiteral("SHOUTcast Password")); }
+void TRegLumora::SetSHOUTcastPassword(const QString &Value)
 {
   writePassword(QStringLiteral("SHOUTcast Password"), Value);
 }
-QString TRegLumoraClass::GetPartyModePassword()
+QString TRegLumora::GetPartyModePassword()
 {
   const QString name = QStringLiteral("pmp");
   TRegValue stored;
@@ -649,7 +628,7 @@ QString TRegLumoraClass::GetPartyModePassword()
   return older.isEmpty() ? QString() : GetPartyModePassword();
 }
 
-void TRegLumoraClass::SetPartyModePassword(const QString &Value)
+void TRegLumora::SetPartyModePassword(const QString &Value)
 {
   const QString name = QStringLiteral("pmp");
   WithRegistry([&](TRegistry &registry) {
@@ -662,10 +641,8 @@ void TRegLumoraClass::SetPartyModePassword(const QString &Value)
   });
 }
 
-bool TRegLumoraClass::VerifyPartyModePassword(const QString &Entry)
+bool TRegLumora::VerifyPartyModePassword(const QString &Entry)
 {
   const QString hash = GetPartyModePassword();
   return hash.isEmpty() ? Entry.isEmpty() : PasswordHash::Verify(hash, Entry);
 }
-
-#endif // LUMORA_REG_SPECIAL_DECLARED

@@ -8,9 +8,9 @@
 #include "database/adding/AddFilesThumbnails.h"
 
 #include "core/journal/LoggerUnit.h"
-#include "database/FolderSqlUnit.h"
+#include "database/FolderSql.h"
 #include "database/management/ManagementDataModuleUnit.h"
-#include "database/ManagementSqlUnit.h"
+#include "database/ManagementSql.h"
 #include "database/SQLHelperManagerUnit.h"
 #include "platform/AdoDataSet.h"
 

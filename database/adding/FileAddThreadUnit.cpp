@@ -3,9 +3,9 @@
 #include "core/journal/LoggerUnit.h"
 #include "core/files/RecursiveScanUnit.h"
 #include "core/files/VXAClassHelperUnit.h"
-#include "database/FolderSqlUnit.h"
+#include "database/FolderSql.h"
 #include "database/connection/DatabaseCommandHelperUnit.h"
-#include "database/ManagementSqlUnit.h"
+#include "database/ManagementSql.h"
 #include "platform/AdoDataSet.h"
 
 #include <algorithm>

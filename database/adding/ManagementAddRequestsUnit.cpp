@@ -5,7 +5,7 @@
 #include "database/adding/AddFilesThreadManagerUnit.h"
 #include "database/adding/FileAddThreadUnit.h"
 #include "database/management/ManagementDataModuleUnit.h"
-#include "database/ManagementSqlUnit.h"
+#include "database/ManagementSql.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

@@ -11,7 +11,7 @@
 #include "database/collection/DataModuleLumora.h"
 #include "database/connection/DatabaseCommandHelperUnit.h"
 #include "database/connection/DatabaseConnectionUnit.h"
-#include "database/ManagementSqlUnit.h"
+#include "database/ManagementSql.h"
 #include "database/SQLHelperManagerUnit.h"
 #include "platform/AdoDataSet.h"
 

@@ -18,7 +18,7 @@ public:
   QString GetDatabaseUserName() override;
   QString GetDatabasePassword() override;
   int GetDatabasePort() override;
-  // Preferences "PostgreSQLUserName"; the PostgreSQL password has no setting yet (empty).
+  // Preferences "PostgreSQLUserName"; the PostgreSQL password has no setting of its own (empty).
   QString GetPostgreSQLUserName() override;
   QString GetPostgreSQLPassword() override;
   QString GetRecentDatabase() override;

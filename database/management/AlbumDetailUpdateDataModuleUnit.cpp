@@ -4,7 +4,7 @@
 #include "core/journal/LoggerUnit.h"
 #include "core/files/VXAClassHelperUnit.h"
 #include "database/management/ManagementDataModuleUnit.h"
-#include "database/ManagementSqlUnit.h"
+#include "database/ManagementSql.h"
 #include "platform/AdoDataSet.h"
 
 using namespace ManagementSql;

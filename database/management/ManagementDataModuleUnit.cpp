@@ -4,7 +4,7 @@
 #include "core/journal/LoggerUnit.h"
 #include "core/files/VXAClassHelperUnit.h"
 #include "database/connection/DatabaseConnectionUnit.h"
-#include "database/ManagementSqlUnit.h"
+#include "database/ManagementSql.h"
 #include "database/SQLHelperManagerUnit.h"
 #include "database/management/SubtrackManagerUnit.h"
 #include "database/schema/UpgradeDataModule.h"

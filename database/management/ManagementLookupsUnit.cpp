@@ -1,10 +1,10 @@
 // Small questions about tracks and albums, and single-statement updates, of TManagementDataModule.
 // Every value is bound; folders compare by whole path components.
 
-#include "database/FolderSqlUnit.h"
+#include "database/FolderSql.h"
 #include "database/connection/DatabaseCommandHelperUnit.h"
 #include "database/management/ManagementDataModuleUnit.h"
-#include "database/ManagementSqlUnit.h"
+#include "database/ManagementSql.h"
 #include "platform/AdoDataSet.h"
 
 #include <QFileInfo>

@@ -5,7 +5,7 @@
 #include "core/journal/LoggerUnit.h"
 #include "database/LyricsRowsUnit.h"
 #include "database/management/ManagementDataModuleUnit.h"
-#include "database/ManagementSqlUnit.h"
+#include "database/ManagementSql.h"
 #include "platform/AdoDataSet.h"
 
 #include <QFileInfo>

@@ -7,7 +7,7 @@
 #include "database/StepLogUnit.h"
 #include "database/LyricsRowsUnit.h"
 #include "database/management/ManagementDataModuleUnit.h"
-#include "database/ManagementSqlUnit.h"
+#include "database/ManagementSql.h"
 #include "platform/AdoDataSet.h"
 
 #include <QDateTime>

@@ -2,7 +2,7 @@
 
 #include "core/journal/LoggerUnit.h"
 #include "database/DatabaseEnvironment.h"
-#include "database/schema/DBCreatorSQL.h"
+#include "database/schema/DBCreatorSql.h"
 #include "database/schema/UpgradeDataModule.h"
 #include "platform/AdoConnection.h"
 #include "platform/FileOps.h"

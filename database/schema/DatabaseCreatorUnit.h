@@ -1,7 +1,9 @@
 #pragma once
 
 // A new file database: a SQLite file with every table, index, the default rows and the genre
-// styles, made in one transaction. In place of the database manager's creation until that exists.
+// styles, made in one transaction. The database manager builds its new databases with
+// CreateNewDatabase; CreateDatabaseFile is the collection data module's own way to make one where
+// it is given no other.
 
 #include <QString>
 

@@ -3,7 +3,7 @@
 #include "core/journal/LoggerUnit.h"
 #include "database/DatabaseEnvironment.h"
 #include "database/SQLHelperManagerUnit.h"
-#include "database/schema/DBCreatorSQL.h"
+#include "database/schema/DBCreatorSql.h"
 #include "platform/AdoDataSet.h"
 
 #include <QFile>

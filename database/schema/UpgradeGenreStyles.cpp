@@ -1,6 +1,6 @@
 #include "database/schema/UpgradeDataModule.h"
 #include "database/SQLHelperManagerUnit.h"
-#include "database/schema/DBCreatorSQL.h"
+#include "database/schema/DBCreatorSql.h"
 #include "platform/AdoDataSet.h"
 
 #include <QFile>

@@ -3,7 +3,7 @@
 #include "database/DatabaseSqlHelpers.h"
 #include "database/SQLServerToolsUnit.h"
 #include "database/SQLHelperManagerUnit.h"
-#include "database/schema/DBCreatorSQL.h"
+#include "database/schema/DBCreatorSql.h"
 #include "platform/AdoDataSet.h"
 
 namespace {

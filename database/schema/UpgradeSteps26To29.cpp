@@ -1,6 +1,6 @@
 #include "database/schema/UpgradeDataModule.h"
 #include "database/DatabaseEnvironment.h"
-#include "database/schema/DBCreatorSQL.h"
+#include "database/schema/DBCreatorSql.h"
 #include "platform/AdoDataSet.h"
 
 // ---- the steps from 2.25 to 2.29 ----------------------------------------------------------------

@@ -1,7 +1,7 @@
 #include "database/schema/UpgradeDataModule.h"
 #include "database/DatabaseEnvironment.h"
 #include "database/SQLHelperManagerUnit.h"
-#include "database/schema/DBCreatorSQL.h"
+#include "database/schema/DBCreatorSql.h"
 #include "platform/AdoDataSet.h"
 
 #include <QDateTime>

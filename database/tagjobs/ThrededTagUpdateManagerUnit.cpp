@@ -1,7 +1,7 @@
 #include "database/tagjobs/ThrededTagUpdateManagerUnit.h"
 
 #include "core/seams/HookSetUnit.h"
-#include "audiofile/AbstractPlayerUnit.h"
+#include "audiofile/PlayerGuardViewUnit.h"
 #include "audiofile/CacheHandlerUnit.h"
 #include "audiofile/VXAAudioFileUnit.h"
 #include "audiofile/VXATagWriteBackUnit.h"

@@ -319,11 +319,11 @@ TEditArtistInfoForm::TEditArtistInfoForm(TMIBDataModule &Data, int ArtistID, con
       FHooks.OpenWebPage(FUrl->text());
   });
   connect(addPicture, &QPushButton::clicked, this, [this] {
-    FData.SetArtistPictureFromFile(FArtistName, QString());
+    FData.Pictures().SetArtistPictureFromFile(FArtistName, QString());
     reloadPicture();
   });
   connect(removePicture, &QPushButton::clicked, this, [this] {
-    FData.RemoveArtistPicture(FArtistName);
+    FData.Pictures().RemoveArtistPicture(FArtistName);
     reloadPicture();
   });
   connect(FPastePicture, &QPushButton::clicked, this, &TEditArtistInfoForm::PastePicture);
@@ -589,7 +589,7 @@ void TEditArtistInfoForm::updatePasteEnabled()
 void TEditArtistInfoForm::reloadPicture()
 {
   FImage->clear();
-  FData.LoadArtistPicture(FImage, FArtistName);
+  FData.Pictures().LoadArtistPicture(FImage, FArtistName);
 }
 
 void TEditArtistInfoForm::storePictureImage(const QImage &Image)
@@ -599,7 +599,7 @@ void TEditArtistInfoForm::storePictureImage(const QImage &Image)
   const QString file = FData.TempFolder() + QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".png");
   if (!Image.save(file, "PNG"))
     return;
-  FData.SetArtistPictureFromFile(FArtistName, file);
+  FData.Pictures().SetArtistPictureFromFile(FArtistName, file);
   QFile::remove(file);
   reloadPicture();
 }

@@ -73,7 +73,7 @@ namespace MIBBrowserFileListUnit {
 
 using namespace LumoraEvent;
 
-void fireApplicationEvent(quint8 Code, const QVariant &Value = -1)
+void fireApplicationEvent(TEventCode Code, const QVariant &Value = -1)
 {
   NotifyLumoraEvent<TLumoraApplicationEventManager>(Code, Value, nullptr);
 }
@@ -256,7 +256,8 @@ QString TMIBBrowserFileList::statisticsPicture(const TMIBRenderSettings &Setting
       id = -1;
     try {
       if (FServices.Module)
-        return Category ? FServices.Module->GetGenreCategoryName(id) : FServices.Module->GetGenreStyleName(id);
+        return Category ? FServices.Module->Genres().GetGenreCategoryName(id)
+                        : FServices.Module->Genres().GetGenreStyleName(id);
     } catch (const std::exception &e) {
       LogMessage(QStringLiteral("Statistics picture: %1").arg(QString::fromUtf8(e.what())), llError);
     }

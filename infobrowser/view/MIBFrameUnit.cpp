@@ -51,7 +51,7 @@ struct TQuickLinkInfo
 {
   const char *Name;
   const char *Caption;
-  quint8 Event;
+  LumoraEvent::TEventCode Event;
 };
 constexpr TQuickLinkInfo kQuickLinks[] = {
     {"ViewStatisticsAction", "View Statistics", beShowStatistics},
@@ -176,7 +176,7 @@ void TMIBFrame::buildForm()
   for (const TQuickLinkInfo &info : kQuickLinks) {
     auto *action = new QAction(QLatin1String(info.Caption), this);
     action->setObjectName(QLatin1String(info.Name));
-    const quint8 code = info.Event;
+    const LumoraEvent::TEventCode code = info.Event;
     connect(action, &QAction::triggered, this, [code] { FireBrowserEvent(code, QVariant()); });
     addAction(action);
     FQuickLinks << action;

@@ -4,7 +4,7 @@
 // enters the collection as custom items whose tags the user types into a grid, on a volume the
 // user picks.
 
-#include "management/adding/AddFilesStarterUnit.h"
+#include "management/adding/AddFilesContext.h"
 #include "ui/dialogs/DialogBaseFormUnit.h"
 
 #include <QRect>
@@ -16,6 +16,7 @@ class QDialogButtonBox;
 class QLabel;
 class QPushButton;
 class TDataEnterFrame;
+struct TAddFilesResult;
 
 class TAddCustomItemsForm : public TDialogBaseForm
 {

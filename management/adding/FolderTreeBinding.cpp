@@ -1,6 +1,6 @@
 #include "management/adding/FolderTreeBinding.h"
 
-#include "database/FolderSqlUnit.h"
+#include "database/FolderSql.h"
 
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>

@@ -7,7 +7,7 @@
 #include "core/files/VXAClassHelperUnit.h"
 #include "database/adding/AddFilesThreadManagerUnit.h"
 #include "database/management/ManagementDataModuleUnit.h"
-#include "management/adding/AddFilesStarterUnit.h"
+#include "management/adding/AddFilesContext.h"
 #include "management/jobs/AccessFileReaderUnit.h"
 #include "management/adding/AddMusicWizardUnit.h"
 #include "management/jobs/DatabaseManagementDataModuleUnit.h"

@@ -4,7 +4,7 @@
 #include "core/app/L2GlobalUnit.h"
 #include "core/settings/RegLumoraUnit.h"
 #include "core/files/VXAClassHelperUnit.h"
-#include "database/FolderSqlUnit.h"
+#include "database/FolderSql.h"
 #include "database/collection/DataModuleLumora.h"
 #include "management/adding/FolderTreeBinding.h"
 #include "management/ManagementFormsUnit.h"

@@ -3,7 +3,7 @@
 #include "management/ManagementFormsUnit.h"
 
 #include "core/app/L2GlobalUnit.h"
-#include "database/management/GenreStyleSqlUnit.h"
+#include "database/management/GenreStyleSql.h"
 #include "infobrowser/AbstractHTMLEditFormUnit.h"
 #include "infobrowser/MIBDataModuleUnit.h"
 #include "platform/AdoConnection.h"
@@ -403,7 +403,7 @@ void TManageGenresForm::newCategory()
   name = name.trimmed();
   if (name.isEmpty())
     return;
-  FData.AddGenreCategory(name);
+  FData.Genres().AddGenreCategory(name);
   Reload();
 }
 
@@ -421,7 +421,7 @@ void TManageGenresForm::newStyle()
   name = name.trimmed();
   if (name.isEmpty())
     return;
-  FData.AddGenreStyle(category, name);
+  FData.Genres().AddGenreStyle(category, name);
   Reload();
 }
 
@@ -452,14 +452,14 @@ void TManageGenresForm::remove()
     if (MessageDlg(QStringLiteral("Delete the selected Genre Category?\rAll related styles will be deleted."),
                    mtConfirmation, mbYes | mbNo) != mrYes)
       return;
-    FData.DeleteGenreCategory(id);
+    FData.Genres().DeleteGenreCategory(id);
   } else if (KindOf(node) == gkStyle) {
     if (MessageDlg(QStringLiteral("Delete the selected Genre Style?\r\nAll genres that belongs to this style will "
                                   "\r\nbecome uncategorized."),
                    mtConfirmation, mbYes | mbNo) != mrYes)
       return;
-    FData.DetachGenresFromStyle(id);
-    FData.DeleteGenreStyle(id);
+    FData.Genres().DetachGenresFromStyle(id);
+    FData.Genres().DeleteGenreStyle(id);
   } else {
     return;
   }

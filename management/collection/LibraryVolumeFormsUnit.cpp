@@ -5,12 +5,13 @@
 
 #include "core/text/DateClass.h"
 #include "core/types/L2DataTypesUnit.h"
+#include "core/EventCodes.h"
 #include "core/events/LumoraEventManagersUnit.h"
 #include "core/settings/RegLumoraUnit.h"
 #include "core/files/VXAClassHelperUnit.h"
-#include "database/FolderSqlUnit.h"
+#include "database/FolderSql.h"
 #include "database/collection/DataModuleLumora.h"
-#include "database/management/LibraryVolumeSqlUnit.h"
+#include "database/management/LibraryVolumeSql.h"
 #include "platform/AdoConnection.h"
 #include "platform/MessageBoxService.h"
 #include "ui/translation/LumoraTranslationEngineUnit.h"
@@ -61,7 +62,10 @@ QString JoinPath(const QString &Folder, const QString &Name)
   return Folder.endsWith(QLatin1Char('/')) ? Folder + Name : Folder + QLatin1Char('/') + Name;
 }
 
-void Fire(quint8 Code, TLumoraEventObject *Item) { NotifyLumoraEvent<TLumoraBrowserEventManager>(Code, -1, Item); }
+void Fire(LumoraEvent::TEventCode Code, TLumoraEventObject *Item)
+{
+  NotifyLumoraEvent<TLumoraBrowserEventManager>(Code, -1, Item);
+}
 
 struct TNewNameTexts
 {
@@ -146,7 +150,7 @@ bool TNewCollectionToolBaseForm::Apply(int &IconIndex, QString &LibraryName)
   LibraryVolumeSql::AddLibrary(FModule.DBEConnection(), LibraryName, IconIndex);
   TNewLibraryItem item(LibraryName, FModule.GetLibraryIdByName(LibraryName));
   item.IconIndex = IconIndex;
-  Fire(89, &item);
+  Fire(BrowserEvent::evLibraryAdded, &item);
   return true;
 }
 
@@ -179,7 +183,7 @@ int TNewVolumeDialogForm::Apply(int &IconIndex, QString &VolumeName)
   FModule.AddVolume(FLibraryId, VolumeName, IconIndex);
   const int id = FModule.GetVolumeIdByName(FLibraryId, VolumeName);
   TNewVolumeItem item(VolumeName, QString(), id, IconIndex, FLibraryId);
-  Fire(90, &item);
+  Fire(BrowserEvent::evVolumeAdded, &item);
   return id;
 }
 
@@ -251,7 +255,7 @@ bool TLibraryDialogBaseForm::Apply()
   TNewLibraryItem item(name, FLibraryId);
   item.OldName = FOldName;
   item.IconIndex = icon;
-  Fire(91, &item);
+  Fire(BrowserEvent::evLibraryChanged, &item);
   return true;
 }
 
@@ -738,7 +742,7 @@ bool TVolumeDialogBaseForm::Apply()
   if (name != FOldName || icon != FOldIcon) {
     TNewVolumeItem item(name, QString(), FVolumeId, icon, FNewLibraryId != -1 ? FNewLibraryId : FLibraryId);
     item.OldName = FOldName;
-    Fire(92, &item);
+    Fire(BrowserEvent::evLibraryVolumeChanged, &item);
   }
   return true;
 }

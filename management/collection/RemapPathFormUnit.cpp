@@ -7,7 +7,7 @@
 #include "core/types/L2DataTypesUnit.h"
 #include "core/events/ChangeAnnouncementsUnit.h"
 #include "core/events/LumoraEventManagersUnit.h"
-#include "database/FolderSqlUnit.h"
+#include "database/FolderSql.h"
 #include "database/collection/DataModuleLumora.h"
 #include "platform/AdoConnection.h"
 #include "platform/MessageBoxService.h"

@@ -1,6 +1,6 @@
 #include "management/collection/TrackCategoryFormsUnit.h"
 
-#include "database/management/ManagementDialogSqlUnit.h"
+#include "database/management/ManagementDialogSql.h"
 #include "management/ManagementFormsUnit.h"
 #include "platform/AdoConnection.h"
 #include "ui/translation/LumoraTranslationEngineUnit.h"

@@ -8,7 +8,7 @@
 #include "core/files/VXAClassHelperUnit.h"
 #include "management/databases/ServerDatabaseFormsUnit.h"
 #include "browser/album/ViewAlbumContentsFormUnit.h"
-#include "database/management/ManagementDialogSqlUnit.h"
+#include "database/management/ManagementDialogSql.h"
 #include "platform/MessageBoxService.h"
 #include "ui/controls/EllipsLabelUnit.h"
 #include "ui/controls/VXAHeaderPanelUnit.h"

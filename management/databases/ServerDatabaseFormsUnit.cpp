@@ -4,7 +4,7 @@
 #include "core/settings/RegLumoraUnit.h"
 #include "database/SQLServerToolsUnit.h"
 #include "database/connection/DatabaseConnectionUnit.h"
-#include "database/schema/DBCreatorSQL.h"
+#include "database/schema/DBCreatorSql.h"
 #include "database/schema/UpgradeDataModule.h"
 #include "management/ManagementFormsUnit.h"
 #include "platform/MessageBoxService.h"

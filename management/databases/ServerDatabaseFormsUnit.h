@@ -2,9 +2,9 @@
 
 // The dialogs that open or create a collection database on a database server (MySQL/MariaDB
 // through QMYSQL, SQL Server through QODBC and FreeTDS); the statements they send are in
-// database/ServerDatabaseSqlUnit.
+// database/ServerDatabaseSql.
 
-#include "database/ServerDatabaseSqlUnit.h"
+#include "database/ServerDatabaseSql.h"
 #include "platform/AdoConnection.h"
 #include "ui/dialogs/DialogBaseFormUnit.h"
 

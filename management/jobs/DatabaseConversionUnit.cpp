@@ -2,7 +2,7 @@
 
 #include "core/journal/LoggerUnit.h"
 #include "database/DatabaseEnvironment.h"
-#include "database/ManagementSqlUnit.h"
+#include "database/ManagementSql.h"
 #include "database/connection/DatabaseConnectionUnit.h"
 #include "database/schema/UpgradeDataModule.h"
 #include "management/jobs/AccessFileReaderUnit.h"

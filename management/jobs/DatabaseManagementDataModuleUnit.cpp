@@ -2,7 +2,7 @@
 
 #include "core/journal/LoggerUnit.h"
 #include "core/settings/RegLumoraUnit.h"
-#include "database/ManagementSqlUnit.h"
+#include "database/ManagementSql.h"
 #include "database/management/ManagementDataModuleUnit.h"
 #include "database/management/MultipleArtistsUnit.h"
 #include "database/schema/DatabaseCreatorUnit.h"

@@ -1,7 +1,7 @@
 #include "management/jobs/DatabaseManagementDataModuleUnit.h"
 
 #include "core/journal/LoggerUnit.h"
-#include "database/ManagementSqlUnit.h"
+#include "database/ManagementSql.h"
 #include "database/management/ManagementDataModuleUnit.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoDataSet.h"

@@ -1,6 +1,7 @@
 #include "management/manager/DatabaseManagementFormUnit.h"
 
 #include "browser/dialogs/RemoveItemsFormUnit.h"
+#include "core/EventCodes.h"
 #include "core/text/L2TranslationUnit.h"
 #include "core/app/LumoraSessionUnit.h"
 #include "core/settings/RegLumoraUnit.h"
@@ -10,10 +11,10 @@
 #include "database/collection/DataModuleLumora.h"
 #include "database/connection/DatabaseConnectionUnit.h"
 #include "database/management/ManagementDataModuleUnit.h"
-#include "database/management/ManagementDialogSqlUnit.h"
+#include "database/management/ManagementDialogSql.h"
 #include "database/SQLServerToolsUnit.h"
 #include "database/system/StandardDatabaseDataModuleUnit.h"
-#include "management/adding/AddFilesStarterUnit.h"
+#include "management/adding/AddFilesContext.h"
 #include "management/jobs/ConvertDatabaseThreadUnit.h"
 #include "management/jobs/DatabaseManagementDataModuleUnit.h"
 #include "management/jobs/ImportMIBThreadUnit.h"
@@ -850,7 +851,7 @@ bool TDatabaseManagementForm::collectionEmptyOrAgreed()
 
 void TDatabaseManagementForm::importsDone()
 {
-  for (quint8 code : {80, 79, 83})
+  for (const quint8 code : {BrowserEvent::evDatabaseReplaced, BrowserEvent::evDatabaseClosed, BrowserEvent::evRefresh})
     NotifyLumoraEvent<TLumoraBrowserEventManager>(code, -1, nullptr);
   FCloseWithOK = false;
   FChosenType = 0;

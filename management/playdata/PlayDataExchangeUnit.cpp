@@ -4,7 +4,7 @@
 #include "core/text/FormatUnit.h"
 #include "core/files/ToolFileListUnit.h"
 #include "core/files/VXAClassHelperUnit.h"
-#include "database/FolderSqlUnit.h"
+#include "database/FolderSql.h"
 #include "database/collection/DataModuleLumora.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoDataSet.h"

@@ -69,7 +69,7 @@ using TPartyModePasswordRequest = std::function<bool(QWidget *Parent)>;
 
 // The main window's action list: every command of the program, made from one table in the
 // order of the list, and the checks every command runs before it acts on the selection.
-// Commands whose code is not built yet stay disabled.
+// A command is enabled once its handler is connected; one without a handler stays disabled.
 class TActionDataModule : public QObject
 {
   Q_OBJECT

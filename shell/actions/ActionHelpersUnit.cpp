@@ -18,7 +18,7 @@ TLumoraTranslationEngine &texts() { return TLumoraTranslationEngine::GetInstance
 TRegLumora &settings() { return L2Global()->Settings(); }
 TLumoraDataModules *modules() { return TLumoraDataModules::Get(); }
 
-void fireBrowserEvent(quint8 Code, const QVariant &Value, TLumoraEventObject *Sender)
+void fireBrowserEvent(TEventCode Code, const QVariant &Value, TLumoraEventObject *Sender)
 {
   NotifyLumoraEvent<TLumoraBrowserEventManager>(Code, Value, Sender);
 }

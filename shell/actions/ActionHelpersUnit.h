@@ -30,7 +30,7 @@ TRegLumora &settings();
 // nullptr while no main window has made the data modules.
 TLumoraDataModules *modules();
 
-void fireBrowserEvent(quint8 Code, const QVariant &Value = -1, TLumoraEventObject *Sender = nullptr);
+void fireBrowserEvent(TEventCode Code, const QVariant &Value = -1, TLumoraEventObject *Sender = nullptr);
 void showInformation(const QString &Text);
 
 // Whether an entry's command has anything to act on now; false when the judge does not know the

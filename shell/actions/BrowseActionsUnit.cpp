@@ -24,7 +24,10 @@ enum : int { mkArtist = 1, mkAlbum = 2, mkGenre = 4, mkPublisher = 8, mkYear = 1
 
 using ActionHelpers::session;
 
-void applicationEvent(quint8 Code) { NotifyLumoraEvent<TLumoraApplicationEventManager>(Code, -1, nullptr); }
+void applicationEvent(LumoraEvent::TEventCode Code)
+{
+  NotifyLumoraEvent<TLumoraApplicationEventManager>(Code, -1, nullptr);
+}
 
 QString yearText(qint32 Year) { return QString::number(Year); }
 
@@ -157,7 +160,8 @@ void TBrowseActions::Connect()
     void (TLumoraSession::*Set)(const QString &);
     QString (*TrackValue)(const TInfoStruct &);
     int Kind;
-    quint8 Event; // 177 with the request; 168 carries the year text and the request
+    LumoraEvent::TEventCode
+        Event; // beShowBrowseSearch with the request; beShowYear carries the year text and the request
   };
   static const TInformationEntry kInformation[] = {
       {"BrowseThisArtistAction", &TLumoraSession::ActionArtistName, &TLumoraSession::SetActionArtistName,
@@ -210,7 +214,7 @@ void TBrowseActions::Connect()
   struct TShowEntry
   {
     const char *Action;
-    quint8 Event;
+    LumoraEvent::TEventCode Event;
     QVariant (*Value)(const TInfoStruct &);
   };
   static const TShowEntry kShow[] = {

@@ -1,6 +1,6 @@
 #include "shell/actions/PendingJobActionsUnit.h"
 
-#include "audiofile/AbstractPlayerUnit.h"
+#include "audiofile/PlayerGuardViewUnit.h"
 #include "audiofile/VXAAudioFileUnit.h"
 #include "browser/tracklist/TrackListModelUnit.h"
 #include "browser/tracklist/VXAContainerUnit.h"

@@ -421,7 +421,7 @@ void TTagEditorActions::editInTagEditor(TToolFileList &Files)
   writeBack.WaitForRunningWriter();
   TTagEditorWizardDialog dialog(Files, &modules()->Management(), &modules()->AlbumDetailUpdate(), dialogParent());
   // The lyrics' time stamps are the position of what plays.
-  dialog.SetTimeStampSource([] {
+  dialog.TextFiles().SetTimeStampSource([] {
     auto *player = dynamic_cast<TAbstractPlayer *>(L2Global() ? L2Global()->GetPlayer() : nullptr);
     return player ? player->GetPositionTimeStamp() : QString();
   });
@@ -429,14 +429,14 @@ void TTagEditorActions::editInTagEditor(TToolFileList &Files)
   dialog.SetAlbumPictureSetter([](TAdoConnection &Connection, const QString &PictureFile, int AlbumID) {
     return modules() && modules()->AlbumView().SetAlbumPictureFromFile(Connection, PictureFile, AlbumID, true);
   });
-  dialog.SetCollection(&modules()->Collection());
-  dialog.SetPlayerSkipActions(FModule.FindAction(QStringLiteral("RewindAction")),
-                              FModule.FindAction(QStringLiteral("ForwardAction")));
+  dialog.Lookups().SetCollection(&modules()->Collection());
+  dialog.Playback().SetPlayerSkipActions(FModule.FindAction(QStringLiteral("RewindAction")),
+                                         FModule.FindAction(QStringLiteral("ForwardAction")));
   if (TToolLauncherActions::ToolWindows().ShowOptions)
     dialog.SetOptionsWindow([this](int Page) { return FModule.ToolLaunchers().ShowOptions(Page); });
   // "Download..." asks the information plug-ins when there are any.
   if (TPluginController &plugins = modules()->Plugins(); plugins.GetPluginCount() > 0) {
-    TTagEditorWizardDialog::TInformationLookups lookups;
+    TTagEditorLookups::TInformationLookups lookups;
     lookups.Album = [&plugins, &dialog](const QString &Artist, const QString &Album, int AlbumID,
                                         QString &PictureFile) {
       TPluginQueryInput input;
@@ -482,16 +482,16 @@ void TTagEditorActions::editInTagEditor(TToolFileList &Files)
       ResultXml = results.ChosenKind == qkAudioCD ? results.AudioCD.Text : results.Track.Text;
       return true;
     };
-    dialog.SetInformationLookups(std::move(lookups));
+    dialog.Lookups().SetInformationLookups(std::move(lookups));
   }
   // A writer started meanwhile waits between two files while Finish rewrites the rows.
   dialog.SetTagWriterPause([&writeBack] { writeBack.SuspendTagThread(); },
                            [&writeBack] { writeBack.ResumeTagThread(); });
   dialog.exec();
   // "Auto play files" played the files edited: what played before plays again.
-  if (!dialog.PreviousTrack().isEmpty())
+  if (!dialog.Playback().PreviousTrack().isEmpty())
     if (auto *player = dynamic_cast<TAbstractPlayer *>(L2Global()->GetPlayer()))
-      player->Play(dialog.PreviousTrack());
+      player->Play(dialog.Playback().PreviousTrack());
   if (!dialog.Finished()) {
     // The jobs deferred before (busy or playing files) are taken up again.
     if (!writeBack.WriterRunning())

@@ -20,7 +20,7 @@
 #include "viewkit/PLSDataModuleUnit.h"
 #include "infobrowser/MIBDataModuleUnit.h"
 #include "management/adding/AddCustomItemsFormUnit.h"
-#include "management/adding/AddFilesStarterUnit.h"
+#include "management/adding/AddFilesContext.h"
 #include "management/adding/PlayerImportersUnit.h"
 #include "shell/LumoraCompositionRootUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
@@ -70,7 +70,10 @@ TToolWindows &windows()
   return current;
 }
 
-void fireApplicationEvent(quint8 Code) { NotifyLumoraEvent<TLumoraApplicationEventManager>(Code, -1, nullptr); }
+void fireApplicationEvent(LumoraEvent::TEventCode Code)
+{
+  NotifyLumoraEvent<TLumoraApplicationEventManager>(Code, -1, nullptr);
+}
 
 // The play queue as the rename wizard renames its entries: files outside the collection too.
 class TRenameWizardQueue : public IRenameWizardQueue
@@ -440,7 +443,8 @@ void TToolLauncherActions::DatabaseManagementAction()
   if (!switched)
     return;
   fireApplicationEvent(evDatabaseSwitched);
-  for (quint8 code : {96, 80, 79, 83, 103})
+  for (const TEventCode code :
+       {evManagementFinished, evDatabaseReplaced, evDatabaseClosed, evRefresh, beRefreshInformation})
     fireBrowserEvent(code);
 }
 

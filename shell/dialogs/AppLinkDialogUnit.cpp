@@ -1,6 +1,6 @@
 #include "shell/dialogs/AppLinkDialogUnit.h"
 
-#include "tageditor/fields/DialogButtonsUnit.h"
+#include "ui/dialogs/DialogButtonsUnit.h"
 #include "ui/translation/LumoraTranslationEngineUnit.h"
 #include "ui/controls/VXAHeaderPanelUnit.h"
 

@@ -24,7 +24,7 @@
 #include "shell/dialogs/options/VisualSettingsPageUnit.h"
 #include "database/system/StandardDatabaseDataModuleUnit.h"
 #include "tageditor/fields/ComboContentManagerUnit.h"
-#include "tageditor/fields/DialogButtonsUnit.h"
+#include "ui/dialogs/DialogButtonsUnit.h"
 #include "ui/translation/LumoraTranslationEngineUnit.h"
 #include "ui/look/ResourceDataModuleUnit.h"
 #include "ui/controls/VXAHeaderPanelUnit.h"
@@ -202,7 +202,7 @@ TSettingsForm::TSettingsForm(QWidget *Parent, TStandardDatabaseDataModule *Syste
     if (page->PageIndex() >= 0 && page->PageIndex() < PageCount && !FPageAt[page->PageIndex()])
       FPageAt[page->PageIndex()] = page;
   for (int index = 0; index < PageCount; ++index) {
-    // A page the program does not have yet shows as an empty page.
+    // An index that no page takes shows as an empty page.
     auto *scroll = new QScrollArea(FPages);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);

@@ -30,7 +30,7 @@
 #include "database/management/ManagementDataModuleUnit.h"
 #include "database/system/StandardDatabaseDataModuleUnit.h"
 #include "database/tagjobs/PendingJobListUnit.h"
-#include "management/adding/AddFilesStarterUnit.h"
+#include "management/adding/AddFilesContext.h"
 #include "management/adding/AddMusicWizardUnit.h"
 #include "management/adding/PlayerImportersUnit.h"
 #include "management/reports/ReportWizardUnit.h"

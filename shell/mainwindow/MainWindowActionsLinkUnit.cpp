@@ -17,7 +17,6 @@
 #include "core/app/L2EditionUnit.h"
 #include "core/app/L2GlobalUnit.h"
 #include "database/collection/DataModuleLumora.h"
-#include "management/adding/AddFilesStarterUnit.h"
 #include "management/adding/AddMusicWizardUnit.h"
 #include "management/reports/ReportWizardUnit.h"
 #include "player/InternalPlayerFrameUnit.h"
@@ -62,7 +61,8 @@
 
 namespace {
 
-// The special views whose subsystems are not built yet: no entries and no commands of their own.
+// Stands in for the file browser and the thumbnail browser in a window that holds neither view: no
+// entries and no commands of their own.
 class TNoEntriesSubView : public IActionSubView
 {
 public:

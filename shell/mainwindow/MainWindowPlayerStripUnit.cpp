@@ -16,7 +16,6 @@
 #include "core/app/L2GlobalUnit.h"
 #include "database/collection/DataModuleLumora.h"
 #include "database/management/ManagementDataModuleUnit.h"
-#include "management/adding/AddFilesStarterUnit.h"
 #include "management/adding/AddMusicWizardUnit.h"
 #include "platform/Paths.h"
 #include "player/AbstractPlayerUnit.h"

@@ -20,7 +20,6 @@
 #include "core/events/LumoraEventManagersUnit.h"
 #include "core/settings/RegLumoraUnit.h"
 #include "database/collection/DataModuleLumora.h"
-#include "management/adding/AddFilesStarterUnit.h"
 #include "management/adding/AddMusicWizardUnit.h"
 #include "management/adding/PlayerImportersUnit.h"
 #include "management/reports/ReportWizardUnit.h"

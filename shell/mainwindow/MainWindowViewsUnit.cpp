@@ -23,7 +23,6 @@
 #include "core/settings/RegLumoraUnit.h"
 #include "database/collection/DataModuleLumora.h"
 #include "database/management/ManagementDataModuleUnit.h"
-#include "management/adding/AddFilesStarterUnit.h"
 #include "management/adding/AddMusicWizardUnit.h"
 #include "management/adding/PlayerImportersUnit.h"
 #include "management/reports/ReportWizardUnit.h"
@@ -352,7 +351,7 @@ TLumoraAbstractBrowserSubViewFrame *TLumoraMainForm::createAlbumBrowser()
   TAlbumViewDataModule &albums = FDataModules->AlbumView();
   albums.SetCollection(&FDataModules->Collection());
   albums.ThumbnailQuality = [] { return Settings().GetThumbnailQuality(); };
-  albums.OnThumbnailLoaded = [] { FireBrowserEvent(126); };
+  albums.OnThumbnailLoaded = [] { FireBrowserEvent(BrowserEvent::evAlbumPictureDownloaded); };
   albums.SetCacheCapacity(thumbnailCacheCapacity(Settings().GetThumbnailCacheMaxAB()));
   TAlbumBrowserViewFrame::TServices services;
   fillAlbumCommandServices(services);

@@ -4,7 +4,7 @@
 #include "core/text/L2ValueListsUnit.h"
 #include "core/app/LumoraSessionUnit.h"
 #include "core/settings/RegLumoraUnit.h"
-#include "tageditor/fields/DialogButtonsUnit.h"
+#include "ui/dialogs/DialogButtonsUnit.h"
 #include "ui/translation/LumoraTranslationEngineUnit.h"
 
 #include <QComboBox>

@@ -5,7 +5,7 @@
 #include "platform/AnsiCodec.h"
 #include "platform/MessageBoxService.h"
 #include "tageditor/fields/ComboContentManagerUnit.h"
-#include "tageditor/fields/DialogButtonsUnit.h"
+#include "ui/dialogs/DialogButtonsUnit.h"
 #include "tageditor/fields/IPLVTEditorUnit.h"
 #include "tags/VXAAudioFileHelperUnit.h"
 #include "ui/look/LumoraStyleManagerUnit.h"

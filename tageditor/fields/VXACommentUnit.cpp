@@ -1,6 +1,6 @@
 #include "tageditor/fields/VXACommentUnit.h"
 
-#include "tageditor/fields/DialogButtonsUnit.h"
+#include "ui/dialogs/DialogButtonsUnit.h"
 #include "tags/VXAAudioFileHelperUnit.h"
 #include "ui/translation/LumoraTranslationEngineUnit.h"
 

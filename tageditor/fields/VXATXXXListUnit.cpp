@@ -1,6 +1,6 @@
 #include "tageditor/fields/VXATXXXListUnit.h"
 
-#include "tageditor/fields/DialogButtonsUnit.h"
+#include "ui/dialogs/DialogButtonsUnit.h"
 #include "ui/translation/LumoraTranslationEngineUnit.h"
 
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "tageditor/grid/FileListTaggerFormUnit.h"
 
-#include "audiofile/AbstractPlayerUnit.h"
+#include "audiofile/PlayerGuardViewUnit.h"
 #include "core/app/L2GlobalUnit.h"
 #include "core/events/LumoraEventWatchUnit.h"
 #include "core/journal/LoggerUnit.h"

@@ -5,6 +5,13 @@
 #include "plugins/PluginTypesHelperUnit.h"
 #include "tageditor/wizard/DTEControlCreatorUnit.h"
 #include "tageditor/wizard/FieldContainersUnit.h"
+#include "tageditor/wizard/TagEditorFieldToolsUnit.h"
+#include "tageditor/wizard/TagEditorFilenameToTagUnit.h"
+#include "tageditor/wizard/TagEditorLayoutUnit.h"
+#include "tageditor/wizard/TagEditorLookupsUnit.h"
+#include "tageditor/wizard/TagEditorPicturesUnit.h"
+#include "tageditor/wizard/TagEditorPlaybackUnit.h"
+#include "tageditor/wizard/TagEditorTextFilesUnit.h"
 #include "tagtools/TagEditorInterfaceUnit.h"
 
 #include <QDialog>
@@ -22,19 +29,15 @@ class QAction;
 class QLabel;
 class TVXATrack;
 class QMenu;
-class QTemporaryDir;
 class QPushButton;
 class QStackedWidget;
 class QTabBar;
 class TAdoConnection;
 class QToolBar;
 class TAlbumDetailUpdateDataModule;
-class TLumoraDataModule;
 class TManagementDataModule;
 class TPlayerGuardView;
 class TVXAFieldControl;
-class TVXAAudioFile;
-class TXMLDTETemplateType;
 
 // The template-driven tag editor over one or many files: one page per file, moved between with
 // Back and Next. Leaving a changed page writes its pending tag files (the item's ID + ".ID32",
@@ -52,8 +55,14 @@ public:
                          TAlbumDetailUpdateDataModule *AlbumUpdate, QWidget *Parent = nullptr);
   ~TTagEditorWizardDialog() override;
 
-  // Builds the page from a template's text; the dialog starts with the program's layout template.
-  void BuildFromTemplate(TXMLDTETemplateType &Template);
+  // The parts of the dialog: the page's layout, its field tools, its text files, its pictures,
+  // its lookups and the player buttons.
+  TTagEditorLayout &Layout() { return FLayout; }
+  TTagEditorFieldTools &FieldTools() { return FFieldTools; }
+  TTagEditorTextFiles &TextFiles() { return FTextFiles; }
+  TTagEditorPictures &Pictures() { return FPictures; }
+  TTagEditorLookups &Lookups() { return FInformation; }
+  TTagEditorPlayback &Playback() { return FPlayback; }
 
   int PageIndex() const { return FPageIndex; }
   int PageCount() const { return FFiles.GetCount(); }
@@ -118,160 +127,22 @@ public:
   QAction *RemovePictureAction() const { return FPictureActions[2]; }
   QAction *ExtractPictureAction() const { return FPictureActions[3]; }
   QAction *EditPictureInAssociatedApplicationAction() const { return FPictureActions[4]; }
-  // Copies the focused picture's file to a name the user picks (the description, else
-  // "Untitled", with the picture file's extension).
-  void ExtractPicture();
-  // Opens the focused picture's file in the picture program of the settings ("Use ExtPicApp",
-  // "ExtPicApp"), started with the file as its one argument, else with the desktop's handler for
-  // its type (only a file whose content is a picture).
-  void EditPictureInAssociatedApplication();
   // Where Extract asks for the file name; by default the desktop's save dialog. Proposed is the
   // proposed path, Filter the file dialog's filter; an empty answer cancels.
   using TSaveFileChooser = std::function<QString(const QString &Proposed, const QString &Filter)>;
   void SetSaveFileChooser(TSaveFileChooser Chooser) { FChooseSaveFile = std::move(Chooser); }
 
   QAction *AutoBPMAction() const { return FAutoBPMAction; }
-  // The detection range of the BPM buttons' menu (the setting "Min BPM"): 0 the tap-along
-  // counter, 50 slow (60-120 BPM), 80 medium (70-140), 120 fast (90-180). Choosing one with a
-  // file shown calculates at once.
-  void SetBPMRange(int Range);
-  // "Calculate BPM": the counter or the detection, as the range says; nothing for another value.
-  void CalculateBPM();
   QList<QAction *> BPMRangeActions() const { return FBPMRangeActions; }
-  // "Manual BPM": the tap-along counter; after OK its tempo goes into the BPM field.
-  void CountBPM();
-  // The counter behind it (modal result, 1 after OK, and the tempo as text); by default the
-  // counter window.
-  using TBPMCounter = std::function<int(QString &BPM)>;
-  void SetBPMCounter(TBPMCounter Counter) { FBPMCounter = std::move(Counter); }
-  // Detects the beats per minute of the file shown (the range of the setting "Min BPM") into
-  // the BPM field; when none are found the field stays and a message says so, unless Quiet (the
-  // detection on loading a file).
-  void DetectBPM(bool Quiet = false);
-  // "Edit Multiple Artists" of the artist field: the artists of the file shown (the field's text
-  // as the one artist when the file names one) in their editor; after OK the field shows them and
-  // is read-only while there are several.
-  void EditMultipleArtists();
-  // The editor behind it; by default the multiple-artists window.
-  using TArtistsEditor = std::function<bool(TMultipleArtists &Artists)>;
-  void SetArtistsEditor(TArtistsEditor Editor) { FArtistsEditor = std::move(Editor); }
-  // The editor of a people list field ("TIPL" the involved people, else the musicians).
-  void EditPeopleList(const QString &Code);
 
-  // Lyrics and biography text files: Load replaces the field's text with the file's lines (UTF-8,
-  // else Windows-1252; any line ends), Save writes the text as UTF-8 with CR LF after every line.
-  void LoadTextFile(const QString &Code);
-  void SaveTextFile(const QString &Code);
-  // The name Save proposes: artist " - " title ("Unknown Artist", "Unknown Title" without the
-  // field).
-  QString GetDefaultTextFileName() const;
-  // The player's position stamp ("[01:23]") goes into the lyrics line of the caret, behind the
-  // stamps that lead it; Delete takes out the stamp around the caret.
-  void AddTimeStamp();
-  void DeleteTimeStamp();
-  static QString InsertTimeStamp(const QString &Line, const QString &Stamp);
-  // The stamp around column X of Line: from its "[" to its "]" (0-based, inclusive); false when
-  // there is none.
-  static bool FindTimeStampAtCaret(const QString &Line, int X, int &Start, int &End);
-  // Where the time stamps come from (the player's position); without one Add does nothing.
-  void SetTimeStampSource(std::function<QString()> Source) { FTimeStamp = std::move(Source); }
-  // Where Load asks for a file; by default the desktop's open dialog.
-  using TOpenFileChooser = std::function<QString(const QString &Filter)>;
-  void SetOpenFileChooser(TOpenFileChooser Chooser) { FChooseOpenFile = std::move(Chooser); }
-
-  // Which tags the file shown can hold, from its name: MPEG or Musepack (ID3v1), ID3v2, Lyrics3v2,
-  // Vorbis comments, FLAC, WMA, APEv2, an item of the collection alone (no file, an audio CD
-  // track), MP4, WAV. An MPEG file takes APEv2 instead of ID3v2 when UseAPE2.
-  struct TFormatFlags
-  {
-    bool MPEGOrMusepack = false, ID3v2 = false, Lyrics3 = false, VorbisComments = false, FLAC = false, WMA = false,
-         APEv2 = false, Database = false, MP4 = false, WAV = false;
-  };
-  static TFormatFlags FormatFlagsOf(const QString &FileName, bool UseAPE2);
-  // A field is edited where one of the file's tags can hold it.
-  static bool IsFieldEnabledForFormat(const QString &Code, const TFormatFlags &Flags);
-  // Switches the field's controls and buttons; an address field is writable exactly while enabled.
-  void SetFieldEnabled(TAbstractContainer *Field, bool Enabled);
-
-  // The leave handler of the text fields: with "Capitalizer" on, the auto correction rewrites a
-  // non-empty, unlocked combo, edit or genre text; the artist only while it names one artist.
-  void DoCapitalize(TAbstractContainer *Field);
-  // Runs the leave handler of the combo that has the focus, so that a text typed last is
-  // corrected before the page is saved.
-  void CommitActiveCombo();
-  // While On, a change of the artist, album, title or album artist sets its sort order field
-  // (when there and unlocked) to the sort name of the new text ("The Beatles": "Beatles, The").
-  void SetAutoSortOrder(bool On);
-  // Sets every sort order field the page has (unlocked, with its base field) from its base field.
-  void FillSortOrders();
-  // Switches the fields again by the formats the file shown can hold.
-  void RefreshFieldStates();
-  // Locks or unlocks every field of the tab shown.
-  void SetFieldsLocked(bool Locked);
-  // Which of the fields the track information answers fill are locked (a field the page does not
-  // have is not locked).
-  struct TLockedFields
-  {
-    bool Comments = false, TrackNumber = false, RecordingDate = false, Title = false, TitleSortOrder = false,
-         Language = false, Genre = false, BPM = false, Lyrics = false, Remixer = false, Subtitle = false,
-         Artist = false, Album = false, Publisher = false;
-  };
-  TLockedFields GetLockedFields() const;
-  // Where "Load images and biography from Database" finds the artist's and the album's pictures
-  // and the artist's biography; not owned.
-  void SetCollection(TLumoraDataModule *Collection) { FCollection = Collection; }
-  // Adds the collection's picture of the artist (type 8, described by the artist's name) and of
-  // the album (type 3, the album's name) to the picture field when it is there, enabled and
-  // unlocked, and puts the artist's biography into an empty biography field.
-  void LoadDatabaseExtras();
-  // The player buttons of the Tools menu: Play plays the file shown alone (not an audio CD track).
-  void PlayCurrentFile();
-  void TogglePause();
-  void StopPlaying();
-  // The file that played when the dialog opened, while "Auto play files" is on (played again
-  // after the dialog closed); else empty.
-  QString PreviousTrack() const { return FPreviousTrack; }
   QMenu *ToolsMenu() const { return FToolsMenu; }
-  // The program's own skip commands, before Play and after Stop in the Tools menu (not owned).
-  void SetPlayerSkipActions(QAction *Rewind, QAction *Forward);
   // The options window at a page; true when it was closed with OK. Without one "Settings" is
   // disabled.
   void SetOptionsWindow(std::function<bool(int Page)> Show);
   // "Settings": the toggles are stored, the options window opens on the tag editor's page and,
   // after OK, the toggles are read again.
   void ShowSettings();
-  // What the information plug-ins answer for the file shown ("Download..."); each lookup fills
-  // its answer and returns false when none came. Without them "Download..." is disabled.
-  struct TInformationLookups
-  {
-    std::function<bool(const QString &Artist, const QString &Album, int AlbumID, QString &PictureFile)> Album;
-    std::function<bool(const QString &Artist, QString &PictureFile, QString &Biography)> Artist;
-    std::function<bool(const QString &Artist, const QString &Title, int DetailID, QString &Lyrics)> Lyrics;
-    // The tracks of the files (or of an audio CD): false when nothing was asked.
-    std::function<bool(const QString &Artist, const QString &Album, const TTrackInputInformation &Input,
-                       QString &ResultXml)>
-        Tracks;
-  };
-  void SetInformationLookups(TInformationLookups Lookups);
   QMenu *DownloadMenu() const { return FDownloadMenu; }
-  // The three lookups: the page is kept first, then the answer goes into it (the album's cover,
-  // the artist's picture and biography, the lyrics).
-  void DownloadAlbumInformation();
-  void DownloadArtistInformation();
-  void DownloadLyrics();
-  // The tracks found for all files of the list are shown in "Retrieved Tracks"; what the user
-  // accepts becomes the files' pending values (locked fields keep theirs).
-  void DownloadTrackInformation();
-  // The lengths in whole seconds ("|"-joined, from the files or else the collection) and the
-  // names of every file of the list, as a track lookup asks them.
-  TTrackInputInformation TrackInput() const;
-  // Answers of the plug-ins for the page: a cover (type 3) and an artist picture (type 7) into the
-  // picture field when it is there and enabled, the biography and the lyrics (a text that is not
-  // blank) into their fields.
-  void AddAlbumPicture(const QString &FileName);
-  void AddArtistPicture(const QString &FileName);
-  void SetBiographyText(const QString &Text);
-  void SetLyricsText(const QString &Text);
   // The text of a field; empty when the page does not have it.
   QString GetFieldText(const QString &Code) const;
   QAction *ToolbarAction(const QString &Name) const;
@@ -283,10 +154,9 @@ public:
   void AutoTrackNumbering();
 
   // The filename-to-tag frame below the edit page, in its host panel.
-  TFN2TFrame *FN2TFrame() const { return FFN2T; }
-  QWidget *FN2TPanel() const { return FFN2TPanel; }
-  // "Enable Filename To Tag": the panel shown or hidden, the frame rebuilt after keeping its list.
-  void ToggleFN2TActionExecute();
+  TTagEditorFilenameToTag &FilenameToTag() { return FFilenameToTag; }
+  TFN2TFrame *FN2TFrame() const { return FFilenameToTag.Frame(); }
+  QWidget *FN2TPanel() const { return FFilenameToTag.Panel(); }
 
   // ITagEditor. The "Save ID3v1 tag" and "Save Lyrics3v2 tag" toggles read their settings.
   TToolFileList &GetFileList() override { return FFiles; }
@@ -337,12 +207,6 @@ public:
   void SaveSettings() const;
   // The "Templates" menu: "Edit Template" and the layout templates by their descriptions.
   QMenu *TemplatesMenu() const { return FTemplatesMenu; }
-  void FillTemplatesMenu();
-  // Makes FileName the layout in use: the current file's changes are kept and shown in it.
-  void ChooseTemplate(const QString &FileName);
-  // "Edit Template": the template designer on the tab shown; after OK the page shows the saved
-  // layout with the current file's changes and locks, on the same tab when it still exists.
-  void EditTemplate();
 
 protected:
   bool eventFilter(QObject *Watched, QEvent *Event) override;
@@ -366,31 +230,22 @@ private:
   // back cover, else one of type "other", else the first.
   void updateAlbumPicture(int Index);
   void createActions();
-  void createFN2TFrame();
   // The options window on the page of that navigation node; after OK the settings are read again.
   void showOptionsPage(int NodeId);
-  // Hands the file name's values to the fields of the file just loaded.
-  void applyFN2T();
   void createToolbar(QLayout *Layout);
-  // Builds the page from the layout in use again (the current page saved before): the locked
-  // fields of the new layout keep their locks and values.
-  void rebuildKeepingLocks();
-  // The program's layout template, repaired and brought up to date by the template manager; without
-  // one the built-in template is written as "dtegenerated.xml" and becomes the one in use.
-  static std::unique_ptr<TXMLDTETemplateType> loadLayoutTemplate();
   // The stored size and position, kept inside the desktop; a missing position centres the window.
   void applyStoredBounds();
-  // The page's text fields: leave handlers; the sort order handlers while they are on.
-  void connectFieldHandlers();
   void createTools(QToolBar *Bar);
-  // The track number with "Auto increase/decrease track number": one more (Direction +1) or one
-  // less (-1) than the number shown before, the total as shown before; the first file keeps its
-  // own (1 when it has none).
-  void autoTrackNumber(int Index, int ShownNumber, int ShownTotal);
   void afterLoad(int Index);
-  void checkBPMRange();
-  // The file's pictures as the page keeps them, saved once per item into the picture folder.
-  QString storedPictures(int Index, TVXAAudioFile &Audio);
+
+  // The parts reach the page, its files and its actions.
+  friend class TTagEditorLayout;
+  friend class TTagEditorFieldTools;
+  friend class TTagEditorTextFiles;
+  friend class TTagEditorPictures;
+  friend class TTagEditorLookups;
+  friend class TTagEditorPlayback;
+  friend class TTagEditorFilenameToTag;
 
   TToolFileList &FFiles;
   TManagementDataModule *FManagement;
@@ -419,40 +274,34 @@ private:
   QAction *FManualBPMAction = nullptr;
   QAction *FEditMultipleArtistsAction = nullptr;
   TSaveFileChooser FChooseSaveFile;
-  TOpenFileChooser FChooseOpenFile;
   TAlbumPictureSetter FSetAlbumPicture;
   std::function<void()> FSuspendWriter, FResumeWriter;
   bool FRegroupResult = false;
-  std::function<QString()> FTimeStamp;
   // Load, Save biography; Load, Save lyrics; Add, Delete time stamp.
   QAction *FTextActions[6] = {};
-  // The pictures read from the files, kept while the dialog is open (the pending tags hold their
-  // data, so the folder goes with the dialog).
-  std::unique_ptr<QTemporaryDir> FPictureFolder;
-  std::vector<std::optional<QString>> FStoredPictures;
   std::vector<TInfoCacheItem> FInfoCache;
-  TLumoraDataModule *FCollection = nullptr;
   // The enabling of the file shown: its formats and whether it could be read.
-  TFormatFlags FFormat;
+  TTagEditorFieldTools::TFormatFlags FFormat;
   bool FFormatLoaded = false;
   // +1 after Next, -1 after Back, 0 for a reload of the file shown.
   int FDirection = 0;
   bool FLoading = false;
   // The original file name field shows the file's own name, which the file lacks.
   bool FAutoOriginalName = false;
-  std::vector<QMetaObject::Connection> FSortOrderHandlers;
   QMenu *FToolsMenu = nullptr;
   QMenu *FDownloadMenu = nullptr;
   QList<QAction *> FBPMRangeActions;
   // The artists of the file shown.
   TMultipleArtists FArtists;
-  TArtistsEditor FArtistsEditor;
-  TBPMCounter FBPMCounter;
   std::function<bool(int Page)> FShowOptions;
-  TInformationLookups FLookups;
-  QWidget *FFN2TPanel = nullptr;
-  TFN2TFrame *FFN2T = nullptr;
   // The load under way was asked for by the filename-to-tag frame.
   bool FLoadFromFN2T = false;
-  QString FPreviousTrack;
+  // Declared last: they are made once the members above are, and go first.
+  TTagEditorLayout FLayout{*this};
+  TTagEditorFieldTools FFieldTools{*this};
+  TTagEditorTextFiles FTextFiles{*this};
+  TTagEditorPictures FPictures{*this, FFiles.GetCount()};
+  TTagEditorLookups FInformation{*this};
+  TTagEditorPlayback FPlayback{*this};
+  TTagEditorFilenameToTag FFilenameToTag{*this};
 };

@@ -3,6 +3,7 @@
 #include "tags/VXAAudioFileHelperUnit.h"
 #include "tags/KeyedPropertyGetter.h"
 #include "tags/LittleEndianStream.h"
+#include "tags/ape/APEv2Keys.h"
 
 #include <QBuffer>
 
@@ -16,154 +17,27 @@ constexpr quint32 kIsHeader = 0x20000000u;
 constexpr quint32 kItemTypeMask = 0x6u;
 const char kPreamble[] = "APETAGEX";
 
-// Keys the program reads or writes itself or treats as known (exact letter case).
-const char *const kManagedKeys[] = {"Title",
-                                    "Subtitle",
-                                    "Artist",
-                                    "Album",
-                                    "Debut Album",
-                                    "Publisher",
-                                    "Conductor",
-                                    "Track",
-                                    "Composer",
-                                    "Comment",
-                                    "Copyright",
-                                    "Publicationright",
-                                    "EAN/UPC",
-                                    "ISBN",
-                                    "Catalog",
-                                    "Year",
-                                    "Record Date",
-                                    "Record Location",
-                                    "Genre",
-                                    "ISRC",
-                                    "Language",
-                                    "Bibliography",
-                                    "MP3GAIN_ALBUM_MINMAX",
-                                    "REPLAYGAIN_TRACK_GAIN",
-                                    "REPLAYGAIN_TRACK_PEAK",
-                                    "REPLAYGAIN_ALBUM_GAIN",
-                                    "REPLAYGAIN_ALBUM_PEAK",
-                                    "L2_Remix",
-                                    "L2_Rating",
-                                    "L2_ReleaseType",
-                                    "L2_ReleaseYear",
-                                    "L2_FeaturedArtist",
-                                    "L2_BPM",
-                                    "L2_Mood",
-                                    "L2_Preference",
-                                    "L2_Situation",
-                                    "L2_Tempo",
-                                    "L2_CD",
-                                    "L2_SetSubtitle",
-                                    "L2_AlbumGUID",
-                                    "L2_ArtistSortOrder",
-                                    "L2_AlbumSortOrder",
-                                    "L2_TitleSortOrder",
-                                    "L2_BandOrchestra",
-                                    "L2_AlbumArtist",
-                                    "L2_Subtracks",
-                                    "L2_Lyrics",
-                                    "L2_EncodedBy",
-                                    "L2_Lyricist",
-                                    "L2_OriginalFilename",
-                                    "L2_OriginalTitle",
-                                    "L2_OriginalArtist",
-                                    "L2_ArtistURL",
-                                    "L2_AudioFileURL",
-                                    "L2_OriginalLyricist",
-                                    "L2_PartOfSeries",
-                                    "L2_TaggingTime",
-                                    "L2_Quality",
-                                    "L2_OriginalRecordingDate",
-                                    "L2_Media",
-                                    "L2_SoftwareSettings",
-                                    "L2_CommercialURL",
-                                    "L2_ContentGroupDescription",
-                                    "L2_FileOwner",
-                                    "L2_ProducedNotice",
-                                    "L2_PublisherURL",
-                                    "L2_RadioStationURL",
-                                    "L2_TIPL",
-                                    "L2_TMCL",
-                                    "L2_CatalogNumber",
-                                    "L2_ISRC"};
+// Keys the program treats as its own beside those of its properties (exact letter case): keys
+// older versions wrote and keys of values other programs keep.
+const char *const kOtherManagedKeys[] = {"Debut Album",
+                                         "Publicationright",
+                                         "EAN/UPC",
+                                         "ISBN",
+                                         "Catalog",
+                                         "Record Date",
+                                         "ISRC",
+                                         "MP3GAIN_ALBUM_MINMAX",
+                                         "REPLAYGAIN_TRACK_GAIN",
+                                         "REPLAYGAIN_TRACK_PEAK",
+                                         "REPLAYGAIN_ALBUM_GAIN",
+                                         "REPLAYGAIN_ALBUM_PEAK"};
 
-// Known keys that are carried over although the program manages them.
-const char *const kAlwaysForeign[] = {"Debut Album", "Publicationright", "EAN/UPC", "ISBN", "L2_Subtracks"};
+// Known keys that are carried over although the program manages them; the subtrack list besides.
+const char *const kAlwaysForeign[] = {"Debut Album", "Publicationright", "EAN/UPC", "ISBN"};
 
-using C = TKeyConversion;
 const TKeyedPropertyTable kApeProperties = {{
-    {"Artist", C::Text},
-    {"Title", C::Text},
-    {"L2_ISRC", C::Text},
-    {"Album", C::Text},
-    {"Comment", C::Text},
-    {"Genre", C::Text},
-    {"L2_Lyrics", C::Text},
-    {"L2_FeaturedArtist", C::Text},
-    {"Subtitle", C::Text},
-    {"L2_AlbumArtist", C::Text},
-    {"L2_Remix", C::Text},
-    {"L2_ArtistSortOrder", C::Text},
-    {"L2_AlbumSortOrder", C::Text},
-    {"L2_TitleSortOrder", C::Text},
-    {"L2_BandOrchestra", C::Text},
-    {"Bibliography", C::Text},
-    {"L2_BPM", C::BPM},
-    {"Composer", C::Text},
-    {"Conductor", C::Text},
-    {"Copyright", C::Text},
-    {"L2_EncodedBy", C::Text},
-    {"L2_Lyricist", C::Text},
-    {"L2_Mood", C::Text},
-    {"L2_OriginalFilename", C::Text},
-    {"L2_Preference", C::Text},
-    {"Publisher", C::Text},
-    {"L2_Situation", C::Text},
-    {"Record Location", C::Text},
-    {"L2_Tempo", C::Text},
-    {"L2_OriginalTitle", C::Text},
-    {"L2_OriginalArtist", C::Text},
-    {"L2_ArtistURL", C::Text},
-    {"L2_AudioFileURL", C::Text},
-    {"L2_OriginalLyricist", C::Text},
-    {"Language", C::Text},
-    {"L2_PartOfSeries", C::Text},
-    {"L2_Subtracks", C::Text},
-    {"Track", C::PairNumber},
-    {"Track", C::PairCount},
-    {"L2_CD", C::PairNumber},
-    {"L2_CD", C::PairCount},
-    {"L2_Rating", C::Decimal},
-    {"L2_Obscure", C::DecimalOr0},
-    {"L2_ReleaseType", C::Byte},
-    {"L2_Quality", C::Byte},
-    {"L2_SetSubtitle", C::Text},
-    {"L2_AlbumGUID", C::Text},
-    {"L2_Media", C::Text},
-    {"L2_SoftwareSettings", C::Text},
-    {"L2_AlbumArtistSO", C::Text},
-    {"L2_Custom1", C::Text},
-    {"L2_Custom2", C::Text},
-    {"L2_Custom3", C::Text},
-    {"L2_Custom4", C::Text},
-    {"L2_Custom5", C::Text},
-    {"L2_ContentGroupDescription", C::Text},
-    {"L2_CommercialURL", C::Text},
-    {"L2_RadioStationURL", C::Text},
-    {"L2_PublisherURL", C::Text},
-    {"L2_TIPL", C::Lines},
-    {"L2_TMCL", C::Lines},
-    {"L2_FileOwner", C::Text},
-    {"L2_ProducedNotice", C::Text},
-    {"L2_CatalogNumber", C::Text},
-    {"L2_MultipleArtists", C::Text},
-    {"L2_OriginalRecordingDate", C::Date},
-    // The facade's APE save writes the recording date as "Year", so it is read from there.
-    {"Year", C::Date},
-    {"L2_TaggingTime", C::Date},
-    {"L2_ReleaseYear", C::Date},
+#define LUMORA_APEV2_KEY(Property, Key, Conversion, Kept) {Key, TKeyConversion::Conversion},
+#include "tags/ape/APEv2Keys.def"
 }};
 
 class TVXAAudioFileAPEv2PropertyGetter : public TKeyedPropertyGetter
@@ -176,7 +50,7 @@ public:
   // Tags written by older versions keep the recording date as "Record Date".
   TTagDateTime GetRecordingYear() override
   {
-    const QString year = FieldText(QStringLiteral("Year"));
+    const QString year = FieldText(QLatin1String(APEv2Keys::Key(psRecordingYear)));
     return TVXAAudioFileHelper::TextToDate(year.isEmpty() ? FieldText(QStringLiteral("Record Date")) : year);
   }
 };
@@ -184,6 +58,20 @@ public:
 bool IsOneOf(const QString &Key, const char *const *List, size_t Count, Qt::CaseSensitivity Cs)
 {
   return std::any_of(List, List + Count, [&](const char *k) { return Key.compare(QLatin1String(k), Cs) == 0; });
+}
+
+bool IsManagedKey(const QString &Key)
+{
+  return std::any_of(std::begin(APEv2Keys::Rows), std::end(APEv2Keys::Rows),
+                     [&](const APEv2Keys::TRow &Row) {
+                       return Row.Kept == APEv2Keys::Managed && Key == QLatin1String(Row.Key);
+                     }) ||
+         IsOneOf(Key, kOtherManagedKeys, std::size(kOtherManagedKeys), Qt::CaseSensitive);
+}
+
+bool IsKeyOf(const QString &Key, TPropertySlot Slot, Qt::CaseSensitivity Cs = Qt::CaseSensitive)
+{
+  return Key.compare(QLatin1String(APEv2Keys::Key(Slot)), Cs) == 0;
 }
 
 struct TApeBlock
@@ -228,7 +116,7 @@ bool TVXAAPE2TextField::Exists() const
 {
   if (FRaw)
     return !FRawValue.isEmpty();
-  if (Key == QLatin1String("L2_ReleaseType") || Key == QLatin1String("L2_Quality") || Key == QLatin1String("L2_Rating"))
+  if (IsKeyOf(Key, psReleaseType) || IsKeyOf(Key, psQuality) || IsKeyOf(Key, psRating))
     return Text != QLatin1String("0");
   return !Text.isEmpty();
 }
@@ -308,9 +196,9 @@ void TVXAAPE2TextField::SaveToStream(QIODevice &Stream)
 
 QString TVXAAPE2TextField::GetXMLLine() const
 {
-  if (Key.compare(QLatin1String("L2_Subtracks"), Qt::CaseInsensitive) == 0)
+  if (IsKeyOf(Key, psSubtracks, Qt::CaseInsensitive))
     return TagXMLLines::SubtracksLine(Key, Text);
-  if (Key.compare(QLatin1String("L2_Lyrics"), Qt::CaseInsensitive) == 0)
+  if (IsKeyOf(Key, psLyrics, Qt::CaseInsensitive))
     return Exists() ? TagXMLLines::LyricsLine(Key, Text) : QString();
   return TVXAAbstractTextField::GetXMLLine();
 }
@@ -319,9 +207,10 @@ bool TVXAAPE2TextField::IsForeignItem() const
 {
   if (Key.contains(QLatin1String("MP3GAIN_")) || Key.contains(QLatin1String("REPLAYGAIN_")))
     return true;
-  if (IsOneOf(Key, kAlwaysForeign, std::size(kAlwaysForeign), Qt::CaseInsensitive))
+  if (IsOneOf(Key, kAlwaysForeign, std::size(kAlwaysForeign), Qt::CaseInsensitive) ||
+      IsKeyOf(Key, psSubtracks, Qt::CaseInsensitive))
     return true;
-  return !IsOneOf(Key, kManagedKeys, std::size(kManagedKeys), Qt::CaseSensitive);
+  return !IsManagedKey(Key);
 }
 
 // --- TVXAAPEv2Tag ---------------------------------------------------------------------------
@@ -436,7 +325,7 @@ int TVXAAPEv2Tag::GetFieldValue(const QString &Key) const
   auto *f = dynamic_cast<TVXAAbstractTextField *>(FindField(Key));
   if (!f)
     return -1;
-  if (Key == QLatin1String("Track"))
+  if (IsKeyOf(Key, psTrackNumber))
     return TVXAAudioFileHelper::SplitNumberPair(f->Text).Number;
   return TVXAAudioFileHelper::StrToIntDef(f->Text, -1);
 }

@@ -2,6 +2,7 @@
 
 #include "tags/VXAAudioFileHelperUnit.h"
 #include "tags/KeyedPropertyGetter.h"
+#include "tags/asf/ASFKeys.h"
 #include "tags/asf/DurvanelManagedUnit.h"
 #include "tags/asf/WMASupport.h"
 
@@ -9,77 +10,9 @@
 
 namespace {
 
-using C = TKeyConversion;
 const TKeyedPropertyTable kWmaProperties = {{
-    {"Author", C::Text},
-    {"Title", C::Text},
-    {"WM/ISRC", C::Text},
-    {"WM/AlbumTitle", C::Text},
-    {"Description", C::Text},
-    {"WM/Genre", C::Text},
-    {"WM/Lyrics", C::Text},
-    {"L2/FeaturedArtist", C::Text},
-    {"WM/SubTitle", C::Text},
-    {"WM/AlbumArtist", C::Text},
-    {"WM/ModifiedBy", C::Text},
-    {"WM/ArtistSortOrder", C::Text},
-    {"WM/AlbumSortOrder", C::Text},
-    {"WM/TitleSortOrder", C::Text},
-    {"L2/BandOrchestra", C::Text},
-    {"L2/Biography", C::Text},
-    {"WM/BeatsPerMinute", C::BPM},
-    {"WM/Composer", C::Text},
-    {"WM/Conductor", C::Text},
-    {"Copyright", C::Text},
-    {"WM/EncodedBy", C::Text},
-    {"WM/Writer", C::Text},
-    {"WM/Mood", C::Text},
-    {"WM/OriginalFilename", C::Text},
-    {"L2/Preference", C::Text},
-    {"WM/Publisher", C::Text},
-    {"L2/Situation", C::Text},
-    {"L2/Studio", C::Text},
-    {"L2/Tempo", C::Text},
-    {"WM/OriginalAlbumTitle", C::Text},
-    {"WM/OriginalArtist", C::Text},
-    {"WM/AuthorURL", C::Text},
-    {"WM/AudioFileURL", C::Text},
-    {"WM/OriginalLyricist", C::Text},
-    {"WM/Language", C::Text},
-    {"L2/PartOfSeries", C::Text},
-    {"L2/Subtracks", C::Text},
-    {"WM/TrackNumber", C::PairNumber},
-    {"WM/TrackNumber", C::PairCount},
-    {"WM/PartOfSet", C::PairNumber},
-    {"WM/PartOfSet", C::PairCount},
-    {"L2/Rating", C::Decimal},
-    {"L2/Obscure", C::DecimalOr0},
-    {"L2/ReleaseType", C::Byte},
-    {"L2/Quality", C::Byte},
-    {"WM/SetSubTitle", C::Text},
-    {"L2/AlbumGUID", C::Text},
-    {"WM/Media", C::Text},
-    {"WM/EncodingSettings", C::Text},
-    {"L2/AlbumArtistSo", C::Text},
-    {"L2/Custom1", C::Text},
-    {"L2/Custom2", C::Text},
-    {"L2/Custom3", C::Text},
-    {"L2/Custom4", C::Text},
-    {"L2/Custom5", C::Text},
-    {"WM/ContentGroupDescription", C::Text},
-    {"CopyrightURL", C::Text},
-    {"L2/RadioStationURL", C::Text},
-    {"L2/PublisherURL", C::Text},
-    {"L2/IPL", C::Lines},
-    {"L2/MCL", C::Lines},
-    {"L2/FileOwner", C::Text},
-    {"L2/ProducedNotice", C::Text},
-    {"L2/Catalog", C::Text},
-    {"L2/MultipleArtists", C::Text},
-    {"WM/OriginalReleaseYear", C::Date},
-    {"L2/RecordingYear", C::Date},
-    {"L2/TaggingTime", C::Date},
-    {"L2/ReleaseYear", C::Date},
+#define LUMORA_ASF_KEY(Property, Key, Conversion) {Key, TKeyConversion::Conversion},
+#include "tags/asf/ASFKeys.def"
 }};
 
 class TVXAAudioFileWMAPropertyGetter : public TKeyedPropertyGetter
@@ -91,13 +24,13 @@ public:
 
   QString GetAlbumArtist() override
   {
-    const QString text = FieldText(QStringLiteral("WM/AlbumArtist"));
+    const QString text = FieldText(QLatin1String(ASFKeys::Key(psAlbumArtist)));
     return text.isEmpty() ? FieldText(QStringLiteral("L2/AlbumArtist")) : text;
   }
 
   int GetRating() override
   {
-    const int own = TVXAAudioFileHelper::StrToIntDef(FieldText(QStringLiteral("L2/Rating")), -1);
+    const int own = TVXAAudioFileHelper::StrToIntDef(FieldText(QLatin1String(ASFKeys::Key(psRating))), -1);
     if (own > 0)
       return own;
     switch (NumberOf(QStringLiteral("WM/SharedUserRating"))) {
@@ -110,13 +43,15 @@ public:
     }
   }
 
+  // The release year is saved as "WM/Year"; an "L2/ReleaseYear" attribute comes first.
   TTagDateTime GetReleaseYear() override
   {
-    QString text = TextFieldOf(QStringLiteral("L2/ReleaseYear"));
+    const QString saved = QLatin1String(ASFKeys::Key(psReleaseYear));
+    QString text = TextFieldOf(QLatin1String(ASFKeys::OldReleaseYearKey));
     if (text.isEmpty())
-      text = TextFieldOf(QStringLiteral("WM/Year"));
+      text = TextFieldOf(saved);
     if (text.isEmpty()) {
-      const int n = NumberOf(QStringLiteral("WM/Year"));
+      const int n = NumberOf(saved);
       if (n > 0)
         text = QString::number(n);
     }

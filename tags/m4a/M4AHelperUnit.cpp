@@ -1,9 +1,12 @@
 #include "tags/m4a/M4AHelperUnit.h"
 
+#include "tags/m4a/M4AKeys.h"
+
 #include <QHash>
 #include <QSet>
 
 #include <cmath>
+#include <initializer_list>
 
 quint64 TM4AHelper::ReadBigEndian(QIODevice &Stream, int Count)
 {
@@ -97,32 +100,43 @@ bool TM4AHelper::IsKnownAtom(const QString &Name)
   return names.contains(Name);
 }
 
+namespace {
+
+// The names of the rows of one kind, with further names besides.
+QSet<QString> AtomsOfKind(M4AKeys::TKind Kind, std::initializer_list<const char16_t *> More)
+{
+  QSet<QString> names;
+  for (const M4AKeys::TRow &row : M4AKeys::Rows)
+    if (row.Kind == Kind)
+      names.insert(QString::fromUtf16(row.Atom));
+  for (const char16_t *name : More)
+    names.insert(QString::fromUtf16(name));
+  return names;
+}
+
+} // namespace
+
 bool TM4AHelper::IsTextAtom(const QString &Name)
 {
-  static const QSet<QString> names = {
-      "\u00A9nam", "muar",      "tit3",      "alba",      "aART",      "remx",      "feat",      "also",
-      "arso",      "tiso",      "biog",      "orfn",      "pref",      "situ",      "stud",      "temp",
-      "otit",      "mlng",      "pose",      "sutr",      "rely",      "astt",      "oyer",      "agui",
-      "tmed",      "curl",      "owne",      "pron",      "purl",      "tipl",      "tmcl",      "aaso",
-      "\u00A9cpy", "\u00A9day", "\u00A9ART", "\u00A9gen", "labl",      "\u00A9alb", "\u00A9cmt", "\u00A9too",
-      "\u00A9wrt", "furl",      "aurl",      "surl",      "rurl",      "burl",      "orch",      "cond",
-      "lyrt",      "olyr",      "rnam",      "\u00A9ope", "\u00A9url", "\u00A9enc", "mood",      "ISRC",
-      "cat#",      "\u00A9grp", "\u00A9lyr", "lcf1",      "lcf2",      "lcf3",      "lcf4",      "lcf5"};
+  // Besides the properties' atoms: "alba" (the album artist where "aART" is missing) and text
+  // atoms of other programs.
+  static const QSet<QString> names = AtomsOfKind(M4AKeys::Text, {u"alba", u"furl", u"burl", u"rnam", u"\u00A9url"});
   return names.contains(Name);
 }
 
 bool TM4AHelper::IsInt16Atom(const QString &Name)
 {
-  static const QSet<QString> names = {"gnre", "obsc", "rtyp", "qual", "tmpo", "rati"};
+  // The genre as its ID3v1 number, as older files hold it, besides.
+  static const QSet<QString> names = AtomsOfKind(M4AKeys::Int16, {u"gnre"});
   return names.contains(Name);
 }
 
 bool TM4AHelper::IsTrackNumberAtom(const QString &Name)
 {
-  return Name == QLatin1String("trkn") || Name == QLatin1String("disk");
+  return Name == M4AKeys::AtomName(psTrackNumber) || Name == M4AKeys::AtomName(psDiscNumber);
 }
 bool TM4AHelper::IsBooleanAtom(const QString &Name) { return Name == QLatin1String("cpil"); }
 bool TM4AHelper::IsPictureAtom(const QString &Name) { return Name == QLatin1String("covr"); }
 
 int TM4AHelper::GetTextDataClass(const QString &) { return 1; }
-int TM4AHelper::GetInt16DataClass(const QString &Name) { return Name == QLatin1String("tmpo") ? 21 : 0; }
+int TM4AHelper::GetInt16DataClass(const QString &Name) { return Name == M4AKeys::AtomName(psBPM) ? 21 : 0; }

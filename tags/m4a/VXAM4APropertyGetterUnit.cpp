@@ -1,10 +1,13 @@
 #include "tags/m4a/VXAM4APropertyGetterUnit.h"
 
 #include "tags/GenreObjectUnit.h"
+#include "tags/m4a/M4AKeys.h"
 #include "tags/m4a/VXAM4ATypesUnit.h"
 
 namespace {
 using Helper = TVXAAudioFileHelper;
+
+const QString &PropertyAtom(TPropertySlot Slot) { return M4AKeys::AtomName(Slot); }
 } // namespace
 
 QString TVXAAudioFileM4APropertyGetter::GetText(const QString &Name) const
@@ -32,33 +35,27 @@ TTagNumberPair TVXAAudioFileM4APropertyGetter::GetNumberPair(const QString &Name
 }
 
 // clang-format off
-#define LUMORA_M4A_TEXT_PROPERTIES(X)                                                             \
-  X(Artist, u"\u00A9ART") X(Title, u"\u00A9nam") X(ISRC, u"ISRC") X(Album, u"\u00A9alb")          \
-  X(Comment, u"\u00A9cmt") X(Lyrics, u"\u00A9lyr") X(FeaturedArtist, u"feat") \
-  X(Subtitle, u"tit3") X(Remixer, u"remx") X(ArtistSortOrder, u"arso") X(AlbumSortOrder, u"also") \
-  X(TitleSortOrder, u"tiso") X(BandOrchestra, u"orch") X(Biography, u"biog")                      \
-  X(Composer, u"\u00A9wrt") X(Conductor, u"cond") X(Copyright, u"\u00A9cpy")                      \
-  X(EncodedBy, u"\u00A9enc") X(Lyricist, u"lyrt") X(Mood, u"mood") X(OriginalFilename, u"orfn")   \
-  X(Preference, u"pref") X(Publisher, u"labl") X(Situation, u"situ") X(Studio, u"stud")           \
-  X(Tempo, u"temp") X(OriginalAlbum, u"otit") X(OriginalArtist, u"\u00A9ope")                     \
-  X(ArtistURL, u"aurl") X(AudioFileURL, u"surl") X(OriginalLyricist, u"olyr")                     \
-  X(Language, u"mlng") X(PartOfSeries, u"pose") X(Subtracks, u"sutr") X(SetSubtitle, u"astt")     \
-  X(AlbumGUID, u"agui") X(Media, u"tmed") X(EncoderSettings, u"\u00A9too")                        \
-  X(AlbumArtistSortOrder, u"aaso") X(CustomField1, u"lcf1") X(CustomField2, u"lcf2")              \
-  X(CustomField3, u"lcf3") X(CustomField4, u"lcf4") X(CustomField5, u"lcf5")                      \
-  X(ContentGroup, u"\u00A9grp") X(CommercialURL, u"curl") X(RadioStationURL, u"rurl")             \
-  X(PublisherURL, u"purl") X(FileOwner, u"owne") X(ProducedNotice, u"pron")                       \
-  X(CatalogNumber, u"cat#") X(MultipleArtists, u"muar")
+// The properties that are their atom's text as it stands.
+#define LUMORA_M4A_TEXT_PROPERTIES(X) \
+  X(Artist) X(Title) X(ISRC) X(Album) X(Comment) X(Lyrics) X(FeaturedArtist) X(Subtitle) \
+  X(Remixer) X(ArtistSortOrder) X(AlbumSortOrder) X(TitleSortOrder) X(BandOrchestra) \
+  X(Biography) X(Composer) X(Conductor) X(Copyright) X(EncodedBy) X(Lyricist) X(Mood) \
+  X(OriginalFilename) X(Preference) X(Publisher) X(Situation) X(Studio) X(Tempo) \
+  X(OriginalAlbum) X(OriginalArtist) X(ArtistURL) X(AudioFileURL) X(OriginalLyricist) \
+  X(Language) X(PartOfSeries) X(Subtracks) X(SetSubtitle) X(AlbumGUID) X(Media) \
+  X(EncoderSettings) X(AlbumArtistSortOrder) X(CustomField1) X(CustomField2) X(CustomField3) \
+  X(CustomField4) X(CustomField5) X(ContentGroup) X(CommercialURL) X(RadioStationURL) \
+  X(PublisherURL) X(FileOwner) X(ProducedNotice) X(CatalogNumber) X(MultipleArtists)
 
-#define LUMORA_DEFINE_TEXT_GETTER(Name, Atom)                                                     \
-  QString TVXAAudioFileM4APropertyGetter::Get##Name() { return GetText(QStringLiteral(Atom)); }
+#define LUMORA_DEFINE_TEXT_GETTER(Name)                                                           \
+  QString TVXAAudioFileM4APropertyGetter::Get##Name() { return GetText(PropertyAtom(ps##Name)); }
 LUMORA_M4A_TEXT_PROPERTIES(LUMORA_DEFINE_TEXT_GETTER)
 #undef LUMORA_DEFINE_TEXT_GETTER
 // clang-format on
 
 QString TVXAAudioFileM4APropertyGetter::GetGenre()
 {
-  const QString text = GetText(QStringLiteral(u"\u00A9gen"));
+  const QString text = GetText(PropertyAtom(psGenre));
   if (!text.isEmpty())
     return text;
   // Older files store the genre as its ID3v1 number plus one.
@@ -67,51 +64,51 @@ QString TVXAAudioFileM4APropertyGetter::GetGenre()
 }
 QString TVXAAudioFileM4APropertyGetter::GetAlbumArtist()
 {
-  const QString text = GetText(QStringLiteral("aART"));
+  const QString text = GetText(PropertyAtom(psAlbumArtist));
   return text.isEmpty() ? GetText(QStringLiteral("alba")) : text;
 }
 QString TVXAAudioFileM4APropertyGetter::GetBPM()
 {
-  const int bpm = GetInt(QStringLiteral("tmpo"));
+  const int bpm = GetInt(PropertyAtom(psBPM));
   return bpm == -1 ? QString() : QString::number(bpm);
 }
 QString TVXAAudioFileM4APropertyGetter::GetInvolvedPeople()
 {
-  return Helper::ZeroSeparatedToLines(GetText(QStringLiteral("tipl")));
+  return Helper::ZeroSeparatedToLines(GetText(PropertyAtom(psInvolvedPeople)));
 }
 QString TVXAAudioFileM4APropertyGetter::GetMusicianCredits()
 {
-  return Helper::ZeroSeparatedToLines(GetText(QStringLiteral("tmcl")));
+  return Helper::ZeroSeparatedToLines(GetText(PropertyAtom(psMusicianCredits)));
 }
-int TVXAAudioFileM4APropertyGetter::GetTrackNumber() { return GetNumberPair(QStringLiteral("trkn")).Number; }
-int TVXAAudioFileM4APropertyGetter::GetTrackCount() { return GetNumberPair(QStringLiteral("trkn")).Count; }
-int TVXAAudioFileM4APropertyGetter::GetDiscNumber() { return GetNumberPair(QStringLiteral("disk")).Number; }
-int TVXAAudioFileM4APropertyGetter::GetDiscCount() { return GetNumberPair(QStringLiteral("disk")).Count; }
+int TVXAAudioFileM4APropertyGetter::GetTrackNumber() { return GetNumberPair(PropertyAtom(psTrackNumber)).Number; }
+int TVXAAudioFileM4APropertyGetter::GetTrackCount() { return GetNumberPair(PropertyAtom(psTrackNumber)).Count; }
+int TVXAAudioFileM4APropertyGetter::GetDiscNumber() { return GetNumberPair(PropertyAtom(psDiscNumber)).Number; }
+int TVXAAudioFileM4APropertyGetter::GetDiscCount() { return GetNumberPair(PropertyAtom(psDiscNumber)).Count; }
 int TVXAAudioFileM4APropertyGetter::GetRating()
 {
-  const int v = GetInt(QStringLiteral("rati"));
+  const int v = GetInt(PropertyAtom(psRating));
   return v >= 1 && v <= 5 ? v * 51 : v;
 }
-int TVXAAudioFileM4APropertyGetter::GetObscure() { return GetInt(QStringLiteral("obsc")); }
+int TVXAAudioFileM4APropertyGetter::GetObscure() { return GetInt(PropertyAtom(psObscure)); }
 int TVXAAudioFileM4APropertyGetter::GetReleaseType()
 {
-  const int type = GetInt(QStringLiteral("rtyp"));
+  const int type = GetInt(PropertyAtom(psReleaseType));
   if (type > 0)
     return quint8(type);
   return GetBoolean(QStringLiteral("cpil")) ? 8 : 0;
 }
-int TVXAAudioFileM4APropertyGetter::GetQuality() { return quint8(qMax(0, GetInt(QStringLiteral("qual")))); }
+int TVXAAudioFileM4APropertyGetter::GetQuality() { return quint8(qMax(0, GetInt(PropertyAtom(psQuality)))); }
 TTagDateTime TVXAAudioFileM4APropertyGetter::GetOriginalReleaseYear()
 {
-  return Helper::TextToDate(GetText(QStringLiteral("oyer")));
+  return Helper::TextToDate(GetText(PropertyAtom(psOriginalReleaseYear)));
 }
 TTagDateTime TVXAAudioFileM4APropertyGetter::GetRecordingYear()
 {
-  return Helper::TextToDate(GetText(QStringLiteral(u"\u00A9day")));
+  return Helper::TextToDate(GetText(PropertyAtom(psRecordingYear)));
 }
 // M4A files hold no tagging time.
 TTagDateTime TVXAAudioFileM4APropertyGetter::GetTaggingTime() { return TTagDateTime(); }
 TTagDateTime TVXAAudioFileM4APropertyGetter::GetReleaseYear()
 {
-  return Helper::TextToDate(GetText(QStringLiteral("rely")));
+  return Helper::TextToDate(GetText(PropertyAtom(psReleaseYear)));
 }

@@ -1,11 +1,13 @@
 #include "tags/m4a/VXAM4ATagUnit.h"
 
 #include "tags/m4a/M4AHelperUnit.h"
+#include "tags/m4a/M4AKeys.h"
 #include "tags/m4a/VXAM4APropertyGetterUnit.h"
 
 #include <QSet>
 
 #include <algorithm>
+#include <initializer_list>
 #include <limits>
 
 TM4ATag::TM4ATag()
@@ -93,24 +95,24 @@ std::unique_ptr<TVXAAbstractTagField> NumberedItem(QIODevice &Stream, const QStr
   static const struct
   {
     const char *Key;
-    const char16_t *Atom;
-  } names[] = {{"title", u"\u00A9nam"},
-               {"artist", u"\u00A9ART"},
-               {"album", u"\u00A9alb"},
-               {"album_artist", u"aART"},
-               {"albumartist", u"aART"},
-               {"genre", u"\u00A9gen"},
-               {"comment", u"\u00A9cmt"},
-               {"description", u"\u00A9cmt"},
-               {"date", u"\u00A9day"},
-               {"year", u"\u00A9day"},
-               {"creationdate", u"\u00A9day"},
-               {"composer", u"\u00A9wrt"},
-               {"copyright", u"\u00A9cpy"},
-               {"lyrics", u"\u00A9lyr"},
-               {"grouping", u"\u00A9grp"},
-               {"track", u"trkn"},
-               {"disc", u"disk"}};
+    TPropertySlot Slot;
+  } names[] = {{"title", psTitle},
+               {"artist", psArtist},
+               {"album", psAlbum},
+               {"album_artist", psAlbumArtist},
+               {"albumartist", psAlbumArtist},
+               {"genre", psGenre},
+               {"comment", psComment},
+               {"description", psComment},
+               {"date", psRecordingYear},
+               {"year", psRecordingYear},
+               {"creationdate", psRecordingYear},
+               {"composer", psComposer},
+               {"copyright", psCopyright},
+               {"lyrics", psLyrics},
+               {"grouping", psContentGroup},
+               {"track", psTrackNumber},
+               {"disc", psDiscNumber}};
   const auto it =
       std::find_if(std::begin(names), std::end(names), [&](const auto &n) { return key == QLatin1String(n.Key); });
   if (it == std::end(names))
@@ -118,7 +120,7 @@ std::unique_ptr<TVXAAbstractTagField> NumberedItem(QIODevice &Stream, const QStr
   TVXAM4ATextField value(Name);
   value.SetAtomSize(AtomSize);
   value.LoadFromStream(Stream);
-  const QString atom = QString::fromUtf16(it->Atom);
+  const QString &atom = M4AKeys::AtomName(it->Slot);
   if (TM4AHelper::IsTrackNumberAtom(atom)) {
     const TTagNumberPair pair = TVXAAudioFileHelper::SplitNumberPair(value.Text);
     auto field = std::make_unique<TVXAM4ATrackNumberField>(atom);
@@ -192,7 +194,7 @@ void TM4ATag::LoadFromStream(QIODevice &Stream, const QString &, qint64 Offset, 
     auto field = MakeItem(item.Name, item.Size - (item.HeaderSize - 8));
     field->LoadFromStream(Stream);
     if (auto *value = dynamic_cast<TVXAM4AInt16Field *>(field.get());
-        value && item.Name == QLatin1String("rati") && value->Value >= 1 && value->Value <= 5)
+        value && item.Name == M4AKeys::AtomName(psRating) && value->Value >= 1 && value->Value <= 5)
       value->Value = TVXAAudioFileHelper::RatingToByte(value->Value);
     Fields.append(field.release());
     position += item.Size;
@@ -299,21 +301,19 @@ void TM4ATag::RemoveAtom(const QString &Name)
     DeleteAtomAt(index);
 }
 
+void TM4ATag::RemoveSubtracks() { RemoveAtom(M4AKeys::AtomName(psSubtracks)); }
+
 void TM4ATag::RemoveKnownAtoms()
 {
-  static const char16_t *const names[] = {
-      u"\u00A9nam", u"\u00A9ART", u"\u00A9alb", u"gnre", u"\u00A9day", u"cpil", u"tmpo",      u"\u00A9cmt",
-      u"\u00A9wrt", u"trkn",      u"disk",      u"furl", u"aurl",      u"surl", u"rurl",      u"burl",
-      u"orch",      u"cond",      u"lyrt",      u"olyr", u"rnam",      u"labl", u"\u00A9gen", u"\u00A9ope",
-      u"\u00A9cpy", u"\u00A9enc", u"mood",      u"ISRC", u"cat#",      u"rati", u"obsc",      u"\u00A9grp",
-      u"\u00A9lyr", u"covr",      u"\u00A9too", u"temp", u"aART",      u"rtyp", u"tit3",      u"alba",
-      u"feat",      u"remx",      u"also",      u"arso", u"tiso",      u"biog", u"orfn",      u"pref",
-      u"situ",      u"stud",      u"otit",      u"mlng", u"pose",      u"rely", u"qual",      u"astt",
-      u"oyer",      u"agui",      u"tmed",      u"curl", u"owne",      u"pron", u"purl",      u"tipl",
-      u"tmcl",      u"aaso",      u"muar",      u"lcf1", u"lcf2",      u"lcf3", u"lcf4",      u"lcf5"};
+  // Every property's atom but the subtrack list's (kept where a save writes none), and atoms the
+  // program reads or other programs write beside them: the cover list, the compilation flag, the
+  // genre number, "alba" and URLs.
   static const QSet<QString> known = [] {
     QSet<QString> made;
-    for (const char16_t *name : names)
+    for (const M4AKeys::TRow &row : M4AKeys::Rows)
+      if (row.Atom && row.Slot != psSubtracks)
+        made.insert(QString::fromUtf16(row.Atom));
+    for (const char16_t *name : {u"covr", u"cpil", u"gnre", u"alba", u"furl", u"burl", u"rnam"})
       made.insert(QString::fromUtf16(name));
     return made;
   }();

@@ -36,7 +36,7 @@ public:
   int IndexOfAtom(const QString &Name) const;
   void RemoveAtom(const QString &Name);
   void RemoveKnownAtoms();
-  void RemoveSubtracks() { RemoveAtom(QStringLiteral("sutr")); }
+  void RemoveSubtracks();
   qint64 GetMetaSize() const;
   qint64 GetItemListSize() const;
 

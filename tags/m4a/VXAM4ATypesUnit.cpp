@@ -3,6 +3,7 @@
 #include "core/files/VXAClassHelperUnit.h"
 #include "tags/VXAAudioFileHelperUnit.h"
 #include "tags/m4a/M4AHelperUnit.h"
+#include "tags/m4a/M4AKeys.h"
 
 #include <QDir>
 #include <QFile>
@@ -91,13 +92,13 @@ void TVXAM4ATextField::SaveToStream(QIODevice &Stream)
 
 QString TVXAM4ATextField::GetXMLLine() const
 {
-  if (Key.compare(QLatin1String("sutr"), Qt::CaseInsensitive) == 0) {
+  if (Key.compare(M4AKeys::AtomName(psSubtracks), Qt::CaseInsensitive) == 0) {
     QString value = Text;
     value.remove(QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"));
     return QStringLiteral("  <TagField name=\"%1\" description=\"%2\">%3</TagField>")
         .arg(Key.toUpper(), QString(), value);
   }
-  if (Key == QStringLiteral("\u00A9lyr")) {
+  if (Key == M4AKeys::AtomName(psLyrics)) {
     if (!Exists())
       return QString();
     return QStringLiteral("  <TagField name=\"%1\" language=\"%2\" description=\"%3\" content=\"%4\"/>")
@@ -171,7 +172,7 @@ void TVXAM4ATrackNumberField::LoadFromStream(QIODevice &Stream)
 
 void TVXAM4ATrackNumberField::SaveToStream(QIODevice &Stream)
 {
-  const bool track = Key == QLatin1String("trkn");
+  const bool track = Key == M4AKeys::AtomName(psTrackNumber);
   TM4AHelper::WriteAtomHeader(Stream, Key, track ? 32 : 30);
   WriteDataHeader(Stream, track ? 24 : 22, 0);
   TM4AHelper::WriteInt16BE(Stream, 0);

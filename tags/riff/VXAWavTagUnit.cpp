@@ -4,45 +4,37 @@
 #include "tags/VXAAudioFileHelperUnit.h"
 #include "tags/KeyedPropertyGetter.h"
 #include "tags/LittleEndianStream.h"
+#include "tags/riff/RIFFInfoKeys.h"
 
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
-const char *const kNumericIds[] = {"ICRD", "TRKN", "IRTD", "DISC", "RELT", "IBPM", "OBSC", "RECY", "QUAL"};
-
-const char *const kManagedIds[] = {"INAM", "IPRD", "TRKN", "IART", "ICMS", "ICMT", "IGNR", "ICRD", "ISTD", "ICOP",
-                                   "ISRC", "CATN", "IMED", "ITCH", "ISFT", "IMUS", "IWRI", "COND", "BAOR", "PAOS",
-                                   "IRTD", "SUBT", "ALSU", "FTAR", "DISC", "IBPM", "MOOD", "SITU", "PREF", "TMPO",
-                                   "RELT", "ALBS", "ARTS", "TITS", "BIOG", "OWNE", "IAAR", "SBTR", "LYRI", "ORFN",
-                                   "ORTI", "ORAR", "WART", "WAFL", "ILNG", "OLYR", "TDTG", "QUAL", "ORGY", "ALBI",
-                                   "WCOM", "CGDE", "IPRO", "WPUB", "WRST", "TIPL", "TMCL"};
-
-const char *const kDeletedNumericIds[] = {"ICRD", "IRTD", "RELT", "QUAL", "RECY", "TRKN", "DISC", "OBSC"};
-
-using C = TKeyConversion;
 const TKeyedPropertyTable kWavProperties = {{
-    {"IART", C::Text},      {"INAM", C::Text},       {"ISRC", C::Text},      {"IPRD", C::Text},
-    {"ICMT", C::Text},      {"IGNR", C::Text},       {"LYRI", C::Text},      {"FTAR", C::Text},
-    {"SUBT", C::Text},      {"IAAR", C::Text},       {"REMX", C::Text},      {"ARTS", C::Text},
-    {"ALBS", C::Text},      {"TITS", C::Text},       {"BAOR", C::Text},      {"BIOG", C::Text},
-    {"IBPM", C::BPM},       {"IMUS", C::Text},       {"COND", C::Text},      {"ICOP", C::Text},
-    {"ITCH", C::Text},      {"IWRI", C::Text},       {"MOOD", C::Text},      {"ORFN", C::Text},
-    {"PREF", C::Text},      {"ICMS", C::Text},       {"SITU", C::Text},      {"ISTD", C::Text},
-    {"TMPO", C::Text},      {"ORTI", C::Text},       {"ORAR", C::Text},      {"WART", C::Text},
-    {"WAFL", C::Text},      {"OLYR", C::Text},       {"ILNG", C::Text},      {"PAOS", C::Text},
-    {"SBTR", C::Text},      {"TRKN", C::PairNumber}, {"TRKN", C::PairCount}, {"DISC", C::PairNumber},
-    {"DISC", C::PairCount}, {"IRTD", C::Decimal},    {"OBSC", C::Decimal},   {"RELT", C::Byte},
-    {"QUAL", C::Byte},      {"ALSU", C::Text},       {"ALBI", C::Text},      {"IMED", C::Text},
-    {"ISFT", C::Text},      {"AARS", C::Text},       {"LCF1", C::Text},      {"LCF2", C::Text},
-    {"LCF3", C::Text},      {"LCF4", C::Text},       {"LCF5", C::Text},      {"CGDE", C::Text},
-    {"WCOM", C::Text},      {"WRST", C::Text},       {"WPUB", C::Text},      {"TIPL", C::Lines},
-    {"TMCL", C::Lines},     {"OWNE", C::Text},       {"IPRO", C::Text},      {"CATN", C::Text},
-    {"MART", C::Text},      {"ORGY", C::Date},       {"RECY", C::Date},      {"TDTG", C::Date},
-    {"ICRD", C::Date},
+#define LUMORA_RIFF_KEY(Property, Key, Conversion, Kept, Number, Save) {Key, TKeyConversion::Conversion},
+#include "tags/riff/RIFFInfoKeys.def"
 }};
+
+// Whether a row's chunk id stood in an earlier row already (a number pair's two properties).
+bool RepeatsChunk(const RIFFInfoKeys::TRow &Row)
+{
+  return std::any_of(RIFFInfoKeys::Rows, &Row,
+                     [&](const RIFFInfoKeys::TRow &Other) { return std::strcmp(Other.Key, Row.Key) == 0; });
+}
+
+bool IsChunkOf(const QString &Key, TPropertySlot Slot)
+{
+  return Key.compare(QLatin1String(RIFFInfoKeys::Key(Slot)), Qt::CaseInsensitive) == 0;
+}
+
+template <typename TTest> bool AnyRowWithChunk(const QString &Key, TTest Test)
+{
+  return std::any_of(std::begin(RIFFInfoKeys::Rows), std::end(RIFFInfoKeys::Rows),
+                     [&](const RIFFInfoKeys::TRow &Row) { return Test(Row) && Key == QLatin1String(Row.Key); });
+}
 
 class TVXAWavPropertyGetter : public TKeyedPropertyGetter
 {
@@ -93,11 +85,6 @@ QString DecodeInfoText(const QByteArray &Data)
 
 QByteArray EncodeInfoText(const QString &Text) { return Text.toUtf8(); }
 
-template <size_t N> bool Contains(const char *const (&List)[N], const QString &Key)
-{
-  return std::any_of(std::begin(List), std::end(List), [&](const char *k) { return Key == QLatin1String(k); });
-}
-
 } // namespace
 
 // --- TVXAWAVCommentField --------------------------------------------------------------------
@@ -106,7 +93,9 @@ bool TVXAWAVCommentField::Exists() const
 {
   if (Text.isEmpty())
     return false;
-  return !Contains(kNumericIds, Key) || Text != QLatin1String("0");
+  const bool numeric =
+      AnyRowWithChunk(Key, [](const RIFFInfoKeys::TRow &Row) { return Row.Numeric != RIFFInfoKeys::Text; });
+  return !numeric || Text != QLatin1String("0");
 }
 
 void TVXAWAVCommentField::LoadFromStream(QIODevice &Stream) { LoadFromStream(Stream, Stream.size()); }
@@ -145,16 +134,17 @@ void TVXAWAVCommentField::SaveToStream(QIODevice &Stream)
 
 QString TVXAWAVCommentField::GetXMLLine() const
 {
-  if (Key.compare(QLatin1String("SBTR"), Qt::CaseInsensitive) == 0)
+  if (IsChunkOf(Key, psSubtracks))
     return TagXMLLines::SubtracksLine(Key, Text);
-  if (Key.compare(QLatin1String("LYRI"), Qt::CaseInsensitive) == 0)
+  if (IsChunkOf(Key, psLyrics))
     return Exists() ? TagXMLLines::LyricsLine(Key, Text) : QString();
   return TVXAAbstractTextField::GetXMLLine();
 }
 
 bool TVXAWAVCommentField::IsForeignChunk() const
 {
-  return Key.compare(QLatin1String("SBTR"), Qt::CaseInsensitive) == 0 || !Contains(kManagedIds, Key);
+  return IsChunkOf(Key, psSubtracks) ||
+         !AnyRowWithChunk(Key, [](const RIFFInfoKeys::TRow &Row) { return Row.Kept == RIFFInfoKeys::Managed; });
 }
 
 // --- TVXAWavTag -----------------------------------------------------------------------------
@@ -231,6 +221,7 @@ void TVXAWavTag::DeleteField(const QString &Key)
 
 void TVXAWavTag::DeleteNumericFields()
 {
-  for (const char *id : kDeletedNumericIds)
-    DeleteField(QString::fromLatin1(id));
+  for (const RIFFInfoKeys::TRow &row : RIFFInfoKeys::Rows)
+    if (row.Numeric == RIFFInfoKeys::Number && !RepeatsChunk(row))
+      DeleteField(QString::fromLatin1(row.Key));
 }

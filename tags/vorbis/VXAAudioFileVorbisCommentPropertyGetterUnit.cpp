@@ -1,10 +1,14 @@
 #include "tags/vorbis/VXAAudioFileVorbisCommentPropertyGetterUnit.h"
 
+#include "tags/vorbis/VorbisCommentKeys.h"
+
 #include <initializer_list>
 
 namespace {
 
 using Helper = TVXAAudioFileHelper;
+
+QLatin1StringView VorbisKey(TPropertySlot Slot) { return QLatin1StringView(VorbisCommentKeys::Key(Slot)); }
 
 } // namespace
 
@@ -29,35 +33,24 @@ TTagNumberPair TVXAAudioFileVorbisCommentPropertyGetter::GetNumberPair(const QSt
 }
 
 // clang-format off
-// Text properties: the first of the keys that gives a non-empty text.
-#define LUMORA_VORBIS_TEXT_PROPERTIES(X)                                                          \
-  X(Artist, "ARTIST") X(Title, "TITLE") X(ISRC, "ISRC") X(Album, "ALBUM") X(Comment, "COMMENT")   \
-  X(Genre, "GENRE") X(Lyrics, "LYRICS") X(FeaturedArtist, "L2_FEAT_ARTIST") X(Subtitle, "PART")   \
-  X(AlbumArtist, "ALBUM_ARTIST", "L2_ALBUM_ARTIST", "WM/ALBUMARTIST")                              \
-  X(Remixer, "VERSION", "INTERPRETED, REMIXED, OR OTHERWISE MODIFIED BY")                          \
-  X(ArtistSortOrder, "L2_ARSO") X(AlbumSortOrder, "L2_ASO") X(TitleSortOrder, "L2_TSO")           \
-  X(BandOrchestra, "ENSEMBLE") X(Biography, "L2_BIO") X(Composer, "COMPOSER")                     \
-  X(Conductor, "CONDUCTOR") X(Copyright, "COPYRIGHT") X(EncodedBy, "ENCODED-BY", "ENCODED BY")    \
-  X(Lyricist, "LYRICIST") X(Mood, "MOOD") X(OriginalFilename, "L2_ORIGINAL_FILENAME")             \
-  X(Preference, "L2_PREFERENCE") X(Publisher, "PUBLISHER", "ORGANIZATION")                        \
-  X(Situation, "L2_SITUATION") X(Studio, "LOCATION") X(Tempo, "L2_TEMPO")                         \
-  X(OriginalAlbum, "L2_ORIGINAL_TITLE") X(OriginalArtist, "L2_ORIGINAL_ARTIST")                   \
-  X(ArtistURL, "L2_ARTIST_URL") X(AudioFileURL, "L2_AUDIO_FILE_URL")                              \
-  X(OriginalLyricist, "L2_ORIGINAL_LYRICIST") X(Language, "L2_LANGUAGE")                          \
-  X(PartOfSeries, "L2_PART_OF_SERIES") X(Subtracks, "L2_SUBTRACKS")                               \
-  X(SetSubtitle, "L2_ALBUM_SUBTITLE") X(AlbumGUID, "L2_ALBUM_GUID")                               \
-  X(Media, "SOURCEMEDIA", "SOURCE") X(EncoderSettings, "ENCODING")                                \
-  X(AlbumArtistSortOrder, "L2_ALBUM_ARTIST_SORT_ORDER") X(CustomField1, "L2_CUSTOM_1")            \
-  X(CustomField2, "L2_CUSTOM_2") X(CustomField3, "L2_CUSTOM_3") X(CustomField4, "L2_CUSTOM_4")    \
-  X(CustomField5, "L2_CUSTOM_5") X(ContentGroup, "L2_CONTENTGROUPDESCRIPTION")                    \
-  X(CommercialURL, "L2_COMMERCIAL_URL") X(RadioStationURL, "L2_RADIOSTATIONURL")                  \
-  X(PublisherURL, "L2_PUBLISHERURL") X(FileOwner, "L2_FILEOWNER")                                 \
-  X(ProducedNotice, "L2_PRODUCEDNOTICE") X(CatalogNumber, "LABELNO")                              \
-  X(MultipleArtists, "L2_MULTIPLE_ARTISTS")
+// Text properties: the first of the property's key and older or other programs' keys that gives a
+// non-empty text.
+#define LUMORA_VORBIS_TEXT_PROPERTIES(X) \
+  X(Artist) X(Title) X(ISRC) X(Album) X(Comment) X(Genre) X(Lyrics) X(FeaturedArtist) \
+  X(Subtitle) X(AlbumArtist, "L2_ALBUM_ARTIST", "WM/ALBUMARTIST") \
+  X(Remixer, "INTERPRETED, REMIXED, OR OTHERWISE MODIFIED BY") X(ArtistSortOrder) \
+  X(AlbumSortOrder) X(TitleSortOrder) X(BandOrchestra) X(Biography) X(Composer) X(Conductor) \
+  X(Copyright) X(EncodedBy, "ENCODED BY") X(Lyricist) X(OriginalFilename) X(Preference) \
+  X(Publisher, "ORGANIZATION") X(Situation) X(Studio) X(Tempo) X(OriginalAlbum) \
+  X(OriginalArtist) X(ArtistURL) X(AudioFileURL) X(OriginalLyricist) X(Language) \
+  X(PartOfSeries) X(Subtracks) X(SetSubtitle) X(AlbumGUID) X(Media, "SOURCE") \
+  X(EncoderSettings) X(AlbumArtistSortOrder) X(CustomField1) X(CustomField2) X(CustomField3) \
+  X(CustomField4) X(CustomField5) X(ContentGroup) X(CommercialURL) X(RadioStationURL) \
+  X(PublisherURL) X(FileOwner) X(ProducedNotice) X(CatalogNumber) X(MultipleArtists)
 
 #define LUMORA_DEFINE_TEXT_GETTER(Name, ...)                                                      \
   QString TVXAAudioFileVorbisCommentPropertyGetter::Get##Name() {                                 \
-    for (const char *key : {__VA_ARGS__}) {                                                       \
+    for (const char *key : {VorbisCommentKeys::Key(ps##Name) __VA_OPT__(,) __VA_ARGS__}) {        \
       const QString text = GetText(QLatin1String(key));                                           \
       if (!text.isEmpty())                                                                        \
         return text;                                                                              \
@@ -68,65 +61,58 @@ LUMORA_VORBIS_TEXT_PROPERTIES(LUMORA_DEFINE_TEXT_GETTER)
 #undef LUMORA_DEFINE_TEXT_GETTER
 // clang-format on
 
-QString TVXAAudioFileVorbisCommentPropertyGetter::GetBPM()
+QString TVXAAudioFileVorbisCommentPropertyGetter::GetMood()
 {
-  return Helper::NormalizeBPM(GetText(QStringLiteral("BPM")));
+  return GetText(QLatin1String(VorbisCommentKeys::LoadedMoodKey));
 }
+
+QString TVXAAudioFileVorbisCommentPropertyGetter::GetBPM() { return Helper::NormalizeBPM(GetText(VorbisKey(psBPM))); }
 QString TVXAAudioFileVorbisCommentPropertyGetter::GetInvolvedPeople()
 {
-  return Helper::ZeroSeparatedToLines(GetText(QStringLiteral("L2_TIPL")));
+  return Helper::ZeroSeparatedToLines(GetText(VorbisKey(psInvolvedPeople)));
 }
 QString TVXAAudioFileVorbisCommentPropertyGetter::GetMusicianCredits()
 {
-  return Helper::ZeroSeparatedToLines(GetText(QStringLiteral("L2_TMCL")));
+  return Helper::ZeroSeparatedToLines(GetText(VorbisKey(psMusicianCredits)));
 }
 
 int TVXAAudioFileVorbisCommentPropertyGetter::GetTrackNumber()
 {
-  return GetNumberPair(QStringLiteral("TRACKNUMBER")).Number;
+  return GetNumberPair(VorbisKey(psTrackNumber)).Number;
 }
-int TVXAAudioFileVorbisCommentPropertyGetter::GetTrackCount()
-{
-  return GetNumberPair(QStringLiteral("TRACKNUMBER")).Count;
-}
-int TVXAAudioFileVorbisCommentPropertyGetter::GetDiscNumber()
-{
-  return GetNumberPair(QStringLiteral("DISCNUMBER")).Number;
-}
-int TVXAAudioFileVorbisCommentPropertyGetter::GetDiscCount()
-{
-  return GetNumberPair(QStringLiteral("DISCNUMBER")).Count;
-}
+int TVXAAudioFileVorbisCommentPropertyGetter::GetTrackCount() { return GetNumberPair(VorbisKey(psTrackNumber)).Count; }
+int TVXAAudioFileVorbisCommentPropertyGetter::GetDiscNumber() { return GetNumberPair(VorbisKey(psDiscNumber)).Number; }
+int TVXAAudioFileVorbisCommentPropertyGetter::GetDiscCount() { return GetNumberPair(VorbisKey(psDiscNumber)).Count; }
 int TVXAAudioFileVorbisCommentPropertyGetter::GetRating()
 {
-  return Helper::StrToIntDef(GetText(QStringLiteral("L2_RATING")), -1);
+  return Helper::StrToIntDef(GetText(VorbisKey(psRating)), -1);
 }
 int TVXAAudioFileVorbisCommentPropertyGetter::GetObscure()
 {
-  return Helper::StrToIntDef(GetText(QStringLiteral("L2_OBSCURE")), -1);
+  return Helper::StrToIntDef(GetText(VorbisKey(psObscure)), -1);
 }
 int TVXAAudioFileVorbisCommentPropertyGetter::GetReleaseType()
 {
-  return quint8(Helper::StrToIntDef(GetText(QStringLiteral("L2_RELEASE_TYPE")), 0));
+  return quint8(Helper::StrToIntDef(GetText(VorbisKey(psReleaseType)), 0));
 }
 int TVXAAudioFileVorbisCommentPropertyGetter::GetQuality()
 {
-  return quint8(Helper::StrToIntDef(GetText(QStringLiteral("L2_QUALITY")), 0));
+  return quint8(Helper::StrToIntDef(GetText(VorbisKey(psQuality)), 0));
 }
 
 TTagDateTime TVXAAudioFileVorbisCommentPropertyGetter::GetOriginalReleaseYear()
 {
-  return Helper::TextToDate(GetText(QStringLiteral("L2_ORIGINAL_DATE")));
+  return Helper::TextToDate(GetText(VorbisKey(psOriginalReleaseYear)));
 }
 TTagDateTime TVXAAudioFileVorbisCommentPropertyGetter::GetRecordingYear()
 {
-  return Helper::TextToDate(GetText(QStringLiteral("DATE")));
+  return Helper::TextToDate(GetText(VorbisKey(psRecordingYear)));
 }
 TTagDateTime TVXAAudioFileVorbisCommentPropertyGetter::GetTaggingTime()
 {
-  return Helper::TextToDate(GetText(QStringLiteral("L2_TAGGING_TIME")));
+  return Helper::TextToDate(GetText(VorbisKey(psTaggingTime)));
 }
 TTagDateTime TVXAAudioFileVorbisCommentPropertyGetter::GetReleaseYear()
 {
-  return Helper::TextToDate(GetText(QStringLiteral("L2_RELEASE_YEAR")));
+  return Helper::TextToDate(GetText(VorbisKey(psReleaseYear)));
 }

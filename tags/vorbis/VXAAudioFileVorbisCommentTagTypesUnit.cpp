@@ -4,11 +4,13 @@
 #include "tags/ByteOrder.h"
 #include "tags/LittleEndianStream.h"
 #include "tags/VXAAudioFileHelperUnit.h"
+#include "tags/vorbis/VorbisCommentKeys.h"
 
 #include <QFile>
 #include <QSet>
 
 #include <algorithm>
+#include <initializer_list>
 
 namespace {} // namespace
 
@@ -45,7 +47,8 @@ void TVXAVorbisCommentField::LoadFromBytes(QByteArrayView Raw)
   const QByteArrayView value = Raw.sliced(eq + 1);
   Text = IsRawValueKey(Key) ? QString::fromLatin1(value) : QString::fromUtf8(value);
   // No key of another length spells this one in capitals: most keys skip the conversion.
-  if (Key.size() == 9 && Key.toUpper() == QLatin1String("L2_RATING")) {
+  static constexpr QLatin1StringView rating(VorbisCommentKeys::Key(psRating));
+  if (Key.size() == rating.size() && Key.toUpper() == rating) {
     const int n = TVXAAudioFileHelper::StrToIntDef(Text, 0) % 256;
     if (n >= 1 && n <= 5)
       Text = TVXAAudioFileHelper::RatingTextToByteText(Text);
@@ -78,13 +81,13 @@ void TVXAVorbisCommentField::SetKeyValue(const QString &AKey, const QString &AVa
 
 QString TVXAVorbisCommentField::GetXMLLine() const
 {
-  if (Key.compare(QLatin1String("L2_SUBTRACKS"), Qt::CaseInsensitive) == 0) {
+  if (Key.compare(QLatin1String(VorbisCommentKeys::Key(psSubtracks)), Qt::CaseInsensitive) == 0) {
     QString value = Text;
     value.remove(QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"));
     return QStringLiteral("  <TagField name=\"%1\" description=\"%2\">%3</TagField>")
         .arg(Key.toUpper(), QString(), value);
   }
-  if (Key.compare(QLatin1String("LYRICS"), Qt::CaseInsensitive) == 0) {
+  if (Key.compare(QLatin1String(VorbisCommentKeys::Key(psLyrics)), Qt::CaseInsensitive) == 0) {
     if (!Exists())
       return QString();
     return QStringLiteral("  <TagField name=\"%1\" language=\"%2\" description=\"%3\" content=\"%4\"/>")
@@ -96,83 +99,21 @@ QString TVXAVorbisCommentField::GetXMLLine() const
 
 bool TVXAVorbisCommentField::IsMappedKey(const QString &AKey)
 {
-  static const QSet<QString> keys = {"TITLE",
-                                     "VERSION",
-                                     "ALBUM",
-                                     "TRACKNUMBER",
-                                     "ARTIST",
-                                     "ORGANIZATION",
-                                     "COMMENT",
-                                     "GENRE",
-                                     "DATE",
-                                     "LOCATION",
-                                     "COPYRIGHT",
-                                     "PUBLISHER",
-                                     "ISRC",
-                                     "LABELNO",
-                                     "SOURCEMEDIA",
-                                     "ENCODED-BY",
-                                     "ENCODING",
-                                     "COMPOSER",
-                                     "LYRICIST",
-                                     "CONDUCTOR",
-                                     "ENSEMBLE",
-                                     "PART",
-                                     "RATING",
-                                     "MOOD",
-                                     "LYRICS",
-                                     "DISCNUMBER",
-                                     "BPM",
-                                     "L2_SUBTITLE",
-                                     "L2_ALBUM_SUBTITLE",
-                                     "L2_BAND_ORCH",
-                                     "L2_FEAT_ARTIST",
-                                     "L2_RATING",
-                                     "L2_MOOD",
-                                     "L2_SITUATION",
-                                     "L2_PREFERENCE",
-                                     "L2_TEMPO",
-                                     "L2_RELEASE_TYPE",
-                                     "L2_RELEASE_YEAR",
-                                     "L2_ASO",
-                                     "L2_ARSO",
-                                     "L2_TSO",
-                                     "L2_BIO",
-                                     "L2_CONDUCTOR",
-                                     "L2_COMP",
-                                     "L2_ENCODEDBY",
-                                     "L2_FILEOWNER",
-                                     "L2_ALBUM_ARTIST",
-                                     "L2_SUBTRACKS",
-                                     "L2_LYRICS",
-                                     "L2_LYRICIST",
-                                     "L2_ORIGINAL_FILENAME",
-                                     "L2_ORIGINAL_TITLE",
-                                     "L2_ORIGINAL_ARTIST",
-                                     "L2_ARTIST_URL",
-                                     "L2_AUDIO_FILE_URL",
-                                     "L2_LANGUAGE",
-                                     "L2_ORIGINAL_LYRICIST",
-                                     "L2_PART_OF_SERIES",
-                                     "L2_TAGGING_TIME",
-                                     "L2_QUALITY",
-                                     "L2_ORIGINAL_DATE",
-                                     "L2_ALBUM_GUID",
-                                     "L2_MEDIA",
-                                     "L2_SOFTWARE_SETTINGS",
-                                     "L2_COMMERCIAL_URL",
-                                     "L2_CONTENTGROUPDESCRIPTION",
-                                     "L2_PRODUCEDNOTICE",
-                                     "L2_PUBLISHERURL",
-                                     "L2_RADIOSTATIONURL",
-                                     "L2_TIPL",
-                                     "L2_TMCL",
-                                     "L2_CATALOG_NUMBER",
-                                     "L2_ISRC",
-                                     "REPLAYGAIN_TRACK_PEAK",
-                                     "REPLAYGAIN_TRACK_GAIN",
-                                     "REPLAYGAIN_ALBUM_PEAK",
-                                     "REPLAYGAIN_ALBUM_GAIN"};
+  // Besides the properties' names: the mood as loading names it, older and other programs' names
+  // (which loading renames to the properties'), the rating other programs keep and the replay gain.
+  static const QSet<QString> keys = [] {
+    QSet<QString> made;
+    for (const VorbisCommentKeys::TRow &row : VorbisCommentKeys::Rows)
+      if (row.Kept == VorbisCommentKeys::Managed)
+        made.insert(QLatin1String(row.Key));
+    made.insert(QLatin1String(VorbisCommentKeys::LoadedMoodKey));
+    for (const char *key : {"ORGANIZATION", "RATING", "L2_SUBTITLE", "L2_BAND_ORCH", "L2_CONDUCTOR", "L2_COMP",
+                            "L2_ENCODEDBY", "L2_ALBUM_ARTIST", "L2_LYRICS", "L2_LYRICIST", "L2_MEDIA",
+                            "L2_SOFTWARE_SETTINGS", "L2_CATALOG_NUMBER", "L2_ISRC", "REPLAYGAIN_TRACK_PEAK",
+                            "REPLAYGAIN_TRACK_GAIN", "REPLAYGAIN_ALBUM_PEAK", "REPLAYGAIN_ALBUM_GAIN"})
+      made.insert(QLatin1String(key));
+    return made;
+  }();
   return keys.contains(AKey);
 }
 
@@ -180,7 +121,7 @@ bool TVXAVorbisCommentField::IsPreservedField(const QString &AKey)
 {
   static const char *const always[] = {"REPLAYGAIN_TRACK_PEAK",         "REPLAYGAIN_TRACK_GAIN",
                                        "REPLAYGAIN_ALBUM_PEAK",         "REPLAYGAIN_ALBUM_GAIN",
-                                       "REPLAYGAIN_REFERENCE_LOUDNESS", "L2_SUBTRACKS"};
+                                       "REPLAYGAIN_REFERENCE_LOUDNESS", VorbisCommentKeys::Key(psSubtracks)};
   for (const char *k : always)
     if (AKey.compare(QLatin1String(k), Qt::CaseInsensitive) == 0)
       return true;

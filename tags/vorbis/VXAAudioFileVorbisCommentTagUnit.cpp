@@ -5,6 +5,7 @@
 #include "tags/vorbis/OggCommentRewriter.h"
 #include "tags/vorbis/StrCommentsUnit.h"
 #include "tags/vorbis/VXAAudioFileVorbisCommentPropertyGetterUnit.h"
+#include "tags/vorbis/VorbisCommentKeys.h"
 
 #include <QFile>
 
@@ -166,7 +167,7 @@ void TVXAAudioFileVorbisCommentTag::SetFieldTextAmong(const QString &Key, const 
   } else if (auto *comment = dynamic_cast<TVXAVorbisCommentField *>(found)) {
     comment->Text = Value;
   }
-  if (Key == QLatin1String("L2_RATING"))
+  if (Key == QLatin1String(VorbisCommentKeys::Key(psRating)))
     CopyOwnRatingToRating();
 }
 
@@ -186,21 +187,23 @@ void TVXAAudioFileVorbisCommentTag::SetFLACMode(bool Value)
 
 void TVXAAudioFileVorbisCommentTag::NormalizeFieldKey(TVXAVorbisCommentField &Field) const
 {
-  static const std::pair<const char *, const char *> aliases[] = {{"ORGANIZATION", "PUBLISHER"},
-                                                                  {"L2_BAND_ORCH", "ENSEMBLE"},
-                                                                  {"L2_ISRC", "ISRC"},
-                                                                  {"L2_MOOD", "MOOD"},
-                                                                  {"L2_CATALOG_NUMBER", "LABELNO"},
-                                                                  {"L2_MEDIA", "SOURCEMEDIA"},
-                                                                  {"L2_ENCODEDBY", "ENCODED-BY"},
-                                                                  {"L2_SOFTWARE_SETTINGS", "ENCODING"},
-                                                                  {"L2_COMP", "COMPOSER"},
-                                                                  {"L2_LYRICIST", "LYRICIST"},
-                                                                  {"L2_SUBTITLE", "PART"},
-                                                                  {"L2_CONDUCTOR", "CONDUCTOR"},
-                                                                  {"L2_CD", "DISCNUMBER"},
-                                                                  {"L2_BPM", "BPM"},
-                                                                  {"L2_LYRICS", "LYRICS"}};
+  // Older and other programs' names of the properties' fields.
+  static const std::pair<const char *, const char *> aliases[] = {
+      {"ORGANIZATION", VorbisCommentKeys::Key(psPublisher)},
+      {"L2_BAND_ORCH", VorbisCommentKeys::Key(psBandOrchestra)},
+      {"L2_ISRC", VorbisCommentKeys::Key(psISRC)},
+      {VorbisCommentKeys::Key(psMood), VorbisCommentKeys::LoadedMoodKey},
+      {"L2_CATALOG_NUMBER", VorbisCommentKeys::Key(psCatalogNumber)},
+      {"L2_MEDIA", VorbisCommentKeys::Key(psMedia)},
+      {"L2_ENCODEDBY", VorbisCommentKeys::Key(psEncodedBy)},
+      {"L2_SOFTWARE_SETTINGS", VorbisCommentKeys::Key(psEncoderSettings)},
+      {"L2_COMP", VorbisCommentKeys::Key(psComposer)},
+      {"L2_LYRICIST", VorbisCommentKeys::Key(psLyricist)},
+      {"L2_SUBTITLE", VorbisCommentKeys::Key(psSubtitle)},
+      {"L2_CONDUCTOR", VorbisCommentKeys::Key(psConductor)},
+      {"L2_CD", VorbisCommentKeys::Key(psDiscNumber)},
+      {"L2_BPM", VorbisCommentKeys::Key(psBPM)},
+      {"L2_LYRICS", VorbisCommentKeys::Key(psLyrics)}};
   // Every alias begins with "O" or "L": the common keys are passed at the first letter.
   if (!Field.Key.startsWith(QLatin1Char('O')) && !Field.Key.startsWith(QLatin1Char('L')))
     return;
@@ -214,15 +217,15 @@ void TVXAAudioFileVorbisCommentTag::NormalizeFieldKey(TVXAVorbisCommentField &Fi
 void TVXAAudioFileVorbisCommentTag::CopyRatingToOwnRating()
 {
   auto *rating = dynamic_cast<TVXAVorbisCommentField *>(FindField(QStringLiteral("RATING")));
-  if (!rating || FindField(QStringLiteral("L2_RATING")))
+  if (!rating || FindField(QLatin1String(VorbisCommentKeys::Key(psRating))))
     return;
   const int n = TVXAAudioFileHelper::StrToIntDef(rating->Text, 0) * 51;
-  SetFieldText(QStringLiteral("L2_RATING"), n > 0 ? QString::number(n) : QString());
+  SetFieldText(QLatin1String(VorbisCommentKeys::Key(psRating)), n > 0 ? QString::number(n) : QString());
 }
 
 void TVXAAudioFileVorbisCommentTag::CopyOwnRatingToRating()
 {
-  auto *own = dynamic_cast<TVXAVorbisCommentField *>(FindField(QStringLiteral("L2_RATING")));
+  auto *own = dynamic_cast<TVXAVorbisCommentField *>(FindField(QLatin1String(VorbisCommentKeys::Key(psRating))));
   if (!own)
     return;
   const int n = TVXAAudioFileHelper::StrToIntDef(own->Text, 0) / 51;

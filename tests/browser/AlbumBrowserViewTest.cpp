@@ -133,7 +133,7 @@ TEST_P(AlbumBrowserView, Event132ResetsTheFilterAndFocusesTheAlbum)
     action->setChecked(action->data().toInt() == 8);
   Browser->FilterActionExecute();
   ASSERT_EQ(AlbumView.Count(), 2);
-  FireBrowserEvent(132, AlbumOf("Help"));
+  FireBrowserEvent(BrowserEvent::evAlbumInAlbumBrowser, AlbumOf("Help"));
   EXPECT_EQ(AlbumView.Count(), 7);
   EXPECT_EQ(Focused().toStdString(), "Help");
   EXPECT_FALSE(Browser->AlbumFilterFrame()->AnyReleaseTypeChecked());

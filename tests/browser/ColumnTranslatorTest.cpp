@@ -1,5 +1,5 @@
 #include "viewkit/ColumnTranslatorUnit.h"
-#include "database/schema/DBCreatorSQL.h"
+#include "database/schema/DBCreatorSql.h"
 #include "platform/AdoConnection.h"
 #include "ui/translation/LumoraTranslationEngineUnit.h"
 

@@ -178,10 +178,10 @@ TEST_F(FileBrowser, ListsAudioFilesAndTheExtraExtensionsWithTheirDatabaseState)
   // The music library's folder choice shows a folder without its subfolders.
   QDir().mkpath(Music + "/sub");
   ASSERT_TRUE(QFile::copy(Music + "/known.mp3", Music + "/sub/deeper.mp3"));
-  FireBrowserEvent(159, Music + "/sub");
+  FireBrowserEvent(BrowserEvent::evShowFolder, Music + "/sub");
   view.GetContainer()->WaitForReading();
   EXPECT_EQ(Rows(), QStringList({"deeper.mp3"}));
-  FireBrowserEvent(79);
+  FireBrowserEvent(BrowserEvent::evDatabaseClosed);
   EXPECT_TRUE(Rows().isEmpty());
   EXPECT_TRUE(Events.Lines.contains("106 -1"));
 }
@@ -324,10 +324,10 @@ TEST_F(FileBrowser, TheShownFolderAloneOrWithItsSubFolders)
         names << name;
     return names;
   };
-  FireBrowserEvent(159, Music);
+  FireBrowserEvent(BrowserEvent::evShowFolder, Music);
   EXPECT_EQ(audio(), (QStringList{"known.mp3", "stranger.mp3"}));
   TStoredFilesUnderRequest recursive;
-  FireBrowserEvent(159, Music, &recursive);
+  FireBrowserEvent(BrowserEvent::evShowFolder, Music, &recursive);
   EXPECT_EQ(audio(), (QStringList{"deeper.mp3", "known.mp3", "stranger.mp3"}));
 }
 

@@ -166,12 +166,12 @@ TEST_P(MusicLibraryFilterPanel, EventsResetTheFilterAndShowOrHideThePanel)
   panel->FilterControl()->SetQueryField(*ArtistBeginsWith("ABBA"));
   panel->ApplyButton()->click();
   ASSERT_TRUE(QFile::exists(FilterFile));
-  FireBrowserEvent(96, -1);
+  FireBrowserEvent(BrowserEvent::evManagementFinished, -1);
   EXPECT_FALSE(QFile::exists(FilterFile)) << "a filter reset saves the empty filter";
   EXPECT_TRUE(View->GetFilterSql().IsEmpty());
-  FireBrowserEvent(146, -1);
+  FireBrowserEvent(BrowserEvent::evLibraryFilterHidden, -1);
   EXPECT_TRUE(panel->isHidden());
-  FireBrowserEvent(145, -1);
+  FireBrowserEvent(BrowserEvent::evLibraryFilterShown, -1);
   EXPECT_FALSE(panel->isHidden());
 }
 

@@ -373,12 +373,12 @@ TEST_F(ThumbnailBrowser, ActivationAfterAFillRebuildsTheCells)
   MakeAlbums({{"Aqua", "Aquarium", 2, 0, 1997}});
   view.Activate();
   EXPECT_EQ(view.CellCount(), 1) << "nothing was filled meanwhile";
-  FireBrowserEvent(107);
+  FireBrowserEvent(BrowserEvent::evTrackListFilled);
   view.Activate();
   EXPECT_EQ(view.CellCount(), 2);
   TLumoraSession::GetSession()->SetThumbnailMode(true);
   MakeAlbums({{"Kim", "Demo", 0, 0, 2000}});
-  FireBrowserEvent(106);
+  FireBrowserEvent(BrowserEvent::evThumbnailsFilled);
   EXPECT_EQ(view.CellCount(), 3) << "a fill in thumbnail mode rebuilds at once";
 }
 

@@ -195,16 +195,16 @@ TEST_F(VXAContainer, SelectionQueries)
   EXPECT_EQ(summary.TotalLength, QStringLiteral("00:00:00"));
   EXPECT_EQ(summary.AverageLength, QStringLiteral("N/A"));
   QString filter = "old";
-  Container->GetSelectedDetailFilter(false, filter);
+  Container->Selection().GetSelectedDetailFilter(false, filter);
   EXPECT_EQ(filter, QString());
   EXPECT_EQ(Container->GetFirstSelectedDetailID(), -1);
 
   Fill();
   SelectIds({3, 7});
-  Container->GetSelectedDetailFilter(false, filter);
+  Container->Selection().GetSelectedDetailFilter(false, filter);
   EXPECT_EQ(filter, QStringLiteral("detail_ID=3 OR detail_ID=7"));
   QString ids;
-  Container->GetSelectedDetailIDsSpaced(ids);
+  Container->Selection().GetSelectedDetailIDsSpaced(ids);
   EXPECT_EQ(ids, QStringLiteral("3, 7"));
   const qint64 threeGiB = qint64(3) << 30;
   for (int row : {2, 6}) {
@@ -223,9 +223,9 @@ TEST_F(VXAContainer, SelectionQueries)
   EXPECT_EQ(summary.AverageBitrate, 104);
   EXPECT_DOUBLE_EQ(summary.AverageRating, 51);
 
-  Container->SelectByFileType(true, true, true, false, false, false, false);
+  Container->SelectionChanges().SelectByFileType(true, true, true, false, false, false, false);
   EXPECT_EQ(Container->GetSelectedCount(), 9);
-  Container->SelectByFileType(false, false, false, true, false, false, false);
+  Container->SelectionChanges().SelectByFileType(false, false, false, true, false, false, false);
   QString text;
   Container->GetSelectedDetailIDsText(text);
   EXPECT_EQ(text, QStringLiteral("1,5,6,7,8,9"));
@@ -278,7 +278,7 @@ TEST_F(VXAContainer, MovesAndDragRulesReorderABlock)
   EXPECT_EQ(Order(), QList<int>({1, 2, 4, 5, 3, 6, 7, 8, 9}));
 
   // Grabbed on the second row of the block (row 3): the block cannot go above the top.
-  Container->TreeMouseDown(3);
+  Container->SelectionChanges().TreeMouseDown(3);
   Container->TreeStartDrag();
   EXPECT_FALSE(Container->AcceptsDrop(0));
   EXPECT_TRUE(Container->AcceptsDrop(1));
@@ -288,7 +288,7 @@ TEST_F(VXAContainer, MovesAndDragRulesReorderABlock)
   EXPECT_TRUE(Container->AcceptsDrop(8));
   Container->DropOn(8);
   EXPECT_EQ(Order(), QList<int>({1, 2, 3, 6, 7, 8, 9, 4, 5}));
-  EXPECT_EQ(Container->GetLastSelectedIndex(), 8);
+  EXPECT_EQ(Container->Selection().GetLastSelectedIndex(), 8);
 }
 
 } // namespace VXAContainerTest_cpp

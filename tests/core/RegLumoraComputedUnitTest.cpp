@@ -1,20 +1,7 @@
 #include "core/types/IntegerListUnit.h"
 #include "core/settings/RegLumoraUnit.h"
 
-#ifdef LUMORA_REG_SPECIAL_DECLARED
 using TStore = TRegLumora;
-#else
-// Until the store's class includes its special accessors, they are tested on a subclass that does.
-class TRegLumoraLocal : public TRegLumora
-{
-public:
-  using TRegLumora::TRegLumora;
-#include "core/settings/RegLumoraComputed.inc"
-};
-#define LUMORA_REG_SPECIAL_CLASS TRegLumoraLocal
-#include "core/settings/RegLumoraComputedUnit.cpp"
-using TStore = TRegLumoraLocal;
-#endif
 
 #include "core/settings/DesktopGeometryUnit.h"
 #include "core/settings/PasswordVaultUnit.h"

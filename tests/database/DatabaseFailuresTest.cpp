@@ -3,9 +3,9 @@
 // locked by another program (sqlite3), a file damaged in its middle, a disk that is full (a small
 // memory file system), and text beyond Latin-1 on a server whose default is latin1.
 
-#include "database/ServerDatabaseSqlUnit.h"
+#include "database/ServerDatabaseSql.h"
 #include "database/DatabaseEnvironment.h"
-#include "database/schema/DBCreatorSQL.h"
+#include "database/schema/DBCreatorSql.h"
 #include "platform/AdoDataSet.h"
 
 #include "PrivateMariaDb.h"

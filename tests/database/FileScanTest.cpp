@@ -3,7 +3,7 @@
 #include "core/journal/LoggerUnit.h"
 #include "core/files/RecursiveScanUnit.h"
 #include "database/adding/FileAddThreadUnit.h"
-#include "database/ManagementSqlUnit.h"
+#include "database/ManagementSql.h"
 #include "platform/drives/Drives.h"
 
 #include <QDateTime>

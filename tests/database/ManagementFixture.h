@@ -5,7 +5,7 @@
 #include "core/EventCodes.h"
 #include "core/events/LumoraEventManagersUnit.h"
 #include "database/management/ManagementDataModuleUnit.h"
-#include "database/schema/DBCreatorSQL.h"
+#include "database/schema/DBCreatorSql.h"
 #include "database/schema/DatabaseCreatorUnit.h"
 #include "platform/AdoDataSet.h"
 

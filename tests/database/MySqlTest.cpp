@@ -1,5 +1,5 @@
 #include "database/collection/DataModuleLumora.h"
-#include "database/schema/DBCreatorSQL.h"
+#include "database/schema/DBCreatorSql.h"
 #include "database/schema/UpgradeDataModule.h"
 #include "platform/AdoDataSet.h"
 #include "platform/MessageBoxService.h"

@@ -1,6 +1,6 @@
 #include "database/DatabaseEnvironment.h"
 #include "database/PlannerStatistics.h"
-#include "database/schema/DBCreatorSQL.h"
+#include "database/schema/DBCreatorSql.h"
 #include "database/schema/DatabaseCreatorUnit.h"
 #include "database/schema/UpgradeDataModule.h"
 #include "platform/AdoDataSet.h"

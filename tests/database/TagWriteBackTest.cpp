@@ -4,7 +4,7 @@
 #include "FacadeTestSupport.h"
 #include "ManagementFixture.h"
 
-#include "audiofile/AbstractPlayerUnit.h"
+#include "audiofile/PlayerGuardViewUnit.h"
 #include "audiofile/CacheHandlerUnit.h"
 #include "audiofile/VXAAudioFileUnit.h"
 #include "core/app/LumoraSessionUnit.h"

@@ -156,7 +156,7 @@ TEST_F(HTMLEditFormsTest, LinksAreInsertedOverTheSelectionInTheStoredFormAndKept
         preselected = Selected;
         return Kind == TAbstractHTMLEditForm::lkArtist ? QStringLiteral("O'Neil \\ \"x\"") : QString();
       });
-  const int genre = Mib->GetGenreID(QStringLiteral("Rock"));
+  const int genre = Mib->Genres().GetGenreID(QStringLiteral("Rock"));
   WhenShown<TGenreHTMLEditForm>(
       [&](TGenreHTMLEditForm &Form) {
         SetBody(Form, QStringLiteral("Played with ONeil and friends"));
@@ -177,7 +177,7 @@ TEST_F(HTMLEditFormsTest, LinksAreInsertedOverTheSelectionInTheStoredFormAndKept
   QString artists;
   Mib->GetValueList(0, artists);
   EXPECT_EQ(offered.join(QLatin1Char('\n')) + QLatin1Char('\n'), artists);
-  const QString stored = Mib->GetGenreDefinition(genre);
+  const QString stored = Mib->Genres().GetGenreDefinition(genre);
   EXPECT_EQ(
       stored.toStdString(),
       "Played with <a href=\"JavaScript: window.external.ShowArtist('O\\'Neil \\\\ \\&quot;x\\&quot;');\">ONeil</a> "
@@ -191,7 +191,7 @@ TEST_F(HTMLEditFormsTest, LinksAreInsertedOverTheSelectionInTheStoredFormAndKept
   // Opened again and saved untouched: the stored link form stays.
   WhenShown<TGenreHTMLEditForm>([](TGenreHTMLEditForm &) {}, true);
   ASSERT_TRUE(TGenreHTMLEditForm::EditGenreDefinition(*Mib, QStringLiteral("Rock")));
-  EXPECT_EQ(Mib->GetGenreDefinition(genre).toStdString(), stored.toStdString());
+  EXPECT_EQ(Mib->Genres().GetGenreDefinition(genre).toStdString(), stored.toStdString());
 }
 
 TEST_F(HTMLEditFormsTest, TheLinkActionsChooseInTheSelectLinkAndSelectAlbumWindowsPreselectingTheSelectedText)
@@ -222,7 +222,7 @@ TEST_F(HTMLEditFormsTest, TheLinkActionsChooseInTheSelectLinkAndSelectAlbumWindo
       true);
   ASSERT_TRUE(TGenreHTMLEditForm::EditGenreDefinition(*Mib, QStringLiteral("Disco")));
   EXPECT_EQ(shown, QStringList({QStringLiteral("Select Link:Kano"), QStringLiteral("Select Album:Holiday/2")}));
-  EXPECT_EQ(Mib->GetGenreDefinition(Mib->GetGenreID(QStringLiteral("Disco"))).toStdString(),
+  EXPECT_EQ(Mib->Genres().GetGenreDefinition(Mib->Genres().GetGenreID(QStringLiteral("Disco"))).toStdString(),
             "Like <a href=\"JavaScript: window.external.ShowArtist('Kano');\">kano</a> on "
             "<a href=\"JavaScript: window.external.ShowAlbumLink('2');\">holiday</a>");
 }
@@ -231,8 +231,8 @@ TEST_F(HTMLEditFormsTest, TheStyleIsRenamedBeforeItsDefinitionIsStoredTheCategor
 {
   if (IsSkipped())
     GTEST_SKIP();
-  const int category = Mib->AddGenreCategory(QStringLiteral("Electronic"));
-  const int style = Mib->AddGenreStyle(category, QStringLiteral("House"));
+  const int category = Mib->Genres().AddGenreCategory(QStringLiteral("Electronic"));
+  const int style = Mib->Genres().AddGenreStyle(category, QStringLiteral("House"));
   Main->Execute(QStringLiteral("CREATE TABLE edit_log (what TEXT)"));
   Main->Execute(QStringLiteral("CREATE TRIGGER log_name AFTER UPDATE OF genre_style_name ON tblGenreStyles "
                                "BEGIN INSERT INTO edit_log VALUES ('name ' || NEW.genre_style_id); END"));
@@ -296,7 +296,7 @@ TEST_F(HTMLEditFormsTest, ThePublisherDialogStoresProfileCountryAndPageOnOkWhile
   QApplication::clipboard()->clear();
 
   // Remove, then Cancel: the logo stays removed, nothing else changes.
-  Mib->SetLabelPictureFromFile(QStringLiteral("Polar"), logoFile);
+  Mib->Pictures().SetLabelPictureFromFile(QStringLiteral("Polar"), logoFile);
   ASSERT_EQ(Sqlite3(QStringLiteral("SELECT LabelPicture IS NOT NULL FROM tblLabels WHERE Label_ID=%1").arg(label)),
             "1");
   WhenShown<TLabelHTMLEditForm>(

@@ -106,7 +106,7 @@ t = ID3(sys.argv[1]); t.save(sys.argv[1], v1=2)
   Main->Execute(QStringLiteral("UPDATE tblDetail SET TotalArtists=2 WHERE filename='06.mp3'"));
   ASSERT_TRUE(QFile::remove(File(4)));
   ASSERT_TRUE(QFile::remove(File(5)));
-  Mib->StoreArtistPicture(Jpeg(), QStringLiteral("Solo"));
+  Mib->Pictures().StoreArtistPicture(Jpeg(), QStringLiteral("Solo"));
   const QString untouched = Read({File(6)});
 
   QStringList asked;

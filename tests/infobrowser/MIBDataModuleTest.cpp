@@ -187,21 +187,21 @@ TEST_F(MIBDataModuleTest, AlbumsReviewsAndGenres)
   // A category with two styles; genres on the category and on both styles.
   Main->Execute(QStringLiteral("DELETE FROM tblGenres"));
   Main->Execute(QStringLiteral("DELETE FROM tblGenreStyles"));
-  const int category = Mib->AddGenreCategory(QStringLiteral("Electronic"));
-  const int house = Mib->AddGenreStyle(category, QStringLiteral("House"));
-  const int techno = Mib->AddGenreStyle(category, QStringLiteral("Techno"));
-  const int other = Mib->AddGenreCategory(QStringLiteral("Other"));
+  const int category = Mib->Genres().AddGenreCategory(QStringLiteral("Electronic"));
+  const int house = Mib->Genres().AddGenreStyle(category, QStringLiteral("House"));
+  const int techno = Mib->Genres().AddGenreStyle(category, QStringLiteral("Techno"));
+  const int other = Mib->Genres().AddGenreCategory(QStringLiteral("Other"));
   for (const auto &[genre, style] :
        {std::pair{QStringLiteral("Deep House"), house}, std::pair{QStringLiteral("Detroit"), techno},
         std::pair{QStringLiteral("Electro"), category}, std::pair{QStringLiteral("Loose"), other}})
     Main->Execute(QStringLiteral("UPDATE tblGenres SET genre_style_id=? WHERE Genre_ID=?"),
-                  {style, Mib->GetGenreID(genre)});
+                  {style, Mib->Genres().GetGenreID(genre)});
   QString style, parent;
-  Mib->GetGenreStyleAndCategory(QStringLiteral("Deep House"), style, parent);
+  Mib->Genres().GetGenreStyleAndCategory(QStringLiteral("Deep House"), style, parent);
   EXPECT_EQ(style + QLatin1Char('/') + parent, "House/Electronic");
-  Mib->GetGenreStyleAndCategory(QStringLiteral("Loose"), style, parent);
+  Mib->Genres().GetGenreStyleAndCategory(QStringLiteral("Loose"), style, parent);
   EXPECT_EQ(style + QLatin1Char('/') + parent, "/");
-  Mib->DeleteGenreCategory(category);
+  Mib->Genres().DeleteGenreCategory(category);
   EXPECT_EQ(Sqlite3(QStringLiteral("SELECT GenreName, IFNULL(genre_style_id, 'NULL') FROM tblGenres ORDER BY 1")),
             QStringLiteral("Deep House|NULL\nDetroit|NULL\nElectro|NULL\nLoose|%1").arg(other));
   EXPECT_EQ(Sqlite3(QStringLiteral("SELECT genre_style_name FROM tblGenreStyles")), "Other");

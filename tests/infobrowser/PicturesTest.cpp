@@ -41,8 +41,8 @@ TEST_F(PicturesTest, PicturesAreFittedAndStoredAsJpeg)
 {
   Mib->GetArtistID(QStringLiteral("Small"), true);
   Mib->GetArtistID(QStringLiteral("Wide"), true);
-  Mib->SetArtistPictureFromFile(QStringLiteral("Small"), MakePng(100, 80));
-  Mib->SetArtistPictureFromFile(QStringLiteral("Wide"), MakePng(400, 200));
+  Mib->Pictures().SetArtistPictureFromFile(QStringLiteral("Small"), MakePng(100, 80));
+  Mib->Pictures().SetArtistPictureFromFile(QStringLiteral("Wide"), MakePng(400, 200));
   EXPECT_EQ(Identify(Stored(QStringLiteral("Small"))), "JPEG 100 80");
   EXPECT_EQ(Identify(Stored(QStringLiteral("Wide"))), "JPEG 128 128");
   // The wide picture fills the middle 64 rows; the window colour is above and below it.
@@ -63,13 +63,13 @@ TEST_F(PicturesTest, NothingIsStoredForAnUnreadableFileOrACancelledDialog)
   Mib->GetArtistID(QStringLiteral("Artist"), true);
   const QString broken = Folder + QStringLiteral("/broken.png");
   lumora::test::WriteFile(broken, "not a picture");
-  Mib->SetArtistPictureFromFile(QStringLiteral("Artist"), broken);
+  Mib->Pictures().SetArtistPictureFromFile(QStringLiteral("Artist"), broken);
   ChosenFile.clear();
-  Mib->SetArtistPictureFromFile(QStringLiteral("Artist"), QString());
+  Mib->Pictures().SetArtistPictureFromFile(QStringLiteral("Artist"), QString());
   EXPECT_EQ(DialogShown, 1);
   EXPECT_TRUE(Value(QStringLiteral("SELECT ArtistPicture FROM tblArtists")).isNull());
   ChosenFile = MakePng(10, 10);
-  Mib->SetArtistPictureFromFile(QStringLiteral("Artist"), QString());
+  Mib->Pictures().SetArtistPictureFromFile(QStringLiteral("Artist"), QString());
   EXPECT_FALSE(Stored(QStringLiteral("Artist")).isEmpty());
 }
 
@@ -85,15 +85,15 @@ TEST_F(PicturesTest, StoredPicturesAreShownThroughTheirFile)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "JPG");
   }
-  Mib->StoreArtistPicture(jpeg, QStringLiteral("Artist"));
+  Mib->Pictures().StoreArtistPicture(jpeg, QStringLiteral("Artist"));
   EXPECT_EQ(Value(QStringLiteral("SELECT ArtistPicturePath FROM tblArtists")).toString(), "/kept.jpg");
   EXPECT_EQ(Count(QStringLiteral("SELECT HasPicture FROM tblArtists")), 1);
   QLabel label;
-  Mib->LoadArtistPicture(&label, QStringLiteral("Artist"));
+  Mib->Pictures().LoadArtistPicture(&label, QStringLiteral("Artist"));
   EXPECT_EQ(lumora::test::ReadFile(Folder + QStringLiteral("/mib_picbio.jpg")), jpeg);
   EXPECT_EQ(label.pixmap().size(), QSize(20, 10));
-  Mib->RemoveArtistPicture(QStringLiteral("Artist"));
-  Mib->LoadArtistPicture(&label, QStringLiteral("Artist"));
+  Mib->Pictures().RemoveArtistPicture(QStringLiteral("Artist"));
+  Mib->Pictures().LoadArtistPicture(&label, QStringLiteral("Artist"));
   EXPECT_TRUE(label.pixmap().isNull());
 }
 

@@ -6,7 +6,7 @@
 #include "core/app/L2GlobalUnit.h"
 #include "core/journal/LoggerUnit.h"
 #include "core/app/LumoraSessionUnit.h"
-#include "database/schema/DBCreatorSQL.h"
+#include "database/schema/DBCreatorSql.h"
 #include "browser/album/CoverManagerDataModuleUnit.h"
 #include "management/databases/CompareDBFormUnit.h"
 #include "browser/album/ViewAlbumContentsFormUnit.h"

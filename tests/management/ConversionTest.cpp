@@ -4,7 +4,7 @@
 #include "ManagementUiFixture.h"
 
 #include "core/journal/LoggerUnit.h"
-#include "database/schema/DBCreatorSQL.h"
+#include "database/schema/DBCreatorSql.h"
 #include "management/jobs/ConvertDatabaseThreadUnit.h"
 #include "management/jobs/DatabaseManagementDataModuleUnit.h"
 #include "platform/MessageBoxService.h"

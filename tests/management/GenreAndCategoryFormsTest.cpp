@@ -33,11 +33,11 @@ protected:
     Lumora->DBEConnection().Execute(QStringLiteral("UPDATE tblGenres SET genre_style_id = NULL"));
     Lumora->DBEConnection().Execute(QStringLiteral("DELETE FROM tblGenreStyles"));
     Lumora->DBEConnection().Execute(QStringLiteral("DELETE FROM tblGenres"));
-    Jazz = Mib->AddGenreCategory(QStringLiteral("Jazz"));
-    Rock = Mib->AddGenreCategory(QStringLiteral("Rock"));
-    Bebop = Mib->AddGenreStyle(Jazz, QStringLiteral("Bebop"));
-    Cool = Mib->AddGenreStyle(Jazz, QStringLiteral("Cool"));
-    Punk = Mib->AddGenreStyle(Rock, QStringLiteral("Punk"));
+    Jazz = Mib->Genres().AddGenreCategory(QStringLiteral("Jazz"));
+    Rock = Mib->Genres().AddGenreCategory(QStringLiteral("Rock"));
+    Bebop = Mib->Genres().AddGenreStyle(Jazz, QStringLiteral("Bebop"));
+    Cool = Mib->Genres().AddGenreStyle(Jazz, QStringLiteral("Cool"));
+    Punk = Mib->Genres().AddGenreStyle(Rock, QStringLiteral("Punk"));
     AddGenre(QStringLiteral("Hard Bop"), Bebop);
     AddGenre(QStringLiteral("West Coast"), Cool);
     AddGenre(QStringLiteral("Oi"), Punk);
@@ -107,10 +107,10 @@ TEST_F(GenreAndCategoryFormsTest, FocusListsTheGenresOfTheNodeAndDeletingACatego
 
 TEST_F(GenreAndCategoryFormsTest, CategoriesAndStylesSortLikeTheProgramsLists)
 {
-  const int second = Mib->AddGenreCategory(QStringLiteral("Jazz 2"));
-  Mib->AddGenreCategory(QStringLiteral("Jazz 10"));
-  Mib->AddGenreStyle(second, QStringLiteral("Era 10"));
-  Mib->AddGenreStyle(second, QStringLiteral("Era 9"));
+  const int second = Mib->Genres().AddGenreCategory(QStringLiteral("Jazz 2"));
+  Mib->Genres().AddGenreCategory(QStringLiteral("Jazz 10"));
+  Mib->Genres().AddGenreStyle(second, QStringLiteral("Era 10"));
+  Mib->Genres().AddGenreStyle(second, QStringLiteral("Era 9"));
   // The program's natural order ("Jazz 2" before "Jazz 10") when the user chose it.
   struct TSorter : IL2NaturalSorter
   {
@@ -198,7 +198,7 @@ TEST_F(GenreAndCategoryFormsTest, TheChoosersAnswerMinusOneWithoutAChoice)
   EXPECT_EQ(styles.CategoryBox()->currentText(), "Jazz");
   EXPECT_EQ(styles.StyleBox()->currentText(), "Bebop");
   EXPECT_TRUE(styles.OkButton()->isEnabled());
-  const int empty = Mib->AddGenreCategory(QStringLiteral("AAA Empty"));
+  const int empty = Mib->Genres().AddGenreCategory(QStringLiteral("AAA Empty"));
   TSelectCategoryStyleForm again(Lumora->DBEConnection());
   EXPECT_EQ(again.CategoryBox()->currentData().toInt(), empty);
   EXPECT_FALSE(again.OkButton()->isEnabled()) << "a category without styles";

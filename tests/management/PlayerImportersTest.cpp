@@ -4,7 +4,8 @@
 #include "ManagementUiFixture.h"
 
 #include "core/text/L2TranslationUnit.h"
-#include "management/adding/AddFilesStarterUnit.h"
+#include "database/adding/AddFilesThreadManagerUnit.h"
+#include "management/adding/AddFilesContext.h"
 #include "management/playdata/PlayDataExchangeUnit.h"
 #include "management/adding/PlayerImportersUnit.h"
 #include "platform/MessageBoxService.h"

@@ -1,7 +1,7 @@
 // The desktop alert without a screen: its image, its fades driven tick by tick, its window's
 // closing, and the settings dialog.
 
-#include "audiofile/AbstractPlayerUnit.h"
+#include "audiofile/PlayerGuardViewUnit.h"
 #include "core/settings/RegLumoraUnit.h"
 #include "player/DesktopAlertUnit.h"
 #include "TestEnvironment.h"

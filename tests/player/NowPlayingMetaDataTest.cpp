@@ -1,5 +1,5 @@
 #include "core/app/L2GlobalUnit.h"
-#include "database/ManagementSqlUnit.h"
+#include "database/ManagementSql.h"
 #include "platform/AdoConnection.h"
 #include "player/AbstractPlayerUnit.h"
 #include "player/NowPlayingMetaDataUnit.h"

@@ -3,7 +3,7 @@
 // Stand-ins the play-queue tests drive the queue with: a player that refuses one extension, an
 // outside player's list, a file list's rows and a recorder of the browser events.
 
-#include "audiofile/AbstractPlayerUnit.h"
+#include "audiofile/PlayerGuardViewUnit.h"
 #include "core/types/L2DataTypesUnit.h"
 #include "core/types/L2TrackRecordUnit.h"
 #include "core/events/LumoraEventManagersUnit.h"

@@ -1,6 +1,6 @@
 #include "QueryTestSupport.h"
 
-#include "database/schema/DBCreatorSQL.h"
+#include "database/schema/DBCreatorSql.h"
 #include "database/schema/DatabaseCreatorUnit.h"
 #include "viewkit/query/QueryFieldClassesUnit.h"
 #include "ui/translation/LanguageManagerUnit.h"

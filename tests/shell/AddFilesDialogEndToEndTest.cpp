@@ -5,7 +5,7 @@
 #include "CollectionTestSupport.h"
 #include "JobActionsTestSupport.h"
 
-#include "database/FolderSqlUnit.h"
+#include "database/FolderSql.h"
 #include "management/adding/AddFilesDialogFormUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 

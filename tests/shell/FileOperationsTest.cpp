@@ -561,7 +561,7 @@ TEST_F(FileOperationsTest, TheFileBrowsersMenuOffersTheApplicationsOnItsSelected
     system.Execute("INSERT INTO tblAppLinks (appname, apppath, appparams, isdefault) VALUES (?, ?, ?, 0)",
                    {"Loudness", recorder, "%files% %wait%"});
     FireBrowserEvent(BrowserEvent::evShowFileBrowser);
-    FireBrowserEvent(159, Root + "/Gamma");
+    FireBrowserEvent(BrowserEvent::evShowFolder, Root + "/Gamma");
     TFBFileList *files = Form.FileBrowser();
     ASSERT_TRUE(files);
     files->GetContainer()->WaitForReading();

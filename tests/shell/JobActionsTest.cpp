@@ -4,7 +4,7 @@
 
 #include "JobActionsTestSupport.h"
 
-#include "audiofile/AbstractPlayerUnit.h"
+#include "audiofile/PlayerGuardViewUnit.h"
 #include "browser/album/SelectAlbumBaseFormUnit.h"
 #include "browser/album/ViewAlbumContentsFormUnit.h"
 #include "core/app/L2GlobalUnit.h"
@@ -575,30 +575,6 @@ TEST_F(JobActionsTest, FilesOnAnAmbiguousVolumeAreNamedAndTheRestIsAdded)
   EXPECT_EQ(Sqlite(Collection, "SELECT COUNT(*) FROM tblDetail WHERE album = 'Delta'"), "1");
   EXPECT_EQ(Sqlite(Collection, "SELECT COUNT(*) FROM tblDetail WHERE album = 'Epsilon'"), "0");
 }
-
-namespace {
-// Hands every widget the application shows to a callback, for as long as it lives.
-class TShowWatch : public QObject
-{
-public:
-  explicit TShowWatch(std::function<void(QWidget *)> OnShow) : FOnShow(std::move(OnShow))
-  {
-    qApp->installEventFilter(this);
-  }
-  ~TShowWatch() override { qApp->removeEventFilter(this); }
-
-protected:
-  bool eventFilter(QObject *Watched, QEvent *Event) override
-  {
-    if (Event->type() == QEvent::Show && Watched->isWidgetType())
-      FOnShow(static_cast<QWidget *>(Watched));
-    return false;
-  }
-
-private:
-  std::function<void(QWidget *)> FOnShow;
-};
-} // namespace
 
 TEST_F(JobActionsTest, SynchronizingFromTheMenuRemovesVanishedTracksAndAddsNewFilesSilently)
 {

@@ -321,6 +321,29 @@ inline bool WaitUntil(const std::function<bool()> &Done, int Milliseconds = 2000
   return Done();
 }
 
+// Hands every widget the application shows to a callback, for as long as it lives: a window shown
+// only for a moment is seen too.
+class TShowWatch : public QObject
+{
+public:
+  explicit TShowWatch(std::function<void(QWidget *)> OnShow) : FOnShow(std::move(OnShow))
+  {
+    qApp->installEventFilter(this);
+  }
+  ~TShowWatch() override { qApp->removeEventFilter(this); }
+
+protected:
+  bool eventFilter(QObject *Watched, QEvent *Event) override
+  {
+    if (Event->type() == QEvent::Show && Watched->isWidgetType())
+      FOnShow(static_cast<QWidget *>(Watched));
+    return false;
+  }
+
+private:
+  std::function<void(QWidget *)> FOnShow;
+};
+
 // Drives the modal windows of a command while it runs: every Interval ms a message box is answered
 // with its default button (its text kept in Asked), any other modal window goes to OnWindow.
 struct TModalDriver

@@ -7,7 +7,7 @@
 
 #include "core/text/L2TranslationUnit.h"
 #include "core/app/LumoraSessionUnit.h"
-#include "database/schema/DBCreatorSQL.h"
+#include "database/schema/DBCreatorSql.h"
 #include "database/schema/DatabaseCreatorUnit.h"
 #include "platform/AdoConnection.h"
 #include "viewkit/NowPlayingListUnit.h"

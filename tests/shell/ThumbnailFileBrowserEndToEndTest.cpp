@@ -120,7 +120,7 @@ TEST(ThumbnailFileBrowserEndToEnd, AlbumsShowAsPicturesAndAFolderListsItsFiles)
 
     // The file browser on a folder of the disk.
     FireBrowserEvent(BrowserEvent::evShowFileBrowser);
-    FireBrowserEvent(159, looseFolder);
+    FireBrowserEvent(BrowserEvent::evShowFolder, looseFolder);
     TFBFileList *files = Form.FileBrowser();
     ASSERT_TRUE(files);
     files->GetContainer()->WaitForReading();
@@ -140,7 +140,7 @@ TEST(ThumbnailFileBrowserEndToEnd, AlbumsShowAsPicturesAndAFolderListsItsFiles)
     EXPECT_TRUE(Form.grab().save(BinaryDir() + "/file-browser.png"));
 
     // A folder of the collection: its file is known.
-    FireBrowserEvent(159, root + "/Abba/Arrival");
+    FireBrowserEvent(BrowserEvent::evShowFolder, root + "/Abba/Arrival");
     files->GetContainer()->WaitForReading();
     EXPECT_EQ(files->KnownFiles().size(), 2);
 
@@ -156,7 +156,7 @@ TEST(ThumbnailFileBrowserEndToEnd, AlbumsShowAsPicturesAndAFolderListsItsFiles)
     folderMenu->adjustSize();
     EXPECT_TRUE(folderMenu->grab().save(BinaryDir() + "/disk-folder-menu.png"));
     TStoredFilesUnderRequest recursive;
-    FireBrowserEvent(159, root, &recursive);
+    FireBrowserEvent(BrowserEvent::evShowFolder, root, &recursive);
     files->GetContainer()->WaitForReading();
     EXPECT_EQ(files->KnownFiles().size(), 9);
     EXPECT_EQ(files->GetContainer()->Model()->TopCount(), 9);

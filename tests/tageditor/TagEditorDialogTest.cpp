@@ -192,7 +192,7 @@ TEST(TagEditorDialog, FieldsOnUnknownTabsLandOnTheFirstAndUnusedFieldsGetNothing
 <field DisplayName="Composer" ControlName="TCOM" Type="0" Order="1" InUse="0" Tab="1"/></fields></DTETemplate>)");
   TToolFileList none;
   TTagEditorWizardDialog dialog(none, nullptr, nullptr);
-  dialog.BuildFromTemplate(*layout);
+  dialog.Layout().BuildFromTemplate(*layout);
   EXPECT_EQ(dialog.TabBar()->count(), 2);
   TVXACombo *title = comboOf(&dialog, "TITL");
   ASSERT_NE(title, nullptr);
@@ -648,7 +648,7 @@ TEST(TagEditorDialog, LyricsAreEditedInATextBoxAndAMemoRowTakesItsStep)
 <DTETemplate description="t" id="#l2dtetemplate" version="3.3"><tabs><tab name="A" id="1"/></tabs>
 <fields><field DisplayName="Lyrics" ControlName="TLYRI" Type="11" Order="0" InUse="1" Tab="1"/>
 <field DisplayName="Title" ControlName="TITL" Type="0" Order="1" InUse="1" Tab="1"/></fields></DTETemplate>)");
-  dialog.BuildFromTemplate(*layout);
+  dialog.Layout().BuildFromTemplate(*layout);
   auto *memo = dialog.findChild<TVXAMemo *>(QStringLiteral("ctrl_memo_zzTLYRI"));
   ASSERT_TRUE(memo && comboOf(&dialog, "TITL"));
   EXPECT_EQ(comboOf(&dialog, "TITL")->y(), memo->y() + 192);
@@ -1074,7 +1074,7 @@ t.save(sys.argv[1], v2_version=3)
 <field DisplayName="Texts" ControlName="TMULTXXX" Type="19" Order="5" InUse="1" Tab="1"/>
 <field DisplayName="Composer" ControlName="TCOM" Type="2" Order="6" InUse="1" Tab="1"/></fields></DTETemplate>)");
   TTagEditorWizardDialog dialog(files, nullptr, nullptr);
-  dialog.BuildFromTemplate(*layout);
+  dialog.Layout().BuildFromTemplate(*layout);
   // The file information panel comes first and takes its own step.
   auto *info = dynamic_cast<TStaticContainer *>(dialog.FindField("TFDT"));
   ASSERT_NE(info, nullptr);
@@ -1156,7 +1156,7 @@ TEST(TagEditorDialog, TimeStampsGoBehindTheLeadingStampsAndComeOutAroundTheCaret
       {"only [", "[00:05]only ["},
   };
   for (const auto &row : inserts)
-    EXPECT_EQ(TTagEditorWizardDialog::InsertTimeStamp(QString::fromLatin1(row.Line), QStringLiteral("[00:05]")),
+    EXPECT_EQ(TTagEditorTextFiles::InsertTimeStamp(QString::fromLatin1(row.Line), QStringLiteral("[00:05]")),
               QString::fromLatin1(row.Result))
         << row.Line;
 
@@ -1168,7 +1168,7 @@ TEST(TagEditorDialog, TimeStampsGoBehindTheLeadingStampsAndComeOutAroundTheCaret
   } carets[] = {{2, false}, {3, true}, {5, true}, {8, true}, {9, false}, {0, false}};
   for (const auto &row : carets) {
     int start = -1, end = -1;
-    EXPECT_EQ(TTagEditorWizardDialog::FindTimeStampAtCaret(QStringLiteral("ab[01:23]cd"), row.X, start, end), row.Found)
+    EXPECT_EQ(TTagEditorTextFiles::FindTimeStampAtCaret(QStringLiteral("ab[01:23]cd"), row.X, start, end), row.Found)
         << row.X;
     if (row.Found) {
       EXPECT_EQ(start, 2);
@@ -1176,7 +1176,7 @@ TEST(TagEditorDialog, TimeStampsGoBehindTheLeadingStampsAndComeOutAroundTheCaret
     }
   }
   int start = 0, end = 0;
-  EXPECT_FALSE(TTagEditorWizardDialog::FindTimeStampAtCaret(QString(), 0, start, end));
+  EXPECT_FALSE(TTagEditorTextFiles::FindTimeStampAtCaret(QString(), 0, start, end));
 }
 
 TEST(TagEditorDialog, LyricsButtonsLoadSaveAndStampTheText)
@@ -1202,7 +1202,7 @@ TEST(TagEditorDialog, LyricsButtonsLoadSaveAndStampTheText)
       {"caf\xe9\r\n", "caf\xc3\xa9\n"},
   };
   QString chosen;
-  dialog.SetOpenFileChooser([&](const QString &) { return chosen; });
+  dialog.TextFiles().SetOpenFileChooser([&](const QString &) { return chosen; });
   for (const auto &row : files) {
     chosen = fx.Folder + "/lyrics.txt";
     QFile file(chosen);
@@ -1214,22 +1214,22 @@ TEST(TagEditorDialog, LyricsButtonsLoadSaveAndStampTheText)
   }
 
   // Stamps from the player's position.
-  dialog.SetTimeStampSource([] { return QStringLiteral("[01:23]"); });
+  dialog.TextFiles().SetTimeStampSource([] { return QStringLiteral("[01:23]"); });
   lyrics->Memo()->SetEditText(QStringLiteral("first\n\nthird\n"));
   QTextCursor cursor = lyrics->Memo()->Memo()->textCursor();
   cursor.setPosition(0);
   lyrics->Memo()->Memo()->setTextCursor(cursor);
-  dialog.AddTimeStamp();
-  dialog.AddTimeStamp();
+  dialog.TextFiles().AddTimeStamp();
+  dialog.TextFiles().AddTimeStamp();
   EXPECT_EQ(lyrics->Memo()->EditText(), QStringLiteral("[01:23][01:23]first\n\nthird\n"));
   cursor.setPosition(QStringLiteral("[01:23][01:23]first\n").size());
   lyrics->Memo()->Memo()->setTextCursor(cursor);
-  dialog.AddTimeStamp();
+  dialog.TextFiles().AddTimeStamp();
   EXPECT_EQ(lyrics->Memo()->EditText(), QStringLiteral("[01:23][01:23]first\n\nthird\n[01:23]\n"))
       << "an empty line stays as it is";
   cursor.setPosition(3);
   lyrics->Memo()->Memo()->setTextCursor(cursor);
-  dialog.DeleteTimeStamp();
+  dialog.TextFiles().DeleteTimeStamp();
   EXPECT_EQ(lyrics->Memo()->EditText(), QStringLiteral("[01:23]first\n\nthird\n[01:23]\n"));
 
   // Saved as UTF-8 with CR LF after every line, under "artist - title".
@@ -1273,9 +1273,9 @@ TEST(TagEditorDialog, FieldsAreEditedWhereTheFilesTagsCanHoldThem)
       {"Track01.cda", false, true, false, false, false, true, false},
   };
   for (const auto &row : rows) {
-    const auto flags = TTagEditorWizardDialog::FormatFlagsOf(QString::fromLatin1(row.File), row.UseAPE2);
+    const auto flags = TTagEditorFieldTools::FormatFlagsOf(QString::fromLatin1(row.File), row.UseAPE2);
     const auto enabled = [&](const char *Code) {
-      return TTagEditorWizardDialog::IsFieldEnabledForFormat(QString::fromLatin1(Code), flags);
+      return TTagEditorFieldTools::IsFieldEnabledForFormat(QString::fromLatin1(Code), flags);
     };
     EXPECT_EQ(enabled("TCOMM"), row.Comments) << row.File << " " << row.UseAPE2;
     EXPECT_EQ(enabled("TMULTXXX"), row.UserTexts) << row.File << " " << row.UseAPE2;
@@ -1313,9 +1313,9 @@ TEST(TagEditorDialog, FieldsAreEditedWhereTheFilesTagsCanHoldThem)
   EXPECT_TRUE(date->MonthDayEdit->isEnabled());
   EXPECT_FALSE(address->Edit()->IsReadOnly());
   // The enabling itself: off makes the address read-only, on writable again.
-  dialog.SetFieldEnabled(address, false);
+  dialog.FieldTools().SetFieldEnabled(address, false);
   EXPECT_TRUE(address->Edit()->IsReadOnly());
-  dialog.SetFieldEnabled(address, true);
+  dialog.FieldTools().SetFieldEnabled(address, true);
   EXPECT_FALSE(address->Edit()->IsReadOnly());
   fx.RemovePending();
 }
@@ -1369,7 +1369,7 @@ t.save(sys.argv[1], v2_version=4)
     TToolFileList files;
     files.AddFile(mp3, -1, false);
     TTagEditorWizardDialog dialog(files, nullptr, nullptr);
-    dialog.BuildFromTemplate(*layout);
+    dialog.Layout().BuildFromTemplate(*layout);
     auto *artist = static_cast<TArtistComboBoxContainer *>(dialog.FindField("TMART"));
     ASSERT_NE(artist, nullptr);
     artist->Combo()->SetEditText(QStringLiteral("The Quiet Ones"));

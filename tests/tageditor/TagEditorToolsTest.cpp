@@ -8,7 +8,7 @@
 #include "GridTemplateFixture.h"
 #include "TestEnvironment.h"
 
-#include "audiofile/AbstractPlayerUnit.h"
+#include "audiofile/PlayerGuardViewUnit.h"
 #include "core/seams/CoreSeams.h"
 #include "core/app/L2GlobalUnit.h"
 #include "core/app/LumoraSessionUnit.h"
@@ -226,9 +226,9 @@ TEST(TagEditorTools, LockAllLocksTheFieldsOfTheTabShownAndTheLockedRecordNamesTh
   ASSERT_NO_FATAL_FAILURE(fx.Make("tageditor-locks", 1));
   TTagEditorWizardDialog dialog(fx.Files, nullptr, nullptr);
   ASSERT_NE(dialog.ToolbarAction(QStringLiteral("LockAllAction")), nullptr);
-  EXPECT_FALSE(dialog.GetLockedFields().Title);
+  EXPECT_FALSE(dialog.FieldTools().GetLockedFields().Title);
   dialog.ToolbarAction(QStringLiteral("LockAllAction"))->trigger();
-  const TTagEditorWizardDialog::TLockedFields locked = dialog.GetLockedFields();
+  const TTagEditorFieldTools::TLockedFields locked = dialog.FieldTools().GetLockedFields();
   EXPECT_TRUE(locked.Title && locked.Artist && locked.Album && locked.Genre && locked.RecordingDate && locked.BPM);
   EXPECT_TRUE(trackField(dialog)->Track()->Locked1() && trackField(dialog)->Track()->Locked2()) << "both halves";
   EXPECT_FALSE(locked.Publisher) << "on another tab";
@@ -300,7 +300,7 @@ TEST(TagEditorTools, AutoPlayPlaysEveryFileShownAndThePlayerButtonsReachThePlaye
     TToolFiles fx;
     ASSERT_NO_FATAL_FAILURE(fx.Make("tageditor-autoplay", 2));
     TTagEditorWizardDialog dialog(fx.Files, nullptr, nullptr);
-    EXPECT_EQ(dialog.PreviousTrack(), QStringLiteral("/music/before.mp3"));
+    EXPECT_EQ(dialog.Playback().PreviousTrack(), QStringLiteral("/music/before.mp3"));
     EXPECT_EQ(player.Played, QStringList{fx.Names.at(0)});
     dialog.NextButton()->click();
     EXPECT_EQ(player.Played, (QStringList{fx.Names.at(0), fx.Names.at(1)}));
@@ -316,7 +316,7 @@ TEST(TagEditorTools, AutoPlayPlaysEveryFileShownAndThePlayerButtonsReachThePlaye
     TToolFileList cd;
     cd.AddFile(QStringLiteral("/media/cdrom/Track01.cda"), -1, false);
     TTagEditorWizardDialog dialog(cd, nullptr, nullptr);
-    EXPECT_TRUE(dialog.PreviousTrack().isEmpty()) << "without auto play nothing is played again";
+    EXPECT_TRUE(dialog.Playback().PreviousTrack().isEmpty()) << "without auto play nothing is played again";
     player.Played.clear();
     dialog.ToolbarAction(QStringLiteral("actPlay"))->trigger();
     EXPECT_TRUE(player.Played.isEmpty());
@@ -387,13 +387,13 @@ TEST(TagEditorTools, AutoBPMDetectsTheTempoOfAClickTrack)
   EXPECT_NEAR(bpm->Spin()->Value(), 120, 2);
   // A range of no menu item checks none, and "Calculate BPM" then does nothing.
   bpm->Spin()->SetValue(7);
-  dialog.SetBPMRange(100);
+  dialog.FieldTools().SetBPMRange(100);
   for (QAction *action : dialog.BPMRangeActions())
     EXPECT_FALSE(action->isChecked()) << action->objectName().toStdString();
   EXPECT_EQ(bpm->Spin()->Value(), 7);
   // The manual range taps along: the counter's tempo after OK, nothing after Cancel.
   int counterResult = 2;
-  dialog.SetBPMCounter([&](QString &BPM) {
+  dialog.FieldTools().SetBPMCounter([&](QString &BPM) {
     BPM = QStringLiteral("97");
     return counterResult;
   });
@@ -456,7 +456,7 @@ TEST_F(TagEditorDatabaseExtras, TheCollectionsPicturesAndBiographyFillThePage)
   Lumora->TempFolder = Folder + QLatin1Char('/');
 
   TTagEditorWizardDialog dialog(fx.Files, Module.get(), nullptr);
-  dialog.SetCollection(Lumora.get());
+  dialog.Lookups().SetCollection(Lumora.get());
   auto layout = TXMLDTETemplateType::LoadFromText(R"(<?xml version="1.0" encoding="UTF-8"?>
 <DTETemplate description="t" id="#l2dtetemplate" version="3.3"><tabs><tab name="A" id="1"/></tabs>
 <fields><field DisplayName="Artist" ControlName="TMART" Type="18" Order="0" InUse="1" Tab="1"/>
@@ -464,7 +464,7 @@ TEST_F(TagEditorDatabaseExtras, TheCollectionsPicturesAndBiographyFillThePage)
 <field DisplayName="Pictures" ControlName="TPIC" Type="8" Order="2" InUse="1" Tab="1"/>
 <field DisplayName="Biography" ControlName="TBIO" Type="11" Order="3" InUse="1" Tab="1"/>
 <field DisplayName="Artist URL" ControlName="WOAR" Type="13" Order="4" InUse="1" Tab="1"/></fields></DTETemplate>)");
-  dialog.BuildFromTemplate(*layout);
+  dialog.Layout().BuildFromTemplate(*layout);
   auto *pictures = dynamic_cast<TPictureContainer *>(dialog.FindField("TPIC"));
   ASSERT_NE(pictures, nullptr);
   EXPECT_EQ(pictures->Pictures()->RowCount(), 0) << "the toggle is off";
@@ -484,7 +484,7 @@ TEST_F(TagEditorDatabaseExtras, TheCollectionsPicturesAndBiographyFillThePage)
   dynamic_cast<TArtistComboBoxContainer *>(dialog.FindField("TMART"))
       ->Combo()
       ->SetEditText(QStringLiteral("Nobody Yet"));
-  dialog.LoadDatabaseExtras();
+  dialog.Lookups().LoadDatabaseExtras();
   EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblArtists")), 1);
   EXPECT_EQ(pictures->Pictures()->RowCount(), 2);
   dynamic_cast<TArtistComboBoxContainer *>(dialog.FindField("TMART"))
@@ -517,7 +517,7 @@ TEST(TagEditorTools, DownloadPutsThePlugInsAnswersIntoThePageAndSettingsReadsThe
 
     QStringList asked;
     QString answer = fx.Folder + "/missing.png";
-    TTagEditorWizardDialog::TInformationLookups lookups;
+    TTagEditorLookups::TInformationLookups lookups;
     lookups.Album = [&](const QString &Artist, const QString &Album, int AlbumID, QString &PictureFile) {
       asked << Artist + "/" + Album + "/" + QString::number(AlbumID);
       PictureFile = answer;
@@ -528,7 +528,7 @@ TEST(TagEditorTools, DownloadPutsThePlugInsAnswersIntoThePageAndSettingsReadsThe
       Lyrics = QStringLiteral("First line\r\nSecond line");
       return true;
     };
-    dialog.SetInformationLookups(lookups);
+    dialog.Lookups().SetInformationLookups(lookups);
     EXPECT_TRUE(dialog.ToolbarAction(QStringLiteral("DownloadAction"))->isEnabled());
     EXPECT_FALSE(dialog.ToolbarAction(QStringLiteral("DownloadArtistAction"))->isEnabled());
     EXPECT_FALSE(dialog.ToolbarAction(QStringLiteral("DownloadTracksAction"))->isEnabled());
@@ -578,7 +578,7 @@ TEST(TagEditorTools, TrackInformationShowsTheRetrievedTracksAndTheAcceptedOnesBe
                                     {{"cn_title", true}, {"cn_genre", true}, {"cn_filename", false}}));
     TTagEditorWizardDialog dialog(fx.Files, nullptr, nullptr);
     QStringList asked;
-    TTagEditorWizardDialog::TInformationLookups lookups;
+    TTagEditorLookups::TInformationLookups lookups;
     lookups.Tracks = [&](const QString &Artist, const QString &Album, const TTrackInputInformation &Input,
                          QString &ResultXml) {
       asked << Artist + "/" + Album << Input.TrackLengths << Input.FileNames;
@@ -590,7 +590,7 @@ TEST(TagEditorTools, TrackInformationShowsTheRetrievedTracksAndTheAcceptedOnesBe
                                  "</tracks></album></albums></artist></xmldata>");
       return true;
     };
-    dialog.SetInformationLookups(lookups);
+    dialog.Lookups().SetInformationLookups(lookups);
     QAction *tracks = dialog.ToolbarAction(QStringLiteral("DownloadTracksAction"));
     ASSERT_TRUE(tracks->isEnabled());
     // Accepted in "Retrieved Tracks", with the title locked on the page: the genres come, the titles stay.
@@ -677,7 +677,7 @@ TEST(TagEditorTools, SeveralArtistsFromTheirEditorAreSavedAndShownAgain)
   ASSERT_NO_FATAL_FAILURE(fx.Make("tageditor-artists", 2));
   TTagEditorWizardDialog dialog(fx.Files, nullptr, nullptr);
   QStringList started;
-  dialog.SetArtistsEditor([&](TMultipleArtists &Artists) {
+  dialog.FieldTools().SetArtistsEditor([&](TMultipleArtists &Artists) {
     started << Artists.GetDisplayText();
     Artists.AddArtist(QStringLiteral("feat."), QStringLiteral("Guest"));
     return true;
