@@ -87,8 +87,10 @@ TChangeBatch::~TChangeBatch()
   }
 }
 
-void TChangeBatch::Discard()
+bool TChangeBatch::Discard()
 {
-  if (FMark < GGathered.Codes.size())
-    GGathered.Codes.resize(FMark);
+  if (FMark >= GGathered.Codes.size())
+    return false;
+  GGathered.Codes.resize(FMark);
+  return true;
 }

@@ -36,8 +36,8 @@ public:
   ~TChangeBatch();
 
   // Forgets what was announced since this batch began: its transaction was rolled back, so
-  // nothing it announced took place.
-  void Discard();
+  // nothing it announced took place, or another announces it later. True when there was any.
+  bool Discard();
 
 private:
   qsizetype FMark;

@@ -344,6 +344,8 @@ TAddFilesManager::~TAddFilesManager()
     Terminate();
     wait();
   }
+  if (FChangesTakenOver)
+    ChangeAnnouncements::TracksChanged();
 }
 
 void TAddFilesManager::Log(const QString &Text)
@@ -525,6 +527,9 @@ void TAddFilesManager::Execute()
   // views showing the new rows.
   if (FResult.AddedFiles > 0)
     ChangeAnnouncements::FilesAdded();
+  else if (FChangesTakenOver)
+    ChangeAnnouncements::TracksChanged();
+  FChangesTakenOver = false;
   if (FProgressReceiver != nullptr) {
     const TAddFilesResult result = FResult;
     RunInStarterThread([this, result] { FProgressReceiver->Finished(result); });

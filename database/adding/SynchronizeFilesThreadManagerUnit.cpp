@@ -24,6 +24,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <utility>
 
 using ManagementSql::ExceptionClassName;
 using ManagementSql::ExceptionMessage;
@@ -67,6 +68,8 @@ TSynchronizeFilesManager::~TSynchronizeFilesManager()
     Terminate();
     wait();
   }
+  if (FChangesUnannounced)
+    ChangeAnnouncements::TracksChanged();
 }
 
 void TSynchronizeFilesManager::Log(const QString &Text)
@@ -133,6 +136,10 @@ bool TSynchronizeFilesManager::AskInStarterThread(const QString &Text)
 
 void TSynchronizeFilesManager::Execute()
 {
+  // The rows reread inside the transaction and the albums regrouped after it reach the views
+  // once, at the end of the run.
+  TChangeBatch announced;
+  FChangesUnannounced = false;
   FTerminated = FTerminated || isInterruptionRequested();
   FSummary = TSynchronizeSummary();
   FProgress = TSynchronizeProgress();
@@ -225,9 +232,18 @@ void TSynchronizeFilesManager::Execute()
   }
   FSummary.Terminated = Stopped();
   FSummary.Changed = FSummary.Committed && FChanged;
-  // Removed, moved and reread files; the new ones are announced by the adding job they go to.
-  if (FSummary.Changed)
+  // Removed, moved and reread files. When new files were found, the adding job that takes them
+  // announces these changes with its own: the views read the collection once per synchronisation.
+  TFileVolumeList found;
+  GetNewFiles(found);
+  if (!FSummary.Committed) {
+    announced.Discard();
+  } else if (FSummary.Changed && found.GetCount() > 0 && !FSummary.Terminated) {
+    announced.Discard();
+    FChangesUnannounced = true;
+  } else if (FSummary.Changed) {
     ChangeAnnouncements::TracksChanged();
+  }
   Step(9, 0, QStringLiteral("Step 9 - Synchronization done"));
   Log(QString());
   SaveLog();
@@ -489,5 +505,8 @@ std::unique_ptr<TAddFilesManager> TSynchronizeFilesManager::CreateAddingJob(cons
     scan.ScanFolderFlat(folder, TFileAddThread::PictureMasks);
     pictures << scan.Files;
   }
-  return std::make_unique<TAddFilesManager>(files, Session, FModule, pictures, Options, Progress);
+  auto job = std::make_unique<TAddFilesManager>(files, Session, FModule, pictures, Options, Progress);
+  if (std::exchange(FChangesUnannounced, false))
+    job->TakeOverChanges();
+  return job;
 }

@@ -5,6 +5,7 @@
 #include "core/app/L2GlobalUnit.h"
 #include "core/text/L2TranslationUnit.h"
 #include "core/journal/LoggerUnit.h"
+#include "core/events/ChangeAnnouncementsUnit.h"
 #include "core/events/LumoraEventManagersUnit.h"
 #include "core/app/LumoraSessionUnit.h"
 #include "core/files/RecursiveScanUnit.h"
@@ -639,6 +640,10 @@ void TAddSyncActions::onSynchronizeDone()
 {
   if (!FSyncJob)
     return;
+  // The empty albums removed below belong to this synchronisation: they reach the views with
+  // what the job changed (which it announces when it is dropped here without handing its new
+  // files on), or with the files the adding job adds.
+  TChangeBatch announced;
   FSyncJob->wait();
   std::unique_ptr<TSynchronizeFilesManager> job = std::move(FSyncJob);
   if (FSyncForm) {
@@ -684,6 +689,8 @@ void TAddSyncActions::onSynchronizeDone()
     FSilentAdd = false;
     return;
   }
+  if (announced.Discard())
+    adding->TakeOverChanges();
   // The new files of a synchronisation join the collection without a window of their own.
   FSilentAdd = true;
   FChunkMode = options.ChunkMode;

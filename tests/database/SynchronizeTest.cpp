@@ -327,4 +327,53 @@ TEST_F(SynchronizeTest, WorkerThreadAsksOnTheStarterThread)
     EXPECT_FALSE(Exists(id));
 }
 
+// A synchronisation that removes a file and finds a new one refreshes the views once, whether the
+// adding job for the new file runs, is dropped without running, or is never made; one that finds
+// nothing new refreshes them once as well.
+TEST_F(SynchronizeTest, RefreshesTheViewsOncePerSynchronisation)
+{
+  enum TAdding { adRuns, adDropped, adNotMade, adNothingNew };
+  const struct
+  {
+    const char *Name;
+    TAdding Adding;
+  } cases[] = {{"adding runs", adRuns},
+               {"adding dropped unstarted", adDropped},
+               {"no adding made", adNotMade},
+               {"nothing new", adNothingNew}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Name);
+    Main->Execute(QStringLiteral("DELETE FROM tblDetail"));
+    QDir(Root).removeRecursively();
+    // A file that stays: an empty folder would count as an unplugged disk.
+    MakeMp3({QStringLiteral("music/kept.mp3"), QStringLiteral("music/gone.mp3")}, QStringLiteral("Old"));
+    Store(QStringLiteral("music/kept.mp3"), VolumeId, QStringLiteral("Old"));
+    const int gone = Store(QStringLiteral("music/gone.mp3"), VolumeId, QStringLiteral("Old"));
+    ASSERT_TRUE(QFile::remove(Root + QStringLiteral("/gone.mp3")));
+    if (c.Adding != adNothingNew)
+      MakeMp3({QStringLiteral("music/new.mp3")}, QStringLiteral("New"));
+    Notifications = 0;
+    {
+      TSynchronizeOptions options;
+      options.RemoveUnavailable = true;
+      TSynchronizeFilesManager worker(Chosen({{Root, VolumeId}}), *Module, options);
+      worker.Execute();
+      ASSERT_TRUE(worker.Summary().Committed) << worker.Summary().ErrorText.toStdString();
+      EXPECT_FALSE(Exists(gone));
+      if (c.Adding == adRuns || c.Adding == adDropped) {
+        TAddFilesOptions adding;
+        adding.ChunkMode = false;
+        adding.LogFolder = Folder;
+        std::unique_ptr<TAddFilesManager> job = worker.CreateAddingJob(Session, adding);
+        ASSERT_NE(job, nullptr);
+        EXPECT_EQ(Notifications, 0) << "the adding job announces the synchronisation's changes";
+        if (c.Adding == adRuns)
+          job->Execute();
+      }
+    }
+    EXPECT_EQ(Notifications, 1);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblDetail WHERE Title = 'New'")), c.Adding == adRuns ? 1 : 0);
+  }
+}
+
 } // namespace
