@@ -1,6 +1,7 @@
 #include "browser/artist/ArtistBrowserFrameUnit.h"
 
 #include "core/EventCodes.h"
+#include "browser/artist/ArtistBrowserCommandsUnit.h"
 #include "browser/artist/ArtistFilterFrameUnit.h"
 #include "browser/artist/ArtistTileDelegateUnit.h"
 #include "browser/artist/ArtistTileDropUnit.h"
@@ -14,30 +15,28 @@
 #include "browser/album/AlbumFindFormUnit.h"
 #include "browser/album/AlbumViewDataModuleUnit.h"
 #include "browser/album/DBAlbumItemUnit.h"
-#include "viewkit/FindSameQueryUnit.h"
 #include "ui/dialogs/DSAMsgUnit.h"
 #include "ui/controls/FeCapPnl.h"
 #include "core/types/IntegerListUnit.h"
 #include "database/collection/DataModuleLumora.h"
 #include "viewkit/NowPlayingListUnit.h"
 #include "viewkit/PLSDataModuleUnit.h"
+#include "platform/MessageBoxService.h"
 
 #include <QAction>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTimer>
 
 #include <algorithm>
 #include <QApplication>
-#include <QDesktopServices>
-#include <QProgressDialog>
-#include <QScopeGuard>
-#include <QUrl>
 #include <QInputDialog>
 #include <QPushButton>
 #include <QStyleOptionButton>
 #include <QStyledItemDelegate>
 #include <QToolBar>
+#include <QToolTip>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -210,15 +209,11 @@ TArtistBrowserFrame::TArtistBrowserFrame(TServices Services) : FServices(Service
   layout->addWidget(FTree, 1);
   connect(FTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex &Current) { focusChanged(FModel->Node(Current)); });
-  connect(FFilter->ApplyButton(), &QPushButton::clicked, this, &TArtistBrowserFrame::FilterActionExecute);
-  connect(FFilter->ResetButton(), &QPushButton::clicked, this, &TArtistBrowserFrame::ResetActionExecute);
+  connect(FFilter->ApplyButton(), &QPushButton::clicked, this, [this] { FCommands->FilterActionExecute(); });
+  connect(FFilter->ResetButton(), &QPushButton::clicked, this, [this] { FCommands->ResetActionExecute(); });
   connect(FFilter->CaptionPanel(), &TFECustomCaptionPanel::BtnClick, this, [this] { setFilterVisible(false); });
-  FToolbar = new QToolBar(this);
-  FToolbar->setObjectName(QStringLiteral("BottomTBXToolbar"));
-  FToolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  buildActions();
-  buildMenus();
-  layout->addWidget(FToolbar);
+  FCommands = std::make_unique<TArtistBrowserCommands>(*this);
+  layout->addWidget(FCommands->Toolbar());
   ArtistView().SetOnPictureLoaded([this] { FTree->viewport()->update(); });
   new TArtistTileDropTarget(*this);
   applySettings();
@@ -250,7 +245,7 @@ void TArtistBrowserFrame::applySettings()
     setFilterVisible(settings->GetArtistBrowserFilterVisible());
     FShowTooltips = settings->GetArtistBrowserShowTooltips();
     FModel->SetCheckable(settings->GetArtistBrowserChecks());
-    FToolbar->setVisible(settings->GetShowToolbars());
+    FCommands->Toolbar()->setVisible(settings->GetShowToolbars());
   }
   FTree->viewport()->update();
 }
@@ -281,8 +276,7 @@ bool TArtistBrowserFrame::ChecksShown() const { return FModel->Checkable(); }
 void TArtistBrowserFrame::SetTileSize(int Size)
 {
   FTileSize = Size == 32 || Size == 64 || Size == 128 ? Size : 96;
-  for (QAction *action : FSizeActions)
-    action->setChecked(action->data().toInt() == FTileSize);
+  FCommands->ShowTileSize(FTileSize);
   ArtistView().SetTileSize(FTileSize);
   // The delegate's row heights changed: the tree lays its rows out again.
   FModel->layoutChanged();
@@ -463,7 +457,7 @@ void TArtistBrowserFrame::focusChanged(const TArtistNode *Node)
   TArtistDBItem *artist = ArtistView().Artist(artistNode->Index);
   if (!artist)
     return;
-  UpdatePopupMenu(Node);
+  FCommands->UpdatePopupMenu(Node);
   if (Node->Kind == TArtistNode::nkArtist) {
     // The same artist again lists nothing anew, unless a refresh asks for it.
     if (artist->ArtistID == FLastShownArtist && !FForceFocusEvent)
@@ -567,14 +561,14 @@ void TArtistBrowserFrame::HandleEvent(quint8 Code, const QVariant &Value, TLumor
     FFilter->setVisible(Code == BrowserEvent::evArtistFilterShown);
     break;
   case BrowserEvent::beArtistInArtistBrowser:
-    ResetActionExecute();
+    FCommands->ResetActionExecute();
     FocusArtistByName(Value.toString());
     break;
   default: break;
   }
 }
 
-// ---- Pictures
+// ---- Telling the user
 
 void TArtistBrowserFrame::Inform(const QString &Text)
 {
@@ -584,102 +578,86 @@ void TArtistBrowserFrame::Inform(const QString &Text)
     DSAMessageDlg(Text, mtInformation, mbOK, 0, mrOk);
 }
 
-// ---- Information
-
-void TArtistBrowserFrame::EditArtistInfo() { EditArtistInfoActionExecute(); }
-
-void TArtistBrowserFrame::DownloadArtistInformation()
+void TArtistBrowserFrame::showError(const QString &Text) const
 {
-  if (FServices.PartyModeAccess && !FServices.PartyModeAccess())
-    return;
-  if (!CheckedArtistIds().isEmpty()) {
-    if (ConfirmMultiOperation())
-      MassDownloadArtistInfo();
-    return;
-  }
-  const TArtistNode *node = FModel->Node(FTree->currentIndex());
-  TArtistDBItem *artist = node && node->Kind == TArtistNode::nkArtist ? ArtistView().Artist(node->Index) : nullptr;
-  if (!artist)
-    return;
-  QString picture;
-  if (!FServices.DownloadArtistInformation || !FServices.DownloadArtistInformation(artist->ArtistName, picture)) {
-    Inform(QStringLiteral(
-        "No information plug-in is installed. \"Download Plugins\" opens the page where you can get one."));
-    return;
-  }
-  const int id = artist->ArtistID;
-  // The row changed behind the list: the tile shows the new facts and picture.
-  ArtistView().RefreshArtist(id);
-  ArtistView().InvalidateArtistPicture(id);
-  if (picture.isEmpty())
-    Inform(QStringLiteral("No picture was found for \"%1\".").arg(artist->ArtistName));
-  AfterPictureAdded();
-}
-
-TArtistBrowserFrame::TDownloadCounts TArtistBrowserFrame::MassDownloadArtistInfo()
-{
-  TDownloadCounts counts;
-  const QList<int> ids = CheckedArtistIds();
-  const int n = int(ids.size());
-  if (n == 0)
-    return counts;
-  QProgressDialog progress(this);
-  progress.setObjectName(QStringLiteral("MassAlbumGetterForm"));
-  progress.setWindowTitle(QStringLiteral("Searching For Pictures"));
-  progress.setMaximum(n);
-  progress.setMinimumDuration(0);
-  ArtistView().SetBusy(true);
-  // No thumbnail loads meanwhile; the flag is cleared also when a plug-in fails.
-  const auto unbusy = qScopeGuard([this] { ArtistView().SetBusy(false); });
-  counts.Position = 1;
-  for (const int id : ids) {
-    if (progress.wasCanceled())
-      break;
-    progress.setLabelText(QStringLiteral("Processing artist %1 of %2\nFound: %3 of %2\nNot found: %4 of %2")
-                              .arg(counts.Position)
-                              .arg(n)
-                              .arg(counts.Found)
-                              .arg(counts.Missed));
-    progress.setValue(counts.Position);
-    const TArtistDBItem *artist = ArtistView().Artist(ArtistView().IndexOfArtist(id));
-    QString picture;
-    if (artist && FServices.DownloadArtistInformation &&
-        FServices.DownloadArtistInformation(artist->ArtistName, picture) && !picture.isEmpty())
-      ++counts.Found;
-    else
-      ++counts.Missed;
-    QCoreApplication::processEvents();
-    if (counts.Position < n)
-      ++counts.Position;
-  }
-  progress.close();
-  ArtistView().SetBusy(false);
-  LoadArtistList();
-  return counts;
-}
-
-void TArtistBrowserFrame::FindSimilarArtists()
-{
-  const TArtistNode *node = FModel->Node(FTree->currentIndex());
-  const TArtistDBItem *artist =
-      node && node->Kind == TArtistNode::nkArtist ? ArtistView().Artist(node->Index) : nullptr;
-  if (artist && !artist->ArtistName.isEmpty())
-    SendFindMoreFromSame(fsSimilarArtists, artist->ArtistName, FServices.Collection);
-}
-
-void TArtistBrowserFrame::OpenDownloadPage()
-{
-  // The program's own web address, and only as a web page.
-  const QUrl address(TL2Global::GetDownloadURL());
-  if (address.scheme() != QLatin1String("https") && address.scheme() != QLatin1String("http"))
-    return;
-  if (FServices.OpenURL)
-    FServices.OpenURL(address);
+  if (FServices.ShowError)
+    FServices.ShowError(Text);
   else
-    QDesktopServices::openUrl(address);
+    MessageDlg(Text, mtError, mbOK);
+}
+
+// ---- Actions and the tree's hints
+
+QAction *TArtistBrowserFrame::FindAction(const QString &Name) const
+{
+  for (QAction *action : actions())
+    if (action->objectName() == Name)
+      return action;
+  return nullptr;
+}
+
+bool TArtistBrowserFrame::eventFilter(QObject *Watched, QEvent *Event)
+{
+  if (Watched == FTree->viewport() && Event->type() == QEvent::ToolTip && !FShowTooltips) {
+    // "ArtistBrowser Show Tooltips" off: the tiles show no hint.
+    QToolTip::hideText();
+    return true;
+  }
+  if (Watched == FTree->viewport() && Event->type() == QEvent::MouseButtonPress) {
+    // A right-click on another node than the focused one focuses it and shows no menu.
+    const auto *press = static_cast<QMouseEvent *>(Event);
+    if (press->button() == Qt::RightButton) {
+      const QModelIndex at = FTree->indexAt(press->position().toPoint());
+      FSuppressPopup = at.isValid() && at != FTree->currentIndex();
+    } else {
+      FSuppressPopup = false;
+    }
+  }
+  return TLumoraAbstractBrowserSubViewFrame::eventFilter(Watched, Event);
+}
+
+// ---- Focus
+
+const TArtistNode *TArtistBrowserFrame::FocusedNode() const { return FModel->Node(FTree->currentIndex()); }
+
+TArtistDBItem *TArtistBrowserFrame::FocusedArtist() const
+{
+  const TArtistNode *node = TArtistTreeModel::ArtistOf(FocusedNode());
+  return node ? ArtistView().Artist(node->Index) : nullptr;
+}
+
+TArtistDBItem *TArtistBrowserFrame::FocusedArtistNodeItem() const
+{
+  const TArtistNode *node = FocusedNode();
+  return node && node->Kind == TArtistNode::nkArtist ? ArtistView().Artist(node->Index) : nullptr;
+}
+
+void TArtistBrowserFrame::StoreFocusedArtist()
+{
+  if (L2Global()) {
+    // A focused group or album keeps its artist.
+    const TArtistDBItem *artist = FocusedArtist();
+    L2Global()->Settings().SetStoredArtistID(artist ? artist->ArtistID : -1);
+  }
+}
+
+void TArtistBrowserFrame::fireArtistShown(TArtistDBItem *Artist) const
+{
+  if (L2Global() && L2Global()->IsSubView3Active())
+    FireBrowserEvent(BrowserEvent::evArtistFocusChanged, -1, Artist);
 }
 
 // ---- Check boxes
+
+bool TArtistBrowserFrame::AnyArtistChecked() const { return CheckedArtistCount() > 0; }
+
+int TArtistBrowserFrame::CheckedArtistCount() const
+{
+  int count = 0;
+  for (const auto &root : FModel->Roots())
+    count += root->Check == Qt::Checked ? 1 : 0;
+  return count;
+}
 
 QList<int> TArtistBrowserFrame::CheckedArtistIds() const
 {

@@ -5,12 +5,12 @@
 #include "browser/artist/ArtistTreeModelUnit.h"
 
 #include <functional>
+#include <memory>
 
 class QAction;
-class QMenu;
-class QToolBar;
 class QTreeView;
 class IQueueRowSource;
+class TArtistBrowserCommands;
 class TAlbumViewDataModule;
 class QUrl;
 class TArtistDBItem;
@@ -35,7 +35,8 @@ private:
 };
 
 // The artist browser: a picture tile per artist of the filtered collection, opening into its
-// release-type groups and albums; the focused artist, group or album fills the track list.
+// release-type groups and albums; the focused artist, group or album fills the track list. Its
+// commands, toolbar and popup menu are the commands' own (Commands()).
 class TArtistBrowserFrame : public TLumoraAbstractBrowserSubViewFrame
 {
   Q_OBJECT
@@ -140,67 +141,14 @@ public:
   TArtistFilterFrame *ArtistFilterFrame() const { return FFilter; }
   TServices &ServicesForTests() { return FServices; }
   const TServices &Services() const { return FServices; }
+  TArtistBrowserCommands &Commands() const { return *FCommands; }
 
-  // ---- Pictures
+  // ---- Telling the user
   // Tells the user something (a picture that was not stored, and why).
   void Inform(const QString &Text);
 
-  // ---- Information
-  // "Edit Artist Information...": the focused artist in the artist editor; after a save the list
-  // is read again and the track list reloaded.
-  void EditArtistInfo();
-  // "Download Artist Information...": the focused artist, or after a question every checked one,
-  // asked of the information plug-ins; the tiles then show what they brought.
-  void DownloadArtistInformation();
-  struct TDownloadCounts
-  {
-    int Position = 0; // the artist being processed, from 1
-    int Found = 0;
-    int Missed = 0;
-  };
-  // The checked artists one after the other with a progress window that can be cancelled; the
-  // list is read again at the end, also after a cancel.
-  TDownloadCounts MassDownloadArtistInfo();
-  // "Search for Similiar Artists": the search view lists the tracks of the focused artist's
-  // similar artists.
-  void FindSimilarArtists();
-  // "Download Plugins": the program's download page.
-  void OpenDownloadPage();
-
-  // ---- Commands, toolbar and popup menu
+  // The frame's actions by name, the commands' included.
   QAction *FindAction(const QString &Name) const;
-  QToolBar *Toolbar() const { return FToolbar; }
-  QMenu *PopupMenu() const { return FPopupMenu; }
-  // Enables the popup menu's entries for the node it opens on.
-  void UpdatePopupMenu(const TArtistNode *Node);
-  // True when the user agrees to run a command on the checked artists.
-  bool ConfirmMultiOperation();
-  // Tile size: nothing when the setting holds it already; else stored and the view rebuilt.
-  void SizeActionExecute(int Size);
-
-  // ---- Pictures
-  void AddPictureActionExecute();
-  void EditOriginalPictureActionExecute();
-  void ReloadPictureActionExecute();
-  // With artists checked: their pictures after the question; else the focused artist's.
-  void RemovePictureActionExecute();
-  void MassRemovePicturesActionExecute();
-  // After a picture was stored: the tree repaints, or the filter applies again when it shows
-  // only artists without pictures, so that the artist leaves the list.
-  void AfterPictureAdded();
-  // After a picture was removed: likewise when the filter shows only artists with pictures.
-  void AfterPictureRemoved();
-
-  // ---- Browse elsewhere
-  void FindArtistInMLActionExecute();
-  void FindAlbumInMLActionExecute();
-  void BrowseAlbumInAlbumBrowserActionExecute();
-  void BrowseAlbumInMIBActionExecute();
-  void BrowseArtistInMIBActionExecute();
-  void EditArtistInfoActionExecute();
-  // Filter panel: Apply (the list re-read, the filter saved) and Reset.
-  void FilterActionExecute();
-  void ResetActionExecute();
 
   // ---- Check boxes
   bool AnyArtistChecked() const;
@@ -216,18 +164,6 @@ public:
   // Asks for a text and checks the artists whose name starts with (or contains) it, in any case.
   void SelectArtistsMatching(bool StartingWith);
 
-  // ---- Enqueue
-  // "Enqueue and Play" (PlayNow) and "Enqueue Next": the focused artist's, group's or album's
-  // tracks right after the current entry, in disc and track order; asks party mode first.
-  void EnqueueFocused(bool PlayNow);
-  // "Enqueue Last": the checked artists after the party-mode check, else every track the track
-  // list shows, appended.
-  void EnqueueActionExecute();
-  // The checked artists' tracks right after the current entry, in tree order, after the question.
-  void MassEnqueueArtistsActionExecute();
-  // The queue index of the first track the last enqueue put in; -1 when none.
-  int FirstEnqueuedIndex() const { return FFirstEnqueued; }
-
   // ---- Find and browse
   void FindArtistActionExecute();
   // Focuses the next artist whose name contains Text, in any case; False when none.
@@ -239,14 +175,12 @@ protected:
   bool eventFilter(QObject *Watched, QEvent *Event) override;
 
 private:
+  friend class TArtistBrowserCommands;
+
   void applySettings();
-  void buildActions();
-  void buildMenus();
   bool partyModeAllows() const { return !FServices.PartyModeAccess || FServices.PartyModeAccess(); }
   void showError(const QString &Text) const;
-  void storePictureFile(const QString &FileName, TArtistDBItem &Artist);
   void fireArtistShown(TArtistDBItem *Artist) const;
-  void enqueueIds(const QList<int> &Ids, bool Notify);
   void setArtistChecks(const std::function<Qt::CheckState(const TArtistNode &, const TArtistDBItem &)> &State);
   void focusChanged(const TArtistNode *Node);
   void focusIndex(const QModelIndex &Index, bool Centre);
@@ -281,8 +215,5 @@ private:
   bool FStoredArtistRestored = false;
   // The right-click fell on another node than the focused one: that click shows no menu.
   bool FSuppressPopup = false;
-  int FFirstEnqueued = -1;
-  QToolBar *FToolbar = nullptr;
-  QMenu *FPopupMenu = nullptr;
-  QList<QAction *> FSizeActions;
+  std::unique_ptr<TArtistBrowserCommands> FCommands;
 };

@@ -1,6 +1,7 @@
 #include "browser/artist/ArtistTileDropUnit.h"
 
 #include "browser/artist/ArtistBrowserFrameUnit.h"
+#include "browser/artist/ArtistBrowserCommandsUnit.h"
 #include "browser/artist/ArtistViewDataModuleUnit.h"
 #include "core/app/L2GlobalUnit.h"
 #include "core/journal/LoggerUnit.h"
@@ -124,6 +125,6 @@ bool TArtistTileDropTarget::storePicture(const QString &File, int ArtistIndex)
     return false;
   }
   LogMessage(QStringLiteral("Artist picture of \"%1\" from \"%2\"").arg(artist->ArtistName, File), llInfo);
-  FFrame.AfterPictureAdded();
+  FFrame.Commands().AfterPictureAdded();
   return true;
 }

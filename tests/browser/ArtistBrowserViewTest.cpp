@@ -5,6 +5,7 @@
 
 #include "core/EventCodes.h"
 #include "browser/artist/ArtistBrowserFrameUnit.h"
+#include "browser/artist/ArtistBrowserCommandsUnit.h"
 #include "browser/album/AlbumViewDataModuleUnit.h"
 #include "browser/album/DBAlbumItemUnit.h"
 #include "browser/artist/ArtistFilterFrameUnit.h"
@@ -339,7 +340,7 @@ TEST_P(ArtistBrowserView, DownloadingInformationAsksThePluginsForTheFocusedOrEve
   QStringList told;
   Browser->ServicesForTests().Inform = [&](const QString &Text) { told << Text; };
   Focus("Beatles");
-  Browser->DownloadArtistInformation();
+  Browser->Commands().DownloadArtistInformation();
   ASSERT_EQ(told.size(), 1);
   EXPECT_TRUE(told[0].contains("No information plug-in")) << told[0].toStdString();
 
@@ -363,10 +364,10 @@ TEST_P(ArtistBrowserView, DownloadingInformationAsksThePluginsForTheFocusedOrEve
   };
   bool allowed = false;
   Browser->ServicesForTests().PartyModeAccess = [&] { return allowed; };
-  Browser->DownloadArtistInformation();
+  Browser->Commands().DownloadArtistInformation();
   EXPECT_TRUE(asked.isEmpty()) << "party mode refused";
   allowed = true;
-  Browser->DownloadArtistInformation();
+  Browser->Commands().DownloadArtistInformation();
   EXPECT_EQ(asked, QStringList({"Beatles"}));
   EXPECT_TRUE(Artists.Artist(Artists.IndexOfArtistName("Beatles"))->HasPicture) << "the tile shows the new picture";
   EXPECT_EQ(told.size(), 1);
@@ -379,7 +380,7 @@ TEST_P(ArtistBrowserView, DownloadingInformationAsksThePluginsForTheFocusedOrEve
     return agree;
   };
   asked.clear();
-  Browser->DownloadArtistInformation();
+  Browser->Commands().DownloadArtistInformation();
   EXPECT_TRUE(asked.isEmpty()) << "answered No";
   agree = true;
   whileAsking = [&] {
@@ -392,7 +393,7 @@ TEST_P(ArtistBrowserView, DownloadingInformationAsksThePluginsForTheFocusedOrEve
     }
   };
   Browser->ServicesForTests().Confirm = [](const QString &) { return true; };
-  const TArtistBrowserFrame::TDownloadCounts counts = Browser->MassDownloadArtistInfo();
+  const TArtistBrowserCommands::TDownloadCounts counts = Browser->Commands().MassDownloadArtistInfo();
   EXPECT_EQ(asked, QStringList({"ABBA", "Beatles"}));
   EXPECT_EQ(counts.Found, 2);
   EXPECT_EQ(counts.Missed, 0);
@@ -404,12 +405,12 @@ TEST_P(ArtistBrowserView, DownloadingInformationAsksThePluginsForTheFocusedOrEve
   TArtistEvents events;
   TLumoraBrowserEventManager::Get()->AddListener(&events);
   Focus("ABBA");
-  Browser->FindSimilarArtists();
+  Browser->Commands().FindSimilarArtists();
   EXPECT_TRUE(events.Codes.contains(86));
   TLumoraBrowserEventManager::Get()->RemoveListener(events.GetListenerName());
   QUrl opened;
   Browser->ServicesForTests().OpenURL = [&](const QUrl &Address) { opened = Address; };
-  Browser->OpenDownloadPage();
+  Browser->Commands().OpenDownloadPage();
   EXPECT_TRUE(opened.scheme().startsWith("http")) << opened.toString().toStdString();
   EXPECT_TRUE(opened.path().endsWith("/download.php")) << opened.toString().toStdString();
 }
@@ -457,10 +458,10 @@ TEST_P(ArtistBrowserView, EditingAnArtistReadsTheListAgainAfterASaveOnly)
     return save;
   };
   Focus("Beatles");
-  Browser->EditArtistInfo();
+  Browser->Commands().EditArtistInfo();
   EXPECT_FALSE(events.Codes.contains(112)) << "cancelled";
   save = true;
-  Browser->EditArtistInfo();
+  Browser->Commands().EditArtistInfo();
   EXPECT_EQ(edited, QStringList({"Beatles", "Beatles"}));
   EXPECT_TRUE(events.Codes.contains(112));
   EXPECT_GE(Artists.IndexOfArtistName("Beatles, The"), 0) << "the list shows the saved name";
@@ -499,10 +500,10 @@ TEST_P(ArtistBrowserView, EnqueueNextOnAnAlbumPutsItsTracksAfterTheCurrentEntryI
   const QModelIndex album = Browser->Model()->index(0, 0, group);
   ASSERT_EQ(Browser->Model()->Node(album)->Kind, TArtistNode::nkAlbum);
   Browser->Tree()->setCurrentIndex(album);
-  Browser->EnqueueFocused(false);
+  Browser->Commands().EnqueueFocused(false);
   EXPECT_EQ(list.GetCount(), 6) << "party mode refused";
   allowed = true;
-  Browser->EnqueueFocused(false);
+  Browser->Commands().EnqueueFocused(false);
   ASSERT_EQ(list.GetCount(), 8);
   EXPECT_EQ(list.GetEntry(5).DetailId, Ids[4]);
   EXPECT_EQ(list.GetEntry(6).DetailId, Ids[2]);
@@ -529,7 +530,7 @@ TEST_P(ArtistBrowserView, ThePopupMenuOffersTheCommandsOfTheNodeItOpensOnAndARig
   MakeBrowser();
   Browser->resize(500, 600);
   Browser->show();
-  const QStringList entries = MenuEntries(*Browser->PopupMenu());
+  const QStringList entries = MenuEntries(*Browser->Commands().PopupMenu());
   for (const char *expected : {"Pictures: Download Artist Information..., Add/Update Picture, Edit Original Picture, "
                                "Reload Picture, Remove Picture",
                                "Enqueue && Play: Enqueue and Play, Enqueue Next, Enqueue Last",
@@ -546,12 +547,12 @@ TEST_P(ArtistBrowserView, ThePopupMenuOffersTheCommandsOfTheNodeItOpensOnAndARig
   const QModelIndex album = Browser->Model()->index(0, 0, Browser->Model()->index(0, 0, beatles));
   ASSERT_EQ(Browser->Model()->Node(album)->Kind, TArtistNode::nkAlbum);
   const auto enabled = [&](const char *Name) { return Browser->FindAction(QString::fromLatin1(Name))->isEnabled(); };
-  Browser->UpdatePopupMenu(Browser->Model()->Node(album));
+  Browser->Commands().UpdatePopupMenu(Browser->Model()->Node(album));
   EXPECT_FALSE(enabled("AddPictureAction"));
   EXPECT_FALSE(enabled("RemovePictureAction"));
   EXPECT_TRUE(enabled("BrowseAlbumInAlbumBrowserAction"));
   EXPECT_TRUE(enabled("FindAlbumInMLAction"));
-  Browser->UpdatePopupMenu(Browser->Model()->Node(beatles));
+  Browser->Commands().UpdatePopupMenu(Browser->Model()->Node(beatles));
   EXPECT_TRUE(enabled("AddPictureAction"));
   EXPECT_FALSE(enabled("BrowseAlbumInMIBAction"));
   EXPECT_FALSE(enabled("EditArtistInfoAction")) << "no artist editor";
@@ -571,10 +572,10 @@ TEST_P(ArtistBrowserView, ThePopupMenuOffersTheCommandsOfTheNodeItOpensOnAndARig
   };
   rightClick();
   EXPECT_EQ(Focused().toStdString(), "Beatles");
-  EXPECT_FALSE(Browser->PopupMenu()->isVisible());
+  EXPECT_FALSE(Browser->Commands().PopupMenu()->isVisible());
   rightClick();
-  EXPECT_TRUE(Browser->PopupMenu()->isVisible());
-  Browser->PopupMenu()->hide();
+  EXPECT_TRUE(Browser->Commands().PopupMenu()->isVisible());
+  Browser->Commands().PopupMenu()->hide();
 }
 
 // Whether an artist's row holds a picture, and the file it was made from.
@@ -650,7 +651,7 @@ TEST_P(ArtistBrowserView, PicturesAreAddedReloadedRemovedAndOnlyAPictureFileIsOp
   Browser->FindAction("AddPictureAction")->trigger();
   EXPECT_EQ(Artists.IndexOfArtistName("Beatles"), -1) << "the filter applied again";
   Browser->ArtistFilterFrame()->NoPicturesAction()->setChecked(false);
-  Browser->FilterActionExecute();
+  Browser->Commands().FilterActionExecute();
 
   // Removing with one artist checked asks, and takes the checked artist's picture, not the
   // focused one's.
@@ -687,7 +688,7 @@ TEST_P(ArtistBrowserView, PicturesAreAddedReloadedRemovedAndOnlyAPictureFileIsOp
   EXPECT_EQ(Artists.Count(), 0);
   // Applied, the filter keeps its state in the settings: the next browser starts without it.
   Browser->ArtistFilterFrame()->PicturesAction()->setChecked(false);
-  Browser->FilterActionExecute();
+  Browser->Commands().FilterActionExecute();
 }
 
 TEST_P(ArtistBrowserView, CheckedArtistsAreEnqueuedAfterTheCurrentEntryInTreeOrderAfterTheQuestionAndPartyMode)
@@ -759,7 +760,7 @@ TEST_P(ArtistBrowserView, CheckedArtistsAreEnqueuedAfterTheCurrentEntryInTreeOrd
   list.SetCurrentIndex(0);
   Browser->FindAction("EnqueueAndPlayNowAction")->trigger();
   ASSERT_EQ(list.GetCount(), 10);
-  EXPECT_EQ(Browser->FirstEnqueuedIndex(), 1);
+  EXPECT_EQ(Browser->Commands().FirstEnqueuedIndex(), 1);
   EXPECT_EQ(list.GetCurrentIndex(), 1);
   EXPECT_EQ(list.GetEntry(1).DetailId, expected[0]);
 }

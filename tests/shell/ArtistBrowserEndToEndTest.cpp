@@ -9,6 +9,7 @@
 #include "browser/DatabaseBrowserFileListViewUnit.h"
 #include "browser/LumoraBrowserViewFrameUnit.h"
 #include "browser/artist/ArtistBrowserFrameUnit.h"
+#include "browser/artist/ArtistBrowserCommandsUnit.h"
 #include "browser/artist/ArtistBrowserHelperClassUnit.h"
 #include "browser/artist/ArtistTileDropUnit.h"
 #include "core/app/LumoraSessionUnit.h"
@@ -335,10 +336,10 @@ TEST(ArtistBrowserEndToEnd, ThePopupMenuEnqueuesPlaysAndChangesPicturesOfTheArti
     const QPoint at = tree->visualRect(nova).center();
     RightClick(tree->viewport(), at);
     settle();
-    EXPECT_FALSE(browser->PopupMenu()->isVisible());
+    EXPECT_FALSE(browser->Commands().PopupMenu()->isVisible());
     EXPECT_EQ(container.GetTotalCount(), 2);
     RightClick(tree->viewport(), at);
-    QMenu &menu = *browser->PopupMenu();
+    QMenu &menu = *browser->Commands().PopupMenu();
     ASSERT_TRUE(menu.isVisible());
     QCoreApplication::processEvents();
     menu.grab().save(BinaryDir() + "/artist-browser-popup.png");
@@ -383,7 +384,7 @@ TEST(ArtistBrowserEndToEnd, ThePopupMenuEnqueuesPlaysAndChangesPicturesOfTheArti
     TRegLumora().SetShowToolbars(true);
     browser->UpdateSettings();
     QCoreApplication::processEvents();
-    ASSERT_TRUE(browser->Toolbar()->isVisible());
+    ASSERT_TRUE(browser->Commands().Toolbar()->isVisible());
     Form.grab().save(BinaryDir() + "/artist-browser-picture.png");
 
     // A double-click on an album plays it: its tracks come next and the first one plays.

@@ -763,7 +763,9 @@ TEST(ViewsFollowChangesEndToEnd, EachChangeShowsInTheViewsThatListWhatChanged)
          // track is retitled.
          Views.Queue.PlayItemAt(Views.Queue.EntryCount() - 1);
          TAbstractPlayer *player = TPlayerHost::Get()->BuiltInPlayer();
-         WaitUntil([&] { return player->GetFileName().isEmpty(); }, 10000);
+         // A busy machine plays it late; a retitle while it still plays would ask about the file.
+         ASSERT_TRUE(WaitUntil([&] { return player->GetFileName().isEmpty(); }, 60000))
+             << "the queue's last track did not end";
          selectInList(Views.Form, {"Fourth"});
          retitleSelected(Views, "Dusk Song");
        },

@@ -1,5 +1,7 @@
 // The artist browser's commands: its actions, the bottom toolbar and the tree's popup menu, the
-// picture, enqueue and browse commands.
+// picture, enqueue, information and browse commands.
+
+#include "browser/artist/ArtistBrowserCommandsUnit.h"
 
 #include "browser/artist/ArtistBrowserFrameUnit.h"
 
@@ -14,23 +16,27 @@
 #include "core/app/LumoraSessionUnit.h"
 #include "core/settings/RegLumoraUnit.h"
 #include "database/collection/DataModuleLumora.h"
+#include "viewkit/FindSameQueryUnit.h"
 #include "viewkit/NowPlayingListUnit.h"
 #include "viewkit/PLSDataModuleUnit.h"
 #include "platform/MessageBoxService.h"
 #include "ui/dialogs/DSAMsgUnit.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
-#include <QMouseEvent>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QToolBar>
-#include <QToolTip>
 #include <QToolButton>
 #include <QTreeView>
+#include <QUrl>
 
-namespace ArtistBrowserFrameCommands_cpp {
+namespace ArtistBrowserCommandsUnit_cpp {
 
 void fireApplicationEvent(LumoraEvent::TEventCode Code)
 {
@@ -101,23 +107,34 @@ const char *const kToolbarLayout[] = {
     "-",
 };
 
-} // namespace ArtistBrowserFrameCommands_cpp
+} // namespace ArtistBrowserCommandsUnit_cpp
 
-using namespace ArtistBrowserFrameCommands_cpp;
+using namespace ArtistBrowserCommandsUnit_cpp;
 
 // ============================================================================ actions and menus
 
-void TArtistBrowserFrame::buildActions()
+TArtistBrowserCommands::TArtistBrowserCommands(TArtistBrowserFrame &Frame) : FFrame(Frame)
+{
+  FToolbar = new QToolBar(&FFrame);
+  FToolbar->setObjectName(QStringLiteral("BottomTBXToolbar"));
+  FToolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  buildActions();
+  buildMenus();
+}
+
+TArtistBrowserCommands::~TArtistBrowserCommands() = default;
+
+void TArtistBrowserCommands::buildActions()
 {
   const auto add = [this](const char *Name, const QString &Caption, std::function<void()> Run) {
-    auto *action = new QAction(Caption, this);
+    auto *action = new QAction(Caption, &FFrame);
     action->setObjectName(QLatin1String(Name));
-    addAction(action);
-    connect(action, &QAction::triggered, this, [this, Run = std::move(Run)] {
+    FFrame.addAction(action);
+    QObject::connect(action, &QAction::triggered, &FFrame, [this, Run = std::move(Run)] {
       try {
         Run();
       } catch (const std::exception &error) {
-        showError(QString::fromUtf8(error.what()));
+        FFrame.showError(QString::fromUtf8(error.what()));
       }
     });
     return action;
@@ -127,7 +144,7 @@ void TArtistBrowserFrame::buildActions()
   edit->setIconText(QStringLiteral("Edit")); // the toolbar's caption
   edit->setShortcut(QKeySequence(Qt::Key_F2));
   edit->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-  edit->setEnabled(bool(FServices.EditArtistInfo));
+  edit->setEnabled(bool(FFrame.FServices.EditArtistInfo));
   add("DownloadArtistPictureAction", QStringLiteral("Download Artist Information..."),
       [this] { DownloadArtistInformation(); });
   add("FindSimilarArtistsAction", QStringLiteral("Search for Similiar Artists"), [this] { FindSimilarArtists(); });
@@ -145,7 +162,7 @@ void TArtistBrowserFrame::buildActions()
     QAction *action = add(QStringLiteral("Size%1x%1Action").arg(size).toLatin1().constData(),
                           QStringLiteral("%1*%1 pixels").arg(size), [this, size] { SizeActionExecute(size); });
     action->setCheckable(true);
-    action->setChecked(size == FTileSize);
+    action->setChecked(size == FFrame.FTileSize);
     action->setData(size);
     FSizeActions << action;
   }
@@ -157,46 +174,40 @@ void TArtistBrowserFrame::buildActions()
   add("FindArtistInMLAction", QStringLiteral("Browse Artist in Music Library"),
       [this] { FindArtistInMLActionExecute(); });
   add("FindAlbumInMLAction", QStringLiteral("Browse Album in Music Library"), [this] { FindAlbumInMLActionExecute(); });
-  add("BrowseMultipleArtistsAction", QStringLiteral("Browse Selected Artists"), [this] { BrowseMultipleArtists(); });
+  add("BrowseMultipleArtistsAction", QStringLiteral("Browse Selected Artists"),
+      [this] { FFrame.BrowseMultipleArtists(); });
   add("BrowseAlbumInAlbumBrowserAction", QStringLiteral("Browse Album In Album Browser"),
       [this] { BrowseAlbumInAlbumBrowserActionExecute(); });
   add("BrowseArtistInMIBAction", QStringLiteral("Browse Artist in Music Information Browser"),
       [this] { BrowseArtistInMIBActionExecute(); });
   add("BrowseAlbumInMIBAction", QStringLiteral("Browse Album In Music Information Browser"),
       [this] { BrowseAlbumInMIBActionExecute(); });
-  QAction *find = add("FindArtistAction", QStringLiteral("Find Artist"), [this] { FindArtistActionExecute(); });
+  QAction *find = add("FindArtistAction", QStringLiteral("Find Artist"), [this] { FFrame.FindArtistActionExecute(); });
   find->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
   find->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-  add("SelectAllAction", QStringLiteral("Select All"), [this] { SelectAll(); });
-  add("SelectNoneAction", QStringLiteral("Clear Selection"), [this] { SelectNone(); });
-  add("InvertSelectionAction", QStringLiteral("Invert Selection"), [this] { InvertSelection(); });
+  add("SelectAllAction", QStringLiteral("Select All"), [this] { FFrame.SelectAll(); });
+  add("SelectNoneAction", QStringLiteral("Clear Selection"), [this] { FFrame.SelectNone(); });
+  add("InvertSelectionAction", QStringLiteral("Invert Selection"), [this] { FFrame.InvertSelection(); });
   add("SelectArtistsWithPicturesAction", QStringLiteral("Select Artists With Pictures"),
-      [this] { SelectArtistsWithPictures(true); });
+      [this] { FFrame.SelectArtistsWithPictures(true); });
   add("SelectArtistsWithoutPicturesAction", QStringLiteral("Select Artists Without Pictures"),
-      [this] { SelectArtistsWithPictures(false); });
+      [this] { FFrame.SelectArtistsWithPictures(false); });
   add("SelectStartingWithAction", QStringLiteral("Select Artists Starting With"),
-      [this] { SelectArtistsMatching(true); });
-  add("SelectContainingAction", QStringLiteral("Select Artists Containing"), [this] { SelectArtistsMatching(false); });
+      [this] { FFrame.SelectArtistsMatching(true); });
+  add("SelectContainingAction", QStringLiteral("Select Artists Containing"),
+      [this] { FFrame.SelectArtistsMatching(false); });
   add("FilterAction", QStringLiteral("Apply"), [this] { FilterActionExecute(); });
   add("ResetAction", QStringLiteral("Reset"), [this] { ResetActionExecute(); });
 }
 
-QAction *TArtistBrowserFrame::FindAction(const QString &Name) const
-{
-  for (QAction *action : actions())
-    if (action->objectName() == Name)
-      return action;
-  return nullptr;
-}
-
-void TArtistBrowserFrame::buildMenus()
+void TArtistBrowserCommands::buildMenus()
 {
   // An entry that names no action of the frame may be one of the program's action list; one that
   // is neither is left out.
   const auto actionOf = [this](const QString &Name) -> QAction * {
-    if (QAction *own = FindAction(Name))
+    if (QAction *own = FFrame.FindAction(Name))
       return own;
-    return FServices.ListAction ? FServices.ListAction(Name) : nullptr;
+    return FFrame.FServices.ListAction ? FFrame.FServices.ListAction(Name) : nullptr;
   };
   // Fills the toolbar (a button per sub-menu) or the popup menu (whose enqueue sub-menu reads
   // "Enqueue && Play").
@@ -241,179 +252,116 @@ void TArtistBrowserFrame::buildMenus()
   fill(FToolbar, false);
 
   // The popup menu: the editor and the download first, then the same sub-menus.
-  FPopupMenu = new QMenu(this);
+  FPopupMenu = new QMenu(&FFrame);
   FPopupMenu->setObjectName(QStringLiteral("ArtistTBXPopupMenu"));
   for (const char *name : {"EditArtistInfoAction", "DownloadArtistPictureAction"})
-    if (QAction *action = FindAction(QLatin1String(name)))
+    if (QAction *action = FFrame.FindAction(QLatin1String(name)))
       FPopupMenu->addAction(action);
   FPopupMenu->addSeparator();
   fill(FPopupMenu, true);
 
-  FTree->setContextMenuPolicy(Qt::CustomContextMenu);
-  FTree->viewport()->installEventFilter(this);
-  connect(FTree, &QWidget::customContextMenuRequested, this, [this](const QPoint &At) {
-    if (FSuppressPopup) {
-      FSuppressPopup = false;
+  FFrame.FTree->setContextMenuPolicy(Qt::CustomContextMenu);
+  FFrame.FTree->viewport()->installEventFilter(&FFrame);
+  QObject::connect(FFrame.FTree, &QWidget::customContextMenuRequested, &FFrame, [this](const QPoint &At) {
+    if (FFrame.FSuppressPopup) {
+      FFrame.FSuppressPopup = false;
       return;
     }
-    UpdatePopupMenu(FModel->Node(FTree->indexAt(At)));
-    FPopupMenu->popup(FTree->viewport()->mapToGlobal(At));
+    UpdatePopupMenu(FFrame.FModel->Node(FFrame.FTree->indexAt(At)));
+    FPopupMenu->popup(FFrame.FTree->viewport()->mapToGlobal(At));
   });
-  connect(FTree, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &Index) {
-    const TArtistNode *node = FModel->Node(Index);
+  QObject::connect(FFrame.FTree, &QAbstractItemView::doubleClicked, &FFrame, [this](const QModelIndex &Index) {
+    const TArtistNode *node = FFrame.FModel->Node(Index);
     if (node && node->Kind == TArtistNode::nkAlbum)
-      FindAction(QStringLiteral("EnqueueAndPlayNowAction"))->trigger();
+      FFrame.FindAction(QStringLiteral("EnqueueAndPlayNowAction"))->trigger();
   });
 }
 
-void TArtistBrowserFrame::UpdatePopupMenu(const TArtistNode *Node)
+void TArtistBrowserCommands::ShowTileSize(int Size)
+{
+  for (QAction *action : FSizeActions)
+    action->setChecked(action->data().toInt() == Size);
+}
+
+void TArtistBrowserCommands::UpdatePopupMenu(const TArtistNode *Node)
 {
   if (!Node)
     return;
   const bool artist = Node->Kind == TArtistNode::nkArtist;
   const bool album = Node->Kind == TArtistNode::nkAlbum;
   for (const char *name : {"AddPictureAction", "RemovePictureAction", "DownloadArtistPictureAction"})
-    if (QAction *action = FindAction(QLatin1String(name)))
+    if (QAction *action = FFrame.FindAction(QLatin1String(name)))
       action->setEnabled(artist);
-  FindAction(QStringLiteral("EditArtistInfoAction"))->setEnabled(artist && FServices.EditArtistInfo);
+  FFrame.FindAction(QStringLiteral("EditArtistInfoAction"))->setEnabled(artist && FFrame.FServices.EditArtistInfo);
   for (const char *name : {"BrowseAlbumInAlbumBrowserAction", "BrowseAlbumInMIBAction", "FindAlbumInMLAction"})
-    FindAction(QLatin1String(name))->setEnabled(album);
+    FFrame.FindAction(QLatin1String(name))->setEnabled(album);
 }
 
-bool TArtistBrowserFrame::eventFilter(QObject *Watched, QEvent *Event)
-{
-  if (Watched == FTree->viewport() && Event->type() == QEvent::ToolTip && !FShowTooltips) {
-    // "ArtistBrowser Show Tooltips" off: the tiles show no hint.
-    QToolTip::hideText();
-    return true;
-  }
-  if (Watched == FTree->viewport() && Event->type() == QEvent::MouseButtonPress) {
-    // A right-click on another node than the focused one focuses it and shows no menu.
-    const auto *press = static_cast<QMouseEvent *>(Event);
-    if (press->button() == Qt::RightButton) {
-      const QModelIndex at = FTree->indexAt(press->position().toPoint());
-      FSuppressPopup = at.isValid() && at != FTree->currentIndex();
-    } else {
-      FSuppressPopup = false;
-    }
-  }
-  return TLumoraAbstractBrowserSubViewFrame::eventFilter(Watched, Event);
-}
-
-void TArtistBrowserFrame::showError(const QString &Text) const
-{
-  if (FServices.ShowError)
-    FServices.ShowError(Text);
-  else
-    MessageDlg(Text, mtError, mbOK);
-}
-
-bool TArtistBrowserFrame::ConfirmMultiOperation()
+bool TArtistBrowserCommands::ConfirmMultiOperation()
 {
   const QString question =
       QStringLiteral(
           "The selected command will be \rexecuted on the %1 selected artists.\r\rWould you like to continue?")
-          .arg(CheckedArtistCount());
-  if (FServices.Confirm)
-    return FServices.Confirm(question);
+          .arg(FFrame.CheckedArtistCount());
+  if (FFrame.FServices.Confirm)
+    return FFrame.FServices.Confirm(question);
   return DSAMessageDlgEx(question, mtConfirmation, TMsgDlgButtons(mbYes | mbNo), 0, QString(),
                          QStringLiteral("Artist Browser Multi Mode Operation"), mrYes) == mrYes;
 }
 
-// ============================================================================ focus and checks
-
-const TArtistNode *TArtistBrowserFrame::FocusedNode() const { return FModel->Node(FTree->currentIndex()); }
-
-TArtistDBItem *TArtistBrowserFrame::FocusedArtist() const
-{
-  const TArtistNode *node = TArtistTreeModel::ArtistOf(FocusedNode());
-  return node ? ArtistView().Artist(node->Index) : nullptr;
-}
-
-TArtistDBItem *TArtistBrowserFrame::FocusedArtistNodeItem() const
-{
-  const TArtistNode *node = FocusedNode();
-  return node && node->Kind == TArtistNode::nkArtist ? ArtistView().Artist(node->Index) : nullptr;
-}
-
-bool TArtistBrowserFrame::AnyArtistChecked() const { return CheckedArtistCount() > 0; }
-
-int TArtistBrowserFrame::CheckedArtistCount() const
-{
-  int count = 0;
-  for (const auto &root : FModel->Roots())
-    count += root->Check == Qt::Checked ? 1 : 0;
-  return count;
-}
-
-void TArtistBrowserFrame::StoreFocusedArtist()
-{
-  if (L2Global()) {
-    // A focused group or album keeps its artist.
-    const TArtistDBItem *artist = FocusedArtist();
-    L2Global()->Settings().SetStoredArtistID(artist ? artist->ArtistID : -1);
-  }
-}
-
-void TArtistBrowserFrame::fireArtistShown(TArtistDBItem *Artist) const
-{
-  if (L2Global() && L2Global()->IsSubView3Active())
-    FireBrowserEvent(BrowserEvent::evArtistFocusChanged, -1, Artist);
-}
-
 // ============================================================================ tile size
 
-void TArtistBrowserFrame::SizeActionExecute(int Size)
+void TArtistBrowserCommands::SizeActionExecute(int Size)
 {
   if (L2Global()) {
     TRegLumora &settings = L2Global()->Settings();
     if (settings.GetArtistPicSize() == Size)
       return;
     settings.SetArtistPicSize(Size);
-  } else if (FTileSize == Size) {
+  } else if (FFrame.FTileSize == Size) {
     return;
   }
   if (TLumoraSession *session = TLumoraSession::GetSession())
     session->SetArtistPicSize(Size);
-  SetTileSize(Size);
+  FFrame.SetTileSize(Size);
 }
 
 // ============================================================================ pictures
 
-void TArtistBrowserFrame::AfterPictureAdded()
+void TArtistBrowserCommands::AfterPictureAdded()
 {
-  if (FFilter->NoPicturesAction()->isChecked() && !FFilter->PicturesAction()->isChecked())
-    FFilter->ApplyButton()->click();
+  if (FFrame.FFilter->NoPicturesAction()->isChecked() && !FFrame.FFilter->PicturesAction()->isChecked())
+    FFrame.FFilter->ApplyButton()->click();
   else
-    FTree->viewport()->update();
+    FFrame.FTree->viewport()->update();
 }
 
-void TArtistBrowserFrame::AfterPictureRemoved()
+void TArtistBrowserCommands::AfterPictureRemoved()
 {
-  if (FFilter->PicturesAction()->isChecked() && !FFilter->NoPicturesAction()->isChecked())
-    FFilter->ApplyButton()->click();
+  if (FFrame.FFilter->PicturesAction()->isChecked() && !FFrame.FFilter->NoPicturesAction()->isChecked())
+    FFrame.FFilter->ApplyButton()->click();
   else
-    FTree->viewport()->update();
+    FFrame.FTree->viewport()->update();
 }
 
-void TArtistBrowserFrame::storePictureFile(const QString &FileName, TArtistDBItem &Artist)
+void TArtistBrowserCommands::storePictureFile(const QString &FileName, TArtistDBItem &Artist)
 {
-  const auto result = ArtistView().SetArtistPictureFromFile(FileName, Artist.ArtistID, &Artist, true);
+  const auto result = FFrame.ArtistView().SetArtistPictureFromFile(FileName, Artist.ArtistID, &Artist, true);
   if (const QString text = TArtistViewDataModule::PictureResultText(result, FileName); !text.isEmpty())
-    showError(text);
+    FFrame.showError(text);
 }
 
-void TArtistBrowserFrame::AddPictureActionExecute()
+void TArtistBrowserCommands::AddPictureActionExecute()
 {
-  if (!partyModeAllows())
+  if (!FFrame.partyModeAllows())
     return;
-  TArtistDBItem *artist = FocusedArtistNodeItem();
+  TArtistDBItem *artist = FFrame.FocusedArtistNodeItem();
   if (!artist)
     return;
   const QString file =
-      FServices.AskPictureFile
-          ? FServices.AskPictureFile()
-          : QFileDialog::getOpenFileName(this, QStringLiteral("Add/Update Picture"), QString(),
+      FFrame.FServices.AskPictureFile
+          ? FFrame.FServices.AskPictureFile()
+          : QFileDialog::getOpenFileName(&FFrame, QStringLiteral("Add/Update Picture"), QString(),
                                          QStringLiteral("Pictures (*.jpg *.jpeg *.png *.gif *.bmp);;All files (*)"));
   if (file.isEmpty())
     return;
@@ -421,66 +369,66 @@ void TArtistBrowserFrame::AddPictureActionExecute()
   AfterPictureAdded();
 }
 
-void TArtistBrowserFrame::EditOriginalPictureActionExecute()
+void TArtistBrowserCommands::EditOriginalPictureActionExecute()
 {
-  if (!partyModeAllows())
+  if (!FFrame.partyModeAllows())
     return;
-  const TArtistDBItem *artist = FocusedArtistNodeItem();
+  const TArtistDBItem *artist = FFrame.FocusedArtistNodeItem();
   if (!artist || artist->PicturePath.isEmpty())
     return;
   // The path comes from the database (downloads, imports, tags): only a picture is handed on.
   if (!TL2Global::OpenPictureFile(artist->PicturePath))
-    showError(QStringLiteral("The picture file \"%1\" cannot be opened: it does not exist or is no picture.")
-                  .arg(artist->PicturePath));
+    FFrame.showError(QStringLiteral("The picture file \"%1\" cannot be opened: it does not exist or is no picture.")
+                         .arg(artist->PicturePath));
 }
 
-void TArtistBrowserFrame::ReloadPictureActionExecute()
+void TArtistBrowserCommands::ReloadPictureActionExecute()
 {
-  if (!partyModeAllows())
+  if (!FFrame.partyModeAllows())
     return;
-  TArtistDBItem *artist = FocusedArtistNodeItem();
+  TArtistDBItem *artist = FFrame.FocusedArtistNodeItem();
   if (!artist || artist->PicturePath.isEmpty() || !QFileInfo(artist->PicturePath).isFile())
     return;
   storePictureFile(artist->PicturePath, *artist);
-  FTree->viewport()->update();
+  FFrame.FTree->viewport()->update();
 }
 
-void TArtistBrowserFrame::RemovePictureActionExecute()
+void TArtistBrowserCommands::RemovePictureActionExecute()
 {
-  if (!partyModeAllows())
+  if (!FFrame.partyModeAllows())
     return;
-  if (AnyArtistChecked()) {
+  if (FFrame.AnyArtistChecked()) {
     MassRemovePicturesActionExecute();
     return;
   }
-  TArtistDBItem *artist = FocusedArtistNodeItem();
+  TArtistDBItem *artist = FFrame.FocusedArtistNodeItem();
   if (!artist)
     return;
-  ArtistView().RemoveArtistPicture(artist->ArtistID, artist);
+  FFrame.ArtistView().RemoveArtistPicture(artist->ArtistID, artist);
   AfterPictureRemoved();
-  fireArtistShown(artist);
+  FFrame.fireArtistShown(artist);
 }
 
-void TArtistBrowserFrame::MassRemovePicturesActionExecute()
+void TArtistBrowserCommands::MassRemovePicturesActionExecute()
 {
-  if (!AnyArtistChecked() || !ConfirmMultiOperation())
+  if (!FFrame.AnyArtistChecked() || !ConfirmMultiOperation())
     return;
   {
     TArtistSessionBusy busy;
-    for (const auto &root : FModel->Roots())
+    for (const auto &root : FFrame.FModel->Roots())
       if (root->Check == Qt::Checked)
-        if (TArtistDBItem *artist = ArtistView().Artist(root->Index))
-          ArtistView().RemoveArtistPicture(artist->ArtistID, artist);
+        if (TArtistDBItem *artist = FFrame.ArtistView().Artist(root->Index))
+          FFrame.ArtistView().RemoveArtistPicture(artist->ArtistID, artist);
   }
-  FTree->viewport()->update();
-  fireArtistShown(nullptr);
+  FFrame.FTree->viewport()->update();
+  FFrame.fireArtistShown(nullptr);
 }
 
 // ============================================================================ enqueue
 
-void TArtistBrowserFrame::enqueueIds(const QList<int> &Ids, bool Notify)
+void TArtistBrowserCommands::enqueueIds(const QList<int> &Ids, bool Notify)
 {
-  TPLSDataModule *queue = FServices.Queue;
+  TPLSDataModule *queue = FFrame.FServices.Queue;
   const int current = queue->GetNowPlayingList().GetCurrentIndex();
   // Inserted after the current entry from the last to the first, they end up in list order.
   bool exists = false;
@@ -492,56 +440,56 @@ void TArtistBrowserFrame::enqueueIds(const QList<int> &Ids, bool Notify)
   }
 }
 
-void TArtistBrowserFrame::MassEnqueueArtistsActionExecute()
+void TArtistBrowserCommands::MassEnqueueArtistsActionExecute()
 {
   FFirstEnqueued = -1;
-  if (!FServices.Queue || !FServices.Collection || !ConfirmMultiOperation())
+  if (!FFrame.FServices.Queue || !FFrame.FServices.Collection || !ConfirmMultiOperation())
     return;
   {
     TArtistSessionBusy busy;
     if (L2Global())
       L2Global()->EnsureWinampStarted();
     QList<int> ids;
-    for (const auto &root : FModel->Roots())
+    for (const auto &root : FFrame.FModel->Roots())
       if (root->Check == Qt::Checked)
-        if (const TArtistDBItem *artist = ArtistView().Artist(root->Index)) {
+        if (const TArtistDBItem *artist = FFrame.ArtistView().Artist(root->Index)) {
           TIntegerList tracks;
-          FServices.Collection->GetArtistTrackIds(tracks, artist->ArtistID);
+          FFrame.FServices.Collection->GetArtistTrackIds(tracks, artist->ArtistID);
           for (int i = 0; i < tracks.GetCount(); ++i)
             ids << tracks.Get(i);
         }
     enqueueIds(ids, true);
   }
-  SelectNone();
+  FFrame.SelectNone();
 }
 
-void TArtistBrowserFrame::EnqueueActionExecute()
+void TArtistBrowserCommands::EnqueueActionExecute()
 {
-  if (AnyArtistChecked()) {
+  if (FFrame.AnyArtistChecked()) {
     // Inserting behind the current entry changes what plays next: party mode decides.
-    if (partyModeAllows())
+    if (FFrame.partyModeAllows())
       MassEnqueueArtistsActionExecute();
     return;
   }
-  const IQueueRowSource *tracks = FServices.TrackList ? FServices.TrackList() : nullptr;
-  if (FocusedNode() && tracks && FServices.Queue)
-    FServices.Queue->EnqueueContainerFiles(*tracks, false, false, nullptr);
+  const IQueueRowSource *tracks = FFrame.FServices.TrackList ? FFrame.FServices.TrackList() : nullptr;
+  if (FFrame.FocusedNode() && tracks && FFrame.FServices.Queue)
+    FFrame.FServices.Queue->EnqueueContainerFiles(*tracks, false, false, nullptr);
 }
 
-void TArtistBrowserFrame::EnqueueFocused(bool PlayNow)
+void TArtistBrowserCommands::EnqueueFocused(bool PlayNow)
 {
-  if (!partyModeAllows())
+  if (!FFrame.partyModeAllows())
     return;
-  TPLSDataModule *queue = FServices.Queue;
-  if (AnyArtistChecked()) {
+  TPLSDataModule *queue = FFrame.FServices.Queue;
+  if (FFrame.AnyArtistChecked()) {
     MassEnqueueArtistsActionExecute();
     if (PlayNow && queue && FFirstEnqueued >= 0)
       queue->PlayEntryAt(FFirstEnqueued);
     return;
   }
-  const TArtistNode *node = FocusedNode();
-  const TArtistDBItem *artist = FocusedArtist();
-  if (!queue || !artist || !FServices.Collection)
+  const TArtistNode *node = FFrame.FocusedNode();
+  const TArtistDBItem *artist = FFrame.FocusedArtist();
+  if (!queue || !artist || !FFrame.FServices.Collection)
     return;
   {
     TArtistSessionBusy busy;
@@ -554,12 +502,12 @@ void TArtistBrowserFrame::EnqueueFocused(bool PlayNow)
     // Every value is an integer of the artist tree.
     TIntegerList tracks;
     if (node->Kind == TArtistNode::nkArtist)
-      FServices.Collection->GetArtistTrackIds(tracks, artist->ArtistID);
+      FFrame.FServices.Collection->GetArtistTrackIds(tracks, artist->ArtistID);
     else if (node->Kind == TArtistNode::nkGroup)
-      FServices.Collection->GetIdsFromQuery(tracks,
-                                            TArtistViewDataModule::GroupTrackIdsQuery(artist->ArtistID, node->Value));
+      FFrame.FServices.Collection->GetIdsFromQuery(
+          tracks, TArtistViewDataModule::GroupTrackIdsQuery(artist->ArtistID, node->Value));
     else
-      FServices.Collection->GetIdsFromQuery(
+      FFrame.FServices.Collection->GetIdsFromQuery(
           tracks, TArtistViewDataModule::AlbumTrackIdsQuery(artist->ArtistID, node->Value, node->Parent->Value));
     QList<int> ids;
     for (int i = 0; i < tracks.GetCount(); ++i)
@@ -573,9 +521,9 @@ void TArtistBrowserFrame::EnqueueFocused(bool PlayNow)
 
 // ============================================================================ browse elsewhere
 
-void TArtistBrowserFrame::FindArtistInMLActionExecute()
+void TArtistBrowserCommands::FindArtistInMLActionExecute()
 {
-  const TArtistDBItem *artist = FocusedArtistNodeItem();
+  const TArtistDBItem *artist = FFrame.FocusedArtistNodeItem();
   if (!artist || artist->ArtistName.isEmpty())
     return;
   fireApplicationEvent(ApplicationEvent::evShowMusicLibrary);
@@ -583,9 +531,9 @@ void TArtistBrowserFrame::FindArtistInMLActionExecute()
   FireBrowserEvent(BrowserEvent::evLocateInLibrary, -1, &finder);
 }
 
-void TArtistBrowserFrame::FindAlbumInMLActionExecute()
+void TArtistBrowserCommands::FindAlbumInMLActionExecute()
 {
-  const TArtistNode *node = FocusedNode();
+  const TArtistNode *node = FFrame.FocusedNode();
   if (!node || node->Kind != TArtistNode::nkAlbum || node->Caption.isEmpty())
     return;
   fireApplicationEvent(ApplicationEvent::evShowMusicLibrary);
@@ -593,20 +541,21 @@ void TArtistBrowserFrame::FindAlbumInMLActionExecute()
   FireBrowserEvent(BrowserEvent::evLocateInLibrary, -1, &finder);
 }
 
-void TArtistBrowserFrame::BrowseAlbumInAlbumBrowserActionExecute()
+void TArtistBrowserCommands::BrowseAlbumInAlbumBrowserActionExecute()
 {
   // Only an album node holds an album id (a group's value is its release type).
-  const TArtistNode *node = FocusedNode();
+  const TArtistNode *node = FFrame.FocusedNode();
   if (!node || node->Kind != TArtistNode::nkAlbum || node->Value == -1)
     return;
   fireApplicationEvent(ApplicationEvent::evShowAlbumBrowser);
   FireBrowserEvent(BrowserEvent::evAlbumInAlbumBrowser, node->Value);
 }
 
-void TArtistBrowserFrame::BrowseAlbumInMIBActionExecute()
+void TArtistBrowserCommands::BrowseAlbumInMIBActionExecute()
 {
-  const TArtistNode *node = FocusedNode();
-  QAction *shared = FServices.ListAction ? FServices.ListAction(QStringLiteral("BrowseThisAlbumAction")) : nullptr;
+  const TArtistNode *node = FFrame.FocusedNode();
+  QAction *shared =
+      FFrame.FServices.ListAction ? FFrame.FServices.ListAction(QStringLiteral("BrowseThisAlbumAction")) : nullptr;
   TLumoraSession *session = TLumoraSession::GetSession();
   if (!node || node->Kind != TArtistNode::nkAlbum || node->Value == -1 || !shared || !session)
     return;
@@ -616,10 +565,11 @@ void TArtistBrowserFrame::BrowseAlbumInMIBActionExecute()
   session->SetActionAlbumID(QString());
 }
 
-void TArtistBrowserFrame::BrowseArtistInMIBActionExecute()
+void TArtistBrowserCommands::BrowseArtistInMIBActionExecute()
 {
-  const TArtistDBItem *artist = FocusedArtistNodeItem();
-  QAction *shared = FServices.ListAction ? FServices.ListAction(QStringLiteral("BrowseThisArtistAction")) : nullptr;
+  const TArtistDBItem *artist = FFrame.FocusedArtistNodeItem();
+  QAction *shared =
+      FFrame.FServices.ListAction ? FFrame.FServices.ListAction(QStringLiteral("BrowseThisArtistAction")) : nullptr;
   TLumoraSession *session = TLumoraSession::GetSession();
   if (!artist || !shared || !session)
     return;
@@ -628,36 +578,133 @@ void TArtistBrowserFrame::BrowseArtistInMIBActionExecute()
   session->SetActionArtistName(QString());
 }
 
-void TArtistBrowserFrame::EditArtistInfoActionExecute()
+void TArtistBrowserCommands::EditArtistInfoActionExecute()
 {
-  if (!FServices.EditArtistInfo || !partyModeAllows())
+  if (!FFrame.FServices.EditArtistInfo || !FFrame.partyModeAllows())
     return;
-  const TArtistDBItem *artist = FocusedArtistNodeItem();
+  const TArtistDBItem *artist = FFrame.FocusedArtistNodeItem();
   if (!artist)
     return;
   const int id = artist->ArtistID;
-  if (!FServices.EditArtistInfo(id, artist->ArtistName, 0))
+  if (!FFrame.FServices.EditArtistInfo(id, artist->ArtistName, 0))
     return;
-  ArtistView().InvalidateArtistPicture(id);
+  FFrame.ArtistView().InvalidateArtistPicture(id);
   // The list is read again (the artist's name, and with it its place, may have changed); the
   // artist keeps the focus.
-  ReloadArtistList();
+  FFrame.ReloadArtistList();
   FireBrowserEvent(BrowserEvent::evReloadTrackList);
 }
 
 // ============================================================================ filter
 
-void TArtistBrowserFrame::FilterActionExecute()
+void TArtistBrowserCommands::FilterActionExecute()
 {
-  FFilter->StoreSelection();
-  ReloadArtistList();
+  FFrame.FFilter->StoreSelection();
+  FFrame.ReloadArtistList();
   if (L2Global())
     L2Global()->UpdateStatusBarCounts();
-  FFilter->SaveFilter(QStringLiteral("ArtistBrowser.xml"));
+  FFrame.FFilter->SaveFilter(QStringLiteral("ArtistBrowser.xml"));
 }
 
-void TArtistBrowserFrame::ResetActionExecute()
+void TArtistBrowserCommands::ResetActionExecute()
 {
-  FFilter->ResetFilter();
-  FFilter->ApplyButton()->click();
+  FFrame.FFilter->ResetFilter();
+  FFrame.FFilter->ApplyButton()->click();
+}
+
+// ============================================================================ information
+
+void TArtistBrowserCommands::EditArtistInfo() { EditArtistInfoActionExecute(); }
+
+void TArtistBrowserCommands::DownloadArtistInformation()
+{
+  if (FFrame.FServices.PartyModeAccess && !FFrame.FServices.PartyModeAccess())
+    return;
+  if (!FFrame.CheckedArtistIds().isEmpty()) {
+    if (ConfirmMultiOperation())
+      MassDownloadArtistInfo();
+    return;
+  }
+  const TArtistNode *node = FFrame.FModel->Node(FFrame.FTree->currentIndex());
+  TArtistDBItem *artist =
+      node && node->Kind == TArtistNode::nkArtist ? FFrame.ArtistView().Artist(node->Index) : nullptr;
+  if (!artist)
+    return;
+  QString picture;
+  if (!FFrame.FServices.DownloadArtistInformation ||
+      !FFrame.FServices.DownloadArtistInformation(artist->ArtistName, picture)) {
+    FFrame.Inform(QStringLiteral(
+        "No information plug-in is installed. \"Download Plugins\" opens the page where you can get one."));
+    return;
+  }
+  const int id = artist->ArtistID;
+  // The row changed behind the list: the tile shows the new facts and picture.
+  FFrame.ArtistView().RefreshArtist(id);
+  FFrame.ArtistView().InvalidateArtistPicture(id);
+  if (picture.isEmpty())
+    FFrame.Inform(QStringLiteral("No picture was found for \"%1\".").arg(artist->ArtistName));
+  AfterPictureAdded();
+}
+
+TArtistBrowserCommands::TDownloadCounts TArtistBrowserCommands::MassDownloadArtistInfo()
+{
+  TDownloadCounts counts;
+  const QList<int> ids = FFrame.CheckedArtistIds();
+  const int n = int(ids.size());
+  if (n == 0)
+    return counts;
+  QProgressDialog progress(&FFrame);
+  progress.setObjectName(QStringLiteral("MassAlbumGetterForm"));
+  progress.setWindowTitle(QStringLiteral("Searching For Pictures"));
+  progress.setMaximum(n);
+  progress.setMinimumDuration(0);
+  FFrame.ArtistView().SetBusy(true);
+  // No thumbnail loads meanwhile; the flag is cleared also when a plug-in fails.
+  const auto unbusy = qScopeGuard([this] { FFrame.ArtistView().SetBusy(false); });
+  counts.Position = 1;
+  for (const int id : ids) {
+    if (progress.wasCanceled())
+      break;
+    progress.setLabelText(QStringLiteral("Processing artist %1 of %2\nFound: %3 of %2\nNot found: %4 of %2")
+                              .arg(counts.Position)
+                              .arg(n)
+                              .arg(counts.Found)
+                              .arg(counts.Missed));
+    progress.setValue(counts.Position);
+    const TArtistDBItem *artist = FFrame.ArtistView().Artist(FFrame.ArtistView().IndexOfArtist(id));
+    QString picture;
+    if (artist && FFrame.FServices.DownloadArtistInformation &&
+        FFrame.FServices.DownloadArtistInformation(artist->ArtistName, picture) && !picture.isEmpty())
+      ++counts.Found;
+    else
+      ++counts.Missed;
+    QCoreApplication::processEvents();
+    if (counts.Position < n)
+      ++counts.Position;
+  }
+  progress.close();
+  FFrame.ArtistView().SetBusy(false);
+  FFrame.LoadArtistList();
+  return counts;
+}
+
+void TArtistBrowserCommands::FindSimilarArtists()
+{
+  const TArtistNode *node = FFrame.FModel->Node(FFrame.FTree->currentIndex());
+  const TArtistDBItem *artist =
+      node && node->Kind == TArtistNode::nkArtist ? FFrame.ArtistView().Artist(node->Index) : nullptr;
+  if (artist && !artist->ArtistName.isEmpty())
+    SendFindMoreFromSame(fsSimilarArtists, artist->ArtistName, FFrame.FServices.Collection);
+}
+
+void TArtistBrowserCommands::OpenDownloadPage()
+{
+  // The program's own web address, and only as a web page.
+  const QUrl address(TL2Global::GetDownloadURL());
+  if (address.scheme() != QLatin1String("https") && address.scheme() != QLatin1String("http"))
+    return;
+  if (FFrame.FServices.OpenURL)
+    FFrame.FServices.OpenURL(address);
+  else
+    QDesktopServices::openUrl(address);
 }
