@@ -24,6 +24,7 @@ class QTimer;
 class QToolBar;
 class TAlbumFilterFrame;
 class TAlbumViewDataModule;
+class TChangeBatch;
 class TDBAlbumItem;
 class TLumoraDataModule;
 class TAlbumBrowserViewFrame;
@@ -247,7 +248,9 @@ private:
   void massSavePictures(bool Folder);
   void setAlbumValue(quint8 Kind, int Value);
   // After albums were removed: the tiles, the track list and the counts show the collection.
-  void albumsRemoved(const TAlbumOperations::TRemoveResult &Result);
+  // Announced: the batch that gathered the removal's announcement, ended here once this view has
+  // read its albums again.
+  void albumsRemoved(const TAlbumOperations::TRemoveResult &Result, std::optional<TChangeBatch> &Announced);
   void reportKeptFiles(const QStringList &Files);
   // A Refresh that reads the album list again.
   void reloadingRefresh();

@@ -781,6 +781,7 @@ TAlbumOperations::TRemoveResult TAlbumOperations::RemoveAlbums(const QList<int> 
     if (!albums.contains(album))
       albums << album;
   TAdoConnection &connection = FServices.Collection->DBEConnection();
+  bool changed = false;
   for (int album : albums) {
     QString folder, volumeRoot;
     QList<int> kept;
@@ -824,10 +825,12 @@ TAlbumOperations::TRemoveResult TAlbumOperations::RemoveAlbums(const QList<int> 
         FServices.AlbumView->DeleteAlbum(album);
         FServices.AlbumView->RemoveAlbumItem(album);
         ++result.Removed;
+        changed = true;
       } else {
         // The tracks that stayed on disk keep their rows and with them the album.
         for (int id : removed)
           AlbumOperationsSql::DeleteTrack(connection, id);
+        changed = changed || !removed.isEmpty();
         if (FServices.Management)
           FServices.Management->UpdateAlbumSummary(album, true);
       }
@@ -839,5 +842,8 @@ TAlbumOperations::TRemoveResult TAlbumOperations::RemoveAlbums(const QList<int> 
     FServices.Management->DeleteOrphanedSubtracks();
     FServices.Management->UpdateArtistsAndGenres(false);
   }
+  // The albums' rows and tracks are gone: the views no longer list them.
+  if (changed)
+    ChangeAnnouncements::TracksChanged();
   return result;
 }

@@ -232,17 +232,14 @@ void TSynchronizeFilesManager::Execute()
   }
   FSummary.Terminated = Stopped();
   FSummary.Changed = FSummary.Committed && FChanged;
-  // Removed, moved and reread files. When new files were found, the adding job that takes them
-  // announces these changes with its own: the views read the collection once per synchronisation.
-  TFileVolumeList found;
-  GetNewFiles(found);
+  // Removed, moved and reread files. The adding job that takes the new files announces these
+  // changes with its own; without one they are announced when the run is dropped, together with
+  // what its starter cleans up after it: the views read the collection once per synchronisation.
   if (!FSummary.Committed) {
     announced.Discard();
-  } else if (FSummary.Changed && found.GetCount() > 0 && !FSummary.Terminated) {
+  } else if (FSummary.Changed) {
     announced.Discard();
     FChangesUnannounced = true;
-  } else if (FSummary.Changed) {
-    ChangeAnnouncements::TracksChanged();
   }
   Step(9, 0, QStringLiteral("Step 9 - Synchronization done"));
   Log(QString());

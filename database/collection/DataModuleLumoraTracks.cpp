@@ -89,8 +89,9 @@ void TLumoraDataModule::RenameFileInDatabase(const QString &OldFileName, const Q
 {
   const auto [oldFolder, oldName] = SplitFileName(OldFileName);
   const auto [newFolder, newName] = SplitFileName(NewFileName);
-  DBEConnection().Execute(QStringLiteral("UPDATE tblDetail SET path=?, filename=? WHERE path=? AND filename=?"),
-                          {newFolder, newName, oldFolder, oldName});
+  if (DBEConnection().Execute(QStringLiteral("UPDATE tblDetail SET path=?, filename=? WHERE path=? AND filename=?"),
+                              {newFolder, newName, oldFolder, oldName}) > 0)
+    ChangeAnnouncements::TracksChanged();
 }
 
 void TLumoraDataModule::SetTrackFileName(const QString &FileName, int DetailId)
@@ -111,6 +112,8 @@ void TLumoraDataModule::MoveTrackFiles(const QList<std::pair<QString, QString>> 
         {newFolder, newName, VolumeId, oldFolder, oldName});
   }
   transaction.Commit();
+  if (!Moves.isEmpty())
+    ChangeAnnouncements::TracksChanged();
 }
 
 void TLumoraDataModule::DeleteTrackFiles(const QStringList &FileNames)
@@ -563,7 +566,8 @@ void TLumoraDataModule::ReplaceAlbumPicturePath(TAdoConnection &Connection, cons
 void TLumoraDataModule::SetTrackFileState(TAdoConnection &Connection, int DetailId, qint64 FileSize, qint32 FileDate,
                                           int TagFlags)
 {
-  Connection.Execute(
-      QStringLiteral("UPDATE tblDetail SET filesize = ?, file_timestamp = ?, tags = ? WHERE detail_id = ?"),
-      {FileSize, FileDate, TagFlags, DetailId});
+  if (Connection.Execute(
+          QStringLiteral("UPDATE tblDetail SET filesize = ?, file_timestamp = ?, tags = ? WHERE detail_id = ?"),
+          {FileSize, FileDate, TagFlags, DetailId}) > 0)
+    ChangeAnnouncements::TracksChanged();
 }

@@ -271,6 +271,7 @@ bool RunValueWriter(const QStringList &Files, const QList<QVariant> &Values, qui
   TProgress progress(ShowProgress, int(Files.size()), Kind);
   bool written = false, failed = false, rowsRead = false;
   // However the loop ends (a read-back that raises), the rows read back are announced once.
+  TChangeBatch batch;
   const struct TAnnounce
   {
     const bool &Rows;

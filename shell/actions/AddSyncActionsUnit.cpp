@@ -43,6 +43,7 @@
 #include <QSet>
 
 #include <functional>
+#include <optional>
 
 using namespace ActionHelpers;
 
@@ -643,7 +644,7 @@ void TAddSyncActions::onSynchronizeDone()
   // The empty albums removed below belong to this synchronisation: they reach the views with
   // what the job changed (which it announces when it is dropped here without handing its new
   // files on), or with the files the adding job adds.
-  TChangeBatch announced;
+  std::optional<TChangeBatch> announced(std::in_place);
   FSyncJob->wait();
   std::unique_ptr<TSynchronizeFilesManager> job = std::move(FSyncJob);
   if (FSyncForm) {
@@ -669,8 +670,14 @@ void TAddSyncActions::onSynchronizeDone()
   } catch (const std::exception &Error) {
     LogMessage(QStringLiteral("AfterSync: ") + QString::fromUtf8(Error.what()), llError);
   }
+  const bool adds = newFiles.GetCount() > 0 && !summary.Terminated;
+  if (!adds) {
+    // No adding job follows: the views show the run and its clean-up before its end is told.
+    job.reset();
+    announced.reset();
+  }
   emit SynchronizeDone();
-  if (newFiles.GetCount() == 0 || summary.Terminated) {
+  if (!adds) {
     FSilentAdd = false;
     return;
   }
@@ -689,7 +696,7 @@ void TAddSyncActions::onSynchronizeDone()
     FSilentAdd = false;
     return;
   }
-  if (announced.Discard())
+  if (announced->Discard())
     adding->TakeOverChanges();
   // The new files of a synchronisation join the collection without a window of their own.
   FSilentAdd = true;

@@ -279,10 +279,16 @@ void TBatchTagActions::DeleteTagsOfSelection(bool ID3v2, bool APEv2, bool WMA, b
     return;
   if (!FModule.GetBrowserContainer())
     return;
+  const QStringList selected = FModule.GetSelectedFiles(false);
+  // As the other commands on the selection's tags say, there is nothing to remove them from.
+  if (selected.isEmpty()) {
+    showInformation(GetMiscString(msNothingSelected));
+    return;
+  }
   const TTagDeleteChoices choices{ID3v2, APEv2, WMA, Vorbis, Lyrics3, ID3v1};
-  TTagDeleteManager::DeleteTagsFromSelection(FModule.GetSelectedFiles(false), choices,
-                                             modules() ? &modules()->Management() : nullptr);
-  fireBrowserEvent(evRefresh);
+  // The rows read back from the stripped files reach the views once, after the last one.
+  TChangeBatch batch;
+  TTagDeleteManager::DeleteTagsFromSelection(selected, choices, modules() ? &modules()->Management() : nullptr);
 }
 
 void TBatchTagActions::MoveToAlbumAction()

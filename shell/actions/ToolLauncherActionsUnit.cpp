@@ -141,9 +141,9 @@ void TToolLauncherActions::Connect()
                  mtInformation, mbOK);
       return;
     }
+    // The rows of the files whose tags the window writes when it closes reach the views once.
+    TChangeBatch batch;
     form.exec();
-    if (form.HasChanges())
-      NotifyLumoraEvent<TLumoraBrowserEventManager>(BrowserEvent::evRefresh, -1, nullptr);
   });
   FModule.SetHandler(QStringLiteral("TranscodeAction"), [this] {
     if (!L2Global() || !L2Global()->EnsureFilesSelected(true, true, true, true))
@@ -234,11 +234,14 @@ void TToolLauncherActions::EditSubtracksAction()
     detail = modules()->Collection().GetDetailIdByFileName(file);
   TSubtrackWizardDialog wizard(QApplication::activeWindow(), false);
   wizard.LoadFile(file, false);
-  if (wizard.exec() != QDialog::Accepted || !wizard.Saved())
-    return;
-  if (modules())
-    modules()->Management().UpdateAlbumOfFile(file);
-  fireBrowserEvent(evRefresh);
+  {
+    // The stored subtracks reach the views once their album's totals follow them.
+    TChangeBatch batch;
+    if (wizard.exec() != QDialog::Accepted || !wizard.Saved())
+      return;
+    if (modules())
+      modules()->Management().UpdateAlbumOfFile(file);
+  }
   // Cleared subtracks are in the file already; saved ones wait in their tag file for the writer.
   if (!QFileInfo::exists(wizard.TagFileName()))
     return;
@@ -281,9 +284,10 @@ void TToolLauncherActions::connectSimpleLaunchers()
   offer(QStringLiteral("MIBEditBiographyAction"), bool(tools.EditArtistInfo), [this] { EditBiographyAction(); });
   offer(QStringLiteral("MIBEditDiscographyAction"), bool(tools.EditDiscography), [this] { EditDiscographyAction(); });
   connectInformationEditors();
+  // The audio CD's rows and the ripped files go in by the adding job, which announces them at its end.
   offer(QStringLiteral("actAddAudioCD"), bool(tools.AddAudioCD), [this] {
-    if (FModule.RunGuards(G::gdPartyMode | G::gdAdding) && windows().AddAudioCD())
-      fireBrowserEvent(evRefresh);
+    if (FModule.RunGuards(G::gdPartyMode | G::gdAdding))
+      windows().AddAudioCD();
   });
   offer(QStringLiteral("actCDBWizard"), bool(tools.BurnAudioCD), [this] {
     if (!FModule.RunGuards(G::gdPartyMode | G::gdAdding))
@@ -298,10 +302,8 @@ void TToolLauncherActions::connectSimpleLaunchers()
     ShowBurnCDWizard(files);
   });
   offer(QStringLiteral("CDRipAction"), bool(tools.RipAudioCD), [this] {
-    if (FModule.RunGuards(G::gdPartyMode | G::gdAdding)) {
+    if (FModule.RunGuards(G::gdPartyMode | G::gdAdding))
       windows().RipAudioCD();
-      fireBrowserEvent(evRefresh);
-    }
   });
   offer(QStringLiteral("AddAlbumPicturesWizardAction"), bool(tools.CoverManager), [this] {
     if (!FModule.RunGuards(G::gdPartyMode | G::gdAdding))
@@ -393,13 +395,15 @@ void TToolLauncherActions::ShowFileRenameWizard(const TToolFileList &Files)
     TFileRenameWizardDialog wizard(QApplication::activeWindow(), context);
     for (int i = 0; i < Files.GetCount(); ++i)
       wizard.AddFile(Files.GetFileName(i), Files.GetDatabaseID(i));
-    wizard.exec();
-    if (wizard.Finished && !fileBrowser)
-      if (TVXAContainer *container = FModule.GetBrowserContainer())
-        container->ApplyMovedFiles(wizard.GetFileList());
-    // Every view, the queue among them, shows the files under their new names.
-    if (wizard.Finished)
-      fireBrowserEvent(evRefresh);
+    {
+      // Every view, the queue among them, shows the files under their new names once, after this
+      // list has taken them.
+      TChangeBatch batch;
+      wizard.exec();
+      if (wizard.Finished && !fileBrowser)
+        if (TVXAContainer *container = FModule.GetBrowserContainer())
+          container->ApplyMovedFiles(wizard.GetFileList());
+    }
     // The log speaks of files left unrenamed only when there were some.
     if (wizard.Finished)
       TL2Global::ShowInfoPopup(texts().GetActionDMString(kActionRenamedCaption),

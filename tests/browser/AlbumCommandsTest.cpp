@@ -450,7 +450,9 @@ TEST_P(AlbumCommands, RemovingAnAlbumWithItsFolderTrashesItsTracksAndExtrasAndEm
   };
   Focus(album);
   const QStringList trashed = TrashedNames();
+  Recorder.Codes.clear();
   Browser->DeleteAlbumActionExecute();
+  EXPECT_EQ(Recorder.Codes.count(83), 1) << "the other views hear once that the album is gone";
   EXPECT_EQ(Value("SELECT COUNT(*) FROM tblAlbums WHERE Album_ID = ?", {album}).toInt(), 0);
   EXPECT_EQ(Value("SELECT COUNT(*) FROM tblDetail WHERE album_id = ?", {album}).toInt(), 0);
   QStringList added = TrashedNames();

@@ -163,6 +163,24 @@ TEST_F(DataLayerAnnouncementsTest, EmptyAlbumsRemovedAreAnnouncedAndNothingWhenN
   EXPECT_EQ(Notifications, 1);
 }
 
+TEST_F(DataLayerAnnouncementsTest, ARowReadBackFromItsFileIsAnnouncedAndAFileWithoutARowIsNot)
+{
+  const QString file = QDir(Folder).filePath(QStringLiteral("read.mp3"));
+  QFile(file).open(QIODevice::WriteOnly);
+  AddTrack(Folder, QStringLiteral("read.mp3"), AddAlbum(QStringLiteral("Read")));
+  QString error;
+  Module->DBUpdateMP3DetailByFilename(QDir(Folder).filePath(QStringLiteral("none.mp3")), error);
+  EXPECT_EQ(Notifications, 0) << "no row names that file";
+  // However many rows are read back, a command that gathers them refreshes the views once.
+  {
+    TChangeBatch batch;
+    for (int i = 0; i < 3; ++i)
+      Module->DBUpdateMP3DetailByFilename(file, error);
+    EXPECT_EQ(Notifications, 0);
+  }
+  EXPECT_EQ(Notifications, 1);
+}
+
 class CollectionAnnouncementsTest : public DataModuleFixture
 {};
 
@@ -204,6 +222,19 @@ TEST_F(CollectionAnnouncementsTest, EachCallThatWritesRowsAnnouncesOnceAndOneTha
       {"a folder of 250 tracks",
        [&] { Lumora->ReplaceFolderInPaths(QStringLiteral("/m/Old"), QStringLiteral("/m/New")); }, 1},
       {"a track into a category", [&] { Lumora->AddTrackToCategory(category, here); }, 1},
+      {"a renamed file",
+       [&] { Lumora->RenameFileInDatabase(onDisk, QDir(Folder).filePath(QStringLiteral("new.mp3"))); }, 1},
+      {"a rename of a file no row names", [&] { Lumora->RenameFileInDatabase(onDisk, QStringLiteral("/x/y.mp3")); }, 0},
+      {"the renamed file back, with its volume",
+       [&] {
+         Lumora->MoveTrackFiles({{QDir(Folder).filePath(QStringLiteral("new.mp3")), onDisk}}, VolumeId);
+       },
+       1},
+      {"no file moved", [&] { Lumora->MoveTrackFiles({}, VolumeId); }, 0},
+      {"a file's size, date and tags",
+       [&] { TLumoraDataModule::SetTrackFileState(Lumora->DBEConnection(), here, 1, 2, 3); }, 1},
+      {"the state of a row that is gone",
+       [&] { TLumoraDataModule::SetTrackFileState(Lumora->DBEConnection(), -5, 1, 2, 3); }, 0},
       {"250 rows removed", [&] { Lumora->DeleteTracks(goneIds.join(QLatin1Char(','))); }, 1},
   };
   for (const auto &c : cases) {
@@ -213,4 +244,5 @@ TEST_F(CollectionAnnouncementsTest, EachCallThatWritesRowsAnnouncesOnceAndOneTha
     EXPECT_EQ(Notifications, c.Refreshes);
   }
   EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblDetail")), 1) << "the calls did their work";
+  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblDetail WHERE filename = 'here.mp3' AND filesize = 1")), 1);
 }
