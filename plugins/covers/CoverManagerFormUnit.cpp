@@ -581,6 +581,8 @@ void TCoverManagerForm::clearAlbumInfo(int Selected)
 
 void TCoverManagerForm::pictureChanged(int AlbumID)
 {
+  // Only for downloads: the information plug-in stores their pictures and does not announce
+  // them. A picture stored or removed here is announced by the album picture store.
   TThumbnailUpdateEvent changed(nullptr, 0, 0, 0);
   NotifyLumoraEvent<TLumoraBrowserEventManager>(BrowserEvent::evAlbumPictureChanged, AlbumID, &changed);
 }
@@ -613,7 +615,6 @@ void TCoverManagerForm::AddPicture()
                                 TAlbumOperations::CopyCovers(), stored)) {
     FCovers->ReloadThumbnail(album.AlbumID);
     FAlbums[rows.first()].PicturePath = stored;
-    pictureChanged(album.AlbumID);
   }
   afterPictureChanges();
 }
@@ -629,7 +630,6 @@ void TCoverManagerForm::RemovePictures()
   for (int row : rows) {
     FOperations->RemovePicture(FAlbums.at(row).AlbumID);
     FCovers->ReloadThumbnail(FAlbums.at(row).AlbumID);
-    pictureChanged(FAlbums.at(row).AlbumID);
   }
   if (session)
     session->SetBusy(false);
@@ -799,7 +799,6 @@ bool TCoverManagerForm::DropOnAlbum(int Row, const QMimeData *Data)
   }
   FAlbums[Row].PicturePath = stored;
   FCovers->RemoveThumbnail(target.AlbumID);
-  pictureChanged(target.AlbumID);
   afterPictureChanges();
   return true;
 }
