@@ -69,20 +69,6 @@ std::optional<QString> TAlbumBrowserViewFrame::playingPicture(int AlbumID) const
   return FOperations.NowPlayingPicture(AlbumID, playing);
 }
 
-// For downloads: the information plug-in stores their pictures (or only a review) and does not
-// announce them, so the browser tells the other views itself.
-void TAlbumBrowserViewFrame::NotifyThumbnailChanged(int AlbumID, bool PictureRemoved)
-{
-  TThumbnailUpdateEvent changed(nullptr, 1, 0, PictureRemoved ? 1 : 0);
-  FireBrowserEvent(BrowserEvent::evAlbumPictureChanged, AlbumID, &changed);
-}
-
-void TAlbumBrowserViewFrame::UpdateNowPlayingPicture(const TDBAlbumItem &Item)
-{
-  if (const std::optional<QString> picture = playingPicture(Item.AlbumID))
-    NotifyLumoraEvent<TLumoraApplicationEventManager>(ApplicationEvent::evPictureSet, *picture, nullptr);
-}
-
 void TAlbumBrowserViewFrame::AddPictureActionExecute()
 {
   if (!partyModeAllows())
@@ -280,13 +266,15 @@ void TAlbumBrowserViewFrame::DownloadPictureActionExecute()
   TDBAlbumItem *item = GetFocusedAlbum();
   if (!item)
     return;
-  const std::optional<bool> found = FOperations.DownloadInformation(refOf(*item));
-  if (!found)
-    return;
-  const int id = item->AlbumID;
-  AlbumView().InvalidateThumbnail(id);
-  NotifyThumbnailChanged(id, false);
-  UpdateNowPlayingPicture(*item);
+  std::optional<bool> found;
+  {
+    // The plug-in's answer stores the picture through the album picture store.
+    TPictureChanges announced(ownPictureChanges(true));
+    found = FOperations.DownloadInformation(refOf(*item));
+    if (!found)
+      return;
+    AlbumView().InvalidateThumbnail(item->AlbumID);
+  }
   if (*found)
     Refilter(true);
 }
@@ -296,11 +284,16 @@ TAlbumOperations::TCoverCounts TAlbumBrowserViewFrame::MassGetCovers()
   QList<TAlbumRef> albums;
   for (TDBAlbumItem *item : itemsOf(CheckedAlbumIds()))
     albums << refOf(*item);
-  const TAlbumOperations::TCoverCounts counts =
-      FOperations.MassGetCovers(albums, [this](int AlbumID) { AlbumView().InvalidateThumbnail(AlbumID); });
-  FTree->viewport()->update();
-  Refilter(true);
-  if (TLumoraSession::GetSession()->ThumbnailMode())
-    FireBrowserEvent(BrowserEvent::evThumbnailsChanged);
+  TAlbumOperations::TCoverCounts counts;
+  {
+    // The tiles are redrawn here; a thumbnail list shown reads all its thumbnails again.
+    TPictureFollow follow;
+    follow.EachAlbum = false;
+    follow.AllThumbnails = TLumoraSession::GetSession()->ThumbnailMode();
+    TPictureChanges announced(std::move(follow));
+    counts = FOperations.MassGetCovers(albums, [this](int AlbumID) { AlbumView().InvalidateThumbnail(AlbumID); });
+    FTree->viewport()->update();
+    Refilter(true);
+  }
   return counts;
 }

@@ -184,8 +184,6 @@ public:
   void LoadPicturesFromTagsActionExecute();
   void DownloadPictureActionExecute();
   TAlbumOperations::TCoverCounts MassGetCovers();
-  void NotifyThumbnailChanged(int AlbumID, bool PictureRemoved);
-  void UpdateNowPlayingPicture(const TDBAlbumItem &Item);
   // After a picture change: the filter applies again when it shows only albums without (Added)
   // or with (removed) pictures.
   void Refilter(bool Added);

@@ -136,6 +136,15 @@ TPictureFollow OwnPictureChanges()
   return follow;
 }
 
+// The pictures this list downloads reach the album browser as a repaint (evAlbumPictureDownloaded),
+// which the list sends itself whether or not a picture came: the other views are not told.
+TPictureFollow DownloadedPictures()
+{
+  TPictureFollow follow;
+  follow.EachAlbum = false;
+  return follow;
+}
+
 } // namespace ThumbnailBrowserActionsUnit_cpp
 
 using namespace ThumbnailBrowserActionsUnit_cpp;
@@ -460,14 +469,21 @@ void TThumbnailBrowserActions::DownloadPictureActionExecute()
     for (const TAlbumTrackListItem *album : selected())
       albums << refOf(*album);
     FView.SetDrawingEnabled(false);
-    FOperations.MassGetCovers(albums, [this](int AlbumID) { FView.CoverManager().InvalidateThumbnail(AlbumID); });
+    {
+      TPictureChanges announced(DownloadedPictures());
+      FOperations.MassGetCovers(albums, [this](int AlbumID) { FView.CoverManager().InvalidateThumbnail(AlbumID); });
+    }
     FView.SetDrawingEnabled(true);
     FireBrowserEvent(BrowserEvent::evAlbumPictureDownloaded);
     FView.RepaintList();
     return;
   }
   const TAlbumTrackListItem *album = FView.GetFirstSelectedAlbum();
-  const std::optional<bool> found = FOperations.DownloadInformation(refOf(*album));
+  std::optional<bool> found;
+  {
+    TPictureChanges announced(DownloadedPictures());
+    found = FOperations.DownloadInformation(refOf(*album));
+  }
   if (!found)
     return;
   if (*found) {

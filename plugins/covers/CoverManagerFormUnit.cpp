@@ -579,14 +579,6 @@ void TCoverManagerForm::clearAlbumInfo(int Selected)
   FTracks->clear();
 }
 
-void TCoverManagerForm::pictureChanged(int AlbumID)
-{
-  // Only for downloads: the information plug-in stores their pictures and does not announce
-  // them. A picture stored or removed here is announced by the album picture store.
-  TThumbnailUpdateEvent changed(nullptr, 0, 0, 0);
-  NotifyLumoraEvent<TLumoraBrowserEventManager>(BrowserEvent::evAlbumPictureChanged, AlbumID, &changed);
-}
-
 void TCoverManagerForm::afterPictureChanges()
 {
   if (onlyWithoutPictures())
@@ -656,10 +648,7 @@ void TCoverManagerForm::DownloadPictures()
     for (int row : rows)
       albums << TAlbumRef{FAlbums.at(row).AlbumID, FAlbums.at(row).AlbumName, FAlbums.at(row).Artist,
                           FAlbums.at(row).PicturePath};
-    FOperations->MassGetCovers(albums, [this](int AlbumID) {
-      FCovers->RemoveThumbnail(AlbumID);
-      pictureChanged(AlbumID);
-    });
+    FOperations->MassGetCovers(albums, [this](int AlbumID) { FCovers->RemoveThumbnail(AlbumID); });
     afterPictureChanges();
     return;
   }
@@ -672,7 +661,6 @@ void TCoverManagerForm::DownloadPictures()
     session->SetBusy(true);
   FCovers->RemoveThumbnail(album.AlbumID);
   FCovers->ReloadThumbnail(album.AlbumID);
-  pictureChanged(album.AlbumID);
   if (session)
     session->SetBusy(false);
   afterPictureChanges();

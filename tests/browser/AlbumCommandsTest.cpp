@@ -1357,6 +1357,14 @@ TEST_P(ThumbnailCommands, APictureCommandIsAnnouncedWithTheMarksOfTheViewThatMad
   EXPECT_EQ(heard([&] { Browser->ReloadPictureActionExecute(); }), QStringList({"113 " + id + " marker 100"}));
   Focus(ten);
   EXPECT_EQ(heard([&] { Browser->RemovePictureActionExecute(); }), QStringList({"113 " + id + " marker 101", "114 "}));
+  // A download's picture, which the plug-in's answer stores, is announced the same way.
+  Browser->ServicesForTests().DownloadAlbumInformation = [&](const QString &, int AlbumID,
+                                                             const QString &) -> std::optional<bool> {
+    return AlbumView.SetAlbumPictureFromFile(*Main, picture, AlbumID, true);
+  };
+  Focus(ten);
+  EXPECT_EQ(heard([&] { Browser->DownloadPictureActionExecute(); }),
+            QStringList({"113 " + id + " marker 100", "114 " + picture}));
 
   // The thumbnail list's own commands: it has redrawn the cell, and a removal is told as such.
   ASSERT_TRUE(AlbumView.SetAlbumPictureFromFile(*Main, picture, ten, true));
@@ -1375,6 +1383,10 @@ TEST_P(ThumbnailCommands, APictureCommandIsAnnouncedWithTheMarksOfTheViewThatMad
     Check(ten);
     Check(two);
     EXPECT_EQ(heard([&] { Browser->RemovePictureActionExecute(); }), shown ? QStringList({"111 -1"}) : QStringList());
+    // The same for the pictures downloaded for them.
+    Check(ten);
+    Check(two);
+    EXPECT_EQ(heard([&] { Browser->MassGetCovers(); }), shown ? QStringList({"111 -1"}) : QStringList());
   }
   TLumoraSession::GetSession()->SetThumbnailMode(false);
   TLumoraBrowserEventManager::Get()->RemoveListener(browser.GetListenerName());

@@ -232,8 +232,9 @@ TEST_F(ChangeAnnouncementsTest, AStoredPictureIsAnnouncedAsTheInnermostScopeAsks
         scope.emplace(*c.Follow);
       for (const auto &[album, removed] : c.Stored)
         ChangeAnnouncements::AlbumPictureStored(album, removed);
-      if (c.Follow)
+      if (c.Follow) {
         EXPECT_TRUE(Heard().isEmpty()) << "nothing before the scope ends";
+      }
     }
     EXPECT_EQ(Heard(), c.Heard);
   }
