@@ -6,6 +6,7 @@
 #include "browser/album/AlbumBrowserTemplateUnit.h"
 #include "browser/album/AlbumOperationsUnit.h"
 #include "browser/album/AlbumTreeModelUnit.h"
+#include "core/events/ChangeAnnouncementsUnit.h"
 #include "database/DatabaseSqlHelpers.h"
 #include "platform/AdoConnection.h"
 
@@ -184,8 +185,6 @@ public:
   void LoadPicturesFromTagsActionExecute();
   void DownloadPictureActionExecute();
   TAlbumOperations::TCoverCounts MassGetCovers();
-  void NotifyThumbnailChanged(int AlbumID, bool PictureRemoved);
-  void UpdateNowPlayingPicture(const TDBAlbumItem &Item);
   // After a picture change: the filter applies again when it shows only albums without (Added)
   // or with (removed) pictures.
   void Refilter(bool Added);
@@ -239,6 +238,10 @@ private:
   TAlbumRef refOf(const TDBAlbumItem &Item) const;
   QList<TDBAlbumItem *> itemsOf(const QList<int> &AlbumIds) const;
   void pictureStored(TDBAlbumItem &Item, const QString &File);
+  // How the album pictures this browser's own commands store or remove are announced: it has
+  // redrawn the tile itself and, with PlayingFollows, the playing track's cover follows.
+  TPictureFollow ownPictureChanges(bool PlayingFollows);
+  std::optional<QString> playingPicture(int AlbumID) const;
   void checkedOrFocused(QList<int> &Ids);
   bool viewportEvent(QObject *Watched, QEvent *Event);
   bool eventFilter(QObject *Watched, QEvent *Event) override;

@@ -335,6 +335,8 @@ bool TAlbumOperations::storeThumbnail(const TAlbumRef &Album, const QString &Fil
 {
   bool stored = false;
   {
+    // The views hear of the new picture when the album views are no longer busy.
+    TChangeBatch announced;
     TAlbumBusyScope busy;
     TAlbumViewDataModule &module = *FServices.AlbumView;
     const bool wasBusy = module.Busy();
@@ -446,6 +448,7 @@ bool TAlbumOperations::StoreDrop(const TAlbumRef &Album, const QMimeData *Data, 
 
 void TAlbumOperations::RemovePicture(int AlbumID)
 {
+  TChangeBatch announced;
   TAlbumBusyScope busy;
   FServices.AlbumView->RemoveAlbumPicture(AlbumID);
   FServices.AlbumView->InvalidateThumbnail(AlbumID);

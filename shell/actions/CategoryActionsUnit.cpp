@@ -57,13 +57,11 @@ bool TCategoryActions::LoadAlbumPictureFromTags(int AlbumId)
   QStringList names;
   for (int i = 0; i < files.GetCount(); ++i)
     names << files.GetFileName(i);
-  if (!SetAlbumPictureFromFiles(names, AlbumId))
-    return false;
   // The thumbnail views learn which album changed, then every view refreshes.
-  TThumbnailUpdateEvent changed(nullptr, 0, 0, 0);
-  fireBrowserEvent(evAlbumPictureChanged, AlbumId, &changed);
-  fireBrowserEvent(evRefresh);
-  return true;
+  TPictureFollow follow;
+  follow.Refresh = true;
+  TPictureChanges announced(std::move(follow));
+  return SetAlbumPictureFromFiles(names, AlbumId);
 }
 
 void TCategoryActions::AddToCategoryAction()

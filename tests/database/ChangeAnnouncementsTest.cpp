@@ -5,6 +5,7 @@
 #include "core/EventCodes.h"
 #include "core/events/ChangeAnnouncementsUnit.h"
 #include "core/events/LumoraEventManagersUnit.h"
+#include "core/types/L2DataTypesUnit.h"
 #include "core/files/ToolFileListUnit.h"
 
 #include <QCoreApplication>
@@ -15,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -27,8 +30,13 @@ struct TAnnouncementRecorder : ILumoraEventListener
   void HandleLumoraEvent(quint8 Code, const QVariant &Value, TLumoraEventObject *Sender) override
   {
     OffMainThread = OffMainThread || QThread::currentThread() != QCoreApplication::instance()->thread();
-    Heard << QStringLiteral("%1:%2%3").arg(Code).arg(Value.toString(), Sender ? QStringLiteral(" sender") : QString());
+    // A picture's marker as its three flags: the album browser, the thumbnail list, removed.
+    QString sender = Sender ? QStringLiteral(" sender") : QString();
+    if (const auto *notice = dynamic_cast<const TThumbnailUpdateEvent *>(Sender))
+      sender = QStringLiteral(" marker %1%2%3").arg(notice->Flags[0]).arg(notice->Flags[1]).arg(notice->Flags[2]);
+    Heard << Prefix + QStringLiteral("%1:%2%3").arg(Code).arg(Value.toString(), sender);
   }
+  QString Prefix;
 };
 
 class ChangeAnnouncementsTest : public ::testing::Test
@@ -41,12 +49,28 @@ protected:
       FOwnsEvents = true;
     }
     TLumoraBrowserEventManager::Get()->AddListener(&Recorder);
+    if (!TLumoraApplicationEventManager::Get()) {
+      TLumoraApplicationEventManager::Create();
+      FOwnsApplicationEvents = true;
+    }
+    ApplicationRecorder.Prefix = QStringLiteral("app ");
+    TLumoraApplicationEventManager::Get()->AddListener(&ApplicationRecorder);
   }
   void TearDown() override
   {
     TLumoraBrowserEventManager::Get()->RemoveListener(Recorder.GetListenerName());
     if (FOwnsEvents)
       TLumoraBrowserEventManager::Free();
+    TLumoraApplicationEventManager::Get()->RemoveListener(ApplicationRecorder.GetListenerName());
+    if (FOwnsApplicationEvents)
+      TLumoraApplicationEventManager::Free();
+  }
+  // What both managers' listeners heard, browser events first.
+  QStringList Heard() const { return Recorder.Heard + ApplicationRecorder.Heard; }
+  void Clear()
+  {
+    Recorder.Heard.clear();
+    ApplicationRecorder.Heard.clear();
   }
   // Runs Step on a worker thread and returns what the main thread heard while it ran, then what
   // its event loop delivers afterwards.
@@ -56,16 +80,18 @@ protected:
     worker->start();
     worker->wait();
     delete worker;
-    const QStringList during = Recorder.Heard;
+    const QStringList during = Heard();
     QCoreApplication::sendPostedEvents();
-    *Delivered = Recorder.Heard.mid(during.size());
+    *Delivered = Heard().mid(during.size());
     return during;
   }
 
   TAnnouncementRecorder Recorder;
+  TAnnouncementRecorder ApplicationRecorder;
 
 private:
   bool FOwnsEvents = false;
+  bool FOwnsApplicationEvents = false;
 };
 
 struct TAnnouncementCase
@@ -80,6 +106,16 @@ const TAnnouncementCase kCases[] = {
     {"files added", &ChangeAnnouncements::FilesAdded, {"84:-1", "83:-1"}},
     {"albums regrouped", &ChangeAnnouncements::AlbumsRegrouped, {"83:-1"}},
     {"tags written", &ChangeAnnouncements::TagsWritten, {"101:-1"}},
+    {"an album picture the album browser redrew",
+     [] {
+       ChangeAnnouncements::AlbumPictureChanged(7, {true, false, false});
+     },
+     {"113:7 marker 100"}},
+    {"an album picture removed", [] { ChangeAnnouncements::AlbumPictureRemoved(7); }, {"137:7"}},
+    {"thumbnails changed", &ChangeAnnouncements::ThumbnailsChanged, {"111:-1"}},
+    {"the playing track's cover",
+     [] { ChangeAnnouncements::PlayingPictureSet(QStringLiteral("/covers/a.jpg")); },
+     {"app 114:/covers/a.jpg"}},
 };
 
 } // namespace
@@ -88,15 +124,16 @@ TEST_F(ChangeAnnouncementsTest, EachCallFiresItsCodesAtOnceOnTheMainThreadAndQue
 {
   for (const TAnnouncementCase &c : kCases) {
     SCOPED_TRACE(c.Name);
-    Recorder.Heard.clear();
+    Clear();
     c.Announce();
-    EXPECT_EQ(Recorder.Heard, c.Heard) << "on the main thread, before the call returns";
+    EXPECT_EQ(Heard(), c.Heard) << "on the main thread, before the call returns";
 
-    Recorder.Heard.clear();
+    Clear();
     QStringList delivered;
     EXPECT_TRUE(OnWorker(c.Announce, &delivered).isEmpty()) << "a worker never calls a listener itself";
-    EXPECT_EQ(delivered, c.Heard);
+    EXPECT_EQ(delivered, c.Heard) << "a worker's marker reaches the main thread as plain values";
     EXPECT_FALSE(Recorder.OffMainThread);
+    EXPECT_FALSE(ApplicationRecorder.OffMainThread);
   }
 }
 
@@ -139,6 +176,89 @@ TEST_F(ChangeAnnouncementsTest, ABatchAnnouncesEachCodeOnceAtItsOutermostEnd)
       },
       &delivered);
   EXPECT_EQ(delivered, QStringList({"84:-1", "83:-1"}));
+}
+
+// How the store's announcement of an album picture reaches the views under each kind of scope:
+// the view whose command it is has redrawn the picture itself, a removal may be told as such, many
+// changes as one, and the playing track's cover and the collection's views may follow.
+TEST_F(ChangeAnnouncementsTest, AStoredPictureIsAnnouncedAsTheInnermostScopeAsksOncePerAlbumAtItsEnd)
+{
+  const auto ownedBy = [](bool AlbumBrowser, bool ThumbnailList, bool RemovalAsRemoved) {
+    TPictureFollow follow;
+    follow.Marker = {AlbumBrowser, ThumbnailList, false};
+    follow.RemovalAsRemoved = RemovalAsRemoved;
+    return follow;
+  };
+  TPictureFollow allThumbnails;
+  allThumbnails.EachAlbum = false;
+  allThumbnails.AllThumbnails = true;
+  TPictureFollow refresh;
+  refresh.Refresh = true;
+  TPictureFollow playing;
+  playing.PlayingPicture = [](int AlbumID, bool Removed) -> std::optional<QString> {
+    if (AlbumID != 7)
+      return std::nullopt; // not the playing album
+    return Removed ? QString() : QStringLiteral("/covers/seven.jpg");
+  };
+  const struct
+  {
+    const char *Name;
+    std::optional<TPictureFollow> Follow; // none: no scope
+    QList<std::pair<int, bool>> Stored;   // album, removed
+    QStringList Heard;
+  } cases[] = {
+      {"no scope", std::nullopt, {{7, false}, {8, true}}, {"113:7 marker 000", "113:8 marker 001"}},
+      {"a scope that asks nothing", TPictureFollow{}, {{7, false}, {7, false}}, {"113:7 marker 000"}},
+      {"the album browser's",
+       ownedBy(true, false, false),
+       {{7, false}, {8, true}},
+       {"113:7 marker 100", "113:8 marker 101"}},
+      {"the thumbnail list's", ownedBy(false, true, true), {{7, false}, {8, true}}, {"113:7 marker 010", "137:8"}},
+      {"one for all thumbnails", allThumbnails, {{7, false}, {8, true}, {9, false}}, {"111:-1"}},
+      {"a refresh after a stored picture", refresh, {{7, false}}, {"113:7 marker 000", "83:-1"}},
+      {"no refresh after a removal only", refresh, {{7, true}}, {"113:7 marker 001"}},
+      {"the playing album's cover",
+       playing,
+       {{8, false}, {7, false}},
+       {"113:8 marker 000", "113:7 marker 000", "app 114:/covers/seven.jpg"}},
+      {"the playing album's cover removed", playing, {{7, true}}, {"113:7 marker 001", "app 114:"}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Name);
+    Clear();
+    {
+      std::optional<TPictureChanges> scope;
+      if (c.Follow)
+        scope.emplace(*c.Follow);
+      for (const auto &[album, removed] : c.Stored)
+        ChangeAnnouncements::AlbumPictureStored(album, removed);
+      if (c.Follow) {
+        EXPECT_TRUE(Heard().isEmpty()) << "nothing before the scope ends";
+      }
+    }
+    EXPECT_EQ(Heard(), c.Heard);
+  }
+
+  // Nested: the innermost tells each album, the outer one its end, all at the outermost end.
+  Clear();
+  {
+    TPictureChanges outer(allThumbnails);
+    {
+      TPictureChanges inner(ownedBy(false, true, true));
+      ChangeAnnouncements::AlbumPictureStored(7, true);
+    }
+    EXPECT_TRUE(Heard().isEmpty());
+  }
+  EXPECT_EQ(Heard(), QStringList({"137:7", "111:-1"}));
+
+  // A scope on the main thread does not reach a worker's store.
+  Clear();
+  QStringList delivered;
+  {
+    TPictureChanges own(ownedBy(true, false, false));
+    OnWorker([] { ChangeAnnouncements::AlbumPictureStored(7, false); }, &delivered);
+  }
+  EXPECT_EQ(delivered, QStringList({"113:7 marker 000"}));
 }
 
 class DataLayerAnnouncementsTest : public ManagementFixture
