@@ -1,7 +1,6 @@
+#include "browser/BrowserFrameCommandsUnit.h"
+
 #include "browser/LumoraBrowserViewFrameUnit.h"
-
-// Which commands of the program suit the track list and the view the browser frame shows.
-
 #include "browser/BrowserFrameSidebarsUnit.h"
 #include "browser/dialogs/EditToolbarFormUnit.h"
 
@@ -16,66 +15,68 @@
 
 #include "browser/BrowserFrameInternals.h"
 
-void TLumoraBrowserViewFrame::SetTrackListKindActions(QAction *Details, QAction *Thumbnails)
+TBrowserFrameCommands::TBrowserFrameCommands(TLumoraBrowserViewFrame &Frame) : FFrame(Frame) {}
+
+void TBrowserFrameCommands::SetTrackListKindActions(QAction *Details, QAction *Thumbnails)
 {
   FViewDetailsAction = Details;
   FViewThumbnailsAction = Thumbnails;
 }
 
-QAction *TLumoraBrowserViewFrame::listOrOwnAction(const char *Name) const
+QAction *TBrowserFrameCommands::ListOrOwnAction(const char *Name) const
 {
-  QAction *action = FindAction(QLatin1String(Name));
+  QAction *action = FFrame.FindAction(QLatin1String(Name));
   if (!action && FListAction)
     action = FListAction(QLatin1String(Name));
   // The command tool bar's submenus belong to neither.
-  if (!action && FCommandToolbar)
-    for (QAction *item : FCommandToolbar->actions())
+  if (!action && FFrame.CommandToolbar())
+    for (QAction *item : FFrame.CommandToolbar()->actions())
       if (item->menu() && item->objectName() == QLatin1String(Name))
         return item;
   return action;
 }
 
-void TLumoraBrowserViewFrame::enableCommandsFor(int Kind)
+void TBrowserFrameCommands::enableCommandsFor(int Kind)
 {
   for (const TKindCommand &entry : kKindCommands)
-    if (QAction *action = listOrOwnAction(entry.Name); action && entry.State[Kind] >= 0)
+    if (QAction *action = ListOrOwnAction(entry.Name); action && entry.State[Kind] >= 0)
       SetOffByTable(action, entry.State[Kind] == 0);
 }
 
-void TLumoraBrowserViewFrame::enableInformationBrowserCommands(bool InformationBrowser)
+void TBrowserFrameCommands::EnableInformationBrowserCommands(bool InformationBrowser)
 {
   for (const char *name : kOffInInformationBrowser)
-    if (QAction *action = listOrOwnAction(name))
+    if (QAction *action = ListOrOwnAction(name))
       SetOffByTable(action, InformationBrowser);
   for (const char *name : kHiddenInInformationBrowser)
-    if (QAction *action = listOrOwnAction(name))
+    if (QAction *action = ListOrOwnAction(name))
       action->setVisible(!InformationBrowser);
-  if (FPageCommandsSeparator)
-    FPageCommandsSeparator->setVisible(InformationBrowser);
+  if (FFrame.PageCommandsSeparator())
+    FFrame.PageCommandsSeparator()->setVisible(InformationBrowser);
   for (const TPageCommand &command : kPageCommands)
-    if (QAction *action = FindAction(QLatin1String(command.Name)))
+    if (QAction *action = FFrame.FindAction(QLatin1String(command.Name)))
       action->setVisible(InformationBrowser);
-  followInformationHistory();
+  FollowInformationHistory();
 }
 
-QAction *TLumoraBrowserViewFrame::informationPageAction(const char *Name) const
+QAction *TBrowserFrameCommands::InformationPageAction(const char *Name) const
 {
-  QWidget *pages = View(QStringLiteral("MIBBrowserFileList"));
+  QWidget *pages = FFrame.View(QStringLiteral("MIBBrowserFileList"));
   return pages ? pages->findChild<QAction *>(QLatin1String(Name)) : nullptr;
 }
 
-void TLumoraBrowserViewFrame::followInformationHistory()
+void TBrowserFrameCommands::FollowInformationHistory()
 {
   // Back and Next follow the page view's, which follow its history; without a page view, off.
   const std::pair<const char *, const char *> commands[] = {{"MIBBackAction", "BackAction"},
                                                             {"MIBNextAction", "NextAction"}};
   for (const auto &[name, pageName] : commands) {
-    const QAction *page = informationPageAction(pageName);
-    if (QAction *action = FindAction(QLatin1String(name)))
+    const QAction *page = InformationPageAction(pageName);
+    if (QAction *action = FFrame.FindAction(QLatin1String(name)))
       action->setEnabled(page && page->isEnabled());
   }
 }
 
-void TLumoraBrowserViewFrame::EnableDatabaseCommands() { enableCommandsFor(0); }
-void TLumoraBrowserViewFrame::EnableFileBrowserCommands() { enableCommandsFor(1); }
-void TLumoraBrowserViewFrame::EnableThumbnailCommands() { enableCommandsFor(2); }
+void TBrowserFrameCommands::EnableDatabaseCommands() { enableCommandsFor(0); }
+void TBrowserFrameCommands::EnableFileBrowserCommands() { enableCommandsFor(1); }
+void TBrowserFrameCommands::EnableThumbnailCommands() { enableCommandsFor(2); }

@@ -1,18 +1,14 @@
+#include "browser/BrowserFrameToolbarUnit.h"
+
 #include "browser/LumoraBrowserViewFrameUnit.h"
-
-// The browser frame's column files and the layout of its tool bars, kept per user.
-
 #include "browser/BrowserFrameSidebarsUnit.h"
 #include "browser/dialogs/EditToolbarFormUnit.h"
 
 #include "core/EventCodes.h"
 #include "browser/BrowserSearchToolbarUnit.h"
-#include "core/files/BuiltinTemplatesUnit.h"
 #include "core/journal/LoggerUnit.h"
 
 #include <QAction>
-#include <QFile>
-#include <QFileInfo>
 #include <QMainWindow>
 #include <QMenu>
 #include <QToolBar>
@@ -20,84 +16,53 @@
 
 #include "browser/BrowserFrameInternals.h"
 
-// ============================================================================ column files
+TBrowserFrameToolbar::TBrowserFrameToolbar(TLumoraBrowserViewFrame &Frame) : FFrame(Frame) {}
 
-QString TLumoraBrowserViewFrame::ColumnsResourceFor(const QString &FileName)
+void TBrowserFrameToolbar::LoadToolbarLayout()
 {
-  const QString name = QFileInfo(FileName).fileName();
-  for (const TColumnFile &file : kColumnFiles)
-    if (name.compare(QLatin1String(file.Name) + QStringLiteral(".xml"), Qt::CaseInsensitive) == 0)
-      return QStringLiteral("DBE/") + QLatin1String(file.Resource);
-  return QStringLiteral("DBE/AlbumBrowserColumns");
-}
-
-void TLumoraBrowserViewFrame::EnsureColumnsFile(const QString &FileName)
-{
-  if (FileName.isEmpty() || QFileInfo::exists(FileName))
-    return;
-  try {
-    const QByteArray text = BuiltinTemplateText(ColumnsResourceFor(FileName));
-    QFile file(FileName);
-    // The settings store made the folder; a file that appeared meanwhile is left as it is.
-    if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-      file.write(text);
-    else
-      LogMessage(QStringLiteral("Could not write the column file ") + FileName + QStringLiteral(": ") +
-                     file.errorString(),
-                 llError);
-  } catch (const std::exception &error) {
-    LogMessage(QStringLiteral("Column file ") + FileName + QStringLiteral(": ") + QString::fromUtf8(error.what()),
-               llError);
-  }
-}
-
-// ============================================================================ tool-bar layout
-
-void TLumoraBrowserViewFrame::LoadToolbarLayout()
-{
-  const QByteArray state = Settings().ReadBinarySetting(FToolbarRegistryKey, kToolbarLayoutValue, QByteArray());
-  if (!state.isEmpty() && !FInner->restoreState(state))
+  const QByteArray state = Settings().ReadBinarySetting(FRegistryKey, kToolbarLayoutValue, QByteArray());
+  if (!state.isEmpty() && !FFrame.FInner->restoreState(state))
     LogMessage(QStringLiteral("The stored tool-bar layout could not be read; the default layout is used."), llWarning);
   loadToolbarButtons();
 }
 
-void TLumoraBrowserViewFrame::loadToolbarButtons()
+void TBrowserFrameToolbar::loadToolbarButtons()
 {
   // The command buttons, by action name, separators as empty lines; names the frame does not know
   // (yet) are passed over.
-  const QByteArray buttons = Settings().ReadBinarySetting(FToolbarRegistryKey, kToolbarButtonsValue, QByteArray());
+  const QByteArray buttons = Settings().ReadBinarySetting(FRegistryKey, kToolbarButtonsValue, QByteArray());
   if (buttons.isEmpty())
     return;
   const QList<QAction *> commands = ToolbarCommands();
-  FCommandToolbar->clear();
+  FFrame.FCommandToolbar->clear();
   for (const QString &name : QString::fromUtf8(buttons).split(QLatin1Char('\n'))) {
     if (name.isEmpty()) {
-      FCommandToolbar->addSeparator();
+      FFrame.FCommandToolbar->addSeparator();
       continue;
     }
     for (QAction *action : commands)
       if (action->objectName() == name) {
-        FCommandToolbar->addAction(action);
+        FFrame.FCommandToolbar->addAction(action);
         if (action->menu())
-          if (auto *button = qobject_cast<QToolButton *>(FCommandToolbar->widgetForAction(action)))
+          if (auto *button = qobject_cast<QToolButton *>(FFrame.FCommandToolbar->widgetForAction(action)))
             button->setPopupMode(QToolButton::InstantPopup);
         break;
       }
   }
 }
 
-void TLumoraBrowserViewFrame::SaveToolbarLayout()
+void TBrowserFrameToolbar::SaveToolbarLayout()
 {
-  if (FToolbarRegistryKey.isEmpty())
+  if (FRegistryKey.isEmpty())
     return;
-  Settings().WriteBinarySetting(FToolbarRegistryKey, kToolbarLayoutValue, FInner->saveState());
+  Settings().WriteBinarySetting(FRegistryKey, kToolbarLayoutValue, FFrame.FInner->saveState());
   QStringList buttons;
-  for (QAction *action : FCommandToolbar->actions())
+  for (QAction *action : FFrame.FCommandToolbar->actions())
     buttons << (action->isSeparator() ? QString() : action->objectName());
-  Settings().WriteBinarySetting(FToolbarRegistryKey, kToolbarButtonsValue, buttons.join(QLatin1Char('\n')).toUtf8());
+  Settings().WriteBinarySetting(FRegistryKey, kToolbarButtonsValue, buttons.join(QLatin1Char('\n')).toUtf8());
 }
 
-QList<QAction *> TLumoraBrowserViewFrame::ToolbarCommands() const
+QList<QAction *> TBrowserFrameToolbar::ToolbarCommands() const
 {
   QList<QAction *> commands;
   auto take = [&commands](QAction *Action) {
@@ -105,19 +70,19 @@ QList<QAction *> TLumoraBrowserViewFrame::ToolbarCommands() const
         !commands.contains(Action))
       commands << Action;
   };
-  for (QAction *action : actions())
+  for (QAction *action : FFrame.actions())
     take(action);
-  QList<QMenu *> menus = FMenus;
+  QList<QMenu *> menus = FFrame.FMenus;
   for (int i = 0; i < menus.size(); ++i)
     for (QAction *action : menus.at(i)->actions()) {
       if (action->menu())
         menus << action->menu();
       take(action);
     }
-  for (QAction *action : FCommandToolbar->actions())
+  for (QAction *action : FFrame.FCommandToolbar->actions())
     take(action);
-  if (FHooks.ListCommands)
-    for (QAction *action : FHooks.ListCommands())
+  if (FFrame.FHooks.ListCommands)
+    for (QAction *action : FFrame.FHooks.ListCommands())
       take(action);
   // The program's submenus are buttons too.
   for (QAction *action : FProgramToolbarCommands)
@@ -126,49 +91,49 @@ QList<QAction *> TLumoraBrowserViewFrame::ToolbarCommands() const
   return commands;
 }
 
-void TLumoraBrowserViewFrame::AddToolbarCommands(const QList<QAction *> &Commands)
+void TBrowserFrameToolbar::AddToolbarCommands(const QList<QAction *> &Commands)
 {
   FProgramToolbarCommands << Commands;
   // The docks stay as the start left them: only the stored buttons are put back.
-  if (!Settings().ReadBinarySetting(FToolbarRegistryKey, kToolbarButtonsValue, QByteArray()).isEmpty()) {
+  if (!Settings().ReadBinarySetting(FRegistryKey, kToolbarButtonsValue, QByteArray()).isEmpty()) {
     loadToolbarButtons();
   } else {
     for (QAction *action : Commands) {
       if (!action) {
-        FCommandToolbar->insertSeparator(FPageCommandsSeparator);
+        FFrame.FCommandToolbar->insertSeparator(FFrame.FPageCommandsSeparator);
         continue;
       }
-      if (FCommandToolbar->actions().contains(action))
+      if (FFrame.FCommandToolbar->actions().contains(action))
         continue;
-      FCommandToolbar->insertAction(FPageCommandsSeparator, action);
+      FFrame.FCommandToolbar->insertAction(FFrame.FPageCommandsSeparator, action);
       // A submenu's whole button opens it: it has no command of its own.
       if (action->menu())
-        if (auto *button = qobject_cast<QToolButton *>(FCommandToolbar->widgetForAction(action)))
+        if (auto *button = qobject_cast<QToolButton *>(FFrame.FCommandToolbar->widgetForAction(action)))
           button->setPopupMode(QToolButton::InstantPopup);
     }
   }
   ApplyToolbarLook();
 }
 
-void TLumoraBrowserViewFrame::ApplyToolbarLook()
+void TBrowserFrameToolbar::ApplyToolbarLook()
 {
-  TEditToolbarForm::ApplyLook(FCommandToolbar, Settings().GetSmallIcons(), Settings().GetToolbarTextMode());
+  TEditToolbarForm::ApplyLook(FFrame.FCommandToolbar, Settings().GetSmallIcons(), Settings().GetToolbarTextMode());
 }
 
-void TLumoraBrowserViewFrame::CustomizeToolbar()
+void TBrowserFrameToolbar::CustomizeToolbar()
 {
-  if (FHooks.MayCustomizeToolbar && !FHooks.MayCustomizeToolbar())
+  if (FFrame.FHooks.MayCustomizeToolbar && !FFrame.FHooks.MayCustomizeToolbar())
     return;
-  Settings().SetSearchBar(!FSearchToolbar->isHidden());
-  Settings().SetMainBar(!FCommandToolbar->isHidden());
-  Settings().SetNavigationBar(!FViewsTabSet->isHidden());
+  Settings().SetSearchBar(!FFrame.FSearchToolbar->isHidden());
+  Settings().SetMainBar(!FFrame.FCommandToolbar->isHidden());
+  Settings().SetNavigationBar(!FFrame.FViewsTabSet->isHidden());
   {
-    TEditToolbarForm form(FCommandToolbar, ToolbarCommands(), this);
+    TEditToolbarForm form(FFrame.FCommandToolbar, ToolbarCommands(), &FFrame);
     form.exec();
   }
   SaveToolbarLayout();
   ApplyToolbarLook();
-  FCommandToolbar->setVisible(Settings().GetMainBar());
-  FViewsTabSet->setVisible(Settings().GetNavigationBar());
-  FSearchToolbar->setVisible(Settings().GetSearchBar());
+  FFrame.FCommandToolbar->setVisible(Settings().GetMainBar());
+  FFrame.FViewsTabSet->setVisible(Settings().GetNavigationBar());
+  FFrame.FSearchToolbar->setVisible(Settings().GetSearchBar());
 }

@@ -1,6 +1,8 @@
 #include "browser/LumoraBrowserViewFrameUnit.h"
 
+#include "browser/BrowserFrameCommandsUnit.h"
 #include "browser/BrowserFrameSidebarsUnit.h"
+#include "browser/BrowserFrameToolbarUnit.h"
 #include "browser/dialogs/EditToolbarFormUnit.h"
 
 #include "core/EventCodes.h"
@@ -36,6 +38,9 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <memory>
+#include <utility>
+
 #include "browser/BrowserFrameInternals.h"
 
 const TBrowserNavigationView *BrowserNavigationViews() { return kNavigationViews; }
@@ -49,7 +54,9 @@ const TBrowserNavigationView *FindBrowserNavigationView(int Number)
 
 TLumoraBrowserViewFrame::TLumoraBrowserViewFrame() : TLumoraBrowserViewFrame(THooks()) {}
 
-TLumoraBrowserViewFrame::TLumoraBrowserViewFrame(THooks Hooks) : FHooks(std::move(Hooks))
+TLumoraBrowserViewFrame::TLumoraBrowserViewFrame(THooks Hooks)
+    : FHooks(std::move(Hooks)), FCommands(std::make_unique<TBrowserFrameCommands>(*this)),
+      FToolbar(std::make_unique<TBrowserFrameToolbar>(*this))
 {
   LogMessage(QStringLiteral("TLumoraBrowserViewFrame.Create"), llBegin);
   setObjectName(QStringLiteral("LumoraBrowserViewFrame"));
@@ -102,10 +109,10 @@ TLumoraBrowserViewFrame::TLumoraBrowserViewFrame(THooks Hooks) : FHooks(std::mov
   FCommandToolbar->setVisible(Settings().GetMainBar());
   FViewsTabSet->setVisible(Settings().GetNavigationBar());
   FSearchToolbar->setVisible(Settings().GetSearchBar());
-  FToolbarRegistryKey = REG_ROOT + QStringLiteral("MainToolBar");
+  FToolbar->SetRegistryKey(REG_ROOT + QStringLiteral("MainToolBar"));
   LogMessage(QStringLiteral("Before load toolbar"), llInfo);
-  LoadToolbarLayout();
-  ApplyToolbarLook();
+  FToolbar->LoadToolbarLayout();
+  FToolbar->ApplyToolbarLook();
   LogMessage(QStringLiteral("After load toolbar"), llInfo);
 
   FRightDock->setVisible(Settings().GetRightSidebar());
@@ -145,7 +152,7 @@ void TLumoraBrowserViewFrame::buildActions()
     action->setVisible(false);
     const char *pageAction = command.PageAction;
     connect(action, &QAction::triggered, this, [this, pageAction] {
-      if (QAction *page = informationPageAction(pageAction))
+      if (QAction *page = FCommands->InformationPageAction(pageAction))
         page->trigger();
     });
   }
@@ -157,7 +164,7 @@ void TLumoraBrowserViewFrame::buildActions()
   add("DebugJobsAction", QStringLiteral("Show Job Log"));
   add("ShowToolbarsAction", QStringLiteral("Show Toolbars"), nullptr, true);
   connect(add("CustomizeAction", QStringLiteral("Customize Main Toolbar...")), &QAction::triggered, this,
-          [this] { CustomizeToolbar(); });
+          [this] { FToolbar->CustomizeToolbar(); });
   add("ToggleQuickFilterAction", QStringLiteral("Quick Filter"), "view-filter", true);
   add("ToggleTrackFilterAction", QStringLiteral("Track Filter"), nullptr, true);
   add("AlbumViewFilterAction", QStringLiteral("Album Filter"), nullptr, true);
@@ -379,6 +386,194 @@ void TLumoraBrowserViewFrame::buildLayout()
   FTrackFilterDock->setVisible(false);
 }
 
+// ============================================================================ column files
+
+QString TLumoraBrowserViewFrame::ColumnsResourceFor(const QString &FileName)
+{
+  const QString name = QFileInfo(FileName).fileName();
+  for (const TColumnFile &file : kColumnFiles)
+    if (name.compare(QLatin1String(file.Name) + QStringLiteral(".xml"), Qt::CaseInsensitive) == 0)
+      return QStringLiteral("DBE/") + QLatin1String(file.Resource);
+  return QStringLiteral("DBE/AlbumBrowserColumns");
+}
+
+void TLumoraBrowserViewFrame::EnsureColumnsFile(const QString &FileName)
+{
+  if (FileName.isEmpty() || QFileInfo::exists(FileName))
+    return;
+  try {
+    const QByteArray text = BuiltinTemplateText(ColumnsResourceFor(FileName));
+    QFile file(FileName);
+    // The settings store made the folder; a file that appeared meanwhile is left as it is.
+    if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+      file.write(text);
+    else
+      LogMessage(QStringLiteral("Could not write the column file ") + FileName + QStringLiteral(": ") +
+                     file.errorString(),
+                 llError);
+  } catch (const std::exception &error) {
+    LogMessage(QStringLiteral("Column file ") + FileName + QStringLiteral(": ") + QString::fromUtf8(error.what()),
+               llError);
+  }
+}
+
+// ============================================================================ views
+
+TLumoraPlaceholderSubView *TLumoraBrowserViewFrame::addHost(TViewManager &Host, TBrowserViewKind Kind,
+                                                            const QString &ClassName, const QString &Caption,
+                                                            bool Register)
+{
+  const QString name = BrowserViewName(Kind);
+  auto *view = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TLumoraPlaceholderSubView>(Register, name,
+                                                                                                ClassName, Caption);
+  // The frame frees its views itself; until a manager shows one it stays hidden inside the frame.
+  view->setParent(this);
+  view->hide();
+  Host.AddView(view, name, 0);
+  FViews << view;
+  FHosts[int(Kind)] = view;
+  return view;
+}
+
+void TLumoraBrowserViewFrame::CreateViews(IBrowserViewFactory &Factory)
+{
+  for (int kind = 0; kind < kBrowserViewKindCount; ++kind) {
+    TLumoraPlaceholderSubView *host = FHosts[kind];
+    if (!host)
+      continue;
+    TLumoraAbstractBrowserSubViewFrame *view = Factory.CreateView(TBrowserViewKind(kind), *host);
+    if (!view)
+      continue;
+    // A navigation view's tab and page say what the view itself calls it.
+    for (const TBrowserNavigationView &navigation : kNavigationViews)
+      if (navigation.Kind == TBrowserViewKind(kind))
+        host->SetCaption(view->GetViewCaption());
+    // The host frees its content with itself.
+    host->SetContent(view);
+  }
+}
+
+void TLumoraBrowserViewFrame::createViews()
+{
+  addHost(FTrackLists, TBrowserViewKind::DatabaseList, QStringLiteral("TDatabaseBrowserFileListView"),
+          QStringLiteral("Tracks"), true);
+  LogMessage(QStringLiteral("DatabaseBrowserListView"), llInfo);
+  addHost(FTrackLists, TBrowserViewKind::Thumbnails, QStringLiteral("TThumbnailBrowserFileList"),
+          QStringLiteral("Thumbnails"), true);
+  LogMessage(QStringLiteral("FThumbnailBrowserFileList"), llInfo);
+  addHost(FTrackLists, TBrowserViewKind::FileBrowser, QStringLiteral("TFBFileList"), QStringLiteral("File Browser"),
+          true);
+  LogMessage(QStringLiteral("FBBrowser"), llInfo);
+  Splash(13);
+  LogMessage(QStringLiteral("Before TMIBBrowserFileList.CreateAndRegister"), llInfo);
+  addHost(FTrackLists, TBrowserViewKind::InformationPages, QStringLiteral("TMIBBrowserFileList"),
+          QStringLiteral("Music Information Browser"), true);
+  LogMessage(QStringLiteral("After TMIBBrowserFileList.CreateAndRegister"), llInfo);
+  LogMessage(QStringLiteral("MIBBrowserFileList"), llInfo);
+  Splash(14);
+  LogMessage(QStringLiteral("Creating File Browser"), llInfo);
+  Splash(15);
+
+  auto navigation = [this](int Number, bool Register) {
+    const TBrowserNavigationView &info = *FindBrowserNavigationView(Number);
+    addHost(FNavigationViews, info.Kind, QLatin1String(info.ClassName), ViewAction(Number)->text(), Register);
+  };
+  navigation(1, true);
+  LogMessage(QStringLiteral("AlbumBrowser"), llInfo);
+  Splash(27);
+  navigation(6, true);
+  LogMessage(QStringLiteral("ArtistBrowser"), llInfo);
+  ViewAction(6)->setVisible(true);
+  Splash(16);
+  LogMessage(QStringLiteral("Creating MusicLibrary"), llInfo);
+  navigation(2, true);
+  LogMessage(QStringLiteral("CustomBrowser"), llInfo);
+  Splash(17);
+  navigation(3, true);
+  LogMessage(QStringLiteral("SearchBrowser"), llInfo);
+  Splash(18);
+  navigation(4, true);
+  LogMessage(QStringLiteral("Playlist"), llInfo);
+  Splash(19);
+  // The information browser's start page gets no browser events.
+  navigation(5, false);
+  LogMessage(QStringLiteral("MIB LeftSideBar"), llInfo);
+  Splash(20);
+  LogMessage(QStringLiteral("QuickFilter"), llInfo);
+  Splash(21);
+
+  FBottomViews.SetHost(FSummaryContainerPanel);
+  TLumoraPlaceholderSubView *queue = addHost(FBottomViews, TBrowserViewKind::Queue, QStringLiteral("TNowPlayingFrame"),
+                                             QStringLiteral("Play Queue"), true);
+  LogMessage(QStringLiteral("Summary View Manager"), llInfo);
+  Splash(22);
+
+  LogMessage(QStringLiteral("TViewManager.Create"), llInfo);
+  FRightSidebarViews.SetHost(FQTEEmbedPanel);
+  Splash(23);
+  LogMessage(QStringLiteral("Will create Now Playing"), llInfo);
+  addHost(FRightSidebarViews, TBrowserViewKind::NowPlayingPage, QStringLiteral("TEARFrame"),
+          QStringLiteral("Now Playing Page"), true);
+  LogMessage(QStringLiteral("Created Now Playing"), llInfo);
+  LogMessage(QStringLiteral("Registered Now Playing"), llInfo);
+  FRightSidebarViews.ShowView(QStringLiteral("EAR"));
+  Splash(24);
+  addHost(FRightSidebarViews, TBrowserViewKind::QuickEdit, QStringLiteral("TQuickEditFrame"),
+          QStringLiteral("Quick Edit"), true);
+  LogMessage(QStringLiteral("Created Quick Edit"), llInfo);
+  Splash(25);
+  addHost(FRightSidebarViews, TBrowserViewKind::Summary, QStringLiteral("TSummaryViewFrame"), QStringLiteral("Summary"),
+          true);
+  LogMessage(QStringLiteral("RSB Initiated"), llInfo);
+
+  // The queue sits in the side bar as its fourth tab, or below the track list.
+  if (Settings().GetDockAPInRSB()) {
+    FBottomViews.RemoveView(QStringLiteral("Now Playing"));
+    FRightSidebarViews.AddView(queue, QStringLiteral("Now Playing"), 0);
+    const QSignalBlocker blocker(FRightTabSet);
+    FRightTabSet->addTab(QStringLiteral("Active Playlist"));
+  } else {
+    Session().SetNowPlayingInSidebar(true);
+    FBottomViews.ShowView(QStringLiteral("Now Playing"));
+    Session().SetNowPlayingInSidebar(false);
+  }
+  LogMessage(QStringLiteral("ActivePlaylist Initiated"), llInfo);
+  LogMessage(QStringLiteral("SetActionRef"), llInfo);
+
+  FindAction(QStringLiteral("ShowToolbarsAction"))->setChecked(Settings().GetShowToolbars());
+  FindAction(QStringLiteral("ToggleQuickFilterAction"))->setChecked(Settings().GetFilterView());
+  FFileFilterPanel->setVisible(Settings().GetFilterView());
+  FindAction(QStringLiteral("AlbumViewFilterAction"))->setChecked(Settings().GetAVFilter());
+  FindAction(QStringLiteral("CustomViewFilterAction"))->setChecked(Settings().GetCVFilter());
+  FindAction(QStringLiteral("ArtistBrowserFilterAction"))->setChecked(Settings().GetArtistBrowserFilterVisible());
+  LogMessage(QStringLiteral("Settings"), llInfo);
+  Splash(26);
+}
+
+void TLumoraBrowserViewFrame::applyTabCaptions()
+{
+  for (int tab = 0; tab < kBrowserNavigationViewCount; ++tab) {
+    const TBrowserNavigationView &info = *FindBrowserNavigationView(kNumberOfTab[tab]);
+    const QString caption = GetMiscString(info.CaptionMisc);
+    if (caption.isEmpty())
+      continue;
+    FViewsTabSet->setTabText(tab, caption);
+    ViewAction(info.Number)->setText(caption);
+    if (TJzNavPage *page = FNavPane->GetPage(tab)) {
+      page->SetCaption(caption);
+      page->SetButtonHint(caption);
+    }
+    if (auto *view = qobject_cast<TLumoraPlaceholderSubView *>(View(QLatin1String(info.ViewName))))
+      view->SetCaption(caption);
+  }
+  for (int tab = 0; tab < 3; ++tab)
+    if (const QString text = L2TranslationEngine().GetCategoryString(QStringLiteral("RSB"), tab + 1); !text.isEmpty())
+      FRightTabSet->setTabText(tab, text);
+  for (int tab = 0; tab < 2; ++tab)
+    if (const QString text = GetMiscString(287 + tab); !text.isEmpty())
+      FFileListTabSet->setTabText(tab, text);
+}
+
 TLumoraBrowserViewFrame::~TLumoraBrowserViewFrame()
 {
   try {
@@ -387,7 +582,7 @@ TLumoraBrowserViewFrame::~TLumoraBrowserViewFrame()
     Settings().SetStoredAlbumID(-1);
     Settings().SetStoredArtistID(-1);
     saveLeftSidebarWidth(GetActiveSubViewNumber());
-    SaveToolbarLayout();
+    FToolbar->SaveToolbarLayout();
     Settings().SetOBToolsInBar(FNavPane->ToolsInBar());
     Settings().SetLastRSBTab(FRightTabSet->currentIndex());
     Settings().SetSearchBar(!FSearchToolbar->isHidden());
@@ -478,21 +673,247 @@ bool TLumoraBrowserViewFrame::IsInformationBrowserActive() const
 
 QString TLumoraBrowserViewFrame::LeftSidebarCaption() const { return FLeftDock->windowTitle(); }
 
+// ============================================================================ view switching
+
+void TLumoraBrowserViewFrame::selectTabSilently(QTabBar *Tabs, int Index)
+{
+  const QSignalBlocker blocker(Tabs);
+  Tabs->setCurrentIndex(Index);
+}
+
+void TLumoraBrowserViewFrame::saveLeftSidebarWidth(int Number)
+{
+  if (const TBrowserNavigationView *info = FindBrowserNavigationView(Number))
+    Settings().WriteIntegerSetting(kPreferences, QLatin1String(info->LSBSetting), FLeftDock->width());
+}
+
+void TLumoraBrowserViewFrame::setLeftSidebarWidth(int Width)
+{
+  FInner->resizeDocks({FLeftDock}, {qMax(Width, FLeftDock->minimumWidth())}, Qt::Horizontal);
+}
+
+void TLumoraBrowserViewFrame::switchNavigationView(int Number)
+{
+  const TBrowserNavigationView &info = *FindBrowserNavigationView(Number);
+  TJzNavPage *page = FNavPane->GetPage(info.Tab);
+  if (!FNavChanging) {
+    {
+      const QSignalBlocker blocker(FNavPane);
+      FNavPane->SelectPage(page);
+    }
+    embedNavigationPanel(page);
+  }
+  // The file browser belongs to the music library: another view shows the track list again, with
+  // its commands.
+  if (Session().FileBrowserActive()) {
+    const bool thumbnails = Session().ThumbnailMode();
+    thumbnails ? FCommands->EnableThumbnailCommands() : FCommands->EnableDatabaseCommands();
+    if (QAction *kind = thumbnails ? FCommands->ThumbnailsAction() : FCommands->DetailsAction())
+      kind->setChecked(true);
+  }
+  Session().SetFileBrowserActive(false);
+  // Column layouts are kept by the track-list container, which saves them itself.
+  saveLeftSidebarWidth(GetActiveSubViewNumber());
+  FViewActivated = false;
+  if (Number == 3 && FLeftDock->isHidden())
+    FLeftDock->show();
+  NotifyLumoraEvent<TLumoraApplicationEventManager>(
+      Number == 5 ? ApplicationEvent::evInformationBrowserShown : ApplicationEvent::evNavigationViewShown, -1, nullptr);
+  if (Number == 5) {
+    FTrackLists.ShowView(QStringLiteral("MIBBrowserFileList"));
+    if (auto *list = View(QStringLiteral("MIBBrowserFileList")))
+      list->Activate();
+  } else {
+    const QString list =
+        Session().ThumbnailMode() ? QStringLiteral("ThumbnailsFileList") : QStringLiteral("DatabaseBrowserFileList");
+    FTrackLists.ShowView(list);
+    if (Number != 2)
+      Session().SetActiveFileListName(list);
+    else
+      takeActiveFileListName(list);
+  }
+  FNavigationViews.ShowView(QLatin1String(info.ViewName));
+  if (Number == 4)
+    TL2Global::ShowStatusText(QString(), 2, -1);
+  if (!FViewActivated)
+    if (auto *view = View(QLatin1String(info.ViewName)))
+      view->Activate();
+  selectTabSilently(FViewsTabSet, info.Tab);
+  setLeftSidebarWidth(Settings().ReadIntegerSetting(kPreferences, QLatin1String(info.LSBSetting), 276));
+  if (Number == 5 && (IsSummaryShown() || FRightSidebarViews.GetActiveViewName() == QLatin1String("Quick Edit")))
+    FRightTabSet->setCurrentIndex(0);
+}
+
+void TLumoraBrowserViewFrame::viewChanging()
+{
+  if (FHooks.FlushQuickTagEditorCache)
+    FHooks.FlushQuickTagEditorCache();
+}
+
+void TLumoraBrowserViewFrame::viewChanged()
+{
+  FViewActivated = true;
+  const QString name = FNavigationViews.GetActiveViewName();
+  const bool mib = name == QLatin1String("MIB");
+  FTabEmbedPanel->setVisible(!mib);
+  FSearchToolbar->SetInformationBrowserMenu(mib);
+  FCommands->EnableInformationBrowserCommands(mib);
+  if (mib && (IsSummaryShown() || FRightSidebarViews.GetActiveViewName() == QLatin1String("Quick Edit")))
+    FRightTabSet->setCurrentIndex(0);
+  FRightTabSet->setTabVisible(1, !mib);
+  FRightTabSet->setTabVisible(2, !mib);
+  QAction *quickFilter = FindAction(QStringLiteral("ToggleQuickFilterAction"));
+  quickFilter->setVisible(!mib);
+  FFileFilterPanel->setVisible(!mib && quickFilter->isChecked());
+  FTrackFilterDock->setVisible(!mib && FindAction(QStringLiteral("ToggleTrackFilterAction"))->isChecked());
+  FindAction(QStringLiteral("AlbumViewFilterAction"))->setVisible(name == QLatin1String("AlbumBrowser"));
+  FindAction(QStringLiteral("CustomViewFilterAction"))->setVisible(name == QLatin1String("CustomBrowser"));
+  FindAction(QStringLiteral("ArtistBrowserFilterAction"))->setVisible(name == QLatin1String("ArtistBrowser"));
+  // Categories are nodes of the music library; the album picture belongs to the album browser.
+  for (const char *command : {"AddToCategoryAction", "RemoveFromCategoryAction"})
+    if (QAction *action = FCommands->ListOrOwnAction(command))
+      action->setVisible(name == QLatin1String("CustomBrowser"));
+  if (QAction *action = FCommands->ListOrOwnAction("LoadAlbumPictureFromTagsAction"))
+    action->setVisible(name == QLatin1String("AlbumBrowser"));
+  for (const TBrowserNavigationView &info : kNavigationViews)
+    ViewAction(info.Number)->setChecked(name == QLatin1String(info.ViewName));
+
+  if (name == QLatin1String("AlbumBrowser"))
+    FireBrowserEvent(BrowserEvent::evAlbumFocusChanged, -1,
+                     FHooks.FocusedAlbumItem ? FHooks.FocusedAlbumItem() : nullptr);
+  else if (!mib)
+    FireBrowserEvent(BrowserEvent::evTrackSelectionChanged);
+
+  if (TView *active = FNavigationViews.GetActiveView())
+    if (auto *view = qobject_cast<TLumoraAbstractBrowserSubViewFrame *>(active->Control())) {
+      FLeftDock->setWindowTitle(view->GetViewCaption());
+      view->Activate();
+    }
+  if (TL2Global *global = L2Global())
+    global->UpdateStatusBarCounts();
+  emit NavigationViewChanged(GetActiveSubViewNumber());
+}
+
+void TLumoraBrowserViewFrame::embedNavigationPanel(TJzNavPage *Page)
+{
+  if (!Page)
+    return;
+  FNavigationEmbedPanel->hide();
+  FNavigationEmbedPanel->setParent(Page);
+  Page->SetContentControl(FNavigationEmbedPanel);
+  FNavigationEmbedPanel->setGeometry(Page->rect());
+  FNavigationEmbedPanel->show();
+  FNavPane->update();
+}
+
+void TLumoraBrowserViewFrame::navPaneChanged()
+{
+  const TLumoraSession &session = Session();
+  if (!session.MainFormActivated() || session.Closing())
+    return;
+  TJzNavPage *page = FNavPane->ActivePage();
+  if (!page)
+    return;
+  FNavChanging = true;
+  embedNavigationPanel(page);
+  if (QAction *action = ViewAction(kNumberOfTab[qBound(0, page->Tag(), kBrowserNavigationViewCount - 1)]))
+    if (action->isEnabled())
+      action->trigger();
+  FNavChanging = false;
+  FNavPane->update();
+  update();
+}
+
+void TLumoraBrowserViewFrame::ViewsTabSetChange(int Tab)
+{
+  if (FSwitchingToMIB || Tab < 0 || Tab >= kBrowserNavigationViewCount)
+    return;
+  const int number = kNumberOfTab[Tab];
+  if (number != GetActiveSubViewNumber())
+    if (QAction *action = ViewAction(number); action->isEnabled())
+      action->trigger();
+}
+
+void TLumoraBrowserViewFrame::fileListTabChanged(int Tab)
+{
+  QAction *action = Tab == 0 ? FCommands->DetailsAction() : FCommands->ThumbnailsAction();
+  if (action)
+    action->trigger();
+}
+
+void TLumoraBrowserViewFrame::takeActiveFileListName(const QString &Shown)
+{
+  // The commands go to the list the name says, first to the file browser's: a list just hidden
+  // must not keep the name until the user clicks into the one now shown.
+  const QString active = Session().ActiveFileListName();
+  if (active == QLatin1String("FBFileList") || active == QLatin1String("ThumbnailsFileList"))
+    Session().SetActiveFileListName(Shown);
+}
+
+void TLumoraBrowserViewFrame::showDetails()
+{
+  selectTabSilently(FFileListTabSet, 0);
+  FTabEmbedPanel->show();
+  Session().SetFileBrowserActive(false);
+  Session().SetThumbnailMode(false);
+  takeActiveFileListName(QStringLiteral("DatabaseBrowserFileList"));
+  FCommands->EnableDatabaseCommands();
+  if (QAction *details = FCommands->DetailsAction())
+    details->setChecked(true);
+  FTrackLists.ShowView(QStringLiteral("DatabaseBrowserFileList"));
+  // The hidden file browser no longer takes the file commands.
+  Session().SetActiveFileListName(QStringLiteral("DatabaseBrowserFileList"));
+  FireBrowserEvent(BrowserEvent::evTrackListFilled);
+}
+
+void TLumoraBrowserViewFrame::showThumbnails()
+{
+  selectTabSilently(FFileListTabSet, 1);
+  FTabEmbedPanel->show();
+  FCommands->EnableThumbnailCommands();
+  if (QAction *thumbnails = FCommands->ThumbnailsAction())
+    thumbnails->setChecked(true);
+  Session().SetFileBrowserActive(false);
+  Session().SetThumbnailMode(true);
+  takeActiveFileListName(QStringLiteral("ThumbnailsFileList"));
+  FTrackLists.ShowView(QStringLiteral("ThumbnailsFileList"));
+  Session().SetActiveFileListName(QStringLiteral("ThumbnailsFileList"));
+  if (auto *list = View(QStringLiteral("ThumbnailsFileList")))
+    list->Activate();
+  // The hint is told once a run; its box keeps it away for good.
+  if (GetActiveSubViewNumber() == 1 && !Session().AlbumBrowserShowMultiple() &&
+      !std::exchange(FThumbnailHintShown, true))
+    DSAMessageDlgEx(GetMiscString(163), mtInformation, mbOK, 0, QString(), QStringLiteral("AlbumBrowser ThumbnailView"),
+                    mrOk);
+}
+
+void TLumoraBrowserViewFrame::showFileBrowser()
+{
+  FTabEmbedPanel->hide();
+  Session().SetFileBrowserActive(true);
+  FCommands->EnableFileBrowserCommands();
+  FTrackLists.ShowView(QStringLiteral("FBFileList"));
+  Session().SetActiveFileListName(QStringLiteral("FBFileList"));
+}
+
+// The page view tells when its history moves (browser event beActionsUpdated).
+void TLumoraBrowserViewFrame::followInformationHistory() { FCommands->FollowInformationHistory(); }
+
 // ============================================================================ start-up
 
 void TLumoraBrowserViewFrame::RestoreViewState()
 {
   const bool thumbnails = Settings().GetThumbnailMode();
   Session().SetThumbnailMode(thumbnails);
-  if (FViewDetailsAction)
-    FViewDetailsAction->setChecked(!thumbnails);
-  if (FViewThumbnailsAction)
-    FViewThumbnailsAction->setChecked(thumbnails);
+  if (QAction *details = FCommands->DetailsAction())
+    details->setChecked(!thumbnails);
+  if (QAction *thumbnailsAction = FCommands->ThumbnailsAction())
+    thumbnailsAction->setChecked(thumbnails);
   selectTabSilently(FFileListTabSet, thumbnails ? 1 : 0);
   if (thumbnails)
-    EnableThumbnailCommands();
+    FCommands->EnableThumbnailCommands();
   else
-    EnableDatabaseCommands();
+    FCommands->EnableDatabaseCommands();
   if (auto *queue = View(QStringLiteral("Now Playing")))
     queue->UpdateSettings();
 

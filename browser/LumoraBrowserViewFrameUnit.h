@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QAction;
 class QDockWidget;
@@ -18,6 +19,8 @@ class QTabBar;
 class QToolBar;
 class TJzNavPage;
 class TJzNavPane;
+class TBrowserFrameCommands;
+class TBrowserFrameToolbar;
 class TBrowserSearchToolbar;
 class TQuickFilterFrame;
 class TLumoraDataModule;
@@ -45,7 +48,8 @@ const TBrowserNavigationView *FindBrowserNavigationView(int Number);
 // The browser: tool bars and menus, the navigation pane with its six views on the left, the
 // track list in the middle, the now-playing queue below it and the right side bar. Its views are
 // hosted in four view managers and listen to the browser events; the frame itself listens to the
-// application and the browser events.
+// application and the browser events, and switches between the views. Which commands suit the view
+// shown are its commands' (Commands()), the tool bars' layout is its tool bar's (Toolbar()).
 class TLumoraBrowserViewFrame : public QWidget, public ILumoraEventListener
 {
   Q_OBJECT
@@ -105,15 +109,7 @@ public:
   // First activation of the main window: the last view and the view options.
   void RestoreViewState();
   void CompleteStartup();
-  // The main window's "details" and "thumbnails" actions, run by the track-list tabs.
-  void SetTrackListKindActions(QAction *Details, QAction *Thumbnails);
-  // Where the commands of the action list are found by name (for the track-list kind table).
-  void SetListActionLookup(std::function<QAction *(const QString &Name)> Lookup) { FListAction = std::move(Lookup); }
-  // The commands that suit the track list shown: a database list, the file browser, thumbnails.
-  // A command is only enabled again when this table disabled it.
-  void EnableDatabaseCommands();
-  void EnableFileBrowserCommands();
-  void EnableThumbnailCommands();
+  TBrowserFrameCommands &Commands() const { return *FCommands; }
   // Re-reads the theme's colours (application event 27).
   void ApplyStyleChange();
   void RefreshRightSidebar();
@@ -122,20 +118,8 @@ public:
   // The built-in template resource for a column file name.
   static QString ColumnsResourceFor(const QString &FileName);
 
-  // The tool-bar and dock layout, kept below ToolbarRegistryKey of the current user.
-  void LoadToolbarLayout();
-  void SaveToolbarLayout();
-  QString ToolbarRegistryKey() const { return FToolbarRegistryKey; }
-  // "Customize Main Toolbar...": stores the three bars' visibility, opens the customiser, then
-  // saves the layout and applies the look and the visibility the customiser stored.
-  void CustomizeToolbar();
-  // Icon size and text display of the command tool bar from the settings.
-  void ApplyToolbarLook();
-  // What the customiser lists: the frame's commands and those of its menus.
-  QList<QAction *> ToolbarCommands() const;
-  // The program's own buttons of the command tool bar (a null entry: a separator), put before the
-  // information browser's page commands unless the user's stored layout says where they go.
-  void AddToolbarCommands(const QList<QAction *> &Commands);
+  // The tool-bar and dock layout, kept per user, and "Customize Main Toolbar...".
+  TBrowserFrameToolbar &Toolbar() const { return *FToolbar; }
   QToolBar *CommandToolbar() const { return FCommandToolbar; }
 
   // ---- Parts of the frame, for the main window and for tests
@@ -173,7 +157,8 @@ signals:
   void NavigationViewChanged(int Number);
 
 private:
-  void loadToolbarButtons();
+  friend class TBrowserFrameToolbar;
+
   void buildLayout();
   void buildActions();
   void createViews();
@@ -197,8 +182,10 @@ private:
 
   THooks FHooks;
   THookSetRegistration FHooksAnnounced{QStringLiteral("TLumoraBrowserViewFrame::THooks"), FHooks};
+  // Made before the frame's other parts and freed after them: its handlers reach them.
+  std::unique_ptr<TBrowserFrameCommands> FCommands;
+  std::unique_ptr<TBrowserFrameToolbar> FToolbar;
   QString FListenerID;
-  QString FToolbarRegistryKey;
   TViewManager FNavigationViews;
   TViewManager FTrackLists;
   TViewManager FRightSidebarViews;
@@ -210,7 +197,6 @@ private:
   QToolBar *FMainMenuToolbar = nullptr;
   QToolBar *FCommandToolbar = nullptr;
   QAction *FPageCommandsSeparator = nullptr;
-  QList<QAction *> FProgramToolbarCommands;
   bool FThumbnailHintShown = false;
   TBrowserSearchToolbar *FSearchToolbar = nullptr;
   QTabBar *FViewsTabSet = nullptr;
@@ -229,14 +215,7 @@ private:
   QTabBar *FRightTabSet = nullptr;
   QWidget *FQTEEmbedPanel = nullptr;
   QList<QMenu *> FMenus;
-  std::function<QAction *(const QString &Name)> FListAction;
-  void enableCommandsFor(int Kind);
-  void enableInformationBrowserCommands(bool InformationBrowser);
-  QAction *informationPageAction(const char *Name) const;
   void followInformationHistory();
-  QAction *listOrOwnAction(const char *Name) const;
-  QAction *FViewDetailsAction = nullptr;
-  QAction *FViewThumbnailsAction = nullptr;
 
   bool FNavChanging = false;
   bool FViewActivated = false;

@@ -16,6 +16,9 @@ class QLabel;
 class QMenu;
 class QTimer;
 class TAbstractPlayer;
+class TInternalPlayerMenu;
+class TInternalPlayerSkin;
+class TInternalPlayerTransport;
 class TEllipsLabel;
 class TThumbnailHintImage;
 class TVXABitmapButton;
@@ -33,6 +36,9 @@ int PlayerThemeHue(int Theme);
 // last.fm, equalizer, cross-fade and subtracks buttons and its popup menu; drawn from the skin
 // pictures, tinted with the colour theme. It talks to the current player of the application
 // object, to the action list for the transport, and to the now-playing metadata for its texts.
+// The strip makes the controls and the actions, lays them out and shows the playing track's texts;
+// its looks and window modes, its transport and its popup menu with the options are classes of
+// their own that it owns (Skin(), Transport(), Menu()).
 class TInternalPlayerFrame : public TLumoraAbstractBrowserSubViewFrame
 {
   Q_OBJECT
@@ -93,62 +99,29 @@ public:
   // ---- What the main window calls
   void TrackChanged(bool PictureLoaded, const QString &PictureFile);
   void StreamTitleChanged(const QString &Title);
-  void EnableSliders(bool Playing);
-  void UpdatePosition(bool Force, bool KeepCounters);
   void RefreshTitle();
   // Entries were added, removed or moved: the title leads with the playing entry's new place in the
   // queue; the track's texts stay as they are.
   void RefreshQueuePlace();
   void RefreshInfo();
-  void VolumeChanged();
   void ShowNoTrack();
-  void ShowNoPicture();
   // The small picture shows the playing album's picture (not the empty-album one).
   bool PictureLoaded() const { return FPictureLoaded; }
   // Playback ended: "No Track Playing", no picture, the position at 0.
   void PlaybackEnded();
-  // The play button follows the player: its pause face while it plays.
-  void PlayerStateChanged();
-  void UpdateLastFMState(bool Active);
-  void SetEqualizerAvailable(bool Value);
-  void SetCrossfadeActive(bool Value);
-  void SetRating(int Rating);
-  // "Set Genre" from the collection's categories, styles and genres; again after the database
-  // changed, and from its "Refresh".
-  void BuildGenreMenu();
-  // The top-level entry that names the playing track's genre is checked.
-  void CheckGenreItems(const QString &Genre);
-  QMenu *GenreMenu() const { return FGenreMenu; }
   QMenu *MiniImageMenu() const { return FMiniImageMenu; }
-  // Opens the shown album picture's file (also a double-click on the small picture).
-  bool ViewOriginalPicture();
-  // "Add/Update Picture...": a picture file for the playing album.
-  void AddUpdatePicture();
-  void SetAlbumPicture(const QPixmap &Picture, const QString &PictureFile);
   // Resting the mouse on the small picture shows it enlarged above it after a pause (the timer
   // runs while the mouse is on a loaded picture); the enlarged window closes when the mouse leaves.
   QTimer *HintTimer() const { return FHintTimer; }
-  void ShowEnlargedPicture();
-  TThumbnailHintImage *EnlargedPicture() const;
 
-  // ---- Skin, colour themes and window modes
-  void SetColorTheme(int Theme);
-  int ColorTheme() const { return FColorTheme; }
-  // Hue -1: the pictures as loaded. Raises std::runtime_error when a skin picture is missing.
-  void ApplyHue(int Hue);
-  void LoadSkin();
-  void SetColorThemeMenuVisible(bool Visible);
-  void SetCompactMode(bool Value);
-  bool CompactMode() const { return FCompactWindow; }
-  bool PlayerMode() const { return FPlayerMode; }
-  void TogglePlayerMode();
-  QColor TextColor() const { return FTextColor; }
+  // ---- The strip's parts: its looks and window modes, its transport, its popup menu and options
+  TInternalPlayerSkin &Skin() const { return *FSkin; }
+  TInternalPlayerTransport &Transport() const { return *FTransport; }
+  TInternalPlayerMenu &Menu() const { return *FMenu; }
 
-  // ---- The popup menu's commands
+  // ---- The popup menu's commands on the playing track's texts
   void CopyNowPlayingInformation();
   QString NowPlayingInformation() const;
-  void BuildSubtracksMenu(int CheckedIndex);
-  void SubtrackItemClick(int Tag);
   void PublishTitle();
 
   // ---- Parts of the strip (tests, the main window)
@@ -184,40 +157,16 @@ protected:
   bool eventFilter(QObject *Watched, QEvent *Event) override;
 
 private:
+  friend class TInternalPlayerSkin;
+  friend class TInternalPlayerTransport;
+  friend class TInternalPlayerMenu;
+
   void buildControls();
   void buildActions();
-  void buildPopupMenu();
   void layoutControls();
-  void previousButtonClick();
-  void nextButtonClick();
-  void playButtonClick();
-  void muteButtonClick();
-  void timeDisplayClick();
-  void positionChanged();
-  void positionTracking();
-  void volumeChanged();
-  void volumeStartTracking();
-  void volumeTracking();
-  void volumeEndTracking();
-  void equalizerActiveExecute();
-  void toggleCrossfadeExecute();
-  void toggleLyricsExecute();
-  void lastFMActiveExecute();
-  void viewLastFMProfile();
-  void editFile(bool Spreadsheet);
-  void ratingClick();
-  void popupAboutToShow();
   void sendLyricsRequest();
-  void setTimeToggle(bool Enabled);
-  void showLastFmHint();
-  bool playerModePress(QWidget *Control, QPoint Position);
   void runAction(const char *Name);
-  bool shiftHeld() const;
-  void checkValueMenus();
   TAbstractPlayer *player() const;
-  QPixmap skinPicture(const char *Name) const;
-  QPixmap tinted(const QPixmap &Picture) const;
-  void setTextColor(const QColor &Color);
 
   TServices FServices;
   THookSetRegistration FServicesAnnounced{QStringLiteral("TInternalPlayerFrame::TServices"), FServices};
@@ -244,45 +193,25 @@ private:
   TVXAGraphicSlider *FVolSlider = nullptr;
   TVXAGraphicPanel *FTimeDisplay = nullptr;
 
+  // The popup menu and the menus of it that other parts of the strip show or check.
   QMenu *FPopupMenu = nullptr;
   QMenu *FSubtracksMenu = nullptr;
   QMenu *FColorThemesMenu = nullptr;
-  QMenu *FEqualizerMenu = nullptr;
-  QMenu *FAddToPlaylistMenu = nullptr;
-  QMenu *FPlayPlaylistMenu = nullptr;
-  QMenu *FPlaySmartPlaylistMenu = nullptr;
-  QMenu *FRatingMenu = nullptr;
-  QMenu *FGenreMenu = nullptr;
   QMenu *FMiniImageMenu = nullptr;
-  // The genre menu holds the collection's genres (none before a collection is open).
-  bool FGenresRead = false;
-  QMenu *FQualityMenu = nullptr;
-  QMenu *FPopularityMenu = nullptr;
   QAction *FAlwaysOnTopItem = nullptr;
   QActionGroup *FThemeGroup = nullptr;
   QList<QAction *> FActions;
 
-  // The skin as loaded, before any tint: the pieces the layout stretches are cut from these.
-  QPixmap FMainPicture;
-  QPixmap FPosTrack, FPosOverlay;
-
   quint8 FTimeMode = 0;
-  int FColorTheme = 0;
-  int FHue = -1;
-  bool FPlayerMode = false;
-  bool FFormStyleApplied = false;
-  bool FCompactWindow = false;
   bool FHasCuePoints = false;
   int FLastCueIndex = -1;
   bool FPictureLoaded = false;
   QString FPictureFile;
-  QString FSavedTimeCaption;
-  bool FSavedTimeVisible = true;
-  bool FPresetRating = false;
-  int FPresetRatingValue = 0;
-  QColor FTextColor;
   Qt::KeyboardModifiers FClickModifiers;
   QTimer *FLastFmHintTimer = nullptr;
   QTimer *FHintTimer = nullptr;
-  QPointer<TThumbnailHintImage> FEnlarged;
+
+  std::unique_ptr<TInternalPlayerSkin> FSkin;
+  std::unique_ptr<TInternalPlayerTransport> FTransport;
+  std::unique_ptr<TInternalPlayerMenu> FMenu;
 };

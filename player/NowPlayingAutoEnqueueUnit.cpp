@@ -1,7 +1,4 @@
-// The queue view's auto-enqueue: when to pick, how many, dropping old played entries and taking
-// the picked entries into the queue. The picking itself runs on TAutoEnqueueThread.
-
-#include "player/NowPlayingFrameUnit.h"
+#include "player/NowPlayingAutoEnqueueUnit.h"
 
 #include "audiofile/PlayerGuardViewUnit.h"
 #include "core/journal/LoggerUnit.h"
@@ -28,7 +25,11 @@ int mode(const TLumoraSession &Session)
 
 } // namespace nowplayingautoenqueue
 
-int TNowPlayingFrame::RetainedEntries(int RetainIndex)
+TNowPlayingAutoEnqueue::TNowPlayingAutoEnqueue(TNowPlayingFrame &Frame)
+    : FFrame(Frame), FHooks(Frame.FHooks), FModule(Frame.FModule), FQueue(Frame.FQueue), FTree(Frame.FTree)
+{}
+
+int TNowPlayingAutoEnqueue::RetainedEntries(int RetainIndex)
 {
   static constexpr int kKeep[] = {0, 1, 2, 3, 5, 10, 25, 50, 100};
   if (RetainIndex == 9)
@@ -36,7 +37,7 @@ int TNowPlayingFrame::RetainedEntries(int RetainIndex)
   return RetainIndex >= 0 && RetainIndex < 9 ? kKeep[RetainIndex] : 0;
 }
 
-void TNowPlayingFrame::CheckAutoEnqueue()
+void TNowPlayingAutoEnqueue::CheckAutoEnqueue()
 {
   if (nowplayingautoenqueue::mode(FQueue.GetSession()) <= 2)
     return;
@@ -48,7 +49,7 @@ void TNowPlayingFrame::CheckAutoEnqueue()
     StartAutoEnqueue(wanted - upcoming);
 }
 
-void TNowPlayingFrame::TrimPlayedEntries()
+void TNowPlayingAutoEnqueue::TrimPlayedEntries()
 {
   const int keep = RetainedEntries(TRegLumora().GetAutoEnqueueRetainTracks());
   const int current = FQueue.GetCurrentIndex();
@@ -62,13 +63,13 @@ void TNowPlayingFrame::TrimPlayedEntries()
   for (const QString &id : ids)
     FQueue.DeleteEntry(id);
   FQueue.SetCurrentEntry(&copied);
-  Rebuild();
-  notify(false, BrowserEvent::evQueueEditedByView, GetListenerID());
+  FFrame.Rebuild();
+  FFrame.notify(false, BrowserEvent::evQueueEditedByView, FFrame.GetListenerID());
   FTree->verticalScrollBar()->setValue(y);
-  notify(true, ApplicationEvent::evQueueRearranged, -1);
+  FFrame.notify(true, ApplicationEvent::evQueueRearranged, -1);
 }
 
-void TNowPlayingFrame::StartAutoEnqueue(int Count)
+void TNowPlayingAutoEnqueue::StartAutoEnqueue(int Count)
 {
   if (FAutoEnqueueRunning)
     return;
@@ -96,15 +97,15 @@ void TNowPlayingFrame::StartAutoEnqueue(int Count)
     }
   }
   FAutoEnqueueRunning = true;
-  FAutoEnqueueThread = new TAutoEnqueueThread(std::move(request), this);
+  FAutoEnqueueThread = new TAutoEnqueueThread(std::move(request), &FFrame);
   FAutoEnqueueThread->SetResultCallback([this](std::vector<TPLSEntryItem> &Entries) { autoEnqueueItemsReady(Entries); },
-                                        this);
-  connect(FAutoEnqueueThread, &QThread::finished, this, &TNowPlayingFrame::autoEnqueueThreadTerminated,
-          Qt::QueuedConnection);
+                                        &FFrame);
+  QObject::connect(
+      FAutoEnqueueThread, &QThread::finished, &FFrame, [this] { autoEnqueueThreadTerminated(); }, Qt::QueuedConnection);
   FAutoEnqueueThread->start();
 }
 
-void TNowPlayingFrame::autoEnqueueItemsReady(std::vector<TPLSEntryItem> &Entries)
+void TNowPlayingAutoEnqueue::autoEnqueueItemsReady(std::vector<TPLSEntryItem> &Entries)
 {
   TLumoraSession *session = &FQueue.GetSession();
   if (session->Closing())
@@ -112,7 +113,7 @@ void TNowPlayingFrame::autoEnqueueItemsReady(std::vector<TPLSEntryItem> &Entries
   const int firstAdded = FQueue.GetCount();
   for (const TPLSEntryItem &entry : Entries)
     FQueue.AddEntryCopy(entry);
-  Rebuild();
+  FFrame.Rebuild();
   // At the end of the queue the first picked entry plays; this is the one place that starts it.
   if (session->QueueEnded() && !Entries.empty()) {
     FQueue.SetCurrentIndex(firstAdded);
@@ -121,11 +122,11 @@ void TNowPlayingFrame::autoEnqueueItemsReady(std::vector<TPLSEntryItem> &Entries
       FModule.PlayCurrentEntry(false);
     FTree->viewport()->update();
   }
-  notify(false, BrowserEvent::evQueuePlaying, -1);
+  FFrame.notify(false, BrowserEvent::evQueuePlaying, -1);
   session->SetQueueEnded(false);
 }
 
-void TNowPlayingFrame::autoEnqueueThreadTerminated()
+void TNowPlayingAutoEnqueue::autoEnqueueThreadTerminated()
 {
   if (FAutoEnqueueThread) {
     FAutoEnqueueThread->deleteLater();
@@ -133,5 +134,5 @@ void TNowPlayingFrame::autoEnqueueThreadTerminated()
   }
   FAutoEnqueueRunning = false;
   FQueue.GetSession().SetAdvancingQueue(false);
-  notify(true, ApplicationEvent::evQueueRearranged, -1);
+  FFrame.notify(true, ApplicationEvent::evQueueRearranged, -1);
 }

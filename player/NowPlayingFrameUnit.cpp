@@ -1,4 +1,5 @@
 #include "player/NowPlayingFrameUnit.h"
+#include "audiofile/PlayerGuardViewUnit.h"
 #include "core/app/L2GlobalUnit.h"
 #include "core/text/L2TranslationUnit.h"
 #include "core/journal/LoggerUnit.h"
@@ -6,7 +7,12 @@
 #include "core/events/LumoraEventManagersUnit.h"
 #include "core/app/LumoraSessionUnit.h"
 #include "core/settings/RegLumoraUnit.h"
+#include "platform/MessageBoxService.h"
+#include "player/NowPlayingAutoEnqueueUnit.h"
+#include "player/NowPlayingEnqueueUnit.h"
+#include "player/NowPlayingSelectionCommandsUnit.h"
 #include "playlists/ActivePlaylistColumnManagerUnit.h"
+#include "ui/dialogs/DSAMsgUnit.h"
 #include "viewkit/NowPlayingListUnit.h"
 #include "viewkit/PLSDataModuleUnit.h"
 #include "ui/look/ResourceDataModuleUnit.h"
@@ -27,37 +33,6 @@
 #include "player/NowPlayingFrameHelpers.h"
 
 using namespace nowplayingframe;
-
-// ============================================================================ drops of own rows
-
-class TNowPlayingDropServices : public TQueueDropServices
-{
-public:
-  explicit TNowPlayingDropServices(TNowPlayingFrame &Frame) : FFrame(Frame) {}
-  TDragKind ActiveDragKind() const override
-  {
-    const TLumoraSession *session = TLumoraSession::GetSession();
-    if (session && session->DraggingAlbum() && session->DraggedAlbumId() >= 0)
-      return dkAlbum;
-    // The queue's own rows being reordered are no track-list drag.
-    return session && session->InternalDragActive() && !FFrame.Tree()->Reordering() && FFrame.AcceptsTrackListDrop()
-               ? dkTrackList
-               : dkNone;
-  }
-  int EnqueueContainerItems(int Index, bool SelectedOnly) override
-  {
-    Q_UNUSED(SelectedOnly);
-    return FFrame.DropTrackListRows(Index < 0 ? -1 : Index - 1);
-  }
-  void EnqueueDraggedAlbum(int Index) override
-  {
-    if (const TLumoraSession *session = TLumoraSession::GetSession())
-      FFrame.DropDraggedAlbum(session->DraggedAlbumId(), Index);
-  }
-
-private:
-  TNowPlayingFrame &FFrame;
-};
 
 // ============================================================================ frame
 
@@ -81,9 +56,7 @@ TNowPlayingFrame::TNowPlayingFrame(TPLSDataModule &Module, THooks Hooks)
   FTree->setContextMenuPolicy(Qt::ActionsContextMenu);
   FTree->header()->setFixedHeight(20);
   FTree->header()->setSectionsMovable(true);
-  FTree->SetDropListener(this);
-  FDropServices = std::make_unique<TNowPlayingDropServices>(*this);
-  FTree->SetServices(FDropServices.get());
+  FEnqueue = std::make_unique<TNowPlayingEnqueue>(*this);
   FTree->SetAllowDragDrop(true);
   FTree->installEventFilter(this);
   FTree->viewport()->installEventFilter(this);
@@ -91,7 +64,7 @@ TNowPlayingFrame::TNowPlayingFrame(TPLSDataModule &Module, THooks Hooks)
   connect(FTree, &TVXADragVirtualStringTree::MoveItems, this, &TNowPlayingFrame::VSTMoveItems);
   connect(FTree, &QAbstractItemView::doubleClicked, this, &TNowPlayingFrame::PlayActionExecute);
   connect(FTree, &TVXADragVirtualStringTree::TreeDrop, this, [this] {
-    DropTrackListRows(FTree->DropIndex());
+    FEnqueue->DropTrackListRows(FTree->DropIndex());
     ShowQueueStatus();
   });
 
@@ -122,20 +95,20 @@ TNowPlayingFrame::TNowPlayingFrame(TPLSDataModule &Module, THooks Hooks)
   addAction(QStringLiteral("SelectUnavailableAction"), QStringLiteral("Select unavailable Files"), QKeySequence(),
             &TNowPlayingFrame::SelectUnavailableActionExecute);
   addAction(QStringLiteral("AddFilesAction"), QStringLiteral("Enqueue Files..."), QKeySequence(Qt::Key_L),
-            &TNowPlayingFrame::AddFilesActionExecute);
+            [this] { FEnqueue->AddFilesActionExecute(); });
   addAction(QStringLiteral("AddDirectoryAction"), QStringLiteral("Enqueue Folders..."), QKeySequence(),
-            &TNowPlayingFrame::AddDirectoryActionExecute);
+            [this] { FEnqueue->AddDirectoryActionExecute(); });
   addAction(QStringLiteral("AddDBFilesAction"), QStringLiteral("Enqueue files from Database..."), QKeySequence(),
-            &TNowPlayingFrame::AddDBFilesActionExecute);
+            [this] { FEnqueue->AddDBFilesActionExecute(); });
   addAction(QStringLiteral("AddURLAction"), QStringLiteral("Enqueue URL..."), QKeySequence(Qt::CTRL | Qt::Key_L),
-            &TNowPlayingFrame::AddURLActionExecute)
+            [this] { FEnqueue->AddURLActionExecute(); })
       ->setToolTip(QStringLiteral("Enqueue a SHOUTCast or ICECast stream"));
-  createCommands();
+  FCommands = std::make_unique<TNowPlayingSelectionCommands>(*this);
   createToolbar();
   for (QAction *action : FTree->actions())
     action->setShortcutContext(Qt::WidgetShortcut);
   // After that: the program's commands keep their keys where they are.
-  addProgramCommands();
+  FCommands->AddProgramCommands();
   FDockMenuSeparator = new QAction(this);
   FDockMenuSeparator->setSeparator(true);
   FDockMenuSeparator->setVisible(false);
@@ -152,6 +125,7 @@ TNowPlayingFrame::TNowPlayingFrame(TPLSDataModule &Module, THooks Hooks)
           [this](const QPoint &At) { FHeaderMenu->popup(FTree->header()->mapToGlobal(At)); });
   connect(FTree->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TNowPlayingFrame::UpdateActionStates);
 
+  FAutoEnqueue = std::make_unique<TNowPlayingAutoEnqueue>(*this);
   FEmptyCaption = L2TranslationEngine().GetCategoryString(kNowPlaying, 2);
   FEmptyLine = L2TranslationEngine().GetCategoryString(kNowPlaying, 3);
   UpdateSettings();
@@ -176,11 +150,17 @@ TNowPlayingFrame::~TNowPlayingFrame()
 QAction *TNowPlayingFrame::addAction(const QString &Name, const QString &Text, const QKeySequence &Key,
                                      void (TNowPlayingFrame::*Slot)())
 {
+  return addAction(Name, Text, Key, [this, Slot] { (this->*Slot)(); });
+}
+
+QAction *TNowPlayingFrame::addAction(const QString &Name, const QString &Text, const QKeySequence &Key,
+                                     const std::function<void()> &Run)
+{
   auto *action = new QAction(Text, this);
   action->setObjectName(Name);
   if (!Key.isEmpty())
     action->setShortcut(Key);
-  connect(action, &QAction::triggered, this, Slot);
+  connect(action, &QAction::triggered, this, Run);
   FTree->addAction(action);
   return action;
 }
@@ -281,6 +261,14 @@ void TNowPlayingFrame::notify(bool Application, LumoraEvent::TEventCode Code, co
     NotifyLumoraEvent<TLumoraApplicationEventManager>(Code, Value, Sender);
   else
     NotifyLumoraEvent<TLumoraBrowserEventManager>(Code, Value, Sender);
+}
+
+void TNowPlayingFrame::inform(const QString &Text)
+{
+  if (FHooks.Inform)
+    FHooks.Inform(Text);
+  else
+    MessageDlg(Text, mtInformation, mbOK);
 }
 
 void TNowPlayingFrame::loadColumns()
@@ -484,4 +472,265 @@ bool TNowPlayingFrame::eventFilter(QObject *Watched, QEvent *Event)
     if (TLumoraSession *session = TLumoraSession::GetSession())
       session->SetActiveFileListName(objectName());
   return TLumoraAbstractBrowserSubViewFrame::eventFilter(Watched, Event);
+}
+
+void TNowPlayingFrame::SelectColumnsActionExecute()
+{
+  // The dialog edits the column file: it starts from the widths and order shown now.
+  saveColumns();
+  if (TSelectAPColumnsForm::Execute(columnFile(), this))
+    loadColumns();
+}
+
+void TNowPlayingFrame::RefreshFileEntries(const QString &FileName)
+{
+  for (int row = 0; row < FRows->rowCount(); ++row)
+    if (TPLSEntryItem *entry = FRows->Entry(row); entry && entry->FileName.compare(FileName, Qt::CaseInsensitive) == 0)
+      entry->Refresh(true);
+  FTree->viewport()->update();
+}
+
+// ---- last file
+
+QString TNowPlayingFrame::LastFileText() const
+{
+  const TPLSEntryItem *current = FQueue.GetCurrentEntry();
+  return current ? QStringLiteral("%1|%2").arg(FQueue.GetCurrentIndex()).arg(current->FileName) : QString();
+}
+
+void TNowPlayingFrame::RestoreLastFile(const QString &Text)
+{
+  const QString text = Text.trimmed();
+  const int bar = text.indexOf(QLatin1Char('|'));
+  if (bar < 0)
+    return;
+  bool ok = false;
+  const int index = text.left(bar).toInt(&ok);
+  const QString file = text.mid(bar + 1);
+  if (!ok || index < 0)
+    return;
+  for (int row = 0; row < FRows->rowCount(); ++row) {
+    const TPLSEntryItem *entry = FRows->Entry(row);
+    if (FRows->Row(row).Index == index && entry && entry->FileName == file) {
+      FTree->scrollTo(FRows->index(row, 0), QAbstractItemView::PositionAtCenter);
+      FQueue.SetCurrentIndex(index);
+      FTree->viewport()->update();
+      return;
+    }
+  }
+}
+
+QStringList TNowPlayingFrame::GetSelectedFileNames() const
+{
+  QStringList files;
+  for (int row : selectedRows())
+    if (const TPLSEntryItem *entry = FRows->Entry(row))
+      files << entry->FileName;
+  return files;
+}
+
+QString TNowPlayingFrame::GetFocusedFileName() const
+{
+  const QModelIndex focused = FTree->currentIndex();
+  const TPLSEntryItem *entry = focused.isValid() ? FRows->Entry(focused.row()) : nullptr;
+  return entry ? entry->FileName : QString();
+}
+
+// ---- the commands
+
+void TNowPlayingFrame::PlayActionExecute()
+{
+  if (FHooks.PlayAllowed && !FHooks.PlayAllowed())
+    return;
+  const QModelIndex focused = FTree->currentIndex();
+  TPLSEntryItem *entry = focused.isValid() ? FRows->Entry(focused.row()) : nullptr;
+  if (!entry)
+    return;
+  if (!TNowPlayingList::IsStreamAddress(entry->FileName) && !QueueFileExists(entry->FileName)) {
+    // The file went since the entry was made: the user is told which, not left with silence.
+    entry->Available = false;
+    FQueue.SetCurrentIndex(-1);
+    FTree->viewport()->update();
+    const QString text = MissingQueueFileText(entry->FileName);
+    if (FHooks.ShowMessage)
+      FHooks.ShowMessage(text);
+    else
+      MessageDlg(text, mtWarning, mbOK);
+    return;
+  }
+  if (!TNowPlayingList::IsStreamAddress(entry->FileName)) {
+    const TPlayerGuardView *player = GetCurrentPlayer();
+    if (!player || !player->CanPlay(entry->FileName)) {
+      if (FHooks.ShowMessage)
+        FHooks.ShowMessage(kUnsupportedFormat);
+      else
+        DSAMessageDlg(kUnsupportedFormat, mtInformation, mbOK, 0, mrOk);
+      return;
+    }
+  }
+  entry->Available = TNowPlayingList::IsStreamAddress(entry->FileName) || QueueFileExists(entry->FileName);
+  if (entry->Available) {
+    FQueue.SetCurrentIndex(FQueue.IndexOfEntryId(entry->EntryId));
+    FModule.PlayCurrentEntry(false);
+    notify(false, BrowserEvent::evQueuePlaying, 0);
+  } else {
+    FQueue.SetCurrentIndex(-1);
+  }
+  FTree->viewport()->update();
+}
+
+void TNowPlayingFrame::PlayItemAt(int Index)
+{
+  if (Index < 0 || Index >= FRows->rowCount())
+    return;
+  FTree->setCurrentIndex(FRows->index(Index, 0));
+  PlayActionExecute();
+}
+
+void TNowPlayingFrame::VSTMoveItems()
+{
+  QStringList ids;
+  for (int row : selectedRows())
+    ids << FRows->Row(row).EntryId;
+  rewriteQueue(ids);
+}
+
+void TNowPlayingFrame::rewriteQueue(const QStringList &SelectedIds)
+{
+  const int x = FTree->horizontalScrollBar()->value(), y = FTree->verticalScrollBar()->value();
+  std::unique_ptr<TPLSEntryItem> current;
+  if (const TPLSEntryItem *entry = FQueue.GetCurrentEntry())
+    current = std::make_unique<TPLSEntryItem>(*entry);
+  std::vector<std::unique_ptr<TPLSEntryItem>> copies;
+  copies.reserve(size_t(FRows->rowCount()));
+  for (int row = 0; row < FRows->rowCount(); ++row)
+    if (const TPLSEntryItem *entry = FRows->Entry(row))
+      copies.push_back(std::make_unique<TPLSEntryItem>(*entry));
+  FQueue.Clear();
+  for (auto &copy : copies)
+    FQueue.AddEntryObject(std::move(copy));
+  FQueue.SetCurrentEntry(current.get());
+  FillRows(FQueue.GetCount());
+  selectRows(SelectedIds);
+  FTree->horizontalScrollBar()->setValue(x);
+  FTree->verticalScrollBar()->setValue(y);
+  UpdateActionStates();
+}
+
+void TNowPlayingFrame::reorderRows(const std::vector<int> &Order, const QList<int> &Selected)
+{
+  QStringList ids;
+  for (int row : Selected)
+    ids << FRows->Row(row).EntryId;
+  FRows->Reorder(Order);
+  rewriteQueue(ids);
+}
+
+void TNowPlayingFrame::MoveUpActionExecute() { moveSelectionBy(-1); }
+
+void TNowPlayingFrame::MoveDownActionExecute() { moveSelectionBy(1); }
+
+// Each selected row changes places with its neighbour (a block of selected rows moves as one), in
+// one reorder of the rows: a move of many rows costs one pass, not one model move per row.
+void TNowPlayingFrame::moveSelectionBy(int Step)
+{
+  const QList<int> selected = selectedRows();
+  if (selected.isEmpty())
+    return;
+  std::vector<int> order(size_t(FRows->rowCount()));
+  for (size_t i = 0; i < order.size(); ++i)
+    order[i] = int(i);
+  const auto swapWith = [&order](int Row, int Other) {
+    if (Other >= 0 && Other < int(order.size()))
+      std::swap(order[size_t(Row)], order[size_t(Other)]);
+  };
+  if (Step < 0)
+    for (int row : selected)
+      swapWith(row, row - 1);
+  else
+    for (auto it = selected.crbegin(); it != selected.crend(); ++it)
+      swapWith(*it, *it + 1);
+  reorderRows(order, selected);
+  notify(false, BrowserEvent::evQueueEditedByView, GetListenerID());
+}
+
+void TNowPlayingFrame::MoveNextActionExecute()
+{
+  const int current = FRows->CurrentRow();
+  const QList<int> selected = selectedRows();
+  if (current < 0 || selected.isEmpty())
+    return;
+  // The selected rows in their order, right behind the current row (which stays where it is
+  // when it is selected itself).
+  const std::set<int> chosen(selected.begin(), selected.end());
+  std::vector<int> order;
+  for (int row = 0; row < FRows->rowCount(); ++row) {
+    if (chosen.count(row) && row != current)
+      continue;
+    order.push_back(row);
+    if (row == current)
+      for (int s : selected)
+        if (s != current)
+          order.push_back(s);
+  }
+  reorderRows(order, selected);
+  ScrollToCurrent();
+  notify(false, BrowserEvent::evQueueEditedByView, GetListenerID());
+}
+
+void TNowPlayingFrame::RemoveSelectedActionExecute()
+{
+  const int y = FTree->verticalScrollBar()->value();
+  std::unique_ptr<TPLSEntryItem> current;
+  if (const TPLSEntryItem *entry = FQueue.GetCurrentEntry())
+    current = std::make_unique<TPLSEntryItem>(*entry);
+  QStringList ids;
+  for (int row : selectedRows())
+    ids << FRows->Row(row).EntryId;
+  if (ids.isEmpty())
+    return;
+  for (const QString &id : ids)
+    FQueue.DeleteEntry(id);
+  FQueue.SetCurrentEntry(current.get());
+  Rebuild();
+  notify(false, BrowserEvent::evQueueEditedByView, GetListenerID());
+  FTree->verticalScrollBar()->setValue(y);
+}
+
+void TNowPlayingFrame::ClearActionExecute()
+{
+  FRows->Fill(0);
+  FModule.ClearNowPlaying();
+  UpdateActionStates();
+  ShowQueueStatus();
+  notify(false, BrowserEvent::evQueueEditedByView, GetListenerID());
+}
+
+void TNowPlayingFrame::RandomizeActionExecute()
+{
+  FQueue.Shuffle();
+  FillRows(FQueue.GetCount());
+  UpdateActionStates();
+  notify(true, ApplicationEvent::evQueueRearranged, -1);
+}
+
+void TNowPlayingFrame::RefreshActionExecute()
+{
+  FQueue.RefreshEntries(false);
+  Rebuild();
+}
+
+void TNowPlayingFrame::SelectAllActionExecute() { FTree->selectAll(); }
+
+void TNowPlayingFrame::ClearSelectionActionExecute() { FTree->UnselectAll(); }
+
+void TNowPlayingFrame::InvertSelectionActionExecute() { FTree->InvertSelection(); }
+
+void TNowPlayingFrame::SelectUnavailableActionExecute()
+{
+  QStringList ids;
+  for (int row = 0; row < FRows->rowCount(); ++row)
+    if (const TPLSEntryItem *entry = FRows->Entry(row); entry && !entry->Available)
+      ids << entry->EntryId;
+  selectRows(ids);
 }

@@ -3,13 +3,14 @@
 // The view of the play queue, the "Active Playlist": one row per queue entry, the playing entry
 // marked, rows played, reordered, removed and shuffled, and files, folders, playlist files and the
 // track lists' rows dropped on it. The queue stays the playlist data module's; a row holds only the
-// entry's queue index at the time the rows were filled and its entry id.
+// entry's queue index at the time the rows were filled and its entry id. The view keeps the rows,
+// their columns, tool bar and events and the commands on the queue itself; the commands on the
+// selected rows, what enters the queue and the auto-enqueue are classes of their own that it owns.
 
 #include "core/EventCodes.h"
 #include "core/seams/HookSetUnit.h"
 #include "viewkit/LumoraAbstractBrowserSubViewFrameUnit.h"
 #include "playlists/ActivePlaylistColumnManagerUnit.h"
-#include "ui/dragdrop/DropListenerInterfaceUnit.h"
 
 #include <QAbstractTableModel>
 #include <QPointer>
@@ -28,7 +29,9 @@ class TPLSDataModule;
 class TPLSEntryItem;
 class TPlaylistIOClass;
 class TVXADragVirtualStringTree;
-class TNowPlayingDropServices;
+class TNowPlayingAutoEnqueue;
+class TNowPlayingEnqueue;
+class TNowPlayingSelectionCommands;
 
 // The rows of the view over the queue.
 class TNowPlayingRowsModel : public QAbstractTableModel
@@ -97,7 +100,7 @@ private:
   int FLastVisibleColumn = 0;
 };
 
-class TNowPlayingFrame : public TLumoraAbstractBrowserSubViewFrame, public IDropListener
+class TNowPlayingFrame : public TLumoraAbstractBrowserSubViewFrame
 {
   Q_OBJECT
 
@@ -185,10 +188,6 @@ public:
   void ScrollToCurrent();
 
   void PlayItemAt(int Index);
-  void EnqueueFiles(const QStringList &Files);
-  void EnqueueFolder(const QString &Folder, int Index);
-  void EnqueuePlaylistFile(const QString &FileName, int Index);
-  void EnqueueFolderAndPlay(const QString &Folder, bool PlayNow);
   void RefreshFileEntries(const QString &FileName);
 
   // The last file: written when the view goes, restored once after the main window showed.
@@ -201,7 +200,7 @@ public:
   // Rewrites the queue in the rows' visual order after the tree moved rows.
   void VSTMoveItems();
 
-  // The commands.
+  // The commands on the queue itself.
   void PlayActionExecute();
   void RemoveSelectedActionExecute();
   void ClearActionExecute();
@@ -214,101 +213,41 @@ public:
   void ClearSelectionActionExecute();
   void InvertSelectionActionExecute();
   void SelectUnavailableActionExecute();
-  void AddFilesActionExecute();
-  void AddDirectoryActionExecute();
-  void AddDBFilesActionExecute();
-  void AddURLActionExecute();
   void SelectColumnsActionExecute();
   QMenu *HeaderMenu() const { return FHeaderMenu; }
   // The tool bar below the rows ("Show Toolbars"), ending with the program's two commands that
   // dock this view in the right side bar or below the track list.
   QToolBar *Toolbar() const { return FToolbar; }
 
-  // ---- The commands on the selected rows
-  static inline const QString kExportTitleTemplate = QStringLiteral("Track - ;Artist -; Title");
-  // Whether a selection command may go on; selects all when allowed or when the user agrees.
-  bool EnsureSelection();
-  // A rating byte for the selected rows' entries and files.
-  void SetRatingOfSelection(quint8 Rating);
-  // Index 0 No Rating .. 10 Awesome.
-  void SetRatingByIndex(int Index);
-  // The selected rows' files for a tool (streams and busy files left out); false when none.
-  bool CollectSelectionForTools(class TToolFileList &Files);
-  void RunToolOnSelection(const QString &Tool);
-  void TagExaminerActionExecute();
-  void PropertiesActionExecute();
-  // The search view shows the tracks sharing the focused row's artist (1), album (2), title (3),
-  // folder (4) or genre (5).
-  void SearchFor(int Kind);
-  void CreatePlaylistActionExecute();
-  void SavePlaylistActionExecute();
-  void ExportPlaylistActionExecute();
-  void ExploreSourceFolderActionExecute();
-  // The music library shows the focused row's artist (70), folder (69), album (71) or genre (73).
-  void BrowseInMusicLibrary(int Kind);
-  // Opens the information browser on the focused entry's album (165), genre (167), release
-  // year (168) or publisher (170).
-  void BrowseInInformationBrowser(int Event);
-  void BrowseMIBArtistActionExecute();
-  // The selected entries' files in queue order to the player, under the "NowPlaying" text 4.
-  void SendToPlayerActionExecute();
-  void BrowseArtistInArtistBrowserActionExecute();
-  // The selected rows in visual order into a playlist writer, titled by the template.
-  void FillPlaylistWriter(TPlaylistIOClass &Writer, const QString &Template) const;
-  static QString ExportTitle(const QString &Template, int Number, const QString &Artist, const QString &Title);
-
-  // ---- Auto-enqueue: keeps the queue from running dry (modes 3 to 8)
-  // When the playing track's information is ready and when the queue has ended.
-  void CheckAutoEnqueue();
-  // Drops played entries beyond the retained number; the playing entry stays current.
-  void TrimPlayedEntries();
-  void StartAutoEnqueue(int Count);
-  bool AutoEnqueueRunning() const { return FAutoEnqueueRunning; }
-  static int RetainedEntries(int RetainIndex);
-
-  // Drops of the program's own track rows: whether the shown sub-view lets them in, and the drop
-  // at a row (-1 appends).
-  bool AcceptsTrackListDrop() const;
-  int DropTrackListRows(int Row);
-  // The album dragged from the thumbnail browser, at a row (-1 appends).
-  void DropDraggedAlbum(int AlbumId, int Row);
+  // The commands on the selected rows, what enters the queue (commands and drops), and the
+  // auto-enqueue that keeps the queue from running dry.
+  TNowPlayingSelectionCommands &Commands() const { return *FCommands; }
+  TNowPlayingEnqueue &Enqueue() const { return *FEnqueue; }
+  TNowPlayingAutoEnqueue &AutoEnqueue() const { return *FAutoEnqueue; }
 
   // TLumoraAbstractBrowserSubViewFrame
   void HandleEvent(quint8 Code, const QVariant &Value, TLumoraEventObject *Sender) override;
   void UpdateSettings() override;
 
-  // IDropListener
-  void DragOverIndex(int Index) override { Q_UNUSED(Index); }
-  void AddFile(const QString &FileName) override;
-  void InsertFile(const QString &FileName, int Index) override;
-  void EndDrop(int Count) override;
-  void BeginDrop(int Mode, int Index) override;
-
 private:
+  friend class TNowPlayingSelectionCommands;
+  friend class TNowPlayingEnqueue;
+  friend class TNowPlayingAutoEnqueue;
+
   QAction *addAction(const QString &Name, const QString &Text, const QKeySequence &Key,
                      void (TNowPlayingFrame::*Slot)());
+  QAction *addAction(const QString &Name, const QString &Text, const QKeySequence &Key,
+                     const std::function<void()> &Run);
   void notify(bool Application, LumoraEvent::TEventCode Code, const QVariant &Value,
               TLumoraEventObject *Sender = nullptr);
-  void enqueueOne(const QString &FileName, int Index);
   QList<int> selectedRows() const;
   void selectRows(const QStringList &EntryIds);
   void loadColumns();
   void saveColumns() const;
-  void treeKeyPressed(QKeyEvent *Event);
   void paintEmptyQueue();
-  void createCommands();
   void createToolbar();
   // The program's docking commands on the tool bar and at the end of the row menu.
   void assignDockActions();
-  // A column of the entry's track in the collection, as text; empty outside it or for a year 0.
-  QString collectionText(const TPLSEntryItem &Entry, const char *Column) const;
-  // The entry's album or track in the collection, found by its file for an entry added from
-  // outside; -1 when the collection has none.
-  int collectionAlbumId(const TPLSEntryItem &Entry) const;
-  int collectionDetailId(const TPLSEntryItem &Entry) const;
-  void BrowseTitleInMIBActionExecute();
-  // The program's own player and enqueue commands at the end of the menu.
-  void addProgramCommands();
   void inform(const QString &Text);
   bool eventFilter(QObject *Watched, QEvent *Event) override;
   void moveSelectionBy(int Step);
@@ -316,11 +255,6 @@ private:
   void reorderRows(const std::vector<int> &Order, const QList<int> &Selected);
   // The queue in the rows' order; these entries selected afterwards.
   void rewriteQueue(const QStringList &SelectedIds);
-  // The focused row's file when it exists; empty otherwise.
-  QString focusedExistingFile() const;
-  TPLSEntryItem *focusedEntry() const;
-  void autoEnqueueItemsReady(std::vector<TPLSEntryItem> &Entries);
-  void autoEnqueueThreadTerminated();
 
   TPLSDataModule &FModule;
   TNowPlayingList &FQueue;
@@ -335,12 +269,9 @@ private:
   QPointer<QAction> FDockActions[2]; // in the right side bar, below the track list
   TNowPlayingRowsModel *FRows;
   TNowPlayingRowDelegate *FDelegate;
-  std::unique_ptr<TNowPlayingDropServices> FDropServices;
-  std::unique_ptr<TPLSEntryItem> FDropCurrent; // the current entry while a drop is in progress
-  int FDropScrollX = 0, FDropScrollY = 0;
-  int FDropNext = -1; // where the next inserted file of a drop goes
+  std::unique_ptr<TNowPlayingEnqueue> FEnqueue;
+  std::unique_ptr<TNowPlayingSelectionCommands> FCommands;
+  std::unique_ptr<TNowPlayingAutoEnqueue> FAutoEnqueue;
   bool FLastFileRestored = false;
-  bool FAutoEnqueueRunning = false;
-  class TAutoEnqueueThread *FAutoEnqueueThread = nullptr;
   QString FEmptyCaption, FEmptyLine;
 };

@@ -4,15 +4,19 @@
 // tracks, file lists, albums, streams and database playlists, keeps it in recent.xml between runs,
 // and holds the playlists, folders and web-radio channels of the collection database. One
 // instance, made by the main window once the collection database is open; main thread only.
+// The database's playlists and channels are kept by a class of their own (DatabasePlaylists()),
+// to which the module hands its playlist calls on.
 
 #include "core/EventCodes.h"
 #include "core/seams/HookSetUnit.h"
+#include "playlists/PLSDatabasePlaylistsUnit.h"
 #include "viewkit/PLSDataModuleUnit.h"
 
 #include <QObject>
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <random>
 
 class TAdoDataSet;
@@ -63,48 +67,75 @@ public:
   void AssignConnection(TAdoConnection &) override {}
   TNowPlayingList &GetNowPlayingList() override { return FQueue; }
   std::mt19937 &RandomGenerator() { return FRandom; }
-  int NowPlayingPlaylistId() const { return FNowPlayingPlaylistId; }
+  TPLSDatabasePlaylists &DatabasePlaylists() { return *FDatabasePlaylists; }
   // The data sets are made per call on the collection's current connection.
   void ReconnectDataSets() {}
 
-  // ---- Database playlists, entries and web radio
-  void EnsureNowPlayingPlaylist();
-  int CreatePlaylist(const QString &Name, const QString &Comment, int FolderId, const QString &Picture) override;
-  void UpdatePlaylist(int Id, const QString &Name, const QString &Comment, const QString &Picture) override;
-  void DeletePlaylist(int Id) override;
-  std::unique_ptr<TPlaylistItem> GetPlaylist(int Id) override;
-  void LoadPlaylists();
-  const std::vector<TPlaylistItem> &Playlists() const { return FPlaylists; }
-  QString GetPlaylistNames() override;
-  QString GetUniquePlaylistName(const QString &Name) override;
-  int CreateWebradio(const QString &Address, const QString &Title, int FolderId) override;
-  void UpdateWebradio(int Id, const QString &Address, const QString &Title) override;
-  void DeleteWebradio(int Id) override;
-  std::unique_ptr<TPlaylistItem> GetWebradio(int Id) override;
-  int GetNextOrderId(int PlaylistId);
-  void AddPlaylistEntry(int PlaylistId, int DetailId, int OrderId);
+  // ---- Database playlists, entries and web radio: handed on to DatabasePlaylists(); the entry, file
+  // and export calls stay here for the program's callers of this module.
+  int CreatePlaylist(const QString &Name, const QString &Comment, int FolderId, const QString &Picture) override
+  {
+    return FDatabasePlaylists->CreatePlaylist(Name, Comment, FolderId, Picture);
+  }
+  void UpdatePlaylist(int Id, const QString &Name, const QString &Comment, const QString &Picture) override
+  {
+    FDatabasePlaylists->UpdatePlaylist(Id, Name, Comment, Picture);
+  }
+  void DeletePlaylist(int Id) override { FDatabasePlaylists->DeletePlaylist(Id); }
+  std::unique_ptr<TPlaylistItem> GetPlaylist(int Id) override { return FDatabasePlaylists->GetPlaylist(Id); }
+  QString GetPlaylistNames() override { return FDatabasePlaylists->GetPlaylistNames(); }
+  QString GetUniquePlaylistName(const QString &Name) override
+  {
+    return FDatabasePlaylists->GetUniquePlaylistName(Name);
+  }
+  int CreateWebradio(const QString &Address, const QString &Title, int FolderId) override
+  {
+    return FDatabasePlaylists->CreateWebradio(Address, Title, FolderId);
+  }
+  void UpdateWebradio(int Id, const QString &Address, const QString &Title) override
+  {
+    FDatabasePlaylists->UpdateWebradio(Id, Address, Title);
+  }
+  void DeleteWebradio(int Id) override { FDatabasePlaylists->DeleteWebradio(Id); }
+  std::unique_ptr<TPlaylistItem> GetWebradio(int Id) override { return FDatabasePlaylists->GetWebradio(Id); }
+  void AddPlaylistEntry(int PlaylistId, int DetailId, int OrderId)
+  {
+    FDatabasePlaylists->AddPlaylistEntry(PlaylistId, DetailId, OrderId);
+  }
   void AppendPlaylistEntry(int PlaylistId, int DetailId, int OrderId)
   {
     AddPlaylistEntry(PlaylistId, DetailId, OrderId);
   }
-  void AddContainerSelectionToPlaylist(int PlaylistId, const IQueueRowSource &Container) override;
+  void AddContainerSelectionToPlaylist(int PlaylistId, const IQueueRowSource &Container) override
+  {
+    FDatabasePlaylists->AddContainerSelectionToPlaylist(PlaylistId, Container);
+  }
   void AddPlayingTrackToPlaylist(int PlaylistId) override;
-  void RemovePlaylistEntries(const TIntegerList &DetailIds, int PlaylistId);
   void RemoveEntries(const TIntegerList &DetailIds, int PlaylistId) override
   {
-    RemovePlaylistEntries(DetailIds, PlaylistId);
+    FDatabasePlaylists->RemovePlaylistEntries(DetailIds, PlaylistId);
   }
-  void AddFilesToPlaylist(int PlaylistId, const QStringList &FilesAndFolders) override;
-  void ShufflePlaylist(int PlaylistId) override;
-  TPLSStatistics GetPlaylistStatistics(int PlaylistId) override;
-  QStringList GetPlaylistFiles(int PlaylistId);
-  // The tracks of a playlist in its order, with the columns a playlist file is written from.
-  static TSqlCondition GetPlaylistExportSQL(int PlaylistId);
-  QString GetTrackFileName(int DetailId);
-  bool GetDetailFileName(int DetailId, QString &FileName) override;
+  void AddFilesToPlaylist(int PlaylistId, const QStringList &FilesAndFolders) override
+  {
+    FDatabasePlaylists->AddFilesToPlaylist(PlaylistId, FilesAndFolders);
+  }
+  void ShufflePlaylist(int PlaylistId) override { FDatabasePlaylists->ShufflePlaylist(PlaylistId); }
+  TPLSStatistics GetPlaylistStatistics(int PlaylistId) override
+  {
+    return FDatabasePlaylists->GetPlaylistStatistics(PlaylistId);
+  }
+  QStringList GetPlaylistFiles(int PlaylistId) { return FDatabasePlaylists->GetPlaylistFiles(PlaylistId); }
+  static TSqlCondition GetPlaylistExportSQL(int PlaylistId)
+  {
+    return TPLSDatabasePlaylists::GetPlaylistExportSQL(PlaylistId);
+  }
+  bool GetDetailFileName(int DetailId, QString &FileName) override
+  {
+    return FDatabasePlaylists->GetDetailFileName(DetailId, FileName);
+  }
   void FillPlaylistFromSmartQuery(const TSqlCondition &Query, const TQueryLimiter &Limiter, bool ExtendedFormat,
                                   TPlaylistIOClass &Writer) override;
-  void RefreshPlaylistList() override { LoadPlaylists(); }
+  void RefreshPlaylistList() override { FDatabasePlaylists->LoadPlaylists(); }
 
   // ---- The queue
   void ClearNowPlaying() override;
@@ -190,7 +221,6 @@ private:
   int FLastRecordedTrack = -1;
   int FHistoryRunning = 0;
   TNowPlayingList FQueue;
-  int FNowPlayingPlaylistId = -1;
-  std::vector<TPlaylistItem> FPlaylists;
   std::mt19937 FRandom;
+  std::unique_ptr<TPLSDatabasePlaylists> FDatabasePlaylists;
 };

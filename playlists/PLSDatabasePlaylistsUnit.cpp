@@ -1,5 +1,6 @@
-// The playlists, entries and web-radio channels of the collection database: the part of the
-// playlist data module that keeps them.
+// The playlists, entries and web-radio channels of the collection database.
+
+#include "playlists/PLSDatabasePlaylistsUnit.h"
 
 #include "playlists/LumoraPLSDataModuleUnit.h"
 
@@ -45,7 +46,14 @@ std::unique_ptr<TPlaylistItem> ReadItem(TAdoConnection &Connection, const QStrin
 
 } // namespace
 
-void TLumoraPLSDataModule::EnsureNowPlayingPlaylist()
+TPLSDatabasePlaylists::TPLSDatabasePlaylists(TLumoraDataModule &Collection, TLumoraSession &Session,
+                                             const TPLSDataModuleHooks &Hooks, std::mt19937 &Random)
+    : FCollection(Collection), FSession(Session), FHooks(Hooks), FRandom(Random)
+{}
+
+TAdoConnection &TPLSDatabasePlaylists::connection() { return FCollection.DBEConnection(); }
+
+void TPLSDatabasePlaylists::EnsureNowPlayingPlaylist()
 {
   const QVariant id =
       connection().ExecuteScalar(QStringLiteral("SELECT playlist_id FROM tblPlaylists WHERE system = 1"));
@@ -58,8 +66,8 @@ void TLumoraPLSDataModule::EnsureNowPlayingPlaylist()
       {QStringLiteral("Now Playing"), QString(""), QString("")}, QStringLiteral("tblPlaylists")));
 }
 
-int TLumoraPLSDataModule::CreatePlaylist(const QString &Name, const QString &Comment, int FolderId,
-                                         const QString &Picture)
+int TPLSDatabasePlaylists::CreatePlaylist(const QString &Name, const QString &Comment, int FolderId,
+                                          const QString &Picture)
 {
   const qint64 id = connection().InsertAndGetKey(
       QStringLiteral("INSERT INTO tblPlaylists (Name, Comment, Picture, System, folder_id) VALUES (?, ?, ?, 0, ?)"),
@@ -67,25 +75,25 @@ int TLumoraPLSDataModule::CreatePlaylist(const QString &Name, const QString &Com
   return id > 0 ? int(id) : -1;
 }
 
-void TLumoraPLSDataModule::UpdatePlaylist(int Id, const QString &Name, const QString &Comment, const QString &Picture)
+void TPLSDatabasePlaylists::UpdatePlaylist(int Id, const QString &Name, const QString &Comment, const QString &Picture)
 {
   connection().Execute(
       QStringLiteral("UPDATE tblPlaylists SET Name = ?, Comment = ?, Picture = ? WHERE Playlist_ID = ?"),
       {Name, Comment, Picture, Id});
 }
 
-void TLumoraPLSDataModule::DeletePlaylist(int Id)
+void TPLSDatabasePlaylists::DeletePlaylist(int Id)
 {
   connection().Execute(QStringLiteral("DELETE FROM tblPlaylists WHERE playlist_id = ?"), {Id});
 }
 
-std::unique_ptr<TPlaylistItem> TLumoraPLSDataModule::GetPlaylist(int Id)
+std::unique_ptr<TPlaylistItem> TPLSDatabasePlaylists::GetPlaylist(int Id)
 {
   return ReadItem(connection(), QStringLiteral("SELECT name, comment, picture FROM tblPlaylists WHERE playlist_id = ?"),
                   Id);
 }
 
-void TLumoraPLSDataModule::LoadPlaylists()
+void TPLSDatabasePlaylists::LoadPlaylists()
 {
   FPlaylists.clear();
   TAdoDataSet data(connection());
@@ -96,7 +104,7 @@ void TLumoraPLSDataModule::LoadPlaylists()
         {data.Field(0).toInt(), data.Field(2).toString(), data.Field(1).toString(), data.Field(3).toString()});
 }
 
-QString TLumoraPLSDataModule::GetPlaylistNames()
+QString TPLSDatabasePlaylists::GetPlaylistNames()
 {
   QStringList names;
   TAdoDataSet data(connection());
@@ -109,7 +117,7 @@ QString TLumoraPLSDataModule::GetPlaylistNames()
   return text;
 }
 
-QString TLumoraPLSDataModule::GetUniquePlaylistName(const QString &Name)
+QString TPLSDatabasePlaylists::GetUniquePlaylistName(const QString &Name)
 {
   QSet<QString> taken;
   TAdoDataSet data(connection());
@@ -122,7 +130,7 @@ QString TLumoraPLSDataModule::GetUniquePlaylistName(const QString &Name)
   return candidate;
 }
 
-int TLumoraPLSDataModule::CreateWebradio(const QString &Address, const QString &Title, int FolderId)
+int TPLSDatabasePlaylists::CreateWebradio(const QString &Address, const QString &Title, int FolderId)
 {
   const qint64 id = connection().InsertAndGetKey(
       QStringLiteral("INSERT INTO tblWebradio (Address, Title, folder_id) VALUES (?, ?, ?)"),
@@ -130,23 +138,23 @@ int TLumoraPLSDataModule::CreateWebradio(const QString &Address, const QString &
   return id > 0 ? int(id) : -1;
 }
 
-void TLumoraPLSDataModule::UpdateWebradio(int Id, const QString &Address, const QString &Title)
+void TPLSDatabasePlaylists::UpdateWebradio(int Id, const QString &Address, const QString &Title)
 {
   connection().Execute(QStringLiteral("UPDATE tblWebradio SET Address = ?, Title = ? WHERE webradio_id = ?"),
                        {Address, Title, Id});
 }
 
-void TLumoraPLSDataModule::DeleteWebradio(int Id)
+void TPLSDatabasePlaylists::DeleteWebradio(int Id)
 {
   connection().Execute(QStringLiteral("DELETE FROM tblWebradio WHERE webradio_id = ?"), {Id});
 }
 
-std::unique_ptr<TPlaylistItem> TLumoraPLSDataModule::GetWebradio(int Id)
+std::unique_ptr<TPlaylistItem> TPLSDatabasePlaylists::GetWebradio(int Id)
 {
   return ReadItem(connection(), QStringLiteral("SELECT address, title FROM tblWebradio WHERE webradio_id = ?"), Id);
 }
 
-int TLumoraPLSDataModule::GetNextOrderId(int PlaylistId)
+int TPLSDatabasePlaylists::GetNextOrderId(int PlaylistId)
 {
   return connection()
       .ExecuteScalar(QStringLiteral("SELECT COALESCE(MAX(order_id) + 1, 0) FROM tblEntries WHERE playlist_id = ?"),
@@ -154,13 +162,13 @@ int TLumoraPLSDataModule::GetNextOrderId(int PlaylistId)
       .toInt();
 }
 
-void TLumoraPLSDataModule::AddPlaylistEntry(int PlaylistId, int DetailId, int OrderId)
+void TPLSDatabasePlaylists::AddPlaylistEntry(int PlaylistId, int DetailId, int OrderId)
 {
   connection().Execute(QStringLiteral("INSERT INTO tblEntries (playlist_id, detail_id, order_id) VALUES (?, ?, ?)"),
                        {PlaylistId, DetailId, OrderId});
 }
 
-void TLumoraPLSDataModule::AddContainerSelectionToPlaylist(int PlaylistId, const IQueueRowSource &Container)
+void TPLSDatabasePlaylists::AddContainerSelectionToPlaylist(int PlaylistId, const IQueueRowSource &Container)
 {
   const std::vector<TQueueRow> rows = Container.QueueRows(true);
   if (rows.empty())
@@ -172,15 +180,7 @@ void TLumoraPLSDataModule::AddContainerSelectionToPlaylist(int PlaylistId, const
   transaction.Commit();
 }
 
-void TLumoraPLSDataModule::AddPlayingTrackToPlaylist(int PlaylistId)
-{
-  const int id = FHooks.NowPlayingTrackId ? FHooks.NowPlayingTrackId() : FQueue.GetCurrentDetailId();
-  if (id == -1)
-    return;
-  AddPlaylistEntry(PlaylistId, id, GetNextOrderId(PlaylistId));
-}
-
-void TLumoraPLSDataModule::RemovePlaylistEntries(const TIntegerList &DetailIds, int PlaylistId)
+void TPLSDatabasePlaylists::RemovePlaylistEntries(const TIntegerList &DetailIds, int PlaylistId)
 {
   if (DetailIds.GetCount() == 0)
     return;
@@ -196,7 +196,7 @@ void TLumoraPLSDataModule::RemovePlaylistEntries(const TIntegerList &DetailIds, 
                        values);
 }
 
-void TLumoraPLSDataModule::AddFilesToPlaylist(int PlaylistId, const QStringList &FilesAndFolders)
+void TPLSDatabasePlaylists::AddFilesToPlaylist(int PlaylistId, const QStringList &FilesAndFolders)
 {
   if (FilesAndFolders.isEmpty())
     return;
@@ -256,7 +256,7 @@ void TLumoraPLSDataModule::AddFilesToPlaylist(int PlaylistId, const QStringList 
   transaction.Commit();
 }
 
-void TLumoraPLSDataModule::ShufflePlaylist(int PlaylistId)
+void TPLSDatabasePlaylists::ShufflePlaylist(int PlaylistId)
 {
   std::vector<int> ids;
   {
@@ -274,7 +274,7 @@ void TLumoraPLSDataModule::ShufflePlaylist(int PlaylistId)
   transaction.Commit();
 }
 
-TPLSStatistics TLumoraPLSDataModule::GetPlaylistStatistics(int PlaylistId)
+TPLSStatistics TPLSDatabasePlaylists::GetPlaylistStatistics(int PlaylistId)
 {
   TPLSStatistics result;
   try {
@@ -298,7 +298,7 @@ TPLSStatistics TLumoraPLSDataModule::GetPlaylistStatistics(int PlaylistId)
   return result;
 }
 
-QStringList TLumoraPLSDataModule::GetPlaylistFiles(int PlaylistId)
+QStringList TPLSDatabasePlaylists::GetPlaylistFiles(int PlaylistId)
 {
   QStringList files;
   TAdoDataSet data(connection());
@@ -308,11 +308,11 @@ QStringList TLumoraPLSDataModule::GetPlaylistFiles(int PlaylistId)
           "tblDetail.Detail_ID = tblEntries.Detail_ID WHERE tblEntries.Playlist_ID = ? ORDER BY tblEntries.order_id"),
       {PlaylistId});
   for (; !data.Eof(); data.Next())
-    files << TrackFileName(data.Field(0).toString(), data.Field(1).toString());
+    files << TLumoraPLSDataModule::TrackFileName(data.Field(0).toString(), data.Field(1).toString());
   return files;
 }
 
-TSqlCondition TLumoraPLSDataModule::GetPlaylistExportSQL(int PlaylistId)
+TSqlCondition TPLSDatabasePlaylists::GetPlaylistExportSQL(int PlaylistId)
 {
   return TSqlCondition(
       QStringLiteral(
@@ -323,28 +323,16 @@ TSqlCondition TLumoraPLSDataModule::GetPlaylistExportSQL(int PlaylistId)
       {PlaylistId});
 }
 
-QString TLumoraPLSDataModule::GetTrackFileName(int DetailId)
+QString TPLSDatabasePlaylists::GetTrackFileName(int DetailId)
 {
   TAdoDataSet data(connection());
   data.Open(QStringLiteral("SELECT path, filename FROM tblDetail WHERE detail_id = ?"), {DetailId});
-  return data.Eof() ? QString() : TrackFileName(data.Field(0).toString(), data.Field(1).toString());
+  return data.Eof() ? QString()
+                    : TLumoraPLSDataModule::TrackFileName(data.Field(0).toString(), data.Field(1).toString());
 }
 
-bool TLumoraPLSDataModule::GetDetailFileName(int DetailId, QString &FileName)
+bool TPLSDatabasePlaylists::GetDetailFileName(int DetailId, QString &FileName)
 {
   FileName = GetTrackFileName(DetailId);
   return !FileName.isEmpty();
-}
-
-void TLumoraPLSDataModule::FillPlaylistFromSmartQuery(const TSqlCondition &Query, const TQueryLimiter &Limiter,
-                                                      bool ExtendedFormat, TPlaylistIOClass &Writer)
-{
-  std::vector<QVariantList> rows;
-  for (const int r : readLimitedRows(Query, Limiter, rows)) {
-    const QVariantList &row = rows[size_t(r)];
-    const QString file = TrackFileName(row.value(3).toString(), row.value(4).toString());
-    const QString title =
-        ExtendedFormat ? row.value(5).toString() + QStringLiteral(" - ") + row.value(6).toString() : QString();
-    Writer.AddEntry(file, title, ExtendedFormat ? row.value(11).toInt() : 0);
-  }
 }

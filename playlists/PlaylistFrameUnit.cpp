@@ -1,6 +1,13 @@
 #include "playlists/PlaylistFrameUnit.h"
 
+#include "playlists/PlaylistCommandsUnit.h"
+
+#include "browser/tracklist/VXAContainerUnit.h"
+#include "core/events/LumoraEventManagersUnit.h"
 #include "core/settings/RegLumoraUnit.h"
+#include "core/types/IntegerListUnit.h"
+#include "platform/FileOps.h"
+#include "ui/dragdrop/EnumFormatUnit.h"
 
 #include "core/EventCodes.h"
 #include "core/text/FormatUnit.h"
@@ -18,9 +25,10 @@
 #include "ui/trees/TreeLinesStyleUnit.h"
 
 #include <QAction>
-#include <QCollator>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QDrag>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QHeaderView>
@@ -28,8 +36,8 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QIcon>
-#include <QToolBar>
 #include <QMimeData>
+#include <QToolBar>
 #include <QMouseEvent>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -78,276 +86,26 @@ std::unique_ptr<TPlaylistNode> NewNode(quint8 TreeKind, quint8 NodeKind, qint32 
   return node;
 }
 
-// The images of the shared small image list, by tree and node kind; a selected folder shows open.
-int ImageOf(const TPlaylistNode &Node, bool Selected = false)
+// The ancestor at level 1 (the root itself for a root).
+const TPlaylistNode *BranchOf(const TPlaylistNode *Node)
 {
-  if (Node.NodeKind == nkRoot)
-    return Node.TreeKind == tkSmart ? 193 : Node.TreeKind == tkPlaylists ? 158 : 285;
-  if (Node.NodeKind == nkFolder)
-    return Selected ? 152 : 88;
-  return Node.TreeKind == tkSmart ? 194 : 24;
+  while (Node && Node->Parent && Node->Parent->Parent)
+    Node = Node->Parent;
+  return Node;
+}
+
+bool IsAncestorOrSelf(const TPlaylistNode *Ancestor, const TPlaylistNode *Node)
+{
+  for (; Node; Node = Node->Parent)
+    if (Node == Ancestor)
+      return true;
+  return false;
 }
 
 } // namespace PlaylistFrameUnit
 
 using namespace PlaylistTree;
 using namespace PlaylistFrameUnit;
-
-// ============================================================================ node
-
-int TPlaylistNode::Row() const
-{
-  if (!Parent)
-    return -1;
-  for (size_t i = 0; i < Parent->Children.size(); ++i)
-    if (Parent->Children[i].get() == this)
-      return int(i);
-  return -1;
-}
-
-int TPlaylistNode::Level() const
-{
-  int level = 0;
-  for (const TPlaylistNode *node = Parent; node; node = node->Parent)
-    ++level;
-  return level;
-}
-
-// ============================================================================ model
-
-TPlaylistTreeModel::TPlaylistTreeModel(TLoader Loader, QObject *Parent)
-    : QAbstractItemModel(Parent), FLoader(std::move(Loader))
-{}
-
-TPlaylistTreeModel::~TPlaylistTreeModel() = default;
-
-const std::vector<std::unique_ptr<TPlaylistNode>> &TPlaylistTreeModel::siblings(const TPlaylistNode *Node) const
-{
-  return Node && Node->Parent ? Node->Parent->Children : FRoots;
-}
-
-TPlaylistNode *TPlaylistTreeModel::NodeOf(const QModelIndex &Index) const
-{
-  return Index.isValid() ? static_cast<TPlaylistNode *>(Index.internalPointer()) : nullptr;
-}
-
-QModelIndex TPlaylistTreeModel::IndexOf(const TPlaylistNode *Node) const
-{
-  if (!Node)
-    return {};
-  const auto &list = siblings(Node);
-  for (size_t i = 0; i < list.size(); ++i)
-    if (list[i].get() == Node)
-      return createIndex(int(i), 0, const_cast<TPlaylistNode *>(Node));
-  return {};
-}
-
-QModelIndex TPlaylistTreeModel::index(int Row, int Column, const QModelIndex &Parent) const
-{
-  const TPlaylistNode *parent = NodeOf(Parent);
-  const auto &list = parent ? parent->Children : FRoots;
-  if (Column != 0 || Row < 0 || Row >= int(list.size()))
-    return {};
-  return createIndex(Row, 0, list[size_t(Row)].get());
-}
-
-QModelIndex TPlaylistTreeModel::parent(const QModelIndex &Child) const
-{
-  const TPlaylistNode *node = NodeOf(Child);
-  return node ? IndexOf(node->Parent) : QModelIndex();
-}
-
-int TPlaylistTreeModel::rowCount(const QModelIndex &Parent) const
-{
-  const TPlaylistNode *node = NodeOf(Parent);
-  return int(node ? node->Children.size() : FRoots.size());
-}
-
-int TPlaylistTreeModel::columnCount(const QModelIndex &) const { return 1; }
-
-bool TPlaylistTreeModel::hasChildren(const QModelIndex &Parent) const
-{
-  const TPlaylistNode *node = NodeOf(Parent);
-  if (!node)
-    return !FRoots.empty();
-  if (!node->IsContainer())
-    return false;
-  return !node->ChildrenLoaded || !node->Children.empty();
-}
-
-bool TPlaylistTreeModel::canFetchMore(const QModelIndex &Parent) const
-{
-  const TPlaylistNode *node = NodeOf(Parent);
-  return node && node->IsContainer() && !node->ChildrenLoaded;
-}
-
-void TPlaylistTreeModel::fetchMore(const QModelIndex &Parent)
-{
-  if (TPlaylistNode *node = NodeOf(Parent))
-    load(node);
-}
-
-void TPlaylistTreeModel::load(TPlaylistNode *Node)
-{
-  if (Node->ChildrenLoaded)
-    return;
-  Node->ChildrenLoaded = true;
-  std::vector<std::unique_ptr<TPlaylistNode>> children;
-  FLoader(*Node, children);
-  if (children.empty()) {
-    const QModelIndex index = IndexOf(Node);
-    emit dataChanged(index, index);
-    return;
-  }
-  beginInsertRows(IndexOf(Node), 0, int(children.size()) - 1);
-  for (auto &child : children) {
-    child->Parent = Node;
-    Node->Children.push_back(std::move(child));
-  }
-  endInsertRows();
-}
-
-QString TPlaylistTreeModel::Text(const TPlaylistNode &Node)
-{
-  if (Node.NodeKind == nkItem && Node.TreeKind == tkSmart)
-    return Node.Name.left(Node.Name.size() - 4);
-  if (Node.NodeKind == nkItem && Node.TreeKind == tkWebradio)
-    return Node.Comment;
-  return Node.Name;
-}
-
-QVariant TPlaylistTreeModel::data(const QModelIndex &Index, int Role) const
-{
-  const TPlaylistNode *node = NodeOf(Index);
-  if (!node)
-    return {};
-  if (Role == Qt::DisplayRole)
-    return Text(*node);
-  if (Role == Qt::ToolTipRole && Hint)
-    return Hint(*node);
-  if (Role == Qt::DecorationRole) {
-    const TResourceDataModule *resources = ResourceDataModule();
-    const int image = ImageOf(*node);
-    const int selected = ImageOf(*node, true);
-    if (!resources || std::max(image, selected) >= resources->SmallPngImageList.size())
-      return {};
-    // The view paints the selected form of the icon for a selected row.
-    QIcon icon(resources->SmallPngImageList.at(image));
-    icon.addPixmap(resources->SmallPngImageList.at(selected), QIcon::Selected);
-    return icon;
-  }
-  return {};
-}
-
-Qt::ItemFlags TPlaylistTreeModel::flags(const QModelIndex &Index) const
-{
-  const TPlaylistNode *node = NodeOf(Index);
-  if (!node)
-    return Qt::NoItemFlags;
-  Qt::ItemFlags result = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDropEnabled;
-  if (node->NodeKind != nkRoot)
-    result |= Qt::ItemIsDragEnabled;
-  return result;
-}
-
-QStringList TPlaylistTreeModel::mimeTypes() const
-{
-  return {QStringLiteral("application/x-lumora-playlist-node"), QStringLiteral("text/uri-list")};
-}
-
-Qt::DropActions TPlaylistTreeModel::supportedDropActions() const { return Qt::CopyAction | Qt::MoveAction; }
-Qt::DropActions TPlaylistTreeModel::supportedDragActions() const { return Qt::MoveAction; }
-
-void TPlaylistTreeModel::SetRoots(std::vector<std::unique_ptr<TPlaylistNode>> Roots)
-{
-  beginResetModel();
-  FRoots = std::move(Roots);
-  endResetModel();
-}
-
-TPlaylistNode *TPlaylistTreeModel::Root(int Row) const
-{
-  return Row >= 0 && Row < int(FRoots.size()) ? FRoots[size_t(Row)].get() : nullptr;
-}
-
-void TPlaylistTreeModel::Unload(TPlaylistNode *Node)
-{
-  if (!Node->Children.empty()) {
-    beginRemoveRows(IndexOf(Node), 0, int(Node->Children.size()) - 1);
-    Node->Children.clear();
-    endRemoveRows();
-  }
-  Node->ChildrenLoaded = false;
-  const QModelIndex index = IndexOf(Node);
-  emit dataChanged(index, index);
-}
-
-void TPlaylistTreeModel::Reload(TPlaylistNode *Node)
-{
-  Unload(Node);
-  load(Node);
-}
-
-void TPlaylistTreeModel::Remove(TPlaylistNode *Node)
-{
-  if (!Node || !Node->Parent)
-    return;
-  TPlaylistNode *parent = Node->Parent;
-  const int row = Node->Row();
-  beginRemoveRows(IndexOf(parent), row, row);
-  parent->Children.erase(parent->Children.begin() + row);
-  endRemoveRows();
-}
-
-TPlaylistNode *TPlaylistTreeModel::Insert(TPlaylistNode *Parent, std::unique_ptr<TPlaylistNode> Node, int Row)
-{
-  Row = std::clamp(Row, 0, int(Parent->Children.size()));
-  beginInsertRows(IndexOf(Parent), Row, Row);
-  Node->Parent = Parent;
-  TPlaylistNode *inserted = Node.get();
-  Parent->Children.insert(Parent->Children.begin() + Row, std::move(Node));
-  endInsertRows();
-  return inserted;
-}
-
-void TPlaylistTreeModel::Changed(TPlaylistNode *Node)
-{
-  const QModelIndex index = IndexOf(Node);
-  emit dataChanged(index, index);
-}
-
-void TPlaylistTreeModel::SortChildren(TPlaylistNode *Node, const std::function<QString(const TPlaylistNode &)> &Key)
-{
-  emit layoutAboutToBeChanged({IndexOf(Node)});
-  const QModelIndexList before = persistentIndexList();
-  std::vector<TPlaylistNode *> nodes;
-  for (const QModelIndex &index : before)
-    nodes.push_back(NodeOf(index));
-  QCollator collator;
-  collator.setCaseSensitivity(Qt::CaseInsensitive);
-  std::stable_sort(Node->Children.begin(), Node->Children.end(),
-                   [&](const auto &A, const auto &B) { return collator.compare(Key(*A), Key(*B)) < 0; });
-  QModelIndexList after;
-  for (TPlaylistNode *node : nodes)
-    after << IndexOf(node);
-  changePersistentIndexList(before, after);
-  emit layoutChanged({IndexOf(Node)});
-}
-
-void TPlaylistTreeModel::ForEach(const std::function<bool(TPlaylistNode &)> &Visit) const
-{
-  std::function<bool(TPlaylistNode &)> walk = [&](TPlaylistNode &Node) {
-    if (!Visit(Node))
-      return false;
-    for (size_t i = 0; i < Node.Children.size(); ++i)
-      if (!walk(*Node.Children[i]))
-        return false;
-    return true;
-  };
-  for (size_t i = 0; i < FRoots.size(); ++i)
-    if (!walk(*FRoots[i]))
-      return;
-}
 
 // ============================================================================ frame
 
@@ -424,34 +182,28 @@ TPlaylistFrame::TPlaylistFrame(TServices Services) : FServices(std::move(Service
   connect(FTree, &QTreeView::doubleClicked, this, [this](const QModelIndex &Index) {
     const TPlaylistNode *node = FModel->NodeOf(Index);
     if (node && node->NodeKind == nkItem && node->TreeKind == tkSmart)
-      EnqueueSmartPlaylist(2);
+      FCommands->EnqueueSmartPlaylist(2);
     else if (node && node->NodeKind == nkItem && node->TreeKind == tkPlaylists)
-      EnqueuePlaylist(2);
+      FCommands->EnqueuePlaylist(2);
   });
-  createActions();
-  createToolbar();
-  layout->addWidget(FToolbar);
+  FCommands = std::make_unique<TPlaylistCommands>(*this);
+  layout->addWidget(FCommands->Toolbar());
   UpdateSettings();
 }
 
-TPlaylistFrame::~TPlaylistFrame() = default;
+// The commands go first: the tree's signals while the children are deleted find none.
+TPlaylistFrame::~TPlaylistFrame() { FCommands.reset(); }
 
 QString TPlaylistFrame::GetViewCaption() const { return pbText(4); }
 
 void TPlaylistFrame::UpdateSettings()
 {
   TRegLumora settings;
-  FToolbar->setVisible(settings.GetShowToolbars());
+  FCommands->Toolbar()->setVisible(settings.GetShowToolbars());
   TTreeLinesStyle::ApplyTreeLines(FTree, settings.GetShowTreeLines());
 }
 
-QAction *TPlaylistFrame::FindAction(const QString &Name) const
-{
-  for (QAction *action : FActions)
-    if (action->objectName() == Name)
-      return action;
-  return nullptr;
-}
+QAction *TPlaylistFrame::FindAction(const QString &Name) const { return FCommands->FindAction(Name); }
 
 TPlaylistNode *TPlaylistFrame::FocusedNode() const { return FModel->NodeOf(FTree->currentIndex()); }
 
@@ -461,6 +213,12 @@ int TPlaylistFrame::GetContextNodeId() const
 {
   const TPlaylistNode *node = GetContextNode();
   return node ? node->Id : -1;
+}
+
+void TPlaylistFrame::SetContextNode(TPlaylistNode *Node)
+{
+  FContextNode = Node;
+  FCommands->UpdateActions();
 }
 
 void TPlaylistFrame::SelectNode(TPlaylistNode *Node)
@@ -563,7 +321,9 @@ QString TPlaylistFrame::hintOf(const TPlaylistNode &Node) const
 
 void TPlaylistFrame::showNode(TPlaylistNode *Node)
 {
-  UpdateActions();
+  // Also while the tree is made, before the commands are.
+  if (FCommands)
+    FCommands->UpdateActions();
   if (!Node || Node == FShownNode || Node->TreeKind == tkWebradio)
     return;
   FEventItem = TPlaylistEventItem();
@@ -684,7 +444,7 @@ void TPlaylistFrame::RebuildTree()
     if (found)
       SelectNode(found);
   }
-  UpdateActions();
+  FCommands->UpdateActions();
 }
 
 void TPlaylistFrame::Activate()
@@ -827,6 +587,14 @@ void TPlaylistFrame::RefreshPlaylistNode(int PlaylistId)
   RefreshStatistics(node, PlaylistId);
 }
 
+void TPlaylistFrame::refreshShown(TPlaylistNode *Node)
+{
+  RefreshStatistics(Node, Node->Id);
+  FShownNode = nullptr;
+  if (Node == FocusedNode())
+    showNode(Node);
+}
+
 void TPlaylistFrame::HandleEvent(quint8 Code, const QVariant &Value, TLumoraEventObject *)
 {
   const int id = Value.toInt();
@@ -901,11 +669,11 @@ void TPlaylistFrame::HandleEvent(quint8 Code, const QVariant &Value, TLumoraEven
 void TPlaylistFrame::popupFocusedMenu()
 {
   FContextNode = FocusedNode();
-  QMenu *menu = MenuFor(FContextNode);
+  QMenu *menu = FCommands->MenuFor(FContextNode);
   // The key and the desktop's request may both arrive for one press.
   if (!menu || menu->isVisible())
     return;
-  UpdateActions();
+  FCommands->UpdateActions();
   const QRect item = FTree->visualRect(FModel->IndexOf(FContextNode));
   const QPoint at = item.isValid() ? item.bottomLeft() + QPoint(item.height(), 0) : QPoint(0, 0);
   menu->popup(FTree->viewport()->mapToGlobal(at));
@@ -914,7 +682,7 @@ void TPlaylistFrame::popupFocusedMenu()
 bool TPlaylistFrame::eventFilter(QObject *Watched, QEvent *Event)
 {
   if (Watched == FTree && Event->type() == QEvent::KeyRelease) {
-    keyReleased(static_cast<QKeyEvent *>(Event)->key());
+    FCommands->KeyReleased(static_cast<QKeyEvent *>(Event)->key());
     return false;
   }
   // The context-menu key, Shift+F10 and a screen reader's request: the menu of the focused node,
@@ -933,8 +701,8 @@ bool TPlaylistFrame::eventFilter(QObject *Watched, QEvent *Event)
     if (mouse->button() == Qt::RightButton) {
       // The menu works on the node under the mouse; the selection stays where it was.
       FContextNode = FModel->NodeOf(FTree->indexAt(mouse->position().toPoint()));
-      if (QMenu *menu = MenuFor(FContextNode)) {
-        UpdateActions();
+      if (QMenu *menu = FCommands->MenuFor(FContextNode)) {
+        FCommands->UpdateActions();
         menu->popup(mouse->globalPosition().toPoint());
       }
       return true;
@@ -962,4 +730,131 @@ bool TPlaylistFrame::eventFilter(QObject *Watched, QEvent *Event)
     return true;
   }
   return TLumoraAbstractBrowserSubViewFrame::eventFilter(Watched, Event);
+}
+
+// ---------------------------------------------------------------------------- drops
+
+const QString TPlaylistFrame::kNodeMimeType = QStringLiteral("application/x-lumora-playlist-node");
+
+bool TPlaylistFrame::CanDrop(const TPlaylistNode *Target, const QMimeData *Data) const
+{
+  if (!Target || !Data)
+    return false;
+  if (Data->hasFormat(kNodeMimeType)) {
+    const TPlaylistNode *source = FocusedNode();
+    if (!source || source == Target || source->TreeKind != Target->TreeKind || Target->NodeKind == nkItem)
+      return false;
+    if (source->NodeKind == nkRoot)
+      return false;
+    if (source->NodeKind == nkFolder)
+      // Never into itself or a folder below it.
+      return !IsAncestorOrSelf(source, Target) &&
+             (BranchOf(source) != BranchOf(Target) || source->Level() >= Target->Level());
+    return true;
+  }
+  return Target->TreeKind == tkPlaylists && Target->NodeKind == nkItem;
+}
+
+bool TPlaylistFrame::DropOn(TPlaylistNode *Target, const QMimeData *Data, Qt::KeyboardModifiers Modifiers)
+{
+  if (!CanDrop(Target, Data))
+    return false;
+  if (Data->hasFormat(kNodeMimeType))
+    return Target->TreeKind == tkSmart ? moveSmartNode(FocusedNode(), Target) : moveDatabaseNode(FocusedNode(), Target);
+  if (!FServices.Playlists)
+    return false;
+  const int id = Target->Id;
+  TVXAContainer *tracks = FServices.TrackList ? FServices.TrackList() : nullptr;
+  if (tracks && tracks->IsDragging()) {
+    // A move (Shift) takes the tracks out of the playlist the list shows.
+    const int shown = tracks->PlaylistMode() ? tracks->PlaylistId() : -1;
+    FServices.Playlists->AddContainerSelectionToPlaylist(id, *tracks);
+    if ((Modifiers & Qt::ShiftModifier) && shown >= 0 && shown != id) {
+      TIntegerList ids;
+      tracks->GetSelectedDetailIDs(ids);
+      FServices.Playlists->RemoveEntries(ids, shown);
+      tracks->DeleteSelected();
+      RefreshPlaylistNode(shown);
+    }
+    RefreshPlaylistNode(id);
+    return true;
+  }
+  QStringList files;
+  GetDataObjectFileNames(Data, QDir::homePath(), files);
+  const TLumoraSession *session = TLumoraSession::GetSession();
+  if (files.isEmpty() && session && session->InternalDragActive()) {
+    // Entries of the queue view: it adds its selected entries to the playlist itself.
+    NotifyLumoraEvent<TLumoraBrowserEventManager>(BrowserEvent::evQueueSelectionToPlaylist, id, nullptr);
+  } else if (files.isEmpty()) {
+    return false;
+  } else {
+    FServices.Playlists->AddFilesToPlaylist(id, files);
+  }
+  RefreshStatistics(Target, id);
+  if (Target == FShownNode) {
+    FShownNode = nullptr;
+    showNode(Target);
+  }
+  return true;
+}
+
+bool TPlaylistFrame::moveDatabaseNode(TPlaylistNode *Source, TPlaylistNode *Target)
+{
+  const TPlaylistTreeMoves &tables = PlaylistTreeMoves(Source->TreeKind == tkWebradio);
+  TAdoConnection &connection = *FServices.Connection;
+  const bool toTop = Target->NodeKind == nkRoot;
+  if (Source->NodeKind == nkFolder) {
+    const int same =
+        toTop ? connection.ExecuteScalar(QLatin1String(tables.TopFolderNames), {Source->Name}).toInt()
+              : connection.ExecuteScalar(QLatin1String(tables.FolderNames), {Target->Id, Source->Name}).toInt();
+    if (same > 0) {
+      if (FServices.ShowError)
+        FServices.ShowError(pbText(20));
+      return false;
+    }
+  }
+  const bool folder = Source->NodeKind == nkFolder;
+  if (toTop)
+    connection.Execute(QLatin1String(folder ? tables.FolderToTop : tables.ItemToTop), {Source->Id});
+  else
+    connection.Execute(QLatin1String(folder ? tables.FolderInto : tables.ItemInto), {Target->Id, Source->Id});
+  if (toTop) {
+    ReloadNode(Target, Target->TreeKind);
+    return true;
+  }
+  FShownNode = nullptr;
+  FContextNode = nullptr;
+  FModel->Remove(Source);
+  ReloadNode(Target, Target->TreeKind);
+  SelectNode(Target);
+  return true;
+}
+
+bool TPlaylistFrame::moveSmartNode(TPlaylistNode *Source, TPlaylistNode *Target)
+{
+  QString from = GetSmartPlaylistPath(Source);
+  from.chop(1);
+  const QString into = Target->NodeKind == nkRoot ? GetSmartPlaylistPath(nullptr) : GetSmartPlaylistPath(Target);
+  const QString to = into + Source->Name;
+  if (QFileInfo::exists(to)) {
+    if (FServices.ShowError)
+      FServices.ShowError(pbText(21));
+    return false;
+  }
+  if (!LumoraFileOps::MoveNoReplace(from, to)) {
+    if (FServices.ShowError)
+      FServices.ShowError(pbText(Source->NodeKind == nkFolder ? 12 : 11));
+    return false;
+  }
+  NotifyLumoraEvent<TLumoraApplicationEventManager>(ApplicationEvent::evSmartPlaylistChanged, -1, nullptr);
+  if (Target->NodeKind == nkRoot) {
+    RebuildTree();
+    return true;
+  }
+  FShownNode = nullptr;
+  FContextNode = nullptr;
+  FModel->Remove(Source);
+  ReloadSmartNode(Target);
+  SelectNode(Target);
+  return true;
 }

@@ -13,6 +13,7 @@
 #include "platform/AdoDataSet.h"
 #include "player/AbstractPlayerUnit.h"
 #include "player/InternalPlayerFrameUnit.h"
+#include "player/InternalPlayerMenuUnit.h"
 #include "viewkit/NowPlayingListUnit.h"
 #include "viewkit/PLSDataModuleUnit.h"
 #include "shell/LumoraCompositionRootUnit.h"
@@ -174,7 +175,7 @@ qint32 TRemoteControl::HandleUserMessage(qint32 Code, qint32 WParam, QLocalSocke
     break;
   case rcSetRating:
     if (auto *form = dynamic_cast<TLumoraMainForm *>(&FMainWindow); form && form->PlayerPanel())
-      form->PlayerPanel()->SetRating(qBound(0, WParam, 10));
+      form->PlayerPanel()->Menu().SetRating(qBound(0, WParam, 10));
     break;
   case rcGetVolume: return current ? qRound(current->GetVolume() / 2.55) : 0;
   case rcTrackInfo: reply(From, rcTrackInfo, TrackInformation()); break;

@@ -19,6 +19,14 @@ inline const QString REG_ENCODERS = "\\Software\\Tessolvane Design\\Encoders\\";
 // for a missing value: it returns the default and, for the plain types, writes it. Nothing is
 // cached: every call goes to the registry, under one lock, so calls from worker threads and the
 // main thread never interleave.
+//
+// The class is long on purpose: it has a getter and a setter for every row of the settings
+// catalogue (RegLumoraCatalogue.def), so it grows by one pair with each new setting, and it stays
+// one class so that every setting is reached the same way. Its code stands in three sources by
+// kind: the store itself (the registry object, its lock, the typed reads and writes) in
+// RegLumoraUnit.cpp; the plain accessors, expanded from the catalogue, in RegLumoraAccessors.cpp;
+// the accessors that compute their default, take an argument or keep a password, with the folders
+// of the user's data, in RegLumoraComputedUnit.cpp (declared in RegLumoraComputed.inc).
 class TIntegerList;
 
 class TRegLumora : public QObject

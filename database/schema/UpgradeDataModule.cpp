@@ -4,11 +4,16 @@
 #include "database/DatabaseEnvironment.h"
 #include "database/SQLHelperManagerUnit.h"
 #include "database/schema/DBCreatorSql.h"
+#include "database/schema/UpgradeGenreStyles.h"
+#include "database/schema/UpgradeSteps13To22.h"
+#include "database/schema/UpgradeSteps26To29.h"
+#include "database/schema/UpgradeSteps2To11.h"
 #include "platform/AdoDataSet.h"
 
 #include <QFile>
 
 #include <exception>
+#include <memory>
 
 namespace {
 
@@ -48,7 +53,11 @@ bool IsSchemaVersionAccepted(const QString &Version)
 // ---- TUpgradeDataModule -----------------------------------------------------------------------
 
 TUpgradeDataModule::TUpgradeDataModule(TAdoConnection &Connection, int DatabaseType, TUpgradeContext Context)
-    : FConnection(Connection), FDatabaseType(DatabaseType), FContext(std::move(Context))
+    : FConnection(Connection), FDatabaseType(DatabaseType), FContext(std::move(Context)),
+      FSql(Connection, DatabaseType, FContext.IndexesAfterUpgrade),
+      FSteps2To11(std::make_unique<TUpgradeSteps2To11>(FSql, FContext, FRun)),
+      FSteps13To22(std::make_unique<TUpgradeSteps13To22>(FSql, FContext, FRun)),
+      FSteps26To29(std::make_unique<TUpgradeSteps26To29>(FSql))
 {}
 
 bool TUpgradeDataModule::UpgradeDatabase(TAdoConnection &Connection, int DatabaseType, const TUpgradeContext &Context,
@@ -66,6 +75,19 @@ bool TUpgradeDataModule::UpgradeDatabase(TAdoConnection &Connection, int Databas
   return ok;
 }
 
+void TUpgradeDataModule::FillGenreStyles(TAdoConnection &Connection, int DatabaseType)
+{
+  TUpgradeGenreStyles styles(Connection, DatabaseType);
+  // One transaction for the thousand rows, unless the caller runs one already.
+  std::unique_ptr<TAdoTransaction> transaction;
+  if (!Connection.InTransaction())
+    transaction = std::make_unique<TAdoTransaction>(Connection);
+  styles.ImportDefaultGenreStyles();
+  styles.LinkGenresToStyles();
+  if (transaction)
+    transaction->Commit();
+}
+
 TUpgradeDataModule::~TUpgradeDataModule() = default;
 
 QString TUpgradeDataModule::ReadVersion()
@@ -78,7 +100,7 @@ QString TUpgradeDataModule::ReadVersion()
 void TUpgradeDataModule::WriteVersion(const QString &Version)
 {
   // The table holds one row.
-  Exec(QStringLiteral("UPDATE tblVersion SET version = ?"), {Version});
+  FSql.Exec(QStringLiteral("UPDATE tblVersion SET version = ?"), {Version});
 }
 
 void TUpgradeDataModule::DeleteUnmatchedRecords()
@@ -86,7 +108,7 @@ void TUpgradeDataModule::DeleteUnmatchedRecords()
   QString sql;
   TSQLHelperManager::GetDeleteEmptyAlbumsSQL(FDatabaseType, sql);
   if (!sql.isEmpty())
-    Exec(sql);
+    FSql.Exec(sql);
 }
 
 void TUpgradeDataModule::BackupDatabaseFile()
@@ -124,18 +146,13 @@ QList<TUpgradeDataModule::TNewIndex> TUpgradeDataModule::CurrentNamedIndexes()
   return indexes;
 }
 
-bool TUpgradeDataModule::IndexLeftToCaller(const QString &Table) const
-{
-  return FDatabaseType == dtMySQL && FContext.IndexesAfterUpgrade.contains(Table, Qt::CaseInsensitive);
-}
-
 void TUpgradeDataModule::AddMissingIndexes(const QStringList &Tables)
 {
   QList<TNewIndex> indexes;
   for (const TNewIndex &index : CurrentNamedIndexes())
     if (Tables.contains(index.Table, Qt::CaseInsensitive))
       indexes.append(index);
-  CreateIndexes(indexes);
+  FSql.CreateIndexes(indexes);
 }
 
 void TUpgradeDataModule::AddLaterIndexes()
@@ -157,14 +174,14 @@ void TUpgradeDataModule::AddLaterIndexes()
     }
     QList<TNewIndex> missing;
     for (const TNewIndex &index : std::as_const(indexes))
-      if (!IndexLeftToCaller(index.Table) && !HasIndex(index.Table, index.Name))
+      if (!FSql.IndexLeftToCaller(index.Table) && !FSql.HasIndex(index.Table, index.Name))
         missing.append(index);
     if (missing.isEmpty())
       return;
     // A large history takes a moment to index.
     if (FContext.SetSplashStatus)
       FContext.SetSplashStatus(QStringLiteral("Upgrading Database"));
-    CreateIndexes(missing);
+    FSql.CreateIndexes(missing);
   } catch (const std::exception &e) {
     // The collection works without them, only some pages take longer.
     const auto *ado = dynamic_cast<const EAdoError *>(&e);
@@ -186,7 +203,7 @@ bool TUpgradeDataModule::RunVersionSteps()
     if (FContext.SetSplashStatus)
       FContext.SetSplashStatus(QStringLiteral("Upgrading Database"));
     BackupDatabaseFile();
-    FFirstStepOfRun = UpgradeStepFrom(ReadVersion());
+    FRun.FirstStep = UpgradeStepFrom(ReadVersion());
     for (int step = 1; step <= kStepCount; ++step) {
       if (ReadVersion() != UpgradeStepFromVersion(step))
         continue;
@@ -225,40 +242,40 @@ void TUpgradeDataModule::RunStep(int Step)
 {
   switch (Step) {
   case 1:
-    AddColumn(QStringLiteral("tblDetail"), QStringLiteral("album_guid"), QStringLiteral("VARCHAR(38) NULL"));
+    FSql.AddColumn(QStringLiteral("tblDetail"), QStringLiteral("album_guid"), QStringLiteral("VARCHAR(38) NULL"));
     break;
-  case 2: Step2(); break;
-  case 3: Step3(); break;
+  case 2: FSteps2To11->Step2(); break;
+  case 3: FSteps2To11->Step3(); break;
   case 4:
-    CreateTable(QStringLiteral("tblAlbumReview"),
-                TDBCreatorSQL::GetCreateTableSQL(FDatabaseType, QStringLiteral("tblAlbumReview")));
+    FSql.CreateTable(QStringLiteral("tblAlbumReview"),
+                     TDBCreatorSQL::GetCreateTableSQL(FDatabaseType, QStringLiteral("tblAlbumReview")));
     break;
   case 5:
-    DropForeignKey(QStringLiteral("tblAlbumReview"), QStringLiteral("FK_tblAlbums_tblAlbumReview"));
-    AddForeignKey(
+    FSql.DropForeignKey(QStringLiteral("tblAlbumReview"), QStringLiteral("FK_tblAlbums_tblAlbumReview"));
+    FSql.AddForeignKey(
         QStringLiteral("tblAlbumReview"), QStringLiteral("FK_tblAlbums_tblAlbumReview"),
         QStringLiteral("FOREIGN KEY (album_id) REFERENCES tblAlbums (album_id) ON UPDATE CASCADE ON DELETE CASCADE"));
     break;
-  case 6: Step6(); break;
-  case 7: Step7(); break;
+  case 6: FSteps2To11->Step6(); break;
+  case 7: FSteps2To11->Step7(); break;
   case 8:
-    Exec(QStringLiteral(
+    FSql.Exec(QStringLiteral(
         "UPDATE tblAlbums SET AlbumSortOrder = AlbumName WHERE (AlbumSortOrder IS NULL) or (AlbumSortOrder = '')"));
-    Exec(QStringLiteral("UPDATE tblAlbums SET ArtistSortOrder = AlbumArtist WHERE (ArtistSortOrder IS NULL) or "
-                        "(ArtistSortOrder = '')"));
+    FSql.Exec(QStringLiteral("UPDATE tblAlbums SET ArtistSortOrder = AlbumArtist WHERE (ArtistSortOrder IS NULL) or "
+                             "(ArtistSortOrder = '')"));
     break;
-  case 9: Step9(); break;
-  case 10: Step10(); break;
-  case 11: Step11(); break;
+  case 9: FSteps2To11->Step9(); break;
+  case 10: FSteps2To11->Step10(); break;
+  case 11: FSteps2To11->Step11(); break;
   case 12: {
-    Exec(QStringLiteral(
+    FSql.Exec(QStringLiteral(
         "UPDATE tblArtists SET ArtistSortOrder = ArtistName WHERE ArtistSortOrder = '' OR ArtistSortOrder IS NULL;"));
-    Exec(QStringLiteral(
+    FSql.Exec(QStringLiteral(
         "UPDATE tblAlbums SET AlbumSortOrder = AlbumName WHERE AlbumSortOrder = '' OR AlbumSortOrder IS NULL;"));
     if (FDatabaseType == dtMySQL) {
       // One pass over the tracks for their three sort orders: on this engine every rewrite of a
       // large track table costs seconds, most of it for rows that grow.
-      Exec(QStringLiteral(
+      FSql.Exec(QStringLiteral(
           "UPDATE tblDetail LEFT JOIN tblAlbums ON tblAlbums.Album_ID = tblDetail.Album_ID LEFT JOIN tblArtists ON "
           "tblArtists.Artist_ID = tblDetail.Artist_ID SET "
           "tblDetail.TitleSortOrder = CASE WHEN tblDetail.TitleSortOrder = '' OR tblDetail.TitleSortOrder IS NULL THEN "
@@ -272,53 +289,54 @@ void TUpgradeDataModule::RunStep(int Step)
           "tblDetail.albumsortorder IS NULL OR tblDetail.artistsortorder = '' OR tblDetail.artistsortorder IS NULL"));
       break;
     }
-    Exec(QStringLiteral(
+    FSql.Exec(QStringLiteral(
         "UPDATE tblDetail SET TitleSortOrder = Title WHERE TitleSortOrder = '' OR TitleSortOrder IS NULL;"));
     QString sql;
     TSQLHelperManager::GetFillAlbumSortOrderSQL(FDatabaseType, sql);
-    Exec(sql);
+    FSql.Exec(sql);
     sql.clear();
     TSQLHelperManager::GetFillArtistSortOrderSQL(FDatabaseType, sql);
-    Exec(sql);
+    FSql.Exec(sql);
     break;
   }
-  case 13: Step13(); break;
+  case 13: FSteps13To22->Step13(); break;
   case 14:
-    CreateTable(QStringLiteral("tmp"), TDBCreatorSQL::GetCreateTableSQL(FDatabaseType, QStringLiteral("tmp")));
-    Exec(QStringLiteral("UPDATE tblAlbums SET AvgRating = NULL WHERE AvgRating = 0"));
+    FSql.CreateTable(QStringLiteral("tmp"), TDBCreatorSQL::GetCreateTableSQL(FDatabaseType, QStringLiteral("tmp")));
+    FSql.Exec(QStringLiteral("UPDATE tblAlbums SET AvgRating = NULL WHERE AvgRating = 0"));
     break;
   case 15:
-    AddColumn(QStringLiteral("tblArtists"), QStringLiteral("HasPicture"), QStringLiteral("TINYINT NULL"));
-    AddColumn(QStringLiteral("tblArtists"), QStringLiteral("HasBiography"), QStringLiteral("TINYINT NULL"));
-    Exec(QStringLiteral("UPDATE tblArtists SET HasPicture = 1 WHERE ArtistPicture IS NOT NULL"));
-    Exec(QStringLiteral("UPDATE tblArtists SET HasBiography = 1 WHERE Biography IS NOT NULL"));
+    FSql.AddColumn(QStringLiteral("tblArtists"), QStringLiteral("HasPicture"), QStringLiteral("TINYINT NULL"));
+    FSql.AddColumn(QStringLiteral("tblArtists"), QStringLiteral("HasBiography"), QStringLiteral("TINYINT NULL"));
+    FSql.Exec(QStringLiteral("UPDATE tblArtists SET HasPicture = 1 WHERE ArtistPicture IS NOT NULL"));
+    FSql.Exec(QStringLiteral("UPDATE tblArtists SET HasBiography = 1 WHERE Biography IS NOT NULL"));
     break;
   case 16:
-    AddColumn(QStringLiteral("tblPlaylists"), QStringLiteral("folder_id"), QStringLiteral("INT NULL"));
-    CreateTable(
+    FSql.AddColumn(QStringLiteral("tblPlaylists"), QStringLiteral("folder_id"), QStringLiteral("INT NULL"));
+    FSql.CreateTable(
         QStringLiteral("tblPlaylistFolders"),
         QStringLiteral(
             "CREATE TABLE tblPlaylistFolders (  folder_id %1 NOT NULL PRIMARY KEY,   folder_name VARCHAR(128) NOT "
             "NULL,   folder_parent_id INT NULL )%2")
-            .arg(KeyType(), FDatabaseType == dtMySQL ? QStringLiteral(" ENGINE=InnoDB") : QString()));
-    AddForeignKey(QStringLiteral("tblPlaylists"), QStringLiteral("FK_tblPlaylists_tblPlaylistsFolder"),
-                  QStringLiteral("FOREIGN KEY (folder_id) REFERENCES tblPlaylistFolders (folder_id) "));
+            .arg(FSql.KeyType(), FDatabaseType == dtMySQL ? QStringLiteral(" ENGINE=InnoDB") : QString()));
+    FSql.AddForeignKey(QStringLiteral("tblPlaylists"), QStringLiteral("FK_tblPlaylists_tblPlaylistsFolder"),
+                       QStringLiteral("FOREIGN KEY (folder_id) REFERENCES tblPlaylistFolders (folder_id) "));
     break;
-  case 17: Step17(); break;
-  case 18: Step18(); break;
-  case 19: Step19(); break;
-  case 20: Step20(); break;
-  case 21: Step21(); break;
-  case 22: Step22(); break;
-  case 23: AddColumn(QStringLiteral("tblDetail"), QStringLiteral("Obscure"), QStringLiteral("INT NULL")); break;
+  case 17: FSteps13To22->Step17(); break;
+  case 18: FSteps13To22->Step18(); break;
+  case 19: FSteps13To22->Step19(); break;
+  case 20: FSteps13To22->Step20(); break;
+  case 21: FSteps13To22->Step21(); break;
+  case 22: FSteps13To22->Step22(); break;
+  case 23: FSql.AddColumn(QStringLiteral("tblDetail"), QStringLiteral("Obscure"), QStringLiteral("INT NULL")); break;
   case 24:
-    AddColumn(QStringLiteral("tblDetail"), QStringLiteral("AlbumArtistSortOrder"), QStringLiteral("VARCHAR(128) NULL"));
-    AddColumn(QStringLiteral("tblArtist_x_Detail"), QStringLiteral("ArtistSortOrder"),
-              QStringLiteral("VARCHAR(128) NULL"));
+    FSql.AddColumn(QStringLiteral("tblDetail"), QStringLiteral("AlbumArtistSortOrder"),
+                   QStringLiteral("VARCHAR(128) NULL"));
+    FSql.AddColumn(QStringLiteral("tblArtist_x_Detail"), QStringLiteral("ArtistSortOrder"),
+                   QStringLiteral("VARCHAR(128) NULL"));
     break;
   case 25:
     if (FDatabaseType == dtMySQL)
-      ExecOverKeyRanges(
+      FSql.ExecOverKeyRanges(
           QStringLiteral("tblDetail"), QStringLiteral("Detail_ID"),
           // The tracks of the range first: a statement that went through all links would wait for the
           // links another range locked.
@@ -327,21 +345,22 @@ void TUpgradeDataModule::RunStep(int Step)
               "SET tblArtist_x_Detail.ArtistSortOrder = tblDetail.artistsortorder WHERE "
               "(((tblDetail.TotalArtists)=1)) AND %1"));
     else
-      JoinUpdate(QStringLiteral("tblArtist_x_Detail"),
-                 QStringLiteral(
-                     "tblDetail INNER JOIN tblArtist_x_Detail ON tblDetail.Detail_ID = tblArtist_x_Detail.Detail_ID"),
-                 QStringLiteral("SET tblArtist_x_Detail.ArtistSortOrder = tblDetail.artistsortorder"),
-                 QStringLiteral("WHERE (((tblDetail.TotalArtists)=1))"));
-    Exec(QStringLiteral("UPDATE tblArtist_x_Detail SET ArtistSortOrder = artist WHERE (ArtistSortOrder = '') OR "
-                        "(ArtistSortOrder IS NULL);"));
+      FSql.JoinUpdate(
+          QStringLiteral("tblArtist_x_Detail"),
+          QStringLiteral(
+              "tblDetail INNER JOIN tblArtist_x_Detail ON tblDetail.Detail_ID = tblArtist_x_Detail.Detail_ID"),
+          QStringLiteral("SET tblArtist_x_Detail.ArtistSortOrder = tblDetail.artistsortorder"),
+          QStringLiteral("WHERE (((tblDetail.TotalArtists)=1))"));
+    FSql.Exec(QStringLiteral("UPDATE tblArtist_x_Detail SET ArtistSortOrder = artist WHERE (ArtistSortOrder = '') OR "
+                             "(ArtistSortOrder IS NULL);"));
     break;
-  case 26: Step26(); break;
-  case 27: Step27(); break;
-  case 28: Step28(); break;
-  case 29: Step29(); break;
+  case 26: FSteps26To29->Step26(); break;
+  case 27: FSteps26To29->Step27(); break;
+  case 28: FSteps26To29->Step28(); break;
+  case 29: FSteps26To29->Step29(); break;
   case 30:
-    AddColumn(QStringLiteral("tblDetail"), QStringLiteral("track_gain"), QStringLiteral("float NULL"));
-    AddColumn(QStringLiteral("tblDetail"), QStringLiteral("album_gain"), QStringLiteral("float NULL"));
+    FSql.AddColumn(QStringLiteral("tblDetail"), QStringLiteral("track_gain"), QStringLiteral("float NULL"));
+    FSql.AddColumn(QStringLiteral("tblDetail"), QStringLiteral("album_gain"), QStringLiteral("float NULL"));
     break;
   default: break;
   }

@@ -7,11 +7,12 @@
 // when it is (not) there yet, data copies are guarded, and where the engine keeps DDL inside a
 // transaction (SQL Server, PostgreSQL) the whole step runs in one. The version is written last.
 //
-// UpgradeDataModule.cpp runs the chain and holds the table of steps; the larger steps are in
-// UpgradeSteps2To11.cpp, UpgradeSteps13To22.cpp and UpgradeSteps26To29.cpp, the idempotent changes
-// they are made of in UpgradeStatements.cpp, and the default genre styles in UpgradeGenreStyles.cpp.
+// The module runs the chain and holds the table of steps with the smaller steps; the larger steps
+// are classes of their own by the versions they lead to (TUpgradeSteps2To11, TUpgradeSteps13To22,
+// TUpgradeSteps26To29), made of the idempotent changes of TUpgradeStatements; the default genre
+// styles are TUpgradeGenreStyles.
 
-#include "database/schema/MapListUnit.h"
+#include "database/schema/UpgradeStatements.h"
 
 #include <QList>
 #include <QString>
@@ -20,6 +21,9 @@
 #include <memory>
 
 class TAdoConnection;
+class TUpgradeSteps2To11;
+class TUpgradeSteps13To22;
+class TUpgradeSteps26To29;
 
 struct TUpgradeContext
 {
@@ -36,6 +40,19 @@ struct TUpgradeContext
   // reads those tables first (it makes them then with AddMissingIndexes, while it works on). A later
   // run at the current version makes whatever is still missing.
   QStringList IndexesAfterUpgrade;
+};
+
+// What a step must know of the steps before it in the same run.
+struct TUpgradeRunState
+{
+  // The first step of the run through to the last one (0 when steps are run one at a time): a step
+  // leaves out a rewrite of a large table that a later step of the same run undoes.
+  int FirstStep = 0;
+  bool GoesOnTo(int Step) const { return FirstStep >= 1 && FirstStep <= Step; }
+  // The history's dates were written ahead of their step in this run.
+  bool HistoryDatesWritten = false;
+  // The unrated tracks' ratings of 0 were made empty earlier in this run.
+  bool RatingsCleared = false;
 };
 
 // The step whose From is exactly Version (1 to 30), 0 when none.
@@ -74,96 +91,23 @@ public:
   void DeleteUnmatchedRecords();
   void BackupDatabaseFile();
 
-  void ImportDefaultGenreStyles();
-  qint64 InsertGenreStyle(const QString &Name, qint64 ParentId);
-  // Each row a genre name and the id of its style.
-  void InsertGenreStyleMappings(const QList<QPair<QString, qint64>> &Rows);
-  void LinkGenresToStyles();
-
   QString LastError() const { return FLastError; }
 
 private:
+  using TNewIndex = TUpgradeStatements::TNewIndex;
+
   bool RunVersionSteps();
-  void Exec(const QString &Sql, const QVariantList &Params = {});
-  // Sets Columns of the rows of Table whose KeyColumn holds a given key; each row of Rows holds the
-  // values of Columns, then the key. One transaction (unless the caller runs one); on MySQL, where
-  // every statement is a trip to the server, many rows go in one statement, and many such
-  // statements of distinct keys outside a transaction of the caller's go to several connections at
-  // once, a transaction each. With SkipFailures a row that cannot be written is passed over.
-  void UpdateRows(const QString &Table, const QString &KeyColumn, const QStringList &Columns,
-                  const QList<QVariantList> &Rows, bool SkipFailures = false);
-  QString AddWord() const;
-  bool HasColumn(const QString &Table, const QString &Column);
-  bool HasTable(const QString &Table);
-  bool HasIndex(const QString &Table, const QString &Index);
-  bool HasForeignKey(const QString &Table, const QString &Name);
-  void AddColumn(const QString &Table, const QString &Column, const QString &Definition);
-  void DropColumn(const QString &Table, const QString &Column);
-  void CreateTable(const QString &Table, const QString &Sql);
-  void CreateIndex(const QString &Name, const QString &Table, const QString &Column);
-  struct TNewIndex
-  {
-    QString Name, Table, Column;
-  };
-  // The missing ones of several indexes; on MySQL those of a table in one statement, which reads
-  // the table once for all of them.
-  void CreateIndexes(const QList<TNewIndex> &Indexes);
   // Every named index of the current schema, the later ones included.
   static QList<TNewIndex> CurrentNamedIndexes();
-  bool IndexLeftToCaller(const QString &Table) const;
-  void DropIndex(const QString &Table, const QString &Name);
-  void AddForeignKey(const QString &Table, const QString &Name, const QString &Definition);
-  void DropForeignKey(const QString &Table, const QString &Name);
-  void RenameColumn(const QString &Table, const QString &From, const QString &To, const QString &Definition);
-  void JoinUpdate(const QString &Table, const QString &Join, const QString &Set, const QString &Where);
-  // MySQL: runs Sql, whose "%1" stands for a condition on the key column Key of Table, over
-  // consecutive ranges of the keys on several connections at once. For statements that write each
-  // row from that row and from tables the statement does not write: the rows come out as one
-  // statement over the whole table leaves them.
-  void ExecOverKeyRanges(const QString &Table, const QString &Key, const QString &Sql);
-  // Runs Work(connection, 0 .. Count - 1) on Count connections of its own at once; raises the first
-  // failure once all are done.
-  void OnConnectionsAtOnce(int Count, const std::function<void(TAdoConnection &, int)> &Work);
-  // MySQL, when Allowed and outside a transaction: Aside on a connection of its own while Rest runs
-  // here, for work that touches no row the other writes; else Aside, then Rest. Raises what either
-  // raised once both are done.
-  void RunAlongside(const std::function<void(TAdoConnection &)> &Aside, const std::function<void()> &Rest,
-                    bool Allowed);
-  QString KeyType() const;
-
-  void Step2();
-  void Step3();
-  void Step6();
-  void Step7();
-  void Step9();
-  // The history's dates from their parts, into PlayedDate.
-  void WriteHistoryDates();
-  void Step10();
-  void Step11();
-  void Step13();
-  void Step17();
-  void Step18();
-  void Step18Links();
-  void Step19();
-  void Step20();
-  void Step21();
-  void Step21Counts();
-  void Step22();
-  void Step26();
-  void Step27();
-  void Step28();
-  void Step29();
 
   TAdoConnection &FConnection;
   int FDatabaseType;
   TUpgradeContext FContext;
   QString FLastError;
-  // The first step of the run through to the last one (0 when steps are run one at a time): a step
-  // leaves out a rewrite of a large table that a later step of the same run undoes.
-  int FFirstStepOfRun = 0;
-  bool RunGoesOnTo(int Step) const { return FFirstStepOfRun >= 1 && FFirstStepOfRun <= Step; }
-  // The history's dates were written ahead of their step in this run.
-  bool FHistoryDatesWritten = false;
-  // The unrated tracks' ratings of 0 were made empty earlier in this run.
-  bool FRatingsCleared = false;
+  TUpgradeRunState FRun;
+  // The changes the steps are made of, then the larger steps, which work through them.
+  TUpgradeStatements FSql;
+  const std::unique_ptr<TUpgradeSteps2To11> FSteps2To11;
+  const std::unique_ptr<TUpgradeSteps13To22> FSteps13To22;
+  const std::unique_ptr<TUpgradeSteps26To29> FSteps26To29;
 };

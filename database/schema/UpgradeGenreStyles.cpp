@@ -1,6 +1,8 @@
-#include "database/schema/UpgradeDataModule.h"
+#include "database/schema/UpgradeGenreStyles.h"
+
 #include "database/SQLHelperManagerUnit.h"
 #include "database/schema/DBCreatorSql.h"
+#include "database/schema/MapListUnit.h"
 #include "platform/AdoDataSet.h"
 
 #include <QFile>
@@ -74,22 +76,13 @@ bool ReadResourceElements(const QString &Resource, TXmlElements &Elements)
 
 } // namespace
 
-void TUpgradeDataModule::FillGenreStyles(TAdoConnection &Connection, int DatabaseType)
-{
-  TUpgradeDataModule module(Connection, DatabaseType);
-  // One transaction for the thousand rows, unless the caller runs one already.
-  std::unique_ptr<TAdoTransaction> transaction;
-  if (!Connection.InTransaction())
-    transaction = std::make_unique<TAdoTransaction>(Connection);
-  module.ImportDefaultGenreStyles();
-  module.LinkGenresToStyles();
-  if (transaction)
-    transaction->Commit();
-}
+TUpgradeGenreStyles::TUpgradeGenreStyles(TAdoConnection &Connection, int DatabaseType)
+    : FConnection(Connection), FDatabaseType(DatabaseType)
+{}
 
 // ---- genre styles -----------------------------------------------------------------------------
 
-qint64 TUpgradeDataModule::InsertGenreStyle(const QString &Name, qint64 ParentId)
+qint64 TUpgradeGenreStyles::InsertGenreStyle(const QString &Name, qint64 ParentId)
 {
   return FConnection.InsertAndGetKey(
       QStringLiteral("INSERT INTO tblGenreStyles(genre_style_name, genre_style_parent_id) VALUES (?, ?);"),
@@ -97,7 +90,7 @@ qint64 TUpgradeDataModule::InsertGenreStyle(const QString &Name, qint64 ParentId
       QStringLiteral("tblGenreStyles"));
 }
 
-void TUpgradeDataModule::InsertGenreStyleMappings(const QList<QPair<QString, qint64>> &Rows)
+void TUpgradeGenreStyles::InsertGenreStyleMappings(const QList<QPair<QString, qint64>> &Rows)
 {
   // A hundred rows a statement (200 parameters: well inside every server's limit), the same text
   // for every full batch.
@@ -115,7 +108,7 @@ void TUpgradeDataModule::InsertGenreStyleMappings(const QList<QPair<QString, qin
   }
 }
 
-void TUpgradeDataModule::ImportDefaultGenreStyles()
+void TUpgradeGenreStyles::ImportDefaultGenreStyles()
 {
   QList<QPair<int, TXmlElement>> elements;
   if (!ReadResourceElements(QStringLiteral("defaultstyles"), elements))
@@ -147,10 +140,10 @@ void TUpgradeDataModule::ImportDefaultGenreStyles()
   InsertGenreStyleMappings(rows);
 }
 
-void TUpgradeDataModule::LinkGenresToStyles()
+void TUpgradeGenreStyles::LinkGenresToStyles()
 {
   QString sql;
   TSQLHelperManager::GetLinkGenreStylesSQL(FDatabaseType, sql);
   if (!sql.isEmpty())
-    Exec(sql);
+    FConnection.Execute(sql);
 }

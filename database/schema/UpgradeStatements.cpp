@@ -1,4 +1,5 @@
-#include "database/schema/UpgradeDataModule.h"
+#include "database/schema/UpgradeStatements.h"
+
 #include "database/DatabaseEnvironment.h"
 #include "database/SQLHelperManagerUnit.h"
 #include "database/schema/DBCreatorSql.h"
@@ -12,9 +13,13 @@
 #include <thread>
 #include <vector>
 
-void TUpgradeDataModule::Exec(const QString &Sql, const QVariantList &Params) { FConnection.Execute(Sql, Params); }
+TUpgradeStatements::TUpgradeStatements(TAdoConnection &Connection, int DatabaseType, QStringList IndexesAfterUpgrade)
+    : FConnection(Connection), FDatabaseType(DatabaseType), FIndexesAfterUpgrade(std::move(IndexesAfterUpgrade))
+{}
 
-void TUpgradeDataModule::UpdateRows(const QString &Table, const QString &KeyColumn, const QStringList &Columns,
+void TUpgradeStatements::Exec(const QString &Sql, const QVariantList &Params) { FConnection.Execute(Sql, Params); }
+
+void TUpgradeStatements::UpdateRows(const QString &Table, const QString &KeyColumn, const QStringList &Columns,
                                     const QList<QVariantList> &Rows, bool SkipFailures)
 {
   if (Rows.isEmpty())
@@ -119,7 +124,7 @@ void TUpgradeDataModule::UpdateRows(const QString &Table, const QString &KeyColu
   });
 }
 
-void TUpgradeDataModule::RunAlongside(const std::function<void(TAdoConnection &)> &Aside,
+void TUpgradeStatements::RunAlongside(const std::function<void(TAdoConnection &)> &Aside,
                                       const std::function<void()> &Rest, bool Allowed)
 {
   if (!Allowed || FDatabaseType != dtMySQL || FConnection.InTransaction()) {
@@ -148,7 +153,7 @@ void TUpgradeDataModule::RunAlongside(const std::function<void(TAdoConnection &)
     std::rethrow_exception(asideError);
 }
 
-void TUpgradeDataModule::OnConnectionsAtOnce(int Count, const std::function<void(TAdoConnection &, int)> &Work)
+void TUpgradeStatements::OnConnectionsAtOnce(int Count, const std::function<void(TAdoConnection &, int)> &Work)
 {
   std::vector<std::exception_ptr> errors(static_cast<size_t>(Count));
   std::vector<std::thread> workers;
@@ -173,25 +178,25 @@ void TUpgradeDataModule::OnConnectionsAtOnce(int Count, const std::function<void
 
 // ---- idempotent schema changes ----------------------------------------------------------------
 
-QString TUpgradeDataModule::AddWord() const
+QString TUpgradeStatements::AddWord() const
 {
   return FDatabaseType == dtSQLServer ? QString() : QStringLiteral("COLUMN ");
 }
 
-QString TUpgradeDataModule::KeyType() const
+QString TUpgradeStatements::KeyType() const
 {
   const TColumnDef key{"id", ckKey, 0, ""};
   return TDBCreatorSQL::ColumnType(FDatabaseType, key);
 }
 
-bool TUpgradeDataModule::HasColumn(const QString &Table, const QString &Column)
+bool TUpgradeStatements::HasColumn(const QString &Table, const QString &Column)
 {
   return FConnection.ColumnExists(Table, Column);
 }
 
-bool TUpgradeDataModule::HasTable(const QString &Table) { return FConnection.TableExists(Table); }
+bool TUpgradeStatements::HasTable(const QString &Table) { return FConnection.TableExists(Table); }
 
-bool TUpgradeDataModule::HasIndex(const QString &Table, const QString &Index)
+bool TUpgradeStatements::HasIndex(const QString &Table, const QString &Index)
 {
   switch (FDatabaseType) {
   case dtMySQL:
@@ -220,7 +225,7 @@ bool TUpgradeDataModule::HasIndex(const QString &Table, const QString &Index)
   }
 }
 
-bool TUpgradeDataModule::HasForeignKey(const QString &Table, const QString &Name)
+bool TUpgradeStatements::HasForeignKey(const QString &Table, const QString &Name)
 {
   switch (FDatabaseType) {
   case dtMySQL:
@@ -250,31 +255,31 @@ bool TUpgradeDataModule::HasForeignKey(const QString &Table, const QString &Name
   }
 }
 
-void TUpgradeDataModule::AddColumn(const QString &Table, const QString &Column, const QString &Definition)
+void TUpgradeStatements::AddColumn(const QString &Table, const QString &Column, const QString &Definition)
 {
   if (!HasColumn(Table, Column))
     Exec(QStringLiteral("ALTER TABLE %1 ADD %2%3 %4").arg(Table, AddWord(), Column, Definition));
 }
 
-void TUpgradeDataModule::DropColumn(const QString &Table, const QString &Column)
+void TUpgradeStatements::DropColumn(const QString &Table, const QString &Column)
 {
   if (HasColumn(Table, Column))
     Exec(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(Table, Column));
 }
 
-void TUpgradeDataModule::CreateTable(const QString &Table, const QString &Sql)
+void TUpgradeStatements::CreateTable(const QString &Table, const QString &Sql)
 {
   if (!HasTable(Table))
     Exec(Sql);
 }
 
-void TUpgradeDataModule::CreateIndex(const QString &Name, const QString &Table, const QString &Column)
+void TUpgradeStatements::CreateIndex(const QString &Name, const QString &Table, const QString &Column)
 {
   if (!HasIndex(Table, Name))
     Exec(QStringLiteral("CREATE INDEX %1 on %2(%3)").arg(Name, Table, Column));
 }
 
-void TUpgradeDataModule::CreateIndexes(const QList<TNewIndex> &Indexes)
+void TUpgradeStatements::CreateIndexes(const QList<TNewIndex> &Indexes)
 {
   if (FDatabaseType != dtMySQL) {
     for (const TNewIndex &index : Indexes)
@@ -295,7 +300,12 @@ void TUpgradeDataModule::CreateIndexes(const QList<TNewIndex> &Indexes)
     Exec(QStringLiteral("ALTER TABLE %1 %2").arg(table, additions.join(QStringLiteral(", "))));
 }
 
-void TUpgradeDataModule::DropIndex(const QString &Table, const QString &Name)
+bool TUpgradeStatements::IndexLeftToCaller(const QString &Table) const
+{
+  return FDatabaseType == dtMySQL && FIndexesAfterUpgrade.contains(Table, Qt::CaseInsensitive);
+}
+
+void TUpgradeStatements::DropIndex(const QString &Table, const QString &Name)
 {
   if (!HasIndex(Table, Name))
     return;
@@ -306,13 +316,13 @@ void TUpgradeDataModule::DropIndex(const QString &Table, const QString &Name)
   }
 }
 
-void TUpgradeDataModule::AddForeignKey(const QString &Table, const QString &Name, const QString &Definition)
+void TUpgradeStatements::AddForeignKey(const QString &Table, const QString &Name, const QString &Definition)
 {
   if (!HasForeignKey(Table, Name))
     Exec(QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 %3").arg(Table, Name, Definition));
 }
 
-void TUpgradeDataModule::DropForeignKey(const QString &Table, const QString &Name)
+void TUpgradeStatements::DropForeignKey(const QString &Table, const QString &Name)
 {
   if (!HasForeignKey(Table, Name))
     return;
@@ -322,7 +332,7 @@ void TUpgradeDataModule::DropForeignKey(const QString &Table, const QString &Nam
     Exec(QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT %2").arg(Table, Name));
 }
 
-void TUpgradeDataModule::RenameColumn(const QString &Table, const QString &From, const QString &To,
+void TUpgradeStatements::RenameColumn(const QString &Table, const QString &From, const QString &To,
                                       const QString &Definition)
 {
   switch (FDatabaseType) {
@@ -332,7 +342,7 @@ void TUpgradeDataModule::RenameColumn(const QString &Table, const QString &From,
   }
 }
 
-void TUpgradeDataModule::JoinUpdate(const QString &Table, const QString &Join, const QString &Set, const QString &Where)
+void TUpgradeStatements::JoinUpdate(const QString &Table, const QString &Join, const QString &Set, const QString &Where)
 {
   QString sql;
   TSQLHelperManager::GetUpdateJoinSQL(FDatabaseType, Table, Where, Set, Join, sql);
@@ -341,7 +351,7 @@ void TUpgradeDataModule::JoinUpdate(const QString &Table, const QString &Join, c
   Exec(sql);
 }
 
-void TUpgradeDataModule::ExecOverKeyRanges(const QString &Table, const QString &Key, const QString &Sql)
+void TUpgradeStatements::ExecOverKeyRanges(const QString &Table, const QString &Key, const QString &Sql)
 {
   const QString column = Table + QLatin1Char('.') + Key;
   const QString ranged = Sql.arg(column + QStringLiteral(" >= ? AND ") + column + QStringLiteral(" < ?"));

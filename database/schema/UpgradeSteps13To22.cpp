@@ -1,9 +1,12 @@
-#include "database/schema/UpgradeDataModule.h"
+#include "database/schema/UpgradeSteps13To22.h"
+
 #include "database/DatabaseEnvironment.h"
 #include "database/DatabaseSqlHelpers.h"
-#include "database/SQLServerToolsUnit.h"
 #include "database/SQLHelperManagerUnit.h"
+#include "database/SQLServerToolsUnit.h"
 #include "database/schema/DBCreatorSql.h"
+#include "database/schema/UpgradeDataModule.h"
+#include "database/schema/UpgradeStatements.h"
 #include "platform/AdoDataSet.h"
 
 namespace {
@@ -24,13 +27,17 @@ void SplitFeaturedArtistText(const QString &Text, QString &Joiner, QString &Arti
 
 } // namespace
 
+TUpgradeSteps13To22::TUpgradeSteps13To22(TUpgradeStatements &Sql, const TUpgradeContext &Context, TUpgradeRunState &Run)
+    : FSql(Sql), FConnection(Sql.Connection()), FDatabaseType(Sql.DatabaseType()), FContext(Context), FRun(Run)
+{}
+
 // ---- the steps from 2.12 to 2.22 ----------------------------------------------------------------
 
-void TUpgradeDataModule::Step13()
+void TUpgradeSteps13To22::Step13()
 {
   // The sub-track step of this run did the same, and the step between writes no rating.
-  if (!FRatingsCleared)
-    Exec(QStringLiteral("UPDATE tblDetail set rating = NULL WHERE rating = 0;"));
+  if (!FRun.RatingsCleared)
+    FSql.Exec(QStringLiteral("UPDATE tblDetail set rating = NULL WHERE rating = 0;"));
   struct TSplit
   {
     int Id;
@@ -51,8 +58,8 @@ void TUpgradeDataModule::Step13()
   QList<QVariantList> splitUpdates;
   for (const TSplit &split : splits)
     splitUpdates.append({split.Artists, split.Joiner, split.Id});
-  UpdateRows(QStringLiteral("tblDetail"), QStringLiteral("detail_id"),
-             {QStringLiteral("featured_artist"), QStringLiteral("FeaturedArtistFunction")}, splitUpdates);
+  FSql.UpdateRows(QStringLiteral("tblDetail"), QStringLiteral("detail_id"),
+                  {QStringLiteral("featured_artist"), QStringLiteral("FeaturedArtistFunction")}, splitUpdates);
 
   if (FContext.AlbumRefreshList != nullptr)
     FContext.AlbumRefreshList->clear();
@@ -73,8 +80,8 @@ void TUpgradeDataModule::Step13()
     // A track none of whose sub-tracks is rated stays unrated.
     if (average.isNull() || !average.isValid())
       continue;
-    Exec(QStringLiteral("UPDATE tblDetail SET rating = ? WHERE Detail_ID = ?"),
-         {static_cast<int>(RoundRatingToHalfStars(average.toDouble())), parent.first});
+    FSql.Exec(QStringLiteral("UPDATE tblDetail SET rating = ? WHERE Detail_ID = ?"),
+              {static_cast<int>(RoundRatingToHalfStars(average.toDouble())), parent.first});
   }
   if (FContext.MainWindowActivated && FContext.AlbumRefreshList != nullptr && !FContext.AlbumRefreshList->isEmpty() &&
       FContext.UpdateAlbumSummary) {
@@ -84,11 +91,11 @@ void TUpgradeDataModule::Step13()
   }
 }
 
-void TUpgradeDataModule::Step17()
+void TUpgradeSteps13To22::Step17()
 {
   const auto fk = TDBCreatorSQL::ForeignKeyIndexes();
   const auto named = TDBCreatorSQL::NamedIndexes();
-  QList<TNewIndex> indexes;
+  QList<TUpgradeStatements::TNewIndex> indexes;
   if (FDatabaseType != dtMySQL) {
     indexes.append(
         {QStringLiteral("idx_FK_tblDetail_tblArtists"), QStringLiteral("tblDetail"), QStringLiteral("artist_id")});
@@ -103,20 +110,20 @@ void TUpgradeDataModule::Step17()
   for (int i = 15; i < 26; ++i)
     indexes.append({QLatin1String(named[i].Name), QLatin1String(named[i].Table), QLatin1String(named[i].Column)});
   // Tables the caller reads first are indexed after it read them.
-  indexes.removeIf([this](const TNewIndex &Index) { return IndexLeftToCaller(Index.Table); });
-  CreateIndexes(indexes);
+  indexes.removeIf([this](const TUpgradeStatements::TNewIndex &Index) { return FSql.IndexLeftToCaller(Index.Table); });
+  FSql.CreateIndexes(indexes);
 }
 
-void TUpgradeDataModule::Step18()
+void TUpgradeSteps13To22::Step18()
 {
-  AddColumn(QStringLiteral("tblAlbums"), QStringLiteral("AlbumPath"), QStringLiteral("VARCHAR(255) NULL"));
-  AddColumn(QStringLiteral("tblDetail"), QStringLiteral("TotalArtists"), QStringLiteral("INT NULL DEFAULT 0"));
-  AddColumn(QStringLiteral("tblArtists"), QStringLiteral("AvgRating"), QStringLiteral("SMALLINT NULL"));
-  AddColumn(QStringLiteral("tblArtists"), QStringLiteral("TotalItems"), QStringLiteral("INT NULL DEFAULT 0"));
-  CreateTable(QStringLiteral("tblLyrics"),
-              TDBCreatorSQL::GetCreateTableSQL(FDatabaseType, QStringLiteral("tblLyrics")));
-  CreateTable(QStringLiteral("tblAutoSyncPaths"),
-              TDBCreatorSQL::GetCreateTableSQL(FDatabaseType, QStringLiteral("tblAutoSyncPaths")));
+  FSql.AddColumn(QStringLiteral("tblAlbums"), QStringLiteral("AlbumPath"), QStringLiteral("VARCHAR(255) NULL"));
+  FSql.AddColumn(QStringLiteral("tblDetail"), QStringLiteral("TotalArtists"), QStringLiteral("INT NULL DEFAULT 0"));
+  FSql.AddColumn(QStringLiteral("tblArtists"), QStringLiteral("AvgRating"), QStringLiteral("SMALLINT NULL"));
+  FSql.AddColumn(QStringLiteral("tblArtists"), QStringLiteral("TotalItems"), QStringLiteral("INT NULL DEFAULT 0"));
+  FSql.CreateTable(QStringLiteral("tblLyrics"),
+                   TDBCreatorSQL::GetCreateTableSQL(FDatabaseType, QStringLiteral("tblLyrics")));
+  FSql.CreateTable(QStringLiteral("tblAutoSyncPaths"),
+                   TDBCreatorSQL::GetCreateTableSQL(FDatabaseType, QStringLiteral("tblAutoSyncPaths")));
   QString albumPaths;
   TSQLHelperManager::GetUpdateJoinSQL(
       FDatabaseType, QStringLiteral("tblAlbums"), QString(), QStringLiteral("SET tblAlbums.AlbumPath = tblDetail.path"),
@@ -125,14 +132,14 @@ void TUpgradeDataModule::Step18()
     throw EAdoError(QStringLiteral("No joined update for database type %1.").arg(FDatabaseType));
   // The albums' paths are written beside the links when nothing below writes the tracks (in a run
   // that goes on, the next step drops their artist column instead of emptying it).
-  RunAlongside([&](TAdoConnection &Connection) { Connection.Execute(albumPaths); }, [&] { Step18Links(); },
-               RunGoesOnTo(19));
+  FSql.RunAlongside([&](TAdoConnection &Connection) { Connection.Execute(albumPaths); }, [&] { Step18Links(); },
+                    FRun.GoesOnTo(19));
 }
 
-void TUpgradeDataModule::Step18Links()
+void TUpgradeSteps13To22::Step18Links()
 {
   bool created = false;
-  if (!HasTable(QStringLiteral("tblArtist_x_Detail"))) {
+  if (!FSql.HasTable(QStringLiteral("tblArtist_x_Detail"))) {
     // The links as they were first made: a shorter artist text and no sort order.
     const TTableDef *table = TDBCreatorSQL::FindTable(QStringLiteral("tblArtist_x_Detail"));
     QList<TColumnDef> columns;
@@ -146,74 +153,74 @@ void TUpgradeDataModule::Step18Links()
     }
     const TTableDef old{table->Name, std::span<const TColumnDef>(columns.constData(), columns.size()),
                         table->ForeignKeys};
-    Exec(TDBCreatorSQL::GetCreateTableSQL(FDatabaseType, old));
+    FSql.Exec(TDBCreatorSQL::GetCreateTableSQL(FDatabaseType, old));
     created = true;
   }
   // The links are filled when the table is new; a repeated step finds them there and leaves them.
   if (created || FConnection.ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM tblArtist_x_Detail")).toInt() == 0) {
     TAdoTransaction transaction(FConnection);
-    Exec(QStringLiteral(
+    FSql.Exec(QStringLiteral(
         "INSERT INTO tblArtist_x_Detail ( Artist_ID, Detail_ID, artist, OrderNumber ) SELECT tblDetail.Artist_ID, "
         "tblDetail.Detail_ID, tblDetail.artist, 1 FROM tblDetail WHERE (((tblDetail.artist)<>''));"));
     // The next step drops the column.
-    if (!RunGoesOnTo(19))
-      Exec(QStringLiteral("UPDATE tblDetail SET Artist_ID = NULL;"));
-    Exec(QStringLiteral(
+    if (!FRun.GoesOnTo(19))
+      FSql.Exec(QStringLiteral("UPDATE tblDetail SET Artist_ID = NULL;"));
+    FSql.Exec(QStringLiteral(
         "INSERT INTO tblArtist_x_Detail ( Detail_ID, artist, ArtistFunction, OrderNumber ) SELECT tblDetail.Detail_ID, "
         "tblDetail.featured_artist, tblDetail.FeaturedArtistFunction, 2 FROM tblDetail WHERE "
         "(((tblDetail.featured_artist)<>''));"));
     transaction.Commit();
   }
-  Exec(QStringLiteral(
+  FSql.Exec(QStringLiteral(
       "INSERT INTO tblArtists ( ArtistName ) SELECT tblArtist_x_Detail.artist FROM tblArtist_x_Detail LEFT JOIN "
       "tblArtists ON tblArtist_x_Detail.artist = tblArtists.ArtistName WHERE (((tblArtist_x_Detail.Artist_ID) Is "
       "Null) AND ((tblArtists.ArtistName) Is Null)) GROUP BY tblArtist_x_Detail.artist;"));
-  JoinUpdate(
+  FSql.JoinUpdate(
       QStringLiteral("tblArtist_x_Detail"),
       QStringLiteral("tblArtist_x_Detail INNER JOIN tblArtists ON tblArtist_x_Detail.artist = tblArtists.ArtistName"),
       QStringLiteral("SET tblArtist_x_Detail.Artist_ID = tblArtists.Artist_ID"),
       QStringLiteral("WHERE (((tblArtist_x_Detail.Artist_ID) Is Null))"));
 }
 
-void TUpgradeDataModule::Step19()
+void TUpgradeSteps13To22::Step19()
 {
   if (FDatabaseType == dtSQLServer && !IsSQLServer2000(FConnection, true))
     EnableReadCommittedSnapshot(FConnection, QString());
-  DropForeignKey(QStringLiteral("tblDetail"), QStringLiteral("FK_tblDetail_tblArtists"));
+  FSql.DropForeignKey(QStringLiteral("tblDetail"), QStringLiteral("FK_tblDetail_tblArtists"));
   if (FDatabaseType != dtMySQL)
-    DropIndex(QStringLiteral("tblDetail"), QStringLiteral("idx_FK_tblDetail_tblArtists"));
-  DropColumn(QStringLiteral("tblDetail"), QStringLiteral("Artist_ID"));
-  DropIndex(QStringLiteral("tblDetail"), QStringLiteral("idx_tblDetail_featured_artist"));
-  DropColumn(QStringLiteral("tblDetail"), QStringLiteral("featured_artist"));
-  DropColumn(QStringLiteral("tblDetail"), QStringLiteral("FeaturedArtistFunction"));
-  DropColumn(QStringLiteral("tblDetail"), QStringLiteral("album_guid"));
-  DropColumn(QStringLiteral("tblAlbums"), QStringLiteral("id_guid"));
+    FSql.DropIndex(QStringLiteral("tblDetail"), QStringLiteral("idx_FK_tblDetail_tblArtists"));
+  FSql.DropColumn(QStringLiteral("tblDetail"), QStringLiteral("Artist_ID"));
+  FSql.DropIndex(QStringLiteral("tblDetail"), QStringLiteral("idx_tblDetail_featured_artist"));
+  FSql.DropColumn(QStringLiteral("tblDetail"), QStringLiteral("featured_artist"));
+  FSql.DropColumn(QStringLiteral("tblDetail"), QStringLiteral("FeaturedArtistFunction"));
+  FSql.DropColumn(QStringLiteral("tblDetail"), QStringLiteral("album_guid"));
+  FSql.DropColumn(QStringLiteral("tblAlbums"), QStringLiteral("id_guid"));
 }
 
-void TUpgradeDataModule::Step20()
+void TUpgradeSteps13To22::Step20()
 {
   const QString ending = FDatabaseType == dtMySQL ? QStringLiteral(" ENGINE=InnoDB") : QString();
-  CreateTable(
+  FSql.CreateTable(
       QStringLiteral("tblWebradioFolders"),
       QStringLiteral(
           "CREATE TABLE tblWebradioFolders ( folder_id %1 NOT NULL PRIMARY KEY, folder_name varchar(128) NOT NULL, "
           "folder_parent_id INT NULL )%2")
-          .arg(KeyType(), ending));
-  CreateTable(
+          .arg(FSql.KeyType(), ending));
+  FSql.CreateTable(
       QStringLiteral("tblWebradio"),
       QStringLiteral(
           "CREATE TABLE tblWebradio (   webradio_id %1 NOT NULL PRIMARY KEY,   address VARCHAR(255) NOT NULL,   "
           "title VARCHAR(255) NOT NULL,   folder_id INT NULL,   CONSTRAINT FK_tblWebradio_tblWebradioFolders   "
           "FOREIGN KEY(folder_id)   REFERENCES tblWebradioFolders(folder_id) )%2")
-          .arg(KeyType(), ending));
+          .arg(FSql.KeyType(), ending));
 }
 
-void TUpgradeDataModule::Step21()
+void TUpgradeSteps13To22::Step21()
 {
   QList<QPair<int, double>> averages;
   // The artists' average ratings are read beside the tracks' artist counts: the query writes
   // nothing and reads no count.
-  RunAlongside(
+  FSql.RunAlongside(
       [&](TAdoConnection &Connection) {
         // Unrated tracks add nothing to an average: only the rated ones are joined.
         TAdoDataSet data(Connection);
@@ -230,34 +237,34 @@ void TUpgradeDataModule::Step21()
   QList<QVariantList> updates;
   for (const auto &row : averages)
     updates.append({static_cast<int>(RoundRatingToHalfStars(row.second)), row.first});
-  UpdateRows(QStringLiteral("tblArtists"), QStringLiteral("Artist_ID"), {QStringLiteral("AvgRating")}, updates);
+  FSql.UpdateRows(QStringLiteral("tblArtists"), QStringLiteral("Artist_ID"), {QStringLiteral("AvgRating")}, updates);
 }
 
-void TUpgradeDataModule::Step21Counts()
+void TUpgradeSteps13To22::Step21Counts()
 {
   const QString totalArtists = QStringLiteral(
       "UPDATE tblDetail SET TotalArtists =   (SELECT COUNT(tblArtist_x_Detail.Detail_ID) FROM tblArtist_x_Detail WHERE "
       "tblArtist_x_Detail.Detail_ID = tblDetail.Detail_ID)");
   if (FDatabaseType == dtMySQL)
-    ExecOverKeyRanges(QStringLiteral("tblDetail"), QStringLiteral("Detail_ID"),
-                      totalArtists + QStringLiteral(" WHERE %1"));
+    FSql.ExecOverKeyRanges(QStringLiteral("tblDetail"), QStringLiteral("Detail_ID"),
+                           totalArtists + QStringLiteral(" WHERE %1"));
   else
-    Exec(totalArtists + QLatin1Char(';'));
+    FSql.Exec(totalArtists + QLatin1Char(';'));
   // Every artist's count is written again, without the sub-tracks, by a later step of the run.
-  if (!RunGoesOnTo(27))
-    Exec(QStringLiteral("UPDATE tblArtists SET TotalItems =   (SELECT COUNT(tblArtist_x_Detail.Artist_ID) FROM "
-                        "tblArtist_x_Detail WHERE "
-                        "tblArtist_x_Detail.Artist_ID = tblArtists.Artist_ID);"));
+  if (!FRun.GoesOnTo(27))
+    FSql.Exec(QStringLiteral("UPDATE tblArtists SET TotalItems =   (SELECT COUNT(tblArtist_x_Detail.Artist_ID) FROM "
+                             "tblArtist_x_Detail WHERE "
+                             "tblArtist_x_Detail.Artist_ID = tblArtists.Artist_ID);"));
 }
 
-void TUpgradeDataModule::Step22()
+void TUpgradeSteps13To22::Step22()
 {
-  AddColumn(QStringLiteral("tblDetail"), QStringLiteral("FileOwner"), QStringLiteral("VARCHAR(64) NULL"));
-  AddColumn(QStringLiteral("tblAlbums"), QStringLiteral("AddedDate"), QStringLiteral("DateTime NULL"));
-  JoinUpdate(QStringLiteral("tblAlbums"),
-             QStringLiteral("tblAlbums INNER JOIN tblDetail ON tblAlbums.Album_ID = tblDetail.Album_ID"),
-             QStringLiteral("SET tblAlbums.AddedDate = tblDetail.AddedDate"), QString());
-  Exec(QStringLiteral(
+  FSql.AddColumn(QStringLiteral("tblDetail"), QStringLiteral("FileOwner"), QStringLiteral("VARCHAR(64) NULL"));
+  FSql.AddColumn(QStringLiteral("tblAlbums"), QStringLiteral("AddedDate"), QStringLiteral("DateTime NULL"));
+  FSql.JoinUpdate(QStringLiteral("tblAlbums"),
+                  QStringLiteral("tblAlbums INNER JOIN tblDetail ON tblAlbums.Album_ID = tblDetail.Album_ID"),
+                  QStringLiteral("SET tblAlbums.AddedDate = tblDetail.AddedDate"), QString());
+  FSql.Exec(QStringLiteral(
       "UPDATE tblArtists SET ArtistSortorder = ArtistName WHERE (ArtistSortorder = '') OR ArtistSortorder Is NULL; "));
   QList<int> redundant;
   {
@@ -283,5 +290,5 @@ void TUpgradeDataModule::Step22()
     }
   }
   for (int id : redundant)
-    Exec(QStringLiteral("DELETE FROM tblVolumePaths WHERE VolumePath_ID = ?"), {id});
+    FSql.Exec(QStringLiteral("DELETE FROM tblVolumePaths WHERE VolumePath_ID = ?"), {id});
 }

@@ -1,34 +1,40 @@
-#include "database/schema/UpgradeDataModule.h"
+#include "database/schema/UpgradeSteps26To29.h"
+
 #include "database/DatabaseEnvironment.h"
 #include "database/schema/DBCreatorSql.h"
+#include "database/schema/UpgradeStatements.h"
 #include "platform/AdoDataSet.h"
+
+TUpgradeSteps26To29::TUpgradeSteps26To29(TUpgradeStatements &Sql)
+    : FSql(Sql), FConnection(Sql.Connection()), FDatabaseType(Sql.DatabaseType())
+{}
 
 // ---- the steps from 2.25 to 2.29 ----------------------------------------------------------------
 
-void TUpgradeDataModule::Step26()
+void TUpgradeSteps26To29::Step26()
 {
   const auto fk = TDBCreatorSQL::ForeignKeyIndexes();
   const auto named = TDBCreatorSQL::NamedIndexes();
-  QList<TNewIndex> indexes;
+  QList<TUpgradeStatements::TNewIndex> indexes;
   if (FDatabaseType != dtMySQL)
     for (int i = 17; i < 22; ++i)
       indexes.append({QStringLiteral("idx_") + QLatin1String(fk[i].Name), QLatin1String(fk[i].Table),
                       QLatin1String(fk[i].Column)});
   for (int i = 26; i < 33; ++i)
     indexes.append({QLatin1String(named[i].Name), QLatin1String(named[i].Table), QLatin1String(named[i].Column)});
-  indexes.removeIf([this](const TNewIndex &Index) { return IndexLeftToCaller(Index.Table); });
-  CreateIndexes(indexes);
+  indexes.removeIf([this](const TUpgradeStatements::TNewIndex &Index) { return FSql.IndexLeftToCaller(Index.Table); });
+  FSql.CreateIndexes(indexes);
 }
 
-void TUpgradeDataModule::Step27()
+void TUpgradeSteps26To29::Step27()
 {
-  Exec(QStringLiteral(
+  FSql.Exec(QStringLiteral(
       "UPDATE tblArtists SET TotalItems =   (SELECT COUNT(tblArtist_x_Detail.Artist_ID) FROM tblArtist_x_Detail INNER "
       "JOIN tblDetail ON tblArtist_x_Detail.Detail_ID = tblDetail.Detail_ID WHERE (tblDetail.Parent_Detail_ID is "
       "NULL) and (tblArtist_x_Detail.Artist_ID = tblArtists.Artist_ID));"));
 }
 
-void TUpgradeDataModule::Step28()
+void TUpgradeSteps26To29::Step28()
 {
   const QString word = FDatabaseType == dtMySQL ? QStringLiteral("MODIFY") : QStringLiteral("ALTER COLUMN");
   static const char *const columns[][2] = {
@@ -39,13 +45,13 @@ void TUpgradeDataModule::Step28()
   for (const auto &column : columns) {
     // The links' artist text stays NOT NULL.
     const bool notNull = qstrcmp(column[0], "tblArtist_x_Detail") == 0 && qstrcmp(column[1], "artist") == 0;
-    Exec(QStringLiteral("ALTER TABLE %1 %2 %3 VARCHAR(255) %4;")
-             .arg(QLatin1String(column[0]), word, QLatin1String(column[1]),
-                  notNull ? QStringLiteral("NOT NULL") : QStringLiteral("NULL")));
+    FSql.Exec(QStringLiteral("ALTER TABLE %1 %2 %3 VARCHAR(255) %4;")
+                  .arg(QLatin1String(column[0]), word, QLatin1String(column[1]),
+                       notNull ? QStringLiteral("NOT NULL") : QStringLiteral("NULL")));
   }
 }
 
-void TUpgradeDataModule::Step29()
+void TUpgradeSteps26To29::Step29()
 {
   struct TChange
   {
@@ -82,6 +88,6 @@ void TUpgradeDataModule::Step29()
     }
   }
   for (const TChange &change : changes)
-    Exec(QStringLiteral("UPDATE tblDetail SET artist = ?, artistsortorder = ? WHERE Detail_ID = ?;"),
-         {change.Artist, change.SortOrder, change.Id});
+    FSql.Exec(QStringLiteral("UPDATE tblDetail SET artist = ?, artistsortorder = ? WHERE Detail_ID = ?;"),
+              {change.Artist, change.SortOrder, change.Id});
 }

@@ -1,7 +1,11 @@
-#include "database/schema/UpgradeDataModule.h"
+#include "database/schema/UpgradeSteps2To11.h"
+
 #include "database/DatabaseEnvironment.h"
 #include "database/SQLHelperManagerUnit.h"
 #include "database/schema/DBCreatorSql.h"
+#include "database/schema/MapListUnit.h"
+#include "database/schema/UpgradeDataModule.h"
+#include "database/schema/UpgradeStatements.h"
 #include "platform/AdoDataSet.h"
 
 #include <QDateTime>
@@ -20,11 +24,16 @@ QDateTime DateFromParts(const QVariant &Y, const QVariant &Mo, const QVariant &D
 
 } // namespace
 
+TUpgradeSteps2To11::TUpgradeSteps2To11(TUpgradeStatements &Sql, const TUpgradeContext &Context, TUpgradeRunState &Run)
+    : FSql(Sql), FConnection(Sql.Connection()), FDatabaseType(Sql.DatabaseType()), FContext(Context), FRun(Run),
+      FGenreStyles(Sql.Connection(), Sql.DatabaseType())
+{}
+
 // ---- the steps from 2.1 to 2.11 -----------------------------------------------------------------
 
-void TUpgradeDataModule::Step2()
+void TUpgradeSteps2To11::Step2()
 {
-  AddColumn(QStringLiteral("tblAlbums"), QStringLiteral("ArtistSortOrder"), QStringLiteral("VARCHAR(128) NULL"));
+  FSql.AddColumn(QStringLiteral("tblAlbums"), QStringLiteral("ArtistSortOrder"), QStringLiteral("VARCHAR(128) NULL"));
   struct TRow
   {
     int Id;
@@ -53,15 +62,16 @@ void TUpgradeDataModule::Step2()
       sort = row.ArtistSortOrder.isEmpty() ? row.AlbumArtist : row.ArtistSortOrder;
     updates.append({sort, row.Id});
   }
-  UpdateRows(QStringLiteral("tblAlbums"), QStringLiteral("Album_ID"), {QStringLiteral("ArtistSortOrder")}, updates);
+  FSql.UpdateRows(QStringLiteral("tblAlbums"), QStringLiteral("Album_ID"), {QStringLiteral("ArtistSortOrder")},
+                  updates);
 }
 
-void TUpgradeDataModule::Step3()
+void TUpgradeSteps2To11::Step3()
 {
   // BPM becomes a number: copy into a new column first, so that a failure never loses a value.
   const QString table = QStringLiteral("tblDetail");
-  AddColumn(table, QStringLiteral("bpm_new"), QStringLiteral("INT NULL"));
-  if (HasColumn(table, QStringLiteral("bpm"))) {
+  FSql.AddColumn(table, QStringLiteral("bpm_new"), QStringLiteral("INT NULL"));
+  if (FSql.HasColumn(table, QStringLiteral("bpm"))) {
     TMapItems items;
     {
       TAdoDataSet data(FConnection);
@@ -76,50 +86,50 @@ void TUpgradeDataModule::Step3()
     for (int i = 0; i < items.Count(); ++i)
       if (items.Items(i).Value != 0)
         updates.append({items.Items(i).Value, items.Items(i).Id});
-    UpdateRows(table, QStringLiteral("detail_id"), {QStringLiteral("bpm_new")}, updates);
-    DropColumn(table, QStringLiteral("bpm"));
+    FSql.UpdateRows(table, QStringLiteral("detail_id"), {QStringLiteral("bpm_new")}, updates);
+    FSql.DropColumn(table, QStringLiteral("bpm"));
   }
-  RenameColumn(table, QStringLiteral("bpm_new"), QStringLiteral("bpm"), QStringLiteral("INT NULL"));
+  FSql.RenameColumn(table, QStringLiteral("bpm_new"), QStringLiteral("bpm"), QStringLiteral("INT NULL"));
   // A rewrite of every track without a BPM, undone by the sub-track step when it follows.
-  if (!RunGoesOnTo(11) || !HasTable(QStringLiteral("tblSubtracks")))
-    Exec(QStringLiteral("UPDATE tblDetail SET bpm=0 WHERE bpm IS NULL"));
+  if (!FRun.GoesOnTo(11) || !FSql.HasTable(QStringLiteral("tblSubtracks")))
+    FSql.Exec(QStringLiteral("UPDATE tblDetail SET bpm=0 WHERE bpm IS NULL"));
 }
 
-void TUpgradeDataModule::Step6()
+void TUpgradeSteps2To11::Step6()
 {
-  AddColumn(QStringLiteral("tblSubtracks"), QStringLiteral("artist_id"), QStringLiteral("INT NULL"));
-  AddForeignKey(
+  FSql.AddColumn(QStringLiteral("tblSubtracks"), QStringLiteral("artist_id"), QStringLiteral("INT NULL"));
+  FSql.AddForeignKey(
       QStringLiteral("tblSubtracks"), QStringLiteral("FK_tblArtists_tblSubtracks"),
       QStringLiteral("FOREIGN KEY (artist_id) REFERENCES tblArtists (artist_id) ON UPDATE CASCADE ON DELETE CASCADE"));
-  Exec(QStringLiteral(
+  FSql.Exec(QStringLiteral(
       "INSERT INTO tblGenres (GenreName) SELECT DISTINCT tblSubtracks.genre FROM tblSubtracks LEFT JOIN tblGenres "
       "ON tblSubtracks.genre = tblGenres.GenreName WHERE (((tblGenres.GenreName) Is Null));"));
-  Exec(QStringLiteral(
+  FSql.Exec(QStringLiteral(
       "INSERT INTO tblArtists (ArtistName) SELECT tblSubtracks.artist FROM tblSubtracks LEFT JOIN tblArtists ON "
       "tblSubtracks.artist = tblArtists.ArtistName WHERE (((tblArtists.ArtistName) Is Null)) GROUP BY "
       "tblSubtracks.artist;"));
   QString sql;
   TSQLHelperManager::GetLinkSubtrackArtistIdsSQL(FDatabaseType, sql);
-  Exec(sql);
+  FSql.Exec(sql);
 }
 
-void TUpgradeDataModule::Step7()
+void TUpgradeSteps2To11::Step7()
 {
-  AddColumn(QStringLiteral("tblDetail"), QStringLiteral("LastPlayed"), QStringLiteral("DateTime NULL"));
-  AddColumn(QStringLiteral("tblDetail"), QStringLiteral("PlayCounter"), QStringLiteral("INT NULL"));
-  if (FDatabaseType == dtMySQL && RunGoesOnTo(12) &&
-      HasColumn(QStringLiteral("tblHistory"), QStringLiteral("history_year")) &&
-      !HasColumn(QStringLiteral("tblHistory"), QStringLiteral("PlayedDate"))) {
+  FSql.AddColumn(QStringLiteral("tblDetail"), QStringLiteral("LastPlayed"), QStringLiteral("DateTime NULL"));
+  FSql.AddColumn(QStringLiteral("tblDetail"), QStringLiteral("PlayCounter"), QStringLiteral("INT NULL"));
+  if (FDatabaseType == dtMySQL && FRun.GoesOnTo(12) &&
+      FSql.HasColumn(QStringLiteral("tblHistory"), QStringLiteral("history_year")) &&
+      !FSql.HasColumn(QStringLiteral("tblHistory"), QStringLiteral("PlayedDate"))) {
     // On this engine each pass over a large track table costs seconds. When the run goes on
     // through the history dates and the sort orders, the history's dates are written now (the
     // history step finds them done), and one pass over the tracks takes their play counts, their
     // last-played dates (the date of their last play, as the history step writes it) and the three
     // sort orders as the sort-order step would fill them: the albums' and artists' own sort orders
     // filled from their names where empty. That step's pass then finds only the sub-tracks.
-    AddColumn(QStringLiteral("tblHistory"), QStringLiteral("PlayedDate"), QStringLiteral("DateTime NULL"));
+    FSql.AddColumn(QStringLiteral("tblHistory"), QStringLiteral("PlayedDate"), QStringLiteral("DateTime NULL"));
     WriteHistoryDates();
-    FHistoryDatesWritten = true;
-    ExecOverKeyRanges(
+    FRun.HistoryDatesWritten = true;
+    FSql.ExecOverKeyRanges(
         QStringLiteral("tblDetail"), QStringLiteral("Detail_ID"),
         QStringLiteral(
             "UPDATE tblDetail LEFT JOIN (SELECT tblHistory.Detail_ID, Count(tblHistory.Detail_ID) AS Plays, "
@@ -153,7 +163,7 @@ void TUpgradeDataModule::Step7()
   }
   if (FDatabaseType == dtMySQL) {
     // Counted and written by the server in one pass, a third of the time the batches take.
-    Exec(QStringLiteral(
+    FSql.Exec(QStringLiteral(
         "UPDATE tblDetail INNER JOIN (SELECT tblHistory.Detail_ID, Count(tblHistory.Detail_ID) AS Plays FROM "
         "tblHistory GROUP BY tblHistory.Detail_ID) AS counted ON counted.Detail_ID = tblDetail.Detail_ID SET "
         "tblDetail.PlayCounter = counted.Plays"));
@@ -166,9 +176,9 @@ void TUpgradeDataModule::Step7()
       for (; !data.Eof(); data.Next())
         counts.append({data.Field(1).toInt(), data.Field(0).toInt()});
     }
-    UpdateRows(QStringLiteral("tblDetail"), QStringLiteral("detail_id"), {QStringLiteral("PlayCounter")}, counts);
+    FSql.UpdateRows(QStringLiteral("tblDetail"), QStringLiteral("detail_id"), {QStringLiteral("PlayCounter")}, counts);
   }
-  if (!HasColumn(QStringLiteral("tblHistory"), QStringLiteral("history_year")))
+  if (!FSql.HasColumn(QStringLiteral("tblHistory"), QStringLiteral("history_year")))
     return;
   QList<QVariantList> lastPlayed;
   {
@@ -185,22 +195,22 @@ void TUpgradeDataModule::Step7()
     }
   }
   // The date-time goes in bound, in the engine's own form; a row that cannot be written is skipped.
-  UpdateRows(QStringLiteral("tblDetail"), QStringLiteral("detail_id"), {QStringLiteral("LastPlayed")}, lastPlayed,
-             true);
+  FSql.UpdateRows(QStringLiteral("tblDetail"), QStringLiteral("detail_id"), {QStringLiteral("LastPlayed")}, lastPlayed,
+                  true);
 }
 
-void TUpgradeDataModule::Step9()
+void TUpgradeSteps2To11::Step9()
 {
-  AddColumn(QStringLiteral("tblHistory"), QStringLiteral("PlayedDate"), QStringLiteral("DateTime NULL"));
+  FSql.AddColumn(QStringLiteral("tblHistory"), QStringLiteral("PlayedDate"), QStringLiteral("DateTime NULL"));
   static const char *const parts[] = {"history_year", "history_month",  "history_day",
                                       "history_hour", "history_minute", "history_second"};
-  if (!FHistoryDatesWritten && HasColumn(QStringLiteral("tblHistory"), QStringLiteral("history_year")))
+  if (!FRun.HistoryDatesWritten && FSql.HasColumn(QStringLiteral("tblHistory"), QStringLiteral("history_year")))
     WriteHistoryDates();
   for (const char *part : parts)
-    DropColumn(QStringLiteral("tblHistory"), QLatin1String(part));
+    FSql.DropColumn(QStringLiteral("tblHistory"), QLatin1String(part));
 }
 
-void TUpgradeDataModule::WriteHistoryDates()
+void TUpgradeSteps2To11::WriteHistoryDates()
 {
   {
     QList<QVariantList> rows;
@@ -216,51 +226,55 @@ void TUpgradeDataModule::WriteHistoryDates()
           rows.append({moment, data.Field(6).toInt()});
       }
     }
-    UpdateRows(QStringLiteral("tblHistory"), QStringLiteral("History_ID"), {QStringLiteral("PlayedDate")}, rows, true);
+    FSql.UpdateRows(QStringLiteral("tblHistory"), QStringLiteral("History_ID"), {QStringLiteral("PlayedDate")}, rows,
+                    true);
   }
 }
 
-void TUpgradeDataModule::Step10()
+void TUpgradeSteps2To11::Step10()
 {
-  CreateTable(QStringLiteral("tblGenreStyles"),
-              TDBCreatorSQL::GetCreateTableSQL(FDatabaseType, QStringLiteral("tblGenreStyles")));
-  AddColumn(QStringLiteral("tblGenres"), QStringLiteral("genre_style_id"), QStringLiteral("INT NULL"));
-  AddColumn(QStringLiteral("tblArtists"), QStringLiteral("IsArtist"), QStringLiteral("TINYINT NOT NULL DEFAULT 1"));
-  Exec(QStringLiteral("UPDATE tblArtists SET IsArtist = 1 WHERE (((tblArtists.IsArtist) Is Null));"));
-  AddForeignKey(QStringLiteral("tblGenres"), QStringLiteral("FK_tblGenres_tblGenreStyles"),
-                QStringLiteral("FOREIGN KEY (genre_style_id) REFERENCES tblGenreStyles (genre_style_id) "));
-  CreateTable(QStringLiteral("tblGenreStyleMap"),
-              TDBCreatorSQL::GetCreateTableSQL(FDatabaseType, QStringLiteral("tblGenreStyleMap")));
+  FSql.CreateTable(QStringLiteral("tblGenreStyles"),
+                   TDBCreatorSQL::GetCreateTableSQL(FDatabaseType, QStringLiteral("tblGenreStyles")));
+  FSql.AddColumn(QStringLiteral("tblGenres"), QStringLiteral("genre_style_id"), QStringLiteral("INT NULL"));
+  FSql.AddColumn(QStringLiteral("tblArtists"), QStringLiteral("IsArtist"),
+                 QStringLiteral("TINYINT NOT NULL DEFAULT 1"));
+  FSql.Exec(QStringLiteral("UPDATE tblArtists SET IsArtist = 1 WHERE (((tblArtists.IsArtist) Is Null));"));
+  FSql.AddForeignKey(QStringLiteral("tblGenres"), QStringLiteral("FK_tblGenres_tblGenreStyles"),
+                     QStringLiteral("FOREIGN KEY (genre_style_id) REFERENCES tblGenreStyles (genre_style_id) "));
+  FSql.CreateTable(QStringLiteral("tblGenreStyleMap"),
+                   TDBCreatorSQL::GetCreateTableSQL(FDatabaseType, QStringLiteral("tblGenreStyleMap")));
   // Seeded once: a repeated step finds the styles already there.
   if (FConnection.ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM tblGenreStyles")).toInt() == 0) {
-    ImportDefaultGenreStyles();
+    FGenreStyles.ImportDefaultGenreStyles();
   }
-  LinkGenresToStyles();
+  FGenreStyles.LinkGenresToStyles();
 }
 
-void TUpgradeDataModule::Step11()
+void TUpgradeSteps2To11::Step11()
 {
-  AddColumn(QStringLiteral("tblDetail"), QStringLiteral("Parent_Detail_ID"), QStringLiteral("INT NULL DEFAULT NULL"));
-  if (HasTable(QStringLiteral("tblSubtracks"))) {
+  FSql.AddColumn(QStringLiteral("tblDetail"), QStringLiteral("Parent_Detail_ID"),
+                 QStringLiteral("INT NULL DEFAULT NULL"));
+  if (FSql.HasTable(QStringLiteral("tblSubtracks"))) {
     const QString bpm = FDatabaseType == dtSQLServer ? QStringLiteral("cast(left(tblSubtracks.bpm, 3) as int)")
                                                      : QStringLiteral("tblSubtracks.bpm");
     TAdoTransaction transaction(FConnection);
     // Sub-tracks of a track already copied by an interrupted run are not copied twice.
-    Exec(QStringLiteral(
-             "INSERT INTO tblDetail (Parent_Detail_ID, artist, title, remix, featured_artist, subtitle, relyear, bpm, "
-             "songlength, genre, mood, preference, situation, tempo, lyricist, composer, band_orch, conductor, "
-             "current_track, total_tracks, rating, Artist_ID) SELECT tblSubtracks.Detail_ID, tblSubtracks.artist, "
-             "tblSubtracks.title, tblSubtracks.remix, tblSubtracks.featured_artist, tblSubtracks.subtitle, "
-             "tblSubtracks.rel_year, %1, tblSubtracks.songlength, tblSubtracks.genre, tblSubtracks.mood, "
-             "tblSubtracks.preference, tblSubtracks.situation, tblSubtracks.tempo, tblSubtracks.lyricist, "
-             "tblSubtracks.composer, tblSubtracks.band_orch, tblSubtracks.conductor, tblSubtracks.current_track, "
-             "tblSubtracks.total_tracks, tblSubtracks.rating, tblSubtracks.artist_id FROM tblSubtracks WHERE NOT "
-             "EXISTS (SELECT 1 FROM tblDetail AS copied WHERE copied.Parent_Detail_ID = tblSubtracks.Detail_ID)")
-             .arg(bpm));
-    Exec(QStringLiteral("UPDATE tblDetail set rating = NULL WHERE rating = 0;"));
-    Exec(QStringLiteral("UPDATE tblDetail set bpm = NULL WHERE bpm = 0;"));
+    FSql.Exec(
+        QStringLiteral(
+            "INSERT INTO tblDetail (Parent_Detail_ID, artist, title, remix, featured_artist, subtitle, relyear, bpm, "
+            "songlength, genre, mood, preference, situation, tempo, lyricist, composer, band_orch, conductor, "
+            "current_track, total_tracks, rating, Artist_ID) SELECT tblSubtracks.Detail_ID, tblSubtracks.artist, "
+            "tblSubtracks.title, tblSubtracks.remix, tblSubtracks.featured_artist, tblSubtracks.subtitle, "
+            "tblSubtracks.rel_year, %1, tblSubtracks.songlength, tblSubtracks.genre, tblSubtracks.mood, "
+            "tblSubtracks.preference, tblSubtracks.situation, tblSubtracks.tempo, tblSubtracks.lyricist, "
+            "tblSubtracks.composer, tblSubtracks.band_orch, tblSubtracks.conductor, tblSubtracks.current_track, "
+            "tblSubtracks.total_tracks, tblSubtracks.rating, tblSubtracks.artist_id FROM tblSubtracks WHERE NOT "
+            "EXISTS (SELECT 1 FROM tblDetail AS copied WHERE copied.Parent_Detail_ID = tblSubtracks.Detail_ID)")
+            .arg(bpm));
+    FSql.Exec(QStringLiteral("UPDATE tblDetail set rating = NULL WHERE rating = 0;"));
+    FSql.Exec(QStringLiteral("UPDATE tblDetail set bpm = NULL WHERE bpm = 0;"));
     transaction.Commit();
-    FRatingsCleared = true;
-    Exec(QStringLiteral("DROP TABLE tblSubtracks"));
+    FRun.RatingsCleared = true;
+    FSql.Exec(QStringLiteral("DROP TABLE tblSubtracks"));
   }
 }

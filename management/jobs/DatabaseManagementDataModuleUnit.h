@@ -3,8 +3,7 @@
 // The heavy database jobs: new collection databases, the information data file (export and
 // import), the conversion of databases of the previous version, and the find-or-add and merge
 // routines both of those use. Every job makes its own module over a connection of its own thread.
-// The information data are in DatabaseManagementMIBDataUnit.cpp, the conversion in
-// DatabaseConversionUnit.cpp (its copy in ConversionCopyUnit).
+// The conversion copies the tables through CopyConversionSource (ConversionCopyUnit).
 
 #include "management/jobs/AccessFileReaderUnit.h"
 #include "management/jobs/MIBExportDataUnit.h"

@@ -4,9 +4,11 @@
 #include "core/seams/HookSetUnit.h"
 #include "player/DesktopAlertUnit.h"
 #include "player/NowPlayingFrameUnit.h"
+#include "player/NowPlayingAutoEnqueueUnit.h"
 #include "management/collection/SelectDBTrackFormUnit.h"
 
 #include "browser/LumoraBrowserViewFrameUnit.h"
+#include "browser/BrowserFrameCommandsUnit.h"
 #include "browser/artist/ArtistBrowserFrameUnit.h"
 #include "infobrowser/editing/EditArtistInfoFormUnit.h"
 #include "infobrowser/nowplaying/EARFrameUnit.h"
@@ -39,6 +41,9 @@
 #include "player/AbstractPlayerUnit.h"
 #include "player/BassPlayerUnit.h"
 #include "player/InternalPlayerFrameUnit.h"
+#include "player/InternalPlayerTransportUnit.h"
+#include "player/InternalPlayerSkinUnit.h"
+#include "player/InternalPlayerMenuUnit.h"
 #include "player/PlayerTrackEditsUnit.h"
 #include "playlists/LumoraPLSDataModuleUnit.h"
 #include "player/LastFMControllerUnit.h"
@@ -292,8 +297,10 @@ TLumoraMainForm::TLumoraMainForm(QWidget *Parent) : QMainWindow(Parent)
   FBrowserFrame = new TLumoraBrowserViewFrame(hooks);
   FBrowserFrame->setParent(this);
   FBrowserFrame->hide();
-  FBrowserFrame->SetTrackListKindActions(FActionModule->ViewDetailsAction(), FActionModule->ViewThumbnailsAction());
-  FBrowserFrame->SetListActionLookup([this](const QString &Name) { return FActionModule->FindAction(Name); });
+  FBrowserFrame->Commands().SetTrackListKindActions(FActionModule->ViewDetailsAction(),
+                                                    FActionModule->ViewThumbnailsAction());
+  FBrowserFrame->Commands().SetListActionLookup(
+      [this](const QString &Name) { return FActionModule->FindAction(Name); });
   GlobalViewManager().AddView(FBrowserFrame, QStringLiteral("LumoraBrowserViewFrame"), 0);
   createViews();
   linkActionList();
@@ -741,15 +748,15 @@ void TLumoraMainForm::FormActivate()
     FPlayerHost = std::make_unique<TPlayerHost>(this);
     FPlayerHost->OnQueueEnded = [this] {
       if (FQueueView)
-        FQueueView->CheckAutoEnqueue();
+        FQueueView->AutoEnqueue().CheckAutoEnqueue();
     };
     UpdatePlayerActions();
     hookStreamTitle();
     if (FPlayerPanel) {
-      FPlayerPanel->UpdateLastFMState(Session().LastFMActive());
-      FPlayerPanel->SetEqualizerAvailable(L2Global()->IsInternalPlayer());
+      FPlayerPanel->Menu().UpdateLastFMState(Session().LastFMActive());
+      FPlayerPanel->Menu().SetEqualizerAvailable(L2Global()->IsInternalPlayer());
       FPlayerPanel->UpdateSettings();
-      FPlayerPanel->VolumeChanged();
+      FPlayerPanel->Transport().VolumeChanged();
       // An audio output that did not open, or does not answer, is said in the strip at once.
       if (const TBassPlayer *builtIn = FPlayerHost->BuiltInPlayer(); builtIn && !builtIn->OutputProblem().isEmpty())
         FPlayerPanel->ShowNoTrack();
@@ -1022,9 +1029,9 @@ void TLumoraMainForm::ApplyTheme()
   FThemeColorScheme = theme.ColorScheme;
   FPlayerThemeMenuVisible = theme.PlayerThemeMenuVisible;
   if (FPlayerPanel) {
-    FPlayerPanel->SetColorThemeMenuVisible(theme.PlayerThemeMenuVisible);
-    if (theme.PlayerColorTheme != FPlayerPanel->ColorTheme())
-      FPlayerPanel->SetColorTheme(theme.PlayerColorTheme);
+    FPlayerPanel->Skin().SetColorThemeMenuVisible(theme.PlayerThemeMenuVisible);
+    if (theme.PlayerColorTheme != FPlayerPanel->Skin().ColorTheme())
+      FPlayerPanel->Skin().SetColorTheme(theme.PlayerColorTheme);
   }
   FThemeColors.clear();
   for (TColor color : theme.Colors)

@@ -1,6 +1,7 @@
 #include "shell/mainwindow/MainMenusUnit.h"
 
 #include "browser/LumoraBrowserViewFrameUnit.h"
+#include "browser/BrowserFrameToolbarUnit.h"
 #include "infobrowser/view/MIBBrowserFileListUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "shell/actions/AppLinkActionsUnit.h"
@@ -134,7 +135,7 @@ void BuildCommandToolbar(TLumoraBrowserViewFrame &Frame, TActionDataModule &Modu
   };
   QMenu *tools = followingMenu(ownTools, &TMIBBrowserFileList::ToolsMenu);
   QMenu *browse = followingMenu(ownBrowse, &TMIBBrowserFileList::SearchMenu);
-  Frame.AddToolbarCommands(
+  Frame.Toolbar().AddToolbarCommands(
       {nullptr,
        followingButton(Frame, Module.FindAction(QStringLiteral("TagEditorAction")), "EditTagsSpTBXItem",
                        "EditAlbumTagsAction"),

@@ -3,9 +3,12 @@
 // The application events the main window answers, the input it watches and the settings it follows.
 #include "player/DesktopAlertUnit.h"
 #include "player/NowPlayingFrameUnit.h"
+#include "player/NowPlayingSelectionCommandsUnit.h"
+#include "player/NowPlayingAutoEnqueueUnit.h"
 #include "management/collection/SelectDBTrackFormUnit.h"
 
 #include "browser/LumoraBrowserViewFrameUnit.h"
+#include "browser/BrowserFrameToolbarUnit.h"
 #include "browser/artist/ArtistBrowserFrameUnit.h"
 #include "infobrowser/editing/EditArtistInfoFormUnit.h"
 #include "infobrowser/nowplaying/EARFrameUnit.h"
@@ -27,6 +30,8 @@
 #include "player/AbstractPlayerUnit.h"
 #include "player/BassPlayerUnit.h"
 #include "player/InternalPlayerFrameUnit.h"
+#include "player/InternalPlayerSkinUnit.h"
+#include "player/InternalPlayerMenuUnit.h"
 #include "player/PlayerTrackEditsUnit.h"
 #include "playlists/LumoraPLSDataModuleUnit.h"
 #include "player/LastFMControllerUnit.h"
@@ -123,12 +128,12 @@ void TLumoraMainForm::HandleLumoraEvent(quint8 Code, const QVariant &Value, TLum
   case evEnterPlayerMode:
     EnterPlayerMode();
     if (FPlayerPanel)
-      FPlayerPanel->SetCompactMode(true);
+      FPlayerPanel->Skin().SetCompactMode(true);
     break;
   case evLeavePlayerMode:
     LeavePlayerMode();
     if (FPlayerPanel)
-      FPlayerPanel->SetCompactMode(false);
+      FPlayerPanel->Skin().SetCompactMode(false);
     break;
   case evShowNowPlayingAlert: ShowNowPlayingDesktopAlert(false); break;
   case evInfoPopup:
@@ -137,11 +142,11 @@ void TLumoraMainForm::HandleLumoraEvent(quint8 Code, const QVariant &Value, TLum
     break;
   case evRateQueueSelection:
     if (FQueueView)
-      FQueueView->SetRatingByIndex(Value.toInt());
+      FQueueView->Commands().SetRatingByIndex(Value.toInt());
     break;
   case evNowPlayingInfoReady:
     if (FQueueView)
-      FQueueView->CheckAutoEnqueue();
+      FQueueView->AutoEnqueue().CheckAutoEnqueue();
     if (FBrowserFrame)
       FBrowserFrame->HandleApplicationEvent(Code, Value, Sender);
     break;
@@ -161,8 +166,8 @@ void TLumoraMainForm::HandleLumoraEvent(quint8 Code, const QVariant &Value, TLum
     ApplySettings();
     if (FPlayerPanel) {
       FPlayerPanel->UpdateSettings();
-      FPlayerPanel->SetEqualizerAvailable(L2Global()->IsInternalPlayer());
-      FPlayerPanel->UpdateLastFMState(Session().LastFMActive());
+      FPlayerPanel->Menu().SetEqualizerAvailable(L2Global()->IsInternalPlayer());
+      FPlayerPanel->Menu().UpdateLastFMState(Session().LastFMActive());
     }
     if (FBrowserFrame)
       FBrowserFrame->HandleApplicationEvent(Code, Value, Sender);
@@ -502,7 +507,7 @@ void TLumoraMainForm::ApplySettings()
   }
   // "Use small toolbar icons" too.
   if (FBrowserFrame)
-    FBrowserFrame->ApplyToolbarLook();
+    FBrowserFrame->Toolbar().ApplyToolbarLook();
   ApplyTheme();
   NotifyLumoraEvent<TLumoraApplicationEventManager>(evThemeChanged, -1, nullptr);
   ApplyTrayMode();

@@ -21,6 +21,9 @@
 #include "player/AbstractPlayerUnit.h"
 #include "player/BassPlayerUnit.h"
 #include "player/InternalPlayerFrameUnit.h"
+#include "player/InternalPlayerTransportUnit.h"
+#include "player/InternalPlayerSkinUnit.h"
+#include "player/InternalPlayerMenuUnit.h"
 #include "player/PlayerTrackEditsUnit.h"
 #include "playlists/LumoraPLSDataModuleUnit.h"
 #include "player/LastFMControllerUnit.h"
@@ -119,7 +122,7 @@ void TLumoraMainForm::createPlayerPanel()
   edits.PartyModeAccess = [this] { return !FActionModule || FActionModule->CheckPartyModeAccess(); };
   edits.Refresh = [this](bool KeepCounters) {
     if (FPlayerPanel)
-      FPlayerPanel->UpdatePosition(true, KeepCounters);
+      FPlayerPanel->Transport().UpdatePosition(true, KeepCounters);
   };
   auto trackEdits = std::make_shared<TPlayerTrackEdits>(std::move(edits));
   const auto playing = [] { return L2Global() ? dynamic_cast<TAbstractPlayer *>(L2Global()->GetPlayer()) : nullptr; };
@@ -155,7 +158,7 @@ void TLumoraMainForm::createPlayerPanel()
     FDataModules->Management().GetAlbumPictureOfTrack(trackEdits->DetailIdOf(*player), stored);
     const QImage picture = FDataModules->AlbumView().LoadAlbumPictureImage(album);
     if (FPlayerPanel && !picture.isNull())
-      FPlayerPanel->SetAlbumPicture(QPixmap::fromImage(picture), stored);
+      FPlayerPanel->Skin().SetAlbumPicture(QPixmap::fromImage(picture), stored);
     return true;
   };
   services.RemovePicture = [this, trackEdits, playing] {
@@ -165,14 +168,14 @@ void TLumoraMainForm::createPlayerPanel()
         !trackEdits->RemoveAlbumPicture(album))
       return false;
     if (FPlayerPanel)
-      FPlayerPanel->ShowNoPicture();
+      FPlayerPanel->Skin().ShowNoPicture();
     return true;
   };
   services.GenreRows = [this] {
     return FDataModules ? TPlayerTrackEdits::ReadGenreMenuRows(FDataModules->DatabaseSession()) : TGenreMenuRows();
   };
   FPlayerPanel = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TInternalPlayerFrame>(true, services);
-  FPlayerPanel->SetColorTheme(Settings().GetPlayerTheme());
+  FPlayerPanel->Skin().SetColorTheme(Settings().GetPlayerTheme());
   if (auto *copy =
           findChild<QAction *>(QStringLiteral("CopyNowPlayingInformationAction"), Qt::FindDirectChildrenOnly)) {
     const TPlayerGuardView *player = GetCurrentPlayer();
@@ -204,14 +207,14 @@ void TLumoraMainForm::metaDataReady(const TMetaDataCacheResult &Result)
     return;
   if (Result.IsStream) {
     FPlayerPanel->StreamTitleChanged(Session().StreamTitle());
-    FPlayerPanel->ShowNoPicture();
+    FPlayerPanel->Skin().ShowNoPicture();
     return;
   }
   bool loaded = false;
   if (Result.AlbumId >= 0 && FDataModules) {
     const QImage picture = FDataModules->AlbumView().LoadAlbumPictureImage(Result.AlbumId);
     if (!picture.isNull()) {
-      FPlayerPanel->SetAlbumPicture(QPixmap::fromImage(picture), Result.PictureFile);
+      FPlayerPanel->Skin().SetAlbumPicture(QPixmap::fromImage(picture), Result.PictureFile);
       loaded = true;
     }
   }
@@ -227,17 +230,17 @@ void TLumoraMainForm::playerPanelEvent(quint8 Code)
   switch (Code) {
   case evTrackChange:
     // The player host reads the new track's data; the strip shows it once it is ready.
-    strip->EnableSliders(true);
+    strip->Transport().EnableSliders(true);
     if (player && player->GetFileName().isEmpty())
       strip->ShowNoTrack();
     break;
-  case evPlayerTimer: strip->UpdatePosition(false, false); break;
-  case evVolumeChanged: strip->VolumeChanged(); break;
+  case evPlayerTimer: strip->Transport().UpdatePosition(false, false); break;
+  case evVolumeChanged: strip->Transport().VolumeChanged(); break;
   case evPlayerOutsideChange:
     if (!strip->VolumeSlider()->IsTracking())
-      strip->VolumeChanged();
+      strip->Transport().VolumeChanged();
     break;
-  case evPlayerState: strip->PlayerStateChanged(); break;
+  case evPlayerState: strip->Transport().PlayerStateChanged(); break;
   case evNoTrack: strip->ShowNoTrack(); break;
   case evQueueRearranged: strip->RefreshQueuePlace(); break;
   case evPlayEnd:
@@ -257,7 +260,7 @@ void TLumoraMainForm::playerPanelEvent(quint8 Code)
         return;
       hookStreamTitle();
       FPlayerPanel->UpdateSettings();
-      FPlayerPanel->SetEqualizerAvailable(L2Global()->IsInternalPlayer());
+      FPlayerPanel->Menu().SetEqualizerAvailable(L2Global()->IsInternalPlayer());
       FPlayerPanel->ShowNoTrack();
     });
     break;

@@ -27,6 +27,7 @@
 #include "player/AbstractPlayerUnit.h"
 #include "player/BassPlayerUnit.h"
 #include "player/InternalPlayerFrameUnit.h"
+#include "player/InternalPlayerMenuUnit.h"
 #include "player/PlayerTrackEditsUnit.h"
 #include "playlists/LumoraPLSDataModuleUnit.h"
 #include "player/LastFMControllerUnit.h"
@@ -482,7 +483,7 @@ void TLumoraMainForm::HotKeyManagerHotKeyPressed(int KeyId)
       if (playerPanelRating())
         playerPanelRating()(rating);
       else if (FPlayerPanel)
-        FPlayerPanel->SetRating(rating);
+        FPlayerPanel->Menu().SetRating(rating);
     }
     return;
   }

@@ -4,9 +4,13 @@
 #include "core/text/FormatUnit.h"
 #include "core/files/VXAClassHelperUnit.h"
 #include "platform/FileOps.h"
+#include "tagtools/TagDeleteManagerUnit.h"
+#include "tagtools/adjust/TagAdjustTasksUnit.h"
+#include "ui/progress/ProgressFormsUnit.h"
 #include "ui/translation/LumoraTranslationEngineUnit.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QXmlStreamReader>
 
 namespace {
@@ -364,6 +368,35 @@ void TL2ActionManager::LoadFromText(const QByteArray &Text)
     }
     FActions.push_back(std::make_unique<TTagActionClass>(action));
   }
+}
+
+QStringList TL2ActionManager::Execute(const QString &FileListText, TManagementDataModule *Management) const
+{
+  const QStringList files = FileListText.split(QRegularExpression(QStringLiteral("\r\n|\n")), Qt::SkipEmptyParts);
+  TTagAdjustRun run;
+  run.Management = Management;
+  const int count = GetCount();
+  {
+    TNewProgressForm::ShowProgressForm(count, 2, false, {});
+    struct TClose
+    {
+      ~TClose() { TNewProgressForm::CloseProgressForm(); }
+    } close;
+    for (int n = 1; n <= count; ++n) {
+      TNewProgressForm::UpdateProgressForm(QString(), n, count,
+                                           Format(QStringLiteral("Executing action %d/%d"), {n, count}));
+      TTagAdjustTask::Execute(files, *GetAction(n - 1), run);
+    }
+  }
+  // A file that failed in several actions is reported once, with its first reason.
+  QStringList failed, reasons;
+  for (int i = 0; i < run.FailedFiles.size(); ++i)
+    if (!failed.contains(run.FailedFiles.at(i))) {
+      failed << run.FailedFiles.at(i);
+      reasons << run.FailureReasons.at(i);
+    }
+  TTagDeleteManager::ReportFailures(failed, reasons);
+  return failed;
 }
 
 QByteArray BuiltinActionScriptText(const QString &Resource)

@@ -171,7 +171,7 @@ public:
   void LoadFromFile(const QString &FileName);
   void LoadFromText(const QByteArray &Text);
 
-  // Runs every action in list order over the files (one full name a line); defined with the tasks
+  // Runs every action in list order over the files (one full name a line), each through its task
   // (TagAdjustTasksUnit). Without a management module the library rows are left alone. Returns
   // the files some action could not change; they are also shown at the end.
   QStringList Execute(const QString &FileListText, TManagementDataModule *Management) const;

@@ -17,7 +17,6 @@
 
 #include <QDateTime>
 #include <QFile>
-#include <QRegularExpression>
 
 namespace {
 
@@ -311,35 +310,6 @@ void TTagAdjustTask::Execute(const QStringList &Files, const TTagActionObject &A
   default: return;
   }
   commonEnding(Run, Files);
-}
-
-QStringList TL2ActionManager::Execute(const QString &FileListText, TManagementDataModule *Management) const
-{
-  const QStringList files = FileListText.split(QRegularExpression(QStringLiteral("\r\n|\n")), Qt::SkipEmptyParts);
-  TTagAdjustRun run;
-  run.Management = Management;
-  const int count = GetCount();
-  {
-    TNewProgressForm::ShowProgressForm(count, 2, false, {});
-    struct TClose
-    {
-      ~TClose() { TNewProgressForm::CloseProgressForm(); }
-    } close;
-    for (int n = 1; n <= count; ++n) {
-      TNewProgressForm::UpdateProgressForm(QString(), n, count,
-                                           Format(QStringLiteral("Executing action %d/%d"), {n, count}));
-      TTagAdjustTask::Execute(files, *GetAction(n - 1), run);
-    }
-  }
-  // A file that failed in several actions is reported once, with its first reason.
-  QStringList failed, reasons;
-  for (int i = 0; i < run.FailedFiles.size(); ++i)
-    if (!failed.contains(run.FailedFiles.at(i))) {
-      failed << run.FailedFiles.at(i);
-      reasons << run.FailureReasons.at(i);
-    }
-  TTagDeleteManager::ReportFailures(failed, reasons);
-  return failed;
 }
 
 QStringList RunActionScriptFile(const QString &ScriptFile, const QString &FileListText,

@@ -8,6 +8,7 @@
 #include "core/app/LumoraSessionUnit.h"
 #include "core/settings/RegLumoraUnit.h"
 #include "player/NowPlayingFrameUnit.h"
+#include "player/NowPlayingAutoEnqueueUnit.h"
 #include "playlists/AutoEnqueueWorkerThreadUnit.h"
 #include "playlists/LumoraPLSDataModuleUnit.h"
 #include "viewkit/NowPlayingListUnit.h"
@@ -90,7 +91,7 @@ protected:
   QStringList CheckAndWait()
   {
     const int before = Queue().GetCount();
-    Frame->CheckAutoEnqueue();
+    Frame->AutoEnqueue().CheckAutoEnqueue();
     WaitForRun();
     QStringList added;
     for (int i = qMin(before, Queue().GetCount()); i < Queue().GetCount(); ++i)
@@ -100,9 +101,9 @@ protected:
   void WaitForRun()
   {
     QDeadlineTimer deadline(30000);
-    while (Frame->AutoEnqueueRunning() && !deadline.hasExpired())
+    while (Frame->AutoEnqueue().AutoEnqueueRunning() && !deadline.hasExpired())
       lumora::test::AwaitEvents();
-    ASSERT_FALSE(Frame->AutoEnqueueRunning());
+    ASSERT_FALSE(Frame->AutoEnqueue().AutoEnqueueRunning());
   }
   TNowPlayingList &Queue() { return Plays->GetNowPlayingList(); }
   QStringList Titles()
@@ -163,7 +164,7 @@ TEST_F(AutoEnqueueTest, DropsPlayedEntriesBeyondTheRetainedNumber)
     Queue().Clear();
     TRegLumora().SetAutoEnqueueRetainTracks(c.Retain);
     FillQueue(15, c.Current);
-    Frame->CheckAutoEnqueue();
+    Frame->AutoEnqueue().CheckAutoEnqueue();
     EXPECT_EQ(Queue().GetCount(), 15 - c.Removed);
     EXPECT_EQ(Queue().GetCurrentIndex(), c.Current - c.Removed);
     EXPECT_EQ(Queue().GetCurrentEntry()->Title, QStringLiteral("q%1").arg(c.Current));
@@ -309,10 +310,10 @@ TEST_F(AutoEnqueueTest, ASecondCheckDuringARunStartsNothing)
   for (int i = 0; i < 6; ++i)
     Track(QStringLiteral("a%1.mp3").arg(i), {{QStringLiteral("artist"), QStringLiteral("A")}});
   TRegLumora().SetAutoEnqueueNumTracks(2);
-  Frame->CheckAutoEnqueue();
-  ASSERT_TRUE(Frame->AutoEnqueueRunning());
-  Frame->CheckAutoEnqueue();
-  Frame->CheckAutoEnqueue();
+  Frame->AutoEnqueue().CheckAutoEnqueue();
+  ASSERT_TRUE(Frame->AutoEnqueue().AutoEnqueueRunning());
+  Frame->AutoEnqueue().CheckAutoEnqueue();
+  Frame->AutoEnqueue().CheckAutoEnqueue();
   WaitForRun();
   EXPECT_EQ(Queue().GetCount(), 2);
 }
@@ -328,7 +329,7 @@ TEST_F(AutoEnqueueTest, TheEndedQueueGoesOnWithTheFirstPickedEntryOnce)
   ASSERT_TRUE(State.QueueEnded());
   State.SetAdvancingQueue(true);
   Player.Playing = false;
-  Frame->CheckAutoEnqueue();
+  Frame->AutoEnqueue().CheckAutoEnqueue();
   Queue().MoveNext(); // past the end, as the player's end handling does
   WaitForRun();
   ASSERT_EQ(Queue().GetCount(), 5);

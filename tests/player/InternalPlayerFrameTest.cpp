@@ -12,6 +12,9 @@
 #include "core/settings/RegLumoraUnit.h"
 #include "player/AbstractPlayerUnit.h"
 #include "player/InternalPlayerFrameUnit.h"
+#include "player/InternalPlayerTransportUnit.h"
+#include "player/InternalPlayerSkinUnit.h"
+#include "player/InternalPlayerMenuUnit.h"
 #include "player/NowPlayingTextsUnit.h"
 #include "plugins/ThumbnailHintImageUnit.h"
 #include "ui/look/BlendBitmapHelperUnit.h"
@@ -197,7 +200,7 @@ TEST_F(InternalPlayerFrameTest, StartsWithNothingPlayingAndShowsTheVolumeWhileIt
       {32, "Volume: 13%", "Volume: 12%"}, {255, "Volume: 100%", "Volume: 100%"}, {0, "Volume: 0%", "Volume: 0%"}};
   PlayTrack("T");
   Player.Position = 10;
-  strip.UpdatePosition(false, false);
+  strip.Transport().UpdatePosition(false, false);
   const QString time = strip.TimeDisplay()->Caption();
   ASSERT_EQ(time, Player.GetTimeText());
   for (const auto &c : cases) {
@@ -225,7 +228,7 @@ TEST_F(InternalPlayerFrameTest, CopiesTheNowPlayingInformationWithGainAndRating)
   strip.TrackChanged(false, QString());
   strip.VolumeSlider()->SetPosition(128);
   Player.Position = 70;
-  strip.UpdatePosition(false, false);
+  strip.Transport().UpdatePosition(false, false);
   strip.FindOwnAction("CopyNowPlayingInformationAction")->trigger();
   EXPECT_EQ(
       QGuiApplication::clipboard()->text(),
@@ -245,7 +248,7 @@ TEST_F(InternalPlayerFrameTest, CopiesTheNowPlayingInformationWithGainAndRating)
   emit strip.TimeDisplay()->clicked();
   EXPECT_EQ(strip.TimeMode(), 0) << "a stream has no remaining time";
   EXPECT_TRUE(strip.TimeDisplay()->toolTip().isEmpty());
-  strip.UpdatePosition(false, false);
+  strip.Transport().UpdatePosition(false, false);
   EXPECT_EQ(strip.TimeDisplay()->Caption(), Player.GetPositionText());
 
   // Back to a file: the stars and the toggle return, and the toggle is stored.
@@ -256,7 +259,7 @@ TEST_F(InternalPlayerFrameTest, CopiesTheNowPlayingInformationWithGainAndRating)
   emit strip.TimeDisplay()->clicked();
   EXPECT_EQ(strip.TimeMode(), 1);
   EXPECT_EQ(L2Global()->Settings().GetPlayerTimeMode(), 1);
-  strip.UpdatePosition(false, false);
+  strip.Transport().UpdatePosition(false, false);
   EXPECT_EQ(strip.TimeDisplay()->Caption(), Player.GetRemainingText());
 }
 
@@ -287,13 +290,13 @@ TEST_F(InternalPlayerFrameTest, TheSubtracksMenuNamesAndSeeksTheCuePoints)
 
   // Moving into another cue point shows it once; the same cue point again changes nothing.
   TRecording<TLumoraApplicationEventManager> events;
-  strip.UpdatePosition(false, false);
+  strip.Transport().UpdatePosition(false, false);
   EXPECT_EQ(strip.TitleLabel()->text(), "1/2. A - Set (Subtrack 3)");
   EXPECT_TRUE(events.Codes().contains(43));
   ASSERT_TRUE(events.Find(44));
   EXPECT_EQ(events.Find(44)->Value.toInt(), 2);
   events.Events.clear();
-  strip.UpdatePosition(false, false);
+  strip.Transport().UpdatePosition(false, false);
   EXPECT_FALSE(events.Codes().contains(44));
 
   // A file without cue points empties the menu again.
@@ -328,13 +331,13 @@ TEST_F(InternalPlayerFrameTest, TransportButtonsRunTheActionListsCommands)
   }
   // While the player plays the button shows its pause face, and pauses.
   Player.State = psPlaying;
-  strip.PlayerStateChanged();
+  strip.Transport().PlayerStateChanged();
   EXPECT_FALSE(strip.PlayButton()->Toggled());
   Ran.clear();
   Click(strip.PlayButton(), Qt::NoModifier);
   EXPECT_EQ(Ran, QStringList{"PauseAction"});
   Player.State = psPaused;
-  strip.PlayerStateChanged();
+  strip.Transport().PlayerStateChanged();
   EXPECT_TRUE(strip.PlayButton()->Toggled());
 
   // Mute and back: the player follows and the hint says what the next click does.
@@ -352,14 +355,14 @@ TEST_F(InternalPlayerFrameTest, ARatingForThePlayingTrackGoesThroughTheStrip)
 {
   TInternalPlayerFrame &strip = Make();
   // Nothing plays: nothing to rate.
-  strip.SetRating(7);
+  strip.Menu().SetRating(7);
   EXPECT_TRUE(Rated.isEmpty());
   PlayTrack("T");
   strip.TrackChanged(false, QString());
-  strip.SetRating(7);
+  strip.Menu().SetRating(7);
   EXPECT_EQ(Rated, QList<int>{7});
   EXPECT_EQ(strip.RatingControl()->Rating(), 7);
-  strip.SetRating(12);
+  strip.Menu().SetRating(12);
   EXPECT_EQ(Rated, (QList<int>{7, 10})) << "at most ten half stars";
 }
 
@@ -376,7 +379,7 @@ TEST_F(InternalPlayerFrameTest, TheLyricsProgramHearsOfEachTrackAndCuePoint)
     Texts.CueSheet = kCueSheet;
     strip.TrackChanged(false, QString());
     Player.Position = 310;
-    strip.UpdatePosition(false, false);
+    strip.Transport().UpdatePosition(false, false);
     EXPECT_EQ(LyricsCalls(), (QStringList{"A|First", "A|Second", "A|Second"}));
   }
   QFile::remove(LyricsLog);
@@ -435,7 +438,7 @@ TEST_F(InternalPlayerFrameTest, ColourThemesRecolourEveryPictureAndAreStored)
     int Hue;
   } themes[] = {{1, 0}, {2, 30}, {3, 44}, {4, 91}, {5, 221}, {6, 285}, {7, 340}};
   for (const auto &t : themes) {
-    strip.SetColorTheme(t.Theme);
+    strip.Skin().SetColorTheme(t.Theme);
     EXPECT_EQ(L2Global()->Settings().GetPlayerTheme(), t.Theme);
     const QImage image = strip.grab().toImage();
     int coloured = 0, off = 0;
@@ -449,18 +452,18 @@ TEST_F(InternalPlayerFrameTest, ColourThemesRecolourEveryPictureAndAreStored)
         }
     EXPECT_GT(coloured, image.width() * image.height() / 2) << t.Theme;
     EXPECT_LT(off, coloured / 100) << "theme " << t.Theme << ": every picture takes the hue";
-    EXPECT_EQ(strip.TextColor(), ToQColor(TBlendBitmapHelper::TintColor(t.Hue, 16)));
+    EXPECT_EQ(strip.Skin().TextColor(), ToQColor(TBlendBitmapHelper::TintColor(t.Hue, 16)));
   }
   // A number outside the themes is stored and changes nothing on screen.
   const QImage pink = strip.grab().toImage();
-  strip.SetColorTheme(9);
+  strip.Skin().SetColorTheme(9);
   EXPECT_EQ(L2Global()->Settings().GetPlayerTheme(), 9);
   EXPECT_EQ(strip.grab().toImage(), pink);
   // Default: the pictures as loaded and the dark blue text.
-  strip.SetColorTheme(0);
+  strip.Skin().SetColorTheme(0);
   EXPECT_EQ(L2Global()->Settings().GetPlayerTheme(), 0);
   EXPECT_EQ(strip.grab().toImage(), loaded);
-  EXPECT_EQ(strip.TextColor(), QColor(27, 38, 114));
+  EXPECT_EQ(strip.Skin().TextColor(), QColor(27, 38, 114));
 }
 
 TEST_F(InternalPlayerFrameTest, PlayerModeAndTheCompactWindowsPresses)
@@ -475,12 +478,12 @@ TEST_F(InternalPlayerFrameTest, PlayerModeAndTheCompactWindowsPresses)
   strip.FindOwnAction("PlayerModeAction")->trigger();
   EXPECT_EQ(events.Codes(), QList<int>{22});
   EXPECT_EQ(OnTopCalls, QList<bool>{true}) << "the first switch applies the window's stay-on-top style";
-  EXPECT_TRUE(strip.PlayerMode());
+  EXPECT_TRUE(strip.Skin().PlayerMode());
   EXPECT_FALSE(strip.FindOwnAction("PlayerModeAction")->isVisible());
   EXPECT_TRUE(strip.FindOwnAction("StandardModeAction")->isVisible());
   strip.FindOwnAction("StandardModeAction")->trigger();
   EXPECT_EQ(events.Codes(), (QList<int>{22, 23}));
-  EXPECT_FALSE(strip.PlayerMode());
+  EXPECT_FALSE(strip.Skin().PlayerMode());
   strip.FindOwnAction("PlayerModeAction")->trigger();
   strip.FindOwnAction("StandardModeAction")->trigger();
   EXPECT_EQ(OnTopCalls, QList<bool>{true}) << "only the first time";
@@ -488,7 +491,7 @@ TEST_F(InternalPlayerFrameTest, PlayerModeAndTheCompactWindowsPresses)
   // Outside the compact window a press on the strip moves nothing.
   Click(strip.RightImage(), Qt::NoModifier, QPoint(110, 20));
   EXPECT_TRUE(Moves.isEmpty());
-  strip.SetCompactMode(true);
+  strip.Skin().SetCompactMode(true);
   const struct
   {
     QWidget *Control;
@@ -526,7 +529,7 @@ TEST_F(InternalPlayerFrameTest, TheLastFmButtonsHintIsTheSubmissionsStatusWhileI
                {false, "Last.fm/Audioscrobbler: submitting the tracks you listen to is off"}};
   for (const auto &c : cases) {
     L2Global()->Session().SetLastFMActive(c.On);
-    strip.UpdateLastFMState(c.On);
+    strip.Menu().UpdateLastFMState(c.On);
     EXPECT_EQ(strip.LastFmButton()->Toggled(), c.On);
     EXPECT_EQ(strip.FindOwnAction("ViewLastFMProfileAction")->isVisible(), c.On);
     QHelpEvent hint(QEvent::ToolTip, QPoint(3, 3), strip.LastFmButton()->mapToGlobal(QPoint(3, 3)));
@@ -555,7 +558,7 @@ TEST_F(InternalPlayerFrameTest, RestingOnTheSmallPictureShowsItEnlargedAboveIt)
   picture.fill(Qt::darkMagenta);
   ASSERT_TRUE(picture.save(file));
   PlayTrack("Song");
-  strip.SetAlbumPicture(QPixmap::fromImage(picture), file);
+  strip.Skin().SetAlbumPicture(QPixmap::fromImage(picture), file);
   strip.TrackChanged(true, file);
   QApplication::sendEvent(strip.MiniImage(), &enter);
   EXPECT_TRUE(strip.HintTimer()->isActive());
@@ -565,9 +568,9 @@ TEST_F(InternalPlayerFrameTest, RestingOnTheSmallPictureShowsItEnlargedAboveIt)
   EXPECT_FALSE(strip.HintTimer()->isActive());
 
   QApplication::sendEvent(strip.MiniImage(), &enter);
-  strip.ShowEnlargedPicture();
+  strip.Skin().ShowEnlargedPicture();
   EXPECT_FALSE(strip.HintTimer()->isActive());
-  QPointer<TThumbnailHintImage> enlarged = strip.EnlargedPicture();
+  QPointer<TThumbnailHintImage> enlarged = strip.Skin().EnlargedPicture();
   ASSERT_TRUE(enlarged);
   EXPECT_TRUE(enlarged->isVisible());
   EXPECT_EQ(enlarged->PictureFile(), file);

@@ -13,6 +13,8 @@
 #include "core/app/LumoraSessionUnit.h"
 #include "core/settings/RegLumoraUnit.h"
 #include "player/NowPlayingFrameUnit.h"
+#include "player/NowPlayingSelectionCommandsUnit.h"
+#include "player/NowPlayingEnqueueUnit.h"
 #include "playlists/LumoraPLSDataModuleUnit.h"
 #include "viewkit/NowPlayingListUnit.h"
 #include "ui/trees/VXADragVirtualStringTree.h"
@@ -310,13 +312,13 @@ TEST_F(NowPlayingFrameTest, DroppedFoldersAndPlaylistsKeepTheirOrderAtTheDropRow
   const QString dropped = Folder + QStringLiteral("/dropped");
   for (const char *name : {"b.mp3", "a.mp3", "sub/c.mp3", "notes.txt"})
     lumora::test::WriteFile(dropped + "/" + name, "ID3");
-  Frame->BeginDrop(1, 2);
-  Frame->InsertFile(dropped, 2);
+  Frame->Enqueue().BeginDrop(1, 2);
+  Frame->Enqueue().InsertFile(dropped, 2);
   const QString m3u = Folder + QStringLiteral("/list.m3u");
   lumora::test::WriteFile(
       m3u, QString("#EXTM3U\n" + File("t0.mp3") + "\nhttp://one.example/a\nHTTPS://two.example/b\n").toUtf8());
-  Frame->InsertFile(m3u, 3);
-  Frame->EndDrop(2);
+  Frame->Enqueue().InsertFile(m3u, 3);
+  Frame->Enqueue().EndDrop(2);
   EXPECT_EQ(Titles(), QStringList({"t0", "t1", "a", "b", "c", "t0", "a", "b", "t2"}));
   EXPECT_TRUE(TNowPlayingList::IsStreamAddress(Queue().GetEntry(6).FileName));
   EXPECT_TRUE(Queue().GetEntry(7).FileName.startsWith("HTTPS://"));
@@ -331,12 +333,12 @@ TEST_F(NowPlayingFrameTest, TrackListRowsGoBehindTheDropRowOnlyFromTheBrowsersLi
   const int id = AddTrack(Folder + QStringLiteral("/music"), QStringLiteral("t0.mp3"), -1, {{"title", "dragged"}});
   TrackRows.Select(TrackRows.Add(id, File("t0.mp3"), QStringLiteral("dragged")));
   SubView = 6;
-  EXPECT_FALSE(Frame->AcceptsTrackListDrop());
-  Frame->DropTrackListRows(2);
+  EXPECT_FALSE(Frame->Enqueue().AcceptsTrackListDrop());
+  Frame->Enqueue().DropTrackListRows(2);
   EXPECT_EQ(Queue().GetCount(), 4);
   SubView = 1;
-  EXPECT_TRUE(Frame->AcceptsTrackListDrop());
-  EXPECT_EQ(Frame->DropTrackListRows(2), 1);
+  EXPECT_TRUE(Frame->Enqueue().AcceptsTrackListDrop());
+  EXPECT_EQ(Frame->Enqueue().DropTrackListRows(2), 1);
   EXPECT_EQ(Titles(), QStringList({"t0", "t1", "t2", "dragged", "t3"}));
   EXPECT_EQ(RowTitles(), Titles());
 
@@ -509,19 +511,19 @@ protected:
 
 TEST_F(NowPlayingCommandsTest, SelectionCommandsAskForRowsFirst)
 {
-  EXPECT_FALSE(Frame->EnsureSelection());
+  EXPECT_FALSE(Frame->Commands().EnsureSelection());
   EXPECT_EQ(Messages, QStringList({"info No files available"}));
   FillQueue(3);
   Messages.clear();
-  EXPECT_FALSE(Frame->EnsureSelection());
+  EXPECT_FALSE(Frame->Commands().EnsureSelection());
   Answer = true;
-  EXPECT_TRUE(Frame->EnsureSelection());
+  EXPECT_TRUE(Frame->Commands().EnsureSelection());
   EXPECT_EQ(Messages, QStringList({"ask No files selected, select all?", "ask No files selected, select all?"}));
   EXPECT_EQ(Frame->GetSelectedFileNames().size(), 3);
   Select({});
   Messages.clear();
   TRegLumora().SetAutoSelectItems(true);
-  EXPECT_TRUE(Frame->EnsureSelection());
+  EXPECT_TRUE(Frame->Commands().EnsureSelection());
   EXPECT_TRUE(Messages.isEmpty());
 }
 

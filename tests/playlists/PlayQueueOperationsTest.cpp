@@ -351,7 +351,7 @@ TEST_F(PlayQueueOperationsTest, TheQueueComesBackFromRecentXml)
   EXPECT_EQ(queue.GetEntry(2).Title, QStringLiteral("X & Y"));
   // One system playlist, however often the module is made.
   EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblPlaylists WHERE System = 1")), 1);
-  EXPECT_EQ(again.NowPlayingPlaylistId(), Plays->NowPlayingPlaylistId());
+  EXPECT_EQ(again.DatabasePlaylists().NowPlayingPlaylistId(), Plays->DatabasePlaylists().NowPlayingPlaylistId());
 
   // A damaged file gives an empty queue.
   lumora::test::WriteFile(Plays->GetRecentPlaylistFileName(), "<?xml version=\"1.0\"?><xmldata><entries><entry fi");

@@ -108,9 +108,9 @@ TEST_P(PlaylistDatabaseTest, TextsAreStoredAsTypedAndFoldersAreOptional)
   Plays->DeleteWebradio(channel);
   EXPECT_FALSE(Plays->GetWebradio(channel));
 
-  Plays->LoadPlaylists();
-  ASSERT_EQ(Plays->Playlists().size(), 2u); // the system playlist is never listed
-  EXPECT_EQ(Plays->Playlists()[0].Name, QStringLiteral("Renamed"));
+  Plays->DatabasePlaylists().LoadPlaylists();
+  ASSERT_EQ(Plays->DatabasePlaylists().Playlists().size(), 2u); // the system playlist is never listed
+  EXPECT_EQ(Plays->DatabasePlaylists().Playlists()[0].Name, QStringLiteral("Renamed"));
   Plays->DeletePlaylist(id);
   EXPECT_FALSE(Plays->GetPlaylist(id));
   EXPECT_EQ(Plays->GetPlaylistNames(), QStringLiteral("Renamed"));
@@ -126,18 +126,18 @@ TEST_P(PlaylistDatabaseTest, UniqueNamesAndOrderIds)
   EXPECT_EQ(Plays->GetUniquePlaylistName(QStringLiteral("Now Playing")), QStringLiteral("Now Playing"));
 
   const int list = Plays->CreatePlaylist(QStringLiteral("Orders"), QString(), -1, QString());
-  EXPECT_EQ(Plays->GetNextOrderId(list), 0);
+  EXPECT_EQ(Plays->DatabasePlaylists().GetNextOrderId(list), 0);
   const int a = AddTrack(QStringLiteral("/m"), QStringLiteral("a.mp3"));
   for (int order : {0, 1, 5})
     Plays->AddPlaylistEntry(list, a, order);
-  EXPECT_EQ(Plays->GetNextOrderId(list), 6);
+  EXPECT_EQ(Plays->DatabasePlaylists().GetNextOrderId(list), 6);
 
   const int b = AddTrack(QStringLiteral("/m"), QStringLiteral("b.mp3"));
   Plays->AddPlaylistEntry(list, b, 6);
   TIntegerList remove;
   remove.Add(a);
   remove.Add(999);
-  Plays->RemovePlaylistEntries(remove, list);
+  Plays->DatabasePlaylists().RemovePlaylistEntries(remove, list);
   EXPECT_EQ(Tracks(list), QList<int>({b}));
 }
 

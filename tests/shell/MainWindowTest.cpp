@@ -3,6 +3,7 @@
 #include "TestEnvironment.h"
 
 #include "browser/LumoraBrowserViewFrameUnit.h"
+#include "browser/BrowserFrameCommandsUnit.h"
 #include "core/files/BuiltinTemplatesUnit.h"
 #include "core/seams/CoreSeams.h"
 #include "core/app/L2GlobalUnit.h"
@@ -449,11 +450,11 @@ TEST_F(MainWindowTest, TheViewActionsSwitchTheNavigationView)
       EXPECT_NE(session.ActiveFileListName(), "FBFileList") << view;
     }
     Form.ActionDataModule()->ViewFBAction()->trigger();
-    frame.EnableDatabaseCommands();
+    frame.Commands().EnableDatabaseCommands();
     EXPECT_TRUE(enabled("ViewDetailsAction"));
     EXPECT_TRUE(enabled("SetReleaseTypeAction"));
     EXPECT_TRUE(frame.FindAction("ToggleQuickFilterAction")->isEnabled());
-    frame.EnableFileBrowserCommands();
+    frame.Commands().EnableFileBrowserCommands();
     Form.grab().save(BinaryDir() + "/mainwindow-album-browser.png");
   });
 }

@@ -19,6 +19,8 @@
 #include "player/MSNDetectUnit.h"
 #include "player/BassPlayerUnit.h"
 #include "player/InternalPlayerFrameUnit.h"
+#include "player/InternalPlayerSkinUnit.h"
+#include "player/InternalPlayerMenuUnit.h"
 #include "player/PlayerManagerUnit.h"
 #include "plugins/ThumbnailHintImageUnit.h"
 #include "player/outside/WinampPlayerUnit.h"
@@ -162,9 +164,9 @@ TEST(PlayerStripEndToEnd, PlayInTheStripPlaysTheQueueAndTheStripShowsTheTrack)
 
     // The screenshots: the strip in its own colours and in Blue, and the compact window.
     EXPECT_TRUE(strip->grab().save(BinaryDir() + "/player-strip-default.png"));
-    strip->SetColorTheme(5);
+    strip->Skin().SetColorTheme(5);
     EXPECT_TRUE(strip->grab().save(BinaryDir() + "/player-strip-blue.png"));
-    strip->SetColorTheme(0);
+    strip->Skin().SetColorTheme(0);
     QMenu *menu = strip->PopupMenu();
     emit menu->aboutToShow();
     menu->adjustSize();
@@ -183,12 +185,12 @@ TEST(PlayerStripEndToEnd, PlayInTheStripPlaysTheQueueAndTheStripShowsTheTrack)
     strip->FindOwnAction("PlayerModeAction")->trigger();
     QCoreApplication::processEvents();
     EXPECT_TRUE(Form.PlayerMode());
-    EXPECT_TRUE(strip->CompactMode());
+    EXPECT_TRUE(strip->Skin().CompactMode());
     EXPECT_TRUE(Form.grab().save(BinaryDir() + "/player-strip-compact.png"));
     strip->FindOwnAction("StandardModeAction")->trigger();
     QCoreApplication::processEvents();
     EXPECT_FALSE(Form.PlayerMode());
-    EXPECT_FALSE(strip->CompactMode());
+    EXPECT_FALSE(strip->Skin().CompactMode());
 
     // Play again pauses.
     Click(strip->PlayButton());
@@ -242,10 +244,10 @@ TEST(PlayerStripEndToEnd, TheStripFollowsThePlayersEventsAndTheOptions)
     EXPECT_TRUE(strip->PlayButton()->Toggled());
     // The compact window (22, 23) shows "Always on Top" only there.
     fire(22);
-    EXPECT_TRUE(strip->CompactMode());
+    EXPECT_TRUE(strip->Skin().CompactMode());
     EXPECT_TRUE(strip->findChild<QAction *>("AlwaysOnTopTBXItem")->isVisible());
     fire(23);
-    EXPECT_FALSE(strip->CompactMode());
+    EXPECT_FALSE(strip->Skin().CompactMode());
     EXPECT_FALSE(strip->findChild<QAction *>("AlwaysOnTopTBXItem")->isVisible());
     // Another player chosen in the options: no cross-fade and no lyrics program (24).
     L2Global()->Settings().SetPlayerType(3);
@@ -365,7 +367,7 @@ TEST(PlayerStripEndToEnd, GenrePopularityAndQualityFromTheStripsMenus)
     // A genre with an ampersand and no style, and one below a style of a category.
     Sqlite(CollectionFile(), "INSERT INTO tblGenres (GenreName) VALUES ('R&B')");
     PlayInStrip(Form, Player, Files[0], 0);
-    QMenu *genres = strip->GenreMenu();
+    QMenu *genres = strip->Menu().GenreMenu();
     // The genres are read when the menu is first shown after the collection opened.
     emit strip->PopupMenu()->aboutToShow();
     QStringList tail;
@@ -517,15 +519,16 @@ TEST(PlayerStripEndToEnd, TheSmallPicturesMenuSetsAndRemovesTheAlbumsPicture)
     // The mouse resting on the small picture shows it enlarged, with the stored picture's file.
     QEvent enter(QEvent::Enter);
     QApplication::sendEvent(strip->MiniImage(), &enter);
-    ASSERT_TRUE(WaitUntil([&] { return strip->EnlargedPicture() && strip->EnlargedPicture()->isVisible(); }, 10000));
-    TThumbnailHintImage *enlarged = strip->EnlargedPicture();
+    ASSERT_TRUE(WaitUntil(
+        [&] { return strip->Skin().EnlargedPicture() && strip->Skin().EnlargedPicture()->isVisible(); }, 10000));
+    TThumbnailHintImage *enlarged = strip->Skin().EnlargedPicture();
     EXPECT_EQ(enlarged->PictureFile(), path);
     EXPECT_FALSE(enlarged->Image1()->pixmap().isNull());
     QCoreApplication::processEvents();
     EXPECT_TRUE(enlarged->grab().save(BinaryDir() + "/player-enlarged-picture.png"));
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(enlarged, &leave);
-    EXPECT_TRUE(WaitUntil([&] { return !strip->EnlargedPicture(); }, 5000));
+    EXPECT_TRUE(WaitUntil([&] { return !strip->Skin().EnlargedPicture(); }, 5000));
 
     // Removing asks first.
     emit strip->MiniImageMenu()->aboutToShow();

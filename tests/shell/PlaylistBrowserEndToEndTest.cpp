@@ -29,6 +29,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QRadioButton>
+#include "playlists/PlaylistCommandsUnit.h"
 #include "playlists/PlaylistFrameUnit.h"
 #include "playlists/PlaylistNameDialogsUnit.h"
 #include "player/NowPlayingFrameUnit.h"
@@ -233,18 +234,18 @@ TEST(PlaylistBrowserEndToEnd, PlaylistsAndSmartPlaylistsFillTheTrackListAndFolde
     Form.grab().save(BinaryDir() + "/playlist-browser.png");
 
     // With "Show Toolbars" on, the tool bar below the tree: its "Enqueue Last" queues the selected playlist.
-    ASSERT_TRUE(frame->Toolbar());
-    EXPECT_FALSE(frame->Toolbar()->isVisible());
+    ASSERT_TRUE(frame->Commands().Toolbar());
+    EXPECT_FALSE(frame->Commands().Toolbar()->isVisible());
     TRegLumora().SetShowToolbars(true);
     frame->UpdateSettings();
     QCoreApplication::processEvents();
-    ASSERT_TRUE(frame->Toolbar()->isVisible());
+    ASSERT_TRUE(frame->Commands().Toolbar()->isVisible());
     QStringList tools;
-    for (const QAction *action : frame->Toolbar()->actions())
+    for (const QAction *action : frame->Commands().Toolbar()->actions())
       tools << (action->isSeparator() ? QString("|") : action->objectName());
     EXPECT_EQ(tools.mid(1), (QStringList{"|", "GenEditAction", "|", "GenDeleteAction", "|", "GenEnqueueAndPlayAction",
                                          "GenEnqueueNextAction", "GenEnqueueAction", "|", "ExpandCollapseAction"}));
-    auto *newButton = frame->Toolbar()->findChild<QToolButton *>("NewToolButton");
+    auto *newButton = frame->Commands().Toolbar()->findChild<QToolButton *>("NewToolButton");
     ASSERT_TRUE(newButton && newButton->menu());
     EXPECT_EQ(newButton->menu()->actions().size(), 5);
     TNowPlayingList &queued = TLumoraDataModules::Get()->Playlists()->GetNowPlayingList();
@@ -252,7 +253,7 @@ TEST(PlaylistBrowserEndToEnd, PlaylistsAndSmartPlaylistsFillTheTrackListAndFolde
     QAction *enqueueLast = frame->FindAction("GenEnqueueAction");
     EXPECT_TRUE(enqueueLast->isEnabled());
     EXPECT_TRUE(frame->FindAction("GenEnqueueAndPlayAction")->isEnabled());
-    qobject_cast<QToolButton *>(frame->Toolbar()->widgetForAction(enqueueLast))->click();
+    qobject_cast<QToolButton *>(frame->Commands().Toolbar()->widgetForAction(enqueueLast))->click();
     EXPECT_EQ(queued.GetCount(), queuedBefore + 2) << "the two tracks of Evening";
     EXPECT_TRUE(frame->FindAction("GenEnqueueAndPlayAction")->isEnabled()) << "still for the selected playlist";
     Form.grab().save(BinaryDir() + "/playlist-browser-toolbar.png");
@@ -262,7 +263,7 @@ TEST(PlaylistBrowserEndToEnd, PlaylistsAndSmartPlaylistsFillTheTrackListAndFolde
     QAction *showToolbars = Form.BrowserFrame()->FindAction("ShowToolbarsAction");
     for (const bool on : {true, false}) {
       showToolbars->trigger();
-      EXPECT_EQ(frame->Toolbar()->isVisible(), on);
+      EXPECT_EQ(frame->Commands().Toolbar()->isVisible(), on);
       EXPECT_EQ(TRegLumora().GetShowToolbars(), on);
     }
 
@@ -341,7 +342,7 @@ TEST(PlaylistBrowserEndToEnd, PlaylistsAndSmartPlaylistsFillTheTrackListAndFolde
 
     // The playlist's menu offers the import and its own export, which writes it in its order.
     QStringList offered;
-    for (const QAction *action : frame->MenuFor(walksNode)->actions())
+    for (const QAction *action : frame->Commands().MenuFor(walksNode)->actions())
       offered << action->objectName();
     EXPECT_TRUE(offered.contains("ImportPlaylistsAction") && offered.contains("ExportPlaylistAction"))
         << offered.join(',').toStdString();

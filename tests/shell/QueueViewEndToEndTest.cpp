@@ -21,6 +21,8 @@
 #include "player/DesktopAlertUnit.h"
 #include "player/NowPlayingMetaDataUnit.h"
 #include "player/NowPlayingFrameUnit.h"
+#include "player/NowPlayingEnqueueUnit.h"
+#include "player/NowPlayingAutoEnqueueUnit.h"
 #include "player/engine/PlayerClockUnit.h"
 #include "playlists/ActivePlaylistColumnManagerUnit.h"
 #include "playlists/AddURLFormUnit.h"
@@ -115,10 +117,10 @@ TEST(QueueViewEndToEnd, DroppedTracksArePlayedMovedAndRemovedInTheQueueView)
         queue.Clear();
         view->Rebuild();
         view->grab().save(BinaryDir() + "/queue-view-empty-queue.png");
-        view->BeginDrop(0, -1);
+        view->Enqueue().BeginDrop(0, -1);
         for (const QString &file : files)
-          view->AddFile(file);
-        view->EndDrop(3);
+          view->Enqueue().AddFile(file);
+        view->Enqueue().EndDrop(3);
         ASSERT_EQ(view->EntryCount(), 3);
         EXPECT_EQ(view->Rows()->CellText(1, apcTitle), "South");
         EXPECT_EQ(view->Rows()->CellText(1, apcArtist), "Lark Hill");
@@ -486,9 +488,9 @@ TEST(QueueViewEndToEnd, AutoEnqueueKeepsTheQueuePlayingPastItsLastEntry)
         TNowPlayingList &queue = GetPLSDataModule()->GetNowPlayingList();
         queue.Clear();
         view->Rebuild();
-        view->BeginDrop(0, -1);
-        view->AddFile(first);
-        view->EndDrop(1);
+        view->Enqueue().BeginDrop(0, -1);
+        view->Enqueue().AddFile(first);
+        view->Enqueue().EndDrop(1);
         ASSERT_EQ(view->EntryCount(), 1);
         const QModelIndex row = view->Rows()->index(0, 2);
         view->Tree()->setCurrentIndex(row);
@@ -496,7 +498,7 @@ TEST(QueueViewEndToEnd, AutoEnqueueKeepsTheQueuePlayingPastItsLastEntry)
         ASSERT_TRUE(player->IsPlaying());
 
         // The playing track's information is in: one track of its artist follows it.
-        ASSERT_TRUE(WaitUntil([&] { return queue.GetCount() == 2 && !view->AutoEnqueueRunning(); }));
+        ASSERT_TRUE(WaitUntil([&] { return queue.GetCount() == 2 && !view->AutoEnqueue().AutoEnqueueRunning(); }));
         EXPECT_EQ(view->EntryCount(), 2);
         const TPLSEntryItem added = queue.GetEntry(1);
         EXPECT_EQ(added.Artist, "Lark Hill");
@@ -508,7 +510,7 @@ TEST(QueueViewEndToEnd, AutoEnqueueKeepsTheQueuePlayingPastItsLastEntry)
         ASSERT_TRUE(WaitUntil([&] { return queue.GetCurrentIndex() == 1 && player->IsPlaying(); }));
         EXPECT_EQ(player->GetFileName(), added.FileName);
         EXPECT_TRUE(view->Rows()->IsCurrentRow(1));
-        ASSERT_TRUE(WaitUntil([&] { return queue.GetCount() == 3 && !view->AutoEnqueueRunning(); }));
+        ASSERT_TRUE(WaitUntil([&] { return queue.GetCount() == 3 && !view->AutoEnqueue().AutoEnqueueRunning(); }));
         EXPECT_EQ(queue.GetEntry(2).Artist, "Lark Hill");
         EXPECT_TRUE(Form.close());
       },

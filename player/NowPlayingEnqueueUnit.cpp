@@ -1,7 +1,4 @@
-// What enters the queue view: files, folders, playlist files, streams and collection tracks,
-// drops of files and of the track list's rows, and the last file restored at start.
-
-#include "player/NowPlayingFrameUnit.h"
+#include "player/NowPlayingEnqueueUnit.h"
 #include "core/app/L2GlobalUnit.h"
 #include "core/types/IntegerListUnit.h"
 #include "core/journal/LoggerUnit.h"
@@ -27,9 +24,54 @@
 
 using namespace nowplayingframe;
 
-// ---- enqueueing
+// ============================================================================ drops of own rows
 
-void TNowPlayingFrame::AddFilesActionExecute()
+class TNowPlayingDropServices : public TQueueDropServices
+{
+public:
+  explicit TNowPlayingDropServices(TNowPlayingEnqueue &Enqueue, const TVXADragVirtualStringTree &Tree)
+      : FEnqueue(Enqueue), FTree(Tree)
+  {}
+  TDragKind ActiveDragKind() const override
+  {
+    const TLumoraSession *session = TLumoraSession::GetSession();
+    if (session && session->DraggingAlbum() && session->DraggedAlbumId() >= 0)
+      return dkAlbum;
+    // The queue's own rows being reordered are no track-list drag.
+    return session && session->InternalDragActive() && !FTree.Reordering() && FEnqueue.AcceptsTrackListDrop()
+               ? dkTrackList
+               : dkNone;
+  }
+  int EnqueueContainerItems(int Index, bool SelectedOnly) override
+  {
+    Q_UNUSED(SelectedOnly);
+    return FEnqueue.DropTrackListRows(Index < 0 ? -1 : Index - 1);
+  }
+  void EnqueueDraggedAlbum(int Index) override
+  {
+    if (const TLumoraSession *session = TLumoraSession::GetSession())
+      FEnqueue.DropDraggedAlbum(session->DraggedAlbumId(), Index);
+  }
+
+private:
+  TNowPlayingEnqueue &FEnqueue;
+  const TVXADragVirtualStringTree &FTree;
+};
+
+// ============================================================================ enqueueing
+
+TNowPlayingEnqueue::TNowPlayingEnqueue(TNowPlayingFrame &Frame)
+    : FFrame(Frame), FHooks(Frame.FHooks), FModule(Frame.FModule), FQueue(Frame.FQueue), FTree(Frame.FTree),
+      FRows(Frame.FRows)
+{
+  FTree->SetDropListener(this);
+  FDropServices = std::make_unique<TNowPlayingDropServices>(*this, *FTree);
+  FTree->SetServices(FDropServices.get());
+}
+
+TNowPlayingEnqueue::~TNowPlayingEnqueue() = default;
+
+void TNowPlayingEnqueue::AddFilesActionExecute()
 {
   const TLumoraSession *session = TLumoraSession::GetSession();
   const QString masks = (session ? session->GetSupportedFileMask() : QString()) + QStringLiteral(";*.M3U;*.M3U8;*.PLS");
@@ -38,46 +80,38 @@ void TNowPlayingFrame::AddFilesActionExecute()
   const QString filter = QStringLiteral("Supported files (%1)").arg(patterns.simplified());
   EnqueueFiles(FHooks.ChooseFiles
                    ? FHooks.ChooseFiles(filter)
-                   : QFileDialog::getOpenFileNames(this, QStringLiteral("Enqueue Files"), QString(), filter));
+                   : QFileDialog::getOpenFileNames(&FFrame, QStringLiteral("Enqueue Files"), QString(), filter));
 }
 
-void TNowPlayingFrame::AddDirectoryActionExecute()
+void TNowPlayingEnqueue::AddDirectoryActionExecute()
 {
   const QString folder = FHooks.ChooseFolder
                              ? FHooks.ChooseFolder()
-                             : QFileDialog::getExistingDirectory(this, QStringLiteral("Enqueue Folders"));
+                             : QFileDialog::getExistingDirectory(&FFrame, QStringLiteral("Enqueue Folders"));
   if (!folder.isEmpty())
     EnqueueFolderAndPlay(folder, false);
 }
 
-void TNowPlayingFrame::AddDBFilesActionExecute()
+void TNowPlayingEnqueue::AddDBFilesActionExecute()
 {
   TIntegerList ids;
   if (!FHooks.SelectTracks || !FHooks.SelectTracks(ids) || ids.GetCount() == 0)
     return;
   FModule.InsertTracks(ids, -1);
-  Rebuild();
+  FFrame.Rebuild();
 }
 
-void TNowPlayingFrame::SelectColumnsActionExecute()
-{
-  // The dialog edits the column file: it starts from the widths and order shown now.
-  saveColumns();
-  if (TSelectAPColumnsForm::Execute(columnFile(), this))
-    loadColumns();
-}
-
-void TNowPlayingFrame::AddURLActionExecute()
+void TNowPlayingEnqueue::AddURLActionExecute()
 {
   QString address, title;
-  if (TAddURLForm::AddURL(address, title, this) != QDialog::Accepted || address.isEmpty())
+  if (TAddURLForm::AddURL(address, title, &FFrame) != QDialog::Accepted || address.isEmpty())
     return;
   FModule.EnqueueStream(address, title, -1);
   FQueue.RefreshEntries(false);
-  Rebuild();
+  FFrame.Rebuild();
 }
 
-void TNowPlayingFrame::enqueueOne(const QString &FileName, int Index)
+void TNowPlayingEnqueue::enqueueOne(const QString &FileName, int Index)
 {
   if (QFileInfo(FileName).isDir())
     EnqueueFolder(FileName, Index);
@@ -87,17 +121,17 @@ void TNowPlayingFrame::enqueueOne(const QString &FileName, int Index)
     FModule.EnqueueAudioFile(FileName, Index);
 }
 
-void TNowPlayingFrame::EnqueueFiles(const QStringList &Files)
+void TNowPlayingEnqueue::EnqueueFiles(const QStringList &Files)
 {
   if (Files.isEmpty())
     return;
   for (const QString &file : Files)
     enqueueOne(file, -1);
   FQueue.RefreshEntries(false);
-  Rebuild();
+  FFrame.Rebuild();
 }
 
-void TNowPlayingFrame::EnqueueFolder(const QString &Folder, int Index)
+void TNowPlayingEnqueue::EnqueueFolder(const QString &Folder, int Index)
 {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   struct TRestoreCursor
@@ -114,7 +148,7 @@ void TNowPlayingFrame::EnqueueFolder(const QString &Folder, int Index)
   }
 }
 
-void TNowPlayingFrame::EnqueuePlaylistFile(const QString &FileName, int Index)
+void TNowPlayingEnqueue::EnqueuePlaylistFile(const QString &FileName, int Index)
 {
   std::unique_ptr<TPlaylistIOClass> list = TPlaylistIOClass::ReaderFor(FileName);
   if (!list)
@@ -123,7 +157,7 @@ void TNowPlayingFrame::EnqueuePlaylistFile(const QString &FileName, int Index)
     list->LoadFromFile(FileName);
   } catch (const std::exception &Error) {
     LogMessage(QString::fromUtf8(Error.what()), llWarning);
-    inform(QString::fromUtf8(Error.what()));
+    FFrame.inform(QString::fromUtf8(Error.what()));
     return;
   }
   for (int i = 0; i < list->GetCount(); ++i) {
@@ -137,12 +171,12 @@ void TNowPlayingFrame::EnqueuePlaylistFile(const QString &FileName, int Index)
   }
 }
 
-void TNowPlayingFrame::EnqueueFolderAndPlay(const QString &Folder, bool PlayNow)
+void TNowPlayingEnqueue::EnqueueFolderAndPlay(const QString &Folder, bool PlayNow)
 {
   const int before = FQueue.GetCount();
   EnqueueFolder(Folder, -1);
   FQueue.RefreshEntries(false);
-  Rebuild();
+  FFrame.Rebuild();
   if (PlayNow && FQueue.GetCount() > before) {
     FQueue.SetCurrentIndex(before);
     FModule.PlayCurrentEntry(false);
@@ -150,21 +184,13 @@ void TNowPlayingFrame::EnqueueFolderAndPlay(const QString &Folder, bool PlayNow)
   FTree->viewport()->update();
 }
 
-void TNowPlayingFrame::RefreshFileEntries(const QString &FileName)
-{
-  for (int row = 0; row < FRows->rowCount(); ++row)
-    if (TPLSEntryItem *entry = FRows->Entry(row); entry && entry->FileName.compare(FileName, Qt::CaseInsensitive) == 0)
-      entry->Refresh(true);
-  FTree->viewport()->update();
-}
-
-bool TNowPlayingFrame::AcceptsTrackListDrop() const
+bool TNowPlayingEnqueue::AcceptsTrackListDrop() const
 {
   const int view = FHooks.ActiveBrowserSubView ? FHooks.ActiveBrowserSubView() : -1;
   return view >= 1 && view <= 4 && FHooks.BrowserContainer && FHooks.BrowserContainer();
 }
 
-int TNowPlayingFrame::DropTrackListRows(int Row)
+int TNowPlayingEnqueue::DropTrackListRows(int Row)
 {
   const int before = FQueue.GetCount();
   if (AcceptsTrackListDrop()) {
@@ -174,21 +200,21 @@ int TNowPlayingFrame::DropTrackListRows(int Row)
     else
       FModule.EnqueueContainerFiles(container, true, false, nullptr);
   }
-  Rebuild();
-  notify(false, BrowserEvent::evQueueEditedByView, GetListenerID());
+  FFrame.Rebuild();
+  FFrame.notify(false, BrowserEvent::evQueueEditedByView, FFrame.GetListenerID());
   return FQueue.GetCount() - before;
 }
 
-void TNowPlayingFrame::DropDraggedAlbum(int AlbumId, int Row)
+void TNowPlayingEnqueue::DropDraggedAlbum(int AlbumId, int Row)
 {
   FModule.EnqueueAlbum(AlbumId, Row >= 0 && Row < FRows->rowCount() ? FRows->Row(Row).Index : -1);
-  Rebuild();
-  notify(false, BrowserEvent::evQueueEditedByView, GetListenerID());
+  FFrame.Rebuild();
+  FFrame.notify(false, BrowserEvent::evQueueEditedByView, FFrame.GetListenerID());
 }
 
 // ---- drops of files
 
-void TNowPlayingFrame::BeginDrop(int Mode, int Index)
+void TNowPlayingEnqueue::BeginDrop(int Mode, int Index)
 {
   FDropNext = Mode == 1 ? Index : -1;
   const TPLSEntryItem *current = FQueue.GetCurrentEntry();
@@ -197,9 +223,9 @@ void TNowPlayingFrame::BeginDrop(int Mode, int Index)
   FDropScrollY = FTree->verticalScrollBar()->value();
 }
 
-void TNowPlayingFrame::AddFile(const QString &FileName) { enqueueOne(FileName, -1); }
+void TNowPlayingEnqueue::AddFile(const QString &FileName) { enqueueOne(FileName, -1); }
 
-void TNowPlayingFrame::InsertFile(const QString &FileName, int Index)
+void TNowPlayingEnqueue::InsertFile(const QString &FileName, int Index)
 {
   // A folder or a playlist file adds several entries: the next file goes behind the last of them.
   const int at = FDropNext >= 0 ? FDropNext : Index;
@@ -208,7 +234,7 @@ void TNowPlayingFrame::InsertFile(const QString &FileName, int Index)
   FDropNext = at + (FQueue.GetCount() - before);
 }
 
-void TNowPlayingFrame::EndDrop(int Count)
+void TNowPlayingEnqueue::EndDrop(int Count)
 {
   FDropNext = -1;
   if (Count < 1)
@@ -216,53 +242,7 @@ void TNowPlayingFrame::EndDrop(int Count)
   FQueue.SetCurrentEntry(FDropCurrent.get());
   FDropCurrent.reset();
   FQueue.RefreshEntries(false);
-  Rebuild();
+  FFrame.Rebuild();
   FTree->horizontalScrollBar()->setValue(FDropScrollX);
   FTree->verticalScrollBar()->setValue(FDropScrollY);
-}
-
-// ---- last file
-
-QString TNowPlayingFrame::LastFileText() const
-{
-  const TPLSEntryItem *current = FQueue.GetCurrentEntry();
-  return current ? QStringLiteral("%1|%2").arg(FQueue.GetCurrentIndex()).arg(current->FileName) : QString();
-}
-
-void TNowPlayingFrame::RestoreLastFile(const QString &Text)
-{
-  const QString text = Text.trimmed();
-  const int bar = text.indexOf(QLatin1Char('|'));
-  if (bar < 0)
-    return;
-  bool ok = false;
-  const int index = text.left(bar).toInt(&ok);
-  const QString file = text.mid(bar + 1);
-  if (!ok || index < 0)
-    return;
-  for (int row = 0; row < FRows->rowCount(); ++row) {
-    const TPLSEntryItem *entry = FRows->Entry(row);
-    if (FRows->Row(row).Index == index && entry && entry->FileName == file) {
-      FTree->scrollTo(FRows->index(row, 0), QAbstractItemView::PositionAtCenter);
-      FQueue.SetCurrentIndex(index);
-      FTree->viewport()->update();
-      return;
-    }
-  }
-}
-
-QStringList TNowPlayingFrame::GetSelectedFileNames() const
-{
-  QStringList files;
-  for (int row : selectedRows())
-    if (const TPLSEntryItem *entry = FRows->Entry(row))
-      files << entry->FileName;
-  return files;
-}
-
-QString TNowPlayingFrame::GetFocusedFileName() const
-{
-  const QModelIndex focused = FTree->currentIndex();
-  const TPLSEntryItem *entry = focused.isValid() ? FRows->Entry(focused.row()) : nullptr;
-  return entry ? entry->FileName : QString();
 }

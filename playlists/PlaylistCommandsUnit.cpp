@@ -1,8 +1,10 @@
 // What the user does in the playlist tree: create, rename and delete playlists and folders of the
 // three trees, and put playlists, smart playlists and channels into the play queue.
 
+#include "playlists/PlaylistCommandsUnit.h"
+
 #include "playlists/PlaylistFrameUnit.h"
-#include "playlists/LumoraPLSDataModuleUnit.h"
+#include "playlists/PLSDatabasePlaylistsUnit.h"
 
 #include "core/EventCodes.h"
 #include "core/text/FormatUnit.h"
@@ -27,7 +29,7 @@
 #include <QMenu>
 #include <QTreeView>
 
-namespace PlaylistFrameActionsUnit {
+namespace PlaylistCommandsUnit {
 
 using namespace PlaylistTree;
 
@@ -143,24 +145,40 @@ QIcon actionImage(const TActionLook &Look)
   return themed.isNull() ? smallImage(Look.Image) : themed;
 }
 
-} // namespace PlaylistFrameActionsUnit
+} // namespace PlaylistCommandsUnit
 
 using namespace PlaylistTree;
-using namespace PlaylistFrameActionsUnit;
+using namespace PlaylistCommandsUnit;
 
-QAction *TPlaylistFrame::addAction(const QString &Name, const QString &Caption, void (TPlaylistFrame::*Handler)())
+TPlaylistCommands::TPlaylistCommands(TPlaylistFrame &Frame) : FFrame(Frame)
 {
-  auto *action = new QAction(Caption, this);
+  createActions();
+  createToolbar();
+}
+
+TPlaylistCommands::~TPlaylistCommands() = default;
+
+QAction *TPlaylistCommands::FindAction(const QString &Name) const
+{
+  for (QAction *action : FActions)
+    if (action->objectName() == Name)
+      return action;
+  return nullptr;
+}
+
+QAction *TPlaylistCommands::addAction(const QString &Name, const QString &Caption, void (TPlaylistCommands::*Handler)())
+{
+  auto *action = new QAction(Caption, &FFrame);
   action->setObjectName(Name);
   connect(action, &QAction::triggered, this, [this, Handler] {
     (this->*Handler)();
-    SetContextNode(nullptr);
+    FFrame.SetContextNode(nullptr);
   });
   FActions << action;
   return action;
 }
 
-void TPlaylistFrame::createActions()
+void TPlaylistCommands::createActions()
 {
   struct TEnqueue
   {
@@ -168,39 +186,46 @@ void TPlaylistFrame::createActions()
     quint8 Tree;
     int Mode;
   };
-  addAction(QStringLiteral("NewPlaylistAction"), QStringLiteral("New Playlist..."), &TPlaylistFrame::NewPlaylist);
-  addAction(QStringLiteral("EditPlaylistAction"), QStringLiteral("Edit Playlist..."), &TPlaylistFrame::EditPlaylist);
-  addAction(QStringLiteral("RemovePlaylistAction"), QStringLiteral("Remove Playlist"), &TPlaylistFrame::RemovePlaylist);
-  addAction(QStringLiteral("NewPLSFolderAction"), QStringLiteral("New Folder..."), &TPlaylistFrame::NewPlaylistsFolder);
-  addAction(QStringLiteral("RenamePLSFolderAction"), QStringLiteral("Rename Folder..."), &TPlaylistFrame::RenameFolder);
-  addAction(QStringLiteral("RemovePLSFolderAction"), QStringLiteral("Delete Folder"), &TPlaylistFrame::RemoveFolder);
-  addAction(QStringLiteral("NewWRFolderAction"), QStringLiteral("New Folder..."), &TPlaylistFrame::NewWebradioFolder);
-  addAction(QStringLiteral("RenameWRFolderAction"), QStringLiteral("Rename Folder..."), &TPlaylistFrame::RenameFolder);
-  addAction(QStringLiteral("RemoveWRFolderAction"), QStringLiteral("Delete Folder"), &TPlaylistFrame::RemoveFolder);
-  addAction(QStringLiteral("NewSMPFolderAction"), QStringLiteral("New Folder..."), &TPlaylistFrame::NewSmartFolder);
+  addAction(QStringLiteral("NewPlaylistAction"), QStringLiteral("New Playlist..."), &TPlaylistCommands::NewPlaylist);
+  addAction(QStringLiteral("EditPlaylistAction"), QStringLiteral("Edit Playlist..."), &TPlaylistCommands::EditPlaylist);
+  addAction(QStringLiteral("RemovePlaylistAction"), QStringLiteral("Remove Playlist"),
+            &TPlaylistCommands::RemovePlaylist);
+  addAction(QStringLiteral("NewPLSFolderAction"), QStringLiteral("New Folder..."),
+            &TPlaylistCommands::NewPlaylistsFolder);
+  addAction(QStringLiteral("RenamePLSFolderAction"), QStringLiteral("Rename Folder..."),
+            &TPlaylistCommands::RenameFolder);
+  addAction(QStringLiteral("RemovePLSFolderAction"), QStringLiteral("Delete Folder"), &TPlaylistCommands::RemoveFolder);
+  addAction(QStringLiteral("NewWRFolderAction"), QStringLiteral("New Folder..."),
+            &TPlaylistCommands::NewWebradioFolder);
+  addAction(QStringLiteral("RenameWRFolderAction"), QStringLiteral("Rename Folder..."),
+            &TPlaylistCommands::RenameFolder);
+  addAction(QStringLiteral("RemoveWRFolderAction"), QStringLiteral("Delete Folder"), &TPlaylistCommands::RemoveFolder);
+  addAction(QStringLiteral("NewSMPFolderAction"), QStringLiteral("New Folder..."), &TPlaylistCommands::NewSmartFolder);
   addAction(QStringLiteral("RenameSMPFolderAction"), QStringLiteral("Rename Folder..."),
-            &TPlaylistFrame::RenameSmartFolder);
+            &TPlaylistCommands::RenameSmartFolder);
   addAction(QStringLiteral("DeleteSMPFolderAction"), QStringLiteral("Delete Folder..."),
-            &TPlaylistFrame::DeleteSmartFolder);
+            &TPlaylistCommands::DeleteSmartFolder);
   addAction(QStringLiteral("NewSmartPlaylistAction"), QStringLiteral("New Smart Playlist..."),
-            &TPlaylistFrame::NewSmartPlaylist);
+            &TPlaylistCommands::NewSmartPlaylist);
   addAction(QStringLiteral("EditSmartPlaylistAction"), QStringLiteral("Edit Smart Playlist..."),
-            &TPlaylistFrame::EditSmartPlaylist);
+            &TPlaylistCommands::EditSmartPlaylist);
   addAction(QStringLiteral("RenameSMPAction"), QStringLiteral("Rename Smart Playlist..."),
-            &TPlaylistFrame::RenameSmartPlaylist);
+            &TPlaylistCommands::RenameSmartPlaylist);
   addAction(QStringLiteral("RemoveSmartPlaylistAction"), QStringLiteral("Remove Smart Playlist"),
-            &TPlaylistFrame::RemoveSmartPlaylist);
+            &TPlaylistCommands::RemoveSmartPlaylist);
   addAction(QStringLiteral("RandomizeAction"), QStringLiteral("Randomize Playlist"),
-            &TPlaylistFrame::RandomizePlaylist);
-  addAction(QStringLiteral("ExportPlaylistAction"), QStringLiteral("Export Playlist"), &TPlaylistFrame::ExportPlaylist);
-  addAction(QStringLiteral("AddFilesAction"), QStringLiteral("Add Files..."), &TPlaylistFrame::AddFilesToPlaylist);
+            &TPlaylistCommands::RandomizePlaylist);
+  addAction(QStringLiteral("ExportPlaylistAction"), QStringLiteral("Export Playlist"),
+            &TPlaylistCommands::ExportPlaylist);
+  addAction(QStringLiteral("AddFilesAction"), QStringLiteral("Add Files..."), &TPlaylistCommands::AddFilesToPlaylist);
   addAction(QStringLiteral("AddDirectoriesAction"), QStringLiteral("Add Directories..."),
-            &TPlaylistFrame::AddDirectoriesToPlaylist);
-  addAction(QStringLiteral("RemoveWRAction"), QStringLiteral("Remove"), &TPlaylistFrame::RemoveChannel);
+            &TPlaylistCommands::AddDirectoriesToPlaylist);
+  addAction(QStringLiteral("RemoveWRAction"), QStringLiteral("Remove"), &TPlaylistCommands::RemoveChannel);
   addAction(QStringLiteral("NewWRChannelAction"), QStringLiteral("New Web radio channel..."),
-            &TPlaylistFrame::NewChannel);
-  addAction(QStringLiteral("EditWRAction"), QStringLiteral("Edit..."), &TPlaylistFrame::EditChannel);
-  addAction(QStringLiteral("ExpandCollapseAction"), QStringLiteral("Expand/Collapse"), &TPlaylistFrame::ExpandCollapse);
+            &TPlaylistCommands::NewChannel);
+  addAction(QStringLiteral("EditWRAction"), QStringLiteral("Edit..."), &TPlaylistCommands::EditChannel);
+  addAction(QStringLiteral("ExpandCollapseAction"), QStringLiteral("Expand/Collapse"),
+            &TPlaylistCommands::ExpandCollapse);
   struct TGeneral
   {
     const char *Name, *Caption, *Smart, *Playlists, *Webradio, *SmartFolder, *PlaylistFolder, *WebradioFolder;
@@ -220,7 +245,7 @@ void TPlaylistFrame::createActions()
        "NewSMPFolderAction", "NewPLSFolderAction", "NewWRFolderAction"},
   };
   for (const TGeneral &general : generals) {
-    auto *action = new QAction(QLatin1String(general.Caption), this);
+    auto *action = new QAction(QLatin1String(general.Caption), &FFrame);
     action->setObjectName(QLatin1String(general.Name));
     connect(action, &QAction::triggered, this, [this, general] {
       runGeneral(general.Smart, general.Playlists, general.Webradio, general.SmartFolder != nullptr,
@@ -240,7 +265,7 @@ void TPlaylistFrame::createActions()
       {"EnqueueWRAction", "Enqueue Last", tkWebradio, 0},
   };
   for (const TEnqueue &entry : enqueues) {
-    auto *action = new QAction(QLatin1String(entry.Caption), this);
+    auto *action = new QAction(QLatin1String(entry.Caption), &FFrame);
     action->setObjectName(QLatin1String(entry.Name));
     const quint8 tree = entry.Tree;
     const int mode = entry.Mode;
@@ -251,7 +276,7 @@ void TPlaylistFrame::createActions()
         EnqueueSmartPlaylist(mode);
       else
         EnqueueWebradio(mode);
-      SetContextNode(nullptr);
+      FFrame.SetContextNode(nullptr);
     });
     FActions << action;
   }
@@ -275,30 +300,30 @@ void TPlaylistFrame::createActions()
        "EnqueueWRNextAction", "EnqueueWRAction"},
   };
   for (const QStringList &items : menuItems) {
-    auto *menu = new QMenu(this);
+    auto *menu = new QMenu(&FFrame);
     for (const QString &item : items) {
       if (item == QLatin1String("|"))
         menu->addSeparator();
       else if (QAction *action = FindAction(item))
         menu->addAction(action);
-      else if (QAction *program = FServices.ProgramAction ? FServices.ProgramAction(item) : nullptr)
+      else if (QAction *program = FFrame.FServices.ProgramAction ? FFrame.FServices.ProgramAction(item) : nullptr)
         menu->addAction(program);
     }
     FMenus.push_back(menu);
   }
 }
 
-QMenu *TPlaylistFrame::MenuFor(const TPlaylistNode *Node) const
+QMenu *TPlaylistCommands::MenuFor(const TPlaylistNode *Node) const
 {
   if (!Node || Node->TreeKind < 1 || Node->TreeKind > 3 || Node->NodeKind < 1 || Node->NodeKind > 3)
     return nullptr;
   return FMenus[size_t((Node->TreeKind - 1) * 3 + (Node->NodeKind - 1))];
 }
 
-void TPlaylistFrame::UpdateActions()
+void TPlaylistCommands::UpdateActions()
 {
   // A context menu's commands are enabled for the right-clicked node.
-  const TPlaylistNode *node = GetContextNode();
+  const TPlaylistNode *node = FFrame.GetContextNode();
   const auto enable = [this](const char *Name, bool On) {
     if (QAction *action = FindAction(QLatin1String(Name)))
       action->setEnabled(On);
@@ -342,11 +367,11 @@ void TPlaylistFrame::UpdateActions()
   enable("GenEnqueueAction", node && any({"EnqueueSMPAction", "EnqueuePlaylistAction", "EnqueueWRAction"}));
 }
 
-bool TPlaylistFrame::gate() const { return !FServices.PartyModeAccess || FServices.PartyModeAccess(); }
+bool TPlaylistCommands::gate() const { return !FFrame.FServices.PartyModeAccess || FFrame.FServices.PartyModeAccess(); }
 
 // ---------------------------------------------------------------------------- playlists
 
-int TPlaylistFrame::folderParentId(const TPlaylistNode *Node) const
+int TPlaylistCommands::folderParentId(const TPlaylistNode *Node) const
 {
   if (!Node || Node->NodeKind == nkRoot)
     return -1;
@@ -355,112 +380,112 @@ int TPlaylistFrame::folderParentId(const TPlaylistNode *Node) const
   return Node->Parent && Node->Parent->NodeKind == nkFolder ? Node->Parent->Id : -1;
 }
 
-int TPlaylistFrame::choosePendingParent(quint8 TreeKind)
+int TPlaylistCommands::choosePendingParent(quint8 TreeKind)
 {
-  TPlaylistNode *context = GetContextNode();
-  FPendingParentNode = nullptr;
+  TPlaylistNode *context = FFrame.GetContextNode();
+  FFrame.FPendingParentNode = nullptr;
   if (!context || context->TreeKind != TreeKind)
     return -1;
   if (context->NodeKind == nkRoot || context->NodeKind == nkFolder)
-    FPendingParentNode = context;
+    FFrame.FPendingParentNode = context;
   else if (context->Parent && context->Parent->NodeKind == nkFolder)
-    FPendingParentNode = context->Parent;
+    FFrame.FPendingParentNode = context->Parent;
   return folderParentId(context);
 }
 
-void TPlaylistFrame::NewChannel()
+void TPlaylistCommands::NewChannel()
 {
-  if (!gate() || !FServices.Playlists || !FServices.AskStream)
+  if (!gate() || !FFrame.FServices.Playlists || !FFrame.FServices.AskStream)
     return;
   const int folderId = choosePendingParent(tkWebradio);
   QString address, title;
-  if (!FServices.AskStream(address, title, false) || address.trimmed().isEmpty()) {
-    FPendingParentNode = nullptr;
+  if (!FFrame.FServices.AskStream(address, title, false) || address.trimmed().isEmpty()) {
+    FFrame.FPendingParentNode = nullptr;
     return;
   }
   if (title.trimmed().isEmpty())
     title = address;
-  const int id = FServices.Playlists->CreateWebradio(address, title, folderId);
+  const int id = FFrame.FServices.Playlists->CreateWebradio(address, title, folderId);
   NotifyApplication(ApplicationEvent::evApplicationWebradioCreated, id);
 }
 
-void TPlaylistFrame::EditChannel()
+void TPlaylistCommands::EditChannel()
 {
-  TPlaylistNode *node = GetContextNode();
-  if (!gate() || !FServices.Playlists || !FServices.AskStream || !node || node->TreeKind != tkWebradio ||
+  TPlaylistNode *node = FFrame.GetContextNode();
+  if (!gate() || !FFrame.FServices.Playlists || !FFrame.FServices.AskStream || !node || node->TreeKind != tkWebradio ||
       node->NodeKind != nkItem)
     return;
   const int id = node->Id;
-  const std::unique_ptr<TPlaylistItem> channel = FServices.Playlists->GetWebradio(id);
+  const std::unique_ptr<TPlaylistItem> channel = FFrame.FServices.Playlists->GetWebradio(id);
   if (!channel)
     return;
   QString address = channel->Name, title = channel->Comment;
-  if (FServices.AskStream(address, title, true) && !address.trimmed().isEmpty()) {
-    FServices.Playlists->UpdateWebradio(id, address, title);
+  if (FFrame.FServices.AskStream(address, title, true) && !address.trimmed().isEmpty()) {
+    FFrame.FServices.Playlists->UpdateWebradio(id, address, title);
     node->Name = address;
     node->Comment = title;
-    FModel->Changed(node);
-    HandleEvent(BrowserEvent::evWebradioChanged, id, nullptr);
+    FFrame.FModel->Changed(node);
+    FFrame.HandleEvent(BrowserEvent::evWebradioChanged, id, nullptr);
   }
 }
 
-void TPlaylistFrame::NewPlaylist()
+void TPlaylistCommands::NewPlaylist()
 {
-  if (!gate() || !FServices.Playlists)
+  if (!gate() || !FFrame.FServices.Playlists)
     return;
   const int folderId = choosePendingParent(tkPlaylists);
   QString name, comment;
-  if (!FServices.AskPlaylist || !FServices.AskPlaylist(name, comment, false)) {
-    FPendingParentNode = nullptr;
+  if (!FFrame.FServices.AskPlaylist || !FFrame.FServices.AskPlaylist(name, comment, false)) {
+    FFrame.FPendingParentNode = nullptr;
     return;
   }
-  const int id = FServices.Playlists->CreatePlaylist(name, comment, folderId, QString());
+  const int id = FFrame.FServices.Playlists->CreatePlaylist(name, comment, folderId, QString());
   NotifyApplication(ApplicationEvent::evApplicationPlaylistCreated, id);
 }
 
-void TPlaylistFrame::EditPlaylist()
+void TPlaylistCommands::EditPlaylist()
 {
-  if (!gate() || !FServices.Playlists)
+  if (!gate() || !FFrame.FServices.Playlists)
     return;
-  TPlaylistNode *node = GetContextNode();
+  TPlaylistNode *node = FFrame.GetContextNode();
   if (!node || node->TreeKind != tkPlaylists || node->NodeKind != nkItem)
     return;
   const int id = node->Id;
-  const std::unique_ptr<TPlaylistItem> item = FServices.Playlists->GetPlaylist(id);
+  const std::unique_ptr<TPlaylistItem> item = FFrame.FServices.Playlists->GetPlaylist(id);
   if (!item)
     return;
   QString name = item->Name, comment = item->Comment;
-  if (FServices.AskPlaylist && FServices.AskPlaylist(name, comment, true)) {
-    FServices.Playlists->UpdatePlaylist(id, name, comment, item->Picture);
+  if (FFrame.FServices.AskPlaylist && FFrame.FServices.AskPlaylist(name, comment, true)) {
+    FFrame.FServices.Playlists->UpdatePlaylist(id, name, comment, item->Picture);
     node->Name = name;
     node->Comment = comment;
-    FModel->Changed(node);
+    FFrame.FModel->Changed(node);
   }
   NotifyApplication(ApplicationEvent::evApplicationPlaylistChanged, id);
 }
 
-void TPlaylistFrame::RemovePlaylist()
+void TPlaylistCommands::RemovePlaylist()
 {
-  if (!gate() || !FServices.Playlists)
+  if (!gate() || !FFrame.FServices.Playlists)
     return;
-  TPlaylistNode *node = GetContextNode();
+  TPlaylistNode *node = FFrame.GetContextNode();
   if (!node || node->TreeKind != tkPlaylists || node->NodeKind != nkItem)
     return;
-  if (FServices.Confirm && !FServices.Confirm(pbText(1)))
+  if (FFrame.FServices.Confirm && !FFrame.FServices.Confirm(FFrame.pbText(1)))
     return;
   const int id = node->Id;
-  const bool shown = FEventItem.IsPlaylist && FEventItem.PlaylistId == id && FShownNode;
-  FServices.Playlists->DeletePlaylist(id);
-  if (FShownNode == node)
-    FShownNode = nullptr;
-  FContextNode = nullptr;
-  if (node == FocusedNode()) {
+  const bool shown = FFrame.FEventItem.IsPlaylist && FFrame.FEventItem.PlaylistId == id && FFrame.FShownNode;
+  FFrame.FServices.Playlists->DeletePlaylist(id);
+  if (FFrame.FShownNode == node)
+    FFrame.FShownNode = nullptr;
+  FFrame.FContextNode = nullptr;
+  if (node == FFrame.FocusedNode()) {
     // No neighbour takes its place in the track list.
-    const QSignalBlocker blocker(FTree->selectionModel());
-    FModel->Remove(node);
-    FTree->selectionModel()->clear();
+    const QSignalBlocker blocker(FFrame.FTree->selectionModel());
+    FFrame.FModel->Remove(node);
+    FFrame.FTree->selectionModel()->clear();
   } else {
-    FModel->Remove(node);
+    FFrame.FModel->Remove(node);
   }
   // The track list is emptied only when it showed the removed playlist.
   if (shown)
@@ -469,118 +494,119 @@ void TPlaylistFrame::RemovePlaylist()
   NotifyApplication(ApplicationEvent::evApplicationPlaylistRemoved, id);
 }
 
-void TPlaylistFrame::enqueue(int Mode, const std::function<int(bool InsertAfterCurrent)> &Put)
+void TPlaylistCommands::enqueue(int Mode, const std::function<int(bool InsertAfterCurrent)> &Put)
 {
-  if (!FServices.Playlists)
+  if (!FFrame.FServices.Playlists)
     return;
-  const bool clear = Mode != 1 && FServices.ClearPlaylistOnPlay && FServices.ClearPlaylistOnPlay();
+  const bool clear = Mode != 1 && FFrame.FServices.ClearPlaylistOnPlay && FFrame.FServices.ClearPlaylistOnPlay();
   // Clearing, inserting and playing need the party-mode right; a plain append does not.
   if ((Mode != 0 || clear) && !gate())
     return;
   if (clear)
-    FServices.Playlists->ClearNowPlaying();
+    FFrame.FServices.Playlists->ClearNowPlaying();
   const int start = Put(Mode != 0);
   if (Mode == 2 && start != -1)
-    FServices.Playlists->PlayEntryAt(start);
+    FFrame.FServices.Playlists->PlayEntryAt(start);
 }
 
-void TPlaylistFrame::EnqueuePlaylist(int Mode)
+void TPlaylistCommands::EnqueuePlaylist(int Mode)
 {
-  const TPlaylistNode *node = FocusedNode();
+  const TPlaylistNode *node = FFrame.FocusedNode();
   if (!node || node->TreeKind != tkPlaylists || node->NodeKind != nkItem)
     return;
   const int id = node->Id;
-  enqueue(Mode, [this, id](bool Insert) { return FServices.Playlists->LoadPlaylistToNowPlaying(id, Insert); });
+  enqueue(Mode, [this, id](bool Insert) { return FFrame.FServices.Playlists->LoadPlaylistToNowPlaying(id, Insert); });
 }
 
-void TPlaylistFrame::EnqueueSmartPlaylist(int Mode)
+void TPlaylistCommands::EnqueueSmartPlaylist(int Mode)
 {
-  const TPlaylistNode *node = GetContextNode();
+  const TPlaylistNode *node = FFrame.GetContextNode();
   if (!node || node->TreeKind != tkSmart || node->NodeKind != nkItem)
     return;
-  QString file = GetSmartPlaylistPath(node);
+  QString file = FFrame.GetSmartPlaylistPath(node);
   file.chop(1);
   QString subtracks, where;
   TQueryLimiter limiter;
   try {
     TSmartPlaylistManager::GetWhereClauses(file, subtracks, where, limiter);
   } catch (const std::exception &error) {
-    if (FServices.ShowError)
-      FServices.ShowError(file + QStringLiteral(": ") + QString::fromUtf8(error.what()));
+    if (FFrame.FServices.ShowError)
+      FFrame.FServices.ShowError(file + QStringLiteral(": ") + QString::fromUtf8(error.what()));
     return;
   }
   if (where.trimmed().isEmpty())
     return;
   enqueue(Mode, [this, &where, &limiter](bool Insert) {
-    return FServices.Playlists->EnqueueQueryResult(TSqlCondition(where), limiter, Insert);
+    return FFrame.FServices.Playlists->EnqueueQueryResult(TSqlCondition(where), limiter, Insert);
   });
 }
 
-void TPlaylistFrame::EnqueueWebradio(int Mode)
+void TPlaylistCommands::EnqueueWebradio(int Mode)
 {
-  const TPlaylistNode *node = FocusedNode();
+  const TPlaylistNode *node = FFrame.FocusedNode();
   if (!node || node->TreeKind != tkWebradio || node->NodeKind != nkItem)
     return;
   const QString address = node->Name, title = node->Comment;
   enqueue(Mode, [this, &address, &title](bool Insert) {
-    const int position = Insert ? FServices.Playlists->GetNowPlayingList().GetCurrentIndex() + 1 : -1;
-    return FServices.Playlists->EnqueueStream(address, title, position);
+    const int position = Insert ? FFrame.FServices.Playlists->GetNowPlayingList().GetCurrentIndex() + 1 : -1;
+    return FFrame.FServices.Playlists->EnqueueStream(address, title, position);
   });
 }
 
 // ---------------------------------------------------------------------------- database folders
 
-QStringList TPlaylistFrame::folderNames(quint8 TreeKind, int ParentId) const
+QStringList TPlaylistCommands::folderNames(quint8 TreeKind, int ParentId) const
 {
   const TPlaylistFolderStatements &tables = FolderTablesOf(TreeKind);
-  return ParentId < 0 ? ReadNames(*FServices.Connection, QLatin1String(tables.TopNames), {})
-                      : ReadNames(*FServices.Connection, QLatin1String(tables.Names), {ParentId});
+  return ParentId < 0 ? ReadNames(*FFrame.FServices.Connection, QLatin1String(tables.TopNames), {})
+                      : ReadNames(*FFrame.FServices.Connection, QLatin1String(tables.Names), {ParentId});
 }
 
-QString TPlaylistFrame::askFolderName(const QString &Proposed, const QStringList &Existing)
+QString TPlaylistCommands::askFolderName(const QString &Proposed, const QStringList &Existing)
 {
   QString name = Proposed;
-  if (!FServices.AskFolderName || !FServices.AskFolderName(pbText(8), name, pbText(22), Existing))
+  if (!FFrame.FServices.AskFolderName ||
+      !FFrame.FServices.AskFolderName(FFrame.pbText(8), name, FFrame.pbText(22), Existing))
     return QString();
   name = name.trimmed();
-  if (name.isEmpty() && FServices.ShowError)
-    FServices.ShowError(pbText(9));
+  if (name.isEmpty() && FFrame.FServices.ShowError)
+    FFrame.FServices.ShowError(FFrame.pbText(9));
   return name;
 }
 
-void TPlaylistFrame::NewPlaylistsFolder() { NewFolder(tkPlaylists); }
-void TPlaylistFrame::NewWebradioFolder() { NewFolder(tkWebradio); }
+void TPlaylistCommands::NewPlaylistsFolder() { NewFolder(tkPlaylists); }
+void TPlaylistCommands::NewWebradioFolder() { NewFolder(tkWebradio); }
 
-void TPlaylistFrame::NewFolder(quint8 TreeKind)
+void TPlaylistCommands::NewFolder(quint8 TreeKind)
 {
-  if (!gate() || !FServices.Connection)
+  if (!gate() || !FFrame.FServices.Connection)
     return;
-  TPlaylistNode *context = GetContextNode();
+  TPlaylistNode *context = FFrame.GetContextNode();
   if (context && context->TreeKind != TreeKind)
     context = nullptr;
   const int parentId = folderParentId(context);
   TPlaylistNode *parentNode = context && context->NodeKind == nkFolder      ? context
                               : context && context->Parent && parentId >= 0 ? context->Parent
                                                                             : nullptr;
-  const QString name = askFolderName(pbText(7), folderNames(TreeKind, parentId));
+  const QString name = askFolderName(FFrame.pbText(7), folderNames(TreeKind, parentId));
   if (name.isEmpty())
     return;
   const TPlaylistFolderStatements &tables = FolderTablesOf(TreeKind);
-  FServices.Connection->InsertAndGetKey(QLatin1String(tables.Insert),
-                                        {name, parentId < 0 ? QVariant() : QVariant(parentId)},
-                                        QLatin1String(tables.Table));
+  FFrame.FServices.Connection->InsertAndGetKey(QLatin1String(tables.Insert),
+                                               {name, parentId < 0 ? QVariant() : QVariant(parentId)},
+                                               QLatin1String(tables.Table));
   if (parentNode)
-    ReloadNode(parentNode, TreeKind);
+    FFrame.ReloadNode(parentNode, TreeKind);
   else
-    ReloadNode(FModel->Root(TreeKind == tkWebradio ? 2 : 1), TreeKind);
+    FFrame.ReloadNode(FFrame.FModel->Root(TreeKind == tkWebradio ? 2 : 1), TreeKind);
   FireBrowserEvent(BrowserEvent::evPlaylistMenusChanged, -1);
 }
 
-void TPlaylistFrame::RenameFolder()
+void TPlaylistCommands::RenameFolder()
 {
-  if (!gate() || !FServices.Connection)
+  if (!gate() || !FFrame.FServices.Connection)
     return;
-  TPlaylistNode *node = GetContextNode();
+  TPlaylistNode *node = FFrame.GetContextNode();
   if (!node || node->NodeKind != nkFolder || node->TreeKind == tkSmart)
     return;
   const quint8 tree = node->TreeKind;
@@ -590,23 +616,23 @@ void TPlaylistFrame::RenameFolder()
   const QString name = askFolderName(node->Name, siblings);
   if (name.isEmpty() || name.compare(node->Name, Qt::CaseInsensitive) == 0)
     return;
-  FServices.Connection->Execute(QLatin1String(FolderTablesOf(tree).Rename), {name, node->Id});
+  FFrame.FServices.Connection->Execute(QLatin1String(FolderTablesOf(tree).Rename), {name, node->Id});
   node->Name = name;
-  FModel->Changed(node);
+  FFrame.FModel->Changed(node);
   NotifyApplication(ApplicationEvent::evPlaylistMenusChanged, -1);
 }
 
-void TPlaylistFrame::RemoveFolder()
+void TPlaylistCommands::RemoveFolder()
 {
-  if (!gate() || !FServices.Connection)
+  if (!gate() || !FFrame.FServices.Connection)
     return;
-  TPlaylistNode *node = GetContextNode();
+  TPlaylistNode *node = FFrame.GetContextNode();
   if (!node || node->NodeKind != nkFolder || node->TreeKind == tkSmart)
     return;
-  if (FServices.Confirm && !FServices.Confirm(Format(pbText(10), {node->Name})))
+  if (FFrame.FServices.Confirm && !FFrame.FServices.Confirm(Format(FFrame.pbText(10), {node->Name})))
     return;
   const TPlaylistFolderStatements &tables = FolderTablesOf(node->TreeKind);
-  TAdoConnection &connection = *FServices.Connection;
+  TAdoConnection &connection = *FFrame.FServices.Connection;
   QList<int> items, folders;
   const std::function<void(int)> collect = [&](int Folder) {
     folders << Folder;
@@ -627,59 +653,59 @@ void TPlaylistFrame::RemoveFolder()
   } catch (const std::exception &error) {
     // Nothing of the folder is lost: the tree and the database stay as they were.
     connection.RollbackTrans();
-    if (FServices.ShowError)
-      FServices.ShowError(node->Name + QStringLiteral(": ") + QString::fromUtf8(error.what()));
+    if (FFrame.FServices.ShowError)
+      FFrame.FServices.ShowError(node->Name + QStringLiteral(": ") + QString::fromUtf8(error.what()));
     return;
   }
-  FShownNode = nullptr;
-  FContextNode = nullptr;
-  FPendingParentNode = nullptr;
-  FModel->Remove(node);
+  FFrame.FShownNode = nullptr;
+  FFrame.FContextNode = nullptr;
+  FFrame.FPendingParentNode = nullptr;
+  FFrame.FModel->Remove(node);
   FireBrowserEvent(BrowserEvent::evPlaylistMenusChanged, -1);
 }
 
 // ---------------------------------------------------------------------------- smart folders
 
-QString TPlaylistFrame::smartTarget(const TPlaylistNode *Node) const
+QString TPlaylistCommands::smartTarget(const TPlaylistNode *Node) const
 {
   if (!Node || Node->NodeKind == nkRoot || Node->TreeKind != tkSmart)
-    return GetSmartPlaylistPath(nullptr);
+    return FFrame.GetSmartPlaylistPath(nullptr);
   if (Node->NodeKind == nkItem)
-    return GetSmartPlaylistPath(Node->Parent);
-  return GetSmartPlaylistPath(Node);
+    return FFrame.GetSmartPlaylistPath(Node->Parent);
+  return FFrame.GetSmartPlaylistPath(Node);
 }
 
-void TPlaylistFrame::NewSmartFolder()
+void TPlaylistCommands::NewSmartFolder()
 {
   if (!gate())
     return;
-  TPlaylistNode *context = GetContextNode();
+  TPlaylistNode *context = FFrame.GetContextNode();
   TPlaylistNode *target = context && context->TreeKind == tkSmart
                               ? (context->NodeKind == nkItem ? context->Parent : context)
-                              : FModel->Root(0);
+                              : FFrame.FModel->Root(0);
   const QString path = smartTarget(context && context->TreeKind == tkSmart ? context : nullptr);
-  const QString typed = askFolderName(pbText(7), QDir(path).entryList(QDir::Dirs | QDir::NoDotAndDotDot));
+  const QString typed = askFolderName(FFrame.pbText(7), QDir(path).entryList(QDir::Dirs | QDir::NoDotAndDotDot));
   if (typed.isEmpty())
     return;
   const QString name = SafeFolderName(typed);
   const QString folder = path + name;
-  if (name.isEmpty() || !InsideFolder(GetSmartPlaylistPath(nullptr), folder)) {
-    if (FServices.ShowError)
-      FServices.ShowError(pbText(9));
+  if (name.isEmpty() || !InsideFolder(FFrame.GetSmartPlaylistPath(nullptr), folder)) {
+    if (FFrame.FServices.ShowError)
+      FFrame.FServices.ShowError(FFrame.pbText(9));
     return;
   }
   QDir().mkpath(folder);
-  ReloadSmartNode(target);
+  FFrame.ReloadSmartNode(target);
 }
 
-void TPlaylistFrame::RenameSmartFolder()
+void TPlaylistCommands::RenameSmartFolder()
 {
   if (!gate())
     return;
-  TPlaylistNode *node = GetContextNode();
+  TPlaylistNode *node = FFrame.GetContextNode();
   if (!node || node->TreeKind != tkSmart || node->NodeKind != nkFolder)
     return;
-  const QString parentPath = GetSmartPlaylistPath(node->Parent);
+  const QString parentPath = FFrame.GetSmartPlaylistPath(node->Parent);
   QStringList siblings = QDir(parentPath).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
   siblings.removeAll(node->Name);
   const QString typed = askFolderName(node->Name, siblings);
@@ -689,78 +715,78 @@ void TPlaylistFrame::RenameSmartFolder()
   if (name.compare(node->Name, Qt::CaseInsensitive) == 0)
     return;
   const QString target = parentPath + name;
-  if (name.isEmpty() || !InsideFolder(GetSmartPlaylistPath(nullptr), target) || QFileInfo::exists(target) ||
+  if (name.isEmpty() || !InsideFolder(FFrame.GetSmartPlaylistPath(nullptr), target) || QFileInfo::exists(target) ||
       !QDir().rename(parentPath + node->Name, target)) {
-    if (FServices.ShowError)
-      FServices.ShowError(pbText(15));
+    if (FFrame.FServices.ShowError)
+      FFrame.FServices.ShowError(FFrame.pbText(15));
     return;
   }
   node->Name = name;
-  FModel->Reload(node);
-  FModel->Changed(node);
+  FFrame.FModel->Reload(node);
+  FFrame.FModel->Changed(node);
   NotifyApplication(ApplicationEvent::evSmartPlaylistChanged, -1);
 }
 
-void TPlaylistFrame::DeleteSmartFolder()
+void TPlaylistCommands::DeleteSmartFolder()
 {
   if (!gate())
     return;
-  TPlaylistNode *node = GetContextNode();
+  TPlaylistNode *node = FFrame.GetContextNode();
   if (!node || node->TreeKind != tkSmart || node->NodeKind != nkFolder)
     return;
-  if (FServices.Confirm && !FServices.Confirm(Format(pbText(13), {node->Name})))
+  if (FFrame.FServices.Confirm && !FFrame.FServices.Confirm(Format(FFrame.pbText(13), {node->Name})))
     return;
-  QString path = GetSmartPlaylistPath(node);
+  QString path = FFrame.GetSmartPlaylistPath(node);
   path.chop(1);
-  if (!InsideFolder(GetSmartPlaylistPath(nullptr), path) || !QFile::moveToTrash(path)) {
-    if (FServices.ShowError)
-      FServices.ShowError(pbText(14));
+  if (!InsideFolder(FFrame.GetSmartPlaylistPath(nullptr), path) || !QFile::moveToTrash(path)) {
+    if (FFrame.FServices.ShowError)
+      FFrame.FServices.ShowError(FFrame.pbText(14));
     return;
   }
-  FShownNode = nullptr;
-  FContextNode = nullptr;
-  FModel->Remove(node);
+  FFrame.FShownNode = nullptr;
+  FFrame.FContextNode = nullptr;
+  FFrame.FModel->Remove(node);
   NotifyApplication(ApplicationEvent::evSmartPlaylistRemoved, -1);
 }
 
 // ---------------------------------------------------------------------------- smart playlists
 
-QString TPlaylistFrame::smartFileOf(const TPlaylistNode *Node) const
+QString TPlaylistCommands::smartFileOf(const TPlaylistNode *Node) const
 {
-  QString file = GetSmartPlaylistPath(Node);
+  QString file = FFrame.GetSmartPlaylistPath(Node);
   file.chop(1);
   return file;
 }
 
-void TPlaylistFrame::NewSmartPlaylist()
+void TPlaylistCommands::NewSmartPlaylist()
 {
-  if (!gate() || !FServices.EditSmartPlaylist)
+  if (!gate() || !FFrame.FServices.EditSmartPlaylist)
     return;
-  TPlaylistNode *context = GetContextNode();
+  TPlaylistNode *context = FFrame.GetContextNode();
   if (context && context->TreeKind != tkSmart)
     context = nullptr;
-  if (!FServices.EditSmartPlaylist(smartTarget(context), true))
+  if (!FFrame.FServices.EditSmartPlaylist(smartTarget(context), true))
     return;
   TPlaylistNode *folder = context && context->NodeKind == nkItem ? context->Parent : context;
-  ReloadSmartNode(folder && folder->NodeKind == nkFolder ? folder : nullptr);
+  FFrame.ReloadSmartNode(folder && folder->NodeKind == nkFolder ? folder : nullptr);
   NotifyApplication(ApplicationEvent::evSmartPlaylistCreated, -1);
 }
 
-void TPlaylistFrame::EditSmartPlaylist()
+void TPlaylistCommands::EditSmartPlaylist()
 {
-  TPlaylistNode *node = GetContextNode();
-  if (!gate() || !FServices.EditSmartPlaylist || !node || node->TreeKind != tkSmart || node->NodeKind != nkItem)
+  TPlaylistNode *node = FFrame.GetContextNode();
+  if (!gate() || !FFrame.FServices.EditSmartPlaylist || !node || node->TreeKind != tkSmart || node->NodeKind != nkItem)
     return;
-  if (!FServices.EditSmartPlaylist(smartFileOf(node), false))
+  if (!FFrame.FServices.EditSmartPlaylist(smartFileOf(node), false))
     return;
   TPlaylistNode *folder = node->Parent;
-  ReloadSmartNode(folder && folder->NodeKind == nkFolder ? folder : nullptr);
+  FFrame.ReloadSmartNode(folder && folder->NodeKind == nkFolder ? folder : nullptr);
   NotifyApplication(ApplicationEvent::evSmartPlaylistChanged, -1);
 }
 
-void TPlaylistFrame::RenameSmartPlaylist()
+void TPlaylistCommands::RenameSmartPlaylist()
 {
-  TPlaylistNode *node = GetContextNode();
+  TPlaylistNode *node = FFrame.GetContextNode();
   if (!gate() || !node || node->TreeKind != tkSmart || node->NodeKind != nkItem)
     return;
   const QString file = smartFileOf(node);
@@ -771,7 +797,8 @@ void TPlaylistFrame::RenameSmartPlaylist()
   const QString current = node->Name.left(node->Name.size() - 4);
   existing.removeAll(current);
   QString name = current;
-  if (!FServices.AskFolderName || !FServices.AskFolderName(pbText(5), name, pbText(23), existing))
+  if (!FFrame.FServices.AskFolderName ||
+      !FFrame.FServices.AskFolderName(FFrame.pbText(5), name, FFrame.pbText(23), existing))
     return;
   name = TL2Global::ReplaceInvalidFileNameChars(name.trimmed(), QStringLiteral("_"));
   if (name.isEmpty() || name == current)
@@ -783,115 +810,107 @@ void TPlaylistFrame::RenameSmartPlaylist()
     renamed = false;
   }
   if (!renamed) {
-    if (FServices.ShowError)
-      FServices.ShowError(QStringLiteral("Unable to rename the selected Smart Playlist"));
+    if (FFrame.FServices.ShowError)
+      FFrame.FServices.ShowError(QStringLiteral("Unable to rename the selected Smart Playlist"));
     return;
   }
   node->Name = name + QStringLiteral(".xml");
-  FModel->Changed(node);
+  FFrame.FModel->Changed(node);
   NotifyApplication(ApplicationEvent::evSmartPlaylistChanged, -1);
 }
 
-void TPlaylistFrame::RemoveSmartPlaylist()
+void TPlaylistCommands::RemoveSmartPlaylist()
 {
-  TPlaylistNode *node = GetContextNode();
+  TPlaylistNode *node = FFrame.GetContextNode();
   if (!gate() || !node || node->TreeKind != tkSmart || node->NodeKind != nkItem)
     return;
-  if (FServices.Confirm && !FServices.Confirm(GetMiscString(111)))
+  if (FFrame.FServices.Confirm && !FFrame.FServices.Confirm(GetMiscString(111)))
     return;
   QFile::remove(smartFileOf(node));
   TPlaylistNode *folder = node->Parent;
-  ReloadSmartNode(folder && folder->NodeKind == nkFolder ? folder : nullptr);
+  FFrame.ReloadSmartNode(folder && folder->NodeKind == nkFolder ? folder : nullptr);
   NotifyApplication(ApplicationEvent::evSmartPlaylistRemoved, -1);
 }
 
 // ---------------------------------------------------------------------------- playlist contents
 
-void TPlaylistFrame::refreshShown(TPlaylistNode *Node)
+void TPlaylistCommands::RandomizePlaylist()
 {
-  RefreshStatistics(Node, Node->Id);
-  FShownNode = nullptr;
-  if (Node == FocusedNode())
-    showNode(Node);
+  TPlaylistNode *node = FFrame.GetContextNode();
+  if (!gate() || !FFrame.FServices.Playlists || !node || node->TreeKind != tkPlaylists || node->NodeKind != nkItem)
+    return;
+  FFrame.FServices.Playlists->ShufflePlaylist(node->Id);
+  FFrame.refreshShown(node);
 }
 
-void TPlaylistFrame::RandomizePlaylist()
+void TPlaylistCommands::ExportPlaylist()
 {
-  TPlaylistNode *node = GetContextNode();
-  if (!gate() || !FServices.Playlists || !node || node->TreeKind != tkPlaylists || node->NodeKind != nkItem)
+  TPlaylistNode *node = FFrame.GetContextNode();
+  if (!FFrame.FServices.ExportTracks || !node || node->TreeKind != tkPlaylists || node->NodeKind != nkItem)
     return;
-  FServices.Playlists->ShufflePlaylist(node->Id);
-  refreshShown(node);
+  FFrame.FServices.ExportTracks(TPLSDatabasePlaylists::GetPlaylistExportSQL(node->Id));
 }
 
-void TPlaylistFrame::ExportPlaylist()
+void TPlaylistCommands::addChosenFiles(bool Directories)
 {
-  TPlaylistNode *node = GetContextNode();
-  if (!FServices.ExportTracks || !node || node->TreeKind != tkPlaylists || node->NodeKind != nkItem)
+  TPlaylistNode *node = FFrame.GetContextNode();
+  if (!gate() || !FFrame.FServices.Playlists || !FFrame.FServices.ChooseFiles || !node ||
+      node->TreeKind != tkPlaylists || node->NodeKind != nkItem)
     return;
-  FServices.ExportTracks(TLumoraPLSDataModule::GetPlaylistExportSQL(node->Id));
-}
-
-void TPlaylistFrame::addChosenFiles(bool Directories)
-{
-  TPlaylistNode *node = GetContextNode();
-  if (!gate() || !FServices.Playlists || !FServices.ChooseFiles || !node || node->TreeKind != tkPlaylists ||
-      node->NodeKind != nkItem)
-    return;
-  const QStringList files = FServices.ChooseFiles(Directories);
+  const QStringList files = FFrame.FServices.ChooseFiles(Directories);
   if (files.isEmpty())
     return;
-  FServices.Playlists->AddFilesToPlaylist(node->Id, files);
-  refreshShown(node);
+  FFrame.FServices.Playlists->AddFilesToPlaylist(node->Id, files);
+  FFrame.refreshShown(node);
 }
 
-void TPlaylistFrame::AddFilesToPlaylist() { addChosenFiles(false); }
-void TPlaylistFrame::AddDirectoriesToPlaylist() { addChosenFiles(true); }
+void TPlaylistCommands::AddFilesToPlaylist() { addChosenFiles(false); }
+void TPlaylistCommands::AddDirectoriesToPlaylist() { addChosenFiles(true); }
 
 // ---------------------------------------------------------------------------- channels and the rest
 
-void TPlaylistFrame::RemoveChannel()
+void TPlaylistCommands::RemoveChannel()
 {
-  TPlaylistNode *node = GetContextNode();
-  if (!gate() || !FServices.Playlists || !node || node->TreeKind != tkWebradio || node->NodeKind != nkItem)
+  TPlaylistNode *node = FFrame.GetContextNode();
+  if (!gate() || !FFrame.FServices.Playlists || !node || node->TreeKind != tkWebradio || node->NodeKind != nkItem)
     return;
-  if (FServices.Confirm && !FServices.Confirm(pbText(1)))
+  if (FFrame.FServices.Confirm && !FFrame.FServices.Confirm(FFrame.pbText(1)))
     return;
   const int id = node->Id;
-  FServices.Playlists->DeleteWebradio(id);
-  FContextNode = nullptr;
-  FModel->Remove(node);
+  FFrame.FServices.Playlists->DeleteWebradio(id);
+  FFrame.FContextNode = nullptr;
+  FFrame.FModel->Remove(node);
   FireBrowserEvent(BrowserEvent::evQueuePlaying, -1);
   NotifyApplication(ApplicationEvent::evApplicationWebradioRemoved, id);
 }
 
-void TPlaylistFrame::ExpandCollapse()
+void TPlaylistCommands::ExpandCollapse()
 {
   FExpandAllState = !FExpandAllState;
   if (!FExpandAllState) {
-    FTree->collapseAll();
+    FFrame.FTree->collapseAll();
     return;
   }
   // Expanding loads the children, which are then visited in turn.
   std::vector<TPlaylistNode *> pending;
-  for (int i = 0; i < FModel->RootCount(); ++i)
-    pending.push_back(FModel->Root(i));
+  for (int i = 0; i < FFrame.FModel->RootCount(); ++i)
+    pending.push_back(FFrame.FModel->Root(i));
   while (!pending.empty()) {
     TPlaylistNode *node = pending.back();
     pending.pop_back();
     if (!node->IsContainer())
       continue;
-    expand(node);
+    FFrame.expand(node);
     for (auto &child : node->Children)
       pending.push_back(child.get());
   }
 }
 
 // The general commands act by the kind of the focused node.
-void TPlaylistFrame::runGeneral(const char *Smart, const char *Playlists, const char *Webradio, bool FolderToo,
-                                const char *SmartFolder, const char *PlaylistFolder, const char *WebradioFolder)
+void TPlaylistCommands::runGeneral(const char *Smart, const char *Playlists, const char *Webradio, bool FolderToo,
+                                   const char *SmartFolder, const char *PlaylistFolder, const char *WebradioFolder)
 {
-  const TPlaylistNode *node = GetContextNode();
+  const TPlaylistNode *node = FFrame.GetContextNode();
   if (!node)
     return;
   const bool folder = node->NodeKind == nkFolder;
@@ -905,9 +924,9 @@ void TPlaylistFrame::runGeneral(const char *Smart, const char *Playlists, const 
       action->trigger();
 }
 
-void TPlaylistFrame::keyReleased(int Key)
+void TPlaylistCommands::KeyReleased(int Key)
 {
-  const TPlaylistNode *node = GetContextNode();
+  const TPlaylistNode *node = FFrame.GetContextNode();
   if (!node || node->NodeKind == nkRoot || node->TreeKind == tkWebradio)
     return;
   const bool folder = node->NodeKind == nkFolder;
@@ -924,7 +943,7 @@ void TPlaylistFrame::keyReleased(int Key)
     action->trigger();
 }
 
-void TPlaylistFrame::createToolbar()
+void TPlaylistCommands::createToolbar()
 {
   for (const TActionLook &look : kActionLooks)
     if (QAction *action = FindAction(QLatin1String(look.Name))) {
@@ -932,7 +951,7 @@ void TPlaylistFrame::createToolbar()
       if (look.Hint)
         action->setToolTip(QLatin1String(look.Hint));
     }
-  FToolbar = new QToolBar(this);
+  FToolbar = new QToolBar(&FFrame);
   FToolbar->setObjectName(QStringLiteral("SMartTBXToolbar"));
   FToolbar->setIconSize(QSize(16, 16));
   FToolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);

@@ -1,7 +1,4 @@
-// The queue view's commands on the selected rows: ratings, playlists, playlist files, the source
-// folder, the tag tools and the searches.
-
-#include "player/NowPlayingFrameUnit.h"
+#include "player/NowPlayingSelectionCommandsUnit.h"
 
 #include "viewkit/FindSameQueryUnit.h"
 #include "core/types/L2DataTypesUnit.h"
@@ -94,57 +91,56 @@ void addCommand(QObject *Owner, QWidget *Menu, const char *Name, const char *Cap
 
 using namespace nowplayingcommands;
 
-void TNowPlayingFrame::inform(const QString &Text)
+TNowPlayingSelectionCommands::TNowPlayingSelectionCommands(TNowPlayingFrame &Frame)
+    : FFrame(Frame), FHooks(Frame.FHooks), FModule(Frame.FModule), FTree(Frame.FTree), FRows(Frame.FRows)
 {
-  if (FHooks.Inform)
-    FHooks.Inform(Text);
-  else
-    MessageDlg(Text, mtInformation, mbOK);
+  createCommands();
 }
 
-void TNowPlayingFrame::createCommands()
+void TNowPlayingSelectionCommands::createCommands()
 {
-  auto *separator = new QAction(this);
+  auto *separator = new QAction(&FFrame);
   separator->setSeparator(true);
   FTree->addAction(separator);
-  auto *rating = new QMenu(QStringLiteral("Set Rating"), this);
+  auto *rating = new QMenu(QStringLiteral("Set Rating"), &FFrame);
   rating->setObjectName(QStringLiteral("SetRatingMenu"));
   for (const TRatingItem &item : kRatingItems) {
     QAction *action = rating->addAction(QString::fromLatin1(item.Caption));
     action->setObjectName(QStringLiteral("Rating%1Action").arg(item.Tag));
-    connect(action, &QAction::triggered, this,
-            [this, tag = item.Tag] { SetRatingOfSelection(quint8(TVXAClassHelper::RatingToByteValue(tag))); });
+    QObject::connect(action, &QAction::triggered, &FFrame,
+                     [this, tag = item.Tag] { SetRatingOfSelection(quint8(TVXAClassHelper::RatingToByteValue(tag))); });
     if (item.Key == QKeyCombination())
       continue;
     // The key rates the selected entries only (it asks nothing), while the queue has the focus.
-    auto *key = new QAction(this);
+    auto *key = new QAction(&FFrame);
     key->setObjectName(QStringLiteral("RatingKey%1Action").arg(item.Tag));
     key->setShortcut(QKeySequence(item.Key));
     key->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    connect(key, &QAction::triggered, this, [this, tag = item.Tag] { SetRatingByIndex(tag); });
-    QWidget::addAction(key);
+    QObject::connect(key, &QAction::triggered, &FFrame, [this, tag = item.Tag] { SetRatingByIndex(tag); });
+    static_cast<QWidget &>(FFrame).addAction(key);
   }
   FTree->addAction(rating->menuAction());
   const struct
   {
     const char *Name, *Caption;
-    void (TNowPlayingFrame::*Slot)();
+    void (TNowPlayingSelectionCommands::*Slot)();
   } commands[] = {
-      {"CreatePlaylistAction", "Create Playlist", &TNowPlayingFrame::CreatePlaylistActionExecute},
-      {"SavePlaylistAction", "Save Active Playlist", &TNowPlayingFrame::SavePlaylistActionExecute},
-      {"ExportPlaylistAction", "Export Playlist...", &TNowPlayingFrame::ExportPlaylistActionExecute},
-      {"ExploreSourceFolderAction", "Explore Source Folder", &TNowPlayingFrame::ExploreSourceFolderActionExecute},
+      {"CreatePlaylistAction", "Create Playlist", &TNowPlayingSelectionCommands::CreatePlaylistActionExecute},
+      {"SavePlaylistAction", "Save Active Playlist", &TNowPlayingSelectionCommands::SavePlaylistActionExecute},
+      {"ExportPlaylistAction", "Export Playlist...", &TNowPlayingSelectionCommands::ExportPlaylistActionExecute},
+      {"ExploreSourceFolderAction", "Explore Source Folder",
+       &TNowPlayingSelectionCommands::ExploreSourceFolderActionExecute},
       {"BrowseMIBArtistAction", "Browse Artist in Music Information Browser",
-       &TNowPlayingFrame::BrowseMIBArtistActionExecute},
+       &TNowPlayingSelectionCommands::BrowseMIBArtistActionExecute},
       {"BrowseArtistInArtistBrowserAction", "Browse Artist in Artist Browser",
-       &TNowPlayingFrame::BrowseArtistInArtistBrowserActionExecute}};
+       &TNowPlayingSelectionCommands::BrowseArtistInArtistBrowserActionExecute}};
   for (const auto &command : commands) {
-    auto *action = new QAction(QString::fromLatin1(command.Caption), this);
+    auto *action = new QAction(QString::fromLatin1(command.Caption), &FFrame);
     action->setObjectName(QString::fromLatin1(command.Name));
-    connect(action, &QAction::triggered, this, command.Slot);
+    QObject::connect(action, &QAction::triggered, &FFrame, [this, Slot = command.Slot] { (this->*Slot)(); });
     FTree->addAction(action);
   }
-  FTree->addAction(commandMenu(this, QStringLiteral("Browse in Music Library"), QStringLiteral("BrowseInMLMenu"),
+  FTree->addAction(commandMenu(&FFrame, QStringLiteral("Browse in Music Library"), QStringLiteral("BrowseInMLMenu"),
                                {{"BrowseArtistInMLAction", "Browse Artist in Music Library", 70},
                                 {"BrowseAlbumInMLAction", "Browse Album in Music Library", 71},
                                 {"BrowseTitleInMLAction", "Browse Title in Music Library", 72},
@@ -156,30 +152,31 @@ void TNowPlayingFrame::createCommands()
                                [this](int Kind) { BrowseInMusicLibrary(Kind); })
                        ->menuAction());
   QMenu *information =
-      commandMenu(this, QStringLiteral("Browse in Music Information Browser"), QStringLiteral("BrowseInMIBMenu"),
+      commandMenu(&FFrame, QStringLiteral("Browse in Music Information Browser"), QStringLiteral("BrowseInMIBMenu"),
                   {{"BrowseAlbumInMIBAction", "Browse Album", BrowserEvent::beShowAlbum},
                    {"BrowseGenreInMIBAction", "Browse Genre", BrowserEvent::beShowGenre},
                    {"BrowseYearInMIBAction", "Browse Release Year", BrowserEvent::beShowYear},
                    {"BrowseRecYearInMIBAction", "Browse Recording Year", kRecordingYearEvent},
                    {"BrowsePublisherInMIBAction", "Browse Publisher", BrowserEvent::beShowLabel}},
                   [this](int Event) { BrowseInInformationBrowser(Event); });
-  addCommand(this, information, "BrowseTitleInMIBAction", "Browse Title", [this] { BrowseTitleInMIBActionExecute(); });
+  addCommand(&FFrame, information, "BrowseTitleInMIBAction", "Browse Title",
+             [this] { BrowseTitleInMIBActionExecute(); });
   FTree->addAction(information->menuAction());
-  addCommand(this, FTree, "BrowseAlbumInAlbumBrowserAction", "Browse Album in Album Browser", [this] {
+  addCommand(&FFrame, FTree, "BrowseAlbumInAlbumBrowserAction", "Browse Album in Album Browser", [this] {
     const TPLSEntryItem *entry = focusedEntry();
     if (!entry)
       return;
     const int album = collectionAlbumId(*entry);
     if (album < 0) {
-      inform(kAlbumNotFound);
+      FFrame.inform(kAlbumNotFound);
       return;
     }
-    notify(true, ApplicationEvent::evShowAlbumBrowser, -1);
-    notify(false, BrowserEvent::evAlbumInAlbumBrowser, album);
+    FFrame.notify(true, ApplicationEvent::evShowAlbumBrowser, -1);
+    FFrame.notify(false, BrowserEvent::evAlbumInAlbumBrowser, album);
   });
   const QStringList toolNames{QStringLiteral("EditTagsAction"), QStringLiteral("TEsmAction"),
                               QStringLiteral("RenameFilesAction"), QStringLiteral("AnalyzeFilesAction")};
-  QMenu *tools = commandMenu(this, QStringLiteral("Tools"), QStringLiteral("ToolsMenu"),
+  QMenu *tools = commandMenu(&FFrame, QStringLiteral("Tools"), QStringLiteral("ToolsMenu"),
                              {{"EditTagsAction", "Edit Tags...", 0},
                               {"TEsmAction", "Tag Editor (Spreadsheet mode)...", 1},
                               {"RenameFilesAction", "Rename Files...", 2},
@@ -197,10 +194,11 @@ void TNowPlayingFrame::createCommands()
                              });
   FTree->addAction(tools->menuAction());
   // On no menu: the program's "Burn Audio CD..." runs it while the queue is the active list.
-  auto *burn = new QAction(QStringLiteral("Burn Audio CD..."), this);
+  auto *burn = new QAction(QStringLiteral("Burn Audio CD..."), &FFrame);
   burn->setObjectName(QStringLiteral("InternalCDBAction"));
-  connect(burn, &QAction::triggered, this, [this] { RunToolOnSelection(QStringLiteral("InternalCDBAction")); });
-  FTree->addAction(commandMenu(this, QStringLiteral("Search for..."), QStringLiteral("SearchForMenu"),
+  QObject::connect(burn, &QAction::triggered, &FFrame,
+                   [this] { RunToolOnSelection(QStringLiteral("InternalCDBAction")); });
+  FTree->addAction(commandMenu(&FFrame, QStringLiteral("Search for..."), QStringLiteral("SearchForMenu"),
                                {{"SearchForArtistAction", "Search for Artist", 1},
                                 {"SearchForAlbumAction", "Search for Album", 2},
                                 {"SearchForTitleAction", "Search for Title", 3},
@@ -210,26 +208,26 @@ void TNowPlayingFrame::createCommands()
                                 {"SearchForReleaseYearAction", "Search for Release Year", 7}},
                                [this](int Kind) { SearchFor(Kind); })
                        ->menuAction());
-  addCommand(this, FTree, "EnqueueSimilarAction", "Enqueue Similar Tracks...", [this] {
+  addCommand(&FFrame, FTree, "EnqueueSimilarAction", "Enqueue Similar Tracks...", [this] {
     const TPLSEntryItem *entry = focusedEntry();
     if (entry && FHooks.EnqueueSimilar)
       FHooks.EnqueueSimilar(entry->DetailId);
   });
-  addCommand(this, FTree, "SendToPlayerAction", "Send to Player", [this] { SendToPlayerActionExecute(); });
+  addCommand(&FFrame, FTree, "SendToPlayerAction", "Send to Player", [this] { SendToPlayerActionExecute(); });
   // The collection's playlists and smart playlists, read each time their menu opens.
-  auto *playlists = new QMenu(QStringLiteral("Playlists"), this);
+  auto *playlists = new QMenu(QStringLiteral("Playlists"), &FFrame);
   playlists->setObjectName(QStringLiteral("PlaylistsMenu"));
   QMenu *addTo = playlists->addMenu(QStringLiteral("Add to Playlist"));
   addTo->setObjectName(QStringLiteral("AddToPlaylistMenu"));
   QMenu *play = playlists->addMenu(QStringLiteral("Play Playlist"));
   play->setObjectName(QStringLiteral("PlayPlaylistMenu"));
-  auto *smart = new QMenu(QStringLiteral("Play Smart Playlist"), this);
+  auto *smart = new QMenu(QStringLiteral("Play Smart Playlist"), &FFrame);
   smart->setObjectName(QStringLiteral("PlaySmartPlaylistMenu"));
-  connect(playlists, &QMenu::aboutToShow, this, [this, addTo, play] {
+  QObject::connect(playlists, &QMenu::aboutToShow, &FFrame, [this, addTo, play] {
     if (FHooks.FillPlaylistMenus)
       FHooks.FillPlaylistMenus(addTo, play, nullptr);
   });
-  connect(smart, &QMenu::aboutToShow, this, [this, smart] {
+  QObject::connect(smart, &QMenu::aboutToShow, &FFrame, [this, smart] {
     if (FHooks.FillPlaylistMenus)
       FHooks.FillPlaylistMenus(nullptr, nullptr, smart);
   });
@@ -237,17 +235,17 @@ void TNowPlayingFrame::createCommands()
   FTree->addAction(smart->menuAction());
 }
 
-void TNowPlayingFrame::addProgramCommands()
+void TNowPlayingSelectionCommands::AddProgramCommands()
 {
   if (!FHooks.ProgramAction)
     return;
-  auto *separator = new QAction(this);
+  auto *separator = new QAction(&FFrame);
   separator->setSeparator(true);
   FTree->addAction(separator);
   for (const char *name : {"PreviousAction", "PlayAction", "PauseAction", "StopAction", "NextAction", "|",
                            "EnqueueRandomAction", "ConfigureAutoEnqueueAction", "actCDBWizard"}) {
     if (name[0] == '|') {
-      auto *line = new QAction(this);
+      auto *line = new QAction(&FFrame);
       line->setSeparator(true);
       FTree->addAction(line);
     } else if (QAction *action = FHooks.ProgramAction(QLatin1String(name))) {
@@ -256,7 +254,7 @@ void TNowPlayingFrame::addProgramCommands()
   }
 }
 
-bool TNowPlayingFrame::CollectSelectionForTools(TToolFileList &Files)
+bool TNowPlayingSelectionCommands::CollectSelectionForTools(TToolFileList &Files)
 {
   Files.Clear();
   if (!EnsureSelection())
@@ -276,13 +274,14 @@ bool TNowPlayingFrame::CollectSelectionForTools(TToolFileList &Files)
       Files.AddFile(entry->FileName, entry->DetailId, true);
   }
   if (blocked > 0)
-    inform(Files.GetCount() > 0 ? QStringLiteral("Some of the selected files are in use by a running or pending job "
-                                                 "and were left out.")
-                                : QStringLiteral("The selected files are in use by a running or pending job."));
+    FFrame.inform(Files.GetCount() > 0
+                      ? QStringLiteral("Some of the selected files are in use by a running or pending job "
+                                       "and were left out.")
+                      : QStringLiteral("The selected files are in use by a running or pending job."));
   return Files.GetCount() > 0;
 }
 
-void TNowPlayingFrame::RunToolOnSelection(const QString &Tool)
+void TNowPlayingSelectionCommands::RunToolOnSelection(const QString &Tool)
 {
   if (FHooks.WriteAllowed && !FHooks.WriteAllowed())
     return;
@@ -291,39 +290,39 @@ void TNowPlayingFrame::RunToolOnSelection(const QString &Tool)
     FHooks.RunTool(Tool, files);
 }
 
-void TNowPlayingFrame::TagExaminerActionExecute()
+void TNowPlayingSelectionCommands::TagExaminerActionExecute()
 {
   if (const QString file = focusedExistingFile(); !file.isEmpty()) {
     if (FHooks.ExamineTags)
       FHooks.ExamineTags(file);
     else
-      TTagExaminerForm(file, QString(), this).exec();
+      TTagExaminerForm(file, QString(), &FFrame).exec();
   }
 }
 
-void TNowPlayingFrame::PropertiesActionExecute()
+void TNowPlayingSelectionCommands::PropertiesActionExecute()
 {
   if (const QString file = focusedExistingFile(); !file.isEmpty()) {
     if (FHooks.ShowProperties)
       FHooks.ShowProperties(file);
     else
-      TFilePropertiesForm(file, FHooks.Collection ? FHooks.Collection() : nullptr, this).exec();
+      TFilePropertiesForm(file, FHooks.Collection ? FHooks.Collection() : nullptr, &FFrame).exec();
   }
 }
 
-TPLSEntryItem *TNowPlayingFrame::focusedEntry() const
+TPLSEntryItem *TNowPlayingSelectionCommands::focusedEntry() const
 {
   const QModelIndex focused = FTree->currentIndex();
   return focused.isValid() ? FRows->Entry(focused.row()) : nullptr;
 }
 
-QString TNowPlayingFrame::focusedExistingFile() const
+QString TNowPlayingSelectionCommands::focusedExistingFile() const
 {
-  const QString file = GetFocusedFileName();
+  const QString file = FFrame.GetFocusedFileName();
   return !file.isEmpty() && QFileInfo(file).isFile() ? file : QString();
 }
 
-QString TNowPlayingFrame::collectionText(const TPLSEntryItem &Entry, const char *Column) const
+QString TNowPlayingSelectionCommands::collectionText(const TPLSEntryItem &Entry, const char *Column) const
 {
   // A track outside the collection has none; a year of 0 is no year.
   TLumoraDataModule *collection = FHooks.Collection ? FHooks.Collection() : nullptr;
@@ -333,7 +332,7 @@ QString TNowPlayingFrame::collectionText(const TPLSEntryItem &Entry, const char 
   return value == QLatin1String("0") ? QString() : value;
 }
 
-void TNowPlayingFrame::SendToPlayerActionExecute()
+void TNowPlayingSelectionCommands::SendToPlayerActionExecute()
 {
   if (FRows->rowCount() == 0 || !FHooks.SendToPlayer)
     return;
@@ -347,7 +346,7 @@ void TNowPlayingFrame::SendToPlayerActionExecute()
     FHooks.SendToPlayer(L2TranslationEngine().GetCategoryString(QStringLiteral("NowPlaying"), 4), files);
 }
 
-void TNowPlayingFrame::SearchFor(int Kind)
+void TNowPlayingSelectionCommands::SearchFor(int Kind)
 {
   const TPLSEntryItem *entry = focusedEntry();
   if (!entry)
@@ -372,14 +371,14 @@ void TNowPlayingFrame::SearchFor(int Kind)
   const TSqlCondition condition =
       BuildFindSameCondition(Kind, value, fmEqual, FHooks.Collection ? FHooks.Collection() : nullptr);
   TFindMoreFromSameHelper request(Kind, value);
-  notify(true, ApplicationEvent::evShowSearchPage, -1);
-  notify(false, BrowserEvent::evFindMoreFromSame, QVariant::fromValue(condition), &request);
+  FFrame.notify(true, ApplicationEvent::evShowSearchPage, -1);
+  FFrame.notify(false, BrowserEvent::evFindMoreFromSame, QVariant::fromValue(condition), &request);
 }
 
-bool TNowPlayingFrame::EnsureSelection()
+bool TNowPlayingSelectionCommands::EnsureSelection()
 {
   if (FRows->rowCount() == 0) {
-    inform(QStringLiteral("No files available"));
+    FFrame.inform(QStringLiteral("No files available"));
     return false;
   }
   if (!SelectedRows(FTree->selectionModel()).isEmpty())
@@ -394,14 +393,14 @@ bool TNowPlayingFrame::EnsureSelection()
   return !SelectedRows(FTree->selectionModel()).isEmpty();
 }
 
-void TNowPlayingFrame::SetRatingByIndex(int Index)
+void TNowPlayingSelectionCommands::SetRatingByIndex(int Index)
 {
   if (Index < 0 || Index > 10 || SelectedRows(FTree->selectionModel()).isEmpty())
     return;
   SetRatingOfSelection(quint8(TVXAClassHelper::RatingToByteValue(Index)));
 }
 
-void TNowPlayingFrame::SetRatingOfSelection(quint8 Rating)
+void TNowPlayingSelectionCommands::SetRatingOfSelection(quint8 Rating)
 {
   if ((FHooks.WriteAllowed && !FHooks.WriteAllowed()) || !EnsureSelection())
     return;
@@ -427,30 +426,31 @@ void TNowPlayingFrame::SetRatingOfSelection(quint8 Rating)
   FTree->viewport()->update();
 }
 
-void TNowPlayingFrame::CreatePlaylistActionExecute()
+void TNowPlayingSelectionCommands::CreatePlaylistActionExecute()
 {
   if ((FHooks.WriteAllowed && !FHooks.WriteAllowed()) || !EnsureSelection())
     return;
-  const QStringList files = GetSelectedFileNames();
+  const QStringList files = FFrame.GetSelectedFileNames();
   if (files.isEmpty())
     return;
   QString name = FModule.GetUniquePlaylistName(
       QStringLiteral("Playlist created on %1").arg(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat)));
   QString comment = QStringLiteral("Created From Active Playlist");
   const bool ok = FHooks.EditNewPlaylist ? FHooks.EditNewPlaylist(name, comment)
-                                         : TNewPlaylistDialogBaseForm::Execute(name, comment, false, this) == mrOk;
+                                         : TNewPlaylistDialogBaseForm::Execute(name, comment, false, &FFrame) == mrOk;
   if (!ok)
     return;
   const int id = FModule.CreatePlaylist(name, comment, -1, QString());
   if (id < 0)
     return;
   FModule.AddFilesToPlaylist(id, files);
-  notify(true, ApplicationEvent::evApplicationPlaylistCreated, id);
+  FFrame.notify(true, ApplicationEvent::evApplicationPlaylistCreated, id);
 }
 
-void TNowPlayingFrame::SavePlaylistActionExecute() { FModule.SaveRecentPlaylist(); }
+void TNowPlayingSelectionCommands::SavePlaylistActionExecute() { FModule.SaveRecentPlaylist(); }
 
-QString TNowPlayingFrame::ExportTitle(const QString &Template, int Number, const QString &Artist, const QString &Title)
+QString TNowPlayingSelectionCommands::ExportTitle(const QString &Template, int Number, const QString &Artist,
+                                                  const QString &Title)
 {
   QString result;
   for (QString line : Template.split(QLatin1Char(';'))) {
@@ -467,7 +467,7 @@ QString TNowPlayingFrame::ExportTitle(const QString &Template, int Number, const
   return result;
 }
 
-void TNowPlayingFrame::FillPlaylistWriter(TPlaylistIOClass &Writer, const QString &Template) const
+void TNowPlayingSelectionCommands::FillPlaylistWriter(TPlaylistIOClass &Writer, const QString &Template) const
 {
   Writer.Clear();
   int number = 0;
@@ -476,7 +476,7 @@ void TNowPlayingFrame::FillPlaylistWriter(TPlaylistIOClass &Writer, const QStrin
       Writer.AddEntry(entry->FileName, ExportTitle(Template, ++number, entry->Artist, entry->Title), entry->SongLength);
 }
 
-void TNowPlayingFrame::ExportPlaylistActionExecute()
+void TNowPlayingSelectionCommands::ExportPlaylistActionExecute()
 {
   if ((FHooks.WriteAllowed && !FHooks.WriteAllowed()) || !EnsureSelection())
     return;
@@ -489,7 +489,7 @@ void TNowPlayingFrame::ExportPlaylistActionExecute()
     ok = FHooks.ChooseExportFile(file, format, extended, relative);
   } else {
     QString filter;
-    file = QFileDialog::getSaveFileName(this, QStringLiteral("Export Playlist"), file,
+    file = QFileDialog::getSaveFileName(&FFrame, QStringLiteral("Export Playlist"), file,
                                         QStringLiteral("M3U (*%1);;PLS (*.pls)").arg(TPlaylistIOClass::M3UExtension()),
                                         &filter);
     ok = !file.isEmpty();
@@ -516,16 +516,16 @@ void TNowPlayingFrame::ExportPlaylistActionExecute()
   try {
     writer->SaveToFile(file);
   } catch (const std::exception &Error) {
-    inform(QString::fromUtf8(Error.what()));
+    FFrame.inform(QString::fromUtf8(Error.what()));
     return;
   }
   if (const QString leftOut = writer->LeftOutMessage(file); !leftOut.isEmpty())
-    inform(leftOut);
+    FFrame.inform(leftOut);
   else if (QFileInfo::exists(file))
-    inform(QStringLiteral("The playlist was written to %1.").arg(QDir::toNativeSeparators(file)));
+    FFrame.inform(QStringLiteral("The playlist was written to %1.").arg(QDir::toNativeSeparators(file)));
 }
 
-void TNowPlayingFrame::ExploreSourceFolderActionExecute()
+void TNowPlayingSelectionCommands::ExploreSourceFolderActionExecute()
 {
   const QList<int> rows = SelectedRows(FTree->selectionModel());
   const TPLSEntryItem *entry = rows.isEmpty() ? nullptr : FRows->Entry(rows.first());
@@ -535,7 +535,7 @@ void TNowPlayingFrame::ExploreSourceFolderActionExecute()
   if (folder.isEmpty())
     return;
   if (!QFileInfo(folder).isDir()) {
-    inform(QStringLiteral("Source folder not available.\rFolder: ") + QDir::toNativeSeparators(folder));
+    FFrame.inform(QStringLiteral("Source folder not available.\rFolder: ") + QDir::toNativeSeparators(folder));
     return;
   }
   // Only an existing folder, and only as a file address: nothing of the entry runs as a command.
@@ -545,7 +545,7 @@ void TNowPlayingFrame::ExploreSourceFolderActionExecute()
     QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
 }
 
-void TNowPlayingFrame::BrowseInMusicLibrary(int Kind)
+void TNowPlayingSelectionCommands::BrowseInMusicLibrary(int Kind)
 {
   const TPLSEntryItem *entry = focusedEntry();
   if (!entry)
@@ -568,11 +568,11 @@ void TNowPlayingFrame::BrowseInMusicLibrary(int Kind)
   if (value.isEmpty())
     return;
   TMusicLibraryFinder finder(Kind, value);
-  notify(true, ApplicationEvent::evShowMusicLibrary, -1);
-  notify(false, BrowserEvent::evLocateInLibrary, -1, &finder);
+  FFrame.notify(true, ApplicationEvent::evShowMusicLibrary, -1);
+  FFrame.notify(false, BrowserEvent::evLocateInLibrary, -1, &finder);
 }
 
-void TNowPlayingFrame::BrowseInInformationBrowser(int Event)
+void TNowPlayingSelectionCommands::BrowseInInformationBrowser(int Event)
 {
   const TPLSEntryItem *entry = focusedEntry();
   if (!entry)
@@ -586,7 +586,7 @@ void TNowPlayingFrame::BrowseInInformationBrowser(int Event)
     if (const int album = collectionAlbumId(*entry); album >= 0)
       value = QString::number(album);
     else
-      inform(kAlbumNotFound);
+      FFrame.inform(kAlbumNotFound);
     break;
   case BrowserEvent::beShowGenre:
     page = BrowserEvent::beShowGenre;
@@ -608,11 +608,11 @@ void TNowPlayingFrame::BrowseInInformationBrowser(int Event)
   }
   if (!value.isValid())
     return;
-  notify(false, BrowserEvent::evOpenInformationBrowser, -1);
-  notify(false, page, value);
+  FFrame.notify(false, BrowserEvent::evOpenInformationBrowser, -1);
+  FFrame.notify(false, page, value);
 }
 
-int TNowPlayingFrame::collectionAlbumId(const TPLSEntryItem &Entry) const
+int TNowPlayingSelectionCommands::collectionAlbumId(const TPLSEntryItem &Entry) const
 {
   TLumoraDataModule *collection = FHooks.Collection ? FHooks.Collection() : nullptr;
   if (!collection)
@@ -624,7 +624,7 @@ int TNowPlayingFrame::collectionAlbumId(const TPLSEntryItem &Entry) const
   return TNowPlayingList::IsStreamAddress(Entry.FileName) ? -1 : collection->GetAlbumIdByFileName(Entry.FileName);
 }
 
-int TNowPlayingFrame::collectionDetailId(const TPLSEntryItem &Entry) const
+int TNowPlayingSelectionCommands::collectionDetailId(const TPLSEntryItem &Entry) const
 {
   TLumoraDataModule *collection = FHooks.Collection ? FHooks.Collection() : nullptr;
   if (!collection)
@@ -637,14 +637,14 @@ int TNowPlayingFrame::collectionDetailId(const TPLSEntryItem &Entry) const
   return collection->FindDetailId(file.path(), file.fileName());
 }
 
-void TNowPlayingFrame::BrowseTitleInMIBActionExecute()
+void TNowPlayingSelectionCommands::BrowseTitleInMIBActionExecute()
 {
   const TPLSEntryItem *entry = focusedEntry();
   if (!entry)
     return;
   const int track = collectionDetailId(*entry);
   if (track < 0) {
-    inform(QStringLiteral("Track not found in database"));
+    FFrame.inform(QStringLiteral("Track not found in database"));
     return;
   }
   // The program's own title page reads the title from the session, as its other callers set it.
@@ -656,22 +656,22 @@ void TNowPlayingFrame::BrowseTitleInMIBActionExecute()
   browse->trigger();
 }
 
-void TNowPlayingFrame::BrowseMIBArtistActionExecute()
+void TNowPlayingSelectionCommands::BrowseMIBArtistActionExecute()
 {
   const QModelIndex focused = FTree->currentIndex();
   const TPLSEntryItem *entry = focused.isValid() ? FRows->Entry(focused.row()) : nullptr;
   if (!entry || entry->Artist.isEmpty())
     return;
-  notify(false, BrowserEvent::evOpenInformationBrowser, -1);
-  notify(false, BrowserEvent::beShowArtist, entry->Artist);
+  FFrame.notify(false, BrowserEvent::evOpenInformationBrowser, -1);
+  FFrame.notify(false, BrowserEvent::beShowArtist, entry->Artist);
 }
 
-void TNowPlayingFrame::BrowseArtistInArtistBrowserActionExecute()
+void TNowPlayingSelectionCommands::BrowseArtistInArtistBrowserActionExecute()
 {
   const QModelIndex focused = FTree->currentIndex();
   const TPLSEntryItem *entry = focused.isValid() ? FRows->Entry(focused.row()) : nullptr;
   if (!entry || entry->Artist.isEmpty())
     return;
-  notify(true, ApplicationEvent::evShowArtistBrowser, -1);
-  notify(false, BrowserEvent::beArtistInArtistBrowser, entry->Artist);
+  FFrame.notify(true, ApplicationEvent::evShowArtistBrowser, -1);
+  FFrame.notify(false, BrowserEvent::beArtistInArtistBrowser, entry->Artist);
 }
