@@ -157,8 +157,10 @@ bool TPlayerTrackEdits::run(TAbstractPlayer &Player, const TEditSteps &Steps)
       }
     }
     if (ok) {
+      // Told only while one of the browser's sub views is in front, which the write does not
+      // know: the edit announces the file itself.
       if (browserSubViewShown(1, 5))
-        FireBrowserEvent(BrowserEvent::evFileChanged, file);
+        ChangeAnnouncements::FileChanged(file);
       if (Steps.Succeeded)
         Steps.Succeeded();
     }

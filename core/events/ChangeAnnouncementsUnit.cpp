@@ -112,6 +112,11 @@ void AlbumsRegrouped() { announce({BrowserEvent::evRefresh}); }
 
 void TagsWritten() { announce({BrowserEvent::evTagsWritten}); }
 
+void FileChanged(const QString &FileName)
+{
+  announce(QList<TAnnouncement>{browserEvent(BrowserEvent::evFileChanged, FileName)});
+}
+
 void AlbumPictureChanged(int AlbumID, TPictureMarker Marker)
 {
   TAnnouncement changed = browserEvent(BrowserEvent::evAlbumPictureChanged, AlbumID);

@@ -27,6 +27,9 @@ void FilesAdded();
 void AlbumsRegrouped();
 // The tag writer wrote the tags of its files (evTagsWritten).
 void TagsWritten();
+// One file's row and tags were written: the lists read that file again (evFileChanged, the value
+// the file's name). A batch gathers these per file.
+void FileChanged(const QString &FileName);
 
 // ---- Pictures
 

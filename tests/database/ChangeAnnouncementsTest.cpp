@@ -106,6 +106,9 @@ const TAnnouncementCase kCases[] = {
     {"files added", &ChangeAnnouncements::FilesAdded, {"84:-1", "83:-1"}},
     {"albums regrouped", &ChangeAnnouncements::AlbumsRegrouped, {"83:-1"}},
     {"tags written", &ChangeAnnouncements::TagsWritten, {"101:-1"}},
+    {"a file's row and tags written",
+     [] { ChangeAnnouncements::FileChanged(QStringLiteral("/music/a.mp3")); },
+     {"77:/music/a.mp3"}},
     {"an album picture the album browser redrew",
      [] {
        ChangeAnnouncements::AlbumPictureChanged(7, {true, false, false});
@@ -176,6 +179,16 @@ TEST_F(ChangeAnnouncementsTest, ABatchAnnouncesEachCodeOnceAtItsOutermostEnd)
       },
       &delivered);
   EXPECT_EQ(delivered, QStringList({"84:-1", "83:-1"}));
+
+  // Changed files are gathered per name.
+  Recorder.Heard.clear();
+  {
+    TChangeBatch batch;
+    ChangeAnnouncements::FileChanged(QStringLiteral("/music/a.mp3"));
+    ChangeAnnouncements::FileChanged(QStringLiteral("/music/b.mp3"));
+    ChangeAnnouncements::FileChanged(QStringLiteral("/music/a.mp3"));
+  }
+  EXPECT_EQ(Recorder.Heard, QStringList({"77:/music/b.mp3", "77:/music/a.mp3"}));
 }
 
 // How the store's announcement of an album picture reaches the views under each kind of scope:
