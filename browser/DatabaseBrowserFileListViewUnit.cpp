@@ -12,6 +12,7 @@
 #include "core/app/L2GlobalUnit.h"
 #include "core/text/L2TranslationUnit.h"
 #include "core/journal/LoggerUnit.h"
+#include "core/events/ChangeAnnouncementsUnit.h"
 #include "core/events/LumoraEventManagersUnit.h"
 #include "core/app/LumoraSessionUnit.h"
 #include "core/settings/RegLumoraUnit.h"
@@ -45,6 +46,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <optional>
 #include <utility>
 
 namespace {
@@ -691,6 +693,8 @@ void TDatabaseBrowserFileListView::removeExecute()
   FContainer->GetSelectedDetailIDs(selectedIds);
   QStringList files;
   FContainer->GetSelectedFiles(files, true, false);
+  // The other views, the queue among them, hear once of the rows, albums and artists removed.
+  std::optional<TChangeBatch> batch(std::in_place);
   try {
     if (FServices.Management) {
       FServices.Management->GetAlbumIdsOfTracks(ids, albums);
@@ -722,7 +726,7 @@ void TDatabaseBrowserFileListView::removeExecute()
     LogMessage(QStringLiteral("Removing tracks: ") + QString::fromUtf8(error.what()), llError);
     MessageDlg(QString::fromUtf8(error.what()), mtError, mbOK);
   }
-  fireBrowserEvent(BrowserEvent::evRefresh);
+  batch.reset();
   UpdateSelectionInfo();
   if (L2Global())
     L2Global()->UpdateStatusBarCounts();

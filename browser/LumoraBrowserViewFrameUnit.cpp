@@ -35,7 +35,6 @@
 #include <QMenuBar>
 #include <QSignalBlocker>
 #include <QTabBar>
-#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -972,10 +971,6 @@ void TLumoraBrowserViewFrame::HandleEvent(quint8 Code, const QVariant &Value, TL
   switch (Code) {
   case ApplicationEvent::evThemeChanged: ApplyStyleChange(); break;
   case BrowserEvent::evRefresh: FindAction(QStringLiteral("RefreshAction"))->trigger(); break;
-  case BrowserEvent::evFilesAdded:
-    // The adding job's last rows reach the database just after it reports its end.
-    QTimer::singleShot(250, this, [] { FireBrowserEvent(BrowserEvent::evRefresh); });
-    break;
   case BrowserEvent::beActionsUpdated: followInformationHistory(); break;
   case BrowserEvent::evOpenInformationBrowser:
     FSwitchingToMIB = true;

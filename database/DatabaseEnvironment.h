@@ -221,10 +221,8 @@ struct TManagementHooks
   std::function<QString(const QString &File, const QString &ArtistName)> MoveArtistPicture;
   // The stored form of an artist picture (JPEG, fitted into 128 x 128); unset: the file's bytes.
   std::function<QByteArray(const QString &File)> MakeArtistThumbnail;
-  // Tells the browsers that albums changed (browser event 83), on the main thread.
-  std::function<void()> NotifyAlbumsChanged;
   LUMORA_HOOKS(TManagementHooks, MiscString, IsAdding, IsOffline, StartupLogging, AutoSetSortOrder, CompatibleMode,
-               AutoSortWordList, TempFolder, LogFolder, MoveArtistPicture, MakeArtistThumbnail, NotifyAlbumsChanged)
+               AutoSortWordList, TempFolder, LogFolder, MoveArtistPicture, MakeArtistThumbnail)
 };
 
 struct TSubtrackChangeSet;

@@ -3,6 +3,7 @@
 #include "viewkit/FindSameQueryUnit.h"
 #include "core/types/L2DataTypesUnit.h"
 #include "core/app/L2GlobalUnit.h"
+#include "core/events/ChangeAnnouncementsUnit.h"
 #include "core/text/L2TranslationUnit.h"
 #include "core/files/ToolFileListUnit.h"
 #include "core/app/LumoraSessionUnit.h"
@@ -416,6 +417,8 @@ void TNowPlayingSelectionCommands::SetRatingOfSelection(quint8 Rating)
     entry->SetRating(Rating);
   }
   if (!files.isEmpty()) {
+    // The rows and the albums' summaries reach the views together.
+    TChangeBatch batch;
     TTagUpdateManager::SetValueForFiles(files, int(Rating), 5, true, false, false);
     if (FHooks.UpdateAlbumSummaries)
       FHooks.UpdateAlbumSummaries(files);

@@ -4,6 +4,7 @@
 #include "audiofile/VXATagWriteBackUnit.h"
 #include "core/EventCodes.h"
 #include "browser/album/AlbumViewDataModuleUnit.h"
+#include "core/events/ChangeAnnouncementsUnit.h"
 #include "core/types/L2DataTypesUnit.h"
 #include "core/settings/RegLumoraUnit.h"
 #include "core/app/L2GlobalUnit.h"
@@ -26,6 +27,7 @@
 #include <QFileInfo>
 
 #include <exception>
+#include <optional>
 
 namespace player_track_edits {
 
@@ -155,8 +157,10 @@ bool TPlayerTrackEdits::run(TAbstractPlayer &Player, const TEditSteps &Steps)
       }
     }
     if (ok) {
+      // Told only while one of the browser's sub views is in front, which the write does not
+      // know: the edit announces the file itself.
       if (browserSubViewShown(1, 5))
-        FireBrowserEvent(BrowserEvent::evFileChanged, file);
+        ChangeAnnouncements::FileChanged(file);
       if (Steps.Succeeded)
         Steps.Succeeded();
     }
@@ -304,6 +308,11 @@ bool TPlayerTrackEdits::SetAlbumPicture(int AlbumId, const QString &PictureFile,
   }
   bool ok = false;
   {
+    // Every view reads the new picture, and with Notify the playing track's cover is the file.
+    TPictureFollow follow;
+    if (Notify)
+      follow.PlayingPicture = [picture](int, bool) { return std::optional<QString>(picture); };
+    TPictureChanges announced(std::move(follow));
     TBusyScope busy;
     try {
       ok = FServices.AlbumView->SetAlbumPictureFromFile(FServices.Collection->DBEConnection(), picture, AlbumId, true);
@@ -311,13 +320,7 @@ bool TPlayerTrackEdits::SetAlbumPicture(int AlbumId, const QString &PictureFile,
       reportFailure(picture, QString::fromUtf8(error.what()));
     }
   }
-  if (!ok)
-    return false;
-  TThumbnailUpdateEvent changed(nullptr, 0, 0, 0);
-  FireBrowserEvent(BrowserEvent::evAlbumPictureChanged, AlbumId, &changed);
-  if (Notify)
-    NotifyLumoraEvent<TLumoraApplicationEventManager>(ApplicationEvent::evPictureSet, picture, nullptr);
-  return true;
+  return ok;
 }
 
 bool TPlayerTrackEdits::RemoveAlbumPicture(int AlbumId)
@@ -325,6 +328,12 @@ bool TPlayerTrackEdits::RemoveAlbumPicture(int AlbumId)
   if (AlbumId == -1 || !FServices.AlbumView || !allowed())
     return false;
   {
+    // The album browser does not read the removed picture again, and the playing track has no
+    // cover any more.
+    TPictureFollow follow;
+    follow.Marker.AlbumBrowserRedrawn = true;
+    follow.PlayingPicture = [](int, bool) { return std::optional<QString>(QString()); };
+    TPictureChanges announced(std::move(follow));
     TBusyScope busy;
     try {
       FServices.AlbumView->RemoveAlbumPicture(AlbumId);
@@ -336,9 +345,6 @@ bool TPlayerTrackEdits::RemoveAlbumPicture(int AlbumId)
       return false;
     }
   }
-  TThumbnailUpdateEvent changed(nullptr, 1, 0, 0);
-  FireBrowserEvent(BrowserEvent::evAlbumPictureChanged, AlbumId, &changed);
-  NotifyLumoraEvent<TLumoraApplicationEventManager>(ApplicationEvent::evPictureSet, QString(), nullptr);
   return true;
 }
 

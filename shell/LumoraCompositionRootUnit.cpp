@@ -1024,9 +1024,6 @@ TLumoraDataModules::TLumoraDataModules() : FModules(new TModules)
   management.MakeArtistThumbnail = [](const QString &File) {
     return TArtistViewDataModule::MakeArtistThumbnail(File, Store() ? Store()->GetThumbnailQuality() : 40);
   };
-  management.NotifyAlbumsChanged = [] {
-    OnMainThread([] { NotifyLumoraEvent<TLumoraBrowserEventManager>(BrowserEvent::evRefresh, -1, nullptr); });
-  };
   FModules->Management = std::make_unique<TManagementDataModule>(
       FModules->Collection->DBEConnection(), FModules->Adapters->DatabaseSession, std::move(management),
       &FModules->Collection->AlbumRefreshList());

@@ -9,6 +9,7 @@
 #include "tags/VXAAudioFileHelperUnit.h"
 #include "core/text/FormatUnit.h"
 #include "core/app/L2GlobalUnit.h"
+#include "core/events/ChangeAnnouncementsUnit.h"
 #include "core/journal/LoggerUnit.h"
 #include "core/app/LumoraSessionUnit.h"
 #include "core/settings/RegLumoraUnit.h"
@@ -392,6 +393,8 @@ bool TDataEnterFrame::ApplyToFiles()
   TAdoConnection &connection = FManagement->Connection();
   TTagApplyProgress progress(nullptr, count);
   quint64 registered = 0;
+  // The rows rewritten here and the albums regrouped after them reach the views once.
+  TChangeBatch announced;
   try {
     connection.BeginTrans();
     for (int row = 0; row < count; ++row) {
@@ -403,7 +406,11 @@ bool TDataEnterFrame::ApplyToFiles()
     // program before they are written into the files leaves them to the next start.
     registered = GetPendingJobList().AddWriteBackJobs(*FFileList);
     connection.CommitTrans();
+    // This grid's own transaction holds the rows: they are announced after its commit.
+    ChangeAnnouncements::TracksChanged();
   } catch (const std::exception &Error) {
+    // Nothing of the rolled-back rows took place.
+    announced.Discard();
     if (connection.InTransaction())
       connection.RollbackTrans();
     if (registered)

@@ -4,6 +4,7 @@
 #include "audiofile/VXAAudioFileUnit.h"
 #include "core/text/FormatUnit.h"
 #include "core/app/L2GlobalUnit.h"
+#include "core/events/ChangeAnnouncementsUnit.h"
 #include "core/journal/LoggerUnit.h"
 #include "core/app/LumoraSessionUnit.h"
 #include "core/settings/RegLumoraUnit.h"
@@ -548,6 +549,8 @@ void TSubtrackWizardDialog::Finish()
     SetPageIndex(1);
     return;
   }
+  // The subtracks' rows are stored: the views list them.
+  ChangeAnnouncements::TracksChanged();
   if (L2Global())
     L2Global()->UpdateStatusBarCounts();
   FSaved = true;

@@ -5,6 +5,7 @@
 #include "audiofile/mp3tools/VBRFixUnit.h"
 #include "core/text/FormatUnit.h"
 #include "core/app/L2GlobalUnit.h"
+#include "core/events/ChangeAnnouncementsUnit.h"
 #include "core/events/LumoraEventWatchUnit.h"
 #include "core/journal/LoggerUnit.h"
 #include "core/app/LumoraSessionUnit.h"
@@ -710,6 +711,7 @@ bool TMPEGAnalyzeForm::ApplyQualityToFiles(const QList<int> &Rows)
     progress.show();
   bool all = true;
   int done = 0;
+  TChangeBatch batch;
   for (int row : Rows) {
     const TMPEGNode &n = FNodes[size_t(row)];
     progress.SetProgress(++done, int(Rows.size()), n.FileName);

@@ -1,12 +1,11 @@
 #include "tagtools/TagExporterFormUnit.h"
 
-#include "core/EventCodes.h"
 #include "tagtools/TagDeleteManagerUnit.h"
 
 #include "audiofile/VXAAudioFileUnit.h"
 #include "core/app/L2GlobalUnit.h"
 #include "core/journal/LoggerUnit.h"
-#include "core/events/LumoraEventManagersUnit.h"
+#include "core/events/ChangeAnnouncementsUnit.h"
 #include "core/app/LumoraSessionUnit.h"
 #include "core/files/RecursiveScanUnit.h"
 #include "core/files/VXAClassHelperUnit.h"
@@ -406,9 +405,11 @@ QStringList TTagExporterForm::ExportTags()
       TAlbumDetailUpdateDataModule(*Form->FManagement).RegroupAlbums(Written, false, &error);
       if (!error.isEmpty())
         LogMessage(error);
-      NotifyLumoraEvent<TLumoraBrowserEventManager>(BrowserEvent::evRefresh, -1, nullptr);
     }
-  } finish{this, written};
+  };
+  // The rows read back from the destinations reach the views once, when the albums have followed.
+  TChangeBatch announced;
+  TFinish finish{this, written};
   try {
     for (int n = 0; n < count && n < FDestinations->topLevelItemCount(); ++n) {
       const QString source = SourceFile(n), destination = DestinationFile(n);

@@ -3,12 +3,12 @@
 
 #include "browser/album/AlbumBrowserFrameUnit.h"
 
-#include "core/EventCodes.h"
 #include "browser/album/AlbumViewDataModuleUnit.h"
 #include "browser/album/DBAlbumItemUnit.h"
 #include "browser/dialogs/RemoveItemsFormUnit.h"
 #include "core/text/FormatUnit.h"
 #include "core/app/L2GlobalUnit.h"
+#include "core/events/ChangeAnnouncementsUnit.h"
 #include "core/text/L2TranslationUnit.h"
 #include "core/app/LumoraSessionUnit.h"
 #include "database/collection/DataModuleLumora.h"
@@ -215,14 +215,15 @@ void TAlbumBrowserViewFrame::reloadingRefresh()
   FReloadOnRefresh = false;
 }
 
-void TAlbumBrowserViewFrame::albumsRemoved(const TAlbumOperations::TRemoveResult &Result)
+void TAlbumBrowserViewFrame::albumsRemoved(const TAlbumOperations::TRemoveResult &Result,
+                                           std::optional<TChangeBatch> &Announced)
 {
   reloadingRefresh();
   fireFocused(nullptr);
   // The other views, the queue and the information browser no longer show the removed tracks;
   // this view has just read its albums again.
   FSuppressRefresh = true;
-  FireBrowserEvent(BrowserEvent::evRefresh);
+  Announced.reset();
   FSuppressRefresh = false;
   // The status bar's album and track counts are the collection's, which just shrank.
   if (L2Global())
@@ -265,7 +266,8 @@ void TAlbumBrowserViewFrame::DeleteAlbumActionExecute()
   if (!confirmed)
     return;
   RememberFocus();
-  albumsRemoved(FOperations.RemoveAlbums({id}, databaseOnly, folderFiles && !databaseOnly));
+  std::optional<TChangeBatch> announced(std::in_place);
+  albumsRemoved(FOperations.RemoveAlbums({id}, databaseOnly, folderFiles && !databaseOnly), announced);
 }
 
 void TAlbumBrowserViewFrame::MassDeleteAlbumsActionExecute()
@@ -277,7 +279,8 @@ void TAlbumBrowserViewFrame::MassDeleteAlbumsActionExecute()
                                              : TRemoveItemsForm::ExecuteForAlbums(databaseOnly, this) == mrOk;
   if (!confirmed)
     return;
+  std::optional<TChangeBatch> announced(std::in_place);
   const TAlbumOperations::TRemoveResult result = FOperations.RemoveAlbums(CheckedAlbumIdsOnce(), databaseOnly, false);
   SelectNone();
-  albumsRemoved(result);
+  albumsRemoved(result, announced);
 }

@@ -654,6 +654,7 @@ bool TAlbumBrowserViewFrame::DropOnAlbum(const QMimeData *Data, const QObject *S
   if (!partyModeAllows())
     return false;
   QString stored;
+  TPictureChanges announced(ownPictureChanges(true));
   if (!FOperations.StoreDrop(refOf(*item), Data, stored))
     return false;
   pictureStored(*item, stored);

@@ -44,30 +44,29 @@ void TAlbumBrowserViewFrame::Refilter(bool Added)
 
 void TAlbumBrowserViewFrame::pictureStored(TDBAlbumItem &Item, const QString &File)
 {
-  const int id = Item.AlbumID;
   Item.SetPicturePath(File);
   Item.NoPicture = false;
   Item.ThumbSize = 128;
   FTree->viewport()->update();
-  NotifyThumbnailChanged(id, false);
-  UpdateNowPlayingPicture(Item);
   // Last: a re-applied filter rebuilds the album list and with it the item.
   Refilter(true);
 }
 
-void TAlbumBrowserViewFrame::NotifyThumbnailChanged(int AlbumID, bool PictureRemoved)
+TPictureFollow TAlbumBrowserViewFrame::ownPictureChanges(bool PlayingFollows)
 {
-  TThumbnailUpdateEvent changed(nullptr, 1, 0, PictureRemoved ? 1 : 0);
-  FireBrowserEvent(BrowserEvent::evAlbumPictureChanged, AlbumID, &changed);
+  TPictureFollow follow;
+  follow.Marker.AlbumBrowserRedrawn = true;
+  if (PlayingFollows)
+    follow.PlayingPicture = [this](int AlbumID, bool) { return playingPicture(AlbumID); };
+  return follow;
 }
 
-void TAlbumBrowserViewFrame::UpdateNowPlayingPicture(const TDBAlbumItem &Item)
+std::optional<QString> TAlbumBrowserViewFrame::playingPicture(int AlbumID) const
 {
   const QString playing = FServices.PlayingFile ? FServices.PlayingFile() : QString();
-  if (playing.isEmpty() || !FServices.Collection || FServices.Collection->GetAlbumIdByFileName(playing) != Item.AlbumID)
-    return;
-  NotifyLumoraEvent<TLumoraApplicationEventManager>(ApplicationEvent::evPictureSet,
-                                                    FOperations.NowPlayingPicture(Item.AlbumID, playing), nullptr);
+  if (playing.isEmpty() || !FServices.Collection || FServices.Collection->GetAlbumIdByFileName(playing) != AlbumID)
+    return std::nullopt;
+  return FOperations.NowPlayingPicture(AlbumID, playing);
 }
 
 void TAlbumBrowserViewFrame::AddPictureActionExecute()
@@ -87,6 +86,7 @@ void TAlbumBrowserViewFrame::AddPictureActionExecute()
   if (file.isEmpty())
     return;
   QString stored;
+  TPictureChanges announced(ownPictureChanges(true));
   if (FOperations.StorePicture(refOf(*item), file, TAlbumOperations::CopyCovers(), stored))
     pictureStored(*item, stored);
 }
@@ -96,10 +96,10 @@ void TAlbumBrowserViewFrame::ReloadPictureActionExecute()
   if (!partyModeAllows())
     return;
   TDBAlbumItem *item = GetFocusedAlbum();
+  TPictureChanges announced(ownPictureChanges(false));
   if (item && FOperations.ReloadPicture(refOf(*item))) {
     item->ThumbSize = 128;
     FTree->viewport()->update();
-    NotifyThumbnailChanged(item->AlbumID, false);
   }
 }
 
@@ -119,13 +119,13 @@ void TAlbumBrowserViewFrame::RemovePictureActionExecute()
     MassRemovePicturesActionExecute();
     return;
   }
-  const int id = item->AlbumID;
-  FOperations.RemovePicture(id);
-  item->SetPicturePath(QString());
-  item->NoPicture = true;
-  fireFocused(item);
-  NotifyThumbnailChanged(id, true);
-  UpdateNowPlayingPicture(*item);
+  {
+    TPictureChanges announced(ownPictureChanges(true));
+    FOperations.RemovePicture(item->AlbumID);
+    item->SetPicturePath(QString());
+    item->NoPicture = true;
+    fireFocused(item);
+  }
   FTree->viewport()->update();
   Refilter(false);
 }
@@ -134,15 +134,20 @@ void TAlbumBrowserViewFrame::MassRemovePicturesActionExecute()
 {
   if (!ConfirmMultiAlbumOperation())
     return;
-  for (TDBAlbumItem *item : itemsOf(CheckedAlbumIdsOnce())) {
-    FOperations.RemovePicture(item->AlbumID);
-    item->SetPicturePath(QString());
-    item->NoPicture = true;
+  {
+    // The tiles are redrawn here; a thumbnail list shown reads all its thumbnails again.
+    TPictureFollow follow;
+    follow.EachAlbum = false;
+    follow.AllThumbnails = TLumoraSession::GetSession()->ThumbnailMode();
+    TPictureChanges announced(std::move(follow));
+    for (TDBAlbumItem *item : itemsOf(CheckedAlbumIdsOnce())) {
+      FOperations.RemovePicture(item->AlbumID);
+      item->SetPicturePath(QString());
+      item->NoPicture = true;
+    }
+    SelectNone();
+    fireFocused(nullptr);
   }
-  SelectNone();
-  fireFocused(nullptr);
-  if (TLumoraSession::GetSession()->ThumbnailMode())
-    FireBrowserEvent(BrowserEvent::evThumbnailsChanged);
   Refilter(false);
 }
 
@@ -240,9 +245,12 @@ void TAlbumBrowserViewFrame::LoadPicturesFromTagsActionExecute()
   }
   if (!ConfirmMultiAlbumOperation())
     return;
-  for (int id : CheckedAlbumIdsOnce())
-    FServices.LoadPictureFromTags(id);
-  FireBrowserEvent(BrowserEvent::evRefresh);
+  {
+    // Each album's picture and the views' refresh that follows it are announced once, at the end.
+    TChangeBatch announced;
+    for (int id : CheckedAlbumIdsOnce())
+      FServices.LoadPictureFromTags(id);
+  }
   SelectNone();
 }
 
@@ -258,13 +266,15 @@ void TAlbumBrowserViewFrame::DownloadPictureActionExecute()
   TDBAlbumItem *item = GetFocusedAlbum();
   if (!item)
     return;
-  const std::optional<bool> found = FOperations.DownloadInformation(refOf(*item));
-  if (!found)
-    return;
-  const int id = item->AlbumID;
-  AlbumView().InvalidateThumbnail(id);
-  NotifyThumbnailChanged(id, false);
-  UpdateNowPlayingPicture(*item);
+  std::optional<bool> found;
+  {
+    // The plug-in's answer stores the picture through the album picture store.
+    TPictureChanges announced(ownPictureChanges(true));
+    found = FOperations.DownloadInformation(refOf(*item));
+    if (!found)
+      return;
+    AlbumView().InvalidateThumbnail(item->AlbumID);
+  }
   if (*found)
     Refilter(true);
 }
@@ -274,11 +284,16 @@ TAlbumOperations::TCoverCounts TAlbumBrowserViewFrame::MassGetCovers()
   QList<TAlbumRef> albums;
   for (TDBAlbumItem *item : itemsOf(CheckedAlbumIds()))
     albums << refOf(*item);
-  const TAlbumOperations::TCoverCounts counts =
-      FOperations.MassGetCovers(albums, [this](int AlbumID) { AlbumView().InvalidateThumbnail(AlbumID); });
-  FTree->viewport()->update();
-  Refilter(true);
-  if (TLumoraSession::GetSession()->ThumbnailMode())
-    FireBrowserEvent(BrowserEvent::evThumbnailsChanged);
+  TAlbumOperations::TCoverCounts counts;
+  {
+    // The tiles are redrawn here; a thumbnail list shown reads all its thumbnails again.
+    TPictureFollow follow;
+    follow.EachAlbum = false;
+    follow.AllThumbnails = TLumoraSession::GetSession()->ThumbnailMode();
+    TPictureChanges announced(std::move(follow));
+    counts = FOperations.MassGetCovers(albums, [this](int AlbumID) { AlbumView().InvalidateThumbnail(AlbumID); });
+    FTree->viewport()->update();
+    Refilter(true);
+  }
   return counts;
 }

@@ -6,6 +6,7 @@
 #include "browser/album/AlbumBrowserTemplateUnit.h"
 #include "browser/album/AlbumOperationsUnit.h"
 #include "browser/album/AlbumTreeModelUnit.h"
+#include "core/events/ChangeAnnouncementsUnit.h"
 #include "database/DatabaseSqlHelpers.h"
 #include "platform/AdoConnection.h"
 
@@ -24,6 +25,7 @@ class QTimer;
 class QToolBar;
 class TAlbumFilterFrame;
 class TAlbumViewDataModule;
+class TChangeBatch;
 class TDBAlbumItem;
 class TLumoraDataModule;
 class TAlbumBrowserViewFrame;
@@ -183,8 +185,6 @@ public:
   void LoadPicturesFromTagsActionExecute();
   void DownloadPictureActionExecute();
   TAlbumOperations::TCoverCounts MassGetCovers();
-  void NotifyThumbnailChanged(int AlbumID, bool PictureRemoved);
-  void UpdateNowPlayingPicture(const TDBAlbumItem &Item);
   // After a picture change: the filter applies again when it shows only albums without (Added)
   // or with (removed) pictures.
   void Refilter(bool Added);
@@ -238,6 +238,10 @@ private:
   TAlbumRef refOf(const TDBAlbumItem &Item) const;
   QList<TDBAlbumItem *> itemsOf(const QList<int> &AlbumIds) const;
   void pictureStored(TDBAlbumItem &Item, const QString &File);
+  // How the album pictures this browser's own commands store or remove are announced: it has
+  // redrawn the tile itself and, with PlayingFollows, the playing track's cover follows.
+  TPictureFollow ownPictureChanges(bool PlayingFollows);
+  std::optional<QString> playingPicture(int AlbumID) const;
   void checkedOrFocused(QList<int> &Ids);
   bool viewportEvent(QObject *Watched, QEvent *Event);
   bool eventFilter(QObject *Watched, QEvent *Event) override;
@@ -247,7 +251,9 @@ private:
   void massSavePictures(bool Folder);
   void setAlbumValue(quint8 Kind, int Value);
   // After albums were removed: the tiles, the track list and the counts show the collection.
-  void albumsRemoved(const TAlbumOperations::TRemoveResult &Result);
+  // Announced: the batch that gathered the removal's announcement, ended here once this view has
+  // read its albums again.
+  void albumsRemoved(const TAlbumOperations::TRemoveResult &Result, std::optional<TChangeBatch> &Announced);
   void reportKeptFiles(const QStringList &Files);
   // A Refresh that reads the album list again.
   void reloadingRefresh();

@@ -7,6 +7,7 @@
 #include "core/types/L2DataTypesUnit.h"
 #include "core/types/IntegerListUnit.h"
 #include "core/app/L2GlobalUnit.h"
+#include "core/events/ChangeAnnouncementsUnit.h"
 #include "core/text/L2TranslationUnit.h"
 #include "core/journal/LoggerUnit.h"
 #include "core/app/LumoraSessionUnit.h"
@@ -245,6 +246,8 @@ void TAlbumOperations::SetAlbumValue(const QList<int> &AlbumIds, quint8 Kind, in
   QStringList names;
   for (int i = 0; i < files.GetCount(); ++i)
     names << files.GetFileName(i);
+  // The browser views show the written values and the albums' new totals once both are in.
+  TChangeBatch batch;
   if (!offline())
     writeTags(names, Value, Kind);
   // The rows of the files that were not written (every one in offline mode).
@@ -263,8 +266,6 @@ void TAlbumOperations::SetAlbumValue(const QList<int> &AlbumIds, quint8 Kind, in
   }
   if (FServices.Management && Kind != tvkObscure)
     FServices.Management->UpdateAlbumSummaries(AlbumIds, true);
-  // The browser views show the written values and the albums' new totals.
-  FireBrowserEvent(BrowserEvent::evRefresh);
 }
 
 bool TAlbumOperations::ChangePublisher(const QList<int> &AlbumIds, const QString &Initial, QString &Answer)
@@ -334,6 +335,8 @@ bool TAlbumOperations::storeThumbnail(const TAlbumRef &Album, const QString &Fil
 {
   bool stored = false;
   {
+    // The views hear of the new picture when the album views are no longer busy.
+    TChangeBatch announced;
     TAlbumBusyScope busy;
     TAlbumViewDataModule &module = *FServices.AlbumView;
     const bool wasBusy = module.Busy();
@@ -445,6 +448,7 @@ bool TAlbumOperations::StoreDrop(const TAlbumRef &Album, const QMimeData *Data, 
 
 void TAlbumOperations::RemovePicture(int AlbumID)
 {
+  TChangeBatch announced;
   TAlbumBusyScope busy;
   FServices.AlbumView->RemoveAlbumPicture(AlbumID);
   FServices.AlbumView->InvalidateThumbnail(AlbumID);
@@ -780,6 +784,7 @@ TAlbumOperations::TRemoveResult TAlbumOperations::RemoveAlbums(const QList<int> 
     if (!albums.contains(album))
       albums << album;
   TAdoConnection &connection = FServices.Collection->DBEConnection();
+  bool changed = false;
   for (int album : albums) {
     QString folder, volumeRoot;
     QList<int> kept;
@@ -823,10 +828,12 @@ TAlbumOperations::TRemoveResult TAlbumOperations::RemoveAlbums(const QList<int> 
         FServices.AlbumView->DeleteAlbum(album);
         FServices.AlbumView->RemoveAlbumItem(album);
         ++result.Removed;
+        changed = true;
       } else {
         // The tracks that stayed on disk keep their rows and with them the album.
         for (int id : removed)
           AlbumOperationsSql::DeleteTrack(connection, id);
+        changed = changed || !removed.isEmpty();
         if (FServices.Management)
           FServices.Management->UpdateAlbumSummary(album, true);
       }
@@ -838,5 +845,8 @@ TAlbumOperations::TRemoveResult TAlbumOperations::RemoveAlbums(const QList<int> 
     FServices.Management->DeleteOrphanedSubtracks();
     FServices.Management->UpdateArtistsAndGenres(false);
   }
+  // The albums' rows and tracks are gone: the views no longer list them.
+  if (changed)
+    ChangeAnnouncements::TracksChanged();
   return result;
 }

@@ -3,6 +3,7 @@
 #include "browser/album/AlbumBrowserTemplateUnit.h"
 #include "viewkit/ColumnTranslatorUnit.h"
 #include "core/app/L2GlobalUnit.h"
+#include "core/events/ChangeAnnouncementsUnit.h"
 #include "core/text/L2TranslationUnit.h"
 #include "core/journal/LoggerUnit.h"
 #include "core/files/VXAClassHelperUnit.h"
@@ -148,6 +149,16 @@ void TAlbumViewDataModule::ReportPictureProblem(const QString &Text)
 
 bool TAlbumViewDataModule::SetAlbumPictureFromFile(TAdoConnection &Connection, const QString &PictureFile, int AlbumID,
                                                    bool Overwrite)
+{
+  const bool stored = storeAlbumPicture(Connection, PictureFile, AlbumID, Overwrite);
+  // After the store is no longer busy: a view that hears of it at once reads the new thumbnail.
+  if (stored)
+    ChangeAnnouncements::AlbumPictureStored(AlbumID, false);
+  return stored;
+}
+
+bool TAlbumViewDataModule::storeAlbumPicture(TAdoConnection &Connection, const QString &PictureFile, int AlbumID,
+                                             bool Overwrite)
 {
   WaitForThumbnailLoad();
   FBusy = true;
@@ -575,6 +586,7 @@ void TAlbumViewDataModule::RemoveAlbumPicture(int AlbumID)
       QStringLiteral("UPDATE tblAlbums SET AlbumPicture = NULL, AlbumPicturePath = ? WHERE Album_ID=?"),
       {QString(QLatin1String("")), AlbumID});
   InvalidateThumbnail(AlbumID);
+  ChangeAnnouncements::AlbumPictureStored(AlbumID, true);
 }
 
 void TAlbumViewDataModule::RenameAlbum(int AlbumID, const QString &NewName)

@@ -61,7 +61,8 @@ public:
                             bool *Refused = nullptr);
   // Stores the thumbnail of PictureFile as the album's picture and the file as its picture path;
   // with Overwrite off an album that has a picture keeps it. False when nothing was stored. The
-  // album's cached thumbnail goes in every case but an ignored or refused picture.
+  // album's cached thumbnail goes in every case but an ignored or refused picture. A stored
+  // picture is announced to the views (ChangeAnnouncements::AlbumPictureStored), as is a removal.
   bool SetAlbumPictureFromFile(TAdoConnection &Connection, const QString &PictureFile, int AlbumID, bool Overwrite);
 
   // ---- The statements of the album windows, each on the connection of the data set
@@ -151,6 +152,7 @@ public:
   void ClearLoan(int AlbumID);
 
 private:
+  bool storeAlbumPicture(TAdoConnection &Connection, const QString &PictureFile, int AlbumID, bool Overwrite);
   void startThumbnailLoad(const TDBAlbumItem &Item);
   void thumbnailLoadDone();
   TAdoConnection &connection() const;

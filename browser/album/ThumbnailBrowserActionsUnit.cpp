@@ -8,6 +8,7 @@
 #include "browser/album/ThumbnailGridViewUnit.h"
 #include "viewkit/FindSameQueryUnit.h"
 #include "core/text/FormatUnit.h"
+#include "core/events/ChangeAnnouncementsUnit.h"
 #include "core/types/L2DataTypesUnit.h"
 #include "core/app/L2GlobalUnit.h"
 #include "core/text/L2TranslationUnit.h"
@@ -124,6 +125,25 @@ const char *const kThumbMenu[] = {
     "ExploreSourceFolderAction",
     "-",
 };
+
+// How the album pictures of this list's own commands are announced: it has redrawn the cell
+// itself, and a removal is told as such.
+TPictureFollow OwnPictureChanges()
+{
+  TPictureFollow follow;
+  follow.Marker.ThumbnailListRedrawn = true;
+  follow.RemovalAsRemoved = true;
+  return follow;
+}
+
+// The pictures this list downloads reach the album browser as a repaint (evAlbumPictureDownloaded),
+// which the list sends itself whether or not a picture came: the other views are not told.
+TPictureFollow DownloadedPictures()
+{
+  TPictureFollow follow;
+  follow.EachAlbum = false;
+  return follow;
+}
 
 } // namespace ThumbnailBrowserActionsUnit_cpp
 
@@ -257,14 +277,8 @@ void TThumbnailBrowserActions::pictureChanged(int AlbumID, bool Removed)
     FView.CoverManager().InvalidateThumbnail(AlbumID);
   else
     FView.CoverManager().ReloadThumbnail(AlbumID);
-  if (Removed) {
+  if (Removed)
     FView.MarkPictureRemoved(AlbumID);
-    FireBrowserEvent(BrowserEvent::evAlbumPictureRemoved, AlbumID);
-  } else {
-    // Sent by the thumbnail browser: it does not read its own notice again.
-    TThumbnailUpdateEvent changed(nullptr, 0, 1, 0);
-    FireBrowserEvent(BrowserEvent::evAlbumPictureChanged, AlbumID, &changed);
-  }
   FView.RepaintList();
 }
 
@@ -369,6 +383,7 @@ void TThumbnailBrowserActions::AddPictureActionExecute()
   if (file.isEmpty())
     return;
   QString stored;
+  TPictureChanges announced(OwnPictureChanges());
   if (!FOperations.StorePicture(refOf(*album), file, TAlbumOperations::CopyCovers(), stored))
     return;
   album->PicturePath = stored;
@@ -386,6 +401,7 @@ void TThumbnailBrowserActions::ReloadPictureActionExecute()
 {
   if (!FOperations.PartyModeAllows())
     return;
+  TPictureChanges announced(OwnPictureChanges());
   for (const TAlbumTrackListItem *album : selected())
     if (FOperations.ReloadPicture(refOf(*album)))
       pictureChanged(album->AlbumID, false);
@@ -395,6 +411,7 @@ void TThumbnailBrowserActions::RemovePictureActionExecute()
 {
   if (!FOperations.PartyModeAllows() || selected().isEmpty() || !confirmMulti())
     return;
+  TPictureChanges announced(OwnPictureChanges());
   FView.SetDrawingEnabled(false);
   try {
     for (TAlbumTrackListItem *album : selected()) {
@@ -452,14 +469,21 @@ void TThumbnailBrowserActions::DownloadPictureActionExecute()
     for (const TAlbumTrackListItem *album : selected())
       albums << refOf(*album);
     FView.SetDrawingEnabled(false);
-    FOperations.MassGetCovers(albums, [this](int AlbumID) { FView.CoverManager().InvalidateThumbnail(AlbumID); });
+    {
+      TPictureChanges announced(DownloadedPictures());
+      FOperations.MassGetCovers(albums, [this](int AlbumID) { FView.CoverManager().InvalidateThumbnail(AlbumID); });
+    }
     FView.SetDrawingEnabled(true);
     FireBrowserEvent(BrowserEvent::evAlbumPictureDownloaded);
     FView.RepaintList();
     return;
   }
   const TAlbumTrackListItem *album = FView.GetFirstSelectedAlbum();
-  const std::optional<bool> found = FOperations.DownloadInformation(refOf(*album));
+  std::optional<bool> found;
+  {
+    TPictureChanges announced(DownloadedPictures());
+    found = FOperations.DownloadInformation(refOf(*album));
+  }
   if (!found)
     return;
   if (*found) {
@@ -538,6 +562,7 @@ bool TThumbnailBrowserActions::DropOnCell(const QMimeData *Data, int Cell)
   if (!album || !AcceptsDrop(Data, Cell) || !FOperations.PartyModeAllows())
     return false;
   QString stored;
+  TPictureChanges announced(OwnPictureChanges());
   if (!FOperations.StoreDrop(refOf(*album), Data, stored))
     return false;
   album->PicturePath = stored;

@@ -1,6 +1,11 @@
 #include "browser/library/CustomBrowserViewFrameUnit.h"
 
 #include "browser/filters/BrowserFilterSql.h"
+#include "browser/library/MusicLibraryCommandsUnit.h"
+#include "browser/library/MusicLibraryDropUnit.h"
+#include "browser/library/MusicLibraryFillersUnit.h"
+#include "browser/library/MusicLibraryFilterPanelUnit.h"
+#include "browser/library/MusicLibraryTreeStateUnit.h"
 #include "core/EventCodes.h"
 #include "browser/album/FBFileListUnit.h"
 #include "viewkit/FindSameQueryUnit.h"
@@ -15,6 +20,8 @@
 #include "core/settings/RegLumoraUnit.h"
 #include "database/collection/DataModuleLumora.h"
 #include "platform/MessageBoxService.h"
+#include "platform/drives/Drives.h"
+#include "ui/dialogs/DSAMsgUnit.h"
 #include "viewkit/PLSDataModuleUnit.h"
 #include "viewkit/query/QueryFieldDataControllerUnit.h"
 #include "ui/translation/LumoraTranslationEngineUnit.h"
@@ -23,7 +30,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDir>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -72,6 +83,13 @@ public:
   }
 };
 
+// Shows the message that a branch cannot be searched, unless the user asked not to see it again.
+void cannotSearch(int Text, const char *Ident)
+{
+  DSAMessageDlgEx(TLumoraTranslationEngine::GetInstance().GetCategoryString(QStringLiteral("Custom View"), Text),
+                  mtInformation, mbOK, 0, QString(), QLatin1String(Ident), mrOk);
+}
+
 } // namespace
 
 // ============================================================================ construction
@@ -101,7 +119,7 @@ TCustomBrowserViewFrame::TCustomBrowserViewFrame(TServices Services) : FServices
   FTree->setItemDelegate(new TMusicLibraryDelegate(FTree));
   layout->addWidget(FTree);
   FModel = new TMusicLibraryTreeModel(this);
-  FModel->SetFiller([this](TItem &Node) { fillNode(Node); });
+  FModel->SetFiller([this](TItem &Node) { FFillers->FillNode(Node); });
   FModel->SetErrorHandler([this](const std::exception &Error) { showError(Error); });
   FTree->setModel(FModel);
   FTree->viewport()->installEventFilter(this);
@@ -130,16 +148,18 @@ TCustomBrowserViewFrame::TCustomBrowserViewFrame(TServices Services) : FServices
   LogMessage(QStringLiteral("VST Settings"), llInfo);
   FQueryFields = std::make_unique<TQueryFieldDataController>(3);
   LogMessage(QStringLiteral("QueryDataController"), llInfo);
-  buildActions();
-  buildMenus();
-  buildFilterPanel();
+  FFillers = std::make_unique<TMusicLibraryFillers>(*this);
+  FTreeState = std::make_unique<TMusicLibraryTreeState>(*this);
+  FDrop = std::make_unique<TMusicLibraryDrop>(*this);
+  FCommands = std::make_unique<TMusicLibraryCommands>(*this);
+  FFilterPanel = std::make_unique<TMusicLibraryFilterPanel>(*this);
   try {
     UpdateSettings();
   } catch (const std::exception &error) {
     LogMessage(QStringLiteral("Exception in update settings: ") + QString::fromUtf8(error.what()), llInfo);
   }
   LogMessage(QStringLiteral("Update settings"), llInfo);
-  BuildDriveList();
+  FFillers->BuildDriveList();
   LogMessage(QStringLiteral("Drive list"), llInfo);
   RefreshPending = true;
   LogMessage(QStringLiteral("TCustomBrowserViewFrame.CreateAndRegister"), llEnd);
@@ -155,9 +175,9 @@ TCustomBrowserViewFrame::~TCustomBrowserViewFrame()
     QString folder;
     QString disk;
     if (context && TLumoraSession::GetSession()->FileBrowserActive() && context->Data.Code == 114)
-      disk = GetFileSystemPath(context) + QLatin1Char('/');
+      disk = FFillers->GetFileSystemPath(context) + QLatin1Char('/');
     else if (context && context->Data.Code == 2)
-      folder = GetFolderPath(context) + QLatin1Char('/');
+      folder = FFillers->GetFolderPath(context) + QLatin1Char('/');
     cbSettings().SetFBLastPath(disk);
     cbSettings().SetLastPathMyComputer(folder);
   } catch (const std::exception &error) {
@@ -167,281 +187,16 @@ TCustomBrowserViewFrame::~TCustomBrowserViewFrame()
 
 QString TCustomBrowserViewFrame::GetViewCaption() const { return cbTexts().GetMiscString(121); }
 
-QAction *TCustomBrowserViewFrame::FindAction(const QString &Name) const { return FActions.value(Name); }
+QAction *TCustomBrowserViewFrame::FindAction(const QString &Name) const { return FCommands->FindAction(Name); }
 
-QMenu *TCustomBrowserViewFrame::PopupMenu(const QString &Name) const { return FMenus.value(Name); }
-
-void TCustomBrowserViewFrame::buildActions()
-{
-  struct TActionDef
-  {
-    const char *Name;
-    const char *Caption;
-    void (TCustomBrowserViewFrame::*Handler)();
-  };
-  static const TActionDef kActions[] = {
-      {"ApplyFilterAction", "Apply", &TCustomBrowserViewFrame::ApplyFilter},
-      {"ResetFilterAction", "Reset", nullptr},
-      {"RefreshAction", "Refresh", &TCustomBrowserViewFrame::RefreshAction},
-      {"CollapseAllAction", "Collapse All", &TCustomBrowserViewFrame::RebuildTree},
-      {"RecurseAction", "Recurse node", nullptr},
-      {"RecurseCategoryAction", "Recurse", nullptr},
-      {"RecurseFolderAction", "Recurse", &TCustomBrowserViewFrame::recurseFolder},
-      {"RecurseLibVolAction", "Recurse", &TCustomBrowserViewFrame::recurseLibVol},
-      {"PlayNodeAction", "Enqueue and Play", nullptr},
-      {"EnqueueNextAction", "Enqueue Next", nullptr},
-      {"EnqueueAction", "Enqueue Last", nullptr},
-      {"ExportPlaylistNodeAction", "Export Playlist...", nullptr},
-      {"EditTagsNodeAction", "Edit Tags...", nullptr},
-      {"TEsmAction", "Tag Editor (Spreadsheet Mode)...", nullptr},
-      {"RenameFilesNodeAction", "Rename Files...", nullptr},
-      {"AnalyzeNodeAction", "Analyze Files...", nullptr},
-      {"RenameFolderAction", "Rename", &TCustomBrowserViewFrame::renameFolder},
-      {"MoveFolderAction", "Move Folder...", &TCustomBrowserViewFrame::moveFolder},
-      {"PathDeleteAction", "Remove...", &TCustomBrowserViewFrame::pathDelete},
-      {"ExploreFolderAction", "Explore Source Folder", &TCustomBrowserViewFrame::exploreFolder},
-      {"SynchronizeFolderAction", "Synchronize Folder...", nullptr},
-      {"MyFolderCopyFolderAction", "Copy Folder...", nullptr},
-      {"NewLibraryAction", "New Library...", nullptr},
-      {"NewVolumeAction", "New Volume...", nullptr},
-      {"DeleteAction", "Remove...", &TCustomBrowserViewFrame::deleteLibVol},
-      {"PropertiesAction", "Properties...", nullptr},
-      {"LibVolSynchronizeAction", "Synchronize...", &TCustomBrowserViewFrame::libVolSynchronize},
-      {"AddToDBLibVolAction", "Add Files to Database...", &TCustomBrowserViewFrame::addToDatabaseLibVol},
-      {"NewCategoryAction", "New Category...", &TCustomBrowserViewFrame::newCategory},
-      {"EditCategoryAction", "Edit Category...", &TCustomBrowserViewFrame::editCategory},
-      {"DeleteCategoryAction", "Remove Category...", &TCustomBrowserViewFrame::deleteCategory},
-      {"FBNewFolderAction", "New Folder", &TCustomBrowserViewFrame::fbNewFolder},
-      {"FBCopyFolderAction", "Copy Folder", nullptr},
-      {"FBMoveFolderAction", "Move Folder", &TCustomBrowserViewFrame::fbMoveFolder},
-      {"FBRenameFolderAction", "Rename Folder", &TCustomBrowserViewFrame::fbRenameFolder},
-      {"FBRemoveFolderAction", "Remove Folder", &TCustomBrowserViewFrame::fbRemoveFolder},
-      {"FBExploreFolderAction", "Explore Folder", nullptr},
-      {"FBRecurseFolderAction", "Recurse Scan Folder", nullptr},
-      {"FBFolderPropertiesAction", "Properties", nullptr},
-      {"FBAddToDatabaseAction", "Add to Database...", nullptr},
-      {"FBBrowseInMLAction", "Browse Folder In Music Library", nullptr},
-      {"FBSynchronizeFolderAction", "Synchronize Folder", nullptr},
-      {"CustomizeNodeAction", "Customize...", nullptr},
-      {"MLOptionsAction", "Music Library Options...", nullptr},
-      {"BrowseArtistInArtistBrowserAction", "Browse Artist in Artist Browser", nullptr},
-      {"BrowseAlbumInAlbumBrowserAction", "Browse Album in Album Browser", nullptr},
-      {"SeachForSimilarArtistsAction", "Search for Similiar Artists", nullptr},
-  };
-  for (const TActionDef &def : kActions) {
-    auto *action = new QAction(QString::fromLatin1(def.Caption), this);
-    action->setObjectName(QLatin1String(def.Name));
-    addAction(action);
-    FActions.insert(action->objectName(), action);
-    if (def.Handler) {
-      const auto handler = def.Handler;
-      // Each command is one user action: its failure is reported and leaves the view usable.
-      connect(action, &QAction::triggered, this, [this, handler] {
-        try {
-          (this->*handler)();
-        } catch (const std::exception &error) {
-          showError(error);
-        }
-      });
-    }
-  }
-  const auto guarded = [this](const char *Name, std::function<void()> Run) {
-    connect(FActions.value(QLatin1String(Name)), &QAction::triggered, this, [this, Run] {
-      try {
-        Run();
-      } catch (const std::exception &error) {
-        showError(error);
-      }
-    });
-  };
-  guarded("ResetFilterAction", [this] { ResetFilter(); });
-  guarded("PlayNodeAction", [this] { enqueueNode(ContextNode(), true, true, {}, true); });
-  guarded("EnqueueNextAction", [this] { enqueueNode(ContextNode(), false, true, {}, true); });
-  guarded("EnqueueAction", [this] { enqueueNode(ContextNode(), false, false, {}, true); });
-  guarded("ExportPlaylistNodeAction", [this] { runOnNodeTracks(QStringLiteral("ExportPlaylist")); });
-  guarded("EditTagsNodeAction", [this] { runOnNodeTracks(QStringLiteral("TagEditor")); });
-  guarded("TEsmAction", [this] { runOnNodeTracks(QStringLiteral("SpreadsheetTagEditor")); });
-  guarded("RenameFilesNodeAction", [this] { runOnNodeTracks(QStringLiteral("FileRenameWizard")); });
-  guarded("AnalyzeNodeAction", [this] { runOnNodeTracks(QStringLiteral("AnalyzeFiles")); });
-  guarded("MyFolderCopyFolderAction", [this] { copyFolder(false); });
-  guarded("FBCopyFolderAction", [this] { copyFolder(true); });
-  guarded("SynchronizeFolderAction", [this] {
-    if (const TItem *node = ContextNode(); node && node->Data.Code == 2 && FServices.SynchronizeFolder)
-      FServices.SynchronizeFolder(GetFolderPath(node));
-  });
-  guarded("FBSynchronizeFolderAction", [this] {
-    if (const TItem *node = ContextNode(); node && node->Data.Code == 114 && FServices.SynchronizeFolder)
-      FServices.SynchronizeFolder(GetFileSystemPath(node));
-  });
-  guarded("FBExploreFolderAction", [this] {
-    if (const TItem *node = ContextNode(); node && node->Data.Code == 114)
-      TL2Global::ShellExplore(GetFileSystemPath(node));
-  });
-  // The desktop's file manager shows its properties window; without one the program's own.
-  guarded("FBFolderPropertiesAction", [this] {
-    if (const TItem *node = ContextNode(); node && node->Data.Code == 114) {
-      const QString path = GetFileSystemPath(node);
-      if (!TVXAClassHelper::ShowShellProperties(path) && ShowFolderProperties)
-        ShowFolderProperties(path);
-    }
-  });
-  guarded("FBAddToDatabaseAction", [this] {
-    if (QAction *wizard = FServices.ListAction ? FServices.ListAction(QStringLiteral("AddFilesWizardAction")) : nullptr)
-      wizard->trigger();
-  });
-  guarded("FBRecurseFolderAction", [this] {
-    if (const TItem *node = ContextNode(); node && node->Data.Code == 114) {
-      TStoredFilesUnderRequest request;
-      fire(evShowFolder, GetFileSystemPath(node), &request);
-    }
-  });
-  guarded("FBBrowseInMLAction", [this] {
-    if (const TItem *node = ContextNode(); node && node->Data.Code == 114)
-      LocateFolder(GetFileSystemPath(node));
-  });
-  guarded("NewLibraryAction", [this] {
-    if (FServices.Collection)
-      FServices.Collection->NewLibrary();
-  });
-  guarded("PropertiesAction", [this] {
-    if (const TItem *node = ContextNode(); node && (node->Data.Code == 45 || node->Data.Code == 46) && ShowProperties)
-      ShowProperties(node->Data.Code, node->Data.Id, node->Data.Code == 45 ? node->Data.Id : contextLibraryId());
-  });
-  guarded("NewVolumeAction", [this] {
-    int icon = 0;
-    if (FServices.Collection && contextLibraryId() != -1)
-      FServices.Collection->NewVolume(contextLibraryId(), icon);
-  });
-  guarded("BrowseArtistInArtistBrowserAction", [this] {
-    if (const TItem *node = ContextNode()) {
-      NotifyLumoraEvent<TLumoraApplicationEventManager>(ApplicationEvent::evShowArtistBrowser, -1, nullptr);
-      fire(beArtistInArtistBrowser, node->Data.Caption);
-    }
-  });
-  guarded("BrowseAlbumInAlbumBrowserAction", [this] {
-    if (const TItem *node = ContextNode()) {
-      NotifyLumoraEvent<TLumoraApplicationEventManager>(ApplicationEvent::evShowAlbumBrowser, -1, nullptr);
-      fire(evAlbumInAlbumBrowser, node->Data.Id);
-    }
-  });
-  guarded("SeachForSimilarArtistsAction", [this] { FindMoreFromSame(fsSimilarArtists); });
-  FActions.value(QStringLiteral("RecurseCategoryAction"))->setEnabled(false);
-  buildLinkActions();
-}
-
-void TCustomBrowserViewFrame::FindMoreFromSame(int Kind)
-{
-  const TItem *node = ContextNode();
-  if (!node)
-    return;
-  SendFindMoreFromSame(Kind, node->Data.Caption, FServices.Collection);
-}
-
-void TCustomBrowserViewFrame::buildMenus()
-{
-  const auto add = [this](QMenu *Menu, std::initializer_list<const char *> Names) {
-    for (const char *name : Names) {
-      if (!*name)
-        Menu->addSeparator();
-      else if (QAction *action = FActions.value(QLatin1String(name)))
-        Menu->addAction(action);
-    }
-  };
-  const auto enqueueMenu = [&](QMenu *Menu) {
-    QMenu *play = Menu->addMenu(QStringLiteral("Enqueue and Play"));
-    add(play, {"PlayNodeAction", "EnqueueNextAction", "EnqueueAction"});
-    QMenu *tools = Menu->addMenu(QStringLiteral("Tools"));
-    add(tools, {"EditTagsNodeAction", "TEsmAction", "", "RenameFilesNodeAction", "AnalyzeNodeAction", "",
-                "ExportPlaylistNodeAction"});
-  };
-  struct TMenuDef
-  {
-    const char *Name;
-    std::initializer_list<const char *> Items;
-    bool Tracks; // the enqueue and tools sub-menus follow
-  };
-  const TMenuDef menus[] = {
-      {"DrivesTBXPopupMenu",
-       {"ExploreFolderAction", "", "RecurseFolderAction", "RenameFolderAction", "MyFolderCopyFolderAction",
-        "MoveFolderAction", "SynchronizeFolderAction", "", "PathDeleteAction", ""},
-       true},
-      {"LibVolTBXPopupMenu",
-       {"CustomizeNodeAction", "MLOptionsAction", "", "AddToDBLibVolAction", "", "NewLibraryAction", "NewVolumeAction",
-        "DeleteAction", "", "RecurseLibVolAction", "LibVolSynchronizeAction", "PropertiesAction", ""},
-       true},
-      {"CategoriesTBXPopupMenu",
-       {"MLOptionsAction", "", "NewCategoryAction", "EditCategoryAction", "DeleteCategoryAction", ""},
-       true},
-      {"CustomTBXPopupMenu", {"CustomizeNodeAction", "MLOptionsAction", ""}, true},
-      {"GenericTBXPopupMenu", {"CustomizeNodeAction", "MLOptionsAction", ""}, true},
-      {"ArtistTBXPopupMenu",
-       {"BrowseArtistInArtistBrowserAction", "BrowseArtistInMiBAction", "SeachForSimilarArtistsAction",
-        "FindMoreFromSameArtistAction", ""},
-       true},
-      {"AlbumTBXPopupMenu",
-       {"BrowseAlbumInAlbumBrowserAction", "BrowseAlbumInMiBAction", "FindMoreFromSameAlbumAction", ""},
-       true},
-      {"GenreTBXPopupMenu", {"BrowseGenreInMiBAction", "FindMoreFromSameGenreAction", ""}, true},
-      {"PublisherTBXPopupMenu", {"BrowsePublisherInMiBAction", "FindMoreFromSamePublisherAction", ""}, true},
-      {"YearTBXPopupMenu", {"BrowseYearInMiBAction", "FindMoreFromSameYearAction", ""}, true},
-      {"RelationArtistTBXPopupMenu", {"BrowseArtistInMiBAction", "LocateArtistAction", ""}, true},
-      {"FBTBXPopupMenu",
-       {"FBAddToDatabaseAction", "", "FBNewFolderAction", "FBRenameFolderAction", "FBRemoveFolderAction", "",
-        "FBCopyFolderAction", "FBMoveFolderAction", "", "FBExploreFolderAction", "FBRecurseFolderAction", "",
-        "FBBrowseInMLAction", "FBSynchronizeFolderAction", "", "FBFolderPropertiesAction"},
-       false},
-      {"GenericRootTBXPopupMenu", {"CustomizeNodeAction", "MLOptionsAction"}, false},
-      {"GenreRootTBXPopupMenu", {"CustomizeNodeAction", "MLOptionsAction"}, false},
-      {"BlankTBXPopupMenu", {"MLOptionsAction"}, false},
-  };
-  for (const TMenuDef &def : menus) {
-    auto *menu = new QMenu(this);
-    menu->setObjectName(QLatin1String(def.Name));
-    add(menu, def.Items);
-    if (def.Tracks)
-      enqueueMenu(menu);
-    FMenus.insert(menu->objectName(), menu);
-    if (menu->objectName() != QLatin1String("BlankTBXPopupMenu"))
-      connect(menu, &QMenu::aboutToShow, this, [this] {
-        FPopupPending = false;
-        FSelectionShown = false;
-        const TItem *context = ContextNode();
-        FActions.value(QStringLiteral("FBRenameFolderAction"))
-            ->setEnabled(context && context->Data.Code == 114 && context->Level() > 1);
-      });
-  }
-  // The toolbar: the options, the folder, library/volume and category commands, collapse all.
-  FToolbar->addAction(FActions.value(QStringLiteral("MLOptionsAction")));
-  const auto submenu = [&](const char *Name, const char *Hint, std::initializer_list<const char *> Items) {
-    auto *menu = new QMenu(QLatin1String(Name), this);
-    menu->setObjectName(QStringLiteral("%1Submenu").arg(QLatin1String(Name)).remove(QLatin1Char('/')));
-    add(menu, Items);
-    enqueueMenu(menu);
-    QAction *action = FToolbar->addAction(QLatin1String(Name));
-    action->setMenu(menu);
-    action->setToolTip(QLatin1String(Hint));
-    if (auto *button = qobject_cast<QToolButton *>(FToolbar->widgetForAction(action)))
-      button->setPopupMode(QToolButton::InstantPopup);
-    FSubmenus.insert(QLatin1String(Name), menu);
-  };
-  submenu("Folders", "Folder commands",
-          {"ExploreFolderAction", "RecurseFolderAction", "RenameFolderAction", "MyFolderCopyFolderAction",
-           "MoveFolderAction", "SynchronizeFolderAction", "PathDeleteAction"});
-  submenu("Library/Volume", "Library/Volume commands",
-          {"CustomizeNodeAction", "NewLibraryAction", "NewVolumeAction", "DeleteAction", "RecurseLibVolAction",
-           "LibVolSynchronizeAction", "PropertiesAction"});
-  FToolbar->addAction(FActions.value(QStringLiteral("CustomizeNodeAction")));
-  submenu("Categories", "Category commands", {"NewCategoryAction", "EditCategoryAction", "DeleteCategoryAction"});
-  FToolbar->addAction(FActions.value(QStringLiteral("CollapseAllAction")));
-  UpdateSubmenus(0);
-}
+TFilterFrame *TCustomBrowserViewFrame::FilterFrame() const { return FFilterPanel->Frame(); }
 
 // ============================================================================ life cycle
 
 void TCustomBrowserViewFrame::UpdateSettings()
 {
   LogMessage(QStringLiteral("UpdateSettings"), llBegin);
-  restoreFilterPanel();
+  FFilterPanel->Restore();
   RefreshAction();
   FAutoRecurse = cbSettings().GetAutoRecurseCV();
   FTree->setRootIsDecorated(true);
@@ -473,12 +228,11 @@ void TCustomBrowserViewFrame::Deactivate()
   RefreshPending = false;
 }
 
-void TCustomBrowserViewFrame::DeleteSelected() { FActions.value(QStringLiteral("DeleteAction"))->trigger(); }
+void TCustomBrowserViewFrame::DeleteSelected() { FindAction(QStringLiteral("DeleteAction"))->trigger(); }
 
 void TCustomBrowserViewFrame::RebuildTree()
 {
-  FDiskRoots.clear();
-  BuildRootNodes();
+  FFillers->BuildRootNodes();
   FRightClickedNode = FLastShownNode = FDraggedNode = FDropTargetNode = nullptr;
 }
 
@@ -489,11 +243,11 @@ void TCustomBrowserViewFrame::RefreshAction()
   FRefreshing = true;
   try {
     if (!FFirstRebuild)
-      StoreTreeState();
+      FTreeState->StoreTreeState();
     FFirstRebuild = false;
     RebuildTree();
     FRestoring = true;
-    RestoreTreeState();
+    FTreeState->RestoreTreeState();
   } catch (...) {
     FRestoring = false;
     FRefreshing = false;
@@ -508,14 +262,14 @@ void TCustomBrowserViewFrame::RefreshAction()
 void TCustomBrowserViewFrame::RefreshDrives()
 {
   LogMessage(QStringLiteral("RefreshDevices"), llInfo, true);
-  const std::vector<TDriveIconItem> before = FDriveList;
-  BuildDriveList();
+  const std::vector<TDriveIconItem> before = FFillers->DriveList();
+  FFillers->BuildDriveList();
   // A mount that adds, removes or changes no drive of the list (a file system of the kernel's
   // own, another program's scratch mount) leaves the tree as the user opened it.
   const auto same = [](const TDriveIconItem &A, const TDriveIconItem &B) {
     return A.Root == B.Root && A.Caption == B.Caption && A.IconIndex == B.IconIndex;
   };
-  if (std::equal(before.begin(), before.end(), FDriveList.begin(), FDriveList.end(), same))
+  if (std::equal(before.begin(), before.end(), FFillers->DriveList().begin(), FFillers->DriveList().end(), same))
     return;
   if (!TLumoraSession::GetSession()->FileBrowserActive())
     RefreshAction();
@@ -540,7 +294,7 @@ void TCustomBrowserViewFrame::HandleEvent(quint8 Code, const QVariant &Value, TL
   Q_UNUSED(Value);
   // Events arrive from other windows' actions; a failure here must not reach their loop.
   try {
-    handleFilterEvent(Code);
+    FFilterPanel->HandleEvent(Code);
     switch (Code) {
     case evLibraryRemoved:
       if (const auto *library = dynamic_cast<const TNewLibraryItem *>(Sender))
@@ -709,9 +463,9 @@ QString TCustomBrowserViewFrame::GetFocusedFolderPath() const
 {
   const TItem *node = FocusedNode();
   if (node && node->Data.Code == 2)
-    return GetFolderPath(node) + QLatin1Char('/');
+    return FFillers->GetFolderPath(node) + QLatin1Char('/');
   if (node && node->Data.Code == 114)
-    return GetFileSystemPath(node) + QLatin1Char('/');
+    return FFillers->GetFileSystemPath(node) + QLatin1Char('/');
   return QString();
 }
 
@@ -746,7 +500,7 @@ void TCustomBrowserViewFrame::BuildNodeFilter(const TItem *Node, TSqlCondition &
     const int root = GetRootKind(Node);
     if (Node->Level() <= 0 || !H::IsCustomizableNodeCode(root))
       return;
-    const QList<int> levels = GetRootLevels(root);
+    const QList<int> levels = FFillers->GetRootLevels(root);
     const bool lastLevel = levels.size() == Node->Level();
     if ((code == 45 || code == 46 || (code >= 59 && code <= 65)) && !Recurse && !lastLevel)
       return;
@@ -755,8 +509,8 @@ void TCustomBrowserViewFrame::BuildNodeFilter(const TItem *Node, TSqlCondition &
   }
   switch (code) {
   case 2:
-    Filter = Recurse ? BrowserFilterSql::BuildFolderFilter(GetFolderPath(Node), Extra)
-                     : BrowserFilterSql::BuildExactPathFilter(GetFolderPath(Node), Extra);
+    Filter = Recurse ? BrowserFilterSql::BuildFolderFilter(FFillers->GetFolderPath(Node), Extra)
+                     : BrowserFilterSql::BuildExactPathFilter(FFillers->GetFolderPath(Node), Extra);
     break;
   case 58: Filter = BrowserFilterSql::BuildCategoryFilter(data.Id, Extra); break;
   case 66:
@@ -823,7 +577,7 @@ void TCustomBrowserViewFrame::NodeChanged(TItem *Node)
     return;
   }
   if (FPopupPending) {
-    UpdateNodeActions();
+    FCommands->UpdateNodeActions();
     return;
   }
   if (!Node || (Node == FLastShownNode && !FRestoring))
@@ -833,24 +587,24 @@ void TCustomBrowserViewFrame::NodeChanged(TItem *Node)
   // node by the track list the user chose.
   if (Node->Data.Code == 114 || (root && Node->Data.Code == 93)) {
     if (root)
-      UpdateNodeActions();
+      FCommands->UpdateNodeActions();
     ShowFileSystemFolder(Node);
     return;
   }
   if (TLumoraSession::GetSession()->FileBrowserActive())
     showTrackList();
   if (root) {
-    UpdateNodeActions();
+    FCommands->UpdateNodeActions();
     return;
   }
   const TSqlCondition extra = cbSettings().GetUseFilterOnFilelists() ? FFilter : TSqlCondition();
-  UpdateSubmenus(Node->Data.Code);
-  FActions.value(QStringLiteral("RecurseCategoryAction"))->setEnabled(false);
+  FCommands->UpdateSubmenus(Node->Data.Code);
+  FindAction(QStringLiteral("RecurseCategoryAction"))->setEnabled(false);
   TSqlCondition filter;
   TQueryLimiter options;
   bool complete = false;
   BuildNodeFilter(Node, filter, options, FAutoRecurse, complete, extra);
-  UpdateNodeActions();
+  FCommands->UpdateNodeActions();
   FSelectionItem.Text = filter;
   FSelectionItem.Text2.clear();
   FSelectionItem.Code = Node->Data.Code;
@@ -872,7 +626,7 @@ void TCustomBrowserViewFrame::ShowFileSystemFolder(TItem *Node)
   if (QAction *browser = FServices.ListAction ? FServices.ListAction(QStringLiteral("ViewFBAction")) : nullptr)
     browser->trigger();
   // The computer itself is no folder: the list stays empty until a drive or folder is chosen.
-  const QString path = Node->Data.Code == 114 ? GetFileSystemPath(Node) : QString();
+  const QString path = Node->Data.Code == 114 ? FFillers->GetFileSystemPath(Node) : QString();
   if (FAutoRecurse && Node->Data.Code == 114 && Node->Level() > 1) {
     TStoredFilesUnderRequest request;
     fire(evShowFolder, path, &request);
@@ -942,4 +696,305 @@ void TCustomBrowserViewFrame::runOnNodeTracks(const QString &Command)
   BuildNodeFilter(node, filter, options, true, complete, {});
   if (!filter.IsEmpty())
     FServices.RunOnTracks(Command, BuildTrackListSql(filter, complete));
+}
+
+// ============================================================================ locating a node
+
+void TCustomBrowserViewFrame::LocateText(int Code, const QString &Text)
+{
+  TItem *root = FindRoot(Code);
+  if (!root)
+    return;
+  const QList<int> levels = FFillers->GetRootLevels(Code);
+  const int first = levels.isEmpty() ? 0 : levels.first();
+  struct TRule
+  {
+    int Root, Initial, Field, Message;
+    const char *Ident;
+  };
+  static const TRule kRules[] = {{70, 59, 4, 84, "ML Unable To Find Artist"},
+                                 {71, 60, 7, 85, "ML Unable To Find Album"},
+                                 {72, 61, 5, 86, "ML Unable To Find Title"},
+                                 {91, -1, 30, 87, "ML Unable To Find Publisher"}};
+  const TRule *rule = nullptr;
+  for (const TRule &candidate : kRules)
+    if (candidate.Root == Code)
+      rule = &candidate;
+  if (!rule)
+    return;
+  if (first != rule->Initial && first != rule->Field) {
+    cannotSearch(rule->Message, rule->Ident);
+    return;
+  }
+  if (!ExpandNode(root))
+    return;
+  TItem *parent = root;
+  if (first == rule->Initial) {
+    TItem *initial = nullptr;
+    for (const auto &child : root->Children)
+      if (!child->Data.Caption.isEmpty() && !Text.isEmpty() &&
+          child->Data.Caption.at(0).toUpper() == Text.at(0).toUpper()) {
+        initial = child.get();
+        break;
+      }
+    if (!initial || !ExpandNode(initial))
+      return;
+    parent = initial;
+  }
+  if (TItem *found = FindChild(parent, Text))
+    SelectNode(found);
+}
+
+void TCustomBrowserViewFrame::LocateYear(int Code, const QString &Text)
+{
+  bool ok = false;
+  const int year = Text.trimmed().toInt(&ok);
+  if (!ok)
+    return;
+  TItem *root = FindRoot(Code);
+  if (!root || (Code != 74 && Code != 75))
+    return;
+  const QList<int> levels = FFillers->GetRootLevels(Code);
+  const int first = levels.isEmpty() ? 0 : levels.first();
+  const int decadeLevel = Code == 74 ? 64 : 65;
+  const int yearLevel = Code == 74 ? 9 : 31;
+  if (first != decadeLevel && first != yearLevel) {
+    if (Code == 74)
+      cannotSearch(88, "ML Unable To Find RecordingYear");
+    else
+      cannotSearch(89, "ML Unable To Find ReleaseYear");
+    return;
+  }
+  if (!ExpandNode(root))
+    return;
+  TItem *parent = root;
+  const auto childWithId = [](const TItem *Parent, int Id) -> TItem * {
+    for (const auto &child : Parent->Children)
+      if (child->Data.Id == Id)
+        return child.get();
+    return nullptr;
+  };
+  if (first == decadeLevel) {
+    parent = childWithId(root, year / 10 * 10);
+    if (!parent || !ExpandNode(parent))
+      return;
+  }
+  if (TItem *found = childWithId(parent, year))
+    SelectNode(found);
+}
+
+void TCustomBrowserViewFrame::LocateGenre(const QString &Text)
+{
+  TItem *root = FindRoot(73);
+  if (!root)
+    return;
+  const QList<int> levels = FFillers->GetRootLevels(73);
+  const int first = levels.isEmpty() ? 0 : levels.first();
+  if (first != 62 && first != 63 && first != 13) {
+    cannotSearch(90, "ML Unable To Find Genre");
+    return;
+  }
+  QString category, style;
+  if (FServices.Collection)
+    FServices.Collection->GetGenreCategoryAndStyle(Text, category, style);
+  if (!ExpandNode(root))
+    return;
+  TItem *parent = root;
+  if (first == 62) {
+    parent = FindChild(parent, category);
+    if (!parent || !ExpandNode(parent))
+      return;
+  }
+  if (first == 62 || first == 63) {
+    parent = FindChild(parent, style);
+    if (!parent || !ExpandNode(parent))
+      return;
+  }
+  if (TItem *found = FindChild(parent, Text))
+    SelectNode(found);
+}
+
+void TCustomBrowserViewFrame::LocateFolder(const QString &Path)
+{
+  TItem *root = FindRoot(69);
+  if (!root || !ExpandNode(root))
+    return;
+  const QString wanted = Path.size() > 1 && Path.endsWith(QLatin1Char('/')) ? Path.chopped(1) : Path;
+  TItem *current = nullptr;
+  TItem *parent = root;
+  // A drive matches when the path lies on it; a folder when its path is the path or holds it.
+  while (parent) {
+    TItem *next = nullptr;
+    for (const auto &child : parent->Children) {
+      const QString folder = FFillers->GetFolderPath(child.get());
+      if (!folder.isEmpty() && LumoraDrives::IsPathAtOrBelow(wanted, folder)) {
+        // The innermost drive holds the path (a mount below "/" before "/").
+        if (!next || FFillers->GetFolderPath(next).size() < folder.size())
+          next = child.get();
+      }
+    }
+    if (!next)
+      break;
+    current = next;
+    if (FFillers->GetFolderPath(current) == wanted || !ExpandNode(current))
+      break;
+    parent = current;
+  }
+  if (current)
+    SelectNode(current);
+}
+
+void TCustomBrowserViewFrame::LocateFileSystemPath(const QString &Path)
+{
+  TItem *root = FindRoot(93);
+  if (!root || !ExpandNode(root))
+    return;
+  const QString wanted = QDir::cleanPath(Path);
+  TItem *current = nullptr;
+  TItem *parent = root;
+  while (parent) {
+    TItem *next = nullptr;
+    for (const auto &child : parent->Children) {
+      const QString folder = FFillers->GetFileSystemPath(child.get());
+      if (!folder.isEmpty() && LumoraDrives::IsPathAtOrBelow(wanted, folder) &&
+          (!next || FFillers->GetFileSystemPath(next).size() < folder.size()))
+        next = child.get();
+    }
+    if (!next)
+      break;
+    current = next;
+    if (FFillers->GetFileSystemPath(current) == wanted || !ExpandNode(current))
+      break;
+    parent = current;
+  }
+  if (current)
+    SelectNode(current);
+}
+
+void TCustomBrowserViewFrame::LocateRelatedArtist()
+{
+  const TItem *node = ContextNode();
+  TItem *relations = FindRoot(92);
+  if (!node || !relations || node->Data.Caption.isEmpty())
+    return;
+  const QString caption = node->Data.Caption;
+  if (!ExpandNode(relations))
+    return;
+  TItem *initial = nullptr;
+  for (const auto &child : relations->Children)
+    if (child->Data.Caption == caption.left(1).toUpper()) {
+      initial = child.get();
+      break;
+    }
+  if (!initial || !ExpandNode(initial))
+    return;
+  for (const auto &child : initial->Children)
+    if (child->Data.Caption == caption) {
+      SelectNode(child.get());
+      return;
+    }
+}
+
+// ============================================================================ mouse and keyboard
+
+QMenu *TCustomBrowserViewFrame::ContextClick(TItem *Node, bool Show)
+{
+  FRightClickedNode = Node;
+  QMenu *menu = Node ? FCommands->GetPopupMenuForKind(Node->Data.Code)
+                     : FCommands->PopupMenu(QStringLiteral("BlankTBXPopupMenu"));
+  FPopupPending = Node != nullptr;
+  FCommands->UpdateNodeActions();
+  if (Show && menu)
+    menu->popup(QCursor::pos());
+  return menu;
+}
+
+bool TCustomBrowserViewFrame::eventFilter(QObject *Watched, QEvent *Event)
+{
+  if (Watched == FTree->viewport()) {
+    switch (Event->type()) {
+    case QEvent::MouseButtonPress: {
+      auto *mouse = static_cast<QMouseEvent *>(Event);
+      TItem *under = FModel->ItemOf(FTree->indexAt(mouse->position().toPoint()));
+      if (mouse->button() == Qt::RightButton) {
+        // The menu is for the clicked node; the selection and the track list stay where they are.
+        ContextClick(under, true);
+        return true;
+      }
+      FRightClickedNode = nullptr;
+      if (mouse->button() == Qt::LeftButton) {
+        FPopupPending = false;
+        if (!FSelectionShown && under && under == FocusedNode()) {
+          FLastShownNode = nullptr;
+          NodeChanged(under);
+        }
+      }
+      break;
+    }
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+      auto *drag = static_cast<QDragMoveEvent *>(Event);
+      TItem *target = FModel->ItemOf(FTree->indexAt(drag->position().toPoint()));
+      const TMusicLibraryDrop::TDragSource source = FDrop->DragSourceOf(*drag);
+      const bool ctrl = drag->modifiers().testFlag(Qt::ControlModifier);
+      const Qt::DropAction effect = FDrop->DragOverEffect(source, FocusedNode(), target, ctrl);
+      FDropTargetNode = target;
+      if (effect == Qt::IgnoreAction) {
+        drag->ignore();
+      } else {
+        drag->setDropAction(effect);
+        drag->accept();
+      }
+      return true;
+    }
+    case QEvent::Drop: {
+      auto *drop = static_cast<QDropEvent *>(Event);
+      TItem *target = FModel->ItemOf(FTree->indexAt(drop->position().toPoint()));
+      const TMusicLibraryDrop::TDragSource source = FDrop->DragSourceOf(*drop);
+      const Qt::DropAction effect =
+          FDrop->DragOverEffect(source, FocusedNode(), target, drop->modifiers().testFlag(Qt::ControlModifier));
+      if (effect != Qt::IgnoreAction) {
+        try {
+          FDrop->DropOnNode(source, FocusedNode(), target, effect);
+        } catch (const std::exception &error) {
+          FDropInProgress = false;
+          showError(error);
+        }
+        drop->setDropAction(effect);
+        drop->accept();
+      } else {
+        drop->ignore();
+      }
+      return true;
+    }
+    default: break;
+    }
+  } else if (Watched == FTree && Event->type() == QEvent::KeyRelease) {
+    auto *key = static_cast<QKeyEvent *>(Event);
+    TItem *node = ContextNode();
+    if (!node)
+      return false;
+    try {
+      if (key->key() == Qt::Key_Delete) {
+        switch (node->Data.Code) {
+        case 2: FCommands->PathDelete(); break;
+        case 45:
+        case 46: FCommands->DeleteLibVol(); break;
+        case 114: FCommands->FBRemoveFolder(); break;
+        case 115:
+        case 116:
+        case 117: FCommands->DeleteHistory(node); break;
+        default: break;
+        }
+      } else if (key->key() == Qt::Key_F2) {
+        if (node->Data.Code == 2)
+          FCommands->RenameFolder();
+        else if (node->Data.Code == 114)
+          FCommands->FBRenameFolder();
+      }
+    } catch (const std::exception &error) {
+      showError(error);
+    }
+  }
+  return TLumoraAbstractBrowserSubViewFrame::eventFilter(Watched, Event);
 }

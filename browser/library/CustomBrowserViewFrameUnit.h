@@ -16,40 +16,26 @@
 #include <vector>
 
 class QAction;
-class QDropEvent;
-class QLabel;
 class QMenu;
 class QToolBar;
 class QTreeView;
-class TAdoDataSet;
 class TLumoraDataModule;
 class TManagementDataModule;
 class TPLSDataModule;
 class TQueryFieldDataController;
 class TFilterFrame;
-
-// One node of the tree snapshot taken before a rebuild.
-struct TStoredNodeClass
-{
-  TMusicLibraryNode Node;
-  TMusicLibraryNode Neighbour;
-  bool Expanded = false;
-  bool NoFocus = false;
-  bool HasNeighbour = false;
-  QString ParentCaption;
-  QString NeighbourParentCaption;
-  QString FolderPath;
-};
-
-struct TDriveIconItem
-{
-  QString Root; // the mount point
-  QString Caption;
-  int IconIndex = 147;
-};
+class TMusicLibraryCommands;
+class TMusicLibraryDrop;
+class TMusicLibraryFillers;
+class TMusicLibraryFilterPanel;
+class TMusicLibraryTreeState;
 
 // The music-library view: the collection as one tree of root branches, each node a condition for
-// the track list of the browser, with the commands on folders, libraries, volumes and categories.
+// the track list of the browser. The frame keeps the tree, its clicks and keys, what a node sends
+// to the track list, locating a node and the browser's events; the roots and the fillers of the
+// nodes (Fillers()), the commands with their actions and menus (Commands()), drops on the tree
+// (Drop()), the snapshot around a rebuild and the filter panel (FilterPanel()) are classes of
+// their own that the frame owns.
 class TCustomBrowserViewFrame : public TLumoraAbstractBrowserSubViewFrame
 {
   Q_OBJECT
@@ -112,6 +98,12 @@ public:
   void UpdateSettings() override;
   void DeleteSelected() override;
 
+  // ---- the parts
+  TMusicLibraryFillers &Fillers() const { return *FFillers; }
+  TMusicLibraryCommands &Commands() const { return *FCommands; }
+  TMusicLibraryDrop &Drop() const { return *FDrop; }
+  TMusicLibraryFilterPanel &FilterPanel() const { return *FFilterPanel; }
+
   // ---- what the browser frame asks
   void RebuildTree();
   TSqlCondition GetFilterSql() const { return FFilter; }
@@ -126,18 +118,13 @@ public:
   // The condition the tree and its track lists are narrowed by (the filter panel sets it on Apply).
   void SetFilterCondition(const TSqlCondition &Filter) { FFilter = Filter; }
   // The "Music Library Filter" panel above the tree.
-  TFilterFrame *FilterFrame() const { return FFilterFrame; }
-  // Takes the panel's condition, rebuilds the tree under it and saves it to "MediaLibrary.xml".
-  void ApplyFilter();
-  void ResetFilter();
+  TFilterFrame *FilterFrame() const;
 
   // ---- the tree
   TMusicLibraryTreeModel *Model() const { return FModel; }
   QTreeView *Tree() const { return FTree; }
   TItem *AddNode(const QString &Caption, int SelectedImageIndex, bool HasChildren, int Id, TItem *Parent, quint8 Code,
                  int ImageIndex);
-  void BuildRootNodes();
-  QList<int> GetRootLevels(int RootCode) const;
   static int GetRootKind(const TItem *Node);
   TItem *FindRoot(int Code) const;
   // Fills the node (once) and opens it; false when the filler failed (the error was shown).
@@ -147,12 +134,6 @@ public:
   TItem *ContextNode() const;
   // The child of Parent with the caption (ignoring case), nullptr when none.
   static TItem *FindChild(const TItem *Parent, const QString &Caption);
-
-  // ---- paths
-  QString GetFolderPath(const TItem *Node) const;
-  QString GetFileSystemPath(const TItem *Node) const;
-  const std::vector<TDriveIconItem> &DriveList() const { return FDriveList; }
-  void BuildDriveList();
 
   // ---- from a node to the track list
   void BuildNodeFilter(const TItem *Node, TSqlCondition &Filter, TQueryLimiter &Options, bool Recurse,
@@ -164,41 +145,21 @@ public:
   void ShowFileSystemFolder(TItem *Node);
   const TMusicLibraryItem &SelectionItem() const { return FSelectionItem; }
 
-  // ---- snapshot and locate
-  void StoreTreeState();
-  void RestoreTreeState();
-  TItem *FindStoredNode(const TMusicLibraryNode &Node, const QString &ParentCaption) const;
+  // ---- locate
   void LocateText(int Code, const QString &Text);
   void LocateYear(int Code, const QString &Text);
   void LocateGenre(const QString &Text);
-  // Shows the search view with the tracks that share the context node's value (a find-same kind).
-  void FindMoreFromSame(int Kind);
   void LocateFolder(const QString &Path);
   void LocateFileSystemPath(const QString &Path);
   // The context node, a related artist, is selected among the artists of its initial below the
   // artist relations.
   void LocateRelatedArtist();
-  // The level dialog for the context root; the tree is rebuilt when it saved.
-  void CustomizeNode();
 
-  // ---- commands and menus
+  // ---- actions and menus (the commands')
   QAction *FindAction(const QString &Name) const;
-  QMenu *GetPopupMenuForKind(int Code) const;
-  QMenu *PopupMenu(const QString &Name) const;
-  void UpdateNodeActions();
-  void UpdateSubmenus(int Code);
   // A right click on a node: its menu, without moving the selection; the menu is shown unless
   // Show is off (tests).
   QMenu *ContextClick(TItem *Node, bool Show = true);
-  void MoveFolderInDatabase(const QString &Source, const QString &Destination);
-
-  // ---- drag and drop
-  enum TDragSource { dsTree, dsFileList, dsTracks };
-  // The effect a drop of Source onto Target would have: Qt::IgnoreAction when refused.
-  Qt::DropAction DragOverEffect(TDragSource Source, const TItem *From, const TItem *Target, bool Control) const;
-  void DropOnNode(TDragSource Source, TItem *From, TItem *Target, Qt::DropAction Effect);
-  // The files of a drag from the file browser or another program, as the drop reads them.
-  void SetDroppedFiles(const QStringList &Files);
 
   void RefreshAction();
   bool IsRefreshing() const { return FRefreshing; }
@@ -207,80 +168,28 @@ protected:
   bool eventFilter(QObject *Watched, QEvent *Event) override;
 
 private:
-  void buildActions();
-  void buildFilterPanel();
-  // Reads the stored filter into the panel and the panel's visibility from the settings.
-  void restoreFilterPanel();
-  void handleFilterEvent(quint8 Code);
-  void buildLinkActions();
-  void buildMenus();
-  void fillNode(TItem &Node);
-  void fillFieldLevel(TItem &Node);
-  void fillDrives(TItem &Node, quint8 Code);
-  void fillSubfolders(TItem &Node);
-  void fillCategories(TItem &Node);
-  void fillDateAddedLevel(TItem &Node, quint8 Code);
-  void addDateAddedNodes(TItem &Node, quint8 Code, TAdoDataSet &Rows);
-  void fillPlayHistoryLevel(TItem &Node, quint8 Code);
-  void fillDuplicateFinders(TItem &Node);
-  void fillMissingInformationNodes(TItem &Node);
-  void fillArtistRelationLevel(TItem &Node, quint8 Code);
-  void addGenresWithoutCategoryNode(TItem &Root);
-  void fillGenresWithoutCategory(TItem &Node);
-  void fillFileSystemRoots(TItem &Node);
-  void fillFileSystemFolders(TItem &Node);
+  friend class TMusicLibraryCommands;
+  friend class TMusicLibraryDrop;
+  friend class TMusicLibraryFillers;
+  friend class TMusicLibraryFilterPanel;
+  friend class TMusicLibraryTreeState;
+
   void notifyFocusedItem();
   // From the file browser back to the details or thumbnail list.
   void showTrackList();
   void fire(LumoraEvent::TEventCode Code, const QVariant &Value = -1, TLumoraEventObject *Sender = nullptr);
-  bool treeHasFocusNode() const;
   void runOnNodeTracks(const QString &Command);
   void enqueueNode(const TItem *Node, bool Play, bool AfterCurrent, const TSqlCondition &Extra, bool Recurse);
-  int contextLibraryId() const;
-  int contextVolumeId() const;
   void showError(const std::exception &Error);
-
-  // commands
-  void renameFolder();
-  void moveFolder();
-  void pathDelete();
-  void exploreFolder();
-  void copyFolder(bool Disk);
-  void recurseFolder();
-  void recurseLibVol();
-  void deleteLibVol();
-  void libVolSynchronize();
-  void addToDatabaseLibVol();
-  void newCategory();
-  void editCategory();
-  void deleteCategory();
-  void deleteHistory(TItem *Node);
-  void fbNewFolder();
-  void fbRenameFolder();
-  void fbRemoveFolder();
-  void fbMoveFolder();
-  void assignValueToSelection(quint8 Kind, const TItem *Target);
-  TDragSource dragSourceOf(const QDropEvent &Event);
-  void dropFilesOnFolder(const QStringList &Files, const QString &Folder, Qt::DropAction Effect);
-  bool askText(const QString &Caption, const QString &Prompt, QString &Value);
-  QString askFolder(const QString &Start);
 
   TServices FServices;
   THookSetRegistration FServicesAnnounced{QStringLiteral("TCustomBrowserViewFrame::TServices"), FServices};
   QTreeView *FTree = nullptr;
   TMusicLibraryTreeModel *FModel = nullptr;
   QToolBar *FToolbar = nullptr;
-  QHash<QString, QAction *> FActions;
-  QHash<QString, QMenu *> FMenus;
-  QHash<QString, QMenu *> FSubmenus;
   std::unique_ptr<TQueryFieldDataController> FQueryFields;
-  std::vector<TStoredNodeClass> FStoredNodes;
-  std::vector<TDriveIconItem> FDriveList;
-  // The folders of the disk branch's first level, until the next rebuild.
-  QHash<const TItem *, QString> FDiskRoots;
   TMusicLibraryItem FSelectionItem;
   TSqlCondition FFilter;
-  TFilterFrame *FFilterFrame = nullptr;
 
   bool FFirstActivationDone = false;
   bool FRefreshing = false;
@@ -296,5 +205,12 @@ private:
   TItem *FLastShownNode = nullptr;
   TItem *FDraggedNode = nullptr;
   TItem *FDropTargetNode = nullptr;
-  QStringList FDroppedFiles;
+
+  // The parts, made in this order by the constructor; the commands build the actions and menus
+  // the others use, and the filter panel goes below the toolbar.
+  std::unique_ptr<TMusicLibraryFillers> FFillers;
+  std::unique_ptr<TMusicLibraryTreeState> FTreeState;
+  std::unique_ptr<TMusicLibraryDrop> FDrop;
+  std::unique_ptr<TMusicLibraryCommands> FCommands;
+  std::unique_ptr<TMusicLibraryFilterPanel> FFilterPanel;
 };

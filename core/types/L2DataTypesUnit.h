@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/events/ChangeAnnouncementsUnit.h" // TThumbnailUpdateEvent
 #include "core/events/LumoraBaseEventManagerClassUnit.h"
 
 #include <QString>
@@ -110,17 +111,6 @@ class TPlaycounterChanger : public TLumoraEventObject
 public:
   TPlaycounterChanger(int Value1, int Value2, int Value3, int Value4) : Values{Value1, Value2, Value3, Value4} {}
   int Values[4];
-};
-
-// Browser event 113: the album whose picture changed and three flags of the thumbnail views.
-class TThumbnailUpdateEvent : public TLumoraEventObject
-{
-public:
-  TThumbnailUpdateEvent(TLumoraEventObject *Item, quint8 Flag1, quint8 Flag2, quint8 Flag3)
-      : Item(Item), Flags{Flag1, Flag2, Flag3}
-  {}
-  TLumoraEventObject *Item; // not owned
-  quint8 Flags[3];
 };
 
 // A file the tag writer could not save.

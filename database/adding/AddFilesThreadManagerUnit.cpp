@@ -2,6 +2,7 @@
 #include "database/adding/AddFilesThumbnails.h"
 
 #include "audiofile/VXAAudioFileUnit.h"
+#include "core/events/ChangeAnnouncementsUnit.h"
 #include "core/journal/LoggerUnit.h"
 #include "database/FolderSql.h"
 #include "database/connection/DatabaseCommandHelperUnit.h"
@@ -343,6 +344,8 @@ TAddFilesManager::~TAddFilesManager()
     Terminate();
     wait();
   }
+  if (FChangesTakenOver)
+    ChangeAnnouncements::TracksChanged();
 }
 
 void TAddFilesManager::Log(const QString &Text)
@@ -520,6 +523,13 @@ void TAddFilesManager::Execute()
   FConnection.reset();
   FResult.Terminated = Stopped();
   Log(QStringLiteral("---Adding finished---"));
+  // Every chunk is committed or rolled back by now; what its starter hears next may rely on the
+  // views showing the new rows.
+  if (FResult.AddedFiles > 0)
+    ChangeAnnouncements::FilesAdded();
+  else if (FChangesTakenOver)
+    ChangeAnnouncements::TracksChanged();
+  FChangesTakenOver = false;
   if (FProgressReceiver != nullptr) {
     const TAddFilesResult result = FResult;
     RunInStarterThread([this, result] { FProgressReceiver->Finished(result); });

@@ -158,6 +158,9 @@ public:
   void Terminate() { requestInterruption(); }
   // Held while the starter asks the user something: the job waits before its next report.
   TCooperativePause &PauseControl() { return FPause; }
+  // Changes its starter committed and left for this job to announce: the views read the
+  // collection once for both, when the job ends, or when it is dropped without having run.
+  void TakeOverChanges() { FChangesTakenOver = true; }
 
   const TAddFilesResult &Result() const { return FResult; }
   // The log's lines, read back from "add-log.txt" (empty while start-up logging is off).
@@ -272,6 +275,7 @@ private:
   std::chrono::steady_clock::duration FFirstScreenWait = std::chrono::milliseconds(15);
   QSet<QString> FTagPictureKeys; // folder and album of the chunk's tag covers
   int FJobSerial;
+  bool FChangesTakenOver = false;
   bool FAllAlbums = true;       // this chunk looks at every album
   int FFirstDetailId = 0;       // the lowest track key the chunk wrote; 0: none yet
   qint64 FAlbumsBefore = 0;     // the highest album key before the chunk made its albums

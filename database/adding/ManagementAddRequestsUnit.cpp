@@ -43,7 +43,6 @@ TAddFilesResult TManagementDataModule::AddFilesWithProgress(const QStringList &F
   QObject::connect(&job, &QThread::finished, &loop, &QEventLoop::quit);
   job.start();
   loop.exec();
-  NotifyAlbumsChanged();
   return job.Result();
 }
 
@@ -54,7 +53,6 @@ struct TManagementDataModule::TBackgroundAdd : IAddFilesProgress
   std::unique_ptr<TAddFilesManager> Job;
   QStringList TagFiles;
   std::function<void(const TAddFilesResult &)> OnFinished;
-  TManagementDataModule *Module = nullptr;
   bool Ended = false; // the thread has finished; the entry goes at the next clean-up
 
   void SetProgress(const TAddFilesProgress &) override {}
@@ -63,7 +61,6 @@ struct TManagementDataModule::TBackgroundAdd : IAddFilesProgress
     THeadlessAddFilesProgress().Finished(Result);
     for (const QString &file : std::as_const(TagFiles))
       QFile::remove(file);
-    Module->NotifyAlbumsChanged();
     if (OnFinished)
       OnFinished(Result);
   }
@@ -86,7 +83,6 @@ TManagementDataModule::AddGridRowsToDatabase(const QStringList &TagFiles, const 
   auto entry = std::make_shared<TBackgroundAdd>();
   entry->TagFiles = TagFiles;
   entry->OnFinished = std::move(OnFinished);
-  entry->Module = this;
   TAddFilesOptions options;
   options.AddMode = IsCustomItems ? amCustomItems : amAudioCDItems;
   options.CustomItems = CustomItems;
@@ -177,7 +173,6 @@ TAddFilesResult TManagementDataModule::AddImportedItems(quint8 Mode, const QStri
   }
   for (const QString &file : CacheFiles)
     QFile::remove(file);
-  NotifyAlbumsChanged();
   return result;
 }
 

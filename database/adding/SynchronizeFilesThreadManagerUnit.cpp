@@ -1,6 +1,7 @@
 #include "database/adding/SynchronizeFilesThreadManagerUnit.h"
 
 #include "audiofile/VXAAbstractFileUnit.h"
+#include "core/events/ChangeAnnouncementsUnit.h"
 #include "core/journal/LoggerUnit.h"
 #include "core/files/RecursiveScanUnit.h"
 #include "core/settings/RegLumoraUnit.h"
@@ -23,6 +24,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <utility>
 
 using ManagementSql::ExceptionClassName;
 using ManagementSql::ExceptionMessage;
@@ -66,6 +68,8 @@ TSynchronizeFilesManager::~TSynchronizeFilesManager()
     Terminate();
     wait();
   }
+  if (FChangesUnannounced)
+    ChangeAnnouncements::TracksChanged();
 }
 
 void TSynchronizeFilesManager::Log(const QString &Text)
@@ -132,6 +136,10 @@ bool TSynchronizeFilesManager::AskInStarterThread(const QString &Text)
 
 void TSynchronizeFilesManager::Execute()
 {
+  // The rows reread inside the transaction and the albums regrouped after it reach the views
+  // once, at the end of the run.
+  TChangeBatch announced;
+  FChangesUnannounced = false;
   FTerminated = FTerminated || isInterruptionRequested();
   FSummary = TSynchronizeSummary();
   FProgress = TSynchronizeProgress();
@@ -224,6 +232,15 @@ void TSynchronizeFilesManager::Execute()
   }
   FSummary.Terminated = Stopped();
   FSummary.Changed = FSummary.Committed && FChanged;
+  // Removed, moved and reread files. The adding job that takes the new files announces these
+  // changes with its own; without one they are announced when the run is dropped, together with
+  // what its starter cleans up after it: the views read the collection once per synchronisation.
+  if (!FSummary.Committed) {
+    announced.Discard();
+  } else if (FSummary.Changed) {
+    announced.Discard();
+    FChangesUnannounced = true;
+  }
   Step(9, 0, QStringLiteral("Step 9 - Synchronization done"));
   Log(QString());
   SaveLog();
@@ -485,5 +502,8 @@ std::unique_ptr<TAddFilesManager> TSynchronizeFilesManager::CreateAddingJob(cons
     scan.ScanFolderFlat(folder, TFileAddThread::PictureMasks);
     pictures << scan.Files;
   }
-  return std::make_unique<TAddFilesManager>(files, Session, FModule, pictures, Options, Progress);
+  auto job = std::make_unique<TAddFilesManager>(files, Session, FModule, pictures, Options, Progress);
+  if (std::exchange(FChangesUnannounced, false))
+    job->TakeOverChanges();
+  return job;
 }

@@ -118,7 +118,8 @@ public:
   // The new files with their volume ids; read after the end.
   void GetNewFiles(TFileVolumeList &List) const;
   // The adding job for the new files and the pictures of their folders (not started); null when
-  // nothing new was found. Called on the starter's thread after the end.
+  // nothing new was found. Called on the starter's thread after the end. The job announces what
+  // this run changed together with the files it adds.
   std::unique_ptr<TAddFilesManager> CreateAddingJob(const IDatabaseSession &Session, const TAddFilesOptions &Options,
                                                     IAddFilesProgress *Progress = nullptr) const;
 
@@ -158,6 +159,9 @@ private:
   std::atomic<bool> FTerminated{false};
   TCooperativePause FPause;
   bool FChanged = false;
+  // Committed changes left for the adding job of the new files to announce with its own; this
+  // job announces them itself when it ends without having made one.
+  mutable bool FChangesUnannounced = false;
   QSet<QString> FKnownNames;
   std::vector<TSynchronizeItem> FExisting;
   std::vector<TSynchronizeItem> FMissing;

@@ -1,5 +1,6 @@
 #include "database/collection/DataModuleLumora.h"
 
+#include "core/events/ChangeAnnouncementsUnit.h"
 #include "database/DatabaseSqlHelpers.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoDataSet.h"
@@ -53,11 +54,13 @@ void TLumoraDataModule::SetTrackFolder(int DetailId, const QString &Folder, cons
 {
   DBEConnection().Execute(QStringLiteral("UPDATE tblDetail SET path=?, volume_id=? WHERE detail_id = ?"),
                           {Folder, VolumeId, DetailId});
+  ChangeAnnouncements::TracksChanged();
 }
 
 void TLumoraDataModule::SetTrackAlbum(int DetailId, int AlbumId)
 {
   DBEConnection().Execute(QStringLiteral("UPDATE tblDetail SET album_id=? WHERE detail_id=?"), {AlbumId, DetailId});
+  ChangeAnnouncements::TracksChanged();
 }
 
 QList<TLumoraDataModule::TStatementTrack> TLumoraDataModule::GetStatementTracks(const TSqlCondition &Statement)

@@ -1,5 +1,6 @@
 #include "database/collection/DataModuleLumora.h"
 
+#include "core/events/ChangeAnnouncementsUnit.h"
 #include "database/LyricsRowsUnit.h"
 #include "database/connection/DatabaseCommandHelperUnit.h"
 #include "platform/AdoDataSet.h"
@@ -69,12 +70,14 @@ void TLumoraDataModule::AddTrackToCategory(int CategoryId, int DetailId)
 {
   DBEConnection().Execute(QStringLiteral("INSERT INTO tblCategory_x_Detail (category_id, detail_id) VALUES (?, ?)"),
                           {CategoryId, DetailId});
+  ChangeAnnouncements::TracksChanged();
 }
 
 void TLumoraDataModule::RemoveTrackFromCategory(int CategoryId, int DetailId)
 {
   DBEConnection().Execute(QStringLiteral("DELETE FROM tblCategory_x_Detail WHERE category_id = ? AND detail_id = ?"),
                           {CategoryId, DetailId});
+  ChangeAnnouncements::TracksChanged();
 }
 
 int TLumoraDataModule::GetPlayCounter(int DetailId)

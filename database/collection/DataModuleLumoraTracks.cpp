@@ -1,6 +1,7 @@
 // Track rows of the collection database: finding them by id or file, renaming, moving, deleting,
 // single values and the setters of the browsers and actions.
 
+#include "core/events/ChangeAnnouncementsUnit.h"
 #include "core/types/IntegerListUnit.h"
 #include "core/types/L2DataTypesUnit.h"
 #include "core/journal/LoggerUnit.h"
@@ -88,8 +89,9 @@ void TLumoraDataModule::RenameFileInDatabase(const QString &OldFileName, const Q
 {
   const auto [oldFolder, oldName] = SplitFileName(OldFileName);
   const auto [newFolder, newName] = SplitFileName(NewFileName);
-  DBEConnection().Execute(QStringLiteral("UPDATE tblDetail SET path=?, filename=? WHERE path=? AND filename=?"),
-                          {newFolder, newName, oldFolder, oldName});
+  if (DBEConnection().Execute(QStringLiteral("UPDATE tblDetail SET path=?, filename=? WHERE path=? AND filename=?"),
+                              {newFolder, newName, oldFolder, oldName}) > 0)
+    ChangeAnnouncements::TracksChanged();
 }
 
 void TLumoraDataModule::SetTrackFileName(const QString &FileName, int DetailId)
@@ -110,6 +112,8 @@ void TLumoraDataModule::MoveTrackFiles(const QList<std::pair<QString, QString>> 
         {newFolder, newName, VolumeId, oldFolder, oldName});
   }
   transaction.Commit();
+  if (!Moves.isEmpty())
+    ChangeAnnouncements::TracksChanged();
 }
 
 void TLumoraDataModule::DeleteTrackFiles(const QStringList &FileNames)
@@ -120,6 +124,7 @@ void TLumoraDataModule::DeleteTrackFiles(const QStringList &FileNames)
     DBEConnection().Execute(QStringLiteral("DELETE FROM tblDetail WHERE path=? AND filename=?"), {folder, name});
   }
   transaction.Commit();
+  ChangeAnnouncements::TracksChanged();
 }
 
 void TLumoraDataModule::DeleteTrack(int DetailId)
@@ -133,10 +138,13 @@ void TLumoraDataModule::DeleteTrack(int DetailId)
 
 void TLumoraDataModule::DeleteTracks(const QString &IdList)
 {
+  // Each piece stands alone: the pieces removed are announced once.
+  TChangeBatch batch;
   for (const QString &piece : SplitIdList(IdList)) {
     try {
       DBEConnection().Execute(
           QStringLiteral("DELETE FROM tblDetail WHERE detail_id IN (%1)").arg(CheckedIdList(piece)));
+      ChangeAnnouncements::TracksChanged();
     } catch (const std::exception &e) {
       LogMessage(QStringLiteral("DeleteTracks: ") + ExceptionMessage(e), llWarning);
     }
@@ -183,6 +191,10 @@ void TLumoraDataModule::ReplaceFolderInPaths(const QString &OldFolder, const QSt
     else
       update.Execute(QStringLiteral("UPDATE tblDetail SET path=?, volume_id=? WHERE detail_id=?"),
                      {path, VolumeId, id});
+  // A caller that holds a transaction around this gathers the announcement in a batch until its
+  // commit.
+  if (!moves.isEmpty())
+    ChangeAnnouncements::TracksChanged();
 }
 
 void TLumoraDataModule::ChangeDriveLetter(const QString &OldMount, const QString &NewMount, const QString &IdList)
@@ -190,6 +202,8 @@ void TLumoraDataModule::ChangeDriveLetter(const QString &OldMount, const QString
   const QString from = WithoutTrailingSlash(OldMount);
   const QString to = WithoutTrailingSlash(NewMount);
   TAdoCommand update(DBEConnection());
+  // One announcement for the rows moved, however the pieces end.
+  TChangeBatch batch;
   for (const QString &piece : SplitIdList(IdList, 100)) {
     QList<QPair<int, QString>> moves;
     {
@@ -211,8 +225,10 @@ void TLumoraDataModule::ChangeDriveLetter(const QString &OldMount, const QString
           moves.append({data.Field(1).toInt(), moved});
       }
     }
-    for (const auto &[id, path] : moves)
+    for (const auto &[id, path] : moves) {
       update.Execute(QStringLiteral("UPDATE tblDetail SET path=? WHERE detail_id=?"), {path, id});
+      ChangeAnnouncements::TracksChanged();
+    }
   }
 }
 
@@ -380,22 +396,31 @@ namespace {
 
 void ForOfflineItems(bool Offline, const TToolFileList &Files, const std::function<void(int DetailId)> &Write)
 {
+  bool written = false;
   for (int i = 0; i < Files.GetCount(); ++i)
-    if (Offline || !Files.GetExists(i))
+    if (Offline || !Files.GetExists(i)) {
       Write(Files.GetDatabaseID(i));
+      written = true;
+    }
+  if (written)
+    ChangeAnnouncements::TracksChanged();
 }
 
 void ForOfflineNames(bool Offline, const QStringList &FileNames, TAdoConnection &Connection, const QString &Column,
                      const QVariant &Value)
 {
   TAdoCommand update(Connection);
+  bool written = false;
   for (const QString &file : FileNames) {
     if (!Offline && QFileInfo::exists(file))
       continue;
     const auto [folder, name] = SplitFileName(file);
     update.Execute(QStringLiteral("UPDATE tblDetail SET %1=? WHERE path=? AND filename=?").arg(Column),
                    {Value, folder, name});
+    written = true;
   }
+  if (written)
+    ChangeAnnouncements::TracksChanged();
 }
 
 } // namespace
@@ -431,10 +456,15 @@ void TLumoraDataModule::SetNumberOfTracks(const TToolFileList &Files, TTrackNumb
   TAdoTransaction transaction(c);
   TAdoCommand update(c);
   const QString sql = QStringLiteral("UPDATE tblDetail SET %1=? WHERE detail_id=?").arg(QLatin1String(columns[Column]));
+  bool written = false;
   for (int i = 0; i < Files.GetCount(); ++i)
-    if (Files.GetDatabaseID(i) != -1)
+    if (Files.GetDatabaseID(i) != -1) {
       update.Execute(sql, {Value, Files.GetDatabaseID(i)});
+      written = true;
+    }
   transaction.Commit();
+  if (written)
+    ChangeAnnouncements::TracksChanged();
 }
 
 void TLumoraDataModule::SetArtistForFiles(const TToolFileList &Files, const QString &ArtistName)
@@ -444,6 +474,8 @@ void TLumoraDataModule::SetArtistForFiles(const TToolFileList &Files, const QStr
       c.ExecuteScalar(QStringLiteral("SELECT ArtistSortorder FROM tblArtists WHERE ArtistName = ?"), {ArtistName});
   const QString sortName = stored.isValid() ? stored.toString() : ArtistName;
   const bool offline = IsOffline && IsOffline();
+  // One announcement for the rows written, however the loop ends.
+  TChangeBatch batch;
   for (int i = 0; i < Files.GetCount(); ++i) {
     if (!offline && QFileInfo::exists(Files.GetFileName(i)))
       continue;
@@ -455,6 +487,7 @@ void TLumoraDataModule::SetArtistForFiles(const TToolFileList &Files, const QStr
         QStringLiteral("INSERT INTO tblArtist_x_Detail (Artist_ID, Detail_ID, Artist, ArtistSortOrder, ArtistFunction, "
                        "OrderNumber) VALUES (NULL, ?, ?, ?, '', 1)"),
         {id, NotNullText(ArtistName), NotNullText(sortName)});
+    ChangeAnnouncements::TracksChanged();
   }
 }
 
@@ -533,7 +566,8 @@ void TLumoraDataModule::ReplaceAlbumPicturePath(TAdoConnection &Connection, cons
 void TLumoraDataModule::SetTrackFileState(TAdoConnection &Connection, int DetailId, qint64 FileSize, qint32 FileDate,
                                           int TagFlags)
 {
-  Connection.Execute(
-      QStringLiteral("UPDATE tblDetail SET filesize = ?, file_timestamp = ?, tags = ? WHERE detail_id = ?"),
-      {FileSize, FileDate, TagFlags, DetailId});
+  if (Connection.Execute(
+          QStringLiteral("UPDATE tblDetail SET filesize = ?, file_timestamp = ?, tags = ? WHERE detail_id = ?"),
+          {FileSize, FileDate, TagFlags, DetailId}) > 0)
+    ChangeAnnouncements::TracksChanged();
 }

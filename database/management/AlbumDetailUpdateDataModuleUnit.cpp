@@ -1,5 +1,6 @@
 #include "database/management/AlbumDetailUpdateDataModuleUnit.h"
 
+#include "core/events/ChangeAnnouncementsUnit.h"
 #include "core/journal/LoggerUnit.h"
 #include "core/files/VXAClassHelperUnit.h"
 #include "database/management/ManagementDataModuleUnit.h"
@@ -198,6 +199,19 @@ void TAlbumDetailUpdateDataModule::MergeNumberedSiblings(const QString &IdText)
 bool TAlbumDetailUpdateDataModule::RegroupAlbums(const QStringList &Files, bool Notify, QString *ErrorText)
 {
   const std::lock_guard<std::recursive_mutex> guard(FManagement.Lock());
+  // One announcement for the albums emptied and regrouped; none when the caller tells the views
+  // itself (a synchronisation announces all it changed at its end).
+  TChangeBatch batch;
+  const struct TQuiet
+  {
+    TChangeBatch &Batch;
+    bool Quiet;
+    ~TQuiet()
+    {
+      if (Quiet)
+        Batch.Discard();
+    }
+  } quiet{batch, !Notify};
   if (ErrorText != nullptr)
     ErrorText->clear();
   FDetailIds.clear();
@@ -238,6 +252,6 @@ bool TAlbumDetailUpdateDataModule::RegroupAlbums(const QStringList &Files, bool 
   }
   if (!Notify)
     return false;
-  FManagement.NotifyAlbumsChanged();
+  ChangeAnnouncements::AlbumsRegrouped();
   return true;
 }

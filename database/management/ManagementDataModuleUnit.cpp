@@ -1,5 +1,6 @@
 #include "database/management/ManagementDataModuleUnit.h"
 
+#include "core/events/ChangeAnnouncementsUnit.h"
 #include "core/journal/LoggerUnit.h"
 #include "core/files/VXAClassHelperUnit.h"
 #include "database/connection/DatabaseConnectionUnit.h"
@@ -481,8 +482,8 @@ void TManagementDataModule::DeleteEmptyAlbums(bool Force)
     return;
   QString sql;
   TSQLHelperManager::GetDeleteEmptyAlbumsSQL(DatabaseType(), sql);
-  if (!sql.isEmpty())
-    Connection().Execute(sql);
+  if (!sql.isEmpty() && Connection().Execute(sql) > 0)
+    ChangeAnnouncements::AlbumsRegrouped();
 }
 
 void TManagementDataModule::DeleteOrphanedSubtracks()

@@ -271,11 +271,6 @@ public:
   QString Misc(int Index) const;
   TAddFilesResult AddImportedItems(quint8 Mode, const QStringList &CacheFiles, const TAddCustomItemList &Items,
                                    int VolumeId, IAddFilesProgress *Progress);
-  void NotifyAlbumsChanged()
-  {
-    if (FHooks.NotifyAlbumsChanged)
-      FHooks.NotifyAlbumsChanged();
-  }
 
 private:
   friend class TManagementLock;

@@ -2,6 +2,7 @@
 
 #include "audiofile/VXAAudioFileFormatsUnit.h"
 #include "audiofile/VXAAudioFileUnit.h"
+#include "core/events/ChangeAnnouncementsUnit.h"
 #include "core/journal/LoggerUnit.h"
 #include "core/files/VXAClassHelperUnit.h"
 #include "database/StepLogUnit.h"
@@ -412,4 +413,6 @@ void TManagementDataModule::DBUpdateMP3DetailByFilename(const QString &FileName,
     log.Add(QStringLiteral("Before Next"));
   }
   log.Add(QStringLiteral("Close log"));
+  // The row holds what the file holds now, or kept its values where the file could not be read.
+  ChangeAnnouncements::TracksChanged();
 }

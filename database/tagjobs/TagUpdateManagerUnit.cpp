@@ -3,6 +3,7 @@
 #include "audiofile/VXAAudioFileFormatsUnit.h"
 #include "audiofile/VXAAudioFileUnit.h"
 #include "audiofile/VXATagWriteBackUnit.h"
+#include "core/events/ChangeAnnouncementsUnit.h"
 #include "core/app/L2GlobalUnit.h"
 #include "core/text/L2TranslationUnit.h"
 #include "core/journal/LoggerUnit.h"
@@ -268,7 +269,18 @@ bool RunValueWriter(const QStringList &Files, const QList<QVariant> &Values, qui
   const TValueSettings settings = ReadSettings();
   TManagementDataModule *module = GModule.load();
   TProgress progress(ShowProgress, int(Files.size()), Kind);
-  bool written = false, failed = false;
+  bool written = false, failed = false, rowsRead = false;
+  // However the loop ends (a read-back that raises), the rows read back are announced once.
+  TChangeBatch batch;
+  const struct TAnnounce
+  {
+    const bool &Rows;
+    ~TAnnounce()
+    {
+      if (Rows)
+        ChangeAnnouncements::TracksChanged();
+    }
+  } announce{rowsRead};
   for (qsizetype i = 0; i < Files.size(); ++i) {
     const QString &file = Files[i];
     const QVariant value = Values.size() == 1 ? Values.first() : Values.value(i);
@@ -292,6 +304,7 @@ bool RunValueWriter(const QStringList &Files, const QList<QVariant> &Values, qui
         if (ok && module && ReadBack != TReadBack::Off) {
           QString error;
           module->DBUpdateMP3DetailByFilename(file, error);
+          rowsRead = true;
           if (!error.isEmpty()) {
             LogMessage(QStringLiteral("Could not update the row of file: %1. Message: %2").arg(file, error), llWarning);
             if (ReadBack == TReadBack::Raise)
@@ -384,6 +397,7 @@ void TTagUpdateManagerEx::SetValueForFileList(TToolFileList &FileList, const QVa
   const TListValue value{Value, ValueKind, settings.AutoSetSortOrder, settings.SortWords};
   TManagementDataModule *module = GModule.load();
   TProgress progress(ShowProgress, FileList.GetCount(), ValueKind);
+  bool rowsChanged = false;
   for (int i = 0; i < FileList.GetCount(); ++i) {
     const QString file = FileList.GetFileName(i);
     const bool cd = IsCDTrack(file);
@@ -404,6 +418,7 @@ void TTagUpdateManagerEx::SetValueForFileList(TToolFileList &FileList, const QVa
           try {
             module->UpdateDetailFromTagFile(FileList.GetDatabaseID(i), FileList.GetID3v2BackupFile(i),
                                             TVXAClassHelper::DateTimeToFileDate(QFileInfo(file).lastModified()));
+            rowsChanged = true;
           } catch (const std::exception &E) {
             LogMessage(QStringLiteral("Could not update the row of file: %1. Message: %2")
                            .arg(file, QString::fromUtf8(E.what())),
@@ -420,6 +435,8 @@ void TTagUpdateManagerEx::SetValueForFileList(TToolFileList &FileList, const QVa
   }
   if (module)
     module->UpdateArtistsAndGenres(false);
+  if (rowsChanged)
+    ChangeAnnouncements::TracksChanged();
 }
 
 TListValue TTagUpdateManagerEx::ListValue(const QVariant &Value, quint8 ValueKind)

@@ -5,6 +5,7 @@
 #include "audiofile/CacheHandlerUnit.h"
 #include "audiofile/VXAAudioFileUnit.h"
 #include "audiofile/VXATagWriteBackUnit.h"
+#include "core/events/ChangeAnnouncementsUnit.h"
 #include "core/journal/LoggerUnit.h"
 #include "core/app/LumoraSessionUnit.h"
 #include "core/files/ToolFileListUnit.h"
@@ -395,6 +396,7 @@ void TThrededTagUpdateManager::run()
   }
   if (FWriteBack)
     GetPendingJobList().Flush();
+  ChangeAnnouncements::TagsWritten();
   QMutexLocker lock(&FPauseLock);
   FInItem = false;
   FPauseChanged.wakeAll();

@@ -3,6 +3,7 @@
 #include "audiofile/VXAAudioFileUnit.h"
 #include "core/text/FormatUnit.h"
 #include "core/app/L2GlobalUnit.h"
+#include "core/events/ChangeAnnouncementsUnit.h"
 #include "core/text/L2TranslationUnit.h"
 #include "database/tagjobs/ThrededTagUpdateManagerUnit.h"
 #include "infobrowser/AbstractRenderClassUnit.h"
@@ -105,6 +106,8 @@ void TMIBApplyArtistInformationManager::Execute()
       QApplication::restoreOverrideCursor();
     }
   } restore;
+  // The rows read back from the written files reach the views once, after the last file.
+  TChangeBatch announced;
   for (const QString &file : files) {
     writeFile(file);
     TNewProgressForm::StepProgressForm(QFileInfo(file).fileName());

@@ -5,6 +5,7 @@
 #include "management/adding/SynchronizeFilesFormUnit.h"
 
 #include "core/types/L2DataTypesUnit.h"
+#include "core/events/ChangeAnnouncementsUnit.h"
 #include "core/events/LumoraEventManagersUnit.h"
 #include "database/FolderSql.h"
 #include "database/collection/DataModuleLumora.h"
@@ -150,13 +151,17 @@ void TRemapPathForm::Apply()
   if (target == -1)
     return;
   FModule.SetVolumePaths(FDestination->text(), target);
-  {
-    // All rows or none: a failure half-way leaves no track of the folder behind.
+  // All rows or none: a failure half-way leaves no track of the folder behind, and tells the
+  // views of nothing.
+  TChangeBatch batch;
+  try {
     TAdoTransaction transaction(FModule.DBEConnection());
     FModule.ReplaceFolderInPaths(FSource->text(), FDestination->text(), target);
     transaction.Commit();
+  } catch (...) {
+    batch.Discard();
+    throw;
   }
-  NotifyLumoraEvent<TLumoraBrowserEventManager>(BrowserEvent::evRefresh, -1, nullptr);
 }
 
 void TRemapPathForm::Execute(TLumoraDataModule &Module, QWidget *Parent)

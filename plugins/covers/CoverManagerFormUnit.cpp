@@ -579,12 +579,6 @@ void TCoverManagerForm::clearAlbumInfo(int Selected)
   FTracks->clear();
 }
 
-void TCoverManagerForm::pictureChanged(int AlbumID)
-{
-  TThumbnailUpdateEvent changed(nullptr, 0, 0, 0);
-  NotifyLumoraEvent<TLumoraBrowserEventManager>(BrowserEvent::evAlbumPictureChanged, AlbumID, &changed);
-}
-
 void TCoverManagerForm::afterPictureChanges()
 {
   if (onlyWithoutPictures())
@@ -613,7 +607,6 @@ void TCoverManagerForm::AddPicture()
                                 TAlbumOperations::CopyCovers(), stored)) {
     FCovers->ReloadThumbnail(album.AlbumID);
     FAlbums[rows.first()].PicturePath = stored;
-    pictureChanged(album.AlbumID);
   }
   afterPictureChanges();
 }
@@ -629,7 +622,6 @@ void TCoverManagerForm::RemovePictures()
   for (int row : rows) {
     FOperations->RemovePicture(FAlbums.at(row).AlbumID);
     FCovers->ReloadThumbnail(FAlbums.at(row).AlbumID);
-    pictureChanged(FAlbums.at(row).AlbumID);
   }
   if (session)
     session->SetBusy(false);
@@ -656,10 +648,7 @@ void TCoverManagerForm::DownloadPictures()
     for (int row : rows)
       albums << TAlbumRef{FAlbums.at(row).AlbumID, FAlbums.at(row).AlbumName, FAlbums.at(row).Artist,
                           FAlbums.at(row).PicturePath};
-    FOperations->MassGetCovers(albums, [this](int AlbumID) {
-      FCovers->RemoveThumbnail(AlbumID);
-      pictureChanged(AlbumID);
-    });
+    FOperations->MassGetCovers(albums, [this](int AlbumID) { FCovers->RemoveThumbnail(AlbumID); });
     afterPictureChanges();
     return;
   }
@@ -672,7 +661,6 @@ void TCoverManagerForm::DownloadPictures()
     session->SetBusy(true);
   FCovers->RemoveThumbnail(album.AlbumID);
   FCovers->ReloadThumbnail(album.AlbumID);
-  pictureChanged(album.AlbumID);
   if (session)
     session->SetBusy(false);
   afterPictureChanges();
@@ -799,7 +787,6 @@ bool TCoverManagerForm::DropOnAlbum(int Row, const QMimeData *Data)
   }
   FAlbums[Row].PicturePath = stored;
   FCovers->RemoveThumbnail(target.AlbumID);
-  pictureChanged(target.AlbumID);
   afterPictureChanges();
   return true;
 }

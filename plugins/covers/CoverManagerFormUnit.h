@@ -117,7 +117,6 @@ private:
   bool onlyWithoutPictures() const;
   bool useSortOrder() const;
   QString focusedArtistText() const;
-  void pictureChanged(int AlbumID);
   void afterPictureChanges();
   void shutDown();
 

@@ -211,8 +211,6 @@ int StoreMatchedCoverPictures(const QList<TCoverMatchAlbum> &Albums, TAlbumOpera
       continue;
     ++stored;
     Covers.ReloadThumbnail(album.AlbumID);
-    TThumbnailUpdateEvent changed(nullptr, 0, 0, 0);
-    NotifyLumoraEvent<TLumoraBrowserEventManager>(BrowserEvent::evAlbumPictureChanged, album.AlbumID, &changed);
   }
   if (session)
     session->SetBusy(false);

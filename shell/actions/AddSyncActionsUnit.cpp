@@ -5,6 +5,7 @@
 #include "core/app/L2GlobalUnit.h"
 #include "core/text/L2TranslationUnit.h"
 #include "core/journal/LoggerUnit.h"
+#include "core/events/ChangeAnnouncementsUnit.h"
 #include "core/events/LumoraEventManagersUnit.h"
 #include "core/app/LumoraSessionUnit.h"
 #include "core/files/RecursiveScanUnit.h"
@@ -42,6 +43,7 @@
 #include <QSet>
 
 #include <functional>
+#include <optional>
 
 using namespace ActionHelpers;
 
@@ -512,7 +514,6 @@ void TAddSyncActions::onAddFilesDone()
   }
   TL2Global::ShowInfoPopup(texts().GetActionDMString(12), texts().GetActionDMString(13));
   session().SetAddingFiles(false);
-  fireBrowserEvent(evFilesAdded);
   emit AddFilesDone();
 }
 
@@ -640,6 +641,10 @@ void TAddSyncActions::onSynchronizeDone()
 {
   if (!FSyncJob)
     return;
+  // The empty albums removed below belong to this synchronisation: they reach the views with
+  // what the job changed (which it announces when it is dropped here without handing its new
+  // files on), or with the files the adding job adds.
+  std::optional<TChangeBatch> announced(std::in_place);
   FSyncJob->wait();
   std::unique_ptr<TSynchronizeFilesManager> job = std::move(FSyncJob);
   if (FSyncForm) {
@@ -665,10 +670,15 @@ void TAddSyncActions::onSynchronizeDone()
   } catch (const std::exception &Error) {
     LogMessage(QStringLiteral("AfterSync: ") + QString::fromUtf8(Error.what()), llError);
   }
+  const bool adds = newFiles.GetCount() > 0 && !summary.Terminated;
+  if (!adds) {
+    // No adding job follows: the views show the run and its clean-up before its end is told.
+    job.reset();
+    announced.reset();
+  }
   emit SynchronizeDone();
-  if (newFiles.GetCount() == 0 || summary.Terminated) {
+  if (!adds) {
     FSilentAdd = false;
-    fireBrowserEvent(evFilesAdded);
     return;
   }
   LogMessage(QStringLiteral("AfterSync: Find pictures to add"), llInfo);
@@ -686,6 +696,8 @@ void TAddSyncActions::onSynchronizeDone()
     FSilentAdd = false;
     return;
   }
+  if (announced->Discard())
+    adding->TakeOverChanges();
   // The new files of a synchronisation join the collection without a window of their own.
   FSilentAdd = true;
   FChunkMode = options.ChunkMode;

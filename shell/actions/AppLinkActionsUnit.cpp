@@ -2,6 +2,7 @@
 
 #include "audiofile/VXAAudioFileUnit.h"
 #include "browser/tracklist/VXAContainerUnit.h"
+#include "core/events/ChangeAnnouncementsUnit.h"
 #include "core/journal/LoggerUnit.h"
 #include "core/files/VXAClassHelperUnit.h"
 #include "database/management/ManagementDataModuleUnit.h"
@@ -210,6 +211,8 @@ void TAppLinkActions::runPlan(const TAppLinkPlan &Plan)
     }
   }
   if (Plan.Refresh && modules()) {
+    // The rows read back reach the views once, when the artists have followed them.
+    TChangeBatch announced;
     TManagementDataModule &management = modules()->Management();
     for (const QString &file : Plan.FilesToReread) {
       QString error;
@@ -219,7 +222,6 @@ void TAppLinkActions::runPlan(const TAppLinkPlan &Plan)
     }
     management.UpdateArtistsAndGenres(false);
   }
-  fireBrowserEvent(evRefresh);
 }
 
 void TAppLinkActions::RunAppLink(const QString &Program, const QString &Parameters)

@@ -7,6 +7,7 @@
 #include "core/app/L2GlobalUnit.h"
 #include "core/text/L2TranslationUnit.h"
 #include "core/journal/LoggerUnit.h"
+#include "core/events/ChangeAnnouncementsUnit.h"
 #include "core/events/LumoraEventManagersUnit.h"
 #include "core/app/LumoraSessionUnit.h"
 #include "core/files/ToolFileListUnit.h"
@@ -31,6 +32,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <optional>
+#include <utility>
+
 using namespace ActionHelpers;
 
 namespace {
@@ -46,17 +50,16 @@ struct TValueCommand
   bool CollectAlbums;
   void (TLumoraDataModule::*Offline)(const TToolFileList &, int);
   TLumoraDataModule::TTrackNumberColumn Column;
-  bool Refresh;
 };
 constexpr TValueCommand kValueCommands[] = {
     {"SetRatingAction", TBatchTagActions::bvRating, tvkRating, true, &TLumoraDataModule::SetRatingForFiles,
-     TLumoraDataModule::tncRating, true},
+     TLumoraDataModule::tncRating},
     {"SetReleaseTypeAction", TBatchTagActions::bvReleaseType, tvkReleaseType, true,
-     &TLumoraDataModule::SetReleaseTypeForFiles, TLumoraDataModule::tncReleaseType, false},
+     &TLumoraDataModule::SetReleaseTypeForFiles, TLumoraDataModule::tncReleaseType},
     {"actSetQuality", TBatchTagActions::bvQuality, tvkQuality, false, &TLumoraDataModule::SetQualityForFiles,
-     TLumoraDataModule::tncQuality, false},
+     TLumoraDataModule::tncQuality},
     {"SetObscureAction", TBatchTagActions::bvObscure, tvkObscure, true, &TLumoraDataModule::SetObscureForFiles,
-     TLumoraDataModule::tncObscure, true},
+     TLumoraDataModule::tncObscure},
 };
 
 // The "Remove Fields" commands and the field each clears.
@@ -157,6 +160,8 @@ void TBatchTagActions::SetValueOfSelection(TValue Kind, int Value)
   // In the background the writer reads and prepares each file itself; the rows change at once.
   const bool background = !session.OfflineMode() && session.ThreadedTagging();
   try {
+    // The rows written are announced before the views hear of the ratings.
+    TChangeBatch batch;
     if (session.OfflineMode())
       (modules()->Collection().*command.Offline)(jobs, Value);
     else if (background)
@@ -169,8 +174,6 @@ void TBatchTagActions::SetValueOfSelection(TValue Kind, int Value)
     jobs.Clear();
     return;
   }
-  if (command.Refresh)
-    fireBrowserEvent(evRefresh);
   if (Kind == bvRating) {
     session.SetLastRating(Value);
     fireBrowserEvent(evSeveralRated, jobs.GetFileNamesText());
@@ -206,7 +209,6 @@ void TBatchTagActions::ApplyFrontCoverToSelection()
     TTagUpdateManagerEx::SetValueForFileList(FWriteBack.TagJobList(), FFrontCoverFile, tvkFrontCover, true);
   else
     FWriteBack.TagJobList().Clear();
-  fireBrowserEvent(evRefresh);
   FWriteBack.StartTagUpdate();
 }
 
@@ -223,7 +225,6 @@ void TBatchTagActions::ApplyCoverToAlbum(int AlbumId)
     jobs.AddItem(item.OldFileName, item.FileName, item.KeepExistingFields, item.Exists, item.Processed, item.DatabaseID,
                  album.GetItemID(i));
   }
-  fireBrowserEvent(evRefresh);
 }
 
 void TBatchTagActions::SetArtistOfSelection(const QString &Artist)
@@ -231,12 +232,15 @@ void TBatchTagActions::SetArtistOfSelection(const QString &Artist)
   if (!fillJobsFromSelection() || !FModule.RunGuards(TActionDataModule::gdAdding))
     return;
   TToolFileList &jobs = FWriteBack.TagJobList();
-  if (TLumoraSession::GetSession()->OfflineMode())
-    modules()->Collection().SetArtistForFiles(jobs, Artist);
-  else
-    TTagUpdateManagerEx::SetValueForFileList(jobs, Artist, tvkArtist, true);
-  fireBrowserEvent(evRefresh);
-  modules()->Management().UpdateArtistsAndGenres(false);
+  {
+    // The views hear of the tracks once the artists follow them.
+    TChangeBatch batch;
+    if (TLumoraSession::GetSession()->OfflineMode())
+      modules()->Collection().SetArtistForFiles(jobs, Artist);
+    else
+      TTagUpdateManagerEx::SetValueForFileList(jobs, Artist, tvkArtist, true);
+    modules()->Management().UpdateArtistsAndGenres(false);
+  }
   FWriteBack.StartTagUpdate();
 }
 
@@ -253,7 +257,6 @@ void TBatchTagActions::NumberSelectedTracks()
   if (TAutoTrackNumberForm::Execute(start, withTotal, &L2Global()->Settings()) != 1)
     return;
   TTagUpdateManager::NumberFiles(files, start, withTotal);
-  fireBrowserEvent(evRefresh);
 }
 
 void TBatchTagActions::ClearFieldOfSelection(quint8 FieldCode)
@@ -263,10 +266,10 @@ void TBatchTagActions::ClearFieldOfSelection(quint8 FieldCode)
   const QStringList files = selectedExistingFiles(FModule.GetBrowserContainer());
   if (files.isEmpty())
     return;
+  TChangeBatch batch;
   TTagUpdateManager::ClearValueForFiles(files, FieldCode);
   if (FieldCode == tvkAlbum)
     RereadFilesIntoDatabase(files);
-  fireBrowserEvent(evRefresh);
   modules()->Management().DeleteEmptyAlbums(false);
 }
 
@@ -276,10 +279,16 @@ void TBatchTagActions::DeleteTagsOfSelection(bool ID3v2, bool APEv2, bool WMA, b
     return;
   if (!FModule.GetBrowserContainer())
     return;
+  const QStringList selected = FModule.GetSelectedFiles(false);
+  // As the other commands on the selection's tags say, there is nothing to remove them from.
+  if (selected.isEmpty()) {
+    showInformation(GetMiscString(msNothingSelected));
+    return;
+  }
   const TTagDeleteChoices choices{ID3v2, APEv2, WMA, Vorbis, Lyrics3, ID3v1};
-  TTagDeleteManager::DeleteTagsFromSelection(FModule.GetSelectedFiles(false), choices,
-                                             modules() ? &modules()->Management() : nullptr);
-  fireBrowserEvent(evRefresh);
+  // The rows read back from the stripped files reach the views once, after the last one.
+  TChangeBatch batch;
+  TTagDeleteManager::DeleteTagsFromSelection(selected, choices, modules() ? &modules()->Management() : nullptr);
 }
 
 void TBatchTagActions::MoveToAlbumAction()
@@ -344,6 +353,8 @@ void TBatchTagActions::MoveFilesToAlbum(int AlbumId, const QStringList &Files, c
   const QString albumFolder = collection.GetAlbumTrackFolder(AlbumId);
   TToolFileList &jobs = FWriteBack.TagJobList();
   jobs.Clear();
+  // The moved rows, their albums' summaries and the emptied albums reach the views at once.
+  std::optional<TChangeBatch> batch(std::in_place);
   for (qsizetype i = 0; i < Files.size(); ++i) {
     const QString file = Files.at(i);
     const int detail = DetailIds.value(i, -1);
@@ -368,11 +379,11 @@ void TBatchTagActions::MoveFilesToAlbum(int AlbumId, const QStringList &Files, c
     collection.SetTrackAlbum(detail, AlbumId);
   }
   TTagUpdateManagerEx::SetValueForFileList(jobs, album, tvkAlbum, true);
-  fireBrowserEvent(evRefresh);
   management.UpdateAlbumSummary(AlbumId);
   management.DeleteEmptyAlbums(false);
   for (int previous : PreviousAlbumIds)
     management.UpdateAlbumSummary(previous);
+  batch.reset();
   FWriteBack.StartTagUpdate();
 }
 

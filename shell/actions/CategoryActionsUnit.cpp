@@ -8,6 +8,7 @@
 #include "core/types/L2DataTypesUnit.h"
 #include "core/types/L2TrackRecordUnit.h"
 #include "core/journal/LoggerUnit.h"
+#include "core/events/ChangeAnnouncementsUnit.h"
 #include "core/events/LumoraEventManagersUnit.h"
 #include "core/files/ToolFileListUnit.h"
 #include "core/EventCodes.h"
@@ -56,13 +57,11 @@ bool TCategoryActions::LoadAlbumPictureFromTags(int AlbumId)
   QStringList names;
   for (int i = 0; i < files.GetCount(); ++i)
     names << files.GetFileName(i);
-  if (!SetAlbumPictureFromFiles(names, AlbumId))
-    return false;
   // The thumbnail views learn which album changed, then every view refreshes.
-  TThumbnailUpdateEvent changed(nullptr, 0, 0, 0);
-  fireBrowserEvent(evAlbumPictureChanged, AlbumId, &changed);
-  fireBrowserEvent(evRefresh);
-  return true;
+  TPictureFollow follow;
+  follow.Refresh = true;
+  TPictureChanges announced(std::move(follow));
+  return SetAlbumPictureFromFiles(names, AlbumId);
 }
 
 void TCategoryActions::AddToCategoryAction()
@@ -78,10 +77,10 @@ void TCategoryActions::AddToCategoryAction()
     return;
   TIntegerList ids;
   container->GetSelectedDetailIDs(ids);
+  TChangeBatch batch;
   for (int i = 0; i < ids.GetCount(); ++i)
     if (ids.Get(i) > 0)
       collection.AddTrackToCategory(category, ids.Get(i));
-  fireBrowserEvent(evRefresh);
 }
 
 void TCategoryActions::RemoveFromCategoryAction()
@@ -94,9 +93,9 @@ void TCategoryActions::RemoveFromCategoryAction()
     return;
   TIntegerList ids;
   container->GetSelectedDetailIDs(ids);
+  TChangeBatch batch;
   for (int i = 0; i < ids.GetCount(); ++i)
     modules()->Collection().RemoveTrackFromCategory(category, ids.Get(i));
-  fireBrowserEvent(evRefresh);
 }
 
 bool TCategoryActions::SetAlbumPictureFromFiles(const QStringList &Files, int AlbumId)
@@ -155,5 +154,4 @@ void TCategoryActions::ChangeDriveLetterAction()
   if (newMount == oldMount)
     return;
   modules()->Collection().ChangeDriveLetter(oldMount, newMount, ids);
-  fireBrowserEvent(evRefresh);
 }

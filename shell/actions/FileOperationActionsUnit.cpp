@@ -3,6 +3,7 @@
 #include "audiofile/VXAAudioFileUnit.h"
 #include "browser/tracklist/VXAContainerUnit.h"
 #include "core/app/L2GlobalUnit.h"
+#include "core/events/ChangeAnnouncementsUnit.h"
 #include "core/text/L2TranslationUnit.h"
 #include "core/journal/LoggerUnit.h"
 #include "core/app/LumoraSessionUnit.h"
@@ -155,6 +156,8 @@ void TFileOperationActions::MoveFilesToFolder(const QStringList &Files, const QS
   // The rows of moved files follow them from every view: from the file browser too, where a row
   // left behind would name a file that is gone and lose the track from the collection's views.
   if (modules() && !moved.isEmpty()) {
+    // The other views show the tracks at their new place once, after this list has taken them.
+    TChangeBatch batch;
     TLumoraDataModule &collection = modules()->Collection();
     bool unmatched = false;
     const int volume = collection.GetVolumeIdForFolder(Folder, unmatched);
@@ -190,8 +193,6 @@ void TFileOperationActions::MoveFilesToFolder(const QStringList &Files, const QS
     }
     if (container)
       container->ApplyMovedFiles(list);
-    // The other views show the tracks at their new place.
-    fireBrowserEvent(evRefresh);
   }
   // The queue follows every file that moved, rows or not.
   if (modules() && modules()->Playlists()) {

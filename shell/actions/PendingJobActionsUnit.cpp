@@ -7,6 +7,7 @@
 #include "core/text/FormatUnit.h"
 #include "core/app/L2GlobalUnit.h"
 #include "core/app/L2SelectionServicesUnit.h"
+#include "core/events/ChangeAnnouncementsUnit.h"
 #include "core/text/L2TranslationUnit.h"
 #include "core/journal/LoggerUnit.h"
 #include "core/app/LumoraSessionUnit.h"
@@ -171,6 +172,8 @@ void TPendingJobActions::RunPendingJobs()
       jobs.push_back(*job);
   const bool overrideReadOnly = TagLibrarySettings().OverrideReadonly();
   TLumoraDataModule &collection = modules()->Collection();
+  // The rows the jobs read back reach the views once, after the last job.
+  TChangeBatch batch;
   for (const TPendingJobItem &job : jobs) {
     // A change made for a file that another program replaced or wrote since can never be written
     // into it: it is refused, as a save of a file changed after its load is, and goes.

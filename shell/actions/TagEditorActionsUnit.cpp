@@ -3,6 +3,7 @@
 #include "browser/album/AlbumViewDataModuleUnit.h"
 #include "browser/tracklist/VXAContainerUnit.h"
 #include "core/app/L2GlobalUnit.h"
+#include "core/events/ChangeAnnouncementsUnit.h"
 #include "core/types/IntegerListUnit.h"
 #include "core/types/L2TrackRecordUnit.h"
 #include "core/journal/LoggerUnit.h"
@@ -210,10 +211,11 @@ void TTagEditorActions::ExecActionScriptAction()
   const QStringList files = FModule.GetSelectedFiles(true);
   if (files.isEmpty())
     return;
+  // The rows the script's steps read back and the albums regrouped after them reach the views once.
+  TChangeBatch batch;
   runner->ExecuteOnFiles(files.join(QStringLiteral("\r\n")));
   if (modules())
-    modules()->AlbumDetailUpdate().RegroupAlbums(files, false);
-  fireBrowserEvent(evRefresh);
+    modules()->AlbumDetailUpdate().RegroupAlbums(files, true);
 }
 
 void TTagEditorActions::AdjustTagsAction()
@@ -372,9 +374,12 @@ void TTagEditorActions::editInSpreadsheet(const TToolFileList &Files)
          }});
   if (!form.LoadFiles())
     return;
-  if (form.exec() != QDialog::Accepted || !form.ApplyTags())
-    return;
-  fireBrowserEvent(evRefresh);
+  {
+    // What the grid applies, and the subtracks saved from it, reach the views once it closes.
+    TChangeBatch batch;
+    if (form.exec() != QDialog::Accepted || !form.ApplyTags())
+      return;
+  }
   writeBack.TagJobList().Assign(form.Files(), true);
   if (writeBack.TagJobList().GetCount() > 0)
     writeBack.StartTagUpdate();
@@ -498,9 +503,6 @@ void TTagEditorActions::editInTagEditor(TToolFileList &Files)
       writeBack.RestartTagUpdate();
     return;
   }
-  // Regrouped albums were announced to the views already.
-  if (!dialog.RegroupResult())
-    fireBrowserEvent(evRefresh);
   if (!dialog.HasChanges())
     return;
   writeBack.TagJobList().Assign(Files, true);

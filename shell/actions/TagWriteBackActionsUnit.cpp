@@ -274,7 +274,6 @@ void TTagWriteBackActions::onTagThreadUpdateDone()
   }
   if (!session().TagEditorOpen())
     DeleteTagEditorTempFiles();
-  fireBrowserEvent(evTagsWritten);
   L2Global()->UpdateStatusBarCounts();
   emit WriterFinished();
 }

@@ -6,6 +6,7 @@
 
 #include "browser/tracklist/VXAContainerUnit.h"
 #include "cd/TranscodeFormUnit.h"
+#include "core/events/ChangeAnnouncementsUnit.h"
 #include "core/app/L2GlobalUnit.h"
 #include "core/text/L2TranslationUnit.h"
 #include "core/events/LumoraEventManagersUnit.h"
@@ -140,9 +141,9 @@ void TToolLauncherActions::Connect()
                  mtInformation, mbOK);
       return;
     }
+    // The rows of the files whose tags the window writes when it closes reach the views once.
+    TChangeBatch batch;
     form.exec();
-    if (form.HasChanges())
-      NotifyLumoraEvent<TLumoraBrowserEventManager>(BrowserEvent::evRefresh, -1, nullptr);
   });
   FModule.SetHandler(QStringLiteral("TranscodeAction"), [this] {
     if (!L2Global() || !L2Global()->EnsureFilesSelected(true, true, true, true))
@@ -156,10 +157,10 @@ void TToolLauncherActions::Connect()
     }
     if (files.isEmpty())
       return;
+    // The transcoded files go to the adding job, which announces them once they are in.
     TTranscodeForm::Execute(files, QApplication::activeWindow(), [this](const TToolFileList &NewFiles) {
       FModule.AddSync().AddFoldersToDatabase(NewFiles, QString(), true, -1);
     });
-    fireBrowserEvent(evRefresh);
   });
   FModule.SetHandler(QStringLiteral("SFVManagerAction"), [this] {
     if (FModule.CheckPartyModeAccess())
@@ -182,9 +183,9 @@ void TToolLauncherActions::Connect()
       showInformation(texts().GetActionDMString(kActionAdding));
       return;
     }
+    // The entered rows go in by the adding job, which announces them at its end.
     const TAddFilesContext context{modules()->Collection(), modules()->Management(), modules()->DatabaseSession()};
-    if (TAddCustomItemsForm::Execute(context, QApplication::activeWindow()) == 1)
-      fireBrowserEvent(evRefresh);
+    TAddCustomItemsForm::Execute(context, QApplication::activeWindow());
   });
   // The other players' libraries: each importer asks for the volume its tracks go to.
   const std::pair<const char *, void (*)(const TAddFilesContext &, QWidget *)> importers[] = {
@@ -233,11 +234,14 @@ void TToolLauncherActions::EditSubtracksAction()
     detail = modules()->Collection().GetDetailIdByFileName(file);
   TSubtrackWizardDialog wizard(QApplication::activeWindow(), false);
   wizard.LoadFile(file, false);
-  if (wizard.exec() != QDialog::Accepted || !wizard.Saved())
-    return;
-  if (modules())
-    modules()->Management().UpdateAlbumOfFile(file);
-  fireBrowserEvent(evRefresh);
+  {
+    // The stored subtracks reach the views once their album's totals follow them.
+    TChangeBatch batch;
+    if (wizard.exec() != QDialog::Accepted || !wizard.Saved())
+      return;
+    if (modules())
+      modules()->Management().UpdateAlbumOfFile(file);
+  }
   // Cleared subtracks are in the file already; saved ones wait in their tag file for the writer.
   if (!QFileInfo::exists(wizard.TagFileName()))
     return;
@@ -280,9 +284,10 @@ void TToolLauncherActions::connectSimpleLaunchers()
   offer(QStringLiteral("MIBEditBiographyAction"), bool(tools.EditArtistInfo), [this] { EditBiographyAction(); });
   offer(QStringLiteral("MIBEditDiscographyAction"), bool(tools.EditDiscography), [this] { EditDiscographyAction(); });
   connectInformationEditors();
+  // The audio CD's rows and the ripped files go in by the adding job, which announces them at its end.
   offer(QStringLiteral("actAddAudioCD"), bool(tools.AddAudioCD), [this] {
-    if (FModule.RunGuards(G::gdPartyMode | G::gdAdding) && windows().AddAudioCD())
-      fireBrowserEvent(evRefresh);
+    if (FModule.RunGuards(G::gdPartyMode | G::gdAdding))
+      windows().AddAudioCD();
   });
   offer(QStringLiteral("actCDBWizard"), bool(tools.BurnAudioCD), [this] {
     if (!FModule.RunGuards(G::gdPartyMode | G::gdAdding))
@@ -297,10 +302,8 @@ void TToolLauncherActions::connectSimpleLaunchers()
     ShowBurnCDWizard(files);
   });
   offer(QStringLiteral("CDRipAction"), bool(tools.RipAudioCD), [this] {
-    if (FModule.RunGuards(G::gdPartyMode | G::gdAdding)) {
+    if (FModule.RunGuards(G::gdPartyMode | G::gdAdding))
       windows().RipAudioCD();
-      fireBrowserEvent(evRefresh);
-    }
   });
   offer(QStringLiteral("AddAlbumPicturesWizardAction"), bool(tools.CoverManager), [this] {
     if (!FModule.RunGuards(G::gdPartyMode | G::gdAdding))
@@ -357,10 +360,13 @@ void TToolLauncherActions::AnalyzeSelectedFiles(const QStringList &Files)
     return;
   }
   form.AnalyzeFiles();
+  // The qualities the window sets announce themselves; the tags it removes change rows that do
+  // not, so a change of either reaches the views once, when the window closes.
+  TChangeBatch batch;
   if (!form.Cancelled())
     form.exec();
   if (form.TagsChanged())
-    fireBrowserEvent(evRefresh);
+    ChangeAnnouncements::TracksChanged();
 }
 
 void TToolLauncherActions::ShowFileRenameWizard(const TToolFileList &Files)
@@ -389,13 +395,15 @@ void TToolLauncherActions::ShowFileRenameWizard(const TToolFileList &Files)
     TFileRenameWizardDialog wizard(QApplication::activeWindow(), context);
     for (int i = 0; i < Files.GetCount(); ++i)
       wizard.AddFile(Files.GetFileName(i), Files.GetDatabaseID(i));
-    wizard.exec();
-    if (wizard.Finished && !fileBrowser)
-      if (TVXAContainer *container = FModule.GetBrowserContainer())
-        container->ApplyMovedFiles(wizard.GetFileList());
-    // Every view, the queue among them, shows the files under their new names.
-    if (wizard.Finished)
-      fireBrowserEvent(evRefresh);
+    {
+      // Every view, the queue among them, shows the files under their new names once, after this
+      // list has taken them.
+      TChangeBatch batch;
+      wizard.exec();
+      if (wizard.Finished && !fileBrowser)
+        if (TVXAContainer *container = FModule.GetBrowserContainer())
+          container->ApplyMovedFiles(wizard.GetFileList());
+    }
     // The log speaks of files left unrenamed only when there were some.
     if (wizard.Finished)
       TL2Global::ShowInfoPopup(texts().GetActionDMString(kActionRenamedCaption),

@@ -469,7 +469,6 @@ TLumoraAbstractBrowserSubViewFrame *TMainWindowViews::CreateQuickEdit()
   // The lists read the changed or renamed file again; the player host reads the playing track's
   // data again when it is that file, and the queue renews its entries of it.
   services.FileChanged = [](const QString &FileName) {
-    FireBrowserEvent(BrowserEvent::evFileChanged, FileName);
     NotifyLumoraEvent<TLumoraApplicationEventManager>(ApplicationEvent::evQuickEditSaved, FileName, nullptr);
   };
   services.RenameInList = [this](const QString &OldName, const QString &NewName) {

@@ -4,6 +4,7 @@
 #include "audiofile/VXATagWriteBackUnit.h"
 #include "core/EventCodes.h"
 #include "core/app/L2GlobalUnit.h"
+#include "core/events/ChangeAnnouncementsUnit.h"
 #include "core/text/L2ValueListsUnit.h"
 #include "core/types/RowsByPlace.h"
 #include "core/journal/LoggerUnit.h"
@@ -575,6 +576,8 @@ bool TQuickEditFrame::ApplyChanges()
   bool ok = true;
   if (NewFileName() != file)
     ok = renameFile();
+  // Under the name it has now, also when the rename was refused: the row and the tags are written.
+  ChangeAnnouncements::FileChanged(FCurrentFile);
   if (FServices.FileChanged)
     FServices.FileChanged(FCurrentFile);
   return ok;

@@ -94,7 +94,7 @@ public:
     std::function<QString()> PlayingFile;
     // The track list renames its row of the file.
     std::function<void(const QString &OldName, const QString &NewName)> RenameInList;
-    // The views re-read a changed file.
+    // After the views heard of the saved file: the player host and the queue take its data again.
     std::function<void(const QString &FileName)> FileChanged;
     LUMORA_HOOKS(TServices, Management, Collection, PlayingFile, RenameInList, FileChanged)
   };

@@ -7,6 +7,7 @@
 #include "audiofile/VXAAudioFileFormatsUnit.h"
 #include "audiofile/VXAAudioFileUnit.h"
 #include "core/app/L2GlobalUnit.h"
+#include "core/events/ChangeAnnouncementsUnit.h"
 #include "core/journal/LoggerUnit.h"
 #include "core/settings/RegLumoraUnit.h"
 #include "platform/MessageBoxService.h"
@@ -1211,6 +1212,9 @@ bool TTagEditorWizardDialog::Finish()
     TTagWriterPause pause(FSuspendWriter, FResumeWriter, session && session->ApplyingTags());
     TAdoConnection &connection = FManagement->Connection();
     TTagApplyProgress progress(this, int(processed.size()));
+    // The rows rewritten here and the albums regrouped after them reach the views once, when the
+    // pictures have followed their albums too.
+    TChangeBatch announced;
     try {
       connection.BeginTrans();
       for (int i = 0; i < FFiles.GetCount(); ++i) {
@@ -1232,6 +1236,8 @@ bool TTagEditorWizardDialog::Finish()
         }
       }
       connection.CommitTrans();
+      // This dialog's own transaction holds the rows: they are announced after its commit.
+      ChangeAnnouncements::TracksChanged();
       pause.End();
     } catch (const std::exception &Error) {
       if (connection.InTransaction())

@@ -450,7 +450,9 @@ TEST_P(AlbumCommands, RemovingAnAlbumWithItsFolderTrashesItsTracksAndExtrasAndEm
   };
   Focus(album);
   const QStringList trashed = TrashedNames();
+  Recorder.Codes.clear();
   Browser->DeleteAlbumActionExecute();
+  EXPECT_EQ(Recorder.Codes.count(83), 1) << "the other views hear once that the album is gone";
   EXPECT_EQ(Value("SELECT COUNT(*) FROM tblAlbums WHERE Album_ID = ?", {album}).toInt(), 0);
   EXPECT_EQ(Value("SELECT COUNT(*) FROM tblDetail WHERE album_id = ?", {album}).toInt(), 0);
   QStringList added = TrashedNames();
@@ -1311,6 +1313,86 @@ TEST_P(ThumbnailCommands, ADroppedBitmapBecomesTheCellsAlbumPictureAsAJpegTwoFil
   std::unique_ptr<QMimeData> dragged(Commands->Operations().AlbumDragData(two));
   ASSERT_EQ(dragged->urls().size(), 1);
   EXPECT_EQ(dragged->urls().first().toLocalFile(), Folder + QStringLiteral("/music/Two/t01.mp3"));
+}
+
+// The other views hear of a picture command's change with the marks of the view that made it: the
+// album browser and the thumbnail list each skip their own redraw, the playing track's cover follows
+// the album browser's changes, and a mass removal tells a shown thumbnail list once.
+TEST_P(ThumbnailCommands, APictureCommandIsAnnouncedWithTheMarksOfTheViewThatMadeIt)
+{
+  struct TPictureHeard : ILumoraEventListener
+  {
+    explicit TPictureHeard(QString Name) : Name(std::move(Name)) {}
+    QString Name;
+    QStringList Heard;
+    QString GetListenerName() const override { return Name; }
+    void HandleLumoraEvent(quint8 Code, const QVariant &Value, TLumoraEventObject *Sender) override
+    {
+      if (Code != BrowserEvent::evAlbumPictureChanged && Code != BrowserEvent::evAlbumPictureRemoved &&
+          Code != BrowserEvent::evThumbnailsChanged && Code != ApplicationEvent::evPictureSet)
+        return;
+      QString text = QStringLiteral("%1 %2").arg(Code).arg(Value.toString());
+      if (const auto *notice = dynamic_cast<const TThumbnailUpdateEvent *>(Sender))
+        text += QStringLiteral(" marker %1%2%3").arg(notice->Flags[0]).arg(notice->Flags[1]).arg(notice->Flags[2]);
+      Heard << text;
+    }
+  } browser(QStringLiteral("picture-browser")), application(QStringLiteral("picture-application"));
+  TLumoraBrowserEventManager::Get()->AddListener(&browser);
+  TLumoraApplicationEventManager::Get()->AddListener(&application);
+  const int ten = MakeAlbum("Ten", 1), two = MakeAlbum("Two", 1);
+  const QString id = QString::number(ten);
+  const QString playing = Value("SELECT path || '/' || filename FROM tblDetail WHERE Album_ID = ?", {ten}).toString();
+  Make();
+  Browser->ServicesForTests().PlayingFile = [&] { return playing; };
+  const QString picture = MakePicture(Folder + "/cover.png", 200, 200, "PNG");
+  Browser->ServicesForTests().AskPictureFile = [&](const QString &) { return picture; };
+  const auto heard = [&](const std::function<void()> &Command) {
+    browser.Heard.clear();
+    application.Heard.clear();
+    Command();
+    return browser.Heard + application.Heard;
+  };
+
+  Focus(ten);
+  EXPECT_EQ(heard([&] { Browser->AddPictureActionExecute(); }),
+            QStringList({"113 " + id + " marker 100", "114 " + picture}));
+  EXPECT_EQ(heard([&] { Browser->ReloadPictureActionExecute(); }), QStringList({"113 " + id + " marker 100"}));
+  Focus(ten);
+  EXPECT_EQ(heard([&] { Browser->RemovePictureActionExecute(); }), QStringList({"113 " + id + " marker 101", "114 "}));
+  // A download's picture, which the plug-in's answer stores, is announced the same way.
+  Browser->ServicesForTests().DownloadAlbumInformation = [&](const QString &, int AlbumID,
+                                                             const QString &) -> std::optional<bool> {
+    return AlbumView.SetAlbumPictureFromFile(*Main, picture, AlbumID, true);
+  };
+  Focus(ten);
+  EXPECT_EQ(heard([&] { Browser->DownloadPictureActionExecute(); }),
+            QStringList({"113 " + id + " marker 100", "114 " + picture}));
+
+  // The thumbnail list's own commands: it has redrawn the cell, and a removal is told as such.
+  ASSERT_TRUE(AlbumView.SetAlbumPictureFromFile(*Main, picture, ten, true));
+  MakeThumbnails({ten, two});
+  Select({ten});
+  EXPECT_EQ(heard([&] { Run("ReloadPictureAction"); }), QStringList({"113 " + id + " marker 010"}));
+  EXPECT_EQ(heard([&] { Run("RemovePictureAction"); }), QStringList({"137 " + id}));
+
+  // Removing the pictures of checked albums tells a shown thumbnail list once, and no one else.
+  for (bool shown : {false, true}) {
+    SCOPED_TRACE(shown ? "thumbnails shown" : "thumbnails not shown");
+    for (const int album : {ten, two})
+      ASSERT_TRUE(AlbumView.SetAlbumPictureFromFile(*Main, picture, album, true));
+    TLumoraSession::GetSession()->SetThumbnailMode(shown);
+    Reload();
+    Check(ten);
+    Check(two);
+    EXPECT_EQ(heard([&] { Browser->RemovePictureActionExecute(); }), shown ? QStringList({"111 -1"}) : QStringList());
+    // The same for the pictures downloaded for them.
+    Check(ten);
+    Check(two);
+    EXPECT_EQ(heard([&] { Browser->MassGetCovers(); }), shown ? QStringList({"111 -1"}) : QStringList());
+  }
+  TLumoraSession::GetSession()->SetThumbnailMode(false);
+  TLumoraBrowserEventManager::Get()->RemoveListener(browser.GetListenerName());
+  TLumoraApplicationEventManager::Get()->RemoveListener(application.GetListenerName());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ThumbnailCommands, ::testing::Values(TAdoEngine::SQLite));

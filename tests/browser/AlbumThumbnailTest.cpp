@@ -76,6 +76,8 @@ TEST(AlbumThumbnailTest, FitsThePictureIntoTheThumbnailOrLeavesTheStreamEmpty)
 
 #include "AlbumBrowserFixture.h"
 #include "browser/album/AlbumBrowserHelperUnit.h"
+#include "core/EventCodes.h"
+#include "core/events/ChangeAnnouncementsUnit.h"
 
 #include <QEventLoop>
 #include <QTimer>
@@ -164,6 +166,49 @@ TEST_P(AlbumPictures, OverwriteOffKeepsTheOldPictureAndStillDropsTheCachedThumbn
   EXPECT_EQ(Value("SELECT AlbumPicturePath FROM tblAlbums WHERE Album_ID = ?", {album}).toString(), first);
   EXPECT_EQ(Stored(album).size(), QSize(128, 128));
   EXPECT_EQ(AlbumView.GetCachedThumbnail(*item, false), nullptr);
+}
+
+// The store tells the views of each picture it stored or removed once the row holds it, and of
+// none it refused; a view's own command says that it has redrawn the picture itself.
+TEST_P(AlbumPictures, AStoredOrRemovedPictureIsAnnouncedAfterItsRowIsWrittenARefusedOneIsNot)
+{
+  struct TPictureHeard : ILumoraEventListener
+  {
+    std::function<bool(int AlbumID)> HasPicture;
+    QStringList Heard;
+    QString GetListenerName() const override { return QStringLiteral("picture-heard"); }
+    void HandleLumoraEvent(quint8 Code, const QVariant &Value, TLumoraEventObject *Sender) override
+    {
+      const auto *notice = dynamic_cast<const TThumbnailUpdateEvent *>(Sender);
+      if (Code == BrowserEvent::evAlbumPictureChanged && notice)
+        Heard << QStringLiteral("%1 %2 marker %3%4%5")
+                     .arg(Value.toInt())
+                     .arg(HasPicture(Value.toInt()) ? "with picture" : "without")
+                     .arg(notice->Flags[0])
+                     .arg(notice->Flags[1])
+                     .arg(notice->Flags[2]);
+    }
+  } heard;
+  heard.HasPicture = [this](int AlbumID) { return !Stored(AlbumID).isNull(); };
+  TLumoraBrowserEventManager::Get()->AddListener(&heard);
+  const int album = AlbumOf("Arrival");
+  const QString id = QString::number(album);
+  EXPECT_FALSE(AlbumView.SetAlbumPictureFromFile(*Main, Picture("tiny.png", {5, 4}, "PNG"), album, true));
+  EXPECT_TRUE(heard.Heard.isEmpty()) << "a refused picture changes nothing";
+  EXPECT_TRUE(AlbumView.SetAlbumPictureFromFile(*Main, Picture("one.png", {64, 64}, "PNG"), album, true));
+  EXPECT_EQ(heard.Heard, QStringList({id + " with picture marker 000"}));
+  EXPECT_FALSE(AlbumView.SetAlbumPictureFromFile(*Main, Picture("two.png", {64, 64}, "PNG"), album, false));
+  EXPECT_EQ(heard.Heard.size(), 1) << "an album that keeps its picture";
+  heard.Heard.clear();
+  {
+    TPictureFollow own;
+    own.Marker.AlbumBrowserRedrawn = true;
+    TPictureChanges announced(own);
+    AlbumView.RemoveAlbumPicture(album);
+    EXPECT_TRUE(heard.Heard.isEmpty()) << "told when the command is done";
+  }
+  EXPECT_EQ(heard.Heard, QStringList({id + " without marker 101"}));
+  TLumoraBrowserEventManager::Get()->RemoveListener(heard.GetListenerName());
 }
 
 TEST_P(AlbumPictures, TwoMissesInARowStartOneLoad)

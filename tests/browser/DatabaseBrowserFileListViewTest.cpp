@@ -345,7 +345,10 @@ TEST_F(DatabaseBrowserFileListView, RenameKeepsTheExtensionAndNeverReplacesAFile
   LoadAlbum();
   Select({0});
   NewName = QStringLiteral("new?name");
+  Events.Codes.clear();
   View->RenameFileAction()->trigger();
+  // The other views, the queue among them, stop naming the old file.
+  EXPECT_EQ(Events.Codes.count(83), 1);
   EXPECT_EQ(Proposals, QStringList{"song1"});
   EXPECT_TRUE(QFile::exists(Music + "/new_name.mp3"));
   EXPECT_FALSE(QFile::exists(Music + "/song1.mp3"));
@@ -355,7 +358,9 @@ TEST_F(DatabaseBrowserFileListView, RenameKeepsTheExtensionAndNeverReplacesAFile
   // Onto the name of another file: the message, and file, row and list stay as they were.
   const QByteArray other = lumora::test::ReadFile(Music + "/song2.mp3");
   NewName = QStringLiteral("song2");
+  Events.Codes.clear();
   View->RenameFileAction()->trigger();
+  EXPECT_FALSE(Events.Codes.contains(83));
   EXPECT_EQ(Messages.Asked(), QStringList{GetMiscString(252)});
   EXPECT_TRUE(QFile::exists(Music + "/new_name.mp3"));
   EXPECT_EQ(lumora::test::ReadFile(Music + "/song2.mp3"), other);

@@ -1,10 +1,17 @@
 #include "MusicLibraryFixture.h"
 
+#include "browser/library/MusicLibraryCommandsUnit.h"
+#include "browser/library/MusicLibraryDropUnit.h"
+#include "browser/library/MusicLibraryFillersUnit.h"
 #include "core/app/LumoraSessionUnit.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
+
+#include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -40,7 +47,7 @@ protected:
   {
     View->LocateFolder(Path);
     TItem *node = View->FocusedNode();
-    return node && View->GetFolderPath(node) == Path ? node : nullptr;
+    return node && View->Fillers().GetFolderPath(node) == Path ? node : nullptr;
   }
   void Run(TItem *Node, const char *Action)
   {
@@ -130,7 +137,7 @@ TEST_P(MusicLibraryCommands, CategoriesLibrariesAndVolumes)
 
 TEST_P(MusicLibraryCommands, WhatDropsOnWhichNode)
 {
-  using TDrag = TCustomBrowserViewFrame::TDragSource;
+  using TDrag = TMusicLibraryDrop::TDragSource;
   TLumoraSession &session = *TLumoraSession::GetSession();
   TItem *threeStars = nullptr;
   View->ExpandNode(Node(76));
@@ -159,27 +166,27 @@ TEST_P(MusicLibraryCommands, WhatDropsOnWhichNode)
       {"a style on a category", TDrag::dsTree, britpop, category, Qt::MoveAction},
   };
   for (const auto &c : cases)
-    EXPECT_EQ(View->DragOverEffect(c.Source, c.From, c.Target, false), c.Effect) << c.Name;
+    EXPECT_EQ(View->Drop().DragOverEffect(c.Source, c.From, c.Target, false), c.Effect) << c.Name;
   session.SetCustomizingToolbar(true);
-  EXPECT_EQ(View->DragOverEffect(TDrag::dsTracks, nullptr, threeStars, false), Qt::IgnoreAction)
+  EXPECT_EQ(View->Drop().DragOverEffect(TDrag::dsTracks, nullptr, threeStars, false), Qt::IgnoreAction)
       << "not while customising";
   session.SetCustomizingToolbar(false);
 
   session.SetOfflineMode(true);
   DroppedIds = {Tree[0], Tree[2]};
   DroppedFiles = {Root + "/Rock/a.mp3", Root + "/Rock2/c.mp3"};
-  View->DropOnNode(TDrag::dsTracks, nullptr, threeStars, Qt::CopyAction);
+  View->Drop().DropOnNode(TDrag::dsTracks, nullptr, threeStars, Qt::CopyAction);
   EXPECT_EQ(Count("SELECT COUNT(*) FROM tblDetail WHERE rating = 153 AND (Detail_ID = ? OR Detail_ID = ?)",
                   {Tree[0], Tree[2]}),
             2);
-  View->DropOnNode(TDrag::dsTracks, nullptr, Node(70, {"B", "Beatles"}), Qt::CopyAction);
+  View->Drop().DropOnNode(TDrag::dsTracks, nullptr, Node(70, {"B", "Beatles"}), Qt::CopyAction);
   EXPECT_EQ(Count("SELECT COUNT(*) FROM tblDetail WHERE artist = 'Beatles' AND (Detail_ID = ? OR Detail_ID = ?)",
                   {Tree[0], Tree[2]}),
             2);
   session.SetOfflineMode(false);
 
-  View->DropOnNode(TDrag::dsTree, Node(73, {"Rock & Pop", "Britpop", "Pop"}), Node(73, {"Rock & Pop", "Classic Rock"}),
-                   Qt::MoveAction);
+  View->Drop().DropOnNode(TDrag::dsTree, Node(73, {"Rock & Pop", "Britpop", "Pop"}),
+                          Node(73, {"Rock & Pop", "Classic Rock"}), Qt::MoveAction);
   EXPECT_EQ(Value("SELECT tblGenreStyles.genre_style_name FROM tblGenres INNER JOIN tblGenreStyles ON "
                   "tblGenres.genre_style_id = "
                   "tblGenreStyles.genre_style_id WHERE GenreName = 'Pop'")
@@ -193,33 +200,33 @@ TEST_P(MusicLibraryCommands, WhatDropsOnWhichNode)
   ASSERT_TRUE(extra);
   TItem *rock = Node(93, {Root, "Rock"});
   TItem *jazz = Node(93, {Root, "Jazz"});
-  EXPECT_EQ(View->DragOverEffect(TDrag::dsTree, rock, jazz, false), Qt::MoveAction);
-  EXPECT_EQ(View->DragOverEffect(TDrag::dsTree, rock, jazz, true), Qt::CopyAction);
-  View->DropOnNode(TDrag::dsTree, rock, jazz, Qt::CopyAction);
+  EXPECT_EQ(View->Drop().DragOverEffect(TDrag::dsTree, rock, jazz, false), Qt::MoveAction);
+  EXPECT_EQ(View->Drop().DragOverEffect(TDrag::dsTree, rock, jazz, true), Qt::CopyAction);
+  View->Drop().DropOnNode(TDrag::dsTree, rock, jazz, Qt::CopyAction);
   EXPECT_TRUE(QFileInfo::exists(Root + "/Jazz/Rock/a.mp3"));
   EXPECT_TRUE(QFileInfo::exists(Root + "/Rock/a.mp3"));
 }
 
 TEST_P(MusicLibraryCommands, FilesDroppedOnADiskFolderMoveWithTheirRowsAndNeverReplace)
 {
-  using TDrag = TCustomBrowserViewFrame::TDragSource;
+  using TDrag = TMusicLibraryDrop::TDragSource;
   L2Global()->Settings().SetFBExtraPaths(Root);
   View->RefreshAction();
   TItem *jazz = Node(93, {Root, "Jazz"});
   TItem *rock2 = Node(93, {Root, "Rock2"});
   ASSERT_TRUE(jazz && rock2);
   TItem *album = Node(70, {"T", "Tree"});
-  View->SetDroppedFiles({Root + "/Rock2/c.mp3"});
-  EXPECT_EQ(View->DragOverEffect(TDrag::dsFileList, nullptr, jazz, false), Qt::MoveAction) << "one file system";
-  EXPECT_EQ(View->DragOverEffect(TDrag::dsFileList, nullptr, jazz, true), Qt::CopyAction);
-  EXPECT_EQ(View->DragOverEffect(TDrag::dsFileList, nullptr, album, false), Qt::IgnoreAction)
+  View->Drop().SetDroppedFiles({Root + "/Rock2/c.mp3"});
+  EXPECT_EQ(View->Drop().DragOverEffect(TDrag::dsFileList, nullptr, jazz, false), Qt::MoveAction) << "one file system";
+  EXPECT_EQ(View->Drop().DragOverEffect(TDrag::dsFileList, nullptr, jazz, true), Qt::CopyAction);
+  EXPECT_EQ(View->Drop().DragOverEffect(TDrag::dsFileList, nullptr, album, false), Qt::IgnoreAction)
       << "only disk folders take files";
 
   // A stored file moves with its row; an unlisted one just moves; a name that is there stays.
   lumora::test::WriteFile(Root + "/Rock2/notes.txt", "n");
   lumora::test::WriteFile(Root + "/Rock2/d.mp3", "other");
-  View->SetDroppedFiles({Root + "/Rock2/c.mp3", Root + "/Rock2/notes.txt", Root + "/Rock2/d.mp3"});
-  View->DropOnNode(TDrag::dsFileList, nullptr, jazz, Qt::MoveAction);
+  View->Drop().SetDroppedFiles({Root + "/Rock2/c.mp3", Root + "/Rock2/notes.txt", Root + "/Rock2/d.mp3"});
+  View->Drop().DropOnNode(TDrag::dsFileList, nullptr, jazz, Qt::MoveAction);
   EXPECT_TRUE(QFileInfo::exists(Root + "/Jazz/c.mp3"));
   EXPECT_TRUE(QFileInfo::exists(Root + "/Jazz/notes.txt"));
   EXPECT_EQ(PathOf(Tree[2]), Root + "/Jazz");
@@ -228,11 +235,75 @@ TEST_P(MusicLibraryCommands, FilesDroppedOnADiskFolderMoveWithTheirRowsAndNeverR
   EXPECT_FALSE(Messages.Asked().isEmpty()) << "the file left behind is named";
 
   // A copy leaves the original and its row where they are.
-  View->SetDroppedFiles({Root + "/Jazz/c.mp3"});
-  View->DropOnNode(TDrag::dsFileList, nullptr, Node(93, {Root, "Rock2"}), Qt::CopyAction);
+  View->Drop().SetDroppedFiles({Root + "/Jazz/c.mp3"});
+  View->Drop().DropOnNode(TDrag::dsFileList, nullptr, Node(93, {Root, "Rock2"}), Qt::CopyAction);
   EXPECT_TRUE(QFileInfo::exists(Root + "/Rock2/c.mp3"));
   EXPECT_TRUE(QFileInfo::exists(Root + "/Jazz/c.mp3"));
   EXPECT_EQ(PathOf(Tree[2]), Root + "/Jazz");
+}
+
+// Each removal the tree runs on its own statements tells the other views once, when the rows are
+// gone: the listener counts what is left of them as each refresh arrives.
+TEST_P(MusicLibraryCommands, EachRemovalTellsTheViewsOnceWhenItsRowsAreGone)
+{
+  struct TRefreshes : ILumoraEventListener
+  {
+    QString GetListenerName() const override { return QStringLiteral("library-refreshes"); }
+    void HandleLumoraEvent(quint8 Code, const QVariant &, TLumoraEventObject *) override
+    {
+      if (Code == BrowserEvent::evRefresh)
+        RowsLeft << Left();
+    }
+    std::function<int()> Left;
+    QList<int> RowsLeft;
+  } refreshes;
+  TLumoraBrowserEventManager::Get()->AddListener(&refreshes);
+  const auto unlisten =
+      qScopeGuard([&] { TLumoraBrowserEventManager::Get()->RemoveListener(refreshes.GetListenerName()); });
+  const auto historyDay = [this](int Year, int Month, int Day) -> TItem * {
+    TItem *node = View->FindRoot(87);
+    for (const int id : {Year, Month, Day}) {
+      if (!node || !View->ExpandNode(node))
+        return nullptr;
+      const auto found = std::find_if(node->Children.begin(), node->Children.end(),
+                                      [id](const auto &Child) { return Child->Data.Id == id; });
+      node = found == node->Children.end() ? nullptr : found->get();
+    }
+    return node;
+  };
+  struct TCase
+  {
+    const char *Name;
+    std::function<void()> Remove;
+    std::function<int()> Left;
+  };
+  const TCase cases[] = {
+      {"a folder", [&] { Run(Folder_(Root + "/Rock"), "PathDeleteAction"); },
+       [&] {
+         return Count("SELECT COUNT(*) FROM tblDetail WHERE path = ? OR path LIKE ?",
+                      {Root + "/Rock", Root + "/Rock/%"});
+       }},
+      {"a volume",
+       [&] {
+         Run(Node(86, {"Vinyl", "Shelf"}), "DeleteAction");
+       },
+       [&] { return Count("SELECT COUNT(*) FROM tblDetail WHERE Volume_ID = ?", {Shelf}); }},
+      {"a day of play history",
+       [&] {
+         TItem *day = historyDay(2005, 3, 10);
+         ASSERT_NE(day, nullptr);
+         View->Commands().DeleteHistory(day);
+       },
+       [&] { return Count("SELECT COUNT(*) FROM tblHistory WHERE Detail_ID = ?", {Ids[0]}); }},
+  };
+  for (const TCase &c : cases) {
+    ASSERT_GT(c.Left(), 0) << c.Name;
+    Messages.SetAnswers({mrYes});
+    refreshes.Left = c.Left;
+    refreshes.RowsLeft.clear();
+    c.Remove();
+    EXPECT_EQ(refreshes.RowsLeft, QList<int>{0}) << c.Name;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, MusicLibraryCommands, ::testing::Values(TAdoEngine::SQLite), EngineName);

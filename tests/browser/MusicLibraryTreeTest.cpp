@@ -1,5 +1,7 @@
 #include "MusicLibraryFixture.h"
 
+#include "browser/library/MusicLibraryCommandsUnit.h"
+#include "browser/library/MusicLibraryFillersUnit.h"
 #include "core/types/IntegerListUnit.h"
 #include "platform/drives/Drives.h"
 #include "ui/dialogs/DSAMsgUnit.h"
@@ -241,7 +243,7 @@ TEST_P(MusicLibraryView, ARefreshKeepsTheOpenBranchesAndTheSelection)
   AddTrack("/music/Quiet", "q.mp3");
   View->RefreshAction();
   ASSERT_TRUE(View->FocusedNode());
-  EXPECT_EQ(View->GetFolderPath(View->FocusedNode()), "/music/Rock2");
+  EXPECT_EQ(View->Fillers().GetFolderPath(View->FocusedNode()), "/music/Rock2");
 
   // The focused album vanishes: its neighbour takes the focus; with both gone the list empties.
   View->SelectNode(Node(70, {"A", "ABBA", "Arrival"}));
@@ -277,7 +279,7 @@ TEST_P(MusicLibraryView, LocatingArtistsYearsGenresAndFolders)
   EXPECT_EQ(View->FocusedNode()->Parent->Data.Caption, "Britpop");
 
   View->LocateFolder("/music/Rock/Live");
-  EXPECT_EQ(View->GetFolderPath(View->FocusedNode()), "/music/Rock/Live");
+  EXPECT_EQ(View->Fillers().GetFolderPath(View->FocusedNode()), "/music/Rock/Live");
 
   // An artists branch that begins with genres cannot show an artist: the user is told once.
   SetLevels(70, {13, 4});
@@ -379,8 +381,8 @@ TEST_P(MusicLibraryView, ARightClickOpensTheNodesMenuWithoutMovingTheSelection)
   EXPECT_TRUE(View->FindAction("RenameFolderAction")->isEnabled());
   EXPECT_TRUE(View->FindAction("PlayNodeAction")->isEnabled());
   EXPECT_EQ(View->ContextClick(nullptr, false)->objectName(), "BlankTBXPopupMenu");
-  EXPECT_EQ(View->GetPopupMenuForKind(86)->objectName(), "LibVolTBXPopupMenu");
-  EXPECT_EQ(View->GetPopupMenuForKind(70)->objectName(), "GenericRootTBXPopupMenu");
+  EXPECT_EQ(View->Commands().GetPopupMenuForKind(86)->objectName(), "LibVolTBXPopupMenu");
+  EXPECT_EQ(View->Commands().GetPopupMenuForKind(70)->objectName(), "GenericRootTBXPopupMenu");
 }
 
 TEST_P(MusicLibraryView, LibrariesAndVolumesShowTheirPictureBesideTheirName)

@@ -3,6 +3,7 @@
 #include "TestEnvironment.h"
 #include "database/management/AlbumDetailUpdateDataModuleUnit.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QThread>
 
@@ -23,6 +24,8 @@ protected:
     worker->start();
     worker->wait();
     delete worker;
+    // What the worker announced reaches the views through the main thread's event loop.
+    QCoreApplication::sendPostedEvents();
     if (Error != nullptr)
       *Error = error;
     return result;

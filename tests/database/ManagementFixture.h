@@ -2,6 +2,8 @@
 
 // A fresh file database with the management data module on its main connection.
 
+#include "core/EventCodes.h"
+#include "core/events/LumoraEventManagersUnit.h"
 #include "database/management/ManagementDataModuleUnit.h"
 #include "database/schema/DBCreatorSql.h"
 #include "database/schema/DatabaseCreatorUnit.h"
@@ -57,7 +59,11 @@ protected:
     Session.SetConnectionInfo(info);
     TManagementHooks hooks;
     hooks.TempFolder = Folder + QLatin1Char('/');
-    hooks.NotifyAlbumsChanged = [this] { ++Notifications; };
+    if (!TLumoraBrowserEventManager::Get()) {
+      TLumoraBrowserEventManager::Create();
+      OwnsEvents = true;
+    }
+    TLumoraBrowserEventManager::Get()->AddListener(&Refreshes);
     Module = std::make_unique<TManagementDataModule>(*Main, Session, hooks);
     VolumeId = Value(QStringLiteral("SELECT Volume_ID FROM tblVolumes")).toInt();
   }
@@ -65,6 +71,11 @@ protected:
   {
     Module.reset();
     Main.reset();
+    if (TLumoraBrowserEventManager *events = TLumoraBrowserEventManager::Get()) {
+      events->RemoveListener(Refreshes.GetListenerName());
+      if (OwnsEvents)
+        TLumoraBrowserEventManager::Free();
+    }
     if (!ServerDatabase.isEmpty()) {
       try {
         TAdoConnection server(Server);
@@ -184,7 +195,20 @@ protected:
   std::unique_ptr<TAdoConnection> Main;
   std::unique_ptr<TManagementDataModule> Module;
   int VolumeId = -1;
+  // The views' refreshes the data layer announced.
   int Notifications = 0;
+  struct TRefreshCounter : ILumoraEventListener
+  {
+    int &Count;
+    explicit TRefreshCounter(int &Counter) : Count(Counter) {}
+    QString GetListenerName() const override { return QStringLiteral("management fixture refreshes"); }
+    void HandleLumoraEvent(quint8 Code, const QVariant &, TLumoraEventObject *) override
+    {
+      if (Code == BrowserEvent::evRefresh)
+        ++Count;
+    }
+  } Refreshes{Notifications};
+  bool OwnsEvents = false;
   TAdoConnectionInfo Server;
   QString ServerDatabase;
 };

@@ -1,6 +1,7 @@
 #include "ManagementFixture.h"
 
 #include "audiofile/VXAAbstractFileUnit.h"
+#include "core/events/ChangeAnnouncementsUnit.h"
 #include "database/adding/AddFilesThreadManagerUnit.h"
 #include "database/adding/SynchronizeFilesThreadManagerUnit.h"
 #include "platform/MessageBoxService.h"
@@ -8,6 +9,8 @@
 
 #include <QEventLoop>
 #include <QFile>
+
+#include <optional>
 
 namespace {
 
@@ -325,6 +328,69 @@ TEST_F(SynchronizeTest, WorkerThreadAsksOnTheStarterThread)
   EXPECT_EQ(boxes.Asked().size(), 1);
   for (const int id : ids)
     EXPECT_FALSE(Exists(id));
+}
+
+// A synchronisation that removes a file and finds a new one refreshes the views once, whether the
+// adding job for the new file runs, is dropped without running, or is never made; one that finds
+// nothing new refreshes them once as well, also when its starter removes the album it emptied.
+TEST_F(SynchronizeTest, RefreshesTheViewsOncePerSynchronisation)
+{
+  enum TAdding { adRuns, adDropped, adNotMade, adNothingNew, adEmptiedAlbumRemoved };
+  const struct
+  {
+    const char *Name;
+    TAdding Adding;
+  } cases[] = {{"adding runs", adRuns},
+               {"adding dropped unstarted", adDropped},
+               {"no adding made", adNotMade},
+               {"nothing new", adNothingNew},
+               {"nothing new, the emptied album removed after the run", adEmptiedAlbumRemoved}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Name);
+    Main->Execute(QStringLiteral("DELETE FROM tblDetail"));
+    QDir(Root).removeRecursively();
+    // A file that stays: an empty folder would count as an unplugged disk.
+    MakeMp3({QStringLiteral("music/kept.mp3"), QStringLiteral("music/gone.mp3")}, QStringLiteral("Old"));
+    Store(QStringLiteral("music/kept.mp3"), VolumeId, QStringLiteral("Old"));
+    const int gone = Store(QStringLiteral("music/gone.mp3"), VolumeId, QStringLiteral("Old"));
+    int emptied = -1;
+    if (c.Adding == adEmptiedAlbumRemoved) {
+      emptied = AddAlbum(QStringLiteral("Gone"));
+      Main->Execute(QStringLiteral("UPDATE tblDetail SET Album_ID = ? WHERE Detail_ID = ?"), {emptied, gone});
+    }
+    ASSERT_TRUE(QFile::remove(Root + QStringLiteral("/gone.mp3")));
+    if (c.Adding != adNothingNew && c.Adding != adEmptiedAlbumRemoved)
+      MakeMp3({QStringLiteral("music/new.mp3")}, QStringLiteral("New"));
+    Notifications = 0;
+    // What the starter does when the run has ended, as the main window's command does.
+    std::optional<TChangeBatch> starter;
+    {
+      TSynchronizeOptions options;
+      options.RemoveUnavailable = true;
+      TSynchronizeFilesManager worker(Chosen({{Root, VolumeId}}), *Module, options);
+      worker.Execute();
+      ASSERT_TRUE(worker.Summary().Committed) << worker.Summary().ErrorText.toStdString();
+      EXPECT_FALSE(Exists(gone));
+      if (c.Adding == adEmptiedAlbumRemoved) {
+        starter.emplace();
+        Module->DeleteEmptyAlbums(false);
+        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblAlbums WHERE Album_ID = ?"), {emptied}), 0);
+      }
+      if (c.Adding == adRuns || c.Adding == adDropped) {
+        TAddFilesOptions adding;
+        adding.ChunkMode = false;
+        adding.LogFolder = Folder;
+        std::unique_ptr<TAddFilesManager> job = worker.CreateAddingJob(Session, adding);
+        ASSERT_NE(job, nullptr);
+        EXPECT_EQ(Notifications, 0) << "the adding job announces the synchronisation's changes";
+        if (c.Adding == adRuns)
+          job->Execute();
+      }
+    }
+    starter.reset();
+    EXPECT_EQ(Notifications, 1);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblDetail WHERE Title = 'New'")), c.Adding == adRuns ? 1 : 0);
+  }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // built-in player (into a WAV file on a test clock), and Finish adding the tracks as custom items
 // of the wizard's volume (sqlite3).
 
+#include "EventRecorder.h"
 #include "JobActionsTestSupport.h"
 #include "PlayerTestSupport.h"
 #include "RipImage.h"
@@ -10,6 +11,8 @@
 
 #include "cd/AddAudioCDWizardUnit.h"
 #include "core/app/L2GlobalUnit.h"
+#include "core/EventCodes.h"
+#include "core/events/LumoraEventManagersUnit.h"
 #include "core/settings/RegLumoraUnit.h"
 #include "shell/LumoraCompositionRootUnit.h"
 #include "shell/PlayerHostUnit.h"
@@ -87,6 +90,7 @@ TEST(AddAudioCDEndToEnd, TheManualPagePlaysATrackOfTheDiscAndFinishAddsTheTracks
           volume = wizard->SelectPage->VolumeId;
           wizard->GetNextButton()->click();
         });
+        lumora::test::TRecording<TLumoraBrowserEventManager> heard;
         add->trigger();
         EXPECT_TRUE(finished) << driver.Asked.join('|').toStdString();
         // The adding runs on after the wizard closed.
@@ -97,6 +101,9 @@ TEST(AddAudioCDEndToEnd, TheManualPagePlaysATrackOfTheDiscAndFinishAddsTheTracks
             },
             60000))
             << driver.Asked.join('|').toStdString();
+        // The views hear of the disc's tracks once they are in.
+        EXPECT_TRUE(WaitUntil([&] { return heard.Codes().contains(BrowserEvent::evRefresh); }, 10000));
+        EXPECT_TRUE(heard.Codes().contains(BrowserEvent::evFilesAdded));
         driver.Timer.stop();
       },
       WavPlayerFactory(clock, wav));

@@ -21,6 +21,7 @@
 #include "database/collection/DataModuleLumora.h"
 #include "browser/DatabaseBrowserFileListViewUnit.h"
 #include "browser/library/CustomBrowserViewFrameUnit.h"
+#include "browser/library/MusicLibraryFillersUnit.h"
 #include "browser/tracklist/TrackListModelUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
 #include "platform/drives/Drives.h"
@@ -206,7 +207,7 @@ TEST_F(ApplicationEventsTest, AMountChangeRefreshesTheMusicLibrarysDrivesOnceThe
     TCustomBrowserViewFrame *library = Form.MusicLibrary();
     ASSERT_TRUE(library && Form.MountWatch());
     const auto rootIcon = [library] {
-      for (const TDriveIconItem &drive : library->DriveList())
+      for (const TDriveIconItem &drive : library->Fillers().DriveList())
         if (drive.Root == "/")
           return drive.IconIndex;
       return -1;

@@ -751,9 +751,10 @@ TEST_F(FileOperationsTest, LaunchersOpenTheirWindowsBehindTheirGuardsAndSayWhatC
     ASSERT_EQ(answers.Asked().size(), 2);
     EXPECT_EQ(answers.Asked()[0], actionText(4));
     session.SetAddingFiles(false);
-    browser.Codes.clear();
+    // With no adding running the window opens; the adding job it starts tells the views of the
+    // disc's tracks (AddAudioCDEndToEnd).
     trigger("actAddAudioCD");
-    EXPECT_EQ(browser.Codes, QList<int>({83}));
+    EXPECT_EQ(recorded.Opened, QStringList({"Add Audio CD"}));
     browser.Codes.clear();
     TRegLumora store;
     store.SetThumbnailMode(false);

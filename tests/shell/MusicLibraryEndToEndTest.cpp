@@ -10,6 +10,8 @@
 #include "browser/filters/VXADropDownTreeUnit.h"
 #include "browser/filters/VXAFilterControlUnit.h"
 #include "browser/library/CustomBrowserViewFrameUnit.h"
+#include "browser/library/MusicLibraryCommandsUnit.h"
+#include "browser/library/MusicLibraryFillersUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
 #include "core/settings/RegLumoraUnit.h"
 #include "viewkit/query/QueryFieldDataControllerUnit.h"
@@ -95,7 +97,7 @@ TEST(MusicLibraryEndToEnd, AnAlbumClickListsItsTracksAndAFolderIsRemovedFromTheD
 
     // "Customize..." on the artists root shows its levels; Cancel keeps them.
     ClickTreeIndex(tree, model->IndexOf(artists), Qt::RightButton);
-    library->PopupMenu("GenericRootTBXPopupMenu")->close();
+    library->Commands().PopupMenu("GenericRootTBXPopupMenu")->close();
     bool customized = false;
     QTimer::singleShot(0, [&] {
       auto *form = qobject_cast<QDialog *>(QApplication::activeModalWidget());
@@ -117,10 +119,10 @@ TEST(MusicLibraryEndToEnd, AnAlbumClickListsItsTracksAndAFolderIsRemovedFromTheD
     library->LocateFolder(root + "/Bravo Vox");
     TCustomBrowserViewFrame::TItem *bravo = library->FocusedNode();
     ASSERT_TRUE(bravo);
-    ASSERT_EQ(library->GetFolderPath(bravo), root + "/Bravo Vox");
+    ASSERT_EQ(library->Fillers().GetFolderPath(bravo), root + "/Bravo Vox");
     library->SelectNode(album);
     ClickTreeIndex(tree, model->IndexOf(bravo), Qt::RightButton);
-    QMenu *menu = library->PopupMenu("DrivesTBXPopupMenu");
+    QMenu *menu = library->Commands().PopupMenu("DrivesTBXPopupMenu");
     EXPECT_TRUE(menu->isVisible());
     EXPECT_EQ(library->FocusedNode(), album);
     menu->grab().save(BinaryDir() + "/music-library-folder-menu.png");

@@ -18,6 +18,7 @@
 #include "browser/album/AlbumTreeModelUnit.h"
 #include "browser/album/DBAlbumItemUnit.h"
 #include "browser/library/CustomBrowserViewFrameUnit.h"
+#include "browser/library/MusicLibraryFillersUnit.h"
 #include "browser/summary/SummaryViewFrameUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
 #include "cd/CDRipFormUnit.h"
@@ -246,7 +247,7 @@ TEST_F(ProgramWiringEndToEnd, SynchronizeFolderOnAFolderNodeAddsTheFolderFilesTh
     library.LocateFolder(Root + "/Bravo Vox/Open Air");
     TCustomBrowserViewFrame::TItem *folder = library.FocusedNode();
     ASSERT_TRUE(folder);
-    ASSERT_EQ(library.GetFolderPath(folder), Root + "/Bravo Vox/Open Air");
+    ASSERT_EQ(library.Fillers().GetFolderPath(folder), Root + "/Bravo Vox/Open Air");
     asked = OnModal<TSynchronizeFilesForm>([&] { library.FindAction("SynchronizeFolderAction")->trigger(); },
                                            [&](TSynchronizeFilesForm &Form) {
                                              TFileVolumeList chosen;

@@ -11,6 +11,7 @@
 #include "browser/album/SelectAlbumBaseFormUnit.h"
 #include "browser/album/ThumbnailBrowserFileListUnit.h"
 #include "browser/library/CustomBrowserViewFrameUnit.h"
+#include "browser/library/MusicLibraryCommandsUnit.h"
 #include "browser/album/ThumbnailGridViewUnit.h"
 #include "browser/tracklist/AFEContainerUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
@@ -146,7 +147,7 @@ TEST(ThumbnailFileBrowserEndToEnd, AlbumsShowAsPicturesAndAFolderListsItsFiles)
 
     // "Recurse Scan Folder" on a disk folder: the files of every folder below it.
     ASSERT_TRUE(Form.MusicLibrary());
-    QMenu *folderMenu = Form.MusicLibrary()->PopupMenu(QStringLiteral("FBTBXPopupMenu"));
+    QMenu *folderMenu = Form.MusicLibrary()->Commands().PopupMenu(QStringLiteral("FBTBXPopupMenu"));
     ASSERT_TRUE(folderMenu);
     QStringList captions;
     for (const QAction *action : folderMenu->actions())

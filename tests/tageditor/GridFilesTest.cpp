@@ -179,8 +179,10 @@ TEST_F(GridFilesTest, TheApplyRewritesRowsWithTheWriterPausedAndTheFilesKeepWhat
         EXPECT_FALSE(Main->InTransaction()) << "the writer goes on after the commit";
       });
   session->SetApplyingTags(true);
+  Notifications = 0;
   ASSERT_TRUE(Frame->ApplyToFiles());
   session->SetApplyingTags(false);
+  EXPECT_EQ(Notifications, 1) << "the views read the rewritten rows and regrouped albums once";
   EXPECT_EQ(steps, (QStringList{"suspend", "resume"}));
   EXPECT_FALSE(session->TagEditorApplying());
   for (int i = 0; i < Files.GetCount(); ++i) {
@@ -297,8 +299,10 @@ TEST_F(GridFilesTest, AFileThatCannotBeReadEndsTheApplyWithNothingChanged)
   Frame->SetTagWriterPause([] {}, [&] { ++resumed; });
   TLumoraSession::GetSession()->SetApplyingTags(true);
   TScriptedMessageBoxService answers;
+  Notifications = 0;
   EXPECT_FALSE(Frame->ApplyToFiles());
   TLumoraSession::GetSession()->SetApplyingTags(false);
+  EXPECT_EQ(Notifications, 0) << "rows rolled back are never announced";
   EXPECT_EQ(resumed, 1);
   EXPECT_FALSE(Main->InTransaction());
   EXPECT_FALSE(TLumoraSession::GetSession()->TagEditorApplying());

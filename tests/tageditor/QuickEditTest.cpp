@@ -5,6 +5,7 @@
 #include "SampleAudioFiles.h"
 
 #include "core/EventCodes.h"
+#include "core/events/LumoraEventManagersUnit.h"
 #include "platform/MessageBoxService.h"
 #include "tageditor/quick/QuickEditFrameUnit.h"
 #include "ui/dialogs/FormSettingsUnit.h"
@@ -17,6 +18,20 @@
 namespace {
 
 using lumora::test::RunProgram;
+
+// The files the views were told to read again, by name, while it lives.
+struct TChangedFiles : ILumoraEventListener
+{
+  TChangedFiles() { TLumoraBrowserEventManager::Get()->AddListener(this); }
+  ~TChangedFiles() override { TLumoraBrowserEventManager::Get()->RemoveListener(GetListenerName()); }
+  QStringList Files;
+  QString GetListenerName() const override { return QStringLiteral("quick edit changed files"); }
+  void HandleLumoraEvent(quint8 Code, const QVariant &Value, TLumoraEventObject *) override
+  {
+    if (Code == BrowserEvent::evFileChanged)
+      Files << Value.toString();
+  }
+};
 
 class QuickEditTest : public ManagementFixture
 {
@@ -98,6 +113,8 @@ TEST_F(QuickEditTest, AFocusedTrackLoadsAndApplyWritesFileRowAndExtraTags)
 
 TEST_F(QuickEditTest, TheNameBoxRenamesTheFileOrSaysWhyNot)
 {
+  // Each save tells the views of the file under the name it has afterwards.
+  TChangedFiles changed;
   // A name that repeats its extension shows it once and is not renamed.
   const QString doubled = Folder + QStringLiteral("/song.mp3.mp3");
   ASSERT_TRUE(QFile::copy(Mp3, doubled));
@@ -135,6 +152,7 @@ TEST_F(QuickEditTest, TheNameBoxRenamesTheFileOrSaysWhyNot)
   EXPECT_TRUE(QFileInfo::exists(renamed));
   EXPECT_FALSE(QFileInfo::exists(Mp3));
   EXPECT_EQ(Panel->CurrentFile(), renamed);
+  EXPECT_EQ(changed.Files, QStringList({doubled, Mp3, Mp3, renamed})) << "a refused rename keeps the old name";
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 // The music library's filter panel: what it narrows the tree by, and where it is kept.
 
+#include "browser/library/MusicLibraryFilterPanelUnit.h"
+
 #include "core/EventCodes.h"
 #include "browser/filters/FilterFrameUnit.h"
 #include "browser/library/CustomBrowserViewFrameUnit.h"
@@ -8,43 +10,43 @@
 #include "database/collection/DataModuleLumora.h"
 #include "ui/controls/FeCapPnl.h"
 
+#include <QAction>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace CustomBrowserViewFrameFilter {
+namespace {
 
 constexpr const char *kFilterFile = "MediaLibrary.xml";
 
 QString filterFile() { return QLatin1String(kFilterFile); }
 
-} // namespace CustomBrowserViewFrameFilter
+} // namespace
 
-namespace CBF = CustomBrowserViewFrameFilter;
-
-void TCustomBrowserViewFrame::buildFilterPanel()
+TMusicLibraryFilterPanel::TMusicLibraryFilterPanel(TCustomBrowserViewFrame &Frame) : FFrame(Frame)
 {
-  FFilterFrame = new TFilterFrame(this);
-  if (auto *box = qobject_cast<QVBoxLayout *>(layout()))
+  FFilterFrame = new TFilterFrame(&FFrame);
+  if (auto *box = qobject_cast<QVBoxLayout *>(FFrame.layout()))
     box->insertWidget(1, FFilterFrame);
-  FFilterFrame->SetConnection(
-      [this]() -> TAdoConnection * { return FServices.Collection ? &FServices.Collection->DBEConnection() : nullptr; });
-  connect(FFilterFrame->ApplyButton(), &QPushButton::clicked, this, [this] {
-    if (QAction *apply = FindAction(QStringLiteral("ApplyFilterAction")))
+  FFilterFrame->SetConnection([this]() -> TAdoConnection * {
+    return FFrame.FServices.Collection ? &FFrame.FServices.Collection->DBEConnection() : nullptr;
+  });
+  QObject::connect(FFilterFrame->ApplyButton(), &QPushButton::clicked, &FFrame, [this] {
+    if (QAction *apply = FFrame.FindAction(QStringLiteral("ApplyFilterAction")))
       apply->trigger();
   });
-  connect(FFilterFrame->ResetButton(), &QPushButton::clicked, this, [this] {
-    if (QAction *reset = FindAction(QStringLiteral("ResetFilterAction")))
+  QObject::connect(FFilterFrame->ResetButton(), &QPushButton::clicked, &FFrame, [this] {
+    if (QAction *reset = FFrame.FindAction(QStringLiteral("ResetFilterAction")))
       reset->trigger();
   });
-  connect(FFilterFrame->CaptionPanel(), &TFECustomCaptionPanel::CollapseBtnClick, this, [this] {
+  QObject::connect(FFilterFrame->CaptionPanel(), &TFECustomCaptionPanel::CollapseBtnClick, &FFrame, [this] {
     if (L2Global())
       L2Global()->Settings().SetCVFilterCollapsed(FFilterFrame->CaptionPanel()->Collapsed());
   });
-  connect(FFilterFrame->CaptionPanel(), &TFECustomCaptionPanel::BtnClick, this,
-          [] { FireBrowserEvent(BrowserEvent::evLibraryFilterHidden, -1); });
+  QObject::connect(FFilterFrame->CaptionPanel(), &TFECustomCaptionPanel::BtnClick, &FFrame,
+                   [] { FireBrowserEvent(BrowserEvent::evLibraryFilterHidden, -1); });
 }
 
-void TCustomBrowserViewFrame::restoreFilterPanel()
+void TMusicLibraryFilterPanel::Restore()
 {
   if (!FFilterFrame || !L2Global())
     return;
@@ -56,32 +58,32 @@ void TCustomBrowserViewFrame::restoreFilterPanel()
   try {
     FFilterFrame->LoadVolumes();
   } catch (const std::exception &error) {
-    showError(error);
+    FFrame.showError(error);
   }
   FFilterFrame->RestoreMediaLibraryFilter();
-  FFilter = FFilterFrame->GetFilterSQL();
+  FFrame.FFilter = FFilterFrame->GetFilterSQL();
 }
 
-void TCustomBrowserViewFrame::ApplyFilter()
+void TMusicLibraryFilterPanel::Apply()
 {
   if (!FFilterFrame) {
-    RefreshAction();
+    FFrame.RefreshAction();
     return;
   }
   FFilterFrame->StoreSelection();
-  FFilter = FFilterFrame->GetFilterSQL();
-  RefreshAction();
-  FFilterFrame->SaveFilter(CBF::filterFile());
+  FFrame.FFilter = FFilterFrame->GetFilterSQL();
+  FFrame.RefreshAction();
+  FFilterFrame->SaveFilter(filterFile());
 }
 
-void TCustomBrowserViewFrame::ResetFilter()
+void TMusicLibraryFilterPanel::Reset()
 {
   if (FFilterFrame)
     FFilterFrame->ResetFilter();
-  ApplyFilter();
+  Apply();
 }
 
-void TCustomBrowserViewFrame::handleFilterEvent(quint8 Code)
+void TMusicLibraryFilterPanel::HandleEvent(quint8 Code)
 {
   if (!FFilterFrame)
     return;
@@ -89,7 +91,7 @@ void TCustomBrowserViewFrame::handleFilterEvent(quint8 Code)
   case BrowserEvent::evLocateInLibrary: // a locate request shows the whole collection
   case BrowserEvent::evManagementFinished:
     FFilterFrame->ResetFilter();
-    FFilterFrame->SaveFilter(CBF::filterFile());
+    FFilterFrame->SaveFilter(filterFile());
     break;
   case BrowserEvent::evDatabaseReplaced:
   case BrowserEvent::evLibraryRemoved:

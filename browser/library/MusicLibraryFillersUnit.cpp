@@ -1,5 +1,7 @@
 // The roots of the music-library tree and the fillers that give a node its children.
 
+#include "browser/library/MusicLibraryFillersUnit.h"
+
 #include "browser/filters/BrowserFilterSql.h"
 #include "browser/library/CustomBrowserViewFrameUnit.h"
 
@@ -80,9 +82,9 @@ constexpr quint8 kObscureValues[] = {25, 51, 76, 102, 127, 153, 178, 204, 229, 2
 
 } // namespace
 
-// ============================================================================ roots
+TMusicLibraryFillers::TMusicLibraryFillers(TCustomBrowserViewFrame &Frame) : FFrame(Frame) {}
 
-QList<int> TCustomBrowserViewFrame::GetRootLevels(int RootCode) const
+QList<int> TMusicLibraryFillers::GetRootLevels(int RootCode) const
 {
   TIntegerList levels;
   L2Global()->Settings().GetMusicLibraryRootLevels(quint8(RootCode), levels);
@@ -92,9 +94,10 @@ QList<int> TCustomBrowserViewFrame::GetRootLevels(int RootCode) const
   return result;
 }
 
-void TCustomBrowserViewFrame::BuildRootNodes()
+void TMusicLibraryFillers::BuildRootNodes()
 {
-  FModel->Clear();
+  FDiskRoots.clear();
+  FFrame.FModel->Clear();
   const QStringList order = L2Global()->Settings().GetRootOrderList().split(QLatin1Char(';'));
   const QStringList visible = L2Global()->Settings().GetRootVisibleList().split(QLatin1Char(';'));
   QSet<int> added;
@@ -121,11 +124,11 @@ void TCustomBrowserViewFrame::BuildRootNodes()
         levels << TCustomBrowserViewHelper::GetFieldCaption(level);
       caption = cvText(14) + QStringLiteral(" (") + levels.join(QLatin1Char('\\')) + QLatin1Char(')');
     }
-    AddNode(caption, icon, true, -1, nullptr, quint8(code), icon);
+    FFrame.AddNode(caption, icon, true, -1, nullptr, quint8(code), icon);
   }
 }
 
-void TCustomBrowserViewFrame::fillNode(TItem &Node)
+void TMusicLibraryFillers::FillNode(TItem &Node)
 {
   const int code = Node.Data.Code;
   switch (code) {
@@ -168,16 +171,14 @@ void TCustomBrowserViewFrame::fillNode(TItem &Node)
   }
 }
 
-// ============================================================================ the level builder
-
-void TCustomBrowserViewFrame::fillFieldLevel(TItem &Node)
+void TMusicLibraryFillers::fillFieldLevel(TItem &Node)
 {
   using H = TCustomBrowserViewHelper;
-  const int root = GetRootKind(&Node);
+  const int root = TCustomBrowserViewFrame::GetRootKind(&Node);
   const QList<int> levels = GetRootLevels(root);
   const int k = Node.Level();
   if (k >= levels.size()) {
-    FModel->SetHasChildren(Node, false);
+    FFrame.FModel->SetHasChildren(Node, false);
     return;
   }
   const int code = levels.at(k);
@@ -185,17 +186,18 @@ void TCustomBrowserViewFrame::fillFieldLevel(TItem &Node)
   const QString expression = BrowserFilterSql::GetGroupExpression(code, column);
   if (expression.isEmpty())
     return;
-  const TSqlCondition condition = k > 0 ? BrowserFilterSql::BuildNodePathFilter(
-                                              levels, *FQueryFields, TMusicLibraryTreeModel::ChainOf(&Node), FFilter)
-                                        : FFilter;
+  const TSqlCondition condition =
+      k > 0 ? BrowserFilterSql::BuildNodePathFilter(levels, *FFrame.FQueryFields,
+                                                    TMusicLibraryTreeModel::ChainOf(&Node), FFrame.FFilter)
+            : FFrame.FFilter;
   const TSqlCondition sql = MusicLibrarySql::FieldLevelQuery(code, root, expression, condition);
-  const int fieldIndex = FQueryFields->IndexOfFieldName(column);
-  const int fieldType = fieldIndex >= 0 ? int(FQueryFields->GetField(fieldIndex).FieldType) : int(qfkNone);
+  const int fieldIndex = FFrame.FQueryFields->IndexOfFieldName(column);
+  const int fieldType = fieldIndex >= 0 ? int(FFrame.FQueryFields->GetField(fieldIndex).FieldType) : int(qfkNone);
   const bool hasChildren = k + 1 < levels.size();
   const TLumoraTranslationEngine &texts = TLumoraTranslationEngine::GetInstance();
   bool dates = false;
   QSet<QString> seen;
-  TAdoDataSet rows(connectionOf(FServices.Collection));
+  TAdoDataSet rows(connectionOf(FFrame.FServices.Collection));
   rows.Open(sql.Text(), sql.Values());
   for (; !rows.Eof(); rows.Next()) {
     const QVariant value = rows.Field(0);
@@ -282,23 +284,22 @@ void TCustomBrowserViewFrame::fillFieldLevel(TItem &Node)
     if (caption.isEmpty() || seen.contains(key))
       continue;
     seen.insert(key);
-    AddNode(caption, icon, hasChildren, id, &Node, quint8(code), icon);
+    FFrame.AddNode(caption, icon, hasChildren, id, &Node, quint8(code), icon);
   }
   if (TLumoraSession::GetSession()->UseXPSorting() && !dates)
-    FModel->SortChildren(Node, lessForLists);
+    FFrame.FModel->SortChildren(Node, lessForLists);
 }
 
-// ============================================================================ folders by drive
-
-void TCustomBrowserViewFrame::fillDrives(TItem &Node, quint8 Code)
+void TMusicLibraryFillers::fillDrives(TItem &Node, quint8 Code)
 {
   QStringList mounts;
   if (BrowserFilterSql::DatabaseType() == 2) {
     // The server's word-sort collations order "Folder-2" among the folders below "Folder", so the
     // stretches of its path index are no guide: its folders are read whole.
     const TSqlCondition sql = MusicLibrarySql::DistinctFoldersQuery(
-        connectionOf(FServices.Collection), TSqlCondition(QStringLiteral("tblDetail.path <> ''")), FFilter, false);
-    TAdoDataSet rows(connectionOf(FServices.Collection));
+        connectionOf(FFrame.FServices.Collection), TSqlCondition(QStringLiteral("tblDetail.path <> ''")),
+        FFrame.FFilter, false);
+    TAdoDataSet rows(connectionOf(FFrame.FServices.Collection));
     rows.Open(sql.Text(), sql.Values());
     // Paths of one mount point need not be neighbours in path order ("/home", "/mnt/usb", "/srv").
     QString lastFolder;
@@ -312,17 +313,17 @@ void TCustomBrowserViewFrame::fillDrives(TItem &Node, quint8 Code)
         mounts << mount;
     }
   } else {
-    mounts = MusicLibrarySql::TMountPointSeeker(connectionOf(FServices.Collection), FFilter).Find();
+    mounts = MusicLibrarySql::TMountPointSeeker(connectionOf(FFrame.FServices.Collection), FFrame.FFilter).Find();
   }
   for (const QString &mount : mounts) {
     const int icon = TCustomBrowserViewHelper::GetDriveImageIndex(mount);
     const QString caption =
         QStringLiteral("%1 (%2)").arg(TCustomBrowserViewHelper::GetVolumeLabel(mount), mount).trimmed();
-    AddNode(caption, icon, Code == 2, -1, &Node, Code, icon);
+    FFrame.AddNode(caption, icon, Code == 2, -1, &Node, Code, icon);
   }
 }
 
-QString TCustomBrowserViewFrame::GetFolderPath(const TItem *Node) const
+QString TMusicLibraryFillers::GetFolderPath(const TItem *Node) const
 {
   QStringList parts;
   QString mount;
@@ -341,13 +342,13 @@ QString TCustomBrowserViewFrame::GetFolderPath(const TItem *Node) const
   return path;
 }
 
-void TCustomBrowserViewFrame::fillSubfolders(TItem &Node)
+void TMusicLibraryFillers::fillSubfolders(TItem &Node)
 {
   const QString folder = GetFolderPath(&Node);
   if (folder.isEmpty())
     return;
   const TSqlCondition sql = MusicLibrarySql::DistinctFoldersQuery(
-      connectionOf(FServices.Collection), BrowserFilterSql::BuildFolderFilter(folder), FFilter, true);
+      connectionOf(FFrame.FServices.Collection), BrowserFilterSql::BuildFolderFilter(folder), FFrame.FFilter, true);
   // A folder below another drive of the branch belongs to that drive.
   QStringList otherMounts;
   if (const TItem *root = Node.Root())
@@ -357,7 +358,7 @@ void TCustomBrowserViewFrame::fillSubfolders(TItem &Node)
         otherMounts << mount;
     }
   QSet<QString> added;
-  TAdoDataSet rows(connectionOf(FServices.Collection));
+  TAdoDataSet rows(connectionOf(FFrame.FServices.Collection));
   rows.Open(sql.Text(), sql.Values());
   for (; !rows.Eof(); rows.Next()) {
     // Stored folders never end in "/"; a row that does is passed over, not taken for the end.
@@ -372,43 +373,41 @@ void TCustomBrowserViewFrame::fillSubfolders(TItem &Node)
     if (name.isEmpty() || added.contains(name))
       continue;
     added.insert(name);
-    AddNode(name, 152, true, -1, &Node, 2, 88);
+    FFrame.AddNode(name, 152, true, -1, &Node, 2, 88);
   }
-  FModel->SortChildren(Node, lessForLists);
+  FFrame.FModel->SortChildren(Node, lessForLists);
 }
 
-// ============================================================================ categories, dates, history
-
-void TCustomBrowserViewFrame::fillCategories(TItem &Node)
+void TMusicLibraryFillers::fillCategories(TItem &Node)
 {
-  TAdoDataSet rows(connectionOf(FServices.Collection));
+  TAdoDataSet rows(connectionOf(FFrame.FServices.Collection));
   const TSqlCondition sql = MusicLibrarySql::CategoriesQuery(Node.Level() == 0 ? -1 : Node.Data.Id);
   rows.Open(sql.Text(), sql.Values());
   for (; !rows.Eof(); rows.Next()) {
     const int icon = rows.Field(1).toInt();
-    AddNode(rows.Field(0).toString(), icon, true, rows.Field(2).toInt(), &Node, 58, icon);
+    FFrame.AddNode(rows.Field(0).toString(), icon, true, rows.Field(2).toInt(), &Node, 58, icon);
   }
 }
 
-void TCustomBrowserViewFrame::fillDateAddedLevel(TItem &Node, quint8 Code)
+void TMusicLibraryFillers::fillDateAddedLevel(TItem &Node, quint8 Code)
 {
   // The file database with the whole collection in view steps through the date index from year
   // to year (a few dozen look-ups instead of every track).
-  if (Code == 66 && BrowserFilterSql::DatabaseType() == 1 && FFilter.IsEmpty() &&
-      MusicLibrarySql::EveryTrackInALibrary(connectionOf(FServices.Collection))) {
-    TAdoDataSet years(connectionOf(FServices.Collection));
+  if (Code == 66 && BrowserFilterSql::DatabaseType() == 1 && FFrame.FFilter.IsEmpty() &&
+      MusicLibrarySql::EveryTrackInALibrary(connectionOf(FFrame.FServices.Collection))) {
+    TAdoDataSet years(connectionOf(FFrame.FServices.Collection));
     years.Open(MusicLibrarySql::FileYearsQuery());
     addDateAddedNodes(Node, Code, years);
     return;
   }
   const TSqlCondition sql =
-      MusicLibrarySql::DateAddedQuery(Code, Node.Data.Id, Node.Parent ? Node.Parent->Data.Id : -1, FFilter);
-  TAdoDataSet rows(connectionOf(FServices.Collection));
+      MusicLibrarySql::DateAddedQuery(Code, Node.Data.Id, Node.Parent ? Node.Parent->Data.Id : -1, FFrame.FFilter);
+  TAdoDataSet rows(connectionOf(FFrame.FServices.Collection));
   rows.Open(sql.Text(), sql.Values());
   addDateAddedNodes(Node, Code, rows);
 }
 
-void TCustomBrowserViewFrame::addDateAddedNodes(TItem &Node, quint8 Code, TAdoDataSet &Rows)
+void TMusicLibraryFillers::addDateAddedNodes(TItem &Node, quint8 Code, TAdoDataSet &Rows)
 {
   QSet<int> seen;
   for (; !Rows.Eof(); Rows.Next()) {
@@ -419,48 +418,46 @@ void TCustomBrowserViewFrame::addDateAddedNodes(TItem &Node, quint8 Code, TAdoDa
     const QString caption = Code == 66   ? QStringLiteral("%1").arg(value, 4, 10, QLatin1Char('0'))
                             : Code == 67 ? monthName(value)
                                          : QString::number(value);
-    AddNode(caption, 128, Code != 68, value, &Node, Code, 128);
+    FFrame.AddNode(caption, 128, Code != 68, value, &Node, Code, 128);
   }
 }
 
-void TCustomBrowserViewFrame::fillPlayHistoryLevel(TItem &Node, quint8 Code)
+void TMusicLibraryFillers::fillPlayHistoryLevel(TItem &Node, quint8 Code)
 {
   const TSqlCondition sql =
       MusicLibrarySql::PlayHistoryQuery(Code, Node.Data.Id, Node.Parent ? Node.Parent->Data.Id : -1);
-  TAdoDataSet rows(connectionOf(FServices.Collection));
+  TAdoDataSet rows(connectionOf(FFrame.FServices.Collection));
   rows.Open(sql.Text(), sql.Values());
   for (; !rows.Eof(); rows.Next()) {
     const int value = rows.Field(0).toInt();
-    AddNode(Code == 116 ? monthName(value) : QString::number(value), 264, Code != 117, value, &Node, Code, 264);
+    FFrame.AddNode(Code == 116 ? monthName(value) : QString::number(value), 264, Code != 117, value, &Node, Code, 264);
   }
 }
 
-void TCustomBrowserViewFrame::fillDuplicateFinders(TItem &Node)
+void TMusicLibraryFillers::fillDuplicateFinders(TItem &Node)
 {
   for (int kind = 0; kind < 5; ++kind)
-    AddNode(cvText(37 + kind), 134, false, kind, &Node, 94, 134);
+    FFrame.AddNode(cvText(37 + kind), 134, false, kind, &Node, 94, 134);
 }
 
-void TCustomBrowserViewFrame::fillMissingInformationNodes(TItem &Node)
+void TMusicLibraryFillers::fillMissingInformationNodes(TItem &Node)
 {
   for (const auto &[code, caption, icon] : kMissingNodes)
-    AddNode(cvText(caption), icon, false, -1, &Node, code, icon);
+    FFrame.AddNode(cvText(caption), icon, false, -1, &Node, code, icon);
 }
 
-// ============================================================================ artist relations
-
-void TCustomBrowserViewFrame::fillArtistRelationLevel(TItem &Node, quint8 Code)
+void TMusicLibraryFillers::fillArtistRelationLevel(TItem &Node, quint8 Code)
 {
   if (Code == 110 && !Node.Parent)
     return;
-  const TSqlCondition sql = MusicLibrarySql::ArtistRelationQuery(Code, Node.Data.Caption, Node.Data.Id,
-                                                                 Node.Parent ? Node.Parent->Data.Id : -1, FFilter);
+  const TSqlCondition sql = MusicLibrarySql::ArtistRelationQuery(
+      Code, Node.Data.Caption, Node.Data.Id, Node.Parent ? Node.Parent->Data.Id : -1, FFrame.FFilter);
   if (sql.IsEmpty())
     return;
   const int icon = Code == 112 ? 268 : Code == 113 ? 184 : 131;
   static const int kRelationCaptions[][2] = {{1, 76}, {2, 77}, {3, 78}, {4, 79}, {5, 80}, {6, 81}, {7, 82}, {99, 83}};
   QSet<QString> seen;
-  TAdoDataSet rows(connectionOf(FServices.Collection));
+  TAdoDataSet rows(connectionOf(FFrame.FServices.Collection));
   rows.Open(sql.Text(), sql.Values());
   for (; !rows.Eof(); rows.Next()) {
     QString caption = rows.Field(0).toString();
@@ -481,31 +478,27 @@ void TCustomBrowserViewFrame::fillArtistRelationLevel(TItem &Node, quint8 Code)
       if (Code != 113)
         caption = L2Global()->EmptyToUnknownArtist(caption);
     }
-    AddNode(caption, icon, true, id, &Node, Code, icon);
+    FFrame.AddNode(caption, icon, true, id, &Node, Code, icon);
   }
 }
 
-// ============================================================================ genres without a category
-
-void TCustomBrowserViewFrame::addGenresWithoutCategoryNode(TItem &Root)
+void TMusicLibraryFillers::addGenresWithoutCategoryNode(TItem &Root)
 {
-  TAdoDataSet rows(connectionOf(FServices.Collection));
+  TAdoDataSet rows(connectionOf(FFrame.FServices.Collection));
   rows.Open(MusicLibrarySql::GenresWithoutCategoryQuery());
   if (!rows.Eof())
-    AddNode(cvText(101), 29, true, 0, &Root, 118, 29);
+    FFrame.AddNode(cvText(101), 29, true, 0, &Root, 118, 29);
 }
 
-void TCustomBrowserViewFrame::fillGenresWithoutCategory(TItem &Node)
+void TMusicLibraryFillers::fillGenresWithoutCategory(TItem &Node)
 {
-  TAdoDataSet rows(connectionOf(FServices.Collection));
+  TAdoDataSet rows(connectionOf(FFrame.FServices.Collection));
   rows.Open(MusicLibrarySql::GenresWithoutCategoryQuery());
   for (; !rows.Eof(); rows.Next())
-    AddNode(rows.Field(0).toString(), 29, false, rows.Field(1).toInt(), &Node, 119, 29);
+    FFrame.AddNode(rows.Field(0).toString(), 29, false, rows.Field(1).toInt(), &Node, 119, 29);
 }
 
-// ============================================================================ the disk
-
-void TCustomBrowserViewFrame::BuildDriveList()
+void TMusicLibraryFillers::BuildDriveList()
 {
   FDriveList.clear();
   for (const QStorageInfo &storage : QStorageInfo::mountedVolumes()) {
@@ -526,13 +519,13 @@ void TCustomBrowserViewFrame::BuildDriveList()
   }
 }
 
-void TCustomBrowserViewFrame::fillFileSystemRoots(TItem &Node)
+void TMusicLibraryFillers::fillFileSystemRoots(TItem &Node)
 {
   const TResourceDataModule *resources = ResourceDataModule();
   const auto add = [&](const QString &Caption, int Icon, const QString &Path) {
     if (Path.isEmpty())
       return;
-    TItem *item = AddNode(Caption, Icon, true, -1, &Node, 114, Icon);
+    TItem *item = FFrame.AddNode(Caption, Icon, true, -1, &Node, 114, Icon);
     item->Data.Id = -1;
     FDiskRoots.insert(item, Path);
   };
@@ -550,7 +543,7 @@ void TCustomBrowserViewFrame::fillFileSystemRoots(TItem &Node)
       add(line.trimmed(), 147, QDir::cleanPath(line.trimmed()));
 }
 
-QString TCustomBrowserViewFrame::GetFileSystemPath(const TItem *Node) const
+QString TMusicLibraryFillers::GetFileSystemPath(const TItem *Node) const
 {
   QStringList parts;
   for (const TItem *item = Node; item && item->Parent; item = item->Parent) {
@@ -568,12 +561,12 @@ QString TCustomBrowserViewFrame::GetFileSystemPath(const TItem *Node) const
   return QString();
 }
 
-void TCustomBrowserViewFrame::fillFileSystemFolders(TItem &Node)
+void TMusicLibraryFillers::fillFileSystemFolders(TItem &Node)
 {
   const QString path = GetFileSystemPath(&Node);
   if (path.isEmpty())
     return;
   for (const QString &name : QDir(path).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
-    AddNode(name, 152, true, -1, &Node, 114, 88);
-  FModel->SortChildren(Node, lessForLists);
+    FFrame.AddNode(name, 152, true, -1, &Node, 114, 88);
+  FFrame.FModel->SortChildren(Node, lessForLists);
 }
