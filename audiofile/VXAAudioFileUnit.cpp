@@ -3,6 +3,7 @@
 #include "audiofile/VXAAudioFileFormatsUnit.h"
 #include "audiofile/VXAAudioFilePropertySources.h"
 #include "audiofile/VXAFileStreamUnit.h"
+#include "audiofile/VXATagWriteBackUnit.h"
 #include "core/text/L2TranslationUnit.h"
 #include "tags/TagLibrarySettings.h"
 #include "tags/asf/WMASupport.h"
@@ -416,163 +417,46 @@ void TVXAAudioFile::NoteLoadedLayout(qint64 StreamSize)
 
 using namespace FacadeSources;
 
-// A tag without fields answers every text with an empty one: the text look-ups pass it by
-// instead of asking it for each property (most of a file's properties are empty).
-bool TVXAAudioFile::HoldsNoText(int Source) const
-{
-  switch (Source) {
-  case srcLyrics3: return Lyrics3Tag->Fields.isEmpty();
-  case srcID3v1: return ID3v1Tag->Fields.isEmpty();
-  case srcAPEv2: return APEv2Tag->Fields.isEmpty();
-  // An ID3v2 tag file asks the Vorbis and MP4 tags after its own, which are empty unless the
-  // file is of their format.
-  case srcVorbis: return VorbisCommentTag->Fields.isEmpty();
-  case srcM4A: return M4ATag->Fields.isEmpty();
-  default: return false;
-  }
-}
-
-// A tag that may answer the text properties, and the getter that asks it (none for the Lyrics3v2
-// and ID3v1 tags, which are asked by field).
-struct TVXAAudioFile::TTextSource
-{
-  TSource Source;
-  TVXAAudioFileAbstractPropertyGetter *Getter;
-};
-
-QString TVXAAudioFile::TextFrom(std::span<const TTextSource> Sources, int Slot) const
-{
-  for (const TTextSource &source : Sources) {
-    QString value;
-    if (source.Source == srcLyrics3) {
-      const QString key = Lyrics3KeyOf(Slot);
-      if (key.isNull())
-        continue;
-      value = Lyrics3Tag->GetFieldText(key);
-    } else if (source.Source == srcID3v1) {
-      const QString key = ID3v1KeyOf(Slot);
-      if (key.isNull())
-        continue;
-      value = ID3v1Tag->GetFieldText(key);
-    } else {
-      value = ReadText(source.Getter, Slot);
-    }
-    if (!value.isEmpty())
-      return H::TrimText(value);
-  }
-  return QString();
-}
-
 void TVXAAudioFile::GetTextProperties(std::span<const int> Slots, std::span<QString> Texts) const
 {
-  std::array<TTextSource, 8> asked;
-  size_t count = 0;
-  for (TSource source : TextOrder(FileType, PreferAPEv2))
-    if (!HoldsNoText(source) && count < asked.size())
-      asked[count++] = {source, Getter(*this, source)};
-  const std::span<const TTextSource> sources(asked.data(), count);
-  for (size_t i = 0; i < Slots.size() && i < Texts.size(); ++i)
-    Texts[i] = TextFrom(sources, Slots[i]);
-}
-
-QString TVXAAudioFile::TextProperty(int Slot) const
-{
-  QString text;
-  GetTextProperties(std::span(&Slot, 1), std::span(&text, 1));
-  return text;
-}
-
-QString TVXAAudioFile::CustomProperty(int Slot) const
-{
-  for (TSource source : FieldOrder(FileType, PreferAPEv2)) {
-    if (HoldsNoText(source))
-      continue;
-    const QString value = ReadText(Getter(*this, source), Slot);
-    if (!value.isEmpty())
-      return value;
-  }
-  return QString();
-}
-
-int TVXAAudioFile::NumberProperty(int Slot) const
-{
-  int result = -1;
-  for (TSource source : FieldOrder(FileType, PreferAPEv2)) {
-    result = ReadInt(Getter(*this, source), Slot);
-    if (result != -1)
-      break;
-  }
-  if (result == -1 && Slot == psTrackNumber && UsesLastGroupOrder(FileType))
-    result = ID3v1Tag->GetFieldValue(QStringLiteral("Track"));
-  return result;
-}
-
-int TVXAAudioFile::RatingProperty(int Slot) const
-{
-  int result = -1;
-  for (TSource source : FieldOrder(FileType, PreferAPEv2)) {
-    result = ReadInt(Getter(*this, source), Slot);
-    if (result > 0)
-      break;
-  }
-  if (result == -1 || result > 255)
-    return 0;
-  return result;
-}
-
-int TVXAAudioFile::ByteProperty(int Slot) const
-{
-  int result = 0;
-  for (TSource source : FieldOrder(FileType, PreferAPEv2)) {
-    result = ReadInt(Getter(*this, source), Slot);
-    if (result > 0)
-      break;
-  }
-  return std::max(result, 0);
-}
-
-TTagDateTime TVXAAudioFile::DateProperty(int Slot) const
-{
-  TTagDateTime result;
-  for (TSource source : DateOrder(FileType, PreferAPEv2)) {
-    result = ReadDate(Getter(*this, source), Slot);
-    if (!H::DateIsEmpty(result))
-      break;
-  }
-  return result;
+  FProperties.GetTextProperties(Slots, Texts);
 }
 
 #define LUMORA_FACADE_TEXT_GETTER(Name)                                                                                \
-  QString TVXAAudioFile::Get##Name() const { return TextProperty(ps##Name); }
+  QString TVXAAudioFile::Get##Name() const { return FProperties.TextProperty(ps##Name); }
 LUMORA_FACADE_TEXT_PROPERTIES(LUMORA_FACADE_TEXT_GETTER)
 #undef LUMORA_FACADE_TEXT_GETTER
 #define LUMORA_FACADE_CUSTOM_GETTER(Name)                                                                              \
-  QString TVXAAudioFile::Get##Name() const { return CustomProperty(ps##Name); }
+  QString TVXAAudioFile::Get##Name() const { return FProperties.CustomProperty(ps##Name); }
 LUMORA_FACADE_CUSTOM_PROPERTIES(LUMORA_FACADE_CUSTOM_GETTER)
 #undef LUMORA_FACADE_CUSTOM_GETTER
 #define LUMORA_FACADE_NUMBER_GETTER(Name)                                                                              \
-  int TVXAAudioFile::Get##Name() const { return NumberProperty(ps##Name); }
+  int TVXAAudioFile::Get##Name() const { return FProperties.NumberProperty(ps##Name); }
 LUMORA_FACADE_NUMBER_PROPERTIES(LUMORA_FACADE_NUMBER_GETTER)
 #undef LUMORA_FACADE_NUMBER_GETTER
 #define LUMORA_FACADE_RATING_GETTER(Name)                                                                              \
-  int TVXAAudioFile::Get##Name() const { return RatingProperty(ps##Name); }
+  int TVXAAudioFile::Get##Name() const { return FProperties.RatingProperty(ps##Name); }
 LUMORA_FACADE_RATING_PROPERTIES(LUMORA_FACADE_RATING_GETTER)
 #undef LUMORA_FACADE_RATING_GETTER
 
-quint8 TVXAAudioFile::GetQuality() const { return quint8(std::min(ByteProperty(psQuality), 255)); }
+quint8 TVXAAudioFile::GetQuality() const { return quint8(std::min(FProperties.ByteProperty(psQuality), 255)); }
 
 quint8 TVXAAudioFile::GetReleaseType() const
 {
-  const int code = ByteProperty(psReleaseType);
+  const int code = FProperties.ByteProperty(psReleaseType);
   int captions = L2TranslationEngine().GetCategoryCount(QStringLiteral("Release Types"));
   if (captions < 0)
     captions = KnownReleaseTypeCount;
   return code > captions ? 0 : quint8(std::min(code, 255));
 }
 
-TTagDateTime TVXAAudioFile::GetOriginalReleaseYear() const { return DateProperty(psOriginalReleaseYear); }
-TTagDateTime TVXAAudioFile::GetRecordingYear() const { return DateProperty(psRecordingYear); }
-TTagDateTime TVXAAudioFile::GetTaggingTime() const { return DateProperty(psTaggingTime); }
+// The dates the tags answer as they hold them (the release year has an ID3v1 fallback of its own).
+#define LUMORA_FACADE_PLAIN_DATE_PROPERTIES(X) X(OriginalReleaseYear) X(RecordingYear) X(TaggingTime)
+#define LUMORA_FACADE_DATE_GETTER(Name)                                                                                \
+  TTagDateTime TVXAAudioFile::Get##Name() const { return FProperties.DateProperty(ps##Name); }
+LUMORA_FACADE_PLAIN_DATE_PROPERTIES(LUMORA_FACADE_DATE_GETTER)
+#undef LUMORA_FACADE_DATE_GETTER
+#undef LUMORA_FACADE_PLAIN_DATE_PROPERTIES
 
 TTagDateTime TVXAAudioFile::GetListedReleaseYear() const
 {
@@ -582,7 +466,7 @@ TTagDateTime TVXAAudioFile::GetListedReleaseYear() const
 
 TTagDateTime TVXAAudioFile::GetReleaseYear() const
 {
-  const TTagDateTime date = DateProperty(psReleaseYear);
+  const TTagDateTime date = FProperties.DateProperty(psReleaseYear);
   if (!H::DateIsEmpty(date))
     return date;
   // The ID3v1 year is a number: no year or one of four digits is taken as it is instead of written
@@ -613,10 +497,14 @@ static QString FirstNonEmpty(const QString &Preferred, const QString &Fallback)
   return Preferred.isEmpty() ? Fallback : Preferred;
 }
 
-QString TVXAAudioFile::GetAlbumSortOrderOrAlbum() const { return FirstNonEmpty(GetAlbumSortOrder(), GetAlbum()); }
-QString TVXAAudioFile::GetArtistSortOrderOrArtist() const { return FirstNonEmpty(GetArtistSortOrder(), GetArtist()); }
-QString TVXAAudioFile::GetTitleSortOrderOrTitle() const { return FirstNonEmpty(GetTitleSortOrder(), GetTitle()); }
-QString TVXAAudioFile::GetAlbumArtistOrArtist() const { return FirstNonEmpty(GetAlbumArtist(), GetArtist()); }
+// A property, else the one that stands in for it where it is empty.
+#define LUMORA_FACADE_FALLBACK_PROPERTIES(X)                                                                           \
+  X(AlbumSortOrder, Album) X(ArtistSortOrder, Artist) X(TitleSortOrder, Title) X(AlbumArtist, Artist)
+#define LUMORA_FACADE_FALLBACK_GETTER(Name, Fallback)                                                                  \
+  QString TVXAAudioFile::Get##Name##Or##Fallback() const { return FirstNonEmpty(Get##Name(), Get##Fallback()); }
+LUMORA_FACADE_FALLBACK_PROPERTIES(LUMORA_FACADE_FALLBACK_GETTER)
+#undef LUMORA_FACADE_FALLBACK_GETTER
+#undef LUMORA_FACADE_FALLBACK_PROPERTIES
 
 bool TVXAAudioFile::HasOriginalInfo() const
 {
@@ -654,19 +542,6 @@ int TVXAAudioFile::FindArtistPictureIndex() const
   return -1;
 }
 
-QString TVXAAudioFile::ReplayGainText(const QString &Key) const
-{
-  if (FileType == aftOggVorbis || FileType == aftFLAC)
-    return VorbisCommentTag->GetFieldText(Key);
-  QString text;
-  if (ID3v2Tag->Present)
-    if (const TVXAID3v2TXXXWXXXField *frame = GetID3v2Iterator()->FindTXXX(Key))
-      text = frame->Content;
-  if (text.isEmpty() && APEv2Tag->Present)
-    text = APEv2Tag->GetFieldText(Key);
-  return text;
-}
-
 // The gain of a ReplayGain text ("-6.50 dB"); nullopt when it holds no number.
 static std::optional<double> ParseGain(QString Text)
 {
@@ -692,11 +567,11 @@ static double GainOf(const QString &Text)
 
 double TVXAAudioFile::GetTrackReplayGain() const
 {
-  return GainOf(ReplayGainText(QStringLiteral("REPLAYGAIN_TRACK_GAIN")));
+  return GainOf(FProperties.ReplayGainText(QStringLiteral("REPLAYGAIN_TRACK_GAIN")));
 }
 double TVXAAudioFile::GetAlbumReplayGain() const
 {
-  return GainOf(ReplayGainText(QStringLiteral("REPLAYGAIN_ALBUM_GAIN")));
+  return GainOf(FProperties.ReplayGainText(QStringLiteral("REPLAYGAIN_ALBUM_GAIN")));
 }
 
 double TVXAAudioFile::GetReplayGainFactor() const
@@ -704,8 +579,8 @@ double TVXAAudioFile::GetReplayGainFactor() const
   const int mode = TagLibrarySettings().ReplayGainMode();
   if (mode != 1 && mode != 2)
     return 1.0;
-  const QString text =
-      ReplayGainText(mode == 1 ? QStringLiteral("REPLAYGAIN_TRACK_GAIN") : QStringLiteral("REPLAYGAIN_ALBUM_GAIN"));
+  const QString text = FProperties.ReplayGainText(mode == 1 ? QStringLiteral("REPLAYGAIN_TRACK_GAIN")
+                                                            : QStringLiteral("REPLAYGAIN_ALBUM_GAIN"));
   if (text.isEmpty())
     return 1.0;
   const double gain = ParseGain(text).value_or(0.0);
@@ -783,3 +658,162 @@ TAbstractTagIterator *TVXAAudioFile::GetID3v1Iterator() const { return ID3v1Tag-
 TAbstractTagIterator *TVXAAudioFile::GetAPEv2Iterator() const { return APEv2Tag->GetIterator(); }
 
 TAbstractTagIterator *TVXAAudioFile::GetLyrics3Iterator() const { return Lyrics3Tag->GetIterator(); }
+
+// ---- Property setters: every one edits the in-memory ID3v2 tag
+
+#define LUMORA_FACADE_TEXT_SETTER(Name, Key)                                                                           \
+  void TVXAAudioFile::Set##Name(const QString &Value) { FFrameEditor.SetTextFrame(Value, QStringLiteral(Key)); }
+
+#define LUMORA_FACADE_LIST_SETTER(Name, Key)                                                                           \
+  void TVXAAudioFile::Set##Name(const QString &Value)                                                                  \
+  {                                                                                                                    \
+    QString items = Value;                                                                                             \
+    items.replace(QStringLiteral("\r\n"), QString(QChar(0)));                                                          \
+    FFrameEditor.SetTextFrame(items, QStringLiteral(Key));                                                             \
+  }
+
+#define LUMORA_FACADE_URL_SETTER(Name, Key)                                                                            \
+  void TVXAAudioFile::Set##Name(const QString &Value) { FFrameEditor.SetURLFrame(Value, QStringLiteral(Key)); }
+#define LUMORA_FACADE_DATE_SETTER(Name, Key)                                                                           \
+  void TVXAAudioFile::Set##Name(const TTagDateTime &Date)                                                              \
+  {                                                                                                                    \
+    FFrameEditor.SetTextFrame(H::DateToISOText(Date), QStringLiteral(Key));                                            \
+  }
+#define LUMORA_ID3V2_FRAME(V22, V23, V24, Family, Flags, Property, Value)                                              \
+  LUMORA_FACADE_FRAME_SETTER(Value, Property, V24, LUMORA_FACADE_TEXT_SETTER, LUMORA_FACADE_LIST_SETTER,               \
+                             LUMORA_FACADE_URL_SETTER, LUMORA_FACADE_DATE_SETTER)
+#include "tags/id3v2frames/ID3v2FrameTable.def"
+#undef LUMORA_FACADE_TEXT_SETTER
+#undef LUMORA_FACADE_LIST_SETTER
+#undef LUMORA_FACADE_URL_SETTER
+#undef LUMORA_FACADE_DATE_SETTER
+
+#define LUMORA_FACADE_USER_TEXT_SETTER(Name, Key)                                                                      \
+  void TVXAAudioFile::Set##Name(const QString &Value) { FFrameEditor.SetUserText(QStringLiteral(Key), Value); }
+LUMORA_FACADE_USER_TEXT_SETTERS(LUMORA_FACADE_USER_TEXT_SETTER)
+#undef LUMORA_FACADE_USER_TEXT_SETTER
+
+#define LUMORA_FACADE_USER_NUMBER_SETTER(Name, Key)                                                                    \
+  void TVXAAudioFile::Set##Name(int Value) { FFrameEditor.SetUserNumber(QStringLiteral(Key), Value); }
+LUMORA_FACADE_USER_NUMBER_SETTERS(LUMORA_FACADE_USER_NUMBER_SETTER)
+#undef LUMORA_FACADE_USER_NUMBER_SETTER
+
+#define LUMORA_FACADE_COMMENT_SETTER(Name, Key)                                                                        \
+  void TVXAAudioFile::Set##Name(const QString &Value)                                                                  \
+  {                                                                                                                    \
+    FFrameEditor.SetCommentByDescription(QStringLiteral(Key), Value);                                                  \
+  }
+LUMORA_FACADE_COMMENT_SETTERS(LUMORA_FACADE_COMMENT_SETTER)
+#undef LUMORA_FACADE_COMMENT_SETTER
+
+void TVXAAudioFile::SetQuality(quint8 Code)
+{
+  static const char *const texts[] = {"Poor copy", "Fair copy", "Good copy", "Very good copy", "Excellent copy"};
+  const QString text = Code >= 1 && Code <= 5 ? QString::fromLatin1(texts[Code - 1]) : QString();
+  FFrameEditor.SetCommentByDescription(QStringLiteral("Songs-DB_Preference"), text);
+}
+
+void TVXAAudioFile::SetRating(int Rating)
+{
+  const quint8 byte = quint8(std::clamp(Rating, 0, 255));
+  TID3v2TagIterator *it = GetID3v2Iterator();
+  if (TVXAID3v2POPMField *popm = it->GetPOPM(0))
+    popm->Rating = byte;
+  else
+    ID3v2Tag->AddPOPMFrame(byte);
+  ID3v2Tag->DeleteRatingTXXX();
+  it->RebuildFrameLists();
+  if (Rating == 0)
+    if (TVXAID3v2CommentField *preference = it->FindComment(QStringLiteral("MusicMatch_Preference")))
+      preference->Content.clear();
+}
+
+void TVXAAudioFile::SetLyrics(const QString &Text)
+{
+  TID3v2TagIterator *it = GetID3v2Iterator();
+  if (TVXAID3v2USLTField *lyrics = it->GetUSLT(0)) {
+    lyrics->Content = Text;
+    return;
+  }
+  auto *lyrics = new TVXAID3v2USLTField(QStringLiteral("USLT"));
+  lyrics->Language = QStringLiteral("ENG");
+  lyrics->Description = QStringLiteral("Unsynchronized Lyrics");
+  lyrics->Content = Text;
+  ID3v2Tag->AddFrame(lyrics);
+  it->RebuildFrameLists();
+}
+
+// The parts of the number pairs: property, frame, and whether it is the count.
+#define LUMORA_FACADE_NUMBER_PAIR_SETTERS(X)                                                                           \
+  X(TrackNumber, "TRCK", false) X(TrackCount, "TRCK", true) X(DiscNumber, "TPOS", false) X(DiscCount, "TPOS", true)
+#define LUMORA_FACADE_NUMBER_PAIR_SETTER(Name, Key, Count)                                                             \
+  void TVXAAudioFile::Set##Name(int Value) { FFrameEditor.SetNumberPairPart(QStringLiteral(Key), Value, Count); }
+LUMORA_FACADE_NUMBER_PAIR_SETTERS(LUMORA_FACADE_NUMBER_PAIR_SETTER)
+#undef LUMORA_FACADE_NUMBER_PAIR_SETTER
+#undef LUMORA_FACADE_NUMBER_PAIR_SETTERS
+
+// ---- Saving
+
+void TVXAAudioFile::MergeTagsIntoID3v2()
+{
+  if (UsesID3v2Tag()) {
+    // The ID3v1 tag written with the new ID3v2 tag is built from it: what only ID3v1 held moves
+    // over first.
+    if (ID3v1Tag->Present)
+      FFrameEditor.CopyID3v1ToID3v2(false);
+    return;
+  }
+  FFrameEditor.CopyAllPropertiesToID3v2();
+  if (FileType == aftFLAC)
+    FFrameEditor.CopyVorbisPicturesToID3v2();
+  else if (FileType == aftWMA)
+    FFrameEditor.CopyASFPicturesToID3v2();
+  else if (FileType == aftMP4) {
+    // Covers carry no type or description in MP4; a description of its own per cover keeps each
+    // one from replacing the one before.
+    int index = 0;
+    for (const TPictureDataAtom *picture : GetM4AIterator()->Pictures) {
+      const QString mime = picture->DataClass == 13   ? QStringLiteral("image/jpeg")
+                           : picture->DataClass == 14 ? QStringLiteral("image/png")
+                           : picture->DataClass == 27 ? QStringLiteral("image/bmp")
+                                                      : QStringLiteral("application/octet-stream");
+      FFrameEditor.SetID3v2Picture(3, index == 0 ? QString() : QString::number(index + 1), mime, picture->PictureData);
+      ++index;
+    }
+  }
+}
+
+bool TVXAAudioFile::SaveToFile(QString *Error, bool WriteSubtracks, bool Interactive)
+{
+  TTagWriteBackRequest request;
+  request.FileName = FileName;
+  request.OverrideReadOnly = OverrideReadOnly;
+  request.WriteSubtracks = WriteSubtracks;
+  request.Interactive = Interactive;
+  request.Expected = FSavedStamp;
+  request.Written = &FSavedStamp;
+  // Both stages run now: where the writer takes them, the tags stay in memory, and the writer
+  // takes this facade's layout of the file it loaded.
+  TTemporaryTagFiles files;
+  TTagImages images;
+  try {
+    if (TTagWriteBack::TakesTagImages(FileName)) {
+      images = FTagImages.SaveTagImages(true);
+      request.Images = &images;
+      request.Loaded = this;
+    } else {
+      files = FTagImages.SaveTemporaryTagFiles();
+    }
+  } catch (const std::exception &E) {
+    if (Error)
+      *Error = QString::fromUtf8(E.what());
+    return false;
+  }
+  request.ID3v2File = files.ID3v2File;
+  request.ID3v1File = files.ID3v1File;
+  request.Lyrics3File = files.Lyrics3File;
+  const bool ok = TTagWriteBack::ApplyTagsToFile(request, Error);
+  if (!ok)
+    TVXAAudioFileTagImageWriter::RemoveTemporaryTagFiles(files);
+  return ok;
+}

@@ -1,6 +1,11 @@
 #pragma once
 
 #include "audiofile/VXAAbstractFileUnit.h"
+#include "audiofile/VXAAudioFileFrameEditorUnit.h"
+#include "audiofile/VXAAudioFilePropertyReaderUnit.h"
+#include "audiofile/VXAAudioFileSaverUnit.h"
+#include "audiofile/VXAAudioFileTagImageWriterUnit.h"
+#include "audiofile/VXAAudioFileWriterUnit.h"
 #include "audiofile/VXAFileStreamUnit.h"
 #include "tags/VXAAudioFileHelperUnit.h"
 
@@ -149,9 +154,16 @@ struct TTagImages {
 };
 
 // One audio file with all its tags behind format-independent properties. Used by one thread at a
-// time; every worker creates its own.
+// time; every worker creates its own. The facade loads the file, answers and sets its properties,
+// and saves it; the frame-level edits, the tag images, the writers and the savers of the formats
+// are parts it owns, reached through their accessors. The property getters and setters made from
+// the tables above (and from the ID3v2 frame table) are one generated list, counted apart from
+// the facade's own methods.
 class TVXAAudioFile
 {
+  friend class TVXAAudioFileTagImageWriter;
+  friend class TVXAAudioFileWriter;
+
 public:
   explicit TVXAAudioFile(bool PreferAPEv2 = false, bool DropUnsupportedID3v2Frames = false);
   ~TVXAAudioFile();
@@ -279,8 +291,6 @@ public:
   QString SaveCoverToTempFile(const QString &Prefix = QString()) const;
   // The number in decimal when greater than 0, else empty.
   static QString NumberText(int Number);
-  // A text property by its slot (TPropertySlot), as its getter answers it.
-  QString GetTextBySlot(int Slot) const;
 
   // ---- Property setters: every one edits the in-memory ID3v2 tag only
 #define LUMORA_FACADE_DECLARE_TEXT_SETTER(Name, Key) void Set##Name(const QString &Value);
@@ -308,124 +318,28 @@ public:
   void SetTrackCount(int Count);
   void SetDiscNumber(int Number);
   void SetDiscCount(int Count);
-  // -1 adds one play; any other value sets the counter.
-  void SetPlayCounter(qint64 Count);
-  void ResetPlayCounter();
-  // The picture with that type and description, or a new one, takes the file's picture.
-  void SetID3v2PictureFromFile(quint8 PictureType, const QString &Description, const QString &FileName);
-  void SetID3v2Picture(quint8 PictureType, const QString &Description, const QString &MIMEType, const QByteArray &Data);
-
-  // The find-or-create steps the setters are made of.
-  void SetTextFrame(const QString &Value, const QString &FrameId);
-  void SetURLFrame(const QString &Value, const QString &FrameId);
-  void SetUserText(const QString &Description, const QString &Value);
-  void SetUserNumber(const QString &Description, int Number);
-  void SetCommentByDescription(const QString &Description, const QString &Value);
-
-  // ---- Deletions
-  void DeleteComments(bool OnlyNative);
-  void DeleteID3v2Pictures();
-  void DeleteAllUserTextFrames();
-  // Every user-defined text frame of that description.
-  void DeleteUserText(const QString &Description);
-  void DeletePrivateFrames();
-  void ClearTags(bool ID3v1, bool Lyrics3, bool APEv2, bool VorbisComment, bool ID3v2);
-  void ClearID3v1Comment();
-  void ClearID3v1Track();
-  void DeleteNumericRIFFFields();
-  void ClearRIFFInfoTag();
-
-  // ---- Copies between the tags of this facade
-  void CopyAllPropertiesToID3v2();
-  void CopyID3v1ToID3v2(bool Overwrite);
-  void FillID3v1FromProperties(bool Overwrite);
-  void MergeID3v1FromFile(const QString &FileName);
-  void CopyVorbisPicturesToID3v2();
-  void CopyASFPicturesToID3v2();
-
-  // ---- Temporary tag files
-  // A tag without frames leaves the file empty, which the writers take to mean "no ID3v2 tag";
-  // a missing tag file is an error for them, never an order to remove tags.
-  void SaveID3v2TagToFile(const QString &FileName);
-  void SaveID3v1TagToFile(const QString &FileName, bool KeepID3v1, bool ClearYear);
-  void SaveLyrics3TagToFile(const QString &FileName);
-  void SaveAPEv2TagToFile(const QString &FileName);
-  // The bytes those write.
-  QByteArray ID3v2TagImage();
-  QByteArray ID3v1TagImage(bool KeepID3v1, bool ClearYear);
-  QByteArray Lyrics3TagImage();
-  void SaveID3v2TagToStream(QIODevice &Stream);
-  void SaveID3v1TagToStream(QIODevice &Stream);
-  void SaveAPEv2TagToStream(QIODevice &Stream);
-  void SaveLyrics3TagToStream(QIODevice &Stream);
-  QString GetLyrics3ImageText() const;
-  void SetLyrics3ImageText(const QString &Text);
 
   // ---- Two-stage saving
   // Makes the in-memory ID3v2 tag hold every property and picture of the loaded file, so that a
   // saver building the native tag from it loses nothing the setters did not change. MPEG files
   // and tag files only take over what their ID3v1 tag alone holds.
   void MergeTagsIntoID3v2();
-  // Saves the edited tags as temporary tag files named by a new GUID in the private temporary
-  // folder: always the ID3v2 tag, the ID3v1 and Lyrics3v2 tags when the file holds them.
-  TTemporaryTagFiles SaveTemporaryTagFiles();
-  // The same tags held in memory, for a save whose two stages run at once. With KeepID3v2 the ID3v2
-  // tag of a FLAC, Ogg Vorbis or MP4 file, whose writer only reads the tag back, is not made into bytes
-  // when reading them would give every frame as it is held (ID3v2InFacade).
-  TTagImages SaveTagImages(bool KeepID3v2 = false);
   // Both stages for the loaded file: the temporary tag files, then the guarded write-back by
   // format. False (with the reason in Error) when the write failed; the file is then unchanged.
   bool SaveToFile(QString *Error = nullptr, bool WriteSubtracks = false, bool Interactive = false);
 
-  // ---- Writing into MPEG, Musepack and Monkey's Audio files (the facade has loaded FileName)
-  // Empty tag file names: the facade's own tags are written.
-  void WriteTagFilesIntoFile(const QString &FileName, const QString &ID3v2File, const QString &ID3v1File,
-                             const QString &Lyrics3File);
-  // The same with the tags held in memory; an unset image: the facade's own tag is written.
-  void WriteTagImagesIntoFile(const QString &FileName, const TTagImages &Images);
-  // A Monkey's Audio or Musepack file that starts with an ID3v2 tag gets the tag of ID3v2File
-  // there, so that it says what the new APEv2 tag says.
-  void WriteAPEv2IntoFile(const QString &FileName, const QString &ID3v1File, const QString &APEv2File,
-                          const QString &ID3v2File = QString());
-
-  // ---- Saving the other formats from a temporary ID3v2 tag file. A missing ID3v2 tag file is an
-  // error (EVXAAudioFile): nothing is written.
-  void SaveFLACFile(const QString &FileName, const QString &ID3v2File, bool WriteSubtracks);
-  void SaveOggFile(const QString &FileName, const QString &ID3v2File, bool WriteSubtracks);
-  // The same from an ID3v2 tag held in memory; the old comments are taken from Loaded, when given
-  // (it must DescribesFileOnDisk), instead of from the file.
-  // With TagOfLoaded the ID3v2 tag is the one Loaded holds (OverlayID3v2TagOf), and ID3v2Image is
-  // not read.
-  void SaveFLACFileFromImage(const QString &FileName, const QByteArray &ID3v2Image, bool WriteSubtracks,
-                             const TVXAAudioFile *Loaded = nullptr, bool TagOfLoaded = false);
-  void SaveOggFileFromImage(const QString &FileName, const QByteArray &ID3v2Image, bool WriteSubtracks,
-                            const TVXAAudioFile *Loaded = nullptr, bool TagOfLoaded = false);
-  void SaveWAVFile(const QString &FileName, const QString &ID3v2File, bool WriteSubtracks);
-  void SaveWAVFileFromImage(const QString &FileName, const QByteArray &ID3v2Image, bool WriteSubtracks);
-  void SaveWMAFile(const QString &FileName, const QString &ID3v2File);
-  void SaveWMAFileFromImage(const QString &FileName, const QByteArray &ID3v2Image);
-  void SaveAPEv2File(const QString &FileName, const QString &ID3v1File, const QString &ID3v2File,
-                     const QString &APEv2File, bool WriteSubtracks);
-  void SaveM4AFile(const QString &FileName, const QString &ID3v2File, bool WriteSubtracks);
-  // With TagOf the ID3v2 tag is the one that facade holds (OverlayID3v2TagOf), and ID3v2Image is not
-  // read.
-  void SaveM4AFileFromImage(const QString &FileName, const QByteArray &ID3v2Image, bool WriteSubtracks,
-                            const TVXAAudioFile *TagOf = nullptr);
-
-  static void MapPropertiesToVorbisComments(TVXAAudioFileVorbisCommentTag &NewTag, const TVXAAudioFile &Source,
-                                            bool WriteSubtracks, bool IsFLAC);
-  static void MapPropertiesToRIFFInfo(TVXAWavTag &NewTag, const TVXAAudioFile &Source, bool WriteSubtracks);
-  static void MapPropertiesToM4A(TM4ATag &NewTag, const TVXAAudioFile &Source, bool WriteSubtracks);
-
-  // ---- Tag removal
-  // The last two flags are accepted for the callers' sake and have no effect.
-  static void RemoveTagsFromFile(const QString &FileName, bool RemoveID3v2, bool RemoveID3v1, bool RemoveLyrics3,
-                                 bool RemoveAPEv2, bool RemoveVorbisComments, bool Unused1 = false,
-                                 bool Unused2 = false);
-  void RewriteWithoutTags(const QString &FileName, bool DropID3v1, bool DropID3v2, bool DropLyrics3, bool DropAPEv2);
-  void RemoveVorbisComments(const QString &FileName);
-  static void RemoveWMAAttributes(const QString &FileName);
-  static void RemoveM4AMetadata(const QString &FileName);
+  // ---- The parts
+  // The frame-level edits of the tags in memory: find-or-create steps, counters, pictures,
+  // deletions and copies between the tags.
+  TVXAAudioFileFrameEditor &FrameEditor() { return FFrameEditor; }
+  // The first stage of a save: the tags as bytes, in memory or as temporary tag files.
+  TVXAAudioFileTagImageWriter &TagImages() { return FTagImages; }
+  // The second stage into MPEG, Musepack and Monkey's Audio files, and the removal of tags.
+  TVXAAudioFileWriter &Writer() { return FWriter; }
+  // The second stage into the formats whose native tag is built from an ID3v2 tag.
+  TVXAAudioFileSaver &Saver() { return FSaver; }
+  // The tag priority the getters ask by.
+  const TVXAAudioFilePropertyReader &Properties() const { return FProperties; }
 
   // ---- State
   TAudioFileType FileType = aftUnknown;
@@ -464,17 +378,6 @@ private:
   void CreateReaders();
   void CreateTags();
   void ApplyID3v2Options();
-  QString TextProperty(int Slot) const;
-  bool HoldsNoText(int Source) const;
-  struct TTextSource;
-  QString TextFrom(std::span<const TTextSource> Sources, int Slot) const;
-  QString CustomProperty(int Slot) const;
-  int NumberProperty(int Slot) const;
-  int RatingProperty(int Slot) const;
-  int ByteProperty(int Slot) const;
-  TTagDateTime DateProperty(int Slot) const;
-  QString ReplayGainText(const QString &Key) const;
-  void SetNumberPairPart(const QString &FrameId, int Value, bool Count);
 
   void NoteLoadedLayout(qint64 StreamSize);
   bool LoadFromDevice(QIODevice &Stream, const QString &FileName, TLoadMode Mode, bool Opened);
@@ -493,4 +396,10 @@ private:
   TTagPresence FLoadedTags;
   // The 128 bytes of a FLAC file's ID3v1 tag as it was loaded (see LoadNativeTagsOf).
   QByteArray FLoadedID3v1;
+
+  TVXAAudioFilePropertyReader FProperties{*this};
+  TVXAAudioFileFrameEditor FFrameEditor{*this};
+  TVXAAudioFileTagImageWriter FTagImages{*this};
+  TVXAAudioFileWriter FWriter{*this};
+  TVXAAudioFileSaver FSaver{*this};
 };

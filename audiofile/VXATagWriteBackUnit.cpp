@@ -16,7 +16,7 @@ namespace {
 void SaveAsAPEv2(TVXAAudioFile &File, const TTagWriteBackRequest &R)
 {
   const QString apeFile = R.ID3v2File.left(R.ID3v2File.lastIndexOf(QLatin1Char('.'))) + QStringLiteral(".ape2");
-  File.SaveAPEv2File(R.FileName, R.ID3v1File, R.ID3v2File, apeFile, R.WriteSubtracks);
+  File.Saver().SaveAPEv2File(R.FileName, R.ID3v1File, R.ID3v2File, apeFile, R.WriteSubtracks);
   QFile::remove(apeFile);
 }
 
@@ -40,19 +40,23 @@ void WriteImages(const TTagWriteBackRequest &R)
   if (R.Images->ID3v2InFacade && !tagOfLoaded) {
     if (!R.Loaded || (kind != aftFLAC && kind != aftOggVorbis))
       throw EVXAAudioFile(QStringLiteral("The ID3v2 tag for %1 was not made").arg(R.FileName));
-    id3v2 = R.Loaded->ID3v2TagImage();
+    id3v2 = R.Loaded->TagImages().ID3v2TagImage();
   }
   switch (kind) {
-  case aftFLAC: file.SaveFLACFileFromImage(R.FileName, id3v2, R.WriteSubtracks, loaded, tagOfLoaded); return;
-  case aftOggVorbis: file.SaveOggFileFromImage(R.FileName, id3v2, R.WriteSubtracks, loaded, tagOfLoaded); return;
-  case aftWAV: file.SaveWAVFileFromImage(R.FileName, id3v2, R.WriteSubtracks); return;
-  case aftWMA: file.SaveWMAFileFromImage(R.FileName, id3v2); return;
-  case aftMP4: file.SaveM4AFileFromImage(R.FileName, id3v2, R.WriteSubtracks, tagOfLoaded ? R.Loaded : nullptr); return;
+  case aftFLAC: file.Saver().SaveFLACFileFromImage(R.FileName, id3v2, R.WriteSubtracks, loaded, tagOfLoaded); return;
+  case aftOggVorbis:
+    file.Saver().SaveOggFileFromImage(R.FileName, id3v2, R.WriteSubtracks, loaded, tagOfLoaded);
+    return;
+  case aftWAV: file.Saver().SaveWAVFileFromImage(R.FileName, id3v2, R.WriteSubtracks); return;
+  case aftWMA: file.Saver().SaveWMAFileFromImage(R.FileName, id3v2); return;
+  case aftMP4:
+    file.Saver().SaveM4AFileFromImage(R.FileName, id3v2, R.WriteSubtracks, tagOfLoaded ? R.Loaded : nullptr);
+    return;
   case aftMPEG: {
     TVXAAudioFile *writer = loaded ? loaded : &file;
     if (!loaded)
       file.LoadFromFile(R.FileName);
-    writer->WriteTagImagesIntoFile(R.FileName, *R.Images);
+    writer->Writer().WriteTagImagesIntoFile(R.FileName, *R.Images);
     return;
   }
   default:
@@ -72,13 +76,13 @@ void WriteByFormat(const TTagWriteBackRequest &R)
   TVXAAudioFile file(false, false);
   file.OverrideReadOnly = R.OverrideReadOnly;
   switch (TVXAAudioFile::FileTypeOfName(R.FileName)) {
-  case aftOggVorbis: file.SaveOggFile(R.FileName, R.ID3v2File, R.WriteSubtracks); return;
-  case aftMP4: file.SaveM4AFile(R.FileName, R.ID3v2File, R.WriteSubtracks); return;
-  case aftWAV: file.SaveWAVFile(R.FileName, R.ID3v2File, R.WriteSubtracks); return;
-  case aftFLAC: file.SaveFLACFile(R.FileName, R.ID3v2File, R.WriteSubtracks); return;
+  case aftOggVorbis: file.Saver().SaveOggFile(R.FileName, R.ID3v2File, R.WriteSubtracks); return;
+  case aftMP4: file.Saver().SaveM4AFile(R.FileName, R.ID3v2File, R.WriteSubtracks); return;
+  case aftWAV: file.Saver().SaveWAVFile(R.FileName, R.ID3v2File, R.WriteSubtracks); return;
+  case aftFLAC: file.Saver().SaveFLACFile(R.FileName, R.ID3v2File, R.WriteSubtracks); return;
   case aftMonkey:
   case aftMusepack: SaveAsAPEv2(file, R); return;
-  case aftWMA: file.SaveWMAFile(R.FileName, R.ID3v2File); return;
+  case aftWMA: file.Saver().SaveWMAFile(R.FileName, R.ID3v2File); return;
   case aftMPEG:
     if (TagLibrarySettings().UseAPE2()) {
       SaveAsAPEv2(file, R);
@@ -87,7 +91,7 @@ void WriteByFormat(const TTagWriteBackRequest &R)
     [[fallthrough]];
   default:
     file.LoadFromFile(R.FileName);
-    file.WriteTagFilesIntoFile(R.FileName, R.ID3v2File, R.ID3v1File, R.Lyrics3File);
+    file.Writer().WriteTagFilesIntoFile(R.FileName, R.ID3v2File, R.ID3v1File, R.Lyrics3File);
     return;
   }
 }

@@ -74,7 +74,7 @@ inline QStringList TaggedCorpus(const QString &Folder, const QString &Sub, const
     file.SetArtist(QStringLiteral("Artist %1").arg(i % 300));
     file.SetTitle(QStringLiteral("Title %1").arg(i));
     file.SetAlbum(QStringLiteral("Album %1").arg(i % 200));
-    file.SetID3v2Picture(3, QString(), QStringLiteral("image/jpeg"), cover);
+    file.FrameEditor().SetID3v2Picture(3, QString(), QStringLiteral("image/jpeg"), cover);
     file.SaveToFile();
     if (Finish)
       Finish(name);
@@ -89,8 +89,8 @@ inline QStringList MakeCorpus(const QString &Folder, int Count)
     TVXAAudioFile saved;
     saved.LoadFromFile(Name);
     const QString id3v1 = Folder + QStringLiteral("/v1.tmp");
-    saved.SaveID3v1TagToFile(id3v1, false, false);
-    saved.WriteTagFilesIntoFile(Name, QString(), id3v1, QString());
+    saved.TagImages().SaveID3v1TagToFile(id3v1, false, false);
+    saved.Writer().WriteTagFilesIntoFile(Name, QString(), id3v1, QString());
   });
 }
 

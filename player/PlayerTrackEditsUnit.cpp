@@ -123,7 +123,7 @@ bool TPlayerTrackEdits::SaveCueSheetToFile(TAbstractPlayer &Player, const QStrin
     if (Obscure >= 0)
       audio.SetObscure(Obscure);
     audio.SetSubtracks(CueSheet);
-    audio.SaveID3v2TagToFile(tagFile);
+    audio.TagImages().SaveID3v2TagToFile(tagFile);
   }
   TTagWriteBackRequest request;
   request.FileName = file;

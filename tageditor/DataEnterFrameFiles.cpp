@@ -48,12 +48,12 @@ QString errorText(const std::exception &Error) { return QString::fromUtf8(Error.
 // The pending tag holds every property of the file, so that the writer loses nothing.
 void copyFileTagsToID3v2(TVXAAudioFile &Audio, const QString &FileName)
 {
-  Audio.CopyAllPropertiesToID3v2();
+  Audio.FrameEditor().CopyAllPropertiesToID3v2();
   Audio.MergeTagsIntoID3v2();
   if (TVXAClassHelper::IsFLACFile(FileName))
-    Audio.CopyVorbisPicturesToID3v2();
+    Audio.FrameEditor().CopyVorbisPicturesToID3v2();
   else if (TVXAClassHelper::IsWMAFile(FileName))
-    Audio.CopyASFPicturesToID3v2();
+    Audio.FrameEditor().CopyASFPicturesToID3v2();
 }
 
 } // namespace DataEnterFrameFiles
@@ -307,13 +307,13 @@ void TDataEnterFrame::applyRow(int Row, const QString &FileName)
   }
   audio.SetID3v2PaddedSize(TagLibrarySettings().PadSize());
   try {
-    audio.SaveID3v2TagToFile(tagFile);
+    audio.TagImages().SaveID3v2TagToFile(tagFile);
     if (existing.ID3v1 || SaveID3v1Action->isChecked())
-      audio.SaveID3v1TagToFile(FFileList->GetID3v1BackupFile(item), false, false);
+      audio.TagImages().SaveID3v1TagToFile(FFileList->GetID3v1BackupFile(item), false, false);
     else
       QFile::remove(FFileList->GetID3v1BackupFile(item));
     if (existing.Lyrics3 || SaveLyrics3Action->isChecked())
-      audio.SaveLyrics3TagToFile(FFileList->GetLyrics3BackupFile(item));
+      audio.TagImages().SaveLyrics3TagToFile(FFileList->GetLyrics3BackupFile(item));
     else
       QFile::remove(FFileList->GetLyrics3BackupFile(item));
     // The pending tag is the whole tag: the writer replaces the file's fields with it.
@@ -364,14 +364,14 @@ void TDataEnterFrame::SaveToTagBackupFiles(const TLockedFields &LockedFields, TT
         QFile::remove(FManagement->LoadDatabaseTagsIntoFile(audio, id, true));
       }
       audio.SetID3v2PaddedSize(TagLibrarySettings().PadSize());
-      audio.ClearTags(true, true, false, false, false);
+      audio.FrameEditor().ClearTags(true, true, false, false, false);
       TAddCustomDBItemHelper record;
       WriteRowToAudioFile(row, audio, true, LockedFields, record);
-      audio.SaveID3v2TagToFile(tagFile);
+      audio.TagImages().SaveID3v2TagToFile(tagFile);
       if (SaveID3v1Action->isChecked())
-        audio.SaveID3v1TagToFile(list->GetID3v1BackupFile(item), false, false);
+        audio.TagImages().SaveID3v1TagToFile(list->GetID3v1BackupFile(item), false, false);
       if (SaveLyrics3Action->isChecked())
-        audio.SaveLyrics3TagToFile(list->GetLyrics3BackupFile(item));
+        audio.TagImages().SaveLyrics3TagToFile(list->GetLyrics3BackupFile(item));
     } catch (const std::exception &Error) {
       const QString message = QStringLiteral("The tags of %1 could not be saved: %2").arg(file, errorText(Error));
       LogMessage(message, llError);
@@ -579,11 +579,11 @@ TDataEnterFrame::AddRowsToDatabase(TManagementDataModule &Module, int VolumeId,
       L2Global() ? L2Global()->GetTempFolder() : LumoraPaths::WithSlash(LumoraPaths::PrivateTempFolder());
   try {
     for (int row = 0; row < RowCount(); ++row) {
-      audioFile.ClearTags(true, true, true, true, true);
+      audioFile.FrameEditor().ClearTags(true, true, true, true, true);
       WriteRowToAudioFile(row, audioFile, true, none, record);
       items.emplace_back(record);
       const QString tagFile = tempFolder + TL2Global::NewGUIDString() + QStringLiteral(".ID32");
-      audioFile.SaveID3v2TagToFile(tagFile);
+      audioFile.TagImages().SaveID3v2TagToFile(tagFile);
       tagFiles << tagFile;
     }
   } catch (...) {

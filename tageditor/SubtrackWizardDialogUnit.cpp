@@ -674,14 +674,14 @@ bool TSubtrackWizardDialog::SaveSubtracks()
                mrOk);
     return false;
   }
-  audio.CopyAllPropertiesToID3v2();
+  audio.FrameEditor().CopyAllPropertiesToID3v2();
   audio.SetKeepID3v24Frames(compatibleMode());
   FTagFileName = newTagFileName();
   audio.SetRating(GetAverageRating());
   audio.SetSubtracks(text);
   stampTaggingTime(audio);
   try {
-    audio.SaveID3v2TagToFile(FTagFileName);
+    audio.TagImages().SaveID3v2TagToFile(FTagFileName);
   } catch (const std::exception &E) {
     showInformation(QString::fromUtf8(E.what()));
   }
@@ -713,11 +713,11 @@ bool TSubtrackWizardDialog::ClearSubtracks()
     return true;
   }
   FTagFileName = newTagFileName();
-  audio.CopyAllPropertiesToID3v2();
+  audio.FrameEditor().CopyAllPropertiesToID3v2();
   audio.SetSubtracks(QString());
   stampTaggingTime(audio);
   try {
-    audio.SaveID3v2TagToFile(FTagFileName);
+    audio.TagImages().SaveID3v2TagToFile(FTagFileName);
   } catch (const std::exception &E) {
     showInformation(QString::fromUtf8(E.what()));
     return false;

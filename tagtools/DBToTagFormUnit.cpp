@@ -254,12 +254,12 @@ void TDBToTagForm::writeTagFiles(TToolFileList &Files)
     if (merge) {
       audio.LoadFromFile(file);
       FManagement.FillMissingTagsFromDatabase(audio, item.DatabaseID, true);
-      audio.SaveID3v2TagToFile(Files.GetID3v2BackupFile(i));
+      audio.TagImages().SaveID3v2TagToFile(Files.GetID3v2BackupFile(i));
     } else {
       audio.FileName = file;
       FManagement.LoadDatabaseTagsIntoFile(audio, item.DatabaseID, true, Files.GetID3v2BackupFile(i));
     }
     if (id3v1)
-      audio.SaveID3v1TagToFile(Files.GetID3v1BackupFile(i), false, false);
+      audio.TagImages().SaveID3v1TagToFile(Files.GetID3v1BackupFile(i), false, false);
   }
 }

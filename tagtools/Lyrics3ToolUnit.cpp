@@ -583,7 +583,7 @@ void TLyrics3ToolBaseForm::loadFile()
   const QString backup = FFiles.GetLyrics3BackupFile(FIndex);
   file.LoadFromFile(FCurrentFile);
   if (QFileInfo::exists(backup)) {
-    file.ClearTags(true, true, true, true, true);
+    file.FrameEditor().ClearTags(true, true, true, true, true);
     file.LoadFromFile(backup, TLoadMode::Overlay);
   }
   LyricsMemo->setPlainText(file.GetLyrics());
@@ -593,8 +593,8 @@ void TLyrics3ToolBaseForm::loadFile()
   TitleVXAEdit->LoadValue(file.GetTitle());
   AuthorVXAEdit->LoadValue(file.GetLyricist());
   ImagesListView->clear();
-  for (const QString &line :
-       file.GetLyrics3ImageText().split(QRegularExpression(QStringLiteral("\r\n|\n")), Qt::SkipEmptyParts)) {
+  for (const QString &line : file.FrameEditor().GetLyrics3ImageText().split(
+           QRegularExpression(QStringLiteral("\r\n|\n")), Qt::SkipEmptyParts)) {
     const QStringList parts = line.split(QStringLiteral("||"));
     addImageRow(parts.value(0), parts.value(1), parts.value(2));
   }
@@ -631,7 +631,7 @@ void TLyrics3ToolBaseForm::storeEditors(TVXAAudioFile &File)
     images += row->text(0) + QStringLiteral("||") + row->text(1) + QStringLiteral("||") + row->text(2) +
               QStringLiteral("\r\n");
   }
-  File.SetLyrics3ImageText(images.trimmed());
+  File.FrameEditor().SetLyrics3ImageText(images.trimmed());
   File.GetID3v2Iterator()->RebuildFrameLists();
 }
 
@@ -641,13 +641,13 @@ void TLyrics3ToolBaseForm::saveToBackup()
   const QString backup = FFiles.GetLyrics3BackupFile(FIndex);
   file.LoadFromFile(FCurrentFile);
   if (QFileInfo::exists(backup)) {
-    file.ClearTags(true, true, true, true, true);
+    file.FrameEditor().ClearTags(true, true, true, true, true);
     file.LoadFromFile(backup, TLoadMode::Overlay);
   }
   // The file's other Lyrics3v2 fields stay in the tag: only these seven are the editor's.
-  file.ClearTags(true, false, false, false, false);
+  file.FrameEditor().ClearTags(true, false, false, false, false);
   storeEditors(file);
-  file.SaveLyrics3TagToFile(backup);
+  file.TagImages().SaveLyrics3TagToFile(backup);
   FChanged[size_t(FIndex)] = true;
 }
 
@@ -886,7 +886,7 @@ void TLyrics3ToolBaseForm::writeFiles()
           TVXAAudioFile file;
           file.LoadFromFile(name);
           const TOwnTagBytes own(name);
-          file.WriteTagFilesIntoFile(name, own.ID3v2, own.ID3v1, backup);
+          file.Writer().WriteTagFilesIntoFile(name, own.ID3v2, own.ID3v1, backup);
           const int id = FFiles.GetItem(i).DatabaseID;
           if (id >= 0 && FCommand) {
             TVXAAudioFile written;

@@ -53,7 +53,7 @@ bool TTagDeleteManager::DeleteTagsFromFile(const QString &FileName, bool ID3v2, 
     FReasons << QStringLiteral("the file cannot be written now");
     return false;
   }
-  TVXAAudioFile::RemoveTagsFromFile(FileName, ID3v2, ID3v1, Lyrics3, APEv2, false);
+  TVXAAudioFileWriter::RemoveTagsFromFile(FileName, ID3v2, ID3v1, Lyrics3, APEv2, false);
   return true;
 }
 
@@ -64,7 +64,7 @@ bool TTagDeleteManager::DeleteWMATags(const QString &FileName)
     MessageDlg(Format(TLumoraTranslationEngine::GetInstance().GetMiscString(73), {FileName}), mtInformation, mbOK);
     return false;
   }
-  TVXAAudioFile::RemoveWMAAttributes(FileName);
+  TVXAAudioFileWriter::RemoveWMAAttributes(FileName);
   return true;
 }
 
@@ -77,7 +77,7 @@ bool TTagDeleteManager::DeleteVorbisComments(const QString &FileName)
   }
   TVXAAudioFile file(false, !compatibleModeOn());
   file.SetID3v2PaddedSize(padSize());
-  file.RemoveTagsFromFile(FileName, false, false, false, false, true);
+  TVXAAudioFileWriter::RemoveTagsFromFile(FileName, false, false, false, false, true);
   return true;
 }
 
@@ -196,11 +196,11 @@ TSavedTagFiles::TSavedTagFiles(TVXAAudioFile &File, const QString &ID3v2File, co
                                const QString &Lyrics3File)
     : ID3v2(ID3v2File), ID3v1(ID3v1File), Lyrics3(Lyrics3File)
 {
-  File.SaveID3v2TagToFile(ID3v2);
+  File.TagImages().SaveID3v2TagToFile(ID3v2);
   if (!ID3v1.isEmpty())
-    File.SaveID3v1TagToFile(ID3v1, false, false);
+    File.TagImages().SaveID3v1TagToFile(ID3v1, false, false);
   if (!Lyrics3.isEmpty())
-    File.SaveLyrics3TagToFile(Lyrics3);
+    File.TagImages().SaveLyrics3TagToFile(Lyrics3);
 }
 
 TSavedTagFiles::~TSavedTagFiles()
@@ -222,7 +222,7 @@ bool TTagDeleteManager::RemovePictures(const QString &FileName)
   TVXAAudioFile file;
   if (!file.LoadFromFile(FileName))
     return false;
-  file.DeleteID3v2Pictures();
+  file.FrameEditor().DeleteID3v2Pictures();
   return rewriteLoadedTags(file, FileName);
 }
 
@@ -236,6 +236,6 @@ bool TTagDeleteManager::rewriteLoadedTags(TVXAAudioFile &file, const QString &Fi
   TCacheHandler guard;
   if (!guard.PrepareFile(FileName, true))
     return false;
-  file.WriteTagFilesIntoFile(FileName, saved.ID3v2, saved.ID3v1, saved.Lyrics3);
+  file.Writer().WriteTagFilesIntoFile(FileName, saved.ID3v2, saved.ID3v1, saved.Lyrics3);
   return true;
 }

@@ -449,20 +449,20 @@ QStringList TTagExaminerForm::ExportTagsTo(const QString &FileName, const QStrin
   const QString base = QDir(Folder).absoluteFilePath(QFileInfo(FileName).completeBaseName());
   QStringList written;
   if (tags.ID3v2) {
-    file.SaveID3v2TagToFile(base + QStringLiteral(".id32"));
+    file.TagImages().SaveID3v2TagToFile(base + QStringLiteral(".id32"));
     written << base + QStringLiteral(".id32");
   }
   if (tags.ID3v1) {
     // As stored: an ID3v1 tag is not filled from the ID3v2 values.
-    file.SaveID3v1TagToFile(base + QStringLiteral(".id31"), true, false);
+    file.TagImages().SaveID3v1TagToFile(base + QStringLiteral(".id31"), true, false);
     written << base + QStringLiteral(".id31");
   }
   if (tags.Lyrics3) {
-    file.SaveLyrics3TagToFile(base + QStringLiteral(".l32"));
+    file.TagImages().SaveLyrics3TagToFile(base + QStringLiteral(".l32"));
     written << base + QStringLiteral(".l32");
   }
   if (tags.APEv2) {
-    file.SaveAPEv2TagToFile(base + QStringLiteral(".ape2"));
+    file.TagImages().SaveAPEv2TagToFile(base + QStringLiteral(".ape2"));
     written << base + QStringLiteral(".ape2");
   }
   return written;

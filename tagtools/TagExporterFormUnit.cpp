@@ -344,12 +344,12 @@ bool TTagExporterForm::exportPair(const QString &Source, const QString &Destinat
   if (!source.LoadFromFile(Source))
     throw EVXAAudioFile(QStringLiteral("The file could not be read: %1").arg(Source));
   if (!TVXAClassHelper::IsMPEGFile(Source)) {
-    source.CopyAllPropertiesToID3v2();
+    source.FrameEditor().CopyAllPropertiesToID3v2();
     const QString suffix = QFileInfo(Source).suffix().toLower();
     if (suffix == QLatin1String("flac"))
-      source.CopyVorbisPicturesToID3v2();
+      source.FrameEditor().CopyVorbisPicturesToID3v2();
     else if (suffix == QLatin1String("wma"))
-      source.CopyASFPicturesToID3v2();
+      source.FrameEditor().CopyASFPicturesToID3v2();
   }
   const TTagPresence tags = source.GetExistingTags();
   // The Lyrics3v2 tag file takes its lyrics from the ID3v2 values: lyrics an MP3 holds only in its
@@ -375,8 +375,8 @@ bool TTagExporterForm::exportPair(const QString &Source, const QString &Destinat
     return false;
   const TTagPresence left = written.GetExistingTags();
   if ((left.ID3v1 && !tags.ID3v1) || (left.Lyrics3 && !tags.Lyrics3))
-    TVXAAudioFile::RemoveTagsFromFile(Destination, false, left.ID3v1 && !tags.ID3v1, left.Lyrics3 && !tags.Lyrics3,
-                                      false, false);
+    TVXAAudioFileWriter::RemoveTagsFromFile(Destination, false, left.ID3v1 && !tags.ID3v1,
+                                            left.Lyrics3 && !tags.Lyrics3, false, false);
   if (FManagement) {
     QString error;
     FManagement->DBUpdateMP3DetailByFilename(Destination, error);

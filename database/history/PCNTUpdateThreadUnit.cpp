@@ -69,15 +69,15 @@ bool TPCNTUpdater::WriteCounter(const QString &FileName, int DetailId, int Count
     if (!file.LoadFromFile(FileName))
       return false;
     const TTagPresence tags = file.GetExistingTags();
-    file.SetPlayCounter(Counter);
-    file.SaveID3v2TagToFile(id3v2);
+    file.FrameEditor().SetPlayCounter(Counter);
+    file.TagImages().SaveID3v2TagToFile(id3v2);
     if (tags.ID3v1) {
       id3v1 = QStringLiteral("%1%2.id31").arg(TempFolder, guid);
-      file.SaveID3v1TagToFile(id3v1, false, false);
+      file.TagImages().SaveID3v1TagToFile(id3v1, false, false);
     }
     if (tags.Lyrics3) {
       lyrics3 = QStringLiteral("%1%2.L32").arg(TempFolder, guid);
-      file.SaveLyrics3TagToFile(lyrics3);
+      file.TagImages().SaveLyrics3TagToFile(lyrics3);
     }
   }
   if (Log)

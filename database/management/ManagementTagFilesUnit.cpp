@@ -72,7 +72,7 @@ void TManagementDataModule::WriteDatabaseTagFile(const QString &TagFileName, int
     if (!lyrics.trimmed().isEmpty())
       audioFile.SetLyrics(lyrics);
   }
-  audioFile.SaveID3v2TagToFile(TagFileName);
+  audioFile.TagImages().SaveID3v2TagToFile(TagFileName);
 }
 
 QString TManagementDataModule::LoadDatabaseTagsIntoFile(TVXAAudioFile &AudioFile, int DetailId, bool WithLyrics,

@@ -222,16 +222,16 @@ bool TTagTranscoder::TransferTags(const QString &SourceFile, const QString &Targ
       return false;
     }
     Source.MergeTagsIntoID3v2();
-    TVXAAudioFile::RemoveTagsFromFile(TargetFile, true, true, true, true, true, true, true);
-    Source.SaveID3v2TagToFile(Request.ID3v2File);
+    TVXAAudioFileWriter::RemoveTagsFromFile(TargetFile, true, true, true, true, true, true, true);
+    Source.TagImages().SaveID3v2TagToFile(Request.ID3v2File);
     const TTagPresence Tags = Source.GetExistingTags();
     if (Tags.ID3v1) {
       Request.ID3v1File = Base + QStringLiteral(".ID31");
-      Source.SaveID3v1TagToFile(Request.ID3v1File, true, false);
+      Source.TagImages().SaveID3v1TagToFile(Request.ID3v1File, true, false);
     }
     if (Tags.Lyrics3) {
       Request.Lyrics3File = Base + QStringLiteral(".L32");
-      Source.SaveLyrics3TagToFile(Request.Lyrics3File);
+      Source.TagImages().SaveLyrics3TagToFile(Request.Lyrics3File);
     }
   } catch (const std::exception &E) {
     for (const QString &File : {Request.ID3v2File, Request.ID3v1File, Request.Lyrics3File})

@@ -110,17 +110,17 @@ void SetValue(TVXAAudioFile &File, const QVariant &Value, quint8 Kind, bool Ex, 
     break;
   case tvkClearComments:
     if (text.isEmpty()) {
-      File.DeleteComments(true);
+      File.FrameEditor().DeleteComments(true);
       if (File.GetID3v2Iterator()->FindTXXX(QStringLiteral("#Lumora Comment")))
         File.SetComment(QString());
-      File.ClearID3v1Comment();
+      File.FrameEditor().ClearID3v1Comment();
     }
     break;
   case tvkClearTrack:
     if (text.isEmpty()) {
       File.SetTrackNumber(-1);
       File.SetTrackCount(-1);
-      File.ClearID3v1Track();
+      File.FrameEditor().ClearID3v1Track();
     }
     break;
   case tvkNumbering:
@@ -138,7 +138,7 @@ void SetValue(TVXAAudioFile &File, const QVariant &Value, quint8 Kind, bool Ex, 
   case tvkTitleSortOrder: File.SetTitleSortOrder(text); break;
   case tvkAlbumSortOrder: File.SetAlbumSortOrder(text); break;
   case tvkObscure: File.SetObscure(number); break;
-  case tvkPlayCounter: File.SetPlayCounter(-1); break;
+  case tvkPlayCounter: File.FrameEditor().SetPlayCounter(-1); break;
   default: break;
   }
 }
@@ -149,7 +149,7 @@ void PrepareValue(TVXAAudioFile &File, const QVariant &Value, quint8 Kind, bool 
 {
   // MPEG files too: the ID3v1 tag file is rebuilt from the ID3v2 tag, which must hold what only
   // the ID3v1, APEv2 or Lyrics3 tag had.
-  File.CopyAllPropertiesToID3v2();
+  File.FrameEditor().CopyAllPropertiesToID3v2();
   File.MergeTagsIntoID3v2();
   SetValue(File, Value, Kind, Ex, Settings, TrackNumber, TrackCount);
   if (TagLibrarySettings().SaveTaggingTime()) {
@@ -165,12 +165,12 @@ void PrepareValue(TVXAAudioFile &File, const QVariant &Value, quint8 Kind, bool 
 TTagImages ChangeSetImages(TVXAAudioFile &File, quint8 Kind, const QVariant &Value)
 {
   TTagImages images;
-  images.ID3v2 = File.ID3v2TagImage();
+  images.ID3v2 = File.TagImages().ID3v2TagImage();
   const TTagPresence tags = File.GetExistingTags();
   if (tags.ID3v1)
-    images.ID3v1 = File.ID3v1TagImage(false, Kind == tvkReleaseYear && Value.toInt() == 0);
+    images.ID3v1 = File.TagImages().ID3v1TagImage(false, Kind == tvkReleaseYear && Value.toInt() == 0);
   if (tags.Lyrics3)
-    images.Lyrics3 = File.Lyrics3TagImage();
+    images.Lyrics3 = File.TagImages().Lyrics3TagImage();
   return images;
 }
 

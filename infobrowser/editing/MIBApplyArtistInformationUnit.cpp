@@ -133,15 +133,16 @@ void TMIBApplyArtistInformationManager::writeFile(const QString &FileName) const
     if (!FInfo.ArtistSortOrder.isEmpty())
       file.SetArtistSortOrder(FInfo.ArtistSortOrder);
     if (!FInfo.PictureFile.isEmpty())
-      file.SetID3v2PictureFromFile(kPictureType, QString::fromLatin1(kPictureDescription), FInfo.PictureFile);
-    file.SaveID3v2TagToFile(id3v2);
+      file.FrameEditor().SetID3v2PictureFromFile(kPictureType, QString::fromLatin1(kPictureDescription),
+                                                 FInfo.PictureFile);
+    file.TagImages().SaveID3v2TagToFile(id3v2);
     if (tags.ID3v1) {
       id3v1 = FTempFolder + guid + QStringLiteral(".id31");
-      file.SaveID3v1TagToFile(id3v1, false, false);
+      file.TagImages().SaveID3v1TagToFile(id3v1, false, false);
     }
     if (tags.Lyrics3) {
       lyrics3 = FTempFolder + guid + QStringLiteral(".L32");
-      file.SaveLyrics3TagToFile(lyrics3);
+      file.TagImages().SaveLyrics3TagToFile(lyrics3);
     }
   }
   const bool written = TThrededTagUpdateManager::ApplyTagsToFile(

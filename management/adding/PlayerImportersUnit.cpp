@@ -48,7 +48,7 @@ struct TCacheValues
 QString WriteCacheFile(const TCacheValues &V)
 {
   TVXAAudioFile file;
-  file.ClearTags(true, true, true, true, true);
+  file.FrameEditor().ClearTags(true, true, true, true, true);
   const auto text = [](const QString &Value, auto Setter) {
     if (!Value.isEmpty())
       Setter(Value);
@@ -62,7 +62,7 @@ QString WriteCacheFile(const TCacheValues &V)
   if (!V.Comment.isEmpty()) {
     file.SetComment(V.Comment);
     // The plain comment frame too, as other players read it.
-    file.SetCommentByDescription(QString(), V.Comment);
+    file.FrameEditor().SetCommentByDescription(QString(), V.Comment);
   }
   const auto number = [](int N) { return N > 0 ? N : -1; };
   if (V.DiscNumber > 0) {
@@ -85,7 +85,7 @@ QString WriteCacheFile(const TCacheValues &V)
   if (V.Compilation)
     file.SetReleaseType(8);
   const QString cache = NewCacheFileName();
-  file.SaveID3v2TagToFile(cache);
+  file.TagImages().SaveID3v2TagToFile(cache);
   return cache;
 }
 

@@ -446,12 +446,12 @@ void ApplyImport(TLumoraDataModule &Collection, const std::vector<TPlayDataImpor
       continue;
     const TTagPresence tags = file.GetExistingTags();
     file.SetRating(row->NewRating);
-    file.SetPlayCounter(row->NewPlayCounter);
-    file.SaveID3v2TagToFile(Files.GetID3v2BackupFile(index));
+    file.FrameEditor().SetPlayCounter(row->NewPlayCounter);
+    file.TagImages().SaveID3v2TagToFile(Files.GetID3v2BackupFile(index));
     if (tags.ID3v1)
-      file.SaveID3v1TagToFile(Files.GetID3v1BackupFile(index), false, false);
+      file.TagImages().SaveID3v1TagToFile(Files.GetID3v1BackupFile(index), false, false);
     if (tags.Lyrics3)
-      file.SaveLyrics3TagToFile(Files.GetLyrics3BackupFile(index));
+      file.TagImages().SaveLyrics3TagToFile(Files.GetLyrics3BackupFile(index));
   }
 }
 

@@ -251,19 +251,19 @@ bool TPendingJobActions::ResetPlayCountersInFile(const QString &FileName, int De
   TVXAAudioFile audio;
   if (!audio.LoadFromFile(FileName) || !audio.UsesID3v2Tag())
     return false;
-  audio.ResetPlayCounter();
+  audio.FrameEditor().ResetPlayCounter();
   TL2Global &global = *L2Global();
   const QString id3v2 = global.GetTempID3v2BackupFile();
-  audio.SaveID3v2TagToFile(id3v2);
+  audio.TagImages().SaveID3v2TagToFile(id3v2);
   const TTagPresence tags = audio.GetExistingTags();
   QString id3v1, lyrics3;
   if (tags.ID3v1) {
     id3v1 = global.GetTempID3v1BackupFile();
-    audio.SaveID3v1TagToFile(id3v1, false, false);
+    audio.TagImages().SaveID3v1TagToFile(id3v1, false, false);
   }
   if (tags.Lyrics3) {
     lyrics3 = global.GetTempLyrics3BackupFile();
-    audio.SaveLyrics3TagToFile(lyrics3);
+    audio.TagImages().SaveLyrics3TagToFile(lyrics3);
   }
   const bool written =
       TThrededTagUpdateManager::ApplyTagsToFile(FileName, id3v2, id3v1, lyrics3, DetailId,

@@ -515,7 +515,7 @@ bool TQuickEditFrame::ApplyChanges()
     TVXAAudioFile audio;
     if (!audio.LoadFromFile(file))
       throw std::runtime_error("the file could not be read");
-    audio.CopyAllPropertiesToID3v2();
+    audio.FrameEditor().CopyAllPropertiesToID3v2();
     audio.MergeTagsIntoID3v2();
     for (const TTextBox &box : kTextBoxes)
       (audio.*box.Set)(Box(QLatin1String(box.Caption))->currentText());
@@ -545,14 +545,14 @@ bool TQuickEditFrame::ApplyChanges()
       audio.SetAlbumSortOrder(H::MakeSortName(audio.GetAlbum(), words));
     }
     audio.SetID3v2PaddedSize(TagLibrarySettings().PadSize());
-    audio.SaveID3v2TagToFile(request.ID3v2File);
+    audio.TagImages().SaveID3v2TagToFile(request.ID3v2File);
     if (SaveID3v1Action->isChecked()) {
       request.ID3v1File = base + QStringLiteral(".ID31");
-      audio.SaveID3v1TagToFile(request.ID3v1File, false, false);
+      audio.TagImages().SaveID3v1TagToFile(request.ID3v1File, false, false);
     }
     if (SaveLyrics3Action->isChecked()) {
       request.Lyrics3File = base + QStringLiteral(".L3");
-      audio.SaveLyrics3TagToFile(request.Lyrics3File);
+      audio.TagImages().SaveLyrics3TagToFile(request.Lyrics3File);
     }
     if (FDetailId != -1 && FServices.Management) {
       FServices.Management->UpdateDetailFromTagFile(FDetailId, request.ID3v2File,

@@ -366,9 +366,9 @@ void applyValue(TVXAAudioFile &Audio, const QString &Code, const QString &Value)
     // The list replaces the user's comment frames; the other programs' comment frames stay, and
     // the file's comment (what the collection shows) becomes the first row's text.
     const QList<QPair<QString, QString>> rows = commentRowsOf(Value);
-    Audio.DeleteComments(true);
+    Audio.FrameEditor().DeleteComments(true);
     for (const auto &row : rows)
-      Audio.SetCommentByDescription(row.first, row.second);
+      Audio.FrameEditor().SetCommentByDescription(row.first, row.second);
     Audio.SetComment(rows.isEmpty() ? QString() : rows.first().second);
     return;
   }
@@ -381,11 +381,11 @@ void applyValue(TVXAAudioFile &Audio, const QString &Code, const QString &Value)
             frame && !TVXAAudioFileHelper::IsOwnTXXXDescription(frame->Description))
           foreign << frame->Description;
       for (const QString &description : foreign)
-        Audio.DeleteUserText(description);
+        Audio.FrameEditor().DeleteUserText(description);
     }
     for (const auto &row : commentRowsOf(Value))
       if (!TVXAAudioFileHelper::IsOwnTXXXDescription(row.first))
-        Audio.SetUserText(row.first, row.second);
+        Audio.FrameEditor().SetUserText(row.first, row.second);
     return;
   }
   if (isCodedCode(Code)) {
@@ -398,9 +398,9 @@ void applyValue(TVXAAudioFile &Audio, const QString &Code, const QString &Value)
   }
   if (isPictureCode(Code)) {
     // The list is what the tag holds, in its order with the front cover first.
-    Audio.DeleteID3v2Pictures();
+    Audio.FrameEditor().DeleteID3v2Pictures();
     for (const TPictureRow &row : frontCoverFirst(pictureRowsOf(Value)))
-      Audio.SetID3v2PictureFromFile(row.Type, row.Description, row.FileName);
+      Audio.FrameEditor().SetID3v2PictureFromFile(row.Type, row.Description, row.FileName);
     return;
   }
   if (const TFieldAccess *access = accessOf(Code)) {

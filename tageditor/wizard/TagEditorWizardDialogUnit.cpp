@@ -966,7 +966,7 @@ bool TTagEditorWizardDialog::writePendingTags(int Index, const QMap<QString, QSt
       throw std::runtime_error("the file could not be read");
     }
     // The pending tag holds every property of the file, so that the writer loses nothing.
-    audio.CopyAllPropertiesToID3v2();
+    audio.FrameEditor().CopyAllPropertiesToID3v2();
     audio.MergeTagsIntoID3v2();
     for (auto it = values.cbegin(); it != values.cend(); ++it)
       applyValue(audio, it.key(), it.value());
@@ -990,16 +990,16 @@ bool TTagEditorWizardDialog::writePendingTags(int Index, const QMap<QString, QSt
       audio.SetSubtracks(subtracks.GetSubtracks());
     }
     audio.SetID3v2PaddedSize(TagLibrarySettings().PadSize());
-    audio.SaveID3v2TagToFile(FFiles.GetID3v2BackupFile(index));
+    audio.TagImages().SaveID3v2TagToFile(FFiles.GetID3v2BackupFile(index));
     const TTagPresence tags = audio.GetExistingTags();
     // A tag the file has is kept in step with the others; the toggles add the ones it lacks.
     const TTagEditorFieldTools::TFormatFlags formats = TTagEditorFieldTools::FormatFlagsOf(file, false);
     if (tags.ID3v1 || (GetSaveID3v1() && formats.MPEGOrMusepack))
-      audio.SaveID3v1TagToFile(FFiles.GetID3v1BackupFile(index), false, false);
+      audio.TagImages().SaveID3v1TagToFile(FFiles.GetID3v1BackupFile(index), false, false);
     else
       QFile::remove(FFiles.GetID3v1BackupFile(index));
     if (tags.Lyrics3 || (GetSaveLyrics3() && formats.Lyrics3))
-      audio.SaveLyrics3TagToFile(FFiles.GetLyrics3BackupFile(index));
+      audio.TagImages().SaveLyrics3TagToFile(FFiles.GetLyrics3BackupFile(index));
     else
       QFile::remove(FFiles.GetLyrics3BackupFile(index));
   } catch (const std::exception &Error) {

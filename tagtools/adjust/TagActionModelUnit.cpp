@@ -154,7 +154,7 @@ constexpr std::array<TDeleteFieldEntry, kDeleteFieldCount> kDeleteFields{{
     LUMORA_CLEAR_TEXT("Subtracks", Subtracks),
     LUMORA_CLEAR_DATE("Tagging Time", TaggingTime),
     LUMORA_CLEAR_DATE("Release Date", ReleaseYear),
-    TDeleteFieldEntry{"All Comments", [](F &File) { File.DeleteComments(true); }},
+    TDeleteFieldEntry{"All Comments", [](F &File) { File.FrameEditor().DeleteComments(true); }},
     TDeleteFieldEntry{"Nothing", [](F &) {}},
     LUMORA_CLEAR_TEXT("Catalog Number", CatalogNumber),
     LUMORA_CLEAR_TEXT("Content Group", ContentGroup),
@@ -165,9 +165,9 @@ constexpr std::array<TDeleteFieldEntry, kDeleteFieldCount> kDeleteFields{{
     LUMORA_CLEAR_TEXT("Musician Credits", MusicianCredits),
     LUMORA_CLEAR_TEXT("File Owner", FileOwner),
     LUMORA_CLEAR_TEXT("Produced Notice", ProducedNotice),
-    TDeleteFieldEntry{"All Pictures", [](F &File) { File.DeleteID3v2Pictures(); }},
+    TDeleteFieldEntry{"All Pictures", [](F &File) { File.FrameEditor().DeleteID3v2Pictures(); }},
     LUMORA_CLEAR_TEXT("ISRC", ISRC),
-    TDeleteFieldEntry{"All Private Frames", [](F &File) { File.DeletePrivateFrames(); }},
+    TDeleteFieldEntry{"All Private Frames", [](F &File) { File.FrameEditor().DeletePrivateFrames(); }},
 }};
 
 #undef LUMORA_CLEAR_TEXT

@@ -158,18 +158,18 @@ template <typename Change> void forEachLoadedFile(const QStringList &Files, TTag
 template <typename Change> void changeEveryFile(const QStringList &Files, TTagAdjustRun &Run, Change &&ChangeTags)
 {
   forEachLoadedFile(Files, Run, [&](TVXAAudioFile &File, const QString &Name) {
-    File.CopyAllPropertiesToID3v2();
+    File.FrameEditor().CopyAllPropertiesToID3v2();
     TRegLumora *store = settings();
     File.SetKeepID3v24Frames(store && store->GetCompatibleMode());
     File.SetID3v2PaddedSize(store ? store->GetPadSize() : 2048);
     stampTaggingTime(File);
     ChangeTags(File);
     const QString id3v2 = L2Global()->GetTempID3v2BackupFile();
-    File.SaveID3v2TagToFile(id3v2);
+    File.TagImages().SaveID3v2TagToFile(id3v2);
     QString id3v1;
     if (File.GetExistingTags().ID3v1) {
       id3v1 = L2Global()->GetTempID3v1BackupFile();
-      File.SaveID3v1TagToFile(id3v1, false, false);
+      File.TagImages().SaveID3v1TagToFile(id3v1, false, false);
     }
     writeBack(Run, Name, id3v2, id3v1);
   });
@@ -202,13 +202,13 @@ void copyBetweenID3Tags(const QStringList &Files, TTagAdjustRun &Run, bool ToID3
     if (!File.UsesID3v2Tag() || File.FileType != aftMPEG)
       return;
     if (ToID3v1)
-      File.FillID3v1FromProperties(Overwrite);
+      File.FrameEditor().FillID3v1FromProperties(Overwrite);
     else
-      File.CopyID3v1ToID3v2(Overwrite);
+      File.FrameEditor().CopyID3v1ToID3v2(Overwrite);
     stampTaggingTime(File);
     const QString base = L2Global()->GetTempFolder() + TL2Global::NewGUIDString();
-    File.SaveID3v2TagToFile(base + QStringLiteral(".ID32"));
-    File.SaveID3v1TagToFile(base + QStringLiteral(".ID31"), true, false);
+    File.TagImages().SaveID3v2TagToFile(base + QStringLiteral(".ID32"));
+    File.TagImages().SaveID3v1TagToFile(base + QStringLiteral(".ID31"), true, false);
     writeBack(Run, Name, base + QStringLiteral(".ID32"), base + QStringLiteral(".ID31"));
   });
 }

@@ -315,7 +315,7 @@ void TMPEGSplitter::ApplyTags(const QString &SourceFile)
   for (int k = 0; k < count; ++k) {
     Progress(k + 1, count, Format("Applying tags to track %d/%d", {k + 1, count}));
     TVXAAudioFile piece;
-    piece.ClearTags(true, true, true, true, true);
+    piece.FrameEditor().ClearTags(true, true, true, true, true);
     piece.LoadFromFile(WrittenFiles[k]);
     const int index = FWrittenSubtracks.value(k, -1);
     if (index >= 0 && index < manager.GetCount()) {

@@ -206,7 +206,7 @@ TEST(FacadeRemoval, RemovesOnlyTheChosenTags)
   TVXAAudioFile before;
   ASSERT_TRUE(before.LoadFromFile(mp3));
   const QByteArray bytes = ReadAll(mp3);
-  TVXAAudioFile::RemoveTagsFromFile(mp3, false, false, false, true, false);
+  TVXAAudioFileWriter::RemoveTagsFromFile(mp3, false, false, false, true, false);
   TVXAAudioFile after;
   ASSERT_TRUE(after.LoadFromFile(mp3));
   EXPECT_EQ(after.GetExistingTags(), (TTagPresence{true, true, false, false, true, false, false, false}));
@@ -217,14 +217,14 @@ TEST(FacadeRemoval, RemovesOnlyTheChosenTags)
 
   const QString flac = CopyOfFixture(QStringLiteral("tagged.flac"));
   const QByteArray flacBytes = ReadAll(flac);
-  TVXAAudioFile::RemoveTagsFromFile(flac, false, true, false, false, false);
+  TVXAAudioFileWriter::RemoveTagsFromFile(flac, false, true, false, false, false);
   EXPECT_EQ(ReadAll(flac), flacBytes.left(flacBytes.size() - 128));
 
   // A WMA or MP4 file has no ID3v1 tag to lose: its own tag stays.
   for (const char *fixture : {"tagged.wma", "tagged.m4a", "tagged.wav"}) {
     const QString name = CopyOfFixture(QString::fromLatin1(fixture));
     const QByteArray original = ReadAll(name);
-    TVXAAudioFile::RemoveTagsFromFile(name, false, true, true, true, false);
+    TVXAAudioFileWriter::RemoveTagsFromFile(name, false, true, true, true, false);
     EXPECT_EQ(ReadAll(name), original) << fixture;
   }
 }
@@ -234,7 +234,7 @@ TEST(FacadeRemoval, RemovesTheNativeTagOfEachFormat)
   for (const char *fixture : {"tagged.ogg", "tagged.flac", "tagged.wma", "tagged.m4a"}) {
     SCOPED_TRACE(fixture);
     const QString name = CopyOfFixture(QString::fromLatin1(fixture));
-    TVXAAudioFile::RemoveTagsFromFile(name, false, false, false, false, true);
+    TVXAAudioFileWriter::RemoveTagsFromFile(name, false, false, false, false, true);
     TVXAAudioFile after;
     ASSERT_TRUE(after.LoadFromFile(name));
     EXPECT_TRUE(after.GetTitle().isEmpty());

@@ -188,7 +188,7 @@ TEST(FacadePriority, ReplayGainTextsAndFactor)
   TVXAAudioFile file;
   file.FileType = aftMPEG;
   file.ID3v2Tag->Present = true;
-  file.SetUserText(QStringLiteral("REPLAYGAIN_ALBUM_GAIN"), QStringLiteral("-6.02 dB"));
+  file.FrameEditor().SetUserText(QStringLiteral("REPLAYGAIN_ALBUM_GAIN"), QStringLiteral("-6.02 dB"));
   // The mode reaches the facade through the program's tag-library settings.
   TRegLumoraTagLibrarySettings settings;
   InstallTagLibrarySettings(&settings);
@@ -208,7 +208,7 @@ TEST(FacadePriority, TagFileLaidOverAnOggFileFallsBackToItsComments)
   TVXAAudioFile editor;
   editor.SetArtist(QStringLiteral("New Artist"));
   editor.SetTitle(QString());
-  editor.SaveID3v2TagToFile(tagFile);
+  editor.TagImages().SaveID3v2TagToFile(tagFile);
 
   TVXAAudioFile file;
   ASSERT_TRUE(file.LoadFromFile(Fixture(QStringLiteral("tagged.ogg"))));

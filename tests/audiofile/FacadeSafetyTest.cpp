@@ -609,12 +609,12 @@ TEST(FacadeSafety, AnEmptyTagFileRemovesTheID3v2Tag)
   const QString name = CopyOfFixture(QStringLiteral("id3v2.mp3"));
   TVXAAudioFile file;
   ASSERT_TRUE(file.LoadFromFile(name));
-  file.ClearTags(false, false, false, false, true);
+  file.FrameEditor().ClearTags(false, false, false, false, true);
   const QString tagFile = QFileInfo(name).absolutePath() + QStringLiteral("/empty.ID32");
-  file.SaveID3v2TagToFile(tagFile);
+  file.TagImages().SaveID3v2TagToFile(tagFile);
   ASSERT_TRUE(QFileInfo::exists(tagFile));
   EXPECT_EQ(QFileInfo(tagFile).size(), 0);
-  file.WriteTagFilesIntoFile(name, tagFile, QString(), QString());
+  file.Writer().WriteTagFilesIntoFile(name, tagFile, QString(), QString());
   TVXAAudioFile reread;
   ASSERT_TRUE(reread.LoadFromFile(name));
   EXPECT_FALSE(reread.GetExistingTags().ID3v2);
@@ -631,7 +631,7 @@ TEST(FacadeSafety, OverrideReadOnlyWritesAndRestoresTheAttribute)
   ASSERT_TRUE(file.LoadFromFile(name));
   file.OverrideReadOnly = true;
   file.SetLyrics(LongLyrics());
-  file.WriteTagFilesIntoFile(name, QString(), QString(), QString());
+  file.Writer().WriteTagFilesIntoFile(name, QString(), QString(), QString());
   EXPECT_FALSE(QFile::permissions(name) & QFileDevice::WriteOwner);
   TVXAAudioFile reread;
   ASSERT_TRUE(reread.LoadFromFile(name));

@@ -133,7 +133,7 @@ TEST(FacadeSetters, CopiesBetweenTags)
     T.SetFieldText(QStringLiteral("Artist"), QStringLiteral("V1 Artist"));
     T.SetFieldValue(QStringLiteral("Year"), 1999);
   });
-  file.CopyID3v1ToID3v2(false);
+  file.FrameEditor().CopyID3v1ToID3v2(false);
   EXPECT_EQ(FrameText(file, "TIT2"), QStringLiteral("Own"));
   EXPECT_EQ(FrameText(file, "TPE1"), QStringLiteral("V1 Artist"));
   EXPECT_EQ(file.GetReleaseYear().Year, 1999);
@@ -143,7 +143,7 @@ TEST(FacadeSetters, CopiesBetweenTags)
   ogg.VorbisCommentTag->SetFieldText(QStringLiteral("TITLE"), QStringLiteral("T"));
   ogg.VorbisCommentTag->SetFieldText(QStringLiteral("TRACKNUMBER"), QStringLiteral("4/9"));
   ogg.VorbisCommentTag->SetFieldText(QStringLiteral("L2_CUSTOM_2"), QStringLiteral("c2"));
-  ogg.CopyAllPropertiesToID3v2();
+  ogg.FrameEditor().CopyAllPropertiesToID3v2();
   ogg.ForceMPEGFileType();
   EXPECT_EQ(ogg.GetTitle(), QStringLiteral("T"));
   EXPECT_EQ(ogg.GetTrackNumber(), 4);

@@ -98,7 +98,7 @@ void SetEveryProperty(TVXAAudioFile &F)
   LUMORA_FACADE_CUSTOM_PROPERTIES(LUMORA_SET_TEXT)
 #undef LUMORA_SET_TEXT
   // The featured artists have no setter of their own: they are the ID3v2 frame the saves read.
-  F.SetTextFrame(text(psFeaturedArtist), QStringLiteral("TFEA"));
+  F.FrameEditor().SetTextFrame(text(psFeaturedArtist), QStringLiteral("TFEA"));
 #define LUMORA_SET_NUMBER(Name) F.Set##Name(number(ps##Name));
   LUMORA_FACADE_NUMBER_PROPERTIES(LUMORA_SET_NUMBER)
   LUMORA_FACADE_RATING_PROPERTIES(LUMORA_SET_NUMBER)

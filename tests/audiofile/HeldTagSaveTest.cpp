@@ -118,12 +118,16 @@ const TRow Rows[] = {
      }},
     {"a picture with blanks in its description", true,
      [](TVXAAudioFile &F) {
-       F.SetID3v2Picture(20, QStringLiteral(" back "), QStringLiteral("image/png"), Image("\x89PNG"));
+       F.FrameEditor().SetID3v2Picture(20, QStringLiteral(" back "), QStringLiteral("image/png"), Image("\x89PNG"));
      }},
     {"a picture of another kind than its MIME type says", false,
-     [](TVXAAudioFile &F) { F.SetID3v2Picture(4, QString(), QStringLiteral("image/jpeg"), Image("BM")); }},
+     [](TVXAAudioFile &F) {
+       F.FrameEditor().SetID3v2Picture(4, QString(), QStringLiteral("image/jpeg"), Image("BM"));
+     }},
     {"a picture type beyond 20", false,
-     [](TVXAAudioFile &F) { F.SetID3v2Picture(25, QString(), QStringLiteral("image/png"), Image("\x89PNG")); }},
+     [](TVXAAudioFile &F) {
+       F.FrameEditor().SetID3v2Picture(25, QString(), QStringLiteral("image/png"), Image("\x89PNG"));
+     }},
     {"subtracks, written", true, [](TVXAAudioFile &F) { F.SetSubtracks(QStringLiteral("<mix> a </mix>")); }, false,
      false, false, true},
     {"no frames at all", true, [](TVXAAudioFile &F) { F.ID3v2Tag->Clear(); }},
@@ -166,7 +170,7 @@ TEST(HeldTagSave, GivesTheFileOfASaveThroughTheTagsBytes)
 
       TVXAAudioFile bytes;
       Prepare(bytes, throughBytes, row);
-      TTagImages images = bytes.SaveTagImages();
+      TTagImages images = bytes.TagImages().SaveTagImages();
       ASSERT_TRUE(images.ID3v2.has_value());
       TTagWriteBackRequest request;
       request.FileName = throughBytes;
@@ -179,7 +183,7 @@ TEST(HeldTagSave, GivesTheFileOfASaveThroughTheTagsBytes)
 
       TVXAAudioFile facade;
       Prepare(facade, held, row);
-      EXPECT_EQ(facade.SaveTagImages(true).ID3v2InFacade, row.Held);
+      EXPECT_EQ(facade.TagImages().SaveTagImages(true).ID3v2InFacade, row.Held);
       ASSERT_TRUE(facade.SaveToFile(&error, row.WriteSubtracks)) << error.toStdString();
       InstallTagLibrarySettings(nullptr);
 

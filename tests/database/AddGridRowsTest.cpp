@@ -22,7 +22,7 @@ protected:
     file.SetTitle(Title);
     file.SetTrackNumber(Track);
     const QString path = Folder + QLatin1Char('/') + Name + QStringLiteral(".ID32");
-    file.SaveID3v2TagToFile(path);
+    file.TagImages().SaveID3v2TagToFile(path);
     return path;
   }
   static TAddCustomHelperItemClass Item(const QString &FileName, int Length, int Bitrate = 0, int Frequency = 0)

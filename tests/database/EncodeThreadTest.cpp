@@ -339,7 +339,7 @@ TEST(EncodeThreadTest, PreparedChangeSetsGoIntoTheOutputsInsteadOfTheSourceTags)
     TVXAAudioFile ChangeSet;
     ChangeSet.SetTitle(QStringLiteral("From the CD's \"info\""));
     ChangeSet.SetArtist(QStringLiteral("Disc $Artist"));
-    ChangeSet.SaveID3v2TagToFile(Params.FileList.GetID3v2BackupFile(0));
+    ChangeSet.TagImages().SaveID3v2TagToFile(Params.FileList.GetID3v2BackupFile(0));
   }
   Params.ApplyTagFiles = true;
   TEncodeThread Thread(Params);

@@ -67,10 +67,10 @@ void WriteChangeSet(const TToolFileList &List, int Index, const QString &Title)
   ASSERT_TRUE(file.LoadFromFile(List.GetFileName(Index)));
   file.MergeTagsIntoID3v2();
   file.SetTitle(Title);
-  file.SaveID3v2TagToFile(List.GetID3v2BackupFile(Index));
+  file.TagImages().SaveID3v2TagToFile(List.GetID3v2BackupFile(Index));
   if (file.GetExistingTags().ID3v1) {
-    file.FillID3v1FromProperties(true);
-    file.SaveID3v1TagToFile(List.GetID3v1BackupFile(Index), true, false);
+    file.FrameEditor().FillID3v1FromProperties(true);
+    file.TagImages().SaveID3v1TagToFile(List.GetID3v1BackupFile(Index), true, false);
   }
 }
 

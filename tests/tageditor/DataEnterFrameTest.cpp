@@ -232,7 +232,7 @@ TEST_F(DataEnterFrameTest, KeepModeWritesOnlyWhatTheRowHoldsAndMutagenReadsIt)
   EXPECT_EQ(record.SongLength, 95);
   EXPECT_EQ(record.Bitrate, 0) << "a grid without a bitrate column stores none";
   const QString tag = Folder + QStringLiteral("/row.ID32");
-  file.SaveID3v2TagToFile(tag);
+  file.TagImages().SaveID3v2TagToFile(tag);
 
   const char *script = R"PY(
 import sys, json

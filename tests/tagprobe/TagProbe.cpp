@@ -93,17 +93,20 @@ std::map<QString, TSetter> Setters()
   m[QStringLiteral(#Name)] = [](TVXAAudioFile &F, const QString &V) { F.Set##Name(V.toInt()); };
   LUMORA_PROBE_INT_SETTER(Obscure) LUMORA_PROBE_INT_SETTER(ReleaseType) LUMORA_PROBE_INT_SETTER(Rating)
   LUMORA_PROBE_INT_SETTER(TrackNumber) LUMORA_PROBE_INT_SETTER(TrackCount) LUMORA_PROBE_INT_SETTER(DiscNumber)
-  LUMORA_PROBE_INT_SETTER(DiscCount) LUMORA_PROBE_INT_SETTER(PlayCounter)
+  LUMORA_PROBE_INT_SETTER(DiscCount)
 #undef LUMORA_PROBE_INT_SETTER
       // clang-format on
       m[QStringLiteral("Quality")] = [](TVXAAudioFile &F, const QString &V) { F.SetQuality(quint8(V.toInt())); };
+  m[QStringLiteral("PlayCounter")] = [](TVXAAudioFile &F, const QString &V) {
+    F.FrameEditor().SetPlayCounter(V.toInt());
+  };
 #define LUMORA_PROBE_DATE_SETTER(Name)                                                                                 \
   m[QStringLiteral(#Name)] = [](TVXAAudioFile &F, const QString &V) { F.Set##Name(H::TextToDate(V)); };
   LUMORA_FACADE_DATE_PROPERTIES(LUMORA_PROBE_DATE_SETTER)
 #undef LUMORA_PROBE_DATE_SETTER
   // The front cover from a picture file.
   m[QStringLiteral("ID3v2PictureFromFile")] = [](TVXAAudioFile &F, const QString &V) {
-    F.SetID3v2PictureFromFile(3, QString(), V);
+    F.FrameEditor().SetID3v2PictureFromFile(3, QString(), V);
   };
   return m;
 }

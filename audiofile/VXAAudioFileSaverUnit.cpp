@@ -1,6 +1,6 @@
 // The savers of the formats whose native tag is built anew from an ID3v2 tag (held in memory, or
 // in a temporary tag file) laid over the file's old tags: FLAC, Ogg Vorbis, WAV, WMA, MP4 and APEv2.
-#include "audiofile/VXAAudioFileUnit.h"
+#include "audiofile/VXAAudioFileSaverUnit.h"
 
 #include "audiofile/VXAAudioFileFormatsUnit.h"
 #include "audiofile/VXAAudioFilePropertySources.h"
@@ -184,10 +184,8 @@ static QString PropertyText(const TVXAAudioFile &S, const TKeyRow &Row)
   default: break;
   }
   // Every other row is a trimmed text property, answered by the priority of the source.
-  return S.GetTextBySlot(Row.Slot);
+  return S.Properties().TextProperty(Row.Slot);
 }
-
-QString TVXAAudioFile::GetTextBySlot(int Slot) const { return TextProperty(Slot); }
 
 // Whether a row is written at all in a format that honours the subtracks and tagging-time rules.
 static bool RowWanted(const TKeyRow &Row, bool WriteSubtracks)
@@ -222,8 +220,8 @@ template <auto Column> const std::array<QString, std::size(KeyTable)> &KeysOf()
   return keys;
 }
 
-void TVXAAudioFile::MapPropertiesToVorbisComments(TVXAAudioFileVorbisCommentTag &NewTag, const TVXAAudioFile &Source,
-                                                  bool WriteSubtracks, bool IsFLAC)
+void TVXAAudioFileSaver::MapPropertiesToVorbisComments(TVXAAudioFileVorbisCommentTag &NewTag,
+                                                       const TVXAAudioFile &Source, bool WriteSubtracks, bool IsFLAC)
 {
   const auto &keys = KeysOf<&TKeyRow::Vorbis>();
   // The rows' keys differ from each other and from "RATING", the one other key a row may add: a
@@ -244,7 +242,7 @@ void TVXAAudioFile::MapPropertiesToVorbisComments(TVXAAudioFileVorbisCommentTag 
       continue;
     QString value = row.Form == fText ? std::move(texts[next++]) : PropertyText(Source, row);
     if (row.Form == fNumber)
-      value = NumberText(value.toInt());
+      value = TVXAAudioFile::NumberText(value.toInt());
     NewTag.SetFieldTextAmong(keys[i], value, before);
   }
   if (IsFLAC) {
@@ -256,7 +254,7 @@ void TVXAAudioFile::MapPropertiesToVorbisComments(TVXAAudioFileVorbisCommentTag 
   }
 }
 
-void TVXAAudioFile::MapPropertiesToRIFFInfo(TVXAWavTag &NewTag, const TVXAAudioFile &Source, bool WriteSubtracks)
+void TVXAAudioFileSaver::MapPropertiesToRIFFInfo(TVXAWavTag &NewTag, const TVXAAudioFile &Source, bool WriteSubtracks)
 {
   for (const TKeyRow &row : KeyTable) {
     if (!row.RIFF || (row.Slot == psSubtracks && !WriteSubtracks))
@@ -271,7 +269,7 @@ void TVXAAudioFile::MapPropertiesToRIFFInfo(TVXAWavTag &NewTag, const TVXAAudioF
     NewTag.SetFieldText(QLatin1String(RIFFInfoKeys::Key(psReleaseYear)), H::DateToISOText(Source.GetRecordingYear()));
 }
 
-void TVXAAudioFile::MapPropertiesToM4A(TM4ATag &NewTag, const TVXAAudioFile &Source, bool WriteSubtracks)
+void TVXAAudioFileSaver::MapPropertiesToM4A(TM4ATag &NewTag, const TVXAAudioFile &Source, bool WriteSubtracks)
 {
   // The program keeps a tempo in three digits and reads a tempo of 0 and "no compilation" as no
   // value, yet other programs show them: while the program's value is the one it read from them,
@@ -394,12 +392,12 @@ static bool BuildVorbisComments(const QString &Target, const QByteArray &ID3v2Im
           shownValues[old.key()] = PropertyText(source, KeyTable[i]);
   }
   if (!WriteSubtracks)
-    source.ClearTags(false, false, false, true, false);
+    source.FrameEditor().ClearTags(false, false, false, true, false);
   if (TagOfLoaded && Loaded)
     source.OverlayID3v2TagOf(*Loaded, Target + QStringLiteral(".ID32"));
   else
     source.OverlayID3v2Image(ID3v2Image, Target + QStringLiteral(".ID32"));
-  TVXAAudioFile::MapPropertiesToVorbisComments(NewTag, source, WriteSubtracks, IsFLAC);
+  TVXAAudioFileSaver::MapPropertiesToVorbisComments(NewTag, source, WriteSubtracks, IsFLAC);
   // The properties hold one value each: a field whose property was left as it was keeps all of
   // its values, in their order.
   if (!severalValues)
@@ -424,43 +422,43 @@ static bool BuildVorbisComments(const QString &Target, const QByteArray &ID3v2Im
   return hasID3v1;
 }
 
-void TVXAAudioFile::SaveFLACFile(const QString &Target, const QString &ID3v2File, bool WriteSubtracks)
+void TVXAAudioFileSaver::SaveFLACFile(const QString &Target, const QString &ID3v2File, bool WriteSubtracks)
 {
   RequireTagFile(ID3v2File);
   SaveFLACFileFromImage(Target, VXASafeRewrite::ReadWholeFile(ID3v2File), WriteSubtracks);
 }
 
-void TVXAAudioFile::SaveFLACFileFromImage(const QString &Target, const QByteArray &ID3v2Image, bool WriteSubtracks,
-                                          const TVXAAudioFile *Loaded, bool TagOfLoaded)
+void TVXAAudioFileSaver::SaveFLACFileFromImage(const QString &Target, const QByteArray &ID3v2Image, bool WriteSubtracks,
+                                               const TVXAAudioFile *Loaded, bool TagOfLoaded)
 {
   TVXAAudioFileVorbisCommentTag newTag;
   const bool hasID3v1 = BuildVorbisComments(Target, ID3v2Image, WriteSubtracks, true, newTag, Loaded, TagOfLoaded);
-  FLACFile->SaveComment(Target, newTag, hasID3v1, Loaded ? Loaded->FLACFile.get() : nullptr);
+  FFile.FLACFile->SaveComment(Target, newTag, hasID3v1, Loaded ? Loaded->FLACFile.get() : nullptr);
 }
 
-void TVXAAudioFile::SaveOggFile(const QString &Target, const QString &ID3v2File, bool WriteSubtracks)
+void TVXAAudioFileSaver::SaveOggFile(const QString &Target, const QString &ID3v2File, bool WriteSubtracks)
 {
   RequireTagFile(ID3v2File);
   SaveOggFileFromImage(Target, VXASafeRewrite::ReadWholeFile(ID3v2File), WriteSubtracks);
 }
 
-void TVXAAudioFile::SaveOggFileFromImage(const QString &Target, const QByteArray &ID3v2Image, bool WriteSubtracks,
-                                         const TVXAAudioFile *Loaded, bool TagOfLoaded)
+void TVXAAudioFileSaver::SaveOggFileFromImage(const QString &Target, const QByteArray &ID3v2Image, bool WriteSubtracks,
+                                              const TVXAAudioFile *Loaded, bool TagOfLoaded)
 {
   TVXAAudioFileVorbisCommentTag newTag;
   BuildVorbisComments(Target, ID3v2Image, WriteSubtracks, false, newTag, Loaded, TagOfLoaded);
   QString error;
-  if (!OggFile->SaveComment(Target, newTag, &error, Loaded ? Loaded->OggFile.get() : nullptr))
+  if (!FFile.OggFile->SaveComment(Target, newTag, &error, Loaded ? Loaded->OggFile.get() : nullptr))
     throw EVXAAudioFile(QStringLiteral("Could not write the comments of %1: %2").arg(Target, error));
 }
 
-void TVXAAudioFile::SaveWAVFile(const QString &Target, const QString &ID3v2File, bool WriteSubtracks)
+void TVXAAudioFileSaver::SaveWAVFile(const QString &Target, const QString &ID3v2File, bool WriteSubtracks)
 {
   RequireTagFile(ID3v2File);
   SaveWAVFileFromImage(Target, VXASafeRewrite::ReadWholeFile(ID3v2File), WriteSubtracks);
 }
 
-void TVXAAudioFile::SaveWAVFileFromImage(const QString &Target, const QByteArray &ID3v2Image, bool WriteSubtracks)
+void TVXAAudioFileSaver::SaveWAVFileFromImage(const QString &Target, const QByteArray &ID3v2Image, bool WriteSubtracks)
 {
   TVXAAudioFile source(false, false);
   TVXAWavTag newTag;
@@ -472,18 +470,18 @@ void TVXAAudioFile::SaveWAVFileFromImage(const QString &Target, const QByteArray
         newTag.SetFieldText(chunk->Key, chunk->Text);
   source.OverlayID3v2Image(ID3v2Image, Target + QStringLiteral(".ID32"));
   if (TNumericValueUpdate::Active())
-    source.DeleteNumericRIFFFields();
+    source.FrameEditor().DeleteNumericRIFFFields();
   MapPropertiesToRIFFInfo(newTag, source, WriteSubtracks);
   TVXAWAVFile::RewriteWithInfo(Target, newTag, ID3v2Image);
 }
 
-void TVXAAudioFile::SaveWMAFile(const QString &Target, const QString &ID3v2File)
+void TVXAAudioFileSaver::SaveWMAFile(const QString &Target, const QString &ID3v2File)
 {
   RequireTagFile(ID3v2File);
   SaveWMAFileFromImage(Target, VXASafeRewrite::ReadWholeFile(ID3v2File));
 }
 
-void TVXAAudioFile::SaveWMAFileFromImage(const QString &Target, const QByteArray &ID3v2Image)
+void TVXAAudioFileSaver::SaveWMAFileFromImage(const QString &Target, const QByteArray &ID3v2Image)
 {
   TDurvanelManaged attributes;
   TVXAAudioFile source(false, false);
@@ -511,8 +509,8 @@ void TVXAAudioFile::SaveWMAFileFromImage(const QString &Target, const QByteArray
   attributes.SaveToFile(Target);
 }
 
-void TVXAAudioFile::SaveAPEv2File(const QString &Target, const QString &ID3v1File, const QString &ID3v2File,
-                                  const QString &APEv2File, bool WriteSubtracks)
+void TVXAAudioFileSaver::SaveAPEv2File(const QString &Target, const QString &ID3v1File, const QString &ID3v2File,
+                                       const QString &APEv2File, bool WriteSubtracks)
 {
   RequireTagFile(ID3v2File);
   TVXAAudioFile source(false, false);
@@ -523,7 +521,7 @@ void TVXAAudioFile::SaveAPEv2File(const QString &Target, const QString &ID3v1Fil
       if (auto *item = dynamic_cast<TVXAAPE2TextField *>(field); item && (WriteSubtracks || item->IsForeignItem()))
         newTag.Fields.append(CopyAPEv2Item(*item));
   if (!WriteSubtracks)
-    source.ClearTags(true, false, true, false, false);
+    source.FrameEditor().ClearTags(true, false, true, false, false);
   source.LoadFromFile(ID3v2File, TLoadMode::Overlay);
   for (const TKeyRow &row : KeyTable)
     if (row.APE && RowWanted(row, WriteSubtracks))
@@ -534,19 +532,19 @@ void TVXAAudioFile::SaveAPEv2File(const QString &Target, const QString &ID3v1Fil
     throw EVXAAudioFile(QStringLiteral("Could not write %1: %2").arg(APEv2File, tagFile.errorString()));
   tagFile.close();
   TVXAAudioFile writer(false, false);
-  writer.OverrideReadOnly = OverrideReadOnly;
+  writer.OverrideReadOnly = FFile.OverrideReadOnly;
   writer.LoadFromFile(Target);
-  writer.WriteAPEv2IntoFile(Target, ID3v1File, APEv2File, ID3v2File);
+  writer.Writer().WriteAPEv2IntoFile(Target, ID3v1File, APEv2File, ID3v2File);
 }
 
-void TVXAAudioFile::SaveM4AFile(const QString &Target, const QString &ID3v2File, bool WriteSubtracks)
+void TVXAAudioFileSaver::SaveM4AFile(const QString &Target, const QString &ID3v2File, bool WriteSubtracks)
 {
   RequireTagFile(ID3v2File);
   SaveM4AFileFromImage(Target, VXASafeRewrite::ReadWholeFile(ID3v2File), WriteSubtracks);
 }
 
-void TVXAAudioFile::SaveM4AFileFromImage(const QString &Target, const QByteArray &ID3v2Image, bool WriteSubtracks,
-                                         const TVXAAudioFile *TagOf)
+void TVXAAudioFileSaver::SaveM4AFileFromImage(const QString &Target, const QByteArray &ID3v2Image, bool WriteSubtracks,
+                                              const TVXAAudioFile *TagOf)
 {
   TM4ATag tag;
   // The atoms are read once: the old tag is taken from them, and the new one written through them
