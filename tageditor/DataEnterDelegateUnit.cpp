@@ -3,6 +3,7 @@
 #include "core/text/L2ValueListsUnit.h"
 #include "core/app/LumoraSessionUnit.h"
 #include "core/files/VXAClassHelperUnit.h"
+#include "tageditor/DataEnterFrameToolsUnit.h"
 #include "tageditor/DataEnterFrameUnit.h"
 #include "tageditor/grid/VTEditorsUnit.h"
 #include "ui/trees/VXATreeHelperUnit.h"
@@ -111,7 +112,7 @@ void TDataEnterDelegate::setModelData(QWidget *Editor, QAbstractItemModel *Model
     if (typed == Index.data(Qt::EditRole).toString())
       return;
     const auto *frame = qobject_cast<const TDataEnterFrame *>(parent());
-    Model->setData(Index, frame ? frame->CorrectedText(typed) : typed, Qt::EditRole);
+    Model->setData(Index, frame ? frame->Tools().CorrectedText(typed) : typed, Qt::EditRole);
   } else if (auto *combo = qobject_cast<QComboBox *>(Editor)) {
     const int position = combo->currentIndex();
     const int value = kind == ckRating || kind == ckObscure ? H::RatingToByteValue(position) : position;

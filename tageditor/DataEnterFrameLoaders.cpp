@@ -3,6 +3,8 @@
 
 #include "tageditor/DataEnterFrameUnit.h"
 
+#include "tageditor/DataEnterFrameToolsUnit.h"
+
 #include "audiofile/VXAAudioFileUnit.h"
 #include "cddb/CddbUnit.h"
 #include "core/settings/RegLumoraUnit.h"
@@ -172,7 +174,7 @@ bool TDataEnterFrame::LoadPluginResult(const QString &ResultXml, TToolFileList *
       text("cn_publisher", album->Label);
       number("cn_releasetype", album->ReleaseType);
       number("cn_totaltracks", album->TrackCount());
-      text("cn_composer", CorrectedText(track->Composer.isEmpty() ? album->Composer : track->Composer));
+      text("cn_composer", FTools->CorrectedText(track->Composer.isEmpty() ? album->Composer : track->Composer));
       if (album->CurrentCd != 1 && album->TotalCds != 1) {
         number("cn_currentcd", album->CurrentCd);
         number("cn_totalcds", album->TotalCds);

@@ -1,5 +1,7 @@
 #include "tageditor/DataEnterFrameUnit.h"
 
+#include "tageditor/DataEnterFrameToolsUnit.h"
+
 #include "cddb/CddbUnit.h"
 
 #include "tageditor/grid/CopySelectFormUnit.h"
@@ -242,7 +244,7 @@ TDataEnterFrame::TDataEnterFrame(QWidget *Parent) : QWidget(Parent)
   SaveLyrics3Action->setCheckable(true);
   SaveLyrics3Action->setChecked(FormSettings().GetSaveL32());
   connect(SaveLyrics3Action, &QAction::toggled, this, [](bool On) { FormSettings().SetSaveL32(On); });
-  createToolActions();
+  FTools = std::make_unique<TDataEnterFrameTools>(*this);
   AutoFitAction = makeAction("AutoFitAction", QStringLiteral("Auto-Fit Columns"));
   connect(AutoFitAction, &QAction::triggered, this, [this] { AutoFitColumns(); });
   CustomizeAction = makeAction("CustomizeAction", QStringLiteral("Customize..."));
@@ -269,7 +271,7 @@ TDataEnterFrame::TDataEnterFrame(QWidget *Parent) : QWidget(Parent)
   AutoTrackAction->setEnabled(false);
   AutoTrackDownAction->setEnabled(false);
 
-  connect(GetBPMAction, &QAction::triggered, this, [this] { CalculateBPM(); });
+  connect(GetBPMAction, &QAction::triggered, this, [this] { FTools->CalculateBPM(); });
   connect(ApplyAction, &QAction::triggered, this, &TDataEnterFrame::ApplyActionExecute);
   connect(ApplyDownAction, &QAction::triggered, this, &TDataEnterFrame::ApplyDownActionExecute);
   connect(AutoTrackAction, &QAction::triggered, this, &TDataEnterFrame::AutoTrackActionExecute);
@@ -547,7 +549,7 @@ bool TDataEnterFrame::eventFilter(QObject *Watched, QEvent *Event)
     FEmptyHint->setGeometry(FGrid->viewport()->rect());
   if (Watched == FGrid && Event->type() == QEvent::KeyPress && !FDelegate->OpenEditor() &&
       static_cast<QKeyEvent *>(Event)->key() == Qt::Key_Delete) {
-    ClearSelectedCells();
+    FTools->ClearSelectedCells();
     return true;
   }
   return QWidget::eventFilter(Watched, Event);
@@ -857,6 +859,8 @@ void TDataEnterFrame::AutoTrackActionExecute() { AutoTrack(false); }
 void TDataEnterFrame::AutoTrackDownActionExecute() { AutoTrack(true); }
 void TDataEnterFrame::PasteFromClipboardActionExecute() { PasteTable(false); }
 void TDataEnterFrame::UndoActionExecute() { Undo(); }
+void TDataEnterFrame::FN2TActionExecute() { FTools->FilenameToTag(false); }
+void TDataEnterFrame::FN2TVerboseActionExecute() { FTools->FilenameToTag(true); }
 
 void TDataEnterFrame::TakeSnapshot()
 {

@@ -23,6 +23,7 @@ class QMenu;
 class QPushButton;
 class TAlbumDetailUpdateDataModule;
 class TCddb;
+class TDataEnterFrameTools;
 class TSubtrackManager;
 struct TSubtrack;
 class TManagementDataModule;
@@ -102,42 +103,17 @@ public:
   // Pastes a text table from the clipboard: from the first row and column, or from the first
   // selected row and the focused column.
   void PasteTable(bool FromStart);
-  // ---- Single cells through the clipboard: the focused column of the focused row (Copy, Cut), or
-  // of every selected row (Paste)
-  void CopyCell();
-  void CutCell();
-  void PasteCell();
-  // Delete: the focused column's cell of every selected row is emptied.
-  void ClearSelectedCells();
-  // Splits the focused column's text of every selected row at the first Separator: artist before
-  // and title after it, or the other way round with TitleFirst.
-  void ExtractArtistTitle(const QString &Separator, bool TitleFirst);
-  // Moves the first complete bracketed part ("(...)", else "[...]") of the focused column's text
-  // into TargetId; a second run takes the next one.
-  void ExtractBracketedPart(const QString &TargetId);
-  // The focused column's text of each selected row split into its artists: more than one become
-  // the row's artist list, shown joined in the cell.
-  void ExtractMultipleArtists();
 
   // The artist cell of a row with several artists carries a button that opens their editor;
   // after OK the cell shows the list's display form.
   bool HasArtistsButton(const QModelIndex &Index) const;
   void EditMultipleArtists(int Row);
 
-  // "Calculate BPM": the tempo of the file of every selected row (or of the focused one) into
-  // its BPM cell; a file whose tempo is not found leaves its cell. Cancel stops after the file
-  // being read, which keeps its cell.
-  void CalculateBPM();
   // "Auto-Fit Columns": every shown column takes the width of its contents and caption.
   void AutoFitColumns();
   // "Customize...": the column chooser on the grid's template; after OK the columns are rebuilt
   // and every row keeps its cells by field id.
   void CustomizeColumns();
-  // "Filename to Tag": the values the file name of every selected row (of every row when none is
-  // selected) holds go into its cells by the filename-to-tag templates; empty values and a name
-  // that fits no template leave the cells. Verbose lets the user choose among templates that fit
-  // equally well.
-  void FilenameToTag(bool Verbose);
 
   // The undo snapshot: a copy of every cell of every row, put back as it was by Undo.
   void TakeSnapshot();
@@ -223,13 +199,13 @@ public:
   // The rows' texts go into the drop-down lists of their fields (when the session uses previous
   // data); the destructor calls it.
   void RememberTexts();
-  // Text as the capitalizer leaves it when "Use Capitalizer/Word Replacer" is on.
-  QString CorrectedText(const QString &Text) const;
 
   // The hint the empty grid shows (a caption and a line of text).
   QLabel *EmptyHint() const { return FEmptyHint; }
 
   // ---- Parts the hosts use by name
+  // The cell tools: clipboard, extract, "Calculate BPM", filename-to-tag, the capitalizer.
+  TDataEnterFrameTools &Tools() const { return *FTools; }
   TVirtualButtonTree *Grid() const { return FGrid; }
   TDataEnterModel *Model() const { return FModel; }
   TDataEnterDelegate *Delegate() const { return FDelegate; }
@@ -286,6 +262,7 @@ protected:
   bool event(QEvent *Event) override;
 
 private:
+  friend class TDataEnterFrameTools;
   QAction *makeAction(const char *Name, const QString &Caption, const QKeySequence &Shortcut = {});
   void focusChanged();
   void updateCellActions();
@@ -300,7 +277,6 @@ private:
   QString valueText(int Row, int Column) const;
   void pasteValue(int Row, int Column, const QString &Value);
   bool isDatabaseItem(int Item) const;
-  void createToolActions();
   // While a cell editor is open the editor takes Copy, Paste, Cut and Undo keys.
   void liftShortcuts(bool Lifted);
   void editorOpened(QWidget *Editor);
@@ -309,9 +285,6 @@ private:
   void endEditAndMove(int Move);
   void updateEmptyHint();
   void applyRow(int Row, const QString &FileName);
-  // The file whose tempo "Calculate BPM" finds for a row: the attached list's in mode 3, else the
-  // row's path and file name cells.
-  QString bpmFileOf(int Row) const;
   // In mode 3: whether the row's file format cannot hold the column's field.
   bool isFormatLocked(int Row, int Column) const;
 
@@ -336,8 +309,6 @@ private:
   int FTotalLength = 0;
   bool FForceOverwrite = false;
   bool FKeepRows = false;
-  // While filename-to-tag fills the rows, texts pass the autocorrect with its replace-first rule.
-  bool FFN2TRunning = false;
   void setRowCountTo(int Count);
   // Which of the grid's columns the loader fills from a file, found once for a set of columns
   // rather than by name for every file.
@@ -354,4 +325,5 @@ private:
   const TLoadColumns &loadColumns();
   std::unique_ptr<TLoadColumns> FLoadColumns;
   std::function<void()> FSuspendWriter, FResumeWriter, FOnSelectionChange;
+  std::unique_ptr<TDataEnterFrameTools> FTools;
 };

@@ -14,6 +14,7 @@
 #include "database/management/MultipleArtistsUnit.h"
 #include "database/management/SubtrackManagerUnit.h"
 #include "platform/MessageBoxService.h"
+#include "tageditor/DataEnterFrameToolsUnit.h"
 #include "tageditor/DataEnterFrameUnit.h"
 #include "tageditor/FieldEditorTemplateManagerUnit.h"
 #include "tagtools/SubtrackImportUnit.h"
@@ -370,8 +371,8 @@ void TSubtrackWizardEditPageFrame::ImportCue(const QString &FileName)
   QStringList starts, performers, titles;
   for (const TCueSheetTrack &track : tracks) {
     starts << track.Start;
-    performers << (correct ? DataEnterFrame->CorrectedText(track.Performer) : track.Performer);
-    titles << (correct ? DataEnterFrame->CorrectedText(track.Title) : track.Title);
+    performers << (correct ? DataEnterFrame->Tools().CorrectedText(track.Performer) : track.Performer);
+    titles << (correct ? DataEnterFrame->Tools().CorrectedText(track.Title) : track.Title);
   }
   DataEnterFrame->LoadCueLists(starts, performers, FFileName, titles);
   UpdateHeader();

@@ -3,6 +3,7 @@
 #include "core/settings/RegLumoraUnit.h"
 #include "platform/MessageBoxService.h"
 #include "tageditor/grid/CopySelectFormUnit.h"
+#include "tageditor/DataEnterFrameToolsUnit.h"
 #include "tageditor/DataEnterFrameUnit.h"
 #include "tageditor/grid/SelectEditFieldsFormUnit.h"
 #include "tageditor/grid/VTEditorsUnit.h"
@@ -640,7 +641,7 @@ TEST_F(DataEnterFrameTest, CalculateBPMFindsTheTempoOfEachSelectedRowsFileAndCan
       cancelled = true;
     }
   });
-  Frame->CalculateBPM();
+  Frame->Tools().CalculateBPM();
   EXPECT_TRUE(cancelled);
   EXPECT_EQ(Frame->Model()->DisplayText(0, Frame->IndexOfColumn(QStringLiteral("cn_bpm"))), QString());
   EXPECT_EQ(Frame->Model()->DisplayText(2, Frame->IndexOfColumn(QStringLiteral("cn_bpm"))), QString());
@@ -673,7 +674,7 @@ TEST_F(DataEnterFrameTest, SingleCellsGoThroughTheClipboardByKind)
   AddRows(1);
   Frame->Model()->SetCell(0, Frame->IndexOfColumn(QStringLiteral("cn_rating")), 153);
   Focus(0, "cn_rating");
-  Frame->CopyCell();
+  Frame->Tools().CopyCell();
   EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("6"));
   struct TCase
   {
@@ -682,7 +683,7 @@ TEST_F(DataEnterFrameTest, SingleCellsGoThroughTheClipboardByKind)
   };
   for (const TCase &c : {TCase{"6", 153}, TCase{"11", 0}, TCase{"x", 0}, TCase{"10", 255}}) {
     QApplication::clipboard()->setText(QLatin1String(c.Text));
-    Frame->PasteCell();
+    Frame->Tools().PasteCell();
     EXPECT_EQ(Frame->GetCellInteger(QStringLiteral("cn_rating"), 0), c.Stored) << c.Text;
   }
   // A quality column of its own grid.
@@ -695,10 +696,10 @@ TEST_F(DataEnterFrameTest, SingleCellsGoThroughTheClipboardByKind)
   Focus(0, "cn_quality");
   for (const TCase &c : {TCase{"3", 3}, TCase{"-1", 3}, TCase{"7", 0}, TCase{"2", 2}, TCase{"x", 2}}) {
     QApplication::clipboard()->setText(QLatin1String(c.Text));
-    Frame->PasteCell();
+    Frame->Tools().PasteCell();
     EXPECT_EQ(Frame->GetCellInteger(QStringLiteral("cn_quality"), 0), c.Stored) << c.Text;
   }
-  Frame->CutCell();
+  Frame->Tools().CutCell();
   EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("2"));
   EXPECT_EQ(Frame->GetCellInteger(QStringLiteral("cn_quality"), 0), 0);
 }
@@ -759,7 +760,7 @@ TEST_F(DataEnterFrameTest, ExtractingMovesBracketedPartsAndSplitsArtistAndTitle)
     AddRows(1);
     Frame->SetCellText(QStringLiteral("cn_title"), QLatin1String(c.Title), false, 0);
     Focus(0, "cn_title");
-    Frame->ExtractBracketedPart(QStringLiteral("cn_remix"));
+    Frame->Tools().ExtractBracketedPart(QStringLiteral("cn_remix"));
     EXPECT_EQ(Frame->GetCellText(QStringLiteral("cn_title"), 0), QLatin1String(c.After)) << c.Title;
     EXPECT_EQ(Frame->GetCellText(QStringLiteral("cn_remix"), 0), QLatin1String(c.Remix)) << c.Title;
   }
@@ -768,8 +769,8 @@ TEST_F(DataEnterFrameTest, ExtractingMovesBracketedPartsAndSplitsArtistAndTitle)
   AddRows(1);
   Frame->SetCellText(QStringLiteral("cn_title"), QStringLiteral("Song (Live) [Club Mix]"), false, 0);
   Focus(0, "cn_title");
-  Frame->ExtractBracketedPart(QStringLiteral("cn_remix"));
-  Frame->ExtractBracketedPart(QStringLiteral("cn_remix"));
+  Frame->Tools().ExtractBracketedPart(QStringLiteral("cn_remix"));
+  Frame->Tools().ExtractBracketedPart(QStringLiteral("cn_remix"));
   EXPECT_EQ(Frame->GetCellText(QStringLiteral("cn_remix"), 0), QStringLiteral("Club Mix"));
 
   CreateL2Global();
@@ -780,7 +781,7 @@ TEST_F(DataEnterFrameTest, ExtractingMovesBracketedPartsAndSplitsArtistAndTitle)
     Frame->SetCellText(QStringLiteral("cn_title"), QStringLiteral("band - song"), false, 0);
     Focus(0, "cn_title");
     Select({0});
-    Frame->ExtractArtistTitle(QStringLiteral("-"), false);
+    Frame->Tools().ExtractArtistTitle(QStringLiteral("-"), false);
     EXPECT_EQ(Frame->GetCellText(QStringLiteral("cn_artist"), 0).startsWith(QStringLiteral("band ")), !capitalizer)
         << Frame->GetCellText(QStringLiteral("cn_artist"), 0).toStdString();
     EXPECT_EQ(Frame->GetCellText(QStringLiteral("cn_title"), 0).startsWith(QLatin1Char(' ')), !capitalizer)

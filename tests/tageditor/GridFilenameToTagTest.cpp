@@ -8,6 +8,7 @@
 #include "core/app/L2GlobalUnit.h"
 #include "core/files/ToolFileListUnit.h"
 #include "platform/MessageBoxService.h"
+#include "tageditor/DataEnterFrameToolsUnit.h"
 #include "tageditor/DataEnterFrameUnit.h"
 #include "tagtools/filename/FilenameToTagSubUnit.h"
 #include "tagtools/filename/TemplateSelectionUnit.h"
@@ -229,7 +230,7 @@ TEST_F(GridFilenameToTag, NamesPassTheAutocorrectReplacementsFirst)
   EXPECT_EQ(Row(0), Cells("ONA VALE", "SMALL HOURS", "Old Album", "4", "", ""));
   EXPECT_EQ(corrected, (QList<QPair<QString, bool>>{{"ona vale", true}, {"small hours", true}}));
   corrected.clear();
-  EXPECT_EQ(Frame->CorrectedText(QStringLiteral("typed")), QStringLiteral("TYPED"));
+  EXPECT_EQ(Frame->Tools().CorrectedText(QStringLiteral("typed")), QStringLiteral("TYPED"));
   EXPECT_EQ(corrected, (QList<QPair<QString, bool>>{{"typed", false}}));
 }
 
