@@ -198,23 +198,23 @@ void TAlbumBrowserViewFrame::buildCommands()
       {"SelectArtistsContaining", [this] { SelectMatching(true, false); }},
       {"BrowseMultipleAlbumsAction", [this] { BrowseMultipleAlbumsActionExecute(false); }},
       {"ExpandCollapseAction", [this] { ExpandCollapseActionExecute(); }},
-      {"AddPictureAction", [this] { AddPictureActionExecute(); }},
-      {"ReloadPictureAction", [this] { ReloadPictureActionExecute(); }},
-      {"RemovePictureAction", [this] { RemovePictureActionExecute(); }},
-      {"ViewOriginalAction", [this] { ViewOriginalActionExecute(false); }},
-      {"EditOriginalPictureAction", [this] { ViewOriginalActionExecute(true); }},
-      {"ApplyPictureToTagsAction", [this] { ApplyPictureToTagsActionExecute(); }},
-      {"SavePicturesToFolderAction", [this] { SavePicturesToFolderActionExecute(); }},
-      {"LoadPicturesFromFileAction", [this] { LoadPicturesFromTagsActionExecute(); }},
-      {"DownloadPictureAction", [this] { DownloadPictureActionExecute(); }},
-      {"PlayAlbumAction", [this] { EnqueueAlbumNext(true); }},
-      {"EnqueueNextAction", [this] { EnqueueAlbumNext(false); }},
-      {"EnqueueAlbumAction", [this] { EnqueueAlbumActionExecute(); }},
-      {"ChangePublisherAction", [this] { ChangePublisherActionExecute(); }},
-      {"ChangeAlbumNameAction", [this] { ChangeAlbumNameActionExecute(); }},
-      {"LoanedAction", [this] { LoanedActionExecute(); }},
-      {"ClearLoanedAction", [this] { ClearLoanedActionExecute(); }},
-      {"DeleteAlbumAction", [this] { DeleteAlbumActionExecute(); }},
+      {"AddPictureAction", [this] { FPictureCommands.AddPictureActionExecute(); }},
+      {"ReloadPictureAction", [this] { FPictureCommands.ReloadPictureActionExecute(); }},
+      {"RemovePictureAction", [this] { FPictureCommands.RemovePictureActionExecute(); }},
+      {"ViewOriginalAction", [this] { FPictureCommands.ViewOriginalActionExecute(false); }},
+      {"EditOriginalPictureAction", [this] { FPictureCommands.ViewOriginalActionExecute(true); }},
+      {"ApplyPictureToTagsAction", [this] { FPictureCommands.ApplyPictureToTagsActionExecute(); }},
+      {"SavePicturesToFolderAction", [this] { FPictureCommands.SavePicturesToFolderActionExecute(); }},
+      {"LoadPicturesFromFileAction", [this] { FPictureCommands.LoadPicturesFromTagsActionExecute(); }},
+      {"DownloadPictureAction", [this] { FPictureCommands.DownloadPictureActionExecute(); }},
+      {"PlayAlbumAction", [this] { FAlbumEdits.EnqueueAlbumNext(true); }},
+      {"EnqueueNextAction", [this] { FAlbumEdits.EnqueueAlbumNext(false); }},
+      {"EnqueueAlbumAction", [this] { FAlbumEdits.EnqueueAlbumActionExecute(); }},
+      {"ChangePublisherAction", [this] { FAlbumEdits.ChangePublisherActionExecute(); }},
+      {"ChangeAlbumNameAction", [this] { FAlbumEdits.ChangeAlbumNameActionExecute(); }},
+      {"LoanedAction", [this] { FAlbumEdits.LoanedActionExecute(); }},
+      {"ClearLoanedAction", [this] { FAlbumEdits.ClearLoanedActionExecute(); }},
+      {"DeleteAlbumAction", [this] { FAlbumEdits.DeleteAlbumActionExecute(); }},
   };
   for (const TAlbumActionDef &def : kActions) {
     auto *action = new QAction(QString::fromUtf8(def.Caption), this);
@@ -266,14 +266,16 @@ void TAlbumBrowserViewFrame::buildCommands()
   FPopupMenu->insertAction(FPopupMenu->actions().value(0), FindAction(QStringLiteral("EditAlbumInformationAction")));
   fill(FPopupMenu);
   FPopupMenu->addSeparator();
-  FOperations.FillValueMenu(*FPopupMenu->addMenu(QStringLiteral("Set Rating")), TAlbumOperations::RatingSteps(), this,
-                            [this](int Step) { SetRatingActionExecute(TVXAClassHelper::RatingToByteValue(Step)); });
-  FOperations.FillValueMenu(*FPopupMenu->addMenu(QStringLiteral("Set Release Type")),
-                            TAlbumOperations::ReleaseTypeSteps(), this,
-                            [this](int Code) { SetReleaseTypeActionExecute(TL2Global::ValidateViewKind(Code)); });
+  FOperations.FillValueMenu(
+      *FPopupMenu->addMenu(QStringLiteral("Set Rating")), TAlbumOperations::RatingSteps(), this,
+      [this](int Step) { FAlbumEdits.SetRatingActionExecute(TVXAClassHelper::RatingToByteValue(Step)); });
+  FOperations.FillValueMenu(
+      *FPopupMenu->addMenu(QStringLiteral("Set Release Type")), TAlbumOperations::ReleaseTypeSteps(), this,
+      [this](int Code) { FAlbumEdits.SetReleaseTypeActionExecute(TL2Global::ValidateViewKind(Code)); });
   FPopupMenu->addSeparator();
-  FOperations.FillValueMenu(*FPopupMenu->addMenu(QStringLiteral("Set Popularity")), TAlbumOperations::PopularitySteps(),
-                            this, [this](int Step) { SetObscureActionExecute(TVXAClassHelper::RatingToByte(Step)); });
+  FOperations.FillValueMenu(
+      *FPopupMenu->addMenu(QStringLiteral("Set Popularity")), TAlbumOperations::PopularitySteps(), this,
+      [this](int Step) { FAlbumEdits.SetObscureActionExecute(TVXAClassHelper::RatingToByte(Step)); });
   FPopupMenu->addSeparator();
   FPopupMenu->addAction(FindAction(QStringLiteral("LoanedAction")));
   FPopupMenu->addAction(FindAction(QStringLiteral("ClearLoanedAction")));
@@ -654,9 +656,9 @@ bool TAlbumBrowserViewFrame::DropOnAlbum(const QMimeData *Data, const QObject *S
   if (!partyModeAllows())
     return false;
   QString stored;
-  TPictureChanges announced(ownPictureChanges(true));
+  TPictureChanges announced(FPictureCommands.OwnPictureChanges(true));
   if (!FOperations.StoreDrop(refOf(*item), Data, stored))
     return false;
-  pictureStored(*item, stored);
+  FPictureCommands.PictureStored(*item, stored);
   return true;
 }

@@ -488,6 +488,20 @@ void TAlbumBrowserViewFrame::ForgetFocusedAlbum()
   FTree->selectionModel()->clear();
 }
 
+TAlbumRef TAlbumBrowserViewFrame::refOf(const TDBAlbumItem &Item) const
+{
+  return {Item.AlbumID, Item.AlbumName, Item.AlbumArtist, Item.PicturePath};
+}
+
+QList<TDBAlbumItem *> TAlbumBrowserViewFrame::itemsOf(const QList<int> &AlbumIds) const
+{
+  QList<TDBAlbumItem *> items;
+  for (int id : AlbumIds)
+    if (TDBAlbumItem *item = AlbumView().Album(AlbumView().IndexOfAlbum(id)))
+      items << item;
+  return items;
+}
+
 QString TAlbumBrowserViewFrame::GetAlbumCaption(const TDBAlbumItem &Item) const
 {
   const QString field = FTemplate.ActiveField.toLower();
