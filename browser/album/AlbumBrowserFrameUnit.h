@@ -5,8 +5,10 @@
 #include "browser/album/AlbumBrowserHelperUnit.h"
 #include "browser/album/AlbumBrowserTemplateUnit.h"
 #include "browser/album/AlbumEditsUnit.h"
+#include "browser/album/AlbumListLoaderUnit.h"
 #include "browser/album/AlbumOperationsUnit.h"
 #include "browser/album/AlbumPictureCommandsUnit.h"
+#include "browser/album/AlbumTileTreeUnit.h"
 #include "browser/album/AlbumTreeModelUnit.h"
 #include "core/events/ChangeAnnouncementsUnit.h"
 #include "database/DatabaseSqlHelpers.h"
@@ -31,33 +33,6 @@ class TChangeBatch;
 class TDBAlbumItem;
 class TLumoraDataModule;
 class TAlbumBrowserViewFrame;
-
-// The tile tree: incremental search over the active field and the deferred announcement of the
-// focused album while an arrow key is held.
-class TAlbumTileTree : public QTreeView
-{
-  Q_OBJECT
-
-public:
-  explicit TAlbumTileTree(TAlbumBrowserViewFrame &Frame);
-  void keyboardSearch(const QString &Search) override;
-  static constexpr int kIncrementalSearchTimeout = 550;
-
-protected:
-  void keyPressEvent(QKeyEvent *Event) override;
-  void keyReleaseEvent(QKeyEvent *Event) override;
-  void paintEvent(QPaintEvent *Event) override;
-  void resizeEvent(QResizeEvent *Event) override;
-  // A tile drag carries the album's tracks; the session says a tile is being dragged.
-  void startDrag(Qt::DropActions Actions) override;
-
-private:
-  TAlbumBrowserViewFrame &FFrame;
-  QString FSearch;
-  QElapsedTimer FSearchClock;
-  QTimer *FSearchEnd;
-  QImage FEmptyMessage;
-};
 
 // The album browser: every album of the collection as a picture tile, flat or grouped by the
 // active template, narrowed by the album filter; focusing a tile shows its tracks in the track list.
@@ -114,17 +89,6 @@ public:
   void ForgetFocusedAlbum();
   QString GetAlbumCaption(const TDBAlbumItem &Item) const;
 
-  // ---- list building
-  void LoadAlbumList();
-  void BuildFlatTree();
-  void BuildGroupedTree();
-  // The natural order of the album list over the template's sort columns.
-  static void SortAlbumList(std::vector<std::unique_ptr<TDBAlbumItem>> &Albums,
-                            const TAlbumBrowserTemplateRecord &Template);
-  static int CompareAlbumItems(const TDBAlbumItem &A, const TDBAlbumItem &B,
-                               const TAlbumBrowserTemplateRecord &Template);
-  static bool IsNumericSortColumn(const QString &Column);
-
   // ---- focus
   void RefreshActionExecute();
   void RememberFocus();
@@ -177,6 +141,7 @@ public:
   void DeleteSelected() override { FAlbumEdits.DeleteAlbumActionExecute(); }
   TAlbumPictureCommands &PictureCommands() { return FPictureCommands; }
   TAlbumEdits &AlbumEdits() { return FAlbumEdits; }
+  TAlbumListLoader &ListLoader() { return FListLoader; }
   TAlbumOperations &Operations() { return FOperations; }
   TServices &ServicesForTests() { return FServices; }
 
@@ -202,7 +167,6 @@ private:
   TSqlCondition filterCondition() const;
   void buildActions();
   void fireFocused(TDBAlbumItem *Item);
-  void buildGroupedTree(const std::vector<std::pair<QVariant, int>> &Groups);
   void focusNode(TAlbumNode *Node);
   void buildCommands();
   bool partyModeAllows() const { return FOperations.PartyModeAllows(); }
@@ -242,6 +206,7 @@ private:
   TAlbumOperations FOperations{FServices};
   TAlbumPictureCommands FPictureCommands{*this};
   TAlbumEdits FAlbumEdits{*this};
+  TAlbumListLoader FListLoader{*this};
   bool FExpandState = false;
   bool FCheckChanged = false;
   bool FPopupPending = false;
@@ -251,4 +216,5 @@ private:
   friend class TAlbumTileTree;
   friend class TAlbumPictureCommands;
   friend class TAlbumEdits;
+  friend class TAlbumListLoader;
 };

@@ -203,7 +203,7 @@ protected:
   {
     Main->Execute("UPDATE tblAlbums SET TotalItems = (SELECT COUNT(*) FROM tblDetail WHERE tblDetail.Album_ID = "
                   "tblAlbums.Album_ID)");
-    Browser->LoadAlbumList();
+    Browser->ListLoader().LoadAlbumList();
   }
 
   TLumoraSession QueueSession{QStringList()};
