@@ -177,8 +177,7 @@ int main(int argc, char **argv)
          "-");
   Report("the same statement in sqlite3 (with its start)", peer, "ms", "-");
 
-  const double naturalSort =
-      Best(3, [&] { TAlbumBrowserViewFrame::SortAlbumList(albumView.Albums(), browser->Template()); });
+  const double naturalSort = Best(3, [&] { TAlbumListLoader::SortAlbumList(albumView.Albums(), browser->Template()); });
   Report("natural sort of the album list", naturalSort, "ms", "-");
   // LUMORA_BENCH_KEEP names a file that gets a copy of the generated collection (for query plans).
   if (const QString keep = qEnvironmentVariable("LUMORA_BENCH_KEEP"); !keep.isEmpty())
@@ -187,7 +186,7 @@ int main(int argc, char **argv)
   // The list, the flat tree and the first screenful painted.
   const double flat = Best(3, [&] {
     albumView.ClearThumbnailCache();
-    browser->LoadAlbumList();
+    browser->ListLoader().LoadAlbumList();
     browser->Tree()->viewport()->repaint();
   });
   Report("LoadAlbums + flat build + first paint of a screenful", flat, "ms", "< 500");
@@ -197,7 +196,7 @@ int main(int argc, char **argv)
   browser->Model()->Clear();
   albumView.Albums().clear();
   const size_t before = HeapInUse();
-  browser->LoadAlbumList();
+  browser->ListLoader().LoadAlbumList();
   const size_t after = HeapInUse();
   Report("memory per album item and tree node", double(after - before) / albumView.Count(), "bytes", "< 1024");
 
@@ -208,7 +207,7 @@ int main(int argc, char **argv)
   const QString groupFile = folder.filePath(QStringLiteral("genre.xml"));
   TAlbumBrowserTemplate::SaveToFile(groupFile, QStringLiteral("Genre"), record);
   browser->ApplyTemplate(groupFile);
-  const double grouped = Best(3, [&] { browser->LoadAlbumList(); });
+  const double grouped = Best(3, [&] { browser->ListLoader().LoadAlbumList(); });
   Report(QStringLiteral("grouped build by genre (%1 headers, %2 items)")
              .arg(browser->Model()->Roots().size())
              .arg(albumView.Count())
@@ -218,7 +217,7 @@ int main(int argc, char **argv)
 
   // A scroll through the whole flat list with a cold cache: a paint only starts a load on a miss.
   browser->ApplyTemplate(QString());
-  browser->LoadAlbumList();
+  browser->ListLoader().LoadAlbumList();
   albumView.ClearThumbnailCache();
   QScrollBar *bar = browser->Tree()->verticalScrollBar();
   const int loadsBefore = albumView.ThumbnailLoadsStarted();

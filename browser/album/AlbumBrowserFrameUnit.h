@@ -4,7 +4,11 @@
 #include "viewkit/LumoraAbstractBrowserSubViewFrameUnit.h"
 #include "browser/album/AlbumBrowserHelperUnit.h"
 #include "browser/album/AlbumBrowserTemplateUnit.h"
+#include "browser/album/AlbumEditsUnit.h"
+#include "browser/album/AlbumListLoaderUnit.h"
 #include "browser/album/AlbumOperationsUnit.h"
+#include "browser/album/AlbumPictureCommandsUnit.h"
+#include "browser/album/AlbumTileTreeUnit.h"
 #include "browser/album/AlbumTreeModelUnit.h"
 #include "core/events/ChangeAnnouncementsUnit.h"
 #include "database/DatabaseSqlHelpers.h"
@@ -29,33 +33,6 @@ class TChangeBatch;
 class TDBAlbumItem;
 class TLumoraDataModule;
 class TAlbumBrowserViewFrame;
-
-// The tile tree: incremental search over the active field and the deferred announcement of the
-// focused album while an arrow key is held.
-class TAlbumTileTree : public QTreeView
-{
-  Q_OBJECT
-
-public:
-  explicit TAlbumTileTree(TAlbumBrowserViewFrame &Frame);
-  void keyboardSearch(const QString &Search) override;
-  static constexpr int kIncrementalSearchTimeout = 550;
-
-protected:
-  void keyPressEvent(QKeyEvent *Event) override;
-  void keyReleaseEvent(QKeyEvent *Event) override;
-  void paintEvent(QPaintEvent *Event) override;
-  void resizeEvent(QResizeEvent *Event) override;
-  // A tile drag carries the album's tracks; the session says a tile is being dragged.
-  void startDrag(Qt::DropActions Actions) override;
-
-private:
-  TAlbumBrowserViewFrame &FFrame;
-  QString FSearch;
-  QElapsedTimer FSearchClock;
-  QTimer *FSearchEnd;
-  QImage FEmptyMessage;
-};
 
 // The album browser: every album of the collection as a picture tile, flat or grouped by the
 // active template, narrowed by the album filter; focusing a tile shows its tracks in the track list.
@@ -112,17 +89,6 @@ public:
   void ForgetFocusedAlbum();
   QString GetAlbumCaption(const TDBAlbumItem &Item) const;
 
-  // ---- list building
-  void LoadAlbumList();
-  void BuildFlatTree();
-  void BuildGroupedTree();
-  // The natural order of the album list over the template's sort columns.
-  static void SortAlbumList(std::vector<std::unique_ptr<TDBAlbumItem>> &Albums,
-                            const TAlbumBrowserTemplateRecord &Template);
-  static int CompareAlbumItems(const TDBAlbumItem &A, const TDBAlbumItem &B,
-                               const TAlbumBrowserTemplateRecord &Template);
-  static bool IsNumericSortColumn(const QString &Column);
-
   // ---- focus
   void RefreshActionExecute();
   void RememberFocus();
@@ -172,38 +138,10 @@ public:
   // The popup menu waiting for the track list (event 133), with its screen point.
   bool PopupPending() const { return FPopupPending; }
 
-  // ---- pictures
-  void AddPictureActionExecute();
-  void ReloadPictureActionExecute();
-  void RemovePictureActionExecute();
-  void MassRemovePicturesActionExecute();
-  void ViewOriginalActionExecute(bool Edit);
-  void ApplyPictureToTagsActionExecute();
-  void MassSaveAlbumPictureToTagsActionExecute();
-  void SavePicturesToFolderActionExecute();
-  void MassSavePicturesToFolderActionExecute();
-  void LoadPicturesFromTagsActionExecute();
-  void DownloadPictureActionExecute();
-  TAlbumOperations::TCoverCounts MassGetCovers();
-  // After a picture change: the filter applies again when it shows only albums without (Added)
-  // or with (removed) pictures.
-  void Refilter(bool Added);
-
-  // ---- playback and edits
-  void EnqueueAlbumNext(bool Play);
-  void EnqueueAlbumActionExecute();
-  void MassEnqueueAlbumsActionExecute();
-  std::optional<int> FirstEnqueuedIndex() const { return FFirstEnqueued; }
-  void SetRatingActionExecute(int RatingByte);
-  void SetObscureActionExecute(int PopularityByte);
-  void SetReleaseTypeActionExecute(int Code);
-  void ChangePublisherActionExecute();
-  void ChangeAlbumNameActionExecute();
-  void LoanedActionExecute();
-  void ClearLoanedActionExecute();
-  void DeleteAlbumActionExecute();
-  void MassDeleteAlbumsActionExecute();
-  void DeleteSelected() override { DeleteAlbumActionExecute(); }
+  void DeleteSelected() override { FAlbumEdits.DeleteAlbumActionExecute(); }
+  TAlbumPictureCommands &PictureCommands() { return FPictureCommands; }
+  TAlbumEdits &AlbumEdits() { return FAlbumEdits; }
+  TAlbumListLoader &ListLoader() { return FListLoader; }
   TAlbumOperations &Operations() { return FOperations; }
   TServices &ServicesForTests() { return FServices; }
 
@@ -229,7 +167,6 @@ private:
   TSqlCondition filterCondition() const;
   void buildActions();
   void fireFocused(TDBAlbumItem *Item);
-  void buildGroupedTree(const std::vector<std::pair<QVariant, int>> &Groups);
   void focusNode(TAlbumNode *Node);
   void buildCommands();
   bool partyModeAllows() const { return FOperations.PartyModeAllows(); }
@@ -237,26 +174,9 @@ private:
   void afterSelectionCommand();
   TAlbumRef refOf(const TDBAlbumItem &Item) const;
   QList<TDBAlbumItem *> itemsOf(const QList<int> &AlbumIds) const;
-  void pictureStored(TDBAlbumItem &Item, const QString &File);
-  // How the album pictures this browser's own commands store or remove are announced: it has
-  // redrawn the tile itself and, with PlayingFollows, the playing track's cover follows.
-  TPictureFollow ownPictureChanges(bool PlayingFollows);
-  std::optional<QString> playingPicture(int AlbumID) const;
-  void checkedOrFocused(QList<int> &Ids);
   bool viewportEvent(QObject *Watched, QEvent *Event);
   bool eventFilter(QObject *Watched, QEvent *Event) override;
   void startAlbumDrag();
-  void saveToTagsOrFolder(bool Folder);
-  void savePictureCommand(bool Folder);
-  void massSavePictures(bool Folder);
-  void setAlbumValue(quint8 Kind, int Value);
-  // After albums were removed: the tiles, the track list and the counts show the collection.
-  // Announced: the batch that gathered the removal's announcement, ended here once this view has
-  // read its albums again.
-  void albumsRemoved(const TAlbumOperations::TRemoveResult &Result, std::optional<TChangeBatch> &Announced);
-  void reportKeptFiles(const QStringList &Files);
-  // A Refresh that reads the album list again.
-  void reloadingRefresh();
 
   TServices FServices;
   THookSetRegistration FServicesAnnounced{QStringLiteral("TAlbumBrowserViewFrame::TServices"), FServices};
@@ -284,12 +204,17 @@ private:
   bool FStoredAlbumRestored = false;
   QString FGroupSortColumn;
   TAlbumOperations FOperations{FServices};
+  TAlbumPictureCommands FPictureCommands{*this};
+  TAlbumEdits FAlbumEdits{*this};
+  TAlbumListLoader FListLoader{*this};
   bool FExpandState = false;
   bool FCheckChanged = false;
   bool FPopupPending = false;
   QPoint FPopupPoint;
   bool FSuppressPopup = false;
   bool FTileDragging = false;
-  std::optional<int> FFirstEnqueued;
   friend class TAlbumTileTree;
+  friend class TAlbumPictureCommands;
+  friend class TAlbumEdits;
+  friend class TAlbumListLoader;
 };

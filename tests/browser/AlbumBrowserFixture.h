@@ -96,7 +96,7 @@ protected:
     };
     Browser = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TAlbumBrowserViewFrame>(true, services);
     Browser->resize(420, 700);
-    Browser->LoadAlbumList();
+    Browser->ListLoader().LoadAlbumList();
     return *Browser;
   }
   // The album names of the tree: a flat tree's albums, or "header: album, album" per group.
@@ -132,7 +132,7 @@ protected:
     const QString file = Folder + QStringLiteral("/group.xml");
     TAlbumBrowserTemplate::SaveToFile(file, QStringLiteral("Group"), record);
     Browser->ApplyTemplate(file);
-    Browser->LoadAlbumList();
+    Browser->ListLoader().LoadAlbumList();
   }
   // The condition texts of the browser events 127 sent so far, and forgets them.
   QStringList TakeLoads()

@@ -203,7 +203,7 @@ protected:
   {
     Main->Execute("UPDATE tblAlbums SET TotalItems = (SELECT COUNT(*) FROM tblDetail WHERE tblDetail.Album_ID = "
                   "tblAlbums.Album_ID)");
-    Browser->LoadAlbumList();
+    Browser->ListLoader().LoadAlbumList();
   }
 
   TLumoraSession QueueSession{QStringList()};
@@ -239,20 +239,20 @@ TEST_P(AlbumCommands, EnqueueNextPutsTheAlbumBehindThePlayingEntryInAlbumOrderAn
   Make();
   FillQueue(20, 2);
   Focus(ten);
-  Browser->EnqueueAlbumNext(false);
+  Browser->AlbumEdits().EnqueueAlbumNext(false);
   EXPECT_EQ(QueueTitles(), Queued(3) + Titles("Ten", 1, 10) + Queued(17, 3)) << "entries 4 to 13";
   EXPECT_EQ(Queue->GetNowPlayingList().GetCurrentIndex(), 2) << "Enqueue Next plays nothing";
   EXPECT_TRUE(Browser_.Events.contains("45"));
 
   Queue->ClearNowPlaying();
   FillQueue(20, 2);
-  Browser->EnqueueAlbumNext(true);
+  Browser->AlbumEdits().EnqueueAlbumNext(true);
   EXPECT_EQ(Queue->GetNowPlayingList().GetCurrentIndex(), 3) << "entry 4 plays";
   EXPECT_EQ(QueueTitles().mid(3, 10), Titles("Ten", 1, 10));
 
   // An empty queue: the album is appended and its first track plays.
   Queue->ClearNowPlaying();
-  Browser->EnqueueAlbumNext(true);
+  Browser->AlbumEdits().EnqueueAlbumNext(true);
   EXPECT_EQ(QueueTitles(), Titles("Ten", 1, 10));
   EXPECT_EQ(Queue->GetNowPlayingList().GetCurrentIndex(), 0);
   EXPECT_FALSE(TLumoraSession::GetSession()->Busy());
@@ -266,9 +266,9 @@ TEST_P(AlbumCommands, ClearPlaylistOnPlayEmptiesTheQueueOnlyForEnqueueAndPlayOfO
   TLumoraSession::GetSession()->SetClearPlaylistOnPlay(true);
   Focus(ten);
   FillQueue(4, 1);
-  Browser->EnqueueAlbumNext(false);
+  Browser->AlbumEdits().EnqueueAlbumNext(false);
   EXPECT_EQ(QueueTitles().size(), 7) << "Enqueue Next keeps the queue";
-  Browser->EnqueueAlbumNext(true);
+  Browser->AlbumEdits().EnqueueAlbumNext(true);
   EXPECT_EQ(QueueTitles(), Titles("Ten", 1, 3)) << "Enqueue and Play replaces it";
   EXPECT_EQ(Queue->GetNowPlayingList().GetCurrentIndex(), 0);
 
@@ -278,7 +278,7 @@ TEST_P(AlbumCommands, ClearPlaylistOnPlayEmptiesTheQueueOnlyForEnqueueAndPlayOfO
   FillQueue(3, 0);
   Check(two);
   Check(ten);
-  Browser->EnqueueAlbumNext(true);
+  Browser->AlbumEdits().EnqueueAlbumNext(true);
   ASSERT_EQ(Asked.size(), 1);
   EXPECT_TRUE(Asked.first().contains("2")) << Asked.first().toStdString();
   EXPECT_EQ(QueueTitles(), Queued(1) + Titles("Ten", 1, 3) + Titles("Two", 1, 2) + Queued(2, 1));
@@ -324,28 +324,28 @@ TEST_P(AlbumCommands, RatingAndPopularityGoIntoTheTagsOfTheFilesAndTheRowsOfMiss
     return Value(QStringLiteral("SELECT %1 FROM tblDetail WHERE detail_id = ?").arg(Column), {Id}).toInt();
   };
 
-  Browser->SetRatingActionExecute(TVXAClassHelper::RatingToByteValue(10));
+  Browser->AlbumEdits().SetRatingActionExecute(TVXAClassHelper::RatingToByteValue(10));
   EXPECT_TRUE(TagValues(path + "/one.mp3").startsWith("rating=255")) << TagValues(path + "/one.mp3").toStdString();
   EXPECT_EQ(row("rating", missing), 255) << "the missing file's row";
-  Browser->SetRatingActionExecute(TVXAClassHelper::RatingToByteValue(0));
+  Browser->AlbumEdits().SetRatingActionExecute(TVXAClassHelper::RatingToByteValue(0));
   // No rating: byte 0, or no rating frame at all.
   EXPECT_TRUE(TagValues(path + "/one.mp3").startsWith("rating=0") ||
               TagValues(path + "/one.mp3").startsWith("rating=;"))
       << TagValues(path + "/one.mp3").toStdString();
   EXPECT_EQ(row("rating", missing), 0);
 
-  Browser->SetObscureActionExecute(TVXAClassHelper::RatingToByte(1)); // "Very Famous"
+  Browser->AlbumEdits().SetObscureActionExecute(TVXAClassHelper::RatingToByte(1)); // "Very Famous"
   EXPECT_EQ(row("obscure", missing), 25);
   const QString famous = TagValues(path + "/one.mp3");
   EXPECT_TRUE(famous.contains("=25")) << famous.toStdString();
-  Browser->SetObscureActionExecute(TVXAClassHelper::RatingToByte(10)); // "Unknown"
+  Browser->AlbumEdits().SetObscureActionExecute(TVXAClassHelper::RatingToByte(10)); // "Unknown"
   EXPECT_EQ(row("obscure", missing), 255);
   EXPECT_TRUE(TagValues(path + "/one.mp3").contains("=255")) << TagValues(path + "/one.mp3").toStdString();
 
   // Offline: the rows of every file, the tags untouched.
   TLumoraSession::GetSession()->SetOfflineMode(true);
   const QString before = TagValues(path + "/one.mp3");
-  Browser->SetRatingActionExecute(TVXAClassHelper::RatingToByteValue(6));
+  Browser->AlbumEdits().SetRatingActionExecute(TVXAClassHelper::RatingToByteValue(6));
   EXPECT_EQ(TagValues(path + "/one.mp3"), before);
   EXPECT_EQ(row("rating", present), TVXAClassHelper::RatingToByteValue(6));
   EXPECT_EQ(row("rating", missing), TVXAClassHelper::RatingToByteValue(6));
@@ -358,14 +358,14 @@ TEST_P(AlbumCommands, RenamesAskForThePlaceholderGoByTheAlbumIdAndLoansCarryToda
   const int help = AlbumOf("Help");
   Focus(help);
   Answer = QStringLiteral("Help");
-  Browser->ChangeAlbumNameActionExecute();
+  Browser->AlbumEdits().ChangeAlbumNameActionExecute();
   EXPECT_TRUE(Asked.isEmpty());
   EXPECT_EQ(AlbumOf("Help"), help) << "the same name changes nothing";
   Answer = QStringLiteral("");
-  Browser->ChangeAlbumNameActionExecute();
+  Browser->AlbumEdits().ChangeAlbumNameActionExecute();
   EXPECT_EQ(Told.size(), 1) << "an empty name is refused";
   Answer = QStringLiteral("Help!");
-  Browser->ChangeAlbumNameActionExecute();
+  Browser->AlbumEdits().ChangeAlbumNameActionExecute();
   EXPECT_EQ(Value("SELECT AlbumName FROM tblAlbums WHERE Album_ID = ?", {help}).toString().toStdString(), "Help!");
   EXPECT_EQ(Value("SELECT COUNT(*) FROM tblDetail WHERE album = 'Help!'", {}).toInt(), 2)
       << "the album's rows by its id";
@@ -382,7 +382,7 @@ TEST_P(AlbumCommands, RenamesAskForThePlaceholderGoByTheAlbumIdAndLoansCarryToda
   Focus(placeholder);
   Agree = false;
   Answer = QStringLiteral("Named");
-  Browser->ChangeAlbumNameActionExecute();
+  Browser->AlbumEdits().ChangeAlbumNameActionExecute();
   ASSERT_EQ(Asked.size(), 1);
   EXPECT_EQ(Value("SELECT AlbumName FROM tblAlbums WHERE Album_ID = ?", {placeholder}).toString(), unknown);
   Agree = true;
@@ -390,16 +390,16 @@ TEST_P(AlbumCommands, RenamesAskForThePlaceholderGoByTheAlbumIdAndLoansCarryToda
   // Lend out: today's whole day; not lent out clears both columns; an empty publisher is taken.
   Focus(help);
   Answer = QStringLiteral("Robin");
-  Browser->LoanedActionExecute();
+  Browser->AlbumEdits().LoanedActionExecute();
   EXPECT_EQ(Value("SELECT LendOutDate FROM tblAlbums WHERE Album_ID = ?", {help}).toDouble(),
             double(QDate(1899, 12, 30).daysTo(QDate::currentDate())));
   EXPECT_EQ(Value("SELECT LendOutTo FROM tblAlbums WHERE Album_ID = ?", {help}).toString().toStdString(), "Robin");
-  Browser->ClearLoanedActionExecute();
+  Browser->AlbumEdits().ClearLoanedActionExecute();
   EXPECT_TRUE(Value("SELECT LendOutDate FROM tblAlbums WHERE Album_ID = ?", {help}).isNull());
   EXPECT_TRUE(Value("SELECT LendOutTo FROM tblAlbums WHERE Album_ID = ?", {help}).toString().isEmpty());
   Main->Execute("UPDATE tblDetail SET publisher = 'Label' WHERE album_id = ?", {help});
   Answer = QStringLiteral("");
-  Browser->ChangePublisherActionExecute();
+  Browser->AlbumEdits().ChangePublisherActionExecute();
   EXPECT_EQ(Value("SELECT COUNT(*) FROM tblDetail WHERE album_id = ? AND publisher = 'Label'", {help}).toInt(), 0);
 }
 
@@ -451,7 +451,7 @@ TEST_P(AlbumCommands, RemovingAnAlbumWithItsFolderTrashesItsTracksAndExtrasAndEm
   Focus(album);
   const QStringList trashed = TrashedNames();
   Recorder.Codes.clear();
-  Browser->DeleteAlbumActionExecute();
+  Browser->AlbumEdits().DeleteAlbumActionExecute();
   EXPECT_EQ(Recorder.Codes.count(83), 1) << "the other views hear once that the album is gone";
   EXPECT_EQ(Value("SELECT COUNT(*) FROM tblAlbums WHERE Album_ID = ?", {album}).toInt(), 0);
   EXPECT_EQ(Value("SELECT COUNT(*) FROM tblDetail WHERE album_id = ?", {album}).toInt(), 0);
@@ -475,7 +475,7 @@ TEST_P(AlbumCommands, RemovingAnAlbumWithItsFolderTrashesItsTracksAndExtrasAndEm
          {VolumeId, second, folder}, "tblDetail");
   Reload();
   Focus(second);
-  Browser->DeleteAlbumActionExecute();
+  Browser->AlbumEdits().DeleteAlbumActionExecute();
   EXPECT_FALSE(QFileInfo::exists(folder));
   EXPECT_FALSE(QFileInfo::exists(root + "/Artist"));
   EXPECT_TRUE(QFileInfo(root).isDir()) << "the volume root stays";
@@ -507,7 +507,7 @@ TEST_P(AlbumCommands, ATrackThatCannotBeDeletedKeepsItsRowAndAnAlbumUnderTwoHead
     return true;
   };
   Focus(album);
-  Browser->DeleteAlbumActionExecute();
+  Browser->AlbumEdits().DeleteAlbumActionExecute();
   EXPECT_TRUE(QFile::exists(folder + "/s.mp3"));
   EXPECT_EQ(Value("SELECT COUNT(*) FROM tblDetail WHERE detail_id = ?", {stuck}).toInt(), 1) << "its row stays";
   EXPECT_EQ(Value("SELECT COUNT(*) FROM tblAlbums WHERE Album_ID = ?", {album}).toInt(), 1) << "and its album";
@@ -529,7 +529,7 @@ TEST_P(AlbumCommands, ATrackThatCannotBeDeletedKeepsItsRowAndAnAlbumUnderTwoHead
     DatabaseOnly = true;
     return true;
   };
-  Browser->DeleteAlbumActionExecute();
+  Browser->AlbumEdits().DeleteAlbumActionExecute();
   EXPECT_EQ(Value("SELECT COUNT(*) FROM tblAlbums WHERE Album_ID IN (?, ?)", {help, arrival}).toInt(), 0);
   EXPECT_EQ(Value("SELECT COUNT(*) FROM tblAlbums WHERE AlbumName = 'Live'", {}).toInt(), 1);
 }
@@ -613,12 +613,12 @@ TEST_P(AlbumCommands, AddPictureCopiesIntoTheStoreAndKeepsTheOriginalARefusedPic
   const QString original = MakePicture(Folder + "/mine.jpg", 300, 300, "JPG");
   QString chosen = original;
   Browser->ServicesForTests().AskPictureFile = [&](const QString &) { return chosen; };
-  Browser->AddPictureActionExecute();
+  Browser->PictureCommands().AddPictureActionExecute();
   const QString stored = Value("SELECT AlbumPicturePath FROM tblAlbums WHERE Album_ID = ?", {help}).toString();
   EXPECT_EQ(QFileInfo(stored).absolutePath(), QFileInfo(store).absoluteFilePath());
   EXPECT_EQ(QFileInfo(stored).fileName().toStdString(), "Beatles - Help.jpg");
   EXPECT_TRUE(QFile::exists(original)) << "the user's picture stays";
-  Browser->AddPictureActionExecute();
+  Browser->PictureCommands().AddPictureActionExecute();
   const QString second = Value("SELECT AlbumPicturePath FROM tblAlbums WHERE Album_ID = ?", {help}).toString();
   EXPECT_NE(second, stored) << "a unique variant";
   EXPECT_TRUE(QFileInfo(second).fileName().contains("Beatles - Help")) << second.toStdString();
@@ -632,14 +632,14 @@ TEST_P(AlbumCommands, AddPictureCopiesIntoTheStoreAndKeepsTheOriginalARefusedPic
   fake.close();
   const QString before = Item(help)->PicturePath;
   chosen = fake.fileName();
-  Browser->AddPictureActionExecute();
+  Browser->PictureCommands().AddPictureActionExecute();
   EXPECT_EQ(Item(help)->PicturePath, before);
   EXPECT_EQ(Told.size(), 1);
   EXPECT_TRUE(Told.value(0).contains("fake")) << Told.value(0).toStdString();
 
   // "View Original Picture" hands on only a picture.
   Item(help)->SetPicturePath(before);
-  Browser->ViewOriginalActionExecute(false);
+  Browser->PictureCommands().ViewOriginalActionExecute(false);
   EXPECT_EQ(Opened, QStringList({before}));
   QFile script(Folder + "/run.sh");
   ASSERT_TRUE(script.open(QIODevice::WriteOnly));
@@ -662,7 +662,7 @@ TEST_P(AlbumCommands, RemovingAPictureUnderThePicturesFilterDropsTheAlbumAndSavi
   Browser->FilterActionExecute();
   ASSERT_EQ(ListedNames(), QStringList({"Help"}));
   Focus(help);
-  Browser->RemovePictureActionExecute();
+  Browser->PictureCommands().RemovePictureActionExecute();
   EXPECT_TRUE(ListedNames().isEmpty()) << "the album left the list";
   EXPECT_TRUE(Value("SELECT AlbumPicture FROM tblAlbums WHERE Album_ID = ?", {help}).isNull() ||
               Value("SELECT AlbumPicture FROM tblAlbums WHERE Album_ID = ?", {help}).toByteArray().isEmpty());
@@ -671,7 +671,7 @@ TEST_P(AlbumCommands, RemovingAPictureUnderThePicturesFilterDropsTheAlbumAndSavi
   Browser->FilterActionExecute();
   Focus(AlbumOf("Arrival"));
   Told.clear();
-  Browser->ApplyPictureToTagsActionExecute();
+  Browser->PictureCommands().ApplyPictureToTagsActionExecute();
   ASSERT_EQ(Told.size(), 1);
   EXPECT_EQ(Told.first(), GetMiscString(342));
 }
@@ -752,7 +752,7 @@ TEST_P(AlbumCommands, MassFetchOfFiveCheckedAmongFortyShowsEachStepAndCountsEver
     Form.grab().save(lumora::test::BinaryDir() + "/album-download-information.png");
     Form.accept();
   });
-  TAlbumOperations::TCoverCounts counts = Browser->MassGetCovers();
+  TAlbumOperations::TCoverCounts counts = Browser->PictureCommands().MassGetCovers();
   EXPECT_TRUE(optionsShown);
   EXPECT_EQ(asked.size(), 5);
   EXPECT_EQ(counts.Position, 5);
@@ -770,14 +770,14 @@ TEST_P(AlbumCommands, MassFetchOfFiveCheckedAmongFortyShowsEachStepAndCountsEver
   steps.clear();
   cancelAt = 2;
   WhenShown<TPluginQueryExForm>([](TPluginQueryExForm &Form) { Form.accept(); });
-  counts = Browser->MassGetCovers();
+  counts = Browser->PictureCommands().MassGetCovers();
   EXPECT_EQ(asked.size(), 2) << "the albums after the one being asked are left unasked";
   EXPECT_EQ(counts.Position, 2);
   EXPECT_EQ(counts.Found + counts.Missing, 2) << "the counters stay at what was reached";
   EXPECT_EQ(TMassAlbumGetterForm::Current(), nullptr);
   asked.clear();
   WhenShown<TPluginQueryExForm>([](TPluginQueryExForm &Form) { Form.reject(); });
-  counts = Browser->MassGetCovers();
+  counts = Browser->PictureCommands().MassGetCovers();
   EXPECT_TRUE(asked.isEmpty());
   EXPECT_EQ(counts.Position, 0);
 }
@@ -797,11 +797,11 @@ TEST_P(AlbumCommands, DownloadInformationForOneAlbumAsksFirstAndRunsOnlyTheAlbum
   const QString artist = Item(help)->AlbumArtist;
 
   WhenShown<TPluginQueryExForm>([](TPluginQueryExForm &Form) { Form.reject(); });
-  Browser->DownloadPictureActionExecute();
+  Browser->PictureCommands().DownloadPictureActionExecute();
   EXPECT_TRUE(asked.isEmpty()) << "cancelled";
 
   WhenShown<TPluginQueryExForm>([](TPluginQueryExForm &Form) { Form.OkButton()->click(); });
-  Browser->DownloadPictureActionExecute();
+  Browser->PictureCommands().DownloadPictureActionExecute();
   EXPECT_EQ(asked, QStringList({QStringLiteral("%1|Help|%2").arg(artist).arg(help)}));
 
   // Without a listed plug-in the dialog says so and OK is refused.
@@ -814,7 +814,7 @@ TEST_P(AlbumCommands, DownloadInformationForOneAlbumAsksFirstAndRunsOnlyTheAlbum
     stayed = Form.isVisible();
     Form.reject();
   });
-  Browser->DownloadPictureActionExecute();
+  Browser->PictureCommands().DownloadPictureActionExecute();
   EXPECT_TRUE(emptyShown);
   EXPECT_TRUE(stayed);
   EXPECT_TRUE(asked.isEmpty());
@@ -862,7 +862,7 @@ TEST_P(AlbumCommands, SaveAlbumPictureToTagsOffersTheOriginalOnlyWhileItsFileExi
         Form.ThumbnailButton()->setChecked(true);
       c.Cancel ? Form.reject() : Form.accept();
     });
-    Browser->ApplyPictureToTagsActionExecute();
+    Browser->PictureCommands().ApplyPictureToTagsActionExecute();
     ASSERT_TRUE(shown);
     EXPECT_EQ(offered, c.OriginalOffered);
     if (!*c.Applied) {
@@ -886,7 +886,7 @@ TEST_P(AlbumCommands, SaveAlbumPictureToTagsOffersTheOriginalOnlyWhileItsFileExi
       question += label->text();
     Form.reject();
   });
-  Browser->SavePicturesToFolderActionExecute();
+  Browser->PictureCommands().SavePicturesToFolderActionExecute();
   EXPECT_TRUE(question.contains("saved to the folder")) << question.toStdString();
 }
 
@@ -1064,12 +1064,12 @@ TEST_P(AlbumCommands, LoadPicturesFromTagsTakesTheFocusedAlbumOrEachCheckedOneOn
   };
   const int help = AlbumOf("Help"), live = AlbumOf("Live");
   Focus(live);
-  Browser->LoadPicturesFromTagsActionExecute();
+  Browser->PictureCommands().LoadPicturesFromTagsActionExecute();
   EXPECT_EQ(loaded, QList<int>({live})) << "no check marks: the focused album";
   loaded.clear();
   Check(help);
   Check(live);
-  Browser->LoadPicturesFromTagsActionExecute();
+  Browser->PictureCommands().LoadPicturesFromTagsActionExecute();
   std::sort(loaded.begin(), loaded.end());
   QList<int> both{help, live};
   std::sort(both.begin(), both.end());
@@ -1354,18 +1354,20 @@ TEST_P(ThumbnailCommands, APictureCommandIsAnnouncedWithTheMarksOfTheViewThatMad
   };
 
   Focus(ten);
-  EXPECT_EQ(heard([&] { Browser->AddPictureActionExecute(); }),
+  EXPECT_EQ(heard([&] { Browser->PictureCommands().AddPictureActionExecute(); }),
             QStringList({"113 " + id + " marker 100", "114 " + picture}));
-  EXPECT_EQ(heard([&] { Browser->ReloadPictureActionExecute(); }), QStringList({"113 " + id + " marker 100"}));
+  EXPECT_EQ(heard([&] { Browser->PictureCommands().ReloadPictureActionExecute(); }),
+            QStringList({"113 " + id + " marker 100"}));
   Focus(ten);
-  EXPECT_EQ(heard([&] { Browser->RemovePictureActionExecute(); }), QStringList({"113 " + id + " marker 101", "114 "}));
+  EXPECT_EQ(heard([&] { Browser->PictureCommands().RemovePictureActionExecute(); }),
+            QStringList({"113 " + id + " marker 101", "114 "}));
   // A download's picture, which the plug-in's answer stores, is announced the same way.
   Browser->ServicesForTests().DownloadAlbumInformation = [&](const QString &, int AlbumID,
                                                              const QString &) -> std::optional<bool> {
     return AlbumView.SetAlbumPictureFromFile(*Main, picture, AlbumID, true);
   };
   Focus(ten);
-  EXPECT_EQ(heard([&] { Browser->DownloadPictureActionExecute(); }),
+  EXPECT_EQ(heard([&] { Browser->PictureCommands().DownloadPictureActionExecute(); }),
             QStringList({"113 " + id + " marker 100", "114 " + picture}));
 
   // The thumbnail list's own commands: it has redrawn the cell, and a removal is told as such.
@@ -1384,11 +1386,13 @@ TEST_P(ThumbnailCommands, APictureCommandIsAnnouncedWithTheMarksOfTheViewThatMad
     Reload();
     Check(ten);
     Check(two);
-    EXPECT_EQ(heard([&] { Browser->RemovePictureActionExecute(); }), shown ? QStringList({"111 -1"}) : QStringList());
+    EXPECT_EQ(heard([&] { Browser->PictureCommands().RemovePictureActionExecute(); }),
+              shown ? QStringList({"111 -1"}) : QStringList());
     // The same for the pictures downloaded for them.
     Check(ten);
     Check(two);
-    EXPECT_EQ(heard([&] { Browser->MassGetCovers(); }), shown ? QStringList({"111 -1"}) : QStringList());
+    EXPECT_EQ(heard([&] { Browser->PictureCommands().MassGetCovers(); }),
+              shown ? QStringList({"111 -1"}) : QStringList());
   }
   TLumoraSession::GetSession()->SetThumbnailMode(false);
   TLumoraBrowserEventManager::Get()->RemoveListener(browser.GetListenerName());

@@ -20,7 +20,7 @@ TEST_P(AlbumList, AnEmptyFilterListsEveryAlbumWithTracksInNaturalOrder)
 
   // Any other value of the setting keeps the order of the statement.
   Settings().SetAlbumBrowserUseXPSorting(0);
-  Browser->LoadAlbumList();
+  Browser->ListLoader().LoadAlbumList();
   EXPECT_LT(ListedNames().indexOf("Album 10"), ListedNames().indexOf("Album 2"));
   EXPECT_FALSE(ListedNames().contains("Empty Shell"));
 }

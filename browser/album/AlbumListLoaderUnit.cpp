@@ -1,6 +1,8 @@
 // The album browser's list building: the album list for the filter and the template, its natural
 // order, and the flat or grouped tree over it.
 
+#include "browser/album/AlbumListLoaderUnit.h"
+
 #include "browser/album/AlbumBrowserFrameUnit.h"
 #include "browser/album/AlbumViewDataModuleUnit.h"
 #include "browser/album/DBAlbumItemUnit.h"
@@ -15,7 +17,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace AlbumBrowserFrameSql_cpp {
+namespace AlbumListLoaderUnit_cpp {
 
 int compareTexts(const QString &A, const QString &B)
 {
@@ -133,15 +135,15 @@ std::vector<TSortLevel> levelsOf(const TAlbumBrowserTemplateRecord &Template)
                                                       {&Template.Sort3, Template.Sort3Ascending}};
   for (const auto &[column, ascending] : columns)
     if (const TSortColumn kind = sortColumnOf(*column); kind != TSortColumn::None)
-      levels.push_back({kind, ascending, TAlbumBrowserViewFrame::IsNumericSortColumn(*column)});
+      levels.push_back({kind, ascending, TAlbumListLoader::IsNumericSortColumn(*column)});
   return levels;
 }
 
-} // namespace AlbumBrowserFrameSql_cpp
+} // namespace AlbumListLoaderUnit_cpp
 
-using namespace AlbumBrowserFrameSql_cpp;
+using namespace AlbumListLoaderUnit_cpp;
 
-bool TAlbumBrowserViewFrame::IsNumericSortColumn(const QString &Column)
+bool TAlbumListLoader::IsNumericSortColumn(const QString &Column)
 {
   static const char *const numeric[] = {"tblalbums.avgrating",   "tblalbums.releasetype", "tblalbums.releaseyear",
                                         "tblalbums.totalcds",    "tblalbums.totalitems",  "tblalbums.addeddate",
@@ -151,14 +153,14 @@ bool TAlbumBrowserViewFrame::IsNumericSortColumn(const QString &Column)
                      [&](const char *Name) { return c == QLatin1String(Name); });
 }
 
-int TAlbumBrowserViewFrame::CompareAlbumItems(const TDBAlbumItem &A, const TDBAlbumItem &B,
-                                              const TAlbumBrowserTemplateRecord &Template)
+int TAlbumListLoader::CompareAlbumItems(const TDBAlbumItem &A, const TDBAlbumItem &B,
+                                        const TAlbumBrowserTemplateRecord &Template)
 {
   return compareLevels(A, B, levelsOf(Template), TLumoraSession::GetSession()->UseSortOrder());
 }
 
-void TAlbumBrowserViewFrame::SortAlbumList(std::vector<std::unique_ptr<TDBAlbumItem>> &Albums,
-                                           const TAlbumBrowserTemplateRecord &Template)
+void TAlbumListLoader::SortAlbumList(std::vector<std::unique_ptr<TDBAlbumItem>> &Albums,
+                                     const TAlbumBrowserTemplateRecord &Template)
 {
   const std::vector<TSortLevel> levels = levelsOf(Template);
   const bool sortOrder = TLumoraSession::GetSession()->UseSortOrder();
@@ -169,68 +171,68 @@ void TAlbumBrowserViewFrame::SortAlbumList(std::vector<std::unique_ptr<TDBAlbumI
     Albums[i]->Index = int(i);
 }
 
-void TAlbumBrowserViewFrame::LoadAlbumList()
+void TAlbumListLoader::LoadAlbumList()
 {
-  if (!ready())
+  if (!FFrame.ready())
     return;
-  const TSqlCondition where = filterCondition();
-  const QString orderBy = TAlbumBrowserTemplate::BuildOrderBy(FTemplate);
-  const QString grouping = TAlbumBrowserTemplate::CheckedGroupingValue(FTemplate.Grouping);
+  const TSqlCondition where = FFrame.filterCondition();
+  const QString orderBy = TAlbumBrowserTemplate::BuildOrderBy(FFrame.FTemplate);
+  const QString grouping = TAlbumBrowserTemplate::CheckedGroupingValue(FFrame.FTemplate.Grouping);
   // The tree refers to the list by index: it goes before the list changes.
-  FModel->Clear();
-  FLastAlbumId = -1;
-  AlbumView().LoadAlbums(where, orderBy, grouping);
+  FFrame.FModel->Clear();
+  FFrame.FLastAlbumId = -1;
+  FFrame.AlbumView().LoadAlbums(where, orderBy, grouping);
   // The groups take their albums in the statement's order, before the list is sorted.
   std::vector<std::pair<QVariant, int>> groups;
   if (!grouping.isEmpty()) {
-    groups.reserve(size_t(AlbumView().Count()));
-    for (const auto &item : AlbumView().Albums())
+    groups.reserve(size_t(FFrame.AlbumView().Count()));
+    for (const auto &item : FFrame.AlbumView().Albums())
       groups.emplace_back(item->GroupValue, item->AlbumID);
   }
   TRegLumora *settings = L2Global() ? &L2Global()->Settings() : nullptr;
   if (!settings || settings->GetAlbumBrowserUseXPSorting() == 2)
-    SortAlbumList(AlbumView().Albums(), FTemplate);
+    SortAlbumList(FFrame.AlbumView().Albums(), FFrame.FTemplate);
   if (!grouping.isEmpty())
     buildGroupedTree(groups);
   else
     BuildFlatTree();
-  FForceAnnounce = true;
+  FFrame.FForceAnnounce = true;
 }
 
-void TAlbumBrowserViewFrame::BuildFlatTree()
+void TAlbumListLoader::BuildFlatTree()
 {
   TAlbumTreeModel::TNodes roots;
-  roots.reserve(size_t(AlbumView().Count()));
-  for (int i = 0; i < AlbumView().Count(); ++i) {
+  roots.reserve(size_t(FFrame.AlbumView().Count()));
+  for (int i = 0; i < FFrame.AlbumView().Count(); ++i) {
     auto node = std::make_unique<TAlbumNode>();
     node->AlbumIndex = i;
     node->Kind = TAlbumNode::nkAlbum;
     roots.push_back(std::move(node));
   }
   // Every row of a flat tree has the tile's height.
-  FTree->setUniformRowHeights(true);
-  FTree->setRootIsDecorated(false);
-  FModel->SetNodes(std::move(roots));
+  FFrame.FTree->setUniformRowHeights(true);
+  FFrame.FTree->setRootIsDecorated(false);
+  FFrame.FModel->SetNodes(std::move(roots));
 }
 
-void TAlbumBrowserViewFrame::BuildGroupedTree()
+void TAlbumListLoader::BuildGroupedTree()
 {
   std::vector<std::pair<QVariant, int>> groups;
-  for (const auto &item : AlbumView().Albums())
+  for (const auto &item : FFrame.AlbumView().Albums())
     groups.emplace_back(item->GroupValue, item->AlbumID);
   buildGroupedTree(groups);
 }
 
 // The album query read the grouping value beside every album (one row per album and value), in
 // the order of the template's ORDER BY: the headers are made from those rows.
-void TAlbumBrowserViewFrame::buildGroupedTree(const std::vector<std::pair<QVariant, int>> &Groups)
+void TAlbumListLoader::buildGroupedTree(const std::vector<std::pair<QVariant, int>> &Groups)
 {
-  const QString grouping = FTemplate.Grouping;
+  const QString grouping = FFrame.FTemplate.Grouping;
   const bool byDate = grouping.toLower().contains(QLatin1String("tblalbums.addeddate"));
   // Where one album is in the list; a grouped tree may show an album under several headers.
   QHash<int, int> indexOf;
-  for (int i = AlbumView().Count() - 1; i >= 0; --i)
-    indexOf.insert(AlbumView().Album(i)->AlbumID, i);
+  for (int i = FFrame.AlbumView().Count() - 1; i >= 0; --i)
+    indexOf.insert(FFrame.AlbumView().Album(i)->AlbumID, i);
   TAlbumTreeModel::TNodes roots;
   QHash<QString, TAlbumNode *> headers;
   const QString dateFormat = LumoraLocale::ShortDateFormat();
@@ -264,8 +266,8 @@ void TAlbumBrowserViewFrame::buildGroupedTree(const std::vector<std::pair<QVaria
               roots.end());
   TRegLumora *settings = L2Global() ? &L2Global()->Settings() : nullptr;
   if (!settings || settings->GetUseXPSorting() == 2) {
-    FGroupSortColumn = grouping;
-    const bool ascending = FTemplate.GroupingAscending;
+    FFrame.FGroupSortColumn = grouping;
+    const bool ascending = FFrame.FTemplate.GroupingAscending;
     std::stable_sort(roots.begin(), roots.end(), [&](const auto &A, const auto &B) {
       const int result = byDate ? (A->GroupDate < B->GroupDate   ? -1
                                    : A->GroupDate > B->GroupDate ? 1
@@ -274,7 +276,7 @@ void TAlbumBrowserViewFrame::buildGroupedTree(const std::vector<std::pair<QVaria
       return ascending ? result < 0 : result > 0;
     });
   }
-  FTree->setUniformRowHeights(false);
-  FTree->setRootIsDecorated(true);
-  FModel->SetNodes(std::move(roots));
+  FFrame.FTree->setUniformRowHeights(false);
+  FFrame.FTree->setRootIsDecorated(true);
+  FFrame.FModel->SetNodes(std::move(roots));
 }
