@@ -1,6 +1,8 @@
 // Album, artist and genre look-ups of the collection database, stored pictures as files, the
 // artists of a track as XML lines, summary counts and the purge of unused entries.
 
+#include "database/collection/CollectionLookupsUnit.h"
+
 #include "core/text/FormatUnit.h"
 #include "core/text/L2TranslationUnit.h"
 #include "core/types/IntegerListUnit.h"
@@ -8,7 +10,6 @@
 #include "core/files/ToolFileListUnit.h"
 #include "core/files/VXAClassHelperUnit.h"
 #include "database/DatabaseSqlHelpers.h"
-#include "database/collection/DataModuleLumora.h"
 #include "database/connection/DatabaseCommandHelperUnit.h"
 #include "database/connection/DatabaseConnectionUnit.h"
 #include "database/ManagementSql.h"
@@ -48,26 +49,26 @@ QString WritePictureFile(const QString &Folder, const QString &Prefix, const QBy
 
 // ---- albums
 
-int TLumoraDataModule::GetAlbumIdOfDetail(int DetailId)
+int TCollectionLookups::GetAlbumIdOfDetail(int DetailId)
 {
   std::unique_ptr<TAdoConnection> own = TDatabaseCommandHelper::CreateConnection(FSession);
   return IdOr(own->ExecuteScalar(QStringLiteral("SELECT album_id FROM tblDetail WHERE detail_id=?"), {DetailId}));
 }
 
-int TLumoraDataModule::GetAlbumIdByFileName(const QString &FileName)
+int TCollectionLookups::GetAlbumIdByFileName(const QString &FileName)
 {
   const auto [folder, name] = SplitFileName(FileName);
   return IdOr(DBEConnection().ExecuteScalar(
       QStringLiteral("SELECT album_id FROM tblDetail WHERE path=? AND filename=?"), {folder, name}));
 }
 
-int TLumoraDataModule::GetAlbumIdByNameAndArtist(const QString &AlbumName, const QString &AlbumArtist)
+int TCollectionLookups::GetAlbumIdByNameAndArtist(const QString &AlbumName, const QString &AlbumArtist)
 {
   return IdOr(DBEConnection().ExecuteScalar(
       QStringLiteral("SELECT album_id FROM tblAlbums WHERE AlbumName=? AND AlbumArtist=?"), {AlbumName, AlbumArtist}));
 }
 
-void TLumoraDataModule::GetAlbumNameAndArtist(int AlbumId, QString &AlbumName, QString &AlbumArtist)
+void TCollectionLookups::GetAlbumNameAndArtist(int AlbumId, QString &AlbumName, QString &AlbumArtist)
 {
   AlbumName.clear();
   AlbumArtist.clear();
@@ -83,7 +84,7 @@ void TLumoraDataModule::GetAlbumNameAndArtist(int AlbumId, QString &AlbumName, Q
     AlbumArtist = Misc(141);
 }
 
-QString TLumoraDataModule::GetAlbumFolder(int AlbumId)
+QString TCollectionLookups::GetAlbumFolder(int AlbumId)
 {
   return DBEConnection()
       .ExecuteScalar(
@@ -93,7 +94,7 @@ QString TLumoraDataModule::GetAlbumFolder(int AlbumId)
       .toString();
 }
 
-bool TLumoraDataModule::ItemExists(TItemKind Kind, int Id)
+bool TCollectionLookups::ItemExists(TItemKind Kind, int Id)
 {
   static const QString kQueries[] = {
       QStringLiteral("SELECT COUNT(*) FROM tblAlbums WHERE Album_ID=?"),
@@ -103,7 +104,7 @@ bool TLumoraDataModule::ItemExists(TItemKind Kind, int Id)
   return Id >= 0 && DBEConnection().ExecuteScalar(kQueries[int(Kind)], {Id}).toInt() > 0;
 }
 
-bool TLumoraDataModule::NameExists(TNameKind Kind, const QString &Name)
+bool TCollectionLookups::NameExists(TNameKind Kind, const QString &Name)
 {
   static const QString kQueries[] = {
       QStringLiteral("SELECT COUNT(*) FROM tblArtists WHERE ArtistName=?"),
@@ -118,7 +119,7 @@ bool TLumoraDataModule::NameExists(TNameKind Kind, const QString &Name)
   return DBEConnection().ExecuteScalar(kQueries[int(Kind)], values).toInt() > 0;
 }
 
-void TLumoraDataModule::GetAlbumTrackIds(TIntegerList &Ids, int AlbumId, bool Clear)
+void TCollectionLookups::GetAlbumTrackIds(TIntegerList &Ids, int AlbumId, bool Clear)
 {
   if (Clear)
     Ids.Clear();
@@ -130,7 +131,7 @@ void TLumoraDataModule::GetAlbumTrackIds(TIntegerList &Ids, int AlbumId, bool Cl
     Ids.Add(id.toInt());
 }
 
-QString TLumoraDataModule::GetAlbumTrackIdText(int AlbumId)
+QString TCollectionLookups::GetAlbumTrackIdText(int AlbumId)
 {
   QString text;
   for (const QString &id :
@@ -139,7 +140,7 @@ QString TLumoraDataModule::GetAlbumTrackIdText(int AlbumId)
   return text;
 }
 
-QString TLumoraDataModule::GetAlbumFileNames(int AlbumId)
+QString TCollectionLookups::GetAlbumFileNames(int AlbumId)
 {
   std::unique_ptr<TAdoConnection> own = TDatabaseCommandHelper::CreateConnection(FSession);
   QStringList lines;
@@ -150,7 +151,7 @@ QString TLumoraDataModule::GetAlbumFileNames(int AlbumId)
   return LinesOf(lines);
 }
 
-void TLumoraDataModule::GetAlbumFiles(int AlbumId, TToolFileList &Files, bool Clear)
+void TCollectionLookups::GetAlbumFiles(int AlbumId, TToolFileList &Files, bool Clear)
 {
   if (Clear)
     Files.Clear();
@@ -160,7 +161,7 @@ void TLumoraDataModule::GetAlbumFiles(int AlbumId, TToolFileList &Files, bool Cl
     Files.AddFile(data.Field(1).toString() + QLatin1Char('/') + data.Field(2).toString(), data.Field(0).toInt(), false);
 }
 
-QString TLumoraDataModule::GetAlbumGenres(int AlbumId)
+QString TCollectionLookups::GetAlbumGenres(int AlbumId)
 {
   return LinesOf(Column(
       DBEConnection(),
@@ -169,14 +170,14 @@ QString TLumoraDataModule::GetAlbumGenres(int AlbumId)
       {AlbumId}));
 }
 
-QString TLumoraDataModule::GetAlbumReview(int AlbumId)
+QString TCollectionLookups::GetAlbumReview(int AlbumId)
 {
   return DBEConnection()
       .ExecuteScalar(QStringLiteral("SELECT AlbumReview FROM tblAlbumReview WHERE Album_id=?"), {AlbumId})
       .toString();
 }
 
-QString TLumoraDataModule::GetAlbumArtistOfFile(const QString &FileName)
+QString TCollectionLookups::GetAlbumArtistOfFile(const QString &FileName)
 {
   const auto [folder, name] = SplitFileName(FileName);
   return DBEConnection()
@@ -189,7 +190,7 @@ QString TLumoraDataModule::GetAlbumArtistOfFile(const QString &FileName)
 
 // ---- pictures
 
-QString TLumoraDataModule::ExtractArtistPicture(const QString &ArtistName)
+QString TCollectionLookups::ExtractArtistPicture(const QString &ArtistName)
 {
   std::unique_ptr<TAdoConnection> own = TDatabaseCommandHelper::CreateConnection(FSession);
   const QByteArray picture =
@@ -199,8 +200,8 @@ QString TLumoraDataModule::ExtractArtistPicture(const QString &ArtistName)
                            : WritePictureFile(TempFolder.isEmpty() ? QDir::tempPath() : TempFolder, QString(), picture);
 }
 
-void TLumoraDataModule::ExtractArtistPictureAndBiography(const QString &ArtistName, QString &Biography,
-                                                         const QString &Prefix, QString &PictureFile)
+void TCollectionLookups::ExtractArtistPictureAndBiography(const QString &ArtistName, QString &Biography,
+                                                          const QString &Prefix, QString &PictureFile)
 {
   Biography.clear();
   PictureFile.clear();
@@ -214,7 +215,7 @@ void TLumoraDataModule::ExtractArtistPictureAndBiography(const QString &ArtistNa
     PictureFile = WritePictureFile(TempFolder.isEmpty() ? QDir::tempPath() : TempFolder, Prefix, picture);
 }
 
-void TLumoraDataModule::ExtractAlbumPicture(int AlbumId, const QString &Prefix, QString &PictureFile)
+void TCollectionLookups::ExtractAlbumPicture(int AlbumId, const QString &Prefix, QString &PictureFile)
 {
   PictureFile.clear();
   std::unique_ptr<TAdoConnection> own = TDatabaseCommandHelper::CreateConnection(FSession);
@@ -225,7 +226,7 @@ void TLumoraDataModule::ExtractAlbumPicture(int AlbumId, const QString &Prefix, 
     PictureFile = WritePictureFile(TempFolder.isEmpty() ? QDir::tempPath() : TempFolder, Prefix, picture);
 }
 
-QString TLumoraDataModule::GetTrackAlbumPicturePath(int DetailId)
+QString TCollectionLookups::GetTrackAlbumPicturePath(int DetailId)
 {
   std::unique_ptr<TAdoConnection> own = TDatabaseCommandHelper::CreateConnection(FSession);
   return own
@@ -237,7 +238,7 @@ QString TLumoraDataModule::GetTrackAlbumPicturePath(int DetailId)
       .toString();
 }
 
-QString TLumoraDataModule::GetAlbumPicturePath(int AlbumId)
+QString TCollectionLookups::GetAlbumPicturePath(int AlbumId)
 {
   std::unique_ptr<TAdoConnection> own = TDatabaseCommandHelper::CreateConnection(FSession);
   return own->ExecuteScalar(QStringLiteral("SELECT AlbumPicturePath FROM tblAlbums WHERE album_id=?"), {AlbumId})
@@ -246,20 +247,20 @@ QString TLumoraDataModule::GetAlbumPicturePath(int AlbumId)
 
 // ---- artists
 
-int TLumoraDataModule::GetArtistIdByName(const QString &ArtistName)
+int TCollectionLookups::GetArtistIdByName(const QString &ArtistName)
 {
   return IdOr(DBEConnection().ExecuteScalar(QStringLiteral("SELECT artist_id FROM tblArtists WHERE ArtistName = ?"),
                                             {ArtistName}));
 }
 
-QString TLumoraDataModule::GetArtistName(int ArtistId)
+QString TCollectionLookups::GetArtistName(int ArtistId)
 {
   return DBEConnection()
       .ExecuteScalar(QStringLiteral("SELECT ArtistName FROM tblArtists WHERE artist_id=?"), {ArtistId})
       .toString();
 }
 
-QString TLumoraDataModule::GetFirstTrackArtist(int DetailId)
+QString TCollectionLookups::GetFirstTrackArtist(int DetailId)
 {
   return DBEConnection()
       .ExecuteScalar(QStringLiteral("SELECT artist FROM tblArtist_x_Detail WHERE Detail_ID = ? AND OrderNumber = 1"),
@@ -267,14 +268,14 @@ QString TLumoraDataModule::GetFirstTrackArtist(int DetailId)
       .toString();
 }
 
-int TLumoraDataModule::GetFirstArtistIdOfTrack(int DetailId)
+int TCollectionLookups::GetFirstArtistIdOfTrack(int DetailId)
 {
   const QVariant id = DBEConnection().ExecuteScalar(
       QStringLiteral("SELECT artist_id FROM tblArtist_x_Detail WHERE detail_id = ?"), {DetailId});
   return !id.isValid() ? -1 : id.toInt(); // a NULL id reads as 0
 }
 
-void TLumoraDataModule::GetArtistTrackIds(TIntegerList &Ids, int ArtistId)
+void TCollectionLookups::GetArtistTrackIds(TIntegerList &Ids, int ArtistId)
 {
   Ids.Clear();
   for (const QVariant &id :
@@ -297,7 +298,7 @@ QString ArtistLine(const TAdoDataSet &Row, int IdColumn)
 
 } // namespace
 
-void TLumoraDataModule::AddTrackArtistsXml(int DetailId, TAdoConnection &Connection, QStringList &Lines)
+void TCollectionLookups::AddTrackArtistsXml(int DetailId, TAdoConnection &Connection, QStringList &Lines)
 {
   Lines << QStringLiteral("<artists>");
   TAdoDataSet data(Connection);
@@ -310,8 +311,8 @@ void TLumoraDataModule::AddTrackArtistsXml(int DetailId, TAdoConnection &Connect
   Lines << QStringLiteral("</artists>");
 }
 
-void TLumoraDataModule::AddArtistNameArtistsXml(const QString &ArtistName, TAdoConnection &Connection,
-                                                QStringList &Lines)
+void TCollectionLookups::AddArtistNameArtistsXml(const QString &ArtistName, TAdoConnection &Connection,
+                                                 QStringList &Lines)
 {
   Lines << QStringLiteral("<artists>");
   TAdoDataSet data(Connection);
@@ -331,13 +332,13 @@ void TLumoraDataModule::AddArtistNameArtistsXml(const QString &ArtistName, TAdoC
 
 // ---- genres, styles and categories
 
-int TLumoraDataModule::GetGenreIdByName(const QString &GenreName)
+int TCollectionLookups::GetGenreIdByName(const QString &GenreName)
 {
   return IdOr(
       DBEConnection().ExecuteScalar(QStringLiteral("SELECT genre_id FROM tblGenres WHERE GenreName = ?"), {GenreName}));
 }
 
-int TLumoraDataModule::GetGenreCategoryId(const QString &CategoryName)
+int TCollectionLookups::GetGenreCategoryId(const QString &CategoryName)
 {
   return IdOr(DBEConnection().ExecuteScalar(
       QStringLiteral(
@@ -345,7 +346,7 @@ int TLumoraDataModule::GetGenreCategoryId(const QString &CategoryName)
       {CategoryName}));
 }
 
-int TLumoraDataModule::GetGenreStyleId(const QString &CategoryName, const QString &StyleName)
+int TCollectionLookups::GetGenreStyleId(const QString &CategoryName, const QString &StyleName)
 {
   return IdOr(DBEConnection().ExecuteScalar(
       QStringLiteral(
@@ -355,7 +356,7 @@ int TLumoraDataModule::GetGenreStyleId(const QString &CategoryName, const QStrin
       {CategoryName, StyleName}));
 }
 
-int TLumoraDataModule::GetGenreStyleCategory(const QString &StyleName, QString &CategoryName, int &CategoryId)
+int TCollectionLookups::GetGenreStyleCategory(const QString &StyleName, QString &CategoryName, int &CategoryId)
 {
   CategoryName.clear();
   CategoryId = -1;
@@ -373,7 +374,7 @@ int TLumoraDataModule::GetGenreStyleCategory(const QString &StyleName, QString &
   return data.Field(2).toInt();
 }
 
-void TLumoraDataModule::GetGenreCategoryAndStyle(const QString &GenreName, QString &CategoryName, QString &StyleName)
+void TCollectionLookups::GetGenreCategoryAndStyle(const QString &GenreName, QString &CategoryName, QString &StyleName)
 {
   CategoryName.clear();
   StyleName.clear();
@@ -390,8 +391,8 @@ void TLumoraDataModule::GetGenreCategoryAndStyle(const QString &GenreName, QStri
   }
 }
 
-int TLumoraDataModule::GetGenreIdInStyle(const QString &CategoryName, const QString &StyleName,
-                                         const QString &GenreName)
+int TCollectionLookups::GetGenreIdInStyle(const QString &CategoryName, const QString &StyleName,
+                                          const QString &GenreName)
 {
   return IdOr(DBEConnection().ExecuteScalar(
       QStringLiteral(
@@ -402,14 +403,14 @@ int TLumoraDataModule::GetGenreIdInStyle(const QString &CategoryName, const QStr
       {CategoryName, StyleName, GenreName}));
 }
 
-void TLumoraDataModule::SetGenreStyleParent(int ParentId, int StyleId)
+void TCollectionLookups::SetGenreStyleParent(int ParentId, int StyleId)
 {
   DBEConnection().Execute(
       QStringLiteral("UPDATE tblGenreStyles SET genre_style_parent_id = ? WHERE genre_style_id = ?"),
       {ParentId, StyleId});
 }
 
-void TLumoraDataModule::SetGenreStyleOfGenre(int StyleId, int GenreId)
+void TCollectionLookups::SetGenreStyleOfGenre(int StyleId, int GenreId)
 {
   DBEConnection().Execute(QStringLiteral("UPDATE tblGenres SET genre_style_id = ? WHERE genre_id = ?"),
                           {StyleId, GenreId});
@@ -417,7 +418,7 @@ void TLumoraDataModule::SetGenreStyleOfGenre(int StyleId, int GenreId)
 
 // ---- counts and housekeeping
 
-void TLumoraDataModule::GetAlbumStatistics(QString &AlbumsText, QString &ItemsText)
+void TCollectionLookups::GetAlbumStatistics(QString &AlbumsText, QString &ItemsText)
 {
   try {
     std::unique_ptr<TAdoConnection> own = TDatabaseCommandHelper::CreateConnection(FSession);
@@ -434,7 +435,7 @@ void TLumoraDataModule::GetAlbumStatistics(QString &AlbumsText, QString &ItemsTe
   }
 }
 
-void TLumoraDataModule::GetArtistStatistics(QString &ArtistsText, QString &ItemsText)
+void TCollectionLookups::GetArtistStatistics(QString &ArtistsText, QString &ItemsText)
 {
   try {
     TAdoConnection &c = DBEConnection();
@@ -451,7 +452,7 @@ void TLumoraDataModule::GetArtistStatistics(QString &ArtistsText, QString &Items
   }
 }
 
-void TLumoraDataModule::PurgeUnusedEntries()
+void TCollectionLookups::PurgeUnusedEntries()
 {
   TAdoConnection &c = DBEConnection();
   const int type = TDatabaseConnection::TypeOfEngine(c.Engine());

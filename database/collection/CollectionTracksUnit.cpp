@@ -1,19 +1,17 @@
-// Track rows of the collection database: finding them by id or file, renaming, moving, deleting,
-// single values and the setters of the browsers and actions.
+// Track rows of the collection database: finding them by id or file, renaming, moving, deleting
+// and single values.
+
+#include "database/collection/CollectionTracksUnit.h"
 
 #include "core/events/ChangeAnnouncementsUnit.h"
 #include "core/types/IntegerListUnit.h"
 #include "core/types/L2DataTypesUnit.h"
 #include "core/journal/LoggerUnit.h"
-#include "core/files/ToolFileListUnit.h"
 #include "core/files/VXAClassHelperUnit.h"
-#include "database/collection/DataModuleLumora.h"
 #include "database/connection/DatabaseCommandHelperUnit.h"
 #include "database/DatabaseSqlHelpers.h"
 #include "database/ManagementSql.h"
 #include "platform/AdoDataSet.h"
-
-#include <QFileInfo>
 
 using namespace ManagementSql;
 
@@ -42,7 +40,7 @@ QString WithoutTrailingSlash(QString Folder)
 
 } // namespace
 
-int TLumoraDataModule::GetDetailIdByFileName(const QString &FileName)
+int TCollectionTracks::GetDetailIdByFileName(const QString &FileName)
 {
   try {
     std::unique_ptr<TAdoConnection> connection = TDatabaseCommandHelper::CreateConnection(FSession);
@@ -56,21 +54,21 @@ int TLumoraDataModule::GetDetailIdByFileName(const QString &FileName)
   }
 }
 
-int TLumoraDataModule::FindDetailId(const QString &Folder, const QString &Name)
+int TCollectionTracks::FindDetailId(const QString &Folder, const QString &Name)
 {
   TAdoDataSet data(DBEConnection());
   data.Open(QStringLiteral("SELECT detail_id FROM tblDetail WHERE path = ? AND filename = ?"), {Folder, Name});
   return data.Eof() ? -1 : data.Field(0).toInt();
 }
 
-QString TLumoraDataModule::GetTrackColumnText(int DetailId, const QString &Column)
+QString TCollectionTracks::GetTrackColumnText(int DetailId, const QString &Column)
 {
   TAdoDataSet data(DBEConnection());
   data.Open(QStringLiteral("SELECT %1 FROM tblDetail WHERE detail_id = ?").arg(Column), {DetailId});
   return data.Eof() ? QString() : data.Field(0).toString();
 }
 
-TSqlCondition TLumoraDataModule::FolderTracksQuery(const QString &Folder, bool Recursive)
+TSqlCondition TCollectionTracks::FolderTracksQuery(const QString &Folder, bool Recursive)
 {
   if (Recursive)
     return TSqlCondition(
@@ -79,13 +77,13 @@ TSqlCondition TLumoraDataModule::FolderTracksQuery(const QString &Folder, bool R
   return TSqlCondition(QStringLiteral("SELECT detail_id, path, filename FROM tblDetail WHERE path = ?"), {Folder});
 }
 
-int TLumoraDataModule::GetTrackCount()
+int TCollectionTracks::GetTrackCount()
 {
   const QVariant count = DBEConnection().ExecuteScalar(QStringLiteral("SELECT count(detail_id) FROM tblDetail"));
   return count.isValid() ? count.toInt() : -1;
 }
 
-void TLumoraDataModule::RenameFileInDatabase(const QString &OldFileName, const QString &NewFileName)
+void TCollectionTracks::RenameFileInDatabase(const QString &OldFileName, const QString &NewFileName)
 {
   const auto [oldFolder, oldName] = SplitFileName(OldFileName);
   const auto [newFolder, newName] = SplitFileName(NewFileName);
@@ -94,14 +92,14 @@ void TLumoraDataModule::RenameFileInDatabase(const QString &OldFileName, const Q
     ChangeAnnouncements::TracksChanged();
 }
 
-void TLumoraDataModule::SetTrackFileName(const QString &FileName, int DetailId)
+void TCollectionTracks::SetTrackFileName(const QString &FileName, int DetailId)
 {
   const auto [folder, name] = SplitFileName(FileName);
   DBEConnection().Execute(QStringLiteral("UPDATE tblDetail SET filename=?, path=? WHERE detail_id=?"),
                           {name, folder, DetailId});
 }
 
-void TLumoraDataModule::MoveTrackFiles(const QList<std::pair<QString, QString>> &Moves, int VolumeId)
+void TCollectionTracks::MoveTrackFiles(const QList<std::pair<QString, QString>> &Moves, int VolumeId)
 {
   TAdoTransaction transaction(DBEConnection());
   for (const auto &[from, to] : Moves) {
@@ -116,7 +114,7 @@ void TLumoraDataModule::MoveTrackFiles(const QList<std::pair<QString, QString>> 
     ChangeAnnouncements::TracksChanged();
 }
 
-void TLumoraDataModule::DeleteTrackFiles(const QStringList &FileNames)
+void TCollectionTracks::DeleteTrackFiles(const QStringList &FileNames)
 {
   TAdoTransaction transaction(DBEConnection());
   for (const QString &file : FileNames) {
@@ -127,7 +125,7 @@ void TLumoraDataModule::DeleteTrackFiles(const QStringList &FileNames)
   ChangeAnnouncements::TracksChanged();
 }
 
-void TLumoraDataModule::DeleteTrack(int DetailId)
+void TCollectionTracks::DeleteTrack(int DetailId)
 {
   try {
     DBEConnection().Execute(QStringLiteral("DELETE FROM tblDetail WHERE detail_id = ?"), {DetailId});
@@ -136,7 +134,7 @@ void TLumoraDataModule::DeleteTrack(int DetailId)
   }
 }
 
-void TLumoraDataModule::DeleteTracks(const QString &IdList)
+void TCollectionTracks::DeleteTracks(const QString &IdList)
 {
   // Each piece stands alone: the pieces removed are announced once.
   TChangeBatch batch;
@@ -151,7 +149,7 @@ void TLumoraDataModule::DeleteTracks(const QString &IdList)
   }
 }
 
-void TLumoraDataModule::GetFolderFiles(const QString &Folder, bool IncludeSubfolders, bool NamesOnly, QString &Files)
+void TCollectionTracks::GetFolderFiles(const QString &Folder, bool IncludeSubfolders, bool NamesOnly, QString &Files)
 {
   QStringList lines;
   TAdoDataSet data(DBEConnection());
@@ -169,7 +167,7 @@ void TLumoraDataModule::GetFolderFiles(const QString &Folder, bool IncludeSubfol
   Files = lines.join(QLatin1Char('\n'));
 }
 
-void TLumoraDataModule::ReplaceFolderInPaths(const QString &OldFolder, const QString &NewFolder, int VolumeId)
+void TCollectionTracks::ReplaceFolderInPaths(const QString &OldFolder, const QString &NewFolder, int VolumeId)
 {
   const QString from = WithoutTrailingSlash(OldFolder);
   const QString to = WithoutTrailingSlash(NewFolder);
@@ -197,7 +195,7 @@ void TLumoraDataModule::ReplaceFolderInPaths(const QString &OldFolder, const QSt
     ChangeAnnouncements::TracksChanged();
 }
 
-void TLumoraDataModule::ChangeDriveLetter(const QString &OldMount, const QString &NewMount, const QString &IdList)
+void TCollectionTracks::ChangeDriveLetter(const QString &OldMount, const QString &NewMount, const QString &IdList)
 {
   const QString from = WithoutTrailingSlash(OldMount);
   const QString to = WithoutTrailingSlash(NewMount);
@@ -232,7 +230,7 @@ void TLumoraDataModule::ChangeDriveLetter(const QString &OldMount, const QString
   }
 }
 
-void TLumoraDataModule::GetIdsFromQuery(TIntegerList &Ids, const QString &SQL)
+void TCollectionTracks::GetIdsFromQuery(TIntegerList &Ids, const QString &SQL)
 {
   Ids.Clear();
   TAdoDataSet data(DBEConnection());
@@ -241,7 +239,7 @@ void TLumoraDataModule::GetIdsFromQuery(TIntegerList &Ids, const QString &SQL)
     Ids.Add(data.Field(0).toInt());
 }
 
-void TLumoraDataModule::FillPlaylistFromQuery(
+void TCollectionTracks::FillPlaylistFromQuery(
     const std::function<void(const QString &, const QString &, int)> &AddEntry, const QString &NamingMask,
     const QString &SQL, const QVariantList &Values)
 {
@@ -286,22 +284,22 @@ int NumberOf(TAdoConnection &Connection, const char *Column, int DetailId)
 
 } // namespace
 
-QString TLumoraDataModule::GetTrackArtist(int DetailId) { return TextOf(DBEConnection(), "artist", DetailId); }
-QString TLumoraDataModule::GetTrackTitle(int DetailId) { return TextOf(DBEConnection(), "title", DetailId); }
-QString TLumoraDataModule::GetTrackAlbum(int DetailId) { return TextOf(DBEConnection(), "album", DetailId); }
-QString TLumoraDataModule::GetTrackGenre(int DetailId) { return TextOf(DBEConnection(), "genre", DetailId); }
-QString TLumoraDataModule::GetTrackPublisher(int DetailId) { return TextOf(DBEConnection(), "publisher", DetailId); }
-int TLumoraDataModule::GetTrackReleaseYear(int DetailId) { return NumberOf(DBEConnection(), "relyear", DetailId); }
-int TLumoraDataModule::GetTrackRecordingYear(int DetailId) { return NumberOf(DBEConnection(), "recyear", DetailId); }
+QString TCollectionTracks::GetTrackArtist(int DetailId) { return TextOf(DBEConnection(), "artist", DetailId); }
+QString TCollectionTracks::GetTrackTitle(int DetailId) { return TextOf(DBEConnection(), "title", DetailId); }
+QString TCollectionTracks::GetTrackAlbum(int DetailId) { return TextOf(DBEConnection(), "album", DetailId); }
+QString TCollectionTracks::GetTrackGenre(int DetailId) { return TextOf(DBEConnection(), "genre", DetailId); }
+QString TCollectionTracks::GetTrackPublisher(int DetailId) { return TextOf(DBEConnection(), "publisher", DetailId); }
+int TCollectionTracks::GetTrackReleaseYear(int DetailId) { return NumberOf(DBEConnection(), "relyear", DetailId); }
+int TCollectionTracks::GetTrackRecordingYear(int DetailId) { return NumberOf(DBEConnection(), "recyear", DetailId); }
 
-QString TLumoraDataModule::GetSongLength(int DetailId)
+QString TCollectionTracks::GetSongLength(int DetailId)
 {
   const QVariant value =
       DBEConnection().ExecuteScalar(QStringLiteral("SELECT songlength FROM tblDetail WHERE detail_id = ?"), {DetailId});
   return value.isValid() ? QString::number(value.toInt()) : QStringLiteral("0");
 }
 
-void TLumoraDataModule::GetTrackPlayInfo(int DetailId, QString &Artist, QString &TitleText, int &SongLength,
+void TCollectionTracks::GetTrackPlayInfo(int DetailId, QString &Artist, QString &TitleText, int &SongLength,
                                          int &Rating, int &BPM, QString &AlbumText, QString &Genre, QString &FileName)
 {
   Artist.clear();
@@ -329,7 +327,7 @@ void TLumoraDataModule::GetTrackPlayInfo(int DetailId, QString &Artist, QString 
   BPM = data.AsInteger(QStringLiteral("bpm"));
 }
 
-void TLumoraDataModule::GetSubtrackParentFile(int DetailId, int &TrackNumber, QString &FileName)
+void TCollectionTracks::GetSubtrackParentFile(int DetailId, int &TrackNumber, QString &FileName)
 {
   TrackNumber = -1;
   FileName.clear();
@@ -344,7 +342,7 @@ void TLumoraDataModule::GetSubtrackParentFile(int DetailId, int &TrackNumber, QS
   TrackNumber = data.Field(2).toInt();
 }
 
-int TLumoraDataModule::GetSubtrackDetailId(int ParentDetailId, int TrackNumber)
+int TCollectionTracks::GetSubtrackDetailId(int ParentDetailId, int TrackNumber)
 {
   const QVariant id = DBEConnection().ExecuteScalar(
       QStringLiteral("SELECT detail_id FROM tblDetail WHERE parent_detail_id = ? AND current_track = ?"),
@@ -352,7 +350,7 @@ int TLumoraDataModule::GetSubtrackDetailId(int ParentDetailId, int TrackNumber)
   return id.isValid() ? id.toInt() : -1;
 }
 
-QList<int> TLumoraDataModule::GetSubtrackDetailIds(int ParentDetailId)
+QList<int> TCollectionTracks::GetSubtrackDetailIds(int ParentDetailId)
 {
   TAdoDataSet data(DBEConnection());
   data.Open(
@@ -364,154 +362,12 @@ QList<int> TLumoraDataModule::GetSubtrackDetailIds(int ParentDetailId)
   return ids;
 }
 
-void TLumoraDataModule::DeleteDetailRow(int DetailId)
+void TCollectionTracks::DeleteDetailRow(int DetailId)
 {
   DBEConnection().Execute(QStringLiteral("DELETE FROM tblDetail WHERE detail_id = ?"), {DetailId});
 }
 
-// ---- setters
-
-void TLumoraDataModule::SetRating(int DetailId, int Rating)
-{
-  DBEConnection().Execute(QStringLiteral("UPDATE tblDetail SET rating=? WHERE detail_id=?"), {Rating, DetailId});
-}
-
-void TLumoraDataModule::SetObscure(int DetailId, int Value)
-{
-  DBEConnection().Execute(QStringLiteral("UPDATE tblDetail SET obscure=? WHERE detail_id=?"), {Value, DetailId});
-}
-
-void TLumoraDataModule::SetGenre(int DetailId, const QString &Genre)
-{
-  DBEConnection().Execute(QStringLiteral("UPDATE tblDetail SET genre=? WHERE detail_id=?"),
-                          {NotNullText(Genre), DetailId});
-}
-
-void TLumoraDataModule::SetAlbumOfTrack(int DetailId, int AlbumId)
-{
-  DBEConnection().Execute(QStringLiteral("UPDATE tblDetail SET album_id=? WHERE detail_id=?"), {AlbumId, DetailId});
-}
-
-namespace {
-
-void ForOfflineItems(bool Offline, const TToolFileList &Files, const std::function<void(int DetailId)> &Write)
-{
-  bool written = false;
-  for (int i = 0; i < Files.GetCount(); ++i)
-    if (Offline || !Files.GetExists(i)) {
-      Write(Files.GetDatabaseID(i));
-      written = true;
-    }
-  if (written)
-    ChangeAnnouncements::TracksChanged();
-}
-
-void ForOfflineNames(bool Offline, const QStringList &FileNames, TAdoConnection &Connection, const QString &Column,
-                     const QVariant &Value)
-{
-  TAdoCommand update(Connection);
-  bool written = false;
-  for (const QString &file : FileNames) {
-    if (!Offline && QFileInfo::exists(file))
-      continue;
-    const auto [folder, name] = SplitFileName(file);
-    update.Execute(QStringLiteral("UPDATE tblDetail SET %1=? WHERE path=? AND filename=?").arg(Column),
-                   {Value, folder, name});
-    written = true;
-  }
-  if (written)
-    ChangeAnnouncements::TracksChanged();
-}
-
-} // namespace
-
-void TLumoraDataModule::SetRatingForFiles(const TToolFileList &Files, int Rating)
-{
-  ForOfflineItems(IsOffline && IsOffline(), Files, [&](int Id) { SetRating(Id, Rating); });
-}
-
-void TLumoraDataModule::SetObscureForFiles(const TToolFileList &Files, int Value)
-{
-  ForOfflineItems(IsOffline && IsOffline(), Files, [&](int Id) { SetObscure(Id, Value); });
-}
-
-void TLumoraDataModule::SetReleaseTypeForFiles(const TToolFileList &Files, int ReleaseType)
-{
-  ForOfflineItems(IsOffline && IsOffline(), Files, [&](int Id) {
-    DBEConnection().Execute(QStringLiteral("UPDATE tblDetail SET releasetype=? WHERE detail_id=?"), {ReleaseType, Id});
-  });
-}
-
-void TLumoraDataModule::SetQualityForFiles(const TToolFileList &Files, int Quality)
-{
-  ForOfflineItems(IsOffline && IsOffline(), Files, [&](int Id) {
-    DBEConnection().Execute(QStringLiteral("UPDATE tblDetail SET quality=? WHERE detail_id=?"), {Quality, Id});
-  });
-}
-
-void TLumoraDataModule::SetNumberOfTracks(const TToolFileList &Files, TTrackNumberColumn Column, int Value)
-{
-  static const char *const columns[] = {"rating", "obscure", "releasetype", "quality"};
-  TAdoConnection &c = DBEConnection();
-  TAdoTransaction transaction(c);
-  TAdoCommand update(c);
-  const QString sql = QStringLiteral("UPDATE tblDetail SET %1=? WHERE detail_id=?").arg(QLatin1String(columns[Column]));
-  bool written = false;
-  for (int i = 0; i < Files.GetCount(); ++i)
-    if (Files.GetDatabaseID(i) != -1) {
-      update.Execute(sql, {Value, Files.GetDatabaseID(i)});
-      written = true;
-    }
-  transaction.Commit();
-  if (written)
-    ChangeAnnouncements::TracksChanged();
-}
-
-void TLumoraDataModule::SetArtistForFiles(const TToolFileList &Files, const QString &ArtistName)
-{
-  TAdoConnection &c = DBEConnection();
-  const QVariant stored =
-      c.ExecuteScalar(QStringLiteral("SELECT ArtistSortorder FROM tblArtists WHERE ArtistName = ?"), {ArtistName});
-  const QString sortName = stored.isValid() ? stored.toString() : ArtistName;
-  const bool offline = IsOffline && IsOffline();
-  // One announcement for the rows written, however the loop ends.
-  TChangeBatch batch;
-  for (int i = 0; i < Files.GetCount(); ++i) {
-    if (!offline && QFileInfo::exists(Files.GetFileName(i)))
-      continue;
-    const int id = Files.GetDatabaseID(i);
-    c.Execute(QStringLiteral("UPDATE tblDetail SET artist = ?, artistsortorder = ? WHERE detail_id = ?"),
-              {NotNullText(ArtistName), NotNullText(sortName), id});
-    c.Execute(QStringLiteral("DELETE FROM tblArtist_x_Detail WHERE detail_id = ?"), {id});
-    c.Execute(
-        QStringLiteral("INSERT INTO tblArtist_x_Detail (Artist_ID, Detail_ID, Artist, ArtistSortOrder, ArtistFunction, "
-                       "OrderNumber) VALUES (NULL, ?, ?, ?, '', 1)"),
-        {id, NotNullText(ArtistName), NotNullText(sortName)});
-    ChangeAnnouncements::TracksChanged();
-  }
-}
-
-void TLumoraDataModule::SetRatingForFileNames(const QStringList &FileNames, int Rating)
-{
-  ForOfflineNames(IsOffline && IsOffline(), FileNames, DBEConnection(), QStringLiteral("rating"), Rating);
-}
-
-void TLumoraDataModule::SetObscureForFileNames(const QStringList &FileNames, int Value)
-{
-  ForOfflineNames(IsOffline && IsOffline(), FileNames, DBEConnection(), QStringLiteral("obscure"), Value);
-}
-
-void TLumoraDataModule::SetGenreForFileNames(const QStringList &FileNames, const QString &Genre)
-{
-  ForOfflineNames(IsOffline && IsOffline(), FileNames, DBEConnection(), QStringLiteral("genre"), NotNullText(Genre));
-}
-
-void TLumoraDataModule::SetRecordingYearForFileNames(const QStringList &FileNames, int Year)
-{
-  ForOfflineNames(IsOffline && IsOffline(), FileNames, DBEConnection(), QStringLiteral("recyear"), Year);
-}
-
-QList<std::pair<QString, QString>> TLumoraDataModule::GetPlaylistsOfTrack(int DetailId)
+QList<std::pair<QString, QString>> TCollectionTracks::GetPlaylistsOfTrack(int DetailId)
 {
   QList<std::pair<QString, QString>> playlists;
   TAdoDataSet data(DBEConnection());
@@ -525,7 +381,7 @@ QList<std::pair<QString, QString>> TLumoraDataModule::GetPlaylistsOfTrack(int De
   return playlists;
 }
 
-QStringList TLumoraDataModule::GetCategoriesOfTrack(int DetailId)
+QStringList TCollectionTracks::GetCategoriesOfTrack(int DetailId)
 {
   QStringList categories;
   TAdoDataSet data(DBEConnection());
@@ -538,7 +394,7 @@ QStringList TLumoraDataModule::GetCategoriesOfTrack(int DetailId)
   return categories;
 }
 
-bool TLumoraDataModule::GetStoredStream(int DetailId, TStoredStream &Stream)
+bool TCollectionTracks::GetStoredStream(int DetailId, TStoredStream &Stream)
 {
   TAdoDataSet data(DBEConnection());
   data.Open(QStringLiteral("SELECT songlength, bitrate, frequency, filesize, vbr_cbr, track_gain, album_gain "
@@ -556,14 +412,14 @@ bool TLumoraDataModule::GetStoredStream(int DetailId, TStoredStream &Stream)
   return true;
 }
 
-void TLumoraDataModule::ReplaceAlbumPicturePath(TAdoConnection &Connection, const QString &OldPath,
+void TCollectionTracks::ReplaceAlbumPicturePath(TAdoConnection &Connection, const QString &OldPath,
                                                 const QString &NewPath)
 {
   Connection.Execute(QStringLiteral("UPDATE tblAlbums SET AlbumPicturePath=? WHERE AlbumPicturePath=?"),
                      {NewPath, OldPath});
 }
 
-void TLumoraDataModule::SetTrackFileState(TAdoConnection &Connection, int DetailId, qint64 FileSize, qint32 FileDate,
+void TCollectionTracks::SetTrackFileState(TAdoConnection &Connection, int DetailId, qint64 FileSize, qint32 FileDate,
                                           int TagFlags)
 {
   if (Connection.Execute(

@@ -1,12 +1,13 @@
 // Libraries, volumes and their root paths: which volume a file belongs to, and the removal of
 // libraries and volumes with everything stored below them.
 
+#include "database/collection/CollectionVolumesUnit.h"
+
 #include "core/types/L2DataTypesUnit.h"
 #include "core/journal/LoggerUnit.h"
 #include "core/files/VXAClassHelperUnit.h"
 #include "database/DatabaseSqlHelpers.h"
 #include "database/FolderSql.h"
-#include "database/collection/DataModuleLumora.h"
 #include "database/ManagementSql.h"
 #include "platform/AdoDataSet.h"
 #include "platform/Paths.h"
@@ -44,7 +45,7 @@ QString FolderOfFile(const QString &FileName)
 
 // ---------------------------------------------------------------------------------- libraries
 
-void TLumoraDataModule::GetLibraryNames(QStringList &Lines)
+void TCollectionVolumes::GetLibraryNames(QStringList &Lines)
 {
   TAdoDataSet data(DBEConnection());
   data.Open(QStringLiteral("SELECT LibraryName FROM tblLibraries"));
@@ -52,20 +53,20 @@ void TLumoraDataModule::GetLibraryNames(QStringList &Lines)
     Lines << data.Field(0).toString();
 }
 
-QString TLumoraDataModule::GetLibraryName(int LibraryId)
+QString TCollectionVolumes::GetLibraryName(int LibraryId)
 {
   return TextOr(DBEConnection().ExecuteScalar(QStringLiteral("SELECT LibraryName FROM tblLibraries WHERE library_id=?"),
                                               {LibraryId}));
 }
 
-int TLumoraDataModule::GetLibraryIdByName(const QString &LibraryName)
+int TCollectionVolumes::GetLibraryIdByName(const QString &LibraryName)
 {
   return IntOr(DBEConnection().ExecuteScalar(QStringLiteral("SELECT library_id FROM tblLibraries WHERE LibraryName=?"),
                                              {LibraryName}),
                0);
 }
 
-int TLumoraDataModule::FindFileLibrary(const QString &LibraryName)
+int TCollectionVolumes::FindFileLibrary(const QString &LibraryName)
 {
   if (LibraryName.isEmpty())
     return -1;
@@ -76,7 +77,7 @@ int TLumoraDataModule::FindFileLibrary(const QString &LibraryName)
       -1);
 }
 
-int TLumoraDataModule::GetFirstLibraryId()
+int TCollectionVolumes::GetFirstLibraryId()
 {
   return IntOr(
       DBEConnection().ExecuteScalar(AdaptSelectTop(
@@ -85,20 +86,20 @@ int TLumoraDataModule::GetFirstLibraryId()
       -1);
 }
 
-int TLumoraDataModule::GetLibraryIconIndex(int LibraryId)
+int TCollectionVolumes::GetLibraryIconIndex(int LibraryId)
 {
   return IntOr(DBEConnection().ExecuteScalar(QStringLiteral("SELECT IconIndex FROM tblLibraries WHERE library_id=?"),
                                              {LibraryId}),
                0);
 }
 
-void TLumoraDataModule::SetLibraryIconIndex(int LibraryId, int IconIndex)
+void TCollectionVolumes::SetLibraryIconIndex(int LibraryId, int IconIndex)
 {
   DBEConnection().Execute(QStringLiteral("UPDATE tblLibraries SET IconIndex=? WHERE library_id=?"),
                           {IconIndex, LibraryId});
 }
 
-void TLumoraDataModule::GetLibraryVolumeNames(int LibraryId, QStringList &Lines, bool Clear)
+void TCollectionVolumes::GetLibraryVolumeNames(int LibraryId, QStringList &Lines, bool Clear)
 {
   if (Clear)
     Lines.clear();
@@ -108,7 +109,7 @@ void TLumoraDataModule::GetLibraryVolumeNames(int LibraryId, QStringList &Lines,
     Lines << data.Field(0).toString();
 }
 
-int TLumoraDataModule::GetLibraryIdOfVolume(int VolumeId)
+int TCollectionVolumes::GetLibraryIdOfVolume(int VolumeId)
 {
   return IntOr(DBEConnection().ExecuteScalar(
                    QStringLiteral("SELECT tblLibraries.Library_ID FROM tblLibraries INNER JOIN tblVolumes ON "
@@ -117,7 +118,7 @@ int TLumoraDataModule::GetLibraryIdOfVolume(int VolumeId)
                -1);
 }
 
-bool TLumoraDataModule::RefuseWhileJobsRun()
+bool TCollectionVolumes::RefuseWhileJobsRun()
 {
   if (!VolumeHooks.IsJobRunning || !VolumeHooks.IsJobRunning())
     return false;
@@ -126,7 +127,7 @@ bool TLumoraDataModule::RefuseWhileJobsRun()
   return true;
 }
 
-bool TLumoraDataModule::DeleteLibrary(int LibraryId)
+bool TCollectionVolumes::DeleteLibrary(int LibraryId)
 {
   if (RefuseWhileJobsRun())
     return false;
@@ -146,17 +147,17 @@ bool TLumoraDataModule::DeleteLibrary(int LibraryId)
   return true;
 }
 
-bool TLumoraDataModule::TakeLibrariesChanged() { return std::exchange(FLibrariesChanged, false); }
+bool TCollectionVolumes::TakeLibrariesChanged() { return std::exchange(FLibrariesChanged, false); }
 
 // ---------------------------------------------------------------------------------- volumes
 
-QString TLumoraDataModule::GetVolumeName(int VolumeId)
+QString TCollectionVolumes::GetVolumeName(int VolumeId)
 {
   return TextOr(
       DBEConnection().ExecuteScalar(QStringLiteral("SELECT VolumeName FROM tblVolumes WHERE volume_id=?"), {VolumeId}));
 }
 
-QString TLumoraDataModule::GetVolumeNameInLibrary(int LibraryId, int VolumeId)
+QString TCollectionVolumes::GetVolumeNameInLibrary(int LibraryId, int VolumeId)
 {
   return TextOr(DBEConnection().ExecuteScalar(
       QStringLiteral(
@@ -164,7 +165,7 @@ QString TLumoraDataModule::GetVolumeNameInLibrary(int LibraryId, int VolumeId)
       {LibraryId, VolumeId}));
 }
 
-int TLumoraDataModule::GetVolumeIdByName(int LibraryId, const QString &VolumeName)
+int TCollectionVolumes::GetVolumeIdByName(int LibraryId, const QString &VolumeName)
 {
   if (LibraryId == -1)
     return -1;
@@ -174,14 +175,14 @@ int TLumoraDataModule::GetVolumeIdByName(int LibraryId, const QString &VolumeNam
                0);
 }
 
-bool TLumoraDataModule::VolumeExists(int VolumeId)
+bool TCollectionVolumes::VolumeExists(int VolumeId)
 {
   return DBEConnection()
       .ExecuteScalar(QStringLiteral("SELECT volume_id FROM tblVolumes WHERE volume_id = ?"), {VolumeId})
       .isValid();
 }
 
-int TLumoraDataModule::GetVolumeIconIndex(int VolumeId)
+int TCollectionVolumes::GetVolumeIconIndex(int VolumeId)
 {
   const QVariant icon =
       DBEConnection().ExecuteScalar(QStringLiteral("SELECT IconIndex FROM tblVolumes WHERE volume_id=?"), {VolumeId});
@@ -190,7 +191,7 @@ int TLumoraDataModule::GetVolumeIconIndex(int VolumeId)
   return icon.toInt();
 }
 
-void TLumoraDataModule::GetVolumeOfTrack(int DetailId, int &VolumeId, QString &VolumeName)
+void TCollectionVolumes::GetVolumeOfTrack(int DetailId, int &VolumeId, QString &VolumeName)
 {
   VolumeId = -1;
   VolumeName.clear();
@@ -204,7 +205,7 @@ void TLumoraDataModule::GetVolumeOfTrack(int DetailId, int &VolumeId, QString &V
   VolumeId = data.Field(1).toInt();
 }
 
-QHash<int, std::pair<int, QString>> TLumoraDataModule::GetVolumesOfTracks(const QList<int> &DetailIds)
+QHash<int, std::pair<int, QString>> TCollectionVolumes::GetVolumesOfTracks(const QList<int> &DetailIds)
 {
   QHash<int, std::pair<int, QString>> volumes;
   constexpr qsizetype kChunk = 500;
@@ -224,7 +225,7 @@ QHash<int, std::pair<int, QString>> TLumoraDataModule::GetVolumesOfTracks(const 
   return volumes;
 }
 
-int TLumoraDataModule::GetVolumeIdOfFolder(const QString &Folder)
+int TCollectionVolumes::GetVolumeIdOfFolder(const QString &Folder)
 {
   return IntOr(DBEConnection().ExecuteScalar(
                    QStringLiteral("SELECT DISTINCT tblDetail.Volume_ID FROM tblDetail WHERE (tblDetail.path=?)"),
@@ -232,7 +233,7 @@ int TLumoraDataModule::GetVolumeIdOfFolder(const QString &Folder)
                -1);
 }
 
-int TLumoraDataModule::AddVolume(int LibraryId, const QString &VolumeName, int IconIndex)
+int TCollectionVolumes::AddVolume(int LibraryId, const QString &VolumeName, int IconIndex)
 {
   const QDateTime now = QDateTime::currentDateTime();
   const int date = now.date().year() * 10000 + now.date().month() * 100 + now.date().day();
@@ -244,13 +245,13 @@ int TLumoraDataModule::AddVolume(int LibraryId, const QString &VolumeName, int I
   return id > 0 ? static_cast<int>(id) : -1;
 }
 
-void TLumoraDataModule::MoveVolumeToLibrary(int VolumeId, int LibraryId)
+void TCollectionVolumes::MoveVolumeToLibrary(int VolumeId, int LibraryId)
 {
   DBEConnection().Execute(QStringLiteral("UPDATE tblVolumes SET Library_ID = ? WHERE Volume_ID = ?"),
                           {LibraryId, VolumeId});
 }
 
-bool TLumoraDataModule::DeleteVolume(int VolumeId, bool RefreshArtists)
+bool TCollectionVolumes::DeleteVolume(int VolumeId, bool RefreshArtists)
 {
   if (RefuseWhileJobsRun())
     return false;
@@ -285,7 +286,7 @@ bool TLumoraDataModule::DeleteVolume(int VolumeId, bool RefreshArtists)
   return true;
 }
 
-int TLumoraDataModule::GetDefaultVolumeId()
+int TCollectionVolumes::GetDefaultVolumeId()
 {
   const QVariant first = DBEConnection().ExecuteScalar(AdaptSelectTop(
       FDatabaseType,
@@ -302,7 +303,7 @@ int TLumoraDataModule::GetDefaultVolumeId()
   return AddVolume(library, QStringLiteral("Default Volume"), 0);
 }
 
-int TLumoraDataModule::GetAddVolumeId()
+int TCollectionVolumes::GetAddVolumeId()
 {
   const int active = VolumeHooks.ActiveAddVolumeID ? VolumeHooks.ActiveAddVolumeID() : -1;
   if (active != -1 && GetLibraryIdOfVolume(active) != -1)
@@ -312,13 +313,13 @@ int TLumoraDataModule::GetAddVolumeId()
 
 // ---------------------------------------------------------------------------------- root paths
 
-void TLumoraDataModule::AddVolumePath(int VolumeId, const QString &Path)
+void TCollectionVolumes::AddVolumePath(int VolumeId, const QString &Path)
 {
   DBEConnection().Execute(QStringLiteral("INSERT INTO tblVolumePaths (volume_id, path) VALUES (?, ?)"),
                           {VolumeId, StoredRoot(Path)});
 }
 
-void TLumoraDataModule::GetVolumePaths(QStringList &Lines, int VolumeId)
+void TCollectionVolumes::GetVolumePaths(QStringList &Lines, int VolumeId)
 {
   Lines.clear();
   TAdoDataSet data(DBEConnection());
@@ -327,7 +328,7 @@ void TLumoraDataModule::GetVolumePaths(QStringList &Lines, int VolumeId)
     Lines << LumoraPaths::WithSlash(data.Field(0).toString());
 }
 
-void TLumoraDataModule::GetAllVolumePaths(TFileVolumeList &List)
+void TCollectionVolumes::GetAllVolumePaths(TFileVolumeList &List)
 {
   List.Clear();
   TAdoDataSet data(DBEConnection());
@@ -336,7 +337,7 @@ void TLumoraDataModule::GetAllVolumePaths(TFileVolumeList &List)
     List.Add(LumoraPaths::WithSlash(data.Field(1).toString()), data.Field(0).toInt(), true);
 }
 
-void TLumoraDataModule::SetVolumePaths(const QString &Paths, int VolumeId)
+void TCollectionVolumes::SetVolumePaths(const QString &Paths, int VolumeId)
 {
   QStringList folders, kept;
   {
@@ -378,7 +379,7 @@ void TLumoraDataModule::SetVolumePaths(const QString &Paths, int VolumeId)
 
 // A file belongs to the volume of the innermost root path that holds it; roots are compared by
 // whole path components, so "/m/Rock" is no root of "/m/Rockabilly".
-int TLumoraDataModule::FindRootOfFolder(const QString &Folder, QString &Root)
+int TCollectionVolumes::FindRootOfFolder(const QString &Folder, QString &Root)
 {
   const QString folder = StoredRoot(Folder);
   int volume = -1;
@@ -395,7 +396,7 @@ int TLumoraDataModule::FindRootOfFolder(const QString &Folder, QString &Root)
   return volume;
 }
 
-int TLumoraDataModule::GetVolumeIdForFolder(const QString &Folder, bool &Unmatched)
+int TCollectionVolumes::GetVolumeIdForFolder(const QString &Folder, bool &Unmatched)
 {
   QString root;
   const int volume = FindRootOfFolder(Folder, root);
@@ -403,7 +404,7 @@ int TLumoraDataModule::GetVolumeIdForFolder(const QString &Folder, bool &Unmatch
   return Unmatched ? GetAddVolumeId() : volume;
 }
 
-bool TLumoraDataModule::IsFolderOnline(const QString &Folder)
+bool TCollectionVolumes::IsFolderOnline(const QString &Folder)
 {
   QString root;
   FindRootOfFolder(Folder, root);
@@ -411,7 +412,7 @@ bool TLumoraDataModule::IsFolderOnline(const QString &Folder)
   return LumoraDrives::IsRootAvailable(root.isEmpty() ? StoredRoot(Folder) : root);
 }
 
-int TLumoraDataModule::NewLibrary()
+int TCollectionVolumes::NewLibrary()
 {
   const QString name = VolumeHooks.NewLibraryDialog ? VolumeHooks.NewLibraryDialog() : QString();
   if (name.isEmpty())
@@ -420,7 +421,7 @@ int TLumoraDataModule::NewLibrary()
   return GetLibraryIdByName(name);
 }
 
-int TLumoraDataModule::NewVolume(int LibraryId, int &IconIndex)
+int TCollectionVolumes::NewVolume(int LibraryId, int &IconIndex)
 {
   const QString name = VolumeHooks.NewVolumeDialog ? VolumeHooks.NewVolumeDialog(LibraryId, IconIndex) : QString();
   if (name.isEmpty())
@@ -429,26 +430,26 @@ int TLumoraDataModule::NewVolume(int LibraryId, int &IconIndex)
   return GetVolumeIdByName(LibraryId, name);
 }
 
-int TLumoraDataModule::GetVolumeIdForFile(const QString &FileName, bool &Unmatched)
+int TCollectionVolumes::GetVolumeIdForFile(const QString &FileName, bool &Unmatched)
 {
   return GetVolumeIdForFolder(FolderOfFile(FileName), Unmatched);
 }
 
-void TLumoraDataModule::SetVolumeOfFile(const QString &FileName, int VolumeId)
+void TCollectionVolumes::SetVolumeOfFile(const QString &FileName, int VolumeId)
 {
   const auto [folder, name] = SplitFileName(FileName);
   DBEConnection().Execute(QStringLiteral("UPDATE tblDetail SET volume_id = ? WHERE path=? AND filename=?"),
                           {VolumeId, folder, name});
 }
 
-void TLumoraDataModule::SetTrackFolderAndVolume(int DetailId, const QString &Folder, int VolumeId)
+void TCollectionVolumes::SetTrackFolderAndVolume(int DetailId, const QString &Folder, int VolumeId)
 {
   DBEConnection().Execute(QStringLiteral("UPDATE tblDetail SET path=?, volume_id=? WHERE detail_id = ?"),
                           {StoredRoot(Folder), VolumeId, DetailId});
 }
 
 // Condition is the caller's own SQL (built by the program, never from outside input).
-void TLumoraDataModule::MoveTracksToFolder(const QString &Condition, const QString &Folder)
+void TCollectionVolumes::MoveTracksToFolder(const QString &Condition, const QString &Folder)
 {
   try {
     const QString folder = StoredRoot(Folder);
@@ -466,7 +467,7 @@ void TLumoraDataModule::MoveTracksToFolder(const QString &Condition, const QStri
 
 // The volume's root paths, and the folders of its tracks that lie under none of them (tracks
 // added before the volume had roots), reduced to the outermost folders.
-void TLumoraDataModule::GetVolumeFolders(int VolumeId, TFileVolumeList &List)
+void TCollectionVolumes::GetVolumeFolders(int VolumeId, TFileVolumeList &List)
 {
   List.Clear();
   QStringList roots, folders, kept;
@@ -488,20 +489,39 @@ void TLumoraDataModule::GetVolumeFolders(int VolumeId, TFileVolumeList &List)
     List.Add(folder, VolumeId, true);
 }
 
-void TLumoraDataModule::GetAutoSyncPaths(TFileVolumeList &List)
+void TCollectionVolumes::GetAutoSyncPaths(TFileVolumeList &List)
 {
   List.Clear();
   for (const auto &[path, volume] : ReadAutoSyncPaths(DBEConnection()))
     List.Add(path, volume, true);
 }
 
+QList<std::pair<QString, int>> TCollectionVolumes::ReadAutoSyncPaths(TAdoConnection &Connection)
+{
+  TAdoDataSet data(Connection);
+  data.Open(QStringLiteral("SELECT path, volume_id FROM tblAutoSyncPaths"));
+  QList<std::pair<QString, int>> paths;
+  for (; !data.Eof(); data.Next())
+    paths.append({data.Field(0).toString(), data.Field(1).toInt()});
+  return paths;
+}
+
+void TCollectionVolumes::ReplaceAutoSyncPaths(TAdoConnection &Connection, const QList<std::pair<QString, int>> &Paths)
+{
+  TAdoTransaction transaction(Connection);
+  Connection.Execute(QStringLiteral("DELETE FROM tblAutoSyncPaths"));
+  for (const auto &[path, volume] : Paths)
+    Connection.Execute(QStringLiteral("INSERT INTO tblAutoSyncPaths (path, volume_id) VALUES (?, ?)"), {path, volume});
+  transaction.Commit();
+}
+
 // ---------------------------------------------------------------------------- window queries
 
 namespace {
 
-TLumoraDataModule::TNamedIds NamedIds(TAdoDataSet &Data)
+TCollectionVolumes::TNamedIds NamedIds(TAdoDataSet &Data)
 {
-  TLumoraDataModule::TNamedIds rows;
+  TCollectionVolumes::TNamedIds rows;
   for (; !Data.Eof(); Data.Next())
     rows.append({Data.Field(0).toString(), Data.Field(1).toInt()});
   return rows;
@@ -509,7 +529,7 @@ TLumoraDataModule::TNamedIds NamedIds(TAdoDataSet &Data)
 
 } // namespace
 
-void TLumoraDataModule::GetLibraryAndVolumeName(int VolumeId, QString &LibraryName, QString &VolumeName)
+void TCollectionVolumes::GetLibraryAndVolumeName(int VolumeId, QString &LibraryName, QString &VolumeName)
 {
   TAdoDataSet data(DBEConnection());
   data.Open(
@@ -520,14 +540,14 @@ void TLumoraDataModule::GetLibraryAndVolumeName(int VolumeId, QString &LibraryNa
   VolumeName = data.Eof() ? QString() : data.Field(1).toString();
 }
 
-TLumoraDataModule::TNamedIds TLumoraDataModule::GetLibrariesByName()
+TCollectionVolumes::TNamedIds TCollectionVolumes::GetLibrariesByName()
 {
   TAdoDataSet data(DBEConnection());
   data.Open(QStringLiteral("SELECT DISTINCT LibraryName, library_id FROM tblLibraries ORDER BY LibraryName"));
   return NamedIds(data);
 }
 
-TLumoraDataModule::TNamedIds TLumoraDataModule::GetVolumesOfLibraryByName(int LibraryId)
+TCollectionVolumes::TNamedIds TCollectionVolumes::GetVolumesOfLibraryByName(int LibraryId)
 {
   TAdoDataSet data(DBEConnection());
   data.Open(
@@ -536,14 +556,14 @@ TLumoraDataModule::TNamedIds TLumoraDataModule::GetVolumesOfLibraryByName(int Li
   return NamedIds(data);
 }
 
-TLumoraDataModule::TNamedIds TLumoraDataModule::GetRootPathsWithVolumes()
+TCollectionVolumes::TNamedIds TCollectionVolumes::GetRootPathsWithVolumes()
 {
   TAdoDataSet data(DBEConnection());
   data.Open(QStringLiteral("SELECT DISTINCT path, volume_id FROM tblVolumePaths ORDER BY path"));
   return NamedIds(data);
 }
 
-TLumoraDataModule::TNamedIds TLumoraDataModule::GetTrackFoldersBelow(const QString &Folder)
+TCollectionVolumes::TNamedIds TCollectionVolumes::GetTrackFoldersBelow(const QString &Folder)
 {
   TAdoDataSet data(DBEConnection());
   data.Open(QStringLiteral("SELECT DISTINCT path, MIN(Volume_ID) FROM tblDetail WHERE ") +
@@ -552,7 +572,7 @@ TLumoraDataModule::TNamedIds TLumoraDataModule::GetTrackFoldersBelow(const QStri
   return NamedIds(data);
 }
 
-int TLumoraDataModule::CountTracksBelowFolder(const QString &Folder)
+int TCollectionVolumes::CountTracksBelowFolder(const QString &Folder)
 {
   return DBEConnection()
       .ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM tblDetail WHERE ") + FolderSql::BelowFolderCondition(),
@@ -560,13 +580,13 @@ int TLumoraDataModule::CountTracksBelowFolder(const QString &Folder)
       .toInt();
 }
 
-void TLumoraDataModule::MoveRootPathToVolume(const QString &Path, int VolumeId)
+void TCollectionVolumes::MoveRootPathToVolume(const QString &Path, int VolumeId)
 {
   DBEConnection().Execute(QStringLiteral("UPDATE tblVolumePaths SET volume_id = ? WHERE path = ? OR path = ?"),
                           {VolumeId, Path, Path + QLatin1Char('/')});
 }
 
-QList<std::pair<QString, int>> TLumoraDataModule::GetVolumeRootFolders(TAdoConnection &Connection)
+QList<std::pair<QString, int>> TCollectionVolumes::GetVolumeRootFolders(TAdoConnection &Connection)
 {
   QList<std::pair<QString, int>> folders;
   TAdoDataSet data(Connection);
@@ -576,8 +596,8 @@ QList<std::pair<QString, int>> TLumoraDataModule::GetVolumeRootFolders(TAdoConne
   return folders;
 }
 
-QList<std::pair<QString, int>> TLumoraDataModule::GetTrackFoldersBelow(TAdoConnection &Connection,
-                                                                       const QString &Folder)
+QList<std::pair<QString, int>> TCollectionVolumes::GetTrackFoldersBelow(TAdoConnection &Connection,
+                                                                        const QString &Folder)
 {
   QList<std::pair<QString, int>> folders;
   TAdoDataSet data(Connection);
@@ -589,8 +609,8 @@ QList<std::pair<QString, int>> TLumoraDataModule::GetTrackFoldersBelow(TAdoConne
   return folders;
 }
 
-QList<TLumoraDataModule::TStoredTrackFile> TLumoraDataModule::GetTrackFilesBelow(TAdoConnection &Connection,
-                                                                                 const QString &Folder)
+QList<TCollectionVolumes::TStoredTrackFile> TCollectionVolumes::GetTrackFilesBelow(TAdoConnection &Connection,
+                                                                                   const QString &Folder)
 {
   QList<TStoredTrackFile> files;
   TAdoDataSet data(Connection);

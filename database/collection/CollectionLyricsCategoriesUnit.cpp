@@ -1,4 +1,6 @@
-#include "database/collection/DataModuleLumora.h"
+// The lyrics, categories, play counters and play history of the tracks.
+
+#include "database/collection/CollectionLyricsCategoriesUnit.h"
 
 #include "core/events/ChangeAnnouncementsUnit.h"
 #include "database/LyricsRowsUnit.h"
@@ -16,9 +18,9 @@ QVariant PlayedDateValue(double PlayedDate) { return DayNumberToDateTime(PlayedD
 
 } // namespace
 
-QString TLumoraDataModule::GetLyrics(int DetailId) { return GetLyricsOn(DBEConnection(), DetailId); }
+QString TCollectionLyricsCategories::GetLyrics(int DetailId) { return GetLyricsOn(DBEConnection(), DetailId); }
 
-void TLumoraDataModule::UpdateLyrics(int DetailId, const QString &Lyrics)
+void TCollectionLyricsCategories::UpdateLyrics(int DetailId, const QString &Lyrics)
 {
   const QString trace = StartupLogging && StartupLogging()
                             ? QDir(FSettings.GetUserDataFolder()).filePath(QStringLiteral("updatelyrics-log.txt"))
@@ -27,21 +29,21 @@ void TLumoraDataModule::UpdateLyrics(int DetailId, const QString &Lyrics)
   UpdateLyricsOn(*connection, DetailId, Lyrics, trace);
 }
 
-void TLumoraDataModule::AddCategory(const QString &Name, int ParentId, int IconIndex)
+void TCollectionLyricsCategories::AddCategory(const QString &Name, int ParentId, int IconIndex)
 {
   DBEConnection().Execute(
       QStringLiteral("INSERT INTO tblCategories (category_name, category_parent_id, category_icon) VALUES (?, ?, ?)"),
       {Name, ParentId, IconIndex});
 }
 
-void TLumoraDataModule::UpdateCategory(int CategoryId, const QString &Name, int IconIndex)
+void TCollectionLyricsCategories::UpdateCategory(int CategoryId, const QString &Name, int IconIndex)
 {
   DBEConnection().Execute(
       QStringLiteral("UPDATE tblCategories SET category_name=?, category_icon=? WHERE category_id=?"),
       {Name, IconIndex, CategoryId});
 }
 
-void TLumoraDataModule::DeleteCategory(int CategoryId)
+void TCollectionLyricsCategories::DeleteCategory(int CategoryId)
 {
   // The sub-categories go with their parent, and every track link of them, all or nothing.
   TAdoConnection &connection = DBEConnection();
@@ -66,28 +68,28 @@ void TLumoraDataModule::DeleteCategory(int CategoryId)
   }
 }
 
-void TLumoraDataModule::AddTrackToCategory(int CategoryId, int DetailId)
+void TCollectionLyricsCategories::AddTrackToCategory(int CategoryId, int DetailId)
 {
   DBEConnection().Execute(QStringLiteral("INSERT INTO tblCategory_x_Detail (category_id, detail_id) VALUES (?, ?)"),
                           {CategoryId, DetailId});
   ChangeAnnouncements::TracksChanged();
 }
 
-void TLumoraDataModule::RemoveTrackFromCategory(int CategoryId, int DetailId)
+void TCollectionLyricsCategories::RemoveTrackFromCategory(int CategoryId, int DetailId)
 {
   DBEConnection().Execute(QStringLiteral("DELETE FROM tblCategory_x_Detail WHERE category_id = ? AND detail_id = ?"),
                           {CategoryId, DetailId});
   ChangeAnnouncements::TracksChanged();
 }
 
-int TLumoraDataModule::GetPlayCounter(int DetailId)
+int TCollectionLyricsCategories::GetPlayCounter(int DetailId)
 {
   return DBEConnection()
       .ExecuteScalar(QStringLiteral("SELECT PlayCounter FROM tblDetail WHERE detail_id=?"), {DetailId})
       .toInt();
 }
 
-QString TLumoraDataModule::GetLastPlayedText(int DetailId)
+QString TCollectionLyricsCategories::GetLastPlayedText(int DetailId)
 {
   const QVariant value =
       DBEConnection().ExecuteScalar(QStringLiteral("SELECT LastPlayed FROM tblDetail WHERE detail_id=?"), {DetailId});
@@ -103,14 +105,14 @@ QString TLumoraDataModule::GetLastPlayedText(int DetailId)
   return text;
 }
 
-void TLumoraDataModule::ResetPlayCounter(int DetailId)
+void TCollectionLyricsCategories::ResetPlayCounter(int DetailId)
 {
   DBEConnection().Execute(QStringLiteral("UPDATE tblDetail SET PlayCounter = 0, LastPlayed = NULL WHERE detail_id = ?"),
                           {DetailId});
   DBEConnection().Execute(QStringLiteral("DELETE FROM tblHistory WHERE detail_ID = ?"), {DetailId});
 }
 
-bool TLumoraDataModule::HistoryEntryExists(int DetailId, double PlayedDate)
+bool TCollectionLyricsCategories::HistoryEntryExists(int DetailId, double PlayedDate)
 {
   return DBEConnection()
       .ExecuteScalar(QStringLiteral("SELECT detail_id FROM tblHistory WHERE detail_id=? AND PlayedDate=?"),
@@ -118,7 +120,7 @@ bool TLumoraDataModule::HistoryEntryExists(int DetailId, double PlayedDate)
       .isValid();
 }
 
-void TLumoraDataModule::AddHistoryEntry(int DetailId, double PlayedDate)
+void TCollectionLyricsCategories::AddHistoryEntry(int DetailId, double PlayedDate)
 {
   DBEConnection().Execute(QStringLiteral("INSERT INTO tblHistory (detail_id, PlayedDate) VALUES (?, ?)"),
                           {DetailId, PlayedDateValue(PlayedDate)});
