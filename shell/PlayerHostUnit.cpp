@@ -13,7 +13,7 @@
 #include "player/NowPlayingMetaDataUnit.h"
 #include "player/PlayerManagerUnit.h"
 #include "platform/hotkeys/MediaKeys.h"
-#include "shell/LumoraCompositionRootUnit.h"
+#include "shell/ProgramModulesUnit.h"
 #include "database/collection/DataModuleLumora.h"
 #include "platform/AdoConnection.h"
 #include "player/engine/PlayerClockUnit.h"
@@ -80,7 +80,7 @@ TPlayerHost::TPlayerHost(QWidget *MainWindow) : FMainWindow(MainWindow)
 void TPlayerHost::connectNowPlaying()
 {
   TNowPlayingMetaDataManager &manager = GetNowPlayingMetaDataManager();
-  if (TLumoraDataModules *modules = TLumoraDataModules::Get())
+  if (ILumoraDataModules *modules = ILumoraDataModules::Get())
     manager.SetDatabase(&modules->DatabaseSession(), &modules->Collection(), &modules->Management());
   auto *form = dynamic_cast<TLumoraMainForm *>(FMainWindow);
   TMprisMediaKeys *mpris = form ? form->MediaKeys() : nullptr;
@@ -310,7 +310,7 @@ void TPlayerHost::quickEditSaved(const QString &FileName)
 
 bool TPlayerHost::collectionBusy() const
 {
-  TLumoraDataModules *modules = TLumoraDataModules::Get();
+  ILumoraDataModules *modules = ILumoraDataModules::Get();
   return modules && modules->Collection().DBEConnection().InTransaction();
 }
 

@@ -16,7 +16,7 @@
 #include "player/InternalPlayerMenuUnit.h"
 #include "viewkit/NowPlayingListUnit.h"
 #include "viewkit/PLSDataModuleUnit.h"
-#include "shell/LumoraCompositionRootUnit.h"
+#include "shell/ProgramModulesUnit.h"
 #include "shell/mainwindow/LumoraMainFormUnit.h"
 #include "shell/PlayerHostUnit.h"
 #include "shell/RemoteControlSql.h"
@@ -221,7 +221,7 @@ qint32 TRemoteControl::HandleUserMessage(qint32 Code, qint32 WParam, QLocalSocke
   case rcGetLyrics: {
     QString lyrics;
     const QString file = current ? current->GetFileName() : QString();
-    TLumoraDataModules *modules = TLumoraDataModules::Get();
+    ILumoraDataModules *modules = ILumoraDataModules::Get();
     if (modules && !file.isEmpty() && !current->IsStream() && !TNowPlayingList::IsStreamAddress(file))
       if (const int detail = modules->Collection().GetDetailIdByFileName(file); detail > 0)
         lyrics = modules->Collection().GetLyrics(detail);
@@ -249,7 +249,7 @@ qint32 TRemoteControl::HandleCopyData(qint32 Id, const QString &Payload)
 void TRemoteControl::applyCover(const QString &Picture)
 {
   TAbstractPlayer *current = player();
-  TLumoraDataModules *modules = TLumoraDataModules::Get();
+  ILumoraDataModules *modules = ILumoraDataModules::Get();
   if (!remotecontrolunit::session().AutoApplyCoversFromCAD() || !current || !modules)
     return;
   // Only a file that decodes as a picture becomes an album's cover.
@@ -292,7 +292,7 @@ QString TRemoteControl::TrackInformation() const
   }
   fields[7] = QString::number(current->GetLength());
   fields[8] = remotecontrolunit::pathField(file);
-  TLumoraDataModules *modules = TLumoraDataModules::Get();
+  ILumoraDataModules *modules = ILumoraDataModules::Get();
   if (!modules)
     return remotecontrolunit::joinFields(fields);
   TLumoraDataModule &collection = modules->Collection();

@@ -14,7 +14,7 @@
 #include "platform/FileOps.h"
 #include "player/AbstractPlayerUnit.h"
 #include "platform/MessageBoxService.h"
-#include "shell/LumoraCompositionRootUnit.h"
+#include "shell/ProgramModulesUnit.h"
 #include "shell/RemoteControlUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "shell/actions/ActionHelpersUnit.h"

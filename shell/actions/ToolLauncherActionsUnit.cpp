@@ -22,7 +22,7 @@
 #include "management/adding/AddCustomItemsFormUnit.h"
 #include "management/adding/AddFilesContext.h"
 #include "management/adding/PlayerImportersUnit.h"
-#include "shell/LumoraCompositionRootUnit.h"
+#include "shell/ProgramModulesUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "shell/actions/ActionHelpersUnit.h"
 #include "shell/actions/AddSyncActionsUnit.h"

@@ -44,7 +44,7 @@ class TEARFrame;
 class TQuickEditFrame;
 class TPlaylistFrame;
 class TLumoraBrowserViewFrame;
-class TLumoraDataModules;
+class ILumoraDataModules;
 class TLumoraPlaceholderSubView;
 class TInternalPlayerFrame;
 struct TMetaDataCacheResult;
@@ -259,7 +259,7 @@ private:
   QDateTime FLastQueueSave;
 
   std::unique_ptr<TResourceDataModule> FResources;
-  std::unique_ptr<TLumoraDataModules> FDataModules;
+  std::unique_ptr<ILumoraDataModules> FDataModules;
   std::unique_ptr<TArtistViewDataModule> FArtistViewModule;
   std::unique_ptr<TPlayerHost> FPlayerHost;
   std::unique_ptr<TRemoteControl> FRemoteControl;

@@ -28,7 +28,7 @@
 #include "playlists/LumoraPLSDataModuleUnit.h"
 #include "player/LastFMControllerUnit.h"
 #include "player/NowPlayingMetaDataUnit.h"
-#include "shell/LumoraCompositionRootUnit.h"
+#include "shell/ProgramModulesUnit.h"
 #include "shell/mainwindow/MainMenusUnit.h"
 #include "shell/PlayerHostUnit.h"
 #include "shell/RemoteControlUnit.h"

@@ -33,7 +33,7 @@
 #include "player/LastFMControllerUnit.h"
 #include "player/NowPlayingMetaDataUnit.h"
 #include "viewkit/PLSDataModuleUnit.h"
-#include "shell/LumoraCompositionRootUnit.h"
+#include "shell/ProgramModulesUnit.h"
 #include "shell/mainwindow/MainMenusUnit.h"
 #include "shell/mainwindow/MainFormPlacementUnit.h"
 #include "shell/PlayerHostUnit.h"

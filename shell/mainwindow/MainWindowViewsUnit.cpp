@@ -33,7 +33,7 @@
 #include "player/NowPlayingMetaDataUnit.h"
 #include "viewkit/NowPlayingListUnit.h"
 #include "viewkit/PLSDataModuleUnit.h"
-#include "shell/LumoraCompositionRootUnit.h"
+#include "shell/ProgramModulesUnit.h"
 #include "shell/mainwindow/MainMenusUnit.h"
 #include "shell/PlayerHostUnit.h"
 #include "platform/ipc/TerminationSignal.h"
