@@ -17,7 +17,7 @@
 #include "viewkit/NowPlayingListUnit.h"
 #include "viewkit/PLSDataModuleUnit.h"
 #include "shell/ProgramModulesUnit.h"
-#include "shell/mainwindow/LumoraMainFormUnit.h"
+#include "shell/ProgramWindowUnit.h"
 #include "shell/PlayerHostUnit.h"
 #include "shell/RemoteControlSql.h"
 #include "shell/actions/ActionDataModuleUnit.h"
@@ -174,7 +174,7 @@ qint32 TRemoteControl::HandleUserMessage(qint32 Code, qint32 WParam, QLocalSocke
     NotifyLumoraEvent<TLumoraApplicationEventManager>(ApplicationEvent::evVolumeChanged, -1, nullptr);
     break;
   case rcSetRating:
-    if (auto *form = dynamic_cast<TLumoraMainForm *>(&FMainWindow); form && form->PlayerPanel())
+    if (auto *form = dynamic_cast<IProgramWindow *>(&FMainWindow); form && form->PlayerPanel())
       form->PlayerPanel()->Menu().SetRating(qBound(0, WParam, 10));
     break;
   case rcGetVolume: return current ? qRound(current->GetVolume() / 2.55) : 0;
@@ -356,10 +356,4 @@ void TRemoteControl::HandleLumoraEvent(quint8 Code, const QVariant &Value, TLumo
   case remotecontrolunit::evPictureSet: FServer.Notify({TRemoteFrame::fkCopyData, rcCover, 0, Value.toString()}); break;
   default: break;
   }
-}
-
-bool IsHandedOverFile(const QString &File)
-{
-  const QFileInfo info(File);
-  return !File.isEmpty() && info.isAbsolute() && info.exists() && info.isFile() && !info.isSymLink();
 }

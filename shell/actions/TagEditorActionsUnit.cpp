@@ -15,7 +15,7 @@
 #include "player/AbstractPlayerUnit.h"
 #include "platform/MessageBoxService.h"
 #include "shell/ProgramModulesUnit.h"
-#include "shell/RemoteControlUnit.h"
+#include "shell/HandedOverFileUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "shell/actions/ActionHelpersUnit.h"
 #include "shell/actions/TagWriteBackActionsUnit.h"
