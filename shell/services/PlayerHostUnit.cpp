@@ -1,4 +1,4 @@
-#include "shell/PlayerHostUnit.h"
+#include "shell/services/PlayerHostUnit.h"
 
 #include "core/app/L2GlobalUnit.h"
 #include "core/journal/LoggerUnit.h"

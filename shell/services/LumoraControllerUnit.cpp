@@ -1,4 +1,4 @@
-#include "shell/LumoraControllerUnit.h"
+#include "shell/services/LumoraControllerUnit.h"
 
 #include "core/EventCodes.h"
 #include "ui/html/LumoraPageExternalUnit.h"

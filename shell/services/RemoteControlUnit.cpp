@@ -1,4 +1,4 @@
-#include "shell/RemoteControlUnit.h"
+#include "shell/services/RemoteControlUnit.h"
 
 #include "browser/album/AlbumViewDataModuleUnit.h"
 #include "core/app/L2GlobalUnit.h"
@@ -18,8 +18,8 @@
 #include "viewkit/PLSDataModuleUnit.h"
 #include "shell/ProgramModulesUnit.h"
 #include "shell/ProgramWindowUnit.h"
-#include "shell/PlayerHostUnit.h"
-#include "shell/RemoteControlSql.h"
+#include "shell/services/PlayerHostUnit.h"
+#include "shell/services/RemoteControlSql.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 
 #include <QAction>

@@ -1,4 +1,4 @@
-#include "shell/LumoraCompositionRootUnit.h"
+#include "shell/program/LumoraCompositionRootUnit.h"
 
 #include "audiofile/PlayerGuardViewUnit.h"
 #include "core/EventCodes.h"
